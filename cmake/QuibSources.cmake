@@ -1,0 +1,64 @@
+# Source groups of the two libraries.
+#
+# platform/*.cpp       built into both libraries (each keeps its own copy of
+#                      the host tables, the Win32 emulation and the helpers)
+# platform/core/**     core library only
+# ce/ reference/ shell/ ui/   core library only
+# dic/                 dictionary engine only
+#
+# New files are picked up by the globs (CONFIGURE_DEPENDS re-runs the glob
+# on every build), so adding a source file needs no edit here.
+
+set(QUIB_LIB_DIR ${CMAKE_BINARY_DIR}/lib)
+find_package(Threads REQUIRED)
+
+function(quib_glob out)
+  set(files)
+  foreach(pattern ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${pattern})
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+file(GLOB QUIB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
+quib_glob(QUIB_CORE_SOURCES platform/core/*.cpp ce/*.cpp reference/*.cpp shell/*.cpp ui/*.cpp)
+quib_glob(QUIB_DE_SOURCES dic/*.cpp)
+
+function(quib_object_library name)
+  set(sources ${ARGN})
+  if(NOT sources)
+    # A group with no sources yet still yields a target.
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
+  target_compile_definitions(${name} PUBLIC QUIB_VERSION="${PROJECT_VERSION}")
+endfunction()
+
+quib_object_library(quib_platform ${QUIB_PLATFORM_SOURCES})
+quib_object_library(quibx3core_objs ${QUIB_CORE_SOURCES})
+quib_object_library(quibx3de_objs ${QUIB_DE_SOURCES})
+target_compile_definitions(quibx3core_objs PUBLIC QUIB_CORE_LIBRARY=1)
+target_compile_definitions(quibx3de_objs PUBLIC QUIB_DE_LIBRARY=1)
+find_library(QUIB_LIBMD md REQUIRED)
+target_link_libraries(quibx3de_objs PUBLIC ${QUIB_LIBMD})
+target_link_libraries(quib_platform PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
+
+# The module files are named exactly quibx3core.so and quibx3de.so: the
+# module-path getters build these names. Only the symbols listed in each
+# library's export map are visible.
+function(quib_shared_library name objs map)
+  add_library(${name} SHARED $<TARGET_OBJECTS:quib_platform> $<TARGET_OBJECTS:${objs}>)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
+                        LIBRARY_OUTPUT_DIRECTORY ${QUIB_LIB_DIR}
+                        LINK_DEPENDS ${map})
+  target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+endfunction()
+
+quib_shared_library(quibx3core quibx3core_objs ${CMAKE_SOURCE_DIR}/platform/quibx3core.map
+                    Threads::Threads ${CMAKE_DL_LIBS})
+quib_shared_library(quibx3de quibx3de_objs ${CMAKE_SOURCE_DIR}/dic/quibx3de.map
+                    Threads::Threads ${CMAKE_DL_LIBS} ${QUIB_LIBMD})

@@ -1,0 +1,1 @@
+// Placeholder translation unit for a source group that has no files yet.

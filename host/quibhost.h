@@ -1,0 +1,91 @@
+// The development host: what an input-method server's host module does for
+// the two libraries, over POSIX.
+//
+// It supplies the common function table, the registry table and the file
+// manager, loads quibx3core.so and quibx3de.so with dlopen, hands them the
+// tables and drives them through their exports only. Tests and the `quib`
+// command line use it; unit tests of a library may also use just the tables
+// (FuncTable(), RegTable(), FileManager()) with the library's objects linked
+// in directly.
+//
+// One Host per process: the configuration entry of the function table has no
+// context argument, so it answers from the configuration of the Host that
+// was constructed last (guarded by a mutex).
+#ifndef QUIB_HOST_QUIBHOST_H
+#define QUIB_HOST_QUIBHOST_H
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/cm_functable.h"
+
+namespace quibhost {
+
+// A configuration file of sections and keys:
+//   # comment
+//   [ModulePath]
+//   ServerModules = /path/to/lib/
+// Values may use ${VAR} for environment variables; ${XDG_DATA_HOME} falls
+// back to $HOME/.local/share when unset.
+class Config {
+ public:
+  // Reads the file; false (with a message naming the file) when it cannot
+  // be read. A line that is neither a section, a key = value pair, a comment
+  // nor blank is an error naming the line.
+  bool Load(const std::string& path, std::string* error);
+  void Set(const std::string& section, const std::string& key, const std::string& value);
+  // Null when the section or key is absent. The string stays owned by the
+  // Config and stable until the Config is destroyed or the key is set again.
+  const char* Get(const std::string& section, const std::string& key) const;
+
+ private:
+  std::map<std::string, std::map<std::string, std::unique_ptr<std::string>>> values_;
+};
+
+class Host {
+ public:
+  Host();
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Uses `path` as the configuration that entry 264 answers from.
+  bool LoadConfig(const std::string& path, std::string* error);
+  Config& config();
+
+  tagCOMMON_FUNCTBL* FuncTable();
+  tagWINREG_FUNCTBL* RegTable();
+  NSIO_MNG* FileManager();
+
+  // Loads quibx3core.so and quibx3de.so from the configured "ServerModules"
+  // folder and calls their set-up exports. On failure `error` says which
+  // file or symbol failed.
+  bool LoadLibraries(std::string* error);
+  void* core_module() const;
+  void* de_module() const;
+  // Address of an exported symbol of a loaded library, or null.
+  void* CoreSymbol(const char* name) const;
+  void* DeSymbol(const char* name) const;
+
+  // Fault injection for crash-safety tests: the `n`-th write through the
+  // file manager from now on (1 = the next one) fails with -1 and so do all
+  // later writes, until the next call. n <= 0 switches it off.
+  void FailWritesFrom(long n);
+  // Number of writes done through the file manager since start (successful
+  // or not); lets a test find every write point of an operation.
+  long WriteCount() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Text helpers for the command line and tests.
+std::u16string Utf8ToUtf16(const std::string& s);
+std::string Utf16ToUtf8(const std::u16string& s);
+std::string Utf16ToUtf8(const WCHAR* s);
+
+}  // namespace quibhost
+
+#endif  // QUIB_HOST_QUIBHOST_H

@@ -1,0 +1,46 @@
+# Shared by run.sh and test.sh: installs the Debian packages the build needs
+# when any is missing. Quiet when everything is present.
+
+QUIB_PACKAGES=(cmake ninja-build g++ pkg-config ccache libgtest-dev libmd-dev)
+
+quib_ensure_packages() {
+  local missing=() p
+  for p in "${QUIB_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null; then
+      sudo="sudo"
+    else
+      echo "missing packages: ${missing[*]} (run as root to install them)" >&2
+      return 1
+    fi
+  fi
+  echo "installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq >/dev/null
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# quib_build DIR [cmake options...]: configures (once) and builds quietly;
+# the build log is shown only when the build fails.
+quib_build() {
+  local dir=$1
+  shift
+  local log="$dir.log"
+  mkdir -p "$(dirname "$dir")"
+  if [ ! -f "$dir/build.ninja" ]; then
+    if ! cmake -S . -B "$dir" -G Ninja "$@" >"$log" 2>&1; then
+      cat "$log" >&2
+      return 1
+    fi
+  fi
+  if ! cmake --build "$dir" >"$log" 2>&1; then
+    cat "$log" >&2
+    return 1
+  fi
+}
