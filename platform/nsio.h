@@ -43,9 +43,10 @@ enum NSIO_OP : int {
 };
 
 // Command of position 22 that sets a record lock, and the lock record it
-// takes: 16-bit type, 16-bit origin, 32-bit start, 32-bit length.
+// takes: 16-bit type (0 shared, 1 exclusive, 2 unlock), 16-bit origin,
+// 32-bit start, 32-bit length (0 = to the end of the file).
 enum : int { NSIO_FCNTL_SETLK = 6 };
-enum : short { NSIO_LOCK_WRITE = 1, NSIO_LOCK_UNLOCK = 2 };
+enum : short { NSIO_LOCK_READ = 0, NSIO_LOCK_WRITE = 1, NSIO_LOCK_UNLOCK = 2 };
 struct NSIO_LOCK {
   int16_t l_type;
   int16_t l_whence;

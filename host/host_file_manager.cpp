@@ -1,0 +1,230 @@
+#include "host/host_file_manager.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quibhost {
+
+namespace {
+
+HostFileManager* Self(NSIO_MNG* m) { return static_cast<HostFileManager*>(m); }
+
+// The libraries take a handle of 0 as a failure, so a descriptor that came
+// out as 0 (standard input was closed) is moved up.
+int NeverZero(int fd) {
+  if (fd != 0) return fd;
+  int moved = fcntl(fd, F_DUPFD_CLOEXEC, 1);
+  int saved = errno;
+  close(fd);
+  errno = saved;
+  return moved;
+}
+
+int OpenFile(NSIO_MNG*, NSIO_FLAG, const char* path, int mode, int perm) {
+  if (!path) {
+    errno = EFAULT;
+    return -1;
+  }
+  int flags;
+  switch (mode & 3) {
+    case NSIO_OPEN_READ:
+      flags = O_RDONLY;
+      break;
+    case NSIO_OPEN_WRITE:
+      flags = O_WRONLY;
+      break;
+    case NSIO_OPEN_READWRITE:
+      flags = O_RDWR;
+      break;
+    default:
+      errno = EINVAL;
+      return -1;
+  }
+  if (mode & NSIO_OPEN_CREATE) flags |= O_CREAT;
+  int fd;
+  do {
+    fd = open(path, flags | O_CLOEXEC, static_cast<mode_t>(perm));
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? -1 : NeverZero(fd);
+}
+
+long ReadFile(NSIO_MNG*, int fd, void* buffer, long count) {
+  if (count < 0 || (!buffer && count > 0)) {
+    errno = EINVAL;
+    return -1;
+  }
+  ssize_t n;
+  do {
+    n = read(fd, buffer, static_cast<size_t>(count));
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? -1 : static_cast<long>(n);
+}
+
+// Writes everything or fails: the callers check only for -1, so a short
+// count would pass for success while data was lost.
+long WriteFile(NSIO_MNG* m, int fd, const void* buffer, long count) {
+  if (Self(m)->CountWriteAndCheckFailure()) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (count < 0 || (!buffer && count > 0)) {
+    errno = EINVAL;
+    return -1;
+  }
+  const char* p = static_cast<const char*>(buffer);
+  size_t left = static_cast<size_t>(count);
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return count;
+}
+
+int StatPath(NSIO_MNG*, NSIO_FLAG, const char* path, struct stat* st) {
+  if (!path || !st) {
+    errno = EFAULT;
+    return -1;
+  }
+  return stat(path, st) == 0 ? 0 : -1;
+}
+
+int LStatPath(NSIO_MNG*, NSIO_FLAG, const char* path, struct stat* st) {
+  if (!path || !st) {
+    errno = EFAULT;
+    return -1;
+  }
+  return lstat(path, st) == 0 ? 0 : -1;
+}
+
+int CloseFile(NSIO_MNG*, int fd) { return close(fd) == 0 ? 0 : -1; }
+
+int CreateFile(NSIO_MNG*, NSIO_FLAG, const char* path, int perm) {
+  if (!path) {
+    errno = EFAULT;
+    return -1;
+  }
+  int fd;
+  do {
+    fd = open(path, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(perm));
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? -1 : NeverZero(fd);
+}
+
+bool Origin(int origin, int* whence) {
+  switch (origin) {
+    case 0:
+      *whence = SEEK_SET;
+      return true;
+    case 1:
+      *whence = SEEK_CUR;
+      return true;
+    case 2:
+      *whence = SEEK_END;
+      return true;
+    default:
+      errno = EINVAL;
+      return false;
+  }
+}
+
+long SeekFile(NSIO_MNG*, int fd, long offset, int origin) {
+  int whence;
+  if (!Origin(origin, &whence)) return -1;
+  off_t pos = lseek(fd, static_cast<off_t>(offset), whence);
+  return pos < 0 ? -1 : static_cast<long>(pos);
+}
+
+// Command 6 sets a record lock without waiting. The lock record's types are
+// 0 shared, 1 exclusive and 2 unlock; a length of 0 runs to the end of the
+// file and beyond.
+int ControlFile(NSIO_MNG*, int fd, int cmd, void* arg) {
+  if (cmd != NSIO_FCNTL_SETLK || !arg) {
+    errno = EINVAL;
+    return -1;
+  }
+  const NSIO_LOCK* lock = static_cast<const NSIO_LOCK*>(arg);
+  struct flock fl = {};
+  switch (lock->l_type) {
+    case NSIO_LOCK_READ:
+      fl.l_type = F_RDLCK;
+      break;
+    case NSIO_LOCK_WRITE:
+      fl.l_type = F_WRLCK;
+      break;
+    case NSIO_LOCK_UNLOCK:
+      fl.l_type = F_UNLCK;
+      break;
+    default:
+      errno = EINVAL;
+      return -1;
+  }
+  int whence;
+  if (!Origin(lock->l_whence, &whence)) return -1;
+  fl.l_whence = static_cast<short>(whence);
+  fl.l_start = lock->l_start;
+  fl.l_len = lock->l_len;
+  fl.l_pid = 0;  // required for open-file-description locks
+  int rc;
+  do {
+    rc = fcntl(fd, F_OFD_SETLK, &fl);
+  } while (rc < 0 && errno == EINTR);
+  return rc < 0 ? -1 : 0;
+}
+
+int TruncateFile(NSIO_MNG*, int fd, long length) {
+  if (length < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  int rc;
+  do {
+    rc = ftruncate(fd, static_cast<off_t>(length));
+  } while (rc < 0 && errno == EINTR);
+  return rc < 0 ? -1 : 0;
+}
+
+template <typename Fn>
+void Put(NSIO_OPS* ops, NSIO_OP pos, Fn fn) {
+  ops->slot[pos] = reinterpret_cast<void*>(fn);
+}
+
+const NSIO_OPS* Operations() {
+  static const NSIO_OPS ops = [] {
+    NSIO_OPS t = {};
+    Put<NSIO_OpenFn>(&t, NSIO_OP_OPEN, OpenFile);
+    Put<NSIO_ReadFn>(&t, NSIO_OP_READ, ReadFile);
+    Put<NSIO_StatFn>(&t, NSIO_OP_STAT, StatPath);
+    Put<NSIO_WriteFn>(&t, NSIO_OP_WRITE, WriteFile);
+    Put<NSIO_CloseFn>(&t, NSIO_OP_CLOSE, CloseFile);
+    Put<NSIO_StatFn>(&t, NSIO_OP_LSTAT, LStatPath);
+    Put<NSIO_CreateFn>(&t, NSIO_OP_CREATE, CreateFile);
+    Put<NSIO_SeekFn>(&t, NSIO_OP_SEEK, SeekFile);
+    Put<NSIO_FcntlFn>(&t, NSIO_OP_FCNTL, ControlFile);
+    Put<NSIO_TruncateFn>(&t, NSIO_OP_TRUNCATE, TruncateFile);
+    return t;
+  }();
+  return &ops;
+}
+
+}  // namespace
+
+HostFileManager::HostFileManager() { ops = Operations(); }
+
+void HostFileManager::FailWritesFrom(long n) {
+  fail_from_.store(n > 0 ? writes_.load() + n : 0);
+}
+
+bool HostFileManager::CountWriteAndCheckFailure() {
+  long number = ++writes_;
+  long from = fail_from_.load();
+  return from > 0 && number >= from;
+}
+
+}  // namespace quibhost
