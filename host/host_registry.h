@@ -1,0 +1,34 @@
+// The host's registry table: six Win32-style registry operations over a
+// small store of the host's own.
+//
+// A store is one file, kQuibRegistryFileName, in a folder: the user folder
+// that the open operation is given, or for a key reached from a predefined
+// root without a folder, the configured users' folder (ModulePath/UsersDir).
+// Keys and values are kept with their case; names are compared ignoring
+// ASCII letter case, as Win32 does. Values are text (type 1) or 32-bit
+// numbers (type 4), kept byte for byte as they were written.
+//
+// Every change rewrites the store atomically: a temporary file in the same
+// folder is written, flushed to disk and renamed over the store, so a crash
+// leaves either the old or the new store. Files are created 0600, folders
+// 0700. Every operation answers a Win32 error code: 0 success, 2 not found,
+// 3 no folder for the store, 5 access (a write through a key opened for
+// reading), 6 bad key handle, 87 bad parameter, 234 more data (the buffer is
+// too small; the needed size is returned), 1009 damaged store, 1013 the
+// store could not be written, 1016 the store could not be read.
+#ifndef QUIB_HOST_HOST_REGISTRY_H
+#define QUIB_HOST_HOST_REGISTRY_H
+
+#include "platform/cm_functable.h"
+
+namespace quibhost {
+
+extern const char kQuibRegistryFileName[];
+
+// The table handed to SetWinRegFuncTbl (one for the process: key handles
+// are process-wide, like the configuration entry).
+tagWINREG_FUNCTBL* RegistryTable();
+
+}  // namespace quibhost
+
+#endif  // QUIB_HOST_HOST_REGISTRY_H
