@@ -10,13 +10,15 @@
 //
 // One Host per process: the configuration entry of the function table has no
 // context argument, so it answers from the configuration of the Host that
-// was constructed last (guarded by a mutex).
+// was constructed last and is still alive (guarded by a mutex). The same
+// holds for the registry table, whose key handles are process-wide.
 #ifndef QUIB_HOST_QUIBHOST_H
 #define QUIB_HOST_QUIBHOST_H
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/cm_functable.h"
 
@@ -43,6 +45,18 @@ class Config {
   std::map<std::string, std::map<std::string, std::unique_ptr<std::string>>> values_;
 };
 
+// The configuration file a program uses when none is named: $QUIB_CONFIG
+// when set, else the build tree's generated quib.conf.
+std::string DefaultConfigPath();
+
+// A library the host has loaded, for reports.
+struct LoadedLibrary {
+  std::string file;  // "quibx3core.so"
+  std::string path;  // the full path it was loaded from
+  void* module = nullptr;
+  std::vector<std::string> setup_calls;  // set-up exports found and called
+};
+
 class Host {
  public:
   Host();
@@ -50,9 +64,12 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // Uses `path` as the configuration that entry 264 answers from.
+  // Uses `path` as the configuration that entry 264 answers from. On
+  // failure the configuration is left empty.
   bool LoadConfig(const std::string& path, std::string* error);
   Config& config();
+  // The file LoadConfig last read ("" when none).
+  const std::string& config_path() const;
 
   tagCOMMON_FUNCTBL* FuncTable();
   tagWINREG_FUNCTBL* RegTable();
@@ -64,6 +81,8 @@ class Host {
   bool LoadLibraries(std::string* error);
   void* core_module() const;
   void* de_module() const;
+  // The libraries loaded, in load order (empty before LoadLibraries).
+  const std::vector<LoadedLibrary>& libraries() const;
   // Address of an exported symbol of a loaded library, or null.
   void* CoreSymbol(const char* name) const;
   void* DeSymbol(const char* name) const;

@@ -1,0 +1,192 @@
+#include "host/quibhost.h"
+
+#include <dlfcn.h>
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/host_config.h"
+#include "host/host_file_manager.h"
+#include "host/host_functable.h"
+#include "host/host_registry.h"
+
+namespace quibhost {
+
+namespace {
+
+// Which of the host's tables a set-up export receives.
+enum class HostTable { kCommon, kRegistry };
+
+struct SetupExport {
+  const char* symbol;
+  HostTable table;
+};
+
+// The libraries the host loads, in order, with the set-up exports each must
+// have; every one takes a pointer to one of the host's tables and is called
+// right after the load, before anything else in the library.
+struct LibrarySpec {
+  const char* file;
+  std::vector<SetupExport> setup;
+};
+
+const std::vector<LibrarySpec>& Libraries() {
+  static const std::vector<LibrarySpec> specs = {
+      {"quibx3core.so",
+       {{"MV_SetCommonFuncTable", HostTable::kCommon},
+        {"SetWinRegFuncTbl", HostTable::kRegistry}}},
+      {"quibx3de.so", {{"MV_SetCommonFuncTable", HostTable::kCommon}}},
+  };
+  return specs;
+}
+
+const char kCoreFile[] = "quibx3core.so";
+const char kDeFile[] = "quibx3de.so";
+
+std::string DlError() {
+  const char* e = dlerror();
+  return e ? e : "unknown error";
+}
+
+}  // namespace
+
+std::string DefaultConfigPath() {
+  const char* env = getenv("QUIB_CONFIG");
+  if (env && *env) return env;
+  return QUIB_DEFAULT_CONFIG;
+}
+
+struct Host::Impl {
+  Config config;
+  std::string config_path;
+  tagCOMMON_FUNCTBL table;
+  HostFileManager file_manager;
+  std::vector<LoadedLibrary> libraries;
+
+  void* TableFor(HostTable which) {
+    if (which == HostTable::kRegistry) return RegistryTable();
+    return &table;
+  }
+
+  void* Module(const char* file) const {
+    for (const LoadedLibrary& lib : libraries) {
+      if (lib.file == file) return lib.module;
+    }
+    return nullptr;
+  }
+
+  void Unload() {
+    for (auto it = libraries.rbegin(); it != libraries.rend(); ++it) dlclose(it->module);
+    libraries.clear();
+  }
+
+  bool Load(const LibrarySpec& spec, const std::string& folder, std::string* error) {
+    LoadedLibrary lib;
+    lib.file = spec.file;
+    lib.path = folder + spec.file;
+    dlerror();
+    lib.module = dlopen(lib.path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib.module) {
+      if (error) *error = "cannot load " + lib.path + ": " + DlError();
+      return false;
+    }
+    for (const SetupExport& setup : spec.setup) {
+      dlerror();
+      void* fn = dlsym(lib.module, setup.symbol);
+      if (!fn) {
+        if (error) {
+          *error = lib.path + " has no export " + setup.symbol + ": " + DlError();
+        }
+        dlclose(lib.module);
+        return false;
+      }
+      if (setup.table == HostTable::kRegistry) {
+        reinterpret_cast<void (*)(tagWINREG_FUNCTBL*)>(fn)(RegistryTable());
+      } else {
+        reinterpret_cast<void (*)(tagCOMMON_FUNCTBL*)>(fn)(&table);
+      }
+      lib.setup_calls.push_back(setup.symbol);
+    }
+    libraries.push_back(lib);
+    return true;
+  }
+};
+
+Host::Host() : impl_(new Impl) {
+  FillFuncTable(&impl_->table);
+  RegisterConfig(&impl_->config);
+}
+
+Host::~Host() {
+  impl_->Unload();
+  UnregisterConfig(&impl_->config);
+}
+
+bool Host::LoadConfig(const std::string& path, std::string* error) {
+  impl_->config = Config();
+  impl_->config_path = path;
+  return impl_->config.Load(path, error);
+}
+
+Config& Host::config() { return impl_->config; }
+const std::string& Host::config_path() const { return impl_->config_path; }
+
+tagCOMMON_FUNCTBL* Host::FuncTable() { return &impl_->table; }
+tagWINREG_FUNCTBL* Host::RegTable() { return RegistryTable(); }
+NSIO_MNG* Host::FileManager() { return &impl_->file_manager; }
+
+bool Host::LoadLibraries(std::string* error) {
+  if (!impl_->libraries.empty()) return true;
+  const char* configured = impl_->config.Get("ModulePath", "ServerModules");
+  std::string where = impl_->config_path.empty() ? std::string("the configuration")
+                                                  : impl_->config_path;
+  if (!configured || !*configured) {
+    if (error) *error = "no ModulePath/ServerModules folder in " + where;
+    return false;
+  }
+  std::string folder = configured;
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0) {
+    if (error) {
+      *error = "module folder " + folder + " (ModulePath/ServerModules in " + where +
+               "): " + strerror(errno);
+    }
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    if (error) {
+      *error = "module folder " + folder + " (ModulePath/ServerModules in " + where +
+               ") is not a folder";
+    }
+    return false;
+  }
+  if (folder.back() != '/') folder += '/';
+  for (const LibrarySpec& spec : Libraries()) {
+    if (!impl_->Load(spec, folder, error)) {
+      impl_->Unload();
+      return false;
+    }
+  }
+  return true;
+}
+
+void* Host::core_module() const { return impl_->Module(kCoreFile); }
+void* Host::de_module() const { return impl_->Module(kDeFile); }
+const std::vector<LoadedLibrary>& Host::libraries() const { return impl_->libraries; }
+
+void* Host::CoreSymbol(const char* name) const {
+  void* module = core_module();
+  return module && name ? dlsym(module, name) : nullptr;
+}
+
+void* Host::DeSymbol(const char* name) const {
+  void* module = de_module();
+  return module && name ? dlsym(module, name) : nullptr;
+}
+
+void Host::FailWritesFrom(long n) { impl_->file_manager.FailWritesFrom(n); }
+long Host::WriteCount() const { return impl_->file_manager.WriteCount(); }
+
+}  // namespace quibhost

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "host/host_registry.h"
+#include "host_test_util.h"
+
+using quibhost_test::ReadText;
+using quibhost_test::TempDir;
+using quibhost_test::WriteText;
+
+namespace {
+
+const DWORD kRead = 0x20019;
+const DWORD kReadWrite = 0x2001F;
+const char kKeyPath[] = "Software\\Morvane\\QUIB\\DRT\\1.0";
+
+// The registry table of a host, called the way the emulated registry
+// functions call it.
+class Registry {
+ public:
+  explicit Registry(quibhost::Host& host) : t_(host.RegTable()), mng_(host.FileManager()) {}
+
+  LONG Open(HKEY key, const char* subkey, DWORD access, HKEY* out, const char* folder) {
+    return t_->open_key(key, subkey, 0, access, out, folder, mng_);
+  }
+  LONG Create(HKEY key, const char* subkey, DWORD access, HKEY* out, DWORD* disposition) {
+    return t_->create_key(key, subkey, 0, nullptr, 0, access, nullptr, out, disposition, mng_);
+  }
+  LONG Close(HKEY key) { return t_->close_key(key, mng_); }
+  LONG SetText(HKEY key, const char* name, const std::string& text) {
+    return t_->set_value(key, name, 0, 1, reinterpret_cast<const BYTE*>(text.c_str()),
+                         static_cast<DWORD>(text.size() + 1), mng_);
+  }
+  LONG SetNumber(HKEY key, const char* name, DWORD value) {
+    BYTE data[4];
+    memcpy(data, &value, 4);
+    return t_->set_value(key, name, 0, 4, data, 4, mng_);
+  }
+  LONG Query(HKEY key, const char* name, DWORD* type, BYTE* data, DWORD* size) {
+    return t_->query_value(key, name, nullptr, type, data, size, mng_);
+  }
+  LONG Delete(HKEY key, const char* name) { return t_->delete_value(key, name, mng_); }
+
+  // Reads a text value; "" with the error code in `rc` when it fails.
+  std::string Text(HKEY key, const char* name, LONG* rc) {
+    char buffer[256] = {};
+    DWORD type = 0;
+    DWORD size = sizeof buffer;
+    *rc = Query(key, name, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    return *rc == 0 && type == 1 ? std::string(buffer) : std::string();
+  }
+
+ private:
+  tagWINREG_FUNCTBL* t_;
+  NSIO_MNG* mng_;
+};
+
+TEST(HostRegistry, ValuesSurviveARestart) {
+  TempDir users;
+  std::string folder = users.File("alice");
+  {
+    quibhost::Host host;
+    Registry reg(host);
+    host.config().Set("ModulePath", "UsersDir", users.File("configured"));
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    ASSERT_EQ(0, reg.Create(HKEY_CURRENT_USER, kKeyPath, kReadWrite, &key, &disposition));
+    EXPECT_EQ(1u, disposition) << "a new key";
+    ASSERT_EQ(0, reg.Close(key));
+    ASSERT_EQ(0, reg.Create(HKEY_CURRENT_USER, kKeyPath, kReadWrite, &key, &disposition));
+    EXPECT_EQ(2u, disposition) << "an existing key";
+    ASSERT_EQ(0, reg.Close(key));
+
+    // The store lives in the user folder given when opening from a root.
+    ASSERT_EQ(2, reg.Open(HKEY_CURRENT_USER, kKeyPath, kReadWrite, &key, folder.c_str()))
+        << "the key was made in the configured users' folder, not in this one";
+    HKEY root = nullptr;
+    ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, "", kReadWrite, &root, folder.c_str()));
+    ASSERT_EQ(0, reg.Create(root, kKeyPath, kReadWrite, &key, nullptr));
+    EXPECT_EQ(0, reg.Close(root));
+    EXPECT_EQ(0, reg.SetText(key, "File0", "main.dic"));
+    EXPECT_EQ(0, reg.SetNumber(key, "Count", 3));
+    EXPECT_EQ(0, reg.Close(key));
+  }
+  quibhost::Host restarted;
+  Registry reg(restarted);
+  HKEY key = nullptr;
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, kKeyPath, kRead, &key, folder.c_str()));
+  LONG rc;
+  EXPECT_EQ("main.dic", reg.Text(key, "file0", &rc)) << "names ignore case";
+  EXPECT_EQ(0, rc);
+  DWORD type = 0, count = 0, size = 4;
+  EXPECT_EQ(0, reg.Query(key, "Count", &type, reinterpret_cast<BYTE*>(&count), &size));
+  EXPECT_EQ(4u, type);
+  EXPECT_EQ(3u, count);
+  EXPECT_EQ(0, reg.Close(key));
+
+  struct stat st;
+  ASSERT_EQ(0, stat(folder.c_str(), &st));
+  EXPECT_EQ(0700u, st.st_mode & 0777) << "store folder";
+  ASSERT_EQ(0, stat((folder + "/" + quibhost::kQuibRegistryFileName).c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777) << "store file";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(1, files) << "no temporary file is left behind";
+}
+
+TEST(HostRegistry, RootsKeepTheirOwnKeys) {
+  TempDir users;
+  quibhost::Host host;
+  Registry reg(host);
+  HKEY user = nullptr, machine = nullptr;
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, "", kReadWrite, &user, users.path().c_str()));
+  ASSERT_EQ(0, reg.Open(HKEY_LOCAL_MACHINE, nullptr, kReadWrite, &machine,
+                        users.path().c_str()));
+  ASSERT_EQ(0, reg.SetText(user, "Who", "user"));
+  ASSERT_EQ(0, reg.SetText(machine, "Who", "machine"));
+  LONG rc;
+  EXPECT_EQ("user", reg.Text(user, "Who", &rc));
+  EXPECT_EQ("machine", reg.Text(machine, "Who", &rc));
+  HKEY sub = nullptr;
+  ASSERT_EQ(0, reg.Create(user, "A\\B", kReadWrite, &sub, nullptr)) << "made below a handle";
+  reg.Close(sub);
+  EXPECT_EQ(0, reg.Open(user, "a\\b", kRead, &sub, nullptr)) << "key names ignore case";
+  reg.Close(sub);
+  EXPECT_EQ(0, reg.Open(user, "A", kRead, &sub, nullptr)) << "the parent was made too";
+  reg.Close(sub);
+  EXPECT_EQ(2, reg.Open(machine, "A\\B", kRead, &sub, nullptr)) << "the other root has none";
+  reg.Close(user);
+  reg.Close(machine);
+}
+
+TEST(HostRegistry, QueryAnswersSizesAndMoreData) {
+  TempDir users;
+  quibhost::Host host;
+  Registry reg(host);
+  HKEY key = nullptr;
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, nullptr, kReadWrite, &key, users.path().c_str()));
+  ASSERT_EQ(0, reg.SetText(key, "Title", "辞書"));  // 6 bytes of UTF-8 and the terminator
+  const DWORD needed = 7;
+
+  DWORD type = 0, size = 0;
+  EXPECT_EQ(0, reg.Query(key, "Title", &type, nullptr, &size)) << "size only";
+  EXPECT_EQ(needed, size);
+  EXPECT_EQ(1u, type);
+
+  char small[4] = {'x', 'x', 'x', 'x'};
+  size = sizeof small;
+  EXPECT_EQ(234, reg.Query(key, "Title", &type, reinterpret_cast<BYTE*>(small), &size));
+  EXPECT_EQ(needed, size) << "the needed size comes back";
+
+  char exact[7];
+  size = sizeof exact;
+  EXPECT_EQ(0, reg.Query(key, "Title", &type, reinterpret_cast<BYTE*>(exact), &size));
+  EXPECT_STREQ("辞書", exact);
+  reg.Close(key);
+}
+
+TEST(HostRegistry, ErrorCodes) {
+  TempDir users;
+  quibhost::Host host;
+  Registry reg(host);
+  HKEY writable = nullptr, readonly = nullptr, out = nullptr;
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, "", kReadWrite, &writable, users.path().c_str()));
+  ASSERT_EQ(0, reg.SetNumber(writable, "N", 1));
+  ASSERT_EQ(0, reg.Open(writable, "", kRead, &readonly, nullptr));
+  HKEY bogus = reinterpret_cast<HKEY>(uintptr_t{0x7777});
+  BYTE data[4] = {};
+  DWORD size = 4;
+
+  const struct {
+    const char* what;
+    LONG rc;
+    LONG expected;
+  } cases[] = {
+      {"open a missing key", reg.Open(writable, "Missing", kRead, &out, nullptr), 2},
+      {"open without an out key", reg.Open(writable, "", kRead, nullptr, nullptr), 87},
+      {"open through a bad handle", reg.Open(bogus, "", kRead, &out, nullptr), 6},
+      {"query a missing value", reg.Query(writable, "Missing", nullptr, data, &size), 2},
+      {"query data without a size", reg.Query(writable, "N", nullptr, data, nullptr), 87},
+      {"write through a read-only key", reg.SetNumber(readonly, "N", 2), 5},
+      {"delete through a read-only key", reg.Delete(readonly, "N"), 5},
+      {"a number that is not 4 bytes",
+       host.RegTable()->set_value(writable, "N", 0, 4, data, 2, nullptr), 87},
+      {"a type other than text or number",
+       host.RegTable()->set_value(writable, "N", 0, 3, data, 4, nullptr), 87},
+      {"create without a subkey", reg.Create(writable, nullptr, kRead, &out, nullptr), 87},
+      {"close a bad handle", reg.Close(bogus), 6},
+      {"delete a missing value", reg.Delete(writable, "Missing"), 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, c.rc) << c.what;
+
+  EXPECT_EQ(0, reg.Delete(writable, "n"));
+  EXPECT_EQ(2, reg.Query(writable, "N", nullptr, data, &size)) << "deleted";
+  EXPECT_EQ(0, reg.Close(readonly));
+  EXPECT_EQ(6, reg.Close(readonly)) << "a closed handle is gone";
+  EXPECT_EQ(0, reg.Close(writable));
+  EXPECT_EQ(0, reg.Close(HKEY_CURRENT_USER)) << "closing a root is harmless";
+}
+
+TEST(HostRegistry, WithoutAFolderTheConfiguredUsersFolderIsUsed) {
+  TempDir users;
+  quibhost::Host host;
+  Registry reg(host);
+  HKEY key = nullptr;
+  EXPECT_EQ(3, reg.Create(HKEY_CURRENT_USER, "K", kReadWrite, &key, nullptr))
+      << "no folder given and none configured";
+  host.config().Set("ModulePath", "UsersDir", users.File("nested/users"));
+  ASSERT_EQ(0, reg.Create(HKEY_CURRENT_USER, "K", kReadWrite, &key, nullptr));
+  reg.Close(key);
+  EXPECT_TRUE(std::filesystem::exists(users.File("nested/users/") +
+                                      quibhost::kQuibRegistryFileName));
+}
+
+TEST(HostRegistry, DamagedStoreIsReportedAndKept) {
+  TempDir users;
+  std::string store = users.File(quibhost::kQuibRegistryFileName);
+  const std::string damaged = "quibhost-registry 1\nvalue \"N\" 4 \"%01\"\n";
+  WriteText(store, damaged);
+  quibhost::Host host;
+  Registry reg(host);
+  HKEY key = nullptr;
+  EXPECT_EQ(1009, reg.Open(HKEY_CURRENT_USER, "", kReadWrite, &key, users.path().c_str()));
+  host.config().Set("ModulePath", "UsersDir", users.path());
+  EXPECT_EQ(1009, reg.SetNumber(HKEY_CURRENT_USER, "N", 1));
+  EXPECT_EQ(damaged, ReadText(store)) << "a damaged store is not overwritten";
+}
+
+TEST(HostRegistry, OddBytesInNamesAndTextsRoundTrip) {
+  TempDir users;
+  const std::string name = "名前 with \"quotes\" and 100%";
+  const std::string text = "line1\nline2\t%20 \xFF";
+  {
+    quibhost::Host host;
+    Registry reg(host);
+    HKEY key = nullptr;
+    ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, "", kReadWrite, &key, users.path().c_str()));
+    ASSERT_EQ(0, reg.Create(key, "Key with space", kReadWrite, &key, nullptr));
+    ASSERT_EQ(0, reg.SetText(key, name.c_str(), text));
+    ASSERT_EQ(0, reg.SetText(key, "", "default"));
+  }
+  quibhost::Host host;
+  Registry reg(host);
+  HKEY key = nullptr;
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, "Key with space", kRead, &key,
+                        users.path().c_str()));
+  LONG rc;
+  EXPECT_EQ(text, reg.Text(key, name.c_str(), &rc));
+  EXPECT_EQ("default", reg.Text(key, nullptr, &rc)) << "the default value";
+  reg.Close(key);
+}
+
+}  // namespace

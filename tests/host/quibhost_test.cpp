@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host_test_util.h"
+
+using quibhost_test::TempDir;
+
+namespace {
+
+TEST(Host, LoadsTheBuiltLibrariesFromTheConfiguredFolder) {
+  quibhost::Host host;
+  std::string error;
+  ASSERT_TRUE(host.LoadConfig(quibhost::DefaultConfigPath(), &error)) << error;
+  ASSERT_TRUE(host.LoadLibraries(&error)) << error;
+  ASSERT_NE(nullptr, host.core_module());
+  ASSERT_NE(nullptr, host.de_module());
+  EXPECT_NE(host.core_module(), host.de_module());
+  EXPECT_NE(nullptr, host.CoreSymbol("SetWinRegFuncTbl"));
+  EXPECT_EQ(nullptr, host.DeSymbol("SetWinRegFuncTbl")) << "only the core has it";
+  EXPECT_NE(host.CoreSymbol("MV_SetCommonFuncTable"), host.DeSymbol("MV_SetCommonFuncTable"))
+      << "each library has its own";
+
+  const auto& libs = host.libraries();
+  ASSERT_EQ(2u, libs.size());
+  EXPECT_EQ("quibx3core.so", libs[0].file);
+  EXPECT_EQ(std::string(QUIB_TEST_LIB_DIR) + "/quibx3core.so", libs[0].path);
+  EXPECT_EQ((std::vector<std::string>{"MV_SetCommonFuncTable", "SetWinRegFuncTbl"}),
+            libs[0].setup_calls);
+  EXPECT_EQ("quibx3de.so", libs[1].file);
+  EXPECT_EQ((std::vector<std::string>{"MV_SetCommonFuncTable"}), libs[1].setup_calls);
+  EXPECT_TRUE(host.LoadLibraries(&error)) << "a second call keeps what is loaded";
+}
+
+TEST(Host, FolderWithoutATrailingSlashWorks) {
+  quibhost::Host host;
+  host.config().Set("ModulePath", "ServerModules", QUIB_TEST_LIB_DIR);
+  std::string error;
+  ASSERT_TRUE(host.LoadLibraries(&error)) << error;
+  EXPECT_EQ(std::string(QUIB_TEST_LIB_DIR) + "/quibx3de.so", host.libraries()[1].path);
+}
+
+TEST(Host, LoadFailuresNameWhatFailed) {
+  TempDir empty;
+  const struct {
+    const char* what;
+    const char* folder;  // null: not configured
+    std::string expected;
+  } cases[] = {
+      {"missing folder", "/nonexistent/quib/modules/", "/nonexistent/quib/modules/"},
+      {"folder without the libraries", empty.path().c_str(),
+       empty.path() + "/quibx3core.so"},
+      {"a file named as the folder", QUIB_TEST_LIB_DIR "/quibx3core.so", "is not a folder"},
+      {"no folder configured", nullptr, "ModulePath/ServerModules"},
+  };
+  for (const auto& c : cases) {
+    quibhost::Host host;
+    if (c.folder) host.config().Set("ModulePath", "ServerModules", c.folder);
+    std::string error;
+    EXPECT_FALSE(host.LoadLibraries(&error)) << c.what;
+    EXPECT_NE(std::string::npos, error.find(c.expected)) << c.what << ": " << error;
+    EXPECT_EQ(nullptr, host.core_module()) << c.what;
+    EXPECT_TRUE(host.libraries().empty()) << c.what;
+  }
+}
+
+}  // namespace
