@@ -1,0 +1,139 @@
+// The `quib` command line: runs the libraries through the development host.
+//
+//   quib [--config FILE] VERB [ARGS...]
+//
+// Every verb is one row of kVerbs; a verb gets a Host whose configuration is
+// already loaded. Errors go to stderr in plain words; the exit code is 0 on
+// success, 1 when the work failed and 2 for a wrong command line.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/quibhost.h"
+
+namespace {
+
+const int kExitFailure = 1;
+const int kExitUsage = 2;
+
+struct VerbContext {
+  quibhost::Host& host;
+  const std::vector<std::string>& args;  // the arguments after the verb
+};
+
+typedef int (*VerbFn)(VerbContext& context);
+
+struct Verb {
+  const char* name;
+  const char* usage;    // arguments, for the help text
+  const char* summary;  // one line
+  VerbFn run;
+};
+
+std::string Join(const std::vector<std::string>& items, const char* separator) {
+  std::string out;
+  for (const std::string& item : items) {
+    if (!out.empty()) out += separator;
+    out += item;
+  }
+  return out;
+}
+
+int HostCheck(VerbContext& context) {
+  if (!context.args.empty()) {
+    fprintf(stderr, "quib host-check: takes no arguments\n");
+    return kExitUsage;
+  }
+  std::string error;
+  if (!context.host.LoadLibraries(&error)) {
+    fprintf(stderr, "quib host-check: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  printf("config: %s\n", context.host.config_path().c_str());
+  for (const quibhost::LoadedLibrary& lib : context.host.libraries()) {
+    printf("%s: %s loaded; %s called\n", lib.file.c_str(), lib.path.c_str(),
+           Join(lib.setup_calls, ", ").c_str());
+  }
+  printf("host-check: ok\n");
+  return 0;
+}
+
+const Verb kVerbs[] = {
+    {"host-check", "", "load both libraries and call their set-up exports", HostCheck},
+};
+
+void PrintHelp(FILE* out) {
+  fprintf(out,
+          "usage: quib [--config FILE] VERB [ARGS...]\n"
+          "       quib --version | --help\n"
+          "\n"
+          "options:\n"
+          "  --config FILE  host configuration (default: $QUIB_CONFIG, else %s)\n"
+          "  --version      print the version\n"
+          "  --help         print this help\n"
+          "\n"
+          "verbs:\n",
+          QUIB_DEFAULT_CONFIG);
+  for (const Verb& verb : kVerbs) {
+    std::string head = std::string(verb.name) + (*verb.usage ? " " : "") + verb.usage;
+    fprintf(out, "  %-20s %s\n", head.c_str(), verb.summary);
+  }
+}
+
+const Verb* FindVerb(const std::string& name) {
+  for (const Verb& verb : kVerbs) {
+    if (name == verb.name) return &verb;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string config_path;
+  int i = 1;
+  for (; i < argc && argv[i][0] == '-'; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--version") {
+      printf("quib %s\n", QUIB_VERSION);
+      return 0;
+    }
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp(stdout);
+      return 0;
+    }
+    if (arg == "--config") {
+      if (i + 1 >= argc) {
+        fprintf(stderr, "quib: --config needs a file name\n");
+        return kExitUsage;
+      }
+      config_path = argv[++i];
+    } else if (arg.compare(0, 9, "--config=") == 0) {
+      config_path = arg.substr(9);
+    } else {
+      fprintf(stderr, "quib: unknown option %s (see quib --help)\n", arg.c_str());
+      return kExitUsage;
+    }
+  }
+  if (i >= argc) {
+    PrintHelp(stderr);
+    return kExitUsage;
+  }
+  const Verb* verb = FindVerb(argv[i]);
+  if (!verb) {
+    fprintf(stderr, "quib: unknown verb %s (see quib --help)\n", argv[i]);
+    return kExitUsage;
+  }
+  if (config_path.empty()) config_path = quibhost::DefaultConfigPath();
+
+  quibhost::Host host;
+  std::string error;
+  if (!host.LoadConfig(config_path, &error)) {
+    fprintf(stderr, "quib: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  std::vector<std::string> args(argv + i + 1, argv + argc);
+  VerbContext context{host, args};
+  return verb->run(context);
+}

@@ -1,0 +1,101 @@
+// Runs the built `quib` program the way a user does.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "host_test_util.h"
+
+using quibhost_test::TempDir;
+using quibhost_test::WriteText;
+
+namespace {
+
+const std::string kQuib = QUIB_TEST_BINARY_DIR "/bin/quib";
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+// Runs quib with the arguments (already quoted), after the environment
+// settings `env` ("NAME=value ..."); returns the exit code and the output,
+// standard error included.
+int RunQuib(const std::string& args, std::string* output, const std::string& env = "") {
+  std::string command = env + " " + Quoted(kQuib) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  output->clear();
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output->append(buffer, n);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(QuibCommand, HostCheckLoadsBothLibraries) {
+  std::string config = quibhost::DefaultConfigPath();
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(config) + " host-check", &out)) << out;
+  const std::string lib = QUIB_TEST_LIB_DIR;
+  EXPECT_NE(std::string::npos,
+            out.find("quibx3core.so: " + lib +
+                     "/quibx3core.so loaded; MV_SetCommonFuncTable, SetWinRegFuncTbl called\n"))
+      << out;
+  EXPECT_NE(std::string::npos,
+            out.find("quibx3de.so: " + lib + "/quibx3de.so loaded; MV_SetCommonFuncTable called\n"))
+      << out;
+}
+
+TEST(QuibCommand, MissingModuleFolderFailsNamingThePath) {
+  TempDir dir;
+  std::string config = dir.File("quib.conf");
+  WriteText(config, "[ModulePath]\nServerModules = " + dir.File("no-such-folder") + "/\n");
+  std::string out;
+  EXPECT_NE(0, RunQuib("--config " + Quoted(config) + " host-check", &out));
+  EXPECT_NE(std::string::npos, out.find(dir.File("no-such-folder"))) << out;
+}
+
+TEST(QuibCommand, CommandLineAnswers) {
+  TempDir dir;
+  const struct {
+    const char* what;
+    std::string args;
+    int code;
+    std::string expected;
+  } cases[] = {
+      {"version", "--version", 0, std::string("quib ") + QUIB_VERSION + "\n"},
+      {"help lists the verbs", "--help", 0, "host-check"},
+      {"no verb", "", 2, "usage: quib"},
+      {"unknown verb", "frobnicate", 2, "unknown verb frobnicate"},
+      {"unknown option", "--frob host-check", 2, "unknown option --frob"},
+      {"--config without a file", "--config", 2, "--config needs a file name"},
+      {"missing configuration file", "--config " + Quoted(dir.File("none.conf")) + " host-check",
+       1, dir.File("none.conf")},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(c.code, RunQuib(c.args, &out)) << c.what << ": " << out;
+    EXPECT_NE(std::string::npos, out.find(c.expected)) << c.what << ": " << out;
+  }
+}
+
+TEST(QuibCommand, ConfigComesFromTheEnvironmentWhenNotGiven) {
+  TempDir dir;
+  std::string config = dir.File("env.conf");
+  WriteText(config, "[ModulePath]\nServerModules = /from/the/environment/\n");
+  std::string out;
+  EXPECT_EQ(1, RunQuib("host-check", &out, "QUIB_CONFIG=" + Quoted(config))) << out;
+  EXPECT_NE(std::string::npos, out.find("/from/the/environment/")) << out;
+}
+
+}  // namespace
