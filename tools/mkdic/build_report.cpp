@@ -1,0 +1,103 @@
+#include "tools/mkdic/build_report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tools/mkdic/reading_code.h"
+
+namespace mkdic {
+namespace {
+
+std::string Line(const char* label, size_t value, size_t of = 0) {
+  char buf[160];
+  if (of != 0) {
+    std::snprintf(buf, sizeof buf, "  %-40s %9zu  (%.2f %%)\n", label, value,
+                  100.0 * static_cast<double>(value) / static_cast<double>(of));
+  } else {
+    std::snprintf(buf, sizeof buf, "  %-40s %9zu\n", label, value);
+  }
+  return buf;
+}
+
+template <typename Key>
+std::vector<std::pair<Key, size_t>> Commonest(const std::map<Key, size_t>& counts, size_t top) {
+  std::vector<std::pair<Key, size_t>> v(counts.begin(), counts.end());
+  std::stable_sort(v.begin(), v.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  if (v.size() > top) v.resize(top);
+  return v;
+}
+
+}  // namespace
+
+const char* LossReasonName(LossReason reason) {
+  switch (reason) {
+    case LossReason::kReadingNotKana: return "reading is not kana";
+    case LossReason::kReadingTooLong: return "reading over 32 bytes";
+    case LossReason::kReadingBadStart: return "reading starts with a mark";
+    case LossReason::kReadingEmpty: return "empty reading";
+    case LossReason::kNotationInvalid: return "notation too long or with control characters";
+    case LossReason::kStemEnding: return "inflecting kana not at the end of the notation";
+    case LossReason::kEmptyStem: return "empty stem";
+    case LossReason::kDigitNotation: return "numeral written in digits";
+    case LossReason::kStemVariant: return "stem syllable not among the variants";
+    case LossReason::kLeftIdOutOfRange: return "left id outside matrix.def";
+  }
+  return "?";
+}
+
+std::string FormatReport(const BuildReport& r, size_t top) {
+  std::string s = "lexicon\n";
+  s += Line("CSV rows read", r.csvRows);
+  s += Line("lemma entries", r.lemmas);
+  s += Line("mapped", r.mappedLemmas, r.lemmas);
+  s += Line("excluded by policy", r.excludedLemmas, r.lemmas);
+  s += Line("lost for data reasons", r.lostLemmas, r.lemmas);
+  s += Line("unmapped (combination not in the table)", r.unmappedLemmas, r.lemmas);
+  s += Line("inflected rows folded into stems", r.foldedRows);
+  s += Line("rows of excluded combinations", r.excludedRows);
+  s += Line("rows of unmapped combinations", r.unmappedRows);
+  s += "words\n";
+  s += Line("before merging", r.wordsBeforeMerge);
+  s += Line("duplicates collapsed", r.merge.duplicates);
+  s += Line("proper-noun kinds ORed", r.merge.properKinds);
+  s += Line("suffix kinds ORed", r.merge.suffixKinds);
+  s += Line("noun-family merges", r.merge.nounFamily);
+  s += Line("after merging", r.words);
+  s += Line("records (readings)", r.records);
+  s += Line("words in the largest record", r.largestRecordWords);
+  if (!r.largestRecordReading.empty()) {
+    s += "    largest record: " + ReadingCodeToDisplay(r.largestRecordReading) + "\n";
+  }
+  if (!r.lossByReason.empty()) {
+    s += "lost for data reasons\n";
+    for (const auto& [reason, n] : r.lossByReason) {
+      s += Line(LossReasonName(reason), n);
+      auto ex = r.lossExamples.find(reason);
+      if (ex != r.lossExamples.end()) {
+        std::string list;
+        for (const std::string& e : ex->second) list += (list.empty() ? "" : ", ") + e;
+        s += "    e.g. " + list + "\n";
+      }
+    }
+    s += "commonest combinations with losses\n";
+    for (const auto& [key, n] : Commonest(r.lostByTag, top)) {
+      s += "  " + std::to_string(n) + "\t" + key.first + "\t(" + key.second + ")\n";
+    }
+  }
+  if (!r.unmappedByTag.empty()) {
+    s += "commonest unmapped combinations\n";
+    for (const auto& [tag, n] : Commonest(r.unmappedByTag, top)) {
+      s += "  " + std::to_string(n) + "\t" + tag + "\n";
+    }
+  }
+  if (!r.excludedByTag.empty()) {
+    s += "commonest excluded combinations (lemmas)\n";
+    for (const auto& [tag, n] : Commonest(r.excludedByTag, top)) {
+      s += "  " + std::to_string(n) + "\t" + tag + "\n";
+    }
+  }
+  return s;
+}
+
+}  // namespace mkdic

@@ -1,0 +1,63 @@
+// What the builder's front end did with the lexicon: counts of entries,
+// what was left out and why, and the shape of the result.
+#ifndef QUIB_TOOLS_MKDIC_BUILD_REPORT_H
+#define QUIB_TOOLS_MKDIC_BUILD_REPORT_H
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/mkdic/merge.h"
+
+namespace mkdic {
+
+// Why a lemma of a mapped combination gave no word.
+enum class LossReason {
+  kReadingNotKana,
+  kReadingTooLong,
+  kReadingBadStart,
+  kReadingEmpty,
+  kNotationInvalid,
+  kStemEnding,
+  kEmptyStem,
+  kDigitNotation,
+  kStemVariant,
+  kLeftIdOutOfRange,
+};
+const char* LossReasonName(LossReason reason);
+
+struct BuildReport {
+  size_t csvRows = 0;        // every line of the lexicon
+  size_t lemmas = 0;         // uninflected entries and 基本形 rows
+  size_t mappedLemmas = 0;   // lemmas that gave at least one word
+  size_t excludedLemmas = 0; // left out on purpose by the mapping table
+  size_t lostLemmas = 0;     // of a mapped combination, lost for data reasons
+  size_t unmappedLemmas = 0; // of a combination the mapping table lacks
+  size_t foldedRows = 0;     // inflected rows of mapped combinations, folded into stems
+  size_t excludedRows = 0;   // all rows (lemmas and inflected) of excluded combinations
+  size_t unmappedRows = 0;
+
+  // (combination, reason) -> lemmas, for the three kinds of leaving out.
+  std::map<std::pair<std::string, std::string>, size_t> lostByTag;
+  std::map<std::string, size_t> excludedByTag;
+  std::map<std::string, size_t> unmappedByTag;
+  std::map<LossReason, size_t> lossByReason;
+  std::map<LossReason, std::vector<std::string>> lossExamples;  // a few "notation/reading"
+
+  size_t wordsBeforeMerge = 0;
+  MergeStats merge;
+  size_t words = 0;
+  size_t records = 0;
+  size_t largestRecordWords = 0;
+  std::string largestRecordReading;  // reading code
+};
+
+// The report as text for people, ending with the `top` commonest tags of
+// each kind of leaving out.
+std::string FormatReport(const BuildReport& report, size_t top);
+
+}  // namespace mkdic
+
+#endif  // QUIB_TOOLS_MKDIC_BUILD_REPORT_H

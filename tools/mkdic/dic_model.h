@@ -1,0 +1,84 @@
+// The system dictionary as the builder's front end hands it to the writer:
+// records of one reading each, their words in candidate order.
+//
+// Everything here is a plain value: readings in reading code, notations in
+// UTF-16, and the values of the compact part-of-speech data. Encoding them
+// into the file is the writer's job, done with the engine's own classes.
+#ifndef QUIB_TOOLS_MKDIC_DIC_MODEL_H
+#define QUIB_TOOLS_MKDIC_DIC_MODEL_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win_type.h"
+
+namespace mkdic {
+
+// Values of a word's compact part-of-speech data. Only the groups the
+// system dictionary uses are present: the sub-code and the connection byte.
+struct PosData {
+  int8_t code = 0;
+  bool hasSubCode = false;
+  uint8_t subCode = 0;
+  bool hasConnection = false;
+  uint8_t connection = 0;
+
+  // The flag byte of the compact form: bit 7 sub-code, bit 2 connection byte.
+  uint8_t Flags() const {
+    return static_cast<uint8_t>((hasSubCode ? 0x80 : 0) | (hasConnection ? 0x04 : 0));
+  }
+  bool operator==(const PosData& o) const {
+    return code == o.code && hasSubCode == o.hasSubCode && subCode == o.subCode &&
+           hasConnection == o.hasConnection && connection == o.connection;
+  }
+  bool operator!=(const PosData& o) const { return !(*this == o); }
+};
+
+// Compact codes the builder itself reasons about.
+namespace pos_code {
+constexpr int8_t kNoun = 1;
+constexpr int8_t kProperNoun = 2;
+constexpr int8_t kSahenNoun = 8;         // noun that takes する
+constexpr int8_t kKeidoNoun = 12;        // noun that takes な
+constexpr int8_t kSahenKeidoNoun = 14;   // both
+constexpr int8_t kAdverb = 16;
+constexpr int8_t kNounAdverb = 17;       // noun and adverb in one word
+constexpr int8_t kSuffix = 100;
+}  // namespace pos_code
+
+struct DicWord {
+  std::u16string notation;  // WCHAR text, no terminator
+  PosData pos;
+  int32_t cost = 0;         // lexicon word cost + connection from a sentence start
+  uint32_t order = 0;       // lexicon position of the word's cheapest source
+  // Mapping-table rows the word came from, cheapest first (DicModel::tags).
+  std::vector<uint16_t> sources;
+};
+
+struct DicRecord {
+  std::string reading;         // reading code, at most 32 bytes, no end mark
+  std::vector<DicWord> words;  // candidate order: the stored order
+};
+
+struct DicModel {
+  // Sorted by reading, bytes compared unsigned.
+  std::vector<DicRecord> records;
+  // Names of the mapping-table rows, "POS,sub1,sub2,sub3,ctype" in UTF-8.
+  std::vector<std::string> tags;
+
+  size_t WordCount() const {
+    size_t n = 0;
+    for (const DicRecord& r : records) n += r.words.size();
+    return n;
+  }
+  // The record of a reading, or null.
+  const DicRecord* Find(const std::string& reading) const;
+};
+
+static_assert(sizeof(WCHAR) == sizeof(char16_t), "notations are WCHAR text");
+
+}  // namespace mkdic
+
+#endif  // QUIB_TOOLS_MKDIC_DIC_MODEL_H

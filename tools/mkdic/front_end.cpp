@@ -1,0 +1,163 @@
+#include "tools/mkdic/front_end.h"
+
+#include <algorithm>
+
+#include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/stem.h"
+#include "tools/mkdic/utf8.h"
+
+namespace mkdic {
+namespace {
+
+constexpr size_t kMaxNotationUnits = 100;
+constexpr size_t kLossExamples = 5;
+
+bool IsValidNotation(const std::u16string& s) {
+  return !s.empty() && s.size() <= kMaxNotationUnits &&
+         std::none_of(s.begin(), s.end(), [](char16_t c) { return c < 0x20; });
+}
+
+LossReason ReasonOfStemFault(StemFault fault) {
+  switch (fault) {
+    case StemFault::kEndingMismatch: return LossReason::kStemEnding;
+    case StemFault::kEmptyStem: return LossReason::kEmptyStem;
+    case StemFault::kDigitNotation: return LossReason::kDigitNotation;
+    case StemFault::kVariantMismatch:
+    case StemFault::kNone: break;
+  }
+  return LossReason::kStemVariant;
+}
+
+// The reading code of a stem, or the reason it cannot be a key.
+bool StemReading(const std::u16string& kana, std::string* code, LossReason* reason) {
+  code->clear();
+  if (!KanaToReadingCode(kana, code)) {
+    *reason = LossReason::kReadingNotKana;
+    return false;
+  }
+  if (code->empty()) {
+    *reason = LossReason::kReadingEmpty;
+    return false;
+  }
+  int faults = CheckReadingFaults(*code);
+  if (faults & 4) {
+    *reason = LossReason::kReadingTooLong;
+    return false;
+  }
+  if (faults & 2) {
+    *reason = LossReason::kReadingBadStart;
+    return false;
+  }
+  if (faults & 1) {
+    *reason = LossReason::kReadingNotKana;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FrontEnd::FrontEnd(const PosMap* map, std::vector<int> bosCosts)
+    : map_(map), bosCosts_(std::move(bosCosts)) {}
+
+void FrontEnd::Lose(const IpadicEntry& entry, LossReason reason) {
+  ++report_.lostLemmas;
+  ++report_.lossByReason[reason];
+  ++report_.lostByTag[{entry.tag, LossReasonName(reason)}];
+  std::vector<std::string>& examples = report_.lossExamples[reason];
+  if (examples.size() < kLossExamples) {
+    examples.push_back(Utf16ToUtf8(entry.surface) + "/" + Utf16ToUtf8(entry.reading));
+  }
+}
+
+void FrontEnd::Add(const IpadicEntry& entry) {
+  ++report_.csvRows;
+  bool lemma = entry.IsLemma();
+  if (lemma) ++report_.lemmas;
+  int rowIndex = map_->IndexOf(entry.tag);
+  if (rowIndex < 0) {
+    ++report_.unmappedRows;
+    if (lemma) {
+      ++report_.unmappedLemmas;
+      ++report_.unmappedByTag[entry.tag];
+    }
+    return;
+  }
+  const PosMapRow& row = map_->rows()[rowIndex];
+  if (!row.map) {
+    ++report_.excludedRows;
+    if (lemma) {
+      ++report_.excludedLemmas;
+      ++report_.excludedByTag[entry.tag];
+    }
+    return;
+  }
+  if (!lemma) {
+    ++report_.foldedRows;
+    return;
+  }
+
+  if (!IsValidNotation(entry.surface)) return Lose(entry, LossReason::kNotationInvalid);
+  int32_t bos = 0;
+  if (!bosCosts_.empty()) {
+    if (entry.leftId < 0 || static_cast<size_t>(entry.leftId) >= bosCosts_.size()) {
+      return Lose(entry, LossReason::kLeftIdOutOfRange);
+    }
+    bos = bosCosts_[entry.leftId];
+  }
+  std::vector<Stem> stems;
+  StemFault fault = MakeStems(row.stem, entry.surface, entry.reading, &stems);
+  if (fault != StemFault::kNone) return Lose(entry, ReasonOfStemFault(fault));
+
+  // All stems of a lemma or none: a カ変 verb is only usable with each of
+  // its syllables.
+  std::vector<Candidate> made;
+  for (const Stem& stem : stems) {
+    Candidate c;
+    LossReason reason;
+    if (!StemReading(stem.reading, &c.reading, &reason)) return Lose(entry, reason);
+    c.notation = stem.notation;
+    c.pos = row.pos;
+    c.cost = entry.cost + bos;
+    c.order = entry.order;
+    c.source = static_cast<uint16_t>(rowIndex);
+    made.push_back(std::move(c));
+  }
+  ++report_.mappedLemmas;
+  for (Candidate& c : made) candidates_.push_back(std::move(c));
+}
+
+void FrontEnd::Finish(DicModel* model) {
+  report_.wordsBeforeMerge = candidates_.size();
+  MergeAndOrder(std::move(candidates_), model, &report_.merge);
+  candidates_.clear();
+  model->tags.clear();
+  for (const PosMapRow& row : map_->rows()) model->tags.push_back(row.tag);
+  report_.records = model->records.size();
+  report_.words = 0;
+  report_.largestRecordWords = 0;
+  for (const DicRecord& r : model->records) {
+    report_.words += r.words.size();
+    if (r.words.size() > report_.largestRecordWords) {
+      report_.largestRecordWords = r.words.size();
+      report_.largestRecordReading = r.reading;
+    }
+  }
+}
+
+bool RunFrontEnd(const FrontEndOptions& options, DicModel* model, BuildReport* report,
+                 std::string* error) {
+  PosMap map;
+  if (!map.Load(options.mapPath, error)) return false;
+  std::vector<int> bos;
+  if (!ReadBosCosts(options.ipadicDir + "/matrix.def", &bos, error)) return false;
+  FrontEnd frontEnd(&map, std::move(bos));
+  if (!ReadIpadicDir(options.ipadicDir, [&](const IpadicEntry& e) { frontEnd.Add(e); }, error)) {
+    return false;
+  }
+  frontEnd.Finish(model);
+  *report = frontEnd.report();
+  return true;
+}
+
+}  // namespace mkdic

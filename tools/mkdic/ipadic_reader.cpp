@@ -1,0 +1,212 @@
+#include "tools/mkdic/ipadic_reader.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "tools/mkdic/charset.h"
+#include "tools/mkdic/utf8.h"
+
+namespace mkdic {
+namespace {
+
+constexpr size_t kFieldCount = 13;
+constexpr std::string_view kBaseForm = "基本形";
+
+bool ParseInt(std::string_view s, int* value) {
+  if (s.empty()) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ReadFile(const std::string& path, std::string* out, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot open " + path;
+    return false;
+  }
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  *out = buf.str();
+  return true;
+}
+
+// Splits "a b c" on blanks into at most three numbers.
+bool ParseTriple(std::string_view line, int v[3]) {
+  size_t n = 0;
+  size_t i = 0;
+  while (i < line.size() && n < 3) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (start == i) break;
+    if (!ParseInt(line.substr(start, i - start), &v[n])) return false;
+    ++n;
+  }
+  return n == 3;
+}
+
+}  // namespace
+
+bool IpadicEntry::IsConjugated() const {
+  size_t comma = tag.rfind(',');
+  return comma != std::string::npos && tag.compare(comma + 1, std::string::npos, "*") != 0;
+}
+
+bool IpadicEntry::IsLemma() const { return !IsConjugated() || form == kBaseForm; }
+
+bool ParseIpadicLine(std::string_view line, IpadicEntry* entry) {
+  std::string_view fields[kFieldCount];
+  size_t n = 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= line.size(); ++i) {
+    if (i == line.size() || line[i] == ',') {
+      if (n == kFieldCount) return false;
+      fields[n++] = line.substr(start, i - start);
+      start = i + 1;
+    }
+  }
+  if (n != kFieldCount) return false;
+  if (!ParseInt(fields[1], &entry->leftId) || !ParseInt(fields[2], &entry->rightId) ||
+      !ParseInt(fields[3], &entry->cost)) {
+    return false;
+  }
+  if (!Utf8ToUtf16(fields[0], &entry->surface) || !Utf8ToUtf16(fields[10], &entry->base) ||
+      !Utf8ToUtf16(fields[11], &entry->reading)) {
+    return false;
+  }
+  entry->tag.assign(fields[4].data(), fields[8].data() + fields[8].size() - fields[4].data());
+  entry->form.assign(fields[9]);
+  return true;
+}
+
+bool ReadIpadicCsvText(std::string_view utf8, const std::string& name, uint32_t* order,
+                       const IpadicSink& sink, std::string* error) {
+  IpadicEntry entry;
+  size_t lineNo = 0;
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    size_t end = utf8.find('\n', pos);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string_view line = utf8.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (!ParseIpadicLine(line, &entry)) {
+      *error = name + ":" + std::to_string(lineNo) + ": not a lexicon line";
+      return false;
+    }
+    entry.order = (*order)++;
+    sink(entry);
+  }
+  return true;
+}
+
+bool ReadIpadicDir(const std::string& dir, const IpadicSink& sink, std::string* error) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) {
+    *error = "cannot open the lexicon folder " + dir;
+    return false;
+  }
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0) names.push_back(name);
+  }
+  closedir(d);
+  if (names.empty()) {
+    *error = "no .csv files in " + dir;
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  uint32_t order = 0;
+  for (const std::string& name : names) {
+    std::string raw, text;
+    std::string path = dir + "/" + name;
+    if (!ReadFile(path, &raw, error)) return false;
+    if (!ConvertCharset("EUC-JP", "UTF-8", raw, &text, error)) {
+      *error = path + ": " + *error;
+      return false;
+    }
+    if (!ReadIpadicCsvText(text, path, &order, sink, error)) return false;
+  }
+  return true;
+}
+
+bool ParseBosCosts(std::string_view text, std::vector<int>* costs, std::string* error) {
+  costs->clear();
+  size_t pos = 0;
+  bool header = true;
+  size_t leftSize = 0;
+  std::vector<bool> seen;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (header) {
+      // Sizes: right ids of the word before (rows), left ids of the word
+      // after (columns).
+      int a = 0, b = 0;
+      size_t blank = line.find(' ');
+      if (blank == std::string_view::npos || !ParseInt(line.substr(0, blank), &a) ||
+          !ParseInt(line.substr(blank + 1), &b) || a <= 0 || b <= 0) {
+        *error = "matrix.def: bad size line";
+        return false;
+      }
+      leftSize = static_cast<size_t>(b);
+      costs->assign(leftSize, 0);
+      seen.assign(leftSize, false);
+      header = false;
+      continue;
+    }
+    int v[3];
+    if (!ParseTriple(line, v)) {
+      *error = "matrix.def: not a cost line";
+      return false;
+    }
+    if (v[0] != 0) break;  // rows are in order: the sentence-start row is done
+    if (v[1] < 0 || static_cast<size_t>(v[1]) >= leftSize) {
+      *error = "matrix.def: left id out of range";
+      return false;
+    }
+    (*costs)[v[1]] = v[2];
+    seen[v[1]] = true;
+  }
+  if (header || std::find(seen.begin(), seen.end(), false) != seen.end()) {
+    *error = "matrix.def: the sentence-start row is incomplete";
+    return false;
+  }
+  return true;
+}
+
+bool ReadBosCosts(const std::string& path, std::vector<int>* costs, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot open " + path;
+    return false;
+  }
+  // The file is large (23 MB); only its first row is needed. Read lines up
+  // to the first one of another row.
+  std::string text, line;
+  bool first = true;
+  while (std::getline(in, line)) {
+    if (!first && line.compare(0, 2, "0 ") != 0 && !line.empty()) break;
+    first = false;
+    text += line;
+    text += '\n';
+  }
+  return ParseBosCosts(text, costs, error);
+}
+
+}  // namespace mkdic

@@ -1,0 +1,60 @@
+// Reader of the mecab-ipadic sources: the lexicon CSV files (EUC-JP) and
+// the connection costs from a sentence start in matrix.def.
+#ifndef QUIB_TOOLS_MKDIC_IPADIC_READER_H
+#define QUIB_TOOLS_MKDIC_IPADIC_READER_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mkdic {
+
+// Where Debian's mecab-ipadic package installs its sources.
+constexpr const char* kDefaultIpadicDir = "/usr/share/mecab/dic/ipadic";
+
+// One line of the lexicon: surface,left-id,right-id,cost,POS,sub1,sub2,
+// sub3,conjugation type,conjugated form,base form,reading,pronunciation.
+struct IpadicEntry {
+  std::u16string surface;
+  int leftId = 0;
+  int rightId = 0;
+  int cost = 0;
+  std::string tag;   // "POS,sub1,sub2,sub3,conjugation type", UTF-8
+  std::string form;  // conjugated form (基本形, 連用形, ...) or *
+  std::u16string base;
+  std::u16string reading;
+  uint32_t order = 0;  // position in the lexicon: files in name order, then line
+
+  bool IsConjugated() const;  // the conjugation type is not *
+  // The entry stands for a lemma: uninflected, or the 基本形 row of a
+  // conjugated word (its other forms fold into the lemma's stem).
+  bool IsLemma() const;
+};
+
+// Parses one line (UTF-8, no line end). Answers false when the line does
+// not have the 13 fields or a number field is not a number.
+bool ParseIpadicLine(std::string_view line, IpadicEntry* entry);
+
+using IpadicSink = std::function<void(const IpadicEntry&)>;
+
+// Feeds every entry of one CSV text (already UTF-8) to `sink`, numbering
+// them from *order on. `name` names the text in messages.
+bool ReadIpadicCsvText(std::string_view utf8, const std::string& name, uint32_t* order,
+                       const IpadicSink& sink, std::string* error);
+
+// Reads every *.csv file of the lexicon folder, in name order, decoding
+// EUC-JP. A file that cannot be read or decoded, or a malformed line, ends
+// the read with a message naming the file and line.
+bool ReadIpadicDir(const std::string& dir, const IpadicSink& sink, std::string* error);
+
+// Connection costs from a sentence start to every left id: the "0 L cost"
+// lines of matrix.def (right id 0 is the sentence start). The text form is
+// for tests; the file form reads only the leading lines it needs.
+bool ParseBosCosts(std::string_view text, std::vector<int>* costs, std::string* error);
+bool ReadBosCosts(const std::string& path, std::vector<int>* costs, std::string* error);
+
+}  // namespace mkdic
+
+#endif  // QUIB_TOOLS_MKDIC_IPADIC_READER_H
