@@ -1,7 +1,8 @@
 # Shared by run.sh and test.sh: installs the Debian packages the build needs
 # when any is missing. Quiet when everything is present.
 
-QUIB_PACKAGES=(cmake ninja-build g++ pkg-config ccache libgtest-dev libmd-dev)
+QUIB_PACKAGES=(cmake ninja-build g++ pkg-config ccache libgtest-dev libmd-dev
+               mecab-ipadic)
 
 quib_ensure_packages() {
   local missing=() p

@@ -1,0 +1,247 @@
+// The front end over a small lexicon written by the test in EUC-JP, mapped
+// through the shipped mapping table.
+#include "tools/mkdic/front_end.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/mkdic/charset.h"
+#include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/utf8.h"
+
+namespace mkdic {
+namespace {
+
+// A lexicon folder under the test temporary folder, removed at the end.
+class LexiconDir {
+ public:
+  LexiconDir() {
+    std::string pattern = testing::TempDir() + "mkdic_lexicon_XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    EXPECT_NE(nullptr, mkdtemp(buf.data()));
+    path_ = buf.data();
+  }
+  ~LexiconDir() {
+    for (const std::string& f : files_) unlink(f.c_str());
+    rmdir(path_.c_str());
+  }
+  // Writes a file; `utf8` is converted to EUC-JP unless `raw`.
+  void Write(const std::string& name, const std::string& utf8, bool raw = false) {
+    std::string bytes = utf8, error;
+    if (!raw) {
+      ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", utf8, &bytes, &error)) << error;
+    }
+    std::string file = path_ + "/" + name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    files_.push_back(file);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::vector<std::string> files_;
+};
+
+// Left ids 0-4 with these costs from a sentence start.
+const char kMatrix[] = "5 5\n0 0 0\n0 1 -100\n0 2 -200\n0 3 -300\n0 4 -1000\n1 0 7\n";
+
+const char kVerbs[] =
+    "書く,1,1,7325,動詞,自立,*,*,五段・カ行イ音便,基本形,書く,カク,カク\n"
+    "書か,1,1,7323,動詞,自立,*,*,五段・カ行イ音便,未然形,書く,カカ,カカ\n"
+    "行く,1,1,6763,動詞,自立,*,*,五段・カ行促音便,基本形,行く,イク,イク\n"
+    "行く,1,1,8266,動詞,自立,*,*,五段・カ行促音便ユク,基本形,行く,ユク,ユク\n"
+    "問う,1,1,7937,動詞,自立,*,*,五段・ワ行ウ音便,基本形,問う,トウ,トウ\n"
+    "くださる,1,1,9000,動詞,自立,*,*,五段・ラ行特殊,基本形,くださる,クダサル,クダサル\n"
+    "来る,1,1,6064,動詞,自立,*,*,カ変・来ル,基本形,来る,クル,クル\n"
+    "来,1,1,6000,動詞,自立,*,*,カ変・来ル,未然形,来る,コ,コ\n"
+    "する,1,1,9129,動詞,自立,*,*,サ変・スル,基本形,する,スル,スル\n"
+    "す,1,1,9683,動詞,自立,*,*,サ変・スル,文語基本形,する,ス,ス\n"
+    "信ずる,1,1,7150,動詞,自立,*,*,サ変・−ズル,基本形,信ずる,シンズル,シンズル\n"
+    "察する,1,1,7116,動詞,自立,*,*,サ変・−スル,基本形,察する,サッスル,サッスル\n"
+    "食べる,1,1,7169,動詞,自立,*,*,一段,基本形,食べる,タベル,タベル\n"
+    "いる,1,1,5000,動詞,非自立,*,*,一段,基本形,いる,イル,イル\n";
+
+const char kOthers[] =
+    "高い,2,2,3989,形容詞,自立,*,*,形容詞・アウオ段,基本形,高い,タカイ,タカイ\n"
+    "ええ,2,2,6658,形容詞,自立,*,*,不変化型,基本形,ええ,エエ,エエ\n"
+    "学校,3,3,1624,名詞,一般,*,*,*,*,学校,ガッコウ,ガッコー\n"
+    "東京,4,4,3003,名詞,固有名詞,地域,一般,*,*,東京,トウキョウ,トーキョー\n"
+    "神,4,4,9867,名詞,固有名詞,人名,姓,*,*,神,カミ,カミ\n"
+    "神,4,4,11012,名詞,固有名詞,地域,一般,*,*,神,カミ,カミ\n"
+    "加味,3,3,5488,名詞,サ変接続,*,*,*,*,加味,カミ,カミ\n"
+    "髪,3,3,6700,名詞,一般,*,*,*,*,髪,カミ,カミ\n"
+    "神,3,3,6935,名詞,一般,*,*,*,*,神,カミ,カミ\n"
+    "今日,3,3,4263,名詞,副詞可能,*,*,*,*,今日,キョウ,キョー\n"
+    "今,3,3,5000,名詞,一般,*,*,*,*,今,イマ,イマ\n"
+    "今,0,0,5100,副詞,一般,*,*,*,*,今,イマ,イマ\n"
+    "ＦＡＱ,3,3,5000,名詞,一般,*,*,*,*,ＦＡＱ,ＦＡＱ,ＦＡＱ\n"
+    "５,3,3,3370,名詞,数,*,*,*,*,５,ゴ,ゴ\n"
+    "が,0,0,3000,助詞,格助詞,一般,*,*,*,が,ガ,ガ\n"
+    "ほげ,0,0,100,未知語,*,*,*,*,*,ほげ,ホゲ,ホゲ\n";
+
+std::string Code(const char16_t* kana) {
+  std::string code;
+  EXPECT_TRUE(KanaToReadingCode(kana, &code)) << Utf16ToUtf8(kana);
+  return code;
+}
+
+struct Expect {
+  const char* name;
+  const char16_t* reading;
+  const char16_t* notation;
+  int code;
+  int subCode;     // -1: none
+  int connection;  // -1: none
+};
+
+class FrontEndTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("matrix.def", kMatrix, /*raw=*/true);
+    dir_.Write("Verb.csv", kVerbs);
+    dir_.Write("Others.csv", kOthers);
+    FrontEndOptions options;
+    options.ipadicDir = dir_.path();
+    options.mapPath = MKDIC_DEFAULT_MAP;
+    std::string error;
+    ASSERT_TRUE(RunFrontEnd(options, &model_, &report_, &error)) << error;
+  }
+
+  // The words of one notation under one reading.
+  std::vector<const DicWord*> Words(const char16_t* reading, const char16_t* notation) {
+    std::vector<const DicWord*> found;
+    const DicRecord* r = model_.Find(Code(reading));
+    if (r == nullptr) return found;
+    for (const DicWord& w : r->words) {
+      if (w.notation == notation) found.push_back(&w);
+    }
+    return found;
+  }
+
+  void Check(const Expect& e) {
+    std::vector<const DicWord*> words = Words(e.reading, e.notation);
+    ASSERT_EQ(1u, words.size()) << e.name;
+    const PosData& p = words[0]->pos;
+    EXPECT_EQ(e.code, p.code) << e.name;
+    EXPECT_EQ(e.subCode >= 0, p.hasSubCode) << e.name;
+    if (e.subCode >= 0) {
+      EXPECT_EQ(e.subCode, p.subCode) << e.name;
+    }
+    EXPECT_EQ(e.connection >= 0, p.hasConnection) << e.name;
+    if (e.connection >= 0) {
+      EXPECT_EQ(e.connection, p.connection) << e.name;
+    }
+  }
+
+  LexiconDir dir_;
+  DicModel model_;
+  BuildReport report_;
+};
+
+TEST_F(FrontEndTest, StoresStemsWithTheirConjugationClass) {
+  const Expect cases[] = {
+      {"書く is ｶ / 書 on the カ row", u"カ", u"書", -128, 0x02, -1},
+      {"行く is ｲ / 行 on the 行く row", u"イ", u"行", -128, 0x0C, -1},
+      {"行く read ゆく is on the 行く row too", u"ユ", u"行", -128, 0x0C, -1},
+      {"問う is ﾄ / 問 on the ウ音便 row", u"ト", u"問", -128, 0x0B, -1},
+      {"くださる is ｸﾀﾞｻ on the ラ行特殊 row", u"クダサ", u"くださ", -128, 0x0D, -1},
+      {"信ずる is ｼﾝ / 信", u"シン", u"信", -120, -1, -1},
+      {"察する is ｻｯ / 察", u"サッ", u"察", -122, -1, -1},
+      {"食べる is ﾀﾍﾞ / 食べ", u"タベ", u"食べ", -126, -1, -1},
+      {"高い is ﾀｶ / 高", u"タカ", u"高", -96, -1, -1},
+      {"common noun with connection byte 0x20", u"ガッコウ", u"学校", 1, -1, 0x20},
+      {"place name with connection byte 0xFF", u"トウキョウ", u"東京", 2, 0x10, 0xFF},
+      {"noun usable as an adverb", u"キョウ", u"今日", 17, -1, 0x20},
+  };
+  for (const Expect& e : cases) Check(e);
+}
+
+TEST_F(FrontEndTest, StoresKahenAndSuruOncePerChangingSyllable) {
+  for (const char16_t* r : {u"ク", u"コ", u"キ"}) {
+    Check({"来る", r, u"来", -124, -1, -1});
+  }
+  const Expect suru[] = {
+      {"す", u"ス", u"す", -118, -1, -1},
+      {"し", u"シ", u"し", -118, -1, -1},
+      {"せ", u"セ", u"せ", -118, -1, -1},
+      {"さ", u"サ", u"さ", -118, -1, -1},
+  };
+  for (const Expect& e : suru) Check(e);
+  // No words of the inflected rows: 来 (未然形) and す (文語基本形) fold in.
+  EXPECT_EQ(nullptr, model_.Find(Code(u"カカ")));
+  EXPECT_EQ(nullptr, model_.Find(Code(u"クル")));
+  EXPECT_EQ(nullptr, model_.Find(Code(u"スル")));
+}
+
+TEST_F(FrontEndTest, MergesAndOrdersTheWordsOfAReading) {
+  const DicRecord* kami = model_.Find(Code(u"カミ"));
+  ASSERT_NE(nullptr, kami);
+  std::vector<std::u16string> notations;
+  for (const DicWord& w : kami->words) notations.push_back(w.notation);
+  EXPECT_EQ((std::vector<std::u16string>{u"加味", u"髪", u"神", u"神"}), notations);
+  Check({"family name + place name", u"カミ", u"加味", 8, -1, 0x20});
+  const DicWord& proper = kami->words[3];
+  EXPECT_EQ(2, proper.pos.code);
+  EXPECT_EQ(0x90, proper.pos.subCode);
+  EXPECT_EQ(9867 - 1000, proper.cost) << "the cheaper kind's cost, with the start connection";
+  Check({"noun + adverb", u"イマ", u"今", 17, -1, 0x20});
+}
+
+TEST_F(FrontEndTest, ReportsWhatItLeftOut) {
+  EXPECT_EQ(30u, report_.csvRows);
+  EXPECT_EQ(3u, report_.foldedRows);
+  EXPECT_EQ(27u, report_.lemmas);
+  EXPECT_EQ(2u, report_.excludedLemmas) << "いる (非自立) and が";
+  EXPECT_EQ(1u, report_.unmappedLemmas);
+  EXPECT_EQ(1u, report_.unmappedByTag.at("未知語,*,*,*,*"));
+  EXPECT_EQ(3u, report_.lostLemmas) << "ええ, ＦＡＱ, ５";
+  EXPECT_EQ(1u, report_.lossByReason.at(LossReason::kStemEnding));
+  EXPECT_EQ(1u, report_.lossByReason.at(LossReason::kReadingNotKana));
+  EXPECT_EQ(1u, report_.lossByReason.at(LossReason::kDigitNotation));
+  EXPECT_EQ(21u, report_.mappedLemmas);
+  EXPECT_EQ(report_.lemmas, report_.mappedLemmas + report_.excludedLemmas +
+                                report_.lostLemmas + report_.unmappedLemmas);
+  // 21 lemmas; 来る and する add 2 and 3 stems; 2 merges.
+  EXPECT_EQ(26u, report_.wordsBeforeMerge);
+  EXPECT_EQ(24u, report_.words);
+  EXPECT_EQ(model_.WordCount(), report_.words);
+  EXPECT_EQ(nullptr, model_.Find(Code(u"イル"))) << "excluded";
+  EXPECT_EQ(nullptr, model_.Find(Code(u"ガ"))) << "excluded";
+  EXPECT_EQ(nullptr, model_.Find(Code(u"ホゲ"))) << "unmapped";
+  EXPECT_EQ(nullptr, model_.Find(Code(u"エ"))) << "lost";
+}
+
+TEST(FrontEndInput, NamesTheFileItCannotDecode) {
+  LexiconDir dir;
+  dir.Write("matrix.def", kMatrix, /*raw=*/true);
+  dir.Write("Bad.csv", "\xff\xff,0,0,1,名詞,一般,*,*,*,*,x,ア,ア\n", /*raw=*/true);
+  FrontEndOptions options;
+  options.ipadicDir = dir.path();
+  options.mapPath = MKDIC_DEFAULT_MAP;
+  DicModel model;
+  BuildReport report;
+  std::string error;
+  EXPECT_FALSE(RunFrontEnd(options, &model, &report, &error));
+  EXPECT_NE(std::string::npos, error.find("Bad.csv")) << error;
+}
+
+TEST(FrontEndInput, FailsWithoutTheLexicon) {
+  FrontEndOptions options;
+  options.ipadicDir = testing::TempDir() + "no_such_lexicon";
+  options.mapPath = MKDIC_DEFAULT_MAP;
+  DicModel model;
+  BuildReport report;
+  std::string error;
+  EXPECT_FALSE(RunFrontEnd(options, &model, &report, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace mkdic

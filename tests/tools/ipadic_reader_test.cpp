@@ -1,0 +1,90 @@
+#include "tools/mkdic/ipadic_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mkdic {
+namespace {
+
+TEST(IpadicReader, ParsesALexiconLine) {
+  IpadicEntry e;
+  ASSERT_TRUE(ParseIpadicLine(
+      "書か,680,680,7323,動詞,自立,*,*,五段・カ行イ音便,未然形,書く,カカ,カカ", &e));
+  EXPECT_EQ(u"書か", e.surface);
+  EXPECT_EQ(680, e.leftId);
+  EXPECT_EQ(680, e.rightId);
+  EXPECT_EQ(7323, e.cost);
+  EXPECT_EQ("動詞,自立,*,*,五段・カ行イ音便", e.tag);
+  EXPECT_EQ("未然形", e.form);
+  EXPECT_EQ(u"書く", e.base);
+  EXPECT_EQ(u"カカ", e.reading);
+  EXPECT_TRUE(e.IsConjugated());
+  EXPECT_FALSE(e.IsLemma());
+
+  ASSERT_TRUE(ParseIpadicLine("学校,1285,1285,-1624,名詞,一般,*,*,*,*,学校,ガッコウ,ガッコー", &e));
+  EXPECT_EQ(-1624, e.cost);
+  EXPECT_FALSE(e.IsConjugated());
+  EXPECT_TRUE(e.IsLemma());
+}
+
+TEST(IpadicReader, RefusesMalformedLines) {
+  const char* cases[] = {
+      "学校,1285,1285,1624,名詞,一般,*,*,*,*,学校,ガッコウ",                // 12 fields
+      "学校,1285,1285,1624,名詞,一般,*,*,*,*,学校,ガッコウ,ガッコー,x",      // 14 fields
+      "学校,12a5,1285,1624,名詞,一般,*,*,*,*,学校,ガッコウ,ガッコー",        // id not a number
+      "学校,1285,1285,,名詞,一般,*,*,*,*,学校,ガッコウ,ガッコー",            // empty cost
+      "\xff,1285,1285,1624,名詞,一般,*,*,*,*,学校,ガッコウ,ガッコー",        // not UTF-8
+  };
+  for (const char* line : cases) {
+    IpadicEntry e;
+    EXPECT_FALSE(ParseIpadicLine(line, &e)) << line;
+  }
+}
+
+TEST(IpadicReader, NumbersEntriesAndNamesTheBadLine) {
+  std::vector<std::u16string> seen;
+  std::vector<uint32_t> orders;
+  uint32_t order = 7;
+  std::string error;
+  auto sink = [&](const IpadicEntry& e) {
+    seen.push_back(e.surface);
+    orders.push_back(e.order);
+  };
+  std::string text =
+      "髪,1285,1285,6700,名詞,一般,*,*,*,*,髪,カミ,カミ\r\n\n"
+      "神,1285,1285,6935,名詞,一般,*,*,*,*,神,カミ,カミ\n";
+  ASSERT_TRUE(ReadIpadicCsvText(text, "Noun.csv", &order, sink, &error)) << error;
+  EXPECT_EQ((std::vector<std::u16string>{u"髪", u"神"}), seen);
+  EXPECT_EQ((std::vector<uint32_t>{7, 8}), orders);
+  EXPECT_EQ(9u, order);
+
+  EXPECT_FALSE(ReadIpadicCsvText(text + "broken\n", "Noun.csv", &order, sink, &error));
+  EXPECT_EQ("Noun.csv:4: not a lexicon line", error);
+}
+
+TEST(IpadicReader, ReadsTheSentenceStartRowOfTheMatrix) {
+  std::vector<int> costs;
+  std::string error;
+  ASSERT_TRUE(ParseBosCosts("3 3\n0 0 -434\n0 1 1\n0 2 -1630\n1 0 5\n", &costs, &error)) << error;
+  EXPECT_EQ((std::vector<int>{-434, 1, -1630}), costs);
+
+  struct Case {
+    const char* name;
+    const char* text;
+  } bad[] = {
+      {"no size line", ""},
+      {"bad size line", "3\n0 0 1\n"},
+      {"missing left id", "3 3\n0 0 1\n0 2 1\n1 0 1\n"},
+      {"left id out of range", "3 3\n0 0 1\n0 1 1\n0 3 1\n"},
+      {"not numbers", "3 3\n0 0 x\n"},
+  };
+  for (const Case& c : bad) {
+    EXPECT_FALSE(ParseBosCosts(c.text, &costs, &error)) << c.name;
+    EXPECT_EQ(0u, error.find("matrix.def")) << c.name << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace mkdic
