@@ -70,7 +70,32 @@ typedef void* HMONITOR;
 typedef void* HKL;
 typedef void* HHOOK;
 
+typedef void* HACCEL;
+typedef void* HPALETTE;
+typedef void* HDESK;
+
+typedef DWORD COLORREF;
+typedef WORD ATOM;
+typedef WORD LANGID;
+typedef DWORD LCID;
+typedef int HFILE;
+typedef LONG HRESULT;
+typedef BYTE BOOLEAN;
+typedef DWORD SECURITY_INFORMATION;
+typedef void* PSID;
+typedef void* PSECURITY_DESCRIPTOR;
+
 typedef BYTE* LPBYTE;
+typedef BYTE* PBYTE;
+typedef void* PVOID;
+typedef DWORD* PDWORD;
+typedef UINT* PUINT;
+typedef ULONG* PULONG;
+typedef UCHAR* PUCHAR;
+typedef LONG* PLONG;
+typedef INT* LPINT;
+typedef HANDLE* PHANDLE;
+typedef DWORD_PTR* PDWORD_PTR;
 typedef WORD* LPWORD;
 typedef DWORD* LPDWORD;
 typedef LONG* LPLONG;
@@ -81,6 +106,14 @@ typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
 typedef char* LPTSTR;
 typedef const char* LPCTSTR;
+
+// Entry points of a loaded module, and the callbacks of the window layer.
+typedef INT_PTR (*FARPROC)();
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef LRESULT (*HOOKPROC)(int code, WPARAM, LPARAM);
+typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+typedef BOOL (*DRAWSTATEPROC)(HDC, LPARAM, WPARAM, int, int);
 
 #ifndef TRUE
 #define TRUE 1

@@ -1,0 +1,263 @@
+// Input-method context calls and records of the Win32 emulation.
+//
+// The input-method manager does not exist on this platform: every Imm call
+// is a stub that answers 0 (null). They have C linkage and plain names, as
+// on Windows, but are not exported from the libraries. The records and
+// constants are those of Windows, for the input-method shell written
+// against them.
+#ifndef QUIB_PLATFORM_IMM_H
+#define QUIB_PLATFORM_IMM_H
+
+#include "platform/win_define.h"
+#include "platform/win_type.h"
+
+struct COMPOSITIONFORM {
+  DWORD dwStyle;
+  POINT ptCurrentPos;
+  RECT rcArea;
+};
+typedef COMPOSITIONFORM* LPCOMPOSITIONFORM;
+
+struct CANDIDATEFORM {
+  DWORD dwIndex;
+  DWORD dwStyle;
+  POINT ptCurrentPos;
+  RECT rcArea;
+};
+typedef CANDIDATEFORM* LPCANDIDATEFORM;
+
+struct INPUTCONTEXT {
+  HWND hWnd;
+  BOOL fOpen;
+  POINT ptStatusWndPos;
+  POINT ptSoftKbdPos;
+  DWORD fdwConversion;
+  DWORD fdwSentence;
+  union {
+    LOGFONTA A;
+    LOGFONTW W;
+  } lfFont;
+  COMPOSITIONFORM cfCompForm;
+  CANDIDATEFORM cfCandForm[4];
+  HIMCC hCompStr;
+  HIMCC hCandInfo;
+  HIMCC hGuideLine;
+  HIMCC hPrivate;
+  DWORD dwNumMsgBuf;
+  HIMCC hMsgBuf;
+  DWORD fdwInit;
+  DWORD dwReserve[3];
+};
+typedef INPUTCONTEXT* LPINPUTCONTEXT;
+
+struct COMPOSITIONSTRING {
+  DWORD dwSize;
+  DWORD dwCompReadAttrLen;
+  DWORD dwCompReadAttrOffset;
+  DWORD dwCompReadClauseLen;
+  DWORD dwCompReadClauseOffset;
+  DWORD dwCompReadStrLen;
+  DWORD dwCompReadStrOffset;
+  DWORD dwCompAttrLen;
+  DWORD dwCompAttrOffset;
+  DWORD dwCompClauseLen;
+  DWORD dwCompClauseOffset;
+  DWORD dwCompStrLen;
+  DWORD dwCompStrOffset;
+  DWORD dwCursorPos;
+  DWORD dwDeltaStart;
+  DWORD dwResultReadClauseLen;
+  DWORD dwResultReadClauseOffset;
+  DWORD dwResultReadStrLen;
+  DWORD dwResultReadStrOffset;
+  DWORD dwResultClauseLen;
+  DWORD dwResultClauseOffset;
+  DWORD dwResultStrLen;
+  DWORD dwResultStrOffset;
+  DWORD dwPrivateSize;
+  DWORD dwPrivateOffset;
+};
+typedef COMPOSITIONSTRING* LPCOMPOSITIONSTRING;
+
+struct CANDIDATEINFO {
+  DWORD dwSize;
+  DWORD dwCount;
+  DWORD dwOffset[32];
+  DWORD dwPrivateSize;
+  DWORD dwPrivateOffset;
+};
+typedef CANDIDATEINFO* LPCANDIDATEINFO;
+
+struct CANDIDATELIST {
+  DWORD dwSize;
+  DWORD dwStyle;
+  DWORD dwCount;
+  DWORD dwSelection;
+  DWORD dwPageStart;
+  DWORD dwPageSize;
+  DWORD dwOffset[1];
+};
+typedef CANDIDATELIST* LPCANDIDATELIST;
+
+struct GUIDELINE {
+  DWORD dwSize;
+  DWORD dwLevel;
+  DWORD dwIndex;
+  DWORD dwStrLen;
+  DWORD dwStrOffset;
+  DWORD dwPrivateSize;
+  DWORD dwPrivateOffset;
+};
+typedef GUIDELINE* LPGUIDELINE;
+
+struct RECONVERTSTRING {
+  DWORD dwSize;
+  DWORD dwVersion;
+  DWORD dwStrLen;
+  DWORD dwStrOffset;
+  DWORD dwCompStrLen;
+  DWORD dwCompStrOffset;
+  DWORD dwTargetStrLen;
+  DWORD dwTargetStrOffset;
+};
+typedef RECONVERTSTRING* LPRECONVERTSTRING;
+
+struct IMECHARPOSITION {
+  DWORD dwSize;
+  DWORD dwCharPos;
+  POINT pt;
+  UINT cLineHeight;
+  RECT rcDocument;
+};
+
+struct TRANSMSG {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+typedef TRANSMSG* LPTRANSMSG;
+
+// WM_IME_NOTIFY commands.
+constexpr WPARAM IMN_CLOSESTATUSWINDOW = 0x0001;
+constexpr WPARAM IMN_OPENSTATUSWINDOW = 0x0002;
+constexpr WPARAM IMN_CHANGECANDIDATE = 0x0003;
+constexpr WPARAM IMN_CLOSECANDIDATE = 0x0004;
+constexpr WPARAM IMN_OPENCANDIDATE = 0x0005;
+constexpr WPARAM IMN_SETCONVERSIONMODE = 0x0006;
+constexpr WPARAM IMN_SETSENTENCEMODE = 0x0007;
+constexpr WPARAM IMN_SETOPENSTATUS = 0x0008;
+constexpr WPARAM IMN_SETCANDIDATEPOS = 0x0009;
+constexpr WPARAM IMN_SETCOMPOSITIONFONT = 0x000A;
+constexpr WPARAM IMN_SETCOMPOSITIONWINDOW = 0x000B;
+constexpr WPARAM IMN_SETSTATUSWINDOWPOS = 0x000C;
+constexpr WPARAM IMN_GUIDELINE = 0x000D;
+constexpr WPARAM IMN_PRIVATE = 0x000E;
+
+// Composition-string parts.
+constexpr DWORD GCS_COMPREADSTR = 0x0001;
+constexpr DWORD GCS_COMPREADATTR = 0x0002;
+constexpr DWORD GCS_COMPREADCLAUSE = 0x0004;
+constexpr DWORD GCS_COMPSTR = 0x0008;
+constexpr DWORD GCS_COMPATTR = 0x0010;
+constexpr DWORD GCS_COMPCLAUSE = 0x0020;
+constexpr DWORD GCS_CURSORPOS = 0x0080;
+constexpr DWORD GCS_DELTASTART = 0x0100;
+constexpr DWORD GCS_RESULTREADSTR = 0x0200;
+constexpr DWORD GCS_RESULTREADCLAUSE = 0x0400;
+constexpr DWORD GCS_RESULTSTR = 0x0800;
+constexpr DWORD GCS_RESULTCLAUSE = 0x1000;
+
+// Conversion and sentence modes.
+constexpr DWORD IME_CMODE_ALPHANUMERIC = 0x0000;
+constexpr DWORD IME_CMODE_NATIVE = 0x0001;
+constexpr DWORD IME_CMODE_KATAKANA = 0x0002;
+constexpr DWORD IME_CMODE_FULLSHAPE = 0x0008;
+constexpr DWORD IME_CMODE_ROMAN = 0x0010;
+constexpr DWORD IME_CMODE_CHARCODE = 0x0020;
+constexpr DWORD IME_CMODE_HANJACONVERT = 0x0040;
+constexpr DWORD IME_CMODE_SOFTKBD = 0x0080;
+constexpr DWORD IME_CMODE_NOCONVERSION = 0x0100;
+constexpr DWORD IME_CMODE_EUDC = 0x0200;
+constexpr DWORD IME_CMODE_SYMBOL = 0x0400;
+constexpr DWORD IME_SMODE_NONE = 0x0000;
+constexpr DWORD IME_SMODE_PLAURALCLAUSE = 0x0001;
+constexpr DWORD IME_SMODE_SINGLECONVERT = 0x0002;
+constexpr DWORD IME_SMODE_AUTOMATIC = 0x0004;
+constexpr DWORD IME_SMODE_PHRASEPREDICT = 0x0008;
+constexpr DWORD IME_SMODE_CONVERSATION = 0x0010;
+
+// ImmNotifyIME actions and indexes.
+constexpr DWORD NI_OPENCANDIDATE = 0x0010;
+constexpr DWORD NI_CLOSECANDIDATE = 0x0011;
+constexpr DWORD NI_SELECTCANDIDATESTR = 0x0012;
+constexpr DWORD NI_CHANGECANDIDATELIST = 0x0013;
+constexpr DWORD NI_COMPOSITIONSTR = 0x0015;
+constexpr DWORD NI_SETCANDIDATE_PAGESTART = 0x0016;
+constexpr DWORD NI_SETCANDIDATE_PAGESIZE = 0x0017;
+constexpr DWORD CPS_COMPLETE = 0x0001;
+constexpr DWORD CPS_CONVERT = 0x0002;
+constexpr DWORD CPS_REVERT = 0x0003;
+constexpr DWORD CPS_CANCEL = 0x0004;
+
+// WM_IME_CONTROL commands and WM_IME_SETCONTEXT bits.
+constexpr WPARAM IMC_GETCANDIDATEPOS = 0x0007;
+constexpr WPARAM IMC_SETCANDIDATEPOS = 0x0008;
+constexpr WPARAM IMC_GETCOMPOSITIONFONT = 0x0009;
+constexpr WPARAM IMC_SETCOMPOSITIONFONT = 0x000A;
+constexpr WPARAM IMC_GETCOMPOSITIONWINDOW = 0x000B;
+constexpr WPARAM IMC_SETCOMPOSITIONWINDOW = 0x000C;
+constexpr WPARAM IMC_GETSTATUSWINDOWPOS = 0x000F;
+constexpr WPARAM IMC_SETSTATUSWINDOWPOS = 0x0010;
+constexpr WPARAM IMC_CLOSESTATUSWINDOW = 0x0021;
+constexpr WPARAM IMC_OPENSTATUSWINDOW = 0x0022;
+constexpr LPARAM ISC_SHOWUICANDIDATEWINDOW = 0x00000001;
+constexpr LPARAM ISC_SHOWUICOMPOSITIONWINDOW = static_cast<LPARAM>(0x80000000u);
+constexpr LPARAM ISC_SHOWUIGUIDELINE = 0x40000000;
+constexpr LPARAM ISC_SHOWUIALLCANDIDATEWINDOW = 0x0000000F;
+constexpr LPARAM ISC_SHOWUIALL = static_cast<LPARAM>(0xC000000Fu);
+
+// Window styles of CANDIDATEFORM and COMPOSITIONFORM.
+constexpr DWORD CFS_DEFAULT = 0x0000;
+constexpr DWORD CFS_RECT = 0x0001;
+constexpr DWORD CFS_POINT = 0x0002;
+constexpr DWORD CFS_FORCE_POSITION = 0x0020;
+constexpr DWORD CFS_CANDIDATEPOS = 0x0040;
+constexpr DWORD CFS_EXCLUDE = 0x0080;
+
+// WM_IME_REQUEST commands.
+constexpr WPARAM IMR_COMPOSITIONWINDOW = 0x0001;
+constexpr WPARAM IMR_CANDIDATEWINDOW = 0x0002;
+constexpr WPARAM IMR_COMPOSITIONFONT = 0x0003;
+constexpr WPARAM IMR_RECONVERTSTRING = 0x0004;
+constexpr WPARAM IMR_CONFIRMRECONVERTSTRING = 0x0005;
+constexpr WPARAM IMR_QUERYCHARPOSITION = 0x0006;
+constexpr WPARAM IMR_DOCUMENTFEED = 0x0007;
+
+// Attributes of composition characters.
+constexpr BYTE ATTR_INPUT = 0x00;
+constexpr BYTE ATTR_TARGET_CONVERTED = 0x01;
+constexpr BYTE ATTR_CONVERTED = 0x02;
+constexpr BYTE ATTR_TARGET_NOTCONVERTED = 0x03;
+constexpr BYTE ATTR_INPUT_ERROR = 0x04;
+constexpr BYTE ATTR_FIXEDCONVERTED = 0x05;
+
+extern "C" {
+LPINPUTCONTEXT ImmLockIMC(HIMC imc);
+BOOL ImmUnlockIMC(HIMC imc);
+LPVOID ImmLockIMCC(HIMCC imcc);
+BOOL ImmUnlockIMCC(HIMCC imcc);
+HIMC ImmGetContext(HWND hWnd);
+DWORD ImmGetIMCCSize(HIMCC imcc);
+HIMCC ImmReSizeIMCC(HIMCC imcc, DWORD size);
+LONG ImmGetCompositionStringW(HIMC imc, DWORD index, LPVOID buffer, DWORD bufferLength);
+BOOL ImmSetCandidateWindow(HIMC imc, LPCANDIDATEFORM candidate);
+BOOL ImmNotifyIME(HIMC imc, DWORD action, DWORD index, DWORD value);
+UINT ImmGetIMEFileNameA(HKL layout, LPSTR file, UINT bufferLength);
+BOOL ImmGetOpenStatus(HIMC imc);
+BOOL ImmSetOpenStatus(HIMC imc, BOOL open);
+LRESULT ImmEscapeA(HKL layout, HIMC imc, UINT escape, LPVOID data);
+BOOL ImmGenerateMessage(HIMC imc);
+HIMC ImmAssociateContext(HWND hWnd, HIMC imc);
+}
+
+#endif  // QUIB_PLATFORM_IMM_H
