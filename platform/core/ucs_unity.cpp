@@ -1,0 +1,136 @@
+#include "platform/core/ucs_unity.h"
+
+#include <cstring>
+
+#include "platform/char_kind.h"
+#include "platform/core/mv_sjis.h"
+#include "platform/itaiji.h"
+#include "platform/ucs_width.h"
+
+namespace {
+
+constexpr WCHAR kLongVowel = u'ー';
+constexpr WCHAR kHalfLongVowel = u'ｰ';
+constexpr WCHAR kHalfVoiced = 0xFF9E;
+constexpr WCHAR kHalfSemiVoiced = 0xFF9F;
+
+bool IsHalfKatakana(WCHAR c) { return c >= 0xFF66 && c <= 0xFF9F; }
+
+bool IsVendorSjis(unsigned code) { return (code >= 0x8540 && code <= 0x889E) || code >= 0xEB40; }
+
+// The Shift-JIS and round-trip bits of mode 1, OR-ed into attrs[0..len).
+// Every UTF-16 character (a surrogate pair included) becomes exactly one
+// Shift-JIS character (its code or the one-byte "?"), and every Shift-JIS
+// character comes back as one unit, so the three texts are walked in step.
+void AddCodeAttributes(const WCHAR* s, int len, WORD* attrs) {
+  unsigned char sjis[2 * kUnityMaxUnits + 1];
+  DWORD sjisLen = UCS2toSJIS(s, static_cast<DWORD>(len), sjis, 2 * kUnityMaxUnits);
+  sjis[sjisLen] = 0;
+  WCHAR back[kUnityMaxUnits];
+  DWORD backLen = SJIStoUCS2(sjis, sjisLen, back, kUnityMaxUnits);
+
+  DWORD p = 0;  // position in sjis
+  DWORD q = 0;  // position in back
+  for (int i = 0; i < len;) {
+    int units = i + 1 < len && IsSurrogatePair(s[i], s[i + 1]) ? 2 : 1;
+    WORD flags = 0;
+    if (p < sjisLen) {
+      bool dbcs = MbyteKorH(sjis[p]) && p + 1 < sjisLen;
+      unsigned code = dbcs ? (sjis[p] << 8 | sjis[p + 1]) : sjis[p];
+      if (dbcs && IsVendorSjis(code)) flags |= kAttrVendorSjis;
+      p += dbcs ? 2 : 1;
+    }
+    bool survived = units == 1 && q < backLen && back[q] == s[i];
+    ++q;
+    if (!survived) flags |= kAttrNoRoundTrip;
+    if (HasNonPrintStandard(s + i, static_cast<short>(units))) flags |= kAttrNonPrintStandard;
+    for (int k = 0; k < units; ++k) {
+      attrs[i + k] |= flags;
+      if (s[i + k] >= 0xE000 && s[i + k] <= 0xE757) attrs[i + k] |= kAttrUserDefined;
+    }
+    i += units;
+  }
+}
+
+}  // namespace
+
+int UCSZorHUnityString(const WCHAR* src, short n, WCHAR* dst, short* count, short max,
+                       WORD symbols, DWORD mode, const unsigned char* toHalfSymbols,
+                       const unsigned char* toFullSymbols) {
+  int limit = max < kUnityMaxUnits ? max : kUnityMaxUnits;
+  WCHAR work[kUnityMaxUnits];
+  int out = 0;
+  int result = 0;
+  bool overflow = false;
+  auto put = [&](WCHAR c) {
+    if (out >= limit) {
+      overflow = true;
+      return false;
+    }
+    work[out++] = c;
+    return true;
+  };
+
+  for (int i = 0; i < n; ++i) {
+    WCHAR next = i + 1 < n ? src[i + 1] : 0;
+    DWORD r = UCSZorHUnity(src[i], next, symbols, mode, toHalfSymbols, toFullSymbols);
+    // ー stays full width unless it lengthens a half-width katakana.
+    if (src[i] == kLongVowel && (r & 0xFFFF) == kHalfLongVowel &&
+        !(out > 0 && IsHalfKatakana(work[out - 1]))) {
+      r = src[i];
+    }
+    if (!put(static_cast<WCHAR>(r))) break;
+    if (r <= 0xFFFF) continue;
+    result = 1;
+    if ((r & kUnityMadeFull) && (r & kUnityMarkConsumed)) ++i;
+    if (r & kUnityMadeHalf) {
+      if ((r & kUnityAddVoiced) && !put(kHalfVoiced)) break;
+      if ((r & kUnityAddSemiVoiced) && !put(kHalfSemiVoiced)) break;
+    }
+  }
+
+  if (overflow || out > max) {
+    // The caller's target holds max units; the source is not copied past it.
+    int copy = n < max ? n : max;
+    if (copy < 0) copy = 0;
+    memmove(dst, src, static_cast<size_t>(copy) * sizeof(WCHAR));
+    *count = static_cast<short>(copy);
+    return -1;
+  }
+  memcpy(dst, work, static_cast<size_t>(out) * sizeof(WCHAR));
+  *count = static_cast<short>(out);
+  return result;
+}
+
+int GetUCSStringAttrForConvert(int mode, const WCHAR* s, short n, WORD* attrs, WORD symbols) {
+  int count = n < kUnityMaxUnits ? n : kUnityMaxUnits;
+  if (!s || !attrs || count <= 0) return 0;
+  for (int i = 0; i < count; ++i) attrs[i] = 0;
+  if (mode != 0) {
+    // The conversion stops at a NUL; units after it get no code bits.
+    int len = 0;
+    while (len < count && s[len]) ++len;
+    AddCodeAttributes(s, len, attrs);
+  }
+  if (mode != 1) {
+    for (int i = 0; i < count; ++i) {
+      attrs[i] |= static_cast<WORD>((UCSToAscii(s[i], symbols) >> 16) & 0xFF);
+    }
+  }
+  int all = 0;
+  for (int i = 0; i < count; ++i) all |= attrs[i];
+  return all;
+}
+
+int GetUCSStringAttrForRegister(int mode, const WCHAR* s, short n, WORD* attrs) {
+  int all = GetUCSStringAttrForConvert(mode, s, n, attrs, kSymTildeWave);
+  if (mode == 1 || !s || !attrs) return all;
+  int count = n < kUnityMaxUnits ? n : kUnityMaxUnits;
+  for (int i = 0; i < count; ++i) {
+    if (s[i] == u'‘' || s[i] == u'※' || s[i] == u'￣') {
+      attrs[i] |= 0x88;
+      all |= 0x88;
+    }
+  }
+  return all;
+}
