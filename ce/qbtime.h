@@ -1,0 +1,27 @@
+// Date and time records of the engine's date module.
+//
+// Only the record is here so far; the module's calendar arithmetic, parsing
+// and formatting come with the date services of the engine.
+#ifndef QUIB_CE_QBTIME_H
+#define QUIB_CE_QBTIME_H
+
+#include <cstdint>
+
+namespace qbtime {
+
+// A calendar date and time of day: proleptic Gregorian year, month 1-12,
+// day of the month, day of the week (0 Sunday), 24-hour clock.
+struct Time_tag {
+  int32_t year;
+  int32_t month;
+  int32_t day;
+  int32_t weekday;
+  int32_t hour;
+  int32_t minute;
+  int32_t second;
+};
+static_assert(sizeof(Time_tag) == 28, "seven 32-bit fields");
+
+}  // namespace qbtime
+
+#endif  // QUIB_CE_QBTIME_H
