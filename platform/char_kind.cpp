@@ -17,6 +17,4 @@ int StrnKorH(const unsigned char* text, int pos) {
   return text[i] && MbyteKorH(text[i]) ? 1 : 0;
 }
 
-int WcharKorH(WCHAR c) {
-  return (c >= 0x20 && c <= 0x7E) || (c >= 0xFF60 && c <= 0xFF9F) ? 0 : 1;
-}
+int WcharKorH(WCHAR c) { return (c >= 0x20 && c <= 0x7E) || (c >= 0xFF60 && c <= 0xFF9F) ? 0 : 1; }

@@ -12,9 +12,7 @@ bool IsOrdinal(const char* name) { return reinterpret_cast<uintptr_t>(name) < 0x
 
 }  // namespace
 
-HMODULE LoadLibrary(const char* path) {
-  return cmft::Entry<CMFT_DlopenFn>(CMFT_DLOPEN)(path, 1);
-}
+HMODULE LoadLibrary(const char* path) { return cmft::Entry<CMFT_DlopenFn>(CMFT_DLOPEN)(path, 1); }
 
 // The host looks exports up by name only; handing it an ordinal would make
 // it read a string at a small address. Features reached by ordinal are off.

@@ -3,9 +3,7 @@
 
 #include "platform/cm_functable.h"
 
-size_t wcslen(const WCHAR* text) {
-  return cmft::Entry<CMFT_WcslenFn>(CMFT_WCSLEN)(text);
-}
+size_t wcslen(const WCHAR* text) { return cmft::Entry<CMFT_WcslenFn>(CMFT_WCSLEN)(text); }
 
 // The host's copy and append entries return nothing the callers may read,
 // so the target is answered here, as the standard functions do.
@@ -24,9 +22,7 @@ WCHAR* wcscat(WCHAR* dest, const WCHAR* source) {
   return dest;
 }
 
-int wcscmp(const WCHAR* a, const WCHAR* b) {
-  return cmft::Entry<CMFT_WcscmpFn>(CMFT_WCSCMP)(a, b);
-}
+int wcscmp(const WCHAR* a, const WCHAR* b) { return cmft::Entry<CMFT_WcscmpFn>(CMFT_WCSCMP)(a, b); }
 
 int wcsncmp(const WCHAR* a, const WCHAR* b, size_t n) {
   return cmft::Entry<CMFT_WcsncmpFn>(CMFT_WCSNCMP)(a, b, n);

@@ -11,9 +11,9 @@
 
 // Symbol option bits: they pick the counterpart of three ASCII symbols that
 // have two full-width candidates, the same in both directions.
-constexpr WORD kSymTildeWave = 0x1;       // ~ ↔ ～ (U+FF5E), else ￣ (U+FFE3)
-constexpr WORD kSymGraveQuote = 0x2;      // ` ↔ ‘ (U+2018), else ｀ (U+FF40)
-constexpr WORD kSymAsteriskMark = 0x4;    // * ↔ ※ (U+203B), else ＊ (U+FF0A)
+constexpr WORD kSymTildeWave = 0x1;     // ~ ↔ ～ (U+FF5E), else ￣ (U+FFE3)
+constexpr WORD kSymGraveQuote = 0x2;    // ` ↔ ‘ (U+2018), else ｀ (U+FF40)
+constexpr WORD kSymAsteriskMark = 0x4;  // * ↔ ※ (U+203B), else ＊ (U+FF0A)
 
 // Class bits of a UCSToAscii code (bits 16-23 of the result).
 constexpr DWORD kClassKatakana = 0x01;
@@ -23,14 +23,14 @@ constexpr DWORD kClassSymbol = 0x08;
 constexpr DWORD kClassHiragana = 0x10;
 constexpr DWORD kClassPunctuation = 0x20;  // 、。「」・ and their half-width forms
 constexpr DWORD kClassUpper = 0x40;
-constexpr DWORD kClassFullWidth = 0x80;    // has a half-width counterpart
+constexpr DWORD kClassFullWidth = 0x80;  // has a half-width counterpart
 // The result for a character without a class.
 constexpr DWORD kNoClass = 0x20;
 
 // Kind bits of the full-width conversions.
-constexpr WORD kKindHiragana = 0x1;     // kana letters become hiragana
-constexpr WORD kKindVoiced = 0x100;     // a voiced mark follows
-constexpr WORD kKindSemiVoiced = 0x200; // a semi-voiced mark follows
+constexpr WORD kKindHiragana = 0x1;      // kana letters become hiragana
+constexpr WORD kKindVoiced = 0x100;      // a voiced mark follows
+constexpr WORD kKindSemiVoiced = 0x200;  // a semi-voiced mark follows
 
 // Mode bits of width unification.
 constexpr DWORD kUnityKatakanaHalf = 0x1;
@@ -43,9 +43,9 @@ constexpr DWORD kUnityDigitFull = 0x20000;
 // Result flags of UCSZorHUnity (a result up to 0xFFFF means unchanged).
 constexpr DWORD kUnityMadeFull = 0x10000;
 constexpr DWORD kUnityMadeHalf = 0x20000;
-constexpr DWORD kUnityAddVoiced = 0x100000;     // append ﾞ after the half-width kana
-constexpr DWORD kUnityAddSemiVoiced = 0x200000; // append ﾟ
-constexpr DWORD kUnityMarkConsumed = 0x400000;  // the next unit (a mark) was taken in
+constexpr DWORD kUnityAddVoiced = 0x100000;      // append ﾞ after the half-width kana
+constexpr DWORD kUnityAddSemiVoiced = 0x200000;  // append ﾟ
+constexpr DWORD kUnityMarkConsumed = 0x400000;   // the next unit (a mark) was taken in
 
 // Result bits of UCSZenToUCSHan.
 constexpr DWORD kHanFromHiragana = 0x10000;

@@ -43,8 +43,8 @@ HANDLE CreateFile(const char* path, DWORD access, DWORD share, SECURITY_ATTRIBUT
 // A short count is success; *read receives the count. 1 or 0.
 BOOL ReadFile(void* file, void* buffer, DWORD count, DWORD* read, OVERLAPPED* overlapped,
               NSIO_MNG* mng);
-BOOL WriteFile(void* file, const void* buffer, DWORD count, DWORD* written,
-               OVERLAPPED* overlapped, NSIO_MNG* mng);
+BOOL WriteFile(void* file, const void* buffer, DWORD count, DWORD* written, OVERLAPPED* overlapped,
+               NSIO_MNG* mng);
 // The new position, or INVALID_SET_FILE_POINTER; the high word is ignored.
 DWORD SetFilePointer(void* file, LONG offset, LONG* high, DWORD method, NSIO_MNG* mng);
 // Cuts or extends the file to `length` bytes.
@@ -62,8 +62,7 @@ HANDLE FindFirstFileA(const char* path, WIN32_FIND_DATAA* data, NSIO_MNG* mng, N
 // closed.
 BOOL CreateFile(MV_FILEREF* ref, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
                 DWORD disposition, DWORD attributes, void* templateFile, _MV_FHANDLE** handle);
-BOOL ReadFile(_MV_FHANDLE* handle, void* buffer, DWORD count, DWORD* read,
-              OVERLAPPED* overlapped);
+BOOL ReadFile(_MV_FHANDLE* handle, void* buffer, DWORD count, DWORD* read, OVERLAPPED* overlapped);
 DWORD SetFilePointer(_MV_FHANDLE* handle, LONG offset, LONG* high, DWORD method);
 BOOL CloseHandle(_MV_FHANDLE* handle);
 
@@ -129,7 +128,9 @@ HWND GetForegroundWindow();
 HWND FindWindowA(LPCSTR className, LPCSTR windowName);
 BOOL BringWindowToTop(HWND hWnd);
 LRESULT DefWindowProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID param);
 BOOL ScreenToClient(HWND hWnd, LPPOINT point);
 UINT RegisterWindowMessage(LPCSTR name);
 WORD GetWindowWord(HWND hWnd, int index);
@@ -160,7 +161,8 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT message, WPARAM wParam, LP
 // window messages
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT SendMessageTimeoutA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout, PDWORD_PTR result);
+LRESULT SendMessageTimeoutA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                            UINT timeout, PDWORD_PTR result);
 BOOL TranslateMessage(const MSG* msg);
 BOOL MessageBeep(UINT type);
 int MessageBox(HWND hWnd, LPCSTR text, LPCSTR caption, UINT type);
@@ -192,21 +194,26 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL InvertRect(HDC dc, const RECT* rect);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD rop);
 int GetObject(HANDLE object, int size, LPVOID buffer);
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree, UINT flags);
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
+                HBRUSH flickerFree, UINT flags);
 HBRUSH GetSysColorBrush(int index);
 BOOL DestroyIcon(HICON icon);
 HBRUSH CreateSolidBrush(COLORREF color);
-BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM lData, WPARAM wData, int x, int y, int cx, int cy, UINT flags);
+BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM lData, WPARAM wData, int x, int y,
+                int cx, int cy, UINT flags);
 HICON CreateIconIndirect(PICONINFO info);
 HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags);
 HBITMAP CreateCompatibleBitmap(HDC dc, int cx, int cy);
 BOOL EndPath(HDC dc);
 BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polylines);
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage);
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
+              UINT usage);
 BOOL BeginPath(HDC dc);
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info, UINT usage);
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 int SetPolyFillMode(HDC dc, int mode);
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode);
@@ -214,7 +221,8 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 int GetDeviceCaps(HDC dc, int index);
 int SetStretchBltMode(HDC dc, int mode);
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode);
 BOOL GetIconInfo(HICON icon, PICONINFO info);
@@ -225,21 +233,25 @@ BOOL RestoreDC(HDC dc, int saved);
 int SaveDC(HDC dc);
 BOOL DrawCaption(HWND hWnd, HDC dc, const RECT* rect, UINT flags);
 BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
-BOOL GradientFill(HDC dc, PTRIVERTEX vertices, ULONG vertexCount, PVOID mesh, ULONG meshCount, ULONG mode);
+BOOL GradientFill(HDC dc, PTRIVERTEX vertices, ULONG vertexCount, PVOID mesh, ULONG meshCount,
+                  ULONG mode);
 int SelectClipRgn(HDC dc, HRGN region);
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 
 // text and fonts
 int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM lParam);
-extern "C" int EnumFontFamiliesExA(HDC dc, LPLOGFONTA logFont, FONTENUMPROCA proc, LPARAM lParam, DWORD flags);
+extern "C" int EnumFontFamiliesExA(HDC dc, LPLOGFONTA logFont, FONTENUMPROCA proc, LPARAM lParam,
+                                   DWORD flags);
 BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
 HFONT CreateFontIndirectA(const LOGFONTA* logFont);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
 UINT SetTextAlign(HDC dc, UINT align);
 BOOL TranslateCharsetInfo(DWORD* source, LPCHARSETINFO info, DWORD flags);
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx);
-BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx);
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                 const INT* dx);
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                 const INT* dx);
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
@@ -274,14 +286,16 @@ BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR item);
 HMENU CreatePopupMenu();
 LONG GetMenuCheckMarkDimensions();
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hWnd, const RECT* rect);
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hWnd,
+                    const RECT* rect);
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
 HMENU GetSystemMenu(HWND hWnd, BOOL revert);
 
 // dialogs
 LONG GetDialogBaseUnits();
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
-INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM initParam);
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
+                        LPARAM initParam);
 HWND GetDlgItem(HWND dialog, int id);
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
 BOOL EndDialog(HWND dialog, INT_PTR result);
@@ -343,13 +357,17 @@ BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists);
 BOOL DeleteFile(LPCSTR path);
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh, NSIO_MNG* mng, NSIO_FLAG flag);
 BOOL FlushFileBuffers(HANDLE file, NSIO_MNG* mng);
-BOOL LockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD bytesLow, DWORD bytesHigh, NSIO_MNG* mng);
-BOOL UnlockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD bytesLow, DWORD bytesHigh, NSIO_MNG* mng);
-BOOL GetDiskFreeSpaceA(LPCSTR root, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector, LPDWORD freeClusters, LPDWORD totalClusters);
+BOOL LockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD bytesLow, DWORD bytesHigh,
+              NSIO_MNG* mng);
+BOOL UnlockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD bytesLow, DWORD bytesHigh,
+                NSIO_MNG* mng);
+BOOL GetDiskFreeSpaceA(LPCSTR root, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector,
+                       LPDWORD freeClusters, LPDWORD totalClusters);
 BOOL FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA data);
 BOOL FindClose(HANDLE find);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTime);
-BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAccess, const FILETIME* lastWrite);
+BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAccess,
+                 const FILETIME* lastWrite);
 UINT GetDriveTypeA(LPCSTR root);
 // memory
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
@@ -383,27 +401,33 @@ DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
 BOOL CloseHandle(void* handle);
 
 // file mappings
-HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD protect, DWORD sizeHigh, DWORD sizeLow, LPCSTR name);
+HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD protect,
+                         DWORD sizeHigh, DWORD sizeLow, LPCSTR name);
 HANDLE OpenFileMapping(DWORD access, BOOL inherit, LPCSTR name);
 LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes);
 BOOL UnmapViewOfFile(LPCVOID base);
 BOOL FlushViewOfFile(LPCVOID base, SIZE_T bytes);
 
 // profile files
-DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size, LPCSTR file);
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                              DWORD size, LPCSTR file);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
 BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR text, LPCSTR file);
 
 // processes and shell
-BOOL CreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes, LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags, LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo, LPPROCESS_INFORMATION processInfo);
+BOOL CreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                   LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                   LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
+                   LPPROCESS_INFORMATION processInfo);
 void GetStartupInfo(LPSTARTUPINFOA startupInfo);
 DWORD GetPriorityClass(HANDLE process);
 BOOL SetPriorityClass(HANDLE process, DWORD priorityClass);
 HANDLE GetCurrentProcess();
 DWORD GetCurrentProcessId();
 DWORD GetProcessVersion(DWORD processId);
-HINSTANCE ShellExecute(HWND hWnd, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT showCmd);
+HINSTANCE ShellExecute(HWND hWnd, LPCSTR operation, LPCSTR file, LPCSTR parameters,
+                       LPCSTR directory, INT showCmd);
 UINT WinExec(LPCSTR commandLine, UINT showCmd);
 BOOL WinHelp(HWND hWnd, LPCSTR helpFile, UINT command, ULONG_PTR data);
 HWND HtmlHelp(HWND hWnd, LPCSTR file, UINT command, DWORD_PTR data);
@@ -419,7 +443,8 @@ void GetSystemTime(LPSYSTEMTIME systemTime);
 void GetSystemInfo(LPSYSTEM_INFO info);
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
-DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size, va_list* arguments);
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
+                     DWORD size, va_list* arguments);
 void OutputDebugStringA(LPCSTR text);
 extern "C" BOOL SHGetSpecialFolderPathA(HWND hWnd, LPSTR path, int folder, BOOL create);
 DWORD ExpandEnvironmentStringsA(LPCSTR source, LPSTR dest, DWORD size);
@@ -431,10 +456,15 @@ BOOL GetFileVersionInfo(LPCSTR file, DWORD handle, DWORD length, LPVOID data);
 BOOL VerQueryValue(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, PUINT length);
 
 // security
-BOOL ConvertStringSecurityDescriptorToSecurityDescriptorA(LPCSTR text, DWORD revision, PSECURITY_DESCRIPTOR* descriptor, PULONG size);
-BOOL GetSecurityDescriptorSacl(PSECURITY_DESCRIPTOR descriptor, LPBOOL present, PACL* sacl, LPBOOL defaulted);
-BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info, DWORD length, PDWORD returnLength);
-DWORD SetNamedSecurityInfoA(LPSTR name, SE_OBJECT_TYPE type, SECURITY_INFORMATION info, PSID owner, PSID group, PACL dacl, PACL sacl);
+BOOL ConvertStringSecurityDescriptorToSecurityDescriptorA(LPCSTR text, DWORD revision,
+                                                          PSECURITY_DESCRIPTOR* descriptor,
+                                                          PULONG size);
+BOOL GetSecurityDescriptorSacl(PSECURITY_DESCRIPTOR descriptor, LPBOOL present, PACL* sacl,
+                               LPBOOL defaulted);
+BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info, DWORD length,
+                         PDWORD returnLength);
+DWORD SetNamedSecurityInfoA(LPSTR name, SE_OBJECT_TYPE type, SECURITY_INFORMATION info, PSID owner,
+                            PSID group, PACL dacl, PACL sacl);
 PSID_IDENTIFIER_AUTHORITY GetSidIdentifierAuthority(PSID sid);
 PDWORD GetSidSubAuthority(PSID sid, DWORD index);
 PUCHAR GetSidSubAuthorityCount(PSID sid);

@@ -32,7 +32,10 @@ HWND GetForegroundWindow() { return nullptr; }
 HWND FindWindowA(LPCSTR, LPCSTR) { return nullptr; }
 BOOL BringWindowToTop(HWND) { return 0; }
 LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) { return 0; }
-HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE, LPVOID) { return nullptr; }
+HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE,
+                     LPVOID) {
+  return nullptr;
+}
 BOOL ScreenToClient(HWND, LPPOINT) { return 0; }
 UINT RegisterWindowMessage(LPCSTR) { return 0; }
 WORD GetWindowWord(HWND, int) { return 0; }
@@ -109,7 +112,9 @@ BOOL EndPath(HDC) { return 0; }
 BOOL PolyPolyline(HDC, const POINT*, const DWORD*, DWORD) { return 0; }
 int GetDIBits(HDC, HBITMAP, UINT, UINT, LPVOID, LPBITMAPINFO, UINT) { return 0; }
 BOOL BeginPath(HDC) { return 0; }
-HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER*, DWORD, const void*, const BITMAPINFO*, UINT) { return nullptr; }
+HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER*, DWORD, const void*, const BITMAPINFO*, UINT) {
+  return nullptr;
+}
 BOOL Polygon(HDC, const POINT*, int) { return 0; }
 int SetPolyFillMode(HDC, int) { return 0; }
 HDC CreateDCA(LPCSTR, LPCSTR, LPCSTR, const DEVMODEA*) { return nullptr; }

@@ -65,7 +65,9 @@ DWORD WaitForInputIdle(HANDLE, DWORD) { return 0; }
 BOOL CloseHandle(void*) { return 0; }
 
 // file mappings
-HANDLE CreateFileMapping(HANDLE, LPSECURITY_ATTRIBUTES, DWORD, DWORD, DWORD, LPCSTR) { return nullptr; }
+HANDLE CreateFileMapping(HANDLE, LPSECURITY_ATTRIBUTES, DWORD, DWORD, DWORD, LPCSTR) {
+  return nullptr;
+}
 HANDLE OpenFileMapping(DWORD, BOOL, LPCSTR) { return nullptr; }
 LPVOID MapViewOfFile(HANDLE, DWORD, DWORD, DWORD, SIZE_T) { return nullptr; }
 BOOL UnmapViewOfFile(LPCVOID) { return 0; }
@@ -78,7 +80,10 @@ BOOL WritePrivateProfileString(LPCSTR, LPCSTR, LPCSTR, LPCSTR) { return 0; }
 BOOL WritePrivateProfileSection(LPCSTR, LPCSTR, LPCSTR) { return 0; }
 
 // processes and shell
-BOOL CreateProcess(LPCSTR, LPSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID, LPCSTR, LPSTARTUPINFOA, LPPROCESS_INFORMATION) { return 0; }
+BOOL CreateProcess(LPCSTR, LPSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID,
+                   LPCSTR, LPSTARTUPINFOA, LPPROCESS_INFORMATION) {
+  return 0;
+}
 void GetStartupInfo(LPSTARTUPINFOA) {}
 DWORD GetPriorityClass(HANDLE) { return 0; }
 BOOL SetPriorityClass(HANDLE, DWORD) { return 0; }
@@ -113,10 +118,15 @@ BOOL GetFileVersionInfo(LPCSTR, DWORD, DWORD, LPVOID) { return 0; }
 BOOL VerQueryValue(LPCVOID, LPCSTR, LPVOID*, PUINT) { return 0; }
 
 // security
-BOOL ConvertStringSecurityDescriptorToSecurityDescriptorA(LPCSTR, DWORD, PSECURITY_DESCRIPTOR*, PULONG) { return 0; }
+BOOL ConvertStringSecurityDescriptorToSecurityDescriptorA(LPCSTR, DWORD, PSECURITY_DESCRIPTOR*,
+                                                          PULONG) {
+  return 0;
+}
 BOOL GetSecurityDescriptorSacl(PSECURITY_DESCRIPTOR, LPBOOL, PACL*, LPBOOL) { return 0; }
 BOOL GetTokenInformation(HANDLE, TOKEN_INFORMATION_CLASS, LPVOID, DWORD, PDWORD) { return 0; }
-DWORD SetNamedSecurityInfoA(LPSTR, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID, PSID, PACL, PACL) { return 0; }
+DWORD SetNamedSecurityInfoA(LPSTR, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID, PSID, PACL, PACL) {
+  return 0;
+}
 PSID_IDENTIFIER_AUTHORITY GetSidIdentifierAuthority(PSID) { return nullptr; }
 PDWORD GetSidSubAuthority(PSID, DWORD) { return nullptr; }
 PUCHAR GetSidSubAuthorityCount(PSID) { return nullptr; }

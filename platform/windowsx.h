@@ -5,8 +5,12 @@
 #include "platform/windows.h"
 
 // Signed client coordinates packed into the low and high words of lParam.
-constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lp))); }
-constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lp))); }
+constexpr int GET_X_LPARAM(LPARAM lp) {
+  return static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lp)));
+}
+constexpr int GET_Y_LPARAM(LPARAM lp) {
+  return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lp)));
+}
 
 inline HGDIOBJ SelectFont(HDC dc, HFONT font) { return SelectObject(dc, font); }
 inline HGDIOBJ SelectBrush(HDC dc, HBRUSH brush) { return SelectObject(dc, brush); }

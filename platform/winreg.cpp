@@ -19,8 +19,8 @@ LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, 
 }
 
 LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
-                    DWORD access, SECURITY_ATTRIBUTES* security, HKEY* result,
-                    DWORD* disposition, NSIO_MNG* mng, tagWINREG_FUNCTBL* table) {
+                    DWORD access, SECURITY_ATTRIBUTES* security, HKEY* result, DWORD* disposition,
+                    NSIO_MNG* mng, tagWINREG_FUNCTBL* table) {
   if (!table) return ERROR_CANTOPEN;
   return table->create_key(key, subKey, reserved, keyClass, options, access, security, result,
                            disposition, mng);

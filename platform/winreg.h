@@ -41,8 +41,8 @@ LONG RegCloseKey(HKEY key, NSIO_MNG* mng, tagWINREG_FUNCTBL* table);
 LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
                       DWORD* size, NSIO_MNG* mng, tagWINREG_FUNCTBL* table);
 LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
-                    DWORD access, SECURITY_ATTRIBUTES* security, HKEY* result,
-                    DWORD* disposition, NSIO_MNG* mng, tagWINREG_FUNCTBL* table);
+                    DWORD access, SECURITY_ATTRIBUTES* security, HKEY* result, DWORD* disposition,
+                    NSIO_MNG* mng, tagWINREG_FUNCTBL* table);
 LONG RegSetValueEx(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
                    DWORD size, NSIO_MNG* mng, tagWINREG_FUNCTBL* table);
 LONG RegDeleteValue(HKEY key, const char* name, NSIO_MNG* mng, tagWINREG_FUNCTBL* table);

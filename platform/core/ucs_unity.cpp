@@ -18,21 +18,25 @@ bool IsHalfKatakana(WCHAR c) { return c >= 0xFF66 && c <= 0xFF9F; }
 
 bool IsVendorSjis(unsigned code) { return (code >= 0x8540 && code <= 0x889E) || code >= 0xEB40; }
 
+bool IsSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDFFF; }
+
 // The Shift-JIS and round-trip bits of mode 1, OR-ed into attrs[0..len).
-// Every UTF-16 character (a surrogate pair included) becomes exactly one
-// Shift-JIS character (its code or the one-byte "?"), and every Shift-JIS
-// character comes back as one unit, so the three texts are walked in step.
+// Shift-JIS has no character outside the basic plane, so surrogates never
+// survive; they are converted as "?", which makes every unit one Shift-JIS
+// character and every Shift-JIS character one unit again, and the three
+// texts can be walked in step.
 void AddCodeAttributes(const WCHAR* s, int len, WORD* attrs) {
+  WCHAR plain[kUnityMaxUnits + 1];
+  for (int i = 0; i < len; ++i) plain[i] = IsSurrogate(s[i]) ? u'?' : s[i];
+  plain[len] = 0;
   unsigned char sjis[2 * kUnityMaxUnits + 1];
-  DWORD sjisLen = UCS2toSJIS(s, static_cast<DWORD>(len), sjis, 2 * kUnityMaxUnits);
+  DWORD sjisLen = UCS2toSJIS(plain, static_cast<DWORD>(len), sjis, 2 * kUnityMaxUnits);
   sjis[sjisLen] = 0;
   WCHAR back[kUnityMaxUnits];
   DWORD backLen = SJIStoUCS2(sjis, sjisLen, back, kUnityMaxUnits);
 
   DWORD p = 0;  // position in sjis
-  DWORD q = 0;  // position in back
-  for (int i = 0; i < len;) {
-    int units = i + 1 < len && IsSurrogatePair(s[i], s[i + 1]) ? 2 : 1;
+  for (int i = 0; i < len; ++i) {
     WORD flags = 0;
     if (p < sjisLen) {
       bool dbcs = MbyteKorH(sjis[p]) && p + 1 < sjisLen;
@@ -40,13 +44,16 @@ void AddCodeAttributes(const WCHAR* s, int len, WORD* attrs) {
       if (dbcs && IsVendorSjis(code)) flags |= kAttrVendorSjis;
       p += dbcs ? 2 : 1;
     }
-    bool survived = units == 1 && q < backLen && back[q] == s[i];
-    ++q;
+    bool survived = !IsSurrogate(s[i]) && static_cast<DWORD>(i) < backLen && back[i] == s[i];
     if (!survived) flags |= kAttrNoRoundTrip;
-    if (HasNonPrintStandard(s + i, static_cast<short>(units))) flags |= kAttrNonPrintStandard;
-    for (int k = 0; k < units; ++k) {
-      attrs[i + k] |= flags;
-      if (s[i + k] >= 0xE000 && s[i + k] <= 0xE757) attrs[i + k] |= kAttrUserDefined;
+    if (s[i] >= 0xE000 && s[i] <= 0xE757) flags |= kAttrUserDefined;
+    attrs[i] |= flags;
+  }
+  // A surrogate pair is looked up in the variant table as one character.
+  for (int i = 0; i < len;) {
+    int units = i + 1 < len && IsSurrogatePair(s[i], s[i + 1]) ? 2 : 1;
+    if (HasNonPrintStandard(s + i, static_cast<short>(units))) {
+      for (int k = 0; k < units; ++k) attrs[i + k] |= kAttrNonPrintStandard;
     }
     i += units;
   }
@@ -54,8 +61,8 @@ void AddCodeAttributes(const WCHAR* s, int len, WORD* attrs) {
 
 }  // namespace
 
-int UCSZorHUnityString(const WCHAR* src, short n, WCHAR* dst, short* count, short max,
-                       WORD symbols, DWORD mode, const unsigned char* toHalfSymbols,
+int UCSZorHUnityString(const WCHAR* src, short n, WCHAR* dst, short* count, short max, WORD symbols,
+                       DWORD mode, const unsigned char* toHalfSymbols,
                        const unsigned char* toFullSymbols) {
   int limit = max < kUnityMaxUnits ? max : kUnityMaxUnits;
   WCHAR work[kUnityMaxUnits];

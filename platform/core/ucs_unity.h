@@ -25,8 +25,8 @@ constexpr int kUnityMaxUnits = 100;
 // *count are set in both cases), -1 when the result does not fit: then dst
 // receives the source unchanged, cut to max units, and *count the units
 // copied.
-int UCSZorHUnityString(const WCHAR* src, short n, WCHAR* dst, short* count, short max,
-                       WORD symbols, DWORD mode, const unsigned char* toHalfSymbols,
+int UCSZorHUnityString(const WCHAR* src, short n, WCHAR* dst, short* count, short max, WORD symbols,
+                       DWORD mode, const unsigned char* toHalfSymbols,
                        const unsigned char* toFullSymbols);
 
 // One attribute word per unit of s (at most 100) into attrs; answers their

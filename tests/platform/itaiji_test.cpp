@@ -1,8 +1,8 @@
+#include "platform/itaiji.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/itaiji.h"
 
 namespace {
 

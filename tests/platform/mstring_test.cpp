@@ -1,3 +1,5 @@
+#include "platform/mstring.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 
 #include "platform/byte_order.h"
 #include "platform/char_kind.h"
-#include "platform/mstring.h"
 
 namespace {
 
@@ -80,7 +81,10 @@ TEST(CopyTest, CopiesFillsAndSearches) {
   EXPECT_EQ(nullptr, mstrchr(buf, 0));
 
   unsigned char key[8];
-  EXPECT_EQ(2, dstrcpy(key, U("\xB6\xB7\xFD" "rest"), 0xFD));
+  EXPECT_EQ(2, dstrcpy(key,
+                       U("\xB6\xB7\xFD"
+                         "rest"),
+                       0xFD));
   EXPECT_EQ(0, memcmp(key, "\xB6\xB7\xFD", 3)) << "the end unit is copied too";
   EXPECT_EQ(2, mstrcpy_(0xFD, U("\xB6\xB7\xFD"), key));
 

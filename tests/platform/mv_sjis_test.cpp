@@ -1,9 +1,10 @@
+#include "platform/core/mv_sjis.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "platform/core/mv_sjis.h"
 #include "support/hosted_test.h"
 
 namespace {

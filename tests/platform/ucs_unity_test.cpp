@@ -1,9 +1,10 @@
+#include "platform/core/ucs_unity.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/core/ucs_unity.h"
 #include "platform/ucs_width.h"
 #include "support/hosted_test.h"
 
@@ -34,8 +35,8 @@ TEST(UcsUnityStringTest, Unifies) {
     SCOPED_TRACE(c.name);
     WCHAR dst[128];
     short count = -1;
-    int r = UCSZorHUnityString(c.in.c_str(), static_cast<short>(c.in.size()), dst, &count, c.max,
-                               0, c.mode, nullptr, nullptr);
+    int r = UCSZorHUnityString(c.in.c_str(), static_cast<short>(c.in.size()), dst, &count, c.max, 0,
+                               c.mode, nullptr, nullptr);
     EXPECT_EQ(c.result, r);
     EXPECT_EQ(c.out, std::u16string(dst, static_cast<size_t>(count)));
   }
@@ -46,23 +47,23 @@ TEST(UcsUnityStringTest, Unifies) {
 TEST(UcsUnityStringTest, OverflowCopiesTheSourceUpToTheCapacity) {
   WCHAR dst[4] = {u'#', u'#', u'#', u'#'};
   short count = -1;
-  EXPECT_EQ(-1, UCSZorHUnityString(u"ＡＢＣ", 3, dst, &count, 2, 0, kUnityLetterHalf, nullptr,
-                                   nullptr));
+  EXPECT_EQ(
+      -1, UCSZorHUnityString(u"ＡＢＣ", 3, dst, &count, 2, 0, kUnityLetterHalf, nullptr, nullptr));
   EXPECT_EQ(2, count);
   EXPECT_EQ(std::u16string(u"ＡＢ##"), std::u16string(dst, 4));
 
   // Marks make the output longer than the input: the whole source fits.
   WCHAR dst2[4] = {u'#', u'#', u'#', u'#'};
-  EXPECT_EQ(-1, UCSZorHUnityString(u"ガガ", 2, dst2, &count, 3, 0, kUnityKatakanaHalf, nullptr,
-                                   nullptr));
+  EXPECT_EQ(
+      -1, UCSZorHUnityString(u"ガガ", 2, dst2, &count, 3, 0, kUnityKatakanaHalf, nullptr, nullptr));
   EXPECT_EQ(2, count);
   EXPECT_EQ(std::u16string(u"ガガ##"), std::u16string(dst2, 4));
 
   // At most 100 units are produced whatever max says.
   std::u16string many(120, u'a');
   std::u16string big(200, u'#');
-  EXPECT_EQ(-1, UCSZorHUnityString(many.c_str(), 120, big.data(), &count, 200, 0, 0, nullptr,
-                                   nullptr));
+  EXPECT_EQ(-1,
+            UCSZorHUnityString(many.c_str(), 120, big.data(), &count, 200, 0, 0, nullptr, nullptr));
   EXPECT_EQ(120, count);
   EXPECT_EQ(many, big.substr(0, 120));
 }

@@ -20,8 +20,8 @@ const char kMissing[] = "<missing>";
 class WinFileTest : public quibtest::HostedTest {
  protected:
   HANDLE Open(const std::string& path, DWORD access, DWORD disposition) {
-    return CreateFile(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                      nullptr, mng(), 0);
+    return CreateFile(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr,
+                      mng(), 0);
   }
   static std::string Contents(const std::string& path) {
     struct stat st;
@@ -35,7 +35,7 @@ struct DispositionCase {
   const char* name;
   DWORD disposition;
   DWORD access;
-  bool present;       // the file exists with "old contents" before the open
+  bool present;  // the file exists with "old contents" before the open
   bool opens;
   const char* after;  // the file's contents after the open, or kMissing
 };
@@ -110,8 +110,8 @@ TEST_F(WinFileTest, EveryCallFailsWithoutAManager) {
   char buffer[4];
   DWORD count = 0;
   HANDLE any = reinterpret_cast<HANDLE>(static_cast<intptr_t>(3));
-  EXPECT_EQ(INVALID_HANDLE_VALUE,
-            CreateFile(path.c_str(), kReadWrite, 0, nullptr, OPEN_EXISTING, 0, nullptr, nullptr, 0));
+  EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFile(path.c_str(), kReadWrite, 0, nullptr, OPEN_EXISTING, 0,
+                                             nullptr, nullptr, 0));
   EXPECT_FALSE(ReadFile(any, buffer, 1, &count, nullptr, nullptr));
   EXPECT_FALSE(WriteFile(any, buffer, 1, &count, nullptr, nullptr));
   EXPECT_EQ(INVALID_SET_FILE_POINTER, SetFilePointer(any, 0, nullptr, FILE_BEGIN, nullptr));

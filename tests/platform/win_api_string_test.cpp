@@ -76,7 +76,10 @@ TEST(LstrcpynTest, CopiesAtMostNMinusOneAndTerminates) {
     const char* expected;
   };
   const Case cases[] = {
-      {"abcdef", 4, "abc"}, {"abc", 4, "abc"}, {"abc", 10, "abc"}, {"abc", 1, ""},
+      {"abcdef", 4, "abc"},
+      {"abc", 4, "abc"},
+      {"abc", 10, "abc"},
+      {"abc", 1, ""},
   };
   for (const Case& c : cases) {
     char target[16];
@@ -106,8 +109,8 @@ TEST(CompareTest, ComparisonsCompareForReal) {
   struct Case {
     const char* a;
     const char* b;
-    int exact;     // lstrcmp and _mbscmp
-    int folded;    // lstrcmpi
+    int exact;   // lstrcmp and _mbscmp
+    int folded;  // lstrcmpi
   };
   const Case cases[] = {
       {"abc", "abc", 0, 0},  {"abc", "abd", -1, -1}, {"abd", "abc", 1, 1},

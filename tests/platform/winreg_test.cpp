@@ -1,9 +1,10 @@
+#include "platform/winreg.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "platform/winreg.h"
 #include "support/hosted_test.h"
 
 namespace {
@@ -23,16 +24,16 @@ TEST_F(WinRegTest, ValuesRoundTripThroughTheHostTable) {
                                          const_cast<char*>(dir_.path().c_str()), mng(), table()));
   HKEY key = nullptr;
   DWORD disposition = 0;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(root, kKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                          KEY_READ | KEY_WRITE, nullptr, &key, &disposition, mng(),
-                                          table()));
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegCreateKeyEx(root, kKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                           KEY_READ | KEY_WRITE, nullptr, &key, &disposition, mng(), table()));
   EXPECT_EQ(REG_CREATED_NEW_KEY, disposition);
 
   const char title[] = "main dictionary";
   DWORD count = 3;
-  ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(key, "Title0", 0, REG_SZ,
-                                         reinterpret_cast<const BYTE*>(title), sizeof title, mng(),
-                                         table()));
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegSetValueEx(key, "Title0", 0, REG_SZ, reinterpret_cast<const BYTE*>(title),
+                          sizeof title, mng(), table()));
   ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(key, "Count", 0, REG_DWORD,
                                          reinterpret_cast<const BYTE*>(&count), 4, mng(), table()));
 
@@ -45,22 +46,22 @@ TEST_F(WinRegTest, ValuesRoundTripThroughTheHostTable) {
   EXPECT_STREQ(title, text);
   DWORD number = 0;
   size = 4;
-  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "count", nullptr, &type,
-                                            reinterpret_cast<BYTE*>(&number), &size, mng(),
-                                            table()));
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegQueryValueExA(key, "count", nullptr, &type, reinterpret_cast<BYTE*>(&number), &size,
+                             mng(), table()));
   EXPECT_EQ(3u, number);
 
   EXPECT_EQ(ERROR_SUCCESS, RegDeleteValue(key, "Title0", mng(), table()));
   size = sizeof text;
-  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExA(key, "Title0", nullptr, &type,
-                                                   reinterpret_cast<BYTE*>(text), &size, mng(),
-                                                   table()));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+            RegQueryValueExA(key, "Title0", nullptr, &type, reinterpret_cast<BYTE*>(text), &size,
+                             mng(), table()));
   EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key, mng(), table()));
 
   // The key is found again by path from the user folder.
   HKEY again = nullptr;
-  EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExA(root, kKeyPath, 0, KEY_READ, &again, nullptr, mng(),
-                                         table()));
+  EXPECT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExA(root, kKeyPath, 0, KEY_READ, &again, nullptr, mng(), table()));
   EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(again, mng(), table()));
   EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(root, mng(), table()));
 }
@@ -72,16 +73,17 @@ TEST_F(WinRegTest, WithoutATableNothingIsReadOrWritten) {
   DWORD value = 7;
   BYTE data[4] = {};
   char folder[] = "/nonexistent";
-  EXPECT_EQ(ERROR_CANTOPEN, RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_READ, &out, folder,
-                                          mng(), nullptr));
+  EXPECT_EQ(ERROR_CANTOPEN,
+            RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_READ, &out, folder, mng(), nullptr));
   EXPECT_EQ(key, out) << "the out key is not touched";
   EXPECT_EQ(ERROR_CANTOPEN, RegCloseKey(key, mng(), nullptr));
   EXPECT_EQ(ERROR_CANTOPEN,
             RegQueryValueExA(key, "Count", nullptr, nullptr, data, &size, mng(), nullptr));
   EXPECT_EQ(ERROR_CANTOPEN, RegCreateKeyEx(key, kKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &out,
                                            nullptr, mng(), nullptr));
-  EXPECT_EQ(ERROR_CANTOPEN, RegSetValueEx(key, "Count", 0, REG_DWORD,
-                                          reinterpret_cast<const BYTE*>(&value), 4, mng(), nullptr));
+  EXPECT_EQ(ERROR_CANTOPEN,
+            RegSetValueEx(key, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4,
+                          mng(), nullptr));
   EXPECT_EQ(ERROR_CANTOPEN, RegDeleteValue(key, "Count", mng(), nullptr));
   EXPECT_EQ(4u, size);
 }
