@@ -81,8 +81,8 @@ TEST_F(UcsAttrTest, AttributeWords) {
   const AttrCase cases[] = {
       {"class bytes", u"Aあ", 0, {0x42, 0x90}},
       {"plain characters have no code bits", u"A漢", 1, {0, 0}},
-      {"NEC special row", u"①", 1, {kAttrVendorSjis}},
-      {"IBM extension", u"髙", 1, {kAttrVendorSjis}},
+      {"0x8740, row 13", u"①", 1, {kAttrVendorSjis}},
+      {"0xFBFC, above 0xEB40", u"髙", 1, {kAttrVendorSjis}},
       {"user-defined area", u"\uE000", 1, {kAttrUserDefined | kAttrVendorSjis}},
       {"not of the print standard", u"唖", 1, {kAttrNonPrintStandard}},
       {"no Shift-JIS code", u"啞", 1, {kAttrNoRoundTrip}},
