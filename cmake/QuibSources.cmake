@@ -25,6 +25,19 @@ file(GLOB QUIB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*
 quib_glob(QUIB_CORE_SOURCES platform/core/*.cpp ce/*.cpp reference/*.cpp shell/*.cpp ui/*.cpp)
 quib_glob(QUIB_DE_SOURCES dic/*.cpp)
 
+# Built-in tables generated at build time from their text under tools/data/
+# by a tool of tools/ (the tool checks the text; a bad table fails the build).
+set(QUIB_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/ce)
+set(QUIB_RK_DEFAULT_RULES ${CMAKE_SOURCE_DIR}/tools/data/roma_kana_default.txt)
+add_custom_command(
+  OUTPUT ${QUIB_GENERATED_DIR}/ce/roma_kana_default.cpp
+  COMMAND mkromakana --count 245 --flags 0x2 --name stRKDefault
+          ${QUIB_RK_DEFAULT_RULES} ${QUIB_GENERATED_DIR}/ce/roma_kana_default.cpp
+  DEPENDS mkromakana ${QUIB_RK_DEFAULT_RULES}
+  COMMENT "Generating the default romaji-kana rules")
+list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/ce/roma_kana_default.cpp)
+
 function(quib_object_library name)
   set(sources ${ARGN})
   if(NOT sources)
