@@ -1,0 +1,30 @@
+// CAssociateDataMgr: the association candidates of a session and their
+// broader-term groups. Declared with what the session layer reads of them;
+// the prediction subsystem defines them.
+#ifndef QUIB_CE_SOTO_ASSOCIATE_DATA_MGR_H
+#define QUIB_CE_SOTO_ASSOCIATE_DATA_MGR_H
+
+#include "platform/win_type.h"
+
+class CAssociateData {
+ public:
+  WCHAR* pHyoki;  // the notation
+  WCHAR* pWide;   // pieces separated by 0x001C are usage examples
+  WCHAR* pWide2;  // the dictionary form of the associated word
+};
+
+class CSupConceptData {
+ public:
+  WCHAR* pHyoki;  // the group name
+  DWORD AssocNo;  // the association number its candidates carry
+};
+
+class CAssociateDataMgr {
+ public:
+  // Copies entry `index`; 0 when it is out of range.
+  int GetData(unsigned long index, CAssociateData& out);
+  unsigned long GetDataNum();
+  int GetScptData(unsigned long index, CSupConceptData& out);
+};
+
+#endif  // QUIB_CE_SOTO_ASSOCIATE_DATA_MGR_H

@@ -1,0 +1,26 @@
+// Editing procedures of CManager that the engine state calls. Stand-ins
+// until the editing subsystem lands: each gives the neutral answer (nothing
+// converted, nothing replaced).
+#include "ce/soto/cmanager.h"
+
+short CManager::RomKanEx(const unsigned char* /*src*/, const unsigned char* /*attr*/,
+                         const unsigned char* /*flags*/, short /*length*/, unsigned char* /*kana*/,
+                         unsigned char* /*kanaAttr*/, unsigned char* /*kanaFlags*/, short* kanaLen,
+                         short* consumed, short* offsets) {
+  if (kanaLen != nullptr) *kanaLen = 0;
+  if (consumed != nullptr) *consumed = 0;
+  if (offsets != nullptr) offsets[0] = 0;
+  return 0;
+}
+
+unsigned char CManager::CharReplace(unsigned char /*previous*/, unsigned char current) {
+  return current;
+}
+
+short CManager::ChangeKanaReadSource(short, short, short, short, unsigned char*, unsigned char*,
+                                     unsigned char*, short*, short*, unsigned char*, unsigned char*,
+                                     unsigned char*) {
+  return 0;
+}
+
+unsigned short CManager::GetExecSubstMode() { return m_execSubstMode; }
