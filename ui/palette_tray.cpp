@@ -1,0 +1,3 @@
+#include "ui/palette_tray.h"
+
+int IsIconicQuibPlt() { return 0; }

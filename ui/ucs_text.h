@@ -1,0 +1,48 @@
+// The text layer of the user-interface toolkit: its font record and the
+// code-page conversions that follow a font's character set.
+//
+// The text-drawing module that the layer can load does not exist on this
+// platform, and the system conversions it falls back to convert nothing, so
+// the conversions answer 0 and the layer reports that it is not in use.
+#ifndef QUIB_UI_UCS_TEXT_H
+#define QUIB_UI_UCS_TEXT_H
+
+#include <cstddef>
+
+#include "platform/win_type.h"
+
+// The layer's 104-byte font record: the narrow font-description layout in
+// its first 60 bytes (character set at byte 23, face name from byte 28),
+// then the layer's own fields.
+struct tag_LOGFONTU {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  char lfFaceName[32];
+  BYTE Extra[44];
+};
+static_assert(offsetof(tag_LOGFONTU, lfCharSet) == 23, "font record layout");
+static_assert(offsetof(tag_LOGFONTU, lfFaceName) == 28, "font record layout");
+static_assert(sizeof(tag_LOGFONTU) == 104, "font record size");
+
+// Converts 8-bit text in the code page of the font's character set to
+// UTF-16; the number of units written.
+int UCSMultiByteToWideChar(tag_LOGFONTU* font, const char* source, int length, WCHAR* target,
+                           int targetMax);
+// The reverse; the number of bytes written.
+int UCSWideCharToMultiByte(tag_LOGFONTU* font, const WCHAR* source, int length, char* target,
+                           int targetMax);
+// Whether the text-drawing module is in use.
+int UcsIsTxiLoaded();
+
+#endif  // QUIB_UI_UCS_TEXT_H
