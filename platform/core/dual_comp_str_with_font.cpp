@@ -1,0 +1,13 @@
+#include "platform/core/dual_comp_str_with_font.h"
+
+CDualCompStrWithFont::CDualCompStrWithFont(const CDualString& fontName, const CDualString& text)
+    : CDualCompStr(text.GetStringW().c_str(), static_cast<int>(text.GetStringW().size()), 0,
+                   nullptr, nullptr, 0, 0),
+      m_pWtoA(new CWtoAConvByFont(fontName)),
+      m_pAtoW(new CAtoWConvByFont(fontName)) {}
+
+CDualCompStrWithFont::~CDualCompStrWithFont() = default;
+
+const CStringConverter* CDualCompStrWithFont::GetWtoAConverter() const { return m_pWtoA.get(); }
+
+const CStringConverter* CDualCompStrWithFont::GetAtoWConverter() const { return m_pAtoW.get(); }

@@ -1,0 +1,178 @@
+#include "platform/core/string_converter.h"
+
+#include <cstring>
+
+#include "platform/core/dual_string.h"
+#include "platform/core/yomi_code.h"
+#include "platform/windows.h"
+#include "ui/ucs_text.h"
+
+namespace {
+
+template <typename T>
+int PutNull(void*& target) {
+  T* p = static_cast<T*>(target);
+  *p = 0;
+  target = p + 1;
+  return 1;
+}
+
+// Fills the font description from the first font the enumeration reports.
+int CopyFont(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM data) {
+  tag_LOGFONTU* out = reinterpret_cast<tag_LOGFONTU*>(data);
+  out->lfHeight = font->lfHeight;
+  out->lfWidth = font->lfWidth;
+  out->lfEscapement = font->lfEscapement;
+  out->lfOrientation = font->lfOrientation;
+  out->lfWeight = font->lfWeight;
+  out->lfItalic = font->lfItalic;
+  out->lfUnderline = font->lfUnderline;
+  out->lfStrikeOut = font->lfStrikeOut;
+  out->lfCharSet = font->lfCharSet;
+  out->lfOutPrecision = font->lfOutPrecision;
+  out->lfClipPrecision = font->lfClipPrecision;
+  out->lfQuality = font->lfQuality;
+  out->lfPitchAndFamily = font->lfPitchAndFamily;
+  std::memcpy(out->lfFaceName, font->lfFaceName, sizeof out->lfFaceName);
+  out->lfFaceName[sizeof out->lfFaceName - 1] = 0;
+  return 0;
+}
+
+// A zeroed description, filled from the fonts of that name (the
+// enumeration finds none on this platform); null for an empty name.
+std::unique_ptr<tag_LOGFONTU> FontFor(const CDualString& name) {
+  const std::string& narrow = name.GetStringA();
+  if (narrow.empty()) return nullptr;
+  std::unique_ptr<tag_LOGFONTU> font(new tag_LOGFONTU());
+  EnumFontFamiliesA(nullptr, narrow.c_str(), CopyFont, reinterpret_cast<LPARAM>(font.get()));
+  return font;
+}
+
+std::unique_ptr<tag_LOGFONTU> CopyOf(const tag_LOGFONTU* font) {
+  return font ? std::unique_ptr<tag_LOGFONTU>(new tag_LOGFONTU(*font)) : nullptr;
+}
+
+}  // namespace
+
+CStringConverter::~CStringConverter() = default;
+
+int CCodePageAtoWConv::Convert(const void*& source, int sourceLength, void*& target,
+                               int targetMax) const {
+  const char* s = static_cast<const char*>(source);
+  WCHAR* t = static_cast<WCHAR*>(target);
+  int n = 0;
+  if (sourceLength > 0 && targetMax > 0) {
+    n = MultiByteToWideChar(m_codePage, 0, s, sourceLength, t, targetMax);
+  }
+  if (n < 0) return n;
+  source = s + (sourceLength > 0 ? sourceLength : 0);
+  target = t + n;
+  return n;
+}
+
+int CCodePageAtoWConv::SetNullToDst(void*& target) const { return PutNull<WCHAR>(target); }
+
+// The source pointer moves only when the conversion produced something: a
+// result of 0 is the failure value of the system call.
+int CCodePageWtoAConv::Convert(const void*& source, int sourceLength, void*& target,
+                               int targetMax) const {
+  const WCHAR* s = static_cast<const WCHAR*>(source);
+  char* t = static_cast<char*>(target);
+  if (sourceLength <= 0 || targetMax <= 0) return 0;
+  int n = WideCharToMultiByte(m_codePage, 0, s, sourceLength, t, targetMax, nullptr, nullptr);
+  if (n <= 0) return n;
+  source = s + sourceLength;
+  target = t + n;
+  return n;
+}
+
+int CCodePageWtoAConv::SetNullToDst(void*& target) const { return PutNull<char>(target); }
+
+#define QUIB_CONVERTER_INSTANCE(Class)       \
+  const Class* Class::GetInstance() {        \
+    static const Class instance;             \
+    return &instance;                        \
+  }
+
+QUIB_CONVERTER_INSTANCE(CStdAtoWConv)
+QUIB_CONVERTER_INSTANCE(CStdWtoAConv)
+QUIB_CONVERTER_INSTANCE(CWinAtoWConv)
+QUIB_CONVERTER_INSTANCE(CWinWtoAConv)
+QUIB_CONVERTER_INSTANCE(CLatin1AtoWConv)
+QUIB_CONVERTER_INSTANCE(CLatin1WtoAConv)
+QUIB_CONVERTER_INSTANCE(CYomitoWConv)
+QUIB_CONVERTER_INSTANCE(CYomitoWConvH)
+
+#undef QUIB_CONVERTER_INSTANCE
+
+int CYomitoWConv::Convert(const void*& source, int sourceLength, void*& target,
+                          int targetMax) const {
+  const char* s = static_cast<const char*>(source);
+  WCHAR* t = static_cast<WCHAR*>(target);
+  if (sourceLength <= 0) return 0;
+  int all = YomiCodeToWideChar(s, sourceLength, t, targetMax, false);
+  int written = all < targetMax ? all : (targetMax > 0 ? targetMax : 0);
+  source = s + sourceLength;
+  target = t + written;
+  return written;
+}
+
+int CYomitoWConv::SetNullToDst(void*& target) const { return PutNull<WCHAR>(target); }
+
+// One unit per byte. The limit is kept: a caller with less room than source
+// bytes gets a cut result rather than a write past its buffer.
+int CYomitoWConvH::Convert(const void*& source, int sourceLength, void*& target,
+                           int targetMax) const {
+  const unsigned char* s = static_cast<const unsigned char*>(source);
+  WCHAR* t = static_cast<WCHAR*>(target);
+  if (sourceLength <= 0) return 0;
+  int n = sourceLength < targetMax ? sourceLength : (targetMax > 0 ? targetMax : 0);
+  for (int i = 0; i < n; ++i) t[i] = YomiCodeAsciiToUcs(s[i]);
+  source = s + sourceLength;
+  target = t + n;
+  return n;
+}
+
+int CYomitoWConvH::SetNullToDst(void*& target) const { return PutNull<WCHAR>(target); }
+
+CAtoWConvByFont::CAtoWConvByFont(const CDualString& fontName) : m_pFont(FontFor(fontName)) {}
+
+CAtoWConvByFont::CAtoWConvByFont(const CAtoWConvByFont& other)
+    : CStringConverter(), m_pFont(CopyOf(other.m_pFont.get())) {}
+
+CAtoWConvByFont::~CAtoWConvByFont() = default;
+
+int CAtoWConvByFont::Convert(const void*& source, int sourceLength, void*& target,
+                             int targetMax) const {
+  const char* s = static_cast<const char*>(source);
+  WCHAR* t = static_cast<WCHAR*>(target);
+  if (sourceLength <= 0 || targetMax <= 0) return 0;
+  int n = UCSMultiByteToWideChar(m_pFont.get(), s, sourceLength, t, targetMax);
+  if (n < 0) return n;
+  source = s + sourceLength;
+  target = t + n;
+  return n;
+}
+
+int CAtoWConvByFont::SetNullToDst(void*& target) const { return PutNull<WCHAR>(target); }
+
+CWtoAConvByFont::CWtoAConvByFont(const CDualString& fontName) : m_pFont(FontFor(fontName)) {}
+
+CWtoAConvByFont::CWtoAConvByFont(const CWtoAConvByFont& other)
+    : CStringConverter(), m_pFont(CopyOf(other.m_pFont.get())) {}
+
+CWtoAConvByFont::~CWtoAConvByFont() = default;
+
+int CWtoAConvByFont::Convert(const void*& source, int sourceLength, void*& target,
+                             int targetMax) const {
+  const WCHAR* s = static_cast<const WCHAR*>(source);
+  char* t = static_cast<char*>(target);
+  if (sourceLength <= 0 || targetMax <= 0) return 0;
+  int n = UCSWideCharToMultiByte(m_pFont.get(), s, sourceLength, t, targetMax);
+  if (n < 0) return n;
+  source = s + sourceLength;
+  target = t + n;
+  return n;
+}
+
+int CWtoAConvByFont::SetNullToDst(void*& target) const { return PutNull<char>(target); }
