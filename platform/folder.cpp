@@ -1,9 +1,10 @@
 #include "platform/folder.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "platform/windows.h"
 
@@ -28,7 +29,8 @@ typedef HRESULT (*SHGetFolderPathAFn)(HWND, int, HANDLE, DWORD, char*);
 SHGetFolderPathAFn g_pSHGetFolderPathA = nullptr;
 
 const char kProductKey[] = "Software\\Morvane\\QUIB\\20.0";
-const char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char kShellFoldersKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char kQuibSetupKey[] = "Software\\Morvane\\Quib\\SETUP\\Folder";
 const char kCommonSetupKey[] = "Software\\Morvane\\Common\\SETUP\\Folder";
 const char kCommonUserFlagKey[] = "Software\\Morvane\\Common\\UserCstFlag";
@@ -143,7 +145,8 @@ bool FolderOfMode(int mode, int kind, DWORD flags, char* out) {
       return GetShellFolderFromReg(kind, static_cast<int>(flags), out) != 0;
     case 2: {
       if (!ReadString(HKEY_CURRENT_USER, kProductKey,
-                      local ? "ImageLocalDataFolder" : "ImageAppDataFolder", out, FOLDER_PATH_SIZE)) {
+                      local ? "ImageLocalDataFolder" : "ImageAppDataFolder", out,
+                      FOLDER_PATH_SIZE)) {
         return false;
       }
       if (flags & FOLDER_CREATE) CreateFolderPath(out);
@@ -219,7 +222,8 @@ int RegSetFolderMode(int mode) {
   HKEY key = nullptr;
   if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                      KEY_ALL_ACCESS, nullptr, &key, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
-    LONG written = RegSetValueEx(key, "FolderMode", 0, REG_DWORD, data, sizeof value, nullptr, nullptr);
+    LONG written =
+        RegSetValueEx(key, "FolderMode", 0, REG_DWORD, data, sizeof value, nullptr, nullptr);
     RegCloseKey(key, nullptr, nullptr);
     if (written == ERROR_SUCCESS) {
       if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_ALL_ACCESS, &key, nullptr, nullptr,
@@ -234,7 +238,8 @@ int RegSetFolderMode(int mode) {
                      KEY_ALL_ACCESS, nullptr, &key, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
     return 0;
   }
-  LONG written = RegSetValueEx(key, "FolderMode", 0, REG_DWORD, data, sizeof value, nullptr, nullptr);
+  LONG written =
+      RegSetValueEx(key, "FolderMode", 0, REG_DWORD, data, sizeof value, nullptr, nullptr);
   RegCloseKey(key, nullptr, nullptr);
   return written == ERROR_SUCCESS;
 }

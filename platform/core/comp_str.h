@@ -89,8 +89,8 @@ class CDualCompStr {
   static int ConvCompStr(int clauseCount, const int* offsets, const void* text,
                          const unsigned char* attributes, int cursor, int changeStart,
                          int targetSize, int* targetOffsets, void* targetText,
-                         unsigned char* targetAttributes, int& targetCursor,
-                         int& targetChangeStart, const CStringConverter& converter);
+                         unsigned char* targetAttributes, int& targetCursor, int& targetChangeStart,
+                         const CStringConverter& converter);
 
  private:
   mutable std::unique_ptr<CCompStr<WCHAR>> m_pW;

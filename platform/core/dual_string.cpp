@@ -12,7 +12,8 @@ CDualString::CDualString(const char* text)
 CDualString::CDualString(const char* text, unsigned length)
     : m_bValidA(true), m_strA(text ? std::string(text, length) : std::string()), m_bValidW(false) {}
 
-CDualString::CDualString(const std::string& text) : m_bValidA(true), m_strA(text), m_bValidW(false) {}
+CDualString::CDualString(const std::string& text)
+    : m_bValidA(true), m_strA(text), m_bValidW(false) {}
 
 CDualString::CDualString(const WCHAR* text)
     : m_bValidA(false), m_bValidW(true), m_strW(text ? text : u"") {}
@@ -33,8 +34,8 @@ const std::string& CDualString::GetStringA() const {
       int need = WideCharToMultiByte(0, 0, m_strW.data(), units, nullptr, 0, nullptr, nullptr);
       if (need >= 1) {
         std::vector<char> buffer(static_cast<size_t>(need));
-        int n = WideCharToMultiByte(0, 0, m_strW.data(), units, buffer.data(), need, nullptr,
-                                    nullptr);
+        int n =
+            WideCharToMultiByte(0, 0, m_strW.data(), units, buffer.data(), need, nullptr, nullptr);
         if (n > 0) m_strA.assign(buffer.data(), static_cast<size_t>(n));
       }
     }

@@ -54,25 +54,30 @@ constexpr AAJRange kInitialAAJ[] = {
 void InitAAJ(WORD* table) {
   for (int i = 0; i < 256; ++i) table[i] = AAJ_NONE;
   for (const AAJRange& r : kInitialAAJ) {
-    for (int vk = r.first; vk <= r.last; ++vk) table[vk] = static_cast<WORD>(r.code + (vk - r.first));
+    for (int vk = r.first; vk <= r.last; ++vk)
+      table[vk] = static_cast<WORD>(r.code + (vk - r.first));
   }
 }
 
 // Key-position tables: for the punctuation keys 0xBA-0xC0 and 0xDB-0xE2,
 // their position in the key-top table, then a 0 entry.
 constexpr DWORD N = 0xFFFF;
+// clang-format off
+//                              0xBA  0xBB  0xBC  0xBD  0xBE  0xBF  0xC0
+//                              0xDB  0xDC  0xDD  0xDE  0xDF  0xE0  0xE1  0xE2
 constexpr DWORD kKeyPosA[16] = {0x31, 0x30, 0x33, 0x2B, 0x34, 0x35, 0x2E,
-                                0x2F, 0x2D, 0x32, 0x2C, N, N, N, 0x36, 0};
+                                0x2F, 0x2D, 0x32, 0x2C, N,    N,    N,    0x36, 0};
 constexpr DWORD kKeyPosB[16] = {0x2E, 0x30, 0x33, 0x2B, 0x34, 0x35, N,
-                                0x2F, 0x2D, 0x31, 0x2C, 0x32, N, N, N, 0};
+                                0x2F, 0x2D, 0x31, 0x2C, 0x32, N,    N,    N,    0};
 constexpr DWORD kKeyPosC[16] = {0x30, 0x2C, 0x33, 0x2B, 0x34, 0x35, 0x2D,
-                                0x2E, 0x32, 0x2F, 0x31, N, N, N, 0x36, 0};
+                                0x2E, 0x32, 0x2F, 0x31, N,    N,    N,    0x36, 0};
 constexpr DWORD kKeyPosD[16] = {0x30, 0x2C, 0x33, 0x2B, 0x34, 0x35, 0x2D,
-                                0x2E, 0x32, 0x2F, 0x31, N, N, N, N, 0};
+                                0x2E, 0x32, 0x2F, 0x31, N,    N,    N,    N,    0};
 constexpr DWORD kKeyPosE[16] = {0x30, 0x2C, 0x33, 0x2B, 0x34, 0x35, 0x32,
-                                0x2E, 0x2D, 0x2F, 0x31, N, N, N, 0x36, 0};
+                                0x2E, 0x2D, 0x2F, 0x31, N,    N,    N,    0x36, 0};
 constexpr DWORD kKeyPosF[16] = {0x31, 0x30, 0x33, 0x2B, 0x34, 0x35, 0x2E,
-                                0x2F, 0x2D, 0x32, 0x2C, 0x36, N, N, N, 0};
+                                0x2F, 0x2D, 0x32, 0x2C, 0x36, N,    N,    N,    0};
+// clang-format on
 constexpr int kOem4Entry = 7;
 
 const DWORD* KeyPosTableFor(unsigned kind) {
@@ -93,18 +98,18 @@ struct KeyTop {
 };
 constexpr int kKeyTopCount = 0x37;
 constexpr KeyTop kPunctuationTops[] = {
-    {0xDF, '?', ')', 0xB0},        // 0x2B  ß ?   ) °
-    {0xA01, 0xA02, '=', '+'},      // 0x2C
-    {0xA03, 0xB0, 0xB2, 0xA00},    // 0x2D  ° / ²
-    {0xFC, 0xDC, 0xA03, 0xA04},    // 0x2E  ü Ü
-    {'+', '*', '$', 0xA3},         // 0x2F  £
-    {0xF6, 0xD6, 'm', 'M'},        // 0x30  ö Ö
-    {0xE4, 0xC4, 0xF9, '%'},       // 0x31  ä Ä   ù
-    {'#', '\'', '*', 0xB5},        // 0x32  µ
-    {',', ';', ';', '.'},          // 0x33
-    {'.', ':', ':', '/'},          // 0x34
-    {'-', '_', '!', 0xA7},         // 0x35  §
-    {'<', '>', '<', '>'},          // 0x36
+    {0xDF, '?', ')', 0xB0},      // 0x2B  ß ?   ) °
+    {0xA01, 0xA02, '=', '+'},    // 0x2C
+    {0xA03, 0xB0, 0xB2, 0xA00},  // 0x2D  ° / ²
+    {0xFC, 0xDC, 0xA03, 0xA04},  // 0x2E  ü Ü
+    {'+', '*', '$', 0xA3},       // 0x2F  £
+    {0xF6, 0xD6, 'm', 'M'},      // 0x30  ö Ö
+    {0xE4, 0xC4, 0xF9, '%'},     // 0x31  ä Ä   ù
+    {'#', '\'', '*', 0xB5},      // 0x32  µ
+    {',', ';', ';', '.'},        // 0x33
+    {'.', ':', ':', '/'},        // 0x34
+    {'-', '_', '!', 0xA7},       // 0x35  §
+    {'<', '>', '<', '>'},        // 0x36
 };
 constexpr WORD kGermanShiftedDigits[10] = {'=', '!', '"', 0xA7, '$', '%', '&', '/', '(', ')'};
 constexpr WORD kFrenchDigits[10] = {0xE0, '&', 0xE9, '"', '\'', '(', '-', 0xE8, '_', 0xE7};
@@ -114,11 +119,16 @@ constexpr WORD kFrenchDigits[10] = {0xE0, '&', 0xE9, '"', '\'', '(', '-', 0xE8, 
 char GermanLetter(char c) { return c == 'y' ? 'z' : c == 'z' ? 'y' : c; }
 char FrenchLetter(char c) {
   switch (c) {
-    case 'a': return 'q';
-    case 'q': return 'a';
-    case 'w': return 'z';
-    case 'z': return 'w';
-    default: return c;
+    case 'a':
+      return 'q';
+    case 'q':
+      return 'a';
+    case 'w':
+      return 'z';
+    case 'z':
+      return 'w';
+    default:
+      return c;
   }
 }
 
@@ -162,18 +172,27 @@ WORD SystemRouteChar(unsigned vk, unsigned layout, int shifted) {
   } else if (layout == AAJ_LAYOUT_FRENCH) {
     if (IsNecKind(kind)) {
       switch (c) {
-        case '=': return 0xA9C;
-        case '+': return 0xA8C;
-        case '[': return 0xE7;
-        case '{': return 0xC7;
+        case '=':
+          return 0xA9C;
+        case '+':
+          return 0xA8C;
+        case '[':
+          return 0xE7;
+        case '{':
+          return 0xC7;
       }
     } else {
       switch (c) {
-        case '@': return 0xE7;
-        case '\\': return 0xA9C;
-        case '|': return 0xA8C;
-        case '_': return kind == 0x501 ? '|' : c;
-        case '~': return (kind == 0x501 || IsPc98Kind(kind)) ? 0xC7 : c;
+        case '@':
+          return 0xE7;
+        case '\\':
+          return 0xA9C;
+        case '|':
+          return 0xA8C;
+        case '_':
+          return kind == 0x501 ? '|' : c;
+        case '~':
+          return (kind == 0x501 || IsPc98Kind(kind)) ? 0xC7 : c;
         case '`':
           if (kind == 0x501) return 0xE7;
           return IsPc98Kind(kind) ? c : 0xC7;
@@ -183,19 +202,29 @@ WORD SystemRouteChar(unsigned vk, unsigned layout, int shifted) {
     if (c >= '0' && c <= '9') return kDigitCodes[c - '0'];
     if (IsNecKind(kind)) {
       switch (c) {
-        case '\'': return 0xAAE;
-        case '-': return 0xABE;
-        case '/': return 0xA01;
-        case '=': return 0xABF;
-        case '?': return 0xA02;
+        case '\'':
+          return 0xAAE;
+        case '-':
+          return 0xABE;
+        case '/':
+          return 0xA01;
+        case '=':
+          return 0xABF;
+        case '?':
+          return 0xA02;
       }
     } else {
       switch (c) {
-        case '@': return 0xAAE;
-        case '*': return 0xA02;
-        case ':': return 0xA01;
-        case '\\': return 0xABF;
-        case '^': return 0xABE;
+        case '@':
+          return 0xAAE;
+        case '*':
+          return 0xA02;
+        case ':':
+          return 0xA01;
+        case '\\':
+          return 0xABF;
+        case '^':
+          return 0xABE;
       }
     }
   }
@@ -205,10 +234,12 @@ WORD SystemRouteChar(unsigned vk, unsigned layout, int shifted) {
 WORD ApplyCapsLock(WORD c, int shifted, int capsLocked) {
   if (c == 0xE6 || c == 0xF0 || !capsLocked) return c;
   if (shifted) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xDE)) return c + 0x20;
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xDE))
+      return c + 0x20;
     if (c == 0xA8C) return 0xA9C;
   } else {
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xF6) || (c >= 0xF8 && c <= 0xFE)) return c - 0x20;
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xF6) || (c >= 0xF8 && c <= 0xFE))
+      return c - 0x20;
     if (c == 0xA9C) return 0xA8C;
   }
   return c;
@@ -293,8 +324,8 @@ WORD ConvVKeyToChar(unsigned vk, unsigned layout, int shifted, int capsLocked) {
     return 0;
   }
   WORD c;
-  const bool systemRoute =
-      layout == AAJ_LAYOUT_SYSTEM || (lpShared && SharedField<WORD>(lpShared, SHARED_SYSKBD_OPTION));
+  const bool systemRoute = layout == AAJ_LAYOUT_SYSTEM ||
+                           (lpShared && SharedField<WORD>(lpShared, SHARED_SYSKBD_OPTION));
   if (systemRoute) {
     c = SystemRouteChar(vk, layout, shifted);
   } else if (p >= kKeyTopCount) {

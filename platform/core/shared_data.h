@@ -64,65 +64,65 @@ struct tag_SharedData {
   WCHAR wzUserName[80];                    // 1040
   WCHAR wzOrganization[40];                // 1200
   // 1280 .. 2251: the profile's main settings.
-  DWORD dwValid;                           // 1280: nonzero once read
-  INT nKeyboardType;                       // 1284: keyboard kind (key tables)
-  BYTE Main1288[12];                       // 1288
-  DWORD dwHistorySaveMode;                 // 1300: 0 none, 1 memory, 2 learning, 3 both
-  BYTE Main1304[328];                      // 1304
-  INT nFormerKanaKey;                      // 1632
-  BYTE Main1636[4];                        // 1636
-  INT nPaletteShow;                        // 1640: -1 = as saved
-  INT nPalette1644;                        // 1644: palette and window settings
-  BYTE Main1648[12];                       // 1648
-  INT nBackSpaceMode;                      // 1660
-  BYTE Main1664[4];                        // 1664
-  INT nClipboardFirst;                     // 1668
-  INT nModeWord;                           // 1672: 2 becomes 1 at attach
-  BYTE Main1676[4];                        // 1676
-  INT nPalette1680;                        // 1680
-  BYTE Main1684[28];                       // 1684
-  INT nPalette1712;                        // 1712
-  BYTE Main1716[4];                        // 1716
-  INT nTxiLibMode;                         // 1720: 0 default, 1 off, 2 off from 0x501 on
-  BYTE Main1724[40];                       // 1724
-  INT nPalette1764;                        // 1764
-  INT nPalette1768;                        // 1768
-  BYTE Main1772[52];                       // 1772
-  INT nToolFlag;                           // 1824
-  BYTE Main1828[4];                        // 1828
-  INT nLaunchMode;                         // 1832: 1 = plain execution
-  BYTE Main1836[328];                      // 1836
-  INT nChanged2164;                        // 2164
-  INT nCustomReload;                       // 2168
-  BYTE Main2172[44];                       // 2172
-  INT nChanged2216;                        // 2216
-  BYTE Main2220[32];                       // 2220
-  BYTE Style[904];                         // 2252: style name and file, palette images
-  BYTE OpenParm[SHARED_OPENPARM_SIZE];     // 3156: copy of the session open parameters
-  BYTE Area3916[76];                       // 3916
-  BYTE CommentMarks[260];                  // 3992: comment marks and symbol lists
-  tag_SharedDicSet DicSet[SHARED_DICSET_COUNT];                          // 4252
-  char szZorvetName[SHARED_ZORVET_COUNT][SHARED_ZORVET_NAME_SIZE];      // 35372
-  char szZorvetId[SHARED_ZORVET_COUNT][SHARED_ZORVET_ID_SIZE];          // 36182
-  BYTE Area36582[2];                                                     // 36582
-  BYTE Custom[55016 - 36584];              // 36584: function keys, romaji, colour tables
-  DWORD dwSetUp;                           // 55016: 1 once set up
-  BYTE OpenMode[24];                       // 55020: open mode, spell-check options
-  INT nAppProfile;                         // 55044
-  INT bAppProfileEnabled;                  // 55048
-  BYTE Area55052[70020 - 55052];           // 55052: abbreviation and mode-linked paths
-  DWORD dwRefSearch;                       // 70020: reference-dictionary search switch
+  DWORD dwValid;                                 // 1280: nonzero once read
+  INT nKeyboardType;                             // 1284: keyboard kind (key tables)
+  BYTE Main1288[12];                             // 1288
+  DWORD dwHistorySaveMode;                       // 1300: 0 none, 1 memory, 2 learning, 3 both
+  BYTE Main1304[328];                            // 1304
+  INT nFormerKanaKey;                            // 1632
+  BYTE Main1636[4];                              // 1636
+  INT nPaletteShow;                              // 1640: -1 = as saved
+  INT nPalette1644;                              // 1644: palette and window settings
+  BYTE Main1648[12];                             // 1648
+  INT nBackSpaceMode;                            // 1660
+  BYTE Main1664[4];                              // 1664
+  INT nClipboardFirst;                           // 1668
+  INT nModeWord;                                 // 1672: 2 becomes 1 at attach
+  BYTE Main1676[4];                              // 1676
+  INT nPalette1680;                              // 1680
+  BYTE Main1684[28];                             // 1684
+  INT nPalette1712;                              // 1712
+  BYTE Main1716[4];                              // 1716
+  INT nTxiLibMode;                               // 1720: 0 default, 1 off, 2 off from 0x501 on
+  BYTE Main1724[40];                             // 1724
+  INT nPalette1764;                              // 1764
+  INT nPalette1768;                              // 1768
+  BYTE Main1772[52];                             // 1772
+  INT nToolFlag;                                 // 1824
+  BYTE Main1828[4];                              // 1828
+  INT nLaunchMode;                               // 1832: 1 = plain execution
+  BYTE Main1836[328];                            // 1836
+  INT nChanged2164;                              // 2164
+  INT nCustomReload;                             // 2168
+  BYTE Main2172[44];                             // 2172
+  INT nChanged2216;                              // 2216
+  BYTE Main2220[32];                             // 2220
+  BYTE Style[904];                               // 2252: style name and file, palette images
+  BYTE OpenParm[SHARED_OPENPARM_SIZE];           // 3156: copy of the session open parameters
+  BYTE Area3916[76];                             // 3916
+  BYTE CommentMarks[260];                        // 3992: comment marks and symbol lists
+  tag_SharedDicSet DicSet[SHARED_DICSET_COUNT];  // 4252
+  char szZorvetName[SHARED_ZORVET_COUNT][SHARED_ZORVET_NAME_SIZE];  // 35372
+  char szZorvetId[SHARED_ZORVET_COUNT][SHARED_ZORVET_ID_SIZE];      // 36182
+  BYTE Area36582[2];                                                // 36582
+  BYTE Custom[55016 - 36584];     // 36584: function keys, romaji, colour tables
+  DWORD dwSetUp;                  // 55016: 1 once set up
+  BYTE OpenMode[24];              // 55020: open mode, spell-check options
+  INT nAppProfile;                // 55044
+  INT bAppProfileEnabled;         // 55048
+  BYTE Area55052[70020 - 55052];  // 55052: abbreviation and mode-linked paths
+  DWORD dwRefSearch;              // 70020: reference-dictionary search switch
   char szJpnRefDic[SHARED_REFDIC_COUNT][SHARED_PATH_SIZE];  // 70024
   char szEngRefDic[SHARED_REFDIC_COUNT][SHARED_PATH_SIZE];  // 77824
   DWORD dwJpnRefFlags[SHARED_REFDIC_COUNT];                 // 85624
   DWORD dwEngRefFlags[SHARED_REFDIC_COUNT];                 // 85744
-  DWORD dwRefTargets;                      // 85864
-  DWORD dwRefEngFlags;                     // 85868
-  DWORD dwRefForcedPos;                    // 85872
-  WORD wRefPlayback;                       // 85876
-  WORD wMultiDic;                          // 85878: copy of the multi-dictionary switch
-  BYTE Area85880[8];                       // 85880
-  BYTE MenuArea[SHARED_DATA_SIZE - 85888]; // 85888: menu status, suffix text, ...
+  DWORD dwRefTargets;                                       // 85864
+  DWORD dwRefEngFlags;                                      // 85868
+  DWORD dwRefForcedPos;                                     // 85872
+  WORD wRefPlayback;                                        // 85876
+  WORD wMultiDic;                           // 85878: copy of the multi-dictionary switch
+  BYTE Area85880[8];                        // 85880
+  BYTE MenuArea[SHARED_DATA_SIZE - 85888];  // 85888: menu status, suffix text, ...
 };
 
 static_assert(offsetof(tag_SharedData, wzUserName) == 1040, "per-profile block layout");
@@ -168,7 +168,7 @@ static_assert(sizeof(tag_SharedData) == SHARED_DATA_SIZE, "per-profile block is 
 // Offsets inside the copy of the open parameters (tag_SharedData::OpenParm)
 // that the item access reads: five option bytes and five 16-bit option words.
 enum {
-  SHARED_OPT_BYTES = 3188,  // 3188 .. 3192
+  SHARED_OPT_BYTES = 3188,      // 3188 .. 3192
   SHARED_SYSKBD_OPTION = 3258,  // 16-bit system-keyboard option (key tables)
 };
 inline constexpr int kSharedOptionWords[5] = {3224, 3392, 3718, 3776, 3816};
@@ -207,8 +207,8 @@ struct tag_Shared_CommonData {
   // 26500 .. 27363: common profile settings and window states (palette at
   // 26540, soft keyboard at 26752, process words and counters).
   BYTE WindowStates[27364 - 26500];
-  BYTE Tegaki[124];                        // 27364: handwriting-pad state
-  BYTE YoureiCmnt[20];                     // 27488: usage-example comment state
+  BYTE Tegaki[124];     // 27364: handwriting-pad state
+  BYTE YoureiCmnt[20];  // 27488: usage-example comment state
   // 27508 .. 28587: the desktop's common engine settings, one
   // tag_S_VARAZ_COMMONDATA record of 1,080 bytes (little-endian) that the
   // sessions point at:
@@ -218,26 +218,26 @@ struct tag_Shared_CommonData {
   //   27556 = record +48    the abbreviation delete list (1,024 bytes)
   //   28580 = record +1072  learned address output byte, 3 reserved bytes
   //   28584 = record +1076  changed flag of the record
-  DWORD dwZnhnLrnData;                     // 27508
-  BYTE ZnhnLrnKigo[44];                    // 27512
+  DWORD dwZnhnLrnData;                       // 27508
+  BYTE ZnhnLrnKigo[44];                      // 27512
   BYTE AbbrevDelete[SHARED_ABBREVDEL_SIZE];  // 27556
-  BYTE AddrOutputLearned;                  // 28580
-  BYTE Reserved28581[3];                   // 28581
-  DWORD dwVarAzChanged;                    // 28584
+  BYTE AddrOutputLearned;                    // 28580
+  BYTE Reserved28581[3];                     // 28581
+  DWORD dwVarAzChanged;                      // 28584
   // 28588 .. 39703: text-palette modes, radical, navigation (37096),
   // explanation and incremental windows, extra-engine profile, disabled
   // functions (37656, 512 32-bit words).
   BYTE Area28588[39704 - 28588];
-  DWORD dwNoUserFolderSetUp;               // 39704
-  BYTE Cleared39708[24];                   // 39708
-  BYTE OfficeVersions[8];                  // 39732
+  DWORD dwNoUserFolderSetUp;                         // 39704
+  BYTE Cleared39708[24];                             // 39708
+  BYTE OfficeVersions[8];                            // 39732
   BYTE CorrectHistory[SHARED_CORRECT_HISTORY_SIZE];  // 39740
-  DWORD bCorrectChanged;                   // 43836
-  DWORD bCorrectPresent;                   // 43840
-  DWORD dwTrayMode;                        // 43844
-  DWORD dwTrayDisplayMode;                 // 43848
-  BYTE Reserved43852[4];                   // 43852
-  BYTE DatePalette[56];                    // 43856
+  DWORD bCorrectChanged;                             // 43836
+  DWORD bCorrectPresent;                             // 43840
+  DWORD dwTrayMode;                                  // 43844
+  DWORD dwTrayDisplayMode;                           // 43848
+  BYTE Reserved43852[4];                             // 43852
+  BYTE DatePalette[56];                              // 43856
   BYTE Reserved43912[SHARED_COMMONDATA_SIZE - 43912];
 };
 

@@ -12,16 +12,16 @@
 #include "platform/win_type.h"
 
 enum QBSHAREDDATAID {
-  QBSD_PROFILE = 0,       // QBSD_ProfileItem
-  QBSD_SOFTKBD = 1,       // QBSD_SoftKbdItem
-  QBSD_TEGAKI = 2,        // QBSD_TegakiItem
-  QBSD_NAVI = 3,          // QBSD_NaviItem
-  QBSD_OPTIONS = 4,       // QBSD_OptionItem (read only)
-  QBSD_PALETTE = 5,       // QBSD_PaletteItem (read only)
-  QBSD_DICSET = 6,        // tag_SharedDicSet (read only)
-  QBSD_ZORVET = 7,        // QBSD_ZorvetItem (read only)
-  QBSD_YOUREI = 8,        // QBSD_YoureiItem
-  QBSD_DATEPALETTE = 9,   // QBSD_DatePaletteItem
+  QBSD_PROFILE = 0,      // QBSD_ProfileItem
+  QBSD_SOFTKBD = 1,      // QBSD_SoftKbdItem
+  QBSD_TEGAKI = 2,       // QBSD_TegakiItem
+  QBSD_NAVI = 3,         // QBSD_NaviItem
+  QBSD_OPTIONS = 4,      // QBSD_OptionItem (read only)
+  QBSD_PALETTE = 5,      // QBSD_PaletteItem (read only)
+  QBSD_DICSET = 6,       // tag_SharedDicSet (read only)
+  QBSD_ZORVET = 7,       // QBSD_ZorvetItem (read only)
+  QBSD_YOUREI = 8,       // QBSD_YoureiItem
+  QBSD_DATEPALETTE = 9,  // QBSD_DatePaletteItem
 };
 
 enum { QBSD_MAX_INDEX = 9 };
@@ -40,17 +40,17 @@ struct QBSD_SoftKbdItem {
 };
 
 struct QBSD_TegakiItem {
-  INT nWord[13];      // common 27364
-  char szFont[32];    // 27416
+  INT nWord[13];    // common 27364
+  char szFont[32];  // 27416
   INT nWord27448;
   INT nWord27456;
 };
 
 struct QBSD_NaviItem {
-  INT nWord[4];      // common 37096
-  BYTE Area1[24];    // 37112
-  BYTE Area2[24];    // 37136
-  BYTE Area3[64];    // 37160
+  INT nWord[4];    // common 37096
+  BYTE Area1[24];  // 37112
+  BYTE Area2[24];  // 37136
+  BYTE Area3[64];  // 37160
   INT nWord37228;
   INT nWord37236;
   INT nWord37244;
@@ -62,8 +62,8 @@ struct QBSD_OptionItem {
 };
 
 struct QBSD_PaletteItem {
-  INT bIconic;   // the palette is minimised to the tray
-  INT nPos[2];   // common 26548 and 26552
+  INT bIconic;  // the palette is minimised to the tray
+  INT nPos[2];  // common 26548 and 26552
 };
 
 struct QBSD_ZorvetItem {
@@ -72,10 +72,10 @@ struct QBSD_ZorvetItem {
 };
 
 struct QBSD_YoureiItem {
-  INT bMultiDic;     // per-profile 85878, as 0 or 1 (read only)
-  INT nWord[4];      // common 27488 .. 27500
-  INT bTxiLoaded;    // the text library is in use (read only)
-  WORD wPlayback;    // per-profile 85876 (read only)
+  INT bMultiDic;   // per-profile 85878, as 0 or 1 (read only)
+  INT nWord[4];    // common 27488 .. 27500
+  INT bTxiLoaded;  // the text library is in use (read only)
+  WORD wPlayback;  // per-profile 85876 (read only)
 };
 
 struct QBSD_DatePaletteItem {

@@ -88,10 +88,10 @@ int CCodePageWtoAConv::Convert(const void*& source, int sourceLength, void*& tar
 
 int CCodePageWtoAConv::SetNullToDst(void*& target) const { return PutNull<char>(target); }
 
-#define QUIB_CONVERTER_INSTANCE(Class)       \
-  const Class* Class::GetInstance() {        \
-    static const Class instance;             \
-    return &instance;                        \
+#define QUIB_CONVERTER_INSTANCE(Class) \
+  const Class* Class::GetInstance() {  \
+    static const Class instance;       \
+    return &instance;                  \
   }
 
 QUIB_CONVERTER_INSTANCE(CStdAtoWConv)

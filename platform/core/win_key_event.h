@@ -15,8 +15,7 @@ class CWinKeyEvent : public virtual CKeyEvent {
   // The keyboard state holds 256 bytes (null reads as all keys up);
   // `layout` is the keyboard layout kind of the input context that the key
   // tables take (0, 1, 3 German arrangement, 4 French arrangement).
-  CWinKeyEvent(unsigned char vkey, char character, const unsigned char* keyState,
-               unsigned layout);
+  CWinKeyEvent(unsigned char vkey, char character, const unsigned char* keyState, unsigned layout);
   CWinKeyEvent(unsigned char vkey, WCHAR wideCharacter, const unsigned char* keyState,
                unsigned layout);
   ~CWinKeyEvent() override;

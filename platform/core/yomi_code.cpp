@@ -9,7 +9,7 @@ constexpr char16_t kFullWidth[] =
     u"タチツテトナニヌネノハヒフヘホ"    // 0xC0 - 0xCE
     u"マミムメモヤユヨラリルレロワン"    // 0xCF - 0xDD
     u"゛゜"                              // 0xDE, 0xDF
-    u"ヰヱヵヶヮ";                        // 0xE0 - 0xE4 (extension bytes)
+    u"ヰヱヵヶヮ";                       // 0xE0 - 0xE4 (extension bytes)
 static_assert(sizeof kFullWidth / sizeof kFullWidth[0] == 0xE4 - 0xA1 + 2,
               "one unit for each byte 0xA1 to 0xE4");
 
@@ -18,7 +18,9 @@ constexpr unsigned char kSemiVoicedMark = 0xDF;
 constexpr unsigned char kHalfU = 0xB3;  // ｳ
 constexpr WCHAR kVu = 0x30F4;           // ヴ
 
-bool TakesVoicedMark(unsigned char a) { return (a >= 0xB6 && a <= 0xC4) || (a >= 0xCA && a <= 0xCE); }
+bool TakesVoicedMark(unsigned char a) {
+  return (a >= 0xB6 && a <= 0xC4) || (a >= 0xCA && a <= 0xCE);
+}
 bool TakesSemiVoicedMark(unsigned char a) { return a >= 0xCA && a <= 0xCE; }
 
 }  // namespace

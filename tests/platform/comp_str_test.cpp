@@ -52,8 +52,8 @@ Converted Convert(const char* reading, int clauses, const int* offsets,
   out.offsets.assign(clauses + 1, -1);
   std::vector<WCHAR> text(room + 1, 0);
   out.attributes.assign(room, 0);
-  out.length = CDualCompStr::ConvCompStr(clauses, offsets, reading, attributes, cursor,
-                                         changeStart, room, out.offsets.data(), text.data(),
+  out.length = CDualCompStr::ConvCompStr(clauses, offsets, reading, attributes, cursor, changeStart,
+                                         room, out.offsets.data(), text.data(),
                                          attributes ? out.attributes.data() : nullptr, out.cursor,
                                          out.changeStart, *CYomitoWConv::GetInstance());
   out.text.assign(text.data());

@@ -17,9 +17,15 @@ TEST(SharedName, PathsBecomeUpperCaseNamesWithoutBackslashes) {
 
   add_pathTosharedname(out, "MvMap", "d:\\dic\\user.dic", 6);
   EXPECT_STREQ("MvMapd:_dic", out);
-  add_pathTosharedname(out, "P", "ab\x82\xA0" "cd", 3);
+  add_pathTosharedname(out, "P",
+                       "ab\x82\xA0"
+                       "cd",
+                       3);
   EXPECT_STREQ("Pab", out) << "a double-byte character is copied whole or not at all";
-  add_pathTosharedname(out, "P", "ab\x82\\" "cd", 4);
+  add_pathTosharedname(out, "P",
+                       "ab\x82\\"
+                       "cd",
+                       4);
   EXPECT_STREQ("Pab\x82\\", out) << "the second byte of a character stays as it is";
 }
 

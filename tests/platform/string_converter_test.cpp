@@ -13,8 +13,8 @@ namespace {
 
 std::u16string Yomi(const char* reading, bool hiragana, int* result) {
   WCHAR out[32] = {};
-  *result = YomiCodeToWideChar(reading, static_cast<int>(std::string(reading).size()), out, 32,
-                               hiragana);
+  *result =
+      YomiCodeToWideChar(reading, static_cast<int>(std::string(reading).size()), out, 32, hiragana);
   return std::u16string(out);
 }
 
@@ -32,7 +32,10 @@ TEST(YomiCode, JoinsMarksAndTurnsToHiragana) {
       {"ｳﾞ is ヴ in katakana", "\xB3\xDE", false, u"ヴ", 1},
       {"ｳﾞ stays two characters in hiragana", "\xB3\xDE", true, u"う゛", 2},
       {"ｱ marks, ｰ and extension bytes", "\xB1\xDF\xB0\xE0\xE4", true, u"あ゜ーゐゎ", 5},
-      {"ASCII passes, other bytes are ?", "a\x01" "\xFE", false, u"a??", 3},
+      {"ASCII passes, other bytes are ?",
+       "a\x01"
+       "\xFE",
+       false, u"a??", 3},
       {"punctuation of the kana block", "\xA1\xA2\xA3\xA4\xA5", false, u"。「」、・", 5},
   };
   for (const Case& c : cases) {
@@ -49,7 +52,9 @@ TEST(YomiCode, JoinsMarksAndTurnsToHiragana) {
 }
 
 TEST(YomiCode, OneUnitPerByteConverterKeepsItsLimit) {
-  const char reading[] = "\xE4\xDE" "A\x01";
+  const char reading[] =
+      "\xE4\xDE"
+      "A\x01";
   const void* source = reading;
   WCHAR out[8] = {};
   void* target = out;
@@ -86,8 +91,7 @@ TEST(DualString, CodePageFormsAreEmptyOnThisPlatform) {
 
 TEST(DualString, FontConvertersFollowTheirOwnDescription) {
   CDualCompStrWithFont named(CDualString("Some Font"), CDualString(u"テキスト"));
-  const CAtoWConvByFont* toWide =
-      dynamic_cast<const CAtoWConvByFont*>(named.GetAtoWConverter());
+  const CAtoWConvByFont* toWide = dynamic_cast<const CAtoWConvByFont*>(named.GetAtoWConverter());
   ASSERT_NE(nullptr, toWide);
   ASSERT_NE(nullptr, toWide->GetFont()) << "a named font gets a description";
   EXPECT_EQ(0, toWide->GetFont()->lfFaceName[0]) << "the enumeration fills nothing here";
@@ -95,8 +99,7 @@ TEST(DualString, FontConvertersFollowTheirOwnDescription) {
   EXPECT_EQ(0, named.GetCompStrA().GetLength());
 
   CDualCompStrWithFont unnamed(CDualString(""), CDualString(u"x"));
-  EXPECT_EQ(nullptr,
-            dynamic_cast<const CWtoAConvByFont*>(unnamed.GetWtoAConverter())->GetFont());
+  EXPECT_EQ(nullptr, dynamic_cast<const CWtoAConvByFont*>(unnamed.GetWtoAConverter())->GetFont());
 }
 
 }  // namespace
