@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "ce/header/varaz_commondata.h"
 #include "platform/core/dec_data.h"
 #include "platform/win_type.h"
 
@@ -265,8 +266,18 @@ static_assert(offsetof(tag_Shared_CommonData, ZnhnLrnKigo) == 27512, "common blo
 static_assert(offsetof(tag_Shared_CommonData, AbbrevDelete) == 27556, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, AddrOutputLearned) == 28580, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, dwVarAzChanged) == 28584, "common block layout");
-static_assert(offsetof(tag_Shared_CommonData, dwVarAzChanged) + 4 - 27508 == 1080,
+static_assert(offsetof(tag_Shared_CommonData, dwVarAzChanged) + 4 - 27508 ==
+                  sizeof(S_VARAZ_COMMONDATA),
               "the common engine settings record is 1,080 bytes");
+static_assert(offsetof(tag_Shared_CommonData, ZnhnLrnKigo) - 27508 ==
+                      offsetof(S_VARAZ_COMMONDATA, ZnhnLrnKigo) &&
+                  offsetof(tag_Shared_CommonData, AbbrevDelete) - 27508 ==
+                      offsetof(S_VARAZ_COMMONDATA, AbbrevDelete) &&
+                  offsetof(tag_Shared_CommonData, AddrOutputLearned) - 27508 ==
+                      offsetof(S_VARAZ_COMMONDATA, AddrOutputLearned) &&
+                  offsetof(tag_Shared_CommonData, dwVarAzChanged) - 27508 ==
+                      offsetof(S_VARAZ_COMMONDATA, Updated),
+              "the common block's fields at 27508 are those of the settings record");
 static_assert(offsetof(tag_Shared_CommonData, dwNoUserFolderSetUp) == 39704, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, CorrectHistory) == 39740, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, bCorrectChanged) == 43836, "common block layout");
@@ -276,8 +287,13 @@ static_assert(offsetof(tag_Shared_CommonData, DatePalette) == 43856, "common blo
 static_assert(sizeof(tag_Shared_CommonData) == SHARED_COMMONDATA_SIZE,
               "common block is 43,968 bytes");
 
-// Offset of the common engine settings record in the common block.
+// Offset of the common engine settings record in the common block, and the
+// record there as the sessions see it.
 enum { SHARED_VARAZ_COMMONDATA = 27508 };
+inline S_VARAZ_COMMONDATA* VarAzCommonData(tag_Shared_CommonData* common) {
+  return reinterpret_cast<S_VARAZ_COMMONDATA*>(reinterpret_cast<BYTE*>(common) +
+                                               SHARED_VARAZ_COMMONDATA);
+}
 
 // Reads or writes a value at a byte offset of a block. The areas that the
 // settings model and the window states own are addressed this way; the
