@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -250,6 +251,41 @@ TEST_F(HistoryFiles, DamagedFilesLoadAsNoHistoryAndAreKeptAside) {
     Blocks again(3);
     LoadHistoryWords(again.common.get(), again.shared.get(), dir_.path().c_str(), mng());
     EXPECT_EQ(std::vector<std::u16string>{u"新"}, Texts(&again.common->History)) << c.what;
+  }
+}
+
+TEST_F(HistoryFiles, RandomDamageNeverReadsPastTheFileOrTheRing) {
+  // A file with many records in both rings, damaged at random places (fixed
+  // seeds): the load must stay inside its buffers whatever it decides.
+  Blocks good(3);
+  for (int i = 0; i < 300; ++i) {
+    Store(&good.common->History, std::u16string(static_cast<size_t>(5 + i % 50), u'h'));
+    Store(&good.common->GakuHistory, std::u16string(static_cast<size_t>(3 + i % 30), u'g'));
+  }
+  good.common->bHistoryChanged = 1;
+  SaveHistoryWords(good.common.get(), good.shared.get(), dir_.path().c_str(), mng());
+  const std::string intact = quibtest::ReadText(ResultFile());
+  for (unsigned seed = 1; seed <= 64; ++seed) {
+    std::mt19937 random(seed);
+    std::string bytes = intact;
+    if (seed % 4 == 0) {
+      bytes.resize(random() % bytes.size());
+    } else {
+      for (unsigned k = 0; k < 1 + seed % 8; ++k) {
+        size_t at = 32 + random() % (bytes.size() - 32);
+        bytes[at] = static_cast<char>(random());
+      }
+    }
+    quibtest::WriteText(ResultFile(), bytes);
+    Blocks b(3);
+    LoadHistoryWords(b.common.get(), b.shared.get(), dir_.path().c_str(), mng());
+    // Whatever was kept can be walked and copied.
+    for (tag_DecData* block : {&b.common->History, &b.common->GakuHistory}) {
+      EXPECT_LE(Texts(block).size(), 1000u) << "seed " << seed;
+      CDecisionStock stock;
+      ASSERT_EQ(1, stock.Init(block)) << "seed " << seed;
+      std::free(stock.BearReplica());
+    }
   }
 }
 
