@@ -46,8 +46,10 @@ CDecisionStock::~CDecisionStock() = default;
 
 DWORD CDecisionStock::ContextTag(const void* context) {
   uint64_t v = reinterpret_cast<uintptr_t>(context);
-  // The block keeps 32 bits; the high half is folded in so that contexts
-  // that differ only there still tell apart.
+  // The block keeps 32 bits of the handle value; the high half is folded
+  // into the low one rather than dropped, so that contexts whose addresses
+  // differ only above bit 31 are not taken for one. Two contexts that fold
+  // alike only mark a record as continuing the previous context.
   return static_cast<DWORD>(v ^ (v >> 32));
 }
 
