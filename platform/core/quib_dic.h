@@ -1,0 +1,42 @@
+// The core's handle on the dictionary engine.
+//
+// The core never links the dictionary-engine library: every dictionary
+// request of a session goes through its one CQuibDic, which loads
+// quibx3de.so by its configured path through the host, makes the engine
+// object on the first request that can (QBDE_Construct) and calls the
+// entry of the request's command family with it. The request records belong
+// to the callers and pass through unchanged. A handle belongs to one
+// session; the session's threads use it one at a time, so it has no lock.
+//
+// (The dictionary engine has an unrelated class of the same name, its
+// engine object; the two never meet in one program.)
+#ifndef QUIB_PLATFORM_CORE_QUIB_DIC_H
+#define QUIB_PLATFORM_CORE_QUIB_DIC_H
+
+#include "dic/dic_request.h"
+#include "platform/nsio.h"
+
+class CQuibDic {
+ public:
+  CQuibDic(NSIO_MNG* mng, NSIO_FLAG flag);
+  // Ends the engine object when one was made.
+  ~CQuibDic();
+  CQuibDic(const CQuibDic&) = delete;
+  CQuibDic& operator=(const CQuibDic&) = delete;
+
+  // One command of the common (1 to 93), analysis (257 to 299) or utility
+  // (513 to 548) family: the engine's result (non-zero for success; on
+  // failure the engine has stored its error code in the record), or 0 when
+  // the request could not be delivered (no library, no engine object or no
+  // entry), with the record untouched.
+  int CallDicCmn(unsigned long code, tagCMNPAC* record);
+  int CallDicAnl(unsigned long code, tagANLPAC* record);
+  int CallDicUtl(unsigned long code, tagUTPAC* record);
+
+ private:
+  void* m_pInstance;   // the engine object; null until a request made it
+  NSIO_MNG* m_pMng;    // not owned; handed to QBDE_Construct
+  NSIO_FLAG m_Flag;
+};
+
+#endif  // QUIB_PLATFORM_CORE_QUIB_DIC_H
