@@ -1,0 +1,445 @@
+// Files and the open-file list of the engine's OS layer.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "dic/dic_lib_unix.h"
+#include "dic/dic_path.h"
+#include "platform/cm_conf.h"
+
+namespace {
+
+// Kinds of a path entry.
+constexpr DWORD kKindRead = 0;
+constexpr DWORD kKindWrite = 2;
+
+// Host open modes of the three accesses.
+constexpr int kModeRead = NSIO_OPEN_READ;
+constexpr int kModeWrite = NSIO_OPEN_WRITE;
+constexpr int kModeReadWrite = NSIO_OPEN_READWRITE;
+
+// Lock types of the host's lock record.
+constexpr int16_t kLockShared = 0;
+constexpr int16_t kLockExclusive = NSIO_LOCK_WRITE;
+constexpr int16_t kLockRelease = NSIO_LOCK_UNLOCK;
+
+// Owner permission bits of st_mode.
+constexpr mode_t kOwnerRead = 0400;
+constexpr mode_t kOwnerWrite = 0200;
+constexpr mode_t kOwnerAll = 0700;
+constexpr mode_t kAllWrite = 0222;
+
+constexpr int kCreatePermission = 0600;
+
+struct HandleEntry {
+  HANDLE handle;
+  HandleEntry* next;
+};
+
+struct PathEntry {
+  char* path;             // exactly as the caller gave it
+  int32_t count;          // handles open on the path
+  DWORD kind;             // kKindRead or kKindWrite
+  HandleEntry* handles;   // newest first
+  PathEntry* next;
+};
+
+// The open-file list. Process-wide because the rule it keeps (one writer
+// or many readers per path) is the process's; guarded by g_listMutex, which
+// open, create and close hold across their host calls, so two threads
+// cannot both become the first opener of a path. Entries are kept in the
+// order of first use; an entry whose count fell to 0 is removed.
+std::mutex g_listMutex;
+PathEntry* g_pathHead = nullptr;
+PathEntry* g_pathTail = nullptr;
+
+int FdOf(HANDLE handle) { return static_cast<int>(reinterpret_cast<intptr_t>(handle)); }
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)); }
+
+// The entry of `path`, appended with `kind` when there is none; null when
+// memory runs out.
+PathEntry* FindOrAppendPath(const char* path, DWORD kind) {
+  for (PathEntry* e = g_pathHead; e != nullptr; e = e->next) {
+    if (strcmp(e->path, path) == 0) return e;
+  }
+  auto* entry = static_cast<PathEntry*>(calloc(1, sizeof(PathEntry)));
+  if (entry == nullptr) return nullptr;
+  entry->path = strdup(path);
+  if (entry->path == nullptr) {
+    free(entry);
+    return nullptr;
+  }
+  entry->kind = kind;
+  if (g_pathTail != nullptr) {
+    g_pathTail->next = entry;
+  } else {
+    g_pathHead = entry;
+  }
+  g_pathTail = entry;
+  return entry;
+}
+
+void RemovePath(PathEntry* entry) {
+  PathEntry* prev = nullptr;
+  for (PathEntry* e = g_pathHead; e != nullptr; prev = e, e = e->next) {
+    if (e != entry) continue;
+    if (prev != nullptr) {
+      prev->next = e->next;
+    } else {
+      g_pathHead = e->next;
+    }
+    if (g_pathTail == e) g_pathTail = prev;
+    free(e->path);
+    free(e);
+    return;
+  }
+}
+
+// An entry that a failed open or create left without handles is dropped,
+// so failed attempts do not pile up in the list.
+void DropIfUnused(PathEntry* entry) {
+  if (entry->count <= 0) RemovePath(entry);
+}
+
+bool AddHandle(PathEntry* entry, HANDLE handle) {
+  auto* h = static_cast<HandleEntry*>(calloc(1, sizeof(HandleEntry)));
+  if (h == nullptr) return false;
+  h->handle = handle;
+  h->next = entry->handles;
+  entry->handles = h;
+  entry->count++;
+  return true;
+}
+
+// A whole-file lock of this handle's open file description, without
+// waiting: type 0 shared, 1 exclusive, 2 unlock.
+int LockWholeFile(NSIO_MNG* mng, int fd, int16_t type) {
+  NSIO_LOCK lock = {type, 0, 0, 0};
+  return nsio::Fcntl(mng, fd, NSIO_FCNTL_SETLK, &lock);
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Canonical(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return std::string();
+  std::string result(resolved);
+  free(resolved);
+  return result;
+}
+
+// A file that passed the checks: the name to hand to the host, the flag for
+// it, its status as checked and how it may be opened.
+struct CheckedFile {
+  std::string name;
+  NSIO_FLAG flag;
+  struct stat st;
+  DicPathAccess access;
+};
+
+// The checks of dLinkPathCheck. A symbolic link is never followed to
+// wherever it points: it stands for the file of the same base name in the
+// system-dictionary folder, which must be a regular file and the very file
+// the link points at. The caller opens that file by its own name.
+bool CheckFile(const char* path, const char* folder, NSIO_MNG* mng, NSIO_FLAG flag,
+               CheckedFile* out) {
+  std::string canonical;
+  DicPathAccess access = DicPathAdmit(path, folder, &canonical);
+  if (access == DICPATH_REFUSED) return false;
+  struct stat st;
+  if (nsio::LStat(mng, flag, canonical.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) {
+    std::string name = GetQuibSystemdicDir();
+    if (name.empty() || name.back() != '/') name += '/';
+    name += BaseName(canonical);
+    std::string target;
+    access = DicPathAdmit(name.c_str(), folder, &target);
+    if (access == DICPATH_REFUSED) return false;
+    // Paths in the system-dictionary folder travel with flag 1.
+    flag = 1;
+    // The name must be a file, not another link: following links of links
+    // would end only at the pass limit.
+    if (nsio::LStat(mng, flag, target.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+    if (Canonical(canonical) != target) return false;
+    canonical = target;
+  }
+  if (!S_ISREG(st.st_mode)) return false;
+  if (access == DICPATH_READONLY) st.st_mode &= ~kAllWrite;
+  out->name = canonical;
+  out->flag = flag;
+  out->st = st;
+  out->access = access;
+  return true;
+}
+
+// Checks, through the descriptor the host opened, that it is the file that
+// was checked by name (no link or other file swapped in between) and that
+// it lies in an allowed folder for the access asked. The host's descriptors
+// are this process's descriptors.
+bool VerifyOpenedFile(int fd, const CheckedFile& checked, const char* folder, bool write) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (st.st_dev != checked.st.st_dev || st.st_ino != checked.st.st_ino) return false;
+  DicPathAccess access = DicPathAdmitDescriptor(fd, folder, nullptr);
+  if (access == DICPATH_REFUSED) return false;
+  return !write || access == DICPATH_READWRITE;
+}
+
+int Refuse() {
+  errno = EACCES;
+  return 0;
+}
+
+}  // namespace
+
+DWORD dLinkPathCheck(const char* path, const char* folder, struct stat* st, NSIO_MNG* mng,
+                     NSIO_FLAG flag) {
+  CheckedFile checked;
+  if (path == nullptr || folder == nullptr || !CheckFile(path, folder, mng, flag, &checked)) {
+    return 0;
+  }
+  if (st != nullptr) *st = checked.st;
+  return static_cast<DWORD>(checked.st.st_mode);
+}
+
+int dUserPathCheck(const char* path, const char* folder) {
+  if (path == nullptr || folder == nullptr) return 0;
+  return DicPathAdmit(path, folder, nullptr) != DICPATH_REFUSED ? 1 : 0;
+}
+
+int dOpenFile(const char* path, DWORD access, DWORD /*share*/, HANDLE* handle, const char* folder,
+              NSIO_MNG* mng, NSIO_FLAG flag) {
+  if (handle != nullptr) *handle = INVALID_HANDLE_VALUE;
+  if (path == nullptr || handle == nullptr) return Refuse();
+  int mode = access == DIC_ACCESS_WRITE       ? kModeWrite
+             : access == DIC_ACCESS_READWRITE ? kModeReadWrite
+                                              : kModeRead;
+  mode_t need = mode == kModeRead ? kOwnerRead
+                : mode == kModeWrite ? kOwnerWrite
+                                     : (kOwnerRead | kOwnerWrite);
+  CheckedFile checked;
+  if (!CheckFile(path, folder ? folder : "", mng, flag, &checked)) return Refuse();
+  if ((checked.st.st_mode & need) != need) return Refuse();
+
+  std::lock_guard<std::mutex> lock(g_listMutex);
+  DWORD kind = mode == kModeRead ? kKindRead : kKindWrite;
+  PathEntry* entry = FindOrAppendPath(path, kind);
+  if (entry == nullptr) return 0;
+  // Readers share a path; a writer is alone.
+  if (entry->count > 0 && !(entry->kind == kKindRead && mode == kModeRead)) return 0;
+  if (entry->count <= 0) {
+    entry->count = 0;
+    entry->kind = kind;
+  }
+  int fd = nsio::Open(mng, checked.flag, checked.name.c_str(), mode, 0);
+  if (fd == 0 || fd == -1) {
+    DropIfUnused(entry);
+    return 0;
+  }
+  if (!VerifyOpenedFile(fd, checked, folder ? folder : "", mode != kModeRead)) {
+    nsio::Close(mng, fd);
+    DropIfUnused(entry);
+    return Refuse();
+  }
+  // Every handle holds its own lock, so the file stays locked against other
+  // processes until the last handle of the path is closed.
+  if (LockWholeFile(mng, fd, mode == kModeRead ? kLockShared : kLockExclusive) < 0 ||
+      !AddHandle(entry, HandleOf(fd))) {
+    nsio::Close(mng, fd);
+    DropIfUnused(entry);
+    return 0;
+  }
+  *handle = HandleOf(fd);
+  return 1;
+}
+
+int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* mng,
+                NSIO_FLAG flag, DWORD /*attributes*/) {
+  if (handle != nullptr) *handle = INVALID_HANDLE_VALUE;
+  if (path == nullptr || handle == nullptr) return Refuse();
+  if (folder == nullptr) folder = "";
+  std::string canonical;
+  if (DicPathAdmit(path, folder, &canonical) != DICPATH_READWRITE) return Refuse();
+  std::string parent = canonical.substr(0, canonical.rfind('/'));
+  if (parent.empty()) parent = "/";
+  struct stat st;
+  if (nsio::Stat(mng, flag, parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      (st.st_mode & kOwnerWrite) == 0) {
+    return Refuse();
+  }
+  // An existing name must be a regular file: a link is never written
+  // through.
+  CheckedFile checked;
+  checked.name = canonical;
+  checked.flag = flag;
+  checked.access = DICPATH_READWRITE;
+  bool existed = nsio::LStat(mng, flag, canonical.c_str(), &checked.st) == 0;
+  if (existed && !S_ISREG(checked.st.st_mode)) return Refuse();
+
+  std::lock_guard<std::mutex> lock(g_listMutex);
+  PathEntry* entry = FindOrAppendPath(path, kKindWrite);
+  if (entry == nullptr) return 0;
+  if (entry->count > 0) return 0;
+  entry->count = 0;
+  entry->kind = kKindWrite;
+  // Opened without emptying it: the file is emptied only once it is known
+  // to be the checked file and this handle holds the exclusive lock, so a
+  // dictionary that another process holds is never emptied under it.
+  int fd = nsio::Open(mng, flag, canonical.c_str(), kModeWrite | NSIO_OPEN_CREATE,
+                      kCreatePermission);
+  if (fd == 0 || fd == -1) {
+    DropIfUnused(entry);
+    return 0;
+  }
+  struct stat opened;
+  std::string openedPath;
+  bool same = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+              (!existed || (opened.st_dev == checked.st.st_dev && opened.st_ino == checked.st.st_ino)) &&
+              DicPathAdmitDescriptor(fd, folder, &openedPath) == DICPATH_READWRITE &&
+              openedPath == canonical;
+  if (!same) {
+    nsio::Close(mng, fd);
+    DropIfUnused(entry);
+    return Refuse();
+  }
+  if (LockWholeFile(mng, fd, kLockExclusive) < 0 || nsio::Truncate(mng, fd, 0) == -1 ||
+      !AddHandle(entry, HandleOf(fd))) {
+    nsio::Close(mng, fd);
+    DropIfUnused(entry);
+    return 0;
+  }
+  *handle = HandleOf(fd);
+  return 1;
+}
+
+int dCloseFile(HANDLE handle, NSIO_MNG* mng) {
+  if (handle == nullptr) return 1;
+  std::lock_guard<std::mutex> lock(g_listMutex);
+  bool found = false;
+  for (PathEntry* e = g_pathHead; e != nullptr && !found; e = e->next) {
+    if (e->count <= 0) continue;
+    HandleEntry* prev = nullptr;
+    for (HandleEntry* h = e->handles; h != nullptr; prev = h, h = h->next) {
+      if (h->handle != handle) continue;
+      if (prev != nullptr) {
+        prev->next = h->next;
+      } else {
+        e->handles = h->next;
+      }
+      free(h);
+      found = true;
+      if (--e->count == 0) RemovePath(e);
+      break;
+    }
+  }
+  // Closed through the host whether or not it was listed; the close also
+  // releases the lock of this handle.
+  int closed = dIsValidHandle(handle) ? nsio::Close(mng, FdOf(handle)) : -1;
+  return found && closed == 0 ? 1 : 0;
+}
+
+int dReadFile(HANDLE handle, void* buffer, DWORD length, NSIO_MNG* mng) {
+  if (!dIsValidHandle(handle) || (buffer == nullptr && length != 0)) return 0;
+  auto* p = static_cast<BYTE*>(buffer);
+  DWORD done = 0;
+  while (done < length) {
+    long n = nsio::Read(mng, FdOf(handle), p + done, static_cast<long>(length - done));
+    // -1 is a failure, 0 the end of the file before `length` bytes.
+    if (n <= 0) return 0;
+    done += static_cast<DWORD>(n);
+  }
+  return 1;
+}
+
+int dWriteFile(HANDLE handle, const void* buffer, DWORD length, NSIO_MNG* mng) {
+  if (!dIsValidHandle(handle) || (buffer == nullptr && length != 0)) return 0;
+  auto* p = static_cast<const BYTE*>(buffer);
+  DWORD done = 0;
+  while (done < length) {
+    long n = nsio::Write(mng, FdOf(handle), p + done, static_cast<long>(length - done));
+    if (n <= 0) return 0;
+    done += static_cast<DWORD>(n);
+  }
+  return 1;
+}
+
+int dSetFilePointer(HANDLE handle, LONG offset, DWORD origin, DWORD* newPos, NSIO_MNG* mng) {
+  if (!dIsValidHandle(handle)) return 0;
+  long pos = nsio::Seek(mng, FdOf(handle), offset, static_cast<int>(origin));
+  if (pos == -1) return 0;
+  if (newPos != nullptr) *newPos = static_cast<DWORD>(pos);
+  return 1;
+}
+
+int dSetEndOfFile(HANDLE handle, DWORD length, NSIO_MNG* mng) {
+  if (!dIsValidHandle(handle)) return 0;
+  return nsio::Truncate(mng, FdOf(handle), static_cast<long>(length)) == -1 ? 0 : 1;
+}
+
+int dFlushFileBuf(HANDLE /*handle*/, NSIO_MNG* /*mng*/) { return 1; }
+
+namespace {
+
+int LockAt(HANDLE handle, DWORD offset, int16_t type, NSIO_MNG* mng) {
+  if (!dIsValidHandle(handle)) return 0;
+  int fd = FdOf(handle);
+  long saved = nsio::Seek(mng, fd, 0, DIC_SEEK_CURRENT);
+  nsio::Seek(mng, fd, static_cast<long>(offset), DIC_SEEK_BEGIN);
+  int result = LockWholeFile(mng, fd, type);
+  if (saved != -1) nsio::Seek(mng, fd, saved, DIC_SEEK_BEGIN);
+  return result < 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int dLockFile(HANDLE handle, DWORD offset, DWORD /*length*/, NSIO_MNG* mng) {
+  return LockAt(handle, offset, kLockExclusive, mng);
+}
+
+int dUnlockFile(HANDLE handle, DWORD offset, DWORD /*length*/, NSIO_MNG* mng) {
+  return LockAt(handle, offset, kLockRelease, mng);
+}
+
+int dFindFirstFile(const char* path, tagFILEINFO* info, HANDLE* /*search*/, const char* folder,
+                   NSIO_MNG* mng, NSIO_FLAG flag) {
+  if (path == nullptr || info == nullptr) return Refuse();
+  info->dwAttributes = 0;
+  struct stat st;
+  DWORD mode = dLinkPathCheck(path, folder ? folder : "", &st, mng, flag);
+  if (mode == 0) return Refuse();
+  DWORD attributes = 0;
+  if (S_ISDIR(mode)) attributes |= FILEINFO_ATTR_FOLDER;
+  if (mode & kOwnerAll) {
+    attributes |= FILEINFO_ATTR_NORMAL | FILEINFO_ATTR_READONLY;
+    if (mode & kOwnerWrite) attributes &= ~static_cast<DWORD>(FILEINFO_ATTR_READONLY);
+  } else {
+    attributes |= FILEINFO_ATTR_READONLY;
+  }
+  info->dwAttributes = attributes;
+  info->dwTimeHigh = 0;
+  info->dwTimeLow = static_cast<DWORD>(st.st_mtime);
+  info->dwSizeHigh = 0;
+  info->dwSizeLow = static_cast<DWORD>(st.st_size);
+  return 1;
+}
+
+int dFindClose(HANDLE /*search*/) { return 1; }
+
+int dGetDiskFreeSpace(const char* /*path*/, DWORD* high, DWORD* low) {
+  if (high != nullptr) *high = 0;
+  if (low != nullptr) *low = 0x7FFFFFFF;
+  return 1;
+}
+
+int dCopyFile(const char* /*from*/, const char* /*to*/) { return 0; }
+int IsSharedFile(const char* /*path*/, DWORD /*version*/) { return 0; }
+int IsRemoteFile(const char* /*path*/) { return 0; }
