@@ -1,0 +1,243 @@
+#include "dic/quib_file.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "dic/dic_error.h"
+
+namespace {
+
+// Offset of the version byte in the common header, and the version of
+// plain dictionaries.
+constexpr DWORD kVersionByteOffset = 19;
+constexpr BYTE kPlainVersionByte = 0xA0;
+
+const char* AsPath(const unsigned char* path) { return reinterpret_cast<const char*>(path); }
+
+unsigned char* CopyName(const unsigned char* name) {
+  if (name == nullptr || name[0] == 0) return nullptr;
+  return reinterpret_cast<unsigned char*>(strdup(AsPath(name)));
+}
+
+}  // namespace
+
+CQuibFile::CQuibFile(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
+    : m_hFile(INVALID_HANDLE_VALUE),
+      m_szFileName(),
+      m_FileInfo(),
+      m_dwOpenMode(0),
+      m_pszSubFolder(nullptr),
+      m_pszFolder(nullptr),
+      m_dwVersion(version),
+      m_dwReserved(0),
+      m_szPrefix(),
+      m_pMng(mng),
+      m_Flag(flag) {}
+
+CQuibFile::~CQuibFile() {
+  if (m_hFile != INVALID_HANDLE_VALUE) dCloseFile(m_hFile, m_pMng);
+  free(m_pszSubFolder);
+  free(m_pszFolder);
+}
+
+int CQuibFile::OsFailure() {
+  dSetLastError(dUserPathCheck(AsPath(m_szFileName), m_szPrefix) ? dConvertErrorCode()
+                                                                  : DICERR_BAD_ARGUMENT);
+  return 0;
+}
+
+int CQuibFile::SetFileName(const unsigned char* path) {
+  size_t length = path != nullptr ? strlen(AsPath(path)) : 0;
+  if (length >= kDicFileNameSize) {
+    m_szFileName[0] = 0;
+    dSetLastError(DICERR_BAD_ARGUMENT);
+    return 0;
+  }
+  if (length != 0) memmove(m_szFileName, path, length);
+  m_szFileName[length] = 0;
+  UpdateDicVersion();
+  return 1;
+}
+
+const unsigned char* CQuibFile::GetFileName() { return m_szFileName; }
+
+int CQuibFile::SetOpenMode(DWORD mode) {
+  if (m_hFile != INVALID_HANDLE_VALUE && mode != m_dwOpenMode) Close();
+  m_dwOpenMode = mode;
+  return 1;
+}
+
+int CQuibFile::SetShareMode(DWORD /*mode*/) { return 1; }
+
+int CQuibFile::GetFileInfo(tagFILEINFO* out) {
+  if (m_FileInfo.dwRecorded == 1 && out != nullptr) *out = m_FileInfo;
+  m_FileInfo.dwRecorded = 0;
+  HANDLE search = nullptr;
+  if (!dFindFirstFile(AsPath(m_szFileName), &m_FileInfo, &search, m_szPrefix, m_pMng, m_Flag)) {
+    dSetLastError(dUserPathCheck(AsPath(m_szFileName), m_szPrefix) ? DICERR_FILE_NOT_FOUND
+                                                                    : DICERR_BAD_ARGUMENT);
+    return 0;
+  }
+  m_FileInfo.dwRecorded = 1;
+  dFindClose(search);
+  return 1;
+}
+
+int CQuibFile::Open() {
+  if (m_hFile != INVALID_HANDLE_VALUE) {
+    dSetLastError(DICERR_ALREADY_OPEN);
+    return 0;
+  }
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  if (!dOpenFile(AsPath(m_szFileName), m_dwOpenMode, 0, &handle, m_szPrefix, m_pMng, m_Flag)) {
+    return OsFailure();
+  }
+  m_hFile = handle;
+  return 1;
+}
+
+int CQuibFile::Open(const unsigned char* path, DWORD mode) {
+  SetFileName(path);
+  SetOpenMode(mode);
+  return Open();
+}
+
+int CQuibFile::Create() {
+  if (m_hFile != INVALID_HANDLE_VALUE) {
+    dSetLastError(DICERR_ALREADY_OPEN);
+    return 0;
+  }
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  if (!dCreateFile(AsPath(m_szFileName), &handle, m_szPrefix, m_pMng, m_Flag, 0)) {
+    return OsFailure();
+  }
+  m_hFile = handle;
+  return 1;
+}
+
+int CQuibFile::Create(const unsigned char* path) {
+  SetFileName(path);
+  return Create();
+}
+
+int CQuibFile::Seek(DWORD offset) {
+  if (!dSetFilePointer(m_hFile, static_cast<LONG>(offset), DIC_SEEK_BEGIN, nullptr, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0;
+  }
+  return 1;
+}
+
+int CQuibFile::SeekToBegin() { return Seek(0); }
+
+int CQuibFile::SeekToEnd() {
+  if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_END, nullptr, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0;
+  }
+  return 1;
+}
+
+int CQuibFile::SetLength(DWORD length) {
+  if (!Seek(length)) return 0;
+  if (!dSetEndOfFile(m_hFile, length, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0;
+  }
+  return 1;
+}
+
+DWORD CQuibFile::GetLength() {
+  DWORD position = 0;
+  if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_END, &position, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0xFFFFFFFF;
+  }
+  return position;
+}
+
+int CQuibFile::Read(void* buffer, DWORD size) {
+  if (buffer == nullptr || size == 0) return 0;
+  if (!dReadFile(m_hFile, buffer, size, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0;
+  }
+  return 1;
+}
+
+int CQuibFile::Write(const void* buffer, DWORD size) {
+  if (size == 0) return 0;
+  if (!dWriteFile(m_hFile, buffer, size, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0;
+  }
+  return 1;
+}
+
+int CQuibFile::Lock(DWORD offset, DWORD length) {
+  if (!dLockFile(m_hFile, offset, length, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0;
+  }
+  return 1;
+}
+
+int CQuibFile::Unlock(DWORD offset, DWORD length) {
+  if (!dUnlockFile(m_hFile, offset, length, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0;
+  }
+  return 1;
+}
+
+int CQuibFile::Flush() { return dFlushFileBuf(m_hFile, m_pMng); }
+
+int CQuibFile::Close() {
+  if (m_hFile == INVALID_HANDLE_VALUE) return 1;
+  if (!dCloseFile(m_hFile, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0;
+  }
+  m_hFile = INVALID_HANDLE_VALUE;
+  return 1;
+}
+
+int CQuibFile::SetFolderName(const unsigned char* folder, const unsigned char* subfolder) {
+  free(m_pszFolder);
+  free(m_pszSubFolder);
+  m_pszFolder = CopyName(folder);
+  m_pszSubFolder = CopyName(subfolder);
+  return 1;
+}
+
+int CQuibFile::MakeFullPath() { return 1; }
+
+int CQuibFile::IsPlainDic(const unsigned char* path, int& plain) {
+  CQuibFileAccess access(m_pMng, m_Flag);
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  if (!access.Open(path, DIC_ACCESS_READ, &handle)) return 0;
+  BYTE version = 0;
+  bool read = access.Seek(handle, kVersionByteOffset) && access.Read(handle, &version, 1);
+  access.Close(handle);
+  if (!read) return 0;
+  plain = version == kPlainVersionByte ? 1 : 0;
+  return 1;
+}
+
+void CQuibFile::UpdateDicVersion() {
+  if (m_szFileName[0] == 0) return;
+  int plain = 0;
+  if (m_hFile == INVALID_HANDLE_VALUE) {
+    if (!IsPlainDic(m_szFileName, plain)) return;
+  } else {
+    CQuibFileAccess access(m_pMng, m_Flag);
+    BYTE version = 0;
+    if (!access.Seek(m_hFile, kVersionByteOffset) || !access.Read(m_hFile, &version, 1)) return;
+    plain = version == kPlainVersionByte ? 1 : 0;
+  }
+  if (plain) {
+    m_dwVersion = kDicVersionPlain;
+  } else if (m_dwVersion == kDicVersionPlain) {
+    m_dwVersion = kDicVersionStandard;
+  }
+}

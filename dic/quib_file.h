@@ -1,0 +1,106 @@
+// CQuibFile: the dictionary engine's file object.
+//
+// It names one dictionary file by its full path, keeps the open handle, the
+// open mode and the dictionary version, and gives the dictionary classes
+// positioned whole-buffer reads and writes: every on-disk structure pairs a
+// Seek with one Read or Write of the whole structure. Every operation goes
+// to the engine's OS layer, which keeps one writer or many readers per path
+// in the process and a lock per handle between processes.
+//
+// Failures set the engine's last error: 3 a file that is not there
+// (GetFileInfo), 5 a handle that is already open (Open, Create), 1 a path
+// outside the allowed folders, and 0 for a failure of the OS layer.
+#ifndef QUIB_DIC_QUIB_FILE_H
+#define QUIB_DIC_QUIB_FILE_H
+
+#include "dic/dic_lib_unix.h"
+#include "dic/quib_storage_access.h"
+#include "platform/nsio.h"
+
+// Versions of a file object: plain dictionaries of format version 160, and
+// every other kind.
+constexpr DWORD kDicVersionPlain = 40960;
+constexpr DWORD kDicVersionStandard = 20;
+
+// Room of the file name; callers keep paths to at most 260 bytes.
+constexpr size_t kDicFileNameSize = 264;
+
+class CQuibFile {
+ public:
+  // The open mode stays unset (0, which opens for reading) until the caller
+  // sets it; every caller does before the first Open().
+  CQuibFile(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version);
+  // Closes an open handle (failure ignored) and frees the folder names.
+  virtual ~CQuibFile();
+  CQuibFile(const CQuibFile&) = delete;
+  CQuibFile& operator=(const CQuibFile&) = delete;
+
+  // Stores the path and refreshes the version from the file. An open handle
+  // is kept. A path that does not fit the name (263 bytes) leaves the name
+  // empty and answers 0 with last error 1, so no other file is ever named.
+  virtual int SetFileName(const unsigned char* path);
+  virtual const unsigned char* GetFileName();
+  // Closes an open handle first when the mode differs; 1.
+  virtual int SetOpenMode(DWORD mode);
+  virtual int SetShareMode(DWORD mode);
+  // Hands back in `out` (when not null) what the previous call recorded,
+  // then records the present information of the file: 1 when it exists,
+  // else last error 3 and 0.
+  virtual int GetFileInfo(tagFILEINFO* out);
+  virtual int Open();
+  virtual int Open(const unsigned char* path, DWORD mode);
+  // Creates the file for writing (or empties it), as its one writer.
+  virtual int Create();
+  virtual int Create(const unsigned char* path);
+  virtual int Seek(DWORD offset);
+  virtual int SeekToBegin();
+  virtual int SeekToEnd();
+  virtual int SetLength(DWORD length);
+  // The length (the position is left at the end), or 0xFFFFFFFF.
+  virtual DWORD GetLength();
+  // Reads exactly `size` bytes at the current position; 0 without an error
+  // for a null buffer or size 0; a short read fails.
+  virtual int Read(void* buffer, DWORD size);
+  // 0 without an error for size 0.
+  virtual int Write(const void* buffer, DWORD size);
+  virtual int Lock(DWORD offset, DWORD length);
+  virtual int Unlock(DWORD offset, DWORD length);
+  virtual int Flush();
+  // 1 when nothing is open; a failed close keeps the handle.
+  virtual int Close();
+  virtual int SetFolderName(const unsigned char* folder, const unsigned char* subfolder);
+  // The file name is already the full path: nothing to do.
+  virtual int MakeFullPath();
+
+  // Reads the low byte of the format version word (offset 19 of the common
+  // header) of `path`: 1 when read, with `plain` 1 for a plain dictionary
+  // (160), else 0.
+  int IsPlainDic(const unsigned char* path, int& plain);
+  // Refreshes the version from the file (by its name, or through the open
+  // handle, leaving the position at 20); unchanged when the byte cannot be
+  // read.
+  void UpdateDicVersion();
+
+  DWORD GetVersion() const { return m_dwVersion; }
+  DWORD GetOpenMode() const { return m_dwOpenMode; }
+  bool IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
+
+ protected:
+  // Turns a failure of the OS layer on the file name into the last error:
+  // 1 when the name lies outside the allowed folders, else 0.
+  int OsFailure();
+
+  HANDLE m_hFile;                             // INVALID_HANDLE_VALUE while closed
+  unsigned char m_szFileName[kDicFileNameSize];
+  tagFILEINFO m_FileInfo;                     // what the last GetFileInfo found
+  DWORD m_dwOpenMode;                         // DIC_ACCESS_*
+  unsigned char* m_pszSubFolder;              // owned copies, or null
+  unsigned char* m_pszFolder;
+  DWORD m_dwVersion;                          // kDicVersionStandard or kDicVersionPlain
+  DWORD m_dwReserved;
+  char m_szPrefix[kDicPrefixSize];            // permitted-path prefix; empty
+  NSIO_MNG* m_pMng;
+  NSIO_FLAG m_Flag;
+};
+
+#endif  // QUIB_DIC_QUIB_FILE_H
