@@ -25,7 +25,7 @@ constexpr int kModeWrite = NSIO_OPEN_WRITE;
 constexpr int kModeReadWrite = NSIO_OPEN_READWRITE;
 
 // Lock types of the host's lock record.
-constexpr int16_t kLockShared = 0;
+constexpr int16_t kLockShared = NSIO_LOCK_READ;
 constexpr int16_t kLockExclusive = NSIO_LOCK_WRITE;
 constexpr int16_t kLockRelease = NSIO_LOCK_UNLOCK;
 
@@ -327,19 +327,19 @@ int dCloseFile(HANDLE handle, NSIO_MNG* mng) {
   bool found = false;
   for (PathEntry* e = g_pathHead; e != nullptr && !found; e = e->next) {
     if (e->count <= 0) continue;
-    HandleEntry* prev = nullptr;
-    for (HandleEntry* h = e->handles; h != nullptr; prev = h, h = h->next) {
+    for (HandleEntry** link = &e->handles; *link != nullptr; link = &(*link)->next) {
+      HandleEntry* h = *link;
       if (h->handle != handle) continue;
-      if (prev != nullptr) {
-        prev->next = h->next;
-      } else {
-        e->handles = h->next;
-      }
+      *link = h->next;
       free(h);
       found = true;
-      if (--e->count == 0) RemovePath(e);
+      if (--e->count == 0) {
+        RemovePath(e);
+        e = nullptr;
+      }
       break;
     }
+    if (e == nullptr) break;
   }
   // Closed through the host whether or not it was listed; the close also
   // releases the lock of this handle.
