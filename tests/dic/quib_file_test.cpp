@@ -1,0 +1,239 @@
+#include "dic/quib_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dic/dic_error.h"
+#include "dic/quib_storage_access.h"
+#include "support/test_env.h"
+
+namespace {
+
+const unsigned char* U(const std::string& s) {
+  return reinterpret_cast<const unsigned char*>(s.c_str());
+}
+
+// A file of `size` bytes whose byte 19 (the low byte of the common header's
+// version word) is `version`.
+void WriteDic(const std::string& path, BYTE version, size_t size = 64) {
+  std::vector<unsigned char> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i);
+  bytes[19] = version;
+  quibtest::WriteBytes(path, bytes);
+}
+
+class QuibFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteDic(dic_.User("user.dic"), 15);
+    WriteDic(dic_.User("plain.dic"), 0xA0);
+  }
+
+  quibtest::DicFolders dic_;
+};
+
+TEST_F(QuibFileTest, OpenTwiceIsRefusedAndCloseOfAClosedFileSucceeds) {
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  EXPECT_EQ(1, file.Close()) << "nothing open";
+  ASSERT_EQ(1, file.Open(U(dic_.User("user.dic")), DIC_ACCESS_READ));
+  dSetLastError(DICERR_NONE);
+  EXPECT_EQ(0, file.Open());
+  EXPECT_EQ(DICERR_ALREADY_OPEN, dGetLastError());
+  EXPECT_TRUE(file.IsOpen()) << "the handle is kept";
+  EXPECT_EQ(0, file.Create());
+  EXPECT_EQ(DICERR_ALREADY_OPEN, dGetLastError());
+  BYTE byte = 0;
+  ASSERT_EQ(1, file.Seek(19));
+  EXPECT_EQ(1, file.Read(&byte, 1));
+  EXPECT_EQ(15, byte);
+  EXPECT_EQ(1, file.Close());
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(QuibFileTest, ANewOpenModeClosesTheFileAndTheSameModeKeepsItOpen) {
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, file.Open(U(dic_.User("user.dic")), DIC_ACCESS_READ));
+  EXPECT_EQ(1, file.SetOpenMode(DIC_ACCESS_READ));
+  EXPECT_TRUE(file.IsOpen());
+  EXPECT_EQ(1, file.SetOpenMode(DIC_ACCESS_READWRITE));
+  EXPECT_FALSE(file.IsOpen());
+  ASSERT_EQ(1, file.Open());
+  EXPECT_EQ(1, file.Seek(0));
+  EXPECT_EQ(1, file.Write("Q", 1)) << "reopened for reading and writing";
+}
+
+TEST_F(QuibFileTest, FileInformationComesBackOneCallLater) {
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  file.SetFileName(U(dic_.User("user.dic")));
+  tagFILEINFO out = {};
+  out.dwAttributes = 0xDEAD;
+  ASSERT_EQ(1, file.GetFileInfo(&out));
+  EXPECT_EQ(0xDEADu, out.dwAttributes) << "the first call has nothing recorded to give";
+  ASSERT_EQ(1, file.GetFileInfo(&out));
+  EXPECT_EQ(1u, out.dwRecorded);
+  EXPECT_EQ(FILEINFO_ATTR_NORMAL, out.dwAttributes);
+  EXPECT_EQ(64u, out.dwSizeLow);
+
+  // The file grows on disk: the next call still gives what was recorded,
+  // the one after that the new size.
+  WriteDic(dic_.User("user.dic"), 15, 128);
+  ASSERT_EQ(1, file.GetFileInfo(&out));
+  EXPECT_EQ(64u, out.dwSizeLow);
+  ASSERT_EQ(1, file.GetFileInfo(&out));
+  EXPECT_EQ(128u, out.dwSizeLow);
+
+  CQuibFile missing(dic_.mng(), 0, kDicVersionStandard);
+  missing.SetFileName(U(dic_.User("missing.dic")));
+  tagFILEINFO untouched = {};
+  untouched.dwSizeLow = 5;
+  EXPECT_EQ(0, missing.GetFileInfo(&untouched));
+  EXPECT_EQ(DICERR_FILE_NOT_FOUND, dGetLastError());
+  EXPECT_EQ(0, missing.GetFileInfo(&untouched));
+  EXPECT_EQ(5u, untouched.dwSizeLow) << "nothing recorded, nothing copied";
+  EXPECT_EQ(0, missing.GetFileInfo(nullptr)) << "a plain existence test";
+}
+
+TEST_F(QuibFileTest, ReadsAndWritesOfNothingFailWithoutAnError) {
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, file.Open(U(dic_.User("user.dic")), DIC_ACCESS_READWRITE));
+  BYTE buffer[4];
+  dSetLastError(DICERR_RECORD_FULL);
+  EXPECT_EQ(0, file.Read(buffer, 0));
+  EXPECT_EQ(0, file.Read(nullptr, 4));
+  EXPECT_EQ(0, file.Write(buffer, 0));
+  EXPECT_EQ(DICERR_RECORD_FULL, dGetLastError());
+
+  EXPECT_EQ(64u, file.GetLength());
+  EXPECT_EQ(0, file.Read(buffer, 1)) << "GetLength leaves the position at the end";
+  EXPECT_EQ(DICERR_NONE, dGetLastError()) << "a failure of the OS layer";
+  ASSERT_EQ(1, file.SetLength(16));
+  EXPECT_EQ(16u, file.GetLength());
+  ASSERT_EQ(1, file.SeekToBegin());
+  BYTE whole[16];
+  EXPECT_EQ(1, file.Read(whole, 16));
+  EXPECT_EQ(0, file.Read(whole, 1)) << "past the end";
+  EXPECT_EQ(1, file.Lock(0, 0));
+  EXPECT_EQ(1, file.Unlock(0, 0));
+  EXPECT_EQ(1, file.Flush());
+}
+
+TEST_F(QuibFileTest, CreateMakesANewFileAsItsOneWriter) {
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, file.Create(U(dic_.User("new.dic"))));
+  EXPECT_EQ(1, file.Write("DIC", 3));
+  CQuibFile reader(dic_.mng(), 0, kDicVersionStandard);
+  EXPECT_EQ(0, reader.Open(U(dic_.User("new.dic")), DIC_ACCESS_READ));
+  EXPECT_EQ(1, file.Close());
+  EXPECT_EQ(1, reader.Open());
+}
+
+TEST_F(QuibFileTest, PathsOutsideTheFoldersFailWithABadArgument) {
+  WriteDic(dic_.Outside("x.dic"), 15);
+  const std::string refused[] = {
+      dic_.Outside("x.dic"),
+      dic_.users() + "/../outside/x.dic",
+  };
+  for (const std::string& path : refused) {
+    CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+    dSetLastError(DICERR_NONE);
+    EXPECT_EQ(0, file.Open(U(path), DIC_ACCESS_READ)) << path;
+    EXPECT_EQ(DICERR_BAD_ARGUMENT, dGetLastError()) << path;
+    EXPECT_EQ(0, file.GetFileInfo(nullptr)) << path;
+    EXPECT_EQ(DICERR_BAD_ARGUMENT, dGetLastError()) << path;
+    EXPECT_EQ(0, file.Create()) << path;
+    EXPECT_EQ(DICERR_BAD_ARGUMENT, dGetLastError()) << path;
+  }
+  // An ordinary failure inside the folders keeps the OS layer's code.
+  CQuibFile missing(dic_.mng(), 0, kDicVersionStandard);
+  EXPECT_EQ(0, missing.Open(U(dic_.User("missing.dic")), DIC_ACCESS_READ));
+  EXPECT_EQ(DICERR_NONE, dGetLastError());
+}
+
+TEST_F(QuibFileTest, ALongPathNamesNoFileAtAll) {
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  std::string longPath = dic_.users() + "/" + std::string(300, 'a');
+  EXPECT_EQ(0, file.SetFileName(U(longPath)));
+  EXPECT_EQ(DICERR_BAD_ARGUMENT, dGetLastError());
+  EXPECT_STREQ("", reinterpret_cast<const char*>(file.GetFileName()));
+}
+
+TEST_F(QuibFileTest, TheVersionFollowsTheFile) {
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  int plain = -1;
+  ASSERT_EQ(1, file.IsPlainDic(U(dic_.User("plain.dic")), plain));
+  EXPECT_EQ(1, plain);
+  ASSERT_EQ(1, file.IsPlainDic(U(dic_.User("user.dic")), plain));
+  EXPECT_EQ(0, plain);
+  EXPECT_EQ(0, file.IsPlainDic(U(dic_.User("missing.dic")), plain));
+  quibtest::WriteBytes(dic_.User("short.dic"), std::vector<unsigned char>(10));
+  EXPECT_EQ(0, file.IsPlainDic(U(dic_.User("short.dic")), plain)) << "no byte 19";
+
+  file.SetFileName(U(dic_.User("plain.dic")));
+  EXPECT_EQ(kDicVersionPlain, file.GetVersion()) << "made with 20, the file says plain";
+  file.SetFileName(U(dic_.User("user.dic")));
+  EXPECT_EQ(kDicVersionStandard, file.GetVersion()) << "an ordinary file turns 40960 back";
+  CQuibFile plainMade(dic_.mng(), 0, kDicVersionPlain);
+  plainMade.SetFileName(U(dic_.User("missing.dic")));
+  EXPECT_EQ(kDicVersionPlain, plainMade.GetVersion()) << "a file that cannot be read changes nothing";
+
+  // With the file open the version is read through its own handle, and the
+  // position is left after the byte.
+  ASSERT_EQ(1, file.Open(U(dic_.User("plain.dic")), DIC_ACCESS_READ));
+  file.SetFileName(U(dic_.User("plain.dic")));
+  EXPECT_EQ(kDicVersionPlain, file.GetVersion());
+  BYTE next = 0;
+  EXPECT_EQ(1, file.Read(&next, 1));
+  EXPECT_EQ(20, next);
+}
+
+TEST_F(QuibFileTest, ProbingAPathDoesNotDropTheLockOfItsHolder) {
+  CQuibFile holder(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, holder.Open(U(dic_.User("user.dic")), DIC_ACCESS_READ));
+  int plain = 0;
+  ASSERT_EQ(1, holder.IsPlainDic(U(dic_.User("user.dic")), plain));
+  // The probe closed its own handle; the holder's lock still refuses a
+  // writer that does not go through this process's list.
+  int fd = nsio::Open(dic_.mng(), 0, dic_.User("user.dic").c_str(), NSIO_OPEN_READWRITE, 0);
+  ASSERT_GT(fd, 0);
+  NSIO_LOCK lock = {NSIO_LOCK_WRITE, 0, 0, 0};
+  EXPECT_EQ(-1, nsio::Fcntl(dic_.mng(), fd, NSIO_FCNTL_SETLK, &lock));
+  nsio::Close(dic_.mng(), fd);
+}
+
+TEST_F(QuibFileTest, FolderNamesAreKeptOnlyWhenGiven) {
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  EXPECT_EQ(1, file.SetFolderName(nullptr, U("")));
+  EXPECT_EQ(1, file.SetFolderName(U("/a"), U("b")));
+  EXPECT_EQ(1, file.MakeFullPath());
+  EXPECT_EQ(1, file.SetShareMode(3));
+}
+
+TEST(QuibFileAccess, ClosingNoFileAndReadingNothing) {
+  quibtest::DicFolders dic;
+  CQuibFileAccess access(dic.mng(), 0);
+  EXPECT_EQ(1, access.Close(INVALID_HANDLE_VALUE));
+  EXPECT_EQ(STORAGE_KIND_FILE, access.IsKindOf());
+  WriteDic(dic.User("a.dic"), 15);
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  ASSERT_EQ(1, access.Open(U(dic.User("a.dic")), DIC_ACCESS_READ, &handle));
+  BYTE byte = 0;
+  EXPECT_EQ(0, access.Read(handle, &byte, 0));
+  EXPECT_EQ(64u, access.GetLength(handle));
+  EXPECT_EQ(1, access.SeekToBegin(handle));
+  EXPECT_EQ(1, access.Read(handle, &byte, 1));
+  EXPECT_EQ(1, access.SetEndOfFile(handle, 0)) << "nothing done";
+  EXPECT_EQ(64u, access.GetLength(handle));
+  EXPECT_EQ(1, access.Close(handle));
+  tagFILEINFO info = {};
+  EXPECT_EQ(1, access.GetFileInfo(U(dic.User("a.dic")), &info));
+  EXPECT_EQ(0, access.GetFileInfo(U(dic.User("b.dic")), &info));
+  EXPECT_EQ(DICERR_FILE_NOT_FOUND, dGetLastError());
+  EXPECT_EQ(0, access.Copy(U(dic.User("a.dic")), U(dic.User("b.dic"))));
+  EXPECT_EQ(0, access.Copy(U(dic.User("a.dic")), U("")));
+}
+
+}  // namespace

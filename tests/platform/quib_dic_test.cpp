@@ -1,0 +1,127 @@
+// The core's handles on the dictionary engine and the prediction module,
+// over a stand-in engine module built by the tests.
+#include "platform/core/quib_dic.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/quib_dar.h"
+#include "support/test_env.h"
+
+namespace {
+
+typedef void (*CountsFn)(int*, int*, int*, NSIO_MNG**, NSIO_FLAG*);
+
+// A host whose "ServerModules" names the stand-in engine's folder. Like
+// the real host, the test keeps its own load of the module, so the module
+// stays in memory between the handle's loads and releases and its
+// counters can be read.
+class QuibDicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture_.Set("ServerModules", QUIB_TEST_FAKE_MODULE_DIR);
+    auto load = cmft::Entry<CMFT_DlopenFn>(CMFT_DLOPEN);
+    module_ = load(QUIB_TEST_FAKE_MODULE_DIR "/quibx3de.so", 1);
+    ASSERT_NE(nullptr, module_);
+    counts_ = reinterpret_cast<CountsFn>(
+        cmft::Entry<CMFT_DlsymFn>(CMFT_DLSYM)(module_, "FakeEngine_Counts"));
+    ASSERT_NE(nullptr, counts_);
+    Counts(&constructs0_, &destructs0_, &calls0_);
+  }
+  void TearDown() override {
+    if (module_) cmft::Entry<CMFT_DlcloseFn>(CMFT_DLCLOSE)(module_);
+  }
+
+  // Counts since SetUp.
+  void Counts(int* constructs, int* destructs, int* calls) {
+    counts_(constructs, destructs, calls, &lastMng_, &lastFlag_);
+    *constructs -= constructs0_;
+    *destructs -= destructs0_;
+    *calls -= calls0_;
+  }
+
+  quibtest::HostFixture fixture_;
+  void* module_ = nullptr;
+  CountsFn counts_ = nullptr;
+  int constructs0_ = 0, destructs0_ = 0, calls0_ = 0;
+  NSIO_MNG* lastMng_ = nullptr;
+  NSIO_FLAG lastFlag_ = 0;
+};
+
+TEST_F(QuibDicTest, MakesTheEngineObjectOnceAndPassesRecordsThrough) {
+  int constructs, destructs, calls;
+  {
+    CQuibDic dic(fixture_.mng(), 7);
+    Counts(&constructs, &destructs, &calls);
+    EXPECT_EQ(0, constructs) << "construction loads nothing";
+
+    tagCMNPAC record;
+    memset(&record, 0, sizeof record);
+    EXPECT_EQ(1, dic.CallDicCmn(1, &record));
+    EXPECT_EQ(1u, record.dwParam);
+    EXPECT_EQ(1, dic.CallDicCmn(24, &record));
+    EXPECT_EQ(24u, record.dwParam);
+    Counts(&constructs, &destructs, &calls);
+    EXPECT_EQ(1, constructs) << "one engine object across requests";
+    EXPECT_EQ(2, calls);
+    EXPECT_EQ(fixture_.mng(), lastMng_);
+    EXPECT_EQ(7u, lastFlag_);
+
+    EXPECT_EQ(0, dic.CallDicCmn(99, &record)) << "the engine's failure is handed back";
+    EXPECT_EQ(42u, record.dwError);
+
+    tagANLPAC anl;
+    memset(&anl, 0, sizeof anl);
+    EXPECT_EQ(1, dic.CallDicAnl(258, &anl));
+    EXPECT_EQ(258u, anl.dwParam);
+
+    tagUTPAC utl;
+    memset(&utl, 0x5C, sizeof utl);
+    EXPECT_EQ(0, dic.CallDicUtl(516, &utl)) << "the module has no utility entry";
+    EXPECT_EQ(0x5C5C5C5Cu, utl.dwError) << "the record is left alone";
+    Counts(&constructs, &destructs, &calls);
+    EXPECT_EQ(1, constructs);
+  }
+  Counts(&constructs, &destructs, &calls);
+  EXPECT_EQ(1, destructs) << "the handle ends its engine object";
+}
+
+TEST_F(QuibDicTest, AHandleThatNeverMadeAnObjectCallsNoEntryOnDestruction) {
+  { CQuibDic dic(fixture_.mng(), 0); }
+  int constructs, destructs, calls;
+  Counts(&constructs, &destructs, &calls);
+  EXPECT_EQ(0, constructs);
+  EXPECT_EQ(0, destructs);
+}
+
+TEST(QuibDicWithoutModule, EveryRequestAnswersZeroAndLeavesTheRecord) {
+  quibtest::TempDir empty;
+  quibtest::HostFixture fixture;
+  fixture.Set("ServerModules", empty.path());
+  CQuibDic dic(fixture.mng(), 0);
+  tagCMNPAC cmn;
+  memset(&cmn, 0x5C, sizeof cmn);
+  tagANLPAC anl;
+  memset(&anl, 0x5C, sizeof anl);
+  tagUTPAC utl;
+  memset(&utl, 0x5C, sizeof utl);
+  EXPECT_EQ(0, dic.CallDicCmn(1, &cmn));
+  EXPECT_EQ(0, dic.CallDicAnl(257, &anl));
+  EXPECT_EQ(0, dic.CallDicUtl(513, &utl));
+  EXPECT_EQ(0x5C5C5C5Cu, cmn.dwError);
+  EXPECT_EQ(0x5C5C5C5Cu, anl.dwError);
+  EXPECT_EQ(0x5C5C5C5Cu, utl.dwError);
+
+  // The prediction module is outside the system and absent here.
+  CQuibDar dar(fixture.mng(), 0);
+  tagCMNPAC_AE cmnAe;
+  memset(&cmnAe, 0, sizeof cmnAe);
+  tagUTPAC_AE utlAe;
+  memset(&utlAe, 0, sizeof utlAe);
+  EXPECT_EQ(0, dar.CallDarCmn(75, &cmnAe));
+  EXPECT_EQ(0, dar.CallDarUtl(516, &utlAe));
+}
+
+}  // namespace
