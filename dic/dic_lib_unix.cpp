@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "dic/dic_res_blocks.h"
 #include "platform/cm_functable.h"
+#include "platform/win_api.h"
 
 const char szMyDllName[] = "/opt/quibx3/lib/server/quibx3de.so";
 
@@ -39,13 +41,8 @@ unsigned char* dStrCopy(unsigned char* target, const unsigned char* source) {
 }
 
 unsigned char* dStrCopyN(unsigned char* target, const unsigned char* source, int n) {
-  if (target == nullptr || n <= 0) return target;
-  int i = 0;
-  if (source != nullptr) {
-    for (; i < n - 1 && source[i] != 0; ++i) target[i] = source[i];
-  }
-  target[i] = 0;
-  return target;
+  return reinterpret_cast<unsigned char*>(
+      lstrcpyn(reinterpret_cast<char*>(target), reinterpret_cast<const char*>(source), n));
 }
 
 unsigned char* dStrCat(unsigned char* target, const unsigned char* source) {
@@ -132,8 +129,8 @@ DWORD SJIStoUCS2(const unsigned char* source, DWORD /*sourceLength*/, WCHAR* tar
                  DWORD targetUnits) {
   if (source == nullptr || cmft_FuncTablep == nullptr) return 0;
   WCHAR* converted = nullptr;
-  cmft::Entry<CMFT_SjisToWcsFn>(CMFT_SJIS_TO_WCS)(reinterpret_cast<const char*>(source),
-                                                  &converted, nullptr, 0);
+  cmft::Entry<CMFT_SjisToWcsFn>(CMFT_SJIS_TO_WCS)(reinterpret_cast<const char*>(source), &converted,
+                                                  nullptr, 0);
   if (converted == nullptr) return 0;
   DWORD length = static_cast<DWORD>(cmft::Entry<CMFT_WcslenFn>(CMFT_WCSLEN)(converted));
   DWORD stored = length;
@@ -219,7 +216,43 @@ void* dHeapAlloc(HANDLE* heap, DWORD size) {
 
 void dHeapFree(HANDLE /*heap*/, void* block) { free(block); }
 
-// --- Arithmetic and last error -------------------------------------------
+// --- Time and arithmetic ----------------------------------------------------
+
+void dGetSystemTime(SYSTEMTIME* time) {
+  if (time == nullptr) return;
+  time_t now = ::time(nullptr);
+  struct tm local = {};
+  localtime_r(&now, &local);
+  time->wYear = static_cast<WORD>(local.tm_year + 1900);
+  time->wMonth = static_cast<WORD>(local.tm_mon + 1);
+  time->wDayOfWeek = static_cast<WORD>(local.tm_wday);
+  time->wDay = static_cast<WORD>(local.tm_mday);
+  time->wHour = static_cast<WORD>(local.tm_hour);
+  time->wMinute = static_cast<WORD>(local.tm_min);
+  time->wSecond = static_cast<WORD>(local.tm_sec);
+  time->wMilliseconds = 0;
+}
+
+int dSystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* fileTime) {
+  if (time == nullptr || fileTime == nullptr) return 0;
+  struct tm local = {};
+  local.tm_year = time->wYear - 1900;
+  local.tm_mon = time->wMonth - 1;
+  local.tm_mday = time->wDay;
+  local.tm_hour = time->wHour;
+  local.tm_min = time->wMinute;
+  local.tm_sec = time->wSecond;
+  local.tm_isdst = -1;
+  time_t seconds = mktime(&local);
+  if (seconds == static_cast<time_t>(-1)) return 0;
+  // Seconds from 1601-01-01 to 1970-01-01, in 100-nanosecond steps.
+  constexpr int64_t kEpochDifference = 11644473600LL;
+  uint64_t value =
+      static_cast<uint64_t>(static_cast<int64_t>(seconds) + kEpochDifference) * 10000000ULL;
+  fileTime->dwLowDateTime = static_cast<DWORD>(value);
+  fileTime->dwHighDateTime = static_cast<DWORD>(value >> 32);
+  return 1;
+}
 
 void dMultipl32(DWORD a, DWORD b, DWORD* high, DWORD* low) {
   uint64_t product = static_cast<uint64_t>(a) * b;
@@ -253,9 +286,7 @@ HMODULE dGetModuleHandle(const char* name) {
   return (name != nullptr && strcmp(name, szMyDllName) == 0) ? kOwnModule : nullptr;
 }
 
-HRSRC dLoadResource(HMODULE /*module*/, const char* name) {
-  return const_cast<char*>(name);
-}
+HRSRC dLoadResource(HMODULE /*module*/, const char* name) { return const_cast<char*>(name); }
 
 const BYTE* dLockResource(HRSRC resource) {
   if (resource == nullptr) return nullptr;

@@ -25,17 +25,18 @@
 #include <sys/stat.h>
 
 #include "platform/nsio.h"
+#include "platform/win_define.h"
 #include "platform/win_type.h"
 
 // File information: seven 32-bit words.
 struct tagFILEINFO {
-  DWORD dwRecorded;       // 1 when words 1 to 5 hold what the last GetFileInfo found (CQuibFile)
-  DWORD dwAttributes;     // FILEINFO_ATTR_* bits
-  DWORD dwTimeHigh;       // modification time, high word (always 0)
-  DWORD dwTimeLow;        // modification time in seconds since 1970-01-01 00:00 UTC
-  DWORD dwSizeHigh;       // size, high word (always 0)
-  DWORD dwSizeLow;        // size in bytes
-  DWORD dwReserved;       // not filled
+  DWORD dwRecorded;    // 1 when words 1 to 5 hold what the last GetFileInfo found (CQuibFile)
+  DWORD dwAttributes;  // FILEINFO_ATTR_* bits
+  DWORD dwTimeHigh;    // modification time, high word (always 0)
+  DWORD dwTimeLow;     // modification time in seconds since 1970-01-01 00:00 UTC
+  DWORD dwSizeHigh;    // size, high word (always 0)
+  DWORD dwSizeLow;     // size in bytes
+  DWORD dwReserved;    // not filled
 };
 static_assert(sizeof(tagFILEINFO) == 28, "seven words");
 
@@ -72,8 +73,8 @@ int dOpenFile(const char* path, DWORD access, DWORD share, HANDLE* handle, const
 // Creates a file for writing in an existing folder that the owner may
 // write, or empties an existing regular file once this handle holds the
 // exclusive lock on it. `attributes` is ignored.
-int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* mng,
-                NSIO_FLAG flag, DWORD attributes);
+int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* mng, NSIO_FLAG flag,
+                DWORD attributes);
 // Closes the handle and updates the list; 1 only when the handle was in the
 // list and the host closed it. A null handle answers 1 at once.
 int dCloseFile(HANDLE handle, NSIO_MNG* mng);
@@ -166,10 +167,18 @@ WCHAR* dCopyBtoWMemory(WCHAR* target, const BYTE* source, DWORD n);
 void* dHeapAlloc(HANDLE* heap, DWORD size);
 void dHeapFree(HANDLE heap, void* block);
 
-// --- Arithmetic and last error -----------------------------------------
+// --- Time and arithmetic ------------------------------------------------
+
+// The local time; milliseconds 0.
+void dGetSystemTime(SYSTEMTIME* time);
+// The date and time taken as local time, as a file time (100-nanosecond
+// steps since 1601-01-01 UTC, low word first); 0 when the date is not one.
+int dSystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* fileTime);
 
 // The 64-bit product of two 32-bit values, in two halves.
 void dMultipl32(DWORD a, DWORD b, DWORD* high, DWORD* low);
+
+// --- Last error ------------------------------------------------------------
 
 // The engine's last error (DicError codes). Process-wide, not per thread
 // and not guarded: a reader after a failing call sees the most recent

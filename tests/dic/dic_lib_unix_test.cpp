@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dic/dic_error.h"
-#include "support/test_env.h"
+#include "support/host_fixture.h"
 
 namespace {
 
@@ -94,6 +94,30 @@ TEST(DicMemory, UnitsToBigEndianPairsAndBack) {
   EXPECT_EQ(1u, low);
 }
 
+TEST(DicTime, LocalTimeAndFileTimes) {
+  SYSTEMTIME now = {};
+  dGetSystemTime(&now);
+  EXPECT_GE(now.wYear, 2024);
+  EXPECT_TRUE(now.wMonth >= 1 && now.wMonth <= 12);
+  EXPECT_LE(now.wDayOfWeek, 6);
+  EXPECT_EQ(0, now.wMilliseconds);
+
+  // A day later is 864,000,000,000 steps of 100 ns later.
+  SYSTEMTIME day1 = {2007, 5, 0, 9, 12, 0, 0, 0};
+  SYSTEMTIME day2 = {2007, 5, 0, 10, 12, 0, 0, 0};
+  FILETIME f1 = {};
+  FILETIME f2 = {};
+  ASSERT_EQ(1, dSystemTimeToFileTime(&day1, &f1));
+  ASSERT_EQ(1, dSystemTimeToFileTime(&day2, &f2));
+  uint64_t v1 = (static_cast<uint64_t>(f1.dwHighDateTime) << 32) | f1.dwLowDateTime;
+  uint64_t v2 = (static_cast<uint64_t>(f2.dwHighDateTime) << 32) | f2.dwLowDateTime;
+  EXPECT_EQ(864000000000ULL, v2 - v1);
+  // 2007 lies between 2007-01-01 and 2008-01-01 UTC, give or take a day of
+  // time zones.
+  EXPECT_GT(v1, 128120832000000000ULL - 864000000000ULL);
+  EXPECT_LT(v1, 128436192000000000ULL + 864000000000ULL);
+}
+
 TEST(DicSharedMemory, BlocksAreZeroedAndPrivate) {
   void* handle = nullptr;
   void* a = nullptr;
@@ -115,9 +139,9 @@ TEST(DicResources, BuiltInBlocksAreFoundThroughTheLibrarysOwnName) {
   ASSERT_NE(nullptr, self);
   EXPECT_EQ(nullptr, dGetModuleHandle("/opt/quibx3/lib/server/quibx3core.so"));
   EXPECT_EQ(nullptr, dGetModuleHandle(nullptr));
-  for (const char* name : {"RESBLOCKINFO", "RESCMNHEADER", "RESDICHINSISTRING", "RESDOUBLE",
-                           "USERDICTOPIC", "FWDMATCHUSERDICTOPIC", "RES16CMNHEADER",
-                           "16USERDICTOPIC", "RESPDICCMNHEADER"}) {
+  for (const char* name :
+       {"RESBLOCKINFO", "RESCMNHEADER", "RESDICHINSISTRING", "RESDOUBLE", "USERDICTOPIC",
+        "FWDMATCHUSERDICTOPIC", "RES16CMNHEADER", "16USERDICTOPIC", "RESPDICCMNHEADER"}) {
     EXPECT_NE(nullptr, dLockResource(dLoadResource(self, name))) << name;
   }
   EXPECT_EQ(nullptr, dLockResource(dLoadResource(self, "RESNOTHING")));
