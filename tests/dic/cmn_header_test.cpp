@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dic/quib_file.h"
-#include "support/test_env.h"
+#include "support/host_fixture.h"
 
 namespace {
 
@@ -145,8 +145,9 @@ TEST(CmnHeader, BuildingANewHeader) {
   header.SetComment(comment);
   BYTE out[128];
   header.GetData(out);
-  const BYTE expected[32] = {'D', 'I', 'C', 0, 0, 0, 0, 0, 'Q', 'U', 'I', 'B', 0, 0, 0, 0,
-                             0, 0, 0x00, 0xA0, 1, 0x07, 0x05, 0x09, 0, 0, 0, 0, 0, 0, 0, 1};
+  const BYTE expected[32] = {'D',  'I',  'C', 0, 0, 0, 0, 0,    'Q',  'U', 'I',
+                             'B',  0,    0,   0, 0, 0, 0, 0x00, 0xA0, 1,   0x07,
+                             0x05, 0x09, 0,   0, 0, 0, 0, 0,    0,    1};
   EXPECT_EQ(0, memcmp(expected, out, 32));
   EXPECT_EQ(0, memcmp("system\0", out + 64, 7));
 }

@@ -8,7 +8,7 @@
 
 #include "dic/dic_bytes.h"
 #include "dic/quib_file.h"
-#include "support/test_env.h"
+#include "support/host_fixture.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ void PutDword(std::vector<BYTE>& image, size_t at, DWORD value) {
 
 // The table list of a new user dictionary with one block-index kilobyte.
 const tagDICTABLEENTRY kUserTables[kDicTableCount] = {
-    {768, 256},  {1024, 768}, {1792, 512},  {2304, 0},    {3328, 0},    {4352, 0},
-    {5376, 0},   {0, 0},      {0, 0},       {0, 0},       {0, 0},       {0, 0},
+    {768, 256},   {1024, 768},  {1792, 512},  {2304, 0}, {3328, 0}, {4352, 0},
+    {5376, 0},    {0, 0},       {0, 0},       {0, 0},    {0, 0},    {0, 0},
     {6400, 1024}, {7424, 1024}, {8448, 1024}, {9472, 0},
 };
 

@@ -2,18 +2,17 @@
 // processes, reads and writes, file information and the folders a
 // dictionary path may name.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
 #include <string>
 
 #include "dic/dic_lib_unix.h"
-#include "support/test_env.h"
+#include "support/host_fixture.h"
 
 namespace {
 

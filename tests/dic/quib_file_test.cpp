@@ -1,15 +1,14 @@
 #include "dic/quib_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
 #include "dic/dic_error.h"
 #include "dic/quib_storage_access.h"
-#include "support/test_env.h"
+#include "support/host_fixture.h"
 
 namespace {
 
@@ -178,7 +177,8 @@ TEST_F(QuibFileTest, TheVersionFollowsTheFile) {
   EXPECT_EQ(kDicVersionStandard, file.GetVersion()) << "an ordinary file turns 40960 back";
   CQuibFile plainMade(dic_.mng(), 0, kDicVersionPlain);
   plainMade.SetFileName(U(dic_.User("missing.dic")));
-  EXPECT_EQ(kDicVersionPlain, plainMade.GetVersion()) << "a file that cannot be read changes nothing";
+  EXPECT_EQ(kDicVersionPlain, plainMade.GetVersion())
+      << "a file that cannot be read changes nothing";
 
   // With the file open the version is read through its own handle, and the
   // position is left after the byte.

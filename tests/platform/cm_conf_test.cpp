@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/test_env.h"
+#include "support/host_fixture.h"
 
 namespace {
 
@@ -73,12 +73,8 @@ TEST(ModulePaths, JoiningAFolderAndAName) {
     const char* name;
     const char* expected;  // null: no path
   } cases[] = {
-      {"/a/", "b.so", "/a/b.so"},
-      {"/a", "b.so", "/a/b.so"},
-      {"/", "b.so", "/b.so"},
-      {"", "b.so", nullptr},
-      {nullptr, "b.so", nullptr},
-      {"/a", nullptr, nullptr},
+      {"/a/", "b.so", "/a/b.so"}, {"/a", "b.so", "/a/b.so"},  {"/", "b.so", "/b.so"},
+      {"", "b.so", nullptr},      {nullptr, "b.so", nullptr}, {"/a", nullptr, nullptr},
   };
   for (const auto& c : cases) {
     char* path = AllocAndMakePath(c.folder, c.name);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/quib_dar.h"
-#include "support/test_env.h"
+#include "support/host_fixture.h"
 
 namespace {
 

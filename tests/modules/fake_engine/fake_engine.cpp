@@ -60,8 +60,8 @@ FAKE_EXPORT int QBDE_CallDicAnl(void* engine, DWORD code, tagANLPAC* record) {
 }
 
 // The counters: constructs, destructs, calls.
-FAKE_EXPORT void FakeEngine_Counts(int* constructs, int* destructs, int* calls,
-                                   NSIO_MNG** lastMng, NSIO_FLAG* lastFlag) {
+FAKE_EXPORT void FakeEngine_Counts(int* constructs, int* destructs, int* calls, NSIO_MNG** lastMng,
+                                   NSIO_FLAG* lastFlag) {
   *constructs = g_counts.constructs;
   *destructs = g_counts.destructs;
   *calls = g_counts.calls;
