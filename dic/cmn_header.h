@@ -73,7 +73,7 @@ class CCmnHeader : public CDicData {
   BYTE m_abyFileID[kCmnHeaderIdSize];
   BYTE m_abyFileDetail[kCmnHeaderIdSize];
   BYTE m_abyComment[kCmnHeaderCommentSize];
-  DWORD m_dwDicID;      // one byte each
+  DWORD m_dwDicID;  // one byte each
   DWORD m_dwVersion;
   DWORD m_dwBatchNo;
   BYTE m_abyDate[3];

@@ -41,10 +41,10 @@ class CDicData {
   int IsCurrentFormat() const { return m_bCurrentFormat; }
 
  protected:
-  BYTE* m_pData;          // owned; null when absent
-  DWORD m_dwSize;         // allocated size in bytes
-  int m_bChanged;         // set by a subclass whenever its content changes
-  int m_bCurrentFormat;   // the file read was of the current (plain) format
+  BYTE* m_pData;         // owned; null when absent
+  DWORD m_dwSize;        // allocated size in bytes
+  int m_bChanged;        // set by a subclass whenever its content changes
+  int m_bCurrentFormat;  // the file read was of the current (plain) format
 };
 
 class CDicTable : public CDicData {

@@ -29,8 +29,9 @@ constexpr size_t kTableEntrySize = 8;
 // these values and never read back.
 const tagDICHEADERLAYOUT kCurrentLayout = {
     kDicHeaderFixedWords,
-    {32, 100, 19, 8, 253, 32, 5, 0xFFFF, 0xFFFF, 8192, 6144, 20480, 0x7FFF, 0x2001, 0x3001,
-     0x1001, 0x1002, 0x1003, 0x1101, 0x1201, 0x1301, 0x10FF, 0, 255, 20, 0},
+    {32,     100,    19,     8,      253,    32,     5,      0xFFFF, 0xFFFF,
+     8192,   6144,   20480,  0x7FFF, 0x2001, 0x3001, 0x1001, 0x1002, 0x1003,
+     0x1101, 0x1201, 0x1301, 0x10FF, 0,      255,    20,     0},
     {DICTBL_NION, DICTBL_HINOR, DICTBL_BLOCK_INFO, DICTBL_BLOCK_AREA},
 };
 
@@ -38,8 +39,9 @@ const tagDICHEADERLAYOUT kCurrentLayout = {
 // limit, and keeps its growing tables in the file order 9, 6, 7, 8.
 const tagDICHEADERLAYOUT kOlderLayout = {
     kDicHeader13FixedWords,
-    {32, 100, 19, 8, 253, 16, 5, 0xFFFF, 2048, 8192, 6144, 12288, 0x7FFF, 0x2001, 0x3001,
-     0x1001, 0x1002, 0x1003, 0x1101, 0x1201, 0x1301, 0x10FF, 0, 0, 0, 0},
+    {32,     100,    19,     8,      253,    16,     5,      0xFFFF, 2048,
+     8192,   6144,   12288,  0x7FFF, 0x2001, 0x3001, 0x1001, 0x1002, 0x1003,
+     0x1101, 0x1201, 0x1301, 0x10FF, 0,      0,      0,      0},
     {DICTBL13_NION, DICTBL13_HINOR, DICTBL13_BLOCK_INFO, DICTBL13_BLOCK_AREA},
 };
 
@@ -206,7 +208,9 @@ int CDicHeader::SetBcSizeMax(DWORD n) { return SetLimited(&m_wBcSizeMax, n, DICH
 int CDicHeader::SetBtLinkSizeMax(DWORD n) {
   return SetLimited(&m_wBtLinkSizeMax, n, DICHDR_BTLINK_LIMIT);
 }
-int CDicHeader::SetTailSizeMax(DWORD n) { return SetLimited(&m_wTailSizeMax, n, DICHDR_TAIL_LIMIT); }
+int CDicHeader::SetTailSizeMax(DWORD n) {
+  return SetLimited(&m_wTailSizeMax, n, DICHDR_TAIL_LIMIT);
+}
 
 void CDicHeader::SetFixedWord(int index, WORD value) {
   if (index >= 0 && index < m_pLayout->nFixedWords) m_awFixed[index] = value;

@@ -66,18 +66,18 @@ enum DicTableNo13 : int {
 
 // Words of the fixed part.
 enum DicHeaderWord : int {
-  DICHDR_BTLINK_WIDTH = 3,     // bytes of one BT link
-  DICHDR_HINOR_WIDTH = 6,      // bytes of one part-of-speech order entry
-  DICHDR_HINOR_LIMIT = 7,      // limit of the part-of-speech order count
-  DICHDR_BLOCK_LIMIT = 8,      // limit of the block count and top block number
-  DICHDR_BC_LIMIT = 9,         // limit of a block's double-array area
-  DICHDR_BTLINK_LIMIT = 10,    // limit of a block's BT-link area
-  DICHDR_TAIL_LIMIT = 11,      // limit of a block's tail area
-  DICHDR_PRONOUN = 15,         // seven pronoun category codes
-  DICHDR_USER_FLAG = 22,       // 0 system dictionary, 1 user dictionary
-  DICHDR_SYSDIC_TYPE = 23,     // 0 marks the standard system dictionary
-  DICHDR_KIND = 24,            // kind number (written, not read)
-  DICHDR_PERMISSION = 25,      // bit 0 not migratable, bit 1 registrations fixed
+  DICHDR_BTLINK_WIDTH = 3,   // bytes of one BT link
+  DICHDR_HINOR_WIDTH = 6,    // bytes of one part-of-speech order entry
+  DICHDR_HINOR_LIMIT = 7,    // limit of the part-of-speech order count
+  DICHDR_BLOCK_LIMIT = 8,    // limit of the block count and top block number
+  DICHDR_BC_LIMIT = 9,       // limit of a block's double-array area
+  DICHDR_BTLINK_LIMIT = 10,  // limit of a block's BT-link area
+  DICHDR_TAIL_LIMIT = 11,    // limit of a block's tail area
+  DICHDR_PRONOUN = 15,       // seven pronoun category codes
+  DICHDR_USER_FLAG = 22,     // 0 system dictionary, 1 user dictionary
+  DICHDR_SYSDIC_TYPE = 23,   // 0 marks the standard system dictionary
+  DICHDR_KIND = 24,          // kind number (written, not read)
+  DICHDR_PERMISSION = 25,    // bit 0 not migratable, bit 1 registrations fixed
 };
 constexpr int kDicHeaderFixedWords = 26;
 constexpr int kDicHeader13FixedWords = 23;
@@ -197,7 +197,7 @@ class CDicHeader : public CDicTable {
   DWORD m_dwTimeInfo;
   DWORD m_dwDicTime1;
   DWORD m_dwDicTime2;
-  int m_nUpdateFlag;       // holds the 16-bit value
+  int m_nUpdateFlag;  // holds the 16-bit value
   WORD m_wNionDaSize;
   WORD m_wNionKosu;
   BYTE m_abyReserved[32];

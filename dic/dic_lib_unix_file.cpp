@@ -43,10 +43,10 @@ struct HandleEntry {
 };
 
 struct PathEntry {
-  char* path;             // exactly as the caller gave it
-  int32_t count;          // handles open on the path
-  DWORD kind;             // kKindRead or kKindWrite
-  HandleEntry* handles;   // newest first
+  char* path;            // exactly as the caller gave it
+  int32_t count;         // handles open on the path
+  DWORD kind;            // kKindRead or kKindWrite
+  HandleEntry* handles;  // newest first
   PathEntry* next;
 };
 
@@ -223,7 +223,7 @@ int dOpenFile(const char* path, DWORD access, DWORD /*share*/, HANDLE* handle, c
   int mode = access == DIC_ACCESS_WRITE       ? kModeWrite
              : access == DIC_ACCESS_READWRITE ? kModeReadWrite
                                               : kModeRead;
-  mode_t need = mode == kModeRead ? kOwnerRead
+  mode_t need = mode == kModeRead    ? kOwnerRead
                 : mode == kModeWrite ? kOwnerWrite
                                      : (kOwnerRead | kOwnerWrite);
   CheckedFile checked;
@@ -262,8 +262,8 @@ int dOpenFile(const char* path, DWORD access, DWORD /*share*/, HANDLE* handle, c
   return 1;
 }
 
-int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* mng,
-                NSIO_FLAG flag, DWORD /*attributes*/) {
+int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* mng, NSIO_FLAG flag,
+                DWORD /*attributes*/) {
   if (handle != nullptr) *handle = INVALID_HANDLE_VALUE;
   if (path == nullptr || handle == nullptr) return Refuse();
   if (folder == nullptr) folder = "";
@@ -294,18 +294,19 @@ int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* 
   // Opened without emptying it: the file is emptied only once it is known
   // to be the checked file and this handle holds the exclusive lock, so a
   // dictionary that another process holds is never emptied under it.
-  int fd = nsio::Open(mng, flag, canonical.c_str(), kModeWrite | NSIO_OPEN_CREATE,
-                      kCreatePermission);
+  int fd =
+      nsio::Open(mng, flag, canonical.c_str(), kModeWrite | NSIO_OPEN_CREATE, kCreatePermission);
   if (fd == 0 || fd == -1) {
     DropIfUnused(entry);
     return 0;
   }
   struct stat opened;
   std::string openedPath;
-  bool same = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-              (!existed || (opened.st_dev == checked.st.st_dev && opened.st_ino == checked.st.st_ino)) &&
-              DicPathAdmitDescriptor(fd, folder, &openedPath) == DICPATH_READWRITE &&
-              openedPath == canonical;
+  bool same =
+      fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+      (!existed || (opened.st_dev == checked.st.st_dev && opened.st_ino == checked.st.st_ino)) &&
+      DicPathAdmitDescriptor(fd, folder, &openedPath) == DICPATH_READWRITE &&
+      openedPath == canonical;
   if (!same) {
     nsio::Close(mng, fd);
     DropIfUnused(entry);

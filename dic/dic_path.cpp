@@ -1,10 +1,11 @@
 #include "dic/dic_path.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "platform/cm_conf.h"
 

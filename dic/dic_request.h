@@ -24,15 +24,15 @@
 #include "platform/win_type.h"
 
 // Sizes that the records and their buffers share with their callers.
-constexpr size_t kDicPathBufferSize = 261;   // path buffers of tagDICFILESET
-constexpr size_t kDicTitleUnits = 65;        // title buffers, UTF-16 units
-constexpr int kDicSetCount = 10;             // dictionary sets 0 to 9
-constexpr int kDicSetFileCount = 10;         // further dictionaries of a set
-constexpr int kDicTitleSetFileCount = 20;    // titles a set can answer
-constexpr size_t kCmntTextUnits = 101;       // comment text with terminator
-constexpr int kCmntRelatedCount = 5;         // related words of a comment
-constexpr size_t kHinsiAnlSize = 19;         // part of speech, analysis form
-constexpr int kHinsiCount = 70;              // registration part-of-speech list
+constexpr size_t kDicPathBufferSize = 261;  // path buffers of tagDICFILESET
+constexpr size_t kDicTitleUnits = 65;       // title buffers, UTF-16 units
+constexpr int kDicSetCount = 10;            // dictionary sets 0 to 9
+constexpr int kDicSetFileCount = 10;        // further dictionaries of a set
+constexpr int kDicTitleSetFileCount = 20;   // titles a set can answer
+constexpr size_t kCmntTextUnits = 101;      // comment text with terminator
+constexpr int kCmntRelatedCount = 5;        // related words of a comment
+constexpr size_t kHinsiAnlSize = 19;        // part of speech, analysis form
+constexpr int kHinsiCount = 70;             // registration part-of-speech list
 
 struct tagDICFILESET;
 struct tagDICSET;
@@ -40,20 +40,20 @@ struct tagTANGO;
 
 // Common command record (codes 1 to 93).
 struct tagCMNPAC {
-  DWORD dwError;          // out: error code when the command fails
-  char* pszDicPath;       // in: path of one dictionary file
+  DWORD dwError;               // out: error code when the command fails
+  char* pszDicPath;            // in: path of one dictionary file
   tagDICFILESET* pDicFileSet;  // in: many commands read only its first word, the set index
-  LONG lParam;            // signed argument or result
-  LONG lOldParam;         // signed result: the previous value of a set command
+  LONG lParam;                 // signed argument or result
+  LONG lOldParam;              // signed result: the previous value of a set command
   DWORD dwReserved1;
-  LONG lParam2;           // signed result
+  LONG lParam2;  // signed result
   DWORD dwReserved2;
-  DWORD dwParam;          // unsigned argument or result
-  DWORD dwOldParam;       // unsigned result: the previous value; an input size for 78 and 79
-  DWORD dwParam2;         // unsigned argument or result
-  DWORD dwParam3;         // unsigned result
+  DWORD dwParam;     // unsigned argument or result
+  DWORD dwOldParam;  // unsigned result: the previous value; an input size for 78 and 79
+  DWORD dwParam2;    // unsigned argument or result
+  DWORD dwParam3;    // unsigned result
   BYTE abyReserved3[24];
-  void* pData1;           // buffer and record pointers
+  void* pData1;  // buffer and record pointers
   void* pData2;
   void* pData3;
   void* pData4;
@@ -67,37 +67,37 @@ struct tagCATGET;
 // Analysis command record (codes 257 to 299); the analyser keeps one and
 // reuses it for every command.
 struct tagANLPAC {
-  DWORD dwError;          // out: error code
-  tagDICGET* pDicGet;     // the lookup
-  tagIMIGET* pImiGet;     // may be null
-  tagCATGET* pCatGet;     // may be null
-  LONG lParam;            // signed argument (command 280: the comment kind asked)
+  DWORD dwError;       // out: error code
+  tagDICGET* pDicGet;  // the lookup
+  tagIMIGET* pImiGet;  // may be null
+  tagCATGET* pCatGet;  // may be null
+  LONG lParam;         // signed argument (command 280: the comment kind asked)
   BYTE abyReserved1[16];
-  DWORD dwParam;          // unsigned argument or result (a selector, a kind, a size)
-  DWORD dwParam2;         // unsigned argument
+  DWORD dwParam;   // unsigned argument or result (a selector, a kind, a size)
+  DWORD dwParam2;  // unsigned argument
   BYTE abyReserved2[32];
-  void* pData1;           // record or buffer pointers
+  void* pData1;  // record or buffer pointers
   void* pData2;
 };
 
 // Utility command record (codes 513 to 548).
 struct tagUTPAC {
-  LONG lState;            // state written by listings and maintenance (continue, end, count)
-  DWORD dwError;          // out: error code
-  tagDICSET* pDicSet;     // which dictionary the command works on
+  LONG lState;         // state written by listings and maintenance (continue, end, count)
+  DWORD dwError;       // out: error code
+  tagDICSET* pDicSet;  // which dictionary the command works on
   tagTANGO* pTango;
   tagTANGO* pTango2;
-  LONG lParam1;           // signed arguments and results
+  LONG lParam1;  // signed arguments and results
   LONG lParam2;
   LONG lParam3;
   LONG lParam4;
   LONG lParam5;
-  DWORD dwParam1;         // unsigned arguments and results
+  DWORD dwParam1;  // unsigned arguments and results
   DWORD dwParam2;
   DWORD dwParam3;
   DWORD dwParam4;
   BYTE abyReserved[24];
-  void* pData1;           // buffer and record pointers
+  void* pData1;  // buffer and record pointers
   void* pData2;
   void* pData3;
   void* pData4;
@@ -107,18 +107,19 @@ struct tagUTPAC {
 // kDicPathBufferSize bytes; on output the engine writes an empty string into
 // the buffers of empty places. Commands 84 and 85 use the ten paths only.
 struct tagDICFILESET {
-  DWORD dwDicSetNo;                       // set index, 0 to 9
-  char* pszUserDic;                       // the user dictionary's path buffer
-  char* apszDic[kDicSetFileCount];        // the other dictionaries, system dictionary first
-  DWORD adwDicFlag[kDicSetFileCount];     // use flags of each, as the set takes them
+  DWORD dwDicSetNo;                    // set index, 0 to 9
+  char* pszUserDic;                    // the user dictionary's path buffer
+  char* apszDic[kDicSetFileCount];     // the other dictionaries, system dictionary first
+  DWORD adwDicFlag[kDicSetFileCount];  // use flags of each, as the set takes them
 };
 
 // Dictionary selector of the utility commands.
 struct tagDICSET {
-  DWORD dwHandle;                // 0 while closed; Open writes the handle value, Close clears it
-  LONG lDicSetNo;                // set index 0 to 9, or -1 for a path or a file list
-  char* pszDicPath;              // one dictionary file, or null when a file list is given
-  tagDICFILESET* pDicFileSet;    // a file list: its user path, ten paths and ten values build a temporary set
+  DWORD dwHandle;    // 0 while closed; Open writes the handle value, Close clears it
+  LONG lDicSetNo;    // set index 0 to 9, or -1 for a path or a file list
+  char* pszDicPath;  // one dictionary file, or null when a file list is given
+  tagDICFILESET*
+      pDicFileSet;  // a file list: its user path, ten paths and ten values build a temporary set
 };
 
 // Titles of a set's dictionaries: the user dictionary's, then one per
@@ -141,10 +142,10 @@ constexpr DWORD kAnyHinsi = 0xFFFFFFFF;
 
 // One word.
 struct tagTANGO {
-  unsigned char* pYomi;   // reading
-  WCHAR* pwzHyoki;        // notation
-  DWORD dwHinsi;          // part-of-speech number; kAnyHinsi = any
-  DWORD dwKind;           // kind mask (TANGO_KIND_*); automatic registration adds its kind in bits 16 and up
+  unsigned char* pYomi;  // reading
+  WCHAR* pwzHyoki;       // notation
+  DWORD dwHinsi;         // part-of-speech number; kAnyHinsi = any
+  DWORD dwKind;  // kind mask (TANGO_KIND_*); automatic registration adds its kind in bits 16 and up
 };
 
 // Values of tagDICGET::nResult.
@@ -157,26 +158,27 @@ enum : DWORD {
 // One lookup and its answer. The analyser fills the inputs, the engine the
 // outputs.
 struct tagDICGET {
-  DWORD nResult;            // out: DICGET_*
-  unsigned char* pYomi;     // in: reading
-  WCHAR* pwzHyoki;          // in: notation buffer, filled on output
-  DWORD dwInfo;             // out: word information bits in the low 15 bits, 0x10000 for the temporary store
-  DWORD nHyokiLen;          // out: notation length in units
-  BYTE* pHinsi;             // in: part-of-speech filter, 19-byte analysis form (bytes 12 to 16 the masks)
-  BYTE* pWordInfo;          // in: 19-byte buffer for the word's part of speech in analysis form
-  DWORD nGokanLen;          // in/out: split position of the reading (stem length)
-  DWORD dwTimeInfo;         // out: time information of the word
-  DWORD dwState;            // out: a byte of word state (low 8 bits)
-  WORD wDicSelect;          // in: which dictionaries of the set to search; the dictionary for learning (290)
+  DWORD nResult;         // out: DICGET_*
+  unsigned char* pYomi;  // in: reading
+  WCHAR* pwzHyoki;       // in: notation buffer, filled on output
+  DWORD dwInfo;  // out: word information bits in the low 15 bits, 0x10000 for the temporary store
+  DWORD nHyokiLen;   // out: notation length in units
+  BYTE* pHinsi;      // in: part-of-speech filter, 19-byte analysis form (bytes 12 to 16 the masks)
+  BYTE* pWordInfo;   // in: 19-byte buffer for the word's part of speech in analysis form
+  DWORD nGokanLen;   // in/out: split position of the reading (stem length)
+  DWORD dwTimeInfo;  // out: time information of the word
+  DWORD dwState;     // out: a byte of word state (low 8 bits)
+  WORD
+      wDicSelect;  // in: which dictionaries of the set to search; the dictionary for learning (290)
   WORD wReserved;
-  DWORD dwHenkanType;       // in/out: conversion type (low 2 bits)
-  DWORD dwHinsiNo;          // out: part-of-speech number of the word
+  DWORD dwHenkanType;  // in/out: conversion type (low 2 bits)
+  DWORD dwHinsiNo;     // out: part-of-speech number of the word
 };
 
 // Meaning data (filled by the word record).
 struct tagIMIGET {
   BYTE* pImi;
-  DWORD dwImiSize;          // capacity in bytes
+  DWORD dwImiSize;  // capacity in bytes
   BYTE* pImi2;
   DWORD dwImi2Size;
 };
@@ -184,17 +186,17 @@ struct tagIMIGET {
 // Co-occurrence data.
 struct tagCATGET {
   BYTE* pData;
-  DWORD dwSize;             // capacity in bytes
-  DWORD dwSysLen;           // length of the system part
-  DWORD dwUserLen;          // length of the user part
+  DWORD dwSize;     // capacity in bytes
+  DWORD dwSysLen;   // length of the system part
+  DWORD dwUserLen;  // length of the user part
 };
 
 // One comment, in and out (a memory image of fixed layout: no pointers).
 struct tagCMNTPAC {
   WORD wKind;
-  WCHAR wzCmnt[kCmntTextUnits];            // at most 100 units and the terminator
-  DWORD dwMark;                            // non-zero when the comment carries the mark bit (0x20)
-  WORD wRelatedCount;                      // 0 to 5
+  WCHAR wzCmnt[kCmntTextUnits];  // at most 100 units and the terminator
+  DWORD dwMark;                  // non-zero when the comment carries the mark bit (0x20)
+  WORD wRelatedCount;            // 0 to 5
   WCHAR awzRelated[kCmntRelatedCount][kCmntTextUnits];
 };
 
@@ -222,8 +224,8 @@ struct tagYOUREICMNTGET {
 struct tagKGRINF {
   BYTE byYomiLen;
   BYTE abyYomi[33];
-  BYTE byKugiri1;         // notation length of the joined preceding clauses
-  BYTE byKugiri2;         // notation length of the word itself
+  BYTE byKugiri1;  // notation length of the joined preceding clauses
+  BYTE byKugiri2;  // notation length of the word itself
   BYTE abyHinsi[kHinsiAnlSize];
   BYTE abyReserved[202];
 };
@@ -239,9 +241,9 @@ struct tagRECOUT {
 // One learning target of a co-occurrence learning step, filled by the
 // analyser; three make one step (previous, current, next clause).
 struct tagGAKTGT {
-  DWORD dwFlags;            // the clause word's flags
-  DWORD dwYomiLen;          // reading length
-  DWORD dwFuzoLen;          // ancillary-word length at the reading's end
+  DWORD dwFlags;    // the clause word's flags
+  DWORD dwYomiLen;  // reading length
+  DWORD dwFuzoLen;  // ancillary-word length at the reading's end
   BYTE abyYomi[62];
   WCHAR wzHyoki[101];
   BYTE abyHinsi[kHinsiAnlSize];
@@ -250,25 +252,26 @@ struct tagGAKTGT {
 
 // The learning information of a pair of targets; two make one step.
 struct tagGAKINF {
-  DWORD dwLearn;            // 1 = learn this pair
-  DWORD dwRelation1;        // masks of the earlier clause (three high bytes)
-  DWORD dwRelation2;        // masks of the later clause
+  DWORD dwLearn;      // 1 = learn this pair
+  DWORD dwRelation1;  // masks of the earlier clause (three high bytes)
+  DWORD dwRelation2;  // masks of the later clause
 };
 
 // The exception-word request (analysis commands 268 to 272).
 struct tagEXCGET {
-  WORD nNode;               // automaton state: in the current one (0 to start), out the one reached
-  BYTE byCode;              // in: the next reading byte
+  WORD nNode;   // automaton state: in the current one (0 to start), out the one reached
+  BYTE byCode;  // in: the next reading byte
   BYTE byReserved;
-  WORD nPending;            // out: depth of the state reached
-  WORD nRuleId;             // rule number: out from the search, in for the other commands
-  WORD nRuleLen;            // out from the search: the rule value; in for the cancel commands: the word's length
-  BYTE byMode;              // out: the rule kind
-  BYTE byFlag;              // out: the rule's mark bit
-  WORD nStepCnt;            // out: number of data bytes (0 to 2)
-  BYTE abyStep[2];          // out: the data bytes
-  DWORD bCancel;            // in (switch): 1 off, 0 on again; out (query): 1 when switched off
-  unsigned char* pYomi;     // in: the word's reading bytes
+  WORD nPending;    // out: depth of the state reached
+  WORD nRuleId;     // rule number: out from the search, in for the other commands
+  WORD nRuleLen;    // out from the search: the rule value; in for the cancel commands: the word's
+                    // length
+  BYTE byMode;      // out: the rule kind
+  BYTE byFlag;      // out: the rule's mark bit
+  WORD nStepCnt;    // out: number of data bytes (0 to 2)
+  BYTE abyStep[2];  // out: the data bytes
+  DWORD bCancel;    // in (switch): 1 off, 0 on again; out (query): 1 when switched off
+  unsigned char* pYomi;  // in: the word's reading bytes
 };
 
 // The pronoun categories of a dictionary (analysis command 263).
@@ -278,9 +281,9 @@ struct tagPRONOUN {
 
 // Key range of a listing.
 struct tagSEARCH {
-  unsigned char* pYomiFrom;   // start key (lowest reading)
-  unsigned char* pYomiTo;     // end key (highest reading)
-  unsigned char* pYomiNow;    // current key, from which a listing goes on
+  unsigned char* pYomiFrom;  // start key (lowest reading)
+  unsigned char* pYomiTo;    // end key (highest reading)
+  unsigned char* pYomiNow;   // current key, from which a listing goes on
 };
 
 // The wanted order of the homonyms of one reading: each entry names a word
@@ -293,15 +296,15 @@ struct tagHOMONYMLIST {
 
 // One part-of-speech name for word registration; command 21 fills 70.
 struct tagHINSTR {
-  DWORD dwHinsiNo;          // 1 to 70
-  char szName[16];          // Shift-JIS, NUL-padded
+  DWORD dwHinsiNo;  // 1 to 70
+  char szName[16];  // Shift-JIS, NUL-padded
 };
 
 // Result of a file test; all six words are zeroed first.
 struct tagDICCHECK {
   DWORD bExist;
   DWORD dwAttributes;
-  DWORD bQuibDic;           // a dictionary of a known kind
+  DWORD bQuibDic;  // a dictionary of a known kind
   DWORD dwKind;
   DWORD dwUserFlag;
   DWORD dwSubKind;
@@ -323,14 +326,14 @@ constexpr size_t kHyokiModeSymbols = 42;
 // The notation mode: how notations are compared and written out. A memory
 // image of fixed layout (commands 17 and 18 move it as the property block).
 struct tagHYOKIMODE {
-  DWORD dwWork;                          // working word of the files; the selection flags in the property block
-  DWORD dwOkuri;                         // okurigana setting; 3 = the word's own order
-  DWORD dwItaiji;                        // variant-notation switch
-  DWORD dwUnify;                         // width-unification mode (bytes 0 to 2 used)
-  char szHankaku[kHyokiModeSymbols];     // symbols kept half-width
-  char szZenkaku[kHyokiModeSymbols];     // symbols made full-width
-  DWORD dwUnifyKind;                     // word-kind mask of notations unified before comparison
-  DWORD dwZenCode;                       // full-width code rule (low 16 bits)
+  DWORD dwWork;    // working word of the files; the selection flags in the property block
+  DWORD dwOkuri;   // okurigana setting; 3 = the word's own order
+  DWORD dwItaiji;  // variant-notation switch
+  DWORD dwUnify;   // width-unification mode (bytes 0 to 2 used)
+  char szHankaku[kHyokiModeSymbols];  // symbols kept half-width
+  char szZenkaku[kHyokiModeSymbols];  // symbols made full-width
+  DWORD dwUnifyKind;                  // word-kind mask of notations unified before comparison
+  DWORD dwZenCode;                    // full-width code rule (low 16 bits)
 };
 
 // The entry points of the dictionary-engine library, as both sides see

@@ -42,7 +42,7 @@ CQuibFile::~CQuibFile() {
 
 int CQuibFile::OsFailure() {
   dSetLastError(dUserPathCheck(AsPath(m_szFileName), m_szPrefix) ? dConvertErrorCode()
-                                                                  : DICERR_BAD_ARGUMENT);
+                                                                 : DICERR_BAD_ARGUMENT);
   return 0;
 }
 
@@ -75,7 +75,7 @@ int CQuibFile::GetFileInfo(tagFILEINFO* out) {
   HANDLE search = nullptr;
   if (!dFindFirstFile(AsPath(m_szFileName), &m_FileInfo, &search, m_szPrefix, m_pMng, m_Flag)) {
     dSetLastError(dUserPathCheck(AsPath(m_szFileName), m_szPrefix) ? DICERR_FILE_NOT_FOUND
-                                                                    : DICERR_BAD_ARGUMENT);
+                                                                   : DICERR_BAD_ARGUMENT);
     return 0;
   }
   m_FileInfo.dwRecorded = 1;

@@ -90,15 +90,15 @@ class CQuibFile {
   // 1 when the name lies outside the allowed folders, else 0.
   int OsFailure();
 
-  HANDLE m_hFile;                             // INVALID_HANDLE_VALUE while closed
+  HANDLE m_hFile;  // INVALID_HANDLE_VALUE while closed
   unsigned char m_szFileName[kDicFileNameSize];
-  tagFILEINFO m_FileInfo;                     // what the last GetFileInfo found
-  DWORD m_dwOpenMode;                         // DIC_ACCESS_*
-  unsigned char* m_pszSubFolder;              // owned copies, or null
+  tagFILEINFO m_FileInfo;         // what the last GetFileInfo found
+  DWORD m_dwOpenMode;             // DIC_ACCESS_*
+  unsigned char* m_pszSubFolder;  // owned copies, or null
   unsigned char* m_pszFolder;
-  DWORD m_dwVersion;                          // kDicVersionStandard or kDicVersionPlain
+  DWORD m_dwVersion;  // kDicVersionStandard or kDicVersionPlain
   DWORD m_dwReserved;
-  char m_szPrefix[kDicPrefixSize];            // permitted-path prefix; empty
+  char m_szPrefix[kDicPrefixSize];  // permitted-path prefix; empty
   NSIO_MNG* m_pMng;
   NSIO_FLAG m_Flag;
 };

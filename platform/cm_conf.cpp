@@ -144,11 +144,11 @@ const char* GetGuestUserDirName() { return nullptr; }
 
 CFreeMemory::~CFreeMemory() {
   std::lock_guard<std::mutex> lock(g_cacheMutex);
-  for (char** slot : {&g_pszAenFileName, &g_pszGuestUserDirName, &g_pszServerModulesDir,
-                      &g_pszSystemdicDir, &g_pszOriginalDir, &g_pszUsersDir, &g_pszDkdPath,
-                      &g_pszGuestUserDir, &g_pszConfigSoPath, &g_pszCoreSoPath, &g_pszDeSoPath,
-                      &g_pszAeSoPath, &g_pszTeSoPath, &g_pszRtSoPath, &g_pszDrSoPath,
-                      &g_pszDr0SoPath, &g_pszDr1SoPath, &g_pszDr2SoPath}) {
+  for (char** slot :
+       {&g_pszAenFileName, &g_pszGuestUserDirName, &g_pszServerModulesDir, &g_pszSystemdicDir,
+        &g_pszOriginalDir, &g_pszUsersDir, &g_pszDkdPath, &g_pszGuestUserDir, &g_pszConfigSoPath,
+        &g_pszCoreSoPath, &g_pszDeSoPath, &g_pszAeSoPath, &g_pszTeSoPath, &g_pszRtSoPath,
+        &g_pszDrSoPath, &g_pszDr0SoPath, &g_pszDr1SoPath, &g_pszDr2SoPath}) {
     FreeSlot(slot);
   }
 }

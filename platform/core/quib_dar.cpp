@@ -3,7 +3,8 @@
 #include "platform/cm_conf.h"
 #include "platform/core/module_call.h"
 
-CQuibDar::CQuibDar(NSIO_MNG* mng, NSIO_FLAG flag) : m_pInstance(nullptr), m_pMng(mng), m_Flag(flag) {}
+CQuibDar::CQuibDar(NSIO_MNG* mng, NSIO_FLAG flag)
+    : m_pInstance(nullptr), m_pMng(mng), m_Flag(flag) {}
 
 CQuibDar::~CQuibDar() { modulecall::Destroy(GetQuibAeSoPath(), "QBAE_Destruct", &m_pInstance); }
 

@@ -3,7 +3,8 @@
 #include "platform/cm_conf.h"
 #include "platform/core/module_call.h"
 
-CQuibDic::CQuibDic(NSIO_MNG* mng, NSIO_FLAG flag) : m_pInstance(nullptr), m_pMng(mng), m_Flag(flag) {}
+CQuibDic::CQuibDic(NSIO_MNG* mng, NSIO_FLAG flag)
+    : m_pInstance(nullptr), m_pMng(mng), m_Flag(flag) {}
 
 CQuibDic::~CQuibDic() { modulecall::Destroy(GetQuibDeSoPath(), "QBDE_Destruct", &m_pInstance); }
 

@@ -34,8 +34,8 @@ class CQuibDic {
   int CallDicUtl(unsigned long code, tagUTPAC* record);
 
  private:
-  void* m_pInstance;   // the engine object; null until a request made it
-  NSIO_MNG* m_pMng;    // not owned; handed to QBDE_Construct
+  void* m_pInstance;  // the engine object; null until a request made it
+  NSIO_MNG* m_pMng;   // not owned; handed to QBDE_Construct
   NSIO_FLAG m_Flag;
 };
 
