@@ -129,14 +129,6 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string Canonical(const std::string& path) {
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return std::string();
-  std::string result(resolved);
-  free(resolved);
-  return result;
-}
-
 // A file that passed the checks: the name to hand to the host, the flag for
 // it, its status as checked and how it may be opened.
 struct CheckedFile {
@@ -169,7 +161,7 @@ bool CheckFile(const char* path, const char* folder, NSIO_MNG* mng, NSIO_FLAG fl
     // The name must be a file, not another link: following links of links
     // would end only at the pass limit.
     if (nsio::LStat(mng, flag, target.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
-    if (Canonical(canonical) != target) return false;
+    if (DicCanonicalPath(canonical.c_str()) != target) return false;
     canonical = target;
   }
   if (!S_ISREG(st.st_mode)) return false;

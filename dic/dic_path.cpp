@@ -9,20 +9,19 @@
 
 #include "platform/cm_conf.h"
 
+std::string DicCanonicalPath(const char* path) {
+  if (path == nullptr || path[0] == '\0') return std::string();
+  char buffer[PATH_MAX];
+  if (realpath(path, buffer) == nullptr) return std::string();
+  return std::string(buffer);
+}
+
 const char* const kDicFixedSystemFolders[2] = {
     "/usr/lib/locale/ja/quibserver/systemdic/",
     "/var/locale/ja/quibserver/systemdic/",
 };
 
 namespace {
-
-// The canonical form of an existing path (links resolved), or "".
-std::string Canonical(const char* path) {
-  if (path == nullptr || path[0] == '\0') return std::string();
-  char buffer[PATH_MAX];
-  if (realpath(path, buffer) == nullptr) return std::string();
-  return std::string(buffer);
-}
 
 bool HasDotDotComponent(const char* path) {
   const char* p = path;
@@ -45,7 +44,7 @@ bool Inside(const std::string& path, const std::string& folder) {
 }
 
 bool InsideFolder(const std::string& path, const char* folder) {
-  return Inside(path, Canonical(folder));
+  return Inside(path, DicCanonicalPath(folder));
 }
 
 DicPathAccess Classify(const std::string& path, const char* folder) {
@@ -76,7 +75,7 @@ DicPathAccess DicPathAdmit(const char* path, const char* folder, std::string* ca
     base = slash + 1;
   }
   if (base[0] == '\0' || strcmp(base, ".") == 0) return DICPATH_REFUSED;
-  std::string canon = Canonical(dir.c_str());
+  std::string canon = DicCanonicalPath(dir.c_str());
   if (canon.empty()) return DICPATH_REFUSED;
   if (canon != "/") canon += '/';
   canon += base;

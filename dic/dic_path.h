@@ -26,6 +26,9 @@ enum DicPathAccess {
 // The two fixed system-dictionary folders, readable only.
 extern const char* const kDicFixedSystemFolders[2];
 
+// The canonical form of an existing path (every link resolved), or "".
+std::string DicCanonicalPath(const char* path);
+
 // Admission of `path`. When `folder` is neither null nor empty the path
 // must also lie inside that folder (canonicalised the same way). On
 // admission `canonical`, when given, receives the canonical path.
