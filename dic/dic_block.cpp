@@ -1,0 +1,269 @@
+#include "dic/dic_block.h"
+
+#include <cstring>
+#include <new>
+
+#include "dic/dic_code.h"
+#include "dic/dic_error.h"
+#include "dic/dic_lib_unix.h"
+#include "dic/quib_file.h"
+
+namespace {
+
+int CompareYomi(const BYTE* a, const BYTE* b) {
+  int result = strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b));
+  return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+CDicBlock::CDicBlock(WORD bcSize, WORD btLinkSize, WORD tailSize)
+    : m_nBlockNo(-1), m_wBcSize(bcSize), m_wBtLinkSize(btLinkSize), m_wTailSize(tailSize) {}
+
+CDicBlock::~CDicBlock() = default;
+
+void CDicBlock::SetBlockDefaultSize(WORD bcSize, WORD btLinkSize, WORD tailSize) {
+  m_wBcSize = bcSize;
+  m_wBtLinkSize = btLinkSize;
+  m_wTailSize = tailSize;
+}
+
+int CDicBlock::InitBlock(int n) {
+  m_nBlockNo = -1;
+  if (!m_Bc.Init(m_wBcSize) || !m_BtLink.Init(m_wBtLinkSize) || !m_Tail.Init(m_wTailSize)) {
+    dSetLastError(DICERR_NO_MEMORY);
+    return 0;
+  }
+  // A new block is whole in memory.
+  m_Tail.SetLoaded();
+  m_nBlockNo = n;
+  return 1;
+}
+
+int CDicBlock::Load(CQuibFile& file, const tagBLOCKTBL& entry, int n, int withTail) {
+  if (n >= 0 && m_nBlockNo == n && !withTail) return 1;
+  m_nBlockNo = -1;
+  if (!m_Bc.Read(file, entry.dwAddress, entry.wBcSize)) return 0;
+  DWORD linkAt = entry.dwAddress + entry.wBcSize;
+  if (entry.wBtLinkSize != 0) {
+    if (!m_BtLink.Read(file, linkAt, entry.wBtLinkSize)) return 0;
+  } else if (!m_BtLink.Init(m_wBtLinkSize)) {
+    dSetLastError(DICERR_NO_MEMORY);
+    return 0;
+  }
+  if (!m_BtLink.IsInsideTail(entry.wTailSize)) {
+    dSetLastError(DICERR_NOT_DICTIONARY);
+    return 0;
+  }
+  DWORD tailAt = linkAt + entry.wBtLinkSize;
+  if (withTail && entry.wTailSize != 0) {
+    // The tail buffer keeps at least its default size: it is the room that
+    // records are stored into.
+    if (!m_Tail.Init(m_wTailSize) || !m_Tail.Read(file, tailAt, entry.wTailSize, 1)) return 0;
+  } else {
+    if (!m_Tail.Init(m_wTailSize)) {
+      dSetLastError(DICERR_NO_MEMORY);
+      return 0;
+    }
+    m_Tail.SetTailAddress(tailAt);
+    if (withTail) m_Tail.SetLoaded();
+  }
+  m_nBlockNo = n;
+  return 1;
+}
+
+int CDicBlock::Save(CQuibFile& file, const tagBLOCKTBL& entry, int withTail) {
+  DWORD linkAt = entry.dwAddress + entry.wBcSize;
+  DWORD tailAt = linkAt + entry.wBtLinkSize;
+  // A tail that was never read would write whatever its buffer holds.
+  if (withTail && entry.wTailSize != 0 && !m_Tail.IsLoaded()) {
+    dSetLastError(DICERR_BAD_ARGUMENT);
+    return 0;
+  }
+  if (!m_Bc.Write(file, entry.dwAddress, entry.wBcSize)) return 0;
+  if (entry.wBtLinkSize != 0 && !m_BtLink.Write(file, linkAt, entry.wBtLinkSize)) return 0;
+  if (withTail && entry.wTailSize != 0 && !m_Tail.Write(file, tailAt, entry.wTailSize)) return 0;
+  m_Tail.SetTailAddress(tailAt);
+  return 1;
+}
+
+int CDicBlock::GetCont(CQuibFile& file, const tagBTLINK& link, const BYTE** content) {
+  if (link.wContSize == 0) {
+    dSetLastError(DICERR_NOT_DICTIONARY);
+    return 0;
+  }
+  return m_Tail.GetCont(file, link.wContAddr, link.wContSize, content);
+}
+
+int CDicBlock::Search(CQuibFile& file, const BYTE* key, const CDicCode& codes, int& out,
+                      int& linkNo, tagBTLINK& link, const BYTE** content) {
+  out = 0;
+  if (m_nBlockNo < 0) {
+    dSetLastError(DICERR_BAD_ARGUMENT);
+    return 0;
+  }
+  int found = 0;
+  if (!m_Bc.Search(key, codes, found)) {
+    out = found;
+    return 1;
+  }
+  if (!m_BtLink.GetBcTailLinkInfo(link, found)) {
+    // A leaf that names no link: the block is damaged.
+    dSetLastError(DICERR_NOT_DICTIONARY);
+    return 0;
+  }
+  linkNo = found;
+  if (content != nullptr && !GetCont(file, link, content)) return 0;
+  out = 1;
+  return 1;
+}
+
+int CDicBlock::PlaceContent(int n, WORD size, DWORD& offset) {
+  DWORD capacity = m_Tail.GetSize();
+  auto choose = [&]() -> DWORD {
+    if (n > 0) {
+      DWORD old = m_BtLink.GetContAddr(n);
+      if (m_BtLink.IsLastContAddr(n, old) || size <= m_BtLink.GetContSize(n)) return old;
+    }
+    return m_BtLink.GetTailPos();
+  };
+  offset = choose();
+  if (offset + size <= capacity) return 1;
+  // Compaction keeps the contents in their order, so the same rule picks
+  // the place again.
+  if (!GabCollect()) return 0;
+  offset = choose();
+  return offset + size <= capacity ? 1 : 0;
+}
+
+int CDicBlock::AppendRecord(const BYTE* key, tagBTLINK& link, const BYTE* content, WORD size,
+                            const CDicCode& codes, int* full, int& linkNo) {
+  if (full != nullptr) *full = 0;
+  auto fail = [&](int error) {
+    if (full == nullptr) return 0;
+    if (error == DICERR_BLOCK_FULL || error == DICERR_BLOCK_FULL_INNER) {
+      *full = 1;
+    } else {
+      dSetLastError(static_cast<DWORD>(error));
+    }
+    return 0;
+  };
+  // Records go into a tail held in memory; one left on disk would be
+  // overwritten by the buffer's stale bytes.
+  if (m_nBlockNo < 0 || !m_Tail.IsLoaded() || size == 0) return fail(DICERR_BAD_ARGUMENT);
+  int out = 0;
+  if (!m_Bc.Insert(key, codes, out)) return fail(out);
+  DWORD offset = 0;
+  if (out < 0) {
+    int n = -out;
+    tagBTLINK old;
+    if (!m_BtLink.GetBcTailLinkInfo(old, n)) return fail(DICERR_NOT_DICTIONARY);
+    if (!PlaceContent(n, size, offset)) return fail(DICERR_BLOCK_FULL);
+    link.wContAddr = static_cast<WORD>(offset);
+    link.wContSize = size;
+    m_BtLink.SetBcTailLinkInfo(link, n);
+    linkNo = n;
+  } else {
+    // The new leaf keeps BASE 0, a free node, until its link is known.
+    int leaf = out;
+    if (!PlaceContent(0, size, offset)) return fail(DICERR_BLOCK_FULL);
+    link.wContAddr = static_cast<WORD>(offset);
+    link.wContSize = size;
+    int n = 0;
+    if (!m_BtLink.AddBcTailLinkInfo(link, n)) return fail(DICERR_BLOCK_FULL);
+    m_Bc.WriteBase(leaf, static_cast<short>(-n));
+    m_Bc.InsertEnd(static_cast<WORD>(n));
+    linkNo = n;
+  }
+  m_Tail.SetCont(static_cast<WORD>(offset), content, size);
+  return 1;
+}
+
+int CDicBlock::DeleteRecord(const BYTE* key, const CDicCode& codes) {
+  if (m_nBlockNo < 0 || !m_Tail.IsLoaded()) {
+    dSetLastError(DICERR_BAD_ARGUMENT);
+    return 0;
+  }
+  int link = 0;
+  if (!m_Bc.Delete(key, codes, link)) {
+    dSetLastError(DICERR_NOT_FOUND);
+    return 0;
+  }
+  if (link > 0) m_BtLink.DeleteBcTailLinkInfo(link);
+  m_Bc.InsertEnd(static_cast<WORD>(m_BtLink.GetCount()));
+  return GabCollect();
+}
+
+int CDicBlock::GabCollect() {
+  if (!m_Tail.IsLoaded()) return 0;
+  DWORD position = 0;
+  int steps = m_BtLink.GetCount();
+  for (int i = 0; i < steps; ++i) {
+    int n = m_BtLink.GetMovableCont(position);
+    if (n < 0) break;
+    DWORD size = m_BtLink.GetContSize(n);
+    if (!m_Tail.MoveCont(position, m_BtLink.GetContAddr(n), size)) return 0;
+    m_BtLink.SetContAddr(n, static_cast<WORD>(position));
+    position += size;
+  }
+  return 1;
+}
+
+template <typename Accept>
+int CDicBlock::WalkTo(std::unique_ptr<CDicBcList>& walker, const CDicCode& codes, int restart,
+                      int backward, BYTE* reading, int& linkNo, tagBTLINK& link, Accept accept) {
+  if (m_nBlockNo < 0) return 0;
+  if (!walker) {
+    walker.reset(new (std::nothrow) CDicBcList);
+    if (!walker) {
+      dSetLastError(DICERR_NO_MEMORY);
+      return 0;
+    }
+  }
+  int step = 1;
+  if (restart || !walker->IsStarted() || walker->IsBackward() != (backward ? 1 : 0)) {
+    walker->Init(m_Bc, codes, backward);
+    step = 0;
+  }
+  for (;;) {
+    int n = 0;
+    int found = backward ? walker->CutDicBackYomi(m_Bc, codes, reading, n, step)
+                         : walker->CutDicYomi(m_Bc, codes, reading, n, step);
+    if (!found) return 0;
+    step = 1;
+    if (!accept(reading)) continue;
+    if (!m_BtLink.GetBcTailLinkInfo(link, n)) {
+      dSetLastError(DICERR_NOT_DICTIONARY);
+      return 0;
+    }
+    linkNo = n;
+    return 1;
+  }
+}
+
+int CDicBlock::GetListWord(const BYTE* given, BYTE* reading, int& linkNo, tagBTLINK& link,
+                           const CDicCode& codes, int restart, int backward) {
+  if (given == nullptr || given[0] == 0) {
+    return WalkTo(m_pList, codes, 1, 0, reading, linkNo, link, [](const BYTE*) { return true; });
+  }
+  if (backward) {
+    return WalkTo(m_pList, codes, restart, 1, reading, linkNo, link,
+                  [given](const BYTE* r) { return CompareYomi(r, given) <= 0; });
+  }
+  return WalkTo(m_pList, codes, restart, 0, reading, linkNo, link, [given, restart](const BYTE* r) {
+    int order = CompareYomi(r, given);
+    return restart ? order >= 0 : order > 0;
+  });
+}
+
+int CDicBlock::GetBlockListWord(const BYTE* given, BYTE* reading, int& linkNo, tagBTLINK& link,
+                                const CDicCode& codes) {
+  return WalkTo(m_pBlockList, codes, 1, 0, reading, linkNo, link,
+                [given](const BYTE* r) { return CompareYomi(r, given) >= 0; });
+}
+
+int CDicBlock::GetBlockNextWord(const BYTE* given, BYTE* reading, int& linkNo, tagBTLINK& link,
+                                const CDicCode& codes) {
+  return WalkTo(m_pBlockList, codes, 0, 0, reading, linkNo, link,
+                [given](const BYTE* r) { return CompareYomi(r, given) > 0; });
+}
