@@ -20,8 +20,8 @@ struct tag_KEITAISO;
 
 class CAnalysis {
  public:
-  // Also creates the session's comment manager and stores it through
-  // `cmntManager` (null when it could not).
+  // Also creates the session's comment manager, which it owns, and stores
+  // it through `cmntManager` (null when it could not).
   CAnalysis(CConvertEngine* engine, CManager* manager, CQuibDic* dic, CCmntManager** cmntManager);
   ~CAnalysis();
 
@@ -41,6 +41,9 @@ class CAnalysis {
   // Renders `digits` ASCII digits as a numeral of the notation kind into
   // the engine's numeral buffer; its length in bytes, 0 when none.
   short SuusiHyokiMake(short kind, short count, const unsigned char* digits);
+
+ private:
+  CCmntManager* m_pCmntManager = nullptr;  // owned
 };
 
 #endif  // QUIB_CE_NAKA_ANALYSIS_H

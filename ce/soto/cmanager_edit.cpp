@@ -24,3 +24,20 @@ short CManager::ChangeKanaReadSource(short, short, short, short, unsigned char*,
 }
 
 unsigned short CManager::GetExecSubstMode() { return m_execSubstMode; }
+
+// The background analysis thread, the decision-history replica, the sort
+// order, romaji shift and the buffer pointers: nothing is made yet, so
+// there is nothing to set up or release.
+void CManager::CreateSyncObjects() {}
+void CManager::DeleteSyncObjects() {}
+void CManager::CheckDeleteThread() {}
+void CManager::DeInitDecHisReplica() {}
+void CManager::ClearKohoSortOrg() {}
+void CManager::InitRomanShiftMode() {}
+void CManager::BufPtrReset() {}
+void CManager::SubstLearn_StopRecordCorrection() {}
+
+// The links to the spell-check and kanji-information libraries are not made
+// yet: the session runs without them.
+int CManager::InitSpellCheckIF(tag_SPELLCHECKDATA* /*data*/) { return 0; }
+int CManager::InitKseIF(const char* /*libraryPath*/, const char* /*dataPath*/) { return 0; }

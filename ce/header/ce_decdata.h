@@ -1,0 +1,25 @@
+// tag_CE_DECDATA: one record of decision data, the clauses of a committed
+// reading as the decision history keeps them. The session manager holds a
+// vector of them (its automatic decision data); every part is owned by the
+// record and allocated with new[].
+#ifndef QUIB_CE_HEADER_CE_DECDATA_H
+#define QUIB_CE_HEADER_CE_DECDATA_H
+
+#include <vector>
+
+#include "ce/header/htbl.h"
+#include "platform/win_type.h"
+
+struct tag_CE_DECDATA {
+  unsigned char* CEKanaString = nullptr;  // the reading, NUL-terminated
+  WCHAR* CEMentionString = nullptr;       // the notation, NUL-terminated
+  WORD CEBunsetuCnt = 0;                  // clauses
+  DWORD* CEKanaStopTbl = nullptr;         // clause count + 1 reading stops (bytes)
+  DWORD* CEMentionStopTbl = nullptr;      // clause count + 1 notation stops (units)
+  HTBL2* CEWordInfoTbl = nullptr;         // clause count + 1 word-information entries
+};
+
+// Releases every record of the vector with its parts and empties it.
+void initializeCeDecisionData(std::vector<tag_CE_DECDATA*>& data);
+
+#endif  // QUIB_CE_HEADER_CE_DECDATA_H

@@ -1,0 +1,7 @@
+// CCmntManager. STAND-IN until the proof-reading and comments subsystem
+// lands: a manager that holds no comments.
+#include "ce/naka/cmnt_manager.h"
+
+CCmntManager::~CCmntManager() = default;
+
+void CCmntManager::initCmnt(short) {}

@@ -1,0 +1,8 @@
+// CAutoAbbrev and CDicAutoAbbrev. STAND-IN until the prediction subsystem
+// lands: no completion object is made yet, and closing its dictionaries has
+// nothing to close.
+#include "ce/soto/auto_abbrev.h"
+
+CAutoAbbrev::~CAutoAbbrev() = default;
+
+int CDicAutoAbbrev::CloseForwardMatchDic() { return 1; }

@@ -1,0 +1,168 @@
+#include "shell/byway_candidate_mgr.h"
+
+#include <new>
+
+namespace {
+
+// Texts are counted in 16 bits: a text of up to 32,767 units is kept whole.
+constexpr size_t kMaxUnits = 32767;
+
+size_t Length(const WCHAR* s) {
+  size_t n = 0;
+  while (n < kMaxUnits && s[n] != 0) ++n;
+  return n;
+}
+
+WCHAR* Copy(const WCHAR* s) {
+  const size_t n = Length(s);
+  WCHAR* copy = new WCHAR[n + 1];
+  for (size_t i = 0; i < n; ++i) copy[i] = s[i];
+  copy[n] = 0;
+  return copy;
+}
+
+bool SameText(const WCHAR* a, const WCHAR* b) {
+  for (size_t i = 0;; ++i) {
+    if (a[i] != b[i]) return false;
+    if (a[i] == 0) return true;
+  }
+}
+
+}  // namespace
+
+CBywayCandidateStr::CBywayCandidateStr(const WCHAR* text, DWORD type, WORD kind, DWORD position,
+                                       const WCHAR* comment, SHORT value1, SHORT value2) {
+  SetBywayData(text, type, kind, position, comment, value1, value2);
+}
+
+CBywayCandidateStr::CBywayCandidateStr(const CBywayCandidateStr& other) { *this = other; }
+
+CBywayCandidateStr& CBywayCandidateStr::operator=(const CBywayCandidateStr& other) {
+  if (this == &other) return *this;
+  Clear();
+  if (other.m_pText != nullptr) {
+    SetBywayData(other.m_pText, other.m_dwType, other.m_wKind, other.m_dwPosition,
+                 other.m_pComment, other.m_nValue1, other.m_nValue2);
+  }
+  return *this;
+}
+
+CBywayCandidateStr::~CBywayCandidateStr() { Clear(); }
+
+void CBywayCandidateStr::SetBywayData(const WCHAR* text, DWORD type, WORD kind, DWORD position,
+                                      const WCHAR* comment, SHORT value1, SHORT value2) {
+  if (text == nullptr) return;
+  Clear();
+  if (text[0] == 0) return;
+  m_pText = Copy(text);
+  m_dwType = type;
+  m_wKind = kind;
+  m_dwPosition = position;
+  if (comment != nullptr && comment[0] != 0) m_pComment = Copy(comment);
+  m_nValue1 = value1;
+  m_nValue2 = value2;
+}
+
+void CBywayCandidateStr::Clear() {
+  delete[] m_pText;
+  delete[] m_pComment;
+  m_pText = nullptr;
+  m_pComment = nullptr;
+  m_dwType = 0;
+  m_wKind = 0;
+  m_dwPosition = 0;
+  m_nValue1 = 0;
+  m_nValue2 = 0;
+}
+
+CBywayCandidateMgr::~CBywayCandidateMgr() { Reset(); }
+
+int CBywayCandidateMgr::Add(const WCHAR* text, DWORD type, WORD kind, DWORD position,
+                            const WCHAR* comment, SHORT value1, SHORT value2, int force) {
+  if (text == nullptr || text[0] == 0) return 0;
+  if (!force && isAdded(text, type, kind, position, comment, value1, value2)) return 0;
+  try {
+    auto* entry = new CBywayCandidateStr(text, type, kind, position, comment, value1, value2);
+    m_List.push_back(entry);
+  } catch (...) {
+    return 0;
+  }
+  if (m_List.size() == 1) m_nCursor = m_wNoSelection ? -1 : 0;
+  return 1;
+}
+
+int CBywayCandidateMgr::isAdded(const WCHAR* text, DWORD type, WORD kind, DWORD position,
+                                const WCHAR* comment, SHORT value1, SHORT value2) const {
+  for (const CBywayCandidateStr* e : m_List) {
+    if (e->m_dwType != type || e->m_wKind != kind || e->m_dwPosition != position ||
+        e->m_nValue1 != value1 || e->m_nValue2 != value2) {
+      continue;
+    }
+    const bool commentsAgree = e->m_pComment == nullptr
+                                   ? comment == nullptr
+                                   : comment != nullptr && SameText(e->m_pComment, comment);
+    if (commentsAgree && SameText(e->m_pText, text)) return 1;
+  }
+  return 0;
+}
+
+int CBywayCandidateMgr::SetCursorPos(int index) {
+  if (index < -1 || index >= GetDataNum()) return 0;
+  m_nCursor = index;
+  return 1;
+}
+
+int CBywayCandidateMgr::CursorNext() {
+  const int n = GetDataNum();
+  if (n == 0) return 0;
+  if (m_nCursor + 1 < n) {
+    ++m_nCursor;
+  } else {
+    m_nCursor = m_wNoSelection ? -1 : 0;
+  }
+  return 1;
+}
+
+int CBywayCandidateMgr::CursorPrev() {
+  const int n = GetDataNum();
+  if (n == 0) return 0;
+  if (m_nCursor == 0) {
+    m_nCursor = m_wNoSelection ? -1 : n - 1;
+  } else if (m_nCursor == -1) {
+    m_nCursor = n - 1;
+  } else {
+    --m_nCursor;
+  }
+  return 1;
+}
+
+const CBywayCandidateStr* CBywayCandidateMgr::GetBywayCandidateStr(int index) const {
+  if (index == -1) index = m_nCursor;
+  if (index < 0 || index >= GetDataNum()) return nullptr;
+  return m_List[static_cast<size_t>(index)];
+}
+
+int CBywayCandidateMgr::GetBywayCandidateStr(int index, CBywayCandidateStr* out) const {
+  const CBywayCandidateStr* entry = GetBywayCandidateStr(index);
+  if (entry == nullptr || out == nullptr) return 0;
+  try {
+    *out = *entry;
+  } catch (...) {
+    return 0;
+  }
+  return 1;
+}
+
+int CBywayCandidateMgr::IsInType(DWORD mask) const {
+  for (const CBywayCandidateStr* e : m_List) {
+    if (e->m_dwType & mask) return 1;
+  }
+  return 0;
+}
+
+void CBywayCandidateMgr::Reset() {
+  for (CBywayCandidateStr* e : m_List) delete e;
+  m_List.clear();
+  m_nCursor = -1;
+  m_wNoSelection = 0;
+}

@@ -1,0 +1,89 @@
+// CBywayCandidateStr, one side candidate, and CBywayCandidateMgr, the list
+// of side candidates of a session: short texts offered beside the
+// composition (corrections, homophones, completions, predictions), each
+// with type bits that say where it came from, and a cursor over them.
+//
+// The host reads a session's list through the side-candidate exports. The
+// list's dictionary-set information of the incremental search and the copy
+// of a list into an input context come with the user-interface controller.
+#ifndef QUIB_SHELL_BYWAY_CANDIDATE_MGR_H
+#define QUIB_SHELL_BYWAY_CANDIDATE_MGR_H
+
+#include <vector>
+
+#include "platform/win_type.h"
+
+// Type bits of a side candidate.
+enum : DWORD {
+  BYWAY_NORMAL = 1,
+  BYWAY_CORRECT = 2,
+  BYWAY_PROOF = 4,
+  BYWAY_CORRECT_HISTORY = 16,
+  BYWAY_POSTAL = 32,
+  BYWAY_INCREMENTAL = 64,
+  BYWAY_PREDICT = 128,
+  BYWAY_DATE = 256,
+  BYWAY_DOUONGO = 512,
+  BYWAY_USER_DEFINED = 4096,
+};
+
+class CBywayCandidateStr {
+ public:
+  CBywayCandidateStr() = default;
+  CBywayCandidateStr(const WCHAR* text, DWORD type, WORD kind, DWORD position,
+                     const WCHAR* comment, SHORT value1, SHORT value2);
+  CBywayCandidateStr(const CBywayCandidateStr& other);
+  CBywayCandidateStr& operator=(const CBywayCandidateStr& other);
+  virtual ~CBywayCandidateStr();
+
+  // With no text nothing changes; an empty text leaves the entry empty.
+  // Otherwise the entry takes copies of the text and of a non-empty
+  // comment and the numbers.
+  void SetBywayData(const WCHAR* text, DWORD type, WORD kind, DWORD position,
+                    const WCHAR* comment, SHORT value1, SHORT value2);
+  void Clear();
+
+  WCHAR* m_pText = nullptr;  // owned, NUL-terminated; null when empty
+  DWORD m_dwType = 0;
+  WORD m_wKind = 0;
+  DWORD m_dwPosition = 0;
+  WCHAR* m_pComment = nullptr;  // owned; null when there is none
+  SHORT m_nValue1 = 0;
+  SHORT m_nValue2 = 0;
+};
+
+class CBywayCandidateMgr {
+ public:
+  CBywayCandidateMgr() = default;
+  CBywayCandidateMgr(const CBywayCandidateMgr&) = delete;
+  CBywayCandidateMgr& operator=(const CBywayCandidateMgr&) = delete;
+  virtual ~CBywayCandidateMgr();
+
+  // Appends a candidate; 0 for a null or empty text and, unless `force`,
+  // for one equal to a candidate in the list. The first candidate puts the
+  // cursor on 0 (on -1 when the list allows no selection).
+  int Add(const WCHAR* text, DWORD type, WORD kind, DWORD position, const WCHAR* comment,
+          SHORT value1, SHORT value2, int force);
+  int isAdded(const WCHAR* text, DWORD type, WORD kind, DWORD position, const WCHAR* comment,
+              SHORT value1, SHORT value2) const;
+  int GetDataNum() const { return static_cast<int>(m_List.size()); }
+  int GetCursor() const { return m_nCursor; }
+  // Takes -1 or an index of the list; 0 for anything else.
+  int SetCursorPos(int index);
+  int CursorNext();
+  int CursorPrev();
+  // The candidate at `index` (-1: the cursor's); null when there is none.
+  const CBywayCandidateStr* GetBywayCandidateStr(int index) const;
+  // Copies it; 0 when there is none (`out` is then untouched).
+  int GetBywayCandidateStr(int index, CBywayCandidateStr* out) const;
+  int IsInType(DWORD mask) const;
+  void Reset();
+
+  WORD m_wNoSelection = 0;  // the cursor may rest on -1 between the ends
+
+ private:
+  std::vector<CBywayCandidateStr*> m_List;
+  int m_nCursor = -1;
+};
+
+#endif  // QUIB_SHELL_BYWAY_CANDIDATE_MGR_H
