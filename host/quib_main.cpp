@@ -5,6 +5,9 @@
 // Every verb is one row of kVerbs; a verb gets a Host whose configuration is
 // already loaded. Errors go to stderr in plain words; the exit code is 0 on
 // success, 1 when the work failed and 2 for a wrong command line.
+#include <errno.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,8 +62,95 @@ int HostCheck(VerbContext& context) {
   return 0;
 }
 
+// Makes a folder and its missing parents, each readable by its owner only
+// (the user folder holds the user's typing history). True when it exists.
+bool MakePrivateFolder(const std::string& path, std::string* error) {
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/') continue;
+    const std::string part = path.substr(0, i);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      *error = part + ": " + strerror(errno);
+      return false;
+    }
+  }
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    *error = path + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
+int SessionCheck(VerbContext& context) {
+  if (!context.args.empty()) {
+    fprintf(stderr, "quib session-check: takes no arguments\n");
+    return kExitUsage;
+  }
+  quibhost::Host& host = context.host;
+  std::string error;
+  if (!host.LoadLibraries(&error)) {
+    fprintf(stderr, "quib session-check: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  const quibhost::CoreExports& core = host.core();
+  if (!core.OpenDesktop || !core.CloseDesktop || !core.CreateSession || !core.DestroySession ||
+      !core.GetSessionStatus) {
+    fprintf(stderr, "quib session-check: the core library lacks the session exports\n");
+    return kExitFailure;
+  }
+  const char* configured = host.config().Get("ModulePath", "UsersDir");
+  if (!configured || !*configured) {
+    fprintf(stderr, "quib session-check: no ModulePath/UsersDir folder in %s\n",
+            host.config_path().c_str());
+    return kExitFailure;
+  }
+  std::string folder = configured;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (!MakePrivateFolder(folder, &error)) {
+    fprintf(stderr, "quib session-check: user folder %s\n", error.c_str());
+    return kExitFailure;
+  }
+
+  // Both histories are kept, as a desktop of an ordinary input context does.
+  const int kSaveBoth = 3;
+  void* desktop = core.OpenDesktop(folder.c_str(), host.FileManager(), kSaveBoth);
+  if (!desktop) {
+    fprintf(stderr, "quib session-check: OpenDesktop(%s) failed\n", folder.c_str());
+    return kExitFailure;
+  }
+  printf("desktop: opened on %s\n", folder.c_str());
+  QUIBOPENPARM parm;
+  quibhost::DefaultOpenParm(&parm);
+  void* session = core.CreateSession(&parm, desktop, nullptr, host.FileManager(), 0);
+  if (!session) {
+    fprintf(stderr, "quib session-check: CreateSession failed\n");
+    core.CloseDesktop(desktop);
+    return kExitFailure;
+  }
+  printf("session: created with default open parameters\n");
+  QUIBOPENPARM status;
+  quibhost::DefaultOpenParm(&status);
+  const int got = core.GetSessionStatus(session, &status);
+  printf("status: %d; input characters up to %u, space key %u, romaji recovery %u, "
+         "punctuation %u\n",
+         got, QuibOpWord(&status, 52), QuibOpByte(&status, 50), QuibOpByte(&status, 37),
+         QuibOpByte(&status, 35));
+  const int destroyed = core.DestroySession(session);
+  printf("session: destroyed (%d)\n", destroyed);
+  const int closed = core.CloseDesktop(desktop);
+  printf("desktop: closed (%d)\n", closed);
+  if (got != 1 || destroyed != 1 || closed != 1) {
+    fprintf(stderr, "quib session-check: a session call failed\n");
+    return kExitFailure;
+  }
+  printf("session-check: ok\n");
+  return 0;
+}
+
 const Verb kVerbs[] = {
     {"host-check", "", "load both libraries and call their set-up exports", HostCheck},
+    {"session-check", "",
+     "open a desktop on the user folder, make and read a session, close both", SessionCheck},
 };
 
 void PrintHelp(FILE* out) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "host/host_config.h"
 #include "host/host_file_manager.h"
@@ -58,12 +59,58 @@ std::string DefaultConfigPath() {
   return QUIB_DEFAULT_CONFIG;
 }
 
+namespace {
+
+// Binds every export of CoreExports by its name.
+void BindCoreExports(void* module, CoreExports* core) {
+  auto bind = [module](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(module, name));
+  };
+#define QUIBHOST_BIND(name) bind(core->name, #name)
+  QUIBHOST_BIND(SizeOfFKEYASSIGNDATA);
+  QUIBHOST_BIND(SizeOfVFKEYASSIGNDATA);
+  QUIBHOST_BIND(OpenDesktop);
+  QUIBHOST_BIND(CloseDesktop);
+  QUIBHOST_BIND(GetHistory);
+  QUIBHOST_BIND(GetGakuHistory);
+  QUIBHOST_BIND(StoreHistory);
+  QUIBHOST_BIND(StoreHistoryWithoutYomi);
+  QUIBHOST_BIND(StoreGakuHistory);
+  QUIBHOST_BIND(ResetGakuHistory);
+  QUIBHOST_BIND(ClearHistory);
+  QUIBHOST_BIND(SetHistorySaveMode);
+  QUIBHOST_BIND(CreateSession);
+  QUIBHOST_BIND(DestroySession);
+  QUIBHOST_BIND(CommunicateSession);
+  QUIBHOST_BIND(GetSessionStatus);
+  QUIBHOST_BIND(ChangeSessionStatus);
+  QUIBHOST_BIND(UpdateCorrectHistory);
+  QUIBHOST_BIND(ClearCorrectHistory);
+  QUIBHOST_BIND(GetBywayCandidate_DataNum);
+  QUIBHOST_BIND(GetBywayCandidate_Cursor);
+  QUIBHOST_BIND(SetBywayCandidate_CursorPos);
+  QUIBHOST_BIND(GetBywayCandidate_StrAndType);
+  QUIBHOST_BIND(GetBywayCandidate_CommentStr);
+  QUIBHOST_BIND(IsInTypeBywayCandidate);
+  QUIBHOST_BIND(GetDecodedFucKeyCustomData);
+  QUIBHOST_BIND(GetDecodedRomajiCustomData);
+#undef QUIBHOST_BIND
+}
+
+}  // namespace
+
+void DefaultOpenParm(QUIBOPENPARM* parm) {
+  std::memset(parm, 0xFF, sizeof *parm);
+  parm->dwSharedMap = 0;
+}
+
 struct Host::Impl {
   Config config;
   std::string config_path;
   tagCOMMON_FUNCTBL table;
   HostFileManager file_manager;
   std::vector<LoadedLibrary> libraries;
+  CoreExports core;
 
   void* TableFor(HostTable which) {
     if (which == HostTable::kRegistry) return RegistryTable();
@@ -80,6 +127,7 @@ struct Host::Impl {
   void Unload() {
     for (auto it = libraries.rbegin(); it != libraries.rend(); ++it) dlclose(it->module);
     libraries.clear();
+    core = CoreExports();
   }
 
   bool Load(const LibrarySpec& spec, const std::string& folder, std::string* error) {
@@ -169,6 +217,7 @@ bool Host::LoadLibraries(std::string* error) {
       return false;
     }
   }
+  BindCoreExports(core_module(), &impl_->core);
   return true;
 }
 
@@ -185,6 +234,8 @@ void* Host::DeSymbol(const char* name) const {
   void* module = de_module();
   return module && name ? dlsym(module, name) : nullptr;
 }
+
+const CoreExports& Host::core() const { return impl_->core; }
 
 void Host::FailWritesFrom(long n) { impl_->file_manager.FailWritesFrom(n); }
 long Host::WriteCount() const { return impl_->file_manager.WriteCount(); }

@@ -20,9 +20,56 @@
 #include <string>
 #include <vector>
 
+#include "ce/header/fkey_assign.h"
+#include "ce/header/quib_openparm.h"
+#include "ce/header/quibce_packet.h"
+#include "ce/header/roma_kana_info.h"
 #include "platform/cm_functable.h"
 
 namespace quibhost {
+
+// The core library's desktop, session and accessor exports, bound by name
+// when the libraries are loaded (null when the library lacks one). Desktops,
+// sessions and side-candidate lists are opaque handles; history copies are
+// released with free, side-candidate texts by the host's wide-string
+// allocator (free as well).
+struct CoreExports {
+  int (*SizeOfFKEYASSIGNDATA)() = nullptr;
+  int (*SizeOfVFKEYASSIGNDATA)() = nullptr;
+  void* (*OpenDesktop)(const char* folder, NSIO_MNG* io, int mode) = nullptr;
+  int (*CloseDesktop)(void* desktop) = nullptr;
+  void* (*GetHistory)(void* desktop) = nullptr;
+  void* (*GetGakuHistory)(void* desktop) = nullptr;
+  void (*StoreHistory)(void* desktop, void* context, QUIBCEPACKET* packet) = nullptr;
+  void (*StoreHistoryWithoutYomi)(void* desktop, void* context, const WCHAR* text,
+                                  int length) = nullptr;
+  void (*StoreGakuHistory)(void* desktop, void* context, QUIBCEPACKET* packet) = nullptr;
+  void (*ResetGakuHistory)(void* desktop) = nullptr;
+  void (*ClearHistory)(void* desktop) = nullptr;
+  int (*SetHistorySaveMode)(void* desktop, int mode) = nullptr;
+  void* (*CreateSession)(QUIBOPENPARM* parm, void* desktop, char* path, NSIO_MNG* io,
+                         NSIO_FLAG flag) = nullptr;
+  int (*DestroySession)(void* session) = nullptr;
+  int (*CommunicateSession)(unsigned short code, void* session, QUIBCEPACKET* packet,
+                            void* desktop) = nullptr;
+  int (*GetSessionStatus)(void* session, QUIBOPENPARM* parm) = nullptr;
+  int (*ChangeSessionStatus)(void* session, QUIBOPENPARM* parm) = nullptr;
+  void (*UpdateCorrectHistory)(void* desktop, void* session) = nullptr;
+  void (*ClearCorrectHistory)(void* desktop, void* session) = nullptr;
+  int (*GetBywayCandidate_DataNum)(void* list) = nullptr;
+  int (*GetBywayCandidate_Cursor)(void* list) = nullptr;
+  int (*SetBywayCandidate_CursorPos)(void* list, int index) = nullptr;
+  int (*GetBywayCandidate_StrAndType)(void* list, int index, WCHAR** text, int* type) = nullptr;
+  int (*GetBywayCandidate_CommentStr)(void* list, int index, WCHAR** comment) = nullptr;
+  int (*IsInTypeBywayCandidate)(void* list, int mask) = nullptr;
+  int (*GetDecodedFucKeyCustomData)(const char* text, FKEYINDEX* index,
+                                    FKEYASSIGNDATA* data) = nullptr;
+  int (*GetDecodedRomajiCustomData)(const char* text, tag_RomaKanaInfo* info) = nullptr;
+};
+
+// Open parameters that give nothing: every setting "not given" (all bytes
+// 255, every pointer slot all ones) and a private session data block.
+void DefaultOpenParm(QUIBOPENPARM* parm);
 
 // A configuration file of sections and keys:
 //   # comment
@@ -86,6 +133,8 @@ class Host {
   // Address of an exported symbol of a loaded library, or null.
   void* CoreSymbol(const char* name) const;
   void* DeSymbol(const char* name) const;
+  // The core library's exports (all null before LoadLibraries).
+  const CoreExports& core() const;
 
   // Fault injection for crash-safety tests: the `n`-th write through the
   // file manager from now on (1 = the next one) fails with -1 and so do all

@@ -114,8 +114,8 @@ typedef struct _tagQUIBOPENPARM {
   BYTE byReserved12[8];  // 12
   DWORD dwRomaTypeM;     // 20: M-style keyboard layout 1, normal 0, -1 not given
   BYTE byReserved24[8];  // 24
-  BYTE byOption[32];     // 32-63: option bytes (QuibOpByte)
-  WORD wOption[96];      // 64-255: option words (QuibOpWord)
+  BYTE byOption[32];     // 32-63: option bytes (QuibOpByte; 52 and 54 are words)
+  WORD wOption[96];      // 64-255: option words (QuibOpWord; 112 to 121 are bytes)
 
   QUIBOPENDICSET* pDicSet[QUIBOP_DICSET_COUNT];  // 256: dictionary sets
   BYTE byReserved296[24];                        // 296
@@ -150,19 +150,39 @@ typedef struct _tagQUIBOPENPARM {
   BYTE byReserved736[24];           // 736
 } QUIBOPENPARM;
 
-// Option fields by their offset in the 32-bit layout. The word areas hold
-// little-endian values; a 32-bit field of the word area is two words.
-inline BYTE QuibOpByte(const QUIBOPENPARM* p, int offset) { return p->byOption[offset - 32]; }
-inline void QuibOpSetByte(QUIBOPENPARM* p, int offset, BYTE v) { p->byOption[offset - 32] = v; }
-inline WORD* QuibOpWordSlot(QUIBOPENPARM* p, int offset) {
-  if (offset < 256) return &p->wOption[(offset - 64) / 2];
-  if (offset < 608) return &p->wDicOption[(offset - 560) / 2];
-  return &p->wOption3[(offset - 612) / 2];
+// Option fields by their offset in the 32-bit layout: bytes 32 to 255 (the
+// option bytes, then the option words, where 52 and 54 are words and 112 to
+// 121 bytes), 560 to 607 and 612 to 667. Words are little-endian; a 32-bit
+// field is two words. An offset outside these areas reads as 0 and is not
+// written.
+inline BYTE* QuibOpField(QUIBOPENPARM* p, int offset) {
+  if (offset >= 32 && offset < 64) return p->byOption + (offset - 32);
+  if (offset >= 64 && offset < 256) return reinterpret_cast<BYTE*>(p->wOption) + (offset - 64);
+  if (offset >= 560 && offset < 608) {
+    return reinterpret_cast<BYTE*>(p->wDicOption) + (offset - 560);
+  }
+  if (offset >= 612 && offset < 668) return reinterpret_cast<BYTE*>(p->wOption3) + (offset - 612);
+  return nullptr;
+}
+inline BYTE QuibOpByte(const QUIBOPENPARM* p, int offset) {
+  const BYTE* b = QuibOpField(const_cast<QUIBOPENPARM*>(p), offset);
+  return b != nullptr ? b[0] : 0;
+}
+inline void QuibOpSetByte(QUIBOPENPARM* p, int offset, BYTE v) {
+  if (BYTE* b = QuibOpField(p, offset)) b[0] = v;
 }
 inline WORD QuibOpWord(const QUIBOPENPARM* p, int offset) {
-  return *QuibOpWordSlot(const_cast<QUIBOPENPARM*>(p), offset);
+  const BYTE* b = QuibOpField(const_cast<QUIBOPENPARM*>(p), offset);
+  const BYTE* high = QuibOpField(const_cast<QUIBOPENPARM*>(p), offset + 1);
+  return b != nullptr && high != nullptr ? static_cast<WORD>(b[0] | high[0] << 8) : 0;
 }
-inline void QuibOpSetWord(QUIBOPENPARM* p, int offset, WORD v) { *QuibOpWordSlot(p, offset) = v; }
+inline void QuibOpSetWord(QUIBOPENPARM* p, int offset, WORD v) {
+  BYTE* b = QuibOpField(p, offset);
+  BYTE* high = QuibOpField(p, offset + 1);
+  if (b == nullptr || high == nullptr) return;
+  b[0] = static_cast<BYTE>(v);
+  high[0] = static_cast<BYTE>(v >> 8);
+}
 inline DWORD QuibOpDword(const QUIBOPENPARM* p, int offset) {
   return QuibOpWord(p, offset) | static_cast<DWORD>(QuibOpWord(p, offset + 2)) << 16;
 }

@@ -75,13 +75,6 @@ bool IsPostalDic(const char* path) {
   return n == m || path[n - m - 1] == '\\' || path[n - m - 1] == '/';
 }
 
-// The byte at a 32-bit offset inside the option words (the sibling-component
-// items at 112 to 121 are bytes there).
-BYTE WordAreaByte(const QUIBOPENPARM* p, int offset) {
-  WORD w = QuibOpWord(p, offset & ~1);
-  return static_cast<BYTE>((offset & 1) ? w >> 8 : w);
-}
-
 }  // namespace
 
 QUIBCEPACKET* CManager::NewOwnPacket(WORD argument, WORD selector) {
@@ -409,7 +402,7 @@ void CManager::OpenFlagSet(QUIBOPENPARM* parm) {
     if (Given(v)) OwnRequest(211, v, static_cast<WORD>(k));
   }
   for (int item = 1; item <= 10; ++item) {
-    const BYTE v = WordAreaByte(parm, 111 + item);
+    const BYTE v = QuibOpByte(parm, 111 + item);
     if (Given(v)) OwnRequest(kReqSetZorvetExecType, v, static_cast<WORD>(item));
   }
   OwnRequest(kReqSetZorvetExecType, 1, kZorvetItems);
