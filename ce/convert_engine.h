@@ -266,7 +266,7 @@ class CConvertEngine {
   DWORD ExtensionState{};        // the kana filter is off while non-zero
   WORD CorrectTipMode{};
   WORD HomonymSubstituteMode{};
-  short PostalCodeMode{};  // postal-code candidates shown (option request 157)
+  short PostalCodeMode{};                    // postal-code candidates shown (option request 157)
   CManager* Manager{};                       // the owning session manager (not owned)
   short DateKeywordConv{};                   // [1]
   short DateFormatConv{};                    // [1]

@@ -131,10 +131,11 @@ int SessionCheck(VerbContext& context) {
   QUIBOPENPARM status;
   quibhost::DefaultOpenParm(&status);
   const int got = core.GetSessionStatus(session, &status);
-  printf("status: %d; input characters up to %u, space key %u, romaji recovery %u, "
-         "punctuation %u\n",
-         got, QuibOpWord(&status, 52), QuibOpByte(&status, 50), QuibOpByte(&status, 37),
-         QuibOpByte(&status, 35));
+  printf(
+      "status: %d; input characters up to %u, space key %u, romaji recovery %u, "
+      "punctuation %u\n",
+      got, QuibOpWord(&status, 52), QuibOpByte(&status, 50), QuibOpByte(&status, 37),
+      QuibOpByte(&status, 35));
   const int destroyed = core.DestroySession(session);
   printf("session: destroyed (%d)\n", destroyed);
   const int closed = core.CloseDesktop(desktop);
@@ -149,8 +150,8 @@ int SessionCheck(VerbContext& context) {
 
 const Verb kVerbs[] = {
     {"host-check", "", "load both libraries and call their set-up exports", HostCheck},
-    {"session-check", "",
-     "open a desktop on the user folder, make and read a session, close both", SessionCheck},
+    {"session-check", "", "open a desktop on the user folder, make and read a session, close both",
+     SessionCheck},
 };
 
 void PrintHelp(FILE* out) {

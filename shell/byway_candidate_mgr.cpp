@@ -41,8 +41,8 @@ CBywayCandidateStr& CBywayCandidateStr::operator=(const CBywayCandidateStr& othe
   if (this == &other) return *this;
   Clear();
   if (other.m_pText != nullptr) {
-    SetBywayData(other.m_pText, other.m_dwType, other.m_wKind, other.m_dwPosition,
-                 other.m_pComment, other.m_nValue1, other.m_nValue2);
+    SetBywayData(other.m_pText, other.m_dwType, other.m_wKind, other.m_dwPosition, other.m_pComment,
+                 other.m_nValue1, other.m_nValue2);
   }
   return *this;
 }

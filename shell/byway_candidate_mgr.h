@@ -30,8 +30,8 @@ enum : DWORD {
 class CBywayCandidateStr {
  public:
   CBywayCandidateStr() = default;
-  CBywayCandidateStr(const WCHAR* text, DWORD type, WORD kind, DWORD position,
-                     const WCHAR* comment, SHORT value1, SHORT value2);
+  CBywayCandidateStr(const WCHAR* text, DWORD type, WORD kind, DWORD position, const WCHAR* comment,
+                     SHORT value1, SHORT value2);
   CBywayCandidateStr(const CBywayCandidateStr& other);
   CBywayCandidateStr& operator=(const CBywayCandidateStr& other);
   virtual ~CBywayCandidateStr();
@@ -39,8 +39,8 @@ class CBywayCandidateStr {
   // With no text nothing changes; an empty text leaves the entry empty.
   // Otherwise the entry takes copies of the text and of a non-empty
   // comment and the numbers.
-  void SetBywayData(const WCHAR* text, DWORD type, WORD kind, DWORD position,
-                    const WCHAR* comment, SHORT value1, SHORT value2);
+  void SetBywayData(const WCHAR* text, DWORD type, WORD kind, DWORD position, const WCHAR* comment,
+                    SHORT value1, SHORT value2);
   void Clear();
 
   WCHAR* m_pText = nullptr;  // owned, NUL-terminated; null when empty

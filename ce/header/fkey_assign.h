@@ -9,11 +9,11 @@
 #include "platform/win_type.h"
 
 enum {
-  FKEY_INDEX_COUNT = 16,      // assignment groups
-  FKEY_ASSIGN_MAX = 800,      // assignment rows a block can hold
-  FKEY_ASSIGN_KEYS = 4,       // key codes of one row
-  FKEY_KEY_NONE = 0xFFFF,     // an unused key slot, an empty group
-  FKEY_FUNC_COUNT = 256,      // function numbers of the key-state table
+  FKEY_INDEX_COUNT = 16,   // assignment groups
+  FKEY_ASSIGN_MAX = 800,   // assignment rows a block can hold
+  FKEY_ASSIGN_KEYS = 4,    // key codes of one row
+  FKEY_KEY_NONE = 0xFFFF,  // an unused key slot, an empty group
+  FKEY_FUNC_COUNT = 256,   // function numbers of the key-state table
 };
 
 // One assignment group: the rows [wFirst, wEnd) of the assignment table;

@@ -55,29 +55,29 @@ inline bool QuibOpGiven(const void* p) { return p != nullptr && p != QuibOpNoPoi
 
 // One dictionary set (160 bytes in the 32-bit layout).
 typedef struct _tagQUIBOPENDICSET {
-  WCHAR* pUserTitle;                  // 0: the set's user title (request 62); -1 none
-  char* pSetFile;                     // 4: the set's own file, passed with request 42; -1 none
-  char* pFile[QUIBOP_DICSET_FILES];   // 8: dictionary file paths (request 42); -1 none
-  BYTE byReserved48[24];              // 48
+  WCHAR* pUserTitle;                      // 0: the set's user title (request 62); -1 none
+  char* pSetFile;                         // 4: the set's own file, passed with request 42; -1 none
+  char* pFile[QUIBOP_DICSET_FILES];       // 8: dictionary file paths (request 42); -1 none
+  BYTE byReserved48[24];                  // 48
   DWORD dwFileFlag[QUIBOP_DICSET_FILES];  // 72: per-file flags (request 42)
-  BYTE byReserved112[24];             // 112
-  char* pDicFolder;                   // 136: dictionary folder (set 0 only; request 61); -1 none
-  WCHAR* pDicFolder2;                 // 140: second folder string (set 0 only)
-  BYTE byGakuFile;                    // 144: learning-file selection (request 60); 255 none
-  BYTE byEijiRegType;                 // 145: alphabet-word registration (request 56)
-  BYTE byCatLearn;                    // 146: category learning (request 70)
-  BYTE byJapp[7];                     // 147: automatic learning, kinds 0-6 (request 44)
-  BYTE byReserved154[2];              // 154
-  DWORD dwTakeIn;                     // 156: dictionary take-in mode (request 40); 255 none
+  BYTE byReserved112[24];                 // 112
+  char* pDicFolder;       // 136: dictionary folder (set 0 only; request 61); -1 none
+  WCHAR* pDicFolder2;     // 140: second folder string (set 0 only)
+  BYTE byGakuFile;        // 144: learning-file selection (request 60); 255 none
+  BYTE byEijiRegType;     // 145: alphabet-word registration (request 56)
+  BYTE byCatLearn;        // 146: category learning (request 70)
+  BYTE byJapp[7];         // 147: automatic learning, kinds 0-6 (request 44)
+  BYTE byReserved154[2];  // 154
+  DWORD dwTakeIn;         // 156: dictionary take-in mode (request 40); 255 none
 } QUIBOPENDICSET;
 
 // The link-dictionary and association-dictionary lists: ten paths and,
 // behind a gap, ten 32-bit values (128 bytes in the 32-bit layout).
 typedef struct _tagQUIBOPENDICLIST {
-  void* pPath[QUIBOP_LIST_COUNT];  // 0: paths; -1 or an empty text: none
-  BYTE byReserved40[24];           // 40
+  void* pPath[QUIBOP_LIST_COUNT];    // 0: paths; -1 or an empty text: none
+  BYTE byReserved40[24];             // 40
   DWORD dwValue[QUIBOP_LIST_COUNT];  // 64: the flag or value of each path
-  BYTE byReserved104[24];          // 104
+  BYTE byReserved104[24];            // 104
 } QUIBOPENDICLIST;
 
 // The abbreviation-dictionary record (244 bytes in the 32-bit layout).
@@ -100,11 +100,11 @@ static_assert(sizeof(AUTO_ALPHAINPUT_DATA) == 44, "automatic alphabet-input entr
 // The spell-check data: three dictionary paths, the library path, four
 // option words and the spell-check kind (0 or 1; other values are ignored).
 typedef struct tag_SPELLCHECKDATA {
-  char* pDicPath[3];   // 0
+  char* pDicPath[3];     // 0
   BYTE byReserved12[8];  // 12
-  char* pLibPath;      // 20
-  DWORD dwOption[4];   // 24
-  DWORD dwKind;        // 40
+  char* pLibPath;        // 20
+  DWORD dwOption[4];     // 24
+  DWORD dwKind;          // 40
 } SPELLCHECKDATA;
 
 typedef struct _tagQUIBOPENPARM {
@@ -122,32 +122,32 @@ typedef struct _tagQUIBOPENPARM {
   QUIBOPENDICLIST* pLinkDic;                     // 320: link dictionaries (request 59), -1 none
   QUIBOPENDICLIST* pSynDic;                      // 324: association dictionaries
   BYTE byReserved328[56];                        // 328
-  WCHAR* pName;                  // 384: names the shared data block; passed to the engines
-  WCHAR* pName2;                 // 388: second name passed to the engines
-  char* pSuffix;                 // 392: suffix of the shared-mapping name; -1 none
-  BYTE byReserved396[4];         // 396
-  WCHAR* pCmntMark[2];           // 400: proof-reading comment marks (request 83)
-  WCHAR* pCmntIndexMark;         // 408: comment index mark (request 91)
-  WCHAR* pKigo1;                 // 412: width-unification symbols, set 1 (request 194)
-  WCHAR* pKigo0;                 // 416: set 0
-  WCHAR* pKigo2;                 // 420: set 2
-  WORD* pExpressionDisabled;     // 424: nine conversion words (disabled conversion types)
-  WORD* pFormerKanaKeys;         // 428: five old-kana extension characters
-  BYTE byReserved432[128];       // 432
-  WORD wDicOption[24];           // 560-606: dictionary and later option words (QuibOpWord)
-  DWORD* pFuncDisable;           // 608: 240 words, non-zero disables that function number
-  WORD wOption3[28];             // 612-666 (QuibOpWord)
-  BYTE byReserved668[32];        // 668
-  S_VARAZ_COMMONDATA* pCommonData;  // 700: the desktop's common engine settings
-  SPELLCHECKDATA* pSpellCheck;      // 704: 0 or -1 none
-  char** pKseData;                  // 708: kanji-information library and data paths
-  void* pDrmData;                   // 712: dictionary-reference data
-  QUIBOPENABBREV* pAbbrevData;      // 716: abbreviation record (scratch of the session)
-  void* pNaviData;                  // 720: navigation data (4,112 bytes)
-  AUTO_ALPHAINPUT_DATA** pAutoAlpha;  // 724: up to 50 entry pointers (request 230)
-  void* pCorrectHistory;            // 728: correction-history ring (4,096 bytes)
+  WCHAR* pName;                         // 384: names the shared data block; passed to the engines
+  WCHAR* pName2;                        // 388: second name passed to the engines
+  char* pSuffix;                        // 392: suffix of the shared-mapping name; -1 none
+  BYTE byReserved396[4];                // 396
+  WCHAR* pCmntMark[2];                  // 400: proof-reading comment marks (request 83)
+  WCHAR* pCmntIndexMark;                // 408: comment index mark (request 91)
+  WCHAR* pKigo1;                        // 412: width-unification symbols, set 1 (request 194)
+  WCHAR* pKigo0;                        // 416: set 0
+  WCHAR* pKigo2;                        // 420: set 2
+  WORD* pExpressionDisabled;            // 424: nine conversion words (disabled conversion types)
+  WORD* pFormerKanaKeys;                // 428: five old-kana extension characters
+  BYTE byReserved432[128];              // 432
+  WORD wDicOption[24];                  // 560-606: dictionary and later option words (QuibOpWord)
+  DWORD* pFuncDisable;                  // 608: 240 words, non-zero disables that function number
+  WORD wOption3[28];                    // 612-666 (QuibOpWord)
+  BYTE byReserved668[32];               // 668
+  S_VARAZ_COMMONDATA* pCommonData;      // 700: the desktop's common engine settings
+  SPELLCHECKDATA* pSpellCheck;          // 704: 0 or -1 none
+  char** pKseData;                      // 708: kanji-information library and data paths
+  void* pDrmData;                       // 712: dictionary-reference data
+  QUIBOPENABBREV* pAbbrevData;          // 716: abbreviation record (scratch of the session)
+  void* pNaviData;                      // 720: navigation data (4,112 bytes)
+  AUTO_ALPHAINPUT_DATA** pAutoAlpha;    // 724: up to 50 entry pointers (request 230)
+  void* pCorrectHistory;                // 728: correction-history ring (4,096 bytes)
   S_VARAZ_DATEFORMATLIST* pDateFormat;  // 732: date-format list (request 236)
-  BYTE byReserved736[24];           // 736
+  BYTE byReserved736[24];               // 736
 } QUIBOPENPARM;
 
 // Option fields by their offset in the 32-bit layout: bytes 32 to 255 (the

@@ -11,13 +11,15 @@
 namespace {
 
 enum : unsigned long {
-  kCmdInit = 1,              // make and initialise the dictionary manager
-  kCmdClose = 25,            // close what is open for the session
-  kCmdOnMemoryDelay = 75,    // delayed on-memory loading
+  kCmdInit = 1,            // make and initialise the dictionary manager
+  kCmdClose = 25,          // close what is open for the session
+  kCmdOnMemoryDelay = 75,  // delayed on-memory loading
 };
 
 // The suffix "none" is a pointer of all ones.
-unsigned char* SuffixOrNull(unsigned char* suffix) { return QuibOpGiven(suffix) ? suffix : nullptr; }
+unsigned char* SuffixOrNull(unsigned char* suffix) {
+  return QuibOpGiven(suffix) ? suffix : nullptr;
+}
 
 }  // namespace
 

@@ -23,7 +23,7 @@ constexpr size_t kSharedNameMax = 47;
 
 // The function numbers whose keys are turned for vertical writing, and the
 // rules that turn them (old key, new key, compared on the low 9 bits).
-constexpr WORD VerticalFKeyCnvTbl[] = {2, 3,  4,  5,   52,  53, 54,  55,  56,    57,
+constexpr WORD VerticalFKeyCnvTbl[] = {2, 3, 4,   5,   52, 53, 54,  55,  56,    57,
                                        8, 9, 123, 124, 10, 27, 198, 199, 0xFFFF};
 struct VerticalRule {
   WORD from;
@@ -43,8 +43,7 @@ constexpr WORD kKeyLow9 = 0x01FF;
 // candidate list, clause edit, half-width input, symbol table, code input,
 // its second stage, symbol table from a reading, word deletion.
 constexpr DWORD kModeStateBit[SESSION_MODE_STATES] = {
-    0x100000, 0x1,    0x2,     0x4,     0x8,     0x10,    0x20,
-    0x4000,   0x8000, 0x10000, 0x20000, 0x40000, 0x200000,
+    0x100000, 0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x4000, 0x8000, 0x10000, 0x20000, 0x40000, 0x200000,
 };
 // F1 to F15 are the keys 0x121 onwards; the four rows of each entry add no
 // modifier, shift, control, control and shift.
@@ -165,13 +164,13 @@ int CManager::OpenMapMemInit() {
   b->RomaKana.dwNumber = 0;
   b->RomaKana.dwFlags = kRKFlagCaseless;
 
-  bool ok = CopyBlob(kGroupIndex, "FKEYASSIGNINDEX", b->FKeyIndex, sizeof b->FKeyIndex,
-                     sizeof b->FKeyIndex) &&
-            CopyBlob(kGroupAssign, "FKEYASSIGNDATA", b->FKeyAssign, 0, sizeof b->FKeyAssign) &&
-            CopyBlob(kGroupAssign, "VFKEYASSIGNDATA", b->VKeyAssignData, 0,
-                     sizeof b->VKeyAssignData) &&
-            CopyBlob(kGroupState, "FKEYSTATETABLE", b->FKeyState, sizeof b->FKeyState,
-                     sizeof b->FKeyState);
+  bool ok =
+      CopyBlob(kGroupIndex, "FKEYASSIGNINDEX", b->FKeyIndex, sizeof b->FKeyIndex,
+               sizeof b->FKeyIndex) &&
+      CopyBlob(kGroupAssign, "FKEYASSIGNDATA", b->FKeyAssign, 0, sizeof b->FKeyAssign) &&
+      CopyBlob(kGroupAssign, "VFKEYASSIGNDATA", b->VKeyAssignData, 0, sizeof b->VKeyAssignData) &&
+      CopyBlob(kGroupState, "FKEYSTATETABLE", b->FKeyState, sizeof b->FKeyState,
+               sizeof b->FKeyState);
   if (ok) {
     SetVerticalKeyAssign();
     SetFunctionKeyInfo();
@@ -277,11 +276,12 @@ void CManager::setQUIBCstmdata(QUIBCEPACKET* packet, unsigned short argument) {
   DWORD* flags = static_cast<DWORD*>(packet->pArg[1]);
   if (argument != kGet) {
     m_pRomaKana->EraseAll();
-    int ok = count != nullptr && flags != nullptr && packet->pArg[2] != nullptr &&
-             packet->pArg[3] != nullptr && packet->pArg[4] != nullptr &&
-             m_pRomaKana->AddStructFormat(*count, *flags, static_cast<const DWORD*>(packet->pArg[2]),
-                                          static_cast<const tag_RomaKanaRule*>(packet->pArg[3]),
-                                          static_cast<const WCHAR*>(packet->pArg[4]));
+    int ok =
+        count != nullptr && flags != nullptr && packet->pArg[2] != nullptr &&
+        packet->pArg[3] != nullptr && packet->pArg[4] != nullptr &&
+        m_pRomaKana->AddStructFormat(*count, *flags, static_cast<const DWORD*>(packet->pArg[2]),
+                                     static_cast<const tag_RomaKanaRule*>(packet->pArg[3]),
+                                     static_cast<const WCHAR*>(packet->pArg[4]));
     answer = ok ? static_cast<WORD>(m_pRomaKana->GetNumber()) : 0xFFFF;
     m_pRomaKana->AddOldKutouten(b->byKutoKind);
     return;
@@ -300,7 +300,8 @@ void CManager::setQUIBCstmdata(QUIBCEPACKET* packet, unsigned short argument) {
   }
   units = std::min<DWORD>(units, kRKPoolUnits);
   if (packet->wArg[5] >= units && count != nullptr && flags != nullptr) {
-    if (packet->pArg[4] != nullptr) std::memcpy(packet->pArg[4], rules.wcText, units * sizeof(WCHAR));
+    if (packet->pArg[4] != nullptr)
+      std::memcpy(packet->pArg[4], rules.wcText, units * sizeof(WCHAR));
     *count = rules.dwNumber;
     *flags = rules.dwFlags;
     answer = static_cast<WORD>(n);

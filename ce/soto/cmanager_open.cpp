@@ -356,7 +356,8 @@ void CManager::OpenFlagSet(QUIBOPENPARM* parm) {
   const unsigned short bytes44[] = {68, 69, 71, 72, 73, 102, 45, 64};
   for (int k = 0; k < 8; ++k) byteReq(44 + k, bytes44[k]);
   const WORD inputMax = QuibOpWord(parm, 52);
-  if (inputMax >= kInputMaxLow && inputMax <= kInputMaxHigh) m_inputMax = static_cast<short>(inputMax);
+  if (inputMax >= kInputMaxLow && inputMax <= kInputMaxHigh)
+    m_inputMax = static_cast<short>(inputMax);
   wordReq(54, 66);
   byteReq(56, 67);
   byteReq(57, 65);

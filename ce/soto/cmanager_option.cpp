@@ -10,6 +10,8 @@
 // half-width mode, expression modes, spell check, dictionary reference) are
 // not handled here yet and answer as codes without a handler do.
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "ce/convert_engine.h"
 #include "ce/roma_kana.h"
@@ -113,151 +115,229 @@ unsigned short CManager::setAXchkCX(unsigned short value, unsigned short limit, 
   return kRefused;
 }
 
+namespace {
+
+// Options that run one checking routine on their field and do nothing
+// else, by where the field is kept and its width. A 32-bit or unsigned
+// field goes through the 16-bit routine and keeps its high half 0.
+template <typename Owner, typename Field>
+struct SimpleOption {
+  unsigned short code;
+  Field Owner::*field;
+  unsigned short limit;
+};
+
+const SimpleOption<CManager, BYTE> kSessionBytes[] = {
+    {45, &CManager::m_spaceFnc, Limit(31, kTaken)},
+    {64, &CManager::m_preReadSw, Limit(1, kTaken)},
+    {65, &CManager::m_kAutoSw, Limit(1, kRefuse)},
+    {67, &CManager::m_kohoSw2, Limit(1, kRefuse)},
+    {68, &CManager::m_errMesSw, Limit(1, kTaken)},
+    {69, &CManager::m_errBeepSw, Limit(1, kTaken)},
+    {102, &CManager::m_autoKanaLock, Limit(1, kRefuse)},
+    {113, &CManager::m_spaceResultMode, Limit(31, kRefuse)},
+    {114, &CManager::m_koteiResultMode, Limit(31, kRefuse)},
+    {119, &CManager::m_autoKanaLockSub, Limit(1, kRefuse)},
+    {120, &CManager::m_autoKanaLockHanMode, Limit(1, kRefuse)},
+    {124, &CManager::m_shiftSpaceResultMode, Limit(31, kRefuse)},
+};
+const SimpleOption<CManager, short> kSessionWords[] = {
+    {66, &CManager::m_kohoSw1, Limit(255, kRefuse)},
+    {76, &CManager::m_autoRecType3, Limit(15, kRefuse)},
+    {89, &CManager::m_proofCmntPos, Limit(1, kRefuse)},
+    {96, &CManager::m_kutoutenTransMode, Limit(1, kRefuse)},
+    {97, &CManager::m_kutoutenTransKind, Limit(15, kRefuse)},
+    {101, &CManager::m_tenKeyInputMode, Limit(1, kRefuse)},
+    {109, &CManager::m_tenKeyResultMode, Limit(1, kRefuse)},
+    {121, &CManager::m_romanShiftAutoEijiMode, Limit(1, kRefuse)},
+    {122, &CManager::m_romanEijiReadMode, Limit(1, kRefuse)},
+    {127, &CManager::m_eijiSpaceFnoMode, Limit(1, kRefuse)},
+    {224, &CManager::m_offResultStrMode, Limit(1, kTaken)},
+    {225, &CManager::m_toggleMoveClauseMode, Limit(1, kTaken)},
+    {226, &CManager::m_revertCurPosSaveMode, Limit(1, kTaken)},
+    {227, &CManager::m_toggleBreadClauseMode, Limit(1, kTaken)},
+    {228, &CManager::m_kanaAtohenMode, Limit(1, kTaken)},
+    {238, &CManager::m_incrementalExKeyMode, Limit(1, kTaken)},
+};
+const SimpleOption<CManager, unsigned short> kSessionUnsignedWords[] = {
+    {125, &CManager::m_execSubstMode, Limit(3, kRefuse)},
+};
+const SimpleOption<CManager, DWORD> kSessionDwords[] = {
+    {126, &CManager::m_useThreadMode, Limit(1, kRefuse)},
+    {154, &CManager::m_useExplainView, Limit(1, kTaken)},
+    {229, &CManager::m_autoAlphaInputMode, Limit(1, kTaken)},
+    {231, &CManager::m_kanaLockFuncDisable, Limit(1, kTaken)},
+    {833, &CManager::m_tpMenuOffMode, Limit(1, kRefuse)},
+};
+const SimpleOption<CConvertEngine, BYTE> kEngineBytes[] = {
+    {71, &CConvertEngine::InputSupportMode, Limit(1, kRefuse)},
+    {72, &CConvertEngine::AutoRecTypeRoma, Limit(7, kRefuse)},
+    {73, &CConvertEngine::AutoRecTypeKana, Limit(15, kRefuse)},
+    {98, &CConvertEngine::WideScopeTransMode, Limit(1, kRefuse)},
+    {155, &CConvertEngine::UseCorrectHistory, Limit(1, kTaken)},
+};
+const SimpleOption<CConvertEngine, short> kEngineWords[] = {
+    {100, &CConvertEngine::FukugougoTransKind, Limit(2, kRefuse)},
+    {103, &CConvertEngine::BunmyakuTransMode, Limit(1, kRefuse)},
+    {106, &CConvertEngine::SijiSyououMode, Limit(1, kRefuse)},
+    {107, &CConvertEngine::AutoAbbrevMode, Limit(1, kRefuse)},
+    {108, &CConvertEngine::AutoAbbrevFrequency, Limit(2, kRefuse)},
+    {111, &CConvertEngine::DicAbbrevMode, Limit(7, kRefuse)},
+    {133, &CConvertEngine::AddrOutputMode, Limit(2, kRefuse)},
+    {150, &CConvertEngine::AssociateConvMode, Limit(1, kRefuse)},
+    {153, &CConvertEngine::AssociateConvCheckMode, Limit(1, kRefuse)},
+    {157, &CConvertEngine::PostalCodeMode, Limit(1, kTaken)},
+    {208, &CConvertEngine::KohoAbbrevAddMode, Limit(1, kRefuse)},
+    {209, &CConvertEngine::KohoAthenAddMode, Limit(31, kRefuse)},
+    {210, &CConvertEngine::KohoKeyrvsAddMode, Limit(3, kRefuse)},
+    {216, &CConvertEngine::SpellCheckMode, Limit(1, kRefuse)},
+    {218, &CConvertEngine::FormerKanaMode, Limit(1, kRefuse)},
+};
+const SimpleOption<CConvertEngine, WORD> kEngineUnsignedWords[] = {
+    {219, &CConvertEngine::WrittenKanaFilterMode, Limit(7, kRefuse)},
+};
+const SimpleOption<CConvertEngine, DWORD> kEngineDwords[] = {
+    {104, &CConvertEngine::KomagireTransMode, Limit(1, kRefuse)},
+    {105, &CConvertEngine::KakkoTransMode, Limit(1, kRefuse)},
+    {144, &CConvertEngine::WordCommentMode, Limit(1, kRefuse)},
+    {200, &CConvertEngine::AbbrevZnhnAddConv, Limit(1, kRefuse)},
+    {201, &CConvertEngine::AbbrevZnhnAaConvUser, Limit(1, kRefuse)},
+    {202, &CConvertEngine::AbbrevAddRireki, Limit(1, kRefuse)},
+    {221, &CConvertEngine::KohoZnhnAddUser, Limit(1, kRefuse)},
+};
+// The date and substitution switches of the engine: checked through an
+// 8-bit copy, changes taken while converting.
+const SimpleOption<CConvertEngine, short> kEngineSwitches[] = {
+    {232, &CConvertEngine::DateKeywordConv, 0}, {233, &CConvertEngine::DateFormatConv, 0},
+    {234, &CConvertEngine::NowDateGuess, 0},    {235, &CConvertEngine::ZenDateKoho, 0},
+    {237, &CConvertEngine::RetypeLearn, 0},
+};
+
+// The proof-reading kind of each request; only correction of confirmed
+// text may change while converting.
+struct ProofOption {
+  unsigned short code;
+  CKouseiMode::kousei_kind kind;
+};
+const ProofOption kProofOptions[] = {
+    {81, CKouseiMode::KOUSEI_YOUREI},
+    {82, CKouseiMode::KOUSEI_MODE},
+    {84, CKouseiMode::KOUSEI_JOSI},
+    {85, CKouseiMode::KOUSEI_RANUKI},
+    {86, CKouseiMode::KOUSEI_BUNTAI},
+    {87, CKouseiMode::KOUSEI_SYUSYOKU},
+    {88, CKouseiMode::KOUSEI_UKEMI},
+    {90, CKouseiMode::KOUSEI_HITEI},
+    {92, CKouseiMode::KOUSEI_GOYOU},
+    {93, CKouseiMode::KOUSEI_SYOUHYOU},
+    {94, CKouseiMode::KOUSEI_KANA},
+    {95, CKouseiMode::KOUSEI_CHARCODE},
+    {134, CKouseiMode::KOUSEI_CHARRESTRICT},
+    {135, CKouseiMode::KOUSEI_NAMECHANGE},
+    {136, CKouseiMode::KOUSEI_HOWTO},
+    {147, CKouseiMode::KOUSEI_SAIRE},
+    {148, CKouseiMode::KOUSEI_KEIGO},
+    {152, CKouseiMode::KOUSEI_BROKEN},
+    {156, CKouseiMode::KOUSEI_KENJOUGO_KONDOU},
+    {159, CKouseiMode::KOUSEI_DOUONGO_SITEKI},
+    {213, CKouseiMode::KOUSEI_DEC_CORRECT},
+    {241, CKouseiMode::KOUSEI_ENVDEPCHAR_KIND},
+    {242, CKouseiMode::KOUSEI_ENVDEPCHAR_USER},
+    {243, CKouseiMode::KOUSEI_PRINTSTANDARD},
+    {244, CKouseiMode::KOUSEI_PRINTSTANDARD_USER},
+};
+
+// Options whose setter does more than store a value.
+struct SpecialOption {
+  unsigned short code;
+  void (CManager::*setter)(QUIBCEPACKET*, unsigned short);
+};
+const SpecialOption kSpecialOptions[] = {
+    {8, &CManager::setkutoData},
+    {14, &CManager::setkutoMode},
+    {51, &CManager::setRmRcvMode},
+    {55, &CManager::setZnhnHykExtraflg},
+    {83, &CManager::setProofCommentMarkStr},
+    {91, &CManager::setProofCommentIndxMarkStr},
+    {123, &CManager::setRomaTypeM},
+    {192, &CManager::setZnhnHykMode},
+    {193, &CManager::setZnhnHykType},
+    {194, &CManager::setZnhnHykKgoStr},
+    {195, &CManager::setZnhnHykExtraflg},
+    {211, &CManager::setKohoZnhnAddMode},
+    {212, &CManager::setKohoZnhnAddAutoMode},
+    {230, &CManager::setAutoAlphaInputList},
+    {236, &CManager::SetDateFormatList},
+    {239, &CManager::SetIncrementalMode},
+    {240, &CManager::setProofEnvDepCharMode},
+    {306, &CManager::setZORVETExecType},
+};
+
+template <typename Table>
+auto Find(const Table& table, unsigned short code) -> decltype(&table[0]) {
+  for (const auto& row : table) {
+    if (row.code == code) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 int CManager::OptionRequest(unsigned short code, QUIBCEPACKET* packet, unsigned short a) {
-  CConvertEngine* ce = m_pConvertEngine;
-  // The 16-bit routine on fields of other widths: a 32-bit field keeps its
-  // high half 0.
   auto check16 = [&](auto& field, unsigned short limit) {
     short t = static_cast<short>(field);
     setAXchkCX(a, limit, &t, packet);
     field = static_cast<std::remove_reference_t<decltype(field)>>(static_cast<WORD>(t));
   };
-  switch (code) {
-    // Settings of the session.
-    case 45: setALchkCX(a, Limit(31, kTaken), &m_spaceFnc, packet); return 1;
-    case 64: setALchkCX(a, Limit(1, kTaken), &m_preReadSw, packet); return 1;
-    case 65: setALchkCX(a, Limit(1, kRefuse), &m_kAutoSw, packet); return 1;
-    case 66: setAXchkCX(a, Limit(255, kRefuse), &m_kohoSw1, packet); return 1;
-    case 67: setALchkCX(a, Limit(1, kRefuse), &m_kohoSw2, packet); return 1;
-    case 68: setALchkCX(a, Limit(1, kTaken), &m_errMesSw, packet); return 1;
-    case 69: setALchkCX(a, Limit(1, kTaken), &m_errBeepSw, packet); return 1;
-    case 76: setAXchkCX(a, Limit(15, kRefuse), &m_autoRecType3, packet); return 1;
-    case 89: setAXchkCX(a, Limit(1, kRefuse), &m_proofCmntPos, packet); return 1;
-    case 96: setAXchkCX(a, Limit(1, kRefuse), &m_kutoutenTransMode, packet); return 1;
-    case 97: setAXchkCX(a, Limit(15, kRefuse), &m_kutoutenTransKind, packet); return 1;
-    case 101: setAXchkCX(a, Limit(1, kRefuse), &m_tenKeyInputMode, packet); return 1;
-    case 102: setALchkCX(a, Limit(1, kRefuse), &m_autoKanaLock, packet); return 1;
-    case 109: setAXchkCX(a, Limit(1, kRefuse), &m_tenKeyResultMode, packet); return 1;
-    case 113: setALchkCX(a, Limit(31, kRefuse), &m_spaceResultMode, packet); return 1;
-    case 114: setALchkCX(a, Limit(31, kRefuse), &m_koteiResultMode, packet); return 1;
-    case 119: setALchkCX(a, Limit(1, kRefuse), &m_autoKanaLockSub, packet); return 1;
-    case 120: setALchkCX(a, Limit(1, kRefuse), &m_autoKanaLockHanMode, packet); return 1;
-    case 121: setAXchkCX(a, Limit(1, kRefuse), &m_romanShiftAutoEijiMode, packet); return 1;
-    case 122: setAXchkCX(a, Limit(1, kRefuse), &m_romanEijiReadMode, packet); return 1;
-    case 124: setALchkCX(a, Limit(31, kRefuse), &m_shiftSpaceResultMode, packet); return 1;
-    case 125: check16(m_execSubstMode, Limit(3, kRefuse)); return 1;
-    case 126: check16(m_useThreadMode, Limit(1, kRefuse)); return 1;
-    case 127: setAXchkCX(a, Limit(1, kRefuse), &m_eijiSpaceFnoMode, packet); return 1;
-    case 154: check16(m_useExplainView, Limit(1, kTaken)); return 1;
-    case 224: setAXchkCX(a, Limit(1, kTaken), &m_offResultStrMode, packet); return 1;
-    case 225: setAXchkCX(a, Limit(1, kTaken), &m_toggleMoveClauseMode, packet); return 1;
-    case 226: setAXchkCX(a, Limit(1, kTaken), &m_revertCurPosSaveMode, packet); return 1;
-    case 227: setAXchkCX(a, Limit(1, kTaken), &m_toggleBreadClauseMode, packet); return 1;
-    case 228: setAXchkCX(a, Limit(1, kTaken), &m_kanaAtohenMode, packet); return 1;
-    case 229: check16(m_autoAlphaInputMode, Limit(1, kTaken)); return 1;
-    case 231: check16(m_kanaLockFuncDisable, Limit(1, kTaken)); return 1;
-    case 238: setAXchkCX(a, Limit(1, kTaken), &m_incrementalExKeyMode, packet); return 1;
-    case 833: check16(m_tpMenuOffMode, Limit(1, kRefuse)); return 1;
-    // Settings with more to do than a store.
-    case 8: setkutoData(packet, a); return 1;
-    case 14: setkutoMode(packet, a); return 1;
-    case 51: setRmRcvMode(packet, a); return 1;
-    case 83: setProofCommentMarkStr(packet, a); return 1;
-    case 91: setProofCommentIndxMarkStr(packet, a); return 1;
-    case 123: setRomaTypeM(packet, a); return 1;
-    case 192: setZnhnHykMode(packet, a); return 1;
-    case 193: setZnhnHykType(packet, a); return 1;
-    case 194: setZnhnHykKgoStr(packet, a); return 1;
-    case 55:
-    case 195: setZnhnHykExtraflg(packet, a); return 1;
-    case 211: setKohoZnhnAddMode(packet, a); return 1;
-    case 212: setKohoZnhnAddAutoMode(packet, a); return 1;
-    case 230: setAutoAlphaInputList(packet, a); return 1;
-    case 236: SetDateFormatList(packet, a); return 1;
-    case 239: SetIncrementalMode(packet, a); return 1;
-    case 240: setProofEnvDepCharMode(packet, a); return 1;
-    case 306: setZORVETExecType(packet, a); return 1;
-    // Proof-reading kinds.
-    case 81: setProofKind(CKouseiMode::KOUSEI_YOUREI, packet, a, false); return 1;
-    case 82: setProofKind(CKouseiMode::KOUSEI_MODE, packet, a, false); return 1;
-    case 84: setProofKind(CKouseiMode::KOUSEI_JOSI, packet, a, false); return 1;
-    case 85: setProofKind(CKouseiMode::KOUSEI_RANUKI, packet, a, false); return 1;
-    case 86: setProofKind(CKouseiMode::KOUSEI_BUNTAI, packet, a, false); return 1;
-    case 87: setProofKind(CKouseiMode::KOUSEI_SYUSYOKU, packet, a, false); return 1;
-    case 88: setProofKind(CKouseiMode::KOUSEI_UKEMI, packet, a, false); return 1;
-    case 90: setProofKind(CKouseiMode::KOUSEI_HITEI, packet, a, false); return 1;
-    case 92: setProofKind(CKouseiMode::KOUSEI_GOYOU, packet, a, false); return 1;
-    case 93: setProofKind(CKouseiMode::KOUSEI_SYOUHYOU, packet, a, false); return 1;
-    case 94: setProofKind(CKouseiMode::KOUSEI_KANA, packet, a, false); return 1;
-    case 95: setProofKind(CKouseiMode::KOUSEI_CHARCODE, packet, a, false); return 1;
-    case 134: setProofKind(CKouseiMode::KOUSEI_CHARRESTRICT, packet, a, false); return 1;
-    case 135: setProofKind(CKouseiMode::KOUSEI_NAMECHANGE, packet, a, false); return 1;
-    case 136: setProofKind(CKouseiMode::KOUSEI_HOWTO, packet, a, false); return 1;
-    case 147: setProofKind(CKouseiMode::KOUSEI_SAIRE, packet, a, false); return 1;
-    case 148: setProofKind(CKouseiMode::KOUSEI_KEIGO, packet, a, false); return 1;
-    case 152: setProofKind(CKouseiMode::KOUSEI_BROKEN, packet, a, false); return 1;
-    case 156: setProofKind(CKouseiMode::KOUSEI_KENJOUGO_KONDOU, packet, a, false); return 1;
-    case 159: setProofKind(CKouseiMode::KOUSEI_DOUONGO_SITEKI, packet, a, false); return 1;
-    case 213: setProofKind(CKouseiMode::KOUSEI_DEC_CORRECT, packet, a, true); return 1;
-    case 241: setProofKind(CKouseiMode::KOUSEI_ENVDEPCHAR_KIND, packet, a, false); return 1;
-    case 242: setProofKind(CKouseiMode::KOUSEI_ENVDEPCHAR_USER, packet, a, false); return 1;
-    case 243: setProofKind(CKouseiMode::KOUSEI_PRINTSTANDARD, packet, a, false); return 1;
-    case 244: setProofKind(CKouseiMode::KOUSEI_PRINTSTANDARD_USER, packet, a, false); return 1;
-    default:
-      break;
+  if (auto* o = Find(kSessionBytes, code)) {
+    setALchkCX(a, o->limit, &(this->*o->field), packet);
+    return 1;
+  }
+  if (auto* o = Find(kSessionWords, code)) {
+    setAXchkCX(a, o->limit, &(this->*o->field), packet);
+    return 1;
+  }
+  if (auto* o = Find(kSessionUnsignedWords, code)) {
+    check16(this->*o->field, o->limit);
+    return 1;
+  }
+  if (auto* o = Find(kSessionDwords, code)) {
+    check16(this->*o->field, o->limit);
+    return 1;
+  }
+  if (auto* o = Find(kProofOptions, code)) {
+    setProofKind(o->kind, packet, a, o->kind == CKouseiMode::KOUSEI_DEC_CORRECT);
+    return 1;
+  }
+  if (auto* o = Find(kSpecialOptions, code)) {
+    (this->*o->setter)(packet, a);
+    return 1;
   }
   // Settings kept in the engine state: without one they answer 0.
-  if (ce == nullptr) {
-    switch (code) {
-      case 71: case 72: case 73: case 98: case 100: case 103: case 104: case 105: case 106:
-      case 107: case 108: case 111: case 133: case 144: case 150: case 153: case 155: case 157:
-      case 200: case 201: case 202: case 208: case 209: case 210: case 216: case 218: case 219:
-      case 221: case 232: case 233: case 234: case 235: case 237:
-        return 1;
-      default:
-        return 0;
-    }
+  CConvertEngine* ce = m_pConvertEngine;
+  if (auto* o = Find(kEngineBytes, code)) {
+    if (ce != nullptr) setALchkCX(a, o->limit, &(ce->*o->field), packet);
+    return 1;
   }
-  switch (code) {
-    case 71: setALchkCX(a, Limit(1, kRefuse), &ce->InputSupportMode, packet); return 1;
-    case 72: setALchkCX(a, Limit(7, kRefuse), &ce->AutoRecTypeRoma, packet); return 1;
-    case 73: setALchkCX(a, Limit(15, kRefuse), &ce->AutoRecTypeKana, packet); return 1;
-    case 98: setALchkCX(a, Limit(1, kRefuse), &ce->WideScopeTransMode, packet); return 1;
-    case 100: setAXchkCX(a, Limit(2, kRefuse), &ce->FukugougoTransKind, packet); return 1;
-    case 103: setAXchkCX(a, Limit(1, kRefuse), &ce->BunmyakuTransMode, packet); return 1;
-    case 104: check16(ce->KomagireTransMode, Limit(1, kRefuse)); return 1;
-    case 105: check16(ce->KakkoTransMode, Limit(1, kRefuse)); return 1;
-    case 106: setAXchkCX(a, Limit(1, kRefuse), &ce->SijiSyououMode, packet); return 1;
-    case 107: setAXchkCX(a, Limit(1, kRefuse), &ce->AutoAbbrevMode, packet); return 1;
-    case 108: setAXchkCX(a, Limit(2, kRefuse), &ce->AutoAbbrevFrequency, packet); return 1;
-    case 111: setAXchkCX(a, Limit(7, kRefuse), &ce->DicAbbrevMode, packet); return 1;
-    case 133: setAXchkCX(a, Limit(2, kRefuse), &ce->AddrOutputMode, packet); return 1;
-    case 144: check16(ce->WordCommentMode, Limit(1, kRefuse)); return 1;
-    case 150: setAXchkCX(a, Limit(1, kRefuse), &ce->AssociateConvMode, packet); return 1;
-    case 153: setAXchkCX(a, Limit(1, kRefuse), &ce->AssociateConvCheckMode, packet); return 1;
-    case 155: setALchkCX(a, Limit(1, kTaken), &ce->UseCorrectHistory, packet); return 1;
-    case 157: setAXchkCX(a, Limit(1, kTaken), &ce->PostalCodeMode, packet); return 1;
-    case 200: check16(ce->AbbrevZnhnAddConv, Limit(1, kRefuse)); return 1;
-    case 201: check16(ce->AbbrevZnhnAaConvUser, Limit(1, kRefuse)); return 1;
-    case 202: check16(ce->AbbrevAddRireki, Limit(1, kRefuse)); return 1;
-    case 208: setAXchkCX(a, Limit(1, kRefuse), &ce->KohoAbbrevAddMode, packet); return 1;
-    case 209: setAXchkCX(a, Limit(31, kRefuse), &ce->KohoAthenAddMode, packet); return 1;
-    case 210: setAXchkCX(a, Limit(3, kRefuse), &ce->KohoKeyrvsAddMode, packet); return 1;
-    case 216: setAXchkCX(a, Limit(1, kRefuse), &ce->SpellCheckMode, packet); return 1;
-    case 218: setAXchkCX(a, Limit(1, kRefuse), &ce->FormerKanaMode, packet); return 1;
-    case 219: check16(ce->WrittenKanaFilterMode, Limit(7, kRefuse)); return 1;
-    case 221: check16(ce->KohoZnhnAddUser, Limit(1, kRefuse)); return 1;
-    case 232: setEngineSwitch(&ce->DateKeywordConv, packet, a, false); return 1;
-    case 233: setEngineSwitch(&ce->DateFormatConv, packet, a, false); return 1;
-    case 234: setEngineSwitch(&ce->NowDateGuess, packet, a, false); return 1;
-    case 235: setEngineSwitch(&ce->ZenDateKoho, packet, a, false); return 1;
-    case 237:
-      setEngineSwitch(&ce->RetypeLearn, packet, a, false);
-      if (ce->RetypeLearn == 0) SubstLearn_StopRecordCorrection();
-      return 1;
-    default:
-      return 0;
+  if (auto* o = Find(kEngineWords, code)) {
+    if (ce != nullptr) setAXchkCX(a, o->limit, &(ce->*o->field), packet);
+    return 1;
   }
+  if (auto* o = Find(kEngineUnsignedWords, code)) {
+    if (ce != nullptr) check16(ce->*o->field, o->limit);
+    return 1;
+  }
+  if (auto* o = Find(kEngineDwords, code)) {
+    if (ce != nullptr) check16(ce->*o->field, o->limit);
+    return 1;
+  }
+  if (auto* o = Find(kEngineSwitches, code)) {
+    if (ce == nullptr) return 1;
+    setEngineSwitch(&(ce->*o->field), packet, a, false);
+    if (code == 237 && ce->RetypeLearn == 0) SubstLearn_StopRecordCorrection();
+    return 1;
+  }
+  return 0;
 }
 
 void CManager::setEngineSwitch(short* field, QUIBCEPACKET* packet, unsigned short a, bool exact) {

@@ -45,12 +45,10 @@ QUIB_EXPORT void SetWinRegFuncTbl(tagWINREG_FUNCTBL* table) { g_pWinRegFuncTbl =
 
 QUIB_EXPORT int SizeOfFKEYASSIGNDATA() { return static_cast<int>(BuiltInSize("FKEYASSIGNDATA")); }
 
-QUIB_EXPORT int SizeOfVFKEYASSIGNDATA() {
-  return static_cast<int>(BuiltInSize("VFKEYASSIGNDATA"));
-}
+QUIB_EXPORT int SizeOfVFKEYASSIGNDATA() { return static_cast<int>(BuiltInSize("VFKEYASSIGNDATA")); }
 
-QUIB_EXPORT void* CreateSession(QUIBOPENPARM* parm, DesktopData* desktop, char* path,
-                                NSIO_MNG* io, NSIO_FLAG flag) {
+QUIB_EXPORT void* CreateSession(QUIBOPENPARM* parm, DesktopData* desktop, char* path, NSIO_MNG* io,
+                                NSIO_FLAG flag) {
   if (parm == nullptr) return nullptr;
   try {
     // The sessions of a desktop share its common engine settings and its
@@ -153,8 +151,7 @@ QUIB_EXPORT int SetBywayCandidate_CursorPos(void* handle, int index) {
 QUIB_EXPORT int GetBywayCandidate_StrAndType(void* handle, int index, WCHAR** text, int* type) {
   try {
     const CBywayCandidateMgr* list = BywayList(handle);
-    const CBywayCandidateStr* entry =
-        list != nullptr ? list->GetBywayCandidateStr(index) : nullptr;
+    const CBywayCandidateStr* entry = list != nullptr ? list->GetBywayCandidateStr(index) : nullptr;
     if (entry == nullptr || text == nullptr || type == nullptr) return 0;
     *text = HostCopy(entry->m_pText);
     *type = static_cast<int>(entry->m_dwType);
@@ -167,8 +164,7 @@ QUIB_EXPORT int GetBywayCandidate_StrAndType(void* handle, int index, WCHAR** te
 QUIB_EXPORT int GetBywayCandidate_CommentStr(void* handle, int index, WCHAR** comment) {
   try {
     const CBywayCandidateMgr* list = BywayList(handle);
-    const CBywayCandidateStr* entry =
-        list != nullptr ? list->GetBywayCandidateStr(index) : nullptr;
+    const CBywayCandidateStr* entry = list != nullptr ? list->GetBywayCandidateStr(index) : nullptr;
     if (entry == nullptr || comment == nullptr) return 0;
     if (entry->m_pComment != nullptr) *comment = HostCopy(entry->m_pComment);
     return 1;
@@ -182,7 +178,9 @@ QUIB_EXPORT int IsInTypeBywayCandidate(void* handle, int mask) {
   return list != nullptr ? list->IsInType(static_cast<DWORD>(mask)) : 0;
 }
 
-QUIB_EXPORT int IsInTypeBywayCandidate_None(void* handle) { return IsInTypeBywayCandidate(handle, 0); }
+QUIB_EXPORT int IsInTypeBywayCandidate_None(void* handle) {
+  return IsInTypeBywayCandidate(handle, 0);
+}
 QUIB_EXPORT int IsInTypeBywayCandidate_Normal(void* handle) {
   return IsInTypeBywayCandidate(handle, BYWAY_NORMAL);
 }

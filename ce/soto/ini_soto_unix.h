@@ -17,10 +17,13 @@
 #ifndef QUIB_CE_SOTO_INI_SOTO_UNIX_H
 #define QUIB_CE_SOTO_INI_SOTO_UNIX_H
 
+#include "platform/core/dec_data.h"
 #include "platform/core/shared_data.h"
 #include "platform/nsio.h"
+#include "platform/quib_export.h"
 
 class CDecisionStock;
+struct _tagQUIBCEPACKET;
 
 // The history record of a desktop: its two committed-string stores, each
 // null when it could not be set up.
@@ -42,5 +45,28 @@ struct DesktopData {
   DesktopHistory* pHistory;
   DesktopFolder* pFolder;
 };
+
+// A new desktop on a user folder (null: no files), or null. `mode` is the
+// history-save mode: 0 nothing recorded, 1 kept in memory, 2 the learning
+// history saved, 3 both histories saved.
+QUIB_EXPORT DesktopData* OpenDesktop(const char* folder, NSIO_MNG* io, int mode);
+// Saves the histories to the user folder and frees the desktop; 1, or 0
+// for null. Its sessions must be destroyed first.
+QUIB_EXPORT int CloseDesktop(DesktopData* desktop);
+// A linear copy of a history block (released by the caller with free), or
+// null.
+QUIB_EXPORT tag_DecData* GetHistory(DesktopData* desktop);
+QUIB_EXPORT tag_DecData* GetGakuHistory(DesktopData* desktop);
+// Record the committed string of a packet, or a text without reading; the
+// context tags the input context of the host.
+QUIB_EXPORT void StoreHistory(DesktopData* desktop, void* context, _tagQUIBCEPACKET* packet);
+QUIB_EXPORT void StoreHistoryWithoutYomi(DesktopData* desktop, void* context, const WCHAR* text,
+                                         int length);
+QUIB_EXPORT void StoreGakuHistory(DesktopData* desktop, void* context, _tagQUIBCEPACKET* packet);
+// The next learning-history record starts a new context.
+QUIB_EXPORT void ResetGakuHistory(DesktopData* desktop);
+QUIB_EXPORT void ClearHistory(DesktopData* desktop);
+// 1, or 0 when the desktop or its shared block is missing.
+QUIB_EXPORT int SetHistorySaveMode(DesktopData* desktop, int mode);
 
 #endif  // QUIB_CE_SOTO_INI_SOTO_UNIX_H

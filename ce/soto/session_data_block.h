@@ -21,8 +21,8 @@
 enum {
   SESSION_DATA_SIZE = 37924,
   SESSION_VFKEY_SIZE = 322,
-  SESSION_MODE_STATES = 13,  // mode-state numbers 0 to 12
-  SESSION_FKEYS = 15,        // F1 to F15
+  SESSION_MODE_STATES = 13,               // mode-state numbers 0 to 12
+  SESSION_FKEYS = 15,                     // F1 to F15
   SESSION_FKEY_INFO = 4 * SESSION_FKEYS,  // plain, shift, control, control and shift
   SESSION_TUDURI = 48,
   SESSION_KEYTOP_COMMON = 30,
@@ -43,28 +43,28 @@ typedef struct tagKEYTOPDATA {
 static_assert(sizeof(KEYTOPDATA) == 4, "a key-top entry is four bytes");
 
 typedef struct tag_SessionDataBlock {
-  WORD wShareCount;                          // 0: sessions sharing a mapped block
+  WORD wShareCount;  // 0: sessions sharing a mapped block
   // 2: assignment groups; the end of the last group (offset 64) is the
   // number of rows in use.
   FKEYINDEX FKeyIndex[FKEY_INDEX_COUNT];
   FKEYASSIGNDATA FKeyAssign[FKEY_ASSIGN_MAX];   // 66: assignment rows
   FKEYASSIGNDATA VFKeyAssign[FKEY_ASSIGN_MAX];  // 8066: the rows turned for vertical writing
-  BYTE VKeyAssignData[SESSION_VFKEY_SIZE];   // 16066: keys searched in every state
-  DWORD FKeyState[FKEY_FUNC_COUNT];          // 16388: state masks per function number
+  BYTE VKeyAssignData[SESSION_VFKEY_SIZE];      // 16066: keys searched in every state
+  DWORD FKeyState[FKEY_FUNC_COUNT];             // 16388: state masks per function number
   WORD FKeyInfo[SESSION_MODE_STATES][SESSION_FKEY_INFO];  // 17412: F-key numbers per state
-  WORD Tuduri[SESSION_TUDURI];               // 18972: accented capitals
-  BYTE Reserved19068[2];                     // 19068
-  KEYTOPDATA KeyTopCommon[SESSION_KEYTOP_COMMON];  // 19070: keys of every keyboard
-  KEYTOPDATA KeyTopBoard[SESSION_KEYTOP_BOARD];    // 19190: keys of the keyboard type
-  BYTE Reserved19294[2];                     // 19294
-  tag_RomaKanaInfo RomaKana;                 // 19296: romaji-kana rules
-  BYTE byKutoKind;                           // 28488: punctuation kind of the session
-  BYTE Reserved28489[139];                   // 28489
-  DWORD dwRomaTypeM;                         // 28628: M-style keyboard layout flag
-  S_VARAZ_COMMONDATA CommonData;             // 28632: copy of the common engine settings
-  BYTE NaviData[SESSION_NAVI_SIZE];          // 29712: navigation data
+  WORD Tuduri[SESSION_TUDURI];                            // 18972: accented capitals
+  BYTE Reserved19068[2];                                  // 19068
+  KEYTOPDATA KeyTopCommon[SESSION_KEYTOP_COMMON];         // 19070: keys of every keyboard
+  KEYTOPDATA KeyTopBoard[SESSION_KEYTOP_BOARD];           // 19190: keys of the keyboard type
+  BYTE Reserved19294[2];                                  // 19294
+  tag_RomaKanaInfo RomaKana;                              // 19296: romaji-kana rules
+  BYTE byKutoKind;                                        // 28488: punctuation kind of the session
+  BYTE Reserved28489[139];                                // 28489
+  DWORD dwRomaTypeM;                                      // 28628: M-style keyboard layout flag
+  S_VARAZ_COMMONDATA CommonData;              // 28632: copy of the common engine settings
+  BYTE NaviData[SESSION_NAVI_SIZE];           // 29712: navigation data
   BYTE CorrectHistory[SESSION_CORRECT_SIZE];  // 33824: correction-history ring
-  DWORD dwCorrectValid;                      // 37920: the ring is valid
+  DWORD dwCorrectValid;                       // 37920: the ring is valid
 } SESSION_DATA_BLOCK;
 
 // The number of assignment rows in use.
@@ -90,6 +90,7 @@ static_assert(offsetof(SESSION_DATA_BLOCK, CommonData) == 28632, "session data b
 static_assert(offsetof(SESSION_DATA_BLOCK, NaviData) == 29712, "session data block layout");
 static_assert(offsetof(SESSION_DATA_BLOCK, CorrectHistory) == 33824, "session data block layout");
 static_assert(offsetof(SESSION_DATA_BLOCK, dwCorrectValid) == 37920, "session data block layout");
-static_assert(sizeof(SESSION_DATA_BLOCK) == SESSION_DATA_SIZE, "session data block is 37,924 bytes");
+static_assert(sizeof(SESSION_DATA_BLOCK) == SESSION_DATA_SIZE,
+              "session data block is 37,924 bytes");
 
 #endif  // QUIB_CE_SOTO_SESSION_DATA_BLOCK_H

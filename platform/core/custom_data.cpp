@@ -64,7 +64,8 @@ int DecodeRomajiCustomData(const char* text, tag_RomaKanaInfo* table) {
     pool = DWORD{last.wOffset} + last.byRomaLen + last.byKanaLen;
   }
   if (pool > kRKPoolUnits) return 0;
-  for (DWORD i = 0; i < pool; ++i) decoded->wcText[i] = static_cast<WCHAR>(GetNextIntFromHexStr(&p, 4));
+  for (DWORD i = 0; i < pool; ++i)
+    decoded->wcText[i] = static_cast<WCHAR>(GetNextIntFromHexStr(&p, 4));
   *table = *decoded;
   return static_cast<int>(n);
 }
