@@ -1,7 +1,7 @@
 // Runs the built `quib` program the way a user does.
 #include <gtest/gtest.h>
-
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -79,8 +79,8 @@ TEST(QuibCommand, CommandLineAnswers) {
       {"unknown verb", "frobnicate", 2, "unknown verb frobnicate"},
       {"unknown option", "--frob host-check", 2, "unknown option --frob"},
       {"--config without a file", "--config", 2, "--config needs a file name"},
-      {"missing configuration file", "--config " + Quoted(dir.File("none.conf")) + " host-check",
-       1, dir.File("none.conf")},
+      {"missing configuration file", "--config " + Quoted(dir.File("none.conf")) + " host-check", 1,
+       dir.File("none.conf")},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -96,6 +96,36 @@ TEST(QuibCommand, ConfigComesFromTheEnvironmentWhenNotGiven) {
   std::string out;
   EXPECT_EQ(1, RunQuib("host-check", &out, "QUIB_CONFIG=" + Quoted(config))) << out;
   EXPECT_NE(std::string::npos, out.find("/from/the/environment/")) << out;
+}
+
+TEST(QuibCommand, SessionCheckMakesThePrivateUserFolderAndASession) {
+  TempDir dir;
+  const std::string users = dir.File("data/quibx3/users");
+  const std::string config = dir.File("quib.conf");
+  WriteText(config, std::string("[ModulePath]\nServerModules = ") + QUIB_TEST_LIB_DIR +
+                        "/\nUsersDir = " + users + "/\n");
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(config) + " session-check", &out)) << out;
+  for (const std::string& line :
+       {"desktop: opened on " + users + "\n", std::string("session: created"),
+        std::string("input characters up to 100"), std::string("session: destroyed (1)\n"),
+        std::string("desktop: closed (1)\n"), std::string("session-check: ok\n")}) {
+    EXPECT_NE(std::string::npos, out.find(line)) << line << " in:\n" << out;
+  }
+  struct stat st;
+  for (const std::string& folder : {dir.File("data"), dir.File("data/quibx3"), users}) {
+    ASSERT_EQ(0, stat(folder.c_str(), &st)) << folder;
+    EXPECT_EQ(0700u, st.st_mode & 0777u) << folder;
+  }
+}
+
+TEST(QuibCommand, SessionCheckNeedsAUserFolder) {
+  TempDir dir;
+  const std::string config = dir.File("quib.conf");
+  WriteText(config, std::string("[ModulePath]\nServerModules = ") + QUIB_TEST_LIB_DIR + "/\n");
+  std::string out;
+  EXPECT_EQ(1, RunQuib("--config " + Quoted(config) + " session-check", &out));
+  EXPECT_NE(std::string::npos, out.find("no ModulePath/UsersDir")) << out;
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// The derived key tables of the session data block and request 178, which
+// exchanges its customisable parts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "ce/soto/cmanager.h"
+#include "ce/soto/if.h"
+#include "support/hosted_test.h"
+
+namespace {
+
+constexpr WORD kUp = 0x0165, kLeft = 0x0166, kRight = 0x0167, kDown = 0x0168;
+constexpr WORD kShift = 0x0400, kControl = 0x1000;
+
+class CustomDataTest : public quibtest::HostedTest {
+ protected:
+  void SetUp() override {
+    QUIBOPENPARM parm;
+    std::memset(&parm, 0xFF, sizeof parm);
+    parm.dwSharedMap = 0;
+    session_ = static_cast<CManager*>(QUIBopen(&parm, nullptr, mng(), 0));
+    ASSERT_NE(nullptr, session_);
+  }
+  void TearDown() override { QUIBclose(session_); }
+
+  // Request 178 on a fresh packet: the argument word, the selector, two
+  // count words and the pointers.
+  WORD Custom(WORD argument, WORD selector, std::vector<WORD> words, std::vector<void*> ptrs) {
+    QUIBCEPACKET packet = {};
+    packet.wArg[0] = argument;
+    packet.wArg[1] = selector;
+    for (size_t i = 0; i < words.size(); ++i) packet.wArg[2 + i] = words[i];
+    for (size_t i = 0; i < ptrs.size(); ++i) packet.pArg[i] = ptrs[i];
+    EXPECT_EQ(1, QUIBcmmu(178, session_, &packet));
+    return packet.wArg[0];
+  }
+
+  CManager* session_ = nullptr;
+};
+
+TEST_F(CustomDataTest, AssignmentRowsGoInAndOutAndTurnForVerticalWriting) {
+  FKEYINDEX index[16];
+  for (FKEYINDEX& g : index) g = {0xFFFF, 0xFFFF};
+  index[0] = {0, 3};
+  index[15] = {0, 3};  // the last group's end counts the rows in use
+  FKEYASSIGNDATA rows[3] = {
+      {{kUp, static_cast<WORD>(kLeft | kShift), kRight, 0xFFFF}, 2},  // a vertical number
+      {{kDown, static_cast<WORD>(kUp | kControl), 0xFFFF, 0xFFFF}, 27},
+      {{kUp, kDown, 0xFFFF, 0xFFFF}, 100},  // not turned
+  };
+  EXPECT_EQ(0, Custom(0, 0, {16, 3}, {index, rows}));
+  const SESSION_DATA_BLOCK* b = session_->m_pMapData;
+  EXPECT_EQ(0, std::memcmp(b->FKeyAssign, rows, sizeof rows));
+  EXPECT_EQ(3, FKeyAssignCount(b));
+  const FKEYASSIGNDATA expected[3] = {
+      {{kRight, static_cast<WORD>(kUp | kShift), kDown, 0xFFFF}, 2},
+      {{kLeft, static_cast<WORD>(kRight | kControl), 0xFFFF, 0xFFFF}, 27},
+      {{kUp, kDown, 0xFFFF, 0xFFFF}, 100},
+  };
+  for (int r = 0; r < 3; ++r) {
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(expected[r].wKey[k], b->VFKeyAssign[r].wKey[k]) << "row " << r << " key " << k;
+    }
+  }
+
+  FKEYINDEX indexOut[16] = {};
+  FKEYASSIGNDATA rowsOut[3] = {};
+  EXPECT_EQ(0, Custom(0x8000, 0, {16, 3}, {indexOut, rowsOut}));
+  EXPECT_EQ(0, std::memcmp(indexOut, index, sizeof index));
+  EXPECT_EQ(0, std::memcmp(rowsOut, rows, sizeof rows));
+}
+
+TEST_F(CustomDataTest, CountsBeyondTheTablesAreCut) {
+  // Counts of 17 entries and 801 rows read 16 and 800: exactly the table.
+  std::vector<FKEYINDEX> index(17, FKEYINDEX{0xFFFF, 0xFFFF});
+  index[15] = {0, 0x7FFF};  // more rows in use than the table holds
+  std::vector<FKEYASSIGNDATA> rows(801, FKEYASSIGNDATA{{kUp, 0xFFFF, 0xFFFF, 0xFFFF}, 2});
+  EXPECT_EQ(0, Custom(0, 0, {17, 801}, {index.data(), rows.data()}));
+  EXPECT_EQ(kRight, session_->m_pMapData->VFKeyAssign[799].wKey[0]);
+}
+
+TEST_F(CustomDataTest, FunctionKeyInformationIsAddressedByRequest1159) {
+  QUIBCEPACKET packet = {};
+  packet.wArg[0] = 77;
+  ASSERT_EQ(1, QUIBcmmu(1159, session_, &packet));
+  EXPECT_EQ(session_->m_pMapData->FKeyInfo, packet.pArg[0]);
+  EXPECT_EQ(0, packet.wArg[0]);
+  EXPECT_EQ(17412, reinterpret_cast<BYTE*>(packet.pArg[0]) -
+                       reinterpret_cast<BYTE*>(session_->m_pMapData));
+}
+
+TEST_F(CustomDataTest, RomajiRulesGoOutAndComeBack) {
+  DWORD count = 0, flags = 0;
+  std::vector<DWORD> buckets(96);
+  std::vector<tag_RomaKanaRule> rules(kRKMaxRules);
+  std::vector<WCHAR> pool(kRKPoolUnits);
+  // Words 262, 264 and 266 give the room of the buckets, rules and pool.
+  const WORD n = Custom(0x8000, 2, {0, 96, 550, 3300},
+                        {&count, &flags, buckets.data(), rules.data(), pool.data()});
+  const tag_RomaKanaInfo& area = session_->m_pMapData->RomaKana;
+  ASSERT_EQ(area.dwNumber, n);
+  EXPECT_EQ(n, count);
+  EXPECT_EQ(area.dwFlags, flags);
+  EXPECT_EQ(0, std::memcmp(rules.data(), area.Rule, n * sizeof(tag_RomaKanaRule)));
+  EXPECT_EQ(0, std::memcmp(buckets.data(), area.dwIndex, sizeof area.dwIndex));
+  EXPECT_EQ(0xFFFF, Custom(0x8000, 2, {0, 96, 550, 1}, {&count, &flags, buckets.data(),
+                                                         rules.data(), pool.data()}))
+      << "a pool buffer too small is refused";
+
+  // Two rules of our own: "ka" -> ｶ, "ki" -> ｷ.
+  const WCHAR text[] = {u'k', u'a', 0xFF76, u'k', u'i', 0xFF77};
+  std::vector<DWORD> b(96, 0);
+  b['k' - 0x20] = 0 << 16 | 2;
+  tag_RomaKanaRule two[2] = {{0, 2, 1}, {3, 2, 1}};
+  DWORD newCount = 2, newFlags = kRKFlagCaseless;
+  EXPECT_EQ(2, Custom(0, 2, {}, {&newCount, &newFlags, b.data(), two, const_cast<WCHAR*>(text)}));
+  // The punctuation rules of the session's kind are put back beside them.
+  EXPECT_LT(2u, session_->m_pMapData->RomaKana.dwNumber);
+  EXPECT_EQ(0xFFFF, Custom(0, 3, {}, {})) << "an unknown selector";
+}
+
+}  // namespace

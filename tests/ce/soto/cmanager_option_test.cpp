@@ -1,0 +1,166 @@
+// The option-request contract: queries, accepted changes answering the
+// previous value, refusals, and the setters that do more than store.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "ce/convert_engine.h"
+#include "ce/soto/cmanager.h"
+#include "ce/soto/if.h"
+#include "support/hosted_test.h"
+
+namespace {
+
+constexpr WORD kQuery = 0xFFFF;
+constexpr WORD kRefused = 0xFFFF;
+
+class OptionTest : public quibtest::HostedTest {
+ protected:
+  void SetUp() override {
+    QUIBOPENPARM parm;
+    std::memset(&parm, 0xFF, sizeof parm);
+    parm.dwSharedMap = 0;
+    session_ = static_cast<CManager*>(QUIBopen(&parm, nullptr, mng(), 0));
+    ASSERT_NE(nullptr, session_);
+  }
+  void TearDown() override { QUIBclose(session_); }
+
+  WORD Request(WORD code, WORD argument, WORD selector = 0, void* pointer = nullptr) {
+    QUIBCEPACKET packet = {};
+    packet.wArg[0] = argument;
+    packet.wArg[1] = selector;
+    packet.pArg[0] = pointer;
+    EXPECT_EQ(1, QUIBcmmu(code, session_, &packet));
+    return packet.wArg[0];
+  }
+
+  CManager* session_ = nullptr;
+};
+
+TEST_F(OptionTest, SettersAnswerByTheContract) {
+  const struct {
+    const char* what;
+    WORD code;
+    WORD argument;
+    WORD answer;
+    WORD after;  // the query's answer afterwards
+  } cases[] = {
+      {"query of the space key", 45, kQuery, 15, 15},
+      {"8-bit check takes the low byte", 45, 0x0105, 15, 5},
+      {"16-bit check compares the whole word", 97, 0x0105, kRefused, 13},
+      {"out of range", 68, 2, kRefused, 1},
+      {"accepted change answers the previous value", 68, 0, 1, 0},
+      {"engine switch", 71, 0, 1, 0},
+      {"32-bit field through the 16-bit check", 105, 0, 1, 0},
+      {"execute substitution", 125, 3, 0, 3},
+      {"proof kind: particles, modes 0 to 15", 84, 15, 15, 15},
+      {"proof kind out of range", 85, 3, kRefused, 1},
+      {"reserved code", 53, 7, kRefused, kRefused},
+      {"code without a handler keeps its argument", 3, 1234, 1234, kQuery},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.answer, Request(c.code, c.argument)) << c.what;
+    EXPECT_EQ(c.after, Request(c.code, kQuery)) << c.what << " (query afterwards)";
+  }
+}
+
+TEST_F(OptionTest, ChangesWhileConvertingAreRefusedOnlyWhereMarked) {
+  session_->m_inputState = 2;  // converting
+  EXPECT_EQ(kRefused, Request(97, 5)) << "marked: refused";
+  EXPECT_EQ(13, Request(97, kQuery)) << "a query still answers";
+  EXPECT_EQ(15, Request(45, 4)) << "not marked: taken";
+  EXPECT_EQ(kRefused, Request(84, 3)) << "a proof kind is refused";
+  EXPECT_EQ(1, Request(213, 0)) << "but correction of confirmed text is taken";
+  session_->m_inputState = 0;
+}
+
+TEST_F(OptionTest, PunctuationSwitchInvertsThePunctuationInForce) {
+  EXPECT_EQ(15, Request(8, kQuery));
+  EXPECT_EQ(15, Request(8, 9));
+  EXPECT_EQ(9, Request(8, kQuery));
+  EXPECT_EQ(1, Request(14, 0)) << "the switch answers its previous value";
+  EXPECT_EQ(1, Request(14, kQuery)) << "and stays on";
+  EXPECT_EQ(6, Request(8, kQuery)) << "the four bits in force are inverted";
+  EXPECT_EQ(kRefused, Request(8, 16));
+  EXPECT_NE(0, session_->m_changeBits & 0x0100);
+}
+
+TEST_F(OptionTest, EnvironmentDependentCharactersUseTheirOwnValues) {
+  CKouseiMode* modes = session_->m_pConvertEngine->KouseiMode;
+  EXPECT_EQ(3, Request(240, kQuery)) << "the default mode 8";
+  EXPECT_EQ(3, Request(240, 0));
+  EXPECT_EQ(1, modes->GetOrgMode(CKouseiMode::KOUSEI_ENVDEPCHAR));
+  EXPECT_EQ(0, Request(240, 3));
+  EXPECT_EQ(8, modes->GetOrgMode(CKouseiMode::KOUSEI_ENVDEPCHAR));
+  EXPECT_EQ(kRefused, Request(240, 5));
+  EXPECT_EQ(8, modes->GetOrgMode(CKouseiMode::KOUSEI_ENVDEPCHAR));
+}
+
+TEST_F(OptionTest, CommentMarksAreAtMostSevenCharacters) {
+  WCHAR mark[16] = u"<<";
+  EXPECT_EQ(0, Request(83, 0, 1, mark));
+  WCHAR out[16] = {};
+  Request(83, kQuery, 1, out);
+  EXPECT_EQ(std::u16string(u"<<"), std::u16string(out));
+  WCHAR tooLong[16] = u"12345678";
+  EXPECT_EQ(0, Request(83, 0, 1, tooLong)) << "a longer mark is ignored without a refusal";
+  Request(83, kQuery, 1, out);
+  EXPECT_EQ(std::u16string(u"<<"), std::u16string(out));
+  EXPECT_EQ(kRefused, Request(83, 0, 2, mark)) << "only two marks";
+  Request(91, kQuery, 0, out);
+  EXPECT_EQ(std::u16string(u"※"), std::u16string(out));
+}
+
+TEST_F(OptionTest, SymbolTextsRebuildTheUnclaimedSymbols) {
+  CConvertEngine* ce = session_->m_pConvertEngine;
+  EXPECT_EQ(std::string(" ~\xA1\xA2\xA3\xA4\xA5"),
+            std::string(reinterpret_cast<char*>(ce->ZnhnOtherKigo)));
+  unsigned char half[] = "~";
+  EXPECT_EQ(0, Request(194, 0, 0, half));
+  EXPECT_EQ(std::string(" \xA1\xA2\xA3\xA4\xA5"),
+            std::string(reinterpret_cast<char*>(ce->ZnhnOtherKigo)));
+  unsigned char out[64] = {};
+  Request(194, kQuery, 0, out);
+  EXPECT_EQ(std::string("~"), std::string(reinterpret_cast<char*>(out)));
+}
+
+TEST_F(OptionTest, WidthSettingsKeepTheirFields) {
+  CConvertEngine* ce = session_->m_pConvertEngine;
+  EXPECT_EQ(0, Request(193, 4, 1));
+  EXPECT_EQ(0, Request(193, 3, 2)) << "a value other than 1, 2, 4 leaves its field 0";
+  EXPECT_EQ(0x00000400u, ce->ZnhnHykType);
+  EXPECT_EQ(kRefused, Request(193, 1, 3));
+  EXPECT_EQ(0, Request(211, 2, 3));
+  EXPECT_EQ(0x02000000u, ce->KohoZnhnAddMode);
+  EXPECT_EQ(15, Request(212, 5)) << "all four kinds at start";
+  EXPECT_EQ(0x00030003u, ce->KohoZnhnAddAutoMode);
+}
+
+TEST_F(OptionTest, AutoAlphaInputListOrdersLongestFirst) {
+  AUTO_ALPHAINPUT_DATA a = {1, 0, "abc"};
+  AUTO_ALPHAINPUT_DATA b = {2, 0, "abcd"};
+  AUTO_ALPHAINPUT_DATA c = {3, 0, "ab"};
+  AUTO_ALPHAINPUT_DATA empty = {4, 0, ""};
+  AUTO_ALPHAINPUT_DATA* list[50] = {&a, &b, &c, &empty, &a};
+  EXPECT_EQ(0, Request(230, 0, 0, list));
+  EXPECT_EQ(1, session_->m_autoAlphaOrder[0]);
+  EXPECT_EQ(0, session_->m_autoAlphaOrder[1]);
+  EXPECT_EQ(2, session_->m_autoAlphaOrder[2]);
+  EXPECT_EQ(0xFFFF, session_->m_autoAlphaOrder[3]) << "an empty text ends the list";
+  AUTO_ALPHAINPUT_DATA copies[3] = {};
+  AUTO_ALPHAINPUT_DATA* out[50] = {&copies[0], &copies[1], &copies[2]};
+  Request(230, kQuery, 0, out);
+  EXPECT_EQ(3u, copies[2].dwValue1);
+  EXPECT_STREQ("ab", copies[2].szText);
+}
+
+TEST_F(OptionTest, SiblingComponentItemsAreBitsOneToEleven) {
+  EXPECT_EQ(1, Request(306, kQuery, 11)) << "item 11 is switched on at open";
+  EXPECT_EQ(0, Request(306, 1, 4));
+  EXPECT_EQ(1, Request(306, 0, 4));
+  EXPECT_EQ(kRefused, Request(306, 2, 4));
+  EXPECT_EQ(kRefused, Request(306, 1, 12));
+}
+
+}  // namespace
