@@ -3,6 +3,9 @@
 // converted, nothing replaced).
 #include "ce/soto/cmanager.h"
 
+// Threads can be made until a probe finds otherwise.
+int fEnableThread = 1;
+
 short CManager::RomKanEx(const unsigned char* /*src*/, const unsigned char* /*attr*/,
                          const unsigned char* /*flags*/, short /*length*/, unsigned char* /*kana*/,
                          unsigned char* /*kanaAttr*/, unsigned char* /*kanaFlags*/, short* kanaLen,

@@ -16,8 +16,6 @@
 #include "ce/soto/cmanager.h"
 #include "platform/ucs_width.h"
 
-int fEnableThread = 1;
-
 namespace {
 
 // Request codes of the replay, named where several places issue them.

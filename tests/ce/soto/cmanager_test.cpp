@@ -222,6 +222,22 @@ TEST_F(SessionTest, HandlesAreCheckedAndNullMeansTheSessionOpenedLast) {
   EXPECT_EQ(0, QUIBcmmu(1159, first, nullptr)) << "no packet";
 }
 
+TEST_F(SessionTest, FunctionNumbersOutsideTheEnableBitsAreIgnored) {
+  CManager* session = Open();
+  ASSERT_NE(nullptr, session);
+  BYTE before[sizeof session->m_fkValid];
+  std::memcpy(before, session->m_fkValid, sizeof before);
+  for (short n : {-1, 256, 1000}) {
+    session->FKval(n);
+    EXPECT_EQ(1, session->FKVget(n)) << n << " never counts as enabled";
+  }
+  EXPECT_EQ(0, std::memcmp(before, session->m_fkValid, sizeof before));
+  session->FKval(255);
+  EXPECT_EQ(0, session->FKVget(255));
+  session->FKinval(255);
+  EXPECT_EQ(1, session->FKVget(255));
+}
+
 TEST_F(SessionTest, OpenWithoutParametersFails) {
   EXPECT_EQ(nullptr, QUIBopen(nullptr, nullptr, mng(), 0));
 }
