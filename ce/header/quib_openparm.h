@@ -112,7 +112,9 @@ typedef struct _tagQUIBOPENPARM {
   BYTE byReserved2[6];   // 2
   DWORD dwSharedMap;     // 8: non-zero: the session data block may be a named mapping
   BYTE byReserved12[8];  // 12
-  DWORD dwRomaTypeM;     // 20: M-style keyboard layout 1, normal 0, -1 not given
+  // 20: M-style keyboard layout 1, normal 0, -1 not given (the style
+  // file's keyboard flag of the settings)
+  DWORD dwRomaTypeM;
   BYTE byReserved24[8];  // 24
   BYTE byOption[32];     // 32-63: option bytes (QuibOpByte; 52 and 54 are words)
   WORD wOption[96];      // 64-255: option words (QuibOpWord; 112 to 121 are bytes)
