@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/quibhost.h"
 #include "host/host_test_util.h"
+#include "host/quibhost.h"
 
 namespace {
 
@@ -145,11 +145,13 @@ TEST_F(SessionSystemTest, EveryExportAnswersItsValueForNullHandles) {
       {"GetHistory", c.GetHistory(nullptr) != nullptr, 0},
       {"GetGakuHistory", c.GetGakuHistory(nullptr) != nullptr, 0},
       {"SetHistorySaveMode", c.SetHistorySaveMode(nullptr, 1), 0},
-      {"CreateSession without parameters", c.CreateSession(nullptr, nullptr, nullptr, io(), 0) != nullptr, 0},
+      {"CreateSession without parameters",
+       c.CreateSession(nullptr, nullptr, nullptr, io(), 0) != nullptr, 0},
       {"DestroySession", c.DestroySession(nullptr), 0},
       {"DestroySession of a stranger", c.DestroySession(stranger), 0},
       {"CommunicateSession", c.CommunicateSession(1159, nullptr, &packet, nullptr), 0},
-      {"CommunicateSession of a stranger", c.CommunicateSession(1159, stranger, &packet, nullptr), 0},
+      {"CommunicateSession of a stranger", c.CommunicateSession(1159, stranger, &packet, nullptr),
+       0},
       {"GetSessionStatus", c.GetSessionStatus(nullptr, &parm), 0},
       {"GetSessionStatus of a stranger", c.GetSessionStatus(stranger, &parm), 0},
       {"ChangeSessionStatus", c.ChangeSessionStatus(nullptr, &parm), 0},
@@ -157,7 +159,8 @@ TEST_F(SessionSystemTest, EveryExportAnswersItsValueForNullHandles) {
       {"GetBywayCandidate_DataNum of a stranger", c.GetBywayCandidate_DataNum(stranger), 0},
       {"GetBywayCandidate_Cursor", c.GetBywayCandidate_Cursor(nullptr), 0},
       {"SetBywayCandidate_CursorPos", c.SetBywayCandidate_CursorPos(nullptr, 0), 0},
-      {"GetBywayCandidate_StrAndType", c.GetBywayCandidate_StrAndType(nullptr, -1, &text, &type), 0},
+      {"GetBywayCandidate_StrAndType", c.GetBywayCandidate_StrAndType(nullptr, -1, &text, &type),
+       0},
       {"GetBywayCandidate_CommentStr", c.GetBywayCandidate_CommentStr(nullptr, 0, &text), 0},
       {"IsInTypeBywayCandidate", c.IsInTypeBywayCandidate(nullptr, -1), 0},
       {"GetDecodedFucKeyCustomData", c.GetDecodedFucKeyCustomData(nullptr, index, rows), 0},
@@ -169,13 +172,12 @@ TEST_F(SessionSystemTest, EveryExportAnswersItsValueForNullHandles) {
   EXPECT_EQ(nullptr, text) << "nothing was handed out";
   delete rules;
 
-  for (const char* name :
-       {"IsInTypeBywayCandidate_None", "IsInTypeBywayCandidate_Normal",
-        "IsInTypeBywayCandidate_Correct", "IsInTypeBywayCandidate_Proof",
-        "IsInTypeBywayCandidate_CorrectHistory", "IsInTypeBywayCandidate_Postal",
-        "IsInTypeBywayCandidate_Incremental", "IsInTypeBywayCandidate_Predict",
-        "IsInTypeBywayCandidate_Date", "IsInTypeBywayCandidate_Douongo",
-        "IsInTypeBywayCandidate_UserDefined"}) {
+  for (const char* name : {"IsInTypeBywayCandidate_None", "IsInTypeBywayCandidate_Normal",
+                           "IsInTypeBywayCandidate_Correct", "IsInTypeBywayCandidate_Proof",
+                           "IsInTypeBywayCandidate_CorrectHistory", "IsInTypeBywayCandidate_Postal",
+                           "IsInTypeBywayCandidate_Incremental", "IsInTypeBywayCandidate_Predict",
+                           "IsInTypeBywayCandidate_Date", "IsInTypeBywayCandidate_Douongo",
+                           "IsInTypeBywayCandidate_UserDefined"}) {
     auto fn = reinterpret_cast<int (*)(void*)>(symbol(name));
     ASSERT_NE(nullptr, fn) << name;
     EXPECT_EQ(0, fn(nullptr)) << name;
@@ -223,6 +225,21 @@ TEST_F(SessionSystemTest, HistoriesAreSavedToTheUserFolderAndReadBack) {
   void* session = core().CreateSession(&parm_, desktop, nullptr, io(), 0);
   ASSERT_NE(nullptr, session);
   core().StoreHistoryWithoutYomi(desktop, session, word.data(), static_cast<int>(word.size()));
+  // A committed clause as a session reports it: 日本 read ﾆﾎﾝ.
+  const std::u16string text = u"日本";
+  const BYTE reading[] = {0xC6, 0xCE, 0xDD, 0};
+  DWORD textStops[] = {0, 2};
+  DWORD readingStops[] = {0, 3};
+  std::vector<BYTE> wordInfo(QUIBCE_HTBL2_SIZE, 0);
+  wordInfo[QUIBCE_WI_HYOKI_LEN] = 4;
+  QUIBCEPACKET committed = {};
+  committed.pResultText = const_cast<WCHAR*>(text.c_str());
+  committed.pResultReading = const_cast<BYTE*>(reading);
+  committed.pResultClause = textStops;
+  committed.pResultReadingClause = readingStops;
+  committed.wResultClauseCount = 1;
+  committed.pDecWordInfo = wordInfo.data();
+  core().StoreGakuHistory(desktop, session, &committed);
   EXPECT_EQ(1, core().DestroySession(session));
   EXPECT_EQ(1, core().CloseDesktop(desktop));
 
@@ -237,6 +254,10 @@ TEST_F(SessionSystemTest, HistoriesAreSavedToTheUserFolderAndReadBack) {
   ASSERT_NE(nullptr, copy);
   EXPECT_EQ(1u, HistoryWord(copy, kDecValid));
   EXPECT_LT(0u, HistoryWord(copy, kDecWritePos)) << "the stored word came back";
+  std::free(copy);
+  copy = core().GetGakuHistory(desktop);
+  ASSERT_NE(nullptr, copy);
+  EXPECT_LT(0u, HistoryWord(copy, kDecWritePos)) << "the committed clause came back";
   std::free(copy);
   // A later save only when something changed: clearing is a change.
   core().ClearHistory(desktop);

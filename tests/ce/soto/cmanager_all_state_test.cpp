@@ -151,7 +151,8 @@ TEST_F(AllStateTest, AbbreviationRecordIsLeftNamingTheSpreadsheetDictionary) {
   for (const auto& c : cases) {
     QUIBOPENDICSET set0;
     std::memset(&set0, 0xFF, sizeof set0);
-    set0.pDicFolder = c.folder ? const_cast<char*>(c.folder) : static_cast<char*>(QuibOpNoPointer());
+    set0.pDicFolder =
+        c.folder ? const_cast<char*>(c.folder) : static_cast<char*>(QuibOpNoPointer());
     QUIBOPENABBREV record;
     std::memset(&record, 0x11, sizeof record);
     Blank(&parm_);

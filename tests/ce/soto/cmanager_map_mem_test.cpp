@@ -105,8 +105,8 @@ TEST_F(CustomDataTest, RomajiRulesGoOutAndComeBack) {
   EXPECT_EQ(area.dwFlags, flags);
   EXPECT_EQ(0, std::memcmp(rules.data(), area.Rule, n * sizeof(tag_RomaKanaRule)));
   EXPECT_EQ(0, std::memcmp(buckets.data(), area.dwIndex, sizeof area.dwIndex));
-  EXPECT_EQ(0xFFFF, Custom(0x8000, 2, {0, 96, 550, 1}, {&count, &flags, buckets.data(),
-                                                         rules.data(), pool.data()}))
+  EXPECT_EQ(0xFFFF, Custom(0x8000, 2, {0, 96, 550, 1},
+                           {&count, &flags, buckets.data(), rules.data(), pool.data()}))
       << "a pool buffer too small is refused";
 
   // Two rules of our own: "ka" -> ｶ, "ki" -> ｷ.

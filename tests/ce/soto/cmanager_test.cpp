@@ -42,7 +42,9 @@ class SessionTest : public quibtest::HostedTest {
     EXPECT_EQ(1, QUIBclose(session));
     sessions_.erase(std::find(sessions_.begin(), sessions_.end(), session));
   }
-  const BYTE* Block(CManager* session) { return reinterpret_cast<const BYTE*>(session->m_pMapData); }
+  const BYTE* Block(CManager* session) {
+    return reinterpret_cast<const BYTE*>(session->m_pMapData);
+  }
 
   QUIBOPENPARM parm_;
   std::vector<void*> sessions_;
@@ -69,9 +71,8 @@ TEST_F(SessionTest, KeyboardTypeChoosesTheKeyTopTable) {
     WORD type;
     const char* table;
   } cases[] = {
-      {3329, "KEYTOP98DAT"}, {3332, "KEYTOP98DAT"},   {0, "KEYTOP101DAT"},
-      {1, "KEYTOPAXDAT"},    {13, "KEYTOPAXDAT"},     {14, "KEYTOPJ3100DAT"},
-      {2, "KEYTOP106DAT"},   {0xFFFF, "KEYTOP106DAT"},
+      {3329, "KEYTOP98DAT"}, {3332, "KEYTOP98DAT"},  {0, "KEYTOP101DAT"}, {1, "KEYTOPAXDAT"},
+      {13, "KEYTOPAXDAT"},   {14, "KEYTOPJ3100DAT"}, {2, "KEYTOP106DAT"}, {0xFFFF, "KEYTOP106DAT"},
   };
   for (const auto& c : cases) {
     parm_.wKeyboardType = c.type;
