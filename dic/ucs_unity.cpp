@@ -1,0 +1,179 @@
+#include "dic/ucs_unity.h"
+
+#include <cstring>
+
+#include "dic/dic_check.h"
+#include "dic/dic_lib_unix.h"
+#include "platform/char_kind.h"
+#include "platform/ucs_width.h"
+
+namespace {
+
+constexpr WCHAR kHalfLongVowel = 0xFF70;   // ｰ
+constexpr WCHAR kHalfVoiced = 0xFF9E;      // ﾞ
+constexpr WCHAR kHalfSemiVoiced = 0xFF9F;  // ﾟ
+
+bool IsHalfKatakanaUnit(WCHAR c) { return c >= 0xFF66 && c <= 0xFF9F; }
+bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsVendorSjis(unsigned code) { return (code >= 0x8540 && code <= 0x889E) || code >= 0xEB40; }
+
+// The Shift-JIS and round-trip bits, OR-ed into attrs[0..len). Shift-JIS
+// has no character outside the basic plane, so surrogates never survive;
+// they are converted as "?", which keeps every unit one Shift-JIS character
+// and the three texts in step.
+void AddCodeAttributes(const WCHAR* s, int len, WORD* attrs) {
+  WCHAR plain[kUnityMaxUnits + 1];
+  for (int i = 0; i < len; ++i) plain[i] = IsSurrogate(s[i]) ? u'?' : s[i];
+  plain[len] = 0;
+  unsigned char sjis[2 * kUnityMaxUnits + 1];
+  DWORD sjisLen = UCS2toSJIS(plain, static_cast<DWORD>(len), sjis, 2 * kUnityMaxUnits);
+  sjis[sjisLen] = 0;
+  WCHAR back[kUnityMaxUnits];
+  DWORD backLen = SJIStoUCS2(sjis, sjisLen, back, kUnityMaxUnits);
+
+  DWORD p = 0;  // position in sjis
+  for (int i = 0; i < len; ++i) {
+    WORD flags = 0;
+    if (p < sjisLen) {
+      bool dbcs = MbyteKorH(sjis[p]) && p + 1 < sjisLen;
+      unsigned code = dbcs ? (sjis[p] << 8 | sjis[p + 1]) : sjis[p];
+      if (dbcs && IsVendorSjis(code)) flags |= kAttrVendorSjis;
+      p += dbcs ? 2 : 1;
+    }
+    bool survived = !IsSurrogate(s[i]) && static_cast<DWORD>(i) < backLen && back[i] == s[i];
+    if (!survived) flags |= kAttrNoRoundTrip;
+    if (s[i] >= 0xE000 && s[i] <= 0xE757) flags |= kAttrUserDefined;
+    attrs[i] = static_cast<WORD>(attrs[i] | flags);
+  }
+}
+
+// The units before a NUL among the first `count`.
+int TextLength(const WCHAR* s, int count) {
+  int len = 0;
+  while (len < count && s[len]) ++len;
+  return len;
+}
+
+int Union(const WORD* attrs, int count) {
+  int all = 0;
+  for (int i = 0; i < count; ++i) all |= attrs[i];
+  return all;
+}
+
+// The class byte of registration: the kana without a half-width form of
+// their own get bits of their own instead of their kana class.
+WORD RegisterClass(WCHAR c) {
+  switch (c) {
+    case u'ゐ':
+    case u'ゑ':
+      return kAttrSmallWiWe;
+    case u'ヰ':
+    case u'ヱ':
+    case u'ヵ':
+    case u'ヶ':
+      return kAttrKatakanaNoHalf;
+    default:
+      return static_cast<WORD>((UCSToAscii(c, kSymTildeWave) >> 16) & 0xFF);
+  }
+}
+
+}  // namespace
+
+int UCSZorHUnityString(const WCHAR* src, short n, WCHAR* dst, short* count, short max, WORD symbols,
+                       DWORD mode, const unsigned char* toHalfSymbols,
+                       const unsigned char* toFullSymbols) {
+  if (max < 0) max = 0;
+  int limit = max;
+  if (max > kUnityMaxUnits) {
+    // A surrogate pair is never split at the limit.
+    limit = n > kUnityMaxUnits - 1 && IsHighSurrogate(src[kUnityMaxUnits - 1]) ? kUnityMaxUnits - 1
+                                                                               : kUnityMaxUnits;
+  }
+  // The limit, and the mark of a kana made half width at the last place.
+  WCHAR work[kUnityMaxUnits + 1];
+  int out = 0;
+  int result = 0;
+  for (int i = 0; i < n; ++i) {
+    if (out >= limit) {
+      result = -1;
+      break;
+    }
+    WCHAR next = i + 1 < n ? src[i + 1] : 0;
+    DWORD r = UCSZorHUnity(src[i], next, symbols, mode, toHalfSymbols, toFullSymbols);
+    WCHAR ch = static_cast<WCHAR>(r);
+    if (r & kUnityMadeHalf) {
+      // ー is made half width only to lengthen a half-width katakana.
+      if (ch == kHalfLongVowel && !(out > 0 && IsHalfKatakanaUnit(work[out - 1]))) {
+        work[out++] = src[i];
+        continue;
+      }
+      work[out++] = ch;
+      if (r & kUnityAddVoiced) {
+        work[out++] = kHalfVoiced;
+      } else if (r & kUnityAddSemiVoiced) {
+        work[out++] = kHalfSemiVoiced;
+      }
+      result = 1;
+      continue;
+    }
+    work[out++] = ch;
+    if (r > 0xFFFF) {
+      result = 1;
+      if ((r & kUnityMadeFull) && (r & kUnityMarkConsumed)) ++i;
+    }
+  }
+  if (out > max) {
+    out = max;
+    result = -1;
+  }
+  if (out > 0) memcpy(dst, work, static_cast<size_t>(out) * sizeof(WCHAR));
+  *count = static_cast<short>(out);
+  return result;
+}
+
+int GetUCSStringAttrForConvert(int mode, const WCHAR* s, short n, WORD* attrs, WORD symbols) {
+  if (!s || !attrs || n <= 0) return 0;
+  int count = n < kUnityMaxUnits ? n : kUnityMaxUnits;
+  if (count == kUnityMaxUnits && IsHighSurrogate(s[kUnityMaxUnits - 1])) count = kUnityMaxUnits - 1;
+  for (int i = 0; i < count; ++i) attrs[i] = 0;
+  if (mode != 0) AddCodeAttributes(s, TextLength(s, count), attrs);
+  if (mode != 1) {
+    for (int i = 0; i < count; ++i) {
+      attrs[i] = static_cast<WORD>(attrs[i] | ((UCSToAscii(s[i], symbols) >> 16) & 0xFF));
+    }
+  }
+  return Union(attrs, count);
+}
+
+int GetUCSStringAttrForRegister(int mode, const WCHAR* s, short n, WORD* attrs) {
+  int all = GetUCSStringAttrForConvert(mode, s, n, attrs, kSymTildeWave);
+  if (mode == 1 || !s || !attrs) return all;
+  int count = n < kUnityMaxUnits ? n : kUnityMaxUnits;
+  if (count == kUnityMaxUnits && IsHighSurrogate(s[kUnityMaxUnits - 1])) count = kUnityMaxUnits - 1;
+  for (int i = 0; i < count; ++i) {
+    if (s[i] == u'‘' || s[i] == u'※' || s[i] == u'￣') {
+      attrs[i] |= 0x88;
+      all |= 0x88;
+    }
+  }
+  return all;
+}
+
+int GetUCSStringAttrForRegister2(int mode, const WCHAR* s, short n, WORD* attrs) {
+  if (!s || !attrs || n <= 0) return 0;
+  int count = n < kUnityMaxUnits ? n : kUnityMaxUnits;
+  for (int i = 0; i < count; ++i) attrs[i] = 0;
+  if (mode != 0) AddCodeAttributes(s, TextLength(s, count), attrs);
+  if (mode != 1) {
+    for (int i = 0; i < count; ++i) attrs[i] = static_cast<WORD>(attrs[i] | RegisterClass(s[i]));
+    // These count as full-width symbols for registration whatever the option
+    // bits, over every unit given.
+    for (int i = 0; i < n; ++i) {
+      if (i >= count) attrs[i] = 0;
+      if (s[i] == u'‘' || s[i] == u'※' || s[i] == u'￣') attrs[i] |= 0x88;
+    }
+    return Union(attrs, n);
+  }
+  return Union(attrs, count);
+}
