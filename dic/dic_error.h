@@ -25,6 +25,10 @@ enum DicError : DWORD {
   DICERR_ALREADY_OPEN = 5,
   // Not a dictionary of a known kind, or a bad header (a damaged file).
   DICERR_NOT_DICTIONARY = 6,
+  // A record or table of a dictionary file runs past its bytes or holds
+  // lengths and counts that disagree: the file is damaged, and reported as
+  // a bad header is.
+  DICERR_DAMAGED = DICERR_NOT_DICTIONARY,
   DICERR_WRONG_VERSION = 7,
   // A word or comment exists already.
   DICERR_EXISTS = 9,
