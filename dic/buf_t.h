@@ -42,6 +42,7 @@ class CBuf_t {
   }
 
   const T* Get() const { return m_pBuf; }
+  T* Data() { return m_pBuf; }
   DWORD GetLen() const { return m_dwLen; }
   bool IsEmpty() const { return m_dwLen == 0; }
   bool operator==(const CBuf_t& other) const {

@@ -239,15 +239,28 @@ int CLineupInfo::Undelete(WORD index) {
 }
 
 int CLineupInfo::Remove(WORD index) {
+  if (GetIndex(index) < 0) return 0;
+  RemoveIndex(index);
+  return 1;
+}
+
+void CLineupInfo::RemoveIndex(WORD index) {
   int pos = GetIndex(index);
-  if (pos < 0) return 0;
-  memmove(m_adwEntry + pos, m_adwEntry + pos + 1, (m_wCount - pos - 1) * sizeof(DWORD));
-  --m_wCount;
+  if (pos >= 0) {
+    memmove(m_adwEntry + pos, m_adwEntry + pos + 1, (m_wCount - pos - 1) * sizeof(DWORD));
+    --m_wCount;
+  }
   DWORD removed = index & kInfoIndexMask;
   for (int i = 0; i < m_wCount; ++i) {
     if ((m_adwEntry[i] & kInfoIndexMask) > removed) --m_adwEntry[i];
   }
-  return 1;
+}
+
+void CLineupInfo::InsertIndex(WORD index) {
+  DWORD inserted = index & kInfoIndexMask;
+  for (int i = 0; i < m_wCount; ++i) {
+    if ((m_adwEntry[i] & kInfoIndexMask) >= inserted) ++m_adwEntry[i];
+  }
 }
 
 // --- CLineupKohoEx -------------------------------------------------------------

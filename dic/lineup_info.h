@@ -53,6 +53,12 @@ class CLineupInfo {
   // Removes the entry of a word and renumbers the words after it (they
   // move down one place in the record).
   int Remove(WORD index);
+  // The record's side of removing and inserting words, whether or not the
+  // word has an entry: RemoveIndex drops the word's entry when there is
+  // one and lowers every word index above it; InsertIndex raises every
+  // word index from `index` up.
+  void RemoveIndex(WORD index);
+  void InsertIndex(WORD index);
 
  private:
   WORD m_wCount;
