@@ -11,9 +11,11 @@
 
 #include "dic/cat_info.h"
 #include "dic/cmnt_info.h"
+#include "dic/dic_cont_edit.h"
 #include "dic/dic_request.h"
 #include "dic/kugiri_info.h"
 #include "dic/lineup_info.h"
+#include "dic/tango_info_edit.h"
 
 namespace {
 
@@ -180,6 +182,79 @@ TEST(WordPartDecoders, RequestDataIsBoundedByItsCapacity) {
     CCatInfo::CnvCatGetToUtCat(&packet, index, &key, &partner, m1, m2, static_cast<int>(rng() % 2));
     delete[] data;
   }
+}
+
+// A word with every optional field, and a content of two words with the
+// dependency block and the candidate order.
+Bytes WordSeed() {
+  Bytes w = {0x04, 0x8A, 0x9E, 0x53, 0xE5, 0x00, 0x01, 0x9F, 0xFF, 0x48, 0xA2, 0x6C, 0x12,
+             0x34, 0x56, 0x78, 0x03, 0xAA, 0xBB, 0xCC, 0x04, 1,    2,    3,    4,    0x0D,
+             0x80, 0x20, 0xAA, 0xBB, 0x01, 0x00, 0x07, 1,    2,    3,    4,    5,    6,
+             0x0F, 0x80, 0x01, 0x01, 0x01, 0xB1, 0x02, 0x4E, 0x9C, 0x02, 1,    1,    1,
+             1,    1,    1,    0x09, 0x01, 0x07, 0x03, 0x02, 0x04, 0x00, 0x61, 0x00, 0x62,
+             0x0A, 0x01, 0x08, 0xFF, 0x03, 0x03, 0x04, 0x00, 0x61, 0x00, 0x62, 0x0A, 0x40,
+             0x04, 0xB1, 0xB2, 0xB3, 0xB4, 0x07, 0x03, 0x01, 0x00, 0x0A, 0x03, 0x02, 0xB1,
+             0xB2, 0x02, 0x4E, 0x9C, 0x01, 0x00, 0xAB, 0x02, 0xEE, 0xFF, 0x00};
+  return w;
+}
+
+Bytes ContentSeed() {
+  Bytes c = {0xC0, 0x02};
+  Bytes w = WordSeed();
+  c.insert(c.end(), w.begin(), w.end());
+  c.insert(c.end(), {0x00, 0x00, 0x01, 0x80, 0x00});  // a second, plain word
+  c.insert(c.end(), {0x11, 0x22, 0x01, 0x00, 0x07, 0x00, 0x02, 0x00, 0x01, 0x80, 0x00});
+  return c;
+}
+
+TEST(WordAndRecordDecoders, StayInsideTheirInput) {
+  Fuzz("word",
+       [](const BYTE* d, DWORD n) -> long {
+         CTangoInfoEdit word(0);
+         WORD used = 0;
+         if (!word.SetTangoData(d, n, used, 0)) return -1;
+         EXPECT_LE(word.GetDataSize(), n + 2u) << "a word never grows much when written back";
+         return used;
+       },
+       {WordSeed()});
+  Fuzz("word of a plain dictionary",
+       [](const BYTE* d, DWORD n) -> long {
+         CTangoInfoEdit word(kDicFormatPlain);
+         WORD used = 0;
+         return word.SetTangoData(d, n, used, 1) ? used : -1;
+       },
+       {{0x00, 0x04, 0x81, 0x05, 0x01, 0x07, 0x80, 0x00}});
+  Fuzz("older word",
+       [](const BYTE* d, DWORD n) -> long {
+         CTangoInfoEdit word(0);
+         WORD used = 0;
+         return word.SetOldTangoData(d, n, used) ? used : -1;
+       },
+       {{0x02, 0x4E, 0x9C, 0x08, 0x01, 0x08, 0x00, 0x00, 0x80, 0x10,
+         0x09, 0x01, 0x07, 0xFF, 0x02, 0x04, 0x00, 0x61, 0x00, 0x62}});
+  Fuzz("record content",
+       [](const BYTE* d, DWORD n) -> long {
+         CDicContEdit cont(0);
+         WORD used = 0;
+         if (!cont.SetContData(d, n, 0, &used)) return -1;
+         // What was accepted can be written and searched.
+         std::vector<BYTE> out(cont.GetDataSize());
+         WORD length = 0;
+         EXPECT_EQ(1, cont.GetContData(out.data(), length));
+         EXPECT_EQ(out.size(), length);
+         BYTE summary[5];
+         cont.GetHinSowa(summary);
+         for (WORD i = 0; i < cont.GetTangoCount(); ++i) cont.IsDeleted(i);
+         return used;
+       },
+       {ContentSeed()});
+  Fuzz("older record content",
+       [](const BYTE* d, DWORD n) -> long {
+         CDicContEdit cont(0);
+         WORD used = 0;
+         return cont.SetOldContData(d, n, used, nullptr, 1, 1) ? used : -1;
+       },
+       {{0x00, 0x01, 0x02, 0x4E, 0x9C, 0x00, 0x01, 0x80, 0x00}});
 }
 
 }  // namespace
