@@ -77,6 +77,12 @@ int CDicContEdit::Init() {
   return 1;
 }
 
+int CDicContEdit::SetVersion(DWORD version) {
+  Init();
+  m_dwVersion = version;
+  return 1;
+}
+
 WORD CDicContEdit::GetDataSize() const {
   DWORD size = 2 + (m_wCount > 0x7F ? 1 : 0);
   for (WORD i = 0; i < m_wCount; ++i) size += m_apTango[i]->GetDataSize();

@@ -46,6 +46,9 @@ class CDicContEdit {
 
   // --- Lifecycle and coding ------------------------------------------------
   int Init();
+  // Empties the content for a file of another format version: the words
+  // it creates from then on keep that version's part-of-speech form.
+  int SetVersion(DWORD version);
   int Copy(const CDicContEdit& other);
   WORD GetDataSize() const;
   // Decodes a stored content from `avail` bytes; `plain`: the file stores

@@ -27,6 +27,12 @@ int CDicRecord::Init() {
   return m_Cont.Init();
 }
 
+int CDicRecord::SetKind(DWORD kind) {
+  Init();
+  m_dwKind = kind;
+  return m_Cont.SetVersion(kind);
+}
+
 int CDicRecord::SetKey(const BYTE* reading) {
   if (reading == nullptr) {
     dSetLastError(DICERR_NONE);

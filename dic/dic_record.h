@@ -32,6 +32,8 @@ class CDicRecord {
 
   // Empty key, link number 0, order number and offset -1, empty content.
   int Init();
+  // Empties the record for a file of another kind (format version).
+  int SetKind(DWORD kind);
   // The reading and the end mark: a null reading fails with last error 0,
   // one of 33 bytes or more with last error 19.
   int SetKey(const BYTE* reading);

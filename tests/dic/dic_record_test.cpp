@@ -66,6 +66,15 @@ TEST(DicRecord, ContentLivesInTheTailAtItsOffset) {
   EXPECT_EQ(static_cast<DWORD>(DICERR_DAMAGED), dGetLastError());
   record.SetOffset(25);
   EXPECT_EQ(0, record.SetRecordData(tail.data(), 20, 0)) << "the offset lies past the tail";
+
+  // A record of a plain system dictionary reads and keeps the plain form.
+  Bytes plain = {0x00, 0x01, 0x02, 0x4E, 0x9C, 0x02, 0x00, 0x01, 0x80, 0x00};
+  record.SetKind(kDicFormatPlain);
+  ASSERT_EQ(1, record.SetContData(plain.data(), static_cast<DWORD>(plain.size()), 1));
+  EXPECT_EQ(1, record.GetCont().GetTango(0)->GetHinsi()->IsPlainForm());
+  record.SetOffset(0);
+  ASSERT_EQ(1, record.GetRecordData(out.data(), 20));
+  EXPECT_EQ(plain, Bytes(out.begin(), out.begin() + 10));
 }
 
 class RecordWords : public quibtest::HostedTest {};
