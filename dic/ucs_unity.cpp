@@ -5,6 +5,7 @@
 #include "dic/dic_check.h"
 #include "dic/dic_lib_unix.h"
 #include "platform/char_kind.h"
+#include "platform/ucs_code_attr.h"
 #include "platform/ucs_width.h"
 
 namespace {
@@ -16,37 +17,7 @@ constexpr WCHAR kHalfSemiVoiced = 0xFF9F;  // ﾟ
 bool IsHalfKatakanaUnit(WCHAR c) { return c >= 0xFF66 && c <= 0xFF9F; }
 bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDFFF; }
-bool IsVendorSjis(unsigned code) { return (code >= 0x8540 && code <= 0x889E) || code >= 0xEB40; }
 
-// The Shift-JIS and round-trip bits, OR-ed into attrs[0..len). Shift-JIS
-// has no character outside the basic plane, so surrogates never survive;
-// they are converted as "?", which keeps every unit one Shift-JIS character
-// and the three texts in step.
-void AddCodeAttributes(const WCHAR* s, int len, WORD* attrs) {
-  WCHAR plain[kUnityMaxUnits + 1];
-  for (int i = 0; i < len; ++i) plain[i] = IsSurrogate(s[i]) ? u'?' : s[i];
-  plain[len] = 0;
-  unsigned char sjis[2 * kUnityMaxUnits + 1];
-  DWORD sjisLen = UCS2toSJIS(plain, static_cast<DWORD>(len), sjis, 2 * kUnityMaxUnits);
-  sjis[sjisLen] = 0;
-  WCHAR back[kUnityMaxUnits];
-  DWORD backLen = SJIStoUCS2(sjis, sjisLen, back, kUnityMaxUnits);
-
-  DWORD p = 0;  // position in sjis
-  for (int i = 0; i < len; ++i) {
-    WORD flags = 0;
-    if (p < sjisLen) {
-      bool dbcs = MbyteKorH(sjis[p]) && p + 1 < sjisLen;
-      unsigned code = dbcs ? (sjis[p] << 8 | sjis[p + 1]) : sjis[p];
-      if (dbcs && IsVendorSjis(code)) flags |= kAttrVendorSjis;
-      p += dbcs ? 2 : 1;
-    }
-    bool survived = !IsSurrogate(s[i]) && static_cast<DWORD>(i) < backLen && back[i] == s[i];
-    if (!survived) flags |= kAttrNoRoundTrip;
-    if (s[i] >= 0xE000 && s[i] <= 0xE757) flags |= kAttrUserDefined;
-    attrs[i] = static_cast<WORD>(attrs[i] | flags);
-  }
-}
 
 // The units before a NUL among the first `count`.
 int TextLength(const WCHAR* s, int count) {

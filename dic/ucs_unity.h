@@ -10,15 +10,9 @@
 #ifndef QUIB_DIC_UCS_UNITY_H
 #define QUIB_DIC_UCS_UNITY_H
 
+#include "platform/ucs_code_attr.h"
 #include "platform/win_type.h"
 
-// Attribute bits above the class byte.
-constexpr WORD kAttrUserDefined = 0x2000;  // U+E000-U+E757
-constexpr WORD kAttrVendorSjis = 0x4000;   // Shift-JIS 0x8540-0x889E or 0xEB40 and above
-constexpr WORD kAttrNoRoundTrip = 0x8000;  // lost in UTF-16 → Shift-JIS → UTF-16
-
-// At most this many units are unified or classified.
-constexpr int kUnityMaxUnits = 100;
 
 // Unifies the widths of n units of src into dst (mode and symbol lists as
 // UCSZorHUnity). The output holds at most min(max, 100) units (99 when the

@@ -5,6 +5,7 @@
 #include "platform/char_kind.h"
 #include "platform/core/mv_sjis.h"
 #include "platform/itaiji.h"
+#include "platform/ucs_code_attr.h"
 #include "platform/ucs_width.h"
 
 namespace {
@@ -16,39 +17,12 @@ constexpr WCHAR kHalfSemiVoiced = 0xFF9F;
 
 bool IsHalfKatakana(WCHAR c) { return c >= 0xFF66 && c <= 0xFF9F; }
 
-bool IsVendorSjis(unsigned code) { return (code >= 0x8540 && code <= 0x889E) || code >= 0xEB40; }
 
 bool IsSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDFFF; }
 
-// The Shift-JIS and round-trip bits of mode 1, OR-ed into attrs[0..len).
-// Shift-JIS has no character outside the basic plane, so surrogates never
-// survive; they are converted as "?", which makes every unit one Shift-JIS
-// character and every Shift-JIS character one unit again, and the three
-// texts can be walked in step.
-void AddCodeAttributes(const WCHAR* s, int len, WORD* attrs) {
-  WCHAR plain[kUnityMaxUnits + 1];
-  for (int i = 0; i < len; ++i) plain[i] = IsSurrogate(s[i]) ? u'?' : s[i];
-  plain[len] = 0;
-  unsigned char sjis[2 * kUnityMaxUnits + 1];
-  DWORD sjisLen = UCS2toSJIS(plain, static_cast<DWORD>(len), sjis, 2 * kUnityMaxUnits);
-  sjis[sjisLen] = 0;
-  WCHAR back[kUnityMaxUnits];
-  DWORD backLen = SJIStoUCS2(sjis, sjisLen, back, kUnityMaxUnits);
-
-  DWORD p = 0;  // position in sjis
-  for (int i = 0; i < len; ++i) {
-    WORD flags = 0;
-    if (p < sjisLen) {
-      bool dbcs = MbyteKorH(sjis[p]) && p + 1 < sjisLen;
-      unsigned code = dbcs ? (sjis[p] << 8 | sjis[p + 1]) : sjis[p];
-      if (dbcs && IsVendorSjis(code)) flags |= kAttrVendorSjis;
-      p += dbcs ? 2 : 1;
-    }
-    bool survived = !IsSurrogate(s[i]) && static_cast<DWORD>(i) < backLen && back[i] == s[i];
-    if (!survived) flags |= kAttrNoRoundTrip;
-    if (s[i] >= 0xE000 && s[i] <= 0xE757) flags |= kAttrUserDefined;
-    attrs[i] |= flags;
-  }
+// The code-page bits, then the print-standard bit of mode 1.
+void AddCoreAttributes(const WCHAR* s, int len, WORD* attrs) {
+  AddCodeAttributes(s, len, attrs);
   // A surrogate pair is looked up in the variant table as one character.
   for (int i = 0; i < len;) {
     int units = i + 1 < len && IsSurrogatePair(s[i], s[i + 1]) ? 2 : 1;
@@ -117,7 +91,7 @@ int GetUCSStringAttrForConvert(int mode, const WCHAR* s, short n, WORD* attrs, W
     // The conversion stops at a NUL; units after it get no code bits.
     int len = 0;
     while (len < count && s[len]) ++len;
-    AddCodeAttributes(s, len, attrs);
+    AddCoreAttributes(s, len, attrs);
   }
   if (mode != 1) {
     for (int i = 0; i < count; ++i) {
