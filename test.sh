@@ -6,5 +6,5 @@ cd "$(dirname "$0")"
 . tools/setup.sh
 quib_ensure_packages
 build=${QUIB_TEST_BUILD:-build/test}
-quib_build "$build" -DCMAKE_BUILD_TYPE=Debug -DQUIB_SANITIZE=ON
+quib_build "$build" -DCMAKE_BUILD_TYPE=Debug -DQUIB_SANITIZE=ON -DQUIB_WERROR=ON
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

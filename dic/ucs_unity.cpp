@@ -16,7 +16,6 @@ constexpr WCHAR kHalfSemiVoiced = 0xFF9F;  // ﾟ
 
 bool IsHalfKatakanaUnit(WCHAR c) { return c >= 0xFF66 && c <= 0xFF9F; }
 bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 
 // The units before a NUL among the first `count`.

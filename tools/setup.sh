@@ -34,11 +34,14 @@ quib_build() {
   shift
   local log="$dir.log"
   mkdir -p "$(dirname "$dir")"
-  if [ ! -f "$dir/build.ninja" ]; then
+  # Configure on first use, and again whenever the options change.
+  local options="$*"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.quib-options" 2>/dev/null)" != "$options" ]; then
     if ! cmake -S . -B "$dir" -G Ninja "$@" >"$log" 2>&1; then
       cat "$log" >&2
       return 1
     fi
+    printf '%s' "$options" >"$dir/.quib-options"
   fi
   if ! cmake --build "$dir" >"$log" 2>&1; then
     cat "$log" >&2

@@ -18,7 +18,6 @@ constexpr WCHAR kHalfSemiVoiced = 0xFF9F;
 bool IsHalfKatakana(WCHAR c) { return c >= 0xFF66 && c <= 0xFF9F; }
 
 
-bool IsSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // The code-page bits, then the print-standard bit of mode 1.
 void AddCoreAttributes(const WCHAR* s, int len, WORD* attrs) {
