@@ -37,6 +37,14 @@ add_custom_command(
   DEPENDS mkromakana ${QUIB_RK_DEFAULT_RULES}
   COMMENT "Generating the default romaji-kana rules")
 list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/ce/roma_kana_default.cpp)
+file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/platform)
+set(QUIB_FKEY_DEFAULT ${CMAKE_SOURCE_DIR}/tools/data/fkey_default.txt)
+add_custom_command(
+  OUTPUT ${QUIB_GENERATED_DIR}/platform/fkey_default.cpp
+  COMMAND mkfkey --count 286 ${QUIB_FKEY_DEFAULT} ${QUIB_GENERATED_DIR}/platform/fkey_default.cpp
+  DEPENDS mkfkey ${QUIB_FKEY_DEFAULT}
+  COMMENT "Generating the default key assignment")
+list(APPEND QUIB_PLATFORM_SOURCES ${QUIB_GENERATED_DIR}/platform/fkey_default.cpp)
 
 function(quib_object_library name)
   set(sources ${ARGN})

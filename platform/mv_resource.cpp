@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/builtin_fkey.h"
+
 namespace {
 
 // One key of a key-top table: the key's character, its shifted character,
@@ -91,16 +93,24 @@ constexpr KeyTop kKeyTopJ3100[26] = {
     kUnused, kUnused,
 };
 
-// The function-key assignment blocks and the accent table belong to the
-// session layer's key handling, which defines their contents; until it does,
-// they are zero-filled blocks of their sizes.
-constexpr DWORD kSizeOfFKeyAssignData = 2860;
-constexpr DWORD kSizeOfVFKeyAssignData = 20;
-const unsigned char gFKeyAssignIndex[64] = {};
-const unsigned char gFKeyAssignData[kSizeOfFKeyAssignData] = {};
-const unsigned char gFKeyStateTable[1024] = {};
-const unsigned char gVFKeyAssignData[kSizeOfVFKeyAssignData] = {};
-const unsigned char gTuduri[96] = {};
+// The accent table: for each of the vowels A, I, U, E, O its capital with
+// acute, grave, circumflex and diaeresis, then seven groups that half-width
+// mode 1 takes as they stand.
+const WORD kTuduri[48] = {
+    u'Á',   u'À',   u'Â', u'Ä',  // A
+    u'Í',   u'Ì',   u'Î', u'Ï',  // I
+    u'Ú',   u'Ù',   u'Û', u'Ü',  // U
+    u'É',   u'È',   u'Ê', u'Ë',  // E
+    u'Ó',   u'Ò',   u'Ô', u'Ö',  // O
+    0x80A2, 0x80A1, 0,    0,     //
+    0x80BD, 0x80BC, 0,    0,     //
+    0x80A6, 0x80A5, 0,    0,     //
+    0x80B6, 0x80B5, 0,    0,     //
+    0x80A9, 0x80A8, 0,    0,     //
+    0x80AD, 0x80AC, 0,    0,     //
+    0x80B2, 0x80B1, 0,    0,     //
+};
+static_assert(sizeof kTuduri == 96, "the accent table is 48 words");
 
 struct Block {
   const char* name;
@@ -108,11 +118,11 @@ struct Block {
 };
 
 const Block kBlocks[] = {
-    {"FKEYASSIGNINDEX", gFKeyAssignIndex},
-    {"FKEYASSIGNDATA", gFKeyAssignData},
-    {"FKEYSTATETABLE", gFKeyStateTable},
-    {"VFKEYASSIGNDATA", gVFKeyAssignData},
-    {"TUDURI", gTuduri},
+    {"FKEYASSIGNINDEX", quib_builtin::FKeyAssignIndex},
+    {"FKEYASSIGNDATA", quib_builtin::FKeyAssignData},
+    {"FKEYSTATETABLE", quib_builtin::FKeyStateTable},
+    {"VFKEYASSIGNDATA", quib_builtin::VFKeyAssignData},
+    {"TUDURI", kTuduri},
     {"KEYTOPCMNDAT", kKeyTopCommon},
     {"KEYTOP106DAT", kKeyTop106},
     {"KEYTOP98DAT", kKeyTop98},
@@ -137,7 +147,9 @@ void QbUnlockResource(void*) {}
 void QbFreeResource(void*) {}
 
 DWORD QbSizeofResource(void*, void* resource) {
-  if (resource && resource == gFKeyAssignData) return kSizeOfFKeyAssignData;
-  if (resource && resource == gVFKeyAssignData) return kSizeOfVFKeyAssignData;
+  if (resource && resource == quib_builtin::FKeyAssignData) return quib_builtin::kFKeyAssignDataSize;
+  if (resource && resource == quib_builtin::VFKeyAssignData) {
+    return quib_builtin::kVFKeyAssignDataSize;
+  }
   return 0;
 }
