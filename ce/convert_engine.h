@@ -113,7 +113,7 @@ class CConvertEngine {
   short* DEC_RomaAdjust{};  // relative to its first entry
   short DecBunsetuCnt{};
   short DecHyokiLen{};
-  unsigned char DEC_MentionString[204]{};
+  alignas(WCHAR) unsigned char DEC_MentionString[204]{};  // UTF-16; the packet points here
   short* DEC_KanaStopTbl{};
   short* DEC_MentionStopTbl{};
   HTBL2* DEC_WordInfo{};
@@ -275,6 +275,13 @@ class CConvertEngine {
   S_VARAZ_DATEFORMATLIST* DateFormatList{};  // owned
   short RetypeLearn{};                       // [1]
   WORD DateKanjiNumeral{};                   // [0]
+  // Kept by the session layer and the editing code.
+  short PreKakuFlg{};                  // the previous composition was committed by the
+                                       // input that started the current one (pre-commit)
+  int bDocFeedAddMode{};               // conversion uses the following context
+  unsigned char HankakuKakuteiCode{};  // the key that commits and is itself input in
+                                       // half width (read by context analysis)
+  short VerticalMode{};                // vertical writing (option request 305)
 
   // ---- Construction and memory --------------------------------------------
   explicit CConvertEngine(CManager* manager);

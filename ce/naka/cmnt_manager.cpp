@@ -5,3 +5,5 @@
 CCmntManager::~CCmntManager() = default;
 
 void CCmntManager::initCmnt(short) {}
+void CCmntManager::sortYoureiCmnt(const HTBL*, short) {}
+CYoureiComment* CCmntManager::getYoureiCmnt() const { return nullptr; }

@@ -6,3 +6,5 @@
 CAutoAbbrev::~CAutoAbbrev() = default;
 
 int CDicAutoAbbrev::CloseForwardMatchDic() { return 1; }
+
+void CAutoAbbrev::NotifyCeStatus(int) {}

@@ -48,6 +48,9 @@ void ReleaseArray(T*& p) {
 }  // namespace
 
 CManager::CManager(const char* path, NSIO_MNG* io, NSIO_FLAG flag) {
+  // Every function number starts enabled; the host disables numbers by
+  // request.
+  std::memset(m_fkValid, 0xFF, sizeof m_fkValid);
   CreateSyncObjects();
   m_pPath = CopyPath(path);
   m_pMng = io;

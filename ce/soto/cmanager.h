@@ -8,10 +8,18 @@
 //   cmanager_map_mem.cpp    the session data block and its derived key tables
 //   cmanager_open.cpp       defaults and the open-time settings
 //   cmanager_all_state.cpp  the whole-state exchange with the open parameters
-//   cmanager_cycle.cpp      the request cycle
+//   cmanager_cycle.cpp      the request cycle and the display fill
+//   cmanager_dispatch.cpp   request-code dispatch, the key path and input control
+//   cmanager_key.cpp        the kanji-mode key machine
+//   cmanager_fkey.cpp       function keys and key assignment
+//   cmanager_write.cpp      packet writers and string helpers
+//   cmanager_state.cpp      state requests (on/off, flush, redisplay)
 //   cmanager_option.cpp     option requests
 //   cmanager_dic.cpp        dictionary operations of the session
-//   cmanager_edit.cpp       editing procedures the engine state calls
+//   cmanager_edit.cpp       editing procedures (stand-ins)
+//   cmanager_mode.cpp       input modes and mode commands (stand-ins)
+//   cmanager_guide.cpp      guide line and messages (stand-ins)
+//   cmanager_requests.cpp   request handlers of later families (stand-ins)
 // Members of subsystems that are not built yet are declared here under
 // their own names and answer neutrally where they are defined (the files
 // say which).
@@ -21,11 +29,13 @@
 #include <string>
 #include <vector>
 
+#include "ce/convert_engine_big_buf.h"
 #include "ce/header/ce_decdata.h"
 #include "ce/header/htbl.h"
 #include "ce/header/quib_openparm.h"
 #include "ce/header/quibce_packet.h"
 #include "ce/soto/session_data_block.h"
+#include "ce/soto/stand_in_calls.h"
 #include "platform/nsio.h"
 #include "platform/win_type.h"
 
@@ -123,22 +133,454 @@ class CManager {
   void ChangeAllState(QUIBOPENPARM* parm);
 
   // ---- Request cycle (cmanager_cycle.cpp) ------------------------------------
+  // One request: pre-step, on/off control, dispatch, post-step.
   short quib_int(unsigned short code, QUIBCEPACKET* packet);
-  short InputInt(unsigned short code, QUIBCEPACKET* packet);
-  void InputInt2(unsigned short code, QUIBCEPACKET* packet);
-  // 1 while the session converts (input state 2, 7 or 9).
-  int chkstatus() const;
+  void MajorPreProc(unsigned short code);
+  // Non-zero: the request runs.
+  short MajorCtrlProc(unsigned short code, QUIBCEPACKET* packet);
+  void MajorIntProc(unsigned short code, QUIBCEPACKET* packet);
+  short MajorAfterProc(unsigned short code, QUIBCEPACKET* packet);
+  // On/off control in the on and the off state: -1 run, 0 do not run.
+  short TransStateMct(unsigned short code, QUIBCEPACKET* packet);
+  short OffStateMct(unsigned short code, QUIBCEPACKET* packet);
+  // 1 when a key request was handled while off.
+  short IsOffEnableVKey(unsigned short code, QUIBCEPACKET* packet);
+  // No key toggles the input method by itself here: always 0.
+  short IsKanjiKey(unsigned short code, QUIBCEPACKET* packet);
+  // The display part of the packet, for the display codes only.
+  void DspAddrSet(unsigned short code, QUIBCEPACKET* packet);
+  void DspAddrSSub(unsigned short code, QUIBCEPACKET* packet);
+  // The candidate-window command of the display fill (packet field 14).
+  void CandWndCmdSet(unsigned short code, QUIBCEPACKET* packet);
+  // The two clause-boundary arrays and the reading attributes.
+  void CompositionInfoSet(QUIBCEPACKET* packet);
+  // Clauses [first, end) from the engine's stop tables into the arrays
+  // from entry slot + 1, their character ends moved by charBase and their
+  // byte ends by byteBase; the next free entry.
+  short CompositionInfoSetSub(short first, short end, short slot, short charBase, short byteBase);
+  // The composition shown during half-width typing-code input.
+  void DfCompositionInfoSet(QUIBCEPACKET* packet);
+  // The number of characters of `text` that fill `columns` display columns.
+  short DispClmToCtr(short columns, const WCHAR* text);
+  // Updates the guide-line selection bits; non-zero when an item lost its
+  // selection.
+  short SysLIndxCheck();
+  // State initialisation of the input machine.
+  void statusInit();
+  short rotTOstatus(short machine);
+  void transInit();
+  void initDisp();
+  void reDispSysline();
   // Request 830: the desktop's correction history for the session.
   void UpdateCorrectHistoryData(QUIBCEPACKET* packet);
 
-  // ---- Function keys (cmanager_fkey.cpp) ------------------------------------
+  // ---- Request-code dispatch and the key path (cmanager_dispatch.cpp) -------
+  // The on/off, key, reconversion and composition requests; every other
+  // code goes to InputInt2. The answer of requests 3841 and 3842, else 0.
+  short InputInt(unsigned short code, QUIBCEPACKET* packet);
+  // Option, dictionary, string and data-exchange requests.
+  void InputInt2(unsigned short code, QUIBCEPACKET* packet);
+  // Requests 352 and 368: one key.
+  void TransProc(QUIBCEPACKET* packet);
+  // Request 368: a key that starts its composition in automatic conversion.
+  void TransProcAutoHen(QUIBCEPACKET* packet);
+  // Request 320: would the session use this key? Packet word 0: 1 not used.
+  void TransProcCheck(QUIBCEPACKET* packet);
+  // The function number of a key in the current machine; -1 a character,
+  // -2 no function.
+  short IsFncKey(short key, QUIBCEPACKET* packet);
+  // The engine's commit-key byte before a key runs.
+  void SetHankakuKakuteiCode(short key, QUIBCEPACKET* packet);
+  short SetHankakuKakuteiCodeForcing(short key, QUIBCEPACKET* packet);
+  // Input control: the keys that switch the input machine.
+  short TransInputCtrl(QUIBCEPACKET* packet);
+  short IctCtrlKeyToFno(short key, QUIBCEPACKET* packet);
+  unsigned long IctCtrlGetState();
+  short IctCtrlProc(short n, QUIBCEPACKET* packet);
+  // Keys while off.
+  void IctOffTrans(QUIBCEPACKET* packet);
+  short IctOffTransMain(short key, QUIBCEPACKET* packet);
+
+  // ---- Kanji-mode key machine (cmanager_key.cpp) ----------------------------
+  void KanmTransProc(QUIBCEPACKET* packet);
+  // 1 when the key was answered at once, 0 when it must be run.
+  short KanReadPack(QUIBCEPACKET* packet);
+  void KanTransMain();
+  void KanTransM();
+  void PreStatusProc();
+  void status1proc();
+  void status2proc();
+  void status3proc();
+  void status7proc();
+  void CallEditFunc();
+  void CallEditMoji();
+  // The function number of a key in the current state; -1 a character,
+  // -2 none.
+  short KeyToFno(unsigned short key);
+  // Special mappings of state 2: 1 when the number was stored in place of
+  // the key.
+  short KaninTokuKeyToFno(unsigned short* key);
+  short TokuSpaceToFno(unsigned short* key);
+  short TokuJidoToFno(unsigned short* key);
+  short IncrementalExtKeyToFno(unsigned short* key);
+  short JudgeSpaceKey();
+  // Runs m_fno.
+  void JmpKanTable();
+  // The second pass after a key whose result kind was not 0.
+  void KanmPreProc(QUIBCEPACKET* packet);
+  // Key 0x7FFB: one direct UTF-16 character.
+  void KanKanjiInputProc();
+  // Commits the single UTF-16 unit c.
+  void DBCrtn(unsigned short c);
+  void KanmNullProc();
+  void KanmNopProc();
+  short FerndocTkKeyCheck(short key, unsigned short* kind);
+  short ZORVETKeyCheck(short key, unsigned short* kind);
+  short ZORVETExecCheck(short n);
+  short IsExecSubstResultStr(QUIBCEPACKET* packet);
+  void SetMcPtoG(QUIBCEPACKET* packet);
+  void KanmOn();
+  void KanmOff();
+  void KanmStart(short machine);
+  void KanmEnd(short machine);
+  // 0 when the machine may be switched now, 1 when busy.
+  short KanmStatSence(short machine);
+
+  // ---- Function keys and key assignment (cmanager_fkey.cpp) -----------------
+  unsigned long GetFngStateBit();
+  short GetQbModeStateNo();
+  // The assignment group of a state bit, 0xFFFF when none.
+  unsigned short GetFkeyIndex(unsigned long bit);
+  // The assignment rows in force: normal, or turned for vertical writing.
+  const FKEYASSIGNDATA* GetPFkeyAssignData();
+  // The function number of a key in a state; -1 a character, -2 a function
+  // key without a usable number.
+  short GetFkeyNo(unsigned short key, unsigned long bit);
+  // Forward searches: 1 when found and usable, the number stored.
+  short SrchFkey(unsigned short key, unsigned long bit, unsigned short* fno);
+  short SrchFkeyI(unsigned short key, unsigned long bit, unsigned short* fno, unsigned short group,
+                  int extra);
+  short SrchFkeyFromIndex(unsigned short key, unsigned long bit, unsigned short* fno,
+                          unsigned short group);
+  short SrchVFkeyFromVTbl(unsigned short key, unsigned long bit, unsigned short* fno);
   // The function number that `key` runs in the state of `bit`, -1 when none.
   short GetFkeynoFromAAJ(unsigned short key, unsigned long bit);
+  int IsEnableVfkey(short n, unsigned long bit);
+  int IsEnableStateFkeyno(unsigned short n);
+  // Reverse lookups: 1 with *keys pointing at four key codes (0xFFFF none).
+  short GetPAAJsFromFkeyno(unsigned short n, const WORD** keys);
+  short GetPAAJsFromFkeynoI(unsigned short n, unsigned long bit, const WORD** keys);
+  short GetPAAJsFromFkeynoI(unsigned short n, unsigned long bit, unsigned short group,
+                            const WORD** keys);
+  short GetPAAJsFromFkeynoFkeyIndex(unsigned short n, unsigned short group, const WORD** keys);
+  short GetPAAJsFromVFkeyno(unsigned short n, const WORD** keys);
+  short GetPAAJsFromIncrementalExtKeyIndex(unsigned short n, unsigned long bit, const WORD** keys);
   // Function-number enable bits.
   void FKval(short n);
   void FKinval(short n);
   // 0 when number n is enabled, 1 when not.
   int FKVget(short n) const;
+  // 0 a non-character key, 1 a character, 2 the space key.
+  static short IsMojiKey(unsigned short key);
+  static short IsQuibFuncKey(unsigned short key);
+  short ChkTokuMode();
+  void GaijCnvs(unsigned char* text, unsigned char c);
+  static unsigned char ToUpper(unsigned char c);
+  unsigned char korhUpper(unsigned char c);
+  void ToUppers(unsigned char* text);
+  static unsigned char* StdStrChr(unsigned char* s, unsigned char c, unsigned char end);
+  static short ChkYesNo(unsigned short key);
+  short ChkExtYesNo();
+  static short dakschk(unsigned char c, unsigned char mark);
+  static short chkdaku(short kind, unsigned char c, unsigned char mark);
+  static short dakchk(unsigned char b);
+
+  // ---- Packet writers (cmanager_write.cpp) -----------------------------------
+  void KanWritePack(QUIBCEPACKET* packet);
+  void writePack01(QUIBCEPACKET* packet);
+  void writePack02(QUIBCEPACKET* packet);
+  void writePack03(QUIBCEPACKET* packet);
+  void writePack04(QUIBCEPACKET* packet);
+  void writePack99(QUIBCEPACKET* packet);
+  void writePackAdd(QUIBCEPACKET* packet);
+  void phraseSet01(QUIBCEPACKET* packet, short count);
+  void NonFixWritePack(QUIBCEPACKET* packet);
+  void NonFixWritePackR(QUIBCEPACKET* packet) { NonFixWritePack(packet); }
+  void ThrowWritePack(QUIBCEPACKET* packet);
+  void ThrowWritePackR(QUIBCEPACKET* packet) { ThrowWritePack(packet); }
+  // String helpers between the 8-bit forms and UTF-16; each returns the
+  // number of units (or bytes) written and writes at most `max`.
+  static int MultiByteStrToWideCharStr(const unsigned char* src, int len, WCHAR* dst, int max);
+  static int WideCharStrToMultiByteStr(const WCHAR* src, int len, unsigned char* dst, int max);
+  static int MultiByteAttrToWideCharAttr(const unsigned char* text, const unsigned char* attr,
+                                         int len, WORD* attr16, int max);
+  static int WideCharAttrToMultiByteAttr(const WCHAR* text, const WORD* attr16, int count,
+                                         unsigned char* attr, int max);
+  static int MultiByteClsToWideCharCls(const unsigned char* text, const DWORD* cls, int clsBytes,
+                                       DWORD* cls16, int max);
+  static int WideCharClsToMultiByteCls(const WCHAR* text, const DWORD* cls16, int clauses,
+                                       DWORD* cls, int maxBytes);
+  static int MultiBytePosToWideCharPos(const unsigned char* text, int len);
+  static int WideCharReadToSingleByteRead(const WCHAR* src, int len, unsigned char* dst, int max);
+  static int WideCharReadAttrToSingleByteReadAttr(const WCHAR* src, const WORD* attr, int len,
+                                                  unsigned char* dst, int max);
+  static int WideCharReadClsToSingleByteReadCls(const WCHAR* src, const DWORD* cls, int clauses,
+                                                DWORD* dst, int max);
+  int MbyteKstrToHstr(const unsigned char* src, int len, unsigned char* dst, int max) const;
+  static int WcharStrCmp(const WCHAR* a, const WCHAR* b, int n);
+  static int WcharStrAttrCmp(const WCHAR* text1, const WORD* attr1, const WCHAR* text2,
+                             const WORD* attr2, int n);
+
+  // ---- State requests (cmanager_state.cpp) ----------------------------------
+  // Requests 1 and 2; the request bracket and the state helpers that the
+  // cycle and the key machine call. The other handlers of the family are
+  // stand-ins until it lands (below).
+  void KanjiOn(QUIBCEPACKET* packet);
+  void KanjiOff(QUIBCEPACKET* packet);
+  void quibFlash();
+  void setUndoClear();
+  void statSence(QUIBCEPACKET* packet);
+  void reDispProc();
+  void UndoCmdProc();
+  void IctPreProc();
+  void IctAfterProc();
+  // 1 while the session converts (input state 2, 7 or 9).
+  int chkstatus() const;
+  // 0 when the machine may be switched now (states 0, 1, 3, 4, 6), else 1.
+  short IsRotModeNeutral() const;
+  void dspSysLine();
+  void Flash();
+  void KanFlash();
+  // Waits for the background analysis of the composition when it runs.
+  void KanFlashWait();
+  void undoclr();
+  void rundoclr();
+  // Stand-ins of the family (request handlers).
+  void sethenMode(QUIBCEPACKET* packet, unsigned short a);
+  void setkoteMode(QUIBCEPACKET* packet, unsigned short a);
+  void setKanMode(QUIBCEPACKET* packet, unsigned short a);
+  void setKanDsp(QUIBCEPACKET* packet, unsigned short a);
+  void setRotModeF(QUIBCEPACKET* packet, unsigned short a);
+  void setRotMode(QUIBCEPACKET* packet, unsigned short a);
+  void getRotModeEX(QUIBCEPACKET* packet, unsigned short a);
+  void setGrphMode(QUIBCEPACKET* packet, unsigned short a);
+  void setCharAttribute(QUIBCEPACKET* packet, unsigned short a);
+  void reportEngActive(QUIBCEPACKET* packet, unsigned short a);
+  void changeExtension(QUIBCEPACKET* packet, unsigned short a);
+  void SetResultStcClass(QUIBCEPACKET* packet, unsigned short a);
+  void SetErrorMessageString(QUIBCEPACKET* packet, unsigned short a);
+  void GetKanalockReq(QUIBCEPACKET* packet);
+  void SetKigoNoExtMlData(QUIBCEPACKET* packet, unsigned short a);
+  void SetKigoCodeNoExtMlData(QUIBCEPACKET* packet, unsigned short a);
+  void SetFileNoExtMlData(QUIBCEPACKET* packet, unsigned short a);
+  void SetZorvetNoExtMlData(QUIBCEPACKET* packet, unsigned short a);
+  void GetWordInfMlData(QUIBCEPACKET* packet);
+  void SetKohoNoExtMlData(QUIBCEPACKET* packet, unsigned short a);
+  void GetSepClauseInfo(QUIBCEPACKET* packet);
+  void SetKohoNoExtMlDataEx(QUIBCEPACKET* packet, unsigned short a);
+
+  // ---- Input modes and mode commands (cmanager_mode.cpp; stand-ins) --------
+  void InputM_Start(short machine);
+  short KanOnKeyProc(QUIBCEPACKET* packet);
+  short KanOffKeyProc(QUIBCEPACKET* packet);
+  short KtohKeyProc(QUIBCEPACKET* packet);
+  short MenuImKeyProc(QUIBCEPACKET* packet);
+  short SwtchRotKeyProc(QUIBCEPACKET* packet);
+  short ToKanKeyProc(QUIBCEPACKET* packet);
+  short ToHanKeyProc(QUIBCEPACKET* packet);
+  short ToCodeKeyProc(QUIBCEPACKET* packet);
+  short ToKigoKeyProc(QUIBCEPACKET* packet);
+  void SetNaviFuncCount(short n);
+  // 1 expect kana lock on, 0 off, 2 no opinion.
+  short GetExpectInputModeKanaState();
+  void AutoKanaLock(short request);
+  void DelayRequestforOpenStatus();
+  void MenuChgDicProc();
+  void MenuAllProc();
+  void MenuMojiProc();
+  void MenuKutoProc();
+  void SwtchKoteAllProc();
+  void SwtchKoteAlphProc();
+  void SwtchKoteKanaProc();
+  void SwtchKutoProc();
+  void OnOffHiraProc();
+  void OnOffKanaProc();
+  void OnOffHkanaProc();
+  void OnOffMuhenProc();
+  void OnOffHanProc();
+  void OnOffAlphProc();
+  void SwtchMojiZorH();
+  void tangProc();
+  bool isEnableKohoTangProc();
+  void SwtchOkriProc();
+  void SwtchKjimProc();
+  void SwtchHenProc();
+  void SwtchAllIndspProc();
+  void SwtchAlphIndspProc();
+  void SwtchKanaIndspProc();
+  void ToIndspHiraProc();
+  void ToIndspKanaProc();
+  void ToIndspHkanaProc();
+  void ToIndspMuhenProc();
+  void ToIndspHanProc();
+  void DicFileProc();
+  void SwtchKougoProc();
+  void MenuKougoProc();
+  void MenuRomaProc();
+  void MenuHenProc();
+  void MenuOkriProc();
+  void MenuCompAllProc();
+  void MenuCandAllProc();
+  void SwitchConvType();
+  void MenuOpeProc();
+  void MenuReYomiProc();
+  void MenuHanProc();
+  void MenuGuideAllProc();
+  void NaviProc();
+  void SwtchHanProc();
+  void SwitchMojiHiraKata();
+  void SwitchMojiHiraKataEi();
+  void SwitchMojiHiKaEi();
+  void SwitchMojiHiraEi();
+  void SwitchMojiKataEi();
+  void OnOffFixedProc();
+  void MenuChgZorvetProc();
+  void IncreRotProc();
+  void ExtraTransProc();
+  void KanaLockOn();
+  void KanaLockOff();
+  void KanaLockXor();
+  void MenuHelpProc();
+  void DrtSelectMenuProc();
+  void ProofModeMenuProc();
+  void SoloShiftKeyProc();
+  void GetKanjiInfo(QUIBCEPACKET* packet);
+  void SetExcelFuncInputMode(QUIBCEPACKET* packet, unsigned short a);
+  void SetCorrectionStatus(QUIBCEPACKET* packet, unsigned short a);
+
+  // ---- Guide line and messages (cmanager_guide.cpp; stand-ins) --------------
+  void AplMessage(unsigned short kind, short position, WCHAR* text, WORD* attributes);
+  void SysDisp();
+  void sysclr();
+  void modmsg();
+  void emeseg(short n);
+  void Bell();
+
+  // ---- Request handlers of later families (cmanager_requests.cpp) ----------
+  // Stand-ins until their families land: each notes the call and answers
+  // as a code without a handler does (the argument word as it came).
+  // Composition building.
+  void ReTransCompA(QUIBCEPACKET* packet, unsigned short a);
+  void ReTransCompW(QUIBCEPACKET* packet, unsigned short a);
+  void SetCompositionSet(QUIBCEPACKET* packet, unsigned short a);
+  void SetStoredComposition(QUIBCEPACKET* packet, unsigned short a);
+  void GetKohoSyuusikeiStr(QUIBCEPACKET* packet);
+  void GetSyuusikeiStr(QUIBCEPACKET* packet);
+  // Reconversion and document feed.
+  void CheckReConvertString(QUIBCEPACKET* packet, unsigned short a);
+  void SetReConvertString(QUIBCEPACKET* packet, unsigned short a);
+  void SetChangeRead(QUIBCEPACKET* packet, unsigned short a);
+  void SetDocumentFeedString(QUIBCEPACKET* packet, unsigned short a);
+  // Associate conversion.
+  void AssociateConvCheck(int kind);
+  void AssociateConvProc();
+  // Key-validity and string-conversion requests.
+  void setSkeycode(QUIBCEPACKET* packet, unsigned short a);
+  void setTkeycode(QUIBCEPACKET* packet, unsigned short a);
+  void imValid(QUIBCEPACKET* packet, unsigned short a);
+  void fkeyValid(QUIBCEPACKET* packet, unsigned short a);
+  void SusiConvr(QUIBCEPACKET* packet, unsigned short a);
+  void setBunmyakuScore(QUIBCEPACKET* packet, unsigned short a);
+  void StrToZenStrConvert(QUIBCEPACKET* packet, unsigned short a);
+  void StrToHanStrConvert(QUIBCEPACKET* packet, unsigned short a);
+  void ReadToZenStrConvert(QUIBCEPACKET* packet, unsigned short a);
+  void ReadToHanStrConvert(QUIBCEPACKET* packet, unsigned short a);
+  void StrToZenHanStrConvert(QUIBCEPACKET* packet, unsigned short a);
+  void StrToReadConvert(QUIBCEPACKET* packet, unsigned short a);
+  void CheckCodeStr(QUIBCEPACKET* packet, unsigned short a);
+  void StrToCapsConvert(QUIBCEPACKET* packet, unsigned short a);
+  void GetAAJFromFkey(QUIBCEPACKET* packet, unsigned short a);
+  void GetMaybeAAJFromFkey(QUIBCEPACKET* packet, unsigned short a);
+  void GetKanjiKeyAllTbl(QUIBCEPACKET* packet);
+  void IsEnableStateFkey(QUIBCEPACKET* packet, unsigned short a);
+  void SetApExtMlXchgType1(QUIBCEPACKET* packet, unsigned short a);
+  void SetApExtMlXchgType2(QUIBCEPACKET* packet, unsigned short a);
+  void SetApExtMlXchgType3(QUIBCEPACKET* packet, unsigned short a);
+  void UpdateNaviData(QUIBCEPACKET* packet);
+  void UpdateVarazCmnData(QUIBCEPACKET* packet);
+  void selectBywayCandidate(QUIBCEPACKET* packet, unsigned short a);
+  void selectBywayCandidatePrev();
+  void selectBywayCandidateNext();
+  void NarrowIncrementalKoho(QUIBCEPACKET* packet, unsigned short a);
+  void SetCsrData(QUIBCEPACKET* packet, unsigned short a);
+  void MVAplOn(QUIBCEPACKET* packet, short a);
+  void MVAplOff(QUIBCEPACKET* packet, short a);
+  void GetAtohenkanString(QUIBCEPACKET* packet, unsigned short a);
+  // Option requests whose families are not built yet.
+  void setcodeMode(QUIBCEPACKET* packet, unsigned short a);
+  void setSPCS(QUIBCEPACKET* packet, unsigned short a);
+  void setHanModeF(QUIBCEPACKET* packet, unsigned short a);
+  void setHanMode(QUIBCEPACKET* packet, unsigned short a);
+  void setKougotaiTransMode(QUIBCEPACKET* packet, unsigned short a);
+  void setConversionType(QUIBCEPACKET* packet, unsigned short a);
+  void setDrmSearchMode(QUIBCEPACKET* packet, unsigned short a);
+  void setDrmSearchInfo(QUIBCEPACKET* packet, unsigned short a);
+  void setSpellCheckKind(QUIBCEPACKET* packet, unsigned short a);
+  void setDrmSearchInfoEx(QUIBCEPACKET* packet, unsigned short a);
+  void setVerticalMode(QUIBCEPACKET* packet, unsigned short a);
+  // Dictionary, registration and learning requests.
+  void setgakuMode(QUIBCEPACKET* packet, unsigned short a);
+  void setOkuriMode(QUIBCEPACKET* packet, unsigned short a);
+  void DICopen(QUIBCEPACKET* packet);
+  void DICclose(QUIBCEPACKET* packet);
+  void DICmake(QUIBCEPACKET* packet, unsigned short a);
+  void setDICSharedMode(QUIBCEPACKET* packet, unsigned short a);
+  void SetOnMemoryDic(QUIBCEPACKET* packet, unsigned short a);
+  void SetDicTakeInMode(QUIBCEPACKET* packet, unsigned short a);
+  void CheckDicShared(QUIBCEPACKET* packet);
+  void setFilename(QUIBCEPACKET* packet, unsigned short a);
+  void setSysDFileNo(QUIBCEPACKET* packet, unsigned short a);
+  void setJappMode(QUIBCEPACKET* packet, unsigned short a);
+  void setEijiRegType(QUIBCEPACKET* packet, unsigned short a);
+  void getFileToTitle(QUIBCEPACKET* packet);
+  void getFileTitle(QUIBCEPACKET* packet);
+  void setLinkDicFile(QUIBCEPACKET* packet, unsigned short a);
+  void setGakuFile(QUIBCEPACKET* packet, unsigned short a);
+  void setDicFolder(QUIBCEPACKET* packet, unsigned short a);
+  void setFileUserTitle(QUIBCEPACKET* packet, unsigned short a);
+  void CheckDicFileName(QUIBCEPACKET* packet);
+  void setCatLearnSw(QUIBCEPACKET* packet, unsigned short a);
+  void getActDFileNo(QUIBCEPACKET* packet);
+  void CheckDicSetValid(QUIBCEPACKET* packet, unsigned short a);
+  void clearLearnData(QUIBCEPACKET* packet);
+  void setZenkakuCodeRule(QUIBCEPACKET* packet, unsigned short a);
+  void setAbbrevFilename(QUIBCEPACKET* packet, unsigned short a);
+  void setAssociateDicFilename(QUIBCEPACKET* packet, unsigned short a);
+  void setAbbrevFilenameEx(QUIBCEPACKET* packet, unsigned short a);
+  void TanToroku(QUIBCEPACKET* packet);
+  void TanDelete(QUIBCEPACKET* packet);
+  void getTanHinNum(QUIBCEPACKET* packet);
+  void getTanHinSet(QUIBCEPACKET* packet);
+  void TanTorokuEx(QUIBCEPACKET* packet, unsigned short a);
+  void TanDeleteEx(QUIBCEPACKET* packet, unsigned short a);
+  void DisableSharedMem(QUIBCEPACKET* packet);
+  void Process16Report(QUIBCEPACKET* packet);
+  void notifyDicKanjiOn();
+  void DicFileCloseLite();
+  // Dictionary reference.
+  void consultDrmDic(QUIBCEPACKET* packet, short a);
+  void checkDrmMode(QUIBCEPACKET* packet, short a);
+  // Code input and symbol table.
+  void CodmInt(QUIBCEPACKET* packet);
+  short CodmKeyToFno(short key);
+  unsigned long CodmGetFngStateBit();
+  void kigouinit();
+  void codeInDisp();
+  // Word deletion and typing-code input.
+  void TanDelChkStart();
+  void TanDelProc();
+  short ChkTKOpe(unsigned short key);
+  unsigned short GetTKcode(unsigned short key);
 
   // ---- Option requests (cmanager_option.cpp) --------------------------------
   // The two checking routines of the option setters. The answer word is
@@ -246,7 +688,7 @@ class CManager {
   void KakuteiAll();
   void EscProc();
   void RUndoPreProc();
-  void UndoProc();
+  void UndoProc(short keep);
   void CurErrYomiProc();
   void OutHeadProc();
   void OutTailProc();
@@ -265,7 +707,7 @@ class CManager {
   void YoureiCommentOn();
   void YoureiCommentOff();
   void KohoBusyuSortOnOff();
-  void BusyuWndCursorKey();
+  void BusyuWndCursorKey(short key);
   void KohoNextAtr();
   void KohoPrevAtr();
   void TransInOrder();
@@ -276,16 +718,12 @@ class CManager {
   void CnvReadAorK();
   void CnvReadKtoA();
   void CnvReadAtoK();
-  void SwitchMojiHiKa();
-  void SwitchMojiHira();
-  void SwitchMojiKata();
   void KohoCodeSortOnOff();
   void KohoHeadSortOnOff();
   void KohoTailSortOnOff();
   void CnvComplPreProc();
   void ReCnvPreProc();
   void KohoSelKaku();
-  void KohoSel();
   void KohoSelEsc();
   void openExplainData();
   void CandDirectMainPreProc();
@@ -303,8 +741,6 @@ class CManager {
   void AmriPut();
   void GrphinpAutoClear();
   void IbufBack();
-  void undoclr();
-  void rundoclr();
   // Closes the dictionaries (the completion and association ones too); 1, or
   // -1 when the engine refused.
   int DicFileClose();
@@ -437,10 +873,204 @@ class CManager {
   DWORD m_dicClosed = 0;      // set by every close of the dictionaries
 
   // Session state words.
-  short m_inputState = 0;
+  short m_inputState = 0;   // 0 off, 1 kanji input empty, 2 composing, 3 half-width, ...
+  short m_editState = 0;    // sub-state of input state 2 (1 reading input)
+  BYTE m_inputMachine = 0;  // 0 off, 1 kanji, 2 half-width, 3 symbol table, 4 code input
   unsigned short m_keyboardType = 0;
   BYTE m_fkValid[FKEY_FUNC_COUNT / 8] = {};  // function-number enable bits
   WORD m_zorvetMask = 0;                     // sibling-component items enabled, bit n for item n
+  StandInCalls m_standIns;                   // calls of the stand-in procedures
+
+  // The request cycle (cmanager_cycle.cpp). The on flag and the per-request
+  // words that the handlers leave for the post-step.
+  WORD m_onFlag = 0;          // 1 while the input method is on
+  WORD m_requestActive = 0;   // 1 while m_inputState is not 0 (after each request)
+  WORD m_dspFill = 0;         // the post-step fills the display part
+  WORD m_modeTextLen = 0;     // in bytes of UTF-16 text, as the next three
+  WORD m_compLen = 0;         // composition length
+  WORD m_cursor = 0;          // composition cursor
+  WORD m_highlightStart = 0;  // start of the highlighted range
+  WORD m_errLen = 0;          // error-message length in characters
+  WORD m_errKind = 0;
+  WORD m_errParam = 0;
+  DWORD m_delayedRequest = 0;   // packet field 36
+  WORD m_uiRequest[2] = {};     // their OR is packet field 16 (beep, kana lock)
+  WORD m_compDisplayFlag = 0;   // packet field 106
+  WORD m_resultClass = 0;       // packet field 104
+  WORD m_historyBits = 1;       // packet field 46 (the editing code's KakuteiKind)
+  WORD m_delayedCommitLen = 0;  // packet field 44
+  DWORD m_forceClose = 0;       // extra-output record field 68
+  DWORD m_naviChanged = 0;      // the navigation data of the block changed
+  WORD m_shiftWatch = 0;        // packet field 54
+  WORD m_candContentsChanged = 0;
+  WORD m_dicClosingByInit = 0;  // a state initialisation closes the dictionaries
+  // Request-start copies.
+  short m_wndRequestOrg = -1;
+  BYTE m_inputMachineOrg = 0;
+  short m_inputStateOrg = 0;
+  short m_editStateOrg = 0;
+  WORD m_guideMsgWordOrg = 0;
+  WORD m_guideSelOrg = 0;
+  short m_preKakuFlgOrg = 0;
+  short m_candListKindOrg = 0;
+  // Side candidates, explanation view and dictionary-reference search
+  // words that the display fill reports and resets.
+  WORD m_bywayShown = 0;
+  WORD m_explainChanged = 0;
+  WORD m_explainShow = 0;
+  WORD m_explainCur = 0;
+  WORD m_explainPrev = 0;
+  void* m_pExplainData = nullptr;
+  WORD m_explainRequest = 0;     // requests of this request: 1 open, 2 close
+  WORD m_explainFromDecHis = 0;  // the open request came from the decision history
+  WORD m_drmSearch[3] = {};      // packet field 24 points here
+  WORD m_drmEvent = 0;           // 1 search started, 2 ended
+  WORD m_drmResults = 0;         // reference results present
+  WORD m_reconvFlag = 0;         // set by request 291
+  short m_drmIndex[2] = {0, -1};
+  // Candidate-procedure state that the fill reads (the editing code keeps
+  // it): the list kind (0 normal, 1 spell-check decoration, 2 other
+  // candidates), the other-candidates list and its expanded form, the sort
+  // kind (1 code, 2 head, 3 tail, 4 radical), the decorations.
+  short m_candListKind = 0;
+  WORD m_otherCand = 0;
+  WORD m_otherCandExpanded = 0;
+  WORD m_kohoSortKind = 0;
+  WORD m_kohoSorted = 0;
+  WORD m_kohoRebuilding = 0;
+  WORD m_spellDecoration = 0;
+  WORD m_abbrevDecoration = 0;
+  WORD m_decHisCand = 0;  // decision-history candidates in force
+  WORD m_assocShown = 0;  // association candidates shown in place of the clause's own
+  DWORD m_assocAvailable = 0;
+  DWORD m_assocCheck = 0;
+  WCHAR* m_pAssocKey = nullptr;
+  WORD m_directCommit = 0;         // 1: m_pDirectCommitText is to be committed
+  void* m_pAutoHistory = nullptr;  // automatic-history data for the host's store
+  DWORD m_abbrevKoho = 0;          // completion-candidate word
+  WCHAR m_abbrevText[102] = {};    // completion text
+  WCHAR* m_pCopyText = nullptr;
+  DWORD m_copyTextLen = 0;
+  DWORD m_excelFuncMode = 0;   // spreadsheet-function input mode
+  WCHAR m_kohoTitle[32] = {};  // candidate-window title
+  WCHAR m_cmntMarkText[kMarkLen + 1] = {};
+  WORD m_kohoCount = 0;    // candidates of the current list
+  WORD m_kohoCurrent = 0;  // the selected candidate
+
+  // The composition as the packet shows it (kCompMax units).
+  static constexpr int kCompMax = 512;
+  static constexpr int kClauseEntries = CE_MAX_BUNSETU + 4;
+  WCHAR m_compText[kCompMax + 1] = {};
+  WORD m_compAttr[kCompMax + 1] = {};
+  BYTE m_compReadAttr[CE_MAX_KANA + CE_KANA_FRONT + 4] = {};
+  DWORD m_compClause[kClauseEntries] = {};      // clause ends in characters
+  DWORD m_compReadClause[kClauseEntries] = {};  // clause ends in reading bytes
+  WORD m_compClauseCount = 0;                   // packet field 72
+  // Mode text, guide line, error message and display line (the guide-line
+  // family writes them; cells of one UTF-16 unit and one attribute).
+  static constexpr int kModeCells = 16;
+  static constexpr int kGuideCells = 256;
+  static constexpr int kDisplayCells = 200;
+  WCHAR m_modeText[kModeCells + 1] = {};
+  WORD m_modeAttr[kModeCells + 1] = {};
+  WCHAR m_guideText[kGuideCells + 1] = {};
+  WORD m_guideAttr[kGuideCells + 1] = {};
+  WORD m_guideMsgWord = 0;  // 0x8000 while an error message shows, else the width base
+  WCHAR m_errText[kGuideCells + 1] = {};
+  WCHAR m_dspLine[kDisplayCells + 1] = {};
+  WORD m_dspAttr[kDisplayCells + 1] = {};
+  // Guide-line item selection: the current selection, the two item words
+  // whose OR it becomes, the word after them, the item records, two
+  // further words, and the bits newly selected and deselected.
+  WORD m_guideSel = 0;
+  WORD m_guideItem[3] = {};
+  BYTE m_guideItemRec[32] = {};
+  WORD m_guideExtra[2] = {};
+  WORD m_guideNewSel = 0;
+  WORD m_guideDeSel = 0;
+
+  // The key machine (cmanager_key.cpp).
+  short m_resultKind = 0;   // result kind for the writers (PackKind in the editing code)
+  short m_fno = -2;         // function number of the key; -1 a character, -2 none
+  WORD m_keyCode = 0;       // the key without the kana-lock bit
+  WORD m_origKeyCode = 0;   // the key as it came
+  short m_wndRequest = -1;  // window or menu asked of the host; 0x8001 the candidate list is open
+  BYTE m_zorvetPending = 0;
+  WORD m_zorvetResult = 0;    // 0x8401 to 0x840A
+  short m_launchFno = 0;      // pending user-interface command (177 to 196, 229)
+  WORD m_resultOverride = 0;  // pending result kind of function number 157
+  WORD m_undoResultKind = 0;  // pending result kind of the undo procedures
+  WORD m_secondPass = 0;
+  WORD m_rerunKey = 0;
+  BYTE m_singleCharCommit = 0;  // 1 report the first, 2 the last committed character
+  WCHAR m_directChar = 0;
+  BYTE m_appendFlag = 0;  // the second pass appends a character
+  WCHAR m_appendChar = 0;
+  BYTE m_appendRead = 0;
+  WORD m_ferndocLast = 0;       // 1 or 2: the word-processor list last matched
+  WORD m_dicChangePending = 0;  // set by the dictionary requests
+  WORD m_gakuFlushPending = 0;
+  BYTE m_fixedMode = 0;    // fixed input character type, 0 none
+  BYTE m_alnumToggle = 0;  // the alphanumeric toggle is on
+  BYTE m_modeRefresh = 0;  // mode-status refresh byte
+  WORD m_romajiHold = 0;
+  WORD m_directInput = 0;
+  WORD m_candDirect = 0;          // candidate-direct word (function number 243)
+  WORD m_revertLatch = 0;         // left by a cancel of conversion for the next Esc
+  signed char m_typingShift = 0;  // typing-code shift byte
+  BYTE m_tokuMode = 0;            // special-input byte
+  BYTE m_leadByte = 0;            // korhUpper met a double-byte lead byte
+  WORD m_tanDelChoice = 0;        // the choice of word deletion
+  // Editing state that the key machine and the fill read (the editing
+  // code keeps it): the reading cursor, typed keys not yet kana, the
+  // adjusted length of the current clause in edit state 8.
+  short m_yomiCsr = 0;
+  short m_pendingRoma = 0;
+  short m_kugiriLen = 0;
+  WORD m_clauseChange = 0;
+  WORD m_incrExtKeys[FKEY_ASSIGN_KEYS] = {};  // keys of GetPAAJsFromIncrementalExtKeyIndex
+  WORD m_vfKeys[FKEY_ASSIGN_KEYS] = {};       // keys of GetPAAJsFromVFkeyno
+  WORD m_requestArgument = 0;                 // the argument word of the request
+  // The mouse: the event words of the last three events and the held flag.
+  struct MouseEvent {
+    BYTE kind;
+    short clause;
+    short pos;
+    short flag;
+    short cursorClause;
+  } m_mouse[3] = {};
+  WORD m_mouseHeld = 0;
+
+  // The packet writers (cmanager_write.cpp): the result lengths, clause
+  // count and clause kinds that the commit procedures leave (ResultHyokiLen,
+  // ResultYomiLen, DecBunCnt and DecAttrTbl in the editing code), and the
+  // tables filled for the packet.
+  WORD m_resultHyokiLen = 0;  // result length in bytes
+  WORD m_resultYomiLen = 0;   // result reading length in bytes
+  short m_resultClauseCount = 0;
+  BYTE m_resultClauseAttr[CE_MAX_BUNSETU + 1] = {};
+  DWORD m_resultClause[kClauseEntries] = {};
+  DWORD m_resultReadClause[kClauseEntries] = {};
+  WORD m_resultClauseKind[CE_MAX_BUNSETU + 1] = {};
+  WORD m_undoCount = 0;
+
+  // State requests (cmanager_state.cpp).
+  BYTE m_modeRedisplay = 0;
+  WORD m_compDisplayLen = 0;
+  BYTE m_diacritic = 0;  // pending diacritic kind of typing-code input
+  WORD m_undoCmd = 0;    // 1: the last commit may be undone
+  WORD m_undoBubun = 0;  // 1: a partial commit of automatic conversion may be undone
+  WORD m_undoCounter = 0;
+  WORD m_undoPos = 0;
+  WORD m_redo = 0;
+  WORD m_pendingMsg = 0;
+  WORD m_symbolReturn = 0;  // the symbol table's return word
+  WORD m_codeStep = 0;      // the code-input step word
+  WORD m_codmReturn = 0;    // 0x8000: start kanji input again after the key
+  WORD m_henOverride = 0;   // request 368 set automatic conversion
+  short m_savedHenMode = 0;
+  BYTE m_learnMode = 0;   // request 6
+  short m_okuriMode = 0;  // request 12
 
   // Settings (defaults in SotoAllDataInit; option requests by code).
   BYTE m_codeMode = 0;  // 5: code system, 0 JIS, 1 Shift-JIS, 2 ku-ten
@@ -505,10 +1135,8 @@ class CManager {
   WORD m_apExtMlXchgType3 = 0;                            // 803
   WORD m_retKeyCode = 0;        // the key the fourth packet writer hands back
   WORD m_guideLayout[12] = {};  // guide-line and code-input layout words
-  WORD m_candWndCmd = 0;
-  WORD m_candWndCmdPrev = 0;
-  WORD m_lastModeState = 0;
-  WORD m_changeBits = 0;  // change bits of the request (packet field 66)
+  WORD m_lastModeState = 0;     // the mode-state number last reported
+  WORD m_changeBits = 0;        // change bits of the request (packet field 66)
   // Association dictionaries kept at open (OpenSynDataSet).
   std::string m_synPath[QUIBOP_LIST_COUNT];
   DWORD m_synValue[QUIBOP_LIST_COUNT] = {};

@@ -1,88 +1,744 @@
 // CManager: the request cycle.
 //
-// STAND-IN: only the argument-word convention and the codes that the
-// session's own requests and the desktop use are here. The cycle's pre- and
-// post-steps, the on/off control, the display fill and the complete
-// request-code switch replace quib_int, InputInt and InputInt2 when the
-// request cycle lands; until then every code without a handler below leaves
-// the argument word as it came, as the switch does for codes without a
-// handler.
+// Every request runs four steps: the pre-step keeps the state as it was
+// when the request arrived and clears the per-request words; the on/off
+// control decides whether the request runs (and handles the requests that
+// only switch the input method on or off); the dispatch runs the handler;
+// the post-step fills the display part of the packet from what the
+// handlers left in the session. Handlers never write the display part
+// themselves: every pointer the fill writes points into the session and
+// stays valid until the next request.
 #include <cstring>
+#include <iterator>
 
+#include "ce/convert_engine.h"
 #include "ce/correct_history.h"
+#include "ce/kousei_mode.h"
+#include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
+#include "shell/byway_candidate_mgr.h"
 
 namespace {
 
-// Codes that answer 0xFFFF and do nothing else.
-bool IsReservedCode(unsigned short code) {
-  switch (code) {
-    case 52:
-    case 53:
-    case 54:
-    case 115:
-    case 116:
-    case 117:
-    case 257:
-    case 258:
-    case 272:
-    case 273:
-    case 274:
-      return true;
-    default:
-      return false;
-  }
-}
-
 enum : unsigned short {
-  kReqCustomData = 178,
-  kReqUpdateCorrectHistory = 830,
-  kReqFunctionKeyInfo = 1159,
+  kReqOn = 1,
+  kReqOff = 2,
+  kReqKeyTest = 320,
+  kReqKey = 352,
+  kReqRedisplay = 518,
 };
+
+enum : WORD {
+  kChgComp = 0x0001,
+  kChgGuideSel = 0x0400,
+  kChgModeText = 0x0100,
+  kChgGuide = 0x0200,
+  kChgCandList = 0x1000,
+  kChgCandClose = 0x2000,
+  kChgCandContents = 0x4000,
+  kChgModeState = 0x8000,
+};
+
+constexpr WORD kKeyDirectChar = 0x7FFB;
+constexpr WORD kKeyCapsLock = 0x4000;
+constexpr DWORD kBitOff = 0x100000;
+constexpr WORD kGuideError = 0x8000;
+constexpr short kResultDecisionData = 17;
+constexpr short kResultReconvert = 16;
+
+// The codes whose cycle fills the display part, in the order of the table
+// the fill searches.
+constexpr unsigned short kDisplayCodes[] = {
+    352, 368, 518, 544, 822, 824, 1,   2,   4,   5,   6,   9,   25,  26,  28,  29,
+    36,  37,  46,  60,  160, 162, 288, 289, 292, 290, 291, 294, 295, 296, 297, 519,
+    47,  816, 825, 832, 239, 848, 82,  8,   14,  12,  99,  100, 20,  110,
+};
+static_assert(std::size(kDisplayCodes) == 46, "46 display codes");
+
+// The input state of each input machine 1 to 4.
+constexpr short rTOsTable[] = {1, 3, 6, 4};
+
+// Candidate-window requests of m_wndRequest (16-bit words).
+constexpr WORD kWndNone = 0xFFFF;
+constexpr WORD kWndOpen = 0x8000;
+constexpr WORD kWndShowAgain = 0x8010;
+constexpr WORD kWndHide = 0x8011;
+constexpr WORD kWndMenuBase = 0x8500;
+
+WORD Fold(WORD x) { return static_cast<WORD>(((x >> 8) | x) & 0xFF); }
+
+// An input-mode byte as the packet reports it: hiragana and half width
+// together read as half-width katakana.
+BYTE ReportedMode(BYTE v) { return (v & 0x09) == 0x09 ? static_cast<BYTE>((v & ~0x01) | 0x02) : v; }
+
+// Typing-code shift marks and their widths in cells.
+constexpr const WCHAR* ModeTdrjKindStrAddr[] = {u"  ", u"´",  u"｀", u"＾", u"¨",
+                                                u"ﾟ ", u"~ ", u"v ", u"Ｎ"};
+constexpr WORD ModeTdrjKindStrSize[] = {2, 1, 1, 1, 1, 2, 2, 2, 1};
+
+// A composition attribute for the reading bytes of a clause.
+constexpr BYTE kAttrAdjusted = 3;
+constexpr BYTE kAttrAdjustedInput = 8;
+constexpr BYTE kAttrPlain = 0;
 
 }  // namespace
 
 short CManager::quib_int(unsigned short code, QUIBCEPACKET* packet) {
   if (packet == nullptr) return 0;
-  InputInt(code, packet);
-  return 0;
+  MajorPreProc(code);
+  if (MajorCtrlProc(code, packet)) MajorIntProc(code, packet);
+  return MajorAfterProc(code, packet);
 }
 
-short CManager::InputInt(unsigned short code, QUIBCEPACKET* packet) {
-  // The codes of this switch (on/off, keys, reconversion and composition)
-  // have no handler yet: every code goes on to the second switch.
-  InputInt2(code, packet);
-  return 0;
-}
+void CManager::MajorPreProc(unsigned short code) {
+  m_wndRequestOrg = m_wndRequest;
+  m_inputMachineOrg = m_inputMachine;
+  m_inputStateOrg = m_inputState;
+  m_editStateOrg = m_editState;
+  m_guideMsgWordOrg = m_guideMsgWord;
+  m_guideSelOrg = m_guideSel;
+  m_preKakuFlgOrg = m_pConvertEngine != nullptr ? m_pConvertEngine->PreKakuFlg : 0;
+  m_candListKindOrg = m_candListKind;
 
-void CManager::InputInt2(unsigned short code, QUIBCEPACKET* packet) {
-  const unsigned short argument = packet->wArg[0];
-  if (IsReservedCode(code)) {
-    packet->wArg[0] = 0xFFFF;
-    return;
+  m_dspFill = 1;
+  // A second pass never spans requests, even when a failed request left
+  // one open.
+  m_secondPass = 0;
+  m_guideNewSel = 0;
+  m_guideDeSel = 0;
+  m_delayedCommitLen = 0;
+  m_forceClose = 0;
+  m_explainRequest = 0;
+  m_dicClosingByInit = 0;
+  // An error message lasts until the next key or redisplay.
+  if ((m_guideMsgWord & kGuideError) && (code == kReqKey || code == kReqRedisplay)) {
+    m_guideMsgWord &= 0xFF;
+    reDispProc();
   }
-  switch (code) {
-    case kReqFunctionKeyInfo:
-      packet->pArg[0] = m_pMapData != nullptr ? m_pMapData->FKeyInfo : nullptr;
-      packet->wArg[0] = 0;
+}
+
+short CManager::MajorCtrlProc(unsigned short code, QUIBCEPACKET* packet) {
+  if (code == kReqKey || code == kReqKeyTest) {
+    const WORD k = static_cast<WORD>(packet->wKeyCode & ~kKeyCapsLock);
+    if (IsMojiKey(k) == 1) return -1;  // character keys run on or off
+    const BYTE modifiers = static_cast<BYTE>((packet->wKeyCode >> 8) & ~0xC0);
+    if (modifiers == 5 && (packet->wKeyCode & 0xFF) == 0x51) packet->wKeyCode &= ~0x0400;
+  }
+  return m_onFlag ? TransStateMct(code, packet) : OffStateMct(code, packet);
+}
+
+void CManager::MajorIntProc(unsigned short code, QUIBCEPACKET* packet) { InputInt(code, packet); }
+
+short CManager::TransStateMct(unsigned short code, QUIBCEPACKET* packet) {
+  if (code == kReqOff) {
+    InputInt(kReqOff, packet);
+    m_onFlag = 0;
+    return 0;
+  }
+  if (code == kReqOn) {
+    packet->nResultKind = 1;  // already on
+    return 0;
+  }
+  return -1;
+}
+
+short CManager::OffStateMct(unsigned short code, QUIBCEPACKET* packet) {
+  if (IsOffEnableVKey(code, packet) == 1) return 0;
+  if (code == kReqOn) {
+    InputInt(kReqOn, packet);
+    m_onFlag = 1;
+    return 0;
+  }
+  if (code == kReqOff) {
+    packet->nResultKind = 0;
+    return 0;
+  }
+  return -1;
+}
+
+short CManager::IsOffEnableVKey(unsigned short code, QUIBCEPACKET* packet) {
+  if (code != kReqKey) return 0;
+  const WORD k = packet->wKeyCode;
+  if (k == kKeyDirectChar) {
+    // A direct character is committed even while off.
+    DBCrtn(packet->wcDirectChar);
+    KanWritePack(packet);
+    return 1;
+  }
+  if (((k >> 8) & ~0x40 & 0xFF) != 3) return 0;
+  const short n = static_cast<short>(k & 0xFF);
+  if (!IsEnableVfkey(n, kBitOff)) return 0;
+  m_launchFno = 0;
+  m_resultOverride = 0;
+  packet->nResultKind = 0;
+  m_fno = n;
+  JmpKanTable();
+  if (m_launchFno != 0) {
+    packet->nResultKind = static_cast<SHORT>(0x86C0 + ((m_launchFno - 176) & 0xFF));
+  } else if (m_zorvetPending) {
+    packet->nResultKind = static_cast<SHORT>(m_zorvetResult);
+    m_zorvetPending = 0;
+  } else if (m_resultOverride != 0) {
+    packet->nResultKind = static_cast<SHORT>(m_resultOverride);
+  }
+  m_launchFno = 0;
+  m_resultOverride = 0;
+  return m_resultKind == kResultReconvert ? 0 : 1;
+}
+
+short CManager::IsKanjiKey(unsigned short /*code*/, QUIBCEPACKET* /*packet*/) { return 0; }
+
+short CManager::MajorAfterProc(unsigned short code, QUIBCEPACKET* packet) {
+  if (m_dspFill) {
+    packet->wDisplayValid = 0;
+    packet->wChangeBits = 0;
+    DspAddrSet(code, packet);
+  }
+  m_modeTextLen = 0;
+  m_highlightStart = 0;
+  m_uiRequest[0] = m_uiRequest[1] = 0;
+  m_compDisplayFlag = 0;
+  m_resultClass = 0;
+  m_historyBits = 1;
+  // After a request for decision data the change bits wait for the
+  // answering request, whose packet reports them.
+  if (packet->nResultKind != kResultDecisionData) {
+    m_changeBits = 0;
+    m_naviChanged = 0;
+  }
+  return 0;
+}
+
+void CManager::DspAddrSet(unsigned short code, QUIBCEPACKET* packet) {
+  for (unsigned short c : kDisplayCodes) {
+    if (c == code) {
+      DspAddrSSub(code, packet);
       return;
-    case kReqCustomData:
-      packet->wArg[0] = 0;
-      setQUIBCstmdata(packet, argument);
-      return;
-    case kReqUpdateCorrectHistory:
-      packet->wArg[0] = 0;
-      UpdateCorrectHistoryData(packet);
-      return;
+    }
+  }
+}
+
+void CManager::DspAddrSSub(unsigned short code, QUIBCEPACKET* packet) {
+  CConvertEngine* ce = m_pConvertEngine;
+  QUIBCEEXTRA& x = m_Extra;
+  WORD flags = 0;  // candidate-window flags (packet field 126)
+
+  // 1. Display valid; the display line when the composition changed.
+  packet->wDisplayValid = 1;
+  packet->wChangeBits = m_changeBits;
+  if (m_changeBits & kChgComp) AplMessage(0, 0, m_dspLine, m_dspAttr);
+
+  // 2. Composition (lengths still in bytes here, halved in step 14).
+  if (m_highlightStart > m_compLen) m_highlightStart = 0;
+  packet->wCompLen = m_compLen;
+  packet->wHighlightStart = m_highlightStart;
+  packet->pCompText = m_compText;
+  packet->pCompAttr = m_compAttr;
+  packet->pCompClause = m_compClause;
+  packet->pCompReadingClause = m_compReadClause;
+  packet->pCompReadingAttr = m_compReadAttr;
+  if (ce != nullptr) {
+    packet->wCompReadLen = static_cast<WORD>(ce->CurKanaLen + ce->PreKanaLen);
+    packet->wCompClauseCount = static_cast<WORD>(ce->CurBunsetuNum + ce->PreBunsetuNum);
+    packet->pCompReading = ce->KanaString;
+    packet->pCompWordInfo = ce->WordInfo;
+  }
+
+  // 3. Comments and candidates.
+  packet->pCmntText = nullptr;
+  packet->pCmntRecord = nullptr;
+  packet->pKohoTable = ce != nullptr ? ce->KohoTable : nullptr;
+  packet->pKohoBuf = ce != nullptr ? ce->KohoBuf : nullptr;
+  packet->pDecWordInfo = ce != nullptr ? ce->DEC_WordInfo : nullptr;
+  packet->pCmntMark = m_cmntIndexMark;
+  packet->wKohoCount = m_kohoCount;
+  packet->wKohoSelect = m_kohoCurrent;
+  packet->wCandWndFlags = 0;
+  packet->wAbbrevDecoration = m_abbrevDecoration;
+  packet->pKohoTitle = m_kohoTitle;
+
+  // 4. Completion: no completion candidate while the reading is typed.
+  if (m_editState == 1) m_abbrevKoho = 0;
+  packet->dwAbbrevKoho = m_abbrevKoho;
+  packet->pAbbrevText = m_abbrevText;
+
+  // 5. Extra-output record: direct commit and automatic history.
+  const bool listOpenInFocus = m_editState == 7 && m_wndRequest == static_cast<short>(0x8001);
+  x.pDecCorrectText = nullptr;
+  x.wDirectCommit = 0;
+  if (m_directCommit == 1) {
+    x.wDirectCommit = 1;
+    m_directCommit = 0;
+  }
+  x.pDirectCommitText = listOpenInFocus ? nullptr : m_pDirectCommitText;
+  x.pAutoHistory = (m_historyBits & 0x04) ? m_pAutoHistory : nullptr;
+
+  // 6. Side candidates.
+  if (m_pBywayCandidateMgr != nullptr) {
+    int n = m_pBywayCandidateMgr->GetDataNum();
+    if (listOpenInFocus) n = 0;
+    SHORT event;
+    if ((m_inputState == 7 && m_wndRequest != 0x4005) || n == 0) {
+      event = m_bywayShown == 1 ? 2 : 0;
+      m_bywayShown = 0;
+    } else {
+      event = m_bywayShown == 1 ? 3 : 1;
+      m_bywayShown = 1;
+    }
+    x.nBywayEvent = event;
+    x.pBywayCandidateMgr = m_pBywayCandidateMgr;
+  }
+  x.dwIncrementalMode = m_incrementalMode;
+  const bool copy = m_wndRequest == 0x201B;
+  x.pCopyText = copy ? m_pCopyText : nullptr;
+  x.dwCopyTextLen = copy ? m_copyTextLen : 0;
+  x.dwSpreadsheetMode = m_excelFuncMode;
+  if (ce != nullptr && ce->KouseiMode != nullptr) {
+    x.dwProofMode = static_cast<DWORD>(ce->KouseiMode->GetCurrentMode(CKouseiMode::KOUSEI_MODE));
+  }
+
+  // 7. Explanation view.
+  if (m_pExplainData != nullptr && m_explainChanged) {
+    if (listOpenInFocus) {
+      closeExplainData();
+      m_explainShow = 0;
+    }
+    x.dwExplainShow = m_explainShow;
+    x.pExplainData = m_pExplainData;
+    x.dwExplainEventValid = 1;
+    const bool c = m_explainCur != 0, p = m_explainPrev != 0;
+    x.dwExplainEvent = c && !p ? 1 : c && p ? 3 : p ? 2 : 0;
+    m_explainPrev = m_explainCur;
+    m_explainChanged = 0;
+  } else {
+    x.dwExplainEventValid = 0;
+    x.dwExplainShow = 0;
+  }
+
+  // 8. Correction history: handed out when the request changed it;
+  // CommunicateSession copies it into the desktop.
+  x.pCorrectHistory = nullptr;
+  if (m_pMapData != nullptr && m_pMapData->dwCorrectValid) {
+    CCorrectHistory ring;
+    if (ring.SetData(m_pMapData->CorrectHistory, SESSION_CORRECT_SIZE) && ring.IsModified()) {
+      x.pCorrectHistory = m_pMapData->CorrectHistory;
+      ring.ClearModifiedFlag();
+    }
+  }
+
+  // 9. Force close, common settings, navigation data, work buffer.
+  x.dwForceClose = m_forceClose;
+  packet->pCommonData = nullptr;
+  if (ce != nullptr && ce->CommonDataUpdated && m_pMapData != nullptr) {
+    ce->CommonDataUpdated = 0;
+    packet->pCommonData = &m_pMapData->CommonData;
+  }
+  packet->pExtra = &x;
+  x.pNaviData = m_naviChanged && m_pMapData != nullptr ? m_pMapData->NaviData : nullptr;
+  packet->pEngineWorkBuf = ce != nullptr ? ce->BigBuf : nullptr;
+
+  // 10. Usage examples of the current candidates.
+  packet->pYoureiCmnt = nullptr;
+  if (m_candListKind == 0 && m_otherCand == 0 && m_pCmntManager != nullptr && ce != nullptr) {
+    m_pCmntManager->sortYoureiCmnt(ce->KohoTable, ce->KohoCount);
+    packet->pYoureiCmnt = m_pCmntManager->getYoureiCmnt();
+  }
+
+  // 11. Dictionary-reference search events.
+  if (m_drmEvent != 0 && m_reconvFlag != 0) {
+    delete[] m_pDrmSearchBuf;
+    m_pDrmSearchBuf = nullptr;
+    std::memset(m_drmSearch, 0, sizeof m_drmSearch);
+    ResetDrmSearchInfo();
+    m_drmIndex[0] = 0;
+    m_drmIndex[1] = -1;
+    if (m_drmEvent == 1) {
+      m_changeBits |= kChgCandList;
+      flags |= 0x0004;
+      m_drmResults = 1;
+    } else if (m_drmEvent == 2) {
+      m_drmResults = 0;
+    }
+    m_drmEvent = 0;
+  }
+  if (m_drmResults && m_reconvFlag) flags |= 0x0001;
+
+  // 12. Candidate flags.
+  if (m_candListKind != 0) {
+    flags |= 0x0002;
+    if (m_candListKind != m_candListKindOrg) m_changeBits |= kChgCandList;
+  }
+  if (m_decHisCand) {
+    const short mode = getDecHisApplyMode();
+    if (mode == 2) flags |= 0x2000;
+    if (mode == 1) flags |= 0x1000;
+  }
+  if (m_kohoSortKind >= 1 && m_kohoSortKind <= 4) flags |= 0x0100 << (m_kohoSortKind - 1);
+  const bool groups = m_assocShown && !m_kohoRebuilding &&
+                      (m_kohoSortKind == 0 || m_kohoSortKind == 4) && !m_kohoSorted;
+  x.pKohoGroupList = groups ? m_pKohoGroupList : nullptr;
+  if (m_assocShown) flags |= 0x8000;
+  x.dwAssocAvailable = m_assocAvailable;
+  x.dwAssocCheck = m_assocCheck;
+  x.pAssocKey = m_assocAvailable != 0 || m_assocCheck != 0 ? m_pAssocKey : nullptr;
+  m_assocCheck = 0;
+  if (m_otherCand) {
+    flags |= 0x4000;
+    if (m_otherCandExpanded) flags |= 0x0008;
+  }
+  packet->wNormalKoho = m_decHisCand ? 0 : 1;
+  packet->wSpellDecoration = m_spellDecoration;
+  SubstLearn_SetDispPac(packet);
+
+  // 13. Explanation-view requests of this request, pre-commit state, cursor.
+  if (m_explainRequest == 1) flags |= m_explainFromDecHis ? 0x0020 : 0x0010;
+  if (m_explainRequest == 2) flags |= 0x0040;
+  packet->wPreCommit = ce != nullptr && ce->PreKakuFlg ? 1 : 0;
+  packet->wPreCommitOrg = m_preKakuFlgOrg ? 1 : 0;
+  packet->wCursorPos = m_cursor;
+
+  // 14. Clause tables; bytes to characters.
+  if (m_changeBits & kChgComp) {
+    if (m_compLen != 0) {
+      CompositionInfoSet(packet);
+    } else {
+      m_compClause[0] = 0;
+      m_compReadClause[0] = 0;
+    }
+  }
+  packet->wCompLen = static_cast<WORD>(packet->wCompLen / 2);
+  packet->wHighlightStart = static_cast<WORD>(packet->wHighlightStart / 2);
+  packet->wCursorPos = static_cast<WORD>(packet->wCursorPos / 2);
+  m_compText[packet->wCompLen < kCompMax ? packet->wCompLen : kCompMax] = 0;
+
+  // 15. Shift watch and mode text.
+  packet->wShiftWatch = m_shiftWatch;
+  packet->pModeText = m_modeText;
+  packet->pModeAttr = m_modeAttr;
+  packet->wModeTextLen = 0;
+  if (m_changeBits & kChgModeText) {
+    packet->wModeTextLen = m_modeTextLen;
+    if (m_inputState == 3 && m_hanMode != 0) DfCompositionInfoSet(packet);
+  }
+
+  // 16. Guide line.
+  packet->pGuideText = m_guideText;
+  packet->pGuideAttr = m_guideAttr;
+  packet->pGuideLayout = m_guideLayout;
+  packet->wGuideLen = 0;
+  if (m_changeBits & kChgGuide) {
+    packet->wGuideLen =
+        static_cast<WORD>(DispClmToCtr(static_cast<short>(m_guideMsgWord & 0x7FFF), m_guideText));
+    if (SysLIndxCheck()) m_changeBits |= kChgGuideSel;
+  }
+
+  // 17. Error message.
+  packet->wErrorTextLen = m_errLen;
+  packet->nErrorKind = static_cast<SHORT>(m_errKind);
+  packet->nErrorParam = static_cast<SHORT>(m_errParam);
+  packet->pErrorText = m_errText;
+  m_errLen = m_errKind = m_errParam = 0;
+
+  // 18. Machine and state, mode-state number, delayed request.
+  BYTE machine = m_inputMachine;
+  if (machine == 3 || machine == 4) machine = static_cast<BYTE>(7 - machine);
+  packet->byInputMachine = machine;
+  packet->byInputState = static_cast<BYTE>(m_inputState);
+  const short modeState = GetQbModeStateNo();
+  packet->wModeState = static_cast<WORD>(modeState);
+  if (static_cast<WORD>(modeState) != m_lastModeState) {
+    m_changeBits |= kChgModeState;
+    m_lastModeState = static_cast<WORD>(modeState);
+  }
+  packet->dwDelayedRequest = m_delayedRequest;
+  m_delayedRequest = 0;
+
+  // 19. Status bytes.
+  if (ce != nullptr) {
+    packet->byInputCharType = m_fixedMode != 0 ? static_cast<BYTE>(ReportedMode(m_fixedMode) | 0x10)
+                                               : ReportedMode(ce->InputAttr);
+    packet->byKanaInputOff = ce->KanaInputMode == 0 ? 1 : 0;
+    packet->byLearnMode = m_learnMode;
+    packet->byConversionMode = static_cast<BYTE>(ce->HenMode);
+    packet->byRawEngineKind = ReportedMode(ce->InputAttr);
+    packet->byKougotaiMode = static_cast<BYTE>(ce->KougotaiTransMode);
+    packet->byFukugoSubMode = static_cast<BYTE>(ce->FukugougoTransKind);
+    packet->wDefaultDic = static_cast<WORD>(ce->SysDicFileNo);
+    packet->wActiveDic = static_cast<WORD>(ce->ActDicFileNo);
+    packet->wConversionType = static_cast<WORD>(ce->ExpressionMode);
+  }
+  packet->byHanMode = m_hanMode;
+  packet->byTypingShift = static_cast<BYTE>(m_typingShift);
+  packet->wCodeInputMode = m_codeMode == 0 ? 1 : m_codeMode == 1 ? 0 : m_codeMode;
+  packet->wOkuriganaMode = static_cast<WORD>(m_okuriMode);
+  packet->byPunctKind = m_pMapData != nullptr ? m_pMapData->byKutoKind : 0;
+  packet->byPunctConv = m_kutoutenTransMode == 1 ? 1 : 0;
+  packet->byRawForcedKind = ReportedMode(m_fixedMode);
+
+  // 20. Result class, history bits, display flag, user-interface requests.
+  packet->wResultClass = m_resultClass;
+  packet->wHistoryBits = m_historyBits;
+  packet->wCompDisplayFlag = m_compDisplayFlag;
+  packet->wUIRequest = static_cast<WORD>(m_uiRequest[0] | m_uiRequest[1]);
+  packet->wDelayedCommitLen = m_delayedCommitLen;
+
+  // 21. Dictionary-reference search words; identity pointers.
+  if (m_inputState != 3 && m_inputState != 7) {
+    delete[] m_pDrmSearchBuf;
+    m_pDrmSearchBuf = nullptr;
+    std::memset(m_drmSearch, 0, sizeof m_drmSearch);
+    if ((m_changeBits & kChgComp) && m_explainRequest != 1 && m_explainRequest != 2) {
+      ResetDrmSearchInfo();
+    }
+    m_drmIndex[0] = 0;
+    m_drmIndex[1] = -1;
+  }
+  packet->pDrmSearchState = m_drmSearch;
+  packet->pDrmIF = m_pDrmIF;
+  packet->dwKohoGroupRange = GetKohoGroupRange();
+  packet->pConvertEngine = ce;
+  packet->pManager = this;
+
+  // 22. Candidate-window command; the change bits and flags as they end.
+  CandWndCmdSet(code, packet);
+  packet->wChangeBits = m_changeBits;
+  packet->wCandWndFlags = flags;
+}
+
+void CManager::CandWndCmdSet(unsigned short code, QUIBCEPACKET* packet) {
+  const WORD p = static_cast<WORD>(m_wndRequestOrg);
+  WORD c = static_cast<WORD>(m_wndRequest);
+  if (m_inputState == 3 && (p == kWndOpen || p == kWndShowAgain)) {
+    c = kWndHide;  // half-width direct input shows no list
+  } else if (p == kWndHide && m_kohoCount == 0) {
+    c = kWndNone;
+  }
+  packet->wCandWndCmd = static_cast<WORD>(Fold(p) << 8 | Fold(c));
+  if (m_candContentsChanged && (c & 0x8000)) {
+    m_changeBits |= kChgCandContents;
+    m_candContentsChanged = 0;
+  }
+  if (c != p) {
+    if (c == kWndNone || c == kWndHide) {
+      if (p & 0x8000) m_changeBits |= kChgCandClose;
+      if (c == kWndNone) m_drmResults = 0;
+      m_spellDecoration = 0;
+    } else if (c & 0x8000) {
+      m_changeBits |= kChgCandList;
+    } else if (code == kReqKey) {
+      // A menu, dialog or tool request reaches the host with a key.
+      packet->nResultKind = static_cast<SHORT>(kWndMenuBase + Fold(c));
+      if ((c == 0x4003 || c == 0x4004) && p >= 0x8000 && p <= 0xFFFE) m_changeBits |= kChgCandClose;
+      if (c & 0x2000) {
+        c = p;
+        packet->wCandWndCmd = static_cast<WORD>(Fold(p) * 257);
+      } else if (c == 0x4000) {
+        c = p == kWndOpen ? kWndOpen : kWndNone;
+      } else {
+        c = kWndNone;
+        packet->wCandWndCmd |= 0x00FF;
+      }
+    }
+  }
+  m_wndRequest = static_cast<short>(c);
+}
+
+void CManager::CompositionInfoSet(QUIBCEPACKET* packet) {
+  CConvertEngine* ce = m_pConvertEngine;
+  m_compClause[0] = 0;
+  m_compReadClause[0] = 0;
+  if (ce == nullptr || ce->KanaStopTbl == nullptr || ce->MentionStopTbl == nullptr) return;
+  const short pre = ce->PreBunsetuNum, all = static_cast<short>(pre + ce->CurBunsetuNum);
+  short next = 0;  // clauses written so far
+  bool tail = false;
+  if (m_editState == 0 || m_editState == 1) {
+    next = CompositionInfoSetSub(0, pre, 0, 0, 0);
+    tail = true;
+  } else if (m_editState >= 2 && m_editState <= 7) {
+    next = CompositionInfoSetSub(0, all, 0, 0, 0);
+    tail = ce->HenMode == 2;
+  } else if (m_editState == 8) {
+    // The current clause in one or two parts while its length is adjusted.
+    next = CompositionInfoSetSub(0, pre, 0, 0, 0);
+    if (pre >= 0 && pre < CE_MAX_BUNSETU && next + 2 < kClauseEntries) {
+      const int start = ce->KanaStopTbl[pre];
+      const int before = ce->KanaStopTbl[pre + 1] - start;
+      const int adjusted = m_kugiriLen;
+      const int charStart = static_cast<int>(m_compClause[next]);
+      int ch = charStart;
+      auto attrAt = [&](int i) { return i < kCompMax ? m_compAttr[i] & 0xFF : -1; };
+      while (attrAt(ch) == kAttrAdjusted || attrAt(ch) == kAttrAdjustedInput) ++ch;
+      int parts = 1;
+      for (int b = start; b < start + adjusted && b < CE_MAX_KANA; ++b) {
+        if (b >= 0) m_compReadAttr[b] = kAttrAdjusted;
+      }
+      m_compClause[next + 1] = static_cast<DWORD>(ch);
+      m_compReadClause[next + 1] = static_cast<DWORD>(start + adjusted);
+      if (before != adjusted) {
+        while (attrAt(ch) == kAttrPlain) ++ch;
+        for (int b = start + adjusted; b < start + before && b < CE_MAX_KANA; ++b) {
+          if (b >= 0) m_compReadAttr[b] = kAttrPlain;
+        }
+        m_compClause[next + 2] = static_cast<DWORD>(ch);
+        m_compReadClause[next + 2] = static_cast<DWORD>(start + before);
+        parts = 2;
+      }
+      packet->wCompClauseCount = static_cast<WORD>(packet->wCompClauseCount + parts);
+      const short charBase = static_cast<short>(ch - ce->MentionStopTbl[pre + 1] / 2);
+      next = CompositionInfoSetSub(static_cast<short>(pre + 1), all,
+                                   static_cast<short>(next + parts), charBase, 0);
+    }
+  }
+  if (tail) {
+    // Typed input not yet shown as clauses forms one more clause.
+    const int e = ce->PreKanaLen + ce->CurKanaLen + m_pendingRoma;
+    const int reached = static_cast<int>(m_compReadClause[next]);
+    if (reached < e && next + 1 < kClauseEntries) {
+      m_compClause[next + 1] = m_compLen / 2;
+      m_compReadClause[next + 1] = static_cast<DWORD>(ce->PreKanaLen + ce->CurKanaLen);
+      for (int b = reached; b < ce->PreKanaLen + ce->CurKanaLen && b < CE_MAX_KANA; ++b) {
+        if (b >= 0) m_compReadAttr[b] = kAttrPlain;
+      }
+      packet->wCompClauseCount = static_cast<WORD>(next + 1);
+    }
+  }
+}
+
+short CManager::CompositionInfoSetSub(short first, short end, short slot, short charBase,
+                                      short byteBase) {
+  CConvertEngine* ce = m_pConvertEngine;
+  if (ce == nullptr || ce->KanaStopTbl == nullptr || ce->MentionStopTbl == nullptr) return slot;
+  // The stop tables hold 101 entries; the clause counts come from the
+  // editing code and are clipped to them.
+  if (first < 0) first = 0;
+  if (end > CE_MAX_BUNSETU) end = CE_MAX_BUNSETU;
+  for (short i = first; i < end && slot + 1 < kClauseEntries; ++i, ++slot) {
+    const int charStart = static_cast<int>(m_compClause[slot]);
+    const BYTE attr = static_cast<BYTE>(charStart < kCompMax ? m_compAttr[charStart] : 0);
+    for (int b = ce->KanaStopTbl[i]; b < ce->KanaStopTbl[i + 1] && b < CE_MAX_KANA; ++b) {
+      if (b >= 0) m_compReadAttr[b] = attr;
+    }
+    m_compClause[slot + 1] = static_cast<DWORD>(ce->MentionStopTbl[i + 1] / 2 + charBase);
+    m_compReadClause[slot + 1] = static_cast<DWORD>(ce->KanaStopTbl[i + 1] + byteBase);
+  }
+  return slot;
+}
+
+void CManager::DfCompositionInfoSet(QUIBCEPACKET* packet) {
+  const BYTE s = static_cast<BYTE>(m_typingShift);
+  WORD w = 0;
+  if (s != 0 && s != 0x80 && s < std::size(ModeTdrjKindStrAddr)) {
+    w = ModeTdrjKindStrSize[s];
+    std::memcpy(m_compText, ModeTdrjKindStrAddr[s], w * sizeof(WCHAR));
+    for (WORD i = 0; i < w; ++i) m_compAttr[i] = 0;
+    m_compClause[0] = m_compReadClause[0] = 0;
+    m_compClause[1] = m_compReadClause[1] = w;
+    packet->wCompClauseCount = 1;
+  } else {
+    packet->wCompClauseCount = 0;
+  }
+  packet->wCompLen = w;
+  packet->wCursorPos = w;
+  packet->wHighlightStart = 0;
+  packet->wCompReadLen = 0;
+  m_changeBits |= 0x0007;
+  m_compText[w] = 0;
+}
+
+short CManager::DispClmToCtr(short columns, const WCHAR* text) {
+  short n = 0;
+  int room = columns;
+  for (; n < kGuideCells && text[n] != 0; ++n) {
+    const WCHAR c = text[n];
+    const int width = (c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
+    if (width > room) break;
+    room -= width;
+  }
+  return n;
+}
+
+short CManager::SysLIndxCheck() {
+  const bool now = m_guideMsgWord != 0, before = m_guideMsgWordOrg != 0;
+  if (!now && !before) return 0;
+  if (!now) {
+    m_guideDeSel = m_guideSelOrg;
+    m_guideSel = 0;
+    std::memset(m_guideItemRec, 0, sizeof m_guideItemRec);
+    m_guideExtra[0] = m_guideExtra[1] = 0;
+    return 0;
+  }
+  if (m_guideItem[0] == m_guideItem[1]) m_guideItem[1] = m_guideItem[2] = 0;
+  m_guideSel = static_cast<WORD>(m_guideItem[0] | m_guideItem[1]);
+  if (m_guideSel == m_guideSelOrg) return 0;
+  m_guideNewSel = static_cast<WORD>(m_guideSel & ~m_guideSelOrg);
+  m_guideDeSel = static_cast<WORD>(m_guideSelOrg & ~m_guideSel);
+  return m_guideDeSel != 0 ? 1 : 0;
+}
+
+void CManager::statusInit() {
+  if (m_inputMachine == 3) {
+    const WORD back = m_symbolReturn;
+    m_symbolReturn = 0;
+    if (back == 1) {
+      m_inputMachine = 1;
+    } else if (back == 2) {
+      m_inputMachine = 4;
+      m_codeStep = 0;
+    }
+  } else if (m_inputMachine == 4) {
+    m_codeStep = 0;
+  }
+  m_inputState = rotTOstatus(m_inputMachine);
+  m_dicClosingByInit = 1;
+  DicFileCloseLite();
+  m_dicClosingByInit = 0;
+  transInit();
+  if (m_modeRedisplay == 1) {
+    m_modeRedisplay = 0;
+    modmsg();
+    initDisp();
+  } else {
+    reDispSysline();
+  }
+}
+
+short CManager::rotTOstatus(short machine) {
+  if (machine <= 0 || machine > 4) machine = 1;
+  return rTOsTable[machine - 1];
+}
+
+void CManager::transInit() {
+  VlInit();
+  m_editState = 0;
+  if (m_typingShift >= 0) m_typingShift = 0;
+}
+
+void CManager::initDisp() {
+  switch (m_inputMachine) {
+    case 1:
+      SysDisp();
+      break;
+    case 3:
+      kigouinit();
+      break;
+    case 4:
+      codeInDisp();
+      break;
     default:
       break;
   }
-  packet->wArg[0] = 0;
-  if (!OptionRequest(code, packet, argument)) packet->wArg[0] = argument;
+  if (m_inputMachine != m_inputMachineOrg) {
+    const short expected = GetExpectInputModeKanaState();
+    if (expected == 1) AutoKanaLock(16);
+    if (expected == 0) AutoKanaLock(32);
+  }
 }
 
-int CManager::chkstatus() const {
-  return m_inputState == 2 || m_inputState == 7 || m_inputState == 9 ? 1 : 0;
+void CManager::reDispSysline() {
+  sysclr();
+  m_modeRedisplay = 0;
+  modmsg();
+  initDisp();
 }
 
 void CManager::UpdateCorrectHistoryData(QUIBCEPACKET* packet) {

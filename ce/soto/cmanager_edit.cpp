@@ -1,6 +1,10 @@
-// Editing procedures of CManager that the engine state calls. Stand-ins
-// until the editing subsystem lands: each gives the neutral answer (nothing
-// converted, nothing replaced).
+// CManager: the editing procedures and helpers of the editing subsystem.
+// Stand-ins until it lands (each notes its call and gives the neutral
+// answer: nothing converted, nothing replaced), apart from the few exact
+// helpers the key machine and the writers need now: the pre-commit and
+// document-feed setters and the attribute check of the space key and of
+// direct characters.
+#include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 
 // Threads can be made until a probe finds otherwise.
@@ -44,3 +48,146 @@ void CManager::SubstLearn_StopRecordCorrection() {}
 // yet: the session runs without them.
 int CManager::InitSpellCheckIF(tag_SPELLCHECKDATA* /*data*/) { return 0; }
 int CManager::InitKseIF(const char* /*libraryPath*/, const char* /*dataPath*/) { return 0; }
+
+// The engine's pre-commit flag and the document-feed add mode.
+void CManager::SetPreKakuFlg(short value) {
+  if (m_pConvertEngine != nullptr) m_pConvertEngine->PreKakuFlg = value;
+}
+void CManager::SetbDocFeedAddMode(int value) {
+  if (m_pConvertEngine != nullptr) m_pConvertEngine->bDocFeedAddMode = value;
+}
+
+int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
+  // A half-width kind is tested against the half-width bits of the option:
+  // 0x10 for alphanumerics, 0x08 for katakana; a full-width kind against
+  // the bits it shares with the option.
+  if (kind & 0x08) return (option & ((kind & 0x04) ? 0x10 : 0x08)) ? 1 : 0;
+  return (kind & option) ? 1 : 0;
+}
+
+// STAND-INS until the editing subsystem lands. The procedures that the key
+// machine runs by function number note their call and leave the result
+// kind of the record (0: nothing changed); the helpers note their call and
+// give their neutral answer.
+QUIB_PROC_STAND_IN(BsProc)
+QUIB_PROC_STAND_IN(DelProc)
+QUIB_PROC_STAND_IN(CurRight)
+QUIB_PROC_STAND_IN(CurLeft)
+QUIB_PROC_STAND_IN(CurTailProc)
+QUIB_PROC_STAND_IN(CurHeadProc)
+QUIB_PROC_STAND_IN(BusyuProc)
+QUIB_PROC_STAND_IN(HenProcLight)
+QUIB_PROC_STAND_IN(CnvMainPreProc)
+QUIB_PROC_STAND_IN(CnvPrevMainPreProc)
+QUIB_PROC_STAND_IN(KakuOneProc)
+QUIB_PROC_STAND_IN(CnvHanMuProc)
+QUIB_PROC_STAND_IN(CnvHiraProc)
+QUIB_PROC_STAND_IN(CnvKanaProc)
+QUIB_PROC_STAND_IN(CnvHanProc)
+QUIB_PROC_STAND_IN(CnvMuhenProc)
+QUIB_PROC_STAND_IN(CnvDicMainPreProc)
+QUIB_PROC_STAND_IN(KakuBubunF)
+QUIB_PROC_STAND_IN(CnvZCandMainPreProc)
+QUIB_PROC_STAND_IN(KakuteiAll)
+QUIB_PROC_STAND_IN(EscProc)
+QUIB_PROC_STAND_IN(RUndoPreProc)
+QUIB_PROC_STAND_IN(CurErrYomiProc)
+QUIB_PROC_STAND_IN(OutHeadProc)
+QUIB_PROC_STAND_IN(OutTailProc)
+QUIB_PROC_STAND_IN(CnvCanclProc)
+QUIB_PROC_STAND_IN(CnvCanclAllProc)
+QUIB_PROC_STAND_IN(FocusRightProc)
+QUIB_PROC_STAND_IN(FocusLeftProc)
+QUIB_PROC_STAND_IN(FocusBunProc)
+QUIB_PROC_STAND_IN(FocusBunDel)
+QUIB_PROC_STAND_IN(DecisionAutoabbrevProc)
+QUIB_PROC_STAND_IN(CloseAutoAbbrevWindow)
+QUIB_PROC_STAND_IN(CnvPgNextProc)
+QUIB_PROC_STAND_IN(CnvPgPrevProc)
+QUIB_PROC_STAND_IN(AaExpandProc)
+QUIB_PROC_STAND_IN(KohoCopy)
+QUIB_PROC_STAND_IN(YoureiCommentOn)
+QUIB_PROC_STAND_IN(YoureiCommentOff)
+QUIB_PROC_STAND_IN(KohoBusyuSortOnOff)
+QUIB_PROC_STAND_IN(KohoNextAtr)
+QUIB_PROC_STAND_IN(KohoPrevAtr)
+QUIB_PROC_STAND_IN(TransInOrder)
+QUIB_PROC_STAND_IN(TransAlphabetInOrder)
+QUIB_PROC_STAND_IN(TransKanaInOrder)
+QUIB_PROC_STAND_IN(RomaAdjustChgRight)
+QUIB_PROC_STAND_IN(RomaAdjustChgLeft)
+QUIB_PROC_STAND_IN(CnvReadAorK)
+QUIB_PROC_STAND_IN(CnvReadKtoA)
+QUIB_PROC_STAND_IN(CnvReadAtoK)
+QUIB_PROC_STAND_IN(KohoCodeSortOnOff)
+QUIB_PROC_STAND_IN(KohoHeadSortOnOff)
+QUIB_PROC_STAND_IN(KohoTailSortOnOff)
+QUIB_PROC_STAND_IN(CnvComplPreProc)
+QUIB_PROC_STAND_IN(ReCnvPreProc)
+QUIB_PROC_STAND_IN(KohoSelKaku)
+QUIB_PROC_STAND_IN(KohoSelEsc)
+QUIB_PROC_STAND_IN(openExplainData)
+QUIB_PROC_STAND_IN(CandDirectMainPreProc)
+QUIB_PROC_STAND_IN(CandOtherNextProc)
+QUIB_PROC_STAND_IN(EditMojiProc)
+QUIB_PROC_STAND_IN(KanMouseMain)
+QUIB_PROC_STAND_IN(SetCurPos)
+QUIB_PROC_STAND_IN(SetBunMove)
+QUIB_PROC_STAND_IN(KugiriProc)
+
+void CManager::UndoProc(short /*keep*/) {
+  m_standIns.Note("UndoProc");
+  m_resultKind = m_standIns.resultKind;
+}
+void CManager::BusyuWndCursorKey(short /*key*/) {
+  m_standIns.Note("BusyuWndCursorKey");
+  m_resultKind = m_standIns.resultKind;
+}
+
+QUIB_NOTE_STAND_IN(EditInitProc)
+QUIB_NOTE_STAND_IN(EditPreProc)
+QUIB_NOTE_STAND_IN(EditAfterProc)
+QUIB_NOTE_STAND_IN(AmriPut)
+QUIB_NOTE_STAND_IN(closeExplainData)
+QUIB_NOTE_STAND_IN(ResetDrmSearchInfo)
+QUIB_NOTE_STAND_IN(SetInpMax)
+QUIB_NOTE_STAND_IN(SaveDicPtrCnt)
+QUIB_NOTE_STAND_IN(SubstLearn_Hide)
+QUIB_NOTE_STAND_IN(SubstLearn_AddCorrectedString)
+QUIB_NOTE_STAND_IN(SubstLearn_UndoKakuteiString)
+QUIB_NOTE_STAND_IN(RecordBackspace)
+QUIB_NOTE_STAND_IN(StopRecordBackspace)
+QUIB_NOTE_STAND_IN(StopRecordCorrection)
+QUIB_NOTE_STAND_IN(VlInit)
+QUIB_NOTE_STAND_IN(WaitSepaThread)
+QUIB_NOTE_STAND_IN(JikohoDsp)
+
+void CManager::SetSotoDECWordInfo(short /*clause*/) { m_standIns.Note("SetSotoDECWordInfo"); }
+void CManager::ClearGakuTbl(short /*first*/) { m_standIns.Note("ClearGakuTbl"); }
+void CManager::GakuFlashProc(int /*flag*/) { m_standIns.Note("GakuFlashProc"); }
+void CManager::SubstLearn_SetDispPac(QUIBCEPACKET* /*packet*/) {}
+void CManager::SubstLearn_NotifyKeyEvent(QUIBCEPACKET* /*packet*/, short /*fno*/, short /*key*/) {
+  m_standIns.Note("SubstLearn_NotifyKeyEvent");
+}
+void CManager::KohoBusyuSort(QUIBCEPACKET* packet) {
+  m_standIns.Note("KohoBusyuSort");
+  packet->wArg[0] = m_requestArgument;
+}
+
+// Neutral answers: no decision data wanted, no candidate group, nothing
+// being corrected or proposed, every character taken into the composition,
+// no character that starts a conversion, learning written out.
+short CManager::getDecHisApplyMode() { return 0; }
+DWORD CManager::GetKohoGroupRange() { return 0xFFFFFFFF; }
+int CManager::SubstLearn_IsCorrecting() { return 0; }
+int CManager::SubstLearn_IsExistTango() { return 0; }
+int CManager::MojiUnchangeCheck(unsigned short /*key*/) { return 0; }
+int CManager::IsHenChar(unsigned char /*ch*/, unsigned char* /*table*/) { return 0; }
+int CManager::JidoBsState() { return 0; }
+int CManager::CheckGakuFlash() { return 1; }
+short CManager::getSystemDicNo() {
+  return m_pConvertEngine != nullptr ? m_pConvertEngine->SysDicFileNo : 0;
+}
+short CManager::getActiveDicNo() {
+  return m_pConvertEngine != nullptr ? m_pConvertEngine->ActDicFileNo : 0;
+}

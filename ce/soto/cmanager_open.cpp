@@ -173,8 +173,8 @@ void CManager::SotoAllDataInit() {
   m_apExtMlXchgType3 = 3;
   m_retKeyCode = 264;
   std::memcpy(m_guideLayout, kGuideLayout, sizeof m_guideLayout);
-  m_candWndCmd = 0xFFFF;
-  m_candWndCmdPrev = 0xFFFF;
+  m_wndRequest = -1;
+  m_wndRequestOrg = -1;
   m_lastModeState = 0xFFFF;
   std::memset(m_funcDisable, 0, sizeof m_funcDisable);
 

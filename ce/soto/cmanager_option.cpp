@@ -671,3 +671,8 @@ void CManager::setZORVETExecType(QUIBCEPACKET* packet, unsigned short a) {
     answer = kRefused;
   }
 }
+
+void CManager::setVerticalMode(QUIBCEPACKET* packet, unsigned short a) {
+  if (m_pConvertEngine == nullptr) return;
+  setEngineSwitch(&m_pConvertEngine->VerticalMode, packet, a, true);
+}

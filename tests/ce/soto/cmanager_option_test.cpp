@@ -32,10 +32,12 @@ class OptionTest : public quibtest::HostedTest {
     packet.wArg[1] = selector;
     packet.pArg[0] = pointer;
     EXPECT_EQ(1, QUIBcmmu(code, session_, &packet));
+    changeBits_ = packet.wChangeBits;
     return packet.wArg[0];
   }
 
   CManager* session_ = nullptr;
+  WORD changeBits_ = 0;  // the change bits the last request reported
 };
 
 TEST_F(OptionTest, SettersAnswerByTheContract) {
@@ -80,10 +82,10 @@ TEST_F(OptionTest, PunctuationSwitchInvertsThePunctuationInForce) {
   EXPECT_EQ(15, Request(8, 9));
   EXPECT_EQ(9, Request(8, kQuery));
   EXPECT_EQ(1, Request(14, 0)) << "the switch answers its previous value";
+  EXPECT_NE(0, changeBits_ & 0x0100) << "the mode text changed";
   EXPECT_EQ(1, Request(14, kQuery)) << "and stays on";
   EXPECT_EQ(6, Request(8, kQuery)) << "the four bits in force are inverted";
   EXPECT_EQ(kRefused, Request(8, 16));
-  EXPECT_NE(0, session_->m_changeBits & 0x0100);
 }
 
 TEST_F(OptionTest, EnvironmentDependentCharactersUseTheirOwnValues) {

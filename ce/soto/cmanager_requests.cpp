@@ -1,0 +1,182 @@
+// CManager: request handlers of families not built yet (composition
+// building, reconversion, associate conversion, key validity and string
+// conversion, dictionaries and registration, dictionary reference, code
+// input and the symbol table, word deletion and typing-code input).
+//
+// STAND-INS until their families land: each notes its call and answers as a
+// code without a handler does (the argument word as it came), so the
+// dispatch reaches every handler by its name already. The code-input
+// machine maps its key and answers an empty packet.
+#include "ce/soto/cmanager.h"
+
+// Composition building.
+QUIB_REQUEST_STAND_IN(ReTransCompA)
+QUIB_REQUEST_STAND_IN(ReTransCompW)
+QUIB_REQUEST_STAND_IN(SetCompositionSet)
+QUIB_REQUEST_STAND_IN(SetStoredComposition)
+QUIB_PACKET_STAND_IN(GetKohoSyuusikeiStr)
+QUIB_PACKET_STAND_IN(GetSyuusikeiStr)
+
+// Reconversion and document feed.
+QUIB_REQUEST_STAND_IN(CheckReConvertString)
+QUIB_REQUEST_STAND_IN(SetReConvertString)
+QUIB_REQUEST_STAND_IN(SetChangeRead)
+QUIB_REQUEST_STAND_IN(SetDocumentFeedString)
+
+// Associate conversion.
+void CManager::AssociateConvCheck(int /*kind*/) { m_standIns.Note("AssociateConvCheck"); }
+QUIB_PROC_STAND_IN(AssociateConvProc)
+
+// Key validity, string conversion and data exchange.
+QUIB_REQUEST_STAND_IN(setSkeycode)
+QUIB_REQUEST_STAND_IN(setTkeycode)
+QUIB_REQUEST_STAND_IN(imValid)
+QUIB_REQUEST_STAND_IN(fkeyValid)
+QUIB_REQUEST_STAND_IN(SusiConvr)
+QUIB_REQUEST_STAND_IN(setBunmyakuScore)
+QUIB_REQUEST_STAND_IN(StrToZenStrConvert)
+QUIB_REQUEST_STAND_IN(StrToHanStrConvert)
+QUIB_REQUEST_STAND_IN(ReadToZenStrConvert)
+QUIB_REQUEST_STAND_IN(ReadToHanStrConvert)
+QUIB_REQUEST_STAND_IN(StrToZenHanStrConvert)
+QUIB_REQUEST_STAND_IN(StrToReadConvert)
+QUIB_REQUEST_STAND_IN(CheckCodeStr)
+QUIB_REQUEST_STAND_IN(StrToCapsConvert)
+QUIB_REQUEST_STAND_IN(GetAAJFromFkey)
+QUIB_REQUEST_STAND_IN(GetMaybeAAJFromFkey)
+QUIB_PACKET_STAND_IN(GetKanjiKeyAllTbl)
+QUIB_REQUEST_STAND_IN(IsEnableStateFkey)
+QUIB_REQUEST_STAND_IN(SetApExtMlXchgType1)
+QUIB_REQUEST_STAND_IN(SetApExtMlXchgType2)
+QUIB_REQUEST_STAND_IN(SetApExtMlXchgType3)
+QUIB_PACKET_STAND_IN(UpdateNaviData)
+QUIB_PACKET_STAND_IN(UpdateVarazCmnData)
+QUIB_REQUEST_STAND_IN(selectBywayCandidate)
+QUIB_PROC_STAND_IN(selectBywayCandidatePrev)
+QUIB_PROC_STAND_IN(selectBywayCandidateNext)
+QUIB_REQUEST_STAND_IN(NarrowIncrementalKoho)
+QUIB_REQUEST_STAND_IN(SetCsrData)
+QUIB_REQUEST_STAND_IN(GetAtohenkanString)
+void CManager::MVAplOn(QUIBCEPACKET* packet, short a) {
+  m_standIns.Note("MVAplOn");
+  packet->wArg[0] = static_cast<WORD>(a);
+}
+void CManager::MVAplOff(QUIBCEPACKET* packet, short a) {
+  m_standIns.Note("MVAplOff");
+  packet->wArg[0] = static_cast<WORD>(a);
+}
+
+// Option requests whose families are not built yet.
+QUIB_REQUEST_STAND_IN(setcodeMode)
+QUIB_REQUEST_STAND_IN(setSPCS)
+QUIB_REQUEST_STAND_IN(setHanModeF)
+QUIB_REQUEST_STAND_IN(setHanMode)
+QUIB_REQUEST_STAND_IN(setKougotaiTransMode)
+QUIB_REQUEST_STAND_IN(setConversionType)
+QUIB_REQUEST_STAND_IN(setDrmSearchMode)
+QUIB_REQUEST_STAND_IN(setDrmSearchInfo)
+QUIB_REQUEST_STAND_IN(setSpellCheckKind)
+QUIB_REQUEST_STAND_IN(setDrmSearchInfoEx)
+
+// Dictionaries, registration and learning.
+QUIB_REQUEST_STAND_IN(setgakuMode)
+QUIB_REQUEST_STAND_IN(setOkuriMode)
+QUIB_PACKET_STAND_IN(DICopen)
+QUIB_PACKET_STAND_IN(DICclose)
+QUIB_REQUEST_STAND_IN(DICmake)
+QUIB_REQUEST_STAND_IN(setDICSharedMode)
+QUIB_REQUEST_STAND_IN(SetOnMemoryDic)
+QUIB_REQUEST_STAND_IN(SetDicTakeInMode)
+QUIB_PACKET_STAND_IN(CheckDicShared)
+QUIB_REQUEST_STAND_IN(setFilename)
+QUIB_REQUEST_STAND_IN(setSysDFileNo)
+QUIB_REQUEST_STAND_IN(setJappMode)
+QUIB_REQUEST_STAND_IN(setEijiRegType)
+QUIB_PACKET_STAND_IN(getFileToTitle)
+QUIB_PACKET_STAND_IN(getFileTitle)
+QUIB_REQUEST_STAND_IN(setLinkDicFile)
+QUIB_REQUEST_STAND_IN(setGakuFile)
+QUIB_REQUEST_STAND_IN(setDicFolder)
+QUIB_REQUEST_STAND_IN(setFileUserTitle)
+QUIB_PACKET_STAND_IN(CheckDicFileName)
+QUIB_REQUEST_STAND_IN(setCatLearnSw)
+QUIB_PACKET_STAND_IN(getActDFileNo)
+QUIB_REQUEST_STAND_IN(CheckDicSetValid)
+QUIB_PACKET_STAND_IN(clearLearnData)
+QUIB_REQUEST_STAND_IN(setZenkakuCodeRule)
+QUIB_REQUEST_STAND_IN(setAbbrevFilename)
+QUIB_REQUEST_STAND_IN(setAssociateDicFilename)
+QUIB_REQUEST_STAND_IN(setAbbrevFilenameEx)
+QUIB_PACKET_STAND_IN(TanToroku)
+QUIB_PACKET_STAND_IN(TanDelete)
+QUIB_PACKET_STAND_IN(getTanHinNum)
+QUIB_PACKET_STAND_IN(getTanHinSet)
+QUIB_REQUEST_STAND_IN(TanTorokuEx)
+QUIB_REQUEST_STAND_IN(TanDeleteEx)
+QUIB_PACKET_STAND_IN(DisableSharedMem)
+QUIB_PACKET_STAND_IN(Process16Report)
+QUIB_NOTE_STAND_IN(notifyDicKanjiOn)
+QUIB_NOTE_STAND_IN(DicFileCloseLite)
+
+// Dictionary reference.
+void CManager::consultDrmDic(QUIBCEPACKET* packet, short a) {
+  m_standIns.Note("consultDrmDic");
+  packet->wArg[0] = static_cast<WORD>(a);
+}
+void CManager::checkDrmMode(QUIBCEPACKET* packet, short a) {
+  m_standIns.Note("checkDrmMode");
+  packet->wArg[0] = static_cast<WORD>(a);
+}
+
+// Code input and the symbol table.
+namespace {
+constexpr WORD kKeyDirectChar = 0x7FFB;
+constexpr WORD kKeyCapsLock = 0x4000;
+}  // namespace
+
+unsigned long CManager::CodmGetFngStateBit() {
+  switch (m_inputState) {
+    case 4:
+      return 0x10000;
+    case 5:
+      return 0x20000;
+    case 6:
+      return 0x8000;
+    case 9:
+      return 0x40000;
+    default:
+      return 0;
+  }
+}
+
+short CManager::CodmKeyToFno(short key) {
+  const WORD k = static_cast<WORD>(key);
+  if (IsMojiKey(k) == 1) return -1;
+  const short n = GetFkeyNo(k, CodmGetFngStateBit());
+  if ((n == -1 || n == -2) && (k & 0xFF) == 0x20) return -1;  // an unassigned space types
+  return n;
+}
+
+void CManager::CodmInt(QUIBCEPACKET* packet) {
+  m_standIns.Note("CodmInt");
+  packet->nResultKind = 0;
+  m_resultKind = 0;
+  m_keyCode = packet->wKeyCode;
+  if (m_keyCode == kKeyDirectChar) {
+    m_directChar = packet->wcDirectChar;
+    m_fno = -1;
+  } else {
+    m_keyCode = static_cast<WORD>(m_keyCode & ~kKeyCapsLock);
+    m_fno = CodmKeyToFno(static_cast<short>(m_keyCode));
+  }
+  NonFixWritePackR(packet);
+}
+
+QUIB_NOTE_STAND_IN(kigouinit)
+QUIB_NOTE_STAND_IN(codeInDisp)
+
+// Word deletion and typing-code input.
+QUIB_PROC_STAND_IN(TanDelChkStart)
+QUIB_PROC_STAND_IN(TanDelProc)
+short CManager::ChkTKOpe(unsigned short /*key*/) { return 0; }
+unsigned short CManager::GetTKcode(unsigned short /*key*/) { return 1; }

@@ -1,0 +1,75 @@
+// StandInCalls: the record that the session's stand-in procedures keep.
+//
+// Procedures of subsystems that are not built yet (editing and conversion,
+// input modes, guide line, the later request handlers) exist under their
+// real names and do nothing but note that they were called, so that the
+// request cycle and the key machine around them can run and be watched.
+// Each note is the procedure's name (a string literal of the library); the
+// last kMax notes are kept.
+//
+// The procedures run by function number leave `resultKind` as the key's
+// result kind: 0 by default (nothing changed), which is their neutral
+// answer; a test may set another kind to drive the key machine's result
+// paths (commit, undo, reconversion) before the editing code exists, and
+// may name a stand-in in `failIn` that then throws, as a failing handler
+// would.
+#ifndef QUIB_CE_SOTO_STAND_IN_CALLS_H
+#define QUIB_CE_SOTO_STAND_IN_CALLS_H
+
+#include <cstring>
+#include <stdexcept>
+
+struct StandInCalls {
+  static constexpr int kMax = 64;
+
+  const char* names[kMax] = {};
+  int count = 0;  // calls noted since the last Clear (may exceed kMax)
+  short resultKind = 0;
+  const char* failIn = nullptr;
+
+  void Note(const char* name) {
+    names[count % kMax] = name;
+    ++count;
+    if (failIn != nullptr && std::strcmp(failIn, name) == 0) throw std::runtime_error(name);
+  }
+  void Clear() { count = 0; }
+  // The last call noted, or null.
+  const char* Last() const { return count > 0 ? names[(count - 1) % kMax] : nullptr; }
+  // 1 when `name` is among the calls kept.
+  bool Called(const char* name) const {
+    const int kept = count < kMax ? count : kMax;
+    for (int i = 0; i < kept; ++i) {
+      const char* n = names[(count - 1 - i) % kMax];
+      if (n != nullptr && std::strcmp(n, name) == 0) return true;
+    }
+    return false;
+  }
+};
+
+// Definitions of CManager stand-ins, for the files that hold them:
+//   QUIB_PROC_STAND_IN(name)     a procedure run by function number: leaves
+//                                the result kind the record names
+//   QUIB_NOTE_STAND_IN(name)     a helper without an answer
+//   QUIB_REQUEST_STAND_IN(name)  a request handler (packet, argument): the
+//                                argument word stays as it came
+//   QUIB_PACKET_STAND_IN(name)   a request handler that takes the packet
+//                                only: the argument word stays as it came
+#define QUIB_PROC_STAND_IN(name)          \
+  void CManager::name() {                 \
+    m_standIns.Note(#name);               \
+    m_resultKind = m_standIns.resultKind; \
+  }
+#define QUIB_NOTE_STAND_IN(name) \
+  void CManager::name() { m_standIns.Note(#name); }
+#define QUIB_REQUEST_STAND_IN(name)                             \
+  void CManager::name(QUIBCEPACKET* packet, unsigned short a) { \
+    m_standIns.Note(#name);                                     \
+    packet->wArg[0] = a;                                        \
+  }
+#define QUIB_PACKET_STAND_IN(name)            \
+  void CManager::name(QUIBCEPACKET* packet) { \
+    m_standIns.Note(#name);                   \
+    packet->wArg[0] = m_requestArgument;      \
+  }
+
+#endif  // QUIB_CE_SOTO_STAND_IN_CALLS_H
