@@ -1,0 +1,367 @@
+// The request cycle and the request-code dispatch: on/off control, the
+// display fill and its candidate-window command, the clause tables, the
+// argument-word convention and the key path before the key machine.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "ce/correct_history.h"
+#include "ce/soto/cmanager.h"
+#include "key_session.h"
+
+namespace {
+
+using quibtest::KeySession;
+using quibtest::kKeyDirect;
+using quibtest::kKeyEnter;
+using quibtest::kKeyF7;
+using quibtest::kKeySpace;
+using quibtest::kShift;
+using quibtest::VirtualKey;
+
+constexpr WORD kKanaKey = 0x0153;
+constexpr WORD kConvert = quibtest::kKeyConvert;
+
+class CycleTest : public KeySession {
+ protected:
+  void Off() {
+    Send(2);
+    ASSERT_EQ(0, session_->m_onFlag);
+  }
+};
+
+TEST_F(CycleTest, OnAndOffRequestsAnswerWhatTheyFind) {
+  QUIBCEPACKET p = Send(1);
+  EXPECT_EQ(1, p.nResultKind) << "already on";
+  EXPECT_EQ(1, session_->m_inputState);
+  p = Send(2);
+  EXPECT_EQ(1, p.wArg[0]) << "it was on";
+  EXPECT_EQ(0, session_->m_inputState);
+  p = Send(2);
+  EXPECT_EQ(0, p.nResultKind) << "off while off";
+  EXPECT_EQ(0, session_->m_onFlag);
+  Send(1);
+  EXPECT_EQ(1, session_->m_onFlag);
+  EXPECT_EQ(1, session_->m_inputState);
+}
+
+TEST_F(CycleTest, KeysWhileOff) {
+  Off();
+  const struct {
+    const char* what;
+    WORD key;
+    SHORT kind;
+    const char* runs;
+  } cases[] = {
+      {"a character goes back to the application", 'a', 1, nullptr},
+      {"the off key goes back", kKanaKey, 1, nullptr},
+      {"reconversion asks the host", kShift | kConvert, 16, "ReCnvPreProc"},
+      {"a virtual key enabled while off runs", VirtualKey(73), 0, "ToIndspHiraProc"},
+      {"a virtual key not enabled while off goes back", VirtualKey(8), 1, nullptr},
+      {"a mouse event goes back", quibtest::kKeyMouse, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    const QUIBCEPACKET p = Key(c.key);
+    EXPECT_EQ(c.kind, p.nResultKind) << c.what;
+    if (c.runs != nullptr) {
+      EXPECT_TRUE(session_->m_standIns.Called(c.runs)) << c.what;
+    }
+    EXPECT_EQ(0, session_->m_inputState) << c.what;
+  }
+  const QUIBCEPACKET p = Key(kKeyDirect, u'字');
+  EXPECT_EQ(2, p.nResultKind) << "a direct character is committed while off";
+  EXPECT_EQ(u"字", ResultText(p));
+}
+
+TEST_F(CycleTest, OnlyDisplayCodesFillTheDisplay) {
+  const struct {
+    unsigned short code;
+    WORD valid;
+  } cases[] = {{518, 1}, {352, 1}, {8, 1}, {110, 1}, {3, 0}, {45, 0}, {1159, 0}, {178, 0}};
+  for (const auto& c : cases) {
+    session_->m_changeBits = 0x0100;
+    const QUIBCEPACKET p = Send(c.code);
+    EXPECT_EQ(c.valid, p.wDisplayValid) << c.code;
+    EXPECT_EQ(c.valid ? 0x0100 : 0, p.wChangeBits & 0x0100) << c.code;
+    EXPECT_EQ(0, session_->m_changeBits) << c.code << ": cleared after the request";
+  }
+}
+
+TEST_F(CycleTest, ChangeBitsWaitForTheAnswerToADecisionDataRequest) {
+  Compose(1);
+  session_->m_standIns.resultKind = 17;
+  session_->m_changeBits = 0x0100;
+  QUIBCEPACKET p = Key(kKeySpace);
+  session_->m_standIns.resultKind = 0;
+  EXPECT_EQ(17, p.nResultKind);
+  EXPECT_EQ(0x0100, session_->m_changeBits & 0x0100) << "kept for request 294";
+  p = Send(294);
+  EXPECT_NE(0, p.wChangeBits & 0x0100);
+  EXPECT_EQ(0, session_->m_changeBits);
+}
+
+TEST_F(CycleTest, AnErrorMessageLastsUntilTheNextKey) {
+  session_->m_guideMsgWord = 0x8000 | 80;
+  Send(45, 0xFFFF);
+  EXPECT_EQ(0x8000 | 80, session_->m_guideMsgWord) << "an option request leaves it";
+  Key('a');
+  EXPECT_EQ(80, session_->m_guideMsgWord);
+  EXPECT_TRUE(session_->m_standIns.Called("sysclr")) << "the guide line is drawn again";
+}
+
+TEST_F(CycleTest, ArgumentWordByHandler) {
+  const struct {
+    const char* what;
+    unsigned short code;
+    WORD argument;
+    WORD answer;
+    const char* handler;
+  } cases[] = {
+      {"reserved", 52, 7, 0xFFFF, nullptr},
+      {"reserved", 274, 7, 0xFFFF, nullptr},
+      {"no handler", 3, 7, 7, nullptr},
+      {"no handler above 1024", 2000, 7, 7, nullptr},
+      {"dictionary stand-in keeps its argument", 42, 7, 7, "setFilename"},
+      {"packet-only stand-in keeps its argument", 299, 7, 7, "GetKanjiInfo"},
+      {"reconversion stand-in", 290, 9, 9, "CheckReConvertString"},
+      {"same conversion as 261", 132, 4, 4, "ReadToZenStrConvert"},
+      {"option by table: previous value", 45, 3, 15, nullptr},
+      {"state: machine may be switched", 513, 7, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    session_->m_standIns.Clear();
+    EXPECT_EQ(c.answer, Send(c.code, c.argument).wArg[0]) << c.what;
+    if (c.handler != nullptr) {
+      EXPECT_TRUE(session_->m_standIns.Called(c.handler)) << c.what;
+    }
+  }
+  QUIBCEPACKET p = Send(1159, 9);
+  EXPECT_EQ(session_->m_pMapData->FKeyInfo, p.pArg[0]);
+  EXPECT_EQ(0, p.wArg[0]);
+}
+
+TEST_F(CycleTest, InputControlKeysNeedThePermission) {
+  // Convert in kanji input is number 87, a machine key.
+  Key(kConvert);
+  EXPECT_TRUE(session_->m_standIns.Called("KtohKeyProc"));
+  session_->m_imValid = 0;
+  Key(kConvert);
+  EXPECT_FALSE(session_->m_standIns.Called("KtohKeyProc")) << "without the permission";
+  EXPECT_EQ(87, session_->m_fno) << "the key machine sees it";
+  session_->m_imValid = 1;
+  Compose(1);
+  Key(kConvert);
+  EXPECT_FALSE(session_->m_standIns.Called("KtohKeyProc")) << "composing: not an input-control key";
+  EXPECT_EQ(8, session_->m_fno);
+}
+
+TEST_F(CycleTest, KeyTestAnswersWhetherTheSessionUsesAKey) {
+  const struct {
+    const char* what;
+    short inputState;
+    WORD key;
+    SHORT unused;
+  } cases[] = {
+      {"kanji input: a character is used", 1, 'a', 0},
+      {"kanji input: a key without function is not", 1, kKeyF7, 1},
+      {"kanji input: a function key is", 1, kShift | kConvert, 0},
+      {"composing: every key is", 2, kKeyF7, 0},
+      {"off: nothing is", 0, 'a', 1},
+  };
+  for (const auto& c : cases) {
+    session_->m_inputState = c.inputState;
+    QUIBCEPACKET packet = {};
+    packet.wKeyCode = c.key;
+    ASSERT_EQ(1, QUIBcmmu(320, session_, &packet));
+    EXPECT_EQ(c.unused, packet.nResultKind) << c.what;
+  }
+}
+
+TEST_F(CycleTest, CommitKeyByteFollowsTheKeysOfHalfWidthAndTheKeypad) {
+  CConvertEngine* ce = ce_;
+  auto test = [&](short state, WORD key) {
+    session_->m_inputState = state;
+    QUIBCEPACKET packet = {};
+    packet.wKeyCode = key;
+    QUIBcmmu(320, session_, &packet);
+    return ce->HankakuKakuteiCode;
+  };
+  EXPECT_EQ('a', test(3, 'a')) << "half-width input: a character";
+  EXPECT_EQ(0, test(3, kKeyF7)) << "a function key clears it";
+  ce->HankakuKakuteiCode = 9;
+  EXPECT_EQ(9, test(1, 0x0231)) << "a keypad digit without the options";
+  session_->m_tenKeyInputMode = 1;
+  EXPECT_EQ(0x31, test(1, 0x0231)) << "with the keypad options";
+  // Request 352 with word 40 forces it for a character.
+  session_->m_inputState = 1;
+  QUIBCEPACKET packet = {};
+  packet.wKeyCode = 'q';
+  packet.nHanCommitKey = 'z';
+  ASSERT_EQ(1, QUIBcmmu(352, session_, &packet));
+  EXPECT_EQ('z', ce->HankakuKakuteiCode);
+}
+
+TEST_F(CycleTest, CandidateWindowCommand) {
+  const struct {
+    const char* what;
+    short inputState;
+    WORD before, now;
+    unsigned short code;
+    WORD kohoCount;
+    WORD after;
+    WORD field14;
+    WORD changeBits;
+    SHORT kind;
+  } cases[] = {
+      {"unchanged list", 2, 0x8000, 0x8000, 352, 3, 0x8000, 0x8080, 0, 0},
+      {"a list opens", 2, 0xFFFF, 0x8000, 352, 3, 0x8000, 0xFF80, 0x1000, 0},
+      {"the list closes", 2, 0x8000, 0xFFFF, 352, 3, 0xFFFF, 0x80FF, 0x2000, 0},
+      {"half-width input hides a list", 3, 0x8000, 0x8000, 352, 3, 0x8011, 0x8091, 0x2000, 0},
+      {"a hidden list without candidates closes", 2, 0x8011, 0x8011, 352, 0, 0xFFFF, 0x91FF, 0x2000,
+       0},
+      {"a menu with bit 0x2000 returns to the list", 2, 0xFFFF, 0x2003, 352, 0, 0xFFFF, 0xFFFF, 0,
+       static_cast<SHORT>(0x8523)},
+      {"the input-mode menu keeps an open list", 2, 0x8000, 0x4000, 352, 3, 0x8000, 0x8040, 0,
+       static_cast<SHORT>(0x8540)},
+      {"word registration closes the list", 2, 0x8000, 0x4003, 352, 3, 0xFFFF, 0x80FF, 0x2000,
+       static_cast<SHORT>(0x8543)},
+      {"a menu is reported only with a key", 2, 0xFFFF, 0x2003, 518, 0, 0x2003, 0xFF23, 0, 0},
+  };
+  for (const auto& c : cases) {
+    session_->m_inputState = c.inputState;
+    session_->m_wndRequestOrg = static_cast<short>(c.before);
+    session_->m_wndRequest = static_cast<short>(c.now);
+    session_->m_kohoCount = c.kohoCount;
+    session_->m_changeBits = 0;
+    QUIBCEPACKET packet = {};
+    session_->CandWndCmdSet(c.code, &packet);
+    EXPECT_EQ(c.after, static_cast<WORD>(session_->m_wndRequest)) << c.what;
+    EXPECT_EQ(c.field14, packet.wCandWndCmd) << c.what;
+    EXPECT_EQ(c.changeBits, session_->m_changeBits) << c.what;
+    EXPECT_EQ(c.kind, packet.nResultKind) << c.what;
+  }
+  // Changed contents are reported only while a list request is in force.
+  session_->m_candContentsChanged = 1;
+  session_->m_wndRequestOrg = session_->m_wndRequest = 0x2003;
+  QUIBCEPACKET packet = {};
+  session_->CandWndCmdSet(518, &packet);
+  EXPECT_EQ(1, session_->m_candContentsChanged);
+  session_->m_wndRequestOrg = session_->m_wndRequest = static_cast<short>(0x8000);
+  session_->CandWndCmdSet(518, &packet);
+  EXPECT_EQ(0x4000, session_->m_changeBits & 0x4000);
+  EXPECT_EQ(0, session_->m_candContentsChanged);
+}
+
+TEST_F(CycleTest, ClauseTablesOfTheComposition) {
+  CConvertEngine* ce = ce_;
+  // Two clauses: reading bytes 0-4 and 4-6, notation bytes 0-4 and 4-6.
+  const short kana[] = {0, 4, 6}, notation[] = {0, 4, 6};
+  std::memcpy(ce->KanaStopTbl, kana, sizeof kana);
+  std::memcpy(ce->MentionStopTbl, notation, sizeof notation);
+  ce->PreBunsetuNum = 0;
+  ce->CurBunsetuNum = 2;
+  ce->PreKanaLen = 0;
+  ce->CurKanaLen = 6;
+  session_->m_compLen = 6;  // bytes: three characters
+  session_->m_compAttr[0] = 2;
+  session_->m_compAttr[2] = 1;
+  QUIBCEPACKET packet = {};
+  session_->m_editState = 2;
+  session_->CompositionInfoSet(&packet);
+  const DWORD* chars = session_->m_compClause;
+  const DWORD* bytes = session_->m_compReadClause;
+  EXPECT_EQ(0u, chars[0]);
+  EXPECT_EQ(2u, chars[1]);
+  EXPECT_EQ(3u, chars[2]);
+  EXPECT_EQ(4u, bytes[1]);
+  EXPECT_EQ(6u, bytes[2]);
+  EXPECT_EQ(2, session_->m_compReadAttr[0]) << "reading bytes take their clause's attribute";
+  EXPECT_EQ(1, session_->m_compReadAttr[5]);
+
+  // Reading input: the typed reading forms one clause of its own.
+  session_->m_editState = 1;
+  ce->CurBunsetuNum = 0;
+  packet = QUIBCEPACKET{};
+  session_->CompositionInfoSet(&packet);
+  EXPECT_EQ(3u, chars[1]);
+  EXPECT_EQ(6u, bytes[1]);
+  EXPECT_EQ(1, packet.wCompClauseCount);
+  EXPECT_EQ(0, session_->m_compReadAttr[5]);
+
+  // Clause counts past the tables are clipped.
+  session_->m_editState = 2;
+  ce->CurBunsetuNum = 30000;
+  session_->CompositionInfoSet(&packet);
+  SUCCEED();
+}
+
+TEST_F(CycleTest, GuideLineColumnsAndSelection) {
+  const struct {
+    std::u16string text;
+    short columns;
+    short fit;
+  } cases[] = {{u"abc", 2, 2}, {u"あいう", 3, 1}, {u"aｱあb", 4, 3}, {u"ab", 10, 2}, {u"", 5, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.fit, session_->DispClmToCtr(c.columns, c.text.c_str())) << c.columns;
+  }
+  session_->m_guideMsgWordOrg = 0;
+  session_->m_guideMsgWord = 80;
+  session_->m_guideSelOrg = 0x3;
+  session_->m_guideItem[0] = 0x4;
+  session_->m_guideItem[1] = 0x2;
+  EXPECT_EQ(1, session_->SysLIndxCheck()) << "item 1 lost its selection";
+  EXPECT_EQ(0x6, session_->m_guideSel);
+  EXPECT_EQ(0x4, session_->m_guideNewSel);
+  EXPECT_EQ(0x1, session_->m_guideDeSel);
+  session_->m_guideMsgWordOrg = 80;
+  session_->m_guideMsgWord = 0;
+  EXPECT_EQ(0, session_->SysLIndxCheck());
+  EXPECT_EQ(0, session_->m_guideSel) << "no guide line: nothing selected";
+}
+
+TEST_F(CycleTest, StateInitialisationStartsTheStateOfTheMachine) {
+  const struct {
+    BYTE machine;
+    WORD symbolReturn;
+    BYTE machineAfter;
+    short state;
+  } cases[] = {{1, 0, 1, 1}, {2, 0, 2, 3}, {3, 0, 3, 6}, {4, 0, 4, 4},
+               {0, 0, 0, 1}, {3, 1, 1, 1}, {3, 2, 4, 4}, {9, 0, 9, 1}};
+  for (const auto& c : cases) {
+    session_->m_inputMachine = c.machine;
+    session_->m_symbolReturn = c.symbolReturn;
+    session_->statusInit();
+    EXPECT_EQ(c.machineAfter, session_->m_inputMachine) << int{c.machine};
+    EXPECT_EQ(c.state, session_->m_inputState) << int{c.machine};
+    EXPECT_EQ(0, session_->m_editState);
+  }
+}
+
+TEST_F(CycleTest, StatusFieldsOfTheDisplay) {
+  session_->m_inputMachine = 3;
+  session_->m_inputState = 6;
+  QUIBCEPACKET p = Send(518);
+  EXPECT_EQ(4, p.byInputMachine) << "machines 3 and 4 exchanged";
+  EXPECT_EQ(6, p.byInputState);
+  EXPECT_EQ(8, p.wModeState);
+  EXPECT_NE(0, p.wChangeBits & 0x8000) << "the mode state changed";
+  p = Send(518);
+  EXPECT_EQ(0, p.wChangeBits & 0x8000);
+  EXPECT_EQ(1, p.byKanaInputOff) << "romaji input";
+  EXPECT_EQ(session_, p.pManager);
+  EXPECT_EQ(ce_, p.pConvertEngine);
+}
+
+TEST_F(CycleTest, ChangedCorrectionHistoryIsHandedOutOnce) {
+  CCorrectHistory ring;
+  ASSERT_TRUE(ring.SetData(session_->m_pMapData->CorrectHistory, SESSION_CORRECT_SIZE));
+  ring.SetModifiedFlag();
+  QUIBCEPACKET p = Send(518);
+  ASSERT_NE(nullptr, p.pExtra);
+  EXPECT_EQ(session_->m_pMapData->CorrectHistory, p.pExtra->pCorrectHistory);
+  p = Send(518);
+  EXPECT_EQ(nullptr, p.pExtra->pCorrectHistory);
+}
+
+}  // namespace
