@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/key_names.h"
 #include "host/quibhost.h"
 
 namespace {
@@ -148,10 +149,87 @@ int SessionCheck(VerbContext& context) {
   return 0;
 }
 
+// Text for a report line: printable as it is, control characters escaped.
+std::string Shown(const WCHAR* text, size_t length) {
+  if (text == nullptr) return "";
+  std::u16string units;
+  for (size_t i = 0; i < length && text[i] != 0; ++i) units += text[i];
+  std::string out;
+  for (char c : quibhost::Utf16ToUtf8(units)) {
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int Keys(VerbContext& context) {
+  if (context.args.empty()) {
+    fprintf(stderr, "quib keys: name at least one key (see quib --help)\n");
+    return kExitUsage;
+  }
+  std::vector<quibhost::KeyPress> keys;
+  for (const std::string& name : context.args) {
+    quibhost::KeyPress key;
+    std::string error;
+    if (!quibhost::ParseKeyName(name, &key, &error)) {
+      fprintf(stderr, "quib keys: %s\n", error.c_str());
+      return kExitUsage;
+    }
+    keys.push_back(key);
+  }
+  quibhost::Host& host = context.host;
+  std::string error;
+  if (!host.LoadLibraries(&error)) {
+    fprintf(stderr, "quib keys: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  const quibhost::CoreExports& core = host.core();
+  if (!core.CreateSession || !core.CommunicateSession || !core.DestroySession) {
+    fprintf(stderr, "quib keys: the core library lacks the session exports\n");
+    return kExitFailure;
+  }
+  // A session of its own, without a desktop: nothing typed here is kept.
+  QUIBOPENPARM parm;
+  quibhost::DefaultOpenParm(&parm);
+  void* session = core.CreateSession(&parm, nullptr, nullptr, host.FileManager(), 0);
+  if (!session) {
+    fprintf(stderr, "quib keys: CreateSession failed\n");
+    return kExitFailure;
+  }
+  const unsigned short kReqOn = 1, kReqKey = 352;
+  QUIBCEPACKET packet = {};
+  int ok = core.CommunicateSession(kReqOn, session, &packet, nullptr);
+  printf("on: %s\n", ok ? "ok" : "failed");
+  for (size_t i = 0; ok && i < keys.size(); ++i) {
+    packet = QUIBCEPACKET{};
+    packet.wKeyCode = keys[i].code;
+    packet.wcDirectChar = keys[i].character;
+    ok = core.CommunicateSession(kReqKey, session, &packet, nullptr);
+    if (!ok) {
+      printf("%s: request failed\n", context.args[i].c_str());
+      break;
+    }
+    const bool result = packet.nResultKind != 0 && packet.wResultLen != 0;
+    printf("%s (0x%04X): kind 0x%X, composition \"%s\", result \"%s\"\n", context.args[i].c_str(),
+           keys[i].code, static_cast<unsigned>(packet.nResultKind) & 0xFFFF,
+           packet.wDisplayValid ? Shown(packet.pCompText, packet.wCompLen).c_str() : "",
+           result ? Shown(packet.pResultText, packet.wResultLen).c_str() : "");
+  }
+  core.DestroySession(session);
+  return ok ? 0 : kExitFailure;
+}
+
 const Verb kVerbs[] = {
     {"host-check", "", "load both libraries and call their set-up exports", HostCheck},
     {"session-check", "", "open a desktop on the user folder, make and read a session, close both",
      SessionCheck},
+    {"keys", "KEYS...",
+     "send keys to a new session and print each answer (a, space, enter, F7, ...)", Keys},
 };
 
 void PrintHelp(FILE* out) {

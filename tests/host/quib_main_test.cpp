@@ -128,4 +128,23 @@ TEST(QuibCommand, SessionCheckNeedsAUserFolder) {
   EXPECT_NE(std::string::npos, out.find("no ModulePath/UsersDir")) << out;
 }
 
+TEST(QuibCommand, KeysAreSentToASessionOneByOne) {
+  const std::string config = Quoted(quibhost::DefaultConfigPath());
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + config + " keys a F7 U+5B57 0x0391", &out)) << out;
+  for (const std::string& line : {
+           std::string("on: ok\n"),
+           std::string("a (0x0061): kind 0x0, composition \"\", result \"\"\n"),
+           std::string(
+               "F7 (0x0127): kind 0x1"),  // no function while empty: back to the application
+           std::string(
+               "U+5B57 (0x7FFB): kind 0x2, composition \"\", result \"字\"\n"),  // committed alone
+       }) {
+    EXPECT_NE(std::string::npos, out.find(line)) << line << " in:\n" << out;
+  }
+  EXPECT_EQ(2, RunQuib("--config " + config + " keys frob", &out));
+  EXPECT_NE(std::string::npos, out.find("unknown key frob")) << out;
+  EXPECT_EQ(2, RunQuib("--config " + config + " keys", &out));
+}
+
 }  // namespace

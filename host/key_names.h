@@ -1,0 +1,35 @@
+// Key names of the command line: a readable name to the engine key code that
+// a key request carries (packet word 2).
+//
+//   a, 7, ;        a character key: its character (capital letters with Shift)
+//   space enter bs tab esc insert delete home end pageup pagedown
+//   left up right down convert nonconvert F1-F20
+//                  the non-character keys (names in any letter case)
+//   shift+NAME, ctrl+NAME
+//                  with Shift and Control (ctrl+ before a letter gives the
+//                  letter's control code, as a keyboard does)
+//   U+30AC         one UTF-16 character sent directly (key code 0x7FFB)
+//   0x0391         a key code as it stands (high byte 3: virtual function key)
+#ifndef QUIB_HOST_KEY_NAMES_H
+#define QUIB_HOST_KEY_NAMES_H
+
+#include <string>
+
+#include "platform/win_type.h"
+
+namespace quibhost {
+
+// The direct-character key code: the character travels in packet word 18.
+constexpr WORD kKeyDirectChar = 0x7FFB;
+
+struct KeyPress {
+  WORD code = 0;
+  WCHAR character = 0;  // for kKeyDirectChar
+};
+
+// False, with a message, for a name it does not know.
+bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error);
+
+}  // namespace quibhost
+
+#endif  // QUIB_HOST_KEY_NAMES_H

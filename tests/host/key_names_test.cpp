@@ -1,0 +1,49 @@
+// Key names of the command line and the key codes they stand for.
+#include "host/key_names.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KeyNames, NamesGiveTheEngineKeyCodes) {
+  const struct {
+    const char* name;
+    WORD code;
+    WCHAR character;
+  } cases[] = {
+      {"a", 0x0061, 0},
+      {"A", 0x0441, 0},
+      {";", 0x003B, 0},
+      {"space", 0x0020, 0},
+      {"Enter", 0x010D, 0},
+      {"bs", 0x0108, 0},
+      {"F7", 0x0127, 0},
+      {"f20", 0x0134, 0},
+      {"shift+space", 0x0420, 0},
+      {"ctrl+h", 0x1008, 0},
+      {"ctrl+shift+r", 0x1412, 0},
+      {"ctrl+F10", 0x112A, 0},
+      {"nonconvert", 0x016B, 0},
+      {"0x0391", 0x0391, 0},
+      {"U+30AC", 0x7FFB, 0x30AC},
+  };
+  for (const auto& c : cases) {
+    quibhost::KeyPress key;
+    std::string error;
+    ASSERT_TRUE(quibhost::ParseKeyName(c.name, &key, &error)) << c.name << ": " << error;
+    EXPECT_EQ(c.code, key.code) << c.name;
+    EXPECT_EQ(c.character, key.character) << c.name;
+  }
+}
+
+TEST(KeyNames, UnknownNamesAreRefusedWithTheName) {
+  for (const char* name :
+       {"f21", "F0", "ctrl+;", "U+", "U+12345", "0xFFFF", "frob", "", "shift+"}) {
+    quibhost::KeyPress key;
+    std::string error;
+    EXPECT_FALSE(quibhost::ParseKeyName(name, &key, &error)) << name;
+    EXPECT_NE(std::string::npos, error.find(name)) << error;
+  }
+}
+
+}  // namespace
