@@ -1,0 +1,204 @@
+// Requests and keys through CommunicateSession on a session of the
+// development host and the built core library: the request cycle, the
+// dispatch, the key machine and the packet writers.
+//
+// The editing code that moves a session between its states (reading input,
+// candidate list, symbol table, word deletion) and commits text is not
+// built yet; it is stood in for by procedures that note their calls. The
+// tests put the session into those states through the manager that every
+// display answer points to (packet field 252), as a debugger would, and
+// read the stand-ins' notes there; everything else goes through the
+// exports.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "ce/convert_engine.h"
+#include "ce/soto/cmanager.h"
+#include "host/quibhost.h"
+
+namespace {
+
+enum : unsigned short {
+  kReqOn = 1,
+  kReqOff = 2,
+  kReqNoHandler = 3,
+  kReqReserved = 52,
+  kReqZorvetType = 306,
+  kReqKey = 352,
+  kReqRedisplay = 518,
+};
+
+constexpr WORD kSpace = 0x0020;
+constexpr WORD kEnter = 0x010D;
+constexpr short kCandidateList = static_cast<short>(0x8001);
+
+class RequestCycleSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(host_.LoadConfig(quibhost::DefaultConfigPath(), &error)) << error;
+    ASSERT_TRUE(host_.LoadLibraries(&error)) << error;
+    quibhost::DefaultOpenParm(&parm_);
+  }
+  void TearDown() override {
+    if (session_ != nullptr) {
+      EXPECT_EQ(1, host_.core().DestroySession(session_));
+    }
+  }
+
+  void Open() {
+    session_ = host_.core().CreateSession(&parm_, nullptr, nullptr, host_.FileManager(), 0);
+    ASSERT_NE(nullptr, session_);
+  }
+  // One request; `ok` receives CommunicateSession's answer.
+  QUIBCEPACKET Send(unsigned short code, WORD argument = 0, WORD selector = 0, int* ok = nullptr) {
+    QUIBCEPACKET packet = {};
+    packet.wArg[0] = argument;
+    packet.wArg[1] = selector;
+    const int answer = host_.core().CommunicateSession(code, session_, &packet, nullptr);
+    if (ok != nullptr) {
+      *ok = answer;
+    } else {
+      EXPECT_EQ(1, answer) << "request " << code;
+    }
+    if (packet.pManager != nullptr) manager_ = static_cast<CManager*>(packet.pManager);
+    return packet;
+  }
+  QUIBCEPACKET Key(WORD key) {
+    if (manager_ != nullptr) manager_->m_standIns.Clear();
+    QUIBCEPACKET packet = {};
+    packet.wKeyCode = key;
+    EXPECT_EQ(1, host_.core().CommunicateSession(kReqKey, session_, &packet, nullptr));
+    return packet;
+  }
+  // Switched on, with the manager at hand.
+  void On() {
+    Open();
+    Send(kReqOn);
+    ASSERT_NE(nullptr, manager_);
+    ASSERT_EQ(1, manager_->m_inputState);
+  }
+  void Compose(short editState, short wndRequest = -1) {
+    manager_->m_inputState = 2;
+    manager_->m_editState = editState;
+    manager_->m_wndRequest = wndRequest;
+  }
+
+  quibhost::Host host_;
+  QUIBOPENPARM parm_;
+  void* session_ = nullptr;
+  CManager* manager_ = nullptr;
+};
+
+TEST_F(RequestCycleSystemTest, RequestsAnswerByTheArgumentConvention) {
+  Open();
+  QUIBCEPACKET p = Send(kReqOff);
+  EXPECT_EQ(0, p.nResultKind) << "off while off";
+  EXPECT_EQ(1, p.wDisplayValid) << "request 2 is one of the codes that fill the display";
+  p = Send(kReqRedisplay);
+  EXPECT_EQ(1, p.wDisplayValid) << "redisplay fills the display";
+  p = Send(kReqReserved, 9);
+  EXPECT_EQ(0xFFFF, p.wArg[0]) << "a reserved code refuses";
+  EXPECT_EQ(0, p.wDisplayValid);
+  p = Send(kReqNoHandler, 1234);
+  EXPECT_EQ(1234, p.wArg[0]) << "a code without a handler keeps its argument";
+  EXPECT_EQ(0, p.wDisplayValid) << "and fills no display";
+  EXPECT_EQ(0, p.wChangeBits);
+}
+
+TEST_F(RequestCycleSystemTest, AClearedSignatureRefusesEveryRequest) {
+  On();
+  const DWORD signature = manager_->m_dwSignature;
+  manager_->m_dwSignature = 0;
+  int ok = -1;
+  Send(kReqRedisplay, 0, 0, &ok);
+  EXPECT_EQ(0, ok);
+  manager_->m_dwSignature = signature;
+  Send(kReqRedisplay, 0, 0, &ok);
+  EXPECT_EQ(1, ok);
+}
+
+TEST_F(RequestCycleSystemTest, KeysRunTheFunctionsOfTheirState) {
+  On();
+  const struct {
+    const char* what;
+    short inputState, editState, wnd;
+    BYTE machine;
+    WORD key;
+    short fno;
+    const char* procedure;
+  } cases[] = {
+      {"reading input: Space converts", 2, 1, -1, 1, kSpace, 8, "CnvMainPreProc"},
+      {"candidate list: Space is the next candidate", 2, 7, kCandidateList, 1, kSpace, 168,
+       nullptr},
+      {"candidate list: Enter takes the candidate", 2, 7, kCandidateList, 1, kEnter, 173,
+       "KohoSelKaku"},
+      {"symbol table: Enter commits the symbol", 6, 0, -1, 3, kEnter, 109, "CodmInt"},
+      {"word deletion: Enter is yes, from the table of every state", 7, 0, -1, 1, kEnter, 241,
+       "TanDelProc"},
+  };
+  for (const auto& c : cases) {
+    Compose(c.editState, c.wnd);
+    manager_->m_inputState = c.inputState;
+    manager_->m_inputMachine = c.machine;
+    const QUIBCEPACKET p = Key(c.key);
+    EXPECT_EQ(0, p.nResultKind) << c.what;
+    EXPECT_EQ(c.fno, manager_->m_fno) << c.what;
+    if (c.procedure != nullptr) {
+      EXPECT_TRUE(manager_->m_standIns.Called(c.procedure)) << c.what;
+    }
+  }
+}
+
+TEST_F(RequestCycleSystemTest, ADisabledFunctionSwallowsItsKey) {
+  DWORD disabled[CManager::kFuncDisableCount] = {};
+  disabled[8] = 1;  // conversion
+  parm_.pFuncDisable = disabled;
+  On();
+  Compose(1);
+  const QUIBCEPACKET p = Key(kSpace);
+  EXPECT_EQ(0, p.nResultKind);
+  EXPECT_EQ(1, p.wDisplayValid);
+  EXPECT_FALSE(manager_->m_standIns.Called("CnvMainPreProc"));
+}
+
+TEST_F(RequestCycleSystemTest, SiblingComponentKeyAsksTheHost) {
+  On();
+  EXPECT_EQ(0, Key(0x0391).nResultKind) << "item 1 is not enabled";
+  EXPECT_EQ(0, Send(kReqZorvetType, 1, 1).wArg[0]);
+  const QUIBCEPACKET p = Key(0x0391);
+  EXPECT_EQ(static_cast<SHORT>(0x8401), p.nResultKind);
+  EXPECT_EQ(0x8401, p.wKeyCode);
+}
+
+TEST_F(RequestCycleSystemTest, SingleCharacterCommitOfASurrogatePair) {
+  On();
+  Compose(3);
+  auto* ce = static_cast<CConvertEngine*>(Send(kReqRedisplay).pConvertEngine);
+  ASSERT_NE(nullptr, ce);
+  const std::u16string text = u"\U0001F600x";
+  std::memcpy(ce->DEC_MentionString, text.data(), text.size() * sizeof(WCHAR));
+  manager_->m_resultHyokiLen = static_cast<WORD>(text.size() * sizeof(WCHAR));
+  manager_->m_resultClauseCount = 1;
+  manager_->m_singleCharCommit = 1;
+  manager_->m_standIns.resultKind = 2;  // the commit leaves a result
+  const QUIBCEPACKET p = Key(kEnter);
+  manager_->m_standIns.resultKind = 0;
+  EXPECT_EQ(2, p.nResultKind);
+  EXPECT_EQ(2, p.wResultLen);
+  EXPECT_EQ(u"\U0001F600", std::u16string(p.pResultText, p.wResultLen));
+}
+
+TEST_F(RequestCycleSystemTest, DirectCharacterWhileOffIsCommitted) {
+  Open();
+  QUIBCEPACKET packet = {};
+  packet.wKeyCode = 0x7FFB;
+  packet.wcDirectChar = u'字';
+  ASSERT_EQ(1, host_.core().CommunicateSession(kReqKey, session_, &packet, nullptr));
+  EXPECT_EQ(2, packet.nResultKind);
+  EXPECT_EQ(u"字", std::u16string(packet.pResultText, packet.wResultLen));
+}
+
+}  // namespace
