@@ -2,64 +2,78 @@
 
 #include <cstring>
 
-// Copies every plain member of one record into another. The owned parts
-// (BunData, BunRep) are handled by the callers.
-#define HTBL_COPY_PLAIN(dst, src)                                  \
-  do {                                                             \
-    (dst).WordHyoLen = (src).WordHyoLen;                           \
-    (dst).FuzoYomiLen = (src).FuzoYomiLen;                         \
-    std::memcpy((dst).Reserved2, (src).Reserved2, 2);              \
-    (dst).TangoNo = (src).TangoNo;                                 \
-    std::memcpy((dst).HinsiInfo, (src).HinsiInfo, HINSI_TBL_SIZE); \
-    (dst).TangoAttr = (src).TangoAttr;                             \
-    (dst).Route = (src).Route;                                     \
-    (dst).EnchoLen = (src).EnchoLen;                               \
-  } while (0)
+namespace {
+
+// Copies every member that is not owned; the owned parts (BunData, BunRep)
+// are copied deeply by the callers. The members of the first 31 bytes have
+// the same names in both records.
+template <typename Record>
+void CopyCommonPlain(Record& dst, const Record& src) {
+  dst.WordHyoLen = src.WordHyoLen;
+  dst.FuzoYomiLen = src.FuzoYomiLen;
+  std::memcpy(dst.Reserved2, src.Reserved2, sizeof dst.Reserved2);
+  dst.TangoNo = src.TangoNo;
+  std::memcpy(dst.HinsiInfo, src.HinsiInfo, sizeof dst.HinsiInfo);
+  dst.TangoAttr = src.TangoAttr;
+  dst.Route = src.Route;
+  dst.EnchoLen = src.EnchoLen;
+}
+
+void CopyPlain(HTBL& dst, const HTBL& src) {
+  CopyCommonPlain(dst, src);
+  dst.RowFlag = src.RowFlag;
+  dst.Kakari = src.Kakari;
+  dst.CmntLen = src.CmntLen;
+  dst.KohoYomiTextLen = src.KohoYomiTextLen;
+  dst.Reserved35 = src.Reserved35;
+  dst.HyokiPos = src.HyokiPos;
+  dst.Reserved46 = src.Reserved46;
+  dst.Priority = src.Priority;
+  dst.GroupTop = src.GroupTop;
+  dst.GroupSub = src.GroupSub;
+  dst.SortKey = src.SortKey;
+  dst.AssocKohoNo = src.AssocKohoNo;
+  dst.ExtByte1 = src.ExtByte1;
+  dst.ExtByte2 = src.ExtByte2;
+  std::memcpy(dst.Reserved62, src.Reserved62, sizeof dst.Reserved62);
+  dst.KohoSrc = src.KohoSrc;
+  dst.KohoInfo = src.KohoInfo;
+}
+
+void CopyPlain(HTBL2& dst, const HTBL2& src) {
+  CopyCommonPlain(dst, src);
+  dst.Kakari = src.Kakari;
+  dst.MaxJiritsuLen = src.MaxJiritsuLen;
+  dst.JiritsuLen = src.JiritsuLen;
+  dst.TangoFlag = src.TangoFlag;
+  std::memcpy(dst.TangoExt, src.TangoExt, sizeof dst.TangoExt);
+  dst.Reserved47 = src.Reserved47;
+  dst.Settogo = src.Settogo;
+  std::memcpy(dst.Reserved69, src.Reserved69, sizeof dst.Reserved69);
+  dst.WordSrc = src.WordSrc;
+  dst.KanaFilterMark1 = src.KanaFilterMark1;
+  dst.KanaFilterMark2 = src.KanaFilterMark2;
+  dst.RecoverMark = src.RecoverMark;
+  dst.AnsAttr = src.AnsAttr;
+  dst.Reserved81 = src.Reserved81;
+  dst.AssocIdx = src.AssocIdx;
+  dst.ExtByte1 = src.ExtByte1;
+  dst.ExtByte2 = src.ExtByte2;
+  std::memcpy(dst.Reserved86, src.Reserved86, sizeof dst.Reserved86);
+  dst.KohoSrc = src.KohoSrc;
+  dst.KohoInfo = src.KohoInfo;
+}
+
+}  // namespace
 
 HTBL::HTBL() { clear(); }
 
-HTBL::HTBL(const HTBL& other) : BunData(other.BunData) {
-  HTBL_COPY_PLAIN(*this, other);
-  RowFlag = other.RowFlag;
-  Kakari = other.Kakari;
-  CmntLen = other.CmntLen;
-  KohoYomiTextLen = other.KohoYomiTextLen;
-  Reserved35 = other.Reserved35;
-  HyokiPos = other.HyokiPos;
-  Reserved46 = other.Reserved46;
-  Priority = other.Priority;
-  GroupTop = other.GroupTop;
-  GroupSub = other.GroupSub;
-  SortKey = other.SortKey;
-  AssocKohoNo = other.AssocKohoNo;
-  ExtByte1 = other.ExtByte1;
-  ExtByte2 = other.ExtByte2;
-  std::memcpy(Reserved62, other.Reserved62, 2);
-  KohoSrc = other.KohoSrc;
-  KohoInfo = other.KohoInfo;
-}
+HTBL::HTBL(const HTBL& other) : BunData(other.BunData) { CopyPlain(*this, other); }
 
 HTBL& HTBL::operator=(const HTBL& other) {
   if (this == &other) return *this;
-  HTBL_COPY_PLAIN(*this, other);
-  RowFlag = other.RowFlag;
-  Kakari = other.Kakari;
-  CmntLen = other.CmntLen;
-  KohoYomiTextLen = other.KohoYomiTextLen;
-  Reserved35 = other.Reserved35;
+  CopyPlain(*this, other);
   BunData = other.BunData;
-  HyokiPos = other.HyokiPos;
-  Reserved46 = other.Reserved46;
-  Priority = other.Priority;
-  GroupTop = other.GroupTop;
-  GroupSub = other.GroupSub;
-  SortKey = other.SortKey;
-  AssocKohoNo = other.AssocKohoNo;
-  ExtByte1 = other.ExtByte1;
-  ExtByte2 = other.ExtByte2;
-  std::memcpy(Reserved62, other.Reserved62, 2);
-  KohoSrc = other.KohoSrc;
-  KohoInfo = other.KohoInfo;
   return *this;
 }
 
@@ -95,54 +109,14 @@ void HTBL::clear() {
 HTBL2::HTBL2() { clear(); }
 
 HTBL2::HTBL2(const HTBL2& other) : BunData(other.BunData), BunRep(other.BunRep) {
-  HTBL_COPY_PLAIN(*this, other);
-  Kakari = other.Kakari;
-  MaxJiritsuLen = other.MaxJiritsuLen;
-  JiritsuLen = other.JiritsuLen;
-  TangoFlag = other.TangoFlag;
-  std::memcpy(TangoExt, other.TangoExt, sizeof TangoExt);
-  Reserved47 = other.Reserved47;
-  Settogo = other.Settogo;
-  std::memcpy(Reserved69, other.Reserved69, sizeof Reserved69);
-  WordSrc = other.WordSrc;
-  KanaFilterMark1 = other.KanaFilterMark1;
-  KanaFilterMark2 = other.KanaFilterMark2;
-  RecoverMark = other.RecoverMark;
-  AnsAttr = other.AnsAttr;
-  Reserved81 = other.Reserved81;
-  AssocIdx = other.AssocIdx;
-  ExtByte1 = other.ExtByte1;
-  ExtByte2 = other.ExtByte2;
-  std::memcpy(Reserved86, other.Reserved86, sizeof Reserved86);
-  KohoSrc = other.KohoSrc;
-  KohoInfo = other.KohoInfo;
+  CopyPlain(*this, other);
 }
 
 HTBL2& HTBL2::operator=(const HTBL2& other) {
   if (this == &other) return *this;
-  HTBL_COPY_PLAIN(*this, other);
-  Kakari = other.Kakari;
-  MaxJiritsuLen = other.MaxJiritsuLen;
-  JiritsuLen = other.JiritsuLen;
-  TangoFlag = other.TangoFlag;
-  std::memcpy(TangoExt, other.TangoExt, sizeof TangoExt);
-  Reserved47 = other.Reserved47;
+  CopyPlain(*this, other);
   BunData = other.BunData;
   BunRep = other.BunRep;
-  Settogo = other.Settogo;
-  std::memcpy(Reserved69, other.Reserved69, sizeof Reserved69);
-  WordSrc = other.WordSrc;
-  KanaFilterMark1 = other.KanaFilterMark1;
-  KanaFilterMark2 = other.KanaFilterMark2;
-  RecoverMark = other.RecoverMark;
-  AnsAttr = other.AnsAttr;
-  Reserved81 = other.Reserved81;
-  AssocIdx = other.AssocIdx;
-  ExtByte1 = other.ExtByte1;
-  ExtByte2 = other.ExtByte2;
-  std::memcpy(Reserved86, other.Reserved86, sizeof Reserved86);
-  KohoSrc = other.KohoSrc;
-  KohoInfo = other.KohoInfo;
   return *this;
 }
 
