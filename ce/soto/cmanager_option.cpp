@@ -77,19 +77,20 @@ unsigned short EnvDepCharValue(int mode) {
   }
 }
 
-}  // namespace
-
-unsigned short CManager::setALchkCX(unsigned short value, unsigned short limit,
-                                    unsigned char* field, QUIBCEPACKET* packet) {
+// The checking routine behind setALchkCX and setAXchkCX; `compared` is the
+// part of the value held against the limit.
+template <typename Field>
+unsigned short CheckedSet(const CManager& manager, unsigned short value, unsigned compared,
+                          unsigned short limit, Field* field, QUIBCEPACKET* packet) {
   WORD& answer = packet->wArg[0];
   if (value == kQuery) {
-    answer = *field;
+    answer = static_cast<WORD>(*field);
     return value;
   }
-  if ((value & 0xFF) <= (limit & 0xFF)) {
-    answer = *field;
-    if ((limit >> 8) == 0 || !chkstatus()) {
-      *field = static_cast<unsigned char>(value);
+  if (compared <= (limit & 0xFFu)) {
+    answer = static_cast<WORD>(*field);
+    if ((limit >> 8) == 0 || !manager.chkstatus()) {
+      *field = static_cast<Field>(value);
       return value;
     }
   }
@@ -97,22 +98,16 @@ unsigned short CManager::setALchkCX(unsigned short value, unsigned short limit,
   return kRefused;
 }
 
+}  // namespace
+
+unsigned short CManager::setALchkCX(unsigned short value, unsigned short limit,
+                                    unsigned char* field, QUIBCEPACKET* packet) {
+  return CheckedSet(*this, value, value & 0xFFu, limit, field, packet);
+}
+
 unsigned short CManager::setAXchkCX(unsigned short value, unsigned short limit, short* field,
                                     QUIBCEPACKET* packet) {
-  WORD& answer = packet->wArg[0];
-  if (value == kQuery) {
-    answer = static_cast<WORD>(*field);
-    return value;
-  }
-  if (value <= (limit & 0xFF)) {
-    answer = static_cast<WORD>(*field);
-    if ((limit >> 8) == 0 || !chkstatus()) {
-      *field = static_cast<short>(value);
-      return value;
-    }
-  }
-  answer = kRefused;
-  return kRefused;
+  return CheckedSet(*this, value, value, limit, field, packet);
 }
 
 namespace {
