@@ -421,6 +421,27 @@ void MarkRequest(QUIBCEPACKET* packet, unsigned short a, WCHAR* mark, WORD* leng
   }
 }
 
+// A setter of one part of a field, chosen by the packet's selector word (0
+// to maxSelector): it answers the part's value (`get`), and `put` stores the
+// change unless the session converts.
+template <typename Get, typename Put>
+void SelectedPartRequest(const CManager& manager, QUIBCEPACKET* packet, unsigned short a,
+                         WORD maxSelector, Get get, Put put) {
+  WORD& answer = packet->wArg[0];
+  const WORD selector = packet->wArg[1];
+  if (selector > maxSelector) {
+    answer = kRefused;
+    return;
+  }
+  answer = static_cast<WORD>(get(selector));
+  if (a == kQuery) return;
+  if (manager.chkstatus()) {
+    answer = kRefused;
+    return;
+  }
+  put(selector);
+}
+
 }  // namespace
 
 void CManager::setProofCommentMarkStr(QUIBCEPACKET* packet, unsigned short a) {
@@ -468,25 +489,17 @@ void CManager::setZnhnHykMode(QUIBCEPACKET* packet, unsigned short a) {
 void CManager::setZnhnHykType(QUIBCEPACKET* packet, unsigned short a) {
   CConvertEngine* ce = m_pConvertEngine;
   if (ce == nullptr) return;
-  WORD& answer = packet->wArg[0];
-  const WORD selector = packet->wArg[1];
-  if (selector > 2) {
-    answer = kRefused;
-    return;
-  }
-  const int shift = 8 * selector;
-  answer = static_cast<WORD>((ce->ZnhnHykType >> shift) & 0xF);
-  if (a == kQuery) return;
-  if (chkstatus()) {
-    answer = kRefused;
-    return;
-  }
-  DWORD fields[3];
-  for (int g = 0; g < 3; ++g) fields[g] = (ce->ZnhnHykType >> (8 * g)) & 0xF;
-  fields[selector] = a;
-  DWORD word = 0;
-  for (int g = 0; g < 3; ++g) word |= WidthTypeField(fields[g]) << (8 * g);
-  ce->ZnhnHykType = word;
+  SelectedPartRequest(
+      *this, packet, a, 2,
+      [ce](WORD selector) { return (ce->ZnhnHykType >> (8 * selector)) & 0xF; },
+      [ce, a](WORD selector) {
+        DWORD fields[3];
+        for (int g = 0; g < 3; ++g) fields[g] = (ce->ZnhnHykType >> (8 * g)) & 0xF;
+        fields[selector] = a;
+        DWORD word = 0;
+        for (int g = 0; g < 3; ++g) word |= WidthTypeField(fields[g]) << (8 * g);
+        ce->ZnhnHykType = word;
+      });
 }
 
 void CManager::setZnhnHykKgoStr(QUIBCEPACKET* packet, unsigned short a) {
@@ -520,38 +533,21 @@ void CManager::setZnhnHykKgoStr(QUIBCEPACKET* packet, unsigned short a) {
 void CManager::setZnhnHykExtraflg(QUIBCEPACKET* packet, unsigned short a) {
   CConvertEngine* ce = m_pConvertEngine;
   if (ce == nullptr) return;
-  WORD& answer = packet->wArg[0];
-  const WORD selector = packet->wArg[1];
-  if (selector > 2) {
-    answer = kRefused;
-    return;
-  }
-  answer = static_cast<WORD>(ce->ZnhnHykExtraflg[selector]);
-  if (a == kQuery) return;
-  if (chkstatus()) {
-    answer = kRefused;
-    return;
-  }
-  ce->ZnhnHykExtraflg[selector] = static_cast<short>(a);
+  SelectedPartRequest(
+      *this, packet, a, 2, [ce](WORD selector) { return ce->ZnhnHykExtraflg[selector]; },
+      [ce, a](WORD selector) { ce->ZnhnHykExtraflg[selector] = static_cast<short>(a); });
 }
 
 void CManager::setKohoZnhnAddMode(QUIBCEPACKET* packet, unsigned short a) {
   CConvertEngine* ce = m_pConvertEngine;
   if (ce == nullptr) return;
-  WORD& answer = packet->wArg[0];
-  const WORD selector = packet->wArg[1];
-  if (selector > 3) {
-    answer = kRefused;
-    return;
-  }
-  const int shift = 8 * selector;
-  answer = static_cast<WORD>((ce->KohoZnhnAddMode >> shift) & 0x3);
-  if (a == kQuery) return;
-  if (chkstatus()) {
-    answer = kRefused;
-    return;
-  }
-  ce->KohoZnhnAddMode = (ce->KohoZnhnAddMode & ~(0xFFu << shift)) | (DWORD{a} & 0x3) << shift;
+  SelectedPartRequest(
+      *this, packet, a, 3,
+      [ce](WORD selector) { return (ce->KohoZnhnAddMode >> (8 * selector)) & 0x3; },
+      [ce, a](WORD selector) {
+        const int shift = 8 * selector;
+        ce->KohoZnhnAddMode = (ce->KohoZnhnAddMode & ~(0xFFu << shift)) | (DWORD{a} & 0x3) << shift;
+      });
 }
 
 void CManager::setKohoZnhnAddAutoMode(QUIBCEPACKET* packet, unsigned short a) {
