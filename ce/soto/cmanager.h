@@ -592,6 +592,9 @@ class CManager {
                             QUIBCEPACKET* packet);
   unsigned short setAXchkCX(unsigned short value, unsigned short limit, short* field,
                             QUIBCEPACKET* packet);
+  // Proof kind 19 keeps one of the modes 1, 2, 4 and 8; requests and the
+  // open parameters speak of them as 0 to 3 (anything else reads as 0).
+  static unsigned short EnvDepCharValue(int mode);
   // The option requests this session handles; 1 when `code` is one.
   int OptionRequest(unsigned short code, QUIBCEPACKET* packet, unsigned short argument);
   void setkutoData(QUIBCEPACKET* packet, unsigned short argument);

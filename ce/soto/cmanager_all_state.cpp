@@ -52,19 +52,6 @@ T* PointerOrNull(T* p) {
   return QuibOpGiven(p) ? p : nullptr;
 }
 
-WORD EnvDepCharField(int mode) {
-  switch (mode) {
-    case 2:
-      return 1;
-    case 4:
-      return 2;
-    case 8:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 void CManager::ChangeAllState(QUIBOPENPARM* parm) {
@@ -154,7 +141,7 @@ void CManager::GetAllState(QUIBOPENPARM* parm) {
 
     if (const CKouseiMode* modes = ce->KouseiMode) {
       for (const ProofField& f : kProofFields) setWord(f.offset, modes->GetOrgMode(f.kind));
-      setWord(654, EnvDepCharField(modes->GetOrgMode(CKouseiMode::KOUSEI_ENVDEPCHAR)));
+      setWord(654, EnvDepCharValue(modes->GetOrgMode(CKouseiMode::KOUSEI_ENVDEPCHAR)));
     }
   }
 

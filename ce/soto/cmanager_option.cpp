@@ -60,23 +60,6 @@ void CopySymbols(unsigned char* dst, const unsigned char* src, size_t max) {
 // The value of a width-type field (1, 2 or 4; anything else counts as 0).
 DWORD WidthTypeField(DWORD v) { return v == 1 || v == 2 || v == 4 ? v : 0; }
 
-// Proof kind 19 keeps one of the modes 1, 2, 4 and 8; requests speak of
-// them as 0 to 3.
-unsigned short EnvDepCharValue(int mode) {
-  switch (mode) {
-    case 1:
-      return 0;
-    case 2:
-      return 1;
-    case 4:
-      return 2;
-    case 8:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
 // The checking routine behind setALchkCX and setAXchkCX; `compared` is the
 // part of the value held against the limit.
 template <typename Field>
@@ -99,6 +82,19 @@ unsigned short CheckedSet(const CManager& manager, unsigned short value, unsigne
 }
 
 }  // namespace
+
+unsigned short CManager::EnvDepCharValue(int mode) {
+  switch (mode) {
+    case 2:
+      return 1;
+    case 4:
+      return 2;
+    case 8:
+      return 3;
+    default:
+      return 0;
+  }
+}
 
 unsigned short CManager::setALchkCX(unsigned short value, unsigned short limit,
                                     unsigned char* field, QUIBCEPACKET* packet) {
