@@ -52,6 +52,11 @@ enum {
 inline void* QuibOpNoPointer() { return reinterpret_cast<void*>(~static_cast<uintptr_t>(0)); }
 // A pointer slot that holds a record: neither null nor all ones.
 inline bool QuibOpGiven(const void* p) { return p != nullptr && p != QuibOpNoPointer(); }
+// The record a pointer slot holds, or null when none is given.
+template <typename T>
+T* PointerOrNull(T* p) {
+  return QuibOpGiven(p) ? p : nullptr;
+}
 
 // One dictionary set (160 bytes in the 32-bit layout).
 typedef struct _tagQUIBOPENDICSET {

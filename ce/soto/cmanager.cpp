@@ -139,10 +139,8 @@ int CManager::Init(QUIBOPENPARM* parm) {
 
   // The names are outside strings handed to the engine as they are; -1
   // stands for "none" and goes as null.
-  unsigned short* name =
-      QuibOpGiven(parm->pName) ? reinterpret_cast<unsigned short*>(parm->pName) : nullptr;
-  unsigned short* name2 =
-      QuibOpGiven(parm->pName2) ? reinterpret_cast<unsigned short*>(parm->pName2) : nullptr;
+  unsigned short* name = reinterpret_cast<unsigned short*>(PointerOrNull(parm->pName));
+  unsigned short* name2 = reinterpret_cast<unsigned short*>(PointerOrNull(parm->pName2));
   unsigned char* suffix = reinterpret_cast<unsigned char*>(parm->pSuffix);
   // A dictionary engine that cannot be reached fails every later request on
   // its own; the session still opens.

@@ -47,11 +47,6 @@ constexpr ProofField kProofFields[] = {
     {664, CKouseiMode::KOUSEI_PRINTSTANDARD_USER},
 };
 
-template <typename T>
-T* PointerOrNull(T* p) {
-  return QuibOpGiven(p) ? p : nullptr;
-}
-
 }  // namespace
 
 void CManager::ChangeAllState(QUIBOPENPARM* parm) {

@@ -16,11 +16,6 @@ enum : unsigned long {
   kCmdOnMemoryDelay = 75,  // delayed on-memory loading
 };
 
-// The suffix "none" is a pointer of all ones.
-unsigned char* SuffixOrNull(unsigned char* suffix) {
-  return QuibOpGiven(suffix) ? suffix : nullptr;
-}
-
 }  // namespace
 
 int CManager::DicInit(unsigned short* name, unsigned short* name2, unsigned char* suffix) {
@@ -28,7 +23,7 @@ int CManager::DicInit(unsigned short* name, unsigned short* name2, unsigned char
   tagCMNPAC record = {};
   record.pData1 = name;
   record.pData2 = name2;
-  record.pData3 = SuffixOrNull(suffix);
+  record.pData3 = PointerOrNull(suffix);
   return m_pQuibDic->CallDicCmn(kCmdInit, &record);
 }
 
@@ -37,7 +32,7 @@ int CManager::DarInit(unsigned short* name, unsigned short* name2, unsigned char
   tagCMNPAC_AE record = {};
   record.pData1 = name;
   record.pData2 = name2;
-  record.pData3 = SuffixOrNull(suffix);
+  record.pData3 = PointerOrNull(suffix);
   return m_pQuibDar->CallDarCmn(kCmdInit, &record);
 }
 

@@ -54,11 +54,6 @@ bool Given(BYTE v) { return v != QUIBOP_BYTE_NONE; }
 bool Given(WORD v) { return v != QUIBOP_WORD_NONE; }
 bool ZeroOrOne(WORD v) { return v == 0 || v == 1; }
 
-template <typename T>
-T* PointerOrNull(T* p) {
-  return QuibOpGiven(p) ? p : nullptr;
-}
-
 // A path is the postal-code dictionary when its file name, after the last
 // "\" or "/", is that name in any letter case.
 bool IsPostalDic(const char* path) {
@@ -194,7 +189,7 @@ void CManager::OpenDicFileSet(QUIBOPENPARM* parm) {
   if (links != nullptr) {
     QUIBCEPACKET* p = NewOwnPacket(0, 0);
     for (int k = 0; k < QUIBOP_LIST_COUNT; ++k) {
-      p->pArg[1 + k] = QuibOpGiven(links->pPath[k]) ? links->pPath[k] : nullptr;
+      p->pArg[1 + k] = PointerOrNull(links->pPath[k]);
     }
     p->pArg[11] = const_cast<DWORD*>(links->dwValue);
     RunOwnPacket(59);
@@ -222,9 +217,9 @@ void CManager::OpenDicFileSetWithOutLinkDic(QUIBOPENPARM* parm) {
     if (set == nullptr) continue;
     const WORD sel = static_cast<WORD>(i);
     QUIBCEPACKET* p = NewOwnPacket(0, sel);
-    p->pArg[0] = QuibOpGiven(set->pSetFile) ? set->pSetFile : nullptr;
+    p->pArg[0] = PointerOrNull(set->pSetFile);
     for (int k = 0; k < QUIBOP_DICSET_FILES; ++k) {
-      char* path = QuibOpGiven(set->pFile[k]) ? set->pFile[k] : nullptr;
+      char* path = PointerOrNull(set->pFile[k]);
       p->pArg[1 + k] = path;
       if (path != nullptr && postalPath.empty() && IsPostalDic(path) &&
           std::strlen(path) < kPathBuffer) {
