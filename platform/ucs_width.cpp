@@ -25,6 +25,59 @@ bool InSymbolList(const unsigned char* list, unsigned char byte) {
   return false;
 }
 
+constexpr DWORD kFullSymbol = kClassFullWidth | kClassSymbol;
+constexpr DWORD kFullPunct = kClassFullWidth | kClassPunctuation | kClassSymbol;
+constexpr DWORD kFullKanaSign = kClassFullWidth | kClassHiragana | kClassKatakana;
+
+// The full-width characters whose width counterpart is not found by the
+// offset of the full-width ASCII run: each with its half-width counterpart
+// (an ASCII or reading-code byte; 0: it keeps its width) and its class.
+// Three ASCII symbols have two full-width forms, picked by a symbol option:
+// one goes with the option bit set, the other with it clear.
+struct FullSymbol {
+  WCHAR full;
+  unsigned char half;
+  DWORD cls;
+  WORD option;     // the kSym* bit that picks between two forms; 0 none
+  bool optionSet;  // this form goes with that bit set
+};
+
+constexpr FullSymbol kFullSymbols[] = {
+    {kIdeographicSpace, ' ', kFullSymbol, 0, false},
+    {u'”', '"', kFullSymbol, 0, false},
+    {u'’', '\'', kFullSymbol, 0, false},
+    {u'￥', '\\', kFullSymbol, 0, false},
+    {u'～', '~', kFullSymbol, kSymTildeWave, true},
+    {u'￣', '~', kFullSymbol, kSymTildeWave, false},
+    {u'‘', '`', kFullSymbol, kSymGraveQuote, true},
+    {u'｀', '`', kFullSymbol, kSymGraveQuote, false},
+    {u'※', '*', kFullSymbol, kSymAsteriskMark, true},
+    {u'＊', '*', kFullSymbol, kSymAsteriskMark, false},
+    {u'＂', 0, kNoClass, 0, false},
+    {u'＇', 0, kNoClass, 0, false},
+    {u'＼', 0, kNoClass, 0, false},
+    {u'、', 0xA4, kFullPunct, 0, false},
+    {u'。', 0xA1, kFullPunct, 0, false},
+    {u'「', 0xA2, kFullPunct, 0, false},
+    {u'」', 0xA3, kFullPunct, 0, false},
+    {u'・', 0xA5, kFullPunct, 0, false},
+    {u'゛', kDakuten, kFullKanaSign, 0, false},
+    {u'゜', kHandakuten, kFullKanaSign, 0, false},
+    {u'ー', 0xB0, kFullKanaSign, 0, false},
+};
+
+const FullSymbol* FindFullSymbol(WCHAR c) {
+  for (const FullSymbol& s : kFullSymbols) {
+    if (s.full == c) return &s;
+  }
+  return nullptr;
+}
+
+// Whether a full-width form converts under the symbol options.
+bool Converts(const FullSymbol& s, WORD symbols) {
+  return s.half != 0 && (s.option == 0 || ((symbols & s.option) != 0) == s.optionSet);
+}
+
 }  // namespace
 
 int isSonant(unsigned char kana, unsigned char next, int flag) {
@@ -53,21 +106,10 @@ WCHAR KCONVE_w(WORD code, WORD kind, WORD symbols) {
 }
 
 WCHAR UCSHanToUCSZen(WCHAR c, WORD kind, WORD symbols) {
-  switch (c) {
-    case u' ':
-      return kIdeographicSpace;
-    case u'"':
-      return u'”';
-    case u'\'':
-      return u'’';
-    case u'\\':
-      return u'￥';
-    case u'~':
-      return symbols & kSymTildeWave ? u'～' : u'￣';
-    case u'`':
-      return symbols & kSymGraveQuote ? u'‘' : u'｀';
-    case u'*':
-      return symbols & kSymAsteriskMark ? u'※' : u'＊';
+  if (c < 0x80) {
+    for (const FullSymbol& s : kFullSymbols) {
+      if (s.half == c && Converts(s, symbols)) return s.full;
+    }
   }
   if (c >= 0x21 && c <= 0x7F) return static_cast<WCHAR>(c + 0xFEE0);
   if (c < 0xFF61 || c > 0xFF9F) return c;
@@ -90,47 +132,8 @@ DWORD UCSZenToUCSHan(WCHAR c, WORD hiragana, WORD symbols) {
     if (c == u'ヮ' || c == u'ヰ' || c == u'ヱ') return c;
     return HiraganaHalfEntry(static_cast<WCHAR>(c - 0x60)) & ~kHanFromHiragana;
   }
-  switch (c) {
-    case kIdeographicSpace:
-      return u' ';
-    case u'、':
-      return u'､';
-    case u'。':
-      return u'｡';
-    case u'「':
-      return u'｢';
-    case u'」':
-      return u'｣';
-    case u'゛':
-      return kHalfVoiced;
-    case u'゜':
-      return kHalfSemiVoiced;
-    case u'・':
-      return u'･';
-    case u'ー':
-      return u'ｰ';
-    case u'’':
-      return u'\'';
-    case u'”':
-      return u'"';
-    case u'￥':
-      return u'\\';
-    case u'‘':
-      return symbols & kSymGraveQuote ? u'`' : c;
-    case u'｀':
-      return symbols & kSymGraveQuote ? c : u'`';
-    case u'※':
-      return symbols & kSymAsteriskMark ? u'*' : c;
-    case u'＊':
-      return symbols & kSymAsteriskMark ? c : u'*';
-    case u'～':
-      return symbols & kSymTildeWave ? u'~' : c;
-    case u'￣':
-      return symbols & kSymTildeWave ? c : u'~';
-    case u'＂':
-    case u'＇':
-    case u'＼':
-      return c;
+  if (const FullSymbol* s = FindFullSymbol(c)) {
+    return Converts(*s, symbols) ? AsciiToUCS(s->half) : c;
   }
   if (c >= 0xFF01 && c <= 0xFF5D) return static_cast<WCHAR>(c - 0xFEE0);
   return c;
@@ -144,9 +147,6 @@ DWORD UCSToAscii(WCHAR c, WORD symbols) {
     if (c <= 0x7E) return Code(kClassSymbol, c);
     return kNoClass;
   }
-  constexpr DWORD kFullSymbol = kClassFullWidth | kClassSymbol;
-  constexpr DWORD kFullPunct = kClassFullWidth | kClassPunctuation | kClassSymbol;
-  constexpr DWORD kFullKanaSign = kClassFullWidth | kClassHiragana | kClassKatakana;
   if (c >= 0x3041 && c <= 0x3094) {
     return Code(kClassFullWidth | kClassHiragana, 0) | KanaReadingCode(c);
   }
@@ -160,47 +160,8 @@ DWORD UCSToAscii(WCHAR c, WORD symbols) {
   if (c >= 0xFF41 && c <= 0xFF5A) return Code(kClassFullWidth | kClassLetter, c - 0xFEE0);
   if (c >= 0xFF61 && c <= 0xFF65) return Code(kClassPunctuation | kClassSymbol, c - 0xFEC0);
   if (c >= 0xFF66 && c <= 0xFF9F) return Code(kClassKatakana, c - 0xFEC0);
-  switch (c) {
-    case u'’':
-      return Code(kFullSymbol, '\'');
-    case u'”':
-      return Code(kFullSymbol, '"');
-    case kIdeographicSpace:
-      return Code(kFullSymbol, ' ');
-    case u'‘':
-      return symbols & kSymGraveQuote ? Code(kFullSymbol, '`') : kNoClass;
-    case u'※':
-      return symbols & kSymAsteriskMark ? Code(kFullSymbol, '*') : kNoClass;
-    case u'、':
-      return Code(kFullPunct, 0xA4);
-    case u'。':
-      return Code(kFullPunct, 0xA1);
-    case u'「':
-      return Code(kFullPunct, 0xA2);
-    case u'」':
-      return Code(kFullPunct, 0xA3);
-    case u'・':
-      return Code(kFullPunct, 0xA5);
-    case u'゛':
-      return Code(kFullKanaSign, kDakuten);
-    case u'゜':
-      return Code(kFullKanaSign, kHandakuten);
-    case u'ー':
-      return Code(kFullKanaSign, 0xB0);
-    case u'｀':
-      return symbols & kSymGraveQuote ? kNoClass : Code(kFullSymbol, '`');
-    case u'＊':
-      return symbols & kSymAsteriskMark ? kNoClass : Code(kFullSymbol, '*');
-    case u'～':
-      return symbols & kSymTildeWave ? Code(kFullSymbol, '~') : kNoClass;
-    case u'￣':
-      return symbols & kSymTildeWave ? kNoClass : Code(kFullSymbol, '~');
-    case u'￥':
-      return Code(kFullSymbol, '\\');
-    case u'＂':
-    case u'＇':
-    case u'＼':
-      return kNoClass;
+  if (const FullSymbol* s = FindFullSymbol(c)) {
+    return Converts(*s, symbols) ? Code(s->cls, s->half) : kNoClass;
   }
   // The rest of the full-width ASCII symbols.
   if ((c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
