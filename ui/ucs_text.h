@@ -9,30 +9,17 @@
 
 #include <cstddef>
 
-#include "platform/win_type.h"
+#include "platform/win_define.h"
 
-// The layer's 104-byte font record: the narrow font-description layout in
-// its first 60 bytes (character set at byte 23, face name from byte 28),
-// then the layer's own fields.
-struct tag_LOGFONTU {
-  LONG lfHeight;
-  LONG lfWidth;
-  LONG lfEscapement;
-  LONG lfOrientation;
-  LONG lfWeight;
-  BYTE lfItalic;
-  BYTE lfUnderline;
-  BYTE lfStrikeOut;
-  BYTE lfCharSet;
-  BYTE lfOutPrecision;
-  BYTE lfClipPrecision;
-  BYTE lfQuality;
-  BYTE lfPitchAndFamily;
-  char lfFaceName[32];
+// The layer's 104-byte font record: the narrow font description in its
+// first 60 bytes (character set at byte 23, face name from byte 28), then
+// the layer's own fields.
+struct tag_LOGFONTU : LOGFONTA {
   BYTE Extra[44];
 };
-static_assert(offsetof(tag_LOGFONTU, lfCharSet) == 23, "font record layout");
-static_assert(offsetof(tag_LOGFONTU, lfFaceName) == 28, "font record layout");
+static_assert(offsetof(LOGFONTA, lfCharSet) == 23, "font record layout");
+static_assert(offsetof(LOGFONTA, lfFaceName) == 28, "font record layout");
+static_assert(sizeof(LOGFONTA) == 60, "font record layout");
 static_assert(sizeof(tag_LOGFONTU) == 104, "font record size");
 
 // Converts 8-bit text in the code page of the font's character set to

@@ -1,7 +1,5 @@
 #include "platform/core/string_converter.h"
 
-#include <cstring>
-
 #include "platform/core/dual_string.h"
 #include "platform/core/yomi_code.h"
 #include "platform/windows.h"
@@ -20,20 +18,7 @@ int PutNull(void*& target) {
 // Fills the font description from the first font the enumeration reports.
 int CopyFont(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM data) {
   tag_LOGFONTU* out = reinterpret_cast<tag_LOGFONTU*>(data);
-  out->lfHeight = font->lfHeight;
-  out->lfWidth = font->lfWidth;
-  out->lfEscapement = font->lfEscapement;
-  out->lfOrientation = font->lfOrientation;
-  out->lfWeight = font->lfWeight;
-  out->lfItalic = font->lfItalic;
-  out->lfUnderline = font->lfUnderline;
-  out->lfStrikeOut = font->lfStrikeOut;
-  out->lfCharSet = font->lfCharSet;
-  out->lfOutPrecision = font->lfOutPrecision;
-  out->lfClipPrecision = font->lfClipPrecision;
-  out->lfQuality = font->lfQuality;
-  out->lfPitchAndFamily = font->lfPitchAndFamily;
-  std::memcpy(out->lfFaceName, font->lfFaceName, sizeof out->lfFaceName);
+  static_cast<LOGFONTA&>(*out) = *font;
   out->lfFaceName[sizeof out->lfFaceName - 1] = 0;
   return 0;
 }
