@@ -344,6 +344,16 @@ LONG Resolve(HKEY key, const char* folder, OpenKey* out) {
   return kSuccess;
 }
 
+// Resolves a key argument as Resolve does, checks that the key was opened
+// with every `required` access bit, and loads the store of its folder.
+// Called with the mutex held.
+LONG ResolveAndLoad(HKEY key, const char* folder, DWORD required, OpenKey* out, Store* store) {
+  LONG rc = Resolve(key, folder, out);
+  if (rc != kSuccess) return rc;
+  if ((out->access & required) != required) return kAccessDenied;
+  return LoadStore(out->folder, store);
+}
+
 HKEY NewHandle(const OpenKey& key) {
   uintptr_t id = g_next_handle++;
   Handles()[id] = key;
@@ -360,15 +370,12 @@ LONG OpenKeyEntry(HKEY key, const char* subkey, DWORD, DWORD access, HKEY* out,
   if (!out) return kInvalidParameter;
   *out = nullptr;
   std::lock_guard<std::mutex> lock(g_registry_mutex);
-  OpenKey base;
-  LONG rc = Resolve(key, user_folder, &base);
-  if (rc != kSuccess) return rc;
-  OpenKey opened = base;
-  opened.path = JoinPath(base.path, subkey);
-  opened.access = access;
+  OpenKey opened;
   Store store;
-  rc = LoadStore(opened.folder, &store);
+  LONG rc = ResolveAndLoad(key, user_folder, 0, &opened, &store);
   if (rc != kSuccess) return rc;
+  opened.path = JoinPath(opened.path, subkey);
+  opened.access = access;
   if (!KeyExists(store, opened)) return kNotFound;
   *out = NewHandle(opened);
   return kSuccess;
@@ -387,10 +394,8 @@ LONG QueryValueEntry(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* data
   if (data && !size) return kInvalidParameter;
   std::lock_guard<std::mutex> lock(g_registry_mutex);
   OpenKey k;
-  LONG rc = Resolve(key, nullptr, &k);
-  if (rc != kSuccess) return rc;
   Store store;
-  rc = LoadStore(k.folder, &store);
+  LONG rc = ResolveAndLoad(key, nullptr, 0, &k, &store);
   if (rc != kSuccess) return rc;
   auto found = store.find(KeyId(k.root, k.path));
   if (found == store.end()) return kNotFound;
@@ -415,15 +420,12 @@ LONG CreateKeyEntry(HKEY key, const char* subkey, DWORD, char*, DWORD, DWORD acc
   if (!out || !subkey) return kInvalidParameter;
   *out = nullptr;
   std::lock_guard<std::mutex> lock(g_registry_mutex);
-  OpenKey base;
-  LONG rc = Resolve(key, nullptr, &base);
-  if (rc != kSuccess) return rc;
-  OpenKey created = base;
-  created.path = JoinPath(base.path, subkey);
-  created.access = access;
+  OpenKey created;
   Store store;
-  rc = LoadStore(created.folder, &store);
+  LONG rc = ResolveAndLoad(key, nullptr, 0, &created, &store);
   if (rc != kSuccess) return rc;
+  created.path = JoinPath(created.path, subkey);
+  created.access = access;
   bool existed = KeyExists(store, created);
   if (!existed) {
     // Every missing key along the path is made, so each has its parent.
@@ -456,11 +458,8 @@ LONG SetValueEntry(HKEY key, const char* name, DWORD, DWORD type, const BYTE* da
   if (!data && size > 0) return kInvalidParameter;
   std::lock_guard<std::mutex> lock(g_registry_mutex);
   OpenKey k;
-  LONG rc = Resolve(key, nullptr, &k);
-  if (rc != kSuccess) return rc;
-  if (!(k.access & kKeySetValue)) return kAccessDenied;
   Store store;
-  rc = LoadStore(k.folder, &store);
+  LONG rc = ResolveAndLoad(key, nullptr, kKeySetValue, &k, &store);
   if (rc != kSuccess) return rc;
   Key& target = store[KeyId(k.root, k.path)];
   if (target.root.empty()) {
@@ -481,11 +480,8 @@ LONG SetValueEntry(HKEY key, const char* name, DWORD, DWORD type, const BYTE* da
 LONG DeleteValueEntry(HKEY key, const char* name, NSIO_MNG*) {
   std::lock_guard<std::mutex> lock(g_registry_mutex);
   OpenKey k;
-  LONG rc = Resolve(key, nullptr, &k);
-  if (rc != kSuccess) return rc;
-  if (!(k.access & kKeySetValue)) return kAccessDenied;
   Store store;
-  rc = LoadStore(k.folder, &store);
+  LONG rc = ResolveAndLoad(key, nullptr, kKeySetValue, &k, &store);
   if (rc != kSuccess) return rc;
   auto found = store.find(KeyId(k.root, k.path));
   if (found == store.end()) return kNotFound;
