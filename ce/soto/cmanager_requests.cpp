@@ -57,14 +57,8 @@ QUIB_PROC_STAND_IN(selectBywayCandidateNext)
 QUIB_REQUEST_STAND_IN(NarrowIncrementalKoho)
 QUIB_REQUEST_STAND_IN(SetCsrData)
 QUIB_REQUEST_STAND_IN(GetAtohenkanString)
-void CManager::MVAplOn(QUIBCEPACKET* packet, short a) {
-  m_standIns.Note("MVAplOn");
-  packet->wArg[0] = static_cast<WORD>(a);
-}
-void CManager::MVAplOff(QUIBCEPACKET* packet, short a) {
-  m_standIns.Note("MVAplOff");
-  packet->wArg[0] = static_cast<WORD>(a);
-}
+QUIB_SHORT_REQUEST_STAND_IN(MVAplOn)
+QUIB_SHORT_REQUEST_STAND_IN(MVAplOff)
 
 // Option requests whose families are not built yet.
 QUIB_REQUEST_STAND_IN(setcodeMode)
@@ -119,14 +113,8 @@ QUIB_NOTE_STAND_IN(notifyDicKanjiOn)
 QUIB_NOTE_STAND_IN(DicFileCloseLite)
 
 // Dictionary reference.
-void CManager::consultDrmDic(QUIBCEPACKET* packet, short a) {
-  m_standIns.Note("consultDrmDic");
-  packet->wArg[0] = static_cast<WORD>(a);
-}
-void CManager::checkDrmMode(QUIBCEPACKET* packet, short a) {
-  m_standIns.Note("checkDrmMode");
-  packet->wArg[0] = static_cast<WORD>(a);
-}
+QUIB_SHORT_REQUEST_STAND_IN(consultDrmDic)
+QUIB_SHORT_REQUEST_STAND_IN(checkDrmMode)
 
 // Code input and the symbol table.
 namespace {

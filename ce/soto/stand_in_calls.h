@@ -52,6 +52,9 @@ struct StandInCalls {
 //   QUIB_NOTE_STAND_IN(name)     a helper without an answer
 //   QUIB_REQUEST_STAND_IN(name)  a request handler (packet, argument): the
 //                                argument word stays as it came
+//   QUIB_SHORT_REQUEST_STAND_IN(name)
+//                                the same for a handler whose argument is
+//                                signed
 //   QUIB_PACKET_STAND_IN(name)   a request handler that takes the packet
 //                                only: the argument word stays as it came
 #define QUIB_PROC_STAND_IN(name)          \
@@ -65,6 +68,11 @@ struct StandInCalls {
   void CManager::name(QUIBCEPACKET* packet, unsigned short a) { \
     m_standIns.Note(#name);                                     \
     packet->wArg[0] = a;                                        \
+  }
+#define QUIB_SHORT_REQUEST_STAND_IN(name)              \
+  void CManager::name(QUIBCEPACKET* packet, short a) { \
+    m_standIns.Note(#name);                            \
+    packet->wArg[0] = static_cast<WORD>(a);            \
   }
 #define QUIB_PACKET_STAND_IN(name)            \
   void CManager::name(QUIBCEPACKET* packet) { \
