@@ -33,6 +33,20 @@ void SetUnit(CConvertEngine* ce, int i, WCHAR c) {
   std::memcpy(ce->DEC_MentionString + i * sizeof(WCHAR), &c, sizeof c);
 }
 
+// Points the packet's result text and reading at the engine's result
+// buffers (null without an engine).
+void PointAtResults(QUIBCEPACKET* packet, CConvertEngine* ce) {
+  packet->pResultText = ce != nullptr ? reinterpret_cast<WCHAR*>(ce->DEC_MentionString) : nullptr;
+  packet->pResultReading = ce != nullptr ? ce->DEC_KanaString : nullptr;
+}
+
+// A result of `units` text units without reading or clauses.
+void ResultWithoutReading(QUIBCEPACKET* packet, WORD units) {
+  packet->wResultLen = units;
+  packet->wResultReadLen = 0;
+  packet->wResultClauseCount = 0;
+}
+
 bool IsHigh(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -91,12 +105,8 @@ void CManager::writePack01(QUIBCEPACKET* packet) {
       m_resultKind != static_cast<short>(0x8200)) {
     m_resultKind = 0;
   }
-  CConvertEngine* ce = m_pConvertEngine;
-  packet->pResultReading = ce != nullptr ? ce->DEC_KanaString : nullptr;
-  packet->pResultText = ce != nullptr ? reinterpret_cast<WCHAR*>(ce->DEC_MentionString) : nullptr;
-  packet->wResultLen = 0;
-  packet->wResultReadLen = 0;
-  packet->wResultClauseCount = 0;
+  PointAtResults(packet, m_pConvertEngine);
+  ResultWithoutReading(packet, 0);
   phraseSet01(packet, 0);
   writePack99(packet);
 }
@@ -111,25 +121,18 @@ void CManager::ThrowWritePack(QUIBCEPACKET* packet) {
   CConvertEngine* ce = m_pConvertEngine;
   packet->wRetKeyCode = packet->wKeyCode;
   packet->nResultKind = 1;
-  packet->wResultLen = 1;
-  packet->wResultReadLen = 0;
-  packet->wResultClauseCount = 0;
+  ResultWithoutReading(packet, 1);
   if (ce == nullptr) return;
   SetUnit(ce, 0, static_cast<WCHAR>(packet->wKeyCode & 0xFF));
   SetUnit(ce, 1, 0);
-  packet->pResultText = reinterpret_cast<WCHAR*>(ce->DEC_MentionString);
-  packet->pResultReading = ce->DEC_KanaString;
+  PointAtResults(packet, ce);
 }
 
 void CManager::NonFixWritePack(QUIBCEPACKET* packet) {
-  CConvertEngine* ce = m_pConvertEngine;
   packet->wRetKeyCode = packet->wKeyCode;
   packet->nResultKind = 0;
-  packet->wResultLen = 0;
-  packet->wResultReadLen = 0;
-  packet->wResultClauseCount = 0;
-  packet->pResultText = ce != nullptr ? reinterpret_cast<WCHAR*>(ce->DEC_MentionString) : nullptr;
-  packet->pResultReading = ce != nullptr ? ce->DEC_KanaString : nullptr;
+  ResultWithoutReading(packet, 0);
+  PointAtResults(packet, m_pConvertEngine);
 }
 
 void CManager::writePack03(QUIBCEPACKET* packet) {
@@ -159,10 +162,9 @@ void CManager::writePack03(QUIBCEPACKET* packet) {
     }
     packet->wRetKeyCode = Unit(ce, 0);
   }
-  packet->pResultText = reinterpret_cast<WCHAR*>(ce->DEC_MentionString);
+  PointAtResults(packet, ce);
   packet->wResultReadLen = m_resultYomiLen;
   packet->wDelayedCommitLen = m_delayedCommitLen;
-  packet->pResultReading = ce->DEC_KanaString;
   if (ce->DEC_WordInfo != nullptr) {
     const int clauses =
         ce->DecBunsetuCnt < CE_MAX_BUNSETU ? ce->DecBunsetuCnt : int{CE_MAX_BUNSETU};
@@ -195,11 +197,8 @@ void CManager::writePack04(QUIBCEPACKET* packet) {
     m_undoCount = 0;
   }
   SubstLearn_UndoKakuteiString();
-  packet->wResultLen = count;
-  packet->pResultReading = ce != nullptr ? ce->DEC_KanaString : nullptr;
-  packet->pResultText = ce != nullptr ? reinterpret_cast<WCHAR*>(ce->DEC_MentionString) : nullptr;
-  packet->wResultReadLen = 0;
-  packet->wResultClauseCount = 0;
+  ResultWithoutReading(packet, count);
+  PointAtResults(packet, ce);
   phraseSet01(packet, 0);
   writePack99(packet);
 }
