@@ -64,6 +64,14 @@ bool BeginsWith(const unsigned char* text, int length, const char16_t* s) {
   return BeginsWith(text, length, Kana(s));
 }
 
+// Beginnings of the ancillary words that differ only in voicing, as they
+// follow the euphonic form of a voiced or an unvoiced five-row verb.
+struct VoicingPair {
+  const char16_t* voiced;
+  const char16_t* unvoiced;
+};
+constexpr VoicingPair kVoicingPairs[] = {{u"ﾀﾞ", u"ﾀ"}, {u"ﾃﾞ", u"ﾃ"}, {u"ｼﾞｬ", u"ﾁｬ"}};
+
 // Part-of-speech number groups.
 bool NonConjugating(int n) { return (n >= 1 && n <= 13) || (n >= 19 && n <= 22); }
 bool WithoutEnding(int n) { return (n >= 15 && n <= 18) || n == 41 || n == 42; }
@@ -402,36 +410,23 @@ int CConvertEngine::ConvertKatuFuzo(const unsigned char* hinsi, const CConvertKa
     if ((n >= 33 && n <= 36) || (GodanNumber(n) && !unvoicedDst)) g = kFormContinuative;
   }
 
+  // Replaces a beginning of the rest by its counterpart of the other
+  // voicing; whether there was one.
+  auto revoice = [&](bool toVoiced) {
+    for (const VoicingPair& p : kVoicingPairs) {
+      const Kana from(toVoiced ? p.unvoiced : p.voiced);
+      if (BeginsWith(rest, restLen, from)) {
+        drop(from.n);
+        addPrefix(toVoiced ? p.voiced : p.unvoiced);
+        return true;
+      }
+    }
+    return false;
+  };
   if (voicedSrc && !VoicedGodan(n)) {
-    bool changed = true;
-    if (restBegins(u"ﾀﾞ")) {
-      drop(2);
-      addPrefix(u"ﾀ");
-    } else if (restBegins(u"ﾃﾞ")) {
-      drop(2);
-      addPrefix(u"ﾃ");
-    } else if (restBegins(u"ｼﾞｬ")) {
-      drop(3);
-      addPrefix(u"ﾁｬ");
-    } else {
-      changed = false;
-    }
-    if (changed) g = unvoicedDst ? kPairUnvoiced : kFormContinuative;
+    if (revoice(false)) g = unvoicedDst ? kPairUnvoiced : kFormContinuative;
   } else if (unvoicedSrc && voicedDst) {
-    bool changed = true;
-    if (restBegins(u"ﾀ")) {
-      drop(1);
-      addPrefix(u"ﾀﾞ");
-    } else if (restBegins(u"ﾃ")) {
-      drop(1);
-      addPrefix(u"ﾃﾞ");
-    } else if (restBegins(u"ﾁｬ")) {
-      drop(2);
-      addPrefix(u"ｼﾞｬ");
-    } else {
-      changed = false;
-    }
-    if (changed) g = kPairVoiced;
+    if (revoice(true)) g = kPairVoiced;
   }
 
   if (f & kFormIrrealis) {
