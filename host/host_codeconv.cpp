@@ -195,10 +195,7 @@ int Ucs2ToWcs(const WCHAR* in, WCHAR** out) {
   return GiveWide(wide, out);
 }
 
-template <typename Fn>
-void Put(tagCOMMON_FUNCTBL* table, CMFT_OFFSET offset, Fn fn) {
-  cmft::Set(table, offset, reinterpret_cast<void*>(fn));
-}
+using cmft::Put;
 
 }  // namespace
 

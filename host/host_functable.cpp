@@ -83,10 +83,7 @@ _MV_FHANDLE* MakeFileHandle(NSIO_MNG* mng, int fd) {
 // holder's business.
 void FreeFileHandle(_MV_FHANDLE* handle) { free(handle); }
 
-template <typename Fn>
-void Put(tagCOMMON_FUNCTBL* table, CMFT_OFFSET offset, Fn fn) {
-  cmft::Set(table, offset, reinterpret_cast<void*>(fn));
-}
+using cmft::Put;
 
 }  // namespace
 

@@ -189,10 +189,7 @@ WCHAR* Wcsupr(WCHAR* s) {
   return s;
 }
 
-template <typename Fn>
-void Put(tagCOMMON_FUNCTBL* table, CMFT_OFFSET offset, Fn fn) {
-  cmft::Set(table, offset, reinterpret_cast<void*>(fn));
-}
+using cmft::Put;
 
 }  // namespace
 

@@ -114,6 +114,13 @@ inline void Set(tagCOMMON_FUNCTBL* table, CMFT_OFFSET offset, void* fn) {
   table->slot[offset / 4] = fn;
 }
 
+// Sets an entry to a function of the entry's type: Put<CMFT_WcslenFn>(table,
+// CMFT_WCSLEN, f) does not compile for an f of another type.
+template <typename Fn>
+inline void Put(tagCOMMON_FUNCTBL* table, CMFT_OFFSET offset, Fn fn) {
+  Set(table, offset, reinterpret_cast<void*>(fn));
+}
+
 }  // namespace cmft
 
 // The host's six registry operations; every one returns a Win32 error code.
