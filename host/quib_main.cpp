@@ -44,16 +44,21 @@ std::string Join(const std::vector<std::string>& items, const char* separator) {
   return out;
 }
 
+// Loads both libraries for a verb; false, with the reason on stderr, when
+// that fails.
+bool LoadLibraries(quibhost::Host& host, const char* verb) {
+  std::string error;
+  if (host.LoadLibraries(&error)) return true;
+  fprintf(stderr, "quib %s: %s\n", verb, error.c_str());
+  return false;
+}
+
 int HostCheck(VerbContext& context) {
   if (!context.args.empty()) {
     fprintf(stderr, "quib host-check: takes no arguments\n");
     return kExitUsage;
   }
-  std::string error;
-  if (!context.host.LoadLibraries(&error)) {
-    fprintf(stderr, "quib host-check: %s\n", error.c_str());
-    return kExitFailure;
-  }
+  if (!LoadLibraries(context.host, "host-check")) return kExitFailure;
   printf("config: %s\n", context.host.config_path().c_str());
   for (const quibhost::LoadedLibrary& lib : context.host.libraries()) {
     printf("%s: %s loaded; %s called\n", lib.file.c_str(), lib.path.c_str(),
@@ -88,11 +93,7 @@ int SessionCheck(VerbContext& context) {
     return kExitUsage;
   }
   quibhost::Host& host = context.host;
-  std::string error;
-  if (!host.LoadLibraries(&error)) {
-    fprintf(stderr, "quib session-check: %s\n", error.c_str());
-    return kExitFailure;
-  }
+  if (!LoadLibraries(host, "session-check")) return kExitFailure;
   const quibhost::CoreExports& core = host.core();
   if (!core.OpenDesktop || !core.CloseDesktop || !core.CreateSession || !core.DestroySession ||
       !core.GetSessionStatus) {
@@ -107,6 +108,7 @@ int SessionCheck(VerbContext& context) {
   }
   std::string folder = configured;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::string error;
   if (!MakePrivateFolder(folder, &error)) {
     fprintf(stderr, "quib session-check: user folder %s\n", error.c_str());
     return kExitFailure;
@@ -183,11 +185,7 @@ int Keys(VerbContext& context) {
     keys.push_back(key);
   }
   quibhost::Host& host = context.host;
-  std::string error;
-  if (!host.LoadLibraries(&error)) {
-    fprintf(stderr, "quib keys: %s\n", error.c_str());
-    return kExitFailure;
-  }
+  if (!LoadLibraries(host, "keys")) return kExitFailure;
   const quibhost::CoreExports& core = host.core();
   if (!core.CreateSession || !core.CommunicateSession || !core.DestroySession) {
     fprintf(stderr, "quib keys: the core library lacks the session exports\n");
