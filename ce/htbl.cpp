@@ -4,9 +4,8 @@
 
 namespace {
 
-// Copies every member that is not owned; the owned parts (BunData, BunRep)
-// are copied deeply by the callers. The members of the first 31 bytes have
-// the same names in both records.
+// The members that a row and an entry name alike: copied and cleared by
+// one template for both records.
 template <typename Record>
 void CopyCommonPlain(Record& dst, const Record& src) {
   dst.WordHyoLen = src.WordHyoLen;
@@ -17,12 +16,35 @@ void CopyCommonPlain(Record& dst, const Record& src) {
   dst.TangoAttr = src.TangoAttr;
   dst.Route = src.Route;
   dst.EnchoLen = src.EnchoLen;
+  dst.Kakari = src.Kakari;
+  dst.ExtByte1 = src.ExtByte1;
+  dst.ExtByte2 = src.ExtByte2;
+  dst.KohoSrc = src.KohoSrc;
+  dst.KohoInfo = src.KohoInfo;
 }
 
+template <typename Record>
+void ClearCommonPlain(Record& r) {
+  r.WordHyoLen = 0;
+  r.FuzoYomiLen = 0;
+  std::memset(r.Reserved2, 0, sizeof r.Reserved2);
+  r.TangoNo = 0;
+  std::memset(r.HinsiInfo, 0, sizeof r.HinsiInfo);
+  r.TangoAttr = 0;
+  r.Route = 0;
+  r.EnchoLen = 0;
+  r.Kakari = 0;
+  r.ExtByte1 = 0;
+  r.ExtByte2 = 0;
+  r.KohoSrc = 0;
+  r.KohoInfo = 0;
+}
+
+// Copies every member that is not owned; the owned parts (BunData, BunRep)
+// are copied deeply by the callers.
 void CopyPlain(HTBL& dst, const HTBL& src) {
   CopyCommonPlain(dst, src);
   dst.RowFlag = src.RowFlag;
-  dst.Kakari = src.Kakari;
   dst.CmntLen = src.CmntLen;
   dst.KohoYomiTextLen = src.KohoYomiTextLen;
   dst.Reserved35 = src.Reserved35;
@@ -33,16 +55,11 @@ void CopyPlain(HTBL& dst, const HTBL& src) {
   dst.GroupSub = src.GroupSub;
   dst.SortKey = src.SortKey;
   dst.AssocKohoNo = src.AssocKohoNo;
-  dst.ExtByte1 = src.ExtByte1;
-  dst.ExtByte2 = src.ExtByte2;
   std::memcpy(dst.Reserved62, src.Reserved62, sizeof dst.Reserved62);
-  dst.KohoSrc = src.KohoSrc;
-  dst.KohoInfo = src.KohoInfo;
 }
 
 void CopyPlain(HTBL2& dst, const HTBL2& src) {
   CopyCommonPlain(dst, src);
-  dst.Kakari = src.Kakari;
   dst.MaxJiritsuLen = src.MaxJiritsuLen;
   dst.JiritsuLen = src.JiritsuLen;
   dst.TangoFlag = src.TangoFlag;
@@ -57,11 +74,7 @@ void CopyPlain(HTBL2& dst, const HTBL2& src) {
   dst.AnsAttr = src.AnsAttr;
   dst.Reserved81 = src.Reserved81;
   dst.AssocIdx = src.AssocIdx;
-  dst.ExtByte1 = src.ExtByte1;
-  dst.ExtByte2 = src.ExtByte2;
   std::memcpy(dst.Reserved86, src.Reserved86, sizeof dst.Reserved86);
-  dst.KohoSrc = src.KohoSrc;
-  dst.KohoInfo = src.KohoInfo;
 }
 
 }  // namespace
@@ -78,16 +91,8 @@ HTBL& HTBL::operator=(const HTBL& other) {
 }
 
 void HTBL::clear() {
-  WordHyoLen = 0;
-  FuzoYomiLen = 0;
-  std::memset(Reserved2, 0, sizeof Reserved2);
-  TangoNo = 0;
-  std::memset(HinsiInfo, 0, sizeof HinsiInfo);
-  TangoAttr = 0;
-  Route = 0;
-  EnchoLen = 0;
+  ClearCommonPlain(*this);
   RowFlag = 0;
-  Kakari = 0;
   CmntLen = 0;
   KohoYomiTextLen = 0;
   Reserved35 = 0;
@@ -99,11 +104,7 @@ void HTBL::clear() {
   GroupSub = 0;
   SortKey = 0;
   AssocKohoNo = 0;
-  ExtByte1 = 0;
-  ExtByte2 = 0;
   std::memset(Reserved62, 0, sizeof Reserved62);
-  KohoSrc = 0;
-  KohoInfo = 0;
 }
 
 HTBL2::HTBL2() { clear(); }
@@ -121,15 +122,7 @@ HTBL2& HTBL2::operator=(const HTBL2& other) {
 }
 
 void HTBL2::clear() {
-  WordHyoLen = 0;
-  FuzoYomiLen = 0;
-  std::memset(Reserved2, 0, sizeof Reserved2);
-  TangoNo = 0;
-  std::memset(HinsiInfo, 0, sizeof HinsiInfo);
-  TangoAttr = 0;
-  Route = 0;
-  EnchoLen = 0;
-  Kakari = 0;
+  ClearCommonPlain(*this);
   MaxJiritsuLen = 0;
   JiritsuLen = 0;
   TangoFlag = 0;
@@ -146,11 +139,7 @@ void HTBL2::clear() {
   AnsAttr = 0;
   Reserved81 = 0;
   AssocIdx = 0;
-  ExtByte1 = 0;
-  ExtByte2 = 0;
   std::memset(Reserved86, 0, sizeof Reserved86);
-  KohoSrc = 0;
-  KohoInfo = 0;
 }
 
 namespace {
