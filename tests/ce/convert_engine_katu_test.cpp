@@ -7,19 +7,12 @@
 #include "ce/convert_katu_fuzo_data.h"
 #include "ce/header/minor_hinsi.h"
 #include "ce/katu_tables.h"
+#include "reading_text.h"
 
 namespace {
 
-// Reading code of a half-width katakana text.
-std::string R(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) out += static_cast<char>(c >= 0xFF61 ? c - 0xFEC0 : c);
-  return out;
-}
-
-const unsigned char* U(const std::string& s) {
-  return reinterpret_cast<const unsigned char*>(s.data());
-}
+using quibtest::R;
+using quibtest::U;
 
 std::string Katu(const CConvertKatuFuzoData& d) {
   return std::string(reinterpret_cast<const char*>(d.Katu()), d.KatuLen());

@@ -6,18 +6,12 @@
 #include "ce/abbrev_delete_word.h"
 #include "ce/convert_engine.h"
 #include "host/quibhost.h"
+#include "reading_text.h"
 
 namespace {
 
-std::string R(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) out += static_cast<char>(c >= 0xFF61 ? c - 0xFEC0 : c);
-  return out;
-}
-
-const unsigned char* U(const std::string& s) {
-  return reinterpret_cast<const unsigned char*>(s.data());
-}
+using quibtest::R;
+using quibtest::U;
 
 TEST(EngineWidthTest, ReadingAttributesUnifiedByGroup) {
   CConvertEngine ce(nullptr);
