@@ -286,6 +286,22 @@ struct tagSEARCH {
   unsigned char* pYomiNow;   // current key, from which a listing goes on
 };
 
+// A listing request, as a dictionary set hands it to a dictionary file.
+struct tagSRCHPAC {
+  tagSEARCH* pSearch;  // the key range
+  BYTE* pHinsi;        // part-of-speech filter: kHinsiCount bytes, number n at n - 1; 0 skips it
+  DWORD dwMode;        // SRCHPAC_MODE_*
+  DWORD dwReserved;
+  DWORD bDeleted;  // list deleted words and parts of speech too
+};
+// Modes of a listing request.
+enum : DWORD {
+  SRCHPAC_MODE_START = 0,    // from the range's current reading
+  SRCHPAC_MODE_RESTART = 1,  // again at the list key (after a block edge)
+  SRCHPAC_MODE_ENTRY = 2,    // the next entry of the current record
+  SRCHPAC_MODE_RECORD = 3,   // the next record
+};
+
 // The wanted order of the homonyms of one reading: each entry names a word
 // by notation, part-of-speech number and kind (its reading is not used).
 struct tagHOMONYMLIST {
