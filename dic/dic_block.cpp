@@ -6,6 +6,7 @@
 #include "dic/dic_code.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
+#include "dic/dic_record.h"
 #include "dic/quib_file.h"
 
 namespace {
@@ -115,6 +116,67 @@ int CDicBlock::Search(CQuibFile& file, const BYTE* key, const CDicCode& codes, i
   linkNo = found;
   if (content != nullptr && !GetCont(file, link, content)) return 0;
   out = 1;
+  return 1;
+}
+
+// --- Records ---------------------------------------------------------------------
+
+namespace {
+
+void TakeLink(CDicRecord& record, int linkNo, const tagBTLINK& link) {
+  record.SetLinkNo(static_cast<short>(linkNo));
+  record.SetAppInfo(link.byAppInfo);
+  record.SetFlag(link.byFlag);
+  record.SetHinOrNo(static_cast<short>(link.wHinOrNo));
+  record.SetOffset(static_cast<short>(link.wContAddr));
+}
+
+}  // namespace
+
+int CDicBlock::Search(CQuibFile& file, CDicRecord& record, const CDicCode& codes, int& out,
+                      int withContent) {
+  int linkNo = 0;
+  tagBTLINK link = {};
+  if (!Search(file, record.GetKey(), codes, out, linkNo, link, nullptr)) return 0;
+  if (out != 1) return 1;
+  TakeLink(record, linkNo, link);
+  if (withContent && !GetCont(file, record)) {
+    out = 0;
+    return 0;
+  }
+  return 1;
+}
+
+int CDicBlock::GetCont(CQuibFile& file, CDicRecord& record) {
+  tagBTLINK link = {};
+  if (m_nBlockNo < 0 || !m_BtLink.GetBcTailLinkInfo(link, record.GetLinkNo())) {
+    dSetLastError(DICERR_NOT_DICTIONARY);
+    return 0;
+  }
+  const BYTE* content = nullptr;
+  if (!GetCont(file, link, &content)) return 0;
+  return record.SetContData(content, link.wContSize, file.GetVersion() == kDicVersionPlain ? 1 : 0);
+}
+
+int CDicBlock::AppendRecord(CDicRecord& record, const CDicCode& codes, int* full) {
+  if (full != nullptr) *full = 0;
+  WORD size = record.GetContSize();
+  std::unique_ptr<BYTE[]> content(new (std::nothrow) BYTE[size]);
+  if (!content) {
+    dSetLastError(DICERR_NO_MEMORY);
+    return 0;
+  }
+  WORD length = 0;
+  if (!record.GetCont().GetContData(content.get(), length) || length != size) {
+    dSetLastError(DICERR_NONE);
+    return 0;
+  }
+  tagBTLINK link = {record.GetAppInfo(), record.GetFlag(), static_cast<WORD>(record.GetHinOrNo()),
+                    0, 0};
+  int linkNo = 0;
+  if (!AppendRecord(record.GetKey(), link, content.get(), size, codes, full, linkNo)) return 0;
+  record.SetLinkNo(static_cast<short>(linkNo));
+  record.SetOffset(static_cast<short>(link.wContAddr));
   return 1;
 }
 

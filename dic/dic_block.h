@@ -25,6 +25,7 @@
 #include "dic/dic_tail.h"
 
 class CDicCode;
+class CDicRecord;
 class CQuibFile;
 
 // Area limits of a block in a new dictionary (dictionary header words at
@@ -76,6 +77,17 @@ class CDicBlock {
   // the last error. Without `full` the call fails without either.
   int AppendRecord(const BYTE* key, tagBTLINK& link, const BYTE* content, WORD size,
                    const CDicCode& codes, int* full, int& linkNo);
+  // The same three for a record: its key in, and on a hit its link number
+  // and link fields (append info, flag byte, part-of-speech order number,
+  // content offset) out; with `withContent` (Search) and in GetCont the
+  // content is decoded into the record, bounded by the link's content
+  // size, in the form the file's version stores. AppendRecord encodes the
+  // record's content and takes its link fields; on success the record
+  // holds its new link number and offset.
+  int Search(CQuibFile& file, CDicRecord& record, const CDicCode& codes, int& out, int withContent);
+  int GetCont(CQuibFile& file, CDicRecord& record);
+  int AppendRecord(CDicRecord& record, const CDicCode& codes, int* full);
+
   // Removes a key and its link and compacts the tail; 0 (last error 10)
   // when the key is not there.
   int DeleteRecord(const BYTE* key, const CDicCode& codes);

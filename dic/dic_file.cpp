@@ -3,6 +3,7 @@
 #include <syslog.h>
 
 #include <cstring>
+#include <new>
 
 #include "dic/dic_bytes.h"
 #include "dic/dic_error.h"
@@ -46,6 +47,7 @@ int NotADictionary() {
 CDicFile::CDicFile(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
     : CQuibFile(mng, flag, version),
       m_bLoaded(0),
+      m_Record(version),
       m_dwRecordVersion(version),
       m_Block(kDicBlockBcSizeDefault, kDicBlockBtLinkSizeDefault, kDicBlockTailSizeDefault),
       m_byListFlag(0),
@@ -53,20 +55,49 @@ CDicFile::CDicFile(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
       m_nListBlockNo(0),
       m_nListBlockSpan(0),
       m_nListBlockFirst(0),
-      m_dwKyokiCursor(0) {}
+      m_dwKyokiCursor(0),
+      m_abyListKey(),
+      m_bRecordCont(0),
+      m_wCmntCursor(0),
+      m_bInStore(0),
+      m_dwUnsafePlacements(0) {}
 
+// The word list goes first (unique_ptr), then the members in reverse order.
 CDicFile::~CDicFile() = default;
 
 void CDicFile::HandVersionToRecord() {
   DWORD version = CQuibFile::GetVersion();
-  if (version != m_dwRecordVersion) m_dwRecordVersion = version;
+  if (version == m_dwRecordVersion) return;
+  m_dwRecordVersion = version;
+  // Words decoded for the other form would be written back in it.
+  if (m_Record.GetKind() != version) m_Record.SetKind(version);
+  m_bRecordCont = 0;
+}
+
+void CDicFile::ResetRecord() {
+  m_Record.Init();
+  m_bRecordCont = 0;
+}
+
+int CDicFile::PrepareList() {
+  if (!m_pListTango) {
+    m_pListTango.reset(new (std::nothrow) CListTango);
+    if (!m_pListTango) {
+      dSetLastError(DICERR_NO_MEMORY);
+      return 0;
+    }
+  }
+  return m_pListTango->Init();
 }
 
 int CDicFile::Init() {
   m_bLoaded = 0;
   int ok = m_CmnHeader.Init() && m_DicHeader.Init() && m_Ichion.Init() && m_Code.Init() &&
-           m_HinOrTbl.Init() && m_BlockInfo.Init();
+           m_HinOrTbl.Init() && m_BlockInfo.Init() && m_Record.Init();
+  m_bRecordCont = 0;
   m_Block.SetBlockNo(-1);
+  m_pListTango.reset();
+  m_nListCursor = 0;
   return ok ? 1 : 0;
 }
 
@@ -233,6 +264,10 @@ int CDicFile::LoadTables() {
   m_BlockInfo.SetBlockStart(m_DicHeader.GetTableOffset(DICTBL_BLOCK_AREA));
   if (!m_DicHeader.GetDicTable(*this, m_BlockInfo, DICTBL_BLOCK_INFO)) return 0;
   if (!m_BlockInfo.IsInsideFile(length)) return NotADictionary();
+  // A store cut off between the block index and the header leaves the
+  // header's count and top block behind the index's; the index holds.
+  m_DicHeader.SetBlockKosu(m_BlockInfo.GetBlockKosu());
+  m_DicHeader.SetBlockNoTop(m_BlockInfo.GetBlockNoTop());
 
   // The block buffers take this file's limits once; later loads reuse
   // them.
@@ -260,6 +295,20 @@ int CDicFile::DicOpen(int /*unused*/) {
     return 0;
   }
   m_bLoaded = 1;
+  ResetRecord();
   m_Block.SetBlockNo(-1);
   return 1;
 }
+
+// --- The learning stores belong to the user dictionary --------------------------
+
+int CDicFile::SetBuffer(const BYTE*, DWORD, DWORD, DWORD) { return 1; }
+int CDicFile::GetCatCancel(const WCHAR*, const WCHAR*, BYTE) { return 1; }
+int CDicFile::ReviveCatCancel(const WCHAR*, const WCHAR*, BYTE) { return 1; }
+int CDicFile::SetCatCancel(const WCHAR*, const WCHAR*, BYTE) { return 1; }
+int CDicFile::SetCatCancelAll(const WCHAR*, const WCHAR*) { return 1; }
+int CDicFile::GetRecCancel(tagRECOUT*) { return 1; }
+int CDicFile::ReviveRecCancel(tagRECOUT*) { return 1; }
+int CDicFile::SetRecCancel(const tagRECOUT*, DWORD) { return 1; }
+int CDicFile::LrnKakari(const tagDICGET*, WORD) { return 1; }
+int CDicFile::LrnKakari(const tagTANGO*) { return 1; }

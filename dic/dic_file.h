@@ -21,6 +21,9 @@
 #ifndef QUIB_DIC_DIC_FILE_H
 #define QUIB_DIC_DIC_FILE_H
 
+#include <memory>
+#include <vector>
+
 #include "dic/block_info.h"
 #include "dic/cmn_header.h"
 #include "dic/dic_block.h"
@@ -29,8 +32,13 @@
 #include "dic/dic_hin_or_tbl.h"
 #include "dic/dic_ichion.h"
 #include "dic/dic_nion.h"
+#include "dic/dic_record.h"
+#include "dic/dic_request.h"
+#include "dic/list_tango.h"
 #include "dic/quib_file.h"
 #include "dic/yourei_data.h"
+
+class CDicOld;
 
 // Dictionary kinds of the kind test.
 enum DicKind : int {
@@ -49,6 +57,41 @@ enum DicKind : int {
   DICKIND_PLAIN = 40960,
 };
 
+// Found codes of the lookups.
+enum : int {
+  DICFOUND_NONE = 0,
+  DICFOUND_RECORD = 1,
+  DICFOUND_PREFIX = 2,     // no record, but longer readings begin with this one
+  DICFOUND_NO_RECORD = 5,  // word search: no record for the reading
+};
+
+// Listing status.
+enum : int {
+  LIST_STATUS_READY = 0,
+  LIST_STATUS_USED_UP = 2,
+  LIST_STATUS_BLOCK_EDGE = 3,
+  LIST_STATUS_END = -1,
+};
+
+// Listing option bits.
+enum : DWORD {
+  LIST_OPT_KINDS = 0x07,
+  LIST_OPT_BACKWARD = 0x08,
+  LIST_OPT_USER_CMNT = 0x10,
+  LIST_OPT_USER_FRONT = 0x20,
+  LIST_OPT_KYOKI = 0x100,
+};
+
+// Text areas of a dictionary file.
+constexpr DWORD kDicCopyrightOffset = 128;
+constexpr DWORD kDicCopyrightSize = 128;
+constexpr DWORD kDicGuidanceOffset = 256;
+constexpr DWORD kDicGuidanceSize = 512;
+constexpr int kDicCopyrightUnits = 64;
+constexpr int kDicGuidanceUnits = 256;
+// Room of a title handed out: the 64-byte field and a terminator.
+constexpr int kDicTitleBufferSize = 65;
+
 class CDicFile : public CQuibFile {
  public:
   // The format version is the file object's (40960 for plain dictionaries,
@@ -56,9 +99,12 @@ class CDicFile : public CQuibFile {
   CDicFile(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version);
   ~CDicFile() override;
 
+  // ===== Object, kind test, open and close (dic_file.cpp) =================
+
   // Clears the loaded state and re-initialises the headers, the tables
-  // (not the two-sound table nor the usage examples) and the block; 0 when
-  // a member fails to initialise.
+  // (not the two-sound table nor the usage examples), the current record
+  // and the block, and frees the word list; 0 when a member fails to
+  // initialise.
   virtual int Init();
   // Opens the file and loads its headers and tables; when the file did not
   // change since it was loaded only the handle is opened again. A file
@@ -81,7 +127,6 @@ class CDicFile : public CQuibFile {
   // error of its own for an empty file.
   virtual int CheckQuibDic(int* kind, DWORD* subKind, DWORD* user, DWORD* typeBits,
                            int* notStandard);
-
   virtual int GetVersion() { return static_cast<int>(CQuibFile::GetVersion()); }
   virtual int IsSystemDic() { return 1; }
   // 1 when the system-dictionary type (dictionary header word at byte 46)
@@ -91,6 +136,19 @@ class CDicFile : public CQuibFile {
   // The update flag (dictionary header bytes 90-91).
   virtual int GetUpdateFlag() { return m_DicHeader.GetUpdateFlag(); }
 
+  // The learning stores of a user dictionary; a system dictionary keeps
+  // none, and these answer 1.
+  virtual int SetBuffer(const BYTE* data, DWORD size3, DWORD size4, DWORD size5);
+  virtual int GetCatCancel(const WCHAR* hyoki1, const WCHAR* hyoki2, BYTE kind);
+  virtual int ReviveCatCancel(const WCHAR* hyoki1, const WCHAR* hyoki2, BYTE kind);
+  virtual int SetCatCancel(const WCHAR* hyoki1, const WCHAR* hyoki2, BYTE kind);
+  virtual int SetCatCancelAll(const WCHAR* hyoki1, const WCHAR* hyoki2);
+  virtual int GetRecCancel(tagRECOUT* entry);
+  virtual int ReviveRecCancel(tagRECOUT* entry);
+  virtual int SetRecCancel(const tagRECOUT* entry, DWORD keep);
+  virtual int LrnKakari(const tagDICGET* request, WORD selector);
+  virtual int LrnKakari(const tagTANGO* word);
+
   // The word rotation with which texts and some tables are stored: every
   // 16-bit word (big-endian) of each 64-byte chunk is rotated by a count
   // that depends on its place in its group of eight, towards the high bits
@@ -99,6 +157,7 @@ class CDicFile : public CQuibFile {
   static int MemoryLeft(BYTE* buffer, DWORD length);
   static int MemoryRight(BYTE* buffer, DWORD length);
 
+  // ===== State the dictionary sets read ===================================
   int IsLoaded() const { return m_bLoaded; }
   const CCmnHeader& GetCmnHeader() const { return m_CmnHeader; }
   const CDicHeader& GetDicHeader() const { return m_DicHeader; }
@@ -108,11 +167,15 @@ class CDicFile : public CQuibFile {
   const CBlockInfo& GetBlockInfo() const { return m_BlockInfo; }
   const CDicNion& GetNion() const { return m_Nion; }
   CDicBlock& GetBlock() { return m_Block; }
+  CDicRecord& GetRecord() { return m_Record; }
 
  protected:
   // Hands the file's format version to the current record, so that words
-  // are decoded in the form the file uses.
+  // are decoded in the form the file uses; a record of another version is
+  // reset.
   void HandVersionToRecord();
+  // Empties the current record (no key, no words).
+  void ResetRecord();
   // Reads the headers and tables of an open file.
   int LoadTables();
   // 1 when the table list's areas lie inside a file of `length` bytes.
@@ -122,6 +185,8 @@ class CDicFile : public CQuibFile {
   // the last error set when the file is no dictionary.
   int ProbeKind(const BYTE* head, DWORD length, int* kind, DWORD* subKind, DWORD* user,
                 DWORD* typeBits, int* notStandard);
+  // Makes the word list (on first use) or empties it.
+  int PrepareList();
 
   int m_bLoaded;
   CCmnHeader m_CmnHeader;
@@ -132,9 +197,10 @@ class CDicFile : public CQuibFile {
   CBlockInfo m_BlockInfo;
   CDicNion m_Nion;
   CYoureiData m_YoureiData;  // loaded on first use
-  // The format version handed to the current record last. The current
-  // record itself (key, link summary and decoded words of the reading
-  // looked up last) sits here with the record classes.
+  // The record of the reading looked up last: its key, link summary and
+  // (when m_bRecordCont) its decoded words.
+  CDicRecord m_Record;
+  // The format version handed to the current record last.
   DWORD m_dwRecordVersion;
   CDicBlock m_Block;
   // Listing state.
@@ -143,7 +209,18 @@ class CDicFile : public CQuibFile {
   int m_nListBlockNo;
   int m_nListBlockSpan;
   int m_nListBlockFirst;
+  std::unique_ptr<CListTango> m_pListTango;
   DWORD m_dwKyokiCursor;
+  BYTE m_abyListKey[kKeySize];
+  // 1 when the current record's words are decoded.
+  int m_bRecordCont;
+  // The comment cursor of GetCmnt.
+  WORD m_wCmntCursor;
+  // A store transaction: the extents of blocks that the file on disk uses
+  // (kept while a store runs) and whether one runs.
+  std::vector<std::pair<DWORD, DWORD>> m_Committed;
+  int m_bInStore;
+  DWORD m_dwUnsafePlacements;
 };
 
 #endif  // QUIB_DIC_DIC_FILE_H

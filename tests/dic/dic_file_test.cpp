@@ -10,6 +10,7 @@
 #include "dic/dic_bytes.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
+#include "dic/tango_info_edit.h"
 #include "reading_codes.h"
 #include "support/host_fixture.h"
 
@@ -118,9 +119,9 @@ struct SystemDic {
     CDicBlock first, second;
     ASSERT_EQ(1, first.InitBlock(0));
     ASSERT_EQ(1, second.InitBlock(1));
-    Store(first, "\xB1\xB2", Bytes(40, 0xAB));
-    Store(first, "\xB3", Bytes(10, 0xB3));
-    Store(second, "\xC1", Bytes(20, 0xC1));
+    Store(first, "\xB1\xB2", {{u"\u611B", 1}, {u"\u85CD", 2}});
+    Store(first, "\xB3", {{u"\u5B87", 1}});
+    Store(second, "\xC1", {{u"\u5343", 13}});
     CBlockInfo index(0, 0, kBlocks);
     ASSERT_EQ(1, index.MakeBlockInfo(2));
     index.SetBlockIndex(0, B("!"));
@@ -142,11 +143,22 @@ struct SystemDic {
     ASSERT_EQ(1, index.Write(file, kIndex, 1024));
     ASSERT_EQ(1, file.SetLength(address));
   }
-  void Store(CDicBlock& block, const std::string& reading, const Bytes& content) {
-    tagBTLINK link = {0x22, 0, 1, 0, 0};
-    int linkNo = 0, full = 0;
-    ASSERT_EQ(1, block.AppendRecord(B(Key(reading)), link, content.data(),
-                                    static_cast<WORD>(content.size()), codes_, &full, linkNo));
+  // A record of words (notation, part-of-speech number) in the plain form.
+  void Store(CDicBlock& block, const std::string& reading,
+             const std::vector<std::pair<std::u16string, DWORD>>& words) {
+    CDicRecord record(kDicVersionPlain);
+    ASSERT_EQ(1, record.SetKey(B(reading)));
+    for (const auto& w : words) {
+      std::u16string hyoki = w.first;
+      tagTANGO t = {const_cast<BYTE*>(B(reading)), hyoki.data(), w.second, TANGO_KIND_SYSTEM};
+      CTangoInfoEdit word(kDicVersionPlain);
+      ASSERT_EQ(1, word.SetTangoInfo(&t));
+      ASSERT_EQ(1, record.SetTangoInfo(word));
+    }
+    record.SetHinOrNo(1);
+    int full = 0;
+    ASSERT_EQ(1, block.AppendRecord(record, codes_, &full));
+    EXPECT_EQ(0, full);
   }
 
   Bytes bytes;
@@ -316,13 +328,19 @@ TEST_F(CDicFileTest, OpeningACurrentSystemDictionaryLoadsItsTables) {
   CDicBlock& block = file->GetBlock();
   EXPECT_EQ(-1, block.GetBlockNo()) << "no block is loaded yet";
   ASSERT_EQ(1, block.Load(*file, entry, n, 0));
-  int out = 0, linkNo = 0;
-  tagBTLINK link = {};
-  const BYTE* content = nullptr;
-  ASSERT_EQ(1,
-            block.Search(*file, B(Key("\xB1\xB2")), file->GetCode(), out, linkNo, link, &content));
+  CDicRecord& record = file->GetRecord();
+  EXPECT_EQ(kDicVersionPlain, record.GetKind()) << "the record takes the file's version";
+  ASSERT_EQ(1, record.SetKey(B("\xB1\xB2")));
+  int out = 0;
+  ASSERT_EQ(1, block.Search(*file, record, file->GetCode(), out, 1));
   ASSERT_EQ(1, out);
-  EXPECT_EQ(Bytes(40, 0xAB), Bytes(content, content + link.wContSize));
+  EXPECT_EQ(1, record.GetHinOrNo());
+  ASSERT_EQ(2, record.GetCont().GetTangoCount());
+  EXPECT_EQ(u"\u85CD", std::u16string(record.GetCont().GetTango(1)->GetHyokiText()));
+  EXPECT_EQ(2, record.GetCont().GetTango(1)->GetHinsi()->GetHinsiNo(0, 1));
+  ASSERT_EQ(1, record.SetKey(B("\xB2")));
+  ASSERT_EQ(1, block.Search(*file, record, file->GetCode(), out, 1));
+  EXPECT_EQ(0, out) << "no such record";
   EXPECT_EQ(1, file->DicClose());
   EXPECT_FALSE(file->IsOpen());
   EXPECT_EQ(1, file->IsLoaded()) << "closing keeps the tables";
@@ -446,6 +464,50 @@ TEST_F(CDicFileTest, AnOpenOrUnchangedFileIsNotReadAgainAndAChangedOneIs) {
   dSetLastError(DICERR_NONE);
   EXPECT_EQ(0, file->CheckDic());
   EXPECT_EQ(DICERR_FILE_NOT_FOUND, dGetLastError());
+}
+
+TEST_F(CDicFileTest, TheRecordFollowsTheFileVersionAndIsResetByOpenAndInit) {
+  SystemDic dic;
+  dic.Write(Path(), dic_.mng());
+  // Made for the standard format, the object finds a plain file: its record
+  // is reset for the plain form before anything is decoded.
+  auto file = Make();
+  file->GetRecord().SetKey(B("\xB1"));
+  ASSERT_EQ(1, file->DicOpen(0));
+  EXPECT_EQ(kDicVersionPlain, file->GetRecord().GetKind());
+  EXPECT_EQ(0, file->GetRecord().IsSameKey(B("\xB1"))) << "the open resets the record";
+
+  ASSERT_EQ(1, file->GetRecord().SetKey(B("\xB3")));
+  ASSERT_EQ(1, file->DicClose());
+  ASSERT_EQ(1, file->Init());
+  EXPECT_EQ(0, file->GetRecord().IsSameKey(B("\xB3"))) << "Init resets the record";
+  EXPECT_EQ(-1, file->GetBlock().GetBlockNo());
+
+  // A block overload keeps the record's link fields across a store.
+  CDicBlock block;
+  ASSERT_EQ(1, block.InitBlock(0));
+  CDicRecord record(kDicVersionPlain);
+  ASSERT_EQ(1, record.SetKey(B("\xB4")));
+  std::u16string hyoki = u"\u8FBA";
+  std::string yomi = "\xB4";
+  tagTANGO t = {const_cast<BYTE*>(B(yomi)), hyoki.data(), 1, TANGO_KIND_USER};
+  CTangoInfoEdit word(kDicVersionPlain);
+  ASSERT_EQ(1, word.SetTangoInfo(&t));
+  ASSERT_EQ(1, record.SetTangoInfo(word));
+  record.SetHinOrNo(7);
+  record.SetFlag(3);
+  int full = 0;
+  ASSERT_EQ(1, block.AppendRecord(record, dic.codes_, &full));
+  CDicRecord found(kDicVersionPlain);
+  ASSERT_EQ(1, found.SetKey(B("\xB4")));
+  int out = 0;
+  ASSERT_EQ(1, block.Search(*file, found, dic.codes_, out, 1));
+  ASSERT_EQ(1, out);
+  EXPECT_EQ(record.GetLinkNo(), found.GetLinkNo());
+  EXPECT_EQ(7, found.GetHinOrNo());
+  EXPECT_EQ(3, found.GetFlag());
+  EXPECT_EQ(record.GetAppInfo(), found.GetAppInfo());
+  EXPECT_EQ(1, found.GetCont().GetTangoCount());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/dic_request.h"
+#include "reading_codes.h"
 
 namespace {
 
@@ -103,6 +105,9 @@ TEST(DicResource, ReadingCodesArePermutationOfOneTo256) {
   EXPECT_EQ(4, code(0xB1));
   EXPECT_EQ(48, code(0xDD));
   EXPECT_EQ(256, code(0xA0));
+  std::vector<BYTE> rule = quibtest::ReadingCodeImage();
+  EXPECT_TRUE(std::equal(rule.begin(), rule.end(), codes))
+      << "the built-in table is the one the tests build from the rule";
 }
 
 TEST(DicResource, FirstKeysOfNewBlocksAscend) {
