@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "dic/dic_bc.h"
 #include "dic/dic_block.h"
@@ -82,36 +83,57 @@ int CBlockInfo::MakeEmpty(DWORD count) {
 
 // --- File ------------------------------------------------------------------
 
+namespace {
+
+void DecodeEntries(const BYTE* image, tagBLOCKTBL* table, DWORD entries) {
+  for (DWORD n = 0; n < entries; ++n) {
+    const BYTE* entry = image + n * kBlockInfoEntrySize;
+    tagBLOCKTBL& e = table[n];
+    memcpy(e.abyIndex, entry, kBlockKeySize);
+    e.dwAddress = Byte2Dword_BE(entry + kOffAddress);
+    e.wBcSize = Byte2Word_BE(entry + kOffBcSize);
+    e.wBtLinkSize = Byte2Word_BE(entry + kOffBtLinkSize);
+    e.wTailSize = Byte2Word_BE(entry + kOffTailSize);
+    e.wGabSize = Byte2Word_BE(entry + kOffGabSize);
+    e.sLinkNo = static_cast<short>(Byte2Word_BE(entry + kOffLinkNo));
+  }
+}
+
+}  // namespace
+
+bool CBlockInfo::IsChain(const tagBLOCKTBL* table, DWORD count, DWORD top) {
+  if (table[count].sLinkNo != -1) return false;
+  if (count == 0) return true;
+  if (top >= count) return false;
+  DWORD visited = 0;
+  long n = static_cast<long>(top);
+  while (n != static_cast<long>(count)) {
+    if (n < 0 || n > static_cast<long>(count) || ++visited > count) return false;
+    n = table[n].sLinkNo;
+  }
+  return visited == count;
+}
+
 int CBlockInfo::Read(CQuibFile& file, DWORD offset, DWORD size) {
   DWORD count = m_dwBlockKosu;
   DWORD needed = (count + 1) * kBlockInfoEntrySize;
-  if (size < needed) {
+  if (size < needed || m_dwBlockNoTop > count || (count != 0 && m_dwBlockNoTop == count)) {
     dSetLastError(DICERR_NOT_DICTIONARY);
     return 0;
   }
-  BYTE* image = new (std::nothrow) BYTE[needed];
-  tagBLOCKTBL* table = new (std::nothrow) tagBLOCKTBL[count + 1]();
+  // The whole area is read: a chain that the header's count does not
+  // describe is looked for in it.
+  DWORD entries = size / kBlockInfoEntrySize;
+  BYTE* image = new (std::nothrow) BYTE[entries * kBlockInfoEntrySize];
+  tagBLOCKTBL* table = new (std::nothrow) tagBLOCKTBL[entries]();
   if (image == nullptr || table == nullptr) {
     delete[] image;
     delete[] table;
     dSetLastError(DICERR_NO_MEMORY);
     return 0;
   }
-  // Only the entries are read; the rest of the area is zero.
-  int read = file.Seek(offset) && file.Read(image, needed);
-  if (read) {
-    for (DWORD n = 0; n <= count; ++n) {
-      const BYTE* entry = image + n * kBlockInfoEntrySize;
-      tagBLOCKTBL& e = table[n];
-      memcpy(e.abyIndex, entry, kBlockKeySize);
-      e.dwAddress = Byte2Dword_BE(entry + kOffAddress);
-      e.wBcSize = Byte2Word_BE(entry + kOffBcSize);
-      e.wBtLinkSize = Byte2Word_BE(entry + kOffBtLinkSize);
-      e.wTailSize = Byte2Word_BE(entry + kOffTailSize);
-      e.wGabSize = Byte2Word_BE(entry + kOffGabSize);
-      e.sLinkNo = static_cast<short>(Byte2Word_BE(entry + kOffLinkNo));
-    }
-  }
+  int read = file.Seek(offset) && file.Read(image, entries * kBlockInfoEntrySize);
+  if (read) DecodeEntries(image, table, entries);
   delete[] image;
   if (!read) {
     delete[] table;
@@ -119,26 +141,50 @@ int CBlockInfo::Read(CQuibFile& file, DWORD offset, DWORD size) {
   }
   // The links must make one chain from the top block through every block
   // to the end entry; every walk over the index relies on it.
-  bool chain = count == 0 || m_dwBlockNoTop < count;
-  if (chain && count != 0) {
-    DWORD visited = 0;
-    long n = static_cast<long>(m_dwBlockNoTop);
-    while (chain && n != static_cast<long>(count)) {
-      if (n < 0 || n > static_cast<long>(count) || ++visited > count) {
-        chain = false;
-      } else {
-        n = table[n].sLinkNo;
-      }
+  DWORD top = m_dwBlockNoTop;
+  if (!IsChain(table, count, top)) {
+    long end = -1;
+    for (DWORD n = 0; n < entries && end < 0; ++n) {
+      if (table[n].sLinkNo == -1) end = static_cast<long>(n);
     }
-    chain = chain && visited == count;
-  }
-  if (!chain || table[count].sLinkNo != -1) {
-    delete[] table;
-    dSetLastError(DICERR_NOT_DICTIONARY);
-    return 0;
+    bool found = end >= 0;
+    if (found) {
+      count = static_cast<DWORD>(end);
+      std::vector<char> linked(count + 1, 0);
+      for (DWORD n = 0; n < count && found; ++n) {
+        long next = table[n].sLinkNo;
+        if (next < 0 || next > static_cast<long>(count)) {
+          found = false;
+        } else {
+          linked[next] = 1;
+        }
+      }
+      top = count;
+      for (DWORD n = 0; n < count && found; ++n) {
+        if (linked[n]) continue;
+        if (top != count) found = false;
+        top = n;
+      }
+      found = found && IsChain(table, count, top);
+    }
+    if (!found) {
+      delete[] table;
+      dSetLastError(DICERR_NOT_DICTIONARY);
+      return 0;
+    }
   }
   delete[] m_pBlockTbl;
-  m_pBlockTbl = table;
+  m_pBlockTbl = new (std::nothrow) tagBLOCKTBL[count + 1];
+  if (m_pBlockTbl == nullptr) {
+    delete[] table;
+    m_dwBlockKosu = 0;
+    dSetLastError(DICERR_NO_MEMORY);
+    return 0;
+  }
+  memcpy(m_pBlockTbl, table, sizeof(tagBLOCKTBL) * (count + 1));
+  delete[] table;
+  m_dwBlockKosu = count;
+  m_dwBlockNoTop = top;
   m_bCurrentFormat = file.GetVersion() == kDicVersionPlain ? 1 : 0;
   m_bChanged = 0;
   return 1;
@@ -601,6 +647,97 @@ DWORD CBlockInfo::CutLastGab() {
       q.dwAddress + GetBlockSize(static_cast<DWORD>(last)) + q.wGabSize;
   m_bChanged = 1;
   return m_pBlockTbl[m_dwBlockKosu].dwAddress;
+}
+
+void CBlockInfo::SaveState(State& state) const {
+  state.count = m_dwBlockKosu;
+  state.top = m_dwBlockNoTop;
+  if (m_pBlockTbl == nullptr) {
+    state.table.clear();
+  } else {
+    state.table.assign(m_pBlockTbl, m_pBlockTbl + m_dwBlockKosu + 1);
+  }
+}
+
+int CBlockInfo::RestoreState(const State& state) {
+  if (state.table.size() != state.count + 1) return 0;
+  if (m_pBlockTbl == nullptr || m_dwBlockKosu != state.count) {
+    tagBLOCKTBL* table = new (std::nothrow) tagBLOCKTBL[state.count + 1];
+    if (table == nullptr) {
+      dSetLastError(DICERR_NO_MEMORY);
+      return 0;
+    }
+    delete[] m_pBlockTbl;
+    m_pBlockTbl = table;
+  }
+  memcpy(m_pBlockTbl, state.table.data(), sizeof(tagBLOCKTBL) * (state.count + 1));
+  m_dwBlockKosu = state.count;
+  m_dwBlockNoTop = state.top;
+  m_bChanged = 1;
+  return 1;
+}
+
+int CBlockInfo::Relocate(DWORD n, DWORD address, int after, const CDicBlock& block) {
+  if (!Valid(n) || n == m_dwBlockKosu || after == static_cast<long>(n) ||
+      (after >= 0 && static_cast<DWORD>(after) >= m_dwBlockKosu)) {
+    return 0;
+  }
+  std::vector<tagBLOCKTBL> t(m_pBlockTbl, m_pBlockTbl + m_dwBlockKosu + 1);
+  const long end = static_cast<long>(m_dwBlockKosu);
+  long top = static_cast<long>(m_dwBlockNoTop);
+  auto used = [&t](long b) {
+    return static_cast<long>(t[b].wBcSize) + t[b].wBtLinkSize + t[b].wTailSize;
+  };
+  // Out of the chain: its place and gap fall to its predecessor (or to the
+  // free space in front).
+  long pre = GetPreBlockNo(n);
+  long next = t[n].sLinkNo;
+  if (pre >= 0) {
+    // A predecessor that takes n again has its gap set below.
+    long gap = static_cast<long>(t[pre].wGabSize) + used(n) + t[n].wGabSize;
+    if (pre != after && !FitsGab(gap)) return 0;
+    t[pre].wGabSize = static_cast<WORD>(FitsGab(gap) ? gap : 0);
+    t[pre].sLinkNo = static_cast<short>(next);
+  } else {
+    top = next;
+  }
+  // Into the chain after `after`.
+  long follower;
+  if (after >= 0) {
+    long hostEnd = static_cast<long>(t[after].dwAddress) + used(after);
+    long gap = static_cast<long>(address) - hostEnd;
+    if (!FitsGab(gap)) return 0;
+    follower = t[after].sLinkNo;
+    t[after].wGabSize = static_cast<WORD>(gap);
+    t[after].sLinkNo = static_cast<short>(n);
+  } else {
+    if (address < m_dwBlockStart) return 0;
+    follower = top;
+    top = static_cast<long>(n);
+  }
+  t[n].dwAddress = address;
+  t[n].wBcSize = block.GetBcSize();
+  t[n].wBtLinkSize = block.GetBtLinkSize();
+  t[n].wTailSize = block.GetTailSize();
+  t[n].sLinkNo = static_cast<short>(follower);
+  long newEnd = static_cast<long>(address) + used(n);
+  if (follower == end) {
+    long areaEnd = static_cast<long>(t[end].dwAddress);
+    if (newEnd >= areaEnd || !FitsGab(areaEnd - newEnd)) {
+      t[n].wGabSize = 0;
+      t[end].dwAddress = static_cast<DWORD>(newEnd);
+    } else {
+      t[n].wGabSize = static_cast<WORD>(areaEnd - newEnd);
+    }
+  } else {
+    long gap = static_cast<long>(t[follower].dwAddress) - newEnd;
+    if (!FitsGab(gap)) return 0;
+    t[n].wGabSize = static_cast<WORD>(gap);
+  }
+  memcpy(m_pBlockTbl, t.data(), sizeof(tagBLOCKTBL) * t.size());
+  m_dwBlockNoTop = static_cast<DWORD>(top);
+  m_bChanged = 1;
+  return 1;
 }
 
 int CBlockInfo::InsertBlockInfo(DWORD n, const BYTE* key, const CDicBlock& block) {

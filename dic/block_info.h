@@ -26,6 +26,8 @@
 #ifndef QUIB_DIC_BLOCK_INFO_H
 #define QUIB_DIC_BLOCK_INFO_H
 
+#include <vector>
+
 #include "dic/dic_data.h"
 
 class CDicBlock;
@@ -71,6 +73,12 @@ class CBlockInfo : public CDicTable {
   // block through every block to the end entry is damaged: last error 6.
   // 0 too when the seek, the read or an allocation fails; the entries held
   // before stay then.
+  // The index is written before the header that counts its blocks, so a
+  // store cut off between the two leaves a header whose count and top
+  // block are those of the index before: when the given count and top do
+  // not make a chain, the index's own are taken (the end entry is its
+  // first entry with link -1, the top block the one no block links to)
+  // when they do.
   int Read(CQuibFile& file, DWORD offset, DWORD size) override;
   // Encodes count + 1 entries into a `size`-byte image, zero after them,
   // and writes it.
@@ -142,6 +150,25 @@ class CBlockInfo : public CDicTable {
   // Cuts the gap after the last block to at most 512 bytes; the new end
   // address (the file length).
   DWORD CutLastGab();
+  // Takes block n out of the chain and puts it, with the block object's
+  // sizes, at `address` right after block `after` in file order (-1: as
+  // the top block, at or after the start of the block area). The gap that
+  // precedes n's old place takes its space; the gaps around the new place
+  // take the rest. A block that becomes the last ends the area at its end
+  // when that lies beyond the old end (else the end stays). 0 and nothing
+  // changed when the place overlaps a neighbour or a gap would not fit its
+  // 16 bits.
+  int Relocate(DWORD n, DWORD address, int after, const CDicBlock& block);
+
+  // A copy of the entries, count and top block, and its restoration.
+  struct State {
+    std::vector<tagBLOCKTBL> table;
+    DWORD count = 0;
+    DWORD top = 0;
+  };
+  void SaveState(State& state) const;
+  int RestoreState(const State& state);
+
   // Adds the entry of a new block after block n, at the end of the file.
   int InsertBlockInfo(DWORD n, const BYTE* key, const CDicBlock& block);
   // Removes one block that holds no records (never block 0); `current`
@@ -156,6 +183,9 @@ class CBlockInfo : public CDicTable {
 
  private:
   bool Valid(DWORD n) const { return m_pBlockTbl != nullptr && n <= m_dwBlockKosu; }
+  // 1 when the links of `table` (count + 1 entries) make one chain from
+  // `top` through every block to the end entry.
+  static bool IsChain(const tagBLOCKTBL* table, DWORD count, DWORD top);
   // Allocates count + 1 entries in their new-index state; 0 when memory
   // runs out (nothing changes then).
   int MakeEmpty(DWORD count);

@@ -1,7 +1,10 @@
 #include "dic/dic_block.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "dic/dic_code.h"
 #include "dic/dic_error.h"
@@ -258,14 +261,22 @@ int CDicBlock::DeleteRecord(const BYTE* key, const CDicCode& codes) {
 
 int CDicBlock::GabCollect() {
   if (!m_Tail.IsLoaded()) return 0;
+  // The contents in the order of their offsets (the lower link first of
+  // equal offsets), each moved down to where the ones before it end.
+  std::vector<std::pair<DWORD, int>> order;
+  int links = m_BtLink.GetCount();
+  order.reserve(static_cast<size_t>(links));
+  for (int n = 1; n <= links; ++n) {
+    if (!m_BtLink.IsNullInfo(n)) order.emplace_back(m_BtLink.GetContAddr(n), n);
+  }
+  std::sort(order.begin(), order.end());
   DWORD position = 0;
-  int steps = m_BtLink.GetCount();
-  for (int i = 0; i < steps; ++i) {
-    int n = m_BtLink.GetMovableCont(position);
-    if (n < 0) break;
-    DWORD size = m_BtLink.GetContSize(n);
-    if (!m_Tail.MoveCont(position, m_BtLink.GetContAddr(n), size)) return 0;
-    m_BtLink.SetContAddr(n, static_cast<WORD>(position));
+  for (const auto& content : order) {
+    // Contents that overlap one moved before them (a damaged block) stay.
+    if (content.first < position) continue;
+    DWORD size = m_BtLink.GetContSize(content.second);
+    if (!m_Tail.MoveCont(position, content.first, size)) return 0;
+    m_BtLink.SetContAddr(content.second, static_cast<WORD>(position));
     position += size;
   }
   return 1;

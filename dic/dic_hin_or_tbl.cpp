@@ -62,6 +62,13 @@ int CDicHinOrTbl::Write(CQuibFile& file, DWORD offset, DWORD size) {
   return 1;
 }
 
+int CDicHinOrTbl::GetHinOrRow(DWORD n, BYTE* out) const {
+  if (n >= m_dwHinOrKosu || m_pData == nullptr) return 0;
+  if (static_cast<unsigned long long>(n + 1) * m_dwHinOrLen > m_dwSize) return 0;
+  memcpy(out, m_pData + n * m_dwHinOrLen, m_dwHinOrLen);
+  return 1;
+}
+
 int CDicHinOrTbl::GetHinOr(DWORD n, BYTE* out) const {
   if (n >= m_dwHinOrKosu || m_pData == nullptr) return 0;
   DWORD width = m_dwHinOrLen < kDicHinOrSize ? m_dwHinOrLen : kDicHinOrSize;

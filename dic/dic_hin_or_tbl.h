@@ -43,6 +43,8 @@ class CDicHinOrTbl : public CDicTable {
   // The 5 bytes of entry n: the first 5 of a wider entry, or a narrower one
   // followed by zeros. 0 when n is not below the count.
   int GetHinOr(DWORD n, BYTE* out) const;
+  // All `width` bytes of entry n; 0 when n is not below the count.
+  int GetHinOrRow(DWORD n, BYTE* out) const;
   // The first entry whose `width` bytes equal the summary's first `width`
   // bytes (the summary holds at least that many); 0 when none.
   int GetHinOrNo(DWORD& n, const BYTE* summary) const;

@@ -335,4 +335,77 @@ TEST_F(BlockInfoFileTest, TheIndexRoundTripsAndABrokenChainIsRefusedAsDamaged) {
   EXPECT_EQ(0, small.Read(file, 0, 1024)) << "31 entries do not fit 1024 bytes";
 }
 
+TEST_F(BlockInfoFileTest, AHeaderBehindTheIndexIsCorrectedFromTheIndexItself) {
+  quibtest::WriteBytes(Path(), std::vector<BYTE>(2048, 0xEE));
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, file.Open(B(Path()), DIC_ACCESS_READWRITE));
+  // The index after a store moved block 0 behind block 2 and a split added
+  // block 3; the header still counts three blocks with block 0 on top.
+  auto indexOwner = MakeIndex({100, 200, 300, 50}, {10, 20, 30, 40});
+  CBlockInfo& index = *indexOwner;
+  auto moved = MakeBlock(0, 100);
+  ASSERT_EQ(1, index.Relocate(0, index.GetEndAddress(), 3, *moved));
+  ASSERT_EQ(1u, index.GetBlockNoTop());
+  ASSERT_EQ(1, index.Write(file, 0, 1024));
+
+  const struct {
+    const char* name;
+    DWORD count, top;
+  } stale[] = {{"the count and top before", 3, 0},
+               {"the count before", 3, 1},
+               {"the top before", 4, 0},
+               {"the index's own", 4, 1}};
+  for (const auto& h : stale) {
+    CBlockInfo read(h.count, h.top, kStart);
+    ASSERT_EQ(1, read.Read(file, 0, 1024)) << h.name;
+    EXPECT_EQ(4u, read.GetBlockKosu()) << h.name;
+    EXPECT_EQ(1u, read.GetBlockNoTop()) << h.name;
+    ExpectChain(read, h.name);
+  }
+  CBlockInfo beyond(4, 4, kStart);
+  EXPECT_EQ(0, beyond.Read(file, 0, 1024)) << "a top block beyond the count is damage";
+}
+
+TEST(BlockInfoTest, RelocateMovesABlockIntoFreeSpaceAndKeepsTheChain) {
+  auto indexOwner = MakeIndex({400, 400, 400}, {1000, 100, 100});
+  CBlockInfo& index = *indexOwner;
+  const tagBLOCKTBL* t = index.GetBlockTbl();
+  CBlockInfo::State before;
+  index.SaveState(before);
+
+  // Block 2 into the gap after block 0: its own place becomes block 1's gap.
+  auto two = MakeBlock(2, 420);
+  DWORD inGap = t[0].dwAddress + index.GetBlockSize(0) + 100;
+  ASSERT_EQ(1, index.Relocate(2, inGap, 0, *two));
+  ExpectChain(index, "into a gap");
+  EXPECT_EQ(inGap, t[2].dwAddress);
+  EXPECT_EQ(420, t[2].wTailSize);
+  EXPECT_EQ(1, t[0].sLinkNo == 2 && t[2].sLinkNo == 1);
+  EXPECT_EQ(3, t[1].sLinkNo) << "block 1 is the last block now";
+
+  // Block 0 to the end of the file, block 2 on top.
+  ASSERT_EQ(1, index.RestoreState(before));
+  DWORD end = index.GetEndAddress();
+  auto zero = MakeBlock(0, 400);
+  ASSERT_EQ(1, index.Relocate(0, end, 2, *zero));
+  ExpectChain(index, "to the end");
+  EXPECT_EQ(1u, index.GetBlockNoTop());
+  EXPECT_EQ(end + index.GetBlockSize(0), index.GetEndAddress());
+
+  // In front of the top block, and refusals that change nothing.
+  ASSERT_EQ(1, index.RestoreState(before));
+  index.SetBlockStart(kStart - 2000);
+  ASSERT_EQ(1, index.Relocate(1, kStart - 1500, -1, *MakeBlock(1, 400)));
+  ExpectChain(index, "in front");
+  EXPECT_EQ(1u, index.GetBlockNoTop());
+  ASSERT_EQ(1, index.RestoreState(before));
+  EXPECT_EQ(0, index.Relocate(1, kStart - 3000, -1, *MakeBlock(1, 400)))
+      << "before the start of the block area";
+  EXPECT_EQ(0, index.Relocate(1, t[2].dwAddress - 10, 0, *MakeBlock(1, 400)))
+      << "over the next block";
+  EXPECT_EQ(0, index.Relocate(1, t[0].dwAddress + 100000, 0, *MakeBlock(1, 400)))
+      << "a gap beyond 16 bits";
+  EXPECT_EQ(0, memcmp(before.table.data(), t, sizeof(tagBLOCKTBL) * 4)) << "nothing changed";
+}
+
 }  // namespace
