@@ -60,6 +60,9 @@ CDicFile::CDicFile(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
       m_bRecordCont(0),
       m_wCmntCursor(0),
       m_bInStore(0),
+      m_wCommittedHinOrKosu(0),
+      m_wCommittedNionDaSize(0),
+      m_wCommittedNionKosu(0),
       m_dwUnsafePlacements(0) {}
 
 // The word list goes first (unique_ptr), then the members in reverse order.

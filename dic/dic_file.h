@@ -18,6 +18,23 @@
 //   a word-rotated older header: 5 or 3
 // Only versions 15 and 160 open here; a user dictionary opens through the
 // user-dictionary class.
+//
+// Families of methods and their files:
+//   dic_file.cpp           object, kind test, open and close
+//   dic_file_search.cpp    lookups by reading, word search, listings,
+//                          comments and the data blocks of system files
+//   dic_file_word.cpp      word append, merge, delete and change, comments,
+//                          co-occurrence pairs and the homonym order
+//   dic_file_store.cpp     record store, block split, moves, extension and
+//                          gap collection
+//   dic_file_text.cpp      title, copyright and guidance texts, attributes,
+//                          new files and conversion
+//   dic_file_rotation.cpp  the word rotation of stored texts and tables
+//
+// A record store never writes over what the file on disk still uses: the
+// changed blocks go to free space first, then the tables, the block index
+// and the dictionary header name the new state, so a write that fails part
+// way leaves the previous state readable (dic_file_store.cpp).
 #ifndef QUIB_DIC_DIC_FILE_H
 #define QUIB_DIC_DIC_FILE_H
 
@@ -149,6 +166,143 @@ class CDicFile : public CQuibFile {
   virtual int LrnKakari(const tagDICGET* request, WORD selector);
   virtual int LrnKakari(const tagTANGO* word);
 
+  // ===== Lookups (dic_file_search.cpp) ====================================
+  // Readings are NUL-terminated reading-code strings of at most 32 bytes;
+  // a record key is the reading and the end mark 0xFD.
+
+  // 1 when the reading has a record, 0 when not, -1 on failure; with
+  // `withContent` 1 the record's words are decoded too.
+  virtual int SearchKey(const BYTE* reading, int withContent);
+  // Makes the record of the reading current with its words; `found` 0 or
+  // 1. A reading that starts below 0x21 has no record (found 0, 1).
+  virtual int GetCont(const BYTE* reading, int& found, int reload);
+  // The analyser's lookup: the part-of-speech order row (5 bytes) of the
+  // reading's record and its low five flag bits; `found` 0, 1 or 2
+  // (longer readings begin with this one). One- and two-byte readings
+  // are answered from the tables in memory.
+  virtual int GetHinsi(const BYTE* reading, BYTE* row, DWORD& flags, int& found);
+  // Loads the reading's block, or block n into `block`; without
+  // `withTails` the tail is left on disk. The current block is reused when
+  // it is the block asked for and holds what is asked.
+  virtual int ReadBlock(const BYTE* reading, int withTails);
+  virtual int ReadBlock(CDicBlock& block, int n, int withTails);
+  // 1 when the reading equals the first key of block n or begins it.
+  int CompareNextIndex(const BYTE* reading, int n);
+  // Looks one word up (CDicContEdit::SearchWord with these arguments);
+  // `found` is that search's status, or 5 when the reading has no record.
+  // 0 or -1 on failure.
+  virtual int SearchWord(tagTANGO* word, BYTE* flags, DWORD* hits, int unused,
+                         const tagHYOKIMODE& mode, int& found, int registeredOnly);
+  // Lists the words of a range of readings one entry per call (see the
+  // listing status); `count` receives the entries of the record listed.
+  virtual int Search(tagSRCHPAC* request, tagTANGO* out, tagKGRINF* kugiri, DWORD& options,
+                     DWORD* count, DWORD* progress, const tagHYOKIMODE& mode, int& status,
+                     int* extra);
+  // The steps of a listing: the next record of the walk (status 0, or 3 at
+  // a block edge, -1 at the end of the range), its entries, and the entry
+  // at the list cursor (with its co-occurrence data in the second form,
+  // which leaves the cursor where it is).
+  virtual int GetListRecord(tagSRCHPAC* request, DWORD& options, DWORD* progress, int& status);
+  int MakeListImage(const BYTE* hinsiFilter, DWORD& options, DWORD* count, const tagHYOKIMODE& mode,
+                    int& status, int unused, int withDeleted);
+  int GetListTango(tagTANGO* out, tagKGRINF* kugiri, DWORD& flags, int& status, int* extra);
+  int GetListKyoki(tagTANGO* out, tagCATGET* cat, int& status, int* extra);
+  // The co-occurrence listings: every word with user co-occurrence data
+  // with that data, and the user pairs of those words one by one.
+  virtual int SearchCatGet(tagSRCHPAC* request, tagTANGO* out, tagCATGET* cat, DWORD* progress,
+                           const tagHYOKIMODE& mode, int& status);
+  virtual int SearchUserKyoki(tagSRCHPAC* request, tagTANGO* out1, tagTANGO* out2, DWORD* progress,
+                              BYTE* mask1, BYTE* mask2, const tagHYOKIMODE& mode, int& status);
+  // The comments of a word one by one (`next` 0 starts again); `status` 0
+  // with a comment, 1 when there is no further one.
+  virtual int GetCmnt(const tagTANGO* word, DWORD next, tagCMNTPAC* out, const tagHYOKIMODE& mode,
+                      int& status);
+  // The seven pronoun category codes of the dictionary header.
+  virtual int GetCatProNoun(tagPRONOUN* out);
+  // The replacement-rule block (table 8): with a null buffer `length`
+  // receives its size; a smaller `length` receives the size and fails.
+  virtual int GetHyokiRepData(BYTE* out, DWORD& length);
+  // A usage-example comment pair (table 7, read on first use).
+  virtual int GetYoureiCmntData(tagYOUREICMNTGET* out, DWORD entry, DWORD n);
+  // A block's first key made into the greatest reading that sorts before
+  // it, filled with 0xDD to 32 bytes; the new length.
+  static int MakeLastYomi(BYTE* key);
+
+  // ===== Word changes (dic_file_word.cpp) =================================
+  // Each works on the current record and stores it (WriteRecord); on a
+  // failing store the current record is reset.
+
+  virtual int AppendWord(const tagTANGO* word, const tagHYOKIMODE& mode, const tagKGRINF* kugiri,
+                         int checkKoho, int invisible, int deleted);
+  virtual int MergeWord(const tagTANGO* word, const tagHYOKIMODE& mode, const tagKGRINF* kugiri,
+                        int lrnToAppend, int invisible, int deleted);
+  virtual int DeleteWord(const tagTANGO* word, const tagHYOKIMODE& mode);
+  virtual int ChangeWord(const tagTANGO* from, const tagTANGO* to, const tagHYOKIMODE& mode);
+  virtual int AppendCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const tagHYOKIMODE& mode);
+  virtual int DeleteCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const tagHYOKIMODE& mode);
+  virtual int MergeCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const tagHYOKIMODE& mode);
+  virtual int AppendUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* mask1, BYTE* mask2, int flag,
+                              const tagHYOKIMODE& mode);
+  virtual int DeleteUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* mask1, BYTE* mask2,
+                              const tagHYOKIMODE& mode);
+  virtual int AppendCatGet(const tagTANGO* word, const tagCATGET* cat, int userPart,
+                           const tagHYOKIMODE& mode);
+  // Puts the homonyms of a reading into the listed order; the words the
+  // list does not name follow in their stored order.
+  virtual int SortHomonym(const tagHOMONYMLIST* list);
+
+  // ===== Record store and block maintenance (dic_file_store.cpp) ==========
+
+  // Stores the current record (the reading is its own); a record without
+  // words is removed. Splits a full block. On failure the tables in memory
+  // are read again from the file and the current record is reset.
+  virtual int WriteRecord(const BYTE* reading);
+  // Stores a record built elsewhere (dictionary building and conversion),
+  // splitting full blocks so that they stay filled.
+  virtual int AppendRecord(CDicRecord& record);
+  // Splits block n in two (`fill` 1 keeps the first block full).
+  virtual int DivideBlock(DWORD n, int fill);
+  // One block per call: squeezes out free space (-1 starts at the top
+  // block) and, after the last block, truncates the file; `more` 0 when
+  // done.
+  virtual int GabCollect(DWORD n, DWORD* next, int& more);
+  // One block per call: splits the next block whose tail exceeds 10240 or
+  // whose links exceed 5120 bytes.
+  virtual int ExtendBlock(DWORD first, DWORD* next, DWORD* percent, int& more);
+  // The record of the current block after `key` (first: the lowest) in key
+  // order, loaded into `record` with its words; its reading into `key`.
+  int SearchBlock(BYTE* key, CDicRecord& record, int first);
+  // Free bytes of the file's disk.
+  DWORD GetDiskSpace();
+
+  // ===== Texts, attributes, new files (dic_file_text.cpp) =================
+  // The accessors open the file themselves when it is closed (read access
+  // for the getters, read-write for the setters) and close it again; the
+  // setters take dictionaries of versions 15 and 160 only (last error 7).
+
+  // `out` holds kDicTitleBufferSize bytes. A closed file stays open.
+  virtual int GetDicTitle(char* out);
+  // Titles longer than the 64-byte field are cut on a character boundary;
+  // an empty one, or one over 128 bytes, is last error 1.
+  virtual int SetDicTitle(const char* text);
+  // `out` holds kDicCopyrightUnits + 1 (kDicGuidanceUnits + 1) units.
+  virtual int GetDicCopyright(WCHAR* out);
+  virtual int SetDicCopyright(const WCHAR* text);
+  virtual int GetDicGuidance(WCHAR* out);
+  virtual int SetDicGuidance(const WCHAR* text);
+  virtual int IsDicMigratable(int& out);
+  virtual int IsRegChangeable(int& out);
+  virtual int SetDicMigratability(int migratable);
+  virtual int SetRegChangeability(int changeable);
+  // A new, empty plain system dictionary in the file the caller created
+  // and holds open. Every write is checked: on a failure the file is
+  // closed and removed, and 0 answered.
+  virtual int WriteNewFile(const BYTE* comment, const WCHAR* copyright, const WCHAR* guidance);
+  // Makes the dictionary a version-15 one with the given title.
+  virtual int ConvertDic(const BYTE* comment);
+  virtual int SetOldHeader(CDicHeader13& header);
+  virtual int SetOldBlockIndex(CDicOld* old, DWORD oldKind);
+
   // The word rotation with which texts and some tables are stored: every
   // 16-bit word (big-endian) of each 64-byte chunk is rotated by a count
   // that depends on its place in its group of eight, towards the high bits
@@ -168,6 +322,14 @@ class CDicFile : public CQuibFile {
   const CDicNion& GetNion() const { return m_Nion; }
   CDicBlock& GetBlock() { return m_Block; }
   CDicRecord& GetRecord() { return m_Record; }
+  // The listing reading (the reading the walk stands at) and the list
+  // cursor of the file's own list image.
+  const BYTE* GetListYomi() const { return m_abyListKey; }
+  int GetListCursor() const { return m_nListCursor; }
+  void SetListCursor(int cursor) { m_nListCursor = cursor; }
+  // Block placements of record stores that could not avoid the space the
+  // file on disk still used (none in a file with room to spare).
+  DWORD GetUnsafePlacements() const { return m_dwUnsafePlacements; }
 
  protected:
   // Hands the file's format version to the current record, so that words
@@ -187,6 +349,65 @@ class CDicFile : public CQuibFile {
                 DWORD* typeBits, int* notStandard);
   // Makes the word list (on first use) or empties it.
   int PrepareList();
+
+  // --- Word changes --------------------------------------------------------
+  // Finds the word in the current record of its reading: 1 with its index,
+  // 0 when the record or the word is missing, -1 on failure.
+  int FindWord(const tagTANGO* word, const tagHYOKIMODE& mode, int loose, WORD& index);
+  // Last error 28 for a word of kind 1 while system words are
+  // inaccessible; the user dictionary has no such check.
+  int SysTangoInaccessible(const CTangoInfoEdit& word) const;
+  // Append and merge share these steps.
+  int AddWord(const tagTANGO* word, const tagHYOKIMODE& mode, const tagKGRINF* kugiri,
+              int checkKoho, int invisible, int deleted, bool merge, int lrnToAppend);
+  // Stores the current record, resetting it when the store fails.
+  int StoreCurrent(const BYTE* reading);
+
+  // --- Record store ----------------------------------------------------------
+  int StoreRecord(CDicRecord& record, const BYTE* reading, bool outside);
+  // The common tail of a store: table growth, the block's place, the
+  // one-sound entry (`stored` null: the record was removed) and the commit.
+  int AppendWordEnd(const BYTE* reading, const CDicRecord* stored);
+  int DivideBlockInner(DWORD n, int fill);
+  int RemakeBlockIndex(const BYTE* splitKey, const BYTE* lastKey, CDicBlock& first,
+                       CDicBlock& second, DWORD n);
+  int MoveTopBlocks();
+  // A store transaction: what the file on disk uses when it starts, every
+  // placement kept out of it, and the commit that makes the new state the
+  // file's.
+  void BeginStore();
+  void EndStore();
+  int PlaceBlock(const CDicBlock& block);
+  int EnsureSafePlace(const CDicBlock& block);
+  int IsSafePlace(DWORD n) const;
+  // Puts the block in free space that the file on disk does not use (at or
+  // after `minAddress`), moving another block into the free space around
+  // it first when that space is too large for one gap (`splitHole`).
+  int SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitHole = true);
+  int SplitHoleAround(DWORD n);
+  // 1 when block n lies where the file on disk has it.
+  int IsCommittedPlace(DWORD n) const;
+  int SaveBlock(CDicBlock& block);
+  int CommitStore();
+  int CommitIndex(DWORD offset, DWORD size);
+  int WriteHeaderWithList(const tagDICTABLEENTRY* list);
+  int GrowTables(const tagDICTABLEENTRY* before);
+  // Lets table n (12, 13 or 14) take free room behind its area for
+  // `needed` bytes; 1 when its size grew.
+  int FitTableSize(int n, DWORD needed);
+  // Reads the tables again after a failed store, so that memory holds what
+  // the file holds.
+  void RecoverAfterFailedStore();
+
+  // --- Texts ---------------------------------------------------------------------
+  // Opens a closed file with `mode` and reads its common header; last
+  // error 6 for no dictionary, 7 (setters) for a version other than 15 or
+  // 160. `opened` says whether this call opened it.
+  int OpenForText(DWORD mode, bool setter, bool& opened);
+  int WriteText(DWORD offset, DWORD size, const WCHAR* text, int units);
+  int ReadText(DWORD offset, DWORD size, WCHAR* out, int units);
+  int ReadPermission(WORD& bits);
+  int WritePermission(int bit, int allowed);
 
   int m_bLoaded;
   CCmnHeader m_CmnHeader;
@@ -220,6 +441,10 @@ class CDicFile : public CQuibFile {
   // (kept while a store runs) and whether one runs.
   std::vector<std::pair<DWORD, DWORD>> m_Committed;
   int m_bInStore;
+  // The table counts the file's header names while a store runs.
+  WORD m_wCommittedHinOrKosu;
+  WORD m_wCommittedNionDaSize;
+  WORD m_wCommittedNionKosu;
   DWORD m_dwUnsafePlacements;
 };
 

@@ -113,6 +113,11 @@ DWORD dLinkPathCheck(const char* path, const char* folder, struct stat* st, NSIO
 // 1 when the path is admitted (dic_path.h) and lies inside `folder` when
 // that is not empty; 0 for a null path or folder.
 int dUserPathCheck(const char* path, const char* folder);
+// Removes a file the engine made and could not finish (a path admitted
+// for writing, inside `folder` when that is not empty); 1 when removed.
+// The host's file manager has no remove operation, so this one goes to the
+// operating system on the same checked path.
+int dDeleteFile(const char* path, const char* folder);
 // Copying files is not supported: 0.
 int dCopyFile(const char* from, const char* to);
 // No file is shared or remote on this platform: 0.

@@ -433,6 +433,13 @@ int dGetDiskFreeSpace(const char* /*path*/, DWORD* high, DWORD* low) {
   return 1;
 }
 
+int dDeleteFile(const char* path, const char* folder) {
+  if (path == nullptr) return 0;
+  std::string canonical;
+  if (DicPathAdmit(path, folder, &canonical) != DICPATH_READWRITE) return 0;
+  return unlink(canonical.c_str()) == 0 ? 1 : 0;
+}
+
 int dCopyFile(const char* /*from*/, const char* /*to*/) { return 0; }
 int IsSharedFile(const char* /*path*/, DWORD /*version*/) { return 0; }
 int IsRemoteFile(const char* /*path*/) { return 0; }
