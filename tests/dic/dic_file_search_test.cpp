@@ -130,31 +130,6 @@ TEST_F(DicSearchTest, ThePartOfSpeechLookupAnswersRecordsPrefixesAndShortReading
   EXPECT_EQ(1, file->GetRecord().GetCont().GetTangoCount());
 }
 
-TEST_F(DicSearchTest, APrefixOfTheNextBlocksFirstKeyIsAPrefixToo) {
-  auto words = quibtest::GenerateWords(3000, 31);
-  auto file = OpenNew();
-  for (auto& w : words) Append(*file, w);
-  ASSERT_GE(file->GetBlockKosu(), 3);
-  // The first key of block 2, shortened by one byte, begins that block's
-  // readings; looked up, it lands in block 1.
-  BYTE key[kBlockKeyBufferSize];
-  ASSERT_EQ(1, file->GetBlockInfo().GetBlockIndex(2, key));
-  std::string first(reinterpret_cast<char*>(key));
-  for (size_t cut = first.size() - 1; cut > 0; --cut) {
-    std::string reading = first.substr(0, cut);
-    if (file->GetBlockInfo().GetBlockNo(B(reading)) != 1) continue;
-    BYTE row[5];
-    DWORD flags = 0;
-    int found = -1;
-    ASSERT_EQ(1, file->GetHinsi(B(reading), row, flags, found));
-    if (found == DICFOUND_RECORD) continue;
-    EXPECT_EQ(DICFOUND_PREFIX, found) << "block 2 begins with it";
-    EXPECT_EQ(1, file->CompareNextIndex(B(reading), 2));
-    return;
-  }
-  GTEST_SKIP() << "no reading of block 1 begins block 2's key";
-}
-
 TEST_F(DicSearchTest, MakeLastYomiGivesTheGreatestReadingBeforeAKey) {
   const struct {
     std::string key, expected;
@@ -235,18 +210,15 @@ TEST_F(DicSearchTest, DeletedWordsAreListedOnlyWhenAskedFor) {
   Append(*file, W("\xB1\xB2", u"\u611B", 1));
   Append(*file, W("\xB1\xB2", u"\u85CD", 1));
   Append(*file, W("\xB1\xB3", u"\u4E9C", 1));
+  // Registered with the deleted flag, a word is kept, marked deleted.
   TestWord gone = W("\xB1\xB2", u"\u85CD", 1);
-  tagTANGO t = gone.Tango();
-  tagHYOKIMODE mode = quibtest::PlainMode();
-  // The deleted flag keeps the word, marked.
-  gone.hinsi = 1;
   tagTANGO again = gone.Tango();
+  tagHYOKIMODE mode = quibtest::PlainMode();
   ASSERT_EQ(1, file->AppendWord(&again, mode, nullptr, 0, 0, 1));
   Listed visible = List(*file, "!", "\xFC", "!", LIST_OPT_KINDS);
   EXPECT_EQ((std::vector<std::u16string>{u"\u611B", u"\u4E9C"}), visible.notations);
   Listed all = List(*file, "!", "\xFC", "!", LIST_OPT_KINDS, 1);
   EXPECT_EQ((std::vector<std::u16string>{u"\u611B", u"\u85CD", u"\u4E9C"}), all.notations);
-  (void)t;
 }
 
 TEST_F(DicSearchTest, WordSearchCommentsAndPronounCategories) {
@@ -325,6 +297,9 @@ TEST_F(DicSearchTest, TheReplacementRulesAreHandedOutWholeAndUnrotated) {
   ASSERT_EQ(1, plain->DicOpen(0));
   length = 0;
   EXPECT_EQ(0, plain->GetHyokiRepData(nullptr, length)) << "no table 8";
+  tagYOUREICMNTGET pair = {};
+  EXPECT_EQ(0, plain->GetYoureiCmntData(&pair, 1, 1)) << "no table 7";
+  EXPECT_EQ(0, plain->SetOldBlockIndex(nullptr, 18)) << "no old-format dictionary";
 }
 
 }  // namespace

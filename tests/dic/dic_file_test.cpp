@@ -510,4 +510,24 @@ TEST_F(CDicFileTest, TheRecordFollowsTheFileVersionAndIsResetByOpenAndInit) {
   EXPECT_EQ(1, found.GetCont().GetTangoCount());
 }
 
+TEST_F(CDicFileTest, AReadingThatBeginsTheNextBlocksFirstKeyIsAPrefix) {
+  SystemDic dic;
+  dic.Write(Path(), dic_.mng());
+  // Block 1 from BF B1: the reading BF falls into block 0, where nothing
+  // begins with it, and begins block 1's first key.
+  Patch(SystemDic::kIndex + 46, {0xBF, 0xB1, 0});
+  auto file = Make();
+  ASSERT_EQ(1, file->DicOpen(0));
+  BYTE row[5];
+  DWORD flags = 0;
+  int found = -1;
+  ASSERT_EQ(1, file->GetHinsi(B("\xBF"), row, flags, found));
+  EXPECT_EQ(2, found);
+  ASSERT_EQ(1, file->GetHinsi(B("\xBE"), row, flags, found));
+  EXPECT_EQ(0, found);
+  ASSERT_EQ(1, file->GetHinsi(B("\xB3"), row, flags, found));
+  EXPECT_EQ(1, found);
+  EXPECT_EQ(0x40, row[0]) << "the record's order row";
+}
+
 }  // namespace

@@ -318,8 +318,61 @@ TEST_F(DicWordTest, UserCoOccurrencePairsAreStoredListedAndRemoved) {
     request.dwMode = SRCHPAC_MODE_ENTRY;
   }
   EXPECT_EQ(1, pairs);
+
+  // The co-occurrence listing hands the word out with its data, which
+  // another dictionary's word takes over.
+  request.dwMode = SRCHPAC_MODE_START;
+  std::vector<BYTE> data(4096);
+  tagCATGET cat = {data.data(), 4096, 0, 0};
+  TestWord holder;
+  for (int calls = 0; calls < 100; ++calls) {
+    BYTE y[36] = {};
+    WCHAR h[101] = {};
+    tagTANGO w = {y, h, 0, 0};
+    DWORD progress = 0;
+    int status = 0;
+    ASSERT_EQ(1, file_->SearchCatGet(&request, &w, &cat, &progress, mode_, status));
+    if (status == LIST_STATUS_END) break;
+    if (status != LIST_STATUS_READY) {
+      request.dwMode =
+          status == LIST_STATUS_BLOCK_EDGE ? SRCHPAC_MODE_RESTART : SRCHPAC_MODE_RECORD;
+      continue;
+    }
+    holder = W(reinterpret_cast<char*>(y), std::u16string(h), w.dwHinsi);
+    request.dwMode = SRCHPAC_MODE_ENTRY;
+  }
+  ASSERT_FALSE(holder.yomi.empty()) << "the word holding the pair is listed";
+  EXPECT_NE(0u, cat.dwUserLen);
+  auto other = OpenNew("other.dic");
+  TestWord copy = holder;
+  tagTANGO c = copy.Tango();
+  ASSERT_EQ(1, other->AppendWord(&c, mode_, nullptr, 0, 0, 0));
+  ASSERT_EQ(1, other->AppendCatGet(&c, &cat, 1, mode_)) << dGetLastError();
+  int found = 0;
+  ASSERT_EQ(1, other->GetCont(c.pYomi, found, 1));
+  ASSERT_EQ(1, found);
+  EXPECT_NE(0, other->GetRecord().GetCont().GetTango(0)->GetAttachFlag() & TANGO_A_CAT_USER);
+
   tagTANGO da = a.Tango(), db = b.Tango();
   ASSERT_EQ(1, file_->DeleteUserKyoki(&da, &db, maskA, maskB, mode_)) << dGetLastError();
+}
+
+TEST_F(DicWordTest, MergingACommentIntoADeletedWordBringsTheWordBack) {
+  ASSERT_EQ(1, Append(W("\xB1", u"\u4E9C")));
+  ASSERT_EQ(1, Append(W("\xB1", u"\u4E9C"), 0, 1));
+  EXPECT_TRUE(Notations("\xB1").empty());
+  TestWord w = W("\xB1", u"\u4E9C");
+  tagTANGO t = w.Tango();
+  tagCMNTPAC cmnt = {};
+  cmnt.wKind = 255;
+  cmnt.wzCmnt[0] = u'm';
+  ASSERT_EQ(1, file_->MergeCmnt(&t, &cmnt, mode_)) << dGetLastError();
+  EXPECT_EQ((std::vector<std::u16string>{u"\u4E9C"}), Notations("\xB1"));
+  tagCMNTPAC out = {};
+  int status = -1;
+  ASSERT_EQ(1, file_->GetCmnt(&t, 0, &out, mode_, status));
+  EXPECT_EQ(0, status);
+  EXPECT_EQ(u'm', out.wzCmnt[0]);
 }
 
 }  // namespace
