@@ -14,11 +14,12 @@
 // a header left behind by a cut-off store is corrected from the index when
 // the file opens (CBlockInfo::Read). Growing a table area in front of the
 // block area first moves the blocks in the way and commits that, then
-// names the grown areas in the header. One window remains that the layout
-// cannot close: when the two-sound or part-of-speech order table grows and
-// the block index area is larger than the 1024 bytes it moves by, the
-// index is rewritten over part of its old place before the header names
-// the new one.
+// writes each moved table past its old area and names it there, the last
+// table first. What the layout cannot describe is free space of more than
+// 64 KB between two blocks (gaps are 16-bit): a block whose departure
+// would leave such a hole first gets a neighbour moved into it; when no
+// block fits, it is placed where the block index puts it, over its old
+// bytes (GetUnsafePlacements counts these).
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -397,6 +398,20 @@ int CDicFile::FitTableSize(int n, DWORD needed) {
 }
 
 int CDicFile::GrowTables(const tagDICTABLEENTRY* before) {
+  // A table that the one in front of it grows into moves past its own old
+  // area (in 1024-byte steps, as far as it must), so that it can be
+  // written at its new place while the file still names the old one; what
+  // lies between two tables then is room for the first to grow into.
+  DWORD end = before[DICTBL_NION].dwOffset + m_DicHeader.GetTableSize(DICTBL_NION);
+  for (int n : {DICTBL_HINOR, DICTBL_BLOCK_INFO}) {
+    DWORD offset = before[n].dwOffset;
+    DWORD size = m_DicHeader.GetTableSize(n);
+    if (end > offset) offset = std::max(end, before[n].dwOffset + before[n].dwSize);
+    m_DicHeader.SetTableEntry(n, offset, size);
+    end = offset + size;
+  }
+  m_DicHeader.SetTableEntry(DICTBL_BLOCK_AREA, std::max(end, before[DICTBL_BLOCK_AREA].dwOffset),
+                            0);
   m_BlockInfo.SetBlockStart(m_DicHeader.GetTableOffset(DICTBL_BLOCK_AREA));
   if (!MoveTopBlocks()) return 0;
   // The blocks moved out of the way, named under the table list on disk.
@@ -408,8 +423,8 @@ int CDicFile::GrowTables(const tagDICTABLEENTRY* before) {
   }
   BeginStore();
   // The tables that move, the last first, each written at its new place
-  // and then named there; what lay in front of the blocks is free now.
-  // (A table larger than the 1024 bytes it moves by overlaps its old place.)
+  // and then named there: the new place lies past its old area, in what
+  // the block area or the table behind it (moved first) left free.
   for (int n : {DICTBL_BLOCK_INFO, DICTBL_HINOR}) {
     DWORD offset = m_DicHeader.GetTableOffset(n);
     DWORD size = m_DicHeader.GetTableSize(n);

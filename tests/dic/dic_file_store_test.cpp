@@ -298,13 +298,22 @@ TEST_F(DicCrashTest, GrowingTheOrderTableCutOffAtAnyWriteLeavesEveryEarlierWord)
   EXPECT_GE(writes, 10) << "the moves are stored on their own first";
 }
 
-TEST_F(DicCrashTest, GrowingTheTwoSoundTableCutOffAtAnyWriteLeavesEveryEarlierWord) {
-  // Two-byte readings until the next one outgrows the two-sound table's
-  // first 1024 bytes: the order table and the block index move behind it.
+class DicTableGrowthTest : public DicCrashTest, public ::testing::WithParamInterface<size_t> {};
+
+// Two-byte readings until the next one outgrows the two-sound table's
+// first 1024 bytes: the order table and the block index move behind it,
+// the index (in the larger dictionary) by more than its own 1024 bytes.
+TEST_P(DicTableGrowthTest, GrowingTheTwoSoundTableCutOffAtAnyWriteLeavesEveryEarlierWord) {
   std::vector<TestWord> stored;
   std::vector<BYTE> before;
   TestWord growing;
   auto file = OpenNew();
+  auto prefill = quibtest::GenerateWords(GetParam(), 77);
+  for (size_t i = 0; i < prefill.size(); ++i) {
+    if (prefill[i].yomi.size() == 2) continue;
+    Append(*file, prefill[i]);
+    if (i % 13 == 0) stored.push_back(prefill[i]);
+  }
   for (int i = 0; i < 45 * 45 && before.empty(); ++i) {
     TestWord w;
     w.yomi = std::string(1, static_cast<char>(0xB1 + i / 45)) + static_cast<char>(0xB1 + i % 45);
@@ -322,6 +331,8 @@ TEST_F(DicCrashTest, GrowingTheTwoSoundTableCutOffAtAnyWriteLeavesEveryEarlierWo
     }
   }
   ASSERT_FALSE(before.empty()) << "the two-sound table never grew";
+  EXPECT_EQ(GetParam() > 0, file->GetDicHeader().GetTableSize(DICTBL_BLOCK_INFO) > 1024)
+      << "the index area before";
   file.reset();
   tagHYOKIMODE mode = quibtest::PlainMode();
   CutEveryWrite(
@@ -343,12 +354,17 @@ TEST_F(DicCrashTest, GrowingTheTwoSoundTableCutOffAtAnyWriteLeavesEveryEarlierWo
   // The part-of-speech rows of the words before survive every cut too.
   auto check = File("new.dic", DIC_ACCESS_READ);
   ASSERT_EQ(1, check->DicOpen(0));
-  BYTE row[5];
-  DWORD flags = 0;
-  int found = 0;
-  ASSERT_EQ(1, check->GetHinsi(quibtest::B(stored.front().yomi), row, flags, found));
-  EXPECT_EQ(DICFOUND_RECORD, found);
+  for (const auto& w : stored) {
+    BYTE row[5];
+    DWORD flags = 0;
+    int found = 0;
+    ASSERT_EQ(1, check->GetHinsi(quibtest::B(w.yomi), row, flags, found));
+    EXPECT_EQ(DICFOUND_RECORD, found);
+    EXPECT_NE(0, row[0] | row[1] | row[2] | row[3] | row[4]);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(SmallAndLargeIndex, DicTableGrowthTest, ::testing::Values(0, 9000));
 
 // --- Records stored from outside, extension and the tables --------------------------
 
