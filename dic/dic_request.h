@@ -231,7 +231,8 @@ struct tagKGRINF {
 };
 
 // One cancelled-result entry: the low bytes of the kind and of the second
-// value are stored, and the pairs at data bytes 8-9, 11-12, 14-15, 17-18.
+// value are stored, and the byte pairs at record offsets 8-9, 11-12, 14-15
+// and 17-18 (data bytes 0-1, 3-4, 6-7 and 9-10).
 struct tagRECOUT {
   DWORD dwKind;
   DWORD dwValue;
