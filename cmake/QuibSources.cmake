@@ -46,6 +46,15 @@ add_custom_command(
   COMMENT "Generating the default key assignment")
 list(APPEND QUIB_PLATFORM_SOURCES ${QUIB_GENERATED_DIR}/platform/fkey_default.cpp)
 
+file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/dic)
+set(QUIB_EXCEPTION_WORDS ${CMAKE_SOURCE_DIR}/tools/data/exception_words.txt)
+add_custom_command(
+  OUTPUT ${QUIB_GENERATED_DIR}/dic/exception_table.cpp
+  COMMAND mkexctable ${QUIB_EXCEPTION_WORDS} ${QUIB_GENERATED_DIR}/dic/exception_table.cpp
+  DEPENDS mkexctable ${QUIB_EXCEPTION_WORDS}
+  COMMENT "Generating the exception-word table")
+list(APPEND QUIB_DE_SOURCES ${QUIB_GENERATED_DIR}/dic/exception_table.cpp)
+
 function(quib_object_library name)
   set(sources ${ARGN})
   if(NOT sources)
