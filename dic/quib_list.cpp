@@ -74,8 +74,8 @@ int CQuibList::Load(const BYTE* table, DWORD size) {
     if (cell.m_byCount != 0) {
       sound = cell.m_wFirst > s && static_cast<DWORD>(cell.m_wFirst) + cell.m_byCount <= states;
     }
-    sound = sound && (s == 0 ? cell.m_wFallback == 0 : cell.m_wFallback < s) &&
-            cell.m_wRule <= rules;
+    sound =
+        sound && (s == 0 ? cell.m_wFallback == 0 : cell.m_wFallback < s) && cell.m_wRule <= rules;
   }
   if (!sound) {
     Clear();

@@ -37,10 +37,26 @@ TEST(KyokiBuf, AnEntryStoresTheFirstSortingWordFirstWithLittleEndianSizeAndFlags
   // Words of 3 and 4 units: size field 18, 20 bytes in all.
   ASSERT_EQ(1, buf.SetCatLrn(W(u"xyzw"), W(u"abc"), 1));
   Bytes image = Image(buf);
-  Bytes entry = {18, 0,                                   // size, little-endian
-                 0, 'a', 0, 'b', 0, 'c', 0, 0,            // first word, terminated
-                 0, 'x', 0, 'y', 0, 'z', 0, 'w',          // second word
-                 KYOKI_KIND1_REVERSED | KYOKI_KIND2_REVERSED, 0};  // flags, little-endian
+  Bytes entry = {18,
+                 0,  // size, little-endian
+                 0,
+                 'a',
+                 0,
+                 'b',
+                 0,
+                 'c',
+                 0,
+                 0,  // first word, terminated
+                 0,
+                 'x',
+                 0,
+                 'y',
+                 0,
+                 'z',
+                 0,
+                 'w',  // second word
+                 KYOKI_KIND1_REVERSED | KYOKI_KIND2_REVERSED,
+                 0};  // flags, little-endian
   EXPECT_EQ(entry, Bytes(image.begin() + 2, image.begin() + 22));
   EXPECT_EQ(0, image[22]) << "a size of 0 ends the entries";
   EXPECT_EQ(1, buf.IsChanged());

@@ -56,9 +56,9 @@ int Feed(CQuibDicExcept& list, tagEXCGET& get, char code) {
 std::vector<mkexc::ExcRule> SmallRules() {
   return {
       Rule(std::string(kA) + kI + kU, {2, 1}, 0x01, true),  // 1
-      Rule(std::string(kI) + kU, {2}, 0x02),                 // 2
-      Rule(std::string(kKa) + kKi + kKu + kU, {0, 4}),       // 3
-      Rule(std::string(kKi) + kKu, {1}, 0x04),               // 4
+      Rule(std::string(kI) + kU, {2}, 0x02),                // 2
+      Rule(std::string(kKa) + kKi + kKu + kU, {0, 4}),      // 3
+      Rule(std::string(kKi) + kKu, {1}, 0x04),              // 4
   };
 }
 

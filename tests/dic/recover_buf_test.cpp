@@ -106,7 +106,7 @@ TEST_F(RecoverBufFile, TheNextPositionTravelsInByteOneAndADamagedOneRestartsTheR
   std::string path = dic_.User("recover.bin");
   Bytes bytes(2048, 0);
   bytes[0] = 100;
-  bytes[1] = 200;  // outside the ring
+  bytes[1] = 200;    // outside the ring
   bytes[1024] = 99;  // a second table without the mark
   quibtest::WriteBytes(path, bytes);
   CQuibFile file(dic_.mng(), 0, kDicVersionStandard);

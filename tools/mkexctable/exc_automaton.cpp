@@ -36,7 +36,7 @@ int KatakanaCode(const std::string& text, size_t* i) {
 
 struct Node {
   std::map<uint8_t, Node*> next;  // by transition character (shifted code)
-  uint8_t character = 0;  // the transition character that leads here
+  uint8_t character = 0;          // the transition character that leads here
   int depth = 0;
   int rule = 0;  // own rule number, 0 none
   int number = 0;
@@ -115,7 +115,8 @@ bool BuildExceptTable(const std::vector<ExcRule>& rules, std::vector<uint8_t>* t
     if (r.steps[0] == 0 && r.steps.size() != 2) {
       return Refuse(error, which + "a first length of 0 needs a second one");
     }
-    if (r.steps.size() == 2 && r.steps[1] == 0) return Refuse(error, which + "a second length of 0");
+    if (r.steps.size() == 2 && r.steps[1] == 0)
+      return Refuse(error, which + "a second length of 0");
     if (r.modes == 0 || (r.modes & ~EXCRULE_MODES) != 0) {
       return Refuse(error, which + "modes outside bits 0 to 5, or none");
     }
@@ -180,7 +181,8 @@ bool BuildExceptTable(const std::vector<ExcRule>& rules, std::vector<uint8_t>* t
     rec[0] = u->character;
     rec[1] = static_cast<uint8_t>(u->next.size());
     size_t at = stateAt + kExcStateSize * k;
-    Put16(out, at + 2, u->next.empty() ? 0 : static_cast<unsigned>(u->next.begin()->second->number));
+    Put16(out, at + 2,
+          u->next.empty() ? 0 : static_cast<unsigned>(u->next.begin()->second->number));
     Put16(out, at + 4, static_cast<unsigned>(u->fallback->number));
     Put16(out, at + 6, static_cast<unsigned>(u->carried));
   }
