@@ -378,7 +378,12 @@ int dSetEndOfFile(HANDLE handle, DWORD length, NSIO_MNG* mng) {
   return nsio::Truncate(mng, FdOf(handle), static_cast<long>(length)) == -1 ? 0 : 1;
 }
 
-int dFlushFileBuf(HANDLE /*handle*/, NSIO_MNG* /*mng*/) { return 1; }
+int dFlushFileBuf(HANDLE handle, NSIO_MNG* /*mng*/) {
+  if (!dIsValidHandle(handle)) return 0;
+  // The host's descriptors are the process's own; a descriptor that cannot
+  // be synchronised (a pipe, a read-only file system) has nothing to flush.
+  return fsync(FdOf(handle)) == 0 || errno == EINVAL || errno == EROFS ? 1 : 0;
+}
 
 namespace {
 

@@ -1,0 +1,90 @@
+// CUserDicJournal: the rollback journal of a user dictionary.
+//
+// A user dictionary is the user's data, and one change of it (a
+// registration, a learning step, the save of its learning areas) takes
+// several writes at several places of the file: the record's block, the
+// headers, the tables, sometimes a split block and a moved block area. A
+// write cut off part-way (disk full, an I/O error, the process killed)
+// would leave a file whose tables and blocks disagree. So before the
+// dictionary's bytes are overwritten for the first time in a change, the
+// bytes they replace are saved in the journal beside it ("<name>-journal"),
+// and only once the whole change is written is the journal emptied. A
+// journal that is not empty when the dictionary is opened next belongs to a
+// change that did not finish: its bytes are put back and the file is cut to
+// its length from before the change, which gives the dictionary as it was
+// after the last finished change.
+//
+// Journal layout (big-endian):
+//    0  8  "QUIBJNL1"
+//    8  4  length of the dictionary when the change began
+//   12  4  number of saved ranges
+//   16  4  bytes of the saved ranges that follow the head
+//   20  4  CRC-32 of those bytes
+//   24  8  zero
+//   32     the saved ranges: offset (4), length (4), the bytes
+// The head is rewritten after every saved range and before the write it
+// protects, and made durable, so the head never counts a range whose write
+// may have begun without it; an empty journal, or one whose head or
+// checksum does not hold, protects nothing.
+#ifndef QUIB_DIC_USER_DIC_JOURNAL_H
+#define QUIB_DIC_USER_DIC_JOURNAL_H
+
+#include <utility>
+#include <vector>
+
+#include "dic/quib_file.h"
+
+constexpr DWORD kJournalHeadSize = 32;
+
+class CUserDicJournal {
+ public:
+  CUserDicJournal(NSIO_MNG* mng, NSIO_FLAG flag);
+  ~CUserDicJournal();
+  CUserDicJournal(const CUserDicJournal&) = delete;
+  CUserDicJournal& operator=(const CUserDicJournal&) = delete;
+
+  // Names the journal of the dictionary at `dicPath`; 0 (last error 1) when
+  // the name does not fit.
+  int SetDicName(const unsigned char* dicPath);
+  int IsActive() const { return m_bActive; }
+
+  // Starts a change of `dic`, which is open for writing: the journal
+  // records the dictionary's length and is durable before anything of the
+  // dictionary changes. The file position of `dic` is not kept.
+  int Begin(CQuibFile& dic);
+  // Saves the bytes that `dic` has at [offset, offset + size), as far as
+  // they lie inside its length at the start of the change and were not
+  // saved before in this change. The file position of `dic` is not kept.
+  int Keep(CQuibFile& dic, DWORD offset, DWORD size);
+  // Ends the change: `dic` is made durable, then the journal is emptied. A
+  // failure leaves the journal as it is (the change is undone at the next
+  // open).
+  int Commit(CQuibFile& dic);
+  // Puts back into `dic` (open for writing) what the journal beside it
+  // saved, cuts it to its length from before the change, and empties the
+  // journal; 1 also when the journal protects nothing. A failure leaves
+  // the journal as it is.
+  int Rollback(CQuibFile& dic);
+  // 1 when the journal beside the dictionary protects a change that did not
+  // finish, 0 when not, -1 when it cannot be read.
+  int IsHot();
+  // Closes the journal's handle. A change still running stays recorded in
+  // the journal.
+  void Close();
+
+ private:
+  // Reads the whole journal and checks it: 1 with its ranges, 0 when it
+  // protects nothing, -1 on a failing read.
+  int Load(std::vector<BYTE>& bytes, DWORD& length, DWORD& count);
+  int WriteHead();
+
+  CQuibFile m_File;
+  int m_bActive;
+  DWORD m_dwDicLength;                          // the dictionary's length when the change began
+  DWORD m_dwCount;                              // ranges saved
+  DWORD m_dwBytes;                              // bytes of the saved ranges
+  DWORD m_dwCrc;                                // CRC-32 of those bytes so far
+  std::vector<std::pair<DWORD, DWORD>> m_Kept;  // [from, to) saved in this change
+};
+
+#endif  // QUIB_DIC_USER_DIC_JOURNAL_H

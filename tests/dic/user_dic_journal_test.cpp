@@ -1,0 +1,211 @@
+// The rollback journal: a change that finishes stays, one that does not is
+// undone, whichever write of it failed; a damaged journal undoes nothing.
+#include "dic/user_dic_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dic/dic_lib_unix.h"
+#include "reading_codes.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+using quibtest::B;
+using Bytes = std::vector<BYTE>;
+
+Bytes Pattern(size_t size, BYTE seed) {
+  Bytes bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<BYTE>(seed + i * 7);
+  return bytes;
+}
+
+class UserDicJournalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dic_.User("user.dic");
+    original_ = Pattern(3000, 1);
+    quibtest::WriteBytes(path_, original_);
+  }
+
+  // One change: three protected writes, one of them over an earlier one,
+  // one past the end of the file. False when a step failed.
+  bool Change(CQuibFile& dic, CUserDicJournal& journal) {
+    struct Write {
+      DWORD offset;
+      Bytes bytes;
+    } writes[] = {{100, Bytes(50, 0xA1)}, {120, Bytes(300, 0xB2)}, {2900, Bytes(400, 0xC3)}};
+    if (!journal.Begin(dic)) return false;
+    for (const Write& w : writes) {
+      DWORD size = static_cast<DWORD>(w.bytes.size());
+      if (!journal.Keep(dic, w.offset, size) || !dic.Seek(w.offset) ||
+          !dic.Write(w.bytes.data(), size)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  Bytes Changed() const {
+    Bytes bytes = original_;
+    bytes.resize(3300);
+    std::fill(bytes.begin() + 100, bytes.begin() + 150, 0xA1);
+    std::fill(bytes.begin() + 120, bytes.begin() + 420, 0xB2);
+    std::fill(bytes.begin() + 2900, bytes.begin() + 3300, 0xC3);
+    return bytes;
+  }
+
+  std::string Journal() const { return path_ + "-journal"; }
+
+  quibtest::DicFolders dic_;
+  std::string path_;
+  Bytes original_;
+};
+
+TEST_F(UserDicJournalTest, AFinishedChangeStaysAndEmptiesTheJournal) {
+  CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+  CUserDicJournal journal(dic_.mng(), 0);
+  ASSERT_EQ(1, journal.SetDicName(B(path_)));
+  ASSERT_TRUE(Change(dic, journal));
+  EXPECT_EQ(1, journal.IsActive());
+  EXPECT_GT(quibtest::ReadBytes(Journal()).size(), kJournalHeadSize);
+  ASSERT_EQ(1, journal.Commit(dic));
+  EXPECT_EQ(0, journal.IsActive());
+  EXPECT_TRUE(quibtest::ReadBytes(Journal()).empty());
+  EXPECT_EQ(1, journal.Rollback(dic)) << "nothing to undo";
+  ASSERT_EQ(1, dic.Close());
+  EXPECT_EQ(Changed(), quibtest::ReadBytes(path_));
+}
+
+TEST_F(UserDicJournalTest, AnUnfinishedChangeIsUndoneByTheNextOpener) {
+  {
+    CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+    CUserDicJournal journal(dic_.mng(), 0);
+    ASSERT_EQ(1, journal.SetDicName(B(path_)));
+    ASSERT_TRUE(Change(dic, journal));
+    // Closed without a commit, as a process that ends part-way.
+  }
+  EXPECT_EQ(Changed(), quibtest::ReadBytes(path_));
+
+  CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+  CUserDicJournal journal(dic_.mng(), 0);
+  ASSERT_EQ(1, journal.SetDicName(B(path_)));
+  EXPECT_EQ(1, journal.IsHot());
+  ASSERT_EQ(1, journal.Rollback(dic));
+  EXPECT_EQ(0, journal.IsHot());
+  ASSERT_EQ(1, dic.Close());
+  EXPECT_EQ(original_, quibtest::ReadBytes(path_));
+}
+
+TEST_F(UserDicJournalTest, AWriteCutOffAtAnyPointLeavesTheFileWholeOrUndoable) {
+  quibhost::Host& host = dic_.fixture().host();
+  long before = host.WriteCount();
+  {
+    CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+    CUserDicJournal journal(dic_.mng(), 0);
+    ASSERT_EQ(1, journal.SetDicName(B(path_)));
+    ASSERT_TRUE(Change(dic, journal));
+    ASSERT_EQ(1, journal.Commit(dic));
+  }
+  long writes = host.WriteCount() - before;
+  ASSERT_GT(writes, 3);
+
+  for (long point = 1; point <= writes; ++point) {
+    quibtest::WriteBytes(path_, original_);
+    quibtest::WriteBytes(Journal(), {});
+    {
+      CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+      ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+      CUserDicJournal journal(dic_.mng(), 0);
+      ASSERT_EQ(1, journal.SetDicName(B(path_)));
+      host.FailWritesFrom(point);
+      bool changed = Change(dic, journal) && journal.Commit(dic);
+      EXPECT_FALSE(changed) << "write " << point << " failed";
+      journal.Rollback(dic);  // fails while writes fail, unless nothing changed yet
+      host.FailWritesFrom(0);
+    }
+    CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+    CUserDicJournal journal(dic_.mng(), 0);
+    ASSERT_EQ(1, journal.SetDicName(B(path_)));
+    ASSERT_EQ(1, journal.Rollback(dic)) << "write " << point;
+    ASSERT_EQ(1, dic.Close());
+    EXPECT_EQ(original_, quibtest::ReadBytes(path_)) << "after a failure at write " << point;
+  }
+}
+
+TEST_F(UserDicJournalTest, ANewChangeUndoesAnUnfinishedOneFirst) {
+  {
+    CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+    CUserDicJournal journal(dic_.mng(), 0);
+    ASSERT_EQ(1, journal.SetDicName(B(path_)));
+    ASSERT_TRUE(Change(dic, journal));
+  }
+  CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+  CUserDicJournal journal(dic_.mng(), 0);
+  ASSERT_EQ(1, journal.SetDicName(B(path_)));
+  ASSERT_EQ(1, journal.Begin(dic));
+  EXPECT_EQ(original_, quibtest::ReadBytes(path_))
+      << "the half-changed bytes are never taken for the ones to keep";
+  ASSERT_EQ(1, journal.Commit(dic));
+}
+
+TEST_F(UserDicJournalTest, ADamagedJournalUndoesNothing) {
+  {
+    CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+    CUserDicJournal journal(dic_.mng(), 0);
+    ASSERT_EQ(1, journal.SetDicName(B(path_)));
+    ASSERT_TRUE(Change(dic, journal));
+  }
+  Bytes good = quibtest::ReadBytes(Journal());
+  struct Case {
+    const char* name;
+    size_t at;  // a byte flipped, or past the end: cut there
+    bool cut;
+  } cases[] = {
+      {"another mark", 0, false},
+      {"a saved byte changed", kJournalHeadSize + 20, false},
+      {"more bytes counted than the ranges hold", 19, false},
+      {"cut inside the ranges", kJournalHeadSize + 10, true},
+      {"cut inside the head", 12, true},
+  };
+  for (const Case& c : cases) {
+    Bytes bad = good;
+    if (c.cut) {
+      bad.resize(c.at);
+    } else {
+      bad[c.at] ^= 0x40;
+    }
+    quibtest::WriteBytes(Journal(), bad);
+    quibtest::WriteBytes(path_, Changed());
+    CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+    CUserDicJournal journal(dic_.mng(), 0);
+    ASSERT_EQ(1, journal.SetDicName(B(path_)));
+    EXPECT_EQ(0, journal.IsHot()) << c.name;
+    EXPECT_EQ(1, journal.Rollback(dic)) << c.name;
+    ASSERT_EQ(1, dic.Close());
+    EXPECT_EQ(Changed(), quibtest::ReadBytes(path_)) << c.name;
+  }
+}
+
+TEST_F(UserDicJournalTest, ANameThatDoesNotFitIsRefused) {
+  CUserDicJournal journal(dic_.mng(), 0);
+  std::string longName(kDicFileNameSize - 4, 'a');
+  EXPECT_EQ(0, journal.SetDicName(B(longName)));
+  EXPECT_EQ(0, journal.IsHot());
+  CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+  EXPECT_EQ(0, journal.Begin(dic)) << "no change without a journal";
+}
+
+}  // namespace
