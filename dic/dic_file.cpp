@@ -224,13 +224,16 @@ int CDicFile::LoadTables() {
   if (length < kFirstTableOffset) return NotADictionary();
   if (!m_CmnHeader.Read(*this, 0, kCmnHeaderSize)) return 0;
   if (!m_CmnHeader.IsMvDic() || m_CmnHeader.GetDicID() != 0) return NotADictionary();
+  // A user dictionary opens only through the user-dictionary class, and
+  // only in the standard version; a system dictionary never there.
+  bool user = !IsSystemDic();
   BYTE version = m_CmnHeader.GetVersion();
-  if (version != kVersionStandard && version != kVersionPlain) {
+  if (version != kVersionStandard && (user || version != kVersionPlain)) {
     dSetLastError(DICERR_WRONG_VERSION);
     return 0;
   }
   if (!m_DicHeader.Read(*this, kDicHeaderOffset, kDicHeaderSize)) return 0;
-  if (m_DicHeader.GetFixedWord(DICHDR_USER_FLAG) != 0) {
+  if (m_DicHeader.GetFixedWord(DICHDR_USER_FLAG) != (user ? 1 : 0)) {
     dSetLastError(DICERR_NO_DICSET);
     return 0;
   }
@@ -253,6 +256,7 @@ int CDicFile::LoadTables() {
 
   if (!m_DicHeader.GetDicTable(*this, m_Ichion, DICTBL_ICHION)) return 0;
   if (!m_DicHeader.GetDicTable(*this, m_Code, DICTBL_CODE)) return 0;
+  if (!LoadUserAreas()) return 0;
   if (!m_Nion.Init()) return 0;
   m_Nion.SetNionDaSize(m_DicHeader.GetNionDaSize());
   m_Nion.SetNionKosu(m_DicHeader.GetNionKosu());
@@ -273,8 +277,9 @@ int CDicFile::LoadTables() {
   m_DicHeader.SetBlockNoTop(m_BlockInfo.GetBlockNoTop());
 
   // The block buffers take this file's limits once; later loads reuse
-  // them.
-  m_Block.SetBlockDefaultSize(bcLimit, btLinkLimit, tailLimit);
+  // them. A user dictionary keeps the limits of new files that the block
+  // was built with.
+  if (!user) m_Block.SetBlockDefaultSize(bcLimit, btLinkLimit, tailLimit);
   return m_Block.InitBlock(-1);
 }
 

@@ -57,6 +57,25 @@
 
 class CDicOld;
 
+// What distinguishes the new, empty files of the dictionary kinds
+// (CDicFile::WriteNewDic).
+struct tagNEWDIC {
+  const BYTE* pCmnTemplate;   // the common-header template
+  BYTE byVersion;             // version byte 19
+  const BYTE* pComment;       // the title (Shift-JIS, at most 64 bytes kept), or null
+  const WCHAR* pwzCopyright;  // or null: zeros
+  const WCHAR* pwzGuidance;   // or null: zeros
+  WORD wUserFlag;             // dictionary header byte 44
+  WORD wSysDicType;           // byte 46
+  WORD wKind;                 // byte 48
+  // The user layout keeps the room of tables 3 to 6 (size 0) in front of
+  // tables 12 and 13.
+  bool bUserLayout;
+  // First keys of the blocks (16 bytes each, ended by an empty one), or
+  // null for one block from "!".
+  const BYTE* pFirstKeys;
+};
+
 // Dictionary kinds of the kind test.
 enum DicKind : int {
   DICKIND_NONE = 0,
@@ -340,6 +359,9 @@ class CDicFile : public CQuibFile {
   void ResetRecord();
   // Reads the headers and tables of an open file.
   int LoadTables();
+  // The learning areas of a user dictionary, read by LoadTables after
+  // tables 1 and 2; a system dictionary has none.
+  virtual int LoadUserAreas() { return 1; }
   // 1 when the table list's areas lie inside a file of `length` bytes.
   int TablesFit(DWORD length) const;
   // The kind of the first bytes of a file of `length` bytes (zero past
@@ -405,6 +427,12 @@ class CDicFile : public CQuibFile {
   // 160. `opened` says whether this call opened it.
   int OpenForText(DWORD mode, bool setter, bool& opened);
   int WriteText(DWORD offset, DWORD size, const WCHAR* text, int units);
+  // Writes a new, empty dictionary of the given shape into the open file:
+  // common header, copyright and guidance areas, dictionary header,
+  // one-sound and reading-code tables, empty areas, block index and one
+  // empty 256-byte block per block. Every write is checked; on a failure
+  // the file is closed and removed, and 0 answered.
+  int WriteNewDic(const tagNEWDIC& spec);
   int ReadText(DWORD offset, DWORD size, WCHAR* out, int units);
   int ReadPermission(WORD& bits);
   int WritePermission(int bit, int allowed);

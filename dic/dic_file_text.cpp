@@ -34,6 +34,8 @@ constexpr DWORD kNewNionOffset = 2304;
 constexpr DWORD kNewHinOrOffset = 3328;
 constexpr DWORD kNewIndexOffset = 4352;
 constexpr DWORD kNewTableSize = 1024;
+// The four learning areas of a new user dictionary.
+constexpr DWORD kNewUserAreasSize = 4 * kNewTableSize;
 constexpr DWORD kNewBlockSize = 256;
 constexpr WORD kSysDicTypePlain = 255;
 constexpr DWORD kOldKeyLen = 16;
@@ -288,6 +290,22 @@ int CDicFile::SetRegChangeability(int changeable) {
 // --- New files ---------------------------------------------------------------------------------
 
 int CDicFile::WriteNewFile(const BYTE* comment, const WCHAR* copyright, const WCHAR* guidance) {
+  CDicResource resource;
+  tagNEWDIC spec = {};
+  spec.pCmnTemplate = resource.GetPlainDicCmnHeader();
+  spec.byVersion = kVersionPlain;
+  spec.pComment = comment;
+  spec.pwzCopyright = copyright;
+  spec.pwzGuidance = guidance;
+  spec.wUserFlag = 0;
+  spec.wSysDicType = kSysDicTypePlain;
+  spec.wKind = static_cast<WORD>(DICKIND_PLAIN);
+  spec.bUserLayout = false;
+  spec.pFirstKeys = nullptr;
+  return WriteNewDic(spec);
+}
+
+int CDicFile::WriteNewDic(const tagNEWDIC& spec) {
   if (!IsOpen()) return Fail(DICERR_BAD_ARGUMENT);
   // A file half written is no dictionary: it goes.
   auto fail = [this]() {
@@ -297,6 +315,8 @@ int CDicFile::WriteNewFile(const BYTE* comment, const WCHAR* copyright, const WC
     dSetLastError(error);
     return 0;
   };
+  const WCHAR* copyright = spec.pwzCopyright;
+  const WCHAR* guidance = spec.pwzGuidance;
   int copyrightUnits = copyright != nullptr ? Units(copyright, kDicCopyrightUnits) : 0;
   int guidanceUnits = guidance != nullptr ? Units(guidance, kDicGuidanceUnits) : 0;
   if (copyrightUnits > kDicCopyrightUnits || guidanceUnits > kDicGuidanceUnits) {
@@ -304,22 +324,21 @@ int CDicFile::WriteNewFile(const BYTE* comment, const WCHAR* copyright, const WC
     return fail();
   }
   CDicResource resource;
-  const BYTE* templateHeader = resource.GetPlainDicCmnHeader();
   const BYTE* codes = resource.GetCodeData();
-  if (templateHeader == nullptr || codes == nullptr) return fail();
+  if (spec.pCmnTemplate == nullptr || codes == nullptr) return fail();
 
   // Common header.
   CCmnHeader cmn;
-  cmn.SetData(templateHeader);
-  cmn.SetVersionWord(kVersionPlain);
+  cmn.SetData(spec.pCmnTemplate);
+  cmn.SetVersionWord(spec.byVersion);
   cmn.SetBatchNo(1);
   SYSTEMTIME now = {};
   dGetSystemTime(&now);
   cmn.SetDate(now.wYear, now.wMonth, now.wDay);
   BYTE title[kCmnHeaderCommentSize] = {};
-  if (comment != nullptr) {
-    size_t length = strnlen(reinterpret_cast<const char*>(comment), kTitleMax);
-    memcpy(title, comment, FitSjis(comment, length, kCmnHeaderCommentSize));
+  if (spec.pComment != nullptr) {
+    size_t length = strnlen(reinterpret_cast<const char*>(spec.pComment), kTitleMax);
+    memcpy(title, spec.pComment, FitSjis(spec.pComment, length, kCmnHeaderCommentSize));
   }
   cmn.SetComment(title);
   if (!cmn.Write(*this, 0, kCmnHeaderSize)) return fail();
@@ -330,13 +349,20 @@ int CDicFile::WriteNewFile(const BYTE* comment, const WCHAR* copyright, const WC
     return fail();
   }
 
-  // One block from "!", the lowest reading.
+  // The blocks: one from "!", the lowest reading, or one per given key.
   static const BYTE kFirstKeys[2 * kResIndexKeyLen] = {'!'};
   CBlockInfo index;
-  if (!index.SetResBlockInfo(kFirstKeys)) return fail();
+  if (!index.SetResBlockInfo(spec.pFirstKeys != nullptr ? spec.pFirstKeys : kFirstKeys)) {
+    return fail();
+  }
+  // A user dictionary keeps the room of its four learning areas (tables 3
+  // to 6, empty until they are first saved) in front of tables 12 and 13.
+  DWORD nionOffset = kNewNionOffset + (spec.bUserLayout ? kNewUserAreasSize : 0);
+  DWORD hinOrOffset = nionOffset + kNewTableSize;
+  DWORD indexOffset = hinOrOffset + kNewTableSize;
   DWORD count = index.GetBlockKosu();
   DWORD indexSize = IndexAreaSize(count);
-  DWORD blockStart = kNewIndexOffset + indexSize;
+  DWORD blockStart = indexOffset + indexSize;
   index.SetBlockStart(blockStart);
   for (DWORD n = 0; n <= count; ++n) index.SetBlockAddress(n, blockStart + kNewBlockSize * n);
 
@@ -350,24 +376,31 @@ int CDicFile::WriteNewFile(const BYTE* comment, const WCHAR* copyright, const WC
   header.SetBcSizeMax(index.GetBcSizeMax());
   header.SetBtLinkSizeMax(index.GetBtLinkSizeMax());
   header.SetTailSizeMax(index.GetTailSizeMax());
-  header.SetFixedWord(DICHDR_USER_FLAG, 0);
-  header.SetFixedWord(DICHDR_SYSDIC_TYPE, kSysDicTypePlain);
-  header.SetFixedWord(DICHDR_KIND, static_cast<WORD>(DICKIND_PLAIN));
+  header.SetFixedWord(DICHDR_USER_FLAG, spec.wUserFlag);
+  header.SetFixedWord(DICHDR_SYSDIC_TYPE, spec.wSysDicType);
+  header.SetFixedWord(DICHDR_KIND, spec.wKind);
   header.SetTableEntry(DICTBL_HEADER, kDicHeaderOffset, kDicHeaderSize);
   header.SetTableEntry(DICTBL_ICHION, kNewIchionOffset, kDicIchionSize);
   header.SetTableEntry(DICTBL_CODE, kNewCodeOffset, kDicCodeTableSize);
-  header.SetTableEntry(DICTBL_NION, kNewNionOffset, kNewTableSize);
-  header.SetTableEntry(DICTBL_HINOR, kNewHinOrOffset, kNewTableSize);
-  header.SetTableEntry(DICTBL_BLOCK_INFO, kNewIndexOffset, indexSize);
+  if (spec.bUserLayout) {
+    for (int n = DICTBL_KYOKI; n <= DICTBL_ANL_LEARN; ++n) {
+      header.SetTableEntry(n, kNewNionOffset + kNewTableSize * (n - DICTBL_KYOKI), 0);
+    }
+  }
+  header.SetTableEntry(DICTBL_NION, nionOffset, kNewTableSize);
+  header.SetTableEntry(DICTBL_HINOR, hinOrOffset, kNewTableSize);
+  header.SetTableEntry(DICTBL_BLOCK_INFO, indexOffset, indexSize);
   header.SetTableEntry(DICTBL_BLOCK_AREA, blockStart, 0);
   if (!header.WriteAll(*this, kDicHeaderOffset, kDicHeaderSize)) return fail();
 
-  // Tables: no one-sound entries, the reading codes, empty two-sound and
-  // order tables, the index, and the one empty block.
+  // Tables: no one-sound entries, the reading codes, the empty areas up to
+  // the index (the learning areas and the two-sound and order tables), the
+  // index, and the empty blocks.
   BYTE ichion[kDicIchionSize];
   memset(ichion, 0, 256);
   memset(ichion + 256, 0xFF, kDicIchionSize - 256);
-  std::unique_ptr<BYTE[]> zeros(new (std::nothrow) BYTE[kNewTableSize]());
+  DWORD zeroSize = indexOffset - kNewNionOffset;
+  std::unique_ptr<BYTE[]> zeros(new (std::nothrow) BYTE[zeroSize]());
   if (!zeros) {
     dSetLastError(DICERR_NO_MEMORY);
     return fail();
@@ -375,11 +408,12 @@ int CDicFile::WriteNewFile(const BYTE* comment, const WCHAR* copyright, const WC
   BYTE block[kNewBlockSize];
   EmptyBlock(block);
   if (!Seek(kNewIchionOffset) || !Write(ichion, kDicIchionSize) || !Seek(kNewCodeOffset) ||
-      !Write(codes, kDicCodeTableSize) || !Seek(kNewNionOffset) ||
-      !Write(zeros.get(), kNewTableSize) || !Seek(kNewHinOrOffset) ||
-      !Write(zeros.get(), kNewTableSize) || !index.Write(*this, kNewIndexOffset, indexSize) ||
-      !Seek(blockStart) || !Write(block, kNewBlockSize)) {
+      !Write(codes, kDicCodeTableSize) || !Seek(kNewNionOffset) || !Write(zeros.get(), zeroSize) ||
+      !index.Write(*this, indexOffset, indexSize) || !Seek(blockStart)) {
     return fail();
+  }
+  for (DWORD n = 0; n < count; ++n) {
+    if (!Write(block, kNewBlockSize)) return fail();
   }
   return 1;
 }

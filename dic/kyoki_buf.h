@@ -58,6 +58,8 @@ class CKyokiBuf : public CDicTable {
   int Read(CQuibFile& file, DWORD offset, DWORD size) override;
   // Writes the buffer, at most `size` bytes (never past the table's area).
   int Write(CQuibFile& file, DWORD offset, DWORD size) override;
+  // Marks the buffer changed (it is saved at the next close).
+  void MarkChanged() { m_bChanged = 1; }
 
   // Finds the entry of the pair a, b (in either order). With `flags` the
   // place of the entry's flags word is handed back and the answer is 1;

@@ -48,6 +48,8 @@ class CRecoverBuf : public CDicTable {
   // Stores the next position in byte 1 and writes the buffer, at most
   // `size` bytes.
   int Write(CQuibFile& file, DWORD offset, DWORD size) override;
+  // Marks the buffer changed (it is saved at the next close).
+  void MarkChanged() { m_bChanged = 1; }
 
   // Writes the record's entry at the next position and advances it,
   // wrapping from 101 to 0. Without a buffer nothing happens.

@@ -1,0 +1,504 @@
+#include "dic/dic_file_user.h"
+
+#include <syslog.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "dic/dic_bytes.h"
+#include "dic/dic_error.h"
+#include "dic/dic_lib_unix.h"
+#include "dic/dic_resource.h"
+
+int CDicFileUser::g_bLIProcessMode = 0;
+
+// "User dictionary: the words you registered and what was learned from
+// your conversions."
+const WCHAR g_USERDIC_GUIDANCE[] =
+    u"\u30e6\u30fc\u30b6\u30fc\u8f9e\u66f8\uff1a\u767b\u9332\u3057\u305f\u5358\u8a9e\u3068"
+    u"\u5909\u63db\u304b\u3089\u5b66\u7fd2\u3057\u305f\u5185\u5bb9\u3092\u4fdd\u5b58\u3057"
+    u"\u307e\u3059\u3002";
+
+namespace {
+
+constexpr BYTE kVersionUser = 15;
+// Byte 46 of the dictionary header of a new user dictionary.
+constexpr WORD kUserSysDicType = 255;
+// The learning areas are tables 3 to 6.
+constexpr int kFirstArea = DICTBL_KYOKI;
+constexpr int kLastArea = DICTBL_ANL_LEARN;
+
+int Fail(DWORD error) {
+  dSetLastError(error);
+  return 0;
+}
+
+}  // namespace
+
+CDicFileUser::CDicFileUser(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
+    : CDicFile(mng, flag, version),
+      m_abyExcCancel(),
+      m_bExcChanged(0),
+      m_abyAnlLearn(),
+      m_bAnlLearnChanged(0),
+      m_bHeaderChanged(0),
+      m_Journal(mng, flag),
+      m_bNoJournal(0),
+      m_bUndoPending(0) {
+  m_KyokiBuf.Init();
+  m_RecoverBuf.Init();
+}
+
+CDicFileUser::~CDicFileUser() {
+  // The base destructor closes without the journal: a change still running
+  // ends here (or stays in the journal for the next open).
+  if (IsOpen()) Close();
+  m_Journal.Close();
+}
+
+// --- The file object under the journal --------------------------------------------
+
+int CDicFileUser::SetFileName(const unsigned char* path) {
+  int ok = CDicFile::SetFileName(path);
+  if (ok && path != nullptr && path[0] != 0) {
+    DWORD error = dGetLastError();
+    m_Journal.SetDicName(path);
+    dSetLastError(error);
+  } else {
+    m_Journal.SetDicName(nullptr);
+  }
+  return ok;
+}
+
+int CDicFileUser::Open() {
+  if (!CDicFile::Open()) return 0;
+  int hot = m_Journal.IsHot();
+  if (hot == 0) return 1;
+  if (hot > 0) {
+    // Undone through a handle that may write, which this one may not be.
+    DWORD mode = m_dwOpenMode;
+    bool writable = (mode & DIC_ACCESS_WRITE) != 0;
+    bool undone = false;
+    if (writable) {
+      undone = m_Journal.Rollback(*this) != 0;
+    } else if (CQuibFile::Close()) {
+      m_dwOpenMode = DIC_ACCESS_READWRITE;
+      if (CDicFile::Open()) {
+        undone = m_Journal.Rollback(*this) != 0;
+        undone = CQuibFile::Close() && undone;
+      }
+      m_dwOpenMode = mode;
+      undone = undone && CDicFile::Open();
+    }
+    if (undone) {
+      m_bUndoPending = 0;
+      m_bLoaded = 0;
+      return 1;
+    }
+  }
+  syslog(LOG_WARNING, "quibx3de: %s: an unfinished change could not be undone",
+         reinterpret_cast<const char*>(GetFileName()));
+  DWORD error = dGetLastError();
+  CQuibFile::Close();
+  dSetLastError(error);
+  return 0;
+}
+
+int CDicFileUser::Write(const void* buffer, DWORD size) {
+  if (m_bNoJournal || (m_dwOpenMode & DIC_ACCESS_WRITE) == 0 || size == 0) {
+    return CDicFile::Write(buffer, size);
+  }
+  // After a change that failed and could not be undone, memory and file
+  // disagree: nothing more is written until the file is opened again.
+  if (m_bUndoPending) {
+    UndoChange();
+    m_bLoaded = 0;
+    return Fail(DICERR_NONE);
+  }
+  DWORD at = 0;
+  if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_CURRENT, &at, m_pMng)) return Fail(dConvertErrorCode());
+  int ok = m_Journal.Begin(*this) && m_Journal.Keep(*this, at, size) && Seek(at) &&
+           CDicFile::Write(buffer, size);
+  if (!ok) {
+    DWORD error = dGetLastError();
+    UndoChange();
+    dSetLastError(error);
+  }
+  return ok;
+}
+
+int CDicFileUser::SetLength(DWORD length) {
+  if (m_bNoJournal || (m_dwOpenMode & DIC_ACCESS_WRITE) == 0) return CDicFile::SetLength(length);
+  if (m_bUndoPending) {
+    UndoChange();
+    m_bLoaded = 0;
+    return Fail(DICERR_NONE);
+  }
+  DWORD current = GetLength();
+  if (current == 0xFFFFFFFF) return 0;
+  int ok = m_Journal.Begin(*this) &&
+           (length >= current || m_Journal.Keep(*this, length, current - length)) &&
+           CDicFile::SetLength(length);
+  if (!ok) {
+    DWORD error = dGetLastError();
+    UndoChange();
+    dSetLastError(error);
+  }
+  return ok;
+}
+
+int CDicFileUser::UndoChange() {
+  if (m_Journal.Rollback(*this)) {
+    m_bUndoPending = 0;
+    return 1;
+  }
+  m_bUndoPending = 1;
+  return 0;
+}
+
+int CDicFileUser::EndChange(int ok) {
+  if (!m_Journal.IsActive() && !m_bUndoPending) return ok;
+  DWORD error = dGetLastError();
+  if (ok && !m_bUndoPending && m_Journal.Commit(*this)) return 1;
+  // The file goes back to the last finished change, and the memory with
+  // it (when the file cannot be written now, at the next open).
+  if (ok) error = dGetLastError();
+  if (UndoChange()) {
+    RecoverAfterFailedStore();
+  } else {
+    m_bLoaded = 0;
+    ResetRecord();
+  }
+  dSetLastError(error);
+  return 0;
+}
+
+int CDicFileUser::Close() {
+  if (!IsOpen()) return 1;
+  if ((m_Journal.IsActive() || m_bUndoPending) && !EndChange(1)) return 0;
+  m_Journal.Close();
+  return CDicFile::Close();
+}
+
+int CDicFileUser::WriteRecord(const BYTE* reading) {
+  return EndChange(CDicFile::WriteRecord(reading));
+}
+
+int CDicFileUser::AppendRecord(CDicRecord& record) {
+  return EndChange(CDicFile::AppendRecord(record));
+}
+
+int CDicFileUser::DivideBlock(DWORD n, int fill) {
+  return EndChange(CDicFile::DivideBlock(n, fill));
+}
+
+int CDicFileUser::GabCollect(DWORD n, DWORD* next, int& more) {
+  return EndChange(CDicFile::GabCollect(n, next, more));
+}
+
+int CDicFileUser::ExtendBlock(DWORD first, DWORD* next, DWORD* percent, int& more) {
+  return EndChange(CDicFile::ExtendBlock(first, next, percent, more));
+}
+
+// --- Open and close ---------------------------------------------------------------------
+
+int CDicFileUser::LoadUserAreas() {
+  // Tables 3 and 4 come into their buffers, or the buffers are emptied;
+  // learning not saved yet stays (a reload after a failed change, or after
+  // another process saved the file, would drop it).
+  if (!m_KyokiBuf.IsChanged()) {
+    if (m_DicHeader.GetTableSize(DICTBL_KYOKI) != 0) {
+      if (!m_DicHeader.GetDicTable(*this, m_KyokiBuf, DICTBL_KYOKI)) return 0;
+    } else if (!m_KyokiBuf.Empty()) {
+      return Fail(DICERR_NO_MEMORY);
+    }
+  }
+  if (!m_RecoverBuf.IsChanged()) {
+    if (m_DicHeader.GetTableSize(DICTBL_RECOVER) != 0) {
+      if (!m_DicHeader.GetDicTable(*this, m_RecoverBuf, DICTBL_RECOVER)) return 0;
+    } else if (!m_RecoverBuf.Empty()) {
+      return Fail(DICERR_NO_MEMORY);
+    }
+  }
+  DWORD size = m_DicHeader.GetTableSize(DICTBL_ANL_LEARN);
+  if (size != 0 && !m_bAnlLearnChanged) {
+    if (size > kUserAreaSize) size = kUserAreaSize;
+    memset(m_abyAnlLearn, 0, sizeof m_abyAnlLearn);
+    if (!Seek(m_DicHeader.GetTableOffset(DICTBL_ANL_LEARN)) || !Read(m_abyAnlLearn, size)) {
+      return 0;
+    }
+  }
+  // The header in memory is the file's now; areas still to save grow their
+  // tables again at the close.
+  m_bHeaderChanged = 0;
+  return 1;
+}
+
+int CDicFileUser::DicOpen(int unused) {
+  // A change that failed and could not be undone then is undone now, and
+  // everything is read again.
+  if (m_bUndoPending && IsOpen()) {
+    if (!UndoChange()) return 0;
+    m_bLoaded = 0;
+  }
+  return CDicFile::DicOpen(unused);
+}
+
+int CDicFileUser::Resync() {
+  if (!m_bUndoPending) return 1;
+  if (!UndoChange()) return 0;
+  // The tables in memory may have been read from the half-changed file;
+  // the learning areas not saved yet are kept.
+  if (IsOpen() && m_bLoaded && !LoadTables()) {
+    m_bLoaded = 0;
+    return 0;
+  }
+  return 1;
+}
+
+int CDicFileUser::AreaFits(int n) const {
+  DWORD offset = m_DicHeader.GetTableOffset(n);
+  DWORD size = m_DicHeader.GetTableSize(n);
+  DWORD end = offset + (size != 0 ? size : kUserAreaSize);
+  if (offset < kDicHeaderOffset + kDicHeaderSize || end < offset ||
+      end > m_DicHeader.GetTableOffset(DICTBL_BLOCK_AREA)) {
+    return 0;
+  }
+  for (int m = DICTBL_ICHION; m < DICTBL_BLOCK_AREA; ++m) {
+    if (m == n) continue;
+    DWORD from = m_DicHeader.GetTableOffset(m);
+    DWORD mSize = m_DicHeader.GetTableSize(m);
+    // The other learning areas hold their room even while they are empty.
+    if (mSize == 0 && m >= kFirstArea && m <= kLastArea && from != 0) mSize = kUserAreaSize;
+    if (mSize != 0 && from < end && offset < from + mSize) return 0;
+  }
+  return 1;
+}
+
+int CDicFileUser::SaveArea(int n, CDicData* table, const BYTE* image) {
+  if (!AreaFits(n)) {
+    syslog(LOG_WARNING, "quibx3de: %s: no room for learning table %d; it is not saved",
+           reinterpret_cast<const char*>(GetFileName()), n);
+    return 1;
+  }
+  if (m_DicHeader.GetTableSize(n) == 0) {
+    m_DicHeader.SetTableEntry(n, m_DicHeader.GetTableOffset(n), kUserAreaSize);
+    m_bHeaderChanged = 1;
+  }
+  DWORD size = m_DicHeader.GetTableSize(n);
+  if (size > kUserAreaSize) size = kUserAreaSize;
+  if (table != nullptr) return m_DicHeader.SetDicTable(*this, *table, n);
+  return Seek(m_DicHeader.GetTableOffset(n)) && Write(image, size);
+}
+
+int CDicFileUser::DicClose() {
+  if (!IsOpen()) return 1;
+  if (m_dwOpenMode != DIC_ACCESS_READWRITE) return CDicFile::DicClose();
+  if (!Resync()) return 0;
+  // What a failure must give back: the flags of the areas written so far
+  // (the journal puts their bytes back) and the table sizes in memory.
+  int kyoki = m_KyokiBuf.IsChanged();
+  int recover = m_RecoverBuf.IsChanged();
+  int exc = m_bExcChanged;
+  int learn = m_bAnlLearnChanged;
+  int header = m_bHeaderChanged;
+  DWORD sizes[kLastArea + 1] = {};
+  for (int n = kFirstArea; n <= kLastArea; ++n) sizes[n] = m_DicHeader.GetTableSize(n);
+
+  int ok = 1;
+  if (ok && kyoki) ok = SaveArea(DICTBL_KYOKI, &m_KyokiBuf, nullptr);
+  if (ok && recover) ok = SaveArea(DICTBL_RECOVER, &m_RecoverBuf, nullptr);
+  if (ok && exc) {
+    ok = SaveArea(DICTBL_EXC_CANCEL, nullptr, m_abyExcCancel);
+    if (ok) m_bExcChanged = 0;
+  }
+  if (ok && learn) {
+    ok = SaveArea(DICTBL_ANL_LEARN, nullptr, m_abyAnlLearn);
+    if (ok) m_bAnlLearnChanged = 0;
+  }
+  if (ok && m_bHeaderChanged) {
+    ok = m_DicHeader.SetDicTable(*this, m_DicHeader, DICTBL_HEADER);
+    if (ok) m_bHeaderChanged = 0;
+  }
+  if (ok && Close()) return 1;
+
+  DWORD error = dGetLastError();
+  if (m_Journal.IsActive() || m_bUndoPending) UndoChange();
+  if (kyoki) m_KyokiBuf.MarkChanged();
+  if (recover) m_RecoverBuf.MarkChanged();
+  m_bExcChanged = exc;
+  m_bAnlLearnChanged = learn;
+  m_bHeaderChanged = header;
+  for (int n = kFirstArea; n <= kLastArea; ++n) {
+    m_DicHeader.SetTableEntry(n, m_DicHeader.GetTableOffset(n), sizes[n]);
+  }
+  dSetLastError(error);
+  return 0;
+}
+
+int CDicFileUser::GetDicTitle(char* out) {
+  if (out == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  CDicResource resource;
+  const BYTE* title = resource.GetUserDicTopic();
+  if (title == nullptr) return 0;
+  size_t length = strnlen(reinterpret_cast<const char*>(title), kDicTitleBufferSize - 1);
+  memcpy(out, title, length);
+  out[length] = 0;
+  return 1;
+}
+
+// --- The learning areas --------------------------------------------------------------
+
+int CDicFileUser::GetCatCancel(const WCHAR* hyoki1, const WCHAR* hyoki2, BYTE kind) {
+  return m_KyokiBuf.SearchCatLrn(hyoki1, hyoki2, kind);
+}
+
+int CDicFileUser::ReviveCatCancel(const WCHAR* hyoki1, const WCHAR* hyoki2, BYTE kind) {
+  return m_KyokiBuf.ReviveCatLrn(hyoki1, hyoki2, kind);
+}
+
+int CDicFileUser::SetCatCancel(const WCHAR* hyoki1, const WCHAR* hyoki2, BYTE kind) {
+  return m_KyokiBuf.SetCatLrn(hyoki1, hyoki2, kind);
+}
+
+int CDicFileUser::SetCatCancelAll(const WCHAR* hyoki1, const WCHAR* hyoki2) {
+  return m_KyokiBuf.SetCatLrnAll(hyoki1, hyoki2);
+}
+
+int CDicFileUser::GetRecCancel(tagRECOUT* entry) { return m_RecoverBuf.SearchRecOut(entry); }
+
+int CDicFileUser::ReviveRecCancel(tagRECOUT* entry) {
+  return m_RecoverBuf.SearchRecOutRevive(entry);
+}
+
+int CDicFileUser::SetRecCancel(const tagRECOUT* entry, DWORD keep) {
+  // An entry not to keep leaves the buffer as changed as it was: clearing
+  // the flag would drop the entries kept before it from the next save.
+  int pending = m_RecoverBuf.IsChanged();
+  m_RecoverBuf.SetRecOut(entry);
+  if (keep == 0 && !pending) m_RecoverBuf.ClearChgFlag();
+  return 1;
+}
+
+BYTE* CDicFileUser::GetExcCancel(int reread) {
+  bool opened = false;
+  if (!IsOpen()) {
+    if (!CheckDic()) return nullptr;
+    SetOpenMode(DIC_ACCESS_READ);
+    if (!Open()) return nullptr;
+    opened = true;
+  } else if (!reread) {
+    return nullptr;
+  }
+  memset(m_abyExcCancel, 0, sizeof m_abyExcCancel);
+  CCmnHeader cmn;
+  CDicHeader header;
+  if (cmn.Read(*this, 0, kCmnHeaderSize) && cmn.IsMvDic() && cmn.GetDicID() == 0 &&
+      cmn.GetVersion() == kVersionUser && header.Read(*this, kDicHeaderOffset, kDicHeaderSize)) {
+    DWORD size = header.GetTableSize(DICTBL_EXC_CANCEL);
+    if (size > kUserAreaSize) size = kUserAreaSize;
+    DWORD length = GetLength();
+    DWORD offset = header.GetTableOffset(DICTBL_EXC_CANCEL);
+    // A list that does not lie inside the file reads as none.
+    if (size != 0 && length != 0xFFFFFFFF && offset <= length && size <= length - offset &&
+        (!Seek(offset) || !Read(m_abyExcCancel, size))) {
+      memset(m_abyExcCancel, 0, sizeof m_abyExcCancel);
+    }
+  }
+  if (opened) Close();
+  return m_abyExcCancel;
+}
+
+int CDicFileUser::GetAnlLearnData(BYTE* out, DWORD length) {
+  if (out == nullptr || length > kUserAreaSize) return Fail(DICERR_BAD_ARGUMENT);
+  if (m_DicHeader.GetTableSize(DICTBL_ANL_LEARN) == 0 && !m_bAnlLearnChanged) {
+    memset(out, 0, length);
+  } else {
+    memcpy(out, m_abyAnlLearn, length);
+  }
+  return 1;
+}
+
+int CDicFileUser::SetAnlLearnData(const BYTE* data, DWORD length) {
+  if (data == nullptr || length > kUserAreaSize) return Fail(DICERR_BAD_ARGUMENT);
+  memcpy(m_abyAnlLearn, data, length);
+  m_bAnlLearnChanged = 1;
+  return 1;
+}
+
+int CDicFileUser::IncTimeInfo(DWORD& out) {
+  out = m_DicHeader.GetTimeInfo() + 1;
+  m_DicHeader.SetTimeInfo(out);
+  m_bHeaderChanged = 1;
+  return 1;
+}
+
+void CDicFileUser::Stamp(WORD index) {
+  DWORD time = 0;
+  IncTimeInfo(time);
+  m_Record.GetCont().SetTimeInfo(index, time);
+}
+
+int CDicFileUser::ChgTimeInfo(WORD index) {
+  if (index >= m_Record.GetCont().GetTangoCount()) return Fail(DICERR_BAD_ARGUMENT);
+  Stamp(index);
+  return 1;
+}
+
+int CDicFileUser::SetBuffer(const BYTE* data, DWORD size3, DWORD size4, DWORD size5) {
+  if (data == nullptr || size3 > kUserAreaSize || size4 > kUserAreaSize || size5 > kUserAreaSize) {
+    return Fail(DICERR_BAD_ARGUMENT);
+  }
+  for (int n = DICTBL_KYOKI; n <= DICTBL_EXC_CANCEL; ++n) {
+    if (!AreaFits(n)) return Fail(DICERR_NOT_DICTIONARY);
+  }
+  static const BYTE kZeros[kUserAreaSize] = {};
+  if (!Seek(m_DicHeader.GetTableOffset(DICTBL_KYOKI)) || !Write(data, kUserAreaSize) ||
+      !Seek(m_DicHeader.GetTableOffset(DICTBL_RECOVER)) ||
+      !Write(data + kUserAreaSize, kUserAreaSize) ||
+      !Seek(m_DicHeader.GetTableOffset(DICTBL_EXC_CANCEL)) || !Write(kZeros, kUserAreaSize)) {
+    return EndChange(0);
+  }
+  m_DicHeader.SetTableEntry(DICTBL_KYOKI, m_DicHeader.GetTableOffset(DICTBL_KYOKI), size3);
+  m_DicHeader.SetTableEntry(DICTBL_RECOVER, m_DicHeader.GetTableOffset(DICTBL_RECOVER), size4);
+  m_DicHeader.SetTableEntry(DICTBL_EXC_CANCEL, m_DicHeader.GetTableOffset(DICTBL_EXC_CANCEL),
+                            size5);
+  m_bHeaderChanged = 1;
+  return 1;
+}
+
+// --- New files --------------------------------------------------------------------------
+
+int CDicFileUser::WriteNewUserDic(const BYTE* title, const WCHAR* copyright, const WCHAR* guidance,
+                                  BYTE version, WORD sysDicType, WORD kind) {
+  CDicResource resource;
+  tagNEWDIC spec = {};
+  spec.pCmnTemplate = resource.GetCmnHeader();
+  spec.byVersion = version;
+  spec.pComment = title;
+  spec.pwzCopyright = copyright;
+  spec.pwzGuidance = guidance;
+  spec.wUserFlag = 1;
+  spec.wSysDicType = sysDicType;
+  spec.wKind = kind;
+  spec.bUserLayout = true;
+  spec.pFirstKeys = resource.GetIndexData();
+  if (spec.pFirstKeys == nullptr) {
+    // Without the index template nothing is written; the file goes as any
+    // file this call could not finish.
+    spec.pCmnTemplate = nullptr;
+  }
+  // A new file has no earlier state to keep.
+  m_bNoJournal = 1;
+  int ok = WriteNewDic(spec);
+  m_bNoJournal = 0;
+  return ok;
+}
+
+int CDicFileUser::WriteNewFile(const BYTE* comment, const WCHAR* copyright, const WCHAR* guidance) {
+  CDicResource resource;
+  const BYTE* title = comment != nullptr && comment[0] != 0 ? comment : resource.GetUserDicTopic();
+  return WriteNewUserDic(title, copyright, guidance != nullptr ? guidance : g_USERDIC_GUIDANCE,
+                         kVersionUser, kUserSysDicType, static_cast<WORD>(DICKIND_V15));
+}

@@ -1,0 +1,533 @@
+// The user dictionary: new files and the user open, registration with time
+// stamps and candidate order, learning entries and learning steps, the
+// learning areas saved at close, and writes cut off part-way.
+#include "dic/dic_file_user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dic/dic_bytes.h"
+#include "dic/dic_error.h"
+#include "dic/dic_resource.h"
+#include "dic_file_support.h"
+
+namespace {
+
+using quibtest::TestWord;
+using Bytes = std::vector<BYTE>;
+
+const BYTE* B(const std::string& s) { return reinterpret_cast<const BYTE*>(s.c_str()); }
+
+class UserDicTest : public quibtest::DicFileFixture {
+ protected:
+  std::unique_ptr<CDicFileUser> User(const std::string& name = "user.dic",
+                                     DWORD mode = DIC_ACCESS_READWRITE) {
+    auto file = std::make_unique<CDicFileUser>(dic_.mng(), 0, kDicVersionStandard);
+    EXPECT_EQ(1, file->SetFileName(B(Path(name))));
+    EXPECT_EQ(1, file->SetOpenMode(mode));
+    return file;
+  }
+
+  void CreateUser(const std::string& name = "user.dic", const char* title = nullptr) {
+    auto file = User(name);
+    ASSERT_EQ(1, file->Create());
+    ASSERT_EQ(1, file->WriteNewFile(reinterpret_cast<const BYTE*>(title), nullptr, nullptr));
+    ASSERT_EQ(1, file->Close());
+  }
+
+  std::unique_ptr<CDicFileUser> OpenUser(const std::string& name = "user.dic",
+                                         DWORD mode = DIC_ACCESS_READWRITE) {
+    auto file = User(name, mode);
+    EXPECT_EQ(1, file->DicOpen(0)) << "last error " << dGetLastError();
+    return file;
+  }
+
+  // The stored word of a reading with that notation, or null.
+  const CTangoInfoEdit* Find(CDicFileUser& file, TestWord& word, WORD* index = nullptr) {
+    int found = 0;
+    if (!file.GetCont(B(word.yomi), found, 1) || found != 1) return nullptr;
+    const CDicContEdit& cont = file.GetRecord().GetCont();
+    tagTANGO t = word.Tango();
+    tagHYOKIMODE mode = quibtest::PlainMode();
+    WORD at = 0;
+    if (!cont.IsSameTangoExist(&t, mode, at, 0, nullptr)) return nullptr;
+    if (index != nullptr) *index = at;
+    return cont.GetTango(at);
+  }
+
+  int Register(CDicFileUser& file, TestWord& word, int invisible = 0, int deleted = 0) {
+    tagTANGO t = word.Tango();
+    return file.AppendWord(&t, quibtest::PlainMode(), nullptr, 0, invisible, deleted);
+  }
+};
+
+TEST_F(UserDicTest, ANewUserDictionaryCarriesTheBuiltInTextsAndOpensWithTheUserOpen) {
+  CreateUser();
+  {
+    auto file = User("user.dic", DIC_ACCESS_READ);
+    int kind = 0;
+    DWORD user = 9, subKind = 9;
+    ASSERT_EQ(1, file->CheckQuibDic(&kind, &subKind, &user, nullptr, nullptr));
+    EXPECT_EQ(DICKIND_V15, kind);
+    EXPECT_EQ(1u, user);
+    EXPECT_EQ(1u, subKind);
+  }
+  auto file = OpenUser();
+  const CDicHeader& header = file->GetDicHeader();
+  EXPECT_EQ(255, header.GetFixedWord(DICHDR_SYSDIC_TYPE));
+  EXPECT_EQ(20, header.GetFixedWord(DICHDR_KIND));
+  for (int n = DICTBL_KYOKI; n <= DICTBL_ANL_LEARN; ++n) {
+    EXPECT_EQ(0u, header.GetTableSize(n)) << "table " << n;
+    EXPECT_EQ(2304u + 1024u * (n - DICTBL_KYOKI), header.GetTableOffset(n)) << "table " << n;
+  }
+  EXPECT_EQ(6400u, header.GetTableOffset(DICTBL_NION));
+  EXPECT_EQ(8448u, header.GetTableOffset(DICTBL_BLOCK_INFO));
+  EXPECT_GT(file->GetBlockKosu(), 1) << "one block per key of the index template";
+  EXPECT_EQ(file->GetBlockInfo().GetEndAddress(), file->GetLength());
+  ASSERT_EQ(1, file->DicClose());
+
+  // The title of the file is the built-in one; the user dictionary answers
+  // it without reading the file.
+  CDicResource resource;
+  auto plain = File("user.dic", DIC_ACCESS_READ);
+  char title[kDicTitleBufferSize] = {};
+  ASSERT_EQ(1, plain->GetDicTitle(title));
+  EXPECT_STREQ(reinterpret_cast<const char*>(resource.GetUserDicTopic()), title);
+  plain->Close();
+  WCHAR guidance[kDicGuidanceUnits + 1] = {};
+  ASSERT_EQ(1, plain->GetDicGuidance(guidance));
+  EXPECT_EQ(std::u16string(g_USERDIC_GUIDANCE), std::u16string(guidance));
+  char answered[kDicTitleBufferSize] = {};
+  ASSERT_EQ(1, file->GetDicTitle(answered));
+  EXPECT_STREQ(title, answered);
+  EXPECT_EQ(0, file->IsSystemDic());
+}
+
+TEST_F(UserDicTest, TheUserOpenAndTheSystemOpenEachRefuseTheOtherKind) {
+  CreateUser();
+  CreateDic("plain.dic");
+  struct Case {
+    const char* name;
+    const char* file;
+    bool user;
+    DWORD error;
+  } cases[] = {
+      {"a user dictionary through the system open", "user.dic", false, DICERR_NO_DICSET},
+      {"a plain (version 160) dictionary through the user open", "plain.dic", true,
+       DICERR_WRONG_VERSION},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<CDicFile> file =
+        c.user ? std::unique_ptr<CDicFile>(User(c.file)) : File(c.file);
+    dSetLastError(0);
+    EXPECT_EQ(0, file->DicOpen(0)) << c.name;
+    EXPECT_EQ(c.error, dGetLastError()) << c.name;
+    EXPECT_FALSE(file->IsOpen()) << c.name;
+  }
+  // A version-15 file with user flag 0.
+  Bytes bytes = quibtest::ReadBytes(Path("user.dic"));
+  Word2Byte_BE(0, &bytes[768 + 44]);
+  quibtest::WriteBytes(Path("flag0.dic"), bytes);
+  auto file = User("flag0.dic");
+  dSetLastError(0);
+  EXPECT_EQ(0, file->DicOpen(0));
+  EXPECT_EQ(DICERR_NO_DICSET, dGetLastError());
+}
+
+TEST_F(UserDicTest, RegistrationsAreStampedOneApartAndGoFirstInTheCandidateOrder) {
+  CreateUser();
+  auto file = OpenUser();
+  TestWord first{"\xB6\xB2", u"\u4F1A", 1};
+  TestWord second{"\xB6\xB2", u"\u8C9D", 1};
+  DWORD clock = file->GetDicHeader().GetTimeInfo();
+  ASSERT_EQ(1, Register(*file, first));
+  ASSERT_EQ(1, Register(*file, second));
+  ASSERT_EQ(1, file->DicClose());
+
+  auto back = OpenUser();
+  WORD a = 0, b = 0;
+  const CTangoInfoEdit* one = Find(*back, first, &a);
+  ASSERT_NE(nullptr, one);
+  DWORD stampA = one->GetTimeInfo();
+  EXPECT_EQ(TANGO_KIND_USER, one->GetTangoKind());
+  const CTangoInfoEdit* two = Find(*back, second, &b);
+  ASSERT_NE(nullptr, two);
+  EXPECT_EQ(clock + 1, stampA);
+  EXPECT_EQ(stampA + 1, two->GetTimeInfo());
+  EXPECT_EQ(clock + 2, back->GetDicHeader().GetTimeInfo()) << "the clock is saved";
+  const CLineupInfo* order = back->GetRecord().GetCont().GetLineupInfo();
+  ASSERT_NE(nullptr, order);
+  ASSERT_EQ(2, order->GetCount());
+  EXPECT_EQ(b, order->Get(0) & 0x3FF) << "the newest registration leads";
+  EXPECT_EQ(a, order->Get(1) & 0x3FF);
+
+  // The same word again is there already; deleted, it is registered again.
+  dSetLastError(0);
+  EXPECT_EQ(0, Register(*back, first));
+  EXPECT_EQ(DICERR_EXISTS, dGetLastError());
+  tagTANGO t = first.Tango();
+  ASSERT_EQ(1, back->DeleteWord(&t, quibtest::PlainMode()));
+  EXPECT_EQ(nullptr, Find(*back, first));
+  TestWord missing{"\xC0", u"x", 1};
+  tagTANGO m = missing.Tango();
+  dSetLastError(0);
+  EXPECT_EQ(0, back->DeleteWord(&m, quibtest::PlainMode()));
+  EXPECT_EQ(DICERR_NOT_FOUND, dGetLastError());
+}
+
+TEST_F(UserDicTest, ALearningEntryBecomesARegisteredWordWithANewStamp) {
+  CreateUser();
+  auto file = OpenUser();
+  TestWord word{"\xBB\xB8\xD7", u"\u685C", 3, TANGO_KIND_SYSTEM};
+  // A learning entry: the user copy of a system word, stored by learning
+  // without a stamp (a negative flags value).
+  CTangoInfoEdit system(kDicVersionStandard);
+  tagTANGO t = word.Tango();
+  ASSERT_EQ(1, system.SetTangoInfo(&t));
+  CTangoInfoEdit entry(kDicVersionStandard);
+  ASSERT_EQ(1, entry.MakeAppendTango(system));
+  ASSERT_EQ(1, file->AppendWord(B(word.yomi), entry, quibtest::PlainMode(), 0x80000000u, 0));
+  const CTangoInfoEdit* stored = Find(*file, word);
+  ASSERT_NE(nullptr, stored);
+  EXPECT_EQ(1, stored->IsAppendTango());
+  EXPECT_EQ(0u, stored->GetTimeInfo());
+
+  DWORD clock = file->GetDicHeader().GetTimeInfo();
+  word.kind = TANGO_KIND_USER;
+  ASSERT_EQ(1, Register(*file, word));
+  ASSERT_EQ(1, file->DicClose());
+  auto back = OpenUser();
+  stored = Find(*back, word);
+  ASSERT_NE(nullptr, stored);
+  EXPECT_EQ(0, stored->IsAppendTango());
+  EXPECT_EQ(TANGO_KIND_USER, stored->GetTangoKind());
+  EXPECT_EQ(clock + 1, stored->GetTimeInfo());
+  EXPECT_EQ(1, back->GetRecord().GetCont().GetTangoCount()) << "converted, not added";
+}
+
+TEST_F(UserDicTest, MergingALearnedWordAsRegisteredPutsItFirstAsAUserWord) {
+  CreateUser();
+  auto file = OpenUser();
+  TestWord old{"\xB1\xB2", u"\u611B", 1};
+  TestWord learned{"\xB1\xB2", u"\u85CD", 1, TANGO_KIND_AUTO};
+  ASSERT_EQ(1, Register(*file, old));
+  tagTANGO t = learned.Tango();
+  ASSERT_EQ(1, file->MergeWord(&t, quibtest::PlainMode(), nullptr, 1, 0, 0));
+  WORD at = 0;
+  const CTangoInfoEdit* stored = Find(*file, learned, &at);
+  ASSERT_NE(nullptr, stored);
+  EXPECT_EQ(TANGO_KIND_USER, stored->GetTangoKind());
+  EXPECT_NE(0u, stored->GetTimeInfo());
+  const CLineupInfo* order = file->GetRecord().GetCont().GetLineupInfo();
+  ASSERT_NE(nullptr, order);
+  EXPECT_EQ(at, order->Get(0) & 0x3FF);
+
+  // An automatic word merged without the flag stays automatic, unstamped,
+  // behind the others.
+  TestWord automatic{"\xB1\xB2", u"\u4E9C", 1, TANGO_KIND_AUTO};
+  t = automatic.Tango();
+  ASSERT_EQ(1, file->MergeWord(&t, quibtest::PlainMode(), nullptr, 0, 0, 0));
+  stored = Find(*file, automatic, &at);
+  ASSERT_NE(nullptr, stored);
+  EXPECT_EQ(TANGO_KIND_AUTO, stored->GetTangoKind());
+  EXPECT_EQ(0u, stored->GetTimeInfo());
+  order = file->GetRecord().GetCont().GetLineupInfo();
+  EXPECT_EQ(at, order->Get(order->GetCount() - 1) & 0x3FF);
+}
+
+TEST_F(UserDicTest, LearningTablesGrowFromNothingToAKilobyteAtClose) {
+  CreateUser();
+  BYTE learn[kUserAreaSize];
+  for (DWORD i = 0; i < kUserAreaSize; ++i) learn[i] = static_cast<BYTE>(i * 3);
+  tagRECOUT kept = {7, 1, {1, 2, 3}};
+  tagRECOUT dropped = {7, 2, {4, 5, 6}};
+  {
+    auto file = OpenUser();
+    BYTE zeros[16] = {1};
+    ASSERT_EQ(1, file->GetAnlLearnData(zeros, 16));
+    EXPECT_EQ(Bytes(16, 0), Bytes(zeros, zeros + 16)) << "table 6 is empty";
+    ASSERT_EQ(1, file->SetCatCancel(u"\u4E00", u"\u4E8C", 1));
+    ASSERT_EQ(1, file->SetRecCancel(&kept, 1));
+    ASSERT_EQ(1, file->SetAnlLearnData(learn, kUserAreaSize));
+    ASSERT_EQ(1, file->DicClose());
+    // The exception cancel list is read while the file is closed; the set
+    // writes into it and marks it changed.
+    BYTE* exc = file->GetExcCancel(0);
+    ASSERT_NE(nullptr, exc);
+    EXPECT_EQ(Bytes(kUserAreaSize, 0), Bytes(exc, exc + kUserAreaSize));
+    exc[1] = 4;
+    exc[3] = 4;
+    file->SetExcChanged(1);
+    ASSERT_EQ(1, file->SetOpenMode(DIC_ACCESS_READWRITE));
+    ASSERT_EQ(1, file->DicOpen(0));
+    EXPECT_EQ(nullptr, file->GetExcCancel(0)) << "open, and no reread asked";
+    ASSERT_EQ(1, file->SetRecCancel(&dropped, 0));
+    EXPECT_EQ(1, file->GetRecCancel(&dropped)) << "kept in memory";
+    EXPECT_EQ(0, file->GetRecoverBuf().IsChanged());
+    ASSERT_EQ(1, file->DicClose());
+  }
+  auto back = OpenUser();
+  for (int n = DICTBL_KYOKI; n <= DICTBL_ANL_LEARN; ++n) {
+    EXPECT_EQ(kUserAreaSize, back->GetDicHeader().GetTableSize(n)) << "table " << n;
+  }
+  EXPECT_EQ(1, back->GetCatCancel(u"\u4E00", u"\u4E8C", 1));
+  EXPECT_EQ(1, back->GetRecCancel(&kept));
+  EXPECT_EQ(0, back->GetRecCancel(&dropped)) << "an entry kept only in memory is not saved";
+  BYTE read[kUserAreaSize];
+  ASSERT_EQ(1, back->GetAnlLearnData(read, kUserAreaSize));
+  EXPECT_EQ(0, memcmp(learn, read, kUserAreaSize));
+  ASSERT_EQ(1, back->DicClose());
+  BYTE* exc = back->GetExcCancel(0);
+  ASSERT_NE(nullptr, exc);
+  EXPECT_EQ(4, exc[1]);
+  EXPECT_EQ(4, exc[3]);
+}
+
+TEST_F(UserDicTest, AnEntryNotToKeepDoesNotDropTheEntriesKeptBeforeIt) {
+  CreateUser();
+  tagRECOUT kept = {2, 1, {9}};
+  tagRECOUT passing = {2, 2, {8}};
+  {
+    auto file = OpenUser();
+    ASSERT_EQ(1, file->SetRecCancel(&kept, 1));
+    ASSERT_EQ(1, file->SetRecCancel(&passing, 0));
+    EXPECT_EQ(1, file->GetRecoverBuf().IsChanged());
+    ASSERT_EQ(1, file->DicClose());
+  }
+  auto back = OpenUser();
+  EXPECT_EQ(1, back->GetRecCancel(&kept));
+}
+
+TEST_F(UserDicTest, LearningBuffersOfAnOlderDictionaryAreCarriedOver) {
+  CreateUser();
+  Bytes data(2 * kUserAreaSize, 0);
+  {
+    // The learning of an older dictionary: a pair in table 3, an entry in
+    // table 4.
+    CKyokiBuf kyoki;
+    ASSERT_EQ(1, kyoki.Init());
+    ASSERT_EQ(1, kyoki.SetCatLrn(u"\u5C71", u"\u5DDD", 2));
+    memcpy(data.data(), kyoki.GetData(), kUserAreaSize);
+    CRecoverBuf recover;
+    ASSERT_EQ(1, recover.Init());
+    tagRECOUT entry = {4, 4, {4}};
+    recover.SetRecOut(&entry);
+    recover.GetData()[1] = 1;  // the next position, as Write stores it
+    memcpy(data.data() + kUserAreaSize, recover.GetData(), kUserAreaSize);
+  }
+  {
+    auto file = OpenUser();
+    EXPECT_EQ(0, file->SetBuffer(data.data(), 2048, 1024, 1024)) << "a table of 1024 bytes";
+    ASSERT_EQ(1, file->SetBuffer(data.data(), 1024, 1024, 1024));
+    // The buffers in memory are the file's at its next load.
+    ASSERT_EQ(1, file->DicClose());
+  }
+  auto back = OpenUser();
+  EXPECT_EQ(1, back->GetCatCancel(u"\u5C71", u"\u5DDD", 2));
+  tagRECOUT entry = {4, 4, {4}};
+  EXPECT_EQ(1, back->GetRecCancel(&entry));
+  EXPECT_EQ(kUserAreaSize, back->GetDicHeader().GetTableSize(DICTBL_EXC_CANCEL));
+}
+
+TEST_F(UserDicTest, AFailedCloseKeepsTheFileTheHandleAndWhatIsStillToSave) {
+  CreateUser();
+  const std::string path = Path("user.dic");
+  Bytes before = quibtest::ReadBytes(path);
+  quibhost::Host& host = dic_.fixture().host();
+  BYTE learn[8] = {'Q', 'U', 'I', 'B', '2', '0', '0', '1'};
+  auto learnAndClose = [&](CDicFileUser& file, long failFrom) {
+    EXPECT_EQ(1, file.SetCatCancel(u"\u4E00", u"\u4E8C", 2));
+    EXPECT_EQ(1, file.SetAnlLearnData(learn, 8));
+    host.FailWritesFrom(failFrom);
+    int closed = file.DicClose();
+    host.FailWritesFrom(0);
+    return closed;
+  };
+  auto saved = [&]() {
+    auto back = OpenUser();
+    BYTE read[8] = {};
+    EXPECT_EQ(1, back->GetAnlLearnData(read, 8));
+    return back->GetCatCancel(u"\u4E00", u"\u4E8C", 2) == 1 && memcmp(learn, read, 8) == 0;
+  };
+  long point = 1;
+  for (;; ++point) {
+    ASSERT_LT(point, 60);
+    // A save cut off at this write: the file stays open and the areas
+    // still to save; the next close saves them.
+    quibtest::WriteBytes(path, before);
+    auto file = OpenUser();
+    if (learnAndClose(*file, point)) break;
+    EXPECT_TRUE(file->IsOpen()) << point;
+    EXPECT_EQ(1, file->GetKyokiBuf().IsChanged()) << point;
+    EXPECT_EQ(1, file->IsAnlLearnChanged()) << point;
+    ASSERT_EQ(1, file->DicClose()) << "the close after write " << point << " failed";
+    file.reset();
+    EXPECT_TRUE(saved()) << point;
+
+    // The same cut, and then the object goes: the file is as it was.
+    quibtest::WriteBytes(path, before);
+    file = OpenUser();
+    ASSERT_EQ(0, learnAndClose(*file, point));
+    file.reset();
+    auto reopened = OpenUser();
+    reopened.reset();
+    EXPECT_EQ(before, quibtest::ReadBytes(path)) << "after a failure at write " << point;
+  }
+  EXPECT_GT(point, 4) << "the save takes several writes";
+  EXPECT_TRUE(saved());
+}
+
+TEST_F(UserDicTest, ADependencyLearningStepIsStoredWithItsWord) {
+  CreateUser();
+  auto file = OpenUser();
+  TestWord word{"\xC0\xCF", u"\u7389", 1};
+  ASSERT_EQ(1, Register(*file, word));
+  tagTANGO t = word.Tango();
+  ASSERT_EQ(1, file->LrnKakari(&t));
+  tagDICGET get = {};
+  BYTE info[kHinsiAnlSize] = {};
+  get.pYomi = reinterpret_cast<unsigned char*>(&word.yomi[0]);
+  get.pWordInfo = info;
+  ASSERT_EQ(1, file->GetKakari(&get, 0));
+  EXPECT_EQ(1u, get.nResult);
+  EXPECT_NE(0, file->GetRecord().GetAppInfo() & 0x01) << "the record carries dependency data";
+  TestWord none{"\xC1", u"x", 1};
+  tagTANGO n = none.Tango();
+  EXPECT_EQ(1, file->LrnKakari(&n)) << "no record: nothing to learn";
+  get.pYomi = reinterpret_cast<unsigned char*>(&none.yomi[0]);
+  ASSERT_EQ(1, file->GetKakari(&get, 0));
+  EXPECT_EQ(0u, get.nResult);
+}
+
+// --- Writes cut off part-way --------------------------------------------------------------
+
+class UserDicCutOffTest : public UserDicTest {
+ protected:
+  // Runs `change` on a copy of `start` once to count its writes, then once
+  // for every write point with the writes failing from there. After each
+  // failure the dictionary must open (in the same object and in a new one)
+  // and hold `kept`; the change is then made again and must succeed.
+  template <typename Change>
+  void CutAtEveryWrite(const Bytes& start, std::vector<TestWord> kept, Change change,
+                       const char* what) {
+    quibhost::Host& host = dic_.fixture().host();
+    const std::string path = Path("user.dic");
+    const std::string journal = path + "-journal";
+    quibtest::WriteBytes(path, start);
+    quibtest::WriteBytes(journal, {});
+    long writes = 0;
+    {
+      auto file = OpenUser();
+      long before = host.WriteCount();
+      ASSERT_TRUE(change(*file)) << what;
+      writes = host.WriteCount() - before;
+    }
+    ASSERT_GT(writes, 0) << what;
+    for (long point = 1; point <= writes; ++point) {
+      quibtest::WriteBytes(path, start);
+      quibtest::WriteBytes(journal, {});
+      auto file = OpenUser();
+      host.FailWritesFrom(point);
+      bool done = change(*file);
+      host.FailWritesFrom(0);
+      if (!done) {
+        // The same object goes on after the failure...
+        ASSERT_EQ(1, file->DicOpen(0)) << what << ", write " << point;
+        for (TestWord& w : kept) {
+          ASSERT_NE(nullptr, Find(*file, w)) << what << ", write " << point << ": " << w.yomi;
+        }
+        file->DicClose();
+      }
+      file.reset();
+      // ...and so does a new one.
+      auto back = OpenUser();
+      for (TestWord& w : kept) {
+        ASSERT_NE(nullptr, Find(*back, w)) << what << ", write " << point;
+      }
+      ASSERT_TRUE(change(*back)) << what << ": the change succeeds after write " << point;
+    }
+  }
+};
+
+TEST_F(UserDicCutOffTest, ARegistrationCutOffAnywhereLeavesEveryEarlierWord) {
+  CreateUser();
+  std::vector<TestWord> words = quibtest::GenerateWords(40, 17);
+  {
+    auto file = OpenUser();
+    for (TestWord& w : words) ASSERT_EQ(1, Register(*file, w));
+    ASSERT_EQ(1, file->DicClose());
+  }
+  Bytes start = quibtest::ReadBytes(Path("user.dic"));
+  TestWord added{"\xB1\xB1\xB1", u"\u963F", 2};
+  CutAtEveryWrite(
+      start, words, [&](CDicFileUser& file) { return Register(file, added) == 1; },
+      "a registration");
+}
+
+TEST_F(UserDicCutOffTest, ARegistrationThatSplitsABlockCutOffAnywhereLeavesEveryEarlierWord) {
+  // Words with long notations that all fall into the block of readings
+  // from "\xB1\xB1": the first registration that splits it is the one cut
+  // off.
+  std::vector<TestWord> words = quibtest::GenerateWords(1000, 5);
+  for (TestWord& w : words) {
+    w.yomi = "\xB1\xB1" + w.yomi;
+    while (w.hyoki.size() < 90) w.hyoki += w.hyoki;
+    w.hyoki.resize(90);
+  }
+  size_t split = 0;
+  {
+    CreateUser("probe.dic");
+    auto probe = OpenUser("probe.dic");
+    int blocks = probe->GetBlockKosu();
+    for (size_t i = 0; i < words.size() && split == 0; ++i) {
+      int ok = Register(*probe, words[i]);
+      ASSERT_TRUE(ok || dGetLastError() == DICERR_EXISTS)
+          << i << " error " << dGetLastError() << " blocks " << probe->GetBlockKosu();
+      if (probe->GetBlockKosu() > blocks) split = i;
+    }
+    ASSERT_NE(0u, split) << "no registration split the block";
+  }
+  CreateUser();
+  std::vector<TestWord> kept;
+  {
+    auto file = OpenUser();
+    for (size_t i = 0; i < split; ++i) {
+      if (Register(*file, words[i])) kept.push_back(words[i]);
+    }
+    ASSERT_EQ(1, file->DicClose());
+  }
+  Bytes start = quibtest::ReadBytes(Path("user.dic"));
+  TestWord splitting = words[split];
+  CutAtEveryWrite(
+      start, kept, [&](CDicFileUser& file) { return Register(file, splitting) == 1; },
+      "a registration with a block split");
+}
+
+TEST_F(UserDicCutOffTest, SavingTheLearningAreasCutOffAnywhereLeavesTheWords) {
+  CreateUser();
+  std::vector<TestWord> words = quibtest::GenerateWords(10, 3);
+  {
+    auto file = OpenUser();
+    for (TestWord& w : words) ASSERT_EQ(1, Register(*file, w));
+    ASSERT_EQ(1, file->DicClose());
+  }
+  Bytes start = quibtest::ReadBytes(Path("user.dic"));
+  CutAtEveryWrite(
+      start, words,
+      [&](CDicFileUser& file) {
+        BYTE learn[64] = {1, 2, 3};
+        tagRECOUT entry = {3, 3, {3}};
+        TestWord w{"\xC4\xC4", u"\u6597", 4};
+        // The registration may have been finished before a cut.
+        bool registered = Register(file, w) || dGetLastError() == DICERR_EXISTS;
+        return file.SetCatCancel(u"a", u"b", 1) && file.SetRecCancel(&entry, 1) &&
+               file.SetAnlLearnData(learn, 64) && registered && file.DicClose();
+      },
+      "a registration and the save of the learning areas");
+}
+
+}  // namespace
