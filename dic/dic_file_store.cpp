@@ -351,7 +351,11 @@ int CDicFile::MoveTopBlocks() {
     if (!ReadBlock(*scratch, static_cast<int>(top), 1)) return 0;
     CBlockInfo::State before;
     m_BlockInfo.SaveState(before);
-    bool moved = m_BlockInfo.MoveTopBlock(GetDiskSpace()) && IsSafePlace(top);
+    // A place that still lies below the start (the gap of another block in
+    // the way) would only have to be left again: the walk would go round.
+    tagBLOCKTBL placed;
+    bool moved = m_BlockInfo.MoveTopBlock(GetDiskSpace()) && IsSafePlace(top) &&
+                 m_BlockInfo.GetBlockInfo(top, &placed) && placed.dwAddress >= start;
     if (!moved) {
       m_BlockInfo.RestoreState(before);
       moved = SafeRelocate(*scratch, start) != 0;

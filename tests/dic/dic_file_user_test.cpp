@@ -403,6 +403,39 @@ TEST_F(UserDicTest, ADependencyLearningStepIsStoredWithItsWord) {
   EXPECT_EQ(0u, get.nResult);
 }
 
+// A user dictionary whose table area in front of the blocks grows far.
+class TableGrowth : public CDicFileUser {
+ public:
+  using CDicFileUser::CDicFileUser;
+  int PushBlockArea(DWORD bytes) {
+    m_DicHeader.SetTableEntry(DICTBL_BLOCK_AREA,
+                              m_DicHeader.GetTableOffset(DICTBL_BLOCK_AREA) + bytes, 0);
+    return MoveTopBlocks();
+  }
+};
+
+TEST_F(UserDicTest, EveryBlockMovesOutOfTheWayOfAGrowingTableArea) {
+  // A new user dictionary starts with hundreds of small blocks side by
+  // side; the ones a growing table area covers must each go behind it,
+  // never into the gap of a neighbour that is in the way too.
+  std::vector<TestWord> words = quibtest::GenerateWords(30, 9);
+  for (DWORD bytes : {1024u, 20480u, 65536u}) {
+    CreateUser();
+    TableGrowth file(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, file.SetFileName(B(Path("user.dic"))));
+    ASSERT_EQ(1, file.SetOpenMode(DIC_ACCESS_READWRITE));
+    ASSERT_EQ(1, file.DicOpen(0));
+    for (TestWord& w : words) ASSERT_EQ(1, Register(file, w));
+    DWORD start = file.GetDicHeader().GetTableOffset(DICTBL_BLOCK_AREA) + bytes;
+    ASSERT_EQ(1, file.PushBlockArea(bytes)) << bytes << ": last error " << dGetLastError();
+    const CBlockInfo& index = file.GetBlockInfo();
+    for (DWORD n = 0; n < index.GetBlockKosu(); ++n) {
+      ASSERT_GE(index.GetBlockTbl()[n].dwAddress, start) << bytes << ": block " << n;
+    }
+    for (TestWord& w : words) EXPECT_NE(nullptr, Find(file, w)) << bytes;
+  }
+}
+
 // --- Writes cut off part-way --------------------------------------------------------------
 
 class UserDicCutOffTest : public UserDicTest {
