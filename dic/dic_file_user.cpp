@@ -321,7 +321,13 @@ int CDicFileUser::DicClose() {
     ok = m_DicHeader.SetDicTable(*this, m_DicHeader, DICTBL_HEADER);
     if (ok) m_bHeaderChanged = 0;
   }
-  if (ok && Close()) return 1;
+  // The change ends here, not in Close: undoing it must not read the
+  // tables again, which would drop the areas just written from memory.
+  if (ok && m_Journal.IsActive()) ok = m_Journal.Commit(*this);
+  if (ok) {
+    m_Journal.Close();
+    return CDicFile::Close();
+  }
 
   DWORD error = dGetLastError();
   if (m_Journal.IsActive() || m_bUndoPending) UndoChange();
