@@ -48,3 +48,14 @@ quib_build() {
     return 1
   fi
 }
+
+# quib_build_target DIR TARGET: builds one more target of a configured
+# build folder, quietly like quib_build.
+quib_build_target() {
+  local dir=$1 target=$2
+  local log="$dir.log"
+  if ! cmake --build "$dir" --target "$target" >"$log" 2>&1; then
+    cat "$log" >&2
+    return 1
+  fi
+}
