@@ -1,0 +1,298 @@
+// The small system dictionary as the build makes it (mkdic --small),
+// opened and searched with the dictionary engine's own file code: what it
+// is, that it holds exactly the words of the build's dump in their order,
+// and the words and parts of speech of the readings the examples name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dic/dic_check.h"
+#include "dic/dic_cont_edit.h"
+#include "dic/dic_file.h"
+#include "dic/dic_hinsi.h"
+#include "dic/dic_request.h"
+#include "dic/tango_info_edit.h"
+#include "support/host_fixture.h"
+#include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/utf8.h"
+
+namespace {
+
+// One stored word: its notation as output and its stored compact
+// part-of-speech bytes.
+struct StoredWord {
+  std::u16string notation;
+  std::vector<BYTE> pos;
+  bool operator==(const StoredWord& o) const { return notation == o.notation && pos == o.pos; }
+};
+using Words = std::vector<StoredWord>;
+
+std::ostream& operator<<(std::ostream& out, const StoredWord& w) {
+  out << mkdic::Utf16ToUtf8(w.notation) << " [";
+  for (BYTE b : w.pos) out << ' ' << std::hex << static_cast<int>(b) << std::dec;
+  return out << " ]";
+}
+
+std::string Reading(const char16_t* kana) {
+  std::string code;
+  EXPECT_TRUE(mkdic::KanaToReadingCode(kana, &code)) << mkdic::Utf16ToUtf8(kana);
+  return code;
+}
+
+const BYTE* Key(const std::string& reading) {
+  return reinterpret_cast<const BYTE*>(reading.c_str());
+}
+
+StoredWord Stored(const std::string& reading, const CTangoInfoEdit& word) {
+  StoredWord w;
+  WCHAR text[101] = {};
+  DWORD variant = 0;
+  tagHYOKIMODE mode = {};
+  word.GetHyoki(Key(reading), text, mode, nullptr, variant);
+  w.notation = text;
+  BYTE pos[kHinsiDicMaxLen];
+  int length = word.GetHinsi()->GetLen();
+  word.GetHinsi()->GetHinsiDic(pos, kHinsiDicMaxLen);
+  w.pos.assign(pos, pos + length);
+  return w;
+}
+
+// The reading of the dump (half-width katakana, the extension codes as
+// full-width kana) back in reading code.
+std::string DumpReading(const std::string& display) {
+  std::u16string text;
+  EXPECT_TRUE(mkdic::Utf8ToUtf16(display, &text)) << display;
+  static const std::map<char16_t, char> kExtension = {
+      {u'ヰ', '\xE0'}, {u'ヱ', '\xE1'}, {u'ヵ', '\xE2'}, {u'ヶ', '\xE3'}, {u'ヮ', '\xE4'}};
+  std::string code;
+  for (char16_t c : text) {
+    if (c >= 0xFF61 && c <= 0xFF9F) {
+      code += static_cast<char>(0xA1 + (c - 0xFF61));
+    } else {
+      auto e = kExtension.find(c);
+      EXPECT_NE(kExtension.end(), e) << "unexpected character in the dump's reading " << display;
+      if (e != kExtension.end()) code += e->second;
+    }
+  }
+  return code;
+}
+
+// The dump the build wrote beside the small dictionary: every record's
+// words in the model's order, as the writer stores them.
+std::map<std::string, Words> LoadDump() {
+  std::map<std::string, Words> records;
+  std::ifstream in(QUIB_TEST_SMALL_DIC_WORDS);
+  EXPECT_TRUE(in.good()) << "no " << QUIB_TEST_SMALL_DIC_WORDS;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::stringstream fields(line);
+    for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+    if (f.size() < 7) {
+      ADD_FAILURE() << "short dump line: " << line;
+      continue;
+    }
+    StoredWord w;
+    EXPECT_TRUE(mkdic::Utf8ToUtf16(f[2], &w.notation));
+    w.pos.push_back(static_cast<BYTE>(std::stoi(f[6], nullptr, 16)));
+    w.pos.push_back(static_cast<BYTE>(std::stoi(f[3])));
+    if (f[4] != "-") w.pos.push_back(static_cast<BYTE>(std::stoi(f[4], nullptr, 16)));
+    if (f[5] != "-") w.pos.push_back(static_cast<BYTE>(std::stoi(f[5], nullptr, 16)));
+    records[DumpReading(f[0])].push_back(w);
+  }
+  return records;
+}
+
+class SmallSystemDic : public ::testing::Test {
+ protected:
+  SmallSystemDic()
+      : path_(std::filesystem::canonical(QUIB_TEST_SMALL_DIC).string()),
+        folder_(std::filesystem::path(path_).parent_path().string()) {
+    fixture_.Set("SystemdicDir", folder_ + "/");
+  }
+
+  std::unique_ptr<CDicFile> Open() {
+    auto file = std::make_unique<CDicFile>(fixture_.mng(), 0, kDicVersionStandard);
+    EXPECT_EQ(1, file->SetFileName(Key(path_)));
+    EXPECT_EQ(1, file->SetOpenMode(DIC_ACCESS_READ));
+    EXPECT_EQ(1, file->DicOpen(0)) << "engine error " << dGetLastError();
+    return file;
+  }
+
+  // The words of a reading's record, in stored order.
+  Words WordsOf(CDicFile& file, const std::string& reading) {
+    int found = 0;
+    Words out;
+    EXPECT_EQ(1, file.GetCont(Key(reading), found, 1));
+    if (found != 1) return out;
+    const CDicContEdit& cont = file.GetRecord().GetCont();
+    for (WORD i = 0; i < cont.GetTangoCount(); ++i) {
+      out.push_back(Stored(reading, *cont.GetTango(i)));
+    }
+    return out;
+  }
+
+  std::string path_;
+  std::string folder_;
+  quibtest::HostFixture fixture_;
+};
+
+TEST_F(SmallSystemDic, OpensAsTheStandardVersion15SystemDictionary) {
+  auto file = Open();
+  EXPECT_EQ(1, file->IsStdSystemDic()) << "system-dictionary type 0";
+  EXPECT_EQ(0, file->GetUpdateFlag()) << "no record changed since the build";
+  const CDicHeader& header = file->GetDicHeader();
+  EXPECT_EQ(0, header.GetFixedWord(DICHDR_USER_FLAG));
+  EXPECT_EQ(DICKIND_V15, header.GetFixedWord(DICHDR_KIND));
+  file->DicClose();
+
+  int kind = 0;
+  DWORD subKind = 0, user = 1, typeBits = 0xFF;
+  int notStandard = 0;
+  ASSERT_EQ(1, file->SetOpenMode(DIC_ACCESS_READ));
+  ASSERT_EQ(1, file->CheckQuibDic(&kind, &subKind, &user, &typeBits, &notStandard));
+  EXPECT_EQ(DICKIND_V15, kind) << "a version-15 dictionary, with compact parts of speech";
+  EXPECT_EQ(0u, user);
+  EXPECT_EQ(0u, typeBits) << "the type's high bits clear: a set may take it as its main one";
+}
+
+TEST_F(SmallSystemDic, HoldsExactlyTheWordsOfTheBuildInTheirOrder) {
+  std::map<std::string, Words> expected = LoadDump();
+  ASSERT_FALSE(expected.empty());
+  auto file = Open();
+  std::map<std::string, Words> stored;
+  size_t nonConforming = 0, badKeys = 0, orderBlocks = 0;
+  CDicRecord record(kDicVersionStandard);
+  for (int n = 0; n < file->GetBlockKosu(); ++n) {
+    ASSERT_EQ(1, file->ReadBlock(file->GetBlock(), n, 1)) << "block " << n;
+    BYTE key[kBlockKeyBufferSize] = {};
+    for (int first = 1;; first = 0) {
+      int found = file->SearchBlock(key, record, first);
+      ASSERT_GE(found, 0) << "block " << n << " does not decode";
+      if (found == 0) break;
+      BYTE reading[kKeySize] = {};
+      record.GetYomi(reading);
+      std::string r(reinterpret_cast<const char*>(reading));
+      if (!CheckKey(reading)) ++badKeys;
+      const CDicContEdit& cont = record.GetCont();
+      if (cont.GetFlag() & CONT_F_LINEUP) ++orderBlocks;
+      Words& words = stored[r];
+      EXPECT_TRUE(words.empty()) << "reading stored twice: " << mkdic::ReadingCodeToDisplay(r);
+      for (WORD i = 0; i < cont.GetTangoCount(); ++i) {
+        const CTangoInfoEdit& w = *cont.GetTango(i);
+        if (!w.IsConforming()) ++nonConforming;
+        EXPECT_EQ(TANGO_KIND_SYSTEM, w.GetTangoKind());
+        words.push_back(Stored(r, w));
+      }
+    }
+  }
+  EXPECT_EQ(0u, badKeys) << "every key passes the engine's key check";
+  EXPECT_EQ(0u, nonConforming) << "every word conforms";
+  EXPECT_EQ(0u, orderBlocks) << "the stored order is the candidate order";
+  EXPECT_EQ(expected.size(), stored.size()) << "records";
+  for (const auto& [reading, words] : expected) {
+    auto s = stored.find(reading);
+    if (s == stored.end()) {
+      ADD_FAILURE() << "no record for " << mkdic::ReadingCodeToDisplay(reading);
+      continue;
+    }
+    EXPECT_EQ(words, s->second) << "the words of " << mkdic::ReadingCodeToDisplay(reading);
+  }
+}
+
+TEST_F(SmallSystemDic, FindsTheWordsOfTheExamplesWithTheirPartsOfSpeech) {
+  struct Case {
+    const char* name;
+    const char16_t* reading;
+    const char16_t* notation;
+    int code;     // compact code
+    int subCode;  // -1: none
+    int number;   // registration number (the first)
+  } cases[] = {
+      {"今日: noun and adverb in one word", u"きょう", u"今日", 17, -1, 1},
+      {"京: a proper noun of three kinds", u"きょう", u"京", 2, 0xD0, 2},
+      {"書く as its stem, a カ行 godan verb", u"か", u"書", -128, 0x02, 23},
+      {"各: a prefix", u"かく", u"各", 96, -1, 19},
+      {"東京: a place name", u"とうきょう", u"東京", 2, 0x10, 5},
+      {"学校: a noun", u"がっこう", u"学校", 1, -1, 1},
+      {"来る under ク", u"く", u"来", -124, -1, 34},
+      {"来る under コ (来ない)", u"こ", u"来", -124, -1, 34},
+      {"来る under キ (来ます)", u"き", u"来", -124, -1, 34},
+      {"する under ス", u"す", u"す", -118, -1, 35},
+      {"する under シ", u"し", u"し", -118, -1, 35},
+      {"する under セ", u"せ", u"せ", -118, -1, 35},
+      {"する under サ", u"さ", u"さ", -118, -1, 35},
+      {"行く on its own row", u"い", u"行", -128, 0x0C, 23},
+      {"問う on the ウ音便 row", u"と", u"問", -128, 0x0B, 31},
+      {"くださる on its own row", u"くださ", u"下さ", -128, 0x0D, 30},
+      {"信ずる: ザ変", u"しん", u"信", -120, -1, 36},
+      {"食べる: ichidan", u"たべ", u"食べ", -126, -1, 33},
+      {"高い: adjective", u"たか", u"高", -96, -1, 37},
+      {"察する: サ変", u"さっ", u"察", -122, -1, 35},
+  };
+  auto file = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string reading = Reading(c.reading);
+    int found = 0;
+    ASSERT_EQ(1, file->GetCont(Key(reading), found, 1));
+    ASSERT_EQ(1, found) << "no record";
+    const CDicContEdit& cont = file->GetRecord().GetCont();
+    const CDicHinsiCore* hit = nullptr;
+    for (WORD i = 0; i < cont.GetTangoCount() && hit == nullptr; ++i) {
+      const CTangoInfoEdit& w = *cont.GetTango(i);
+      const auto* pos = static_cast<const CDicHinsiCore*>(w.GetHinsi());
+      if (Stored(reading, w).notation == c.notation && pos->GetCode() == c.code &&
+          pos->GetSubCode() == (c.subCode < 0 ? 0 : c.subCode)) {
+        hit = pos;
+      }
+    }
+    ASSERT_NE(nullptr, hit) << "no such word";
+    EXPECT_EQ(c.subCode >= 0, (hit->GetFlag() & HINSI_F_SUB) != 0);
+    EXPECT_EQ(c.number, hit->GetHinsiNo(0, 1));
+  }
+}
+
+TEST_F(SmallSystemDic, ListsTheWordsOfKamiBestFirst) {
+  auto file = Open();
+  Words kami = WordsOf(*file, Reading(u"かみ"));
+  ASSERT_GE(kami.size(), 3u);
+  EXPECT_EQ(u"加味", kami[0].notation);
+  EXPECT_EQ(u"髪", kami[1].notation);
+  EXPECT_EQ(u"神", kami[2].notation);
+  EXPECT_EQ(LoadDump()[Reading(u"かみ")], kami) << "every word in the build's order";
+}
+
+TEST_F(SmallSystemDic, AnswersThePartsOfSpeechOfAReading) {
+  auto file = Open();
+  // Summary bytes: analysis bytes 12 to 16.
+  BYTE row[kDicHinOrSize] = {};
+  DWORD flags = 0;
+  int found = 0;
+  ASSERT_EQ(1, file->GetHinsi(Key(Reading(u"か")), row, flags, found));
+  ASSERT_EQ(1, found);
+  EXPECT_TRUE(row[1] & 0x80) << "noun (蚊)";
+  EXPECT_TRUE(row[3] & 0x80) << "godan verb (書く)";
+  EXPECT_TRUE(row[3] & 0x20) << "サ変 verb (課する)";
+  EXPECT_TRUE(row[1] & 0x08) << "suffix (化)";
+
+  // A two-byte reading is answered from its table, a longer one from its
+  // block; a reading that only begins longer ones is a prefix.
+  ASSERT_EQ(1, file->GetHinsi(Key(Reading(u"かみ")), row, flags, found));
+  EXPECT_EQ(1, found);
+  EXPECT_TRUE(row[1] & 0x80) << "noun (髪)";
+  ASSERT_EQ(1, file->GetHinsi(Key(Reading(u"とうきょう")), row, flags, found));
+  EXPECT_EQ(1, found);
+  EXPECT_TRUE(row[0] & 0x10) << "place name";
+  ASSERT_EQ(1, file->GetHinsi(Key(Reading(u"とうきょ")), row, flags, found));
+  EXPECT_EQ(DICFOUND_PREFIX, found);
+}
+
+}  // namespace
