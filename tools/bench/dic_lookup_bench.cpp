@@ -1,0 +1,161 @@
+// Looking readings up in the system dictionary through the dictionary
+// engine's own file code: the time per reading, the median over a fixed
+// sample of readings, and the dictionary's counts beside those of the
+// design study.
+//
+//   dic_lookup_bench [dictionary] [readings] [rounds]
+//       (defaults: the full dictionary of this build, 10000, 5)
+//
+// The full dictionary is built by the target full_dictionary (run.sh builds
+// it on first use). The readings are drawn from the dictionary itself with
+// a fixed seed; every round looks each of them up once, in a new order:
+//   record  CDicFile::GetCont, the record with its words decoded (what a
+//           dictionary set does for a reading);
+//   summary CDicFile::GetHinsi, the part-of-speech summary the analyser
+//           asks for first.
+// A round's figure is the median of its per-reading times; the program
+// prints the median of the rounds.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "dic/dic_file.h"
+#include "dic/dic_lib_unix.h"
+#include "host/quibhost.h"
+
+extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
+
+namespace {
+
+// The counts the design study measured on the mapped lexicon, and the
+// tolerance the build is held to.
+constexpr double kStudyWords = 235236;
+constexpr double kStudyRecords = 157312;
+constexpr double kStudyBlocks = 407;
+constexpr double kTolerancePercent = 1.0;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void Compare(const char* what, double count, double study) {
+  double percent = (count - study) * 100 / study;
+  printf("  %-8s %9.0f  study %9.0f  %+7.2f %%  %s\n", what, count, study, percent,
+         percent >= -kTolerancePercent && percent <= kTolerancePercent ? "within 1 %"
+                                                                       : "outside 1 %");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string path = argc > 1 ? argv[1] : QUIB_BENCH_FULL_DIC;
+  size_t sample = argc > 2 ? static_cast<size_t>(atol(argv[2])) : 10000;
+  int rounds = argc > 3 ? atoi(argv[3]) : 5;
+  if (sample == 0 || rounds <= 0) {
+    fprintf(stderr, "usage: dic_lookup_bench [dictionary] [readings] [rounds]\n");
+    return 2;
+  }
+  std::error_code failed;
+  std::filesystem::path file = std::filesystem::canonical(path, failed);
+  if (failed) {
+    fprintf(stderr,
+            "no dictionary %s (%s); the full one is built by: cmake --build <build folder> "
+            "--target full_dictionary\n",
+            path.c_str(), failed.message().c_str());
+    return 1;
+  }
+  quibhost::Host host;
+  host.config().Set("ModulePath", "SystemdicDir", file.parent_path().string() + "/");
+  MV_SetCommonFuncTable(host.FuncTable());
+
+  CDicFile dic(host.FileManager(), 0, kDicVersionStandard);
+  std::string name = file.string();
+  dic.SetFileName(reinterpret_cast<const BYTE*>(name.c_str()));
+  dic.SetOpenMode(DIC_ACCESS_READ);
+  if (!dic.DicOpen(0)) {
+    fprintf(stderr, "cannot open %s (engine error %u)\n", name.c_str(), dGetLastError());
+    return 1;
+  }
+
+  // Every reading of the file, block by block.
+  std::vector<std::string> readings;
+  size_t words = 0;
+  CDicRecord record(kDicVersionStandard);
+  for (int n = 0; n < dic.GetBlockKosu(); ++n) {
+    if (!dic.ReadBlock(dic.GetBlock(), n, 1)) {
+      fprintf(stderr, "cannot read block %d (engine error %u)\n", n, dGetLastError());
+      return 1;
+    }
+    BYTE key[kBlockKeyBufferSize] = {};
+    for (int first = 1;; first = 0) {
+      int found = dic.SearchBlock(key, record, first);
+      if (found < 0) {
+        fprintf(stderr, "block %d does not decode (engine error %u)\n", n, dGetLastError());
+        return 1;
+      }
+      if (found == 0) break;
+      BYTE reading[kKeySize] = {};
+      record.GetYomi(reading);
+      readings.emplace_back(reinterpret_cast<const char*>(reading));
+      words += record.GetCont().GetTangoCount();
+    }
+  }
+  printf("%s: %u bytes, %zu readings, %zu words, %d blocks\n", name.c_str(), dic.GetLength(),
+         readings.size(), words, dic.GetBlockKosu());
+  Compare("words", static_cast<double>(words), kStudyWords);
+  Compare("records", static_cast<double>(readings.size()), kStudyRecords);
+  Compare("blocks", dic.GetBlockKosu(), kStudyBlocks);
+
+  std::mt19937 random(2024);
+  std::shuffle(readings.begin(), readings.end(), random);
+  if (readings.size() > sample) readings.resize(sample);
+
+  std::vector<double> recordRounds, summaryRounds;
+  size_t missing = 0;
+  for (int round = 0; round < rounds; ++round) {
+    std::shuffle(readings.begin(), readings.end(), random);
+    std::vector<double> recordTimes, summaryTimes;
+    recordTimes.reserve(readings.size());
+    summaryTimes.reserve(readings.size());
+    for (const std::string& r : readings) {
+      const BYTE* key = reinterpret_cast<const BYTE*>(r.c_str());
+      int found = 0;
+      auto start = std::chrono::steady_clock::now();
+      int ok = dic.GetCont(key, found, 0);
+      auto middle = std::chrono::steady_clock::now();
+      BYTE row[kDicHinOrSize];
+      DWORD flags = 0;
+      int kind = 0;
+      // Another reading first, so that the summary is not the one the
+      // record lookup left behind.
+      const std::string& other = readings[(&r - readings.data() + 1) % readings.size()];
+      dic.GetCont(reinterpret_cast<const BYTE*>(other.c_str()), found, 0);
+      auto before = std::chrono::steady_clock::now();
+      int ok2 = dic.GetHinsi(key, row, flags, kind);
+      auto end = std::chrono::steady_clock::now();
+      if (!ok || !ok2 || kind != 1) ++missing;
+      recordTimes.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
+      summaryTimes.push_back(std::chrono::duration<double, std::micro>(end - before).count());
+    }
+    recordRounds.push_back(Median(recordTimes));
+    summaryRounds.push_back(Median(summaryTimes));
+  }
+  dic.DicClose();
+  MV_SetCommonFuncTable(nullptr);
+
+  printf("%zu readings, %d rounds (median per reading, median of the rounds)\n", readings.size(),
+         rounds);
+  printf("  record  (GetCont, words decoded)  %8.2f us\n", Median(recordRounds));
+  printf("  summary (GetHinsi)                %8.2f us\n", Median(summaryRounds));
+  if (missing != 0) printf("%zu lookups did not find their reading\n", missing);
+  return missing == 0 ? 0 : 1;
+}
