@@ -35,7 +35,10 @@ extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
 namespace {
 
 // The counts the design study measured on the mapped lexicon, and the
-// tolerance the build is held to.
+// tolerance the build is held to. Its block count is an estimate from the
+// node limit of a block's double array at about four fifths full; stored
+// in key order, blocks split so that the first half stays full, and their
+// node arrays end nearly full, so the real count is lower.
 constexpr double kStudyWords = 235236;
 constexpr double kStudyRecords = 157312;
 constexpr double kStudyBlocks = 407;
