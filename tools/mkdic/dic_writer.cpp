@@ -21,6 +21,7 @@
 #include "dic/dic_request.h"
 #include "dic/dic_resource.h"
 #include "dic/tango_info_edit.h"
+#include "tools/mkdic/reading_code.h"
 
 namespace mkdic {
 namespace {
@@ -38,6 +39,9 @@ std::string EngineError(const std::string& what) {
 
 const BYTE* Bytes(const std::string& s) { return reinterpret_cast<const BYTE*>(s.c_str()); }
 
+// A reading for messages.
+std::string Shown(const std::string& reading) { return ReadingCodeToDisplay(reading); }
+
 // The stored compact form of the model's part-of-speech values: the flag
 // byte, the code, then the sub-code and the connection byte when present
 // (the groups in between are never used by a system dictionary).
@@ -54,7 +58,6 @@ int EncodePos(const PosData& pos, BYTE* out) {
 // that a store would otherwise grow one 1024-byte step at a time.
 struct TablePlan {
   DWORD nionBytes = 0;
-  size_t nionEntries = 0;
   size_t summaries = 0;
   DWORD contentBytes = 0;
   DWORD keyNodes = 0;  // nodes of one trie over every key
@@ -85,7 +88,7 @@ bool PlanTables(const DicModel& model, TablePlan* plan, std::string* error) {
     if (!MakeDicRecord(r, &record, error)) return false;
     BYTE summary[kSummaryWidth];
     if (!record.GetCont().GetHinSowa(summary)) {
-      *error = "no part-of-speech summary for reading " + r.reading;
+      *error = "no part-of-speech summary for reading " + Shown(r.reading);
       return false;
     }
     summaries.insert(std::vector<BYTE>(summary, summary + kSummaryWidth));
@@ -95,7 +98,6 @@ bool PlanTables(const DicModel& model, TablePlan* plan, std::string* error) {
         *error = EngineError("cannot enter a two-byte reading into the two-sound table");
         return false;
       }
-      ++plan->nionEntries;
     }
   }
   plan->nionBytes = nion.GetTableSize();
@@ -138,6 +140,12 @@ bool ReserveTables(CDicFile& file, const TablePlan& plan, std::string* error) {
     return false;
   }
   DWORD oldEnd = index.GetEndAddress();
+  // A new file holds one empty block of a few hundred bytes.
+  constexpr DWORD kNewBlocksMax = 64 * 1024;
+  if (oldEnd <= oldStart || oldEnd - oldStart > kNewBlocksMax) {
+    *error = "the new dictionary's blocks are not those of a new file";
+    return false;
+  }
 
   DWORD rows = static_cast<DWORD>(plan.summaries) * header.GetFixedWord(DICHDR_HINOR_WIDTH);
   DWORD indexBytes = IndexEntries(plan) * kBlockInfoEntrySize;
@@ -225,7 +233,7 @@ bool AppendRecords(NSIO_MNG* mng, const DicModel& model, const std::string& path
     CDicRecord record(kDicVersionStandard);
     if (!MakeDicRecord(r, &record, error)) return false;
     if (!file->AppendRecord(record)) {
-      *error = EngineError("cannot store the record of reading " + r.reading);
+      *error = EngineError("cannot store the record of reading " + Shown(r.reading));
       return false;
     }
     stats->words += r.words.size();
@@ -297,7 +305,7 @@ bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit
   DWORD used = 0;
   if (!pos.SetHinsiDic(stored, static_cast<DWORD>(length), used) ||
       used != static_cast<DWORD>(length)) {
-    *error = "the engine refuses the part of speech of a word of reading " + reading;
+    *error = "the engine refuses the part of speech of a word of reading " + Shown(reading);
     return false;
   }
   // Every part of speech the data names must be one the tables know: a
@@ -312,7 +320,7 @@ bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit
     known = n >= 1 && n <= kLastRegNumber;
   }
   if (!known) {
-    *error = "code " + std::to_string(word.pos.code) + " of a word of reading " + reading +
+    *error = "code " + std::to_string(word.pos.code) + " of a word of reading " + Shown(reading) +
              " is no part of speech the engine knows (no registration number)";
     return false;
   }
@@ -320,24 +328,25 @@ bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit
   // The notation goes through the engine's registration path, which codes
   // a notation that is the reading in kana as a size code alone; the
   // registration number only stands in until the compact data replace it.
+  std::vector<BYTE> key(reading.begin(), reading.end());
+  key.push_back(0);
   std::u16string notation = word.notation;
-  tagTANGO request = {const_cast<BYTE*>(Bytes(reading)), notation.data(),
-                      static_cast<DWORD>(number), TANGO_KIND_SYSTEM};
+  tagTANGO request = {key.data(), notation.data(), static_cast<DWORD>(number), TANGO_KIND_SYSTEM};
   if (!CheckWord(notation.c_str()) || !out->SetTangoInfo(&request)) {
-    *error = EngineError("the engine refuses a notation of reading " + reading);
+    *error = EngineError("the engine refuses a notation of reading " + Shown(reading));
     return false;
   }
   // Copying the part of speech leaves the word's size as it was; setting
   // the kind takes it again.
   if (!out->GetHinsi()->Copy(&pos) || !out->SetTangoKind(TANGO_KIND_SYSTEM, 0)) {
-    *error = EngineError("cannot give a word of reading " + reading + " its part of speech");
+    *error = EngineError("cannot give a word of reading " + Shown(reading) + " its part of speech");
     return false;
   }
   BYTE back[kHinsiDicMaxLen];
-  if (out->GetHinsi()->GetLen() != length ||
-      !out->GetHinsi()->GetHinsiDic(back, kHinsiDicMaxLen) ||
+  if (out->GetHinsi()->GetLen() != length || !out->GetHinsi()->GetHinsiDic(back, kHinsiDicMaxLen) ||
       memcmp(back, stored, static_cast<size_t>(length)) != 0) {
-    *error = "the part of speech of a word of reading " + reading + " does not survive storing";
+    *error =
+        "the part of speech of a word of reading " + Shown(reading) + " does not survive storing";
     return false;
   }
   return true;
@@ -345,11 +354,11 @@ bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit
 
 bool MakeDicRecord(const DicRecord& record, CDicRecord* out, std::string* error) {
   if (!CheckKey(Bytes(record.reading)) || !out->SetKey(Bytes(record.reading))) {
-    *error = EngineError("the engine refuses the reading " + record.reading);
+    *error = EngineError("the engine refuses the reading " + Shown(record.reading));
     return false;
   }
   if (record.words.empty() || record.words.size() > kContTangoMax) {
-    *error = "reading " + record.reading + " has " + std::to_string(record.words.size()) +
+    *error = "reading " + Shown(record.reading) + " has " + std::to_string(record.words.size()) +
              " words; a record holds 1 to " + std::to_string(kContTangoMax);
     return false;
   }
@@ -357,7 +366,7 @@ bool MakeDicRecord(const DicRecord& record, CDicRecord* out, std::string* error)
     CTangoInfoEdit word(kDicVersionStandard);
     if (!MakeDicWord(record.reading, w, &word, error)) return false;
     if (!out->SetTangoInfo(word)) {
-      *error = EngineError("cannot add a word to the record of reading " + record.reading);
+      *error = EngineError("cannot add a word to the record of reading " + Shown(record.reading));
       return false;
     }
   }
@@ -390,8 +399,7 @@ bool WriteSystemDic(const DicModel& model, const WriterOptions& options, NSIO_MN
     }
   }
   if (!ok) std::filesystem::remove(temporary, ignored);
-  stats->seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  stats->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   return ok;
 }
 
