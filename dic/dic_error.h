@@ -54,6 +54,8 @@ enum DicError : DWORD {
   DICERR_HYOKI_TOO_LONG = 22,
   DICERR_HYOKI_CONTROL_CHAR = 23,
   DICERR_NO_MEMORY = 24,
+  // A comment of a system dictionary's word cannot be deleted.
+  DICERR_SYSTEM_CMNT = 26,
   // Comment information fault, or five comments already exist for that
   // part of speech.
   DICERR_CMNT = 27,

@@ -242,7 +242,8 @@ struct tagRECOUT {
 // One learning target of a co-occurrence learning step, filled by the
 // analyser; three make one step (previous, current, next clause).
 struct tagGAKTGT {
-  DWORD dwFlags;    // the clause word's flags
+  DWORD dwFlags;    // the clause word's candidate key as the lookup answered it (bits 0 to
+                    // 14) and its okurigana variant (bits 16 to 23)
   DWORD dwYomiLen;  // reading length
   DWORD dwFuzoLen;  // ancillary-word length at the reading's end
   BYTE abyYomi[62];

@@ -348,6 +348,15 @@ int CLineupKohoEx::AddUserTango(WORD number, int flag, WORD after) {
                 flag);
 }
 
+int CLineupKohoEx::SetChain(DWORD position, int on) {
+  if (position >= m_wCount) return 0;
+  if (on)
+    m_pEntry[position] |= kLineupChain;
+  else
+    m_pEntry[position] &= ~kLineupChain;
+  return 1;
+}
+
 // --- CLineupKoho -----------------------------------------------------------
 
 CLineupKoho::CLineupKoho() : m_wCount(0) { memset(m_abyYomi, 0, sizeof m_abyYomi); }

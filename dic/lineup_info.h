@@ -100,6 +100,9 @@ class CLineupKohoEx {
   // Inserts a user word after a candidate and the user words already
   // attached to it, chained into its group.
   int AddUserTango(WORD number, int flag, WORD after);
+  // Sets or clears the chain bit of the entry at a position; 0 past the
+  // end.
+  int SetChain(DWORD position, int on);
 
   WORD GetCount() const { return m_wCount; }
   const BYTE* GetYomi() const { return m_abyYomi; }

@@ -120,6 +120,18 @@ TEST(LineupKohoEx, UserWordsJoinTheGroupOfTheirCandidate) {
   EXPECT_EQ(1 | kChain, list.GetLrnTgt(User(12)));
 }
 
+TEST(LineupKohoEx, ChainBitsJoinAndSplitGroups) {
+  CLineupKohoEx list;
+  for (WORD e : {WORD(1), WORD(2), WORD(3)}) list.Add(e, e == 2);
+  ASSERT_EQ(1, list.SetChain(0, 1));
+  EXPECT_EQ((std::vector<WORD>{1 | kChain, 2, 3}), Entries(list));
+  EXPECT_EQ(2, list.GetNextIndex(0)) << "1 and 2 are one group now";
+  EXPECT_EQ(kLineupFlag, list.GetEntry(1) & kLineupFlag) << "the flag stays";
+  ASSERT_EQ(1, list.SetChain(0, 0));
+  EXPECT_EQ(1, list.GetNextIndex(0));
+  EXPECT_EQ(0, list.SetChain(3, 1)) << "past the end";
+}
+
 TEST(LineupKohoEx, GrowsAndCopies) {
   CLineupKohoEx list;
   for (WORD i = 0; i < 1500; ++i) ASSERT_EQ(1, list.Add(i, 0));
