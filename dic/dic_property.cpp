@@ -64,6 +64,12 @@ void PathCopy(unsigned char* out, const unsigned char* in) {
 
 bool IsEmpty(const unsigned char* s) { return s == nullptr || s[0] == 0; }
 
+// A set index from a caller past the ten sets: no such set.
+int NoSuchSet() {
+  dSetLastError(DICERR_NO_DICSET);
+  return 0;
+}
+
 const unsigned char kEmpty[1] = {0};
 
 const unsigned char* OrEmpty(const unsigned char* s) { return s != nullptr ? s : kEmpty; }
@@ -278,12 +284,12 @@ int CDicProperty::SetNames(DicNames& names, const tagDICFILESET* in, unsigned ch
 }
 
 int CDicProperty::GetDicName(tagDICFILESET* names) const {
-  if (names == nullptr || names->dwDicSetNo >= kDicSetCount) return 0;
+  if (names == nullptr || names->dwDicSetNo >= kDicSetCount) return NoSuchSet();
   return GetNames(m_aDicName[names->dwDicSetNo], names);
 }
 
 int CDicProperty::SetDicName(const tagDICFILESET* names) {
-  if (names == nullptr || names->dwDicSetNo >= kDicSetCount) return 0;
+  if (names == nullptr || names->dwDicSetNo >= kDicSetCount) return NoSuchSet();
   DWORD set = names->dwDicSetNo;
   if (m_pShare == nullptr) return SetNames(m_aDicName[set], names, nullptr, nullptr, nullptr);
   tagDICPROPSHARESET& share = m_pShare->aSet[set];
@@ -291,12 +297,12 @@ int CDicProperty::SetDicName(const tagDICFILESET* names) {
 }
 
 int CDicProperty::GetFwdMatchDic(tagDICFILESET* names) const {
-  if (names == nullptr || names->dwDicSetNo >= kDicSetCount) return 0;
+  if (names == nullptr || names->dwDicSetNo >= kDicSetCount) return NoSuchSet();
   return GetNames(m_aFwdName[names->dwDicSetNo], names);
 }
 
 int CDicProperty::SetFwdMatchDic(const tagDICFILESET* names) {
-  if (names == nullptr || names->dwDicSetNo >= kDicSetCount) return 0;
+  if (names == nullptr || names->dwDicSetNo >= kDicSetCount) return NoSuchSet();
   DWORD set = names->dwDicSetNo;
   if (m_pShare == nullptr) return SetNames(m_aFwdName[set], names, nullptr, nullptr, nullptr);
   tagDICPROPSHAREFWD& share = m_pShare->aFwd[set];
@@ -375,14 +381,14 @@ WORD CDicProperty::GetModeDependMask(DWORD j) const {
 // --- Indexes and modes -------------------------------------------------
 
 int CDicProperty::SetActiveDic(DWORD set, DWORD* old) {
-  if (set >= kDicSetCount) return 0;
+  if (set >= kDicSetCount) return NoSuchSet();
   if (old != nullptr) *old = m_dwActiveDic;
   m_dwActiveDic = set;
   return 1;
 }
 
 int CDicProperty::SetDefaultDic(DWORD set, DWORD* old) {
-  if (set >= kDicSetCount) return 0;
+  if (set >= kDicSetCount) return NoSuchSet();
   if (old != nullptr) *old = m_dwDefaultDic;
   m_dwActiveDic = set;
   m_dwDefaultDic = set;

@@ -100,7 +100,9 @@ TEST(DicProperty, DefaultAndActiveIndexes) {
   EXPECT_EQ(old, 5u);
   EXPECT_EQ(props.GetActiveDic(), 3u);
   EXPECT_EQ(props.GetDefaultDic(), 5u);
+  dSetLastError(0);
   EXPECT_EQ(props.SetActiveDic(10, &old), 0);
+  EXPECT_EQ(dGetLastError(), DICERR_NO_DICSET) << "an index past the sets";
   EXPECT_EQ(props.SetDefaultDic(10, &old), 0);
   EXPECT_EQ(props.GetActiveDic(), 3u);
 }
