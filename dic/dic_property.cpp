@@ -93,7 +93,8 @@ bool StoreName(unsigned char*& stored, const unsigned char* name, size_t size) {
 }
 
 int NameCompare(const unsigned char* a, const unsigned char* b) {
-  return strcmp(reinterpret_cast<const char*>(OrEmpty(a)), reinterpret_cast<const char*>(OrEmpty(b)));
+  return strcmp(reinterpret_cast<const char*>(OrEmpty(a)),
+                reinterpret_cast<const char*>(OrEmpty(b)));
 }
 
 }  // namespace
@@ -172,8 +173,7 @@ void CDicProperty::FreeUserNames() {
   m_pwzUserName2 = nullptr;
 }
 
-int CDicProperty::Init(const WCHAR* userName, const WCHAR* userName2,
-                       const unsigned char* folder) {
+int CDicProperty::Init(const WCHAR* userName, const WCHAR* userName2, const unsigned char* folder) {
   m_dwActiveDic = 0;
   m_dwDefaultDic = 0;
   m_dwShare = 0;
@@ -352,7 +352,7 @@ const unsigned char* CDicProperty::GetUserDicName(DWORD set) const {
 }
 const unsigned char* CDicProperty::GetSystemDicName(DWORD set, DWORD j) const {
   return set < kDicSetCount && j < kDicSetFileCount ? OrEmpty(m_aDicName[set].apszSysDic[j])
-                                                     : kEmpty;
+                                                    : kEmpty;
 }
 int CDicProperty::GetDicFlag(DWORD set, DWORD j) const {
   return set < kDicSetCount && j < kDicSetFileCount
@@ -364,7 +364,7 @@ const unsigned char* CDicProperty::GetFwdUserDicName(DWORD set) const {
 }
 const unsigned char* CDicProperty::GetFwdSystemDicName(DWORD set, DWORD j) const {
   return set < kDicSetCount && j < kDicSetFileCount ? OrEmpty(m_aFwdName[set].apszSysDic[j])
-                                                     : kEmpty;
+                                                    : kEmpty;
 }
 int CDicProperty::GetFwdDicFlag(DWORD set, DWORD j) const {
   return set < kDicSetCount && j < kDicSetFileCount
@@ -628,5 +628,6 @@ void CDicPath::Init() {
 }
 
 void CDicPath::SetFilePath(const char* path) {
-  PathCopy(reinterpret_cast<unsigned char*>(m_szPath), reinterpret_cast<const unsigned char*>(path));
+  PathCopy(reinterpret_cast<unsigned char*>(m_szPath),
+           reinterpret_cast<const unsigned char*>(path));
 }

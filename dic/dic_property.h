@@ -22,7 +22,7 @@
 #include "platform/win_type.h"
 
 // Sets and their parts.
-constexpr int kDicAutoAppendKinds = 7;  // automatic-registration sub-kinds 0 to 6
+constexpr int kDicAutoAppendKinds = 7;    // automatic-registration sub-kinds 0 to 6
 constexpr size_t kDicSetTitleUnits = 66;  // a set's title with its terminator
 constexpr size_t kDicModeDependPathSize = 260;
 constexpr size_t kUserNameUnits = 260;  // a user name without its terminator
@@ -67,7 +67,8 @@ struct tagDICPROPSHARE {
   DWORD dwOnMemory;
   DWORD dwReserved;
 };
-static_assert(sizeof(tagDICPROPSHARESET) == 3088 && offsetof(tagDICPROPSHARESET, adwDicFlag) == 2872 &&
+static_assert(sizeof(tagDICPROPSHARESET) == 3088 &&
+                  offsetof(tagDICPROPSHARESET, adwDicFlag) == 2872 &&
                   offsetof(tagDICPROPSHARESET, adwMode) == 2912 &&
                   offsetof(tagDICPROPSHARESET, wzTitle) == 2956,
               "set record of the shared block");
@@ -132,11 +133,12 @@ class CDicProperty {
   int SetDefaultDic(DWORD set, DWORD* old);
   // Changes the switch only while the block is mapped.
   int SetShareDic(int flag, int* old);
-  int SetGakuMode(DWORD set, DWORD value, DWORD* old);         // 0 or 1
-  int SetAutoAppendMode(DWORD set, DWORD type, DWORD value, DWORD* old);  // types 0 to 6, values 0 to 3
-  int SetAiGakuMode(DWORD set, DWORD value, DWORD* old);       // 0 to 2
-  int SetAppendCaps(DWORD set, DWORD value, DWORD* old);       // any value
-  int SetTakeInMode(DWORD set, DWORD value, DWORD* old);       // 0 or 1
+  int SetGakuMode(DWORD set, DWORD value, DWORD* old);  // 0 or 1
+  int SetAutoAppendMode(DWORD set, DWORD type, DWORD value,
+                        DWORD* old);                      // types 0 to 6, values 0 to 3
+  int SetAiGakuMode(DWORD set, DWORD value, DWORD* old);  // 0 to 2
+  int SetAppendCaps(DWORD set, DWORD value, DWORD* old);  // any value
+  int SetTakeInMode(DWORD set, DWORD value, DWORD* old);  // 0 or 1
   // Takes effect only over a mapped block with a valid handle; otherwise
   // the switch becomes 0.
   int SetOnMemoryDic(int value, int* old);

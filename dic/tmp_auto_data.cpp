@@ -192,8 +192,7 @@ int CTmpAutoData::IsSameHyoki(WORD offset, const WCHAR* notation) const {
 DWORD CTmpAutoData::GetTimeInfo(WORD offset) const {
   View v;
   if (!Parse(offset, v)) return 0;
-  return (DWORD{v.tail[0]} << 24) | (DWORD{v.tail[1]} << 16) | (DWORD{v.tail[2]} << 8) |
-         v.tail[3];
+  return (DWORD{v.tail[0]} << 24) | (DWORD{v.tail[1]} << 16) | (DWORD{v.tail[2]} << 8) | v.tail[3];
 }
 
 BYTE CTmpAutoData::GetHinsiNo(WORD offset) const {

@@ -152,7 +152,7 @@ TEST(DicProperty, ModeDependentDictionaries) {
   CDicProperty props;
   const unsigned char a[] = "/s/mode-a.dic";
   const unsigned char empty[] = "";
-  const unsigned char* names[kDicSetFileCount] = {a, empty, empty, empty, empty,
+  const unsigned char* names[kDicSetFileCount] = {a,     empty, empty, empty, empty,
                                                   empty, empty, empty, empty, empty};
   WORD masks[kDicSetFileCount] = {0x0002, 0x0004};
   ASSERT_EQ(props.SetModeDependDic(names, masks), 1);

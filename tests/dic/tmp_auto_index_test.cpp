@@ -32,7 +32,8 @@ struct Lookup {
   BYTE out[kHinsiAnlSize] = {};
   tagDICGET get{};
 
-  explicit Lookup(const std::string& reading, const std::u16string& notation = u"") : yomi(reading) {
+  explicit Lookup(const std::string& reading, const std::u16string& notation = u"")
+      : yomi(reading) {
     get.pYomi = reinterpret_cast<unsigned char*>(yomi.data());
     std::copy(notation.begin(), notation.end(), hyoki);
     get.pwzHyoki = hyoki;
@@ -106,12 +107,14 @@ std::vector<std::u16string> Notations(CTmpAutoIndex& store, const std::string& y
     if (length < 2) return ::testing::AssertionFailure() << "record of length 0 at " << at;
     if (!(b->abyRing[at] & 1)) {
       ++live;
-      if (!offsets.count(at)) return ::testing::AssertionFailure() << "record " << at << " unindexed";
+      if (!offsets.count(at))
+        return ::testing::AssertionFailure() << "record " << at << " unindexed";
     }
     at = static_cast<WORD>(at + length);
   }
   if (live != offsets.size())
-    return ::testing::AssertionFailure() << live << " live records, " << offsets.size() << " entries";
+    return ::testing::AssertionFailure()
+           << live << " live records, " << offsets.size() << " entries";
   return ::testing::AssertionSuccess();
 }
 
@@ -353,7 +356,9 @@ TEST_F(TmpAutoIndex, RandomWorkKeepsRingAndIndexInAgreement) {
     } else {
       tagKGRINF kgr{};
       kgr.byYomiLen = static_cast<BYTE>(random() % 10);
-      ASSERT_EQ(Keep(store, {yomi, hyoki, static_cast<DWORD>(1 + random() % 2)}, random() % 3 ? nullptr : &kgr), 1);
+      ASSERT_EQ(Keep(store, {yomi, hyoki, static_cast<DWORD>(1 + random() % 2)},
+                     random() % 3 ? nullptr : &kgr),
+                1);
     }
     ASSERT_TRUE(Consistent(store)) << "step " << step;
   }
@@ -361,7 +366,8 @@ TEST_F(TmpAutoIndex, RandomWorkKeepsRingAndIndexInAgreement) {
 
 TEST(TmpAutoIndexShared, TheNamedBlockIsCountedAndCanBeLeft) {
   CTmpAutoIndexShared store;
-  ASSERT_EQ(store.Init(3, reinterpret_cast<const unsigned char*>("SHARE_DATA_QUIB20_SHARE_REG3")), 1);
+  ASSERT_EQ(store.Init(3, reinterpret_cast<const unsigned char*>("SHARE_DATA_QUIB20_SHARE_REG3")),
+            1);
   EXPECT_EQ(store.GetBlock()->dwAttach, 1u);
   Keep(store, {kAI, u"愛", 1, {0x01, 0, 0, 0, 0, 0, 0x80}});
   Lookup l(kAI);
