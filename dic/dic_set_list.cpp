@@ -287,9 +287,19 @@ int CDicSetList::GetList(CDicSet& set, tagSRCHPAC* search, tagTANGO* word, DWORD
   if (value != nullptr) *value = 0;
   const bool descending = (flags & LISTF_DESCENDING) != 0;
   const bool mergedStep = m_nCurrent < 0;
+  // Each dictionary moves on from where its own walk stands: one that
+  // stopped at a block boundary starts again at that block's first reading
+  // (and the search record's phase then stays 1), one that stopped at a
+  // record goes on to the next record, whatever value the caller's phase
+  // for moving on has (a file asked to start again at a record would
+  // answer the same record for ever).
+  const DWORD callerMode = search->dwMode;
+  bool restarted = false;
   auto ask = [&](int slot, bool moveReading) {
     DicState& state = m_aState[slot];
-    if (state.nStatus == 3) search->dwMode = SRCHPAC_MODE_RESTART;
+    const bool edge = state.nStatus == LIST_STATUS_BLOCK_EDGE;
+    restarted = restarted || edge;
+    search->dwMode = edge ? SRCHPAC_MODE_RESTART : SRCHPAC_MODE_RECORD;
     tagSEARCH* range = search->pSearch;
     unsigned char* saved = range->pYomiNow;
     if (moveReading && saved != nullptr) {
@@ -298,6 +308,7 @@ int CDicSetList::GetList(CDicSet& set, tagSRCHPAC* search, tagTANGO* word, DWORD
     }
     const int done = Ask(set, slot, search, flags, mergedStep, descending);
     range->pYomiNow = saved;
+    search->dwMode = restarted ? SRCHPAC_MODE_RESTART : callerMode;
     return done;
   };
   if (mergedStep) {

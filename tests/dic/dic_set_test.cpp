@@ -245,7 +245,9 @@ std::ostream& operator<<(std::ostream& out, const Listed& l) {
   return out;
 }
 
-std::vector<Listed> ListAll(CDicSet& set, const CDicProperty& props, DWORD flags) {
+// `moveOn` is the phase the caller asks the next reading with.
+std::vector<Listed> ListAll(CDicSet& set, const CDicProperty& props, DWORD flags,
+                            DWORD moveOn = SRCHPAC_MODE_RECORD) {
   std::vector<Listed> out;
   BYTE from[] = "!";
   BYTE to[] = {0xE5, 0};
@@ -257,7 +259,8 @@ std::vector<Listed> ListAll(CDicSet& set, const CDicProperty& props, DWORD flags
   memset(filter, 1, sizeof filter);
   tagSRCHPAC search{&range, filter, SRCHPAC_MODE_START, 0, 0};
   if (!set.SetDicOpenMode(DIC_ACCESS_READ) || !set.Open(0)) return {{"<open failed>", u"", 0}};
-  for (int guard = 0; guard < 200; ++guard) {
+  bool ended = false;
+  for (int guard = 0; guard < 2000; ++guard) {
     BYTE yomi[40] = {};
     WCHAR hyoki[101] = {};
     tagTANGO word{yomi, hyoki, 0, 0};
@@ -267,14 +270,18 @@ std::vector<Listed> ListAll(CDicSet& set, const CDicProperty& props, DWORD flags
     int status = 0, extra = 0;
     if (!set.Search(&search, &word, &kgr, wordFlags, &count, &progress, props, status, extra))
       return {{"<failed>", u"", dGetLastError()}};
-    if (status == -1) break;
+    if (status == -1) {
+      ended = true;
+      break;
+    }
     if (status == 0) {
       out.push_back({reinterpret_cast<char*>(yomi), hyoki, wordFlags & 0xFFFF0000u});
       search.dwMode = SRCHPAC_MODE_ENTRY;
     } else {
-      search.dwMode = SRCHPAC_MODE_RECORD;
+      search.dwMode = moveOn;
     }
   }
+  if (!ended) return {{"<no end>", u"", 0}};
   return out;
 }
 
@@ -305,12 +312,17 @@ TEST_F(DicSetTest, AMergedListingListsAWordOfBothDictionariesOnceWithBothFlags) 
     tagHYOKIMODE mode{};
     ASSERT_EQ(1, file.AppendWord(&t, mode, &kgr, 0, 0, 0)) << dGetLastError();
   });
-  auto set = MakeSet();
+  // The user dictionary of many (empty) blocks makes the walks meet block
+  // boundaries.
+  MakeUser(User("user.dic"));
+  auto set = MakeSet("user.dic");
   const DWORD both = 0x10000 | 0x20000;
   const std::vector<Listed> ascending = {{kAI, u"愛", both}, {kAI, u"藍", 0}, {kKA, u"蚊", 0}};
   EXPECT_EQ(ascending, ListAll(*set, props, LISTF_KINDS));
   const std::vector<Listed> descending = {{kKA, u"蚊", 0}, {kAI, u"愛", both}, {kAI, u"藍", 0}};
   EXPECT_EQ(descending, ListAll(*set, props, LISTF_KINDS | LISTF_DESCENDING));
+  EXPECT_EQ(ascending, ListAll(*set, props, LISTF_KINDS, SRCHPAC_MODE_RESTART))
+      << "a caller that moves on with phase 1";
   EXPECT_TRUE(ListAll(*set, props, 0).empty()) << "no kind asked for, nothing listed";
 }
 
@@ -585,6 +597,51 @@ TEST_F(DicSetUserTest, LearningAChosenCandidateBringsItToTheFront) {
   ASSERT_EQ(1, set->LrnEnd(&get));
   ASSERT_EQ(1u, UserWords(kAI).size());
   EXPECT_GT(UserWords(kAI)[0].time, first);
+}
+
+TEST_F(DicSetUserTest, CoOccurrencePairsAreKeptAndListed) {
+  SystemWordsAccessible access;
+  auto set = MakeSet("user.dic");
+  Word love = kAi, mosquito = kKaMosquito;
+  tagTANGO a = love.Tango(), b = mosquito.Tango();
+  BYTE maskA[3] = {1, 0, 0}, maskB[3] = {2, 0, 0};
+  ASSERT_TRUE(OpenForWriting(*set));
+  ASSERT_EQ(1, set->AppendUserKyoki(&a, &b, maskA, maskB, 0, props)) << dGetLastError();
+  ASSERT_EQ(1, set->Close());
+
+  // The pair is listed once, from the word that keeps it.
+  BYTE from[] = "#";
+  BYTE to[] = {0xE5, 0};
+  BYTE now[] = "!";
+  tagSEARCH range{from, to, now};
+  BYTE filter[kHinsiCount];
+  memset(filter, 1, sizeof filter);
+  tagSRCHPAC search{&range, filter, SRCHPAC_MODE_START, 0, 0};
+  ASSERT_EQ(1, set->SetDicOpenMode(DIC_ACCESS_READ));
+  ASSERT_EQ(1, set->Open(0));
+  int pairs = 0, calls = 0;
+  for (; calls < 5000; ++calls) {
+    BYTE yomi1[40] = {}, yomi2[40] = {};
+    WCHAR hyoki1[101] = {}, hyoki2[101] = {};
+    tagTANGO w1{yomi1, hyoki1, 0, 0}, w2{yomi2, hyoki2, 0, 0};
+    BYTE m1[3] = {}, m2[3] = {};
+    DWORD progress = 0;
+    int status = 0;
+    ASSERT_EQ(1, set->SearchUserKyoki(&search, &w1, &w2, &progress, m1, m2, props, status))
+        << dGetLastError();
+    if (status == -1) break;
+    if (status == 0) {
+      ++pairs;
+      std::u16string both = std::u16string(hyoki1) + u"+" + hyoki2;
+      EXPECT_TRUE(both == u"愛+蚊" || both == u"蚊+愛") << "the pair of the two words";
+      search.dwMode = SRCHPAC_MODE_ENTRY;
+    } else {
+      search.dwMode = SRCHPAC_MODE_RECORD;
+    }
+  }
+  EXPECT_EQ(1, pairs);
+  EXPECT_LT(calls, 5000) << "the listing ends";
+  set->Close();
 }
 
 TEST_F(DicSetUserTest, KeysAndSlotsFromCallersAreChecked) {
