@@ -379,6 +379,8 @@ class CDicFile : public CQuibFile {
   // Last error 28 for a word of kind 1 while system words are
   // inaccessible; the user dictionary has no such check.
   int SysTangoInaccessible(const CTangoInfoEdit& word) const;
+  int FindKyokiKey(tagTANGO* word1, tagTANGO* word2, BYTE* mask1, BYTE* mask2,
+                   const tagHYOKIMODE& mode, WORD& at);
   // Append and merge share these steps.
   int AddWord(const tagTANGO* word, const tagHYOKIMODE& mode, const tagKGRINF* kugiri,
               int checkKoho, int invisible, int deleted, bool merge, int lrnToAppend);

@@ -306,19 +306,26 @@ int CDicFile::MergeCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const tagH
 
 // --- Co-occurrence ---------------------------------------------------------------------------
 
-int CDicFile::AppendUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* mask1, BYTE* mask2, int flag,
-                              const tagHYOKIMODE& mode) {
+// Both edits of a pair start on the key word of the two, in its record:
+// 1 with its index, 0 with the last error set.
+int CDicFile::FindKyokiKey(tagTANGO* word1, tagTANGO* word2, BYTE* mask1, BYTE* mask2,
+                           const tagHYOKIMODE& mode, WORD& at) {
   if (word1 == nullptr || word2 == nullptr) return Fail(DICERR_BAD_ARGUMENT);
   // The pair lives with the key word of the two.
   CCatInfo::GetKeyTango(word1, word2, mask1, mask2);
   if (!CheckText(word1)) return 0;
-  WORD at = 0;
   int found = FindWord(word1, mode, 1, at);
   if (found < 0) return 0;
   if (found == 0) return Fail(DICERR_NOT_FOUND);
-  CDicContEdit& cont = m_Record.GetCont();
-  if (IsSystemDic() && SysTangoInaccessible(*cont.GetTango(at))) return 0;
-  if (!cont.AppendCat(at, word1, word2, mask1, mask2, flag)) {
+  if (IsSystemDic() && SysTangoInaccessible(*m_Record.GetCont().GetTango(at))) return 0;
+  return 1;
+}
+
+int CDicFile::AppendUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* mask1, BYTE* mask2, int flag,
+                              const tagHYOKIMODE& mode) {
+  WORD at = 0;
+  if (!FindKyokiKey(word1, word2, mask1, mask2, mode, at)) return 0;
+  if (!m_Record.GetCont().AppendCat(at, word1, word2, mask1, mask2, flag)) {
     ResetRecord();
     return Fail(DICERR_NOT_FOUND);
   }
@@ -327,16 +334,9 @@ int CDicFile::AppendUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* mask1, BYT
 
 int CDicFile::DeleteUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* mask1, BYTE* mask2,
                               const tagHYOKIMODE& mode) {
-  if (word1 == nullptr || word2 == nullptr) return Fail(DICERR_BAD_ARGUMENT);
-  CCatInfo::GetKeyTango(word1, word2, mask1, mask2);
-  if (!CheckText(word1)) return 0;
   WORD at = 0;
-  int found = FindWord(word1, mode, 1, at);
-  if (found < 0) return 0;
-  if (found == 0) return Fail(DICERR_NOT_FOUND);
-  CDicContEdit& cont = m_Record.GetCont();
-  if (IsSystemDic() && SysTangoInaccessible(*cont.GetTango(at))) return 0;
-  if (!cont.DeleteCat(at, word1, word2, mask1, mask2)) {
+  if (!FindKyokiKey(word1, word2, mask1, mask2, mode, at)) return 0;
+  if (!m_Record.GetCont().DeleteCat(at, word1, word2, mask1, mask2)) {
     ResetRecord();
     return 0;
   }

@@ -218,20 +218,19 @@ int CTangoInfoEdit::SetHyokiData(const BYTE* in, DWORD avail, WORD& length) {
   CByteReader r(in, avail);
   WORD code = 0;
   if (!r.ReadShortNumber(code)) return Damaged();
-  const BYTE* text = r.Take(code);
-  if (text == nullptr) return Damaged();
-  if (!SetHyoki(nullptr, code)) return 0;
-  for (DWORD i = 0; i < m_wHyokiCode / 2u; ++i) m_pwzHyoki[i] = Byte2Word_BE(text + 2 * i);
-  m_wSize = static_cast<WORD>(W_MB(m_wHyokiCode, nullptr) + m_wHyokiCode);
-  length = static_cast<WORD>(r.pos());
-  return 1;
+  return TakeHyokiText(r, code, length);
 }
 
+// The older form counts the notation's bytes in one byte.
 int CTangoInfoEdit::SetOldHyokiData(const BYTE* in, DWORD avail, WORD& length) {
   length = 0;
   CByteReader r(in, avail);
   BYTE code = 0;
   if (!r.ReadByte(code)) return Damaged();
+  return TakeHyokiText(r, code, length);
+}
+
+int CTangoInfoEdit::TakeHyokiText(CByteReader& r, WORD code, WORD& length) {
   const BYTE* text = r.Take(code);
   if (text == nullptr) return Damaged();
   if (!SetHyoki(nullptr, code)) return 0;

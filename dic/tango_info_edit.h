@@ -31,6 +31,7 @@
 #include "dic/kugiri_info.h"
 #include "platform/win_type.h"
 
+class CByteReader;
 struct tagTANGO;
 struct tagDICGET;
 struct tagIMIGET;
@@ -203,6 +204,8 @@ class CTangoInfoEdit {
 
  private:
   int Decode(const BYTE* in, DWORD avail, WORD& length, int plain, bool old);
+  // The notation text of `code` bytes after its length field.
+  int TakeHyokiText(CByteReader& r, WORD code, WORD& length);
   // The notation as text: stored, or the reading in kana by the size code.
   void BaseHyoki(const BYTE* reading, WCHAR* out) const;
   void ChgOkuri(WCHAR* text, DWORD variant) const;
