@@ -415,6 +415,9 @@ int CDicFile::WriteNewDic(const tagNEWDIC& spec) {
   for (DWORD n = 0; n < count; ++n) {
     if (!Write(block, kNewBlockSize)) return fail();
   }
+  // The object goes on as an object of the file it wrote, so that words
+  // stored through it later take that file's form.
+  m_dwVersion = spec.byVersion == kVersionPlain ? kDicVersionPlain : kDicVersionStandard;
   return 1;
 }
 

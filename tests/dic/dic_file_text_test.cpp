@@ -52,6 +52,26 @@ TEST_F(DicTextTest, ANewPlainDictionaryIsOfKind40960AndOpens) {
   EXPECT_FALSE(file->IsOpen()) << "the getters close the file again";
 }
 
+TEST_F(DicTextTest, TheObjectThatWroteANewFileStoresWordsInThatFilesForm) {
+  // The object is made before the file exists, so it starts with the
+  // standard version; the file it writes is a plain one.
+  quibtest::TestWord word{"\xB1\xB2", u"\u611B", 30};
+  {
+    auto file = File();
+    ASSERT_EQ(1, file->Create());
+    ASSERT_EQ(1, file->WriteNewFile(reinterpret_cast<const BYTE*>("t"), nullptr, nullptr));
+    EXPECT_EQ(static_cast<int>(kDicVersionPlain), file->GetVersion());
+    ASSERT_EQ(1, file->Close());
+    ASSERT_EQ(1, file->DicOpen(0));
+    tagTANGO t = word.Tango();
+    ASSERT_EQ(1, file->AppendWord(&t, quibtest::PlainMode(), nullptr, 0, 0, 0)) << dGetLastError();
+    ASSERT_EQ(1, file->DicClose());
+  }
+  auto file = File("new.dic", DIC_ACCESS_READ);
+  ASSERT_EQ(1, file->DicOpen(0));
+  EXPECT_TRUE(Has(*file, word)) << "the word reads back with its part of speech";
+}
+
 TEST_F(DicTextTest, TitlesCopyrightAndGuidanceRoundTripUpToTheirFields) {
   CreateDic();
   auto file = File();
