@@ -1,5 +1,8 @@
 #include "dic/dic_manager.h"
 
+#include <cstdio>
+#include <new>
+
 #include "dic/dic_error.h"
 #include "dic/dic_file.h"
 #include "dic/dic_file_user.h"
@@ -9,11 +12,15 @@
 
 namespace {
 
-// Until each family is built, its operations fail as if no set existed.
-int Stub() {
-  dSetLastError(DICERR_NO_DICSET);
+int Refuse(DWORD error) {
+  dSetLastError(error);
   return 0;
 }
+
+// Automatic kinds of the part-of-speech data run from 1 to 7; kind k
+// selects the automatic-registration mode of kind k - 1.
+constexpr int kAutoKindFirst = 1;
+constexpr int kAutoKindLast = 7;
 
 }  // namespace
 
@@ -56,175 +63,328 @@ int CDicManager::Init(const WCHAR* name1, const WCHAR* name2, const unsigned cha
   return 1;
 }
 
+// --- Sets ----------------------------------------------------------------------
+
+CDicSet* CDicManager::GetSet(DWORD index) const {
+  return index < static_cast<DWORD>(kDicSetCount) ? m_apDicSet[index] : nullptr;
+}
+
+CDicSet* CDicManager::ActiveSet() const {
+  CDicSet* set = GetSet(m_Property.GetActiveDic());
+  if (set == nullptr) dSetLastError(DICERR_NO_DICSET);
+  return set;
+}
+
+int CDicManager::IsDicSetExist(DWORD index) const { return GetSet(index) != nullptr ? 1 : 0; }
+
+CDicSet* CDicManager::NewSet(DWORD index, bool fwdMatch, int& placed) {
+  placed = 0;
+  CDicSet* set = fwdMatch ? new (std::nothrow) CDicSetFwdMatch(m_pMng, m_Flag, kDicVersionStandard)
+                          : new (std::nothrow) CDicSet(m_pMng, m_Flag, kDicVersionStandard);
+  if (set == nullptr) {
+    dSetLastError(DICERR_NO_MEMORY);
+    return nullptr;
+  }
+  const unsigned char* user =
+      fwdMatch ? m_Property.GetFwdUserDicName(index) : m_Property.GetUserDicName(index);
+  if (!set->SetUserDic(user, m_Property.GetUserFolder())) {
+    delete set;
+    return nullptr;
+  }
+  const unsigned char* paths[kDicSetFileCount];
+  int flags[kDicSetFileCount];
+  for (int j = 0; j < kDicSetFileCount; ++j) {
+    paths[j] =
+        fwdMatch ? m_Property.GetFwdSystemDicName(index, j) : m_Property.GetSystemDicName(index, j);
+    flags[j] = fwdMatch ? m_Property.GetFwdDicFlag(index, j) : m_Property.GetDicFlag(index, j);
+  }
+  placed =
+      set->SetSystemDic(paths, flags, m_Property.GetSystemFolder(), m_Property.GetUserFolder());
+  return set;
+}
+
+int CDicManager::InitTmpAuto(CDicSet* set, DWORD index) {
+  char base[sizeof "SHARE_DATA_QUIB20_SHARE_REG" + 2];
+  snprintf(base, sizeof base, "%s%u", kShareBaseReg, static_cast<unsigned>(index));
+  unsigned char name[kShareNameSize];
+  m_Property.MakeShareName(name, base);
+  return set->InitTmpAuto(m_Property.GetShareDic(), index, name);
+}
+
+int CDicManager::HandModeDepend(CDicSet* set) {
+  if (m_Property.GetModeDependName(0)[0] == 0) return 1;
+  const unsigned char* paths[kDicSetFileCount];
+  WORD masks[kDicSetFileCount];
+  for (int j = 0; j < kDicSetFileCount; ++j) {
+    paths[j] = m_Property.GetModeDependName(j);
+    masks[j] = m_Property.GetModeDependMask(j);
+  }
+  return set->SetModeDependDic(paths, masks, m_Property.GetSystemFolder(),
+                               m_Property.GetUserFolder());
+}
+
+int CDicManager::GetDicName(tagDICFILESET* names) { return m_Property.GetDicName(names); }
+
+int CDicManager::SetDicName(const tagDICFILESET* names) {
+  if (names == nullptr || names->dwDicSetNo >= static_cast<DWORD>(kDicSetCount))
+    return Refuse(DICERR_NO_DICSET);
+  const DWORD index = names->dwDicSetNo;
+  if (m_apDicSet[index] != nullptr) {
+    m_apDicSet[index]->RcvTmpAuto();
+    delete m_apDicSet[index];
+    m_apDicSet[index] = nullptr;
+  }
+  if (!m_Property.SetDicName(names)) return 0;
+  int placed = 0;
+  CDicSet* set = NewSet(index, false, placed);
+  if (set == nullptr) return 0;
+  if (!placed) {
+    // The names stay stored; the set stays absent until they name a
+    // dictionary that can be placed.
+    delete set;
+    return 1;
+  }
+  InitTmpAuto(set, index);
+  m_apDicSet[index] = set;
+  if (!HandModeDepend(set)) {
+    delete set;
+    m_apDicSet[index] = nullptr;
+    return 0;
+  }
+  return 1;
+}
+
+int CDicManager::CheckSharedDic() {
+  for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index) {
+    delete m_apDicSet[index];
+    m_apDicSet[index] = nullptr;
+    int placed = 0;
+    CDicSet* set = NewSet(index, false, placed);
+    if (set == nullptr) continue;
+    if (!placed || !HandModeDepend(set)) {
+      delete set;
+      continue;
+    }
+    InitTmpAuto(set, index);
+    m_apDicSet[index] = set;
+  }
+  return 1;
+}
+
+int CDicManager::GetDicTitle(tagDICTITLESET* titles) {
+  if (titles == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  CDicSet* set = GetSet(titles->dwDicSetNo);
+  if (set == nullptr) return Refuse(DICERR_NO_DICSET);
+  return set->GetDicTitle(titles);
+}
+
+// --- Properties --------------------------------------------------------------
+
+DWORD CDicManager::GetDefaultDic() const { return m_Property.GetDefaultDic(); }
+
+int CDicManager::SetDefaultDic(DWORD index, DWORD* old) {
+  return m_Property.SetDefaultDic(index, old);
+}
+
 void CDicManager::SetDicSetTitle(DWORD index, const WCHAR* title) {
   m_Property.SetDicSetTitle(index, title);
 }
 
-void CDicManager::DisableSharedMemory() {}
+int CDicManager::SetActiveDic(DWORD index, DWORD* old) {
+  return m_Property.SetActiveDic(index, old);
+}
 
-int CDicManager::IsDicSetExist(DWORD) const { return Stub(); }
-int CDicManager::GetDicName(tagDICFILESET*) { return Stub(); }
-int CDicManager::SetDicName(const tagDICFILESET*) { return Stub(); }
-int CDicManager::CheckSharedDic() { return Stub(); }
-int CDicManager::GetDicTitle(tagDICTITLESET*) { return Stub(); }
-DWORD CDicManager::GetDefaultDic() const { return Stub(); }
-int CDicManager::SetDefaultDic(DWORD, DWORD*) { return Stub(); }
-int CDicManager::SetActiveDic(DWORD, DWORD*) { return Stub(); }
-int CDicManager::SetAutoAppendMode(DWORD, DWORD, DWORD, DWORD*) { return Stub(); }
-DWORD CDicManager::GetAutoAppendMode(DWORD, DWORD) const { return Stub(); }
-int CDicManager::SetAiGakuMode(DWORD, DWORD, DWORD*) { return Stub(); }
-int CDicManager::SetAppendCaps(DWORD, DWORD, DWORD*) { return Stub(); }
-int CDicManager::SetTakeInMode(DWORD, DWORD, DWORD*) { return Stub(); }
-int CDicManager::GetUserName(WCHAR*, WCHAR*) const { return Stub(); }
-int CDicManager::SetUserName(const WCHAR*, const WCHAR*) { return Stub(); }
-int CDicManager::GetGakuMode(DWORD) { return Stub(); }
-int CDicManager::SetGakuMode(DWORD, DWORD, DWORD*) { return Stub(); }
-int CDicManager::GetAutoAppMode(const unsigned char*) { return Stub(); }
-int CDicManager::SetShareDic(int, int*) { return Stub(); }
-int CDicManager::SetOnMemoryDic(int, int*) { return Stub(); }
-int CDicManager::ImeSetKanjiOn() { return Stub(); }
-int CDicManager::DelayOnMemoryDic() { return Stub(); }
-int CDicManager::SetSystemTangoAccess(int) { return Stub(); }
-int CDicManager::GetSystemTangoAccess() const { return Stub(); }
-int CDicManager::SetEaseYomiLimitation(int) { return Stub(); }
-int CDicManager::GetEaseYomiLimitation() const { return Stub(); }
-int CDicManager::IsDicChanged(DWORD) { return Stub(); }
-int CDicManager::Open(DWORD) { return Stub(); }
-int CDicManager::Close() { return Stub(); }
-int CDicManager::CloseLite() { return Stub(); }
-int CDicManager::CheckDic() { return Stub(); }
-int CDicManager::GetFwdMatchDic(tagDICFILESET*) { return Stub(); }
-int CDicManager::SetFwdMatchDic(const tagDICFILESET*) { return Stub(); }
-int CDicManager::CheckFwdMatchDic(DWORD) { return Stub(); }
-int CDicManager::CloseFwdMatchDic() { return Stub(); }
-int CDicManager::GetModeDependDic(unsigned char**, WORD*) { return Stub(); }
-int CDicManager::SetModeDependDic(const unsigned char* const*, const WORD*) { return Stub(); }
-int CDicManager::Open(tagDICSET*, DWORD, DWORD, DWORD*) { return Stub(); }
-int CDicManager::Close(tagDICSET*) { return Stub(); }
-int CDicManager::CheckQuibDic(const tagDICSET*, DWORD, DWORD*, int&, int*, int*, int*, int*,
-                              DWORD*) {
-  return Stub();
+int CDicManager::SetAutoAppendMode(DWORD index, DWORD kind, DWORD mode, DWORD* old) {
+  return m_Property.SetAutoAppendMode(index, kind, mode, old);
 }
-int CDicManager::GetHinsi(tagDICGET*) { return Stub(); }
-int CDicManager::GetFirst(tagDICGET*, tagIMIGET*) { return Stub(); }
-int CDicManager::GetNext(tagDICGET*, tagIMIGET*) { return Stub(); }
-int CDicManager::GetCatFirst(tagDICGET*, tagIMIGET*, tagCATGET*) { return Stub(); }
-int CDicManager::GetCatNext(tagDICGET*, tagIMIGET*, tagCATGET*) { return Stub(); }
-int CDicManager::GetCatHyokiNo(tagDICGET*, tagIMIGET*, tagCATGET*) { return Stub(); }
-int CDicManager::GetCatProNoun(tagPRONOUN*) { return Stub(); }
-int CDicManager::GetCatCancel(const WCHAR*, const WCHAR*, DWORD) { return Stub(); }
-int CDicManager::GetRecCancel(tagRECOUT*) { return Stub(); }
-int CDicManager::ReviveRecCancel(tagRECOUT*) { return Stub(); }
-int CDicManager::SetRecCancel(const tagRECOUT*) { return Stub(); }
-int CDicManager::InitExc(tagEXCGET*) { return Stub(); }
-int CDicManager::GetExcCancel(tagEXCGET*) { return Stub(); }
-int CDicManager::SearchExc(tagEXCGET*) { return Stub(); }
-int CDicManager::GetExc(tagEXCGET*) { return Stub(); }
-int CDicManager::GetKakari(tagDICGET*, DWORD) { return Stub(); }
-int CDicManager::GetAutoHinsi(tagDICGET*) { return Stub(); }
-int CDicManager::GetAutoFirst(tagDICGET*, tagIMIGET*) { return Stub(); }
-int CDicManager::GetAutoNext(tagDICGET*, tagIMIGET*) { return Stub(); }
-int CDicManager::GetAutoCatFirst(tagDICGET*, tagIMIGET*, tagCATGET*) { return Stub(); }
-int CDicManager::GetAutoCatNext(tagDICGET*, tagIMIGET*, tagCATGET*) { return Stub(); }
-int CDicManager::GetCmntDataFirst(tagDICGET*, tagCMNTGET*, LONG, int) { return Stub(); }
-int CDicManager::GetCmntDataNext(tagDICGET*, tagCMNTGET*) { return Stub(); }
-int CDicManager::GetByHyokiNo(tagDICGET*) { return Stub(); }
-int CDicManager::GetYoureiCmntData(tagYOUREICMNTGET*, DWORD, DWORD) { return Stub(); }
-int CDicManager::GetHyokiRepData(unsigned char*, DWORD&) { return Stub(); }
-int CDicManager::GetAnlLearnData(BYTE*, DWORD) { return Stub(); }
-int CDicManager::GetKugiriInfo(tagDICGET*, DWORD&) { return Stub(); }
-int CDicManager::GetCatExtInfo(tagDICGET*, DWORD&) { return Stub(); }
-int CDicManager::LrnTango(const tagDICGET*) { return Stub(); }
-int CDicManager::LrnTangokan(const tagDICGET*) { return Stub(); }
-int CDicManager::LrnKakari(const tagDICGET*, DWORD) { return Stub(); }
-int CDicManager::LrnCat(const tagGAKTGT*, const tagGAKINF*, DWORD) { return Stub(); }
-int CDicManager::ReviveCatCancel(const WCHAR*, const WCHAR*, DWORD) { return Stub(); }
-int CDicManager::SetCatCancel(const WCHAR*, const WCHAR*, DWORD) { return Stub(); }
-int CDicManager::SetCatCancelAll(const WCHAR*, const WCHAR*) { return Stub(); }
-int CDicManager::SetAnlLearnData(const BYTE*, DWORD) { return Stub(); }
-int CDicManager::SetExcCancel(tagEXCGET*) { return Stub(); }
-int CDicManager::AppendWordKugiri(tagDICGET*, const tagKGRINF*) { return Stub(); }
-int CDicManager::AppendWordFukugo(tagDICGET*, const tagKGRINF*) { return Stub(); }
-int CDicManager::AppendWordMitoroku(tagDICGET*) { return Stub(); }
-int CDicManager::AppendWordAtoEiji(tagDICGET*) { return Stub(); }
-int CDicManager::AppendWordAtoKata(tagDICGET*) { return Stub(); }
-int CDicManager::AppendWordAtoHira(tagDICGET*) { return Stub(); }
-int CDicManager::AppendWordFukugoEi(tagDICGET*, const tagKGRINF*) { return Stub(); }
-int CDicManager::AppendWordTorikomi(tagDICGET*, const tagKGRINF*, DWORD) { return Stub(); }
-int CDicManager::LrnAutoTangoReal(tagDICGET*) { return Stub(); }
-int CDicManager::LrnStart(const tagDICGET*) { return Stub(); }
-int CDicManager::LrnEnd(const tagDICGET*) { return Stub(); }
-int CDicManager::AppendWord(const tagTANGO*) { return Stub(); }
-int CDicManager::DeleteWord(const tagTANGO*, DWORD) { return Stub(); }
-int CDicManager::SearchFwdMatchDic(DWORD, tagTANGO*, const unsigned char*, DWORD, DWORD*, LONG*,
-                                   DWORD*) {
-  return Stub();
+
+DWORD CDicManager::GetAutoAppendMode(DWORD index, DWORD kind) const {
+  return m_Property.GetAutoAppendMode(index, kind);
 }
-int CDicManager::GetCmntFwdMatchDic(DWORD, const tagTANGO*, tagCMNTPAC*, DWORD, DWORD*) {
-  return Stub();
+
+int CDicManager::SetAiGakuMode(DWORD index, DWORD mode, DWORD* old) {
+  return m_Property.SetAiGakuMode(index, mode, old);
 }
-int CDicManager::LrnTangoFwdMatchDic(DWORD, const tagTANGO*) { return Stub(); }
-int CDicManager::DelWordFwdMatchDic(DWORD, const tagTANGO*) { return Stub(); }
-int CDicManager::MakeFwdMatchDicFile(const unsigned char*, int, const unsigned char*, const WCHAR*,
-                                     const WCHAR*, const WCHAR*) {
-  return Stub();
+
+int CDicManager::SetAppendCaps(DWORD index, DWORD value, DWORD* old) {
+  return m_Property.SetAppendCaps(index, value, old);
 }
-int CDicManager::DeleteWord(DWORD, const tagTANGO*) { return Stub(); }
-int CDicManager::ChangeWord(DWORD, const tagTANGO*, const tagTANGO*) { return Stub(); }
-int CDicManager::SearchWord(DWORD, tagTANGO*, BYTE*, DWORD*, int, LONG&, LONG) { return Stub(); }
-int CDicManager::GabCollect(DWORD, DWORD, DWORD*, LONG&) { return Stub(); }
-int CDicManager::ExtendBlock(DWORD, DWORD, DWORD*, DWORD*, LONG&) { return Stub(); }
-int CDicManager::AppendCmnt(DWORD, const tagTANGO*, const tagCMNTPAC*) { return Stub(); }
-int CDicManager::DeleteCmnt(DWORD, const tagTANGO*, const tagCMNTPAC*) { return Stub(); }
-int CDicManager::MergeCmnt(DWORD, const tagTANGO*, const tagCMNTPAC*) { return Stub(); }
-int CDicManager::GetCmnt(DWORD, tagTANGO*, DWORD, tagCMNTPAC*, LONG&) { return Stub(); }
-int CDicManager::AppendUserKyoki(DWORD, tagTANGO*, tagTANGO*, BYTE*, BYTE*, LONG) { return Stub(); }
-int CDicManager::DeleteUserKyoki(DWORD, tagTANGO*, tagTANGO*, BYTE*, BYTE*) { return Stub(); }
-int CDicManager::SearchUserKyoki(DWORD, tagSEARCH*, DWORD, tagTANGO*, tagTANGO*, BYTE*, BYTE*,
-                                 DWORD*, int, LONG&) {
-  return Stub();
+
+int CDicManager::SetTakeInMode(DWORD index, DWORD mode, DWORD* old) {
+  return m_Property.SetTakeInMode(index, mode, old);
 }
-int CDicManager::MergeUserKyoki(DWORD, tagSEARCH*, DWORD, DWORD, LONG, DWORD*, int, LONG&) {
-  return Stub();
+
+int CDicManager::GetUserName(WCHAR* name1, WCHAR* name2) const {
+  return m_Property.GetUserName(name1, name2);
 }
-int CDicManager::Search(tagUTPAC*) { return Stub(); }
-int CDicManager::LrnCat(DWORD, tagTANGO*, tagTANGO*, BYTE*) { return Stub(); }
-int CDicManager::GetTopHinsi(DWORD, const unsigned char*, DWORD&, DWORD&, LONG&, LONG&) {
-  return Stub();
+
+int CDicManager::SetUserName(const WCHAR* name1, const WCHAR* name2) {
+  return m_Property.SetUserName(name1, name2);
 }
-int CDicManager::SearchAi(DWORD, tagTANGO*, tagTANGO*, BYTE*) { return Stub(); }
-int CDicManager::SortHomonym(DWORD, const tagHOMONYMLIST*) { return Stub(); }
-int CDicManager::CheckQuibDic(const unsigned char*, tagDICCHECK*, int*, int*, DWORD*) {
-  return Stub();
+
+// --- Modes ---------------------------------------------------------------------
+
+int CDicManager::GetGakuMode(DWORD index) {
+  if (index >= static_cast<DWORD>(kDicSetCount)) return 0;
+  CDicSet* set = m_apDicSet[index];
+  if (set != nullptr && set->IsNoUserDic()) {
+    // Nothing can be learned without a user dictionary.
+    m_Property.SetGakuMode(index, 0, nullptr);
+    return 0;
+  }
+  return static_cast<int>(m_Property.GetGakuMode(index));
 }
-int CDicManager::CheckUserDic(const unsigned char*, DWORD, DWORD*, int&, int&, int&) {
-  return Stub();
+
+int CDicManager::SetGakuMode(DWORD index, DWORD mode, DWORD* old) {
+  CDicSet* set = GetSet(index);
+  if (set != nullptr && set->IsNoUserDic()) mode = 0;
+  return m_Property.SetGakuMode(index, mode, old);
 }
-int CDicManager::MakeDicFile(const unsigned char*, int, const unsigned char*, const WCHAR*,
-                             const WCHAR*, const WCHAR*) {
-  return Stub();
+
+int CDicManager::GetAutoAppMode(const unsigned char* analysisForm) {
+  CDicSet* set = GetSet(m_Property.GetActiveDic());
+  if (set == nullptr || analysisForm == nullptr) return 0;
+  const int kind = set->GetAutoKind(analysisForm);
+  if (kind < kAutoKindFirst || kind > kAutoKindLast) return 0;
+  return static_cast<int>(m_Property.GetAutoAppendMode(m_Property.GetActiveDic(),
+                                                       static_cast<DWORD>(kind - kAutoKindFirst)));
 }
-int CDicManager::CopyDicFile(const unsigned char*, const unsigned char*) { return Stub(); }
-int CDicManager::GetRegisterWordStyle(tagHINSTR*) { return Stub(); }
-int CDicManager::GetDicTitle(const unsigned char*, WCHAR*) { return Stub(); }
-int CDicManager::SetDicTitle(const unsigned char*, const WCHAR*) { return Stub(); }
-int CDicManager::GetDicGuidance(const unsigned char*, WCHAR*) { return Stub(); }
-int CDicManager::SetDicGuidance(const unsigned char*, const WCHAR*) { return Stub(); }
-int CDicManager::GetDicCopyright(const unsigned char*, WCHAR*) { return Stub(); }
-int CDicManager::SetDicCopyright(const unsigned char*, const WCHAR*) { return Stub(); }
-int CDicManager::IsDicMigratable(const unsigned char*, int&) { return Stub(); }
-int CDicManager::IsRegChangeable(const unsigned char*, int&) { return Stub(); }
-int CDicManager::SetDicMigratability(const unsigned char*, int) { return Stub(); }
-int CDicManager::SetRegChangeability(const unsigned char*, int) { return Stub(); }
-int CDicManager::GetUserDic(unsigned char*, const unsigned char*) { return Stub(); }
-int CDicManager::ConvertDic(const unsigned char*, DWORD&, DWORD, const unsigned char*, DWORD&, int,
-                            const unsigned char*, const WCHAR*, const WCHAR*, DWORD, DWORD*, LONG&,
-                            int) {
-  return Stub();
+
+int CDicManager::SetShareDic(int share, int* old) {
+  if (!m_Property.SetShareDic(share, old)) return 0;
+  for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index)
+    if (m_apDicSet[index] != nullptr) InitTmpAuto(m_apDicSet[index], index);
+  return 1;
 }
-int CDicManager::AppendWord(DWORD, const tagTANGO*, const tagKGRINF*, LONG, LONG, LONG, LONG) {
-  return Stub();
+
+void CDicManager::DisableSharedMemory() {
+  m_Property.DisableSharedMemory();
+  for (CDicSet* set : m_apDicSet)
+    if (set != nullptr) set->DisableSharedMemory();
 }
-int CDicManager::MergeWord(DWORD, const tagTANGO*, const tagKGRINF*, LONG, LONG, LONG) {
-  return Stub();
+
+int CDicManager::SetOnMemoryDic(int value, int* old) {
+  m_Property.SetOnMemoryDic(value, old);
+  return 1;
+}
+
+int CDicManager::ImeSetKanjiOn() { return 0; }
+
+int CDicManager::DelayOnMemoryDic() { return 0; }
+
+int CDicManager::SetSystemTangoAccess(int access) {
+  g_bSysTangoInaccessible = access ? 0 : 1;
+  return 1;
+}
+
+int CDicManager::GetSystemTangoAccess() const { return g_bSysTangoInaccessible ? 0 : 1; }
+
+int CDicManager::SetEaseYomiLimitation(int eased) {
+  g_bEaseYomiLimitation = eased;
+  return 1;
+}
+
+int CDicManager::GetEaseYomiLimitation() const { return g_bEaseYomiLimitation; }
+
+int CDicManager::IsDicChanged(DWORD index) {
+  CDicSet* set = GetSet(index == kDicActiveSet ? m_Property.GetActiveDic() : index);
+  if (set == nullptr) return 0;
+  // The set answers whether everything is as it was.
+  return set->IsDicChanged() ? 0 : 1;
+}
+
+// --- The active set --------------------------------------------------------------
+
+int CDicManager::Open(DWORD mode) {
+  CDicSet* set = ActiveSet();
+  if (set == nullptr) return 0;
+  set->SetDicOpenMode(mode);
+  return set->Open(0);
+}
+
+int CDicManager::Close() {
+  CDicSet* set = ActiveSet();
+  if (set == nullptr) return 0;
+  if (set->Close()) return 1;
+  // What the set could not save must not be learned on top of.
+  DWORD error = dGetLastError();
+  m_Property.SetGakuMode(m_Property.GetActiveDic(), 0, nullptr);
+  dSetLastError(error);
+  return 0;
+}
+
+int CDicManager::CloseLite() {
+  CDicSet* set = ActiveSet();
+  return set != nullptr ? set->CloseLite() : 0;
+}
+
+int CDicManager::CheckDic() {
+  CDicSet* set = ActiveSet();
+  return set != nullptr ? set->CheckDic() : 0;
+}
+
+// --- Forward-match sets -------------------------------------------------------------
+
+int CDicManager::GetFwdMatchDic(tagDICFILESET* names) { return m_Property.GetFwdMatchDic(names); }
+
+int CDicManager::SetFwdMatchDic(const tagDICFILESET* names) {
+  if (names == nullptr || names->dwDicSetNo >= static_cast<DWORD>(kDicSetCount))
+    return Refuse(DICERR_NO_DICSET);
+  const DWORD index = names->dwDicSetNo;
+  delete m_apFwdMatch[index];
+  m_apFwdMatch[index] = nullptr;
+  if (!m_Property.SetFwdMatchDic(names)) return 0;
+  // Set 1 keeps its names but never has forward-match dictionaries.
+  if (index == kDicNoFwdMatchSet) return 1;
+  int placed = 0;
+  CDicSet* set = NewSet(index, true, placed);
+  if (set == nullptr) return 0;
+  if (!placed) {
+    delete set;
+    return 1;
+  }
+  m_apFwdMatch[index] = static_cast<CDicSetFwdMatch*>(set);
+  return 1;
+}
+
+int CDicManager::CheckFwdMatchDic(DWORD index) {
+  if (index == kDicNoFwdMatchSet) return 1;
+  CDicSetFwdMatch* set = index < static_cast<DWORD>(kDicSetCount) ? m_apFwdMatch[index] : nullptr;
+  if (set == nullptr) return Refuse(DICERR_NO_DICSET);
+  return set->CheckDic();
+}
+
+int CDicManager::CloseFwdMatchDic() {
+  for (CDicSetFwdMatch* set : m_apFwdMatch)
+    if (set != nullptr) set->Close();
+  return 1;
+}
+
+// --- Mode-dependent dictionaries ----------------------------------------------------
+
+int CDicManager::GetModeDependDic(unsigned char** paths, WORD* modes) {
+  return m_Property.GetModeDependDic(paths, modes);
+}
+
+int CDicManager::SetModeDependDic(const unsigned char* const* paths, const WORD* modes) {
+  if (!m_Property.SetModeDependDic(paths, modes)) return 0;
+  for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index) {
+    CDicSet* set = m_apDicSet[index];
+    if (set == nullptr) continue;
+    // The set's dictionaries are placed afresh first, so that the
+    // mode-dependent dictionaries of an earlier call do not stay in front
+    // of the new ones.
+    const unsigned char* names[kDicSetFileCount];
+    int flags[kDicSetFileCount];
+    for (int j = 0; j < kDicSetFileCount; ++j) {
+      names[j] = m_Property.GetSystemDicName(index, j);
+      flags[j] = m_Property.GetDicFlag(index, j);
+    }
+    set->Close();
+    if (!set->SetSystemDic(names, flags, m_Property.GetSystemFolder(),
+                           m_Property.GetUserFolder()) ||
+        !HandModeDepend(set))
+      return 0;
+  }
+  return 1;
 }

@@ -25,9 +25,9 @@
 // At most one of each kind is open at a time; a second open of the same
 // kind fails with last error 5 until the first is closed.
 //
-// Dictionary paths of requests are confined by the engine's OS layer to
-// the configured folders (dic_path.h); a path the manager creates a file
-// under is refused here as well when it holds a ".." component.
+// Dictionary paths of requests are caller input: the engine's OS layer
+// admits only paths inside the configured folders, without ".."
+// components (dic_path.h), whatever the manager opens, creates or writes.
 //
 // Members by family:
 //   dic_manager.cpp         state, sets and their names, modes, the active
@@ -69,6 +69,8 @@ enum : DWORD {
 // index in its low four bits.
 constexpr DWORD kDicHandleMask = 0xFD000000u;
 constexpr DWORD kDicHandleSetMask = 0x0000000Fu;
+// The forward-match set index that is never built.
+constexpr DWORD kDicNoFwdMatchSet = 1;
 // A set handle that names no set.
 constexpr DWORD kDicNoSetHandle = 0xFFFFFFFFu;
 // The index that stands for the active set (IsDicChanged) or for "any set"
@@ -374,41 +376,52 @@ class CDicManager {
   CDicSet* GetSet(DWORD index) const;
   // The active set, or null with last error 16.
   CDicSet* ActiveSet() const;
-  // A new set of the version made from names (user path, ten paths and
-  // their use flags) with the two folders; null when the user dictionary
-  // cannot be installed, and `placed` 0 when no system dictionary was.
-  CDicSet* MakeSet(DWORD version, const unsigned char* userPath, const unsigned char* const* paths,
-                   const int* flags, int& placed);
-  // The temporary store and mode-dependent dictionaries of a set that
-  // is stored at `index`; 0 when the mode-dependent dictionaries fail.
-  int FinishSet(CDicSet* set, DWORD index);
-  // The properties' mode-dependent dictionaries, when any is stored, for a
-  // set; 1 when there are none.
+  // A new set (a forward-match set when `fwdMatch`) made from the stored
+  // names of `index`: its user dictionary with the user folder, its other
+  // dictionaries with both folders. Null when the user dictionary cannot
+  // be installed; `placed` 0 when no other dictionary was placed.
+  CDicSet* NewSet(DWORD index, bool fwdMatch, int& placed);
+  // The set's temporary store afresh, under the share setting and the
+  // shared name of `index`.
+  int InitTmpAuto(CDicSet* set, DWORD index);
+  // The stored mode-dependent dictionaries, when any, for a set; 1 when
+  // there are none.
   int HandModeDepend(CDicSet* set);
-  // The active set's automatic mode of a kind (0 to 6).
-  DWORD AutoMode(DWORD kind) const;
-  // The set registration through AppendWordAuto of a kind.
+  // 1 when the active set learns.
+  bool ActiveLearns();
+  // Automatic registration of a kind (0 to 6) on the active set.
   int AppendAuto(tagDICGET* get, DWORD kind, const tagKGRINF* kgr);
 
   // --- Handles ----------------------------------------------------------
   int OpenDicUseHandle(tagDICSET* selector, DWORD version, DWORD access);
   int CloseDicUseHandle(tagDICSET* selector);
-  // The set a set handle names (read or write, by `write`), or null.
-  CDicSet* HandleSet(DWORD handle, bool write) const;
-  // The set that a write handle names: a write set n or the write list set.
+  // The set a set handle of that kind (DICHANDLE_READ_SET or
+  // DICHANDLE_WRITE_SET) names, or null.
+  CDicSet* HandleSet(DWORD handle, DWORD kind) const;
+  // The targets a handle names: a write set n or the write list set, a
+  // read set n or the read list set, the write or read file, the
+  // old-format dictionary; null for a handle of another kind.
   CDicSet* WriteTargetSet(DWORD handle) const;
-  // The set that a read handle names: a read set n or the read list set.
   CDicSet* ReadTargetSet(DWORD handle) const;
-  // A single dictionary file object of the version for the path's kind.
-  CDicFile* MakeFileFor(const unsigned char* path, DWORD version, DWORD access, int& failed);
+  CDicFile* WriteTargetFile(DWORD handle) const;
+  CDicFile* ReadTargetFile(DWORD handle) const;
+  CDicOld* OldTarget(DWORD handle) const;
+  // A temporary set of the version from a file list; null when its user
+  // dictionary cannot be installed, `placed` 0 when nothing else was.
+  CDicSet* NewListSet(const tagDICFILESET* list, DWORD version, int& placed);
+  // The file object of the write or read file for a path: a user
+  // dictionary's class when the file says it is one.
+  CDicFile* NewHandleFile(const unsigned char* path, DWORD version);
 
   // --- Files by path -----------------------------------------------------
   // A short-lived file object of version 20 named `path`; null (last error
   // kept) when the name is refused.
   CDicFile* NamedFile(const unsigned char* path);
-  // 1 when a path that the manager makes a file under has no ".."
-  // component; last error 1 otherwise.
-  static int WritablePathCheck(const unsigned char* path);
+  // Step 0 of a conversion: the source opened, the target made and opened
+  // and given the source's header, learning buffer and block index.
+  int StartConversion(const unsigned char* source, DWORD& sourceHandle, DWORD version,
+                      const unsigned char* target, DWORD& targetHandle, int user,
+                      const unsigned char* title, const WCHAR* guidance, const WCHAR* copyright);
 
   DWORD m_dwAppendWordError;
   CDicSet* m_apDicSet[kDicSetCount];

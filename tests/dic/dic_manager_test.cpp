@@ -1,0 +1,309 @@
+// The dictionary manager's sets, properties and modes, and its lookups,
+// learning and words on the active set.
+#include <gtest/gtest.h>
+#include <utime.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dic/dic_hinsi.h"
+#include "dic_manager_support.h"
+
+namespace {
+
+using quibtest::kWordAi;
+using quibtest::kYomiA;
+using quibtest::kYomiAi;
+using quibtest::MgrWord;
+using quibtest::U8;
+
+class DicManagerTest : public quibtest::DicManagerFixture {
+ protected:
+  void SetUp() override {
+    MakeSystems();
+    MakeUser();
+  }
+
+  // A lookup of `yomi` on the active set for the learning steps.
+  struct Lookup {
+    std::string reading;
+    WCHAR hyoki[101] = {};
+    BYTE filter[kHinsiAnlSize] = {};
+    BYTE result[kHinsiAnlSize] = {};
+    tagDICGET get{};
+    explicit Lookup(const std::string& yomi) : reading(yomi) {
+      for (int i = 12; i <= 16; ++i) filter[i] = 0xFF;
+      get.pYomi = reinterpret_cast<BYTE*>(&reading[0]);
+      get.pwzHyoki = hyoki;
+      get.pHinsi = filter;
+      get.pWordInfo = result;
+    }
+  };
+};
+
+TEST_F(DicManagerTest, ASetIsBuiltFromItsNamesAndIndexesPastNineAreRefused) {
+  EXPECT_EQ(0, mgr.IsDicSetExist(0));
+  ASSERT_EQ(1, BuildSet(0));
+  EXPECT_EQ(1, mgr.IsDicSetExist(0));
+  char user[kDicPathBufferSize] = {}, first[kDicPathBufferSize] = {};
+  tagDICFILESET out{};
+  out.pszUserDic = user;
+  out.apszDic[0] = first;
+  ASSERT_EQ(1, mgr.GetDicName(&out));
+  EXPECT_EQ(User("user.dic"), user);
+  EXPECT_EQ(Sys("one.dic"), first);
+  EXPECT_EQ(1u, out.adwDicFlag[0]);
+
+  // Every operation that takes a set index from its caller refuses 10.
+  Names names;
+  FillNames(names, 10, "user.dic", {"one.dic"});
+  WCHAR title[kDicTitleUnits] = {};
+  tagDICTITLESET titles{10, title, {}};
+  struct Case {
+    const char* what;
+    int result;
+  } const cases[] = {
+      {"SetDicName", mgr.SetDicName(&names.set)},
+      {"GetDicName", mgr.GetDicName(&names.set)},
+      {"GetDicTitle", mgr.GetDicTitle(&titles)},
+      {"SetFwdMatchDic", mgr.SetFwdMatchDic(&names.set)},
+      {"GetFwdMatchDic", mgr.GetFwdMatchDic(&names.set)},
+      {"CheckFwdMatchDic", mgr.CheckFwdMatchDic(10)},
+      {"SetGakuMode", mgr.SetGakuMode(10, 1, nullptr)},
+      {"SetActiveDic", mgr.SetActiveDic(10, nullptr)},
+      {"SetDefaultDic", mgr.SetDefaultDic(10, nullptr)},
+  };
+  for (const Case& c : cases) {
+    dSetLastError(DICERR_NONE);
+    EXPECT_EQ(0, c.result) << c.what;
+  }
+  EXPECT_EQ(0, mgr.IsDicSetExist(10));
+  EXPECT_EQ(0, mgr.GetGakuMode(10));
+  EXPECT_EQ(0, mgr.IsDicChanged(10));
+  EXPECT_EQ(0u, mgr.GetProperty().GetActiveDic()) << "the refused index changed nothing";
+}
+
+TEST_F(DicManagerTest, ASetWithoutOtherDictionariesKeepsItsNamesAndStaysAbsent) {
+  ASSERT_EQ(1, BuildSet(3, "user.dic", {}));
+  EXPECT_EQ(0, mgr.IsDicSetExist(3));
+  char user[kDicPathBufferSize] = {};
+  tagDICFILESET out{3, user, {}, {}};
+  ASSERT_EQ(1, mgr.GetDicName(&out));
+  EXPECT_EQ(User("user.dic"), user);
+
+  ASSERT_EQ(1, mgr.SetActiveDic(3, nullptr));
+  dSetLastError(DICERR_NONE);
+  EXPECT_EQ(0, mgr.Open(DIC_ACCESS_READ));
+  EXPECT_EQ(DICERR_NO_DICSET, dGetLastError());
+  MgrWord word{kYomiAi, u"鮎"};
+  tagTANGO t = word.Tango();
+  EXPECT_EQ(0, mgr.AppendWord(&t));
+  EXPECT_EQ(DICERR_NO_DICSET, mgr.GetAppendWordError()) << "kept for the caller";
+  dSetLastError(DICERR_NONE);
+  tagDICGET get{};
+  EXPECT_EQ(0, mgr.GetHinsi(&get));
+  EXPECT_EQ(DICERR_NO_DICSET, dGetLastError());
+}
+
+TEST_F(DicManagerTest, AWordIsRegisteredLookedUpAndDeletedInTheActiveSet) {
+  ASSERT_EQ(1, BuildSet(0));
+  MgrWord word{kYomiAi, u"鮎"};
+  tagTANGO t = word.Tango();
+  ASSERT_EQ(1, mgr.AppendWord(&t)) << dGetLastError();
+  EXPECT_EQ((std::vector<std::u16string>{u"鮎", u"愛", u"藍"}), Candidates(kYomiAi))
+      << "a new word comes first";
+
+  EXPECT_EQ(0, mgr.AppendWord(&t));
+  EXPECT_EQ(DICERR_EXISTS, mgr.GetAppendWordError());
+
+  {
+    // Another manager over the same files finds the word.
+    CDicManager other(folders.mng(), 0);
+    other.Init(nullptr, nullptr, nullptr);
+    other.GetProperty().SetFolders(U8(Sys("")), U8(folders.users()));
+    Names names;
+    FillNames(names, 0, "user.dic", {"one.dic", "two.dic"});
+    ASSERT_EQ(1, other.SetDicName(&names.set));
+    ASSERT_EQ(1, other.Open(DIC_ACCESS_READ));
+    Lookup lookup(kYomiAi);
+    ASSERT_EQ(1, other.GetFirst(&lookup.get, nullptr));
+    EXPECT_EQ(u"鮎", std::u16string(lookup.hyoki));
+    other.Close();
+  }
+
+  ASSERT_EQ(1, mgr.DeleteWord(&t, 0)) << dGetLastError();
+  EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Candidates(kYomiAi));
+}
+
+TEST_F(DicManagerTest, ASetWithoutAUserDictionaryNeverLearns) {
+  ASSERT_EQ(1, BuildSet(0, ""));
+  DWORD old = 9;
+  EXPECT_EQ(1, mgr.SetGakuMode(0, 1, &old));
+  EXPECT_EQ(0u, mgr.GetProperty().GetGakuMode(0)) << "stored as 0";
+  EXPECT_EQ(0, mgr.GetGakuMode(0));
+
+  // Learning then answers 1 and changes nothing.
+  Lookup lookup(kYomiAi);
+  ASSERT_EQ(1, mgr.Open(DIC_ACCESS_READ));
+  ASSERT_EQ(1, mgr.GetFirst(&lookup.get, nullptr));
+  ASSERT_EQ(1, mgr.GetNext(&lookup.get, nullptr));
+  mgr.Close();
+  EXPECT_EQ(1, mgr.LrnTango(&lookup.get));
+  EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Candidates(kYomiAi));
+
+  ASSERT_EQ(1, BuildSet(1));
+  EXPECT_EQ(1, mgr.GetGakuMode(1)) << "a set with a user dictionary learns by default";
+}
+
+TEST_F(DicManagerTest, LearningTheChosenCandidateFollowsTheLearningMode) {
+  ASSERT_EQ(1, BuildSet(0));
+  auto learnSecond = [this]() -> int {
+    Lookup lookup(kYomiAi);
+    if (!mgr.Open(DIC_ACCESS_READ) || !mgr.GetFirst(&lookup.get, nullptr) ||
+        !mgr.GetNext(&lookup.get, nullptr))
+      return 0;
+    mgr.Close();
+    return mgr.LrnStart(&lookup.get) && mgr.LrnTango(&lookup.get) && mgr.LrnEnd(&lookup.get) ? 1
+                                                                                             : 0;
+  };
+  ASSERT_EQ(1, mgr.SetGakuMode(0, 0, nullptr));
+  ASSERT_EQ(1, learnSecond());
+  EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Candidates(kYomiAi)) << "learning is off";
+  EXPECT_TRUE(UserWords(kYomiAi).empty());
+
+  ASSERT_EQ(1, mgr.SetGakuMode(0, 1, nullptr));
+  ASSERT_EQ(1, learnSecond()) << dGetLastError();
+  EXPECT_EQ((std::vector<std::u16string>{u"藍", u"愛"}), Candidates(kYomiAi));
+}
+
+TEST_F(DicManagerTest, TakenInWordsFollowTheTakeInModeOfTheSetNamed) {
+  ASSERT_EQ(1, BuildSet(0));
+  CDicHinsiCore hinsi;
+  ASSERT_EQ(1, hinsi.SetHinsiNo(1));
+  BYTE form[kHinsiAnlSize] = {};
+  ASSERT_EQ(1, hinsi.GetHinsiAnl(form, 0));
+  std::string reading = kYomiAi;
+  std::u16string notation = u"鮎";
+  tagDICGET get{};
+  get.pYomi = reinterpret_cast<BYTE*>(&reading[0]);
+  get.pwzHyoki = &notation[0];
+  get.pHinsi = form;
+
+  ASSERT_EQ(0u, mgr.GetProperty().GetTakeInMode(4));
+  EXPECT_EQ(1, mgr.AppendWordTorikomi(&get, nullptr, 4));
+  EXPECT_TRUE(UserWords(kYomiAi).empty()) << "set 4 takes nothing in";
+  EXPECT_EQ(1, mgr.AppendWordTorikomi(&get, nullptr, kDicActiveSet)) << dGetLastError();
+  mgr.Close();
+  ASSERT_EQ(1u, UserWords(kYomiAi).size());
+  EXPECT_EQ(u"鮎", UserWords(kYomiAi)[0].first);
+}
+
+TEST_F(DicManagerTest, AChangedFileIsReportedOnce) {
+  ASSERT_EQ(1, BuildSet(0));
+  ASSERT_EQ(1, mgr.Open(DIC_ACCESS_READ));
+  ASSERT_EQ(1, mgr.Close());
+  EXPECT_EQ(0, mgr.IsDicChanged(kDicActiveSet));
+  struct utimbuf times {
+    1000000000, 1000000000
+  };
+  ASSERT_EQ(0, utime(Sys("two.dic").c_str(), &times));
+  EXPECT_EQ(1, mgr.IsDicChanged(kDicActiveSet));
+  EXPECT_EQ(1, mgr.IsDicChanged(0) == 0 ? 1 : 0) << "taken in by the first report";
+  EXPECT_EQ(0, mgr.IsDicChanged(5)) << "no such set";
+}
+
+TEST_F(DicManagerTest, ModeDependentDictionariesAreReplacedNotPiledUp) {
+  // They go in front of the main system dictionary, which the first one
+  // becomes: its header's system-dictionary type (fixed word 23) is 0.
+  {
+    std::fstream file(Sys("one.dic"), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(kDicHeaderOffset + 2 * DICHDR_SYSDIC_TYPE);
+    file.write("\0\0", 2);
+  }
+  MakeSystem(Sys("mode.dic"), {{kYomiAi, u"阿井", 1, TANGO_KIND_SYSTEM}});
+  ASSERT_EQ(1, BuildSet(0));
+  std::string mode = Sys("mode.dic");
+  const unsigned char* paths[kDicSetFileCount] = {U8(mode)};
+  const WORD masks[kDicSetFileCount] = {1};
+  ASSERT_EQ(1, mgr.SetModeDependDic(paths, masks));
+  EXPECT_EQ((std::vector<std::u16string>{u"阿井", u"愛", u"藍"}), Candidates(kYomiAi, 1));
+  EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Candidates(kYomiAi, 2))
+      << "another mode does not consult it";
+
+  unsigned char stored[kDicSetFileCount][kDicModeDependPathSize] = {};
+  unsigned char* out[kDicSetFileCount];
+  for (int j = 0; j < kDicSetFileCount; ++j) out[j] = stored[j];
+  WORD outMasks[kDicSetFileCount] = {};
+  ASSERT_EQ(1, mgr.GetModeDependDic(out, outMasks));
+  EXPECT_EQ(mode, reinterpret_cast<char*>(stored[0]));
+  EXPECT_EQ(1, outMasks[0]);
+
+  // Named again without it, the set no longer consults it.
+  const unsigned char* none[kDicSetFileCount] = {};
+  ASSERT_EQ(1, mgr.SetModeDependDic(none, nullptr));
+  EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Candidates(kYomiAi, 1));
+  // A set built afterwards has none either.
+  ASSERT_EQ(1, mgr.CheckSharedDic());
+  EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Candidates(kYomiAi, 1));
+}
+
+TEST_F(DicManagerTest, EverySetIsRebuiltFromTheStoredNames) {
+  ASSERT_EQ(1, mgr.CheckSharedDic());
+  for (DWORD i = 0; i < kDicSetCount; ++i) EXPECT_EQ(0, mgr.IsDicSetExist(i)) << i;
+  ASSERT_EQ(1, BuildSet(0));
+  ASSERT_EQ(1, BuildSet(2, "", {"two.dic"}));
+  ASSERT_EQ(1, mgr.CheckSharedDic());
+  EXPECT_EQ(1, mgr.IsDicSetExist(0));
+  EXPECT_EQ(1, mgr.IsDicSetExist(2));
+  EXPECT_EQ(0, mgr.IsDicSetExist(1));
+  int old = -1;
+  EXPECT_EQ(1, mgr.SetShareDic(1, &old));
+  mgr.DisableSharedMemory();
+  ASSERT_EQ(1, mgr.SetActiveDic(2, nullptr));
+  EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Candidates(kYomiAi));
+}
+
+TEST_F(DicManagerTest, ForwardMatchSetsListWordsByTheirBeginning) {
+  quibtest::SysWordsAccessible access;
+  Names names;
+  FillNames(names, 1, "", {"one.dic"});
+  ASSERT_EQ(1, mgr.SetFwdMatchDic(&names.set));
+  char user[kDicPathBufferSize] = {}, first[kDicPathBufferSize] = {};
+  tagDICFILESET out{1, user, {first}, {}};
+  ASSERT_EQ(1, mgr.GetFwdMatchDic(&out));
+  EXPECT_EQ(Sys("one.dic"), first) << "set 1 keeps its names";
+  EXPECT_EQ(1, mgr.CheckFwdMatchDic(1));
+  DWORD status = 0;
+  MgrWord word{std::string(40, '\0'), std::u16string(101, u'\0')};
+  tagTANGO t = word.Tango();
+  EXPECT_EQ(1, mgr.SearchFwdMatchDic(1, &t, U8(kYomiA), 0, nullptr, nullptr, &status));
+  EXPECT_EQ(static_cast<DWORD>(-1), status) << "set 1 has nothing to list";
+
+  FillNames(names, 0, "", {"one.dic", "two.dic"});
+  ASSERT_EQ(1, mgr.SetFwdMatchDic(&names.set));
+  EXPECT_EQ(1, mgr.CheckFwdMatchDic(0));
+  std::vector<std::u16string> listed;
+  DWORD phase = 0;
+  for (int guard = 0; guard < 100; ++guard) {
+    DWORD count = 0;
+    LONG hasCmnt = -1;
+    ASSERT_EQ(1, mgr.SearchFwdMatchDic(0, &t, U8(kYomiA), phase, &count, &hasCmnt, &status))
+        << dGetLastError();
+    if (status == static_cast<DWORD>(-1)) break;
+    if (status == 0) listed.push_back(t.pwzHyoki);
+    phase = status == 0 ? SRCHPAC_MODE_ENTRY : SRCHPAC_MODE_RECORD;
+  }
+  EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), listed);
+
+  dSetLastError(DICERR_NONE);
+  EXPECT_EQ(
+      0, mgr.SearchFwdMatchDic(0, &t, U8(std::string(33, '\xB1')), 0, nullptr, nullptr, &status));
+  EXPECT_EQ(DICERR_YOMI_TOO_LONG, dGetLastError());
+  EXPECT_EQ(0, mgr.SearchFwdMatchDic(2, &t, U8(kYomiA), 0, nullptr, nullptr, &status));
+  EXPECT_EQ(DICERR_NO_DICSET, dGetLastError());
+  EXPECT_EQ(0, mgr.CheckFwdMatchDic(2));
+  EXPECT_EQ(1, mgr.CloseFwdMatchDic());
+}
+
+}  // namespace
