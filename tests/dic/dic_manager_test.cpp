@@ -209,7 +209,7 @@ TEST_F(DicManagerTest, AChangedFileIsReportedOnce) {
   };
   ASSERT_EQ(0, utime(Sys("two.dic").c_str(), &times));
   EXPECT_EQ(1, mgr.IsDicChanged(kDicActiveSet));
-  EXPECT_EQ(1, mgr.IsDicChanged(0) == 0 ? 1 : 0) << "taken in by the first report";
+  EXPECT_EQ(0, mgr.IsDicChanged(0)) << "taken in by the first report";
   EXPECT_EQ(0, mgr.IsDicChanged(5)) << "no such set";
 }
 
