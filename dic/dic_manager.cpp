@@ -1,7 +1,7 @@
 #include "dic/dic_manager.h"
 
-#include <cstdio>
 #include <new>
+#include <string>
 
 #include "dic/dic_error.h"
 #include "dic/dic_file.h"
@@ -104,10 +104,10 @@ CDicSet* CDicManager::NewSet(DWORD index, bool fwdMatch, int& placed) {
 }
 
 int CDicManager::InitTmpAuto(CDicSet* set, DWORD index) {
-  char base[sizeof "SHARE_DATA_QUIB20_SHARE_REG" + 2];
-  snprintf(base, sizeof base, "%s%u", kShareBaseReg, static_cast<unsigned>(index));
+  // One shared name per set index: the base and the index's digit.
+  const std::string base = kShareBaseReg + std::to_string(index);
   unsigned char name[kShareNameSize];
-  m_Property.MakeShareName(name, base);
+  m_Property.MakeShareName(name, base.c_str());
   return set->InitTmpAuto(m_Property.GetShareDic(), index, name);
 }
 
