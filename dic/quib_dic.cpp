@@ -2,6 +2,7 @@
 
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
+#include "dic/dic_manager.h"
 
 namespace {
 
@@ -22,12 +23,43 @@ class EaseYomiScope {
 
 }  // namespace
 
+DWORD DicAppendWordError(DWORD lastError) {
+  switch (lastError) {
+    case DICERR_EXISTS:
+      return 9;
+    case DICERR_NO_ROOM:
+      return 3;
+    case DICERR_BLOCK_FULL:
+    case DICERR_BLOCK_FULL_INNER:
+      return 2;
+    case DICERR_RECORD_FULL:
+      return 1;
+    case DICERR_NO_DICSET:
+    case DICERR_NO_USER_DIC:
+      return 4;
+    case DICERR_YOMI_TOO_LONG:
+      return 7;
+    case DICERR_YOMI_BAD_CHAR:
+      return 8;
+    case DICERR_YOMI_BAD_FIRST_CHAR:
+      return 10;
+    case DICERR_HYOKI_TOO_LONG:
+    case DICERR_HYOKI_CONTROL_CHAR:
+      return 5;
+    default:
+      return 6;
+  }
+}
+
 CQuibDic::CQuibDic(NSIO_MNG* mng, NSIO_FLAG flag)
     : m_pManager(nullptr), m_dwReserved(0), m_pMng(mng), m_Flag(flag) {}
 
-// No manager is ever made until the dictionary manager exists; ending it
-// here comes with it.
-CQuibDic::~CQuibDic() = default;
+CQuibDic::~CQuibDic() { DeleteManager(); }
+
+void CQuibDic::DeleteManager() {
+  delete m_pManager;
+  m_pManager = nullptr;
+}
 
 int CQuibDic::CallDicCmn(DWORD code, tagCMNPAC* record) {
   EaseYomiScope strict(0);
@@ -35,8 +67,11 @@ int CQuibDic::CallDicCmn(DWORD code, tagCMNPAC* record) {
     if (record != nullptr) record->dwError = DICERR_NONE;
     return 0;
   }
-  int result = DispatchCmn(code, record);
-  if (result == 0 && record != nullptr) record->dwError = dGetLastError();
+  ErrorWord word = kStoreLastError;
+  int result = DispatchCmn(code, record, word);
+  if (result == 0 && record != nullptr && word == kStoreLastError) {
+    record->dwError = dGetLastError();
+  }
   return result;
 }
 
@@ -46,8 +81,11 @@ int CQuibDic::CallDicAnl(DWORD code, tagANLPAC* record) {
     if (record != nullptr) record->dwError = DICERR_NONE;
     return 0;
   }
-  int result = DispatchAnl(code, record);
-  if (result == 0 && record != nullptr) record->dwError = dGetLastError();
+  ErrorWord word = kStoreLastError;
+  int result = DispatchAnl(code, record, word);
+  if (result == 0 && record != nullptr && word == kStoreLastError) {
+    record->dwError = dGetLastError();
+  }
   return result;
 }
 
@@ -57,24 +95,10 @@ int CQuibDic::CallDicUtl(DWORD code, tagUTPAC* record) {
     return 0;
   }
   if (code < kDicUtlFirst || code > kDicUtlLast) return 0;
-  int result = DispatchUtl(code, record);
-  if (result == 0 && record != nullptr) record->dwError = dGetLastError();
+  ErrorWord word = kStoreLastError;
+  int result = DispatchUtl(code, record, word);
+  if (result == 0 && record != nullptr && word == kStoreLastError) {
+    record->dwError = dGetLastError();
+  }
   return result;
-}
-
-// Stand-ins until the dictionary manager and its command tables arrive:
-// every command in range fails as one that finds no dictionary set.
-int CQuibDic::DispatchCmn(DWORD, tagCMNPAC*) {
-  dSetLastError(DICERR_NO_DICSET);
-  return 0;
-}
-
-int CQuibDic::DispatchAnl(DWORD, tagANLPAC*) {
-  dSetLastError(DICERR_NO_DICSET);
-  return 0;
-}
-
-int CQuibDic::DispatchUtl(DWORD, tagUTPAC*) {
-  dSetLastError(DICERR_NO_DICSET);
-  return 0;
 }

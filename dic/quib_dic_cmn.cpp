@@ -99,6 +99,10 @@ int CQuibDic::DispatchCmn(DWORD code, tagCMNPAC* record, ErrorWord& word) {
       break;
   }
   if (record == nullptr) return RefuseArgument();
+  if (code == 34) {
+    record->dwError = dGetLastError();
+    return 1;
+  }
 
   CDicManager& manager = *m_pManager;
   CDicProperty& props = manager.GetProperty();
@@ -218,9 +222,6 @@ int CQuibDic::DispatchCmn(DWORD code, tagCMNPAC* record, ErrorWord& word) {
     case 33:
       if (!quibdic::WordGiven(static_cast<const tagTANGO*>(r.pData1))) return RefuseArgument();
       return manager.DeleteWord(static_cast<const tagTANGO*>(r.pData1), r.dwParam & 0xFFFF);
-    case 34:
-      r.dwError = dGetLastError();
-      return 1;
     case 55:
       if (!SetIndexOf(r.pDicFileSet, set)) return 0;
       r.lParam = manager.IsDicSetExist(set);

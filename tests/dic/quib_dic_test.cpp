@@ -1,0 +1,465 @@
+// The engine object's dispatch: the frames of the three families, the
+// unpacking of records into the manager's arguments, the commands it
+// answers from the properties itself, and its refusals of what a record
+// cannot give.
+#include "dic/quib_dic.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "dic/dic_error.h"
+#include "dic/dic_hinsi.h"
+#include "dic/dic_lib_unix.h"
+#include "dic/dic_manager.h"
+#include "support/hosted_test.h"
+
+namespace {
+
+// A record filled with a marker, so that any write shows.
+template <typename T>
+T Marked() {
+  T record;
+  memset(&record, 0xA5, sizeof record);
+  return record;
+}
+constexpr DWORD kMarkWord = 0xA5A5A5A5u;
+
+class QuibDicTest : public quibtest::HostedTest {
+ protected:
+  QuibDicTest() : dic_(mng(), 0) {}
+  void SetUp() override {
+    saved_ease_ = g_bEaseYomiLimitation;
+    saved_access_ = g_bSysTangoInaccessible;
+    tagCMNPAC init{};
+    ASSERT_EQ(dic_.CallDicCmn(1, &init), 1);
+    ASSERT_NE(dic_.GetManager(), nullptr);
+  }
+  void TearDown() override {
+    g_bEaseYomiLimitation = saved_ease_;
+    g_bSysTangoInaccessible = saved_access_;
+  }
+
+  // A common command on a set index.
+  int OnSet(DWORD code, DWORD set, tagCMNPAC& r) {
+    names_ = tagDICFILESET{};
+    names_.dwDicSetNo = set;
+    r.pDicFileSet = &names_;
+    return dic_.CallDicCmn(code, &r);
+  }
+
+  CQuibDic dic_;
+  tagDICFILESET names_{};
+  int saved_ease_ = 0;
+  int saved_access_ = 0;
+};
+
+TEST_F(QuibDicTest, CommandOneMakesTheManagerAndFiftyFourEndsIt) {
+  CDicManager* first = dic_.GetManager();
+  // Command 1 again initialises the same manager afresh.
+  tagCMNPAC r{};
+  r.dwParam = 7;
+  r.dwOldParam = kMarkWord;
+  ASSERT_EQ(dic_.CallDicCmn(36, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(1, &r), 1);
+  EXPECT_EQ(dic_.GetManager(), first);
+  r = tagCMNPAC{};
+  ASSERT_EQ(dic_.CallDicCmn(35, &r), 1);
+  EXPECT_EQ(r.dwParam, 0u) << "the notation mode is back at its default";
+
+  r = tagCMNPAC{};
+  ASSERT_EQ(dic_.CallDicCmn(54, &r), 1);
+  EXPECT_EQ(dic_.GetManager(), nullptr);
+  EXPECT_EQ(dic_.CallDicCmn(54, nullptr), 1) << "nothing to end";
+
+  // Without a manager every command that needs one fails with 16.
+  struct {
+    const char* name;
+    DWORD code;
+  } const needsManager[] = {{"active set", 27}, {"open", 24}, {"notation word", 35}};
+  for (const auto& c : needsManager) {
+    tagCMNPAC m = Marked<tagCMNPAC>();
+    EXPECT_EQ(dic_.CallDicCmn(c.code, &m), 0) << c.name;
+    EXPECT_EQ(m.dwError, static_cast<DWORD>(DICERR_NO_DICSET)) << c.name;
+  }
+  tagANLPAC a = Marked<tagANLPAC>();
+  EXPECT_EQ(dic_.CallDicAnl(257, &a), 0);
+  EXPECT_EQ(a.dwError, static_cast<DWORD>(DICERR_NO_DICSET));
+  // The commands that need nothing still answer.
+  dSetLastError(DICERR_NOT_FOUND);
+  tagCMNPAC last = Marked<tagCMNPAC>();
+  EXPECT_EQ(dic_.CallDicCmn(34, &last), 1);
+  EXPECT_EQ(last.dwError, static_cast<DWORD>(DICERR_NOT_FOUND));
+  EXPECT_EQ(dic_.CallDicCmn(60, nullptr), 1);
+
+  // A fresh manager after 54 has default properties.
+  r = tagCMNPAC{};
+  ASSERT_EQ(dic_.CallDicCmn(1, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(35, &r), 1);
+  EXPECT_EQ(r.dwParam, 0u);
+}
+
+TEST_F(QuibDicTest, ErrorWordsOfTheFrames) {
+  struct {
+    const char* name;
+    DWORD code;
+    DWORD error;  // expected error word
+  } const cmnCases[] = {
+      {"66 is no command", 66, 0},
+      {"68 is no command", 68, 0},
+      {"past the family", 94, 0},
+  };
+  for (const auto& c : cmnCases) {
+    dSetLastError(DICERR_NOT_FOUND);
+    tagCMNPAC r = Marked<tagCMNPAC>();
+    EXPECT_EQ(dic_.CallDicCmn(c.code, &r), 0) << c.name;
+    EXPECT_EQ(r.dwError, c.error) << c.name;
+  }
+
+  // 286 of an unknown kind: error word 0.
+  tagDICGET get{};
+  tagANLPAC a = Marked<tagANLPAC>();
+  a.pDicGet = &get;
+  a.dwParam = 8;
+  dSetLastError(DICERR_NOT_FOUND);
+  EXPECT_EQ(dic_.CallDicAnl(286, &a), 0);
+  EXPECT_EQ(a.dwError, 0u);
+
+  // 269 and 270 fail at the walk's dead ends without an error word.
+  tagEXCGET exc{};
+  for (DWORD code : {269u, 270u}) {
+    tagANLPAC w = Marked<tagANLPAC>();
+    w.pData1 = &exc;
+    dic_.CallDicAnl(code, &w);
+    EXPECT_EQ(w.dwError, kMarkWord) << code;
+  }
+
+  // Utility: 522 reports the last error and fails; 537 fails with it too;
+  // a code past the family leaves the record alone; 540 keeps the word.
+  dSetLastError(DICERR_NOT_FOUND);
+  tagUTPAC u = Marked<tagUTPAC>();
+  EXPECT_EQ(dic_.CallDicUtl(522, &u), 0);
+  EXPECT_EQ(u.dwError, static_cast<DWORD>(DICERR_NOT_FOUND));
+  u = Marked<tagUTPAC>();
+  EXPECT_EQ(dic_.CallDicUtl(537, &u), 0);
+  EXPECT_EQ(u.dwError, static_cast<DWORD>(DICERR_NOT_FOUND));
+  u = Marked<tagUTPAC>();
+  EXPECT_EQ(dic_.CallDicUtl(600, &u), 0);
+  EXPECT_EQ(u.dwError, kMarkWord);
+  EXPECT_EQ(u.lState, static_cast<LONG>(kMarkWord));
+  tagDICSET selector{};
+  tagTANGO w1{}, w2{};
+  BYTE masks[4] = {};
+  u = Marked<tagUTPAC>();
+  u.pDicSet = &selector;
+  u.pTango = &w1;
+  u.pTango2 = &w2;
+  u.pData1 = masks;
+  dic_.CallDicUtl(540, &u);
+  EXPECT_EQ(u.dwError, kMarkWord);
+}
+
+TEST_F(QuibDicTest, RegistrationErrorOfCommand32) {
+  // The kept last error of a failed registration, as the caller reads it.
+  const struct {
+    DWORD last;
+    DWORD reported;
+  } table[] = {{9, 9},   {11, 3}, {12, 2}, {14, 2}, {15, 1}, {16, 4}, {17, 4}, {19, 7},
+               {20, 8},  {21, 10}, {22, 5}, {23, 5}, {0, 6},  {1, 6},  {10, 6}, {28, 6}};
+  for (const auto& row : table) {
+    EXPECT_EQ(DicAppendWordError(row.last), row.reported) << "last error " << row.last;
+  }
+  // A record without a word is a bad argument, reported in the
+  // registration's terms.
+  tagCMNPAC r = Marked<tagCMNPAC>();
+  r.pData1 = nullptr;
+  EXPECT_EQ(dic_.CallDicCmn(32, &r), 0);
+  EXPECT_EQ(r.dwError, 6u);
+  // Without a manager: no set (4), not the raw 16.
+  ASSERT_EQ(dic_.CallDicCmn(54, nullptr), 1);
+  unsigned char yomi[] = {0xB6, 0};
+  WCHAR hyoki[] = u"蚊";
+  tagTANGO word{yomi, hyoki, 1, TANGO_KIND_USER};
+  r = Marked<tagCMNPAC>();
+  r.pData1 = &word;
+  EXPECT_EQ(dic_.CallDicCmn(32, &r), 0);
+  EXPECT_EQ(r.dwError, 4u);
+}
+
+TEST_F(QuibDicTest, SetIndexesAboveNineAreRefused) {
+  const struct {
+    const char* name;
+    DWORD code;
+  } cases[] = {{"title", 6},          {"set title", 7},       {"learning mode", 11},
+               {"set learning", 12},  {"auto mode", 13},      {"set auto mode", 14},
+               {"AI mode", 15},       {"set AI mode", 16},    {"caps", 19},
+               {"set caps", 20},      {"set exists", 55},     {"take-in", 71},
+               {"set take-in", 72},   {"file names", 2},      {"set file names", 3}};
+  WCHAR title[kDicTitleUnits] = u"unchanged";
+  for (const auto& c : cases) {
+    for (DWORD set : {10u, 0xFFFFFFFFu}) {
+      tagCMNPAC r = Marked<tagCMNPAC>();
+      r.pData1 = title;
+      EXPECT_EQ(OnSet(c.code, set, r), 0) << c.name << " set " << set;
+      EXPECT_EQ(r.dwError, static_cast<DWORD>(DICERR_NO_DICSET)) << c.name;
+      EXPECT_EQ(r.dwParam, kMarkWord) << c.name << ": nothing answered";
+      EXPECT_EQ(r.lParam, static_cast<LONG>(kMarkWord)) << c.name;
+    }
+  }
+  EXPECT_EQ(std::u16string(title), u"unchanged");
+  // Command 59 takes the active set's -1 as well as 0 to 9.
+  tagCMNPAC r = Marked<tagCMNPAC>();
+  r.dwParam = 10;
+  EXPECT_EQ(dic_.CallDicCmn(59, &r), 0);
+  EXPECT_EQ(r.dwError, static_cast<DWORD>(DICERR_NO_DICSET));
+  // A record without its file-name record is a bad argument.
+  r = Marked<tagCMNPAC>();
+  r.pDicFileSet = nullptr;
+  EXPECT_EQ(dic_.CallDicCmn(55, &r), 0);
+  EXPECT_EQ(r.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT));
+}
+
+TEST_F(QuibDicTest, SetTitlesAndModesTravelThroughTheRecord) {
+  WCHAR title[kDicTitleUnits + 1] = u"ユーザー辞書";
+  tagCMNPAC r{};
+  r.pData1 = title;
+  ASSERT_EQ(OnSet(7, 4, r), 1);
+  WCHAR out[kDicTitleUnits + 1] = {};
+  r = tagCMNPAC{};
+  r.pData1 = out;
+  ASSERT_EQ(OnSet(6, 4, r), 1);
+  EXPECT_EQ(std::u16string(out), u"ユーザー辞書");
+  r = tagCMNPAC{};
+  r.pData1 = out;
+  ASSERT_EQ(OnSet(6, 9, r), 1);
+  EXPECT_EQ(std::u16string(out), u"辞書０") << "set 9's default title";
+
+  // Modes answered from the properties: defaults, then a change and its
+  // old value.
+  r = tagCMNPAC{};
+  ASSERT_EQ(OnSet(15, 2, r), 1);
+  EXPECT_EQ(r.dwParam, 2u) << "AI learning mode";
+  r = tagCMNPAC{};
+  r.dwParam = 0;
+  ASSERT_EQ(OnSet(16, 2, r), 1);
+  EXPECT_EQ(r.dwOldParam, 2u);
+  r = tagCMNPAC{};
+  ASSERT_EQ(OnSet(15, 2, r), 1);
+  EXPECT_EQ(r.dwParam, 0u);
+  r = tagCMNPAC{};
+  r.dwParam = 1;
+  ASSERT_EQ(OnSet(72, 3, r), 1);
+  r = tagCMNPAC{};
+  ASSERT_EQ(OnSet(71, 3, r), 1);
+  EXPECT_EQ(r.dwParam, 1u) << "take-in mode";
+  r = tagCMNPAC{};
+  ASSERT_EQ(OnSet(19, 0, r), 1);
+  EXPECT_EQ(r.dwParam, 1u) << "capital-letter registration";
+}
+
+TEST_F(QuibDicTest, NotationWordsAndStrings) {
+  tagCMNPAC r{};
+  // Width unification: each byte alone, the top byte cleared by any set.
+  r.dwParam = 0xFFFFFFFFu;
+  ASSERT_EQ(dic_.CallDicCmn(44, &r), 1);
+  EXPECT_EQ(r.dwOldParam, 0u);
+  r = tagCMNPAC{};
+  ASSERT_EQ(dic_.CallDicCmn(43, &r), 1);
+  EXPECT_EQ(r.dwParam, 0xFF00u);
+  r.dwParam = 0x00120000u;
+  ASSERT_EQ(dic_.CallDicCmn(46, &r), 1);
+  r.dwParam = 0x34u;
+  ASSERT_EQ(dic_.CallDicCmn(42, &r), 1);
+  EXPECT_EQ(dic_.GetManager()->GetProperty().GetHyokiMode().dwUnify, 0x0012FF34u);
+  ASSERT_EQ(dic_.CallDicCmn(45, &r), 1);
+  EXPECT_EQ(r.dwParam, 0x120000u);
+  ASSERT_EQ(dic_.CallDicCmn(41, &r), 1);
+  EXPECT_EQ(r.dwParam, 0x34u);
+
+  // Word 4: bits 1 and 2 read; set makes it 7 or 1.
+  r = tagCMNPAC{};
+  r.lParam = 5;
+  ASSERT_EQ(dic_.CallDicCmn(52, &r), 1);
+  EXPECT_EQ(r.lOldParam, 0) << "default 1 has neither bit";
+  ASSERT_EQ(dic_.CallDicCmn(51, &r), 1);
+  EXPECT_EQ(r.lParam, 6);
+  r.lParam = 0;
+  ASSERT_EQ(dic_.CallDicCmn(52, &r), 1);
+  EXPECT_EQ(r.lOldParam, 6);
+  EXPECT_EQ(dic_.GetManager()->GetProperty().GetHyokiMode().dwUnifyKind, 1u);
+
+  // Words 1, 2 and 5.
+  r = tagCMNPAC{};
+  r.lParam = 1;
+  ASSERT_EQ(dic_.CallDicCmn(40, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(39, &r), 1);
+  EXPECT_EQ(r.lParam, 1);
+  r.dwParam = 3;
+  ASSERT_EQ(dic_.CallDicCmn(36, &r), 1);
+  r.dwParam = 9;
+  ASSERT_EQ(dic_.CallDicCmn(38, &r), 1);
+  EXPECT_EQ(r.dwOldParam, 1u) << "full-width code rule default";
+  ASSERT_EQ(dic_.CallDicCmn(35, &r), 1);
+  EXPECT_EQ(r.dwParam, 3u);
+
+  // Strings: a long one is cut to the list's room and stays terminated.
+  std::string longList(100, '!');
+  r = tagCMNPAC{};
+  r.pData1 = longList.data();
+  ASSERT_EQ(dic_.CallDicCmn(50, &r), 1);
+  char out[kHyokiModeSymbols];
+  memset(out, 'x', sizeof out);
+  r.pData1 = out;
+  ASSERT_EQ(dic_.CallDicCmn(49, &r), 1);
+  EXPECT_EQ(std::string(out), std::string(kHyokiModeSymbols - 1, '!'));
+  ASSERT_EQ(dic_.CallDicCmn(47, &r), 1);
+  EXPECT_EQ(strlen(out), 30u) << "the default half-width symbols";
+  r.pData1 = nullptr;
+  EXPECT_EQ(dic_.CallDicCmn(48, &r), 0);
+  EXPECT_EQ(r.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT));
+}
+
+TEST_F(QuibDicTest, PropertyBlockMovesTheSelectedPartsOnly) {
+  tagHYOKIMODE in = Marked<tagHYOKIMODE>();
+  in.dwWork = HYOKIMODE_OKURI | HYOKIMODE_ZENKAKU;
+  in.dwOkuri = 2;
+  memcpy(in.szZenkaku, "+-", 3);
+  tagCMNPAC r{};
+  r.pData1 = &in;
+  ASSERT_EQ(dic_.CallDicCmn(18, &r), 1);
+  const tagHYOKIMODE& mode = dic_.GetManager()->GetProperty().GetHyokiMode();
+  EXPECT_EQ(mode.dwOkuri, 2u);
+  EXPECT_STREQ(mode.szZenkaku, "+-");
+  EXPECT_EQ(mode.dwItaiji, 0u) << "not selected";
+  EXPECT_EQ(mode.dwZenCode, 1u) << "not selected";
+
+  // Reading with flag 0x08 alone copies string 1 and nothing else.
+  tagHYOKIMODE out = Marked<tagHYOKIMODE>();
+  out.dwWork = HYOKIMODE_HANKAKU;
+  r.pData1 = &out;
+  ASSERT_EQ(dic_.CallDicCmn(17, &r), 1);
+  EXPECT_EQ(strlen(out.szHankaku), 30u);
+  EXPECT_EQ(out.dwOkuri, kMarkWord);
+  EXPECT_EQ(static_cast<unsigned char>(out.szZenkaku[0]), 0xA5);
+  EXPECT_EQ(out.dwWork, static_cast<DWORD>(HYOKIMODE_HANKAKU)) << "the flags stay";
+}
+
+TEST_F(QuibDicTest, FoldersAndSettingsOfTheProperties) {
+  char system[kDicPathBufferSize] = "/dic/system/";
+  char user[kDicPathBufferSize] = "/dic/users/";
+  tagCMNPAC r{};
+  r.pData1 = system;
+  r.pData2 = user;
+  ASSERT_EQ(dic_.CallDicCmn(65, &r), 1);
+  char systemOut[kDicPathBufferSize] = {}, userOut[kDicPathBufferSize] = {};
+  r.pData1 = systemOut;
+  r.pData2 = userOut;
+  ASSERT_EQ(dic_.CallDicCmn(64, &r), 1);
+  EXPECT_STREQ(systemOut, "/dic/system/");
+  EXPECT_STREQ(userOut, "/dic/users/");
+
+  r = Marked<tagCMNPAC>();
+  ASSERT_EQ(dic_.CallDicCmn(8, &r), 1);
+  EXPECT_EQ(r.lParam, 0) << "share setting";
+  ASSERT_EQ(dic_.CallDicCmn(62, &r), 1);
+  EXPECT_EQ(r.lParam, 0) << "on-memory setting";
+  ASSERT_EQ(dic_.CallDicCmn(27, &r), 1);
+  EXPECT_EQ(r.dwParam, 0u) << "active set";
+}
+
+TEST_F(QuibDicTest, RecordsWithoutWhatACommandReads) {
+  // A null record for a command that reads fields.
+  EXPECT_EQ(dic_.CallDicCmn(2, nullptr), 0);
+  EXPECT_EQ(dic_.CallDicAnl(257, nullptr), 0);
+  EXPECT_EQ(dic_.CallDicUtl(514, nullptr), 0);
+  // Commands that read no field take a null record.
+  EXPECT_EQ(dic_.CallDicCmn(10, nullptr), 1);
+  EXPECT_EQ(dic_.CallDicCmn(31, nullptr), 1);
+
+  struct {
+    const char* name;
+    DWORD code;
+  } const cmn[] = {{"title of a set's files", 4}, {"file title", 5},     {"file test", 22},
+                   {"property block", 17},       {"registration list", 21}, {"new file", 23},
+                   {"delete word", 33},          {"user names", 57},     {"guidance", 69},
+                   {"forward-match search", 78}, {"mode-dependent", 84}, {"file title set", 86}};
+  for (const auto& c : cmn) {
+    tagCMNPAC r{};
+    EXPECT_EQ(dic_.CallDicCmn(c.code, &r), 0) << c.name;
+    EXPECT_EQ(r.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT)) << c.name;
+  }
+  // A path that does not end within a path buffer.
+  std::string longPath(kDicPathBufferSize + 10, 'a');
+  WCHAR title[kDicTitleUnits];
+  tagCMNPAC r{};
+  r.pszDicPath = longPath.data();
+  r.pData1 = title;
+  EXPECT_EQ(dic_.CallDicCmn(5, &r), 0);
+  EXPECT_EQ(r.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT));
+
+  for (DWORD code : {257u, 258u, 263u, 264u, 265u, 268u, 280u, 290u, 294u, 295u}) {
+    tagANLPAC a{};
+    EXPECT_EQ(dic_.CallDicAnl(code, &a), 0) << code;
+    EXPECT_EQ(a.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT)) << code;
+  }
+  for (DWORD code : {513u, 514u, 516u, 517u, 521u, 524u, 534u, 546u}) {
+    tagUTPAC u{};
+    EXPECT_EQ(dic_.CallDicUtl(code, &u), 0) << code;
+    EXPECT_EQ(u.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT)) << code;
+  }
+  // A selector without the word a word command needs.
+  tagDICSET selector{};
+  tagUTPAC u{};
+  u.pDicSet = &selector;
+  EXPECT_EQ(dic_.CallDicUtl(518, &u), 0);
+  EXPECT_EQ(u.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT));
+}
+
+TEST_F(QuibDicTest, RegistrationNumberToAnalysisForm) {
+  BYTE form[kHinsiAnlLen];
+  tagUTPAC u{};
+  u.dwParam1 = 23;  // a godan verb
+  u.pData1 = form;
+  ASSERT_EQ(dic_.CallDicUtl(534, &u), 1);
+  CDicHinsiCore expected;
+  ASSERT_TRUE(expected.SetHinsiNo(23));
+  BYTE want[kHinsiAnlLen];
+  expected.GetHinsiAnl(want, 0);
+  EXPECT_EQ(memcmp(form, want, sizeof form), 0);
+  EXPECT_EQ(form[15], 0x80) << "the godan bit of the analysis form";
+}
+
+TEST_F(QuibDicTest, TheEasedReadingRuleSetBy548OutlivesOtherCommands) {
+  g_bEaseYomiLimitation = 0;
+  tagUTPAC u{};
+  u.lParam1 = 1;
+  ASSERT_EQ(dic_.CallDicUtl(548, &u), 1);
+  EXPECT_EQ(g_bEaseYomiLimitation, 1);
+  tagCMNPAC r{};
+  dic_.CallDicCmn(27, &r);
+  dic_.CallDicCmn(24, &r);
+  tagANLPAC a{};
+  dic_.CallDicAnl(257, &a);
+  EXPECT_EQ(g_bEaseYomiLimitation, 1) << "restored after each family's own rule";
+  u.lParam1 = 0;
+  ASSERT_EQ(dic_.CallDicUtl(548, &u), 1);
+  EXPECT_EQ(g_bEaseYomiLimitation, 0);
+
+  // 547 allows system words; the forward-match commands allow them for
+  // their own run only.
+  g_bSysTangoInaccessible = 1;
+  u.lParam1 = 1;
+  ASSERT_EQ(dic_.CallDicUtl(547, &u), 1);
+  EXPECT_EQ(g_bSysTangoInaccessible, 0);
+  g_bSysTangoInaccessible = 1;
+  tagTANGO word{};
+  unsigned char yomi[] = {0xB6, 0};
+  r = tagCMNPAC{};
+  r.pData1 = &word;
+  r.pData2 = yomi;
+  dic_.CallDicCmn(78, &r);
+  EXPECT_EQ(g_bSysTangoInaccessible, 1);
+}
+
+}  // namespace
