@@ -182,8 +182,8 @@ int CQuibDic::DispatchCmn(DWORD code, tagCMNPAC* record, ErrorWord& word) {
     case 22: {
       const unsigned char* path = PathOf(r.pszDicPath);
       if (path == nullptr || !Given(r.pData1)) return RefuseArgument();
-      return manager.CheckQuibDic(path, static_cast<tagDICCHECK*>(r.pData1), &r.lParam,
-                                  &r.lParam2, &r.dwParam2);
+      return manager.CheckQuibDic(path, static_cast<tagDICCHECK*>(r.pData1), &r.lParam, &r.lParam2,
+                                  &r.dwParam2);
     }
     case 23: {
       const unsigned char* path = PathOf(r.pszDicPath);
@@ -420,8 +420,8 @@ int CQuibDic::FwdMatchCommand(DWORD code, tagCMNPAC* record) {
       if (code == 78) {
         if (!Given(tango, r.pData2)) return RefuseArgument();
         return manager.SearchFwdMatchDic(r.dwParam, tango,
-                                         static_cast<const unsigned char*>(r.pData2),
-                                         r.dwOldParam, &r.dwParam3, &r.lParam, &r.dwParam2);
+                                         static_cast<const unsigned char*>(r.pData2), r.dwOldParam,
+                                         &r.dwParam3, &r.lParam, &r.dwParam2);
       }
       if (!Given(tango, r.pData2)) return RefuseArgument();
       return manager.GetCmntFwdMatchDic(r.dwParam, tango, static_cast<tagCMNTPAC*>(r.pData2),

@@ -140,8 +140,8 @@ int CQuibDic::DispatchUtl(DWORD code, tagUTPAC* record, ErrorWord& word) {
       return manager.MergeUserKyoki(handle, static_cast<tagSEARCH*>(r.pData1), r.dwParam1,
                                     r.dwParam2, r.lParam1, &r.dwParam4, 0, r.lState);
     case 533:
-      return manager.MergeWord(handle, r.pTango, static_cast<const tagKGRINF*>(r.pData1),
-                               r.lParam2, r.lParam3, r.lParam4);
+      return manager.MergeWord(handle, r.pTango, static_cast<const tagKGRINF*>(r.pData1), r.lParam2,
+                               r.lParam3, r.lParam4);
     case 535:
       if (!Given(r.pTango2, r.pData1)) return RefuseArgument();
       return manager.LrnCat(handle, r.pTango, r.pTango2, static_cast<BYTE*>(r.pData1));
@@ -152,8 +152,7 @@ int CQuibDic::DispatchUtl(DWORD code, tagUTPAC* record, ErrorWord& word) {
     case 538: {
       const unsigned char* path = PathOf(selector->pszDicPath);
       if (path == nullptr) return 0;
-      return manager.CheckUserDic(path, r.dwParam2, &r.dwParam1, r.lParam1, r.lParam2,
-                                  r.lParam3);
+      return manager.CheckUserDic(path, r.dwParam2, &r.dwParam1, r.lParam1, r.lParam2, r.lParam3);
     }
     case 540:
       // The answer as it is; the error word stays as it was.
@@ -164,18 +163,16 @@ int CQuibDic::DispatchUtl(DWORD code, tagUTPAC* record, ErrorWord& word) {
       const unsigned char* source = PathOf(selector->pszDicPath);
       const unsigned char* target = PathOf(static_cast<const char*>(r.pData1));
       if (source == nullptr || target == nullptr) return 0;
-      return manager.ConvertDic(source, selector->dwHandle, r.dwParam1, target, r.dwParam2,
-                                r.lParam1, static_cast<const unsigned char*>(r.pData2),
-                                static_cast<const WCHAR*>(r.pData3),
-                                static_cast<const WCHAR*>(r.pData4), r.dwParam3, &r.dwParam4,
-                                r.lState, r.lParam2);
+      return manager.ConvertDic(
+          source, selector->dwHandle, r.dwParam1, target, r.dwParam2, r.lParam1,
+          static_cast<const unsigned char*>(r.pData2), static_cast<const WCHAR*>(r.pData3),
+          static_cast<const WCHAR*>(r.pData4), r.dwParam3, &r.dwParam4, r.lState, r.lParam2);
     }
     case 542: {
       const unsigned char* path = PathOf(selector->pszDicPath);
       if (path == nullptr) return 0;
-      return manager.MakeFwdMatchDicFile(path, r.lParam1,
-                                         static_cast<const unsigned char*>(r.pData1), nullptr,
-                                         nullptr, nullptr);
+      return manager.MakeFwdMatchDicFile(
+          path, r.lParam1, static_cast<const unsigned char*>(r.pData1), nullptr, nullptr, nullptr);
     }
     case 546:
       if (!Given(r.pData1)) return RefuseArgument();

@@ -165,8 +165,8 @@ TEST_F(QuibDicTest, RegistrationErrorOfCommand32) {
   const struct {
     DWORD last;
     DWORD reported;
-  } table[] = {{9, 9},   {11, 3}, {12, 2}, {14, 2}, {15, 1}, {16, 4}, {17, 4}, {19, 7},
-               {20, 8},  {21, 10}, {22, 5}, {23, 5}, {0, 6},  {1, 6},  {10, 6}, {28, 6}};
+  } table[] = {{9, 9},  {11, 3},  {12, 2}, {14, 2}, {15, 1}, {16, 4}, {17, 4}, {19, 7},
+               {20, 8}, {21, 10}, {22, 5}, {23, 5}, {0, 6},  {1, 6},  {10, 6}, {28, 6}};
   for (const auto& row : table) {
     EXPECT_EQ(DicAppendWordError(row.last), row.reported) << "last error " << row.last;
   }
@@ -191,11 +191,11 @@ TEST_F(QuibDicTest, SetIndexesAboveNineAreRefused) {
   const struct {
     const char* name;
     DWORD code;
-  } cases[] = {{"title", 6},          {"set title", 7},       {"learning mode", 11},
-               {"set learning", 12},  {"auto mode", 13},      {"set auto mode", 14},
-               {"AI mode", 15},       {"set AI mode", 16},    {"caps", 19},
-               {"set caps", 20},      {"set exists", 55},     {"take-in", 71},
-               {"set take-in", 72},   {"file names", 2},      {"set file names", 3}};
+  } cases[] = {{"title", 6},         {"set title", 7},    {"learning mode", 11},
+               {"set learning", 12}, {"auto mode", 13},   {"set auto mode", 14},
+               {"AI mode", 15},      {"set AI mode", 16}, {"caps", 19},
+               {"set caps", 20},     {"set exists", 55},  {"take-in", 71},
+               {"set take-in", 72},  {"file names", 2},   {"set file names", 3}};
   WCHAR title[kDicTitleUnits] = u"unchanged";
   for (const auto& c : cases) {
     for (DWORD set : {10u, 0xFFFFFFFFu}) {
@@ -380,10 +380,11 @@ TEST_F(QuibDicTest, RecordsWithoutWhatACommandReads) {
   struct {
     const char* name;
     DWORD code;
-  } const cmn[] = {{"title of a set's files", 4}, {"file title", 5},     {"file test", 22},
-                   {"property block", 17},       {"registration list", 21}, {"new file", 23},
-                   {"delete word", 33},          {"user names", 57},     {"guidance", 69},
-                   {"forward-match search", 78}, {"mode-dependent", 84}, {"file title set", 86}};
+  } const cmn[] = {
+      {"title of a set's files", 4}, {"file title", 5},         {"file test", 22},
+      {"property block", 17},        {"registration list", 21}, {"new file", 23},
+      {"delete word", 33},           {"user names", 57},        {"guidance", 69},
+      {"forward-match search", 78},  {"mode-dependent", 84},    {"file title set", 86}};
   for (const auto& c : cmn) {
     tagCMNPAC r{};
     EXPECT_EQ(dic_.CallDicCmn(c.code, &r), 0) << c.name;
