@@ -7,14 +7,17 @@
 // success, 1 when the work failed and 2 for a wrong command line.
 #include <errno.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/dic_tool.h"
 #include "host/key_names.h"
 #include "host/quibhost.h"
+#include "host/reading_code.h"
 
 namespace {
 
@@ -222,12 +225,293 @@ int Keys(VerbContext& context) {
   return ok ? 0 : kExitFailure;
 }
 
+// ----- quib dic --------------------------------------------------------------
+
+// The options of `quib dic`: the reading and the other positional
+// arguments, the system dictionaries (--dic, repeatable) and the user
+// dictionary (--user).
+struct DicArgs {
+  std::vector<std::string> positional;
+  std::vector<std::string> dics;
+  std::string user;
+};
+
+bool ParseDicArgs(const std::vector<std::string>& args, size_t from, DicArgs* out,
+                  std::string* error) {
+  for (size_t i = from; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--dic" || arg == "--user") {
+      if (i + 1 >= args.size()) {
+        *error = arg + " needs a file name";
+        return false;
+      }
+      if (arg == "--dic") {
+        out->dics.push_back(args[++i]);
+      } else {
+        out->user = args[++i];
+      }
+    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+      *error = "unknown option " + arg;
+      return false;
+    } else {
+      out->positional.push_back(arg);
+    }
+  }
+  return true;
+}
+
+std::string FolderOf(quibhost::Host& host, const char* key) {
+  const char* value = host.config().Get("ModulePath", key);
+  std::string folder = value ? value : "";
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// A dictionary named on the command line: a bare name lies in the
+// configured folder, anything else is a path (made absolute).
+std::string DicPath(const std::string& name, const std::string& folder) {
+  if (name.find('/') == std::string::npos) return folder + name;
+  if (name[0] == '/') return name;
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd)) return name;
+  return std::string(cwd) + "/" + name;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// Tests a dictionary file through the engine; on failure prints why. A file
+// that exists but that the engine cannot see lies outside the folders the
+// engine may open.
+bool CheckDicFile(quibhost::DicTool& tool, quibhost::Host& host, const std::string& path,
+                  quibhost::DicFileState* state, const char* verb) {
+  std::string error;
+  if (!tool.CheckFile(path, state, &error)) {
+    fprintf(stderr, "quib dic %s: %s\n", verb, error.c_str());
+    return false;
+  }
+  if (*state == quibhost::DicFileState::kMissing && FileExists(path)) {
+    fprintf(stderr,
+            "quib dic %s: %s lies outside the dictionary folders of %s (SystemdicDir %s, "
+            "UsersDir %s); the engine opens dictionaries only there\n",
+            verb, path.c_str(), host.config_path().c_str(), FolderOf(host, "SystemdicDir").c_str(),
+            FolderOf(host, "UsersDir").c_str());
+    return false;
+  }
+  if (*state == quibhost::DicFileState::kNotDictionary) {
+    fprintf(stderr, "quib dic %s: %s is not a dictionary (damaged, or another kind of file)\n",
+            verb, path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The system dictionaries of a command: those named with --dic, else the
+// full system dictionary, else the small one (saying which on stderr).
+bool SystemDics(quibhost::DicTool& tool, quibhost::Host& host, const DicArgs& args,
+                const char* verb, std::vector<std::string>* paths) {
+  const std::string folder = FolderOf(host, "SystemdicDir");
+  if (args.dics.empty()) {
+    const std::string full = folder + "quib20.dic";
+    const std::string small = folder + "quib20_small.dic";
+    if (FileExists(full)) {
+      fprintf(stderr, "quib dic %s: system dictionary %s\n", verb, full.c_str());
+      paths->push_back(full);
+    } else if (FileExists(small)) {
+      fprintf(stderr,
+              "quib dic %s: system dictionary %s (the small test dictionary: %s is not built; "
+              "./run.sh builds it)\n",
+              verb, small.c_str(), full.c_str());
+      paths->push_back(small);
+    } else {
+      fprintf(stderr, "quib dic %s: no system dictionary: neither %s nor %s exists\n", verb,
+              full.c_str(), small.c_str());
+      return false;
+    }
+  } else {
+    for (const std::string& name : args.dics) paths->push_back(DicPath(name, folder));
+  }
+  for (const std::string& path : *paths) {
+    quibhost::DicFileState state;
+    if (!CheckDicFile(tool, host, path, &state, verb)) return false;
+    if (state == quibhost::DicFileState::kMissing) {
+      fprintf(stderr, "quib dic %s: %s: no such dictionary file\n", verb, path.c_str());
+      return false;
+    }
+    if (state == quibhost::DicFileState::kUser) {
+      fprintf(stderr, "quib dic %s: %s is a user dictionary; name it with --user\n", verb,
+              path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The reading of a command in reading code; false (with the reason) for
+// anything but kana.
+bool ReadingOf(const std::string& text, std::string* reading, std::string* error) {
+  reading->clear();
+  if (text.empty() || !quibhost::KanaToReadingCode(quibhost::Utf8ToUtf16(text), reading)) {
+    *error = "the reading '" + text + "' is not written in hiragana or katakana";
+    return false;
+  }
+  if (reading->size() > quibhost::kMaxReadingBytes) {
+    *error = "the reading '" + text + "' is longer than a dictionary key (32 kana and marks)";
+    return false;
+  }
+  return true;
+}
+
+// Starts the engine for a dic verb: the libraries, the manager and the
+// part-of-speech names.
+bool StartDic(quibhost::Host& host, quibhost::DicTool& tool, const char* verb,
+              std::vector<std::pair<DWORD, std::string>>* names) {
+  std::string label = std::string("dic ") + verb;
+  if (!LoadLibraries(host, label.c_str())) return false;
+  std::string error;
+  if (!tool.Start(&error) || !tool.PartOfSpeechNames(names, &error)) {
+    fprintf(stderr, "quib dic %s: %s\n", verb, error.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string PosName(const std::vector<std::pair<DWORD, std::string>>& names, DWORD number) {
+  for (const auto& entry : names) {
+    if (entry.first == number && !entry.second.empty()) return entry.second;
+  }
+  return number == 0 ? "-" : "#" + std::to_string(number);
+}
+
+int DicLookup(quibhost::Host& host, const std::vector<std::string>& all) {
+  DicArgs args;
+  std::string error;
+  if (!ParseDicArgs(all, 1, &args, &error) || args.positional.size() != 1) {
+    fprintf(stderr, "quib dic lookup: %s\n",
+            error.empty() ? "usage: quib dic lookup READING [--dic FILE]... [--user FILE]"
+                          : error.c_str());
+    return kExitUsage;
+  }
+  std::string reading;
+  if (!ReadingOf(args.positional[0], &reading, &error)) {
+    fprintf(stderr, "quib dic lookup: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  quibhost::DicTool tool(host);
+  std::vector<std::pair<DWORD, std::string>> names;
+  if (!StartDic(host, tool, "lookup", &names)) return kExitFailure;
+  std::vector<std::string> systems;
+  if (!SystemDics(tool, host, args, "lookup", &systems)) return kExitFailure;
+  std::string user;
+  if (!args.user.empty()) {
+    user = DicPath(args.user, FolderOf(host, "UsersDir"));
+    quibhost::DicFileState state;
+    if (!CheckDicFile(tool, host, user, &state, "lookup")) return kExitFailure;
+    if (state != quibhost::DicFileState::kUser) {
+      fprintf(stderr, "quib dic lookup: %s: %s\n", user.c_str(),
+              state == quibhost::DicFileState::kMissing ? "no such dictionary file"
+                                                        : "not a user dictionary");
+      return kExitFailure;
+    }
+  }
+  std::vector<quibhost::DicWord> words;
+  if (!tool.OpenSet(user, systems, &error) || !tool.Lookup(reading, &words, &error)) {
+    fprintf(stderr, "quib dic lookup: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  tool.Close(&error);
+  for (const quibhost::DicWord& word : words) {
+    printf("%s\t%s\n", quibhost::Utf16ToUtf8(word.notation).c_str(),
+           PosName(names, word.hinsi).c_str());
+  }
+  if (words.empty())
+    fprintf(stderr, "quib dic lookup: no word reads %s\n", args.positional[0].c_str());
+  return 0;
+}
+
+int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
+  DicArgs args;
+  std::string error;
+  if (!ParseDicArgs(all, 1, &args, &error) || args.positional.size() != 3 || args.user.empty()) {
+    fprintf(stderr, "quib dic add: %s\n",
+            error.empty() ? "usage: quib dic add READING NOTATION POS --user FILE [--dic FILE]..."
+                          : error.c_str());
+    return kExitUsage;
+  }
+  std::string reading;
+  if (!ReadingOf(args.positional[0], &reading, &error)) {
+    fprintf(stderr, "quib dic add: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  const std::u16string notation = quibhost::Utf8ToUtf16(args.positional[1]);
+  if (notation.empty()) {
+    fprintf(stderr, "quib dic add: the notation is empty\n");
+    return kExitUsage;
+  }
+  quibhost::DicTool tool(host);
+  std::vector<std::pair<DWORD, std::string>> names;
+  if (!StartDic(host, tool, "add", &names)) return kExitFailure;
+  // The part of speech: a name of the registration list or its number.
+  const std::string& pos = args.positional[2];
+  DWORD hinsi = 0;
+  for (const auto& entry : names) {
+    if (entry.second == pos || std::to_string(entry.first) == pos) hinsi = entry.first;
+  }
+  if (hinsi == 0) {
+    std::string known;
+    for (const auto& entry : names) {
+      if (!entry.second.empty()) known += " " + entry.second;
+    }
+    fprintf(stderr, "quib dic add: no part of speech '%s'; give a number 1 to 70 or one of:%s\n",
+            pos.c_str(), known.c_str());
+    return kExitUsage;
+  }
+  std::vector<std::string> systems;
+  if (!SystemDics(tool, host, args, "add", &systems)) return kExitFailure;
+  const std::string user = DicPath(args.user, FolderOf(host, "UsersDir"));
+  quibhost::DicFileState state;
+  if (!CheckDicFile(tool, host, user, &state, "add")) return kExitFailure;
+  if (state == quibhost::DicFileState::kSystem) {
+    fprintf(stderr, "quib dic add: %s is a system dictionary, not a user dictionary\n",
+            user.c_str());
+    return kExitFailure;
+  }
+  if (state == quibhost::DicFileState::kMissing) {
+    if (!tool.MakeUserDic(user, &error)) {
+      fprintf(stderr, "quib dic add: %s\n", error.c_str());
+      return kExitFailure;
+    }
+    fprintf(stderr, "quib dic add: made the user dictionary %s\n", user.c_str());
+  }
+  if (!tool.OpenSet(user, systems, &error) || !tool.Register(reading, notation, hinsi, &error)) {
+    fprintf(stderr, "quib dic add: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  printf("%s\t%s\t%s: registered in %s\n", args.positional[0].c_str(), args.positional[1].c_str(),
+         PosName(names, hinsi).c_str(), user.c_str());
+  return 0;
+}
+
+int Dic(VerbContext& context) {
+  const std::vector<std::string>& args = context.args;
+  if (!args.empty() && args[0] == "lookup") return DicLookup(context.host, args);
+  if (!args.empty() && args[0] == "add") return DicAdd(context.host, args);
+  fprintf(stderr,
+          "quib dic: usage: quib dic lookup READING [--dic FILE]... [--user FILE]\n"
+          "                 quib dic add READING NOTATION POS --user FILE [--dic FILE]...\n");
+  return kExitUsage;
+}
+
 const Verb kVerbs[] = {
     {"host-check", "", "load both libraries and call their set-up exports", HostCheck},
     {"session-check", "", "open a desktop on the user folder, make and read a session, close both",
      SessionCheck},
     {"keys", "KEYS...",
      "send keys to a new session and print each answer (a, space, enter, F7, ...)", Keys},
+    {"dic", "lookup READING | add READING NOTATION POS --user FILE",
+     "look a kana reading up in the dictionaries, or register a word in a user dictionary", Dic},
 };
 
 void PrintHelp(FILE* out) {

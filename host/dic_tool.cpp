@@ -1,0 +1,321 @@
+#include "host/dic_tool.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/quibhost.h"
+#include "platform/cm_functable.h"
+
+namespace quibhost {
+
+namespace {
+
+// Commands of the engine this tool sends.
+enum : DWORD {
+  kCmnInit = 1,
+  kCmnSetDicName = 3,
+  kCmnRegisterWordStyle = 21,
+  kCmnCheckFile = 22,
+  kCmnMakeDicFile = 23,
+  kCmnOpen = 24,
+  kCmnClose = 25,
+  kCmnSetActive = 28,
+  kCmnAppendWord = 32,
+  kCmnSetExists = 55,
+  kCmnSetFolders = 65,
+  kAnlGetFirst = 258,
+  kAnlGetNext = 259,
+};
+constexpr DWORD kOpenRead = 0x80000000u;
+constexpr DWORD kUseDictionary = 1;  // use flag of a set's dictionary
+constexpr size_t kNotationUnits = 101;
+
+// One path in a path buffer of the records.
+struct PathBuffer {
+  char text[kDicPathBufferSize] = {};
+  bool Set(const std::string& path) {
+    if (path.size() >= sizeof text) return false;
+    memcpy(text, path.c_str(), path.size() + 1);
+    return true;
+  }
+};
+
+std::string Failed(const char* what, DWORD error) {
+  return std::string(what) + " (engine error " + std::to_string(error) + ": " +
+         DicErrorText(error) + ")";
+}
+
+// The registration's own error words (common command 32).
+std::string RegisterErrorText(DWORD code) {
+  switch (code) {
+    case 1:
+      return "the reading's record is full";
+    case 2:
+      return "a block of the user dictionary is full";
+    case 3:
+      return "no room left in the user dictionary";
+    case 4:
+      return "no dictionary set or no user dictionary";
+    case 5:
+      return "the notation is too long or holds a control character";
+    case 7:
+      return "the reading is longer than 32 bytes";
+    case 8:
+      return "the reading holds a character a reading may not hold";
+    case 9:
+      return "the word is registered already";
+    case 10:
+      return "a reading may not begin with that character";
+    default:
+      return "the engine refused the word";
+  }
+}
+
+}  // namespace
+
+std::string DicErrorText(DWORD error) {
+  switch (error) {
+    case 1:
+      return "bad argument, or a path outside the configured dictionary folders";
+    case 3:
+      return "file not found";
+    case 4:
+      return "the file exists already";
+    case 5:
+      return "already open";
+    case 6:
+      return "not a dictionary, or a damaged one";
+    case 7:
+      return "wrong dictionary version";
+    case 9:
+      return "exists already";
+    case 10:
+      return "not found";
+    case 11:
+      return "no room";
+    case 12:
+    case 14:
+      return "a block is full";
+    case 15:
+      return "the record is full";
+    case 16:
+      return "no such dictionary set";
+    case 17:
+      return "the set has no user dictionary";
+    case 19:
+      return "reading longer than 32 bytes";
+    case 20:
+      return "a character not allowed in a reading";
+    case 21:
+      return "a bad first character of a reading";
+    case 22:
+      return "notation longer than 100 characters";
+    case 23:
+      return "control character in a notation";
+    case 24:
+      return "out of memory";
+    case 28:
+      return "system words are inaccessible";
+    default:
+      return "the operation failed";
+  }
+}
+
+DicTool::DicTool(Host& host) : host_(host), engine_(host) {}
+
+DicTool::~DicTool() = default;
+
+bool DicTool::Start(std::string* error) {
+  if (engine_.library_path().empty()) {
+    *error = "the dictionary engine library is not loaded";
+    return false;
+  }
+  tagCMNPAC r{};
+  if (!engine_.CallDicCmn(kCmnInit, &r)) {
+    *error = Failed("the dictionary engine did not start", r.dwError);
+    return false;
+  }
+  PathBuffer system, users;
+  const char* systemDir = host_.config().Get("ModulePath", "SystemdicDir");
+  const char* usersDir = host_.config().Get("ModulePath", "UsersDir");
+  if (!system.Set(systemDir ? systemDir : "") || !users.Set(usersDir ? usersDir : "")) {
+    *error = "a configured dictionary folder is longer than 260 bytes";
+    return false;
+  }
+  r = tagCMNPAC{};
+  r.pData1 = system.text;
+  r.pData2 = users.text;
+  engine_.CallDicCmn(kCmnSetFolders, &r);
+  return true;
+}
+
+bool DicTool::CheckFile(const std::string& path, DicFileState* state, std::string* error) {
+  PathBuffer file;
+  if (!file.Set(path)) {
+    *error = path + ": path longer than 260 bytes";
+    return false;
+  }
+  tagDICCHECK check{};
+  tagCMNPAC r{};
+  r.pszDicPath = file.text;
+  r.pData1 = &check;
+  if (!engine_.CallDicCmn(kCmnCheckFile, &r)) {
+    *error = path + ": " + Failed("cannot be tested", r.dwError);
+    return false;
+  }
+  if (!check.bExist) {
+    *state = DicFileState::kMissing;
+  } else if (!check.bQuibDic) {
+    *state = DicFileState::kNotDictionary;
+  } else {
+    *state = check.dwUserFlag ? DicFileState::kUser : DicFileState::kSystem;
+  }
+  return true;
+}
+
+bool DicTool::MakeUserDic(const std::string& path, std::string* error) {
+  PathBuffer file;
+  if (!file.Set(path)) {
+    *error = path + ": path longer than 260 bytes";
+    return false;
+  }
+  static const WCHAR kTitle[] = u"ユーザー辞書";
+  tagCMNPAC r{};
+  r.pszDicPath = file.text;
+  r.lParam = 1;  // a user dictionary
+  r.pData2 = const_cast<WCHAR*>(kTitle);
+  if (!engine_.CallDicCmn(kCmnMakeDicFile, &r)) {
+    *error = path + ": " + Failed("the user dictionary could not be made", r.dwError);
+    return false;
+  }
+  return true;
+}
+
+bool DicTool::OpenSet(const std::string& user, const std::vector<std::string>& systems,
+                      std::string* error) {
+  if (systems.empty() || systems.size() > static_cast<size_t>(kDicSetFileCount)) {
+    *error = "a dictionary set takes one to ten system dictionaries";
+    return false;
+  }
+  PathBuffer userPath;
+  PathBuffer paths[kDicSetFileCount];
+  tagDICFILESET names{};
+  names.dwDicSetNo = 0;
+  names.pszUserDic = userPath.text;
+  if (!userPath.Set(user)) {
+    *error = user + ": path longer than 260 bytes";
+    return false;
+  }
+  for (int i = 0; i < kDicSetFileCount; ++i) names.apszDic[i] = paths[i].text;
+  for (size_t i = 0; i < systems.size(); ++i) {
+    if (!paths[i].Set(systems[i])) {
+      *error = systems[i] + ": path longer than 260 bytes";
+      return false;
+    }
+    names.adwDicFlag[i] = kUseDictionary;
+  }
+  tagCMNPAC r{};
+  r.pDicFileSet = &names;
+  if (!engine_.CallDicCmn(kCmnSetDicName, &r)) {
+    *error = Failed("the dictionary set could not be made", r.dwError);
+    return false;
+  }
+  // The names stay stored even when the set could not be built from them.
+  r = tagCMNPAC{};
+  r.pDicFileSet = &names;
+  if (!engine_.CallDicCmn(kCmnSetExists, &r) || r.lParam == 0) {
+    *error = "the dictionary set could not be built from its files";
+    return false;
+  }
+  r = tagCMNPAC{};
+  r.dwParam = 0;
+  if (!engine_.CallDicCmn(kCmnSetActive, &r)) {
+    *error = Failed("set 0 could not be made the active set", r.dwError);
+    return false;
+  }
+  return true;
+}
+
+bool DicTool::Lookup(const std::string& reading, std::vector<DicWord>* words, std::string* error) {
+  words->clear();
+  tagCMNPAC open{};
+  open.dwParam = kOpenRead;
+  if (!engine_.CallDicCmn(kCmnOpen, &open)) {
+    *error = Failed("the dictionary set could not be opened", open.dwError);
+    return false;
+  }
+  std::string key = reading;
+  WCHAR notation[kNotationUnits] = {};
+  // Every part of speech passes the filter.
+  BYTE filter[kHinsiAnlSize] = {};
+  for (int k = 12; k <= 16; ++k) filter[k] = 0xFF;
+  BYTE form[kHinsiAnlSize] = {};
+  tagDICGET get{};
+  get.pYomi = reinterpret_cast<unsigned char*>(key.data());
+  get.pwzHyoki = notation;
+  get.pHinsi = filter;
+  get.pWordInfo = form;
+  tagANLPAC r{};
+  r.pDicGet = &get;
+  for (DWORD code = kAnlGetFirst;; code = kAnlGetNext) {
+    if (!engine_.CallDicAnl(code, &r)) {
+      *error = Failed("the lookup failed", r.dwError);
+      return false;
+    }
+    if (get.nResult != DICGET_FOUND) break;
+    DicWord word;
+    word.notation.assign(notation, get.nHyokiLen < kNotationUnits ? get.nHyokiLen : 0);
+    word.hinsi = get.dwHinsiNo;
+    words->push_back(word);
+  }
+  return true;
+}
+
+bool DicTool::Register(const std::string& reading, const std::u16string& notation, DWORD hinsi,
+                       std::string* error, DWORD* code) {
+  std::string key = reading;
+  std::u16string text = notation;
+  tagTANGO word{reinterpret_cast<unsigned char*>(key.data()), text.data(), hinsi, TANGO_KIND_USER};
+  tagCMNPAC r{};
+  r.pData1 = &word;
+  if (engine_.CallDicCmn(kCmnAppendWord, &r)) return true;
+  if (code != nullptr) *code = r.dwError;
+  *error = "the word was not registered: " + RegisterErrorText(r.dwError) +
+           " (registration error " + std::to_string(r.dwError) + ")";
+  return false;
+}
+
+bool DicTool::PartOfSpeechNames(std::vector<std::pair<DWORD, std::string>>* names,
+                                std::string* error) {
+  tagHINSTR list[kHinsiCount] = {};
+  tagCMNPAC r{};
+  r.pData1 = list;
+  if (!engine_.CallDicCmn(kCmnRegisterWordStyle, &r)) {
+    *error = Failed("the part-of-speech names are not available", r.dwError);
+    return false;
+  }
+  // The names are Shift-JIS; the host's own converter makes them text.
+  auto toWide = reinterpret_cast<CMFT_SjisToWcsFn>(host_.FuncTable()->slot[CMFT_SJIS_TO_WCS / 4]);
+  names->clear();
+  for (const tagHINSTR& entry : list) {
+    char name[sizeof entry.szName + 1] = {};
+    memcpy(name, entry.szName, sizeof entry.szName);
+    WCHAR* wide = nullptr;
+    std::string text;
+    if (toWide != nullptr && toWide(name, &wide, "?", 0) > 0 && wide != nullptr) {
+      text = Utf16ToUtf8(wide);
+    }
+    free(wide);
+    names->emplace_back(entry.dwHinsiNo, text);
+  }
+  return true;
+}
+
+bool DicTool::Close(std::string* error) {
+  tagCMNPAC r{};
+  if (engine_.CallDicCmn(kCmnClose, &r)) return true;
+  *error = Failed("the dictionary set could not be closed", r.dwError);
+  return false;
+}
+
+}  // namespace quibhost

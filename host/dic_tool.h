@@ -1,0 +1,78 @@
+// Dictionary work for the command line, over the engine's exports only
+// (DicEngine): one engine object whose dictionary set 0 holds the
+// dictionaries a command names, and the few things a person asks of it:
+// the words of a reading, a new word, the part-of-speech names of word
+// registration.
+//
+// Every operation answers false with a message in plain words when the
+// engine refuses; the message names the file and the engine's error.
+#ifndef QUIB_HOST_DIC_TOOL_H
+#define QUIB_HOST_DIC_TOOL_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/dic_engine.h"
+
+namespace quibhost {
+
+class Host;
+
+// One word as a lookup answers it.
+struct DicWord {
+  std::u16string notation;
+  DWORD hinsi = 0;  // part-of-speech number 1 to 70 of word registration; 0 none
+};
+
+// What a file is, as the engine's file test tells it.
+enum class DicFileState {
+  kMissing,
+  kNotDictionary,  // no dictionary of a known kind: damaged, or another file
+  kSystem,
+  kUser,
+};
+
+// A plain description of an engine error word ("file not found", ...).
+std::string DicErrorText(DWORD error);
+
+class DicTool {
+ public:
+  // `host` must have loaded the libraries.
+  explicit DicTool(Host& host);
+  ~DicTool();
+  DicTool(const DicTool&) = delete;
+  DicTool& operator=(const DicTool&) = delete;
+
+  // Makes the engine's dictionary manager and gives it the configured
+  // system-dictionary and user folders.
+  bool Start(std::string* error);
+  // What the file at `path` is.
+  bool CheckFile(const std::string& path, DicFileState* state, std::string* error);
+  // A new, empty user dictionary.
+  bool MakeUserDic(const std::string& path, std::string* error);
+  // Set 0 made of the user dictionary (may be empty) and the system
+  // dictionaries (at least one), and made the active set.
+  bool OpenSet(const std::string& user, const std::vector<std::string>& systems,
+               std::string* error);
+  // The words of a reading (reading code), in the set's order.
+  bool Lookup(const std::string& reading, std::vector<DicWord>* words, std::string* error);
+  // Registers a word in the set's user dictionary; on failure `code` (when
+  // given) receives the registration's error word.
+  bool Register(const std::string& reading, const std::u16string& notation, DWORD hinsi,
+                std::string* error, DWORD* code = nullptr);
+  // The 70 part-of-speech names of word registration, by number, in UTF-8.
+  bool PartOfSpeechNames(std::vector<std::pair<DWORD, std::string>>* names, std::string* error);
+  // Closes the active set (its user dictionary is written back).
+  bool Close(std::string* error);
+
+  DicEngine& engine() { return engine_; }
+
+ private:
+  Host& host_;
+  DicEngine engine_;
+};
+
+}  // namespace quibhost
+
+#endif  // QUIB_HOST_DIC_TOOL_H
