@@ -236,28 +236,31 @@ bool DicTool::OpenSet(const std::string& user, const std::vector<std::string>& s
   return true;
 }
 
-bool DicTool::Lookup(const std::string& reading, std::vector<DicWord>* words, std::string* error) {
-  words->clear();
-  tagCMNPAC open{};
-  open.dwParam = kOpenRead;
-  if (!engine_.CallDicCmn(kCmnOpen, &open)) {
-    *error = Failed("the dictionary set could not be opened", open.dwError);
-    return false;
+bool DicTool::Collect(const std::string& reading, const BYTE* filter, std::vector<DicWord>* words,
+                      std::string* error) {
+  if (!opened_) {
+    tagCMNPAC open{};
+    open.dwParam = kOpenRead;
+    if (!engine_.CallDicCmn(kCmnOpen, &open)) {
+      *error = Failed("the dictionary set could not be opened", open.dwError);
+      return false;
+    }
+    opened_ = true;
   }
   std::string key = reading;
   WCHAR notation[kNotationUnits] = {};
-  // Every part of speech passes the filter.
-  BYTE filter[kHinsiAnlSize] = {};
-  for (int k = 12; k <= 16; ++k) filter[k] = 0xFF;
+  BYTE mask[kHinsiAnlSize] = {};
+  memcpy(mask, filter, sizeof mask);
   BYTE form[kHinsiAnlSize] = {};
   tagDICGET get{};
   get.pYomi = reinterpret_cast<unsigned char*>(key.data());
   get.pwzHyoki = notation;
-  get.pHinsi = filter;
+  get.pHinsi = mask;
   get.pWordInfo = form;
   tagANLPAC r{};
   r.pDicGet = &get;
   for (DWORD code = kAnlGetFirst;; code = kAnlGetNext) {
+    memset(form, 0, sizeof form);
     if (!engine_.CallDicAnl(code, &r)) {
       *error = Failed("the lookup failed", r.dwError);
       return false;
@@ -266,7 +269,79 @@ bool DicTool::Lookup(const std::string& reading, std::vector<DicWord>* words, st
     DicWord word;
     word.notation.assign(notation, get.nHyokiLen < kNotationUnits ? get.nHyokiLen : 0);
     word.hinsi = get.dwHinsiNo;
+    memcpy(word.form, form, sizeof form);
     words->push_back(word);
+  }
+  return true;
+}
+
+bool DicTool::Lookup(const std::string& reading, std::vector<DicWord>* words, std::string* error) {
+  words->clear();
+  // Every part of speech passes.
+  BYTE filter[kHinsiAnlSize] = {};
+  for (int k = 12; k <= 16; ++k) filter[k] = 0xFF;
+  return Collect(reading, filter, words, error);
+}
+
+namespace {
+
+// The ending of a dictionary form after a stored stem, by the stem's
+// class: the class bits of the analysis form (byte 15, and for godan verbs
+// the conjugation row in bytes 17 and 18), the ending in reading code and
+// in hiragana, and for the classes stored once per changing syllable (来
+// under く, こ and き; する under す, し, せ and さ) the syllable that the
+// dictionary form's stem ends in.
+struct StemEnding {
+  BYTE classMask;  // byte 15
+  int rowByte;     // 17 or 18, 0 for none
+  BYTE rowMask;
+  const char* ending;
+  const char16_t* kana;
+  unsigned char stemLast;  // 0 for any
+};
+constexpr BYTE kGodan = 0x80, kIchidan = 0x40, kSahen = 0x20, kZahen = 0x10, kSuru = 0x08,
+               kKahen = 0x04, kAdjective = 0x02;
+const StemEnding kStemEndings[] = {
+    {kGodan, 17, 0x80, "\xB3", u"う", 0},     {kGodan, 17, 0x40, "\xB8", u"く", 0},
+    {kGodan, 17, 0x20, "\xB8\xDE", u"ぐ", 0}, {kGodan, 17, 0x10, "\xBD", u"す", 0},
+    {kGodan, 17, 0x08, "\xC2", u"つ", 0},     {kGodan, 17, 0x04, "\xC7", u"ぬ", 0},
+    {kGodan, 17, 0x02, "\xCC\xDE", u"ぶ", 0}, {kGodan, 17, 0x01, "\xD1", u"む", 0},
+    {kGodan, 18, 0x80, "\xD9", u"る", 0},     {kGodan, 18, 0x40, "\xCC", u"ふ", 0},
+    {kGodan, 18, 0x20, "\xB3", u"う", 0},     {kGodan, 18, 0x10, "\xB8", u"く", 0},
+    {kGodan, 18, 0x08, "\xD9", u"る", 0},     {kIchidan, 0, 0, "\xD9", u"る", 0},
+    {kSahen, 0, 0, "\xBD\xD9", u"する", 0},   {kZahen, 0, 0, "\xBD\xDE\xD9", u"ずる", 0},
+    {kAdjective, 0, 0, "\xB2", u"い", 0},     {kKahen, 0, 0, "\xD9", u"る", 0xB8},
+    {kSuru, 0, 0, "\xD9", u"る", 0xBD},
+};
+
+}  // namespace
+
+bool DicTool::LookupStems(const std::string& reading, std::vector<DicWord>* words,
+                          std::string* error) {
+  words->clear();
+  // Only inflecting classes pass.
+  BYTE filter[kHinsiAnlSize] = {};
+  filter[15] = kGodan | kIchidan | kSahen | kZahen | kSuru | kKahen | kAdjective;
+  for (size_t length = 3; length >= 1; --length) {
+    if (reading.size() <= length) continue;
+    const std::string stem = reading.substr(0, reading.size() - length);
+    const std::string ending = reading.substr(stem.size());
+    bool any = false;
+    for (const StemEnding& e : kStemEndings) any = any || ending == e.ending;
+    if (!any) continue;
+    std::vector<DicWord> found;
+    if (!Collect(stem, filter, &found, error)) return false;
+    for (DicWord& word : found) {
+      for (const StemEnding& e : kStemEndings) {
+        if (ending != e.ending || !(word.form[15] & e.classMask)) continue;
+        if (e.rowByte != 0 && !(word.form[e.rowByte] & e.rowMask)) continue;
+        if (e.stemLast != 0 && static_cast<unsigned char>(stem.back()) != e.stemLast) continue;
+        word.notation += e.kana;
+        word.stem = true;
+        words->push_back(word);
+        break;
+      }
+    }
   }
   return true;
 }

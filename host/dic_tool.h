@@ -21,8 +21,10 @@ class Host;
 
 // One word as a lookup answers it.
 struct DicWord {
-  std::u16string notation;
-  DWORD hinsi = 0;  // part-of-speech number 1 to 70 of word registration; 0 none
+  std::u16string notation;        // with the ending of its dictionary form for a stem
+  DWORD hinsi = 0;                // part-of-speech number 1 to 70 of word registration; 0 none
+  BYTE form[kHinsiAnlSize] = {};  // its part of speech in the analyser's form
+  bool stem = false;              // a stem found under the reading less its ending
 };
 
 // What a file is, as the engine's file test tells it.
@@ -57,6 +59,12 @@ class DicTool {
                std::string* error);
   // The words of a reading (reading code), in the set's order.
   bool Lookup(const std::string& reading, std::vector<DicWord>* words, std::string* error);
+  // The inflecting words whose dictionary form is the reading: verbs and
+  // adjectives are stored as stems (書く as か with a godan part of
+  // speech), so the reading less the ending of a dictionary form (く, る,
+  // い, する, ...) is looked up and the words whose class ends that way are
+  // kept, their notation followed by the ending. Longest stem first.
+  bool LookupStems(const std::string& reading, std::vector<DicWord>* words, std::string* error);
   // Registers a word in the set's user dictionary; on failure `code` (when
   // given) receives the registration's error word.
   bool Register(const std::string& reading, const std::u16string& notation, DWORD hinsi,
@@ -69,6 +77,12 @@ class DicTool {
   DicEngine& engine() { return engine_; }
 
  private:
+  // The words of a reading that pass the part-of-speech filter (bytes 12
+  // to 16 of an analysis form), appended.
+  bool Collect(const std::string& reading, const BYTE* filter, std::vector<DicWord>* words,
+               std::string* error);
+  bool opened_ = false;
+
   Host& host_;
   DicEngine engine_;
 };

@@ -416,12 +416,16 @@ int DicLookup(quibhost::Host& host, const std::vector<std::string>& all) {
       return kExitFailure;
     }
   }
-  std::vector<quibhost::DicWord> words;
-  if (!tool.OpenSet(user, systems, &error) || !tool.Lookup(reading, &words, &error)) {
+  // The words of the reading itself, then the verbs and adjectives whose
+  // dictionary form it is (stored as stems).
+  std::vector<quibhost::DicWord> words, stems;
+  if (!tool.OpenSet(user, systems, &error) || !tool.Lookup(reading, &words, &error) ||
+      !tool.LookupStems(reading, &stems, &error)) {
     fprintf(stderr, "quib dic lookup: %s\n", error.c_str());
     return kExitFailure;
   }
   tool.Close(&error);
+  words.insert(words.end(), stems.begin(), stems.end());
   for (const quibhost::DicWord& word : words) {
     printf("%s\t%s\n", quibhost::Utf16ToUtf8(word.notation).c_str(),
            PosName(names, word.hinsi).c_str());
