@@ -43,10 +43,15 @@ class ModuleLoad {
 
 }  // namespace
 
-DicEngine::DicEngine(Host& host) : host_(host) {
-  for (const LoadedLibrary& lib : host.libraries()) {
-    if (lib.file == "quibx3de.so") path_ = lib.path;
+DicEngine::DicEngine(Host& host) : host_(host) {}
+
+const std::string& DicEngine::library_path() {
+  if (path_.empty()) {
+    for (const LoadedLibrary& lib : host_.libraries()) {
+      if (lib.file == "quibx3de.so") path_ = lib.path;
+    }
   }
+  return path_;
 }
 
 DicEngine::~DicEngine() {
@@ -59,7 +64,7 @@ DicEngine::~DicEngine() {
 template <typename Record>
 int DicEngine::Call(const char* entry, DWORD code, Record* record) {
   typedef int (*EntryFn)(void*, DWORD, Record*);
-  ModuleLoad module(host_, path_);
+  ModuleLoad module(host_, library_path());
   if (instance_ == nullptr) {
     auto construct = reinterpret_cast<QBDE_ConstructFn>(module.Symbol("QBDE_Construct"));
     if (construct == nullptr) return 0;

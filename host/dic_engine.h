@@ -20,9 +20,9 @@ class Host;
 
 class DicEngine {
  public:
-  // `host` must have loaded the libraries (LoadLibraries), so that the
-  // engine has the host's tables; the handle uses the engine library the
-  // host loaded.
+  // The host must have loaded the libraries (LoadLibraries) before the
+  // first command, so that the engine has the host's tables; the handle
+  // uses the engine library the host loaded.
   explicit DicEngine(Host& host);
   ~DicEngine();
   DicEngine(const DicEngine&) = delete;
@@ -35,9 +35,9 @@ class DicEngine {
   int CallDicAnl(DWORD code, tagANLPAC* record);
   int CallDicUtl(DWORD code, tagUTPAC* record);
 
-  // The path of the engine library the handle loads ("" when the host has
-  // none).
-  const std::string& library_path() const { return path_; }
+  // The path of the engine library the handle loads: the one the host
+  // loaded ("" while it has none).
+  const std::string& library_path();
 
  private:
   template <typename Record>

@@ -40,7 +40,7 @@ std::string DicErrorText(DWORD error);
 
 class DicTool {
  public:
-  // `host` must have loaded the libraries.
+  // The host must have loaded the libraries before Start.
   explicit DicTool(Host& host);
   ~DicTool();
   DicTool(const DicTool&) = delete;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 
 #include "host_test_util.h"
@@ -145,6 +146,85 @@ TEST(QuibCommand, KeysAreSentToASessionOneByOne) {
   EXPECT_EQ(2, RunQuib("--config " + config + " keys frob", &out));
   EXPECT_NE(std::string::npos, out.find("unknown key frob")) << out;
   EXPECT_EQ(2, RunQuib("--config " + config + " keys", &out));
+}
+
+// quib dic over a configuration whose system-dictionary folder holds a
+// copy of the build's small dictionary (and no full one) and a damaged file.
+class QuibDicCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* folder : {"systemdic", "users", "outside"}) {
+      mkdir(dir_.File(folder).c_str(), 0700);
+    }
+    std::filesystem::copy_file(QUIB_TEST_SMALL_DIC, dir_.File("systemdic/quib20_small.dic"));
+    WriteText(dir_.File("systemdic/broken.dic"), std::string(4096, 'x'));
+    WriteText(dir_.File("outside/x.dic"), "x");
+    WriteText(config_, std::string("[ModulePath]\nServerModules = ") + QUIB_TEST_LIB_DIR +
+                           "/\nSystemdicDir = " + dir_.File("systemdic") +
+                           "/\nUsersDir = " + dir_.File("users") + "/\n");
+  }
+  int Dic(const std::string& args, std::string* out) {
+    return RunQuib("--config " + Quoted(config_) + " dic " + args, out);
+  }
+
+  TempDir dir_;
+  const std::string config_ = dir_.File("quib.conf");
+};
+
+TEST_F(QuibDicCommand, LookupPrintsTheWordsOfAReadingBestFirst) {
+  std::string out;
+  ASSERT_EQ(0, Dic("lookup かみ", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("quib20_small.dic (the small test dictionary")) << out;
+  EXPECT_NE(std::string::npos, out.find("加味\t名詞サ変\n髪\t名詞\n神\t名詞\n")) << out;
+  // Katakana reads the same; a verb is found from its stem.
+  ASSERT_EQ(0, Dic("lookup カク", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("各\t接頭語\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("書く\tカ行五段\n")) << out;
+  ASSERT_EQ(0, Dic("lookup きょう --dic quib20_small.dic", &out)) << out;
+  EXPECT_EQ(0u, out.find("今日\t名詞\n")) << "named, the dictionary is not announced: " << out;
+}
+
+TEST_F(QuibDicCommand, AddMakesTheUserDictionaryAndTheWordIsFoundThere) {
+  std::string out;
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("made the user dictionary " + dir_.File("users/mine.dic")))
+      << out;
+  ASSERT_EQ(0, Dic("add くいぶ 杭部 1 --user mine.dic", &out)) << out;
+  ASSERT_EQ(0, Dic("lookup くいぶ --user mine.dic", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("久伊部\t名詞\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("杭部\t名詞\n")) << out;
+  EXPECT_EQ(1, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out));
+  EXPECT_NE(std::string::npos, out.find("registered already (registration error 9)")) << out;
+}
+
+TEST_F(QuibDicCommand, ClearErrors) {
+  const struct {
+    const char* what;
+    std::string args;
+    int code;
+    std::string expected;
+  } cases[] = {
+      {"no reading", "lookup", 2, "usage: quib dic lookup"},
+      {"not kana", "lookup 今日", 2, "is not written in hiragana or katakana"},
+      {"unknown option", "lookup かみ --frob", 2, "unknown option --frob"},
+      {"no subcommand", "", 2, "usage: quib dic lookup"},
+      {"missing dictionary", "lookup かみ --dic none.dic", 1,
+       dir_.File("systemdic/none.dic") + ": no such dictionary file"},
+      {"damaged dictionary", "lookup かみ --dic broken.dic", 1,
+       dir_.File("systemdic/broken.dic") + " is not a dictionary"},
+      {"outside the folders", "lookup かみ --dic " + dir_.File("outside/x.dic"), 1,
+       "lies outside the dictionary folders"},
+      {"add without --user", "add かみ 紙 名詞", 2, "usage: quib dic add"},
+      {"unknown part of speech", "add かみ 紙 名刺 --user u.dic", 2, "no part of speech '名刺'"},
+      {"a system dictionary as the user's",
+       "add かみ 紙 名詞 --user " + dir_.File("systemdic/quib20_small.dic"), 1,
+       "is a system dictionary"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(c.code, Dic(c.args, &out)) << c.what << ": " << out;
+    EXPECT_NE(std::string::npos, out.find(c.expected)) << c.what << ": " << out;
+  }
 }
 
 }  // namespace

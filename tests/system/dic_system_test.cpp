@@ -1,0 +1,357 @@
+// The dictionary engine through the development host and the built
+// quibx3de.so: every command goes through the engine's exports the way the
+// core's dictionary handle sends it (the module loaded through the host
+// around each command, the engine object made on the first one).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "host/dic_engine.h"
+#include "host/dic_tool.h"
+#include "host/host_test_util.h"
+#include "host/quibhost.h"
+#include "host/reading_code.h"
+
+namespace {
+
+using quibhost_test::TempDir;
+using quibhost_test::WriteText;
+
+// Commands of the engine the tests send.
+enum : DWORD {
+  kCmnInit = 1,
+  kCmnSetDicName = 3,
+  kCmnMakeDicFile = 23,
+  kCmnOpen = 24,
+  kCmnClose = 25,
+  kCmnActiveSet = 27,
+  kCmnSetActive = 28,
+  kCmnAppendWord = 32,
+  kCmnSetExists = 55,
+  kCmnSetFolders = 65,
+  kAnlGetHinsi = 257,
+  kAnlGetFirst = 258,
+  kAnlGetNext = 259,
+  kUtlOpen = 514,
+  kUtlClose = 515,
+  kUtlAppendWord = 517,
+  kUtlEaseYomi = 548,
+};
+constexpr DWORD kOpenRead = 0x80000000u;
+constexpr DWORD kOpenReadWrite = 0xC0000000u;
+constexpr DWORD kVersionCurrent = 20;
+constexpr DWORD kNoun = 1;  // registration number of 名詞
+
+std::string Code(const char16_t* kana) {
+  std::string code;
+  EXPECT_TRUE(quibhost::KanaToReadingCode(kana, &code)) << "not kana";
+  return code;
+}
+
+// A path in a record's path buffer.
+struct Path {
+  char text[kDicPathBufferSize] = {};
+  explicit Path(const std::string& path) { path.copy(text, sizeof text - 1); }
+};
+
+// A host over a configuration of its own: the built libraries, and a
+// system-dictionary folder and a user folder in a temporary folder (or the
+// system-dictionary folder given).
+class DicSystemTest : public ::testing::Test {
+ protected:
+  void Load(const std::string& systemFolder = "") {
+    system_ = systemFolder.empty() ? root_.File("systemdic") + "/" : systemFolder;
+    users_ = root_.File("users") + "/";
+    mkdir(root_.File("systemdic").c_str(), 0700);
+    mkdir(root_.File("users").c_str(), 0700);
+    const std::string config = root_.File("quib.conf");
+    WriteText(config, "[ModulePath]\nServerModules = " + std::string(QUIB_TEST_LIB_DIR) +
+                          "/\nSystemdicDir = " + system_ + "\nUsersDir = " + users_ + "\n");
+    std::string error;
+    ASSERT_TRUE(host_.LoadConfig(config, &error)) << error;
+    ASSERT_TRUE(host_.LoadLibraries(&error)) << error;
+  }
+
+  // Commands 1 and 65: the manager, with the two folders.
+  void Start(quibhost::DicEngine& engine) {
+    tagCMNPAC r{};
+    ASSERT_EQ(1, engine.CallDicCmn(kCmnInit, &r)) << r.dwError;
+    Path system(system_), users(users_);
+    r = tagCMNPAC{};
+    r.pData1 = system.text;
+    r.pData2 = users.text;
+    ASSERT_EQ(1, engine.CallDicCmn(kCmnSetFolders, &r));
+  }
+
+  // Command 23: a new dictionary file, a user dictionary when `user`.
+  void MakeDic(quibhost::DicEngine& engine, const std::string& path, bool user) {
+    Path file(path);
+    tagCMNPAC r{};
+    r.pszDicPath = file.text;
+    r.lParam = user ? 1 : 0;
+    WCHAR title[] = u"試験";
+    r.pData2 = title;
+    ASSERT_EQ(1, engine.CallDicCmn(kCmnMakeDicFile, &r)) << path << ": error " << r.dwError;
+  }
+
+  // Command 3 on set 0 (then 55: the set was built).
+  void OpenSet0(quibhost::DicEngine& engine, const std::string& user, const std::string& system) {
+    Path userPath(user), systemPath(system), empty("");
+    tagDICFILESET names{};
+    names.dwDicSetNo = 0;
+    names.pszUserDic = userPath.text;
+    names.apszDic[0] = systemPath.text;
+    names.adwDicFlag[0] = 1;
+    for (int i = 1; i < kDicSetFileCount; ++i) names.apszDic[i] = empty.text;
+    tagCMNPAC r{};
+    r.pDicFileSet = &names;
+    ASSERT_EQ(1, engine.CallDicCmn(kCmnSetDicName, &r)) << r.dwError;
+    r = tagCMNPAC{};
+    r.pDicFileSet = &names;
+    ASSERT_EQ(1, engine.CallDicCmn(kCmnSetExists, &r));
+    ASSERT_EQ(1, r.lParam) << "set 0 was built from its files";
+  }
+
+  // Command 32; the error word on failure, 0 on success.
+  DWORD Register(quibhost::DicEngine& engine, const std::string& reading, std::u16string notation) {
+    std::string key = reading;
+    tagTANGO word{reinterpret_cast<unsigned char*>(key.data()), notation.data(), kNoun,
+                  TANGO_KIND_USER};
+    tagCMNPAC r{};
+    r.pData1 = &word;
+    return engine.CallDicCmn(kCmnAppendWord, &r) ? 0 : r.dwError;
+  }
+
+  // Analysis 258 and 259: the notations of a reading, in order.
+  std::vector<std::u16string> Notations(quibhost::DicEngine& engine, const std::string& reading) {
+    std::vector<std::u16string> out;
+    std::string key = reading;
+    WCHAR notation[101] = {};
+    BYTE filter[kHinsiAnlSize] = {};
+    for (int k = 12; k <= 16; ++k) filter[k] = 0xFF;
+    BYTE form[kHinsiAnlSize] = {};
+    tagDICGET get{};
+    get.pYomi = reinterpret_cast<unsigned char*>(key.data());
+    get.pwzHyoki = notation;
+    get.pHinsi = filter;
+    get.pWordInfo = form;
+    tagANLPAC r{};
+    r.pDicGet = &get;
+    for (DWORD code = kAnlGetFirst;; code = kAnlGetNext) {
+      EXPECT_EQ(1, engine.CallDicAnl(code, &r)) << "error " << r.dwError;
+      if (get.nResult != DICGET_FOUND) break;
+      out.emplace_back(notation, get.nHyokiLen);
+      EXPECT_EQ(kNoun, get.dwHinsiNo);
+    }
+    return out;
+  }
+
+  TempDir root_;
+  std::string system_, users_;
+  quibhost::Host host_;
+};
+
+TEST_F(DicSystemTest, ARegisteredWordIsFoundAndOutlivesTheEngineObject) {
+  Load();
+  const std::string user = users_ + "user.dic", system = system_ + "system.dic";
+  const std::string reading = Code(u"クイブ");
+  {
+    quibhost::DicEngine engine(host_);
+    Start(engine);
+    MakeDic(engine, system, false);
+    MakeDic(engine, user, true);
+    OpenSet0(engine, user, system);
+    ASSERT_EQ(0u, Register(engine, reading, u"久伊部"));
+
+    tagCMNPAC open{};
+    open.dwParam = kOpenRead;
+    ASSERT_EQ(1, engine.CallDicCmn(kCmnOpen, &open)) << open.dwError;
+    std::string key = reading;
+    BYTE filter[kHinsiAnlSize] = {};
+    for (int k = 12; k <= 16; ++k) filter[k] = 0xFF;
+    tagDICGET get{};
+    get.pYomi = reinterpret_cast<unsigned char*>(key.data());
+    get.pHinsi = filter;
+    tagANLPAC r{};
+    r.pDicGet = &get;
+    ASSERT_EQ(1, engine.CallDicAnl(kAnlGetHinsi, &r)) << r.dwError;
+    EXPECT_EQ(static_cast<DWORD>(DICGET_FOUND), get.nResult);
+    EXPECT_EQ(std::vector<std::u16string>{u"久伊部"}, Notations(engine, reading));
+
+    tagCMNPAC close{};
+    ASSERT_EQ(1, engine.CallDicCmn(kCmnClose, &close)) << close.dwError;
+  }
+  // A new engine object on the same files.
+  quibhost::DicEngine engine(host_);
+  Start(engine);
+  OpenSet0(engine, user, system);
+  tagCMNPAC open{};
+  open.dwParam = kOpenRead;
+  ASSERT_EQ(1, engine.CallDicCmn(kCmnOpen, &open)) << open.dwError;
+  EXPECT_EQ(std::vector<std::u16string>{u"久伊部"}, Notations(engine, reading));
+  EXPECT_EQ(9u, Register(engine, reading, u"久伊部")) << "registered already";
+}
+
+TEST_F(DicSystemTest, AFailedRegistrationReportsItsOwnErrorWord) {
+  Load();
+  const std::string user = users_ + "user.dic", system = system_ + "system.dic";
+  quibhost::DicEngine engine(host_);
+  Start(engine);
+  MakeDic(engine, system, false);
+  MakeDic(engine, user, true);
+  OpenSet0(engine, user, system);
+
+  // No dictionary set (last error 16): 4.
+  tagCMNPAC r{};
+  r.dwParam = 5;
+  ASSERT_EQ(1, engine.CallDicCmn(kCmnSetActive, &r));
+  EXPECT_EQ(4u, Register(engine, Code(u"カ"), u"蚊"));
+  r = tagCMNPAC{};
+  r.dwParam = 0;
+  ASSERT_EQ(1, engine.CallDicCmn(kCmnSetActive, &r));
+
+  // A write that fails (the operating system's failure, last error 0): 6,
+  // and the dictionary stays as it was.
+  const std::string reading = Code(u"カ");
+  host_.FailWritesFrom(1);
+  EXPECT_EQ(6u, Register(engine, reading, u"蚊"));
+  host_.FailWritesFrom(0);
+  EXPECT_EQ(0u, Register(engine, reading, u"蚊"));
+
+  // A block that cannot be split (last error 12): 2. One reading's record
+  // grows past a block with words of long notations, and a block holding
+  // a single record cannot be divided.
+  const std::string crowded = Code(u"クイブ");
+  DWORD error = 0;
+  int stored = 0;
+  for (; stored < 400 && error == 0; ++stored) {
+    std::u16string notation;
+    for (int k = 0; k < 100; ++k) notation += static_cast<char16_t>(0x4E00 + stored * 100 + k);
+    error = Register(engine, crowded, notation);
+  }
+  EXPECT_EQ(2u, error) << "after " << stored << " words";
+  tagCMNPAC open{};
+  open.dwParam = kOpenRead;
+  ASSERT_EQ(1, engine.CallDicCmn(kCmnOpen, &open)) << open.dwError;
+  EXPECT_EQ(static_cast<size_t>(stored - 1), Notations(engine, crowded).size())
+      << "the words before the failure stay";
+  EXPECT_EQ(std::vector<std::u16string>{u"蚊"}, Notations(engine, reading));
+}
+
+TEST_F(DicSystemTest, TheEasedReadingRuleOf548OutlivesCommonAndAnalysisCommands) {
+  Load();
+  const std::string user = users_ + "user.dic";
+  quibhost::DicEngine engine(host_);
+  Start(engine);
+  MakeDic(engine, user, true);
+
+  // The user dictionary by path, for writing.
+  Path path(user);
+  tagDICSET selector{};
+  selector.lDicSetNo = -1;
+  selector.pszDicPath = path.text;
+  tagUTPAC u{};
+  u.pDicSet = &selector;
+  u.dwParam1 = kVersionCurrent;
+  u.dwParam2 = kOpenReadWrite;
+  ASSERT_EQ(1, engine.CallDicUtl(kUtlOpen, &u)) << u.dwError;
+  ASSERT_NE(0u, selector.dwHandle);
+
+  // A reading that begins with ー passes only the eased rule.
+  auto append = [&](const char16_t* kana) {
+    std::string key = Code(kana);
+    std::u16string notation = u"語";
+    tagTANGO word{reinterpret_cast<unsigned char*>(key.data()), notation.data(), kNoun,
+                  TANGO_KIND_USER};
+    tagUTPAC a{};
+    a.pDicSet = &selector;
+    a.pTango = &word;
+    return engine.CallDicUtl(kUtlAppendWord, &a) ? 0u : a.dwError;
+  };
+  auto ease = [&](LONG value) {
+    tagUTPAC e{};
+    e.lParam1 = value;
+    ASSERT_EQ(1, engine.CallDicUtl(kUtlEaseYomi, &e));
+  };
+  EXPECT_EQ(21u, append(u"ーア")) << "strict: a bad first character";
+  ease(1);
+  tagCMNPAC c{};
+  ASSERT_EQ(1, engine.CallDicCmn(kCmnActiveSet, &c));
+  tagANLPAC a{};
+  engine.CallDicAnl(kAnlGetHinsi, &a);
+  EXPECT_EQ(0u, append(u"ーア")) << "still eased after a common and an analysis command";
+  ease(0);
+  EXPECT_EQ(21u, append(u"ーイ"));
+
+  u = tagUTPAC{};
+  u.pDicSet = &selector;
+  EXPECT_EQ(1, engine.CallDicUtl(kUtlClose, &u)) << u.dwError;
+}
+
+// The small system dictionary of the build, looked up through the exports:
+// readings, the notations they must offer and their parts of speech, whole
+// words and the verbs and adjectives stored as stems.
+TEST_F(DicSystemTest, TheSmallDictionaryAnswersThroughTheExports) {
+  const std::string small = QUIB_TEST_SMALL_DIC;
+  Load(small.substr(0, small.rfind('/') + 1));
+  quibhost::DicTool tool(host_);
+  std::string error;
+  ASSERT_TRUE(tool.Start(&error)) << error;
+  ASSERT_TRUE(tool.OpenSet("", {small}, &error)) << error;
+  std::vector<std::pair<DWORD, std::string>> names;
+  ASSERT_TRUE(tool.PartOfSpeechNames(&names, &error)) << error;
+  ASSERT_EQ(static_cast<size_t>(kHinsiCount), names.size());
+  auto name = [&](DWORD n) { return n >= 1 && n <= names.size() ? names[n - 1].second : ""; };
+
+  const struct {
+    const char16_t* reading;
+    const char16_t* notation;
+    const char* pos;
+    bool stem;  // found as the dictionary form of a stored stem
+  } cases[] = {
+      {u"きょう", u"今日", "名詞", false},
+      {u"きょう", u"京", "固有人姓", false},
+      {u"かみ", u"髪", "名詞", false},
+      {u"かみ", u"加味", "名詞サ変", false},
+      {u"とうきょう", u"東京", "固有地名", false},
+      {u"がっこう", u"学校", "名詞", false},
+      {u"かく", u"各", "接頭語", false},
+      {u"か", u"書", "カ行五段", false},
+      {u"かく", u"書く", "カ行五段", true},
+      {u"いく", u"行く", "カ行五段", true},
+      {u"とう", u"問う", "ワ行五段", true},
+      {u"たべる", u"食べる", "一段動詞", true},
+      {u"たかい", u"高い", "形容詞", true},
+      {u"くる", u"来る", "カ変動詞", true},
+      {u"しんずる", u"信ずる", "ザ変動詞", true},
+      {u"さっする", u"察する", "サ変動詞", true},
+  };
+  for (const auto& c : cases) {
+    const std::string label = quibhost::Utf16ToUtf8(std::u16string(c.reading)) + " " +
+                              quibhost::Utf16ToUtf8(std::u16string(c.notation));
+    std::vector<quibhost::DicWord> words;
+    const std::string reading = Code(c.reading);
+    ASSERT_TRUE(c.stem ? tool.LookupStems(reading, &words, &error)
+                       : tool.Lookup(reading, &words, &error))
+        << label << ": " << error;
+    bool found = false;
+    for (const quibhost::DicWord& w : words) {
+      found = found || (w.notation == c.notation && name(w.hinsi) == c.pos);
+    }
+    EXPECT_TRUE(found) << label << " as " << c.pos;
+  }
+  // Best first: the words of a reading come in the dictionary's order.
+  std::vector<quibhost::DicWord> words;
+  ASSERT_TRUE(tool.Lookup(Code(u"かみ"), &words, &error)) << error;
+  ASSERT_GE(words.size(), 3u);
+  EXPECT_EQ(u"加味", words[0].notation);
+  EXPECT_EQ(u"髪", words[1].notation);
+  EXPECT_EQ(u"神", words[2].notation);
+  ASSERT_TRUE(tool.Lookup(Code(u"きょう"), &words, &error)) << error;
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(u"今日", words[0].notation);
+}
+
+}  // namespace
