@@ -13,6 +13,13 @@
 //           dictionary set does for a reading);
 //   summary CDicFile::GetHinsi, the part-of-speech summary the analyser
 //           asks for first.
+// and then the same readings through the engine library's exports, loaded
+// by the development host the way the core reaches it (the module loaded
+// around every command, set 0 holding the dictionary alone):
+//   exports analysis commands 258 and 259 until the reading's last word,
+//           every word's notation and part of speech (what a lookup of
+//           the analyser or of `quib dic lookup` costs);
+//   exports summary analysis command 257.
 // A round's figure is the median of its per-reading times; the program
 // prints the median of the rounds.
 #include <stdlib.h>
@@ -28,6 +35,7 @@
 
 #include "dic/dic_file.h"
 #include "dic/dic_lib_unix.h"
+#include "host/dic_tool.h"
 #include "host/quibhost.h"
 
 extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
@@ -50,11 +58,88 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The figures of the readings through the engine's exports: a whole
+// lookup (first word, then the next until none) and the summary. False,
+// with the reason on stderr, when the library cannot be used.
+bool TimeThroughExports(const std::string& dictionary, const std::vector<std::string>& readings,
+                        int rounds, std::mt19937& random, double* lookup, double* summary) {
+  const std::string folder = dictionary.substr(0, dictionary.rfind('/') + 1);
+  quibhost::Host host;
+  host.config().Set("ModulePath", "ServerModules", std::string(QUIB_BENCH_LIB_DIR) + "/");
+  host.config().Set("ModulePath", "SystemdicDir", folder);
+  host.config().Set("ModulePath", "UsersDir", folder);
+  std::string error;
+  if (!host.LoadLibraries(&error)) {
+    fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  quibhost::DicTool tool(host);
+  std::vector<quibhost::DicWord> words;
+  if (!tool.Start(&error) || !tool.OpenSet("", {dictionary}, &error) ||
+      !tool.Lookup(readings[0], &words, &error)) {
+    fprintf(stderr, "through the exports: %s\n", error.c_str());
+    return false;
+  }
+  quibhost::DicEngine& engine = tool.engine();
+  WCHAR notation[101];
+  BYTE filter[kHinsiAnlSize] = {};
+  for (int k = 12; k <= 16; ++k) filter[k] = 0xFF;
+  BYTE form[kHinsiAnlSize];
+  std::vector<std::string> order = readings;
+  std::vector<double> lookupRounds, summaryRounds;
+  size_t missing = 0;
+  for (int round = 0; round < rounds; ++round) {
+    std::shuffle(order.begin(), order.end(), random);
+    std::vector<double> lookupTimes, summaryTimes;
+    for (const std::string& r : order) {
+      std::string key = r;
+      tagDICGET get{};
+      get.pYomi = reinterpret_cast<unsigned char*>(key.data());
+      get.pwzHyoki = notation;
+      get.pHinsi = filter;
+      get.pWordInfo = form;
+      tagANLPAC record{};
+      record.pDicGet = &get;
+      size_t found = 0;
+      auto start = std::chrono::steady_clock::now();
+      for (DWORD code = 258; engine.CallDicAnl(code, &record) && get.nResult == DICGET_FOUND;
+           code = 259) {
+        ++found;
+      }
+      auto end = std::chrono::steady_clock::now();
+      lookupTimes.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      // The summary of the reading after another one was looked up.
+      std::string other = order[(&r - order.data() + 1) % order.size()];
+      tagDICGET otherGet = get;
+      otherGet.pYomi = reinterpret_cast<unsigned char*>(other.data());
+      record.pDicGet = &otherGet;
+      engine.CallDicAnl(258, &record);
+      record.pDicGet = &get;
+      get.nResult = DICGET_NONE;
+      start = std::chrono::steady_clock::now();
+      int ok = engine.CallDicAnl(257, &record);
+      end = std::chrono::steady_clock::now();
+      summaryTimes.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      if (found == 0 || !ok || get.nResult != DICGET_FOUND) ++missing;
+    }
+    lookupRounds.push_back(Median(lookupTimes));
+    summaryRounds.push_back(Median(summaryTimes));
+  }
+  tool.Close(&error);
+  *lookup = Median(lookupRounds);
+  *summary = Median(summaryRounds);
+  if (missing != 0) {
+    fprintf(stderr, "through the exports: %zu lookups did not find their reading\n", missing);
+    return false;
+  }
+  return true;
+}
+
 void Compare(const char* what, double count, double study) {
   double percent = (count - study) * 100 / study;
-  printf("  %-8s %9.0f  study %9.0f  %+7.2f %%  %s\n", what, count, study, percent,
-         percent >= -kTolerancePercent && percent <= kTolerancePercent ? "within 1 %"
-                                                                       : "outside 1 %");
+  printf(
+      "  %-8s %9.0f  study %9.0f  %+7.2f %%  %s\n", what, count, study, percent,
+      percent >= -kTolerancePercent && percent <= kTolerancePercent ? "within 1 %" : "outside 1 %");
 }
 
 }  // namespace
@@ -160,5 +245,12 @@ int main(int argc, char** argv) {
   printf("  record  (GetCont, words decoded)  %8.2f us\n", Median(recordRounds));
   printf("  summary (GetHinsi)                %8.2f us\n", Median(summaryRounds));
   if (missing != 0) printf("%zu lookups did not find their reading\n", missing);
+
+  double exportLookup = 0, exportSummary = 0;
+  if (!TimeThroughExports(name, readings, rounds, random, &exportLookup, &exportSummary)) return 1;
+  printf("through the exports of %s/quibx3de.so (each command loads the module)\n",
+         QUIB_BENCH_LIB_DIR);
+  printf("  lookup  (258, 259 to the last word) %8.2f us\n", exportLookup);
+  printf("  summary (257)                       %8.2f us\n", exportSummary);
   return missing == 0 ? 0 : 1;
 }
