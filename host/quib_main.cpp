@@ -483,6 +483,13 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
     return kExitFailure;
   }
   if (state == quibhost::DicFileState::kMissing) {
+    // The configured user folder is made as session-check makes it.
+    const std::string users = FolderOf(host, "UsersDir");
+    if (!users.empty() && user.compare(0, users.size(), users) == 0 &&
+        !MakePrivateFolder(users.substr(0, users.size() - 1), &error)) {
+      fprintf(stderr, "quib dic add: user folder %s\n", error.c_str());
+      return kExitFailure;
+    }
     if (!tool.MakeUserDic(user, &error)) {
       fprintf(stderr, "quib dic add: %s\n", error.c_str());
       return kExitFailure;
