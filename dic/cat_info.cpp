@@ -191,6 +191,26 @@ int AnalysisNumber(const BYTE* analysis) {
   return pos.GetHinsiNo(0, 0);
 }
 
+// The system and user parts as stored, each after its length; only the
+// parts asked for are there.
+struct StoredParts {
+  WORD sysLen = 0, userLen = 0;
+  const BYTE* sys = nullptr;
+  const BYTE* user = nullptr;
+};
+
+bool ReadParts(CByteReader& r, int parts, StoredParts& out) {
+  if (parts & kCatPartSys) {
+    r.ReadShortNumber(out.sysLen);
+    out.sys = r.Take(out.sysLen);
+  }
+  if (parts & kCatPartUser) {
+    r.ReadShortNumber(out.userLen);
+    out.user = r.Take(out.userLen);
+  }
+  return r.ok();
+}
+
 }  // namespace
 
 // --- CCatInfoEdit -----------------------------------------------------------
@@ -344,18 +364,11 @@ int CCatInfo::SetData(const BYTE* data, DWORD avail, DWORD& size, int parts) {
   size = 0;
   m_dwSysLen = m_dwUserLen = 0;
   CByteReader r(data, avail);
-  WORD sysLen = 0, userLen = 0;
-  const BYTE* sys = nullptr;
-  const BYTE* user = nullptr;
-  if (parts & kCatPartSys) {
-    r.ReadShortNumber(sysLen);
-    sys = r.Take(sysLen);
-  }
-  if (parts & kCatPartUser) {
-    r.ReadShortNumber(userLen);
-    user = r.Take(userLen);
-  }
-  if (!r.ok()) return Damaged();
+  StoredParts in;
+  if (!ReadParts(r, parts, in)) return Damaged();
+  const WORD sysLen = in.sysLen, userLen = in.userLen;
+  const BYTE* sys = in.sys;
+  const BYTE* user = in.user;
   SysLayout sl;
   UserLayout ul;
   if (!ParseSys(sys, sysLen, sl) || !ParseUser(user, userLen, ul)) return Damaged();
@@ -375,18 +388,11 @@ int CCatInfo::SetOldKyokiData(const BYTE* data, DWORD avail, DWORD& size, int pa
   size = 0;
   m_dwSysLen = m_dwUserLen = 0;
   CByteReader r(data, avail);
-  WORD sysLen = 0, userLen = 0;
-  const BYTE* sys = nullptr;
-  const BYTE* user = nullptr;
-  if (parts & kCatPartSys) {
-    r.ReadShortNumber(sysLen);
-    sys = r.Take(sysLen);
-  }
-  if (parts & kCatPartUser) {
-    r.ReadShortNumber(userLen);
-    user = r.Take(userLen);
-  }
-  if (!r.ok()) return Damaged();
+  StoredParts in;
+  if (!ReadParts(r, parts, in)) return Damaged();
+  const WORD sysLen = in.sysLen, userLen = in.userLen;
+  const BYTE* sys = in.sys;
+  const BYTE* user = in.user;
   if (sysLen == 0 && userLen == 0) return 0;
   SysLayout sl;
   if (!ParseSys(sys, sysLen, sl)) return Damaged();

@@ -347,30 +347,32 @@ int CDicProperty::SetModeDependDic(const unsigned char* const* names, const WORD
   return 1;
 }
 
+// A set's names and those of its forward-match set are read alike.
+const unsigned char* CDicProperty::UserName(const DicNames* names, DWORD set) {
+  return set < kDicSetCount ? OrEmpty(names[set].pszUserDic) : kEmpty;
+}
+const unsigned char* CDicProperty::SystemName(const DicNames* names, DWORD set, DWORD j) {
+  return set < kDicSetCount && j < kDicSetFileCount ? OrEmpty(names[set].apszSysDic[j]) : kEmpty;
+}
+int CDicProperty::NameFlag(const DicNames* names, DWORD set, DWORD j) {
+  return set < kDicSetCount && j < kDicSetFileCount ? static_cast<int>(names[set].adwDicFlag[j])
+                                                    : 0;
+}
+
 const unsigned char* CDicProperty::GetUserDicName(DWORD set) const {
-  return set < kDicSetCount ? OrEmpty(m_aDicName[set].pszUserDic) : kEmpty;
+  return UserName(m_aDicName, set);
 }
 const unsigned char* CDicProperty::GetSystemDicName(DWORD set, DWORD j) const {
-  return set < kDicSetCount && j < kDicSetFileCount ? OrEmpty(m_aDicName[set].apszSysDic[j])
-                                                    : kEmpty;
+  return SystemName(m_aDicName, set, j);
 }
-int CDicProperty::GetDicFlag(DWORD set, DWORD j) const {
-  return set < kDicSetCount && j < kDicSetFileCount
-             ? static_cast<int>(m_aDicName[set].adwDicFlag[j])
-             : 0;
-}
+int CDicProperty::GetDicFlag(DWORD set, DWORD j) const { return NameFlag(m_aDicName, set, j); }
 const unsigned char* CDicProperty::GetFwdUserDicName(DWORD set) const {
-  return set < kDicSetCount ? OrEmpty(m_aFwdName[set].pszUserDic) : kEmpty;
+  return UserName(m_aFwdName, set);
 }
 const unsigned char* CDicProperty::GetFwdSystemDicName(DWORD set, DWORD j) const {
-  return set < kDicSetCount && j < kDicSetFileCount ? OrEmpty(m_aFwdName[set].apszSysDic[j])
-                                                    : kEmpty;
+  return SystemName(m_aFwdName, set, j);
 }
-int CDicProperty::GetFwdDicFlag(DWORD set, DWORD j) const {
-  return set < kDicSetCount && j < kDicSetFileCount
-             ? static_cast<int>(m_aFwdName[set].adwDicFlag[j])
-             : 0;
-}
+int CDicProperty::GetFwdDicFlag(DWORD set, DWORD j) const { return NameFlag(m_aFwdName, set, j); }
 const unsigned char* CDicProperty::GetModeDependName(DWORD j) const {
   return j < kDicSetFileCount ? OrEmpty(m_apszModeDepend[j]) : kEmpty;
 }

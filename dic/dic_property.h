@@ -211,6 +211,9 @@ class CDicProperty {
   void ClearNames();
   void FreeNames();
   static int GetNames(const DicNames& names, tagDICFILESET* out);
+  static const unsigned char* UserName(const DicNames* names, DWORD set);
+  static const unsigned char* SystemName(const DicNames* names, DWORD set, DWORD j);
+  static int NameFlag(const DicNames* names, DWORD set, DWORD j);
   static int SetNames(DicNames& names, const tagDICFILESET* in, unsigned char* shareUser,
                       unsigned char (*shareSys)[kDicPathBufferSize], DWORD* shareFlags);
   void StoreModes(DWORD set);

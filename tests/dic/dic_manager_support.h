@@ -15,6 +15,7 @@
 #include "dic/dic_lib_unix.h"
 #include "dic/dic_manager.h"
 #include "dic/dic_set.h"
+#include "dic_lookup.h"
 #include "support/host_fixture.h"
 
 namespace quibtest {
@@ -126,24 +127,11 @@ class DicManagerFixture : public ::testing::Test {
   // The candidates of a reading in the active set, as the analyser reads
   // them (the set opened for reading around the walk).
   std::vector<std::u16string> Candidates(const std::string& yomi, WORD select = 0) {
-    std::vector<std::u16string> out;
-    std::string reading = yomi;
-    WCHAR hyoki[101] = {};
-    BYTE filter[kHinsiAnlSize] = {};
-    BYTE result[kHinsiAnlSize] = {};
-    for (int i = 12; i <= 16; ++i) filter[i] = 0xFF;
-    tagDICGET get{};
-    get.pYomi = reinterpret_cast<BYTE*>(&reading[0]);
-    get.pwzHyoki = hyoki;
-    get.pHinsi = filter;
-    get.pWordInfo = result;
-    get.wDicSelect = select;
+    DicLookup lookup(yomi);
+    lookup.get.wDicSelect = select;
     if (!mgr.Open(DIC_ACCESS_READ)) return {u"<open failed>"};
-    if (!mgr.GetFirst(&get, nullptr)) return {u"<failed>"};
-    while (get.nResult == DICGET_FOUND) {
-      out.push_back(hyoki);
-      if (!mgr.GetNext(&get, nullptr)) return {u"<failed>"};
-    }
+    auto out = lookup.Walk([&](tagDICGET* g) { return mgr.GetFirst(g, nullptr); },
+                           [&](tagDICGET* g) { return mgr.GetNext(g, nullptr); });
     mgr.Close();
     return out;
   }

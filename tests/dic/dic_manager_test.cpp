@@ -26,20 +26,7 @@ class DicManagerTest : public quibtest::DicManagerFixture {
   }
 
   // A lookup of `yomi` on the active set for the learning steps.
-  struct Lookup {
-    std::string reading;
-    WCHAR hyoki[101] = {};
-    BYTE filter[kHinsiAnlSize] = {};
-    BYTE result[kHinsiAnlSize] = {};
-    tagDICGET get{};
-    explicit Lookup(const std::string& yomi) : reading(yomi) {
-      for (int i = 12; i <= 16; ++i) filter[i] = 0xFF;
-      get.pYomi = reinterpret_cast<BYTE*>(&reading[0]);
-      get.pwzHyoki = hyoki;
-      get.pHinsi = filter;
-      get.pWordInfo = result;
-    }
-  };
+  using Lookup = quibtest::DicLookup;
 };
 
 TEST_F(DicManagerTest, ASetIsBuiltFromItsNamesAndIndexesPastNineAreRefused) {

@@ -18,6 +18,7 @@
 #include "dic/dic_record.h"
 #include "dic/dic_set_fwd_match.h"
 #include "dic/tmp_auto_index.h"
+#include "dic_lookup.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -122,24 +123,10 @@ class DicSetTest : public ::testing::Test {
 
   // The candidates of a reading, in enumeration order.
   std::vector<std::u16string> Candidates(CDicSet& set, const std::string& yomi) {
-    std::vector<std::u16string> out;
-    std::string reading = yomi;
-    WCHAR hyoki[101] = {};
-    BYTE filter[kHinsiAnlSize] = {};
-    BYTE result[kHinsiAnlSize] = {};
-    for (int i = 12; i <= 16; ++i) filter[i] = 0xFF;
-    tagDICGET get{};
-    get.pYomi = reinterpret_cast<BYTE*>(&reading[0]);
-    get.pwzHyoki = hyoki;
-    get.pHinsi = filter;
-    get.pWordInfo = result;
+    quibtest::DicLookup lookup(yomi);
     if (!set.SetDicOpenMode(DIC_ACCESS_READ) || !set.Open(0)) return {u"<open failed>"};
-    if (!set.GetFirst(&get, nullptr, props)) return {u"<failed>"};
-    while (get.nResult == DICGET_FOUND) {
-      out.push_back(hyoki);
-      if (!set.GetNext(&get, nullptr, props)) return {u"<failed>"};
-    }
-    return out;
+    return lookup.Walk([&](tagDICGET* g) { return set.GetFirst(g, nullptr, props); },
+                       [&](tagDICGET* g) { return set.GetNext(g, nullptr, props); });
   }
 
   quibtest::DicFolders folders;
@@ -561,16 +548,10 @@ TEST_F(DicSetUserTest, CommentsOfAWord) {
 
 TEST_F(DicSetUserTest, LearningAChosenCandidateBringsItToTheFront) {
   auto set = MakeSet("user.dic");
-  std::string reading = kAI;
-  WCHAR hyoki[101] = {};
-  BYTE filter[kHinsiAnlSize] = {};
-  BYTE result[kHinsiAnlSize] = {};
-  for (int i = 12; i <= 16; ++i) filter[i] = 0xFF;
-  tagDICGET get{};
-  get.pYomi = reinterpret_cast<BYTE*>(&reading[0]);
-  get.pwzHyoki = hyoki;
-  get.pHinsi = filter;
-  get.pWordInfo = result;
+  quibtest::DicLookup lookup(kAI);
+  tagDICGET& get = lookup.get;
+  const WCHAR* hyoki = lookup.hyoki;
+  const BYTE* result = lookup.result;
   ASSERT_EQ(1, set->SetDicOpenMode(DIC_ACCESS_READ));
   ASSERT_EQ(1, set->Open(0));
   ASSERT_EQ(1, set->GetFirst(&get, nullptr, props));
