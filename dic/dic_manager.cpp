@@ -123,6 +123,11 @@ int CDicManager::HandModeDepend(CDicSet* set) {
                                m_Property.GetUserFolder());
 }
 
+void CDicManager::ReleaseSetHandles(DWORD index) {
+  if (m_dwReadSetHandle == DICHANDLE_READ_SET + index) m_dwReadSetHandle = kDicNoSetHandle;
+  if (m_dwWriteSetHandle == DICHANDLE_WRITE_SET + index) m_dwWriteSetHandle = kDicNoSetHandle;
+}
+
 int CDicManager::GetDicName(tagDICFILESET* names) { return m_Property.GetDicName(names); }
 
 int CDicManager::SetDicName(const tagDICFILESET* names) {
@@ -133,6 +138,7 @@ int CDicManager::SetDicName(const tagDICFILESET* names) {
     m_apDicSet[index]->RcvTmpAuto();
     delete m_apDicSet[index];
     m_apDicSet[index] = nullptr;
+    ReleaseSetHandles(index);
   }
   if (!m_Property.SetDicName(names)) return 0;
   int placed = 0;
@@ -156,6 +162,7 @@ int CDicManager::SetDicName(const tagDICFILESET* names) {
 
 int CDicManager::CheckSharedDic() {
   for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index) {
+    if (m_apDicSet[index] != nullptr) ReleaseSetHandles(index);
     delete m_apDicSet[index];
     m_apDicSet[index] = nullptr;
     int placed = 0;

@@ -387,6 +387,9 @@ class CDicManager {
   // The stored mode-dependent dictionaries, when any, for a set; 1 when
   // there are none.
   int HandModeDepend(CDicSet* set);
+  // Forgets the set handles that name set `index`, whose object is being
+  // deleted: the set built in its place is not open.
+  void ReleaseSetHandles(DWORD index);
   // 1 when the active set learns.
   bool ActiveLearns();
   // Automatic registration of a kind (0 to 6) on the active set.

@@ -305,7 +305,9 @@ int CDicManager::CheckQuibDic(const tagDICSET* selector, DWORD access, DWORD* ki
   if (selector->pszDicPath == nullptr) {
     int placed = 0;
     std::unique_ptr<CDicSet> set(NewListSet(selector->pDicFileSet, kDicVersionStandard, placed));
-    if (!set || !placed) return 0;
+    if (!set) return 0;
+    // A list without a dictionary to search is no set, as its open says.
+    if (!placed) return Refuse(DICERR_NO_DICSET);
     return set->CheckQuibDic(access, kind, &writable);
   }
 

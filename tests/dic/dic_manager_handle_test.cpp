@@ -92,6 +92,32 @@ TEST_F(DicManagerHandleTest, ASetHandleIsOpenedOnceAndReleasedByItsValue) {
   EXPECT_EQ(1, mgr.Close(&again));
 }
 
+TEST_F(DicManagerHandleTest, ARebuiltSetOpensAgainByHandle) {
+  // The set a handle opened is gone once its set is built again; the new
+  // set is not open, so its handle is free.
+  struct Case {
+    const char* name;
+    DWORD access;
+    bool all;  // every set rebuilt from the stored names, else set 2 alone
+  } const cases[] = {
+      {"read handle, set rebuilt", DIC_ACCESS_READ, false},
+      {"write handle, set rebuilt", DIC_ACCESS_READWRITE, false},
+      {"read handle, every set rebuilt", DIC_ACCESS_READ, true},
+      {"write handle, every set rebuilt", DIC_ACCESS_READWRITE, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(1, BuildSet(2)) << c.name;
+    tagDICSET first = SetSelector(2);
+    ASSERT_EQ(1, mgr.Open(&first, kDicVersionStandard, c.access, nullptr)) << c.name;
+    ASSERT_EQ(1, c.all ? mgr.CheckSharedDic() : BuildSet(2)) << c.name;
+    tagDICSET again = SetSelector(2);
+    dSetLastError(DICERR_NONE);
+    EXPECT_EQ(1, mgr.Open(&again, kDicVersionStandard, c.access, nullptr))
+        << c.name << ": last error " << dGetLastError();
+    EXPECT_EQ(1, mgr.Close(&again)) << c.name;
+  }
+}
+
 TEST_F(DicManagerHandleTest, SelectorsOutOfRangeOrWithoutASetAreRefused) {
   std::string none = User("none.dic");
   struct Case {
@@ -200,6 +226,19 @@ TEST_F(DicManagerHandleTest, AFileListIsATemporarySet) {
   EXPECT_EQ(static_cast<DWORD>(kDicVersionStandard), kind);
   EXPECT_EQ(1, writable);
   EXPECT_EQ(1, mgr.Close(&read));
+
+  // A list that names only a user dictionary is no set: its file test
+  // fails with the cause, as its open does.
+  Names userOnly;
+  FillNames(userOnly, 0, "user.dic", {});
+  tagDICSET none{0, -1, nullptr, &userOnly.set};
+  for (int open = 0; open < 2; ++open) {
+    dSetLastError(DICERR_EXISTS);
+    EXPECT_EQ(0, open ? mgr.Open(&none, kDicVersionStandard, DIC_ACCESS_READ, nullptr)
+                      : mgr.CheckQuibDic(&none, DIC_ACCESS_READ, &kind, writable, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr));
+    EXPECT_EQ(DICERR_NO_DICSET, dGetLastError()) << (open ? "open" : "file test");
+  }
 }
 
 TEST_F(DicManagerHandleTest, OldFormatDictionariesNeedTheirModule) {
