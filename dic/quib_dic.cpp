@@ -21,6 +21,12 @@ class EaseYomiScope {
   int saved_;
 };
 
+// 66 to 68 lie inside the common family's range but are no commands: they
+// fail as a code outside the family does, manager or not.
+bool IsDicCmnCode(DWORD code) {
+  return code >= kDicCmnFirst && code <= kDicCmnLast && !(code >= 66 && code <= 68);
+}
+
 }  // namespace
 
 DWORD DicAppendWordError(DWORD lastError) {
@@ -63,7 +69,7 @@ void CQuibDic::DeleteManager() {
 
 int CQuibDic::CallDicCmn(DWORD code, tagCMNPAC* record) {
   EaseYomiScope strict(0);
-  if (code < kDicCmnFirst || code > kDicCmnLast) {
+  if (!IsDicCmnCode(code)) {
     if (record != nullptr) record->dwError = DICERR_NONE;
     return 0;
   }

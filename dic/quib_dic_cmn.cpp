@@ -290,8 +290,8 @@ int CQuibDic::DispatchCmn(DWORD code, tagCMNPAC* record, ErrorWord& word) {
   if (code >= 35 && code <= 52) return HyokiModeCommand(code, record);
   if (code >= 76 && code <= 83) return FwdMatchCommand(code, record);
   if (code >= 84 && code <= 92) return FileTextCommand(code, record);
-  // 66 to 68 are no commands: error word 0, as for a code outside the
-  // family.
+  // Only the codes that are no commands reach here, and the frame refuses
+  // those first.
   r.dwError = DICERR_NONE;
   word = kErrorWordSet;
   return 0;

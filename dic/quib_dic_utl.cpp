@@ -45,6 +45,9 @@ int CQuibDic::DispatchUtl(DWORD code, tagUTPAC* record, ErrorWord& word) {
       break;
   }
 
+  // SearchAi answers as it is and never touches the error word, whatever
+  // the record lacks.
+  if (code == 540) word = kKeepErrorWord;
   // Every other command names its dictionary by the selector.
   tagDICSET* selector = r.pDicSet;
   if (!Given(selector)) return RefuseArgument();
@@ -77,10 +80,7 @@ int CQuibDic::DispatchUtl(DWORD code, tagUTPAC* record, ErrorWord& word) {
       if (!Given(r.pTango)) return RefuseArgument();
       break;
     case 540:
-      if (!Given(r.pTango)) {
-        word = kKeepErrorWord;
-        return 0;
-      }
+      if (!Given(r.pTango)) return 0;
       break;
     default:
       break;
@@ -155,8 +155,6 @@ int CQuibDic::DispatchUtl(DWORD code, tagUTPAC* record, ErrorWord& word) {
       return manager.CheckUserDic(path, r.dwParam2, &r.dwParam1, r.lParam1, r.lParam2, r.lParam3);
     }
     case 540:
-      // The answer as it is; the error word stays as it was.
-      word = kKeepErrorWord;
       if (!Given(r.pTango2, r.pData1)) return 0;
       return manager.SearchAi(handle, r.pTango, r.pTango2, static_cast<BYTE*>(r.pData1));
     case 541: {

@@ -92,6 +92,13 @@ TEST_F(QuibDicTest, CommandOneMakesTheManagerAndFiftyFourEndsIt) {
   EXPECT_EQ(dic_.CallDicCmn(34, &last), 1);
   EXPECT_EQ(last.dwError, static_cast<DWORD>(DICERR_NOT_FOUND));
   EXPECT_EQ(dic_.CallDicCmn(60, nullptr), 1);
+  // Codes that are no commands fail with error word 0, not with the
+  // missing manager's 16.
+  for (DWORD code : {66u, 67u, 68u, 0u, 94u}) {
+    tagCMNPAC m = Marked<tagCMNPAC>();
+    EXPECT_EQ(dic_.CallDicCmn(code, &m), 0) << code;
+    EXPECT_EQ(m.dwError, 0u) << "code " << code << " without a manager";
+  }
 
   // A fresh manager after 54 has default properties.
   r = tagCMNPAC{};
@@ -148,16 +155,34 @@ TEST_F(QuibDicTest, ErrorWordsOfTheFrames) {
   EXPECT_EQ(dic_.CallDicUtl(600, &u), 0);
   EXPECT_EQ(u.dwError, kMarkWord);
   EXPECT_EQ(u.lState, static_cast<LONG>(kMarkWord));
+  // 540 keeps the error word however it fails: no handle open, or a
+  // record without what the search reads.
   tagDICSET selector{};
   tagTANGO w1{}, w2{};
   BYTE masks[4] = {};
-  u = Marked<tagUTPAC>();
-  u.pDicSet = &selector;
-  u.pTango = &w1;
-  u.pTango2 = &w2;
-  u.pData1 = masks;
-  dic_.CallDicUtl(540, &u);
-  EXPECT_EQ(u.dwError, kMarkWord);
+  const struct {
+    const char* name;
+    tagDICSET* selector;
+    tagTANGO* first;
+    tagTANGO* second;
+    BYTE* masks;
+  } searchAi[] = {
+      {"no handle open", &selector, &w1, &w2, masks},
+      {"no selector", nullptr, &w1, &w2, masks},
+      {"no first word", &selector, nullptr, &w2, masks},
+      {"no second word", &selector, &w1, nullptr, masks},
+      {"no masks", &selector, &w1, &w2, nullptr},
+  };
+  for (const auto& c : searchAi) {
+    dSetLastError(DICERR_NOT_FOUND);
+    u = Marked<tagUTPAC>();
+    u.pDicSet = c.selector;
+    u.pTango = c.first;
+    u.pTango2 = c.second;
+    u.pData1 = c.masks;
+    EXPECT_EQ(dic_.CallDicUtl(540, &u), 0) << c.name;
+    EXPECT_EQ(u.dwError, kMarkWord) << c.name;
+  }
 }
 
 TEST_F(QuibDicTest, RegistrationErrorOfCommand32) {
