@@ -54,6 +54,28 @@ inline const unsigned char* PathOf(const char* path) {
   return reinterpret_cast<const unsigned char*>(path);
 }
 
+// A path pointer that may be absent: true when null or when the path ends
+// within a path buffer.
+inline bool PathEnds(const char* path) {
+  return path == nullptr || strnlen(path, kDicPathBufferSize) < kDicPathBufferSize;
+}
+
+// The paths a selector names by itself, a single file or a file list (the
+// list's user path, then its other paths up to the first empty one, as a
+// set takes them), each end within a path buffer. A set index names none.
+inline bool SelectorPathsEnd(const tagDICSET& selector) {
+  if (selector.lDicSetNo != -1) return true;
+  if (selector.pszDicPath != nullptr) return PathEnds(selector.pszDicPath);
+  if (selector.pDicFileSet == nullptr) return true;
+  const tagDICFILESET& list = *selector.pDicFileSet;
+  if (!PathEnds(list.pszUserDic)) return false;
+  for (const char* path : list.apszDic) {
+    if (path == nullptr || path[0] == 0) break;
+    if (!PathEnds(path)) return false;
+  }
+  return true;
+}
+
 // A word of a request: the record and its reading and notation given.
 inline bool WordGiven(const tagTANGO* word) {
   return word != nullptr && word->pYomi != nullptr && word->pwzHyoki != nullptr;

@@ -52,6 +52,10 @@ int CQuibDic::DispatchUtl(DWORD code, tagUTPAC* record, ErrorWord& word) {
   tagDICSET* selector = r.pDicSet;
   if (!Given(selector)) return RefuseArgument();
   const DWORD handle = selector->dwHandle;
+  // The file or file list a selector names goes to the file layer as it
+  // stands.
+  if ((code == 513 || code == 514) && !quibdic::SelectorPathsEnd(*selector))
+    return RefuseArgument();
   switch (code) {
     case 513:
       return manager.CheckQuibDic(selector, r.dwParam2, &r.dwParam1, r.lParam1, &r.lParam2,

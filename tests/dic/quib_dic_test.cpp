@@ -8,11 +8,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dic/dic_error.h"
 #include "dic/dic_hinsi.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/dic_manager.h"
+#include "dic/dic_set.h"
+#include "dic/quib_file.h"
 #include "support/hosted_test.h"
 
 namespace {
@@ -440,6 +443,43 @@ TEST_F(QuibDicTest, RecordsWithoutWhatACommandReads) {
   u.pDicSet = &selector;
   EXPECT_EQ(dic_.CallDicUtl(518, &u), 0);
   EXPECT_EQ(u.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT));
+}
+
+TEST_F(QuibDicTest, SelectorPathsThatDoNotEndAreRefused) {
+  // Path buffers filled to the last byte, without a terminator.
+  std::vector<char> file(kDicPathBufferSize, 'a');
+  std::vector<char> user(kDicPathBufferSize, 'u');
+  std::vector<char> system(kDicPathBufferSize, 's');
+  char fine[] = "fine.dic";
+  char empty[] = "";
+  tagDICFILESET userList{};
+  userList.pszUserDic = user.data();
+  tagDICFILESET systemList{};
+  systemList.pszUserDic = fine;
+  systemList.apszDic[0] = fine;
+  systemList.apszDic[1] = system.data();
+  systemList.apszDic[2] = empty;
+  const struct {
+    const char* name;
+    char* path;
+    tagDICFILESET* list;
+  } selectors[] = {
+      {"a file's path", file.data(), nullptr},
+      {"a list's user path", nullptr, &userList},
+      {"a list's second path", nullptr, &systemList},
+  };
+  for (DWORD code : {513u, 514u}) {
+    for (const auto& c : selectors) {
+      tagDICSET selector{0, -1, c.path, c.list};
+      tagUTPAC u = Marked<tagUTPAC>();
+      u.pDicSet = &selector;
+      u.dwParam1 = kDicVersionStandard;
+      u.dwParam2 = kDicOpenRead;
+      EXPECT_EQ(dic_.CallDicUtl(code, &u), 0) << code << ": " << c.name;
+      EXPECT_EQ(u.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT)) << code << ": " << c.name;
+      EXPECT_EQ(selector.dwHandle, 0u) << code << ": " << c.name;
+    }
+  }
 }
 
 TEST_F(QuibDicTest, RegistrationNumberToAnalysisForm) {
