@@ -51,9 +51,12 @@ CDicFileUser::CDicFileUser(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
 }
 
 CDicFileUser::~CDicFileUser() {
-  // The base destructor closes without the journal: a change still running
-  // ends here (or stays in the journal for the next open).
-  if (IsOpen()) Close();
+  // A set rebuilt or ended while its user dictionary is open must not lose
+  // what was learned since the open: the areas kept in memory are saved as
+  // a close saves them. The base destructor closes without the journal: a
+  // change still running ends here (or stays in the journal for the next
+  // open).
+  if (IsOpen() && !DicClose() && IsOpen()) Close();
   m_Journal.Close();
 }
 

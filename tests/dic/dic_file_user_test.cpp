@@ -287,6 +287,23 @@ TEST_F(UserDicTest, LearningTablesGrowFromNothingToAKilobyteAtClose) {
   EXPECT_EQ(4, exc[3]);
 }
 
+TEST_F(UserDicTest, AUserDictionaryEndedWhileOpenKeepsWhatWasLearned) {
+  CreateUser();
+  BYTE learn[8] = {9, 8, 7, 6, 5, 4, 3, 2};
+  {
+    auto file = OpenUser();
+    ASSERT_EQ(1, file->SetCatCancel(u"\u5C71", u"\u5DDD", 1));
+    ASSERT_EQ(1, file->SetAnlLearnData(learn, sizeof learn));
+    // Ended without a close, as a set rebuilt while open ends it.
+  }
+  auto back = OpenUser();
+  EXPECT_EQ(1, back->GetCatCancel(u"\u5C71", u"\u5DDD", 1));
+  BYTE read[8] = {};
+  ASSERT_EQ(1, back->GetAnlLearnData(read, sizeof read));
+  EXPECT_EQ(0, memcmp(learn, read, sizeof read));
+  ASSERT_EQ(1, back->DicClose());
+}
+
 TEST_F(UserDicTest, AnEntryNotToKeepDoesNotDropTheEntriesKeptBeforeIt) {
   CreateUser();
   tagRECOUT kept = {2, 1, {9}};
@@ -368,14 +385,25 @@ TEST_F(UserDicTest, AFailedCloseKeepsTheFileTheHandleAndWhatIsStillToSave) {
     file.reset();
     EXPECT_TRUE(saved()) << point;
 
-    // The same cut, and then the object goes: the file is as it was.
+    // The same cut, and then the object goes while writes still fail: the
+    // file is as it was.
+    quibtest::WriteBytes(path, before);
+    file = OpenUser();
+    ASSERT_EQ(0, learnAndClose(*file, point));
+    host.FailWritesFrom(1);
+    file.reset();
+    host.FailWritesFrom(0);
+    auto reopened = OpenUser();
+    reopened.reset();
+    EXPECT_EQ(before, quibtest::ReadBytes(path)) << "after a failure at write " << point;
+
+    // The same cut, and then the object goes with writes working again: it
+    // saves what the failed close left, whole.
     quibtest::WriteBytes(path, before);
     file = OpenUser();
     ASSERT_EQ(0, learnAndClose(*file, point));
     file.reset();
-    auto reopened = OpenUser();
-    reopened.reset();
-    EXPECT_EQ(before, quibtest::ReadBytes(path)) << "after a failure at write " << point;
+    EXPECT_TRUE(saved()) << "saved on the way out after a failure at write " << point;
   }
   EXPECT_GT(point, 4) << "the save takes several writes";
   EXPECT_TRUE(saved());
