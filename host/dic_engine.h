@@ -10,6 +10,7 @@
 #ifndef QUIB_HOST_DIC_ENGINE_H
 #define QUIB_HOST_DIC_ENGINE_H
 
+#include <cstring>
 #include <string>
 
 #include "dic/dic_request.h"
@@ -46,6 +47,56 @@ class DicEngine {
   Host& host_;
   std::string path_;
   void* instance_ = nullptr;  // the engine object, once made
+};
+
+// An analysis request on one reading as the analyser fills it: the reading,
+// room for a notation of 100 units and its end, the word's part of speech,
+// and a filter that lets every part of speech through unless one is given.
+// The record points into the object, so it is made in place and never
+// copied.
+struct DicGetRecord {
+  static constexpr size_t kNotationUnits = 101;
+  static constexpr DWORD kGetFirst = 258, kGetNext = 259;
+
+  explicit DicGetRecord(const std::string& reading, const BYTE* only = nullptr) : key(reading) {
+    if (only != nullptr) {
+      memcpy(filter, only, sizeof filter);
+    } else {
+      for (int k = 12; k <= 16; ++k) filter[k] = 0xFF;
+    }
+    get.pYomi = reinterpret_cast<unsigned char*>(key.data());
+    get.pwzHyoki = notation;
+    get.pHinsi = filter;
+    get.pWordInfo = form;
+    record.pDicGet = &get;
+  }
+  DicGetRecord(const DicGetRecord&) = delete;
+  DicGetRecord& operator=(const DicGetRecord&) = delete;
+
+  // The words of the reading in order (first, then each next until none is
+  // left); `each()` runs with every word in the record. False when a command
+  // fails, with the error word in `record`.
+  template <typename Each>
+  bool Walk(DicEngine& engine, Each each) {
+    for (DWORD code = kGetFirst;; code = kGetNext) {
+      memset(form, 0, sizeof form);
+      if (!engine.CallDicAnl(code, &record)) return false;
+      if (get.nResult != DICGET_FOUND) return true;
+      each();
+    }
+  }
+
+  // The current word's notation.
+  std::u16string Notation() const {
+    return std::u16string(notation, get.nHyokiLen < kNotationUnits ? get.nHyokiLen : 0);
+  }
+
+  std::string key;
+  WCHAR notation[kNotationUnits] = {};
+  BYTE filter[kHinsiAnlSize] = {};
+  BYTE form[kHinsiAnlSize] = {};
+  tagDICGET get{};
+  tagANLPAC record{};
 };
 
 }  // namespace quibhost

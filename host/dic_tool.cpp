@@ -23,12 +23,9 @@ enum : DWORD {
   kCmnAppendWord = 32,
   kCmnSetExists = 55,
   kCmnSetFolders = 65,
-  kAnlGetFirst = 258,
-  kAnlGetNext = 259,
 };
 constexpr DWORD kOpenRead = 0x80000000u;
 constexpr DWORD kUseDictionary = 1;  // use flag of a set's dictionary
-constexpr size_t kNotationUnits = 101;
 
 // One path in a path buffer of the records.
 struct PathBuffer {
@@ -247,30 +244,17 @@ bool DicTool::Collect(const std::string& reading, const BYTE* filter, std::vecto
     }
     opened_ = true;
   }
-  std::string key = reading;
-  WCHAR notation[kNotationUnits] = {};
-  BYTE mask[kHinsiAnlSize] = {};
-  memcpy(mask, filter, sizeof mask);
-  BYTE form[kHinsiAnlSize] = {};
-  tagDICGET get{};
-  get.pYomi = reinterpret_cast<unsigned char*>(key.data());
-  get.pwzHyoki = notation;
-  get.pHinsi = mask;
-  get.pWordInfo = form;
-  tagANLPAC r{};
-  r.pDicGet = &get;
-  for (DWORD code = kAnlGetFirst;; code = kAnlGetNext) {
-    memset(form, 0, sizeof form);
-    if (!engine_.CallDicAnl(code, &r)) {
-      *error = Failed("the lookup failed", r.dwError);
-      return false;
-    }
-    if (get.nResult != DICGET_FOUND) break;
+  DicGetRecord lookup(reading, filter);
+  bool ok = lookup.Walk(engine_, [&]() {
     DicWord word;
-    word.notation.assign(notation, get.nHyokiLen < kNotationUnits ? get.nHyokiLen : 0);
-    word.hinsi = get.dwHinsiNo;
-    memcpy(word.form, form, sizeof form);
+    word.notation = lookup.Notation();
+    word.hinsi = lookup.get.dwHinsiNo;
+    memcpy(word.form, lookup.form, sizeof word.form);
     words->push_back(word);
+  });
+  if (!ok) {
+    *error = Failed("the lookup failed", lookup.record.dwError);
+    return false;
   }
   return true;
 }

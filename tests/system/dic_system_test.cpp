@@ -32,8 +32,6 @@ enum : DWORD {
   kCmnSetExists = 55,
   kCmnSetFolders = 65,
   kAnlGetHinsi = 257,
-  kAnlGetFirst = 258,
-  kAnlGetNext = 259,
   kUtlOpen = 514,
   kUtlClose = 515,
   kUtlAppendWord = 517,
@@ -127,24 +125,12 @@ class DicSystemTest : public ::testing::Test {
   // Analysis 258 and 259: the notations of a reading, in order.
   std::vector<std::u16string> Notations(quibhost::DicEngine& engine, const std::string& reading) {
     std::vector<std::u16string> out;
-    std::string key = reading;
-    WCHAR notation[101] = {};
-    BYTE filter[kHinsiAnlSize] = {};
-    for (int k = 12; k <= 16; ++k) filter[k] = 0xFF;
-    BYTE form[kHinsiAnlSize] = {};
-    tagDICGET get{};
-    get.pYomi = reinterpret_cast<unsigned char*>(key.data());
-    get.pwzHyoki = notation;
-    get.pHinsi = filter;
-    get.pWordInfo = form;
-    tagANLPAC r{};
-    r.pDicGet = &get;
-    for (DWORD code = kAnlGetFirst;; code = kAnlGetNext) {
-      EXPECT_EQ(1, engine.CallDicAnl(code, &r)) << "error " << r.dwError;
-      if (get.nResult != DICGET_FOUND) break;
-      out.emplace_back(notation, get.nHyokiLen);
-      EXPECT_EQ(kNoun, get.dwHinsiNo);
-    }
+    quibhost::DicGetRecord lookup(reading);
+    bool ok = lookup.Walk(engine, [&]() {
+      out.push_back(lookup.Notation());
+      EXPECT_EQ(kNoun, lookup.get.dwHinsiNo);
+    });
+    EXPECT_TRUE(ok) << "error " << lookup.record.dwError;
     return out;
   }
 

@@ -81,10 +81,6 @@ bool TimeThroughExports(const std::string& dictionary, const std::vector<std::st
     return false;
   }
   quibhost::DicEngine& engine = tool.engine();
-  WCHAR notation[101];
-  BYTE filter[kHinsiAnlSize] = {};
-  for (int k = 12; k <= 16; ++k) filter[k] = 0xFF;
-  BYTE form[kHinsiAnlSize];
   std::vector<std::string> order = readings;
   std::vector<double> lookupRounds, summaryRounds;
   size_t missing = 0;
@@ -92,20 +88,12 @@ bool TimeThroughExports(const std::string& dictionary, const std::vector<std::st
     std::shuffle(order.begin(), order.end(), random);
     std::vector<double> lookupTimes, summaryTimes;
     for (const std::string& r : order) {
-      std::string key = r;
-      tagDICGET get{};
-      get.pYomi = reinterpret_cast<unsigned char*>(key.data());
-      get.pwzHyoki = notation;
-      get.pHinsi = filter;
-      get.pWordInfo = form;
-      tagANLPAC record{};
-      record.pDicGet = &get;
+      quibhost::DicGetRecord request(r);
+      tagDICGET& get = request.get;
+      tagANLPAC& record = request.record;
       size_t found = 0;
       auto start = std::chrono::steady_clock::now();
-      for (DWORD code = 258; engine.CallDicAnl(code, &record) && get.nResult == DICGET_FOUND;
-           code = 259) {
-        ++found;
-      }
+      request.Walk(engine, [&]() { ++found; });
       auto end = std::chrono::steady_clock::now();
       lookupTimes.push_back(std::chrono::duration<double, std::micro>(end - start).count());
       // The summary of the reading after another one was looked up.
