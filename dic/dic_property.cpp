@@ -288,12 +288,18 @@ int CDicProperty::GetDicName(tagDICFILESET* names) const {
   return GetNames(m_aDicName[names->dwDicSetNo], names);
 }
 
+// The names of a set or of a forward-match set, and their copy in the
+// shared block when there is one.
+template <typename Share>
+int CDicProperty::SetNamesShared(DicNames& stored, const tagDICFILESET* names, Share* share) {
+  if (share == nullptr) return SetNames(stored, names, nullptr, nullptr, nullptr);
+  return SetNames(stored, names, share->szUserDic, share->aszSysDic, share->adwDicFlag);
+}
+
 int CDicProperty::SetDicName(const tagDICFILESET* names) {
   if (names == nullptr || names->dwDicSetNo >= kDicSetCount) return NoSuchSet();
   DWORD set = names->dwDicSetNo;
-  if (m_pShare == nullptr) return SetNames(m_aDicName[set], names, nullptr, nullptr, nullptr);
-  tagDICPROPSHARESET& share = m_pShare->aSet[set];
-  return SetNames(m_aDicName[set], names, share.szUserDic, share.aszSysDic, share.adwDicFlag);
+  return SetNamesShared(m_aDicName[set], names, m_pShare ? &m_pShare->aSet[set] : nullptr);
 }
 
 int CDicProperty::GetFwdMatchDic(tagDICFILESET* names) const {
@@ -304,9 +310,7 @@ int CDicProperty::GetFwdMatchDic(tagDICFILESET* names) const {
 int CDicProperty::SetFwdMatchDic(const tagDICFILESET* names) {
   if (names == nullptr || names->dwDicSetNo >= kDicSetCount) return NoSuchSet();
   DWORD set = names->dwDicSetNo;
-  if (m_pShare == nullptr) return SetNames(m_aFwdName[set], names, nullptr, nullptr, nullptr);
-  tagDICPROPSHAREFWD& share = m_pShare->aFwd[set];
-  return SetNames(m_aFwdName[set], names, share.szUserDic, share.aszSysDic, share.adwDicFlag);
+  return SetNamesShared(m_aFwdName[set], names, m_pShare ? &m_pShare->aFwd[set] : nullptr);
 }
 
 void CDicProperty::SetDicSetTitle(DWORD set, const WCHAR* title) {

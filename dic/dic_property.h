@@ -216,6 +216,9 @@ class CDicProperty {
   static int NameFlag(const DicNames* names, DWORD set, DWORD j);
   static int SetNames(DicNames& names, const tagDICFILESET* in, unsigned char* shareUser,
                       unsigned char (*shareSys)[kDicPathBufferSize], DWORD* shareFlags);
+  // Defined where it is used, for the two kinds of shared copy.
+  template <typename Share>
+  static int SetNamesShared(DicNames& stored, const tagDICFILESET* names, Share* share);
   void StoreModes(DWORD set);
   void FreeUserNames();
 
