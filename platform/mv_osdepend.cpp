@@ -7,8 +7,8 @@
 #include <atomic>
 #include <new>
 
-#include "ce/qbtime.h"
 #include "platform/cm_dlopen.h"
+#include "platform/qbtime.h"
 #include "platform/win_api.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "ce/qbtime.h"
 #include "platform/mv_osdepend.h"
+#include "platform/qbtime.h"
 #include "support/hosted_test.h"
 
 namespace {

@@ -1,9 +1,10 @@
-// Date and time records of the engine's date module.
+// Date and time record shared by the platform clock and the engine's date
+// services.
 //
-// Only the record is here so far; the module's calendar arithmetic, parsing
+// Only the record is here: the calendar arithmetic, parsing
 // and formatting come with the date services of the engine.
-#ifndef QUIB_CE_QBTIME_H
-#define QUIB_CE_QBTIME_H
+#ifndef QUIB_PLATFORM_QBTIME_H
+#define QUIB_PLATFORM_QBTIME_H
 
 #include <cstdint>
 
@@ -24,4 +25,4 @@ static_assert(sizeof(Time_tag) == 28, "seven 32-bit fields");
 
 }  // namespace qbtime
 
-#endif  // QUIB_CE_QBTIME_H
+#endif  // QUIB_PLATFORM_QBTIME_H
