@@ -24,6 +24,8 @@
 #include "ce/convert_engine_big_buf.h"
 #include "ce/convert_katu_fuzo_data.h"
 #include "ce/header/htbl.h"
+#include "ce/header/kakko_cnv.h"
+#include "ce/header/kigou_cnv.h"
 #include "ce/header/varaz_commondata.h"
 #include "ce/kousei_mode.h"
 #include "platform/win_type.h"
@@ -282,6 +284,26 @@ class CConvertEngine {
   unsigned char HankakuKakuteiCode{};  // the key that commits and is itself input in
                                        // half width (read by context analysis)
   short VerticalMode{};                // vertical writing (option request 305)
+
+  // ---- Read and written by the analyser -----------------------------------
+  // Segmentation exchange: the length of a committed clause prepended to
+  // the reading (0 none), which ancillary words never cross and before
+  // which numerals are not read; that length less the clause's ancillary
+  // part; the reading position of the analyser's A answers.
+  short m_nFuzoPreLen{};
+  short m_nFuzoPreLen2{};
+  short m_nSepAPos{};
+  // The notation that notation-checked lookups compare with (length in
+  // bytes), the switch that turns that check off, and the flag of a target
+  // of one character; the switch of width unification for every word kind.
+  WCHAR m_wzHyokiTarget[101]{};
+  short m_nHyokiTargetLen{};
+  BYTE m_bHyokiChkInhibit{};
+  BYTE m_bHyokiTargetOne{};
+  DWORD m_bZnhnUnityAll{};
+  // Bracket and symbol conversion, in the user's learned order.
+  KAKKO_CNV m_aKakkoCnv[4]{};
+  KIGOU_CNV m_aKigouCnv[19]{};
 
   // ---- Construction and memory --------------------------------------------
   explicit CConvertEngine(CManager* manager);

@@ -1,18 +1,152 @@
-// CAnalysis. STAND-IN until the analyser lands: it owns the comment manager
-// that its constructor makes and analyses nothing.
+// CAnalysis: construction, the work memory and the error events of
+// dictionary requests.
 #include "ce/naka/analysis.h"
 
 #include <new>
 
+#include "ce/naka/cat_mng.h"
 #include "ce/naka/cmnt_manager.h"
+#include "ce/naka/kyo_buf.h"
+#include "ce/naka/kyo_tbl.h"
+#include "ce/soto/cmanager.h"
 
-CAnalysis::CAnalysis(CConvertEngine*, CManager*, CQuibDic*, CCmntManager** cmntManager) {
-  m_pCmntManager = new (std::nothrow) CCmntManager();
-  if (cmntManager != nullptr) *cmntManager = m_pCmntManager;
+namespace {
+
+// Capacity of the current word's dictionary data at construction.
+constexpr short kWordDataInit = 64;
+
+}  // namespace
+
+CAnalysis::CAnalysis(CConvertEngine* engine, CManager* manager, CQuibDic* dic,
+                     CCmntManager** cmntManager)
+    : m_pEngine(engine), m_pManager(manager), m_pDic(dic) {
+  m_pCmntMng = new (std::nothrow) CCmntManager();
+  if (cmntManager != nullptr) *cmntManager = m_pCmntMng;
+  m_WordData.AllocateBuf(kWordDataInit);
+  m_pCatMng1 = new (std::nothrow) CCatMng(engine, this);
+  m_pCatMng2 = new (std::nothrow) CCatMng(engine, this);
+  m_ExcGak.pEngine = engine;
+  m_ExcGak.pDic = dic;
+  m_ExcGak.pExcept = &m_Except;
+  // No row answers and no candidate rows yet.
+  for (SHORT& row : m_nAnsRow) row = -1;
+  for (auto& list : m_byKohoRow) {
+    for (BYTE& row : list) row = kNoRow;
+  }
+  for (SHORT& best : m_nRouteBest) best = -1;
+  m_nFuzoCur = -1;
+  for (int i = 0; i < 4; ++i) m_nPostalOrder[i] = i;
 }
 
-CAnalysis::~CAnalysis() { delete m_pCmntManager; }
+CAnalysis::~CAnalysis() {
+  NakaDeleteMemory();
+  delete[] m_pKigouExData;
+  delete[] m_pHenkanBuf;
+  delete[] m_pLearnBlock;
+  delete m_pCatMng1;
+  delete m_pCatMng2;
+  delete m_pCmntMng;
+}
 
-void CAnalysis::NakaInit() {}
+void CAnalysis::NakaInit() {
+  for (int i = 0; i < kRouteSlots - 1; ++i) m_nRouteSlot[i] = static_cast<SHORT>(i);
+  m_nSepFirst = 0;
+  m_nDicChk = 0;
+  m_bKouseiRep = 0;
+  for (LONG& kind : m_nKouseiRepKind) kind = 0;
+}
 
-void CAnalysis::AnalysisLearnSetState(short) {}
+void CAnalysis::AnalysisLearnSetState(short state) { m_nLearnState = state; }
+
+// ---- Work memory ------------------------------------------------------------
+
+int CAnalysis::NakaNewMemory() {
+  if (m_pKhTbl == nullptr) {
+    m_pKhTbl = new (std::nothrow) KHTBL[kKhTblRows]();
+    if (m_pKhTbl == nullptr) {
+      if (m_pCatWork != nullptr) NakaDeleteMemory();
+      return 0;
+    }
+  }
+  if (m_pCatWork != nullptr) return 1;
+  m_pKyoTbl = new (std::nothrow) KYO_BUF[kKyoBufCount]();
+  m_pKyoBuf = new (std::nothrow) KYO_TBL[kKyoBufRows]();
+  m_pKyoWork = new (std::nothrow) KYO_TBL[kKyoWorkRows]();
+  m_pCatBufL = new (std::nothrow) BYTE[kCatBufLSize]();
+  m_pCatBufS = new (std::nothrow) BYTE[kCatBufSSize]();
+  if (m_pKyoTbl == nullptr || m_pKyoBuf == nullptr || m_pKyoWork == nullptr ||
+      m_pCatBufL == nullptr || m_pCatBufS == nullptr) {
+    // Without its buffers the co-occurrence selection stays off; the
+    // candidate rows are all that segmentation needs.
+    m_pCatWork = m_pKyoTbl;
+    FreeCatBuffers();
+    return 1;
+  }
+  m_pCatWork = m_pKyoTbl;
+  return 1;
+}
+
+int CAnalysis::NakaDeleteMemory() {
+  delete[] m_pKhTbl;
+  m_pKhTbl = nullptr;
+  if (m_pCatWork != nullptr) FreeCatBuffers();
+  return 1;
+}
+
+void CAnalysis::FreeCatBuffers() {
+  delete[] m_pKyoTbl;
+  delete[] m_pKyoBuf;
+  delete[] m_pKyoWork;
+  delete[] m_pCatBufL;
+  delete[] m_pCatBufS;
+  m_pKyoTbl = nullptr;
+  m_pKyoBuf = nullptr;
+  m_pKyoWork = nullptr;
+  m_pCatBufL = nullptr;
+  m_pCatBufS = nullptr;
+  m_pCatWork = nullptr;
+}
+
+// ---- Error events -----------------------------------------------------------
+
+short CAnalysis::SepErrEvent(DWORD error, int flag) {
+  switch (error) {
+    case 0:
+    case 6:
+    case 7:
+      return 2;
+    case 1:
+    case 5:
+    case 8:
+      return flag != 0 ? 3 : 0;
+    case 2:
+      return 10;
+    case 3:
+      return 1;
+    case 16:
+    case 17:
+      return 4;
+    case 19:
+    case 20:
+    case 21:
+      return 17;
+    case 24:
+      return 19;
+    case 25:
+      return 11;
+    default:
+      return 0;
+  }
+}
+
+int CAnalysis::NakaMsg(int flag) {
+  if (m_pManager == nullptr) return 0;
+  return m_pManager->PostSepErrMesEvent(SepErrEvent(GetDicLastError(), flag));
+}
+
+int CAnalysis::NakaGakMsg() {
+  if (m_pManager == nullptr) return 0;
+  const DWORD error = GetDicLastError();
+  const short event = error == 2 ? 10 : error == 25 ? 11 : 0;
+  return m_pManager->CallSepErrMesEvent(event);
+}

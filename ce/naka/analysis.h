@@ -1,22 +1,106 @@
-// CAnalysis: the morphological analyser of a session, built once per
-// session; its methods come from the analyser, the clause segmentation and
-// the proof-reading subsystems by family.
+// CAnalysis: the morphological analyser of one session.
 //
-// Declared here with what the engine data and the session layer call of
-// it; the analyser's own work defines them. Its lookups of automatically
-// registered and dictionary words (GetAutoHinsi/GetAutoFirst/GetAutoNext,
-// GetHinsi/GetFirst/GetNext) come with the analyser.
+// One large work object, built once by the session manager on the first
+// kanji-on request and kept until the manager goes: it holds the reading
+// under analysis, the candidate-row table that phrase analysis fills, the
+// answer tables of clause segmentation, the co-occurrence work buffers, the
+// dictionary request record, the learning state, and the objects of the
+// context and proof-reading passes that work on its results. The analyser,
+// the clause segmentation and the proof-reading subsystems add its methods
+// by family, each in files of its own (analysis_*.cpp, sep_*.cpp, ...);
+// the context, co-occurrence and proof-reading classes read and write its
+// members directly, so they are public.
+//
+// The members keep the order below. A family of work fields that a later
+// part of the analyser uses is kept in its place; that part adds its own
+// fields there.
+//
+// The analyser runs on whichever thread runs the session's conversion (the
+// request thread or the background analysis thread, never both at once) and
+// takes no lock.
 #ifndef QUIB_CE_NAKA_ANALYSIS_H
 #define QUIB_CE_NAKA_ANALYSIS_H
 
+#include <string>
+#include <vector>
+
+#include "ce/header/bun_data.h"
+#include "ce/header/htbl.h"
+#include "ce/header/kakko_cnv.h"
+#include "ce/naka/cat_kh.h"
+#include "ce/naka/cat_loc.h"
+#include "ce/naka/cat_tng_mng.h"
+#include "ce/naka/exc_gak.h"
+#include "ce/naka/except.h"
+#include "ce/naka/fuzo_data.h"
+#include "ce/naka/fuzo_out.h"
+#include "ce/naka/fuzo_stack.h"
+#include "ce/naka/fuzo_table.h"
+#include "ce/naka/khsub.h"
+#include "ce/naka/khtbl.h"
+#include "ce/naka/tango_inf.h"
+#include "dic/dic_request.h"
 #include "platform/win_type.h"
 
+class CAddrMgr;
+class CAgnCat;
+class CBunmyaku;
 class CBunsetu;
+class CCatMng;
 class CCmntManager;
 class CConvertEngine;
 class CManager;
 class CQuibDic;
+class CRecover;
+class CSiji;
+struct KYO_BUF;
+struct KYO_TBL;
+struct PRE_KAKU;
+struct tag_GAK_PAR;
 struct tag_KEITAISO;
+
+// Limits of the analyser's tables.
+constexpr int kRouteCount = 2;  // look-ahead positions
+constexpr int kRouteSlots = 4;  // clause slots per route
+constexpr int kSlotCount = kRouteCount * kRouteSlots;
+constexpr int kKohoCurCount = 4;       // candidates of the current clause and of an A answer
+constexpr int kKohoBCount = 10;        // candidates of a B answer
+constexpr int kKohoRowCount = 32;      // candidates of a row answer
+constexpr int kLookYomiMax = 32;       // longest span a dictionary lookup takes
+constexpr int kLearnBlockSize = 1024;  // the stored learning block
+constexpr int kAnsRowCount = 12;       // row numbers of the row answers
+constexpr BYTE kNoRow = 255;           // an empty entry of a candidate row list
+constexpr int kWordInfoLen = 19;       // information bytes of a word
+constexpr int kKkrHinLen = 20;         // the dependency filter of a lookup
+
+// Answer sets of the accessors.
+enum : short {
+  ANS_CUR = 0,    // the current clause
+  ANS_A = 1,      // the A answers (index / 4 names the route)
+  ANS_B = 2,      // the B answers
+  ANS_ROW = 3,    // the row answers
+  ANS_END = 4,    // positions only: the end of a slot's row answer
+  ANS_SP = 10,    // the special answer
+  ANS_CAT1 = 21,  // the first co-occurrence side
+  ANS_CAT2 = 22,  // the second co-occurrence side
+  ANS_SUM = -1,   // sums over sets 1, 2 and 3 (lengths, morae)
+};
+
+// Sub-kinds of the automatic registration request (AppendWordAuto).
+enum : DWORD {
+  APPEND_KUGIRI = 0,     // a segmentation (with a tagKGRINF)
+  APPEND_FUKUGO = 1,     // a compound word (with a tagKGRINF)
+  APPEND_MITOUROKU = 2,  // an unregistered word
+  APPEND_ATO_EI = 3,     // an after-conversion alphabet word
+  APPEND_ATO_KATA = 4,   // an after-conversion katakana word
+  APPEND_ATO_HIRA = 5,   // an after-conversion hiragana word
+  APPEND_FUKUGO_EI = 6,  // a compound English word (with a tagKGRINF)
+  APPEND_TORIKOMI = 7,   // a word taken in (with a tagKGRINF and a value)
+};
+
+// The built-in notation lists of bracket and symbol conversion.
+constexpr int kKakkoCount = 4;
+constexpr int kKigouCount = 19;
 
 class CAnalysis {
  public:
@@ -24,7 +108,10 @@ class CAnalysis {
   // it through `cmntManager` (null when it could not).
   CAnalysis(CConvertEngine* engine, CManager* manager, CQuibDic* dic, CCmntManager** cmntManager);
   ~CAnalysis();
+  CAnalysis(const CAnalysis&) = delete;
+  CAnalysis& operator=(const CAnalysis&) = delete;
 
+  // ---- Construction and reset -------------------------------------------
   // Working state after construction; called once by the session.
   void NakaInit();
   // Restarts the incremental state (kind, dependency code, word class).
@@ -35,15 +122,484 @@ class CAnalysis {
   void AnalysisLearnDataRead();
   // Forgets all analyser learning.
   void clearLearnData();
+
+  // ---- Work memory and error events (analysis.cpp) -----------------------
+  // Allocates the candidate-row table and the co-occurrence buffers when
+  // missing: 1, or 0 when the table cannot be had.
+  int NakaNewMemory();
+  // Frees them; 1.
+  int NakaDeleteMemory();
+  void FreeCatBuffers();
+  // The engine's error word of the last dictionary request.
+  DWORD GetDicLastError() const { return m_AnlPac.dwError; }
+  // Reports the last dictionary error to the session manager as a
+  // segmentation error event (errors 1, 5 and 8 only when `flag` is set);
+  // what the manager's post answers, 0 without a manager.
+  int NakaMsg(int flag);
+  // The same for a learning request, as an immediate event.
+  int NakaGakMsg();
+  // The event of a dictionary error (NakaMsg's table); 0 is no message.
+  static short SepErrEvent(DWORD error, int flag);
+
+  // ---- Dictionary requests (analysis_dic.cpp) ----------------------------
+  // Each puts its arguments into m_AnlPac and answers the engine's result
+  // (non-zero: success). The lookups report a failure through NakaMsg.
+  void SetDicHenkanType(tagDICGET* get);
+  int GetHinsi(tagDICGET* get);
+  int GetFirst(tagDICGET* get, tagIMIGET* imi);
+  int GetNext(tagDICGET* get, tagIMIGET* imi);
+  int GetCatFirst(tagDICGET* get, tagIMIGET* imi, tagCATGET* cat);
+  int GetCatNext(tagDICGET* get, tagIMIGET* imi, tagCATGET* cat);
+  int GetCatHyokiNo(tagDICGET* get, tagIMIGET* imi, tagCATGET* cat);
+  int GetCatProNoun(tagPRONOUN* pronoun);
+  int GetCatCancel(WCHAR* hyoki1, WCHAR* hyoki2, BYTE kind);
+  int GetRecCancel(tagRECOUT* rec);
+  int ReviveRecCancel(tagRECOUT* rec);
+  int SetRecCancel(tagRECOUT* rec);
+  int GetKakari(tagDICGET* get, WORD kakariNo);
+  int GetAutoHinsi(tagDICGET* get);
+  int GetAutoFirst(tagDICGET* get, tagIMIGET* imi);
+  int GetAutoNext(tagDICGET* get, tagIMIGET* imi);
+  int CheckDic();
+  int GetCmntFirst(tagDICGET* get, tagCMNTGET* cmnt, int flag);
+  int GetCmntNext(tagDICGET* get, tagCMNTGET* cmnt);
+  int LrnStart(tagDICGET* get);
+  int LrnEnd(tagDICGET* get);
+  int LrnTango(tagDICGET* get);
+  // Not sent (answer 1) when the stem length is negative or not shorter
+  // than the reading.
+  int LrnShortGokan(tagDICGET* get);
+  int AppendWordAuto(tagDICGET* get, DWORD kind, void* arg);
+  int AppendWordTorikomi(tagDICGET* get, DWORD value, void* arg);
+  int ReviveCatCancel(WCHAR* hyoki1, WCHAR* hyoki2, BYTE kind);
+  int SetCatCancel(WCHAR* hyoki1, WCHAR* hyoki2, BYTE kind);
+  int SetCatCancelAll(WCHAR* hyoki1, WCHAR* hyoki2);
+  // 0 without a request when a word of the target is out of range.
+  int LrnCat(tagGAKTGT* target, tagGAKINF* info);
+  int LrnKakari(tagDICGET* get, WORD kakariNo);
+  int LrnAutoTangoReal(tagDICGET* get);
+  int GetByHyokiNo(tagDICGET* get);
+  int GetYoureiCmnt(tagYOUREICMNTGET* yourei, DWORD arg, DWORD arg2);
+  int GetAnlLearnData(BYTE* buffer, DWORD length);
+  int SetAnlLearnData(BYTE* buffer, DWORD length);
+  int GetKugiriInfo(tagDICGET* get, BYTE* info);
+  int GetCatExtInfo(tagDICGET* get, BYTE* info);
+  int GetRepDataSize(DWORD& size);
+  int GetRepData(DWORD size, BYTE* buffer);
+  // Common requests, each on a record of its own.
+  DWORD GetGakuMode(DWORD dicNo);
+  DWORD GetAutoAppendMode(DWORD dicNo, DWORD kind);
+  DWORD GetAiGakuMode(DWORD dicNo);
+  DWORD GetAppendCaps(DWORD dicNo);
+  DWORD GetActiveDic();
+  int SetActiveDic(DWORD setNo, DWORD* previous);
+  DWORD GetDefaultDic();
+  int RestoreDefaultDic();
+  short GetOkuriMode();
+  // Helpers of the requests.
+  void NewAnlPac();
+  int CallAnl(DWORD code);
+  int WordRequest(DWORD code, tagDICGET* get, tagIMIGET* imi, tagCATGET* cat, int repair,
+                  int report);
+  int CommentRequest(DWORD code, tagDICGET* get, tagCMNTGET* cmnt);
+  int InfoRequest(DWORD code, tagDICGET* get, BYTE* info);
+  int PointerRequest(DWORD code, void* arg, void* arg2, DWORD param, int report);
+  DWORD CmnRequest(DWORD code, DWORD arg, DWORD arg2, int* ok, DWORD* second);
+
+  // ---- Lookup driver (analysis_dic_get.cpp) -------------------------------
+  // One lookup of m_szLookYomi in the mode m_nLookMode: 1 found, 0 (mode 1
+  // only) longer readings begin with the span, -1 nothing or an error.
+  int DicGet();
+  void DicGetInit() {}
+  int DicGetHinsi();
+  int DicGetFirstWord();
+  int DicGetKakari();
+  int DicGetKugiri();
+  int DicGetHyoki();
+  int DicGetHyokiNochk();
+  int DicGetHyokiMatch(const tagDICGET* get);
+  int HyokiMatch(const tagDICGET* get);
+  int HyokiMatchReplace(const tagDICGET* get);
+  int HyokiMatchReplace2(const tagDICGET* get);
+  int CmpDicHyoki(const tagDICGET* get, const WCHAR* target, int targetLen);
+  void SetGetHyokiResult(const tagDICGET* get, const tagIMIGET* imi);
+  // The decimal number at the start of a text (16 bits, wrapping); the
+  // number of digits goes to `count` when given.
+  static WORD __atoi__(const WCHAR* text, short* count);
+  // The kind prefix that dictionaries embed in user comment texts.
+  static void ParseCmntPrefix(tagCMNTGET* cmnt);
+
+  // ---- Ancillary-word grammar (analysis_fuzo.cpp) -------------------------
+  void ParseFuzoInit();
+  int SearchKatuGobi(unsigned char (*out)[kKatuEntryLen], int* more, const unsigned char* text,
+                     WORD len);
+  int SearchFuzokugo(FUZODATA* out, int* more, const unsigned char* text, WORD len);
+  void ParseKatuGobi(KHTBL* row, const unsigned char* yomi);
+  int ParseFuzokugo(KHTBL* row, const unsigned char* yomi);
+  void ParseFuzoFirst(const KHTBL* row, const unsigned char* yomi);
+  int ParseFuzoCore(const KHTBL* row, const unsigned char* yomi);
+  int FuzoCheck(const KHTBL* row, const unsigned char* yomi);
+  void FuzoSetFuzoKoho(const KHTBL* row, const FUZODATA* fuzo, int withWord);
+  void FuzoSetKoho(KHTBL* row, WORD stackCount);
+  void FuzoHinSet(const KHTBL* row, unsigned char* out);
+  int FuzoRensetuOK(const KHTBL* row, const FUZODATA* fuzo, const unsigned char* yomi);
+  int FuzoJiritugoRensetuOK(const unsigned char* cls);
+  int JiritugoRensetuException(const KHTBL* row, const unsigned char* yomi);
+  int FuzoEndOK(const unsigned char* cls);
+  void GetTotalHin(short end, short stemEnd, unsigned char* out);
+  int IsTatinaoriFuzokugo() { return 1; }
   // Splits the ancillary words of the view's clause into morphemes; the
   // low 16 bits of the answer are their number (0 when the parse fails).
   DWORD PrfParseFuzokugo(CBunsetu* clause, tag_KEITAISO* morphemes);
+
+  // ---- Dictionary reading (analysis_read_dic.cpp) -------------------------
+  // 1 when the current word fits the dependency filter, -1 when not.
+  int HinMatch();
+
+  // ---- Bracket and symbol conversion (analysis_kakko.cpp) -----------------
+  int InitKakkoHenkanData();
+  int IsOpenKakko(unsigned char code) const;
+  int IsCloseKakko(unsigned char code) const;
+  int IsKakko(unsigned char code) const;
+  int IsOpenKakkoYomi(const unsigned char* yomi, short len) const;
+  int IsCloseKakkoYomi(const unsigned char* yomi, short len) const;
+  int IsKakkoYomi(const unsigned char* yomi, short len) const;
+  int IsMatchKakko(unsigned char open, unsigned char close) const;
+  const WCHAR* GetKakkoHenkanHyoki(unsigned char code);
+  static WCHAR GetMatchKakkoHyoki(WCHAR c);
+  static void SetKakkoOrder(KAKKO_CNV* record, short k);
+  int GakuKakkoOrder(unsigned char code, WCHAR chosen);
+  int GetKigouEx(const unsigned char* yomi, short len, const WCHAR** list) const;
+  int IsKigou(unsigned char code) const;
+  int IsKigouYomi(const unsigned char* yomi, short len) const;
+  int CheckKigouExYomi(const unsigned char* yomi, const unsigned char* attr, short start,
+                       short end) const;
+  const WCHAR* GetKigouHenkanHyoki(const unsigned char* yomi, short len);
+  int GakuKigouOrder(const unsigned char* yomi, short len, const WCHAR* chosen, short chosenLen);
+
+  // ---- Analysis-table accessors (sep_access.cpp) --------------------------
+  CKohoCommon* GetAns(short set, short i);
+  KHSUB* GetKoho(short set, short i, short k);
+  KHSUB* GetKohoEx(short set, short i, short k) { return GetKoho(set, i, k); }
+  TANGO_INF* GetTango(short set, short i);
+  BYTE* GetTngVec(short set, short i);
+  CAT_KH* GetCat(short set, short i);
+  short GetYomiLen(short set, short i);
+  short GetYomiPos(short set, short i);
+  void SetYomiPos(short set, short i, short pos);
+  const unsigned char* GetYomiFrom(short set, short i);
+  short GetYomiFromA(short i);
+  void SetYomiFromA(short i, short pos);
+  short GetKnblst(short i) const;
+  void SetKnblst(short i, short pos);
+  short GetTangoHyokiLen(short set, short i);
+  void SetTangoTotalHinInfo(short set, short i);
+  int IsTotalHinSetubi(short set, short i);
+  int IsTotalHinSettou(short set, short i);
+  int IsTotalHinHukusi(short set, short i);
+  int IsTotalHinMeisi(short set, short i);
+  int IsTotalHinRentai(short set, short i);
+  int IsTotalHinJosi(short set, short i);
+  int IsTotalHinHukusiT(short set, short i);
+  int IsTotalHinSettouT(short set, short i);
+  static int IsHinJinmeiSei(const BYTE* vec);
+  static int IsHinJinmeiMei(const BYTE* vec);
+  static int IsHinJinmeiAll(const BYTE* vec);
+  static int IsHinTimei(const BYTE* vec);
+  static int IsHinKoyuAll(const BYTE* vec);
+  static short GetOnsetuLen(const unsigned char* yomi, short n);
+  short GetOnsetuLen(short set, short i);
+  short GetOnsetuDif(short set, short a, short b);
+  short GetLocalKugiri(short set, short i);
+  short GetTangoLengthType(short set, short i, const WCHAR* notation);
+  static int MemCmp(const unsigned char* a, short na, const unsigned char* b, short nb);
+  static int MemCmp(const unsigned char* a, const unsigned char* b, short n);
+  BYTE GetKoyuNot(short set, short i);
+  void SetKoyuNot(short set, short i, BYTE value);
+
+  // ---- Clause segmentation and selection ----------------------------------
+  // The first entry of a segmentation check table that matches a reading
+  // (mode 0 whole reading, 1 beginning, 2 prefix); 0 when none.
+  short SepSelChkTable(const unsigned char* table, const unsigned char* yomi, short len,
+                       short mode);
+  short SepSelChkTable(const unsigned char* table, short set, short i);
+  short SepSelGentenHanasi(short set, short i);
+  short SepSelGentenBungo(short set, short i);
+
+  // ---- Numerals -----------------------------------------------------------
   // Renders `digits` ASCII digits as a numeral of the notation kind into
   // the engine's numeral buffer; its length in bytes, 0 when none.
   short SuusiHyokiMake(short kind, short count, const unsigned char* digits);
 
- private:
-  CCmntManager* m_pCmntManager = nullptr;  // owned
+  // ---- Proof-reading and comments -----------------------------------------
+  // Non-zero when the lookup's notation holds an environment-dependent
+  // character (the analyser's current word for a null lookup).
+  int ChkCharCode(const tagDICGET* get);
+
+  // =========================================================================
+  // Members, in their fixed order.
+
+  // 1. Links.
+  CConvertEngine* m_pEngine{};  // not owned; every method reads the session settings through it
+  CManager* m_pManager{};       // not owned; receives the error events
+  CCmntManager* m_pCmntMng{};   // owned; also handed back to the creator
+  CQuibDic* m_pDic{};           // not owned; every dictionary request goes through it
+
+  // 2. Similar-homophone mode (proof-reading).
+  LONG m_nDouongoMode{};
+  std::vector<std::u16string> m_vDouongoHyoki{};
+
+  // 3. The reading, borrowed from the engine during a segmentation.
+  unsigned char* m_pYomi{};     // reading codes
+  unsigned char* m_pYomiAtr{};  // per code: 0x08 half width, 0x10 fixed form, 0x20 alphabet
+                                // mode, 0x80 the second kind of fixed form
+  WORD* m_pYomiMark{};          // per code a mark; 0xFFFF none
+
+  // 4. Route slots: the B answers of the route being examined (4r, 4r+1,
+  // 4r+2) and its last slot (4r+3).
+  SHORT m_nRouteSlot[kRouteSlots]{};
+
+  // 5. Answer word records.
+  TANGO_INF m_aTangoA[kRouteCount]{};
+  TANGO_INF m_aTangoB[kSlotCount]{};
+  TANGO_INF m_aTangoKh[kSlotCount]{};
+
+  // 6. Row answers (answer set 3).
+  BYTE m_aHinVecRow[kSlotCount][kHinVecLen]{};
+  SHORT m_nAnsRow[kAnsRowCount]{};                // row numbers; -1 no row
+  BYTE m_byKohoRow[kSlotCount][kKohoRowCount]{};  // candidate rows; kNoRow none
+  BYTE m_byKoyuNot[kSlotCount]{};                 // proper-noun exclusion code per slot
+
+  // 7. Selection work of clause segmentation.
+  SHORT m_nSelSlot[2]{};  // [0] the chosen slot, [1] the competing slot of route 1
+  SHORT m_nSelRouteBest[kRouteCount]{};
+  SHORT m_nSelRouteSecond[kRouteCount]{};
+  SHORT m_nSlotScore[kSlotCount]{};       // dependency total of each slot
+  SHORT m_nSlotScoreFront[kSlotCount]{};  // the same with clause 0 on clause 1
+  SHORT m_nSlotValue[kSlotCount]{};       // clause 2 on clause 3 of each slot
+  SHORT m_nRouteValue[kRouteCount]{};     // clause 1 on clause 2 of each route's best slot
+
+  // 8. The B answers: two routes of four clause slots.
+  KHSUB m_aAnsB[kSlotCount]{};
+
+  // 9. The candidate-row table (kKhTblRows rows); null outside the work
+  // memory.
+  KHTBL* m_pKhTbl{};
+
+  // 10. Phrase-assembly state.
+  SHORT m_nKohoCur{};  // the row last written or parsed
+
+  // 11. Ancillary-word parse.
+  const FUZO_TABLE* m_pFuzoTbl{};             // the set chosen by ParseFuzoInit
+  WORD m_nFuzoStack{};                        // parse records ever pushed (wraps)
+  FUZO_STACK m_aFuzoStack[kFuzoStackSize]{};  // the ring
+  FUZO_STACK m_FuzoWork{};                    // the current parse record
+  SHORT m_nFuzoEnd{};                         // the end E of the extension under way
+  BYTE m_byJiritsuConn[kFuzoClassLen]{};      // connection class of the independent word
+  SHORT m_nFuzoCur{};                         // ring slot that completed a word; -1 none
+  BYTE m_byFuzoConn[kFuzoClassLen]{};         // class bytes of that word
+
+  // 12. Phrase-analysis counters.
+  SHORT m_nParaPos{};     // current reading position of phrase analysis
+  SHORT m_nSettouCnt{};   // prefix words taken
+  SHORT m_nSettouCode{};  // the phrase's prefix code
+  SHORT m_nParaLimit{};   // phrase length limit
+  SHORT m_nSuusiState{};  // -1 numeral conversion off for the phrase
+  SHORT m_nKohoFirst{};   // first row of the phrase
+  SHORT m_nKohoEnd{};     // row after its last
+
+  // 13. Co-occurrence selection state.
+  SHORT m_nCatSelState{};  // 0x1000 after a reset, 0x1014 after a pre-confirmed clause
+  SHORT m_nCatSavedSel[2]{};
+  SHORT m_nCatSavedNext[2]{};
+  SHORT m_nCatSavedBest[2]{};
+  SHORT m_nCatSavedSecond[2]{};
+  SHORT m_nCatBun{};     // the slot whose clauses are matched
+  SHORT m_nCatPass{};    // 1 selection; 6, 7, 8 the re-analysis passes
+  SHORT m_nCatResult{};  // best level recorded for the slot
+  SHORT m_nCatKh1Mode{};
+  SHORT m_nCatKh2Mode{};
+  SHORT m_nCatMatLevel{};
+  SHORT m_nCatMatKind{};
+  SHORT m_nCatMatSide{};
+  SHORT m_nKyoRow1{};  // rows of the pair being matched
+  SHORT m_nKyoRow2{};
+  DWORD m_dwCatMatFlags{};
+  DWORD m_dwCatExactHit{};
+  SHORT m_nCatAnsEnd{};
+
+  // 14. Answer records of segmentation; a candidate slot whose first byte
+  // is 0 is empty.
+  KHSUB m_aAnsA[kRouteCount]{};
+  KHSUB m_AnsCur{};
+  KHSUB m_aKohoCur[kKohoCurCount]{};
+  KHSUB m_aKohoA[kRouteCount][kKohoCurCount]{};
+  KHSUB m_aKohoB[kSlotCount][kKohoBCount]{};
+
+  // 15. Category results of co-occurrence selection.
+  CAT_KH m_aCatCur[kRouteCount]{};  // answer set 0, by route
+  CAT_KH m_aCatA[kSlotCount]{};
+  CAT_KH m_aCatB[kSlotCount]{};
+  CAT_KH m_aCatKh[kSlotCount]{};
+  CAT_KH* m_pCatKh1{};  // the results that receive the pair's first and second word
+  CAT_KH* m_pCatKh2{};
+  CCatTng* m_apCatTngRow[kSlotCount]{};  // word slot of each slot's row answer
+
+  // 16. Co-occurrence word slots.
+  CCatTngMng m_aCatTng{};
+
+  // 17. Segmentation work.
+  SHORT m_nParaStep{};               // slot number + 1 of the phrase to analyse next; 0 none
+  SHORT m_nParaOfs{};                // offset of that phrase from the route start
+  SHORT m_nSettogoOut{};             // prefix pieces of the current clause already output
+  SHORT m_nParaStop{};               // no longer word can exist at the phrase start
+  SHORT m_nSlotValid[kSlotCount]{};  // 1: the slot may be chosen
+  SHORT m_nRouteValid[kRouteCount]{};
+  SHORT m_nRouteBest[kRouteCount]{};  // chosen slot of each route; -1 none
+  SHORT m_nUraLen[kSlotCount]{};      // length offered for the third trial
+  SHORT m_nUraFlag[kSlotCount]{};     // bit 0: it may take a longer phrase
+  SHORT m_nUraSrc[kRouteCount]{};     // slot copied into the third trial; -1 none
+  SHORT m_nUraLenSel[kRouteCount]{};
+  PRE_KAKU* m_pPreKaku{};  // the pre-confirmed clause record in use
+  LONG m_bPickFallback{};
+  SHORT m_nYomiPosCur{};  // reading position of the current clause
+
+  // 18. The word of the current clause.
+  TANGO_INF m_TangoCur{};
+
+  // 19. Special answer (answer set 10).
+  SHORT m_nAnsSpWork[2]{};
+  KHSUB m_AnsSp{};
+  TANGO_INF m_TangoSp{};
+
+  // 20. Co-occurrence matching work.
+  CAT_LOC m_CatLoc1{};
+  CAT_LOC m_CatLoc2{};
+  unsigned char m_szCatLastYomi[kLookYomiMax + 1]{};
+  KHSUB m_CatLastKoho{};
+  const unsigned char* m_pCatPreYomi{};
+  SHORT m_nCatPreLen{};
+
+  // 21. The re-analyser (owned).
+  CAgnCat* m_pAgnCat{};
+
+  // 22. Segmentation counters.
+  SHORT m_nKnblst[kRouteCount]{};  // start of each route in the reading
+  SHORT m_nYomiLen{};              // end of the reading to segment
+  SHORT m_nKnbNext{};              // carried from run to run
+  SHORT m_nLastSepKind{};          // -1 after a full reset
+  SHORT m_nSaveKnblst[kRouteCount]{};
+  SHORT m_nSaveKnbNext{};
+  SHORT m_nSaveYomiPos{};
+  SHORT m_bSaveValid{};
+  SHORT m_nKeepKnblst[kRouteCount]{};
+  SHORT m_nKeepKnbNext{};
+  SHORT m_nMitorokuLen{};
+  SHORT m_nJinmeiSel{};
+
+  // 23. Segmentation exception rules and their learner.
+  EXCEPT m_Except{};
+  EXC_GAK m_ExcGak{};
+
+  // 24. Segmentation start flags (0 after NakaInit) and the proof-reading
+  // state words.
+  SHORT m_nSepFirst{};  // 1: the next run starts a new reading
+  SHORT m_nDicChk{};    // 1: the dictionary check of the reading was made
+
+  // 25. The learned ancillary-word output table, newest first.
+  FUZO_OUT m_aFuzoOut[kFuzoOutCount]{};
+
+  // 26. Co-occurrence dictionary results.
+  SHORT m_nCatSide{};  // 0 the first side, 1 the second, 2 the case pass's third
+  KHSUB* m_pCatKoho{};
+  const unsigned char* m_pCatYomi{};
+  const unsigned char* m_pCatYomiAtr{};
+  SHORT m_nCatLookPhase{};
+  DWORD m_dwCatTango{};
+  BYTE m_abyProNounImi[14]{};  // seven (class, value) pairs
+
+  // 27. Co-occurrence buffers, allocated by NakaNewMemory; m_pCatWork is
+  // non-null exactly while they exist and points at the first.
+  void* m_pCatWork{};
+  KYO_BUF* m_pKyoTbl{};         // kKyoBufCount records
+  KYO_TBL* m_pKyoBuf{};         // kKyoBufRows rows
+  KYO_TBL* m_pKyoWork{};        // kKyoWorkRows rows
+  BYTE* m_pCatBufL{};           // kCatBufLSize bytes
+  BYTE* m_pCatBufS{};           // kCatBufSSize bytes
+  SHORT m_anKyoBufOrder[12]{};  // buffer numbers, most recently used first
+  SHORT m_anKyoBufSide[3]{};    // the current buffer of each side
+  WORD m_wCatBufLUsed{};
+  SHORT m_nKyoBufUsed{};
+
+  // 28. The request record of the analysis entry; its first word is the
+  // engine's last error after each request.
+  tagANLPAC m_AnlPac{};
+
+  // 29. Lookup state of DicGet.
+  BYTE m_byKinshiMask{};  // the forbidden-boundary mask and class bytes of the phrase
+  BYTE m_byKinshiHin{};
+  SHORT m_nKinshiFlag{};
+  SHORT m_nLookStart{};  // first and last reading position of the span (inclusive)
+  SHORT m_nLookEnd{};
+  SHORT m_nKkrKind{};                              // dependency kind of the filter: 0 none, 1, 2
+  SHORT m_nLookMode{};                             // 0 to 14
+  BYTE m_byLookHin[kHinVecLen]{};                  // part-of-speech vector of the hit
+  BYTE m_byKkrHin[kKkrHinLen]{};                   // the part of speech a word found must meet
+  BYTE m_byWordInfo[kWordInfoLen]{};               // information bytes of the hit's word
+  BYTE m_byHyokiKind{};                            // notation-kind byte of the hit
+  unsigned char m_szLookYomi[kLookYomiMax + 1]{};  // the span, zero-terminated
+
+  // 30. The current word, with the rest of the lookup state.
+  LONG m_nImiCount{};
+  BYTE m_abyImi[kImiMax]{};
+  BUN_DATA m_WordData{};  // capacity 64 from the constructor
+  DWORD m_dwWordPriority{};
+  SHORT m_nGokanLen{};  // stem length of the last part-of-speech hit
+  WCHAR m_wzHyoki[kHyokiUnits]{};
+  // The notation, or a TAB-separated list of them, that notation-match
+  // lookups compare with.
+  WCHAR m_wzHyokiMatch[kHyokiUnits + 1]{};
+  DWORD m_dwWordInfo{};
+  DWORD m_dwCatWord{};
+  SHORT m_nHyokiLen{};
+  SHORT m_nHyokiMax{};    // longest notation lookup mode 2 accepts
+  SHORT m_nKakariNo{};    // dependency number of lookup mode 9
+  BYTE m_byKugiriInfo{};  // returned by lookup modes 12 and 13
+  BYTE m_byCatExtInfo{};
+  LONG m_bNochkEnd{};     // 1: the unchecked notation enumeration can give no more
+  SHORT m_nNochkPhase{};  // its phase, 0 to 3
+
+  // 31. The learning block (kLearnBlockSize bytes; null until read).
+  BYTE* m_pLearnBlock{};
+  SHORT m_nLearnState{};  // 0 not read, 1 read
+
+  // 32. Bracket and symbol conversion: the working copy of the built-in
+  // extended-symbol table (learning reorders it) and the output buffer of
+  // the notation lists. Both owned.
+  WCHAR* m_pKigouExData{};
+  WCHAR* m_pHenkanBuf{};
+
+  // 33. Bracket alignment: the remembered bracket notation length.
+  SHORT m_nAlignKakkoLen{};
+
+  // 34. A word-information work entry.
+  HTBL2 m_Htbl2{};
+
+  // 35. Proof-reading replacement state (0 after NakaInit) and postal-code
+  // learning (the learning block stores both).
+  LONG m_bKouseiRep{};
+  LONG m_nKouseiRepKind[4]{};
+  LONG m_nPostalOrder[4]{};  // defaults 0, 1, 2, 3
+  SHORT m_nPostalFreq[8]{};  // learned region codes in order
+
+  // 36. Owned objects.
+  CSiji* m_pSiji{};
+  CCatMng* m_pCatMng1{};  // answer sets 21 and 22 read through them
+  CCatMng* m_pCatMng2{};
+  tag_GAK_PAR* m_pGakuWork{};  // the learning run in progress (only during GakuMain)
+  CBunmyaku* m_pBunmyaku{};
+  CRecover* m_pRecover{};
+  CAddrMgr* m_pAddrMgr{};
 };
 
 #endif  // QUIB_CE_NAKA_ANALYSIS_H

@@ -465,6 +465,10 @@ class CManager {
   void modmsg();
   void emeseg(short n);
   void Bell();
+  // The analyser's segmentation error events: shown at once, or kept
+  // until the host asks (n 0: no message).
+  int CallSepErrMesEvent(short n);
+  int PostSepErrMesEvent(short n);
 
   // ---- Request handlers of later families (cmanager_requests.cpp) ----------
   // Stand-ins until their families land: each notes the call and answers

@@ -8,6 +8,14 @@ void CManager::AplMessage(unsigned short /*kind*/, short /*position*/, WCHAR* /*
   m_standIns.Note("AplMessage");
 }
 void CManager::emeseg(short /*n*/) { m_standIns.Note("emeseg"); }
+int CManager::CallSepErrMesEvent(short n) {
+  m_standIns.Note("CallSepErrMesEvent", n);
+  return 0;
+}
+int CManager::PostSepErrMesEvent(short n) {
+  m_standIns.Note("PostSepErrMesEvent", n);
+  return 0;
+}
 QUIB_NOTE_STAND_IN(SysDisp)
 QUIB_NOTE_STAND_IN(sysclr)
 QUIB_NOTE_STAND_IN(modmsg)

@@ -26,11 +26,18 @@ struct StandInCalls {
   int count = 0;  // calls noted since the last Clear (may exceed kMax)
   short resultKind = 0;
   const char* failIn = nullptr;
+  int lastArgument = 0;
 
   void Note(const char* name) {
     names[count % kMax] = name;
     ++count;
     if (failIn != nullptr && std::strcmp(failIn, name) == 0) throw std::runtime_error(name);
+  }
+  // The same for a stand-in that takes a number, which is kept as the
+  // last argument noted.
+  void Note(const char* name, int argument) {
+    lastArgument = argument;
+    Note(name);
   }
   void Clear() { count = 0; }
   // The last call noted, or null.

@@ -1,0 +1,20 @@
+// STAND-INS of CAnalysis methods that later parts of the analyser, the
+// clause selection and the proof-reading define: each gives the neutral
+// answer of "no rule applies".
+#include "ce/naka/analysis.h"
+
+// Dictionary reading: every word fits the dependency filter.
+int CAnalysis::HinMatch() { return 1; }
+
+// Proof-reading: no environment-dependent character is found.
+int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
+
+// Clause selection: no table entry matches.
+short CAnalysis::SepSelChkTable(const unsigned char*, const unsigned char*, short, short) {
+  return 0;
+}
+short CAnalysis::SepSelChkTable(const unsigned char*, short, short) { return 0; }
+
+// Dependency selection: no colloquial or literary demerit.
+short CAnalysis::SepSelGentenHanasi(short, short) { return 0; }
+short CAnalysis::SepSelGentenBungo(short, short) { return 0; }

@@ -1,0 +1,40 @@
+// EXCEPT: the segmentation exception rules found in the reading under
+// conversion: the dictionaries' rules are searched code by code through
+// the dictionary engine (analysis requests 268 to 272), the pending ones
+// kept in a ring of kExceptRing, and the rule being applied steers where
+// the next clause ends. One per analyser.
+#ifndef QUIB_CE_NAKA_EXCEPT_H
+#define QUIB_CE_NAKA_EXCEPT_H
+
+#include "dic/dic_request.h"
+
+class CConvertEngine;
+class CQuibDic;
+
+constexpr int kExceptRing = 16;
+
+struct EXCEPT {
+  WORD nRuleEnd;    // rules may start before this position
+  WORD nSearchPos;  // the reading has been searched up to here
+  WORD nRulePos;    // start of the rule at the head of the ring
+  WORD nHead;       // ring indices 0-15: empty when equal, full when nHead is one after nTail
+  WORD nTail;
+  WORD aRuleId[kExceptRing];   // rule numbers of the pending rules
+  WORD aRuleLen[kExceptRing];  // their reading lengths
+  WORD aRuleGap[kExceptRing];  // distance of each rule's start from the one before
+  WORD nStepCnt;               // clause lengths of the rule being applied
+  SHORT nStep;                 // its clause being checked (-1 before the first)
+  BYTE abyStep[2];             // its clause lengths
+  DWORD bAvail;                // 1 once the rules were loaded (request 268)
+  tagEXCGET ExcGet;            // the record of the search and get requests
+  tagANLPAC AnlPac;            // the request packet
+  const CConvertEngine* pEngine;
+  CQuibDic* pDic;
+  WORD nState;     // 0 none; 1 boundary at nExpect first; 2 next clause nStepLen to nExpect;
+                   // 4 a rule that starts a clause needs a boundary at nExpect
+  WORD nExpect;    // the boundary position the rule expects
+  SHORT nLastHit;  // the last boundary at which a rule succeeded (-1 none)
+  WORD nStepLen;   // the length of the clause the rule expects next
+};
+
+#endif  // QUIB_CE_NAKA_EXCEPT_H
