@@ -437,7 +437,14 @@ int CDicBc::Insert(const BYTE* key, const CDicCode& codes, int& out) {
       s = t;
       continue;
     }
-    s = BcInsert(s, CheckAt(t), c);
+    // The slot's owner is a node index read from the block: one outside
+    // the array belongs to a damaged block, not to a full one.
+    int owner = CheckAt(t);
+    if (owner > m_nMaxNode) {
+      out = DICERR_NOT_DICTIONARY;
+      return 0;
+    }
+    s = BcInsert(s, owner, c);
     if (s == 0) {
       out = DICERR_BLOCK_FULL;
       return 0;

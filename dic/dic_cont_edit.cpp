@@ -185,7 +185,10 @@ int CDicContEdit::Decode(const BYTE* data, DWORD avail, int plain, bool old, WOR
       dSetLastError(DICERR_NO_MEMORY);
       return 0;
     }
+    // A stored order that does not load (too many entries, cut off) comes
+    // from a damaged record.
     bool ok = m_pLineup->SetData(data + r.pos(), static_cast<DWORD>(r.remaining())) != 0;
+    if (!ok) Damaged();
     // Entries name words of this record.
     for (WORD e = 0; ok && e < m_pLineup->GetCount(); ++e) {
       if ((m_pLineup->Get(e) & 0x7FFF) >= m_wCount) ok = (Damaged(), false);

@@ -484,7 +484,9 @@ int CDicFile::StoreRecord(CDicRecord& record, const BYTE* reading, bool outside)
 
   // The part-of-speech summary row.
   BYTE summary[kDicHinOrSize];
-  if (!record.GetCont().GetHinSowa(summary)) return Fail(DICERR_NONE);
+  // The words' parts of speech and the record's row number come from the
+  // block: when they do not expand, the record is damaged.
+  if (!record.GetCont().GetHinSowa(summary)) return Fail(DICERR_DAMAGED);
   DWORD width = m_HinOrTbl.GetHinOrLen();
   if (!outside && width < kDicHinOrSize) {
     if (!m_HinOrTbl.ExpandHinsiOrLen(kDicHinOrSize)) return 0;
@@ -497,7 +499,7 @@ int CDicFile::StoreRecord(CDicRecord& record, const BYTE* reading, bool outside)
     std::vector<BYTE> old(width, 0);
     if (record.IsBtLinkExist() && record.GetHinOrNo() >= 0 &&
         !m_HinOrTbl.GetHinOrRow(static_cast<DWORD>(record.GetHinOrNo()), old.data())) {
-      return Fail(DICERR_NONE);
+      return Fail(DICERR_DAMAGED);
     }
     for (DWORD k = 0; k < width; ++k) {
       row[k] = k < kDicHinOrSize

@@ -174,6 +174,22 @@ TEST(DicBcTest, ABlockWhoseNodeArrayReachedItsInsertLimitRefusesKeysWithError14)
   trie.ExpectHoldsModel();
 }
 
+TEST(DicBcTest, AnInsertMeetingANodeWhoseOwnerLiesPastTheArrayIsRefusedAsDamaged) {
+  Trie trie;
+  ASSERT_EQ(1, trie.Add("\xB1"));
+  // The node of ｱ under the root names an owner far past the array, as in a
+  // damaged block: moving that owner's children would read past the buffer.
+  const int node = trie.bc_.GetBase(1) + trie.codes_.get().GetDicCode(0xB1);
+  ASSERT_EQ(1, trie.bc_.WriteCheck(node, 0xC001));
+  const int maxNode = trie.bc_.GetMaxNode();
+  int out = 0;
+  EXPECT_EQ(0, trie.Add("\xB1\xB2", out));
+  EXPECT_EQ(DICERR_NOT_DICTIONARY, out);
+  EXPECT_EQ(maxNode, trie.bc_.GetMaxNode()) << "nothing was added";
+  EXPECT_EQ(0xC001, trie.bc_.GetCheck(node));
+  EXPECT_EQ(1, trie.Add("\xB3")) << "a key that does not meet the node still goes in";
+}
+
 TEST(DicBcTest, RandomInsertsAndDeletesKeepEveryKeyAndItsLink) {
   Trie trie(32768);
   std::vector<std::string> readings = RandomReadings(1200, 11);

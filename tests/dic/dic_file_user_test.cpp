@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -592,3 +593,107 @@ TEST_F(UserDicCutOffTest, SavingTheLearningAreasCutOffAnywhereLeavesTheWords) {
 }
 
 }  // namespace
+
+// --- Damaged blocks ----------------------------------------------------------------
+
+class DamagedUserDicTest : public UserDicTest {
+ protected:
+  // The place in the file of the block that holds a reading's record.
+  tagBLOCKTBL BlockOf(CDicFileUser& file, const std::string& yomi) {
+    tagBLOCKTBL entry = {};
+    int n = -1;
+    EXPECT_EQ(1, file.GetBlockInfo().GetBlockInfo(B(yomi), &entry, &n));
+    return entry;
+  }
+};
+
+TEST_F(DamagedUserDicTest, ARegistrationMeetingANodeOwnedFromPastTheArrayIsRefusedAsDamaged) {
+  CreateUser();
+  TestWord first{"\xB1", u"\u4E9C", 1}, elsewhere{"\xDC", u"\u8F2A", 1};
+  tagBLOCKTBL block = {};
+  DWORD node = 0;
+  {
+    auto file = OpenUser();
+    ASSERT_EQ(1, Register(*file, first));
+    ASSERT_EQ(1, Register(*file, elsewhere));
+    block = BlockOf(*file, first.yomi);
+    ASSERT_NE(block.dwAddress, BlockOf(*file, elsewhere.yomi).dwAddress);
+    ASSERT_EQ(1, file->ReadBlock(B(first.yomi), 0));
+    node = static_cast<DWORD>(file->GetBlock().GetBc().GetBase(1) +
+                              file->GetCode().GetDicCode(0xB1));
+    ASSERT_EQ(1, file->DicClose());
+  }
+  // The node of ｱ under the root names the owner 0xC001, far past the
+  // block's node array, as a journal rolled back from damaged bytes left it.
+  Bytes damaged = quibtest::ReadBytes(Path("user.dic"));
+  damaged[block.dwAddress + kDicBcNodeSize * node + 2] = 0xC0;
+  damaged[block.dwAddress + kDicBcNodeSize * node + 3] = 0x01;
+  quibtest::WriteBytes(Path("user.dic"), damaged);
+
+  auto file = OpenUser();
+  TestWord longer{"\xB1\xB2", u"\u85CD", 1};
+  dSetLastError(DICERR_NONE);
+  EXPECT_EQ(0, Register(*file, longer));
+  EXPECT_EQ(DICERR_NOT_DICTIONARY, dGetLastError());
+  EXPECT_EQ(nullptr, Find(*file, longer));
+  // What is sound stays readable and writable.
+  EXPECT_NE(nullptr, Find(*file, elsewhere));
+  TestWord more{"\xDC\xB2", u"\u548C", 1};
+  EXPECT_EQ(1, Register(*file, more));
+  ASSERT_EQ(1, file->DicClose());
+  file.reset();
+  auto back = OpenUser();
+  EXPECT_NE(nullptr, Find(*back, more));
+  EXPECT_EQ(nullptr, Find(*back, longer));
+}
+
+// Random bytes changed inside the blocks that hold words, then words
+// registered and looked up: nothing reads past an area (the sanitizers
+// watch), a refused registration says why, and a word reported registered
+// is found.
+TEST_F(DamagedUserDicTest, RegistrationIntoRandomlyDamagedBlocksStaysInsideThem) {
+  CreateUser();
+  std::vector<TestWord> words = quibtest::GenerateWords(60, 29);
+  std::vector<tagBLOCKTBL> blocks;
+  {
+    auto file = OpenUser();
+    for (TestWord& w : words) ASSERT_EQ(1, Register(*file, w));
+    for (TestWord& w : words) blocks.push_back(BlockOf(*file, w.yomi));
+    ASSERT_EQ(1, file->DicClose());
+  }
+  const Bytes pristine = quibtest::ReadBytes(Path("user.dic"));
+  const std::vector<TestWord> added = quibtest::GenerateWords(4, 31);
+  std::mt19937 random(0xDA11A6E);
+  int refused = 0, registered = 0;
+  for (int round = 0; round < 100; ++round) {
+    Bytes bytes = pristine;
+    const size_t pick = random() % words.size();
+    const tagBLOCKTBL& block = blocks[pick];
+    const DWORD span = static_cast<DWORD>(block.wBcSize) + block.wBtLinkSize + block.wTailSize;
+    for (int k = 0, n = 1 + static_cast<int>(random() % 4); k < n; ++k) {
+      bytes[block.dwAddress + random() % span] = static_cast<BYTE>(random());
+    }
+    quibtest::WriteBytes(Path("user.dic"), bytes);
+    auto file = User();
+    if (!file->DicOpen(0)) continue;
+    // Words into the damaged block (a longer reading and a new notation of
+    // a stored one) and elsewhere.
+    std::vector<TestWord> tries = {{words[pick].yomi + "\xB2", u"\u4E00", 1},
+                                   {words[pick].yomi, u"\u4E8C\u4E09", 2},
+                                   added[round % added.size()]};
+    for (TestWord& w : tries) {
+      const std::string label = "round " + std::to_string(round) + ", " + w.yomi;
+      if (Register(*file, w)) {
+        ++registered;
+        EXPECT_NE(nullptr, Find(*file, w)) << label << ": reported registered";
+      } else {
+        ++refused;
+        EXPECT_NE(DICERR_NONE, dGetLastError()) << label;
+      }
+    }
+    for (TestWord& w : words) Find(*file, w);
+    file->DicClose();
+  }
+  EXPECT_GT(registered, 0);
+  EXPECT_GT(refused, 0);
+}
