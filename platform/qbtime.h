@@ -1,8 +1,6 @@
-// Date and time record shared by the platform clock and the engine's date
-// services.
-//
-// Only the record is here: the calendar arithmetic, parsing
-// and formatting come with the date services of the engine.
+// Date and time record shared by the platform clock (QbGetTime2) and the
+// engine's date services (ce/qbtime_*.h), which do the calendar arithmetic,
+// parsing, formatting and readings.
 #ifndef QUIB_PLATFORM_QBTIME_H
 #define QUIB_PLATFORM_QBTIME_H
 
