@@ -14,6 +14,22 @@ constexpr int kMaxEraYear = 999;
 
 bool InYearRange(int year) { return year >= kFirstGregorianYear && year <= kLastYear; }
 
+// The pattern of a date written with "/", "-" or "." (of kScanSlashDate,
+// kScanHyphenDate, kScanDotDate, or the short-year ones); 0 for any other
+// separator.
+int SeparatorPattern(int separator, bool shortYear) {
+  switch (separator) {
+    case kSepSlash:
+      return shortYear ? kScanShortYearSlash : kScanSlashDate;
+    case kSepHyphen:
+      return shortYear ? kScanShortYearHyphen : kScanHyphenDate;
+    case kSepDot:
+      return shortYear ? kScanShortYearDot : kScanDotDate;
+    default:
+      return 0;
+  }
+}
+
 // The token list and the record that the patterns fill in.
 class Scan {
  public:
@@ -258,9 +274,9 @@ bool Scan::FourDigits() {
   time_.year = v;
   Set(kScanSlashDate, kMaskYear, 0);
   if (Is(1, kTokenSeparator) && Number(2)) {
-    const int pattern = V(1) == kSepDot      ? kScanDotDate
-                        : V(1) == kSepHyphen ? kScanHyphenDate
-                                             : kScanSlashDate;
+    // Any separator other than "-" and "." counts as "/" here.
+    const int separated = SeparatorPattern(V(1), false);
+    const int pattern = separated != 0 ? separated : kScanSlashDate;
     time_.month = V(2);
     Set(pattern, kMaskYear | kMaskMonth, 2);
     if (Is(3, kTokenSeparator) && V(3) == V(1) && Number(4)) {
@@ -273,20 +289,8 @@ bool Scan::FourDigits() {
 
 // Two-digit year, month and day with one separator twice.
 bool Scan::ShortYearDate() {
-  int pattern = 0;
-  switch (V(1)) {
-    case kSepSlash:
-      pattern = kScanShortYearSlash;
-      break;
-    case kSepDot:
-      pattern = kScanShortYearDot;
-      break;
-    case kSepHyphen:
-      pattern = kScanShortYearHyphen;
-      break;
-    default:
-      return false;
-  }
+  const int pattern = SeparatorPattern(V(1), true);
+  if (pattern == 0) return false;
   time_.year = ConvertTo4DigitGregorian(V(0));
   time_.month = V(2);
   time_.day = V(4);
@@ -296,20 +300,8 @@ bool Scan::ShortYearDate() {
 
 // Month, separator and day: 5/3, 5.3, 5-3.
 bool Scan::MonthDay() {
-  int pattern = 0;
-  switch (V(1)) {
-    case kSepSlash:
-      pattern = kScanSlashDate;
-      break;
-    case kSepDot:
-      pattern = kScanDotDate;
-      break;
-    case kSepHyphen:
-      pattern = kScanHyphenDate;
-      break;
-    default:
-      return false;
-  }
+  const int pattern = SeparatorPattern(V(1), false);
+  if (pattern == 0) return false;
   time_.month = V(0);
   time_.day = V(2);
   Set(pattern, kMaskMonth | kMaskDay, 2);
