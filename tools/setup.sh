@@ -2,7 +2,7 @@
 # when any is missing. Quiet when everything is present.
 
 QUIB_PACKAGES=(cmake ninja-build g++ pkg-config ccache libgtest-dev libmd-dev
-               mecab-ipadic)
+               mecab-ipadic libgtk2.0-dev xvfb xauth xdotool)
 
 quib_ensure_packages() {
   local missing=() p

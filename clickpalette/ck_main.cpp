@@ -1,0 +1,46 @@
+// The click palette program: start-up and the main loop.
+#include <glib.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "clickpalette/ae_commu.h"
+#include "clickpalette/cm_conf.h"
+#include "clickpalette/cm_log.h"
+#include "clickpalette/ck_version.h"
+#include "clickpalette/mf_mfc.h"
+
+// The application object, built before main runs.
+CWinApp ckman_CWinApp;
+
+namespace {
+
+void Rgman_SignalCallback(int) {
+  Cmlog_SysLog(kCmlogLow, 6, "finished(%s)", Cmlog_GetUserName());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+    printf("%s\n", CkVersionLine().c_str());
+    return 0;
+  }
+  CWinApp* app = AfxGetApp();
+  Cmcnf_Init(&app->m_Config, 0, Cmcnf_PeekLocalCfFile());
+  const char* level;
+  const char* facility;
+  Cmcnf_GetString(&app->m_Config, "ClientLog", "Level", "none", &level);
+  Cmcnf_GetString(&app->m_Config, "ClientLog", "Facility", "daemon", &facility);
+  Cmlog_Initialize(level, facility);
+  Cmlog_SetSignal(Rgman_SignalCallback);
+  Cmlog_OpenLog("QUIB  ClickPalette");
+  Cmlog_SysLog(kCmlogNone, 6, "Started");
+
+  Aedp_CommuInitialize(7, 0x11006, 1);
+  // The loop ends only when a channel is lost (exit 0) or by a signal.
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  return 1;
+}
