@@ -34,6 +34,193 @@ constexpr int kCmntRelatedCount = 5;        // related words of a comment
 constexpr size_t kHinsiAnlSize = 19;        // part of speech, analysis form
 constexpr int kHinsiCount = 70;             // registration part-of-speech list
 
+// Command codes of the three entry points, named after the manager
+// operation each runs. The common family is 1 to 93 (66 to 68 are no
+// commands), the analysis family 257 to 299, the utility family 513 to 548.
+enum : DWORD {
+  DICCMN_FIRST = 1,
+  DICCMN_INIT = 1,  // make the manager when there is none, then initialise it
+  DICCMN_GET_DIC_NAME = 2,
+  DICCMN_SET_DIC_NAME = 3,
+  DICCMN_GET_DIC_TITLE = 4,   // the titles of a set's dictionaries
+  DICCMN_GET_FILE_TITLE = 5,  // the title of one dictionary file
+  DICCMN_GET_SET_TITLE = 6,
+  DICCMN_SET_SET_TITLE = 7,
+  DICCMN_GET_SHARE_DIC = 8,
+  DICCMN_SET_SHARE_DIC = 9,
+  DICCMN_DISABLE_SHARED_MEMORY = 10,
+  DICCMN_GET_GAKU_MODE = 11,
+  DICCMN_SET_GAKU_MODE = 12,
+  DICCMN_GET_AUTO_APPEND_MODE = 13,
+  DICCMN_SET_AUTO_APPEND_MODE = 14,
+  DICCMN_GET_AI_GAKU_MODE = 15,
+  DICCMN_SET_AI_GAKU_MODE = 16,
+  DICCMN_GET_PROPERTY_BLOCK = 17,
+  DICCMN_SET_PROPERTY_BLOCK = 18,
+  DICCMN_GET_APPEND_CAPS = 19,
+  DICCMN_SET_APPEND_CAPS = 20,
+  DICCMN_GET_REGISTER_WORD_STYLE = 21,
+  DICCMN_CHECK_FILE = 22,
+  DICCMN_MAKE_DIC_FILE = 23,
+  DICCMN_OPEN = 24,
+  DICCMN_CLOSE = 25,
+  DICCMN_CLOSE_LITE = 26,
+  DICCMN_GET_ACTIVE_DIC = 27,
+  DICCMN_SET_ACTIVE_DIC = 28,
+  DICCMN_GET_DEFAULT_DIC = 29,
+  DICCMN_SET_DEFAULT_DIC = 30,
+  DICCMN_ACTIVATE_DEFAULT_DIC = 31,
+  DICCMN_APPEND_WORD = 32,
+  DICCMN_DELETE_WORD = 33,
+  DICCMN_GET_LAST_ERROR = 34,
+  // Commands 35 to 52 read and write the notation mode of the properties.
+  DICCMN_GET_OKURI = 35,
+  DICCMN_SET_OKURI = 36,
+  DICCMN_GET_ZEN_CODE = 37,
+  DICCMN_SET_ZEN_CODE = 38,
+  DICCMN_GET_ITAIJI = 39,
+  DICCMN_SET_ITAIJI = 40,
+  DICCMN_GET_UNIFY_LOW = 41,  // byte 0 of the width-unification word
+  DICCMN_SET_UNIFY_LOW = 42,
+  DICCMN_GET_UNIFY_MID = 43,  // bits 8 to 15
+  DICCMN_SET_UNIFY_MID = 44,
+  DICCMN_GET_UNIFY_HIGH = 45,  // bits 16 to 23
+  DICCMN_SET_UNIFY_HIGH = 46,
+  DICCMN_GET_HANKAKU_SYMBOLS = 47,
+  DICCMN_SET_HANKAKU_SYMBOLS = 48,
+  DICCMN_GET_ZENKAKU_SYMBOLS = 49,
+  DICCMN_SET_ZENKAKU_SYMBOLS = 50,
+  DICCMN_GET_UNIFY_KIND = 51,
+  DICCMN_SET_UNIFY_KIND = 52,
+  DICCMN_CHECK_SHARED_DIC = 53,
+  DICCMN_END = 54,  // end the manager
+  DICCMN_IS_DIC_SET_EXIST = 55,
+  DICCMN_IS_ACTIVE_DIC_CHANGED = 56,
+  DICCMN_GET_USER_NAME = 57,
+  DICCMN_SET_USER_NAME = 58,
+  DICCMN_IS_DIC_CHANGED = 59,
+  DICCMN_NOTHING_60 = 60,  // 60, 61 and 93 do nothing and succeed
+  DICCMN_NOTHING_61 = 61,
+  DICCMN_GET_ON_MEMORY_DIC = 62,
+  DICCMN_SET_ON_MEMORY_DIC = 63,
+  DICCMN_GET_FOLDERS = 64,
+  DICCMN_SET_FOLDERS = 65,
+  DICCMN_GET_DIC_GUIDANCE = 69,
+  DICCMN_GET_DIC_COPYRIGHT = 70,
+  DICCMN_GET_TAKE_IN_MODE = 71,
+  DICCMN_SET_TAKE_IN_MODE = 72,
+  DICCMN_COPY_DIC_FILE = 73,
+  DICCMN_IME_SET_KANJI_ON = 74,
+  DICCMN_DELAY_ON_MEMORY_DIC = 75,
+  // Commands 76 to 83 work on the forward-match dictionary.
+  DICCMN_GET_FWD_MATCH_DIC = 76,
+  DICCMN_SET_FWD_MATCH_DIC = 77,
+  DICCMN_SEARCH_FWD_MATCH_DIC = 78,
+  DICCMN_GET_CMNT_FWD_MATCH_DIC = 79,
+  DICCMN_CLOSE_FWD_MATCH_DIC = 80,
+  DICCMN_LRN_TANGO_FWD_MATCH_DIC = 81,
+  DICCMN_DEL_WORD_FWD_MATCH_DIC = 82,
+  DICCMN_CHECK_FWD_MATCH_DIC = 83,
+  // Commands 84 to 92: the mode-dependent dictionaries and the texts and
+  // switches of one file.
+  DICCMN_GET_MODE_DEPEND_DIC = 84,
+  DICCMN_SET_MODE_DEPEND_DIC = 85,
+  DICCMN_SET_DIC_TITLE = 86,
+  DICCMN_SET_DIC_GUIDANCE = 87,
+  DICCMN_SET_DIC_COPYRIGHT = 88,
+  DICCMN_IS_DIC_MIGRATABLE = 89,
+  DICCMN_IS_REG_CHANGEABLE = 90,
+  DICCMN_SET_DIC_MIGRATABILITY = 91,
+  DICCMN_SET_REG_CHANGEABILITY = 92,
+  DICCMN_NOTHING_93 = 93,
+  DICCMN_LAST = 93,
+
+  DICANL_FIRST = 257,
+  DICANL_GET_HINSI = 257,
+  DICANL_GET_FIRST = 258,
+  DICANL_GET_NEXT = 259,
+  DICANL_GET_CAT_FIRST = 260,
+  DICANL_GET_CAT_NEXT = 261,
+  DICANL_GET_CAT_HYOKI_NO = 262,
+  DICANL_GET_CAT_PRONOUN = 263,
+  DICANL_GET_CAT_CANCEL = 264,
+  DICANL_GET_REC_CANCEL = 265,
+  DICANL_REVIVE_REC_CANCEL = 266,
+  DICANL_SET_REC_CANCEL = 267,
+  DICANL_INIT_EXC = 268,
+  DICANL_SEARCH_EXC = 269,
+  DICANL_GET_EXC = 270,
+  DICANL_GET_EXC_CANCEL = 271,
+  DICANL_SET_EXC_CANCEL = 272,
+  DICANL_GET_KAKARI = 273,
+  DICANL_GET_AUTO_HINSI = 274,
+  DICANL_GET_AUTO_FIRST = 275,
+  DICANL_GET_AUTO_NEXT = 276,
+  DICANL_GET_AUTO_CAT_FIRST = 277,
+  DICANL_GET_AUTO_CAT_NEXT = 278,
+  DICANL_CHECK_DIC = 279,
+  DICANL_GET_CMNT_DATA_FIRST = 280,
+  DICANL_GET_CMNT_DATA_NEXT = 281,
+  DICANL_LRN_START = 282,
+  DICANL_LRN_END = 283,
+  DICANL_LRN_TANGO = 284,
+  DICANL_LRN_TANGOKAN = 285,
+  DICANL_APPEND_WORD_AUTO = 286,  // a word found automatically, by its kind
+  DICANL_REVIVE_CAT_CANCEL = 287,
+  DICANL_SET_CAT_CANCEL = 288,
+  DICANL_SET_CAT_CANCEL_ALL = 289,
+  DICANL_LRN_CAT = 290,
+  DICANL_LRN_KAKARI = 291,
+  DICANL_LRN_AUTO_TANGO_REAL = 292,
+  DICANL_GET_BY_HYOKI_NO = 293,
+  DICANL_GET_YOUREI_CMNT_DATA = 294,
+  DICANL_GET_ANL_LEARN_DATA = 295,
+  DICANL_SET_ANL_LEARN_DATA = 296,
+  DICANL_GET_KUGIRI_INFO = 297,
+  DICANL_GET_CAT_EXT_INFO = 298,
+  DICANL_GET_HYOKI_REP_DATA = 299,
+  DICANL_LAST = 299,
+
+  DICUTL_FIRST = 513,
+  DICUTL_CHECK_QUIB_DIC = 513,
+  DICUTL_OPEN = 514,
+  DICUTL_CLOSE = 515,
+  DICUTL_SEARCH = 516,
+  DICUTL_APPEND_WORD = 517,
+  DICUTL_DELETE_WORD = 518,
+  DICUTL_SEARCH_WORD = 519,
+  DICUTL_CHANGE_WORD = 520,
+  DICUTL_GAB_COLLECT = 521,
+  DICUTL_GET_LAST_ERROR = 522,
+  DICUTL_EXTEND_BLOCK = 523,
+  DICUTL_MAKE_DIC_FILE = 524,
+  DICUTL_APPEND_CMNT = 525,
+  DICUTL_DELETE_CMNT = 526,
+  DICUTL_GET_CMNT = 527,
+  DICUTL_MERGE_CMNT = 528,
+  DICUTL_SEARCH_USER_KYOKI = 529,
+  DICUTL_APPEND_USER_KYOKI = 530,
+  DICUTL_DELETE_USER_KYOKI = 531,
+  DICUTL_MERGE_USER_KYOKI = 532,
+  DICUTL_MERGE_WORD = 533,
+  DICUTL_HINSI_ANL = 534,  // a registration part-of-speech number in the analyser's form
+  DICUTL_LRN_CAT = 535,
+  DICUTL_GET_TOP_HINSI = 536,
+  DICUTL_NOTHING_537 = 537,  // 537 and 543 to 545 fail with the last error
+  DICUTL_CHECK_USER_DIC = 538,
+  DICUTL_GET_USER_DIC = 539,
+  DICUTL_SEARCH_AI = 540,
+  DICUTL_CONVERT_DIC = 541,
+  DICUTL_MAKE_FWD_MATCH_DIC_FILE = 542,
+  DICUTL_NOTHING_543 = 543,
+  DICUTL_NOTHING_544 = 544,
+  DICUTL_NOTHING_545 = 545,
+  DICUTL_SORT_HOMONYM = 546,
+  DICUTL_SET_SYSTEM_TANGO_ACCESS = 547,
+  DICUTL_SET_EASE_YOMI_LIMITATION = 548,
+  DICUTL_LAST = 548,
+};
+
 struct tagDICFILESET;
 struct tagDICSET;
 struct tagTANGO;
@@ -49,7 +236,8 @@ struct tagCMNPAC {
   LONG lParam2;  // signed result
   DWORD dwReserved2;
   DWORD dwParam;     // unsigned argument or result
-  DWORD dwOldParam;  // unsigned result: the previous value; an input size for 78 and 79
+  DWORD dwOldParam;  // unsigned result: the previous value; an input size for 78
+                     // and 79
   DWORD dwParam2;    // unsigned argument or result
   DWORD dwParam3;    // unsigned result
   BYTE abyReserved3[24];
@@ -82,7 +270,8 @@ struct tagANLPAC {
 
 // Utility command record (codes 513 to 548).
 struct tagUTPAC {
-  LONG lState;         // state written by listings and maintenance (continue, end, count)
+  LONG lState;         // state written by listings and maintenance (continue, end,
+                       // count)
   DWORD dwError;       // out: error code
   tagDICSET* pDicSet;  // which dictionary the command works on
   tagTANGO* pTango;
@@ -107,19 +296,22 @@ struct tagUTPAC {
 // kDicPathBufferSize bytes; on output the engine writes an empty string into
 // the buffers of empty places. Commands 84 and 85 use the ten paths only.
 struct tagDICFILESET {
-  DWORD dwDicSetNo;                    // set index, 0 to 9
-  char* pszUserDic;                    // the user dictionary's path buffer
-  char* apszDic[kDicSetFileCount];     // the other dictionaries, system dictionary first
-  DWORD adwDicFlag[kDicSetFileCount];  // use flags of each, as the set takes them
+  DWORD dwDicSetNo;                 // set index, 0 to 9
+  char* pszUserDic;                 // the user dictionary's path buffer
+  char* apszDic[kDicSetFileCount];  // the other dictionaries, system dictionary
+                                    // first
+  DWORD
+  adwDicFlag[kDicSetFileCount];  // use flags of each, as the set takes them
 };
 
 // Dictionary selector of the utility commands.
 struct tagDICSET {
-  DWORD dwHandle;    // 0 while closed; Open writes the handle value, Close clears it
-  LONG lDicSetNo;    // set index 0 to 9, or -1 for a path or a file list
-  char* pszDicPath;  // one dictionary file, or null when a file list is given
-  tagDICFILESET*
-      pDicFileSet;  // a file list: its user path, ten paths and ten values build a temporary set
+  DWORD
+  dwHandle;                    // 0 while closed; Open writes the handle value, Close clears it
+  LONG lDicSetNo;              // set index 0 to 9, or -1 for a path or a file list
+  char* pszDicPath;            // one dictionary file, or null when a file list is given
+  tagDICFILESET* pDicFileSet;  // a file list: its user path, ten paths and ten
+                               // values build a temporary set
 };
 
 // Titles of a set's dictionaries: the user dictionary's, then one per
@@ -145,7 +337,8 @@ struct tagTANGO {
   unsigned char* pYomi;  // reading
   WCHAR* pwzHyoki;       // notation
   DWORD dwHinsi;         // part-of-speech number; kAnyHinsi = any
-  DWORD dwKind;  // kind mask (TANGO_KIND_*); automatic registration adds its kind in bits 16 and up
+  DWORD dwKind;          // kind mask (TANGO_KIND_*); automatic registration adds its
+                         // kind in bits 16 and up
 };
 
 // Values of tagDICGET::nResult.
@@ -161,15 +354,18 @@ struct tagDICGET {
   DWORD nResult;         // out: DICGET_*
   unsigned char* pYomi;  // in: reading
   WCHAR* pwzHyoki;       // in: notation buffer, filled on output
-  DWORD dwInfo;  // out: word information bits in the low 15 bits, 0x10000 for the temporary store
-  DWORD nHyokiLen;   // out: notation length in units
-  BYTE* pHinsi;      // in: part-of-speech filter, 19-byte analysis form (bytes 12 to 16 the masks)
-  BYTE* pWordInfo;   // in: 19-byte buffer for the word's part of speech in analysis form
-  DWORD nGokanLen;   // in/out: split position of the reading (stem length)
-  DWORD dwTimeInfo;  // out: time information of the word
-  DWORD dwState;     // out: a byte of word state (low 8 bits)
-  WORD
-      wDicSelect;  // in: which dictionaries of the set to search; the dictionary for learning (290)
+  DWORD dwInfo;          // out: word information bits in the low 15 bits, 0x10000 for
+                         // the temporary store
+  DWORD nHyokiLen;       // out: notation length in units
+  BYTE* pHinsi;          // in: part-of-speech filter, 19-byte analysis form (bytes 12 to
+                         // 16 the masks)
+  BYTE* pWordInfo;       // in: 19-byte buffer for the word's part of speech in
+                         // analysis form
+  DWORD nGokanLen;       // in/out: split position of the reading (stem length)
+  DWORD dwTimeInfo;      // out: time information of the word
+  DWORD dwState;         // out: a byte of word state (low 8 bits)
+  WORD wDicSelect;       // in: which dictionaries of the set to search; the
+                         // dictionary for learning (290)
   WORD wReserved;
   DWORD dwHenkanType;  // in/out: conversion type (low 2 bits)
   DWORD dwHinsiNo;     // out: part-of-speech number of the word
@@ -242,8 +438,8 @@ struct tagRECOUT {
 // One learning target of a co-occurrence learning step, filled by the
 // analyser; three make one step (previous, current, next clause).
 struct tagGAKTGT {
-  DWORD dwFlags;    // the clause word's candidate key as the lookup answered it (bits 0 to
-                    // 14) and its okurigana variant (bits 16 to 23)
+  DWORD dwFlags;    // the clause word's candidate key as the lookup answered it
+                    // (bits 0 to 14) and its okurigana variant (bits 16 to 23)
   DWORD dwYomiLen;  // reading length
   DWORD dwFuzoLen;  // ancillary-word length at the reading's end
   BYTE abyYomi[62];
@@ -261,18 +457,20 @@ struct tagGAKINF {
 
 // The exception-word request (analysis commands 268 to 272).
 struct tagEXCGET {
-  WORD nNode;   // automaton state: in the current one (0 to start), out the one reached
+  WORD nNode;   // automaton state: in the current one (0 to start), out the one
+                // reached
   BYTE byCode;  // in: the next reading byte
   BYTE byReserved;
-  WORD nPending;    // out: depth of the state reached
-  WORD nRuleId;     // rule number: out from the search, in for the other commands
-  WORD nRuleLen;    // out from the search: the rule value; in for the cancel commands: the word's
-                    // length
-  BYTE byMode;      // out: the rule kind
-  BYTE byFlag;      // out: the rule's mark bit
-  WORD nStepCnt;    // out: number of data bytes (0 to 2)
-  BYTE abyStep[2];  // out: the data bytes
-  DWORD bCancel;    // in (switch): 1 off, 0 on again; out (query): 1 when switched off
+  WORD nPending;         // out: depth of the state reached
+  WORD nRuleId;          // rule number: out from the search, in for the other commands
+  WORD nRuleLen;         // out from the search: the rule value; in for the cancel
+                         // commands: the word's length
+  BYTE byMode;           // out: the rule kind
+  BYTE byFlag;           // out: the rule's mark bit
+  WORD nStepCnt;         // out: number of data bytes (0 to 2)
+  BYTE abyStep[2];       // out: the data bytes
+  DWORD bCancel;         // in (switch): 1 off, 0 on again; out (query): 1 when switched
+                         // off
   unsigned char* pYomi;  // in: the word's reading bytes
 };
 
@@ -291,7 +489,8 @@ struct tagSEARCH {
 // A listing request, as a dictionary set hands it to a dictionary file.
 struct tagSRCHPAC {
   tagSEARCH* pSearch;  // the key range
-  BYTE* pHinsi;        // part-of-speech filter: kHinsiCount bytes, number n at n - 1; 0 skips it
+  BYTE* pHinsi;        // part-of-speech filter: kHinsiCount bytes, number n at n - 1;
+                       // 0 skips it
   DWORD dwMode;        // SRCHPAC_MODE_*
   DWORD dwReserved;
   DWORD bDeleted;  // list deleted words and parts of speech too
@@ -344,10 +543,11 @@ constexpr size_t kHyokiModeSymbols = 42;
 // The notation mode: how notations are compared and written out. A memory
 // image of fixed layout (commands 17 and 18 move it as the property block).
 struct tagHYOKIMODE {
-  DWORD dwWork;    // working word of the files; the selection flags in the property block
-  DWORD dwOkuri;   // okurigana setting; 3 = the word's own order
-  DWORD dwItaiji;  // variant-notation switch
-  DWORD dwUnify;   // width-unification mode (bytes 0 to 2 used)
+  DWORD dwWork;                       // working word of the files; the selection flags in the
+                                      // property block
+  DWORD dwOkuri;                      // okurigana setting; 3 = the word's own order
+  DWORD dwItaiji;                     // variant-notation switch
+  DWORD dwUnify;                      // width-unification mode (bytes 0 to 2 used)
   char szHankaku[kHyokiModeSymbols];  // symbols kept half-width
   char szZenkaku[kHyokiModeSymbols];  // symbols made full-width
   DWORD dwUnifyKind;                  // word-kind mask of notations unified before comparison

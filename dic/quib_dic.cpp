@@ -24,7 +24,8 @@ class EaseYomiScope {
 // 66 to 68 lie inside the common family's range but are no commands: they
 // fail as a code outside the family does, manager or not.
 bool IsDicCmnCode(DWORD code) {
-  return code >= kDicCmnFirst && code <= kDicCmnLast && !(code >= 66 && code <= 68);
+  return code >= DICCMN_FIRST && code <= DICCMN_LAST &&
+         !(code > DICCMN_SET_FOLDERS && code < DICCMN_GET_DIC_GUIDANCE);
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ int CQuibDic::CallDicCmn(DWORD code, tagCMNPAC* record) {
 
 int CQuibDic::CallDicAnl(DWORD code, tagANLPAC* record) {
   EaseYomiScope eased(1);
-  if (code < kDicAnlFirst || code > kDicAnlLast) {
+  if (code < DICANL_FIRST || code > DICANL_LAST) {
     if (record != nullptr) record->dwError = DICERR_NONE;
     return 0;
   }
@@ -100,7 +101,7 @@ int CQuibDic::CallDicUtl(DWORD code, tagUTPAC* record) {
     if (record != nullptr) record->dwError = DICERR_NONE;
     return 0;
   }
-  if (code < kDicUtlFirst || code > kDicUtlLast) return 0;
+  if (code < DICUTL_FIRST || code > DICUTL_LAST) return 0;
   ErrorWord word = kStoreLastError;
   int result = DispatchUtl(code, record, word);
   if (result == 0 && record != nullptr && word == kStoreLastError) {

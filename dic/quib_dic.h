@@ -27,11 +27,6 @@
 
 class CDicManager;
 
-// The command families' ranges.
-constexpr DWORD kDicCmnFirst = 1, kDicCmnLast = 93;
-constexpr DWORD kDicAnlFirst = 257, kDicAnlLast = 299;
-constexpr DWORD kDicUtlFirst = 513, kDicUtlLast = 548;
-
 // The error word of a failed word registration (common command 32): the
 // last error the registration failed with, in the registration's own terms
 // (1 the record is full, 2 a block is full, 3 no room, 4 no dictionary set

@@ -40,121 +40,123 @@ int CQuibDic::DispatchAnl(DWORD code, tagANLPAC* record, ErrorWord& word) {
   tagEXCGET* exc = static_cast<tagEXCGET*>(r.pData1);
 
   // Commands on one lookup need it.
-  const bool needsGet = (code >= 257 && code <= 262) || (code >= 273 && code <= 278) ||
-                        (code >= 280 && code <= 286) || (code >= 290 && code <= 293) ||
-                        code == 297 || code == 298;
+  const bool needsGet = (code >= DICANL_GET_HINSI && code <= DICANL_GET_CAT_HYOKI_NO) ||
+                        (code >= DICANL_GET_KAKARI && code <= DICANL_GET_AUTO_CAT_NEXT) ||
+                        (code >= DICANL_GET_CMNT_DATA_FIRST && code <= DICANL_APPEND_WORD_AUTO) ||
+                        (code >= DICANL_LRN_CAT && code <= DICANL_GET_BY_HYOKI_NO) ||
+                        code == DICANL_GET_KUGIRI_INFO || code == DICANL_GET_CAT_EXT_INFO;
   if (needsGet && !Given(get)) return RefuseArgument();
 
   switch (code) {
-    case 257:
+    case DICANL_GET_HINSI:
       return manager.GetHinsi(get);
-    case 258:
+    case DICANL_GET_FIRST:
       return manager.GetFirst(get, r.pImiGet);
-    case 259:
+    case DICANL_GET_NEXT:
       return manager.GetNext(get, r.pImiGet);
-    case 260:
+    case DICANL_GET_CAT_FIRST:
       return manager.GetCatFirst(get, r.pImiGet, r.pCatGet);
-    case 261:
+    case DICANL_GET_CAT_NEXT:
       return manager.GetCatNext(get, r.pImiGet, r.pCatGet);
-    case 262:
+    case DICANL_GET_CAT_HYOKI_NO:
       return manager.GetCatHyokiNo(get, r.pImiGet, r.pCatGet);
-    case 263:
+    case DICANL_GET_CAT_PRONOUN:
       if (!Given(r.pData1)) return RefuseArgument();
       return manager.GetCatProNoun(static_cast<tagPRONOUN*>(r.pData1));
-    case 264:
+    case DICANL_GET_CAT_CANCEL:
       if (!Given(hyoki1, hyoki2)) return RefuseArgument();
       return manager.GetCatCancel(hyoki1, hyoki2, LowByte(r.dwParam));
-    case 265:
+    case DICANL_GET_REC_CANCEL:
       if (!Given(rec)) return RefuseArgument();
       return manager.GetRecCancel(rec);
-    case 266:
+    case DICANL_REVIVE_REC_CANCEL:
       if (!Given(rec)) return RefuseArgument();
       return manager.ReviveRecCancel(rec);
-    case 267:
+    case DICANL_SET_REC_CANCEL:
       if (!Given(rec)) return RefuseArgument();
       return manager.SetRecCancel(rec);
-    case 268:
+    case DICANL_INIT_EXC:
       if (!Given(exc)) return RefuseArgument();
       return manager.InitExc(exc);
-    case 269:
-    case 270:
+    case DICANL_SEARCH_EXC:
+    case DICANL_GET_EXC:
       // The exception-word walk fails at every dead end; the error word
       // keeps what the caller last saw.
       word = kKeepErrorWord;
       if (!Given(exc)) return RefuseArgument();
-      return code == 269 ? manager.SearchExc(exc) : manager.GetExc(exc);
-    case 271:
+      return code == DICANL_SEARCH_EXC ? manager.SearchExc(exc) : manager.GetExc(exc);
+    case DICANL_GET_EXC_CANCEL:
       if (!Given(exc)) return RefuseArgument();
       return manager.GetExcCancel(exc);
-    case 272:
+    case DICANL_SET_EXC_CANCEL:
       if (!Given(exc)) return RefuseArgument();
       return manager.SetExcCancel(exc);
-    case 273:
+    case DICANL_GET_KAKARI:
       return manager.GetKakari(get, LowByte(r.dwParam));
-    case 274:
+    case DICANL_GET_AUTO_HINSI:
       return manager.GetAutoHinsi(get);
-    case 275:
+    case DICANL_GET_AUTO_FIRST:
       return manager.GetAutoFirst(get, r.pImiGet);
-    case 276:
+    case DICANL_GET_AUTO_NEXT:
       return manager.GetAutoNext(get, r.pImiGet);
-    case 277:
+    case DICANL_GET_AUTO_CAT_FIRST:
       manager.GetAutoCatFirst(get, r.pImiGet, r.pCatGet);
       return 1;
-    case 278:
+    case DICANL_GET_AUTO_CAT_NEXT:
       manager.GetAutoCatNext(get, r.pImiGet, r.pCatGet);
       return 1;
-    case 279:
+    case DICANL_CHECK_DIC:
       return manager.CheckDic();
-    case 280:
+    case DICANL_GET_CMNT_DATA_FIRST:
       if (!Given(r.pData1)) return RefuseArgument();
       return manager.GetCmntDataFirst(get, static_cast<tagCMNTGET*>(r.pData1), r.lParam, 1);
-    case 281:
+    case DICANL_GET_CMNT_DATA_NEXT:
       if (!Given(r.pData1)) return RefuseArgument();
       return manager.GetCmntDataNext(get, static_cast<tagCMNTGET*>(r.pData1));
-    case 282:
+    case DICANL_LRN_START:
       return manager.LrnStart(get);
-    case 283:
+    case DICANL_LRN_END:
       return manager.LrnEnd(get);
-    case 284:
+    case DICANL_LRN_TANGO:
       return manager.LrnTango(get);
-    case 285:
+    case DICANL_LRN_TANGOKAN:
       return manager.LrnTangokan(get);
-    case 286:
+    case DICANL_APPEND_WORD_AUTO:
       return AppendWordAuto(record, word);
-    case 287:
+    case DICANL_REVIVE_CAT_CANCEL:
       if (!Given(hyoki1, hyoki2)) return RefuseArgument();
       return manager.ReviveCatCancel(hyoki1, hyoki2, LowByte(r.dwParam));
-    case 288:
+    case DICANL_SET_CAT_CANCEL:
       if (!Given(hyoki1, hyoki2)) return RefuseArgument();
       return manager.SetCatCancel(hyoki1, hyoki2, LowByte(r.dwParam));
-    case 289:
+    case DICANL_SET_CAT_CANCEL_ALL:
       if (!Given(hyoki1, hyoki2)) return RefuseArgument();
       return manager.SetCatCancelAll(hyoki1, hyoki2);
-    case 290:
+    case DICANL_LRN_CAT:
       if (!Given(r.pData1, r.pData2)) return RefuseArgument();
       return manager.LrnCat(static_cast<const tagGAKTGT*>(r.pData1),
                             static_cast<const tagGAKINF*>(r.pData2), get->wDicSelect);
-    case 291:
+    case DICANL_LRN_KAKARI:
       return manager.LrnKakari(get, LowWord(r.dwParam));
-    case 292:
+    case DICANL_LRN_AUTO_TANGO_REAL:
       return manager.LrnAutoTangoReal(get);
-    case 293:
+    case DICANL_GET_BY_HYOKI_NO:
       return manager.GetByHyokiNo(get);
-    case 294:
+    case DICANL_GET_YOUREI_CMNT_DATA:
       if (!Given(r.pData1)) return RefuseArgument();
       return manager.GetYoureiCmntData(static_cast<tagYOUREICMNTGET*>(r.pData1), r.dwParam,
                                        r.dwParam2);
-    case 295:
+    case DICANL_GET_ANL_LEARN_DATA:
       if (!Given(r.pData1)) return RefuseArgument();
       return manager.GetAnlLearnData(static_cast<BYTE*>(r.pData1), r.dwParam);
-    case 296:
+    case DICANL_SET_ANL_LEARN_DATA:
       if (!Given(r.pData1)) return RefuseArgument();
       return manager.SetAnlLearnData(static_cast<const BYTE*>(r.pData1), r.dwParam);
-    case 297:
+    case DICANL_GET_KUGIRI_INFO:
       return manager.GetKugiriInfo(get, r.dwParam);
-    case 298:
+    case DICANL_GET_CAT_EXT_INFO:
       return manager.GetCatExtInfo(get, r.dwParam);
-    case 299:
+    case DICANL_GET_HYOKI_REP_DATA:
       // A null buffer asks for the size alone.
       return manager.GetHyokiRepData(static_cast<unsigned char*>(r.pData1), r.dwParam);
     default:

@@ -10,20 +10,6 @@ namespace quibhost {
 
 namespace {
 
-// Commands of the engine this tool sends.
-enum : DWORD {
-  kCmnInit = 1,
-  kCmnSetDicName = 3,
-  kCmnRegisterWordStyle = 21,
-  kCmnCheckFile = 22,
-  kCmnMakeDicFile = 23,
-  kCmnOpen = 24,
-  kCmnClose = 25,
-  kCmnSetActive = 28,
-  kCmnAppendWord = 32,
-  kCmnSetExists = 55,
-  kCmnSetFolders = 65,
-};
 constexpr DWORD kOpenRead = 0x80000000u;
 constexpr DWORD kUseDictionary = 1;  // use flag of a set's dictionary
 
@@ -128,7 +114,7 @@ bool DicTool::Start(std::string* error) {
     return false;
   }
   tagCMNPAC r{};
-  if (!engine_.CallDicCmn(kCmnInit, &r)) {
+  if (!engine_.CallDicCmn(DICCMN_INIT, &r)) {
     *error = Failed("the dictionary engine did not start", r.dwError);
     return false;
   }
@@ -142,7 +128,7 @@ bool DicTool::Start(std::string* error) {
   r = tagCMNPAC{};
   r.pData1 = system.text;
   r.pData2 = users.text;
-  engine_.CallDicCmn(kCmnSetFolders, &r);
+  engine_.CallDicCmn(DICCMN_SET_FOLDERS, &r);
   return true;
 }
 
@@ -156,7 +142,7 @@ bool DicTool::CheckFile(const std::string& path, DicFileState* state, std::strin
   tagCMNPAC r{};
   r.pszDicPath = file.text;
   r.pData1 = &check;
-  if (!engine_.CallDicCmn(kCmnCheckFile, &r)) {
+  if (!engine_.CallDicCmn(DICCMN_CHECK_FILE, &r)) {
     *error = path + ": " + Failed("cannot be tested", r.dwError);
     return false;
   }
@@ -181,7 +167,7 @@ bool DicTool::MakeUserDic(const std::string& path, std::string* error) {
   r.pszDicPath = file.text;
   r.lParam = 1;  // a user dictionary
   r.pData2 = const_cast<WCHAR*>(kTitle);
-  if (!engine_.CallDicCmn(kCmnMakeDicFile, &r)) {
+  if (!engine_.CallDicCmn(DICCMN_MAKE_DIC_FILE, &r)) {
     *error = path + ": " + Failed("the user dictionary could not be made", r.dwError);
     return false;
   }
@@ -213,20 +199,20 @@ bool DicTool::OpenSet(const std::string& user, const std::vector<std::string>& s
   }
   tagCMNPAC r{};
   r.pDicFileSet = &names;
-  if (!engine_.CallDicCmn(kCmnSetDicName, &r)) {
+  if (!engine_.CallDicCmn(DICCMN_SET_DIC_NAME, &r)) {
     *error = Failed("the dictionary set could not be made", r.dwError);
     return false;
   }
   // The names stay stored even when the set could not be built from them.
   r = tagCMNPAC{};
   r.pDicFileSet = &names;
-  if (!engine_.CallDicCmn(kCmnSetExists, &r) || r.lParam == 0) {
+  if (!engine_.CallDicCmn(DICCMN_IS_DIC_SET_EXIST, &r) || r.lParam == 0) {
     *error = "the dictionary set could not be built from its files";
     return false;
   }
   r = tagCMNPAC{};
   r.dwParam = 0;
-  if (!engine_.CallDicCmn(kCmnSetActive, &r)) {
+  if (!engine_.CallDicCmn(DICCMN_SET_ACTIVE_DIC, &r)) {
     *error = Failed("set 0 could not be made the active set", r.dwError);
     return false;
   }
@@ -238,7 +224,7 @@ bool DicTool::Collect(const std::string& reading, const BYTE* filter, std::vecto
   if (!opened_) {
     tagCMNPAC open{};
     open.dwParam = kOpenRead;
-    if (!engine_.CallDicCmn(kCmnOpen, &open)) {
+    if (!engine_.CallDicCmn(DICCMN_OPEN, &open)) {
       *error = Failed("the dictionary set could not be opened", open.dwError);
       return false;
     }
@@ -337,7 +323,7 @@ bool DicTool::Register(const std::string& reading, const std::u16string& notatio
   tagTANGO word{reinterpret_cast<unsigned char*>(key.data()), text.data(), hinsi, TANGO_KIND_USER};
   tagCMNPAC r{};
   r.pData1 = &word;
-  if (engine_.CallDicCmn(kCmnAppendWord, &r)) return true;
+  if (engine_.CallDicCmn(DICCMN_APPEND_WORD, &r)) return true;
   if (code != nullptr) *code = r.dwError;
   *error = "the word was not registered: " + RegisterErrorText(r.dwError) +
            " (registration error " + std::to_string(r.dwError) + ")";
@@ -349,7 +335,7 @@ bool DicTool::PartOfSpeechNames(std::vector<std::pair<DWORD, std::string>>* name
   tagHINSTR list[kHinsiCount] = {};
   tagCMNPAC r{};
   r.pData1 = list;
-  if (!engine_.CallDicCmn(kCmnRegisterWordStyle, &r)) {
+  if (!engine_.CallDicCmn(DICCMN_GET_REGISTER_WORD_STYLE, &r)) {
     *error = Failed("the part-of-speech names are not available", r.dwError);
     return false;
   }
@@ -372,7 +358,7 @@ bool DicTool::PartOfSpeechNames(std::vector<std::pair<DWORD, std::string>>* name
 
 bool DicTool::Close(std::string* error) {
   tagCMNPAC r{};
-  if (engine_.CallDicCmn(kCmnClose, &r)) return true;
+  if (engine_.CallDicCmn(DICCMN_CLOSE, &r)) return true;
   *error = Failed("the dictionary set could not be closed", r.dwError);
   return false;
 }

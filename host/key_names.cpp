@@ -7,19 +7,20 @@ namespace quibhost {
 
 namespace {
 
-constexpr WORD kShift = 0x0400;
-constexpr WORD kCtrl = 0x1000;
-
 struct NamedKey {
   const char* name;
   WORD code;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"space", 0x0020},   {"enter", 0x010D},      {"bs", 0x0108},     {"backspace", 0x0108},
-    {"tab", 0x0109},     {"esc", 0x011B},        {"insert", 0x0163}, {"delete", 0x0164},
-    {"home", 0x0169},    {"end", 0x016A},        {"pageup", 0x0162}, {"pagedown", 0x0161},
-    {"left", 0x0166},    {"up", 0x0165},         {"right", 0x0167},  {"down", 0x0168},
-    {"convert", 0x0160}, {"nonconvert", 0x016B},
+    {"space", QUIBCE_KEY_SPACE},     {"enter", QUIBCE_KEY_ENTER},
+    {"bs", QUIBCE_KEY_BACKSPACE},    {"backspace", QUIBCE_KEY_BACKSPACE},
+    {"tab", QUIBCE_KEY_TAB},         {"esc", QUIBCE_KEY_ESC},
+    {"insert", QUIBCE_KEY_INSERT},   {"delete", QUIBCE_KEY_DELETE},
+    {"home", QUIBCE_KEY_HOME},       {"end", QUIBCE_KEY_END},
+    {"pageup", QUIBCE_KEY_PAGEUP},   {"pagedown", QUIBCE_KEY_PAGEDOWN},
+    {"left", QUIBCE_KEY_LEFT},       {"up", QUIBCE_KEY_UP},
+    {"right", QUIBCE_KEY_RIGHT},     {"down", QUIBCE_KEY_DOWN},
+    {"convert", QUIBCE_KEY_CONVERT}, {"nonconvert", QUIBCE_KEY_NONCONVERT},
 };
 
 std::string Lower(std::string s) {
@@ -45,7 +46,7 @@ bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error) {
     if (!Hex(name.substr(2), 0xFFFF, &c) || c == 0) {
       return *error = "bad character " + name, false;
     }
-    key->code = kKeyDirectChar;
+    key->code = QUIBCE_KEY_DIRECT_CHAR;
     key->character = static_cast<WCHAR>(c);
     return true;
   }
@@ -61,21 +62,21 @@ bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error) {
     more = false;
     const std::string lower = Lower(rest);
     if (lower.compare(0, 6, "shift+") == 0 && rest.size() > 6) {
-      mods |= kShift, rest.erase(0, 6), more = true;
+      mods |= QUIBCE_KEY_SHIFT, rest.erase(0, 6), more = true;
     } else if (lower.compare(0, 5, "ctrl+") == 0 && rest.size() > 5) {
-      mods |= kCtrl, rest.erase(0, 5), more = true;
+      mods |= QUIBCE_KEY_CTRL, rest.erase(0, 5), more = true;
     }
   }
   if (rest.size() == 1 && rest[0] > 0x20 && rest[0] < 0x7F) {
     const char c = rest[0];
-    if (mods & kCtrl) {
+    if (mods & QUIBCE_KEY_CTRL) {
       if (!std::isalpha(static_cast<unsigned char>(c))) {
         return *error = "no control code for " + name, false;
       }
       key->code = static_cast<WORD>(mods | (std::toupper(static_cast<unsigned char>(c)) - 'A' + 1));
       return true;
     }
-    if (std::isupper(static_cast<unsigned char>(c))) mods |= kShift;
+    if (std::isupper(static_cast<unsigned char>(c))) mods |= QUIBCE_KEY_SHIFT;
     key->code = static_cast<WORD>(mods | static_cast<unsigned char>(c));
     return true;
   }
@@ -91,7 +92,7 @@ bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error) {
     if (digits.size() <= 2 && digits.find_first_not_of("0123456789") == std::string::npos) {
       const int n = std::atoi(digits.c_str());
       if (n >= 1 && n <= 20) {
-        key->code = static_cast<WORD>(mods | (0x0120 + n));
+        key->code = static_cast<WORD>(mods | (QUIBCE_KEY_F_BASE + n));
         return true;
       }
     }

@@ -8,23 +8,21 @@
 //   shift+NAME, ctrl+NAME
 //                  with Shift and Control (ctrl+ before a letter gives the
 //                  letter's control code, as a keyboard does)
-//   U+30AC         one UTF-16 character sent directly (key code 0x7FFB)
+//   U+30AC         one UTF-16 character sent directly (QUIBCE_KEY_DIRECT_CHAR)
 //   0x0391         a key code as it stands (high byte 3: virtual function key)
 #ifndef QUIB_HOST_KEY_NAMES_H
 #define QUIB_HOST_KEY_NAMES_H
 
 #include <string>
 
+#include "ce/header/quibce_protocol.h"
 #include "platform/win_type.h"
 
 namespace quibhost {
 
-// The direct-character key code: the character travels in packet word 18.
-constexpr WORD kKeyDirectChar = 0x7FFB;
-
 struct KeyPress {
   WORD code = 0;
-  WCHAR character = 0;  // for kKeyDirectChar
+  WCHAR character = 0;  // for QUIBCE_KEY_DIRECT_CHAR (packet word 18)
 };
 
 // False, with a message, for a name it does not know.

@@ -138,7 +138,8 @@ int SessionCheck(VerbContext& context) {
   quibhost::DefaultOpenParm(&status);
   const int got = core.GetSessionStatus(session, &status);
   printf(
-      "status: %d; input characters up to %u, space key %u, romaji recovery %u, "
+      "status: %d; input characters up to %u, space key %u, romaji recovery "
+      "%u, "
       "punctuation %u\n",
       got, QuibOpWord(&status, 52), QuibOpByte(&status, 50), QuibOpByte(&status, 37),
       QuibOpByte(&status, 35));
@@ -202,15 +203,14 @@ int Keys(VerbContext& context) {
     fprintf(stderr, "quib keys: CreateSession failed\n");
     return kExitFailure;
   }
-  const unsigned short kReqOn = 1, kReqKey = 352;
   QUIBCEPACKET packet = {};
-  int ok = core.CommunicateSession(kReqOn, session, &packet, nullptr);
+  int ok = core.CommunicateSession(QUIBCE_REQ_KANJI_ON, session, &packet, nullptr);
   printf("on: %s\n", ok ? "ok" : "failed");
   for (size_t i = 0; ok && i < keys.size(); ++i) {
     packet = QUIBCEPACKET{};
     packet.wKeyCode = keys[i].code;
     packet.wcDirectChar = keys[i].character;
-    ok = core.CommunicateSession(kReqKey, session, &packet, nullptr);
+    ok = core.CommunicateSession(QUIBCE_REQ_KEY, session, &packet, nullptr);
     if (!ok) {
       printf("%s: request failed\n", context.args[i].c_str());
       break;
@@ -294,14 +294,17 @@ bool CheckDicFile(quibhost::DicTool& tool, quibhost::Host& host, const std::stri
   }
   if (*state == quibhost::DicFileState::kMissing && FileExists(path)) {
     fprintf(stderr,
-            "quib dic %s: %s lies outside the dictionary folders of %s (SystemdicDir %s, "
+            "quib dic %s: %s lies outside the dictionary folders of %s "
+            "(SystemdicDir %s, "
             "UsersDir %s); the engine opens dictionaries only there\n",
             verb, path.c_str(), host.config_path().c_str(), FolderOf(host, "SystemdicDir").c_str(),
             FolderOf(host, "UsersDir").c_str());
     return false;
   }
   if (*state == quibhost::DicFileState::kNotDictionary) {
-    fprintf(stderr, "quib dic %s: %s is not a dictionary (damaged, or another kind of file)\n",
+    fprintf(stderr,
+            "quib dic %s: %s is not a dictionary (damaged, or another kind of "
+            "file)\n",
             verb, path.c_str());
     return false;
   }
@@ -321,7 +324,8 @@ bool SystemDics(quibhost::DicTool& tool, quibhost::Host& host, const DicArgs& ar
       paths->push_back(full);
     } else if (FileExists(small)) {
       fprintf(stderr,
-              "quib dic %s: system dictionary %s (the small test dictionary: %s is not built; "
+              "quib dic %s: system dictionary %s (the small test dictionary: "
+              "%s is not built; "
               "./run.sh builds it)\n",
               verb, small.c_str(), full.c_str());
       paths->push_back(small);
@@ -440,7 +444,8 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
   std::string error;
   if (!ParseDicArgs(all, 1, &args, &error) || args.positional.size() != 3 || args.user.empty()) {
     fprintf(stderr, "quib dic add: %s\n",
-            error.empty() ? "usage: quib dic add READING NOTATION POS --user FILE [--dic FILE]..."
+            error.empty() ? "usage: quib dic add READING NOTATION POS --user "
+                            "FILE [--dic FILE]..."
                           : error.c_str());
     return kExitUsage;
   }
@@ -468,7 +473,9 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
     for (const auto& entry : names) {
       if (!entry.second.empty()) known += " " + entry.second;
     }
-    fprintf(stderr, "quib dic add: no part of speech '%s'; give a number 1 to 70 or one of:%s\n",
+    fprintf(stderr,
+            "quib dic add: no part of speech '%s'; give a number 1 to 70 or "
+            "one of:%s\n",
             pos.c_str(), known.c_str());
     return kExitUsage;
   }
@@ -511,7 +518,8 @@ int Dic(VerbContext& context) {
   if (!args.empty() && args[0] == "add") return DicAdd(context.host, args);
   fprintf(stderr,
           "quib dic: usage: quib dic lookup READING [--dic FILE]... [--user FILE]\n"
-          "                 quib dic add READING NOTATION POS --user FILE [--dic FILE]...\n");
+          "                 quib dic add READING NOTATION POS --user FILE [--dic "
+          "FILE]...\n");
   return kExitUsage;
 }
 
@@ -520,9 +528,13 @@ const Verb kVerbs[] = {
     {"session-check", "", "open a desktop on the user folder, make and read a session, close both",
      SessionCheck},
     {"keys", "KEYS...",
-     "send keys to a new session and print each answer (a, space, enter, F7, ...)", Keys},
+     "send keys to a new session and print each answer (a, space, enter, F7, "
+     "...)",
+     Keys},
     {"dic", "lookup READING | add READING NOTATION POS --user FILE",
-     "look a kana reading up in the dictionaries, or register a word in a user dictionary", Dic},
+     "look a kana reading up in the dictionaries, or register a word in a user "
+     "dictionary",
+     Dic},
 };
 
 void PrintHelp(FILE* out) {

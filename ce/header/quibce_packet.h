@@ -24,6 +24,7 @@
 
 #include <cstddef>
 
+#include "ce/header/quibce_protocol.h"
 #include "platform/win_type.h"
 
 // The extra-output record that packet field pExtra points to. It lives in
@@ -32,7 +33,8 @@ typedef struct _tagQUIBCEEXTRA {
   void* pNaviData;            // 0: navigation data (4,112 bytes) when it changed, else null
   DWORD dwReserved4;          // 4
   WCHAR* pDecCorrectText;     // 8: decision-correction text; always null
-  WORD wDirectCommit;         // 12: 1 when pDirectCommitText holds a text to commit directly
+  WORD wDirectCommit;         // 12: 1 when pDirectCommitText holds a text to commit
+                              // directly
   WORD wReserved14;           // 14
   WCHAR* pDirectCommitText;   // 16
   void* pAutoHistory;         // 20: automatic-history data for the caller's history store
@@ -42,24 +44,27 @@ typedef struct _tagQUIBCEEXTRA {
   DWORD dwAssocAvailable;     // 32: association candidates available
   DWORD dwAssocCheck;         // 36: 0 not applicable, 1 found, 3 none found
   WCHAR* pAssocKey;           // 40: association key text, or null
-  void* pKohoGroupList;       // 44: candidate-group list while association candidates show
+  void* pKohoGroupList;       // 44: candidate-group list while association candidates
+                              // show
   DWORD dwExplainEventValid;  // 48: 1 when an explanation-view event is present
   DWORD dwExplainShow;        // 52: non-zero show the explanation view, 0 hide it
   DWORD dwExplainEvent;       // 56: 1 shown, 2 gone, 3 shown and changed, 0 none
   void* pExplainData;         // 60
   DWORD dwReserved64;         // 64
   DWORD dwForceClose;         // 68: close the input method after the update
-  void* pCorrectHistory;      // 72: correction-history ring (4,096 bytes) when it changed
+  void* pCorrectHistory;      // 72: correction-history ring (4,096 bytes) when it
+                              // changed
   DWORD dwIncrementalMode;    // 76
   WCHAR* pCopyText;           // 80: text to copy for result kind 0x853B
   DWORD dwCopyTextLen;        // 84
   DWORD dwSpreadsheetMode;    // 88: spreadsheet-function input mode on
   DWORD dwProofMode;          // 92: current proof-reading mode
-  DWORD dwSubstProposal;      // 96: 1 when a substitution-learning proposal is present
-  DWORD dwSubstPos1;          // 100
-  DWORD dwSubstPos2;          // 104
-  WCHAR* pSubstText;          // 108: proposal text, at most 100 characters
-  BYTE* pSubstReading;        // 112: proposal reading, at most 32 bytes
+  DWORD
+  dwSubstProposal;      // 96: 1 when a substitution-learning proposal is present
+  DWORD dwSubstPos1;    // 100
+  DWORD dwSubstPos2;    // 104
+  WCHAR* pSubstText;    // 108: proposal text, at most 100 characters
+  BYTE* pSubstReading;  // 112: proposal reading, at most 32 bytes
 } QUIBCEEXTRA;
 
 // Number of argument words (offsets 256 to 282) and pointer arguments
@@ -68,9 +73,10 @@ enum { QUIBCE_ARG_WORDS = 14, QUIBCE_ARG_PTRS = 12 };
 
 typedef struct _tagQUIBCEPACKET {
   // Key and input words; result and display words.
-  SHORT nResultKind;        // 0: what the caller must do (result kinds below)
-  WORD wKeyCode;            // 2: in: engine key code of requests 352, 368, 320
-  BYTE byMouseAction;       // 4: in: mouse action code (3/19/35 press, 4/20/36 release)
+  SHORT nResultKind;        // 0: what the caller must do (QUIBCE_RES_ values)
+  WORD wKeyCode;            // 2: in: engine key code (QUIBCE_KEY_) of the key requests
+  BYTE byMouseAction;       // 4: in: mouse action code (3/19/35 press, 4/20/36
+                            // release)
   BYTE byMouseActionHigh;   // 5: 0
   SHORT nMouseClause;       // 6: in: mouse clause index
   SHORT nMousePos;          // 8: in: mouse character position
@@ -78,17 +84,19 @@ typedef struct _tagQUIBCEPACKET {
   WORD wRetKeyCode;         // 12: the key handed back (result kind 1)
   WORD wCandWndCmd;         // 14: candidate-window command (low: now, high: before)
   WORD wUIRequest;          // 16: user-interface request bits (beep, kana lock)
-  WCHAR wcDirectChar;       // 18: in: the character of key code 0x7FFB
+  WCHAR wcDirectChar;       // 18: in: the character of QUIBCE_KEY_DIRECT_CHAR
   WORD wKohoCount;          // 20: candidates in the current list
   WORD wKohoSelect;         // 22: index of the selected candidate
   WORD* pDrmSearchState;    // 24: three words of dictionary-reference search state
   void* pDrmIF;             // 28: the session's dictionary-reference interface, or null
   DWORD dwKohoGroupRange;   // 32: candidate-group range of the current page
   DWORD dwDelayedRequest;   // 36: delayed-request code for the caller (0 none)
-  SHORT nHanCommitKey;      // 40: in: forced half-width commit key of request 352
+  SHORT nHanCommitKey;      // 40: in: forced half-width commit key of QUIBCE_REQ_KEY
   WORD wReserved42;         // 42
-  WORD wDelayedCommitLen;   // 44: 0 commit at once, else commit by timer from this length
-  WORD wHistoryBits;        // 46: 0x01 history, 0x02 learning history, 0x04 automatic, 0x08 execute
+  WORD wDelayedCommitLen;   // 44: 0 commit at once, else commit by timer from
+                            // this length
+  WORD wHistoryBits;        // 46: 0x01 history, 0x02 learning history, 0x04 automatic,
+                            // 0x08 execute
   WORD wPreCommit;          // 48: 1 while the pre-commit state is on
   WORD wPreCommitOrg;       // 50: the pre-commit state when the request began
   WORD wAbbrevDecoration;   // 52: completion-decoration word
@@ -97,8 +105,9 @@ typedef struct _tagQUIBCEPACKET {
   WORD wSpellDecoration;    // 58: spell-check decoration of the current candidates
   WORD wConversionType;     // 60
   WORD wReserved62;         // 62
-  WORD wDisplayValid;       // 64: 1 when the display fields were filled by this request
-  WORD wChangeBits;         // 66: change bits (below)
+  WORD wDisplayValid;       // 64: 1 when the display fields were filled by this
+                            // request
+  WORD wChangeBits;         // 66: change bits (QUIBCE_CHG_ values)
   WORD wCompLen;            // 68: composition length in characters
   WORD wCompReadLen;        // 70: composition reading length in bytes
   WORD wCompClauseCount;    // 72
@@ -111,9 +120,11 @@ typedef struct _tagQUIBCEPACKET {
   WORD wGuideLen;           // 86
   SHORT nErrorKind;         // 88: valid with QUIBCE_CHG_ERROR
   SHORT nErrorParam;        // 90
-  BYTE byInputMachine;      // 92: 0 off, 1 kanji, 2 half-width, 3 code input, 4 symbol table
+  BYTE byInputMachine;      // 92: 0 off, 1 kanji, 2 half-width, 3 code input, 4
+                            // symbol table
   BYTE byInputState;        // 93
-  BYTE byInputCharType;     // 94: input-mode kind (low nibble), 0x10 forced, 0x20 temporary
+  BYTE byInputCharType;     // 94: input-mode kind (low nibble), 0x10 forced, 0x20
+                            // temporary
   BYTE byKanaInputOff;      // 95: 1 when kana input is off
   BYTE byLearnMode;         // 96
   BYTE byConversionMode;    // 97
@@ -134,7 +145,7 @@ typedef struct _tagQUIBCEPACKET {
   WORD wDefaultDic;         // 120
   WORD wActiveDic;          // 122
   WORD wModeState;          // 124: valid with QUIBCE_CHG_MODESTATE
-  WORD wCandWndFlags;       // 126: candidate-window flags (below)
+  WORD wCandWndFlags;       // 126: candidate-window flags (QUIBCE_CWF_ values)
 
   // Display pointers, all into session memory.
   WCHAR* pCompText;             // 128
@@ -188,59 +199,6 @@ enum {
   QUIBCE_WI_HYOKI_LEN = 0,                            // byte: notation length in bytes
   QUIBCE_WI_FUZO_LEN = 1,                             // byte: reading bytes after the stem
   QUIBCE_WI_HINSI_NO = 28,                            // byte: part-of-speech code
-};
-
-// Result kinds (nResultKind).
-enum {
-  QUIBCE_RES_NONE = 0,
-  QUIBCE_RES_THROUGH = 1,  // pass wRetKeyCode to the application
-  QUIBCE_RES_COMMIT = 2,
-  QUIBCE_RES_UNDO_COMMIT = 3,  // cancel the last committed string (length wResultLen)
-  QUIBCE_RES_RECONVERT = 16,
-  QUIBCE_RES_DECISION_DATA = 17,  // answer with request 294 and the two history copies
-  QUIBCE_RES_FORCE_OPEN = 26,
-  QUIBCE_RES_COMMIT_ABBREV = 32,
-  QUIBCE_RES_BACKSPACE = 264,
-  QUIBCE_RES_RETURN = 269,
-  QUIBCE_RES_EXECUTE = 0x8601,
-};
-
-// Change bits (wChangeBits).
-enum {
-  QUIBCE_CHG_COMP = 0x0001,
-  QUIBCE_CHG_CURSOR = 0x0002,
-  QUIBCE_CHG_HIGHLIGHT = 0x0004,
-  QUIBCE_CHG_CLAUSEMARK = 0x0008,
-  QUIBCE_CHG_RESULT = 0x0010,
-  QUIBCE_CHG_ABBREV = 0x0020,
-  QUIBCE_CHG_COMMENT = 0x0040,
-  QUIBCE_CHG_ERROR = 0x0080,
-  QUIBCE_CHG_MODETEXT = 0x0100,
-  QUIBCE_CHG_GUIDE = 0x0200,
-  QUIBCE_CHG_GUIDESEL = 0x0400,
-  QUIBCE_CHG_CANDLIST = 0x1000,
-  QUIBCE_CHG_CANDCLOSE = 0x2000,
-  QUIBCE_CHG_CANDCONTENTS = 0x4000,
-  QUIBCE_CHG_MODESTATE = 0x8000,
-};
-
-// Candidate-window flags (wCandWndFlags).
-enum {
-  QUIBCE_CWF_DRM_RESULT = 0x0001,
-  QUIBCE_CWF_SPECIAL_LIST = 0x0002,
-  QUIBCE_CWF_DRM_SEARCH = 0x0004,
-  QUIBCE_CWF_OTHER_EXPANDED = 0x0008,
-  QUIBCE_CWF_EXPLAIN_OPEN = 0x0010,
-  QUIBCE_CWF_EXPLAIN_OPEN_DECHIS = 0x0020,
-  QUIBCE_CWF_EXPLAIN_CLOSED = 0x0040,
-  QUIBCE_CWF_SORT_CODE = 0x0100,
-  QUIBCE_CWF_SORT_HEAD = 0x0200,
-  QUIBCE_CWF_SORT_TAIL = 0x0400,
-  QUIBCE_CWF_SORT_RADICAL = 0x0800,
-  QUIBCE_CWF_DECHIS_MODE1 = 0x1000,
-  QUIBCE_CWF_DECHIS_MODE2 = 0x2000,
-  QUIBCE_CWF_OTHER_LIST = 0x4000,
-  QUIBCE_CWF_ASSOCIATE = 0x8000,
 };
 
 // Layout checks. QUIBCE_AT(field, N): at byte N of the 32-bit layout.

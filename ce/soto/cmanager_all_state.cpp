@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr WORD kQuery = 0xFFFF;
-
 // Where the proof-reading kinds lie in the open parameters.
 struct ProofField {
   int offset;
@@ -141,19 +139,23 @@ void CManager::GetAllState(QUIBOPENPARM* parm) {
   }
 
   // Settings that requests keep, read with their query form.
-  setByte(35, OwnRequest(8, kQuery));
-  setWord(160, OwnRequest(192, kQuery));
+  setByte(35, OwnRequest(QUIBCE_REQ_SET_KUTO_DATA, QUIBCE_ARG_QUERY));
+  setWord(160, OwnRequest(QUIBCE_REQ_SET_ZNHN_HYK_MODE, QUIBCE_ARG_QUERY));
   for (int k = 0; k < 3; ++k) {
-    setWord(162 + 2 * k, OwnRequest(193, kQuery, static_cast<WORD>(k)));
-    setWord(176 + 2 * k, OwnRequest(195, kQuery, static_cast<WORD>(k)));
+    setWord(162 + 2 * k,
+            OwnRequest(QUIBCE_REQ_SET_ZNHN_HYK_TYPE, QUIBCE_ARG_QUERY, static_cast<WORD>(k)));
+    setWord(176 + 2 * k,
+            OwnRequest(QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG, QUIBCE_ARG_QUERY, static_cast<WORD>(k)));
   }
-  for (int k = 0; k < 4; ++k) setWord(204 + 2 * k, OwnRequest(211, kQuery, static_cast<WORD>(k)));
-  setWord(560, OwnRequest(12, kQuery));
-  setWord(562, OwnRequest(43, kQuery));
+  for (int k = 0; k < 4; ++k)
+    setWord(204 + 2 * k,
+            OwnRequest(QUIBCE_REQ_SET_KOHO_ZNHN_ADD_MODE, QUIBCE_ARG_QUERY, static_cast<WORD>(k)));
+  setWord(560, OwnRequest(QUIBCE_REQ_SET_OKURI_MODE, QUIBCE_ARG_QUERY));
+  setWord(562, OwnRequest(QUIBCE_REQ_SET_SYS_DFILE_NO, QUIBCE_ARG_QUERY));
   for (int k = 0; k < 2; ++k) {
     if (WCHAR* mark = PointerOrNull(parm->pCmntMark[k])) {
-      NewOwnPacket(kQuery, static_cast<WORD>(k))->pArg[0] = mark;
-      RunOwnPacket(83);
+      NewOwnPacket(QUIBCE_ARG_QUERY, static_cast<WORD>(k))->pArg[0] = mark;
+      RunOwnPacket(QUIBCE_REQ_SET_PROOF_COMMENT_MARK_STR);
     }
   }
   // The symbol sets go out as UTF-16, one unit per symbol byte.
@@ -164,8 +166,8 @@ void CManager::GetAllState(QUIBOPENPARM* parm) {
   for (const auto& s : sets) {
     if (!QuibOpGiven(s.text)) continue;
     unsigned char symbols[CConvertEngine::kKigoSize] = {};
-    NewOwnPacket(kQuery, s.kind)->pArg[0] = symbols;
-    RunOwnPacket(194);
+    NewOwnPacket(QUIBCE_ARG_QUERY, s.kind)->pArg[0] = symbols;
+    RunOwnPacket(QUIBCE_REQ_SET_ZNHN_HYK_KGO_STR);
     int n = 0;
     for (; n < CConvertEngine::kKigoMax && symbols[n] != 0; ++n) s.text[n] = symbols[n];
     if (n < CConvertEngine::kKigoMax) s.text[n] = 0;
@@ -176,29 +178,32 @@ void CManager::GetAllState(QUIBOPENPARM* parm) {
     if (set == nullptr) continue;
     const WORD sel = static_cast<WORD>(i);
     if (WCHAR* title = PointerOrNull(set->pUserTitle)) {
-      NewOwnPacket(kQuery, sel)->pArg[0] = title;
-      RunOwnPacket(62);
+      NewOwnPacket(QUIBCE_ARG_QUERY, sel)->pArg[0] = title;
+      RunOwnPacket(QUIBCE_REQ_SET_FILE_USER_TITLE);
     }
-    QUIBCEPACKET* p = NewOwnPacket(kQuery, sel);
+    QUIBCEPACKET* p = NewOwnPacket(QUIBCE_ARG_QUERY, sel);
     p->pArg[0] = PointerOrNull(set->pSetFile);
     for (int k = 0; k < QUIBOP_DICSET_FILES; ++k) p->pArg[1 + k] = PointerOrNull(set->pFile[k]);
     p->pArg[11] = set->dwFileFlag;
-    RunOwnPacket(42);
-    set->byGakuFile = static_cast<BYTE>(OwnRequest(60, kQuery, sel));
-    set->byEijiRegType = static_cast<BYTE>(OwnRequest(56, kQuery, sel));
-    set->byCatLearn = static_cast<BYTE>(OwnRequest(70, kQuery, sel));
+    RunOwnPacket(QUIBCE_REQ_SET_FILENAME);
+    set->byGakuFile =
+        static_cast<BYTE>(OwnRequest(QUIBCE_REQ_SET_GAKU_FILE, QUIBCE_ARG_QUERY, sel));
+    set->byEijiRegType =
+        static_cast<BYTE>(OwnRequest(QUIBCE_REQ_SET_EIJI_REG_TYPE, QUIBCE_ARG_QUERY, sel));
+    set->byCatLearn =
+        static_cast<BYTE>(OwnRequest(QUIBCE_REQ_SET_CAT_LEARN_SW, QUIBCE_ARG_QUERY, sel));
     for (int k = 0; k < 7; ++k) {
-      NewOwnPacket(kQuery, sel)->wArg[2] = static_cast<WORD>(k);
-      set->byJapp[k] = static_cast<BYTE>(RunOwnPacket(44));
+      NewOwnPacket(QUIBCE_ARG_QUERY, sel)->wArg[2] = static_cast<WORD>(k);
+      set->byJapp[k] = static_cast<BYTE>(RunOwnPacket(QUIBCE_REQ_SET_JAPP_MODE));
     }
     // A refused query reads as "not given".
-    const WORD takeIn = OwnRequest(40, kQuery, sel);
+    const WORD takeIn = OwnRequest(QUIBCE_REQ_SET_DIC_TAKE_IN_MODE, QUIBCE_ARG_QUERY, sel);
     set->dwTakeIn = takeIn == 0xFFFF ? DWORD{QUIBOP_BYTE_NONE} : DWORD{takeIn};
   }
 
   if (ce != nullptr && QuibOpGiven(parm->pDateFormat)) ce->GetDateFormatList(parm->pDateFormat);
   if (QUIBOPENABBREV* record = PointerOrNull(parm->pAbbrevData)) {
-    NewOwnPacket(kQuery, 1)->pArg[0] = record;
-    RunOwnPacket(158);
+    NewOwnPacket(QUIBCE_ARG_QUERY, 1)->pArg[0] = record;
+    RunOwnPacket(QUIBCE_REQ_SET_ABBREV_FILENAME_EX);
   }
 }

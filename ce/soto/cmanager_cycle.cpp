@@ -20,38 +20,58 @@
 
 namespace {
 
-enum : unsigned short {
-  kReqOn = 1,
-  kReqOff = 2,
-  kReqKeyTest = 320,
-  kReqKey = 352,
-  kReqRedisplay = 518,
-};
-
-enum : WORD {
-  kChgComp = 0x0001,
-  kChgGuideSel = 0x0400,
-  kChgModeText = 0x0100,
-  kChgGuide = 0x0200,
-  kChgCandList = 0x1000,
-  kChgCandClose = 0x2000,
-  kChgCandContents = 0x4000,
-  kChgModeState = 0x8000,
-};
-
-constexpr WORD kKeyDirectChar = 0x7FFB;
-constexpr WORD kKeyCapsLock = 0x4000;
 constexpr DWORD kBitOff = 0x100000;
 constexpr WORD kGuideError = 0x8000;
-constexpr short kResultDecisionData = 17;
-constexpr short kResultReconvert = 16;
 
 // The codes whose cycle fills the display part, in the order of the table
 // the fill searches.
 constexpr unsigned short kDisplayCodes[] = {
-    352, 368, 518, 544, 822, 824, 1,   2,   4,   5,   6,   9,   25,  26,  28,  29,
-    36,  37,  46,  60,  160, 162, 288, 289, 292, 290, 291, 294, 295, 296, 297, 519,
-    47,  816, 825, 832, 239, 848, 82,  8,   14,  12,  99,  100, 20,  110,
+    QUIBCE_REQ_KEY,
+    QUIBCE_REQ_KEY_AUTO_HEN,
+    QUIBCE_REQ_REDISPLAY,
+    QUIBCE_REQ_UNDO_CMD_PROC,
+    QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA,
+    QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA_EX,
+    QUIBCE_REQ_KANJI_ON,
+    QUIBCE_REQ_KANJI_OFF,
+    QUIBCE_REQ_SET_HEN_MODE,
+    QUIBCE_REQ_SET_CODE_MODE,
+    QUIBCE_REQ_SET_GAKU_MODE,
+    QUIBCE_REQ_SET_KOTE_MODE,
+    QUIBCE_REQ_SET_HAN_MODE_F,
+    QUIBCE_REQ_SET_HAN_MODE,
+    QUIBCE_REQ_SET_KAN_MODE,
+    QUIBCE_REQ_SET_KAN_DSP,
+    QUIBCE_REQ_SET_ROT_MODE_F,
+    QUIBCE_REQ_SET_ROT_MODE,
+    QUIBCE_REQ_SET_GRPH_MODE,
+    QUIBCE_REQ_SET_GAKU_FILE,
+    QUIBCE_REQ_FLASH,
+    QUIBCE_REQ_SET_UNDO_CLEAR,
+    QUIBCE_REQ_RE_TRANS_COMP_A,
+    QUIBCE_REQ_RE_TRANS_COMP_W,
+    QUIBCE_REQ_SET_CHANGE_READ,
+    QUIBCE_REQ_CHECK_RE_CONVERT_STRING,
+    QUIBCE_REQ_SET_RE_CONVERT_STRING,
+    QUIBCE_REQ_SET_RESULT_STC_CLASS,
+    QUIBCE_REQ_SET_COMPOSITION_SET,
+    QUIBCE_REQ_SET_STORED_COMPOSITION,
+    QUIBCE_REQ_ASSOCIATE_CONV_CHECK,
+    QUIBCE_REQ_SET_ERROR_MESSAGE_STRING,
+    QUIBCE_REQ_SET_CHAR_ATTRIBUTE,
+    QUIBCE_REQ_SET_KIGO_NO_EXT_ML_DATA,
+    QUIBCE_REQ_KOHO_BUSYU_SORT,
+    QUIBCE_REQ_NARROW_INCREMENTAL_KOHO,
+    QUIBCE_REQ_SET_INCREMENTAL_MODE,
+    QUIBCE_REQ_SET_EXCEL_FUNC_INPUT_MODE,
+    QUIBCE_REQ_SET_PROOF_MODE,
+    QUIBCE_REQ_SET_KUTO_DATA,
+    QUIBCE_REQ_SET_KUTO_MODE,
+    QUIBCE_REQ_SET_OKURI_MODE,
+    QUIBCE_REQ_SET_KOUGOTAI_TRANS_MODE,
+    QUIBCE_REQ_SET_FUKUGOUGO_TRANS_KIND,
+    QUIBCE_REQ_IM_VALID,
+    QUIBCE_REQ_SET_CONVERSION_TYPE,
 };
 static_assert(std::size(kDisplayCodes) == 46, "46 display codes");
 
@@ -63,7 +83,6 @@ constexpr WORD kWndNone = 0xFFFF;
 constexpr WORD kWndOpen = 0x8000;
 constexpr WORD kWndShowAgain = 0x8010;
 constexpr WORD kWndHide = 0x8011;
-constexpr WORD kWndMenuBase = 0x8500;
 
 WORD Fold(WORD x) { return static_cast<WORD>(((x >> 8) | x) & 0xFF); }
 
@@ -111,18 +130,18 @@ void CManager::MajorPreProc(unsigned short code) {
   m_explainRequest = 0;
   m_dicClosingByInit = 0;
   // An error message lasts until the next key or redisplay.
-  if ((m_guideMsgWord & kGuideError) && (code == kReqKey || code == kReqRedisplay)) {
+  if ((m_guideMsgWord & kGuideError) && (code == QUIBCE_REQ_KEY || code == QUIBCE_REQ_REDISPLAY)) {
     m_guideMsgWord &= 0xFF;
     reDispProc();
   }
 }
 
 short CManager::MajorCtrlProc(unsigned short code, QUIBCEPACKET* packet) {
-  if (code == kReqKey || code == kReqKeyTest) {
-    const WORD k = static_cast<WORD>(packet->wKeyCode & ~kKeyCapsLock);
+  if (code == QUIBCE_REQ_KEY || code == QUIBCE_REQ_KEY_TEST) {
+    const WORD k = static_cast<WORD>(packet->wKeyCode & ~QUIBCE_KEY_CAPS_LOCK);
     if (IsMojiKey(k) == 1) return -1;  // character keys run on or off
     const BYTE modifiers = static_cast<BYTE>((packet->wKeyCode >> 8) & ~0xC0);
-    if (modifiers == 5 && (packet->wKeyCode & 0xFF) == 0x51) packet->wKeyCode &= ~0x0400;
+    if (modifiers == 5 && (packet->wKeyCode & 0xFF) == 0x51) packet->wKeyCode &= ~QUIBCE_KEY_SHIFT;
   }
   return m_onFlag ? TransStateMct(code, packet) : OffStateMct(code, packet);
 }
@@ -130,12 +149,12 @@ short CManager::MajorCtrlProc(unsigned short code, QUIBCEPACKET* packet) {
 void CManager::MajorIntProc(unsigned short code, QUIBCEPACKET* packet) { InputInt(code, packet); }
 
 short CManager::TransStateMct(unsigned short code, QUIBCEPACKET* packet) {
-  if (code == kReqOff) {
-    InputInt(kReqOff, packet);
+  if (code == QUIBCE_REQ_KANJI_OFF) {
+    InputInt(QUIBCE_REQ_KANJI_OFF, packet);
     m_onFlag = 0;
     return 0;
   }
-  if (code == kReqOn) {
+  if (code == QUIBCE_REQ_KANJI_ON) {
     packet->nResultKind = 1;  // already on
     return 0;
   }
@@ -144,12 +163,12 @@ short CManager::TransStateMct(unsigned short code, QUIBCEPACKET* packet) {
 
 short CManager::OffStateMct(unsigned short code, QUIBCEPACKET* packet) {
   if (IsOffEnableVKey(code, packet) == 1) return 0;
-  if (code == kReqOn) {
-    InputInt(kReqOn, packet);
+  if (code == QUIBCE_REQ_KANJI_ON) {
+    InputInt(QUIBCE_REQ_KANJI_ON, packet);
     m_onFlag = 1;
     return 0;
   }
-  if (code == kReqOff) {
+  if (code == QUIBCE_REQ_KANJI_OFF) {
     packet->nResultKind = 0;
     return 0;
   }
@@ -157,9 +176,9 @@ short CManager::OffStateMct(unsigned short code, QUIBCEPACKET* packet) {
 }
 
 short CManager::IsOffEnableVKey(unsigned short code, QUIBCEPACKET* packet) {
-  if (code != kReqKey) return 0;
+  if (code != QUIBCE_REQ_KEY) return 0;
   const WORD k = packet->wKeyCode;
-  if (k == kKeyDirectChar) {
+  if (k == QUIBCE_KEY_DIRECT_CHAR) {
     // A direct character is committed even while off.
     DBCrtn(packet->wcDirectChar);
     KanWritePack(packet);
@@ -174,7 +193,7 @@ short CManager::IsOffEnableVKey(unsigned short code, QUIBCEPACKET* packet) {
   m_fno = n;
   JmpKanTable();
   if (m_launchFno != 0) {
-    packet->nResultKind = static_cast<SHORT>(0x86C0 + ((m_launchFno - 176) & 0xFF));
+    packet->nResultKind = QuibceToolResult(LaunchTool());
   } else if (m_zorvetPending) {
     packet->nResultKind = static_cast<SHORT>(m_zorvetResult);
     m_zorvetPending = 0;
@@ -183,7 +202,7 @@ short CManager::IsOffEnableVKey(unsigned short code, QUIBCEPACKET* packet) {
   }
   m_launchFno = 0;
   m_resultOverride = 0;
-  return m_resultKind == kResultReconvert ? 0 : 1;
+  return m_resultKind == QUIBCE_RES_RECONVERT ? 0 : 1;
 }
 
 short CManager::IsKanjiKey(unsigned short /*code*/, QUIBCEPACKET* /*packet*/) { return 0; }
@@ -202,7 +221,7 @@ short CManager::MajorAfterProc(unsigned short code, QUIBCEPACKET* packet) {
   m_historyBits = 1;
   // After a request for decision data the change bits wait for the
   // answering request, whose packet reports them.
-  if (packet->nResultKind != kResultDecisionData) {
+  if (packet->nResultKind != QUIBCE_RES_DECISION_DATA) {
     m_changeBits = 0;
     m_naviChanged = 0;
   }
@@ -226,7 +245,7 @@ void CManager::DspAddrSSub(unsigned short code, QUIBCEPACKET* packet) {
   // 1. Display valid; the display line when the composition changed.
   packet->wDisplayValid = 1;
   packet->wChangeBits = m_changeBits;
-  if (m_changeBits & kChgComp) AplMessage(0, 0, m_dspLine, m_dspAttr);
+  if (m_changeBits & QUIBCE_CHG_COMP) AplMessage(0, 0, m_dspLine, m_dspAttr);
 
   // 2. Composition (lengths still in bytes here, halved in step 14).
   if (m_highlightStart > m_compLen) m_highlightStart = 0;
@@ -353,7 +372,7 @@ void CManager::DspAddrSSub(unsigned short code, QUIBCEPACKET* packet) {
     m_drmIndex[0] = 0;
     m_drmIndex[1] = -1;
     if (m_drmEvent == 1) {
-      m_changeBits |= kChgCandList;
+      m_changeBits |= QUIBCE_CHG_CANDLIST;
       flags |= 0x0004;
       m_drmResults = 1;
     } else if (m_drmEvent == 2) {
@@ -366,7 +385,7 @@ void CManager::DspAddrSSub(unsigned short code, QUIBCEPACKET* packet) {
   // 12. Candidate flags.
   if (m_candListKind != 0) {
     flags |= 0x0002;
-    if (m_candListKind != m_candListKindOrg) m_changeBits |= kChgCandList;
+    if (m_candListKind != m_candListKindOrg) m_changeBits |= QUIBCE_CHG_CANDLIST;
   }
   if (m_decHisCand) {
     const short mode = getDecHisApplyMode();
@@ -398,7 +417,7 @@ void CManager::DspAddrSSub(unsigned short code, QUIBCEPACKET* packet) {
   packet->wCursorPos = m_cursor;
 
   // 14. Clause tables; bytes to characters.
-  if (m_changeBits & kChgComp) {
+  if (m_changeBits & QUIBCE_CHG_COMP) {
     if (m_compLen != 0) {
       CompositionInfoSet(packet);
     } else {
@@ -416,7 +435,7 @@ void CManager::DspAddrSSub(unsigned short code, QUIBCEPACKET* packet) {
   packet->pModeText = m_modeText;
   packet->pModeAttr = m_modeAttr;
   packet->wModeTextLen = 0;
-  if (m_changeBits & kChgModeText) {
+  if (m_changeBits & QUIBCE_CHG_MODETEXT) {
     packet->wModeTextLen = m_modeTextLen;
     if (m_inputState == 3 && m_hanMode != 0) DfCompositionInfoSet(packet);
   }
@@ -426,10 +445,10 @@ void CManager::DspAddrSSub(unsigned short code, QUIBCEPACKET* packet) {
   packet->pGuideAttr = m_guideAttr;
   packet->pGuideLayout = m_guideLayout;
   packet->wGuideLen = 0;
-  if (m_changeBits & kChgGuide) {
+  if (m_changeBits & QUIBCE_CHG_GUIDE) {
     packet->wGuideLen =
         static_cast<WORD>(DispClmToCtr(static_cast<short>(m_guideMsgWord & 0x7FFF), m_guideText));
-    if (SysLIndxCheck()) m_changeBits |= kChgGuideSel;
+    if (SysLIndxCheck()) m_changeBits |= QUIBCE_CHG_GUIDESEL;
   }
 
   // 17. Error message.
@@ -447,7 +466,7 @@ void CManager::DspAddrSSub(unsigned short code, QUIBCEPACKET* packet) {
   const short modeState = GetQbModeStateNo();
   packet->wModeState = static_cast<WORD>(modeState);
   if (static_cast<WORD>(modeState) != m_lastModeState) {
-    m_changeBits |= kChgModeState;
+    m_changeBits |= QUIBCE_CHG_MODESTATE;
     m_lastModeState = static_cast<WORD>(modeState);
   }
   packet->dwDelayedRequest = m_delayedRequest;
@@ -487,7 +506,7 @@ void CManager::DspAddrSSub(unsigned short code, QUIBCEPACKET* packet) {
     delete[] m_pDrmSearchBuf;
     m_pDrmSearchBuf = nullptr;
     std::memset(m_drmSearch, 0, sizeof m_drmSearch);
-    if ((m_changeBits & kChgComp) && m_explainRequest != 1 && m_explainRequest != 2) {
+    if ((m_changeBits & QUIBCE_CHG_COMP) && m_explainRequest != 1 && m_explainRequest != 2) {
       ResetDrmSearchInfo();
     }
     m_drmIndex[0] = 0;
@@ -515,20 +534,21 @@ void CManager::CandWndCmdSet(unsigned short code, QUIBCEPACKET* packet) {
   }
   packet->wCandWndCmd = static_cast<WORD>(Fold(p) << 8 | Fold(c));
   if (m_candContentsChanged && (c & 0x8000)) {
-    m_changeBits |= kChgCandContents;
+    m_changeBits |= QUIBCE_CHG_CANDCONTENTS;
     m_candContentsChanged = 0;
   }
   if (c != p) {
     if (c == kWndNone || c == kWndHide) {
-      if (p & 0x8000) m_changeBits |= kChgCandClose;
+      if (p & 0x8000) m_changeBits |= QUIBCE_CHG_CANDCLOSE;
       if (c == kWndNone) m_drmResults = 0;
       m_spellDecoration = 0;
     } else if (c & 0x8000) {
-      m_changeBits |= kChgCandList;
-    } else if (code == kReqKey) {
+      m_changeBits |= QUIBCE_CHG_CANDLIST;
+    } else if (code == QUIBCE_REQ_KEY) {
       // A menu, dialog or tool request reaches the host with a key.
-      packet->nResultKind = static_cast<SHORT>(kWndMenuBase + Fold(c));
-      if ((c == 0x4003 || c == 0x4004) && p >= 0x8000 && p <= 0xFFFE) m_changeBits |= kChgCandClose;
+      packet->nResultKind = static_cast<SHORT>(QUIBCE_RES_MENU_BASE + Fold(c));
+      if ((c == 0x4003 || c == 0x4004) && p >= 0x8000 && p <= 0xFFFE)
+        m_changeBits |= QUIBCE_CHG_CANDCLOSE;
       if (c & 0x2000) {
         c = p;
         packet->wCandWndCmd = static_cast<WORD>(Fold(p) * 257);

@@ -1,22 +1,13 @@
 // CManager: the dictionary operations that opening and closing a session
 // use. Each builds a request record of zeros and calls one command of the
 // dictionary engine through the session's handle, and of the
-// prediction-dictionary module when the session has one.
+// prediction-dictionary module when the session has one (the module takes
+// the engine's common command codes).
 #include "ce/naka/analysis.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "platform/core/quib_dar.h"
 #include "platform/core/quib_dic.h"
-
-namespace {
-
-enum : unsigned long {
-  kCmdInit = 1,            // make and initialise the dictionary manager
-  kCmdClose = 25,          // close what is open for the session
-  kCmdOnMemoryDelay = 75,  // delayed on-memory loading
-};
-
-}  // namespace
 
 int CManager::DicInit(unsigned short* name, unsigned short* name2, unsigned char* suffix) {
   if (m_pQuibDic == nullptr) return 0;
@@ -24,7 +15,7 @@ int CManager::DicInit(unsigned short* name, unsigned short* name2, unsigned char
   record.pData1 = name;
   record.pData2 = name2;
   record.pData3 = PointerOrNull(suffix);
-  return m_pQuibDic->CallDicCmn(kCmdInit, &record);
+  return m_pQuibDic->CallDicCmn(DICCMN_INIT, &record);
 }
 
 int CManager::DarInit(unsigned short* name, unsigned short* name2, unsigned char* suffix) {
@@ -33,18 +24,18 @@ int CManager::DarInit(unsigned short* name, unsigned short* name2, unsigned char
   record.pData1 = name;
   record.pData2 = name2;
   record.pData3 = PointerOrNull(suffix);
-  return m_pQuibDar->CallDarCmn(kCmdInit, &record);
+  return m_pQuibDar->CallDarCmn(DICCMN_INIT, &record);
 }
 
 void CManager::setOnMemoryDelay(unsigned short flag) {
   if (flag == 0) return;
   if (m_pQuibDic != nullptr) {
     tagCMNPAC record = {};
-    m_pQuibDic->CallDicCmn(kCmdOnMemoryDelay, &record);
+    m_pQuibDic->CallDicCmn(DICCMN_DELAY_ON_MEMORY_DIC, &record);
   }
   if (m_pQuibDar != nullptr) {
     tagCMNPAC_AE record = {};
-    m_pQuibDar->CallDarCmn(kCmdOnMemoryDelay, &record);
+    m_pQuibDar->CallDarCmn(DICCMN_DELAY_ON_MEMORY_DIC, &record);
   }
 }
 
@@ -54,7 +45,7 @@ int CManager::DicFileClose() {
     if (m_pAnalysis != nullptr) m_pAnalysis->AnalysisLearnSetState(0);
     m_dicClosed = 1;
     tagCMNPAC record = {};
-    return m_pQuibDic != nullptr && m_pQuibDic->CallDicCmn(kCmdClose, &record) ? 1 : -1;
+    return m_pQuibDic != nullptr && m_pQuibDic->CallDicCmn(DICCMN_CLOSE, &record) ? 1 : -1;
   } catch (...) {
     return -1;
   }
@@ -63,5 +54,5 @@ int CManager::DicFileClose() {
 int CManager::Unix_CloseDic() {
   if (m_pQuibDic == nullptr) return 0;
   tagCMNPAC record = {};
-  return m_pQuibDic->CallDicCmn(kCmdClose, &record);
+  return m_pQuibDic->CallDicCmn(DICCMN_CLOSE, &record);
 }

@@ -18,23 +18,17 @@
 
 namespace {
 
-constexpr WORD kKeyMouse = 0x7FFA;
-constexpr WORD kKeyDirectChar = 0x7FFB;
-constexpr WORD kKeyCapsLock = 0x4000;
-constexpr WORD kKeyPad = 0x0200;
-constexpr WORD kKeyBackspace = 0x0108;
 constexpr DWORD kBitOff = 0x100000;
 constexpr DWORD kStateInputControl = 0x10000000;
 constexpr DWORD kStateSibling = 0x20000000;
-constexpr WORD kAnswerRefused = 0xFFFF;
 constexpr int kFuncDisableNumbers = CManager::kFuncDisableCount;  // numbers 0 to 239
 
 // Codes that answer 0xFFFF and do nothing else.
-constexpr unsigned short kReservedCodes[] = {52, 53, 54, 115, 116, 117, 257, 258, 272, 273, 274};
-
-enum : unsigned short {
-  kReqCustomData = 178,
-  kReqFunctionKeyInfo = 1159,
+constexpr unsigned short kReservedCodes[] = {
+    QUIBCE_REQ_RESERVED_52,  QUIBCE_REQ_RESERVED_53,  QUIBCE_REQ_RESERVED_54,
+    QUIBCE_REQ_RESERVED_115, QUIBCE_REQ_RESERVED_116, QUIBCE_REQ_RESERVED_117,
+    QUIBCE_REQ_RESERVED_257, QUIBCE_REQ_RESERVED_258, QUIBCE_REQ_RESERVED_272,
+    QUIBCE_REQ_RESERVED_273, QUIBCE_REQ_RESERVED_274,
 };
 
 // One handler of the second switch, by the way it takes its argument.
@@ -58,109 +52,109 @@ constexpr Handler S(unsigned short code, void (CManager::*f)(QUIBCEPACKET*, shor
 // value by a common check are rows of CManager::OptionRequest instead.
 const Handler kHandlers[] = {
     // State and data exchange.
-    A(4, &CManager::sethenMode),
-    A(9, &CManager::setkoteMode),
-    A(28, &CManager::setKanMode),
-    A(29, &CManager::setKanDsp),
-    A(46, &CManager::setGrphMode),
-    A(816, &CManager::SetKigoNoExtMlData),
-    A(817, &CManager::SetKigoCodeNoExtMlData),
-    A(818, &CManager::SetFileNoExtMlData),
-    A(819, &CManager::SetZorvetNoExtMlData),
-    P(821, &CManager::GetWordInfMlData),
-    A(822, &CManager::SetKohoNoExtMlData),
-    P(823, &CManager::GetSepClauseInfo),
-    A(824, &CManager::SetKohoNoExtMlDataEx),
+    A(QUIBCE_REQ_SET_HEN_MODE, &CManager::sethenMode),
+    A(QUIBCE_REQ_SET_KOTE_MODE, &CManager::setkoteMode),
+    A(QUIBCE_REQ_SET_KAN_MODE, &CManager::setKanMode),
+    A(QUIBCE_REQ_SET_KAN_DSP, &CManager::setKanDsp),
+    A(QUIBCE_REQ_SET_GRPH_MODE, &CManager::setGrphMode),
+    A(QUIBCE_REQ_SET_KIGO_NO_EXT_ML_DATA, &CManager::SetKigoNoExtMlData),
+    A(QUIBCE_REQ_SET_KIGO_CODE_NO_EXT_ML_DATA, &CManager::SetKigoCodeNoExtMlData),
+    A(QUIBCE_REQ_SET_FILE_NO_EXT_ML_DATA, &CManager::SetFileNoExtMlData),
+    A(QUIBCE_REQ_SET_ZORVET_NO_EXT_ML_DATA, &CManager::SetZorvetNoExtMlData),
+    P(QUIBCE_REQ_GET_WORD_INF_ML_DATA, &CManager::GetWordInfMlData),
+    A(QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA, &CManager::SetKohoNoExtMlData),
+    P(QUIBCE_REQ_GET_SEP_CLAUSE_INFO, &CManager::GetSepClauseInfo),
+    A(QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA_EX, &CManager::SetKohoNoExtMlDataEx),
     // Option requests with a setter of their own.
-    A(5, &CManager::setcodeMode),
-    A(13, &CManager::setSPCS),
-    A(25, &CManager::setHanModeF),
-    A(26, &CManager::setHanMode),
-    A(99, &CManager::setKougotaiTransMode),
-    A(110, &CManager::setConversionType),
-    A(214, &CManager::setDrmSearchMode),
-    A(215, &CManager::setDrmSearchInfo),
-    A(217, &CManager::setSpellCheckKind),
-    A(220, &CManager::setDrmSearchInfoEx),
-    A(305, &CManager::setVerticalMode),
+    A(QUIBCE_REQ_SET_CODE_MODE, &CManager::setcodeMode),
+    A(QUIBCE_REQ_SET_SPCS, &CManager::setSPCS),
+    A(QUIBCE_REQ_SET_HAN_MODE_F, &CManager::setHanModeF),
+    A(QUIBCE_REQ_SET_HAN_MODE, &CManager::setHanMode),
+    A(QUIBCE_REQ_SET_KOUGOTAI_TRANS_MODE, &CManager::setKougotaiTransMode),
+    A(QUIBCE_REQ_SET_CONVERSION_TYPE, &CManager::setConversionType),
+    A(QUIBCE_REQ_SET_DRM_SEARCH_MODE, &CManager::setDrmSearchMode),
+    A(QUIBCE_REQ_SET_DRM_SEARCH_INFO, &CManager::setDrmSearchInfo),
+    A(QUIBCE_REQ_SET_SPELL_CHECK_KIND, &CManager::setSpellCheckKind),
+    A(QUIBCE_REQ_SET_DRM_SEARCH_INFO_EX, &CManager::setDrmSearchInfoEx),
+    A(QUIBCE_REQ_SET_VERTICAL_MODE, &CManager::setVerticalMode),
     // Dictionaries, registration and learning.
-    A(6, &CManager::setgakuMode),
-    A(12, &CManager::setOkuriMode),
-    P(32, &CManager::DICopen),
-    P(33, &CManager::DICclose),
-    A(34, &CManager::DICmake),
-    A(35, &CManager::setDICSharedMode),
-    A(39, &CManager::SetOnMemoryDic),
-    A(40, &CManager::SetDicTakeInMode),
-    P(41, &CManager::CheckDicShared),
-    A(42, &CManager::setFilename),
-    A(43, &CManager::setSysDFileNo),
-    A(44, &CManager::setJappMode),
-    A(56, &CManager::setEijiRegType),
-    P(57, &CManager::getFileToTitle),
-    P(58, &CManager::getFileTitle),
-    A(59, &CManager::setLinkDicFile),
-    A(60, &CManager::setGakuFile),
-    A(61, &CManager::setDicFolder),
-    A(62, &CManager::setFileUserTitle),
-    P(63, &CManager::CheckDicFileName),
-    A(70, &CManager::setCatLearnSw),
-    P(74, &CManager::getActDFileNo),
-    A(77, &CManager::CheckDicSetValid),
-    P(78, &CManager::clearLearnData),
-    A(118, &CManager::setZenkakuCodeRule),
-    A(149, &CManager::setAbbrevFilename),
-    A(151, &CManager::setAssociateDicFilename),
-    A(158, &CManager::setAbbrevFilenameEx),
-    P(384, &CManager::TanToroku),
-    P(385, &CManager::TanDelete),
-    P(386, &CManager::getTanHinNum),
-    P(387, &CManager::getTanHinSet),
-    A(388, &CManager::TanTorokuEx),
-    A(389, &CManager::TanDeleteEx),
-    P(1024, &CManager::DisableSharedMem),
-    P(1026, &CManager::Process16Report),
+    A(QUIBCE_REQ_SET_GAKU_MODE, &CManager::setgakuMode),
+    A(QUIBCE_REQ_SET_OKURI_MODE, &CManager::setOkuriMode),
+    P(QUIBCE_REQ_DIC_OPEN, &CManager::DICopen),
+    P(QUIBCE_REQ_DIC_CLOSE, &CManager::DICclose),
+    A(QUIBCE_REQ_DIC_MAKE, &CManager::DICmake),
+    A(QUIBCE_REQ_SET_DIC_SHARED_MODE, &CManager::setDICSharedMode),
+    A(QUIBCE_REQ_SET_ON_MEMORY_DIC, &CManager::SetOnMemoryDic),
+    A(QUIBCE_REQ_SET_DIC_TAKE_IN_MODE, &CManager::SetDicTakeInMode),
+    P(QUIBCE_REQ_CHECK_DIC_SHARED, &CManager::CheckDicShared),
+    A(QUIBCE_REQ_SET_FILENAME, &CManager::setFilename),
+    A(QUIBCE_REQ_SET_SYS_DFILE_NO, &CManager::setSysDFileNo),
+    A(QUIBCE_REQ_SET_JAPP_MODE, &CManager::setJappMode),
+    A(QUIBCE_REQ_SET_EIJI_REG_TYPE, &CManager::setEijiRegType),
+    P(QUIBCE_REQ_GET_FILE_TO_TITLE, &CManager::getFileToTitle),
+    P(QUIBCE_REQ_GET_FILE_TITLE, &CManager::getFileTitle),
+    A(QUIBCE_REQ_SET_LINK_DIC_FILE, &CManager::setLinkDicFile),
+    A(QUIBCE_REQ_SET_GAKU_FILE, &CManager::setGakuFile),
+    A(QUIBCE_REQ_SET_DIC_FOLDER, &CManager::setDicFolder),
+    A(QUIBCE_REQ_SET_FILE_USER_TITLE, &CManager::setFileUserTitle),
+    P(QUIBCE_REQ_CHECK_DIC_FILE_NAME, &CManager::CheckDicFileName),
+    A(QUIBCE_REQ_SET_CAT_LEARN_SW, &CManager::setCatLearnSw),
+    P(QUIBCE_REQ_GET_ACT_DFILE_NO, &CManager::getActDFileNo),
+    A(QUIBCE_REQ_CHECK_DIC_SET_VALID, &CManager::CheckDicSetValid),
+    P(QUIBCE_REQ_CLEAR_LEARN_DATA, &CManager::clearLearnData),
+    A(QUIBCE_REQ_SET_ZENKAKU_CODE_RULE, &CManager::setZenkakuCodeRule),
+    A(QUIBCE_REQ_SET_ABBREV_FILENAME, &CManager::setAbbrevFilename),
+    A(QUIBCE_REQ_SET_ASSOCIATE_DIC_FILENAME, &CManager::setAssociateDicFilename),
+    A(QUIBCE_REQ_SET_ABBREV_FILENAME_EX, &CManager::setAbbrevFilenameEx),
+    P(QUIBCE_REQ_TAN_TOROKU, &CManager::TanToroku),
+    P(QUIBCE_REQ_TAN_DELETE, &CManager::TanDelete),
+    P(QUIBCE_REQ_GET_TAN_HIN_NUM, &CManager::getTanHinNum),
+    P(QUIBCE_REQ_GET_TAN_HIN_SET, &CManager::getTanHinSet),
+    A(QUIBCE_REQ_TAN_TOROKU_EX, &CManager::TanTorokuEx),
+    A(QUIBCE_REQ_TAN_DELETE_EX, &CManager::TanDeleteEx),
+    P(QUIBCE_REQ_DISABLE_SHARED_MEM, &CManager::DisableSharedMem),
+    P(QUIBCE_REQ_PROCESS16_REPORT, &CManager::Process16Report),
     // Key validity, string conversion and data exchange.
-    A(18, &CManager::setSkeycode),
-    A(19, &CManager::setTkeycode),
-    A(20, &CManager::imValid),
-    A(30, &CManager::fkeyValid),
-    A(128, &CManager::SusiConvr),
-    A(138, &CManager::setBunmyakuScore),
-    A(259, &CManager::StrToZenStrConvert),
-    A(260, &CManager::StrToHanStrConvert),
-    A(261, &CManager::ReadToZenStrConvert),
-    A(262, &CManager::ReadToHanStrConvert),
-    A(263, &CManager::StrToZenHanStrConvert),
-    A(264, &CManager::StrToReadConvert),
-    A(276, &CManager::CheckCodeStr),
-    A(277, &CManager::StrToCapsConvert),
-    A(309, &CManager::GetAAJFromFkey),
-    A(310, &CManager::GetMaybeAAJFromFkey),
-    P(314, &CManager::GetKanjiKeyAllTbl),
-    A(319, &CManager::IsEnableStateFkey),
-    A(801, &CManager::SetApExtMlXchgType1),
-    A(802, &CManager::SetApExtMlXchgType2),
-    A(803, &CManager::SetApExtMlXchgType3),
-    P(826, &CManager::UpdateNaviData),
-    P(827, &CManager::UpdateVarazCmnData),
-    A(829, &CManager::selectBywayCandidate),
-    P(830, &CManager::UpdateCorrectHistoryData),
-    A(832, &CManager::NarrowIncrementalKoho),
-    A(1158, &CManager::SetCsrData),
-    S(1281, &CManager::MVAplOn),
-    S(1282, &CManager::MVAplOff),
-    A(1399, &CManager::GetAtohenkanString),
+    A(QUIBCE_REQ_SET_SKEY_CODE, &CManager::setSkeycode),
+    A(QUIBCE_REQ_SET_TKEY_CODE, &CManager::setTkeycode),
+    A(QUIBCE_REQ_IM_VALID, &CManager::imValid),
+    A(QUIBCE_REQ_FKEY_VALID, &CManager::fkeyValid),
+    A(QUIBCE_REQ_SUSI_CONVR, &CManager::SusiConvr),
+    A(QUIBCE_REQ_SET_BUNMYAKU_SCORE, &CManager::setBunmyakuScore),
+    A(QUIBCE_REQ_STR_TO_ZEN_STR_CONVERT, &CManager::StrToZenStrConvert),
+    A(QUIBCE_REQ_STR_TO_HAN_STR_CONVERT, &CManager::StrToHanStrConvert),
+    A(QUIBCE_REQ_READ_TO_ZEN_STR_CONVERT, &CManager::ReadToZenStrConvert),
+    A(QUIBCE_REQ_READ_TO_HAN_STR_CONVERT, &CManager::ReadToHanStrConvert),
+    A(QUIBCE_REQ_STR_TO_ZEN_HAN_STR_CONVERT, &CManager::StrToZenHanStrConvert),
+    A(QUIBCE_REQ_STR_TO_READ_CONVERT, &CManager::StrToReadConvert),
+    A(QUIBCE_REQ_CHECK_CODE_STR, &CManager::CheckCodeStr),
+    A(QUIBCE_REQ_STR_TO_CAPS_CONVERT, &CManager::StrToCapsConvert),
+    A(QUIBCE_REQ_GET_AAJ_FROM_FKEY, &CManager::GetAAJFromFkey),
+    A(QUIBCE_REQ_GET_MAYBE_AAJ_FROM_FKEY, &CManager::GetMaybeAAJFromFkey),
+    P(QUIBCE_REQ_GET_KANJI_KEY_ALL_TBL, &CManager::GetKanjiKeyAllTbl),
+    A(QUIBCE_REQ_IS_ENABLE_STATE_FKEY, &CManager::IsEnableStateFkey),
+    A(QUIBCE_REQ_SET_AP_EXT_ML_XCHG_TYPE1, &CManager::SetApExtMlXchgType1),
+    A(QUIBCE_REQ_SET_AP_EXT_ML_XCHG_TYPE2, &CManager::SetApExtMlXchgType2),
+    A(QUIBCE_REQ_SET_AP_EXT_ML_XCHG_TYPE3, &CManager::SetApExtMlXchgType3),
+    P(QUIBCE_REQ_UPDATE_NAVI_DATA, &CManager::UpdateNaviData),
+    P(QUIBCE_REQ_UPDATE_VARAZ_CMN_DATA, &CManager::UpdateVarazCmnData),
+    A(QUIBCE_REQ_SELECT_BYWAY_CANDIDATE, &CManager::selectBywayCandidate),
+    P(QUIBCE_REQ_UPDATE_CORRECT_HISTORY_DATA, &CManager::UpdateCorrectHistoryData),
+    A(QUIBCE_REQ_NARROW_INCREMENTAL_KOHO, &CManager::NarrowIncrementalKoho),
+    A(QUIBCE_REQ_SET_CSR_DATA, &CManager::SetCsrData),
+    S(QUIBCE_REQ_MV_APL_ON, &CManager::MVAplOn),
+    S(QUIBCE_REQ_MV_APL_OFF, &CManager::MVAplOff),
+    A(QUIBCE_REQ_GET_ATOHENKAN_STRING, &CManager::GetAtohenkanString),
     // Input modes.
-    P(299, &CManager::GetKanjiInfo),
-    A(848, &CManager::SetExcelFuncInputMode),
-    A(849, &CManager::SetCorrectionStatus),
+    P(QUIBCE_REQ_GET_KANJI_INFO, &CManager::GetKanjiInfo),
+    A(QUIBCE_REQ_SET_EXCEL_FUNC_INPUT_MODE, &CManager::SetExcelFuncInputMode),
+    A(QUIBCE_REQ_SET_CORRECTION_STATUS, &CManager::SetCorrectionStatus),
     // Session data block.
-    A(kReqCustomData, &CManager::setQUIBCstmdata),
+    A(QUIBCE_REQ_SET_QUIB_CSTM_DATA, &CManager::setQUIBCstmdata),
     // Candidate sort and dictionary reference.
-    P(825, &CManager::KohoBusyuSort),
-    S(828, &CManager::consultDrmDic),
-    S(831, &CManager::checkDrmMode),
+    P(QUIBCE_REQ_KOHO_BUSYU_SORT, &CManager::KohoBusyuSort),
+    S(QUIBCE_REQ_CONSULT_DRM_DIC, &CManager::consultDrmDic),
+    S(QUIBCE_REQ_CHECK_DRM_MODE, &CManager::checkDrmMode),
 };
 
 // Function numbers whose key does not clear the commit-key byte.
@@ -178,104 +172,104 @@ short CManager::InputInt(unsigned short code, QUIBCEPACKET* packet) {
   const short before = m_inputState;
   short answer = 0;
   switch (code) {
-    case 1:
+    case QUIBCE_REQ_KANJI_ON:
       KanjiOn(packet);
       break;
-    case 2:
+    case QUIBCE_REQ_KANJI_OFF:
       KanjiOff(packet);
       break;
-    case 36:
+    case QUIBCE_REQ_SET_ROT_MODE_F:
       setRotModeF(packet, a);
       break;
-    case 37:
+    case QUIBCE_REQ_SET_ROT_MODE:
       setRotMode(packet, a);
       break;
-    case 38:
+    case QUIBCE_REQ_GET_ROT_MODE_EX:
       getRotModeEX(packet, a);
       break;
-    case 47:
+    case QUIBCE_REQ_SET_CHAR_ATTRIBUTE:
       setCharAttribute(packet, a);
       break;
-    case 132:  // the same conversion as request 261
+    case QUIBCE_REQ_READ_TO_ZEN_STR_CONVERT_OLD:
       ReadToZenStrConvert(packet, a);
       break;
-    case 160:
+    case QUIBCE_REQ_FLASH:
       quibFlash();
       break;
-    case 162:
+    case QUIBCE_REQ_SET_UNDO_CLEAR:
       setUndoClear();
       break;
-    case 170:
+    case QUIBCE_REQ_REPORT_ENG_ACTIVE:
       reportEngActive(packet, a);
       break;
-    case 171:
+    case QUIBCE_REQ_CHANGE_EXTENSION:
       changeExtension(packet, a);
       break;
-    case 288:
+    case QUIBCE_REQ_RE_TRANS_COMP_A:
       ReTransCompA(packet, a);
       break;
-    case 289:
+    case QUIBCE_REQ_RE_TRANS_COMP_W:
       ReTransCompW(packet, a);
       break;
-    case 290:
+    case QUIBCE_REQ_CHECK_RE_CONVERT_STRING:
       CheckReConvertString(packet, a);
       break;
-    case 291:
+    case QUIBCE_REQ_SET_RE_CONVERT_STRING:
       SetReConvertString(packet, a);
       break;
-    case 292:
+    case QUIBCE_REQ_SET_CHANGE_READ:
       SetChangeRead(packet, a);
       break;
-    case 293:
+    case QUIBCE_REQ_SET_DOCUMENT_FEED_STRING:
       SetDocumentFeedString(packet, a);
       break;
-    case 294:
+    case QUIBCE_REQ_SET_RESULT_STC_CLASS:
       SetResultStcClass(packet, a);
       break;
-    case 295:
+    case QUIBCE_REQ_SET_COMPOSITION_SET:
       SetCompositionSet(packet, a);
       break;
-    case 296:
+    case QUIBCE_REQ_SET_STORED_COMPOSITION:
       SetStoredComposition(packet, a);
       break;
-    case 297:
+    case QUIBCE_REQ_ASSOCIATE_CONV_CHECK:
       AssociateConvCheck(1);
       break;
-    case 298:
+    case QUIBCE_REQ_GET_KOHO_SYUUSIKEI_STR:
       GetKohoSyuusikeiStr(packet);
       break;
-    case 300:
+    case QUIBCE_REQ_GET_SYUUSIKEI_STR:
       GetSyuusikeiStr(packet);
       break;
-    case 320:
+    case QUIBCE_REQ_KEY_TEST:
       TransProcCheck(packet);
       break;
-    case 352:
+    case QUIBCE_REQ_KEY:
       if (packet->nHanCommitKey != 0) SetHankakuKakuteiCodeForcing(packet->nHanCommitKey, packet);
       TransProc(packet);
       break;
-    case 368:
+    case QUIBCE_REQ_KEY_AUTO_HEN:
       TransProcAutoHen(packet);
       break;
-    case 513:
+    case QUIBCE_REQ_STAT_SENCE:
       statSence(packet);
       break;
-    case 518:
+    case QUIBCE_REQ_REDISPLAY:
       reDispProc();
       break;
-    case 519:
+    case QUIBCE_REQ_SET_ERROR_MESSAGE_STRING:
       SetErrorMessageString(packet, a);
       break;
-    case 544:
+    case QUIBCE_REQ_UNDO_CMD_PROC:
       UndoCmdProc();
       break;
-    case 1025:
+    case QUIBCE_REQ_GET_KANALOCK_REQ:
       GetKanalockReq(packet);
       break;
-    case 3841:
+    case QUIBCE_REQ_KAN_ON_KEY:
       answer = KanOnKeyProc(packet);
       break;
-    case 3842:
+    case QUIBCE_REQ_KAN_OFF_KEY:
       answer = KanOffKeyProc(packet);
       break;
     default:
@@ -298,11 +292,11 @@ void CManager::InputInt2(unsigned short code, QUIBCEPACKET* packet) {
   const WORD a = packet->wArg[0];
   for (unsigned short reserved : kReservedCodes) {
     if (code == reserved) {
-      packet->wArg[0] = kAnswerRefused;
+      packet->wArg[0] = QUIBCE_ARG_REFUSED;
       return;
     }
   }
-  if (code == kReqFunctionKeyInfo) {
+  if (code == QUIBCE_REQ_FUNCTION_KEY_INFO) {
     packet->pArg[0] = m_pMapData != nullptr ? m_pMapData->FKeyInfo : nullptr;
     packet->wArg[0] = 0;
     return;
@@ -335,7 +329,7 @@ void CManager::TransProc(QUIBCEPACKET* packet) {
     case 2: {
       CConvertEngine* ce = m_pConvertEngine;
       if (m_useThreadMode && m_inputState == 2 && !m_incrementalMode) {
-        const WORD k = static_cast<WORD>(packet->wKeyCode & ~kKeyCapsLock);
+        const WORD k = static_cast<WORD>(packet->wKeyCode & ~QUIBCE_KEY_CAPS_LOCK);
         bool wait = true;
         if (IsMojiKey(k) == 1) {
           // While automatic conversion runs every punctuation kind converts.
@@ -383,14 +377,14 @@ void CManager::TransProcAutoHen(QUIBCEPACKET* packet) {
 void CManager::TransProcCheck(QUIBCEPACKET* packet) {
   packet->nResultKind = 0;
   const WORD key = packet->wKeyCode;
-  if ((key == kKeyMouse || key == kKeyDirectChar) && m_inputState != 0) return;
-  const short k = static_cast<short>(key & ~kKeyCapsLock);
+  if ((key == QUIBCE_KEY_MOUSE || key == QUIBCE_KEY_DIRECT_CHAR) && m_inputState != 0) return;
+  const short k = static_cast<short>(key & ~QUIBCE_KEY_CAPS_LOCK);
   SetHankakuKakuteiCode(k, packet);
   bool stopCorrection = true;
   SHORT& used = packet->nResultKind;  // 1: the key is not used
   switch (m_inputState) {
     case 1: {
-      if (k == static_cast<short>(kKeyBackspace)) RecordBackspace();
+      if (k == static_cast<short>(QUIBCE_KEY_BACKSPACE)) RecordBackspace();
       const short b = IsFncKey(k, packet);
       if (b == -1) {
         used = MojiUnchangeCheck(static_cast<WORD>(k)) ? 1 : 0;
@@ -440,7 +434,7 @@ void CManager::TransProcCheck(QUIBCEPACKET* packet) {
     SetPreKakuFlg(0);
     SetbDocFeedAddMode(0);
     undoclr();
-    if (k != static_cast<short>(kKeyBackspace)) StopRecordBackspace();
+    if (k != static_cast<short>(QUIBCE_KEY_BACKSPACE)) StopRecordBackspace();
     if (stopCorrection) StopRecordCorrection();
   }
 }
@@ -468,7 +462,7 @@ void CManager::SetHankakuKakuteiCode(short key, QUIBCEPACKET* packet) {
   const unsigned char low = static_cast<unsigned char>(key);
   unsigned char& byte = ce->HankakuKakuteiCode;
   if (m_inputState == 1) {
-    if (m_tenKeyInputMode && m_tenKeyResultMode && b == -1 && (key & kKeyPad)) {
+    if (m_tenKeyInputMode && m_tenKeyResultMode && b == -1 && (key & QUIBCE_KEY_PAD)) {
       byte = low;  // a keypad digit commits in half width
     } else if (m_fixedMode != 0 && (m_fixedMode & m_koteiResultMode)) {
       if (b == -1) byte = low;
@@ -494,14 +488,14 @@ short CManager::SetHankakuKakuteiCodeForcing(short key, QUIBCEPACKET* packet) {
 
 short CManager::TransInputCtrl(QUIBCEPACKET* packet) {
   const WORD key = packet->wKeyCode;
-  if (key == kKeyMouse || key == kKeyDirectChar) return -1;
+  if (key == QUIBCE_KEY_MOUSE || key == QUIBCE_KEY_DIRECT_CHAR) return -1;
   const short n = IctCtrlKeyToFno(static_cast<short>(key), packet);
   if (n == -1 || n == -2) return -1;
   return IctCtrlProc(n, packet);
 }
 
 short CManager::IctCtrlKeyToFno(short key, QUIBCEPACKET* /*packet*/) {
-  const WORD k = static_cast<WORD>(key & ~kKeyCapsLock);
+  const WORD k = static_cast<WORD>(key & ~QUIBCE_KEY_CAPS_LOCK);
   if (IsMojiKey(k) == 1) return -1;
   const unsigned long bit = IctCtrlGetState();
   if (bit == 0) return -2;
@@ -556,11 +550,11 @@ short CManager::IctCtrlProc(short n, QUIBCEPACKET* packet) {
 
 void CManager::IctOffTrans(QUIBCEPACKET* packet) {
   const WORD key = packet->wKeyCode;
-  if (key == kKeyMouse || key == kKeyDirectChar) {
+  if (key == QUIBCE_KEY_MOUSE || key == QUIBCE_KEY_DIRECT_CHAR) {
     ThrowWritePackR(packet);
     return;
   }
-  if (IctOffTransMain(static_cast<short>(key & ~kKeyCapsLock), packet) != 0) {
+  if (IctOffTransMain(static_cast<short>(key & ~QUIBCE_KEY_CAPS_LOCK), packet) != 0) {
     ThrowWritePackR(packet);
   }
 }
@@ -569,18 +563,18 @@ short CManager::IctOffTransMain(short key, QUIBCEPACKET* packet) {
   switch (GetFkeyNo(static_cast<WORD>(key), kBitOff)) {
     case 73:
     case 74:
-      m_resultKind = 26;  // force the input method open
-      packet->nResultKind = 26;
+      m_resultKind = QUIBCE_RES_FORCE_OPEN;
+      packet->nResultKind = QUIBCE_RES_FORCE_OPEN;
       return 0;
     case 159:
       ReCnvPreProc();
-      packet->nResultKind = 16;
+      packet->nResultKind = QUIBCE_RES_RECONVERT;
       return 0;
     case 190:
       if (!m_tpMenuOffMode) return -1;
       m_launchFno = 0;
       m_resultOverride = 0;
-      packet->nResultKind = static_cast<SHORT>(0x86CE);
+      packet->nResultKind = static_cast<SHORT>(QUIBCE_RES_TEXT_PALETTE_OPEN);
       DelayRequestforOpenStatus();
       return 0;
     default:

@@ -55,20 +55,12 @@ constexpr WORD kNoGroup = 0xFFFF;
 constexpr short kWndCandidateList = static_cast<short>(0x8001);
 
 // The virtual function keys: high byte 3, the number in the low byte.
-constexpr WORD kVirtualKeyHigh = 0x03;
+constexpr WORD kVirtualKeyHigh = QUIBCE_KEY_FUNCTION >> 8;
 
 // Numbers that may run while off.
 bool RunsWhileOff(WORD n, DWORD tpMenuOff) {
   return n == 73 || n == 74 || n == 89 || n == 159 || n == 226 || (n == 190 && tpMenuOff);
 }
-
-// Keys of the incremental-candidate list: up and down, turned in vertical
-// writing, and Enter for taking a side candidate.
-constexpr WORD kKeyUp = 0x0165;
-constexpr WORD kKeyDown = 0x0168;
-constexpr WORD kKeyRight = 0x0167;
-constexpr WORD kKeyLeft = 0x0166;
-constexpr WORD kKeyEnter = 0x010D;
 
 }  // namespace
 
@@ -312,15 +304,17 @@ short CManager::GetPAAJsFromIncrementalExtKeyIndex(unsigned short n, unsigned lo
   }
   const bool vertical = ce->VerticalMode != 0 && m_verticalKeyCorrect != 0;
   for (WORD& k : m_incrExtKeys) k = FKEY_KEY_NONE;
+  // Up and down, turned in vertical writing, move in the incremental-candidate
+  // list; Enter takes a side candidate.
   switch (n) {
     case 198:
-      m_incrExtKeys[0] = vertical ? kKeyRight : kKeyUp;
+      m_incrExtKeys[0] = vertical ? QUIBCE_KEY_RIGHT : QUIBCE_KEY_UP;
       break;
     case 199:
-      m_incrExtKeys[0] = vertical ? kKeyLeft : kKeyDown;
+      m_incrExtKeys[0] = vertical ? QUIBCE_KEY_LEFT : QUIBCE_KEY_DOWN;
       break;
     case 60:
-      m_incrExtKeys[0] = kKeyEnter;
+      m_incrExtKeys[0] = QUIBCE_KEY_ENTER;
       break;
     default:
       return 0;

@@ -17,17 +17,9 @@
 
 namespace {
 
-constexpr WORD kKeyMouse = 0x7FFA;
-constexpr WORD kKeyDirectChar = 0x7FFB;
-constexpr WORD kKeyCapsLock = 0x4000;
-constexpr WORD kKeyCommitAll = 0x031D;  // the virtual function key of number 29
-constexpr WORD kKeyUp = 0x0165, kKeyLeft = 0x0166, kKeyRight = 0x0167, kKeyDown = 0x0168;
-constexpr WORD kKeyEnter = 0x010D;
+constexpr WORD kKeyCommitAll = QUIBCE_KEY_FUNCTION | 29;  // the virtual function key of number 29
 constexpr short kWndCandidateList = static_cast<short>(0x8001);
 constexpr DWORD kStateSibling = 0x20000000;
-constexpr WORD kChgComp = 0x0001;
-constexpr WORD kChgResult = 0x0010;
-constexpr WORD kResultExecute = 0x8601;
 constexpr WORD kGuideError = 0x8000;
 constexpr short kNoFunction = -2;
 constexpr short kCharacter = -1;
@@ -166,6 +158,9 @@ bool IsLaunchNumber(short n) {
   return (n >= 177 && n <= 191) || (n >= 194 && n <= 196) || n == 229;
 }
 
+// The function number of the host's tool 0.
+constexpr short kFnoToolBase = 176;
+
 constexpr short kMouseCursor = 4097;
 constexpr short kMouseClause = 4098;
 constexpr short kMouseBoundary = 4099;
@@ -179,23 +174,23 @@ void CManager::KanmTransProc(QUIBCEPACKET* packet) {
   if (m_zorvetPending) {
     packet->nResultKind = static_cast<SHORT>(m_zorvetResult);
     packet->wKeyCode = m_zorvetResult;
-    m_changeBits |= kChgComp;
+    m_changeBits |= QUIBCE_CHG_COMP;
     DicFileClose();
     m_zorvetPending = 0;
     return;
   }
   if (IsExecSubstResultStr(packet)) {
     // The committed text is an address the host opens.
-    m_changeBits = static_cast<WORD>((m_changeBits | kChgComp) & ~kChgResult);
-    packet->nResultKind = static_cast<SHORT>(kResultExecute);
+    m_changeBits = static_cast<WORD>((m_changeBits | QUIBCE_CHG_COMP) & ~QUIBCE_CHG_RESULT);
+    packet->nResultKind = static_cast<SHORT>(QUIBCE_RES_EXECUTE);
     DicFileClose();
     rundoclr();
     return;
   }
   if (k == 0 || (k == 17 && getDecHisApplyMode() == 7)) {
     if (m_launchFno != 0) {
-      const int n = (m_launchFno - 176) & 0xFF;
-      packet->nResultKind = static_cast<SHORT>(0x86C0 + n);
+      const int n = LaunchTool();
+      packet->nResultKind = QuibceToolResult(n);
       if (n >= 2 && n <= 5) {
         DicFileClose();
         rundoclr();
@@ -220,20 +215,24 @@ void CManager::KanmTransProc(QUIBCEPACKET* packet) {
   KanmPreProc(packet);
   if (k != 4) m_guideMsgWord = message;
   m_secondPass = 0;
-  packet->nResultKind = k == 4 ? 3 : k == 5 ? 2 : k;
+  // The inner kinds 4 and 5 leave the machine as an undone and a plain
+  // commit.
+  packet->nResultKind = k == 4   ? SHORT{QUIBCE_RES_UNDO_COMMIT}
+                        : k == 5 ? SHORT{QUIBCE_RES_COMMIT}
+                                 : k;
 }
 
 short CManager::KanReadPack(QUIBCEPACKET* packet) {
   m_keyCode = packet->wKeyCode;
-  if (m_keyCode == kKeyMouse) {
+  if (m_keyCode == QUIBCE_KEY_MOUSE) {
     SetMcPtoG(packet);
     return 0;
   }
-  if (m_keyCode == kKeyDirectChar) {
+  if (m_keyCode == QUIBCE_KEY_DIRECT_CHAR) {
     m_directChar = packet->wcDirectChar;
     return 0;
   }
-  m_keyCode = static_cast<WORD>(m_keyCode & ~kKeyCapsLock);
+  m_keyCode = static_cast<WORD>(m_keyCode & ~QUIBCE_KEY_CAPS_LOCK);
   if (IsMojiKey(m_keyCode) == 1) return 0;
   unsigned short kind = 0;
   if (m_inputState == 2 && FerndocTkKeyCheck(static_cast<short>(m_keyCode), &kind)) {
@@ -260,20 +259,20 @@ void CManager::KanTransMain() {
   }
   if (ce != nullptr && ce->HenMode == 2 && m_inputState == 2 && m_editState == 1 &&
       ce->PreKanaLen + ce->CurKanaLen > 0) {
-    const short n = KeyToFno(static_cast<WORD>(m_keyCode & ~kKeyCapsLock));
+    const short n = KeyToFno(static_cast<WORD>(m_keyCode & ~QUIBCE_KEY_CAPS_LOCK));
     if (n != 10 && n != 27 && n != 34) m_editState = 2;
   }
   m_resultKind = 0;
-  if (m_keyCode == kKeyMouse) {
+  if (m_keyCode == QUIBCE_KEY_MOUSE) {
     KanMouseMain();
     return;
   }
-  if (m_keyCode == kKeyDirectChar) {
+  if (m_keyCode == QUIBCE_KEY_DIRECT_CHAR) {
     KanKanjiInputProc();
     return;
   }
   m_origKeyCode = m_keyCode;
-  m_keyCode = static_cast<WORD>(m_keyCode & ~kKeyCapsLock);
+  m_keyCode = static_cast<WORD>(m_keyCode & ~QUIBCE_KEY_CAPS_LOCK);
   m_fno = KeyToFno(m_keyCode);
   KanTransM();
   if (m_rerunKey == 1) m_keyCode = m_origKeyCode;
@@ -429,13 +428,13 @@ short CManager::IncrementalExtKeyToFno(unsigned short* key) {
     return 0;
   }
   const bool vertical = ce->VerticalMode != 0 && m_verticalKeyCorrect != 0;
-  const WORD prev = vertical ? kKeyRight : kKeyUp;
-  const WORD next = vertical ? kKeyLeft : kKeyDown;
+  const WORD prev = vertical ? QUIBCE_KEY_RIGHT : QUIBCE_KEY_UP;
+  const WORD next = vertical ? QUIBCE_KEY_LEFT : QUIBCE_KEY_DOWN;
   if (*key == prev) {
     *key = 198;
   } else if (*key == next) {
     *key = 199;
-  } else if (*key == kKeyEnter && m_pBywayCandidateMgr->GetCursor() != -1) {
+  } else if (*key == QUIBCE_KEY_ENTER && m_pBywayCandidateMgr->GetCursor() != -1) {
     *key = 60;
   } else {
     return 0;
@@ -464,11 +463,11 @@ void CManager::JmpKanTable() {
     BusyuWndCursorKey(static_cast<short>(n - 96));
   } else if (n >= 145 && n <= 154) {
     if (ZORVETExecCheck(n)) {
-      m_zorvetResult = static_cast<WORD>(0x8400 + (n - 144));
+      m_zorvetResult = static_cast<WORD>(QUIBCE_RES_ZORVET_BASE + (n - 144));
       m_zorvetPending = 1;
     }
   } else if (n == 157) {
-    m_resultOverride = 0x869D;  // switch the extension context
+    m_resultOverride = QUIBCE_RES_EXT_CONTEXT_PREV;
   } else if (IsLaunchNumber(n)) {
     m_launchFno = n;
   } else if (n == 243) {
@@ -500,18 +499,18 @@ void CManager::KanmPreProc(QUIBCEPACKET* packet) {
   m_resultKind = 0;
   if (k == 4) {
     UndoProc(1);
-    m_changeBits |= kChgComp;
+    m_changeBits |= QUIBCE_CHG_COMP;
     m_clauseChange = 0;
   } else if (k == 5) {
     if (m_rerunKey == 1) {
       packet->wKeyCode = m_keyCode;
       KanTransMain();
       KanWritePack(packet);
-      m_changeBits |= kChgComp;
+      m_changeBits |= QUIBCE_CHG_COMP;
       m_rerunKey = 0;
     } else {
       SysDisp();
-      m_changeBits |= kChgComp;
+      m_changeBits |= QUIBCE_CHG_COMP;
     }
   }
   if (m_secondPass == 0) {
@@ -621,11 +620,11 @@ void CManager::KanKanjiInputProc() {
     case 5:
       if (f == 0) m_rerunKey = 1;
       if (m_rerunKey == 1) {
-        m_keyCode = kKeyDirectChar;  // the character again, in the second pass
+        m_keyCode = QUIBCE_KEY_DIRECT_CHAR;  // the character again, in the second pass
       } else if (b2 != 0) {
         m_rerunKey = 1;
         m_directChar = b2 == 0xDE ? u'゛' : u'゜';
-        m_keyCode = kKeyDirectChar;
+        m_keyCode = QUIBCE_KEY_DIRECT_CHAR;
       }
       break;
     default:
@@ -770,3 +769,5 @@ void CManager::KanmEnd(short /*machine*/) {
 short CManager::KanmStatSence(short /*machine*/) {
   return m_inputState == 1 || m_inputState == 3 ? 0 : 1;
 }
+
+int CManager::LaunchTool() const { return (m_launchFno - kFnoToolBase) & 0xFF; }

@@ -30,10 +30,10 @@ struct VerticalRule {
   WORD to;
 };
 constexpr VerticalRule VerticalConvRule[] = {
-    {0x0165, 0x0167},  // up becomes right
-    {0x0166, 0x0165},  // left becomes up
-    {0x0167, 0x0168},  // right becomes down
-    {0x0168, 0x0166},  // down becomes left
+    {QUIBCE_KEY_UP, QUIBCE_KEY_RIGHT},
+    {QUIBCE_KEY_LEFT, QUIBCE_KEY_UP},
+    {QUIBCE_KEY_RIGHT, QUIBCE_KEY_DOWN},
+    {QUIBCE_KEY_DOWN, QUIBCE_KEY_LEFT},
     {0xFFFF, 0xFFFF},
 };
 constexpr WORD kKeyLow9 = 0x01FF;
@@ -47,8 +47,9 @@ constexpr DWORD kModeStateBit[SESSION_MODE_STATES] = {
 };
 // F1 to F15 are the keys 0x121 onwards; the four rows of each entry add no
 // modifier, shift, control, control and shift.
-constexpr WORD kFKeyFirst = 0x121;
-constexpr WORD kFKeyModifiers[4] = {0x0000, 0x0400, 0x1000, 0x1400};
+constexpr WORD kFKeyFirst = QUIBCE_KEY_F_BASE + 1;
+constexpr WORD kFKeyModifiers[4] = {0, QUIBCE_KEY_SHIFT, QUIBCE_KEY_CTRL,
+                                    QUIBCE_KEY_CTRL | QUIBCE_KEY_SHIFT};
 
 // The built-in blocks of the session data block: (group, item).
 constexpr char kGroupIndex[] = "mapFKEYINDEX";

@@ -18,17 +18,6 @@
 
 namespace {
 
-// Request codes of the replay, named where several places issue them.
-enum : unsigned short {
-  kReqSetFilename = 42,
-  kReqSetJappMode = 44,
-  kReqSetFileUserTitle = 62,
-  kReqSetZnhnHykKgoStr = 194,
-  kReqSetAbbrevFilename = 149,
-  kReqSetAbbrevFilenameEx = 158,
-  kReqSetZorvetExecType = 306,
-};
-
 // The file name of the postal-code completion dictionary.
 constexpr char kPostalDicName[] = "QUIBY7.DIC";
 constexpr size_t kPathBuffer = 261;
@@ -192,15 +181,16 @@ void CManager::OpenDicFileSet(QUIBOPENPARM* parm) {
       p->pArg[1 + k] = PointerOrNull(links->pPath[k]);
     }
     p->pArg[11] = const_cast<DWORD*>(links->dwValue);
-    RunOwnPacket(59);
+    RunOwnPacket(QUIBCE_REQ_SET_LINK_DIC_FILE);
   }
 }
 
 void CManager::OpenDicFileSetWithOutLinkDic(QUIBOPENPARM* parm) {
   const WORD onMemoryDelay = QuibOpWord(parm, 568);
   if (Given(onMemoryDelay)) setOnMemoryDelay(onMemoryDelay);
-  if (Given(QuibOpWord(parm, 564))) OwnRequest(35, QuibOpWord(parm, 564));
-  if (Given(QuibOpWord(parm, 566))) OwnRequest(39, QuibOpWord(parm, 566));
+  if (Given(QuibOpWord(parm, 564)))
+    OwnRequest(QUIBCE_REQ_SET_DIC_SHARED_MODE, QuibOpWord(parm, 564));
+  if (Given(QuibOpWord(parm, 566))) OwnRequest(QUIBCE_REQ_SET_ON_MEMORY_DIC, QuibOpWord(parm, 566));
 
   const QUIBOPENDICSET* set0 = PointerOrNull(parm->pDicSet[0]);
   const WCHAR* folder2 = set0 != nullptr ? PointerOrNull(set0->pDicFolder2) : nullptr;
@@ -208,7 +198,7 @@ void CManager::OpenDicFileSetWithOutLinkDic(QUIBOPENPARM* parm) {
     QUIBCEPACKET* p = NewOwnPacket(0, 0);
     p->pArg[0] = set0->pDicFolder;
     p->pArg[1] = const_cast<WCHAR*>(folder2);
-    RunOwnPacket(61);
+    RunOwnPacket(QUIBCE_REQ_SET_DIC_FOLDER);
   }
 
   std::string postalPath;
@@ -227,28 +217,31 @@ void CManager::OpenDicFileSetWithOutLinkDic(QUIBOPENPARM* parm) {
       }
     }
     p->pArg[11] = set->dwFileFlag;
-    RunOwnPacket(kReqSetFilename);
+    RunOwnPacket(QUIBCE_REQ_SET_FILENAME);
     if (QuibOpGiven(set->pUserTitle)) {
       NewOwnPacket(0, sel)->pArg[0] = set->pUserTitle;
-      RunOwnPacket(kReqSetFileUserTitle);
+      RunOwnPacket(QUIBCE_REQ_SET_FILE_USER_TITLE);
     }
-    if (Given(set->byGakuFile)) OwnRequest(60, set->byGakuFile, sel);
-    if (Given(set->byEijiRegType)) OwnRequest(56, set->byEijiRegType, sel);
-    if (Given(set->byCatLearn)) OwnRequest(70, set->byCatLearn, sel);
+    if (Given(set->byGakuFile)) OwnRequest(QUIBCE_REQ_SET_GAKU_FILE, set->byGakuFile, sel);
+    if (Given(set->byEijiRegType))
+      OwnRequest(QUIBCE_REQ_SET_EIJI_REG_TYPE, set->byEijiRegType, sel);
+    if (Given(set->byCatLearn)) OwnRequest(QUIBCE_REQ_SET_CAT_LEARN_SW, set->byCatLearn, sel);
     for (int k = 0; k < 7; ++k) {
       if (!Given(set->byJapp[k])) continue;
       NewOwnPacket(set->byJapp[k], sel)->wArg[2] = static_cast<WORD>(k);
-      RunOwnPacket(kReqSetJappMode);
+      RunOwnPacket(QUIBCE_REQ_SET_JAPP_MODE);
     }
-    if (set->dwTakeIn != QUIBOP_BYTE_NONE) OwnRequest(40, static_cast<WORD>(set->dwTakeIn), sel);
+    if (set->dwTakeIn != QUIBOP_BYTE_NONE)
+      OwnRequest(QUIBCE_REQ_SET_DIC_TAKE_IN_MODE, static_cast<WORD>(set->dwTakeIn), sel);
   }
 
-  if (Given(QuibOpWord(parm, 560))) OwnRequest(12, QuibOpWord(parm, 560));
-  if (QuibOpWord(parm, 562) < kDicNoMax) OwnRequest(43, QuibOpWord(parm, 562));
-  if (Given(QuibOpWord(parm, 160))) OwnRequest(192, QuibOpWord(parm, 160));
+  if (Given(QuibOpWord(parm, 560))) OwnRequest(QUIBCE_REQ_SET_OKURI_MODE, QuibOpWord(parm, 560));
+  if (QuibOpWord(parm, 562) < kDicNoMax)
+    OwnRequest(QUIBCE_REQ_SET_SYS_DFILE_NO, QuibOpWord(parm, 562));
+  if (Given(QuibOpWord(parm, 160))) OwnRequest(QUIBCE_REQ_SET_ZNHN_HYK_MODE, QuibOpWord(parm, 160));
   for (int k = 0; k < 3; ++k) {
     const WORD v = QuibOpWord(parm, 162 + 2 * k);
-    if (Given(v)) OwnRequest(193, v, static_cast<WORD>(k));
+    if (Given(v)) OwnRequest(QUIBCE_REQ_SET_ZNHN_HYK_TYPE, v, static_cast<WORD>(k));
   }
 
   // The symbol sets arrive as UTF-16 and are kept as the 8-bit symbols
@@ -267,18 +260,18 @@ void CManager::OpenDicFileSetWithOutLinkDic(QUIBOPENPARM* parm) {
       if (code & (kClassSymbol << 16)) symbols[n++] = static_cast<unsigned char>(code);
     }
     NewOwnPacket(0, s.kind)->pArg[0] = symbols;
-    RunOwnPacket(kReqSetZnhnHykKgoStr);
+    RunOwnPacket(QUIBCE_REQ_SET_ZNHN_HYK_KGO_STR);
   }
 
   for (int k = 0; k < 3; ++k) {
     const WORD v = QuibOpWord(parm, 176 + 2 * k);
-    if (Given(v)) OwnRequest(195, v, static_cast<WORD>(k));
+    if (Given(v)) OwnRequest(QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG, v, static_cast<WORD>(k));
   }
   if (QuibOpDword(parm, 152) != QUIBOP_DWORD_NONE || Given(QuibOpWord(parm, 156))) {
     WORD rule118 = QuibOpWord(parm, 152) == 0 ? 0 : 1;
     if (QuibOpWord(parm, 154) == 1) rule118 |= 2;
     if (QuibOpWord(parm, 156) == 1) rule118 |= 4;
-    OwnRequest(118, rule118);
+    OwnRequest(QUIBCE_REQ_SET_ZENKAKU_CODE_RULE, rule118);
   }
   if (!postalPath.empty()) OpenAbbrevZipSet(postalPath.c_str(), folder2);
 }
@@ -289,14 +282,14 @@ void CManager::OpenAbbrevZipSet(const char* path, const WCHAR* /*folder*/) {
   QUIBCEPACKET* p = NewOwnPacket(0, 0);
   p->pArg[1] = const_cast<char*>(path);
   p->pArg[11] = record;
-  RunOwnPacket(kReqSetAbbrevFilename);
+  RunOwnPacket(QUIBCE_REQ_SET_ABBREV_FILENAME);
 }
 
 void CManager::OpenAbbrevDataSet(QUIBOPENPARM* parm) {
   QUIBOPENABBREV* record = PointerOrNull(parm->pAbbrevData);
   if (record == nullptr) return;
   NewOwnPacket(0, 1)->pArg[0] = record;
-  RunOwnPacket(kReqSetAbbrevFilenameEx);
+  RunOwnPacket(QUIBCE_REQ_SET_ABBREV_FILENAME_EX);
 
   const QUIBOPENDICSET* set0 = PointerOrNull(parm->pDicSet[0]);
   m_excelFnPath.clear();
@@ -317,7 +310,7 @@ void CManager::OpenAbbrevDataSet(QUIBOPENPARM* parm) {
   record->pPath[0] = m_excelFnPath.data();
   record->dwValue[0] = 1;
   NewOwnPacket(0, 2)->pArg[0] = record;
-  RunOwnPacket(kReqSetAbbrevFilenameEx);
+  RunOwnPacket(QUIBCE_REQ_SET_ABBREV_FILENAME_EX);
 }
 
 void CManager::OpenFlagSet(QUIBOPENPARM* parm) {
@@ -336,41 +329,50 @@ void CManager::OpenFlagSet(QUIBOPENPARM* parm) {
   };
   CConvertEngine* ce = m_pConvertEngine;
 
-  byteReq(32, 28);
+  byteReq(32, QUIBCE_REQ_SET_KAN_MODE);
   const BYTE inputKind = QuibOpByte(parm, 33);
   if (inputKind <= 15 && ce != nullptr) {
     ce->InputAttr = inputKind;
     if (inputKind == 1 || inputKind == 2) m_kanaKind = inputKind;
   }
-  byteReq(34, 5);
-  byteReq(35, 8);
-  byteReq(36, 4);
-  byteReq(37, 51);
-  const unsigned short bytes44[] = {68, 69, 71, 72, 73, 102, 45, 64};
+  byteReq(34, QUIBCE_REQ_SET_CODE_MODE);
+  byteReq(35, QUIBCE_REQ_SET_KUTO_DATA);
+  byteReq(36, QUIBCE_REQ_SET_HEN_MODE);
+  byteReq(37, QUIBCE_REQ_SET_RM_RCV_MODE);
+  const unsigned short bytes44[] = {QUIBCE_REQ_SET_ERR_MES_SW,     QUIBCE_REQ_SET_ERR_BEEP_SW,
+                                    QUIBCE_REQ_SET_AUTO_REC_MODE,  QUIBCE_REQ_SET_AUTO_REC_TYPE1,
+                                    QUIBCE_REQ_SET_AUTO_REC_TYPE2, QUIBCE_REQ_SET_AUTO_KANA_LOCK,
+                                    QUIBCE_REQ_SET_SPACE_FNC,      QUIBCE_REQ_SET_PRE_READ_SW};
   for (int k = 0; k < 8; ++k) byteReq(44 + k, bytes44[k]);
   const WORD inputMax = QuibOpWord(parm, 52);
   if (inputMax >= kInputMaxLow && inputMax <= kInputMaxHigh)
     m_inputMax = static_cast<short>(inputMax);
-  wordReq(54, 66);
-  byteReq(56, 67);
-  byteReq(57, 65);
-  const unsigned short words64[] = {76, 106, 100, 99, 96, 97, 82, 84, 85, 86, 87, 88};
+  wordReq(54, QUIBCE_REQ_SET_KOHO_SW1);
+  byteReq(56, QUIBCE_REQ_SET_KOHO_SW2);
+  byteReq(57, QUIBCE_REQ_SET_KAUTO_SW);
+  const unsigned short words64[] = {
+      QUIBCE_REQ_SET_AUTO_REC_TYPE3,       QUIBCE_REQ_SET_SIJI_SYOUOU_MODE,
+      QUIBCE_REQ_SET_FUKUGOUGO_TRANS_KIND, QUIBCE_REQ_SET_KOUGOTAI_TRANS_MODE,
+      QUIBCE_REQ_SET_KUTOUTEN_TRANS_MODE,  QUIBCE_REQ_SET_KUTOUTEN_TRANS_KIND,
+      QUIBCE_REQ_SET_PROOF_MODE,           QUIBCE_REQ_SET_PROOF_JOSHI_KIND,
+      QUIBCE_REQ_SET_PROOF_RANUKI_KIND,    QUIBCE_REQ_SET_PROOF_BUNTAI_KIND,
+      QUIBCE_REQ_SET_PROOF_SYUUSYOKU_KIND, QUIBCE_REQ_SET_PROOF_UKEMI_KIND};
   for (int k = 0; k < 12; ++k) wordReq(64 + 2 * k, words64[k]);
-  textReq(parm->pCmntMark[0], 83, 0);
-  textReq(parm->pCmntMark[1], 83, 1);
-  wordReq(96, 98);
-  wordReq(98, 89);
-  wordReq(100, 101);
+  textReq(parm->pCmntMark[0], QUIBCE_REQ_SET_PROOF_COMMENT_MARK_STR, 0);
+  textReq(parm->pCmntMark[1], QUIBCE_REQ_SET_PROOF_COMMENT_MARK_STR, 1);
+  wordReq(96, QUIBCE_REQ_SET_WIDE_SCOPE_TRANS_MODE);
+  wordReq(98, QUIBCE_REQ_SET_PROOF_COMMENT_POS_MODE);
+  wordReq(100, QUIBCE_REQ_SET_TEN_KEY_INPUT_MODE);
   const WORD thread = QuibOpWord(parm, 104);
-  if (Given(thread)) OwnRequest(126, thread != 0 ? 1 : 0);
-  byteReq(58, 114);
-  byteReq(59, 113);
-  wordReq(132, 90);
-  wordReq(106, 104);
-  wordReq(110, 105);
-  wordReq(108, 103);
-  byteReq(62, 119);
-  wordReq(144, 144);
+  if (Given(thread)) OwnRequest(QUIBCE_REQ_SET_USE_THREAD_MODE, thread != 0 ? 1 : 0);
+  byteReq(58, QUIBCE_REQ_SET_KOTEI_RESULT_MODE);
+  byteReq(59, QUIBCE_REQ_SET_SPACE_RESULT_MODE);
+  wordReq(132, QUIBCE_REQ_SET_PROOF_HITEI_KIND);
+  wordReq(106, QUIBCE_REQ_SET_KOMAGIRE_TRANS_MODE);
+  wordReq(110, QUIBCE_REQ_SET_KAKKO_TRANS_MODE);
+  wordReq(108, QUIBCE_REQ_SET_BUNMYAKU_TRANS_MODE);
+  byteReq(62, QUIBCE_REQ_SET_AUTO_KANA_LOCK_SUB);
+  wordReq(144, QUIBCE_REQ_SET_WORD_COMMENT_MODE);
   if (ce != nullptr) {
     DWORD* learn[] = {&ce->CmntKugiriLearn, &ce->CmntFukugoLearn, &ce->CmntEijiFukugoLearn};
     for (int k = 0; k < 3; ++k) {
@@ -378,28 +380,33 @@ void CManager::OpenFlagSet(QUIBOPENPARM* parm) {
       if (ZeroOrOne(v)) *learn[k] = v;
     }
   }
-  textReq(parm->pCmntIndexMark, 91, 0);
-  byteReq(63, 120);
-  wordReq(140, 121);
-  wordReq(142, 122);
-  const unsigned short words182[] = {208, 209, 210, 109, 212, 92, 93, 94, 95};
+  textReq(parm->pCmntIndexMark, QUIBCE_REQ_SET_PROOF_COMMENT_INDX_MARK_STR, 0);
+  byteReq(63, QUIBCE_REQ_SET_AUTO_KANA_LOCK_HAN_MODE);
+  wordReq(140, QUIBCE_REQ_SET_ROMAN_SHIFT_AUTO_EIJI_MODE);
+  wordReq(142, QUIBCE_REQ_SET_ROMAN_EIJI_READ_MODE);
+  const unsigned short words182[] = {
+      QUIBCE_REQ_SET_KOHO_ABBREB_ADD_MODE,       QUIBCE_REQ_SET_KOHO_ATHEN_ADD_MODE,
+      QUIBCE_REQ_SET_KOHO_KEYRVS_ADD_MODE,       QUIBCE_REQ_SET_TEN_KEY_RESULT_MODE,
+      QUIBCE_REQ_SET_KOHO_ZNHN_ADD_AUTO_MODE,    QUIBCE_REQ_SET_PROOF_GOYOU_KIND,
+      QUIBCE_REQ_SET_PROOF_SYOUHYOU_KIND,        QUIBCE_REQ_SET_PROOF_KOUSEI_KANA_KIND,
+      QUIBCE_REQ_SET_PROOF_KOUSEI_CHAR_CODE_KIND};
   for (int k = 0; k < 9; ++k) wordReq(182 + 2 * k, words182[k]);
-  wordReq(214, 81);
-  wordReq(200, 127);
-  wordReq(216, 107);
-  wordReq(218, 108);
-  wordReq(66, 106);
+  wordReq(214, QUIBCE_REQ_SET_PROOF_KOUSEI_YOUREI_KIND);
+  wordReq(200, QUIBCE_REQ_SET_EIJI_SPACE_FNO_MODE);
+  wordReq(216, QUIBCE_REQ_SET_AUTO_ABBREV_MODE);
+  wordReq(218, QUIBCE_REQ_SET_AUTO_ABBREV_FREQUENCY);
+  wordReq(66, QUIBCE_REQ_SET_SIJI_SYOUOU_MODE);
   const WORD vertical = QuibOpWord(parm, 158);
   if (ZeroOrOne(vertical)) m_verticalKeyCorrect = static_cast<short>(vertical);
   for (int k = 0; k < 4; ++k) {
     const WORD v = QuibOpWord(parm, 204 + 2 * k);
-    if (Given(v)) OwnRequest(211, v, static_cast<WORD>(k));
+    if (Given(v)) OwnRequest(QUIBCE_REQ_SET_KOHO_ZNHN_ADD_MODE, v, static_cast<WORD>(k));
   }
   for (int item = 1; item <= 10; ++item) {
     const BYTE v = QuibOpByte(parm, 111 + item);
-    if (Given(v)) OwnRequest(kReqSetZorvetExecType, v, static_cast<WORD>(item));
+    if (Given(v)) OwnRequest(QUIBCE_REQ_SET_ZORVET_EXEC_TYPE, v, static_cast<WORD>(item));
   }
-  OwnRequest(kReqSetZorvetExecType, 1, kZorvetItems);
+  OwnRequest(QUIBCE_REQ_SET_ZORVET_EXEC_TYPE, 1, kZorvetItems);
   if (parm->dwRomaTypeM != QUIBOP_DWORD_NONE && m_pMapData != nullptr) {
     m_pMapData->dwRomaTypeM = parm->dwRomaTypeM;
     if (parm->dwRomaTypeM != 0) {
@@ -409,15 +416,16 @@ void CManager::OpenFlagSet(QUIBOPENPARM* parm) {
     }
   }
   const WORD shiftSpace = QuibOpWord(parm, 212);
-  if (shiftSpace != QUIBOP_BYTE_NONE && Given(shiftSpace)) OwnRequest(124, shiftSpace);
+  if (shiftSpace != QUIBOP_BYTE_NONE && Given(shiftSpace))
+    OwnRequest(QUIBCE_REQ_SET_SHIFT_SPACE_RESULT_MODE, shiftSpace);
   if (QuibOpDword(parm, 224) != QUIBOP_DWORD_NONE) {
     WORD launch = QuibOpWord(parm, 224) != 0 ? 1 : 0;
     if (QuibOpWord(parm, 226) != 0) launch |= 2;
-    OwnRequest(125, launch);
+    OwnRequest(QUIBCE_REQ_SET_EXEC_SUBST_MODE, launch);
   }
-  wordReq(228, 147);
-  wordReq(230, 148);
-  wordReq(232, 216);
+  wordReq(228, QUIBCE_REQ_SET_PROOF_SAIRE_KIND);
+  wordReq(230, QUIBCE_REQ_SET_PROOF_KEIGO_KIND);
+  wordReq(232, QUIBCE_REQ_SET_SPELL_CHECK_MODE);
   const SPELLCHECKDATA* spell = PointerOrNull(parm->pSpellCheck);
   if (spell != nullptr && spell->dwKind <= 1 && ce != nullptr) {
     ce->SpellCheckKind = static_cast<WORD>(spell->dwKind);
@@ -427,26 +435,26 @@ void CManager::OpenFlagSet(QUIBOPENPARM* parm) {
   const WORD conversionType = QuibOpWord(parm, 236);
   if (Given(conversionType)) {
     m_conversionType = conversionType;
-    OwnRequest(110, conversionType);
+    OwnRequest(QUIBCE_REQ_SET_CONVERSION_TYPE, conversionType);
   }
-  wordReq(238, 133);
-  wordReq(240, 134);
-  wordReq(242, 135);
-  wordReq(244, 213);
+  wordReq(238, QUIBCE_REQ_SET_ADDR_OUTPUT_MODE);
+  wordReq(240, QUIBCE_REQ_SET_PROOF_KOUSEI_CHAR_RESTRICT_KIND);
+  wordReq(242, QUIBCE_REQ_SET_PROOF_KOUSEI_NAME_CHANGE_KIND);
+  wordReq(244, QUIBCE_REQ_SET_DEC_CORRECT_MODE);
   auto engineSwitch = [&](int offset, short CConvertEngine::*field) {
     const WORD v = QuibOpWord(parm, offset);
     if (ZeroOrOne(v) && ce != nullptr) ce->*field = static_cast<short>(v);
   };
   engineSwitch(246, &CConvertEngine::EijiMitorokuConv);
   engineSwitch(248, &CConvertEngine::ExtHistorySave);
-  wordReq(250, 152);
+  wordReq(250, QUIBCE_REQ_SET_PROOF_BROKEN_KIND);
   engineSwitch(252, &CConvertEngine::EijiCaseExpand);
-  wordReq(254, 156);
+  wordReq(254, QUIBCE_REQ_SET_PROOF_KENJOUGO_KONDOU_MODE);
   const WORD* disabled = PointerOrNull(parm->pExpressionDisabled);
   if (disabled != nullptr && ce != nullptr) {
     for (int k = 0; k < 9; ++k) ce->ExpressionDisabled[k] = static_cast<short>(disabled[k]);
   }
-  wordReq(600, 218);
+  wordReq(600, QUIBCE_REQ_SET_FORMER_KANA_MODE);
   const WORD* former = PointerOrNull(parm->pFormerKanaKeys);
   if (former != nullptr && ce != nullptr) {
     bool any = false;
@@ -455,36 +463,48 @@ void CManager::OpenFlagSet(QUIBOPENPARM* parm) {
       for (int k = 0; k < 5; ++k) ce->FormerKanaKeys[k] = static_cast<unsigned char>(former[k]);
     }
   }
-  const unsigned short words602[] = {150, 219, 153};
+  const unsigned short words602[] = {QUIBCE_REQ_SET_ASSOCIATE_CONV_MODE,
+                                     QUIBCE_REQ_SET_WRITTEN_KANA_FILTER_MODE,
+                                     QUIBCE_REQ_SET_ASSOCIATE_CONV_CHECK_MODE};
   for (int k = 0; k < 3; ++k) wordReq(602 + 2 * k, words602[k]);
-  const unsigned short words612[] = {224, 225, 226, 227, 228, 229};
+  const unsigned short words612[] = {
+      QUIBCE_REQ_SET_OFF_RESULT_STR_MODE,      QUIBCE_REQ_SET_TOGGLE_MOVE_CLAUSE_MODE,
+      QUIBCE_REQ_SET_REVERT_CUR_POS_SAVE_MODE, QUIBCE_REQ_SET_TOGGLE_BREAD_CLAUSE_MODE,
+      QUIBCE_REQ_SET_KANA_ATOHEN_MODE,         QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_MODE};
   for (int k = 0; k < 6; ++k) wordReq(612 + 2 * k, words612[k]);
   if (QuibOpGiven(parm->pAutoAlpha)) {
     NewOwnPacket(0, 0)->pArg[0] = parm->pAutoAlpha;
-    RunOwnPacket(230);
+    RunOwnPacket(QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_LIST);
   }
-  const unsigned short words624[] = {154, 155, 231, 157};
+  const unsigned short words624[] = {
+      QUIBCE_REQ_SET_USE_EXPLAIN_VIEW_MODE, QUIBCE_REQ_SET_USE_CORRECT_HISTORY_MODE,
+      QUIBCE_REQ_SET_KANA_LOCK_FUNC_DISABLE, QUIBCE_REQ_SET_POSTAL_CODE_PRESENTATION_MODE};
   for (int k = 0; k < 4; ++k) wordReq(624 + 2 * k, words624[k]);
   const WORD homonym = QuibOpWord(parm, 632);
   if (ZeroOrOne(homonym) && ce != nullptr) ce->HomonymSubstituteMode = homonym;
-  wordReq(634, 833);
-  wordReq(636, 239);
-  wordReq(638, 238);
-  wordReq(170, 200);
-  wordReq(172, 201);
-  wordReq(174, 202);
-  const unsigned short words640[] = {237, 232, 233, 234, 235};
+  wordReq(634, QUIBCE_REQ_SET_TP_MENU_OFF_MODE);
+  wordReq(636, QUIBCE_REQ_SET_INCREMENTAL_MODE);
+  wordReq(638, QUIBCE_REQ_SET_INCREMENTAL_EX_KEY_MODE);
+  wordReq(170, QUIBCE_REQ_SET_ABBREV_ZNHN_ADD_CONV);
+  wordReq(172, QUIBCE_REQ_SET_ABBREV_ZNHN_AA_CONV_USER);
+  wordReq(174, QUIBCE_REQ_SET_AVVREV_ADD_RIREKI);
+  const unsigned short words640[] = {
+      QUIBCE_REQ_SET_SUBST_LEARN_MODE, QUIBCE_REQ_SET_DATE_KEYWORD_CONV_MODE,
+      QUIBCE_REQ_SET_DATE_FORMAT_CONV_MODE, QUIBCE_REQ_SET_ABBREV_CURRECT_DATE_MODE,
+      QUIBCE_REQ_SET_ADD_ZENKAKU_DATE_KOHO_MODE};
   for (int k = 0; k < 5; ++k) wordReq(640 + 2 * k, words640[k]);
   if (QuibOpGiven(parm->pDateFormat)) {
     NewOwnPacket(0, 0)->pArg[0] = parm->pDateFormat;
-    RunOwnPacket(236);
+    RunOwnPacket(QUIBCE_REQ_SET_DATE_FORMAT_LIST);
   }
-  wordReq(650, 136);
-  wordReq(168, 221);
-  const unsigned short words652[] = {159, 240, 241, 242};
+  wordReq(650, QUIBCE_REQ_SET_PROOF_KOUSEI_HOW_TO_KIND);
+  wordReq(168, QUIBCE_REQ_SET_KOHO_ZNHN_ADD_USER);
+  const unsigned short words652[] = {
+      QUIBCE_REQ_SET_PROOF_DOUONGO_SITEKI_MODE, QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_MODE,
+      QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_KIND, QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_USER_MODE};
   for (int k = 0; k < 4; ++k) wordReq(652 + 2 * k, words652[k]);
-  wordReq(662, 243);
-  wordReq(664, 244);
+  wordReq(662, QUIBCE_REQ_SET_PROOF_PRINT_STANDARD_MODE);
+  wordReq(664, QUIBCE_REQ_SET_PROOF_PRINT_STANDARD_USER_MODE);
   const WORD fuzoku = QuibOpWord(parm, 666);
   if (ZeroOrOne(fuzoku)) m_alwaysShowFuzoku = static_cast<short>(fuzoku);
 }

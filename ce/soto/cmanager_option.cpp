@@ -19,10 +19,7 @@
 
 namespace {
 
-constexpr unsigned short kQuery = 0xFFFF;
-constexpr unsigned short kRefused = 0xFFFF;
 constexpr unsigned short kQueryInForce = 0xFFFE;  // proof kinds: the mode in force
-constexpr WORD kChgModeText = 0x0100;
 
 // A limit word: the largest value and whether changes are refused while
 // the session converts.
@@ -66,7 +63,7 @@ template <typename Field>
 unsigned short CheckedSet(const CManager& manager, unsigned short value, unsigned compared,
                           unsigned short limit, Field* field, QUIBCEPACKET* packet) {
   WORD& answer = packet->wArg[0];
-  if (value == kQuery) {
+  if (value == QUIBCE_ARG_QUERY) {
     answer = static_cast<WORD>(*field);
     return value;
   }
@@ -77,8 +74,8 @@ unsigned short CheckedSet(const CManager& manager, unsigned short value, unsigne
       return value;
     }
   }
-  answer = kRefused;
-  return kRefused;
+  answer = QUIBCE_ARG_REFUSED;
+  return QUIBCE_ARG_REFUSED;
 }
 
 }  // namespace
@@ -119,89 +116,96 @@ struct SimpleOption {
 };
 
 const SimpleOption<CManager, BYTE> kSessionBytes[] = {
-    {45, &CManager::m_spaceFnc, Limit(31, kTaken)},
-    {64, &CManager::m_preReadSw, Limit(1, kTaken)},
-    {65, &CManager::m_kAutoSw, Limit(1, kRefuse)},
-    {67, &CManager::m_kohoSw2, Limit(1, kRefuse)},
-    {68, &CManager::m_errMesSw, Limit(1, kTaken)},
-    {69, &CManager::m_errBeepSw, Limit(1, kTaken)},
-    {102, &CManager::m_autoKanaLock, Limit(1, kRefuse)},
-    {113, &CManager::m_spaceResultMode, Limit(31, kRefuse)},
-    {114, &CManager::m_koteiResultMode, Limit(31, kRefuse)},
-    {119, &CManager::m_autoKanaLockSub, Limit(1, kRefuse)},
-    {120, &CManager::m_autoKanaLockHanMode, Limit(1, kRefuse)},
-    {124, &CManager::m_shiftSpaceResultMode, Limit(31, kRefuse)},
+    {QUIBCE_REQ_SET_SPACE_FNC, &CManager::m_spaceFnc, Limit(31, kTaken)},
+    {QUIBCE_REQ_SET_PRE_READ_SW, &CManager::m_preReadSw, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_KAUTO_SW, &CManager::m_kAutoSw, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_KOHO_SW2, &CManager::m_kohoSw2, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_ERR_MES_SW, &CManager::m_errMesSw, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_ERR_BEEP_SW, &CManager::m_errBeepSw, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_AUTO_KANA_LOCK, &CManager::m_autoKanaLock, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_SPACE_RESULT_MODE, &CManager::m_spaceResultMode, Limit(31, kRefuse)},
+    {QUIBCE_REQ_SET_KOTEI_RESULT_MODE, &CManager::m_koteiResultMode, Limit(31, kRefuse)},
+    {QUIBCE_REQ_SET_AUTO_KANA_LOCK_SUB, &CManager::m_autoKanaLockSub, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_AUTO_KANA_LOCK_HAN_MODE, &CManager::m_autoKanaLockHanMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_SHIFT_SPACE_RESULT_MODE, &CManager::m_shiftSpaceResultMode, Limit(31, kRefuse)},
 };
 const SimpleOption<CManager, short> kSessionWords[] = {
-    {66, &CManager::m_kohoSw1, Limit(255, kRefuse)},
-    {76, &CManager::m_autoRecType3, Limit(15, kRefuse)},
-    {89, &CManager::m_proofCmntPos, Limit(1, kRefuse)},
-    {96, &CManager::m_kutoutenTransMode, Limit(1, kRefuse)},
-    {97, &CManager::m_kutoutenTransKind, Limit(15, kRefuse)},
-    {101, &CManager::m_tenKeyInputMode, Limit(1, kRefuse)},
-    {109, &CManager::m_tenKeyResultMode, Limit(1, kRefuse)},
-    {121, &CManager::m_romanShiftAutoEijiMode, Limit(1, kRefuse)},
-    {122, &CManager::m_romanEijiReadMode, Limit(1, kRefuse)},
-    {127, &CManager::m_eijiSpaceFnoMode, Limit(1, kRefuse)},
-    {224, &CManager::m_offResultStrMode, Limit(1, kTaken)},
-    {225, &CManager::m_toggleMoveClauseMode, Limit(1, kTaken)},
-    {226, &CManager::m_revertCurPosSaveMode, Limit(1, kTaken)},
-    {227, &CManager::m_toggleBreadClauseMode, Limit(1, kTaken)},
-    {228, &CManager::m_kanaAtohenMode, Limit(1, kTaken)},
-    {238, &CManager::m_incrementalExKeyMode, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_KOHO_SW1, &CManager::m_kohoSw1, Limit(255, kRefuse)},
+    {QUIBCE_REQ_SET_AUTO_REC_TYPE3, &CManager::m_autoRecType3, Limit(15, kRefuse)},
+    {QUIBCE_REQ_SET_PROOF_COMMENT_POS_MODE, &CManager::m_proofCmntPos, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_KUTOUTEN_TRANS_MODE, &CManager::m_kutoutenTransMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_KUTOUTEN_TRANS_KIND, &CManager::m_kutoutenTransKind, Limit(15, kRefuse)},
+    {QUIBCE_REQ_SET_TEN_KEY_INPUT_MODE, &CManager::m_tenKeyInputMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_TEN_KEY_RESULT_MODE, &CManager::m_tenKeyResultMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_ROMAN_SHIFT_AUTO_EIJI_MODE, &CManager::m_romanShiftAutoEijiMode,
+     Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_ROMAN_EIJI_READ_MODE, &CManager::m_romanEijiReadMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_EIJI_SPACE_FNO_MODE, &CManager::m_eijiSpaceFnoMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_OFF_RESULT_STR_MODE, &CManager::m_offResultStrMode, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_TOGGLE_MOVE_CLAUSE_MODE, &CManager::m_toggleMoveClauseMode, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_REVERT_CUR_POS_SAVE_MODE, &CManager::m_revertCurPosSaveMode, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_TOGGLE_BREAD_CLAUSE_MODE, &CManager::m_toggleBreadClauseMode, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_KANA_ATOHEN_MODE, &CManager::m_kanaAtohenMode, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_INCREMENTAL_EX_KEY_MODE, &CManager::m_incrementalExKeyMode, Limit(1, kTaken)},
 };
 const SimpleOption<CManager, unsigned short> kSessionUnsignedWords[] = {
-    {125, &CManager::m_execSubstMode, Limit(3, kRefuse)},
+    {QUIBCE_REQ_SET_EXEC_SUBST_MODE, &CManager::m_execSubstMode, Limit(3, kRefuse)},
 };
 const SimpleOption<CManager, DWORD> kSessionDwords[] = {
-    {126, &CManager::m_useThreadMode, Limit(1, kRefuse)},
-    {154, &CManager::m_useExplainView, Limit(1, kTaken)},
-    {229, &CManager::m_autoAlphaInputMode, Limit(1, kTaken)},
-    {231, &CManager::m_kanaLockFuncDisable, Limit(1, kTaken)},
-    {833, &CManager::m_tpMenuOffMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_USE_THREAD_MODE, &CManager::m_useThreadMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_USE_EXPLAIN_VIEW_MODE, &CManager::m_useExplainView, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_MODE, &CManager::m_autoAlphaInputMode, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_KANA_LOCK_FUNC_DISABLE, &CManager::m_kanaLockFuncDisable, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_TP_MENU_OFF_MODE, &CManager::m_tpMenuOffMode, Limit(1, kRefuse)},
 };
 const SimpleOption<CConvertEngine, BYTE> kEngineBytes[] = {
-    {71, &CConvertEngine::InputSupportMode, Limit(1, kRefuse)},
-    {72, &CConvertEngine::AutoRecTypeRoma, Limit(7, kRefuse)},
-    {73, &CConvertEngine::AutoRecTypeKana, Limit(15, kRefuse)},
-    {98, &CConvertEngine::WideScopeTransMode, Limit(1, kRefuse)},
-    {155, &CConvertEngine::UseCorrectHistory, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_AUTO_REC_MODE, &CConvertEngine::InputSupportMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_AUTO_REC_TYPE1, &CConvertEngine::AutoRecTypeRoma, Limit(7, kRefuse)},
+    {QUIBCE_REQ_SET_AUTO_REC_TYPE2, &CConvertEngine::AutoRecTypeKana, Limit(15, kRefuse)},
+    {QUIBCE_REQ_SET_WIDE_SCOPE_TRANS_MODE, &CConvertEngine::WideScopeTransMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_USE_CORRECT_HISTORY_MODE, &CConvertEngine::UseCorrectHistory, Limit(1, kTaken)},
 };
 const SimpleOption<CConvertEngine, short> kEngineWords[] = {
-    {100, &CConvertEngine::FukugougoTransKind, Limit(2, kRefuse)},
-    {103, &CConvertEngine::BunmyakuTransMode, Limit(1, kRefuse)},
-    {106, &CConvertEngine::SijiSyououMode, Limit(1, kRefuse)},
-    {107, &CConvertEngine::AutoAbbrevMode, Limit(1, kRefuse)},
-    {108, &CConvertEngine::AutoAbbrevFrequency, Limit(2, kRefuse)},
-    {111, &CConvertEngine::DicAbbrevMode, Limit(7, kRefuse)},
-    {133, &CConvertEngine::AddrOutputMode, Limit(2, kRefuse)},
-    {150, &CConvertEngine::AssociateConvMode, Limit(1, kRefuse)},
-    {153, &CConvertEngine::AssociateConvCheckMode, Limit(1, kRefuse)},
-    {157, &CConvertEngine::PostalCodeMode, Limit(1, kTaken)},
-    {208, &CConvertEngine::KohoAbbrevAddMode, Limit(1, kRefuse)},
-    {209, &CConvertEngine::KohoAthenAddMode, Limit(31, kRefuse)},
-    {210, &CConvertEngine::KohoKeyrvsAddMode, Limit(3, kRefuse)},
-    {216, &CConvertEngine::SpellCheckMode, Limit(1, kRefuse)},
-    {218, &CConvertEngine::FormerKanaMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_FUKUGOUGO_TRANS_KIND, &CConvertEngine::FukugougoTransKind, Limit(2, kRefuse)},
+    {QUIBCE_REQ_SET_BUNMYAKU_TRANS_MODE, &CConvertEngine::BunmyakuTransMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_SIJI_SYOUOU_MODE, &CConvertEngine::SijiSyououMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_AUTO_ABBREV_MODE, &CConvertEngine::AutoAbbrevMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_AUTO_ABBREV_FREQUENCY, &CConvertEngine::AutoAbbrevFrequency, Limit(2, kRefuse)},
+    {QUIBCE_REQ_SET_DIC_ABBREV_MODE, &CConvertEngine::DicAbbrevMode, Limit(7, kRefuse)},
+    {QUIBCE_REQ_SET_ADDR_OUTPUT_MODE, &CConvertEngine::AddrOutputMode, Limit(2, kRefuse)},
+    {QUIBCE_REQ_SET_ASSOCIATE_CONV_MODE, &CConvertEngine::AssociateConvMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_ASSOCIATE_CONV_CHECK_MODE, &CConvertEngine::AssociateConvCheckMode,
+     Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_POSTAL_CODE_PRESENTATION_MODE, &CConvertEngine::PostalCodeMode,
+     Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_KOHO_ABBREB_ADD_MODE, &CConvertEngine::KohoAbbrevAddMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_KOHO_ATHEN_ADD_MODE, &CConvertEngine::KohoAthenAddMode, Limit(31, kRefuse)},
+    {QUIBCE_REQ_SET_KOHO_KEYRVS_ADD_MODE, &CConvertEngine::KohoKeyrvsAddMode, Limit(3, kRefuse)},
+    {QUIBCE_REQ_SET_SPELL_CHECK_MODE, &CConvertEngine::SpellCheckMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_FORMER_KANA_MODE, &CConvertEngine::FormerKanaMode, Limit(1, kRefuse)},
 };
 const SimpleOption<CConvertEngine, WORD> kEngineUnsignedWords[] = {
-    {219, &CConvertEngine::WrittenKanaFilterMode, Limit(7, kRefuse)},
+    {QUIBCE_REQ_SET_WRITTEN_KANA_FILTER_MODE, &CConvertEngine::WrittenKanaFilterMode,
+     Limit(7, kRefuse)},
 };
 const SimpleOption<CConvertEngine, DWORD> kEngineDwords[] = {
-    {104, &CConvertEngine::KomagireTransMode, Limit(1, kRefuse)},
-    {105, &CConvertEngine::KakkoTransMode, Limit(1, kRefuse)},
-    {144, &CConvertEngine::WordCommentMode, Limit(1, kRefuse)},
-    {200, &CConvertEngine::AbbrevZnhnAddConv, Limit(1, kRefuse)},
-    {201, &CConvertEngine::AbbrevZnhnAaConvUser, Limit(1, kRefuse)},
-    {202, &CConvertEngine::AbbrevAddRireki, Limit(1, kRefuse)},
-    {221, &CConvertEngine::KohoZnhnAddUser, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_KOMAGIRE_TRANS_MODE, &CConvertEngine::KomagireTransMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_KAKKO_TRANS_MODE, &CConvertEngine::KakkoTransMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_WORD_COMMENT_MODE, &CConvertEngine::WordCommentMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_ABBREV_ZNHN_ADD_CONV, &CConvertEngine::AbbrevZnhnAddConv, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_ABBREV_ZNHN_AA_CONV_USER, &CConvertEngine::AbbrevZnhnAaConvUser,
+     Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_AVVREV_ADD_RIREKI, &CConvertEngine::AbbrevAddRireki, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_KOHO_ZNHN_ADD_USER, &CConvertEngine::KohoZnhnAddUser, Limit(1, kRefuse)},
 };
 // The date and substitution switches of the engine: checked through an
 // 8-bit copy, changes taken while converting.
 const SimpleOption<CConvertEngine, short> kEngineSwitches[] = {
-    {232, &CConvertEngine::DateKeywordConv, 0}, {233, &CConvertEngine::DateFormatConv, 0},
-    {234, &CConvertEngine::NowDateGuess, 0},    {235, &CConvertEngine::ZenDateKoho, 0},
-    {237, &CConvertEngine::RetypeLearn, 0},
+    {QUIBCE_REQ_SET_DATE_KEYWORD_CONV_MODE, &CConvertEngine::DateKeywordConv, 0},
+    {QUIBCE_REQ_SET_DATE_FORMAT_CONV_MODE, &CConvertEngine::DateFormatConv, 0},
+    {QUIBCE_REQ_SET_ABBREV_CURRECT_DATE_MODE, &CConvertEngine::NowDateGuess, 0},
+    {QUIBCE_REQ_SET_ADD_ZENKAKU_DATE_KOHO_MODE, &CConvertEngine::ZenDateKoho, 0},
+    {QUIBCE_REQ_SET_SUBST_LEARN_MODE, &CConvertEngine::RetypeLearn, 0},
 };
 
 // The proof-reading kind of each request; only correction of confirmed
@@ -211,31 +215,31 @@ struct ProofOption {
   CKouseiMode::kousei_kind kind;
 };
 const ProofOption kProofOptions[] = {
-    {81, CKouseiMode::KOUSEI_YOUREI},
-    {82, CKouseiMode::KOUSEI_MODE},
-    {84, CKouseiMode::KOUSEI_JOSI},
-    {85, CKouseiMode::KOUSEI_RANUKI},
-    {86, CKouseiMode::KOUSEI_BUNTAI},
-    {87, CKouseiMode::KOUSEI_SYUSYOKU},
-    {88, CKouseiMode::KOUSEI_UKEMI},
-    {90, CKouseiMode::KOUSEI_HITEI},
-    {92, CKouseiMode::KOUSEI_GOYOU},
-    {93, CKouseiMode::KOUSEI_SYOUHYOU},
-    {94, CKouseiMode::KOUSEI_KANA},
-    {95, CKouseiMode::KOUSEI_CHARCODE},
-    {134, CKouseiMode::KOUSEI_CHARRESTRICT},
-    {135, CKouseiMode::KOUSEI_NAMECHANGE},
-    {136, CKouseiMode::KOUSEI_HOWTO},
-    {147, CKouseiMode::KOUSEI_SAIRE},
-    {148, CKouseiMode::KOUSEI_KEIGO},
-    {152, CKouseiMode::KOUSEI_BROKEN},
-    {156, CKouseiMode::KOUSEI_KENJOUGO_KONDOU},
-    {159, CKouseiMode::KOUSEI_DOUONGO_SITEKI},
-    {213, CKouseiMode::KOUSEI_DEC_CORRECT},
-    {241, CKouseiMode::KOUSEI_ENVDEPCHAR_KIND},
-    {242, CKouseiMode::KOUSEI_ENVDEPCHAR_USER},
-    {243, CKouseiMode::KOUSEI_PRINTSTANDARD},
-    {244, CKouseiMode::KOUSEI_PRINTSTANDARD_USER},
+    {QUIBCE_REQ_SET_PROOF_KOUSEI_YOUREI_KIND, CKouseiMode::KOUSEI_YOUREI},
+    {QUIBCE_REQ_SET_PROOF_MODE, CKouseiMode::KOUSEI_MODE},
+    {QUIBCE_REQ_SET_PROOF_JOSHI_KIND, CKouseiMode::KOUSEI_JOSI},
+    {QUIBCE_REQ_SET_PROOF_RANUKI_KIND, CKouseiMode::KOUSEI_RANUKI},
+    {QUIBCE_REQ_SET_PROOF_BUNTAI_KIND, CKouseiMode::KOUSEI_BUNTAI},
+    {QUIBCE_REQ_SET_PROOF_SYUUSYOKU_KIND, CKouseiMode::KOUSEI_SYUSYOKU},
+    {QUIBCE_REQ_SET_PROOF_UKEMI_KIND, CKouseiMode::KOUSEI_UKEMI},
+    {QUIBCE_REQ_SET_PROOF_HITEI_KIND, CKouseiMode::KOUSEI_HITEI},
+    {QUIBCE_REQ_SET_PROOF_GOYOU_KIND, CKouseiMode::KOUSEI_GOYOU},
+    {QUIBCE_REQ_SET_PROOF_SYOUHYOU_KIND, CKouseiMode::KOUSEI_SYOUHYOU},
+    {QUIBCE_REQ_SET_PROOF_KOUSEI_KANA_KIND, CKouseiMode::KOUSEI_KANA},
+    {QUIBCE_REQ_SET_PROOF_KOUSEI_CHAR_CODE_KIND, CKouseiMode::KOUSEI_CHARCODE},
+    {QUIBCE_REQ_SET_PROOF_KOUSEI_CHAR_RESTRICT_KIND, CKouseiMode::KOUSEI_CHARRESTRICT},
+    {QUIBCE_REQ_SET_PROOF_KOUSEI_NAME_CHANGE_KIND, CKouseiMode::KOUSEI_NAMECHANGE},
+    {QUIBCE_REQ_SET_PROOF_KOUSEI_HOW_TO_KIND, CKouseiMode::KOUSEI_HOWTO},
+    {QUIBCE_REQ_SET_PROOF_SAIRE_KIND, CKouseiMode::KOUSEI_SAIRE},
+    {QUIBCE_REQ_SET_PROOF_KEIGO_KIND, CKouseiMode::KOUSEI_KEIGO},
+    {QUIBCE_REQ_SET_PROOF_BROKEN_KIND, CKouseiMode::KOUSEI_BROKEN},
+    {QUIBCE_REQ_SET_PROOF_KENJOUGO_KONDOU_MODE, CKouseiMode::KOUSEI_KENJOUGO_KONDOU},
+    {QUIBCE_REQ_SET_PROOF_DOUONGO_SITEKI_MODE, CKouseiMode::KOUSEI_DOUONGO_SITEKI},
+    {QUIBCE_REQ_SET_DEC_CORRECT_MODE, CKouseiMode::KOUSEI_DEC_CORRECT},
+    {QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_KIND, CKouseiMode::KOUSEI_ENVDEPCHAR_KIND},
+    {QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_USER_MODE, CKouseiMode::KOUSEI_ENVDEPCHAR_USER},
+    {QUIBCE_REQ_SET_PROOF_PRINT_STANDARD_MODE, CKouseiMode::KOUSEI_PRINTSTANDARD},
+    {QUIBCE_REQ_SET_PROOF_PRINT_STANDARD_USER_MODE, CKouseiMode::KOUSEI_PRINTSTANDARD_USER},
 };
 
 // Options whose setter does more than store a value.
@@ -244,24 +248,24 @@ struct SpecialOption {
   void (CManager::*setter)(QUIBCEPACKET*, unsigned short);
 };
 const SpecialOption kSpecialOptions[] = {
-    {8, &CManager::setkutoData},
-    {14, &CManager::setkutoMode},
-    {51, &CManager::setRmRcvMode},
-    {55, &CManager::setZnhnHykExtraflg},
-    {83, &CManager::setProofCommentMarkStr},
-    {91, &CManager::setProofCommentIndxMarkStr},
-    {123, &CManager::setRomaTypeM},
-    {192, &CManager::setZnhnHykMode},
-    {193, &CManager::setZnhnHykType},
-    {194, &CManager::setZnhnHykKgoStr},
-    {195, &CManager::setZnhnHykExtraflg},
-    {211, &CManager::setKohoZnhnAddMode},
-    {212, &CManager::setKohoZnhnAddAutoMode},
-    {230, &CManager::setAutoAlphaInputList},
-    {236, &CManager::SetDateFormatList},
-    {239, &CManager::SetIncrementalMode},
-    {240, &CManager::setProofEnvDepCharMode},
-    {306, &CManager::setZORVETExecType},
+    {QUIBCE_REQ_SET_KUTO_DATA, &CManager::setkutoData},
+    {QUIBCE_REQ_SET_KUTO_MODE, &CManager::setkutoMode},
+    {QUIBCE_REQ_SET_RM_RCV_MODE, &CManager::setRmRcvMode},
+    {QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG_OLD, &CManager::setZnhnHykExtraflg},
+    {QUIBCE_REQ_SET_PROOF_COMMENT_MARK_STR, &CManager::setProofCommentMarkStr},
+    {QUIBCE_REQ_SET_PROOF_COMMENT_INDX_MARK_STR, &CManager::setProofCommentIndxMarkStr},
+    {QUIBCE_REQ_SET_ROMA_TYPE_M, &CManager::setRomaTypeM},
+    {QUIBCE_REQ_SET_ZNHN_HYK_MODE, &CManager::setZnhnHykMode},
+    {QUIBCE_REQ_SET_ZNHN_HYK_TYPE, &CManager::setZnhnHykType},
+    {QUIBCE_REQ_SET_ZNHN_HYK_KGO_STR, &CManager::setZnhnHykKgoStr},
+    {QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG, &CManager::setZnhnHykExtraflg},
+    {QUIBCE_REQ_SET_KOHO_ZNHN_ADD_MODE, &CManager::setKohoZnhnAddMode},
+    {QUIBCE_REQ_SET_KOHO_ZNHN_ADD_AUTO_MODE, &CManager::setKohoZnhnAddAutoMode},
+    {QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_LIST, &CManager::setAutoAlphaInputList},
+    {QUIBCE_REQ_SET_DATE_FORMAT_LIST, &CManager::SetDateFormatList},
+    {QUIBCE_REQ_SET_INCREMENTAL_MODE, &CManager::SetIncrementalMode},
+    {QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_MODE, &CManager::setProofEnvDepCharMode},
+    {QUIBCE_REQ_SET_ZORVET_EXEC_TYPE, &CManager::setZORVETExecType},
 };
 
 template <typename Table>
@@ -325,7 +329,8 @@ int CManager::OptionRequest(unsigned short code, QUIBCEPACKET* packet, unsigned 
   if (auto* o = Find(kEngineSwitches, code)) {
     if (ce == nullptr) return 1;
     setEngineSwitch(&(ce->*o->field), packet, a, false);
-    if (code == 237 && ce->RetypeLearn == 0) SubstLearn_StopRecordCorrection();
+    if (code == QUIBCE_REQ_SET_SUBST_LEARN_MODE && ce->RetypeLearn == 0)
+      SubstLearn_StopRecordCorrection();
     return 1;
   }
   return 0;
@@ -357,12 +362,12 @@ void CManager::setkutoData(QUIBCEPACKET* packet, unsigned short a) {
   BYTE& stored = m_pMapData->byKutoKind;
   const WORD inForce = m_kutoMode == 1 ? stored : static_cast<WORD>(~stored & 0x0F);
   WORD& answer = packet->wArg[0];
-  if (a == kQuery) {
+  if (a == QUIBCE_ARG_QUERY) {
     answer = inForce;
     return;
   }
   if (a > 15) {
-    answer = kRefused;
+    answer = QUIBCE_ARG_REFUSED;
     return;
   }
   answer = inForce;
@@ -371,19 +376,21 @@ void CManager::setkutoData(QUIBCEPACKET* packet, unsigned short a) {
     m_kutoMode = 1;
     if (m_pRomaKana != nullptr) m_pRomaKana->AddOldKutouten(stored);
   }
-  m_changeBits |= kChgModeText;
+  m_changeBits |= QUIBCE_CHG_MODETEXT;
 }
 
 void CManager::setkutoMode(QUIBCEPACKET* packet, unsigned short a) {
   const BYTE before = m_kutoMode;
   const unsigned short r = setALchkCX(a, Limit(1, kTaken), &m_kutoMode, packet);
-  if (r == kRefused || a == kQuery || m_kutoMode == before || m_pMapData == nullptr) return;
+  if (r == QUIBCE_ARG_REFUSED || a == QUIBCE_ARG_QUERY || m_kutoMode == before ||
+      m_pMapData == nullptr)
+    return;
   // Switching over inverts the punctuation in force and keeps the switch
   // on: the inverted kind becomes the stored one.
   m_pMapData->byKutoKind ^= 0x0F;
   m_kutoMode = 1;
   if (m_pRomaKana != nullptr) m_pRomaKana->AddOldKutouten(m_pMapData->byKutoKind);
-  m_changeBits |= kChgModeText;
+  m_changeBits |= QUIBCE_CHG_MODETEXT;
 }
 
 void CManager::setRmRcvMode(QUIBCEPACKET* packet, unsigned short a) {
@@ -406,14 +413,14 @@ void MarkRequest(QUIBCEPACKET* packet, unsigned short a, WCHAR* mark, WORD* leng
     std::memcpy(mark, text, n * sizeof(WCHAR));
     mark[n] = 0;
     *length = static_cast<WORD>(n);
-  } else if (a == kQuery) {
+  } else if (a == QUIBCE_ARG_QUERY) {
     if (text == nullptr) return;
     size_t n = 0;
     while (n < CManager::kMarkLen && mark[n] != 0) ++n;
     std::memcpy(text, mark, n * sizeof(WCHAR));
     text[n] = 0;
   } else {
-    packet->wArg[0] = kRefused;
+    packet->wArg[0] = QUIBCE_ARG_REFUSED;
   }
 }
 
@@ -426,13 +433,13 @@ void SelectedPartRequest(const CManager& manager, QUIBCEPACKET* packet, unsigned
   WORD& answer = packet->wArg[0];
   const WORD selector = packet->wArg[1];
   if (selector > maxSelector) {
-    answer = kRefused;
+    answer = QUIBCE_ARG_REFUSED;
     return;
   }
   answer = static_cast<WORD>(get(selector));
-  if (a == kQuery) return;
+  if (a == QUIBCE_ARG_QUERY) return;
   if (manager.chkstatus()) {
-    answer = kRefused;
+    answer = QUIBCE_ARG_REFUSED;
     return;
   }
   put(selector);
@@ -443,7 +450,7 @@ void SelectedPartRequest(const CManager& manager, QUIBCEPACKET* packet, unsigned
 void CManager::setProofCommentMarkStr(QUIBCEPACKET* packet, unsigned short a) {
   const WORD selector = packet->wArg[1];
   if (selector > 1) {
-    packet->wArg[0] = kRefused;
+    packet->wArg[0] = QUIBCE_ARG_REFUSED;
     return;
   }
   MarkRequest(packet, a, m_cmntMark[selector], &m_cmntMarkLen[selector]);
@@ -456,7 +463,7 @@ void CManager::setProofCommentIndxMarkStr(QUIBCEPACKET* packet, unsigned short a
 void CManager::setRomaTypeM(QUIBCEPACKET* packet, unsigned short a) {
   if (m_pMapData == nullptr) return;
   packet->wArg[0] = static_cast<WORD>(m_pMapData->dwRomaTypeM);
-  if (a == kQuery) return;
+  if (a == QUIBCE_ARG_QUERY) return;
   m_pMapData->dwRomaTypeM = a;
   if (a != 0) {
     FKinval(81);
@@ -472,10 +479,10 @@ void CManager::setZnhnHykMode(QUIBCEPACKET* packet, unsigned short a) {
   CConvertEngine* ce = m_pConvertEngine;
   if (ce == nullptr) return;
   WORD& answer = packet->wArg[0];
-  if (a == kQuery) {
+  if (a == QUIBCE_ARG_QUERY) {
     answer = static_cast<WORD>(ce->ZnhnHykMode);
   } else if (chkstatus() || a > 1) {
-    answer = kRefused;
+    answer = QUIBCE_ARG_REFUSED;
   } else {
     answer = static_cast<WORD>(ce->ZnhnHykMode);
     ce->ZnhnHykMode = a;
@@ -505,10 +512,10 @@ void CManager::setZnhnHykKgoStr(QUIBCEPACKET* packet, unsigned short a) {
   const WORD selector = packet->wArg[1];
   unsigned char* selected = texts[selector == 1 || selector == 2 ? selector : 0];
   unsigned char* buffer = static_cast<unsigned char*>(packet->pArg[0]);
-  if (a == kQuery) {
+  if (a == QUIBCE_ARG_QUERY) {
     if (buffer != nullptr) CopySymbols(buffer, selected, CConvertEngine::kKigoMax);
   } else if (chkstatus()) {
-    packet->wArg[0] = kRefused;
+    packet->wArg[0] = QUIBCE_ARG_REFUSED;
   } else if (buffer != nullptr) {
     CopySymbols(selected, buffer, CConvertEngine::kKigoMax);
   }
@@ -554,7 +561,7 @@ void CManager::setKohoZnhnAddAutoMode(QUIBCEPACKET* packet, unsigned short a) {
     if ((ce->KohoZnhnAddAutoMode >> (8 * g)) & 0x3) kinds = static_cast<short>(kinds | 1 << g);
   }
   const unsigned short r = setAXchkCX(a, Limit(15, kRefuse), &kinds, packet);
-  if (r == kRefused || a == kQuery) return;
+  if (r == QUIBCE_ARG_REFUSED || a == QUIBCE_ARG_QUERY) return;
   DWORD word = 0;
   for (int g = 0; g < 4; ++g) {
     if (kinds & (1 << g)) word |= 0x3u << (8 * g);
@@ -564,7 +571,7 @@ void CManager::setKohoZnhnAddAutoMode(QUIBCEPACKET* packet, unsigned short a) {
 
 void CManager::setAutoAlphaInputList(QUIBCEPACKET* packet, unsigned short a) {
   auto** list = static_cast<AUTO_ALPHAINPUT_DATA**>(packet->pArg[0]);
-  if (a != kQuery) {
+  if (a != QUIBCE_ARG_QUERY) {
     setAutoAlphaInputList(list);
     return;
   }
@@ -610,10 +617,10 @@ void CManager::setAutoAlphaInputList(AUTO_ALPHAINPUT_DATA** list) {
 void CManager::SetDateFormatList(QUIBCEPACKET* packet, unsigned short a) {
   auto* list = static_cast<S_VARAZ_DATEFORMATLIST*>(packet->pArg[0]);
   if (m_pConvertEngine == nullptr || list == nullptr) {
-    packet->wArg[0] = kRefused;
+    packet->wArg[0] = QUIBCE_ARG_REFUSED;
     return;
   }
-  if (a == kQuery) {
+  if (a == QUIBCE_ARG_QUERY) {
     m_pConvertEngine->GetDateFormatList(list);
   } else {
     m_pConvertEngine->SetDateFormatList(list);
@@ -625,7 +632,7 @@ void CManager::SetIncrementalMode(QUIBCEPACKET* packet, unsigned short a) {
   const short before = low;
   setAXchkCX(a, Limit(1, kTaken), &low, packet);
   m_incrementalMode = static_cast<WORD>(low);
-  if (low != before) m_changeBits |= kChgModeText;
+  if (low != before) m_changeBits |= QUIBCE_CHG_MODETEXT;
 }
 
 void CManager::setProofEnvDepCharMode(QUIBCEPACKET* packet, unsigned short a) {
@@ -638,14 +645,14 @@ void CManager::setProofEnvDepCharMode(QUIBCEPACKET* packet, unsigned short a) {
   }
   short value = static_cast<short>(EnvDepCharValue(modes->GetOrgMode(k)));
   const unsigned short r = setAXchkCX(a, Limit(3, kRefuse), &value, packet);
-  if (r != kRefused && a != kQuery) modes->SetOrgMode(k, 1 << value);
+  if (r != QUIBCE_ARG_REFUSED && a != QUIBCE_ARG_QUERY) modes->SetOrgMode(k, 1 << value);
 }
 
 void CManager::setZORVETExecType(QUIBCEPACKET* packet, unsigned short a) {
   WORD& answer = packet->wArg[0];
   const WORD item = packet->wArg[1];
   if (item < 1 || item > kZorvetItems) {
-    answer = kRefused;
+    answer = QUIBCE_ARG_REFUSED;
     return;
   }
   const WORD bit = static_cast<WORD>(1u << item);
@@ -654,8 +661,8 @@ void CManager::setZORVETExecType(QUIBCEPACKET* packet, unsigned short a) {
     m_zorvetMask = static_cast<WORD>(m_zorvetMask & ~bit);
   } else if (a == 1) {
     m_zorvetMask = static_cast<WORD>(m_zorvetMask | bit);
-  } else if (a != kQuery) {
-    answer = kRefused;
+  } else if (a != QUIBCE_ARG_QUERY) {
+    answer = QUIBCE_ARG_REFUSED;
   }
 }
 

@@ -117,10 +117,6 @@ QUIB_SHORT_REQUEST_STAND_IN(consultDrmDic)
 QUIB_SHORT_REQUEST_STAND_IN(checkDrmMode)
 
 // Code input and the symbol table.
-namespace {
-constexpr WORD kKeyDirectChar = 0x7FFB;
-constexpr WORD kKeyCapsLock = 0x4000;
-}  // namespace
 
 unsigned long CManager::CodmGetFngStateBit() {
   switch (m_inputState) {
@@ -150,11 +146,11 @@ void CManager::CodmInt(QUIBCEPACKET* packet) {
   packet->nResultKind = 0;
   m_resultKind = 0;
   m_keyCode = packet->wKeyCode;
-  if (m_keyCode == kKeyDirectChar) {
+  if (m_keyCode == QUIBCE_KEY_DIRECT_CHAR) {
     m_directChar = packet->wcDirectChar;
     m_fno = -1;
   } else {
-    m_keyCode = static_cast<WORD>(m_keyCode & ~kKeyCapsLock);
+    m_keyCode = static_cast<WORD>(m_keyCode & ~QUIBCE_KEY_CAPS_LOCK);
     m_fno = CodmKeyToFno(static_cast<short>(m_keyCode));
   }
   NonFixWritePackR(packet);

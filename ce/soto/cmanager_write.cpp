@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr WORD kChgComp = 0x0001;
-constexpr WORD kChgResult = 0x0010;
 constexpr WORD kHistoryExecute = 0x08;
 constexpr BYTE kClauseDirectChar = 20;  // a clause of one directly committed character
 constexpr int kAppendMax = 99;          // result words beyond which nothing is appended
@@ -120,7 +118,7 @@ void CManager::writePack02(QUIBCEPACKET* packet) {
 void CManager::ThrowWritePack(QUIBCEPACKET* packet) {
   CConvertEngine* ce = m_pConvertEngine;
   packet->wRetKeyCode = packet->wKeyCode;
-  packet->nResultKind = 1;
+  packet->nResultKind = QUIBCE_RES_THROUGH;
   ResultWithoutReading(packet, 1);
   if (ce == nullptr) return;
   SetUnit(ce, 0, static_cast<WCHAR>(packet->wKeyCode & 0xFF));
@@ -137,7 +135,7 @@ void CManager::NonFixWritePack(QUIBCEPACKET* packet) {
 
 void CManager::writePack03(QUIBCEPACKET* packet) {
   CConvertEngine* ce = m_pConvertEngine;
-  m_changeBits = static_cast<WORD>((m_changeBits & ~kChgComp) | kChgResult);
+  m_changeBits = static_cast<WORD>((m_changeBits & ~QUIBCE_CHG_COMP) | QUIBCE_CHG_RESULT);
   int n = m_resultHyokiLen / 2;
   if (n > kResultUnits) n = kResultUnits;  // the result buffer's capacity
   packet->wResultLen = static_cast<WORD>(n);

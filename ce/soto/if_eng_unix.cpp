@@ -20,8 +20,6 @@ tagWINREG_FUNCTBL* g_pWinRegFuncTbl = nullptr;
 
 namespace {
 
-enum : unsigned short { kReqUpdateCorrectHistory = 830 };
-
 DWORD BuiltInSize(const char* item) {
   return QbSizeofResource(nullptr, QbFindResource(nullptr, "mapFKEYASSIGNDATA", item));
 }
@@ -122,7 +120,7 @@ QUIB_EXPORT void UpdateCorrectHistory(DesktopData* desktop, void* session) {
         ring.SetData(common->CorrectHistory, SHARED_CORRECT_HISTORY_SIZE)) {
       packet.pArg[0] = common->CorrectHistory;
     }
-    CommunicateSession(kReqUpdateCorrectHistory, session, &packet, desktop);
+    CommunicateSession(QUIBCE_REQ_UPDATE_CORRECT_HISTORY_DATA, session, &packet, desktop);
   } catch (...) {
   }
 }

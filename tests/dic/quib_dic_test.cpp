@@ -36,7 +36,7 @@ class QuibDicTest : public quibtest::HostedTest {
     saved_ease_ = g_bEaseYomiLimitation;
     saved_access_ = g_bSysTangoInaccessible;
     tagCMNPAC init{};
-    ASSERT_EQ(dic_.CallDicCmn(1, &init), 1);
+    ASSERT_EQ(dic_.CallDicCmn(DICCMN_INIT, &init), 1);
     ASSERT_NE(dic_.GetManager(), nullptr);
   }
   void TearDown() override {
@@ -64,37 +64,39 @@ TEST_F(QuibDicTest, CommandOneMakesTheManagerAndFiftyFourEndsIt) {
   tagCMNPAC r{};
   r.dwParam = 7;
   r.dwOldParam = kMarkWord;
-  ASSERT_EQ(dic_.CallDicCmn(36, &r), 1);
-  ASSERT_EQ(dic_.CallDicCmn(1, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_OKURI, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_INIT, &r), 1);
   EXPECT_EQ(dic_.GetManager(), first);
   r = tagCMNPAC{};
-  ASSERT_EQ(dic_.CallDicCmn(35, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_OKURI, &r), 1);
   EXPECT_EQ(r.dwParam, 0u) << "the notation mode is back at its default";
 
   r = tagCMNPAC{};
-  ASSERT_EQ(dic_.CallDicCmn(54, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_END, &r), 1);
   EXPECT_EQ(dic_.GetManager(), nullptr);
-  EXPECT_EQ(dic_.CallDicCmn(54, nullptr), 1) << "nothing to end";
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_END, nullptr), 1) << "nothing to end";
 
   // Without a manager every command that needs one fails with 16.
   struct {
     const char* name;
     DWORD code;
-  } const needsManager[] = {{"active set", 27}, {"open", 24}, {"notation word", 35}};
+  } const needsManager[] = {{"active set", DICCMN_GET_ACTIVE_DIC},
+                            {"open", DICCMN_OPEN},
+                            {"notation word", DICCMN_GET_OKURI}};
   for (const auto& c : needsManager) {
     tagCMNPAC m = Marked<tagCMNPAC>();
     EXPECT_EQ(dic_.CallDicCmn(c.code, &m), 0) << c.name;
     EXPECT_EQ(m.dwError, static_cast<DWORD>(DICERR_NO_DICSET)) << c.name;
   }
   tagANLPAC a = Marked<tagANLPAC>();
-  EXPECT_EQ(dic_.CallDicAnl(257, &a), 0);
+  EXPECT_EQ(dic_.CallDicAnl(DICANL_GET_HINSI, &a), 0);
   EXPECT_EQ(a.dwError, static_cast<DWORD>(DICERR_NO_DICSET));
   // The commands that need nothing still answer.
   dSetLastError(DICERR_NOT_FOUND);
   tagCMNPAC last = Marked<tagCMNPAC>();
-  EXPECT_EQ(dic_.CallDicCmn(34, &last), 1);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_GET_LAST_ERROR, &last), 1);
   EXPECT_EQ(last.dwError, static_cast<DWORD>(DICERR_NOT_FOUND));
-  EXPECT_EQ(dic_.CallDicCmn(60, nullptr), 1);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_NOTHING_60, nullptr), 1);
   // Codes that are no commands fail with error word 0, not with the
   // missing manager's 16.
   for (DWORD code : {66u, 67u, 68u, 0u, 94u}) {
@@ -105,8 +107,8 @@ TEST_F(QuibDicTest, CommandOneMakesTheManagerAndFiftyFourEndsIt) {
 
   // A fresh manager after 54 has default properties.
   r = tagCMNPAC{};
-  ASSERT_EQ(dic_.CallDicCmn(1, &r), 1);
-  ASSERT_EQ(dic_.CallDicCmn(35, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_INIT, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_OKURI, &r), 1);
   EXPECT_EQ(r.dwParam, 0u);
 }
 
@@ -133,12 +135,12 @@ TEST_F(QuibDicTest, ErrorWordsOfTheFrames) {
   a.pDicGet = &get;
   a.dwParam = 8;
   dSetLastError(DICERR_NOT_FOUND);
-  EXPECT_EQ(dic_.CallDicAnl(286, &a), 0);
+  EXPECT_EQ(dic_.CallDicAnl(DICANL_APPEND_WORD_AUTO, &a), 0);
   EXPECT_EQ(a.dwError, 0u);
 
   // 269 and 270 fail at the walk's dead ends without an error word.
   tagEXCGET exc{};
-  for (DWORD code : {269u, 270u}) {
+  for (DWORD code : {DICANL_SEARCH_EXC, DICANL_GET_EXC}) {
     tagANLPAC w = Marked<tagANLPAC>();
     w.pData1 = &exc;
     dic_.CallDicAnl(code, &w);
@@ -149,10 +151,10 @@ TEST_F(QuibDicTest, ErrorWordsOfTheFrames) {
   // a code past the family leaves the record alone; 540 keeps the word.
   dSetLastError(DICERR_NOT_FOUND);
   tagUTPAC u = Marked<tagUTPAC>();
-  EXPECT_EQ(dic_.CallDicUtl(522, &u), 0);
+  EXPECT_EQ(dic_.CallDicUtl(DICUTL_GET_LAST_ERROR, &u), 0);
   EXPECT_EQ(u.dwError, static_cast<DWORD>(DICERR_NOT_FOUND));
   u = Marked<tagUTPAC>();
-  EXPECT_EQ(dic_.CallDicUtl(537, &u), 0);
+  EXPECT_EQ(dic_.CallDicUtl(DICUTL_NOTHING_537, &u), 0);
   EXPECT_EQ(u.dwError, static_cast<DWORD>(DICERR_NOT_FOUND));
   u = Marked<tagUTPAC>();
   EXPECT_EQ(dic_.CallDicUtl(600, &u), 0);
@@ -183,7 +185,7 @@ TEST_F(QuibDicTest, ErrorWordsOfTheFrames) {
     u.pTango = c.first;
     u.pTango2 = c.second;
     u.pData1 = c.masks;
-    EXPECT_EQ(dic_.CallDicUtl(540, &u), 0) << c.name;
+    EXPECT_EQ(dic_.CallDicUtl(DICUTL_SEARCH_AI, &u), 0) << c.name;
     EXPECT_EQ(u.dwError, kMarkWord) << c.name;
   }
 }
@@ -202,16 +204,16 @@ TEST_F(QuibDicTest, RegistrationErrorOfCommand32) {
   // registration's terms.
   tagCMNPAC r = Marked<tagCMNPAC>();
   r.pData1 = nullptr;
-  EXPECT_EQ(dic_.CallDicCmn(32, &r), 0);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_APPEND_WORD, &r), 0);
   EXPECT_EQ(r.dwError, 6u);
   // Without a manager: no set (4), not the raw 16.
-  ASSERT_EQ(dic_.CallDicCmn(54, nullptr), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_END, nullptr), 1);
   unsigned char yomi[] = {0xB6, 0};
   WCHAR hyoki[] = u"蚊";
   tagTANGO word{yomi, hyoki, 1, TANGO_KIND_USER};
   r = Marked<tagCMNPAC>();
   r.pData1 = &word;
-  EXPECT_EQ(dic_.CallDicCmn(32, &r), 0);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_APPEND_WORD, &r), 0);
   EXPECT_EQ(r.dwError, 4u);
 }
 
@@ -219,11 +221,21 @@ TEST_F(QuibDicTest, SetIndexesAboveNineAreRefused) {
   const struct {
     const char* name;
     DWORD code;
-  } cases[] = {{"title", 6},         {"set title", 7},    {"learning mode", 11},
-               {"set learning", 12}, {"auto mode", 13},   {"set auto mode", 14},
-               {"AI mode", 15},      {"set AI mode", 16}, {"caps", 19},
-               {"set caps", 20},     {"set exists", 55},  {"take-in", 71},
-               {"set take-in", 72},  {"file names", 2},   {"set file names", 3}};
+  } cases[] = {{"title", DICCMN_GET_SET_TITLE},
+               {"set title", DICCMN_SET_SET_TITLE},
+               {"learning mode", DICCMN_GET_GAKU_MODE},
+               {"set learning", DICCMN_SET_GAKU_MODE},
+               {"auto mode", DICCMN_GET_AUTO_APPEND_MODE},
+               {"set auto mode", DICCMN_SET_AUTO_APPEND_MODE},
+               {"AI mode", DICCMN_GET_AI_GAKU_MODE},
+               {"set AI mode", DICCMN_SET_AI_GAKU_MODE},
+               {"caps", DICCMN_GET_APPEND_CAPS},
+               {"set caps", DICCMN_SET_APPEND_CAPS},
+               {"set exists", DICCMN_IS_DIC_SET_EXIST},
+               {"take-in", DICCMN_GET_TAKE_IN_MODE},
+               {"set take-in", DICCMN_SET_TAKE_IN_MODE},
+               {"file names", DICCMN_GET_DIC_NAME},
+               {"set file names", DICCMN_SET_DIC_NAME}};
   WCHAR title[kDicTitleUnits] = u"unchanged";
   for (const auto& c : cases) {
     for (DWORD set : {10u, 0xFFFFFFFFu}) {
@@ -239,12 +251,12 @@ TEST_F(QuibDicTest, SetIndexesAboveNineAreRefused) {
   // Command 59 takes the active set's -1 as well as 0 to 9.
   tagCMNPAC r = Marked<tagCMNPAC>();
   r.dwParam = 10;
-  EXPECT_EQ(dic_.CallDicCmn(59, &r), 0);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_IS_DIC_CHANGED, &r), 0);
   EXPECT_EQ(r.dwError, static_cast<DWORD>(DICERR_NO_DICSET));
   // A record without its file-name record is a bad argument.
   r = Marked<tagCMNPAC>();
   r.pDicFileSet = nullptr;
-  EXPECT_EQ(dic_.CallDicCmn(55, &r), 0);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_IS_DIC_SET_EXIST, &r), 0);
   EXPECT_EQ(r.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT));
 }
 
@@ -290,61 +302,61 @@ TEST_F(QuibDicTest, NotationWordsAndStrings) {
   tagCMNPAC r{};
   // Width unification: each byte alone, the top byte cleared by any set.
   r.dwParam = 0xFFFFFFFFu;
-  ASSERT_EQ(dic_.CallDicCmn(44, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_UNIFY_MID, &r), 1);
   EXPECT_EQ(r.dwOldParam, 0u);
   r = tagCMNPAC{};
-  ASSERT_EQ(dic_.CallDicCmn(43, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_UNIFY_MID, &r), 1);
   EXPECT_EQ(r.dwParam, 0xFF00u);
   r.dwParam = 0x00120000u;
-  ASSERT_EQ(dic_.CallDicCmn(46, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_UNIFY_HIGH, &r), 1);
   r.dwParam = 0x34u;
-  ASSERT_EQ(dic_.CallDicCmn(42, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_UNIFY_LOW, &r), 1);
   EXPECT_EQ(dic_.GetManager()->GetProperty().GetHyokiMode().dwUnify, 0x0012FF34u);
-  ASSERT_EQ(dic_.CallDicCmn(45, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_UNIFY_HIGH, &r), 1);
   EXPECT_EQ(r.dwParam, 0x120000u);
-  ASSERT_EQ(dic_.CallDicCmn(41, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_UNIFY_LOW, &r), 1);
   EXPECT_EQ(r.dwParam, 0x34u);
 
   // Word 4: bits 1 and 2 read; set makes it 7 or 1.
   r = tagCMNPAC{};
   r.lParam = 5;
-  ASSERT_EQ(dic_.CallDicCmn(52, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_UNIFY_KIND, &r), 1);
   EXPECT_EQ(r.lOldParam, 0) << "default 1 has neither bit";
-  ASSERT_EQ(dic_.CallDicCmn(51, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_UNIFY_KIND, &r), 1);
   EXPECT_EQ(r.lParam, 6);
   r.lParam = 0;
-  ASSERT_EQ(dic_.CallDicCmn(52, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_UNIFY_KIND, &r), 1);
   EXPECT_EQ(r.lOldParam, 6);
   EXPECT_EQ(dic_.GetManager()->GetProperty().GetHyokiMode().dwUnifyKind, 1u);
 
   // Words 1, 2 and 5.
   r = tagCMNPAC{};
   r.lParam = 1;
-  ASSERT_EQ(dic_.CallDicCmn(40, &r), 1);
-  ASSERT_EQ(dic_.CallDicCmn(39, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_ITAIJI, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_ITAIJI, &r), 1);
   EXPECT_EQ(r.lParam, 1);
   r.dwParam = 3;
-  ASSERT_EQ(dic_.CallDicCmn(36, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_OKURI, &r), 1);
   r.dwParam = 9;
-  ASSERT_EQ(dic_.CallDicCmn(38, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_ZEN_CODE, &r), 1);
   EXPECT_EQ(r.dwOldParam, 1u) << "full-width code rule default";
-  ASSERT_EQ(dic_.CallDicCmn(35, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_OKURI, &r), 1);
   EXPECT_EQ(r.dwParam, 3u);
 
   // Strings: a long one is cut to the list's room and stays terminated.
   std::string longList(100, '!');
   r = tagCMNPAC{};
   r.pData1 = longList.data();
-  ASSERT_EQ(dic_.CallDicCmn(50, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_ZENKAKU_SYMBOLS, &r), 1);
   char out[kHyokiModeSymbols];
   memset(out, 'x', sizeof out);
   r.pData1 = out;
-  ASSERT_EQ(dic_.CallDicCmn(49, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_ZENKAKU_SYMBOLS, &r), 1);
   EXPECT_EQ(std::string(out), std::string(kHyokiModeSymbols - 1, '!'));
-  ASSERT_EQ(dic_.CallDicCmn(47, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_HANKAKU_SYMBOLS, &r), 1);
   EXPECT_EQ(strlen(out), 30u) << "the default half-width symbols";
   r.pData1 = nullptr;
-  EXPECT_EQ(dic_.CallDicCmn(48, &r), 0);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_SET_HANKAKU_SYMBOLS, &r), 0);
   EXPECT_EQ(r.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT));
 }
 
@@ -355,7 +367,7 @@ TEST_F(QuibDicTest, PropertyBlockMovesTheSelectedPartsOnly) {
   memcpy(in.szZenkaku, "+-", 3);
   tagCMNPAC r{};
   r.pData1 = &in;
-  ASSERT_EQ(dic_.CallDicCmn(18, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_PROPERTY_BLOCK, &r), 1);
   const tagHYOKIMODE& mode = dic_.GetManager()->GetProperty().GetHyokiMode();
   EXPECT_EQ(mode.dwOkuri, 2u);
   EXPECT_STREQ(mode.szZenkaku, "+-");
@@ -366,7 +378,7 @@ TEST_F(QuibDicTest, PropertyBlockMovesTheSelectedPartsOnly) {
   tagHYOKIMODE out = Marked<tagHYOKIMODE>();
   out.dwWork = HYOKIMODE_HANKAKU;
   r.pData1 = &out;
-  ASSERT_EQ(dic_.CallDicCmn(17, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_PROPERTY_BLOCK, &r), 1);
   EXPECT_EQ(strlen(out.szHankaku), 30u);
   EXPECT_EQ(out.dwOkuri, kMarkWord);
   EXPECT_EQ(static_cast<unsigned char>(out.szZenkaku[0]), 0xA5);
@@ -379,40 +391,47 @@ TEST_F(QuibDicTest, FoldersAndSettingsOfTheProperties) {
   tagCMNPAC r{};
   r.pData1 = system;
   r.pData2 = user;
-  ASSERT_EQ(dic_.CallDicCmn(65, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_SET_FOLDERS, &r), 1);
   char systemOut[kDicPathBufferSize] = {}, userOut[kDicPathBufferSize] = {};
   r.pData1 = systemOut;
   r.pData2 = userOut;
-  ASSERT_EQ(dic_.CallDicCmn(64, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_FOLDERS, &r), 1);
   EXPECT_STREQ(systemOut, "/dic/system/");
   EXPECT_STREQ(userOut, "/dic/users/");
 
   r = Marked<tagCMNPAC>();
-  ASSERT_EQ(dic_.CallDicCmn(8, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_SHARE_DIC, &r), 1);
   EXPECT_EQ(r.lParam, 0) << "share setting";
-  ASSERT_EQ(dic_.CallDicCmn(62, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_ON_MEMORY_DIC, &r), 1);
   EXPECT_EQ(r.lParam, 0) << "on-memory setting";
-  ASSERT_EQ(dic_.CallDicCmn(27, &r), 1);
+  ASSERT_EQ(dic_.CallDicCmn(DICCMN_GET_ACTIVE_DIC, &r), 1);
   EXPECT_EQ(r.dwParam, 0u) << "active set";
 }
 
 TEST_F(QuibDicTest, RecordsWithoutWhatACommandReads) {
   // A null record for a command that reads fields.
-  EXPECT_EQ(dic_.CallDicCmn(2, nullptr), 0);
-  EXPECT_EQ(dic_.CallDicAnl(257, nullptr), 0);
-  EXPECT_EQ(dic_.CallDicUtl(514, nullptr), 0);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_GET_DIC_NAME, nullptr), 0);
+  EXPECT_EQ(dic_.CallDicAnl(DICANL_GET_HINSI, nullptr), 0);
+  EXPECT_EQ(dic_.CallDicUtl(DICUTL_OPEN, nullptr), 0);
   // Commands that read no field take a null record.
-  EXPECT_EQ(dic_.CallDicCmn(10, nullptr), 1);
-  EXPECT_EQ(dic_.CallDicCmn(31, nullptr), 1);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_DISABLE_SHARED_MEMORY, nullptr), 1);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_ACTIVATE_DEFAULT_DIC, nullptr), 1);
 
   struct {
     const char* name;
     DWORD code;
-  } const cmn[] = {
-      {"title of a set's files", 4}, {"file title", 5},         {"file test", 22},
-      {"property block", 17},        {"registration list", 21}, {"new file", 23},
-      {"delete word", 33},           {"user names", 57},        {"guidance", 69},
-      {"forward-match search", 78},  {"mode-dependent", 84},    {"file title set", 86}};
+  } const cmn[] = {{"title of a set's files", DICCMN_GET_DIC_TITLE},
+                   {"file title", DICCMN_GET_FILE_TITLE},
+                   {"file test", DICCMN_CHECK_FILE},
+                   {"property block", DICCMN_GET_PROPERTY_BLOCK},
+                   {"registration list", DICCMN_GET_REGISTER_WORD_STYLE},
+                   {"new file", DICCMN_MAKE_DIC_FILE},
+                   {"delete word", DICCMN_DELETE_WORD},
+                   {"user names", DICCMN_GET_USER_NAME},
+                   {"guidance", DICCMN_GET_DIC_GUIDANCE},
+                   {"forward-match search", DICCMN_SEARCH_FWD_MATCH_DIC},
+                   {"mode-dependent", DICCMN_GET_MODE_DEPEND_DIC},
+                   {"file title set", DICCMN_SET_DIC_TITLE}};
   for (const auto& c : cmn) {
     tagCMNPAC r{};
     EXPECT_EQ(dic_.CallDicCmn(c.code, &r), 0) << c.name;
@@ -424,15 +443,20 @@ TEST_F(QuibDicTest, RecordsWithoutWhatACommandReads) {
   tagCMNPAC r{};
   r.pszDicPath = longPath.data();
   r.pData1 = title;
-  EXPECT_EQ(dic_.CallDicCmn(5, &r), 0);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_GET_FILE_TITLE, &r), 0);
   EXPECT_EQ(r.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT));
 
-  for (DWORD code : {257u, 258u, 263u, 264u, 265u, 268u, 280u, 290u, 294u, 295u}) {
+  for (DWORD code :
+       {DICANL_GET_HINSI, DICANL_GET_FIRST, DICANL_GET_CAT_PRONOUN, DICANL_GET_CAT_CANCEL,
+        DICANL_GET_REC_CANCEL, DICANL_INIT_EXC, DICANL_GET_CMNT_DATA_FIRST, DICANL_LRN_CAT,
+        DICANL_GET_YOUREI_CMNT_DATA, DICANL_GET_ANL_LEARN_DATA}) {
     tagANLPAC a{};
     EXPECT_EQ(dic_.CallDicAnl(code, &a), 0) << code;
     EXPECT_EQ(a.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT)) << code;
   }
-  for (DWORD code : {513u, 514u, 516u, 517u, 521u, 524u, 534u, 546u}) {
+  for (DWORD code :
+       {DICUTL_CHECK_QUIB_DIC, DICUTL_OPEN, DICUTL_SEARCH, DICUTL_APPEND_WORD, DICUTL_GAB_COLLECT,
+        DICUTL_MAKE_DIC_FILE, DICUTL_HINSI_ANL, DICUTL_SORT_HOMONYM}) {
     tagUTPAC u{};
     EXPECT_EQ(dic_.CallDicUtl(code, &u), 0) << code;
     EXPECT_EQ(u.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT)) << code;
@@ -441,7 +465,7 @@ TEST_F(QuibDicTest, RecordsWithoutWhatACommandReads) {
   tagDICSET selector{};
   tagUTPAC u{};
   u.pDicSet = &selector;
-  EXPECT_EQ(dic_.CallDicUtl(518, &u), 0);
+  EXPECT_EQ(dic_.CallDicUtl(DICUTL_DELETE_WORD, &u), 0);
   EXPECT_EQ(u.dwError, static_cast<DWORD>(DICERR_BAD_ARGUMENT));
 }
 
@@ -468,7 +492,7 @@ TEST_F(QuibDicTest, SelectorPathsThatDoNotEndAreRefused) {
       {"a list's user path", nullptr, &userList},
       {"a list's second path", nullptr, &systemList},
   };
-  for (DWORD code : {513u, 514u}) {
+  for (DWORD code : {DICUTL_CHECK_QUIB_DIC, DICUTL_OPEN}) {
     for (const auto& c : selectors) {
       tagDICSET selector{0, -1, c.path, c.list};
       tagUTPAC u = Marked<tagUTPAC>();
@@ -487,7 +511,7 @@ TEST_F(QuibDicTest, RegistrationNumberToAnalysisForm) {
   tagUTPAC u{};
   u.dwParam1 = 23;  // a godan verb
   u.pData1 = form;
-  ASSERT_EQ(dic_.CallDicUtl(534, &u), 1);
+  ASSERT_EQ(dic_.CallDicUtl(DICUTL_HINSI_ANL, &u), 1);
   CDicHinsiCore expected;
   ASSERT_TRUE(expected.SetHinsiNo(23));
   BYTE want[kHinsiAnlLen];
@@ -500,23 +524,23 @@ TEST_F(QuibDicTest, TheEasedReadingRuleSetBy548OutlivesOtherCommands) {
   g_bEaseYomiLimitation = 0;
   tagUTPAC u{};
   u.lParam1 = 1;
-  ASSERT_EQ(dic_.CallDicUtl(548, &u), 1);
+  ASSERT_EQ(dic_.CallDicUtl(DICUTL_SET_EASE_YOMI_LIMITATION, &u), 1);
   EXPECT_EQ(g_bEaseYomiLimitation, 1);
   tagCMNPAC r{};
-  dic_.CallDicCmn(27, &r);
-  dic_.CallDicCmn(24, &r);
+  dic_.CallDicCmn(DICCMN_GET_ACTIVE_DIC, &r);
+  dic_.CallDicCmn(DICCMN_OPEN, &r);
   tagANLPAC a{};
-  dic_.CallDicAnl(257, &a);
+  dic_.CallDicAnl(DICANL_GET_HINSI, &a);
   EXPECT_EQ(g_bEaseYomiLimitation, 1) << "restored after each family's own rule";
   u.lParam1 = 0;
-  ASSERT_EQ(dic_.CallDicUtl(548, &u), 1);
+  ASSERT_EQ(dic_.CallDicUtl(DICUTL_SET_EASE_YOMI_LIMITATION, &u), 1);
   EXPECT_EQ(g_bEaseYomiLimitation, 0);
 
   // 547 allows system words; the forward-match commands allow them for
   // their own run only.
   g_bSysTangoInaccessible = 1;
   u.lParam1 = 1;
-  ASSERT_EQ(dic_.CallDicUtl(547, &u), 1);
+  ASSERT_EQ(dic_.CallDicUtl(DICUTL_SET_SYSTEM_TANGO_ACCESS, &u), 1);
   EXPECT_EQ(g_bSysTangoInaccessible, 0);
   g_bSysTangoInaccessible = 1;
   tagTANGO word{};
@@ -524,7 +548,7 @@ TEST_F(QuibDicTest, TheEasedReadingRuleSetBy548OutlivesOtherCommands) {
   r = tagCMNPAC{};
   r.pData1 = &word;
   r.pData2 = yomi;
-  dic_.CallDicCmn(78, &r);
+  dic_.CallDicCmn(DICCMN_SEARCH_FWD_MATCH_DIC, &r);
   EXPECT_EQ(g_bSysTangoInaccessible, 1);
 }
 

@@ -25,7 +25,7 @@ TEST(KeyNames, NamesGiveTheEngineKeyCodes) {
       {"ctrl+F10", 0x112A, 0},
       {"nonconvert", 0x016B, 0},
       {"0x0391", 0x0391, 0},
-      {"U+30AC", 0x7FFB, 0x30AC},
+      {"U+30AC", QUIBCE_KEY_DIRECT_CHAR, 0x30AC},
   };
   for (const auto& c : cases) {
     quibhost::KeyPress key;

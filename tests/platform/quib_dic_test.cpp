@@ -59,9 +59,9 @@ TEST_F(QuibDicTest, MakesTheEngineObjectOnceAndPassesRecordsThrough) {
 
     tagCMNPAC record;
     memset(&record, 0, sizeof record);
-    EXPECT_EQ(1, dic.CallDicCmn(1, &record));
+    EXPECT_EQ(1, dic.CallDicCmn(DICCMN_INIT, &record));
     EXPECT_EQ(1u, record.dwParam);
-    EXPECT_EQ(1, dic.CallDicCmn(24, &record));
+    EXPECT_EQ(1, dic.CallDicCmn(DICCMN_OPEN, &record));
     EXPECT_EQ(24u, record.dwParam);
     Counts(&constructs, &destructs, &calls);
     EXPECT_EQ(1, constructs) << "one engine object across requests";
@@ -74,12 +74,12 @@ TEST_F(QuibDicTest, MakesTheEngineObjectOnceAndPassesRecordsThrough) {
 
     tagANLPAC anl;
     memset(&anl, 0, sizeof anl);
-    EXPECT_EQ(1, dic.CallDicAnl(258, &anl));
+    EXPECT_EQ(1, dic.CallDicAnl(DICANL_GET_FIRST, &anl));
     EXPECT_EQ(258u, anl.dwParam);
 
     tagUTPAC utl;
     memset(&utl, 0x5C, sizeof utl);
-    EXPECT_EQ(0, dic.CallDicUtl(516, &utl)) << "the module has no utility entry";
+    EXPECT_EQ(0, dic.CallDicUtl(DICUTL_SEARCH, &utl)) << "the module has no utility entry";
     EXPECT_EQ(0x5C5C5C5Cu, utl.dwError) << "the record is left alone";
     Counts(&constructs, &destructs, &calls);
     EXPECT_EQ(1, constructs);
@@ -107,9 +107,9 @@ TEST(QuibDicWithoutModule, EveryRequestAnswersZeroAndLeavesTheRecord) {
   memset(&anl, 0x5C, sizeof anl);
   tagUTPAC utl;
   memset(&utl, 0x5C, sizeof utl);
-  EXPECT_EQ(0, dic.CallDicCmn(1, &cmn));
-  EXPECT_EQ(0, dic.CallDicAnl(257, &anl));
-  EXPECT_EQ(0, dic.CallDicUtl(513, &utl));
+  EXPECT_EQ(0, dic.CallDicCmn(DICCMN_INIT, &cmn));
+  EXPECT_EQ(0, dic.CallDicAnl(DICANL_GET_HINSI, &anl));
+  EXPECT_EQ(0, dic.CallDicUtl(DICUTL_CHECK_QUIB_DIC, &utl));
   EXPECT_EQ(0x5C5C5C5Cu, cmn.dwError);
   EXPECT_EQ(0x5C5C5C5Cu, anl.dwError);
   EXPECT_EQ(0x5C5C5C5Cu, utl.dwError);
@@ -120,8 +120,8 @@ TEST(QuibDicWithoutModule, EveryRequestAnswersZeroAndLeavesTheRecord) {
   memset(&cmnAe, 0, sizeof cmnAe);
   tagUTPAC_AE utlAe;
   memset(&utlAe, 0, sizeof utlAe);
-  EXPECT_EQ(0, dar.CallDarCmn(75, &cmnAe));
-  EXPECT_EQ(0, dar.CallDarUtl(516, &utlAe));
+  EXPECT_EQ(0, dar.CallDarCmn(DICCMN_DELAY_ON_MEMORY_DIC, &cmnAe));
+  EXPECT_EQ(0, dar.CallDarUtl(DICUTL_SEARCH, &utlAe));
 }
 
 }  // namespace

@@ -19,24 +19,6 @@ namespace {
 using quibhost_test::TempDir;
 using quibhost_test::WriteText;
 
-// Commands of the engine the tests send.
-enum : DWORD {
-  kCmnInit = 1,
-  kCmnSetDicName = 3,
-  kCmnMakeDicFile = 23,
-  kCmnOpen = 24,
-  kCmnClose = 25,
-  kCmnActiveSet = 27,
-  kCmnSetActive = 28,
-  kCmnAppendWord = 32,
-  kCmnSetExists = 55,
-  kCmnSetFolders = 65,
-  kAnlGetHinsi = 257,
-  kUtlOpen = 514,
-  kUtlClose = 515,
-  kUtlAppendWord = 517,
-  kUtlEaseYomi = 548,
-};
 constexpr DWORD kOpenRead = 0x80000000u;
 constexpr DWORD kOpenReadWrite = 0xC0000000u;
 constexpr DWORD kVersionCurrent = 20;
@@ -75,12 +57,12 @@ class DicSystemTest : public ::testing::Test {
   // Commands 1 and 65: the manager, with the two folders.
   void Start(quibhost::DicEngine& engine) {
     tagCMNPAC r{};
-    ASSERT_EQ(1, engine.CallDicCmn(kCmnInit, &r)) << r.dwError;
+    ASSERT_EQ(1, engine.CallDicCmn(DICCMN_INIT, &r)) << r.dwError;
     Path system(system_), users(users_);
     r = tagCMNPAC{};
     r.pData1 = system.text;
     r.pData2 = users.text;
-    ASSERT_EQ(1, engine.CallDicCmn(kCmnSetFolders, &r));
+    ASSERT_EQ(1, engine.CallDicCmn(DICCMN_SET_FOLDERS, &r));
   }
 
   // Command 23: a new dictionary file, a user dictionary when `user`.
@@ -91,7 +73,7 @@ class DicSystemTest : public ::testing::Test {
     r.lParam = user ? 1 : 0;
     WCHAR title[] = u"試験";
     r.pData2 = title;
-    ASSERT_EQ(1, engine.CallDicCmn(kCmnMakeDicFile, &r)) << path << ": error " << r.dwError;
+    ASSERT_EQ(1, engine.CallDicCmn(DICCMN_MAKE_DIC_FILE, &r)) << path << ": error " << r.dwError;
   }
 
   // Command 3 on set 0 (then 55: the set was built).
@@ -105,10 +87,10 @@ class DicSystemTest : public ::testing::Test {
     for (int i = 1; i < kDicSetFileCount; ++i) names.apszDic[i] = empty.text;
     tagCMNPAC r{};
     r.pDicFileSet = &names;
-    ASSERT_EQ(1, engine.CallDicCmn(kCmnSetDicName, &r)) << r.dwError;
+    ASSERT_EQ(1, engine.CallDicCmn(DICCMN_SET_DIC_NAME, &r)) << r.dwError;
     r = tagCMNPAC{};
     r.pDicFileSet = &names;
-    ASSERT_EQ(1, engine.CallDicCmn(kCmnSetExists, &r));
+    ASSERT_EQ(1, engine.CallDicCmn(DICCMN_IS_DIC_SET_EXIST, &r));
     ASSERT_EQ(1, r.lParam) << "set 0 was built from its files";
   }
 
@@ -119,7 +101,7 @@ class DicSystemTest : public ::testing::Test {
                   TANGO_KIND_USER};
     tagCMNPAC r{};
     r.pData1 = &word;
-    return engine.CallDicCmn(kCmnAppendWord, &r) ? 0 : r.dwError;
+    return engine.CallDicCmn(DICCMN_APPEND_WORD, &r) ? 0 : r.dwError;
   }
 
   // Analysis 258 and 259: the notations of a reading, in order.
@@ -153,7 +135,7 @@ TEST_F(DicSystemTest, ARegisteredWordIsFoundAndOutlivesTheEngineObject) {
 
     tagCMNPAC open{};
     open.dwParam = kOpenRead;
-    ASSERT_EQ(1, engine.CallDicCmn(kCmnOpen, &open)) << open.dwError;
+    ASSERT_EQ(1, engine.CallDicCmn(DICCMN_OPEN, &open)) << open.dwError;
     std::string key = reading;
     BYTE filter[kHinsiAnlSize] = {};
     for (int k = 12; k <= 16; ++k) filter[k] = 0xFF;
@@ -162,12 +144,12 @@ TEST_F(DicSystemTest, ARegisteredWordIsFoundAndOutlivesTheEngineObject) {
     get.pHinsi = filter;
     tagANLPAC r{};
     r.pDicGet = &get;
-    ASSERT_EQ(1, engine.CallDicAnl(kAnlGetHinsi, &r)) << r.dwError;
+    ASSERT_EQ(1, engine.CallDicAnl(DICANL_GET_HINSI, &r)) << r.dwError;
     EXPECT_EQ(static_cast<DWORD>(DICGET_FOUND), get.nResult);
     EXPECT_EQ(std::vector<std::u16string>{u"久伊部"}, Notations(engine, reading));
 
     tagCMNPAC close{};
-    ASSERT_EQ(1, engine.CallDicCmn(kCmnClose, &close)) << close.dwError;
+    ASSERT_EQ(1, engine.CallDicCmn(DICCMN_CLOSE, &close)) << close.dwError;
   }
   // A new engine object on the same files.
   quibhost::DicEngine engine(host_);
@@ -175,7 +157,7 @@ TEST_F(DicSystemTest, ARegisteredWordIsFoundAndOutlivesTheEngineObject) {
   OpenSet0(engine, user, system);
   tagCMNPAC open{};
   open.dwParam = kOpenRead;
-  ASSERT_EQ(1, engine.CallDicCmn(kCmnOpen, &open)) << open.dwError;
+  ASSERT_EQ(1, engine.CallDicCmn(DICCMN_OPEN, &open)) << open.dwError;
   EXPECT_EQ(std::vector<std::u16string>{u"久伊部"}, Notations(engine, reading));
   EXPECT_EQ(9u, Register(engine, reading, u"久伊部")) << "registered already";
 }
@@ -192,11 +174,11 @@ TEST_F(DicSystemTest, AFailedRegistrationReportsItsOwnErrorWord) {
   // No dictionary set (last error 16): 4.
   tagCMNPAC r{};
   r.dwParam = 5;
-  ASSERT_EQ(1, engine.CallDicCmn(kCmnSetActive, &r));
+  ASSERT_EQ(1, engine.CallDicCmn(DICCMN_SET_ACTIVE_DIC, &r));
   EXPECT_EQ(4u, Register(engine, Code(u"カ"), u"蚊"));
   r = tagCMNPAC{};
   r.dwParam = 0;
-  ASSERT_EQ(1, engine.CallDicCmn(kCmnSetActive, &r));
+  ASSERT_EQ(1, engine.CallDicCmn(DICCMN_SET_ACTIVE_DIC, &r));
 
   // A write that fails (the operating system's failure, last error 0): 6,
   // and the dictionary stays as it was.
@@ -220,7 +202,7 @@ TEST_F(DicSystemTest, AFailedRegistrationReportsItsOwnErrorWord) {
   EXPECT_EQ(2u, error) << "after " << stored << " words";
   tagCMNPAC open{};
   open.dwParam = kOpenRead;
-  ASSERT_EQ(1, engine.CallDicCmn(kCmnOpen, &open)) << open.dwError;
+  ASSERT_EQ(1, engine.CallDicCmn(DICCMN_OPEN, &open)) << open.dwError;
   EXPECT_EQ(static_cast<size_t>(stored - 1), Notations(engine, crowded).size())
       << "the words before the failure stay";
   EXPECT_EQ(std::vector<std::u16string>{u"蚊"}, Notations(engine, reading));
@@ -242,7 +224,7 @@ TEST_F(DicSystemTest, TheEasedReadingRuleOf548OutlivesCommonAndAnalysisCommands)
   u.pDicSet = &selector;
   u.dwParam1 = kVersionCurrent;
   u.dwParam2 = kOpenReadWrite;
-  ASSERT_EQ(1, engine.CallDicUtl(kUtlOpen, &u)) << u.dwError;
+  ASSERT_EQ(1, engine.CallDicUtl(DICUTL_OPEN, &u)) << u.dwError;
   ASSERT_NE(0u, selector.dwHandle);
 
   // A reading that begins with ー passes only the eased rule.
@@ -254,26 +236,26 @@ TEST_F(DicSystemTest, TheEasedReadingRuleOf548OutlivesCommonAndAnalysisCommands)
     tagUTPAC a{};
     a.pDicSet = &selector;
     a.pTango = &word;
-    return engine.CallDicUtl(kUtlAppendWord, &a) ? 0u : a.dwError;
+    return engine.CallDicUtl(DICUTL_APPEND_WORD, &a) ? 0u : a.dwError;
   };
   auto ease = [&](LONG value) {
     tagUTPAC e{};
     e.lParam1 = value;
-    ASSERT_EQ(1, engine.CallDicUtl(kUtlEaseYomi, &e));
+    ASSERT_EQ(1, engine.CallDicUtl(DICUTL_SET_EASE_YOMI_LIMITATION, &e));
   };
   EXPECT_EQ(21u, append(u"ーア")) << "strict: a bad first character";
   ease(1);
   tagCMNPAC c{};
-  ASSERT_EQ(1, engine.CallDicCmn(kCmnActiveSet, &c));
+  ASSERT_EQ(1, engine.CallDicCmn(DICCMN_GET_ACTIVE_DIC, &c));
   tagANLPAC a{};
-  engine.CallDicAnl(kAnlGetHinsi, &a);
+  engine.CallDicAnl(DICANL_GET_HINSI, &a);
   EXPECT_EQ(0u, append(u"ーア")) << "still eased after a common and an analysis command";
   ease(0);
   EXPECT_EQ(21u, append(u"ーイ"));
 
   u = tagUTPAC{};
   u.pDicSet = &selector;
-  EXPECT_EQ(1, engine.CallDicUtl(kUtlClose, &u)) << u.dwError;
+  EXPECT_EQ(1, engine.CallDicUtl(DICUTL_CLOSE, &u)) << u.dwError;
 }
 
 // The small system dictionary of the build, looked up through the exports:

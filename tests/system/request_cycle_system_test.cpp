@@ -20,18 +20,8 @@
 
 namespace {
 
-enum : unsigned short {
-  kReqOn = 1,
-  kReqOff = 2,
-  kReqNoHandler = 3,
-  kReqReserved = 52,
-  kReqZorvetType = 306,
-  kReqKey = 352,
-  kReqRedisplay = 518,
-};
+constexpr unsigned short kReqNoHandler = 3;  // a code without a handler
 
-constexpr WORD kSpace = 0x0020;
-constexpr WORD kEnter = 0x010D;
 constexpr short kCandidateList = static_cast<short>(0x8001);
 
 class RequestCycleSystemTest : public ::testing::Test {
@@ -70,13 +60,13 @@ class RequestCycleSystemTest : public ::testing::Test {
     if (manager_ != nullptr) manager_->m_standIns.Clear();
     QUIBCEPACKET packet = {};
     packet.wKeyCode = key;
-    EXPECT_EQ(1, host_.core().CommunicateSession(kReqKey, session_, &packet, nullptr));
+    EXPECT_EQ(1, host_.core().CommunicateSession(QUIBCE_REQ_KEY, session_, &packet, nullptr));
     return packet;
   }
   // Switched on, with the manager at hand.
   void On() {
     Open();
-    Send(kReqOn);
+    Send(QUIBCE_REQ_KANJI_ON);
     ASSERT_NE(nullptr, manager_);
     ASSERT_EQ(1, manager_->m_inputState);
   }
@@ -94,12 +84,12 @@ class RequestCycleSystemTest : public ::testing::Test {
 
 TEST_F(RequestCycleSystemTest, RequestsAnswerByTheArgumentConvention) {
   Open();
-  QUIBCEPACKET p = Send(kReqOff);
+  QUIBCEPACKET p = Send(QUIBCE_REQ_KANJI_OFF);
   EXPECT_EQ(0, p.nResultKind) << "off while off";
   EXPECT_EQ(1, p.wDisplayValid) << "request 2 is one of the codes that fill the display";
-  p = Send(kReqRedisplay);
+  p = Send(QUIBCE_REQ_REDISPLAY);
   EXPECT_EQ(1, p.wDisplayValid) << "redisplay fills the display";
-  p = Send(kReqReserved, 9);
+  p = Send(QUIBCE_REQ_RESERVED_52, 9);
   EXPECT_EQ(0xFFFF, p.wArg[0]) << "a reserved code refuses";
   EXPECT_EQ(0, p.wDisplayValid);
   p = Send(kReqNoHandler, 1234);
@@ -113,10 +103,10 @@ TEST_F(RequestCycleSystemTest, AClearedSignatureRefusesEveryRequest) {
   const DWORD signature = manager_->m_dwSignature;
   manager_->m_dwSignature = 0;
   int ok = -1;
-  Send(kReqRedisplay, 0, 0, &ok);
+  Send(QUIBCE_REQ_REDISPLAY, 0, 0, &ok);
   EXPECT_EQ(0, ok);
   manager_->m_dwSignature = signature;
-  Send(kReqRedisplay, 0, 0, &ok);
+  Send(QUIBCE_REQ_REDISPLAY, 0, 0, &ok);
   EXPECT_EQ(1, ok);
 }
 
@@ -130,14 +120,14 @@ TEST_F(RequestCycleSystemTest, KeysRunTheFunctionsOfTheirState) {
     short fno;
     const char* procedure;
   } cases[] = {
-      {"reading input: Space converts", 2, 1, -1, 1, kSpace, 8, "CnvMainPreProc"},
-      {"candidate list: Space is the next candidate", 2, 7, kCandidateList, 1, kSpace, 168,
-       nullptr},
-      {"candidate list: Enter takes the candidate", 2, 7, kCandidateList, 1, kEnter, 173,
+      {"reading input: Space converts", 2, 1, -1, 1, QUIBCE_KEY_SPACE, 8, "CnvMainPreProc"},
+      {"candidate list: Space is the next candidate", 2, 7, kCandidateList, 1, QUIBCE_KEY_SPACE,
+       168, nullptr},
+      {"candidate list: Enter takes the candidate", 2, 7, kCandidateList, 1, QUIBCE_KEY_ENTER, 173,
        "KohoSelKaku"},
-      {"symbol table: Enter commits the symbol", 6, 0, -1, 3, kEnter, 109, "CodmInt"},
-      {"word deletion: Enter is yes, from the table of every state", 7, 0, -1, 1, kEnter, 241,
-       "TanDelProc"},
+      {"symbol table: Enter commits the symbol", 6, 0, -1, 3, QUIBCE_KEY_ENTER, 109, "CodmInt"},
+      {"word deletion: Enter is yes, from the table of every state", 7, 0, -1, 1, QUIBCE_KEY_ENTER,
+       241, "TanDelProc"},
   };
   for (const auto& c : cases) {
     Compose(c.editState, c.wnd);
@@ -158,7 +148,7 @@ TEST_F(RequestCycleSystemTest, ADisabledFunctionSwallowsItsKey) {
   parm_.pFuncDisable = disabled;
   On();
   Compose(1);
-  const QUIBCEPACKET p = Key(kSpace);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
   EXPECT_EQ(0, p.nResultKind);
   EXPECT_EQ(1, p.wDisplayValid);
   EXPECT_FALSE(manager_->m_standIns.Called("CnvMainPreProc"));
@@ -167,7 +157,7 @@ TEST_F(RequestCycleSystemTest, ADisabledFunctionSwallowsItsKey) {
 TEST_F(RequestCycleSystemTest, SiblingComponentKeyAsksTheHost) {
   On();
   EXPECT_EQ(0, Key(0x0391).nResultKind) << "item 1 is not enabled";
-  EXPECT_EQ(0, Send(kReqZorvetType, 1, 1).wArg[0]);
+  EXPECT_EQ(0, Send(QUIBCE_REQ_SET_ZORVET_EXEC_TYPE, 1, 1).wArg[0]);
   const QUIBCEPACKET p = Key(0x0391);
   EXPECT_EQ(static_cast<SHORT>(0x8401), p.nResultKind);
   EXPECT_EQ(0x8401, p.wKeyCode);
@@ -176,7 +166,7 @@ TEST_F(RequestCycleSystemTest, SiblingComponentKeyAsksTheHost) {
 TEST_F(RequestCycleSystemTest, SingleCharacterCommitOfASurrogatePair) {
   On();
   Compose(3);
-  auto* ce = static_cast<CConvertEngine*>(Send(kReqRedisplay).pConvertEngine);
+  auto* ce = static_cast<CConvertEngine*>(Send(QUIBCE_REQ_REDISPLAY).pConvertEngine);
   ASSERT_NE(nullptr, ce);
   const std::u16string text = u"\U0001F600x";
   std::memcpy(ce->DEC_MentionString, text.data(), text.size() * sizeof(WCHAR));
@@ -184,7 +174,7 @@ TEST_F(RequestCycleSystemTest, SingleCharacterCommitOfASurrogatePair) {
   manager_->m_resultClauseCount = 1;
   manager_->m_singleCharCommit = 1;
   manager_->m_standIns.resultKind = 2;  // the commit leaves a result
-  const QUIBCEPACKET p = Key(kEnter);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
   manager_->m_standIns.resultKind = 0;
   EXPECT_EQ(2, p.nResultKind);
   EXPECT_EQ(2, p.wResultLen);
@@ -194,9 +184,9 @@ TEST_F(RequestCycleSystemTest, SingleCharacterCommitOfASurrogatePair) {
 TEST_F(RequestCycleSystemTest, DirectCharacterWhileOffIsCommitted) {
   Open();
   QUIBCEPACKET packet = {};
-  packet.wKeyCode = 0x7FFB;
+  packet.wKeyCode = QUIBCE_KEY_DIRECT_CHAR;
   packet.wcDirectChar = u'字';
-  ASSERT_EQ(1, host_.core().CommunicateSession(kReqKey, session_, &packet, nullptr));
+  ASSERT_EQ(1, host_.core().CommunicateSession(QUIBCE_REQ_KEY, session_, &packet, nullptr));
   EXPECT_EQ(2, packet.nResultKind);
   EXPECT_EQ(u"字", std::u16string(packet.pResultText, packet.wResultLen));
 }

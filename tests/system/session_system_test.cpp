@@ -16,8 +16,6 @@ namespace {
 using quibhost_test::TempDir;
 
 constexpr int kSaveBoth = 3;
-constexpr unsigned short kReqFunctionKeyInfo = 1159;
-constexpr unsigned short kReqCustomData = 178;
 
 // The two 32-bit words of a history block that say whether it holds
 // records: the validity word and the write position.
@@ -55,7 +53,7 @@ TEST_F(SessionSystemTest, DesktopAndSessionLifecycle) {
 
   QUIBCEPACKET packet = {};
   packet.wArg[0] = 9;
-  EXPECT_EQ(1, core().CommunicateSession(kReqFunctionKeyInfo, session, &packet, desktop));
+  EXPECT_EQ(1, core().CommunicateSession(QUIBCE_REQ_FUNCTION_KEY_INFO, session, &packet, desktop));
   EXPECT_NE(nullptr, packet.pArg[0]) << "the function-key information of the session block";
   EXPECT_EQ(0, packet.wArg[0]);
 
@@ -108,7 +106,7 @@ TEST_F(SessionSystemTest, AssignmentRowsRoundTripThroughTheirRequest) {
   packet.wArg[3] = 2;
   packet.pArg[0] = index;
   packet.pArg[1] = rows;
-  ASSERT_EQ(1, core().CommunicateSession(kReqCustomData, session, &packet, nullptr));
+  ASSERT_EQ(1, core().CommunicateSession(QUIBCE_REQ_SET_QUIB_CSTM_DATA, session, &packet, nullptr));
   FKEYINDEX indexOut[16] = {};
   FKEYASSIGNDATA rowsOut[2] = {};
   packet = QUIBCEPACKET{};
@@ -117,7 +115,7 @@ TEST_F(SessionSystemTest, AssignmentRowsRoundTripThroughTheirRequest) {
   packet.wArg[3] = 2;
   packet.pArg[0] = indexOut;
   packet.pArg[1] = rowsOut;
-  ASSERT_EQ(1, core().CommunicateSession(kReqCustomData, session, &packet, nullptr));
+  ASSERT_EQ(1, core().CommunicateSession(QUIBCE_REQ_SET_QUIB_CSTM_DATA, session, &packet, nullptr));
   EXPECT_EQ(0, std::memcmp(index, indexOut, sizeof index));
   EXPECT_EQ(0, std::memcmp(rows, rowsOut, sizeof rows));
   EXPECT_EQ(1, core().DestroySession(session));
@@ -149,9 +147,10 @@ TEST_F(SessionSystemTest, EveryExportAnswersItsValueForNullHandles) {
        c.CreateSession(nullptr, nullptr, nullptr, io(), 0) != nullptr, 0},
       {"DestroySession", c.DestroySession(nullptr), 0},
       {"DestroySession of a stranger", c.DestroySession(stranger), 0},
-      {"CommunicateSession", c.CommunicateSession(1159, nullptr, &packet, nullptr), 0},
-      {"CommunicateSession of a stranger", c.CommunicateSession(1159, stranger, &packet, nullptr),
-       0},
+      {"CommunicateSession",
+       c.CommunicateSession(QUIBCE_REQ_FUNCTION_KEY_INFO, nullptr, &packet, nullptr), 0},
+      {"CommunicateSession of a stranger",
+       c.CommunicateSession(QUIBCE_REQ_FUNCTION_KEY_INFO, stranger, &packet, nullptr), 0},
       {"GetSessionStatus", c.GetSessionStatus(nullptr, &parm), 0},
       {"GetSessionStatus of a stranger", c.GetSessionStatus(stranger, &parm), 0},
       {"ChangeSessionStatus", c.ChangeSessionStatus(nullptr, &parm), 0},
@@ -212,7 +211,8 @@ TEST_F(SessionSystemTest, HundredSessionsOnOneDesktopOpenAndClose) {
     sessions.push_back(session);
   }
   QUIBCEPACKET packet = {};
-  for (void* s : sessions) EXPECT_EQ(1, core().CommunicateSession(1159, s, &packet, desktop));
+  for (void* s : sessions)
+    EXPECT_EQ(1, core().CommunicateSession(QUIBCE_REQ_FUNCTION_KEY_INFO, s, &packet, desktop));
   for (void* s : sessions) EXPECT_EQ(1, core().DestroySession(s));
   EXPECT_EQ(1, core().CloseDesktop(desktop));
 }

@@ -101,11 +101,11 @@ bool TimeThroughExports(const std::string& dictionary, const std::vector<std::st
       tagDICGET otherGet = get;
       otherGet.pYomi = reinterpret_cast<unsigned char*>(other.data());
       record.pDicGet = &otherGet;
-      engine.CallDicAnl(258, &record);
+      engine.CallDicAnl(DICANL_GET_FIRST, &record);
       record.pDicGet = &get;
       get.nResult = DICGET_NONE;
       start = std::chrono::steady_clock::now();
-      int ok = engine.CallDicAnl(257, &record);
+      int ok = engine.CallDicAnl(DICANL_GET_HINSI, &record);
       end = std::chrono::steady_clock::now();
       summaryTimes.push_back(std::chrono::duration<double, std::micro>(end - start).count());
       if (found == 0 || !ok || get.nResult != DICGET_FOUND) ++missing;
@@ -144,7 +144,8 @@ int main(int argc, char** argv) {
   std::filesystem::path file = std::filesystem::canonical(path, failed);
   if (failed) {
     fprintf(stderr,
-            "no dictionary %s (%s); the full one is built by: cmake --build <build folder> "
+            "no dictionary %s (%s); the full one is built by: cmake --build "
+            "<build folder> "
             "--target full_dictionary\n",
             path.c_str(), failed.message().c_str());
     return 1;

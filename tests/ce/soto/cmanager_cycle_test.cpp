@@ -13,35 +13,28 @@
 namespace {
 
 using quibtest::KeySession;
-using quibtest::kKeyDirect;
-using quibtest::kKeyEnter;
 using quibtest::kKeyF7;
-using quibtest::kKeySpace;
-using quibtest::kShift;
 using quibtest::VirtualKey;
-
-constexpr WORD kKanaKey = 0x0153;
-constexpr WORD kConvert = quibtest::kKeyConvert;
 
 class CycleTest : public KeySession {
  protected:
   void Off() {
-    Send(2);
+    Send(QUIBCE_REQ_KANJI_OFF);
     ASSERT_EQ(0, session_->m_onFlag);
   }
 };
 
 TEST_F(CycleTest, OnAndOffRequestsAnswerWhatTheyFind) {
-  QUIBCEPACKET p = Send(1);
+  QUIBCEPACKET p = Send(QUIBCE_REQ_KANJI_ON);
   EXPECT_EQ(1, p.nResultKind) << "already on";
   EXPECT_EQ(1, session_->m_inputState);
-  p = Send(2);
+  p = Send(QUIBCE_REQ_KANJI_OFF);
   EXPECT_EQ(1, p.wArg[0]) << "it was on";
   EXPECT_EQ(0, session_->m_inputState);
-  p = Send(2);
+  p = Send(QUIBCE_REQ_KANJI_OFF);
   EXPECT_EQ(0, p.nResultKind) << "off while off";
   EXPECT_EQ(0, session_->m_onFlag);
-  Send(1);
+  Send(QUIBCE_REQ_KANJI_ON);
   EXPECT_EQ(1, session_->m_onFlag);
   EXPECT_EQ(1, session_->m_inputState);
 }
@@ -55,11 +48,11 @@ TEST_F(CycleTest, KeysWhileOff) {
     const char* runs;
   } cases[] = {
       {"a character goes back to the application", 'a', 1, nullptr},
-      {"the off key goes back", kKanaKey, 1, nullptr},
-      {"reconversion asks the host", kShift | kConvert, 16, "ReCnvPreProc"},
+      {"the off key goes back", QUIBCE_KEY_KANA, 1, nullptr},
+      {"reconversion asks the host", QUIBCE_KEY_SHIFT | QUIBCE_KEY_CONVERT, 16, "ReCnvPreProc"},
       {"a virtual key enabled while off runs", VirtualKey(73), 0, "ToIndspHiraProc"},
       {"a virtual key not enabled while off goes back", VirtualKey(8), 1, nullptr},
-      {"a mouse event goes back", quibtest::kKeyMouse, 1, nullptr},
+      {"a mouse event goes back", QUIBCE_KEY_MOUSE, 1, nullptr},
   };
   for (const auto& c : cases) {
     const QUIBCEPACKET p = Key(c.key);
@@ -69,7 +62,7 @@ TEST_F(CycleTest, KeysWhileOff) {
     }
     EXPECT_EQ(0, session_->m_inputState) << c.what;
   }
-  const QUIBCEPACKET p = Key(kKeyDirect, u'字');
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_DIRECT_CHAR, u'字');
   EXPECT_EQ(2, p.nResultKind) << "a direct character is committed while off";
   EXPECT_EQ(u"字", ResultText(p));
 }
@@ -78,7 +71,14 @@ TEST_F(CycleTest, OnlyDisplayCodesFillTheDisplay) {
   const struct {
     unsigned short code;
     WORD valid;
-  } cases[] = {{518, 1}, {352, 1}, {8, 1}, {110, 1}, {3, 0}, {45, 0}, {1159, 0}, {178, 0}};
+  } cases[] = {{QUIBCE_REQ_REDISPLAY, 1},
+               {QUIBCE_REQ_KEY, 1},
+               {QUIBCE_REQ_SET_KUTO_DATA, 1},
+               {QUIBCE_REQ_SET_CONVERSION_TYPE, 1},
+               {3, 0},  // no handler
+               {QUIBCE_REQ_SET_SPACE_FNC, 0},
+               {QUIBCE_REQ_FUNCTION_KEY_INFO, 0},
+               {QUIBCE_REQ_SET_QUIB_CSTM_DATA, 0}};
   for (const auto& c : cases) {
     session_->m_changeBits = 0x0100;
     const QUIBCEPACKET p = Send(c.code);
@@ -92,18 +92,18 @@ TEST_F(CycleTest, ChangeBitsWaitForTheAnswerToADecisionDataRequest) {
   Compose(1);
   session_->m_standIns.resultKind = 17;
   session_->m_changeBits = 0x0100;
-  QUIBCEPACKET p = Key(kKeySpace);
+  QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
   session_->m_standIns.resultKind = 0;
   EXPECT_EQ(17, p.nResultKind);
   EXPECT_EQ(0x0100, session_->m_changeBits & 0x0100) << "kept for request 294";
-  p = Send(294);
+  p = Send(QUIBCE_REQ_SET_RESULT_STC_CLASS);
   EXPECT_NE(0, p.wChangeBits & 0x0100);
   EXPECT_EQ(0, session_->m_changeBits);
 }
 
 TEST_F(CycleTest, AnErrorMessageLastsUntilTheNextKey) {
   session_->m_guideMsgWord = 0x8000 | 80;
-  Send(45, 0xFFFF);
+  Send(QUIBCE_REQ_SET_SPACE_FNC, 0xFFFF);
   EXPECT_EQ(0x8000 | 80, session_->m_guideMsgWord) << "an option request leaves it";
   Key('a');
   EXPECT_EQ(80, session_->m_guideMsgWord);
@@ -118,16 +118,17 @@ TEST_F(CycleTest, ArgumentWordByHandler) {
     WORD answer;
     const char* handler;
   } cases[] = {
-      {"reserved", 52, 7, 0xFFFF, nullptr},
-      {"reserved", 274, 7, 0xFFFF, nullptr},
+      {"reserved", QUIBCE_REQ_RESERVED_52, 7, 0xFFFF, nullptr},
+      {"reserved", QUIBCE_REQ_RESERVED_274, 7, 0xFFFF, nullptr},
       {"no handler", 3, 7, 7, nullptr},
       {"no handler above 1024", 2000, 7, 7, nullptr},
-      {"dictionary stand-in keeps its argument", 42, 7, 7, "setFilename"},
-      {"packet-only stand-in keeps its argument", 299, 7, 7, "GetKanjiInfo"},
-      {"reconversion stand-in", 290, 9, 9, "CheckReConvertString"},
-      {"same conversion as 261", 132, 4, 4, "ReadToZenStrConvert"},
-      {"option by table: previous value", 45, 3, 15, nullptr},
-      {"state: machine may be switched", 513, 7, 0, nullptr},
+      {"dictionary stand-in keeps its argument", QUIBCE_REQ_SET_FILENAME, 7, 7, "setFilename"},
+      {"packet-only stand-in keeps its argument", QUIBCE_REQ_GET_KANJI_INFO, 7, 7, "GetKanjiInfo"},
+      {"reconversion stand-in", QUIBCE_REQ_CHECK_RE_CONVERT_STRING, 9, 9, "CheckReConvertString"},
+      {"same conversion as 261", QUIBCE_REQ_READ_TO_ZEN_STR_CONVERT_OLD, 4, 4,
+       "ReadToZenStrConvert"},
+      {"option by table: previous value", QUIBCE_REQ_SET_SPACE_FNC, 3, 15, nullptr},
+      {"state: machine may be switched", QUIBCE_REQ_STAT_SENCE, 7, 0, nullptr},
   };
   for (const auto& c : cases) {
     session_->m_standIns.Clear();
@@ -136,22 +137,22 @@ TEST_F(CycleTest, ArgumentWordByHandler) {
       EXPECT_TRUE(session_->m_standIns.Called(c.handler)) << c.what;
     }
   }
-  QUIBCEPACKET p = Send(1159, 9);
+  QUIBCEPACKET p = Send(QUIBCE_REQ_FUNCTION_KEY_INFO, 9);
   EXPECT_EQ(session_->m_pMapData->FKeyInfo, p.pArg[0]);
   EXPECT_EQ(0, p.wArg[0]);
 }
 
 TEST_F(CycleTest, InputControlKeysNeedThePermission) {
   // Convert in kanji input is number 87, a machine key.
-  Key(kConvert);
+  Key(QUIBCE_KEY_CONVERT);
   EXPECT_TRUE(session_->m_standIns.Called("KtohKeyProc"));
   session_->m_imValid = 0;
-  Key(kConvert);
+  Key(QUIBCE_KEY_CONVERT);
   EXPECT_FALSE(session_->m_standIns.Called("KtohKeyProc")) << "without the permission";
   EXPECT_EQ(87, session_->m_fno) << "the key machine sees it";
   session_->m_imValid = 1;
   Compose(1);
-  Key(kConvert);
+  Key(QUIBCE_KEY_CONVERT);
   EXPECT_FALSE(session_->m_standIns.Called("KtohKeyProc")) << "composing: not an input-control key";
   EXPECT_EQ(8, session_->m_fno);
 }
@@ -165,7 +166,7 @@ TEST_F(CycleTest, KeyTestAnswersWhetherTheSessionUsesAKey) {
   } cases[] = {
       {"kanji input: a character is used", 1, 'a', 0},
       {"kanji input: a key without function is not", 1, kKeyF7, 1},
-      {"kanji input: a function key is", 1, kShift | kConvert, 0},
+      {"kanji input: a function key is", 1, QUIBCE_KEY_SHIFT | QUIBCE_KEY_CONVERT, 0},
       {"composing: every key is", 2, kKeyF7, 0},
       {"off: nothing is", 0, 'a', 1},
   };
@@ -173,7 +174,7 @@ TEST_F(CycleTest, KeyTestAnswersWhetherTheSessionUsesAKey) {
     session_->m_inputState = c.inputState;
     QUIBCEPACKET packet = {};
     packet.wKeyCode = c.key;
-    ASSERT_EQ(1, QUIBcmmu(320, session_, &packet));
+    ASSERT_EQ(1, QUIBcmmu(QUIBCE_REQ_KEY_TEST, session_, &packet));
     EXPECT_EQ(c.unused, packet.nResultKind) << c.what;
   }
 }
@@ -184,7 +185,7 @@ TEST_F(CycleTest, CommitKeyByteFollowsTheKeysOfHalfWidthAndTheKeypad) {
     session_->m_inputState = state;
     QUIBCEPACKET packet = {};
     packet.wKeyCode = key;
-    QUIBcmmu(320, session_, &packet);
+    QUIBcmmu(QUIBCE_REQ_KEY_TEST, session_, &packet);
     return ce->HankakuKakuteiCode;
   };
   EXPECT_EQ('a', test(3, 'a')) << "half-width input: a character";
@@ -193,12 +194,12 @@ TEST_F(CycleTest, CommitKeyByteFollowsTheKeysOfHalfWidthAndTheKeypad) {
   EXPECT_EQ(9, test(1, 0x0231)) << "a keypad digit without the options";
   session_->m_tenKeyInputMode = 1;
   EXPECT_EQ(0x31, test(1, 0x0231)) << "with the keypad options";
-  // Request 352 with word 40 forces it for a character.
+  // A key request with word 40 forces it for a character.
   session_->m_inputState = 1;
   QUIBCEPACKET packet = {};
   packet.wKeyCode = 'q';
   packet.nHanCommitKey = 'z';
-  ASSERT_EQ(1, QUIBcmmu(352, session_, &packet));
+  ASSERT_EQ(1, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet));
   EXPECT_EQ('z', ce->HankakuKakuteiCode);
 }
 
@@ -214,19 +215,21 @@ TEST_F(CycleTest, CandidateWindowCommand) {
     WORD changeBits;
     SHORT kind;
   } cases[] = {
-      {"unchanged list", 2, 0x8000, 0x8000, 352, 3, 0x8000, 0x8080, 0, 0},
-      {"a list opens", 2, 0xFFFF, 0x8000, 352, 3, 0x8000, 0xFF80, 0x1000, 0},
-      {"the list closes", 2, 0x8000, 0xFFFF, 352, 3, 0xFFFF, 0x80FF, 0x2000, 0},
-      {"half-width input hides a list", 3, 0x8000, 0x8000, 352, 3, 0x8011, 0x8091, 0x2000, 0},
-      {"a hidden list without candidates closes", 2, 0x8011, 0x8011, 352, 0, 0xFFFF, 0x91FF, 0x2000,
-       0},
-      {"a menu with bit 0x2000 returns to the list", 2, 0xFFFF, 0x2003, 352, 0, 0xFFFF, 0xFFFF, 0,
-       static_cast<SHORT>(0x8523)},
-      {"the input-mode menu keeps an open list", 2, 0x8000, 0x4000, 352, 3, 0x8000, 0x8040, 0,
-       static_cast<SHORT>(0x8540)},
-      {"word registration closes the list", 2, 0x8000, 0x4003, 352, 3, 0xFFFF, 0x80FF, 0x2000,
-       static_cast<SHORT>(0x8543)},
-      {"a menu is reported only with a key", 2, 0xFFFF, 0x2003, 518, 0, 0x2003, 0xFF23, 0, 0},
+      {"unchanged list", 2, 0x8000, 0x8000, QUIBCE_REQ_KEY, 3, 0x8000, 0x8080, 0, 0},
+      {"a list opens", 2, 0xFFFF, 0x8000, QUIBCE_REQ_KEY, 3, 0x8000, 0xFF80, 0x1000, 0},
+      {"the list closes", 2, 0x8000, 0xFFFF, QUIBCE_REQ_KEY, 3, 0xFFFF, 0x80FF, 0x2000, 0},
+      {"half-width input hides a list", 3, 0x8000, 0x8000, QUIBCE_REQ_KEY, 3, 0x8011, 0x8091,
+       0x2000, 0},
+      {"a hidden list without candidates closes", 2, 0x8011, 0x8011, QUIBCE_REQ_KEY, 0, 0xFFFF,
+       0x91FF, 0x2000, 0},
+      {"a menu with bit 0x2000 returns to the list", 2, 0xFFFF, 0x2003, QUIBCE_REQ_KEY, 0, 0xFFFF,
+       0xFFFF, 0, static_cast<SHORT>(0x8523)},
+      {"the input-mode menu keeps an open list", 2, 0x8000, 0x4000, QUIBCE_REQ_KEY, 3, 0x8000,
+       0x8040, 0, static_cast<SHORT>(0x8540)},
+      {"word registration closes the list", 2, 0x8000, 0x4003, QUIBCE_REQ_KEY, 3, 0xFFFF, 0x80FF,
+       0x2000, static_cast<SHORT>(0x8543)},
+      {"a menu is reported only with a key", 2, 0xFFFF, 0x2003, QUIBCE_REQ_REDISPLAY, 0, 0x2003,
+       0xFF23, 0, 0},
   };
   for (const auto& c : cases) {
     session_->m_inputState = c.inputState;
@@ -341,12 +344,12 @@ TEST_F(CycleTest, StateInitialisationStartsTheStateOfTheMachine) {
 TEST_F(CycleTest, StatusFieldsOfTheDisplay) {
   session_->m_inputMachine = 3;
   session_->m_inputState = 6;
-  QUIBCEPACKET p = Send(518);
+  QUIBCEPACKET p = Send(QUIBCE_REQ_REDISPLAY);
   EXPECT_EQ(4, p.byInputMachine) << "machines 3 and 4 exchanged";
   EXPECT_EQ(6, p.byInputState);
   EXPECT_EQ(8, p.wModeState);
   EXPECT_NE(0, p.wChangeBits & 0x8000) << "the mode state changed";
-  p = Send(518);
+  p = Send(QUIBCE_REQ_REDISPLAY);
   EXPECT_EQ(0, p.wChangeBits & 0x8000);
   EXPECT_EQ(1, p.byKanaInputOff) << "romaji input";
   EXPECT_EQ(session_, p.pManager);
@@ -357,10 +360,10 @@ TEST_F(CycleTest, ChangedCorrectionHistoryIsHandedOutOnce) {
   CCorrectHistory ring;
   ASSERT_TRUE(ring.SetData(session_->m_pMapData->CorrectHistory, SESSION_CORRECT_SIZE));
   ring.SetModifiedFlag();
-  QUIBCEPACKET p = Send(518);
+  QUIBCEPACKET p = Send(QUIBCE_REQ_REDISPLAY);
   ASSERT_NE(nullptr, p.pExtra);
   EXPECT_EQ(session_->m_pMapData->CorrectHistory, p.pExtra->pCorrectHistory);
-  p = Send(518);
+  p = Send(QUIBCE_REQ_REDISPLAY);
   EXPECT_EQ(nullptr, p.pExtra->pCorrectHistory);
 }
 

@@ -11,15 +11,9 @@
 
 namespace {
 
-using quibtest::kCtrl;
 using quibtest::KeySession;
-using quibtest::kShift;
 using quibtest::VirtualKey;
 
-constexpr WORD kEnter = quibtest::kKeyEnter;
-constexpr WORD kSpace = quibtest::kKeySpace;
-constexpr WORD kConvert = quibtest::kKeyConvert;
-constexpr WORD kKanaKey = 0x0153;  // input method off
 constexpr DWORD kBitOff = 0x100000;
 
 class FkeyTest : public KeySession {
@@ -64,26 +58,30 @@ TEST_F(FkeyTest, KeysMapToTheNumbersOfTheirState) {
     WORD key;
     short fno;
   } cases[] = {
-      {"reading input: Space converts", 2, 1, -1, kSpace, 8},
-      {"candidate list: Space is next candidate", 2, 7, quibtest::kWndCandidateList, kSpace, 168},
-      {"candidate list: Enter takes the candidate", 2, 3, quibtest::kWndCandidateList, kEnter, 173},
-      {"reading input: Enter commits", 2, 1, -1, kEnter, 29},
-      {"converted: Enter commits", 2, 2, -1, kEnter, 29},
-      {"clause focus: Enter commits", 2, 3, -1, kEnter, 29},
-      {"clause adjusted: Enter commits", 2, 8, -1, kEnter, 29},
-      {"symbol table: Enter", 6, 0, -1, kEnter, 109},
-      {"word deletion: Enter is yes through the table of every state", 7, 0, -1, kEnter, 241},
-      {"word deletion: Esc is no", 7, 0, -1, quibtest::kKeyEsc, 240},
-      {"Ctrl+letter is its control code", 2, 1, -1, kCtrl | 0x08, 0},  // Ctrl+H: backspace
+      {"reading input: Space converts", 2, 1, -1, QUIBCE_KEY_SPACE, 8},
+      {"candidate list: Space is next candidate", 2, 7, quibtest::kWndCandidateList,
+       QUIBCE_KEY_SPACE, 168},
+      {"candidate list: Enter takes the candidate", 2, 3, quibtest::kWndCandidateList,
+       QUIBCE_KEY_ENTER, 173},
+      {"reading input: Enter commits", 2, 1, -1, QUIBCE_KEY_ENTER, 29},
+      {"converted: Enter commits", 2, 2, -1, QUIBCE_KEY_ENTER, 29},
+      {"clause focus: Enter commits", 2, 3, -1, QUIBCE_KEY_ENTER, 29},
+      {"clause adjusted: Enter commits", 2, 8, -1, QUIBCE_KEY_ENTER, 29},
+      {"symbol table: Enter", 6, 0, -1, QUIBCE_KEY_ENTER, 109},
+      {"word deletion: Enter is yes through the table of every state", 7, 0, -1, QUIBCE_KEY_ENTER,
+       241},
+      {"word deletion: Esc is no", 7, 0, -1, QUIBCE_KEY_ESC, 240},
+      {"Ctrl+letter is its control code", 2, 1, -1, QUIBCE_KEY_CTRL | 0x08,
+       0},  // Ctrl+H: backspace
       {"a character", 1, 0, -1, 'a', -1},
       {"an unassigned function key", 1, 0, -1, 0x0127, -2},
-      {"Space while kanji input is empty types a space", 1, 0, -1, kSpace, -1},
-      {"Space in clause focus without a number does nothing", 2, 3, -1, kShift | kCtrl | kSpace,
-       -2},
-      {"the redo keys of kanji input run after conversion", 2, 2, -1, kCtrl | 0x0128, 31},
+      {"Space while kanji input is empty types a space", 1, 0, -1, QUIBCE_KEY_SPACE, -1},
+      {"Space in clause focus without a number does nothing", 2, 3, -1,
+       QUIBCE_KEY_SHIFT | QUIBCE_KEY_CTRL | QUIBCE_KEY_SPACE, -2},
+      {"the redo keys of kanji input run after conversion", 2, 2, -1, QUIBCE_KEY_CTRL | 0x0128, 31},
       {"a virtual function key", 2, 1, -1, VirtualKey(29), 29},
       {"a virtual function key not valid in the state", 1, 0, -1, VirtualKey(29), -2},
-      {"half-width input: Convert switches machines", 3, 0, -1, kConvert, 87},
+      {"half-width input: Convert switches machines", 3, 0, -1, QUIBCE_KEY_CONVERT, 87},
   };
   for (const auto& c : cases) {
     In(c.inputState, c.editState, c.wnd);
@@ -93,10 +91,12 @@ TEST_F(FkeyTest, KeysMapToTheNumbersOfTheirState) {
 
 TEST_F(FkeyTest, OffStateRunsOnlyItsFewNumbers) {
   In(0);
-  EXPECT_EQ(89, session_->GetFkeyNo(kKanaKey, kBitOff));
-  EXPECT_EQ(159, session_->GetFkeyNo(kShift | kConvert, kBitOff));
-  EXPECT_EQ(-2, session_->GetFkeyNo(kCtrl | 0x0128, kBitOff)) << "redo is not for the off state";
-  const WORD textPalette = kCtrl | kShift | 0x012B;  // Ctrl+Shift+F11: number 190
+  EXPECT_EQ(89, session_->GetFkeyNo(QUIBCE_KEY_KANA, kBitOff));
+  EXPECT_EQ(159, session_->GetFkeyNo(QUIBCE_KEY_SHIFT | QUIBCE_KEY_CONVERT, kBitOff));
+  EXPECT_EQ(-2, session_->GetFkeyNo(QUIBCE_KEY_CTRL | 0x0128, kBitOff))
+      << "redo is not for the off state";
+  const WORD textPalette =
+      QUIBCE_KEY_CTRL | QUIBCE_KEY_SHIFT | 0x012B;  // Ctrl+Shift+F11: number 190
   EXPECT_EQ(-2, session_->GetFkeyNo(textPalette, kBitOff));
   session_->m_tpMenuOffMode = 1;
   EXPECT_EQ(190, session_->GetFkeyNo(textPalette, kBitOff)) << "under the text-palette option";
@@ -109,7 +109,8 @@ TEST_F(FkeyTest, DisabledNumbersAndOutsideNumbersAnswerNoFunction) {
   session_->FKval(13);
   EXPECT_EQ(13, session_->KeyToFno(quibtest::kKeyF7));
   session_->FKinval(8);
-  EXPECT_EQ(-1, session_->KeyToFno(kSpace)) << "a disabled Space types a space in reading input";
+  EXPECT_EQ(-1, session_->KeyToFno(QUIBCE_KEY_SPACE))
+      << "a disabled Space types a space in reading input";
   EXPECT_EQ(-2, session_->GetFkeyNo(VirtualKey(0xFF), 0x2)) << "255 has no mask";
   EXPECT_EQ(0, session_->IsEnableStateFkeyno(256));
   EXPECT_EQ(0, session_->IsEnableStateFkeyno(0xFFFF));
@@ -121,34 +122,35 @@ TEST_F(FkeyTest, RowsFromTheHostAreClippedToTheTables) {
   SESSION_DATA_BLOCK* b = session_->m_pMapData;
   b->FKeyIndex[1] = {790, 0x7FFF};
   for (int r = 790; r < FKEY_ASSIGN_MAX; ++r)
-    b->FKeyAssign[r] = {{kSpace, 0xFFFF, 0xFFFF, 0xFFFF}, 0x4000};
+    b->FKeyAssign[r] = {{QUIBCE_KEY_SPACE, 0xFFFF, 0xFFFF, 0xFFFF}, 0x4000};
   In(2, 1);
-  EXPECT_EQ(-2, session_->KeyToFno(kEnter)) << "Enter is no longer listed";
+  EXPECT_EQ(-2, session_->KeyToFno(QUIBCE_KEY_ENTER)) << "Enter is no longer listed";
   unsigned short n = 0;
-  EXPECT_EQ(0, session_->SrchFkeyFromIndex(kSpace, 0x2, &n, 1)) << "number 0x4000 has no mask";
+  EXPECT_EQ(0, session_->SrchFkeyFromIndex(QUIBCE_KEY_SPACE, 0x2, &n, 1))
+      << "number 0x4000 has no mask";
   b->FKeyIndex[1] = {0xFFFF, 0xFFFF};
-  EXPECT_EQ(0, session_->SrchFkeyFromIndex(kSpace, 0x2, &n, 1)) << "an empty group";
-  EXPECT_EQ(0, session_->SrchFkeyFromIndex(kSpace, 0x2, &n, 16)) << "no such group";
+  EXPECT_EQ(0, session_->SrchFkeyFromIndex(QUIBCE_KEY_SPACE, 0x2, &n, 1)) << "an empty group";
+  EXPECT_EQ(0, session_->SrchFkeyFromIndex(QUIBCE_KEY_SPACE, 0x2, &n, 16)) << "no such group";
 }
 
 TEST_F(FkeyTest, VerticalWritingTurnsTheCursorKeys) {
   In(2, 1);
-  EXPECT_EQ(27, session_->KeyToFno(quibtest::kKeyDown)) << "Down commits up to the focus";
+  EXPECT_EQ(27, session_->KeyToFno(QUIBCE_KEY_DOWN)) << "Down commits up to the focus";
   ce_->VerticalMode = 1;
-  EXPECT_EQ(2, session_->KeyToFno(quibtest::kKeyDown)) << "Down is Right in vertical writing";
+  EXPECT_EQ(2, session_->KeyToFno(QUIBCE_KEY_DOWN)) << "Down is Right in vertical writing";
   session_->m_verticalKeyCorrect = 0;
-  EXPECT_EQ(27, session_->KeyToFno(quibtest::kKeyDown)) << "only with the vertical-key option";
+  EXPECT_EQ(27, session_->KeyToFno(QUIBCE_KEY_DOWN)) << "only with the vertical-key option";
 }
 
 TEST_F(FkeyTest, ReverseLookupGivesTheKeysOfANumber) {
   In(2, 1);
   const WORD* keys = nullptr;
   ASSERT_EQ(1, session_->GetPAAJsFromFkeyno(29, &keys));
-  EXPECT_EQ(kEnter, keys[0]);
-  EXPECT_EQ(kCtrl | 0x0D, keys[1]) << "Ctrl+M";
+  EXPECT_EQ(QUIBCE_KEY_ENTER, keys[0]);
+  EXPECT_EQ(QUIBCE_KEY_CTRL | 0x0D, keys[1]) << "Ctrl+M";
   EXPECT_EQ(0xFFFF, keys[2]);
   ASSERT_EQ(1, session_->GetPAAJsFromFkeynoI(241, 0x200000, &keys)) << "from the every-state table";
-  EXPECT_EQ(kEnter, keys[0]);
+  EXPECT_EQ(QUIBCE_KEY_ENTER, keys[0]);
   EXPECT_EQ(0, session_->GetPAAJsFromFkeyno(173, &keys)) << "173 is not valid in reading input";
   EXPECT_EQ(0, session_->GetPAAJsFromFkeynoI(300, 0x2, &keys));
 }
@@ -183,8 +185,8 @@ TEST_F(FkeyTest, CharacterHelpers) {
   EXPECT_EQ(0, CManager::chkdaku(1, 0xB3, 0xDE));
   EXPECT_EQ(1, CManager::dakschk(0xCA, 0xDF)) << "ha with the semi-voiced mark";
   EXPECT_EQ(0, CManager::dakschk(0xB6, 0xDF)) << "ka takes no semi-voiced mark";
-  EXPECT_EQ(2, CManager::IsMojiKey(kShift | kSpace));
-  EXPECT_EQ(0, CManager::IsMojiKey(kCtrl | kSpace));
+  EXPECT_EQ(2, CManager::IsMojiKey(QUIBCE_KEY_SHIFT | QUIBCE_KEY_SPACE));
+  EXPECT_EQ(0, CManager::IsMojiKey(QUIBCE_KEY_CTRL | QUIBCE_KEY_SPACE));
   EXPECT_EQ(1, CManager::IsMojiKey(0x0230)) << "a keypad digit is a character";
   unsigned char text[] = {'a', 0x82, 'a', 'b', 0};  // 0x82 0x61 is one double-byte character
   session_->ToUppers(text);

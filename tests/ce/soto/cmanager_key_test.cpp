@@ -12,15 +12,8 @@
 
 namespace {
 
-using quibtest::kCaps;
-using quibtest::kCtrl;
 using quibtest::KeySession;
-using quibtest::kKeyDirect;
-using quibtest::kKeyEnter;
-using quibtest::kKeyEsc;
 using quibtest::kKeyF7;
-using quibtest::kKeySpace;
-using quibtest::kShift;
 using quibtest::kWndCandidateList;
 using quibtest::VirtualKey;
 
@@ -35,22 +28,23 @@ TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
     const char* procedure;  // null: no procedure of the editing code runs
     SHORT kind;
   } cases[] = {
-      {"reading input: Space converts", 2, 1, -1, kKeySpace, 8, "CnvMainPreProc", 0},
-      {"kana lock is ignored", 2, 1, -1, kCaps | kKeySpace, 8, "CnvMainPreProc", 0},
-      {"candidate list: Space is the next candidate", 2, 7, kWndCandidateList, kKeySpace, 168,
-       nullptr, 0},
-      {"candidate list: Enter takes the candidate", 2, 7, kWndCandidateList, kKeyEnter, 173,
+      {"reading input: Space converts", 2, 1, -1, QUIBCE_KEY_SPACE, 8, "CnvMainPreProc", 0},
+      {"kana lock is ignored", 2, 1, -1, QUIBCE_KEY_CAPS_LOCK | QUIBCE_KEY_SPACE, 8,
+       "CnvMainPreProc", 0},
+      {"candidate list: Space is the next candidate", 2, 7, kWndCandidateList, QUIBCE_KEY_SPACE,
+       168, nullptr, 0},
+      {"candidate list: Enter takes the candidate", 2, 7, kWndCandidateList, QUIBCE_KEY_ENTER, 173,
        "KohoSelKaku", 0},
-      {"clause focus: Esc", 2, 3, -1, kKeyEsc, 30, "EscProc", 0},
+      {"clause focus: Esc", 2, 3, -1, QUIBCE_KEY_ESC, 30, "EscProc", 0},
       {"reading input: F7 to katakana", 2, 1, -1, kKeyF7, 13, "CnvKanaProc", 0},
       {"composing: flushing commits everything", 2, 2, -1, VirtualKey(244), 29, "KakuteiAll", 0},
-      {"word deletion: Enter answers yes", 7, 0, -1, kKeyEnter, 241, "TanDelProc", 0},
+      {"word deletion: Enter answers yes", 7, 0, -1, QUIBCE_KEY_ENTER, 241, "TanDelProc", 0},
       {"word deletion: flushing flushes", 7, 0, -1, VirtualKey(244), -1, "VlInit", 0},
       {"kanji input: a character starts a reading", 1, 0, -1, 'a', -1, "EditMojiProc", 0},
       {"kanji input: a key without function goes back", 1, 0, -1, kKeyF7, -2, nullptr, 1},
-      {"composing: a key without function is swallowed", 2, 3, -1, kCtrl | kShift | kKeySpace, -2,
-       nullptr, 0},
-      {"a mouse event", 2, 1, -1, quibtest::kKeyMouse, 8, "KanMouseMain", 0},
+      {"composing: a key without function is swallowed", 2, 3, -1,
+       QUIBCE_KEY_CTRL | QUIBCE_KEY_SHIFT | QUIBCE_KEY_SPACE, -2, nullptr, 0},
+      {"a mouse event", 2, 1, -1, QUIBCE_KEY_MOUSE, 8, "KanMouseMain", 0},
   };
   for (const auto& c : cases) {
     Compose(c.editState, c.wnd);
@@ -87,7 +81,7 @@ class DisabledKeyTest : public KeySession {
 
 TEST_F(DisabledKeyTest, ADisabledFunctionSwallowsItsKey) {
   Compose(1);
-  const QUIBCEPACKET p = Key(kKeySpace);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
   EXPECT_EQ(8, session_->m_fno);
   EXPECT_EQ(0, p.nResultKind) << "swallowed, the display rewritten";
   EXPECT_EQ(1, p.wDisplayValid);
@@ -114,7 +108,7 @@ TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
     Compose(3);
     Committed(u"漢字");
     session_->m_standIns.resultKind = c.kind;
-    const QUIBCEPACKET p = Key(kKeyEnter);
+    const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
     session_->m_standIns.resultKind = 0;
     EXPECT_EQ(c.reported, p.nResultKind) << c.what;
     if (c.secondPass != nullptr) {
@@ -135,7 +129,7 @@ TEST_F(KeyMachineTest, CommitWritesTextClausesAndHistoryBits) {
   session_->m_resultClauseAttr[1] = 2;
   ce_->DEC_WordInfo[1].AssocIdx = 1;  // the second clause carries association data
   session_->m_standIns.resultKind = 2;
-  const QUIBCEPACKET p = Key(kKeyEnter);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
   session_->m_standIns.resultKind = 0;
   ASSERT_EQ(2, p.nResultKind);
   EXPECT_EQ(u"漢字です", ResultText(p));
@@ -169,7 +163,7 @@ TEST_F(KeyMachineTest, SingleCharacterCommitKeepsOneCharacter) {
     Committed(c.text);
     session_->m_singleCharCommit = c.mode;
     session_->m_standIns.resultKind = 2;
-    const QUIBCEPACKET p = Key(kKeyEnter);
+    const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
     session_->m_standIns.resultKind = 0;
     session_->m_singleCharCommit = 0;
     EXPECT_EQ(c.reported, ResultText(p)) << c.what;
@@ -182,7 +176,7 @@ TEST_F(KeyMachineTest, UndoneCommitCountsCharacters) {
   Compose(3);
   Committed(u"a\U0001F600b");
   session_->m_standIns.resultKind = 4;
-  const QUIBCEPACKET p = Key(kKeyEnter);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
   session_->m_standIns.resultKind = 0;
   EXPECT_EQ(3, p.nResultKind);
   EXPECT_EQ(3, p.wResultLen) << "the surrogate pair counts once";
@@ -197,7 +191,7 @@ TEST_F(KeyMachineTest, ExecutableCommitIsHandedToTheHost) {
   ce_->DEC_WordInfo[0].TangoNo = 0x1000000;
   session_->m_dicClosed = 0;
   session_->m_standIns.resultKind = 2;
-  const QUIBCEPACKET p = Key(kKeyEnter);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
   session_->m_standIns.resultKind = 0;
   EXPECT_EQ(static_cast<SHORT>(0x8601), p.nResultKind);
   EXPECT_EQ(1u, session_->m_dicClosed) << "the dictionaries are closed first";
@@ -227,7 +221,7 @@ TEST_F(KeyMachineTest, PendingHostRequestsBecomeTheResultKind) {
 TEST_F(KeyMachineTest, SiblingComponentCommandsNeedTheirEnableBit) {
   QUIBCEPACKET p = Key(VirtualKey(145));
   EXPECT_EQ(0, p.nResultKind) << "item 1 not enabled";
-  EXPECT_EQ(0, Send(306, 1, 1).wArg[0]) << "enable item 1";
+  EXPECT_EQ(0, Send(QUIBCE_REQ_SET_ZORVET_EXEC_TYPE, 1, 1).wArg[0]) << "enable item 1";
   p = Key(VirtualKey(145));
   EXPECT_EQ(static_cast<SHORT>(0x8401), p.nResultKind);
   EXPECT_EQ(0x8401, p.wKeyCode);
@@ -240,18 +234,18 @@ TEST_F(KeyMachineTest, SiblingComponentCommandsNeedTheirEnableBit) {
 
 TEST_F(KeyMachineTest, WordProcessorKeysAnswerTheirList) {
   session_->m_sKeyCode[0] = kKeyF7;
-  session_->m_tKeyCode[2] = kKeyEsc;
+  session_->m_tKeyCode[2] = QUIBCE_KEY_ESC;
   Compose(1);
   EXPECT_EQ(static_cast<SHORT>(0x8100), Key(kKeyF7).nResultKind);
   EXPECT_EQ(1, session_->m_ferndocLast);
-  EXPECT_EQ(static_cast<SHORT>(0x8200), Key(kKeyEsc).nResultKind);
+  EXPECT_EQ(static_cast<SHORT>(0x8200), Key(QUIBCE_KEY_ESC).nResultKind);
   EXPECT_EQ(2, session_->m_ferndocLast);
   session_->m_inputState = 1;
   EXPECT_EQ(1, Key(kKeyF7).nResultKind) << "only while composing";
 }
 
 TEST_F(KeyMachineTest, DirectCharacterIsTypedWithItsMarkInASecondRun) {
-  const QUIBCEPACKET p = Key(kKeyDirect, u'ガ');
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_DIRECT_CHAR, u'ガ');
   EXPECT_EQ(0, p.nResultKind);
   int typed = 0;
   for (int i = 0; i < session_->m_standIns.count && i < StandInCalls::kMax; ++i) {
@@ -263,7 +257,7 @@ TEST_F(KeyMachineTest, DirectCharacterIsTypedWithItsMarkInASecondRun) {
 }
 
 TEST_F(KeyMachineTest, DirectCharacterWithoutAnEightBitFormIsCommittedAlone) {
-  const QUIBCEPACKET p = Key(kKeyDirect, 0xD83D);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_DIRECT_CHAR, 0xD83D);
   EXPECT_EQ(2, p.nResultKind);
   EXPECT_EQ(std::u16string(1, 0xD83D), ResultText(p));
   EXPECT_EQ(20, p.pResultClauseKind[0]) << "a clause of one direct character";
@@ -294,7 +288,7 @@ TEST_F(KeyMachineTest, AutomaticConversionKeyKeepsItsModeForTheComposition) {
   auto autoKey = [&] {
     QUIBCEPACKET packet = {};
     packet.wKeyCode = 'k';
-    EXPECT_EQ(1, QUIBcmmu(368, session_, &packet));
+    EXPECT_EQ(1, QUIBcmmu(QUIBCE_REQ_KEY_AUTO_HEN, session_, &packet));
   };
   ce_->HenMode = 0;
   autoKey();
@@ -318,11 +312,11 @@ TEST_F(KeyMachineTest, AFailingProcedureAnswersZeroAndTheSessionGoesOn) {
   Compose(1);
   session_->m_standIns.failIn = "CnvMainPreProc";
   QUIBCEPACKET packet = {};
-  packet.wKeyCode = kKeySpace;
-  EXPECT_EQ(0, QUIBcmmu(352, session_, &packet));
+  packet.wKeyCode = QUIBCE_KEY_SPACE;
+  EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet));
   session_->m_standIns.failIn = nullptr;
   EXPECT_TRUE(session_->IsUsable());
-  const QUIBCEPACKET p = Key(kKeySpace);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
   EXPECT_EQ(0, p.nResultKind);
   EXPECT_TRUE(session_->m_standIns.Called("CnvMainPreProc"));
   EXPECT_EQ(1, p.wDisplayValid);

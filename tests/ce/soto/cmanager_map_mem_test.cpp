@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr WORD kUp = 0x0165, kLeft = 0x0166, kRight = 0x0167, kDown = 0x0168;
-constexpr WORD kShift = 0x0400, kControl = 0x1000;
-
 class CustomDataTest : public quibtest::HostedTest {
  protected:
   void SetUp() override {
@@ -33,7 +30,7 @@ class CustomDataTest : public quibtest::HostedTest {
     packet.wArg[1] = selector;
     for (size_t i = 0; i < words.size(); ++i) packet.wArg[2 + i] = words[i];
     for (size_t i = 0; i < ptrs.size(); ++i) packet.pArg[i] = ptrs[i];
-    EXPECT_EQ(1, QUIBcmmu(178, session_, &packet));
+    EXPECT_EQ(1, QUIBcmmu(QUIBCE_REQ_SET_QUIB_CSTM_DATA, session_, &packet));
     return packet.wArg[0];
   }
 
@@ -46,18 +43,23 @@ TEST_F(CustomDataTest, AssignmentRowsGoInAndOutAndTurnForVerticalWriting) {
   index[0] = {0, 3};
   index[15] = {0, 3};  // the last group's end counts the rows in use
   FKEYASSIGNDATA rows[3] = {
-      {{kUp, static_cast<WORD>(kLeft | kShift), kRight, 0xFFFF}, 2},  // a vertical number
-      {{kDown, static_cast<WORD>(kUp | kControl), 0xFFFF, 0xFFFF}, 27},
-      {{kUp, kDown, 0xFFFF, 0xFFFF}, 100},  // not turned
+      {{QUIBCE_KEY_UP, static_cast<WORD>(QUIBCE_KEY_LEFT | QUIBCE_KEY_SHIFT), QUIBCE_KEY_RIGHT,
+        0xFFFF},
+       2},  // a vertical number
+      {{QUIBCE_KEY_DOWN, static_cast<WORD>(QUIBCE_KEY_UP | QUIBCE_KEY_CTRL), 0xFFFF, 0xFFFF}, 27},
+      {{QUIBCE_KEY_UP, QUIBCE_KEY_DOWN, 0xFFFF, 0xFFFF}, 100},  // not turned
   };
   EXPECT_EQ(0, Custom(0, 0, {16, 3}, {index, rows}));
   const SESSION_DATA_BLOCK* b = session_->m_pMapData;
   EXPECT_EQ(0, std::memcmp(b->FKeyAssign, rows, sizeof rows));
   EXPECT_EQ(3, FKeyAssignCount(b));
   const FKEYASSIGNDATA expected[3] = {
-      {{kRight, static_cast<WORD>(kUp | kShift), kDown, 0xFFFF}, 2},
-      {{kLeft, static_cast<WORD>(kRight | kControl), 0xFFFF, 0xFFFF}, 27},
-      {{kUp, kDown, 0xFFFF, 0xFFFF}, 100},
+      {{QUIBCE_KEY_RIGHT, static_cast<WORD>(QUIBCE_KEY_UP | QUIBCE_KEY_SHIFT), QUIBCE_KEY_DOWN,
+        0xFFFF},
+       2},
+      {{QUIBCE_KEY_LEFT, static_cast<WORD>(QUIBCE_KEY_RIGHT | QUIBCE_KEY_CTRL), 0xFFFF, 0xFFFF},
+       27},
+      {{QUIBCE_KEY_UP, QUIBCE_KEY_DOWN, 0xFFFF, 0xFFFF}, 100},
   };
   for (int r = 0; r < 3; ++r) {
     for (int k = 0; k < 4; ++k) {
@@ -76,15 +78,15 @@ TEST_F(CustomDataTest, CountsBeyondTheTablesAreCut) {
   // Counts of 17 entries and 801 rows read 16 and 800: exactly the table.
   std::vector<FKEYINDEX> index(17, FKEYINDEX{0xFFFF, 0xFFFF});
   index[15] = {0, 0x7FFF};  // more rows in use than the table holds
-  std::vector<FKEYASSIGNDATA> rows(801, FKEYASSIGNDATA{{kUp, 0xFFFF, 0xFFFF, 0xFFFF}, 2});
+  std::vector<FKEYASSIGNDATA> rows(801, FKEYASSIGNDATA{{QUIBCE_KEY_UP, 0xFFFF, 0xFFFF, 0xFFFF}, 2});
   EXPECT_EQ(0, Custom(0, 0, {17, 801}, {index.data(), rows.data()}));
-  EXPECT_EQ(kRight, session_->m_pMapData->VFKeyAssign[799].wKey[0]);
+  EXPECT_EQ(QUIBCE_KEY_RIGHT, session_->m_pMapData->VFKeyAssign[799].wKey[0]);
 }
 
 TEST_F(CustomDataTest, FunctionKeyInformationIsAddressedByRequest1159) {
   QUIBCEPACKET packet = {};
   packet.wArg[0] = 77;
-  ASSERT_EQ(1, QUIBcmmu(1159, session_, &packet));
+  ASSERT_EQ(1, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, session_, &packet));
   EXPECT_EQ(session_->m_pMapData->FKeyInfo, packet.pArg[0]);
   EXPECT_EQ(0, packet.wArg[0]);
   EXPECT_EQ(17412, reinterpret_cast<BYTE*>(packet.pArg[0]) -

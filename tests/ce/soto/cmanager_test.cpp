@@ -181,11 +181,12 @@ TEST_F(SessionTest, ASessionWithoutItsAnalyserRefusesRequestsButCloses) {
   CManager* session = Open();
   ASSERT_NE(nullptr, session);
   QUIBCEPACKET packet = {};
-  ASSERT_EQ(1, QUIBcmmu(1159, session, &packet));
+  ASSERT_EQ(1, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, session, &packet));
   // The state a failed analyser construction leaves: a cleared signature.
   session->m_dwSignature = 0;
   session->m_bAnalysisFailed = 1;
-  EXPECT_EQ(0, QUIBcmmu(1159, session, &packet)) << "every request is refused";
+  EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, session, &packet))
+      << "every request is refused";
   EXPECT_EQ(0, QUIBgetAllState(session, &parm_));
   Close(session);  // freed: the sanitizer build reports a leak otherwise
 }
@@ -207,20 +208,21 @@ TEST_F(SessionTest, AnalyserIsMadeOnceWithItsCommentManager) {
 TEST_F(SessionTest, HandlesAreCheckedAndNullMeansTheSessionOpenedLast) {
   QUIBCEPACKET packet = {};
   int local = 0;
-  EXPECT_EQ(0, QUIBcmmu(1159, &local, &packet)) << "not a session";
+  EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, &local, &packet)) << "not a session";
   EXPECT_EQ(0, QUIBclose(&local));
   CManager* first = Open();
   CManager* last = Open();
   ASSERT_NE(nullptr, first);
   ASSERT_NE(nullptr, last);
-  ASSERT_EQ(1, QUIBcmmu(1159, nullptr, &packet));
+  ASSERT_EQ(1, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, nullptr, &packet));
   EXPECT_EQ(last->m_pMapData->FKeyInfo, packet.pArg[0]) << "null is the session opened last";
   Close(last);
-  EXPECT_EQ(0, QUIBcmmu(1159, nullptr, &packet)) << "no fallback after it closed";
+  EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, nullptr, &packet))
+      << "no fallback after it closed";
   EXPECT_EQ(0, QUIBclose(nullptr));
   EXPECT_EQ(0, QUIBclose(last)) << "closed twice";
-  EXPECT_EQ(1, QUIBcmmu(1159, first, &packet));
-  EXPECT_EQ(0, QUIBcmmu(1159, first, nullptr)) << "no packet";
+  EXPECT_EQ(1, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, first, &packet));
+  EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, first, nullptr)) << "no packet";
 }
 
 TEST_F(SessionTest, FunctionNumbersOutsideTheEnableBitsAreIgnored) {

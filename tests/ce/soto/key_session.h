@@ -16,24 +16,9 @@
 
 namespace quibtest {
 
-// Engine key codes used by the tests.
-enum : WORD {
-  kKeySpace = 0x0020,
-  kKeyEnter = 0x010D,
-  kKeyEsc = 0x011B,
-  kKeyBS = 0x0108,
-  kKeyDown = 0x0168,
-  kKeyRight = 0x0167,
-  kKeyF7 = 0x0127,
-  kKeyConvert = 0x0160,
-  kKeyMouse = 0x7FFA,
-  kKeyDirect = 0x7FFB,
-  kShift = 0x0400,
-  kCtrl = 0x1000,
-  kCaps = 0x4000,
-};
+constexpr WORD kKeyF7 = QUIBCE_KEY_F_BASE + 7;
 // The virtual function key of function number n.
-inline WORD VirtualKey(int n) { return static_cast<WORD>(0x0300 | n); }
+inline WORD VirtualKey(int n) { return static_cast<WORD>(QUIBCE_KEY_FUNCTION | n); }
 
 constexpr short kWndCandidateList = static_cast<short>(0x8001);
 
@@ -45,7 +30,7 @@ class KeySession : public HostedTest {
     if (disable_ != nullptr) parm_.pFuncDisable = disable_;
     session_ = static_cast<CManager*>(QUIBopen(&parm_, nullptr, mng(), 0));
     ASSERT_NE(nullptr, session_);
-    Send(1);
+    Send(QUIBCE_REQ_KANJI_ON);
     ASSERT_EQ(1, session_->m_inputState) << "kanji input after request 1";
     ce_ = session_->m_pConvertEngine;
   }
@@ -61,13 +46,13 @@ class KeySession : public HostedTest {
     EXPECT_EQ(1, QUIBcmmu(code, session_, &packet)) << "request " << code;
     return packet;
   }
-  // One key request (352).
+  // One key request.
   QUIBCEPACKET Key(WORD key, WCHAR direct = 0) {
     QUIBCEPACKET packet = {};
     packet.wKeyCode = key;
     packet.wcDirectChar = direct;
     session_->m_standIns.Clear();
-    EXPECT_EQ(1, QUIBcmmu(352, session_, &packet)) << "key " << key;
+    EXPECT_EQ(1, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet)) << "key " << key;
     return packet;
   }
   // The state the editing code would have left.

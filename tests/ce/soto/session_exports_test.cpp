@@ -104,16 +104,17 @@ TEST_F(ExportsTest, DesktopKeepsTheRingTheSessionHandsBack) {
   std::vector<BYTE> other(4096, 0x5A);
   foreign.pCorrectHistory = other.data();
   packet.pExtra = &foreign;
-  ASSERT_EQ(1, CommunicateSession(1159, session, &packet, desktop_));
+  ASSERT_EQ(1, CommunicateSession(QUIBCE_REQ_FUNCTION_KEY_INFO, session, &packet, desktop_));
   EXPECT_EQ(0u, common()->bCorrectChanged) << "a record that is not the session's is ignored";
 
   session->m_Extra.pCorrectHistory = sessionRing;
   packet.pExtra = &session->m_Extra;
-  ASSERT_EQ(1, CommunicateSession(1159, session, &packet, desktop_));
+  ASSERT_EQ(1, CommunicateSession(QUIBCE_REQ_FUNCTION_KEY_INFO, session, &packet, desktop_));
   EXPECT_EQ(0, std::memcmp(common()->CorrectHistory, sessionRing, 4096));
   EXPECT_EQ(1u, common()->bCorrectChanged);
   EXPECT_EQ(1u, common()->bCorrectPresent);
-  EXPECT_EQ(0, CommunicateSession(1159, session, nullptr, desktop_)) << "no packet";
+  EXPECT_EQ(0, CommunicateSession(QUIBCE_REQ_FUNCTION_KEY_INFO, session, nullptr, desktop_))
+      << "no packet";
 }
 
 TEST_F(ExportsTest, UpdateAndClearCorrectHistory) {
@@ -214,7 +215,8 @@ TEST_F(ExportsTest, StoresRecordOnlyWhileTheSaveModeIsOn) {
   StoreHistoryWithoutYomi(desktop_, this, text.data(), 2);
   EXPECT_LT(0u, newest(false));
   EXPECT_EQ(1u, common()->bHistoryChanged);
-  StoreHistoryWithoutYomi(desktop_, this, text.data(), -1);  // refused, nothing read
+  StoreHistoryWithoutYomi(desktop_, this, text.data(),
+                          -1);  // refused, nothing read
 
   ClearHistory(desktop_);
   EXPECT_EQ(0u, newest(false)) << "ClearHistory empties the history";
