@@ -37,6 +37,23 @@ add_custom_command(
   DEPENDS mkromakana ${QUIB_RK_DEFAULT_RULES}
   COMMENT "Generating the default romaji-kana rules")
 list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/ce/roma_kana_default.cpp)
+# The analyser's grammar-table sets; the sets that inherit another come
+# after it. The review report lands beside the tables.
+set(QUIB_GRAMMAR_DIR ${CMAKE_SOURCE_DIR}/tools/data/grammar)
+set(QUIB_GRAMMAR_SOURCES)
+foreach(set standard colloquial literary regional regional_ks regional_ht regional_ky regional_ch
+        regional_cs regional_kt)
+  list(APPEND QUIB_GRAMMAR_SOURCES ${QUIB_GRAMMAR_DIR}/${set}.txt)
+endforeach()
+file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/ce/naka)
+add_custom_command(
+  OUTPUT ${QUIB_GENERATED_DIR}/ce/naka/fuzo_tables.cpp
+  BYPRODUCTS ${QUIB_GENERATED_DIR}/ce/naka/fuzo_tables_report.txt
+  COMMAND mkgrammar --report ${QUIB_GENERATED_DIR}/ce/naka/fuzo_tables_report.txt
+          ${QUIB_GENERATED_DIR}/ce/naka/fuzo_tables.cpp ${QUIB_GRAMMAR_SOURCES}
+  DEPENDS mkgrammar ${QUIB_GRAMMAR_SOURCES}
+  COMMENT "Generating the grammar-table sets")
+list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/ce/naka/fuzo_tables.cpp)
 file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/platform)
 set(QUIB_FKEY_DEFAULT ${CMAKE_SOURCE_DIR}/tools/data/fkey_default.txt)
 add_custom_command(

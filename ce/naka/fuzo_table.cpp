@@ -6,22 +6,20 @@ namespace {
 // A key ends at its terminator (0x80 + n) or, for a looked-up text, at 0.
 bool IsKeyEnd(unsigned char c) { return c == 0 || (c & 0xF0) == kFuzoRowTerminator; }
 
-// The style words of the sets other than the standard one. Sets whose
-// contents are not generated yet stand in with the standard set, so that a
-// session in such a style still parses the endings and words it shares.
+// The style words of the sets other than the standard one.
 struct StyleSet {
   short style;
   const FUZO_TABLE* set;
 };
 const StyleSet kStyleSets[] = {
-    {0x1000, &HyoujunFuzoTable},  // colloquial
-    {0x1010, &HyoujunFuzoTable},  // regional
-    {0x1080, &HyoujunFuzoTable},  // regional
-    {0x1004, &HyoujunFuzoTable},  // regional
-    {0x1020, &HyoujunFuzoTable},  // regional
-    {0x1008, &HyoujunFuzoTable},  // regional
-    {0x1040, &HyoujunFuzoTable},  // regional
-    {0x2000, &HyoujunFuzoTable},  // literary
+    {0x1000, &KougoFuzoTable},      // colloquial
+    {0x1010, &HougenKS_FuzoTable},  // regional
+    {0x1080, &HougenHT_FuzoTable},  // regional
+    {0x1004, &HougenKY_FuzoTable},  // regional
+    {0x1020, &HougenCH_FuzoTable},  // regional
+    {0x1008, &HougenCS_FuzoTable},  // regional
+    {0x1040, &HougenKT_FuzoTable},  // regional
+    {0x2000, &BungoFuzoTable},      // literary
 };
 
 }  // namespace

@@ -35,9 +35,8 @@
 //        that nothing may follow has head 1 and tail 0.
 //   HyoujunFuzoTable   the descriptor below, pointing at them.
 //
-// Until the standard set's contents are generated, an empty stand-in of
-// HyoujunFuzoTable (fuzo_table_stand_in.cpp) keeps the analyser linkable;
-// the generated set replaces that file.
+// tools/mkgrammar writes all nine sets into one generated file of the core
+// library from the texts of tools/data/grammar/.
 #ifndef QUIB_CE_NAKA_FUZO_TABLE_H
 #define QUIB_CE_NAKA_FUZO_TABLE_H
 
