@@ -245,16 +245,31 @@ class CAnalysis {
   int FuzoRensetuOK(const KHTBL* row, const FUZODATA* fuzo, const unsigned char* yomi);
   int FuzoJiritugoRensetuOK(const unsigned char* cls);
   int JiritugoRensetuException(const KHTBL* row, const unsigned char* yomi);
+  // 1 when the word may end a phrase.
   int FuzoEndOK(const unsigned char* cls);
+  bool KatuGobiDropped(const unsigned char* entry, int b, int d, int stemEnd, int end,
+                       const unsigned char* yomi) const;
+  // The engine's grammar style word.
+  short Style() const;
   void GetTotalHin(short end, short stemEnd, unsigned char* out);
   int IsTatinaoriFuzokugo() { return 1; }
   // Splits the ancillary words of the view's clause into morphemes; the
   // low 16 bits of the answer are their number (0 when the parse fails).
   DWORD PrfParseFuzokugo(CBunsetu* clause, tag_KEITAISO* morphemes);
 
-  // ---- Dictionary reading (analysis_read_dic.cpp) -------------------------
+  // ---- Dictionary reading and phrase assembly ------------------------------
   // 1 when the current word fits the dependency filter, -1 when not.
   int HinMatch();
+  // A cleared row of the phrase's range for a new row, keeping row `keep`.
+  short GetFreeKoho(short keep);
+  // The rows of a dictionary hit (mode 1), or a copy of the current row
+  // that takes the override record (m_byJiritsuConn) as its inflection.
+  void KohoMake(short mode);
+  short KohoWrite(short type, unsigned char state, unsigned char cls);
+  void KaeruChk(KHTBL* row);
+  // Position of the phrase in the reading: its route's start plus its
+  // offset.
+  short ParaPos() const;
 
   // ---- Bracket and symbol conversion (analysis_kakko.cpp) -----------------
   int InitKakkoHenkanData();
@@ -279,8 +294,10 @@ class CAnalysis {
 
   // ---- Analysis-table accessors (sep_access.cpp) --------------------------
   CKohoCommon* GetAns(short set, short i);
-  KHSUB* GetKoho(short set, short i, short k);
-  KHSUB* GetKohoEx(short set, short i, short k) { return GetKoho(set, i, k); }
+  // Set 3 answers and candidates are rows of the candidate-row table, the
+  // others answer records; both are reached through their shared bytes.
+  CKohoCommon* GetKoho(short set, short i, short k);
+  CKohoCommon* GetKohoEx(short set, short i, short k) { return GetKoho(set, i, k); }
   TANGO_INF* GetTango(short set, short i);
   BYTE* GetTngVec(short set, short i);
   CAT_KH* GetCat(short set, short i);
@@ -294,6 +311,9 @@ class CAnalysis {
   void SetKnblst(short i, short pos);
   short GetTangoHyokiLen(short set, short i);
   void SetTangoTotalHinInfo(short set, short i);
+  bool TotalHinDemerit(short set, short i, const BYTE* ans, const BYTE* vec,
+                       const unsigned char* yomi, int len);
+  BYTE TotalHinBits(short set, short i, BYTE bits);
   int IsTotalHinSetubi(short set, short i);
   int IsTotalHinSettou(short set, short i);
   int IsTotalHinHukusi(short set, short i);
@@ -387,7 +407,16 @@ class CAnalysis {
   KHTBL* m_pKhTbl{};
 
   // 10. Phrase-assembly state.
-  SHORT m_nKohoCur{};  // the row last written or parsed
+  SHORT m_nKohoCur{};    // the current row: the row last written or parsed
+  SHORT m_nCurLen{};     // length of the word being looked up, from the phrase start
+  SHORT m_nMaxLen{};     // reading left after the phrase start, at most 60
+  SHORT m_nStepCnt{};    // lengths looked up for the phrase
+  SHORT m_nExtraMode{};  // 1: a numeral prefix or a numeral was recognised
+  SHORT m_nAffix{};      // low nibble the numeral prefix (1-9); high nibble 0xF numeral mode
+  SHORT m_nSuusiLen{};   // the numeral's length in numeral mode
+  SHORT m_nSaveLen{};    // the state to resume after a failed numeral test
+  SHORT m_nSaveAffix{};
+  SHORT m_nAffixFreeLen{};  // length of the last hit without prefix or numeral
 
   // 11. Ancillary-word parse.
   const FUZO_TABLE* m_pFuzoTbl{};             // the set chosen by ParseFuzoInit

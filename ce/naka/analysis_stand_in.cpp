@@ -2,6 +2,7 @@
 // clause selection and the proof-reading define: each gives the neutral
 // answer of "no rule applies".
 #include "ce/naka/analysis.h"
+#include "ce/naka/sep_sel_tables.h"
 
 // Dictionary reading: every word fits the dependency filter.
 int CAnalysis::HinMatch() { return 1; }
@@ -18,3 +19,10 @@ short CAnalysis::SepSelChkTable(const unsigned char*, short, short) { return 0; 
 // Dependency selection: no colloquial or literary demerit.
 short CAnalysis::SepSelGentenHanasi(short, short) { return 0; }
 short CAnalysis::SepSelGentenBungo(short, short) { return 0; }
+
+// The clause selection's reading tables, empty until it lands.
+
+const unsigned char pucTotalHinSetubiData[] = {kSepTableEnd};
+const unsigned char pucSepSelSettouData[] = {kSepTableEnd};
+const unsigned char pucSepSelHukusiData[] = {kSepTableEnd};
+const unsigned char pucSepSelGentenData[] = {kSepTableEnd};

@@ -1,0 +1,14 @@
+// The reading tables of the clause selection that the analyser's
+// accessors consult (format of CAnalysis::SepSelChkTable: entries of a
+// result byte, a pattern length and the pattern, ended by the byte 0x63).
+#ifndef QUIB_CE_NAKA_SEP_SEL_TABLES_H
+#define QUIB_CE_NAKA_SEP_SEL_TABLES_H
+
+constexpr unsigned char kSepTableEnd = 0x63;
+
+extern const unsigned char pucTotalHinSetubiData[];  // suffixes of a word part
+extern const unsigned char pucSepSelSettouData[];    // prefixes
+extern const unsigned char pucSepSelHukusiData[];    // adverbs
+extern const unsigned char pucSepSelGentenData[];    // demerit flags of a word part
+
+#endif  // QUIB_CE_NAKA_SEP_SEL_TABLES_H
