@@ -175,12 +175,33 @@ class CManager {
   // Request 830: the desktop's correction history for the session.
   void UpdateCorrectHistoryData(QUIBCEPACKET* packet);
 
-  // ---- Request-code dispatch and the key path (cmanager_dispatch.cpp) -------
+  // ---- Request index, dispatch and the key path (cmanager_dispatch.cpp) -----
+  // One row of the request index: a code, its handler, its kind and whether
+  // its cycle fills the display part.
+  struct Request;
+  // Who runs a request: no handler, InputInt itself, InputInt2 by its
+  // handler, InputInt2 by an option table, or a reserved code.
+  enum class RequestKind : unsigned char { kNone, kFrame, kHandler, kOption, kReserved };
+  // The row of a code, null for a code without a handler.
+  static const Request* FindRequest(unsigned short code);
+  static RequestKind KindOf(unsigned short code);
+  // Whether the cycle of `code` fills the display part of the packet.
+  static bool FillsDisplay(unsigned short code);
+  // Runs the handler of a row with the argument word `a`; the handler's
+  // answer when it gives one, else 0.
+  short RunHandler(const Request& row, QUIBCEPACKET* packet, WORD a);
   // The on/off, key, reconversion and composition requests; every other
-  // code goes to InputInt2. The answer of requests 3841 and 3842, else 0.
+  // code goes to InputInt2. The answer of the key-proc requests
+  // (QUIBCE_REQ_KAN_ON_KEY, QUIBCE_REQ_KAN_OFF_KEY), else 0.
   short InputInt(unsigned short code, QUIBCEPACKET* packet);
   // Option, dictionary, string and data-exchange requests.
   void InputInt2(unsigned short code, QUIBCEPACKET* packet);
+  // The handlers of three rows that do more than one call: the key request
+  // (a forced half-width commit key first), the association check, and the
+  // function-key information, which no handler of its own answers.
+  void KeyRequest(QUIBCEPACKET* packet);
+  void AssociateConvCheckRequest();
+  void FunctionKeyInfoRequest(QUIBCEPACKET* packet);
   // The key requests QUIBCE_REQ_KEY and QUIBCE_REQ_KEY_AUTO_HEN: one key.
   void TransProc(QUIBCEPACKET* packet);
   // Request 368: a key that starts its composition in automatic conversion.

@@ -23,58 +23,6 @@ namespace {
 constexpr DWORD kBitOff = 0x100000;
 constexpr WORD kGuideError = 0x8000;
 
-// The codes whose cycle fills the display part, in the order of the table
-// the fill searches.
-constexpr unsigned short kDisplayCodes[] = {
-    QUIBCE_REQ_KEY,
-    QUIBCE_REQ_KEY_AUTO_HEN,
-    QUIBCE_REQ_REDISPLAY,
-    QUIBCE_REQ_UNDO_CMD_PROC,
-    QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA,
-    QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA_EX,
-    QUIBCE_REQ_KANJI_ON,
-    QUIBCE_REQ_KANJI_OFF,
-    QUIBCE_REQ_SET_HEN_MODE,
-    QUIBCE_REQ_SET_CODE_MODE,
-    QUIBCE_REQ_SET_GAKU_MODE,
-    QUIBCE_REQ_SET_KOTE_MODE,
-    QUIBCE_REQ_SET_HAN_MODE_F,
-    QUIBCE_REQ_SET_HAN_MODE,
-    QUIBCE_REQ_SET_KAN_MODE,
-    QUIBCE_REQ_SET_KAN_DSP,
-    QUIBCE_REQ_SET_ROT_MODE_F,
-    QUIBCE_REQ_SET_ROT_MODE,
-    QUIBCE_REQ_SET_GRPH_MODE,
-    QUIBCE_REQ_SET_GAKU_FILE,
-    QUIBCE_REQ_FLASH,
-    QUIBCE_REQ_SET_UNDO_CLEAR,
-    QUIBCE_REQ_RE_TRANS_COMP_A,
-    QUIBCE_REQ_RE_TRANS_COMP_W,
-    QUIBCE_REQ_SET_CHANGE_READ,
-    QUIBCE_REQ_CHECK_RE_CONVERT_STRING,
-    QUIBCE_REQ_SET_RE_CONVERT_STRING,
-    QUIBCE_REQ_SET_RESULT_STC_CLASS,
-    QUIBCE_REQ_SET_COMPOSITION_SET,
-    QUIBCE_REQ_SET_STORED_COMPOSITION,
-    QUIBCE_REQ_ASSOCIATE_CONV_CHECK,
-    QUIBCE_REQ_SET_ERROR_MESSAGE_STRING,
-    QUIBCE_REQ_SET_CHAR_ATTRIBUTE,
-    QUIBCE_REQ_SET_KIGO_NO_EXT_ML_DATA,
-    QUIBCE_REQ_KOHO_BUSYU_SORT,
-    QUIBCE_REQ_NARROW_INCREMENTAL_KOHO,
-    QUIBCE_REQ_SET_INCREMENTAL_MODE,
-    QUIBCE_REQ_SET_EXCEL_FUNC_INPUT_MODE,
-    QUIBCE_REQ_SET_PROOF_MODE,
-    QUIBCE_REQ_SET_KUTO_DATA,
-    QUIBCE_REQ_SET_KUTO_MODE,
-    QUIBCE_REQ_SET_OKURI_MODE,
-    QUIBCE_REQ_SET_KOUGOTAI_TRANS_MODE,
-    QUIBCE_REQ_SET_FUKUGOUGO_TRANS_KIND,
-    QUIBCE_REQ_IM_VALID,
-    QUIBCE_REQ_SET_CONVERSION_TYPE,
-};
-static_assert(std::size(kDisplayCodes) == 46, "46 display codes");
-
 // The input state of each input machine 1 to 4.
 constexpr short rTOsTable[] = {1, 3, 6, 4};
 
@@ -229,12 +177,7 @@ short CManager::MajorAfterProc(unsigned short code, QUIBCEPACKET* packet) {
 }
 
 void CManager::DspAddrSet(unsigned short code, QUIBCEPACKET* packet) {
-  for (unsigned short c : kDisplayCodes) {
-    if (c == code) {
-      DspAddrSSub(code, packet);
-      return;
-    }
-  }
+  if (FillsDisplay(code)) DspAddrSSub(code, packet);
 }
 
 void CManager::DspAddrSSub(unsigned short code, QUIBCEPACKET* packet) {

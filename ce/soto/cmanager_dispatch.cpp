@@ -1,20 +1,50 @@
-// CManager: request-code dispatch and the key path.
+// CManager: the index of requests, request-code dispatch and the key path.
 //
-// InputInt handles the on/off, key, reconversion and composition requests
-// inside a frame that runs around every request; every other code goes to
-// InputInt2 with the argument word convention: the handler receives the
-// caller's argument and finds the word 0, and its answer goes back in the
-// same word; reserved codes answer 0xFFFF; a code without a handler keeps
-// the argument as it came.
+// Where a request goes. The host's call reaches QUIBcmmu (if.cpp), which
+// runs one cycle of the session (quib_int, cmanager_cycle.cpp): the pre-step,
+// the on/off control, the dispatch here, and the post-step that fills the
+// display part of the packet (cmanager_display.cpp). The dispatch finds the
+// code in one table, the request index below, sorted by code: each row names
+// the code (ce/header/quibce_protocol.h), its handler, its kind and whether
+// its cycle fills the display part. To give a code a handler, add its row
+// here in code order (the build refuses a row out of order or a code twice)
+// and the handler in the family file of its kind; a stand-in handler goes
+// beside the others of its family (stand_in_calls.h has the macros).
+//
+// The kinds, by who runs the handler:
+//   Frame     InputInt itself: the on/off, key, reconversion and composition
+//             requests, inside the frame that runs around every request;
+//   Handler   InputInt2, with the argument word convention: the handler
+//             receives the caller's argument and finds the word 0, and its
+//             answer goes back in the same word;
+//   Option    InputInt2, through the option tables of cmanager_option.cpp
+//             (setters that store one checked value), found there by code;
+//   Reserved  answers 0xFFFF and does nothing else.
+// A code that has no row keeps the argument word as it came.
 //
 // The key path: TransProc hands a key to the input-control keys (which
 // switch the input machine), then to the machine of the session; while the
 // input method is off only a few function keys run and every other key is
 // thrown back to the application.
+#include <cstddef>
 #include <iterator>
 
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
+
+// One row of the request index.
+struct CManager::Request {
+  unsigned short code;
+  RequestKind kind;
+  bool fillsDisplay;  // the post-step of the cycle fills the display part
+  // The handler, by the way it takes the argument word; one is set for the
+  // frame and handler kinds.
+  void (CManager::*withArgument)(QUIBCEPACKET*, unsigned short);
+  void (CManager::*packetOnly)(QUIBCEPACKET*);
+  void (CManager::*signedArgument)(QUIBCEPACKET*, short);
+  void (CManager::*noArgument)();
+  short (CManager::*answering)(QUIBCEPACKET*);  // its answer is InputInt's
+};
 
 namespace {
 
@@ -23,139 +53,60 @@ constexpr DWORD kStateInputControl = 0x10000000;
 constexpr DWORD kStateSibling = 0x20000000;
 constexpr int kFuncDisableNumbers = CManager::kFuncDisableCount;  // numbers 0 to 239
 
-// Codes that answer 0xFFFF and do nothing else.
-constexpr unsigned short kReservedCodes[] = {
-    QUIBCE_REQ_RESERVED_52,  QUIBCE_REQ_RESERVED_53,  QUIBCE_REQ_RESERVED_54,
-    QUIBCE_REQ_RESERVED_115, QUIBCE_REQ_RESERVED_116, QUIBCE_REQ_RESERVED_117,
-    QUIBCE_REQ_RESERVED_257, QUIBCE_REQ_RESERVED_258, QUIBCE_REQ_RESERVED_272,
-    QUIBCE_REQ_RESERVED_273, QUIBCE_REQ_RESERVED_274,
-};
+using Request = CManager::Request;
+using RequestKind = CManager::RequestKind;
 
-// One handler of the second switch, by the way it takes its argument.
-struct Handler {
-  unsigned short code;
-  void (CManager::*withArgument)(QUIBCEPACKET*, unsigned short);
-  void (CManager::*packetOnly)(QUIBCEPACKET*);
-  void (CManager::*signedArgument)(QUIBCEPACKET*, short);
-};
-constexpr Handler A(unsigned short code, void (CManager::*f)(QUIBCEPACKET*, unsigned short)) {
-  return {code, f, nullptr, nullptr};
+enum DisplayFill : bool { kNoDisplay = false, kFillsDisplay = true };
+
+constexpr Request Row(unsigned short code, RequestKind kind, DisplayFill display) {
+  Request r{};
+  r.code = code;
+  r.kind = kind;
+  r.fillsDisplay = display;
+  return r;
 }
-constexpr Handler P(unsigned short code, void (CManager::*f)(QUIBCEPACKET*)) {
-  return {code, nullptr, f, nullptr};
+constexpr Request Bind(Request r, void (CManager::*f)(QUIBCEPACKET*, unsigned short)) {
+  r.withArgument = f;
+  return r;
 }
-constexpr Handler S(unsigned short code, void (CManager::*f)(QUIBCEPACKET*, short)) {
-  return {code, nullptr, nullptr, f};
+constexpr Request Bind(Request r, void (CManager::*f)(QUIBCEPACKET*)) {
+  r.packetOnly = f;
+  return r;
+}
+constexpr Request Bind(Request r, void (CManager::*f)(QUIBCEPACKET*, short)) {
+  r.signedArgument = f;
+  return r;
+}
+constexpr Request Bind(Request r, void (CManager::*f)()) {
+  r.noArgument = f;
+  return r;
+}
+constexpr Request Bind(Request r, short (CManager::*f)(QUIBCEPACKET*)) {
+  r.answering = f;
+  return r;
+}
+template <typename F>
+constexpr Request Frame(unsigned short code, F handler, DisplayFill display = kNoDisplay) {
+  return Bind(Row(code, RequestKind::kFrame, display), handler);
+}
+template <typename F>
+constexpr Request Handler(unsigned short code, F handler, DisplayFill display = kNoDisplay) {
+  return Bind(Row(code, RequestKind::kHandler, display), handler);
+}
+constexpr Request Option(unsigned short code, DisplayFill display = kNoDisplay) {
+  return Row(code, RequestKind::kOption, display);
+}
+constexpr Request Reserved(unsigned short code) {
+  return Row(code, RequestKind::kReserved, kNoDisplay);
 }
 
-// The handlers of the second switch. The option setters that store one
-// value by a common check are rows of CManager::OptionRequest instead.
-const Handler kHandlers[] = {
-    // State and data exchange.
-    A(QUIBCE_REQ_SET_HEN_MODE, &CManager::sethenMode),
-    A(QUIBCE_REQ_SET_KOTE_MODE, &CManager::setkoteMode),
-    A(QUIBCE_REQ_SET_KAN_MODE, &CManager::setKanMode),
-    A(QUIBCE_REQ_SET_KAN_DSP, &CManager::setKanDsp),
-    A(QUIBCE_REQ_SET_GRPH_MODE, &CManager::setGrphMode),
-    A(QUIBCE_REQ_SET_KIGO_NO_EXT_ML_DATA, &CManager::SetKigoNoExtMlData),
-    A(QUIBCE_REQ_SET_KIGO_CODE_NO_EXT_ML_DATA, &CManager::SetKigoCodeNoExtMlData),
-    A(QUIBCE_REQ_SET_FILE_NO_EXT_ML_DATA, &CManager::SetFileNoExtMlData),
-    A(QUIBCE_REQ_SET_ZORVET_NO_EXT_ML_DATA, &CManager::SetZorvetNoExtMlData),
-    P(QUIBCE_REQ_GET_WORD_INF_ML_DATA, &CManager::GetWordInfMlData),
-    A(QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA, &CManager::SetKohoNoExtMlData),
-    P(QUIBCE_REQ_GET_SEP_CLAUSE_INFO, &CManager::GetSepClauseInfo),
-    A(QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA_EX, &CManager::SetKohoNoExtMlDataEx),
-    // Option requests with a setter of their own.
-    A(QUIBCE_REQ_SET_CODE_MODE, &CManager::setcodeMode),
-    A(QUIBCE_REQ_SET_SPCS, &CManager::setSPCS),
-    A(QUIBCE_REQ_SET_HAN_MODE_F, &CManager::setHanModeF),
-    A(QUIBCE_REQ_SET_HAN_MODE, &CManager::setHanMode),
-    A(QUIBCE_REQ_SET_KOUGOTAI_TRANS_MODE, &CManager::setKougotaiTransMode),
-    A(QUIBCE_REQ_SET_CONVERSION_TYPE, &CManager::setConversionType),
-    A(QUIBCE_REQ_SET_DRM_SEARCH_MODE, &CManager::setDrmSearchMode),
-    A(QUIBCE_REQ_SET_DRM_SEARCH_INFO, &CManager::setDrmSearchInfo),
-    A(QUIBCE_REQ_SET_SPELL_CHECK_KIND, &CManager::setSpellCheckKind),
-    A(QUIBCE_REQ_SET_DRM_SEARCH_INFO_EX, &CManager::setDrmSearchInfoEx),
-    A(QUIBCE_REQ_SET_VERTICAL_MODE, &CManager::setVerticalMode),
-    // Dictionaries, registration and learning.
-    A(QUIBCE_REQ_SET_GAKU_MODE, &CManager::setgakuMode),
-    A(QUIBCE_REQ_SET_OKURI_MODE, &CManager::setOkuriMode),
-    P(QUIBCE_REQ_DIC_OPEN, &CManager::DICopen),
-    P(QUIBCE_REQ_DIC_CLOSE, &CManager::DICclose),
-    A(QUIBCE_REQ_DIC_MAKE, &CManager::DICmake),
-    A(QUIBCE_REQ_SET_DIC_SHARED_MODE, &CManager::setDICSharedMode),
-    A(QUIBCE_REQ_SET_ON_MEMORY_DIC, &CManager::SetOnMemoryDic),
-    A(QUIBCE_REQ_SET_DIC_TAKE_IN_MODE, &CManager::SetDicTakeInMode),
-    P(QUIBCE_REQ_CHECK_DIC_SHARED, &CManager::CheckDicShared),
-    A(QUIBCE_REQ_SET_FILENAME, &CManager::setFilename),
-    A(QUIBCE_REQ_SET_SYS_DFILE_NO, &CManager::setSysDFileNo),
-    A(QUIBCE_REQ_SET_JAPP_MODE, &CManager::setJappMode),
-    A(QUIBCE_REQ_SET_EIJI_REG_TYPE, &CManager::setEijiRegType),
-    P(QUIBCE_REQ_GET_FILE_TO_TITLE, &CManager::getFileToTitle),
-    P(QUIBCE_REQ_GET_FILE_TITLE, &CManager::getFileTitle),
-    A(QUIBCE_REQ_SET_LINK_DIC_FILE, &CManager::setLinkDicFile),
-    A(QUIBCE_REQ_SET_GAKU_FILE, &CManager::setGakuFile),
-    A(QUIBCE_REQ_SET_DIC_FOLDER, &CManager::setDicFolder),
-    A(QUIBCE_REQ_SET_FILE_USER_TITLE, &CManager::setFileUserTitle),
-    P(QUIBCE_REQ_CHECK_DIC_FILE_NAME, &CManager::CheckDicFileName),
-    A(QUIBCE_REQ_SET_CAT_LEARN_SW, &CManager::setCatLearnSw),
-    P(QUIBCE_REQ_GET_ACT_DFILE_NO, &CManager::getActDFileNo),
-    A(QUIBCE_REQ_CHECK_DIC_SET_VALID, &CManager::CheckDicSetValid),
-    P(QUIBCE_REQ_CLEAR_LEARN_DATA, &CManager::clearLearnData),
-    A(QUIBCE_REQ_SET_ZENKAKU_CODE_RULE, &CManager::setZenkakuCodeRule),
-    A(QUIBCE_REQ_SET_ABBREV_FILENAME, &CManager::setAbbrevFilename),
-    A(QUIBCE_REQ_SET_ASSOCIATE_DIC_FILENAME, &CManager::setAssociateDicFilename),
-    A(QUIBCE_REQ_SET_ABBREV_FILENAME_EX, &CManager::setAbbrevFilenameEx),
-    P(QUIBCE_REQ_TAN_TOROKU, &CManager::TanToroku),
-    P(QUIBCE_REQ_TAN_DELETE, &CManager::TanDelete),
-    P(QUIBCE_REQ_GET_TAN_HIN_NUM, &CManager::getTanHinNum),
-    P(QUIBCE_REQ_GET_TAN_HIN_SET, &CManager::getTanHinSet),
-    A(QUIBCE_REQ_TAN_TOROKU_EX, &CManager::TanTorokuEx),
-    A(QUIBCE_REQ_TAN_DELETE_EX, &CManager::TanDeleteEx),
-    P(QUIBCE_REQ_DISABLE_SHARED_MEM, &CManager::DisableSharedMem),
-    P(QUIBCE_REQ_PROCESS16_REPORT, &CManager::Process16Report),
-    // Key validity, string conversion and data exchange.
-    A(QUIBCE_REQ_SET_SKEY_CODE, &CManager::setSkeycode),
-    A(QUIBCE_REQ_SET_TKEY_CODE, &CManager::setTkeycode),
-    A(QUIBCE_REQ_IM_VALID, &CManager::imValid),
-    A(QUIBCE_REQ_FKEY_VALID, &CManager::fkeyValid),
-    A(QUIBCE_REQ_SUSI_CONVR, &CManager::SusiConvr),
-    A(QUIBCE_REQ_SET_BUNMYAKU_SCORE, &CManager::setBunmyakuScore),
-    A(QUIBCE_REQ_STR_TO_ZEN_STR_CONVERT, &CManager::StrToZenStrConvert),
-    A(QUIBCE_REQ_STR_TO_HAN_STR_CONVERT, &CManager::StrToHanStrConvert),
-    A(QUIBCE_REQ_READ_TO_ZEN_STR_CONVERT, &CManager::ReadToZenStrConvert),
-    A(QUIBCE_REQ_READ_TO_HAN_STR_CONVERT, &CManager::ReadToHanStrConvert),
-    A(QUIBCE_REQ_STR_TO_ZEN_HAN_STR_CONVERT, &CManager::StrToZenHanStrConvert),
-    A(QUIBCE_REQ_STR_TO_READ_CONVERT, &CManager::StrToReadConvert),
-    A(QUIBCE_REQ_CHECK_CODE_STR, &CManager::CheckCodeStr),
-    A(QUIBCE_REQ_STR_TO_CAPS_CONVERT, &CManager::StrToCapsConvert),
-    A(QUIBCE_REQ_GET_AAJ_FROM_FKEY, &CManager::GetAAJFromFkey),
-    A(QUIBCE_REQ_GET_MAYBE_AAJ_FROM_FKEY, &CManager::GetMaybeAAJFromFkey),
-    P(QUIBCE_REQ_GET_KANJI_KEY_ALL_TBL, &CManager::GetKanjiKeyAllTbl),
-    A(QUIBCE_REQ_IS_ENABLE_STATE_FKEY, &CManager::IsEnableStateFkey),
-    A(QUIBCE_REQ_SET_AP_EXT_ML_XCHG_TYPE1, &CManager::SetApExtMlXchgType1),
-    A(QUIBCE_REQ_SET_AP_EXT_ML_XCHG_TYPE2, &CManager::SetApExtMlXchgType2),
-    A(QUIBCE_REQ_SET_AP_EXT_ML_XCHG_TYPE3, &CManager::SetApExtMlXchgType3),
-    P(QUIBCE_REQ_UPDATE_NAVI_DATA, &CManager::UpdateNaviData),
-    P(QUIBCE_REQ_UPDATE_VARAZ_CMN_DATA, &CManager::UpdateVarazCmnData),
-    A(QUIBCE_REQ_SELECT_BYWAY_CANDIDATE, &CManager::selectBywayCandidate),
-    P(QUIBCE_REQ_UPDATE_CORRECT_HISTORY_DATA, &CManager::UpdateCorrectHistoryData),
-    A(QUIBCE_REQ_NARROW_INCREMENTAL_KOHO, &CManager::NarrowIncrementalKoho),
-    A(QUIBCE_REQ_SET_CSR_DATA, &CManager::SetCsrData),
-    S(QUIBCE_REQ_MV_APL_ON, &CManager::MVAplOn),
-    S(QUIBCE_REQ_MV_APL_OFF, &CManager::MVAplOff),
-    A(QUIBCE_REQ_GET_ATOHENKAN_STRING, &CManager::GetAtohenkanString),
-    // Input modes.
-    P(QUIBCE_REQ_GET_KANJI_INFO, &CManager::GetKanjiInfo),
-    A(QUIBCE_REQ_SET_EXCEL_FUNC_INPUT_MODE, &CManager::SetExcelFuncInputMode),
-    A(QUIBCE_REQ_SET_CORRECTION_STATUS, &CManager::SetCorrectionStatus),
-    // Session data block.
-    A(QUIBCE_REQ_SET_QUIB_CSTM_DATA, &CManager::setQUIBCstmdata),
-    // Candidate sort and dictionary reference.
-    P(QUIBCE_REQ_KOHO_BUSYU_SORT, &CManager::KohoBusyuSort),
-    S(QUIBCE_REQ_CONSULT_DRM_DIC, &CManager::consultDrmDic),
-    S(QUIBCE_REQ_CHECK_DRM_MODE, &CManager::checkDrmMode),
-};
+template <size_t N>
+constexpr bool SortedByCode(const Request (&rows)[N]) {
+  for (size_t i = 1; i < N; ++i) {
+    if (rows[i - 1].code >= rows[i].code) return false;
+  }
+  return true;
+}
 
 // Function numbers whose key does not clear the commit-key byte.
 bool KeepsCommitKey(short n) {
@@ -164,6 +115,302 @@ bool KeepsCommitKey(short n) {
 
 }  // namespace
 
+const CManager::Request* CManager::FindRequest(unsigned short code) {
+  // The request index.
+  static constexpr Request kRequests[] = {
+      Frame(QUIBCE_REQ_KANJI_ON, &CManager::KanjiOn, kFillsDisplay),
+      Frame(QUIBCE_REQ_KANJI_OFF, &CManager::KanjiOff, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_HEN_MODE, &CManager::sethenMode, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_CODE_MODE, &CManager::setcodeMode, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_GAKU_MODE, &CManager::setgakuMode, kFillsDisplay),
+      Option(QUIBCE_REQ_SET_KUTO_DATA, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_KOTE_MODE, &CManager::setkoteMode, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_OKURI_MODE, &CManager::setOkuriMode, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_SPCS, &CManager::setSPCS),
+      Option(QUIBCE_REQ_SET_KUTO_MODE, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_SKEY_CODE, &CManager::setSkeycode),
+      Handler(QUIBCE_REQ_SET_TKEY_CODE, &CManager::setTkeycode),
+      Handler(QUIBCE_REQ_IM_VALID, &CManager::imValid, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_HAN_MODE_F, &CManager::setHanModeF, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_HAN_MODE, &CManager::setHanMode, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_KAN_MODE, &CManager::setKanMode, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_KAN_DSP, &CManager::setKanDsp, kFillsDisplay),
+      Handler(QUIBCE_REQ_FKEY_VALID, &CManager::fkeyValid),
+      Handler(QUIBCE_REQ_DIC_OPEN, &CManager::DICopen),
+      Handler(QUIBCE_REQ_DIC_CLOSE, &CManager::DICclose),
+      Handler(QUIBCE_REQ_DIC_MAKE, &CManager::DICmake),
+      Handler(QUIBCE_REQ_SET_DIC_SHARED_MODE, &CManager::setDICSharedMode),
+      Frame(QUIBCE_REQ_SET_ROT_MODE_F, &CManager::setRotModeF, kFillsDisplay),
+      Frame(QUIBCE_REQ_SET_ROT_MODE, &CManager::setRotMode, kFillsDisplay),
+      Frame(QUIBCE_REQ_GET_ROT_MODE_EX, &CManager::getRotModeEX),
+      Handler(QUIBCE_REQ_SET_ON_MEMORY_DIC, &CManager::SetOnMemoryDic),
+      Handler(QUIBCE_REQ_SET_DIC_TAKE_IN_MODE, &CManager::SetDicTakeInMode),
+      Handler(QUIBCE_REQ_CHECK_DIC_SHARED, &CManager::CheckDicShared),
+      Handler(QUIBCE_REQ_SET_FILENAME, &CManager::setFilename),
+      Handler(QUIBCE_REQ_SET_SYS_DFILE_NO, &CManager::setSysDFileNo),
+      Handler(QUIBCE_REQ_SET_JAPP_MODE, &CManager::setJappMode),
+      Option(QUIBCE_REQ_SET_SPACE_FNC),
+      Handler(QUIBCE_REQ_SET_GRPH_MODE, &CManager::setGrphMode, kFillsDisplay),
+      Frame(QUIBCE_REQ_SET_CHAR_ATTRIBUTE, &CManager::setCharAttribute, kFillsDisplay),
+      Option(QUIBCE_REQ_SET_RM_RCV_MODE),
+      Reserved(QUIBCE_REQ_RESERVED_52),
+      Reserved(QUIBCE_REQ_RESERVED_53),
+      Reserved(QUIBCE_REQ_RESERVED_54),
+      Option(QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG_OLD),
+      Handler(QUIBCE_REQ_SET_EIJI_REG_TYPE, &CManager::setEijiRegType),
+      Handler(QUIBCE_REQ_GET_FILE_TO_TITLE, &CManager::getFileToTitle),
+      Handler(QUIBCE_REQ_GET_FILE_TITLE, &CManager::getFileTitle),
+      Handler(QUIBCE_REQ_SET_LINK_DIC_FILE, &CManager::setLinkDicFile),
+      Handler(QUIBCE_REQ_SET_GAKU_FILE, &CManager::setGakuFile, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_DIC_FOLDER, &CManager::setDicFolder),
+      Handler(QUIBCE_REQ_SET_FILE_USER_TITLE, &CManager::setFileUserTitle),
+      Handler(QUIBCE_REQ_CHECK_DIC_FILE_NAME, &CManager::CheckDicFileName),
+      Option(QUIBCE_REQ_SET_PRE_READ_SW),
+      Option(QUIBCE_REQ_SET_KAUTO_SW),
+      Option(QUIBCE_REQ_SET_KOHO_SW1),
+      Option(QUIBCE_REQ_SET_KOHO_SW2),
+      Option(QUIBCE_REQ_SET_ERR_MES_SW),
+      Option(QUIBCE_REQ_SET_ERR_BEEP_SW),
+      Handler(QUIBCE_REQ_SET_CAT_LEARN_SW, &CManager::setCatLearnSw),
+      Option(QUIBCE_REQ_SET_AUTO_REC_MODE),
+      Option(QUIBCE_REQ_SET_AUTO_REC_TYPE1),
+      Option(QUIBCE_REQ_SET_AUTO_REC_TYPE2),
+      Handler(QUIBCE_REQ_GET_ACT_DFILE_NO, &CManager::getActDFileNo),
+      Option(QUIBCE_REQ_SET_AUTO_REC_TYPE3),
+      Handler(QUIBCE_REQ_CHECK_DIC_SET_VALID, &CManager::CheckDicSetValid),
+      Handler(QUIBCE_REQ_CLEAR_LEARN_DATA, &CManager::clearLearnData),
+      Option(QUIBCE_REQ_SET_PROOF_KOUSEI_YOUREI_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_MODE, kFillsDisplay),
+      Option(QUIBCE_REQ_SET_PROOF_COMMENT_MARK_STR),
+      Option(QUIBCE_REQ_SET_PROOF_JOSHI_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_RANUKI_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_BUNTAI_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_SYUUSYOKU_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_UKEMI_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_COMMENT_POS_MODE),
+      Option(QUIBCE_REQ_SET_PROOF_HITEI_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_COMMENT_INDX_MARK_STR),
+      Option(QUIBCE_REQ_SET_PROOF_GOYOU_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_SYOUHYOU_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_KOUSEI_KANA_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_KOUSEI_CHAR_CODE_KIND),
+      Option(QUIBCE_REQ_SET_KUTOUTEN_TRANS_MODE),
+      Option(QUIBCE_REQ_SET_KUTOUTEN_TRANS_KIND),
+      Option(QUIBCE_REQ_SET_WIDE_SCOPE_TRANS_MODE),
+      Handler(QUIBCE_REQ_SET_KOUGOTAI_TRANS_MODE, &CManager::setKougotaiTransMode, kFillsDisplay),
+      Option(QUIBCE_REQ_SET_FUKUGOUGO_TRANS_KIND, kFillsDisplay),
+      Option(QUIBCE_REQ_SET_TEN_KEY_INPUT_MODE),
+      Option(QUIBCE_REQ_SET_AUTO_KANA_LOCK),
+      Option(QUIBCE_REQ_SET_BUNMYAKU_TRANS_MODE),
+      Option(QUIBCE_REQ_SET_KOMAGIRE_TRANS_MODE),
+      Option(QUIBCE_REQ_SET_KAKKO_TRANS_MODE),
+      Option(QUIBCE_REQ_SET_SIJI_SYOUOU_MODE),
+      Option(QUIBCE_REQ_SET_AUTO_ABBREV_MODE),
+      Option(QUIBCE_REQ_SET_AUTO_ABBREV_FREQUENCY),
+      Option(QUIBCE_REQ_SET_TEN_KEY_RESULT_MODE),
+      Handler(QUIBCE_REQ_SET_CONVERSION_TYPE, &CManager::setConversionType, kFillsDisplay),
+      Option(QUIBCE_REQ_SET_DIC_ABBREV_MODE),
+      Option(QUIBCE_REQ_SET_SPACE_RESULT_MODE),
+      Option(QUIBCE_REQ_SET_KOTEI_RESULT_MODE),
+      Reserved(QUIBCE_REQ_RESERVED_115),
+      Reserved(QUIBCE_REQ_RESERVED_116),
+      Reserved(QUIBCE_REQ_RESERVED_117),
+      Handler(QUIBCE_REQ_SET_ZENKAKU_CODE_RULE, &CManager::setZenkakuCodeRule),
+      Option(QUIBCE_REQ_SET_AUTO_KANA_LOCK_SUB),
+      Option(QUIBCE_REQ_SET_AUTO_KANA_LOCK_HAN_MODE),
+      Option(QUIBCE_REQ_SET_ROMAN_SHIFT_AUTO_EIJI_MODE),
+      Option(QUIBCE_REQ_SET_ROMAN_EIJI_READ_MODE),
+      Option(QUIBCE_REQ_SET_ROMA_TYPE_M),
+      Option(QUIBCE_REQ_SET_SHIFT_SPACE_RESULT_MODE),
+      Option(QUIBCE_REQ_SET_EXEC_SUBST_MODE),
+      Option(QUIBCE_REQ_SET_USE_THREAD_MODE),
+      Option(QUIBCE_REQ_SET_EIJI_SPACE_FNO_MODE),
+      Handler(QUIBCE_REQ_SUSI_CONVR, &CManager::SusiConvr),
+      Frame(QUIBCE_REQ_READ_TO_ZEN_STR_CONVERT_OLD, &CManager::ReadToZenStrConvert),
+      Option(QUIBCE_REQ_SET_ADDR_OUTPUT_MODE),
+      Option(QUIBCE_REQ_SET_PROOF_KOUSEI_CHAR_RESTRICT_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_KOUSEI_NAME_CHANGE_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_KOUSEI_HOW_TO_KIND),
+      Handler(QUIBCE_REQ_SET_BUNMYAKU_SCORE, &CManager::setBunmyakuScore),
+      Option(QUIBCE_REQ_SET_WORD_COMMENT_MODE),
+      Option(QUIBCE_REQ_SET_PROOF_SAIRE_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_KEIGO_KIND),
+      Handler(QUIBCE_REQ_SET_ABBREV_FILENAME, &CManager::setAbbrevFilename),
+      Option(QUIBCE_REQ_SET_ASSOCIATE_CONV_MODE),
+      Handler(QUIBCE_REQ_SET_ASSOCIATE_DIC_FILENAME, &CManager::setAssociateDicFilename),
+      Option(QUIBCE_REQ_SET_PROOF_BROKEN_KIND),
+      Option(QUIBCE_REQ_SET_ASSOCIATE_CONV_CHECK_MODE),
+      Option(QUIBCE_REQ_SET_USE_EXPLAIN_VIEW_MODE),
+      Option(QUIBCE_REQ_SET_USE_CORRECT_HISTORY_MODE),
+      Option(QUIBCE_REQ_SET_PROOF_KENJOUGO_KONDOU_MODE),
+      Option(QUIBCE_REQ_SET_POSTAL_CODE_PRESENTATION_MODE),
+      Handler(QUIBCE_REQ_SET_ABBREV_FILENAME_EX, &CManager::setAbbrevFilenameEx),
+      Option(QUIBCE_REQ_SET_PROOF_DOUONGO_SITEKI_MODE),
+      Frame(QUIBCE_REQ_FLASH, &CManager::quibFlash, kFillsDisplay),
+      Frame(QUIBCE_REQ_SET_UNDO_CLEAR, &CManager::setUndoClear, kFillsDisplay),
+      Frame(QUIBCE_REQ_REPORT_ENG_ACTIVE, &CManager::reportEngActive),
+      Frame(QUIBCE_REQ_CHANGE_EXTENSION, &CManager::changeExtension),
+      Handler(QUIBCE_REQ_SET_QUIB_CSTM_DATA, &CManager::setQUIBCstmdata),
+      Option(QUIBCE_REQ_SET_ZNHN_HYK_MODE),
+      Option(QUIBCE_REQ_SET_ZNHN_HYK_TYPE),
+      Option(QUIBCE_REQ_SET_ZNHN_HYK_KGO_STR),
+      Option(QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG),
+      Option(QUIBCE_REQ_SET_ABBREV_ZNHN_ADD_CONV),
+      Option(QUIBCE_REQ_SET_ABBREV_ZNHN_AA_CONV_USER),
+      Option(QUIBCE_REQ_SET_AVVREV_ADD_RIREKI),
+      Option(QUIBCE_REQ_SET_KOHO_ABBREB_ADD_MODE),
+      Option(QUIBCE_REQ_SET_KOHO_ATHEN_ADD_MODE),
+      Option(QUIBCE_REQ_SET_KOHO_KEYRVS_ADD_MODE),
+      Option(QUIBCE_REQ_SET_KOHO_ZNHN_ADD_MODE),
+      Option(QUIBCE_REQ_SET_KOHO_ZNHN_ADD_AUTO_MODE),
+      Option(QUIBCE_REQ_SET_DEC_CORRECT_MODE),
+      Handler(QUIBCE_REQ_SET_DRM_SEARCH_MODE, &CManager::setDrmSearchMode),
+      Handler(QUIBCE_REQ_SET_DRM_SEARCH_INFO, &CManager::setDrmSearchInfo),
+      Option(QUIBCE_REQ_SET_SPELL_CHECK_MODE),
+      Handler(QUIBCE_REQ_SET_SPELL_CHECK_KIND, &CManager::setSpellCheckKind),
+      Option(QUIBCE_REQ_SET_FORMER_KANA_MODE),
+      Option(QUIBCE_REQ_SET_WRITTEN_KANA_FILTER_MODE),
+      Handler(QUIBCE_REQ_SET_DRM_SEARCH_INFO_EX, &CManager::setDrmSearchInfoEx),
+      Option(QUIBCE_REQ_SET_KOHO_ZNHN_ADD_USER),
+      Option(QUIBCE_REQ_SET_OFF_RESULT_STR_MODE),
+      Option(QUIBCE_REQ_SET_TOGGLE_MOVE_CLAUSE_MODE),
+      Option(QUIBCE_REQ_SET_REVERT_CUR_POS_SAVE_MODE),
+      Option(QUIBCE_REQ_SET_TOGGLE_BREAD_CLAUSE_MODE),
+      Option(QUIBCE_REQ_SET_KANA_ATOHEN_MODE),
+      Option(QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_MODE),
+      Option(QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_LIST),
+      Option(QUIBCE_REQ_SET_KANA_LOCK_FUNC_DISABLE),
+      Option(QUIBCE_REQ_SET_DATE_KEYWORD_CONV_MODE),
+      Option(QUIBCE_REQ_SET_DATE_FORMAT_CONV_MODE),
+      Option(QUIBCE_REQ_SET_ABBREV_CURRECT_DATE_MODE),
+      Option(QUIBCE_REQ_SET_ADD_ZENKAKU_DATE_KOHO_MODE),
+      Option(QUIBCE_REQ_SET_DATE_FORMAT_LIST),
+      Option(QUIBCE_REQ_SET_SUBST_LEARN_MODE),
+      Option(QUIBCE_REQ_SET_INCREMENTAL_EX_KEY_MODE),
+      Option(QUIBCE_REQ_SET_INCREMENTAL_MODE, kFillsDisplay),
+      Option(QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_MODE),
+      Option(QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_KIND),
+      Option(QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_USER_MODE),
+      Option(QUIBCE_REQ_SET_PROOF_PRINT_STANDARD_MODE),
+      Option(QUIBCE_REQ_SET_PROOF_PRINT_STANDARD_USER_MODE),
+      Reserved(QUIBCE_REQ_RESERVED_257),
+      Reserved(QUIBCE_REQ_RESERVED_258),
+      Handler(QUIBCE_REQ_STR_TO_ZEN_STR_CONVERT, &CManager::StrToZenStrConvert),
+      Handler(QUIBCE_REQ_STR_TO_HAN_STR_CONVERT, &CManager::StrToHanStrConvert),
+      Handler(QUIBCE_REQ_READ_TO_ZEN_STR_CONVERT, &CManager::ReadToZenStrConvert),
+      Handler(QUIBCE_REQ_READ_TO_HAN_STR_CONVERT, &CManager::ReadToHanStrConvert),
+      Handler(QUIBCE_REQ_STR_TO_ZEN_HAN_STR_CONVERT, &CManager::StrToZenHanStrConvert),
+      Handler(QUIBCE_REQ_STR_TO_READ_CONVERT, &CManager::StrToReadConvert),
+      Reserved(QUIBCE_REQ_RESERVED_272),
+      Reserved(QUIBCE_REQ_RESERVED_273),
+      Reserved(QUIBCE_REQ_RESERVED_274),
+      Handler(QUIBCE_REQ_CHECK_CODE_STR, &CManager::CheckCodeStr),
+      Handler(QUIBCE_REQ_STR_TO_CAPS_CONVERT, &CManager::StrToCapsConvert),
+      Frame(QUIBCE_REQ_RE_TRANS_COMP_A, &CManager::ReTransCompA, kFillsDisplay),
+      Frame(QUIBCE_REQ_RE_TRANS_COMP_W, &CManager::ReTransCompW, kFillsDisplay),
+      Frame(QUIBCE_REQ_CHECK_RE_CONVERT_STRING, &CManager::CheckReConvertString, kFillsDisplay),
+      Frame(QUIBCE_REQ_SET_RE_CONVERT_STRING, &CManager::SetReConvertString, kFillsDisplay),
+      Frame(QUIBCE_REQ_SET_CHANGE_READ, &CManager::SetChangeRead, kFillsDisplay),
+      Frame(QUIBCE_REQ_SET_DOCUMENT_FEED_STRING, &CManager::SetDocumentFeedString),
+      Frame(QUIBCE_REQ_SET_RESULT_STC_CLASS, &CManager::SetResultStcClass, kFillsDisplay),
+      Frame(QUIBCE_REQ_SET_COMPOSITION_SET, &CManager::SetCompositionSet, kFillsDisplay),
+      Frame(QUIBCE_REQ_SET_STORED_COMPOSITION, &CManager::SetStoredComposition, kFillsDisplay),
+      Frame(QUIBCE_REQ_ASSOCIATE_CONV_CHECK, &CManager::AssociateConvCheckRequest, kFillsDisplay),
+      Frame(QUIBCE_REQ_GET_KOHO_SYUUSIKEI_STR, &CManager::GetKohoSyuusikeiStr),
+      Handler(QUIBCE_REQ_GET_KANJI_INFO, &CManager::GetKanjiInfo),
+      Frame(QUIBCE_REQ_GET_SYUUSIKEI_STR, &CManager::GetSyuusikeiStr),
+      Handler(QUIBCE_REQ_SET_VERTICAL_MODE, &CManager::setVerticalMode),
+      Option(QUIBCE_REQ_SET_ZORVET_EXEC_TYPE),
+      Handler(QUIBCE_REQ_GET_AAJ_FROM_FKEY, &CManager::GetAAJFromFkey),
+      Handler(QUIBCE_REQ_GET_MAYBE_AAJ_FROM_FKEY, &CManager::GetMaybeAAJFromFkey),
+      Handler(QUIBCE_REQ_GET_KANJI_KEY_ALL_TBL, &CManager::GetKanjiKeyAllTbl),
+      Handler(QUIBCE_REQ_IS_ENABLE_STATE_FKEY, &CManager::IsEnableStateFkey),
+      Frame(QUIBCE_REQ_KEY_TEST, &CManager::TransProcCheck),
+      Frame(QUIBCE_REQ_KEY, &CManager::KeyRequest, kFillsDisplay),
+      Frame(QUIBCE_REQ_KEY_AUTO_HEN, &CManager::TransProcAutoHen, kFillsDisplay),
+      Handler(QUIBCE_REQ_TAN_TOROKU, &CManager::TanToroku),
+      Handler(QUIBCE_REQ_TAN_DELETE, &CManager::TanDelete),
+      Handler(QUIBCE_REQ_GET_TAN_HIN_NUM, &CManager::getTanHinNum),
+      Handler(QUIBCE_REQ_GET_TAN_HIN_SET, &CManager::getTanHinSet),
+      Handler(QUIBCE_REQ_TAN_TOROKU_EX, &CManager::TanTorokuEx),
+      Handler(QUIBCE_REQ_TAN_DELETE_EX, &CManager::TanDeleteEx),
+      Frame(QUIBCE_REQ_STAT_SENCE, &CManager::statSence),
+      Frame(QUIBCE_REQ_REDISPLAY, &CManager::reDispProc, kFillsDisplay),
+      Frame(QUIBCE_REQ_SET_ERROR_MESSAGE_STRING, &CManager::SetErrorMessageString, kFillsDisplay),
+      Frame(QUIBCE_REQ_UNDO_CMD_PROC, &CManager::UndoCmdProc, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_AP_EXT_ML_XCHG_TYPE1, &CManager::SetApExtMlXchgType1),
+      Handler(QUIBCE_REQ_SET_AP_EXT_ML_XCHG_TYPE2, &CManager::SetApExtMlXchgType2),
+      Handler(QUIBCE_REQ_SET_AP_EXT_ML_XCHG_TYPE3, &CManager::SetApExtMlXchgType3),
+      Handler(QUIBCE_REQ_SET_KIGO_NO_EXT_ML_DATA, &CManager::SetKigoNoExtMlData, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_KIGO_CODE_NO_EXT_ML_DATA, &CManager::SetKigoCodeNoExtMlData),
+      Handler(QUIBCE_REQ_SET_FILE_NO_EXT_ML_DATA, &CManager::SetFileNoExtMlData),
+      Handler(QUIBCE_REQ_SET_ZORVET_NO_EXT_ML_DATA, &CManager::SetZorvetNoExtMlData),
+      Handler(QUIBCE_REQ_GET_WORD_INF_ML_DATA, &CManager::GetWordInfMlData),
+      Handler(QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA, &CManager::SetKohoNoExtMlData, kFillsDisplay),
+      Handler(QUIBCE_REQ_GET_SEP_CLAUSE_INFO, &CManager::GetSepClauseInfo),
+      Handler(QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA_EX, &CManager::SetKohoNoExtMlDataEx,
+              kFillsDisplay),
+      Handler(QUIBCE_REQ_KOHO_BUSYU_SORT, &CManager::KohoBusyuSort, kFillsDisplay),
+      Handler(QUIBCE_REQ_UPDATE_NAVI_DATA, &CManager::UpdateNaviData),
+      Handler(QUIBCE_REQ_UPDATE_VARAZ_CMN_DATA, &CManager::UpdateVarazCmnData),
+      Handler(QUIBCE_REQ_CONSULT_DRM_DIC, &CManager::consultDrmDic),
+      Handler(QUIBCE_REQ_SELECT_BYWAY_CANDIDATE, &CManager::selectBywayCandidate),
+      Handler(QUIBCE_REQ_UPDATE_CORRECT_HISTORY_DATA, &CManager::UpdateCorrectHistoryData),
+      Handler(QUIBCE_REQ_CHECK_DRM_MODE, &CManager::checkDrmMode),
+      Handler(QUIBCE_REQ_NARROW_INCREMENTAL_KOHO, &CManager::NarrowIncrementalKoho, kFillsDisplay),
+      Option(QUIBCE_REQ_SET_TP_MENU_OFF_MODE),
+      Handler(QUIBCE_REQ_SET_EXCEL_FUNC_INPUT_MODE, &CManager::SetExcelFuncInputMode,
+              kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_CORRECTION_STATUS, &CManager::SetCorrectionStatus),
+      Handler(QUIBCE_REQ_DISABLE_SHARED_MEM, &CManager::DisableSharedMem),
+      Frame(QUIBCE_REQ_GET_KANALOCK_REQ, &CManager::GetKanalockReq),
+      Handler(QUIBCE_REQ_PROCESS16_REPORT, &CManager::Process16Report),
+      Handler(QUIBCE_REQ_SET_CSR_DATA, &CManager::SetCsrData),
+      Handler(QUIBCE_REQ_FUNCTION_KEY_INFO, &CManager::FunctionKeyInfoRequest),
+      Handler(QUIBCE_REQ_MV_APL_ON, &CManager::MVAplOn),
+      Handler(QUIBCE_REQ_MV_APL_OFF, &CManager::MVAplOff),
+      Handler(QUIBCE_REQ_GET_ATOHENKAN_STRING, &CManager::GetAtohenkanString),
+      Frame(QUIBCE_REQ_KAN_ON_KEY, &CManager::KanOnKeyProc),
+      Frame(QUIBCE_REQ_KAN_OFF_KEY, &CManager::KanOffKeyProc),
+  };
+  static_assert(SortedByCode(kRequests), "the index is sorted by code and names each code once");
+  size_t low = 0, high = std::size(kRequests);
+  while (low < high) {
+    const size_t mid = (low + high) / 2;
+    if (kRequests[mid].code < code) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low < std::size(kRequests) && kRequests[low].code == code ? &kRequests[low] : nullptr;
+}
+
+CManager::RequestKind CManager::KindOf(unsigned short code) {
+  const Request* r = FindRequest(code);
+  return r != nullptr ? r->kind : RequestKind::kNone;
+}
+
+bool CManager::FillsDisplay(unsigned short code) {
+  const Request* r = FindRequest(code);
+  return r != nullptr && r->fillsDisplay;
+}
+
+short CManager::RunHandler(const Request& r, QUIBCEPACKET* packet, WORD a) {
+  if (r.withArgument != nullptr) {
+    (this->*r.withArgument)(packet, a);
+  } else if (r.packetOnly != nullptr) {
+    (this->*r.packetOnly)(packet);
+  } else if (r.signedArgument != nullptr) {
+    (this->*r.signedArgument)(packet, static_cast<short>(a));
+  } else if (r.noArgument != nullptr) {
+    (this->*r.noArgument)();
+  } else if (r.answering != nullptr) {
+    return (this->*r.answering)(packet);
+  }
+  return 0;
+}
+
 short CManager::InputInt(unsigned short code, QUIBCEPACKET* packet) {
   const WORD a = packet->wArg[0];
   m_requestArgument = a;
@@ -171,111 +418,12 @@ short CManager::InputInt(unsigned short code, QUIBCEPACKET* packet) {
   packet->wArg[0] = 0;
   const short before = m_inputState;
   short answer = 0;
-  switch (code) {
-    case QUIBCE_REQ_KANJI_ON:
-      KanjiOn(packet);
-      break;
-    case QUIBCE_REQ_KANJI_OFF:
-      KanjiOff(packet);
-      break;
-    case QUIBCE_REQ_SET_ROT_MODE_F:
-      setRotModeF(packet, a);
-      break;
-    case QUIBCE_REQ_SET_ROT_MODE:
-      setRotMode(packet, a);
-      break;
-    case QUIBCE_REQ_GET_ROT_MODE_EX:
-      getRotModeEX(packet, a);
-      break;
-    case QUIBCE_REQ_SET_CHAR_ATTRIBUTE:
-      setCharAttribute(packet, a);
-      break;
-    case QUIBCE_REQ_READ_TO_ZEN_STR_CONVERT_OLD:
-      ReadToZenStrConvert(packet, a);
-      break;
-    case QUIBCE_REQ_FLASH:
-      quibFlash();
-      break;
-    case QUIBCE_REQ_SET_UNDO_CLEAR:
-      setUndoClear();
-      break;
-    case QUIBCE_REQ_REPORT_ENG_ACTIVE:
-      reportEngActive(packet, a);
-      break;
-    case QUIBCE_REQ_CHANGE_EXTENSION:
-      changeExtension(packet, a);
-      break;
-    case QUIBCE_REQ_RE_TRANS_COMP_A:
-      ReTransCompA(packet, a);
-      break;
-    case QUIBCE_REQ_RE_TRANS_COMP_W:
-      ReTransCompW(packet, a);
-      break;
-    case QUIBCE_REQ_CHECK_RE_CONVERT_STRING:
-      CheckReConvertString(packet, a);
-      break;
-    case QUIBCE_REQ_SET_RE_CONVERT_STRING:
-      SetReConvertString(packet, a);
-      break;
-    case QUIBCE_REQ_SET_CHANGE_READ:
-      SetChangeRead(packet, a);
-      break;
-    case QUIBCE_REQ_SET_DOCUMENT_FEED_STRING:
-      SetDocumentFeedString(packet, a);
-      break;
-    case QUIBCE_REQ_SET_RESULT_STC_CLASS:
-      SetResultStcClass(packet, a);
-      break;
-    case QUIBCE_REQ_SET_COMPOSITION_SET:
-      SetCompositionSet(packet, a);
-      break;
-    case QUIBCE_REQ_SET_STORED_COMPOSITION:
-      SetStoredComposition(packet, a);
-      break;
-    case QUIBCE_REQ_ASSOCIATE_CONV_CHECK:
-      AssociateConvCheck(1);
-      break;
-    case QUIBCE_REQ_GET_KOHO_SYUUSIKEI_STR:
-      GetKohoSyuusikeiStr(packet);
-      break;
-    case QUIBCE_REQ_GET_SYUUSIKEI_STR:
-      GetSyuusikeiStr(packet);
-      break;
-    case QUIBCE_REQ_KEY_TEST:
-      TransProcCheck(packet);
-      break;
-    case QUIBCE_REQ_KEY:
-      if (packet->nHanCommitKey != 0) SetHankakuKakuteiCodeForcing(packet->nHanCommitKey, packet);
-      TransProc(packet);
-      break;
-    case QUIBCE_REQ_KEY_AUTO_HEN:
-      TransProcAutoHen(packet);
-      break;
-    case QUIBCE_REQ_STAT_SENCE:
-      statSence(packet);
-      break;
-    case QUIBCE_REQ_REDISPLAY:
-      reDispProc();
-      break;
-    case QUIBCE_REQ_SET_ERROR_MESSAGE_STRING:
-      SetErrorMessageString(packet, a);
-      break;
-    case QUIBCE_REQ_UNDO_CMD_PROC:
-      UndoCmdProc();
-      break;
-    case QUIBCE_REQ_GET_KANALOCK_REQ:
-      GetKanalockReq(packet);
-      break;
-    case QUIBCE_REQ_KAN_ON_KEY:
-      answer = KanOnKeyProc(packet);
-      break;
-    case QUIBCE_REQ_KAN_OFF_KEY:
-      answer = KanOffKeyProc(packet);
-      break;
-    default:
-      packet->wArg[0] = a;
-      InputInt2(code, packet);
-      break;
+  const Request* r = FindRequest(code);
+  if (r != nullptr && r->kind == RequestKind::kFrame) {
+    answer = RunHandler(*r, packet, a);
+  } else {
+    packet->wArg[0] = a;
+    InputInt2(code, packet);
   }
   IctAfterProc();
   const short now = m_inputState;
@@ -290,31 +438,35 @@ short CManager::InputInt(unsigned short code, QUIBCEPACKET* packet) {
 
 void CManager::InputInt2(unsigned short code, QUIBCEPACKET* packet) {
   const WORD a = packet->wArg[0];
-  for (unsigned short reserved : kReservedCodes) {
-    if (code == reserved) {
+  switch (KindOf(code)) {
+    case RequestKind::kReserved:
       packet->wArg[0] = QUIBCE_ARG_REFUSED;
-      return;
-    }
+      break;
+    case RequestKind::kOption:
+      packet->wArg[0] = 0;
+      if (!OptionRequest(code, packet, a)) packet->wArg[0] = a;
+      break;
+    case RequestKind::kHandler:
+      packet->wArg[0] = 0;
+      RunHandler(*FindRequest(code), packet, a);
+      break;
+    case RequestKind::kFrame:  // InputInt's own: no handler here
+    case RequestKind::kNone:
+      break;  // the argument word stays as it came
   }
-  if (code == QUIBCE_REQ_FUNCTION_KEY_INFO) {
-    packet->pArg[0] = m_pMapData != nullptr ? m_pMapData->FKeyInfo : nullptr;
-    packet->wArg[0] = 0;
-    return;
-  }
-  for (const Handler& h : kHandlers) {
-    if (h.code != code) continue;
-    packet->wArg[0] = 0;
-    if (h.withArgument != nullptr) {
-      (this->*h.withArgument)(packet, a);
-    } else if (h.packetOnly != nullptr) {
-      (this->*h.packetOnly)(packet);
-    } else {
-      (this->*h.signedArgument)(packet, static_cast<short>(a));
-    }
-    return;
-  }
-  packet->wArg[0] = 0;
-  if (!OptionRequest(code, packet, a)) packet->wArg[0] = a;
+}
+
+void CManager::KeyRequest(QUIBCEPACKET* packet) {
+  if (packet->nHanCommitKey != 0) SetHankakuKakuteiCodeForcing(packet->nHanCommitKey, packet);
+  TransProc(packet);
+}
+
+void CManager::AssociateConvCheckRequest() { AssociateConvCheck(1); }
+
+void CManager::FunctionKeyInfoRequest(QUIBCEPACKET* packet) {
+  // No handler of its own: the answer is the block's function-key
+  // information, and the argument word 0.
+  packet->pArg[0] = m_pMapData != nullptr ? m_pMapData->FKeyInfo : nullptr;
 }
 
 void CManager::TransProc(QUIBCEPACKET* packet) {

@@ -174,3 +174,16 @@ TEST_F(OptionTest, SiblingComponentItemsAreBitsOneToEleven) {
 }
 
 }  // namespace
+
+TEST_F(OptionTest, TheRequestIndexAndTheOptionTablesKnowTheSameCodes) {
+  // An option row of the index that no option table answers, or a table
+  // row that the index never routes to, is a setter nobody reaches.
+  for (unsigned code = 0; code <= 0xFFFF; ++code) {
+    QUIBCEPACKET packet = {};
+    const bool indexed =
+        CManager::KindOf(static_cast<unsigned short>(code)) == CManager::RequestKind::kOption;
+    const bool tabled =
+        session_->OptionRequest(static_cast<unsigned short>(code), &packet, QUIBCE_ARG_QUERY) != 0;
+    EXPECT_EQ(indexed, tabled) << "request " << code;
+  }
+}
