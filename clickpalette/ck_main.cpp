@@ -1,14 +1,17 @@
 // The click palette program: start-up and the main loop.
-#include <glib.h>
+#include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "clickpalette/ae_commu.h"
+#include "clickpalette/ae_dep.h"
+#include "clickpalette/ck_images.h"
 #include "clickpalette/cm_conf.h"
 #include "clickpalette/cm_log.h"
 #include "clickpalette/ck_version.h"
 #include "clickpalette/mf_mfc.h"
+#include "clickpalette/wd_widget.h"
 
 // The application object, built before main runs.
 CWinApp ckman_CWinApp;
@@ -37,10 +40,12 @@ int main(int argc, char** argv) {
   Cmlog_OpenLog("QUIB  ClickPalette");
   Cmlog_SysLog(kCmlogNone, 6, "Started");
 
+  Aedp_Initialize(&argc, &argv, -1);
   Aedp_CommuInitialize(7, 0x11006, 1);
+  CkRegistImages();
+  Aedp_SetIconDefault(kCkImageIcon, "QUIB クリックパレット");
+  Aewd_RegistAll();
   // The loop ends only when a channel is lost (exit 0) or by a signal.
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  g_main_loop_run(loop);
-  g_main_loop_unref(loop);
+  gtk_main();
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "clickpalette/ck_types.h"
 
 struct RECT;
+struct POINT;
 struct SIZE {
   int cx, cy;
 };
@@ -75,8 +76,8 @@ COLORREF SetTextColor(HDC dc, COLORREF colour);
 int SetBkMode(HDC dc, int mode);
 UINT SetTextAlign(HDC dc, UINT align);
 COLORREF GetTextColor(HDC dc);
-BOOL SetWindowOrgEx(HDC dc, int x, int y, struct POINT* old);
-BOOL MoveToEx(HDC dc, int x, int y, struct POINT* old);
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* old);
+BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 int GetDeviceCaps(HDC dc, int index);
 HGDIOBJ CreatePen(int style, int width, COLORREF colour);
 HGDIOBJ CreateSolidBrush(COLORREF colour);

@@ -1,10 +1,17 @@
 #include "clickpalette/mf_mfc.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "clickpalette/ae_commu.h"
+#include "clickpalette/ae_dep.h"
 #include "clickpalette/ae_help.h"
+#include "clickpalette/cm_wcs.h"
+#include "clickpalette/cv_conv.h"
+#include "clickpalette/mf_ctrl.h"
+#include "clickpalette/mf_win32.h"
 
 namespace {
 
@@ -106,7 +113,27 @@ CWnd* CWnd::FromHandle(GtkWidget* widget) {
   return static_cast<CWnd*>(g_object_get_data(G_OBJECT(widget), kWndKey));
 }
 
+namespace {
+// A widget destroyed under its window object (by GTK or by a caller) is
+// forgotten at once, so the object never reaches a freed widget.
+void WidgetGone(gpointer data, GObject*) { static_cast<CWnd*>(data)->m_pWidget = nullptr; }
+
+void Forget(CWnd* wnd) {
+  GtkWidget* widget = wnd->m_pWidget;
+  if (!widget) return;
+  if (g_object_get_data(G_OBJECT(widget), kWndKey) == wnd) {
+    g_object_set_data(G_OBJECT(widget), kWndKey, nullptr);
+  }
+  g_object_weak_unref(G_OBJECT(widget), WidgetGone, wnd);
+  wnd->m_pWidget = nullptr;
+}
+}  // namespace
+
 BOOL CWnd::Attach(GtkWidget* widget) {
+  if (widget != m_pWidget) {
+    Forget(this);
+    if (widget) g_object_weak_ref(G_OBJECT(widget), WidgetGone, this);
+  }
   m_pWidget = widget;
   if (widget) g_object_set_data(G_OBJECT(widget), kWndKey, this);
   return 1;
@@ -145,8 +172,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM first, LPARAM second) {
 }
 
 void CWnd::PostNcDestroy() {
-  if (m_pWidget) g_object_set_data(G_OBJECT(m_pWidget), kWndKey, nullptr);
-  m_pWidget = nullptr;
+  Forget(this);
   if (m_pParent) {
     for (CWnd** link = &m_pParent->m_pChild; *link; link = &(*link)->m_pSibling) {
       if (*link == this) {
@@ -334,4 +360,413 @@ void CDialog::PostNcDestroy() {
   m_nHelpSubId = 0;
   Aedp_RemoveReply(0, 0, this);
   CWnd::PostNcDestroy();
+}
+
+// --- texts ------------------------------------------------------------------
+
+namespace {
+
+// The UTF-8 text of a widget, by its type; null when it has none.
+const char* TextOf(GtkWidget* w) {
+  if (!w) return nullptr;
+  if (GTK_IS_WINDOW(w)) return gtk_window_get_title(GTK_WINDOW(w));
+  if (GTK_IS_LABEL(w)) return gtk_label_get_label(GTK_LABEL(w));
+  if (GTK_IS_ENTRY(w)) return gtk_entry_get_text(GTK_ENTRY(w));
+  if (GTK_IS_COMBO(w)) return gtk_entry_get_text(GTK_ENTRY(GTK_COMBO(w)->entry));
+  if (GTK_IS_BUTTON(w)) {
+    GtkWidget* child = GTK_BIN(w)->child;
+    return child && GTK_IS_LABEL(child) ? gtk_label_get_label(GTK_LABEL(child)) : nullptr;
+  }
+  if (GTK_IS_FRAME(w)) {
+    GtkWidget* label = gtk_frame_get_label_widget(GTK_FRAME(w));
+    return label && GTK_IS_LABEL(label) ? gtk_label_get_label(GTK_LABEL(label)) : nullptr;
+  }
+  return nullptr;
+}
+
+void SetLabelText(GtkLabel* label, const char* text, bool literal) {
+  if (literal || !gtk_label_get_use_underline(label)) {
+    gtk_label_set_text(label, text);
+  } else {
+    gtk_label_set_text_with_mnemonic(label, text);
+  }
+}
+
+GtkWidget* EntryOf(GtkWidget* w) {
+  if (!w) return nullptr;
+  if (GTK_IS_ENTRY(w)) return w;
+  if (GTK_IS_COMBO(w)) return GTK_COMBO(w)->entry;
+  return nullptr;
+}
+
+}  // namespace
+
+void CWnd::SetWindowText(const char* text) {
+  GtkWidget* w = m_pWidget;
+  if (!w) return;
+  if (!text) text = "";
+  bool literal = m_bLiteral;
+  if (GTK_IS_WINDOW(w)) {
+    gtk_window_set_title(GTK_WINDOW(w), text);
+  } else if (GTK_IS_LABEL(w)) {
+    SetLabelText(GTK_LABEL(w), text, literal);
+  } else if (GTK_IS_BUTTON(w)) {
+    GtkWidget* child = GTK_BIN(w)->child;
+    if (child && GTK_IS_LABEL(child)) {
+      SetLabelText(GTK_LABEL(child), text, literal);
+    } else if (GTK_IS_MENU_ITEM(w) || !child) {
+      gtk_button_set_label(GTK_BUTTON(w), text);
+    }
+  } else if (GTK_IS_MENU_ITEM(w)) {
+    GtkWidget* child = GTK_BIN(w)->child;
+    if (child && GTK_IS_LABEL(child)) SetLabelText(GTK_LABEL(child), text, literal);
+  } else if (GTK_IS_ENTRY(w)) {
+    gtk_entry_set_text(GTK_ENTRY(w), text);
+  } else if (GTK_IS_COMBO(w)) {
+    gtk_entry_set_text(GTK_ENTRY(GTK_COMBO(w)->entry), text);
+  } else if (GTK_IS_FRAME(w)) {
+    GtkWidget* label = gtk_frame_get_label_widget(GTK_FRAME(w));
+    if (label && GTK_IS_LABEL(label)) SetLabelText(GTK_LABEL(label), text, literal);
+  }
+}
+
+void CWnd::SetWindowTextW(const WCHAR* text) {
+  char* utf8 = nullptr;
+  if (!Cvcnv_Utf16ToUtf8(text, &utf8, nullptr, nullptr)) return;
+  GtkWidget* w = m_pWidget;
+  // Combo boxes keep their text; frames change only a literal label.
+  if (w && !GTK_IS_COMBO(w) && (!GTK_IS_FRAME(w) || m_bLiteral)) SetWindowText(utf8);
+  free(utf8);
+}
+
+void CWnd::GetWindowText(CString& text) const {
+  const char* t = TextOf(m_pWidget);
+  text = t ? t : "";
+}
+
+int CWnd::GetWindowText(char* buffer, int size) const {
+  const char* t = TextOf(m_pWidget);
+  if (!t) {
+    if (buffer && size > 0) buffer[0] = '\0';
+    return 0;
+  }
+  std::string text = t;
+  for (char& c : text) {
+    if (c >= 1 && c <= 31) c = ' ';
+  }
+  if (buffer && size > 0) Aedp_CopyUtf8Length(text.c_str(), buffer, static_cast<size_t>(size));
+  return static_cast<int>(text.size());
+}
+
+int CWnd::GetWindowTextW(WCHAR* buffer, int count) const {
+  GtkWidget* w = m_pWidget;
+  const char* t = nullptr;
+  if (w && (GTK_IS_WINDOW(w) || GTK_IS_ENTRY(w) || GTK_IS_BUTTON(w))) t = TextOf(w);
+  WCHAR* wide = nullptr;
+  if (!t || !Cvcnv_Utf8ToUtf16(t, &wide, nullptr, nullptr)) {
+    if (buffer && count > 0) buffer[0] = 0;
+    return 0;
+  }
+  for (WCHAR* p = wide; *p; ++p) {
+    if (*p >= 1 && *p <= 31) *p = u' ';
+  }
+  int length = static_cast<int>(WcsLen(wide));
+  if (buffer && count > 0) {
+    WcsNCpy(buffer, wide, static_cast<size_t>(count - 1));
+    buffer[count - 1] = 0;
+  }
+  free(wide);
+  return length;
+}
+
+void CWnd::SetDlgItemText(int id, const char* text) {
+  if (CWnd* item = GetDlgItem(id)) item->SetWindowText(text);
+}
+
+void CWnd::SetDlgItemTextW(int id, const WCHAR* text) {
+  if (CWnd* item = GetDlgItem(id)) item->SetWindowTextW(text);
+}
+
+int CWnd::GetDlgItemText(int id, char* buffer, int size) const {
+  if (CWnd* item = GetDlgItem(id)) return item->GetWindowText(buffer, size);
+  if (buffer && size > 0) buffer[0] = '\0';
+  return 0;
+}
+
+int CWnd::GetDlgItemTextW(int id, WCHAR* buffer, int count) const {
+  if (CWnd* item = GetDlgItem(id)) return item->GetWindowTextW(buffer, count);
+  if (buffer && count > 0) buffer[0] = 0;
+  return 0;
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* ok, BOOL) const {
+  CWnd* item = GetDlgItem(id);
+  GtkWidget* entry = item ? EntryOf(item->m_pWidget) : nullptr;
+  if (ok) *ok = 0;
+  if (!entry) return 0;
+  const char* text = gtk_entry_get_text(GTK_ENTRY(entry));
+  if (!*text) {
+    if (ok) *ok = 1;
+    return 0;
+  }
+  char* end = nullptr;
+  long value = strtol(text, &end, 10);
+  if (end == text || *end) return 0;
+  if (ok) *ok = 1;
+  return static_cast<UINT>(value);
+}
+
+void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) {
+  CWnd* item = GetDlgItem(id);
+  if (!item || !item->m_pWidget || !GTK_IS_ENTRY(item->m_pWidget)) return;
+  char text[16];
+  if (isSigned) {
+    snprintf(text, sizeof text, "%d", static_cast<int>(value));
+  } else {
+    snprintf(text, sizeof text, "%u", value);
+  }
+  gtk_entry_set_text(GTK_ENTRY(item->m_pWidget), text);
+}
+
+// --- buttons, state, focus ---------------------------------------------------
+
+void CWnd::CheckDlgButton(int id, UINT state) {
+  CWnd* item = GetDlgItem(id);
+  if (item && item->m_pWidget && GTK_IS_TOGGLE_BUTTON(item->m_pWidget)) {
+    static_cast<CButton*>(item)->SetCheck(static_cast<int>(state));
+  }
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const {
+  CWnd* item = GetDlgItem(id);
+  if (!item || !item->m_pWidget || !GTK_IS_TOGGLE_BUTTON(item->m_pWidget)) return 0;
+  return static_cast<CButton*>(item)->GetCheck();
+}
+
+void CWnd::CheckRadioButton(int, int, int id) { CheckDlgButton(id, 1); }
+
+int CWnd::GetCheckedRadioButton(int first, int last) const {
+  for (int id = first; id <= last; ++id) {
+    if (IsDlgButtonChecked(id)) return id;
+  }
+  return 0;
+}
+
+LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM first, LPARAM second) {
+  CWnd* item = GetDlgItem(id);
+  return item ? item->SendMessage(message, first, second) : 0;
+}
+
+BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_pWidget, command); }
+BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_pWidget, enable); }
+
+BOOL CWnd::IsWindowEnabled() const {
+  return m_pWidget && GTK_WIDGET_IS_SENSITIVE(m_pWidget);
+}
+
+BOOL CWnd::IsWindowVisible() const { return m_pWidget && GTK_WIDGET_VISIBLE(m_pWidget); }
+
+CWnd* CWnd::GetFocus() const {
+  for (CWnd* c = m_pChild; c; c = c->m_pSibling) {
+    GtkWidget* w = EntryOf(c->m_pWidget) ? EntryOf(c->m_pWidget) : c->m_pWidget;
+    if (w && GTK_WIDGET_HAS_FOCUS(w)) return c;
+  }
+  return nullptr;
+}
+
+int CWnd::SetFocus() {
+  GtkWidget* w = EntryOf(m_pWidget) ? EntryOf(m_pWidget) : m_pWidget;
+  if (w) gtk_widget_grab_focus(w);
+  return 0;
+}
+
+// --- timers -----------------------------------------------------------------
+
+UINT CWnd::SetTimer(UINT id, UINT interval, void*) {
+  for (AET_TIMER* t = m_pTimers; t; t = t->next) {
+    if (t->id != id) continue;
+    if (t->interval != interval) {
+      if (t->source) g_source_remove(t->source);
+      t->source = 0;
+    } else if (t->source) {
+      t->state &= ~1u;
+      return id;
+    }
+    t->source = g_timeout_add(t->interval, reinterpret_cast<GSourceFunc>(XOnTimer), t);
+    if (!t->source) return 0;
+    t->state &= ~1u;
+    return id;
+  }
+  AET_TIMER* t = new AET_TIMER{m_pTimers, 0, this, id, 0, interval};
+  t->source = g_timeout_add(interval, reinterpret_cast<GSourceFunc>(XOnTimer), t);
+  if (!t->source) {
+    delete t;
+    return 0;
+  }
+  m_pTimers = t;
+  return id;
+}
+
+BOOL CWnd::KillTimer(UINT id) {
+  for (AET_TIMER* t = m_pTimers; t; t = t->next) {
+    if (t->id != id) continue;
+    if (!t->source) return 0;
+    g_source_remove(t->source);
+    t->source = 0;
+    t->state |= 1;
+    return 1;
+  }
+  return 0;
+}
+
+int CWnd::XOnTimer(void* data) {
+  AET_TIMER* t = static_cast<AET_TIMER*>(data);
+  if (t->window->m_nFlags & kFlagLive) t->window->SendMessage(WM_TIMER, t->id, 0);
+  // KillTimer inside the handler has already removed this source.
+  return (t->state & 1) ? FALSE : TRUE;
+}
+
+// --- drawing and placement ---------------------------------------------------
+
+void CWnd::XDraw() {
+  if (m_pWidget && GTK_WIDGET_DRAWABLE(m_pWidget)) {
+    gtk_widget_queue_draw(m_pWidget);
+    if (m_pWidget->window) gdk_window_process_updates(m_pWidget->window, TRUE);
+  }
+}
+
+BOOL CWnd::XGetWindowRect(RECT* rect) const {
+  if (!rect) return 0;
+  if (!m_pWidget) {
+    *rect = RECT{0, 0, 0, 0};
+    return 0;
+  }
+  const GtkAllocation& a = m_pWidget->allocation;
+  *rect = RECT{a.x, a.y, a.x + a.width, a.y + a.height};
+  return 1;
+}
+
+void CWnd::XSetTooltipsText(const char* text) {
+  if (!m_pWidget) return;
+  GtkTooltipsData* data = gtk_tooltips_data_get(m_pWidget);
+  if (data && data->tooltips) gtk_tooltips_set_tip(data->tooltips, m_pWidget, text, nullptr);
+}
+
+int CWnd::SetCursor(int cursor) { return ::MV_XSetCursor(m_pWidget, cursor); }
+
+XHDC* CWnd::XGetDC() {
+  m_hDC.m_pWidget = m_pWidget;
+  return &m_hDC;
+}
+
+void CWnd::XSetPosition() {
+  if ((m_nFlags & kFlagDialog) && static_cast<CDialog*>(this)->m_pOwner) {
+    Aedp_SetCenterPosition(static_cast<CDialog*>(this));
+  }
+}
+
+// --- dialogs ------------------------------------------------------------------
+
+BOOL CDialog::XGetPos(int* x, int* y) const {
+  if (!m_pWidget || !m_pWidget->window) {
+    if (x) *x = 0;
+    if (y) *y = 0;
+    return 0;
+  }
+  int rx, ry;
+  gdk_window_get_root_origin(m_pWidget->window, &rx, &ry);
+  if (x) *x = rx;
+  if (y) *y = ry;
+  return 1;
+}
+
+void CDialog::XSetPos(int x, int y) {
+  if (m_pWidget && GTK_IS_WINDOW(m_pWidget)) gtk_window_move(GTK_WINDOW(m_pWidget), x, y);
+}
+
+void CDialog::XSetSize(int width, int height) {
+  if (m_pWidget && GTK_IS_WINDOW(m_pWidget)) gtk_window_resize(GTK_WINDOW(m_pWidget), width, height);
+}
+
+BOOL CDialog::XGetScreenSize(int* width, int* height) const {
+  GdkScreen* screen = m_pWidget ? gtk_widget_get_screen(m_pWidget) : nullptr;
+  if (width) *width = screen ? gdk_screen_get_width(screen) : 0;
+  if (height) *height = screen ? gdk_screen_get_height(screen) : 0;
+  return screen != nullptr;
+}
+
+void CDialog::XStringToClipboard(const char* text) {
+  if (!m_pWidget || !text) return;
+  GtkClipboard* clipboard =
+      gtk_clipboard_get_for_display(gtk_widget_get_display(m_pWidget), GDK_SELECTION_CLIPBOARD);
+  gtk_clipboard_set_text(clipboard, text, -1);
+}
+
+void CDialog::XEnableTooltips(BOOL enable) {
+  if (CWinApp* app = AfxGetApp()) app->m_bTooltipsEnabled = enable;
+  SetTooltips(m_pTooltips, enable);
+}
+
+// --- property sheets -------------------------------------------------------
+
+CPropertySheet::CPropertySheet() : m_nCurrentPage(-1), m_bSwitchEnabled(1), m_bHandlersConnected(0) {}
+
+CPropertySheet::~CPropertySheet() { CPropertySheet::PostNcDestroy(); }
+
+void CPropertySheet::PostNcDestroy() {
+  m_nCurrentPage = -1;
+  m_bSwitchEnabled = 1;
+  m_bHandlersConnected = 0;
+  CWnd::PostNcDestroy();
+}
+
+int CPropertySheet::GetPageCount() const {
+  return m_pWidget ? gtk_notebook_get_n_pages(GTK_NOTEBOOK(m_pWidget)) : 0;
+}
+
+BOOL CPropertySheet::SetActivePage(int index) {
+  if (m_pWidget) gtk_notebook_set_current_page(GTK_NOTEBOOK(m_pWidget), index);
+  return 1;
+}
+
+CWnd* CPropertySheet::GetPage(int index) const {
+  GtkWidget* page = m_pWidget ? gtk_notebook_get_nth_page(GTK_NOTEBOOK(m_pWidget), index) : nullptr;
+  return CWnd::FromHandle(page);
+}
+
+CWnd* CPropertySheet::GetActivePage() const {
+  if (!m_pWidget) return nullptr;
+  return GetPage(gtk_notebook_get_current_page(GTK_NOTEBOOK(m_pWidget)));
+}
+
+int CPropertySheet::GetPageIndex(CWnd* page) const {
+  if (!m_pWidget || !page || !page->m_pWidget) return -1;
+  return gtk_notebook_page_num(GTK_NOTEBOOK(m_pWidget), page->m_pWidget);
+}
+
+namespace {
+gboolean StopWhileDisabled(GtkWidget*, GdkEventButton*, gpointer data) {
+  return !static_cast<CPropertySheet*>(data)->m_bSwitchEnabled;
+}
+}  // namespace
+
+void CPropertySheet::XEnableSwitchPage(BOOL enable) {
+  if (!m_pWidget || (enable != 0) == (m_bSwitchEnabled != 0)) return;
+  GtkNotebook* note = GTK_NOTEBOOK(m_pWidget);
+  int current = gtk_notebook_get_current_page(note);
+  for (int i = 0; i < gtk_notebook_get_n_pages(note); ++i) {
+    GtkWidget* tab = gtk_notebook_get_tab_label(note, gtk_notebook_get_nth_page(note, i));
+    if (tab) gtk_widget_set_sensitive(tab, enable || i == current);
+  }
+  if (!m_bHandlersConnected) {
+    g_signal_connect(m_pWidget, "button_press_event", G_CALLBACK(StopWhileDisabled), this);
+    g_signal_connect(m_pWidget, "button_release_event", G_CALLBACK(StopWhileDisabled), this);
+    m_bHandlersConnected = 1;
+  }
+  m_bSwitchEnabled = enable;
+  if (enable) {
+    GTK_WIDGET_SET_FLAGS(m_pWidget, GTK_CAN_FOCUS);
+  } else {
+    GTK_WIDGET_UNSET_FLAGS(m_pWidget, GTK_CAN_FOCUS);
+  }
 }
