@@ -225,6 +225,21 @@ void CAnalysis::ParseFuzoFirst(const KHTBL* row, const unsigned char*) {
   FuzoHinSet(row, m_byJiritsuConn);
 }
 
+namespace {
+
+// Takes the newest word out of a parse record's histories.
+void DropLastFuzo(FUZO_STACK* record) {
+  const int last = kFuzoHistoryLen - 1;
+  std::memmove(record->abyEnd, record->abyEnd + 1, last);
+  std::memmove(record->abyEndClass, record->abyEndClass + 1, last);
+  std::memmove(record->abyFinal, record->abyFinal + 1, last);
+  record->abyEnd[last] = record->abyEndClass[last] = record->abyFinal[last] = 0;
+  if (record->byCount > 0) --record->byCount;
+  record->nLastFuzo = -1;
+}
+
+}  // namespace
+
 int CAnalysis::ParseFuzoCore(const KHTBL* row, const unsigned char* yomi) {
   if (row->byFuzoReach == 0) {
     // The row's first parse: the first word starts at its inflection end.
@@ -240,8 +255,10 @@ int CAnalysis::ParseFuzoCore(const KHTBL* row, const unsigned char* yomi) {
   for (int slot = row->byStackFirst % kFuzoStackSize;; slot = (slot + 1) % kFuzoStackSize) {
     m_FuzoWork = m_aFuzoStack[slot];
     if (m_FuzoWork.bDone) {
-      // A longer word from the same start.
+      // A longer word from the same start takes the place of the one this
+      // record completed: that word leaves the histories and the count.
       m_FuzoWork.bDone = 0;
+      DropLastFuzo(&m_FuzoWork);
       any |= FuzoCheck(row, yomi);
     }
     // A pending word goes on; after a completed one a new word starts.
