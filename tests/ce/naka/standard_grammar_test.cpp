@@ -1,0 +1,274 @@
+// The standard grammar-table set through the analyser: phrases of every
+// kind of word parse to their stem, ending and chain of ancillary words,
+// and readings the grammar forbids do not parse.
+//
+// Each case's independent word comes from a small dictionary of the test:
+// its part-of-speech vector, which the analyser turns into candidate rows
+// as it does for a dictionary hit (KohoMake); every row is then extended
+// code by code to the end of the reading, as phrase assembly does.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ce/convert_engine.h"
+#include "ce/naka/analysis.h"
+#include "tests/ce/reading_text.h"
+
+namespace {
+
+using quibtest::R;
+
+// Part-of-speech vectors of the test's words (bytes 13 to 18 matter here).
+struct Hin {
+  BYTE b13, b14, b15, b16, b17, b18;
+};
+constexpr Hin kNoun = {0x80, 0, 0, 0, 0x20, 0};   // 雨, 本, 学校 ...
+constexpr Hin kSahenNoun = {0x40, 0, 0x20, 0, 0, 0};  // 勉強
+constexpr Hin kGodanKa = {0, 0, 0x80, 0, 0x40, 0};     // 書く
+constexpr Hin kGodanKa2 = {0, 0, 0x80, 0, 0, 0x10};    // 行く
+constexpr Hin kGodanGa = {0, 0, 0x80, 0, 0x20, 0};     // 泳ぐ
+constexpr Hin kGodanSa = {0, 0, 0x80, 0, 0x10, 0};     // 話す
+constexpr Hin kGodanMa = {0, 0, 0x80, 0, 0x01, 0};     // 読む
+constexpr Hin kIchidan = {0, 0, 0x40, 0, 0, 0};        // 食べる, 見る
+constexpr Hin kKahen = {0, 0, 0x04, 0, 0, 0};          // 来る, stored under ｺ, ｷ, ｸ
+constexpr Hin kSuru = {0, 0, 0x08, 0, 0, 0};           // する, stored under ｻ, ｼ, ｽ, ｾ
+constexpr Hin kAdjective = {0, 0, 0x02, 0, 0, 0};      // 美しい
+constexpr Hin kAdjNoun = {0, 0x02, 0, 0, 0, 0};        // 静かだ
+
+using Ending = std::vector<BYTE>;  // the inflection entry; empty: a row without ending
+const Ending kNone;
+const Ending kZeroIchidan = {0x00, 0x40, 0x00, 0x00, 0x00, 0xC0};  // the ichidan stem as a word
+
+struct Word {
+  std::u16string key;
+  BYTE endClass;
+};
+
+struct Phrase {
+  const char* name;
+  std::u16string reading;
+  int stem;  // codes of the dictionary word
+  Hin hin;
+  Ending ending;
+  std::vector<Word> words;
+};
+
+class StandardGrammarTest : public ::testing::Test {
+ protected:
+  StandardGrammarTest() : analysis_(&engine_, nullptr, nullptr, nullptr) {
+    engine_.ExpressionStyle = 0;
+    analysis_.ParseFuzoInit();
+    EXPECT_EQ(&HyoujunFuzoTable, analysis_.m_pFuzoTbl);
+    EXPECT_EQ(1, analysis_.NakaNewMemory());
+    analysis_.m_nKohoFirst = 0;
+    analysis_.m_nKohoEnd = kKhTblSlotRows;
+  }
+
+  // The rows of `reading` that reach its end.
+  std::vector<KHTBL> Parse(const std::string& reading, int stem, const Hin& h) {
+    std::memset(analysis_.m_pKhTbl, 0, sizeof(KHTBL) * kKhTblSlotRows);
+    analysis_.ParseFuzoInit();
+    yomi_ = reading;
+    const auto y = reinterpret_cast<unsigned char*>(yomi_.data());
+    analysis_.m_pYomi = y;
+    analysis_.m_nYomiLen = static_cast<SHORT>(reading.size());
+    BYTE* v = analysis_.m_byLookHin;
+    std::memset(v, 0, kHinVecLen);
+    v[13] = h.b13, v[14] = h.b14, v[15] = h.b15, v[16] = h.b16, v[17] = h.b17, v[18] = h.b18;
+    analysis_.m_nCurLen = static_cast<SHORT>(stem);
+    analysis_.m_nKohoCur = -1;
+    analysis_.KohoMake(1);
+    const int n = static_cast<int>(reading.size());
+    for (int end = stem + 1; end <= n; ++end) {
+      analysis_.m_nCurLen = static_cast<SHORT>(end);
+      // Rows this extension writes are parsed from the next one on.
+      std::vector<KHTBL*> open;
+      for (int r = 0; r < kKhTblSlotRows; ++r) {
+        KHTBL& row = analysis_.m_pKhTbl[r];
+        if (row.byState == KHSTATE_STEM || row.byState == KHSTATE_COMPLETE) open.push_back(&row);
+      }
+      for (KHTBL* row : open) {
+        row->byParseEnd = static_cast<BYTE>(end);
+        if (row->byState == KHSTATE_STEM) analysis_.ParseKatuGobi(row, y);
+        else analysis_.ParseFuzokugo(row, y);
+      }
+    }
+    std::vector<KHTBL> whole;
+    for (int r = 0; r < kKhTblSlotRows; ++r) {
+      const KHTBL& row = analysis_.m_pKhTbl[r];
+      if (row.byState == KHSTATE_COMPLETE && row.realln == n) whole.push_back(row);
+    }
+    return whole;
+  }
+
+  // Whether one of `rows` is the phrase's word with its ending and words.
+  static bool Has(const std::vector<KHTBL>& rows, const Phrase& p, std::string* seen) {
+    const int n = static_cast<int>(R(p.reading).size());
+    for (const KHTBL& row : rows) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "[kind %02X ending %02X %02X %02X %02X %02X %02X, %d words] ", row.byKind,
+                    row.abyHinsi[14], row.abyHinsi[15], row.abyHinsi[16], row.abyHinsi[17], row.abyHinsi[18],
+                    row.abyHinsi[19], row.byFuzoCnt);
+      *seen += buf;
+      if (row.byStemEnd != p.stem) continue;
+      if (!p.ending.empty() && std::memcmp(row.abyHinsi + 14, p.ending.data(), 6) != 0) continue;
+      if (p.ending.empty() && row.byGobiEnd != p.stem) continue;
+      if (row.byFuzoCnt != p.words.size()) continue;
+      // ends and end classes, newest first
+      bool same = true;
+      int end = n;
+      for (size_t k = 0; k < p.words.size() && same; ++k) {
+        const Word& w = p.words[p.words.size() - 1 - k];
+        same = (row.abyFuzoEnd[k] & 0x3F) == end && row.abyFuzoClass[k] == w.endClass;
+        end -= static_cast<int>(R(w.key).size());
+      }
+      if (same && end == row.byGobiEnd) return true;
+    }
+    return false;
+  }
+
+  CConvertEngine engine_{nullptr};
+  CAnalysis analysis_;
+  std::string yomi_;
+};
+
+// The phrases of the grammar's design, and some more of daily writing. End
+// classes: 0x30 conclusive/attributive, 0x42 euphonic, 0x40 ren'you, 0x20
+// conclusive, 0x81 case particle, 0x05 topic, 0x21 conjunctive, 0x01 final.
+TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
+  const Phrase cases[] = {
+      {"書かなかった", u"ｶｶﾅｶｯﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ﾅｶｯ", 0x42}, {u"ﾀ", 0x30}}},
+      {"食べさせられた", u"ﾀﾍﾞｻｾﾗﾚﾀ", 3, kIchidan, kZeroIchidan, {{u"ｻｾ", 0xC0}, {u"ﾗﾚ", 0xC0}, {u"ﾀ", 0x30}}},
+      {"行きたくない", u"ｲｷﾀｸﾅｲ", 1, kGodanKa2, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾀｸ", 0x40}, {u"ﾅｲ", 0x30}}},
+      {"静かだった", u"ｼｽﾞｶﾀﾞｯﾀ", 4, kAdjNoun, {0x02, 0x00, 0x00, 0x00, 0x00, 0x42}, {{u"ﾀ", 0x30}}},
+      {"読んでいる", u"ﾖﾝﾃﾞｲﾙ", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82}, {{u"ﾃﾞ", 0x21}, {u"ｲﾙ", 0x30}}},
+      {"来ない", u"ｺﾅｲ", 1, kKahen, {0x00, 0x04, 0x00, 0x00, 0x00, 0x80}, {{u"ﾅｲ", 0x30}}},
+      {"しなければ", u"ｼﾅｹﾚﾊﾞ", 1, kSuru, {0x00, 0x08, 0x00, 0x00, 0x00, 0xC0}, {{u"ﾅｹﾚ", 0x08}, {u"ﾊﾞ", 0x21}}},
+      {"美しくて", u"ｳﾂｸｼｸﾃ", 4, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x40}, {{u"ﾃ", 0x21}}},
+      {"書けば", u"ｶｹﾊﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x0C}, {{u"ﾊﾞ", 0x21}}},
+      {"見よう", u"ﾐﾖｳ", 1, kIchidan, kZeroIchidan, {{u"ﾖｳ", 0x20}}},
+      {"書いた", u"ｶｲﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾀ", 0x30}}},
+      {"泳いだ", u"ｵﾖｲﾀﾞ", 2, kGodanGa, {0x00, 0x80, 0x00, 0x20, 0x00, 0x82}, {{u"ﾀﾞ", 0x30}}},
+      {"話して", u"ﾊﾅｼﾃ", 2, kGodanSa, {0x00, 0x80, 0x00, 0x10, 0x00, 0x42}, {{u"ﾃ", 0x21}}},
+      {"話します", u"ﾊﾅｼﾏｽ", 2, kGodanSa, {0x00, 0x80, 0x00, 0x10, 0x00, 0x40}, {{u"ﾏｽ", 0x30}}},
+      {"行った", u"ｲｯﾀ", 1, kGodanKa2, {0x00, 0x80, 0x00, 0x88, 0x98, 0x42}, {{u"ﾀ", 0x30}}},
+      {"勉強します", u"ﾍﾞﾝｷｮｳｼﾏｽ", 6, kSahenNoun, {0x00, 0x20, 0x00, 0x00, 0x00, 0xC0}, {{u"ﾏｽ", 0x30}}},
+      {"勉強させる", u"ﾍﾞﾝｷｮｳｻｾﾙ", 6, kSahenNoun, {0x00, 0x20, 0x00, 0x00, 0x00, 0x80}, {{u"ｾﾙ", 0x30}}},
+      {"勉強される", u"ﾍﾞﾝｷｮｳｻﾚﾙ", 6, kSahenNoun, {0x00, 0x20, 0x00, 0x00, 0x00, 0x80}, {{u"ﾚﾙ", 0x30}}},
+      {"来られる", u"ｺﾗﾚﾙ", 1, kKahen, {0x00, 0x04, 0x00, 0x00, 0x00, 0x80}, {{u"ﾗﾚﾙ", 0x30}}},
+      {"書かれた", u"ｶｶﾚﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ﾚ", 0xC0}, {u"ﾀ", 0x30}}},
+      {"書きました", u"ｶｷﾏｼﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾏｼ", 0x42}, {u"ﾀ", 0x30}}},
+      {"書きません", u"ｶｷﾏｾﾝ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾏｾ", 0x84}, {u"ﾝ", 0x30}}},
+      {"書きましょう", u"ｶｷﾏｼｮｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾏｼｮ", 0x22}, {u"ｳ", 0x20}}},
+      {"書こう", u"ｶｺｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}}},
+      {"書かず", u"ｶｶｽﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ｽﾞ", 0x60}}},
+      {"書くだろう", u"ｶｸﾀﾞﾛｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}}},
+      {"書くらしい", u"ｶｸﾗｼｲ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾗｼｲ", 0x30}}},
+      {"書きそうだ", u"ｶｷｿｳﾀﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ｿｳﾀﾞ", 0x20}}},
+      {"書くそうです", u"ｶｸｿｳﾃﾞｽ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｿｳﾃﾞｽ", 0x20}}},
+      {"美しそうな", u"ｳﾂｸｼｿｳﾅ", 4, kAdjective, kNone, {{u"ｿｳﾅ", 0x10}}},
+      {"美しかった", u"ｳﾂｸｼｶｯﾀ", 4, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x42}, {{u"ﾀ", 0x30}}},
+      {"美しくない", u"ｳﾂｸｼｸﾅｲ", 4, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x40}, {{u"ﾅｲ", 0x30}}},
+      {"静かです", u"ｼｽﾞｶﾃﾞｽ", 4, kAdjNoun, kNone, {{u"ﾃﾞｽ", 0x20}}},
+      {"静かだろう", u"ｼｽﾞｶﾀﾞﾛｳ", 4, kAdjNoun, {0x02, 0x00, 0x00, 0x00, 0x00, 0x80}, {{u"ｳ", 0x20}}},
+      {"書いてしまった", u"ｶｲﾃｼﾏｯﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+       {{u"ﾃ", 0x21}, {u"ｼﾏｯ", 0x42}, {u"ﾀ", 0x30}}},
+      {"書いておいた", u"ｶｲﾃｵｲﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+       {{u"ﾃ", 0x21}, {u"ｵ", 0x01}, {u"ｲ", 0x40}, {u"ﾀ", 0x30}}},
+      {"書きにくい", u"ｶｷﾆｸｲ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾆｸ", 0x01}, {u"ｲ", 0x30}}},
+      {"書いていた", u"ｶｲﾃｲﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+       {{u"ﾃ", 0x21}, {u"ｲ", 0xC0}, {u"ﾀ", 0x30}}},
+      {"書くんだ", u"ｶｸﾝﾀﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾝ", 0x01}, {u"ﾀﾞ", 0x20}}},
+      {"書かん", u"ｶｶﾝ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ﾝ", 0x30}}},
+      {"行くって", u"ｲｸｯﾃ", 1, kGodanKa2, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｯﾃ", 0x21}}},
+      {"彼って", u"ｶﾚｯﾃ", 2, kNoun, kNone, {{u"ｯﾃ", 0x05}}},
+      {"行く、", u"ｲｸ､", 1, kGodanKa2, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"､", 0x01}}},
+      {"雨、", u"ｱﾒ､", 2, kNoun, kNone, {{u"､", 0x81}}},
+      {"書いて、", u"ｶｲﾃ､", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃ", 0x21}, {u"､", 0x21}}},
+      {"見れる", u"ﾐﾚﾙ", 1, kIchidan, kZeroIchidan, {{u"ﾚﾙ", 0x30}}},
+      {"来て", u"ｷﾃ", 1, kKahen, {0x00, 0x04, 0x00, 0x00, 0x00, 0x40}, {{u"ﾃ", 0x21}}},
+      {"書いちゃった", u"ｶｲﾁｬｯﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾁｬｯ", 0x42}, {u"ﾀ", 0x30}}},
+      {"読んじゃう", u"ﾖﾝｼﾞｬｳ", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82}, {{u"ｼﾞｬ", 0x05}, {u"ｳ", 0x30}}},
+      {"美しさ", u"ｳﾂｸｼｻ", 4, kAdjective, kNone, {{u"ｻ", 0x01}}},
+      {"食べたい", u"ﾀﾍﾞﾀｲ", 3, kIchidan, kZeroIchidan, {{u"ﾀｲ", 0x30}}},
+      {"雨が", u"ｱﾒｶﾞ", 2, kNoun, kNone, {{u"ｶﾞ", 0x81}}},
+      {"本を", u"ﾎﾝｦ", 2, kNoun, kNone, {{u"ｦ", 0x81}}},
+      {"学校に", u"ｶﾞｯｺｳﾆ", 5, kNoun, kNone, {{u"ﾆ", 0x81}}},
+      {"公園で", u"ｺｳｴﾝﾃﾞ", 4, kNoun, kNone, {{u"ﾃﾞ", 0x81}}},
+      {"友達と", u"ﾄﾓﾀﾞﾁﾄ", 5, kNoun, kNone, {{u"ﾄ", 0x09}}},
+      {"父の", u"ﾁﾁﾉ", 2, kNoun, kNone, {{u"ﾉ", 0x41}}},
+      {"私は", u"ﾜﾀｼﾊ", 3, kNoun, kNone, {{u"ﾊ", 0x05}}},
+      {"子供も", u"ｺﾄﾞﾓﾓ", 4, kNoun, kNone, {{u"ﾓ", 0x05}}},
+      {"山へ", u"ﾔﾏﾍ", 2, kNoun, kNone, {{u"ﾍ", 0x81}}},
+      {"東京から", u"ﾄｳｷｮｳｶﾗ", 5, kNoun, kNone, {{u"ｶﾗ", 0x81}}},
+      {"駅まで", u"ｴｷﾏﾃﾞ", 2, kNoun, kNone, {{u"ﾏﾃﾞ", 0x81}}},
+      {"彼より", u"ｶﾚﾖﾘ", 2, kNoun, kNone, {{u"ﾖﾘ", 0x81}}},
+      {"学生です", u"ｶﾞｸｾｲﾃﾞｽ", 5, kNoun, kNone, {{u"ﾃﾞｽ", 0x20}}},
+      // more of daily writing
+      {"書きませんでした", u"ｶｷﾏｾﾝﾃﾞｼﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
+       {{u"ﾏｾ", 0x84}, {u"ﾝ", 0x30}, {u"ﾃﾞｼ", 0x42}, {u"ﾀ", 0x30}}},
+      {"行かなければならない", u"ｲｶﾅｹﾚﾊﾞﾅﾗﾅｲ", 1, kGodanKa2, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80},
+       {{u"ﾅｹﾚ", 0x08}, {u"ﾊﾞ", 0x21}, {u"ﾅﾗ", 0x80}, {u"ﾅｲ", 0x30}}},
+      {"書いてもいい", u"ｶｲﾃﾓｲｲ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+       {{u"ﾃ", 0x21}, {u"ﾓ", 0x05}, {u"ｲｲ", 0x30}}},
+      {"行かないで", u"ｲｶﾅｲﾃﾞ", 1, kGodanKa2, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ﾅｲ", 0x30}, {u"ﾃﾞ", 0x21}}},
+      {"学生ではない", u"ｶﾞｸｾｲﾃﾞﾊﾅｲ", 5, kNoun, kNone, {{u"ﾃﾞﾊ", 0x05}, {u"ﾅｲ", 0x30}}},
+      {"何してんの", u"ｼﾃﾝﾉ", 1, kSuru, {0x00, 0x08, 0x00, 0x00, 0x00, 0xC0}, {{u"ﾃ", 0x21}, {u"ﾝ", 0x30}, {u"ﾉ", 0x01}}},
+      {"書こうと", u"ｶｺｳﾄ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ﾄ", 0x21}}},
+  };
+  for (const Phrase& p : cases) {
+    const std::vector<KHTBL> rows = Parse(R(p.reading), p.stem, p.hin);
+    std::string seen;
+    EXPECT_TRUE(Has(rows, p, &seen)) << p.name << ": rows reaching the end: " << seen;
+  }
+}
+
+// Whether the dictionary would confirm the word of a row: the ending of a
+// godan or nidan verb names its conjugation rows, which must meet the
+// word's (the rest of the dictionary check does not matter here).
+bool Confirmed(const KHTBL& row, const Hin& h) {
+  const BYTE* v = row.abyHinsi;
+  if (!(v[15] & 0x80) && !(v[16] & 0xC0)) return true;
+  return (v[17] & h.b17) || (v[18] & h.b18);
+}
+
+// Readings the grammar must not join, each stopped by another rule. An
+// ending of another conjugation row may reach the end (書いだ as 泳いだ):
+// the dictionary check drops it.
+TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
+  const struct {
+    const char* name;
+    std::u16string reading;
+    int stem;
+    Hin hin;
+  } cases[] = {
+      {"書きた: ren'you before た", u"ｶｷﾀ", 1, kGodanKa},
+      {"読んた: voiced euphonic before た", u"ﾖﾝﾀ", 1, kGodanMa},
+      {"書いだ: unvoiced euphonic before だ", u"ｶｲﾀﾞ", 1, kGodanKa},
+      {"読まだ: mizen before だ", u"ﾖﾏﾀﾞ", 1, kGodanMa},
+      {"勉強さない: sahen さ before ない (junction rule)", u"ﾍﾞﾝｷｮｳｻﾅｲ", 6, kSahenNoun},
+      {"勉強しれる: sahen し before れる (junction rule)", u"ﾍﾞﾝｷｮｳｼﾚﾙ", 6, kSahenNoun},
+      {"話さん: godan さ before ん in the standard style (junction rule)", u"ﾊﾅｻﾝ", 2, kGodanSa},
+      {"美しかって: adjective かっ before て", u"ｳﾂｸｼｶｯﾃ", 4, kAdjective},
+      {"書かられる: られる after godan", u"ｶｶﾗﾚﾙ", 1, kGodanKa},
+      {"食べせる: せる after ichidan", u"ﾀﾍﾞｾﾙ", 3, kIchidan},
+      {"静かだらしい: らしい after だ", u"ｼｽﾞｶﾀﾞﾗｼｲ", 4, kAdjNoun},
+      {"行いた: 行く's euphonic is っ, not the い of 書いた", u"ｲｲﾀ", 1, kGodanKa2},
+  };
+  for (const auto& c : cases) {
+    int confirmed = 0;
+    for (const KHTBL& row : Parse(R(c.reading), c.stem, c.hin)) confirmed += Confirmed(row, c.hin);
+    EXPECT_EQ(0, confirmed) << c.name;
+  }
+}
+
+// A composite key is the only parse of its span: ｲﾙ, never ｲ + ﾙ.
+TEST_F(StandardGrammarTest, ACompositeKeyIsNotAlsoParsedAsTwoWords) {
+  const std::vector<KHTBL> rows = Parse(R(u"ｶｲﾃｲﾙ"), 1, kGodanKa);
+  ASSERT_FALSE(rows.empty());
+  for (const KHTBL& row : rows) EXPECT_EQ(2, row.byFuzoCnt) << "て + いる";
+}
+
+}  // namespace
