@@ -22,7 +22,5 @@ short CAnalysis::SepSelGentenBungo(short, short) { return 0; }
 
 // The clause selection's reading tables, empty until it lands.
 
-const unsigned char pucTotalHinSetubiData[] = {kSepTableEnd};
 const unsigned char pucSepSelSettouData[] = {kSepTableEnd};
 const unsigned char pucSepSelHukusiData[] = {kSepTableEnd};
-const unsigned char pucSepSelGentenData[] = {kSepTableEnd};
