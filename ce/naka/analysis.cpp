@@ -54,6 +54,7 @@ void CAnalysis::NakaInit() {
   m_nDicChk = 0;
   m_bKouseiRep = 0;
   for (LONG& kind : m_nKouseiRepKind) kind = 0;
+  InitKakkoHenkanData();
 }
 
 void CAnalysis::AnalysisLearnSetState(short state) { m_nLearnState = state; }

@@ -291,6 +291,11 @@ class CAnalysis {
                        short end) const;
   const WCHAR* GetKigouHenkanHyoki(const unsigned char* yomi, short len);
   int GakuKigouOrder(const unsigned char* yomi, short len, const WCHAR* chosen, short chosenLen);
+  // Whether the engine's bracket-and-symbol setting is on.
+  bool KakkoOn() const;
+  // A list of one-character notations written as an output list (pairs of
+  // a length 1 and the character, ended by 0) into m_pHenkanBuf.
+  const WCHAR* HenkanList(const WCHAR* list, int max);
 
   // ---- Analysis-table accessors (sep_access.cpp) --------------------------
   CKohoCommon* GetAns(short set, short i);
