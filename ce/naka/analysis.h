@@ -80,7 +80,7 @@ enum : short {
   ANS_B = 2,      // the B answers
   ANS_ROW = 3,    // the row answers
   ANS_END = 4,    // positions only: the end of a slot's row answer
-  ANS_SP = 10,    // the special answer
+  ANS_SP = 10,    // the answer of a pre-confirmed clause
   ANS_CAT1 = 21,  // the first co-occurrence side
   ANS_CAT2 = 22,  // the second co-occurrence side
   ANS_SUM = -1,   // sums over sets 1, 2 and 3 (lengths, morae)
@@ -293,6 +293,7 @@ class CAnalysis {
   int GakuKigouOrder(const unsigned char* yomi, short len, const WCHAR* chosen, short chosenLen);
   // Whether the engine's bracket-and-symbol setting is on.
   bool KakkoOn() const;
+  int KakkoYomi(const unsigned char* yomi, short len, bool open) const;
   // A list of one-character notations written as an output list (pairs of
   // a length 1 and the character, ended by 0) into m_pHenkanBuf.
   const WCHAR* HenkanList(const WCHAR* list, int max);

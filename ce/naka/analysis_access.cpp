@@ -2,8 +2,8 @@
 // clause results in parallel tables (answers, candidates, word records,
 // part-of-speech vectors, co-occurrence results, positions); every other
 // part of the engine reads them by answer set and index, so that the same
-// code runs over the current clause, the A, B and row answers, the special
-// answer and the two co-occurrence sides. Indexes out of a table's range
+// code runs over the current clause, the A, B and row answers, the answer
+// of a pre-confirmed clause and the two co-occurrence sides. Indexes out of a table's range
 // reach nothing.
 #include <cstring>
 

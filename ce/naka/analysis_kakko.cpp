@@ -46,151 +46,28 @@ const KigouData kKigou[kKigouCount] = {
     {'|', u"｜∥|"},
 };
 
-// The extended symbol table: each reading as its length and its codes,
-// then its notations as a length and the units, ended by 0; the table ends
-// with a 0 length.
+// The extended symbol table: each reading (ｰ>, ->, <ｰ, <-, ･･･, ///, ･･,
+// //) as its length and its codes, then its notations as a length and the
+// units, ended by 0; the table ends with a 0 length.
+// clang-format off
 const WCHAR kKigouEx[] = {
-    // ｰ>
-    2,
-    kChoon,
-    '>',
-    2,
-    0x30FC,
-    0xFF1E,
-    2,
-    0xFF70,
-    0x003E,
-    1,
-    0x2192,
-    0,
-    // ->
-    2,
-    '-',
-    '>',
-    2,
-    0xFF0D,
-    0xFF1E,
-    2,
-    0xFF70,
-    0x003E,
-    1,
-    0x2192,
-    0,
-    // <ｰ
-    2,
-    '<',
-    kChoon,
-    2,
-    0xFF1C,
-    0x30FC,
-    2,
-    0x003C,
-    0xFF70,
-    1,
-    0x2190,
-    0,
-    // <-
-    2,
-    '<',
-    '-',
-    2,
-    0xFF1C,
-    0xFF0D,
-    2,
-    0x003C,
-    0x002D,
-    1,
-    0x2190,
-    0,
-    // ･･･
-    3,
-    kNakaguro,
-    kNakaguro,
-    kNakaguro,
-    3,
-    0x30FB,
-    0x30FB,
-    0x30FB,
-    3,
-    0xFF65,
-    0xFF65,
-    0xFF65,
-    1,
-    0x2026,
-    3,
-    0xFF0F,
-    0xFF0F,
-    0xFF0F,
-    3,
-    0x002F,
-    0x002F,
-    0x002F,
-    0,
-    // ///
-    3,
-    '/',
-    '/',
-    '/',
-    3,
-    0xFF0F,
-    0xFF0F,
-    0xFF0F,
-    3,
-    0x002F,
-    0x002F,
-    0x002F,
-    3,
-    0x30FB,
-    0x30FB,
-    0x30FB,
-    3,
-    0xFF65,
-    0xFF65,
-    0xFF65,
-    1,
-    0x2026,
-    0,
-    // ･･
-    2,
-    kNakaguro,
-    kNakaguro,
-    2,
-    0x30FB,
-    0x30FB,
-    2,
-    0xFF65,
-    0xFF65,
-    1,
-    0x2025,
-    2,
-    0xFF0F,
-    0xFF0F,
-    2,
-    0x002F,
-    0x002F,
-    0,
-    // //
-    2,
-    '/',
-    '/',
-    2,
-    0xFF0F,
-    0xFF0F,
-    2,
-    0x002F,
-    0x002F,
-    2,
-    0x30FB,
-    0x30FB,
-    2,
-    0xFF65,
-    0xFF65,
-    1,
-    0x2025,
-    0,
-    // the end
-    0,
+    2, kChoon, '>',  2, 0x30FC, 0xFF1E,  2, 0xFF70, 0x003E,  1, 0x2192,  0,
+    2, '-', '>',     2, 0xFF0D, 0xFF1E,  2, 0xFF70, 0x003E,  1, 0x2192,  0,
+    2, '<', kChoon,  2, 0xFF1C, 0x30FC,  2, 0x003C, 0xFF70,  1, 0x2190,  0,
+    2, '<', '-',     2, 0xFF1C, 0xFF0D,  2, 0x003C, 0x002D,  1, 0x2190,  0,
+    3, kNakaguro, kNakaguro, kNakaguro,
+        3, 0x30FB, 0x30FB, 0x30FB,  3, 0xFF65, 0xFF65, 0xFF65,  1, 0x2026,
+        3, 0xFF0F, 0xFF0F, 0xFF0F,  3, 0x002F, 0x002F, 0x002F,  0,
+    3, '/', '/', '/',
+        3, 0xFF0F, 0xFF0F, 0xFF0F,  3, 0x002F, 0x002F, 0x002F,  3, 0x30FB, 0x30FB, 0x30FB,
+        3, 0xFF65, 0xFF65, 0xFF65,  1, 0x2026,  0,
+    2, kNakaguro, kNakaguro,
+        2, 0x30FB, 0x30FB,  2, 0xFF65, 0xFF65,  1, 0x2025,  2, 0xFF0F, 0xFF0F,  2, 0x002F, 0x002F,  0,
+    2, '/', '/',
+        2, 0xFF0F, 0xFF0F,  2, 0x002F, 0x002F,  2, 0x30FB, 0x30FB,  2, 0xFF65, 0xFF65,  1, 0x2025,  0,
+    0,  // the end of the table
 };
+// clang-format on
 
 // Limits of the extended table, which learning rewrites.
 constexpr int kKigouExEntries = 100;
@@ -277,21 +154,22 @@ int CAnalysis::IsKakko(unsigned char code) const {
 
 bool CAnalysis::KakkoOn() const { return m_pEngine != nullptr && m_pEngine->KakkoTransMode != 0; }
 
-// A reading that begins with a bracket and holds no other.
-int CAnalysis::IsOpenKakkoYomi(const unsigned char* yomi, short len) const {
-  if (!KakkoOn() || len < 1 || !IsOpenKakko(yomi[0])) return 0;
+// A reading that begins with a bracket of the kind asked and holds no
+// other bracket.
+int CAnalysis::KakkoYomi(const unsigned char* yomi, short len, bool open) const {
+  if (!KakkoOn() || len < 1 || !(open ? IsOpenKakko(yomi[0]) : IsCloseKakko(yomi[0]))) return 0;
   for (short k = 1; k < len; ++k) {
     if (IsKakko(yomi[k])) return 0;
   }
   return 1;
 }
 
+int CAnalysis::IsOpenKakkoYomi(const unsigned char* yomi, short len) const {
+  return KakkoYomi(yomi, len, true);
+}
+
 int CAnalysis::IsCloseKakkoYomi(const unsigned char* yomi, short len) const {
-  if (!KakkoOn() || len < 1 || !IsCloseKakko(yomi[0])) return 0;
-  for (short k = 1; k < len; ++k) {
-    if (IsKakko(yomi[k])) return 0;
-  }
-  return 1;
+  return KakkoYomi(yomi, len, false);
 }
 
 int CAnalysis::IsKakkoYomi(const unsigned char* yomi, short len) const {
