@@ -170,6 +170,7 @@ bool FolderOfMode(int mode, int kind, DWORD flags, char* out) {
 int SetMlUserCPPProtectedMode(int mode) { return g_nProtectedMode = mode; }
 int GetMlUserCPPProtectedMode() { return g_nProtectedMode; }
 int Set16bitApp(int value) { return g_n16bitApp = value; }
+int Is16bitApp() { return g_n16bitApp; }
 int SetUserShared(int value) { return g_nUserShared = value; }
 int SetGetFolderMode(int mode) {
   g_bFolderModeKnown = true;

@@ -31,6 +31,7 @@ enum {
 int SetMlUserCPPProtectedMode(int mode);
 int GetMlUserCPPProtectedMode();
 int Set16bitApp(int value);
+int Is16bitApp();
 int SetUserShared(int value);
 int SetGetFolderMode(int mode);
 int SetFolderModeForce(int value);

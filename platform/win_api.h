@@ -408,7 +408,8 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
 BOOL UnmapViewOfFile(LPCVOID base);
 BOOL FlushViewOfFile(LPCVOID base, SIZE_T bytes);
 
-// profile files
+// profile files: over the store of profile_store.h; without one they read
+// and write nothing and answer 0
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
                               DWORD size, LPCSTR file);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR file);

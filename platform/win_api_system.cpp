@@ -73,12 +73,6 @@ LPVOID MapViewOfFile(HANDLE, DWORD, DWORD, DWORD, SIZE_T) { return nullptr; }
 BOOL UnmapViewOfFile(LPCVOID) { return 0; }
 BOOL FlushViewOfFile(LPCVOID, SIZE_T) { return 0; }
 
-// profile files
-DWORD GetPrivateProfileString(LPCSTR, LPCSTR, LPCSTR, LPSTR, DWORD, LPCSTR) { return 0; }
-UINT GetPrivateProfileInt(LPCSTR, LPCSTR, INT, LPCSTR) { return 0; }
-BOOL WritePrivateProfileString(LPCSTR, LPCSTR, LPCSTR, LPCSTR) { return 0; }
-BOOL WritePrivateProfileSection(LPCSTR, LPCSTR, LPCSTR) { return 0; }
-
 // processes and shell
 BOOL CreateProcess(LPCSTR, LPSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID,
                    LPCSTR, LPSTARTUPINFOA, LPPROCESS_INFORMATION) {

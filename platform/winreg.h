@@ -3,9 +3,11 @@
 // Every call takes the file manager and the registry table as extra last
 // arguments (RegOpenKeyExA also the user folder before them) and forwards
 // its own arguments to one slot of the table; keys, the predefined roots
-// included, travel unchanged and their meaning is the host's. Without a
-// table every call answers ERROR_CANTOPEN (1011) and nothing is read or
-// written. The three calls the host has no slot for answer an error code.
+// included, travel unchanged and their meaning is the host's. A call made
+// without a table uses the process's own registry store when one is
+// installed (SetRegistryStore); the libraries install none, so such a call
+// answers ERROR_CANTOPEN (1011) and nothing is read or written. The three
+// calls the host has no slot for answer an error code.
 #ifndef QUIB_PLATFORM_WINREG_H
 #define QUIB_PLATFORM_WINREG_H
 
@@ -15,6 +17,7 @@
 #include "platform/win_type.h"
 
 #define HKEY_CLASSES_ROOT (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000000u)))
+#define HKEY_USERS (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000003u)))
 
 constexpr DWORD KEY_QUERY_VALUE = 0x0001;
 constexpr DWORD KEY_SET_VALUE = 0x0002;
@@ -34,6 +37,11 @@ constexpr DWORD REG_MULTI_SZ = 7;
 constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
 constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+// The store that registry calls without a table use (null: none). Each
+// library has its own. Only tests install one, before the code they test
+// runs; it is read at each call and guarded by nothing else.
+void SetRegistryStore(tagWINREG_FUNCTBL* store);
 
 LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, DWORD access, HKEY* result,
                    char* userFolder, NSIO_MNG* mng, tagWINREG_FUNCTBL* table);
