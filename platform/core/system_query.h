@@ -1,4 +1,10 @@
-// Small queries of the per-profile settings used across the core.
+// Small queries of the system and of the per-profile settings used across
+// the core.
+//
+// The system tests read the kind word K (IsRunOnNT's answer) and the
+// version word V (major * 256 + minor) that the process start-up records
+// in the common block; without a common block every test but the last is
+// false.
 #ifndef QUIB_PLATFORM_CORE_SYSTEM_QUERY_H
 #define QUIB_PLATFORM_CORE_SYSTEM_QUERY_H
 
@@ -9,5 +15,21 @@ extern int g_bPaletteShow;
 // The per-profile palette-shown word as 0 or 1, or g_bPaletteShow when the
 // word is -1; 0 without a per-profile block.
 int IsPaletteShow();
+
+int IsRunOnNT351();         // K bit 16
+int IsRunOnNT0();           // K negative
+int IsRunOnNT4();           // K bit 17
+int IsRunOn2K();            // K bit 17 and V 0x500
+int IsRunOn2KorLater();     // K negative and V from 0x500
+int IsRunOnVer2KorLater();  // V from 0x500
+int IsRunOnVer98orLater();  // V from 0x40A
+int IsRunOnXPorLater();     // V from 0x501
+int IsRunOnVista();         // V 0x600
+int IsRunOnVistaorLater();  // always
+
+// The keyboard kind of the key tables: -1 unless the keyboard is a
+// Japanese one (type 7); then its subtype when it is one the key tables
+// know, -2 for another subtype whose second byte is 0x0D, else -1.
+int GetJapaneseKeyboardType();
 
 #endif  // QUIB_PLATFORM_CORE_SYSTEM_QUERY_H
