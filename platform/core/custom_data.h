@@ -1,14 +1,36 @@
-// Decoders of the customisation texts: the function-key assignment and the
-// romaji-kana rules, written as long hexadecimal texts of fixed-width fields
-// without separators (upper or lower case digits).
+// Decoders of the customisation texts: the function-key assignment, the
+// display colours and the romaji-kana rules, written as long hexadecimal
+// texts of fixed-width fields without separators (upper or lower case
+// digits); and the date formats of the profile, texts of three numbers.
 //
-// The texts come from style files and from the host, so they are outside
-// input: a decoder never writes past the tables it fills.
+// The texts come from style files, profiles and the host, so they are
+// outside input: a decoder never writes past the tables it fills.
 #ifndef QUIB_PLATFORM_CORE_CUSTOM_DATA_H
 #define QUIB_PLATFORM_CORE_CUSTOM_DATA_H
 
 #include "ce/header/fkey_assign.h"
 #include "ce/header/roma_kana_info.h"
+#include "platform/win_type.h"
+
+enum { COLOR_ENTRY_COUNT = 40 };
+
+// One display colour: foreground and background as 0x00BBGGRR, and whether
+// the entry is drawn with a marker (0 or 1).
+struct COLORDATA {
+  DWORD crFore;
+  DWORD crBack;
+  DWORD bMarker;
+};
+// Where a colour comes from: mode value 2 takes the foreground from the
+// system colour of its index, value 1 the background.
+struct SYSCOLORDATA {
+  DWORD dwMode;
+  DWORD nFore;
+  DWORD nBack;
+};
+static_assert(sizeof(COLORDATA) == 12 && sizeof(SYSCOLORDATA) == 12, "colour entries");
+
+enum { SYSCOLOR_FORE = 2, SYSCOLOR_BACK = 1 };
 
 // Reads the next field of `digits` characters (fewer at the end of the
 // text) as a hexadecimal number and moves the cursor past it; 0xFFFF,
@@ -28,5 +50,26 @@ int DecodeFucKeyCustomData(const char* text, FKEYINDEX* index, FKEYASSIGNDATA* d
 // the last rule. Answers the rule count; 0, with the table untouched, for a
 // null text or table, or a text whose rules or pool would not fit the table.
 int DecodeRomajiCustomData(const char* text, tag_RomaKanaInfo* table);
+
+// Text per entry, for up to 40 entries: the mode (1 digit); the foreground,
+// a system-colour index of 6 digits with mode value 2, else red, green and
+// blue of 2 digits; the marker (1 digit); the background as the foreground,
+// chosen by mode value 1. Mode 15 is an empty entry of 14 digits. Answers
+// the entries decoded; 0 for a null text.
+int DecodeColorCustomData(const char* text, COLORDATA* colours, SYSCOLORDATA* system);
+
+// The 40 default colours and their sources.
+void LoadDefaultColorData(COLORDATA* colours, SYSCOLORDATA* system);
+
+// A date format: three numbers separated by "/", each of which may be
+// empty (0..26, 0..3, 0..7); anything after a third "/" is ignored. 1 and
+// the packed form (first number in bits 16..23, second in 8..15, third in
+// 0..7, 255 for an empty one), or 0 with -1 for a text that is not one.
+int ParseDateFormatSpec(const char* text, int* packed);
+
+// Reads the date-format list of the profile in effect ("入力・変換",
+// "表示する日付形式", up to 30 texts) into the per-profile block: the
+// packed formats that parse, each once, else the six defaults.
+void ReadProf_DateFormatList();
 
 #endif  // QUIB_PLATFORM_CORE_CUSTOM_DATA_H
