@@ -7,3 +7,5 @@ int UCSMultiByteToWideChar(tag_LOGFONTU*, const char*, int, WCHAR*, int) { retur
 int UCSWideCharToMultiByte(tag_LOGFONTU*, const WCHAR*, int, char*, int) { return 0; }
 
 int UcsIsTxiLoaded() { return 0; }
+
+int UCSFindFonts(BYTE, int, tag_UCSFONTENUM*) { return 0; }

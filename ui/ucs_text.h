@@ -32,4 +32,21 @@ int UCSWideCharToMultiByte(tag_LOGFONTU* font, const WCHAR* source, int length, 
 // Whether the text-drawing module is in use.
 int UcsIsTxiLoaded();
 
+// One font of a listing: the narrow font description in its first 60
+// bytes, the font type at byte 92.
+struct tag_UCSFONTENUM {
+  LOGFONTA lf;
+  BYTE Extra[32];
+  DWORD dwFontType;
+  BYTE Rest[72];
+};
+static_assert(offsetof(tag_UCSFONTENUM, dwFontType) == 92, "font list entry layout");
+static_assert(sizeof(tag_UCSFONTENUM) == 168, "font list entry size");
+
+// The installed fonts of a character set: their number, also when it is
+// larger than the capacity; with a list, the first `capacity` of them.
+// Stand-in until the text layer's listing is built: the system's font
+// listing finds none on this platform.
+int UCSFindFonts(BYTE charset, int capacity, tag_UCSFONTENUM* list);
+
 #endif  // QUIB_UI_UCS_TEXT_H

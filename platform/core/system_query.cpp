@@ -30,10 +30,8 @@ int IsRunOnXPorLater() { return Version() >= 0x501; }
 int IsRunOnVista() { return Version() == 0x600; }
 int IsRunOnVistaorLater() { return 1; }
 
-int GetJapaneseKeyboardType() {
-  if (GetKeyboardType(0) != 7) return -1;
-  const int subtype = GetKeyboardType(1);
-  switch (subtype) {
+bool IsKnownKeyboardType(int type) {
+  switch (type) {
     case 0:
     case 1:
     case 2:
@@ -48,8 +46,15 @@ int GetJapaneseKeyboardType() {
     case 0xD04:
     case 0xD05:
     case 0xD07:
-      return subtype;
+      return true;
     default:
-      return (subtype >> 8 & 0xFF) == 0x0D ? -2 : -1;
+      return false;
   }
+}
+
+int GetJapaneseKeyboardType() {
+  if (GetKeyboardType(0) != 7) return -1;
+  const int subtype = GetKeyboardType(1);
+  if (IsKnownKeyboardType(subtype)) return subtype;
+  return (subtype >> 8 & 0xFF) == 0x0D ? -2 : -1;
 }

@@ -27,6 +27,10 @@ int IsRunOnXPorLater();     // V from 0x501
 int IsRunOnVista();         // V 0x600
 int IsRunOnVistaorLater();  // always
 
+// Whether the key tables know a keyboard kind: 0 to 4, 13 to 15, 0x500,
+// 0x501, 0xD01, 0xD04, 0xD05 and 0xD07.
+bool IsKnownKeyboardType(int type);
+
 // The keyboard kind of the key tables: -1 unless the keyboard is a
 // Japanese one (type 7); then its subtype when it is one the key tables
 // know, -2 for another subtype whose second byte is 0x0D, else -1.

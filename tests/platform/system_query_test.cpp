@@ -1,0 +1,52 @@
+#include "platform/core/system_query.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/core/shared_data.h"
+
+namespace {
+
+TEST(SystemQuery, TestsReadTheCommonBlocksKindAndVersion) {
+  auto common = std::make_unique<tag_Shared_CommonData>();
+  std::memset(common.get(), 0, sizeof *common);
+  struct Case {
+    DWORD kind;
+    DWORD version;
+    int nt351, nt4, win2k, win2kOrLater, ver2k, ver98, xp, vista;
+  } cases[] = {
+      {0x80010000u, 0x351, 1, 0, 0, 0, 0, 0, 0, 0}, {0x80020000u, 0x500, 0, 1, 1, 1, 1, 1, 0, 0},
+      {0x80020000u, 0x600, 0, 1, 0, 1, 1, 1, 1, 1}, {2, 0x40A, 0, 0, 0, 0, 0, 1, 0, 0},
+      {2, 0x501, 0, 0, 0, 0, 1, 1, 1, 0},
+  };
+  lpShared_Common = common.get();
+  for (const Case& c : cases) {
+    common->dwOsKind = c.kind;
+    common->dwOsVersion = c.version;
+    EXPECT_EQ(c.nt351, IsRunOnNT351()) << std::hex << c.kind << " " << c.version;
+    EXPECT_EQ(c.nt4, IsRunOnNT4()) << std::hex << c.kind << " " << c.version;
+    EXPECT_EQ(c.win2k, IsRunOn2K()) << std::hex << c.kind << " " << c.version;
+    EXPECT_EQ(c.win2kOrLater, IsRunOn2KorLater()) << std::hex << c.kind << " " << c.version;
+    EXPECT_EQ(c.ver2k, IsRunOnVer2KorLater()) << std::hex << c.kind << " " << c.version;
+    EXPECT_EQ(c.ver98, IsRunOnVer98orLater()) << std::hex << c.kind << " " << c.version;
+    EXPECT_EQ(c.xp, IsRunOnXPorLater()) << std::hex << c.kind << " " << c.version;
+    EXPECT_EQ(c.vista, IsRunOnVista()) << std::hex << c.kind << " " << c.version;
+    EXPECT_EQ(static_cast<int>(c.kind >> 31), IsRunOnNT0());
+  }
+  lpShared_Common = nullptr;
+  EXPECT_EQ(0, IsRunOnNT0());
+  EXPECT_EQ(0, IsRunOnXPorLater());
+  EXPECT_EQ(1, IsRunOnVistaorLater()) << "on every system, also without a block";
+}
+
+TEST(SystemQuery, KeyboardKinds) {
+  for (int kind : {0, 4, 13, 15, 0x500, 0x501, 0xD01, 0xD04, 0xD05, 0xD07}) {
+    EXPECT_TRUE(IsKnownKeyboardType(kind)) << std::hex << kind;
+  }
+  for (int kind : {5, 12, 16, 0x502, 0xD06, -1}) EXPECT_FALSE(IsKnownKeyboardType(kind)) << kind;
+  EXPECT_EQ(-1, GetJapaneseKeyboardType()) << "no Japanese keyboard is reported here";
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "ui/sys_palette.h"
+
+void ReflectSysPalette() {}
