@@ -72,6 +72,25 @@ add_custom_command(
   COMMENT "Generating the exception-word table")
 list(APPEND QUIB_DE_SOURCES ${QUIB_GENERATED_DIR}/dic/exception_table.cpp)
 
+# The connection-cost table, from its texts and the installed mecab-ipadic
+# (lexicon, context ids and matrix.def); tools/mkcosttable reports its
+# choices in connection_cost_report.txt beside the generated source.
+file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/ce/naka)
+set(QUIB_IPADIC_DIR /usr/share/mecab/dic/ipadic CACHE PATH "The mecab-ipadic sources")
+set(QUIB_COST_TEXTS ${CMAKE_SOURCE_DIR}/tools/data/cost_table_words.txt
+                    ${CMAKE_SOURCE_DIR}/tools/data/cost_table_choices.txt)
+file(GLOB QUIB_COST_IPADIC ${QUIB_IPADIC_DIR}/*.csv ${QUIB_IPADIC_DIR}/*-id.def
+     ${QUIB_IPADIC_DIR}/matrix.def)
+add_custom_command(
+  OUTPUT ${QUIB_GENERATED_DIR}/ce/naka/connection_cost_table.cpp
+  BYPRODUCTS ${QUIB_GENERATED_DIR}/ce/naka/connection_cost_report.txt
+  COMMAND mkcosttable --ipadic ${QUIB_IPADIC_DIR}
+          --report ${QUIB_GENERATED_DIR}/ce/naka/connection_cost_report.txt
+          ${QUIB_COST_TEXTS} ${QUIB_GENERATED_DIR}/ce/naka/connection_cost_table.cpp
+  DEPENDS mkcosttable ${QUIB_COST_TEXTS} ${QUIB_COST_IPADIC}
+  COMMENT "Generating the connection-cost table")
+list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/ce/naka/connection_cost_table.cpp)
+
 function(quib_object_library name)
   set(sources ${ARGN})
   if(NOT sources)
