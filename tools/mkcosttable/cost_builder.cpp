@@ -22,14 +22,17 @@ struct SectionSpec {
   int count;
   int lo;
   int hi;
+  int perLeft;   // cheapest keys kept first for each left side
+  int perRight;  // and for each right side
 };
 
-// Counts and value ranges the table must have.
+// Counts and value ranges the table must have, and how many of their
+// cheapest keys the classes keep before the rest go to the likeliest joins.
 constexpr SectionSpec kSpecs[kSectionCount] = {
-    {"part of speech to class", 932, 0, 22},
-    {"class to part of speech", 1744, 14, 37},
-    {"part of speech pairs", 352, 18, 37},
-    {"class pairs", 2196, 0, 20},
+    {"part of speech to class", 932, 0, 22, 0, 2},
+    {"class to part of speech", 1744, 14, 37, 3, 0},
+    {"part of speech pairs", 352, 18, 37, 2, 0},
+    {"class pairs", 2196, 0, 20, 2, 1},
 };
 constexpr int kClassPairs = 337;
 constexpr int kClassCostMax = 16;
@@ -121,6 +124,33 @@ double MeanCost(const Side& a, const Side& b) {
   return sum / b.total;
 }
 
+// A part of speech has two uses: the head of a clause (its independent
+// words) and a subsidiary word inside an ancillary part (ipadic's dependent
+// verbs, adjectives and nouns, such as the しまう of てしまう). A key
+// joining it to a class serves both, so it costs what the cheaper use
+// costs.
+struct CodeSides {
+  Side head;
+  Side dependent;
+};
+
+double KeyCost(const Side& a, const Side& b) { return MeanCost(a, b); }
+double KeyCost(const CodeSides& a, const Side& b) {
+  double m = MeanCost(a.head, b);
+  if (!a.dependent.members.empty()) m = std::min(m, MeanCost(a.dependent, b));
+  return m;
+}
+double KeyCost(const Side& a, const CodeSides& b) {
+  double m = MeanCost(a, b.head);
+  if (!b.dependent.members.empty()) m = std::min(m, MeanCost(a, b.dependent));
+  return m;
+}
+// Two parts of speech meet only as clause heads: a subsidiary word never
+// follows a word without an ancillary word between them.
+double KeyCost(const CodeSides& a, const CodeSides& b) { return MeanCost(a.head, b.head); }
+double Weight(const Side& s) { return s.total; }
+double Weight(const CodeSides& s) { return s.head.total + s.dependent.total; }
+
 struct Pair {
   int reading = 0;
   int ipadicId = 0;
@@ -141,25 +171,41 @@ struct Key {
   double m = 0;
   int a = 0;
   int b = 0;
+  // How likely the join is met: its cost and how common its two sides are
+  // (lower is likelier), as -log of exp(-m / 800) * weight(a) * weight(b).
+  double rarity = 0;
   bool operator<(const Key& o) const { return std::tie(m, a, b) < std::tie(o.m, o.a, o.b); }
 };
 
 // Spreads values over [lo, hi] by rank, linearly between anchors: the
 // lowest rank at lo, the highest at hi, and between them the longest run of
-// pinned values that keeps rising with rank. Pins off that run (and pins at
-// either end) are only written over their own keys afterwards, so that one
-// pin cannot flatten a whole section.
+// pinned values that keeps rising with rank. Pins off that run are only
+// written over their own keys afterwards, so that one pin cannot flatten a
+// whole section.
 std::vector<int> ScaleByRank(int n, int lo, int hi, const std::vector<std::pair<int, int>>& pins) {
   std::vector<std::pair<int, int>> inner;  // (rank, value)
   for (auto pin : pins) {
-    if (pin.first > 0 && pin.first < n - 1) inner.push_back(pin);
+    // A pin at either end of the range says "free" or "dearest", not where
+    // the scale passes: it would flatten everything on one side of it.
+    if (pin.first > 0 && pin.first < n - 1 && pin.second > lo && pin.second < hi) {
+      inner.push_back(pin);
+    }
+  }
+  // Pins of one value anchor once, at their middle rank: anchoring each
+  // would flatten the stretch between them.
+  std::map<int, std::vector<int>> ranksOf;
+  for (auto [rank, value] : inner) ranksOf[value].push_back(rank);
+  inner.clear();
+  for (auto& [value, ranks] : ranksOf) {
+    std::sort(ranks.begin(), ranks.end());
+    inner.emplace_back(ranks[ranks.size() / 2], value);
   }
   std::sort(inner.begin(), inner.end());
   size_t k = inner.size();
   std::vector<int> len(k, 1), prev(k, -1);
   for (size_t i = 0; i < k; ++i) {
     for (size_t j = 0; j < i; ++j) {
-      if (inner[j].second <= inner[i].second && len[j] + 1 > len[i]) {
+      if (inner[j].second < inner[i].second && len[j] + 1 > len[i]) {
         len[i] = len[j] + 1;
         prev[i] = static_cast<int>(j);
       }
@@ -518,26 +564,28 @@ bool BuildCostTable(const FixedRows& rows, const Choices& choices, const Lexicon
   });
 
   // 7. The sides of the cost sections.
-  std::vector<Side> codes(kCodeCount + 1);
+  std::vector<CodeSides> codes(kCodeCount + 1);
   for (int id = 0; id < lex.idCount; ++id) {
     if (lex.weight[id] <= 0) continue;
-    std::set<int> added;
+    std::set<std::pair<int, bool>> added;
     for (const PosPattern& p : choices.pos) {
-      if (p.code <= kCodeCount && !added.count(p.code) &&
+      if (p.code <= kCodeCount && !added.count({p.code, p.dependent}) &&
           FeatureMatches(p.fields, lex.features[id])) {
-        codes[p.code].Add(id, lex.weight[id]);
-        added.insert(p.code);
+        (p.dependent ? codes[p.code].dependent : codes[p.code].head).Add(id, lex.weight[id]);
+        added.insert({p.code, p.dependent});
       }
     }
   }
-  log << "\nParts of speech (ipadic ids)\n";
+  log << "\nParts of speech (ipadic ids as a clause head / as a subsidiary word)\n";
   for (int c = 1; c <= kCodeCount; ++c) {
-    if (codes[c].members.empty()) {
+    if (codes[c].head.members.empty()) {
       *error = "part-of-speech code " + std::to_string(c) + " matches no ipadic id";
       return false;
     }
-    codes[c].Average(lex);
-    log << "  " << c << " " << rows.names[c - 1] << ": " << codes[c].members.size() << " ids\n";
+    codes[c].head.Average(lex);
+    if (!codes[c].dependent.members.empty()) codes[c].dependent.Average(lex);
+    log << "  " << c << " " << rows.names[c - 1] << ": " << codes[c].head.members.size() << " / "
+        << codes[c].dependent.members.size() << "\n";
   }
   auto formAllows = [&](int code, const Class& c) {
     auto forms = choices.forms.find(code);
@@ -559,9 +607,10 @@ bool BuildCostTable(const FixedRows& rows, const Choices& choices, const Lexicon
   for (int s = 0; s < kSectionCount; ++s) {
     const SectionSpec& spec = kSpecs[s];
     std::vector<Key> keys;
-    auto consider = [&](int a, int b, const Side& x, const Side& y) {
+    auto consider = [&](int a, int b, const auto& x, const auto& y) {
       if (choices.forbidden.count({s, a, b})) return;
-      keys.push_back({MeanCost(x, y), a, b});
+      double m = KeyCost(x, y);
+      keys.push_back({m, a, b, m / kCostScale - std::log(Weight(x)) - std::log(Weight(y))});
     };
     for (int a = 1; a <= kCodeCount; ++a) {
       if (s == kPosClass) {
@@ -599,7 +648,33 @@ bool BuildCostTable(const FixedRows& rows, const Choices& choices, const Lexicon
       chosen.push_back(*it);
       taken.insert(ab);
     }
-    for (const Key& k : keys) {
+    // Codes every class must reach (a noun clause can follow any clause).
+    for (const auto& [section, code] : choices.reach) {
+      if (section != s) continue;
+      for (const Key& k : keys) {
+        if (static_cast<int>(chosen.size()) == spec.count) break;
+        if ((s == kClassPos ? k.b : k.a) == code && taken.insert({k.a, k.b}).second)
+          chosen.push_back(k);
+      }
+    }
+    // Every class (the part of speech before it, or the words after it)
+    // keeps its own cheapest keys, so that no class is left without a way
+    // in or out just because all its joins are dear in ipadic; the rest go
+    // to the joins most often met.
+    std::vector<Key> byRarity = keys;
+    std::stable_sort(byRarity.begin(), byRarity.end(),
+                     [](const Key& x, const Key& y) { return x.rarity < y.rarity; });
+    std::map<int, int> perLeft, perRight;
+    for (const Key& k : byRarity) {
+      if (static_cast<int>(chosen.size()) == spec.count) break;
+      bool left = perLeft[k.a] < spec.perLeft, right = perRight[k.b] < spec.perRight;
+      if ((!left && !right) || taken.count({k.a, k.b})) continue;
+      if (left) ++perLeft[k.a];
+      if (right) ++perRight[k.b];
+      taken.insert({k.a, k.b});
+      chosen.push_back(k);
+    }
+    for (const Key& k : byRarity) {
       if (static_cast<int>(chosen.size()) == spec.count) break;
       if (taken.insert({k.a, k.b}).second) chosen.push_back(k);
     }

@@ -157,8 +157,9 @@ bool ParseChoices(std::string_view text, Choices* choices, std::string* error) {
            ToInt(w[2], &pin.ipadicId) && ToInt(w[3], &pin.number) &&
            (w.size() == 4 || ToInt(w[4], &pin.cost));
       if (ok) choices->classPins.push_back(pin);
-    } else if (verb == "pos") {
+    } else if (verb == "pos" || verb == "subpos") {
       PosPattern p;
+      p.dependent = verb == "subpos";
       ok = w.size() >= 3 && ToInt(w[1], &p.code) && p.code >= 1 && p.code <= 25;
       if (ok) {
         p.fields.assign(w.begin() + 2, w.end());
@@ -187,6 +188,12 @@ bool ParseChoices(std::string_view text, Choices* choices, std::string* error) {
       ok = w.size() == 5 && SectionOf(w[1], &pin.section) && ToInt(w[2], &pin.a) &&
            ToInt(w[3], &pin.b) && ToInt(w[4], &pin.value);
       if (ok) choices->costPins.push_back(pin);
+    } else if (verb == "reach") {
+      Section section = kPosClass;
+      int code = 0;
+      ok = w.size() == 3 && SectionOf(w[1], &section) && ToInt(w[2], &code) &&
+           (section == kClassPos || section == kPosClass);
+      if (ok) choices->reach.emplace_back(section, code);
     } else if (verb == "forbid") {
       Section s = kPosClass;
       int a = 0, b = 0;

@@ -47,6 +47,7 @@ struct ClassPin {
 
 struct PosPattern {
   int code = 0;
+  bool dependent = false;  // a subsidiary-word use (subpos)
   std::vector<std::string> fields;
 };
 
@@ -67,6 +68,7 @@ struct Choices {
   std::vector<std::pair<int, int>> splits;        // conclusive, attributive
   std::vector<CostPin> costPins;
   std::set<std::tuple<int, int, int>> forbidden;  // section, a, b
+  std::vector<std::pair<Section, int>> reach;     // section, code every class joins
   std::vector<std::string> lines;                 // every choice, for the report
 };
 
