@@ -5,7 +5,9 @@
 #include <time.h>
 
 #include <atomic>
+#include <cstdint>
 #include <new>
+#include <string>
 
 #include "platform/cm_dlopen.h"
 #include "platform/qbtime.h"
@@ -268,6 +270,14 @@ void QbDestroyMapMem(void*) {}
 void* QbLoadLibrary(const char* path) { return LoadLibrary(path); }
 
 void* QbGetProcAddress(void* module, const char* name) {
+  const uintptr_t ordinal = reinterpret_cast<uintptr_t>(name);
+  if (ordinal < 0x10000) {
+    // Shared objects have no export ordinals: a module built for this
+    // platform exports entry N under the name QbOrdinalN.
+    if (ordinal == 0) return nullptr;
+    const std::string byName = kOrdinalPrefix + std::to_string(ordinal);
+    return reinterpret_cast<void*>(GetProcAddress(module, byName.c_str()));
+  }
   return reinterpret_cast<void*>(GetProcAddress(module, name));
 }
 

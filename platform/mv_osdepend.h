@@ -70,7 +70,10 @@ void* QbGetMapPtr(void* map, DWORD size);
 void QbUnmapViewOfFile(void* view);
 void QbDestroyMapMem(void* map);
 
-// The emulated LoadLibrary, GetProcAddress and FreeLibrary.
+// The emulated LoadLibrary, GetProcAddress and FreeLibrary. A name below
+// 0x10000 is an ordinal (MAKEINTRESOURCE): shared objects have none, so
+// entry N of a module built for this platform is its export "QbOrdinalN".
+constexpr char kOrdinalPrefix[] = "QbOrdinal";
 void* QbLoadLibrary(const char* path);
 void* QbGetProcAddress(void* module, const char* name);
 int QbFreeLibrary(void* module);
