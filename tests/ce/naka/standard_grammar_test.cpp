@@ -36,6 +36,8 @@ constexpr Hin kKahen = {0, 0, 0x04, 0, 0, 0};          // 来る, stored under �
 constexpr Hin kSuru = {0, 0, 0x08, 0, 0, 0};           // する, stored under ｻ, ｼ, ｽ, ｾ
 constexpr Hin kAdjective = {0, 0, 0x02, 0, 0, 0};      // 美しい
 constexpr Hin kAdjNoun = {0, 0x02, 0, 0, 0, 0};        // 静かだ
+constexpr Hin kGodanRa = {0, 0, 0x80, 0, 0, 0x80};     // 分かる
+constexpr Hin kWaEuphony = {0, 0, 0, 0x20, 0, 0};      // 貰う of the regions (もろた)
 
 using Ending = std::vector<BYTE>;  // the inflection entry; empty: a row without ending
 const Ending kNone;
@@ -262,6 +264,32 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
     for (const KHTBL& row : Parse(R(c.reading), c.stem, c.hin)) confirmed += Confirmed(row, c.hin);
     EXPECT_EQ(0, confirmed) << c.name;
   }
+}
+
+// The other sets start from the standard one and add words of their style.
+TEST_F(StandardGrammarTest, OtherStylesParseTheWordsTheirSetsAdd) {
+  const struct {
+    short style;
+    Phrase p;
+  } cases[] = {
+      {0x1000, {"書いてる", u"ｶｲﾃﾙ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃﾙ", 0x30}}}},
+      {0x1000, {"見りゃいい", u"ﾐﾘｬｲｲ", 1, kIchidan, {0x00, 0x40, 0x00, 0x00, 0x00, 0x0A}, {{u"ｲｲ", 0x30}}}},
+      {0x1000, {"分かんない", u"ﾜｶﾝﾅｲ", 2, kGodanRa, {0x00, 0x80, 0x00, 0x00, 0x80, 0x80}, {{u"ﾅｲ", 0x30}}}},
+      {0x1000, {"書いといた", u"ｶｲﾄｲﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+                {{u"ﾄ", 0x01}, {u"ｲ", 0x40}, {u"ﾀ", 0x30}}}},
+      {0x2000, {"行かむ", u"ｲｶﾑ", 1, kGodanKa2, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ﾑ", 0x30}}}},
+      {0x2000, {"書きけむ", u"ｶｷｹﾑ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ｹﾑ", 0x30}}}},
+      {0x1010, {"行かへん", u"ｲｶﾍﾝ", 1, kGodanKa2, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ﾍﾝ", 0x30}}}},
+      {0x1010, {"もろた", u"ﾓﾛﾀ", 2, kWaEuphony, {0x00, 0x00, 0x20, 0x00, 0x00, 0x40}, {{u"ﾀ", 0x30}}}},
+  };
+  for (const auto& c : cases) {
+    engine_.ExpressionStyle = c.style;
+    const std::vector<KHTBL> rows = Parse(R(c.p.reading), c.p.stem, c.p.hin);
+    std::string seen;
+    EXPECT_TRUE(Has(rows, c.p, &seen)) << c.p.name << ": rows reaching the end: " << seen;
+  }
+  engine_.ExpressionStyle = 0;
+  EXPECT_TRUE(Parse(R(u"ﾐﾘｬｲｲ"), 1, kIchidan).empty()) << "the standard set has no contracted forms";
 }
 
 // A composite key is the only parse of its span: ｲﾙ, never ｲ + ﾙ.
