@@ -236,8 +236,7 @@ struct tagCMNPAC {
   LONG lParam2;  // signed result
   DWORD dwReserved2;
   DWORD dwParam;     // unsigned argument or result
-  DWORD dwOldParam;  // unsigned result: the previous value; an input size for 78
-                     // and 79
+  DWORD dwOldParam;  // unsigned result: the previous value; an input size for 78 and 79
   DWORD dwParam2;    // unsigned argument or result
   DWORD dwParam3;    // unsigned result
   BYTE abyReserved3[24];
@@ -270,8 +269,7 @@ struct tagANLPAC {
 
 // Utility command record (codes 513 to 548).
 struct tagUTPAC {
-  LONG lState;         // state written by listings and maintenance (continue, end,
-                       // count)
+  LONG lState;         // state written by listings and maintenance (continue, end, count)
   DWORD dwError;       // out: error code
   tagDICSET* pDicSet;  // which dictionary the command works on
   tagTANGO* pTango;
@@ -296,22 +294,19 @@ struct tagUTPAC {
 // kDicPathBufferSize bytes; on output the engine writes an empty string into
 // the buffers of empty places. Commands 84 and 85 use the ten paths only.
 struct tagDICFILESET {
-  DWORD dwDicSetNo;                 // set index, 0 to 9
-  char* pszUserDic;                 // the user dictionary's path buffer
-  char* apszDic[kDicSetFileCount];  // the other dictionaries, system dictionary
-                                    // first
-  DWORD
-  adwDicFlag[kDicSetFileCount];  // use flags of each, as the set takes them
+  DWORD dwDicSetNo;                    // set index, 0 to 9
+  char* pszUserDic;                    // the user dictionary's path buffer
+  char* apszDic[kDicSetFileCount];     // the other dictionaries, system dictionary first
+  DWORD adwDicFlag[kDicSetFileCount];  // use flags of each, as the set takes them
 };
 
 // Dictionary selector of the utility commands.
 struct tagDICSET {
-  DWORD
-  dwHandle;                    // 0 while closed; Open writes the handle value, Close clears it
-  LONG lDicSetNo;              // set index 0 to 9, or -1 for a path or a file list
-  char* pszDicPath;            // one dictionary file, or null when a file list is given
-  tagDICFILESET* pDicFileSet;  // a file list: its user path, ten paths and ten
-                               // values build a temporary set
+  DWORD dwHandle;    // 0 while closed; Open writes the handle value, Close clears it
+  LONG lDicSetNo;    // set index 0 to 9, or -1 for a path or a file list
+  char* pszDicPath;  // one dictionary file, or null when a file list is given
+  tagDICFILESET*
+      pDicFileSet;  // a file list: its user path, ten paths and ten values build a temporary set
 };
 
 // Titles of a set's dictionaries: the user dictionary's, then one per
@@ -337,8 +332,7 @@ struct tagTANGO {
   unsigned char* pYomi;  // reading
   WCHAR* pwzHyoki;       // notation
   DWORD dwHinsi;         // part-of-speech number; kAnyHinsi = any
-  DWORD dwKind;          // kind mask (TANGO_KIND_*); automatic registration adds its
-                         // kind in bits 16 and up
+  DWORD dwKind;  // kind mask (TANGO_KIND_*); automatic registration adds its kind in bits 16 and up
 };
 
 // Values of tagDICGET::nResult.
@@ -354,18 +348,15 @@ struct tagDICGET {
   DWORD nResult;         // out: DICGET_*
   unsigned char* pYomi;  // in: reading
   WCHAR* pwzHyoki;       // in: notation buffer, filled on output
-  DWORD dwInfo;          // out: word information bits in the low 15 bits, 0x10000 for
-                         // the temporary store
-  DWORD nHyokiLen;       // out: notation length in units
-  BYTE* pHinsi;          // in: part-of-speech filter, 19-byte analysis form (bytes 12 to
-                         // 16 the masks)
-  BYTE* pWordInfo;       // in: 19-byte buffer for the word's part of speech in
-                         // analysis form
-  DWORD nGokanLen;       // in/out: split position of the reading (stem length)
-  DWORD dwTimeInfo;      // out: time information of the word
-  DWORD dwState;         // out: a byte of word state (low 8 bits)
-  WORD wDicSelect;       // in: which dictionaries of the set to search; the
-                         // dictionary for learning (290)
+  DWORD dwInfo;  // out: word information bits in the low 15 bits, 0x10000 for the temporary store
+  DWORD nHyokiLen;   // out: notation length in units
+  BYTE* pHinsi;      // in: part-of-speech filter, 19-byte analysis form (bytes 12 to 16 the masks)
+  BYTE* pWordInfo;   // in: 19-byte buffer for the word's part of speech in analysis form
+  DWORD nGokanLen;   // in/out: split position of the reading (stem length)
+  DWORD dwTimeInfo;  // out: time information of the word
+  DWORD dwState;     // out: a byte of word state (low 8 bits)
+  WORD
+      wDicSelect;  // in: which dictionaries of the set to search; the dictionary for learning (290)
   WORD wReserved;
   DWORD dwHenkanType;  // in/out: conversion type (low 2 bits)
   DWORD dwHinsiNo;     // out: part-of-speech number of the word
@@ -438,8 +429,8 @@ struct tagRECOUT {
 // One learning target of a co-occurrence learning step, filled by the
 // analyser; three make one step (previous, current, next clause).
 struct tagGAKTGT {
-  DWORD dwFlags;    // the clause word's candidate key as the lookup answered it
-                    // (bits 0 to 14) and its okurigana variant (bits 16 to 23)
+  DWORD dwFlags;    // the clause word's candidate key as the lookup answered it (bits 0 to
+                    // 14) and its okurigana variant (bits 16 to 23)
   DWORD dwYomiLen;  // reading length
   DWORD dwFuzoLen;  // ancillary-word length at the reading's end
   BYTE abyYomi[62];
@@ -457,20 +448,18 @@ struct tagGAKINF {
 
 // The exception-word request (analysis commands 268 to 272).
 struct tagEXCGET {
-  WORD nNode;   // automaton state: in the current one (0 to start), out the one
-                // reached
+  WORD nNode;   // automaton state: in the current one (0 to start), out the one reached
   BYTE byCode;  // in: the next reading byte
   BYTE byReserved;
-  WORD nPending;         // out: depth of the state reached
-  WORD nRuleId;          // rule number: out from the search, in for the other commands
-  WORD nRuleLen;         // out from the search: the rule value; in for the cancel
-                         // commands: the word's length
-  BYTE byMode;           // out: the rule kind
-  BYTE byFlag;           // out: the rule's mark bit
-  WORD nStepCnt;         // out: number of data bytes (0 to 2)
-  BYTE abyStep[2];       // out: the data bytes
-  DWORD bCancel;         // in (switch): 1 off, 0 on again; out (query): 1 when switched
-                         // off
+  WORD nPending;    // out: depth of the state reached
+  WORD nRuleId;     // rule number: out from the search, in for the other commands
+  WORD nRuleLen;    // out from the search: the rule value; in for the cancel commands: the word's
+                    // length
+  BYTE byMode;      // out: the rule kind
+  BYTE byFlag;      // out: the rule's mark bit
+  WORD nStepCnt;    // out: number of data bytes (0 to 2)
+  BYTE abyStep[2];  // out: the data bytes
+  DWORD bCancel;    // in (switch): 1 off, 0 on again; out (query): 1 when switched off
   unsigned char* pYomi;  // in: the word's reading bytes
 };
 
@@ -489,8 +478,7 @@ struct tagSEARCH {
 // A listing request, as a dictionary set hands it to a dictionary file.
 struct tagSRCHPAC {
   tagSEARCH* pSearch;  // the key range
-  BYTE* pHinsi;        // part-of-speech filter: kHinsiCount bytes, number n at n - 1;
-                       // 0 skips it
+  BYTE* pHinsi;        // part-of-speech filter: kHinsiCount bytes, number n at n - 1; 0 skips it
   DWORD dwMode;        // SRCHPAC_MODE_*
   DWORD dwReserved;
   DWORD bDeleted;  // list deleted words and parts of speech too
@@ -543,11 +531,10 @@ constexpr size_t kHyokiModeSymbols = 42;
 // The notation mode: how notations are compared and written out. A memory
 // image of fixed layout (commands 17 and 18 move it as the property block).
 struct tagHYOKIMODE {
-  DWORD dwWork;                       // working word of the files; the selection flags in the
-                                      // property block
-  DWORD dwOkuri;                      // okurigana setting; 3 = the word's own order
-  DWORD dwItaiji;                     // variant-notation switch
-  DWORD dwUnify;                      // width-unification mode (bytes 0 to 2 used)
+  DWORD dwWork;    // working word of the files; the selection flags in the property block
+  DWORD dwOkuri;   // okurigana setting; 3 = the word's own order
+  DWORD dwItaiji;  // variant-notation switch
+  DWORD dwUnify;   // width-unification mode (bytes 0 to 2 used)
   char szHankaku[kHyokiModeSymbols];  // symbols kept half-width
   char szZenkaku[kHyokiModeSymbols];  // symbols made full-width
   DWORD dwUnifyKind;                  // word-kind mask of notations unified before comparison

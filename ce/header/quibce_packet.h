@@ -33,8 +33,7 @@ typedef struct _tagQUIBCEEXTRA {
   void* pNaviData;            // 0: navigation data (4,112 bytes) when it changed, else null
   DWORD dwReserved4;          // 4
   WCHAR* pDecCorrectText;     // 8: decision-correction text; always null
-  WORD wDirectCommit;         // 12: 1 when pDirectCommitText holds a text to commit
-                              // directly
+  WORD wDirectCommit;         // 12: 1 when pDirectCommitText holds a text to commit directly
   WORD wReserved14;           // 14
   WCHAR* pDirectCommitText;   // 16
   void* pAutoHistory;         // 20: automatic-history data for the caller's history store
@@ -44,27 +43,24 @@ typedef struct _tagQUIBCEEXTRA {
   DWORD dwAssocAvailable;     // 32: association candidates available
   DWORD dwAssocCheck;         // 36: 0 not applicable, 1 found, 3 none found
   WCHAR* pAssocKey;           // 40: association key text, or null
-  void* pKohoGroupList;       // 44: candidate-group list while association candidates
-                              // show
+  void* pKohoGroupList;       // 44: candidate-group list while association candidates show
   DWORD dwExplainEventValid;  // 48: 1 when an explanation-view event is present
   DWORD dwExplainShow;        // 52: non-zero show the explanation view, 0 hide it
   DWORD dwExplainEvent;       // 56: 1 shown, 2 gone, 3 shown and changed, 0 none
   void* pExplainData;         // 60
   DWORD dwReserved64;         // 64
   DWORD dwForceClose;         // 68: close the input method after the update
-  void* pCorrectHistory;      // 72: correction-history ring (4,096 bytes) when it
-                              // changed
+  void* pCorrectHistory;      // 72: correction-history ring (4,096 bytes) when it changed
   DWORD dwIncrementalMode;    // 76
   WCHAR* pCopyText;           // 80: text to copy for result kind 0x853B
   DWORD dwCopyTextLen;        // 84
   DWORD dwSpreadsheetMode;    // 88: spreadsheet-function input mode on
   DWORD dwProofMode;          // 92: current proof-reading mode
-  DWORD
-  dwSubstProposal;      // 96: 1 when a substitution-learning proposal is present
-  DWORD dwSubstPos1;    // 100
-  DWORD dwSubstPos2;    // 104
-  WCHAR* pSubstText;    // 108: proposal text, at most 100 characters
-  BYTE* pSubstReading;  // 112: proposal reading, at most 32 bytes
+  DWORD dwSubstProposal;      // 96: 1 when a substitution-learning proposal is present
+  DWORD dwSubstPos1;          // 100
+  DWORD dwSubstPos2;          // 104
+  WCHAR* pSubstText;          // 108: proposal text, at most 100 characters
+  BYTE* pSubstReading;        // 112: proposal reading, at most 32 bytes
 } QUIBCEEXTRA;
 
 // Number of argument words (offsets 256 to 282) and pointer arguments
@@ -75,8 +71,7 @@ typedef struct _tagQUIBCEPACKET {
   // Key and input words; result and display words.
   SHORT nResultKind;        // 0: what the caller must do (QUIBCE_RES_ values)
   WORD wKeyCode;            // 2: in: engine key code (QUIBCE_KEY_) of the key requests
-  BYTE byMouseAction;       // 4: in: mouse action code (3/19/35 press, 4/20/36
-                            // release)
+  BYTE byMouseAction;       // 4: in: mouse action code (3/19/35 press, 4/20/36 release)
   BYTE byMouseActionHigh;   // 5: 0
   SHORT nMouseClause;       // 6: in: mouse clause index
   SHORT nMousePos;          // 8: in: mouse character position
@@ -93,10 +88,8 @@ typedef struct _tagQUIBCEPACKET {
   DWORD dwDelayedRequest;   // 36: delayed-request code for the caller (0 none)
   SHORT nHanCommitKey;      // 40: in: forced half-width commit key of QUIBCE_REQ_KEY
   WORD wReserved42;         // 42
-  WORD wDelayedCommitLen;   // 44: 0 commit at once, else commit by timer from
-                            // this length
-  WORD wHistoryBits;        // 46: 0x01 history, 0x02 learning history, 0x04 automatic,
-                            // 0x08 execute
+  WORD wDelayedCommitLen;   // 44: 0 commit at once, else commit by timer from this length
+  WORD wHistoryBits;        // 46: 0x01 history, 0x02 learning history, 0x04 automatic, 0x08 execute
   WORD wPreCommit;          // 48: 1 while the pre-commit state is on
   WORD wPreCommitOrg;       // 50: the pre-commit state when the request began
   WORD wAbbrevDecoration;   // 52: completion-decoration word
@@ -105,8 +98,7 @@ typedef struct _tagQUIBCEPACKET {
   WORD wSpellDecoration;    // 58: spell-check decoration of the current candidates
   WORD wConversionType;     // 60
   WORD wReserved62;         // 62
-  WORD wDisplayValid;       // 64: 1 when the display fields were filled by this
-                            // request
+  WORD wDisplayValid;       // 64: 1 when the display fields were filled by this request
   WORD wChangeBits;         // 66: change bits (QUIBCE_CHG_ values)
   WORD wCompLen;            // 68: composition length in characters
   WORD wCompReadLen;        // 70: composition reading length in bytes
@@ -120,11 +112,9 @@ typedef struct _tagQUIBCEPACKET {
   WORD wGuideLen;           // 86
   SHORT nErrorKind;         // 88: valid with QUIBCE_CHG_ERROR
   SHORT nErrorParam;        // 90
-  BYTE byInputMachine;      // 92: 0 off, 1 kanji, 2 half-width, 3 code input, 4
-                            // symbol table
+  BYTE byInputMachine;      // 92: 0 off, 1 kanji, 2 half-width, 3 code input, 4 symbol table
   BYTE byInputState;        // 93
-  BYTE byInputCharType;     // 94: input-mode kind (low nibble), 0x10 forced, 0x20
-                            // temporary
+  BYTE byInputCharType;     // 94: input-mode kind (low nibble), 0x10 forced, 0x20 temporary
   BYTE byKanaInputOff;      // 95: 1 when kana input is off
   BYTE byLearnMode;         // 96
   BYTE byConversionMode;    // 97

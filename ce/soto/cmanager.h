@@ -9,8 +9,8 @@
 //   cmanager_open.cpp       defaults and the open-time settings
 //   cmanager_all_state.cpp  the whole-state exchange with the open parameters
 //   cmanager_cycle.cpp      the request cycle and the display fill
-//   cmanager_dispatch.cpp   request-code dispatch, the key path and input
-//   control cmanager_key.cpp        the kanji-mode key machine
+//   cmanager_dispatch.cpp   request-code dispatch, the key path and input control
+//   cmanager_key.cpp        the kanji-mode key machine
 //   cmanager_fkey.cpp       function keys and key assignment
 //   cmanager_write.cpp      packet writers and string helpers
 //   cmanager_state.cpp      state requests (on/off, flush, redisplay)
@@ -83,9 +83,9 @@ class CManager {
   CManager(const CManager&) = delete;
   CManager& operator=(const CManager&) = delete;
 
-  // ---- Construction (cmanager.cpp)
-  // ------------------------------------------- Builds the session in its fixed
-  // order; 1, or 0 with what was built released.
+  // ---- Construction (cmanager.cpp) -------------------------------------------
+  // Builds the session in its fixed order; 1, or 0 with what was built
+  // released.
   int Init(QUIBOPENPARM* parm);
   // Makes the analyser once (the kanji-on request calls it after the
   // engine's work memory exists); 1 when it exists. On failure the session
@@ -132,9 +132,8 @@ class CManager {
   void GetAllState(QUIBOPENPARM* parm);
   void ChangeAllState(QUIBOPENPARM* parm);
 
-  // ---- Request cycle (cmanager_cycle.cpp)
-  // ------------------------------------ One request: pre-step, on/off control,
-  // dispatch, post-step.
+  // ---- Request cycle (cmanager_cycle.cpp) ------------------------------------
+  // One request: pre-step, on/off control, dispatch, post-step.
   short quib_int(unsigned short code, QUIBCEPACKET* packet);
   void MajorPreProc(unsigned short code);
   // Non-zero: the request runs.
@@ -320,8 +319,7 @@ class CManager {
   static short chkdaku(short kind, unsigned char c, unsigned char mark);
   static short dakchk(unsigned char b);
 
-  // ---- Packet writers (cmanager_write.cpp)
-  // -----------------------------------
+  // ---- Packet writers (cmanager_write.cpp) -----------------------------------
   void KanWritePack(QUIBCEPACKET* packet);
   void writePack01(QUIBCEPACKET* packet);
   void writePack02(QUIBCEPACKET* packet);
@@ -656,8 +654,7 @@ class CManager {
   void setOnMemoryDelay(unsigned short flag);
   short getDicNoMax() const { return kDicNoMax; }
 
-  // ---- Interfaces made at open when their data is given
-  // ----------------------
+  // ---- Interfaces made at open when their data is given ----------------------
   int InitKseIF(const char* libraryPath, const char* dataPath);
   int InitDrmIF(void* data);
 
@@ -868,9 +865,8 @@ class CManager {
   int DicGetAssociate(int mode, const WCHAR* key, const unsigned char* clauseInfo,
                       const CConvertKatuFuzoData* ending, int ancillary, const CBunsetu* clause);
 
-  // ---- Members
-  // ---------------------------------------------------------------- Set at
-  // construction and by Init, released by the destructor.
+  // ---- Members ----------------------------------------------------------------
+  // Set at construction and by Init, released by the destructor.
   char* m_pPath = nullptr;  // private copy of the creation path
   NSIO_MNG* m_pMng = nullptr;
   NSIO_FLAG m_Flag = 0;

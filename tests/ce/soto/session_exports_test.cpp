@@ -215,8 +215,7 @@ TEST_F(ExportsTest, StoresRecordOnlyWhileTheSaveModeIsOn) {
   StoreHistoryWithoutYomi(desktop_, this, text.data(), 2);
   EXPECT_LT(0u, newest(false));
   EXPECT_EQ(1u, common()->bHistoryChanged);
-  StoreHistoryWithoutYomi(desktop_, this, text.data(),
-                          -1);  // refused, nothing read
+  StoreHistoryWithoutYomi(desktop_, this, text.data(), -1);  // refused, nothing read
 
   ClearHistory(desktop_);
   EXPECT_EQ(0u, newest(false)) << "ClearHistory empties the history";
