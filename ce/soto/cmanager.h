@@ -2,14 +2,21 @@
 //
 // A session is one CManager: it owns the conversion engine state, the
 // dictionary handles, the analyser, the romaji-kana converter, the session
-// data block and everything the request handlers keep between requests. Its
-// methods are split by family over cmanager_*.cpp:
+// data block and everything the request handlers keep between requests.
+//
+// Its data lives in rooms, one struct per family (cmanager_data.h), which
+// the class holds as private bases: methods name the members directly
+// (m_inputState, m_fno, ...), nothing outside the class does. The public
+// part below is what the exports, the engine, the analyser and the tests
+// call; the private part holds the rest. Both are ordered by the family of
+// methods, one section per file over cmanager_*.cpp:
 //   cmanager.cpp            construction, Init, the analyser, destruction
 //   cmanager_map_mem.cpp    the session data block and its derived key tables
 //   cmanager_open.cpp       defaults and the open-time settings
 //   cmanager_all_state.cpp  the whole-state exchange with the open parameters
-//   cmanager_cycle.cpp      the request cycle and the display fill
-//   cmanager_dispatch.cpp   request-code dispatch, the key path and input control
+//   cmanager_cycle.cpp      the request cycle
+//   cmanager_display.cpp    the display fill
+//   cmanager_dispatch.cpp   the request index, dispatch, the key path and input control
 //   cmanager_key.cpp        the kanji-mode key machine
 //   cmanager_fkey.cpp       function keys and key assignment
 //   cmanager_write.cpp      packet writers and string helpers
@@ -20,60 +27,36 @@
 //   cmanager_mode.cpp       input modes and mode commands (stand-ins)
 //   cmanager_guide.cpp      guide line and messages (stand-ins)
 //   cmanager_requests.cpp   request handlers of later families (stand-ins)
-// Members of subsystems that are not built yet are declared here under
-// their own names and answer neutrally where they are defined (the files
-// say which).
+// A new method goes into the section of its family, private unless another
+// class calls it. Members of subsystems that are not built yet are declared
+// here under their own names and answer neutrally where they are defined
+// (the files say which).
 #ifndef QUIB_CE_SOTO_CMANAGER_H
 #define QUIB_CE_SOTO_CMANAGER_H
 
-#include <string>
-#include <vector>
+#include "ce/soto/cmanager_data.h"
 
-#include "ce/convert_engine_big_buf.h"
-#include "ce/header/ce_decdata.h"
-#include "ce/header/htbl.h"
-#include "ce/header/quib_openparm.h"
-#include "ce/header/quibce_packet.h"
-#include "ce/soto/session_data_block.h"
-#include "ce/soto/stand_in_calls.h"
-#include "platform/nsio.h"
-#include "platform/win_type.h"
-
-class CAnalysis;
-class CAssociateDataMgr;
 class CBunsetu;
-class CBywayCandidateMgr;
-class CCmntManager;
-class CConvertEngine;
 class CConvertKatuFuzoData;
-class CCorrectByHistory;
-class CDicAutoAbbrev;
-class CDrmIF;
-class CHistoryManager;
-class CKohoGroupList;
-class CKseIF;
-class CQuibDar;
-class CQuibDic;
-class CRomaKanaAbbrevA;
-class CSpellCheckIF;
-class CSubstLearn;
 
 // Process-wide switch: 0 once the process was found unable to make
 // threads; the background-analysis option then stays off. Written only on
 // the host's calling thread.
 extern int fEnableThread;
 
-class CManager {
+class CManagerTestPeer;
+
+class CManager : private cmanager::SessionData {
  public:
   // The signature word of a usable session: the letters "QUIB", Q first.
   static constexpr DWORD kSignature = 'Q' | 'U' << 8 | 'I' << 16 | static_cast<DWORD>('B') << 24;
-  static constexpr int kFuncDisableCount = QUIBOP_FUNC_DISABLE;
+  static constexpr int kFuncDisableCount = cmanager::kFuncDisableCount;
   static constexpr int kDicNoMax = 10;  // dictionary slots of a set
   static constexpr int kInputMaxLow = 30;
   static constexpr int kInputMaxHigh = 100;
-  static constexpr int kMarkLen = 7;  // comment marks: characters without the terminator
+  static constexpr int kMarkLen = cmanager::kMarkLen;
   static constexpr int kZorvetItems = 11;
-  static constexpr int kAutoAlphaMax = QUIBOP_AUTO_ALPHA_MAX;
+  static constexpr int kAutoAlphaMax = cmanager::kAutoAlphaMax;
   static constexpr int kDrmHistoryCount = 30;
 
   // A manager with no session behind it until Init: the copy of the path
@@ -94,6 +77,112 @@ class CManager {
                     CCmntManager** cmntManager);
   // 1 while the session may run requests.
   bool IsUsable() const { return m_dwSignature == kSignature; }
+  // Whether the session may be closed: a usable one, or one whose analyser
+  // could not be built.
+  bool IsClosable() const { return IsUsable() || m_bAnalysisFailed != 0; }
+  // Whether `list` is this session's side-candidate list.
+  bool OwnsBywayList(const CBywayCandidateMgr* list) const {
+    return list != nullptr && list == m_pBywayCandidateMgr;
+  }
+
+  // ---- Whole-state exchange (cmanager_all_state.cpp) ------------------------
+  void GetAllState(QUIBOPENPARM* parm);
+  void ChangeAllState(QUIBOPENPARM* parm);
+
+  // ---- Request cycle (cmanager_cycle.cpp) ------------------------------------
+  // One request: pre-step, on/off control, dispatch, post-step.
+  short quib_int(unsigned short code, QUIBCEPACKET* packet);
+
+  // ---- Display fill (cmanager_display.cpp) ----------------------------------
+  // The session's correction-history ring when the packet hands it back
+  // (its extra-output record is the session's own and points at the ring
+  // because the request changed it), else null.
+  const BYTE* ReturnedCorrectHistory(const QUIBCEPACKET* packet) const;
+
+  // ---- Request index, dispatch and the key path (cmanager_dispatch.cpp) -----
+  // One row of the request index: a code, its handler, its kind and whether
+  // its cycle fills the display part.
+  struct Request;
+  // Who runs a request: no handler, InputInt itself, InputInt2 by its
+  // handler, InputInt2 by an option table, or a reserved code.
+  enum class RequestKind : unsigned char { kNone, kFrame, kHandler, kOption, kReserved };
+  static RequestKind KindOf(unsigned short code);
+
+  // ---- Kanji-mode key machine (cmanager_key.cpp) ----------------------------
+  // The function number of a key in the current state; -1 a character,
+  // -2 none.
+  short KeyToFno(unsigned short key);
+
+  // ---- Function keys and key assignment (cmanager_fkey.cpp) -----------------
+  unsigned long GetFngStateBit();
+  short GetQbModeStateNo();
+  // The assignment group of a state bit, 0xFFFF when none.
+  unsigned short GetFkeyIndex(unsigned long bit);
+  // The function number of a key in a state; -1 a character, -2 a function
+  // key without a usable number.
+  short GetFkeyNo(unsigned short key, unsigned long bit);
+  short SrchFkeyFromIndex(unsigned short key, unsigned long bit, unsigned short* fno,
+                          unsigned short group);
+  int IsEnableStateFkeyno(unsigned short n);
+  // Reverse lookups: 1 with *keys pointing at four key codes (0xFFFF none).
+  short GetPAAJsFromFkeyno(unsigned short n, const WORD** keys);
+  short GetPAAJsFromFkeynoI(unsigned short n, unsigned long bit, const WORD** keys);
+  short GetPAAJsFromFkeynoI(unsigned short n, unsigned long bit, unsigned short group,
+                            const WORD** keys);
+  // Function-number enable bits.
+  void FKval(short n);
+  void FKinval(short n);
+  // 0 when number n is enabled, 1 when not.
+  int FKVget(short n) const;
+  // 0 a non-character key, 1 a character, 2 the space key.
+  static short IsMojiKey(unsigned short key);
+  void ToUppers(unsigned char* text);
+  static short ChkYesNo(unsigned short key);
+  static short dakschk(unsigned char c, unsigned char mark);
+  static short chkdaku(short kind, unsigned char c, unsigned char mark);
+
+  // ---- State requests (cmanager_state.cpp) ----------------------------------
+  // 1 while the session converts (input state 2, 7 or 9).
+  int chkstatus() const;
+
+  // ---- Guide line and messages (cmanager_guide.cpp; stand-ins) --------------
+  // The analyser's segmentation error events: shown at once, or kept
+  // until the host asks (n 0: no message).
+  int CallSepErrMesEvent(short n);
+  int PostSepErrMesEvent(short n);
+
+  // ---- Edit frame, keys and mouse -------------------------------------------
+  // Closes the dictionaries (the completion and association ones too); 1, or
+  // -1 when the engine refused.
+  int DicFileClose();
+  // The romaji-kana step of the editing code: converts at most 300 typed
+  // characters and writes kana, their attributes and reading flags, the
+  // relative typed-offset list and the two counts.
+  short RomKanEx(const unsigned char* src, const unsigned char* attr, const unsigned char* flags,
+                 short length, unsigned char* kana, unsigned char* kanaAttr,
+                 unsigned char* kanaFlags, short* kanaLen, short* consumed, short* offsets);
+  // With input support on, a full stop, comma, middle dot or long-vowel mark
+  // after a digit becomes its ASCII counterpart; otherwise `current`.
+  unsigned char CharReplace(unsigned char previous, unsigned char current);
+  // Re-reads a reading as typed on another key-top layout.
+  short ChangeKanaReadSource(short a1, short a2, short a3, short a4, unsigned char* a5,
+                             unsigned char* a6, unsigned char* a7, short* a8, short* a9,
+                             unsigned char* a10, unsigned char* a11, unsigned char* a12);
+  // The execute-substitution mode: bit 0x1 launch "http:" addresses, bit 0x2
+  // "mailto:" addresses.
+  unsigned short GetExecSubstMode();
+
+ private:
+  // The white-box tests look inside a session (tests/ce/soto/manager_peer.h).
+  friend class CManagerTestPeer;
+
+  static constexpr int kCompMax = cmanager::kCompMax;
+  static constexpr int kClauseEntries = cmanager::kClauseEntries;
+  static constexpr int kModeCells = cmanager::kModeCells;
+  static constexpr int kGuideCells = cmanager::kGuideCells;
+  static constexpr int kDisplayCells = cmanager::kDisplayCells;
+
+  // ---- Construction (cmanager.cpp) -------------------------------------------
   // Common command 25 of the dictionary engine with an empty record.
   int Unix_CloseDic();
 
@@ -128,13 +217,7 @@ class CManager {
   QUIBCEPACKET* NewOwnPacket(WORD argument, WORD selector);
   WORD RunOwnPacket(unsigned short code);
 
-  // ---- Whole-state exchange (cmanager_all_state.cpp) ------------------------
-  void GetAllState(QUIBOPENPARM* parm);
-  void ChangeAllState(QUIBOPENPARM* parm);
-
   // ---- Request cycle (cmanager_cycle.cpp) ------------------------------------
-  // One request: pre-step, on/off control, dispatch, post-step.
-  short quib_int(unsigned short code, QUIBCEPACKET* packet);
   void MajorPreProc(unsigned short code);
   // Non-zero: the request runs.
   short MajorCtrlProc(unsigned short code, QUIBCEPACKET* packet);
@@ -147,9 +230,30 @@ class CManager {
   short IsOffEnableVKey(unsigned short code, QUIBCEPACKET* packet);
   // No key toggles the input method by itself here: always 0.
   short IsKanjiKey(unsigned short code, QUIBCEPACKET* packet);
-  // The display part of the packet, for the display codes only.
+  // State initialisation of the input machine.
+  void statusInit();
+  short rotTOstatus(short machine);
+  void transInit();
+  void initDisp();
+  void reDispSysline();
+  // Request 830: the desktop's correction history for the session.
+  void UpdateCorrectHistoryData(QUIBCEPACKET* packet);
+
+  // ---- Display fill (cmanager_display.cpp) ----------------------------------
+  // The display part of the packet, for the codes whose row says so.
   void DspAddrSet(unsigned short code, QUIBCEPACKET* packet);
   void DspAddrSSub(unsigned short code, QUIBCEPACKET* packet);
+  // The steps of DspAddrSSub, in the order it runs them: the composition,
+  // the candidates and completion, the extra-output record, the
+  // candidate-window flags (returned), the clause tables and texts, the
+  // status fields, the dictionary-reference words and identity pointers.
+  void FillComposition(QUIBCEPACKET* packet);
+  void FillCandidates(QUIBCEPACKET* packet);
+  void FillExtraRecord(QUIBCEPACKET* packet);
+  WORD FillCandidateFlags(QUIBCEPACKET* packet);
+  void FillTexts(QUIBCEPACKET* packet);
+  void FillStatus(QUIBCEPACKET* packet);
+  void FillReference(QUIBCEPACKET* packet);
   // The candidate-window command of the display fill (packet field 14).
   void CandWndCmdSet(unsigned short code, QUIBCEPACKET* packet);
   // The two clause-boundary arrays and the reading attributes.
@@ -165,25 +269,10 @@ class CManager {
   // Updates the guide-line selection bits; non-zero when an item lost its
   // selection.
   short SysLIndxCheck();
-  // State initialisation of the input machine.
-  void statusInit();
-  short rotTOstatus(short machine);
-  void transInit();
-  void initDisp();
-  void reDispSysline();
-  // Request 830: the desktop's correction history for the session.
-  void UpdateCorrectHistoryData(QUIBCEPACKET* packet);
 
   // ---- Request index, dispatch and the key path (cmanager_dispatch.cpp) -----
-  // One row of the request index: a code, its handler, its kind and whether
-  // its cycle fills the display part.
-  struct Request;
-  // Who runs a request: no handler, InputInt itself, InputInt2 by its
-  // handler, InputInt2 by an option table, or a reserved code.
-  enum class RequestKind : unsigned char { kNone, kFrame, kHandler, kOption, kReserved };
   // The row of a code, null for a code without a handler.
   static const Request* FindRequest(unsigned short code);
-  static RequestKind KindOf(unsigned short code);
   // Whether the cycle of `code` fills the display part of the packet.
   static bool FillsDisplay(unsigned short code);
   // Runs the handler of a row with the argument word `a`; the handler's
@@ -235,9 +324,6 @@ class CManager {
   void status7proc();
   void CallEditFunc();
   void CallEditMoji();
-  // The function number of a key in the current state; -1 a character,
-  // -2 none.
-  short KeyToFno(unsigned short key);
   // Special mappings of state 2: 1 when the number was stored in place of
   // the key.
   short KaninTokuKeyToFno(unsigned short* key);
@@ -247,6 +333,10 @@ class CManager {
   short JudgeSpaceKey();
   // Runs m_fno.
   void JmpKanTable();
+  // The procedure of a function number that takes no argument, null for
+  // the others.
+  using Procedure = void (CManager::*)();
+  static Procedure ProcedureOf(short n);
   // The second pass after a key whose result kind was not 0.
   void KanmPreProc(QUIBCEPACKET* packet);
   // Key 0x7FFB: one direct UTF-16 character.
@@ -271,52 +361,26 @@ class CManager {
   int LaunchTool() const;
 
   // ---- Function keys and key assignment (cmanager_fkey.cpp) -----------------
-  unsigned long GetFngStateBit();
-  short GetQbModeStateNo();
-  // The assignment group of a state bit, 0xFFFF when none.
-  unsigned short GetFkeyIndex(unsigned long bit);
   // The assignment rows in force: normal, or turned for vertical writing.
   const FKEYASSIGNDATA* GetPFkeyAssignData();
-  // The function number of a key in a state; -1 a character, -2 a function
-  // key without a usable number.
-  short GetFkeyNo(unsigned short key, unsigned long bit);
   // Forward searches: 1 when found and usable, the number stored.
   short SrchFkey(unsigned short key, unsigned long bit, unsigned short* fno);
   short SrchFkeyI(unsigned short key, unsigned long bit, unsigned short* fno, unsigned short group,
                   int extra);
-  short SrchFkeyFromIndex(unsigned short key, unsigned long bit, unsigned short* fno,
-                          unsigned short group);
   short SrchVFkeyFromVTbl(unsigned short key, unsigned long bit, unsigned short* fno);
   // The function number that `key` runs in the state of `bit`, -1 when none.
   short GetFkeynoFromAAJ(unsigned short key, unsigned long bit);
   int IsEnableVfkey(short n, unsigned long bit);
-  int IsEnableStateFkeyno(unsigned short n);
-  // Reverse lookups: 1 with *keys pointing at four key codes (0xFFFF none).
-  short GetPAAJsFromFkeyno(unsigned short n, const WORD** keys);
-  short GetPAAJsFromFkeynoI(unsigned short n, unsigned long bit, const WORD** keys);
-  short GetPAAJsFromFkeynoI(unsigned short n, unsigned long bit, unsigned short group,
-                            const WORD** keys);
   short GetPAAJsFromFkeynoFkeyIndex(unsigned short n, unsigned short group, const WORD** keys);
   short GetPAAJsFromVFkeyno(unsigned short n, const WORD** keys);
   short GetPAAJsFromIncrementalExtKeyIndex(unsigned short n, unsigned long bit, const WORD** keys);
-  // Function-number enable bits.
-  void FKval(short n);
-  void FKinval(short n);
-  // 0 when number n is enabled, 1 when not.
-  int FKVget(short n) const;
-  // 0 a non-character key, 1 a character, 2 the space key.
-  static short IsMojiKey(unsigned short key);
   static short IsQuibFuncKey(unsigned short key);
   short ChkTokuMode();
   void GaijCnvs(unsigned char* text, unsigned char c);
   static unsigned char ToUpper(unsigned char c);
   unsigned char korhUpper(unsigned char c);
-  void ToUppers(unsigned char* text);
   static unsigned char* StdStrChr(unsigned char* s, unsigned char c, unsigned char end);
-  static short ChkYesNo(unsigned short key);
   short ChkExtYesNo();
-  static short dakschk(unsigned char c, unsigned char mark);
-  static short chkdaku(short kind, unsigned char c, unsigned char mark);
   static short dakchk(unsigned char b);
 
   // ---- Packet writers (cmanager_write.cpp) -----------------------------------
@@ -368,8 +432,6 @@ class CManager {
   void UndoCmdProc();
   void IctPreProc();
   void IctAfterProc();
-  // 1 while the session converts (input state 2, 7 or 9).
-  int chkstatus() const;
   // 0 when the machine may be switched now (states 0, 1, 3, 4, 6), else 1.
   short IsRotModeNeutral() const;
   void dspSysLine();
@@ -489,10 +551,6 @@ class CManager {
   void modmsg();
   void emeseg(short n);
   void Bell();
-  // The analyser's segmentation error events: shown at once, or kept
-  // until the host asks (n 0: no message).
-  int CallSepErrMesEvent(short n);
-  int PostSepErrMesEvent(short n);
 
   // ---- Request handlers of later families (cmanager_requests.cpp) ----------
   // Stand-ins until their families land: each notes the call and answers
@@ -623,7 +681,8 @@ class CManager {
   // Proof kind 19 keeps one of the modes 1, 2, 4 and 8; requests and the
   // open parameters speak of them as 0 to 3 (anything else reads as 0).
   static unsigned short EnvDepCharValue(int mode);
-  // The option requests this session handles; 1 when `code` is one.
+  // The options of the option tables (a checked value stored); 1 when
+  // `code` is one.
   int OptionRequest(unsigned short code, QUIBCEPACKET* packet, unsigned short argument);
   void setkutoData(QUIBCEPACKET* packet, unsigned short argument);
   void setkutoMode(QUIBCEPACKET* packet, unsigned short argument);
@@ -772,9 +831,6 @@ class CManager {
   void AmriPut();
   void GrphinpAutoClear();
   void IbufBack();
-  // Closes the dictionaries (the completion and association ones too); 1, or
-  // -1 when the engine refused.
-  int DicFileClose();
   void SetSotoDECWordInfo(short clause);
   void SaveDicPtrCnt();
   int SaveRegWordComposition();
@@ -787,12 +843,6 @@ class CManager {
   void ClearGakuTbl(short first);
   int CheckGakuFlash();
   void GakuFlashProc(int flag);
-  // The romaji-kana step of the editing code: converts at most 300 typed
-  // characters and writes kana, their attributes and reading flags, the
-  // relative typed-offset list and the two counts.
-  short RomKanEx(const unsigned char* src, const unsigned char* attr, const unsigned char* flags,
-                 short length, unsigned char* kana, unsigned char* kanaAttr,
-                 unsigned char* kanaFlags, short* kanaLen, short* consumed, short* offsets);
   void YomiPut();
   void InitRomanShiftMode();
   void JikohoDsp();
@@ -815,9 +865,6 @@ class CManager {
   void KgHenProc();
   void ToKugiri(short shorter);
   void NextHen(int a, int b);
-  // With input support on, a full stop, comma, middle dot or long-vowel mark
-  // after a digit becomes its ASCII counterpart; otherwise `current`.
-  unsigned char CharReplace(unsigned char previous, unsigned char current);
   short Hpcal(short index);
   void ReCnvProc(short readingLen, unsigned char* reading, short notationBytes, WCHAR* notation,
                  short flag, short* a, short* b);
@@ -838,13 +885,6 @@ class CManager {
   void addKohoGropuList(const WCHAR* name, unsigned long first);
   void ToJyflg1_2(short a, short b);
   void BstSift(short length);
-  // Re-reads a reading as typed on another key-top layout.
-  short ChangeKanaReadSource(short a1, short a2, short a3, short a4, unsigned char* a5,
-                             unsigned char* a6, unsigned char* a7, short* a8, short* a9,
-                             unsigned char* a10, unsigned char* a11, unsigned char* a12);
-  // The execute-substitution mode: bit 0x1 launch "http:" addresses, bit 0x2
-  // "mailto:" addresses.
-  unsigned short GetExecSubstMode();
   int InitSpellCheckIF(tag_SPELLCHECKDATA* data);
   void Set_DecisionBuf(short n);
   void Set_KAIDecisionBuf(short n);
@@ -864,317 +904,6 @@ class CManager {
   // candidates exist.
   int DicGetAssociate(int mode, const WCHAR* key, const unsigned char* clauseInfo,
                       const CConvertKatuFuzoData* ending, int ancillary, const CBunsetu* clause);
-
-  // ---- Members ----------------------------------------------------------------
-  // Set at construction and by Init, released by the destructor.
-  char* m_pPath = nullptr;  // private copy of the creation path
-  NSIO_MNG* m_pMng = nullptr;
-  NSIO_FLAG m_Flag = 0;
-  CConvertEngine* m_pConvertEngine = nullptr;
-  CQuibDic* m_pQuibDic = nullptr;
-  CQuibDar* m_pQuibDar = nullptr;          // null: no prediction-dictionary module
-  CCmntManager* m_pCmntManager = nullptr;  // owned by the analyser
-  CAnalysis* m_pAnalysis = nullptr;
-  CRomaKanaAbbrevA* m_pRomaKana = nullptr;
-  SESSION_DATA_BLOCK* m_pMapData = nullptr;
-  HANDLE m_hMapMem = nullptr;
-  DWORD m_dwMapShared = 0;     // 1 when the block is a shared mapping
-  QUIBCEPACKET m_OwnPacket{};  // replays settings as requests
-  QUIBCEEXTRA m_Extra{};       // the extra-output record of the packet
-  std::vector<tag_CE_DECDATA*> m_AutoDecisionData;
-  HTBL m_ClauseTbl;
-  CSpellCheckIF* m_pSpellCheckIF = nullptr;
-  CKseIF* m_pKseIF = nullptr;
-  CDrmIF* m_pDrmIF = nullptr;
-  CAssociateDataMgr* m_pAssociateDataMgr = nullptr;
-  CBywayCandidateMgr* m_pBywayCandidateMgr = nullptr;
-  CKohoGroupList* m_pKohoGroupList = nullptr;
-  CDicAutoAbbrev* m_pAutoAbbrev = nullptr;  // the completion object, made on first use
-  DWORD m_funcDisable[kFuncDisableCount] = {};
-  DWORD m_dwSignature = 0;
-  CCorrectByHistory* m_pCorrectByHistory = nullptr;
-  CSubstLearn* m_pSubstLearn = nullptr;
-  CHistoryManager* m_pDrmHistory = nullptr;  // reference results
-  HTBL2* m_pSaveComposition[2] = {};         // saved composition, 101 entries each
-  HTBL2* m_pSaveRegComposition[2] = {};      // saved registered-word composition
-  WCHAR* m_pDirectCommitText = nullptr;
-  WCHAR* m_pCandCmdText = nullptr;
-  WCHAR* m_pDrmSearchBuf = nullptr;
-  int m_bAnalysisFailed = 0;  // the analyser could not be built: closed but never run
-  DWORD m_dicClosed = 0;      // set by every close of the dictionaries
-
-  // Session state words.
-  short m_inputState = 0;   // 0 off, 1 kanji input empty, 2 composing, 3 half-width, ...
-  short m_editState = 0;    // sub-state of input state 2 (1 reading input)
-  BYTE m_inputMachine = 0;  // 0 off, 1 kanji, 2 half-width, 3 symbol table, 4 code input
-  unsigned short m_keyboardType = 0;
-  BYTE m_fkValid[FKEY_FUNC_COUNT / 8] = {};  // function-number enable bits
-  WORD m_zorvetMask = 0;                     // sibling-component items enabled, bit n for item n
-  StandInCalls m_standIns;                   // calls of the stand-in procedures
-
-  // The request cycle (cmanager_cycle.cpp). The on flag and the per-request
-  // words that the handlers leave for the post-step.
-  WORD m_onFlag = 0;          // 1 while the input method is on
-  WORD m_requestActive = 0;   // 1 while m_inputState is not 0 (after each request)
-  WORD m_dspFill = 0;         // the post-step fills the display part
-  WORD m_modeTextLen = 0;     // in bytes of UTF-16 text, as the next three
-  WORD m_compLen = 0;         // composition length
-  WORD m_cursor = 0;          // composition cursor
-  WORD m_highlightStart = 0;  // start of the highlighted range
-  WORD m_errLen = 0;          // error-message length in characters
-  WORD m_errKind = 0;
-  WORD m_errParam = 0;
-  DWORD m_delayedRequest = 0;   // packet field 36
-  WORD m_uiRequest[2] = {};     // their OR is packet field 16 (beep, kana lock)
-  WORD m_compDisplayFlag = 0;   // packet field 106
-  WORD m_resultClass = 0;       // packet field 104
-  WORD m_historyBits = 1;       // packet field 46 (the editing code's KakuteiKind)
-  WORD m_delayedCommitLen = 0;  // packet field 44
-  DWORD m_forceClose = 0;       // extra-output record field 68
-  DWORD m_naviChanged = 0;      // the navigation data of the block changed
-  WORD m_shiftWatch = 0;        // packet field 54
-  WORD m_candContentsChanged = 0;
-  WORD m_dicClosingByInit = 0;  // a state initialisation closes the dictionaries
-  // Request-start copies.
-  short m_wndRequestOrg = -1;
-  BYTE m_inputMachineOrg = 0;
-  short m_inputStateOrg = 0;
-  short m_editStateOrg = 0;
-  WORD m_guideMsgWordOrg = 0;
-  WORD m_guideSelOrg = 0;
-  short m_preKakuFlgOrg = 0;
-  short m_candListKindOrg = 0;
-  // Side candidates, explanation view and dictionary-reference search
-  // words that the display fill reports and resets.
-  WORD m_bywayShown = 0;
-  WORD m_explainChanged = 0;
-  WORD m_explainShow = 0;
-  WORD m_explainCur = 0;
-  WORD m_explainPrev = 0;
-  void* m_pExplainData = nullptr;
-  WORD m_explainRequest = 0;     // requests of this request: 1 open, 2 close
-  WORD m_explainFromDecHis = 0;  // the open request came from the decision history
-  WORD m_drmSearch[3] = {};      // packet field 24 points here
-  WORD m_drmEvent = 0;           // 1 search started, 2 ended
-  WORD m_drmResults = 0;         // reference results present
-  WORD m_reconvFlag = 0;         // set by request 291
-  short m_drmIndex[2] = {0, -1};
-  // Candidate-procedure state that the fill reads (the editing code keeps
-  // it): the list kind (0 normal, 1 spell-check decoration, 2 other
-  // candidates), the other-candidates list and its expanded form, the sort
-  // kind (1 code, 2 head, 3 tail, 4 radical), the decorations.
-  short m_candListKind = 0;
-  WORD m_otherCand = 0;
-  WORD m_otherCandExpanded = 0;
-  WORD m_kohoSortKind = 0;
-  WORD m_kohoSorted = 0;
-  WORD m_kohoRebuilding = 0;
-  WORD m_spellDecoration = 0;
-  WORD m_abbrevDecoration = 0;
-  WORD m_decHisCand = 0;  // decision-history candidates in force
-  WORD m_assocShown = 0;  // association candidates shown in place of the clause's own
-  DWORD m_assocAvailable = 0;
-  DWORD m_assocCheck = 0;
-  WCHAR* m_pAssocKey = nullptr;
-  WORD m_directCommit = 0;         // 1: m_pDirectCommitText is to be committed
-  void* m_pAutoHistory = nullptr;  // automatic-history data for the host's store
-  DWORD m_abbrevKoho = 0;          // completion-candidate word
-  WCHAR m_abbrevText[102] = {};    // completion text
-  WCHAR* m_pCopyText = nullptr;
-  DWORD m_copyTextLen = 0;
-  DWORD m_excelFuncMode = 0;   // spreadsheet-function input mode
-  WCHAR m_kohoTitle[32] = {};  // candidate-window title
-  WCHAR m_cmntMarkText[kMarkLen + 1] = {};
-  WORD m_kohoCount = 0;    // candidates of the current list
-  WORD m_kohoCurrent = 0;  // the selected candidate
-
-  // The composition as the packet shows it (kCompMax units).
-  static constexpr int kCompMax = 512;
-  static constexpr int kClauseEntries = CE_MAX_BUNSETU + 4;
-  WCHAR m_compText[kCompMax + 1] = {};
-  WORD m_compAttr[kCompMax + 1] = {};
-  BYTE m_compReadAttr[CE_MAX_KANA + CE_KANA_FRONT + 4] = {};
-  DWORD m_compClause[kClauseEntries] = {};      // clause ends in characters
-  DWORD m_compReadClause[kClauseEntries] = {};  // clause ends in reading bytes
-  WORD m_compClauseCount = 0;                   // packet field 72
-  // Mode text, guide line, error message and display line (the guide-line
-  // family writes them; cells of one UTF-16 unit and one attribute).
-  static constexpr int kModeCells = 16;
-  static constexpr int kGuideCells = 256;
-  static constexpr int kDisplayCells = 200;
-  WCHAR m_modeText[kModeCells + 1] = {};
-  WORD m_modeAttr[kModeCells + 1] = {};
-  WCHAR m_guideText[kGuideCells + 1] = {};
-  WORD m_guideAttr[kGuideCells + 1] = {};
-  WORD m_guideMsgWord = 0;  // 0x8000 while an error message shows, else the width base
-  WCHAR m_errText[kGuideCells + 1] = {};
-  WCHAR m_dspLine[kDisplayCells + 1] = {};
-  WORD m_dspAttr[kDisplayCells + 1] = {};
-  // Guide-line item selection: the current selection, the two item words
-  // whose OR it becomes, the word after them, the item records, two
-  // further words, and the bits newly selected and deselected.
-  WORD m_guideSel = 0;
-  WORD m_guideItem[3] = {};
-  BYTE m_guideItemRec[32] = {};
-  WORD m_guideExtra[2] = {};
-  WORD m_guideNewSel = 0;
-  WORD m_guideDeSel = 0;
-
-  // The key machine (cmanager_key.cpp).
-  short m_resultKind = 0;   // result kind for the writers (PackKind in the editing code)
-  short m_fno = -2;         // function number of the key; -1 a character, -2 none
-  WORD m_keyCode = 0;       // the key without the kana-lock bit
-  WORD m_origKeyCode = 0;   // the key as it came
-  short m_wndRequest = -1;  // window or menu asked of the host; 0x8001 the candidate list is open
-  BYTE m_zorvetPending = 0;
-  WORD m_zorvetResult = 0;    // 0x8401 to 0x840A
-  short m_launchFno = 0;      // pending user-interface command (177 to 196, 229)
-  WORD m_resultOverride = 0;  // pending result kind of function number 157
-  WORD m_undoResultKind = 0;  // pending result kind of the undo procedures
-  WORD m_secondPass = 0;
-  WORD m_rerunKey = 0;
-  BYTE m_singleCharCommit = 0;  // 1 report the first, 2 the last committed character
-  WCHAR m_directChar = 0;
-  BYTE m_appendFlag = 0;  // the second pass appends a character
-  WCHAR m_appendChar = 0;
-  BYTE m_appendRead = 0;
-  WORD m_ferndocLast = 0;       // 1 or 2: the word-processor list last matched
-  WORD m_dicChangePending = 0;  // set by the dictionary requests
-  WORD m_gakuFlushPending = 0;
-  BYTE m_fixedMode = 0;    // fixed input character type, 0 none
-  BYTE m_alnumToggle = 0;  // the alphanumeric toggle is on
-  BYTE m_modeRefresh = 0;  // mode-status refresh byte
-  WORD m_romajiHold = 0;
-  WORD m_directInput = 0;
-  WORD m_candDirect = 0;          // candidate-direct word (function number 243)
-  WORD m_revertLatch = 0;         // left by a cancel of conversion for the next Esc
-  signed char m_typingShift = 0;  // typing-code shift byte
-  BYTE m_tokuMode = 0;            // special-input byte
-  BYTE m_leadByte = 0;            // korhUpper met a double-byte lead byte
-  WORD m_tanDelChoice = 0;        // the choice of word deletion
-  // Editing state that the key machine and the fill read (the editing
-  // code keeps it): the reading cursor, typed keys not yet kana, the
-  // adjusted length of the current clause in edit state 8.
-  short m_yomiCsr = 0;
-  short m_pendingRoma = 0;
-  short m_kugiriLen = 0;
-  WORD m_clauseChange = 0;
-  WORD m_incrExtKeys[FKEY_ASSIGN_KEYS] = {};  // keys of GetPAAJsFromIncrementalExtKeyIndex
-  WORD m_vfKeys[FKEY_ASSIGN_KEYS] = {};       // keys of GetPAAJsFromVFkeyno
-  WORD m_requestArgument = 0;                 // the argument word of the request
-  // The mouse: the event words of the last three events and the held flag.
-  struct MouseEvent {
-    BYTE kind;
-    short clause;
-    short pos;
-    short flag;
-    short cursorClause;
-  } m_mouse[3] = {};
-  WORD m_mouseHeld = 0;
-
-  // The packet writers (cmanager_write.cpp): the result lengths, clause
-  // count and clause kinds that the commit procedures leave (ResultHyokiLen,
-  // ResultYomiLen, DecBunCnt and DecAttrTbl in the editing code), and the
-  // tables filled for the packet.
-  WORD m_resultHyokiLen = 0;  // result length in bytes
-  WORD m_resultYomiLen = 0;   // result reading length in bytes
-  short m_resultClauseCount = 0;
-  BYTE m_resultClauseAttr[CE_MAX_BUNSETU + 1] = {};
-  DWORD m_resultClause[kClauseEntries] = {};
-  DWORD m_resultReadClause[kClauseEntries] = {};
-  WORD m_resultClauseKind[CE_MAX_BUNSETU + 1] = {};
-  WORD m_undoCount = 0;
-
-  // State requests (cmanager_state.cpp).
-  BYTE m_modeRedisplay = 0;
-  WORD m_compDisplayLen = 0;
-  BYTE m_diacritic = 0;  // pending diacritic kind of typing-code input
-  WORD m_undoCmd = 0;    // 1: the last commit may be undone
-  WORD m_undoBubun = 0;  // 1: a partial commit of automatic conversion may be undone
-  WORD m_undoCounter = 0;
-  WORD m_undoPos = 0;
-  WORD m_redo = 0;
-  WORD m_pendingMsg = 0;
-  WORD m_symbolReturn = 0;  // the symbol table's return word
-  WORD m_codeStep = 0;      // the code-input step word
-  WORD m_codmReturn = 0;    // 0x8000: start kanji input again after the key
-  WORD m_henOverride = 0;   // request 368 set automatic conversion
-  short m_savedHenMode = 0;
-  BYTE m_learnMode = 0;   // request 6
-  short m_okuriMode = 0;  // request 12
-
-  // Settings (defaults in SotoAllDataInit; option requests by code).
-  BYTE m_codeMode = 0;  // 5: code system, 0 JIS, 1 Shift-JIS, 2 ku-ten
-  WORD m_codeInputSymbol = 0;
-  BYTE m_hanInputAllowed = 0;          // 13
-  BYTE m_kutoMode = 0;                 // 14: punctuation switch
-  BYTE m_hanMode = 0;                  // 25, 26
-  BYTE m_kanaKind = 0;                 // the kana kind the width toggle returns to
-  short m_imValid = 0;                 // 20: machine-switch permission
-  BYTE m_spaceFnc = 0;                 // 45
-  BYTE m_rmRcvMode = 0;                // 51
-  BYTE m_preReadSw = 0;                // 64
-  BYTE m_kAutoSw = 0;                  // 65
-  short m_kohoSw1 = 0;                 // 66
-  BYTE m_kohoSw2 = 0;                  // 67
-  BYTE m_errMesSw = 0;                 // 68
-  BYTE m_errBeepSw = 0;                // 69
-  short m_autoRecType3 = 0;            // 76
-  short m_proofCmntPos = 0;            // 89
-  short m_kutoutenTransMode = 0;       // 96
-  short m_kutoutenTransKind = 0;       // 97
-  short m_tenKeyInputMode = 0;         // 101
-  BYTE m_autoKanaLock = 0;             // 102
-  short m_tenKeyResultMode = 0;        // 109
-  BYTE m_spaceResultMode = 0;          // 113
-  BYTE m_koteiResultMode = 0;          // 114
-  BYTE m_autoKanaLockSub = 0;          // 119
-  BYTE m_autoKanaLockHanMode = 0;      // 120
-  short m_romanShiftAutoEijiMode = 0;  // 121
-  short m_romanEijiReadMode = 0;       // 122
-  BYTE m_shiftSpaceResultMode = 0;     // 124
-  // Execute-substitution mode, 0 to 3 (option request 125): bit 0x1
-  // launch "http:" addresses, bit 0x2 "mailto:" addresses.
-  unsigned short m_execSubstMode = 0;
-  DWORD m_useThreadMode = 0;               // 126
-  short m_eijiSpaceFnoMode = 0;            // 127
-  DWORD m_useExplainView = 0;              // 154
-  short m_offResultStrMode = 0;            // 224
-  short m_toggleMoveClauseMode = 0;        // 225
-  short m_revertCurPosSaveMode = 0;        // 226
-  short m_toggleBreadClauseMode = 0;       // 227
-  short m_kanaAtohenMode = 0;              // 228
-  DWORD m_autoAlphaInputMode = 0;          // 229
-  DWORD m_kanaLockFuncDisable = 0;         // 231
-  short m_incrementalExKeyMode = 0;        // 238
-  DWORD m_incrementalMode = 0;             // 239
-  DWORD m_tpMenuOffMode = 0;               // 833
-  short m_inputMax = 0;                    // maximum number of input characters
-  short m_verticalKeyCorrect = 0;          // vertical-writing key correction
-  short m_alwaysShowFuzoku = 0;            // always show ancillary words
-  WORD m_conversionType = 0;               // the conversion type of the open parameters
-  WCHAR m_cmntMark[2][kMarkLen + 1] = {};  // 83: proof-reading comment marks
-  WORD m_cmntMarkLen[2] = {};
-  WCHAR m_cmntIndexMark[kMarkLen + 1] = {};  // 91
-  WORD m_cmntIndexMarkLen = 0;
-  AUTO_ALPHAINPUT_DATA* m_autoAlpha[kAutoAlphaMax] = {};  // 230
-  WORD m_autoAlphaOrder[kAutoAlphaMax] = {};              // longest text first
-  WORD m_sKeyCode[4] = {};                                // 18
-  WORD m_tKeyCode[4] = {};                                // 19
-  BYTE m_keyValid[33] = {};                               // key-validity bytes
-  WORD m_apExtMlXchgType2 = 0;                            // 802
-  WORD m_apExtMlXchgType3 = 0;                            // 803
-  WORD m_retKeyCode = 0;        // the key the fourth packet writer hands back
-  WORD m_guideLayout[12] = {};  // guide-line and code-input layout words
-  WORD m_lastModeState = 0;     // the mode-state number last reported
-  WORD m_changeBits = 0;        // change bits of the request (packet field 66)
-  // Association dictionaries kept at open (OpenSynDataSet).
-  std::string m_synPath[QUIBOP_LIST_COUNT];
-  DWORD m_synValue[QUIBOP_LIST_COUNT] = {};
-  int m_bSynDataSet = 0;
-  // The spreadsheet-function dictionary that the abbreviation record is
-  // left describing; its storage lives as long as the session.
-  std::string m_excelFnPath;
 };
 
 // The signature of a session as it lies in memory, for checks that read it

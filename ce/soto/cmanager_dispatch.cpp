@@ -18,7 +18,8 @@
 //             receives the caller's argument and finds the word 0, and its
 //             answer goes back in the same word;
 //   Option    InputInt2, through the option tables of cmanager_option.cpp
-//             (setters that store one checked value), found there by code;
+//             (setters that store one checked value and do nothing else),
+//             found there by code;
 //   Reserved  answers 0xFFFF and does nothing else.
 // A code that has no row keeps the argument word as it came.
 //
@@ -93,6 +94,13 @@ template <typename F>
 constexpr Request Handler(unsigned short code, F handler, DisplayFill display = kNoDisplay) {
   return Bind(Row(code, RequestKind::kHandler, display), handler);
 }
+// The usual form, spelled out so that an overloaded handler name picks its
+// request form.
+constexpr Request Handler(unsigned short code,
+                          void (CManager::*handler)(QUIBCEPACKET*, unsigned short),
+                          DisplayFill display = kNoDisplay) {
+  return Bind(Row(code, RequestKind::kHandler, display), handler);
+}
 constexpr Request Option(unsigned short code, DisplayFill display = kNoDisplay) {
   return Row(code, RequestKind::kOption, display);
 }
@@ -123,11 +131,11 @@ const CManager::Request* CManager::FindRequest(unsigned short code) {
       Handler(QUIBCE_REQ_SET_HEN_MODE, &CManager::sethenMode, kFillsDisplay),
       Handler(QUIBCE_REQ_SET_CODE_MODE, &CManager::setcodeMode, kFillsDisplay),
       Handler(QUIBCE_REQ_SET_GAKU_MODE, &CManager::setgakuMode, kFillsDisplay),
-      Option(QUIBCE_REQ_SET_KUTO_DATA, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_KUTO_DATA, &CManager::setkutoData, kFillsDisplay),
       Handler(QUIBCE_REQ_SET_KOTE_MODE, &CManager::setkoteMode, kFillsDisplay),
       Handler(QUIBCE_REQ_SET_OKURI_MODE, &CManager::setOkuriMode, kFillsDisplay),
       Handler(QUIBCE_REQ_SET_SPCS, &CManager::setSPCS),
-      Option(QUIBCE_REQ_SET_KUTO_MODE, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_KUTO_MODE, &CManager::setkutoMode, kFillsDisplay),
       Handler(QUIBCE_REQ_SET_SKEY_CODE, &CManager::setSkeycode),
       Handler(QUIBCE_REQ_SET_TKEY_CODE, &CManager::setTkeycode),
       Handler(QUIBCE_REQ_IM_VALID, &CManager::imValid, kFillsDisplay),
@@ -152,11 +160,11 @@ const CManager::Request* CManager::FindRequest(unsigned short code) {
       Option(QUIBCE_REQ_SET_SPACE_FNC),
       Handler(QUIBCE_REQ_SET_GRPH_MODE, &CManager::setGrphMode, kFillsDisplay),
       Frame(QUIBCE_REQ_SET_CHAR_ATTRIBUTE, &CManager::setCharAttribute, kFillsDisplay),
-      Option(QUIBCE_REQ_SET_RM_RCV_MODE),
+      Handler(QUIBCE_REQ_SET_RM_RCV_MODE, &CManager::setRmRcvMode),
       Reserved(QUIBCE_REQ_RESERVED_52),
       Reserved(QUIBCE_REQ_RESERVED_53),
       Reserved(QUIBCE_REQ_RESERVED_54),
-      Option(QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG_OLD),
+      Handler(QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG_OLD, &CManager::setZnhnHykExtraflg),
       Handler(QUIBCE_REQ_SET_EIJI_REG_TYPE, &CManager::setEijiRegType),
       Handler(QUIBCE_REQ_GET_FILE_TO_TITLE, &CManager::getFileToTitle),
       Handler(QUIBCE_REQ_GET_FILE_TITLE, &CManager::getFileTitle),
@@ -181,7 +189,7 @@ const CManager::Request* CManager::FindRequest(unsigned short code) {
       Handler(QUIBCE_REQ_CLEAR_LEARN_DATA, &CManager::clearLearnData),
       Option(QUIBCE_REQ_SET_PROOF_KOUSEI_YOUREI_KIND),
       Option(QUIBCE_REQ_SET_PROOF_MODE, kFillsDisplay),
-      Option(QUIBCE_REQ_SET_PROOF_COMMENT_MARK_STR),
+      Handler(QUIBCE_REQ_SET_PROOF_COMMENT_MARK_STR, &CManager::setProofCommentMarkStr),
       Option(QUIBCE_REQ_SET_PROOF_JOSHI_KIND),
       Option(QUIBCE_REQ_SET_PROOF_RANUKI_KIND),
       Option(QUIBCE_REQ_SET_PROOF_BUNTAI_KIND),
@@ -189,7 +197,7 @@ const CManager::Request* CManager::FindRequest(unsigned short code) {
       Option(QUIBCE_REQ_SET_PROOF_UKEMI_KIND),
       Option(QUIBCE_REQ_SET_PROOF_COMMENT_POS_MODE),
       Option(QUIBCE_REQ_SET_PROOF_HITEI_KIND),
-      Option(QUIBCE_REQ_SET_PROOF_COMMENT_INDX_MARK_STR),
+      Handler(QUIBCE_REQ_SET_PROOF_COMMENT_INDX_MARK_STR, &CManager::setProofCommentIndxMarkStr),
       Option(QUIBCE_REQ_SET_PROOF_GOYOU_KIND),
       Option(QUIBCE_REQ_SET_PROOF_SYOUHYOU_KIND),
       Option(QUIBCE_REQ_SET_PROOF_KOUSEI_KANA_KIND),
@@ -220,7 +228,7 @@ const CManager::Request* CManager::FindRequest(unsigned short code) {
       Option(QUIBCE_REQ_SET_AUTO_KANA_LOCK_HAN_MODE),
       Option(QUIBCE_REQ_SET_ROMAN_SHIFT_AUTO_EIJI_MODE),
       Option(QUIBCE_REQ_SET_ROMAN_EIJI_READ_MODE),
-      Option(QUIBCE_REQ_SET_ROMA_TYPE_M),
+      Handler(QUIBCE_REQ_SET_ROMA_TYPE_M, &CManager::setRomaTypeM),
       Option(QUIBCE_REQ_SET_SHIFT_SPACE_RESULT_MODE),
       Option(QUIBCE_REQ_SET_EXEC_SUBST_MODE),
       Option(QUIBCE_REQ_SET_USE_THREAD_MODE),
@@ -251,18 +259,18 @@ const CManager::Request* CManager::FindRequest(unsigned short code) {
       Frame(QUIBCE_REQ_REPORT_ENG_ACTIVE, &CManager::reportEngActive),
       Frame(QUIBCE_REQ_CHANGE_EXTENSION, &CManager::changeExtension),
       Handler(QUIBCE_REQ_SET_QUIB_CSTM_DATA, &CManager::setQUIBCstmdata),
-      Option(QUIBCE_REQ_SET_ZNHN_HYK_MODE),
-      Option(QUIBCE_REQ_SET_ZNHN_HYK_TYPE),
-      Option(QUIBCE_REQ_SET_ZNHN_HYK_KGO_STR),
-      Option(QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG),
+      Handler(QUIBCE_REQ_SET_ZNHN_HYK_MODE, &CManager::setZnhnHykMode),
+      Handler(QUIBCE_REQ_SET_ZNHN_HYK_TYPE, &CManager::setZnhnHykType),
+      Handler(QUIBCE_REQ_SET_ZNHN_HYK_KGO_STR, &CManager::setZnhnHykKgoStr),
+      Handler(QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG, &CManager::setZnhnHykExtraflg),
       Option(QUIBCE_REQ_SET_ABBREV_ZNHN_ADD_CONV),
       Option(QUIBCE_REQ_SET_ABBREV_ZNHN_AA_CONV_USER),
       Option(QUIBCE_REQ_SET_AVVREV_ADD_RIREKI),
       Option(QUIBCE_REQ_SET_KOHO_ABBREB_ADD_MODE),
       Option(QUIBCE_REQ_SET_KOHO_ATHEN_ADD_MODE),
       Option(QUIBCE_REQ_SET_KOHO_KEYRVS_ADD_MODE),
-      Option(QUIBCE_REQ_SET_KOHO_ZNHN_ADD_MODE),
-      Option(QUIBCE_REQ_SET_KOHO_ZNHN_ADD_AUTO_MODE),
+      Handler(QUIBCE_REQ_SET_KOHO_ZNHN_ADD_MODE, &CManager::setKohoZnhnAddMode),
+      Handler(QUIBCE_REQ_SET_KOHO_ZNHN_ADD_AUTO_MODE, &CManager::setKohoZnhnAddAutoMode),
       Option(QUIBCE_REQ_SET_DEC_CORRECT_MODE),
       Handler(QUIBCE_REQ_SET_DRM_SEARCH_MODE, &CManager::setDrmSearchMode),
       Handler(QUIBCE_REQ_SET_DRM_SEARCH_INFO, &CManager::setDrmSearchInfo),
@@ -278,17 +286,17 @@ const CManager::Request* CManager::FindRequest(unsigned short code) {
       Option(QUIBCE_REQ_SET_TOGGLE_BREAD_CLAUSE_MODE),
       Option(QUIBCE_REQ_SET_KANA_ATOHEN_MODE),
       Option(QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_MODE),
-      Option(QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_LIST),
+      Handler(QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_LIST, &CManager::setAutoAlphaInputList),
       Option(QUIBCE_REQ_SET_KANA_LOCK_FUNC_DISABLE),
       Option(QUIBCE_REQ_SET_DATE_KEYWORD_CONV_MODE),
       Option(QUIBCE_REQ_SET_DATE_FORMAT_CONV_MODE),
       Option(QUIBCE_REQ_SET_ABBREV_CURRECT_DATE_MODE),
       Option(QUIBCE_REQ_SET_ADD_ZENKAKU_DATE_KOHO_MODE),
-      Option(QUIBCE_REQ_SET_DATE_FORMAT_LIST),
+      Handler(QUIBCE_REQ_SET_DATE_FORMAT_LIST, &CManager::SetDateFormatList),
       Option(QUIBCE_REQ_SET_SUBST_LEARN_MODE),
       Option(QUIBCE_REQ_SET_INCREMENTAL_EX_KEY_MODE),
-      Option(QUIBCE_REQ_SET_INCREMENTAL_MODE, kFillsDisplay),
-      Option(QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_MODE),
+      Handler(QUIBCE_REQ_SET_INCREMENTAL_MODE, &CManager::SetIncrementalMode, kFillsDisplay),
+      Handler(QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_MODE, &CManager::setProofEnvDepCharMode),
       Option(QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_KIND),
       Option(QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_USER_MODE),
       Option(QUIBCE_REQ_SET_PROOF_PRINT_STANDARD_MODE),
@@ -320,7 +328,7 @@ const CManager::Request* CManager::FindRequest(unsigned short code) {
       Handler(QUIBCE_REQ_GET_KANJI_INFO, &CManager::GetKanjiInfo),
       Frame(QUIBCE_REQ_GET_SYUUSIKEI_STR, &CManager::GetSyuusikeiStr),
       Handler(QUIBCE_REQ_SET_VERTICAL_MODE, &CManager::setVerticalMode),
-      Option(QUIBCE_REQ_SET_ZORVET_EXEC_TYPE),
+      Handler(QUIBCE_REQ_SET_ZORVET_EXEC_TYPE, &CManager::setZORVETExecType),
       Handler(QUIBCE_REQ_GET_AAJ_FROM_FKEY, &CManager::GetAAJFromFkey),
       Handler(QUIBCE_REQ_GET_MAYBE_AAJ_FROM_FKEY, &CManager::GetMaybeAAJFromFkey),
       Handler(QUIBCE_REQ_GET_KANJI_KEY_ALL_TBL, &CManager::GetKanjiKeyAllTbl),

@@ -115,48 +115,61 @@ struct SimpleOption {
   unsigned short limit;
 };
 
-const SimpleOption<CManager, BYTE> kSessionBytes[] = {
-    {QUIBCE_REQ_SET_SPACE_FNC, &CManager::m_spaceFnc, Limit(31, kTaken)},
-    {QUIBCE_REQ_SET_PRE_READ_SW, &CManager::m_preReadSw, Limit(1, kTaken)},
-    {QUIBCE_REQ_SET_KAUTO_SW, &CManager::m_kAutoSw, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_KOHO_SW2, &CManager::m_kohoSw2, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_ERR_MES_SW, &CManager::m_errMesSw, Limit(1, kTaken)},
-    {QUIBCE_REQ_SET_ERR_BEEP_SW, &CManager::m_errBeepSw, Limit(1, kTaken)},
-    {QUIBCE_REQ_SET_AUTO_KANA_LOCK, &CManager::m_autoKanaLock, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_SPACE_RESULT_MODE, &CManager::m_spaceResultMode, Limit(31, kRefuse)},
-    {QUIBCE_REQ_SET_KOTEI_RESULT_MODE, &CManager::m_koteiResultMode, Limit(31, kRefuse)},
-    {QUIBCE_REQ_SET_AUTO_KANA_LOCK_SUB, &CManager::m_autoKanaLockSub, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_AUTO_KANA_LOCK_HAN_MODE, &CManager::m_autoKanaLockHanMode, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_SHIFT_SPACE_RESULT_MODE, &CManager::m_shiftSpaceResultMode, Limit(31, kRefuse)},
-};
-const SimpleOption<CManager, short> kSessionWords[] = {
-    {QUIBCE_REQ_SET_KOHO_SW1, &CManager::m_kohoSw1, Limit(255, kRefuse)},
-    {QUIBCE_REQ_SET_AUTO_REC_TYPE3, &CManager::m_autoRecType3, Limit(15, kRefuse)},
-    {QUIBCE_REQ_SET_PROOF_COMMENT_POS_MODE, &CManager::m_proofCmntPos, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_KUTOUTEN_TRANS_MODE, &CManager::m_kutoutenTransMode, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_KUTOUTEN_TRANS_KIND, &CManager::m_kutoutenTransKind, Limit(15, kRefuse)},
-    {QUIBCE_REQ_SET_TEN_KEY_INPUT_MODE, &CManager::m_tenKeyInputMode, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_TEN_KEY_RESULT_MODE, &CManager::m_tenKeyResultMode, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_ROMAN_SHIFT_AUTO_EIJI_MODE, &CManager::m_romanShiftAutoEijiMode,
+const SimpleOption<cmanager::Settings, BYTE> kSessionBytes[] = {
+    {QUIBCE_REQ_SET_SPACE_FNC, &cmanager::Settings::m_spaceFnc, Limit(31, kTaken)},
+    {QUIBCE_REQ_SET_PRE_READ_SW, &cmanager::Settings::m_preReadSw, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_KAUTO_SW, &cmanager::Settings::m_kAutoSw, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_KOHO_SW2, &cmanager::Settings::m_kohoSw2, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_ERR_MES_SW, &cmanager::Settings::m_errMesSw, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_ERR_BEEP_SW, &cmanager::Settings::m_errBeepSw, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_AUTO_KANA_LOCK, &cmanager::Settings::m_autoKanaLock, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_SPACE_RESULT_MODE, &cmanager::Settings::m_spaceResultMode, Limit(31, kRefuse)},
+    {QUIBCE_REQ_SET_KOTEI_RESULT_MODE, &cmanager::Settings::m_koteiResultMode, Limit(31, kRefuse)},
+    {QUIBCE_REQ_SET_AUTO_KANA_LOCK_SUB, &cmanager::Settings::m_autoKanaLockSub, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_AUTO_KANA_LOCK_HAN_MODE, &cmanager::Settings::m_autoKanaLockHanMode,
      Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_ROMAN_EIJI_READ_MODE, &CManager::m_romanEijiReadMode, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_EIJI_SPACE_FNO_MODE, &CManager::m_eijiSpaceFnoMode, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_OFF_RESULT_STR_MODE, &CManager::m_offResultStrMode, Limit(1, kTaken)},
-    {QUIBCE_REQ_SET_TOGGLE_MOVE_CLAUSE_MODE, &CManager::m_toggleMoveClauseMode, Limit(1, kTaken)},
-    {QUIBCE_REQ_SET_REVERT_CUR_POS_SAVE_MODE, &CManager::m_revertCurPosSaveMode, Limit(1, kTaken)},
-    {QUIBCE_REQ_SET_TOGGLE_BREAD_CLAUSE_MODE, &CManager::m_toggleBreadClauseMode, Limit(1, kTaken)},
-    {QUIBCE_REQ_SET_KANA_ATOHEN_MODE, &CManager::m_kanaAtohenMode, Limit(1, kTaken)},
-    {QUIBCE_REQ_SET_INCREMENTAL_EX_KEY_MODE, &CManager::m_incrementalExKeyMode, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_SHIFT_SPACE_RESULT_MODE, &cmanager::Settings::m_shiftSpaceResultMode,
+     Limit(31, kRefuse)},
 };
-const SimpleOption<CManager, unsigned short> kSessionUnsignedWords[] = {
-    {QUIBCE_REQ_SET_EXEC_SUBST_MODE, &CManager::m_execSubstMode, Limit(3, kRefuse)},
+const SimpleOption<cmanager::Settings, short> kSessionWords[] = {
+    {QUIBCE_REQ_SET_KOHO_SW1, &cmanager::Settings::m_kohoSw1, Limit(255, kRefuse)},
+    {QUIBCE_REQ_SET_AUTO_REC_TYPE3, &cmanager::Settings::m_autoRecType3, Limit(15, kRefuse)},
+    {QUIBCE_REQ_SET_PROOF_COMMENT_POS_MODE, &cmanager::Settings::m_proofCmntPos, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_KUTOUTEN_TRANS_MODE, &cmanager::Settings::m_kutoutenTransMode,
+     Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_KUTOUTEN_TRANS_KIND, &cmanager::Settings::m_kutoutenTransKind,
+     Limit(15, kRefuse)},
+    {QUIBCE_REQ_SET_TEN_KEY_INPUT_MODE, &cmanager::Settings::m_tenKeyInputMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_TEN_KEY_RESULT_MODE, &cmanager::Settings::m_tenKeyResultMode,
+     Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_ROMAN_SHIFT_AUTO_EIJI_MODE, &cmanager::Settings::m_romanShiftAutoEijiMode,
+     Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_ROMAN_EIJI_READ_MODE, &cmanager::Settings::m_romanEijiReadMode,
+     Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_EIJI_SPACE_FNO_MODE, &cmanager::Settings::m_eijiSpaceFnoMode,
+     Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_OFF_RESULT_STR_MODE, &cmanager::Settings::m_offResultStrMode, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_TOGGLE_MOVE_CLAUSE_MODE, &cmanager::Settings::m_toggleMoveClauseMode,
+     Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_REVERT_CUR_POS_SAVE_MODE, &cmanager::Settings::m_revertCurPosSaveMode,
+     Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_TOGGLE_BREAD_CLAUSE_MODE, &cmanager::Settings::m_toggleBreadClauseMode,
+     Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_KANA_ATOHEN_MODE, &cmanager::Settings::m_kanaAtohenMode, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_INCREMENTAL_EX_KEY_MODE, &cmanager::Settings::m_incrementalExKeyMode,
+     Limit(1, kTaken)},
 };
-const SimpleOption<CManager, DWORD> kSessionDwords[] = {
-    {QUIBCE_REQ_SET_USE_THREAD_MODE, &CManager::m_useThreadMode, Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_USE_EXPLAIN_VIEW_MODE, &CManager::m_useExplainView, Limit(1, kTaken)},
-    {QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_MODE, &CManager::m_autoAlphaInputMode, Limit(1, kTaken)},
-    {QUIBCE_REQ_SET_KANA_LOCK_FUNC_DISABLE, &CManager::m_kanaLockFuncDisable, Limit(1, kTaken)},
-    {QUIBCE_REQ_SET_TP_MENU_OFF_MODE, &CManager::m_tpMenuOffMode, Limit(1, kRefuse)},
+const SimpleOption<cmanager::Settings, unsigned short> kSessionUnsignedWords[] = {
+    {QUIBCE_REQ_SET_EXEC_SUBST_MODE, &cmanager::Settings::m_execSubstMode, Limit(3, kRefuse)},
+};
+const SimpleOption<cmanager::Settings, DWORD> kSessionDwords[] = {
+    {QUIBCE_REQ_SET_USE_THREAD_MODE, &cmanager::Settings::m_useThreadMode, Limit(1, kRefuse)},
+    {QUIBCE_REQ_SET_USE_EXPLAIN_VIEW_MODE, &cmanager::Settings::m_useExplainView, Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_MODE, &cmanager::Settings::m_autoAlphaInputMode,
+     Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_KANA_LOCK_FUNC_DISABLE, &cmanager::Settings::m_kanaLockFuncDisable,
+     Limit(1, kTaken)},
+    {QUIBCE_REQ_SET_TP_MENU_OFF_MODE, &cmanager::Settings::m_tpMenuOffMode, Limit(1, kRefuse)},
 };
 const SimpleOption<CConvertEngine, BYTE> kEngineBytes[] = {
     {QUIBCE_REQ_SET_AUTO_REC_MODE, &CConvertEngine::InputSupportMode, Limit(1, kRefuse)},
@@ -242,32 +255,6 @@ const ProofOption kProofOptions[] = {
     {QUIBCE_REQ_SET_PROOF_PRINT_STANDARD_USER_MODE, CKouseiMode::KOUSEI_PRINTSTANDARD_USER},
 };
 
-// Options whose setter does more than store a value.
-struct SpecialOption {
-  unsigned short code;
-  void (CManager::*setter)(QUIBCEPACKET*, unsigned short);
-};
-const SpecialOption kSpecialOptions[] = {
-    {QUIBCE_REQ_SET_KUTO_DATA, &CManager::setkutoData},
-    {QUIBCE_REQ_SET_KUTO_MODE, &CManager::setkutoMode},
-    {QUIBCE_REQ_SET_RM_RCV_MODE, &CManager::setRmRcvMode},
-    {QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG_OLD, &CManager::setZnhnHykExtraflg},
-    {QUIBCE_REQ_SET_PROOF_COMMENT_MARK_STR, &CManager::setProofCommentMarkStr},
-    {QUIBCE_REQ_SET_PROOF_COMMENT_INDX_MARK_STR, &CManager::setProofCommentIndxMarkStr},
-    {QUIBCE_REQ_SET_ROMA_TYPE_M, &CManager::setRomaTypeM},
-    {QUIBCE_REQ_SET_ZNHN_HYK_MODE, &CManager::setZnhnHykMode},
-    {QUIBCE_REQ_SET_ZNHN_HYK_TYPE, &CManager::setZnhnHykType},
-    {QUIBCE_REQ_SET_ZNHN_HYK_KGO_STR, &CManager::setZnhnHykKgoStr},
-    {QUIBCE_REQ_SET_ZNHN_HYK_EXTRAFLG, &CManager::setZnhnHykExtraflg},
-    {QUIBCE_REQ_SET_KOHO_ZNHN_ADD_MODE, &CManager::setKohoZnhnAddMode},
-    {QUIBCE_REQ_SET_KOHO_ZNHN_ADD_AUTO_MODE, &CManager::setKohoZnhnAddAutoMode},
-    {QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_LIST, &CManager::setAutoAlphaInputList},
-    {QUIBCE_REQ_SET_DATE_FORMAT_LIST, &CManager::SetDateFormatList},
-    {QUIBCE_REQ_SET_INCREMENTAL_MODE, &CManager::SetIncrementalMode},
-    {QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_MODE, &CManager::setProofEnvDepCharMode},
-    {QUIBCE_REQ_SET_ZORVET_EXEC_TYPE, &CManager::setZORVETExecType},
-};
-
 template <typename Table>
 auto Find(const Table& table, unsigned short code) -> decltype(&table[0]) {
   for (const auto& row : table) {
@@ -284,28 +271,25 @@ int CManager::OptionRequest(unsigned short code, QUIBCEPACKET* packet, unsigned 
     setAXchkCX(a, limit, &t, packet);
     field = static_cast<std::remove_reference_t<decltype(field)>>(static_cast<WORD>(t));
   };
+  cmanager::Settings& settings = *this;
   if (auto* o = Find(kSessionBytes, code)) {
-    setALchkCX(a, o->limit, &(this->*o->field), packet);
+    setALchkCX(a, o->limit, &(settings.*o->field), packet);
     return 1;
   }
   if (auto* o = Find(kSessionWords, code)) {
-    setAXchkCX(a, o->limit, &(this->*o->field), packet);
+    setAXchkCX(a, o->limit, &(settings.*o->field), packet);
     return 1;
   }
   if (auto* o = Find(kSessionUnsignedWords, code)) {
-    check16(this->*o->field, o->limit);
+    check16(settings.*o->field, o->limit);
     return 1;
   }
   if (auto* o = Find(kSessionDwords, code)) {
-    check16(this->*o->field, o->limit);
+    check16(settings.*o->field, o->limit);
     return 1;
   }
   if (auto* o = Find(kProofOptions, code)) {
     setProofKind(o->kind, packet, a, o->kind == CKouseiMode::KOUSEI_DEC_CORRECT);
-    return 1;
-  }
-  if (auto* o = Find(kSpecialOptions, code)) {
-    (this->*o->setter)(packet, a);
     return 1;
   }
   // Settings kept in the engine state: without one they answer 0.

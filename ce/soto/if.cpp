@@ -106,7 +106,7 @@ int QUIBcmmu(unsigned short code, void* session, QUIBCEPACKET* packet) {
 
 int QUIBclose(void* session) {
   CManager* manager = Resolve(session);
-  if (manager == nullptr || (!manager->IsUsable() && !manager->m_bAnalysisFailed)) return 0;
+  if (manager == nullptr || !manager->IsClosable()) return 0;
   try {
     manager->DicFileClose();
   } catch (...) {
@@ -142,7 +142,7 @@ int QuibIsLiveBywayList(const CBywayCandidateMgr* list) {
   std::lock_guard<std::mutex> lock(g_sessionsLock);
   if (g_sessions == nullptr) return 0;
   for (const CManager* session : *g_sessions) {
-    if (session->m_pBywayCandidateMgr == list) return 1;
+    if (session->OwnsBywayList(list)) return 1;
   }
   return 0;
 }

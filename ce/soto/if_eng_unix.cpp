@@ -78,12 +78,9 @@ QUIB_EXPORT int CommunicateSession(unsigned short code, void* session, QUIBCEPAC
     // back through the extra-output record; the desktop keeps it. Only the
     // session's own record and ring are taken: the packet is the caller's.
     const CManager* manager = QuibLiveSession(session);
-    if (packet != nullptr && packet->pExtra != nullptr && manager != nullptr &&
-        packet->pExtra == &manager->m_Extra && manager->m_pMapData != nullptr &&
-        packet->pExtra->pCorrectHistory == manager->m_pMapData->CorrectHistory &&
-        desktop != nullptr && desktop->pCommon != nullptr) {
-      std::memcpy(desktop->pCommon->CorrectHistory, packet->pExtra->pCorrectHistory,
-                  SHARED_CORRECT_HISTORY_SIZE);
+    const BYTE* ring = manager != nullptr ? manager->ReturnedCorrectHistory(packet) : nullptr;
+    if (ring != nullptr && desktop != nullptr && desktop->pCommon != nullptr) {
+      std::memcpy(desktop->pCommon->CorrectHistory, ring, SHARED_CORRECT_HISTORY_SIZE);
       desktop->pCommon->bCorrectChanged = 1;
       desktop->pCommon->bCorrectPresent = 1;
     }

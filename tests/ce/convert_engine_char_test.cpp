@@ -6,6 +6,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
+#include "ce/soto/manager_peer.h"
 #include "platform/cm_functable.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST(EngineCharTest, LaunchableClauseStrings) {
       {"flag set", u"http://x", 0x1000000, 1, 3, 0},
   };
   for (const Case& c : cases) {
-    manager.m_execSubstMode = c.mode;
+    quibtest::Data(&manager).m_execSubstMode = c.mode;
     WCHAR label[8] = {};
     EXPECT_EQ(ce.IsExecBunsetuStr(c.text.c_str(), static_cast<int>(c.text.size()), c.tangoNo,
                                   c.flag, label),

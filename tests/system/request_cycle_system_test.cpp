@@ -16,9 +16,12 @@
 
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
+#include "ce/soto/manager_peer.h"
 #include "host/quibhost.h"
 
 namespace {
+
+using quibtest::Data;
 
 constexpr unsigned short kReqNoHandler = 3;  // a code without a handler
 
@@ -57,7 +60,7 @@ class RequestCycleSystemTest : public ::testing::Test {
     return packet;
   }
   QUIBCEPACKET Key(WORD key) {
-    if (manager_ != nullptr) manager_->m_standIns.Clear();
+    if (manager_ != nullptr) Data(manager_).m_standIns.Clear();
     QUIBCEPACKET packet = {};
     packet.wKeyCode = key;
     EXPECT_EQ(1, host_.core().CommunicateSession(QUIBCE_REQ_KEY, session_, &packet, nullptr));
@@ -68,12 +71,12 @@ class RequestCycleSystemTest : public ::testing::Test {
     Open();
     Send(QUIBCE_REQ_KANJI_ON);
     ASSERT_NE(nullptr, manager_);
-    ASSERT_EQ(1, manager_->m_inputState);
+    ASSERT_EQ(1, Data(manager_).m_inputState);
   }
   void Compose(short editState, short wndRequest = -1) {
-    manager_->m_inputState = 2;
-    manager_->m_editState = editState;
-    manager_->m_wndRequest = wndRequest;
+    Data(manager_).m_inputState = 2;
+    Data(manager_).m_editState = editState;
+    Data(manager_).m_wndRequest = wndRequest;
   }
 
   quibhost::Host host_;
@@ -100,12 +103,12 @@ TEST_F(RequestCycleSystemTest, RequestsAnswerByTheArgumentConvention) {
 
 TEST_F(RequestCycleSystemTest, AClearedSignatureRefusesEveryRequest) {
   On();
-  const DWORD signature = manager_->m_dwSignature;
-  manager_->m_dwSignature = 0;
+  const DWORD signature = Data(manager_).m_dwSignature;
+  Data(manager_).m_dwSignature = 0;
   int ok = -1;
   Send(QUIBCE_REQ_REDISPLAY, 0, 0, &ok);
   EXPECT_EQ(0, ok);
-  manager_->m_dwSignature = signature;
+  Data(manager_).m_dwSignature = signature;
   Send(QUIBCE_REQ_REDISPLAY, 0, 0, &ok);
   EXPECT_EQ(1, ok);
 }
@@ -131,13 +134,13 @@ TEST_F(RequestCycleSystemTest, KeysRunTheFunctionsOfTheirState) {
   };
   for (const auto& c : cases) {
     Compose(c.editState, c.wnd);
-    manager_->m_inputState = c.inputState;
-    manager_->m_inputMachine = c.machine;
+    Data(manager_).m_inputState = c.inputState;
+    Data(manager_).m_inputMachine = c.machine;
     const QUIBCEPACKET p = Key(c.key);
     EXPECT_EQ(0, p.nResultKind) << c.what;
-    EXPECT_EQ(c.fno, manager_->m_fno) << c.what;
+    EXPECT_EQ(c.fno, Data(manager_).m_fno) << c.what;
     if (c.procedure != nullptr) {
-      EXPECT_TRUE(manager_->m_standIns.Called(c.procedure)) << c.what;
+      EXPECT_TRUE(Data(manager_).m_standIns.Called(c.procedure)) << c.what;
     }
   }
 }
@@ -151,7 +154,7 @@ TEST_F(RequestCycleSystemTest, ADisabledFunctionSwallowsItsKey) {
   const QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
   EXPECT_EQ(0, p.nResultKind);
   EXPECT_EQ(1, p.wDisplayValid);
-  EXPECT_FALSE(manager_->m_standIns.Called("CnvMainPreProc"));
+  EXPECT_FALSE(Data(manager_).m_standIns.Called("CnvMainPreProc"));
 }
 
 TEST_F(RequestCycleSystemTest, SiblingComponentKeyAsksTheHost) {
@@ -170,12 +173,12 @@ TEST_F(RequestCycleSystemTest, SingleCharacterCommitOfASurrogatePair) {
   ASSERT_NE(nullptr, ce);
   const std::u16string text = u"\U0001F600x";
   std::memcpy(ce->DEC_MentionString, text.data(), text.size() * sizeof(WCHAR));
-  manager_->m_resultHyokiLen = static_cast<WORD>(text.size() * sizeof(WCHAR));
-  manager_->m_resultClauseCount = 1;
-  manager_->m_singleCharCommit = 1;
-  manager_->m_standIns.resultKind = 2;  // the commit leaves a result
+  Data(manager_).m_resultHyokiLen = static_cast<WORD>(text.size() * sizeof(WCHAR));
+  Data(manager_).m_resultClauseCount = 1;
+  Data(manager_).m_singleCharCommit = 1;
+  Data(manager_).m_standIns.resultKind = 2;  // the commit leaves a result
   const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
-  manager_->m_standIns.resultKind = 0;
+  Data(manager_).m_standIns.resultKind = 0;
   EXPECT_EQ(2, p.nResultKind);
   EXPECT_EQ(2, p.wResultLen);
   EXPECT_EQ(u"\U0001F600", std::u16string(p.pResultText, p.wResultLen));

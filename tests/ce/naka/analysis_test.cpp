@@ -8,6 +8,7 @@
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
 #include "ce/soto/cmanager.h"
+#include "ce/soto/manager_peer.h"
 
 namespace {
 
@@ -74,10 +75,10 @@ TEST_F(AnalysisTest, DictionaryErrorsBecomeSegmentationErrorEvents) {
   for (const auto& c : cases) {
     analysis_.m_AnlPac.dwError = c.error;
     EXPECT_EQ(c.error, analysis_.GetDicLastError());
-    manager_.m_standIns.Clear();
+    quibtest::Data(&manager_).m_standIns.Clear();
     analysis_.NakaMsg(c.flag);
-    EXPECT_STREQ("PostSepErrMesEvent", manager_.m_standIns.Last());
-    EXPECT_EQ(c.event, manager_.m_standIns.lastArgument)
+    EXPECT_STREQ("PostSepErrMesEvent", quibtest::Data(&manager_).m_standIns.Last());
+    EXPECT_EQ(c.event, quibtest::Data(&manager_).m_standIns.lastArgument)
         << "error " << c.error << " with flag " << c.flag;
   }
 }
@@ -89,10 +90,10 @@ TEST_F(AnalysisTest, LearningErrorsAreShownAtOnce) {
   } cases[] = {{2, 10}, {25, 11}, {3, 0}, {0, 0}, {16, 0}};
   for (const auto& c : cases) {
     analysis_.m_AnlPac.dwError = c.error;
-    manager_.m_standIns.Clear();
+    quibtest::Data(&manager_).m_standIns.Clear();
     analysis_.NakaGakMsg();
-    EXPECT_STREQ("CallSepErrMesEvent", manager_.m_standIns.Last());
-    EXPECT_EQ(c.event, manager_.m_standIns.lastArgument) << "error " << c.error;
+    EXPECT_STREQ("CallSepErrMesEvent", quibtest::Data(&manager_).m_standIns.Last());
+    EXPECT_EQ(c.event, quibtest::Data(&manager_).m_standIns.lastArgument) << "error " << c.error;
   }
 }
 

@@ -8,9 +8,12 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if.h"
+#include "manager_peer.h"
 #include "support/hosted_test.h"
 
 namespace {
+
+using quibtest::Data;
 
 class AllStateTest : public quibtest::HostedTest {
  protected:
@@ -117,8 +120,8 @@ TEST_F(AllStateTest, TextsAndListsOfTheRecord) {
   parm_.pExpressionDisabled = disabled;
   parm_.pDateFormat = &dates;
   ASSERT_NE(nullptr, Open());
-  CConvertEngine* ce = session_->m_pConvertEngine;
-  EXPECT_EQ(std::u16string(u"[*"), std::u16string(session_->m_cmntMark[0]));
+  CConvertEngine* ce = Data(session_).m_pConvertEngine;
+  EXPECT_EQ(std::u16string(u"[*"), std::u16string(Data(session_).m_cmntMark[0]));
   EXPECT_EQ(std::string("!#"), std::string(reinterpret_cast<char*>(ce->ZnhnZenKigo)));
   EXPECT_EQ(0xB1, ce->FormerKanaKeys[2]);
   EXPECT_EQ(0, ce->FormerKanaKeys[0]) << "all five are taken when one is non-zero";
@@ -172,15 +175,15 @@ TEST_F(AllStateTest, AbbreviationRecordIsLeftNamingTheSpreadsheetDictionary) {
 
 TEST_F(AllStateTest, MStyleKeyboardSwitchesKanaInputOff) {
   ASSERT_NE(nullptr, Open());
-  session_->m_pConvertEngine->KanaInputMode = 1;
+  Data(session_).m_pConvertEngine->KanaInputMode = 1;
   session_->FKval(81);
   session_->FKval(68);
   QUIBOPENPARM change;
   Blank(&change);
   change.dwRomaTypeM = 1;
   ASSERT_EQ(1, QUIBchangeAllState(session_, &change));
-  EXPECT_EQ(1u, session_->m_pMapData->dwRomaTypeM);
-  EXPECT_EQ(0, session_->m_pConvertEngine->KanaInputMode);
+  EXPECT_EQ(1u, Data(session_).m_pMapData->dwRomaTypeM);
+  EXPECT_EQ(0, Data(session_).m_pConvertEngine->KanaInputMode);
   EXPECT_EQ(1, session_->FKVget(81)) << "function 81 is disabled";
   EXPECT_EQ(1, session_->FKVget(68)) << "function 68 is disabled";
 }
@@ -196,11 +199,11 @@ TEST_F(AllStateTest, AssociationDictionariesAreCopied) {
   parm_.pSynDic = &list;
   ASSERT_NE(nullptr, Open());
   first[1] = 'X';  // the caller's string may go right after the open
-  EXPECT_EQ("/dic/assoc1.dic", session_->m_synPath[0]);
-  EXPECT_EQ("", session_->m_synPath[1]);
-  EXPECT_EQ("", session_->m_synPath[2]);
-  EXPECT_EQ(7u, session_->m_synValue[0]);
-  EXPECT_EQ(1, session_->m_bSynDataSet);
+  EXPECT_EQ("/dic/assoc1.dic", Data(session_).m_synPath[0]);
+  EXPECT_EQ("", Data(session_).m_synPath[1]);
+  EXPECT_EQ("", Data(session_).m_synPath[2]);
+  EXPECT_EQ(7u, Data(session_).m_synValue[0]);
+  EXPECT_EQ(1, Data(session_).m_bSynDataSet);
 }
 
 }  // namespace

@@ -9,8 +9,12 @@
 #include "ce/correct_history.h"
 #include "ce/soto/cmanager.h"
 #include "key_session.h"
+#include "manager_peer.h"
 
 namespace {
+
+using quibtest::Data;
+using quibtest::Peer;
 
 using quibtest::KeySession;
 using quibtest::kKeyF7;
@@ -20,23 +24,23 @@ class CycleTest : public KeySession {
  protected:
   void Off() {
     Send(QUIBCE_REQ_KANJI_OFF);
-    ASSERT_EQ(0, session_->m_onFlag);
+    ASSERT_EQ(0, Data(session_).m_onFlag);
   }
 };
 
 TEST_F(CycleTest, OnAndOffRequestsAnswerWhatTheyFind) {
   QUIBCEPACKET p = Send(QUIBCE_REQ_KANJI_ON);
   EXPECT_EQ(1, p.nResultKind) << "already on";
-  EXPECT_EQ(1, session_->m_inputState);
+  EXPECT_EQ(1, Data(session_).m_inputState);
   p = Send(QUIBCE_REQ_KANJI_OFF);
   EXPECT_EQ(1, p.wArg[0]) << "it was on";
-  EXPECT_EQ(0, session_->m_inputState);
+  EXPECT_EQ(0, Data(session_).m_inputState);
   p = Send(QUIBCE_REQ_KANJI_OFF);
   EXPECT_EQ(0, p.nResultKind) << "off while off";
-  EXPECT_EQ(0, session_->m_onFlag);
+  EXPECT_EQ(0, Data(session_).m_onFlag);
   Send(QUIBCE_REQ_KANJI_ON);
-  EXPECT_EQ(1, session_->m_onFlag);
-  EXPECT_EQ(1, session_->m_inputState);
+  EXPECT_EQ(1, Data(session_).m_onFlag);
+  EXPECT_EQ(1, Data(session_).m_inputState);
 }
 
 TEST_F(CycleTest, KeysWhileOff) {
@@ -58,9 +62,9 @@ TEST_F(CycleTest, KeysWhileOff) {
     const QUIBCEPACKET p = Key(c.key);
     EXPECT_EQ(c.kind, p.nResultKind) << c.what;
     if (c.runs != nullptr) {
-      EXPECT_TRUE(session_->m_standIns.Called(c.runs)) << c.what;
+      EXPECT_TRUE(Data(session_).m_standIns.Called(c.runs)) << c.what;
     }
-    EXPECT_EQ(0, session_->m_inputState) << c.what;
+    EXPECT_EQ(0, Data(session_).m_inputState) << c.what;
   }
   const QUIBCEPACKET p = Key(QUIBCE_KEY_DIRECT_CHAR, u'字');
   EXPECT_EQ(2, p.nResultKind) << "a direct character is committed while off";
@@ -80,34 +84,34 @@ TEST_F(CycleTest, OnlyDisplayCodesFillTheDisplay) {
                {QUIBCE_REQ_FUNCTION_KEY_INFO, 0},
                {QUIBCE_REQ_SET_QUIB_CSTM_DATA, 0}};
   for (const auto& c : cases) {
-    session_->m_changeBits = 0x0100;
+    Data(session_).m_changeBits = 0x0100;
     const QUIBCEPACKET p = Send(c.code);
     EXPECT_EQ(c.valid, p.wDisplayValid) << c.code;
     EXPECT_EQ(c.valid ? 0x0100 : 0, p.wChangeBits & 0x0100) << c.code;
-    EXPECT_EQ(0, session_->m_changeBits) << c.code << ": cleared after the request";
+    EXPECT_EQ(0, Data(session_).m_changeBits) << c.code << ": cleared after the request";
   }
 }
 
 TEST_F(CycleTest, ChangeBitsWaitForTheAnswerToADecisionDataRequest) {
   Compose(1);
-  session_->m_standIns.resultKind = 17;
-  session_->m_changeBits = 0x0100;
+  Data(session_).m_standIns.resultKind = 17;
+  Data(session_).m_changeBits = 0x0100;
   QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
-  session_->m_standIns.resultKind = 0;
+  Data(session_).m_standIns.resultKind = 0;
   EXPECT_EQ(17, p.nResultKind);
-  EXPECT_EQ(0x0100, session_->m_changeBits & 0x0100) << "kept for request 294";
+  EXPECT_EQ(0x0100, Data(session_).m_changeBits & 0x0100) << "kept for request 294";
   p = Send(QUIBCE_REQ_SET_RESULT_STC_CLASS);
   EXPECT_NE(0, p.wChangeBits & 0x0100);
-  EXPECT_EQ(0, session_->m_changeBits);
+  EXPECT_EQ(0, Data(session_).m_changeBits);
 }
 
 TEST_F(CycleTest, AnErrorMessageLastsUntilTheNextKey) {
-  session_->m_guideMsgWord = 0x8000 | 80;
+  Data(session_).m_guideMsgWord = 0x8000 | 80;
   Send(QUIBCE_REQ_SET_SPACE_FNC, 0xFFFF);
-  EXPECT_EQ(0x8000 | 80, session_->m_guideMsgWord) << "an option request leaves it";
+  EXPECT_EQ(0x8000 | 80, Data(session_).m_guideMsgWord) << "an option request leaves it";
   Key('a');
-  EXPECT_EQ(80, session_->m_guideMsgWord);
-  EXPECT_TRUE(session_->m_standIns.Called("sysclr")) << "the guide line is drawn again";
+  EXPECT_EQ(80, Data(session_).m_guideMsgWord);
+  EXPECT_TRUE(Data(session_).m_standIns.Called("sysclr")) << "the guide line is drawn again";
 }
 
 TEST_F(CycleTest, ArgumentWordByHandler) {
@@ -131,30 +135,31 @@ TEST_F(CycleTest, ArgumentWordByHandler) {
       {"state: machine may be switched", QUIBCE_REQ_STAT_SENCE, 7, 0, nullptr},
   };
   for (const auto& c : cases) {
-    session_->m_standIns.Clear();
+    Data(session_).m_standIns.Clear();
     EXPECT_EQ(c.answer, Send(c.code, c.argument).wArg[0]) << c.what;
     if (c.handler != nullptr) {
-      EXPECT_TRUE(session_->m_standIns.Called(c.handler)) << c.what;
+      EXPECT_TRUE(Data(session_).m_standIns.Called(c.handler)) << c.what;
     }
   }
   QUIBCEPACKET p = Send(QUIBCE_REQ_FUNCTION_KEY_INFO, 9);
-  EXPECT_EQ(session_->m_pMapData->FKeyInfo, p.pArg[0]);
+  EXPECT_EQ(Data(session_).m_pMapData->FKeyInfo, p.pArg[0]);
   EXPECT_EQ(0, p.wArg[0]);
 }
 
 TEST_F(CycleTest, InputControlKeysNeedThePermission) {
   // Convert in kanji input is number 87, a machine key.
   Key(QUIBCE_KEY_CONVERT);
-  EXPECT_TRUE(session_->m_standIns.Called("KtohKeyProc"));
-  session_->m_imValid = 0;
+  EXPECT_TRUE(Data(session_).m_standIns.Called("KtohKeyProc"));
+  Data(session_).m_imValid = 0;
   Key(QUIBCE_KEY_CONVERT);
-  EXPECT_FALSE(session_->m_standIns.Called("KtohKeyProc")) << "without the permission";
-  EXPECT_EQ(87, session_->m_fno) << "the key machine sees it";
-  session_->m_imValid = 1;
+  EXPECT_FALSE(Data(session_).m_standIns.Called("KtohKeyProc")) << "without the permission";
+  EXPECT_EQ(87, Data(session_).m_fno) << "the key machine sees it";
+  Data(session_).m_imValid = 1;
   Compose(1);
   Key(QUIBCE_KEY_CONVERT);
-  EXPECT_FALSE(session_->m_standIns.Called("KtohKeyProc")) << "composing: not an input-control key";
-  EXPECT_EQ(8, session_->m_fno);
+  EXPECT_FALSE(Data(session_).m_standIns.Called("KtohKeyProc"))
+      << "composing: not an input-control key";
+  EXPECT_EQ(8, Data(session_).m_fno);
 }
 
 TEST_F(CycleTest, KeyTestAnswersWhetherTheSessionUsesAKey) {
@@ -171,7 +176,7 @@ TEST_F(CycleTest, KeyTestAnswersWhetherTheSessionUsesAKey) {
       {"off: nothing is", 0, 'a', 1},
   };
   for (const auto& c : cases) {
-    session_->m_inputState = c.inputState;
+    Data(session_).m_inputState = c.inputState;
     QUIBCEPACKET packet = {};
     packet.wKeyCode = c.key;
     ASSERT_EQ(1, QUIBcmmu(QUIBCE_REQ_KEY_TEST, session_, &packet));
@@ -182,7 +187,7 @@ TEST_F(CycleTest, KeyTestAnswersWhetherTheSessionUsesAKey) {
 TEST_F(CycleTest, CommitKeyByteFollowsTheKeysOfHalfWidthAndTheKeypad) {
   CConvertEngine* ce = ce_;
   auto test = [&](short state, WORD key) {
-    session_->m_inputState = state;
+    Data(session_).m_inputState = state;
     QUIBCEPACKET packet = {};
     packet.wKeyCode = key;
     QUIBcmmu(QUIBCE_REQ_KEY_TEST, session_, &packet);
@@ -192,10 +197,10 @@ TEST_F(CycleTest, CommitKeyByteFollowsTheKeysOfHalfWidthAndTheKeypad) {
   EXPECT_EQ(0, test(3, kKeyF7)) << "a function key clears it";
   ce->HankakuKakuteiCode = 9;
   EXPECT_EQ(9, test(1, 0x0231)) << "a keypad digit without the options";
-  session_->m_tenKeyInputMode = 1;
+  Data(session_).m_tenKeyInputMode = 1;
   EXPECT_EQ(0x31, test(1, 0x0231)) << "with the keypad options";
   // A key request with word 40 forces it for a character.
-  session_->m_inputState = 1;
+  Data(session_).m_inputState = 1;
   QUIBCEPACKET packet = {};
   packet.wKeyCode = 'q';
   packet.nHanCommitKey = 'z';
@@ -232,28 +237,28 @@ TEST_F(CycleTest, CandidateWindowCommand) {
        0xFF23, 0, 0},
   };
   for (const auto& c : cases) {
-    session_->m_inputState = c.inputState;
-    session_->m_wndRequestOrg = static_cast<short>(c.before);
-    session_->m_wndRequest = static_cast<short>(c.now);
-    session_->m_kohoCount = c.kohoCount;
-    session_->m_changeBits = 0;
+    Data(session_).m_inputState = c.inputState;
+    Data(session_).m_wndRequestOrg = static_cast<short>(c.before);
+    Data(session_).m_wndRequest = static_cast<short>(c.now);
+    Data(session_).m_kohoCount = c.kohoCount;
+    Data(session_).m_changeBits = 0;
     QUIBCEPACKET packet = {};
-    session_->CandWndCmdSet(c.code, &packet);
-    EXPECT_EQ(c.after, static_cast<WORD>(session_->m_wndRequest)) << c.what;
+    Peer::CandWndCmdSet(session_, c.code, &packet);
+    EXPECT_EQ(c.after, static_cast<WORD>(Data(session_).m_wndRequest)) << c.what;
     EXPECT_EQ(c.field14, packet.wCandWndCmd) << c.what;
-    EXPECT_EQ(c.changeBits, session_->m_changeBits) << c.what;
+    EXPECT_EQ(c.changeBits, Data(session_).m_changeBits) << c.what;
     EXPECT_EQ(c.kind, packet.nResultKind) << c.what;
   }
   // Changed contents are reported only while a list request is in force.
-  session_->m_candContentsChanged = 1;
-  session_->m_wndRequestOrg = session_->m_wndRequest = 0x2003;
+  Data(session_).m_candContentsChanged = 1;
+  Data(session_).m_wndRequestOrg = Data(session_).m_wndRequest = 0x2003;
   QUIBCEPACKET packet = {};
-  session_->CandWndCmdSet(518, &packet);
-  EXPECT_EQ(1, session_->m_candContentsChanged);
-  session_->m_wndRequestOrg = session_->m_wndRequest = static_cast<short>(0x8000);
-  session_->CandWndCmdSet(518, &packet);
-  EXPECT_EQ(0x4000, session_->m_changeBits & 0x4000);
-  EXPECT_EQ(0, session_->m_candContentsChanged);
+  Peer::CandWndCmdSet(session_, QUIBCE_REQ_REDISPLAY, &packet);
+  EXPECT_EQ(1, Data(session_).m_candContentsChanged);
+  Data(session_).m_wndRequestOrg = Data(session_).m_wndRequest = static_cast<short>(0x8000);
+  Peer::CandWndCmdSet(session_, QUIBCE_REQ_REDISPLAY, &packet);
+  EXPECT_EQ(0x4000, Data(session_).m_changeBits & 0x4000);
+  EXPECT_EQ(0, Data(session_).m_candContentsChanged);
 }
 
 TEST_F(CycleTest, ClauseTablesOfTheComposition) {
@@ -266,36 +271,36 @@ TEST_F(CycleTest, ClauseTablesOfTheComposition) {
   ce->CurBunsetuNum = 2;
   ce->PreKanaLen = 0;
   ce->CurKanaLen = 6;
-  session_->m_compLen = 6;  // bytes: three characters
-  session_->m_compAttr[0] = 2;
-  session_->m_compAttr[2] = 1;
+  Data(session_).m_compLen = 6;  // bytes: three characters
+  Data(session_).m_compAttr[0] = 2;
+  Data(session_).m_compAttr[2] = 1;
   QUIBCEPACKET packet = {};
-  session_->m_editState = 2;
-  session_->CompositionInfoSet(&packet);
-  const DWORD* chars = session_->m_compClause;
-  const DWORD* bytes = session_->m_compReadClause;
+  Data(session_).m_editState = 2;
+  Peer::CompositionInfoSet(session_, &packet);
+  const DWORD* chars = Data(session_).m_compClause;
+  const DWORD* bytes = Data(session_).m_compReadClause;
   EXPECT_EQ(0u, chars[0]);
   EXPECT_EQ(2u, chars[1]);
   EXPECT_EQ(3u, chars[2]);
   EXPECT_EQ(4u, bytes[1]);
   EXPECT_EQ(6u, bytes[2]);
-  EXPECT_EQ(2, session_->m_compReadAttr[0]) << "reading bytes take their clause's attribute";
-  EXPECT_EQ(1, session_->m_compReadAttr[5]);
+  EXPECT_EQ(2, Data(session_).m_compReadAttr[0]) << "reading bytes take their clause's attribute";
+  EXPECT_EQ(1, Data(session_).m_compReadAttr[5]);
 
   // Reading input: the typed reading forms one clause of its own.
-  session_->m_editState = 1;
+  Data(session_).m_editState = 1;
   ce->CurBunsetuNum = 0;
   packet = QUIBCEPACKET{};
-  session_->CompositionInfoSet(&packet);
+  Peer::CompositionInfoSet(session_, &packet);
   EXPECT_EQ(3u, chars[1]);
   EXPECT_EQ(6u, bytes[1]);
   EXPECT_EQ(1, packet.wCompClauseCount);
-  EXPECT_EQ(0, session_->m_compReadAttr[5]);
+  EXPECT_EQ(0, Data(session_).m_compReadAttr[5]);
 
   // Clause counts past the tables are clipped.
-  session_->m_editState = 2;
+  Data(session_).m_editState = 2;
   ce->CurBunsetuNum = 30000;
-  session_->CompositionInfoSet(&packet);
+  Peer::CompositionInfoSet(session_, &packet);
   SUCCEED();
 }
 
@@ -306,21 +311,21 @@ TEST_F(CycleTest, GuideLineColumnsAndSelection) {
     short fit;
   } cases[] = {{u"abc", 2, 2}, {u"あいう", 3, 1}, {u"aｱあb", 4, 3}, {u"ab", 10, 2}, {u"", 5, 0}};
   for (const auto& c : cases) {
-    EXPECT_EQ(c.fit, session_->DispClmToCtr(c.columns, c.text.c_str())) << c.columns;
+    EXPECT_EQ(c.fit, Peer::DispClmToCtr(session_, c.columns, c.text.c_str())) << c.columns;
   }
-  session_->m_guideMsgWordOrg = 0;
-  session_->m_guideMsgWord = 80;
-  session_->m_guideSelOrg = 0x3;
-  session_->m_guideItem[0] = 0x4;
-  session_->m_guideItem[1] = 0x2;
-  EXPECT_EQ(1, session_->SysLIndxCheck()) << "item 1 lost its selection";
-  EXPECT_EQ(0x6, session_->m_guideSel);
-  EXPECT_EQ(0x4, session_->m_guideNewSel);
-  EXPECT_EQ(0x1, session_->m_guideDeSel);
-  session_->m_guideMsgWordOrg = 80;
-  session_->m_guideMsgWord = 0;
-  EXPECT_EQ(0, session_->SysLIndxCheck());
-  EXPECT_EQ(0, session_->m_guideSel) << "no guide line: nothing selected";
+  Data(session_).m_guideMsgWordOrg = 0;
+  Data(session_).m_guideMsgWord = 80;
+  Data(session_).m_guideSelOrg = 0x3;
+  Data(session_).m_guideItem[0] = 0x4;
+  Data(session_).m_guideItem[1] = 0x2;
+  EXPECT_EQ(1, Peer::SysLIndxCheck(session_)) << "item 1 lost its selection";
+  EXPECT_EQ(0x6, Data(session_).m_guideSel);
+  EXPECT_EQ(0x4, Data(session_).m_guideNewSel);
+  EXPECT_EQ(0x1, Data(session_).m_guideDeSel);
+  Data(session_).m_guideMsgWordOrg = 80;
+  Data(session_).m_guideMsgWord = 0;
+  EXPECT_EQ(0, Peer::SysLIndxCheck(session_));
+  EXPECT_EQ(0, Data(session_).m_guideSel) << "no guide line: nothing selected";
 }
 
 TEST_F(CycleTest, StateInitialisationStartsTheStateOfTheMachine) {
@@ -332,18 +337,18 @@ TEST_F(CycleTest, StateInitialisationStartsTheStateOfTheMachine) {
   } cases[] = {{1, 0, 1, 1}, {2, 0, 2, 3}, {3, 0, 3, 6}, {4, 0, 4, 4},
                {0, 0, 0, 1}, {3, 1, 1, 1}, {3, 2, 4, 4}, {9, 0, 9, 1}};
   for (const auto& c : cases) {
-    session_->m_inputMachine = c.machine;
-    session_->m_symbolReturn = c.symbolReturn;
-    session_->statusInit();
-    EXPECT_EQ(c.machineAfter, session_->m_inputMachine) << int{c.machine};
-    EXPECT_EQ(c.state, session_->m_inputState) << int{c.machine};
-    EXPECT_EQ(0, session_->m_editState);
+    Data(session_).m_inputMachine = c.machine;
+    Data(session_).m_symbolReturn = c.symbolReturn;
+    Peer::statusInit(session_);
+    EXPECT_EQ(c.machineAfter, Data(session_).m_inputMachine) << int{c.machine};
+    EXPECT_EQ(c.state, Data(session_).m_inputState) << int{c.machine};
+    EXPECT_EQ(0, Data(session_).m_editState);
   }
 }
 
 TEST_F(CycleTest, StatusFieldsOfTheDisplay) {
-  session_->m_inputMachine = 3;
-  session_->m_inputState = 6;
+  Data(session_).m_inputMachine = 3;
+  Data(session_).m_inputState = 6;
   QUIBCEPACKET p = Send(QUIBCE_REQ_REDISPLAY);
   EXPECT_EQ(4, p.byInputMachine) << "machines 3 and 4 exchanged";
   EXPECT_EQ(6, p.byInputState);
@@ -358,11 +363,11 @@ TEST_F(CycleTest, StatusFieldsOfTheDisplay) {
 
 TEST_F(CycleTest, ChangedCorrectionHistoryIsHandedOutOnce) {
   CCorrectHistory ring;
-  ASSERT_TRUE(ring.SetData(session_->m_pMapData->CorrectHistory, SESSION_CORRECT_SIZE));
+  ASSERT_TRUE(ring.SetData(Data(session_).m_pMapData->CorrectHistory, SESSION_CORRECT_SIZE));
   ring.SetModifiedFlag();
   QUIBCEPACKET p = Send(QUIBCE_REQ_REDISPLAY);
   ASSERT_NE(nullptr, p.pExtra);
-  EXPECT_EQ(session_->m_pMapData->CorrectHistory, p.pExtra->pCorrectHistory);
+  EXPECT_EQ(Data(session_).m_pMapData->CorrectHistory, p.pExtra->pCorrectHistory);
   p = Send(QUIBCE_REQ_REDISPLAY);
   EXPECT_EQ(nullptr, p.pExtra->pCorrectHistory);
 }

@@ -7,9 +7,12 @@
 
 #include "ce/soto/cmanager.h"
 #include "key_session.h"
+#include "manager_peer.h"
 #include "platform/mv_resource.h"
 
 namespace {
+
+using quibtest::Data;
 
 using quibtest::KeySession;
 using quibtest::VirtualKey;
@@ -20,14 +23,14 @@ class FkeyTest : public KeySession {
  protected:
   // Puts the session into a state: input state, edit state, window request.
   void In(short inputState, short editState = 0, short wnd = -1) {
-    session_->m_inputState = inputState;
-    session_->m_editState = editState;
-    session_->m_wndRequest = wnd;
+    Data(session_).m_inputState = inputState;
+    Data(session_).m_editState = editState;
+    Data(session_).m_wndRequest = wnd;
   }
 };
 
 TEST_F(FkeyTest, DefaultGroupsLieWhereTheTableSaysAndHold286Records) {
-  const FKEYINDEX* index = session_->m_pMapData->FKeyIndex;
+  const FKEYINDEX* index = Data(session_).m_pMapData->FKeyIndex;
   const struct {
     int group;
     WORD first, end;
@@ -38,10 +41,10 @@ TEST_F(FkeyTest, DefaultGroupsLieWhereTheTableSaysAndHold286Records) {
     EXPECT_EQ(g.end, index[g.group].wEnd) << "group " << g.group;
   }
   for (int g = 6; g <= 13; ++g) EXPECT_EQ(0xFFFF, index[g].wFirst) << "empty group " << g;
-  EXPECT_EQ(286, FKeyAssignCount(session_->m_pMapData));
+  EXPECT_EQ(286, FKeyAssignCount(Data(session_).m_pMapData));
   EXPECT_EQ(2860u, QbSizeofResource(nullptr, QbFindResource(nullptr, "", "FKEYASSIGNDATA")));
 
-  const DWORD* state = session_->m_pMapData->FKeyState;
+  const DWORD* state = Data(session_).m_pMapData->FKeyState;
   for (int n : {87, 88, 90, 160, 161, 162, 163}) {
     EXPECT_EQ(0x1001C001u, state[n]) << n << " is an input-machine key";
   }
@@ -98,7 +101,7 @@ TEST_F(FkeyTest, OffStateRunsOnlyItsFewNumbers) {
   const WORD textPalette =
       QUIBCE_KEY_CTRL | QUIBCE_KEY_SHIFT | 0x012B;  // Ctrl+Shift+F11: number 190
   EXPECT_EQ(-2, session_->GetFkeyNo(textPalette, kBitOff));
-  session_->m_tpMenuOffMode = 1;
+  Data(session_).m_tpMenuOffMode = 1;
   EXPECT_EQ(190, session_->GetFkeyNo(textPalette, kBitOff)) << "under the text-palette option";
 }
 
@@ -119,7 +122,7 @@ TEST_F(FkeyTest, DisabledNumbersAndOutsideNumbersAnswerNoFunction) {
 TEST_F(FkeyTest, RowsFromTheHostAreClippedToTheTables) {
   // A group whose range runs past the 800 rows, and a record with a number
   // past the 256 masks, are read only as far as the tables go.
-  SESSION_DATA_BLOCK* b = session_->m_pMapData;
+  SESSION_DATA_BLOCK* b = Data(session_).m_pMapData;
   b->FKeyIndex[1] = {790, 0x7FFF};
   for (int r = 790; r < FKEY_ASSIGN_MAX; ++r)
     b->FKeyAssign[r] = {{QUIBCE_KEY_SPACE, 0xFFFF, 0xFFFF, 0xFFFF}, 0x4000};
@@ -138,7 +141,7 @@ TEST_F(FkeyTest, VerticalWritingTurnsTheCursorKeys) {
   EXPECT_EQ(27, session_->KeyToFno(QUIBCE_KEY_DOWN)) << "Down commits up to the focus";
   ce_->VerticalMode = 1;
   EXPECT_EQ(2, session_->KeyToFno(QUIBCE_KEY_DOWN)) << "Down is Right in vertical writing";
-  session_->m_verticalKeyCorrect = 0;
+  Data(session_).m_verticalKeyCorrect = 0;
   EXPECT_EQ(27, session_->KeyToFno(QUIBCE_KEY_DOWN)) << "only with the vertical-key option";
 }
 

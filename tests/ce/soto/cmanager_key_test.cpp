@@ -9,8 +9,12 @@
 
 #include "ce/soto/cmanager.h"
 #include "key_session.h"
+#include "manager_peer.h"
 
 namespace {
+
+using quibtest::Data;
+using quibtest::Peer;
 
 using quibtest::KeySession;
 using quibtest::kKeyF7;
@@ -48,15 +52,15 @@ TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
   };
   for (const auto& c : cases) {
     Compose(c.editState, c.wnd);
-    session_->m_inputState = c.inputState;
-    session_->m_fno = 8;  // what a mouse event leaves as it was
+    Data(session_).m_inputState = c.inputState;
+    Data(session_).m_fno = 8;  // what a mouse event leaves as it was
     const QUIBCEPACKET p = Key(c.key);
-    EXPECT_EQ(c.fno, session_->m_fno) << c.what;
+    EXPECT_EQ(c.fno, Data(session_).m_fno) << c.what;
     EXPECT_EQ(c.kind, p.nResultKind) << c.what;
     if (c.procedure != nullptr) {
-      EXPECT_TRUE(session_->m_standIns.Called(c.procedure)) << c.what;
+      EXPECT_TRUE(Data(session_).m_standIns.Called(c.procedure)) << c.what;
     } else {
-      EXPECT_FALSE(session_->m_standIns.Called("EditMojiProc")) << c.what;
+      EXPECT_FALSE(Data(session_).m_standIns.Called("EditMojiProc")) << c.what;
     }
   }
 }
@@ -82,11 +86,11 @@ class DisabledKeyTest : public KeySession {
 TEST_F(DisabledKeyTest, ADisabledFunctionSwallowsItsKey) {
   Compose(1);
   const QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
-  EXPECT_EQ(8, session_->m_fno);
+  EXPECT_EQ(8, Data(session_).m_fno);
   EXPECT_EQ(0, p.nResultKind) << "swallowed, the display rewritten";
   EXPECT_EQ(1, p.wDisplayValid);
-  EXPECT_FALSE(session_->m_standIns.Called("CnvMainPreProc"));
-  EXPECT_TRUE(session_->m_standIns.Called("EditAfterProc")) << "the edit bracket still runs";
+  EXPECT_FALSE(Data(session_).m_standIns.Called("CnvMainPreProc"));
+  EXPECT_TRUE(Data(session_).m_standIns.Called("EditAfterProc")) << "the edit bracket still runs";
 }
 
 TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
@@ -107,12 +111,12 @@ TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
   for (const auto& c : cases) {
     Compose(3);
     Committed(u"漢字");
-    session_->m_standIns.resultKind = c.kind;
+    Data(session_).m_standIns.resultKind = c.kind;
     const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
-    session_->m_standIns.resultKind = 0;
+    Data(session_).m_standIns.resultKind = 0;
     EXPECT_EQ(c.reported, p.nResultKind) << c.what;
     if (c.secondPass != nullptr) {
-      EXPECT_TRUE(session_->m_standIns.Called(c.secondPass)) << c.what;
+      EXPECT_TRUE(Data(session_).m_standIns.Called(c.secondPass)) << c.what;
     }
   }
 }
@@ -124,13 +128,13 @@ TEST_F(KeyMachineTest, CommitWritesTextClausesAndHistoryBits) {
   ce_->DEC_MentionStopTbl[2] = 8;
   ce_->DEC_KanaStopTbl[1] = 4;
   ce_->DEC_KanaStopTbl[2] = 6;
-  session_->m_resultYomiLen = 6;
-  session_->m_resultClauseAttr[0] = 0x41;
-  session_->m_resultClauseAttr[1] = 2;
+  Data(session_).m_resultYomiLen = 6;
+  Data(session_).m_resultClauseAttr[0] = 0x41;
+  Data(session_).m_resultClauseAttr[1] = 2;
   ce_->DEC_WordInfo[1].AssocIdx = 1;  // the second clause carries association data
-  session_->m_standIns.resultKind = 2;
+  Data(session_).m_standIns.resultKind = 2;
   const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
-  session_->m_standIns.resultKind = 0;
+  Data(session_).m_standIns.resultKind = 0;
   ASSERT_EQ(2, p.nResultKind);
   EXPECT_EQ(u"漢字です", ResultText(p));
   EXPECT_EQ(6, p.wResultReadLen);
@@ -161,11 +165,11 @@ TEST_F(KeyMachineTest, SingleCharacterCommitKeepsOneCharacter) {
   for (const auto& c : cases) {
     Compose(3);
     Committed(c.text);
-    session_->m_singleCharCommit = c.mode;
-    session_->m_standIns.resultKind = 2;
+    Data(session_).m_singleCharCommit = c.mode;
+    Data(session_).m_standIns.resultKind = 2;
     const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
-    session_->m_standIns.resultKind = 0;
-    session_->m_singleCharCommit = 0;
+    Data(session_).m_standIns.resultKind = 0;
+    Data(session_).m_singleCharCommit = 0;
     EXPECT_EQ(c.reported, ResultText(p)) << c.what;
     EXPECT_EQ(20, p.pResultClauseKind[0]) << c.what;
     EXPECT_EQ(1u, p.pResultClause[1]) << c.what;
@@ -175,26 +179,26 @@ TEST_F(KeyMachineTest, SingleCharacterCommitKeepsOneCharacter) {
 TEST_F(KeyMachineTest, UndoneCommitCountsCharacters) {
   Compose(3);
   Committed(u"a\U0001F600b");
-  session_->m_standIns.resultKind = 4;
+  Data(session_).m_standIns.resultKind = 4;
   const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
-  session_->m_standIns.resultKind = 0;
+  Data(session_).m_standIns.resultKind = 0;
   EXPECT_EQ(3, p.nResultKind);
   EXPECT_EQ(3, p.wResultLen) << "the surrogate pair counts once";
   EXPECT_EQ(264, p.wRetKeyCode) << "the undo key";
 }
 
 TEST_F(KeyMachineTest, ExecutableCommitIsHandedToTheHost) {
-  session_->m_execSubstMode = 1;
+  Data(session_).m_execSubstMode = 1;
   Compose(3);
   Committed(u"http://a.b");
   ce_->DEC_WordInfo[0].WordHyoLen = 20;
   ce_->DEC_WordInfo[0].TangoNo = 0x1000000;
-  session_->m_dicClosed = 0;
-  session_->m_standIns.resultKind = 2;
+  Data(session_).m_dicClosed = 0;
+  Data(session_).m_standIns.resultKind = 2;
   const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
-  session_->m_standIns.resultKind = 0;
+  Data(session_).m_standIns.resultKind = 0;
   EXPECT_EQ(static_cast<SHORT>(0x8601), p.nResultKind);
-  EXPECT_EQ(1u, session_->m_dicClosed) << "the dictionaries are closed first";
+  EXPECT_EQ(1u, Data(session_).m_dicClosed) << "the dictionaries are closed first";
 }
 
 TEST_F(KeyMachineTest, PendingHostRequestsBecomeTheResultKind) {
@@ -210,11 +214,11 @@ TEST_F(KeyMachineTest, PendingHostRequestsBecomeTheResultKind) {
       {"extension context", 157, 0x869D, false},
   };
   for (const auto& c : cases) {
-    session_->m_dicClosed = 0;
+    Data(session_).m_dicClosed = 0;
     const QUIBCEPACKET p = Key(VirtualKey(c.fno));
     EXPECT_EQ(static_cast<SHORT>(c.kind), p.nResultKind) << c.what;
-    EXPECT_EQ(c.closes ? 1u : 0u, session_->m_dicClosed) << c.what;
-    EXPECT_EQ(0, session_->m_launchFno) << c.what;
+    EXPECT_EQ(c.closes ? 1u : 0u, Data(session_).m_dicClosed) << c.what;
+    EXPECT_EQ(0, Data(session_).m_launchFno) << c.what;
   }
 }
 
@@ -233,14 +237,14 @@ TEST_F(KeyMachineTest, SiblingComponentCommandsNeedTheirEnableBit) {
 }
 
 TEST_F(KeyMachineTest, WordProcessorKeysAnswerTheirList) {
-  session_->m_sKeyCode[0] = kKeyF7;
-  session_->m_tKeyCode[2] = QUIBCE_KEY_ESC;
+  Data(session_).m_sKeyCode[0] = kKeyF7;
+  Data(session_).m_tKeyCode[2] = QUIBCE_KEY_ESC;
   Compose(1);
   EXPECT_EQ(static_cast<SHORT>(0x8100), Key(kKeyF7).nResultKind);
-  EXPECT_EQ(1, session_->m_ferndocLast);
+  EXPECT_EQ(1, Data(session_).m_ferndocLast);
   EXPECT_EQ(static_cast<SHORT>(0x8200), Key(QUIBCE_KEY_ESC).nResultKind);
-  EXPECT_EQ(2, session_->m_ferndocLast);
-  session_->m_inputState = 1;
+  EXPECT_EQ(2, Data(session_).m_ferndocLast);
+  Data(session_).m_inputState = 1;
   EXPECT_EQ(1, Key(kKeyF7).nResultKind) << "only while composing";
 }
 
@@ -248,11 +252,11 @@ TEST_F(KeyMachineTest, DirectCharacterIsTypedWithItsMarkInASecondRun) {
   const QUIBCEPACKET p = Key(QUIBCE_KEY_DIRECT_CHAR, u'ガ');
   EXPECT_EQ(0, p.nResultKind);
   int typed = 0;
-  for (int i = 0; i < session_->m_standIns.count && i < StandInCalls::kMax; ++i) {
-    if (std::string(session_->m_standIns.names[i]) == "EditMojiProc") ++typed;
+  for (int i = 0; i < Data(session_).m_standIns.count && i < StandInCalls::kMax; ++i) {
+    if (std::string(Data(session_).m_standIns.names[i]) == "EditMojiProc") ++typed;
   }
   EXPECT_EQ(2, typed) << "the base kana, then the voiced mark";
-  EXPECT_EQ(0xDE, session_->m_keyCode);
+  EXPECT_EQ(0xDE, Data(session_).m_keyCode);
   EXPECT_EQ(1, ce_->InputAttr) << "the input mode comes back";
 }
 
@@ -266,22 +270,22 @@ TEST_F(KeyMachineTest, DirectCharacterWithoutAnEightBitFormIsCommittedAlone) {
 
 TEST_F(KeyMachineTest, SecondPassAppendsUpToOneHundredCharacters) {
   QUIBCEPACKET packet = {};
-  session_->phraseSet01(&packet, 0);
+  Peer::phraseSet01(session_, &packet, 0);
   packet.wResultLen = 99;
   packet.wResultReadLen = 3;
   packet.wResultClauseCount = 1;
-  session_->m_secondPass = 1;
-  session_->DBCrtn(u'x');
-  session_->KanWritePack(&packet);
+  Data(session_).m_secondPass = 1;
+  Peer::DBCrtn(session_, u'x');
+  Peer::KanWritePack(session_, &packet);
   EXPECT_EQ(100, packet.wResultLen);
   EXPECT_EQ(4, packet.wResultReadLen);
   EXPECT_EQ(2, packet.wResultClauseCount);
   EXPECT_EQ('x', ce_->DEC_KanaString[3]) << "its reading byte";
-  EXPECT_EQ(20, session_->m_resultClauseKind[1]);
-  session_->DBCrtn(u'y');
-  session_->KanWritePack(&packet);
+  EXPECT_EQ(20, Data(session_).m_resultClauseKind[1]);
+  Peer::DBCrtn(session_, u'y');
+  Peer::KanWritePack(session_, &packet);
   EXPECT_EQ(100, packet.wResultLen) << "nothing past 100";
-  session_->m_secondPass = 0;
+  Data(session_).m_secondPass = 0;
 }
 
 TEST_F(KeyMachineTest, AutomaticConversionKeyKeepsItsModeForTheComposition) {
@@ -293,32 +297,32 @@ TEST_F(KeyMachineTest, AutomaticConversionKeyKeepsItsModeForTheComposition) {
   ce_->HenMode = 0;
   autoKey();
   EXPECT_EQ(0, ce_->HenMode) << "no composition came of it: restored at once";
-  EXPECT_EQ(0, session_->m_henOverride);
+  EXPECT_EQ(0, Data(session_).m_henOverride);
 
   // A composition that the key started (the editing code moves the state).
-  session_->m_henOverride = 1;
-  session_->m_savedHenMode = 0;
+  Data(session_).m_henOverride = 1;
+  Data(session_).m_savedHenMode = 0;
   ce_->HenMode = 2;
   Compose(1);
   autoKey();
   EXPECT_EQ(2, ce_->HenMode) << "automatic conversion while the composition lasts";
-  session_->m_inputState = 1;
+  Data(session_).m_inputState = 1;
   autoKey();
   EXPECT_EQ(0, ce_->HenMode) << "restored once the session is back at an empty composition";
-  EXPECT_EQ(0, session_->m_henOverride);
+  EXPECT_EQ(0, Data(session_).m_henOverride);
 }
 
 TEST_F(KeyMachineTest, AFailingProcedureAnswersZeroAndTheSessionGoesOn) {
   Compose(1);
-  session_->m_standIns.failIn = "CnvMainPreProc";
+  Data(session_).m_standIns.failIn = "CnvMainPreProc";
   QUIBCEPACKET packet = {};
   packet.wKeyCode = QUIBCE_KEY_SPACE;
   EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet));
-  session_->m_standIns.failIn = nullptr;
+  Data(session_).m_standIns.failIn = nullptr;
   EXPECT_TRUE(session_->IsUsable());
   const QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
   EXPECT_EQ(0, p.nResultKind);
-  EXPECT_TRUE(session_->m_standIns.Called("CnvMainPreProc"));
+  EXPECT_TRUE(Data(session_).m_standIns.Called("CnvMainPreProc"));
   EXPECT_EQ(1, p.wDisplayValid);
 }
 

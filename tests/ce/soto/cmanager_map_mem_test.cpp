@@ -7,9 +7,12 @@
 
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if.h"
+#include "manager_peer.h"
 #include "support/hosted_test.h"
 
 namespace {
+
+using quibtest::Data;
 
 class CustomDataTest : public quibtest::HostedTest {
  protected:
@@ -50,7 +53,7 @@ TEST_F(CustomDataTest, AssignmentRowsGoInAndOutAndTurnForVerticalWriting) {
       {{QUIBCE_KEY_UP, QUIBCE_KEY_DOWN, 0xFFFF, 0xFFFF}, 100},  // not turned
   };
   EXPECT_EQ(0, Custom(0, 0, {16, 3}, {index, rows}));
-  const SESSION_DATA_BLOCK* b = session_->m_pMapData;
+  const SESSION_DATA_BLOCK* b = Data(session_).m_pMapData;
   EXPECT_EQ(0, std::memcmp(b->FKeyAssign, rows, sizeof rows));
   EXPECT_EQ(3, FKeyAssignCount(b));
   const FKEYASSIGNDATA expected[3] = {
@@ -80,17 +83,17 @@ TEST_F(CustomDataTest, CountsBeyondTheTablesAreCut) {
   index[15] = {0, 0x7FFF};  // more rows in use than the table holds
   std::vector<FKEYASSIGNDATA> rows(801, FKEYASSIGNDATA{{QUIBCE_KEY_UP, 0xFFFF, 0xFFFF, 0xFFFF}, 2});
   EXPECT_EQ(0, Custom(0, 0, {17, 801}, {index.data(), rows.data()}));
-  EXPECT_EQ(QUIBCE_KEY_RIGHT, session_->m_pMapData->VFKeyAssign[799].wKey[0]);
+  EXPECT_EQ(QUIBCE_KEY_RIGHT, Data(session_).m_pMapData->VFKeyAssign[799].wKey[0]);
 }
 
 TEST_F(CustomDataTest, FunctionKeyInformationIsAddressedByRequest1159) {
   QUIBCEPACKET packet = {};
   packet.wArg[0] = 77;
   ASSERT_EQ(1, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, session_, &packet));
-  EXPECT_EQ(session_->m_pMapData->FKeyInfo, packet.pArg[0]);
+  EXPECT_EQ(Data(session_).m_pMapData->FKeyInfo, packet.pArg[0]);
   EXPECT_EQ(0, packet.wArg[0]);
   EXPECT_EQ(17412, reinterpret_cast<BYTE*>(packet.pArg[0]) -
-                       reinterpret_cast<BYTE*>(session_->m_pMapData));
+                       reinterpret_cast<BYTE*>(Data(session_).m_pMapData));
 }
 
 TEST_F(CustomDataTest, RomajiRulesGoOutAndComeBack) {
@@ -101,7 +104,7 @@ TEST_F(CustomDataTest, RomajiRulesGoOutAndComeBack) {
   // Words 262, 264 and 266 give the room of the buckets, rules and pool.
   const WORD n = Custom(0x8000, 2, {0, 96, 550, 3300},
                         {&count, &flags, buckets.data(), rules.data(), pool.data()});
-  const tag_RomaKanaInfo& area = session_->m_pMapData->RomaKana;
+  const tag_RomaKanaInfo& area = Data(session_).m_pMapData->RomaKana;
   ASSERT_EQ(area.dwNumber, n);
   EXPECT_EQ(n, count);
   EXPECT_EQ(area.dwFlags, flags);
@@ -119,7 +122,7 @@ TEST_F(CustomDataTest, RomajiRulesGoOutAndComeBack) {
   DWORD newCount = 2, newFlags = kRKFlagCaseless;
   EXPECT_EQ(2, Custom(0, 2, {}, {&newCount, &newFlags, b.data(), two, const_cast<WCHAR*>(text)}));
   // The punctuation rules of the session's kind are put back beside them.
-  EXPECT_LT(2u, session_->m_pMapData->RomaKana.dwNumber);
+  EXPECT_LT(2u, Data(session_).m_pMapData->RomaKana.dwNumber);
   EXPECT_EQ(0xFFFF, Custom(0, 3, {}, {})) << "an unknown selector";
 }
 

@@ -8,9 +8,13 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if.h"
+#include "manager_peer.h"
 #include "support/hosted_test.h"
 
 namespace {
+
+using quibtest::Data;
+using quibtest::Peer;
 
 class OptionTest : public quibtest::HostedTest {
  protected:
@@ -66,7 +70,7 @@ TEST_F(OptionTest, SettersAnswerByTheContract) {
 }
 
 TEST_F(OptionTest, ChangesWhileConvertingAreRefusedOnlyWhereMarked) {
-  session_->m_inputState = 2;  // converting
+  Data(session_).m_inputState = 2;  // converting
   EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_KUTOUTEN_TRANS_KIND, 5))
       << "marked: refused";
   EXPECT_EQ(13, Request(QUIBCE_REQ_SET_KUTOUTEN_TRANS_KIND, QUIBCE_ARG_QUERY))
@@ -76,7 +80,7 @@ TEST_F(OptionTest, ChangesWhileConvertingAreRefusedOnlyWhereMarked) {
       << "a proof kind is refused";
   EXPECT_EQ(1, Request(QUIBCE_REQ_SET_DEC_CORRECT_MODE, 0))
       << "but correction of confirmed text is taken";
-  session_->m_inputState = 0;
+  Data(session_).m_inputState = 0;
 }
 
 TEST_F(OptionTest, PunctuationSwitchInvertsThePunctuationInForce) {
@@ -92,7 +96,7 @@ TEST_F(OptionTest, PunctuationSwitchInvertsThePunctuationInForce) {
 }
 
 TEST_F(OptionTest, EnvironmentDependentCharactersUseTheirOwnValues) {
-  CKouseiMode* modes = session_->m_pConvertEngine->KouseiMode;
+  CKouseiMode* modes = Data(session_).m_pConvertEngine->KouseiMode;
   EXPECT_EQ(3, Request(QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_MODE, QUIBCE_ARG_QUERY))
       << "the default mode 8";
   EXPECT_EQ(3, Request(QUIBCE_REQ_SET_PROOF_ENV_DEP_CHAR_MODE, 0));
@@ -121,7 +125,7 @@ TEST_F(OptionTest, CommentMarksAreAtMostSevenCharacters) {
 }
 
 TEST_F(OptionTest, SymbolTextsRebuildTheUnclaimedSymbols) {
-  CConvertEngine* ce = session_->m_pConvertEngine;
+  CConvertEngine* ce = Data(session_).m_pConvertEngine;
   EXPECT_EQ(std::string(" ~\xA1\xA2\xA3\xA4\xA5"),
             std::string(reinterpret_cast<char*>(ce->ZnhnOtherKigo)));
   unsigned char half[] = "~";
@@ -134,7 +138,7 @@ TEST_F(OptionTest, SymbolTextsRebuildTheUnclaimedSymbols) {
 }
 
 TEST_F(OptionTest, WidthSettingsKeepTheirFields) {
-  CConvertEngine* ce = session_->m_pConvertEngine;
+  CConvertEngine* ce = Data(session_).m_pConvertEngine;
   EXPECT_EQ(0, Request(QUIBCE_REQ_SET_ZNHN_HYK_TYPE, 4, 1));
   EXPECT_EQ(0, Request(QUIBCE_REQ_SET_ZNHN_HYK_TYPE, 3, 2))
       << "a value other than 1, 2, 4 leaves its field 0";
@@ -153,10 +157,10 @@ TEST_F(OptionTest, AutoAlphaInputListOrdersLongestFirst) {
   AUTO_ALPHAINPUT_DATA empty = {4, 0, ""};
   AUTO_ALPHAINPUT_DATA* list[50] = {&a, &b, &c, &empty, &a};
   EXPECT_EQ(0, Request(QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_LIST, 0, 0, list));
-  EXPECT_EQ(1, session_->m_autoAlphaOrder[0]);
-  EXPECT_EQ(0, session_->m_autoAlphaOrder[1]);
-  EXPECT_EQ(2, session_->m_autoAlphaOrder[2]);
-  EXPECT_EQ(0xFFFF, session_->m_autoAlphaOrder[3]) << "an empty text ends the list";
+  EXPECT_EQ(1, Data(session_).m_autoAlphaOrder[0]);
+  EXPECT_EQ(0, Data(session_).m_autoAlphaOrder[1]);
+  EXPECT_EQ(2, Data(session_).m_autoAlphaOrder[2]);
+  EXPECT_EQ(0xFFFF, Data(session_).m_autoAlphaOrder[3]) << "an empty text ends the list";
   AUTO_ALPHAINPUT_DATA copies[3] = {};
   AUTO_ALPHAINPUT_DATA* out[50] = {&copies[0], &copies[1], &copies[2]};
   Request(QUIBCE_REQ_SET_AUTO_ALPHA_INPUT_LIST, QUIBCE_ARG_QUERY, 0, out);
@@ -182,8 +186,8 @@ TEST_F(OptionTest, TheRequestIndexAndTheOptionTablesKnowTheSameCodes) {
     QUIBCEPACKET packet = {};
     const bool indexed =
         CManager::KindOf(static_cast<unsigned short>(code)) == CManager::RequestKind::kOption;
-    const bool tabled =
-        session_->OptionRequest(static_cast<unsigned short>(code), &packet, QUIBCE_ARG_QUERY) != 0;
+    const bool tabled = Peer::OptionRequest(session_, static_cast<unsigned short>(code), &packet,
+                                            QUIBCE_ARG_QUERY) != 0;
     EXPECT_EQ(indexed, tabled) << "request " << code;
   }
 }

@@ -10,10 +10,13 @@
 #include "ce/convert_engine.h"
 #include "ce/correct_history.h"
 #include "ce/soto/if.h"
+#include "manager_peer.h"
 #include "platform/mv_resource.h"
 #include "support/hosted_test.h"
 
 namespace {
+
+using quibtest::Data;
 
 const BYTE* Blob(const char* item) {
   return static_cast<const BYTE*>(QbFindResource(nullptr, "", item));
@@ -43,7 +46,7 @@ class SessionTest : public quibtest::HostedTest {
     sessions_.erase(std::find(sessions_.begin(), sessions_.end(), session));
   }
   const BYTE* Block(CManager* session) {
-    return reinterpret_cast<const BYTE*>(session->m_pMapData);
+    return reinterpret_cast<const BYTE*>(Data(session).m_pMapData);
   }
 
   QUIBOPENPARM parm_;
@@ -53,7 +56,7 @@ class SessionTest : public quibtest::HostedTest {
 TEST_F(SessionTest, OpenSessionCarriesTheSignatureAndTheBuiltInTables) {
   CManager* session = Open();
   ASSERT_NE(nullptr, session);
-  EXPECT_EQ(0, std::memcmp(&session->m_dwSignature, "QUIB", 4)) << "signature in memory order";
+  EXPECT_EQ(0, std::memcmp(&Data(session).m_dwSignature, "QUIB", 4)) << "signature in memory order";
   const BYTE* block = Block(session);
   EXPECT_EQ(0, std::memcmp(block + 2, Blob("FKEYASSIGNINDEX"), 64)) << "assignment index at 2";
   EXPECT_EQ(0, std::memcmp(block + 66, Blob("FKEYASSIGNDATA"), 2860)) << "assignment rows at 66";
@@ -62,8 +65,8 @@ TEST_F(SessionTest, OpenSessionCarriesTheSignatureAndTheBuiltInTables) {
   EXPECT_EQ(0, std::memcmp(block + 18972, Blob("TUDURI"), 96));
   EXPECT_EQ(0, std::memcmp(block + 19070, Blob("KEYTOPCMNDAT"), 120));
   EXPECT_EQ(0, std::memcmp(block + 19190, Blob("KEYTOP106DAT"), 104)) << "the 106 key-top table";
-  EXPECT_EQ(0, session->m_pMapData->wShareCount);
-  EXPECT_EQ(15, session->m_pMapData->byKutoKind);
+  EXPECT_EQ(0, Data(session).m_pMapData->wShareCount);
+  EXPECT_EQ(15, Data(session).m_pMapData->byKutoKind);
 }
 
 TEST_F(SessionTest, KeyboardTypeChoosesTheKeyTopTable) {
@@ -121,7 +124,7 @@ TEST_F(SessionTest, CorrectionHistoryIsTakenWhenValidAndFormattedOtherwise) {
     ASSERT_NE(nullptr, session) << c.what;
     const BYTE* area = Block(session) + 33824;
     EXPECT_EQ(0x1234567Cu, BigEndian32(area)) << c.what << ": correction-history signature";
-    EXPECT_EQ(1u, session->m_pMapData->dwCorrectValid) << c.what;
+    EXPECT_EQ(1u, Data(session).m_pMapData->dwCorrectValid) << c.what;
     CCorrectHistory view;
     ASSERT_EQ(1, view.SetData(const_cast<BYTE*>(area), 4096)) << c.what;
     CCorrectHistory::tag_Record r;
@@ -133,7 +136,7 @@ TEST_F(SessionTest, CorrectionHistoryIsTakenWhenValidAndFormattedOtherwise) {
 TEST_F(SessionTest, EmptyRuleAreaStartsFromTheBuiltInRules) {
   CManager* session = Open();
   ASSERT_NE(nullptr, session);
-  const tag_RomaKanaInfo& rules = session->m_pMapData->RomaKana;
+  const tag_RomaKanaInfo& rules = Data(session).m_pMapData->RomaKana;
   EXPECT_LE(stRKDefault.dwNumber, rules.dwNumber) << "the built-in rules and the punctuation";
   // Filling an empty table takes the built-in table's flags with its rules.
   EXPECT_EQ(stRKDefault.dwFlags, rules.dwFlags);
@@ -150,7 +153,7 @@ TEST_F(SessionTest, GivenTablesAreCopiedIn) {
   parm_.pNaviData = navi.data();
   CManager* session = Open();
   ASSERT_NE(nullptr, session);
-  EXPECT_EQ(0, std::memcmp(session->m_funcDisable, disable.data(), 960));
+  EXPECT_EQ(0, std::memcmp(Data(session).m_funcDisable, disable.data(), 960));
   EXPECT_EQ(0, std::memcmp(Block(session) + 29712, navi.data(), 4112));
 }
 
@@ -162,8 +165,8 @@ TEST_F(SessionTest, SharedBlockFallsBackToAPrivateOne) {
   parm_.pName = const_cast<WCHAR*>(kLongName);
   CManager* session = Open();
   ASSERT_NE(nullptr, session);
-  EXPECT_EQ(0u, session->m_dwMapShared);
-  EXPECT_EQ(0, session->m_pMapData->wShareCount);
+  EXPECT_EQ(0u, Data(session).m_dwMapShared);
+  EXPECT_EQ(0, Data(session).m_pMapData->wShareCount);
 }
 
 TEST_F(SessionTest, CommonSettingsOfTheOpenParametersReachTheEngineAndTheBlock) {
@@ -173,8 +176,8 @@ TEST_F(SessionTest, CommonSettingsOfTheOpenParametersReachTheEngineAndTheBlock) 
   parm_.pCommonData = &common;
   CManager* session = Open();
   ASSERT_NE(nullptr, session);
-  EXPECT_EQ(0x00020001u, session->m_pConvertEngine->GetVarAzCommonData()->ZnhnLrnData);
-  EXPECT_EQ(0, std::memcmp(&session->m_pMapData->CommonData, &common, sizeof common));
+  EXPECT_EQ(0x00020001u, Data(session).m_pConvertEngine->GetVarAzCommonData()->ZnhnLrnData);
+  EXPECT_EQ(0, std::memcmp(&Data(session).m_pMapData->CommonData, &common, sizeof common));
 }
 
 TEST_F(SessionTest, ASessionWithoutItsAnalyserRefusesRequestsButCloses) {
@@ -183,8 +186,8 @@ TEST_F(SessionTest, ASessionWithoutItsAnalyserRefusesRequestsButCloses) {
   QUIBCEPACKET packet = {};
   ASSERT_EQ(1, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, session, &packet));
   // The state a failed analyser construction leaves: a cleared signature.
-  session->m_dwSignature = 0;
-  session->m_bAnalysisFailed = 1;
+  Data(session).m_dwSignature = 0;
+  Data(session).m_bAnalysisFailed = 1;
   EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, session, &packet))
       << "every request is refused";
   EXPECT_EQ(0, QUIBgetAllState(session, &parm_));
@@ -194,14 +197,14 @@ TEST_F(SessionTest, ASessionWithoutItsAnalyserRefusesRequestsButCloses) {
 TEST_F(SessionTest, AnalyserIsMadeOnceWithItsCommentManager) {
   CManager* session = Open();
   ASSERT_NE(nullptr, session);
-  EXPECT_EQ(1, session->InitCAnalysis(session->m_pConvertEngine, session, session->m_pQuibDic,
-                                      &session->m_pCmntManager));
-  ASSERT_NE(nullptr, session->m_pAnalysis);
-  EXPECT_NE(nullptr, session->m_pCmntManager);
-  CAnalysis* first = session->m_pAnalysis;
-  EXPECT_EQ(1, session->InitCAnalysis(session->m_pConvertEngine, session, session->m_pQuibDic,
-                                      &session->m_pCmntManager));
-  EXPECT_EQ(first, session->m_pAnalysis);
+  EXPECT_EQ(1, session->InitCAnalysis(Data(session).m_pConvertEngine, session,
+                                      Data(session).m_pQuibDic, &Data(session).m_pCmntManager));
+  ASSERT_NE(nullptr, Data(session).m_pAnalysis);
+  EXPECT_NE(nullptr, Data(session).m_pCmntManager);
+  CAnalysis* first = Data(session).m_pAnalysis;
+  EXPECT_EQ(1, session->InitCAnalysis(Data(session).m_pConvertEngine, session,
+                                      Data(session).m_pQuibDic, &Data(session).m_pCmntManager));
+  EXPECT_EQ(first, Data(session).m_pAnalysis);
   EXPECT_TRUE(session->IsUsable());
 }
 
@@ -215,7 +218,7 @@ TEST_F(SessionTest, HandlesAreCheckedAndNullMeansTheSessionOpenedLast) {
   ASSERT_NE(nullptr, first);
   ASSERT_NE(nullptr, last);
   ASSERT_EQ(1, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, nullptr, &packet));
-  EXPECT_EQ(last->m_pMapData->FKeyInfo, packet.pArg[0]) << "null is the session opened last";
+  EXPECT_EQ(Data(last).m_pMapData->FKeyInfo, packet.pArg[0]) << "null is the session opened last";
   Close(last);
   EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_FUNCTION_KEY_INFO, nullptr, &packet))
       << "no fallback after it closed";
@@ -228,13 +231,13 @@ TEST_F(SessionTest, HandlesAreCheckedAndNullMeansTheSessionOpenedLast) {
 TEST_F(SessionTest, FunctionNumbersOutsideTheEnableBitsAreIgnored) {
   CManager* session = Open();
   ASSERT_NE(nullptr, session);
-  BYTE before[sizeof session->m_fkValid];
-  std::memcpy(before, session->m_fkValid, sizeof before);
+  BYTE before[sizeof Data(session).m_fkValid];
+  std::memcpy(before, Data(session).m_fkValid, sizeof before);
   for (short n : {-1, 256, 1000}) {
     session->FKval(n);
     EXPECT_EQ(1, session->FKVget(n)) << n << " never counts as enabled";
   }
-  EXPECT_EQ(0, std::memcmp(before, session->m_fkValid, sizeof before));
+  EXPECT_EQ(0, std::memcmp(before, Data(session).m_fkValid, sizeof before));
   session->FKval(255);
   EXPECT_EQ(0, session->FKVget(255));
   session->FKinval(255);

@@ -12,6 +12,7 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if.h"
+#include "manager_peer.h"
 #include "support/hosted_test.h"
 
 namespace quibtest {
@@ -31,8 +32,8 @@ class KeySession : public HostedTest {
     session_ = static_cast<CManager*>(QUIBopen(&parm_, nullptr, mng(), 0));
     ASSERT_NE(nullptr, session_);
     Send(QUIBCE_REQ_KANJI_ON);
-    ASSERT_EQ(1, session_->m_inputState) << "kanji input after request 1";
-    ce_ = session_->m_pConvertEngine;
+    ASSERT_EQ(1, Data(session_).m_inputState) << "kanji input after request 1";
+    ce_ = Data(session_).m_pConvertEngine;
   }
   void TearDown() override {
     if (session_ != nullptr) QUIBclose(session_);
@@ -51,23 +52,23 @@ class KeySession : public HostedTest {
     QUIBCEPACKET packet = {};
     packet.wKeyCode = key;
     packet.wcDirectChar = direct;
-    session_->m_standIns.Clear();
+    Data(session_).m_standIns.Clear();
     EXPECT_EQ(1, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet)) << "key " << key;
     return packet;
   }
   // The state the editing code would have left.
   void Compose(short editState, short wndRequest = -1) {
-    session_->m_inputState = 2;
-    session_->m_editState = editState;
-    session_->m_wndRequest = wndRequest;
+    Data(session_).m_inputState = 2;
+    Data(session_).m_editState = editState;
+    Data(session_).m_wndRequest = wndRequest;
   }
   // A committed text in the engine's result buffers.
   void Committed(const std::u16string& text, int clauses = 1) {
     std::memset(ce_->DEC_MentionString, 0, sizeof ce_->DEC_MentionString);
     std::memcpy(ce_->DEC_MentionString, text.data(), text.size() * sizeof(WCHAR));
-    session_->m_resultHyokiLen = static_cast<WORD>(text.size() * sizeof(WCHAR));
-    session_->m_resultYomiLen = 0;
-    session_->m_resultClauseCount = static_cast<short>(clauses);
+    Data(session_).m_resultHyokiLen = static_cast<WORD>(text.size() * sizeof(WCHAR));
+    Data(session_).m_resultYomiLen = 0;
+    Data(session_).m_resultClauseCount = static_cast<short>(clauses);
     ce_->DecBunsetuCnt = static_cast<short>(clauses);
   }
   static std::u16string ResultText(const QUIBCEPACKET& packet) {

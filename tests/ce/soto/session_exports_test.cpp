@@ -11,11 +11,14 @@
 #include "ce/correct_history.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if_eng_unix.h"
+#include "manager_peer.h"
 #include "platform/core/decision_stock.h"
 #include "shell/byway_candidate_mgr.h"
 #include "support/hosted_test.h"
 
 namespace {
+
+using quibtest::Data;
 
 CCorrectHistory::tag_Record Correction(const char* typed, const char* corrected,
                                        const std::u16string& notation) {
@@ -79,7 +82,7 @@ TEST_F(ExportsTest, SessionsShareTheDesktopsSettingsAndCorrectionHistory) {
   ASSERT_NE(nullptr, session);
   EXPECT_EQ(VarAzCommonData(common()), parm_.pCommonData);
   EXPECT_EQ(common()->CorrectHistory, parm_.pCorrectHistory);
-  EXPECT_EQ(0x00010002u, session->m_pConvertEngine->GetVarAzCommonData()->ZnhnLrnData);
+  EXPECT_EQ(0x00010002u, Data(session).m_pConvertEngine->GetVarAzCommonData()->ZnhnLrnData);
 
   QUIBOPENPARM own;
   std::memset(&own, 0xFF, sizeof own);
@@ -93,7 +96,7 @@ TEST_F(ExportsTest, SessionsShareTheDesktopsSettingsAndCorrectionHistory) {
 TEST_F(ExportsTest, DesktopKeepsTheRingTheSessionHandsBack) {
   CManager* session = Session(desktop_);
   ASSERT_NE(nullptr, session);
-  BYTE* sessionRing = session->m_pMapData->CorrectHistory;
+  BYTE* sessionRing = Data(session).m_pMapData->CorrectHistory;
   {
     CCorrectHistory ring;
     ASSERT_EQ(1, ring.SetData(sessionRing, 4096));
@@ -107,8 +110,8 @@ TEST_F(ExportsTest, DesktopKeepsTheRingTheSessionHandsBack) {
   ASSERT_EQ(1, CommunicateSession(QUIBCE_REQ_FUNCTION_KEY_INFO, session, &packet, desktop_));
   EXPECT_EQ(0u, common()->bCorrectChanged) << "a record that is not the session's is ignored";
 
-  session->m_Extra.pCorrectHistory = sessionRing;
-  packet.pExtra = &session->m_Extra;
+  Data(session).m_Extra.pCorrectHistory = sessionRing;
+  packet.pExtra = &Data(session).m_Extra;
   ASSERT_EQ(1, CommunicateSession(QUIBCE_REQ_FUNCTION_KEY_INFO, session, &packet, desktop_));
   EXPECT_EQ(0, std::memcmp(common()->CorrectHistory, sessionRing, 4096));
   EXPECT_EQ(1u, common()->bCorrectChanged);
@@ -125,12 +128,12 @@ TEST_F(ExportsTest, UpdateAndClearCorrectHistory) {
     ASSERT_EQ(1, ring.Initialize(common()->CorrectHistory, 4096));
     ASSERT_EQ(1, ring.AddRecord(Correction("\xBA", "\xBA\xDE", u"碁")));
   }
-  BYTE* sessionRing = session->m_pMapData->CorrectHistory;
+  BYTE* sessionRing = Data(session).m_pMapData->CorrectHistory;
   EXPECT_EQ(u"", Newest(sessionRing));
   common()->bCorrectPresent = 1;
   UpdateCorrectHistory(desktop_, session);
   EXPECT_EQ(u"碁", Newest(sessionRing));
-  EXPECT_EQ(1u, session->m_pMapData->dwCorrectValid);
+  EXPECT_EQ(1u, Data(session).m_pMapData->dwCorrectValid);
 
   ClearCorrectHistory(desktop_, session);
   EXPECT_EQ(0u, common()->bCorrectPresent);
@@ -143,7 +146,7 @@ TEST_F(ExportsTest, UpdateAndClearCorrectHistory) {
 TEST_F(ExportsTest, SideCandidatesThroughTheirExports) {
   CManager* session = Session(desktop_);
   ASSERT_NE(nullptr, session);
-  CBywayCandidateMgr* list = session->m_pBywayCandidateMgr;
+  CBywayCandidateMgr* list = Data(session).m_pBywayCandidateMgr;
   ASSERT_NE(nullptr, list);
   void* handle = list;
   EXPECT_EQ(0, GetBywayCandidate_DataNum(handle));

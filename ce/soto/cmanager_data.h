@@ -1,0 +1,411 @@
+// CManager's data, room by room: one struct per family of members, each
+// kept by the family of methods named in its comment. CManager holds them
+// as private bases, so its methods name every member as before
+// (m_inputState, m_resultKind, ...) while the members stay out of reach of
+// other classes; SessionData gathers the rooms for the few tests that look
+// inside a session (through CManagerTestPeer, tests/ce/soto/manager_peer.h).
+//
+// A new member goes into the room of the family that keeps it, with its
+// default here: SotoAllDataInit and the families' own initialisers set the
+// values a session starts with.
+#ifndef QUIB_CE_SOTO_CMANAGER_DATA_H
+#define QUIB_CE_SOTO_CMANAGER_DATA_H
+
+#include <string>
+#include <vector>
+
+#include "ce/convert_engine_big_buf.h"
+#include "ce/header/ce_decdata.h"
+#include "ce/header/fkey_assign.h"
+#include "ce/header/htbl.h"
+#include "ce/header/quib_openparm.h"
+#include "ce/header/quibce_packet.h"
+#include "ce/soto/session_data_block.h"
+#include "ce/soto/stand_in_calls.h"
+#include "platform/nsio.h"
+#include "platform/win_type.h"
+
+class CAnalysis;
+class CAssociateDataMgr;
+class CBywayCandidateMgr;
+class CCmntManager;
+class CConvertEngine;
+class CCorrectByHistory;
+class CDicAutoAbbrev;
+class CDrmIF;
+class CHistoryManager;
+class CKohoGroupList;
+class CKseIF;
+class CQuibDar;
+class CQuibDic;
+class CRomaKanaAbbrevA;
+class CSpellCheckIF;
+class CSubstLearn;
+
+namespace cmanager {
+
+// Sizes of the rooms' arrays (CManager names them too).
+constexpr int kFuncDisableCount = QUIBOP_FUNC_DISABLE;
+constexpr int kMarkLen = 7;  // comment marks: characters without the terminator
+constexpr int kAutoAlphaMax = QUIBOP_AUTO_ALPHA_MAX;
+constexpr int kCompMax = 512;  // composition units the packet shows
+constexpr int kClauseEntries = CE_MAX_BUNSETU + 4;
+// Mode text, guide line and display line: cells of one UTF-16 unit and one
+// attribute.
+constexpr int kModeCells = 16;
+constexpr int kGuideCells = 256;
+constexpr int kDisplayCells = 200;
+
+// What the session owns and the handles it holds: set at construction and
+// by Init, released by the destructor (cmanager.cpp).
+struct SessionObjects {
+  char* m_pPath = nullptr;  // private copy of the creation path
+  NSIO_MNG* m_pMng = nullptr;
+  NSIO_FLAG m_Flag = 0;
+  CConvertEngine* m_pConvertEngine = nullptr;
+  CQuibDic* m_pQuibDic = nullptr;
+  CQuibDar* m_pQuibDar = nullptr;          // null: no prediction-dictionary module
+  CCmntManager* m_pCmntManager = nullptr;  // owned by the analyser
+  CAnalysis* m_pAnalysis = nullptr;
+  CRomaKanaAbbrevA* m_pRomaKana = nullptr;
+  SESSION_DATA_BLOCK* m_pMapData = nullptr;
+  HANDLE m_hMapMem = nullptr;
+  DWORD m_dwMapShared = 0;     // 1 when the block is a shared mapping
+  QUIBCEPACKET m_OwnPacket{};  // replays settings as requests
+  QUIBCEEXTRA m_Extra{};       // the extra-output record of the packet
+  std::vector<tag_CE_DECDATA*> m_AutoDecisionData;
+  HTBL m_ClauseTbl;
+  CSpellCheckIF* m_pSpellCheckIF = nullptr;
+  CKseIF* m_pKseIF = nullptr;
+  CDrmIF* m_pDrmIF = nullptr;
+  CAssociateDataMgr* m_pAssociateDataMgr = nullptr;
+  CBywayCandidateMgr* m_pBywayCandidateMgr = nullptr;
+  CKohoGroupList* m_pKohoGroupList = nullptr;
+  CDicAutoAbbrev* m_pAutoAbbrev = nullptr;  // the completion object, made on first use
+  DWORD m_dwSignature = 0;
+  CCorrectByHistory* m_pCorrectByHistory = nullptr;
+  CSubstLearn* m_pSubstLearn = nullptr;
+  CHistoryManager* m_pDrmHistory = nullptr;  // reference results
+  HTBL2* m_pSaveComposition[2] = {};         // saved composition, 101 entries each
+  HTBL2* m_pSaveRegComposition[2] = {};      // saved registered-word composition
+  WCHAR* m_pDirectCommitText = nullptr;
+  WCHAR* m_pCandCmdText = nullptr;
+  WCHAR* m_pDrmSearchBuf = nullptr;
+  int m_bAnalysisFailed = 0;  // the analyser could not be built: closed but never run
+  DWORD m_dicClosed = 0;      // set by every close of the dictionaries
+};
+
+// The session's machine and state words, read by every family.
+struct SessionState {
+  short m_inputState = 0;   // 0 off, 1 kanji input empty, 2 composing, 3 half-width, ...
+  short m_editState = 0;    // sub-state of input state 2 (1 reading input)
+  BYTE m_inputMachine = 0;  // 0 off, 1 kanji, 2 half-width, 3 symbol table, 4 code input
+  unsigned short m_keyboardType = 0;
+  BYTE m_fkValid[FKEY_FUNC_COUNT / 8] = {};     // function-number enable bits
+  WORD m_zorvetMask = 0;                        // sibling-component items enabled, bit n for item n
+  StandInCalls m_standIns;                      // calls of the stand-in procedures
+  DWORD m_funcDisable[kFuncDisableCount] = {};  // non-zero: the function number is disabled
+};
+
+// The request cycle (cmanager_cycle.cpp): the on flag, the per-request
+// words that the handlers leave for the post-step, and the copies taken
+// when the request arrived.
+struct RequestCycle {
+  WORD m_onFlag = 0;          // 1 while the input method is on
+  WORD m_requestActive = 0;   // 1 while m_inputState is not 0 (after each request)
+  WORD m_dspFill = 0;         // the post-step fills the display part
+  WORD m_modeTextLen = 0;     // in bytes of UTF-16 text, as the next three
+  WORD m_compLen = 0;         // composition length
+  WORD m_cursor = 0;          // composition cursor
+  WORD m_highlightStart = 0;  // start of the highlighted range
+  WORD m_errLen = 0;          // error-message length in characters
+  WORD m_errKind = 0;
+  WORD m_errParam = 0;
+  DWORD m_delayedRequest = 0;   // packet field 36
+  WORD m_uiRequest[2] = {};     // their OR is packet field 16 (beep, kana lock)
+  WORD m_compDisplayFlag = 0;   // packet field 106
+  WORD m_resultClass = 0;       // packet field 104
+  WORD m_historyBits = 1;       // packet field 46 (the editing code's KakuteiKind)
+  WORD m_delayedCommitLen = 0;  // packet field 44
+  DWORD m_forceClose = 0;       // extra-output record field 68
+  DWORD m_naviChanged = 0;      // the navigation data of the block changed
+  WORD m_shiftWatch = 0;        // packet field 54
+  WORD m_candContentsChanged = 0;
+  WORD m_dicClosingByInit = 0;  // a state initialisation closes the dictionaries
+  WORD m_changeBits = 0;        // change bits of the request (packet field 66)
+  WORD m_lastModeState = 0;     // the mode-state number last reported
+  WORD m_requestArgument = 0;   // the argument word of the request
+  // Request-start copies.
+  short m_wndRequestOrg = -1;
+  BYTE m_inputMachineOrg = 0;
+  short m_inputStateOrg = 0;
+  short m_editStateOrg = 0;
+  WORD m_guideMsgWordOrg = 0;
+  WORD m_guideSelOrg = 0;
+  short m_preKakuFlgOrg = 0;
+  short m_candListKindOrg = 0;
+};
+
+// What the display fill shows (cmanager_display.cpp): the composition as
+// the packet shows it, the mode text, guide line, error message and display
+// line (the guide-line family writes them), the guide-line selection, and
+// the side-candidate, explanation and dictionary-reference words that the
+// fill reports and resets.
+struct Display {
+  // The composition as the packet shows it (kCompMax units).
+  WCHAR m_compText[kCompMax + 1] = {};
+  WORD m_compAttr[kCompMax + 1] = {};
+  BYTE m_compReadAttr[CE_MAX_KANA + CE_KANA_FRONT + 4] = {};
+  DWORD m_compClause[kClauseEntries] = {};      // clause ends in characters
+  DWORD m_compReadClause[kClauseEntries] = {};  // clause ends in reading bytes
+  WORD m_compClauseCount = 0;                   // packet field 72
+  // Mode text, guide line, error message and display line.
+  WCHAR m_modeText[kModeCells + 1] = {};
+  WORD m_modeAttr[kModeCells + 1] = {};
+  WCHAR m_guideText[kGuideCells + 1] = {};
+  WORD m_guideAttr[kGuideCells + 1] = {};
+  WORD m_guideMsgWord = 0;  // 0x8000 while an error message shows, else the width base
+  WCHAR m_errText[kGuideCells + 1] = {};
+  WCHAR m_dspLine[kDisplayCells + 1] = {};
+  WORD m_dspAttr[kDisplayCells + 1] = {};
+  // Guide-line item selection: the current selection, the two item words
+  // whose OR it becomes, the word after them, the item records, two
+  // further words, and the bits newly selected and deselected.
+  WORD m_guideSel = 0;
+  WORD m_guideItem[3] = {};
+  BYTE m_guideItemRec[32] = {};
+  WORD m_guideExtra[2] = {};
+  WORD m_guideNewSel = 0;
+  WORD m_guideDeSel = 0;
+  WORD m_guideLayout[12] = {};  // guide-line and code-input layout words
+  // Side candidates, explanation view and dictionary-reference search
+  // words that the fill reports and resets.
+  WORD m_bywayShown = 0;
+  WORD m_explainChanged = 0;
+  WORD m_explainShow = 0;
+  WORD m_explainCur = 0;
+  WORD m_explainPrev = 0;
+  void* m_pExplainData = nullptr;
+  WORD m_explainRequest = 0;     // requests of this request: 1 open, 2 close
+  WORD m_explainFromDecHis = 0;  // the open request came from the decision history
+  WORD m_drmSearch[3] = {};      // packet field 24 points here
+  WORD m_drmEvent = 0;           // 1 search started, 2 ended
+  WORD m_drmResults = 0;         // reference results present
+  WORD m_reconvFlag = 0;         // set by request 291
+  short m_drmIndex[2] = {0, -1};
+};
+
+// Candidate-procedure state that the fill reads; the editing family keeps
+// it.
+struct Candidates {
+  // Candidate-procedure state that the fill reads (the editing code keeps
+  // it): the list kind (0 normal, 1 spell-check decoration, 2 other
+  // candidates), the other-candidates list and its expanded form, the sort
+  // kind (1 code, 2 head, 3 tail, 4 radical), the decorations.
+  short m_candListKind = 0;
+  WORD m_otherCand = 0;
+  WORD m_otherCandExpanded = 0;
+  WORD m_kohoSortKind = 0;
+  WORD m_kohoSorted = 0;
+  WORD m_kohoRebuilding = 0;
+  WORD m_spellDecoration = 0;
+  WORD m_abbrevDecoration = 0;
+  WORD m_decHisCand = 0;  // decision-history candidates in force
+  WORD m_assocShown = 0;  // association candidates shown in place of the clause's own
+  DWORD m_assocAvailable = 0;
+  DWORD m_assocCheck = 0;
+  WCHAR* m_pAssocKey = nullptr;
+  WORD m_directCommit = 0;         // 1: m_pDirectCommitText is to be committed
+  void* m_pAutoHistory = nullptr;  // automatic-history data for the host's store
+  DWORD m_abbrevKoho = 0;          // completion-candidate word
+  WCHAR m_abbrevText[102] = {};    // completion text
+  WCHAR* m_pCopyText = nullptr;
+  DWORD m_copyTextLen = 0;
+  DWORD m_excelFuncMode = 0;   // spreadsheet-function input mode
+  WCHAR m_kohoTitle[32] = {};  // candidate-window title
+  WCHAR m_cmntMarkText[kMarkLen + 1] = {};
+  WORD m_kohoCount = 0;    // candidates of the current list
+  WORD m_kohoCurrent = 0;  // the selected candidate
+};
+
+// The kanji-mode key machine (cmanager_key.cpp, cmanager_fkey.cpp).
+struct KeyMachine {
+  short m_resultKind = 0;   // result kind for the writers (PackKind in the editing code)
+  short m_fno = -2;         // function number of the key; -1 a character, -2 none
+  WORD m_keyCode = 0;       // the key without the kana-lock bit
+  WORD m_origKeyCode = 0;   // the key as it came
+  short m_wndRequest = -1;  // window or menu asked of the host; 0x8001 the candidate list is open
+  BYTE m_zorvetPending = 0;
+  WORD m_zorvetResult = 0;    // 0x8401 to 0x840A
+  short m_launchFno = 0;      // pending user-interface command (177 to 196, 229)
+  WORD m_resultOverride = 0;  // pending result kind of function number 157
+  WORD m_undoResultKind = 0;  // pending result kind of the undo procedures
+  WORD m_secondPass = 0;
+  WORD m_rerunKey = 0;
+  BYTE m_singleCharCommit = 0;  // 1 report the first, 2 the last committed character
+  WCHAR m_directChar = 0;
+  BYTE m_appendFlag = 0;  // the second pass appends a character
+  WCHAR m_appendChar = 0;
+  BYTE m_appendRead = 0;
+  WORD m_ferndocLast = 0;       // 1 or 2: the word-processor list last matched
+  WORD m_dicChangePending = 0;  // set by the dictionary requests
+  WORD m_gakuFlushPending = 0;
+  BYTE m_fixedMode = 0;    // fixed input character type, 0 none
+  BYTE m_alnumToggle = 0;  // the alphanumeric toggle is on
+  BYTE m_modeRefresh = 0;  // mode-status refresh byte
+  WORD m_romajiHold = 0;
+  WORD m_directInput = 0;
+  WORD m_candDirect = 0;                      // candidate-direct word (function number 243)
+  WORD m_revertLatch = 0;                     // left by a cancel of conversion for the next Esc
+  signed char m_typingShift = 0;              // typing-code shift byte
+  BYTE m_tokuMode = 0;                        // special-input byte
+  BYTE m_leadByte = 0;                        // korhUpper met a double-byte lead byte
+  WORD m_tanDelChoice = 0;                    // the choice of word deletion
+  WORD m_incrExtKeys[FKEY_ASSIGN_KEYS] = {};  // keys of GetPAAJsFromIncrementalExtKeyIndex
+  WORD m_vfKeys[FKEY_ASSIGN_KEYS] = {};       // keys of GetPAAJsFromVFkeyno
+  // The mouse: the event words of the last three events and the held flag.
+  struct MouseEvent {
+    BYTE kind;
+    short clause;
+    short pos;
+    short flag;
+    short cursorClause;
+  } m_mouse[3] = {};
+  WORD m_mouseHeld = 0;
+};
+
+// Editing state that the key machine and the fill read; the editing family
+// keeps it.
+struct Editing {
+  // The reading cursor, typed keys not yet kana, the adjusted length of
+  // the current clause in edit state 8.
+  short m_yomiCsr = 0;
+  short m_pendingRoma = 0;
+  short m_kugiriLen = 0;
+  WORD m_clauseChange = 0;
+};
+
+// The packet writers (cmanager_write.cpp): the result lengths, clause count
+// and clause kinds that the commit procedures leave (ResultHyokiLen,
+// ResultYomiLen, DecBunCnt and DecAttrTbl in the editing code), and the
+// tables filled for the packet.
+struct Results {
+  WORD m_resultHyokiLen = 0;  // result length in bytes
+  WORD m_resultYomiLen = 0;   // result reading length in bytes
+  short m_resultClauseCount = 0;
+  BYTE m_resultClauseAttr[CE_MAX_BUNSETU + 1] = {};
+  DWORD m_resultClause[kClauseEntries] = {};
+  DWORD m_resultReadClause[kClauseEntries] = {};
+  WORD m_resultClauseKind[CE_MAX_BUNSETU + 1] = {};
+  WORD m_undoCount = 0;
+  WORD m_retKeyCode = 0;  // the key the fourth packet writer hands back
+};
+
+// State requests (cmanager_state.cpp).
+struct StateRequests {
+  BYTE m_modeRedisplay = 0;
+  WORD m_compDisplayLen = 0;
+  BYTE m_diacritic = 0;  // pending diacritic kind of typing-code input
+  WORD m_undoCmd = 0;    // 1: the last commit may be undone
+  WORD m_undoBubun = 0;  // 1: a partial commit of automatic conversion may be undone
+  WORD m_undoCounter = 0;
+  WORD m_undoPos = 0;
+  WORD m_redo = 0;
+  WORD m_pendingMsg = 0;
+  WORD m_symbolReturn = 0;  // the symbol table's return word
+  WORD m_codeStep = 0;      // the code-input step word
+  WORD m_codmReturn = 0;    // 0x8000: start kanji input again after the key
+  WORD m_henOverride = 0;   // request 368 set automatic conversion
+  short m_savedHenMode = 0;
+  BYTE m_learnMode = 0;   // request 6
+  short m_okuriMode = 0;  // request 12
+};
+
+// Settings: defaults in SotoAllDataInit, set at open and by the option
+// requests (cmanager_open.cpp, cmanager_option.cpp); the numbers are the
+// requests that set them.
+struct Settings {
+  BYTE m_codeMode = 0;  // 5: code system, 0 JIS, 1 Shift-JIS, 2 ku-ten
+  WORD m_codeInputSymbol = 0;
+  BYTE m_hanInputAllowed = 0;          // 13
+  BYTE m_kutoMode = 0;                 // 14: punctuation switch
+  BYTE m_hanMode = 0;                  // 25, 26
+  BYTE m_kanaKind = 0;                 // the kana kind the width toggle returns to
+  short m_imValid = 0;                 // 20: machine-switch permission
+  BYTE m_spaceFnc = 0;                 // 45
+  BYTE m_rmRcvMode = 0;                // 51
+  BYTE m_preReadSw = 0;                // 64
+  BYTE m_kAutoSw = 0;                  // 65
+  short m_kohoSw1 = 0;                 // 66
+  BYTE m_kohoSw2 = 0;                  // 67
+  BYTE m_errMesSw = 0;                 // 68
+  BYTE m_errBeepSw = 0;                // 69
+  short m_autoRecType3 = 0;            // 76
+  short m_proofCmntPos = 0;            // 89
+  short m_kutoutenTransMode = 0;       // 96
+  short m_kutoutenTransKind = 0;       // 97
+  short m_tenKeyInputMode = 0;         // 101
+  BYTE m_autoKanaLock = 0;             // 102
+  short m_tenKeyResultMode = 0;        // 109
+  BYTE m_spaceResultMode = 0;          // 113
+  BYTE m_koteiResultMode = 0;          // 114
+  BYTE m_autoKanaLockSub = 0;          // 119
+  BYTE m_autoKanaLockHanMode = 0;      // 120
+  short m_romanShiftAutoEijiMode = 0;  // 121
+  short m_romanEijiReadMode = 0;       // 122
+  BYTE m_shiftSpaceResultMode = 0;     // 124
+  // Execute-substitution mode, 0 to 3 (option request 125): bit 0x1
+  // launch "http:" addresses, bit 0x2 "mailto:" addresses.
+  unsigned short m_execSubstMode = 0;
+  DWORD m_useThreadMode = 0;               // 126
+  short m_eijiSpaceFnoMode = 0;            // 127
+  DWORD m_useExplainView = 0;              // 154
+  short m_offResultStrMode = 0;            // 224
+  short m_toggleMoveClauseMode = 0;        // 225
+  short m_revertCurPosSaveMode = 0;        // 226
+  short m_toggleBreadClauseMode = 0;       // 227
+  short m_kanaAtohenMode = 0;              // 228
+  DWORD m_autoAlphaInputMode = 0;          // 229
+  DWORD m_kanaLockFuncDisable = 0;         // 231
+  short m_incrementalExKeyMode = 0;        // 238
+  DWORD m_incrementalMode = 0;             // 239
+  DWORD m_tpMenuOffMode = 0;               // 833
+  short m_inputMax = 0;                    // maximum number of input characters
+  short m_verticalKeyCorrect = 0;          // vertical-writing key correction
+  short m_alwaysShowFuzoku = 0;            // always show ancillary words
+  WORD m_conversionType = 0;               // the conversion type of the open parameters
+  WCHAR m_cmntMark[2][kMarkLen + 1] = {};  // 83: proof-reading comment marks
+  WORD m_cmntMarkLen[2] = {};
+  WCHAR m_cmntIndexMark[kMarkLen + 1] = {};  // 91
+  WORD m_cmntIndexMarkLen = 0;
+  AUTO_ALPHAINPUT_DATA* m_autoAlpha[kAutoAlphaMax] = {};  // 230
+  WORD m_autoAlphaOrder[kAutoAlphaMax] = {};              // longest text first
+  WORD m_sKeyCode[4] = {};                                // 18
+  WORD m_tKeyCode[4] = {};                                // 19
+  BYTE m_keyValid[33] = {};                               // key-validity bytes
+  WORD m_apExtMlXchgType2 = 0;                            // 802
+  WORD m_apExtMlXchgType3 = 0;                            // 803
+  // Association dictionaries kept at open (OpenSynDataSet).
+  std::string m_synPath[QUIBOP_LIST_COUNT];
+  DWORD m_synValue[QUIBOP_LIST_COUNT] = {};
+  int m_bSynDataSet = 0;
+  // The spreadsheet-function dictionary that the abbreviation record is
+  // left describing; its storage lives as long as the session.
+  std::string m_excelFnPath;
+};
+
+// The data of one session.
+struct SessionData : SessionObjects,
+                     SessionState,
+                     RequestCycle,
+                     Display,
+                     Candidates,
+                     KeyMachine,
+                     Editing,
+                     Results,
+                     StateRequests,
+                     Settings {};
+
+}  // namespace cmanager
+
+#endif  // QUIB_CE_SOTO_CMANAGER_DATA_H
