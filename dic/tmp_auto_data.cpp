@@ -228,6 +228,12 @@ int CTmpAutoData::GetKakari(WORD offset, BYTE* pattern) const {
   return 1;
 }
 
+int CTmpAutoData::IsKakariTgt(WORD offset, const BYTE* pattern) const {
+  BYTE own[kPackCount];
+  return pattern != nullptr && GetKakari(offset, own) && memcmp(own, pattern, kPackCount) == 0 ? 1
+                                                                                               : 0;
+}
+
 DWORD CTmpAutoData::PackHinsi(BYTE* out, const BYTE* form, int withKugiri) {
   BYTE presence = withKugiri ? kWithKugiri : 0;
   DWORD n = 1;

@@ -72,23 +72,26 @@ class CTmpAutoData {
  public:
   // Works on the ring of a block that its owner keeps.
   explicit CTmpAutoData(tagTMPAUTOBLOCK* block = nullptr) : m_pBlock(block) {}
+  virtual ~CTmpAutoData() = default;
+  CTmpAutoData(const CTmpAutoData&) = delete;
+  CTmpAutoData& operator=(const CTmpAutoData&) = delete;
   void SetBlock(tagTMPAUTOBLOCK* block) { m_pBlock = block; }
 
   // --- The ring ------------------------------------------------------------
   // Writes a record at the tail (room checked by CheckRest) and answers its
   // offset.
-  WORD SetRecord(WORD length, const BYTE* bytes);
+  virtual WORD SetRecord(WORD length, const BYTE* bytes);
   // Marks a live record removed; the tail moves back over the last record
   // and the head over the oldest. 0 for an offset outside the live region
   // or a record shorter than 2 bytes.
-  int Kill(WORD offset);
+  virtual int Kill(WORD offset);
   // Removes the oldest live record (removed records at the head are passed
   // over first); 0 when there is none.
-  int KillOldest(WORD& offset);
+  virtual int KillOldest(WORD& offset);
   // 1 when a record of `length` bytes can be written at the tail. The space
   // left at the end of the ring becomes a removed filler when the record
   // does not fit before it.
-  int CheckRest(WORD length);
+  virtual int CheckRest(WORD length);
   // Empties the ring.
   void Recovery();
 
@@ -115,6 +118,9 @@ class CTmpAutoData {
   int GetHinsi(WORD offset, BYTE* form, tagKGRINF* kgr) const;
   int IsKakari(WORD offset) const;
   void SetKakari(WORD offset, int on);
+  // 1 when the record's part-of-speech bytes 12 to 18 equal the 7-byte
+  // pattern: the records the dependency learning marks.
+  int IsKakariTgt(WORD offset, const BYTE* pattern) const;
   // Bytes 12 to 18 of the part-of-speech record (7 bytes).
   int GetKakari(WORD offset, BYTE* pattern) const;
 
@@ -147,6 +153,15 @@ class CTmpAutoData {
   bool IsLive(WORD offset) const;
 
   tagTMPAUTOBLOCK* m_pBlock;
+};
+
+// The ring of the shared store: the ring, head and tail of the block
+// attached by name. Both stores keep one block layout, so this variant
+// keeps the ring operations (and Recovery) of the private one; it is the
+// data object of every store that attaches a named block.
+class CTmpAutoDataShared : public CTmpAutoData {
+ public:
+  explicit CTmpAutoDataShared(tagTMPAUTOBLOCK* block) : CTmpAutoData(block) {}
 };
 
 #endif  // QUIB_DIC_TMP_AUTO_DATA_H

@@ -30,7 +30,8 @@ bool HoldsFilter(const BYTE* form, const BYTE* filter) {
 
 }  // namespace
 
-CTmpAutoIndex::CTmpAutoIndex() : m_pBlock(nullptr), m_bOwned(false) {}
+CTmpAutoIndex::CTmpAutoIndex()
+    : m_pBlock(nullptr), m_bOwned(false), m_pData(std::make_unique<CTmpAutoData>()) {}
 
 CTmpAutoIndex::~CTmpAutoIndex() { FreeBlock(); }
 
@@ -38,13 +39,18 @@ void CTmpAutoIndex::FreeBlock() {
   if (m_bOwned) delete m_pBlock;
   m_pBlock = nullptr;
   m_bOwned = false;
-  m_Data.SetBlock(nullptr);
+  m_pData->SetBlock(nullptr);
+}
+
+void CTmpAutoIndex::SetData(std::unique_ptr<CTmpAutoData> data) {
+  m_pData = std::move(data);
+  m_pData->SetBlock(m_pBlock);
 }
 
 void CTmpAutoIndex::SetBlockPointer(tagTMPAUTOBLOCK* block, bool owned) {
   m_pBlock = block;
   m_bOwned = owned;
-  m_Data.SetBlock(block);
+  m_pData->SetBlock(block);
 }
 
 int CTmpAutoIndex::Init(DWORD, const unsigned char*) {
@@ -61,7 +67,7 @@ int CTmpAutoIndex::Init(DWORD, const unsigned char*) {
 void CTmpAutoIndex::Recovery() {
   if (m_pBlock == nullptr) return;
   m_pBlock->wCount = 0;
-  m_Data.Recovery();
+  m_pData->Recovery();
   memset(m_pBlock->awIndex, 0, sizeof m_pBlock->awIndex);
 }
 
@@ -77,7 +83,7 @@ int CTmpAutoIndex::SearchYomiTop(const BYTE* key, WORD& pos) const {
   bool met = false;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    int c = m_Data.CompareYomi(key, Offset(static_cast<WORD>(mid)));
+    int c = m_pData->CompareYomi(key, Offset(static_cast<WORD>(mid)));
     if (c <= 0) {
       if (c == 0) met = true;
       hi = mid - 1;
@@ -99,7 +105,7 @@ int CTmpAutoIndex::SearchYomiBotom(const BYTE* key, WORD& pos) const {
   bool met = false;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    int c = m_Data.CompareYomi(key, Offset(static_cast<WORD>(mid)));
+    int c = m_pData->CompareYomi(key, Offset(static_cast<WORD>(mid)));
     if (c >= 0) {
       if (c == 0) met = true;
       lo = mid + 1;
@@ -113,10 +119,10 @@ int CTmpAutoIndex::SearchYomiBotom(const BYTE* key, WORD& pos) const {
 
 int CTmpAutoIndex::SearchRecord(WORD offset, WORD& pos) const {
   BYTE key[kMaxYomiLen + 2];
-  if (!m_Data.GetYomi(offset, key)) return -2;
+  if (!m_pData->GetYomi(offset, key)) return -2;
   WORD last;
   if (SearchYomiBotom(key, last) != 0) return -2;
-  for (int i = last; i >= 0 && m_Data.CompareYomi(key, Offset(static_cast<WORD>(i))) == 0; --i) {
+  for (int i = last; i >= 0 && m_pData->CompareYomi(key, Offset(static_cast<WORD>(i))) == 0; --i) {
     if (Offset(static_cast<WORD>(i)) == offset) {
       pos = static_cast<WORD>(i);
       return 0;
@@ -206,14 +212,14 @@ int CTmpAutoIndex::GetHinsiSum(tagDICGET* lookup) {
     if (lookup->pWordInfo != nullptr) {
       BYTE* out = lookup->pWordInfo;
       memset(out, 0, kHinsiAnlLen);
-      for (WORD i = pos; i < GetCount() && m_Data.CompareYomi(key, Offset(i)) == 0; ++i) {
+      for (WORD i = pos; i < GetCount() && m_pData->CompareYomi(key, Offset(i)) == 0; ++i) {
         BYTE form[kHinsiAnlLen];
-        if (!m_Data.GetHinsi(Offset(i), form, nullptr)) continue;
+        if (!m_pData->GetHinsi(Offset(i), form, nullptr)) continue;
         for (int b = kPatternFirst; b <= HinsiSumLast(); ++b) out[b] |= form[b];
       }
     }
     lookup->nResult = DICGET_FOUND;
-  } else if (pos < GetCount() && m_Data.CompareYomi2(key, Offset(pos)) == -3) {
+  } else if (pos < GetCount() && m_pData->CompareYomi2(key, Offset(pos)) == -3) {
     lookup->nResult = DICGET_PREFIX;
   }
   return 1;
@@ -223,12 +229,12 @@ int CTmpAutoIndex::GetTango(WORD pos, tagDICGET* lookup) {
   if (pos >= GetCount() || lookup->pHinsi == nullptr) return 0;
   WORD offset = Offset(pos);
   BYTE form[kHinsiAnlLen];
-  if (!m_Data.GetHinsi(offset, form, nullptr) || !MeetsFilter(form, lookup->pHinsi)) return 0;
+  if (!m_pData->GetHinsi(offset, form, nullptr) || !MeetsFilter(form, lookup->pHinsi)) return 0;
   if (lookup->pWordInfo != nullptr) memcpy(lookup->pWordInfo, form, kHinsiAnlLen);
   if (lookup->pwzHyoki != nullptr)
-    lookup->nHyokiLen = static_cast<DWORD>(m_Data.GetHyoki(offset, lookup->pwzHyoki));
-  lookup->dwTimeInfo = m_Data.GetTimeInfo(offset);
-  lookup->dwHinsiNo = m_Data.GetHinsiNo(offset);
+    lookup->nHyokiLen = static_cast<DWORD>(m_pData->GetHyoki(offset, lookup->pwzHyoki));
+  lookup->dwTimeInfo = m_pData->GetTimeInfo(offset);
+  lookup->dwHinsiNo = m_pData->GetHinsiNo(offset);
   lookup->dwInfo = 0x10000;
   return 1;
 }
@@ -238,7 +244,7 @@ int CTmpAutoIndex::GetTangoFirst(tagDICGET* lookup) {
   m_pBlock->dwIterResult = 0;
   WORD pos;
   if (SearchYomiTop(lookup->pYomi, pos) != 0) return 0;
-  for (WORD i = pos; i < GetCount() && m_Data.CompareYomi(lookup->pYomi, Offset(i)) == 0; ++i) {
+  for (WORD i = pos; i < GetCount() && m_pData->CompareYomi(lookup->pYomi, Offset(i)) == 0; ++i) {
     if (GetTango(i, lookup)) {
       m_pBlock->wIterPos = i;
       m_pBlock->dwIterResult = 1;
@@ -253,7 +259,7 @@ int CTmpAutoIndex::GetTangoNext(tagDICGET* lookup) {
   if (m_pBlock->dwIterResult == 0) return 0;
   m_pBlock->dwIterResult = 0;
   for (WORD i = static_cast<WORD>(m_pBlock->wIterPos + 1);
-       i < GetCount() && m_Data.CompareYomi(lookup->pYomi, Offset(i)) == 0; ++i) {
+       i < GetCount() && m_pData->CompareYomi(lookup->pYomi, Offset(i)) == 0; ++i) {
     if (GetTango(i, lookup)) {
       m_pBlock->wIterPos = i;
       m_pBlock->dwIterResult = 1;
@@ -269,15 +275,15 @@ int CTmpAutoIndex::GetTangoByHyokiNo(tagDICGET* lookup, tagKGRINF* kgr) {
     return 0;
   WORD pos;
   if (SearchYomiTop(lookup->pYomi, pos) != 0) return 0;
-  for (WORD i = pos; i < GetCount() && m_Data.CompareYomi(lookup->pYomi, Offset(i)) == 0; ++i) {
+  for (WORD i = pos; i < GetCount() && m_pData->CompareYomi(lookup->pYomi, Offset(i)) == 0; ++i) {
     WORD offset = Offset(i);
     BYTE form[kHinsiAnlLen];
-    if (!m_Data.GetHinsi(offset, form, kgr)) continue;
-    if (!m_Data.IsSameHyoki(offset, lookup->pwzHyoki) || !HoldsFilter(form, lookup->pHinsi))
+    if (!m_pData->GetHinsi(offset, form, kgr)) continue;
+    if (!m_pData->IsSameHyoki(offset, lookup->pwzHyoki) || !HoldsFilter(form, lookup->pHinsi))
       continue;
     memcpy(lookup->pHinsi, form, kHinsiAnlLen);
     if (lookup->pWordInfo != nullptr) memcpy(lookup->pWordInfo, form, kHinsiAnlLen);
-    lookup->dwHinsiNo = m_Data.GetHinsiNo(offset);
+    lookup->dwHinsiNo = m_pData->GetHinsiNo(offset);
     return 1;
   }
   return 0;
@@ -290,7 +296,7 @@ int CTmpAutoIndex::DropOldest() {
   // dropped record keeps an index entry.
   if (m_pBlock->wMarkCount >= kTmpMarkMax - 1) return 0;
   WORD offset, pos;
-  if (!m_Data.KillOldest(offset)) return 0;
+  if (!m_pData->KillOldest(offset)) return 0;
   if (SearchRecord(offset, pos) != 0) return 0;
   return Mark(pos);
 }
@@ -309,12 +315,12 @@ int CTmpAutoIndex::Modify(const tagDICGET* lookup, const tagKGRINF* kgr, WORD po
     dSetLastError(DICERR_NONE);
     return 0;
   };
-  while (!m_Data.CheckRest(length))
+  while (!m_pData->CheckRest(length))
     if (!DropOldest()) return fail();
   while (GetCount() - m_pBlock->wMarkCount > kTmpIndexFill)
     if (!DropOldest()) return fail();
   WORD slot = ReflectMark(pos);
-  WORD offset = m_Data.SetRecord(length, record);
+  WORD offset = m_pData->SetRecord(length, record);
   if (slot >= kTmpIndexMax || offset >= kTmpRingSize) {
     if (slot < GetCount()) {
       InitMark();
@@ -353,17 +359,17 @@ int CTmpAutoIndex::DeleteWordCore(const BYTE* reading, const WCHAR* notation, DW
     WORD pos;
     if (SearchYomiTop(reading, pos) != 0) break;
     const WORD value = m_pBlock->awIndex[pos] & static_cast<WORD>(~kTmpOffsetMask);
-    for (WORD i = pos; i < GetCount() && m_Data.CompareYomi(reading, Offset(i)) == 0; ++i) {
+    for (WORD i = pos; i < GetCount() && m_pData->CompareYomi(reading, Offset(i)) == 0; ++i) {
       WORD offset = Offset(i);
       m_pBlock->awIndex[i] = static_cast<WORD>(offset | value);
-      if (!m_Data.IsSameHyoki(offset, notation)) continue;
-      if (hinsi != kAnyHinsi && hinsi != m_Data.GetHinsiNo(offset)) continue;
+      if (!m_pData->IsSameHyoki(offset, notation)) continue;
+      if (hinsi != kAnyHinsi && hinsi != m_pData->GetHinsiNo(offset)) continue;
       if (m_pBlock->wMarkCount >= kTmpMarkMax - 1) {
         // The mark list is full: apply it and look again.
         again = true;
         break;
       }
-      if (!m_Data.Kill(offset)) {
+      if (!m_pData->Kill(offset)) {
         Recovery();
         return 0;
       }
@@ -388,10 +394,10 @@ int CTmpAutoIndex::GetKakari(tagDICGET* lookup) {
   if (m_pBlock == nullptr || lookup == nullptr || lookup->pYomi == nullptr) return 0;
   WORD pos;
   if (SearchYomiTop(lookup->pYomi, pos) != 0) return 0;
-  for (WORD i = pos; i < GetCount() && m_Data.CompareYomi(lookup->pYomi, Offset(i)) == 0; ++i) {
-    if (!m_Data.IsKakari(Offset(i))) continue;
+  for (WORD i = pos; i < GetCount() && m_pData->CompareYomi(lookup->pYomi, Offset(i)) == 0; ++i) {
+    if (!m_pData->IsKakari(Offset(i))) continue;
     BYTE pattern[kPatternLen];
-    if (!m_Data.GetKakari(Offset(i), pattern)) continue;
+    if (!m_pData->GetKakari(Offset(i), pattern)) continue;
     if (lookup->pWordInfo != nullptr) memcpy(lookup->pWordInfo, pattern, kPatternLen);
     lookup->nResult = DICGET_FOUND;
     return 1;
@@ -403,10 +409,9 @@ int CTmpAutoIndex::MarkPattern(const BYTE* reading, const BYTE* pattern) {
   WORD pos;
   if (SearchYomiTop(reading, pos) != 0) return 0;
   int any = 0;
-  for (WORD i = pos; i < GetCount() && m_Data.CompareYomi(reading, Offset(i)) == 0; ++i) {
-    BYTE own[kPatternLen];
-    bool same = m_Data.GetKakari(Offset(i), own) && memcmp(own, pattern, kPatternLen) == 0;
-    m_Data.SetKakari(Offset(i), same);
+  for (WORD i = pos; i < GetCount() && m_pData->CompareYomi(reading, Offset(i)) == 0; ++i) {
+    const bool same = m_pData->IsKakariTgt(Offset(i), pattern) != 0;
+    m_pData->SetKakari(Offset(i), same);
     if (same) any = 1;
   }
   return any;
@@ -459,6 +464,7 @@ int CTmpAutoIndexShared::Init(DWORD, const unsigned char* name) {
   ++m_pShare->dwAttach;
   m_bAttached = 1;
   SetBlockPointer(m_pShare, false);
+  SetData(std::make_unique<CTmpAutoDataShared>(m_pShare));
   return 1;
 }
 

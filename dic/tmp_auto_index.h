@@ -15,6 +15,8 @@
 #ifndef QUIB_DIC_TMP_AUTO_INDEX_H
 #define QUIB_DIC_TMP_AUTO_INDEX_H
 
+#include <memory>
+
 #include "dic/tmp_auto_data.h"
 #include "platform/win_type.h"
 
@@ -101,13 +103,15 @@ class CTmpAutoIndex {
   WORD GetCount() const { return m_pBlock != nullptr ? m_pBlock->wCount : 0; }
   WORD GetEntry(WORD pos) const { return m_pBlock->awIndex[pos]; }
   const tagTMPAUTOBLOCK* GetBlock() const { return m_pBlock; }
-  const CTmpAutoData& GetData() const { return m_Data; }
+  const CTmpAutoData& GetData() const { return *m_pData; }
 
  protected:
   // The last byte of the part-of-speech record that GetHinsiSum unites.
   virtual int HinsiSumLast() const { return 18; }
   void SetBlockPointer(tagTMPAUTOBLOCK* block, bool owned);
   void FreeBlock();
+  // Replaces the data object (over the current block).
+  void SetData(std::unique_ptr<CTmpAutoData> data);
 
   tagTMPAUTOBLOCK* m_pBlock;
   bool m_bOwned;
@@ -121,7 +125,7 @@ class CTmpAutoIndex {
   void Lshift(WORD dst, WORD src, WORD n);
   void Rshift(WORD dst, WORD src, WORD n);
 
-  CTmpAutoData m_Data;
+  std::unique_ptr<CTmpAutoData> m_pData;  // never null
 };
 
 // The store over a block attached by name (on this platform a private

@@ -328,6 +328,16 @@ TEST_F(TmpAutoIndex, DependencyMarks) {
   EXPECT_EQ(get.out[0], 0x01);
 
   BYTE other[7] = {0x40, 0, 0, 0, 0, 0, 0};
+  // The records that the learning marks are the targets of the pattern.
+  WORD pos = 0;
+  ASSERT_EQ(store.SearchYomiTop(reinterpret_cast<const BYTE*>(kAI.c_str()), pos), 0);
+  const WORD newest = store.GetEntry(pos) & kTmpOffsetMask;      // 藍
+  const WORD oldest = store.GetEntry(pos + 1) & kTmpOffsetMask;  // 愛
+  EXPECT_EQ(store.GetData().IsKakariTgt(oldest, pattern), 1);
+  EXPECT_EQ(store.GetData().IsKakariTgt(newest, pattern), 0);
+  EXPECT_EQ(store.GetData().IsKakariTgt(oldest, other), 0);
+  EXPECT_EQ(store.GetData().IsKakariTgt(oldest, nullptr), 0);
+
   learn.get.pHinsi = other;
   EXPECT_EQ(store.LrnKakari(&learn.get), 0) << "no record has that pattern; all marks go";
   EXPECT_EQ(store.GetKakari(&get.get), 0);
@@ -369,6 +379,8 @@ TEST(TmpAutoIndexShared, TheNamedBlockIsCountedAndCanBeLeft) {
   ASSERT_EQ(store.Init(3, reinterpret_cast<const unsigned char*>("SHARE_DATA_QUIB20_SHARE_REG3")),
             1);
   EXPECT_EQ(store.GetBlock()->dwAttach, 1u);
+  EXPECT_NE(dynamic_cast<const CTmpAutoDataShared*>(&store.GetData()), nullptr)
+      << "the shared store's ring is the shared variant";
   Keep(store, {kAI, u"愛", 1, {0x01, 0, 0, 0, 0, 0, 0x80}});
   Lookup l(kAI);
   store.GetHinsiSum(&l.get);
@@ -382,6 +394,11 @@ TEST(TmpAutoIndexShared, TheNamedBlockIsCountedAndCanBeLeft) {
   EXPECT_EQ(Notations(store, kAI), (std::vector<std::u16string>{u"愛"}));
   EXPECT_EQ(Keep(store, {kKA, u"蚊"}), 1);
   EXPECT_TRUE(Consistent(store));
+  EXPECT_NE(dynamic_cast<const CTmpAutoDataShared*>(&store.GetData()), nullptr);
+
+  CTmpAutoIndex own;
+  ASSERT_EQ(own.Init(3, nullptr), 1);
+  EXPECT_EQ(dynamic_cast<const CTmpAutoDataShared*>(&own.GetData()), nullptr);
 }
 
 TEST(TmpAuto, HolderOwnsItsIndex) {
