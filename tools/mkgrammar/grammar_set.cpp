@@ -253,7 +253,6 @@ class Builder {
   // The rows that the analyser's format fixes for the standard set.
   void CheckTellingRows() {
     const auto& infl = set_->infl;
-    const InflEntry* first = nullptr;
     for (const InflRow& r : infl) {
       if (r.key == "\xB8") {  // ｸ
         static const InflBytes kWant[3] = {{0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
@@ -262,12 +261,10 @@ class Builder {
         bool same = r.entries.size() == 3;
         for (size_t i = 0; same && i < 3; ++i) same = r.entries[i].bytes == kWant[i];
         if (!same) Error("inflection row \"ｸ\" must be 00 80 00 40 10 30, 00 02 00 00 00 40, 00 00 C0 40 00 20");
-        first = r.entries.empty() ? nullptr : &r.entries[0];
       }
       if (r.key == "\xBC\xDB" && r.entries.size() != 2)  // ｼﾛ
         Error("inflection row \"ｼﾛ\" must have two entries");
     }
-    (void)first;
     if (infl.empty() || infl.front().key != "\xAF" || infl.back().key.substr(0, 1) != "\xE1")
       Error("the inflection rows run from \"ｯ\" to the rows of code 0xE1");
     const auto words = [&](const std::string& key) {
