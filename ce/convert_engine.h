@@ -293,6 +293,12 @@ class CConvertEngine {
   short m_nFuzoPreLen{};
   short m_nFuzoPreLen2{};
   short m_nSepAPos{};
+  // The call kind of the segmentation run: 0 while the reading may still
+  // grow, 1 the whole reading, 2 the next candidate of the current clause,
+  // 3 a clause of fixed length.
+  short m_nSepKind{};
+  // Bracket and symbol notations keep their width (bit 0).
+  BYTE m_byKeepWidth{};
   // The notation that notation-checked lookups compare with (length in
   // bytes), the switch that turns that check off, and the flag of a target
   // of one character; the switch of width unification for every word kind.

@@ -67,6 +67,7 @@ constexpr int kKohoCurCount = 4;       // candidates of the current clause and o
 constexpr int kKohoBCount = 10;        // candidates of a B answer
 constexpr int kKohoRowCount = 32;      // candidates of a row answer
 constexpr int kLookYomiMax = 32;       // longest span a dictionary lookup takes
+constexpr int kLookYomiRoom = 61;      // room of a looked-up span: 60 codes and the end
 constexpr int kLearnBlockSize = 1024;  // the stored learning block
 constexpr int kAnsRowCount = 12;       // row numbers of the row answers
 constexpr BYTE kNoRow = 255;           // an empty entry of a candidate row list
@@ -257,9 +258,58 @@ class CAnalysis {
   // low 16 bits of the answer are their number (0 when the parse fails).
   DWORD PrfParseFuzokugo(CBunsetu* clause, tag_KEITAISO* morphemes);
 
-  // ---- Dictionary reading and phrase assembly ------------------------------
+  // ---- Dictionary reading (analysis_read_dic.cpp) -------------------------
+  // What the span from the route start plus `start` to plus `end` (plus
+  // the phrase offset when `offset` is 1) is: 1 found, 0 longer spans may
+  // match, negative nothing.
+  short ReadDic(short start, short end, short offset);
+  short KoteiMake();
+  short KakkoMake(int kind, int len);
+  void KakkoKigoMake(int len);
+  short AlphaMake(int mode);
   // 1 when the current word fits the dependency filter, -1 when not.
   int HinMatch();
+  short SettouTest();
+  short Settou();
+  short AtrCheck(unsigned char mask);
+  short IsAlphaYomi(int start, int end);
+  short MaxTest(short used, const unsigned char* yomi, short len);
+  short MaxTest(short used, short row, const unsigned char* yomi);
+  static short IsYomiNG(unsigned char code);
+  short knspchk(short pos);
+  short Onsetu(short start, short count);
+  void TanbunHen(KHTBL*) {}
+  // The kana notation of reading codes (hiragana 1: hiragana; attributes
+  // may be null); its length.
+  short Yomi2Hyoki(const unsigned char* yomi, unsigned short len, WCHAR* out, unsigned short max,
+                   short unifyKind, short hiragana, const unsigned char* attr);
+  // The numeral reading of the looked-up span: 1 a numeral, 0 its
+  // beginning, -1 none.
+  short SuusiHenkan();
+
+  // ---- Phrase assembly (analysis_para.cpp) -----------------------------------
+  void ParaInit(short type);
+  void ParaInitFuzo();
+  short ParaMake();
+  short KaiBun();
+  short YomiMake();
+  short ParaKinshiSet(short clause);
+  short JosusiTest();
+  short JosusiChk(KHTBL* row, short withPrefix);
+  short ParaJosusi(KHTBL* row) { return JosusiChk(row, 0); }
+  // The slot being analysed (1 to 8) and its rows.
+  short ParaSlot() const { return m_nParaStep; }
+  // The picker, the pruning and the candidate list of the next-candidate
+  // mode.
+  short PickHyoki(short limit, short levels);
+  void KillKoho(KHTBL* row);
+  short Jikoho();
+  // 1 for the comma and full-stop codes.
+  static short KutouCheck(unsigned char code);
+  // The reading length of a numeral prefix (1 to 9), 0 for none.
+  static short PrefixLength(int index);
+  short FinishReadDic(short answer);
+  static bool SlotOkIndex(short slot) { return slot >= 0 && slot < kSlotCount; }
   // A cleared row of the phrase's range for a new row, keeping row `keep`.
   short GetFreeKoho(short keep);
   // The rows of a dictionary hit (mode 1), or a copy of the current row
@@ -423,6 +473,15 @@ class CAnalysis {
   SHORT m_nSaveLen{};    // the state to resume after a failed numeral test
   SHORT m_nSaveAffix{};
   SHORT m_nAffixFreeLen{};  // length of the last hit without prefix or numeral
+  // The picker's memory of the row the dictionary last confirmed (-1 none),
+  // the class, record and notation kind it was confirmed with.
+  SHORT m_nDicChkRow{};
+  SHORT m_nDicChkCls{};
+  BYTE m_byDicChkRec[kHinVecLen]{};
+  BYTE m_byDicChkKind{};
+  BYTE m_byUnionHin[kHinVecLen]{};  // the union of the vectors of the longest rows
+  BYTE m_byAnsHit[kHinVecLen]{};    // the hit record of the picked word
+  BYTE m_byHitKoyu{};               // its proper-noun byte
 
   // 11. Ancillary-word parse.
   const FUZO_TABLE* m_pFuzoTbl{};             // the set chosen by ParseFuzoInit
@@ -435,13 +494,17 @@ class CAnalysis {
   BYTE m_byFuzoConn[kFuzoClassLen]{};         // class bytes of that word
 
   // 12. Phrase-analysis counters.
-  SHORT m_nParaPos{};     // current reading position of phrase analysis
-  SHORT m_nSettouCnt{};   // prefix words taken
-  SHORT m_nSettouCode{};  // the phrase's prefix code
-  SHORT m_nParaLimit{};   // phrase length limit
-  SHORT m_nSuusiState{};  // -1 numeral conversion off for the phrase
-  SHORT m_nKohoFirst{};   // first row of the phrase
-  SHORT m_nKohoEnd{};     // row after its last
+  SHORT m_nSettouCnt{};   // prefix words the phrase took
+  SHORT m_nSuusiState{};  // the numeral conversion's last answer; -1 off for the phrase
+  SHORT m_nKoteiLen{};    // length of the fixed form looked up
+  SHORT m_nNameLen{};     // longest reading the dependency test tried as a proper name
+  SHORT m_nNameFlag{};    // 1 when that reading is a personal name
+  LONG m_bNameSwitch{};   // proper names are tried (the pick of a third trial)
+  LONG m_nAltPick{};      // the alternative pick under way (low byte: its slot), 0 none
+  BYTE m_byKohoList[kKohoRowCount]{};  // candidate order list, kNoRow after its end
+  SHORT m_nKohoListCnt{};
+  SHORT m_nKohoFirst{};  // first row of the phrase
+  SHORT m_nKohoEnd{};    // row after its last
 
   // 13. Co-occurrence selection state.
   SHORT m_nCatSelState{};  // 0x1000 after a reset, 0x1014 after a pre-confirmed clause
@@ -576,13 +639,13 @@ class CAnalysis {
   SHORT m_nKinshiFlag{};
   SHORT m_nLookStart{};  // first and last reading position of the span (inclusive)
   SHORT m_nLookEnd{};
-  SHORT m_nKkrKind{};                              // dependency kind of the filter: 0 none, 1, 2
-  SHORT m_nLookMode{};                             // 0 to 14
-  BYTE m_byLookHin[kHinVecLen]{};                  // part-of-speech vector of the hit
-  BYTE m_byKkrHin[kKkrHinLen]{};                   // the part of speech a word found must meet
-  BYTE m_byWordInfo[kWordInfoLen]{};               // information bytes of the hit's word
-  BYTE m_byHyokiKind{};                            // notation-kind byte of the hit
-  unsigned char m_szLookYomi[kLookYomiMax + 1]{};  // the span, zero-terminated
+  SHORT m_nKkrKind{};                           // dependency kind of the filter: 0 none, 1, 2
+  SHORT m_nLookMode{};                          // 0 to 14
+  BYTE m_byLookHin[kHinVecLen]{};               // part-of-speech vector of the hit
+  BYTE m_byKkrHin[kKkrHinLen]{};                // the part of speech a word found must meet
+  BYTE m_byWordInfo[kWordInfoLen]{};            // information bytes of the hit's word
+  BYTE m_byHyokiKind{};                         // notation-kind byte of the hit
+  unsigned char m_szLookYomi[kLookYomiRoom]{};  // the span, zero-terminated
 
   // 30. The current word, with the rest of the lookup state.
   LONG m_nImiCount{};

@@ -4,8 +4,11 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/sep_sel_tables.h"
 
-// Dictionary reading: every word fits the dependency filter.
-int CAnalysis::HinMatch() { return 1; }
+// Numeral conversion: the span is no numeral.
+short CAnalysis::SuusiHenkan() { return -1; }
+
+// The candidate list of the next-candidate mode: nothing to list.
+short CAnalysis::Jikoho() { return 0; }
 
 // Proof-reading: no environment-dependent character is found.
 int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
@@ -21,6 +24,5 @@ short CAnalysis::SepSelGentenHanasi(short, short) { return 0; }
 short CAnalysis::SepSelGentenBungo(short, short) { return 0; }
 
 // The clause selection's reading tables, empty until it lands.
-
 const unsigned char pucSepSelSettouData[] = {kSepTableEnd};
 const unsigned char pucSepSelHukusiData[] = {kSepTableEnd};

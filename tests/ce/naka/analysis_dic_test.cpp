@@ -3,110 +3,17 @@
 // small dictionary set made by the test; and the notation and comment
 // tests that need no dictionary.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "ce/convert_engine.h"
-#include "ce/naka/analysis.h"
-#include "host/quibhost.h"
-#include "platform/core/quib_dic.h"
-#include "support/host_fixture.h"
+#include "ce/naka/analysis_dic_fixture.h"
 
 namespace {
 
-// Reading codes of half-width katakana text.
-std::string Yomi(const std::u16string& kana) {
-  std::string out;
-  for (char16_t c : kana) out += static_cast<char>(c >= 0xFF61 ? c - 0xFF61 + 0xA1 : c);
-  return out;
-}
-
-struct Path {
-  char text[kDicPathBufferSize] = {};
-  explicit Path(const std::string& path) { path.copy(text, sizeof text - 1); }
-};
-
-constexpr DWORD kNoun = 1;  // registration number of a common noun
-
-// A dictionary set 0 of an empty system dictionary and a user dictionary
-// with the test's words, opened through the handle the analyser uses.
-class AnalysisDicTest : public ::testing::Test {
- protected:
-  AnalysisDicTest() : dic_(folders_.mng(), 0), analysis_(&engine_, nullptr, &dic_, nullptr) {}
-
-  void SetUp() override {
-    // The host gives the engine library its tables before anything else;
-    // the handle then reaches the library the host loaded.
-    folders_.fixture().Set("ServerModules", QUIB_TEST_LIB_DIR);
-    std::string error;
-    ASSERT_TRUE(folders_.fixture().host().LoadLibraries(&error)) << error;
-    tagCMNPAC r{};
-    ASSERT_EQ(1, dic_.CallDicCmn(1, &r)) << r.dwError;
-    Path system(folders_.System("")), users(folders_.User(""));
-    r = tagCMNPAC{};
-    r.pData1 = system.text;
-    r.pData2 = users.text;
-    ASSERT_EQ(1, dic_.CallDicCmn(65, &r));
-    MakeDic(folders_.System("system.dic"), false);
-    MakeDic(folders_.User("user.dic"), true);
-    Path user(folders_.User("user.dic")), systemDic(folders_.System("system.dic")), empty("");
-    tagDICFILESET names{};
-    names.pszUserDic = user.text;
-    names.apszDic[0] = systemDic.text;
-    names.adwDicFlag[0] = 1;
-    for (int i = 1; i < kDicSetFileCount; ++i) names.apszDic[i] = empty.text;
-    r = tagCMNPAC{};
-    r.pDicFileSet = &names;
-    ASSERT_EQ(1, dic_.CallDicCmn(3, &r)) << r.dwError;
-    Register(u"ｸｲﾌﾞ", u"久伊部");
-    Register(u"ｸｲﾌﾞ", u"杭部");
-    Register(u"ﾃｽﾄ", u"試験");
-    r = tagCMNPAC{};
-    r.dwParam = 0x80000000u;  // open for reading
-    ASSERT_EQ(1, dic_.CallDicCmn(24, &r)) << r.dwError;
-  }
-
-  void MakeDic(const std::string& path, bool user) {
-    Path file(path);
-    tagCMNPAC r{};
-    r.pszDicPath = file.text;
-    r.lParam = user ? 1 : 0;
-    WCHAR title[] = u"試験";
-    r.pData2 = title;
-    ASSERT_EQ(1, dic_.CallDicCmn(23, &r)) << path << ": error " << r.dwError;
-  }
-
-  void Register(const std::u16string& kana, std::u16string notation) {
-    std::string reading = Yomi(kana);
-    tagTANGO word{reinterpret_cast<unsigned char*>(reading.data()), notation.data(), kNoun,
-                  TANGO_KIND_USER};
-    tagCMNPAC r{};
-    r.pData1 = &word;
-    ASSERT_EQ(1, dic_.CallDicCmn(32, &r)) << r.dwError;
-  }
-
-  // Sets the span looked up.
-  void Look(const std::u16string& kana, short mode) {
-    const std::string y = Yomi(kana);
-    std::memcpy(analysis_.m_szLookYomi, y.c_str(), y.size() + 1);
-    analysis_.m_nLookMode = mode;
-  }
-  std::u16string Current() const {
-    return std::u16string(analysis_.m_wzHyoki, analysis_.m_nHyokiLen);
-  }
-  // A filter every part of speech meets.
-  void OpenFilter() {
-    for (int b = 12; b <= 16; ++b) analysis_.m_byKkrHin[b] = 0xFF;
-  }
-
-  quibtest::DicFolders folders_;
-  CConvertEngine engine_{nullptr};
-  CQuibDic dic_;
-  CAnalysis analysis_;
-};
+using AnalysisDicTest = quibtest::AnalysisDicFixture;
+using quibtest::Yomi;
 
 TEST_F(AnalysisDicTest, PartOfSpeechLookupAnswersFoundPrefixOrNothing) {
   const struct {
