@@ -283,6 +283,15 @@ int CDicFile::LoadTables() {
   return m_Block.InitBlock(-1);
 }
 
+int CDicFile::IsChangeCountLoaded() {
+  BYTE bytes[4];
+  DWORD error = dGetLastError();
+  int same = Seek(kDicHeaderOffset + kDicChangeCountOffset) && Read(bytes, sizeof bytes) &&
+             Byte2Dword_BE(bytes) == m_DicHeader.GetChangeCount();
+  dSetLastError(error);
+  return same;
+}
+
 int CDicFile::DicOpen(int /*unused*/) {
   if (IsOpen()) {
     if (m_bLoaded) return 1;
@@ -290,6 +299,9 @@ int CDicFile::DicOpen(int /*unused*/) {
   }
   if (!CheckDic() || !Open()) return 0;
   HandVersionToRecord();
+  // The open holds the file's lock now: tables loaded before another
+  // writer's change are stale.
+  if (m_bLoaded && !IsChangeCountLoaded()) m_bLoaded = 0;
   if (m_bLoaded) return 1;
   if (!LoadTables()) {
     DWORD error = dGetLastError();

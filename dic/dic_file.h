@@ -143,7 +143,9 @@ class CDicFile : public CQuibFile {
   // initialise.
   virtual int Init();
   // Opens the file and loads its headers and tables; when the file did not
-  // change since it was loaded only the handle is opened again. A file
+  // change since it was loaded (its status, and under the lock the open
+  // takes, the change count of its header) only the handle is opened
+  // again. A file
   // whose tables do not fit it, or whose block index is broken, is refused
   // as damaged (last error 6). On failure nothing stays loaded and the
   // handle is closed. The argument is not used.
@@ -359,6 +361,8 @@ class CDicFile : public CQuibFile {
   void ResetRecord();
   // Reads the headers and tables of an open file.
   int LoadTables();
+  // 1 when the open file's header holds the change count loaded.
+  int IsChangeCountLoaded();
   // The learning areas of a user dictionary, read by LoadTables after
   // tables 1 and 2; a system dictionary has none.
   virtual int LoadUserAreas() { return 1; }

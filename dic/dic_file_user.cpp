@@ -151,6 +151,23 @@ int CDicFileUser::SetLength(DWORD length) {
   return ok;
 }
 
+int CDicFileUser::CommitChange() {
+  // Every change counts, so that another writer that loaded the file before
+  // it sees the count move under its lock and reads the file again. The
+  // count is the change's last write: a header written earlier in the
+  // change carries the count it had.
+  const DWORD at = kDicHeaderOffset + kDicChangeCountOffset;
+  const DWORD count = m_DicHeader.GetChangeCount() + 1;
+  BYTE bytes[4];
+  Dword2Byte_BE(count, bytes);
+  if (!m_Journal.Keep(*this, at, sizeof bytes) || !Seek(at) ||
+      !CDicFile::Write(bytes, sizeof bytes) || !m_Journal.Commit(*this)) {
+    return 0;
+  }
+  m_DicHeader.SetChangeCount(count);
+  return 1;
+}
+
 int CDicFileUser::UndoChange() {
   if (m_Journal.Rollback(*this)) {
     m_bUndoPending = 0;
@@ -163,7 +180,7 @@ int CDicFileUser::UndoChange() {
 int CDicFileUser::EndChange(int ok) {
   if (!m_Journal.IsActive() && !m_bUndoPending) return ok;
   DWORD error = dGetLastError();
-  if (ok && !m_bUndoPending && m_Journal.Commit(*this)) return 1;
+  if (ok && !m_bUndoPending && CommitChange()) return 1;
   // The file goes back to the last finished change, and the memory with
   // it (when the file cannot be written now, at the next open).
   if (ok) error = dGetLastError();
@@ -326,7 +343,7 @@ int CDicFileUser::DicClose() {
   }
   // The change ends here, not in Close: undoing it must not read the
   // tables again, which would drop the areas just written from memory.
-  if (ok && m_Journal.IsActive()) ok = m_Journal.Commit(*this);
+  if (ok && m_Journal.IsActive()) ok = CommitChange();
   if (ok) {
     m_Journal.Close();
     return CDicFile::Close();

@@ -25,6 +25,13 @@
 // open, and the dictionary comes back as it was after the last finished
 // change.
 //
+// Several engine objects (sessions) and processes write one user
+// dictionary. Every change adds one to the change count of the dictionary
+// header (bytes 96-99, reserved in the other kinds), and an open compares
+// the count on disk, under the lock the open takes, with the one loaded:
+// tables loaded before another writer's change are read again before
+// anything is written over them.
+//
 // Families of methods and their files:
 //   dic_file_user.cpp       object, open, close, the journal hooks, the
 //                           learning areas, time stamps, new files
@@ -170,6 +177,9 @@ class CDicFileUser : public CDicFile {
   int AreaFits(int n) const;
   // Writes a learning area, growing a table of size 0 to 1024 bytes.
   int SaveArea(int n, CDicData* table, const BYTE* image);
+  // Ends the change that runs under the journal: the change count in the
+  // dictionary header goes up by one, then the journal commits.
+  int CommitChange();
   // The end of a change that ran under the journal: commits it when it
   // succeeded, else (or when the commit fails) undoes it and reads the
   // tables again. Answers the change's result.

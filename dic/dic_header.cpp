@@ -119,6 +119,14 @@ void CDicHeader::SetData(const BYTE* image) {
   }
 }
 
+DWORD CDicHeader::GetChangeCount() const {
+  return Byte2Dword_BE(m_abyReserved + (kDicChangeCountOffset - kOffReserved));
+}
+
+void CDicHeader::SetChangeCount(DWORD count) {
+  Dword2Byte_BE(count, m_abyReserved + (kDicChangeCountOffset - kOffReserved));
+}
+
 BYTE* CDicHeader::GetData(BYTE* image) const {
   memset(image + kDicHeaderFixedSize, 0, kDicHeaderSize - kDicHeaderFixedSize);
   Word2Byte_BE(m_wDicTableCtr, image + kOffTableCtr);

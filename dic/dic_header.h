@@ -19,7 +19,8 @@
 //   90    2  update flag: 1 once a record was stored
 //   92    2  size of the two-sound table's double-array part
 //   94    2  number of two-sound entries (table 12 is read only when not 0)
-//   96   32  reserved, carried
+//   96   32  reserved, carried; a user dictionary keeps its change count
+//            in bytes 96-99 (see CDicFileUser)
 //  128  128  table list: 16 entries of (4-byte offset from the start of the
 //            file, 4-byte size)
 //
@@ -38,6 +39,9 @@ constexpr DWORD kDicHeaderFixedSize = 64;
 constexpr int kDicTableCount = 16;
 // Table areas grow in steps of this many bytes.
 constexpr DWORD kDicTableGrowStep = 1024;
+// The change count of a user dictionary: the first 4 of the reserved bytes,
+// which every other dictionary leaves zero.
+constexpr DWORD kDicChangeCountOffset = 96;
 
 // Table numbers of the current layout.
 enum DicTableNo : int {
@@ -158,6 +162,8 @@ class CDicHeader : public CDicTable {
   int GetUpdateFlag() const { return m_nUpdateFlag; }
   WORD GetNionDaSize() const { return m_wNionDaSize; }
   WORD GetNionKosu() const { return m_wNionKosu; }
+  DWORD GetChangeCount() const;
+  void SetChangeCount(DWORD count);
   // A word of the fixed part; 0 outside it.
   WORD GetFixedWord(int index) const;
   // Entry n of the table list; 0 for n outside 0 to 15.

@@ -12,9 +12,10 @@
 // open either by one writer or by any number of readers. Between processes
 // every open handle holds an advisory whole-file lock on its own open file
 // description (shared for reading, exclusive otherwise), taken through the
-// host's file control without waiting; such a lock belongs to its handle,
-// so closing another descriptor of the same file in this process never
-// drops it.
+// host's file control; such a lock belongs to its handle, so closing
+// another descriptor of the same file in this process never drops it. A
+// lock that another process holds is tried again for up to a second before
+// the open fails; a refusal by the list is at once.
 //
 // Paths are confined to the allowed folders (dic_path.h): a path outside
 // them, with a ".." component, or whose file turns out after the open to
@@ -64,7 +65,8 @@ inline bool dIsValidHandle(HANDLE handle) {
 
 // --- Files -------------------------------------------------------------
 
-// Opens an existing regular file. `access`: DIC_ACCESS_WRITE write only,
+// Opens an existing regular file, waiting up to a second for a lock that
+// another process holds. `access`: DIC_ACCESS_WRITE write only,
 // DIC_ACCESS_READWRITE read and write, anything else read only. `share` is
 // ignored. `folder` is the caller's permitted folder (empty: the allowed
 // folders only).

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "dic/dic_lib_unix.h"
 #include "dic/dic_path.h"
@@ -36,6 +38,11 @@ constexpr mode_t kOwnerAll = 0700;
 constexpr mode_t kAllWrite = 0222;
 
 constexpr int kCreatePermission = 0600;
+
+// How long an open waits for a lock that another process holds, and how
+// often it tries again meanwhile.
+constexpr std::chrono::milliseconds kLockWait(1000);
+constexpr std::chrono::milliseconds kLockPoll(2);
 
 struct HandleEntry {
   HANDLE handle;
@@ -208,6 +215,57 @@ int dUserPathCheck(const char* path, const char* folder) {
   return DicPathAdmit(path, folder, nullptr) != DICPATH_REFUSED ? 1 : 0;
 }
 
+namespace {
+
+// Outcomes of one attempt to open a file.
+enum class OpenAttempt { kOpened, kFailed, kLockedElsewhere };
+
+OpenAttempt TryOpen(const char* path, int mode, const CheckedFile& checked, const char* folder,
+                    NSIO_MNG* mng, HANDLE* handle) {
+  std::lock_guard<std::mutex> lock(g_listMutex);
+  DWORD kind = mode == kModeRead ? kKindRead : kKindWrite;
+  PathEntry* entry = FindOrAppendPath(path, kind);
+  if (entry == nullptr) return OpenAttempt::kFailed;
+  // Readers share a path; a writer is alone.
+  if (entry->count > 0 && !(entry->kind == kKindRead && mode == kModeRead)) {
+    return OpenAttempt::kFailed;
+  }
+  if (entry->count <= 0) {
+    entry->count = 0;
+    entry->kind = kind;
+  }
+  int fd = nsio::Open(mng, checked.flag, checked.name.c_str(), mode, 0);
+  if (fd == 0 || fd == -1) {
+    DropIfUnused(entry);
+    return OpenAttempt::kFailed;
+  }
+  if (!VerifyOpenedFile(fd, checked, folder, mode != kModeRead)) {
+    nsio::Close(mng, fd);
+    DropIfUnused(entry);
+    Refuse();
+    return OpenAttempt::kFailed;
+  }
+  // Every handle holds its own lock, so the file stays locked against other
+  // processes until the last handle of the path is closed.
+  errno = 0;
+  if (LockWholeFile(mng, fd, mode == kModeRead ? kLockShared : kLockExclusive) < 0) {
+    // The host's descriptors are the process's own, and so is its errno.
+    const bool elsewhere = errno == EAGAIN || errno == EACCES;
+    nsio::Close(mng, fd);
+    DropIfUnused(entry);
+    return elsewhere ? OpenAttempt::kLockedElsewhere : OpenAttempt::kFailed;
+  }
+  if (!AddHandle(entry, HandleOf(fd))) {
+    nsio::Close(mng, fd);
+    DropIfUnused(entry);
+    return OpenAttempt::kFailed;
+  }
+  *handle = HandleOf(fd);
+  return OpenAttempt::kOpened;
+}
+
+}  // namespace
+
 int dOpenFile(const char* path, DWORD access, DWORD /*share*/, HANDLE* handle, const char* folder,
               NSIO_MNG* mng, NSIO_FLAG flag) {
   if (handle != nullptr) *handle = INVALID_HANDLE_VALUE;
@@ -222,36 +280,19 @@ int dOpenFile(const char* path, DWORD access, DWORD /*share*/, HANDLE* handle, c
   if (!CheckFile(path, folder ? folder : "", mng, flag, &checked)) return Refuse();
   if ((checked.st.st_mode & need) != need) return Refuse();
 
-  std::lock_guard<std::mutex> lock(g_listMutex);
-  DWORD kind = mode == kModeRead ? kKindRead : kKindWrite;
-  PathEntry* entry = FindOrAppendPath(path, kind);
-  if (entry == nullptr) return 0;
-  // Readers share a path; a writer is alone.
-  if (entry->count > 0 && !(entry->kind == kKindRead && mode == kModeRead)) return 0;
-  if (entry->count <= 0) {
-    entry->count = 0;
-    entry->kind = kind;
+  // Another process holds a dictionary for the length of one of its
+  // commands (a registration, a learning step, a lookup): a conflicting
+  // lock is waited for, a little at a time and for kLockWait at most,
+  // before the open fails.
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    OpenAttempt attempt = TryOpen(path, mode, checked, folder ? folder : "", mng, handle);
+    if (attempt == OpenAttempt::kOpened) return 1;
+    if (attempt == OpenAttempt::kFailed || std::chrono::steady_clock::now() >= deadline) {
+      return 0;
+    }
+    std::this_thread::sleep_for(kLockPoll);
   }
-  int fd = nsio::Open(mng, checked.flag, checked.name.c_str(), mode, 0);
-  if (fd == 0 || fd == -1) {
-    DropIfUnused(entry);
-    return 0;
-  }
-  if (!VerifyOpenedFile(fd, checked, folder ? folder : "", mode != kModeRead)) {
-    nsio::Close(mng, fd);
-    DropIfUnused(entry);
-    return Refuse();
-  }
-  // Every handle holds its own lock, so the file stays locked against other
-  // processes until the last handle of the path is closed.
-  if (LockWholeFile(mng, fd, mode == kModeRead ? kLockShared : kLockExclusive) < 0 ||
-      !AddHandle(entry, HandleOf(fd))) {
-    nsio::Close(mng, fd);
-    DropIfUnused(entry);
-    return 0;
-  }
-  *handle = HandleOf(fd);
-  return 1;
 }
 
 int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* mng, NSIO_FLAG flag,

@@ -123,6 +123,27 @@ int CDicManager::HandModeDepend(CDicSet* set) {
                                m_Property.GetUserFolder());
 }
 
+bool CDicManager::HeldByHandle(DWORD index) const {
+  return m_dwReadSetHandle == DICHANDLE_READ_SET + index ||
+         m_dwWriteSetHandle == DICHANDLE_WRITE_SET + index;
+}
+
+void CDicManager::BeginCommand() {
+  for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index) {
+    // A user dictionary that cannot be opened again now (another writer
+    // holds it) stays closed; the command's own open reports it.
+    if (m_apDicSet[index] != nullptr) m_apDicSet[index]->ResumeUserDic();
+    if (m_apFwdMatch[index] != nullptr) m_apFwdMatch[index]->ResumeUserDic();
+  }
+}
+
+void CDicManager::EndCommand() {
+  for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index) {
+    if (m_apDicSet[index] != nullptr && !HeldByHandle(index)) m_apDicSet[index]->SuspendUserDic();
+    if (m_apFwdMatch[index] != nullptr) m_apFwdMatch[index]->SuspendUserDic();
+  }
+}
+
 void CDicManager::ReleaseSetHandles(DWORD index) {
   if (m_dwReadSetHandle == DICHANDLE_READ_SET + index) m_dwReadSetHandle = kDicNoSetHandle;
   if (m_dwWriteSetHandle == DICHANDLE_WRITE_SET + index) m_dwWriteSetHandle = kDicNoSetHandle;

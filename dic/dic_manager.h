@@ -92,6 +92,14 @@ class CDicManager {
 
   // ===== State, sets, properties and modes (dic_manager.cpp) ===============
 
+  // Around every command of the engine object: the sets' user dictionaries
+  // that the end of the last command closed are opened again, and the end
+  // of this one closes them (CDicSet::SuspendUserDic), so that no lock is
+  // held between commands. A set that a utility handle holds open stays as
+  // its holder left it.
+  void BeginCommand();
+  void EndCommand();
+
   // The properties start afresh for the two users and the folder; the user
   // dictionary's special-process mode is taken from the OS layer. 1.
   int Init(const WCHAR* name1, const WCHAR* name2, const unsigned char* folder);
@@ -387,6 +395,8 @@ class CDicManager {
   // The stored mode-dependent dictionaries, when any, for a set; 1 when
   // there are none.
   int HandModeDepend(CDicSet* set);
+  // 1 when a utility handle holds set `index` open.
+  bool HeldByHandle(DWORD index) const;
   // Forgets the set handles that name set `index`, whose object is being
   // deleted: the set built in its place is not open.
   void ReleaseSetHandles(DWORD index);

@@ -53,6 +53,8 @@ CDicSet::CDicSet(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
       m_pExcArea(nullptr),
       m_pTmpAuto(nullptr),
       m_bLrnOpen(0),
+      m_bUserSuspended(0),
+      m_dwSuspendedMode(0),
       m_bNoUserDic(0),
       m_wCmntPos(0),
       m_dwCmntFilter(0),
@@ -155,6 +157,7 @@ int CDicSet::SetSystemDic(const unsigned char* const* paths, const int* useFlags
 
 int CDicSet::SetUserDic(const unsigned char* path, const unsigned char* folder) {
   m_pExcArea = nullptr;
+  m_bUserSuspended = 0;
   delete m_apDic[kDicSlotUser];
   m_apDic[kDicSlotUser] = nullptr;
   m_anHit[kDicSlotUser] = 0;
@@ -288,20 +291,47 @@ void CDicSet::ClearLineup() {
   m_Lineup.SetYomi(nullptr);
 }
 
-int CDicSet::Close() {
-  int result = 1;
+void CDicSet::StoreExcCancel() {
   CDicFileUser* user = UserDic();
   if (user != nullptr && m_pExcArea != nullptr && m_pExcept != nullptr &&
       m_pExcept->GetCancelBuffer() != nullptr && user->IsExcChanged())
     m_pExcept->StoreCancelArea(m_pExcArea);
+}
+
+int CDicSet::Close() {
+  int result = 1;
+  m_bUserSuspended = 0;
+  StoreExcCancel();
   for (int slot = kDicSlotUser; slot >= 0; --slot)
     if (m_apDic[slot] != nullptr && !m_apDic[slot]->DicClose()) result = 0;
   ClearLineup();
   return result;
 }
 
+int CDicSet::SuspendUserDic() {
+  CDicFileUser* user = UserDic();
+  if (user == nullptr || !user->IsOpen()) return 1;
+  const DWORD mode = user->GetOpenMode();
+  StoreExcCancel();
+  // A close that cannot save keeps the file open and what it still has to
+  // save; the next end of a command tries again.
+  if (!user->DicClose()) return 0;
+  m_bUserSuspended = 1;
+  m_dwSuspendedMode = mode;
+  return 1;
+}
+
+int CDicSet::ResumeUserDic() {
+  if (!m_bUserSuspended) return 1;
+  m_bUserSuspended = 0;
+  CDicFileUser* user = UserDic();
+  if (user == nullptr || user->IsOpen()) return 1;
+  return user->SetOpenMode(m_dwSuspendedMode) && user->DicOpen(0);
+}
+
 int CDicSet::CloseLite() {
   int result = 1;
+  m_bUserSuspended = 0;
   for (int slot = kDicSlotUser; slot >= 0; --slot)
     if (m_apDic[slot] != nullptr && !m_apDic[slot]->DicCloseLite()) result = 0;
   return result;

@@ -120,6 +120,14 @@ class CDicSet {
   // back first and empties the line-up.
   int Close();
   int CloseLite();
+  // Between two commands the set holds no lock on its user dictionary, so
+  // that another engine object or process may write it: the end of a
+  // command closes an open user dictionary (saving what it keeps in
+  // memory, as a close does) and the next command opens it again in the
+  // same mode, reading it again when another writer changed it meanwhile.
+  // Suspending fails (and the file stays open) when the save fails.
+  int SuspendUserDic();
+  int ResumeUserDic();
   // Drops system dictionaries whose files are gone and makes the user
   // dictionary afresh when its file is gone.
   int CheckDic();
@@ -293,6 +301,9 @@ class CDicSet {
   bool Consulted(int slot, WORD mode) const;
   // Opens the set for writing on behalf of a learning sequence.
   int OpenForLearning();
+  // Puts the exception cancel list into the user dictionary's area when it
+  // changed, before the user dictionary is closed.
+  void StoreExcCancel();
   // Writes the user record under `reading`; a failure clears it.
   int WriteUserRecord(const unsigned char* reading);
   // Drops what an operation that fails changed in the user record, so
@@ -338,6 +349,10 @@ class CDicSet {
   BYTE* m_pExcArea;
   CTmpAuto* m_pTmpAuto;
   int m_bLrnOpen;
+  // The user dictionary was closed at the end of a command, open in this
+  // mode.
+  int m_bUserSuspended;
+  DWORD m_dwSuspendedMode;
   int m_bNoUserDic;
   WORD m_wCmntPos;
   DWORD m_dwCmntFilter;

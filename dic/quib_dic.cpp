@@ -21,6 +21,27 @@ class EaseYomiScope {
   int saved_;
 };
 
+// The manager's work around one command (CDicManager::BeginCommand and
+// EndCommand), on whichever manager exists at each end: command 1 makes
+// it, command 54 ends it. The last error stays the command's.
+class CommandScope {
+ public:
+  explicit CommandScope(CDicManager*& manager) : manager_(manager) {
+    if (manager_ != nullptr) manager_->BeginCommand();
+  }
+  ~CommandScope() {
+    if (manager_ == nullptr) return;
+    DWORD error = dGetLastError();
+    manager_->EndCommand();
+    dSetLastError(error);
+  }
+  CommandScope(const CommandScope&) = delete;
+  CommandScope& operator=(const CommandScope&) = delete;
+
+ private:
+  CDicManager*& manager_;
+};
+
 // 66 to 68 lie inside the common family's range but are no commands: they
 // fail as a code outside the family does, manager or not.
 bool IsDicCmnCode(DWORD code) {
@@ -75,6 +96,7 @@ int CQuibDic::CallDicCmn(DWORD code, tagCMNPAC* record) {
     return 0;
   }
   ErrorWord word = kStoreLastError;
+  CommandScope scope(m_pManager);
   int result = DispatchCmn(code, record, word);
   if (result == 0 && record != nullptr && word == kStoreLastError) {
     record->dwError = dGetLastError();
@@ -89,6 +111,7 @@ int CQuibDic::CallDicAnl(DWORD code, tagANLPAC* record) {
     return 0;
   }
   ErrorWord word = kStoreLastError;
+  CommandScope scope(m_pManager);
   int result = DispatchAnl(code, record, word);
   if (result == 0 && record != nullptr && word == kStoreLastError) {
     record->dwError = dGetLastError();
@@ -103,6 +126,7 @@ int CQuibDic::CallDicUtl(DWORD code, tagUTPAC* record) {
   }
   if (code < DICUTL_FIRST || code > DICUTL_LAST) return 0;
   ErrorWord word = kStoreLastError;
+  CommandScope scope(m_pManager);
   int result = DispatchUtl(code, record, word);
   if (result == 0 && record != nullptr && word == kStoreLastError) {
     record->dwError = dGetLastError();

@@ -3,7 +3,9 @@
 // learning areas saved at close, and writes cut off part-way.
 #include "dic/dic_file_user.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -303,6 +305,40 @@ TEST_F(UserDicTest, AUserDictionaryEndedWhileOpenKeepsWhatWasLearned) {
   ASSERT_EQ(1, back->GetAnlLearnData(read, sizeof read));
   EXPECT_EQ(0, memcmp(learn, read, sizeof read));
   ASSERT_EQ(1, back->DicClose());
+}
+
+TEST_F(UserDicTest, AnOpenReadsTheFileAgainAfterAnotherWritersChange) {
+  CreateUser();
+  TestWord mine{"\xB1", u"\u4E9C", 1}, theirs{"\xB1\xB2", u"\u85CD", 1},
+      later{"\xB1\xB3", u"\u9B8E", 1};
+  auto first = OpenUser();
+  ASSERT_EQ(1, Register(*first, mine));
+  ASSERT_EQ(1, first->DicClose());
+  const DWORD count = first->GetDicHeader().GetChangeCount();
+  EXPECT_GT(count, 0u) << "every change counts";
+  struct stat before;
+  ASSERT_EQ(0, stat(Path("user.dic").c_str(), &before));
+  {
+    auto second = OpenUser();
+    ASSERT_EQ(1, Register(*second, theirs));
+    ASSERT_EQ(1, second->DicClose());
+    EXPECT_GT(second->GetDicHeader().GetChangeCount(), count);
+  }
+  // Two changes in one tick of the file clock leave the same time, and
+  // often the same size: put the time back, so that only the count tells.
+  struct stat after;
+  ASSERT_EQ(0, stat(Path("user.dic").c_str(), &after));
+  ASSERT_EQ(before.st_size, after.st_size);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, Path("user.dic").c_str(), times, 0));
+
+  ASSERT_EQ(1, first->SetOpenMode(DIC_ACCESS_READWRITE));
+  ASSERT_EQ(1, first->DicOpen(0));
+  EXPECT_NE(nullptr, Find(*first, theirs)) << "the other writer's word is seen";
+  ASSERT_EQ(1, Register(*first, later));
+  ASSERT_EQ(1, first->DicClose());
+  auto back = OpenUser();
+  for (TestWord* w : {&mine, &theirs, &later}) EXPECT_NE(nullptr, Find(*back, *w)) << w->yomi;
 }
 
 TEST_F(UserDicTest, AnEntryNotToKeepDoesNotDropTheEntriesKeptBeforeIt) {

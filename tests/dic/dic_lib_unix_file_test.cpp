@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "dic/dic_lib_unix.h"
 #include "support/host_fixture.h"
@@ -379,6 +381,25 @@ TEST_F(DicFileTest, AReaderInAnotherProcessIsRefusedWhileAWriterHoldsTheFile) {
   HANDLE r = nullptr;
   EXPECT_EQ(0, Open(path, DIC_ACCESS_READ, &r));
   EXPECT_TRUE(writer.Release());
+}
+
+TEST_F(DicFileTest, AnOpenWaitsForAnotherProcessThatLetsGoSoon) {
+  std::string path = dic_.User("a.dic");
+  NSIO_MNG* mng = dic_.mng();
+  OtherProcess writer([&] {
+    HANDLE w = nullptr;
+    return dOpenFile(path.c_str(), DIC_ACCESS_READWRITE, 0, &w, "", mng, 0) == 1;
+  });
+  ASSERT_TRUE(writer.held());
+  // The other process ends its work a moment after this open has begun.
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(writer.Release());
+  });
+  HANDLE w = nullptr;
+  EXPECT_EQ(1, Open(path, DIC_ACCESS_READWRITE, &w)) << "the open waited for the lock";
+  release.join();
+  EXPECT_EQ(1, Close(w));
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 // around each command, the engine object made on the first one).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,15 +60,16 @@ class DicSystemTest : public ::testing::Test {
   }
 
   // Commands 1 and 65: the manager, with the two folders.
-  void Start(quibhost::DicEngine& engine) {
+  bool Started(quibhost::DicEngine& engine) {
     tagCMNPAC r{};
-    ASSERT_EQ(1, engine.CallDicCmn(DICCMN_INIT, &r)) << r.dwError;
+    if (engine.CallDicCmn(DICCMN_INIT, &r) != 1) return false;
     Path system(system_), users(users_);
     r = tagCMNPAC{};
     r.pData1 = system.text;
     r.pData2 = users.text;
-    ASSERT_EQ(1, engine.CallDicCmn(DICCMN_SET_FOLDERS, &r));
+    return engine.CallDicCmn(DICCMN_SET_FOLDERS, &r) == 1;
   }
+  void Start(quibhost::DicEngine& engine) { ASSERT_TRUE(Started(engine)); }
 
   // Command 23: a new dictionary file, a user dictionary when `user`.
   void MakeDic(quibhost::DicEngine& engine, const std::string& path, bool user) {
@@ -77,7 +83,7 @@ class DicSystemTest : public ::testing::Test {
   }
 
   // Command 3 on set 0 (then 55: the set was built).
-  void OpenSet0(quibhost::DicEngine& engine, const std::string& user, const std::string& system) {
+  bool NamedSet0(quibhost::DicEngine& engine, const std::string& user, const std::string& system) {
     Path userPath(user), systemPath(system), empty("");
     tagDICFILESET names{};
     names.dwDicSetNo = 0;
@@ -87,12 +93,23 @@ class DicSystemTest : public ::testing::Test {
     for (int i = 1; i < kDicSetFileCount; ++i) names.apszDic[i] = empty.text;
     tagCMNPAC r{};
     r.pDicFileSet = &names;
-    ASSERT_EQ(1, engine.CallDicCmn(DICCMN_SET_DIC_NAME, &r)) << r.dwError;
+    if (engine.CallDicCmn(DICCMN_SET_DIC_NAME, &r) != 1) return false;
     r = tagCMNPAC{};
     r.pDicFileSet = &names;
-    ASSERT_EQ(1, engine.CallDicCmn(DICCMN_IS_DIC_SET_EXIST, &r));
-    ASSERT_EQ(1, r.lParam) << "set 0 was built from its files";
+    return engine.CallDicCmn(DICCMN_IS_DIC_SET_EXIST, &r) == 1 && r.lParam == 1;
   }
+  void OpenSet0(quibhost::DicEngine& engine, const std::string& user, const std::string& system) {
+    ASSERT_TRUE(NamedSet0(engine, user, system)) << "set 0 was built from its files";
+  }
+
+  // Command 24: the active set opened for reading, as the analyser opens
+  // it before its lookups.
+  DWORD OpenedForReading(quibhost::DicEngine& engine) {
+    tagCMNPAC open{};
+    open.dwParam = kOpenRead;
+    return engine.CallDicCmn(DICCMN_OPEN, &open) == 1 ? 0 : open.dwError + 1000;
+  }
+  void OpenForReading(quibhost::DicEngine& engine) { ASSERT_EQ(0u, OpenedForReading(engine)); }
 
   // Command 32; the error word on failure, 0 on success.
   DWORD Register(quibhost::DicEngine& engine, const std::string& reading, std::u16string notation) {
@@ -256,6 +273,181 @@ TEST_F(DicSystemTest, TheEasedReadingRuleOf548OutlivesCommonAndAnalysisCommands)
   u = tagUTPAC{};
   u.pDicSet = &selector;
   EXPECT_EQ(1, engine.CallDicUtl(DICUTL_CLOSE, &u)) << u.dwError;
+}
+
+// Two engine objects on one user dictionary, as two sessions of one
+// process have: each keeps its set open for reading as a session does
+// between conversions, and they register in turn. Every word reported
+// registered is there afterwards, for a third object too.
+TEST_F(DicSystemTest, TwoEngineObjectsRegisteringInTurnKeepEveryWord) {
+  Load();
+  const std::string user = users_ + "user.dic", system = system_ + "system.dic";
+  quibhost::DicEngine first(host_), second(host_);
+  Start(first);
+  Start(second);
+  MakeDic(first, system, false);
+  MakeDic(first, user, true);
+  quibhost::DicEngine* engines[] = {&first, &second};
+  for (quibhost::DicEngine* engine : engines) {
+    OpenSet0(*engine, user, system);
+    OpenForReading(*engine);
+  }
+  std::vector<std::pair<std::string, std::u16string>> registered;
+  for (int i = 0; i < 20; ++i) {
+    for (int e = 0; e < 2; ++e) {
+      const std::string reading = {static_cast<char>(0xB1 + e), static_cast<char>(0xB1 + i)};
+      const std::u16string notation = {static_cast<char16_t>(0x4E00 + 2 * i + e)};
+      const DWORD error = Register(*engines[e], reading, notation);
+      EXPECT_EQ(0u, error) << "engine " << e << ", word " << i;
+      if (error == 0) registered.emplace_back(reading, notation);
+      // A conversion in between: the word just registered is found.
+      OpenForReading(*engines[e]);
+      EXPECT_EQ(std::vector<std::u16string>{notation}, Notations(*engines[e], reading));
+    }
+  }
+  quibhost::DicEngine third(host_);
+  Start(third);
+  OpenSet0(third, user, system);
+  OpenForReading(third);
+  for (const auto& [reading, notation] : registered) {
+    EXPECT_EQ(std::vector<std::u16string>{notation}, Notations(third, reading));
+  }
+}
+
+// Two sessions learning at the same time, their learning sequences
+// interleaved command by command: each moves the second candidate of its
+// reading to the front, and both moves are kept.
+TEST_F(DicSystemTest, TwoEngineObjectsLearningAtOnceKeepBothSessionsLearning) {
+  Load();
+  const std::string user = users_ + "user.dic", system = system_ + "system.dic";
+  quibhost::DicEngine first(host_), second(host_);
+  Start(first);
+  Start(second);
+  MakeDic(first, system, false);
+  MakeDic(first, user, true);
+  quibhost::DicEngine* engines[] = {&first, &second};
+  const std::string readings[] = {Code(u"あい"), Code(u"かい")};
+  const std::u16string words[2][2] = {{u"愛", u"藍"}, {u"貝", u"会"}};
+  for (quibhost::DicEngine* engine : engines) OpenSet0(*engine, user, system);
+  // A registration goes first: the second of each reading is the older.
+  for (int e = 0; e < 2; ++e) {
+    for (const std::u16string& word : words[e]) ASSERT_EQ(0u, Register(first, readings[e], word));
+  }
+  // Each session finds the second candidate of its reading.
+  std::unique_ptr<quibhost::DicGetRecord> lookups[2];
+  for (int e = 0; e < 2; ++e) {
+    OpenForReading(*engines[e]);
+    lookups[e] = std::make_unique<quibhost::DicGetRecord>(readings[e]);
+    ASSERT_EQ(1, engines[e]->CallDicAnl(DICANL_GET_FIRST, &lookups[e]->record))
+        << lookups[e]->record.dwError;
+    ASSERT_EQ(1, engines[e]->CallDicAnl(DICANL_GET_NEXT, &lookups[e]->record));
+    ASSERT_EQ(words[e][0], lookups[e]->Notation());
+  }
+  for (DWORD code : {DICANL_LRN_START, DICANL_LRN_TANGO, DICANL_LRN_END}) {
+    for (int e = 0; e < 2; ++e) {
+      tagANLPAC r{};
+      r.pDicGet = &lookups[e]->get;
+      EXPECT_EQ(1, engines[e]->CallDicAnl(code, &r))
+          << "command " << code << " of engine " << e << ": error " << r.dwError;
+    }
+  }
+  quibhost::DicEngine third(host_);
+  Start(third);
+  OpenSet0(third, user, system);
+  OpenForReading(third);
+  for (int e = 0; e < 2; ++e) {
+    EXPECT_EQ((std::vector<std::u16string>{words[e][0], words[e][1]}),
+              Notations(third, readings[e]))
+        << "the learned word leads";
+  }
+}
+
+// Two processes on one user dictionary, each an engine object that
+// registers words with pauses and looks each one up after it, as two input
+// servers of one user would. Each process notes what it was told; every
+// word reported registered is there afterwards, the file passes the file
+// test and every lookup succeeds.
+TEST_F(DicSystemTest, TwoProcessesRegisteringWithPausesLoseNoReportedWord) {
+  Load();
+  const std::string user = users_ + "user.dic", system = system_ + "system.dic";
+  {
+    quibhost::DicEngine maker(host_);
+    Start(maker);
+    MakeDic(maker, system, false);
+    MakeDic(maker, user, true);
+  }
+  constexpr int kWords = 30;
+  auto reading = [](int process, int i) {
+    return std::string{static_cast<char>(0xB1 + process), static_cast<char>(0xB1 + i)};
+  };
+  auto notation = [](int process, int i) {
+    return std::u16string{static_cast<char16_t>(0x4E00 + kWords * process + i)};
+  };
+  // Each line of a process's report: the word, its registration's error
+  // word, and the outcome of the lookup after it (0 found, else what failed).
+  pid_t children[2] = {};
+  for (int process = 0; process < 2; ++process) {
+    children[process] = fork();
+    ASSERT_NE(-1, children[process]);
+    if (children[process] != 0) continue;
+    FILE* report = fopen(root_.File("report" + std::to_string(process)).c_str(), "w");
+    quibhost::DicEngine engine(host_);
+    if (report == nullptr || !Started(engine) || !NamedSet0(engine, user, system)) _exit(2);
+    std::mt19937 random(process + 1);
+    for (int i = 0; i < kWords; ++i) {
+      const DWORD error = Register(engine, reading(process, i), notation(process, i));
+      DWORD looked = OpenedForReading(engine);
+      if (looked == 0) {
+        quibhost::DicGetRecord lookup(reading(process, i));
+        bool found = false;
+        if (!lookup.Walk(engine, [&]() { found = found || lookup.Notation() == notation(process, i); })) {
+          looked = lookup.record.dwError + 2000;
+        } else if (error == 0 && !found) {
+          looked = 1;
+        }
+      }
+      fprintf(report, "%d %u %u\n", i, error, looked);
+      usleep(static_cast<useconds_t>(random() % 20000));
+    }
+    fclose(report);
+    _exit(0);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+
+  quibhost::DicEngine third(host_);
+  Start(third);
+  quibhost::DicTool tool(host_);
+  std::string error;
+  ASSERT_TRUE(tool.Start(&error)) << error;
+  quibhost::DicFileState state;
+  ASSERT_TRUE(tool.CheckFile(user, &state, &error)) << error;
+  EXPECT_EQ(quibhost::DicFileState::kUser, state);
+  OpenSet0(third, user, system);
+  OpenForReading(third);
+  int registered = 0;
+  for (int process = 0; process < 2; ++process) {
+    FILE* report = fopen(root_.File("report" + std::to_string(process)).c_str(), "r");
+    ASSERT_NE(nullptr, report);
+    int i = 0;
+    unsigned failed = 0, looked = 0;
+    int lines = 0;
+    while (fscanf(report, "%d %u %u", &i, &failed, &looked) == 3) {
+      ++lines;
+      EXPECT_EQ(0u, looked) << "process " << process << ", word " << i << ": the lookup after it";
+      if (failed != 0) continue;
+      ++registered;
+      EXPECT_EQ(std::vector<std::u16string>{notation(process, i)},
+                Notations(third, reading(process, i)))
+          << "process " << process << ", word " << i << " was reported registered";
+    }
+    fclose(report);
+    EXPECT_EQ(kWords, lines);
+  }
+  EXPECT_EQ(2 * kWords, registered) << "a writer waits while the other holds the file";
 }
 
 // The small system dictionary of the build, looked up through the exports:

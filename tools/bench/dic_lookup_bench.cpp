@@ -19,7 +19,10 @@
 //   exports analysis commands 258 and 259 until the reading's last word,
 //           every word's notation and part of speech (what a lookup of
 //           the analyser or of `quib dic lookup` costs);
-//   exports summary analysis command 257.
+//   exports summary analysis command 257;
+// and both again with a new, empty user dictionary in set 0 as well (in a
+// temporary user folder), which every command opens again: no lock on a
+// user dictionary is held between two commands.
 // A round's figure is the median of its per-reading times; the program
 // prints the median of the rounds.
 #include <stdlib.h>
@@ -62,12 +65,30 @@ double Median(std::vector<double> values) {
 // lookup (first word, then the next until none) and the summary. False,
 // with the reason on stderr, when the library cannot be used.
 bool TimeThroughExports(const std::string& dictionary, const std::vector<std::string>& readings,
-                        int rounds, std::mt19937& random, double* lookup, double* summary) {
+                        int rounds, bool withUser, std::mt19937& random, double* lookup,
+                        double* summary) {
   const std::string folder = dictionary.substr(0, dictionary.rfind('/') + 1);
+  std::string users = folder;
+  if (withUser) {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/quib-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      perror("mkdtemp");
+      return false;
+    }
+    users = pattern + "/";
+  }
+  // The temporary user folder goes with everything in it.
+  struct Remove {
+    std::string path;
+    ~Remove() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+  } remove{withUser ? users : ""};
   quibhost::Host host;
   host.config().Set("ModulePath", "ServerModules", std::string(QUIB_BENCH_LIB_DIR) + "/");
   host.config().Set("ModulePath", "SystemdicDir", folder);
-  host.config().Set("ModulePath", "UsersDir", folder);
+  host.config().Set("ModulePath", "UsersDir", users);
   std::string error;
   if (!host.LoadLibraries(&error)) {
     fprintf(stderr, "%s\n", error.c_str());
@@ -75,8 +96,9 @@ bool TimeThroughExports(const std::string& dictionary, const std::vector<std::st
   }
   quibhost::DicTool tool(host);
   std::vector<quibhost::DicWord> words;
-  if (!tool.Start(&error) || !tool.OpenSet("", {dictionary}, &error) ||
-      !tool.Lookup(readings[0], &words, &error)) {
+  const std::string user = withUser ? users + "user.dic" : "";
+  if (!tool.Start(&error) || (withUser && !tool.MakeUserDic(user, &error)) ||
+      !tool.OpenSet(user, {dictionary}, &error) || !tool.Lookup(readings[0], &words, &error)) {
     fprintf(stderr, "through the exports: %s\n", error.c_str());
     return false;
   }
@@ -235,11 +257,17 @@ int main(int argc, char** argv) {
   printf("  summary (GetHinsi)                %8.2f us\n", Median(summaryRounds));
   if (missing != 0) printf("%zu lookups did not find their reading\n", missing);
 
-  double exportLookup = 0, exportSummary = 0;
-  if (!TimeThroughExports(name, readings, rounds, random, &exportLookup, &exportSummary)) return 1;
   printf("through the exports of %s/quibx3de.so (each command loads the module)\n",
          QUIB_BENCH_LIB_DIR);
-  printf("  lookup  (258, 259 to the last word) %8.2f us\n", exportLookup);
-  printf("  summary (257)                       %8.2f us\n", exportSummary);
+  for (bool withUser : {false, true}) {
+    double exportLookup = 0, exportSummary = 0;
+    if (!TimeThroughExports(name, readings, rounds, withUser, random, &exportLookup,
+                            &exportSummary)) {
+      return 1;
+    }
+    printf("  %s\n", withUser ? "with an empty user dictionary in the set" : "set 0 alone");
+    printf("    lookup  (258, 259 to the last word) %8.2f us\n", exportLookup);
+    printf("    summary (257)                       %8.2f us\n", exportSummary);
+  }
   return missing == 0 ? 0 : 1;
 }
