@@ -6,6 +6,7 @@
 
 #include "clickpalette/ae_commu.h"
 #include "clickpalette/ae_dep.h"
+#include "clickpalette/ck_dialog.h"
 #include "clickpalette/ck_images.h"
 #include "clickpalette/cm_conf.h"
 #include "clickpalette/cm_log.h"
@@ -22,9 +23,17 @@ void Rgman_SignalCallback(int) {
   Cmlog_SysLog(kCmlogLow, 6, "finished(%s)", Cmlog_GetUserName());
 }
 
+const AET_TIPSTABLE kTips[] = {
+    {500, "オプションメニュー表示"},
+    {501, "HHHH/MM/DD"},
+    {502, "hh:mm"},
+    {-1, nullptr},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  QUIB_CK::CKMAN_Dialog dialog(nullptr);
   if (argc == 2 && strcmp(argv[1], "--version") == 0) {
     printf("%s\n", CkVersionLine().c_str());
     return 0;
@@ -44,8 +53,10 @@ int main(int argc, char** argv) {
   Aedp_CommuInitialize(7, 0x11006, 1);
   CkRegistImages();
   Aedp_SetIconDefault(kCkImageIcon, "QUIB クリックパレット");
+  Aedp_SetTipsTable(kTips);
   Aewd_RegistAll();
-  // The loop ends only when a channel is lost (exit 0) or by a signal.
-  gtk_main();
+  // Closing the window only hides it: the process ends when a channel is
+  // lost (exit 0) or by a signal.
+  dialog.DoModal();
   return 1;
 }

@@ -16,6 +16,7 @@
 
 #include "host/dic_tool.h"
 #include "host/key_names.h"
+#include "host/palette_daemon.h"
 #include "host/quibhost.h"
 #include "host/reading_code.h"
 
@@ -223,6 +224,71 @@ int Keys(VerbContext& context) {
   }
   core.DestroySession(session);
   return ok ? 0 : kExitFailure;
+}
+
+// ----- quib palette ------------------------------------------------------------
+
+// Runs the click palette as its aux daemon does and commits each text it
+// sends into a session, printing the answer as `quib keys` prints a commit.
+int Palette(VerbContext& context) {
+  quibhost::PaletteRun run;
+  const std::vector<std::string>& args = context.args;
+  for (size_t i = 0; i < args.size(); ++i) {
+    int* target = args[i] == "--page" ? &run.page : args[i] == "--commits" ? &run.commits : nullptr;
+    char* end = nullptr;
+    long value = target && i + 1 < args.size() ? strtol(args[i + 1].c_str(), &end, 10) : -1;
+    if (!target || !end || *end || value < 0 || (target == &run.page && value > 9)) {
+      fprintf(stderr, "usage: quib palette [--page 1-9] [--commits N]\n");
+      return kExitUsage;
+    }
+    *target = static_cast<int>(value);
+    ++i;
+  }
+  quibhost::Host& host = context.host;
+  const char* program = host.config().Get("ModulePath", "ClickPalette");
+  const char* extension = host.config().Get("ModulePath", "ClickPaletteExtension");
+  run.program = program ? program : "";
+  run.extension = extension ? extension : "";
+  if (!LoadLibraries(host, "palette")) return kExitFailure;
+  const quibhost::CoreExports& core = host.core();
+  QUIBOPENPARM parm;
+  quibhost::DefaultOpenParm(&parm);
+  void* session = core.CreateSession ? core.CreateSession(&parm, nullptr, nullptr, host.FileManager(), 0) : nullptr;
+  QUIBCEPACKET packet = {};
+  if (!session || !core.CommunicateSession(QUIBCE_REQ_KANJI_ON, session, &packet, nullptr)) {
+    fprintf(stderr, "quib palette: no session on the core library\n");
+    if (session) core.DestroySession(session);
+    return kExitFailure;
+  }
+  run.onCommit = [&](const std::u16string& text) {
+    // Each character goes to the session as a typed character.
+    std::u16string result;
+    unsigned kind = 0;
+    for (char16_t unit : text) {
+      char name[16];
+      snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(unit));
+      quibhost::KeyPress key;
+      std::string error;
+      if (!quibhost::ParseKeyName(name, &key, &error)) continue;
+      packet = QUIBCEPACKET{};
+      packet.wKeyCode = key.code;
+      packet.wcDirectChar = key.character;
+      if (!core.CommunicateSession(QUIBCE_REQ_KEY, session, &packet, nullptr)) continue;
+      kind = static_cast<unsigned>(packet.nResultKind) & 0xFFFF;
+      if (packet.nResultKind != 0 && packet.wResultLen != 0) {
+        result.append(reinterpret_cast<const char16_t*>(packet.pResultText), packet.wResultLen);
+      }
+    }
+    printf("commit \"%s\": kind 0x%X, result \"%s\"\n",
+           Shown(reinterpret_cast<const WCHAR*>(text.c_str()), text.size()).c_str(), kind,
+           Shown(reinterpret_cast<const WCHAR*>(result.c_str()), result.size()).c_str());
+    fflush(stdout);
+  };
+  std::string error;
+  int status = quibhost::RunPalette(run, &error);
+  if (status != 0) fprintf(stderr, "quib palette: %s\n", error.c_str());
+  core.DestroySession(session);
+  return status == 0 ? 0 : kExitFailure;
 }
 
 // ----- quib dic --------------------------------------------------------------
@@ -531,6 +597,8 @@ const Verb kVerbs[] = {
      "send keys to a new session and print each answer (a, space, enter, F7, "
      "...)",
      Keys},
+    {"palette", "[--page N] [--commits N]",
+     "open the click palette and commit what is clicked in it into a session", Palette},
     {"dic", "lookup READING | add READING NOTATION POS --user FILE",
      "look a kana reading up in the dictionaries, or register a word in a user "
      "dictionary",

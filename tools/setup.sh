@@ -2,7 +2,8 @@
 # when any is missing. Quiet when everything is present.
 
 QUIB_PACKAGES=(cmake ninja-build g++ pkg-config ccache libgtest-dev libmd-dev
-               mecab-ipadic libgtk2.0-dev xvfb xauth xdotool)
+               mecab-ipadic libgtk2.0-dev xvfb xauth xdotool
+               fonts-ipafont-gothic)
 
 quib_ensure_packages() {
   local missing=() p

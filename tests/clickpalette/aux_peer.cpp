@@ -37,7 +37,8 @@ std::string Bytes(const JmMessage* message) {
 }
 
 void AuxPeer::Send(uint32_t code, int auxIndex, std::initializer_list<int32_t> ints,
-                   std::initializer_list<std::u16string> strs, bool relayed, uint32_t window3) {
+                   std::initializer_list<std::u16string> strs, bool relayed, uint32_t window3,
+                   int32_t id0, int32_t id1) {
   std::vector<int32_t> i(ints);
   std::vector<const WCHAR*> s;
   for (const auto& str : strs) s.push_back(str.c_str());
@@ -45,6 +46,7 @@ void AuxPeer::Send(uint32_t code, int auxIndex, std::initializer_list<int32_t> i
   Jmmsg_SetValue(m, auxIndex, code, static_cast<int>(i.size()), i.data(),
                  static_cast<int>(s.size()), s.data(), nullptr);
   if (relayed) JmmsgP_SetWord(m, kJmWordReserved, kJmRelayMark);
+  Jmmsg_SetId(m, id0, id1);
   uint32_t window[kJmWindowFields] = {};
   window[3] = window3;
   Jmmsg_SetWindow(m, window);

@@ -32,7 +32,7 @@ class AuxPeer {
   // Sends a message; relayed ones come "from the input method".
   void Send(uint32_t code, int auxIndex, std::initializer_list<int32_t> ints,
             std::initializer_list<std::u16string> strs = {}, bool relayed = false,
-            uint32_t window3 = 0);
+            uint32_t window3 = 0, int32_t id0 = -1, int32_t id1 = -1);
   void SendRaw(const std::string& bytes);
   // Runs the main loop until the palette has nothing more to do now.
   static void Pump();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clickpalette/ae_dep.h"
+#include "clickpalette/ck_images.h"
 #include "clickpalette/cm_conf.h"
 #include "clickpalette/wd_widget.h"
 
@@ -34,6 +35,7 @@ class GuiEnvironment : public testing::Environment {
     char** argv = args;
     ASSERT_EQ(1, Aedp_Initialize(&argc, &argv, -1)) << "GTK, the extension module and the converter";
     Aewd_RegistAll();
+    CkRegistImages();
     Aedp_SetTipsTable(kTips);
   }
 };
