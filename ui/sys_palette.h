@@ -5,6 +5,8 @@
 
 // Stand-in until the user-interface window is built: no window shows
 // colours on this platform, and the tables keep what the settings gave.
+// The window hands it to the settings reader when it starts
+// (SetSysPaletteReflector, platform/core/prof_setting.h).
 void ReflectSysPalette();
 
 #endif  // QUIB_UI_SYS_PALETTE_H

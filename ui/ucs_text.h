@@ -49,4 +49,7 @@ static_assert(sizeof(tag_UCSFONTENUM) == 168, "font list entry size");
 // listing finds none on this platform.
 int UCSFindFonts(BYTE charset, int capacity, tag_UCSFONTENUM* list);
 
+// 1 when an installed Japanese font's face name is a prefix of name.
+int bCheckFontName(const char* name);
+
 #endif  // QUIB_UI_UCS_TEXT_H

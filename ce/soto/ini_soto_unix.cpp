@@ -5,6 +5,7 @@
 #include <new>
 
 #include "ce/header/quibce_packet.h"
+#include "ce/history_words.h"
 #include "platform/core/decision_stock.h"
 #include "platform/core/history_file.h"
 #include "platform/quib_export.h"

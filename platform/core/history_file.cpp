@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "ce/abbrev_delete_word.h"
 #include "platform/core/decision_stock.h"
 #include "platform/core/user_file.h"
 #include "platform/mbstring.h"
@@ -207,62 +206,61 @@ int DecodeHistoryData(tag_DecData* block, const BYTE* area, BYTE mask, int versi
   return 1;
 }
 
-void LoadHistoryWords(tag_Shared_CommonData* common, tag_SharedData* shared, const char* folder,
-                      NSIO_MNG* mng) {
-  if (!common || !shared || common->bHistoryChanged == 1 || !folder) return;
+int ReadHistoryFile(tag_Shared_CommonData* common, tag_SharedData* shared, const char* folder,
+                    NSIO_MNG* mng, BYTE* storedList) {
+  if (!common || !shared || common->bHistoryChanged == 1 || !folder) return -1;
   const DWORD mode = SaveMode(shared);
-  if (mode != HISTORY_SAVE_LEARNING && mode != HISTORY_SAVE_BOTH) return;
+  if (mode != HISTORY_SAVE_LEARNING && mode != HISTORY_SAVE_BOTH) return -1;
   char path[HISTORY_PATH_SIZE];
-  if (!MakeHistoryFullPath(path, folder)) return;
+  if (!MakeHistoryFullPath(path, folder)) return -1;
 
-  CAbbrevDeleteWord list(nullptr);
   HANDLE file = OpenHistoryFile(path, false, mng);
-  if (file != INVALID_HANDLE_VALUE) {
-    // Everything is read and decoded aside first: a file that is damaged
-    // anywhere gives no history at all rather than part of one.
-    bool good = false;
-    BYTE header[HISTORY_HEADER_SIZE];
-    if (ReadAll(file, header, sizeof header, mng) &&
-        std::memcmp(header, kResultText, sizeof kResultText) == 0 &&
-        IsReadableVersion(header[kHeaderVersion]) && header[kHeaderKind] == kResultKind &&
-        (header[kHeaderMode] == HISTORY_SAVE_LEARNING ||
-         header[kHeaderMode] == HISTORY_SAVE_BOTH)) {
-      const BYTE version = header[kHeaderVersion];
-      const BYTE mask = header[kHeaderMask];
-      const bool fileHasHistory = header[kHeaderMode] == HISTORY_SAVE_BOTH;
-      const bool keepHistory = fileHasHistory && mode == HISTORY_SAVE_BOTH;
-      std::unique_ptr<BYTE[]> area(new BYTE[HISTORY_AREA_SIZE]);
-      std::unique_ptr<tag_DecData> history(new tag_DecData());
-      std::unique_ptr<tag_DecData> learning(new tag_DecData());
-      BYTE stored[SHARED_ABBREVDEL_SIZE];
-      good = true;
-      if (fileHasHistory) {
-        good = ReadAll(file, area.get(), HISTORY_AREA_SIZE, mng) &&
-               (!keepHistory || DecodeHistoryData(history.get(), area.get(), mask, version));
-      }
-      good = good && ReadAll(file, area.get(), HISTORY_AREA_SIZE, mng) &&
-             DecodeHistoryData(learning.get(), area.get(), mask, version);
-      const bool hasList = version == HISTORY_RECORD_VERSION;
-      good = good && (!hasList || ReadAll(file, stored, sizeof stored, mng));
-      if (good) {
-        if (keepHistory) std::memcpy(&common->History, history.get(), sizeof(tag_DecData));
-        std::memcpy(&common->GakuHistory, learning.get(), sizeof(tag_DecData));
-        if (hasList) list.SetLoadData(stored, sizeof stored);
-      }
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  // Everything is read and decoded aside first: a file that is damaged
+  // anywhere gives no history at all rather than part of one.
+  bool good = false;
+  bool hasList = false;
+  BYTE header[HISTORY_HEADER_SIZE];
+  if (ReadAll(file, header, sizeof header, mng) &&
+      std::memcmp(header, kResultText, sizeof kResultText) == 0 &&
+      IsReadableVersion(header[kHeaderVersion]) && header[kHeaderKind] == kResultKind &&
+      (header[kHeaderMode] == HISTORY_SAVE_LEARNING || header[kHeaderMode] == HISTORY_SAVE_BOTH)) {
+    const BYTE version = header[kHeaderVersion];
+    const BYTE mask = header[kHeaderMask];
+    const bool fileHasHistory = header[kHeaderMode] == HISTORY_SAVE_BOTH;
+    const bool keepHistory = fileHasHistory && mode == HISTORY_SAVE_BOTH;
+    std::unique_ptr<BYTE[]> area(new BYTE[HISTORY_AREA_SIZE]);
+    std::unique_ptr<tag_DecData> history(new tag_DecData());
+    std::unique_ptr<tag_DecData> learning(new tag_DecData());
+    BYTE stored[SHARED_ABBREVDEL_SIZE];
+    good = true;
+    if (fileHasHistory) {
+      good = ReadAll(file, area.get(), HISTORY_AREA_SIZE, mng) &&
+             (!keepHistory || DecodeHistoryData(history.get(), area.get(), mask, version));
     }
-    CloseFileHandle(file, mng);
-    if (!good) {
-      // The blocks stay as they were and the next save writes them; the
-      // damaged bytes are kept beside the file first.
-      LogDamaged(path, UserFileKeepAside(path));
-      common->bHistoryChanged = 1;
+    good = good && ReadAll(file, area.get(), HISTORY_AREA_SIZE, mng) &&
+           DecodeHistoryData(learning.get(), area.get(), mask, version);
+    hasList = version == HISTORY_RECORD_VERSION;
+    good = good && (!hasList || ReadAll(file, stored, sizeof stored, mng));
+    if (good) {
+      if (keepHistory) std::memcpy(&common->History, history.get(), sizeof(tag_DecData));
+      std::memcpy(&common->GakuHistory, learning.get(), sizeof(tag_DecData));
+      if (hasList) std::memcpy(storedList, stored, sizeof stored);
     }
   }
-  std::memcpy(common->AbbrevDelete, list.GetData(), SHARED_ABBREVDEL_SIZE);
+  CloseFileHandle(file, mng);
+  if (!good) {
+    // The blocks stay as they were and the next save writes them; the
+    // damaged bytes are kept beside the file first.
+    LogDamaged(path, UserFileKeepAside(path));
+    common->bHistoryChanged = 1;
+    return 0;
+  }
+  return hasList ? 1 : 0;
 }
 
-void SaveHistoryWords(tag_Shared_CommonData* common, tag_SharedData* shared, const char* folder,
-                      NSIO_MNG* mng) {
+void WriteHistoryFile(tag_Shared_CommonData* common, tag_SharedData* shared, const char* folder,
+                      NSIO_MNG* mng, const BYTE* storedList) {
   if (!common || !shared || common->bHistoryChanged == 0 || !folder) return;
   const DWORD mode = SaveMode(shared);
   if (mode != HISTORY_SAVE_LEARNING && mode != HISTORY_SAVE_BOTH) return;
@@ -285,25 +283,8 @@ void SaveHistoryWords(tag_Shared_CommonData* common, tag_SharedData* shared, con
   }
   EncodeHistoryData(&common->GakuHistory, area.get());
   save.Write(area.get(), HISTORY_AREA_SIZE);
-  CAbbrevDeleteWord list(nullptr);
-  list.SetData(common->AbbrevDelete, SHARED_ABBREVDEL_SIZE);
-  BYTE stored[SHARED_ABBREVDEL_SIZE] = {};
-  list.GetSaveData(stored, sizeof stored);
-  save.Write(stored, sizeof stored);
+  save.Write(storedList, SHARED_ABBREVDEL_SIZE);
   if (save.Commit()) common->bHistoryChanged = 0;
-}
-
-void FlushHistoryWords(tag_Shared_CommonData* common, tag_SharedData*) {
-  if (!common) return;
-  CDecisionStock history;
-  if (history.Init(&common->History)) history.FlushData();
-  CDecisionStock learning;
-  if (learning.Init(&common->GakuHistory)) learning.FlushData();
-  CAbbrevDeleteWord list(nullptr);
-  list.SetData(common->AbbrevDelete, SHARED_ABBREVDEL_SIZE);
-  list.Init();
-  std::memcpy(common->AbbrevDelete, list.GetData(), SHARED_ABBREVDEL_SIZE);
-  common->bHistoryChanged = 1;
 }
 
 HANDLE OpenCorrectHistoryFile(int mode, tag_Shared_CommonData*, const char* folder, NSIO_MNG* mng) {

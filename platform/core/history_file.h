@@ -77,11 +77,24 @@ int EncodeHistoryData(const tag_DecData* block, BYTE* area);
 // converted from the given record version; 1 when the block holds it.
 int DecodeHistoryData(tag_DecData* block, const BYTE* area, BYTE mask, int version);
 
-void LoadHistoryWords(tag_Shared_CommonData* common, tag_SharedData* shared, const char* folder,
-                      NSIO_MNG* mng);
-void SaveHistoryWords(tag_Shared_CommonData* common, tag_SharedData* shared, const char* folder,
-                      NSIO_MNG* mng);
-void FlushHistoryWords(tag_Shared_CommonData* common, tag_SharedData* shared);
+// quibrh.bin of the folder. The deleted-word list crosses in its stored
+// form (SHARED_ABBREVDEL_SIZE bytes); what it holds is the engine's, and
+// the engine's history words (ce/history_words.h) load and save it with
+// these two.
+//
+// Reads the file into the blocks of `common` when it is to be read (a
+// folder is given, the save mode keeps the learning history and no change
+// waits to be saved): -1 when not, 1 when the file was read with its list
+// (into storedList), 0 when it was missing, damaged (kept aside; the blocks
+// stay as they were and the change flag is set to write them again) or of a
+// version without a list.
+int ReadHistoryFile(tag_Shared_CommonData* common, tag_SharedData* shared, const char* folder,
+                    NSIO_MNG* mng, BYTE* storedList);
+// Writes the blocks and the stored list when a change waits, the save mode
+// keeps the learning history and a folder is given; the change flag is
+// cleared once the file is in place.
+void WriteHistoryFile(tag_Shared_CommonData* common, tag_SharedData* shared, const char* folder,
+                      NSIO_MNG* mng, const BYTE* storedList);
 void LoadCorrectHistory(tag_Shared_CommonData* common, const char* folder, NSIO_MNG* mng);
 void SaveCorrectHistory(tag_Shared_CommonData* common, const char* folder, NSIO_MNG* mng);
 

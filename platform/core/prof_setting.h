@@ -77,7 +77,12 @@ void CheckBusyuWndStatusChanged(int changed);
 void CheckExplainWndStatusChanged(int changed);
 void CheckIncreWndStatusChanged(int changed);
 
-// 1 when an installed Japanese font's face name is a prefix of name.
-int bCheckFontName(const char* name);
+// The step of reading the colours that belongs to the user interface: it
+// reflects the system colours into the colour tables (ReflectSysPalette,
+// ui/sys_palette.h). The platform layer calls nothing above it, so the user
+// interface hands the step in when it starts; until then, as while no
+// window shows colours on this platform, the tables keep what the settings
+// give.
+void SetSysPaletteReflector(void (*reflect)());
 
 #endif  // QUIB_PLATFORM_CORE_PROF_SETTING_H

@@ -1,6 +1,7 @@
 // Reading the profile in effect into the per-profile block.
 #include <strings.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +21,6 @@
 #include "platform/core/system_query.h"
 #include "platform/prof_registry.h"
 #include "platform/windows.h"
-#include "ui/sys_palette.h"
-#include "ui/ucs_text.h"
 
 using namespace prof_setting;
 
@@ -30,6 +29,10 @@ static_assert(sizeof(FKEYASSIGNDATA) * FKEY_ASSIGN_MAX == kRomajiFlag - kFkeyAss
               "the key assignments fill their area");
 
 namespace {
+
+// The user interface's colour reflection: set when the interface starts,
+// called while the settings are read, possibly on another thread.
+std::atomic<void (*)()> g_sysPaletteReflector{nullptr};
 
 constexpr int kButtonDefaults[15] = {256, 157, 34,  180, 188, 182, 229, 178,
                                      65,  179, 156, 230, 164, 176, 105};
@@ -438,7 +441,7 @@ void ReadColours(bool valid) {
   LoadDefaultColorData(colours, system);
   std::memcpy(block + kColours, colours, sizeof colours);
   std::memcpy(block + kSysColours, system, sizeof system);
-  ReflectSysPalette();
+  if (void (*reflect)() = g_sysPaletteReflector.load()) reflect();
   if (!valid || !lpszColorCustomData) return;
   std::memcpy(system, block + kSysColours, sizeof system);
   COLORDATA decoded[COLOR_ENTRY_COUNT] = {};
@@ -610,17 +613,4 @@ void UpdatePaletteColor() {
   std::memcpy(SharedBytes() + kPaletteColourCopy, SharedBytes() + kPaletteColour, 4);
 }
 
-int bCheckFontName(const char* name) {
-  if (!name) return 0;
-  const int count = UCSFindFonts(128, 0, nullptr);
-  if (count <= 0) return 0;
-  std::unique_ptr<tag_UCSFONTENUM[]> fonts(new (std::nothrow) tag_UCSFONTENUM[count]());
-  if (!fonts) return 0;
-  const int listed = UCSFindFonts(128, count, fonts.get());
-  for (int i = 0; i < listed && i < count; ++i) {
-    const char* face = fonts[i].lf.lfFaceName;
-    const size_t n = strnlen(face, sizeof fonts[i].lf.lfFaceName);
-    if (std::strncmp(face, name, n) == 0) return 1;
-  }
-  return 0;
-}
+void SetSysPaletteReflector(void (*reflect)()) { g_sysPaletteReflector = reflect; }

@@ -90,9 +90,9 @@ void SaveTextPalette() {
 }
 
 void SaveHistoryFiles() {
-  // The desktop saves the history files of its user folder; here, without
-  // a folder, the calls do nothing.
-  SaveHistoryWords(nullptr, nullptr, nullptr, nullptr);
+  // The desktop saves the history files of its user folder (the history
+  // words through the engine, ce/history_words.h); here, without a folder,
+  // there is nothing to save.
   SaveCorrectHistory(nullptr, nullptr, nullptr);
 }
 

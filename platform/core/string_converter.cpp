@@ -3,41 +3,6 @@
 #include "platform/core/dual_string.h"
 #include "platform/core/yomi_code.h"
 #include "platform/windows.h"
-#include "ui/ucs_text.h"
-
-namespace {
-
-template <typename T>
-int PutNull(void*& target) {
-  T* p = static_cast<T*>(target);
-  *p = 0;
-  target = p + 1;
-  return 1;
-}
-
-// Fills the font description from the first font the enumeration reports.
-int CopyFont(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM data) {
-  tag_LOGFONTU* out = reinterpret_cast<tag_LOGFONTU*>(data);
-  static_cast<LOGFONTA&>(*out) = *font;
-  out->lfFaceName[sizeof out->lfFaceName - 1] = 0;
-  return 0;
-}
-
-// A zeroed description, filled from the fonts of that name (the
-// enumeration finds none on this platform); null for an empty name.
-std::unique_ptr<tag_LOGFONTU> FontFor(const CDualString& name) {
-  const std::string& narrow = name.GetStringA();
-  if (narrow.empty()) return nullptr;
-  std::unique_ptr<tag_LOGFONTU> font(new tag_LOGFONTU());
-  EnumFontFamiliesA(nullptr, narrow.c_str(), CopyFont, reinterpret_cast<LPARAM>(font.get()));
-  return font;
-}
-
-std::unique_ptr<tag_LOGFONTU> CopyOf(const tag_LOGFONTU* font) {
-  return font ? std::unique_ptr<tag_LOGFONTU>(new tag_LOGFONTU(*font)) : nullptr;
-}
-
-}  // namespace
 
 CStringConverter::~CStringConverter() = default;
 
@@ -55,7 +20,7 @@ int CCodePageAtoWConv::Convert(const void*& source, int sourceLength, void*& tar
   return n;
 }
 
-int CCodePageAtoWConv::SetNullToDst(void*& target) const { return PutNull<WCHAR>(target); }
+int CCodePageAtoWConv::SetNullToDst(void*& target) const { return PutNullUnit<WCHAR>(target); }
 
 // The source pointer moves only when the conversion produced something: a
 // result of 0 is the failure value of the system call.
@@ -71,7 +36,7 @@ int CCodePageWtoAConv::Convert(const void*& source, int sourceLength, void*& tar
   return n;
 }
 
-int CCodePageWtoAConv::SetNullToDst(void*& target) const { return PutNull<char>(target); }
+int CCodePageWtoAConv::SetNullToDst(void*& target) const { return PutNullUnit<char>(target); }
 
 #define QUIB_CONVERTER_INSTANCE(Class) \
   const Class* Class::GetInstance() {  \
@@ -102,7 +67,7 @@ int CYomitoWConv::Convert(const void*& source, int sourceLength, void*& target,
   return written;
 }
 
-int CYomitoWConv::SetNullToDst(void*& target) const { return PutNull<WCHAR>(target); }
+int CYomitoWConv::SetNullToDst(void*& target) const { return PutNullUnit<WCHAR>(target); }
 
 // One unit per byte. The limit is kept: a caller with less room than source
 // bytes gets a cut result rather than a write past its buffer.
@@ -118,46 +83,4 @@ int CYomitoWConvH::Convert(const void*& source, int sourceLength, void*& target,
   return n;
 }
 
-int CYomitoWConvH::SetNullToDst(void*& target) const { return PutNull<WCHAR>(target); }
-
-CAtoWConvByFont::CAtoWConvByFont(const CDualString& fontName) : m_pFont(FontFor(fontName)) {}
-
-CAtoWConvByFont::CAtoWConvByFont(const CAtoWConvByFont& other)
-    : CStringConverter(), m_pFont(CopyOf(other.m_pFont.get())) {}
-
-CAtoWConvByFont::~CAtoWConvByFont() = default;
-
-int CAtoWConvByFont::Convert(const void*& source, int sourceLength, void*& target,
-                             int targetMax) const {
-  const char* s = static_cast<const char*>(source);
-  WCHAR* t = static_cast<WCHAR*>(target);
-  if (sourceLength <= 0 || targetMax <= 0) return 0;
-  int n = UCSMultiByteToWideChar(m_pFont.get(), s, sourceLength, t, targetMax);
-  if (n < 0) return n;
-  source = s + sourceLength;
-  target = t + n;
-  return n;
-}
-
-int CAtoWConvByFont::SetNullToDst(void*& target) const { return PutNull<WCHAR>(target); }
-
-CWtoAConvByFont::CWtoAConvByFont(const CDualString& fontName) : m_pFont(FontFor(fontName)) {}
-
-CWtoAConvByFont::CWtoAConvByFont(const CWtoAConvByFont& other)
-    : CStringConverter(), m_pFont(CopyOf(other.m_pFont.get())) {}
-
-CWtoAConvByFont::~CWtoAConvByFont() = default;
-
-int CWtoAConvByFont::Convert(const void*& source, int sourceLength, void*& target,
-                             int targetMax) const {
-  const WCHAR* s = static_cast<const WCHAR*>(source);
-  char* t = static_cast<char*>(target);
-  if (sourceLength <= 0 || targetMax <= 0) return 0;
-  int n = UCSWideCharToMultiByte(m_pFont.get(), s, sourceLength, t, targetMax);
-  if (n < 0) return n;
-  source = s + sourceLength;
-  target = t + n;
-  return n;
-}
-
-int CWtoAConvByFont::SetNullToDst(void*& target) const { return PutNull<char>(target); }
+int CYomitoWConvH::SetNullToDst(void*& target) const { return PutNullUnit<WCHAR>(target); }

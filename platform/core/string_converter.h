@@ -8,8 +8,8 @@
 //
 // The code-page converters run over the emulated MultiByteToWideChar and
 // WideCharToMultiByte, which convert nothing on this platform; the
-// reading-code converters work fully. Every converter except the by-font
-// ones is a process-wide instance from GetInstance() (made on first use,
+// reading-code converters work fully. Every converter here is a
+// process-wide instance from GetInstance() (made on first use,
 // thread-safe, kept until the library ends; they hold no state).
 #ifndef QUIB_PLATFORM_CORE_STRING_CONVERTER_H
 #define QUIB_PLATFORM_CORE_STRING_CONVERTER_H
@@ -18,8 +18,16 @@
 
 #include "platform/win_type.h"
 
-struct tag_LOGFONTU;
 class CDualString;
+
+// Writes one terminator unit of type T at `target` and moves past it; 1.
+template <typename T>
+int PutNullUnit(void*& target) {
+  T* p = static_cast<T*>(target);
+  *p = 0;
+  target = p + 1;
+  return 1;
+}
 
 class CStringConverter {
  public:
@@ -98,36 +106,6 @@ class CYomitoWConvH : public virtual CStringConverter {
   static const CYomitoWConvH* GetInstance();
   int Convert(const void*& source, int sourceLength, void*& target, int targetMax) const override;
   int SetNullToDst(void*& target) const override;
-};
-
-// Code pages chosen by a named font. Each holds its own font description
-// (null for an empty name); copying copies the description.
-class CAtoWConvByFont : public CStringConverter {
- public:
-  explicit CAtoWConvByFont(const CDualString& fontName);
-  CAtoWConvByFont(const CAtoWConvByFont& other);
-  CAtoWConvByFont& operator=(const CAtoWConvByFont&) = delete;
-  ~CAtoWConvByFont() override;
-  int Convert(const void*& source, int sourceLength, void*& target, int targetMax) const override;
-  int SetNullToDst(void*& target) const override;
-  const tag_LOGFONTU* GetFont() const { return m_pFont.get(); }
-
- private:
-  std::unique_ptr<tag_LOGFONTU> m_pFont;
-};
-
-class CWtoAConvByFont : public virtual CStringConverter {
- public:
-  explicit CWtoAConvByFont(const CDualString& fontName);
-  CWtoAConvByFont(const CWtoAConvByFont& other);
-  CWtoAConvByFont& operator=(const CWtoAConvByFont&) = delete;
-  ~CWtoAConvByFont() override;
-  int Convert(const void*& source, int sourceLength, void*& target, int targetMax) const override;
-  int SetNullToDst(void*& target) const override;
-  const tag_LOGFONTU* GetFont() const { return m_pFont.get(); }
-
- private:
-  std::unique_ptr<tag_LOGFONTU> m_pFont;
 };
 
 #endif  // QUIB_PLATFORM_CORE_STRING_CONVERTER_H

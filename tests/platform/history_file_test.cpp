@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "ce/history_words.h"
 #include "platform/core/decision_stock.h"
 #include "support/hosted_test.h"
 
 namespace {
 
-// A desktop's two blocks, made as OpenDesktop makes them, in a user folder
-// of their own.
+// The history files through the desktop's history words (ce/history_words.h),
+// which hold the engine's side of the deleted-word list, and the correction
+// history. A desktop's two blocks, made as OpenDesktop makes them, in a user
+// folder of their own.
 class HistoryFiles : public quibtest::HostedTest {
  protected:
   struct Blocks {

@@ -283,6 +283,29 @@ TEST_F(ReadProfileSettingTest, StylePaletteAndCustomisation) {
   EXPECT_EQ(1u, OpDword(20)) << "read before the identity is tested";
 }
 
+// A stand-in of the user interface's colour reflection: it marks colour
+// entries 0 and 1 of the block the settings are read into.
+constexpr DWORD kReflected = 0x123456;
+void MarkTwoColours() {
+  SetSharedField<DWORD>(lpShared, kColours, kReflected);
+  SetSharedField<DWORD>(lpShared, kColours + 12, kReflected);
+}
+
+TEST_F(ReadProfileSettingTest, TheInterfaceReflectsColoursBetweenTheDefaultsAndTheStyle) {
+  Put("スタイル", "現在のスタイル", "Blue");
+  Put("スタイル", "スタイル１", "Blue,5," + std::string(kStylePath));
+  files().Put(kStylePath, "環境", "IDCode", "QUIBSTYLE2");
+  files().Put(kStylePath, "環境", "Version", "12.00");
+  files().Put(kStylePath, "カスタマイズ", "表示色", "0112233");
+  SetSysPaletteReflector(MarkTwoColours);
+  ReadProfileSetting();
+  SetSysPaletteReflector(nullptr);
+  EXPECT_EQ(0x332211u, Shared<DWORD>(kColours)) << "the style's colour comes after the reflection";
+  EXPECT_EQ(kReflected, Shared<DWORD>(kColours + 12)) << "the reflection comes after the defaults";
+  ReadProfileSetting();
+  EXPECT_EQ(0xFFFF00u, Shared<DWORD>(kColours + 12)) << "without an interface, the default";
+}
+
 class ReadProfileSettingWithoutBackend : public quibtest::HostedTest {};
 
 TEST_F(ReadProfileSettingWithoutBackend, TheBlocksReceiveTheDocumentedDefaults) {

@@ -4,10 +4,8 @@
 
 #include <string>
 
-#include "platform/core/dual_comp_str_with_font.h"
 #include "platform/core/dual_string.h"
 #include "platform/core/yomi_code.h"
-#include "ui/ucs_text.h"
 
 namespace {
 
@@ -87,19 +85,6 @@ TEST(DualString, CodePageFormsAreEmptyOnThisPlatform) {
   EXPECT_EQ(u"かな漢字", wide.GetStringW());
   wide += wide;
   EXPECT_EQ(u"かな漢字", wide.GetStringW()) << "appending itself changes nothing";
-}
-
-TEST(DualString, FontConvertersFollowTheirOwnDescription) {
-  CDualCompStrWithFont named(CDualString("Some Font"), CDualString(u"テキスト"));
-  const CAtoWConvByFont* toWide = dynamic_cast<const CAtoWConvByFont*>(named.GetAtoWConverter());
-  ASSERT_NE(nullptr, toWide);
-  ASSERT_NE(nullptr, toWide->GetFont()) << "a named font gets a description";
-  EXPECT_EQ(0, toWide->GetFont()->lfFaceName[0]) << "the enumeration fills nothing here";
-  EXPECT_EQ(1, named.GetCompStrW().GetClauseCount());
-  EXPECT_EQ(0, named.GetCompStrA().GetLength());
-
-  CDualCompStrWithFont unnamed(CDualString(""), CDualString(u"x"));
-  EXPECT_EQ(nullptr, dynamic_cast<const CWtoAConvByFont*>(unnamed.GetWtoAConverter())->GetFont());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/core/dual_comp_str_with_font.h"
+#include "ui/dual_comp_str_with_font.h"
 
 CDualCompStrWithFont::CDualCompStrWithFont(const CDualString& fontName, const CDualString& text)
     : CDualCompStr(text.GetStringW().c_str(), static_cast<int>(text.GetStringW().size()), 0,

@@ -1,13 +1,13 @@
 // CDualCompStrWithFont: a composition string whose converters follow the
 // character set of a named font, each owned by the object.
-#ifndef QUIB_PLATFORM_CORE_DUAL_COMP_STR_WITH_FONT_H
-#define QUIB_PLATFORM_CORE_DUAL_COMP_STR_WITH_FONT_H
+#ifndef QUIB_UI_DUAL_COMP_STR_WITH_FONT_H
+#define QUIB_UI_DUAL_COMP_STR_WITH_FONT_H
 
 #include <memory>
 
 #include "platform/core/comp_str.h"
 #include "platform/core/dual_string.h"
-#include "platform/core/string_converter.h"
+#include "ui/font_converter.h"
 
 class CDualCompStrWithFont : public CDualCompStr {
  public:
@@ -26,4 +26,4 @@ class CDualCompStrWithFont : public CDualCompStr {
   std::unique_ptr<CAtoWConvByFont> m_pAtoW;
 };
 
-#endif  // QUIB_PLATFORM_CORE_DUAL_COMP_STR_WITH_FONT_H
+#endif  // QUIB_UI_DUAL_COMP_STR_WITH_FONT_H

@@ -4,9 +4,12 @@
 // per-profile block (lpShared), the common block (lpShared_Common) or both.
 // The item records below are this system's own; a caller passes a pointer to
 // the record of the identifier and, for the dictionary sets and the sibling
-// components, the index of the entry (0 to 9).
-#ifndef QUIB_PLATFORM_CORE_SHARED_ITEM_H
-#define QUIB_PLATFORM_CORE_SHARED_ITEM_H
+// components, the index of the entry (0 to 9). The items are the settings
+// of the user-interface windows (palettes, soft keyboard, handwriting,
+// navigation, usage examples) and read the windows' own states, so the
+// accessors belong to the user interface; the blocks are the platform's.
+#ifndef QUIB_UI_SHARED_ITEM_H
+#define QUIB_UI_SHARED_ITEM_H
 
 #include "platform/core/shared_data.h"
 #include "platform/win_type.h"
@@ -91,4 +94,4 @@ int GetSharedData(QBSHAREDDATAID id, void* item, unsigned long index);
 // an index above 9.
 int SetSharedData(QBSHAREDDATAID id, const void* item, unsigned long index);
 
-#endif  // QUIB_PLATFORM_CORE_SHARED_ITEM_H
+#endif  // QUIB_UI_SHARED_ITEM_H

@@ -1,7 +1,8 @@
 // The IME shell's abstract key and mouse events, through which it describes
-// each key press and mouse action to the rest of the system.
-#ifndef QUIB_SHELL_KEY_EVENT_H
-#define QUIB_SHELL_KEY_EVENT_H
+// each key press and mouse action to the rest of the system. They lie beside
+// their implementation over the Windows key messages (win_key_event).
+#ifndef QUIB_PLATFORM_CORE_KEY_EVENT_H
+#define QUIB_PLATFORM_CORE_KEY_EVENT_H
 
 #include "platform/win_type.h"
 
@@ -34,4 +35,4 @@ class CMouseEvent {
   virtual bool IsRightHalfOfChar() const = 0;
 };
 
-#endif  // QUIB_SHELL_KEY_EVENT_H
+#endif  // QUIB_PLATFORM_CORE_KEY_EVENT_H

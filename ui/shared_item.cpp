@@ -1,4 +1,4 @@
-#include "platform/core/shared_item.h"
+#include "ui/shared_item.h"
 
 #include <cstring>
 
