@@ -297,6 +297,12 @@ class CConvertEngine {
   // grow, 1 the whole reading, 2 the next candidate of the current clause,
   // 3 a clause of fixed length.
   short m_nSepKind{};
+  // Fine segmentation: 2 while a cut-off ancillary fragment is converted.
+  LONG m_nKomagireKind{};
+  // The saved pre-confirmed clause: its kind (0 none) and its first
+  // dependency byte.
+  short m_nPreKakuSaveKind{};
+  BYTE m_byPreKakuSaveDep{};
   // Bracket and symbol notations keep their width (bit 0).
   BYTE m_byKeepWidth{};
   // The notation that notation-checked lookups compare with (length in

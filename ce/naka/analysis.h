@@ -304,6 +304,26 @@ class CAnalysis {
   short PickHyoki(short limit, short levels);
   void KillKoho(KHTBL* row);
   short Jikoho();
+  // ---- Candidate pruning (analysis_kill.cpp, analysis_kill_rules.cpp) -----
+  // Drops the last n ancillary words of a row.
+  void DropFuzo(KHTBL* row, int n);
+  void KohoShort(KHTBL* row);
+  short CutMizen(KHTBL* row);
+  short FuzoCut(KHTBL* row);
+  short IsTatinaoriFuzokugo(const unsigned char* text, short len);
+  short IsTatinaoriException(const KHTBL* row, short pos);
+  short IsInputEnd(const KHTBL* row, short pos);
+  BYTE PreKakuSaveDep() const;
+  enum class KillVerdict { kDone, kRestart };
+  KillVerdict KillKohoStep(KHTBL* row);
+  short KillKohoFuzoRules(KHTBL* row, short pos);
+  short KillKohoSusi(short pos, KHTBL* row);
+  short KillKohoHanasiFz(KHTBL* row, short pos);
+  short KillKohoBungoFz(KHTBL* row, short pos);
+  short KillKohoHanasiKatu(KHTBL* row, short pos);
+  short KillKohoBungoKatu(KHTBL* row, short pos);
+  // Whether the learned joins hold the text after the restart position.
+  short SearchFuzoOut(const unsigned char* text, short len);
   // 1 for the comma and full-stop codes.
   static short KutouCheck(unsigned char code);
   // The reading length of a numeral prefix (1 to 9), 0 for none.

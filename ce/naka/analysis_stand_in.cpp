@@ -7,6 +7,13 @@
 // Numeral conversion: the span is no numeral.
 short CAnalysis::SuusiHenkan() { return -1; }
 
+// The picker of a slot's answer: no row is chosen (the slot has no
+// answer).
+short CAnalysis::PickHyoki(short, short) { return -1; }
+
+// The learned ancillary-word joins: none.
+short CAnalysis::SearchFuzoOut(const unsigned char*, short) { return 0; }
+
 // The candidate list of the next-candidate mode: nothing to list.
 short CAnalysis::Jikoho() { return 0; }
 
