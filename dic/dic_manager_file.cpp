@@ -87,6 +87,11 @@ int CDicManager::CheckQuibDic(const unsigned char* path, tagDICCHECK* check, int
   check->dwAttributes = info.dwAttributes;
   std::unique_ptr<CDicFile> file(NamedFile(path));
   if (!file || !file->SetOpenMode(kDicOpenRead)) return 0;
+  // A file that cannot be opened now (another process holds it for
+  // writing, or its permissions refuse) is not said to be no dictionary:
+  // the test fails with the open's error.
+  if (!file->Open()) return 0;
+  file->Close();
   int kind = 0, heldNotStandard = 0;
   DWORD subKind = 0, user = 0, heldTypeBits = 0;
   check->bQuibDic = file->CheckQuibDic(&kind, &subKind, &user, &heldTypeBits, &heldNotStandard);

@@ -1,5 +1,8 @@
 #include "host/dic_tool.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +26,27 @@ struct PathBuffer {
   }
 };
 
+// True when another process holds a lock on the file that keeps a writer
+// out: it is busy with the file, which is not damaged for that.
+bool HeldElsewhere(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool held = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  close(fd);
+  return held;
+}
+
+std::string InUse(const std::string& path) {
+  return path + " is in use by another process; try again when it is done";
+}
+
+std::string TooLong(const std::string& path) {
+  return "the path" + Described(path) + " is longer than 260 bytes";
+}
+
 std::string Failed(const char* what, DWORD error) {
   return std::string(what) + " (engine error " + std::to_string(error) + ": " +
          DicErrorText(error) + ")";
@@ -41,6 +65,8 @@ std::string RegisterErrorText(DWORD code) {
       return "no dictionary set or no user dictionary";
     case 5:
       return "the notation is too long or holds a control character";
+    case 6:
+      return "the user dictionary could not be written, or it is damaged";
     case 7:
       return "the reading is longer than 32 bytes";
     case 8:
@@ -135,7 +161,7 @@ bool DicTool::Start(std::string* error) {
 bool DicTool::CheckFile(const std::string& path, DicFileState* state, std::string* error) {
   PathBuffer file;
   if (!file.Set(path)) {
-    *error = path + ": path longer than 260 bytes";
+    *error = TooLong(path);
     return false;
   }
   tagDICCHECK check{};
@@ -143,7 +169,7 @@ bool DicTool::CheckFile(const std::string& path, DicFileState* state, std::strin
   r.pszDicPath = file.text;
   r.pData1 = &check;
   if (!engine_.CallDicCmn(DICCMN_CHECK_FILE, &r)) {
-    *error = path + ": " + Failed("cannot be tested", r.dwError);
+    *error = HeldElsewhere(path) ? InUse(path) : path + ": " + Failed("cannot be tested", r.dwError);
     return false;
   }
   if (!check.bExist) {
@@ -159,7 +185,7 @@ bool DicTool::CheckFile(const std::string& path, DicFileState* state, std::strin
 bool DicTool::MakeUserDic(const std::string& path, std::string* error) {
   PathBuffer file;
   if (!file.Set(path)) {
-    *error = path + ": path longer than 260 bytes";
+    *error = TooLong(path);
     return false;
   }
   static const WCHAR kTitle[] = u"ユーザー辞書";
@@ -186,13 +212,13 @@ bool DicTool::OpenSet(const std::string& user, const std::vector<std::string>& s
   names.dwDicSetNo = 0;
   names.pszUserDic = userPath.text;
   if (!userPath.Set(user)) {
-    *error = user + ": path longer than 260 bytes";
+    *error = TooLong(user);
     return false;
   }
   for (int i = 0; i < kDicSetFileCount; ++i) names.apszDic[i] = paths[i].text;
   for (size_t i = 0; i < systems.size(); ++i) {
     if (!paths[i].Set(systems[i])) {
-      *error = systems[i] + ": path longer than 260 bytes";
+      *error = TooLong(systems[i]);
       return false;
     }
     names.adwDicFlag[i] = kUseDictionary;
@@ -216,6 +242,7 @@ bool DicTool::OpenSet(const std::string& user, const std::vector<std::string>& s
     *error = Failed("set 0 could not be made the active set", r.dwError);
     return false;
   }
+  user_ = user;
   return true;
 }
 
@@ -225,7 +252,9 @@ bool DicTool::Collect(const std::string& reading, const BYTE* filter, std::vecto
     tagCMNPAC open{};
     open.dwParam = kOpenRead;
     if (!engine_.CallDicCmn(DICCMN_OPEN, &open)) {
-      *error = Failed("the dictionary set could not be opened", open.dwError);
+      *error = !user_.empty() && HeldElsewhere(user_)
+                   ? InUse(user_)
+                   : Failed("the dictionary set could not be opened", open.dwError);
       return false;
     }
     opened_ = true;
@@ -239,7 +268,9 @@ bool DicTool::Collect(const std::string& reading, const BYTE* filter, std::vecto
     words->push_back(word);
   });
   if (!ok) {
-    *error = Failed("the lookup failed", lookup.record.dwError);
+    *error = !user_.empty() && HeldElsewhere(user_)
+                 ? InUse(user_)
+                 : Failed("the lookup failed", lookup.record.dwError);
     return false;
   }
   return true;
@@ -325,8 +356,10 @@ bool DicTool::Register(const std::string& reading, const std::u16string& notatio
   r.pData1 = &word;
   if (engine_.CallDicCmn(DICCMN_APPEND_WORD, &r)) return true;
   if (code != nullptr) *code = r.dwError;
-  *error = "the word was not registered: " + RegisterErrorText(r.dwError) +
-           " (registration error " + std::to_string(r.dwError) + ")";
+  const std::string why = !user_.empty() && HeldElsewhere(user_) ? InUse(user_)
+                                                                  : RegisterErrorText(r.dwError);
+  *error = "the word was not registered: " + why + " (registration error " +
+           std::to_string(r.dwError) + ")";
   return false;
 }
 

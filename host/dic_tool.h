@@ -5,7 +5,8 @@
 // registration.
 //
 // Every operation answers false with a message in plain words when the
-// engine refuses; the message names the file and the engine's error.
+// engine refuses; the message names the file and the engine's error, or
+// says that another process is busy with the file.
 #ifndef QUIB_HOST_DIC_TOOL_H
 #define QUIB_HOST_DIC_TOOL_H
 
@@ -82,6 +83,7 @@ class DicTool {
   bool Collect(const std::string& reading, const BYTE* filter, std::vector<DicWord>* words,
                std::string* error);
   bool opened_ = false;
+  std::string user_;  // the user dictionary of the set, "" for none
 
   Host& host_;
   DicEngine engine_;

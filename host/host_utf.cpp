@@ -91,6 +91,53 @@ std::u16string Utf8ToUtf16(const std::string& s) {
   return out;
 }
 
+bool IsUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char lead = static_cast<unsigned char>(s[i]);
+    size_t n;
+    char32_t c;
+    char32_t min;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      n = 2, c = lead & 0x1F, min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      n = 3, c = lead & 0x0F, min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      n = 4, c = lead & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (s.size() - i < n) return false;
+    for (size_t k = 1; k < n; ++k) {
+      const unsigned char b = static_cast<unsigned char>(s[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      c = (c << 6) | (b & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string Described(const std::string& arg, bool quoted) {
+  // Longer arguments are named by their length: a message stays a line.
+  constexpr size_t kShownCharacters = 64;
+  if (!IsUtf8(arg)) return " of " + std::to_string(arg.size()) + " bytes that are not UTF-8";
+  size_t characters = 0;
+  bool control = false;
+  for (unsigned char c : arg) {
+    if ((c & 0xC0) != 0x80) ++characters;
+    control = control || c < 0x20 || c == 0x7F;
+  }
+  if (characters > kShownCharacters || control) {
+    return " of " + std::to_string(characters) + " characters";
+  }
+  return quoted ? " '" + arg + "'" : " " + arg;
+}
+
 std::string Utf16ToUtf8(const std::u16string& s) { return FromUtf16(s.data(), s.size()); }
 
 std::string Utf16ToUtf8(const WCHAR* s) {

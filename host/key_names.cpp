@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "host/quibhost.h"
+
 namespace quibhost {
 
 namespace {
@@ -44,7 +46,12 @@ bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error) {
   if (name.size() > 2 && (name[0] == 'U' || name[0] == 'u') && name[1] == '+') {
     unsigned long c;
     if (!Hex(name.substr(2), 0xFFFF, &c) || c == 0) {
-      return *error = "bad character " + name, false;
+      return *error = "bad character" + Described(name, false), false;
+    }
+    // Half of a surrogate pair is no character: the session would commit
+    // it alone.
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      return *error = name + " is half of a surrogate pair, not a character", false;
     }
     key->code = QUIBCE_KEY_DIRECT_CHAR;
     key->character = static_cast<WCHAR>(c);
@@ -52,7 +59,7 @@ bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error) {
   }
   if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
     unsigned long c;
-    if (!Hex(name.substr(2), 0xFFFE, &c)) return *error = "bad key code " + name, false;
+    if (!Hex(name.substr(2), 0xFFFE, &c)) return *error = "bad key code" + Described(name, false), false;
     key->code = static_cast<WORD>(c);
     return true;
   }
@@ -71,7 +78,7 @@ bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error) {
     const char c = rest[0];
     if (mods & QUIBCE_KEY_CTRL) {
       if (!std::isalpha(static_cast<unsigned char>(c))) {
-        return *error = "no control code for " + name, false;
+        return *error = "no control code for" + Described(name, false), false;
       }
       key->code = static_cast<WORD>(mods | (std::toupper(static_cast<unsigned char>(c)) - 'A' + 1));
       return true;
@@ -97,7 +104,7 @@ bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error) {
       }
     }
   }
-  return *error = "unknown key " + name, false;
+  return *error = "unknown key" + Described(name, false), false;
 }
 
 }  // namespace quibhost

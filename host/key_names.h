@@ -8,7 +8,8 @@
 //   shift+NAME, ctrl+NAME
 //                  with Shift and Control (ctrl+ before a letter gives the
 //                  letter's control code, as a keyboard does)
-//   U+30AC         one UTF-16 character sent directly (QUIBCE_KEY_DIRECT_CHAR)
+//   U+30AC         one UTF-16 character sent directly (QUIBCE_KEY_DIRECT_CHAR);
+//                  half of a surrogate pair is refused
 //   0x0391         a key code as it stands (high byte 3: virtual function key)
 #ifndef QUIB_HOST_KEY_NAMES_H
 #define QUIB_HOST_KEY_NAMES_H

@@ -120,7 +120,7 @@ int SessionCheck(VerbContext& context) {
 
   // Both histories are kept, as a desktop of an ordinary input context does.
   const int kSaveBoth = 3;
-  void* desktop = core.OpenDesktop(folder.c_str(), host.FileManager(), kSaveBoth);
+  DesktopData* desktop = core.OpenDesktop(folder.c_str(), host.FileManager(), kSaveBoth);
   if (!desktop) {
     fprintf(stderr, "quib session-check: OpenDesktop(%s) failed\n", folder.c_str());
     return kExitFailure;
@@ -317,7 +317,7 @@ bool ParseDicArgs(const std::vector<std::string>& args, size_t from, DicArgs* ou
         out->user = args[++i];
       }
     } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      *error = "unknown option " + arg;
+      *error = "unknown option" + quibhost::Described(arg, false);
       return false;
     } else {
       out->positional.push_back(arg);
@@ -348,6 +348,11 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // Tests a dictionary file through the engine; on failure prints why. A file
 // that exists but that the engine cannot see lies outside the folders the
 // engine may open.
@@ -356,6 +361,10 @@ bool CheckDicFile(quibhost::DicTool& tool, quibhost::Host& host, const std::stri
   std::string error;
   if (!tool.CheckFile(path, state, &error)) {
     fprintf(stderr, "quib dic %s: %s\n", verb, error.c_str());
+    return false;
+  }
+  if (*state == quibhost::DicFileState::kMissing && IsFolder(path)) {
+    fprintf(stderr, "quib dic %s: %s is a folder, not a dictionary file\n", verb, path.c_str());
     return false;
   }
   if (*state == quibhost::DicFileState::kMissing && FileExists(path)) {
@@ -423,12 +432,17 @@ bool SystemDics(quibhost::DicTool& tool, quibhost::Host& host, const DicArgs& ar
 // anything but kana.
 bool ReadingOf(const std::string& text, std::string* reading, std::string* error) {
   reading->clear();
+  if (!quibhost::IsUtf8(text)) {
+    *error = "the reading is not valid UTF-8 (" + std::to_string(text.size()) + " bytes)";
+    return false;
+  }
   if (text.empty() || !quibhost::KanaToReadingCode(quibhost::Utf8ToUtf16(text), reading)) {
-    *error = "the reading '" + text + "' is not written in hiragana or katakana";
+    *error = "the reading" + quibhost::Described(text) + " is not written in hiragana or katakana";
     return false;
   }
   if (reading->size() > quibhost::kMaxReadingBytes) {
-    *error = "the reading '" + text + "' is longer than a dictionary key (32 kana and marks)";
+    *error = "the reading" + quibhost::Described(text) +
+             " is longer than a dictionary key (32 kana and marks)";
     return false;
   }
   return true;
@@ -520,6 +534,11 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
     fprintf(stderr, "quib dic add: %s\n", error.c_str());
     return kExitUsage;
   }
+  if (!quibhost::IsUtf8(args.positional[1])) {
+    fprintf(stderr, "quib dic add: the notation is not valid UTF-8 (%zu bytes)\n",
+            args.positional[1].size());
+    return kExitUsage;
+  }
   const std::u16string notation = quibhost::Utf8ToUtf16(args.positional[1]);
   if (notation.empty()) {
     fprintf(stderr, "quib dic add: the notation is empty\n");
@@ -540,9 +559,9 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
       if (!entry.second.empty()) known += " " + entry.second;
     }
     fprintf(stderr,
-            "quib dic add: no part of speech '%s'; give a number 1 to 70 or "
+            "quib dic add: no part of speech%s; give a number 1 to 70 or "
             "one of:%s\n",
-            pos.c_str(), known.c_str());
+            quibhost::Described(pos).c_str(), known.c_str());
     return kExitUsage;
   }
   std::vector<std::string> systems;
@@ -654,7 +673,8 @@ int main(int argc, char** argv) {
     } else if (arg.compare(0, 9, "--config=") == 0) {
       config_path = arg.substr(9);
     } else {
-      fprintf(stderr, "quib: unknown option %s (see quib --help)\n", arg.c_str());
+      fprintf(stderr, "quib: unknown option%s (see quib --help)\n",
+              quibhost::Described(arg, false).c_str());
       return kExitUsage;
     }
   }
@@ -664,7 +684,8 @@ int main(int argc, char** argv) {
   }
   const Verb* verb = FindVerb(argv[i]);
   if (!verb) {
-    fprintf(stderr, "quib: unknown verb %s (see quib --help)\n", argv[i]);
+    fprintf(stderr, "quib: unknown verb%s (see quib --help)\n",
+            quibhost::Described(argv[i], false).c_str());
     return kExitUsage;
   }
   if (config_path.empty()) config_path = quibhost::DefaultConfigPath();

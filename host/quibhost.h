@@ -26,36 +26,43 @@
 #include "ce/header/roma_kana_info.h"
 #include "platform/cm_functable.h"
 
+// What the core's desktop exports take and give; the host never looks
+// inside them.
+struct DesktopData;
+struct tag_DecData;
+
 namespace quibhost {
 
 // The core library's desktop, session and accessor exports, bound by name
-// when the libraries are loaded (null when the library lacks one). Desktops,
-// sessions and side-candidate lists are opaque handles; history copies are
-// released with free, side-candidate texts by the host's wide-string
-// allocator (free as well).
+// when the libraries are loaded (null when the library lacks one), each
+// with the exact type of its export: a call through a pointer of another
+// type is undefined, however alike the types look. Desktops, sessions and
+// side-candidate lists are opaque handles; history copies are released
+// with free, side-candidate texts by the host's wide-string allocator (free
+// as well).
 struct CoreExports {
   int (*SizeOfFKEYASSIGNDATA)() = nullptr;
   int (*SizeOfVFKEYASSIGNDATA)() = nullptr;
-  void* (*OpenDesktop)(const char* folder, NSIO_MNG* io, int mode) = nullptr;
-  int (*CloseDesktop)(void* desktop) = nullptr;
-  void* (*GetHistory)(void* desktop) = nullptr;
-  void* (*GetGakuHistory)(void* desktop) = nullptr;
-  void (*StoreHistory)(void* desktop, void* context, QUIBCEPACKET* packet) = nullptr;
-  void (*StoreHistoryWithoutYomi)(void* desktop, void* context, const WCHAR* text,
+  DesktopData* (*OpenDesktop)(const char* folder, NSIO_MNG* io, int mode) = nullptr;
+  int (*CloseDesktop)(DesktopData* desktop) = nullptr;
+  tag_DecData* (*GetHistory)(DesktopData* desktop) = nullptr;
+  tag_DecData* (*GetGakuHistory)(DesktopData* desktop) = nullptr;
+  void (*StoreHistory)(DesktopData* desktop, void* context, QUIBCEPACKET* packet) = nullptr;
+  void (*StoreHistoryWithoutYomi)(DesktopData* desktop, void* context, const WCHAR* text,
                                   int length) = nullptr;
-  void (*StoreGakuHistory)(void* desktop, void* context, QUIBCEPACKET* packet) = nullptr;
-  void (*ResetGakuHistory)(void* desktop) = nullptr;
-  void (*ClearHistory)(void* desktop) = nullptr;
-  int (*SetHistorySaveMode)(void* desktop, int mode) = nullptr;
-  void* (*CreateSession)(QUIBOPENPARM* parm, void* desktop, char* path, NSIO_MNG* io,
+  void (*StoreGakuHistory)(DesktopData* desktop, void* context, QUIBCEPACKET* packet) = nullptr;
+  void (*ResetGakuHistory)(DesktopData* desktop) = nullptr;
+  void (*ClearHistory)(DesktopData* desktop) = nullptr;
+  int (*SetHistorySaveMode)(DesktopData* desktop, int mode) = nullptr;
+  void* (*CreateSession)(QUIBOPENPARM* parm, DesktopData* desktop, char* path, NSIO_MNG* io,
                          NSIO_FLAG flag) = nullptr;
   int (*DestroySession)(void* session) = nullptr;
   int (*CommunicateSession)(unsigned short code, void* session, QUIBCEPACKET* packet,
-                            void* desktop) = nullptr;
+                            DesktopData* desktop) = nullptr;
   int (*GetSessionStatus)(void* session, QUIBOPENPARM* parm) = nullptr;
   int (*ChangeSessionStatus)(void* session, QUIBOPENPARM* parm) = nullptr;
-  void (*UpdateCorrectHistory)(void* desktop, void* session) = nullptr;
-  void (*ClearCorrectHistory)(void* desktop, void* session) = nullptr;
+  void (*UpdateCorrectHistory)(DesktopData* desktop, void* session) = nullptr;
+  void (*ClearCorrectHistory)(DesktopData* desktop, void* session) = nullptr;
   int (*GetBywayCandidate_DataNum)(void* list) = nullptr;
   int (*GetBywayCandidate_Cursor)(void* list) = nullptr;
   int (*SetBywayCandidate_CursorPos)(void* list, int index) = nullptr;
@@ -150,6 +157,15 @@ class Host {
 };
 
 // Text helpers for the command line and tests.
+// True when the bytes are well-formed UTF-8: no stray or missing
+// continuation bytes, overlong forms, surrogates or values past U+10FFFF.
+bool IsUtf8(const std::string& s);
+// How a message names an argument of the command line: " 'text'" (" text"
+// unquoted) for a short argument of well-formed UTF-8 without control
+// characters, else by its length (" of 10000 characters", " of 7 bytes that
+// are not UTF-8"), so that no message echoes a long or unprintable
+// argument.
+std::string Described(const std::string& arg, bool quoted = true);
 std::u16string Utf8ToUtf16(const std::string& s);
 std::string Utf16ToUtf8(const std::u16string& s);
 std::string Utf16ToUtf8(const WCHAR* s);

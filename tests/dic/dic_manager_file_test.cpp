@@ -1,7 +1,9 @@
 // One dictionary file by path through the manager: what the file is, new
 // dictionaries, texts and permission bits, user dictionary paths, and the
 // conversion of older dictionaries.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -62,6 +64,24 @@ TEST_F(DicManagerFileTest, TheFileTestSaysWhatAFileIs) {
   EXPECT_EQ(0, mgr.CheckUserDic(U8(User("missing.dic")), DIC_ACCESS_READ, &kind, writable, update,
                                 exists));
   EXPECT_EQ(0, exists);
+}
+
+TEST_F(DicManagerFileTest, AFileHeldForWritingElsewhereFailsTheTestInsteadOfBeingNoDictionary) {
+  MakeUser();
+  // Another open file of it holds the write lock, as another process's
+  // engine does while it registers.
+  int fd = open(User("user.dic").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(0, fcntl(fd, F_OFD_SETLK, &lock));
+  tagDICCHECK check{};
+  EXPECT_EQ(0, mgr.CheckQuibDic(U8(User("user.dic")), &check, nullptr, nullptr, nullptr));
+  close(fd);
+  EXPECT_EQ(1, mgr.CheckQuibDic(U8(User("user.dic")), &check, nullptr, nullptr, nullptr));
+  EXPECT_EQ(1u, check.bQuibDic);
+  EXPECT_EQ(1u, check.dwUserFlag);
 }
 
 TEST_F(DicManagerFileTest, NewDictionariesAreMadeOnlyWhereNoFileIs) {

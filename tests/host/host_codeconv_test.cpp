@@ -147,4 +147,28 @@ TEST(HostUtf, Utf8AndUtf16HelpersRoundTripAndReplaceBadInput) {
   EXPECT_EQ("\xEF\xBF\xBD", Utf16ToUtf8(std::u16string(1, char16_t(0xD800))));
 }
 
+TEST(HostUtf, OnlyWellFormedUtf8PassesAndLongOrUnprintableArgumentsAreNamedByLength) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool valid;
+  } cases[] = {
+      {"ASCII and kana", "a\xE3\x81\x82", true},
+      {"four bytes up to U+10FFFF", "\xF4\x8F\xBF\xBF", true},
+      {"an invalid lead", "\xC3\x28", false},
+      {"an overlong form", "\xC0\xAF", false},
+      {"a surrogate", "\xED\xA0\x80", false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"a cut-off sequence", "\xE6\x97", false},
+      {"a stray continuation byte", "\x80", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.valid, quibhost::IsUtf8(c.bytes)) << c.what;
+
+  EXPECT_EQ(" 'かみ'", quibhost::Described("かみ"));
+  EXPECT_EQ(" --frob", quibhost::Described("--frob", false));
+  EXPECT_EQ(" of 65 characters", quibhost::Described(std::string(65, 'x')));
+  EXPECT_EQ(" of 3 characters", quibhost::Described("a\x1B" "b")) << "a control character";
+  EXPECT_EQ(" of 2 bytes that are not UTF-8", quibhost::Described("\xC3\x28"));
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Runs the built `quib` program the way a user does.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -163,8 +165,9 @@ class QuibDicCommand : public ::testing::Test {
                            "/\nSystemdicDir = " + dir_.File("systemdic") +
                            "/\nUsersDir = " + dir_.File("users") + "/\n");
   }
-  int Dic(const std::string& args, std::string* out) {
-    return RunQuib("--config " + Quoted(config_) + " dic " + args, out);
+  int Dic(const std::string& args, std::string* out) { return Quib("dic " + args, out); }
+  int Quib(const std::string& args, std::string* out) {
+    return RunQuib("--config " + Quoted(config_) + " " + args, out);
   }
 
   TempDir dir_;
@@ -225,6 +228,72 @@ TEST_F(QuibDicCommand, ClearErrors) {
     EXPECT_EQ(c.code, Dic(c.args, &out)) << c.what << ": " << out;
     EXPECT_NE(std::string::npos, out.find(c.expected)) << c.what << ": " << out;
   }
+}
+
+// Messages that name what is wrong: a dictionary another process is busy
+// with, a folder given as a dictionary, text that is not UTF-8, a key that
+// is no character, and arguments too long to echo.
+TEST_F(QuibDicCommand, BusyFilesFoldersAndBadTextAreNamedPlainly) {
+  std::string out;
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user busy.dic", &out)) << out;
+  mkdir(dir_.File("users/folder.dic").c_str(), 0700);
+  mkdir(dir_.File("systemdic/folder.dic").c_str(), 0700);
+  // Another open file of the user dictionary holds the write lock, as
+  // another process's engine does while it registers.
+  const std::string busy = dir_.File("users/busy.dic");
+  int fd = open(busy.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(0, fcntl(fd, F_OFD_SETLK, &lock));
+  const std::string longReading = [] {
+    std::string s;
+    for (int i = 0; i < 10000; ++i) s += "あ";
+    return s;
+  }();
+  const struct {
+    const char* what;
+    std::string args;
+    int code;
+    std::string expected;
+  } cases[] = {
+      {"a registration into a busy user dictionary", "dic add くいぶ 杭部 名詞 --user busy.dic", 1,
+       busy + " is in use by another process"},
+      {"a lookup in a busy user dictionary", "dic lookup かみ --user busy.dic", 1,
+       busy + " is in use by another process"},
+      {"a folder as the user dictionary", "dic add かみ 紙 名詞 --user folder.dic", 1,
+       dir_.File("users/folder.dic") + " is a folder, not a dictionary file"},
+      {"a folder as a system dictionary", "dic lookup かみ --dic folder.dic", 1,
+       dir_.File("systemdic/folder.dic") + " is a folder, not a dictionary file"},
+      {"a notation that is not UTF-8", "dic add かみ " + Quoted("\xC3\x28") + " 名詞 --user u.dic",
+       2, "the notation is not valid UTF-8 (2 bytes)"},
+      {"a reading that is not UTF-8", "dic lookup " + Quoted("\xC3\x28"), 2,
+       "the reading is not valid UTF-8 (2 bytes)"},
+      {"half of a surrogate pair as a key", "keys U+D800", 2,
+       "U+D800 is half of a surrogate pair, not a character"},
+      {"the other half", "keys a U+DFFF", 2, "U+DFFF is half of a surrogate pair"},
+      {"a reading too long to echo", "dic lookup " + longReading, 2,
+       "the reading of 10000 characters is longer than a dictionary key"},
+      {"an option too long to echo", "dic lookup かみ --" + std::string(5000, 'x'), 2,
+       "unknown option of 5002 characters"},
+      {"a part of speech too long to echo",
+       "dic add かみ 紙 " + std::string(300, 'p') + " --user u.dic", 2,
+       "no part of speech of 300 characters"},
+      {"a key name with a control character", "keys " + Quoted("a\x1B[2J"), 2,
+       "unknown key of 5 characters"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.code, Quib(c.args, &out)) << c.what << ": " << out;
+    EXPECT_NE(std::string::npos, out.find(c.expected)) << c.what << ": " << out;
+    for (const std::string& echo : {std::string(100, 'x'), std::string(100, 'p'),
+                                    longReading.substr(0, 300), std::string("\x1B")}) {
+      EXPECT_EQ(std::string::npos, out.find(echo)) << c.what << ": the argument is not echoed";
+    }
+  }
+  close(fd);
+  ASSERT_EQ(0, Dic("add くいぶ 杭部 名詞 --user busy.dic", &out)) << "free again: " << out;
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("users/u.dic"))) << "no refused add made a file";
 }
 
 }  // namespace

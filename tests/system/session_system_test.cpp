@@ -44,7 +44,7 @@ class SessionSystemTest : public ::testing::Test {
 };
 
 TEST_F(SessionSystemTest, DesktopAndSessionLifecycle) {
-  void* desktop = core().OpenDesktop(nullptr, io(), kSaveBoth);
+  DesktopData* desktop = core().OpenDesktop(nullptr, io(), kSaveBoth);
   ASSERT_NE(nullptr, desktop);
   void* session = core().CreateSession(&parm_, desktop, nullptr, io(), 0);
   ASSERT_NE(nullptr, session);
@@ -189,7 +189,7 @@ TEST_F(SessionSystemTest, EveryExportAnswersItsValueForNullHandles) {
   c.ClearHistory(nullptr);
   c.UpdateCorrectHistory(nullptr, nullptr);
   c.ClearCorrectHistory(nullptr, nullptr);
-  void* desktop = c.OpenDesktop(nullptr, io(), kSaveBoth);
+  DesktopData* desktop = c.OpenDesktop(nullptr, io(), kSaveBoth);
   ASSERT_NE(nullptr, desktop);
   c.UpdateCorrectHistory(desktop, nullptr);
   c.UpdateCorrectHistory(desktop, stranger);
@@ -199,7 +199,7 @@ TEST_F(SessionSystemTest, EveryExportAnswersItsValueForNullHandles) {
 
 TEST_F(SessionSystemTest, HundredSessionsOnOneDesktopOpenAndClose) {
   // The sanitizer build fails this test's process on any leak.
-  void* desktop = core().OpenDesktop(nullptr, io(), kSaveBoth);
+  DesktopData* desktop = core().OpenDesktop(nullptr, io(), kSaveBoth);
   ASSERT_NE(nullptr, desktop);
   std::vector<void*> sessions;
   for (int i = 0; i < 100; ++i) {
@@ -220,7 +220,7 @@ TEST_F(SessionSystemTest, HundredSessionsOnOneDesktopOpenAndClose) {
 TEST_F(SessionSystemTest, HistoriesAreSavedToTheUserFolderAndReadBack) {
   TempDir folder;
   const std::u16string word = u"日本語";
-  void* desktop = core().OpenDesktop(folder.path().c_str(), io(), kSaveBoth);
+  DesktopData* desktop = core().OpenDesktop(folder.path().c_str(), io(), kSaveBoth);
   ASSERT_NE(nullptr, desktop);
   void* session = core().CreateSession(&parm_, desktop, nullptr, io(), 0);
   ASSERT_NE(nullptr, session);
@@ -272,7 +272,7 @@ TEST_F(SessionSystemTest, HistoriesAreSavedToTheUserFolderAndReadBack) {
 
 TEST_F(SessionSystemTest, SaveModeZeroRecordsAndWritesNothing) {
   TempDir folder;
-  void* desktop = core().OpenDesktop(folder.path().c_str(), io(), 0);
+  DesktopData* desktop = core().OpenDesktop(folder.path().c_str(), io(), 0);
   ASSERT_NE(nullptr, desktop);
   const std::u16string secret = u"hunter2";
   core().StoreHistoryWithoutYomi(desktop, nullptr, secret.data(), static_cast<int>(secret.size()));
