@@ -438,7 +438,7 @@ class CDicFile : public CQuibFile {
   // one-sound and reading-code tables, empty areas, block index and one
   // empty 256-byte block per block. Every write is checked; on a failure
   // the file is closed and removed, and 0 answered.
-  int WriteNewDic(const tagNEWDIC& spec);
+  int WriteNewDic(const tagNEWDIC& newDic);
   int ReadText(DWORD offset, DWORD size, WCHAR* out, int units);
   int ReadPermission(WORD& bits);
   int WritePermission(int bit, int allowed);

@@ -10,16 +10,16 @@ CDicFileFwdMatch::~CDicFileFwdMatch() = default;
 int CDicFileFwdMatch::WriteNewFile(const BYTE* comment, const WCHAR* copyright,
                                    const WCHAR* guidance) {
   CDicResource resource;
-  tagNEWDIC spec = {};
-  spec.pCmnTemplate = resource.GetCmnHeader();
-  spec.byVersion = kFwdMatchVersion;
-  spec.pComment = comment;
-  spec.pwzCopyright = copyright;
-  spec.pwzGuidance = guidance;
-  spec.wUserFlag = 0;
-  spec.wSysDicType = kFwdMatchSysDicType;
-  spec.wKind = kFwdMatchKind;
-  spec.bUserLayout = false;
-  spec.pFirstKeys = nullptr;
-  return WriteNewDic(spec);
+  tagNEWDIC newDic = {};
+  newDic.pCmnTemplate = resource.GetCmnHeader();
+  newDic.byVersion = kFwdMatchVersion;
+  newDic.pComment = comment;
+  newDic.pwzCopyright = copyright;
+  newDic.pwzGuidance = guidance;
+  newDic.wUserFlag = 0;
+  newDic.wSysDicType = kFwdMatchSysDicType;
+  newDic.wKind = kFwdMatchKind;
+  newDic.bUserLayout = false;
+  newDic.pFirstKeys = nullptr;
+  return WriteNewDic(newDic);
 }

@@ -291,21 +291,21 @@ int CDicFile::SetRegChangeability(int changeable) {
 
 int CDicFile::WriteNewFile(const BYTE* comment, const WCHAR* copyright, const WCHAR* guidance) {
   CDicResource resource;
-  tagNEWDIC spec = {};
-  spec.pCmnTemplate = resource.GetPlainDicCmnHeader();
-  spec.byVersion = kVersionPlain;
-  spec.pComment = comment;
-  spec.pwzCopyright = copyright;
-  spec.pwzGuidance = guidance;
-  spec.wUserFlag = 0;
-  spec.wSysDicType = kSysDicTypePlain;
-  spec.wKind = static_cast<WORD>(DICKIND_PLAIN);
-  spec.bUserLayout = false;
-  spec.pFirstKeys = nullptr;
-  return WriteNewDic(spec);
+  tagNEWDIC newDic = {};
+  newDic.pCmnTemplate = resource.GetPlainDicCmnHeader();
+  newDic.byVersion = kVersionPlain;
+  newDic.pComment = comment;
+  newDic.pwzCopyright = copyright;
+  newDic.pwzGuidance = guidance;
+  newDic.wUserFlag = 0;
+  newDic.wSysDicType = kSysDicTypePlain;
+  newDic.wKind = static_cast<WORD>(DICKIND_PLAIN);
+  newDic.bUserLayout = false;
+  newDic.pFirstKeys = nullptr;
+  return WriteNewDic(newDic);
 }
 
-int CDicFile::WriteNewDic(const tagNEWDIC& spec) {
+int CDicFile::WriteNewDic(const tagNEWDIC& newDic) {
   if (!IsOpen()) return Fail(DICERR_BAD_ARGUMENT);
   // A file half written is no dictionary: it goes.
   auto fail = [this]() {
@@ -315,8 +315,8 @@ int CDicFile::WriteNewDic(const tagNEWDIC& spec) {
     dSetLastError(error);
     return 0;
   };
-  const WCHAR* copyright = spec.pwzCopyright;
-  const WCHAR* guidance = spec.pwzGuidance;
+  const WCHAR* copyright = newDic.pwzCopyright;
+  const WCHAR* guidance = newDic.pwzGuidance;
   int copyrightUnits = copyright != nullptr ? Units(copyright, kDicCopyrightUnits) : 0;
   int guidanceUnits = guidance != nullptr ? Units(guidance, kDicGuidanceUnits) : 0;
   if (copyrightUnits > kDicCopyrightUnits || guidanceUnits > kDicGuidanceUnits) {
@@ -325,20 +325,20 @@ int CDicFile::WriteNewDic(const tagNEWDIC& spec) {
   }
   CDicResource resource;
   const BYTE* codes = resource.GetCodeData();
-  if (spec.pCmnTemplate == nullptr || codes == nullptr) return fail();
+  if (newDic.pCmnTemplate == nullptr || codes == nullptr) return fail();
 
   // Common header.
   CCmnHeader cmn;
-  cmn.SetData(spec.pCmnTemplate);
-  cmn.SetVersionWord(spec.byVersion);
+  cmn.SetData(newDic.pCmnTemplate);
+  cmn.SetVersionWord(newDic.byVersion);
   cmn.SetBatchNo(1);
   SYSTEMTIME now = {};
   dGetSystemTime(&now);
   cmn.SetDate(now.wYear, now.wMonth, now.wDay);
   BYTE title[kCmnHeaderCommentSize] = {};
-  if (spec.pComment != nullptr) {
-    size_t length = strnlen(reinterpret_cast<const char*>(spec.pComment), kTitleMax);
-    memcpy(title, spec.pComment, FitSjis(spec.pComment, length, kCmnHeaderCommentSize));
+  if (newDic.pComment != nullptr) {
+    size_t length = strnlen(reinterpret_cast<const char*>(newDic.pComment), kTitleMax);
+    memcpy(title, newDic.pComment, FitSjis(newDic.pComment, length, kCmnHeaderCommentSize));
   }
   cmn.SetComment(title);
   if (!cmn.Write(*this, 0, kCmnHeaderSize)) return fail();
@@ -352,12 +352,12 @@ int CDicFile::WriteNewDic(const tagNEWDIC& spec) {
   // The blocks: one from "!", the lowest reading, or one per given key.
   static const BYTE kFirstKeys[2 * kResIndexKeyLen] = {'!'};
   CBlockInfo index;
-  if (!index.SetResBlockInfo(spec.pFirstKeys != nullptr ? spec.pFirstKeys : kFirstKeys)) {
+  if (!index.SetResBlockInfo(newDic.pFirstKeys != nullptr ? newDic.pFirstKeys : kFirstKeys)) {
     return fail();
   }
   // A user dictionary keeps the room of its four learning areas (tables 3
   // to 6, empty until they are first saved) in front of tables 12 and 13.
-  DWORD nionOffset = kNewNionOffset + (spec.bUserLayout ? kNewUserAreasSize : 0);
+  DWORD nionOffset = kNewNionOffset + (newDic.bUserLayout ? kNewUserAreasSize : 0);
   DWORD hinOrOffset = nionOffset + kNewTableSize;
   DWORD indexOffset = hinOrOffset + kNewTableSize;
   DWORD count = index.GetBlockKosu();
@@ -376,13 +376,13 @@ int CDicFile::WriteNewDic(const tagNEWDIC& spec) {
   header.SetBcSizeMax(index.GetBcSizeMax());
   header.SetBtLinkSizeMax(index.GetBtLinkSizeMax());
   header.SetTailSizeMax(index.GetTailSizeMax());
-  header.SetFixedWord(DICHDR_USER_FLAG, spec.wUserFlag);
-  header.SetFixedWord(DICHDR_SYSDIC_TYPE, spec.wSysDicType);
-  header.SetFixedWord(DICHDR_KIND, spec.wKind);
+  header.SetFixedWord(DICHDR_USER_FLAG, newDic.wUserFlag);
+  header.SetFixedWord(DICHDR_SYSDIC_TYPE, newDic.wSysDicType);
+  header.SetFixedWord(DICHDR_KIND, newDic.wKind);
   header.SetTableEntry(DICTBL_HEADER, kDicHeaderOffset, kDicHeaderSize);
   header.SetTableEntry(DICTBL_ICHION, kNewIchionOffset, kDicIchionSize);
   header.SetTableEntry(DICTBL_CODE, kNewCodeOffset, kDicCodeTableSize);
-  if (spec.bUserLayout) {
+  if (newDic.bUserLayout) {
     for (int n = DICTBL_KYOKI; n <= DICTBL_ANL_LEARN; ++n) {
       header.SetTableEntry(n, kNewNionOffset + kNewTableSize * (n - DICTBL_KYOKI), 0);
     }
@@ -417,7 +417,7 @@ int CDicFile::WriteNewDic(const tagNEWDIC& spec) {
   }
   // The object goes on as an object of the file it wrote, so that words
   // stored through it later take that file's form.
-  m_dwVersion = spec.byVersion == kVersionPlain ? kDicVersionPlain : kDicVersionStandard;
+  m_dwVersion = newDic.byVersion == kVersionPlain ? kDicVersionPlain : kDicVersionStandard;
   return 1;
 }
 

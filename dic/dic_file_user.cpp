@@ -499,25 +499,25 @@ int CDicFileUser::SetBuffer(const BYTE* data, DWORD size3, DWORD size4, DWORD si
 int CDicFileUser::WriteNewUserDic(const BYTE* title, const WCHAR* copyright, const WCHAR* guidance,
                                   BYTE version, WORD sysDicType, WORD kind) {
   CDicResource resource;
-  tagNEWDIC spec = {};
-  spec.pCmnTemplate = resource.GetCmnHeader();
-  spec.byVersion = version;
-  spec.pComment = title;
-  spec.pwzCopyright = copyright;
-  spec.pwzGuidance = guidance;
-  spec.wUserFlag = 1;
-  spec.wSysDicType = sysDicType;
-  spec.wKind = kind;
-  spec.bUserLayout = true;
-  spec.pFirstKeys = resource.GetIndexData();
-  if (spec.pFirstKeys == nullptr) {
+  tagNEWDIC newDic = {};
+  newDic.pCmnTemplate = resource.GetCmnHeader();
+  newDic.byVersion = version;
+  newDic.pComment = title;
+  newDic.pwzCopyright = copyright;
+  newDic.pwzGuidance = guidance;
+  newDic.wUserFlag = 1;
+  newDic.wSysDicType = sysDicType;
+  newDic.wKind = kind;
+  newDic.bUserLayout = true;
+  newDic.pFirstKeys = resource.GetIndexData();
+  if (newDic.pFirstKeys == nullptr) {
     // Without the index template nothing is written; the file goes as any
     // file this call could not finish.
-    spec.pCmnTemplate = nullptr;
+    newDic.pCmnTemplate = nullptr;
   }
   // A new file has no earlier state to keep.
   m_bNoJournal = 1;
-  int ok = WriteNewDic(spec);
+  int ok = WriteNewDic(newDic);
   m_bNoJournal = 0;
   return ok;
 }

@@ -28,19 +28,18 @@ struct SetupExport {
 // The libraries the host loads, in order, with the set-up exports each must
 // have; every one takes a pointer to one of the host's tables and is called
 // right after the load, before anything else in the library.
-struct LibrarySpec {
+struct LibraryWithSetup {
   const char* file;
   std::vector<SetupExport> setup;
 };
 
-const std::vector<LibrarySpec>& Libraries() {
-  static const std::vector<LibrarySpec> specs = {
+const std::vector<LibraryWithSetup>& Libraries() {
+  static const std::vector<LibraryWithSetup> libraries = {
       {"quibx3core.so",
-       {{"MV_SetCommonFuncTable", HostTable::kCommon},
-        {"SetWinRegFuncTbl", HostTable::kRegistry}}},
+       {{"MV_SetCommonFuncTable", HostTable::kCommon}, {"SetWinRegFuncTbl", HostTable::kRegistry}}},
       {"quibx3de.so", {{"MV_SetCommonFuncTable", HostTable::kCommon}}},
   };
-  return specs;
+  return libraries;
 }
 
 const char kCoreFile[] = "quibx3core.so";
@@ -130,17 +129,17 @@ struct Host::Impl {
     core = CoreExports();
   }
 
-  bool Load(const LibrarySpec& spec, const std::string& folder, std::string* error) {
+  bool Load(const LibraryWithSetup& library, const std::string& folder, std::string* error) {
     LoadedLibrary lib;
-    lib.file = spec.file;
-    lib.path = folder + spec.file;
+    lib.file = library.file;
+    lib.path = folder + library.file;
     dlerror();
     lib.module = dlopen(lib.path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib.module) {
       if (error) *error = "cannot load " + lib.path + ": " + DlError();
       return false;
     }
-    for (const SetupExport& setup : spec.setup) {
+    for (const SetupExport& setup : library.setup) {
       dlerror();
       void* fn = dlsym(lib.module, setup.symbol);
       if (!fn) {
@@ -188,8 +187,8 @@ NSIO_MNG* Host::FileManager() { return &impl_->file_manager; }
 bool Host::LoadLibraries(std::string* error) {
   if (!impl_->libraries.empty()) return true;
   const char* configured = impl_->config.Get("ModulePath", "ServerModules");
-  std::string where = impl_->config_path.empty() ? std::string("the configuration")
-                                                  : impl_->config_path;
+  std::string where =
+      impl_->config_path.empty() ? std::string("the configuration") : impl_->config_path;
   if (!configured || !*configured) {
     if (error) *error = "no ModulePath/ServerModules folder in " + where;
     return false;
@@ -211,8 +210,8 @@ bool Host::LoadLibraries(std::string* error) {
     return false;
   }
   if (folder.back() != '/') folder += '/';
-  for (const LibrarySpec& spec : Libraries()) {
-    if (!impl_->Load(spec, folder, error)) {
+  for (const LibraryWithSetup& library : Libraries()) {
+    if (!impl_->Load(library, folder, error)) {
       impl_->Unload();
       return false;
     }

@@ -1,4 +1,4 @@
-// Every call of the Win32 emulation layer links under its Windows name and
+// Every call of the Win32 emulation layer exists under its Windows name and
 // argument list, and every stub answers 0 (null) without touching its
 // arguments (all of them are null or zero here).
 #include <gtest/gtest.h>
@@ -24,68 +24,73 @@ bool IsZero(R r) {
 }
 
 // Names that work take real arguments elsewhere; here they only have to
-// link with their exact argument lists.
+// resolve with their exact argument lists: a name without a function of that
+// type does not compile.
 template <typename F>
-bool Links(F* f) {
-  return f != nullptr;
+constexpr bool Resolves(F*) {
+  return true;
 }
 
-TEST(WinApiLinkTest, WorkingCallsLink) {
-  EXPECT_TRUE(Links<HANDLE(const char*, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWORD, void*,
-                           NSIO_MNG*, NSIO_FLAG)>(&CreateFile));
-  EXPECT_TRUE(Links<BOOL(MV_FILEREF*, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWORD, void*,
-                         _MV_FHANDLE**)>(&CreateFile));
-  EXPECT_TRUE(Links<BOOL(void*, void*, DWORD, DWORD*, OVERLAPPED*, NSIO_MNG*)>(&ReadFile));
-  EXPECT_TRUE(Links<BOOL(_MV_FHANDLE*, void*, DWORD, DWORD*, OVERLAPPED*)>(&ReadFile));
-  EXPECT_TRUE(Links<BOOL(void*, const void*, DWORD, DWORD*, OVERLAPPED*, NSIO_MNG*)>(&WriteFile));
-  EXPECT_TRUE(Links<DWORD(void*, LONG, LONG*, DWORD, NSIO_MNG*)>(&SetFilePointer));
-  EXPECT_TRUE(Links<DWORD(_MV_FHANDLE*, LONG, LONG*, DWORD)>(&SetFilePointer));
-  EXPECT_TRUE(Links(&SetEndOfFile));
-  EXPECT_TRUE(Links(&CloseFileHandle));
-  EXPECT_TRUE(Links<BOOL(_MV_FHANDLE*)>(&CloseHandle));
-  EXPECT_TRUE(Links(&GetFileAttributes));
-  EXPECT_TRUE(Links(&FindFirstFileA));
-  EXPECT_TRUE(Links(&RegOpenKeyExA));
-  EXPECT_TRUE(Links(&RegCloseKey));
-  EXPECT_TRUE(Links(&RegQueryValueExA));
-  EXPECT_TRUE(Links(&RegCreateKeyEx));
-  EXPECT_TRUE(Links(&RegSetValueEx));
-  EXPECT_TRUE(Links(&RegDeleteValue));
-  EXPECT_TRUE(Links(&LoadLibrary));
-  EXPECT_TRUE(Links(&GetProcAddress));
-  EXPECT_TRUE(Links(&lstrcpyA));
-  EXPECT_TRUE(Links(&lstrcat));
-  EXPECT_TRUE(Links(&_mbscpy));
-  EXPECT_TRUE(Links(&lstrlenA));
-  EXPECT_TRUE(Links(&lstrcpyn));
-  EXPECT_TRUE(Links(&wsprintf));
-  EXPECT_TRUE(Links(&stricmp));
-  EXPECT_TRUE(Links(&strnicmp));
-  EXPECT_TRUE(Links(&strcpy_s));
-  EXPECT_TRUE(Links(&_mbschr));
-  EXPECT_TRUE(Links(&_mbsrchr));
-  EXPECT_TRUE(Links<WCHAR*(const WCHAR*, WCHAR)>(&wcschr));
-  EXPECT_TRUE(Links<size_t(const WCHAR*)>(&wcslen));
-  EXPECT_TRUE(Links<WCHAR*(WCHAR*, const WCHAR*)>(&wcscpy));
-  EXPECT_TRUE(Links<WCHAR*(WCHAR*, const WCHAR*, size_t)>(&wcsncpy));
-  EXPECT_TRUE(Links<WCHAR*(WCHAR*, const WCHAR*)>(&wcscat));
-  EXPECT_TRUE(Links<int(const WCHAR*, const WCHAR*)>(&wcscmp));
-  EXPECT_TRUE(Links<int(const WCHAR*, const WCHAR*, size_t)>(&wcsncmp));
-  EXPECT_TRUE(Links(&wcsicmp));
-  EXPECT_TRUE(Links(&wcsnicmp));
-  EXPECT_TRUE(Links(&MV_iswdigit));
-  EXPECT_TRUE(Links(&RtlCopyMemory));
-  EXPECT_TRUE(Links(&RtlZeroMemory));
-  EXPECT_TRUE(Links(&GetLocalTime));
-  EXPECT_TRUE(Links(&_splitpath));
-  EXPECT_TRUE(Links(&_makepath));
-  EXPECT_TRUE(Links(&LocalFree));
-  EXPECT_TRUE(Links(&CombineRgn));
-  EXPECT_TRUE(Links(&lstrcmp));
-  EXPECT_TRUE(Links(&lstrcmpi));
-  EXPECT_TRUE(Links(&_mbscmp));
-  EXPECT_TRUE(Links(&_mbsnicmp));
-}
+static_assert(Resolves<HANDLE(const char*, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWORD, void*,
+                              NSIO_MNG*, NSIO_FLAG)>(&CreateFile),
+              "CreateFile");
+static_assert(Resolves<BOOL(MV_FILEREF*, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWORD, void*,
+                            _MV_FHANDLE**)>(&CreateFile),
+              "CreateFile");
+static_assert(Resolves<BOOL(void*, void*, DWORD, DWORD*, OVERLAPPED*, NSIO_MNG*)>(&ReadFile),
+              "ReadFile");
+static_assert(Resolves<BOOL(_MV_FHANDLE*, void*, DWORD, DWORD*, OVERLAPPED*)>(&ReadFile),
+              "ReadFile");
+static_assert(Resolves<BOOL(void*, const void*, DWORD, DWORD*, OVERLAPPED*, NSIO_MNG*)>(&WriteFile),
+              "WriteFile");
+static_assert(Resolves<DWORD(void*, LONG, LONG*, DWORD, NSIO_MNG*)>(&SetFilePointer),
+              "SetFilePointer");
+static_assert(Resolves<DWORD(_MV_FHANDLE*, LONG, LONG*, DWORD)>(&SetFilePointer), "SetFilePointer");
+static_assert(Resolves(&SetEndOfFile), "SetEndOfFile");
+static_assert(Resolves(&CloseFileHandle), "CloseFileHandle");
+static_assert(Resolves<BOOL(_MV_FHANDLE*)>(&CloseHandle), "CloseHandle");
+static_assert(Resolves(&GetFileAttributes), "GetFileAttributes");
+static_assert(Resolves(&FindFirstFileA), "FindFirstFileA");
+static_assert(Resolves(&RegOpenKeyExA), "RegOpenKeyExA");
+static_assert(Resolves(&RegCloseKey), "RegCloseKey");
+static_assert(Resolves(&RegQueryValueExA), "RegQueryValueExA");
+static_assert(Resolves(&RegCreateKeyEx), "RegCreateKeyEx");
+static_assert(Resolves(&RegSetValueEx), "RegSetValueEx");
+static_assert(Resolves(&RegDeleteValue), "RegDeleteValue");
+static_assert(Resolves(&LoadLibrary), "LoadLibrary");
+static_assert(Resolves(&GetProcAddress), "GetProcAddress");
+static_assert(Resolves(&lstrcpyA), "lstrcpyA");
+static_assert(Resolves(&lstrcat), "lstrcat");
+static_assert(Resolves(&_mbscpy), "_mbscpy");
+static_assert(Resolves(&lstrlenA), "lstrlenA");
+static_assert(Resolves(&lstrcpyn), "lstrcpyn");
+static_assert(Resolves(&wsprintf), "wsprintf");
+static_assert(Resolves(&stricmp), "stricmp");
+static_assert(Resolves(&strnicmp), "strnicmp");
+static_assert(Resolves(&strcpy_s), "strcpy_s");
+static_assert(Resolves(&_mbschr), "_mbschr");
+static_assert(Resolves(&_mbsrchr), "_mbsrchr");
+static_assert(Resolves<WCHAR*(const WCHAR*, WCHAR)>(&wcschr), "wcschr");
+static_assert(Resolves<size_t(const WCHAR*)>(&wcslen), "wcslen");
+static_assert(Resolves<WCHAR*(WCHAR*, const WCHAR*)>(&wcscpy), "wcscpy");
+static_assert(Resolves<WCHAR*(WCHAR*, const WCHAR*, size_t)>(&wcsncpy), "wcsncpy");
+static_assert(Resolves<WCHAR*(WCHAR*, const WCHAR*)>(&wcscat), "wcscat");
+static_assert(Resolves<int(const WCHAR*, const WCHAR*)>(&wcscmp), "wcscmp");
+static_assert(Resolves<int(const WCHAR*, const WCHAR*, size_t)>(&wcsncmp), "wcsncmp");
+static_assert(Resolves(&wcsicmp), "wcsicmp");
+static_assert(Resolves(&wcsnicmp), "wcsnicmp");
+static_assert(Resolves(&MV_iswdigit), "MV_iswdigit");
+static_assert(Resolves(&RtlCopyMemory), "RtlCopyMemory");
+static_assert(Resolves(&RtlZeroMemory), "RtlZeroMemory");
+static_assert(Resolves(&GetLocalTime), "GetLocalTime");
+static_assert(Resolves(&_splitpath), "_splitpath");
+static_assert(Resolves(&_makepath), "_makepath");
+static_assert(Resolves(&LocalFree), "LocalFree");
+static_assert(Resolves(&CombineRgn), "CombineRgn");
+static_assert(Resolves(&lstrcmp), "lstrcmp");
+static_assert(Resolves(&lstrcmpi), "lstrcmpi");
+static_assert(Resolves(&_mbscmp), "_mbscmp");
+static_assert(Resolves(&_mbsnicmp), "_mbsnicmp");
 
 TEST(WinApiLinkTest, StubsAnswerZero) {
   // windows
@@ -625,11 +630,11 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   EXPECT_TRUE(IsZero(wcsncat(Arg<WCHAR*>(), Arg<const WCHAR*>(), Arg<size_t>()))) << "wcsncat";
   // registry: no host slot, so an error rather than success (more in winreg_test)
   EXPECT_EQ(ERROR_CANTOPEN, RegQueryValue(Arg<HKEY>(), Arg<LPCSTR>(), Arg<LPSTR>(), Arg<PLONG>(),
-                                         Arg<NSIO_MNG*>(), Arg<tagWINREG_FUNCTBL*>()));
+                                          Arg<NSIO_MNG*>(), Arg<tagWINREG_FUNCTBL*>()));
   EXPECT_EQ(ERROR_CANTOPEN, RegSetValue(Arg<HKEY>(), Arg<LPCSTR>(), Arg<DWORD>(), Arg<LPCSTR>(),
-                                       Arg<DWORD>(), Arg<NSIO_MNG*>(), Arg<tagWINREG_FUNCTBL*>()));
-  EXPECT_EQ(ERROR_CANTOPEN, RegDeleteKey(Arg<HKEY>(), Arg<LPCSTR>(), Arg<NSIO_MNG*>(),
-                                        Arg<tagWINREG_FUNCTBL*>()));
+                                        Arg<DWORD>(), Arg<NSIO_MNG*>(), Arg<tagWINREG_FUNCTBL*>()));
+  EXPECT_EQ(ERROR_CANTOPEN,
+            RegDeleteKey(Arg<HKEY>(), Arg<LPCSTR>(), Arg<NSIO_MNG*>(), Arg<tagWINREG_FUNCTBL*>()));
   // modules
   EXPECT_TRUE(IsZero(FreeLibrary(Arg<HMODULE>()))) << "FreeLibrary";
   EXPECT_TRUE(IsZero(GetModuleHandle(Arg<LPCSTR>()))) << "GetModuleHandle";
