@@ -12,6 +12,10 @@ int UCSWideCharToMultiByte(tag_LOGFONTU*, const WCHAR*, int, char*, int) { retur
 
 int UcsIsTxiLoaded() { return 0; }
 
+void UcsSetUseTxiLib(int) {}
+void UcsSetUserTxiPreload(int) {}
+void UcsSetCheckTTFont(int) {}
+
 int UCSFindFonts(BYTE, int, tag_UCSFONTENUM*) { return 0; }
 
 int bCheckFontName(const char* name) {

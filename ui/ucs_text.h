@@ -31,6 +31,12 @@ int UCSWideCharToMultiByte(tag_LOGFONTU* font, const WCHAR* source, int length, 
                            int targetMax);
 // Whether the text-drawing module is in use.
 int UcsIsTxiLoaded();
+// Switches of the text library, set at library attach: use it, preload it,
+// check TrueType fonts. The module is never found on this platform, so
+// they change nothing there.
+void UcsSetUseTxiLib(int use);
+void UcsSetUserTxiPreload(int preload);
+void UcsSetCheckTTFont(int check);
 
 // One font of a listing: the narrow font description in its first 60
 // bytes, the font type at byte 92.

@@ -75,19 +75,6 @@ bool QueryText(HKEY key, const char* name, char* out, DWORD size) {
   return out[0] != 0;
 }
 
-// The 32-bit value of the product key: the user's when it has one of that
-// type, else the machine's.
-bool ProductDword(const char* name, DWORD* value) {
-  HKEY user = OpenKey(HKEY_CURRENT_USER, kQuibProductKey, KEY_READ);
-  bool found = QueryDword(user, name, value);
-  CloseKey(user);
-  if (found) return true;
-  HKEY machine = OpenKey(HKEY_LOCAL_MACHINE, kQuibProductKey, KEY_READ);
-  found = QueryDword(machine, name, value);
-  CloseKey(machine);
-  return found;
-}
-
 bool WriteDword(HKEY root, const char* name, DWORD value) {
   HKEY key = nullptr;
   if (RegCreateKeyEx(root, kQuibProductKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
@@ -203,6 +190,17 @@ tag_RegOptionItem g_RegMiscItem[4] = {
     {nullptr, nullptr, 0, 0, 0, 0, 0},
 };
 
+bool GetProductDwordFromReg(const char* name, DWORD* value) {
+  HKEY user = OpenKey(HKEY_CURRENT_USER, kQuibProductKey, KEY_READ);
+  bool found = QueryDword(user, name, value);
+  CloseKey(user);
+  if (found) return true;
+  HKEY machine = OpenKey(HKEY_LOCAL_MACHINE, kQuibProductKey, KEY_READ);
+  found = QueryDword(machine, name, value);
+  CloseKey(machine);
+  return found;
+}
+
 int ProfRegGetValueOnce() {
   ReadTable(g_RegOnceItem);
   return 1;
@@ -233,7 +231,7 @@ int LoadKernelObjSecuModeFromReg() {
   if (g_nKernelObjMode < 0) {
     DWORD value = 1;
     g_nKernelObjMode =
-        ProductDword("LILObjectMode", &value) && value <= 1 ? static_cast<int>(value) : 1;
+        GetProductDwordFromReg("LILObjectMode", &value) && value <= 1 ? static_cast<int>(value) : 1;
   }
   return g_nKernelObjMode;
 }
@@ -261,12 +259,12 @@ int RegSetOptionValue(const char* name, int value, int userOnly) {
 
 int GetHidePalletModeFromReg() {
   DWORD value = 1;
-  return ProductDword("HIDEPALLET", &value) && value <= 2 ? static_cast<int>(value) : 1;
+  return GetProductDwordFromReg("HIDEPALLET", &value) && value <= 2 ? static_cast<int>(value) : 1;
 }
 
 int GetAddWebPageMenuFromReg() {
   DWORD value = 1;
-  return ProductDword("ADDWEBPAGEMENU", &value) && value == 0 ? 0 : 1;
+  return GetProductDwordFromReg("ADDWEBPAGEMENU", &value) && value == 0 ? 0 : 1;
 }
 
 int GetShowHint0ModeFromReg() {

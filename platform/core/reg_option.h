@@ -28,6 +28,10 @@ struct tag_RegOptionItem {
 extern tag_RegOptionItem g_RegOnceItem[4];
 extern tag_RegOptionItem g_RegMiscItem[4];
 
+// A 32-bit value of the product key: the user's when it has one of that
+// type, else the machine's; false when neither has.
+bool GetProductDwordFromReg(const char* name, DWORD* value);
+
 // Read their table. The second answers 1 when the user's key could be
 // opened or the machine's key was read.
 int ProfRegGetValueOnce();

@@ -8,6 +8,10 @@
 #ifndef QUIB_PLATFORM_CORE_SYSTEM_QUERY_H
 #define QUIB_PLATFORM_CORE_SYSTEM_QUERY_H
 
+#include <vector>
+
+#include "platform/win_type.h"
+
 // The palette-shown state of the process, used while the per-profile word
 // says "as saved" (-1).
 extern int g_bPaletteShow;
@@ -35,5 +39,30 @@ bool IsKnownKeyboardType(int type);
 // Japanese one (type 7); then its subtype when it is one the key tables
 // know, -2 for another subtype whose second byte is 0x0D, else -1.
 int GetJapaneseKeyboardType();
+
+// Whether this input method is the default input language; 1 also when
+// either layout cannot be had.
+int IsDefIME();
+// Makes the layout the first of the user's preload list; 1 when the list
+// was rewritten.
+int SetDefaultIME(HKL layout);
+// The preload list with the layout first: moved to the front when listed,
+// else put in front of every entry (at most 100).
+std::vector<DWORD> PreloadWithFirst(const std::vector<DWORD>& list, DWORD layout);
+
+// The maker's home-page address of that name ("Quib" by default); its
+// length, 0 when absent. Whoever opens it checks it (IsSafeWebAddress).
+int GetQuibHomePageAddress(char* out, int size, const char* name);
+// The machine's "QuibSync" option, and its answer cached for the process.
+int IsQUIBSyncEnalbed();
+int CheckQuibSyncEnabled();
+// Whether the character palette is sending characters, as it says.
+int IsSendingChar();
+void SetSendingChar(int sending);
+// The proof-reading add-in: set up, its folder, and whether the context
+// allows it.
+int GetMVProofSetupInfoFromRegistry();
+int GetMVProofPath(const char* name, char* out, int size);
+int IsMVProofEnableState(HIMC inputContext);
 
 #endif  // QUIB_PLATFORM_CORE_SYSTEM_QUERY_H

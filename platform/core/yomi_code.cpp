@@ -1,5 +1,10 @@
 #include "platform/core/yomi_code.h"
 
+#include <cstring>
+#include <vector>
+
+#include "platform/windows.h"
+
 namespace {
 
 // Full-width forms of the reading bytes 0xA1 to 0xE4, in byte order.
@@ -62,4 +67,60 @@ WCHAR YomiCodeAsciiToUcs(unsigned char b) {
   if (b >= 0xA1 && b <= 0xDF) return static_cast<WCHAR>(b + 0xFEC0);
   if (b >= 0xE0 && b <= 0xE4) return kFullWidth[b - 0xA1];
   return u' ';
+}
+
+int convHan2ZenA(char* out, int size, const char* reading) {
+  if (!reading) return 0;
+  const int length = static_cast<int>(std::strlen(reading));
+  const int units = YomiCodeToWideChar(reading, length, nullptr, 0, true);
+  std::vector<WCHAR> wide(static_cast<size_t>(units) + 1, 0);
+  YomiCodeToWideChar(reading, length, wide.data(), units, true);
+  if (!out) return WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return 0;
+  int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, out, size - 1, nullptr, nullptr);
+  if (bytes < 0 || bytes > size - 1) bytes = 0;
+  out[bytes] = 0;
+  return bytes;
+}
+
+bool SmallKanaProhibition(WCHAR* text, int count) {
+  struct Pair {
+    WCHAR small;
+    WCHAR large;
+  };
+  static const Pair kPairs[] = {
+      {u'ぁ', u'あ'}, {u'ぃ', u'い'}, {u'ぅ', u'う'}, {u'ぇ', u'え'}, {u'ぉ', u'お'},
+      {u'っ', u'つ'}, {u'ゃ', u'や'}, {u'ゅ', u'ゆ'}, {u'ょ', u'よ'}, {u'ゎ', u'わ'},
+      {u'ァ', u'ア'}, {u'ィ', u'イ'}, {u'ゥ', u'ウ'}, {u'ェ', u'エ'}, {u'ォ', u'オ'},
+      {u'ッ', u'ツ'}, {u'ャ', u'ヤ'}, {u'ュ', u'ユ'}, {u'ョ', u'ヨ'}, {u'ヮ', u'ワ'},
+      {u'ヵ', u'カ'}, {u'ヶ', u'ケ'}, {u'ｧ', u'ｱ'},   {u'ｨ', u'ｲ'},   {u'ｩ', u'ｳ'},
+      {u'ｪ', u'ｴ'},   {u'ｫ', u'ｵ'},   {u'ｬ', u'ﾔ'},   {u'ｭ', u'ﾕ'},   {u'ｮ', u'ﾖ'},
+      {u'ｯ', u'ﾂ'},
+  };
+  if (!text) return false;
+  bool replaced = false;
+  for (int i = 0; i < count; ++i) {
+    for (const Pair& pair : kPairs) {
+      if (text[i] == pair.small) {
+        text[i] = pair.large;
+        replaced = true;
+        break;
+      }
+    }
+  }
+  return replaced;
+}
+
+int IsValidCompA(const char* text, int length) {
+  if (!text) return 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  for (int i = 0; i < length; ++i) {
+    const unsigned char b = p[i];
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+      ++i;  // the trail byte of a double-byte character
+      continue;
+    }
+    if ((b >= 0x01 && b <= 0x1F) || b == 0x80 || b >= 0xFD) return 0;
+  }
+  return 1;
 }

@@ -15,6 +15,24 @@
 // outMax (nothing with a null out); the result is the full count.
 int YomiCodeToWideChar(const char* s, int length, WCHAR* out, int outMax, bool hiragana);
 
+// The same with the hiragana switch as an int.
+inline int YomiCodeToWideChar(const char* s, int length, WCHAR* out, int outMax, int hiragana) {
+  return YomiCodeToWideChar(s, length, out, outMax, hiragana != 0);
+}
+
+// The reading in hiragana, then in the 8-bit code page, terminated: the
+// bytes written, or needed with a null out.
+int convHan2ZenA(char* out, int size, const char* reading);
+
+// Replaces every small kana of the text by its large form (hiragana,
+// katakana and half-width katakana); true when it replaced any.
+bool SmallKanaProhibition(WCHAR* text, int count);
+
+// 0 when a byte is a control character (0x01-0x1F), 0x80 or 0xFD-0xFF
+// outside a double-byte character (lead bytes 0x81-0x9F and 0xE0-0xFC);
+// else 1.
+int IsValidCompA(const char* text, int length);
+
 // One unit for one reading byte: printable ASCII as itself, 0xA1-0xDF as
 // the half-width form, the extension bytes as their kana, anything else a
 // space.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/shared_data.h"
+#include "support/settings_fixture.h"
 
 namespace {
 
@@ -47,6 +48,50 @@ TEST(SystemQuery, KeyboardKinds) {
   }
   for (int kind : {5, 12, 16, 0x502, 0xD06, -1}) EXPECT_FALSE(IsKnownKeyboardType(kind)) << kind;
   EXPECT_EQ(-1, GetJapaneseKeyboardType()) << "no Japanese keyboard is reported here";
+}
+
+TEST(SystemQuery, ALayoutMovesToTheFrontOfThePreloadList) {
+  EXPECT_EQ((std::vector<DWORD>{3, 1, 2, 4}), PreloadWithFirst({1, 2, 3, 4}, 3))
+      << "moved, and the list keeps its length";
+  EXPECT_EQ((std::vector<DWORD>{9, 1, 2}), PreloadWithFirst({1, 2}, 9))
+      << "a new layout goes in front of every entry; none is lost";
+  EXPECT_EQ((std::vector<DWORD>{5}), PreloadWithFirst({}, 5));
+  std::vector<DWORD> full(100);
+  for (DWORD i = 0; i < 100; ++i) full[i] = i + 1;
+  EXPECT_EQ(100u, PreloadWithFirst(full, 500).size()) << "at most 100 entries";
+}
+
+class SystemQuerySettings : public quibtest::SettingsTest {};
+
+TEST_F(SystemQuerySettings, RegistryQueries) {
+  EXPECT_EQ(1, IsDefIME()) << "no layout can be had: taken as the default";
+  EXPECT_EQ(0, SetDefaultIME(reinterpret_cast<HKL>(0x04110411)));
+  EXPECT_EQ(0, IsQUIBSyncEnalbed());
+  reg().SetDword(HKEY_LOCAL_MACHINE, kQuibProductKey, "QuibSync", 1);
+  EXPECT_EQ(1, IsQUIBSyncEnalbed());
+  EXPECT_EQ(1, CheckQuibSyncEnabled());
+  reg().SetDword(HKEY_LOCAL_MACHINE, kQuibProductKey, "QuibSync", 0);
+  EXPECT_EQ(1, CheckQuibSyncEnabled()) << "the answer is kept";
+
+  char address[64] = {};
+  reg().SetString(HKEY_LOCAL_MACHINE, "Software\\Morvane\\Common\\HomePageURL", "Quib",
+                  "https://example.com/");
+  EXPECT_EQ(20, GetQuibHomePageAddress(address, sizeof address, nullptr));
+  EXPECT_STREQ("https://example.com/", address);
+
+  EXPECT_EQ(0, GetMVProofSetupInfoFromRegistry());
+  reg().CreateKey(HKEY_LOCAL_MACHINE, "Software\\Morvane\\MVProof\\ActiveVersion");
+  EXPECT_EQ(1, GetMVProofSetupInfoFromRegistry());
+  char folder[16] = {};
+  reg().SetString(HKEY_LOCAL_MACHINE, "Software\\Morvane\\MVProof\\SETUP\\Folder", "MVProofAdin",
+                  "C:\\P");
+  EXPECT_EQ(4, GetMVProofPath("MVProofAdin", folder, sizeof folder));
+  EXPECT_EQ(0, IsMVProofEnableState(nullptr)) << "no input context can be opened here";
+
+  EXPECT_EQ(0, IsSendingChar());
+  SetSendingChar(1);
+  EXPECT_EQ(1, IsSendingChar());
+  SetSendingChar(0);
 }
 
 }  // namespace

@@ -1,0 +1,322 @@
+#include "reference/drm_reg.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "ce/soto/if_eng_unix.h"
+#include "platform/core/user_setup.h"
+#include "platform/windows.h"
+
+namespace {
+
+const char kOwnKey[] = "Software\\Morvane\\QUIB\\DRT\\1.0";
+const char kSearchAppKey[] = "Software\\Morvane\\RirAruziv\\2.0\\USER\\Dictionary";
+const char kAutoSwitchKey[] = "Software\\Morvane\\RirAruziv\\2.0\\USER\\AutoSwitch";
+constexpr DWORD kReadAccess = 0x20019;
+
+void Numbered(char* out, size_t size, const char* name, DWORD number) {
+  std::snprintf(out, size, "%s%u", name, number);
+}
+
+bool IsBareName(const char* value) {
+  return !std::strchr(value, '\\') && !std::strchr(value, '/') && !std::strchr(value, ':');
+}
+
+void Copy(char* out, const char* text) { std::snprintf(out, DRM_PATH_SIZE, "%s", text); }
+
+void DeleteAll(std::vector<tagDRMDIC*>& list) {
+  for (tagDRMDIC* entry : list) delete entry;
+  list.clear();
+}
+
+}  // namespace
+
+CDrmReg::CDrmReg(const char* userFolder, NSIO_MNG* mng, NSIO_FLAG flag, int listSwitches)
+    : m_nSwitches(listSwitches), m_szUserFolder(), m_pMng(mng), m_Flag(flag) {
+  if (userFolder) Copy(m_szUserFolder, userFolder);
+}
+
+CDrmReg::~CDrmReg() {
+  ClearDrmDic(0);
+  ClearOrderInfo(1);
+  ClearOrderInfo(0);
+}
+
+HKEY CDrmReg::OpenKey(HKEY root, const char* path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, path, 0, kReadAccess, &key, m_szUserFolder[0] ? m_szUserFolder : nullptr,
+                    m_pMng, g_pWinRegFuncTbl) != ERROR_SUCCESS) {
+    return nullptr;
+  }
+  return key;
+}
+
+void CDrmReg::CloseKey(HKEY key) {
+  if (key) RegCloseKey(key, m_pMng, g_pWinRegFuncTbl);
+}
+
+bool CDrmReg::QueryText(HKEY key, const char* name, char* out) {
+  out[0] = 0;
+  DWORD type = 0;
+  DWORD size = DRM_PATH_SIZE - 1;
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(out), &size, m_pMng,
+                       g_pWinRegFuncTbl) != ERROR_SUCCESS ||
+      type != REG_SZ) {
+    out[0] = 0;
+    return false;
+  }
+  out[size < DRM_PATH_SIZE ? size : DRM_PATH_SIZE - 1] = 0;
+  return out[0] != 0;
+}
+
+bool CDrmReg::QueryNumber(HKEY key, const char* name, DWORD* value) {
+  DWORD type = 0;
+  DWORD size = sizeof *value;
+  return RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size, m_pMng,
+                          g_pWinRegFuncTbl) == ERROR_SUCCESS &&
+         type == REG_DWORD && size == sizeof *value;
+}
+
+bool CDrmReg::FileExists(const char* path) {
+  const DWORD attributes = GetFileAttributes(path, m_pMng, m_Flag);
+  return attributes != INVALID_FILE_ATTRIBUTES && attributes != FILE_ATTRIBUTE_DIRECTORY;
+}
+
+int CDrmReg::GetDrmFolder(char* out) {
+  if (!out) return 0;
+  const int length = GetMVPath("QuibDRT", out, DRM_PATH_SIZE);
+  if (std::strlen(out) + 1 < DRM_PATH_SIZE) std::strcat(out, "\\");
+  return length;
+}
+
+void CDrmReg::ReadOwnList(HKEY root) {
+  HKEY key = OpenKey(root, kOwnKey);
+  if (!key) return;
+  char folder[DRM_PATH_SIZE];
+  GetDrmFolder(folder);
+  DWORD count = 0;
+  if (!QueryNumber(key, "Count", &count)) count = 0;
+  for (DWORD i = 0; i < count && m_Dics.size() < DRM_MAX_DICS; ++i) {
+    char name[32];
+    char value[DRM_PATH_SIZE];
+    Numbered(name, sizeof name, "File", i);
+    if (!QueryText(key, name, value)) continue;
+    char file[DRM_PATH_SIZE * 2];
+    if (IsBareName(value)) {
+      std::snprintf(file, sizeof file, "%s%s", folder, value);
+    } else {
+      Copy(file, value);
+    }
+    if (std::strlen(file) >= DRM_PATH_SIZE) continue;  // a path that does not fit names no file
+    if (!FileExists(file) || GetDrmDic(file)) continue;
+    char title[DRM_PATH_SIZE];
+    Numbered(name, sizeof name, "Title", i);
+    if (!QueryText(key, name, title)) continue;
+    DWORD type = 0xFFFFFFFFu;
+    Numbered(name, sizeof name, "Type", i);
+    if (!QueryNumber(key, name, &type)) type = 0xFFFFFFFFu;
+    tagDRMDIC* entry = new (std::nothrow) tagDRMDIC();
+    if (!entry) break;
+    Copy(entry->szFile, file);
+    Copy(entry->szTitle, title);
+    entry->bEnglish = type != 1;
+    entry->bJapanese = type != 0;
+    entry->bEnabled = 1;
+    entry->dwHive = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(root));
+    m_Dics.push_back(entry);
+  }
+  CloseKey(key);
+}
+
+void CDrmReg::ReadSearchAppList() {
+  HKEY root = HKEY_CURRENT_USER;
+  HKEY key = OpenKey(root, kSearchAppKey);
+  if (!key) {
+    root = HKEY_LOCAL_MACHINE;
+    key = OpenKey(root, kSearchAppKey);
+  }
+  if (!key) return;
+  char multi[DRM_PATH_SIZE];
+  GetMVPath("MVDICMULTIDIC", multi, sizeof multi);
+  if (std::strlen(multi) + 1 < sizeof multi) std::strcat(multi, "\\");
+  const size_t tries = DRM_MAX_DICS - m_Dics.size();
+  for (size_t n = 0; n < tries; ++n) {
+    char name[32];
+    Numbered(name, sizeof name, "Dictionary", static_cast<DWORD>(n));
+    HKEY sub = OpenKey(key, name);
+    if (!sub) break;
+    char data[DRM_PATH_SIZE];
+    char index[DRM_PATH_SIZE];
+    char title[DRM_PATH_SIZE];
+    const bool complete = QueryText(sub, "DicPath", data) && QueryText(sub, "IdxPath", index) &&
+                          QueryText(sub, "Name", title);
+    CloseKey(sub);
+    if (!complete || !FileExists(data) || !FileExists(index)) continue;
+    tagDRMDIC* entry = new (std::nothrow) tagDRMDIC();
+    if (!entry) break;
+    char stem[DRM_PATH_SIZE] = {};
+    char extension[DRM_PATH_SIZE] = {};
+    _splitpath(data, nullptr, nullptr, stem, extension);
+    if (strncasecmp(data, multi, std::strlen(multi)) == 0) {
+      // The file name less its extension and its last (file-kind) letter.
+      const size_t n = std::strlen(stem);
+      if (n > 0) stem[n - 1] = 0;
+      Copy(entry->szFile, stem);
+    } else {
+      Copy(entry->szFile, data);
+      const size_t cut = std::strlen(extension) + 1;
+      const size_t n = std::strlen(entry->szFile);
+      entry->szFile[n > cut ? n - cut : 0] = 0;
+    }
+    Copy(entry->szIndex, index);
+    Copy(entry->szTitle, title);
+    entry->bEnglish = 1;
+    entry->bJapanese = 1;
+    entry->bEnabled = 1;
+    entry->dwHive = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(root));
+    m_Dics.push_back(entry);
+  }
+  CloseKey(key);
+  // Titles the application switches to one language.
+  for (int english = 1; english >= 0; --english) {
+    char path[DRM_PATH_SIZE];
+    std::snprintf(path, sizeof path, "%s\\%s", kAutoSwitchKey, english ? "English" : "Japanese");
+    HKEY names = OpenKey(root, path);
+    if (!names) continue;
+    DWORD count = 0;
+    if (!QueryNumber(names, "Count", &count)) count = 0;
+    for (DWORD i = 0; i < count; ++i) {
+      char name[32];
+      char title[DRM_PATH_SIZE];
+      Numbered(name, sizeof name, "Name", i);
+      if (!QueryText(names, name, title)) continue;
+      for (tagDRMDIC* entry : m_Dics) {
+        if (std::strcmp(entry->szTitle, title) != 0) continue;
+        if (english) {
+          entry->bJapanese = 0;
+        } else if (entry->bJapanese) {
+          entry->bEnglish = 0;
+        } else {
+          entry->bEnglish = 1;
+          entry->bJapanese = 1;
+        }
+        break;
+      }
+    }
+    CloseKey(names);
+  }
+}
+
+int CDrmReg::ReadDrmDic() {
+  ClearDrmDic(0);
+  if (m_nSwitches & DRM_LIST_OWN) {
+    ReadOwnList(HKEY_LOCAL_MACHINE);
+    ReadOwnList(HKEY_CURRENT_USER);
+  }
+  if (m_nSwitches & DRM_LIST_SEARCH_APP) ReadSearchAppList();
+  return GetDrmDicCount();
+}
+
+int CDrmReg::ReadOrder() {
+  if (ReadDrmDic() <= 0) return 0;
+  readOrder(1);
+  readOrder(0);
+  return 1;
+}
+
+int CDrmReg::readOrder(int english) {
+  ClearOrderInfo(english);
+  std::vector<tagDRMDIC*>& order = Order(english);
+  char path[DRM_PATH_SIZE];
+  std::snprintf(path, sizeof path, "%s\\%s", kOwnKey, english ? "English" : "Japanese");
+  char folder[DRM_PATH_SIZE];
+  GetDrmFolder(folder);
+  if (HKEY key = OpenKey(HKEY_CURRENT_USER, path)) {
+    DWORD count = 0;
+    if (!QueryNumber(key, "Count", &count)) count = 0;
+    for (DWORD i = 0; i < count; ++i) {
+      char name[32];
+      char value[DRM_PATH_SIZE];
+      Numbered(name, sizeof name, "File", i);
+      if (!QueryText(key, name, value)) continue;
+      const tagDRMDIC* registered = GetDrmDic(value);
+      if (!registered) {
+        char joined[DRM_PATH_SIZE * 2];
+        std::snprintf(joined, sizeof joined, "%s%s", folder, value);
+        registered = GetDrmDic(joined);
+      }
+      if (!registered) continue;
+      DWORD enabled = 0;
+      Numbered(name, sizeof name, "Enable", i);
+      if (!QueryNumber(key, name, &enabled)) continue;
+      tagDRMDIC* entry = new (std::nothrow) tagDRMDIC(*registered);
+      if (!entry) break;
+      entry->bEnabled = enabled != 0;
+      order.push_back(entry);
+    }
+    CloseKey(key);
+  }
+  int enabled = 0;
+  for (const tagDRMDIC* entry : order) enabled += entry->bEnabled ? 1 : 0;
+  for (const tagDRMDIC* registered : m_Dics) {
+    if (!(english ? registered->bEnglish : registered->bJapanese)) continue;
+    bool held = false;
+    for (const tagDRMDIC* entry : order) {
+      held = held || strcasecmp(entry->szFile, registered->szFile) == 0;
+    }
+    if (held) continue;
+    tagDRMDIC* entry = new (std::nothrow) tagDRMDIC(*registered);
+    if (!entry) break;
+    entry->bEnabled = enabled < DRM_MAX_ENABLED;
+    if (entry->bEnabled) ++enabled;
+    order.push_back(entry);
+  }
+  return static_cast<int>(order.size());
+}
+
+tagDRMDIC* CDrmReg::GetDrmDic(const char* name) {
+  if (!name) return nullptr;
+  char folder[DRM_PATH_SIZE];
+  GetMVPath("QuibDRT", folder, sizeof folder);
+  const size_t n = std::strlen(folder);
+  for (tagDRMDIC* entry : m_Dics) {
+    if (strcasecmp(entry->szFile, name) == 0) return entry;
+    if (n > 0 && std::strncmp(entry->szFile, folder, n) == 0 &&
+        strcasecmp(entry->szFile + n, name) == 0) {
+      return entry;
+    }
+  }
+  return nullptr;
+}
+
+tagDRMDIC* CDrmReg::GetDrmDic(int index) {
+  return index >= 0 && index < GetDrmDicCount() ? m_Dics[static_cast<size_t>(index)] : nullptr;
+}
+
+tagDRMDIC* CDrmReg::GetOrderInfo(int english, int index) {
+  std::vector<tagDRMDIC*>& order = Order(english);
+  return index >= 0 && static_cast<size_t>(index) < order.size() ? order[static_cast<size_t>(index)]
+                                                                 : nullptr;
+}
+
+int CDrmReg::GetOrderInfoCount(int english) const {
+  return static_cast<int>(english ? m_English.size() : m_Japanese.size());
+}
+
+void CDrmReg::ClearDrmDic(int ownOnly) {
+  if (!ownOnly) {
+    DeleteAll(m_Dics);
+    return;
+  }
+  for (size_t i = m_Dics.size(); i-- > 0;) {
+    if (m_Dics[i]->szIndex[0] == 0) {
+      delete m_Dics[i];
+      m_Dics.erase(m_Dics.begin() + static_cast<long>(i));
+    }
+  }
+}
+
+void CDrmReg::ClearOrderInfo(int english) { DeleteAll(Order(english)); }

@@ -1,0 +1,81 @@
+// The registry list of reference dictionaries: the dictionaries the user
+// registered (the input method's own list and the list of the maker's
+// dictionary-search application) and the user's order and enable choice of
+// them for Japanese and for English look-ups.
+//
+// Its registry calls are the only ones of the core that reach the host's
+// registry table (g_pWinRegFuncTbl), with the object's user folder and file
+// manager; without a table every list stays empty.
+//
+// This is the reading side, which the platform's default-dictionary query
+// uses; writing the lists back belongs with the rest of the dictionary
+// reference.
+#ifndef QUIB_REFERENCE_DRM_REG_H
+#define QUIB_REFERENCE_DRM_REG_H
+
+#include <vector>
+
+#include "platform/nsio.h"
+#include "platform/win_type.h"
+
+enum { DRM_PATH_SIZE = 260, DRM_MAX_DICS = 30, DRM_MAX_ENABLED = 10 };
+
+// List switches.
+enum { DRM_LIST_OWN = 0x1, DRM_LIST_SEARCH_APP = 0x2 };
+
+struct tagDRMDIC {
+  char szFile[DRM_PATH_SIZE];
+  char szIndex[DRM_PATH_SIZE];  // empty for the input method's own entries
+  char szTitle[DRM_PATH_SIZE];
+  int bEnglish;
+  int bJapanese;
+  int bEnabled;
+  DWORD dwHive;  // the root the entry was read from
+};
+
+class CDrmReg {
+ public:
+  CDrmReg(const char* userFolder, NSIO_MNG* mng, NSIO_FLAG flag, int listSwitches);
+  ~CDrmReg();
+  CDrmReg(const CDrmReg&) = delete;
+  CDrmReg& operator=(const CDrmReg&) = delete;
+
+  void SetMultiDicEnabled(int listSwitches) { m_nSwitches = listSwitches; }
+  // Rebuilds the list of registered dictionaries; its size.
+  int ReadDrmDic();
+  // The list, then both orders: 1, or 0 when no dictionary is registered.
+  int ReadOrder();
+  // Rebuilds one order (1 English, 0 Japanese); its size.
+  int readOrder(int english);
+
+  tagDRMDIC* GetDrmDic(const char* name);
+  tagDRMDIC* GetDrmDic(int index);
+  int GetDrmDicCount() const { return static_cast<int>(m_Dics.size()); }
+  tagDRMDIC* GetOrderInfo(int english, int index);
+  int GetOrderInfoCount(int english) const;
+  // With ownOnly, only the input method's own entries.
+  void ClearDrmDic(int ownOnly);
+  void ClearOrderInfo(int english);
+  // The reference folder, with a final "\", into out (260 bytes).
+  int GetDrmFolder(char* out);
+
+ private:
+  HKEY OpenKey(HKEY root, const char* path);
+  void CloseKey(HKEY key);
+  bool QueryText(HKEY key, const char* name, char* out);
+  bool QueryNumber(HKEY key, const char* name, DWORD* value);
+  bool FileExists(const char* path);
+  void ReadOwnList(HKEY root);
+  void ReadSearchAppList();
+  std::vector<tagDRMDIC*>& Order(int english) { return english ? m_English : m_Japanese; }
+
+  std::vector<tagDRMDIC*> m_Dics;
+  std::vector<tagDRMDIC*> m_Japanese;
+  std::vector<tagDRMDIC*> m_English;
+  int m_nSwitches;
+  char m_szUserFolder[DRM_PATH_SIZE];
+  NSIO_MNG* m_pMng;
+  NSIO_FLAG m_Flag;
+};
+
+#endif  // QUIB_REFERENCE_DRM_REG_H

@@ -1,0 +1,5 @@
+#include "shell/engine_factory.h"
+
+CEngine* NewEngine(const CDualString&) { return nullptr; }
+
+void ZorvetTerminate() {}

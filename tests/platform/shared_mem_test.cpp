@@ -1,0 +1,85 @@
+#include "platform/core/shared_mem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/app_detect.h"
+#include "platform/core/shared_name.h"
+#include "support/settings_fixture.h"
+
+namespace {
+
+class SharedMemTest : public quibtest::SettingsTest {};
+
+TEST_F(SharedMemTest, StartUpValuesAndTheirDefaults) {
+  EXPECT_EQ(0x0101, GetMVVersion("C:\\Quib\\quibx3core.so"));
+  EXPECT_EQ(20000u, LoadTimeOutCountFromReg());
+  reg().SetDword(HKEY_LOCAL_MACHINE, kQuibProductKey, "TimeOutCount", 9000);
+  EXPECT_EQ(9000u, LoadTimeOutCountFromReg());
+  EXPECT_EQ(0u, LoadReloadProfileModeFromReg());
+  reg().SetDword(HKEY_CURRENT_USER, kQuibProductKey, "ReloadProfile", 1);
+  EXPECT_EQ(1u, LoadReloadProfileModeFromReg());
+  reg().SetDword(HKEY_CURRENT_USER, kQuibProductKey, "ReloadProfile", 2);
+  EXPECT_EQ(0u, LoadReloadProfileModeFromReg());
+  reg().SetDword(HKEY_CURRENT_USER, kQuibProductKey, "LILObjectMode", 1);
+  GetLILObjectMode();
+  EXPECT_EQ(0, IsLILObjectMode()) << "no system version after 0x5FF is known here";
+}
+
+TEST_F(SharedMemTest, NoNamedMappingMeansNoAttach) {
+  lpShared = nullptr;
+  lpShared_Common = nullptr;
+  EXPECT_EQ(0, MapSharedMem());
+  EXPECT_EQ(nullptr, lpShared);
+  EXPECT_EQ(nullptr, lpShared_Common);
+  EXPECT_EQ(0, DllMain(nullptr, 1, nullptr));
+  EXPECT_EQ(1, DllMain(nullptr, 0, nullptr));
+  EXPECT_EQ(1, DllMain(nullptr, 3, nullptr));
+}
+
+TEST_F(SharedMemTest, NewBlocksAreFilledFromTheProfiles) {
+  files().PutValidProfile(kProfile);
+  files().Put(kProfile, "入力・変換", "候補選択キー値", "65,65,66,67,68,69,70,71,72,73");
+  files().Put(kProfile, "辞書セット３", "システム辞書１", "ON,2,main.dic");
+  std::memset(shared_.get(), 0, sizeof *shared_);
+  std::memset(common_.get(), 0, sizeof *common_);
+  SetUpSharedBlocks(kProfile, 0, true, false);
+
+  EXPECT_STREQ("/opt/quibx3/share/systemdic", common_->szInstallFolder)
+      << "cut at the length the folder query gives, no final separator";
+  EXPECT_STREQ("C:\\Users\\u\\AppData\\Morvane\\Quib20", common_->szUserFolder);
+  EXPECT_STREQ(common_->szUserFolder, shared_->szUserFolder);
+  EXPECT_STRCASEEQ(kProfile, common_->szCommonProfile) << "the user's active profile";
+  EXPECT_EQ(1u, common_->bCommonProfileValid);
+  EXPECT_STREQ(kProfile, shared_->szProfile);
+  EXPECT_EQ(1u, shared_->dwValid);
+  std::string keys;
+  for (int i = 0; i < 10; ++i) keys += static_cast<char>(Shared<INT>(1280 + 500 + 4 * i));
+  EXPECT_EQ("ZASDFGHJKL", keys) << "a repeated candidate key gives the home row";
+  EXPECT_STREQ("/opt/quibx3/share/systemdic\\main.dic", shared_->DicSet[2].szSysDic[0]);
+  EXPECT_STREQ("", shared_->DicSet[0].szSysDic[0]) << "a valid profile gets no default set";
+  EXPECT_EQ(1u, common_->History.dwValid) << "fresh histories";
+  EXPECT_EQ(-1, common_->n1860);
+  EXPECT_EQ(1u, common_->dwPrivateSetting);
+  EXPECT_EQ(1u, shared_->dwSetUp);
+  EXPECT_EQ(1, Common<INT>(26500)) << "the common states were restored";
+}
+
+TEST_F(SharedMemTest, WithoutAProfileTheBlocksTakeTheDefaults) {
+  std::memset(shared_.get(), 0, sizeof *shared_);
+  std::memset(common_.get(), 0, sizeof *common_);
+  SetUpSharedBlocks("", 0, true, false);
+  EXPECT_EQ(0u, shared_->dwValid);
+  EXPECT_STREQ("/opt/quibx3/share/systemdic\\QUIB20.DIC", shared_->DicSet[0].szSysDic[0]);
+  EXPECT_EQ(1u, SharedField<DWORD>(shared_->DicSet[0].Switch, 0));
+}
+
+TEST_F(SharedMemTest, PrivateCopiesStayWhenNothingIsMapped) {
+  fUseSharedMem = 0;
+  MoveSharedToHeap();
+  EXPECT_EQ(shared_.get(), lpShared) << "not mappings: nothing to move";
+}
+
+}  // namespace

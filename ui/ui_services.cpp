@@ -1,0 +1,9 @@
+#include "ui/ui_services.h"
+
+int UIInit() { return 0; }
+void UIDeInit() {}
+void UITrayTerm() {}
+HKL GetMyHKL(int) { return nullptr; }
+void* GetAbsEngContext(HIMC) { return nullptr; }
+void SetLangBarUIMode(int) {}
+int QbGetGUIThreadInfo(DWORD, GUITHREADINFO*) { return 0; }

@@ -1,0 +1,27 @@
+// Services of the IME user-interface window and its window layer that the
+// process start-up and the system queries use.
+//
+// Stand-ins until the user-interface windows are built. No window class,
+// tray icon or keyboard layout of the input method exists on this platform,
+// and the window layer finds no thread information, so each answers as the
+// emulated window calls would: nothing made, nothing found.
+#ifndef QUIB_UI_UI_SERVICES_H
+#define QUIB_UI_UI_SERVICES_H
+
+#include "platform/win_define.h"
+#include "platform/win_type.h"
+
+// Nonzero when the window classes are registered.
+int UIInit();
+void UIDeInit();
+// Releases one tray user.
+void UITrayTerm();
+// This input method's keyboard layout.
+HKL GetMyHKL(int reserved);
+// The extension engine context of an input context, or null.
+void* GetAbsEngContext(HIMC inputContext);
+void SetLangBarUIMode(int mode);
+// Nonzero when the caret, focus and active windows of the thread were read.
+int QbGetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info);
+
+#endif  // QUIB_UI_UI_SERVICES_H
