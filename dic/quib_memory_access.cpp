@@ -29,18 +29,22 @@ bool CQuibMemoryAccess::IsBound(const unsigned char* path) const {
          dStriCompare(path, reinterpret_cast<const unsigned char*>(m_szFileName)) == 0;
 }
 
-int CQuibMemoryAccess::SetFileName(const unsigned char* path) {
-  if (!path || !*path) return 0;
-  if (IsBound(path)) return 1;
+bool CQuibMemoryAccess::Bind(const unsigned char* path, DWORD mode) {
   m_File.Reset(nullptr);
   m_szFileName[0] = 0;
-  CMMFile* file = CMMFile::Instance(AsPath(path), m_dwVersion, MMF_OPEN);
-  if (!file) return 0;
+  CMMFile* file = CMMFile::Instance(AsPath(path), m_dwVersion, mode);
+  if (!file) return false;
   file->SetFileManager(m_pMng, m_Flag);
   m_File.Reset(file);
   std::snprintf(m_szFileName, sizeof m_szFileName, "%s", AsPath(path));
   m_dwPosition = 0;
-  return 1;
+  return true;
+}
+
+int CQuibMemoryAccess::SetFileName(const unsigned char* path) {
+  if (!path || !*path) return 0;
+  if (IsBound(path)) return 1;
+  return Bind(path, MMF_OPEN) ? 1 : 0;
 }
 
 int CQuibMemoryAccess::GetFileInfo(const unsigned char* path, tagFILEINFO* info) {
@@ -61,15 +65,7 @@ int CQuibMemoryAccess::Open(const unsigned char* path, DWORD mode, HANDLE* handl
 }
 
 int CQuibMemoryAccess::Create(const unsigned char* path, HANDLE* handle) {
-  if (!path || !*path) return 0;
-  m_File.Reset(nullptr);
-  m_szFileName[0] = 0;
-  CMMFile* file = CMMFile::Instance(AsPath(path), m_dwVersion, MMF_CREATE);
-  if (!file) return 0;
-  file->SetFileManager(m_pMng, m_Flag);
-  m_File.Reset(file);
-  std::snprintf(m_szFileName, sizeof m_szFileName, "%s", AsPath(path));
-  m_dwPosition = 0;
+  if (!path || !*path || !Bind(path, MMF_CREATE)) return 0;
   if (!Open(path, DIC_ACCESS_READWRITE, handle)) return Fail(dConvertErrorCode());
   return 1;
 }

@@ -62,6 +62,9 @@ class CQuibMemoryAccess : public CQuibStorageAccess {
   // Whether a file is bound and the handle is one.
   bool Usable(HANDLE handle) const;
   bool IsBound(const unsigned char* path) const;
+  // Binds the shared file of the path in that mode; false when there is
+  // none (the earlier binding is released in any case).
+  bool Bind(const unsigned char* path, DWORD mode);
 
   char m_szFileName[MMF_NAME_SIZE];
   DWORD m_dwPosition = 0;

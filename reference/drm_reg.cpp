@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "ce/soto/if_eng_unix.h"
@@ -92,34 +93,42 @@ int CDrmReg::GetDrmFolder(char* out) {
   return length;
 }
 
+void CDrmReg::ForEachText(HKEY key, const char* stem,
+                          const std::function<void(DWORD, const char*)>& take) {
+  DWORD count = 0;
+  if (!QueryNumber(key, "Count", &count)) return;
+  for (DWORD i = 0; i < count; ++i) {
+    char name[32];
+    char value[DRM_PATH_SIZE];
+    Numbered(name, sizeof name, stem, i);
+    if (QueryText(key, name, value)) take(i, value);
+  }
+}
+
 void CDrmReg::ReadOwnList(HKEY root) {
   HKEY key = OpenKey(root, kOwnKey);
   if (!key) return;
   char folder[DRM_PATH_SIZE];
   GetDrmFolder(folder);
-  DWORD count = 0;
-  if (!QueryNumber(key, "Count", &count)) count = 0;
-  for (DWORD i = 0; i < count && m_Dics.size() < DRM_MAX_DICS; ++i) {
-    char name[32];
-    char value[DRM_PATH_SIZE];
-    Numbered(name, sizeof name, "File", i);
-    if (!QueryText(key, name, value)) continue;
+  ForEachText(key, "File", [&](DWORD i, const char* value) {
+    if (m_Dics.size() >= DRM_MAX_DICS) return;
     char file[DRM_PATH_SIZE * 2];
     if (IsBareName(value)) {
       std::snprintf(file, sizeof file, "%s%s", folder, value);
     } else {
       Copy(file, value);
     }
-    if (std::strlen(file) >= DRM_PATH_SIZE) continue;  // a path that does not fit names no file
-    if (!FileExists(file) || GetDrmDic(file)) continue;
+    if (std::strlen(file) >= DRM_PATH_SIZE) return;  // a path that does not fit names no file
+    if (!FileExists(file) || GetDrmDic(file)) return;
+    char name[32];
     char title[DRM_PATH_SIZE];
     Numbered(name, sizeof name, "Title", i);
-    if (!QueryText(key, name, title)) continue;
+    if (!QueryText(key, name, title)) return;
     DWORD type = 0xFFFFFFFFu;
     Numbered(name, sizeof name, "Type", i);
     if (!QueryNumber(key, name, &type)) type = 0xFFFFFFFFu;
     tagDRMDIC* entry = new (std::nothrow) tagDRMDIC();
-    if (!entry) break;
+    if (!entry) return;
     Copy(entry->szFile, file);
     Copy(entry->szTitle, title);
     entry->bEnglish = type != 1;
@@ -127,7 +136,7 @@ void CDrmReg::ReadOwnList(HKEY root) {
     entry->bEnabled = 1;
     entry->dwHive = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(root));
     m_Dics.push_back(entry);
-  }
+  });
   CloseKey(key);
 }
 
@@ -186,13 +195,7 @@ void CDrmReg::ReadSearchAppList() {
     std::snprintf(path, sizeof path, "%s\\%s", kAutoSwitchKey, english ? "English" : "Japanese");
     HKEY names = OpenKey(root, path);
     if (!names) continue;
-    DWORD count = 0;
-    if (!QueryNumber(names, "Count", &count)) count = 0;
-    for (DWORD i = 0; i < count; ++i) {
-      char name[32];
-      char title[DRM_PATH_SIZE];
-      Numbered(name, sizeof name, "Name", i);
-      if (!QueryText(names, name, title)) continue;
+    ForEachText(names, "Name", [&](DWORD, const char* title) {
       for (tagDRMDIC* entry : m_Dics) {
         if (std::strcmp(entry->szTitle, title) != 0) continue;
         if (english) {
@@ -205,7 +208,7 @@ void CDrmReg::ReadSearchAppList() {
         }
         break;
       }
-    }
+    });
     CloseKey(names);
   }
 }
@@ -235,28 +238,23 @@ int CDrmReg::readOrder(int english) {
   char folder[DRM_PATH_SIZE];
   GetDrmFolder(folder);
   if (HKEY key = OpenKey(HKEY_CURRENT_USER, path)) {
-    DWORD count = 0;
-    if (!QueryNumber(key, "Count", &count)) count = 0;
-    for (DWORD i = 0; i < count; ++i) {
-      char name[32];
-      char value[DRM_PATH_SIZE];
-      Numbered(name, sizeof name, "File", i);
-      if (!QueryText(key, name, value)) continue;
+    ForEachText(key, "File", [&](DWORD i, const char* value) {
       const tagDRMDIC* registered = GetDrmDic(value);
       if (!registered) {
         char joined[DRM_PATH_SIZE * 2];
         std::snprintf(joined, sizeof joined, "%s%s", folder, value);
         registered = GetDrmDic(joined);
       }
-      if (!registered) continue;
+      if (!registered) return;
       DWORD enabled = 0;
+      char name[32];
       Numbered(name, sizeof name, "Enable", i);
-      if (!QueryNumber(key, name, &enabled)) continue;
+      if (!QueryNumber(key, name, &enabled)) return;
       tagDRMDIC* entry = new (std::nothrow) tagDRMDIC(*registered);
-      if (!entry) break;
+      if (!entry) return;
       entry->bEnabled = enabled != 0;
       order.push_back(entry);
-    }
+    });
     CloseKey(key);
   }
   int enabled = 0;

@@ -13,6 +13,7 @@
 #ifndef QUIB_REFERENCE_DRM_REG_H
 #define QUIB_REFERENCE_DRM_REG_H
 
+#include <functional>
 #include <vector>
 
 #include "platform/nsio.h"
@@ -65,6 +66,9 @@ class CDrmReg {
   bool QueryText(HKEY key, const char* name, char* out);
   bool QueryNumber(HKEY key, const char* name, DWORD* value);
   bool FileExists(const char* path);
+  // Calls take(i, text) for each present string "<stem><i>" below the
+  // key's "Count".
+  void ForEachText(HKEY key, const char* stem, const std::function<void(DWORD, const char*)>& take);
   void ReadOwnList(HKEY root);
   void ReadSearchAppList();
   std::vector<tagDRMDIC*>& Order(int english) { return english ? m_English : m_Japanese; }
