@@ -318,3 +318,19 @@ void CDrmReg::ClearDrmDic(int ownOnly) {
 }
 
 void CDrmReg::ClearOrderInfo(int english) { DeleteAll(Order(english)); }
+
+int ReadDrmOrder(int kind, int multiEnable, char (*paths)[DRM_PATH_SIZE], int* flags, int count) {
+  if (!paths || !flags || count <= 0) return 0;
+  CDrmReg reg(nullptr, nullptr, 2, multiEnable);
+  if (reg.ReadOrder() <= 0) return 0;
+  const int english = kind ? 1 : 0;
+  int filled = 0;
+  for (int i = 0; i < count && i < reg.GetOrderInfoCount(english); ++i) {
+    const tagDRMDIC* entry = reg.GetOrderInfo(english, i);
+    if (!entry) break;
+    std::snprintf(paths[i], DRM_PATH_SIZE, "%s", entry->szFile);
+    flags[i] = entry->bEnabled;
+    ++filled;
+  }
+  return filled > 0 ? 1 : 0;
+}

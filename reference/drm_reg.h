@@ -82,4 +82,10 @@ class CDrmReg {
   NSIO_FLAG m_Flag;
 };
 
+// The first `count` entries of the Japanese (kind 0) or English (1) order
+// of the registered dictionaries (the host's registry, no user folder):
+// paths (260 bytes each) and enabled flags; 1 when one was filled. The
+// reader the platform's default-dictionary query is handed.
+int ReadDrmOrder(int kind, int multiEnable, char (*paths)[DRM_PATH_SIZE], int* flags, int count);
+
 #endif  // QUIB_REFERENCE_DRM_REG_H

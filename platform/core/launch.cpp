@@ -13,7 +13,6 @@
 #include "platform/core/user_setup.h"
 #include "platform/folder.h"
 #include "platform/windows.h"
-#include "ui/ui_services.h"
 
 namespace {
 
@@ -261,28 +260,4 @@ int IsLILProcess() {
 
 void MessageBoxOnProtectMode(HWND owner) {
   MessageBox(owner, kProtectedModeText, "QUIB", MB_ICONINFORMATION);
-}
-
-int ExecMVProofAddIn(HWND window, HIMC inputContext) {
-  if (!GetMVProofSetupInfoFromRegistry()) return 0;
-  if (GetMlUserCPPProtectedMode()) {
-    MessageBoxOnProtectMode(window);
-    return 0;
-  }
-  if (!IsMVProofEnableState(inputContext)) return 0;
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  HWND target = window;
-  if (QbGetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
-    const bool caret = info.hwndCaret && info.rcCaret.right > info.rcCaret.left &&
-                       info.rcCaret.bottom > info.rcCaret.top;
-    target = caret ? info.hwndCaret : info.hwndFocus ? info.hwndFocus : info.hwndActive;
-  }
-  char folder[MV_PATH_SIZE] = {};
-  if (!GetMVProofPath("MVProofAdin", folder, sizeof folder)) return 0;
-  const std::string path = Joined(folder, "MVPROOFADDIN.EXE");
-  char argument[32];
-  std::snprintf(argument, sizeof argument, "/atH:%d",
-                static_cast<int>(reinterpret_cast<intptr_t>(target)));
-  return StartProgramInFolder(folder, path.c_str(), argument, SW_SHOWNORMAL, 0);
 }

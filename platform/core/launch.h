@@ -46,10 +46,6 @@ int IsIEonProtectMode();
 int IsLILProcess();
 void MessageBoxOnProtectMode(HWND owner);
 
-// Starts the proof-reading add-in for the window the input context writes
-// to; 1 when started.
-int ExecMVProofAddIn(HWND window, HIMC inputContext);
-
 // Starts the program at `path` (absolute, inside `folder`) with the
 // arguments, in a new process group; waits up to 5,000 ms for it to be
 // idle when asked. 1 when started.

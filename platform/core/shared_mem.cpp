@@ -7,12 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "ce/soto/if.h"
 #include "platform/core/app_detect.h"
-#include "platform/core/dual_string.h"
 #include "platform/core/history_file.h"
-#include "platform/core/key_table.h"
-#include "platform/core/launch.h"
 #include "platform/core/private_setting.h"
 #include "platform/core/prof_item.h"
 #include "platform/core/prof_setting.h"
@@ -24,9 +20,6 @@
 #include "platform/folder.h"
 #include "platform/prof_registry.h"
 #include "platform/windows.h"
-#include "shell/engine_factory.h"
-#include "ui/ucs_text.h"
-#include "ui/ui_services.h"
 
 // Process-wide state of the start-up, written by the attach and detach of
 // the library, which the loader serialises.
@@ -52,8 +45,6 @@ constexpr size_t kDisabledFunctions = 37656;
 HANDLE g_hSharedMap = nullptr;
 HANDLE g_hCommonMap = nullptr;
 HMODULE g_hModule = nullptr;
-int g_bDetached = 0;
-CEngine* g_pEngine = nullptr;
 
 void CopyFolder(char* out, const char* text) {
   std::snprintf(out, SHARED_PATH_SIZE, "%.*s", SHARED_PATH_SIZE - 1, text ? text : "");
@@ -123,7 +114,7 @@ void FinishSetUp() {
   }
   // The histories belong to the desktops here: without a folder these
   // calls read nothing.
-  LoadHistoryWords(common, shared, nullptr, nullptr);
+  ReadHistoryFile(common, shared, nullptr, nullptr, nullptr);
   if (!common->bCorrectChanged) LoadCorrectHistory(nullptr, nullptr, nullptr);
 
   g_bPaletteShow = shared->nPaletteShow;
@@ -141,12 +132,13 @@ void FinishSetUp() {
   if (ProfRegGetMiscValue() && !fIsQuibMN) {
     common->dwTrayMode = static_cast<DWORD>(PR_GetTrayMode());
     common->dwTrayDisplayMode = static_cast<DWORD>(PR_GetDispTrayMeeseMode());
-    SetLangBarUIMode(PR_GetLangBarUIMode());
   }
   common->bReload = 0;
 }
 
 }  // namespace
+
+void SetSharedModule(HMODULE module) { g_hModule = module; }
 
 void GetLILObjectMode() {
   g_nLILObjectMode = 0;
@@ -391,68 +383,4 @@ void MoveSharedToHeap() {
   lpShared = static_cast<tag_SharedData*>(shared);
   lpShared_Common = static_cast<tag_Shared_CommonData*>(common);
   fUseSharedMem = 0;
-}
-
-BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-  if (reason == 1) {
-    g_hModule = static_cast<HMODULE>(module);
-    if (!CheckApps() || !QUIBprocessattach(module)) return 0;
-    DetectApps();
-    const int version = GetWinVersion();
-    if (version > 0x500) {
-      char user[kUserNameBuffer] = {};
-      DWORD size = sizeof user;
-      if (GetUserNameA(user, &size) && strcasecmp(user, "system") == 0) fIsSystemUser = 1;
-    }
-    if (version > 0x5FF) {
-      SetMlUserCPPProtectedMode(fIsIE ? IsIEonProtectMode() : IsLILProcess());
-      GetLILObjectMode();
-    }
-    IsUserProfileEnabledEx();
-    if (!MapSharedMem()) {
-      QUIBprocessdetach();
-      return 0;
-    }
-    if (fIsExplorer) {
-      const int hide = GetHidePalletModeFromReg();
-      if (hide == 0 || (hide == 1 && version == 0x501)) lpShared->nPaletteShow = 0;
-    }
-    if (!UIInit()) {
-      UnmapSharedMem();
-      QUIBprocessdetach();
-      return 0;
-    }
-    if (GetJapaneseKeyboardType() == 0x501) lpShared->nKeyboardType = 0x501;
-    const unsigned kind = static_cast<unsigned>(lpShared->nKeyboardType);
-    ModifyAAJTable(kind);
-    lpShared->nFormerKanaKey = ModifyAAJTable98Kana(kind, lpShared->nFormerKanaKey);
-    const int txi = lpShared->nTxiLibMode;
-    if (txi == 1 || (txi == 0 && fIsWin3xxApp) || (txi == 2 && version >= 0x501)) {
-      UcsSetUseTxiLib(0);
-    } else {
-      UcsSetUserTxiPreload(1);
-    }
-    UcsSetCheckTTFont(version < 0x501 ? 1 : 0);
-    if (lpShared->nModeWord == 2) lpShared->nModeWord = 1;
-    if (!g_pEngine) {
-      g_pEngine = NewEngine(CDualString(lpShared_Common->wzUserName));
-      if (!g_pEngine) {
-        UnmapSharedMem();
-        QUIBprocessdetach();
-        return 0;
-      }
-    }
-    return 1;
-  }
-  if (reason == 0) {
-    g_bDetached = 1;
-    ZorvetTerminate();
-    UITrayTerm();
-    if (fUseSharedMem && !fIsWSKDMN) SaveQuibStatus(0);
-    UIDeInit();
-    g_pEngine = nullptr;
-    UnmapSharedMem();
-    QUIBprocessdetach();
-  }
-  return 1;
 }

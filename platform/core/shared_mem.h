@@ -4,9 +4,9 @@
 // There the process-attach handler maps both blocks as named shared memory
 // (the first process creates and fills them from the profiles, later ones
 // join and reread what changed) and the detach handler saves and unmaps
-// them. On this platform nothing calls DllMain: the desktops allocate the
-// blocks (OpenDesktop), and were MapSharedMem called, the emulation would
-// create no named mapping and the attach would fail.
+// them (shell/dll_main.h). On this platform nothing calls DllMain: the
+// desktops allocate the blocks (OpenDesktop), and were MapSharedMem called,
+// the emulation would create no named mapping and it would fail.
 #ifndef QUIB_PLATFORM_CORE_SHARED_MEM_H
 #define QUIB_PLATFORM_CORE_SHARED_MEM_H
 
@@ -43,7 +43,7 @@ void MoveSharedToHeap();
 // fresh histories. `first` says whether the common block is new too.
 void SetUpSharedBlocks(const char* profile, unsigned isApplication, bool first, bool folderStep);
 
-// The process attach (reason 1) and detach (0) of the library.
-BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID reserved);
+// The library's module, whose version the first process records.
+void SetSharedModule(HMODULE module);
 
 #endif  // QUIB_PLATFORM_CORE_SHARED_MEM_H

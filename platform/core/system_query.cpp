@@ -7,8 +7,6 @@
 #include "platform/core/user_setup.h"
 #include "platform/prof_registry.h"
 #include "platform/windows.h"
-#include "shell/win_ui_ctrlr.h"
-#include "ui/ui_services.h"
 
 int g_bPaletteShow = 0;
 
@@ -18,7 +16,6 @@ const char kPreloadKey[] = "keyboard layout\\preload";
 const char kProofKey[] = "Software\\Morvane\\MVProof\\ActiveVersion";
 const char kProofFolderKey[] = "Software\\Morvane\\MVProof\\SETUP\\Folder";
 constexpr int kMaxPreload = 100;
-constexpr UINT kGetDefaultInputLang = 89;
 constexpr UINT kSetDefaultInputLang = 90;
 
 // Process-wide answers: the synchronisation option once asked, and the
@@ -76,13 +73,6 @@ int GetJapaneseKeyboardType() {
   const int subtype = GetKeyboardType(1);
   if (IsKnownKeyboardType(subtype)) return subtype;
   return (subtype >> 8 & 0xFF) == 0x0D ? -2 : -1;
-}
-
-int IsDefIME() {
-  HKL mine = Version() < 0x40A ? GetKeyboardLayout(0) : GetMyHKL(0);
-  HKL current = nullptr;
-  if (!mine || !SystemParametersInfo(kGetDefaultInputLang, 0, &current, 0) || !current) return 1;
-  return mine == current ? 1 : 0;
 }
 
 std::vector<DWORD> PreloadWithFirst(const std::vector<DWORD>& list, DWORD layout) {
@@ -190,17 +180,4 @@ int GetMVProofPath(const char* name, char* out, int size) {
   }
   out[bytes < static_cast<DWORD>(size) ? bytes : static_cast<DWORD>(size) - 1] = 0;
   return static_cast<int>(std::strlen(out));
-}
-
-int IsMVProofEnableState(HIMC inputContext) {
-  // An extension engine context that is busy stops the add-in; none can
-  // be asked here beyond whether it exists.
-  if (GetAbsEngContext(inputContext)) return 0;
-  try {
-    CWinUICtrlr controller(inputContext, 0, 0);
-    const DWORD state = controller.GetConversionState();
-    return state <= 1 || (state >= 7 && state <= 10) ? 1 : 0;
-  } catch (const CWinUICError&) {
-    return 0;
-  }
 }

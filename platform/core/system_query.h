@@ -40,9 +40,6 @@ bool IsKnownKeyboardType(int type);
 // know, -2 for another subtype whose second byte is 0x0D, else -1.
 int GetJapaneseKeyboardType();
 
-// Whether this input method is the default input language; 1 also when
-// either layout cannot be had.
-int IsDefIME();
 // Makes the layout the first of the user's preload list; 1 when the list
 // was rewritten.
 int SetDefaultIME(HKL layout);
@@ -59,10 +56,8 @@ int CheckQuibSyncEnabled();
 // Whether the character palette is sending characters, as it says.
 int IsSendingChar();
 void SetSendingChar(int sending);
-// The proof-reading add-in: set up, its folder, and whether the context
-// allows it.
+// The proof-reading add-in: set up, and its folder.
 int GetMVProofSetupInfoFromRegistry();
 int GetMVProofPath(const char* name, char* out, int size);
-int IsMVProofEnableState(HIMC inputContext);
 
 #endif  // QUIB_PLATFORM_CORE_SYSTEM_QUERY_H

@@ -1,5 +1,6 @@
 #include "platform/core/user_setup.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,13 +11,16 @@
 #include "platform/folder.h"
 #include "platform/prof_registry.h"
 #include "platform/windows.h"
-#include "reference/drm_reg.h"
 
 const char kQuibSystemDicFolder[] = "/opt/quibx3/share/systemdic/";
 
 int g_nMultiDicEnable = 0;
 
 namespace {
+
+// The dictionary reference's reader of its orders, handed in by the
+// library's start (the platform reaches nothing above it by itself).
+std::atomic<DrmOrderReader> g_pDrmOrderReader{nullptr};
 
 const char kCommonKey[] = "Software\\Morvane\\Common\\";
 const char kCommonUserFlagKey[] = "Software\\Morvane\\Common\\UserCstFlag";
@@ -126,19 +130,11 @@ int GetDefaultQuibMultiDic(int kind, int multiEnable, char (*paths)[MV_PATH_SIZE
     paths[i][0] = 0;
     flags[i] = 0;
   }
-  CDrmReg reg(nullptr, nullptr, 2, multiEnable);
-  if (reg.ReadOrder() <= 0) return 0;
-  const int english = kind ? 1 : 0;
-  int filled = 0;
-  for (int i = 0; i < count && i < reg.GetOrderInfoCount(english); ++i) {
-    const tagDRMDIC* entry = reg.GetOrderInfo(english, i);
-    if (!entry) break;
-    std::snprintf(paths[i], MV_PATH_SIZE, "%s", entry->szFile);
-    flags[i] = entry->bEnabled;
-    ++filled;
-  }
-  return filled > 0 ? 1 : 0;
+  const DrmOrderReader reader = g_pDrmOrderReader.load();
+  return reader ? reader(kind, multiEnable, paths, flags, count) : 0;
 }
+
+void SetDrmOrderReader(DrmOrderReader reader) { g_pDrmOrderReader = reader; }
 
 int SetupUserFolder() {
   try {

@@ -33,9 +33,14 @@ extern int g_nMultiDicEnable;
 int GetWickettSetupStatusFromReg();
 // The first `count` entries of the Japanese (kind 0) or English (1)
 // reference order: paths (260 bytes each) and enabled flags; 1 when one
-// was filled.
+// was filled. The order comes from the dictionary reference's registry
+// list through the reader it hands in (SetDrmOrderReader); without one no
+// dictionary is registered.
+typedef int (*DrmOrderReader)(int kind, int multiEnable, char (*paths)[MV_PATH_SIZE], int* flags,
+                              int count);
 int GetDefaultQuibMultiDic(int kind, int multiEnable, char (*paths)[MV_PATH_SIZE], int* flags,
                            int count);
+void SetDrmOrderReader(DrmOrderReader reader);
 
 // The profile list and copies of the default user files into the user's
 // product folder, never over existing files; 1, or 0 when an exception

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "platform/core/app_detect.h"
-#include "platform/core/clipboard.h"
-#include "platform/core/quib_dialog.h"
 #include "platform/core/shared_data.h"
 #include "support/hosted_test.h"
 
@@ -79,7 +77,6 @@ TEST_F(LaunchTest, NothingStartsOnThisPlatformAndNothingOutsideItsFolder) {
   EXPECT_EQ(0u, GetFileVersion("C:\\Quib\\a.exe"));
   EXPECT_EQ(0, IsIEonProtectMode());
   EXPECT_EQ(0, IsLILProcess());
-  EXPECT_EQ(0, ExecMVProofAddIn(nullptr, nullptr));
   fIsWINLOGON = 1;
   EXPECT_EQ(0, LaunchQuibProgram("QUIB20CP.EXE"));
 }
@@ -106,20 +103,6 @@ TEST_F(LaunchTest, OnlyCheckedHttpsAddressesAreOpened) {
     EXPECT_EQ(c.safe, IsSafeWebAddress(c.address)) << (c.address ? c.address : "null");
   }
   ExecuteRelatedApl(nullptr, "cmd.exe");  // refused, and nothing to see here
-}
-
-TEST_F(LaunchTest, DialogsAndTheClipboardDoNothingHere) {
-  unsigned long page = 3;
-  EXPECT_EQ(0, PropertyDialog(nullptr, 0, nullptr, &page)) << "no property module";
-  EXPECT_EQ(3u, page);
-  unsigned long result = 7;
-  EXPECT_EQ(0, RegWordDialog(nullptr, nullptr, u"字", "ｼﾞ", 1, &result, 0, 0));
-  EXPECT_EQ(7u, result);
-  EXPECT_EQ(0, RegWordWithReading(nullptr, nullptr, "ｼﾞ", &result, 0));
-  EXPECT_EQ(1, RegSelectedWord(nullptr, nullptr)) << "waits for the clipboard";
-  EXPECT_EQ(nullptr, GetClipboardData());
-  EXPECT_EQ(nullptr, GetSelectionString(nullptr, 1));
-  EXPECT_EQ(0, SetDataToClipboard(nullptr, u"x"));
 }
 
 }  // namespace

@@ -34,9 +34,6 @@ TEST_F(SharedMemTest, NoNamedMappingMeansNoAttach) {
   EXPECT_EQ(0, MapSharedMem());
   EXPECT_EQ(nullptr, lpShared);
   EXPECT_EQ(nullptr, lpShared_Common);
-  EXPECT_EQ(0, DllMain(nullptr, 1, nullptr));
-  EXPECT_EQ(1, DllMain(nullptr, 0, nullptr));
-  EXPECT_EQ(1, DllMain(nullptr, 3, nullptr));
 }
 
 TEST_F(SharedMemTest, NewBlocksAreFilledFromTheProfiles) {

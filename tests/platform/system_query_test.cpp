@@ -64,7 +64,6 @@ TEST(SystemQuery, ALayoutMovesToTheFrontOfThePreloadList) {
 class SystemQuerySettings : public quibtest::SettingsTest {};
 
 TEST_F(SystemQuerySettings, RegistryQueries) {
-  EXPECT_EQ(1, IsDefIME()) << "no layout can be had: taken as the default";
   EXPECT_EQ(0, SetDefaultIME(reinterpret_cast<HKL>(0x04110411)));
   EXPECT_EQ(0, IsQUIBSyncEnalbed());
   reg().SetDword(HKEY_LOCAL_MACHINE, kQuibProductKey, "QuibSync", 1);
@@ -86,7 +85,6 @@ TEST_F(SystemQuerySettings, RegistryQueries) {
   reg().SetString(HKEY_LOCAL_MACHINE, "Software\\Morvane\\MVProof\\SETUP\\Folder", "MVProofAdin",
                   "C:\\P");
   EXPECT_EQ(4, GetMVProofPath("MVProofAdin", folder, sizeof folder));
-  EXPECT_EQ(0, IsMVProofEnableState(nullptr)) << "no input context can be opened here";
 
   EXPECT_EQ(0, IsSendingChar());
   SetSendingChar(1);

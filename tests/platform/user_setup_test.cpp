@@ -53,9 +53,21 @@ TEST_F(UserSetupTest, ReferenceDictionaryStatus) {
   char paths[3][MV_PATH_SIZE];
   int flags[3] = {7, 7, 7};
   EXPECT_EQ(0, GetDefaultQuibMultiDic(1, 3, paths, flags, 3))
-      << "without the host's registry no dictionary is registered";
+      << "without the dictionary reference's reader nothing is registered";
   EXPECT_EQ(0, flags[0]);
   EXPECT_STREQ("", paths[2]);
+  SetDrmOrderReader([](int kind, int, char(*out)[MV_PATH_SIZE], int* enabled, int count) {
+    if (kind != 1 || count < 1) return 0;
+    std::strcpy(out[0], "/dic/en.dic");
+    enabled[0] = 1;
+    return 1;
+  });
+  EXPECT_EQ(1, GetDefaultQuibMultiDic(1, 3, paths, flags, 3));
+  EXPECT_STREQ("/dic/en.dic", paths[0]);
+  EXPECT_EQ(1, flags[0]);
+  EXPECT_EQ(0, GetDefaultQuibMultiDic(0, 3, paths, flags, 3));
+  EXPECT_STREQ("", paths[0]) << "cleared before the reader is asked";
+  SetDrmOrderReader(nullptr);
 }
 
 TEST_F(UserSetupTest, OptionsOfSpecialProcesses) {

@@ -3,8 +3,8 @@
 // in the product folder, never by a bare name that the loader would look
 // for elsewhere; on this platform no such module exists, and the dialogs
 // are not shown.
-#ifndef QUIB_PLATFORM_CORE_QUIB_DIALOG_H
-#define QUIB_PLATFORM_CORE_QUIB_DIALOG_H
+#ifndef QUIB_SHELL_QUIB_DIALOG_H
+#define QUIB_SHELL_QUIB_DIALOG_H
 
 #include "platform/win_type.h"
 
@@ -23,4 +23,4 @@ void RegWordTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
 int RegWordWithReading(HWND window, HIMC inputContext, const char* reading, unsigned long* out,
                        int a);
 
-#endif  // QUIB_PLATFORM_CORE_QUIB_DIALOG_H
+#endif  // QUIB_SHELL_QUIB_DIALOG_H

@@ -1,4 +1,4 @@
-#include "platform/core/quib_dialog.h"
+#include "shell/quib_dialog.h"
 
 #include <cstring>
 #include <memory>

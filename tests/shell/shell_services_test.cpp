@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/core/clipboard.h"
+#include "platform/core/shared_data.h"
+#include "platform/core/user_setup.h"
+#include "shell/dll_main.h"
+#include "shell/ime_query.h"
+#include "shell/kana_key.h"
+#include "shell/quib_dialog.h"
+#include "support/hosted_test.h"
+
+namespace {
+
+// The IME shell's services over the emulation, which shows, starts and
+// sends nothing on this platform.
+class ShellServicesTest : public quibtest::HostedTest {
+ protected:
+  ShellServicesTest() : shared_(new tag_SharedData()) {
+    std::memset(shared_.get(), 0, sizeof *shared_);
+    std::strcpy(shared_->szInstallFolder, "C:\\Quib");
+    lpShared = shared_.get();
+  }
+  ~ShellServicesTest() override { lpShared = nullptr; }
+  std::unique_ptr<tag_SharedData> shared_;
+};
+
+TEST_F(ShellServicesTest, DialogsAndTheClipboardDoNothingHere) {
+  unsigned long page = 3;
+  EXPECT_EQ(0, PropertyDialog(nullptr, 0, nullptr, &page)) << "no property module";
+  EXPECT_EQ(3u, page);
+  unsigned long result = 7;
+  EXPECT_EQ(0, RegWordDialog(nullptr, nullptr, u"字", "ｼﾞ", 1, &result, 0, 0));
+  EXPECT_EQ(7u, result);
+  EXPECT_EQ(0, RegWordWithReading(nullptr, nullptr, "ｼﾞ", &result, 0));
+  EXPECT_EQ(1, RegSelectedWord(nullptr, nullptr)) << "waits for the clipboard";
+  EXPECT_EQ(nullptr, GetClipboardData());
+  EXPECT_EQ(nullptr, GetSelectionString(nullptr, 1));
+  EXPECT_EQ(0, SetDataToClipboard(nullptr, u"x"));
+}
+
+TEST_F(ShellServicesTest, QueriesAndTheAddInAnswerWhatThePlatformAllows) {
+  EXPECT_EQ(1, IsDefIME()) << "no layout can be had: taken as the default";
+  EXPECT_EQ(0, IsMVProofEnableState(nullptr)) << "no input context can be opened here";
+  EXPECT_EQ(0, ExecMVProofAddIn(nullptr, nullptr));
+  EXPECT_EQ(0u, SendKanaKeyTimer(nullptr, 1)) << "no timer";
+  SendKanaKey(1);
+}
+
+TEST_F(ShellServicesTest, TheLibraryStartFailsWithoutNamedMappings) {
+  lpShared = nullptr;
+  EXPECT_EQ(0, DllMain(nullptr, 1, nullptr));
+  EXPECT_EQ(nullptr, lpShared);
+  EXPECT_EQ(1, DllMain(nullptr, 0, nullptr));
+  EXPECT_EQ(1, DllMain(nullptr, 3, nullptr));
+  SetDrmOrderReader(nullptr);
+}
+
+}  // namespace
