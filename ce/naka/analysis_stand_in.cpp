@@ -33,3 +33,9 @@ short CAnalysis::SepSelGentenBungo(short, short) { return 0; }
 // The clause selection's reading tables, empty until it lands.
 const unsigned char pucSepSelSettouData[] = {kSepTableEnd};
 const unsigned char pucSepSelHukusiData[] = {kSepTableEnd};
+
+// Segmentation: nothing to reset until it lands.
+void CAnalysis::sepainit(short, short, short) {}
+
+// Learning: no learning data to read again until it lands.
+void CAnalysis::AnalysisLearnDataRead() {}

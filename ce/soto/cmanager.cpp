@@ -85,7 +85,6 @@ CManager::~CManager() {
   Release(m_pAssociateDataMgr);
   Release(m_pBywayCandidateMgr);
   Release(m_pKohoGroupList);
-  for (HTBL2*& table : m_pSaveRegComposition) ReleaseArray(table);
 
   deinitExplainData();
   Release(m_pCorrectByHistory);

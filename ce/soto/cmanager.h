@@ -20,12 +20,14 @@
 //   cmanager_key.cpp        the kanji-mode key machine
 //   cmanager_fkey.cpp       function keys and key assignment
 //   cmanager_write.cpp      packet writers and string helpers
-//   cmanager_state.cpp      state requests (on/off, flush, redisplay)
+//   cmanager_state.cpp      state requests (on/off, modes, machines, flush, redisplay)
+//   cmanager_exchange.cpp   data exchange (symbols, files, candidates, word data)
 //   cmanager_option.cpp     option requests
 //   cmanager_dic.cpp        dictionary operations of the session
 //   cmanager_edit.cpp       editing procedures (stand-ins)
-//   cmanager_mode.cpp       input modes and mode commands (stand-ins)
-//   cmanager_guide.cpp      guide line and messages (stand-ins)
+//   cmanager_mode.cpp       input modes and mode commands
+//   cmanager_guide.cpp      mode text, guide line, display line and messages
+//   cmanager_compose.cpp    composition building by the host
 //   cmanager_requests.cpp   request handlers of later families (stand-ins)
 // A new method goes into the section of its family, private unless another
 // class calls it. Members of subsystems that are not built yet are declared
@@ -145,9 +147,9 @@ class CManager : private cmanager::SessionData {
   // 1 while the session converts (input state 2, 7 or 9).
   int chkstatus() const;
 
-  // ---- Guide line and messages (cmanager_guide.cpp; stand-ins) --------------
+  // ---- Guide line and messages (cmanager_guide.cpp) --------------------------
   // The analyser's segmentation error events: shown at once, or kept
-  // until the host asks (n 0: no message).
+  // until the host asks (n 0: no message); 1 when shown or kept.
   int CallSepErrMesEvent(short n);
   int PostSepErrMesEvent(short n);
 
@@ -181,6 +183,11 @@ class CManager : private cmanager::SessionData {
   static constexpr int kModeCells = cmanager::kModeCells;
   static constexpr int kGuideCells = cmanager::kGuideCells;
   static constexpr int kDisplayCells = cmanager::kDisplayCells;
+  static constexpr int kIbufSize = cmanager::kIbufSize;
+  static constexpr int kStageSize = cmanager::kStageSize;
+  static constexpr short kNoOffset = cmanager::kNoOffset;
+  static constexpr int kGuideCandItems = cmanager::kGuideCandItems;
+  using CompositionSnapshot = cmanager::CompositionSnapshot;
 
   // ---- Construction (cmanager.cpp) -------------------------------------------
   // Common command 25 of the dictionary engine with an empty record.
@@ -420,9 +427,8 @@ class CManager : private cmanager::SessionData {
                              const WORD* attr2, int n);
 
   // ---- State requests (cmanager_state.cpp) ----------------------------------
-  // Requests 1 and 2; the request bracket and the state helpers that the
-  // cycle and the key machine call. The other handlers of the family are
-  // stand-ins until it lands (below).
+  // Switching on and off, the machine and mode requests, the request
+  // bracket and the state helpers that the cycle and the key machine call.
   void KanjiOn(QUIBCEPACKET* packet);
   void KanjiOff(QUIBCEPACKET* packet);
   void quibFlash();
@@ -441,7 +447,12 @@ class CManager : private cmanager::SessionData {
   void KanFlashWait();
   void undoclr();
   void rundoclr();
-  // Stand-ins of the family (request handlers).
+  // The character attribute: 1 to 5 the displayed types, 6 to 10 the same
+  // as a fixed type, 11 and 12 graphic input in full and half width.
+  short GetNowAttribute();
+  void GrphinpAutoClear();
+  void SetSnapShotHistory(QUIBCEPACKET* packet, unsigned short a);
+  // Mode and machine requests.
   void sethenMode(QUIBCEPACKET* packet, unsigned short a);
   void setkoteMode(QUIBCEPACKET* packet, unsigned short a);
   void setKanMode(QUIBCEPACKET* packet, unsigned short a);
@@ -456,6 +467,8 @@ class CManager : private cmanager::SessionData {
   void SetResultStcClass(QUIBCEPACKET* packet, unsigned short a);
   void SetErrorMessageString(QUIBCEPACKET* packet, unsigned short a);
   void GetKanalockReq(QUIBCEPACKET* packet);
+
+  // ---- Data exchange (cmanager_exchange.cpp) ---------------------------------
   void SetKigoNoExtMlData(QUIBCEPACKET* packet, unsigned short a);
   void SetKigoCodeNoExtMlData(QUIBCEPACKET* packet, unsigned short a);
   void SetFileNoExtMlData(QUIBCEPACKET* packet, unsigned short a);
@@ -464,9 +477,26 @@ class CManager : private cmanager::SessionData {
   void SetKohoNoExtMlData(QUIBCEPACKET* packet, unsigned short a);
   void GetSepClauseInfo(QUIBCEPACKET* packet);
   void SetKohoNoExtMlDataEx(QUIBCEPACKET* packet, unsigned short a);
+  // The candidate list into the packet's buffers (words 292, 296, 300);
+  // the extended form only when all three are given, with each
+  // candidate's kana ending under the candidate-ending option.
+  void GetExtMlDataKoho(QUIBCEPACKET* packet, unsigned short a, short current);
+  void GetExtMlDataKohoEx(QUIBCEPACKET* packet, unsigned short a, short current);
 
-  // ---- Input modes and mode commands (cmanager_mode.cpp; stand-ins) --------
+  // ---- Input modes and mode commands (cmanager_mode.cpp) ---------------------
+  // The input machine: 1 kanji input, 2 half-width input, 3 symbol table, 4
+  // code input.
   void InputM_Start(short machine);
+  void InputM_End();
+  // 1 when the machine may not be switched now.
+  short InputM_StatSence();
+  // -1 when busy; else the machine becomes m and the key is taken.
+  short InputM_Change(short machine, QUIBCEPACKET* packet);
+  void InputAllM_On();
+  void InputAllM_Off();
+  // 1 when the function number standing for machine m is disabled.
+  short ChkRotVal(short machine);
+  // The input-machine keys: 0 taken, -1 refused.
   short KanOnKeyProc(QUIBCEPACKET* packet);
   short KanOffKeyProc(QUIBCEPACKET* packet);
   short KtohKeyProc(QUIBCEPACKET* packet);
@@ -476,92 +506,208 @@ class CManager : private cmanager::SessionData {
   short ToHanKeyProc(QUIBCEPACKET* packet);
   short ToCodeKeyProc(QUIBCEPACKET* packet);
   short ToKigoKeyProc(QUIBCEPACKET* packet);
-  void SetNaviFuncCount(short n);
-  // 1 expect kana lock on, 0 off, 2 no opinion.
-  short GetExpectInputModeKanaState();
-  void AutoKanaLock(short request);
-  void DelayRequestforOpenStatus();
-  void MenuChgDicProc();
-  void MenuAllProc();
-  void MenuMojiProc();
-  void MenuKutoProc();
-  void SwtchKoteAllProc();
-  void SwtchKoteAlphProc();
-  void SwtchKoteKanaProc();
-  void SwtchKutoProc();
+  // Character types (1 hiragana, 2 katakana, 10 half-width katakana, 4
+  // full-width and 12 half-width alphanumerics, 0 none): the fixed type and
+  // the display type.
+  void koteixcProc(BYTE type);
+  void koteiProc(BYTE type);
+  void kandspxcProc(BYTE type);
+  void SwitchMojiAorK(short row);
   void OnOffHiraProc();
   void OnOffKanaProc();
   void OnOffHkanaProc();
   void OnOffMuhenProc();
   void OnOffHanProc();
+  void OnOffFixedProc();
   void OnOffAlphProc();
-  void SwtchMojiZorH();
-  void tangProc();
-  bool isEnableKohoTangProc();
-  void SwtchOkriProc();
-  void SwtchKjimProc();
-  void SwtchHenProc();
-  void SwtchAllIndspProc();
-  void SwtchAlphIndspProc();
-  void SwtchKanaIndspProc();
+  void SwtchKoteKanaProc();
+  void SwtchKoteAlphProc();
+  void SwtchKoteAllProc();
   void ToIndspHiraProc();
   void ToIndspKanaProc();
   void ToIndspHkanaProc();
   void ToIndspMuhenProc();
   void ToIndspHanProc();
-  void DicFileProc();
-  void SwtchKougoProc();
-  void MenuKougoProc();
-  void MenuRomaProc();
-  void MenuHenProc();
-  void MenuOkriProc();
-  void MenuCompAllProc();
-  void MenuCandAllProc();
-  void SwitchConvType();
-  void MenuOpeProc();
-  void MenuReYomiProc();
-  void MenuHanProc();
-  void MenuGuideAllProc();
-  void NaviProc();
-  void SwtchHanProc();
-  void SwitchMojiHiraKata();
+  void SwtchKanaIndspProc();
+  void SwtchAlphIndspProc();
+  void SwtchAllIndspProc();
   void SwitchMojiHiraKataEi();
   void SwitchMojiHiKaEi();
   void SwitchMojiHiraEi();
   void SwitchMojiKataEi();
-  void OnOffFixedProc();
-  void MenuChgZorvetProc();
-  void IncreRotProc();
-  void ExtraTransProc();
+  void SwitchMojiHiraKata();
+  void SwtchMojiZorH();
+  // Kana lock: the request word of packet field 16 (16 set, 32 clear, 256
+  // toggle) and the state the input mode expects: 1 on, 0 off, 2 no opinion.
+  void AutoKanaLock(short request);
   void KanaLockOn();
   void KanaLockOff();
   void KanaLockXor();
+  short GetExpectKanjiInputKanaState();
+  short GetExpectInputModeKanaState();
+  short CheckChangeKanjiInputMode(int state);
+  // Settings.
+  void kanxcProc(BYTE kana);
+  void SwtchKjimProc();
+  void hanxcProc(BYTE han);
+  void SwtchHanProc();
+  void SwtchHenProc();
+  void SwtchKougoProc();
+  void SwtchOkriProc();
+  void SwtchKutoProc();
+  void SwitchConvType();
+  bool isEnableExpressionMode(unsigned short type);
+  void setExpressionMode(unsigned short type);
+  void SoloShiftKeyProc();
+  // Menus and dialogs asked of the host.
+  void MenuAllProc();
+  void MenuHenProc();
+  void MenuRomaProc();
+  void MenuMojiProc();
+  void MenuKougoProc();
+  void MenuKutoProc();
+  void MenuOkriProc();
+  void MenuKCodeProc();
+  void MenuHanProc();
+  void MenuCompAllProc();
+  void MenuCandAllProc();
+  void MenuGuideAllProc();
+  void MenuChgDicProc();
+  void MenuChgZorvetProc();
+  void MenuOpeProc();
   void MenuHelpProc();
+  void MenuReYomiProc();
+  void NaviProc();
+  void ExtraTransProc();
   void DrtSelectMenuProc();
   void ProofModeMenuProc();
-  void SoloShiftKeyProc();
+  void tangProc();
+  bool isEnableKohoTangProc();
+  void DicFileProc();
+  void DelayRequestforOpenStatus();
+  void IncreRotProc();
+  // The use count of function numbers 0 to 255.
+  void SetNaviFuncCount(short n);
+  // The radical jump: 1 opened, 0 no reading, -1 not found.
+  short busyu();
+  WORD j_busyu(const unsigned char* key, int length);
+  void To_KigouInit(WORD code);
   void GetKanjiInfo(QUIBCEPACKET* packet);
   void SetExcelFuncInputMode(QUIBCEPACKET* packet, unsigned short a);
+  void ExcelFuncInputModeOnProc(unsigned short machine);
+  void ExcelFuncInputModeOffProc(int returning);
   void SetCorrectionStatus(QUIBCEPACKET* packet, unsigned short a);
 
-  // ---- Guide line and messages (cmanager_guide.cpp; stand-ins) --------------
-  void AplMessage(unsigned short kind, short position, WCHAR* text, WORD* attributes);
-  void SysDisp();
+  // ---- Composition building (cmanager_compose.cpp) ---------------------------
+  // Request 288: kind 0 sets a string, 1 changes the target clause by
+  // attributes, 2 by clause offsets; the answer 0 or 0xFFFF.
+  void ReTransCompA(QUIBCEPACKET* packet, unsigned short kind);
+  // Requests 289 and 295 change nothing.
+  void ReTransCompW(QUIBCEPACKET* packet, unsigned short kind);
+  void SetCompositionSet(QUIBCEPACKET* packet, unsigned short a);
+  // The string setters, by reading bytes or by 8-bit notation: 0, or -1
+  // with nothing inserted.
+  short SetReadString(short length, const unsigned char* bytes);
+  short SetCompString(short length, const unsigned char* bytes);
+  short SetStrKana(short length, const unsigned char* bytes, BYTE mode);
+  short SetStrAlphabet(short length, const unsigned char* bytes, BYTE mode);
+  short SetStrMention(short length, const unsigned char* bytes, BYTE mode);
+  // Stages one reading byte at position k (0 to 300).
+  void SetOneChar(unsigned char c, unsigned char attribute, short k);
+  // Inserts n staged reading bytes with their u typed keys at the cursor;
+  // 1, or 0 with nothing changed when a limit would be passed.
+  short InsKana(const unsigned char* kana, const unsigned char* attributes, short n,
+                const unsigned char* typed, const short* offsets, short u);
+  // The target clause by the host's attributes (1 target, 2 converted) or
+  // clause offsets: 0, or -1 with nothing changed.
+  short ChgReadAtr(short length, const unsigned char* attributes);
+  short ChgCompAtr(short length, const unsigned char* attributes);
+  short ChgReadCls(short count, const DWORD* offsets);
+  short ChgCompCls(short count, const DWORD* offsets);
+  // The 1-based index of the clause boundary at `position` of the reading
+  // (kind 0) or of the notation bytes (kind 1); 0 when it is none.
+  short ClauseBoundary(int position, int kind);
+  // The boundary index where the target (1) starts, 0 when the attributes
+  // change anywhere but on boundaries or in another pattern than 2..1..2.
+  short ChkAtrbufSet(short length, const unsigned char* attributes, int kind);
+  // The host's attribute bytes (one per byte of its 8-bit notation) as two
+  // per notation unit; the bytes written.
+  short SetUniTypeAttr(short length, const unsigned char* attributes, unsigned char* out,
+                       short capacity);
+  // The session's own reading clause offsets; their count.
+  short RemakeClsInfo(DWORD* out, short capacity);
+  static short SearchBuf_sh(short count, const short* table, short value);
+  // The composition kept while word registration runs.
+  int SaveRegWordComposition();
+  void RestoreRegWordComposition();
+  void SetStoredComposition(QUIBCEPACKET* packet, unsigned short a);
+  // The dictionary form of a listed candidate (298) or of a notation (300).
+  void GetKohoSyuusikeiStr(QUIBCEPACKET* packet);
+  void GetSyuusikeiStr(QUIBCEPACKET* packet);
+
+  // ---- Guide line and messages (cmanager_guide.cpp) --------------------------
+  // Message kinds of AplMessage: the mode text, the guide line (bit 0x0002;
+  // bit 0x8000 an error message) and, for any other kind, the display line.
+  enum : unsigned short {
+    ap_mod = 1,
+    ap_clr = 0x4002,
+    ap_sysprof = 0x2402,
+    ap_err = 0x8002,
+    ap_syscode = 0x1102,
+    ap_syskigo = 0x1202,
+    ap_syscand = 0x1302,
+  };
+  // Writes a NUL-terminated text by kind: the mode text from cell
+  // `position` with the first attribute, a guide line from cell `position`,
+  // the display line from half-cell `position`, one attribute per cell.
+  void AplMessage(unsigned short kind, short position, const WCHAR* text, const WORD* attributes);
+  // The same with one attribute for every cell.
+  void meseg(unsigned short kind, short position, const WCHAR* text, short attribute);
+  // Copy `count` cells into the mode text, the guide line or (at a
+  // position in half-cells) the display line.
+  void setmodl_w(short position, const WCHAR* text, WORD attribute, short count);
+  void setsysl_w(short position, const WCHAR* text, const WORD* attributes, short count);
+  void setdspl_w(short position, const WCHAR* text, const WORD* attributes, short count);
+  void SetGuideInfoExtra(unsigned long kind, unsigned long flags);
+  // Clear the guide line with n spaces, with its width, with its clear
+  // width.
+  void sysclrs(short n);
+  void syscl2();
   void sysclr();
-  void modmsg();
   void emeseg(short n);
+  void modmsg();
+  void modstatus1();
+  void modstatus2();
+  void modstatus3();
+  void modstatus4();
+  void CommentGuideDisp(short len, const WCHAR* text);
+  // Rebuilds the guide line and the display line for the current state.
+  void SysDisp();
+  void SyslKohoDisp();
+  // The parts of the display line; each takes and returns a position in
+  // half-cells, the active parts also set the cursor (half-cells).
+  short InActivePhraseDisp(short position);
+  short ActivePhraseDisp(short position, short* cursor);
+  short KugiriPhraseDisp(short position, short* cursor);
+  short ReadingPhraseDisp(short position, short* cursor);
+  // 1 when the display line of the composition would pass 200 cells.
+  short PreCheckOverflowSysDisp();
+  static void MakeDsp(unsigned char* dst, unsigned char* attr, const unsigned char* src,
+                      short attribute, short n);
   void Bell();
+  static short ch_nsen() { return 0; }
+  // The guide line's width and clear width in cells, and where it starts.
+  short GuideWidth() const { return static_cast<short>(m_guideLayout[1]); }
+  short GuideClearWidth() const { return static_cast<short>(m_guideLayout[2]); }
+  short GuideBase() const { return static_cast<short>(m_guideLayout[0]); }
+  // The display text of reading bytes [start, start + n) of the
+  // composition into `out` (room for kReadingDisplayMax units); the units.
+  int ReadingDisplay(short start, short n, WCHAR* out) const;
+  static constexpr int kReadingDisplayMax = CE_MAX_ROMA + CE_MAX_KANA + 2;
 
   // ---- Request handlers of later families (cmanager_requests.cpp) ----------
   // Stand-ins until their families land: each notes the call and answers
   // as a code without a handler does (the argument word as it came).
-  // Composition building.
-  void ReTransCompA(QUIBCEPACKET* packet, unsigned short a);
-  void ReTransCompW(QUIBCEPACKET* packet, unsigned short a);
-  void SetCompositionSet(QUIBCEPACKET* packet, unsigned short a);
-  void SetStoredComposition(QUIBCEPACKET* packet, unsigned short a);
-  void GetKohoSyuusikeiStr(QUIBCEPACKET* packet);
-  void GetSyuusikeiStr(QUIBCEPACKET* packet);
   // Reconversion and document feed.
   void CheckReConvertString(QUIBCEPACKET* packet, unsigned short a);
   void SetReConvertString(QUIBCEPACKET* packet, unsigned short a);
@@ -584,6 +730,9 @@ class CManager : private cmanager::SessionData {
   void StrToZenHanStrConvert(QUIBCEPACKET* packet, unsigned short a);
   void StrToReadConvert(QUIBCEPACKET* packet, unsigned short a);
   void CheckCodeStr(QUIBCEPACKET* packet, unsigned short a);
+  // Switches the code table to the user-defined characters: nothing to do
+  // here, where the code table has no other set.
+  void CodeFlgSet() {}
   void StrToCapsConvert(QUIBCEPACKET* packet, unsigned short a);
   void GetAAJFromFkey(QUIBCEPACKET* packet, unsigned short a);
   void GetMaybeAAJFromFkey(QUIBCEPACKET* packet, unsigned short a);
@@ -657,12 +806,24 @@ class CManager : private cmanager::SessionData {
   void consultDrmDic(QUIBCEPACKET* packet, short a);
   void checkDrmMode(QUIBCEPACKET* packet, short a);
   // Code input and symbol table.
+  void CodmStart(short machine);
+  void CodmEnd();
+  // 0 when the machine may be switched now.
+  short CodmStatSence();
+  void kigouDsp();
+  // 1 when a Shift-JIS code is no symbol-table code.
+  short checkSft(WORD code, WORD* normalised);
+  // Shift-JIS code to JIS X 0208 code.
+  static WORD mconve(WORD sjis);
   void CodmInt(QUIBCEPACKET* packet);
   short CodmKeyToFno(short key);
   unsigned long CodmGetFngStateBit();
   void kigouinit();
   void codeInDisp();
+  // Associate conversion.
+  void ReportAssociateChangeCandidate();
   // Word deletion and typing-code input.
+  void TKInit(BYTE han);
   void TanDelChkStart();
   void TanDelProc();
   short ChkTKOpe(unsigned short key);
@@ -712,6 +873,11 @@ class CManager : private cmanager::SessionData {
   int DarInit(unsigned short* name, unsigned short* name2, unsigned char* suffix);
   void setOnMemoryDelay(unsigned short flag);
   short getDicNoMax() const { return kDicNoMax; }
+  // The okurigana mode: the session's copy, its largest value, and the
+  // change through its dictionary request.
+  short getOkriMode() const { return m_okuriMode; }
+  static short getOkriValMax() { return 3; }
+  void setOkriMode(short mode);
 
   // ---- Interfaces made at open when their data is given ----------------------
   int InitKseIF(const char* libraryPath, const char* dataPath);
@@ -829,11 +995,9 @@ class CManager : private cmanager::SessionData {
   void SetBunMove();
   void KugiriProc();
   void AmriPut();
-  void GrphinpAutoClear();
   void IbufBack();
   void SetSotoDECWordInfo(short clause);
   void SaveDicPtrCnt();
-  int SaveRegWordComposition();
   void ClearRomanShiftMode();
   int CheckAttrKind(unsigned char kind, unsigned char option);
   int JidoBsState();

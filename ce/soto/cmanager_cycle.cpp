@@ -54,6 +54,7 @@ void CManager::MajorPreProc(unsigned short code) {
   m_forceClose = 0;
   m_explainRequest = 0;
   m_dicClosingByInit = 0;
+  m_errShown = 0;
   // An error message lasts until the next key or redisplay.
   if ((m_guideMsgWord & kGuideError) && (code == QUIBCE_REQ_KEY || code == QUIBCE_REQ_REDISPLAY)) {
     m_guideMsgWord &= 0xFF;

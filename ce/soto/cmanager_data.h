@@ -11,6 +11,8 @@
 #ifndef QUIB_CE_SOTO_CMANAGER_DATA_H
 #define QUIB_CE_SOTO_CMANAGER_DATA_H
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,34 @@ constexpr int kClauseEntries = CE_MAX_BUNSETU + 4;
 constexpr int kModeCells = 16;
 constexpr int kGuideCells = 256;
 constexpr int kDisplayCells = 200;
+constexpr int kErrorTextCells = 64;
+// Typed characters waiting to enter the reading, and the bytes staged for
+// one insertion into it (reading bytes with their typed keys).
+constexpr int kIbufSize = 101;
+constexpr int kStageSize = 301;
+constexpr short kNoOffset = 0xFF;
+// Candidates of one page of the guide line.
+constexpr int kGuideCandItems = 9;
+
+// The composition as it stood when word registration started: put back by
+// request 296. Memory only.
+struct CompositionSnapshot {
+  short editState = 0;
+  short counters[8] = {};  // CurBunsetuNum ... PreMentionLen
+  // The engine's current-part pointers, as offsets from their bases.
+  ptrdiff_t parts[8] = {};
+  short cursor = 0;
+  unsigned char kana[CE_MAX_KANA + 1] = {};
+  unsigned char preAttr[CE_KANA_FRONT] = {};
+  unsigned char attr[CE_MAX_KANA + 1] = {};
+  unsigned char roma[CE_MAX_ROMA + 1] = {};
+  short romaAdjust[CE_MAX_KANA + 1] = {};
+  unsigned char mention[CE_MAX_KANA + 1] = {};
+  short kanaStop[CE_MAX_BUNSETU + 1] = {};
+  short mentionStop[CE_MAX_BUNSETU + 1] = {};
+  HTBL2 wordInfo[CE_MAX_BUNSETU + 1];
+  HTBL2 wideTbl[CE_MAX_BUNSETU + 1];
+};
 
 // What the session owns and the handles it holds: set at construction and
 // by Init, released by the destructor (cmanager.cpp).
@@ -87,7 +117,7 @@ struct SessionObjects {
   CSubstLearn* m_pSubstLearn = nullptr;
   CHistoryManager* m_pDrmHistory = nullptr;  // reference results
   HTBL2* m_pSaveComposition[2] = {};         // saved composition, 101 entries each
-  HTBL2* m_pSaveRegComposition[2] = {};      // saved registered-word composition
+  std::unique_ptr<CompositionSnapshot> m_pRegSnapshot;  // request 296 puts it back
   WCHAR* m_pDirectCommitText = nullptr;
   WCHAR* m_pCandCmdText = nullptr;
   WCHAR* m_pDrmSearchBuf = nullptr;
@@ -168,6 +198,19 @@ struct Display {
   WCHAR m_errText[kGuideCells + 1] = {};
   WCHAR m_dspLine[kDisplayCells + 1] = {};
   WORD m_dspAttr[kDisplayCells + 1] = {};
+  short m_dspLen = 0;          // cells of the display line
+  short m_guideLen = 0;        // cells of the guide line written
+  short m_guideCommentPos = 0;  // the cell where the next guide-line comment goes
+  // Guide information: what the guide line shows (kind) with its flags,
+  // and the pair saved when a kind with flag bit 31 gave way.
+  DWORD m_guideInfoKind = 0;
+  DWORD m_guideInfoFlags = 0;
+  DWORD m_guideInfoSavedKind = 0;
+  DWORD m_guideInfoSavedFlags = 0;
+  WORD m_errShown = 0;  // an error message was shown in this request
+  // Candidates of the guide line: their start cells, for the host.
+  WORD m_guideCandCount = 0;
+  WORD m_guideCandPos[kGuideCandItems] = {};
   // Guide-line item selection: the current selection, the two item words
   // whose OR it becomes, the word after them, the item records, two
   // further words, and the bits newly selected and deselected.
@@ -226,6 +269,8 @@ struct Candidates {
   WCHAR m_cmntMarkText[kMarkLen + 1] = {};
   WORD m_kohoCount = 0;    // candidates of the current list
   WORD m_kohoCurrent = 0;  // the selected candidate
+  WORD m_kohoPageTop = 0;  // the first candidate of the page shown
+  WORD m_kohoPageEnd = 0;  // one past its last
 };
 
 // The kanji-mode key machine (cmanager_key.cpp, cmanager_fkey.cpp).
@@ -283,6 +328,43 @@ struct Editing {
   short m_pendingRoma = 0;
   short m_kugiriLen = 0;
   WORD m_clauseChange = 0;
+  // Typed characters waiting to enter the reading (m_pendingRoma of them),
+  // their attribute and source bytes, and the insertion point among them.
+  unsigned char m_ibuf[kIbufSize] = {};
+  unsigned char m_ibufAttr[kIbufSize] = {};
+  unsigned char m_ibufSrc[kIbufSize] = {};
+  short m_ibufPos = 0;
+};
+
+// Input modes and mode commands (cmanager_mode.cpp); the fixed mode and the
+// alphanumeric toggle are the key machine's.
+struct Modes {
+  BYTE m_alnumSaved = 0;     // the display mode the alphanumeric toggle replaced (0 none)
+  BYTE m_fixedKanaKind = 1;  // the last fixed kana type, 1 or 2
+  BYTE m_grphMode = 0;       // graphic (symbol-character) input is on
+  BYTE m_grphSaved = 0;      // the display mode graphic input replaced (0 none)
+  // The radical jump may open the circled and the Roman numerals.
+  BYTE m_busyuCircled = 1;
+  BYTE m_busyuRoman = 1;
+  WORD m_dialogPending = 0;  // a dialog was asked of the host
+  // Spreadsheet-function input: the incremental-candidate switch it
+  // replaced, the machine to return to (-1: reopen) and the reopen flag.
+  DWORD m_excelIncrSaved = 0;
+  short m_excelReturn = 0;
+  WORD m_reopenPending = 0;
+};
+
+// Composition building (cmanager_compose.cpp): the bytes staged for one
+// insertion and the display suppression.
+struct Compose {
+  unsigned char m_stageKana[kStageSize] = {};
+  unsigned char m_stageAttr[kStageSize] = {};
+  unsigned char m_stageFlags[kStageSize] = {};
+  // Per staged byte the typed-key offset it starts at, relative to the
+  // insertion point (kNoOffset: none of its own, a mark bound to the kana
+  // before it), and one for the end.
+  short m_stageOffset[kStageSize + 1] = {};
+  BYTE m_dspSuppress = 0;
 };
 
 // The packet writers (cmanager_write.cpp): the result lengths, clause count
@@ -319,6 +401,16 @@ struct StateRequests {
   short m_savedHenMode = 0;
   BYTE m_learnMode = 0;   // request 6
   short m_okuriMode = 0;  // request 12
+  // Data exchange: the extended file number (818), the sibling-component
+  // item (819), the symbol table's current symbol, page and symbol count
+  // (816, 817; its code is m_codeInputSymbol), and the wait for decision
+  // data.
+  WORD m_extFileNo = 0;
+  WORD m_zorvetItem = 0;
+  WORD m_kigoNo = 0;
+  WORD m_kigoPage = 0;
+  WORD m_kigoCount = 0;
+  WORD m_decHisWait = 0;
 };
 
 // Settings: defaults in SotoAllDataInit, set at open and by the option
@@ -383,6 +475,7 @@ struct Settings {
   WORD m_sKeyCode[4] = {};                                // 18
   WORD m_tKeyCode[4] = {};                                // 19
   BYTE m_keyValid[33] = {};                               // key-validity bytes
+  WORD m_apExtMlXchgType1 = 0;                            // 801
   WORD m_apExtMlXchgType2 = 0;                            // 802
   WORD m_apExtMlXchgType3 = 0;                            // 803
   // Association dictionaries kept at open (OpenSynDataSet).
@@ -402,6 +495,8 @@ struct SessionData : SessionObjects,
                      Candidates,
                      KeyMachine,
                      Editing,
+                     Modes,
+                     Compose,
                      Results,
                      StateRequests,
                      Settings {};

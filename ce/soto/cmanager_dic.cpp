@@ -56,3 +56,9 @@ int CManager::Unix_CloseDic() {
   tagCMNPAC record = {};
   return m_pQuibDic->CallDicCmn(DICCMN_CLOSE, &record);
 }
+
+void CManager::setOkriMode(short mode) {
+  QUIBCEPACKET packet = {};
+  packet.wArg[0] = static_cast<WORD>(mode);
+  setOkuriMode(&packet, static_cast<unsigned short>(mode));
+}

@@ -191,3 +191,33 @@ short CManager::getSystemDicNo() {
 short CManager::getActiveDicNo() {
   return m_pConvertEngine != nullptr ? m_pConvertEngine->ActDicFileNo : 0;
 }
+
+// Stand-ins the mode, state and composition requests call.
+QUIB_NOTE_STAND_IN(IbufBack)
+QUIB_NOTE_STAND_IN(ClearRomanShiftMode)
+QUIB_NOTE_STAND_IN(KgHenProc)
+QUIB_NOTE_STAND_IN(PreKariSet)
+void CManager::MoveCurrentWord(short clause) { m_standIns.Note("MoveCurrentWord", clause); }
+void CManager::ToKugiri(short shorter) { m_standIns.Note("ToKugiri", shorter); }
+void CManager::NextHen(int /*a*/, int /*b*/) { m_standIns.Note("NextHen"); }
+void CManager::InitDecHisReplica(void* /*block1*/, void* /*block2*/, int /*flag*/) {
+  m_standIns.Note("InitDecHisReplica");
+}
+void CManager::setDecHisApplyMode(short mode) { m_standIns.Note("setDecHisApplyMode", mode); }
+void CManager::CnvComplement(void*, void*) { m_standIns.Note("CnvComplement"); }
+void CManager::RUndoProc(void*, void*) { m_standIns.Note("RUndoProc"); }
+void CManager::CnvMainProc(void*, void*) { m_standIns.Note("CnvMainProc"); }
+void CManager::CnvPrevMainProc(void*, void*) { m_standIns.Note("CnvPrevMainProc"); }
+void CManager::CnvZCandMainProc(void*, void*) { m_standIns.Note("CnvZCandMainProc"); }
+void CManager::CnvDicMainProc(void*, void*) { m_standIns.Note("CnvDicMainProc"); }
+void CManager::MakeIncrementalKoho(int /*mode*/, unsigned long /*key*/, int /*position*/,
+                                   int /*flag*/) {
+  m_standIns.Note("MakeIncrementalKoho");
+}
+void CManager::SetupDrmSearchInfo(const WCHAR* /*text*/) { m_standIns.Note("SetupDrmSearchInfo"); }
+// The offset of a candidate's notation in the candidate text buffer.
+short CManager::Hpcal(short index) {
+  CConvertEngine* ce = m_pConvertEngine;
+  if (ce == nullptr || ce->KohoTable == nullptr || index < 0 || index >= ce->KohoCount) return -1;
+  return static_cast<short>(ce->KohoTable[index].HyokiPos);
+}

@@ -1,5 +1,4 @@
-// CManager: request handlers of families not built yet (composition
-// building, reconversion, associate conversion, key validity and string
+// CManager: request handlers of families not built yet (reconversion, associate conversion, key validity and string
 // conversion, dictionaries and registration, dictionary reference, code
 // input and the symbol table, word deletion and typing-code input).
 //
@@ -8,14 +7,6 @@
 // dispatch reaches every handler by its name already. The code-input
 // machine maps its key and answers an empty packet.
 #include "ce/soto/cmanager.h"
-
-// Composition building.
-QUIB_REQUEST_STAND_IN(ReTransCompA)
-QUIB_REQUEST_STAND_IN(ReTransCompW)
-QUIB_REQUEST_STAND_IN(SetCompositionSet)
-QUIB_REQUEST_STAND_IN(SetStoredComposition)
-QUIB_PACKET_STAND_IN(GetKohoSyuusikeiStr)
-QUIB_PACKET_STAND_IN(GetSyuusikeiStr)
 
 // Reconversion and document feed.
 QUIB_REQUEST_STAND_IN(CheckReConvertString)
@@ -26,6 +17,7 @@ QUIB_REQUEST_STAND_IN(SetDocumentFeedString)
 // Associate conversion.
 void CManager::AssociateConvCheck(int /*kind*/) { m_standIns.Note("AssociateConvCheck"); }
 QUIB_PROC_STAND_IN(AssociateConvProc)
+QUIB_NOTE_STAND_IN(ReportAssociateChangeCandidate)
 
 // Key validity, string conversion and data exchange.
 QUIB_REQUEST_STAND_IN(setSkeycode)
@@ -116,7 +108,20 @@ QUIB_NOTE_STAND_IN(DicFileCloseLite)
 QUIB_SHORT_REQUEST_STAND_IN(consultDrmDic)
 QUIB_SHORT_REQUEST_STAND_IN(checkDrmMode)
 
-// Code input and the symbol table.
+// Code input and the symbol table. Starting a machine sets it and
+// initialises its state; it is never busy; no code is refused.
+void CManager::CodmStart(short machine) {
+  m_standIns.Note("CodmStart", machine);
+  m_inputMachine = static_cast<BYTE>(machine);
+  statusInit();
+}
+void CManager::CodmEnd() {
+  m_standIns.Note("CodmEnd");
+  sysclr();
+}
+short CManager::CodmStatSence() { return 0; }
+QUIB_NOTE_STAND_IN(kigouDsp)
+short CManager::checkSft(WORD /*code*/, WORD* /*normalised*/) { return 0; }
 
 unsigned long CManager::CodmGetFngStateBit() {
   switch (m_inputState) {
@@ -160,6 +165,7 @@ QUIB_NOTE_STAND_IN(kigouinit)
 QUIB_NOTE_STAND_IN(codeInDisp)
 
 // Word deletion and typing-code input.
+void CManager::TKInit(BYTE han) { m_standIns.Note("TKInit", han); }
 QUIB_PROC_STAND_IN(TanDelChkStart)
 QUIB_PROC_STAND_IN(TanDelProc)
 short CManager::ChkTKOpe(unsigned short /*key*/) { return 0; }

@@ -326,6 +326,10 @@ int CManager::WideCharReadClsToSingleByteReadCls(const WCHAR*, const DWORD*, int
   return 0;
 }
 
+WORD CManager::mconve(WORD sjis) {
+  return SjisToJis(static_cast<BYTE>(sjis >> 8), static_cast<BYTE>(sjis));
+}
+
 int CManager::MbyteKstrToHstr(const unsigned char* src, int len, unsigned char* dst,
                               int max) const {
   CConvertEngine* ce = m_pConvertEngine;
@@ -334,7 +338,7 @@ int CManager::MbyteKstrToHstr(const unsigned char* src, int len, unsigned char* 
   for (int i = 0; i < len && n < max;) {
     const BYTE lead = src[i];
     if (MbyteKorH(lead) && i + 1 < len && !(lead >= 0xE0 && lead <= 0xE4)) {
-      const int v = ce->sconve(SjisToJis(lead, src[i + 1]));
+      const int v = ce->sconve(mconve(static_cast<WORD>(lead << 8 | src[i + 1])));
       i += 2;
       if (v == -1) continue;  // not a kana: dropped
       const BYTE mark = static_cast<BYTE>(v >> 8);

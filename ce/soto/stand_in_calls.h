@@ -1,7 +1,7 @@
 // StandInCalls: the record that the session's stand-in procedures keep.
 //
 // Procedures of subsystems that are not built yet (editing and conversion,
-// input modes, guide line, the later request handlers) exist under their
+// the later request handlers) exist under their
 // real names and do nothing but note that they were called, so that the
 // request cycle and the key machine around them can run and be watched.
 // Each note is the procedure's name (a string literal of the library); the

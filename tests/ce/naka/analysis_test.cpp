@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ce/convert_engine.h"
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
@@ -72,15 +74,19 @@ TEST_F(AnalysisTest, DictionaryErrorsBecomeSegmentationErrorEvents) {
       {5, 0, 0},   {8, 0, 0},   {2, 0, 10},  {3, 0, 1},   {16, 0, 4}, {17, 1, 4}, {19, 0, 17},
       {20, 0, 17}, {21, 0, 17}, {24, 0, 19}, {25, 0, 11}, {4, 1, 0},  {9, 0, 0},  {26, 1, 0},
   };
+  cmanager::SessionData& session = quibtest::Data(&manager_);
   for (const auto& c : cases) {
     analysis_.m_AnlPac.dwError = c.error;
     EXPECT_EQ(c.error, analysis_.GetDicLastError());
-    quibtest::Data(&manager_).m_standIns.Clear();
-    analysis_.NakaMsg(c.flag);
-    EXPECT_STREQ("PostSepErrMesEvent", quibtest::Data(&manager_).m_standIns.Last());
-    EXPECT_EQ(c.event, quibtest::Data(&manager_).m_standIns.lastArgument)
-        << "error " << c.error << " with flag " << c.flag;
+    session.m_pendingMsg = 0;
+    EXPECT_EQ(c.event != 0 ? 1 : 0, analysis_.NakaMsg(c.flag));
+    EXPECT_EQ(c.event, session.m_pendingMsg) << "error " << c.error << " with flag " << c.flag;
   }
+  // A pending event is not replaced.
+  session.m_pendingMsg = 17;
+  analysis_.m_AnlPac.dwError = 2;
+  EXPECT_EQ(0, analysis_.NakaMsg(0));
+  EXPECT_EQ(17, session.m_pendingMsg);
 }
 
 TEST_F(AnalysisTest, LearningErrorsAreShownAtOnce) {
@@ -88,12 +94,19 @@ TEST_F(AnalysisTest, LearningErrorsAreShownAtOnce) {
     DWORD error;
     short event;
   } cases[] = {{2, 10}, {25, 11}, {3, 0}, {0, 0}, {16, 0}};
+  cmanager::SessionData& session = quibtest::Data(&manager_);
+  session.m_errMesSw = 1;
+  const std::u16string texts[] = {u"", u"  書き込み禁止エラー", u"  ドライブの準備ができていません"};
   for (const auto& c : cases) {
     analysis_.m_AnlPac.dwError = c.error;
-    quibtest::Data(&manager_).m_standIns.Clear();
-    analysis_.NakaGakMsg();
-    EXPECT_STREQ("CallSepErrMesEvent", quibtest::Data(&manager_).m_standIns.Last());
-    EXPECT_EQ(c.event, quibtest::Data(&manager_).m_standIns.lastArgument) << "error " << c.error;
+    session.m_errShown = 0;
+    session.m_errLen = 0;
+    session.m_errKind = 0;
+    EXPECT_EQ(c.event != 0 ? 1 : 0, analysis_.NakaGakMsg()) << "error " << c.error;
+    const std::u16string& text = texts[c.event == 10 ? 1 : c.event == 11 ? 2 : 0];
+    EXPECT_EQ(text, std::u16string(session.m_errText, session.m_errLen).substr(0, text.size()))
+        << "error " << c.error;
+    EXPECT_EQ(c.event != 0 ? 2 : 0, session.m_errKind) << "error " << c.error;
   }
 }
 

@@ -54,10 +54,11 @@ TEST_F(CycleTest, KeysWhileOff) {
       {"a character goes back to the application", 'a', 1, nullptr},
       {"the off key goes back", QUIBCE_KEY_KANA, 1, nullptr},
       {"reconversion asks the host", QUIBCE_KEY_SHIFT | QUIBCE_KEY_CONVERT, 16, "ReCnvPreProc"},
-      {"a virtual key enabled while off runs", VirtualKey(73), 0, "ToIndspHiraProc"},
+      {"a virtual key enabled while off runs", VirtualKey(73), 0, nullptr},
       {"a virtual key not enabled while off goes back", VirtualKey(8), 1, nullptr},
       {"a mouse event goes back", QUIBCE_KEY_MOUSE, 1, nullptr},
   };
+  ce_->InputAttr = 12;
   for (const auto& c : cases) {
     const QUIBCEPACKET p = Key(c.key);
     EXPECT_EQ(c.kind, p.nResultKind) << c.what;
@@ -66,6 +67,7 @@ TEST_F(CycleTest, KeysWhileOff) {
     }
     EXPECT_EQ(0, Data(session_).m_inputState) << c.what;
   }
+  EXPECT_EQ(1, ce_->InputAttr) << "number 73 (hiragana display) ran while off";
   const QUIBCEPACKET p = Key(QUIBCE_KEY_DIRECT_CHAR, u'字');
   EXPECT_EQ(2, p.nResultKind) << "a direct character is committed while off";
   EXPECT_EQ(u"字", ResultText(p));
@@ -109,9 +111,10 @@ TEST_F(CycleTest, AnErrorMessageLastsUntilTheNextKey) {
   Data(session_).m_guideMsgWord = 0x8000 | 80;
   Send(QUIBCE_REQ_SET_SPACE_FNC, 0xFFFF);
   EXPECT_EQ(0x8000 | 80, Data(session_).m_guideMsgWord) << "an option request leaves it";
-  Key('a');
-  EXPECT_EQ(80, Data(session_).m_guideMsgWord);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("sysclr")) << "the guide line is drawn again";
+  const QUIBCEPACKET p = Key('a');
+  EXPECT_EQ(0, Data(session_).m_guideMsgWord) << "the guide line is drawn again, empty";
+  EXPECT_NE(0, p.wChangeBits & QUIBCE_CHG_GUIDE);
+  EXPECT_EQ(0, p.wGuideLen);
 }
 
 TEST_F(CycleTest, ArgumentWordByHandler) {
@@ -127,7 +130,9 @@ TEST_F(CycleTest, ArgumentWordByHandler) {
       {"no handler", 3, 7, 7, nullptr},
       {"no handler above 1024", 2000, 7, 7, nullptr},
       {"dictionary stand-in keeps its argument", QUIBCE_REQ_SET_FILENAME, 7, 7, "setFilename"},
-      {"packet-only stand-in keeps its argument", QUIBCE_REQ_GET_KANJI_INFO, 7, 7, "GetKanjiInfo"},
+      {"packet-only stand-in keeps its argument", QUIBCE_REQ_DIC_OPEN, 7, 7, "DICopen"},
+      {"no kanji information without its library", QUIBCE_REQ_GET_KANJI_INFO, 7, 0xFFFF,
+       nullptr},
       {"reconversion stand-in", QUIBCE_REQ_CHECK_RE_CONVERT_STRING, 9, 9, "CheckReConvertString"},
       {"same conversion as 261", QUIBCE_REQ_READ_TO_ZEN_STR_CONVERT_OLD, 4, 4,
        "ReadToZenStrConvert"},
@@ -147,18 +152,21 @@ TEST_F(CycleTest, ArgumentWordByHandler) {
 }
 
 TEST_F(CycleTest, InputControlKeysNeedThePermission) {
-  // Convert in kanji input is number 87, a machine key.
+  // Convert in kanji input is number 87, a machine key: it switches to
+  // half-width input.
   Key(QUIBCE_KEY_CONVERT);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("KtohKeyProc"));
+  EXPECT_EQ(2, Data(session_).m_inputMachine);
+  EXPECT_EQ(3, Data(session_).m_inputState);
+  EXPECT_EQ(2, Send(QUIBCE_REQ_SET_ROT_MODE_F, 1).wArg[0]) << "back to kanji input";
+  ASSERT_EQ(1, Data(session_).m_inputState);
   Data(session_).m_imValid = 0;
   Key(QUIBCE_KEY_CONVERT);
-  EXPECT_FALSE(Data(session_).m_standIns.Called("KtohKeyProc")) << "without the permission";
+  EXPECT_EQ(1, Data(session_).m_inputMachine) << "without the permission";
   EXPECT_EQ(87, Data(session_).m_fno) << "the key machine sees it";
   Data(session_).m_imValid = 1;
   Compose(1);
   Key(QUIBCE_KEY_CONVERT);
-  EXPECT_FALSE(Data(session_).m_standIns.Called("KtohKeyProc"))
-      << "composing: not an input-control key";
+  EXPECT_EQ(1, Data(session_).m_inputMachine) << "composing: not an input-control key";
   EXPECT_EQ(8, Data(session_).m_fno);
 }
 

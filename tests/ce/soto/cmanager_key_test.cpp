@@ -102,7 +102,7 @@ TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
   } cases[] = {
       {"thrown back", 1, 1, nullptr},
       {"commit", 2, 2, nullptr},
-      {"commit followed by a key reports a commit", 5, 2, "SysDisp"},
+      {"commit followed by a key reports a commit", 5, 2, nullptr},
       {"an undone commit reports 3 after the undo ran", 4, 3, "UndoProc"},
       {"reconversion passes", 16, 16, nullptr},
       {"decision data passes", 17, 17, nullptr},
@@ -117,6 +117,9 @@ TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
     EXPECT_EQ(c.reported, p.nResultKind) << c.what;
     if (c.secondPass != nullptr) {
       EXPECT_TRUE(Data(session_).m_standIns.Called(c.secondPass)) << c.what;
+    }
+    if (c.kind == 5) {
+      EXPECT_NE(0, p.wChangeBits & QUIBCE_CHG_CURSOR) << c.what << ": the composition is redrawn";
     }
   }
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
@@ -73,6 +75,63 @@ class KeySession : public HostedTest {
   }
   static std::u16string ResultText(const QUIBCEPACKET& packet) {
     return std::u16string(packet.pResultText, packet.wResultLen);
+  }
+  // The candidate list of the current clause, as the candidate procedures
+  // would have left it (each row's ending length is its index).
+  void Candidates(const std::vector<std::u16string>& texts, WORD current = 0) {
+    ASSERT_TRUE(ce_->ResizeKohoTable(static_cast<int>(texts.size())));
+    int at = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const int bytes = static_cast<int>(texts[i].size() * sizeof(WCHAR));
+      ASSERT_TRUE(ce_->ResizeKohoBuf(at + bytes));
+      HTBL& row = ce_->KohoTable[i];
+      row.clear();
+      row.WordHyoLen = static_cast<BYTE>(bytes);
+      row.FuzoYomiLen = static_cast<BYTE>(i);
+      row.HyokiPos = static_cast<WORD>(at);
+      std::memcpy(ce_->KohoBuf + at, texts[i].data(), bytes);
+      at += bytes;
+    }
+    ce_->KohoCount = static_cast<short>(texts.size());
+    Data(session_).m_kohoCount = static_cast<WORD>(texts.size());
+    Data(session_).m_kohoCurrent = current;
+  }
+  // A converted composition: each clause a reading (half-width katakana)
+  // and a notation; the clause `current` has the focus.
+  struct Clause {
+    std::u16string reading, notation;
+  };
+  void Clauses(const std::vector<Clause>& clauses, short current = 0) {
+    short kana = 0, mention = 0, k = 0;
+    ce_->KanaStopTbl[0] = 0;
+    ce_->MentionStopTbl[0] = 0;
+    for (const Clause& c : clauses) {
+      for (char16_t u : c.reading) {
+        ce_->KanaString[kana] = static_cast<unsigned char>(u - 0xFF61 + 0xA1);
+        ce_->KanaAttribute[kana] = 1;
+        ce_->RomaAdjust[kana] = kana;
+        ++kana;
+      }
+      std::memcpy(ce_->MentionString + mention, c.notation.data(), c.notation.size() * 2);
+      mention = static_cast<short>(mention + c.notation.size() * 2);
+      ++k;
+      ce_->KanaStopTbl[k] = kana;
+      ce_->MentionStopTbl[k] = mention;
+      ce_->WordInfo[k - 1].clear();
+      ce_->WordInfo[k - 1].WordHyoLen = static_cast<BYTE>(c.notation.size() * 2);
+    }
+    ce_->RomaAdjust[kana] = kana;
+    // Counts before the current clause and from it on.
+    ce_->PreBunsetuNum = current;
+    ce_->CurBunsetuNum = static_cast<short>(k - current);
+    ce_->PreKanaLen = ce_->KanaStopTbl[current];
+    ce_->CurKanaLen = static_cast<short>(kana - ce_->PreKanaLen);
+    ce_->PreRomaLen = ce_->PreKanaLen;
+    ce_->CurRomaLen = ce_->CurKanaLen;
+    ce_->PreMentionLen = ce_->MentionStopTbl[current];
+    ce_->CurMentionLen = static_cast<short>(mention - ce_->PreMentionLen);
+    Data(session_).m_inputState = 2;
+    Data(session_).m_editState = 2;
   }
 
   QUIBOPENPARM parm_;

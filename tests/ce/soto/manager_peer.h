@@ -29,6 +29,25 @@ class CManagerTestPeer {
   }
   static void DBCrtn(CManager* s, unsigned short c) { s->DBCrtn(c); }
   static void KanWritePack(CManager* s, QUIBCEPACKET* packet) { s->KanWritePack(packet); }
+  // Guide line, modes and composition building.
+  static void SysDisp(CManager* s) { s->SysDisp(); }
+  static void modmsg(CManager* s) { s->modmsg(); }
+  static void emeseg(CManager* s, short n) { s->emeseg(n); }
+  static void CommentGuideDisp(CManager* s, short len, const WCHAR* text) {
+    s->CommentGuideDisp(len, text);
+  }
+  static short PreCheckOverflowSysDisp(CManager* s) { return s->PreCheckOverflowSysDisp(); }
+  static void Bell(CManager* s) { s->Bell(); }
+  static short busyu(CManager* s) { return s->busyu(); }
+  static void SetNaviFuncCount(CManager* s, short n) { s->SetNaviFuncCount(n); }
+  static short GetNowAttribute(CManager* s) { return s->GetNowAttribute(); }
+  static int SaveRegWordComposition(CManager* s) { return s->SaveRegWordComposition(); }
+  static void setExpressionMode(CManager* s, unsigned short type) { s->setExpressionMode(type); }
+  // Runs the procedure of function number n, as the key machine does.
+  static void Run(CManager* s, short n) {
+    CManager::Procedure run = CManager::ProcedureOf(n);
+    if (run != nullptr) (s->*run)();
+  }
 };
 
 namespace quibtest {
