@@ -1,12 +1,52 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
+#include "ce/soto/if_eng_unix.h"
+#include "ce/soto/ini_soto_unix.h"
 #include "host_test_util.h"
 
 using quibhost_test::TempDir;
 
 namespace {
+
+// Every core export the host binds has the type of the export: a call
+// through a pointer of another type is undefined, however alike the two
+// look (void* for DesktopData*).
+template <typename Member, typename Export>
+constexpr bool kSameType = std::is_same_v<Member, Export>;
+#define QUIB_SAME_AS_EXPORT(name)                                                           \
+  static_assert(kSameType<decltype(quibhost::CoreExports::name), decltype(&::name)>, #name \
+                " is declared with the export's type")
+QUIB_SAME_AS_EXPORT(SizeOfFKEYASSIGNDATA);
+QUIB_SAME_AS_EXPORT(SizeOfVFKEYASSIGNDATA);
+QUIB_SAME_AS_EXPORT(OpenDesktop);
+QUIB_SAME_AS_EXPORT(CloseDesktop);
+QUIB_SAME_AS_EXPORT(GetHistory);
+QUIB_SAME_AS_EXPORT(GetGakuHistory);
+QUIB_SAME_AS_EXPORT(StoreHistory);
+QUIB_SAME_AS_EXPORT(StoreHistoryWithoutYomi);
+QUIB_SAME_AS_EXPORT(StoreGakuHistory);
+QUIB_SAME_AS_EXPORT(ResetGakuHistory);
+QUIB_SAME_AS_EXPORT(ClearHistory);
+QUIB_SAME_AS_EXPORT(SetHistorySaveMode);
+QUIB_SAME_AS_EXPORT(CreateSession);
+QUIB_SAME_AS_EXPORT(DestroySession);
+QUIB_SAME_AS_EXPORT(CommunicateSession);
+QUIB_SAME_AS_EXPORT(GetSessionStatus);
+QUIB_SAME_AS_EXPORT(ChangeSessionStatus);
+QUIB_SAME_AS_EXPORT(UpdateCorrectHistory);
+QUIB_SAME_AS_EXPORT(ClearCorrectHistory);
+QUIB_SAME_AS_EXPORT(GetBywayCandidate_DataNum);
+QUIB_SAME_AS_EXPORT(GetBywayCandidate_Cursor);
+QUIB_SAME_AS_EXPORT(SetBywayCandidate_CursorPos);
+QUIB_SAME_AS_EXPORT(GetBywayCandidate_StrAndType);
+QUIB_SAME_AS_EXPORT(GetBywayCandidate_CommentStr);
+QUIB_SAME_AS_EXPORT(IsInTypeBywayCandidate);
+QUIB_SAME_AS_EXPORT(GetDecodedFucKeyCustomData);
+QUIB_SAME_AS_EXPORT(GetDecodedRomajiCustomData);
+#undef QUIB_SAME_AS_EXPORT
 
 TEST(Host, LoadsTheBuiltLibrariesFromTheConfiguredFolder) {
   quibhost::Host host;
