@@ -203,9 +203,21 @@ class CConvertEngine {
   short EditWord{};      // working word of the editing code
   short ActDicFileNo{};  // active dictionary file
   short SysDicFileNo{};  // system dictionary file; fills bunGakuTblDic
-  short OutHyokiLen{};   // copied into a clause entry by CManager::SetHentbl2
+  // The clause that segmentation writes out, which the conversion loop takes
+  // over (CManager::Xxstc): its notation (bytes in OutHyokiLen, 0 none), the
+  // co-occurrence pair with its kind and flags, and two reading lengths.
+  short OutHyokiLen{};
+  WCHAR OutHyoki[101]{};
+  BYTE OutCatKind{};  // 0 analysis, 1 to 4 co-occurrence kinds, bits 0x10 and 0x20 flags
+  BYTE OutKyokiFlag{};
+  BYTE OutKyokiLen1{};  // bytes
+  BYTE OutKyokiLen2{};
+  WCHAR OutKyokiHyoki1[101]{};
+  WCHAR OutKyokiHyoki2[101]{};
   short OutMaxJiritsuLen{};
   short OutJiritsuLen{};
+  short RecMode{};     // what the input-error recovery is asked to do (1 recover)
+  short PreKariFlg{};  // provisional pre-commit: 1 by recovery, 2 after a learning flash
   // Positions of the current clause (CManager::BufPtrReset).
   unsigned char* pMentionString{};
   HTBL2* pWordInfo{};
@@ -284,6 +296,7 @@ class CConvertEngine {
   unsigned char HankakuKakuteiCode{};  // the key that commits and is itself input in
                                        // half width (read by context analysis)
   short VerticalMode{};                // vertical writing (option request 305)
+  short AtHenListKind{};               // the after-conversion list shown (0 none)
 
   // ---- Read and written by the analyser -----------------------------------
   // Segmentation exchange: the length of a committed clause prepended to

@@ -155,11 +155,19 @@ int CConvertEngine::InhyMake_w(int mode, int n, const unsigned char* reading,
 }
 
 int CConvertEngine::inhyget_w(int start, int n, WCHAR* out, int* outCount) const {
+  // Positions count from the editable part of the reading (the working
+  // pointers), as every caller of the editing code gives them.
   int units = 0;
-  if (KanaString != nullptr && start >= 0 && n >= 0 && start + n <= CE_MAX_KANA) {
-    const int romaStart = RomaAdjust[start] >= 0 ? RomaAdjust[start] : 0;
-    units = InhyMake_w(KanaInputMode, n, KanaString + start, KanaAttribute + start,
-                       KanaReadSource + start, RomaString + romaStart, RomaAdjust + start, out);
+  const unsigned char* kana = pKanaString != nullptr ? pKanaString : KanaString;
+  const unsigned char* attr = pKanaAttribute != nullptr ? pKanaAttribute : KanaAttribute;
+  const unsigned char* source = pKanaReadSource != nullptr ? pKanaReadSource : KanaReadSource;
+  const unsigned char* roma = pRomaString != nullptr ? pRomaString : RomaString;
+  const short* adjust = pRomaAdjust != nullptr ? pRomaAdjust : RomaAdjust;
+  const int front = kana != nullptr && KanaString != nullptr ? static_cast<int>(kana - KanaString) : 0;
+  if (kana != nullptr && start >= 0 && n >= 0 && front + start + n <= CE_MAX_KANA) {
+    const int romaStart = adjust[start] >= 0 ? adjust[start] : 0;
+    units = InhyMake_w(KanaInputMode, n, kana + start, attr + start, source + start,
+                       roma + romaStart, adjust + start, out);
   } else if (out != nullptr) {
     out[0] = 0;
   }

@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "ce/convert_engine_big_buf.h"
 #include "host/dic_tool.h"
 #include "host/key_names.h"
 #include "host/palette_daemon.h"
@@ -174,6 +176,31 @@ std::string Shown(const WCHAR* text, size_t length) {
   return out;
 }
 
+// The composition's reading as the packet gives it, shown byte for byte.
+std::string ShownReading(const QUIBCEPACKET& packet) {
+  if (!packet.wDisplayValid || packet.pCompReading == nullptr) return "";
+  const size_t n = std::min<size_t>(packet.wCompReadLen, CE_MAX_KANA);
+  const std::u16string text = quibhost::ReadingCodeToText(
+      std::string_view(reinterpret_cast<const char*>(packet.pCompReading), n));
+  return Shown(reinterpret_cast<const WCHAR*>(text.data()), text.size());
+}
+
+// Per reading position the offset in the typed romaji where its unit
+// begins (-1 inside a unit), one entry more than the reading: the engine's
+// work buffer that the packet passes through holds them.
+std::string ShownRomajiOffsets(const QUIBCEPACKET& packet) {
+  if (!packet.wDisplayValid || packet.pEngineWorkBuf == nullptr) return "-";
+  const auto* buf = static_cast<const ConvertEngineBigBuf*>(packet.pEngineWorkBuf);
+  const short* offsets = buf->RomaAdjust + CE_KANA_FRONT;
+  const size_t n = std::min<size_t>(packet.wCompReadLen, CE_MAX_KANA);
+  std::string out;
+  for (size_t i = 0; i <= n; ++i) {
+    if (i != 0) out += ',';
+    out += std::to_string(offsets[i]);
+  }
+  return out;
+}
+
 int Keys(VerbContext& context) {
   if (context.args.empty()) {
     fprintf(stderr, "quib keys: name at least one key (see quib --help)\n");
@@ -217,9 +244,10 @@ int Keys(VerbContext& context) {
       break;
     }
     const bool result = packet.nResultKind != 0 && packet.wResultLen != 0;
-    printf("%s (0x%04X): kind 0x%X, composition \"%s\", result \"%s\"\n", context.args[i].c_str(),
-           keys[i].code, static_cast<unsigned>(packet.nResultKind) & 0xFFFF,
+    printf("%s (0x%04X): kind 0x%X, composition \"%s\", reading \"%s\" romaji %s, result \"%s\"\n",
+           context.args[i].c_str(), keys[i].code, static_cast<unsigned>(packet.nResultKind) & 0xFFFF,
            packet.wDisplayValid ? Shown(packet.pCompText, packet.wCompLen).c_str() : "",
+           ShownReading(packet).c_str(), ShownRomajiOffsets(packet).c_str(),
            result ? Shown(packet.pResultText, packet.wResultLen).c_str() : "");
   }
   core.DestroySession(session);

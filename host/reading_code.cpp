@@ -59,4 +59,22 @@ bool KanaToReadingCode(std::u16string_view kana, std::string* out) {
   return true;
 }
 
+std::u16string ReadingCodeToText(std::string_view reading) {
+  static constexpr char16_t kExtension[] = u"ヰヱヵヶヮ";
+  std::u16string text;
+  for (char ch : reading) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    if (b >= 0xA1 && b <= 0xDF) {
+      text += static_cast<char16_t>(0xFF61 + (b - 0xA1));
+    } else if (b >= 0xE0 && b <= 0xE4) {
+      text += kExtension[b - 0xE0];
+    } else if (b >= 0x20 && b < 0x7F) {
+      text += static_cast<char16_t>(b);
+    } else {
+      text += u'\uFFFD';
+    }
+  }
+  return text;
+}
+
 }  // namespace quibhost

@@ -28,6 +28,11 @@ char16_t FoldToKatakana(char16_t c);
 // text holds anything else (kanji, letters, iteration marks, punctuation).
 bool KanaToReadingCode(std::u16string_view kana, std::string* out);
 
+// A reading as it is shown byte for byte: half-width katakana for the kana
+// and mark bytes 0xA1-0xDF, the kana of the extension codes, printable
+// ASCII as it is, and U+FFFD for anything else.
+std::u16string ReadingCodeToText(std::string_view reading);
+
 }  // namespace quibhost
 
 #endif  // QUIB_HOST_READING_CODE_H

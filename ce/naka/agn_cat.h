@@ -9,6 +9,9 @@ class CAgnCat {
  public:
   const unsigned char* m_pKakariYomi = nullptr;  // the dependent clause's reading
   const unsigned char* m_pUkeYomi = nullptr;     // the governing clause's reading
+
+  // The context re-selection over the buffers the engine's SepAgain names.
+  short SepAgain();
 };
 
 #endif  // QUIB_CE_NAKA_AGN_CAT_H

@@ -117,6 +117,12 @@ class CAnalysis {
   void NakaInit();
   // Restarts the incremental state (kind, dependency code, word class).
   void sepainit(short kind, short a, short b);
+  // One segmentation step over the engine's reading from Knblst to
+  // SepaYomiEnd: at most one clause into the engine's clause-output area.
+  // Result bits: 0x02 a clause was written, 0x20 the reading is finished,
+  // 0x40 input-error recovery, 0x80 context re-selection and 0x08 context
+  // replacement wanted.
+  short sepamain();
   // State of the analyser's learning data; 0 makes it read again.
   void AnalysisLearnSetState(short state);
   // Reads the learning block from the user dictionary.
@@ -428,6 +434,15 @@ class CAnalysis {
   short SuusiHyokiMake(short kind, short count, const unsigned char* digits);
 
   // ---- Proof-reading and comments -----------------------------------------
+  // The proof-reading passes by mode (1 all clauses, 7 bracket alignment,
+  // 9 clear the correction, ...); `p` carries a mode's data.
+  void SepProofRead(short mode, short n, void* p);
+  // Applies the chosen proof-reading correction; its result word.
+  int ProofCorrectMain();
+  // Ends the similar-homophone candidate mode and empties its list.
+  void EndYokunitaDouongoKohoMode();
+  // Width unification of the notations of the composition's clauses.
+  void SepUnifyZnhnMain();
   // Non-zero when the lookup's notation holds an environment-dependent
   // character (the analyser's current word for a null lookup).
   int ChkCharCode(const tagDICGET* get);

@@ -34,8 +34,16 @@ short CAnalysis::SepSelGentenBungo(short, short) { return 0; }
 const unsigned char pucSepSelSettouData[] = {kSepTableEnd};
 const unsigned char pucSepSelHukusiData[] = {kSepTableEnd};
 
-// Segmentation: nothing to reset until it lands.
+// Segmentation: nothing is segmented. A step writes out no clause and
+// wants nothing further, so the reading stays as it is.
 void CAnalysis::sepainit(short, short, short) {}
+short CAnalysis::sepamain() { return 0; }
 
 // Learning: no learning data to read again until it lands.
 void CAnalysis::AnalysisLearnDataRead() {}
+
+// Proof-reading and width unification: nothing to check or change.
+void CAnalysis::SepProofRead(short, short, void*) {}
+int CAnalysis::ProofCorrectMain() { return 0; }
+void CAnalysis::EndYokunitaDouongoKohoMode() {}
+void CAnalysis::SepUnifyZnhnMain() {}

@@ -9,9 +9,20 @@ struct HTBL;
 struct tagCMNTGET;
 class CYoureiComment;
 
-class CCmntManager {
+// The comment texts shown after composition clauses.
+class CCmntString {
+ public:
+  // Length of the comment shown after a composition clause (0 none).
+  int getCmntStrLen(short clause);
+  void clearKouseiCmntStr(short clause);
+};
+
+class CCmntManager : public CCmntString {
  public:
   virtual ~CCmntManager();
+
+  // Clears the word comment kept for a clause.
+  virtual void clearWordCmntStr(short clause);
 
   // Clears the comments (0 after the analyser is made).
   void initCmnt(short kind);
@@ -24,12 +35,6 @@ class CCmntManager {
   void sortYoureiCmnt(const HTBL* table, short count);
   // The usage-example comments of the current candidates.
   CYoureiComment* getYoureiCmnt() const;
-};
-
-class CCmntString {
- public:
-  // Length of the comment shown after a composition clause (0 none).
-  int getCmntStrLen(short clause);
 };
 
 #endif  // QUIB_CE_NAKA_CMNT_MANAGER_H

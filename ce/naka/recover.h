@@ -4,10 +4,50 @@
 #ifndef QUIB_CE_NAKA_RECOVER_H
 #define QUIB_CE_NAKA_RECOVER_H
 
-struct HTBL2;
+#include "ce/header/htbl.h"
+#include "platform/win_type.h"
+
+// The clauses of a recovered conversion, which the conversion loop takes
+// over in place of the current ones (CManager::XxstcChg): clause count,
+// notation bytes and notation, the clause tables, word and wide records,
+// and the co-occurrence tables with their text.
+struct REC_RESULT {
+  static constexpr int kClauses = 100;
+  short BunsetuCnt = 0;
+  short HyokiLen = 0;
+  unsigned char Hyoki[202] = {};  // UTF-16
+  short KanaStopTbl[kClauses + 1] = {};
+  short MentionStopTbl[kClauses + 1] = {};
+  HTBL2 WordInfo[kClauses];
+  HTBL2 WideTbl[kClauses];
+  short WideTblTopNo = 0;
+  HTBL2 WideTblTop[6];
+  HTBL2 WideTblLast[6];
+  unsigned char CatStatetbl[kClauses + 1] = {};
+  unsigned char CatPostbl[kClauses + 1] = {};
+  unsigned char CatOwnptbl[kClauses + 1] = {};
+  unsigned char CatOthptbl[kClauses + 1] = {};
+  unsigned char CatOwnLentbl[kClauses + 1] = {};
+  unsigned char CatOthLentbl[kClauses + 1] = {};
+  unsigned char CatValbuf[200] = {};
+};
 
 class CRecover {
  public:
+  // The result of the last recovery (owned; null when it produced nothing)
+  // and the first clause it changed.
+  REC_RESULT* m_pResult = nullptr;
+  short m_nFirstChgBun = 0;
+
+  // Clears the recovery state.
+  void RecInit();
+  // Frees the result.
+  void RecDeleteMemory();
+  // Acts by the engine's RecMode (1 recover the current reading).
+  void SepRecover();
+  // The edit state of the request, and the clauses to check.
+  void RecSetAutoBstctr(short state);
+  void RecSetRecChkMask(short first, short last);
   // 1 when the word record carries the recovery mark.
   int RecSetIsRecovered(HTBL2* record);
   // Deletes the recovery parameters kept for the clause.

@@ -21,6 +21,8 @@ class CSupConceptData {
 
 class CAssociateDataMgr {
  public:
+  // Empties the store.
+  void Clear();
   // Copies entry `index`; 0 when it is out of range.
   int GetData(unsigned long index, CAssociateData& out);
   unsigned long GetDataNum();

@@ -14,6 +14,9 @@ class CAutoAbbrev {
 
 class CDicAutoAbbrev : public CAutoAbbrev {
  public:
+  // The session's decision-history apply mode, copied in by the session.
+  short AbbrevApplyMode = 0;
+
   // Closes the forward-match and prediction dictionaries; 1 when both
   // closed.
   int CloseForwardMatchDic();

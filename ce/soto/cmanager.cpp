@@ -58,9 +58,10 @@ CManager::CManager(const char* path, NSIO_MNG* io, NSIO_FLAG flag) {
 }
 
 CManager::~CManager() {
-  // The worker threads go first: they use the members below.
-  DeleteSyncObjects();
+  // The worker threads go first: they use the members below, and the
+  // analysis thread waits on the events and the mutex until it has ended.
   CheckDeleteThread();
+  DeleteSyncObjects();
   stopDrmDataThread();
   deleteDrmSyncObjects();
   checkDrmDeleteThread();
@@ -87,6 +88,9 @@ CManager::~CManager() {
   Release(m_pKohoGroupList);
 
   deinitExplainData();
+  m_prfCorrectFlg = 0;
+  FreeCorrectStrBuf();
+  ReleaseArray(m_pBusyuData);
   Release(m_pCorrectByHistory);
   Release(m_pSubstLearn);
   setAutoAlphaInputList(nullptr);

@@ -24,7 +24,14 @@
 //   cmanager_exchange.cpp   data exchange (symbols, files, candidates, word data)
 //   cmanager_option.cpp     option requests
 //   cmanager_dic.cpp        dictionary operations of the session
-//   cmanager_edit.cpp       editing procedures (stand-ins)
+//   cmanager_reading.cpp    the editing state and the reading buffers
+//   cmanager_display_width.cpp  display attributes and width of the reading
+//   cmanager_romaji.cpp     typed characters into kana, the kana filter
+//   cmanager_edit_cycle.cpp the edit cycle around every editing key
+//   cmanager_moji.cpp       character entry
+//   cmanager_convert_loop.cpp  the conversion loop
+//   cmanager_sepa_thread.cpp   the background analysis thread
+//   cmanager_edit.cpp       editing procedures of later families (stand-ins)
 //   cmanager_mode.cpp       input modes and mode commands
 //   cmanager_guide.cpp      mode text, guide line, display line and messages
 //   cmanager_compose.cpp    composition building by the host
@@ -36,6 +43,8 @@
 #ifndef QUIB_CE_SOTO_CMANAGER_H
 #define QUIB_CE_SOTO_CMANAGER_H
 
+#include <atomic>
+
 #include "ce/soto/cmanager_data.h"
 
 class CBunsetu;
@@ -44,7 +53,7 @@ class CConvertKatuFuzoData;
 // Process-wide switch: 0 once the process was found unable to make
 // threads; the background-analysis option then stays off. Written only on
 // the host's calling thread.
-extern int fEnableThread;
+extern std::atomic<int> fEnableThread;
 
 class CManagerTestPeer;
 
@@ -157,15 +166,29 @@ class CManager : private cmanager::SessionData {
   // Closes the dictionaries (the completion and association ones too); 1, or
   // -1 when the engine refused.
   int DicFileClose();
-  // The romaji-kana step of the editing code: converts at most 300 typed
-  // characters and writes kana, their attributes and reading flags, the
-  // relative typed-offset list and the two counts.
+  // Typed characters into reading bytes through the session's romaji-kana
+  // rules (cmanager_romaji.cpp): at most 300 input bytes (the low 14 bits
+  // of `length`; bit 15 finishes an incomplete tail); per output byte its
+  // attribute, source and the input offset its romaji unit starts at (0xFF
+  // inside a unit), one entry more than the output.
   short RomKanEx(const unsigned char* src, const unsigned char* attr, const unsigned char* flags,
                  short length, unsigned char* kana, unsigned char* kanaAttr,
                  unsigned char* kanaFlags, short* kanaLen, short* consumed, short* offsets);
-  // With input support on, a full stop, comma, middle dot or long-vowel mark
-  // after a digit becomes its ASCII counterpart; otherwise `current`.
+  // A half-width full stop, comma, middle dot or long-vowel mark after a
+  // digit (the long-vowel mark also after a letter or sign) becomes its
+  // ASCII counterpart when input support allows; otherwise `current`.
   unsigned char CharReplace(unsigned char previous, unsigned char current);
+  // Capital letters of a typed reading for completion: marks the capital
+  // positions of yomiA in the 100-byte mask (all of it when the first
+  // lengthB bytes are all capitals); 0 when the readings differ or yomiB
+  // holds kana. The notation gets capitals at the marked positions.
+  static int chkCapitalInYomi(const unsigned char* yomiA, short lengthA, const unsigned char* yomiB,
+                              short lengthB, unsigned char* mask);
+  static int replaceHyoki2Capital(WCHAR* notation, short length, const unsigned char* mask);
+  // Fills a clause's word record from the clause segmentation wrote out.
+  void SetHentbl2(HTBL2* entry);
+  // Takes over the clause segmentation wrote out; the notation bytes taken.
+  short Xxstc();
   // Re-reads a reading as typed on another key-top layout.
   short ChangeKanaReadSource(short a1, short a2, short a3, short a4, unsigned char* a5,
                              unsigned char* a6, unsigned char* a7, short* a8, short* a9,
@@ -890,17 +913,8 @@ class CManager : private cmanager::SessionData {
   void deinitExplainData();
 
   // ---- Session state and helpers --------------------------------------------
-  void BufPtrReset();
-  void CreateSyncObjects();
-  void DeleteSyncObjects();
-  void CheckDeleteThread();
-  void WaitSepaThread();
-  int IsHenChar(unsigned char ch, unsigned char* table);
-  void VlInit();
   void DeInitDecHisReplica();
   void ClearKohoSortOrg();
-  short getDecHisApplyMode();
-  void setDecHisApplyMode(short mode);
   DWORD GetKohoGroupRange();
   void ResetDrmSearchInfo();
   void closeExplainData();
@@ -915,7 +929,6 @@ class CManager : private cmanager::SessionData {
   void RecordBackspace();
   void StopRecordBackspace();
   void StopRecordCorrection();
-  int MojiUnchangeCheck(unsigned short key);
   void SetPreKakuFlg(short value);
   void SetbDocFeedAddMode(int value);
   void KohoBusyuSort(QUIBCEPACKET* packet);
@@ -987,30 +1000,21 @@ class CManager : private cmanager::SessionData {
 
   // ---- Edit frame, keys and mouse -------------------------------------------
   void EditInitProc();
-  void EditPreProc();
-  void EditAfterProc();
-  void EditMojiProc();
   void KanMouseMain();
   void SetCurPos();
   void SetBunMove();
   void KugiriProc();
-  void AmriPut();
   void IbufBack();
   void SetSotoDECWordInfo(short clause);
-  void SaveDicPtrCnt();
   void ClearRomanShiftMode();
   int CheckAttrKind(unsigned char kind, unsigned char option);
   int JidoBsState();
-  void SetInpMax();
   short getSystemDicNo();
   short getActiveDicNo();
-  void ClearGakuTbl(short first);
   int CheckGakuFlash();
   void GakuFlashProc(int flag);
-  void YomiPut();
   void InitRomanShiftMode();
   void JikohoDsp();
-  void CheckCreateThread();
   void InitDecHisReplica(void* block1, void* block2, int flag);
   void CnvComplement(void* block1, void* block2);
   void RUndoProc(void* block1, void* block2);
@@ -1029,7 +1033,6 @@ class CManager : private cmanager::SessionData {
   void KgHenProc();
   void ToKugiri(short shorter);
   void NextHen(int a, int b);
-  short Hpcal(short index);
   void ReCnvProc(short readingLen, unsigned char* reading, short notationBytes, WCHAR* notation,
                  short flag, short* a, short* b);
   void ReCnvCandProc(short readingLen, unsigned char* reading, short notationBytes, WCHAR* notation,
@@ -1041,10 +1044,7 @@ class CManager : private cmanager::SessionData {
   void JikohoInit();
   int KohoListAdd(short length, const WCHAR* notation, unsigned long tangoNo, short readingLen);
   void SetSepKohoData(short kind);
-  void Xxstc();
   void ClearAutoAbbrevString();
-  short GetKnblst();
-  void SepProofAllCall();
   void clearKohoGroupList();
   void addKohoGropuList(const WCHAR* name, unsigned long first);
   void ToJyflg1_2(short a, short b);
@@ -1053,12 +1053,187 @@ class CManager : private cmanager::SessionData {
   void Set_DecisionBuf(short n);
   void Set_KAIDecisionBuf(short n);
   void Set_KAI_LastSave();
-  void SetHentbl2(HTBL2* dst);
-  void ClearEditVals();
-  void SepAgainCall(short n);
   unsigned char getFormerKana(unsigned char byte);
   int ChangeReadKtoA(unsigned char kana, unsigned char flags, unsigned char* out);
   void GakuMainKawa(short clause);
+
+  // ---- Editing state and reading buffers (cmanager_reading.cpp) ------------
+  // Positions are kana positions of the editable reading (the engine's
+  // working pointers); the reading of a composition holds at most 200
+  // bytes, its romaji at most 300.
+  static constexpr short kInpMaxAuto = 70;          // input limit of conversion mode 2
+  static constexpr short kInpMaxIbufDefault = 32;   // waiting characters
+  static constexpr short kRkFlush = short(0x8000);  // RkbufIns: finish an incomplete tail
+  // Display attributes (the low byte goes into the composition).
+  static constexpr BYTE kInputHenCol = 0;     // reading being typed
+  static constexpr BYTE kInputHenCurCol = 5;  // reading at the conversion target
+  static constexpr BYTE kKoteiCol = 6;        // converted clause
+  static constexpr BYTE kKoteiCurCol = 7;     // focused converted clause
+  static constexpr BYTE kKoteiBunCol = 8;     // clause of the clause-delimiting state
+  // The engine's reading buffers exist (after the first kanji-on).
+  bool ReadingReady() const;
+  short KanaRoom() const;  // kana positions the editable part may hold
+  short RomaRoom() const;  // romaji bytes the editable part may hold
+  // Previous and next romaji-unit boundary.
+  short OnShort(short pos);
+  short OnLong(short pos);
+  void KanaMov(short to, short from, short count);
+  void RomaMov(short to, short from, short count);
+  // The romaji offsets from the end down to `from` move right by count,
+  // each offset not inside a unit growing by romaCount.
+  void AdjustShiftRight(short from, short count, short romaCount);
+  // Inserts kana with their romaji at the cursor; map entries of 0xFF are
+  // inside a unit. 1, or 0 with nothing changed when a limit is reached.
+  int KanaStrInsert(short count, short romaCount, const unsigned char* kana,
+                    const unsigned char* attr, const unsigned char* source,
+                    const unsigned char* roma, const short* adjust);
+  // Deletes whole romaji units between two positions; 1 when something
+  // was deleted.
+  int KanaStrDelete(short from, short to);
+  void IbufMov(short to, short from, short count);
+  // Waiting input into the reading: converted, unconverted, both, and the
+  // flush before a mode change, cursor move or deletion.
+  void YomiPut2();
+  void YomiAmri();
+  void YomiPut();
+  void AmriPut();
+  void ClampCursor();
+  // Inserts display text at m_dspBase (byte lengths).
+  void SetDspBuf(short fixed, short length, short tailLength, const WCHAR* text);
+  void BufPtrReset();
+  void ClearGakuTbl(short first);
+  void ClearEditVals();
+  void FreeCorrectStrBuf();
+  // The per-composition side modes that VlInit and TbrSet both end.
+  void EndSideModesOfReset();
+  void VlInit();
+  void TbrSet();
+  void SetKnblst(short pos);
+  short GetKnblst();
+  void SetKnyest(short pos);
+  short GetKnyest();
+  short Hpcal(short index);
+  // The notation of candidate `index` (at most 100 units and a terminator
+  // into `out`), with the clause's uncovered kana as hiragana when asked;
+  // its length.
+  short GetKohoStringW(short withTail, short index, WCHAR* out);
+  int IsCatEffectBunsetu(short n);
+  void SetSorenariKanaInfo(short count, const unsigned char* src, unsigned char* kana,
+                           unsigned char* attr, unsigned char* source);
+  void ClearWordInfoCmntLen(short from, short to);
+  short GetWordInfoCmntLen(short from, short to);
+  // Cuts the reading when the composition would not fit its display: 0
+  // fits, 1 the conversion was dropped, 2 the reading was cut.
+  short RevertOverCheck(short kind);
+  short SetSvfkactr_rm(short start, short end);
+  int ChkSvfkactr(short kanaLen, short romaLen);
+  void SetInpMax();
+  void KeyConve();
+
+  // ---- Display attributes and width of the reading (cmanager_display_width.cpp)
+  void katrsetsub(unsigned char* attr) const;
+  void katrset(short start, short len, unsigned char* dspAttr, short dspLen);
+  // 0 when the reading positions start..start+count-1 fit `limit` bytes of
+  // display, else the unit start (relative to start) where they stop.
+  short InHychk_w(short start, short count, unsigned short limit);
+  short inhc_09_w(short runStart, short runEnd, short widthBefore, unsigned short limit);
+  short ProperPos(short pos);
+  static int IsHanAlphabetW(WCHAR c);
+  static int IsHanNumericalW(WCHAR c);
+  static int IsHanSignW(WCHAR c);
+  static int IsHanKatakanaW(WCHAR c);
+
+  // ---- Romaji buffer and kana filtering (cmanager_romaji.cpp) ---------------
+  unsigned char CnvKanaKanKutouten(unsigned char c) const;
+  short GetRomKanMakeCtr(const unsigned char* chars, const unsigned char* attrs, short len,
+                         short* consumed);
+  static int IsAlpNumSig(unsigned char c, int mask);
+  int IsReplaceChar(unsigned char c) const;
+  // Converts up to `count` waiting characters into the reading at the
+  // cursor (bit 0x8000: finish the tail).
+  void RkbufIns(short count);
+  void UpdateInlineDisplay(short cursor, short kanaCount);
+  void FilterKanaComposition();
+
+  // ---- Edit cycle (cmanager_edit_cycle.cpp) ---------------------------------
+  void EditPreProc();
+  void EditMojiProc();
+  void EditAfterProc();
+  // 1 when the typed character stays as typed (does not enter the reading).
+  int MojiUnchangeCheck(unsigned short key);
+  void Main1MojiProc();
+  void Main2MojiProc();
+  short getDecHisApplyMode();
+  void setDecHisApplyMode(short mode);
+  void SaveDicPtrCnt();
+
+  // ---- Character entry (cmanager_moji.cpp) ----------------------------------
+  static const unsigned char* spkgtbl();
+  void MojiProc();
+  // 1 when no further character fits.
+  int InpMaxChk();
+  void SetJy();
+  int IsHenChar(unsigned char ch, unsigned char* table);
+  int IsHenChar2(unsigned char ch, const unsigned char* table) const;
+  int IsHenTiming() const;
+  // One character into the waiting input and on into the reading.
+  void PutPending(unsigned char ch, BYTE attr, BYTE source);
+  void AutoChar();
+  void PreSub();
+  void TrInput();
+  short TrInputReadCtr(short n, const unsigned char* kana, const unsigned char* attr,
+                       const unsigned char* roma);
+  // 0 no target, 1 a target matched, 2 matched and committed.
+  int TargetStrToEiji(BYTE* outAttr, BYTE* outSource);
+  static int autoAlpahCmpareTarget(const unsigned char* typed, const unsigned char* target,
+                                   int length);
+
+  // ---- Conversion loop (cmanager_convert_loop.cpp) --------------------------
+  // The analyser's segmentation step, or the step a test put in its place.
+  short CallSepamain();
+  bool NameBonusApplies() const;
+  short SepamainCall(short type, short background);
+  void CapReadingAtLastClause(bool cursorFirst);
+  void LoopStc(short n);
+  void Sorenari();
+  short S_Sepam();
+  void TakeStepClause();
+  void SepamainBackGroundCall();
+  void TakeCatData(int clause, bool insert);
+  void XxstcChg();
+  short SepAgainCall(short n);
+  void SepProofAllCall();
+  void KakariReport(short n);
+  int DecPrfCorrectString();
+
+  // ---- Background analysis thread (cmanager_sepa_thread.cpp) ----------------
+  void CreateSyncObjects();
+  void DeleteSyncObjects();
+  static DWORD SepaThreadMain(void* arg);
+  DWORD SepaThreadMainInClass();
+  void WakeupSepaThread();
+  void EndSepaThread();
+  void WaitSepaThread();
+  void StopSepaThread();
+  void CheckCreateThread();
+  void CheckDeleteThread();
+
+  // ---- Editing procedures of later families (stand-ins, cmanager_edit.cpp)
+  void ZenkakuteiProc();
+  void Bubun(short n);
+  void BlsiftMove(short n);
+  void BlsiftKaku(short n);
+  int SetRomanShiftEijiMode();
+  void GetSnapShotHistory();
+  void MakePredictKoho();
+  void Bst1stOverProc();
+  void UpdateCorrectHistoryString();
+  void LearnCorrectHistory();
+  void DeInitDecHisReplicaCall(int flag);
+  void clearExplainData();
+  void AssociateConvRequest();
+  void ClearAssociateCheck();
+  short setActiveDicNo(short n);
 
   // ---- Prediction and association ------------------------------------------
   void initDsyEngine();

@@ -61,6 +61,7 @@ void CManager::ChangeAllState(QUIBOPENPARM* parm) {
 
 void CManager::GetAllState(QUIBOPENPARM* parm) {
   if (parm == nullptr) return;
+  WaitSepaThread();  // the settings as no analysis step is changing them
   CConvertEngine* ce = m_pConvertEngine;
   auto setByte = [&](int offset, unsigned v) { QuibOpSetByte(parm, offset, static_cast<BYTE>(v)); };
   auto setWord = [&](int offset, unsigned v) { QuibOpSetWord(parm, offset, static_cast<WORD>(v)); };

@@ -29,6 +29,9 @@ constexpr short rTOsTable[] = {1, 3, 6, 4};
 
 short CManager::quib_int(unsigned short code, QUIBCEPACKET* packet) {
   if (packet == nullptr) return 0;
+  // A background analysis step of the last request ends before this one
+  // reads or changes the session.
+  WaitSepaThread();
   MajorPreProc(code);
   if (MajorCtrlProc(code, packet)) MajorIntProc(code, packet);
   return MajorAfterProc(code, packet);

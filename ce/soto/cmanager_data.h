@@ -11,7 +11,9 @@
 #ifndef QUIB_CE_SOTO_CMANAGER_DATA_H
 #define QUIB_CE_SOTO_CMANAGER_DATA_H
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,21 +321,162 @@ struct KeyMachine {
   WORD m_mouseHeld = 0;
 };
 
-// Editing state that the key machine and the fill read; the editing family
-// keeps it.
+// The editing state (cmanager_reading.cpp and the editing files after it):
+// the reading cursor, the typed characters not yet in the reading, the
+// in-line display of what is typed, the input limits and the marks that
+// character entry, the edit cycle and the conversion loop keep between
+// their steps. The reading itself lives in the engine's buffers. Where the
+// editing code's own name differs, it follows the member's comment.
 struct Editing {
-  // The reading cursor, typed keys not yet kana, the adjusted length of
-  // the current clause in edit state 8.
-  short m_yomiCsr = 0;
-  short m_pendingRoma = 0;
-  short m_kugiriLen = 0;
+  static constexpr int kIbufSize = cmanager::kIbufSize;  // waiting characters
+  static constexpr int kDspUnits = 101;    // in-line display: 200 bytes and a terminator
+  static constexpr int kRkSize = 301;      // one romaji-kana step
+  static constexpr int kTargetText = 301;  // typed text an alphabet target is matched on
+
+  short m_yomiCsr = 0;      // YomiCsr: cursor in the editable reading
+  short m_pendingRoma = 0;  // IbufCnt: characters waiting in m_ibuf
+  short m_kugiriLen = 0;    // the adjusted length of the current clause in edit state 8
   WORD m_clauseChange = 0;
-  // Typed characters waiting to enter the reading (m_pendingRoma of them),
-  // their attribute and source bytes, and the insertion point among them.
-  unsigned char m_ibuf[kIbufSize] = {};
+  unsigned char m_ibuf[kIbufSize] = {};  // Ibuf, IbufAttr, IbufSrc
   unsigned char m_ibufAttr[kIbufSize] = {};
   unsigned char m_ibufSrc[kIbufSize] = {};
-  short m_ibufPos = 0;
+  short m_ibufPos = 0;       // IbufPos: insertion point in m_ibuf
+  short m_henYomiLen = 0;    // reading length the next re-conversion is cut to (0 none)
+  short m_stcBunsetuCnt = 0;  // clauses and notation bytes taken over in this conversion
+  short m_stcHyokiLen = 0;
+  // In-line display of what is typed (DspBuf, DspAttr): UTF-16 text with
+  // one attribute per byte, and byte offsets into it.
+  WCHAR m_dspBuf[kDspUnits] = {};
+  BYTE m_dspBufAttr[2 * (kDspUnits - 1)] = {};
+  short m_dspBase = 0;  // start of the current insertion
+  short m_dspIns = 0;   // its end
+  short m_dspPrev = 0;  // its end after the last update
+  short m_dspBufLen = 0;
+  short m_dspMark = 0;  // DspBase before the last update, for the alphabet targets
+  // The key as the editing code sees it.
+  WORD m_keyStat = 0;      // KeyStat: the key's state bits (0x4000, 0x400, 0x200)
+  short m_shiftMoji = 0;   // the character key came with bit 0x200
+  WORD m_keyCodeSave = 0;  // the key code with its flag bits, before KeyConve
+  short m_kanjiInputMode = 0;
+  short m_kanjiInputOn = 0;
+  // Input limits (SetInpMax).
+  short m_inpMax = 0;      // characters
+  short m_inpMaxLen = 0;   // bytes of the composition display
+  short m_inpMaxDsp = 0;   // bytes of the in-line display
+  short m_inpMaxIbuf = 0;  // waiting characters
+  BYTE m_dicPtrCnt = 0;    // a chosen dictionary stays open, and its value of the last call
+  BYTE m_dicPtrCntSave = 0;
+  short m_decHisApplyMode = 0;  // the command waiting for the host's decision data
+  short m_codeInputFlg = 0;     // radical or code input runs
+  short m_reDispReq = 0;        // the guide line is redrawn at the end of the call
+  short m_kakariReq = 0;        // a dependency report is due at the next analysis
+  short m_sepaInitReq = 0;      // the segmentation is reset before the next analysis
+  short m_bstSiftReq = 0;       // the clause boundaries are re-aligned after the character
+  short m_kakuMojiFlg = 0;      // typing committed the composition
+  short m_csrMoveMark = 0;      // the last key moved the cursor (1 head, 2 tail)
+  // Comment lengths in the display.
+  short m_cmntLenMode = 0;
+  short m_cmntLenPad1 = 0;
+  short m_cmntLenPad2 = 0;
+  short m_cmntLenFix = 0;
+  // First-clause record of a one-clause conversion (Svfkactr...), the
+  // learning kind and the compound marks.
+  short m_svfkactr = 0;
+  short m_svfkactrRm = 0;
+  short m_svMaxJiritsuLen = 0;
+  short m_svMaxJiritsuLenPrev = 0;
+  short m_svJiritsuLen = 0;
+  short m_svJiritsuLenPrev = 0;
+  short m_gakuKind = 0;
+  short m_fukuFlg = 0;
+  short m_fukuKind = 0;
+  // Shifted letters: alphanumeric input starts (ShiftEisuMode), and the
+  // letter stays as typed (ShiftEisuDirect).
+  short m_shiftEisuMode = 0;
+  BYTE m_shiftEisuDirect = 0;
+  // The alphabet shift (RomanShift...): a setting, its state and the modes
+  // saved before it.
+  short m_romanShiftSw = 0;
+  short m_romanShiftHan = 0;
+  short m_romanShiftOn = 0;
+  short m_romanShiftCnt = 0;
+  BYTE m_romanShiftSaveKotei = 0;
+  BYTE m_romanShiftSaveAttr = 0;
+  int m_romanShiftMode = 0;
+  BYTE m_romanShiftLock = 0;
+  // Immediate commit in fixed input modes: one character as a direct
+  // result (TrInputOne) and that result.
+  short m_trInputOne = 0;
+  short m_trOutCnt = 0;
+  BYTE m_trOutKana = 0;
+  WORD m_trOutChar = 0;
+  BYTE m_inlineDsp = 0;    // this character may update the in-line display
+  BYTE m_dspBufValid = 0;  // the in-line display matches the composition
+  int m_targetKakuFlg = 0;  // an alphabet target committed the composition
+  // One romaji-kana step (RkbufIns).
+  unsigned char m_rkKana[kRkSize] = {};
+  unsigned char m_rkAttr[kRkSize] = {};
+  unsigned char m_rkSource[kRkSize] = {};
+  short m_romaAdjustTmp[kRkSize + 1] = {};
+  short m_rkKanaCnt = 0;
+  short m_rkRomaCnt = 0;
+  // The conversion loop.
+  short m_emesegNo = 0;   // message shown once after the analysis
+  BYTE m_recoverFlg = 0;  // the conversion came from input-error recovery
+  int m_dicNameFlg = 0;   // dictionary set 1 holds a person-name dictionary
+  // Side modes that the edit cycle ends when the new state leaves no room
+  // for them; their own families set them.
+  short m_atHenMode = 0;  // after-conversion of the clause
+  short m_atHenKind = 0;
+  short m_atHenRepeat = 0;
+  short m_atHenLastKind = 0;
+  short m_atHenCutFlg = 0;
+  int m_decHisReplicaFlg = 0;  // a decision-history replica is in force
+  short m_spellChkMode = 0;    // spell-check candidates
+  short m_aaExpandMode = 0;    // case-form expansion of alphabetic candidates
+  int m_autoAbbrevFlg = 0;     // a completion was found for the typed reading
+  short m_singleBywayMark = 0;  // exactly one side candidate, a completion
+  WCHAR* m_pCorrectStrBuf = nullptr;  // proof-reading correction text (owned)
+  short m_prfCorrectFlg = 0;  // the correction text outlives a reset
+  int m_prfCorrectResult = 0;  // what the last applied correction answered
+  short m_prfCorrectLen = 0;   // units of the correction text
+  short m_prfCorrectWord = 0;
+  short m_bywayDspStat = 0;   // change report of the side-candidate list
+  short m_undoAllSav = 0;
+  // Marks the resets clear for the families that set them.
+  short m_reCnvFlg = 0;
+  short m_reCnvHitLen = 0;
+  short m_reCnvBusy = 0;
+  short m_busyuNo = 0;
+  short m_busyuSubNo = 0;
+  BYTE* m_pBusyuData = nullptr;  // radical look-up data (owned)
+  WORD m_busyuWndKey = 0;
+  short m_canclKugiriFlg = 0;
+  short m_kanaAtohenActive = 0;  // KanaAtohenMode of the composition
+  short m_gakuTblKeep = 0;
+  short m_kohoGroupPrev = 0;
+  short m_kohoGroupNext = -1;
+  short m_dicAddrFlg = 0;
+  short m_abbrevExpandFlg = 0;
+  DWORD m_abbrevFirstTangoNo = 0;  // the first candidate's word kept for completion
+  short m_kohoCsrInit = 0;
+  short m_aaExpandPos = 0;
+};
+
+// The background analysis thread of the session (cmanager_sepa_thread.cpp):
+// the thread, the two auto-reset events and the mutex it holds for a whole
+// analysis step, and how long the session waits for it.
+struct AnalysisThread {
+  static constexpr DWORD kWaitMs = 10000;
+  void* m_hSepaThread = nullptr;
+  void* m_hSepaWakeEvent = nullptr;   // a step is requested
+  void* m_hSepaStartEvent = nullptr;  // the thread has taken up the step
+  void* m_hSepaMutex = nullptr;       // held by the thread for a whole step
+  std::atomic<int> m_bSepaStop{0};    // the thread ends when it next wakes
+  DWORD m_sepaWaitMs = kWaitMs;       // how long the session waits for the thread
+  // The segmentation step the conversion loop runs: empty runs the
+  // analyser's; tests put a scripted segmentation here.
+  std::function<short()> m_segmentStep;
 };
 
 // Input modes and mode commands (cmanager_mode.cpp); the fixed mode and the
@@ -463,6 +606,7 @@ struct Settings {
   DWORD m_incrementalMode = 0;             // 239
   DWORD m_tpMenuOffMode = 0;               // 833
   short m_inputMax = 0;                    // maximum number of input characters
+  WORD m_optWord = 0;                      // cursor-data option bits (0x02: the cursor is shown)
   short m_verticalKeyCorrect = 0;          // vertical-writing key correction
   short m_alwaysShowFuzoku = 0;            // always show ancillary words
   WORD m_conversionType = 0;               // the conversion type of the open parameters
@@ -497,6 +641,7 @@ struct SessionData : SessionObjects,
                      Editing,
                      Modes,
                      Compose,
+                     AnalysisThread,
                      Results,
                      StateRequests,
                      Settings {};

@@ -7,23 +7,6 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 
-// Threads can be made until a probe finds otherwise.
-int fEnableThread = 1;
-
-short CManager::RomKanEx(const unsigned char* /*src*/, const unsigned char* /*attr*/,
-                         const unsigned char* /*flags*/, short /*length*/, unsigned char* /*kana*/,
-                         unsigned char* /*kanaAttr*/, unsigned char* /*kanaFlags*/, short* kanaLen,
-                         short* consumed, short* offsets) {
-  if (kanaLen != nullptr) *kanaLen = 0;
-  if (consumed != nullptr) *consumed = 0;
-  if (offsets != nullptr) offsets[0] = 0;
-  return 0;
-}
-
-unsigned char CManager::CharReplace(unsigned char /*previous*/, unsigned char current) {
-  return current;
-}
-
 short CManager::ChangeKanaReadSource(short, short, short, short, unsigned char*, unsigned char*,
                                      unsigned char*, short*, short*, unsigned char*, unsigned char*,
                                      unsigned char*) {
@@ -32,16 +15,11 @@ short CManager::ChangeKanaReadSource(short, short, short, short, unsigned char*,
 
 unsigned short CManager::GetExecSubstMode() { return m_execSubstMode; }
 
-// The background analysis thread, the decision-history replica, the sort
-// order, romaji shift and the buffer pointers: nothing is made yet, so
-// there is nothing to set up or release.
-void CManager::CreateSyncObjects() {}
-void CManager::DeleteSyncObjects() {}
-void CManager::CheckDeleteThread() {}
+// The decision-history replica, the sort order and the romaji shift:
+// nothing is made yet, so there is nothing to set up or release.
 void CManager::DeInitDecHisReplica() {}
 void CManager::ClearKohoSortOrg() {}
 void CManager::InitRomanShiftMode() {}
-void CManager::BufPtrReset() {}
 void CManager::SubstLearn_StopRecordCorrection() {}
 
 // The links to the spell-check and kanji-information libraries are not made
@@ -129,7 +107,6 @@ QUIB_PROC_STAND_IN(KohoSelEsc)
 QUIB_PROC_STAND_IN(openExplainData)
 QUIB_PROC_STAND_IN(CandDirectMainPreProc)
 QUIB_PROC_STAND_IN(CandOtherNextProc)
-QUIB_PROC_STAND_IN(EditMojiProc)
 QUIB_PROC_STAND_IN(KanMouseMain)
 QUIB_PROC_STAND_IN(SetCurPos)
 QUIB_PROC_STAND_IN(SetBunMove)
@@ -145,25 +122,17 @@ void CManager::BusyuWndCursorKey(short /*key*/) {
 }
 
 QUIB_NOTE_STAND_IN(EditInitProc)
-QUIB_NOTE_STAND_IN(EditPreProc)
-QUIB_NOTE_STAND_IN(EditAfterProc)
-QUIB_NOTE_STAND_IN(AmriPut)
 QUIB_NOTE_STAND_IN(closeExplainData)
 QUIB_NOTE_STAND_IN(ResetDrmSearchInfo)
-QUIB_NOTE_STAND_IN(SetInpMax)
-QUIB_NOTE_STAND_IN(SaveDicPtrCnt)
 QUIB_NOTE_STAND_IN(SubstLearn_Hide)
 QUIB_NOTE_STAND_IN(SubstLearn_AddCorrectedString)
 QUIB_NOTE_STAND_IN(SubstLearn_UndoKakuteiString)
 QUIB_NOTE_STAND_IN(RecordBackspace)
 QUIB_NOTE_STAND_IN(StopRecordBackspace)
 QUIB_NOTE_STAND_IN(StopRecordCorrection)
-QUIB_NOTE_STAND_IN(VlInit)
-QUIB_NOTE_STAND_IN(WaitSepaThread)
 QUIB_NOTE_STAND_IN(JikohoDsp)
 
 void CManager::SetSotoDECWordInfo(short /*clause*/) { m_standIns.Note("SetSotoDECWordInfo"); }
-void CManager::ClearGakuTbl(short /*first*/) { m_standIns.Note("ClearGakuTbl"); }
 void CManager::GakuFlashProc(int /*flag*/) { m_standIns.Note("GakuFlashProc"); }
 void CManager::SubstLearn_SetDispPac(QUIBCEPACKET* /*packet*/) {}
 void CManager::SubstLearn_NotifyKeyEvent(QUIBCEPACKET* /*packet*/, short /*fno*/, short /*key*/) {
@@ -177,12 +146,9 @@ void CManager::KohoBusyuSort(QUIBCEPACKET* packet) {
 // Neutral answers: no decision data wanted, no candidate group, nothing
 // being corrected or proposed, every character taken into the composition,
 // no character that starts a conversion, learning written out.
-short CManager::getDecHisApplyMode() { return 0; }
 DWORD CManager::GetKohoGroupRange() { return 0xFFFFFFFF; }
 int CManager::SubstLearn_IsCorrecting() { return 0; }
 int CManager::SubstLearn_IsExistTango() { return 0; }
-int CManager::MojiUnchangeCheck(unsigned short /*key*/) { return 0; }
-int CManager::IsHenChar(unsigned char /*ch*/, unsigned char* /*table*/) { return 0; }
 int CManager::JidoBsState() { return 0; }
 int CManager::CheckGakuFlash() { return 1; }
 short CManager::getSystemDicNo() {
@@ -193,31 +159,52 @@ short CManager::getActiveDicNo() {
 }
 
 // Stand-ins the mode, state and composition requests call.
-QUIB_NOTE_STAND_IN(IbufBack)
-QUIB_NOTE_STAND_IN(ClearRomanShiftMode)
 QUIB_NOTE_STAND_IN(KgHenProc)
-QUIB_NOTE_STAND_IN(PreKariSet)
 void CManager::MoveCurrentWord(short clause) { m_standIns.Note("MoveCurrentWord", clause); }
 void CManager::ToKugiri(short shorter) { m_standIns.Note("ToKugiri", shorter); }
 void CManager::NextHen(int /*a*/, int /*b*/) { m_standIns.Note("NextHen"); }
 void CManager::InitDecHisReplica(void* /*block1*/, void* /*block2*/, int /*flag*/) {
   m_standIns.Note("InitDecHisReplica");
 }
-void CManager::setDecHisApplyMode(short mode) { m_standIns.Note("setDecHisApplyMode", mode); }
 void CManager::CnvComplement(void*, void*) { m_standIns.Note("CnvComplement"); }
 void CManager::RUndoProc(void*, void*) { m_standIns.Note("RUndoProc"); }
 void CManager::CnvMainProc(void*, void*) { m_standIns.Note("CnvMainProc"); }
 void CManager::CnvPrevMainProc(void*, void*) { m_standIns.Note("CnvPrevMainProc"); }
 void CManager::CnvZCandMainProc(void*, void*) { m_standIns.Note("CnvZCandMainProc"); }
 void CManager::CnvDicMainProc(void*, void*) { m_standIns.Note("CnvDicMainProc"); }
+
+// STAND-INS of the editing procedures of later families that the reading,
+// character entry and the conversion loop call: commit, focus moves, clause
+// re-alignment, romaji re-opening, the alphabet shift, prediction and
+// completion, the decision-history replica, explanations, the correction
+// history and the clause limits. Each notes its call and does nothing: no
+// commit, no clause moved, nothing taken back.
+QUIB_NOTE_STAND_IN(ZenkakuteiProc)
+QUIB_NOTE_STAND_IN(IbufBack)
+QUIB_NOTE_STAND_IN(GetSnapShotHistory)
+QUIB_NOTE_STAND_IN(MakePredictKoho)
+QUIB_NOTE_STAND_IN(PreKariSet)
+QUIB_NOTE_STAND_IN(Bst1stOverProc)
+QUIB_NOTE_STAND_IN(UpdateCorrectHistoryString)
+QUIB_NOTE_STAND_IN(LearnCorrectHistory)
+QUIB_NOTE_STAND_IN(clearExplainData)
+QUIB_NOTE_STAND_IN(ClearRomanShiftMode)
+QUIB_NOTE_STAND_IN(ClearAutoAbbrevString)
+QUIB_NOTE_STAND_IN(clearKohoGroupList)
+void CManager::KakuteiBun(short n) { m_standIns.Note("KakuteiBun", n); }
+void CManager::Bubun(short n) { m_standIns.Note("Bubun", n); }
+void CManager::BlsiftMove(short n) { m_standIns.Note("BlsiftMove", n); }
+void CManager::BlsiftKaku(short n) { m_standIns.Note("BlsiftKaku", n); }
+void CManager::BstSift(short length) { m_standIns.Note("BstSift", length); }
+void CManager::DeInitDecHisReplicaCall(int flag) { m_standIns.Note("DeInitDecHisReplicaCall", flag); }
 void CManager::MakeIncrementalKoho(int /*mode*/, unsigned long /*key*/, int /*position*/,
                                    int /*flag*/) {
   m_standIns.Note("MakeIncrementalKoho");
 }
 void CManager::SetupDrmSearchInfo(const WCHAR* /*text*/) { m_standIns.Note("SetupDrmSearchInfo"); }
-// The offset of a candidate's notation in the candidate text buffer.
-short CManager::Hpcal(short index) {
-  CConvertEngine* ce = m_pConvertEngine;
-  if (ce == nullptr || ce->KohoTable == nullptr || index < 0 || index >= ce->KohoCount) return -1;
-  return static_cast<short>(ce->KohoTable[index].HyokiPos);
+// The alphabet shift does not start; an old-kana key gives its own byte.
+int CManager::SetRomanShiftEijiMode() {
+  m_standIns.Note("SetRomanShiftEijiMode");
+  return 0;
 }
+unsigned char CManager::getFormerKana(unsigned char byte) { return byte; }

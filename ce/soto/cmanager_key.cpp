@@ -229,6 +229,7 @@ void CManager::KanmTransProc(QUIBCEPACKET* packet) {
 
 short CManager::KanReadPack(QUIBCEPACKET* packet) {
   m_keyCode = packet->wKeyCode;
+  m_keyStat = packet->wKeyCode;  // the state bits, kana lock among them
   if (m_keyCode == QUIBCE_KEY_MOUSE) {
     SetMcPtoG(packet);
     return 0;

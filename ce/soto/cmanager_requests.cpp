@@ -18,6 +18,13 @@ QUIB_REQUEST_STAND_IN(SetDocumentFeedString)
 void CManager::AssociateConvCheck(int /*kind*/) { m_standIns.Note("AssociateConvCheck"); }
 QUIB_PROC_STAND_IN(AssociateConvProc)
 QUIB_NOTE_STAND_IN(ReportAssociateChangeCandidate)
+QUIB_NOTE_STAND_IN(AssociateConvRequest)
+QUIB_NOTE_STAND_IN(ClearAssociateCheck)
+// Dictionary sets: the active set stays the one asked for.
+short CManager::setActiveDicNo(short n) {
+  m_standIns.Note("setActiveDicNo", n);
+  return n;
+}
 
 // Key validity, string conversion and data exchange.
 QUIB_REQUEST_STAND_IN(setSkeycode)

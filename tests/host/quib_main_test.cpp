@@ -134,14 +134,18 @@ TEST(QuibCommand, SessionCheckNeedsAUserFolder) {
 TEST(QuibCommand, KeysAreSentToASessionOneByOne) {
   const std::string config = Quoted(quibhost::DefaultConfigPath());
   std::string out;
-  ASSERT_EQ(0, RunQuib("--config " + config + " keys a F7 U+5B57 0x0391", &out)) << out;
+  ASSERT_EQ(0, RunQuib("--config " + config + " keys F7 U+5B57 k a n j i", &out)) << out;
   for (const std::string& line : {
            std::string("on: ok\n"),
-           std::string("a (0x0061): kind 0x0, composition \"\", result \"\"\n"),
            std::string(
                "F7 (0x0127): kind 0x1"),  // no function while empty: back to the application
-           std::string(
-               "U+5B57 (0x7FFB): kind 0x2, composition \"\", result \"字\"\n"),  // committed alone
+           std::string("U+5B57 (0x7FFB): kind 0x2,"),
+           std::string("reading \"\" romaji 0, result \"字\"\n"),  // committed alone
+           // The romaji wait until they form kana; each kana keeps the
+           // offset of its romaji, the voiced mark inside the unit of ｼ.
+           std::string("k (0x006B): kind 0x0,"),
+           std::string("reading \"ｶ\" romaji 0,2, result \"\"\nn (0x006E)"),
+           std::string("composition \"かんじ\", reading \"ｶﾝｼﾞ\" romaji 0,2,3,-1,5, result \"\"\n"),
        }) {
     EXPECT_NE(std::string::npos, out.find(line)) << line << " in:\n" << out;
   }

@@ -43,8 +43,8 @@ TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
       {"reading input: F7 to katakana", 2, 1, -1, kKeyF7, 13, "CnvKanaProc", 0},
       {"composing: flushing commits everything", 2, 2, -1, VirtualKey(244), 29, "KakuteiAll", 0},
       {"word deletion: Enter answers yes", 7, 0, -1, QUIBCE_KEY_ENTER, 241, "TanDelProc", 0},
-      {"word deletion: flushing flushes", 7, 0, -1, VirtualKey(244), -1, "VlInit", 0},
-      {"kanji input: a character starts a reading", 1, 0, -1, 'a', -1, "EditMojiProc", 0},
+      {"word deletion: flushing flushes", 7, 0, -1, VirtualKey(244), -1, nullptr, 0},
+      {"kanji input: a character starts a reading", 1, 0, -1, 'a', -1, nullptr, 0},
       {"kanji input: a key without function goes back", 1, 0, -1, kKeyF7, -2, nullptr, 1},
       {"composing: a key without function is swallowed", 2, 3, -1,
        QUIBCE_KEY_CTRL | QUIBCE_KEY_SHIFT | QUIBCE_KEY_SPACE, -2, nullptr, 0},
@@ -90,7 +90,8 @@ TEST_F(DisabledKeyTest, ADisabledFunctionSwallowsItsKey) {
   EXPECT_EQ(0, p.nResultKind) << "swallowed, the display rewritten";
   EXPECT_EQ(1, p.wDisplayValid);
   EXPECT_FALSE(Data(session_).m_standIns.Called("CnvMainPreProc"));
-  EXPECT_TRUE(Data(session_).m_standIns.Called("EditAfterProc")) << "the edit bracket still runs";
+  EXPECT_TRUE(Data(session_).m_standIns.Called("MakePredictKoho"))
+      << "the edit bracket still runs to its end";
 }
 
 TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
@@ -254,11 +255,10 @@ TEST_F(KeyMachineTest, WordProcessorKeysAnswerTheirList) {
 TEST_F(KeyMachineTest, DirectCharacterIsTypedWithItsMarkInASecondRun) {
   const QUIBCEPACKET p = Key(QUIBCE_KEY_DIRECT_CHAR, u'ガ');
   EXPECT_EQ(0, p.nResultKind);
-  int typed = 0;
-  for (int i = 0; i < Data(session_).m_standIns.count && i < StandInCalls::kMax; ++i) {
-    if (std::string(Data(session_).m_standIns.names[i]) == "EditMojiProc") ++typed;
-  }
-  EXPECT_EQ(2, typed) << "the base kana, then the voiced mark";
+  ASSERT_EQ(2, ce_->CurKanaLen) << "the base kana, then the voiced mark";
+  EXPECT_EQ(0xB6, ce_->pKanaString[0]);
+  EXPECT_EQ(0xDE, ce_->pKanaString[1]);
+  EXPECT_EQ(-1, ce_->pRomaAdjust[1]) << "the mark belongs to the kana's unit";
   EXPECT_EQ(0xDE, Data(session_).m_keyCode);
   EXPECT_EQ(1, ce_->InputAttr) << "the input mode comes back";
 }
@@ -292,13 +292,13 @@ TEST_F(KeyMachineTest, SecondPassAppendsUpToOneHundredCharacters) {
 }
 
 TEST_F(KeyMachineTest, AutomaticConversionKeyKeepsItsModeForTheComposition) {
-  auto autoKey = [&] {
+  auto autoKey = [&](WORD key) {
     QUIBCEPACKET packet = {};
-    packet.wKeyCode = 'k';
+    packet.wKeyCode = key;
     EXPECT_EQ(1, QUIBcmmu(QUIBCE_REQ_KEY_AUTO_HEN, session_, &packet));
   };
   ce_->HenMode = 0;
-  autoKey();
+  autoKey(kKeyF7);  // goes back to the application
   EXPECT_EQ(0, ce_->HenMode) << "no composition came of it: restored at once";
   EXPECT_EQ(0, Data(session_).m_henOverride);
 
@@ -307,10 +307,10 @@ TEST_F(KeyMachineTest, AutomaticConversionKeyKeepsItsModeForTheComposition) {
   Data(session_).m_savedHenMode = 0;
   ce_->HenMode = 2;
   Compose(1);
-  autoKey();
+  autoKey('k');
   EXPECT_EQ(2, ce_->HenMode) << "automatic conversion while the composition lasts";
   Data(session_).m_inputState = 1;
-  autoKey();
+  autoKey(kKeyF7);
   EXPECT_EQ(0, ce_->HenMode) << "restored once the session is back at an empty composition";
   EXPECT_EQ(0, Data(session_).m_henOverride);
 }

@@ -48,6 +48,53 @@ class CManagerTestPeer {
     CManager::Procedure run = CManager::ProcedureOf(n);
     if (run != nullptr) (s->*run)();
   }
+
+  // The editing state and the reading buffers.
+  static short OnShort(CManager* s, short pos) { return s->OnShort(pos); }
+  static short OnLong(CManager* s, short pos) { return s->OnLong(pos); }
+  static int KanaStrInsert(CManager* s, short count, short romaCount, const unsigned char* kana,
+                           const unsigned char* attr, const unsigned char* source,
+                           const unsigned char* roma, const short* adjust) {
+    return s->KanaStrInsert(count, romaCount, kana, attr, source, roma, adjust);
+  }
+  static int KanaStrDelete(CManager* s, short from, short to) { return s->KanaStrDelete(from, to); }
+  static void YomiAmri(CManager* s) { s->YomiAmri(); }
+  static void AmriPut(CManager* s) { s->AmriPut(); }
+  static void ClearEditVals(CManager* s) { s->ClearEditVals(); }
+  static void SetInpMax(CManager* s) { s->SetInpMax(); }
+  static short SetSvfkactr_rm(CManager* s, short a, short b) { return s->SetSvfkactr_rm(a, b); }
+  static short GetKohoStringW(CManager* s, short tail, short i, WCHAR* out) {
+    return s->GetKohoStringW(tail, i, out);
+  }
+  static int InpMaxChk(CManager* s) { return s->InpMaxChk(); }
+  static void RkbufIns(CManager* s, short count) { s->RkbufIns(count); }
+  static short RomKanEx(CManager* s, const unsigned char* src, const unsigned char* attr,
+                        const unsigned char* flags, short length, unsigned char* kana,
+                        unsigned char* kanaAttr, unsigned char* kanaFlags, short* kanaLen,
+                        short* consumed, short* offsets) {
+    return s->RomKanEx(src, attr, flags, length, kana, kanaAttr, kanaFlags, kanaLen, consumed,
+                       offsets);
+  }
+  static int IsHenChar(CManager* s, unsigned char ch) { return s->IsHenChar(ch, nullptr); }
+  static void FilterKanaComposition(CManager* s) { s->FilterKanaComposition(); }
+  // Display attributes and width.
+  static void katrset(CManager* s, short start, short len, unsigned char* attr, short n) {
+    s->katrset(start, len, attr, n);
+  }
+  static short InHychk_w(CManager* s, short start, short count, unsigned short limit) {
+    return s->InHychk_w(start, count, limit);
+  }
+  static short RevertOverCheck(CManager* s, short kind) { return s->RevertOverCheck(kind); }
+  // The conversion loop and its thread.
+  static void LoopStc(CManager* s, short n) { s->LoopStc(n); }
+  static void Sorenari(CManager* s) { s->Sorenari(); }
+  static short S_Sepam(CManager* s) { return s->S_Sepam(); }
+  static short Xxstc(CManager* s) { return s->Xxstc(); }
+  static void XxstcChg(CManager* s) { s->XxstcChg(); }
+  static void WakeupSepaThread(CManager* s) { s->WakeupSepaThread(); }
+  static void WaitSepaThread(CManager* s) { s->WaitSepaThread(); }
+  static void StopSepaThread(CManager* s) { s->StopSepaThread(); }
+  static void CheckCreateThread(CManager* s) { s->CheckCreateThread(); }
 };
 
 namespace quibtest {

@@ -1,0 +1,155 @@
+// CManager: the background analysis thread of a session.
+//
+// The analysis step that follows a typed character may run on a thread of
+// the session, so that the key request returns before the step ends. The
+// thread holds the session's analysis mutex for the whole of a step; every
+// reader of the clause buffers first waits for it (WaitSepaThread), and
+// each request does so before it starts, so a step never overlaps the
+// request thread's work on the session.
+//
+// The thread is never killed. A wait that runs out (m_sepaWaitMs) asks the
+// thread to end after its step and waits until it has: a step cut off
+// half-way would leave the clause buffers half written. Closing a session
+// waits the same way. The next wake-up starts a new thread.
+#include <mutex>
+
+#include "ce/soto/cmanager.h"
+#include "platform/mv_osdepend.h"
+
+// Threads can be made until the probe finds otherwise. Process-wide because
+// the platform either can or cannot make threads; written under
+// g_probeLock, read freely.
+std::atomic<int> fEnableThread{1};
+
+namespace {
+
+// The probe thread that tells whether threads can be made at all; shared
+// by the sessions of the process and guarded by g_probeLock.
+std::mutex g_probeLock;
+void* g_hDummyThread = nullptr;
+
+DWORD DummyThread(void*) { return 0; }
+
+}  // namespace
+
+void CManager::CreateSyncObjects() {
+  m_hSepaWakeEvent = QbCreateEvent();
+  m_hSepaStartEvent = QbCreateEvent();
+  m_hSepaMutex = QbCreateMutex(nullptr);
+}
+
+void CManager::DeleteSyncObjects() {
+  if (m_hSepaWakeEvent != nullptr) QbDestroyEvent(m_hSepaWakeEvent);
+  if (m_hSepaStartEvent != nullptr) QbDestroyEvent(m_hSepaStartEvent);
+  if (m_hSepaMutex != nullptr) QbDestroyMutex(m_hSepaMutex);
+  m_hSepaWakeEvent = nullptr;
+  m_hSepaStartEvent = nullptr;
+  m_hSepaMutex = nullptr;
+}
+
+DWORD CManager::SepaThreadMain(void* arg) {
+  return static_cast<CManager*>(arg)->SepaThreadMainInClass();
+}
+
+DWORD CManager::SepaThreadMainInClass() {
+  m_bSepaStop = 0;
+  for (;;) {
+    if (QbWaitForEventMutex(m_hSepaWakeEvent, m_hSepaMutex, INFINITE) > 1) return 0;
+    if (m_bSepaStop) {
+      QbReleaseMutex(m_hSepaMutex);
+      return 0;
+    }
+    QbSetEvent(m_hSepaStartEvent);
+    try {
+      SepamainBackGroundCall();
+    } catch (...) {
+      // Nothing may leave the thread; the composition keeps what the step
+      // wrote before it failed.
+    }
+    QbReleaseMutex(m_hSepaMutex);
+  }
+}
+
+void CManager::WakeupSepaThread() {
+  QbSetEvent(m_hSepaWakeEvent);
+  if (m_hSepaThread != nullptr) return;
+  m_hSepaThread = QbCreateThread(&CManager::SepaThreadMain, this);
+  if (m_hSepaThread != nullptr) {
+    QbSetThreadPriorityLOW(m_hSepaThread);
+    return;
+  }
+  // No thread: the step runs here rather than not at all.
+  QbResetEvent(m_hSepaWakeEvent);
+  SepamainBackGroundCall();
+}
+
+void CManager::EndSepaThread() {
+  // Asks the thread to end once its step is over and waits until it has.
+  QbTerminateThread(m_hSepaThread);
+  m_hSepaThread = nullptr;
+}
+
+void CManager::WaitSepaThread() {
+  if (m_hSepaThread == nullptr) return;
+  const DWORD ms = m_sepaWaitMs;
+  if (QbWaitForMutex(m_hSepaMutex, ms) != WAIT_OBJECT_0) {
+    EndSepaThread();
+    return;
+  }
+  if (QbWaitForEvent(m_hSepaWakeEvent, 0) != WAIT_OBJECT_0) {
+    // No step pending and none running.
+    QbReleaseMutex(m_hSepaMutex);
+    return;
+  }
+  // A step is pending but not taken up: hand it back and wait until the
+  // thread has taken it and finished it.
+  QbResetEvent(m_hSepaStartEvent);
+  QbReleaseMutex(m_hSepaMutex);
+  QbSetEvent(m_hSepaWakeEvent);
+  if (QbWaitForEvent(m_hSepaStartEvent, ms) != WAIT_OBJECT_0 ||
+      QbWaitForMutex(m_hSepaMutex, ms) != WAIT_OBJECT_0) {
+    EndSepaThread();
+    return;
+  }
+  QbReleaseMutex(m_hSepaMutex);
+}
+
+void CManager::StopSepaThread() {
+  if (m_hSepaThread == nullptr) return;
+  QbResetEvent(m_hSepaWakeEvent);
+  if (QbWaitForMutex(m_hSepaMutex, m_sepaWaitMs) != WAIT_OBJECT_0) {
+    EndSepaThread();
+    return;
+  }
+  m_bSepaStop = 1;
+  QbSetThreadPriorityHIGH(m_hSepaThread);
+  QbReleaseMutex(m_hSepaMutex);
+  QbSetEvent(m_hSepaWakeEvent);
+  QbCloseThread(m_hSepaThread);
+  m_hSepaThread = nullptr;
+}
+
+void CManager::CheckCreateThread() {
+  {
+    std::lock_guard<std::mutex> lock(g_probeLock);
+    if (g_hDummyThread == nullptr && fEnableThread) {
+      g_hDummyThread = QbCreateThread(DummyThread, nullptr);
+      if (g_hDummyThread == nullptr) fEnableThread = 0;
+    }
+  }
+  if (!fEnableThread) m_useThreadMode = 0;
+}
+
+void CManager::CheckDeleteThread() {
+  {
+    std::lock_guard<std::mutex> lock(g_probeLock);
+    if (g_hDummyThread != nullptr) {
+      QbCloseThread(g_hDummyThread);
+      g_hDummyThread = nullptr;
+    }
+  }
+  if (m_hSepaThread != nullptr) {
+    QbCloseThread(m_hSepaThread);
+    m_hSepaThread = nullptr;
+  }
+}
