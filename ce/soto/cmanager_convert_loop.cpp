@@ -145,6 +145,12 @@ void CManager::LoopStc(short n) {
       m_pAnalysis->m_pBunmyaku->SepBunyaCall();
     }
     if (r & kSepaFinished) break;
+    if (ce->PreBunsetuNum + ce->CurBunsetuNum >= CE_MAX_BUNSETU) {
+      // A full clause table ends the conversion: the reading behind the
+      // last clause it holds is given up.
+      CapReadingAtLastClause(false);
+      break;
+    }
   }
   if (ce->HenMode == 2) PreKariSet();
   if (m_pAnalysis != nullptr) m_pAnalysis->SepUnifyZnhnMain();

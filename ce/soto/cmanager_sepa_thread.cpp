@@ -54,23 +54,31 @@ DWORD CManager::SepaThreadMain(void* arg) {
 DWORD CManager::SepaThreadMainInClass() {
   m_bSepaStop = 0;
   for (;;) {
-    if (QbWaitForEventMutex(m_hSepaWakeEvent, m_hSepaMutex, INFINITE) > 1) return 0;
+    // The step to run is the pending mark, read under the mutex; the wake
+    // event only rouses the thread. (Taking the event and then the mutex is
+    // not one atomic wait here, so the event alone cannot tell a waiting
+    // session whether a step is still to come.)
+    if (QbWaitForEvent(m_hSepaWakeEvent, INFINITE) != WAIT_OBJECT_0) return 0;
+    if (QbWaitForMutex(m_hSepaMutex, INFINITE) != WAIT_OBJECT_0) return 0;
     if (m_bSepaStop) {
       QbReleaseMutex(m_hSepaMutex);
       return 0;
     }
-    QbSetEvent(m_hSepaStartEvent);
-    try {
-      SepamainBackGroundCall();
-    } catch (...) {
-      // Nothing may leave the thread; the composition keeps what the step
-      // wrote before it failed.
+    if (m_sepaPending.exchange(0) != 0) {
+      QbSetEvent(m_hSepaStartEvent);
+      try {
+        SepamainBackGroundCall();
+      } catch (...) {
+        // Nothing may leave the thread; the composition keeps what the
+        // step wrote before it failed.
+      }
     }
     QbReleaseMutex(m_hSepaMutex);
   }
 }
 
 void CManager::WakeupSepaThread() {
+  m_sepaPending = 1;
   QbSetEvent(m_hSepaWakeEvent);
   if (m_hSepaThread != nullptr) return;
   m_hSepaThread = QbCreateThread(&CManager::SepaThreadMain, this);
@@ -79,6 +87,7 @@ void CManager::WakeupSepaThread() {
     return;
   }
   // No thread: the step runs here rather than not at all.
+  m_sepaPending = 0;
   QbResetEvent(m_hSepaWakeEvent);
   SepamainBackGroundCall();
 }
@@ -87,6 +96,7 @@ void CManager::EndSepaThread() {
   // Asks the thread to end once its step is over and waits until it has.
   QbTerminateThread(m_hSepaThread);
   m_hSepaThread = nullptr;
+  m_sepaPending = 0;
 }
 
 void CManager::WaitSepaThread() {
@@ -96,13 +106,13 @@ void CManager::WaitSepaThread() {
     EndSepaThread();
     return;
   }
-  if (QbWaitForEvent(m_hSepaWakeEvent, 0) != WAIT_OBJECT_0) {
-    // No step pending and none running.
+  if (m_sepaPending == 0) {
+    // Holding the mutex with no step pending: none runs either.
     QbReleaseMutex(m_hSepaMutex);
     return;
   }
-  // A step is pending but not taken up: hand it back and wait until the
-  // thread has taken it and finished it.
+  // A step is pending but not taken up: wait until the thread has taken it
+  // (a start signal given from now on is this step's) and finished it.
   QbResetEvent(m_hSepaStartEvent);
   QbReleaseMutex(m_hSepaMutex);
   QbSetEvent(m_hSepaWakeEvent);

@@ -52,6 +52,8 @@ class EditSession : public KeySession {
   // offsets of each position and the end; attributes of hiragana input.
   void SetReading(const std::string& kana, const std::string& roma,
                   const std::vector<short>& offsets, BYTE attr = 0x01) {
+    ce_->CurBunsetuNum = 0;  // no clauses yet
+    ce_->CurMentionLen = 0;
     ce_->CurKanaLen = static_cast<short>(kana.size());
     ce_->CurRomaLen = static_cast<short>(roma.size());
     std::memcpy(ce_->pKanaString, kana.data(), kana.size());
