@@ -26,6 +26,7 @@
 #include "ce/header/htbl.h"
 #include "ce/header/kakko_cnv.h"
 #include "ce/header/kigou_cnv.h"
+#include "ce/header/pre_kaku.h"
 #include "ce/header/varaz_commondata.h"
 #include "ce/kousei_mode.h"
 #include "platform/win_type.h"
@@ -169,9 +170,14 @@ class CConvertEngine {
   HTBL* KohoTable{};         // KohoTableMax + 1 rows (owned)
   short KohoBufUsed{};       // bytes in use
   unsigned char* KohoBuf{};  // KohoBufMax + 64 bytes (owned)
-  short Knblst{};            // working values of the editing code
+  // The segmentation exchange of the editing code and the analyser (the
+  // analyser's m_nSepPos, m_nSepNext and m_nSepEnd; the call kind is
+  // m_nSepKind below): the reading position where segmentation goes on, the
+  // end of the last clause written out, which the kernel writes back; a
+  // position carried from run to run; the end of the reading to segment (0
+  // nothing).
+  short Knblst{};
   short Knyest{};
-  short SepaType{};
   short SepaYomiEnd{};
   HTBL2 OutWordInfo;  // entries that CManager::SetHentbl2 copies into a clause
   HTBL2 OutAgnWordInfo;
@@ -316,6 +322,60 @@ class CConvertEngine {
   // dependency byte.
   short m_nPreKakuSaveKind{};
   BYTE m_byPreKakuSaveDep{};
+  // Reading codes removed from the front since the last run in conversion
+  // mode 2 (the editing code's HenYomiOfs); cleared at the end of each run.
+  short m_nSepShift{};
+  // The composition as segmentation sees it is the editing code's: the
+  // reading, attribute bytes and marks are pKanaString, pKanaAttribute and
+  // pRomaAdjust (a position whose mark is -1 lies inside a typed unit and
+  // ends no clause), each with 60 free positions in front, into which
+  // segmentation copies a committed clause; its reading length CurKanaLen,
+  // typed length CurRomaLen (at most 299 with a committed clause put in
+  // front), the clauses kept ahead of the conversion PreBunsetuNum and the
+  // converted clauses CurBunsetuNum. The committed text of the sentence is
+  // the KAI_ set, whose last clause may have been joined to what followed;
+  // the DEC_ set's clause offsets are compared with it.
+  // The pre-confirmed clause records: [0] the clause committed last (its
+  // kind, PreKakuFlg above, 1 or 2), [1] the provisional one that the
+  // recovery pass sets (its kind PreKariFlg); the dependency code and word
+  // class of record 0's clause; and the copy of record 0 that segmentation
+  // keeps while a committed clause is put in front of the reading (its
+  // kind and first dependency byte are m_nPreKakuSaveKind and
+  // m_byPreKakuSaveDep above).
+  PRE_KAKU m_PreKaku[2]{};
+  BYTE m_byPreKakuDep[2]{};
+  PRE_KAKU m_PreKakuSave{};
+  BYTE m_byPreKakuSaveDep2{};
+  short& PreKakuKind(int i) { return i == 0 ? PreKakuFlg : PreKariFlg; }
+  // Fine segmentation: the last committed character (an ASCII digit makes
+  // the next clause's context a numeral), the flag that the last output
+  // joined the start of the reading to the committed clause, the flag that
+  // the join was cancelled, and whether fine segmentation is allowed.
+  BYTE m_chLastKaku{};
+  LONG m_bFuzoFirstOut{};
+  LONG m_bFuzoCancel{};
+  LONG m_nKomagireStat{};
+  // What a finished run asks of the conversion loop: the reading-recovery
+  // pass (either byte 1, or the word non-zero), the context replacement
+  // (with co-occurrence selection on), which BunmyakuTransMode's context
+  // analysis joins; and the co-occurrence selection switch.
+  BYTE m_byRecoverReq[2]{};
+  DWORD m_dwRecoverReq{};
+  BYTE m_byRepAgain{};
+  BYTE m_byCatMode{};
+  // The join of a new reading to the committed clause before it, as the
+  // last output made it and the learner reads it. Besides these, the join
+  // record is the LastSave set: the whole joined clause's length
+  // (LastSaveYomiLen), its notation's byte length (LastSaveHyokiLen), the
+  // reading and attributes of the clause and the word that follows
+  // (LastSaveYomi, LastSaveAttr), the output notation (LastSaveHyoki), the
+  // output word (LastSaveWordInfo) and the output's six candidate records
+  // (LastSaveWide). Here: the clause's length beyond the committed clause,
+  // the length of the independent word that follows (0 none) and the flag
+  // that the output word was kept.
+  short m_nFuzoNewLen{};
+  short m_nFuzoNextLen{};
+  short m_nFuzoBunFlag{};
   // Bracket and symbol notations keep their width (bit 0).
   BYTE m_byKeepWidth{};
   // The notation that notation-checked lookups compare with (length in

@@ -25,9 +25,7 @@ CAnalysis::CAnalysis(CConvertEngine* engine, CManager* manager, CQuibDic* dic,
   m_WordData.AllocateBuf(kWordDataInit);
   m_pCatMng1 = new (std::nothrow) CCatMng(engine, this);
   m_pCatMng2 = new (std::nothrow) CCatMng(engine, this);
-  m_ExcGak.pEngine = engine;
-  m_ExcGak.pDic = dic;
-  m_ExcGak.pExcept = &m_Except;
+  m_ExcGak.InitExcGak(engine, dic, &m_Except);
   // No row answers and no candidate rows yet.
   for (SHORT& row : m_nAnsRow) row = -1;
   for (auto& list : m_byKohoRow) {

@@ -115,14 +115,10 @@ class CAnalysis {
   // ---- Construction and reset -------------------------------------------
   // Working state after construction; called once by the session.
   void NakaInit();
-  // Restarts the incremental state (kind, dependency code, word class).
-  void sepainit(short kind, short a, short b);
-  // One segmentation step over the engine's reading from Knblst to
-  // SepaYomiEnd: at most one clause into the engine's clause-output area.
-  // Result bits: 0x02 a clause was written, 0x20 the reading is finished,
-  // 0x40 input-error recovery, 0x80 context re-selection and 0x08 context
-  // replacement wanted.
-  short sepamain();
+  // Resets segmentation (kind 0), gives it the dependency code and word
+  // class of the clause before the one to convert (kind 1), or starts an
+  // after-conversion (kind 3) (sep_main.cpp).
+  void sepainit(short kind, unsigned char dep, unsigned char cls);
   // State of the analyser's learning data; 0 makes it read again.
   void AnalysisLearnSetState(short state);
   // Reads the learning block from the user dictionary.
@@ -328,8 +324,6 @@ class CAnalysis {
   short KillKohoBungoFz(KHTBL* row, short pos);
   short KillKohoHanasiKatu(KHTBL* row, short pos);
   short KillKohoBungoKatu(KHTBL* row, short pos);
-  // Whether the learned joins hold the text after the restart position.
-  short SearchFuzoOut(const unsigned char* text, short len);
   // 1 for the comma and full-stop codes.
   static short KutouCheck(unsigned char code);
   // The reading length of a numeral prefix (1 to 9), 0 for none.
@@ -419,12 +413,130 @@ class CAnalysis {
   BYTE GetKoyuNot(short set, short i);
   void SetKoyuNot(short set, short i, BYTE value);
 
+  // ---- Segmentation entry and kernel (sep_main.cpp) -------------------------
+  // One segmentation step: decides the next clause of the reading between
+  // the engine's Knblst and SepaYomiEnd and writes it into the engine's
+  // output clause. Bits: 0x02 a clause was output, 0x10 it was a prefix
+  // piece (the rest follows), 0x20 the reading is done; with 0x20 in call
+  // kind 1 the passes asked for: 0x40 reading recovery, 0x80 context
+  // replacement, 0x08 context analysis.
+  short sepamain();
+  void TakeEngineReading();
+  void SepMainFirst();
+  short SepMainKernel();
+  // The step machine over the slots; 1 when m_nSelSlot holds the choice,
+  // 0 when it gave up (the result word in `result`).
+  short SepMainKernelSub(short* jinmei, short* result);
+  void SepMainStartSlot(short m);
+  short SepMainMakeUra3();
+  short SepMainChkOverlap(short t);
+  void SepMainMoveC(short t, short i);
+  void SepMainLast(short result);
+  void SepInit(short set, short route);
+  void SepInitP();
+  void SepInitCat(short set);
+  // Fine segmentation (sep_komagire.cpp).
+  void SetKomagireStat(int v);
+  void SepFuzoInit();
+  short SepIsKomagireMode(short kind);
+  short SepIsKomagireException();
+  short SepIsKomagirePromote();
+  short SepFuzoFirst(short kind);
+  void SepFuzoFirstRestore();
+  void SepFuzoCancel();
+  void SepPreKakuSet();
+  void SepPreKakuRestore();
+  short LastKakuClause() const;
+  short LastKakuLen() const;
+
+  // ---- Unregistered words, alternative picks, names, postal codes
+  // ---- (analysis_mitoroku.cpp)
+  // The unregistered-word stretch at m_nMitorokuPos, or -1 when it may
+  // still grow with further typing.
+  short ParaMitoroku();
+  // The syllable count of the stretch; 2 becomes 3 where a clause break is
+  // likely at pos.
+  short OnsetuCheck(short pos, short count);
+  // The alternative row for `slot`, cut shorter than the answer found; -1.
+  short ParaUraGet(short levels, short slot, short length);
+  short UraPick(short levels, short slot, short length);
+  // Re-reads B answer k and its row answer as family and given name: 1 both
+  // re-read, 2 no ancillary word and nothing re-read, 0 otherwise.
+  short ParaChgJinmei(short clause);
+  void ParaChgJinmeiMae(short clause, short pos, unsigned char mask);
+  void ParaChgJinmeiAto(short clause, short pos, unsigned char mask);
+  // Re-reads postal-code row answers as the region the user chose last.
+  void ParaChgPostal();
+  short LookUpNamePart(const CKohoCommon& ans, short pos, BYTE mask);
+  // The current word becomes a word record.
+  void TakeCurrentWord(TANGO_INF& word);
+  // Moves a chosen row to the front of the phrase's order list when its
+  // stem is as long as the first row's.
+  void LeadKohoList(short chosen);
+  BYTE ProperNounByte() const;
+
+  // ---- Answers of segmentation (sep_answer.cpp) -----------------------------
+  void SepGetAnsB(short slot, short src);
+  void SepGetKohoB(short slot, short src);
+  // The route for the next clause from the chosen slot's row answer.
+  void SepGetMainB(short slot, short levels);
+  bool SepGetMainBStops(short slot, bool compound);
+  void SepGetMitHyoki();
+  void SepGetMainP();
+  void SepGetYomiP();
+  void SepGetKakariP();
+  BYTE SepGetAnsKakari(KHSUB* ans);
+  // 0x20, 0x40 or 0x80.
+  BYTE SepGetAnsRoute(KHSUB* ans);
+
+  // ---- Joined clauses and the learned joins (sep_fuzo_out.cpp) ---------------
+  static int IsKigou_sep(unsigned char c);
+  static int IsKutouten(unsigned char c);
+  // Copies min(n, max) bytes.
+  static void copynum_max(short n, const void* src, void* dst, short max);
+  // 1 when the first min(n, max) bytes are equal (also for none).
+  static int memcmp_max(const unsigned char* a, const unsigned char* b, short n, short max);
+  void InitFuzoOut();
+  // Learns the engine's join record as the newest join (the oldest of 32
+  // goes).
+  void SetFuzoOut();
+  void SetFuzoOutSub(FUZO_OUT* rec);
+  // 1 when a learned join matches: `yomi` is the reading from the start of
+  // `ans` (or of `row` when `ans` has no reading), n the codes of it after
+  // the committed clause.
+  short SearchFuzoOut(const unsigned char* yomi, short n, const KHSUB* ans, const KHTBL* row);
+  short SearchFuzoOutSub(const FUZO_OUT* rec, const unsigned char* yomi, short n, const KHSUB* ans,
+                         const KHTBL* row);
+  // After every output: records a join to the committed clause in front.
+  void SepOutFuzoA(short set, short i);
+
+  // ---- Clause selection, output and shift (stand-ins until they land) -----
+  short SepSelMain();
+  short SepSpdMain(short slot);
+  short SepSelChkBunsetuPlus(short set, short idx);
+  short SepOutMain(short set, short idx);
+  void SepSftMain();
+  short SepSpdChkTable(const unsigned char* table, short pos);
+  short SepSpdRefTable(const unsigned char* table, short set, short index);
+  short SepSpdUra2Chk(short route);
+  short SepSpdUra2Make(short slot);
+  // Co-occurrence (stand-ins until they land).
+  void CatSelMain();
+  void CatDicProNounImi();
+  void CatBufInit();
+
   // ---- Clause segmentation and selection ----------------------------------
   // The first entry of a segmentation check table that matches a reading
   // (mode 0 whole reading, 1 beginning, 2 prefix); 0 when none.
   short SepSelChkTable(const unsigned char* table, const unsigned char* yomi, short len,
                        short mode);
   short SepSelChkTable(const unsigned char* table, short set, short i);
+  // Dependency rules of the grammar styles (sep_kakari_style.cpp): the
+  // score of modifier (mset, i) on head (hset, i) adjusted for the
+  // colloquial and the literary styles; the last argument is not read.
+  void SepSelKakariHanasi(short mset, short hset, short i, short* score, short* aux);
+  void SepSelKakariBungo(short mset, short hset, short i, short* score, short* aux);
+  // 1 when the style gives the word (set, i) the demerit flag.
   short SepSelGentenHanasi(short set, short i);
   short SepSelGentenBungo(short set, short i);
 
@@ -628,7 +740,12 @@ class CAnalysis {
   SHORT m_nKeepKnblst[kRouteCount]{};
   SHORT m_nKeepKnbNext{};
   SHORT m_nMitorokuLen{};
+  SHORT m_nMitorokuPos{};  // where the unregistered word of the chosen slot starts
   SHORT m_nJinmeiSel{};
+  // Per slot: its trial is still worth analysing in the kernel call under
+  // way. One set per analyser, so that sessions segmenting on their own
+  // threads never share it.
+  LONG m_bSlotTry[kSlotCount]{};
 
   // 23. Segmentation exception rules and their learner.
   EXCEPT m_Except{};

@@ -236,7 +236,7 @@ short CAnalysis::IsTatinaoriException(const KHTBL* row, short pos) {
   const short slot = static_cast<short>(m_nParaStep - 1);
   const unsigned char* t = m_pYomi + restart;
   if (SlotOkIndex(slot) && m_aAnsB[slot].realln == 0 &&
-      SearchFuzoOut(t, static_cast<short>(e)) != 0)
+      SearchFuzoOut(m_pYomi + pos, static_cast<short>(e), &m_aAnsB[slot], row) != 0)
     return 1;
   if (IsInputEnd(row, pos)) return 0;
   const int tail = row->realln - row->byGobiEnd;

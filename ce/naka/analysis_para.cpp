@@ -142,26 +142,10 @@ short CAnalysis::ParaMake() {
     if (chosen < 0) return 1;
 
     // The picked word becomes the slot's word.
-    TANGO_INF& word = m_aTangoKh[l];
-    word.dwInfo = m_dwWordInfo;
-    std::memcpy(word.wzHyoki, m_wzHyoki, sizeof word.wzHyoki);
-    word.byHyokiKind = m_byHyokiKind;
-    word.nImiCount = m_nImiCount;
-    std::memcpy(word.abyImi, m_abyImi, sizeof word.abyImi);
-    word.data = m_WordData;
+    TakeCurrentWord(m_aTangoKh[l]);
     std::memcpy(m_aHinVecRow[l], m_byAnsHit, kHinVecLen);
     m_byKoyuNot[l] = m_byHitKoyu;
-
-    // The chosen row leads the order list when its stem is as long.
-    if (m_nKohoListCnt > 0 && m_byKohoList[0] != chosen &&
-        m_pKhTbl[chosen].byStemEnd >= m_pKhTbl[m_byKohoList[0]].byStemEnd) {
-      for (int i = 1; i < m_nKohoListCnt; ++i) {
-        if (m_byKohoList[i] != chosen) continue;
-        std::memmove(m_byKohoList + 1, m_byKohoList, i);
-        m_byKohoList[0] = static_cast<BYTE>(chosen);
-        break;
-      }
-    }
+    LeadKohoList(chosen);
     std::memcpy(m_byKohoRow[l], m_byKohoList, m_nKohoListCnt);
 
     // A numeral the dictionary does not confirm loses its row.
@@ -176,6 +160,21 @@ short CAnalysis::ParaMake() {
     }
     SetTangoTotalHinInfo(ANS_ROW, l);
     return 1;
+  }
+}
+
+// The chosen row leads the order list when its stem is as long as that
+// of the list's first row.
+void CAnalysis::LeadKohoList(short chosen) {
+  if (m_pKhTbl == nullptr || chosen < 0 || chosen >= kKhTblRows || m_nKohoListCnt <= 0 ||
+      m_byKohoList[0] == chosen ||
+      m_pKhTbl[chosen].byStemEnd < m_pKhTbl[m_byKohoList[0]].byStemEnd)
+    return;
+  for (int i = 1; i < m_nKohoListCnt; ++i) {
+    if (m_byKohoList[i] != chosen) continue;
+    std::memmove(m_byKohoList + 1, m_byKohoList, i);
+    m_byKohoList[0] = static_cast<BYTE>(chosen);
+    return;
   }
 }
 

@@ -8,6 +8,12 @@
 
 class CCatTngMng {
  public:
+  // Every slot free (their contents stay).
+  void Init();
+  // Gives *p back to the pool and clears it: 1, or 0 for a pointer that is
+  // none of the pool's slots.
+  int Release(CCatTng** p);
+
   BYTE abyInUse[kCatTngCount] = {};  // 0 free, 1 taken
   CCatTng aSlot[kCatTngCount];
 };

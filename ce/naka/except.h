@@ -12,8 +12,44 @@ class CConvertEngine;
 class CQuibDic;
 
 constexpr int kExceptRing = 16;
+// Longest occurrence whose cancellation the dictionary engine keeps.
+constexpr int kExceptOccurrenceMax = 64;
+// The code fed for the end of the reading and for every code that is no
+// kana.
+constexpr unsigned char kExceptOtherCode = 0xA0;
+
+// An index wrapped into 0..n-1 (one turn either way).
+short LoopHosei(short i, short n);
+// The conversion-mode bit that a rule's mode mask must contain; 0 (no
+// rule applies) while another dictionary set than the system's is active.
+BYTE hen_mode(const CConvertEngine* engine);
 
 struct EXCEPT {
+  // Starts the rules of a reading at `pos`; asks the engine whether it has
+  // exception data.
+  void init(short pos, const CConvertEngine* engine, CQuibDic* dic);
+  // Feeds the reading from where the last search stopped up to len (and
+  // the end of the reading when `final`); the codes newly searched.
+  WORD search(const unsigned char* yomi, WORD len, WORD final);
+  // Takes the next pending rule (after dropping the head when `next`).
+  void load_rule(short next);
+  // The expected boundary was made / the rule is given up.
+  void success();
+  void cancel();
+  // No rules over the reading up to len.
+  void skip(const unsigned char* yomi, WORD len);
+  // n codes left the front of the reading (committed in conversion mode 2,
+  // or a prepended committed clause removed).
+  void hosei(WORD n);
+  void komagireHosei(WORD n);
+  // The requests; all but InitExc answer 0 while no exception data exist.
+  int InitExc(tagEXCGET* get);
+  int SearchExc(tagEXCGET* get);
+  int GetExc(tagEXCGET* get);
+  int GetExcCancel(tagEXCGET* get);
+  int SetExcCancel(tagEXCGET* get);
+  int Request(DWORD code, tagEXCGET* get);
+
   WORD nRuleEnd;    // rules may start before this position
   WORD nSearchPos;  // the reading has been searched up to here
   WORD nRulePos;    // start of the rule at the head of the ring

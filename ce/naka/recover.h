@@ -54,6 +54,10 @@ class CRecover {
   void RecSetDeleteRecParInfo(short clause);
   // Clears the recovery mark of the record.
   void RecSetDelRecover(HTBL2* record);
+
+  // The recovery pass's choice from the last segmentation run; every
+  // kernel run resets it to 0, 0, 0, -1.
+  SHORT m_nRecSel[4] = {0, 0, 0, -1};
 };
 
 #endif  // QUIB_CE_NAKA_RECOVER_H

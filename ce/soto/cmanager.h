@@ -197,6 +197,11 @@ class CManager : private cmanager::SessionData {
   // "mailto:" addresses.
   unsigned short GetExecSubstMode();
 
+  // ---- Called by segmentation (cmanager_edit.cpp; stand-in) ----------------
+  // Loads committed clause i of the sentence as the first pre-confirmed
+  // clause record of the engine.
+  void PreKakuSetKAI(short i);
+
  private:
   // The white-box tests look inside a session (tests/ce/soto/manager_peer.h).
   friend class CManagerTestPeer;

@@ -83,7 +83,7 @@ short CManager::SepamainCall(short type, short background) {
       ce->HenMode = 1;
       ce->FukugougoTransKind = 1;
     }
-    ce->SepaType = type;
+    ce->m_nSepKind = type;
     r = CallSepamain();
   }
   if (m_emesegNo != 0) {
@@ -222,7 +222,7 @@ void CManager::SepamainBackGroundCall() {
   CConvertEngine* ce = m_pConvertEngine;
   if (ce == nullptr) return;
   ce->SepaYomiEnd = ce->CurKanaLen;
-  ce->SepaType = 0;
+  ce->m_nSepKind = 0;
   const short r = CallSepamain();
   if (r & kSepaClause) TakeStepClause();
 }

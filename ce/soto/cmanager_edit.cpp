@@ -133,6 +133,7 @@ QUIB_NOTE_STAND_IN(StopRecordCorrection)
 QUIB_NOTE_STAND_IN(JikohoDsp)
 
 void CManager::SetSotoDECWordInfo(short /*clause*/) { m_standIns.Note("SetSotoDECWordInfo"); }
+void CManager::PreKakuSetKAI(short i) { m_standIns.Note("PreKakuSetKAI", i); }
 void CManager::GakuFlashProc(int /*flag*/) { m_standIns.Note("GakuFlashProc"); }
 void CManager::SubstLearn_SetDispPac(QUIBCEPACKET* /*packet*/) {}
 void CManager::SubstLearn_NotifyKeyEvent(QUIBCEPACKET* /*packet*/, short /*fno*/, short /*key*/) {

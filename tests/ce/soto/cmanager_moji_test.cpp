@@ -30,7 +30,7 @@ class CharacterEntryTest : public quibtest::EditSession {
   void CountConversions() {
     conversions_ = 0;
     Data(session_).m_segmentStep = [this] {
-      if (ce_->SepaType == 1) ++conversions_;
+      if (ce_->m_nSepKind == 1) ++conversions_;
       return short{0x20};
     };
   }
