@@ -118,7 +118,7 @@ int CBlockInfo::Read(CQuibFile& file, DWORD offset, DWORD size) {
   DWORD count = m_dwBlockKosu;
   DWORD needed = (count + 1) * kBlockInfoEntrySize;
   if (size < needed || m_dwBlockNoTop > count || (count != 0 && m_dwBlockNoTop == count)) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   // The whole area is read: a chain that the header's count does not
@@ -169,7 +169,7 @@ int CBlockInfo::Read(CQuibFile& file, DWORD offset, DWORD size) {
     }
     if (!found) {
       delete[] table;
-      dSetLastError(DICERR_NOT_DICTIONARY);
+      FailDamaged();
       return 0;
     }
   }

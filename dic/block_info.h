@@ -70,7 +70,7 @@ class CBlockInfo : public CDicTable {
 
   // Reads `size` bytes (at least (count + 1) x 46) and decodes count + 1
   // entries. An index whose link numbers do not make one chain from the top
-  // block through every block to the end entry is damaged: last error 6.
+  // block through every block to the end entry is damaged: last error DICERR_DAMAGED.
   // 0 too when the seek, the read or an allocation fails; the entries held
   // before stay then.
   // The index is written before the header that counts its blocks, so a

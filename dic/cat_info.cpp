@@ -27,7 +27,7 @@ constexpr DWORD kCatTableEndMax = 4095;
 WORD FieldBit(int i) { return static_cast<WORD>(0x8000 >> i); }
 
 int Damaged() {
-  dSetLastError(DICERR_DAMAGED);
+  FailDamaged();
   return 0;
 }
 

@@ -25,7 +25,7 @@
 //
 // All of it comes from dictionary files or from request records: every
 // walk over the parts is bounded by their lengths, and data that runs past
-// them is refused (last error 6 when it was read from a file).
+// them is refused (last error DICERR_DAMAGED when it was read from a file).
 #ifndef QUIB_DIC_CAT_INFO_H
 #define QUIB_DIC_CAT_INFO_H
 

@@ -15,7 +15,7 @@ namespace {
 constexpr WORD kCmntCountMax = 255;
 
 int Damaged() {
-  dSetLastError(DICERR_DAMAGED);
+  FailDamaged();
   return 0;
 }
 

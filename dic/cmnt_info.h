@@ -57,7 +57,7 @@ class CCmntData {
   // none); 0 when memory runs out.
   int SetCmntData(const tagCMNTPAC* record, WORD hinsi);
   // Decode the current or older form from `avail` bytes; `length` receives
-  // the bytes used. 0 with last error 6 for data that runs past them.
+  // the bytes used. 0 with last error DICERR_DAMAGED for data that runs past them.
   int SetCmntData(const BYTE* in, DWORD avail, WORD& length);
   int SetOldCmntData(const BYTE* in, DWORD avail, WORD& length);
   // Encodes the current form (GetStoredSize() bytes).

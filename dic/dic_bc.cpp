@@ -178,7 +178,7 @@ int CDicBc::Init(DWORD size) {
 
 int CDicBc::Read(CQuibFile& file, DWORD offset, DWORD size) {
   if (size < kMinBufferSize || size > kMaxBufferSize) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   if (m_pData == nullptr || m_dwSize < size) {
@@ -208,7 +208,7 @@ int CDicBc::Read(CQuibFile& file, DWORD offset, DWORD size) {
   int maxNode = BaseAt(0);
   if (maxNode < kRoot || maxNode >= nodes) {
     if (m_nCapacity >= 3) MakeEmpty();
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   m_nMaxNode = maxNode;

@@ -48,7 +48,7 @@ class CDicBc : public CDicData {
   virtual int Init(DWORD size);
   // Reads `size` bytes (4 to 65535) of nodes; a larger buffer is kept. A
   // header whose highest node lies outside the nodes read is damaged: last
-  // error 6, and the array is left empty.
+  // error DICERR_DAMAGED, and the array is left empty.
   int Read(CQuibFile& file, DWORD offset, DWORD size) override;
   // Writes the first `size` bytes of the array big-endian.
   int Write(CQuibFile& file, DWORD offset, DWORD size) override;

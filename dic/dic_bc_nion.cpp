@@ -53,7 +53,7 @@ int CDicBcNion::ReadBcSize(CQuibFile& file, DWORD offset, DWORD& size) {
   if (!file.Seek(offset) || !file.Read(header, sizeof header)) return 0;
   int maxNode = static_cast<short>(Byte2Word_BE(header));
   if (maxNode < 1 || static_cast<DWORD>(maxNode + 1) * kDicBcNodeSize > kMaxBufferSize) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   size = static_cast<DWORD>(maxNode + 1) * kDicBcNodeSize;

@@ -56,7 +56,7 @@ int CDicBlock::Load(CQuibFile& file, const tagBLOCKTBL& entry, int n, int withTa
     return 0;
   }
   if (!m_BtLink.IsInsideTail(entry.wTailSize)) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   DWORD tailAt = linkAt + entry.wBtLinkSize;
@@ -93,7 +93,7 @@ int CDicBlock::Save(CQuibFile& file, const tagBLOCKTBL& entry, int withTail) {
 
 int CDicBlock::GetCont(CQuibFile& file, const tagBTLINK& link, const BYTE** content) {
   if (link.wContSize == 0) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   return m_Tail.GetCont(file, link.wContAddr, link.wContSize, content);
@@ -113,7 +113,7 @@ int CDicBlock::Search(CQuibFile& file, const BYTE* key, const CDicCode& codes, i
   }
   if (!m_BtLink.GetBcTailLinkInfo(link, found)) {
     // A leaf that names no link: the block is damaged.
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   linkNo = found;
@@ -153,7 +153,7 @@ int CDicBlock::Search(CQuibFile& file, CDicRecord& record, const CDicCode& codes
 int CDicBlock::GetCont(CQuibFile& file, CDicRecord& record) {
   tagBTLINK link = {};
   if (m_nBlockNo < 0 || !m_BtLink.GetBcTailLinkInfo(link, record.GetLinkNo())) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   const BYTE* content = nullptr;
@@ -306,7 +306,7 @@ int CDicBlock::WalkTo(std::unique_ptr<CDicBcList>& walker, const CDicCode& codes
     step = 1;
     if (!accept(reading)) continue;
     if (!m_BtLink.GetBcTailLinkInfo(link, n)) {
-      dSetLastError(DICERR_NOT_DICTIONARY);
+      FailDamaged();
       return 0;
     }
     linkNo = n;

@@ -51,7 +51,7 @@ int CDicBtLink::Init(DWORD size) {
 
 int CDicBtLink::Read(CQuibFile& file, DWORD offset, DWORD size) {
   if (size < kMinAreaSize || size > kMaxAreaSize || size % kDicBtLinkSize != 0) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   if (!AllocData(size)) {

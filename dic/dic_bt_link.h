@@ -35,7 +35,7 @@ class CDicBtLink : public CDicData {
   virtual int Init(DWORD size);
   // Reads `size` bytes (8 to 65535, a multiple of 8) of links; a buffer
   // large enough is kept with its capacity. A size outside these bounds is
-  // damaged: last error 6.
+  // damaged: last error DICERR_DAMAGED.
   int Read(CQuibFile& file, DWORD offset, DWORD size) override;
   int Write(CQuibFile& file, DWORD offset, DWORD size) override;
   // Keeps a buffer of at least `size` bytes, else replaces it (zeroed).

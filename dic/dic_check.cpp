@@ -5,6 +5,7 @@
 
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
+#include "dic/dic_request.h"
 #include "dic/ucs_unity.h"
 #include "platform/cm_wcs.h"
 #include "platform/kana_tables.h"
@@ -248,4 +249,12 @@ int HyokiZenHanChk(const WCHAR* notation, unsigned char* /*flags*/) {
     }
   }
   return (a & (kClassKatakana | kClassLetter | kClassDigit | kClassSymbol)) ? 1 : 0;
+}
+
+bool CheckText(const tagTANGO* word) {
+  if (word == nullptr || word->pYomi == nullptr || word->pwzHyoki == nullptr) {
+    FailWith(DICERR_BAD_ARGUMENT);
+    return false;
+  }
+  return CheckKey(word->pYomi) && CheckWord(word->pwzHyoki);
 }

@@ -2,8 +2,8 @@
 //
 // Every reading and notation is checked before a word is stored or looked
 // up: a reading is reading code, one byte per character, at most 32 bytes;
-// a notation is UTF-16, at most 100 units. Only CheckKey and CheckWord set
-// the engine's last error; the other functions only answer.
+// a notation is UTF-16, at most 100 units. Only CheckKey, CheckWord and
+// CheckText set the engine's last error; the other functions only answer.
 //
 // The kana and width tests and HyokiZenHanChk, with the status block KKB
 // that it writes, are exports of the library (no caller inside the
@@ -13,6 +13,8 @@
 
 #include "platform/quib_export.h"
 #include "platform/win_type.h"
+
+struct tagTANGO;
 
 // Longest reading of a record key, in bytes (the end mark 0xFD follows).
 constexpr int kMaxYomiLen = 32;
@@ -44,6 +46,10 @@ int CheckKey(const unsigned char* s);
 // 0 with last error 22 for more than 100 units, with 23 for a unit below
 // 0x20; else 1.
 int CheckWord(const WCHAR* s);
+// A word's reading and notation: true when both are given and pass CheckKey
+// and CheckWord; false with the last error of the first fault (1 when either
+// is missing).
+bool CheckText(const tagTANGO* word);
 
 // Class bits of GetUCSStringAttrForRegister2 beyond the class byte.
 constexpr WORD kAttrSmallWiWe = 0x100;       // ゐ ゑ

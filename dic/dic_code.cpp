@@ -29,13 +29,13 @@ bool CDicCode::IsValidTable(const WORD* codes) {
 
 int CDicCode::Read(CQuibFile& file, DWORD offset, DWORD size) {
   if (size < kDicCodeTableSize) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   BYTE image[kDicCodeTableSize];
   if (!file.Seek(offset) || !file.Read(image, kDicCodeTableSize)) return 0;
   if (!SetDicCode(image)) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   m_bCurrentFormat = file.GetVersion() == kDicVersionPlain ? 1 : 0;

@@ -25,7 +25,7 @@ class CDicCode : public CDicTable {
   // Reads the table (at least 512 bytes of the area; the first 512 are
   // used). A table that is no permutation of codes (a code above 256, two
   // bytes with one code, or no code for the end mark) is damaged: last
-  // error 6, and the codes held before stay.
+  // error DICERR_DAMAGED, and the codes held before stay.
   int Read(CQuibFile& file, DWORD offset, DWORD size) override;
   // The big-endian image of the codes, for writing.
   BYTE* GetData() override;

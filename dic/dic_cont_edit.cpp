@@ -20,7 +20,7 @@ constexpr DWORD kTangoMinSize = 5;
 constexpr DWORD kKohoHyokiRoom = 1200;
 
 int Damaged() {
-  dSetLastError(DICERR_DAMAGED);
+  FailDamaged();
   return 0;
 }
 

@@ -54,7 +54,7 @@ class CDicContEdit {
   // Decodes a stored content from `avail` bytes; `plain`: the file stores
   // the plain part-of-speech form (format 40960). `used` (may be null)
   // receives the bytes read. A word count above 512 or data that runs past
-  // the bytes: 0 with last error 6; the words decoded so far stay.
+  // the bytes: 0 with last error DICERR_DAMAGED; the words decoded so far stay.
   int SetContData(const BYTE* data, DWORD avail, int plain, WORD* used = nullptr);
   // Encodes (GetDataSize() bytes).
   int GetContData(BYTE* out, WORD& length) const;

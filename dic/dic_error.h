@@ -62,4 +62,22 @@ enum DicError : DWORD {
   DICERR_SYSTEM_TANGO_INACCESSIBLE = 28,
 };
 
+// Leaves `error` as the engine's last error and answers 0, the failure of
+// an engine operation: `return FailWith(DICERR_NOT_FOUND);`.
+int FailWith(DicError error);
+// A check of a record, table or block of a dictionary file found it damaged:
+// leaves DICERR_DAMAGED as the last error, notes where the damage was caught
+// (the source file and line of the call) for the report of the file object
+// that reads it, and answers 0.
+int FailDamaged(const char* file = __builtin_FILE(), int line = __builtin_LINE());
+// One log line for a damage caught since the last report: the dictionary
+// file `path` and the place of the check; true when it wrote one. Nothing
+// when no check found damage, so a file object may call it after any
+// failed read.
+bool ReportDamage(const char* path);
+
+// The engine's last error, for an operation that fails with the cause that
+// a step below it left (kept aside while the failure is cleaned up).
+DicError DicLastError();
+
 #endif  // QUIB_DIC_DIC_ERROR_H

@@ -305,9 +305,9 @@ int CDicFile::DicOpen(int /*unused*/) {
   if (m_bLoaded) return 1;
   if (!LoadTables()) {
     DWORD error = dGetLastError();
-    if (error == DICERR_NOT_DICTIONARY) {
-      syslog(LOG_WARNING, "quibx3de: %s is no dictionary of a known kind, or it is damaged",
-             reinterpret_cast<const char*>(GetFileName()));
+    const char* name = reinterpret_cast<const char*>(GetFileName());
+    if (!ReportDamage(name) && error == DICERR_NOT_DICTIONARY) {
+      syslog(LOG_WARNING, "quibx3de: %s is no dictionary of a known kind, or it is damaged", name);
     }
     // A half-loaded file keeps no handle (and no lock) open.
     Close();

@@ -147,7 +147,7 @@ class CDicFile : public CQuibFile {
   // takes, the change count of its header) only the handle is opened
   // again. A file
   // whose tables do not fit it, or whose block index is broken, is refused
-  // as damaged (last error 6). On failure nothing stays loaded and the
+  // as damaged (last error DICERR_DAMAGED). On failure nothing stays loaded and the
   // handle is closed. The argument is not used.
   virtual int DicOpen(int unused);
   // Both close the handle and keep everything in memory.
@@ -160,7 +160,7 @@ class CDicFile : public CQuibFile {
   // The kind test. The caller has set the file name and read access; the
   // test opens the file and closes it again on every return. `kind` is
   // always written (0 when none), `user` on the kinds that carry a user
-  // flag; the others may be null. 0 with last error 6 for a file of no
+  // flag; the others may be null. 0 with DICERR_NOT_DICTIONARY for a file of no
   // known kind, or one whose header or tables do not fit it; 0 with no
   // error of its own for an empty file.
   virtual int CheckQuibDic(int* kind, DWORD* subKind, DWORD* user, DWORD* typeBits,
@@ -205,6 +205,9 @@ class CDicFile : public CQuibFile {
   // Loads the reading's block, or block n into `block`; without
   // `withTails` the tail is left on disk. The current block is reused when
   // it is the block asked for and holds what is asked.
+  // Answers `result`; a failure for which a check found damage is first
+  // logged in one line naming this file (ReportDamage).
+  int Reported(int result);
   virtual int ReadBlock(const BYTE* reading, int withTails);
   virtual int ReadBlock(CDicBlock& block, int n, int withTails);
   // 1 when the reading equals the first key of block n or begins it.
@@ -428,8 +431,8 @@ class CDicFile : public CQuibFile {
   void RecoverAfterFailedStore();
 
   // --- Texts ---------------------------------------------------------------------
-  // Opens a closed file with `mode` and reads its common header; last
-  // error 6 for no dictionary, 7 (setters) for a version other than 15 or
+  // Opens a closed file with `mode` and reads its common header;
+  // DICERR_NOT_DICTIONARY for no dictionary, 7 (setters) for a version other than 15 or
   // 160. `opened` says whether this call opened it.
   int OpenForText(DWORD mode, bool setter, bool& opened);
   int WriteText(DWORD offset, DWORD size, const WCHAR* text, int units);

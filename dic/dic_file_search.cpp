@@ -37,15 +37,20 @@ int BlockOf(const CBlockInfo& index, const BYTE* reading) {
 
 // --- Records -----------------------------------------------------------------------
 
+int CDicFile::Reported(int result) {
+  if (!result) ReportDamage(reinterpret_cast<const char*>(GetFileName()));
+  return result;
+}
+
 int CDicFile::ReadBlock(const BYTE* reading, int withTails) {
   tagBLOCKTBL entry;
   int n = -1;
   if (!m_BlockInfo.GetBlockInfo(reading, &entry, &n)) {
-    if (reading != nullptr && reading[0] >= kFirstReadingByte) dSetLastError(DICERR_NOT_DICTIONARY);
-    return 0;
+    if (reading != nullptr && reading[0] >= kFirstReadingByte) FailDamaged();
+    return Reported(0);
   }
   if (m_Block.GetBlockNo() == n && (!withTails || m_Block.GetTail().IsLoaded())) return 1;
-  return m_Block.Load(*this, entry, n, withTails);
+  return Reported(m_Block.Load(*this, entry, n, withTails));
 }
 
 int CDicFile::ReadBlock(CDicBlock& block, int n, int withTails) {
@@ -58,7 +63,7 @@ int CDicFile::ReadBlock(CDicBlock& block, int n, int withTails) {
   if (&block == &m_Block && block.GetBlockNo() == n && (!withTails || block.GetTail().IsLoaded())) {
     return 1;
   }
-  return block.Load(*this, entry, n, withTails);
+  return Reported(block.Load(*this, entry, n, withTails));
 }
 
 int CDicFile::CompareNextIndex(const BYTE* reading, int n) {
@@ -77,7 +82,7 @@ int CDicFile::SearchKey(const BYTE* reading, int withContent) {
     // The words of a record found without them are read now: a change to a
     // record whose words were never read would drop them.
     if (withContent == 1 && (!m_Block.GetTail().IsLoaded() || !m_bRecordCont)) {
-      if (!ReadBlock(reading, 1) || !m_Block.GetCont(*this, m_Record)) return -1;
+      if (!ReadBlock(reading, 1) || !Reported(m_Block.GetCont(*this, m_Record))) return -1;
       m_bRecordCont = 1;
     }
     return 1;
@@ -86,6 +91,7 @@ int CDicFile::SearchKey(const BYTE* reading, int withContent) {
   if (!m_Record.SetKey(reading) || !ReadBlock(reading, withContent)) return -1;
   int out = 0;
   if (!m_Block.Search(*this, m_Record, m_Code, out, withContent == 1)) {
+    Reported(0);
     ResetRecord();
     return -1;
   }
@@ -106,7 +112,7 @@ int CDicFile::GetCont(const BYTE* reading, int& found, int reload) {
   }
   if (m_Record.IsSameKey(reading) && !reload && m_Record.IsBtLinkExist()) {
     if (!m_bRecordCont) {
-      if (!ReadBlock(reading, 0) || !m_Block.GetCont(*this, m_Record)) return 0;
+      if (!ReadBlock(reading, 0) || !Reported(m_Block.GetCont(*this, m_Record))) return 0;
       m_bRecordCont = 1;
     }
     found = DICFOUND_RECORD;

@@ -42,11 +42,6 @@ constexpr int kPercent = 100;
 
 size_t Length(const BYTE* s) { return strnlen(reinterpret_cast<const char*>(s), kMaxYomiLen + 1); }
 
-int Fail(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 }  // namespace
 
 // --- Transactions ------------------------------------------------------------------
@@ -240,7 +235,7 @@ int CDicFile::PlaceBlock(const CDicBlock& block) {
     if (IsSafePlace(n)) return 1;
     m_BlockInfo.RestoreState(before);
   }
-  DWORD error = dGetLastError();
+  const DicError error = DicLastError();
   // No free place keeps the old state intact: the block goes where the
   // index puts it.
   if (!m_BlockInfo.ManageMemory(block, disk)) {
@@ -261,7 +256,7 @@ int CDicFile::SaveBlock(CDicBlock& block) {
   tagBLOCKTBL entry;
   if (block.GetBlockNo() < 0 ||
       !m_BlockInfo.GetBlockInfo(static_cast<DWORD>(block.GetBlockNo()), &entry)) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   return block.Save(*this, entry, 1);
 }
@@ -315,7 +310,7 @@ int CDicFile::CommitStore() {
 }
 
 void CDicFile::RecoverAfterFailedStore() {
-  DWORD error = dGetLastError();
+  const DicError error = DicLastError();
   ResetRecord();
   m_Block.SetBlockNo(-1);
   if (IsOpen() && m_bLoaded && !LoadTables()) {
@@ -340,7 +335,7 @@ int CDicFile::MoveTopBlocks() {
   std::unique_ptr<CDicBlock> scratch(new (std::nothrow) CDicBlock(
       m_DicHeader.GetFixedWord(DICHDR_BC_LIMIT), m_DicHeader.GetFixedWord(DICHDR_BTLINK_LIMIT),
       m_DicHeader.GetFixedWord(DICHDR_TAIL_LIMIT)));
-  if (!scratch || !scratch->InitBlock(-1)) return Fail(DICERR_NO_MEMORY);
+  if (!scratch || !scratch->InitBlock(-1)) return FailWith(DICERR_NO_MEMORY);
   DWORD start = m_DicHeader.GetTableOffset(DICTBL_BLOCK_AREA);
   m_BlockInfo.SetBlockStart(start);
   for (DWORD moves = 0; moves <= 2 * m_BlockInfo.GetBlockKosu() + 2; ++moves) {
@@ -372,7 +367,7 @@ int CDicFile::MoveTopBlocks() {
       m_Block.SetBlockNo(-1);
     }
   }
-  return Fail(DICERR_NO_ROOM);
+  return FailWith(DICERR_NO_ROOM);
 }
 
 namespace {
@@ -471,7 +466,7 @@ int CDicFile::AppendWordEnd(const BYTE* reading, const CDicRecord* stored) {
 int CDicFile::StoreRecord(CDicRecord& record, const BYTE* reading, bool outside) {
   size_t length = Length(reading);
   if (length == 0 || length > static_cast<size_t>(kMaxYomiLen)) {
-    return Fail(length == 0 ? DICERR_BAD_ARGUMENT : DICERR_YOMI_TOO_LONG);
+    return FailWith(length == 0 ? DICERR_BAD_ARGUMENT : DICERR_YOMI_TOO_LONG);
   }
   if (!ReadBlock(reading, 1)) return 0;
 
@@ -486,7 +481,7 @@ int CDicFile::StoreRecord(CDicRecord& record, const BYTE* reading, bool outside)
   BYTE summary[kDicHinOrSize];
   // The words' parts of speech and the record's row number come from the
   // block: when they do not expand, the record is damaged.
-  if (!record.GetCont().GetHinSowa(summary)) return Fail(DICERR_DAMAGED);
+  if (!record.GetCont().GetHinSowa(summary)) return FailDamaged();
   DWORD width = m_HinOrTbl.GetHinOrLen();
   if (!outside && width < kDicHinOrSize) {
     if (!m_HinOrTbl.ExpandHinsiOrLen(kDicHinOrSize)) return 0;
@@ -499,7 +494,7 @@ int CDicFile::StoreRecord(CDicRecord& record, const BYTE* reading, bool outside)
     std::vector<BYTE> old(width, 0);
     if (record.IsBtLinkExist() && record.GetHinOrNo() >= 0 &&
         !m_HinOrTbl.GetHinOrRow(static_cast<DWORD>(record.GetHinOrNo()), old.data())) {
-      return Fail(DICERR_DAMAGED);
+      return FailDamaged();
     }
     for (DWORD k = 0; k < width; ++k) {
       row[k] = k < kDicHinOrSize
@@ -537,14 +532,14 @@ int CDicFile::StoreRecord(CDicRecord& record, const BYTE* reading, bool outside)
           m_BlockInfo.GetBlockKosu() < m_DicHeader.GetFixedWord(DICHDR_BLOCK_LIMIT)) {
         return 0;
       }
-      if (!m_BlockInfo.DeleteNoUseBlock(n)) return Fail(DICERR_BLOCK_FULL);
+      if (!m_BlockInfo.DeleteNoUseBlock(n)) return FailWith(DICERR_BLOCK_FULL);
       m_DicHeader.SetBlockKosu(m_BlockInfo.GetBlockKosu());
       m_DicHeader.SetBlockNoTop(m_BlockInfo.GetBlockNoTop());
       if (!DivideBlockInner(n, fill)) return 0;
     }
     BYTE next[kBlockKeyBufferSize] = {};
     m_BlockInfo.GetBlockIndex(n + 1, next);
-    if (split && memcmp(next, lastSplit, kBlockKeySize) == 0) return Fail(DICERR_BLOCK_FULL);
+    if (split && memcmp(next, lastSplit, kBlockKeySize) == 0) return FailWith(DICERR_BLOCK_FULL);
     memcpy(lastSplit, next, sizeof next);
     split = true;
     m_Block.SetBlockNo(-1);
@@ -558,7 +553,7 @@ int CDicFile::StoreRecord(CDicRecord& record, const BYTE* reading, bool outside)
 }
 
 int CDicFile::WriteRecord(const BYTE* reading) {
-  if (reading == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (reading == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   bool removing = m_Record.GetCont().GetTangoCount() == 0;
   BeginStore();
   int ok = StoreRecord(m_Record, reading, false);
@@ -617,7 +612,7 @@ int CDicFile::RemakeBlockIndex(const BYTE* splitKey, const BYTE* lastKey, CDicBl
   // which it differs from the last reading of the first block.
   int i = 0;
   while (i < kBlockKeySize && splitKey[i] != 0 && splitKey[i] == lastKey[i]) ++i;
-  if (splitKey[0] == 0 || i >= kBlockKeySize) return Fail(DICERR_BLOCK_FULL);
+  if (splitKey[0] == 0 || i >= kBlockKeySize) return FailWith(DICERR_BLOCK_FULL);
   BYTE separator[kBlockKeyBufferSize] = {};
   memcpy(separator, splitKey, static_cast<size_t>(i) + 1);
   if (!m_BlockInfo.InsertBlockInfo(n, separator, second)) return 0;
@@ -628,7 +623,7 @@ int CDicFile::RemakeBlockIndex(const BYTE* splitKey, const BYTE* lastKey, CDicBl
 int CDicFile::DivideBlockInner(DWORD n, int fill) {
   DWORD count = m_BlockInfo.GetBlockKosu();
   if (n >= count || count + 1 > m_DicHeader.GetFixedWord(DICHDR_BLOCK_LIMIT)) {
-    return Fail(DICERR_BLOCK_FULL);
+    return FailWith(DICERR_BLOCK_FULL);
   }
   // Room for one more index entry first: growing the index area moves
   // blocks, and that is stored on its own.
@@ -647,7 +642,7 @@ int CDicFile::DivideBlockInner(DWORD n, int fill) {
   tagBLOCKTBL entry;
   m_BlockInfo.GetBlockInfo(n, &entry);
   DWORD size = m_BlockInfo.GetBlockSize(n);
-  if (GetDiskSpace() <= size) return Fail(DICERR_NO_ROOM);
+  if (GetDiskSpace() <= size) return FailWith(DICERR_NO_ROOM);
 
   WORD bcLimit = m_DicHeader.GetFixedWord(DICHDR_BC_LIMIT);
   WORD linkLimit = m_DicHeader.GetFixedWord(DICHDR_BTLINK_LIMIT);
@@ -656,7 +651,7 @@ int CDicFile::DivideBlockInner(DWORD n, int fill) {
   std::unique_ptr<CDicBlock> second(new (std::nothrow) CDicBlock(bcLimit, linkLimit, tailLimit));
   if (!first || !second || !first->InitBlock(static_cast<int>(n)) ||
       !second->InitBlock(static_cast<int>(n + 1))) {
-    return Fail(DICERR_NO_MEMORY);
+    return FailWith(DICERR_NO_MEMORY);
   }
   WORD linkWidth = m_DicHeader.GetFixedWord(DICHDR_BTLINK_WIDTH);
   DWORD records = linkWidth != 0 ? entry.wBtLinkSize / linkWidth : 0;
@@ -672,7 +667,7 @@ int CDicFile::DivideBlockInner(DWORD n, int fill) {
   bool toSecond = false, any = false, inSecond = false;
   for (int step = 1;; step = 0) {
     int found = SearchBlock(key, record, step);
-    if (found < 0) return Fail(DICERR_BLOCK_FULL);
+    if (found < 0) return FailWith(DICERR_BLOCK_FULL);
     if (found == 0) break;
     DWORD contSize = record.GetContSize();
     // Readings that the 32 bytes of a block key cannot tell apart stay
@@ -684,7 +679,7 @@ int CDicFile::DivideBlockInner(DWORD n, int fill) {
     }
     int full = 0;
     CDicBlock& into = toSecond ? *second : *first;
-    if (!into.AppendRecord(record, m_Code, &full)) return Fail(DICERR_BLOCK_FULL);
+    if (!into.AppendRecord(record, m_Code, &full)) return FailWith(DICERR_BLOCK_FULL);
     if (toSecond) {
       inSecond = true;
     } else {
@@ -695,7 +690,7 @@ int CDicFile::DivideBlockInner(DWORD n, int fill) {
     memcpy(previous, record.GetKey(), kBlockKeySize);
     any = true;
   }
-  if (!inSecond || placed == 0) return Fail(DICERR_BLOCK_FULL);
+  if (!inSecond || placed == 0) return FailWith(DICERR_BLOCK_FULL);
   if (!RemakeBlockIndex(splitKey, lastFirst, *first, *second, n)) return 0;
   if (!EnsureSafePlace(*second)) return 0;
   m_DicHeader.SetBlockKosu(m_BlockInfo.GetBlockKosu());
@@ -723,7 +718,7 @@ int CDicFile::GabCollect(DWORD n, DWORD* next, int& more) {
   more = 0;
   DWORD count = m_BlockInfo.GetBlockKosu();
   if (n == 0xFFFFFFFFu) n = m_BlockInfo.GetBlockNoTop();
-  if (n >= count) return Fail(DICERR_BAD_ARGUMENT);
+  if (n >= count) return FailWith(DICERR_BAD_ARGUMENT);
   ResetRecord();
   if (!ReadBlock(m_Block, static_cast<int>(n), 1) || !m_Block.GabCollect() ||
       !m_BlockInfo.RemakeBlockInfo(m_Block, n)) {
@@ -790,7 +785,7 @@ int CDicFile::ExtendBlock(DWORD firstBlock, DWORD* next, DWORD* percent, int& mo
     ResetRecord();
     return split();
   }
-  DWORD error = dGetLastError();
+  const DicError error = DicLastError();
   RecoverAfterFailedStore();
   if (error != DICERR_BLOCK_FULL) return 0;
   if (percent != nullptr) {

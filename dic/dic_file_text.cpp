@@ -42,11 +42,6 @@ constexpr DWORD kOldKeyLen = 16;
 constexpr DWORD kOldKeyMax = 2048;
 constexpr DWORD kOldKindWithIndex = 17;
 
-int Fail(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 // The longest start of a Shift-JIS text that fits `room` bytes without
 // splitting a two-byte character.
 size_t FitSjis(const BYTE* text, size_t length, size_t room) {
@@ -92,10 +87,10 @@ int CDicFile::OpenForText(DWORD mode, bool setter, bool& opened) {
     opened = true;
   }
   if (!m_CmnHeader.Read(*this, 0, kCmnHeaderSize)) return 0;
-  if (!m_CmnHeader.IsMvDic() || m_CmnHeader.GetDicID() != 0) return Fail(DICERR_NOT_DICTIONARY);
+  if (!m_CmnHeader.IsMvDic() || m_CmnHeader.GetDicID() != 0) return FailWith(DICERR_NOT_DICTIONARY);
   BYTE version = m_CmnHeader.GetVersion();
   if (setter && version != kVersionStandard && version != kVersionPlain) {
-    return Fail(DICERR_WRONG_VERSION);
+    return FailWith(DICERR_WRONG_VERSION);
   }
   return 1;
 }
@@ -107,7 +102,7 @@ class CloseOnReturn {
  public:
   explicit CloseOnReturn(CQuibFile& file) : file_(file) {}
   ~CloseOnReturn() {
-    DWORD error = dGetLastError();
+    const DicError error = DicLastError();
     file_.Close();
     dSetLastError(error);
   }
@@ -123,11 +118,11 @@ class CloseOnReturn {
 // --- Title ----------------------------------------------------------------------------------
 
 int CDicFile::GetDicTitle(char* out) {
-  if (out == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (out == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   if (!IsOpen()) {
     bool opened = false;
     if (!OpenForText(DIC_ACCESS_READ, false, opened)) {
-      DWORD error = dGetLastError();
+      const DicError error = DicLastError();
       Close();
       dSetLastError(error);
       return 0;
@@ -140,7 +135,7 @@ int CDicFile::GetDicTitle(char* out) {
 
 int CDicFile::SetDicTitle(const char* text) {
   size_t length = text != nullptr ? strnlen(text, kTitleMax + 1) : 0;
-  if (length == 0 || length > kTitleMax) return Fail(DICERR_BAD_ARGUMENT);
+  if (length == 0 || length > kTitleMax) return FailWith(DICERR_BAD_ARGUMENT);
   CloseOnReturn closer(*this);
   bool opened = false;
   if (!OpenForText(DIC_ACCESS_READWRITE, true, opened)) return 0;
@@ -156,7 +151,7 @@ int CDicFile::SetDicTitle(const char* text) {
 
 int CDicFile::WriteText(DWORD offset, DWORD size, const WCHAR* text, int units) {
   std::unique_ptr<BYTE[]> area(new (std::nothrow) BYTE[size]());
-  if (!area) return Fail(DICERR_NO_MEMORY);
+  if (!area) return FailWith(DICERR_NO_MEMORY);
   for (int i = 0; text != nullptr && i < units; ++i) {
     area[2 * i] = static_cast<BYTE>(text[i] >> 8);
     area[2 * i + 1] = static_cast<BYTE>(text[i]);
@@ -167,7 +162,7 @@ int CDicFile::WriteText(DWORD offset, DWORD size, const WCHAR* text, int units) 
 
 int CDicFile::ReadText(DWORD offset, DWORD size, WCHAR* out, int units) {
   std::unique_ptr<BYTE[]> area(new (std::nothrow) BYTE[size]);
-  if (!area) return Fail(DICERR_NO_MEMORY);
+  if (!area) return FailWith(DICERR_NO_MEMORY);
   if (!Seek(offset) || !Read(area.get(), size)) return 0;
   MemoryRight(area.get(), size);
   for (int i = 0; i < units; ++i) {
@@ -178,9 +173,9 @@ int CDicFile::ReadText(DWORD offset, DWORD size, WCHAR* out, int units) {
 }
 
 int CDicFile::SetDicCopyright(const WCHAR* text) {
-  if (text == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (text == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   int units = Units(text, kDicCopyrightUnits);
-  if (units > kDicCopyrightUnits) return Fail(DICERR_BAD_ARGUMENT);
+  if (units > kDicCopyrightUnits) return FailWith(DICERR_BAD_ARGUMENT);
   CloseOnReturn closer(*this);
   bool opened = false;
   if (!OpenForText(DIC_ACCESS_READWRITE, true, opened)) return 0;
@@ -188,9 +183,9 @@ int CDicFile::SetDicCopyright(const WCHAR* text) {
 }
 
 int CDicFile::SetDicGuidance(const WCHAR* text) {
-  if (text == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (text == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   int units = Units(text, kDicGuidanceUnits);
-  if (units > kDicGuidanceUnits) return Fail(DICERR_BAD_ARGUMENT);
+  if (units > kDicGuidanceUnits) return FailWith(DICERR_BAD_ARGUMENT);
   CloseOnReturn closer(*this);
   bool opened = false;
   if (!OpenForText(DIC_ACCESS_READWRITE, true, opened)) return 0;
@@ -198,7 +193,7 @@ int CDicFile::SetDicGuidance(const WCHAR* text) {
 }
 
 int CDicFile::GetDicCopyright(WCHAR* out) {
-  if (out == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (out == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   out[0] = 0;
   CloseOnReturn closer(*this);
   bool opened = false;
@@ -222,7 +217,7 @@ int CDicFile::GetDicCopyright(WCHAR* out) {
 }
 
 int CDicFile::GetDicGuidance(WCHAR* out) {
-  if (out == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (out == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   out[0] = 0;
   CloseOnReturn closer(*this);
   bool opened = false;
@@ -239,7 +234,7 @@ int CDicFile::GetDicGuidance(WCHAR* out) {
 
 int CDicFile::ReadPermission(WORD& bits) {
   BYTE version = m_CmnHeader.GetVersion();
-  if (version <= kLastVersionWithoutPermissions) return Fail(DICERR_WRONG_VERSION);
+  if (version <= kLastVersionWithoutPermissions) return FailWith(DICERR_WRONG_VERSION);
   CDicHeader header;
   if (!header.Read(*this, kDicHeaderOffset, kDicHeaderSize)) return 0;
   bits = header.GetFixedWord(DICHDR_PERMISSION);
@@ -306,10 +301,10 @@ int CDicFile::WriteNewFile(const BYTE* comment, const WCHAR* copyright, const WC
 }
 
 int CDicFile::WriteNewDic(const tagNEWDIC& newDic) {
-  if (!IsOpen()) return Fail(DICERR_BAD_ARGUMENT);
+  if (!IsOpen()) return FailWith(DICERR_BAD_ARGUMENT);
   // A file half written is no dictionary: it goes.
   auto fail = [this]() {
-    DWORD error = dGetLastError();
+    const DicError error = DicLastError();
     Close();
     dDeleteFile(reinterpret_cast<const char*>(GetFileName()), m_szPrefix);
     dSetLastError(error);
@@ -472,7 +467,7 @@ int CDicFile::SetOldBlockIndex(CDicOld* old, DWORD oldKind) {
   } else {
     // Keys of 16 bytes one after the other, ended by an empty one.
     std::unique_ptr<BYTE[]> keys(new (std::nothrow) BYTE[(kOldKeyMax + 1) * kOldKeyLen]());
-    if (!keys) return Fail(DICERR_NO_MEMORY);
+    if (!keys) return FailWith(DICERR_NO_MEMORY);
     DWORD n = 0;
     for (; n < kOldKeyMax; ++n) {
       BYTE key[kBlockKeyBufferSize] = {};

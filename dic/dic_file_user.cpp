@@ -29,11 +29,6 @@ constexpr WORD kUserSysDicType = 255;
 constexpr int kFirstArea = DICTBL_KYOKI;
 constexpr int kLastArea = DICTBL_ANL_LEARN;
 
-int Fail(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 }  // namespace
 
 CDicFileUser::CDicFileUser(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
@@ -65,7 +60,7 @@ CDicFileUser::~CDicFileUser() {
 int CDicFileUser::SetFileName(const unsigned char* path) {
   int ok = CDicFile::SetFileName(path);
   if (ok && path != nullptr && path[0] != 0) {
-    DWORD error = dGetLastError();
+    const DicError error = DicLastError();
     m_Journal.SetDicName(path);
     dSetLastError(error);
   } else {
@@ -102,7 +97,7 @@ int CDicFileUser::Open() {
   }
   syslog(LOG_WARNING, "quibx3de: %s: an unfinished change could not be undone",
          reinterpret_cast<const char*>(GetFileName()));
-  DWORD error = dGetLastError();
+  const DicError error = DicLastError();
   CQuibFile::Close();
   dSetLastError(error);
   return 0;
@@ -117,14 +112,15 @@ int CDicFileUser::Write(const void* buffer, DWORD size) {
   if (m_bUndoPending) {
     UndoChange();
     m_bLoaded = 0;
-    return Fail(DICERR_NONE);
+    return FailWith(DICERR_NONE);
   }
   DWORD at = 0;
-  if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_CURRENT, &at, m_pMng)) return Fail(dConvertErrorCode());
+  if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_CURRENT, &at, m_pMng))
+    return FailWith(dConvertErrorCode());
   int ok = m_Journal.Begin(*this) && m_Journal.Keep(*this, at, size) && Seek(at) &&
            CDicFile::Write(buffer, size);
   if (!ok) {
-    DWORD error = dGetLastError();
+    const DicError error = DicLastError();
     UndoChange();
     dSetLastError(error);
   }
@@ -136,7 +132,7 @@ int CDicFileUser::SetLength(DWORD length) {
   if (m_bUndoPending) {
     UndoChange();
     m_bLoaded = 0;
-    return Fail(DICERR_NONE);
+    return FailWith(DICERR_NONE);
   }
   DWORD current = GetLength();
   if (current == 0xFFFFFFFF) return 0;
@@ -144,7 +140,7 @@ int CDicFileUser::SetLength(DWORD length) {
            (length >= current || m_Journal.Keep(*this, length, current - length)) &&
            CDicFile::SetLength(length);
   if (!ok) {
-    DWORD error = dGetLastError();
+    const DicError error = DicLastError();
     UndoChange();
     dSetLastError(error);
   }
@@ -231,14 +227,14 @@ int CDicFileUser::LoadUserAreas() {
     if (m_DicHeader.GetTableSize(DICTBL_KYOKI) != 0) {
       if (!m_DicHeader.GetDicTable(*this, m_KyokiBuf, DICTBL_KYOKI)) return 0;
     } else if (!m_KyokiBuf.Empty()) {
-      return Fail(DICERR_NO_MEMORY);
+      return FailWith(DICERR_NO_MEMORY);
     }
   }
   if (!m_RecoverBuf.IsChanged()) {
     if (m_DicHeader.GetTableSize(DICTBL_RECOVER) != 0) {
       if (!m_DicHeader.GetDicTable(*this, m_RecoverBuf, DICTBL_RECOVER)) return 0;
     } else if (!m_RecoverBuf.Empty()) {
-      return Fail(DICERR_NO_MEMORY);
+      return FailWith(DICERR_NO_MEMORY);
     }
   }
   DWORD size = m_DicHeader.GetTableSize(DICTBL_ANL_LEARN);
@@ -349,7 +345,7 @@ int CDicFileUser::DicClose() {
     return CDicFile::Close();
   }
 
-  DWORD error = dGetLastError();
+  const DicError error = DicLastError();
   if (m_Journal.IsActive() || m_bUndoPending) UndoChange();
   if (kyoki) m_KyokiBuf.MarkChanged();
   if (recover) m_RecoverBuf.MarkChanged();
@@ -364,7 +360,7 @@ int CDicFileUser::DicClose() {
 }
 
 int CDicFileUser::GetDicTitle(char* out) {
-  if (out == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (out == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   CDicResource resource;
   const BYTE* title = resource.GetUserDicTopic();
   if (title == nullptr) return 0;
@@ -437,7 +433,7 @@ BYTE* CDicFileUser::GetExcCancel(int reread) {
 }
 
 int CDicFileUser::GetAnlLearnData(BYTE* out, DWORD length) {
-  if (out == nullptr || length > kUserAreaSize) return Fail(DICERR_BAD_ARGUMENT);
+  if (out == nullptr || length > kUserAreaSize) return FailWith(DICERR_BAD_ARGUMENT);
   if (m_DicHeader.GetTableSize(DICTBL_ANL_LEARN) == 0 && !m_bAnlLearnChanged) {
     memset(out, 0, length);
   } else {
@@ -447,7 +443,7 @@ int CDicFileUser::GetAnlLearnData(BYTE* out, DWORD length) {
 }
 
 int CDicFileUser::SetAnlLearnData(const BYTE* data, DWORD length) {
-  if (data == nullptr || length > kUserAreaSize) return Fail(DICERR_BAD_ARGUMENT);
+  if (data == nullptr || length > kUserAreaSize) return FailWith(DICERR_BAD_ARGUMENT);
   memcpy(m_abyAnlLearn, data, length);
   m_bAnlLearnChanged = 1;
   return 1;
@@ -467,17 +463,17 @@ void CDicFileUser::Stamp(WORD index) {
 }
 
 int CDicFileUser::ChgTimeInfo(WORD index) {
-  if (index >= m_Record.GetCont().GetTangoCount()) return Fail(DICERR_BAD_ARGUMENT);
+  if (index >= m_Record.GetCont().GetTangoCount()) return FailWith(DICERR_BAD_ARGUMENT);
   Stamp(index);
   return 1;
 }
 
 int CDicFileUser::SetBuffer(const BYTE* data, DWORD size3, DWORD size4, DWORD size5) {
   if (data == nullptr || size3 > kUserAreaSize || size4 > kUserAreaSize || size5 > kUserAreaSize) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   for (int n = DICTBL_KYOKI; n <= DICTBL_EXC_CANCEL; ++n) {
-    if (!AreaFits(n)) return Fail(DICERR_NOT_DICTIONARY);
+    if (!AreaFits(n)) return FailDamaged();
   }
   static const BYTE kZeros[kUserAreaSize] = {};
   if (!Seek(m_DicHeader.GetTableOffset(DICTBL_KYOKI)) || !Write(data, kUserAreaSize) ||

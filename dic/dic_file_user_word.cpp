@@ -16,19 +16,6 @@ constexpr DWORD kKindMask = 0xFFFF;
 // The record flag bits that learning sets.
 constexpr BYTE kRecordFlagBits = 0x1F;
 
-int Fail(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
-bool CheckText(const tagTANGO* word) {
-  if (word == nullptr || word->pYomi == nullptr || word->pwzHyoki == nullptr) {
-    dSetLastError(DICERR_BAD_ARGUMENT);
-    return false;
-  }
-  return CheckKey(word->pYomi) && CheckWord(word->pwzHyoki);
-}
-
 }  // namespace
 
 // --- Registration and merge ---------------------------------------------------------
@@ -47,7 +34,7 @@ int CDicFileUser::MergeWord(const tagTANGO* word, const tagHYOKIMODE& mode, cons
 int CDicFileUser::AddNewUserWord(const tagTANGO* word, const tagKGRINF* kugiri, int invisible,
                                  int deleted, bool merge, int lrnToAppend, bool afterLearning) {
   CDicContEdit& cont = m_Record.GetCont();
-  if (cont.GetTangoCount() >= kContTangoMax) return Fail(DICERR_RECORD_FULL);
+  if (cont.GetTangoCount() >= kContTangoMax) return FailWith(DICERR_RECORD_FULL);
   tagTANGO given = *word;
   // A word learned automatically comes in as a registered one when asked.
   if (merge && lrnToAppend && (given.dwKind & kKindMask) == TANGO_KIND_AUTO) {
@@ -55,7 +42,7 @@ int CDicFileUser::AddNewUserWord(const tagTANGO* word, const tagKGRINF* kugiri, 
   }
   DWORD kind = given.dwKind & kKindMask;
   CTangoInfoEdit fresh(m_Record.GetKind());
-  if (!fresh.SetTangoInfo(&given)) return Fail(DICERR_BAD_ARGUMENT);
+  if (!fresh.SetTangoInfo(&given)) return FailWith(DICERR_BAD_ARGUMENT);
   if (kugiri != nullptr && kugiri->byYomiLen != 0 && !fresh.SetKugiriInfo(kugiri)) return 0;
   if (!m_Record.SetTangoInfo(fresh)) return 0;
   WORD at = static_cast<WORD>(cont.GetTangoCount() - 1);
@@ -99,7 +86,7 @@ int CDicFileUser::UpdateRegistered(WORD at, const tagTANGO* word, int invisible,
   // A merge passes no invisible flag, so it reports every word already
   // there.
   if (wasDeleted && deleted) {
-    if (!invisible) return Fail(DICERR_EXISTS);
+    if (!invisible) return FailWith(DICERR_EXISTS);
   } else if (wasDeleted) {
     cont.SetUndelete(at, 0);
     if (several) {
@@ -116,7 +103,7 @@ int CDicFileUser::UpdateRegistered(WORD at, const tagTANGO* word, int invisible,
   } else if (cont.IsDelHinsi(at, pos) && sameKind) {
     cont.SetUndelHinsi(at, pos);
   } else if (!invisible) {
-    return Fail(DICERR_EXISTS);
+    return FailWith(DICERR_EXISTS);
   }
   return 1;
 }
@@ -129,7 +116,7 @@ int CDicFileUser::AddUserWord(const tagTANGO* word, const tagHYOKIMODE& mode,
   if (found < 0) return 0;
   CDicContEdit& cont = m_Record.GetCont();
   auto fail = [this]() {
-    DWORD error = dGetLastError();
+    const DicError error = DicLastError();
     ResetRecord();
     dSetLastError(error);
     return 0;
@@ -220,14 +207,14 @@ int CDicFileUser::AddUserWord(const tagTANGO* word, const tagHYOKIMODE& mode,
 
 int CDicFileUser::DeleteWord(const tagTANGO* word, const tagHYOKIMODE& mode) {
   if (word == nullptr || word->pYomi == nullptr || word->pwzHyoki == nullptr) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   int found = SearchKey(word->pYomi, 1);
   if (found < 0) return 0;
-  if (found == 0) return Fail(DICERR_NOT_FOUND);
+  if (found == 0) return FailWith(DICERR_NOT_FOUND);
   if (!m_Record.DeleteTango(word, mode)) {
     ResetRecord();
-    return Fail(DICERR_NOT_FOUND);
+    return FailWith(DICERR_NOT_FOUND);
   }
   return StoreCurrent(word->pYomi);
 }
@@ -261,7 +248,7 @@ int CDicFileUser::LearnWord(const BYTE* reading, CTangoInfoEdit& word, const tag
   }
   CDicContEdit& cont = m_Record.GetCont();
   auto fail = [this]() {
-    DWORD error = dGetLastError();
+    const DicError error = DicLastError();
     ResetRecord();
     dSetLastError(error);
     return 0;
@@ -301,7 +288,7 @@ int CDicFileUser::StoreKakari(const BYTE* reading) {
   // Stored as it is: the record's dependency bit in its append info is not
   // one the words give.
   if (!WriteRecord(reading)) {
-    DWORD error = dGetLastError();
+    const DicError error = DicLastError();
     ResetRecord();
     dSetLastError(error);
     return 0;
@@ -310,7 +297,7 @@ int CDicFileUser::StoreKakari(const BYTE* reading) {
 }
 
 int CDicFileUser::GetKakari(tagDICGET* request, WORD selector) {
-  if (request == nullptr || request->pYomi == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (request == nullptr || request->pYomi == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   int found = 0;
   if (!GetCont(request->pYomi, found, 0)) return 0;
   request->nResult = static_cast<DWORD>(found);
@@ -319,7 +306,7 @@ int CDicFileUser::GetKakari(tagDICGET* request, WORD selector) {
 }
 
 int CDicFileUser::LrnKakari(const tagDICGET* request, WORD selector) {
-  if (request == nullptr || request->pYomi == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (request == nullptr || request->pYomi == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   int found = 0;
   if (!GetCont(request->pYomi, found, 1)) return 0;
   if (!found) return 1;
@@ -328,7 +315,7 @@ int CDicFileUser::LrnKakari(const tagDICGET* request, WORD selector) {
 }
 
 int CDicFileUser::LrnKakari(const tagTANGO* word) {
-  if (word == nullptr || word->pYomi == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (word == nullptr || word->pYomi == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   int found = 0;
   if (!GetCont(word->pYomi, found, 1)) return 0;
   if (!found) return 1;

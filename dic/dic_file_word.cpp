@@ -14,19 +14,6 @@ namespace {
 
 constexpr DWORD kKindMask = 0xFFFF;
 
-int Fail(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
-bool CheckText(const tagTANGO* word) {
-  if (word == nullptr || word->pYomi == nullptr || word->pwzHyoki == nullptr) {
-    dSetLastError(DICERR_BAD_ARGUMENT);
-    return false;
-  }
-  return CheckKey(word->pYomi) && CheckWord(word->pwzHyoki);
-}
-
 }  // namespace
 
 int CDicFile::SysTangoInaccessible(const CTangoInfoEdit& word) const {
@@ -65,12 +52,12 @@ int CDicFile::AddWord(const tagTANGO* word, const tagHYOKIMODE& mode, const tagK
     given.dwKind = TANGO_KIND_USER;
   }
   CTangoInfoEdit fresh(m_Record.GetKind());
-  if (!fresh.SetTangoInfo(&given)) return Fail(DICERR_BAD_ARGUMENT);
+  if (!fresh.SetTangoInfo(&given)) return FailWith(DICERR_BAD_ARGUMENT);
   if (kugiri != nullptr && kugiri->byYomiLen != 0 && !fresh.SetKugiriInfo(kugiri)) return 0;
   CDicContEdit& cont = m_Record.GetCont();
-  auto fail = [this](DWORD error) {
+  auto fail = [this](DicError error) {
     ResetRecord();
-    return Fail(error);
+    return FailWith(error);
   };
 
   WORD at = 0;
@@ -85,7 +72,7 @@ int CDicFile::AddWord(const tagTANGO* word, const tagHYOKIMODE& mode, const tagK
     }
     bool front = merge && found != 0 && (given.dwKind & kKindMask) == TANGO_KIND_USER;
     int ok = front ? m_Record.InsertTangoInfo(fresh, 0) : m_Record.SetTangoInfo(fresh);
-    if (!ok) return fail(dGetLastError());
+    if (!ok) return fail(DicLastError());
     at = front ? 0 : static_cast<WORD>(cont.GetTangoCount() - 1);
     if (invisible) cont.SetInvisible(at);
     if (deleted) cont.SetDelete(at);
@@ -151,7 +138,7 @@ int CDicFile::AddWord(const tagTANGO* word, const tagHYOKIMODE& mode, const tagK
   }
   if (!StoreCurrent(word->pYomi)) return 0;
   // A colloquial word takes the registration but is reported as there.
-  if (colloquial && !merge) return Fail(DICERR_EXISTS);
+  if (colloquial && !merge) return FailWith(DICERR_EXISTS);
   return 1;
 }
 
@@ -169,18 +156,18 @@ int CDicFile::MergeWord(const tagTANGO* word, const tagHYOKIMODE& mode, const ta
 
 int CDicFile::DeleteWord(const tagTANGO* word, const tagHYOKIMODE& mode) {
   if (word == nullptr || word->pYomi == nullptr || word->pwzHyoki == nullptr) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   WORD at = 0;
   int found = FindWord(word, mode, 1, at);
   if (found < 0) return 0;
-  if (found == 0 && !m_Record.IsBtLinkExist()) return Fail(DICERR_NOT_FOUND);
+  if (found == 0 && !m_Record.IsBtLinkExist()) return FailWith(DICERR_NOT_FOUND);
   if (found == 1 && IsSystemDic() && SysTangoInaccessible(*m_Record.GetCont().GetTango(at))) {
     return 0;
   }
   if (!m_Record.DeleteTango(word, mode)) {
     ResetRecord();
-    return Fail(DICERR_NOT_FOUND);
+    return FailWith(DICERR_NOT_FOUND);
   }
   return StoreCurrent(word->pYomi);
 }
@@ -188,13 +175,13 @@ int CDicFile::DeleteWord(const tagTANGO* word, const tagHYOKIMODE& mode) {
 int CDicFile::ChangeWord(const tagTANGO* from, const tagTANGO* to, const tagHYOKIMODE& mode) {
   if (from == nullptr || to == nullptr || from->pYomi == nullptr || to->pYomi == nullptr ||
       from->pwzHyoki == nullptr || to->pwzHyoki == nullptr) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   if (dStrCompare(from->pYomi, to->pYomi) == 0) {
     WORD at = 0;
     int found = FindWord(from, mode, 1, at);
     if (found < 0) return 0;
-    if (found == 0 && !m_Record.IsBtLinkExist()) return Fail(DICERR_NOT_FOUND);
+    if (found == 0 && !m_Record.IsBtLinkExist()) return FailWith(DICERR_NOT_FOUND);
     if (found == 1 && IsSystemDic() && SysTangoInaccessible(*m_Record.GetCont().GetTango(at))) {
       return 0;
     }
@@ -222,7 +209,7 @@ int CDicFile::ChangeWord(const tagTANGO* from, const tagTANGO* to, const tagHYOK
     CCmntInfo comments;
     if (!m_Record.GetCmntInfo(n, comments)) return 0;
     if (!GetCont(to->pYomi, found, 1)) return 0;
-    if (!found) return Fail(DICERR_NOT_FOUND);
+    if (!found) return FailWith(DICERR_NOT_FOUND);
     comments.CheckAndDeleteCmntInfo(static_cast<WORD>(from->dwHinsi));
     if (!m_Record.SetCmntInfo(to, mode, comments)) {
       ResetRecord();
@@ -237,11 +224,11 @@ int CDicFile::ChangeWord(const tagTANGO* from, const tagTANGO* to, const tagHYOK
 
 int CDicFile::AppendCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const tagHYOKIMODE& mode) {
   if (!CheckText(word)) return 0;
-  if (cmnt == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (cmnt == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   WORD at = 0;
   int found = FindWord(word, mode, 1, at);
   if (found < 0) return 0;
-  if (found == 0) return Fail(DICERR_NOT_FOUND);
+  if (found == 0) return FailWith(DICERR_NOT_FOUND);
   CDicContEdit& cont = m_Record.GetCont();
   if (IsSystemDic() && SysTangoInaccessible(*cont.GetTango(at))) return 0;
   if (!cont.SetCmntInfo(cmnt, word->dwHinsi, at)) {
@@ -253,10 +240,10 @@ int CDicFile::AppendCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const tag
 
 int CDicFile::DeleteCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const tagHYOKIMODE& mode) {
   if (!CheckText(word)) return 0;
-  if (cmnt == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (cmnt == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   int found = SearchKey(word->pYomi, 1);
   if (found < 0) return 0;
-  if (found == 0) return Fail(DICERR_NOT_FOUND);
+  if (found == 0) return FailWith(DICERR_NOT_FOUND);
   CDicContEdit& cont = m_Record.GetCont();
   bool removed = false;
   for (WORD at = 0; cont.IsSameTangoExist(word, mode, at, 1, nullptr); ++at) {
@@ -271,17 +258,17 @@ int CDicFile::DeleteCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const tag
     }
     removed = true;
   }
-  if (!removed) return Fail(DICERR_NOT_FOUND);
+  if (!removed) return FailWith(DICERR_NOT_FOUND);
   return StoreCurrent(word->pYomi);
 }
 
 int CDicFile::MergeCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const tagHYOKIMODE& mode) {
   if (!CheckText(word)) return 0;
-  if (cmnt == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (cmnt == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   WORD at = 0;
   int found = FindWord(word, mode, 1, at);
   if (found < 0) return 0;
-  if (found == 0) return Fail(DICERR_NOT_FOUND);
+  if (found == 0) return FailWith(DICERR_NOT_FOUND);
   CDicContEdit& cont = m_Record.GetCont();
   if (IsSystemDic() && SysTangoInaccessible(*cont.GetTango(at))) return 0;
   if (cont.IsDeleted(at)) {
@@ -310,13 +297,13 @@ int CDicFile::MergeCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const tagH
 // 1 with its index, 0 with the last error set.
 int CDicFile::FindKyokiKey(tagTANGO* word1, tagTANGO* word2, BYTE* mask1, BYTE* mask2,
                            const tagHYOKIMODE& mode, WORD& at) {
-  if (word1 == nullptr || word2 == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (word1 == nullptr || word2 == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   // The pair lives with the key word of the two.
   CCatInfo::GetKeyTango(word1, word2, mask1, mask2);
   if (!CheckText(word1)) return 0;
   int found = FindWord(word1, mode, 1, at);
   if (found < 0) return 0;
-  if (found == 0) return Fail(DICERR_NOT_FOUND);
+  if (found == 0) return FailWith(DICERR_NOT_FOUND);
   if (IsSystemDic() && SysTangoInaccessible(*m_Record.GetCont().GetTango(at))) return 0;
   return 1;
 }
@@ -327,7 +314,7 @@ int CDicFile::AppendUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* mask1, BYT
   if (!FindKyokiKey(word1, word2, mask1, mask2, mode, at)) return 0;
   if (!m_Record.GetCont().AppendCat(at, word1, word2, mask1, mask2, flag)) {
     ResetRecord();
-    return Fail(DICERR_NOT_FOUND);
+    return FailWith(DICERR_NOT_FOUND);
   }
   return StoreCurrent(word1->pYomi);
 }
@@ -346,11 +333,11 @@ int CDicFile::DeleteUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* mask1, BYT
 int CDicFile::AppendCatGet(const tagTANGO* word, const tagCATGET* cat, int userPart,
                            const tagHYOKIMODE& mode) {
   if (!CheckText(word)) return 0;
-  if (cat == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (cat == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   WORD at = 0;
   int found = FindWord(word, mode, 1, at);
   if (found < 0) return 0;
-  if (found == 0) return Fail(DICERR_NOT_FOUND);
+  if (found == 0) return FailWith(DICERR_NOT_FOUND);
   CDicContEdit& cont = m_Record.GetCont();
   if (IsSystemDic() && SysTangoInaccessible(*cont.GetTango(at))) return 0;
   if (!cont.MergeCat(at, cat, TANGO_A_CAT_SYS) ||
@@ -365,7 +352,7 @@ int CDicFile::AppendCatGet(const tagTANGO* word, const tagCATGET* cat, int userP
 
 int CDicFile::SortHomonym(const tagHOMONYMLIST* list) {
   if (list == nullptr || list->pList == nullptr || list->dwCount == 0 || list->pYomi == nullptr) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   try {
     int found = SearchKey(list->pYomi, 1);
@@ -390,7 +377,7 @@ int CDicFile::SortHomonym(const tagHOMONYMLIST* list) {
     for (size_t p = 0; p < order.size(); ++p) {
       tagTANGO entry = list->pList[order[p]];
       entry.pYomi = list->pYomi;
-      if (entry.pwzHyoki == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+      if (entry.pwzHyoki == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
       WORD at = 0;
       int kindMatch = 0;
       bool hit = false;
@@ -403,7 +390,7 @@ int CDicFile::SortHomonym(const tagHOMONYMLIST* list) {
       }
       if (!hit) {
         ResetRecord();
-        return Fail(DICERR_NOT_FOUND);
+        return FailWith(DICERR_NOT_FOUND);
       }
       const CTangoInfoEdit& word = *cont.GetTango(at);
       if (IsSystemDic() && SysTangoInaccessible(word)) {
@@ -413,7 +400,7 @@ int CDicFile::SortHomonym(const tagHOMONYMLIST* list) {
       if (placed[at]) continue;
       if (!take(at)) {
         ResetRecord();
-        return Fail(DICERR_NONE);
+        return FailWith(DICERR_NONE);
       }
       // A word of several parts of speech is placed once: the entries that
       // name it under its other parts of speech go.
@@ -435,16 +422,16 @@ int CDicFile::SortHomonym(const tagHOMONYMLIST* list) {
     for (WORD at = 0; at < cont.GetTangoCount(); ++at) {
       if (!placed[at] && !take(at)) {
         ResetRecord();
-        return Fail(DICERR_NONE);
+        return FailWith(DICERR_NONE);
       }
     }
     if (!m_Record.SetCont(sorted)) {
       ResetRecord();
-      return Fail(DICERR_NONE);
+      return FailWith(DICERR_NONE);
     }
     return StoreCurrent(list->pYomi);
   } catch (...) {
     ResetRecord();
-    return Fail(DICERR_NONE);
+    return FailWith(DICERR_NONE);
   }
 }

@@ -34,7 +34,7 @@ int CDicHinOrTbl::AllocData(DWORD size) {
 int CDicHinOrTbl::Read(CQuibFile& file, DWORD offset, DWORD size) {
   unsigned long long needed = static_cast<unsigned long long>(m_dwHinOrLen) * m_dwHinOrKosu;
   if (needed > size || m_dwHinOrKosu > kDicHinOrMaxCount) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   if (size == 0) return AllocData(0);

@@ -31,7 +31,7 @@ class CDicHinOrTbl : public CDicTable {
   DWORD GetHinOrKosu() const { return m_dwHinOrKosu; }
 
   // Reads the area byte for byte; the entries the header counts must lie
-  // inside it (else last error 6).
+  // inside it (else last error DICERR_DAMAGED).
   int Read(CQuibFile& file, DWORD offset, DWORD size) override;
   // Writes `size` bytes: the entries, zero after them.
   int Write(CQuibFile& file, DWORD offset, DWORD size) override;

@@ -263,7 +263,7 @@ void dMultipl32(DWORD a, DWORD b, DWORD* high, DWORD* low) {
 DWORD dGetLastError() { return g_lastError.load(std::memory_order_relaxed); }
 void dSetLastError(DWORD code) { g_lastError.store(code, std::memory_order_relaxed); }
 DWORD dGetErrorCode() { return 0; }
-DWORD dConvertErrorCode() { return 0; }
+DicError dConvertErrorCode() { return DICERR_NONE; }
 
 // --- Modules and built-in resources ----------------------------------------
 

@@ -25,6 +25,7 @@
 
 #include <sys/stat.h>
 
+#include "dic/dic_error.h"
 #include "platform/nsio.h"
 #include "platform/win_define.h"
 #include "platform/win_type.h"
@@ -195,7 +196,7 @@ DWORD dGetLastError();
 void dSetLastError(DWORD code);
 // A failed system call is not translated: both answer 0.
 DWORD dGetErrorCode();
-DWORD dConvertErrorCode();
+DicError dConvertErrorCode();
 
 // Process-wide switches of the engine, shared by every caller without a
 // lock. Readings are tested by the relaxed rule while the first is set;

@@ -193,7 +193,9 @@ bool VerifyOpenedFile(int fd, const CheckedFile& checked, const char* folder, bo
   return !write || access == DICPATH_READWRITE;
 }
 
-int Refuse() {
+// A path or file the layer refuses: the failure is EACCES, which the file
+// object reports as a bad argument.
+int DenyAccess() {
   errno = EACCES;
   return 0;
 }
@@ -242,7 +244,7 @@ OpenAttempt TryOpen(const char* path, int mode, const CheckedFile& checked, cons
   if (!VerifyOpenedFile(fd, checked, folder, mode != kModeRead)) {
     nsio::Close(mng, fd);
     DropIfUnused(entry);
-    Refuse();
+    DenyAccess();
     return OpenAttempt::kFailed;
   }
   // Every handle holds its own lock, so the file stays locked against other
@@ -269,7 +271,7 @@ OpenAttempt TryOpen(const char* path, int mode, const CheckedFile& checked, cons
 int dOpenFile(const char* path, DWORD access, DWORD /*share*/, HANDLE* handle, const char* folder,
               NSIO_MNG* mng, NSIO_FLAG flag) {
   if (handle != nullptr) *handle = INVALID_HANDLE_VALUE;
-  if (path == nullptr || handle == nullptr) return Refuse();
+  if (path == nullptr || handle == nullptr) return DenyAccess();
   int mode = access == DIC_ACCESS_WRITE       ? kModeWrite
              : access == DIC_ACCESS_READWRITE ? kModeReadWrite
                                               : kModeRead;
@@ -277,8 +279,8 @@ int dOpenFile(const char* path, DWORD access, DWORD /*share*/, HANDLE* handle, c
                 : mode == kModeWrite ? kOwnerWrite
                                      : (kOwnerRead | kOwnerWrite);
   CheckedFile checked;
-  if (!CheckFile(path, folder ? folder : "", mng, flag, &checked)) return Refuse();
-  if ((checked.st.st_mode & need) != need) return Refuse();
+  if (!CheckFile(path, folder ? folder : "", mng, flag, &checked)) return DenyAccess();
+  if ((checked.st.st_mode & need) != need) return DenyAccess();
 
   // Another process holds a dictionary for the length of one of its
   // commands (a registration, a learning step, a lookup): a conflicting
@@ -298,16 +300,16 @@ int dOpenFile(const char* path, DWORD access, DWORD /*share*/, HANDLE* handle, c
 int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* mng, NSIO_FLAG flag,
                 DWORD /*attributes*/) {
   if (handle != nullptr) *handle = INVALID_HANDLE_VALUE;
-  if (path == nullptr || handle == nullptr) return Refuse();
+  if (path == nullptr || handle == nullptr) return DenyAccess();
   if (folder == nullptr) folder = "";
   std::string canonical;
-  if (DicPathAdmit(path, folder, &canonical) != DICPATH_READWRITE) return Refuse();
+  if (DicPathAdmit(path, folder, &canonical) != DICPATH_READWRITE) return DenyAccess();
   std::string parent = canonical.substr(0, canonical.rfind('/'));
   if (parent.empty()) parent = "/";
   struct stat st;
   if (nsio::Stat(mng, flag, parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
       (st.st_mode & kOwnerWrite) == 0) {
-    return Refuse();
+    return DenyAccess();
   }
   // An existing name must be a regular file: a link is never written
   // through.
@@ -316,7 +318,7 @@ int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* 
   checked.flag = flag;
   checked.access = DICPATH_READWRITE;
   bool existed = nsio::LStat(mng, flag, canonical.c_str(), &checked.st) == 0;
-  if (existed && !S_ISREG(checked.st.st_mode)) return Refuse();
+  if (existed && !S_ISREG(checked.st.st_mode)) return DenyAccess();
 
   std::lock_guard<std::mutex> lock(g_listMutex);
   PathEntry* entry = FindOrAppendPath(path, kKindWrite);
@@ -343,7 +345,7 @@ int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* 
   if (!same) {
     nsio::Close(mng, fd);
     DropIfUnused(entry);
-    return Refuse();
+    return DenyAccess();
   }
   if (LockWholeFile(mng, fd, kLockExclusive) < 0 || nsio::Truncate(mng, fd, 0) == -1 ||
       !AddHandle(entry, HandleOf(fd))) {
@@ -450,11 +452,11 @@ int dUnlockFile(HANDLE handle, DWORD offset, DWORD /*length*/, NSIO_MNG* mng) {
 
 int dFindFirstFile(const char* path, tagFILEINFO* info, HANDLE* /*search*/, const char* folder,
                    NSIO_MNG* mng, NSIO_FLAG flag) {
-  if (path == nullptr || info == nullptr) return Refuse();
+  if (path == nullptr || info == nullptr) return DenyAccess();
   info->dwAttributes = 0;
   struct stat st;
   DWORD mode = dLinkPathCheck(path, folder ? folder : "", &st, mng, flag);
-  if (mode == 0) return Refuse();
+  if (mode == 0) return DenyAccess();
   DWORD attributes = 0;
   if (S_ISDIR(mode)) attributes |= FILEINFO_ATTR_FOLDER;
   if (mode & kOwnerAll) {

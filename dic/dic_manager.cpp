@@ -12,11 +12,6 @@
 
 namespace {
 
-int Refuse(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 // Automatic kinds of the part-of-speech data run from 1 to 7; kind k
 // selects the automatic-registration mode of kind k - 1.
 constexpr int kAutoKindFirst = 1;
@@ -153,7 +148,7 @@ int CDicManager::GetDicName(tagDICFILESET* names) { return m_Property.GetDicName
 
 int CDicManager::SetDicName(const tagDICFILESET* names) {
   if (names == nullptr || names->dwDicSetNo >= static_cast<DWORD>(kDicSetCount))
-    return Refuse(DICERR_NO_DICSET);
+    return FailWith(DICERR_NO_DICSET);
   const DWORD index = names->dwDicSetNo;
   if (m_apDicSet[index] != nullptr) {
     m_apDicSet[index]->RcvTmpAuto();
@@ -200,9 +195,9 @@ int CDicManager::CheckSharedDic() {
 }
 
 int CDicManager::GetDicTitle(tagDICTITLESET* titles) {
-  if (titles == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (titles == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   CDicSet* set = GetSet(titles->dwDicSetNo);
-  if (set == nullptr) return Refuse(DICERR_NO_DICSET);
+  if (set == nullptr) return FailWith(DICERR_NO_DICSET);
   return set->GetDicTitle(titles);
 }
 
@@ -335,7 +330,7 @@ int CDicManager::Close() {
   if (set == nullptr) return 0;
   if (set->Close()) return 1;
   // What the set could not save must not be learned on top of.
-  DWORD error = dGetLastError();
+  const DicError error = DicLastError();
   m_Property.SetGakuMode(m_Property.GetActiveDic(), 0, nullptr);
   dSetLastError(error);
   return 0;
@@ -357,7 +352,7 @@ int CDicManager::GetFwdMatchDic(tagDICFILESET* names) { return m_Property.GetFwd
 
 int CDicManager::SetFwdMatchDic(const tagDICFILESET* names) {
   if (names == nullptr || names->dwDicSetNo >= static_cast<DWORD>(kDicSetCount))
-    return Refuse(DICERR_NO_DICSET);
+    return FailWith(DICERR_NO_DICSET);
   const DWORD index = names->dwDicSetNo;
   delete m_apFwdMatch[index];
   m_apFwdMatch[index] = nullptr;
@@ -378,7 +373,7 @@ int CDicManager::SetFwdMatchDic(const tagDICFILESET* names) {
 int CDicManager::CheckFwdMatchDic(DWORD index) {
   if (index == kDicNoFwdMatchSet) return 1;
   CDicSetFwdMatch* set = index < static_cast<DWORD>(kDicSetCount) ? m_apFwdMatch[index] : nullptr;
-  if (set == nullptr) return Refuse(DICERR_NO_DICSET);
+  if (set == nullptr) return FailWith(DICERR_NO_DICSET);
   return set->CheckDic();
 }
 

@@ -18,11 +18,6 @@
 
 namespace {
 
-int Refuse(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 const char* C(const unsigned char* s) { return reinterpret_cast<const char*>(s); }
 
 bool IsEmpty(const unsigned char* s) { return s == nullptr || s[0] == 0; }
@@ -77,7 +72,7 @@ CDicFile* CDicManager::NamedFile(const unsigned char* path) {
 
 int CDicManager::CheckQuibDic(const unsigned char* path, tagDICCHECK* check, int* update,
                               int* notStandard, DWORD* typeBits) {
-  if (check == nullptr || path == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (check == nullptr || path == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   *check = tagDICCHECK{};
   tagFILEINFO info{};
   HANDLE search = nullptr;
@@ -108,11 +103,11 @@ int CDicManager::CheckQuibDic(const unsigned char* path, tagDICCHECK* check, int
 
 int CDicManager::CheckUserDic(const unsigned char* path, DWORD access, DWORD* kind, int& writable,
                               int& update, int& exists) {
-  if (path == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (path == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   tagFILEINFO info{};
   HANDLE search = nullptr;
   exists = dFindFirstFile(C(path), &info, &search, m_szPrefix, m_pMng, m_Flag) ? 1 : 0;
-  if (!exists) return Refuse(DICERR_FILE_NOT_FOUND);
+  if (!exists) return FailWith(DICERR_FILE_NOT_FOUND);
   dFindClose(search);
   writable = (info.dwAttributes & FILEINFO_ATTR_READONLY) && access == kDicOpenReadWrite ? 0 : 1;
   std::unique_ptr<CDicFile> file(NamedFile(path));
@@ -122,7 +117,7 @@ int CDicManager::CheckUserDic(const unsigned char* path, DWORD access, DWORD* ki
   const int tested = file->CheckQuibDic(&fileKind, nullptr, &user, nullptr, nullptr);
   if (kind != nullptr) *kind = static_cast<DWORD>(fileKind);
   if (!tested) return 0;
-  if (user != 1) return Refuse(DICERR_NOT_DICTIONARY);
+  if (user != 1) return FailWith(DICERR_NOT_DICTIONARY);
   if (fileKind >= DICKIND_V8 && fileKind <= DICKIND_V15) update = file->GetUpdateFlag();
   return 1;
 }
@@ -132,13 +127,13 @@ int CDicManager::CheckUserDic(const unsigned char* path, DWORD access, DWORD* ki
 int CDicManager::MakeDicFile(const unsigned char* path, int user, const unsigned char* title,
                              const WCHAR* wideTitle, const WCHAR* copyright,
                              const WCHAR* guidance) {
-  if (path == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (path == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   std::unique_ptr<CDicFile> file(
       user ? new (std::nothrow) CDicFileUser(m_pMng, m_Flag, kDicVersionStandard)
            : new (std::nothrow) CDicFile(m_pMng, m_Flag, kDicVersionPlain));
-  if (!file) return Refuse(DICERR_NO_MEMORY);
+  if (!file) return FailWith(DICERR_NO_MEMORY);
   if (!file->SetFileName(path)) return 0;
-  if (file->GetFileInfo(nullptr)) return Refuse(DICERR_FILE_EXISTS);
+  if (file->GetFileInfo(nullptr)) return FailWith(DICERR_FILE_EXISTS);
   if (!file->Create()) return 0;
   unsigned char converted[kNewTitleBytes + 1] = {};
   if (wideTitle != nullptr) {
@@ -156,7 +151,7 @@ int CDicManager::CopyDicFile(const unsigned char* from, const unsigned char* to)
 }
 
 int CDicManager::GetRegisterWordStyle(tagHINSTR* list) {
-  if (list == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (list == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   CDicResource resource;
   return resource.GetRegWordStyle(list);
 }
@@ -164,7 +159,7 @@ int CDicManager::GetRegisterWordStyle(tagHINSTR* list) {
 // --- Texts and attributes ------------------------------------------------------------
 
 int CDicManager::GetDicTitle(const unsigned char* path, WCHAR* title) {
-  if (title == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (title == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   std::unique_ptr<CDicFile> file(NamedFile(path));
   if (!file) return 0;
   char text[kDicTitleBufferSize + 1] = {};
@@ -181,12 +176,12 @@ int CDicManager::GetDicTitle(const unsigned char* path, WCHAR* title) {
 }
 
 int CDicManager::SetDicTitle(const unsigned char* path, const WCHAR* title) {
-  if (title == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (title == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   std::unique_ptr<CDicFile> file(NamedFile(path));
   if (!file) return 0;
   unsigned char text[kDicTitleUnits + 1] = {};
   DWORD n = dWideCharStrToMultiByteStr(text, kDicTitleUnits, title);
-  if (n == 0) return Refuse(DICERR_BAD_ARGUMENT);
+  if (n == 0) return FailWith(DICERR_BAD_ARGUMENT);
   text[n < kDicTitleUnits ? n : kDicTitleUnits] = 0;
   return file->SetDicTitle(reinterpret_cast<char*>(text));
 }
@@ -234,7 +229,7 @@ int CDicManager::SetRegChangeability(const unsigned char* path, int value) {
 // --- Paths --------------------------------------------------------------------------
 
 int CDicManager::GetUserDic(unsigned char* name, const unsigned char* folder) {
-  if (name == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (name == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   CDicFile file(m_pMng, m_Flag, kDicVersionStandard);
   file.SetFolderName(nullptr, folder);
   // The caller's buffer holds kDicPathBufferSize bytes.
@@ -266,12 +261,12 @@ int CDicManager::ConvertDic(const unsigned char* source, DWORD& sourceHandle, DW
                          copyright))
       return 0;
   }
-  if (m_pDicOld == nullptr || m_pWriteFile == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (m_pDicOld == nullptr || m_pWriteFile == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
 
   DWORD mode = step;
   for (;;) {
     std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[kConvRecordSize]());
-    if (!buffer) return Refuse(DICERR_NO_MEMORY);
+    if (!buffer) return FailWith(DICERR_NO_MEMORY);
     unsigned char from[sizeof kConvFrom];
     unsigned char to[sizeof kConvTo];
     memcpy(from, kConvFrom, sizeof from);
@@ -294,7 +289,7 @@ int CDicManager::ConvertDic(const unsigned char* source, DWORD& sourceHandle, DW
                           ? kDicVersionPlain
                           : kDicVersionStandard);
     WORD length = 0;
-    if (size > kConvRecordSize) return Refuse(DICERR_DAMAGED);
+    if (size > kConvRecordSize) return FailWith(DICERR_DAMAGED);
     if (!record.SetKey(key)) return 0;
     record.SetFlag(static_cast<BYTE>(subKind & kRecordClassMask));
     if (!record.SetOldContData(buffer.get(), size, length, keepOld,
@@ -314,12 +309,12 @@ int CDicManager::StartConversion(const unsigned char* source, DWORD& sourceHandl
   if (!Open(&from, version, kDicOpenRead, &count)) return 0;
   // What fails from here on closes what this step opened.
   auto fail = [&](tagDICSET* opened) {
-    DWORD error = dGetLastError();
+    const DicError error = DicLastError();
     if (opened != nullptr) Close(opened);
     Close(&from);
     sourceHandle = 0;
     targetHandle = 0;
-    return Refuse(error);
+    return FailWith(error);
   };
   if (from.dwHandle != DICHANDLE_OLD) {
     dSetLastError(DICERR_WRONG_VERSION);

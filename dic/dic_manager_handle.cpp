@@ -14,11 +14,6 @@
 
 namespace {
 
-int Refuse(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
 bool IsSetIndex(LONG index) { return index >= 0 && index < kDicSetCount; }
@@ -109,31 +104,31 @@ CDicFile* CDicManager::NewHandleFile(const unsigned char* path, DWORD version) {
 // --- Making and releasing handles ------------------------------------------------
 
 int CDicManager::OpenDicUseHandle(tagDICSET* selector, DWORD version, DWORD access) {
-  if (selector == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (selector == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   const bool read = access == kDicOpenRead;
   const LONG index = selector->lDicSetNo;
   if (IsSetIndex(index)) {
     DWORD& held = read ? m_dwReadSetHandle : m_dwWriteSetHandle;
     const DWORD handle =
         (read ? DICHANDLE_READ_SET : DICHANDLE_WRITE_SET) + static_cast<DWORD>(index);
-    if (held == handle) return Refuse(DICERR_ALREADY_OPEN);
+    if (held == handle) return FailWith(DICERR_ALREADY_OPEN);
     held = handle;
     selector->dwHandle = handle;
     return 1;
   }
-  if (index != -1) return Refuse(DICERR_NO_DICSET);
+  if (index != -1) return FailWith(DICERR_NO_DICSET);
 
   if (read && version < kDicVersionStandard) {
-    if (m_pDicOld != nullptr) return Refuse(DICERR_ALREADY_OPEN);
+    if (m_pDicOld != nullptr) return FailWith(DICERR_ALREADY_OPEN);
     auto* old = new (std::nothrow) CDicOld(m_pMng, m_Flag);
-    if (old == nullptr) return Refuse(DICERR_NO_MEMORY);
+    if (old == nullptr) return FailWith(DICERR_NO_MEMORY);
     WCHAR name1[kUserNameUnits + 1] = {};
     WCHAR name2[kUserNameUnits + 1] = {};
     m_Property.GetUserName(name1, name2);
     if (!old->Init(reinterpret_cast<const char*>(m_Property.GetSystemFolder()), name1, name2)) {
-      DWORD error = dGetLastError();
+      const DicError error = DicLastError();
       delete old;
-      return Refuse(error);
+      return FailWith(error);
     }
     m_pDicOld = old;
     selector->dwHandle = DICHANDLE_OLD;
@@ -142,8 +137,8 @@ int CDicManager::OpenDicUseHandle(tagDICSET* selector, DWORD version, DWORD acce
 
   if (selector->pszDicPath == nullptr) {
     CDicSet*& list = read ? m_pReadList : m_pWriteList;
-    if (list != nullptr) return Refuse(DICERR_ALREADY_OPEN);
-    if (version == kDicVersionPlain) return Refuse(DICERR_WRONG_VERSION);
+    if (list != nullptr) return FailWith(DICERR_ALREADY_OPEN);
+    if (version == kDicVersionPlain) return FailWith(DICERR_WRONG_VERSION);
     int placed = 0;
     std::unique_ptr<CDicSet> set(NewListSet(selector->pDicFileSet, version, placed));
     if (!set) return 0;
@@ -156,7 +151,7 @@ int CDicManager::OpenDicUseHandle(tagDICSET* selector, DWORD version, DWORD acce
   }
 
   CDicFile*& file = read ? m_pReadFile : m_pWriteFile;
-  if (file != nullptr) return Refuse(DICERR_ALREADY_OPEN);
+  if (file != nullptr) return FailWith(DICERR_ALREADY_OPEN);
   file = NewHandleFile(U(selector->pszDicPath), version);
   if (file == nullptr) return 0;
   selector->dwHandle = read ? DICHANDLE_READ_FILE : DICHANDLE_WRITE_FILE;
@@ -244,45 +239,45 @@ int CDicManager::Open(tagDICSET* selector, DWORD version, DWORD access, DWORD* c
     if (ok) blocks = static_cast<DWORD>(file->GetBlockKosu());
   }
   if (!ok) {
-    DWORD error = dGetLastError();
+    const DicError error = DicLastError();
     CloseDicUseHandle(selector);
-    return Refuse(error);
+    return FailWith(error);
   }
   if (count != nullptr) *count = blocks;
   return 1;
 }
 
 int CDicManager::Close(tagDICSET* selector) {
-  if (selector == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (selector == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   const DWORD handle = selector->dwHandle;
   int closed;
   switch (handle & kDicHandleMask) {
     case DICHANDLE_OLD:
-      closed = m_pDicOld != nullptr ? m_pDicOld->Close() : Refuse(DICERR_NONE);
+      closed = m_pDicOld != nullptr ? m_pDicOld->Close() : FailWith(DICERR_NONE);
       break;
     case DICHANDLE_READ_SET:
     case DICHANDLE_WRITE_SET: {
       CDicSet* set = GetSet(handle & kDicHandleSetMask);
-      closed = set != nullptr ? set->Close() : Refuse(DICERR_NO_DICSET);
+      closed = set != nullptr ? set->Close() : FailWith(DICERR_NO_DICSET);
       break;
     }
     case DICHANDLE_READ_LIST:
     case DICHANDLE_WRITE_LIST: {
       CDicSet* set = (handle & kDicHandleMask) == DICHANDLE_READ_LIST ? m_pReadList : m_pWriteList;
-      closed = set != nullptr ? set->Close() : Refuse(DICERR_NONE);
+      closed = set != nullptr ? set->Close() : FailWith(DICERR_NONE);
       break;
     }
     case DICHANDLE_READ_FILE:
     case DICHANDLE_WRITE_FILE: {
       CDicFile* file =
           (handle & kDicHandleMask) == DICHANDLE_READ_FILE ? m_pReadFile : m_pWriteFile;
-      closed = file != nullptr ? file->DicClose() : Refuse(DICERR_NONE);
+      closed = file != nullptr ? file->DicClose() : FailWith(DICERR_NONE);
       break;
     }
     default:
-      return Refuse(DICERR_NONE);
+      return FailWith(DICERR_NONE);
   }
-  DWORD error = dGetLastError();
+  const DicError error = DicLastError();
   CloseDicUseHandle(selector);
   dSetLastError(error);
   return closed;
@@ -293,21 +288,21 @@ int CDicManager::Close(tagDICSET* selector) {
 int CDicManager::CheckQuibDic(const tagDICSET* selector, DWORD access, DWORD* kind, int& writable,
                               int* update, int* userFlag, int* notStandard, int* exists,
                               DWORD* typeBits) {
-  if (selector == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (selector == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   const LONG index = selector->lDicSetNo;
   if (IsSetIndex(index)) {
     CDicSet* set = GetSet(static_cast<DWORD>(index));
-    if (set == nullptr) return Refuse(DICERR_NO_DICSET);
+    if (set == nullptr) return FailWith(DICERR_NO_DICSET);
     return set->CheckQuibDic(access, kind, &writable);
   }
-  if (index != -1) return Refuse(DICERR_NO_DICSET);
+  if (index != -1) return FailWith(DICERR_NO_DICSET);
 
   if (selector->pszDicPath == nullptr) {
     int placed = 0;
     std::unique_ptr<CDicSet> set(NewListSet(selector->pDicFileSet, kDicVersionStandard, placed));
     if (!set) return 0;
     // A list without a dictionary to search is no set, as its open says.
-    if (!placed) return Refuse(DICERR_NO_DICSET);
+    if (!placed) return FailWith(DICERR_NO_DICSET);
     return set->CheckQuibDic(access, kind, &writable);
   }
 

@@ -11,11 +11,6 @@
 
 namespace {
 
-int Refuse(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 int Bool(int result) { return result ? 1 : 0; }
 
 // Automatic-registration kinds of the analyser's requests.
@@ -297,7 +292,7 @@ int CDicManager::LrnAutoTangoReal(tagDICGET* get) {
   if (!ActiveLearns()) return 1;
   CDicSet* set = ActiveSet();
   if (set == nullptr) return 0;
-  if (get == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (get == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   const DWORD mode = static_cast<DWORD>(GetAutoAppMode(get->pHinsi));
   return Bool(set->LrnAutoTangoReal(get, m_Property, mode));
 }
@@ -314,7 +309,7 @@ int CDicManager::LrnEnd(const tagDICGET* get) {
     CDicSet* set = m_apDicSet[index];
     if (set == nullptr || set->LrnEnd(get)) continue;
     // What the set could not save must not be learned on top of.
-    DWORD error = dGetLastError();
+    const DicError error = DicLastError();
     m_Property.SetGakuMode(index, 0, nullptr);
     dSetLastError(error);
     result = 0;
@@ -349,7 +344,7 @@ int CDicManager::AppendWord(const tagTANGO* word) {
   } else {
     set->LrnKakari(word);
   }
-  DWORD error = dGetLastError();
+  const DicError error = DicLastError();
   if (!set->Close()) return keep();
   dSetLastError(error);
   return Bool(result);
@@ -360,7 +355,7 @@ int CDicManager::DeleteWord(const tagTANGO* word, DWORD mode) {
   if (set == nullptr) return 0;
   if (!set->CheckDic() || !set->SetDicOpenMode(kDicOpenReadWrite) || !set->Open(0)) return 0;
   const int result = set->DeleteWord(word, m_Property, static_cast<WORD>(mode));
-  DWORD error = dGetLastError();
+  const DicError error = DicLastError();
   if (!set->Close()) return 0;
   dSetLastError(error);
   return Bool(result);
@@ -375,11 +370,11 @@ int CDicManager::SearchFwdMatchDic(DWORD index, tagTANGO* word, const unsigned c
     return 1;
   }
   CDicSetFwdMatch* set = index < static_cast<DWORD>(kDicSetCount) ? m_apFwdMatch[index] : nullptr;
-  if (set == nullptr) return Refuse(DICERR_NO_DICSET);
+  if (set == nullptr) return FailWith(DICERR_NO_DICSET);
   if (!set->SetDicOpenMode(kDicOpenRead) || !set->Open(0)) return 0;
-  if (reading == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (reading == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   const size_t length = strnlen(reinterpret_cast<const char*>(reading), kFwdReadingMax + 1);
-  if (length > kFwdReadingMax) return Refuse(DICERR_YOMI_TOO_LONG);
+  if (length > kFwdReadingMax) return FailWith(DICERR_YOMI_TOO_LONG);
   // From the reading to the reading followed by a byte above every
   // reading byte: every reading that begins with it.
   unsigned char from[kFwdReadingMax + 1] = {};
@@ -410,7 +405,7 @@ int CDicManager::GetCmntFwdMatchDic(DWORD index, const tagTANGO* word, tagCMNTPA
     return 1;
   }
   CDicSetFwdMatch* set = index < static_cast<DWORD>(kDicSetCount) ? m_apFwdMatch[index] : nullptr;
-  if (set == nullptr) return Refuse(DICERR_NO_DICSET);
+  if (set == nullptr) return FailWith(DICERR_NO_DICSET);
   if (!set->SetDicOpenMode(kDicOpenRead) || !set->Open(0)) return 0;
   int state = 0;
   if (!set->GetCmnt(word, next, cmnt, m_Property, state)) return 0;

@@ -11,11 +11,6 @@
 
 namespace {
 
-int Refuse(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 int Bool(int result) { return result ? 1 : 0; }
 
 // The okurigana setting that compares a word in its own order.
@@ -40,7 +35,7 @@ constexpr size_t kListHyokiUnits = 102;
 int KyokiRange(tagSEARCH* range, DWORD mode) {
   if (range == nullptr || range->pYomiFrom == nullptr || range->pYomiTo == nullptr ||
       (mode == 0 && range->pYomiNow == nullptr))
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   memcpy(range->pYomiFrom, kKyokiFrom, sizeof kKyokiFrom);
   memcpy(range->pYomiTo, kKyokiTo, sizeof kKyokiTo);
   if (mode == 0) memcpy(range->pYomiNow, kKyokiAll, sizeof kKyokiAll);
@@ -64,21 +59,21 @@ int CDicManager::AppendWord(DWORD handle, const tagTANGO* word, const tagKGRINF*
   if (CDicFile* file = WriteTargetFile(handle))
     return Bool(
         file->AppendWord(word, m_Property.GetHyokiMode(), kgr, checkKoho, invisible, deleted));
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 int CDicManager::DeleteWord(DWORD handle, const tagTANGO* word) {
   if (CDicSet* set = WriteTargetSet(handle)) return Bool(set->DeleteWord(word, m_Property, 0));
   if (CDicFile* file = WriteTargetFile(handle))
     return Bool(file->DeleteWord(word, m_Property.GetHyokiMode()));
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 int CDicManager::ChangeWord(DWORD handle, const tagTANGO* from, const tagTANGO* to) {
   if (CDicSet* set = WriteTargetSet(handle)) return Bool(set->ChangeWord(from, to, m_Property));
   if (CDicFile* file = WriteTargetFile(handle))
     return Bool(file->ChangeWord(from, to, m_Property.GetHyokiMode()));
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 int CDicManager::MergeWord(DWORD handle, const tagTANGO* word, const tagKGRINF* kgr, LONG mergeMode,
@@ -88,7 +83,7 @@ int CDicManager::MergeWord(DWORD handle, const tagTANGO* word, const tagKGRINF* 
   if (CDicFile* file = WriteTargetFile(handle))
     return Bool(
         file->MergeWord(word, m_Property.GetHyokiMode(), kgr, mergeMode, invisible, deleted));
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 int CDicManager::SearchWord(DWORD handle, tagTANGO* word, BYTE* flags, DWORD* count, int,
@@ -109,7 +104,7 @@ int CDicManager::SearchWord(DWORD handle, tagTANGO* word, BYTE* flags, DWORD* co
 int CDicManager::GabCollect(DWORD handle, DWORD first, DWORD* next, LONG& state) {
   if (CDicSet* set = WriteTargetSet(handle)) return Bool(set->GabCollect(first, next, state));
   if (CDicFile* file = WriteTargetFile(handle)) return Bool(file->GabCollect(first, next, state));
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 int CDicManager::ExtendBlock(DWORD handle, DWORD first, DWORD* next, DWORD* percent, LONG& state) {
@@ -117,7 +112,7 @@ int CDicManager::ExtendBlock(DWORD handle, DWORD first, DWORD* next, DWORD* perc
     return Bool(set->ExtendBlock(first, next, percent, state));
   if (CDicFile* file = WriteTargetFile(handle))
     return Bool(file->ExtendBlock(first, next, percent, state));
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 // --- Comments -------------------------------------------------------------------------
@@ -141,7 +136,7 @@ int CDicManager::AppendCmnt(DWORD handle, const tagTANGO* word, const tagCMNTPAC
       return file->AppendCmnt(word, cmnt, mode);
     });
   }
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 int CDicManager::DeleteCmnt(DWORD handle, const tagTANGO* word, const tagCMNTPAC* cmnt) {
@@ -151,7 +146,7 @@ int CDicManager::DeleteCmnt(DWORD handle, const tagTANGO* word, const tagCMNTPAC
       return file->DeleteCmnt(word, cmnt, mode);
     });
   }
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 int CDicManager::MergeCmnt(DWORD handle, const tagTANGO* word, const tagCMNTPAC* cmnt) {
@@ -165,7 +160,7 @@ int CDicManager::MergeCmnt(DWORD handle, const tagTANGO* word, const tagCMNTPAC*
       return file->MergeCmnt(word, cmnt, mode);
     });
   }
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 int CDicManager::GetCmnt(DWORD handle, tagTANGO* word, DWORD next, tagCMNTPAC* cmnt, LONG& state) {
@@ -177,7 +172,7 @@ int CDicManager::GetCmnt(DWORD handle, tagTANGO* word, DWORD next, tagCMNTPAC* c
   if (file != nullptr)
     return Bool(file->GetCmnt(word, next, cmnt, m_Property.GetHyokiMode(), state));
   if (CDicOld* old = OldTarget(handle)) return Bool(old->GetCmnt(word, next, cmnt, state));
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 // --- Co-occurrence pairs -------------------------------------------------------------
@@ -188,7 +183,7 @@ int CDicManager::AppendUserKyoki(DWORD handle, tagTANGO* word1, tagTANGO* word2,
     return Bool(set->AppendUserKyoki(word1, word2, attr1, attr2, mode, m_Property));
   if (CDicFile* file = WriteTargetFile(handle))
     return Bool(file->AppendUserKyoki(word1, word2, attr1, attr2, mode, m_Property.GetHyokiMode()));
-  return Refuse(DICERR_NO_DICSET);
+  return FailWith(DICERR_NO_DICSET);
 }
 
 int CDicManager::DeleteUserKyoki(DWORD handle, tagTANGO* word1, tagTANGO* word2, BYTE* attr1,
@@ -197,7 +192,7 @@ int CDicManager::DeleteUserKyoki(DWORD handle, tagTANGO* word1, tagTANGO* word2,
     return Bool(set->DeleteUserKyoki(word1, word2, attr1, attr2, m_Property.GetHyokiMode()));
   if (CDicFile* file = WriteTargetFile(handle))
     return Bool(file->DeleteUserKyoki(word1, word2, attr1, attr2, m_Property.GetHyokiMode()));
-  return Refuse(DICERR_NO_DICSET);
+  return FailWith(DICERR_NO_DICSET);
 }
 
 int CDicManager::SearchUserKyoki(DWORD handle, tagSEARCH* range, DWORD mode, tagTANGO* word1,
@@ -214,7 +209,7 @@ int CDicManager::SearchUserKyoki(DWORD handle, tagSEARCH* range, DWORD mode, tag
                                       m_Property.GetHyokiMode(), state));
   if (CDicOld* old = OldTarget(handle))
     return Bool(old->SearchUserKyoki(&search, word1, word2, attr1, attr2, progress, &state));
-  return Refuse(DICERR_NO_DICSET);
+  return FailWith(DICERR_NO_DICSET);
 }
 
 int CDicManager::MergeUserKyoki(DWORD source, tagSEARCH* range, DWORD mode, DWORD target,
@@ -238,7 +233,7 @@ int CDicManager::MergeUserKyoki(DWORD source, tagSEARCH* range, DWORD mode, DWOR
   } else if (CDicOld* old = OldTarget(source)) {
     listed = old->SearchCatGet(&search, &word, &cat, progress, nullptr, &state);
   } else {
-    return Refuse(DICERR_NO_DICSET);
+    return FailWith(DICERR_NO_DICSET);
   }
   if (!listed) return 0;
   m_dwMergeState = 0;
@@ -251,7 +246,7 @@ int CDicManager::MergeUserKyoki(DWORD source, tagSEARCH* range, DWORD mode, DWOR
     } else if (CDicFile* file = WriteTargetFile(target)) {
       appended = file->AppendCatGet(&word, &cat, userPart, m_Property.GetHyokiMode());
     } else {
-      return Refuse(DICERR_NO_DICSET);
+      return FailWith(DICERR_NO_DICSET);
     }
     // A word the target does not hold is passed over.
     return appended || dGetLastError() == DICERR_NOT_FOUND ? 1 : 0;
@@ -263,12 +258,12 @@ int CDicManager::MergeUserKyoki(DWORD source, tagSEARCH* range, DWORD mode, DWOR
 // --- Listing ------------------------------------------------------------------------------
 
 int CDicManager::Search(tagUTPAC* record) {
-  if (record == nullptr || record->pDicSet == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (record == nullptr || record->pDicSet == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   const DWORD handle = record->pDicSet->dwHandle;
   CDicSet* set = ReadTargetSet(handle);
   CDicFile* file = ReadTargetFile(handle);
   CDicOld* old = OldTarget(handle);
-  if (set == nullptr && file == nullptr && old == nullptr) return Refuse(DICERR_NONE);
+  if (set == nullptr && file == nullptr && old == nullptr) return FailWith(DICERR_NONE);
   const bool withDeleted = record->lParam3 == 1;
   tagSRCHPAC search{static_cast<tagSEARCH*>(record->pData1), static_cast<BYTE*>(record->pData2),
                     record->dwParam2, record->dwParam1 & kListOptionMask, withDeleted ? 1u : 0u};
@@ -304,22 +299,22 @@ int CDicManager::Search(tagUTPAC* record) {
 
 int CDicManager::LrnCat(DWORD handle, tagTANGO* word1, tagTANGO* word2, BYTE* masks) {
   if (CDicSet* set = WriteTargetSet(handle)) return set->LrnCat(word1, word2, masks);
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 int CDicManager::GetTopHinsi(DWORD handle, const unsigned char* reading, DWORD& hinsi,
                              DWORD& classValue, LONG& levelDown, LONG& state) {
   if (CDicSet* set = WriteTargetSet(handle))
     return set->GetTopHinsi(reading, hinsi, classValue, levelDown, state);
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 int CDicManager::SearchAi(DWORD handle, tagTANGO* word1, tagTANGO* word2, BYTE* masks) {
   if (CDicSet* set = WriteTargetSet(handle)) return set->SearchAi(word1, word2, masks);
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }
 
 int CDicManager::SortHomonym(DWORD handle, const tagHOMONYMLIST* list) {
   if (CDicFile* file = WriteTargetFile(handle)) return Bool(file->SortHomonym(list));
-  return Refuse(DICERR_NONE);
+  return FailWith(DICERR_NONE);
 }

@@ -84,7 +84,7 @@ int CDicNion::Read(CQuibFile& file, DWORD offset, DWORD size) {
   DWORD bcSize = 0;
   if (!CDicBcNion::ReadBcSize(file, offset, bcSize)) return 0;
   if (bcSize > size) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   DWORD bufferSize = (bcSize / 256 + 1) * 512;
@@ -179,7 +179,7 @@ int CDicNion::Append(const BYTE* reading, const CDicCode& codes, WORD value, BYT
     if (entry > m_wCount) {
       // A leaf beyond the entries: dropped when the table was read, so
       // only a damaged array gets here.
-      dSetLastError(DICERR_NOT_DICTIONARY);
+      FailDamaged();
       return 0;
     }
     m_pValues[entry - 1] = stored;

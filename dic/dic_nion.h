@@ -35,7 +35,7 @@ class CDicNion : public CDicTable {
   WORD GetNionKosu() const { return m_wCount; }
 
   // Reads the table from an area of `size` bytes. The double array's size
-  // comes from the array itself and must fit the area (else last error 6);
+  // comes from the array itself and must fit the area (else last error DICERR_DAMAGED);
   // the count is cut to the entries the rest of the area holds, and the
   // keys of the entries cut off are dropped.
   int Read(CQuibFile& file, DWORD offset, DWORD size) override;

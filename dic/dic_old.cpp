@@ -20,11 +20,6 @@ constexpr DWORD kOptionFront = 0x20;
 // terminator; callers' key buffers hold 36 bytes).
 constexpr size_t kOldYomiSize = kMaxYomiLen + 1;
 
-int Fail(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 }  // namespace
 
 CDicOld::CDicOld(NSIO_MNG* mng, NSIO_FLAG flag)
@@ -43,12 +38,12 @@ CDicOld::~CDicOld() {
 int CDicOld::Init(const char* systemFolder, const WCHAR* name1, const WCHAR* name2) {
   if (m_hModule == nullptr) {
     HMODULE module = dLoadLibrary(kDicOldModulePath);
-    if (module == nullptr) return Fail(DICERR_NO_OLD_MODULE);
+    if (module == nullptr) return FailWith(DICERR_NO_OLD_MODULE);
     auto cmn = reinterpret_cast<DicOldEntryFn>(dGetProcAddress(module, "CallDicCmnOld"));
     auto utl = reinterpret_cast<DicOldEntryFn>(dGetProcAddress(module, "CallDicUtlOld"));
     if (cmn == nullptr || utl == nullptr) {
       dFreeLibrary(module);
-      return Fail(DICERR_NO_OLD_MODULE);
+      return FailWith(DICERR_NO_OLD_MODULE);
     }
     m_hModule = module;
     m_pCmn = cmn;
@@ -58,13 +53,13 @@ int CDicOld::Init(const char* systemFolder, const WCHAR* name1, const WCHAR* nam
   record.pData1 = const_cast<char*>(systemFolder);
   record.pData2 = const_cast<WCHAR*>(name1);
   record.pData3 = const_cast<WCHAR*>(name2);
-  if (!m_pCmn(0, &record, m_pMng, m_Flag)) return Fail(record.dwError);
+  if (!m_pCmn(0, &record, m_pMng, m_Flag)) return FailWith(static_cast<DicError>(record.dwError));
   return 1;
 }
 
 template <typename Fill>
 int CDicOld::Utility(DWORD code, tagUTPAC& record, Fill fill) {
-  if (m_pUtl == nullptr) return Fail(DICERR_NO_OLD_MODULE);
+  if (m_pUtl == nullptr) return FailWith(DICERR_NO_OLD_MODULE);
   record = tagUTPAC();
   tagDICSET selector = {};
   selector.dwHandle = m_dwHandle;
@@ -72,13 +67,13 @@ int CDicOld::Utility(DWORD code, tagUTPAC& record, Fill fill) {
   fill(record);
   int ok = m_pUtl(code, &record, m_pMng, m_Flag);
   record.pDicSet = nullptr;
-  if (!ok) return Fail(record.dwError);
+  if (!ok) return FailWith(static_cast<DicError>(record.dwError));
   return 1;
 }
 
 int CDicOld::Open(tagDICSET* selector, DWORD version, DWORD* count) {
-  if (m_pUtl == nullptr) return Fail(DICERR_NO_OLD_MODULE);
-  if (selector == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (m_pUtl == nullptr) return FailWith(DICERR_NO_OLD_MODULE);
+  if (selector == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   // The module writes its own handle where the engine's stands.
   DWORD saved = selector->dwHandle;
   tagUTPAC record = {};
@@ -90,7 +85,7 @@ int CDicOld::Open(tagDICSET* selector, DWORD version, DWORD* count) {
     if (count != nullptr) *count = record.dwParam3;
   }
   selector->dwHandle = saved;
-  if (!ok) return Fail(record.dwError);
+  if (!ok) return FailWith(static_cast<DicError>(record.dwError));
   return 1;
 }
 
@@ -103,7 +98,7 @@ int CDicOld::Close() {
 
 int CDicOld::Search(const tagSRCHPAC* request, tagTANGO* word, tagKGRINF* kugiri, DWORD* options,
                     DWORD* count, DWORD* progress, int* state) {
-  if (request == nullptr || options == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (request == nullptr || options == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   tagUTPAC record;
   if (!Utility(DICOLD_LIST, record, [&](tagUTPAC& r) {
         r.pTango = word;
@@ -126,12 +121,12 @@ int CDicOld::Search(const tagSRCHPAC* request, tagTANGO* word, tagKGRINF* kugiri
 int CDicOld::Search2(tagSRCHPAC* request, tagTANGO* word, tagKGRINF* kugiri, DWORD* options,
                      DWORD* count, DWORD* progress, int* state) {
   if (request == nullptr || request->pSearch == nullptr || options == nullptr || state == nullptr) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   if (request->dwMode != SRCHPAC_MODE_ENTRY) {
     // A new reading: every entry of it, one answer each, into the list.
     if (!m_pList) m_pList.reset(new (std::nothrow) CListTango);
-    if (!m_pList) return Fail(DICERR_NO_MEMORY);
+    if (!m_pList) return FailWith(DICERR_NO_MEMORY);
     m_pList->Init();
     m_dwListPos = 0;
     DWORD mode = request->dwMode;
@@ -187,7 +182,7 @@ int CDicOld::Search2(tagSRCHPAC* request, tagTANGO* word, tagKGRINF* kugiri, DWO
 
 int CDicOld::SearchUserKyoki(const tagSRCHPAC* request, tagTANGO* word1, tagTANGO* word2,
                              BYTE* data1, BYTE* data2, DWORD* progress, int* state) {
-  if (request == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (request == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   tagUTPAC record;
   if (!Utility(DICOLD_LIST_USER_KYOKI, record, [&](tagUTPAC& r) {
         r.pTango = word1;
@@ -206,7 +201,7 @@ int CDicOld::SearchUserKyoki(const tagSRCHPAC* request, tagTANGO* word1, tagTANG
 
 int CDicOld::SearchCatGet(const tagSRCHPAC* request, tagTANGO* word, tagCATGET* cat,
                           DWORD* progress, int* /*reserved*/, int* state) {
-  if (request == nullptr || cat == nullptr) return Fail(DICERR_BAD_ARGUMENT);
+  if (request == nullptr || cat == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   tagUTPAC record;
   if (!Utility(DICOLD_LIST_CATGET, record, [&](tagUTPAC& r) {
         r.pTango = word;

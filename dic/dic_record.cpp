@@ -71,7 +71,7 @@ int CDicRecord::IsSameKey(const BYTE* reading) const {
 
 int CDicRecord::SetRecordData(const BYTE* tail, DWORD tailSize, int current) {
   if (tail == nullptr || m_sOffset < 0 || static_cast<DWORD>(m_sOffset) >= tailSize) {
-    dSetLastError(DICERR_DAMAGED);
+    FailDamaged();
     return 0;
   }
   return m_Cont.SetContData(tail + m_sOffset, tailSize - static_cast<DWORD>(m_sOffset), current);

@@ -45,7 +45,7 @@ class CDicRecord {
 
   // Decode the content from a block's tail of `tailSize` bytes at the
   // record's offset, or from `data`; `current`: the file stores the current
-  // (plain) form. Refused with last error 6 when the offset or the content
+  // (plain) form. Refused with last error DICERR_DAMAGED when the offset or the content
   // runs past the bytes.
   int SetRecordData(const BYTE* tail, DWORD tailSize, int current);
   int SetContData(const BYTE* data, DWORD avail, int current);

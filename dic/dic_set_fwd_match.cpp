@@ -21,11 +21,6 @@ constexpr size_t kUserPathMax = 260;
 
 bool IsEmpty(const unsigned char* s) { return s == nullptr || s[0] == 0; }
 
-int Refuse(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 }  // namespace
 
 CDicSetFwdMatch::CDicSetFwdMatch(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
@@ -50,7 +45,7 @@ int CDicSetFwdMatch::SetUserDic(const unsigned char* path, const unsigned char* 
     dic = new (std::nothrow) CDicFileNull(m_pMng, m_Flag, kDicVersionStandard);
     m_bNoUserDic = 1;
   }
-  if (dic == nullptr) return Refuse(DICERR_NO_MEMORY);
+  if (dic == nullptr) return FailWith(DICERR_NO_MEMORY);
   m_apDic[kDicSlotUser] = dic;
   return 1;
 }
@@ -66,7 +61,7 @@ int CDicSetFwdMatch::SetSystemDic(const unsigned char* const* paths, const int* 
   int placed = 0;
   for (int j = 0; paths != nullptr && j < kDicSlotSystemMax && !IsEmpty(paths[j]); ++j) {
     auto* dic = new (std::nothrow) CDicFileFwdMatch(m_pMng, m_Flag);
-    if (dic == nullptr) return Refuse(DICERR_NO_MEMORY);
+    if (dic == nullptr) return FailWith(DICERR_NO_MEMORY);
     dic->SetFolderName(folder, folder2);
     dic->SetFileName(paths[j]);
     m_apDic[j] = dic;
@@ -80,7 +75,7 @@ int CDicSetFwdMatch::SetSystemDic(const unsigned char* const* paths, const int* 
 int CDicSetFwdMatch::GetCmnt(const tagTANGO* word, DWORD next, tagCMNTPAC* cmnt,
                              const CDicProperty& props, int& status) {
   if (word == nullptr || word->pYomi == nullptr || word->pwzHyoki == nullptr || cmnt == nullptr)
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   ClearLineup();
   if (!GetCont(word->pYomi, props, 0, 0)) return 0;
   const tagHYOKIMODE& mode = props.GetHyokiMode();
@@ -105,14 +100,14 @@ int CDicSetFwdMatch::GetCmnt(const tagTANGO* word, DWORD next, tagCMNTPAC* cmnt,
     status = 1;
     return 1;
   }
-  return Refuse(DICERR_NOT_FOUND);
+  return FailWith(DICERR_NOT_FOUND);
 }
 
 int CDicSetFwdMatch::LrnFwdMatch(const tagTANGO* word, CDicProperty& props) {
   if (word == nullptr || word->pYomi == nullptr || word->pwzHyoki == nullptr)
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   if (!GetCont(word->pYomi, props, 0, 1)) return 0;
-  if (!AnyHit()) return Refuse(DICERR_NOT_FOUND);
+  if (!AnyHit()) return FailWith(DICERR_NOT_FOUND);
   const tagHYOKIMODE& mode = props.GetHyokiMode();
   for (DWORD i = 0; i < m_Lineup.GetCount(); i = NextGroup(i)) {
     const DWORD entry = m_Lineup.GetEntry(i);
@@ -121,7 +116,7 @@ int CDicSetFwdMatch::LrnFwdMatch(const tagTANGO* word, CDicProperty& props) {
     const CTangoInfoEdit* own = KeyWord(key);
     if (own == nullptr || !own->IsSameTango(word, mode, 1, nullptr)) continue;
     CDicFileUser* user = UserDic();
-    if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+    if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
     if (KeySlot(key) == kDicSlotUser) {
       const WORD w = KeyPos(key);
       if (!m_Lineup.Move(0, key)) return 0;
@@ -138,14 +133,14 @@ int CDicSetFwdMatch::LrnFwdMatch(const tagTANGO* word, CDicProperty& props) {
     ClearLineup();
     return done;
   }
-  return Refuse(DICERR_NOT_FOUND);
+  return FailWith(DICERR_NOT_FOUND);
 }
 
 int CDicSetFwdMatch::DeleteTangoFwdMatch(const tagTANGO* word, CDicProperty& props) {
   if (word == nullptr || word->pYomi == nullptr || word->pwzHyoki == nullptr)
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   if (!GetCont(word->pYomi, props, 0, 1)) return 0;
-  if (!AnyHit()) return Refuse(DICERR_NOT_FOUND);
+  if (!AnyHit()) return FailWith(DICERR_NOT_FOUND);
   const tagHYOKIMODE& mode = props.GetHyokiMode();
   bool marked = false;
   for (DWORD i = 0; i < m_Lineup.GetCount(); i = NextGroup(i)) {
@@ -154,14 +149,14 @@ int CDicSetFwdMatch::DeleteTangoFwdMatch(const tagTANGO* word, CDicProperty& pro
     const WORD key = static_cast<WORD>(entry & kKeyMask);
     const CTangoInfoEdit* own = KeyWord(key);
     if (own == nullptr || !own->IsSameTango(word, mode, 1, nullptr)) continue;
-    if (UserDic() == nullptr) return Refuse(DICERR_NO_USER_DIC);
+    if (UserDic() == nullptr) return FailWith(DICERR_NO_USER_DIC);
     WORD w = KeyPos(key);
     if (KeySlot(key) != kDicSlotUser && !AddUserCopy(key, 1, w)) return DropUserEdit();
     // The per-part marks of the word stay as they are.
     MarkDeleted(w, word, false);
     marked = true;
   }
-  if (!marked) return Refuse(DICERR_NOT_FOUND);
+  if (!marked) return FailWith(DICERR_NOT_FOUND);
   int written = WriteUserRecord(word->pYomi);
   ClearLineup();
   return written;

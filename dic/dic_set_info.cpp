@@ -24,11 +24,6 @@
 
 namespace {
 
-int Refuse(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 // Whether a word has the part of speech (any number matches -1).
 bool HasHinsi(const CTangoInfoEdit& word, DWORD hinsi) {
   if (hinsi == kAnyHinsi) return true;
@@ -54,7 +49,7 @@ bool SameNotation(const CTangoInfoEdit& word, const unsigned char* reading, cons
 int CDicSet::GetCmnt(const tagTANGO* word, DWORD next, tagCMNTPAC* cmnt, const CDicProperty& props,
                      int& status) {
   if (word == nullptr || word->pYomi == nullptr || word->pwzHyoki == nullptr || cmnt == nullptr)
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   ClearLineup();
   if (!GetCont(word->pYomi, props, 0, 0)) return 0;
   const tagHYOKIMODE& mode = props.GetHyokiMode();
@@ -78,12 +73,12 @@ int CDicSet::GetCmnt(const tagTANGO* word, DWORD next, tagCMNTPAC* cmnt, const C
     status = 1;
     return 1;
   }
-  return Refuse(DICERR_NOT_FOUND);
+  return FailWith(DICERR_NOT_FOUND);
 }
 
 int CDicSet::GetCmntInfo(const tagTANGO* word, CCmntInfo& cmnt, const CDicProperty& props) {
   if (word == nullptr || word->pYomi == nullptr || word->pwzHyoki == nullptr)
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   if (!GetCont(word->pYomi, props, 0, 1)) return 0;
   const tagHYOKIMODE& mode = props.GetHyokiMode();
   for (DWORD i = 0; i < m_Lineup.GetCount(); i = NextGroup(i)) {
@@ -99,7 +94,7 @@ int CDicSet::GetCmntInfo(const tagTANGO* word, CCmntInfo& cmnt, const CDicProper
 
 int CDicSet::GetCmntDataFirst(tagDICGET* get, tagCMNTGET* cmnt, const CDicProperty& props, int load,
                               int filter) {
-  if (get == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (get == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   if (load && !GetCont(get->pYomi, props, get->wDicSelect, 0)) return 0;
   m_dwCmntFilter = static_cast<DWORD>(filter);
   m_wCmntPos = 0;
@@ -107,7 +102,7 @@ int CDicSet::GetCmntDataFirst(tagDICGET* get, tagCMNTGET* cmnt, const CDicProper
 }
 
 int CDicSet::GetCmntDataNext(tagDICGET* get, tagCMNTGET* cmnt, const tagHYOKIMODE& mode) {
-  if (get == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (get == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   return SetTangoCmnt(get, cmnt, mode);
 }
 
@@ -140,7 +135,7 @@ int CDicSet::GetCatExtInfo(tagDICGET* get, DWORD& value, const CDicProperty& pro
 
 int CDicSet::LinkedWord(tagDICGET* get, DWORD& value, const CDicProperty& props, bool byCatExt) {
   if (get == nullptr || get->pYomi == nullptr || get->pwzHyoki == nullptr)
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   get->nResult = DICGET_NONE;
   const tagHYOKIMODE& mode = props.GetHyokiMode();
   if (!GetCont(get->pYomi, props, get->wDicSelect, 0)) return 0;
@@ -237,7 +232,7 @@ int CDicSet::LinkedWord(tagDICGET* get, DWORD& value, const CDicProperty& props,
 
 int CDicSet::GetTopHinsi(const unsigned char* reading, DWORD& hinsi, DWORD& classValue,
                          int& levelDown, int& status) {
-  if (reading == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (reading == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   CDicProperty props;
   if (!GetCont(reading, props, 0, 0)) return 0;
   if (!AnyHit()) {
@@ -305,24 +300,24 @@ int CDicSet::GetAnlLearnData(BYTE* buffer, DWORD length) {
 
 int CDicSet::GetCatProNoun(tagPRONOUN* pronoun) {
   // The pronoun categories are those of the dictionary in system slot 1.
-  if (m_apDic[1] == nullptr) return Refuse(DICERR_NO_DICSET);
+  if (m_apDic[1] == nullptr) return FailWith(DICERR_NO_DICSET);
   return m_apDic[1]->GetCatProNoun(pronoun) ? 1 : 0;
 }
 
 // --- Cancel lists, exceptions, dependency data --------------------------------
 
 int CDicSet::GetCatCancel(const WCHAR* hyoki1, const WCHAR* hyoki2, BYTE kind) {
-  if (m_apDic[kDicSlotUser] == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (m_apDic[kDicSlotUser] == nullptr) return FailWith(DICERR_NO_USER_DIC);
   return m_apDic[kDicSlotUser]->GetCatCancel(hyoki1, hyoki2, kind);
 }
 
 int CDicSet::GetRecCancel(tagRECOUT* rec) {
-  if (m_apDic[kDicSlotUser] == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (m_apDic[kDicSlotUser] == nullptr) return FailWith(DICERR_NO_USER_DIC);
   return m_apDic[kDicSlotUser]->GetRecCancel(rec);
 }
 
 int CDicSet::InitExc(tagEXCGET* exc) {
-  if (m_pExcept == nullptr) return Refuse(DICERR_NO_MEMORY);
+  if (m_pExcept == nullptr) return FailWith(DICERR_NO_MEMORY);
   m_pExcept->LoadExceptData();
   CDicFileUser* user = UserDic();
   BYTE* area = user != nullptr ? user->GetExcCancel(m_pExcept->GetCancelBuffer() == nullptr ? 1 : 0)
@@ -347,18 +342,18 @@ int CDicSet::GetExcCancel(tagEXCGET* exc) {
 }
 
 int CDicSet::GetKakari(tagDICGET* get, WORD mode) {
-  if (get == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (get == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   CTmpAutoIndex* store = GetTmpAutoIndex();
   if (store != nullptr && store->GetKakari(get) && get->nResult == DICGET_FOUND) return 1;
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   return user->GetKakari(get, mode) ? 1 : 0;
 }
 
 // --- The temporary store -----------------------------------------------------------
 
 int CDicSet::GetAutoHinsi(tagDICGET* get) {
-  if (get == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (get == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   CTmpAutoIndex* store = GetTmpAutoIndex();
   if (store != nullptr)
     store->GetHinsiSum(get);
@@ -368,7 +363,7 @@ int CDicSet::GetAutoHinsi(tagDICGET* get) {
 }
 
 int CDicSet::GetAutoFirst(tagDICGET* get, tagIMIGET* imi, const tagHYOKIMODE&) {
-  if (get == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (get == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   CTmpAutoIndex* store = GetTmpAutoIndex();
   const int found = store != nullptr ? store->GetTangoFirst(get) : 0;
   get->nResult = static_cast<DWORD>(found);
@@ -377,7 +372,7 @@ int CDicSet::GetAutoFirst(tagDICGET* get, tagIMIGET* imi, const tagHYOKIMODE&) {
 }
 
 int CDicSet::GetAutoNext(tagDICGET* get, tagIMIGET* imi, const tagHYOKIMODE&) {
-  if (get == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (get == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   CTmpAutoIndex* store = GetTmpAutoIndex();
   const int found = store != nullptr ? store->GetTangoNext(get) : 0;
   get->nResult = static_cast<DWORD>(found);
@@ -391,19 +386,19 @@ int CDicSet::ListStep(tagSRCHPAC* search, tagTANGO* word, tagKGRINF* kgr, tagCAT
                       DWORD& flags, DWORD* count, DWORD* progress, const CDicProperty& props,
                       int& status, int* value) {
   if (search == nullptr || search->pSearch == nullptr || word == nullptr)
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   int done;
   if (search->dwMode == SRCHPAC_MODE_START) {
     if (m_pList == nullptr) {
       m_pList = new (std::nothrow) CDicSetList;
-      if (m_pList == nullptr) return Refuse(DICERR_NO_MEMORY);
+      if (m_pList == nullptr) return FailWith(DICERR_NO_MEMORY);
     }
     m_pList->Init(*this);
     done = m_pList->GetListStart(*this, search, word, flags, count, progress, props, status, kgr,
                                  cat, value);
   } else if (m_pList == nullptr) {
     // No listing was started.
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   } else if (search->dwMode == SRCHPAC_MODE_ENTRY) {
     done = m_pList->GetListOnly(*this, word, flags, count, status, kgr, cat, value);
   } else {
@@ -432,7 +427,7 @@ int CDicSet::SearchCatGet(tagSRCHPAC* search, tagTANGO* word, tagCATGET* cat, DW
 int CDicSet::SearchUserKyoki(tagSRCHPAC* search, tagTANGO* word1, tagTANGO* word2, DWORD* progress,
                              BYTE* attr1, BYTE* attr2, const CDicProperty& props, int& status) {
   if (search == nullptr || search->pSearch == nullptr || word1 == nullptr || word2 == nullptr)
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   BYTE data[kListCatBuffer];
   tagCATGET cat{data, kListCatBuffer, 0, 0};
   DWORD flags = LISTF_CAT_ALL;
@@ -447,7 +442,7 @@ int CDicSet::SearchUserKyoki(tagSRCHPAC* search, tagTANGO* word1, tagTANGO* word
       return 0;
     if (status != 0 || pair()) more = false;
   } else {
-    if (m_pList == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+    if (m_pList == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
     // The remaining pairs of the current word first.
     moveFirst = false;
   }
@@ -468,11 +463,11 @@ int CDicSet::SearchUserKyoki(tagSRCHPAC* search, tagTANGO* word1, tagTANGO* word
 // --- Block maintenance ---------------------------------------------------------------
 
 int CDicSet::GabCollect(DWORD a, DWORD* count, int& status) {
-  if (m_apDic[kDicSlotUser] == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (m_apDic[kDicSlotUser] == nullptr) return FailWith(DICERR_NO_USER_DIC);
   return m_apDic[kDicSlotUser]->GabCollect(a, count, status) ? 1 : 0;
 }
 
 int CDicSet::ExtendBlock(DWORD a, DWORD* p, DWORD* q, int& status) {
-  if (m_apDic[kDicSlotUser] == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (m_apDic[kDicSlotUser] == nullptr) return FailWith(DICERR_NO_USER_DIC);
   return m_apDic[kDicSlotUser]->ExtendBlock(a, p, q, status) ? 1 : 0;
 }

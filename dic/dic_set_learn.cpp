@@ -34,11 +34,6 @@ bool ValidWord(const tagTANGO* word) {
   return word != nullptr && word->pYomi != nullptr && word->pwzHyoki != nullptr;
 }
 
-int Refuse(DWORD error) {
-  dSetLastError(error);
-  return 0;
-}
-
 // The two partners of a step's key word (the previous and the next
 // entry), as the word's co-occurrence learning takes them: paired with the
 // two learning-information entries.
@@ -63,13 +58,13 @@ int CDicSet::LrnEnd(const tagDICGET*) {
 }
 
 int CDicSet::LrnTango(const tagDICGET* get, const CDicProperty& props) {
-  if (get == nullptr || get->pYomi == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (get == nullptr || get->pYomi == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   if (!OpenForLearning()) return 0;
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   if (!GetCont(get->pYomi, props, get->wDicSelect, 1)) return 0;
   const WORD key = static_cast<WORD>(get->dwInfo & kKeyMask);
-  if (m_Lineup.GetIndex(key) < 0 || KeyWord(key) == nullptr) return Refuse(DICERR_NOT_FOUND);
+  if (m_Lineup.GetIndex(key) < 0 || KeyWord(key) == nullptr) return FailWith(DICERR_NOT_FOUND);
   const tagHYOKIMODE& mode = props.GetHyokiMode();
   const BYTE variant = static_cast<BYTE>(get->dwHenkanType);
   if (KeySlot(key) != kDicSlotUser) {
@@ -97,14 +92,14 @@ int CDicSet::LrnTango(const tagDICGET* get, const CDicProperty& props) {
 }
 
 int CDicSet::LrnTangokan(const tagDICGET* get, const CDicProperty& props) {
-  if (get == nullptr || get->pYomi == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (get == nullptr || get->pYomi == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   CTmpAutoIndex* store = GetTmpAutoIndex();
   if (store != nullptr) store->LrnTangokan(get);
   if (!OpenForLearning()) return 0;
   if (!GetCont(get->pYomi, props, get->wDicSelect, 1)) return 0;
   if (!AnyHit()) return 1;
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   if (m_anHit[kDicSlotUser]) {
     CDicRecord& record = Record(kDicSlotUser);
     record.SetFlag(static_cast<BYTE>((record.GetFlag() & ~kRecordClassMask) |
@@ -125,21 +120,21 @@ int CDicSet::LrnTangokan(const tagDICGET* get, const CDicProperty& props) {
 
 int CDicSet::LrnCat(const tagGAKTGT* target, const tagGAKINF* info, const CDicProperty& props,
                     WORD mode) {
-  if (target == nullptr || info == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (target == nullptr || info == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   if (!OpenForLearning()) return 0;
   const tagGAKTGT& middle = target[1];
-  if (middle.dwFuzoLen > middle.dwYomiLen) return Refuse(DICERR_BAD_ARGUMENT);
+  if (middle.dwFuzoLen > middle.dwYomiLen) return FailWith(DICERR_BAD_ARGUMENT);
   DWORD length = middle.dwYomiLen - middle.dwFuzoLen;
   if (length > kMaxYomiLen) length = kMaxYomiLen;
   unsigned char reading[kMaxYomiLen + 1] = {};
   memcpy(reading, middle.abyYomi, length);
   if (!GetCont(reading, props, mode, 1)) return 0;
   const WORD head = m_Lineup.GetLrnTgt(static_cast<WORD>(middle.dwFlags & kKeyMask));
-  if (head == 0xFFFF) return Refuse(DICERR_NOT_FOUND);
+  if (head == 0xFFFF) return FailWith(DICERR_NOT_FOUND);
   const WORD key = static_cast<WORD>(head & kKeyMask);
   const BYTE variant = static_cast<BYTE>(middle.dwFlags >> 16);
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   tagGAKTGT partners[2];
   Partners(target, partners);
   const int index = m_Lineup.GetIndex(key);
@@ -147,7 +142,7 @@ int CDicSet::LrnCat(const tagGAKTGT* target, const tagGAKINF* info, const CDicPr
     const WORD w = KeyPos(key);
     CDicRecord& record = Record(kDicSlotUser);
     const CTangoInfoEdit* own = record.GetCont().GetTango(w);
-    if (own == nullptr) return Refuse(DICERR_NOT_FOUND);
+    if (own == nullptr) return FailWith(DICERR_NOT_FOUND);
     CTangoInfoEdit copy(user->GetVersion()), merged(user->GetVersion());
     if (!copy.Copy(*own) || !GetMergeTango(merged, static_cast<DWORD>(index), 1, nullptr, 0, 0) ||
         !copy.LrnCat(partners, info, 0, &merged) || !record.SetTangoInfo(copy, w))
@@ -156,7 +151,7 @@ int CDicSet::LrnCat(const tagGAKTGT* target, const tagGAKINF* info, const CDicPr
     ClearLineup();
     return written;
   }
-  if (index < 0) return Refuse(DICERR_NOT_FOUND);
+  if (index < 0) return FailWith(DICERR_NOT_FOUND);
   CTangoInfoEdit copy(user->GetVersion());
   if (!GetAppendTango(copy, key, props.GetHyokiMode().dwOkuri, variant) ||
       !copy.LrnCat(partners, info, 0, nullptr))
@@ -168,9 +163,9 @@ int CDicSet::LrnCat(const tagGAKTGT* target, const tagGAKINF* info, const CDicPr
 
 int CDicSet::LrnCat(tagTANGO* word1, tagTANGO* word2, BYTE* attributes) {
   if (!ValidWord(word1) || !ValidWord(word2) || attributes == nullptr)
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   // The key word stores the relation.
   tagTANGO key = *word1, other = *word2;
   BYTE keyMask[3], otherMask[3];
@@ -209,7 +204,7 @@ int CDicSet::LrnCat(tagTANGO* word1, tagTANGO* word2, BYTE* attributes) {
     CTangoInfoEdit probe(user->GetVersion());
     if (!probe.SetTangoInfo(&key)) return 0;
     WORD found = MakeKey(slot, 0);
-    if (SearchSameTango(key.pYomi, probe, mode, found, 1) < 0) return Refuse(DICERR_NOT_FOUND);
+    if (SearchSameTango(key.pYomi, probe, mode, found, 1) < 0) return FailWith(DICERR_NOT_FOUND);
     const WORD head = m_Lineup.GetLrnTgt(found);
     const WORD target_key = head != 0xFFFF ? static_cast<WORD>(head & kKeyMask) : found;
     const int index = m_Lineup.GetIndex(target_key);
@@ -219,7 +214,7 @@ int CDicSet::LrnCat(tagTANGO* word1, tagTANGO* word2, BYTE* attributes) {
       const WORD w = KeyPos(target_key);
       CDicRecord& record = Record(kDicSlotUser);
       const CTangoInfoEdit* own = record.GetCont().GetTango(w);
-      if (own == nullptr || index < 0) return Refuse(DICERR_NOT_FOUND);
+      if (own == nullptr || index < 0) return FailWith(DICERR_NOT_FOUND);
       CTangoInfoEdit copy(user->GetVersion()), merged(user->GetVersion());
       if (!copy.Copy(*own) || !GetMergeTango(merged, static_cast<DWORD>(index), 1, nullptr, 0, 0) ||
           !copy.LrnCat(partners, info, 1, &merged) || !record.SetTangoInfo(copy, w))
@@ -237,7 +232,7 @@ int CDicSet::LrnCat(tagTANGO* word1, tagTANGO* word2, BYTE* attributes) {
     ClearLineup();
     return done;
   }
-  return Refuse(DICERR_NOT_FOUND);
+  return FailWith(DICERR_NOT_FOUND);
 }
 
 // --- Dependency learning ------------------------------------------------------
@@ -247,7 +242,7 @@ int CDicSet::LrnKakari(const tagDICGET* get, WORD mode) {
   CTmpAutoIndex* store = GetTmpAutoIndex();
   if (store != nullptr) store->LrnKakari(get);
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   return user->LrnKakari(get, mode) ? 1 : 0;
 }
 
@@ -255,7 +250,7 @@ int CDicSet::LrnKakari(const tagTANGO* word) {
   CTmpAutoIndex* store = GetTmpAutoIndex();
   if (store != nullptr) store->LrnKakari(word);
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   return user->LrnKakari(word) ? 1 : 0;
 }
 
@@ -274,7 +269,7 @@ int CDicSet::LrnKakari2(const tagTANGO* word, CDicHinsiCoreIF* hinsi) {
   CTmpAutoIndex* store = GetTmpAutoIndex();
   if (store != nullptr) store->LrnKakari(&get);
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   return user->LrnKakari(&get, 0) ? 1 : 0;
 }
 
@@ -291,14 +286,14 @@ static bool FindRequested(CDicSet& set, const tagTANGO* word, tagHYOKIMODE& mode
 }
 
 int CDicSet::AppendCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const CDicProperty& props) {
-  if (!ValidWord(word) || cmnt == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (!ValidWord(word) || cmnt == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   if (!GetCont(word->pYomi, props, 0, 1)) return 0;
-  if (!AnyHit()) return Refuse(DICERR_NOT_FOUND);
+  if (!AnyHit()) return FailWith(DICERR_NOT_FOUND);
   tagHYOKIMODE mode = props.GetHyokiMode();
   DWORD index = 0;
-  if (!FindRequested(*this, word, mode, index)) return Refuse(DICERR_NOT_FOUND);
+  if (!FindRequested(*this, word, mode, index)) return FailWith(DICERR_NOT_FOUND);
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   const WORD key = static_cast<WORD>(m_Lineup.GetEntry(index) & kKeyMask);
   if (KeySlot(key) == kDicSlotUser) {
     int done = user->AppendCmnt(word, cmnt, mode);
@@ -307,7 +302,7 @@ int CDicSet::AppendCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const CDic
   }
   CDicRecord& record = Record(kDicSlotUser);
   const WORD n = record.GetCont().GetTangoCount();
-  if (n >= kUserRecordMax) return Refuse(DICERR_RECORD_FULL);
+  if (n >= kUserRecordMax) return FailWith(DICERR_RECORD_FULL);
   CTangoInfoEdit copy(user->GetVersion());
   if (!GetAppendTango(copy, key, 0, 0)) return 0;
   const DWORD pos = HinsiCount(copy) > 1 ? word->dwHinsi : 0;
@@ -319,17 +314,17 @@ int CDicSet::AppendCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const CDic
 }
 
 int CDicSet::DeleteCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const CDicProperty& props) {
-  if (!ValidWord(word) || cmnt == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (!ValidWord(word) || cmnt == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   if (!GetCont(word->pYomi, props, 0, 1)) return 0;
-  if (!AnyHit()) return Refuse(DICERR_NOT_FOUND);
+  if (!AnyHit()) return FailWith(DICERR_NOT_FOUND);
   tagHYOKIMODE mode = props.GetHyokiMode();
   DWORD index = 0;
-  if (!FindRequested(*this, word, mode, index)) return Refuse(DICERR_NOT_FOUND);
+  if (!FindRequested(*this, word, mode, index)) return FailWith(DICERR_NOT_FOUND);
   const WORD key = static_cast<WORD>(m_Lineup.GetEntry(index) & kKeyMask);
   // Comments of system words are not deleted.
-  if (KeySlot(key) != kDicSlotUser) return Refuse(DICERR_SYSTEM_CMNT);
+  if (KeySlot(key) != kDicSlotUser) return FailWith(DICERR_SYSTEM_CMNT);
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   int done = user->DeleteCmnt(word, cmnt, mode);
   if (done) {
     ClearLineup();
@@ -342,22 +337,22 @@ int CDicSet::DeleteCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const CDic
     if (!m_anHit[slot]) continue;
     WORD pos = 0;
     if (Record(slot).GetCont().IsSameTangoExist(word, mode, pos, 1, nullptr))
-      return Refuse(DICERR_SYSTEM_CMNT);
+      return FailWith(DICERR_SYSTEM_CMNT);
   }
-  return Refuse(DICERR_NOT_FOUND);
+  return FailWith(DICERR_NOT_FOUND);
 }
 
 int CDicSet::MergeCmnt(const tagTANGO* word, const tagCMNTPAC* cmnt, const tagHYOKIMODE& mode) {
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   int done = user->MergeCmnt(word, cmnt, mode) ? 1 : 0;
   ClearLineup();
   return done;
 }
 
 int CDicSet::SetCmntInfo(const tagTANGO* word, const CCmntInfo& cmnt, const CDicProperty& props) {
-  if (!ValidWord(word)) return Refuse(DICERR_BAD_ARGUMENT);
-  if (UserDic() == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (!ValidWord(word)) return FailWith(DICERR_BAD_ARGUMENT);
+  if (UserDic() == nullptr) return FailWith(DICERR_NO_USER_DIC);
   if (!GetCont(word->pYomi, props, 0, 1)) return 0;
   if (!Record(kDicSlotUser).SetCmntInfo(word, props.GetHyokiMode(), cmnt)) return 0;
   int written = WriteUserRecord(word->pYomi);
@@ -369,13 +364,13 @@ int CDicSet::SetCmntInfo(const tagTANGO* word, const CCmntInfo& cmnt, const CDic
 
 int CDicSet::AppendCatGet(const tagTANGO* word, const tagCATGET* cat, int withUser,
                           const CDicProperty& props) {
-  if (!ValidWord(word) || cat == nullptr) return Refuse(DICERR_BAD_ARGUMENT);
+  if (!ValidWord(word) || cat == nullptr) return FailWith(DICERR_BAD_ARGUMENT);
   DWORD index = 0;
   if (!CheckKey(word->pYomi) || !CheckWord(word->pwzHyoki) || !GetCont(word->pYomi, props, 0, 1) ||
       !AnyHit() || !SearchSameTango(word, props.GetHyokiMode(), index, 1))
-    return Refuse(DICERR_NOT_FOUND);
+    return FailWith(DICERR_NOT_FOUND);
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   const WORD key = static_cast<WORD>(m_Lineup.GetEntry(index) & kKeyMask);
   if (KeySlot(key) == kDicSlotUser) {
     int done = user->AppendCatGet(word, cat, withUser, props.GetHyokiMode());
@@ -384,7 +379,7 @@ int CDicSet::AppendCatGet(const tagTANGO* word, const tagCATGET* cat, int withUs
   }
   CDicRecord& record = Record(kDicSlotUser);
   const WORD n = record.GetCont().GetTangoCount();
-  if (n >= kUserRecordMax) return Refuse(DICERR_RECORD_FULL);
+  if (n >= kUserRecordMax) return FailWith(DICERR_RECORD_FULL);
   CTangoInfoEdit copy(user->GetVersion());
   if (!GetAppendTango(copy, key, 0, 0) || !copy.MergeCat(cat, kCatMergeSystem, 255, 0, 0)) return 0;
   if (withUser && !copy.MergeCat(cat, kCatMergeUser, 255, 0, 0)) return 0;
@@ -397,7 +392,7 @@ int CDicSet::AppendCatGet(const tagTANGO* word, const tagCATGET* cat, int withUs
 int CDicSet::AppendUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* attr1, BYTE* attr2, int flag,
                              const CDicProperty& props) {
   if (!ValidWord(word1) || !ValidWord(word2) || attr1 == nullptr || attr2 == nullptr)
-    return Refuse(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   tagTANGO key = *word1, other = *word2;
   BYTE keyMask[3], otherMask[3];
   memcpy(keyMask, attr1, 3);
@@ -406,9 +401,9 @@ int CDicSet::AppendUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* attr1, BYTE
   const tagHYOKIMODE& mode = props.GetHyokiMode();
   DWORD index = 0;
   if (!GetCont(key.pYomi, props, 0, 1) || !AnyHit() || !SearchSameTango(&key, mode, index, 1))
-    return Refuse(DICERR_NOT_FOUND);
+    return FailWith(DICERR_NOT_FOUND);
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   const WORD found = static_cast<WORD>(m_Lineup.GetEntry(index) & kKeyMask);
   if (KeySlot(found) == kDicSlotUser) {
     int done = user->AppendUserKyoki(word1, word2, attr1, attr2, flag, mode);
@@ -417,7 +412,7 @@ int CDicSet::AppendUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* attr1, BYTE
   }
   CDicRecord& record = Record(kDicSlotUser);
   const WORD n = record.GetCont().GetTangoCount();
-  if (n >= kUserRecordMax) return Refuse(DICERR_RECORD_FULL);
+  if (n >= kUserRecordMax) return FailWith(DICERR_RECORD_FULL);
   CTangoInfoEdit copy(user->GetVersion());
   if (!GetAppendTango(copy, found, 0, 0) || !copy.AppendCat(&key, &other, keyMask, otherMask, 0))
     return 0;
@@ -430,7 +425,7 @@ int CDicSet::AppendUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* attr1, BYTE
 int CDicSet::DeleteUserKyoki(tagTANGO* word1, tagTANGO* word2, BYTE* attr1, BYTE* attr2,
                              const tagHYOKIMODE& mode) {
   CDicFileUser* user = UserDic();
-  if (user == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (user == nullptr) return FailWith(DICERR_NO_USER_DIC);
   int done = user->DeleteUserKyoki(word1, word2, attr1, attr2, mode) ? 1 : 0;
   ClearLineup();
   return done;
@@ -483,7 +478,7 @@ int CDicSet::ReviveRecCancel(tagRECOUT* rec) {
 }
 
 int CDicSet::SetRecCancel(const tagRECOUT* rec, DWORD keep) {
-  if (m_apDic[kDicSlotUser] == nullptr) return Refuse(DICERR_NO_USER_DIC);
+  if (m_apDic[kDicSlotUser] == nullptr) return FailWith(DICERR_NO_USER_DIC);
   return m_apDic[kDicSlotUser]->SetRecCancel(rec, keep);
 }
 

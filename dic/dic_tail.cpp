@@ -39,7 +39,7 @@ int CDicTail::Read(CQuibFile& file, DWORD offset, DWORD size, int load) {
   m_bNotLoaded = 1;
   if (!load) return 1;
   if (size == 0 || size > kMaxAreaSize) {
-    dSetLastError(DICERR_NOT_DICTIONARY);
+    FailDamaged();
     return 0;
   }
   if (!AllocData(size)) {

@@ -19,7 +19,7 @@ constexpr WORD kKugiriFixed = 6;
 constexpr WORD kOldKugiriFixed = 17;
 
 int Damaged() {
-  dSetLastError(DICERR_DAMAGED);
+  FailDamaged();
   return 0;
 }
 

@@ -40,7 +40,7 @@ class CKugiriInfo {
   WORD GetSize() const;
   // Writes the current byte form (GetSize() bytes).
   int GetKugiriData(BYTE* out, WORD& length) const;
-  // Reads the current byte form from `avail` bytes; 0 with last error 6
+  // Reads the current byte form from `avail` bytes; 0 with last error DICERR_DAMAGED
   // when it runs past them or its lengths disagree, 24 when the extra bytes
   // cannot be kept.
   int SetKugiriData(const BYTE* in, DWORD avail, WORD& length);

@@ -156,7 +156,7 @@ int CLineupInfo::SetData(const BYTE* in, DWORD avail) {
   CByteReader r(in, avail);
   WORD count = 0;
   if (!r.ReadWordBE(count)) {
-    dSetLastError(DICERR_DAMAGED);
+    FailDamaged();
     return 0;
   }
   if (count > kLineupMax) {
@@ -164,7 +164,7 @@ int CLineupInfo::SetData(const BYTE* in, DWORD avail) {
     return 0;
   }
   if (r.remaining() < 2u * count) {
-    dSetLastError(DICERR_DAMAGED);
+    FailDamaged();
     return 0;
   }
   for (int i = 0; i < count; ++i) {

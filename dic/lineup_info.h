@@ -31,7 +31,7 @@ class CLineupInfo {
   // Writes the stored form (GetDataSize() bytes).
   int GetData(BYTE* out) const;
   // Reads the stored form from `avail` bytes: a count above 512 is last
-  // error 0, entries that run past the bytes last error 6; both fail.
+  // error 0, entries that run past the bytes last error DICERR_DAMAGED; both fail.
   int SetData(const BYTE* in, DWORD avail);
 
   int SetAt(WORD position, WORD index, int deleted);

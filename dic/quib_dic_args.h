@@ -18,16 +18,10 @@
 namespace quibdic {
 
 // A record, pointer or path that a command needs is missing or unusable.
-inline int RefuseArgument() {
-  dSetLastError(DICERR_BAD_ARGUMENT);
-  return 0;
-}
+inline int RefuseArgument() { return FailWith(DICERR_BAD_ARGUMENT); }
 
 // A set index past the ten sets: no such set.
-inline int RefuseSet() {
-  dSetLastError(DICERR_NO_DICSET);
-  return 0;
-}
+inline int RefuseSet() { return FailWith(DICERR_NO_DICSET); }
 
 // True when every pointer given is set.
 template <typename... P>

@@ -15,7 +15,7 @@
 namespace {
 
 int Damaged() {
-  dSetLastError(DICERR_DAMAGED);
+  FailDamaged();
   return 0;
 }
 

@@ -93,7 +93,7 @@ class CTangoInfoEdit {
   // Encodes the current form (GetDataSize() bytes).
   int GetTangoData(BYTE* out, WORD& length) const;
   // Decodes the current form from `avail` bytes; `plain`: the stored
-  // part-of-speech data is in the plain form. 0 with last error 6 for data
+  // part-of-speech data is in the plain form. 0 with last error DICERR_DAMAGED for data
   // that runs past the bytes.
   int SetTangoData(const BYTE* in, DWORD avail, WORD& length, int plain);
   int SetOldTangoData(const BYTE* in, DWORD avail, WORD& length);

@@ -1,47 +1,9 @@
 #include "host/dic_engine.h"
 
 #include "host/quibhost.h"
-#include "platform/cm_functable.h"
+#include "platform/core/module_call.h"
 
 namespace quibhost {
-
-namespace {
-
-// The host's flag for a module load: resolve symbols now.
-constexpr int kLoadFlag = 1;
-
-// The module entries of the host's own table, as a library reads them.
-template <typename Fn>
-Fn TableEntry(Host& host, CMFT_OFFSET offset) {
-  return reinterpret_cast<Fn>(host.FuncTable()->slot[offset / 4]);
-}
-
-// The engine library around one call: loaded on construction, released on
-// destruction.
-class ModuleLoad {
- public:
-  ModuleLoad(Host& host, const std::string& path) : host_(host) {
-    auto load = TableEntry<CMFT_DlopenFn>(host, CMFT_DLOPEN);
-    if (!path.empty() && load != nullptr) module_ = load(path.c_str(), kLoadFlag);
-  }
-  ~ModuleLoad() {
-    auto release = TableEntry<CMFT_DlcloseFn>(host_, CMFT_DLCLOSE);
-    if (module_ != nullptr && release != nullptr) release(module_);
-  }
-  ModuleLoad(const ModuleLoad&) = delete;
-  ModuleLoad& operator=(const ModuleLoad&) = delete;
-
-  void* Symbol(const char* name) const {
-    auto symbol = TableEntry<CMFT_DlsymFn>(host_, CMFT_DLSYM);
-    return module_ != nullptr && symbol != nullptr ? symbol(module_, name) : nullptr;
-  }
-
- private:
-  Host& host_;
-  void* module_ = nullptr;
-};
-
-}  // namespace
 
 DicEngine::DicEngine(Host& host) : host_(host) {}
 
@@ -56,23 +18,15 @@ const std::string& DicEngine::library_path() {
 
 DicEngine::~DicEngine() {
   if (instance_ == nullptr) return;
-  ModuleLoad module(host_, path_);
-  auto destruct = reinterpret_cast<QBDE_DestructFn>(module.Symbol("QBDE_Destruct"));
-  if (destruct != nullptr) destruct(instance_);
+  modulecall::Destroy(host_.FuncTable(), path_.c_str(), "QBDE_Destruct", &instance_);
 }
 
 template <typename Record>
 int DicEngine::Call(const char* entry, DWORD code, Record* record) {
-  typedef int (*EntryFn)(void*, DWORD, Record*);
-  ModuleLoad module(host_, library_path());
-  if (instance_ == nullptr) {
-    auto construct = reinterpret_cast<QBDE_ConstructFn>(module.Symbol("QBDE_Construct"));
-    if (construct == nullptr) return 0;
-    instance_ = construct(host_.FileManager(), 0);
-    if (instance_ == nullptr) return 0;
-  }
-  auto call = reinterpret_cast<EntryFn>(module.Symbol(entry));
-  return call != nullptr ? call(instance_, code, record) : 0;
+  const std::string& path = library_path();
+  if (path.empty()) return 0;
+  return modulecall::Call(host_.FuncTable(), path.c_str(), "QBDE_Construct", entry,
+                          host_.FileManager(), 0, &instance_, code, record);
 }
 
 int DicEngine::CallDicCmn(DWORD code, tagCMNPAC* record) {

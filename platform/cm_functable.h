@@ -89,8 +89,7 @@ typedef int (*CMFT_DlcloseFn)(void* module);
 typedef int (*CMFT_SjisToWcsFn)(const char* sjis, WCHAR** out, const char* repl, int zero);
 typedef int (*CMFT_WcsToSjisFn)(const WCHAR* wcs, char** out, const char* repl, int zero);
 typedef int (*CMFT_WcsUcs2Fn)(const WCHAR* in, WCHAR** out);
-typedef int (*CMFT_MakeFileRefFn)(MV_FILEREF* ref, NSIO_MNG* mng, NSIO_FLAG flag,
-                                  const char* path);
+typedef int (*CMFT_MakeFileRefFn)(MV_FILEREF* ref, NSIO_MNG* mng, NSIO_FLAG flag, const char* path);
 typedef _MV_FHANDLE* (*CMFT_MakeFHandleFn)(NSIO_MNG* mng, int fd);
 typedef void (*CMFT_FreeFHandleFn)(_MV_FHANDLE* handle);
 
@@ -105,9 +104,16 @@ extern tagCOMMON_FUNCTBL* cmft_FuncTablep;
 
 namespace cmft {
 
+// An entry of a table of the host's.
+template <typename Fn>
+inline Fn EntryIn(const tagCOMMON_FUNCTBL* table, CMFT_OFFSET offset) {
+  return reinterpret_cast<Fn>(table->slot[offset / 4]);
+}
+
+// An entry of the library's own copy of the host's table.
 template <typename Fn>
 inline Fn Entry(CMFT_OFFSET offset) {
-  return reinterpret_cast<Fn>(cmft_FuncTablep->slot[offset / 4]);
+  return EntryIn<Fn>(cmft_FuncTablep, offset);
 }
 
 inline void Set(tagCOMMON_FUNCTBL* table, CMFT_OFFSET offset, void* fn) {
@@ -130,8 +136,8 @@ typedef LONG (*WINREG_CloseKeyFn)(HKEY key, NSIO_MNG* mng);
 typedef LONG (*WINREG_QueryValueFn)(HKEY key, const char* name, DWORD* reserved, DWORD* type,
                                     BYTE* data, DWORD* size, NSIO_MNG* mng);
 typedef LONG (*WINREG_CreateKeyFn)(HKEY key, const char* subkey, DWORD reserved, char* cls,
-                                   DWORD options, DWORD access, SECURITY_ATTRIBUTES* sa,
-                                   HKEY* out, DWORD* disposition, NSIO_MNG* mng);
+                                   DWORD options, DWORD access, SECURITY_ATTRIBUTES* sa, HKEY* out,
+                                   DWORD* disposition, NSIO_MNG* mng);
 typedef LONG (*WINREG_SetValueFn)(HKEY key, const char* name, DWORD reserved, DWORD type,
                                   const BYTE* data, DWORD size, NSIO_MNG* mng);
 typedef LONG (*WINREG_DeleteValueFn)(HKEY key, const char* name, NSIO_MNG* mng);

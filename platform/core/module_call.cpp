@@ -7,27 +7,27 @@ namespace {
 constexpr int kLoadFlag = 1;
 }  // namespace
 
-void* Load(const char* path) {
-  if (path == nullptr || cmft_FuncTablep == nullptr) return nullptr;
-  auto load = cmft::Entry<CMFT_DlopenFn>(CMFT_DLOPEN);
+void* Load(const tagCOMMON_FUNCTBL* table, const char* path) {
+  if (path == nullptr || table == nullptr) return nullptr;
+  auto load = cmft::EntryIn<CMFT_DlopenFn>(table, CMFT_DLOPEN);
   return load != nullptr ? load(path, kLoadFlag) : nullptr;
 }
 
-void* Symbol(void* module, const char* name) {
-  auto symbol = cmft::Entry<CMFT_DlsymFn>(CMFT_DLSYM);
+void* Symbol(const tagCOMMON_FUNCTBL* table, void* module, const char* name) {
+  auto symbol = cmft::EntryIn<CMFT_DlsymFn>(table, CMFT_DLSYM);
   return symbol != nullptr ? symbol(module, name) : nullptr;
 }
 
-void Release(void* module) {
-  auto release = cmft::Entry<CMFT_DlcloseFn>(CMFT_DLCLOSE);
+void Release(const tagCOMMON_FUNCTBL* table, void* module) {
+  auto release = cmft::EntryIn<CMFT_DlcloseFn>(table, CMFT_DLCLOSE);
   if (release != nullptr) release(module);
 }
 
-bool EnsureInstance(void* module, const char* constructName, NSIO_MNG* mng, NSIO_FLAG flag,
-                    void** instance) {
+bool EnsureInstance(const tagCOMMON_FUNCTBL* table, void* module, const char* constructName,
+                    NSIO_MNG* mng, NSIO_FLAG flag, void** instance) {
   if (*instance != nullptr) return true;
   typedef void* (*ConstructFn)(NSIO_MNG*, NSIO_FLAG);
-  auto construct = reinterpret_cast<ConstructFn>(Symbol(module, constructName));
+  auto construct = reinterpret_cast<ConstructFn>(Symbol(table, module, constructName));
   if (construct == nullptr) return false;
   // A null answer leaves the handle without an instance; the next call
   // tries again.
@@ -35,18 +35,19 @@ bool EnsureInstance(void* module, const char* constructName, NSIO_MNG* mng, NSIO
   return *instance != nullptr;
 }
 
-void Destroy(const char* path, const char* destructName, void** instance) {
-  void* module = Load(path);
+void Destroy(const tagCOMMON_FUNCTBL* table, const char* path, const char* destructName,
+             void** instance) {
+  void* module = Load(table, path);
   if (module == nullptr) return;
   if (*instance != nullptr) {
     typedef void (*DestructFn)(void*);
-    auto destruct = reinterpret_cast<DestructFn>(Symbol(module, destructName));
+    auto destruct = reinterpret_cast<DestructFn>(Symbol(table, module, destructName));
     if (destruct != nullptr) {
       destruct(*instance);
       *instance = nullptr;
     }
   }
-  Release(module);
+  Release(table, module);
 }
 
 }  // namespace modulecall

@@ -346,6 +346,18 @@ TEST_F(CDicFileTest, OpeningACurrentSystemDictionaryLoadsItsTables) {
   EXPECT_EQ(1, file->IsLoaded()) << "closing keeps the tables";
 }
 
+TEST_F(CDicFileTest, DamageCaughtWhileOpeningIsReportedByTheFile) {
+  SystemDic dic;
+  PutWord(dic.bytes, SystemDic::kCode + 2 * 0x41,
+          4);  // a reading-code table that is no permutation
+  dic.Write(Path(), dic_.mng());
+  auto file = Make();
+  ReportDamage("earlier.dic");  // whatever an earlier test left
+  EXPECT_EQ(0, file->DicOpen(0));
+  EXPECT_EQ(static_cast<DWORD>(DICERR_DAMAGED), dGetLastError());
+  EXPECT_FALSE(ReportDamage("again.dic")) << "the file object wrote the line with its own name";
+}
+
 TEST_F(CDicFileTest, OpenRefusesTheWrongVersionUserDictionariesAndDamagedTables) {
   const WORD kNionDaSize = 768 + 92;
   const struct {
