@@ -32,11 +32,6 @@ bool IsLead(unsigned char b) {
   return (b >= 0x01 && b <= 0x04) || (b >= 0x80 && b <= 0x9F) || b >= 0xE0;
 }
 
-int Fail(DWORD code) {
-  dSetLastError(code);
-  return 0;
-}
-
 }  // namespace
 
 void MMFNamePrefix(MMFNameKind kind, DWORD version, char* out, size_t size) {
@@ -167,7 +162,7 @@ int CMMFile::IsSharedFile(const char* path, DWORD version) { return ::IsSharedFi
 
 int CMMFile::GetFileInfo(const char* path, tagFILEINFO* info, DWORD version, NSIO_MNG* mng,
                          NSIO_FLAG flag) {
-  if (!path || !info) return Fail(DICERR_BAD_ARGUMENT);
+  if (!path || !info) return FailWith(DICERR_BAD_ARGUMENT);
   char prefix[MMF_NAME_SIZE];
   MMFNamePrefix(MMF_NAME_COMMON, version, prefix, sizeof prefix);
   CShareName name(prefix);
@@ -179,7 +174,7 @@ int CMMFile::GetFileInfo(const char* path, tagFILEINFO* info, DWORD version, NSI
     return 1;
   }
   HANDLE search = nullptr;
-  if (!dFindFirstFile(path, info, &search, "", mng, flag)) return Fail(DICERR_FILE_NOT_FOUND);
+  if (!dFindFirstFile(path, info, &search, "", mng, flag)) return FailWith(DICERR_FILE_NOT_FOUND);
   dFindClose(search);
   return 1;
 }
@@ -211,10 +206,10 @@ void CMMFile::TouchPages() {
 
 int CMMFile::Open(DWORD mode, HANDLE* handle) {
   CQuibMutex mutex;
-  if (!TakeOpMutex(&mutex)) return Fail(DICERR_NONE);
+  if (!TakeOpMutex(&mutex)) return FailWith(DICERR_NONE);
   tagMMFCMNINDEX* common = Common();
   if (!m_bLoaded || !common || !m_pData || !m_pData->View() || !handle) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   const DWORD shared = common->dwShareMode;
   bool admitted = false;
@@ -224,7 +219,7 @@ int CMMFile::Open(DWORD mode, HANDLE* handle) {
   } else if (shared == DIC_ACCESS_READ) {
     admitted = mode == DIC_ACCESS_READ;
   }
-  if (!admitted) return Fail(DICERR_BAD_ARGUMENT);
+  if (!admitted) return FailWith(DICERR_BAD_ARGUMENT);
   if (!IsLatestData() && !UpdateShareData()) return 0;
   if (m_nOpenCount > 0) {
     ++m_nOpenCount;
@@ -248,9 +243,9 @@ int CMMFile::Open(DWORD mode, HANDLE* handle) {
 
 int CMMFile::Close() {
   CQuibMutex mutex;
-  if (!TakeOpMutex(&mutex)) return Fail(DICERR_NONE);
+  if (!TakeOpMutex(&mutex)) return FailWith(DICERR_NONE);
   tagMMFCMNINDEX* common = Common();
-  if (!m_bLoaded || !common || m_nOpenCount <= 0) return Fail(DICERR_BAD_ARGUMENT);
+  if (!m_bLoaded || !common || m_nOpenCount <= 0) return FailWith(DICERR_BAD_ARGUMENT);
   if (--m_nOpenCount == 0) {
     m_dwMode = 0xFFFFFFFFu;
     if (common->dwOpenCount > 0 && --common->dwOpenCount == 0) common->dwShareMode = 0;
@@ -262,7 +257,7 @@ int CMMFile::Read(HANDLE handle, void* buffer, DWORD offset, DWORD size) {
   const DWORD mode = HandleMode(handle);
   if (!m_bLoaded || !buffer || size == 0 || !(mode & DIC_ACCESS_READ) ||
       !(m_dwMode & DIC_ACCESS_READ) || m_dwMode == 0xFFFFFFFFu) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   if (!IsLatestData() && !UpdateShareData()) return 0;
   const tagMMFCMNINDEX* common = Common();
@@ -276,14 +271,14 @@ int CMMFile::Read(HANDLE handle, void* buffer, DWORD offset, DWORD size) {
 
 int CMMFile::Write(HANDLE handle, const void* buffer, DWORD offset, DWORD size) {
   CQuibMutex mutex;
-  if (!TakeOpMutex(&mutex)) return Fail(DICERR_NONE);
+  if (!TakeOpMutex(&mutex)) return FailWith(DICERR_NONE);
   const DWORD mode = HandleMode(handle);
   if (!m_bLoaded || !buffer || !(mode & DIC_ACCESS_WRITE) || !(m_dwMode & DIC_ACCESS_WRITE) ||
       m_dwMode == 0xFFFFFFFFu) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   if (!IsLatestData() && !UpdateShareData()) return 0;
-  if (size > 0xFFFFFFFFu - offset) return Fail(DICERR_BAD_ARGUMENT);
+  if (size > 0xFFFFFFFFu - offset) return FailWith(DICERR_BAD_ARGUMENT);
   const DWORD end = offset + size;
   if (end > m_pIndex->View()->dwCapacity && !ExpandShareDataSize(end)) return 0;
   tagMMFCMNINDEX* common = Common();
@@ -295,11 +290,11 @@ int CMMFile::Write(HANDLE handle, const void* buffer, DWORD offset, DWORD size) 
 
 int CMMFile::SetLength(HANDLE handle, DWORD length) {
   CQuibMutex mutex;
-  if (!TakeOpMutex(&mutex)) return Fail(DICERR_NONE);
+  if (!TakeOpMutex(&mutex)) return FailWith(DICERR_NONE);
   const DWORD mode = HandleMode(handle);
   if (!m_bLoaded || !(mode & DIC_ACCESS_WRITE) || !(m_dwMode & DIC_ACCESS_WRITE) ||
       m_dwMode == 0xFFFFFFFFu) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   if (!IsLatestData() && !UpdateShareData()) return 0;
   if (length > m_pIndex->View()->dwCapacity && !ExpandShareDataSize(length)) return 0;
@@ -316,24 +311,24 @@ DWORD CMMFile::GetLength() {
 
 int CMMFile::GetFileInfo(tagFILEINFO* info) {
   const tagMMFCMNINDEX* common = Common();
-  if (!info || !common || !common->FileInfo.dwRecorded) return Fail(DICERR_FILE_NOT_FOUND);
+  if (!info || !common || !common->FileInfo.dwRecorded) return FailWith(DICERR_FILE_NOT_FOUND);
   *info = common->FileInfo;
   return 1;
 }
 
 int CMMFile::Flush(DWORD offset, DWORD length) {
-  if (!m_pData || !m_pData->View()) return Fail(DICERR_BAD_ARGUMENT);
-  return dFlushViewOfFile(m_pData->View() + offset, length) ? 1 : Fail(DICERR_NONE);
+  if (!m_pData || !m_pData->View()) return FailWith(DICERR_BAD_ARGUMENT);
+  return dFlushViewOfFile(m_pData->View() + offset, length) ? 1 : FailWith(DICERR_NONE);
 }
 
 int CMMFile::Lock(DWORD offset, DWORD length) {
-  if (!m_pData || !m_pData->View()) return Fail(DICERR_BAD_ARGUMENT);
-  return dVirtualLock(m_pData->View() + offset, length) ? 1 : Fail(DICERR_NONE);
+  if (!m_pData || !m_pData->View()) return FailWith(DICERR_BAD_ARGUMENT);
+  return dVirtualLock(m_pData->View() + offset, length) ? 1 : FailWith(DICERR_NONE);
 }
 
 int CMMFile::Unlock(DWORD offset, DWORD length) {
-  if (!m_pData || !m_pData->View()) return Fail(DICERR_BAD_ARGUMENT);
-  return dVirtualUnlock(m_pData->View() + offset, length) ? 1 : Fail(DICERR_NONE);
+  if (!m_pData || !m_pData->View()) return FailWith(DICERR_BAD_ARGUMENT);
+  return dVirtualUnlock(m_pData->View() + offset, length) ? 1 : FailWith(DICERR_NONE);
 }
 
 int CMMFile::IsLatestData() {
@@ -344,15 +339,15 @@ int CMMFile::IsLatestData() {
 
 int CMMFile::SetLatestData() {
   CQuibMutex mutex;
-  if (!TakeOpMutex(&mutex)) return Fail(DICERR_NONE);
+  if (!TakeOpMutex(&mutex)) return FailWith(DICERR_NONE);
   return IsLatestData() || UpdateShareData() ? 1 : 0;
 }
 
 int CMMFile::Copy(CMMFile* source) {
-  if (!source || !m_bLoaded) return Fail(DICERR_BAD_ARGUMENT);
+  if (!source || !m_bLoaded) return FailWith(DICERR_BAD_ARGUMENT);
   if (!SetLatestData() || !source->SetLatestData()) return 0;
   CQuibMutex mutex;
-  if (!TakeOpMutex(&mutex)) return Fail(DICERR_NONE);
+  if (!TakeOpMutex(&mutex)) return FailWith(DICERR_NONE);
   if (!Writable() && !EnableWriteAccess(1)) return 0;
   tagFILEINFO info{};
   if (!source->GetFileInfo(&info)) return 0;
@@ -373,9 +368,9 @@ int CMMFile::Copy(CMMFile* source) {
 
 int CMMFile::SetEndOfFile(DWORD length) {
   CQuibMutex mutex;
-  if (!TakeOpMutex(&mutex)) return Fail(DICERR_NONE);
+  if (!TakeOpMutex(&mutex)) return FailWith(DICERR_NONE);
   tagMMFCMNINDEX* common = Common();
-  if (!m_bLoaded || !common) return Fail(DICERR_BAD_ARGUMENT);
+  if (!m_bLoaded || !common) return FailWith(DICERR_BAD_ARGUMENT);
   if (!common->bEndOfFileSet) {
     if (length < common->dwLength) {
       common->dwLength = length;
@@ -388,10 +383,10 @@ int CMMFile::SetEndOfFile(DWORD length) {
 
 int CMMFile::SwitchToReadOnly(HANDLE* handle) {
   CQuibMutex mutex;
-  if (!TakeOpMutex(&mutex)) return Fail(DICERR_NONE);
+  if (!TakeOpMutex(&mutex)) return FailWith(DICERR_NONE);
   if (!m_bLoaded || !handle || !(HandleMode(*handle) & DIC_ACCESS_WRITE) ||
       !(m_dwMode & DIC_ACCESS_WRITE)) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   if (!IsLatestData() && !UpdateShareData()) return 0;
   if (!EnableWriteAccess(0)) return 0;
@@ -402,7 +397,7 @@ int CMMFile::SwitchToReadOnly(HANDLE* handle) {
 }
 
 int CMMFile::SetShareName(const char* path) {
-  if (!path || !*path || m_nOpenCount > 0) return Fail(DICERR_BAD_ARGUMENT);
+  if (!path || !*path || m_nOpenCount > 0) return FailWith(DICERR_BAD_ARGUMENT);
   if (m_bLoaded) {
     if (dStriCompare(reinterpret_cast<const unsigned char*>(path),
                      reinterpret_cast<const unsigned char*>(m_szFileName)) == 0) {
@@ -423,21 +418,21 @@ int CMMFile::SetShareName(const char* path) {
   m_pCommon = new (std::nothrow) CFileMapping<tagMMFCMNINDEX>();
   m_pIndex = new (std::nothrow) CFileMapping<tagMMFINDEX>();
   m_pData = new (std::nothrow) CFileMapping<char>();
-  if (!m_pCommon || !m_pIndex || !m_pData) return Fail(DICERR_NO_MEMORY);
+  if (!m_pCommon || !m_pIndex || !m_pData) return FailWith(DICERR_NO_MEMORY);
 
   MMFNamePrefix(MMF_NAME_COMMON, m_dwVersion, prefix, sizeof prefix);
   m_pCommon->Name() = CShareName(prefix);
   if (!m_pCommon->Name().Set(path, kNoSerial) ||
       !m_pCommon->Map(m_pCommon->Name().Get(), sizeof(tagMMFCMNINDEX),
                       FILE_MAP_READ | FILE_MAP_WRITE)) {
-    return Fail(DICERR_NONE);
+    return FailWith(DICERR_NONE);
   }
   const DWORD serial = Common()->dwSerialNo;
   MMFNamePrefix(MMF_NAME_INDEX, m_dwVersion, prefix, sizeof prefix);
   m_pIndex->Name() = CShareName(prefix);
   if (!m_pIndex->Name().Set(path, serial) ||
       !m_pIndex->Map(m_pIndex->Name().Get(), sizeof(tagMMFINDEX), FILE_MAP_READ | FILE_MAP_WRITE)) {
-    return Fail(DICERR_NONE);
+    return FailWith(DICERR_NONE);
   }
   m_pIndex->View()->dwSerialNo = serial;
   MMFNamePrefix(MMF_NAME_DATA, m_dwVersion, prefix, sizeof prefix);
@@ -453,7 +448,7 @@ int CMMFile::SetShareName(const char* path) {
   MMFNamePrefix(MMF_NAME_PRESENCE_MUTEX, m_dwVersion, prefix, sizeof prefix);
   CShareName presence(prefix);
   if (!presence.Set(path, kNoSerial) || !m_Presence.Create(presence.Get())) {
-    return Fail(DICERR_NONE);
+    return FailWith(DICERR_NONE);
   }
   m_bLoaded = 1;
   return 1;
@@ -462,7 +457,7 @@ int CMMFile::SetShareName(const char* path) {
 int CMMFile::Load(DWORD minimum, DWORD mode) {
   tagMMFCMNINDEX* common = Common();
   if (!m_bLoaded || !common || !m_pIndex || !m_pIndex->View() || (m_pData && m_pData->View())) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   tagMMFINDEX* index = m_pIndex->View();
   // A new file: refused for a read-only or remote one.
@@ -482,7 +477,7 @@ int CMMFile::Load(DWORD minimum, DWORD mode) {
   if (mode == MMF_CREATE) {
     if (!create()) return 0;
   } else if (index->dwMapCount > 0) {
-    if (!MapData(index->dwCapacity, Writable())) return Fail(DICERR_NONE);
+    if (!MapData(index->dwCapacity, Writable())) return FailWith(DICERR_NONE);
     ++index->dwMapCount;
     return 1;
   } else if (!dOpenFile(m_szFileName, DIC_ACCESS_READWRITE, 0, &m_hFile, m_szPrefix, m_pMng,
@@ -491,13 +486,13 @@ int CMMFile::Load(DWORD minimum, DWORD mode) {
       common->bReadOnly = 1;
       common->bWriteAccess = 0;
     } else if (mode != MMF_OPEN_OR_CREATE || !create()) {
-      return Fail(DICERR_FILE_NOT_FOUND);
+      return FailWith(DICERR_FILE_NOT_FOUND);
     }
   }
   if (!common->FileInfo.dwRecorded) {
     HANDLE search = nullptr;
     if (!dFindFirstFile(m_szFileName, &common->FileInfo, &search, m_szPrefix, m_pMng, m_Flag)) {
-      return Fail(DICERR_FILE_NOT_FOUND);
+      return FailWith(DICERR_FILE_NOT_FOUND);
     }
     dFindClose(search);
     common->FileInfo.dwRecorded = 1;
@@ -517,12 +512,12 @@ int CMMFile::Load(DWORD minimum, DWORD mode) {
       capacity - length > freeLow) {
     capacity = length + freeLow;
   }
-  if (capacity < minimum) return Fail(DICERR_NO_ROOM);
-  if (dGetAvailVirtual() / 2 < capacity) return Fail(DICERR_NO_MEMORY);
+  if (capacity < minimum) return FailWith(DICERR_NO_ROOM);
+  if (dGetAvailVirtual() / 2 < capacity) return FailWith(DICERR_NO_MEMORY);
   if (!MapData(capacity, Writable())) {
     if (m_pData) m_pData->Unmap();
     AdjustEndOfFile();
-    return Fail(DICERR_NONE);
+    return FailWith(DICERR_NONE);
   }
   index->dwCapacity = capacity;
   index->dwMapCount = 1;
@@ -531,7 +526,7 @@ int CMMFile::Load(DWORD minimum, DWORD mode) {
 }
 
 int CMMFile::Unload() {
-  if (!m_bLoaded) return Fail(DICERR_BAD_ARGUMENT);
+  if (!m_bLoaded) return FailWith(DICERR_BAD_ARGUMENT);
   if (!IsLatestData()) UpdateShareData();
   if (m_pData && m_pData->View()) {
     m_pData->Unmap();
@@ -550,7 +545,7 @@ int CMMFile::AdjustEndOfFile() {
   if (!common || !Writable() || !IsLatestData()) return 1;
   HANDLE file = nullptr;
   if (!dOpenFile(m_szFileName, DIC_ACCESS_READWRITE, 0, &file, m_szPrefix, m_pMng, m_Flag)) {
-    return Fail(DICERR_NONE);
+    return FailWith(DICERR_NONE);
   }
   // The OS layer cannot set a file's time; the size follows the data.
   if (common->dwLength != m_pIndex->View()->dwCapacity) {
@@ -569,7 +564,7 @@ int CMMFile::NewGeneration(DWORD minimum, int writeAccess) {
     m_pData->Name().SetSerialNo(serial);
     if (!m_pIndex->Map(m_pIndex->Name().Get(), sizeof(tagMMFINDEX),
                        FILE_MAP_READ | FILE_MAP_WRITE)) {
-      return Fail(DICERR_NONE);
+      return FailWith(DICERR_NONE);
     }
     m_pIndex->View()->dwSerialNo = serial;
   }
@@ -581,21 +576,21 @@ int CMMFile::NewGeneration(DWORD minimum, int writeAccess) {
 
 int CMMFile::EnableWriteAccess(int enable) {
   tagMMFCMNINDEX* common = Common();
-  if (!m_bLoaded || !common) return Fail(DICERR_BAD_ARGUMENT);
+  if (!m_bLoaded || !common) return FailWith(DICERR_BAD_ARGUMENT);
   if ((common->bWriteAccess != 0) == (enable != 0)) return 1;
-  if (enable && (common->bRemote || common->bReadOnly)) return Fail(DICERR_BAD_ARGUMENT);
+  if (enable && (common->bRemote || common->bReadOnly)) return FailWith(DICERR_BAD_ARGUMENT);
   return NewGeneration(common->dwLength, enable ? 1 : 0);
 }
 
 int CMMFile::ExpandShareDataSize(DWORD minimum) {
   tagMMFCMNINDEX* common = Common();
-  if (!m_bLoaded || !common) return Fail(DICERR_BAD_ARGUMENT);
+  if (!m_bLoaded || !common) return FailWith(DICERR_BAD_ARGUMENT);
   return NewGeneration(minimum, static_cast<int>(common->bWriteAccess));
 }
 
 int CMMFile::UpdateShareData() {
   tagMMFCMNINDEX* common = Common();
-  if (!m_bLoaded || !common) return Fail(DICERR_BAD_ARGUMENT);
+  if (!m_bLoaded || !common) return FailWith(DICERR_BAD_ARGUMENT);
   const DWORD serial = common->dwSerialNo;
   if (m_pData) m_pData->Unmap();
   if (dIsValidHandle(m_hFile)) dCloseFile(m_hFile, m_pMng);
@@ -603,7 +598,7 @@ int CMMFile::UpdateShareData() {
   m_pIndex->Name().SetSerialNo(serial);
   m_pData->Name().SetSerialNo(serial);
   if (!m_pIndex->Map(m_pIndex->Name().Get(), sizeof(tagMMFINDEX), FILE_MAP_READ | FILE_MAP_WRITE)) {
-    return Fail(DICERR_NONE);
+    return FailWith(DICERR_NONE);
   }
   if (!Load(common->dwLength, MMF_OPEN)) return 0;
   Flush(0, 0);

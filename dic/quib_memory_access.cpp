@@ -8,11 +8,6 @@ namespace {
 
 const char* AsPath(const unsigned char* path) { return reinterpret_cast<const char*>(path); }
 
-int Fail(DWORD code) {
-  dSetLastError(code);
-  return 0;
-}
-
 }  // namespace
 
 CQuibMemoryAccess::CQuibMemoryAccess(NSIO_MNG* mng, NSIO_FLAG flag, unsigned long version)
@@ -48,7 +43,7 @@ int CQuibMemoryAccess::SetFileName(const unsigned char* path) {
 }
 
 int CQuibMemoryAccess::GetFileInfo(const unsigned char* path, tagFILEINFO* info) {
-  if (!path || !info) return Fail(DICERR_BAD_ARGUMENT);
+  if (!path || !info) return FailWith(DICERR_BAD_ARGUMENT);
   if (IsBound(path)) return m_File->GetFileInfo(info);
   const DWORD version =
       CMMFile::IsSharedFile(AsPath(path), kMMFPlainVersion) ? kMMFPlainVersion : 20;
@@ -66,13 +61,13 @@ int CQuibMemoryAccess::Open(const unsigned char* path, DWORD mode, HANDLE* handl
 
 int CQuibMemoryAccess::Create(const unsigned char* path, HANDLE* handle) {
   if (!path || !*path || !Bind(path, MMF_CREATE)) return 0;
-  if (!Open(path, DIC_ACCESS_READWRITE, handle)) return Fail(dConvertErrorCode());
+  if (!Open(path, DIC_ACCESS_READWRITE, handle)) return FailWith(dConvertErrorCode());
   return 1;
 }
 
 int CQuibMemoryAccess::Read(HANDLE handle, void* buffer, DWORD size) {
   if (!Usable(handle) || !m_File->Read(handle, buffer, m_dwPosition, size)) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   m_dwPosition += size;
   return 1;
@@ -80,33 +75,33 @@ int CQuibMemoryAccess::Read(HANDLE handle, void* buffer, DWORD size) {
 
 int CQuibMemoryAccess::Write(HANDLE handle, const void* buffer, DWORD size) {
   if (!Usable(handle) || !m_File->Write(handle, buffer, m_dwPosition, size)) {
-    return Fail(DICERR_BAD_ARGUMENT);
+    return FailWith(DICERR_BAD_ARGUMENT);
   }
   m_dwPosition += size;
   return 1;
 }
 
 int CQuibMemoryAccess::Seek(HANDLE handle, DWORD offset) {
-  if (!Usable(handle)) return Fail(DICERR_BAD_ARGUMENT);
+  if (!Usable(handle)) return FailWith(DICERR_BAD_ARGUMENT);
   if (m_File->GetLength() < offset && !m_File->SetLength(handle, offset)) return 0;
   m_dwPosition = offset;
   return 1;
 }
 
 int CQuibMemoryAccess::SeekToBegin(HANDLE handle) {
-  if (!Usable(handle)) return Fail(DICERR_BAD_ARGUMENT);
+  if (!Usable(handle)) return FailWith(DICERR_BAD_ARGUMENT);
   m_dwPosition = 0;
   return 1;
 }
 
 int CQuibMemoryAccess::SeekToEnd(HANDLE handle) {
-  if (!Usable(handle)) return Fail(DICERR_BAD_ARGUMENT);
+  if (!Usable(handle)) return FailWith(DICERR_BAD_ARGUMENT);
   m_dwPosition = m_File->GetLength();
   return 1;
 }
 
 int CQuibMemoryAccess::SetLength(HANDLE handle, DWORD length) {
-  if (!Usable(handle)) return Fail(DICERR_BAD_ARGUMENT);
+  if (!Usable(handle)) return FailWith(DICERR_BAD_ARGUMENT);
   return m_File->SetLength(handle, length);
 }
 
@@ -119,22 +114,22 @@ DWORD CQuibMemoryAccess::GetLength(HANDLE handle) {
 }
 
 int CQuibMemoryAccess::Lock(HANDLE handle, DWORD offset, DWORD length) {
-  if (!Usable(handle)) return Fail(DICERR_BAD_ARGUMENT);
+  if (!Usable(handle)) return FailWith(DICERR_BAD_ARGUMENT);
   return m_File->Lock(offset, length);
 }
 
 int CQuibMemoryAccess::Unlock(HANDLE handle, DWORD offset, DWORD length) {
-  if (!Usable(handle)) return Fail(DICERR_BAD_ARGUMENT);
+  if (!Usable(handle)) return FailWith(DICERR_BAD_ARGUMENT);
   return m_File->Unlock(offset, length);
 }
 
 int CQuibMemoryAccess::Flush(HANDLE handle) {
-  if (!Usable(handle)) return Fail(DICERR_BAD_ARGUMENT);
+  if (!Usable(handle)) return FailWith(DICERR_BAD_ARGUMENT);
   return m_File->Flush(0, 0);
 }
 
 int CQuibMemoryAccess::Close(HANDLE handle) {
-  if (!Usable(handle) || !m_File->Close()) return Fail(dConvertErrorCode());
+  if (!Usable(handle) || !m_File->Close()) return FailWith(dConvertErrorCode());
   m_dwPosition = 0;
   return 1;
 }
@@ -142,18 +137,18 @@ int CQuibMemoryAccess::Close(HANDLE handle) {
 int CQuibMemoryAccess::IsKindOf() { return STORAGE_KIND_MEMORY; }
 
 int CQuibMemoryAccess::SetEndOfFile(HANDLE handle, DWORD length) {
-  if (!Usable(handle)) return Fail(DICERR_BAD_ARGUMENT);
+  if (!Usable(handle)) return FailWith(DICERR_BAD_ARGUMENT);
   return m_File->SetEndOfFile(length);
 }
 
 int CQuibMemoryAccess::SwitchToReadOnly(HANDLE* handle) {
-  if (!handle || !Usable(*handle)) return Fail(DICERR_BAD_ARGUMENT);
+  if (!handle || !Usable(*handle)) return FailWith(DICERR_BAD_ARGUMENT);
   return m_File->SwitchToReadOnly(handle);
 }
 
 int CQuibMemoryAccess::Copy(const unsigned char* source, unsigned long sourceVersion,
                             const unsigned char* target, unsigned long targetVersion) {
-  if (!source || !*source || !target || !*target) return Fail(DICERR_BAD_ARGUMENT);
+  if (!source || !*source || !target || !*target) return FailWith(DICERR_BAD_ARGUMENT);
   CMMFPtr from;
   CMMFPtr to;
   CMMFile* file = CMMFile::Instance(AsPath(source), static_cast<DWORD>(sourceVersion), MMF_OPEN);

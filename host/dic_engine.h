@@ -56,7 +56,6 @@ class DicEngine {
 // copied.
 struct DicGetRecord {
   static constexpr size_t kNotationUnits = 101;
-  static constexpr DWORD kGetFirst = 258, kGetNext = 259;
 
   explicit DicGetRecord(const std::string& reading, const BYTE* only = nullptr) : key(reading) {
     if (only != nullptr) {
@@ -78,7 +77,7 @@ struct DicGetRecord {
   // fails, with the error word in `record`.
   template <typename Each>
   bool Walk(DicEngine& engine, Each each) {
-    for (DWORD code = kGetFirst;; code = kGetNext) {
+    for (DWORD code = DICANL_GET_FIRST;; code = DICANL_GET_NEXT) {
       memset(form, 0, sizeof form);
       if (!engine.CallDicAnl(code, &record)) return false;
       if (get.nResult != DICGET_FOUND) return true;

@@ -14,56 +14,6 @@
 
 namespace {
 
-// Request codes.
-enum : DWORD {
-  kGetHinsi = 257,
-  kGetFirst = 258,
-  kGetNext = 259,
-  kGetCatFirst = 260,
-  kGetCatNext = 261,
-  kGetCatHyokiNo = 262,
-  kGetCatProNoun = 263,
-  kGetCatCancel = 264,
-  kGetRecCancel = 265,
-  kReviveRecCancel = 266,
-  kSetRecCancel = 267,
-  kGetKakari = 273,
-  kGetAutoHinsi = 274,
-  kGetAutoFirst = 275,
-  kGetAutoNext = 276,
-  kCheckDic = 279,
-  kGetCmntFirst = 280,
-  kGetCmntNext = 281,
-  kLrnStart = 282,
-  kLrnEnd = 283,
-  kLrnTango = 284,
-  kLrnTangokan = 285,
-  kAppendWordAuto = 286,
-  kReviveCatCancel = 287,
-  kSetCatCancel = 288,
-  kSetCatCancelAll = 289,
-  kLrnCat = 290,
-  kLrnKakari = 291,
-  kLrnAutoTangoReal = 292,
-  kGetByHyokiNo = 293,
-  kGetYoureiCmnt = 294,
-  kGetAnlLearnData = 295,
-  kSetAnlLearnData = 296,
-  kGetKugiriInfo = 297,
-  kGetCatExtInfo = 298,
-  kGetHyokiRepData = 299,
-
-  kCmnGetGakuMode = 11,
-  kCmnGetAutoAppendMode = 13,
-  kCmnGetAiGakuMode = 15,
-  kCmnGetAppendCaps = 19,
-  kCmnGetActiveDic = 27,
-  kCmnSetActiveDic = 28,
-  kCmnGetDefaultDic = 29,
-  kCmnRestoreDefaultDic = 31,
-  kCmnGetOkuriMode = 35,
-};
-
 // What a word request does to the information bytes it returns.
 enum class Repair {
   kNone,
@@ -162,47 +112,47 @@ int CAnalysis::WordRequest(DWORD code, tagDICGET* get, tagIMIGET* imi, tagCATGET
 }
 
 int CAnalysis::GetHinsi(tagDICGET* get) {
-  return WordRequest(kGetHinsi, get, nullptr, nullptr, As(Repair::kComplement), 1);
+  return WordRequest(DICANL_GET_HINSI, get, nullptr, nullptr, As(Repair::kComplement), 1);
 }
 int CAnalysis::GetFirst(tagDICGET* get, tagIMIGET* imi) {
-  return WordRequest(kGetFirst, get, imi, nullptr, As(Repair::kComplementAndKind), 0);
+  return WordRequest(DICANL_GET_FIRST, get, imi, nullptr, As(Repair::kComplementAndKind), 0);
 }
 int CAnalysis::GetNext(tagDICGET* get, tagIMIGET* imi) {
-  return WordRequest(kGetNext, get, imi, nullptr, As(Repair::kComplementAndKind), 0);
+  return WordRequest(DICANL_GET_NEXT, get, imi, nullptr, As(Repair::kComplementAndKind), 0);
 }
 int CAnalysis::GetCatFirst(tagDICGET* get, tagIMIGET* imi, tagCATGET* cat) {
-  return WordRequest(kGetCatFirst, get, imi, cat, As(Repair::kComplementAndKind), 0);
+  return WordRequest(DICANL_GET_CAT_FIRST, get, imi, cat, As(Repair::kComplementAndKind), 0);
 }
 int CAnalysis::GetCatNext(tagDICGET* get, tagIMIGET* imi, tagCATGET* cat) {
-  return WordRequest(kGetCatNext, get, imi, cat, As(Repair::kComplementAndKind), 0);
+  return WordRequest(DICANL_GET_CAT_NEXT, get, imi, cat, As(Repair::kComplementAndKind), 0);
 }
 int CAnalysis::GetCatHyokiNo(tagDICGET* get, tagIMIGET* imi, tagCATGET* cat) {
-  return WordRequest(kGetCatHyokiNo, get, imi, cat, As(Repair::kComplementAndKind), 0);
+  return WordRequest(DICANL_GET_CAT_HYOKI_NO, get, imi, cat, As(Repair::kComplementAndKind), 0);
 }
 int CAnalysis::GetAutoHinsi(tagDICGET* get) {
-  return WordRequest(kGetAutoHinsi, get, nullptr, nullptr, As(Repair::kAutoHinsi), 0);
+  return WordRequest(DICANL_GET_AUTO_HINSI, get, nullptr, nullptr, As(Repair::kAutoHinsi), 0);
 }
 int CAnalysis::GetAutoFirst(tagDICGET* get, tagIMIGET* imi) {
-  return WordRequest(kGetAutoFirst, get, imi, nullptr, As(Repair::kAuto), 0);
+  return WordRequest(DICANL_GET_AUTO_FIRST, get, imi, nullptr, As(Repair::kAuto), 0);
 }
 int CAnalysis::GetAutoNext(tagDICGET* get, tagIMIGET* imi) {
-  return WordRequest(kGetAutoNext, get, imi, nullptr, As(Repair::kAuto), 0);
+  return WordRequest(DICANL_GET_AUTO_NEXT, get, imi, nullptr, As(Repair::kAuto), 0);
 }
 int CAnalysis::GetByHyokiNo(tagDICGET* get) {
   if (get == nullptr) return 0;
   PresetKind(get);
-  return WordRequest(kGetByHyokiNo, get, nullptr, nullptr, As(Repair::kComplement), 0);
+  return WordRequest(DICANL_GET_BY_HYOKI_NO, get, nullptr, nullptr, As(Repair::kComplement), 0);
 }
 int CAnalysis::LrnStart(tagDICGET* get) {
-  return WordRequest(kLrnStart, get, nullptr, nullptr, As(Repair::kNone), -1);
+  return WordRequest(DICANL_LRN_START, get, nullptr, nullptr, As(Repair::kNone), -1);
 }
 int CAnalysis::LrnEnd(tagDICGET* get) {
-  return WordRequest(kLrnEnd, get, nullptr, nullptr, As(Repair::kNone), -1);
+  return WordRequest(DICANL_LRN_END, get, nullptr, nullptr, As(Repair::kNone), -1);
 }
 int CAnalysis::LrnTango(tagDICGET* get) {
   if (get == nullptr) return 0;
   PresetKind(get);
-  return WordRequest(kLrnTango, get, nullptr, nullptr, As(Repair::kNone), -1);
+  return WordRequest(DICANL_LRN_TANGO, get, nullptr, nullptr, As(Repair::kNone), -1);
 }
 int CAnalysis::LrnShortGokan(tagDICGET* get) {
   if (get == nullptr) return 0;
@@ -211,12 +161,12 @@ int CAnalysis::LrnShortGokan(tagDICGET* get) {
                           ? static_cast<int>(std::strlen(reinterpret_cast<const char*>(get->pYomi)))
                           : 0;
   if (stem < 0 || stem >= reading) return 1;
-  return WordRequest(kLrnTangokan, get, nullptr, nullptr, As(Repair::kNone), -1);
+  return WordRequest(DICANL_LRN_TANGOKAN, get, nullptr, nullptr, As(Repair::kNone), -1);
 }
 int CAnalysis::LrnAutoTangoReal(tagDICGET* get) {
   if (get == nullptr) return 0;
   PresetKind(get);
-  return WordRequest(kLrnAutoTangoReal, get, nullptr, nullptr, As(Repair::kNone), -1);
+  return WordRequest(DICANL_LRN_AUTO_TANGO_REAL, get, nullptr, nullptr, As(Repair::kNone), -1);
 }
 
 int CAnalysis::GetKakari(tagDICGET* get, WORD kakariNo) {
@@ -225,7 +175,7 @@ int CAnalysis::GetKakari(tagDICGET* get, WORD kakariNo) {
   NewAnlPac();
   m_AnlPac.pDicGet = get;
   m_AnlPac.dwParam = kakariNo;
-  const int result = CallAnl(kGetKakari);
+  const int result = CallAnl(DICANL_GET_KAKARI);
   if (result == 0) NakaMsg(0);
   return result;
 }
@@ -237,7 +187,7 @@ int CAnalysis::LrnKakari(tagDICGET* get, WORD kakariNo) {
   NewAnlPac();
   m_AnlPac.pDicGet = get;
   m_AnlPac.dwParam = kakariNo;
-  return CallAnl(kLrnKakari);
+  return CallAnl(DICANL_LRN_KAKARI);
 }
 
 int CAnalysis::GetCmntFirst(tagDICGET* get, tagCMNTGET* cmnt, int flag) {
@@ -248,7 +198,7 @@ int CAnalysis::GetCmntFirst(tagDICGET* get, tagCMNTGET* cmnt, int flag) {
   m_AnlPac.pDicGet = get;
   m_AnlPac.pData1 = cmnt;
   m_AnlPac.lParam = flag;
-  return CommentRequest(kGetCmntFirst, get, cmnt);
+  return CommentRequest(DICANL_GET_CMNT_DATA_FIRST, get, cmnt);
 }
 
 int CAnalysis::GetCmntNext(tagDICGET* get, tagCMNTGET* cmnt) {
@@ -258,7 +208,7 @@ int CAnalysis::GetCmntNext(tagDICGET* get, tagCMNTGET* cmnt) {
   NewAnlPac();
   m_AnlPac.pDicGet = get;
   m_AnlPac.pData1 = cmnt;
-  return CommentRequest(kGetCmntNext, get, cmnt);
+  return CommentRequest(DICANL_GET_CMNT_DATA_NEXT, get, cmnt);
 }
 
 int CAnalysis::CommentRequest(DWORD code, tagDICGET* get, tagCMNTGET* cmnt) {
@@ -282,7 +232,7 @@ int CAnalysis::AppendWordAuto(tagDICGET* get, DWORD kind, void* arg) {
   m_AnlPac.pDicGet = get;
   m_AnlPac.dwParam = kind;
   m_AnlPac.pData1 = arg;
-  return CallAnl(kAppendWordAuto);
+  return CallAnl(DICANL_APPEND_WORD_AUTO);
 }
 
 int CAnalysis::AppendWordTorikomi(tagDICGET* get, DWORD value, void* arg) {
@@ -294,14 +244,14 @@ int CAnalysis::AppendWordTorikomi(tagDICGET* get, DWORD value, void* arg) {
   m_AnlPac.dwParam = APPEND_TORIKOMI;
   m_AnlPac.dwParam2 = value;
   m_AnlPac.pData1 = arg;
-  return CallAnl(kAppendWordAuto);
+  return CallAnl(DICANL_APPEND_WORD_AUTO);
 }
 
 int CAnalysis::GetKugiriInfo(tagDICGET* get, BYTE* info) {
-  return InfoRequest(kGetKugiriInfo, get, info);
+  return InfoRequest(DICANL_GET_KUGIRI_INFO, get, info);
 }
 int CAnalysis::GetCatExtInfo(tagDICGET* get, BYTE* info) {
-  return InfoRequest(kGetCatExtInfo, get, info);
+  return InfoRequest(DICANL_GET_CAT_EXT_INFO, get, info);
 }
 
 int CAnalysis::InfoRequest(DWORD code, tagDICGET* get, BYTE* info) {
@@ -335,35 +285,35 @@ int CAnalysis::PointerRequest(DWORD code, void* arg, void* arg2, DWORD param, in
 }
 
 int CAnalysis::GetCatProNoun(tagPRONOUN* pronoun) {
-  return PointerRequest(kGetCatProNoun, pronoun, nullptr, 0, 1);
+  return PointerRequest(DICANL_GET_CAT_PRONOUN, pronoun, nullptr, 0, 1);
 }
 int CAnalysis::GetCatCancel(WCHAR* hyoki1, WCHAR* hyoki2, BYTE kind) {
-  return PointerRequest(kGetCatCancel, hyoki1, hyoki2, kind, 0);
+  return PointerRequest(DICANL_GET_CAT_CANCEL, hyoki1, hyoki2, kind, 0);
 }
 int CAnalysis::ReviveCatCancel(WCHAR* hyoki1, WCHAR* hyoki2, BYTE kind) {
-  return PointerRequest(kReviveCatCancel, hyoki1, hyoki2, kind, 0);
+  return PointerRequest(DICANL_REVIVE_CAT_CANCEL, hyoki1, hyoki2, kind, 0);
 }
 int CAnalysis::SetCatCancel(WCHAR* hyoki1, WCHAR* hyoki2, BYTE kind) {
-  return PointerRequest(kSetCatCancel, hyoki1, hyoki2, kind, 0);
+  return PointerRequest(DICANL_SET_CAT_CANCEL, hyoki1, hyoki2, kind, 0);
 }
 int CAnalysis::SetCatCancelAll(WCHAR* hyoki1, WCHAR* hyoki2) {
-  return PointerRequest(kSetCatCancelAll, hyoki1, hyoki2, 0, 0);
+  return PointerRequest(DICANL_SET_CAT_CANCEL_ALL, hyoki1, hyoki2, 0, 0);
 }
 int CAnalysis::GetRecCancel(tagRECOUT* rec) {
-  return PointerRequest(kGetRecCancel, rec, nullptr, 0, 0);
+  return PointerRequest(DICANL_GET_REC_CANCEL, rec, nullptr, 0, 0);
 }
 int CAnalysis::ReviveRecCancel(tagRECOUT* rec) {
-  return PointerRequest(kReviveRecCancel, rec, nullptr, 0, 0);
+  return PointerRequest(DICANL_REVIVE_REC_CANCEL, rec, nullptr, 0, 0);
 }
 int CAnalysis::SetRecCancel(tagRECOUT* rec) {
-  return PointerRequest(kSetRecCancel, rec, nullptr, 0, 0);
+  return PointerRequest(DICANL_SET_REC_CANCEL, rec, nullptr, 0, 0);
 }
-int CAnalysis::CheckDic() { return PointerRequest(kCheckDic, nullptr, nullptr, 0, 0); }
+int CAnalysis::CheckDic() { return PointerRequest(DICANL_CHECK_DIC, nullptr, nullptr, 0, 0); }
 int CAnalysis::GetAnlLearnData(BYTE* buffer, DWORD length) {
-  return PointerRequest(kGetAnlLearnData, buffer, nullptr, length, 0);
+  return PointerRequest(DICANL_GET_ANL_LEARN_DATA, buffer, nullptr, length, 0);
 }
 int CAnalysis::SetAnlLearnData(BYTE* buffer, DWORD length) {
-  return PointerRequest(kSetAnlLearnData, buffer, nullptr, length, 0);
+  return PointerRequest(DICANL_SET_ANL_LEARN_DATA, buffer, nullptr, length, 0);
 }
 
 int CAnalysis::LrnCat(tagGAKTGT* target, tagGAKINF* info) {
@@ -378,7 +328,7 @@ int CAnalysis::LrnCat(tagGAKTGT* target, tagGAKINF* info) {
   m_AnlPac.pDicGet = &get;
   m_AnlPac.pData1 = target;
   m_AnlPac.pData2 = info;
-  return CallAnl(kLrnCat);
+  return CallAnl(DICANL_LRN_CAT);
 }
 
 int CAnalysis::GetYoureiCmnt(tagYOUREICMNTGET* yourei, DWORD arg, DWORD arg2) {
@@ -389,19 +339,19 @@ int CAnalysis::GetYoureiCmnt(tagYOUREICMNTGET* yourei, DWORD arg, DWORD arg2) {
   record.dwParam2 = arg2;
   record.pData1 = yourei;
   if (m_pDic == nullptr) return 0;
-  return m_pDic->CallDicAnl(kGetYoureiCmnt, &record);
+  return m_pDic->CallDicAnl(DICANL_GET_YOUREI_CMNT_DATA, &record);
 }
 
 int CAnalysis::GetRepDataSize(DWORD& size) {
   NewAnlPac();
-  const int result = CallAnl(kGetHyokiRepData);
+  const int result = CallAnl(DICANL_GET_HYOKI_REP_DATA);
   size = m_AnlPac.dwParam;
   return result;
 }
 
 int CAnalysis::GetRepData(DWORD size, BYTE* buffer) {
   if (buffer == nullptr) return 0;
-  return PointerRequest(kGetHyokiRepData, buffer, nullptr, size, 0);
+  return PointerRequest(DICANL_GET_HYOKI_REP_DATA, buffer, nullptr, size, 0);
 }
 
 // ---- Common requests ---------------------------------------------------------
@@ -421,27 +371,31 @@ DWORD CAnalysis::CmnRequest(DWORD code, DWORD arg, DWORD arg2, int* ok, DWORD* s
 }
 
 DWORD CAnalysis::GetGakuMode(DWORD dicNo) {
-  return CmnRequest(kCmnGetGakuMode, dicNo, 0, nullptr, nullptr);
+  return CmnRequest(DICCMN_GET_GAKU_MODE, dicNo, 0, nullptr, nullptr);
 }
 DWORD CAnalysis::GetAutoAppendMode(DWORD dicNo, DWORD kind) {
-  return CmnRequest(kCmnGetAutoAppendMode, dicNo, kind, nullptr, nullptr);
+  return CmnRequest(DICCMN_GET_AUTO_APPEND_MODE, dicNo, kind, nullptr, nullptr);
 }
 DWORD CAnalysis::GetAiGakuMode(DWORD dicNo) {
-  return CmnRequest(kCmnGetAiGakuMode, dicNo, 0, nullptr, nullptr);
+  return CmnRequest(DICCMN_GET_AI_GAKU_MODE, dicNo, 0, nullptr, nullptr);
 }
 DWORD CAnalysis::GetAppendCaps(DWORD dicNo) {
-  return CmnRequest(kCmnGetAppendCaps, dicNo, 0, nullptr, nullptr);
+  return CmnRequest(DICCMN_GET_APPEND_CAPS, dicNo, 0, nullptr, nullptr);
 }
-DWORD CAnalysis::GetActiveDic() { return CmnRequest(kCmnGetActiveDic, 0, 0, nullptr, nullptr); }
+DWORD CAnalysis::GetActiveDic() {
+  return CmnRequest(DICCMN_GET_ACTIVE_DIC, 0, 0, nullptr, nullptr);
+}
 int CAnalysis::SetActiveDic(DWORD setNo, DWORD* previous) {
   int ok = 0;
-  CmnRequest(kCmnSetActiveDic, setNo, 0, &ok, previous);
+  CmnRequest(DICCMN_SET_ACTIVE_DIC, setNo, 0, &ok, previous);
   return ok;
 }
-DWORD CAnalysis::GetDefaultDic() { return CmnRequest(kCmnGetDefaultDic, 0, 0, nullptr, nullptr); }
+DWORD CAnalysis::GetDefaultDic() {
+  return CmnRequest(DICCMN_GET_DEFAULT_DIC, 0, 0, nullptr, nullptr);
+}
 int CAnalysis::RestoreDefaultDic() {
-  return m_pDic != nullptr ? m_pDic->CallDicCmn(kCmnRestoreDefaultDic, nullptr) : 0;
+  return m_pDic != nullptr ? m_pDic->CallDicCmn(DICCMN_ACTIVATE_DEFAULT_DIC, nullptr) : 0;
 }
 short CAnalysis::GetOkuriMode() {
-  return static_cast<short>(CmnRequest(kCmnGetOkuriMode, 0, 0, nullptr, nullptr));
+  return static_cast<short>(CmnRequest(DICCMN_GET_OKURI, 0, 0, nullptr, nullptr));
 }

@@ -374,7 +374,7 @@ class CManager : private cmanager::SessionData {
   static Procedure ProcedureOf(short n);
   // The second pass after a key whose result kind was not 0.
   void KanmPreProc(QUIBCEPACKET* packet);
-  // Key 0x7FFB: one direct UTF-16 character.
+  // QUIBCE_KEY_DIRECT_CHAR: one direct UTF-16 character.
   void KanKanjiInputProc();
   // Commits the single UTF-16 unit c.
   void DBCrtn(unsigned short c);

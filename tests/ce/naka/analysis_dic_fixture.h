@@ -49,12 +49,12 @@ class AnalysisDicFixture : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(folders_.fixture().host().LoadLibraries(&error)) << error;
     tagCMNPAC r{};
-    ASSERT_EQ(1, dic_.CallDicCmn(1, &r)) << r.dwError;
+    ASSERT_EQ(1, dic_.CallDicCmn(DICCMN_INIT, &r)) << r.dwError;
     Path system(folders_.System("")), users(folders_.User(""));
     r = tagCMNPAC{};
     r.pData1 = system.text;
     r.pData2 = users.text;
-    ASSERT_EQ(1, dic_.CallDicCmn(65, &r));
+    ASSERT_EQ(1, dic_.CallDicCmn(DICCMN_SET_FOLDERS, &r));
     MakeDic(folders_.System("system.dic"), false);
     MakeDic(folders_.User("user.dic"), true);
     Path user(folders_.User("user.dic")), systemDic(folders_.System("system.dic")), empty("");
@@ -65,7 +65,7 @@ class AnalysisDicFixture : public ::testing::Test {
     for (int i = 1; i < kDicSetFileCount; ++i) names.apszDic[i] = empty.text;
     r = tagCMNPAC{};
     r.pDicFileSet = &names;
-    ASSERT_EQ(1, dic_.CallDicCmn(3, &r)) << r.dwError;
+    ASSERT_EQ(1, dic_.CallDicCmn(DICCMN_SET_DIC_NAME, &r)) << r.dwError;
     Register(u"ｸｲﾌﾞ", u"久伊部");
     Register(u"ｸｲﾌﾞ", u"杭部");
     Register(u"ﾃｽﾄ", u"試験");
@@ -76,7 +76,7 @@ class AnalysisDicFixture : public ::testing::Test {
     Register(u"ｲﾁ", u"位置");
     r = tagCMNPAC{};
     r.dwParam = 0x80000000u;  // open for reading
-    ASSERT_EQ(1, dic_.CallDicCmn(24, &r)) << r.dwError;
+    ASSERT_EQ(1, dic_.CallDicCmn(DICCMN_OPEN, &r)) << r.dwError;
   }
 
   void MakeDic(const std::string& path, bool user) {
@@ -86,7 +86,7 @@ class AnalysisDicFixture : public ::testing::Test {
     r.lParam = user ? 1 : 0;
     WCHAR title[] = u"試験";
     r.pData2 = title;
-    ASSERT_EQ(1, dic_.CallDicCmn(23, &r)) << path << ": error " << r.dwError;
+    ASSERT_EQ(1, dic_.CallDicCmn(DICCMN_MAKE_DIC_FILE, &r)) << path << ": error " << r.dwError;
   }
 
   void Register(const std::u16string& kana, std::u16string notation, DWORD hinsi = kNoun) {
@@ -95,7 +95,7 @@ class AnalysisDicFixture : public ::testing::Test {
                   TANGO_KIND_USER};
     tagCMNPAC r{};
     r.pData1 = &word;
-    ASSERT_EQ(1, dic_.CallDicCmn(32, &r)) << r.dwError;
+    ASSERT_EQ(1, dic_.CallDicCmn(DICCMN_APPEND_WORD, &r)) << r.dwError;
   }
 
   // Sets the span looked up.

@@ -49,7 +49,7 @@ TEST_F(AnalysisDicTest, InformationBytesTenAndElevenComeBackRepaired) {
     if (throughAnalyser) return analysis_.GetFirst(&get, nullptr);
     tagANLPAC raw{};
     raw.pDicGet = &get;
-    return dic_.CallDicAnl(258, &raw);
+    return dic_.CallDicAnl(DICANL_GET_FIRST, &raw);
   };
   BYTE stored[kWordInfoLen] = {}, repaired[kWordInfoLen] = {};
   ASSERT_EQ(1, first(stored, false));
