@@ -231,9 +231,35 @@ int Keys(VerbContext& context) {
     fprintf(stderr, "quib keys: CreateSession failed\n");
     return kExitFailure;
   }
+  // The mode text and the guide line as the host shows them: a packet
+  // carries each only when it changed.
+  std::u16string mode, guide;
+  auto lines = [&](const QUIBCEPACKET& p) {
+    if (!p.wDisplayValid) return;
+    if ((p.wChangeBits & QUIBCE_CHG_MODETEXT) && p.pModeText != nullptr) {
+      mode.assign(p.pModeText, p.wModeTextLen);
+    }
+    if ((p.wChangeBits & QUIBCE_CHG_GUIDE) && p.pGuideText != nullptr) {
+      guide.assign(p.pGuideText, p.wGuideLen);
+    }
+  };
+  auto trimmed = [](const std::u16string& text) {
+    const size_t first = text.find_first_not_of(u' ');
+    if (first == std::u16string::npos) return std::u16string();
+    return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+  };
+  auto showLines = [&] {
+    const std::u16string m = trimmed(mode), g = trimmed(guide);
+    printf("  mode \"%s\", guide \"%s\"\n", Shown(m.c_str(), m.size()).c_str(),
+           Shown(g.c_str(), g.size()).c_str());
+  };
   QUIBCEPACKET packet = {};
   int ok = core.CommunicateSession(QUIBCE_REQ_KANJI_ON, session, &packet, nullptr);
   printf("on: %s\n", ok ? "ok" : "failed");
+  if (ok) {
+    lines(packet);
+    showLines();
+  }
   for (size_t i = 0; ok && i < keys.size(); ++i) {
     packet = QUIBCEPACKET{};
     packet.wKeyCode = keys[i].code;
@@ -249,6 +275,8 @@ int Keys(VerbContext& context) {
            packet.wDisplayValid ? Shown(packet.pCompText, packet.wCompLen).c_str() : "",
            ShownReading(packet).c_str(), ShownRomajiOffsets(packet).c_str(),
            result ? Shown(packet.pResultText, packet.wResultLen).c_str() : "");
+    lines(packet);
+    showLines();
   }
   core.DestroySession(session);
   return ok ? 0 : kExitFailure;
@@ -642,7 +670,7 @@ const Verb kVerbs[] = {
      SessionCheck},
     {"keys", "KEYS...",
      "send keys to a new session and print each answer (a, space, enter, F7, "
-     "...)",
+     "...) with the mode text and guide line after it",
      Keys},
     {"palette", "[--page N] [--commits N]",
      "open the click palette and commit what is clicked in it into a session", Palette},

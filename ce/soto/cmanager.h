@@ -510,6 +510,8 @@ class CManager : private cmanager::SessionData {
   // candidate's kana ending under the candidate-ending option.
   void GetExtMlDataKoho(QUIBCEPACKET* packet, unsigned short a, short current);
   void GetExtMlDataKohoEx(QUIBCEPACKET* packet, unsigned short a, short current);
+  void CandidateList(QUIBCEPACKET* packet, short current, bool extended);
+  void SetKohoNo(QUIBCEPACKET* packet, unsigned short a, bool extended);
 
   // ---- Input modes and mode commands (cmanager_mode.cpp) ---------------------
   // The input machine: 1 kanji input, 2 half-width input, 3 symbol table, 4
@@ -541,6 +543,8 @@ class CManager : private cmanager::SessionData {
   void koteiProc(BYTE type);
   void kandspxcProc(BYTE type);
   void SwitchMojiAorK(short row);
+  // The fixed or display type steps by a table of next classes by class.
+  void SwitchMojiByTable(const BYTE* next);
   void OnOffHiraProc();
   void OnOffKanaProc();
   void OnOffHkanaProc();
@@ -718,6 +722,10 @@ class CManager : private cmanager::SessionData {
   short ActivePhraseDisp(short position, short* cursor);
   short KugiriPhraseDisp(short position, short* cursor);
   short ReadingPhraseDisp(short position, short* cursor);
+  // The notation of clauses [first, end), the focus (or none, -1) setting
+  // the cursor behind it; and units of one attribute.
+  short NotationPhraseDisp(short position, short first, short end, short focus, short* cursor);
+  short PutDisplay(short position, const WCHAR* text, int units, WORD attribute);
   // 1 when the display line of the composition would pass 200 cells.
   short PreCheckOverflowSysDisp();
   static void MakeDsp(unsigned char* dst, unsigned char* attr, const unsigned char* src,

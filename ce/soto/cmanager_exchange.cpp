@@ -65,33 +65,47 @@ void CManager::SetZorvetNoExtMlData(QUIBCEPACKET* packet, unsigned short a) {
 }
 
 void CManager::SetKohoNoExtMlData(QUIBCEPACKET* packet, unsigned short a) {
-  if (a == QUIBCE_ARG_QUERY) {
-    GetExtMlDataKoho(packet, a, static_cast<short>(m_kohoCurrent));
-  } else if (a > m_kohoCount) {
-    packet->wArg[0] = QUIBCE_ARG_REFUSED;
-  } else {
-    m_kohoCurrent = a;
-    reDispProc();
-  }
+  SetKohoNo(packet, a, false);
 }
 
 void CManager::SetKohoNoExtMlDataEx(QUIBCEPACKET* packet, unsigned short a) {
+  SetKohoNo(packet, a, true);
+}
+
+void CManager::SetKohoNo(QUIBCEPACKET* packet, unsigned short a, bool extended) {
+  const short current = static_cast<short>(m_kohoCurrent);
   if (a == QUIBCE_ARG_QUERY) {
-    GetExtMlDataKohoEx(packet, a, static_cast<short>(m_kohoCurrent));
+    if (extended) {
+      GetExtMlDataKohoEx(packet, a, current);
+    } else {
+      GetExtMlDataKoho(packet, a, current);
+    }
   } else if (a > m_kohoCount) {
     packet->wArg[0] = QUIBCE_ARG_REFUSED;
   } else {
     m_kohoCurrent = a;
-    ReportAssociateChangeCandidate();
+    if (extended) ReportAssociateChangeCandidate();
     reDispProc();
   }
 }
 
 void CManager::GetExtMlDataKoho(QUIBCEPACKET* packet, unsigned short /*a*/, short current) {
+  CandidateList(packet, current, false);
+}
+
+void CManager::GetExtMlDataKohoEx(QUIBCEPACKET* packet, unsigned short /*a*/, short current) {
+  CandidateList(packet, current, true);
+  SetupDrmSearchInfo(nullptr);
+}
+
+void CManager::CandidateList(QUIBCEPACKET* packet, short current, bool extended) {
   CConvertEngine* ce = m_pConvertEngine;
   auto* text = static_cast<WCHAR*>(packet->pArg[1]);
   auto* lengths = static_cast<BYTE*>(packet->pArg[2]);
   auto* infos = static_cast<BYTE*>(packet->pArg[3]);
+  // The extended list copies all three or nothing; the plain one what is
+  // given.
+  const bool all = text != nullptr && lengths != nullptr && infos != nullptr;
   packet->wArg[0] = static_cast<WORD>(current);
   packet->wArg[1] = ce != nullptr ? static_cast<WORD>(ce->PreBunsetuNum) : 0;
   // Only rows the candidate table holds are read.
@@ -99,36 +113,9 @@ void CManager::GetExtMlDataKoho(QUIBCEPACKET* packet, unsigned short /*a*/, shor
   if (ce == nullptr || ce->KohoTable == nullptr || ce->KohoBuf == nullptr) count = 0;
   if (count > 0 && count > ce->KohoCount) count = ce->KohoCount;
   packet->wArg[3] = static_cast<WORD>(count);
-  int total = 0;
-  for (int i = 0; i < count; ++i) {
-    const HTBL& row = ce->KohoTable[i];
-    int units = row.WordHyoLen / 2;
-    if (row.HyokiPos + 2 * units > ce->KohoBufMax) units = 0;
-    if (text != nullptr) {
-      std::memcpy(text + total, ce->KohoBuf + row.HyokiPos, units * sizeof(WCHAR));
-    }
-    if (lengths != nullptr) lengths[i] = static_cast<BYTE>(units);
-    if (infos != nullptr) infos[i] = row.FuzoYomiLen;
-    total += units;
-  }
-  packet->wArg[2] = static_cast<WORD>(total);
-}
-
-void CManager::GetExtMlDataKohoEx(QUIBCEPACKET* packet, unsigned short /*a*/, short current) {
-  CConvertEngine* ce = m_pConvertEngine;
-  auto* text = static_cast<WCHAR*>(packet->pArg[1]);
-  auto* lengths = static_cast<BYTE*>(packet->pArg[2]);
-  auto* infos = static_cast<BYTE*>(packet->pArg[3]);
-  const bool copy = text != nullptr && lengths != nullptr && infos != nullptr;
-  packet->wArg[0] = static_cast<WORD>(current);
-  packet->wArg[1] = ce != nullptr ? static_cast<WORD>(ce->PreBunsetuNum) : 0;
-  int count = m_kohoCount;
-  if (ce == nullptr || ce->KohoTable == nullptr || ce->KohoBuf == nullptr) count = 0;
-  if (count > 0 && count > ce->KohoCount) count = ce->KohoCount;
-  packet->wArg[3] = static_cast<WORD>(count);
   // The reading of the current clause, whose tail is a candidate's ending.
   int readStart = 0, readLen = 0;
-  if (ce != nullptr && ce->KanaString != nullptr) {
+  if (extended && m_alwaysShowFuzoku && ce != nullptr && ce->KanaString != nullptr) {
     const short pre = ce->PreBunsetuNum;
     if (ce->CurBunsetuNum > 0 && pre >= 0 && pre < CE_MAX_BUNSETU) {
       readStart = ce->KanaStopTbl[pre];
@@ -148,32 +135,28 @@ void CManager::GetExtMlDataKohoEx(QUIBCEPACKET* packet, unsigned short /*a*/, sh
     std::memcpy(item, ce->KohoBuf + row.HyokiPos, units * sizeof(WCHAR));
     const int e = row.FuzoYomiLen;
     BYTE info = row.FuzoYomiLen;
-    if (m_alwaysShowFuzoku && e != 0 && e <= readLen && units < kCandidateMax) {
+    if (readLen > 0 && e != 0 && e <= readLen && units < kCandidateMax) {
       WCHAR ending[2 * CE_MAX_KANA + 2];
       int n = ce->hkcvt_w(1, ce->KanaString + readStart + readLen - e, e, ending);
       if (units + n > kCandidateMax) n = kCandidateMax - units;
-      int filtered = n;
-      WCHAR joined[2 * kCandidateMax + 2];
-      std::memcpy(joined, item, units * sizeof(WCHAR));
-      std::memcpy(joined + units, ending, n * sizeof(WCHAR));
-      joined[units + n] = 0;
-      // The filter works on at most 100 units in place.
-      ce->FilterKanaString(joined + units, n, &filtered, 1);
-      if (units + filtered > kCandidateMax) filtered = kCandidateMax - units;
-      std::memcpy(item + units, joined + units, filtered * sizeof(WCHAR));
-      units += filtered;
+      // The filter works in place on room for 100 units.
+      WCHAR filtered[2 * kCandidateMax + 2];
+      std::memcpy(filtered, ending, n * sizeof(WCHAR));
+      filtered[n] = 0;
+      int kept = n;
+      ce->FilterKanaString(filtered, n, &kept, 1);
+      if (units + kept > kCandidateMax) kept = kCandidateMax - units;
+      std::memcpy(item + units, filtered, kept * sizeof(WCHAR));
+      units += kept;
       info = 0;
       row.RowFlag = 0;
     }
-    if (copy) {
-      std::memcpy(text + total, item, units * sizeof(WCHAR));
-      lengths[i] = static_cast<BYTE>(units);
-      infos[i] = info;
-    }
+    if (extended ? all : text != nullptr) std::memcpy(text + total, item, units * sizeof(WCHAR));
+    if (extended ? all : lengths != nullptr) lengths[i] = static_cast<BYTE>(units);
+    if (extended ? all : infos != nullptr) infos[i] = info;
     total += units;
   }
   packet->wArg[2] = static_cast<WORD>(total);
-  SetupDrmSearchInfo(nullptr);
 }
 
 void CManager::GetWordInfMlData(QUIBCEPACKET* packet) {

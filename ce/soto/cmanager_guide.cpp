@@ -421,18 +421,32 @@ int CManager::ReadingDisplay(short start, short n, WCHAR* out) const {
   return units;
 }
 
-short CManager::InActivePhraseDisp(short position) {
-  CConvertEngine* ce = m_pConvertEngine;
-  const short pre = ce->PreBunsetuNum;
-  if (pre <= 0 || ce->MentionStopTbl == nullptr) return position;
-  const int bytes = ce->MentionStopTbl[pre > CE_MAX_BUNSETU ? int{CE_MAX_BUNSETU} : int{pre}];
-  const int units = bytes > 0 && bytes <= CE_MAX_KANA ? bytes / 2 : 0;
-  WCHAR text[CE_MAX_KANA / 2 + 1];
-  WORD attrs[CE_MAX_KANA / 2 + 1];
-  std::memcpy(text, ce->MentionString, units * sizeof(WCHAR));
-  for (int i = 0; i < units; ++i) attrs[i] = HenBunCol;
+short CManager::PutDisplay(short position, const WCHAR* text, int units, WORD attribute) {
+  WORD attrs[kReadingDisplayMax];
+  if (units > kReadingDisplayMax) units = kReadingDisplayMax;
+  for (int k = 0; k < units; ++k) attrs[k] = attribute;
   setdspl_w(position, text, attrs, static_cast<short>(units));
   return static_cast<short>(position + 2 * units);
+}
+
+short CManager::NotationPhraseDisp(short position, short first, short end, short focus,
+                                   short* cursor) {
+  CConvertEngine* ce = m_pConvertEngine;
+  if (end > CE_MAX_BUNSETU) end = CE_MAX_BUNSETU;
+  for (short i = first < 0 ? 0 : first; i < end; ++i) {
+    const int from = ce->MentionStopTbl[i], to = ce->MentionStopTbl[i + 1];
+    if (from < 0 || to < from || to > CE_MAX_KANA) break;
+    WCHAR text[CE_MAX_KANA / 2 + 1];
+    const int units = (to - from) / 2;
+    std::memcpy(text, ce->MentionString + (from & ~1), units * sizeof(WCHAR));
+    position = PutDisplay(position, text, units, i == focus ? HenkanCol : HenBunCol);
+    if (i == focus && cursor != nullptr) *cursor = position;
+  }
+  return position;
+}
+
+short CManager::InActivePhraseDisp(short position) {
+  return NotationPhraseDisp(position, 0, m_pConvertEngine->PreBunsetuNum, -1, nullptr);
 }
 
 short CManager::ActivePhraseDisp(short position, short* cursor) {
@@ -440,29 +454,14 @@ short CManager::ActivePhraseDisp(short position, short* cursor) {
   const short pre = ce->PreBunsetuNum;
   short all = static_cast<short>(pre + ce->CurBunsetuNum);
   if (all > CE_MAX_BUNSETU) all = CE_MAX_BUNSETU;
-  for (short i = pre < 0 ? 0 : pre; i < all; ++i) {
-    const int from = ce->MentionStopTbl[i], to = ce->MentionStopTbl[i + 1];
-    if (from < 0 || to < from || to > CE_MAX_KANA) break;
-    const int units = (to - from) / 2;
-    WCHAR text[CE_MAX_KANA / 2 + 1];
-    WORD attrs[CE_MAX_KANA / 2 + 1];
-    std::memcpy(text, ce->MentionString + (from & ~1), units * sizeof(WCHAR));
-    const WORD a = i == pre ? HenkanCol : HenBunCol;
-    for (int k = 0; k < units; ++k) attrs[k] = a;
-    setdspl_w(position, text, attrs, static_cast<short>(units));
-    position = static_cast<short>(position + 2 * units);
-    if (i == pre) *cursor = position;
-  }
+  position = NotationPhraseDisp(position, pre, all, pre, cursor);
   // Reading not yet converted follows the clauses.
   const int done = all >= 0 ? ce->KanaStopTbl[all] : 0;
   const int total = ce->PreKanaLen + ce->CurKanaLen;
   if (done < total) {
     WCHAR text[kReadingDisplayMax];
     const int units = ReadingDisplay(static_cast<short>(done), static_cast<short>(total - done), text);
-    WORD attrs[kReadingDisplayMax];
-    for (int k = 0; k < units; ++k) attrs[k] = MihenBunCol;
-    setdspl_w(position, text, attrs, static_cast<short>(units));
-    position = static_cast<short>(position + 2 * units);
+    position = PutDisplay(position, text, units, MihenBunCol);
   }
   return position;
 }
@@ -478,34 +477,17 @@ short CManager::KugiriPhraseDisp(short position, short* cursor) {
   int cut = start + m_kugiriLen;
   if (cut > ce->PreKanaLen + ce->CurKanaLen) cut = ce->PreKanaLen + ce->CurKanaLen;
   WCHAR text[kReadingDisplayMax];
-  WORD attrs[kReadingDisplayMax];
   int units = ReadingDisplay(static_cast<short>(start), static_cast<short>(cut - start), text);
-  for (int k = 0; k < units; ++k) {
-    attrs[k] = ce->KanaAttribute[start] & 0x10 ? KoteiBunCol : MihenBunCol;
-  }
-  setdspl_w(position, text, attrs, static_cast<short>(units));
-  position = static_cast<short>(position + 2 * units);
+  position = PutDisplay(position, text, units,
+                        ce->KanaAttribute[start] & 0x10 ? KoteiBunCol : MihenBunCol);
   *cursor = position;
   if (oldEnd > cut) {
     units = ReadingDisplay(static_cast<short>(cut), static_cast<short>(oldEnd - cut), text);
-    for (int k = 0; k < units; ++k) attrs[k] = InputHenCol;
-    setdspl_w(position, text, attrs, static_cast<short>(units));
-    position = static_cast<short>(position + 2 * units);
+    position = PutDisplay(position, text, units, InputHenCol);
   }
   // The clauses behind it keep their notation.
-  short all = static_cast<short>(pre + ce->CurBunsetuNum);
-  if (all > CE_MAX_BUNSETU) all = CE_MAX_BUNSETU;
-  for (short i = static_cast<short>(pre + 1); i < all; ++i) {
-    const int from = ce->MentionStopTbl[i], to = ce->MentionStopTbl[i + 1];
-    if (from < 0 || to < from || to > CE_MAX_KANA) break;
-    const int n = (to - from) / 2;
-    WCHAR notation[CE_MAX_KANA / 2 + 1];
-    std::memcpy(notation, ce->MentionString + (from & ~1), n * sizeof(WCHAR));
-    for (int k = 0; k < n; ++k) attrs[k] = HenBunCol;
-    setdspl_w(position, notation, attrs, static_cast<short>(n));
-    position = static_cast<short>(position + 2 * n);
-  }
-  return position;
+  return NotationPhraseDisp(position, static_cast<short>(pre + 1),
+                            static_cast<short>(pre + ce->CurBunsetuNum), -1, nullptr);
 }
 
 short CManager::ReadingPhraseDisp(short position, short* cursor) {
@@ -539,11 +521,7 @@ short CManager::ReadingPhraseDisp(short position, short* cursor) {
     WCHAR text[2 * kIbufSize + 1];
     const int units = (ce->InputAttr & 0x08) ? ce->HanCvts_w(m_ibuf, pending, text)
                                              : ce->hkcvt_w(1, m_ibuf, pending, text);
-    WORD attrs[2 * kIbufSize + 1];
-    const WORD a = m_fixedMode != 0 ? KoteiCol : InputHenCol;
-    for (int k = 0; k < units; ++k) attrs[k] = a;
-    setdspl_w(position, text, attrs, static_cast<short>(units));
-    position = static_cast<short>(position + 2 * units);
+    position = PutDisplay(position, text, units, m_fixedMode != 0 ? KoteiCol : InputHenCol);
   }
   *cursor = position;
   runs(csr, ce->CurKanaLen, true);

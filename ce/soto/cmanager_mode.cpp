@@ -336,8 +336,12 @@ void CManager::SwtchAllIndspProc() {
 }
 
 void CManager::SwitchMojiAorK(short row) {
+  if (row >= 0 && row <= 4) SwitchMojiByTable(AtrCnvKanaAlph[row]);
+}
+
+void CManager::SwitchMojiByTable(const BYTE* next) {
   CConvertEngine* ce = m_pConvertEngine;
-  if (ce == nullptr || row < 0 || row > 4) return;
+  if (ce == nullptr) return;
   const bool fixed = m_fixedMode != 0;
   BYTE current = m_fixedMode;
   if (!fixed) {
@@ -345,8 +349,9 @@ void CManager::SwitchMojiAorK(short row) {
     m_alnumToggle = 0;
     m_alnumSaved = 0;
   }
-  const int next = AtrCnvKanaAlph[row][ClassOf(current)];
-  BYTE type = next >= kNone ? (fixed ? m_fixedKanaKind : m_kanaKind) : atrcnvb2[next];
+  // No next type: the kana type chosen last; no class: hiragana.
+  const int c = next[ClassOf(current)];
+  BYTE type = c >= kNone ? (fixed ? m_fixedKanaKind : m_kanaKind) : atrcnvb2[c];
   if (ClassOf(type) >= kNone) type = kHira;
   if (fixed) {
     koteixcProc(type);
@@ -361,25 +366,7 @@ void CManager::SwitchMojiHiraEi() { SwitchMojiAorK(2); }
 void CManager::SwitchMojiKataEi() { SwitchMojiAorK(3); }
 void CManager::SwitchMojiHiraKata() { SwitchMojiAorK(4); }
 
-void CManager::SwtchMojiZorH() {
-  CConvertEngine* ce = m_pConvertEngine;
-  if (ce == nullptr) return;
-  const bool fixed = m_fixedMode != 0;
-  BYTE current = m_fixedMode;
-  if (!fixed) {
-    current = static_cast<BYTE>(ce->InputAttr & 0x0F);
-    m_alnumToggle = 0;
-    m_alnumSaved = 0;
-  }
-  const int next = AtrCnvZxorH[ClassOf(current)];
-  BYTE type = next >= kNone ? (fixed ? m_fixedKanaKind : m_kanaKind) : atrcnvb2[next];
-  if (ClassOf(type) >= kNone) type = kHira;
-  if (fixed) {
-    koteixcProc(type);
-  } else {
-    kandspxcProc(type);
-  }
-}
+void CManager::SwtchMojiZorH() { SwitchMojiByTable(AtrCnvZxorH); }
 
 void CManager::OnOffAlphProc() {
   CConvertEngine* ce = m_pConvertEngine;
@@ -601,7 +588,7 @@ void CManager::MenuOkriProc() {
 }
 void CManager::MenuKCodeProc() { m_wndRequest = kMenuKCode; }
 void CManager::MenuHanProc() {
-  // Without the special input the key goes back to the application.
+  // While special input is off the key goes back to the application.
   if (ChkTokuMode() != 1) {
     KanmNopProc();
     return;

@@ -136,7 +136,7 @@ TEST(QuibCommand, KeysAreSentToASessionOneByOne) {
   std::string out;
   ASSERT_EQ(0, RunQuib("--config " + config + " keys F7 U+5B57 k a n j i", &out)) << out;
   for (const std::string& line : {
-           std::string("on: ok\n"),
+           std::string("on: ok\n  mode \"あ連Ｒ漢\", guide \"\"\n"),
            std::string(
                "F7 (0x0127): kind 0x1"),  // no function while empty: back to the application
            std::string("U+5B57 (0x7FFB): kind 0x2,"),
@@ -144,7 +144,8 @@ TEST(QuibCommand, KeysAreSentToASessionOneByOne) {
            // The romaji wait until they form kana; each kana keeps the
            // offset of its romaji, the voiced mark inside the unit of ｼ.
            std::string("k (0x006B): kind 0x0,"),
-           std::string("reading \"ｶ\" romaji 0,2, result \"\"\nn (0x006E)"),
+           std::string("reading \"ｶ\" romaji 0,2, result \"\"\n"
+                       "  mode \"あ連Ｒ漢\", guide \"\"\nn (0x006E)"),
            std::string("composition \"かんじ\", reading \"ｶﾝｼﾞ\" romaji 0,2,3,-1,5, result \"\"\n"),
        }) {
     EXPECT_NE(std::string::npos, out.find(line)) << line << " in:\n" << out;

@@ -18,6 +18,7 @@
 #include "ce/soto/cmanager.h"
 #include "ce/soto/manager_peer.h"
 #include "host/quibhost.h"
+#include "system_session.h"
 
 namespace {
 
@@ -27,24 +28,8 @@ constexpr unsigned short kReqNoHandler = 3;  // a code without a handler
 
 constexpr short kCandidateList = static_cast<short>(0x8001);
 
-class RequestCycleSystemTest : public ::testing::Test {
+class RequestCycleSystemTest : public quibtest::SystemSession {
  protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(host_.LoadConfig(quibhost::DefaultConfigPath(), &error)) << error;
-    ASSERT_TRUE(host_.LoadLibraries(&error)) << error;
-    quibhost::DefaultOpenParm(&parm_);
-  }
-  void TearDown() override {
-    if (session_ != nullptr) {
-      EXPECT_EQ(1, host_.core().DestroySession(session_));
-    }
-  }
-
-  void Open() {
-    session_ = host_.core().CreateSession(&parm_, nullptr, nullptr, host_.FileManager(), 0);
-    ASSERT_NE(nullptr, session_);
-  }
   // One request; `ok` receives CommunicateSession's answer.
   QUIBCEPACKET Send(unsigned short code, WORD argument = 0, WORD selector = 0, int* ok = nullptr) {
     QUIBCEPACKET packet = {};
@@ -79,9 +64,6 @@ class RequestCycleSystemTest : public ::testing::Test {
     Data(manager_).m_wndRequest = wndRequest;
   }
 
-  quibhost::Host host_;
-  QUIBOPENPARM parm_;
-  void* session_ = nullptr;
   CManager* manager_ = nullptr;
 };
 

@@ -24,6 +24,9 @@ constexpr WORD kKeyF7 = QUIBCE_KEY_F_BASE + 7;
 inline WORD VirtualKey(int n) { return static_cast<WORD>(QUIBCE_KEY_FUNCTION | n); }
 
 constexpr short kWndCandidateList = static_cast<short>(0x8001);
+// The query argument and the refusal answer of the argument word.
+constexpr WORD kQuery = 0xFFFF;
+constexpr WORD kRefused = 0xFFFF;
 
 class KeySession : public HostedTest {
  protected:
@@ -49,6 +52,8 @@ class KeySession : public HostedTest {
     EXPECT_EQ(1, QUIBcmmu(code, session_, &packet)) << "request " << code;
     return packet;
   }
+  // The answer word of one request.
+  WORD Answer(unsigned short code, WORD argument) { return Send(code, argument).wArg[0]; }
   // One key request.
   QUIBCEPACKET Key(WORD key, WCHAR direct = 0) {
     QUIBCEPACKET packet = {};

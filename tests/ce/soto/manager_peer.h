@@ -43,6 +43,10 @@ class CManagerTestPeer {
   static short GetNowAttribute(CManager* s) { return s->GetNowAttribute(); }
   static int SaveRegWordComposition(CManager* s) { return s->SaveRegWordComposition(); }
   static void setExpressionMode(CManager* s, unsigned short type) { s->setExpressionMode(type); }
+  static short IctCtrlProc(CManager* s, short n, QUIBCEPACKET* packet) {
+    return s->IctCtrlProc(n, packet);
+  }
+  static short KanOnKeyProc(CManager* s, QUIBCEPACKET* packet) { return s->KanOnKeyProc(packet); }
   // Runs the procedure of function number n, as the key machine does.
   static void Run(CManager* s, short n) {
     CManager::Procedure run = CManager::ProcedureOf(n);
