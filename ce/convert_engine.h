@@ -389,6 +389,26 @@ class CConvertEngine {
   // Bracket and symbol conversion, in the user's learned order.
   KAKKO_CNV m_aKakkoCnv[4]{};
   KIGOU_CNV m_aKigouCnv[19]{};
+  // The candidate list that the analyser builds: the stage of width work
+  // under way (3 while a list is built, 4 while a width variant of a
+  // candidate is made; the unification of converted clauses uses 1 to 4 of
+  // its own), the longest stem length at which a dictionary word entered
+  // the list, and the covered length of the current candidate (lowered to
+  // that stem length when it is smaller).
+  short ZnhnUnityStage{};
+  short m_nKohoLongest{};
+  short m_nKohoFirstLen{};
+  // Candidate-list settings beside those of the option requests: the text
+  // a clause had before its reconversion (not owned; null none), the
+  // key-top re-read switch, half-width bracket and symbol candidates (bit
+  // 0x01), the alternative forms of the chosen date formats, and width
+  // variants for every word (KohoZnhnAddUser asks for them for words with
+  // a word kind while a list is extended).
+  const WCHAR* m_pReconvOrg{};
+  BYTE m_byKeyTopReread{};
+  BYTE m_byHanKigouKoho{};
+  short m_nDateFormatAlt{};
+  DWORD m_bZnhnVariantAll{};
 
   // ---- Construction and memory --------------------------------------------
   explicit CConvertEngine(CManager* manager);

@@ -8,6 +8,7 @@
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
+#include "ce/naka/sep_addr.h"
 #include "ce/soto/cmanager.h"
 
 namespace {
@@ -25,6 +26,7 @@ CAnalysis::CAnalysis(CConvertEngine* engine, CManager* manager, CQuibDic* dic,
   m_WordData.AllocateBuf(kWordDataInit);
   m_pCatMng1 = new (std::nothrow) CCatMng(engine, this);
   m_pCatMng2 = new (std::nothrow) CCatMng(engine, this);
+  m_pAddrMgr = new (std::nothrow) CAddrMgr(engine, CAddrDerive::ENFORCE_SETTING);
   m_ExcGak.InitExcGak(engine, dic, &m_Except);
   // No row answers and no candidate rows yet.
   for (SHORT& row : m_nAnsRow) row = -1;
@@ -43,6 +45,7 @@ CAnalysis::~CAnalysis() {
   delete[] m_pLearnBlock;
   delete m_pCatMng1;
   delete m_pCatMng2;
+  delete m_pAddrMgr;
   delete m_pCmntMng;
 }
 

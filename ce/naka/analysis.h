@@ -539,6 +539,18 @@ class CAnalysis {
   // 1 when the style gives the word (set, i) the demerit flag.
   short SepSelGentenHanasi(short set, short i);
   short SepSelGentenBungo(short set, short i);
+  // The dictionary filter of a row: 0 when nothing can match.
+  short SetDicHin(short mode, KHTBL* row, short cls, const unsigned char* reading);
+  // The dependency code of an answer.
+  short SepGetAnsKakari(const KHSUB* answer);
+  // Width unification of a candidate notation: whether it applies, the
+  // remake, and the first unit of a class (1 letters, 2 digits, 3 the
+  // sets).
+  int SepUniChkRemakeZenHanHyoki(const WCHAR* notation, short len, DWORD flags, const BYTE* info,
+                                 int sub, const unsigned char* attr, short count);
+  int SepUniRemakeZnhnHyoki(WCHAR* notation, short* len, DWORD* wordInfo);
+  WCHAR SepUniIsIncluded(const WCHAR* text, short len, short cls, const WCHAR* set1,
+                         const WCHAR* set2);
 
   // ---- Numerals -----------------------------------------------------------
   // Renders `digits` ASCII digits as a numeral of the notation kind into
@@ -558,6 +570,146 @@ class CAnalysis {
   // Non-zero when the lookup's notation holds an environment-dependent
   // character (the analyser's current word for a null lookup).
   int ChkCharCode(const tagDICGET* get);
+  // The first (first 1) or next comment record of the current word that
+  // the candidate list shows: 1 with the record filled, 0 when none is left.
+  int ReadCmntData(tagCMNTGET* record, int first);
+  // The similar-homophone candidate mode and its notations.
+  int IsYokunitaDouongoKohoMode() const { return m_nDouongoMode != 0 ? 1 : 0; }
+  int IsYokunitaDouongo(const WCHAR* text, int len) const;
+
+  // ---- Candidate writer (analysis_zzbuf.cpp) ------------------------------
+  // Write the current word as a candidate covering `len` reading codes:
+  // 0 written or refused, -1 when the list cannot grow. `report` asks for
+  // the entry's position (into *pos, or *subPos for a sub-candidate); `sub`
+  // writes a sub-candidate behind the main candidate at *pos; `cmnt` is
+  // not used (every entry starts without comment). ZzbufWriteCore adds the
+  // width variants, ZzbufWrite the kana filter and the alphabet variants.
+  short ZzbufWriteSub(short len, int report, int sub, short* pos, const WCHAR* cmnt, short* subPos);
+  short ZzbufWriteCore(short len, int report, int sub, short* pos, const WCHAR* cmnt,
+                       short* subPos);
+  short ZzbufWrite(short len, int report, int sub, short* pos, const WCHAR* cmnt, short* subPos);
+  // Adds a comment line to an entry (once, at most 100 units in all): 0
+  // only when the text buffer cannot grow.
+  int AddCmnt2Koho(short entry, const WCHAR* text);
+  // Moves one entry; 0 when the positions are equal.
+  int moveKoho(unsigned short from, unsigned short to);
+  // The entry's notation and tail kana into out (101 units); its length.
+  int getHyokiAtKoho(int entry, WCHAR* out);
+  // The reading and attributes of the clause being listed.
+  unsigned char* KohoYomi() const;
+  unsigned char* KohoYomiAtr() const;
+  // The current word's information bytes as an entry holds them (20, the
+  // last 0).
+  void WordInfo20(BYTE* out) const;
+  // An entry written for the current word takes the class byte, the ending
+  // length and the connection class of the current row (a dictionary word
+  // of the row table's first slot only).
+  void SetRowClassBytes(HTBL& entry, DWORD flags) const;
+  // The word-information record of the clause `offset` clauses after the
+  // current one (-1 the one before), or null.
+  HTBL2* KohoClauseRecord(int offset) const;
+  // The entry's display text (notation and the hiragana of its tail, with
+  // the kana filter when `filtered`) into out (room for 101 units); its
+  // length.
+  int KohoDisplayText(const HTBL& entry, WCHAR* out, bool filtered);
+
+  // ---- Duplicate checks and width variants (analysis_same_check.cpp) ------
+  // 1 when the current word may be written, 0 when the list shows it
+  // already (the entry there may take its information), -1 refused.
+  short SameCheck(short len, int report, int sub, short* pos, short* subPos);
+  short SameCheckSub(WCHAR* entryText, WCHAR* newText, short len, int report, int sub, short* pos,
+                     short* subPos);
+  // 1 when one of two candidates (covered length, ending length, reading
+  // after the covered part, information bytes) is a derived or inflected
+  // form of the other.
+  static int SameCheckIsDerivative(short lenA, short gobiA, const unsigned char* tailA,
+                                   const BYTE* infoA, short lenB, short gobiB,
+                                   const unsigned char* tailB, const BYTE* infoB);
+  static int SameCheckIsDerivativeTensei(short lenA, short gobiA, const unsigned char* tailA,
+                                         const BYTE* infoA, short lenB, short gobiB,
+                                         const unsigned char* tailB, const BYTE* infoB);
+  static int SameCheckIsDerivativeKanou(short lenA, short gobiA, const unsigned char* tailA,
+                                        const BYTE* infoA, short lenB, short gobiB,
+                                        const unsigned char* tailB, const BYTE* infoB);
+  static int SameCheckIsDerivativeSieki(short lenA, short gobiA, const unsigned char* tailA,
+                                        const BYTE* infoA, short lenB, short gobiB,
+                                        const unsigned char* tailB, const BYTE* infoB);
+  static int SameCheckIs1Dan2Dan(short lenA, short gobiA, const unsigned char* tailA,
+                                 const BYTE* infoA, short lenB, short gobiB,
+                                 const unsigned char* tailB, const BYTE* infoB);
+  static int SameCheckIsTensei2Dan(short lenA, short gobiA, const unsigned char* tailA,
+                                   const BYTE* infoA, short lenB, short gobiB,
+                                   const unsigned char* tailB, const BYTE* infoB);
+  // Width unification of a notation in place (at most 100 units): 0 only
+  // when the unified text would not fit.
+  int zenHanUnityHyoki(WCHAR* notation, short* len, short kind);
+  // 1 when width variants of the candidate are made.
+  short chkMakeZenHanHyoki(const WCHAR* notation, short len, DWORD flags, const BYTE* info, int sub,
+                           const unsigned char* attr, short readLen, BYTE hyokiKind);
+  // Turns the notation into its full-width (full 1) or half-width variant
+  // in place; 1 when it changed.
+  int makeZenHanHyoki(int full, WCHAR* notation, short* len);
+
+  // ---- Derived candidates (analysis_jikoho_derive.cpp) --------------------
+  // Each answers 0 when done (also when nothing applied), -1 when the list
+  // cannot grow.
+  short ReconvOrgMake(const WCHAR* text);
+  short KakkoKohoMake();
+  short KataMake();
+  short MitoZzbufSet(short len, const unsigned char* reading, const unsigned char* attr);
+  short MitoWrite(short len, const unsigned char* reading, const unsigned char* attr);
+  // The length left after a trailing particle of the first `len` codes, 0
+  // when none (`skip` particle matches are passed over first).
+  short JosiCheck(short len, const unsigned char* reading, short skip, const unsigned char* attr);
+  short alphaHenkanMake();
+  short atoHenkanMake(unsigned short kind, unsigned short keyTop);
+  // One after-conversion candidate; 0 only when its write failed.
+  int addAtoHenkanHyoki(DWORD form, short len, const unsigned char* source, short sourceLen);
+  // The current word becomes a derived candidate without notation.
+  void SetDerivedWord();
+
+  // ---- Candidate placement (analysis_koho_pos.cpp) ------------------------
+  // Where the entry just filled in at the end of the list goes (0 to its
+  // count); may mark it as a variant (priority 0xFFFFFFFF).
+  short GetKohoPos(short len, int sub, const short* mainPos);
+  short jikoho_dynamic_exchange(int kind, short len, short start, short& pos);
+  // The personal-name rules of an unlearned word (around the clause's
+  // neighbours); they move p.
+  void PlaceByName(short len, short start, short& p);
+  // 1 when the reading is a personal suffix and the notation (given in
+  // bytes) one of its listed forms.
+  static int check_ninshou_setsubisi(const unsigned char* reading, short len,
+                                     const unsigned char* notation, short bytes);
+  // 0 when the strings are equal up to the case of Latin letters (each
+  // width on its own), else 1.
+  static int kohoBufStricmp(const WCHAR* a, int lenA, const WCHAR* b, int lenB);
+
+  // ---- Candidate list assembly (analysis_jikoho.cpp) ----------------------
+  short SortKoho();
+  short ZzbufSet(short maxStem);
+  // The current word with its comments and substitutes: 1, or -1 when the
+  // list cannot grow.
+  short SetKohoBufSub(short len);
+  // One comment record of the word whose main entry is at *mainPos:
+  // attaches its text and writes its substitutes; plainCount counts the
+  // plain comments of the word. 0 go on, 1 no further record is read, -1
+  // when the list cannot grow.
+  short SetKohoBufSubCmnt(const tagCMNTGET& record, short len, short* mainPos, int* plainCount);
+  void adjustYoureiIDinKoho();
+  // Rebuilds the alternative analyses of a clause whose candidate was
+  // taken: 1, or 0 when there is no row table or more than six were found.
+  int JikohoUpdateWideTblLast(short clause);
+
+  // ---- Address forms (analysis_addr.cpp) ----------------------------------
+  // The current word as a candidate, once per address form it derives:
+  // 0 derived, 1 written unchanged, -1 when the list cannot grow.
+  short SepAddDeriveAddress(short n);
+  // 1 when the engine's output clause was turned into its first address
+  // form.
+  int SepOutDeriveAddress(const unsigned char* yomi, short n);
+  // Puts the prefecture stored for the clause in front of a notation that
+  // lacks one (the buffer holds 4 more units); 1.
+  int SepGetFullAddress(short clause, WCHAR* notation);
 
   // =========================================================================
   // Members, in their fixed order.
@@ -816,6 +968,14 @@ class CAnalysis {
   SHORT m_nKakariNo{};    // dependency number of lookup mode 9
   BYTE m_byKugiriInfo{};  // returned by lookup modes 12 and 13
   BYTE m_byCatExtInfo{};
+  // Candidate-list counters: the extra reading length the duplicate check
+  // leaves for the entry being written, the kana-filter result a maker
+  // hands the writer for its candidates (0 none), the filter result of the
+  // current notation, and the dependency code of the word being listed.
+  SHORT m_nKohoExtra{};
+  SHORT m_nKohoGivenFilter{};
+  SHORT m_nKohoFilter{};
+  SHORT m_nKohoKakari{};
   LONG m_bNochkEnd{};     // 1: the unchecked notation enumeration can give no more
   SHORT m_nNochkPhase{};  // its phase, 0 to 3
 

@@ -15,11 +15,29 @@ short CAnalysis::SuusiHenkan() { return -1; }
 // answer).
 short CAnalysis::PickHyoki(short, short) { return -1; }
 
-// The candidate list of the next-candidate mode: nothing to list.
-short CAnalysis::Jikoho() { return 0; }
-
 // Proof-reading: no environment-dependent character is found.
 int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
+
+// Comments: the current word shows none.
+int CAnalysis::ReadCmntData(tagCMNTGET*, int) { return 0; }
+
+// Reality tests: every word may fill the row (the filter stays as the
+// caller set it).
+short CAnalysis::SetDicHin(short, KHTBL*, short, const unsigned char*) { return 1; }
+
+// Answers: no dependency code.
+short CAnalysis::SepGetAnsKakari(const KHSUB*) { return 0; }
+
+// Width unification of candidate notations: never asked for, nothing
+// remade, no unit of a class found.
+int CAnalysis::SepUniChkRemakeZenHanHyoki(const WCHAR*, short, DWORD, const BYTE*, int,
+                                          const unsigned char*, short) {
+  return 0;
+}
+int CAnalysis::SepUniRemakeZnhnHyoki(WCHAR*, short*, DWORD*) { return 0; }
+WCHAR CAnalysis::SepUniIsIncluded(const WCHAR*, short, short, const WCHAR*, const WCHAR*) {
+  return 0;
+}
 
 // Clause selection: no table entry matches.
 short CAnalysis::SepSelChkTable(const unsigned char*, const unsigned char*, short, short) {

@@ -5,6 +5,8 @@
 #ifndef QUIB_CE_NAKA_CMNT_MANAGER_H
 #define QUIB_CE_NAKA_CMNT_MANAGER_H
 
+#include "platform/win_type.h"
+
 struct HTBL;
 struct tagCMNTGET;
 class CYoureiComment;
@@ -15,6 +17,13 @@ class CCmntString {
   // Length of the comment shown after a composition clause (0 none).
   int getCmntStrLen(short clause);
   void clearKouseiCmntStr(short clause);
+  // The word-comment part of a clause's comment text (behind its
+  // proof-reading part): its length (0 none) and its start (null none).
+  int getWordCmntStrLen(short clause);
+  const WCHAR* getWordCmntStr(short clause);
+  // The display text of one comment record into out (101 units); 1 when a
+  // text was made.
+  int MakeCmntStr(const tagCMNTGET& record, WCHAR* out, int withPrefix, int withSubst);
 };
 
 class CCmntManager : public CCmntString {
@@ -35,6 +44,10 @@ class CCmntManager : public CCmntString {
   void sortYoureiCmnt(const HTBL* table, short count);
   // The usage-example comments of the current candidates.
   CYoureiComment* getYoureiCmnt() const;
+  // The usage-example identifier and sub-identifier of a comment record
+  // (0 when it has none).
+  int getYoureiID(const tagCMNTGET& record);
+  int getYoureiSubID(const tagCMNTGET& record);
 };
 
 #endif  // QUIB_CE_NAKA_CMNT_MANAGER_H
