@@ -37,8 +37,10 @@ int CAnalysis::SepOutDeriveAddress(const unsigned char* yomi, short n) {
   CConvertEngine* ce = m_pEngine;
   if (m_pAddrMgr == nullptr || ce == nullptr) return 0;
   HTBL2& out = ce->OutWordInfo;
-  const short units = static_cast<short>(out.WordHyoLen / 2 < kAddrUnits ? out.WordHyoLen / 2 : kAddrUnits - 1);
-  if (!m_pAddrMgr->CheckDeriveAddress(ce->OutHyoki, units, out.TangoNo, out.HinsiInfo, yomi, n, true))
+  const short units =
+      static_cast<short>(out.WordHyoLen / 2 < kAddrUnits ? out.WordHyoLen / 2 : kAddrUnits - 1);
+  if (!m_pAddrMgr->CheckDeriveAddress(ce->OutHyoki, units, out.TangoNo, out.HinsiInfo, yomi, n,
+                                      true))
     return 0;
   WCHAR form[kAddrUnits];
   short len = 0;

@@ -20,8 +20,8 @@ using namespace kohotext;
 
 namespace {
 
-constexpr short kListYomiMax = 60;  // longer readings list the current candidate only
-constexpr int kSubstMax = 30;       // substitutes of one comment
+constexpr short kListYomiMax = 60;          // longer readings list the current candidate only
+constexpr int kSubstMax = 30;               // substitutes of one comment
 constexpr SHORT kYoureiTextIdMin = 0x4000;  // usage-example ids of texts count down from 0x7FFF
 
 // The clause's record takes note that a candidate of it has a comment.
@@ -64,9 +64,8 @@ short CAnalysis::Jikoho() {
       ce->KohoBufUsed = static_cast<short>(ce->KohoBufUsed + 2 * e0.KohoYomiTextLen);
     } else {
       e0.KohoYomiTextLen = 0;
-      const int units = IsSub(e0) && m_pCmntMng != nullptr
-                            ? m_pCmntMng->getWordCmntStrLen(ce->PreBunsetuNum)
-                            : 0;
+      const int units =
+          IsSub(e0) && m_pCmntMng != nullptr ? m_pCmntMng->getWordCmntStrLen(ce->PreBunsetuNum) : 0;
       const WCHAR* text = units > 0 ? m_pCmntMng->getWordCmntStr(ce->PreBunsetuNum) : nullptr;
       if (text != nullptr && units <= 100 && ce->ResizeKohoBuf(ce->KohoBufUsed + 2 * units)) {
         WriteUnits(text, units, ce->KohoBuf + ce->KohoBufUsed);
@@ -139,7 +138,8 @@ short CAnalysis::ZzbufSet(short maxStem) {
     const int stem = m_pKhTbl[m_byKohoList[i]].byStemEnd;
     if (stem < kLookYomiRoom) marked[stem] = true;
   }
-  const short L = static_cast<short>(m_nYomiLen - (ce->KohoCount > 0 ? ce->KohoTable[0].FuzoYomiLen : 0));
+  const short L =
+      static_cast<short>(m_nYomiLen - (ce->KohoCount > 0 ? ce->KohoTable[0].FuzoYomiLen : 0));
   if (L >= 1 && L < kLookYomiRoom) {
     m_nLookMode = 1;
     ReadDic(0, static_cast<short>(L - 1), 1);
@@ -200,7 +200,8 @@ short CAnalysis::ZzbufSet(short maxStem) {
       const HTBL& twin = E[k];
       if (IsSub(twin) || twin.WordHyoLen != E[j].WordHyoLen ||
           twin.FuzoYomiLen != E[j].FuzoYomiLen ||
-          std::memcmp(ce->KohoBuf + twin.HyokiPos, ce->KohoBuf + E[j].HyokiPos, twin.WordHyoLen) != 0)
+          std::memcmp(ce->KohoBuf + twin.HyokiPos, ce->KohoBuf + E[j].HyokiPos, twin.WordHyoLen) !=
+              0)
         continue;
       E[j].TangoNo = twin.TangoNo | kSubKoho;
       std::memcpy(E[j].HinsiInfo, twin.HinsiInfo, sizeof twin.HinsiInfo);
@@ -255,8 +256,8 @@ short CAnalysis::SetKohoBufSubCmnt(const tagCMNTGET& record, short len, short* m
   if (bIsYoureiCmnt(record)) {
     HTBL& main = ce->KohoTable[*mainPos];
     if (m_pCmntMng != nullptr &&
-        (main.GroupTop == 0 ||
-         (main.GroupTop >= 1 && main.GroupTop < kYoureiTextIdMin && record.wKind == CMNT_YOUREI_TEXT))) {
+        (main.GroupTop == 0 || (main.GroupTop >= 1 && main.GroupTop < kYoureiTextIdMin &&
+                                record.wKind == CMNT_YOUREI_TEXT))) {
       main.GroupTop = static_cast<SHORT>(m_pCmntMng->getYoureiID(record));
       main.GroupSub = static_cast<SHORT>(m_pCmntMng->getYoureiSubID(record));
     }
@@ -282,8 +283,10 @@ short CAnalysis::SetKohoBufSubCmnt(const tagCMNTGET& record, short len, short* m
       dateCmnts.push_back(item.cmnt);
     }
   } else {
-    const int count = record.wRelatedCount < kCmntRelatedCount ? record.wRelatedCount : kCmntRelatedCount;
-    for (int i = 0; i < count && record.apwzRelated[i] != nullptr; ++i) subst.emplace_back(record.apwzRelated[i]);
+    const int count =
+        record.wRelatedCount < kCmntRelatedCount ? record.wRelatedCount : kCmntRelatedCount;
+    for (int i = 0; i < count && record.apwzRelated[i] != nullptr; ++i)
+      subst.emplace_back(record.apwzRelated[i]);
   }
 
   WCHAR text[kCmntTextUnits + 1] = {};
@@ -306,7 +309,8 @@ short CAnalysis::SetKohoBufSubCmnt(const tagCMNTGET& record, short len, short* m
     WordInfo20(info);
     if ((ce->GetKouseiEnvDepCharMode() == 4 && ce->GetKouseiEnvDepCharKind() != 0 &&
          ce->ChkCharCode(m_wzHyoki, m_dwWordInfo | kSubKoho, info, 0)) ||
-        (record.wKind == CMNT_SYOUHYOU && ce->IsStopKohoByNonPrintStd(m_wzHyoki, units, 0, nullptr)) ||
+        (record.wKind == CMNT_SYOUHYOU &&
+         ce->IsStopKohoByNonPrintStd(m_wzHyoki, units, 0, nullptr)) ||
         ce->IsStopKohoByNonPrintStd(m_wzHyoki, units, 0, info))
       continue;
     if (ce->ZnhnHykExtraflg[1] != 0 &&
@@ -318,7 +322,8 @@ short CAnalysis::SetKohoBufSubCmnt(const tagCMNTGET& record, short len, short* m
     const short before = ce->KohoCount;
     if (ZzbufWrite(len, 1, 1, mainPos, kEmpty, &subPos) == -1) return -1;
     const bool written = ce->KohoCount > before && subPos >= 0 && subPos < ce->KohoCount;
-    if (date && written && AddCmnt2Koho(subPos, reinterpret_cast<const WCHAR*>(dateCmnts[i].c_str()))) {
+    if (date && written &&
+        AddCmnt2Koho(subPos, reinterpret_cast<const WCHAR*>(dateCmnts[i].c_str()))) {
       ce->KohoTable[subPos].TangoNo |= kHasComment;
       MarkClauseComment(clauseRecord);
     }
@@ -348,11 +353,13 @@ void CAnalysis::adjustYoureiIDinKoho() {
     const int la = getHyokiAtKoho(i, a);
     for (short k = 0; k < n; ++k) {
       HTBL& other = E[k];
-      if (k == i || IsSub(other) || (other.GroupTop == E[i].GroupTop && other.GroupSub == E[i].GroupSub) ||
+      if (k == i || IsSub(other) ||
+          (other.GroupTop == E[i].GroupTop && other.GroupSub == E[i].GroupSub) ||
           (E[i].RowFlag == 0 && other.RowFlag == 0))
         continue;
       const int lb = getHyokiAtKoho(k, b);
-      if (la == 0 || lb != la || a[0] != b[0] || std::memcmp(a, b, sizeof(WCHAR) * la) != 0) continue;
+      if (la == 0 || lb != la || a[0] != b[0] || std::memcmp(a, b, sizeof(WCHAR) * la) != 0)
+        continue;
       // The same text split differently: one usage example for both.
       if (other.GroupTop == 0 || other.WordHyoLen < E[i].WordHyoLen) {
         other.GroupTop = E[i].GroupTop;
@@ -367,8 +374,8 @@ void CAnalysis::adjustYoureiIDinKoho() {
 
 int CAnalysis::JikohoUpdateWideTblLast(short clause) {
   CConvertEngine* ce = m_pEngine;
-  if (ce == nullptr || m_pKhTbl == nullptr || ce->WideTblLast == nullptr || ce->WordInfo == nullptr ||
-      clause < 0 || clause >= CE_MAX_BUNSETU)
+  if (ce == nullptr || m_pKhTbl == nullptr || ce->WideTblLast == nullptr ||
+      ce->WordInfo == nullptr || clause < 0 || clause >= CE_MAX_BUNSETU)
     return 0;
   const HTBL2& R = ce->WordInfo[clause];
   // An inflecting word compares its ending length too.
@@ -387,7 +394,8 @@ int CAnalysis::JikohoUpdateWideTblLast(short clause) {
     if (inflecting(row.abyHinsi) && inflecting(R.HinsiInfo) && gobi != R.EnchoLen) continue;
     bool present = false;
     for (int w = 0; w < count && !present; ++w) {
-      present = wide[w].FuzoYomiLen == tail && wide[w].Route == row.byKind && wide[w].EnchoLen == gobi &&
+      present = wide[w].FuzoYomiLen == tail && wide[w].Route == row.byKind &&
+                wide[w].EnchoLen == gobi &&
                 std::memcmp(wide[w].HinsiInfo + 13, row.abyHinsi + 13, 7) == 0;
     }
     if (present) continue;

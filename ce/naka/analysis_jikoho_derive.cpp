@@ -103,7 +103,8 @@ short CAnalysis::KakkoKohoMake() {
     if (len <= 0 || len > kHyokiMax) continue;
     if (!(ce->m_byHanKigouKoho & 0x01)) {
       bool half = false;
-      for (int k = 0; k < len; ++k) half = half || item[k] < 0x80 || (item[k] >= 0xFF61 && item[k] <= 0xFF9F);
+      for (int k = 0; k < len; ++k)
+        half = half || item[k] < 0x80 || (item[k] >= 0xFF61 && item[k] <= 0xFF9F);
       if (half) continue;
     }
     std::memcpy(m_wzHyoki, item, sizeof(WCHAR) * len);
@@ -132,8 +133,9 @@ short CAnalysis::KataMake() {
   if (ce == nullptr || yomi == nullptr || m_nYomiLen <= 0) return 0;
   const short n = ce->KohoCount;
   const HTBL* e0 = n > 0 ? &ce->KohoTable[0] : nullptr;
-  const bool alone = n == 0 || (n == 1 && ((e0->TangoNo & ~kRunningNumber) == 0x80000000 ||
-                                           (ce->GetKohoExtendMode() != 0 && e0->TangoNo == kDerived)));
+  const bool alone =
+      n == 0 || (n == 1 && ((e0->TangoNo & ~kRunningNumber) == 0x80000000 ||
+                            (ce->GetKohoExtendMode() != 0 && e0->TangoNo == kDerived)));
   if (!alone) return 0;
   short len = m_nYomiLen;
   if (KutouCheck(yomi[len - 1]) && !(attr != nullptr && (attr[len - 1] & 0x20))) --len;
@@ -176,7 +178,8 @@ short CAnalysis::MitoZzbufSet(short len, const unsigned char* reading, const uns
 
 short CAnalysis::MitoWrite(short len, const unsigned char* reading, const unsigned char* attr) {
   if (reading == nullptr || len <= 0) return 0;
-  m_nHyokiLen = Yomi2Hyoki(reading, static_cast<unsigned short>(len), m_wzHyoki, kHyokiMax, 0, 0, attr);
+  m_nHyokiLen =
+      Yomi2Hyoki(reading, static_cast<unsigned short>(len), m_wzHyoki, kHyokiMax, 0, 0, attr);
   m_wzHyoki[m_nHyokiLen] = 0;
   SetDerivedWord();
   return ZzbufWrite(len, 0, 0, nullptr, nullptr, nullptr) == -1 ? -1 : 0;
@@ -222,7 +225,8 @@ short CAnalysis::alphaHenkanMake() {
   SetDerivedWord();
   const bool half = ce->ZnhnHykMode != 0 && (ce->ZnhnHykType & 0x400) && (ce->ZnhnLrnData & 0x100);
   WCHAR typed[kHyokiUnits];
-  const short typedLen = static_cast<short>(half ? ce->HanCvts_w(yomi, n, typed) : ce->hkcvt_w(0, yomi, n, typed));
+  const short typedLen =
+      static_cast<short>(half ? ce->HanCvts_w(yomi, n, typed) : ce->hkcvt_w(0, yomi, n, typed));
   const short keptExtra = ce->ZnhnHykExtraflg[1];
   ce->ZnhnHykExtraflg[1] = 1;
   short result = 0;
@@ -232,7 +236,8 @@ short CAnalysis::alphaHenkanMake() {
     // The letters as typed, then their capitalisations 3, 4, 1, 2 where
     // they change something.
     static constexpr int kKinds[] = {3, 4, 1, 2};
-    if (i >= 0 && !CConvertEngine::UCSCapitalCvtString(kKinds[i], m_wzHyoki, m_nHyokiLen, m_wzHyoki))
+    if (i >= 0 &&
+        !CConvertEngine::UCSCapitalCvtString(kKinds[i], m_wzHyoki, m_nHyokiLen, m_wzHyoki))
       continue;
     if (ZzbufWriteCore(n, 0, 0, nullptr, nullptr, nullptr) == -1) result = -1;
   }

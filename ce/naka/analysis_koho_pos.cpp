@@ -22,7 +22,7 @@ namespace {
 // Capital Latin letters, each width on its own.
 WCHAR SmallLetter(WCHAR c) {
   return (c >= u'A' && c <= u'Z') || (c >= 0xFF21 && c <= 0xFF3A) ? static_cast<WCHAR>(c + 0x20)
-                                                                    : c;
+                                                                  : c;
 }
 bool IsLatinLetter(WCHAR c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0xFF21 && c <= 0xFF3A) ||
@@ -33,6 +33,35 @@ bool IsPrefectureSuffix(WCHAR c) {
   return c == 0x90FD || c == 0x9053 || c == 0x5E9C || c == 0x770C;  // 都 道 府 県
 }
 bool Plain(const HTBL& e) { return e.TangoNo < 0x20000; }
+
+// The class order of compound-word conversion, by its sub-mode and the
+// word classes (information byte 12) of the current candidate (a) and the
+// new word (w): b the classes kept in front, c the classes among which
+// priority decides; b -1 orders by c alone.
+struct ClassMasks {
+  int b, c;
+};
+ClassMasks CompoundMasks(short subMode, BYTE a, BYTE w) {
+  switch (subMode) {
+    case 1:
+      if (a & 0x80) {
+        if (w & 0x80) return {0, 0x80};
+        return (w & 0x60) ? ClassMasks{0x80, 0x60} : ClassMasks{-1, 0xE0};
+      }
+      if (a & 0x40) {
+        if (w & 0x40) return {0, 0x40};
+        return (w & 0xA0) ? ClassMasks{0x40, 0xA0} : ClassMasks{-1, 0xE0};
+      }
+      if (a & 0x20) return {(w & 0xE0) ? 0 : -1, 0xE0};
+      return {-1, 0};
+    case 2:
+      return (a & 0x10) ? ClassMasks{(w & 0x10) ? 0 : -1, 0x10} : ClassMasks{-1, 0};
+    case 0:
+      return (a & 0xFE) ? ClassMasks{(w & 0xFE) ? 0 : -1, 0xFE} : ClassMasks{-1, 0};
+    default:
+      return {-1, 0};
+  }
+}
 bool Unlearned(const HTBL& e) { return e.Priority == 0; }
 
 // A notation of an entry, read out of the text buffer.
@@ -54,7 +83,7 @@ const WCHAR* const kNinsyou2[] = {u"君", u"くん", u"クン", nullptr};
 const WCHAR* const kNinsyou3[] = {u"様", u"さま", u"サマ", nullptr};
 const WCHAR* const kNinsyou4[] = {u"ちゃん", u"チャン", nullptr};
 const WCHAR* const kNinsyou5[] = {u"氏", nullptr};
-const WCHAR* const* const pppwzHyoki_Ninsyou[] = {nullptr, kNinsyou1, kNinsyou2,
+const WCHAR* const* const pppwzHyoki_Ninsyou[] = {nullptr,   kNinsyou1, kNinsyou2,
                                                   kNinsyou3, kNinsyou4, kNinsyou5};
 
 }  // namespace
@@ -179,38 +208,8 @@ short CAnalysis::GetKohoPos(short len, int sub, const short* mainPos) {
         while (p < n && E[p].Priority >= P) ++p;
       }
     } else {
-      int b = -1;  // -1: by mask c alone
-      int c = 0;
-      switch (ce->FukugougoTransKind) {
-        case 1:
-          if (a & 0x80) {
-            if (w & 0x80) b = 0, c = 0x80;
-            else if (w & 0x60) b = 0x80, c = 0x60;
-            else c = 0xE0;
-          } else if (a & 0x40) {
-            if (w & 0x40) b = 0, c = 0x40;
-            else if (w & 0xA0) b = 0x40, c = 0xA0;
-            else c = 0xE0;
-          } else if (a & 0x20) {
-            c = 0xE0;
-            if (w & 0xE0) b = 0;
-          }
-          break;
-        case 2:
-          if (a & 0x10) {
-            c = 0x10;
-            if (w & 0x10) b = 0;
-          }
-          break;
-        case 0:
-          if (a & 0xFE) {
-            c = 0xFE;
-            if (w & 0xFE) b = 0;
-          }
-          break;
-        default:
-          break;
-      }
+      const ClassMasks m = CompoundMasks(ce->FukugougoTransKind, a, w);
+      const int b = m.b, c = m.c;
       if (b < 0 && tailIs0(static_cast<short>(n - 1)) && (P == 0 || E[n - 1].Priority >= P)) {
         p = n;
       } else {
@@ -355,9 +354,8 @@ short CAnalysis::GetKohoPos(short len, int sub, const short* mainPos) {
         }
         return -1;
       };
-      const int i = (m_byWordInfo[1] & 0x10) && m_byWordInfo[2] != 0
-                        ? postalIndex(m_byWordInfo[2])
-                        : -1;
+      const int i =
+          (m_byWordInfo[1] & 0x10) && m_byWordInfo[2] != 0 ? postalIndex(m_byWordInfo[2]) : -1;
       if (i >= 0) {
         p = start;
         while (p < n) {
@@ -390,10 +388,9 @@ void CAnalysis::PlaceByName(short len, short start, short& p) {
     const int to = ce->KanaStopTbl != nullptr ? ce->KanaStopTbl[cur + 2] : 0;
     const short readLen = static_cast<short>(to - from - next->FuzoYomiLen);
     const unsigned char* reading = ce->KanaString != nullptr ? ce->KanaString + from : nullptr;
-    const unsigned char* notation =
-        ce->MentionString != nullptr && ce->MentionStopTbl != nullptr
-            ? ce->MentionString + ce->MentionStopTbl[cur + 1]
-            : nullptr;
+    const unsigned char* notation = ce->MentionString != nullptr && ce->MentionStopTbl != nullptr
+                                        ? ce->MentionString + ce->MentionStopTbl[cur + 1]
+                                        : nullptr;
     if (IsHinJinmeiAll(e0.HinsiInfo) && IsHinJinmeiAll(m_byWordInfo) &&
         check_ninshou_setsubisi(reading, readLen, notation, next->WordHyoLen) &&
         (!IsHinKoyuAll(m_byWordInfo) || m_byWordInfo[18] != 0xFF))

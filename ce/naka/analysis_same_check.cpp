@@ -110,8 +110,7 @@ short CAnalysis::SameCheckSub(WCHAR* entryText, WCHAR* newText, short len, int r
     DWORD remadeInfo = m_dwWordInfo;
     const DWORD flags = m_dwWordInfo | (sub ? kSubKoho : 0);
     if (ce->ZnhnUnityStage != 4 && !((flags & 0x20000000) && (flags & kRunningNumber) <= 6) &&
-        SepUniChkRemakeZenHanHyoki(newText, newUnits, flags, info, sub, KohoYomiAtr(),
-                                   m_nYomiLen))
+        SepUniChkRemakeZenHanHyoki(newText, newUnits, flags, info, sub, KohoYomiAtr(), m_nYomiLen))
       SepUniRemakeZnhnHyoki(newText, &newUnits, &remadeInfo);
   }
   const short newHyoki = newUnits;
@@ -128,8 +127,8 @@ short CAnalysis::SameCheckSub(WCHAR* entryText, WCHAR* newText, short len, int r
   }
   newText[newUnits] = 0;
 
-  if (sub && ce->IsExecBunsetuStr(newText, newHyoki, m_dwWordInfo | kSubKoho, ce->PreBunsetuNum,
-                                  nullptr))
+  if (sub &&
+      ce->IsExecBunsetuStr(newText, newHyoki, m_dwWordInfo | kSubKoho, ce->PreBunsetuNum, nullptr))
     return 1;
 
   unsigned char yomi[kTailRoom] = {};
@@ -224,22 +223,22 @@ short CAnalysis::SameCheckSub(WCHAR* entryText, WCHAR* newText, short len, int r
 // ---- Derived and inflected forms -----------------------------------------------
 
 int CAnalysis::SameCheckIsDerivativeTensei(short lenA, short gobiA, const unsigned char* tailA,
-                                           const BYTE* infoA, short lenB, short, const unsigned char*,
-                                           const BYTE* infoB) {
+                                           const BYTE* infoA, short lenB, short,
+                                           const unsigned char*, const BYTE* infoB) {
   return (infoA[15] & 0x80) && gobiA > 0 && NounLike(infoB) && IRow(tailA[0]) &&
          lenA + gobiA == lenB;
 }
 
 int CAnalysis::SameCheckIsDerivativeKanou(short lenA, short gobiA, const unsigned char* tailA,
-                                          const BYTE* infoA, short lenB, short, const unsigned char*,
-                                          const BYTE* infoB) {
+                                          const BYTE* infoA, short lenB, short,
+                                          const unsigned char*, const BYTE* infoB) {
   return (infoA[15] & 0x80) && gobiA > 0 && (infoB[15] & 0x40) && (infoB[3] & 0x02) &&
          ERow(tailA[0]) && lenA + gobiA == lenB;
 }
 
 int CAnalysis::SameCheckIsDerivativeSieki(short lenA, short gobiA, const unsigned char* tailA,
-                                          const BYTE* infoA, short lenB, short, const unsigned char*,
-                                          const BYTE* infoB) {
+                                          const BYTE* infoA, short lenB, short,
+                                          const unsigned char*, const BYTE* infoB) {
   return (infoA[15] & 0x80) && gobiA > 0 && (infoB[15] & 0x40) && ARow(tailA[0]) &&
          tailA[gobiA] == kSe && lenA + gobiA + 1 == lenB;
 }

@@ -21,9 +21,12 @@ int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
 // Comments: the current word shows none.
 int CAnalysis::ReadCmntData(tagCMNTGET*, int) { return 0; }
 
-// Reality tests: every word may fill the row (the filter stays as the
-// caller set it).
-short CAnalysis::SetDicHin(short, KHTBL*, short, const unsigned char*) { return 1; }
+// Reality tests: every word may fill the row: the filter keeps the classes
+// the caller set and takes the row's conjugation state.
+short CAnalysis::SetDicHin(short, KHTBL* row, short, const unsigned char*) {
+  for (int b = kHinVecLen; b < kKkrHinLen && row != nullptr; ++b) m_byKkrHin[b] = row->abyHinsi[b];
+  return 1;
+}
 
 // Answers: no dependency code.
 short CAnalysis::SepGetAnsKakari(const KHSUB*) { return 0; }

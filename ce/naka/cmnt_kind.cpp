@@ -3,8 +3,7 @@
 #include <cstring>
 
 int bIsNormalCmnt(const tagCMNTGET& record) {
-  return record.wKind == CMNT_SYOUHYOU || record.wKind == CMNT_USER1 ||
-                 record.wKind == CMNT_USER2
+  return record.wKind == CMNT_SYOUHYOU || record.wKind == CMNT_USER1 || record.wKind == CMNT_USER2
              ? 1
              : 0;
 }

@@ -10,11 +10,11 @@ class CConvertEngine;
 
 // Comment kinds that the candidate list treats apart.
 enum : WORD {
-  CMNT_SYOUHYOU = 4,      // trademark
-  CMNT_YOUREI_ID = 6,     // usage example stored under an identifier
-  CMNT_YOUREI_TEXT = 7,   // usage example carried in the record
-  CMNT_GODOKU = 8,        // misreading
-  CMNT_PRINT_STD = 15,    // print-standard glyph
+  CMNT_SYOUHYOU = 4,     // trademark
+  CMNT_YOUREI_ID = 6,    // usage example stored under an identifier
+  CMNT_YOUREI_TEXT = 7,  // usage example carried in the record
+  CMNT_GODOKU = 8,       // misreading
+  CMNT_PRINT_STD = 15,   // print-standard glyph
   CMNT_DATE_KEYWORD = 132,
   CMNT_USER1 = 254,
   CMNT_USER2 = 255,

@@ -4,6 +4,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/qbtime_format.h"
+#include "platform/cm_functable.h"
 #include "platform/cm_wcs.h"
 
 namespace {
@@ -61,8 +62,9 @@ void AddResult(const CConvertEngine* ce, const TimeEx_tag& time, DWORD format,
   WCHAR buf[kTextUnits + 8];
   short n = 0;
   std::u16string text = first;
-  if (ce->ZnhnHykMode != 0 && ce->UCSZenOrHanUnityString(first.c_str(), static_cast<short>(first.size()),
-                                                         buf, &n, kTextUnits, 0) >= 0)
+  if (ce->ZnhnHykMode != 0 &&
+      ce->UCSZenOrHanUnityString(first.c_str(), static_cast<short>(first.size()), buf, &n,
+                                 kTextUnits, 0) >= 0)
     text.assign(buf, n);
   AppendUnlessPresent(out, text, cmnt, format, time);
   if (ce->ZenDateKoho == 1 && ce->UCSZenUnityString(first.c_str(), static_cast<short>(first.size()),
@@ -80,12 +82,20 @@ const char16_t* DayComment(int64_t seconds) {
   return u"日付候補";
 }
 
+// A decimal number read by the host's wide-string parser (0 without a
+// host table or without digits).
+long Number(const WCHAR* text) {
+  if (cmft_FuncTablep == nullptr) return 0;
+  auto wcstol = cmft::Entry<CMFT_WcstolFn>(CMFT_WCSTOL);
+  return wcstol != nullptr ? wcstol(text, nullptr, 10) : 0;
+}
+
 // The signed count of kinds 4 and 5 (an optional sign, then a number);
 // negative when the sign was "-".
 int ReadSigned(const WCHAR* p, bool* minus) {
   *minus = false;
   if (*p == u'+' || *p == u'-') *minus = *p++ == u'-';
-  return static_cast<int>(wcstol(p, nullptr, 10));
+  return static_cast<int>(Number(p));
 }
 
 }  // namespace
@@ -145,7 +155,7 @@ int MakeDateKeywordKoho(const CConvertEngine* engine, const WCHAR* keyword,
       break;
     }
     case kWeekday: {
-      const long n = wcstol(p, nullptr, 10);
+      const long n = Number(p);
       if (n < 0 || n > 6) return 0;
       const int today = qbtime::GetTotalDays(now.year, now.month, now.day);
       const int target = static_cast<int>(today + n - now.weekday);
@@ -164,8 +174,8 @@ int MakeDateKeywordKoho(const CConvertEngine* engine, const WCHAR* keyword,
 
   S_VARAZ_DATEFORMATLIST list{};
   engine->GetDateFormatList(&list);
-  const int count = list.Count <= VARAZ_DATEFORMAT_MAX ? static_cast<int>(list.Count)
-                                                         : VARAZ_DATEFORMAT_MAX;
+  const int count =
+      list.Count <= VARAZ_DATEFORMAT_MAX ? static_cast<int>(list.Count) : VARAZ_DATEFORMAT_MAX;
   std::vector<DWORD> formats;
   qbtime::MakeDateFormatList(list.Format, count, engine->m_nDateFormatAlt, formats);
 

@@ -14,9 +14,9 @@
 class CConvertEngine;
 
 struct DateKohoWork_tag {
-  std::u16string hyoki;    // the formatted date or time
-  std::u16string cmnt;     // what it is ("明日の日付", "現在時刻", ...)
-  DWORD format;            // the format code it was made with
+  std::u16string hyoki;     // the formatted date or time
+  std::u16string cmnt;      // what it is ("明日の日付", "現在時刻", ...)
+  DWORD format;             // the format code it was made with
   qbtime::TimeEx_tag time;  // the time it shows
 };
 

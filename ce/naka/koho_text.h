@@ -11,8 +11,7 @@
 namespace kohotext {
 
 inline void ReadUnits(const unsigned char* bytes, int units, WCHAR* out) {
-  for (int i = 0; i < units; ++i)
-    out[i] = static_cast<WCHAR>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  for (int i = 0; i < units; ++i) out[i] = static_cast<WCHAR>(bytes[2 * i] | bytes[2 * i + 1] << 8);
 }
 
 inline void WriteUnits(const WCHAR* text, int units, unsigned char* bytes) {

@@ -36,16 +36,16 @@ constexpr bool SortedByUnits(const PrefectureName* names, int count) {
 }  // namespace
 
 constexpr PrefectureName PrefectureNames[PREFECTURES_NUM] = {
-    {u"三重県", 3},   {u"京都府", 3}, {u"佐賀県", 3},   {u"兵庫県", 3},   {u"北海道", 3},
-    {u"千葉県", 3},   {u"和歌山県", 4}, {u"埼玉県", 3}, {u"大分県", 3},   {u"大阪府", 3},
-    {u"奈良県", 3},   {u"宮城県", 3}, {u"宮崎県", 3},   {u"富山県", 3},   {u"山口県", 3},
-    {u"山形県", 3},   {u"山梨県", 3}, {u"岐阜県", 3},   {u"岡山県", 3},   {u"岩手県", 3},
-    {u"島根県", 3},   {u"広島県", 3}, {u"徳島県", 3},   {u"愛媛県", 3},   {u"愛知県", 3},
-    {u"新潟県", 3},   {u"東京都", 3}, {u"栃木県", 3},   {u"沖縄県", 3},   {u"滋賀県", 3},
-    {u"熊本県", 3},   {u"石川県", 3}, {u"神奈川県", 4}, {u"福井県", 3}, {u"福岡県", 3},
-    {u"福島県", 3},   {u"秋田県", 3}, {u"群馬県", 3},   {u"茨城県", 3},   {u"長崎県", 3},
-    {u"長野県", 3},   {u"青森県", 3}, {u"静岡県", 3},   {u"香川県", 3},   {u"高知県", 3},
-    {u"鳥取県", 3},   {u"鹿児島県", 4},
+    {u"三重県", 3}, {u"京都府", 3},   {u"佐賀県", 3},   {u"兵庫県", 3}, {u"北海道", 3},
+    {u"千葉県", 3}, {u"和歌山県", 4}, {u"埼玉県", 3},   {u"大分県", 3}, {u"大阪府", 3},
+    {u"奈良県", 3}, {u"宮城県", 3},   {u"宮崎県", 3},   {u"富山県", 3}, {u"山口県", 3},
+    {u"山形県", 3}, {u"山梨県", 3},   {u"岐阜県", 3},   {u"岡山県", 3}, {u"岩手県", 3},
+    {u"島根県", 3}, {u"広島県", 3},   {u"徳島県", 3},   {u"愛媛県", 3}, {u"愛知県", 3},
+    {u"新潟県", 3}, {u"東京都", 3},   {u"栃木県", 3},   {u"沖縄県", 3}, {u"滋賀県", 3},
+    {u"熊本県", 3}, {u"石川県", 3},   {u"神奈川県", 4}, {u"福井県", 3}, {u"福岡県", 3},
+    {u"福島県", 3}, {u"秋田県", 3},   {u"群馬県", 3},   {u"茨城県", 3}, {u"長崎県", 3},
+    {u"長野県", 3}, {u"青森県", 3},   {u"静岡県", 3},   {u"香川県", 3}, {u"高知県", 3},
+    {u"鳥取県", 3}, {u"鹿児島県", 4},
 };
 
 bool IsZipYomi(const unsigned char* yomi, int n, bool anyLen) {
@@ -130,7 +130,9 @@ bool CAddrDerive::CheckDeriveAddress(const WCHAR* notation, short n, ULONG info,
   return true;
 }
 
-short CAddrDerive::AddressMode() const { return m_pEngine != nullptr ? m_pEngine->AddrOutputMode : 0; }
+short CAddrDerive::AddressMode() const {
+  return m_pEngine != nullptr ? m_pEngine->AddrOutputMode : 0;
+}
 
 bool CAddrDerive::FullFirst() const {
   if (m_nEnforce == ENFORCE_FULL) return true;
@@ -177,8 +179,9 @@ bool CAddrDerive::Get2ndData(WCHAR* out, short& len, ULONG& info) const {
 // ---- CAddrMgr --------------------------------------------------------------------
 
 short CAddrMgr::ClauseCount() const {
-  return m_pEngine != nullptr ? static_cast<short>(m_pEngine->PreBunsetuNum + m_pEngine->CurBunsetuNum)
-                              : 0;
+  return m_pEngine != nullptr
+             ? static_cast<short>(m_pEngine->PreBunsetuNum + m_pEngine->CurBunsetuNum)
+             : 0;
 }
 
 bool CAddrMgr::getPrefectureInfo(short clause, PrefList::iterator& it) {
@@ -204,7 +207,8 @@ const WCHAR* CAddrMgr::getPrefectureStr(short clause) {
 }
 
 bool CAddrMgr::setPrefectureStr(short clause, const WCHAR* pref, int len) {
-  if (!Expect(pref != nullptr, "pwzPref") || !Expect(len == 3 || len == 4, "nLen == 3 || nLen == 4"))
+  if (!Expect(pref != nullptr, "pwzPref") ||
+      !Expect(len == 3 || len == 4, "nLen == 3 || nLen == 4"))
     return false;
   PrefList::iterator it;
   if (!getPrefectureInfo(clause, it)) return false;

@@ -87,6 +87,46 @@ TEST_F(AnalysisKohoPosTest, PostalCodesFollowTheRegionsInTheirLearnedOrder) {
   EXPECT_EQ((Strings{u"百", u"七区", u"三区", u"九区"}), Texts());
 }
 
+TEST_F(AnalysisKohoPosTest, CompoundWordConversionOrdersByTheWordClassOfTheCurrentCandidate) {
+  // Conversion mode 1 preferring personal names: the current candidate is
+  // a family name (class 0x80 of byte 12).
+  engine_.HenMode = 1;
+  engine_.FukugougoTransKind = 1;
+  auto add = [&](const std::u16string& notation, BYTE cls, short len = 2) {
+    Word(notation);
+    analysis_.m_byWordInfo[12] = cls;
+    analysis_.m_byWordInfo[14] = 0x08;
+    return Write(len);
+  };
+  const struct {
+    const char* name;
+    BYTE cls;
+    short len;
+    int at;
+  } cases[] = {
+      {"another family name goes behind the family names", 0x80, 2, 2},
+      {"a given name goes behind the family and the given names", 0x40, 2, 3},
+      {"a word of no name class goes to the end", 0x00, 2, 4},
+      {"a word of another split goes to the end", 0x80, 1, 4},
+  };
+  for (const auto& c : cases) {
+    engine_.KohoCount = 0;
+    engine_.KohoBufUsed = 0;
+    add(u"角", 0x80);
+    add(u"加來", 0x80);
+    add(u"核", 0x00);
+    add(u"覚", 0x40);
+    ASSERT_EQ((Strings{u"角", u"加來", u"覚", u"核"}), Texts()) << "names before other words";
+    ASSERT_EQ(0, add(u"賀来", c.cls, c.len)) << c.name;
+    const Strings list = Texts();
+    int at = -1;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].rfind(u"賀来", 0) == 0) at = static_cast<int>(i);
+    }
+    EXPECT_EQ(c.at, at) << c.name;
+  }
+}
+
 TEST_F(AnalysisKohoPosTest, TheCaseComparisonFoldsCapitalsWithinOneWidthOnly) {
   const struct {
     const char* name;
@@ -111,8 +151,8 @@ TEST_F(AnalysisKohoPosTest, APersonalSuffixIsOneOfTheFormsListedForItsReading) {
     std::u16string kana, notation;
     int listed;
   } cases[] = {
-      {u"ｸﾝ", u"君", 1}, {u"ｸﾝ", u"様", 0}, {u"ｸﾝ", u"クン", 1},    {u"ｻﾝ", u"さん", 1},
-      {u"ｻﾏ", u"様", 1}, {u"ﾁｬﾝ", u"ちゃん", 1}, {u"ｼ", u"氏", 0}, {u"ｻﾝ", u"さんま", 0},
+      {u"ｸﾝ", u"君", 1}, {u"ｸﾝ", u"様", 0},      {u"ｸﾝ", u"クン", 1}, {u"ｻﾝ", u"さん", 1},
+      {u"ｻﾏ", u"様", 1}, {u"ﾁｬﾝ", u"ちゃん", 1}, {u"ｼ", u"氏", 0},    {u"ｻﾝ", u"さんま", 0},
   };
   for (const auto& c : cases) {
     const std::string y = quibtest::KohoYomi(c.kana);
@@ -121,11 +161,11 @@ TEST_F(AnalysisKohoPosTest, APersonalSuffixIsOneOfTheFormsListedForItsReading) {
       bytes += static_cast<char>(u & 0xFF);
       bytes += static_cast<char>(u >> 8);
     }
-    EXPECT_EQ(c.listed, CAnalysis::check_ninshou_setsubisi(
-                            reinterpret_cast<const unsigned char*>(y.data()),
-                            static_cast<short>(y.size()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()),
-                            static_cast<short>(bytes.size())))
+    EXPECT_EQ(
+        c.listed,
+        CAnalysis::check_ninshou_setsubisi(
+            reinterpret_cast<const unsigned char*>(y.data()), static_cast<short>(y.size()),
+            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<short>(bytes.size())))
         << std::string(y) << " " << c.notation.size();
   }
 }
