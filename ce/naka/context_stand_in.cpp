@@ -1,7 +1,6 @@
-// STAND-INS of the context passes and the address cache that the editing
-// code calls, until their subsystems land: the analyser makes none of these
-// objects yet, and each pass has nothing to do.
-#include "ce/naka/addr_mgr.h"
+// STAND-INS of the context passes that the editing code calls, until their
+// subsystems land: the analyser makes none of these objects yet, and each
+// pass has nothing to do.
 #include "ce/naka/agn_cat.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/recover.h"
@@ -9,7 +8,6 @@
 
 void CBunmyaku::SepBunyaCall() {}
 void CSiji::Entry() {}
-void CAddrMgr::initializeClauseCache(short) {}
 short CAgnCat::SepAgain() { return 0; }
 
 // The input-error recovery: nothing recovered, no result.

@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
-#include "ce/naka/addr_mgr.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/recover.h"
+#include "ce/naka/sep_addr.h"
 #include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/cmanager.h"
 #include "shell/byway_candidate_mgr.h"
