@@ -588,6 +588,9 @@ class CAnalysis {
   short ZzbufWriteCore(short len, int report, int sub, short* pos, const WCHAR* cmnt,
                        short* subPos);
   short ZzbufWrite(short len, int report, int sub, short* pos, const WCHAR* cmnt, short* subPos);
+  // The kana filter of literary mode over the current notation; what it
+  // changed is kept for the entry.
+  void KohoKanaFilter();
   // Adds a comment line to an entry (once, at most 100 units in all): 0
   // only when the text buffer cannot grow.
   int AddCmnt2Koho(short entry, const WCHAR* text);

@@ -331,13 +331,7 @@ int CAnalysis::addAtoHenkanHyoki(DWORD form, short len, const unsigned char* sou
   std::memcpy(m_wzHyoki, text, sizeof(WCHAR) * n);
   m_wzHyoki[n] = 0;
   m_nHyokiLen = n;
-  m_nKohoFilter = 0;
-  int filtered = n;
-  const int filter = ce->FilterKanaString(m_wzHyoki, n, &filtered, 1);
-  if (filter != 0) {
-    m_nHyokiLen = static_cast<SHORT>(filtered);
-    m_nKohoFilter = static_cast<SHORT>(filter);
-  }
+  KohoKanaFilter();
   if (SameCheck(len, 0, 0, nullptr, nullptr) == 1 &&
       ZzbufWriteSub(len, 0, 0, nullptr, nullptr, nullptr) == -1)
     return 0;

@@ -80,6 +80,16 @@ int CAnalysis::KohoDisplayText(const HTBL& entry, WCHAR* out, bool filtered) {
   return n;
 }
 
+void CAnalysis::KohoKanaFilter() {
+  m_nKohoFilter = 0;
+  int filtered = m_nHyokiLen;
+  const int filter = m_pEngine->FilterKanaString(m_wzHyoki, m_nHyokiLen, &filtered, 1);
+  if (filter != 0) {
+    m_nHyokiLen = static_cast<SHORT>(filtered);
+    m_nKohoFilter = static_cast<SHORT>(filter);
+  }
+}
+
 short CAnalysis::ZzbufWriteSub(short len, int report, int sub, short* pos, const WCHAR* /*cmnt*/,
                                short* subPos) {
   CConvertEngine* ce = m_pEngine;
@@ -242,13 +252,7 @@ short CAnalysis::ZzbufWrite(short len, int report, int sub, short* pos, const WC
   if (ce == nullptr || m_nHyokiLen < 0 || m_nHyokiLen > kHyokiMax) return 0;
   const short keptExtra = ce->ZnhnHykExtraflg[1];
   const BYTE keptKind = m_byWordInfo[7];
-  m_nKohoFilter = 0;
-  int filtered = m_nHyokiLen;
-  const int filter = ce->FilterKanaString(m_wzHyoki, m_nHyokiLen, &filtered, 1);
-  if (filter != 0) {
-    m_nHyokiLen = static_cast<SHORT>(filtered);
-    m_nKohoFilter = static_cast<SHORT>(filter);
-  }
+  KohoKanaFilter();
   const DWORD keptInfo = m_dwWordInfo;
   WCHAR copy[kHyokiUnits];
   const short copyLen = m_nHyokiLen;

@@ -12,18 +12,12 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/yomi_text.h"
 #include "host/quibhost.h"
 #include "platform/core/quib_dic.h"
 #include "support/host_fixture.h"
 
 namespace quibtest {
-
-// Reading codes of half-width katakana text (ASCII as itself).
-inline std::string Yomi(const std::u16string& kana) {
-  std::string out;
-  for (char16_t c : kana) out += static_cast<char>(c >= 0xFF61 ? c - 0xFF61 + 0xA1 : c);
-  return out;
-}
 
 struct Path {
   char text[kDicPathBufferSize] = {};

@@ -155,7 +155,7 @@ TEST_F(AnalysisKohoPosTest, APersonalSuffixIsOneOfTheFormsListedForItsReading) {
       {u"ｻﾏ", u"様", 1}, {u"ﾁｬﾝ", u"ちゃん", 1}, {u"ｼ", u"氏", 0},    {u"ｻﾝ", u"さんま", 0},
   };
   for (const auto& c : cases) {
-    const std::string y = quibtest::KohoYomi(c.kana);
+    const std::string y = quibtest::Yomi(c.kana);
     std::string bytes;
     for (char16_t u : c.notation) {
       bytes += static_cast<char>(u & 0xFF);

@@ -12,15 +12,9 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/yomi_text.h"
 
 namespace quibtest {
-
-// Reading codes of half-width katakana text (ASCII as itself).
-inline std::string KohoYomi(const std::u16string& kana) {
-  std::string out;
-  for (char16_t c : kana) out += static_cast<char>(c >= 0xFF61 ? c - 0xFF61 + 0xA1 : c);
-  return out;
-}
 
 // Entry flags the tests write.
 constexpr DWORD kDicWord = 0x80000000;
@@ -41,12 +35,12 @@ class KohoListFixture : public ::testing::Test {
 
   // The clause reading (attr: every code's attribute byte).
   void Reading(const std::u16string& kana, unsigned char attr = 0) {
-    yomi_ = KohoYomi(kana);
+    yomi_ = Yomi(kana);
     yomi_.append(8, '\0');
     attr_.assign(yomi_.size(), attr);
     analysis_.m_pYomi = reinterpret_cast<unsigned char*>(yomi_.data());
     analysis_.m_pYomiAtr = attr_.data();
-    analysis_.m_nYomiLen = static_cast<SHORT>(KohoYomi(kana).size());
+    analysis_.m_nYomiLen = static_cast<SHORT>(Yomi(kana).size());
   }
 
   // The current word: a notation with its flags and priority, no
