@@ -541,8 +541,6 @@ class CAnalysis {
   short SepSelGentenBungo(short set, short i);
   // The dictionary filter of a row: 0 when nothing can match.
   short SetDicHin(short mode, KHTBL* row, short cls, const unsigned char* reading);
-  // The dependency code of an answer.
-  short SepGetAnsKakari(const KHSUB* answer);
   // Width unification of a candidate notation: whether it applies, the
   // remake, and the first unit of a class (1 letters, 2 digits, 3 the
   // sets).

@@ -37,8 +37,8 @@ int CAnalysis::SepOutDeriveAddress(const unsigned char* yomi, short n) {
   CConvertEngine* ce = m_pEngine;
   if (m_pAddrMgr == nullptr || ce == nullptr) return 0;
   HTBL2& out = ce->OutWordInfo;
-  const short units =
-      static_cast<short>(out.WordHyoLen / 2 < kAddrUnits ? out.WordHyoLen / 2 : kAddrUnits - 1);
+  const int bytes = ce->OutHyokiLen > 0 ? ce->OutHyokiLen : 0;
+  const short units = static_cast<short>(bytes / 2 < kAddrUnits ? bytes / 2 : kAddrUnits - 1);
   if (!m_pAddrMgr->CheckDeriveAddress(ce->OutHyoki, units, out.TangoNo, out.HinsiInfo, yomi, n,
                                       true))
     return 0;
@@ -48,6 +48,7 @@ int CAnalysis::SepOutDeriveAddress(const unsigned char* yomi, short n) {
   if (!m_pAddrMgr->Get1stData(form, len, info)) return 0;
   std::memcpy(ce->OutHyoki, form, sizeof(WCHAR) * (len + 1));
   out.TangoNo = info;
+  ce->OutHyokiLen = static_cast<short>(2 * len);
   out.WordHyoLen = static_cast<BYTE>(2 * len);
   return 1;
 }

@@ -28,9 +28,6 @@ short CAnalysis::SetDicHin(short, KHTBL* row, short, const unsigned char*) {
   return 1;
 }
 
-// Answers: no dependency code.
-short CAnalysis::SepGetAnsKakari(const KHSUB*) { return 0; }
-
 // Width unification of candidate notations: never asked for, nothing
 // remade, no unit of a class found.
 int CAnalysis::SepUniChkRemakeZenHanHyoki(const WCHAR*, short, DWORD, const BYTE*, int,

@@ -178,6 +178,31 @@ TEST_F(AddrDeriveTest, AClauseKeepsTheFirstPrefectureStoredUntilItIsCleared) {
   EXPECT_EQ(0u, m.CacheSize()) << "an empty composition empties the cache";
 }
 
+TEST_F(AddrDeriveTest, TheOutputClauseTakesTheFirstAddressForm) {
+  CAnalysis analysis(&engine_, nullptr, nullptr, nullptr);
+  auto output = [&](const std::string& yomi) {
+    const std::u16string full = u"東京都港区芝公園";
+    full.copy(engine_.OutHyoki, full.size());
+    engine_.OutHyoki[full.size()] = 0;
+    engine_.OutHyokiLen = static_cast<short>(2 * full.size());
+    engine_.OutWordInfo.clear();
+    engine_.OutWordInfo.WordHyoLen = static_cast<BYTE>(engine_.OutHyokiLen);
+    engine_.OutWordInfo.TangoNo = 5;
+    engine_.OutWordInfo.HinsiInfo[7] = 3;
+    engine_.OutWordInfo.HinsiInfo[12] = 0x10;
+    return analysis.SepOutDeriveAddress(reinterpret_cast<const unsigned char*>(yomi.data()),
+                                        static_cast<short>(yomi.size()));
+  };
+  engine_.AddrOutputMode = 1;  // shortened only
+  EXPECT_EQ(1, output("123-4567"));
+  EXPECT_EQ(std::u16string(u"港区芝公園"), engine_.OutHyoki);
+  EXPECT_EQ(10, engine_.OutHyokiLen);
+  EXPECT_EQ(10, engine_.OutWordInfo.WordHyoLen);
+  EXPECT_EQ(0x08000005u, engine_.OutWordInfo.TangoNo);
+  EXPECT_EQ(0, output("1234567")) << "no postal-code reading";
+  EXPECT_EQ(std::u16string(u"東京都港区芝公園"), engine_.OutHyoki);
+}
+
 TEST_F(AddrDeriveTest, LearningPutsTheStoredPrefectureInFrontOfAShortenedAddress) {
   CAnalysis analysis(&engine_, nullptr, nullptr, nullptr);
   ASSERT_NE(nullptr, analysis.m_pAddrMgr);
