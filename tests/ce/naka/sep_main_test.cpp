@@ -169,6 +169,20 @@ TEST_F(SepMainTest, ACommittedClauseOfFiftyNineCodesIsPutInFrontAndOneOfSixtyIsN
       EXPECT_EQ(engine_.KanaString, analysis_.m_pYomi);
     }
   }
+  // A length left from a call that put the clause in front is no restart
+  // position once the clause no longer fits, and taking nothing away
+  // changes nothing.
+  Compose(std::u16string(150, u'ﾈ'), 1);
+  Committed(std::u16string(50, u'ﾀ'), u"x", 0x400000, 0);
+  analysis_.TakeEngineReading();
+  analysis_.m_nYomiLen = 150;
+  engine_.m_nFuzoPreLen = 50;
+  EXPECT_EQ(0, analysis_.SepFuzoFirst(1));
+  EXPECT_EQ(0, engine_.m_nFuzoPreLen);
+  engine_.m_nFuzoPreLen = 50;
+  analysis_.SepFuzoFirstRestore();
+  EXPECT_EQ(150, analysis_.m_nYomiLen);
+  EXPECT_EQ(1, engine_.PreKakuFlg) << "the pre-confirmed clause stays";
 }
 
 TEST_F(SepMainTest, WhichCommittedClausesARestartJoins) {
