@@ -309,43 +309,25 @@ void CManager::ClearEditVals() {
   CConvertEngine* ce = m_pConvertEngine;
   CRecover* recover = m_pAnalysis != nullptr ? m_pAnalysis->m_pRecover : nullptr;
   if (recover != nullptr) recover->RecInit();
+  // The composition in the engine: no clauses, no reading, nothing fixed
+  // in front, no candidates.
   if (ce != nullptr) {
-    ce->Knblst = 0;
-    ce->Knyest = 0;
-    ce->CurMentionLen = 0;
-    ce->CurBunsetuNum = 0;
+    ce->Knblst = ce->Knyest = 0;
+    ce->CurMentionLen = ce->CurBunsetuNum = 0;
+    ce->CurKanaLen = ce->CurRomaLen = 0;
+    ce->PreKanaLen = ce->PreMentionLen = ce->PreBunsetuNum = ce->PreRomaLen = 0;
+    ce->InitKoho();
   }
   m_kakariReq = 0;
-  m_kohoPageEnd = 0;
-  m_kohoPageTop = 0;
-  m_kohoCurrent = 0;
-  m_kohoCount = 0;
-  if (ce != nullptr) ce->InitKoho();
-  m_svfkactr = 0;
-  m_svfkactrRm = 0;
-  m_svMaxJiritsuLen = 0;
-  m_svMaxJiritsuLenPrev = 0;
-  m_svJiritsuLen = 0;
-  m_svJiritsuLenPrev = 0;
+  m_kohoPageEnd = m_kohoPageTop = m_kohoCurrent = m_kohoCount = 0;
+  m_svfkactr = m_svfkactrRm = 0;
+  m_svMaxJiritsuLen = m_svMaxJiritsuLenPrev = m_svJiritsuLen = m_svJiritsuLenPrev = 0;
   m_gakuKind = 0;
-  m_ibufPos = 0;
-  m_yomiCsr = 0;
-  m_pendingRoma = 0;
-  if (ce != nullptr) {
-    ce->CurKanaLen = 0;
-    ce->CurRomaLen = 0;
-  }
+  m_ibufPos = m_yomiCsr = m_pendingRoma = 0;
   BufPtrReset();
-  m_fukuFlg = 0;
-  m_fukuKind = 0;
+  m_fukuFlg = m_fukuKind = 0;
   m_henYomiLen = 0;
   m_undoBubun = 0;
-  if (ce != nullptr) {
-    ce->PreKanaLen = 0;
-    ce->PreMentionLen = 0;
-    ce->PreBunsetuNum = 0;
-    ce->PreRomaLen = 0;
-  }
   ClearGakuTbl(0);
   if (ce != nullptr) {
     if (ce->CatStatetbl != nullptr) ce->CatStatetbl[0] = 0;

@@ -266,28 +266,9 @@ void CManager::RkbufIns(short count) {
     return;
   }
   const bool inside = c < ce->CurKanaLen;
-  const short r = inside ? ce->pRomaAdjust[c] : ce->CurRomaLen;
-  if (inside) {
-    KanaMov(static_cast<short>(c + k), c, static_cast<short>(ce->CurKanaLen - c));
-    RomaMov(static_cast<short>(r + rc), r, static_cast<short>(ce->CurRomaLen - r));
-  }
-  std::memcpy(ce->pKanaString + c, m_rkKana, k);
-  std::memcpy(ce->pKanaAttribute + c, m_rkAttr, k);
-  std::memcpy(ce->pKanaReadSource + c, m_rkSource, k);
-  std::memcpy(ce->pRomaString + r, m_ibuf, rc);
+  KanaStrInsert(k, rc, m_rkKana, m_rkAttr, m_rkSource, m_ibuf, m_romaAdjustTmp);
   m_pendingRoma = static_cast<short>(m_pendingRoma - rc);
   m_ibufPos = static_cast<short>(std::max(0, m_ibufPos - rc));
-  ce->CurRomaLen = static_cast<short>(ce->CurRomaLen + rc);
-  if (rc > 0) {
-    if (inside) AdjustShiftRight(c, k, rc);
-    for (short j = 0; j < k; ++j) {
-      const short v = m_romaAdjustTmp[j];
-      ce->pRomaAdjust[c + j] = v == kMapInUnit || v < 0 ? kRomaInUnit : static_cast<short>(v + r);
-    }
-    if (!inside) ce->pRomaAdjust[c + k] = ce->CurRomaLen;
-  }
-  ce->CurKanaLen = static_cast<short>(ce->CurKanaLen + k);
-  m_yomiCsr = static_cast<short>(m_yomiCsr + k);
   // A kana typed in front of a voiced mark takes the mark into its unit.
   const short last = static_cast<short>(c + k - 1), next = static_cast<short>(c + k);
   if (inside && k > 0 && next < ce->CurKanaLen && ce->pRomaAdjust[next] != kRomaInUnit &&

@@ -68,6 +68,67 @@ TEST_F(RomKanTest, RomajiUnitsMapToTheirFirstLetter) {
   EXPECT_EQ("ab", letters.kana) << "letters that stay letters pass through";
 }
 
+TEST_F(RomKanTest, CapitalsOfATypedReading) {
+  const struct {
+    const char* what;
+    std::string a, b;
+    short lengthB;
+    int result;
+    std::vector<int> marked;  // the first positions of the mask that are set
+  } cases[] = {
+      {"all capitals: the whole mask", "ABC", "ABC", 3, 1, {1, 1, 1, 1, 1}},
+      {"a small letter among them: only the capitals", "AbC", "AbC", 3, 1, {1, 0, 1, 0, 0}},
+      {"the readings differ", "ABC", "ABD", 3, 0, {0, 0, 0, 0, 0}},
+      {"kana in the second reading", "A\xB1", "A\xB1", 2, 0, {0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    unsigned char mask[100];
+    const auto* a = reinterpret_cast<const unsigned char*>(c.a.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(c.b.data());
+    EXPECT_EQ(c.result, CManager::chkCapitalInYomi(a, static_cast<short>(c.a.size()), b,
+                                                  c.lengthB, mask))
+        << c.what;
+    for (size_t i = 0; i < c.marked.size(); ++i) EXPECT_EQ(c.marked[i], mask[i]) << c.what << " " << i;
+  }
+  unsigned char mask[100] = {1, 0, 1};
+  WCHAR notation[] = u"aｂc";
+  EXPECT_EQ(1, CManager::replaceHyoki2Capital(notation, 3, mask));
+  EXPECT_EQ(std::u16string(u"AｂC"), std::u16string(notation));
+  mask[1] = 1;
+  CManager::replaceHyoki2Capital(notation, 3, mask);
+  EXPECT_EQ(std::u16string(u"AＢC"), std::u16string(notation)) << "full-width letters too";
+}
+
+TEST_F(RomKanTest, TheKanaFilterRewritesClausesThatFit) {
+  ce_->ExpressionMode = 256;  // literary style, where the filter applies
+  ce_->HenMode = 0;
+  ce_->WrittenKanaFilterMode = 1;
+  ASSERT_NE(0, ce_->GetCurrentKanaFilterMode());
+  SetReading("\xB6\xB8\xB6\xB8", "kakukaku", {0, 2, 4, 6, 8});
+  // Two clauses 書く: the word part 書, the rest く.
+  ce_->CurBunsetuNum = 2;
+  std::memcpy(ce_->pMentionString, u"書く書く", 8);
+  ce_->CurMentionLen = 8;
+  for (int k = 0; k <= 2; ++k) {
+    ce_->pKanaStopTbl[k] = static_cast<short>(2 * k);
+    ce_->pMentionStopTbl[k] = static_cast<short>(4 * k);
+  }
+  for (int k = 0; k < 2; ++k) {
+    ce_->pWordInfo[k].clear();
+    ce_->pWordInfo[k].WordHyoLen = 2;
+  }
+  Data(session_).m_kohoCurrent = 1;  // the first clause's candidate was chosen
+  Peer::FilterKanaComposition(session_);
+  EXPECT_EQ(u"書く書ク", Notation()) << "the chosen first clause stays";
+  EXPECT_EQ(0, ce_->pWordInfo[0].KanaFilterMark2);
+  EXPECT_NE(0, ce_->pWordInfo[1].KanaFilterMark2);
+  EXPECT_EQ(0, ce_->pWordInfo[1].KanaFilterMark1) << "the word part had no hiragana";
+  Data(session_).m_kohoCurrent = 0;
+  Peer::FilterKanaComposition(session_);
+  EXPECT_EQ(u"書ク書ク", Notation());
+  EXPECT_EQ(8, ce_->CurMentionLen);
+}
+
 class DisplayWidthTest : public quibtest::EditSession {};
 
 TEST_F(DisplayWidthTest, FixedModeCharactersShowAsConvertedText) {
