@@ -114,6 +114,7 @@ void CManager::CapReadingAtLastClause(bool cursorFirst) {
 void CManager::LoopStc(short n) {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady()) return;
+  WaitSepaThread();  // no step of the analysis thread under way from here on
   ce->SepaYomiEnd = ce->CurKanaLen;
   m_recoverFlg = 0;
   CRecover* recover = m_pAnalysis != nullptr ? m_pAnalysis->m_pRecover : nullptr;
@@ -178,6 +179,7 @@ void CManager::LoopStc(short n) {
 void CManager::Sorenari() {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady()) return;
+  WaitSepaThread();
   m_yomiCsr = ce->CurKanaLen;
   ce->Knblst = 0;
   ce->Knyest = 0;

@@ -39,6 +39,26 @@ TEST_F(ConversionLoopTest, ClausesFillTheClauseTables) {
   EXPECT_EQ(4, ce_->CurKanaLen) << "the reading stays whole";
 }
 
+TEST_F(ConversionLoopTest, TheAnalyserFillsTheClauseTables) {
+  // Typed with the analysis after each character on the session's thread,
+  // then converted whole by the analyser's own segmentation.
+  Data(session_).m_useThreadMode = 1;
+  Type("watashihagakusei");
+  Peer::Sorenari(session_);
+  const int n = ce_->CurBunsetuNum;
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(0, ce_->pKanaStopTbl[0]);
+  EXPECT_EQ(ce_->CurKanaLen, ce_->pKanaStopTbl[n]) << "the clauses cover the reading";
+  EXPECT_EQ(ce_->CurMentionLen, ce_->pMentionStopTbl[n]);
+  for (int k = 0; k < n; ++k) {
+    EXPECT_LT(ce_->pKanaStopTbl[k], ce_->pKanaStopTbl[k + 1]) << "clause " << k;
+    EXPECT_LT(ce_->pMentionStopTbl[k], ce_->pMentionStopTbl[k + 1]) << "clause " << k;
+    EXPECT_LE(ce_->pWordInfo[k].WordHyoLen, ce_->pMentionStopTbl[k + 1] - ce_->pMentionStopTbl[k])
+        << "clause " << k;
+  }
+}
+
 TEST_F(ConversionLoopTest, AHundredAndOneClausesKeepAHundred) {
   SetPlainReading(150);
   Script(std::vector<ScriptedClause>(101, {1, u"亜"}));
