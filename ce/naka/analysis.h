@@ -301,11 +301,41 @@ class CAnalysis {
   short ParaJosusi(KHTBL* row) { return JosusiChk(row, 0); }
   // The slot being analysed (1 to 8) and its rows.
   short ParaSlot() const { return m_nParaStep; }
-  // The picker, the pruning and the candidate list of the next-candidate
-  // mode.
-  short PickHyoki(short limit, short levels);
+  // The pruning and the candidate list of the next-candidate mode.
   void KillKoho(KHTBL* row);
   short Jikoho();
+
+  // ---- Reality and dependency tests (analysis_pick.cpp, analysis_kakari.cpp)
+  // The slot's answer among its rows: the row chosen, or -1. `levels`: high
+  // byte the clause kind, low byte the level of ParaKinshiSet.
+  short PickHyoki(short limit, short levels);
+  // Starts (mode 0) or extends (mode 1) the candidate order list with a
+  // row; `keys` holds the sort key of each row of the slot.
+  void SortGokan(short mode, short row, unsigned char* keys);
+  // 1 when slot `slot` may be answered with rows of `length` codes.
+  short IsPickUraHyoki(short slot, short length);
+  // The row the dependency classes of the level accept, or -1.
+  short RealTest(short level);
+  // The row accepted by its dependency number alone, or -1.
+  short RealTestKakariNo(short kind);
+  // 1 when bytes 13 to 16 of the vector meet the mask of the class.
+  static short KakariCheck(const unsigned char* vector, short cls);
+  // 1 when the dictionary confirms the current row's word for the class.
+  short DicCheck(short cls);
+  // Builds the lookup filter m_byKkrHin for a row (mode 0 from its vector,
+  // 1 for a class, 2 on the filter the caller prepared); 0 when no word can
+  // meet it.
+  short SetDicHin(short mode, KHTBL* row, short cls, const unsigned char* reading);
+  // 1 when the text after a stem is a potential-form ending that the
+  // filter must exclude; `len` codes follow the stem.
+  short IsKanouKinsi(int len, const unsigned char* text) const;
+  // Records the current word as the pick's hit.
+  void HinTsumi();
+  // The dependency tests of the current row for a class at a level: 1
+  // pass, 0 fail. PassKakari2 is asked when another row of the order list
+  // has the same stem end.
+  short PassKakari(short cls, short level);
+  short PassKakari2(short cls, short level);
   // ---- Candidate pruning (analysis_kill.cpp, analysis_kill_rules.cpp) -----
   // Drops the last n ancillary words of a row.
   void DropFuzo(KHTBL* row, int n);
@@ -539,8 +569,6 @@ class CAnalysis {
   // 1 when the style gives the word (set, i) the demerit flag.
   short SepSelGentenHanasi(short set, short i);
   short SepSelGentenBungo(short set, short i);
-  // The dictionary filter of a row: 0 when nothing can match.
-  short SetDicHin(short mode, KHTBL* row, short cls, const unsigned char* reading);
   // Width unification of a candidate notation: whether it applies, the
   // remake, and the first unit of a class (1 letters, 2 digits, 3 the
   // sets).
@@ -549,6 +577,13 @@ class CAnalysis {
   int SepUniRemakeZnhnHyoki(WCHAR* notation, short* len, DWORD* wordInfo);
   WCHAR SepUniIsIncluded(const WCHAR* text, short len, short cls, const WCHAR* set1,
                          const WCHAR* set2);
+  // The style rules of the dependency test for row `row` at phrase offset
+  // `offset`: 1 rejects the row for the class (the Fz forms for rows with
+  // ancillary words).
+  short PassKakariHanasi(short cls, short level, short row, short offset);
+  short PassKakariBungo(short cls, short level, short row, short offset);
+  short PassKakariHanasiFz(short cls, short level, short row, short offset);
+  short PassKakariBungoFz(short cls, short level, short row, short offset);
 
   // ---- Numerals -----------------------------------------------------------
   // Renders `digits` ASCII digits as a numeral of the notation kind into

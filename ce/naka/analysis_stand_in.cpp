@@ -11,22 +11,11 @@
 // Numeral conversion: the span is no numeral.
 short CAnalysis::SuusiHenkan() { return -1; }
 
-// The picker of a slot's answer: no row is chosen (the slot has no
-// answer).
-short CAnalysis::PickHyoki(short, short) { return -1; }
-
 // Proof-reading: no environment-dependent character is found.
 int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
 
 // Comments: the current word shows none.
 int CAnalysis::ReadCmntData(tagCMNTGET*, int) { return 0; }
-
-// Reality tests: every word may fill the row: the filter keeps the classes
-// the caller set and takes the row's conjugation state.
-short CAnalysis::SetDicHin(short, KHTBL* row, short, const unsigned char*) {
-  for (int b = kHinVecLen; b < kKkrHinLen && row != nullptr; ++b) m_byKkrHin[b] = row->abyHinsi[b];
-  return 1;
-}
 
 // Width unification of candidate notations: never asked for, nothing
 // remade, no unit of a class found.
@@ -45,9 +34,16 @@ short CAnalysis::SepSelChkTable(const unsigned char*, const unsigned char*, shor
 }
 short CAnalysis::SepSelChkTable(const unsigned char*, short, short) { return 0; }
 
+// The style rules of the dependency test reject no row.
+short CAnalysis::PassKakariHanasi(short, short, short, short) { return 0; }
+short CAnalysis::PassKakariBungo(short, short, short, short) { return 0; }
+short CAnalysis::PassKakariHanasiFz(short, short, short, short) { return 0; }
+short CAnalysis::PassKakariBungoFz(short, short, short, short) { return 0; }
+
 // The clause selection's reading tables, empty until it lands.
 const unsigned char pucSepSelSettouData[] = {kSepTableEnd};
 const unsigned char pucSepSelHukusiData[] = {kSepTableEnd};
+const unsigned char pucMakeShortWord[] = {kSepTableEnd};
 
 // Learning: no learning data to read again until it lands.
 void CAnalysis::AnalysisLearnDataRead() {}

@@ -23,8 +23,21 @@ class AnalysisParaTest : public quibtest::AnalysisDicFixture {
     ASSERT_EQ(1, analysis_.NakaNewMemory());
     engine_.m_nSepKind = 1;  // the whole reading
   }
-  // Builds slot 1 of route 0 at the start of the reading.
+  // Builds and settles slot 1 of route 0 at the start of the reading.
   void Phrase(const std::u16string& kana, unsigned char attr = 0) {
+    Reading(kana, attr);
+    EXPECT_EQ(1, analysis_.ParaMake());
+  }
+  // Only the rows of slot 1, as the lookup loop leaves them before the
+  // picker prunes them.
+  void Assemble(const std::u16string& kana) {
+    Reading(kana, 0);
+    analysis_.m_nMaxLen = static_cast<SHORT>(yomi_.size());
+    analysis_.m_nKohoFirst = 0;
+    analysis_.m_nKohoEnd = kKhTblSlotRows;
+    EXPECT_EQ(1, analysis_.KaiBun());
+  }
+  void Reading(const std::u16string& kana, unsigned char attr) {
     yomi_ = Yomi(kana);
     attr_.assign(yomi_.size() + 1, attr);
     analysis_.m_pYomi = reinterpret_cast<unsigned char*>(yomi_.data());
@@ -34,7 +47,6 @@ class AnalysisParaTest : public quibtest::AnalysisDicFixture {
     analysis_.ParaInit(0);
     analysis_.m_nSettouCnt = 0;
     analysis_.m_AnlPac.pData1 = &sentinel_;
-    EXPECT_EQ(1, analysis_.ParaMake());
   }
   std::vector<KHTBL> Rows() const {
     std::vector<KHTBL> rows;
@@ -61,7 +73,7 @@ TEST_F(AnalysisParaTest, ANounIsOneCompleteRow) {
 }
 
 TEST_F(AnalysisParaTest, AVerbStemRowAndTheRowOfItsParsedEnding) {
-  Phrase(u"ｶｸ");
+  Assemble(u"ｶｸ");
   const KHTBL* stem = nullptr;
   const KHTBL* inflected = nullptr;
   const auto rows = Rows();
@@ -135,6 +147,32 @@ TEST_F(AnalysisParaTest, AStretchOfThirtyThreeCodesStopsTheLookup) {
     // ends on a comma typed in alphabet mode is still looked at.
     EXPECT_EQ(comma ? 34 : 0, mstrlen(analysis_.m_szLookYomi)) << (comma ? "comma" : "plain");
     EXPECT_NE(0, analysis_.m_nParaStop);
+  }
+}
+
+TEST_F(AnalysisParaTest, TheSlotIsAnsweredWithThePickedRowAndItsWord) {
+  struct Case {
+    const char16_t* kana;
+    int length, stem;  // of the answer row
+    const char16_t* notation;
+  } cases[] = {
+      {u"ﾔﾏ", 2, 2, u"山"},
+      {u"ｶｸ", 2, 1, u"書"},
+      {u"ﾀｶｲ", 3, 2, u"高"},
+      {u"ﾃｽﾄﾔﾏ", 3, 3, u"試験"},  // ﾔﾏ is the next clause's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Yomi(c.kana)));
+    Phrase(c.kana);
+    const short r = analysis_.m_nAnsRow[0];
+    ASSERT_GE(r, 0);
+    const KHTBL& row = analysis_.m_pKhTbl[r];
+    EXPECT_EQ(c.length, row.realln);
+    EXPECT_EQ(c.stem, row.byStemEnd);
+    EXPECT_EQ(std::u16string(c.notation), std::u16string(analysis_.m_aTangoKh[0].wzHyoki));
+    const BYTE* hit = analysis_.m_aHinVecRow[0];
+    EXPECT_TRUE(hit[13] | hit[14] | hit[15] | hit[16]) << "the hit's part of speech";
+    EXPECT_EQ(r, analysis_.m_byKohoRow[0][0]) << "the answer leads the slot's list";
   }
 }
 

@@ -1,0 +1,662 @@
+// CAnalysis: the picker of a slot's answer. Among the rows phrase assembly
+// built, the longest are tried first: for each dependency class the clause
+// may play (in the order of its level) a row must pass the dependency
+// tests, the particle-boundary restricter and the dictionary (its word must
+// exist with a part of speech of that class); when no row of that length
+// passes, the shorter rows are tried.
+#include <cstring>
+
+#include "ce/convert_engine.h"
+#include "ce/naka/analysis.h"
+#include "ce/naka/cpssrestricter.h"
+#include "ce/naka/sep_sel_tables.h"
+#include "ce/naka/yomi_kana.h"
+
+namespace {
+
+using namespace yomi;
+using Codes = std::initializer_list<unsigned char>;
+
+constexpr int kClassCount = 16;
+constexpr int kLevelCount = 6;
+constexpr int kTrials = 10;
+constexpr int kNumeralMode = 0xF0;
+constexpr short kPlainClassMax = 11;  // classes above it only after a relaxation
+constexpr short kNoKey = 100;         // the sort key of a row without a stem
+
+// The part-of-speech mask of each dependency class (bytes 12 to 16; the
+// others are 0).
+const BYTE kKkrHin[kClassCount][5] = {
+    {0x00, 0x00, 0xF5, 0x00, 0x00}, {0x00, 0x00, 0xF5, 0x02, 0x00}, {0x00, 0x03, 0xF5, 0x02, 0x00},
+    {0xFE, 0xE0, 0x00, 0x00, 0x00}, {0x00, 0x0C, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x02, 0x03, 0x03},
+    {0x00, 0x00, 0x00, 0xFC, 0xF8}, {0x00, 0x00, 0x80, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x38, 0x00},
+    {0x00, 0x00, 0x00, 0xC4, 0xF8}, {0xFE, 0xC0, 0x00, 0x00, 0x00}, {0x00, 0x20, 0x00, 0x00, 0x00},
+    {0xFE, 0xFF, 0xFF, 0xFF, 0xFB}, {0x00, 0x03, 0x00, 0x00, 0x00}, {0x00, 0x0C, 0x00, 0x00, 0x00},
+    {0x00, 0x00, 0x08, 0x00, 0x00},
+};
+
+// The classes a clause of each level is tried as, in order. Levels 0, 4
+// and 5 list class 15 twice; each listing is a trial of its own.
+const BYTE kXKkr[kLevelCount][kTrials] = {
+    {2, 3, 4, 5, 6, 13, 14, 15, 12, 15}, {7, 5, 6, 2, 3, 4, 13, 14, 15, 12},
+    {4, 0, 3, 5, 8, 9, 14, 13, 15, 12},  {11, 4, 0, 10, 5, 6, 14, 13, 15, 12},
+    {1, 3, 5, 6, 13, 4, 14, 15, 12, 15}, {3, 2, 4, 5, 6, 13, 14, 15, 12, 15},
+};
+
+BYTE Mask(short cls, int b) { return b >= 12 && b <= 16 ? kKkrHin[cls][b - 12] : 0; }
+
+// Bytes 13 to 16 of two vectors share a bit.
+bool Meets(const BYTE* a, const BYTE* b) {
+  return (a[13] & b[13]) || (a[14] & b[14]) || (a[15] & b[15]) || (a[16] & b[16]);
+}
+
+bool HasNumeral(const KHTBL& row) { return (row.bySettouCode & kNumeralMode) == kNumeralMode; }
+int WordStart(const KHTBL& row) { return row.bySettouLen + row.bySuusiLen; }
+
+// 1 when the codes of t, of which n are there, begin with the given ones.
+bool Begins(const unsigned char* t, int n, Codes codes) {
+  if (static_cast<int>(codes.size()) > n) return false;
+  int k = 0;
+  for (unsigned char c : codes) {
+    if (t[k++] != c) return false;
+  }
+  return true;
+}
+
+constexpr int kStyleColloquial = 0x1000;
+constexpr int kStyleLiterary = 0x2000;
+
+}  // namespace
+
+// ---- The pick ------------------------------------------------------------------------
+
+short CAnalysis::PickHyoki(short limit, short levels) {
+  const short slot = m_nParaStep;
+  const short l = static_cast<short>(slot - 1);
+  if (!SlotOkIndex(l) || m_pKhTbl == nullptr || m_pYomi == nullptr) return -1;
+  const short kind = static_cast<short>((levels >> 8) & 0xFF);
+  short level = static_cast<short>(levels & 0xFF);
+  if (level >= kLevelCount) level = 0;
+  const short pos = ParaPos();
+  const unsigned char* phrase = m_pYomi + pos;
+  const short callKind = m_pEngine != nullptr ? m_pEngine->m_nSepKind : 0;
+
+  for (;;) {
+    short best = 0;
+    unsigned char keys[kKhTblSlotRows] = {};
+    m_nKohoListCnt = 0;
+    std::memset(m_byKohoList, kNoRow, sizeof m_byKohoList);
+    std::memset(m_byUnionHin, 0, sizeof m_byUnionHin);
+    for (int r = m_nKohoEnd - 1; r >= m_nKohoFirst; --r) {
+      KHTBL& row = m_pKhTbl[r];
+      if (row.realln == 0) continue;
+      while (row.realln != 0 && row.realln >= limit) KohoShort(&row);
+      if (row.realln == 0) continue;
+      const int next = pos + row.realln;
+      if (next < m_nYomiLen && m_pYomiMark != nullptr && m_pYomiMark[next] == 0xFFFF)
+        KohoShort(&row);
+      KillKoho(&row);
+      const BYTE* v = row.abyHinsi;
+      if (row.realln == 0 || !(v[13] | v[14] | v[15] | v[16])) continue;
+      if (row.realln > best) {
+        best = row.realln;
+        SortGokan(0, static_cast<short>(r), keys);
+        std::memcpy(m_byUnionHin, v, kHinVecLen);
+      } else if (best != 0 && row.realln == best) {
+        SortGokan(1, static_cast<short>(r), keys);
+        for (int b = 0; b < kHinVecLen; ++b) m_byUnionHin[b] |= v[b];
+      }
+    }
+
+    // A reading that begins with ancillary words answers with its seed row
+    // and no word.
+    const KHTBL& seed = m_pKhTbl[m_nKohoFirst];
+    if (m_nAltPick == 0 && (l == m_nRouteSlot[0] || l == m_nRouteSlot[2]) && seed.byStemEnd == 0 &&
+        seed.realln >= 1 && seed.realln <= limit - 1) {
+      if (slot == 3) m_bPickFallback = 1;
+      m_dwWordInfo = 0x80000000u;
+      m_wzHyoki[0] = 0;
+      m_nHyokiLen = 0;
+      std::memset(m_byAnsHit, 0, sizeof m_byAnsHit);
+      m_byAnsHit[9] |= 0x04;
+      m_byAnsHit[13] = 0x80;
+      m_byHitKoyu = 0;
+      m_byHyokiKind = 1;
+      m_nImiCount = 0;
+      m_WordData.clear();
+      m_nDicChkRow = m_nKohoFirst;
+      m_nDicChkCls = 3;
+      std::memcpy(m_byDicChkRec, m_byAnsHit, kHinVecLen);
+      m_byDicChkKind = m_byHyokiKind;
+      return m_nKohoFirst;
+    }
+    if (best == 0) return -1;
+    const bool thirdTrial = l % kRouteSlots == kRouteSlots - 1 && m_nUraLenSel[l / kRouteSlots] > 0;
+    if (!thirdTrial && IsPickUraHyoki(l, best) == 0) return -1;
+
+    m_nKkrKind = 0;
+    short r = RealTestKakariNo(kind);
+    if (r != -1 && MaxTest(m_nHyokiLen, r, phrase) == 1) return r;
+    r = RealTest(level);
+    if (r != -1 && MaxTest(m_nHyokiLen, r, phrase) == 1) return r;
+    if (callKind == 3) return -1;
+    limit = best;  // only shorter rows now
+  }
+}
+
+void CAnalysis::SortGokan(short mode, short row, unsigned char* keys) {
+  const KHTBL& r = m_pKhTbl[row];
+  int key = r.byStemEnd == 0 ? kNoKey : r.byStemEnd;
+  if (r.byStemEnd == 1 && (r.abyHinsi[15] & 0x40))
+    key = 2;
+  else if (r.abyHinsi[15] & 0x04)
+    key += 5;
+  key -= WordStart(r);
+  if (key < 0) key = 0;
+  keys[row - m_nKohoFirst] = static_cast<unsigned char>(key);
+  if (mode == 0) {
+    std::memset(m_byKohoList, kNoRow, sizeof m_byKohoList);
+    m_byKohoList[0] = static_cast<BYTE>(row);
+    m_nKohoListCnt = 1;
+    return;
+  }
+  if (m_nKohoListCnt >= kKohoRowCount) return;
+  int at = 0;
+  while (at < m_nKohoListCnt && keys[m_byKohoList[at] - m_nKohoFirst] >= key) ++at;
+  std::memmove(m_byKohoList + at + 1, m_byKohoList + at, m_nKohoListCnt - at);
+  m_byKohoList[at] = static_cast<BYTE>(row);
+  ++m_nKohoListCnt;
+}
+
+// ---- Whether a slot may take rows of a length ---------------------------------------
+
+short CAnalysis::IsPickUraHyoki(short d, short h) {
+  if (h == 0 || !SlotOkIndex(d)) return 0;
+  const bool compound = m_pEngine != nullptr && m_pEngine->HenMode == 1;
+  if (m_nAltPick != 0) {
+    const short c = static_cast<short>(m_nAltPick & 0xFF);
+    if (compound) return 1;
+    const short a = static_cast<short>(c - 1);
+    if (SlotOkIndex(a)) {
+      const KHSUB& A = m_aAnsB[a];
+      const unsigned char* y = GetYomiFrom(ANS_B, a);
+      const short k = y != nullptr ? GetOnsetuLen(y, A.byStemEnd) : 0;
+      const short kh = y != nullptr ? GetOnsetuLen(y, h) : 0;
+      if (c % kRouteSlots == 2 && A.bySettouCode == 0 && k - kh > 2 && k <= 4) return 0;
+    }
+    if (c == 5 || c == 6) return h + GetYomiLen(ANS_A, 5) > GetYomiLen(ANS_A, 0) ? 1 : 0;
+    return 1;
+  }
+
+  const short f = static_cast<short>(d - d % kRouteSlots);
+  const KHSUB& X = m_aAnsB[d];
+  const KHSUB& F = m_aAnsB[f];
+  const short restart = m_pEngine != nullptr ? m_pEngine->m_nFuzoPreLen : 0;
+  if (GetKnblst(f) < restart) return 1;
+  if (!compound && d > 3) {
+    const short reach = static_cast<short>(GetYomiPos(ANS_ROW, d) + h);
+    const short first = GetYomiPos(ANS_ROW, 0);
+    if (reach < first || (reach == first && SepSelChkBunsetuPlus(ANS_B, d) == 0)) return 0;
+  }
+  if (F.realln >= h + X.realln)
+    return SepSpdChkTable(pucMakeShortWord, GetYomiPos(ANS_ROW, d)) != 0 ? 1 : 0;
+  if (d == f) return 1;
+  const short xb = GetYomiLen(ANS_B, d);
+  const short sumF = static_cast<short>(GetYomiLen(ANS_B, f) + GetYomiLen(ANS_ROW, f));
+  const short sumF1 = static_cast<short>(GetYomiLen(ANS_B, f + 1) + GetYomiLen(ANS_ROW, f + 1));
+  const short reachMax = sumF > sumF1 ? sumF : sumF1;
+  if (GetYomiLen(ANS_ROW, f) != 0 && h + xb >= reachMax) return 1;
+
+  // A two- or three-character name in the group's first clause.
+  const short nf = GetTangoHyokiLen(ANS_B, f);
+  bool name = false;
+  if (nf == 2) {
+    if (F.byFuzoCnt > 0)
+      name = F.abyHinsi[13] & 0xC0;
+    else
+      name = (F.abyHinsi[15] & 0x20) && F.byGobiEnd > F.byStemEnd &&
+             !((X.abyHinsi[13] & 0x80) && (X.abyHinsi[12] & 0xE0));
+  } else if (nf == 3) {
+    name = F.abyHinsi[13] & 0xC0;
+  }
+  if (compound && (nf == 3 || (nf == 2 && F.realln != F.byStemEnd))) name = true;
+  if (GetTangoHyokiLen(ANS_B, d) == 2 && X.byFuzoCnt == 0 && name) return 1;
+
+  if (d == f + 2) {
+    const bool bare = X.realln == X.byStemEnd && X.realln == m_aAnsB[f + 1].byStemEnd;
+    if (!bare && h + xb < sumF && h + xb < sumF1) return 0;
+  }
+  const unsigned char* rowYomi = GetYomiFrom(ANS_ROW, d);
+  const int rest = reachMax - xb - h;
+  const short k =
+      rowYomi != nullptr && rest > 0 ? GetOnsetuLen(rowYomi + h, static_cast<short>(rest)) : 0;
+  if (k <= 3) return 1;
+
+  bool q = true;
+  const CKohoCommon* rowF = GetAns(ANS_ROW, f);
+  if (F.bySettouCode != 0 || X.bySettouCode != 0 || (rowF != nullptr && rowF->bySettouCode != 0))
+    q = false;
+  const BYTE* vecF = GetTngVec(ANS_ROW, f);
+  if (vecF != nullptr && (vecF[13] & 0xCC) && GetTangoHyokiLen(ANS_ROW, f) > 2) q = false;
+  if ((F.abyHinsi[13] & 0xCC) && nf > 2) q = false;
+  if (m_pYomi == nullptr) return q ? 0 : 1;
+  const short endF = GetYomiPos(ANS_END, f);
+  if (endF >= 3 && Begins(m_pYomi + endF - 3, 3, {kKa, kKa, kDakuten})) q = false;
+  const short rowPos = GetYomiPos(ANS_ROW, f);
+  if (rowPos >= 2 && m_pYomi[rowPos - 2] == kNo && endF >= 1 && m_pYomi[endF - 1] == kTo) return 1;
+  return q ? 0 : 1;
+}
+
+// ---- The reality tests ---------------------------------------------------------------
+
+short CAnalysis::KakariCheck(const unsigned char* vector, short cls) {
+  if (cls < 0 || cls >= kClassCount) return 0;
+  for (int b = 13; b <= 16; ++b) {
+    if (vector[b] & Mask(cls, b)) return 1;
+  }
+  return 0;
+}
+
+short CAnalysis::RealTest(short level) {
+  const BYTE savedMask = m_byKinshiMask, savedHin = m_byKinshiHin;
+  const SHORT savedFlag = m_nKinshiFlag;
+  auto restore = [&]() {
+    m_byKinshiMask = savedMask;
+    m_byKinshiHin = savedHin;
+    m_nKinshiFlag = savedFlag;
+  };
+  if (level < 0 || level >= kLevelCount) level = 0;
+  const short slot = static_cast<short>(m_nParaStep - 1);
+  const short route = m_nRouteSlot[0];
+  const unsigned char* gyfa = GetYomiFrom(ANS_A, route);
+  const unsigned char* gyfb = GetYomiFrom(ANS_B, route);
+  const CKohoCommon* acls = GetAns(ANS_A, route);
+  const CKohoCommon* bcls = GetAns(ANS_B, slot);
+  const unsigned char* em = m_pYomi + m_nYomiLen;
+  const unsigned char* phrase = m_pYomi + ParaPos();
+
+  short remembered = -1;
+  bool second = false;
+  int relax = 0;
+  for (;;) {
+    for (int numeral = 0; numeral < 2; ++numeral) {
+      for (int trial = 0; trial < kTrials; ++trial) {
+        const short c = kXKkr[level][trial];
+        if (c > kPlainClassMax && relax == 0) continue;
+        if (!KakariCheck(m_byUnionHin, c)) continue;
+        // The second pass tries the row remembered in the first one first.
+        short lead = -1;
+        if (second && remembered != -1) {
+          lead = remembered;
+          remembered = -1;
+        }
+        for (int i = lead != -1 ? -1 : 0; i < m_nKohoListCnt; ++i) {
+          const short r = i < 0 ? lead : m_byKohoList[i];
+          KHTBL& row = m_pKhTbl[r];
+          if (HasNumeral(row) != (numeral == 1)) continue;
+          m_nKohoCur = r;
+          // A shorter word the stretch begins with, followed by a particle
+          // the restricter accepts, is preferred to the row: f is its stem.
+          short f = 0;
+          if (!second && row.bySplitLen != 0) {
+            for (int j = 0; j < m_nKohoListCnt; ++j) {
+              KHTBL& shorter = m_pKhTbl[m_byKohoList[j]];
+              if (shorter.byStemEnd - WordStart(shorter) != row.bySplitLen) continue;
+              if (gyfa != nullptr && gyfb != nullptr && acls != nullptr && bcls != nullptr &&
+                  CPssRestricter::pssIsReasonable(m_nAltPick != 0, gyfa, gyfb,
+                                                  static_cast<unsigned>(m_nParaOfs), acls, bcls,
+                                                  &shorter, &row, em, &row.byRestricter)) {
+                f = row.bySplitLen;
+                remembered = m_byKohoList[j];
+              }
+              break;
+            }
+          }
+          if (relax == 0) {
+            bool shared = false;
+            for (int j = 0; j < m_nKohoListCnt && !shared; ++j)
+              shared = m_byKohoList[j] != r && m_pKhTbl[m_byKohoList[j]].byStemEnd == row.byStemEnd;
+            if (shared && PassKakari2(c, level) != 1) continue;
+            if (f != row.byStemEnd && PassKakari(c, level) != 1) continue;
+          }
+          if (!KakariCheck(row.abyHinsi, c)) continue;
+          if (f == 1 && (row.abyHinsi[15] & 0xC0) && row.realln > 2 && phrase[0] == kI &&
+              phrase[1] == kKi) {
+            if (phrase[2] == kRu) continue;
+            if (row.realln > 3 &&
+                (Begins(phrase + 2, 2, {kRa, kRe}) || Begins(phrase + 2, 2, {kYo, kU})))
+              continue;
+          }
+          if (f == 0 || (f == row.byStemEnd && row.abyHinsi[13] != 0x20)) {
+            if (HasNumeral(row)) m_byKinshiHin = 4;
+            if (DicCheck(c) == 1) {
+              restore();
+              return r;
+            }
+          }
+        }
+      }
+    }
+    // No row passed: a second pass, then the relaxations.
+    if (!second) {
+      second = true;
+    } else if (relax == 0) {
+      relax = 1;
+      m_byKinshiMask = 0xFF;
+      if (m_nSuusiLen == 0) m_byKinshiHin = 0x0C;
+      m_nKinshiFlag = 1;
+    } else if (relax == 1 && m_nSuusiLen != 0) {
+      relax = 2;
+      m_byKinshiHin = 0x0C;
+    } else {
+      restore();
+      return -1;
+    }
+  }
+}
+
+short CAnalysis::RealTestKakariNo(short) {
+  const BYTE savedMask = m_byKinshiMask, savedHin = m_byKinshiHin;
+  const SHORT savedFlag = m_nKinshiFlag;
+  auto finish = [&](short result) {
+    m_byKinshiMask = savedMask;
+    m_byKinshiHin = savedHin;
+    m_nKinshiFlag = savedFlag;
+    return result;
+  };
+  m_nKakariNo = 0;
+  m_byKinshiMask = 0xFF;
+  m_byKinshiHin = 0x0C;
+  if (m_nKohoListCnt <= 0) return finish(-1);
+  auto w = [this](short r) {
+    const KHTBL& row = m_pKhTbl[r];
+    return row.byStemEnd - WordStart(row);
+  };
+  auto splitOf = [this](short r) {
+    const KHTBL& row = m_pKhTbl[r];
+    return row.bySplitLen > row.byStemEnd ? 0 : row.bySplitLen;
+  };
+
+  // The row with the longest word; the split it may begin with.
+  int at = 0;
+  short choice = m_byKohoList[0];
+  int bestW = w(choice);
+  int split = splitOf(choice);
+  for (int i = 1; i < m_nKohoListCnt; ++i) {
+    const short r = m_byKohoList[i];
+    if (w(r) > bestW) {
+      at = i;
+      choice = r;
+      bestW = w(r);
+      split = splitOf(r);
+    } else if (m_pKhTbl[r].byStemEnd == split && m_pKhTbl[r].bySplitLen != 0) {
+      split = splitOf(r);
+    }
+  }
+
+  // Walk down the splits the restricter accepts.
+  if (split != 0 && bestW != 0) {
+    const short slot = static_cast<short>(m_nParaStep - 1);
+    const short route = m_nRouteSlot[0];
+    const unsigned char* gyfa = GetYomiFrom(ANS_A, route);
+    const unsigned char* gyfb = GetYomiFrom(ANS_B, route);
+    const CKohoCommon* acls = GetAns(ANS_A, route);
+    const CKohoCommon* bcls = GetAns(ANS_B, slot);
+    const unsigned char* em = m_pYomi + m_nYomiLen;
+    const short before = choice;
+    const int beforeAt = at;
+    const int beforeW = bestW;
+    bool refused = false;
+    for (int guard = 0; split != 0 && bestW != 0 && guard < kKohoRowCount; ++guard) {
+      bool tested = false, accepted = false;
+      for (int i = 0; i < m_nKohoListCnt; ++i) {
+        const short r = m_byKohoList[i];
+        KHTBL& row = m_pKhTbl[r];
+        if (row.byStemEnd != split || r == choice) continue;
+        tested = true;
+        if (gyfa != nullptr && gyfb != nullptr && acls != nullptr && bcls != nullptr &&
+            CPssRestricter::pssIsReasonable(
+                m_nAltPick != 0, gyfa, gyfb, static_cast<unsigned>(m_nParaOfs), acls, bcls, &row,
+                &m_pKhTbl[choice], em, &m_pKhTbl[choice].byRestricter)) {
+          at = i;
+          choice = r;
+          bestW = split - WordStart(row);
+          split = splitOf(r);
+          accepted = true;
+          break;
+        }
+      }
+      refused = tested && !accepted;
+      if (!accepted) break;
+    }
+    if (refused) {
+      choice = before;
+      at = beforeAt;
+      bestW = beforeW;
+    }
+  }
+
+  // The word's dependency number.
+  KHTBL& chosen = m_pKhTbl[choice];
+  if (!(chosen.abyHinsi[10] & 0x01) && bestW != 0) {
+    m_nLookMode = 9;
+    m_dwWordInfo = 0;
+    if (ReadDic(static_cast<short>(WordStart(chosen)), static_cast<short>(chosen.byStemEnd - 1),
+                1) != 1 ||
+        !Meets(m_byWordInfo, m_byUnionHin))
+      return finish(-1);
+  }
+  BYTE copy[kWordInfoLen];
+  std::memcpy(copy, m_byWordInfo, kWordInfoLen);
+  std::memset(m_byKkrHin, 0, sizeof m_byKkrHin);
+  m_byKkrHin[3] = copy[3];
+  m_nKkrKind = (copy[3] & 0x80) ? 0 : 1;
+  if (copy[3] & 0x08) m_nKinshiFlag = 1;
+
+  const short pos = ParaPos();
+  const unsigned char* phrase = m_pYomi + pos;
+  const short restart = m_pEngine != nullptr ? m_pEngine->m_nFuzoPreLen : 0;
+  const int span = m_nYomiLen - restart;
+  const bool compound = m_pEngine != nullptr && m_pEngine->HenMode == 1;
+  const int style = Style();
+  const BYTE* u = m_byUnionHin;
+  const bool numeralsToo = m_nKohoListCnt == 1 || (!(u[13] & ~0x04) && !u[14] && !u[15] && !u[16]);
+  for (int i = at; i < m_nKohoListCnt; ++i) {
+    const short r = m_byKohoList[i];
+    KHTBL& row = m_pKhTbl[r];
+    if (w(r) != bestW || row.bySettouLen != chosen.bySettouLen ||
+        row.bySuusiLen != chosen.bySuusiLen)
+      continue;
+    if (HasNumeral(row) && !numeralsToo) continue;
+    if (!Meets(row.abyHinsi, copy)) continue;
+    m_nKohoCur = r;
+    for (int b = 13; b <= 16; ++b) m_byKkrHin[b] = row.abyHinsi[b] & copy[b];
+    std::memcpy(m_byWordInfo, copy, kWordInfoLen);
+    if (!HasNumeral(row) && w(r) != span) m_byKkrHin[6] |= 0x80;
+    if (!compound && (row.byKind & 0x80) && (row.abyHinsi[13] & 0x80) && row.abyHinsi[12] > 1 &&
+        row.realln != span)
+      m_byKkrHin[6] |= 0xC0;
+    if (!(style & (kStyleColloquial | kStyleLiterary))) m_byKkrHin[7] |= 0x80;
+    if (SetDicHin(2, &row, 0, phrase) == 0) return finish(-1);
+    if (HinMatch() == -1) continue;
+    m_nLookMode = pos < restart ? 10 : 2;
+    WCHAR tail[kHyokiUnits + 1];
+    const short tailLen = row.realln > row.byStemEnd
+                              ? Yomi2Hyoki(phrase + row.byStemEnd,
+                                           static_cast<unsigned short>(row.realln - row.byStemEnd),
+                                           tail, kHyokiMax, 0, 1, nullptr)
+                              : 0;
+    m_nHyokiMax = static_cast<SHORT>(kHyokiMax - tailLen);
+    m_dwWordInfo = 0;
+    if (ReadDic(static_cast<short>(WordStart(row)), static_cast<short>(row.byStemEnd - 1), 1) ==
+        1) {
+      m_dwWordInfo |= 0x40000000u;
+      HinTsumi();
+      return finish(r);
+    }
+  }
+  return finish(-1);
+}
+
+short CAnalysis::DicCheck(short cls) {
+  if (m_pKhTbl == nullptr || m_nKohoCur < 0 || m_nKohoCur >= kKhTblRows) return 0;
+  KHTBL& row = m_pKhTbl[m_nKohoCur];
+  const short pos = ParaPos();
+  const unsigned char* phrase = m_pYomi + pos;
+  if (SetDicHin(1, &row, cls, phrase) == 0) return 0;
+
+  // A second pick of the slot takes the word the dictionary confirmed.
+  const short slot = static_cast<short>(m_nParaStep - 1);
+  if (m_nAltPick != 0 && m_nKohoCur == m_nDicChkRow && cls == m_nDicChkCls && SlotOkIndex(slot)) {
+    std::memcpy(m_byWordInfo, m_byDicChkRec, kHinVecLen);
+    m_byHyokiKind = m_byDicChkKind;
+    if (HinMatch() == 1) {
+      const TANGO_INF& word = m_aTangoKh[slot];
+      word.CopyHyokiTo(m_wzHyoki);
+      short n = 0;
+      while (n < kHyokiMax && m_wzHyoki[n] != 0) ++n;
+      m_nHyokiLen = n;
+      std::memcpy(m_byAnsHit, GetTngVec(ANS_ROW, slot), kHinVecLen);
+      m_byHitKoyu = GetKoyuNot(ANS_ROW, slot);
+      m_dwWordInfo = word.dwInfo;
+      m_byHyokiKind = word.byHyokiKind;
+      m_nImiCount = word.nImiCount;
+      std::memcpy(m_abyImi, word.abyImi, sizeof m_abyImi);
+      m_WordData = word.data;
+      return 1;
+    }
+  }
+
+  const short restart = m_pEngine != nullptr ? m_pEngine->m_nFuzoPreLen : 0;
+  m_nLookMode = pos < restart ? 10 : 2;
+  WCHAR tail[kHyokiUnits + 1];
+  const short tailLen = row.realln > row.byStemEnd
+                            ? Yomi2Hyoki(phrase + row.byStemEnd,
+                                         static_cast<unsigned short>(row.realln - row.byStemEnd),
+                                         tail, kHyokiMax, 0, 1, nullptr)
+                            : 0;
+  m_nHyokiMax = static_cast<SHORT>(kHyokiMax - tailLen);
+  m_dwWordInfo = 0;
+  if (ReadDic(static_cast<short>(WordStart(row)), static_cast<short>(row.byStemEnd - 1), 1) != 1)
+    return 0;
+  HinTsumi();
+  if (m_nAltPick == 0) {
+    m_nDicChkRow = m_nKohoCur;
+    m_nDicChkCls = cls;
+    std::memcpy(m_byDicChkRec, m_byWordInfo, kHinVecLen);
+    m_byDicChkKind = m_byHyokiKind;
+  }
+  return 1;
+}
+
+void CAnalysis::HinTsumi() {
+  std::memcpy(m_byAnsHit, m_byWordInfo, kHinVecLen);
+  for (int b = 13; b <= 16; ++b) m_byAnsHit[b] &= m_byKkrHin[b];
+  m_byHitKoyu = (m_byWordInfo[13] & 0x80) && m_byWordInfo[12] > 1 ? m_byWordInfo[17] : 0;
+}
+
+// ---- The lookup filter of a row -------------------------------------------------------
+
+short CAnalysis::SetDicHin(short mode, KHTBL* row, short cls, const unsigned char* reading) {
+  BYTE* k = m_byKkrHin;
+  const BYTE* v = row->abyHinsi;
+  const BYTE state0 = v[17], state1 = v[18], form = v[19];
+  const int style = Style();
+  const bool plainStyle = !(style & (kStyleColloquial | kStyleLiterary));
+  const short restart = m_pEngine != nullptr ? m_pEngine->m_nFuzoPreLen : 0;
+  const int span = m_nYomiLen - restart;
+  const int S = row->byStemEnd, I = row->byGobiEnd, L = row->realln;
+  if (cls < 0 || cls >= kClassCount) cls = 0;
+
+  if (mode == 1) {
+    m_nKkrKind = cls < 12 ? 1 : 2;
+    std::memset(k, 0, kKkrHinLen);
+    for (int b = 0; b < kHinVecLen; ++b) k[b] = Mask(cls, b) & v[b];
+    k[13] &= m_byKinshiMask;
+    if (cls == 12) k[3] |= 0x80;
+    if (k[14] & 0x01) {
+      if (form & 0xBE)
+        k[3] |= 0xC0;
+      else if (form & 0x40)
+        k[3] |= 0x80;
+    }
+    if (L != span) k[6] |= 0x40;
+    if ((v[13] & 0x20) && !HasNumeral(*row) && S - WordStart(*row) != span) k[6] |= 0x80;
+    if (plainStyle) k[7] |= 0x80;
+  } else if (mode == 0) {
+    m_nKkrKind = 0;
+    std::memset(k, 0, kKkrHinLen);
+    std::memcpy(k + 12, v + 12, kHinVecLen - 12);
+    if (plainStyle) k[7] |= 0x80;
+  }
+
+  // Potential forms. The text after the stem is read only within the
+  // reading, zero beyond it.
+  unsigned char text[8] = {};
+  const int have = m_pYomi != nullptr ? m_nYomiLen - static_cast<int>(reading - m_pYomi) - I : 0;
+  for (int n = 0; n < have && n < 7; ++n) text[n] = reading[I + n];
+  const bool stop = text[0] == kMaru || text[0] == '.';
+  if ((I == L || (I == L - 1 && stop)) && I == S && (k[15] & 0x40)) k[3] |= 0x02;
+  if (row->byFuzoCnt > 0 && (k[15] & 0x40) && (form & 0x40)) {
+    if (IsKanouKinsi(L - S, text) == 1) k[3] |= 0x02;
+    if ((style == 0x1020 || style == 0x1008) && L > I && text[0] == kRe) k[9] |= 0x10;
+  }
+
+  if (m_pEngine != nullptr && m_pEngine->GetKouseiKanaMode() == 0) k[6] |= 0x08;
+  if (m_pEngine != nullptr && m_pEngine->HenMode == 1 && (row->byKind & 0x80) && (k[13] & 0x80) &&
+      k[12] > 1)
+    k[6] &= ~0x40;
+
+  // The inflection state the word must allow.
+  if (row->byKind == 0x80) {
+    BYTE s = 0;
+    if (state0 & 0x01)
+      s |= 0x80;
+    else if (state0 & 0x02)
+      s |= 0x40;
+    if ((state0 & 0x02) && (state1 & 0x04)) s |= 0x40;
+    if ((k[15] & 0x30) && (state1 & 0x10)) s |= 0x80;
+    if ((k[15] | k[16]) & 0x03) s |= state1 & 0xE0;
+    if ((k[13] & 0xEC) && (state0 & 0x01)) s |= 0x20;
+    k[17] = s;
+    k[18] = 0;
+    if (I != L) {
+      BYTE noun = 0;
+      if (state0 & 0x10) noun |= 0x20;
+      if (state0 & 0x20) noun |= 0xCC;
+      if (noun != 0) k[13] &= noun;
+    }
+  } else if (row->byKind == 0x40) {
+    k[17] = static_cast<BYTE>(((state0 & 0x04) ? 0x80 : 0) | ((state0 & 0x08) ? 0x40 : 0));
+    k[18] = 0;
+  } else {
+    k[17] = state0;
+    k[18] = state1;
+  }
+
+  if (!(k[13] & 0x80)) k[12] = 0;
+  return k[13] || k[14] || k[15] || k[16] ? 1 : 0;
+}
+
+short CAnalysis::IsKanouKinsi(int n, const unsigned char* t) const {
+  auto is = [t, n](int need, Codes codes) { return n >= need && Begins(t, n, codes); };
+  if (is(2, {kTa, kI}) || is(2, {kTe, kE}) || is(2, {kRa, kN}) || is(2, {kRa, kRe})) return 1;
+  if (is(2, {kTa, kKu}) && (n == 2 || (t[2] != kDakuten && t[2] != kRa))) return 1;
+  if (is(2, {kSa, kSe})) return 1;
+  if (is(3, {kTe, kO}) && t[2] != kRi) return 1;
+  if (is(3, {kTa, kKi, kSmallYa})) return 1;
+  if (is(4, {kTa, kKa, kRo}) || is(4, {kTa, kKa, kSmallTu}) || is(4, {kTa, kKe, kRe}) ||
+      is(4, {kNa, kKa, kDakuten, kRa}))
+    return 1;
+  if (is(4, {kTa, kKa, kDakuten}) && t[3] > kChoon && t[3] != kNe) return 1;
+  const int style = Style();
+  const bool nsa = is(3, {kN, kSa}) && (t[2] == kSmallTu || t[2] == kI || t[2] == kRu);
+  if (style == 0x1004) {
+    if (is(1, {kRi}) || is(4, {kN, kSi, kSmallYa}) || is(4, {kTe, kHa, kI, kYo}) || nsa) return 1;
+  } else if (style == 0x1020) {
+    if (is(1, {kRi})) return 1;
+  } else if (style == 0x1008) {
+    if (nsa) return 1;
+  }
+  return 0;
+}
