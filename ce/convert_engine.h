@@ -312,6 +312,8 @@ class CConvertEngine {
   short m_nFuzoPreLen{};
   short m_nFuzoPreLen2{};
   short m_nSepAPos{};
+  // The numeral formatter's output (CAnalysis::SuusiHyokiMake), 100 units.
+  WCHAR SusiHyoki[101]{};
   // The call kind of the segmentation run: 0 while the reading may still
   // grow, 1 the whole reading, 2 the next candidate of the current clause,
   // 3 a clause of fixed length.

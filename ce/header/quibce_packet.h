@@ -191,6 +191,31 @@ enum {
   QUIBCE_WI_HINSI_NO = 28,                            // byte: part-of-speech code
 };
 
+// The records of the dictionary-reference requests 215 and 220 (packet
+// pointer 288): fields numbered as 32-bit words in the 32-bit layout, the
+// text buffers pointer-sized.
+typedef struct _tagQUIBDRMSEARCHINFO {
+  DWORD dwReserved0;
+  char* pText[2];             // [1], [2]: texts whose first byte a query clears
+  DWORD dwSearchTarget;       // [3]
+  DWORD dwEnglishDicStatus;   // [4]
+} QUIBDRMSEARCHINFO;
+
+enum { QUIBCE_DRM_DICS = 30 };  // reference dictionaries of each language
+
+typedef struct _tagQUIBDRMSEARCHINFOEX {
+  DWORD dwReserved0;
+  char* pJapaneseName[QUIBCE_DRM_DICS];  // [1..30]: name buffers
+  char* pEnglishName[QUIBCE_DRM_DICS];   // [31..60]
+  DWORD dwJapaneseFlag[QUIBCE_DRM_DICS];  // [61..90]
+  DWORD dwEnglishFlag[QUIBCE_DRM_DICS];   // [91..120]
+  DWORD dwSearchTarget;                   // [121]
+  DWORD dwEnglishDicStatus;               // [122]
+  DWORD dwReserved123[2];
+  WORD wEnabledType;  // byte 500
+  WORD wReserved502;
+} QUIBDRMSEARCHINFOEX;
+
 // Layout checks. QUIBCE_AT(field, N): at byte N of the 32-bit layout.
 // QUIBCE_RUN(first, field, N0, N): field lies as far behind first as in the
 // 32-bit layout (first at N0, field at N), in every build.
@@ -238,6 +263,12 @@ static_assert(sizeof(void*) != 4 || sizeof(QUIBCEPACKET) == 352, "packet size");
 QUIBCE_RUN(QUIBCEEXTRA, dwAssocAvailable, dwAssocCheck, 32, 36);
 QUIBCE_RUN(QUIBCEEXTRA, dwExplainEventValid, dwExplainEvent, 48, 56);
 QUIBCE_RUN(QUIBCEEXTRA, dwSpreadsheetMode, dwSubstPos2, 88, 104);
+QUIBCE_AT(QUIBDRMSEARCHINFO, dwSearchTarget, 12);
+QUIBCE_AT(QUIBDRMSEARCHINFOEX, pEnglishName, 124);
+QUIBCE_AT(QUIBDRMSEARCHINFOEX, dwJapaneseFlag, 244);
+QUIBCE_AT(QUIBDRMSEARCHINFOEX, dwSearchTarget, 484);
+QUIBCE_AT(QUIBDRMSEARCHINFOEX, wEnabledType, 500);
+QUIBCE_RUN(QUIBDRMSEARCHINFOEX, dwJapaneseFlag, wEnabledType, 244, 500);
 QUIBCE_AT(QUIBCEEXTRA, wDirectCommit, 12);
 QUIBCE_AT(QUIBCEEXTRA, nBywayEvent, 24);
 QUIBCE_AT(QUIBCEEXTRA, dwForceClose, 68);

@@ -176,3 +176,6 @@ int CCatTngMng::Release(CCatTng** p) {
   }
   return 0;
 }
+
+// Numerals: nothing rendered until the numeral formatter lands.
+short CAnalysis::SuusiHyokiMake(short, short, const unsigned char*) { return 0; }

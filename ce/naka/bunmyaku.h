@@ -10,6 +10,10 @@ class CBunmyaku {
   short m_nEditState = 0;
   // The context replacement pass over the clauses of the composition.
   void SepBunyaCall();
+  // The field-of-discourse score block: copied out, or loaded (non-zero
+  // when taken).
+  void BunGetScore(void* block);
+  int BunSetScore(const void* block);
 };
 
 #endif  // QUIB_CE_NAKA_BUNMYAKU_H

@@ -7,6 +7,9 @@
 #include "ce/naka/siji.h"
 
 void CBunmyaku::SepBunyaCall() {}
+// No scores are kept: nothing to copy out, nothing taken.
+void CBunmyaku::BunGetScore(void*) {}
+int CBunmyaku::BunSetScore(const void*) { return 0; }
 void CSiji::Entry() {}
 short CAgnCat::SepAgain() { return 0; }
 

@@ -22,6 +22,7 @@
 //   cmanager_write.cpp      packet writers and string helpers
 //   cmanager_state.cpp      state requests (on/off, modes, machines, flush, redisplay)
 //   cmanager_exchange.cpp   data exchange (symbols, files, candidates, word data)
+//   cmanager_key_string.cpp key validity, string conversion, data blocks, side candidates
 //   cmanager_option.cpp     option requests
 //   cmanager_dic.cpp        dictionary operations of the session
 //   cmanager_reading.cpp    the editing state and the reading buffers
@@ -630,6 +631,51 @@ class CManager : private cmanager::SessionData {
   void ExcelFuncInputModeOffProc(int returning);
   void SetCorrectionStatus(QUIBCEPACKET* packet, unsigned short a);
 
+  // ---- Key validity, string conversion, data blocks (cmanager_key_string.cpp)
+  // The key-code lists of requests 18 and 19.
+  void setSkeycode(QUIBCEPACKET* packet, unsigned short a);
+  void setTkeycode(QUIBCEPACKET* packet, unsigned short a);
+  void setSkeycode01(QUIBCEPACKET* packet, unsigned short a, WORD* list);
+  void imValid(QUIBCEPACKET* packet, unsigned short a);
+  void fkeyValid(QUIBCEPACKET* packet, unsigned short a);
+  void GetAAJFromFkey(QUIBCEPACKET* packet, unsigned short a);
+  void GetMaybeAAJFromFkey(QUIBCEPACKET* packet, unsigned short a);
+  void GetKanjiKeyAllTbl(QUIBCEPACKET* packet);
+  void IsEnableStateFkey(QUIBCEPACKET* packet, unsigned short a);
+  // String conversions by the engine's converters; texts through the
+  // packet's pointer words, lengths and capacities in its words.
+  void SusiConvr(QUIBCEPACKET* packet, unsigned short a);
+  void StrToZenStrConvert(QUIBCEPACKET* packet, unsigned short a);
+  void StrToHanStrConvert(QUIBCEPACKET* packet, unsigned short a);
+  void StrToZenHanStrConvert(QUIBCEPACKET* packet, unsigned short a);
+  // Full width, half width, or each character to its own width.
+  void UnityConvert(QUIBCEPACKET* packet, int width);
+  void ReadToZenStrConvert(QUIBCEPACKET* packet, unsigned short a);
+  void ReadToHanStrConvert(QUIBCEPACKET* packet, unsigned short a);
+  void StrToReadConvert(QUIBCEPACKET* packet, unsigned short a);
+  void CheckCodeStr(QUIBCEPACKET* packet, unsigned short a);
+  void StrToCapsConvert(QUIBCEPACKET* packet, unsigned short a);
+  void GetAtohenkanString(QUIBCEPACKET* packet, unsigned short a);
+  // Switches the code table to the user-defined characters: nothing to do
+  // here, where the code table has no other set.
+  void CodeFlgSet() {}
+  void setBunmyakuScore(QUIBCEPACKET* packet, unsigned short a);
+  // The extended-exchange type words, each kept under its mask.
+  void SetApExtMlXchgType1(QUIBCEPACKET* packet, unsigned short a);
+  void SetApExtMlXchgType2(QUIBCEPACKET* packet, unsigned short a);
+  void SetApExtMlXchgType3(QUIBCEPACKET* packet, unsigned short a);
+  static void SetExtMlXchgType00(QUIBCEPACKET* packet, unsigned short a, WORD* word, WORD mask);
+  void UpdateNaviData(QUIBCEPACKET* packet);
+  void UpdateVarazCmnData(QUIBCEPACKET* packet);
+  // Side candidates and incremental candidates.
+  void selectBywayCandidate(QUIBCEPACKET* packet, unsigned short a);
+  void selectBywayCandidatePrev();
+  void selectBywayCandidateNext();
+  void NarrowIncrementalKoho(QUIBCEPACKET* packet, unsigned short a);
+  void SetCsrData(QUIBCEPACKET* packet, unsigned short a);
+  void MVAplOn(QUIBCEPACKET* packet, short a);
+  void MVAplOff(QUIBCEPACKET* packet, short a);
+
   // ---- Composition building (cmanager_compose.cpp) ---------------------------
   // Request 288: kind 0 sets a string, 1 changes the target clause by
   // attributes, 2 by clause offsets; the answer 0 or 0xFFFF.
@@ -752,52 +798,6 @@ class CManager : private cmanager::SessionData {
   // Associate conversion.
   void AssociateConvCheck(int kind);
   void AssociateConvProc();
-  // Key-validity and string-conversion requests.
-  void setSkeycode(QUIBCEPACKET* packet, unsigned short a);
-  void setTkeycode(QUIBCEPACKET* packet, unsigned short a);
-  void imValid(QUIBCEPACKET* packet, unsigned short a);
-  void fkeyValid(QUIBCEPACKET* packet, unsigned short a);
-  void SusiConvr(QUIBCEPACKET* packet, unsigned short a);
-  void setBunmyakuScore(QUIBCEPACKET* packet, unsigned short a);
-  void StrToZenStrConvert(QUIBCEPACKET* packet, unsigned short a);
-  void StrToHanStrConvert(QUIBCEPACKET* packet, unsigned short a);
-  void ReadToZenStrConvert(QUIBCEPACKET* packet, unsigned short a);
-  void ReadToHanStrConvert(QUIBCEPACKET* packet, unsigned short a);
-  void StrToZenHanStrConvert(QUIBCEPACKET* packet, unsigned short a);
-  void StrToReadConvert(QUIBCEPACKET* packet, unsigned short a);
-  void CheckCodeStr(QUIBCEPACKET* packet, unsigned short a);
-  // Switches the code table to the user-defined characters: nothing to do
-  // here, where the code table has no other set.
-  void CodeFlgSet() {}
-  void StrToCapsConvert(QUIBCEPACKET* packet, unsigned short a);
-  void GetAAJFromFkey(QUIBCEPACKET* packet, unsigned short a);
-  void GetMaybeAAJFromFkey(QUIBCEPACKET* packet, unsigned short a);
-  void GetKanjiKeyAllTbl(QUIBCEPACKET* packet);
-  void IsEnableStateFkey(QUIBCEPACKET* packet, unsigned short a);
-  void SetApExtMlXchgType1(QUIBCEPACKET* packet, unsigned short a);
-  void SetApExtMlXchgType2(QUIBCEPACKET* packet, unsigned short a);
-  void SetApExtMlXchgType3(QUIBCEPACKET* packet, unsigned short a);
-  void UpdateNaviData(QUIBCEPACKET* packet);
-  void UpdateVarazCmnData(QUIBCEPACKET* packet);
-  void selectBywayCandidate(QUIBCEPACKET* packet, unsigned short a);
-  void selectBywayCandidatePrev();
-  void selectBywayCandidateNext();
-  void NarrowIncrementalKoho(QUIBCEPACKET* packet, unsigned short a);
-  void SetCsrData(QUIBCEPACKET* packet, unsigned short a);
-  void MVAplOn(QUIBCEPACKET* packet, short a);
-  void MVAplOff(QUIBCEPACKET* packet, short a);
-  void GetAtohenkanString(QUIBCEPACKET* packet, unsigned short a);
-  // Option requests whose families are not built yet.
-  void setcodeMode(QUIBCEPACKET* packet, unsigned short a);
-  void setSPCS(QUIBCEPACKET* packet, unsigned short a);
-  void setHanModeF(QUIBCEPACKET* packet, unsigned short a);
-  void setHanMode(QUIBCEPACKET* packet, unsigned short a);
-  void setKougotaiTransMode(QUIBCEPACKET* packet, unsigned short a);
-  void setConversionType(QUIBCEPACKET* packet, unsigned short a);
-  void setDrmSearchMode(QUIBCEPACKET* packet, unsigned short a);
-  void setDrmSearchInfo(QUIBCEPACKET* packet, unsigned short a);
-  void setSpellCheckKind(QUIBCEPACKET* packet, unsigned short a);
-  void setDrmSearchInfoEx(QUIBCEPACKET* packet, unsigned short a);
   void setVerticalMode(QUIBCEPACKET* packet, unsigned short a);
   // Dictionary, registration and learning requests.
   void setgakuMode(QUIBCEPACKET* packet, unsigned short a);
@@ -887,6 +887,16 @@ class CManager : private cmanager::SessionData {
   void setProofCommentMarkStr(QUIBCEPACKET* packet, unsigned short argument);
   void setProofCommentIndxMarkStr(QUIBCEPACKET* packet, unsigned short argument);
   void setRomaTypeM(QUIBCEPACKET* packet, unsigned short argument);
+  void setcodeMode(QUIBCEPACKET* packet, unsigned short a);
+  void setSPCS(QUIBCEPACKET* packet, unsigned short a);
+  void setHanModeF(QUIBCEPACKET* packet, unsigned short a);
+  void setHanMode(QUIBCEPACKET* packet, unsigned short a);
+  void setKougotaiTransMode(QUIBCEPACKET* packet, unsigned short a);
+  void setConversionType(QUIBCEPACKET* packet, unsigned short a);
+  void setDrmSearchMode(QUIBCEPACKET* packet, unsigned short a);
+  void setDrmSearchInfo(QUIBCEPACKET* packet, unsigned short a);
+  void setSpellCheckKind(QUIBCEPACKET* packet, unsigned short a);
+  void setDrmSearchInfoEx(QUIBCEPACKET* packet, unsigned short a);
   void setZnhnHykMode(QUIBCEPACKET* packet, unsigned short argument);
   void setZnhnHykType(QUIBCEPACKET* packet, unsigned short argument);
   void setZnhnHykKgoStr(QUIBCEPACKET* packet, unsigned short argument);
@@ -1035,7 +1045,8 @@ class CManager : private cmanager::SessionData {
   void CnvPrevMainProc(void* block1, void* block2);
   void CnvZCandMainProc(void* block1, void* block2);
   void CnvDicMainProc(void* block1, void* block2);
-  void MakeIncrementalKoho(int mode, unsigned long key, int position, int flag);
+  // Non-zero when incremental candidates were made (narrowed).
+  int MakeIncrementalKoho(int mode, unsigned long key, int position, int flag);
   void SetupDrmSearchInfo(const WCHAR* text);
   void SetDrmIFEnable(int on);
   short CheckEijiYomiXor(unsigned char* reading);

@@ -305,7 +305,6 @@ struct KeyMachine {
   WORD m_candDirect = 0;                      // candidate-direct word (function number 243)
   WORD m_revertLatch = 0;                     // left by a cancel of conversion for the next Esc
   signed char m_typingShift = 0;              // typing-code shift byte
-  BYTE m_tokuMode = 0;                        // special-input byte
   BYTE m_leadByte = 0;                        // korhUpper met a double-byte lead byte
   WORD m_tanDelChoice = 0;                    // the choice of word deletion
   WORD m_incrExtKeys[FKEY_ASSIGN_KEYS] = {};  // keys of GetPAAJsFromIncrementalExtKeyIndex
@@ -563,7 +562,7 @@ struct StateRequests {
 struct Settings {
   BYTE m_codeMode = 0;  // 5: code system, 0 JIS, 1 Shift-JIS, 2 ku-ten
   WORD m_codeInputSymbol = 0;
-  BYTE m_hanInputAllowed = 0;          // 13
+  BYTE m_hanInputAllowed = 0;          // 13: half-width (special) input allowed
   BYTE m_kutoMode = 0;                 // 14: punctuation switch
   BYTE m_hanMode = 0;                  // 25, 26
   BYTE m_kanaKind = 0;                 // the kana kind the width toggle returns to
@@ -607,6 +606,8 @@ struct Settings {
   DWORD m_incrementalMode = 0;             // 239
   DWORD m_tpMenuOffMode = 0;               // 833
   short m_inputMax = 0;                    // maximum number of input characters
+  BYTE m_mvApl = 0;                        // 1281, 1282: the maker application
+  DWORD m_cnvSourceMode = 0;               // conversion-source option of request 1399
   WORD m_optWord = 0;                      // cursor-data option bits (0x02: the cursor is shown)
   short m_verticalKeyCorrect = 0;          // vertical-writing key correction
   short m_alwaysShowFuzoku = 0;            // always show ancillary words

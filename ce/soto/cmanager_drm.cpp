@@ -7,3 +7,4 @@ int CManager::InitDrmIF(void* /*data*/) { return 0; }
 void CManager::stopDrmDataThread() {}
 void CManager::deleteDrmSyncObjects() {}
 void CManager::checkDrmDeleteThread() {}
+void CManager::SetDrmIFEnable(int /*on*/) {}

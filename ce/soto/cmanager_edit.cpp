@@ -198,9 +198,16 @@ void CManager::BlsiftMove(short n) { m_standIns.Note("BlsiftMove", n); }
 void CManager::BlsiftKaku(short n) { m_standIns.Note("BlsiftKaku", n); }
 void CManager::BstSift(short length) { m_standIns.Note("BstSift", length); }
 void CManager::DeInitDecHisReplicaCall(int flag) { m_standIns.Note("DeInitDecHisReplicaCall", flag); }
-void CManager::MakeIncrementalKoho(int /*mode*/, unsigned long /*key*/, int /*position*/,
-                                   int /*flag*/) {
+int CManager::MakeIncrementalKoho(int /*mode*/, unsigned long /*key*/, int /*position*/,
+                                  int /*flag*/) {
   m_standIns.Note("MakeIncrementalKoho");
+  return 0;
+}
+// No reading of another form is made: the output is empty.
+void CManager::CnvReadAxK_Buf(int /*form*/, const unsigned char* /*source*/, unsigned char* out,
+                              unsigned char* /*attributes*/) {
+  m_standIns.Note("CnvReadAxK_Buf");
+  if (out != nullptr) out[0] = 0;
 }
 void CManager::SetupDrmSearchInfo(const WCHAR* /*text*/) { m_standIns.Note("SetupDrmSearchInfo"); }
 // The alphabet shift does not start; an old-kana key gives its own byte.

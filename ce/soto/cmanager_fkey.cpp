@@ -347,7 +347,8 @@ short CManager::IsQuibFuncKey(unsigned short key) {
   return ((key >> 8) & 0x31) || (key & 0xFF) <= 0x20 ? 1 : 0;
 }
 
-short CManager::ChkTokuMode() { return m_tokuMode == 1 ? 1 : 0; }
+// Special input is the half-width input switch of request 13.
+short CManager::ChkTokuMode() { return m_hanInputAllowed == 1 ? 1 : 0; }
 
 void CManager::GaijCnvs(unsigned char* /*text*/, unsigned char /*c*/) {}
 

@@ -6,9 +6,8 @@
 // or a change while converting for the options that forbid it) answers
 // 0xFFFF and changes nothing.
 //
-// The options that need parts of the session not built yet (code input,
-// half-width mode, expression modes, spell check, dictionary reference) are
-// not handled here yet and answer as codes without a handler do.
+// The options of dictionary reference reach the session's reference
+// interface, which answers neutrally until the reference subsystem lands.
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -16,6 +15,8 @@
 #include "ce/convert_engine.h"
 #include "ce/roma_kana.h"
 #include "ce/soto/cmanager.h"
+#include "ce/spell_check_if.h"
+#include "reference/drm_if.h"
 
 namespace {
 
@@ -653,4 +654,184 @@ void CManager::setZORVETExecType(QUIBCEPACKET* packet, unsigned short a) {
 void CManager::setVerticalMode(QUIBCEPACKET* packet, unsigned short a) {
   if (m_pConvertEngine == nullptr) return;
   setEngineSwitch(&m_pConvertEngine->VerticalMode, packet, a, true);
+}
+
+void CManager::setcodeMode(QUIBCEPACKET* packet, unsigned short a) {
+  // The request's 0 and 1 are the session's 1 and 0.
+  auto exchanged = [](unsigned v) { return static_cast<BYTE>(v == 0 ? 1 : v == 1 ? 0 : v); };
+  WORD& answer = packet->wArg[0];
+  const BYTE current = exchanged(m_codeMode);
+  answer = current;
+  if (a == QUIBCE_ARG_QUERY) return;
+  if (a > 2 || m_inputState == 5) {
+    answer = QUIBCE_ARG_REFUSED;
+    return;
+  }
+  if (a == current) return;
+  m_codeMode = exchanged(a);
+  if (m_inputState == 4) {
+    syscl2();
+    codeInDisp();
+  } else if (m_inputState == 6 || m_inputState == 9) {
+    syscl2();
+    kigouinit();
+  }
+}
+
+void CManager::setSPCS(QUIBCEPACKET* packet, unsigned short a) {
+  WORD& answer = packet->wArg[0];
+  answer = m_hanInputAllowed;
+  if (a == QUIBCE_ARG_QUERY) return;
+  if (a > 1) {
+    answer = QUIBCE_ARG_REFUSED;
+    return;
+  }
+  if (a == 0) m_hanMode = 0;
+  m_hanInputAllowed = static_cast<BYTE>(a);
+  for (short n : {102, 108}) {
+    if (a) {
+      FKval(n);
+    } else {
+      FKinval(n);
+    }
+  }
+}
+
+void CManager::setHanMode(QUIBCEPACKET* packet, unsigned short a) {
+  WORD& answer = packet->wArg[0];
+  answer = m_hanMode;
+  if (a == QUIBCE_ARG_QUERY) return;
+  if ((a & 0xFF) >= 5 || !m_hanInputAllowed) {
+    answer = QUIBCE_ARG_REFUSED;
+    return;
+  }
+  m_hanMode = static_cast<BYTE>(a & 0xFF);
+  if (m_inputState == 3) modmsg();
+}
+
+void CManager::setHanModeF(QUIBCEPACKET* packet, unsigned short a) {
+  if (a != QUIBCE_ARG_QUERY && (IsRotModeNeutral() != 0 || !m_imValid)) {
+    packet->wArg[0] = QUIBCE_ARG_REFUSED;
+    return;
+  }
+  setHanMode(packet, a);
+  if (a == QUIBCE_ARG_QUERY || packet->wArg[0] == QUIBCE_ARG_REFUSED) return;
+  if (m_inputState != 3) {
+    m_inputMachine = 2;
+    statusInit();
+  }
+}
+
+void CManager::setKougotaiTransMode(QUIBCEPACKET* packet, unsigned short a) {
+  CConvertEngine* ce = m_pConvertEngine;
+  if (ce == nullptr) return;
+  WORD& answer = packet->wArg[0];
+  setAXchkCX(a, Limit(1, kRefuse), &ce->KougotaiTransMode, packet);
+  // The answer is the conversion type, which follows the colloquial flag.
+  answer = static_cast<WORD>(ce->ExpressionMode & 0xFF);
+  if (a == QUIBCE_ARG_QUERY) return;
+  if (a > 1 || chkstatus()) {
+    answer = QUIBCE_ARG_REFUSED;
+    return;
+  }
+  if (isEnableExpressionMode(a != 0 ? 1 : 0)) setExpressionMode(a);
+}
+
+void CManager::setConversionType(QUIBCEPACKET* packet, unsigned short a) {
+  CConvertEngine* ce = m_pConvertEngine;
+  if (ce == nullptr) return;
+  WORD& answer = packet->wArg[0];
+  answer = static_cast<WORD>(ce->ExpressionMode);
+  if (a == QUIBCE_ARG_QUERY) return;
+  const bool known = a == 0 || a == 1 || (a >= 3 && a <= 8) || a == 256;
+  if (chkstatus() || !known || !isEnableExpressionMode(a)) {
+    answer = QUIBCE_ARG_REFUSED;
+    return;
+  }
+  setExpressionMode(a);
+  if (m_inputState == 1) modmsg();
+}
+
+void CManager::setDrmSearchMode(QUIBCEPACKET* packet, unsigned short a) {
+  if (m_pDrmIF == nullptr) {
+    packet->wArg[0] = QUIBCE_ARG_REFUSED;
+    return;
+  }
+  packet->wArg[0] = m_pDrmIF->GetSearchStatus() == -2 ? 0 : 1;
+  if (a != QUIBCE_ARG_QUERY) SetDrmIFEnable(a != 0 ? 1 : 0);
+}
+
+void CManager::setDrmSearchInfo(QUIBCEPACKET* packet, unsigned short a) {
+  auto* info = static_cast<QUIBDRMSEARCHINFO*>(packet->pArg[0]);
+  if (m_pDrmIF == nullptr || info == nullptr) return;
+  if (a == QUIBCE_ARG_QUERY) {
+    for (char* text : info->pText) {
+      if (text != nullptr) text[0] = 0;
+    }
+    info->dwSearchTarget = m_pDrmIF->GetSearchTargetAdd();
+    info->dwEnglishDicStatus = m_pDrmIF->GetEnglishDicStatus();
+    return;
+  }
+  m_pDrmIF->SetSearchTargetAdd(info->dwSearchTarget);
+  m_pDrmIF->SetEnglishDicStatus(info->dwEnglishDicStatus);
+}
+
+void CManager::setSpellCheckKind(QUIBCEPACKET* packet, unsigned short a) {
+  CConvertEngine* ce = m_pConvertEngine;
+  auto* fields = static_cast<DWORD*>(packet->pArg[0]);
+  if (ce == nullptr || fields == nullptr) return;
+  int o[5] = {};
+  if (a == QUIBCE_ARG_QUERY) {
+    if (m_pSpellCheckIF != nullptr) {
+      m_pSpellCheckIF->GetOpt(&o[0], &o[1], &o[2], &o[3], &o[4]);
+      for (int i = 0; i < 4; ++i) fields[i] = static_cast<DWORD>(o[i]);
+    }
+    fields[4] = ce->SpellCheckKind;
+    return;
+  }
+  if (fields[4] <= 1) ce->SpellCheckKind = static_cast<WORD>(fields[4]);
+  if (m_pSpellCheckIF != nullptr) {
+    m_pSpellCheckIF->SetOpt(static_cast<int>(fields[0]), static_cast<int>(fields[1]),
+                            static_cast<int>(fields[2]), static_cast<int>(fields[3]),
+                            ce->SpellCheckKind);
+  }
+}
+
+void CManager::setDrmSearchInfoEx(QUIBCEPACKET* packet, unsigned short a) {
+  auto* info = static_cast<QUIBDRMSEARCHINFOEX*>(packet->pArg[0]);
+  CDrmIF* drm = m_pDrmIF;
+  if (drm == nullptr || info == nullptr) return;
+  if (a == QUIBCE_ARG_QUERY) {
+    auto list = [](int count, char* const* names, DWORD* flags, auto get) {
+      for (int i = 0; i < QUIBCE_DRM_DICS; ++i) {
+        if (i >= count) {
+          if (names[i] != nullptr) names[i][0] = 0;
+          flags[i] = 0;
+        } else if (names[i] != nullptr) {
+          get(i, names[i], &flags[i]);
+        }
+      }
+    };
+    list(drm->GetJapaneseDicCount(), info->pJapaneseName, info->dwJapaneseFlag,
+         [&](int i, char* name, DWORD* flag) { drm->GetJapaneseDic(i, name, flag); });
+    list(drm->GetEnglishDicCount(), info->pEnglishName, info->dwEnglishFlag,
+         [&](int i, char* name, DWORD* flag) { drm->GetEnglishDic(i, name, flag); });
+    info->dwSearchTarget = drm->GetSearchTargetAdd();
+    info->dwEnglishDicStatus = drm->GetEnglishDicStatus();
+    return;
+  }
+  drm->ClearIndexBuf();
+  drm->ClearKeywordSearch();
+  drm->ClearAllDic();
+  drm->SetEnabledType(info->wEnabledType);
+  for (int i = 0; i < QUIBCE_DRM_DICS; ++i) {
+    const char* name = info->pJapaneseName[i];
+    if (name != nullptr && name[0] != 0) drm->AddJapaneseDic(name, nullptr, info->dwJapaneseFlag[i]);
+  }
+  for (int i = 0; i < QUIBCE_DRM_DICS; ++i) {
+    const char* name = info->pEnglishName[i];
+    if (name != nullptr && name[0] != 0) drm->AddEnglishDic(name, nullptr, info->dwEnglishFlag[i]);
+  }
+  drm->SetSearchTargetAdd(info->dwSearchTarget);
+  drm->SetEnglishDicStatus(info->dwEnglishDicStatus);
 }

@@ -1,6 +1,7 @@
-// CManager: request handlers of families not built yet (reconversion, associate conversion, key validity and string
-// conversion, dictionaries and registration, dictionary reference, code
-// input and the symbol table, word deletion and typing-code input).
+// CManager: request handlers of families not built yet (reconversion,
+// associate conversion, dictionaries and registration, dictionary
+// reference, code input and the symbol table, word deletion and
+// typing-code input).
 //
 // STAND-INS until their families land: each notes its call and answers as a
 // code without a handler does (the argument word as it came), so the
@@ -25,51 +26,6 @@ short CManager::setActiveDicNo(short n) {
   m_standIns.Note("setActiveDicNo", n);
   return n;
 }
-
-// Key validity, string conversion and data exchange.
-QUIB_REQUEST_STAND_IN(setSkeycode)
-QUIB_REQUEST_STAND_IN(setTkeycode)
-QUIB_REQUEST_STAND_IN(imValid)
-QUIB_REQUEST_STAND_IN(fkeyValid)
-QUIB_REQUEST_STAND_IN(SusiConvr)
-QUIB_REQUEST_STAND_IN(setBunmyakuScore)
-QUIB_REQUEST_STAND_IN(StrToZenStrConvert)
-QUIB_REQUEST_STAND_IN(StrToHanStrConvert)
-QUIB_REQUEST_STAND_IN(ReadToZenStrConvert)
-QUIB_REQUEST_STAND_IN(ReadToHanStrConvert)
-QUIB_REQUEST_STAND_IN(StrToZenHanStrConvert)
-QUIB_REQUEST_STAND_IN(StrToReadConvert)
-QUIB_REQUEST_STAND_IN(CheckCodeStr)
-QUIB_REQUEST_STAND_IN(StrToCapsConvert)
-QUIB_REQUEST_STAND_IN(GetAAJFromFkey)
-QUIB_REQUEST_STAND_IN(GetMaybeAAJFromFkey)
-QUIB_PACKET_STAND_IN(GetKanjiKeyAllTbl)
-QUIB_REQUEST_STAND_IN(IsEnableStateFkey)
-QUIB_REQUEST_STAND_IN(SetApExtMlXchgType1)
-QUIB_REQUEST_STAND_IN(SetApExtMlXchgType2)
-QUIB_REQUEST_STAND_IN(SetApExtMlXchgType3)
-QUIB_PACKET_STAND_IN(UpdateNaviData)
-QUIB_PACKET_STAND_IN(UpdateVarazCmnData)
-QUIB_REQUEST_STAND_IN(selectBywayCandidate)
-QUIB_PROC_STAND_IN(selectBywayCandidatePrev)
-QUIB_PROC_STAND_IN(selectBywayCandidateNext)
-QUIB_REQUEST_STAND_IN(NarrowIncrementalKoho)
-QUIB_REQUEST_STAND_IN(SetCsrData)
-QUIB_REQUEST_STAND_IN(GetAtohenkanString)
-QUIB_SHORT_REQUEST_STAND_IN(MVAplOn)
-QUIB_SHORT_REQUEST_STAND_IN(MVAplOff)
-
-// Option requests whose families are not built yet.
-QUIB_REQUEST_STAND_IN(setcodeMode)
-QUIB_REQUEST_STAND_IN(setSPCS)
-QUIB_REQUEST_STAND_IN(setHanModeF)
-QUIB_REQUEST_STAND_IN(setHanMode)
-QUIB_REQUEST_STAND_IN(setKougotaiTransMode)
-QUIB_REQUEST_STAND_IN(setConversionType)
-QUIB_REQUEST_STAND_IN(setDrmSearchMode)
-QUIB_REQUEST_STAND_IN(setDrmSearchInfo)
-QUIB_REQUEST_STAND_IN(setSpellCheckKind)
-QUIB_REQUEST_STAND_IN(setDrmSearchInfoEx)
 
 // Dictionaries, registration and learning.
 QUIB_REQUEST_STAND_IN(setgakuMode)

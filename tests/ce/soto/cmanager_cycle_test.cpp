@@ -134,8 +134,8 @@ TEST_F(CycleTest, ArgumentWordByHandler) {
       {"no kanji information without its library", QUIBCE_REQ_GET_KANJI_INFO, 7, 0xFFFF,
        nullptr},
       {"reconversion stand-in", QUIBCE_REQ_CHECK_RE_CONVERT_STRING, 9, 9, "CheckReConvertString"},
-      {"same conversion as 261", QUIBCE_REQ_READ_TO_ZEN_STR_CONVERT_OLD, 4, 4,
-       "ReadToZenStrConvert"},
+      {"same conversion as 261: a kind above 1", QUIBCE_REQ_READ_TO_ZEN_STR_CONVERT_OLD, 4,
+       0xFFFF, nullptr},
       {"option by table: previous value", QUIBCE_REQ_SET_SPACE_FNC, 3, 15, nullptr},
       {"state: machine may be switched", QUIBCE_REQ_STAT_SENCE, 7, 0, nullptr},
   };

@@ -203,7 +203,7 @@ TEST_F(ModeTest, SettingsTheFunctionKeysSwitch) {
   Data(session_).m_hanMode = 1;
   Run(108);
   EXPECT_EQ(1, Data(session_).m_hanMode);
-  Data(session_).m_tokuMode = 1;
+  Data(session_).m_hanInputAllowed = 1;
   for (BYTE expected : {3, 4, 0, 1, 3}) {
     Run(108);
     EXPECT_EQ(expected, Data(session_).m_hanMode);

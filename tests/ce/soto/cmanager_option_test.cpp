@@ -8,6 +8,7 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if.h"
+#include "reference/drm_if.h"
 #include "manager_peer.h"
 #include "support/hosted_test.h"
 
@@ -175,6 +176,254 @@ TEST_F(OptionTest, SiblingComponentItemsAreBitsOneToEleven) {
   EXPECT_EQ(1, Request(QUIBCE_REQ_SET_ZORVET_EXEC_TYPE, 0, 4));
   EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_ZORVET_EXEC_TYPE, 2, 4));
   EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_ZORVET_EXEC_TYPE, 1, 12));
+}
+
+
+TEST_F(OptionTest, EveryOptionQueriesTakesAndRefusesByItsRow) {
+  // Each option of the table: the query, a change answering the previous
+  // value, the first value out of range, a change while converting. A
+  // proof kind's range is its kind's (-1 here).
+  constexpr bool kRefuse = true, kTaken = false;
+  const struct {
+    WORD code;
+    const char* setter;
+    int max;
+    bool refusedWhileConverting;
+  } rows[] = {
+      {45, "setSpaceFnc", 31, kTaken},
+      {51, "setRmRcvMode", 2, kRefuse},
+      {64, "setPreReadSw", 1, kTaken},
+      {65, "setKAutoSw", 1, kRefuse},
+      {66, "setKohoSw1", 255, kRefuse},
+      {67, "setKohoSw2", 1, kRefuse},
+      {68, "setErrMesSw", 1, kTaken},
+      {69, "setErrBeepSw", 1, kTaken},
+      {71, "setAutoRecMode", 1, kRefuse},
+      {72, "setAutoRecType1", 7, kRefuse},
+      {73, "setAutoRecType2", 15, kRefuse},
+      {76, "setAutoRecType3", 15, kRefuse},
+      {81, "setProofKouseiYoureiKind", -1, kRefuse},
+      {82, "setProofMode", -1, kRefuse},
+      {84, "setProofJoshiKind", -1, kRefuse},
+      {85, "setProofRanukiKind", -1, kRefuse},
+      {86, "setProofBuntaiKind", -1, kRefuse},
+      {87, "setProofSyuusyokuKind", -1, kRefuse},
+      {88, "setProofUkemiKind", -1, kRefuse},
+      {89, "setProofCommentPosMode", 1, kRefuse},
+      {90, "setProofHiteiKind", -1, kRefuse},
+      {92, "setProofGoyouKind", -1, kRefuse},
+      {93, "setProofSyouhyouKind", -1, kRefuse},
+      {94, "setProofKouseiKanaKind", -1, kRefuse},
+      {95, "setProofKouseiCharCodeKind", -1, kRefuse},
+      {96, "setKutoutenTransMode", 1, kRefuse},
+      {97, "setKutoutenTransKind", 15, kRefuse},
+      {98, "setWideScopeTransMode", 1, kRefuse},
+      {100, "setFukugougoTransKind", 2, kRefuse},
+      {101, "setTenKeyInputMode", 1, kRefuse},
+      {102, "setAutoKanaLock", 1, kRefuse},
+      {103, "setBunmyakuTransMode", 1, kRefuse},
+      {104, "setKomagireTransMode", 1, kRefuse},
+      {105, "setKakkoTransMode", 1, kRefuse},
+      {106, "setSijiSyououMode", 1, kRefuse},
+      {107, "setAutoAbbrevMode", 1, kRefuse},
+      {108, "setAutoAbbrevFrequency", 2, kRefuse},
+      {109, "setTenKeyResultMode", 1, kRefuse},
+      {111, "setDicAbbrevMode", 7, kRefuse},
+      {113, "setSpaceResultMode", 31, kRefuse},
+      {114, "setKoteiResultMode", 31, kRefuse},
+      {119, "setAutoKanaLockSub", 1, kRefuse},
+      {120, "setAutoKanaLockHanMode", 1, kRefuse},
+      {121, "setRomanShiftAutoEijiMode", 1, kRefuse},
+      {122, "setRomanEijiReadMode", 1, kRefuse},
+      {124, "setShiftSpaceResultMode", 31, kRefuse},
+      {125, "setExecSubstMode", 3, kRefuse},
+      {126, "setUseThreadMode", 1, kRefuse},
+      {127, "setEijiSpaceFnoMode", 1, kRefuse},
+      {133, "setAddrOutputMode", 2, kRefuse},
+      {134, "setProofKouseiCharRestrictKind", -1, kRefuse},
+      {135, "setProofKouseiNameChangeKind", -1, kRefuse},
+      {136, "setProofKouseiHowToKind", -1, kRefuse},
+      {144, "setWordCommentMode", 1, kRefuse},
+      {147, "setProofSaireKind", -1, kRefuse},
+      {148, "setProofKeigoKind", -1, kRefuse},
+      {150, "setAssociateConvMode", 1, kRefuse},
+      {152, "setProofBrokenKind", -1, kRefuse},
+      {153, "setAssociateConvCheckMode", 1, kRefuse},
+      {154, "setUseExplainViewMode", 1, kTaken},
+      {155, "setUseCorrectHistoryMode", 1, kTaken},
+      {156, "setProofKenjougoKondouMode", -1, kRefuse},
+      {157, "setPostalCodePresentationMode", 1, kTaken},
+      {159, "setProofDouongoSitekiMode", -1, kRefuse},
+      {192, "setZnhnHykMode", 1, kRefuse},
+      {200, "setAbbrevZnhnAddConv", 1, kRefuse},
+      {201, "setAbbrevZnhnAaConvUser", 1, kRefuse},
+      {202, "setAvvrevAddRireki", 1, kRefuse},
+      {208, "setKohoAbbrebAddMode", 1, kRefuse},
+      {209, "setKohoAthenAddMode", 31, kRefuse},
+      {210, "setKohoKeyrvsAddMode", 3, kRefuse},
+      {212, "setKohoZnhnAddAutoMode", 15, kRefuse},
+      {213, "setDecCorrectMode", -1, kTaken},
+      {216, "setSpellCheckMode", 1, kRefuse},
+      {218, "setFormerKanaMode", 1, kRefuse},
+      {219, "setWrittenKanaFilterMode", 7, kRefuse},
+      {221, "setKohoZnhnAddUser", 1, kRefuse},
+      {224, "setOffResultStrMode", 1, kTaken},
+      {225, "setToggleMoveClauseMode", 1, kTaken},
+      {226, "setRevertCurPosSaveMode", 1, kTaken},
+      {227, "setToggleBreadClauseMode", 1, kTaken},
+      {228, "setKanaAtohenMode", 1, kTaken},
+      {229, "setAutoAlphaInputMode", 1, kTaken},
+      {231, "setKanaLockFuncDisable", 1, kTaken},
+      {232, "SetDateKeywordConvMode", 1, kTaken},
+      {233, "SetDateFormatConvMode", 1, kTaken},
+      {234, "SetAbbrevCurrectDateMode", 1, kTaken},
+      {235, "SetAddZenkakuDateKohoMode", 1, kTaken},
+      {237, "SetSubstLearnMode", 1, kTaken},
+      {238, "SetIncrementalExKeyMode", 1, kTaken},
+      {239, "SetIncrementalMode", 1, kTaken},
+      {240, "setProofEnvDepCharMode", 3, kRefuse},
+      {241, "setProofEnvDepCharKind", -1, kRefuse},
+      {242, "setProofEnvDepCharUserMode", -1, kRefuse},
+      {243, "setProofPrintStandardMode", -1, kRefuse},
+      {244, "setProofPrintStandardUserMode", -1, kRefuse},
+      {305, "setVerticalMode", 1, kTaken},
+      {833, "setTpMenuOffMode", 1, kRefuse},
+  };
+  for (const auto& r : rows) {
+    const WORD before = Request(r.code, QUIBCE_ARG_QUERY);
+    ASSERT_NE(QUIBCE_ARG_REFUSED, before) << r.setter;
+    const WORD value = before == 0 ? 1 : 0;
+    EXPECT_EQ(before, Request(r.code, value)) << r.setter;
+    EXPECT_EQ(value, Request(r.code, QUIBCE_ARG_QUERY)) << r.setter;
+    if (r.max >= 0) {
+      EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(r.code, static_cast<WORD>(r.max + 1))) << r.setter;
+      EXPECT_EQ(value, Request(r.code, QUIBCE_ARG_QUERY)) << r.setter << ": refused, unchanged";
+    }
+    Data(session_).m_inputState = 2;
+    const WORD converting = Request(r.code, before);
+    Data(session_).m_inputState = 0;
+    if (r.refusedWhileConverting) {
+      EXPECT_EQ(QUIBCE_ARG_REFUSED, converting) << r.setter << " while converting";
+      EXPECT_EQ(value, Request(r.code, QUIBCE_ARG_QUERY)) << r.setter;
+    } else {
+      EXPECT_EQ(value, converting) << r.setter << " while converting";
+      EXPECT_EQ(before, Request(r.code, QUIBCE_ARG_QUERY)) << r.setter;
+    }
+  }
+}
+
+TEST_F(OptionTest, CodeInputModeExchangesZeroAndOne) {
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_CODE_MODE, QUIBCE_ARG_QUERY)) << "Shift-JIS at open";
+  EXPECT_EQ(1u, Data(session_).m_codeMode);
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_CODE_MODE, 1));
+  EXPECT_EQ(0u, Data(session_).m_codeMode);
+  EXPECT_EQ(1, Request(QUIBCE_REQ_SET_CODE_MODE, 2));
+  EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_CODE_MODE, 3));
+  Data(session_).m_inputState = 5;
+  EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_CODE_MODE, 0)) << "while a code is typed";
+  EXPECT_EQ(2, Request(QUIBCE_REQ_SET_CODE_MODE, QUIBCE_ARG_QUERY));
+  Data(session_).m_inputState = 0;
+}
+
+TEST_F(OptionTest, HalfWidthModesNeedHalfWidthInput) {
+  EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_HAN_MODE, 2)) << "not allowed yet";
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_SPCS, 1));
+  EXPECT_EQ(0, session_->FKVget(108)) << "the half-width keys are enabled";
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_HAN_MODE, 0x0102)) << "the low byte counts";
+  EXPECT_EQ(2, Request(QUIBCE_REQ_SET_HAN_MODE, QUIBCE_ARG_QUERY));
+  EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_HAN_MODE, 5));
+  // With the machine switch: half-width input starts.
+  Data(session_).m_inputState = 1;
+  Data(session_).m_inputMachine = 1;
+  EXPECT_EQ(2, Request(QUIBCE_REQ_SET_HAN_MODE_F, 3));
+  EXPECT_EQ(2, Data(session_).m_inputMachine);
+  EXPECT_EQ(3, Data(session_).m_inputState);
+  Data(session_).m_inputState = 2;
+  EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_HAN_MODE_F, 1)) << "composing";
+  Data(session_).m_inputState = 0;
+  // Switching half-width input off clears the mode and the keys.
+  EXPECT_EQ(1, Request(QUIBCE_REQ_SET_SPCS, 0));
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_HAN_MODE, QUIBCE_ARG_QUERY));
+  EXPECT_EQ(1, session_->FKVget(102));
+  EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_SPCS, 2));
+}
+
+TEST_F(OptionTest, ConversionTypeAndColloquialStyle) {
+  CConvertEngine* ce = Data(session_).m_pConvertEngine;
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_CONVERSION_TYPE, 7));
+  EXPECT_EQ(0x1040, ce->ExpressionStyle);
+  EXPECT_EQ(7, Request(QUIBCE_REQ_SET_CONVERSION_TYPE, 256));
+  EXPECT_EQ(0x2000, ce->ExpressionStyle);
+  for (WORD bad : {2, 9, 255, 257}) {
+    EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_CONVERSION_TYPE, bad)) << bad;
+  }
+  ce->ExpressionDisabled[0] = 3;
+  ce->ExpressionDisabled[1] = -1;
+  EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_CONVERSION_TYPE, 3)) << "disabled";
+  Data(session_).m_inputState = 2;
+  EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_CONVERSION_TYPE, 0));
+  Data(session_).m_inputState = 0;
+  // The colloquial switch answers with the conversion type it brings.
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_KOUGOTAI_TRANS_MODE, 1));
+  EXPECT_EQ(1, ce->KougotaiTransMode);
+  EXPECT_EQ(1, ce->ExpressionMode);
+  EXPECT_EQ(1, Request(QUIBCE_REQ_SET_KOUGOTAI_TRANS_MODE, QUIBCE_ARG_QUERY));
+  EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_KOUGOTAI_TRANS_MODE, 2));
+}
+
+TEST_F(OptionTest, MStyleKeyboardFlag) {
+  CConvertEngine* ce = Data(session_).m_pConvertEngine;
+  ce->KanaInputMode = 1;
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_ROMA_TYPE_M, 1));
+  EXPECT_EQ(0, ce->KanaInputMode) << "kana input ends";
+  EXPECT_EQ(1, session_->FKVget(68));
+  EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_KAN_MODE, 1));
+  EXPECT_EQ(1, Request(QUIBCE_REQ_SET_ROMA_TYPE_M, 0));
+  EXPECT_EQ(0, session_->FKVget(81));
+}
+
+TEST_F(OptionTest, SpellCheckOptionsThroughTheirRecord) {
+  CConvertEngine* ce = Data(session_).m_pConvertEngine;
+  DWORD fields[5] = {};
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_SPELL_CHECK_KIND, QUIBCE_ARG_QUERY, 0, fields));
+  EXPECT_EQ(1u, fields[4]) << "the kind at open";
+  fields[4] = 0;
+  Request(QUIBCE_REQ_SET_SPELL_CHECK_KIND, 0, 0, fields);
+  EXPECT_EQ(0, ce->SpellCheckKind);
+  fields[4] = 2;
+  Request(QUIBCE_REQ_SET_SPELL_CHECK_KIND, 0, 0, fields);
+  EXPECT_EQ(0, ce->SpellCheckKind) << "other kinds are ignored";
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_SPELL_CHECK_KIND, 0)) << "no record: nothing";
+}
+
+TEST_F(OptionTest, DictionaryReferenceNeedsItsInterface) {
+  QUIBDRMSEARCHINFO info = {};
+  info.dwSearchTarget = 5;
+  EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_DRM_SEARCH_MODE, 1));
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_DRM_SEARCH_INFO, 0, 0, &info)) << "nothing happens";
+  // With an interface (one that holds no dictionary): its settings go in
+  // and come back.
+  Data(session_).m_pDrmIF = new CDrmIF();
+  EXPECT_EQ(0, Request(QUIBCE_REQ_SET_DRM_SEARCH_MODE, 1)) << "no dictionary: status -2";
+  Request(QUIBCE_REQ_SET_DRM_SEARCH_INFO, 0, 0, &info);
+  char text[4] = "abc";
+  QUIBDRMSEARCHINFO out = {};
+  out.pText[0] = text;
+  Request(QUIBCE_REQ_SET_DRM_SEARCH_INFO, QUIBCE_ARG_QUERY, 0, &out);
+  EXPECT_EQ(5u, out.dwSearchTarget);
+  EXPECT_EQ(0, text[0]) << "the query clears the texts";
+  QUIBDRMSEARCHINFOEX ex = {};
+  char name[8] = "x";
+  ex.pJapaneseName[0] = name;
+  ex.dwJapaneseFlag[0] = 9;
+  ex.wEnabledType = 3;
+  ex.dwSearchTarget = 7;
+  Request(QUIBCE_REQ_SET_DRM_SEARCH_INFO_EX, 0, 0, &ex);
+  EXPECT_EQ(3, Data(session_).m_pDrmIF->GetEnabledType());
+  Request(QUIBCE_REQ_SET_DRM_SEARCH_INFO_EX, QUIBCE_ARG_QUERY, 0, &ex);
+  EXPECT_EQ(0, name[0]) << "no dictionaries to report";
+  EXPECT_EQ(0u, ex.dwJapaneseFlag[0]);
+  EXPECT_EQ(7u, ex.dwSearchTarget);
 }
 
 }  // namespace
