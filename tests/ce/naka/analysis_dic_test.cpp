@@ -90,6 +90,25 @@ TEST_F(AnalysisDicTest, NotationLookupsTakeTheFirstWordThatFitsTheMode) {
   EXPECT_EQ(-1, analysis_.DicGet()) << "nothing to find";
 }
 
+TEST_F(AnalysisDicTest, TheCompoundModeFirstTakesANameWhateverItsPartOfSpeech) {
+  Register(u"ﾀﾅｶ", u"田中", 2);  // a family name
+  // A filter of family names among numerals: the name is not a numeral.
+  analysis_.m_byKkrHin[12] = 0x80;
+  analysis_.m_byKkrHin[13] = 0x20;
+  for (short mode : {0, 1}) {
+    engine_.HenMode = mode;
+    Look(u"ﾀﾅｶ", 2);
+    analysis_.m_nHyokiMax = kHyokiMax;
+    if (mode == 1) {
+      ASSERT_EQ(1, analysis_.DicGet()) << "the loose first pass";
+      EXPECT_EQ(u"田中", Current());
+      EXPECT_EQ(-1, analysis_.HinMatch()) << "though the filter refuses it";
+    } else {
+      EXPECT_EQ(-1, analysis_.DicGet()) << "one pass with the filter";
+    }
+  }
+}
+
 TEST_F(AnalysisDicTest, UncheckedEnumerationGivesEachWordOnceThenEnds) {
   Look(u"ｸｲﾌﾞ", 7);
   std::vector<std::u16string> words;

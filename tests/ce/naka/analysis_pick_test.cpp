@@ -33,6 +33,7 @@ class AnalysisPickTest : public quibtest::AnalysisDicFixture {
     analysis_.ParaInit(0);
     analysis_.m_nKohoFirst = 0;
     analysis_.m_nKohoEnd = kKhTblSlotRows;
+    analysis_.ParaKinshiSet(0);  // the masks a phrase of the slot starts with
     next_ = 0;
   }
   // A complete row of kind `kind` over `len` codes whose word is the first
@@ -90,6 +91,138 @@ TEST_F(AnalysisPickTest, TheShorterRowsAreTriedOnlyAfterEveryLongestOneFailed) {
                                                           "words is cleared on the way down";
       EXPECT_EQ(0, analysis_.m_pKhTbl[rows[1]].realln);
     }
+  }
+}
+
+TEST_F(AnalysisPickTest, AReadingThatBeginsWithAncillaryWordsIsAnsweredByItsSeedRow) {
+  // The seed row of a clause continuing a committed one: no stem, the
+  // ancillary words after it.
+  for (short slot : {3, 1}) {
+    SCOPED_TRACE(slot);
+    Slot(u"ﾃﾞｽ");
+    analysis_.m_nParaStep = slot;
+    analysis_.m_bPickFallback = 0;
+    const short first = static_cast<short>(kKhTblSlotRows * (slot - 1));
+    analysis_.m_nKohoFirst = first;
+    analysis_.m_nKohoEnd = static_cast<SHORT>(first + kKhTblSlotRows);
+    next_ = first;
+    const short seed = Row(3, 0, 0x80, 0x80);
+    analysis_.m_pKhTbl[seed].byFuzoCnt = 1;
+    analysis_.m_pKhTbl[seed].abyFuzoEnd[0] = 3;
+    EXPECT_EQ(seed, analysis_.PickHyoki(100, analysis_.ParaKinshiSet(slot - 1)));
+    EXPECT_EQ(0x80000000u, analysis_.m_dwWordInfo) << "no word";
+    EXPECT_EQ(0, analysis_.m_nHyokiLen);
+    EXPECT_EQ(0x80, analysis_.m_byAnsHit[13]);
+    EXPECT_EQ(slot == 3 ? 1 : 0, analysis_.m_bPickFallback) << "raised for the third slot only";
+  }
+}
+
+TEST_F(AnalysisPickTest, ASecondPickOfTheSlotReusesTheConfirmedWord) {
+  int sentinel = 0;
+  Slot(u"ﾃｽﾄ");
+  const short r = Row(3, 3, 0x80, 0x80);
+  analysis_.m_nKohoCur = r;
+  ASSERT_EQ(1, analysis_.DicCheck(3));
+  EXPECT_EQ(u"試験", Hit());
+  // The slot's answer as phrase assembly keeps it; then the alternative
+  // pick of the same slot.
+  TANGO_INF& word = analysis_.m_aTangoKh[0];
+  std::memcpy(word.wzHyoki, u"検査", 3 * sizeof(WCHAR));
+  word.dwInfo = 77;
+  analysis_.m_nAltPick = 0x101;
+  analysis_.m_AnlPac.pData1 = &sentinel;
+  ASSERT_EQ(1, analysis_.DicCheck(3));
+  EXPECT_EQ(&sentinel, analysis_.m_AnlPac.pData1) << "no dictionary request";
+  EXPECT_EQ(u"検査", Hit());
+  EXPECT_EQ(77u, analysis_.m_dwWordInfo);
+  // Another class is looked up again.
+  ASSERT_EQ(1, analysis_.DicCheck(10));
+  EXPECT_NE(&sentinel, analysis_.m_AnlPac.pData1);
+  EXPECT_EQ(u"試験", Hit());
+}
+
+TEST_F(AnalysisPickTest, TheOrderListPutsTheLongestStemsFirst) {
+  Slot(u"ｱｲｳｴｵｶ");
+  const short a = Row(6, 3, 0x80, 0x80);        // key 3
+  const short b = Row(6, 0, 0x80, 0x80);        // no stem: 100
+  const short c = Row(6, 1, 0x20, 0, 0, 0x40);  // one code of an ichidan verb counts 2
+  const short d = Row(6, 2, 0x20, 0, 0, 0x04);  // kahen: 2 + 5
+  const short e = Row(6, 4, 0x80, 0x80);        // 4 less a prefix of 2
+  analysis_.m_pKhTbl[e].bySettouLen = 2;
+  unsigned char keys[kKhTblSlotRows] = {};
+  analysis_.SortGokan(0, a, keys);
+  for (short r : {b, c, d, e}) analysis_.SortGokan(1, r, keys);
+  ASSERT_EQ(5, analysis_.m_nKohoListCnt);
+  const short expected[] = {b, d, a, c, e};  // equal keys keep their order
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(expected[i], analysis_.m_byKohoList[i]) << i;
+  EXPECT_EQ(kNoRow, analysis_.m_byKohoList[5]);
+}
+
+TEST_F(AnalysisPickTest, PotentialEndingsThatTheFilterExcludes) {
+  const struct {
+    const char16_t* text;
+    short style;
+    int expected;
+  } cases[] = {
+      {u"ﾀｲ", 0, 1},     {u"ﾀ", 0, 0},        {u"ﾀｸ", 0, 1},       {u"ﾀｸﾅ", 0, 1},
+      {u"ﾀｸﾗ", 0, 0},    {u"ﾃｵｸ", 0, 1},      {u"ﾃｵﾘ", 0, 0},      {u"ﾀｶﾞﾙ", 0, 1},
+      {u"ﾀｶﾞﾈ", 0, 0},   {u"ﾅｶﾞﾗ", 0, 1},     {u"ﾘ", 0, 0},        {u"ﾘ", 0x1004, 1},
+      {u"ﾘ", 0x1020, 1}, {u"ﾝｻｲ", 0x1008, 1}, {u"ﾝｻｲ", 0x1020, 0}, {u"ﾃﾊｲﾖ", 0x1004, 1},
+  };
+  for (const auto& c : cases) {
+    engine_.ExpressionStyle = c.style;
+    const std::string t = Yomi(c.text);
+    EXPECT_EQ(c.expected, analysis_.IsKanouKinsi(static_cast<int>(t.size()),
+                                                 reinterpret_cast<const unsigned char*>(t.c_str())))
+        << t << " in style " << c.style;
+  }
+}
+
+TEST_F(AnalysisPickTest, ANounBeforeAParticleAsksTheWordForItsConnectionByte) {
+  // A particle after a noun leaves the state 0x31 (noun connection); the
+  // filter then asks for a noun whose connection byte has 0x20, as common
+  // nouns of the system dictionary have.
+  Slot(u"ﾔﾏﾃﾞ");
+  const short withParticle = Row(4, 2, 0x80, 0x80);
+  KHTBL& row = analysis_.m_pKhTbl[withParticle];
+  row.byFuzoCnt = 1;
+  row.abyFuzoEnd[0] = 4;
+  row.abyHinsi[17] = 0x31;
+  const short bare = Row(2, 2, 0x80, 0x80);
+  const unsigned char* y = analysis_.m_pYomi;
+  for (BYTE connection : {0x00, 0x20}) {
+    std::memset(analysis_.m_byWordInfo, 0, sizeof analysis_.m_byWordInfo);
+    analysis_.m_byWordInfo[13] = 0x80;
+    analysis_.m_byWordInfo[17] = connection;
+    ASSERT_EQ(1, analysis_.SetDicHin(1, &analysis_.m_pKhTbl[withParticle], 3, y));
+    EXPECT_EQ(connection ? 1 : -1, analysis_.HinMatch()) << "with the particle, " << +connection;
+    ASSERT_EQ(1, analysis_.SetDicHin(1, &analysis_.m_pKhTbl[bare], 3, y));
+    EXPECT_EQ(1, analysis_.HinMatch()) << "alone, " << +connection;
+  }
+  // A class the row's part of speech does not meet leaves nothing to find.
+  EXPECT_EQ(0, analysis_.SetDicHin(1, &analysis_.m_pKhTbl[bare], 5, y));
+}
+
+TEST_F(AnalysisPickTest, ASlotMayTakeRowsThatTheClausesBeforeLeaveRoomFor) {
+  Slot(u"ｱｲｳｴｵｶｷｸｹｺ");
+  analysis_.m_aAnsB[0].realln = 5;  // the route's first clause
+  analysis_.m_aAnsB[1].realln = 2;  // the clause before slot 2's phrase
+  const struct {
+    const char* name;
+    short slot, length, restart;
+    LONG altPick;
+    short expected;
+  } cases[] = {
+      {"no length", 1, 0, 0, 0, 0},
+      {"the route's first slot", 0, 3, 0, 0, 1},
+      {"the first clause already covers it, and no short word", 1, 3, 0, 0, 0},
+      {"beyond the first clause", 1, 4, 0, 0, 1},
+      {"a route inside a committed clause", 1, 3, 2, 0, 1},
+  };
+  for (const auto& c : cases) {
+    engine_.m_nFuzoPreLen = c.restart;
+    analysis_.m_nAltPick = c.altPick;
+    EXPECT_EQ(c.expected, analysis_.IsPickUraHyoki(c.slot, c.length)) << c.name;
   }
 }
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "ce/naka/analysis_dic_fixture.h"
+#include "ce/naka/yomi_text.h"
 
 // Reaches the restricter's set-up for the tests.
 class CPssRestricterTestPeer {
