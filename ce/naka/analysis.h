@@ -38,6 +38,8 @@
 #include "ce/naka/fuzo_table.h"
 #include "ce/naka/khsub.h"
 #include "ce/naka/khtbl.h"
+#include "ce/naka/kyo_buf.h"
+#include "ce/naka/kyo_tbl.h"
 #include "ce/naka/tango_inf.h"
 #include "dic/dic_request.h"
 #include "platform/win_type.h"
@@ -398,6 +400,133 @@ class CAnalysis {
   // a length 1 and the character, ended by 0) into m_pHenkanBuf.
   const WCHAR* HenkanList(const WCHAR* list, int max);
 
+  // ---- Co-occurrence data model (analysis_cat_data.cpp) --------------------
+  // The blocks of row `row` of m_pKyoBuf: each found block's offset into
+  // m_pCatBufL goes into loc (which the caller cleared); a row whose data
+  // does not lie within its parts records nothing.
+  void CatGetLoc(CAT_LOC* loc, short row);
+  // The notation of GetTango(set, index) for sets 0 to 3 and 10.
+  void GetTangoHyokiCopy(WCHAR* dst, short set, short index);
+  // Big-endian 16-bit units of len bytes into units (whole units only).
+  static void dCopyBtoWMemory(WCHAR* dst, const unsigned char* src, DWORD len);
+
+  // ---- Co-occurrence buffers (analysis_cat_buf.cpp) --------------------------
+  void CatBufInit();
+  // 0 when a buffer holds the table of this lookup (it becomes the side's
+  // buffer); 1 after a buffer was made ready for it and named the side's.
+  short CatBufCheckReadDic(short side, const unsigned char* yomi, const BYTE* hin, short kind,
+                           short sub, DWORD word);
+  // Moves the table built in the work store into the side's buffer: 1 when
+  // it fitted at once, 0 when buffers were erased for it or (no unlocked
+  // buffer left to erase) it was not kept.
+  short CatBufSetKyoBufFromWork(short side, short rows, short bytes);
+  void CatBufFix(short side);
+  void CatBufRemovable(short side);
+  void CatBufCheckUsing();
+  short CatBufEraseGak(const unsigned char* yomi);
+  short CatBufGetRank(short buf);
+  void CatBufShiftOrder(short buf);
+  short CatBufIsExistBuffer(short buf, const unsigned char* yomi, const BYTE* hin, short kind,
+                            short sub, DWORD word);
+  short CatBufGetEmptyKyoBuf();
+  short CatBufGetErasableBuffer();
+  short CatBufGetErasableKyoBuf();
+  short CatBufArrangeKyoBuf(short buf);
+  short CatBufArrangeKyoTbl(short buf);
+  void CatBufClearTable(short buf);
+  // The first row of the side's table in m_pKyoBuf, -1 when it has none.
+  short CatBufSideRow(short side);
+
+  // ---- Co-occurrence dictionary lookup (analysis_cat_dic.cpp) ----------------
+  short CatDicKoho();
+  short CatDicTango();
+  short CatDicKyoki(short kind);
+  short CatDicGet(tagIMIGET* imi, tagCATGET* cat, short kind, short phase, BUN_DATA* data);
+  short CatDicSetKyoTbl(tagIMIGET* imi, tagCATGET* cat, BYTE* area, DWORD* offset, DWORD limit,
+                        KYO_TBL* row, short how, BYTE first);
+  void CatDicGetBase(const tagDICGET* get);
+  short CatDicHyokiMatch(short kind, const tagDICGET* get);
+  // The semantic-code block, made in place in imi->pImi, which must hold
+  // kCatImiRoom bytes; its size (0 none).
+  short CatDicGetImi(tagIMIGET* imi);
+  void CatDicProNounImi();
+  void CatDicGetHin(BYTE* vec);
+  short CatDicSetYomi(const unsigned char** spanStart);
+  short CatDicIsNormalCat();
+  static short CatDicIsKano(const unsigned char* yomi, const BYTE* hin, const unsigned char* stem,
+                            const BYTE* verbVec);
+
+  // ---- Co-occurrence rejection checks (analysis_cat_reject.cpp) ---------------
+  short CatChkLenDicGet();
+  static short CatChkErrYomi(unsigned char c);
+  short CatChkYomiRejectY(unsigned char first, unsigned char before);
+  short CatChkYomiRejectX(unsigned char first, unsigned char before, const KHSUB* koho);
+  short CatChkRenzokuMoji();
+  static short CatChkMemCmp(const unsigned char* a, const unsigned char* b, short n);
+  short CatChkLenReject(const KHSUB* koho, const KHSUB* ans, const unsigned char* yomi,
+                        const CCatMng* mng);
+  short CatChkYomiReject(short index);
+  static void CatChkUsrHin(BYTE* vec, BYTE number);
+  static short CatChkGakHin(BYTE* vec, const BYTE* packed);
+
+  // ---- Co-occurrence result recording (analysis_cat_result.cpp) --------------
+  short CatGetResult(short code);
+  short CatGetChkTable();
+  short CatGetChkFukugoHenkan();
+  void CatGetKyoTbl2CatKh(CCatTng* slot, const KYO_TBL* row, const KYO_TBL* partner);
+  void CatGetKyoTbl2CatNew(CCatTng* slot, const KYO_TBL* row, const KYO_TBL* partner);
+  void CatGetTmpTngNum(short index);
+  short CatGetFloatDefaultHyoki(short side, CCatMng* mng);
+  short CatGetCatEnable(short set, short index);
+  BYTE CatGetKugiriDir(const unsigned char* yomi, short len, DWORD word, const BYTE* vec);
+
+  // ---- Co-occurrence relation checks (analysis_cat_rel.cpp) -----------------
+  short CatChkFuzokugoLoc(const unsigned char** anc, short* len, const CCatMng* side);
+  DWORD CatChkYomiJosi(const unsigned char* anc, short len);
+  DWORD CatChkYomiJosiY(const unsigned char* anc, short len);
+  static DWORD CatChkYomiAgnJosi(const unsigned char* anc, short len);
+  short CatChkJosiLimitZok();
+  short CatChkKougoJosiNothing(DWORD bits);
+  short CatChkMeisiFuzokugo(DWORD bits, const CCatMng* side);
+  short CatChkRinsetu();
+  short CatChkHeiretu();
+  short CatChkRensetu();
+  short CatChkJojutu(const BYTE* vec1, const BYTE* vec2);
+  short CatChkYomiKeiyodosi(const CCatMng* side);
+  short CatChkImiHumanAll(short side);
+  short CatChkSt(const BYTE* cond);
+  short CatChkSp(const BYTE* cond);
+  short CatChkSy(const BYTE* cond);
+  short CatChkMeisi(const BYTE* cond);
+  short CatChkMeisiLocX(DWORD bits);
+  short CatChkMeisiZok(DWORD bits) { return CatChkMeisiLocX(bits); }
+  short CatChkMeisiLocY(DWORD bits);
+  short CatChkMeisiReject(const BYTE* cond);
+  short CatChkDefaultHyokiZok();
+  const BYTE* CatChkGetBaseHinsi(short row);
+
+  // ---- Co-occurrence predicate checks (analysis_cat_yogen.cpp) --------------
+  short CatChkYogen(DWORD cond);
+  short CatChkFukaReject(DWORD* cond);
+  static short CatChkYogenHinsi(const BYTE* vec);
+  short CatChkYogenRentai(const CCatMng* side);
+  short CatChkYogenRentaiKousei(const CCatMng* side);
+  DWORD CatChkYogenFuzokugo(DWORD cond, DWORD* found);
+  short CatChkYogenReject(DWORD found);
+  short CatChkFarYogenReject(const KHSUB* first, const KHSUB* second, const unsigned char* reading);
+  short CatChkYogenDosi(DWORD found);
+  short CatChkYogenKeiyo();
+  static short CatChkYomiYogenMode(const unsigned char* anc, short len, BYTE c19, short mode);
+  static short CatChkYomiYogenKibo(const unsigned char* anc, short len, BYTE c19);
+  static short CatChkYomiYogenTeido(const unsigned char* anc, short len, BYTE c19);
+  static short CatChkYomiYogenKekka(const unsigned char* anc, short len, BYTE c19);
+  static short CatChkYomiYogenSahenKano(const unsigned char* anc, short len);
+  short CatChkYomiSahenSeigen(const CCatMng* side);
+
+  // ---- Co-occurrence post-checks and style rules (stand-ins until they land)
+  short CatExRuleHyogenMode(const unsigned char* p, short n, DWORD* bits);
+  short CatRejectHyogenMode();
+
   // ---- Analysis-table accessors (sep_access.cpp) --------------------------
   CKohoCommon* GetAns(short set, short i);
   // Set 3 answers and candidates are rows of the candidate-row table, the
@@ -550,10 +679,8 @@ class CAnalysis {
   short SepSpdRefTable(const unsigned char* table, short set, short index);
   short SepSpdUra2Chk(short route);
   short SepSpdUra2Make(short slot);
-  // Co-occurrence (stand-ins until they land).
+  // Co-occurrence selection (a stand-in until it lands).
   void CatSelMain();
-  void CatDicProNounImi();
-  void CatBufInit();
 
   // ---- Clause segmentation and selection ----------------------------------
   // The first entry of a segmentation check table that matches a reading
@@ -584,6 +711,10 @@ class CAnalysis {
   short PassKakariBungo(short cls, short level, short row, short offset);
   short PassKakariHanasiFz(short cls, short level, short row, short offset);
   short PassKakariBungoFz(short cls, short level, short row, short offset);
+  // 1 when two 20-byte part-of-speech vectors share a class bit of bytes 13
+  // to 16 (with flags bit 0x01 also when both bytes 13 are 64 or more).
+  static int IsExistSameHinsi(const unsigned char* vec1, const unsigned char* vec2,
+                              unsigned char flags);
 
   // ---- Numerals -----------------------------------------------------------
   // Renders `digits` ASCII digits as a numeral of the notation kind into
@@ -912,6 +1043,7 @@ class CAnalysis {
   KHSUB m_CatLastKoho{};
   const unsigned char* m_pCatPreYomi{};
   SHORT m_nCatPreLen{};
+  BYTE m_abyCatZokPair[2]{};  // (class, value) of the other word a class entry matched
 
   // 21. The re-analyser (owned).
   CAgnCat* m_pAgnCat{};

@@ -5,7 +5,6 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
-#include "ce/naka/cat_tng_mng.h"
 #include "ce/naka/sep_sel_tables.h"
 
 // Numeral conversion: the span is no numeral.
@@ -28,11 +27,15 @@ WCHAR CAnalysis::SepUniIsIncluded(const WCHAR*, short, short, const WCHAR*, cons
   return 0;
 }
 
-// Clause selection: no table entry matches.
-short CAnalysis::SepSelChkTable(const unsigned char*, const unsigned char*, short, short) {
+// Clause selection: no table entry matches the word part of an answer.
+short CAnalysis::SepSelChkTable(const unsigned char*, short, short) { return 0; }
+
+// Co-occurrence style rules: no rule of a style applies.
+short CAnalysis::CatExRuleHyogenMode(const unsigned char*, short, DWORD* bits) {
+  if (bits != nullptr) *bits = 0;
   return 0;
 }
-short CAnalysis::SepSelChkTable(const unsigned char*, short, short) { return 0; }
+short CAnalysis::CatRejectHyogenMode() { return 0; }
 
 // The style rules of the dependency test reject no row.
 short CAnalysis::PassKakariHanasi(short, short, short, short) { return 0; }
@@ -154,28 +157,8 @@ void CAnalysis::SepSftMain() {
   m_nSettogoOut = 0;
 }
 
-// Co-occurrence selection: nothing is chosen by co-occurrence; no pronoun
-// categories; the buffers hold nothing to reset.
+// Co-occurrence selection: nothing is chosen by co-occurrence.
 void CAnalysis::CatSelMain() {}
-void CAnalysis::CatDicProNounImi() {}
-void CAnalysis::CatBufInit() {}
-
-// The pool of co-occurrence word slots.
-void CCatTngMng::Init() {
-  for (BYTE& used : abyInUse) used = 0;
-}
-int CCatTngMng::Release(CCatTng** p) {
-  if (p == nullptr || *p == nullptr) return 1;
-  const CCatTng* slot = *p;
-  *p = nullptr;
-  for (int i = 0; i < kCatTngCount; ++i) {
-    if (slot == &aSlot[i]) {
-      abyInUse[i] = 0;
-      return 1;
-    }
-  }
-  return 0;
-}
 
 // Numerals: nothing rendered until the numeral formatter lands.
 short CAnalysis::SuusiHyokiMake(short, short, const unsigned char*) { return 0; }

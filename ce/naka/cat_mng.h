@@ -15,6 +15,13 @@ class CCatMng {
  public:
   CCatMng(CConvertEngine* engine, CAnalysis* analysis) : pEngine(engine), pAnalysis(analysis) {}
 
+  // 0 for the special answer sets 10, 21 and 22, else 1.
+  int IsNormalCat() const;
+  // The candidates of the answer at `index` in nAnsSet (for set 3 without
+  // those marked in byte 34 bit 0x08); with `same` non-zero only those
+  // whose bytes 4 to 6 equal the answer's.
+  short GetPeakCntKoho(short index, int same) const;
+
   CConvertEngine* pEngine;
   CAnalysis* pAnalysis;
   SHORT nAnsSet = 0;                   // the answer set whose candidates this side examines

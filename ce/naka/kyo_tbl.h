@@ -34,5 +34,13 @@ struct KYO_TBL {
 
 constexpr int kKyoTblRowsMax = 63;
 constexpr BYTE kKyoRowEnd = 0xFF;
+constexpr BYTE kKyoDicRow = 0xFF;  // byExt of a dictionary row (both roles)
+
+// The meaning record of a co-occurrence lookup offers 36 bytes for the
+// semantic codes; its buffer has room for the semantic-code block made in
+// place from them: the count byte and up to six pronoun pairs more.
+constexpr int kCatImiCap = 36;
+constexpr int kCatImiRoom = kCatImiCap + 1 + 12;
+constexpr int kCatWordDataCap = 64;  // the word-data buffer of a lookup
 
 #endif  // QUIB_CE_NAKA_KYO_TBL_H

@@ -1,13 +1,22 @@
 // CSiji: the demonstrative resolver, owned by the analyser. Declared with
-// what the conversion loop calls of it; the context analysis and
-// replacement subsystem defines it.
+// what the conversion loop calls of it and the state the co-occurrence
+// adjacency test reads (while a resolution runs, a pair of clauses counts
+// as adjacent when the governing clause directly follows the
+// demonstrative); the context analysis and replacement subsystem defines
+// it.
 #ifndef QUIB_CE_NAKA_SIJI_H
 #define QUIB_CE_NAKA_SIJI_H
+
+#include "platform/win_type.h"
 
 class CSiji {
  public:
   // Resolves demonstratives against the ring of decided clauses.
   void Entry();
+
+  LONG m_bRunning = 0;   // 1 while the resolver's pass runs
+  SHORT m_sSijiPos = 0;  // clause of the demonstrative
+  SHORT m_sUkePos = 0;   // clause it attaches to
 };
 
 #endif  // QUIB_CE_NAKA_SIJI_H
