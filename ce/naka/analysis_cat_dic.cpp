@@ -163,10 +163,14 @@ short CAnalysis::CatDicKyoki(short kind) {
   }
 
   // Extension rows: words that the dictionary links to a row's word stand
-  // for it with their own co-occurrence data.
+  // for it with their own co-occurrence data. The lookup's span, filter and
+  // word come back afterwards, so the table stays filed under them.
   unsigned char savedYomi[kLookYomiRoom];
   std::memcpy(savedYomi, m_szLookYomi, sizeof savedYomi);
   savedYomi[kLookYomiRoom - 1] = 0;
+  BYTE savedFilter[kKkrHinLen];
+  std::memcpy(savedFilter, m_byKkrHin, sizeof savedFilter);
+  const DWORD savedWord = m_dwCatTango;
   for (short j = 0; j < count; ++j) {
     const KYO_TBL& src = rows[j];
     const unsigned char* srcYomi = savedYomi;
@@ -246,6 +250,8 @@ short CAnalysis::CatDicKyoki(short kind) {
     ++count;
   }
   std::memcpy(m_szLookYomi, savedYomi, sizeof savedYomi);
+  std::memcpy(m_byKkrHin, savedFilter, sizeof savedFilter);
+  m_dwCatTango = savedWord;
   rows[count] = KYO_TBL{};
   rows[count].byRowState = kKyoRowEnd;
 

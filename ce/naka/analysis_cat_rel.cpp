@@ -316,10 +316,11 @@ short CAnalysis::CatChkImiHumanAll(short side) {
   const short r = side == 1 ? m_nKyoRow1 : m_nKyoRow2;
   if (r < 0 || r >= kKyoBufRows) return 0;
   const KYO_TBL& row = m_pKyoBuf[r];
-  if (row.byHasImi != 1 || row.wImiStart >= row.wDataStart || row.wDataStart > kCatBufLSize)
-    return 0;
+  if (row.byHasImi != 1 || row.wImiStart >= kCatBufLSize) return 0;
+  // An extension row names its source's word data, so only the count
+  // bounds the block.
   const BYTE* block = m_pCatBufL + row.wImiStart;
-  const int room = (row.wDataStart - row.wImiStart - 1) / 2;
+  const int room = (kCatBufLSize - row.wImiStart - 1) / 2;
   const int pairs = block[0] < room ? block[0] : room;
   // The person pattern: class 16 with any value.
   for (int i = 0; i < pairs; ++i) {

@@ -32,6 +32,10 @@ bool Same(const WCHAR* a, const WCHAR* b) {
 
 DWORD Reported(DWORD reported, DWORD real) { return reported == kFakeReal ? real : reported; }
 
+void Copy(void* to, const void* from, DWORD n) {
+  if (to != nullptr && from != nullptr && n != 0) std::memcpy(to, from, n);
+}
+
 const FakeCatWord* ByHandle(DWORD handle) {
   for (int i = 0; i < g_count; ++i) {
     if (g_words[i].handle == handle) return &g_words[i];
@@ -56,10 +60,9 @@ void Deliver(const FakeCatWord& w, tagDICGET* get, tagIMIGET* imi, tagCATGET* ca
   }
   get->dwHinsiNo = w.hyokiKind;
   if (imi != nullptr) {
-    if (imi->pImi != nullptr) std::memcpy(imi->pImi, w.imi, std::min(w.imiLen, imi->dwImiSize));
+    Copy(imi->pImi, w.imi, std::min(w.imiLen, imi->dwImiSize));
     imi->dwImiSize = Reported(w.reportImi, std::min(w.imiLen, imi->dwImiSize));
-    if (imi->pImi2 != nullptr)
-      std::memcpy(imi->pImi2, w.data, std::min(w.dataLen, imi->dwImi2Size));
+    Copy(imi->pImi2, w.data, std::min(w.dataLen, imi->dwImi2Size));
     imi->dwImi2Size = Reported(w.reportData, std::min(w.dataLen, imi->dwImi2Size));
   }
   if (cat != nullptr) {
@@ -67,7 +70,7 @@ void Deliver(const FakeCatWord& w, tagDICGET* get, tagIMIGET* imi, tagCATGET* ca
       cat->dwSysLen = cat->dwUserLen = 0;
       return;
     }
-    std::memcpy(cat->pData, w.parts, std::min(w.sysLen + w.userLen, cat->dwSize));
+    Copy(cat->pData, w.parts, std::min(w.sysLen + w.userLen, cat->dwSize));
     cat->dwSysLen = Reported(w.reportSys, w.sysLen);
     cat->dwUserLen = Reported(w.reportUser, w.userLen);
   }
