@@ -65,7 +65,7 @@ short CAnalysis::CatDicSetYomi(const unsigned char** spanStart) {
 short CAnalysis::CatDicKoho() {
   const unsigned char* start = nullptr;
   if (!CatDicSetYomi(&start) || m_pCatKoho == nullptr) return 0;
-  if (SetDicHin(0, reinterpret_cast<KHTBL*>(static_cast<CKohoCommon*>(m_pCatKoho)), 0, start) != 1)
+  if (SetDicHin(0, reinterpret_cast<KHTBL*>(m_pCatKoho), 0, start) != 1)
     return 0;
   if (m_byKkrHin[13] > 63) m_byKkrHin[13] |= 0xC0;
   // A span that starts inside the committed clause put in front of the
@@ -77,7 +77,7 @@ short CAnalysis::CatDicKoho() {
 
 short CAnalysis::CatDicTango() {
   if (!CatDicSetYomi(nullptr) || m_pCatKoho == nullptr) return 0;
-  std::memcpy(m_byKkrHin, m_pCatKoho->abyHinsi, kHinVecLen);
+  std::memcpy(m_byKkrHin, reinterpret_cast<const BYTE*>(m_pCatKoho) + 20, kHinVecLen);
   return CatDicKyoki(3);
 }
 
@@ -89,7 +89,7 @@ short CAnalysis::CatDicKyoki(short kind) {
   if (side < 0 || side > 2 || (side == 2 && !casePass)) return 0;
   const short sub = casePass ? static_cast<short>(side + 1) : 0;
   const bool cached = !PassUncached(m_nCatPass);
-  const BYTE* koho = m_pCatKoho->Bytes();
+  const BYTE* koho = reinterpret_cast<const BYTE*>(m_pCatKoho);
 
   if (cached && CatBufCheckReadDic(side, m_szLookYomi, m_byKkrHin, kind, sub, m_dwCatTango) == 0) {
     // A buffered table takes the candidate's connection state after its
@@ -448,7 +448,7 @@ void CAnalysis::CatDicGetHin(BYTE* vec) {
   if (m_pCatKoho == nullptr) return;
   // Bytes 17 to 19 carry the candidate's connection class after its last
   // ancillary word.
-  const BYTE* koho = m_pCatKoho->Bytes();
+  const BYTE* koho = reinterpret_cast<const BYTE*>(m_pCatKoho);
   vec[17] = koho[37];
   vec[18] = (vec[13] & 0x80) && vec[12] > 1 ? m_byWordInfo[17] : koho[38];
   vec[19] = koho[39];

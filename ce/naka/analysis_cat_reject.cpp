@@ -223,7 +223,7 @@ short CAnalysis::CatChkLenReject(const KHSUB* koho, const KHSUB* ans, const unsi
   // 1. The reject table.
   const short r = SepSelChkTable(pucCatChkRejectData, yomi, static_cast<short>(l), 1);
   if ((r & 1) && (v13 != 0 || (v14 & 0x81))) return 0;
-  if ((r & 2) && WidePred(K)) return 0;
+  if ((r & 2) && WidePred(Vec(K))) return 0;
   if ((r & 4) && (v14 & 0x7C)) return 0;
 
   // 2. Word rules.
@@ -234,7 +234,7 @@ short CAnalysis::CatChkLenReject(const KHSUB* koho, const KHSUB* ans, const unsi
   if (s == 1 && e == 1 && l >= 4 && y.begins(u"ｷｶﾞ"_y) && OneOf(y.at(3), {kSi, kSu, kSe})) return 0;
   if (s == 1 && e == 1 && l >= 3 && y.begins(u"ｷﾓ"_y) && OneOf(y.at(2), {kSi, kSu, kSe})) return 0;
   if (s == 1 && l >= 5 && y.begins(u"ｺｸﾅｲ"_y) && catyomi::IsKana(y.at(4))) return 0;
-  if ((v15 & 0x40) && s == 2 && y.begins(u"ｺﾚ"_y) && !WidePred(A)) return 0;
+  if ((v15 & 0x40) && s == 2 && y.begins(u"ｺﾚ"_y) && !WidePred(Vec(A))) return 0;
   if (V(A, 13) != 0 && (v15 & 0x40) &&
       ((y.begins(u"ｶﾚ"_y) && s == 2) || (y.begins(u"ｴ"_y) && s == 1)) && d >= 1 && Z(u"ﾆ"_y))
     return 0;
@@ -246,7 +246,7 @@ short CAnalysis::CatChkLenReject(const KHSUB* koho, const KHSUB* ans, const unsi
     if (d >= 2 && Z(u"ｯﾃ"_y)) return 0;
     if (s == 1 && e == 2 && l >= 3 && y.begins(u"ｻｷﾆ"_y)) return 0;
     if ((v15 & 0x02) && l - s >= 2 && y.beginsAt(s, u"ｹﾞ"_y)) return 0;
-    if (d >= 2 && Z(u"ﾃﾞ"_y) && PredLike(K) && !(e > s && OneOf(y.at(e - 1), {kI, kN}))) return 0;
+    if (d >= 2 && Z(u"ﾃﾞ"_y) && PredLike(Vec(K)) && !(e > s && OneOf(y.at(e - 1), {kI, kN}))) return 0;
     if (s == 1 && e == 2 && l >= 3 && y.begins(u"ｵｸﾆ"_y)) return 0;
     if (s == 1 && l >= 2 && y.begins(u"ｲﾇ"_y)) return 0;
     if (s == 1 && l >= 2 && y.begins(u"ﾅｶ"_y) && y.at(2) != kDakuten && !(v15 & 0x02)) return 0;
@@ -256,7 +256,7 @@ short CAnalysis::CatChkLenReject(const KHSUB* koho, const KHSUB* ans, const unsi
   // 4. The answer's ending is longer.
   const int de = E(A) - e;
   if (de >= 1) {
-    if (WidePred(K) &&
+    if (WidePred(Vec(K)) &&
         ((de >= 2 && (Z(u"ｶﾆ"_y) || Z(u"ｶﾈ"_y) || Z(u"ﾀｸ"_y))) || (d >= 3 && Z(u"ｳﾄﾉ"_y)) ||
          Z(u"ｯ"_y) || (de >= 2 && Z(u"ﾖｸ"_y))))
       return 0;
@@ -265,7 +265,7 @@ short CAnalysis::CatChkLenReject(const KHSUB* koho, const KHSUB* ans, const unsi
       return 0;
     if (s == 1 && e == 2 && l >= 3 && y.begins(u"ﾖﾘﾖ"_y)) return 0;
     const int tail = e + de <= y.avail ? de : y.avail - e;
-    if (tail > 0 && GetOnsetuLen(yomi + e, static_cast<short>(tail)) > 3 && WidePred(A) &&
+    if (tail > 0 && GetOnsetuLen(yomi + e, static_cast<short>(tail)) > 3 && WidePred(Vec(A)) &&
         !(V(A, 15) & 0x20) && !(V(A, 14) & 0x03))
       return 0;
     if (s == 1 && e == 1 && l >= 3 && y.begins(u"ﾀｼｶ"_y)) return 0;
@@ -273,9 +273,9 @@ short CAnalysis::CatChkLenReject(const KHSUB* koho, const KHSUB* ans, const unsi
 
   // 5. Style rules.
   const short style = Style();
-  if ((style & 0x1000) && PredLike(K) && s == 1 && l >= 3 && y.begins(u"ﾐﾝﾅ"_y)) return 0;
+  if ((style & 0x1000) && PredLike(Vec(K)) && s == 1 && l >= 3 && y.begins(u"ﾐﾝﾅ"_y)) return 0;
   const bool regional = (style & 0x1000) && (style & 0x3C);
-  if (!regional && !(style & 0x2000) && PredLike(K) && e < E(A) && l > e && (v19 & 0x80) &&
+  if (!regional && !(style & 0x2000) && PredLike(Vec(K)) && e < E(A) && l > e && (v19 & 0x80) &&
       y.at(e) == kN)
     return 0;
 
@@ -284,7 +284,7 @@ short CAnalysis::CatChkLenReject(const KHSUB* koho, const KHSUB* ans, const unsi
     if ((s == 1 && y.begins(u"ﾜ"_y)) || (s == 2 && y.begins(u"ﾄﾞ"_y))) return 1;
     if (s == 1 || (s == 2 && y.at(1) == kDakuten)) {
       if (S(A) == 4 && y.begins(u"ｷｶﾞｱ"_y)) return 1;
-      if (WidePred(A) || (V(A, 14) & 0x10)) return 0;
+      if (WidePred(Vec(A)) || (V(A, 14) & 0x10)) return 0;
     }
     const int t = l - s;
     if (t >= 2) {
@@ -358,11 +358,11 @@ short CAnalysis::CatChkYomiReject(short index) {
   const int g = yl - ye;
   if (A2 != nullptr && S(A2) > ys &&
       ((((V(Y, 15) | V(Y, 16)) & 0x03) && g >= 1 && y.at(ye) == kNi) ||
-       (PredLike(Y) && (V(Y, 19) & 0x20) && g >= 1 && y.at(ye) == kYa)))
+       (PredLike(Vec(Y)) && (V(Y, 19) & 0x20) && g >= 1 && y.at(ye) == kYa)))
     return 0;
-  if (PredLike(Y) && yl >= 2 && ys == 1 && y.begins(u"ｲﾆ"_y)) return 0;
+  if (PredLike(Vec(Y)) && yl >= 2 && ys == 1 && y.begins(u"ｲﾆ"_y)) return 0;
   if (xl == 5 && yl >= 2 && x.is(5, u"ｷｭｳﾀｲ"_y) && y.begins(u"ｶｲ"_y)) return 0;
-  if (xs == 2 && x.begins(u"ﾂｷ"_y) && yl >= 3 && PredLike(Y) && y.begins(u"ﾏﾜ"_y) &&
+  if (xs == 2 && x.begins(u"ﾂｷ"_y) && yl >= 3 && PredLike(Vec(Y)) && y.begins(u"ﾏﾜ"_y) &&
       !(yl >= 5 && y.begins(u"ﾏﾜｯﾃ"_y) && OneOf(y.at(4), {kKi, kKu, kKo})))
     return 0;
   if ((V(Y, 15) & 0x4C) && GetOnsetuLen(y.p, static_cast<short>(ys <= y.avail ? ys : y.avail)) <= 1 &&
@@ -378,30 +378,30 @@ short CAnalysis::CatChkYomiReject(short index) {
     return y.begins(u"ﾆ"_y) && (yl == 1 || (yl >= 2 && IsPunctuation(y.at(1))));
   };
   if (hasC && c == kHa &&
-      ((PredLike(Y) && yl >= 5 && (y.begins(u"ｱｸﾏﾃﾞ"_y) || y.begins(u"ｸﾙﾏﾃﾞ"_y))) ||
+      ((PredLike(Vec(Y)) && yl >= 5 && (y.begins(u"ｱｸﾏﾃﾞ"_y) || y.begins(u"ｸﾙﾏﾃﾞ"_y))) ||
        (xs == 1 && x.begins(u"ｱ"_y) && (V(Y, 15) & 0x80) && (V(Y, 18) & 0x80)) ||
-       (PredLike(Y) && yl >= 4 && y.begins(u"ﾅｸﾅ"_y) && !(yl >= 5 && y.begins(u"ﾅｸﾅﾗﾚ"_y))) ||
+       (PredLike(Vec(Y)) && yl >= 4 && y.begins(u"ﾅｸﾅ"_y) && !(yl >= 5 && y.begins(u"ﾅｸﾅﾗﾚ"_y))) ||
        niAlone()))
     return 0;
   if (hasC && c == kNi &&
       ((yl >= 6 && y.begins(u"ｵｶﾚﾏｼﾃ"_y)) ||
        (yl >= 5 && (y.begins(u"ｵｷﾏｼﾃ"_y) || y.begins(u"ﾂｷﾏｼﾃ"_y)))))
     return 0;
-  if (hasC && c == kNo && (V(Y, 15) & 0x40) && ys == 2 && y.begins(u"ｲｴ"_y) && !WidePred(A2))
+  if (hasC && c == kNo && (V(Y, 15) & 0x40) && ys == 2 && y.begins(u"ｲｴ"_y) && !WidePred(Vec(A2)))
     return 0;
   if (hasC && c == kTo && niAlone()) return 0;
-  if (xl - xs >= 2 && x.at(xl - 2) == kTe && (c == kHa || c == kMo) && PredLike(Y) && ys == 2 &&
+  if (xl - xs >= 2 && x.at(xl - 2) == kTe && (c == kHa || c == kMo) && PredLike(Vec(Y)) && ys == 2 &&
       yl >= 3 && y.begins(u"ｲｹﾅ"_y))
     return 0;
   if (hasC && c != kNo && yl >= 4 && y.begins(u"ｶﾜﾘﾊﾅ"_y)) return 0;
-  if (PredLike(Y) && yl >= 3 && ys == 2 && y.begins(u"ﾃﾞﾆ"_y) &&
+  if (PredLike(Vec(Y)) && yl >= 3 && ys == 2 && y.begins(u"ﾃﾞﾆ"_y) &&
       !(yl >= 4 && y.begins(u"ﾃﾞﾆｸ"_y)))
     return 0;
   if (A1 != nullptr && S(A1) > xs && xs == 1 && xl >= 3 && x.begins(u"ﾂｶﾚ"_y)) return 0;
   if (B(X, 3) != 0) {
     const int u = B(X, 4) + B(X, 5);
     if (xe - u == 2 &&
-        ((x.beginsAt(u, u"ｴﾝ"_y) && ys == 1 && y.begins(u"ｶ"_y) && PredLike(Y) &&
+        ((x.beginsAt(u, u"ｴﾝ"_y) && ys == 1 && y.begins(u"ｶ"_y) && PredLike(Vec(Y)) &&
           (V(Y, 18) & 0x10)) ||
          (x.beginsAt(u, u"ﾈﾝ"_y) && ys == 8 && y.begins(u"ｼﾞｭｳﾆﾀﾞｲ"_y))))
       return 0;

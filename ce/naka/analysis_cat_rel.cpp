@@ -219,9 +219,7 @@ short CAnalysis::CatChkKougoJosiNothing(DWORD bits) {
   if (X == nullptr || Y == nullptr || A1 == nullptr || A2 == nullptr) return 0;
   const short setX = m_pCatMng1->nAnsSet, setY = m_pCatMng2->nAnsSet;
   const short sel = m_nSelSlot[0];
-  auto agree = [](const CKohoCommon* a, const CKohoCommon* b) {
-    return std::memcmp(a->Bytes() + 3, b->Bytes() + 3, 5) == 0;
-  };
+  auto agree = [](const void* a, const void* b) { return std::memcmp(Rec(a) + 3, Rec(b) + 3, 5) == 0; };
   const CatYomi x = ClauseYomi(*this, setX, m_nCatBun);
   const CatYomi y = ClauseYomi(*this, setY, m_nCatBun);
 
@@ -229,7 +227,7 @@ short CAnalysis::CatChkKougoJosiNothing(DWORD bits) {
   const short after = static_cast<short>(setY + 1);
   if (GetYomiPos(after, m_nCatBun) >= GetYomiPos(after, sel) && agree(X, A1))
     ok = (m_abyCatZokPair[0] >> 4) != 1 ? 1 : 0;
-  if (m_nCatBun == sel && agree(Y, A2) && IsExistSameHinsi(Y->abyHinsi, A2->abyHinsi, 0)) ok = 1;
+  if (m_nCatBun == sel && agree(Y, A2) && IsExistSameHinsi(Vec(Y), Vec(A2), 0)) ok = 1;
   if (setY != setX + 1 || m_nCatBun / kRouteSlots != sel / kRouteSlots) ok = 0;
   if (sel != m_nCatBun && SlotOkIndex(sel) && m_nSlotValue[sel] > 10) ok = 0;
   const int u = B(A1, 4) + B(A1, 5);
@@ -246,7 +244,7 @@ short CAnalysis::CatChkKougoJosiNothing(DWORD bits) {
     if (y.begins(u"ｶ"_y) && ys == 1 && (V(Y, 15) & 0x80) && (V(Y, 17) & 0x40)) ok = 0;
     if (V(Y, 15) & 0x04) ok = 0;
   }
-  if (!(bits & 0xC0400000) && ys == 3 && PredLike(Y) &&
+  if (!(bits & 0xC0400000) && ys == 3 && PredLike(Vec(Y)) &&
       (y.begins(u"ｱｶﾞ"_y) || y.begins(u"ｱｹﾞ"_y)))
     ok = 0;
   if ((L(X) >= 2 && S(X) <= 2 && (x.begins(u"ﾒﾓ"_y) || x.begins(u"ﾐﾆ"_y))) ||

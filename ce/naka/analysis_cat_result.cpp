@@ -284,8 +284,8 @@ short CAnalysis::CatGetChkFukugoHenkan() {
   const KHSUB* k1 = m_pCatMng1->pKoho;
   const KHSUB* k2 = m_pCatMng2->pKoho;
   if (ans1 == nullptr || ans2 == nullptr || k1 == nullptr || k2 == nullptr) return 1;
-  const BYTE* A1 = ans1->abyHinsi;
-  const BYTE* A2 = ans2->abyHinsi;
+  const BYTE* A1 = Vec(ans1);
+  const BYTE* A2 = Vec(ans2);
   const BYTE* R1 = m_pKyoBuf[m_nKyoRow1].abyHin;
   const BYTE* R2 = m_pKyoBuf[m_nKyoRow2].abyHin;
   const bool adjacent = CatChkRinsetu() != 0;

@@ -153,7 +153,7 @@ short CAnalysis::CatChkYogenReject(DWORD found) {
   if (A == nullptr) return 0;
   if (V(A, 13) == 0 && V(A, 14) == 0 && V(A, 15) == 0 && V(A, 16) == 0) return 0;
   if ((found & kNoBit) && !IsTotalHinHukusi(ANS_B, m_nCatBun)) return 0;
-  if (PredLike(A)) return 0;
+  if (PredLike(Vec(A))) return 0;
   if (m_pCatMng1->nAnsSet != ANS_B && m_pCatMng2->nAnsSet == ANS_ROW) {
     const CatYomi x = ClauseYomi(*this, m_pCatMng1->nAnsSet, m_nCatBun);
     const CatYomi y2 = ClauseYomi(*this, ANS_B, m_nCatBun);
@@ -198,7 +198,7 @@ short CAnalysis::CatChkYogenRentaiKousei(const CCatMng* side) {
   const int e = E(K), d = L(K) - e;
   const bool bare = d == 0 && (V(K, 19) & 0x10);
   auto tailIs = [&](const YomiLit& lit) { return d == lit.n && r.beginsAt(e, lit); };
-  if (PredLike(K) && (bare || tailIs(u"ﾀ"_y) || tailIs(u"ﾀﾞ"_y) || tailIs(u"ﾃｲﾙ"_y) ||
+  if (PredLike(Vec(K)) && (bare || tailIs(u"ﾀ"_y) || tailIs(u"ﾀﾞ"_y) || tailIs(u"ﾃｲﾙ"_y) ||
                       tailIs(u"ﾃｲﾀ"_y) || tailIs(u"ﾃﾞｲﾙ"_y) || tailIs(u"ﾃﾞｲﾀ"_y)))
     return 1;
   if ((((V(K, 15) | V(K, 16)) & 0x03) || (V(K, 14) & 0x01)) && (bare || tailIs(u"ﾀ"_y))) return 1;
@@ -310,7 +310,7 @@ short CAnalysis::CatChkFarYogenReject(const KHSUB* first, const KHSUB* second,
   auto ends = [&](const YomiLit& w) { return n >= w.n && y.preceded(w); };
   const int yl = L(Y), ys = S(Y);
   const BYTE y15 = V(Y, 15), y17 = V(Y, 17), y18 = V(Y, 18);
-  const bool xPredLike = PredLike(X);
+  const bool xPredLike = PredLike(Vec(X));
   const bool te = ends(u"ﾃ"_y) || ends(u"ﾃﾞ"_y);
   const bool ni = ends(u"ﾆ"_y);
   const bool ha = ends(u"ﾊ"_y);
@@ -318,7 +318,7 @@ short CAnalysis::CatChkFarYogenReject(const KHSUB* first, const KHSUB* second,
   auto B_ = [&](const YomiLit& w) { return y.begins(w); };
 
   const bool veto =
-      (WidePred(X) && ni && (y15 & 0x02)) ||
+      (WidePred(Vec(X)) && ni && (y15 & 0x02)) ||
       (xPredLike && te && (y15 & 0x40) && ys == 3 && B_(u"ｱｹﾞ"_y)) ||
       (xPredLike && te && ys == 1 && (y15 & 0x80) && B_(u"ｲ"_y) && ((y17 & 0x40) || (y18 & 0x80))) ||
       (xPredLike && te && ys == 1 && (y15 & 0x80) && (y17 & 0x40) && (B_(u"ｵ"_y) || B_(u"ﾕ"_y))) ||
@@ -330,7 +330,7 @@ short CAnalysis::CatChkFarYogenReject(const KHSUB* first, const KHSUB* second,
        (((y15 & 0x80) && (y18 & 0x80) && ys == 2 && B_(u"ｵｺ"_y)) || (yl >= 2 && B_(u"ｵｷ"_y)))) ||
       ((ni || ha) && yl >= 2 && B_(u"ｱｯ"_y)) ||
       (ends(u"ﾜｹﾆﾊ"_y) && yl >= 3 && (B_(u"ｲｶﾅ"_y) || B_(u"ｲｷﾏ"_y))) ||
-      (ends(u"ｼﾃ"_y) && PredLike(Y) && ys == 3 && B_(u"ｱｹﾞ"_y)) ||
+      (ends(u"ｼﾃ"_y) && PredLike(Vec(Y)) && ys == 3 && B_(u"ｱｹﾞ"_y)) ||
       (L(X) != S(X) && y.at(-1) == kSi && yl >= 2 && B_(u"ﾔｽ"_y)) ||
       (n >= 3 && (ends(u"ｲｳ"_y) || ends(u"ｼﾞｬ"_y))) ||
       ((ni || ha) && yl >= 3 && B_(u"ﾅﾗﾅ"_y)) ||
@@ -342,7 +342,7 @@ short CAnalysis::CatChkFarYogenReject(const KHSUB* first, const KHSUB* second,
       (ni && yl >= 3 && B_(u"ﾄｯﾃ"_y)) || (ni && yl >= 2 && B_(u"ﾌｹ"_y)) ||
       (ni && ys == 1 && B_(u"ﾖ"_y) && (y15 & 0x80) && (y18 & 0x80)) ||
       (ends(u"ｶﾓ"_y) && yl >= 3 && B_(u"ｼﾚﾅ"_y)) || (ends(u"ﾃ"_y) && yl >= 2 && B_(u"ﾐﾚ"_y)) ||
-      (to && PredLike(Y) && ys == 1 && B_(u"ｲ"_y)) ||
+      (to && PredLike(Vec(Y)) && ys == 1 && B_(u"ｲ"_y)) ||
       (ends(u"ﾉﾐ"_y) && yl >= 2 && B_(u"ﾆﾃ"_y)) || (ends(u"ﾉｦ"_y) && yl >= 2 && B_(u"ﾔﾒ"_y)) ||
       (ha && yl >= 2 && B_(u"ｲﾅ"_y)) || (ys == 3 && B_(u"ﾅｸﾅ"_y)) ||
       ((ends(u"ｶﾞ"_y) || ends(u"ﾉ"_y)) && ys == 1 && (y15 & 0x02) && B_(u"ｲ"_y)) ||

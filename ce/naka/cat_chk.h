@@ -13,11 +13,15 @@ namespace catchk {
 
 using catyomi::CatYomi;
 
-inline int L(const CKohoCommon* k) { return k != nullptr ? k->realln : 0; }
-inline int S(const CKohoCommon* k) { return k != nullptr ? k->byStemEnd : 0; }
-inline int E(const CKohoCommon* k) { return k != nullptr ? k->byGobiEnd : 0; }
-inline BYTE B(const CKohoCommon* k, int n) { return k != nullptr ? k->Bytes()[n] : 0; }
-inline BYTE V(const CKohoCommon* k, int n) { return k != nullptr ? k->abyHinsi[n] : 0; }
+// Records are read as bytes: a row answer's candidates are candidate rows,
+// which a KHSUB pointer may name though a row is not aligned as a KHSUB.
+inline const BYTE* Rec(const void* k) { return static_cast<const BYTE*>(k); }
+inline int L(const void* k) { return k != nullptr ? Rec(k)[2] : 0; }
+inline int S(const void* k) { return k != nullptr ? Rec(k)[6] : 0; }
+inline int E(const void* k) { return k != nullptr ? Rec(k)[7] : 0; }
+inline BYTE B(const void* k, int n) { return k != nullptr ? Rec(k)[n] : 0; }
+inline BYTE V(const void* k, int n) { return k != nullptr ? Rec(k)[20 + n] : 0; }
+inline const BYTE* Vec(const void* k) { return k != nullptr ? Rec(k) + 20 : nullptr; }
 
 // Vector tests: predicate-like (a verb-like word), predicate (also an
 // adjective or adjectival noun), wide predicate (also byte 14 bit 0x02).
@@ -26,9 +30,6 @@ inline bool Pred(const BYTE* v) {
   return v != nullptr && (PredLike(v) || (v[15] & 0x03) || (v[16] & 0x03));
 }
 inline bool WidePred(const BYTE* v) { return v != nullptr && (Pred(v) || (v[14] & 0x02)); }
-inline bool PredLike(const CKohoCommon* k) { return k != nullptr && PredLike(k->abyHinsi); }
-inline bool Pred(const CKohoCommon* k) { return k != nullptr && Pred(k->abyHinsi); }
-inline bool WidePred(const CKohoCommon* k) { return k != nullptr && WidePred(k->abyHinsi); }
 
 // The reading of clause `index` of answer set `set`, with the codes that
 // may be read around it: a clause of the segmented reading may look up to

@@ -18,7 +18,7 @@ short CCatMng::GetPeakCntKoho(short index, int same) const {
     if (nAnsSet == ANS_ROW && (k[34] & 0x08)) continue;
     if (same) {
       if (pAns == nullptr) continue;
-      const BYTE* a = pAns->Bytes();
+      const BYTE* a = reinterpret_cast<const BYTE*>(pAns);
       if (k[4] != a[4] || k[5] != a[5] || k[6] != a[6]) continue;
     }
     ++count;

@@ -79,13 +79,15 @@ class CatTest : public ::testing::Test {
     m1.pKoho = &a_.m_aKohoB[0][0];
     CCatMng& m2 = *a_.m_pCatMng2;
     m2.nAnsSet = ANS_ROW;
-    m2.pAns = reinterpret_cast<KHSUB*>(static_cast<CKohoCommon*>(&a_.m_pKhTbl[0]));
-    m2.pKoho = reinterpret_cast<KHSUB*>(static_cast<CKohoCommon*>(&a_.m_pKhTbl[1]));
+    // A row answer's records are candidate rows, named by KHSUB pointers.
+    m2.pAns = reinterpret_cast<KHSUB*>(&a_.m_pKhTbl[0]);
+    m2.pKoho = reinterpret_cast<KHSUB*>(&a_.m_pKhTbl[1]);
   }
-  CKohoCommon& X() { return *a_.m_pCatMng1->pKoho; }
-  CKohoCommon& Y() { return *a_.m_pCatMng2->pKoho; }
-  CKohoCommon& A1() { return *a_.m_pCatMng1->pAns; }
-  CKohoCommon& A2() { return *a_.m_pCatMng2->pAns; }
+  static CKohoCommon& Rec(KHSUB* k) { return *reinterpret_cast<CKohoCommon*>(k); }
+  CKohoCommon& X() { return Rec(a_.m_pCatMng1->pKoho); }
+  CKohoCommon& Y() { return Rec(a_.m_pCatMng2->pKoho); }
+  CKohoCommon& A1() { return Rec(a_.m_pCatMng1->pAns); }
+  CKohoCommon& A2() { return Rec(a_.m_pCatMng2->pAns); }
 
   // A dictionary row `row` of m_pKyoBuf naming a word with the notation,
   // which goes into the data area after what earlier rows used.
