@@ -39,7 +39,7 @@ TEST_F(CatDicTest, TheTableOfAReading) {
 
   const short first = Look(u"ﾔﾏ");
   ASSERT_EQ(1, answer_);
-  ASSERT_EQ(2, Rows(first));
+  ASSERT_EQ(2, RowCount(first));
   const KYO_TBL& r0 = a_.m_pKyoBuf[first];
   const KYO_TBL& r1 = a_.m_pKyoBuf[first + 1];
   EXPECT_EQ(1u, r0.dwWordInfo);
@@ -76,7 +76,7 @@ TEST_F(CatDicTest, TheTableOfAReading) {
 
   EXPECT_GE(Look(u"ﾅｲ"), 0);
   EXPECT_EQ(0, answer_) << "a reading without words";
-  EXPECT_EQ(0, Rows(a_.CatBufSideRow(0)));
+  EXPECT_EQ(0, RowCount(a_.CatBufSideRow(0)));
 }
 
 TEST_F(CatDicTest, ExtensionRows) {
@@ -100,7 +100,7 @@ TEST_F(CatDicTest, ExtensionRows) {
   // and 上 as 藍's.
   const short first = Look(u"ｱｲ");
   ASSERT_EQ(1, answer_);
-  ASSERT_EQ(5, Rows(first));
+  ASSERT_EQ(5, RowCount(first));
   const KYO_TBL* r = &a_.m_pKyoBuf[first];
   EXPECT_EQ(1u, r[0].dwWordInfo);
   // The same-reading extension follows its source directly and names the
@@ -130,7 +130,7 @@ TEST_F(CatDicTest, ExtensionRows) {
   // The correction pass takes no extension words.
   a_.CatBufInit();
   a_.m_nCatPass = 8;
-  EXPECT_EQ(3, Rows(Look(u"ｱｲ")));
+  EXPECT_EQ(3, RowCount(Look(u"ｱｲ")));
 }
 
 TEST_F(CatDicTest, LookupByWord) {
@@ -144,13 +144,13 @@ TEST_F(CatDicTest, LookupByWord) {
   a_.m_dwCatTango = 1;
   const short first = Look(u"ｱｲ", 3);
   ASSERT_EQ(1, answer_);
-  ASSERT_EQ(2, Rows(first)) << "one dictionary row and its extension";
+  ASSERT_EQ(2, RowCount(first)) << "one dictionary row and its extension";
   EXPECT_EQ(1u, a_.m_pKyoBuf[first].dwWordInfo);
   EXPECT_EQ(0, a_.m_pKyoBuf[first].byFirst) << "only a candidate lookup marks its first row";
   EXPECT_EQ(11u, a_.m_pKyoBuf[first + 1].dwExtWordInfo);
 
   a_.m_dwCatTango = 2;
-  EXPECT_EQ(1, Rows(Look(u"ｱｲ", 3))) << "another word is another table";
+  EXPECT_EQ(1, RowCount(Look(u"ｱｲ", 3))) << "another word is another table";
 }
 
 TEST_F(CatDicTest, TheReanalysisPassesUseFixedRegions) {
@@ -212,7 +212,7 @@ TEST_F(CatDicTest, SpansAndTheirKinds) {
 TEST_F(CatDicTest, AtMostSixtyThreeRows) {
   for (DWORD h = 1; h <= 70; ++h) Word(u"ｱ", h, u"阿");
   Install();
-  EXPECT_EQ(63, Rows(Look(u"ｱ")));
+  EXPECT_EQ(63, RowCount(Look(u"ｱ")));
 }
 
 TEST_F(CatDicTest, AnswersThatDoNotFitAreCut) {
@@ -226,7 +226,7 @@ TEST_F(CatDicTest, AnswersThatDoNotFitAreCut) {
   w.reportData = 9999;
   Install();
   const short first = Look(u"ﾔﾏ");
-  ASSERT_EQ(1, Rows(first));
+  ASSERT_EQ(1, RowCount(first));
   const KYO_TBL& r = a_.m_pKyoBuf[first];
   EXPECT_EQ(r.wSysStart, r.wUsrStart) << "no stored part";
   EXPECT_EQ(r.wUsrStart, r.wImiStart);
@@ -388,7 +388,7 @@ TEST_F(CatDicTest, RandomAndTruncatedDataStayInTheirRoom) {
       a_.CatBufInit();
     }
     if (first < 0) continue;
-    for (int i = 0; i < Rows(first); ++i) {
+    for (int i = 0; i < RowCount(first); ++i) {
       const KYO_TBL& r = a_.m_pKyoBuf[first + i];
       SCOPED_TRACE(testing::Message() << "round " << round << " row " << i);
       ASSERT_LE(r.wSysStart, r.wUsrStart);

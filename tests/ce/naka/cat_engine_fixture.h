@@ -70,7 +70,7 @@ class CatEngineTest : public CatTest {
     const bool uncached = a_.m_nCatPass >= 6 && a_.m_nCatPass <= 8;
     return uncached ? static_cast<short>(side * kKyoWorkRows) : a_.CatBufSideRow(side);
   }
-  int Rows(short first) {
+  int RowCount(short first) {
     int n = 0;
     while (first >= 0 && n < kKyoWorkRows && a_.m_pKyoBuf[first + n].byRowState != kKyoRowEnd) ++n;
     return n;
