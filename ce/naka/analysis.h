@@ -223,6 +223,10 @@ class CAnalysis {
   int DicGetHyoki();
   int DicGetHyokiNochk();
   int DicGetHyokiMatch(const tagDICGET* get);
+  // 1 when the engine's settings refuse the lookup's notation as a
+  // candidate (an environment-dependent character, a non-printing
+  // standard).
+  int IsHyokiRefused(const tagDICGET* get);
   int HyokiMatch(const tagDICGET* get);
   int HyokiMatchReplace(const tagDICGET* get);
   int HyokiMatchReplace2(const tagDICGET* get);

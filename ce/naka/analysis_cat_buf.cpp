@@ -21,6 +21,18 @@ constexpr int kYomiFiled = 31;  // longest reading a buffer is filed under
 bool SideOk(short side) { return side >= 0 && side < kSideCount; }
 bool BufOk(short buf) { return buf >= 0 && buf < kKyoBufCount; }
 
+// The buffer whose run (of bytes or rows, by `field`) begins next above
+// buffer `buf`'s, -1 when buf's is the highest.
+short NextRun(const KYO_BUF* bufs, short buf, SHORT KYO_BUF::*field) {
+  short next = -1;
+  for (short i = 0; i < kKyoBufCount; ++i) {
+    const SHORT at = bufs[i].*field;
+    if (i == buf || at == -1 || at <= bufs[buf].*field) continue;
+    if (next == -1 || at < bufs[next].*field) next = i;
+  }
+  return next;
+}
+
 void ShiftOffsets(KYO_TBL& row, int delta) {
   WORD* offsets[] = {&row.wSysStart,  &row.wUsrStart,  &row.wImiStart,     &row.wDataStart,
                      &row.wHyokiStart, &row.wYomiStart, &row.wExtHyokiStart};
@@ -238,12 +250,7 @@ short CAnalysis::CatBufArrangeKyoBuf(short buf) {
   if (m_pCatWork == nullptr || !BufOk(buf)) return 0;
   KYO_BUF& b = m_pKyoTbl[buf];
   if (b.nDataOff == -1) return 0;
-  short next = -1;
-  for (short i = 0; i < kKyoBufCount; ++i) {
-    const SHORT off = m_pKyoTbl[i].nDataOff;
-    if (i == buf || off == -1 || off <= b.nDataOff) continue;
-    if (next == -1 || off < m_pKyoTbl[next].nDataOff) next = i;
-  }
+  const short next = NextRun(m_pKyoTbl, buf, &KYO_BUF::nDataOff);
   if (next == -1) {
     m_wCatBufLUsed = static_cast<WORD>(b.nDataOff);
     b.nDataOff = -1;
@@ -272,12 +279,7 @@ short CAnalysis::CatBufArrangeKyoTbl(short buf) {
   if (m_pCatWork == nullptr || !BufOk(buf)) return 0;
   KYO_BUF& b = m_pKyoTbl[buf];
   if (b.nRow == -1) return 0;
-  short next = -1;
-  for (short i = 0; i < kKyoBufCount; ++i) {
-    const SHORT row = m_pKyoTbl[i].nRow;
-    if (i == buf || row == -1 || row <= b.nRow) continue;
-    if (next == -1 || row < m_pKyoTbl[next].nRow) next = i;
-  }
+  const short next = NextRun(m_pKyoTbl, buf, &KYO_BUF::nRow);
   if (next == -1) {
     m_nKyoBufUsed = b.nRow;
     b.nRow = -1;

@@ -31,36 +31,27 @@ const Block kBlocks[16] = {
 // A learned notation is big-endian units: an even number of bytes.
 bool NotationOk(int n) { return n <= kGakHyokiMax && n % 2 == 0; }
 
-// One entry of the learned pair list at pos: its end, -1 when damaged.
-// Entry: a byte the analyser skips, the reading length L, L codes, the
-// notation's byte count (variable length), the notation, the user
-// part-of-speech number and 3 + 3 condition bytes.
-int PairEntryEnd(const BYTE* data, int len, int pos) {
+// One entry of a learned list at pos: its end, -1 when damaged. An entry
+// is a byte (skipped in the pair list, the class in the class table), the
+// reading length L (1 to 32), L codes, the notation's byte count (a
+// variable-length count in the pair list, one byte in the class table),
+// the notation, the user part-of-speech number and 3 + 3 condition bytes.
+int EntryEnd(const BYTE* data, int len, int pos, bool pairList) {
   pos += 1;
   if (pos >= len) return -1;
   const int l = data[pos];
   if (l < 1 || l > kGakYomiMax) return -1;
   pos += 1 + l;
   int n = 0;
-  const int c = ReadCount(data + pos, len - pos, &n);
+  int c = 0;
+  if (pairList) {
+    c = ReadCount(data + pos, len - pos, &n);
+  } else if (pos < len) {
+    n = data[pos];
+    c = 1;
+  }
   if (c == 0 || !NotationOk(n)) return -1;
   pos += c + n + 7;
-  return pos <= len ? pos : -1;
-}
-
-// One entry of the learned class table: a class byte, L, L codes, the
-// notation's byte count (one byte), the notation, the part-of-speech
-// number and 3 + 3 condition bytes.
-int ClassEntryEnd(const BYTE* data, int len, int pos) {
-  pos += 1;
-  if (pos >= len) return -1;
-  const int l = data[pos];
-  if (l < 1 || l > kGakYomiMax) return -1;
-  pos += 1 + l;
-  if (pos >= len) return -1;
-  const int n = data[pos];
-  if (!NotationOk(n)) return -1;
-  pos += 1 + n + 7;
   return pos <= len ? pos : -1;
 }
 
@@ -109,7 +100,7 @@ bool WalkUser(const BYTE* data, int len, WORD base, CAT_LOC* loc) {
     if (pos >= len) return false;
     const int count = data[pos++];
     for (int e = 0; e < count; ++e) {
-      pos = PairEntryEnd(data, len, pos);
+      pos = EntryEnd(data, len, pos, true);
       if (pos < 0) return false;
     }
   }
@@ -118,7 +109,7 @@ bool WalkUser(const BYTE* data, int len, WORD base, CAT_LOC* loc) {
     if (pos >= len) return false;
     const int count = data[pos++];
     for (int e = 0; e < count; ++e) {
-      pos = ClassEntryEnd(data, len, pos);
+      pos = EntryEnd(data, len, pos, false);
       if (pos < 0) return false;
     }
   }

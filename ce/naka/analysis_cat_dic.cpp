@@ -352,15 +352,7 @@ void CAnalysis::CatDicGetBase(const tagDICGET* get) {
 short CAnalysis::CatDicHyokiMatch(short kind, const tagDICGET* get) {
   if (get == nullptr) return 0;
   if (kind == 2) return HyokiMatch(get) ? 1 : 0;
-  const CConvertEngine* ce = m_pEngine;
-  if (ce == nullptr) return 1;
-  if (ce->GetKouseiEnvDepCharMode() == 4 && ce->GetKouseiEnvDepCharKind() != 0 &&
-      ChkCharCode(get))
-    return 0;
-  if (ce->IsStopKohoByNonPrintStd(get->pwzHyoki, static_cast<short>(get->nHyokiLen), 0,
-                                  get->pWordInfo))
-    return 0;
-  return 1;
+  return IsHyokiRefused(get) ? 0 : 1;
 }
 
 short CAnalysis::CatDicGetImi(tagIMIGET* imi) {

@@ -16,9 +16,6 @@
 #include "ce/naka/yomi_kana.h"
 
 using namespace catchk;
-using catyomi::OneOf;
-using catyomi::operator""_y;
-using catyomi::YomiLit;
 
 namespace {
 

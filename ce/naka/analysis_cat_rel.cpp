@@ -14,9 +14,6 @@
 #include "ce/naka/yomi_kana.h"
 
 using namespace catchk;
-using catyomi::OneOf;
-using catyomi::operator""_y;
-using catyomi::YomiLit;
 
 namespace {
 
@@ -36,14 +33,6 @@ constexpr YomiLit CatJosiTbl[josi_end] = {
     u"ｽﾗ"_y,  u"ﾀﾞｹ"_y, u"ﾊﾞｶﾘ"_y, u"ｸﾗｲ"_y, u"ｸﾞﾗｲ"_y, u"ﾅﾄﾞ"_y, u"ﾅﾝｶ"_y, u"ﾅﾝﾃ"_y,
     u"ﾎﾄﾞ"_y, u"ﾀﾞｯﾃ"_y, u"ﾔ"_y,  u"ｶ"_y,   u"､"_y,   u","_y,
 };
-
-// Relation bits of the particles.
-constexpr DWORD kGa = 0x80000000, kWoBit = 0x40000000, kNiBit = 0x20000000, kHeBit = 0x10000000;
-constexpr DWORD kToBit = 0x08000000, kDeBit = 0x04000000, kYori = 0x02000000, kKara = 0x01000000;
-constexpr DWORD kNoBit = 0x00800000, kHaBit = 0x00400000, kMoBit = 0x00200000;
-constexpr DWORD kAdverbial = 0x00100000;
-constexpr DWORD kDirect = 0x00080000, kRentai = 0x00040000, kOtherForm = 0x00020000;
-constexpr DWORD kBare = 0x00008000, kJoined = 0x00004000;
 
 // The table particle p matches at position i of the n codes at a: the
 // codes from i begin with it and the code after it, if any, is no voicing

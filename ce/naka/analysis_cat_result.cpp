@@ -17,7 +17,6 @@
 #include "ce/naka/yomi_kana.h"
 
 using namespace catchk;
-using catyomi::operator""_y;
 
 namespace {
 
@@ -239,16 +238,16 @@ short CAnalysis::CatGetChkTable() {
     const unsigned char c = y.at(y7);
     if (c >= kSa && c <= kSo && y.at(y7 + 1) != kDakuten) {
       if (lenY > 2 && y6 == 1 && n2 == 1 && H2 == kSumu && y.begins(u"ｽﾏ"_y)) return 1;
-      if (!(flags & 0x10000000) && (!(flags & 0x20000000) || (c != kSa && c != kSe)) && lenY > 2 &&
+      if (!(flags & kHeBit) && (!(flags & kNiBit) || (c != kSa && c != kSe)) && lenY > 2 &&
           y6 == 1 && n2 == 1 && H2 == kIku && y.begins(u"ｲｶ"_y))
         return 1;
     }
   }
   // 2.
-  if (!(!(flags & 0xA0600000) && adjacent) && lenY == 2 && y6 == 1 && n2 == 1 && H2 == kIu &&
+  if (!(!(flags & (kGa | kNiBit | kHaBit | kMoBit)) && adjacent) && lenY == 2 && y6 == 1 && n2 == 1 && H2 == kIu &&
       y.begins(u"ｲｲ"_y))
     return 1;
-  if (((flags & 0x400000) || (m_nCatPreLen >= 1 && y.at(-1) == kHa)) && lenY >= 5 && n2 >= 1 &&
+  if (((flags & kHaBit) || (m_nCatPreLen >= 1 && y.at(-1) == kHa)) && lenY >= 5 && n2 >= 1 &&
       H2 == kHajime && y.begins(u"ﾊｼﾞﾒﾃ"_y))
     return 1;
   if (lenY >= 3 && n2 >= 1 && H2 == kKaku && y.begins(u"ｶｶﾚ"_y)) return 1;
@@ -259,7 +258,7 @@ short CAnalysis::CatGetChkTable() {
   if (lenX >= 2 && n1 == 1 && H1 == kTaru && B(X, 6) == 1 && B(X, 7) == 2 && x.begins(u"ﾀｯ"_y))
     return 1;
   // 3.
-  if ((flags & 0x20000000) && n2 == 1 && H2 == kYoru &&
+  if ((flags & kNiBit) && n2 == 1 && H2 == kYoru &&
       ((L(Y) >= 5 && y.begins(u"ﾖﾘﾏｽﾄ"_y)) || (L(Y) >= 4 && y.begins(u"ﾖﾚﾊﾞ"_y))))
     return 1;
   // 4. Words that are not adjacent.

@@ -13,17 +13,10 @@
 #include "ce/naka/yomi_kana.h"
 
 using namespace catchk;
-using catyomi::OneOf;
-using catyomi::operator""_y;
-using catyomi::YomiLit;
 
 namespace {
 
 using namespace yomi;
-
-constexpr DWORD kGa = 0x80000000, kWoBit = 0x40000000, kNiBit = 0x20000000;
-constexpr DWORD kNoBit = 0x00800000;
-constexpr DWORD kDirect = 0x00080000, kRentai = 0x00040000, kOtherForm = 0x00020000;
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 

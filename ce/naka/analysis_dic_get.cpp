@@ -316,16 +316,20 @@ void CAnalysis::SetGetHyokiResult(const tagDICGET* get, const tagIMIGET* imi) {
 
 // ---- Notation tests ---------------------------------------------------------
 
+int CAnalysis::IsHyokiRefused(const tagDICGET* get) {
+  const CConvertEngine* ce = m_pEngine;
+  if (ce == nullptr) return 0;
+  if (ce->GetKouseiEnvDepCharMode() == 4 && ce->GetKouseiEnvDepCharKind() != 0 &&
+      ChkCharCode(get))
+    return 1;
+  return ce->IsStopKohoByNonPrintStd(get->pwzHyoki, static_cast<short>(get->nHyokiLen), 0,
+                                     get->pWordInfo)
+             ? 1
+             : 0;
+}
+
 int CAnalysis::DicGetHyokiMatch(const tagDICGET* get) {
-  CConvertEngine* ce = m_pEngine;
-  if (ce != nullptr) {
-    if (ce->GetKouseiEnvDepCharMode() == 4 && ce->GetKouseiEnvDepCharKind() != 0 &&
-        ChkCharCode(get))
-      return 0;
-    if (ce->IsStopKohoByNonPrintStd(get->pwzHyoki, static_cast<short>(get->nHyokiLen), 0,
-                                    get->pWordInfo))
-      return 0;
-  }
+  if (IsHyokiRefused(get)) return 0;
   switch (m_nLookMode) {
     case kModeHyokiMax:
       return static_cast<int>(get->nHyokiLen) <= m_nHyokiMax && get->nHyokiLen <= kHyokiMax ? 1 : 0;

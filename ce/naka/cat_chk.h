@@ -11,7 +11,11 @@
 
 namespace catchk {
 
+// The checks name readings through these.
 using catyomi::CatYomi;
+using catyomi::OneOf;
+using catyomi::YomiLit;
+using catyomi::operator""_y;
 
 // Records are read as bytes: a row answer's candidates are candidate rows,
 // which a KHSUB pointer may name though a row is not aligned as a KHSUB.
@@ -30,6 +34,19 @@ inline bool Pred(const BYTE* v) {
   return v != nullptr && (PredLike(v) || (v[15] & 0x03) || (v[16] & 0x03));
 }
 inline bool WidePred(const BYTE* v) { return v != nullptr && (Pred(v) || (v[14] & 0x02)); }
+
+// Relation bits of a match (m_dwCatMatFlags) and of an entry's
+// condition word: the particle found after the first word, or how the
+// words relate.
+constexpr DWORD kGa = 0x80000000, kWoBit = 0x40000000, kNiBit = 0x20000000, kHeBit = 0x10000000;
+constexpr DWORD kToBit = 0x08000000, kDeBit = 0x04000000, kYori = 0x02000000, kKara = 0x01000000;
+constexpr DWORD kNoBit = 0x00800000, kHaBit = 0x00400000, kMoBit = 0x00200000;
+constexpr DWORD kAdverbial = 0x00100000;  // ﾏﾃﾞ, ｺｿ, ｼｶ and the other adverbial particles
+constexpr DWORD kDirect = 0x00080000;     // directly before the second word
+constexpr DWORD kRentai = 0x00040000;     // modifies the second word attributively
+constexpr DWORD kOtherForm = 0x00020000;  // a predicate in another form
+constexpr DWORD kBare = 0x00008000;       // a bare particle, or the same particle after both
+constexpr DWORD kJoined = 0x00004000;     // joined by "･", "-" or "="
 
 // The reading of clause `index` of answer set `set`, with the codes that
 // may be read around it: a clause of the segmented reading may look up to

@@ -13,16 +13,12 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/analysis_dic_fixture.h"
 #include "ce/naka/cat_mng.h"
 
 namespace cattest {
 
-// Reading codes of half-width katakana text (ASCII as itself).
-inline std::string Yomi(const std::u16string& kana) {
-  std::string out;
-  for (char16_t c : kana) out += static_cast<char>(c >= 0xFF61 ? c - 0xFF61 + 0xA1 : c);
-  return out;
-}
+using quibtest::Yomi;
 
 inline const unsigned char* U(const std::string& s) {
   return reinterpret_cast<const unsigned char*>(s.c_str());
