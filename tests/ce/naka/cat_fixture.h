@@ -13,7 +13,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
-#include "ce/naka/analysis_dic_fixture.h"
+#include "ce/naka/yomi_text.h"
 #include "ce/naka/cat_mng.h"
 
 namespace cattest {
