@@ -184,6 +184,9 @@ TEST_F(CatDicTest, SpansAndTheirKinds) {
   Word(u"ﾔﾏ", 1, u"山");
   Install();
   Reading(u"ﾔﾏｶﾜ");
+  // A noun candidate: its lookup filter takes its classes.
+  Shape(koho_, 2, 2, 2);
+  koho_.abyHinsi[13] = kNounClass;
   std::string atr(4, '\0');
   a_.m_pYomiAtr = reinterpret_cast<unsigned char*>(&atr[0]);
   a_.m_nLookStart = 0;
