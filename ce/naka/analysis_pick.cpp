@@ -591,9 +591,13 @@ short CAnalysis::SetDicHin(short mode, KHTBL* row, short cls, const unsigned cha
   }
 
   // Potential forms. The text after the stem is read only within the
-  // reading, zero beyond it.
+  // reading, zero beyond it; a reading that is not the segmented one (the
+  // co-occurrence lookups of the special answers) has no known end, so none
+  // of it is read.
   unsigned char text[8] = {};
-  const int have = m_pYomi != nullptr ? m_nYomiLen - static_cast<int>(reading - m_pYomi) - I : 0;
+  const bool inReading = m_pYomi != nullptr && reading != nullptr && reading >= m_pYomi &&
+                         reading <= m_pYomi + m_nYomiLen;
+  const int have = inReading ? m_nYomiLen - static_cast<int>(reading - m_pYomi) - I : 0;
   for (int n = 0; n < have && n < 7; ++n) text[n] = reading[I + n];
   const bool stop = text[0] == kMaru || text[0] == '.';
   if ((I == L || (I == L - 1 && stop)) && I == S && (k[15] & 0x40)) k[3] |= 0x02;

@@ -164,6 +164,15 @@ TEST_F(CatBufTest, LockedBuffersStay) {
   ExpectTable(1, 2, 0xB2);
 }
 
+TEST_F(CatBufTest, EveryBufferLocked) {
+  ASSERT_EQ(1, Look(0, u"ｱ", 1, 10, 0xA1));
+  for (int i = 0; i < kKyoBufCount; ++i) a_.m_pKyoTbl[i].nLock = 1;
+  EXPECT_EQ(1, Look(1, u"ｲ", 1, 10, 0xB2));
+  EXPECT_EQ(-1, a_.CatBufSideRow(1)) << "no buffer for the new table";
+  ExpectTable(0, 1, 0xA1);
+  EXPECT_EQ(10, a_.m_wCatBufLUsed);
+}
+
 TEST_F(CatBufTest, TwelveBuffersInUseOrder) {
   for (int i = 0; i < kKyoBufCount; ++i)
     ASSERT_EQ(1, Look(0, std::u16string(1, static_cast<char16_t>(u'ｱ' + i)), 1, 10,

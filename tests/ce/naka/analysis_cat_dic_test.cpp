@@ -111,6 +111,7 @@ TEST_F(CatDicTest, ExtensionRows) {
   EXPECT_EQ(u"愛", Hyoki(r[1]));
   EXPECT_EQ(11u, r[1].dwExtWordInfo);
   EXPECT_EQ(u"相", Hyoki(r[1], true));
+  EXPECT_EQ(0, r[1].abyExtHin[19]) << "the information record has 19 bytes";
   EXPECT_EQ(r[1].wUsrStart, r[1].wImiStart) << "no user part";
   EXPECT_EQ(0xC1, a_.m_pCatBufL[r[1].wSysStart + 2]);
   EXPECT_EQ(1, r[1].byFirst) << "inherited from its source";
@@ -210,6 +211,39 @@ TEST_F(CatDicTest, SpansAndTheirKinds) {
   atr[1] = 0;
   a_.m_nLookEnd = 4;
   EXPECT_EQ(0, a_.CatDicKoho()) << "a span past the reading";
+}
+
+TEST_F(CatDicTest, TheReadingsOfTheSpecialSides) {
+  Word(u"ﾔﾏ", 1, u"山");
+  Install();
+  Reading(u"ｶﾜｶﾜｶﾜｶﾜ");
+  Shape(koho_, 2, 2, 2);
+  koho_.abyHinsi[13] = kNounClass;
+  // The re-analyser's clause has a reading of its own, apart from the
+  // segmented one.
+  const std::string own = Yomi(u"ﾔﾏ");
+  std::vector<unsigned char> heap(own.begin(), own.end());
+  a_.m_pCatMng1->nAnsSet = ANS_CAT1;
+  a_.m_pCatYomi = heap.data();
+  a_.m_pCatYomiAtr = nullptr;
+  a_.m_nLookStart = 0;
+  a_.m_nLookEnd = 1;
+  a_.m_nCatSide = 0;
+  EXPECT_EQ(1, a_.CatDicKoho());
+  EXPECT_EQ(1, RowCount(a_.CatBufSideRow(0)));
+}
+
+TEST_F(CatDicTest, SegmentationInformationOfAWord) {
+  FakeCatWord& w = Word(u"ﾔﾏ", 1, u"山");
+  w.extMode = 12;
+  w.extInfo = 0x5A;
+  w.extHandle = 2;
+  Word(u"ﾔﾏﾐﾁ", 2, u"山道");
+  Install();
+  const std::string y = Yomi(u"ﾔﾏ");
+  BYTE vec[kKkrHinLen] = {};
+  EXPECT_EQ(0x5A, a_.CatGetKugiriDir(cattest::U(y), 2, 1, vec));
+  EXPECT_EQ(0, a_.CatGetKugiriDir(cattest::U(y), 2, 2, vec)) << "the word names none";
 }
 
 TEST_F(CatDicTest, AtMostSixtyThreeRows) {
