@@ -673,16 +673,15 @@ class CAnalysis {
   // After every output: records a join to the committed clause in front.
   void SepOutFuzoA(short set, short i);
 
-  // ---- Clause selection, output and shift (stand-ins until they land) -----
-  short SepSelMain();
+  // ---- Alternative boundaries and clause extension (stand-ins until they
+  // ---- land)
   short SepSpdMain(short slot);
   short SepSelChkBunsetuPlus(short set, short idx);
-  short SepOutMain(short set, short idx);
-  void SepSftMain();
   short SepSpdChkTable(const unsigned char* table, short pos);
   short SepSpdRefTable(const unsigned char* table, short set, short index);
   short SepSpdUra2Chk(short route);
   short SepSpdUra2Make(short slot);
+  short SepSpdCheck(short slot, short first);
   // Co-occurrence selection (a stand-in until it lands).
   void CatSelMain();
 
@@ -708,17 +707,118 @@ class CAnalysis {
   int SepUniRemakeZnhnHyoki(WCHAR* notation, short* len, DWORD* wordInfo);
   WCHAR SepUniIsIncluded(const WCHAR* text, short len, short cls, const WCHAR* set1,
                          const WCHAR* set2);
-  // The style rules of the dependency test for row `row` at phrase offset
-  // `offset`: 1 rejects the row for the class (the Fz forms for rows with
-  // ancillary words).
-  short PassKakariHanasi(short cls, short level, short row, short offset);
-  short PassKakariBungo(short cls, short level, short row, short offset);
-  short PassKakariHanasiFz(short cls, short level, short row, short offset);
-  short PassKakariBungoFz(short cls, short level, short row, short offset);
-  // 1 when two 20-byte part-of-speech vectors share a class bit of bytes 13
-  // to 16 (with flags bit 0x01 also when both bytes 13 are 64 or more).
+  // The boundary between clauses set - 1 and set of slot i in a boundary
+  // table: 1 when an entry holds there (`ref` is the slot whose boundary
+  // the entries with code bit 0x08 measure against; a non-zero `exactLeft`
+  // wants the clause before to be exactly the entry's part before the
+  // boundary), 0 otherwise.
+  short SepSelRefTable(const unsigned char* table, short set, short i, short ref, int exactLeft);
+  // 1 when two part-of-speech vectors share a class bit of bytes 13 to 16
+  // (with flags bit 0x01 also when both bytes 13 are 64 or more).
   static int IsExistSameHinsi(const unsigned char* vec1, const unsigned char* vec2,
                               unsigned char flags);
+
+  // ---- Clause costs (sep_sel_cost.cpp); lower is better ------------------
+  short SepSelGetCost(short set, short i);
+  short SepSelGetCostFuzo(short set, short i);
+  // The dependency cost of clause (front, i) on clause (back, i).
+  short SepSelGetCostKkr(short front, short back, short i);
+  // The reading position where the word of clause (set, i) ends.
+  short SepSelGetJiPos(short set, short i);
+  // 0x80 when the clause's word carries the dependency-demerit mark, else 0.
+  short SepSelIsKkrGenten(short set, short i);
+
+  // ---- Connection costs of a path (sep_connection_cost.cpp) --------------
+  // The connection cost of clauses set1 and set2 of slot i (and set2 + 1
+  // when count is 3): the calculator's cost, or a negative error (-1 for a
+  // missing clause). A genuine total may be negative too, so `available`,
+  // when given, tells a cost (true) from an error. The fifth argument is
+  // not read.
+  int getConnectionCost(short set1, short set2, short i, short count, int flag,
+                        bool* available = nullptr);
+  // Appends one clause to a calculator code sequence (and the end mark
+  // when `last`); `vec` is the clause's part-of-speech vector (GetTngVec).
+  void addHinshiInfoInVector(std::vector<short>& codes, const CKohoCommon* clause,
+                             const unsigned char* yomi, const BYTE* vec, int last);
+  // Appends the clause's part-of-speech codes; their number. `info` is the
+  // clause record's own 20-byte vector (its byte 19 is read); the three
+  // references are the start of the ancillary reading, the flag that it
+  // starts at the word's end instead, and the word's extra cost.
+  int checkHinshi(const BYTE* vec, std::vector<short>& codes, const CKohoCommon* clause,
+                  const unsigned char* yomi, const BYTE* info, int& fuzoStart, int& fromWordEnd,
+                  int& extraCost);
+  // The readings of the active ancillary-word rows (length and codes each),
+  // then 255, 255; the number of rows written.
+  int readFuzokugoInfoOfQUIB(std::vector<short>& out);
+
+  // ---- Clause-boundary selection (sep_sel_main.cpp) ----------------------
+  // Chooses this pass's slot (m_nSelSlot[0]) and the alternative kept beside
+  // it (m_nSelSlot[1], -1 none); the answer is not used.
+  short SepSelMain();
+  // The final comparison of the two routes' best slots: the route, 0 or 1.
+  short SepSelMainEx(short* score, short* marks, short* fallback);
+  // Of three values, how many equal their maximum; flags[0..2] mark them.
+  short CompareLength(const short* values, int* flags);
+  void SepSelSetCorrectLine(short* lengths);
+  void SepSelSusiYuusen(short* lengths, short* score);
+  // Word-stem syllables of slot p's clauses less those of slot q's.
+  short SepSelGokanchouYuusen(short p, short q);
+  // The compound-word weights of conversion mode 1 for route g's slots.
+  void SepSelFukugo(const short* lengths, short* score, short route);
+  // The boundary shift among route g's first three slots.
+  void SepSelShiftInRoute(short route, short* score);
+  // The long-vowel rule of a route's evaluation.
+  void SepSelChoonRule(short route);
+
+  // ---- Rules of the selection kept for later (stand-ins until they land) --
+  short SepSelKakari(short s1, short s2, short i);
+  void SepSelKakariControl(short s1, short s2, short i, short& value);
+  short SepSelKakariLow(short s1, short s2, short i);
+  short SepSelKakariHosei(short s1, short s2, short i, short partner, short& value);
+  int SepSelFuzoTatinaori(short* score, short fallback);
+  short SepSelFeedBack(short route, short* score, short fallback, short ties, const int* tieFlags,
+                       short* marks);
+  void SepSelFeedBackAB(short* marks, short* score, const short* fallback);
+  short SepSelEvaluate(short route, const short* score, short fallback, short ties);
+  void SepSelSetTotalKkr(short* marks);
+  short SepSelEvaluate3(short* marks);
+  short SepSelExKugiri(const short* score, const short* fallback);
+  short SepSelShift(short x, short y, short p, short q, short costP, short costQ);
+
+  // ---- Candidate output (sep_out.cpp) -------------------------------------
+  // Writes clause (set, i) into the engine's output clause, a numeral
+  // prefix first as a clause of its own. Bits: 0x02 a clause was written,
+  // 0x10 it was a prefix (the rest follows), 0x20 the reading is done.
+  short SepOutMain(short set, short i);
+  short SepOutSettogo(short set, short i, short kind);
+  short SepOutNotSettogo(short set, short i, short kind);
+  void SepOutKoho(short set, short i, int fromCat);
+  // One candidate record from candidate k of clause (set, i); set -1 takes
+  // the set-aside alternative m_AgnAns.
+  void SepOutKohoAgn(HTBL2* record, short set, short i, short k);
+  void SepOutKyokiLearnA(const CAT_KH* cat);
+
+  // ---- Candidate shift (sep_sft.cpp) --------------------------------------
+  // Moves the answers on by one clause after an output.
+  void SepSftMain();
+  void SepSftA();
+  void SepSftB();
+  void SepSftC();
+  void SepSftAgn(short set, short route);
+  const KHSUB* SepSftAgnSelectKohoB(short slot, const KHSUB* row);
+  const KHSUB* SepSftAgn2SelectKohoB(short slot, const KHSUB* row);
+  const KHSUB* SepSftSelectKohoB(short slot, const KHSUB* row);
+  // The candidate of (set, i) that carries the co-occurrence word of slot
+  // `from`'s result of the same set, or null.
+  const KHSUB* SepSftGetCatKoho(short set, short i, short from);
+
+  // ---- Dependency-passing rules of the styles (sep_pass_kakari.cpp) -------
+  // 1 when the style's rules refuse candidate row `row` (at `offset` from
+  // the clause start) as the receiver of the clause before's dependency.
+  short PassKakariHanasi(short kakari, short testKind, short row, short offset);
+  short PassKakariBungo(short kakari, short testKind, short row, short offset);
+  short PassKakariHanasiFz(short kakari, short testKind, short row, short offset);
+  short PassKakariBungoFz(short kakari, short testKind, short row, short offset);
 
   // ---- Numerals -----------------------------------------------------------
   // Renders `digits` ASCII digits as a numeral of the notation kind into
@@ -924,6 +1024,11 @@ class CAnalysis {
   SHORT m_nSlotScoreFront[kSlotCount]{};  // the same with clause 0 on clause 1
   SHORT m_nSlotValue[kSlotCount]{};       // clause 2 on clause 3 of each slot
   SHORT m_nRouteValue[kRouteCount]{};     // clause 1 on clause 2 of each route's best slot
+  // Marks of the evaluation within a route and of the final comparison: 0
+  // none; the slot's own number | 0x40 when the dependency correction
+  // applied to it; the winner's number | 0x10 when it lost to that slot.
+  SHORT m_nSlotMark[kSlotCount]{};
+  SHORT m_nSlotMarkEx[kSlotCount]{};
 
   // 8. The B answers: two routes of four clause slots.
   KHSUB m_aAnsB[kSlotCount]{};
@@ -1003,6 +1108,10 @@ class CAnalysis {
   KHSUB m_aKohoCur[kKohoCurCount]{};
   KHSUB m_aKohoA[kRouteCount][kKohoCurCount]{};
   KHSUB m_aKohoB[kSlotCount][kKohoBCount]{};
+  // The alternative candidate set aside for the clause after the current
+  // one, and per route for the clause after its A answer (byState 0 none).
+  KHSUB m_AgnAns{};
+  KHSUB m_aGroupAgnAns[kRouteCount]{};
 
   // 15. Category results of co-occurrence selection.
   CAT_KH m_aCatCur[kRouteCount]{};  // answer set 0, by route
@@ -1031,6 +1140,12 @@ class CAnalysis {
   PRE_KAKU* m_pPreKaku{};  // the pre-confirmed clause record in use
   LONG m_bPickFallback{};
   SHORT m_nYomiPosCur{};  // reading position of the current clause
+  // The longest word end among the candidates of each route's A answer
+  // ([0], [1]) with a second value per route ([2], [3]), and the current
+  // clause's copies of them.
+  SHORT m_nGroupMaxJiritsu[2 * kRouteCount]{};
+  SHORT m_nNowMaxJiritsu{};
+  SHORT m_nNowMaxJiritsu2{};
 
   // 18. The word of the current clause.
   TANGO_INF m_TangoCur{};

@@ -27,9 +27,6 @@ WCHAR CAnalysis::SepUniIsIncluded(const WCHAR*, short, short, const WCHAR*, cons
   return 0;
 }
 
-// Clause selection: no table entry matches the word part of an answer.
-short CAnalysis::SepSelChkTable(const unsigned char*, short, short) { return 0; }
-
 // Co-occurrence style rules: no rule of a style applies.
 short CAnalysis::CatExRuleHyogenMode(const unsigned char*, short, DWORD* bits) {
   if (bits != nullptr) *bits = 0;
@@ -37,15 +34,8 @@ short CAnalysis::CatExRuleHyogenMode(const unsigned char*, short, DWORD* bits) {
 }
 short CAnalysis::CatRejectHyogenMode() { return 0; }
 
-// The style rules of the dependency test reject no row.
-short CAnalysis::PassKakariHanasi(short, short, short, short) { return 0; }
-short CAnalysis::PassKakariBungo(short, short, short, short) { return 0; }
-short CAnalysis::PassKakariHanasiFz(short, short, short, short) { return 0; }
-short CAnalysis::PassKakariBungoFz(short, short, short, short) { return 0; }
-
-// The clause selection's reading tables, empty until it lands.
-const unsigned char pucSepSelSettouData[] = {kSepTableEnd};
-const unsigned char pucSepSelHukusiData[] = {kSepTableEnd};
+// The clause selection's reading table of words that may be cut short,
+// empty until its rules land.
 const unsigned char pucMakeShortWord[] = {kSepTableEnd};
 
 // Learning: no learning data to read again until it lands.
@@ -58,104 +48,55 @@ void CAnalysis::EndYokunitaDouongoKohoMode() {}
 void CAnalysis::SepUnifyZnhnMain() {}
 const unsigned char pucSepGetChkSpdData[] = {kSepTableEnd};
 
-// Clause selection: the first trial of route 0 is chosen (the longest
-// phrase after the clause), with no competing slot of route 1; every trial
-// is worth analysing; no clause is extended into the next; the reading
-// tables match nothing and no alternative boundary is tried.
-short CAnalysis::SepSelMain() {
-  m_nSelSlot[0] = 0;
-  m_nSelSlot[1] = -1;
-  return 0;
-}
+// Alternative boundaries and clause extension: every trial is worth
+// analysing; no clause is extended into the next; the reading tables match
+// nothing; no alternative boundary is tried and no trial is checked
+// against the route's first slot.
 short CAnalysis::SepSpdMain(short) { return 1; }
 short CAnalysis::SepSelChkBunsetuPlus(short, short) { return 0; }
 short CAnalysis::SepSpdChkTable(const unsigned char*, short) { return 0; }
 short CAnalysis::SepSpdRefTable(const unsigned char*, short, short) { return 0; }
 short CAnalysis::SepSpdUra2Chk(short) { return 0; }
 short CAnalysis::SepSpdUra2Make(short) { return 0; }
+short CAnalysis::SepSpdCheck(short, short) { return 0; }
 
-// Candidate output: the least of the output step that the kernel needs.
-// The answer's word becomes the engine's output clause; the answer's
-// position moves to its end. No prefix pieces and no address derivation.
-short CAnalysis::SepOutMain(short set, short idx) {
-  if (m_pEngine == nullptr) return 0;
-  CConvertEngine& ce = *m_pEngine;
-  const CKohoCommon* ans = GetAns(set, idx);
-  const TANGO_INF* word = GetTango(set, idx);
-  if (ans == nullptr || word == nullptr) return 0;
-  int units = 0;
-  while (units < kHyokiMax && word->wzHyoki[units] != 0) ++units;
-  std::memcpy(ce.OutHyoki, word->wzHyoki, units * sizeof(WCHAR));
-  ce.OutHyoki[units] = 0;
-  ce.OutHyokiLen = static_cast<short>(units * 2);
-  HTBL2& out = ce.OutWordInfo;
-  out.clear();
-  out.WordHyoLen = static_cast<BYTE>(ce.OutHyokiLen);
-  out.FuzoYomiLen = static_cast<BYTE>(ans->realln - ans->byStemEnd);
-  out.TangoNo = word->dwInfo;
-  std::memcpy(out.HinsiInfo, ans->abyHinsi, sizeof out.HinsiInfo);
-  out.BunData = word->data;
-  m_nSettogoOut = 0;
-  const short end = static_cast<short>(GetYomiPos(set, idx) + ans->realln);
-  SetYomiPos(set, idx, end);
-  short result = 0;
-  if (units > 0) result |= 0x02;
-  if (end >= m_nYomiLen) result |= 0x20;
-  if (units > 0) SepOutFuzoA(set, idx);
-  return result;
-}
-
-// Candidate shift: the least the kernel needs to go on. The A answer of
-// the chosen route becomes the current answer; the chosen B answers become
-// the A answers and the routes start after them; the chosen slots' row
-// answers become the B answers of the routes.
-void CAnalysis::SepSftMain() {
-  const short sel = SlotOkIndex(m_nSelSlot[0]) ? m_nSelSlot[0] : 0;
-  const short sel2 = SlotOkIndex(m_nSelSlot[1]) ? m_nSelSlot[1] : -1;
-  const int group = sel / kRouteSlots;
-  m_AnsCur = m_aAnsA[group];
-  m_TangoCur = m_aTangoA[group];
-  for (int k = 0; k < kKohoCurCount; ++k) m_aKohoCur[k] = m_aKohoA[group][k];
-  SetYomiPos(ANS_A, 0, GetYomiPos(ANS_B, sel));
-  if (m_nKnbNext > 0) {
-    SepInit(ANS_A, -1);
-    const short paths[kRouteCount] = {sel, sel2};
-    for (int r = 0; r < kRouteCount; ++r) {
-      if (paths[r] < 0) continue;
-      m_aAnsA[r] = m_aAnsB[paths[r]];
-      m_aTangoA[r] = m_aTangoB[paths[r]];
-      for (int k = 0; k < kKohoCurCount; ++k) m_aKohoA[r][k] = m_aKohoB[paths[r]][k];
-    }
-    for (int r = 0; r < kRouteCount; ++r)
-      m_nKnblst[r] = static_cast<SHORT>(GetYomiPos(ANS_A, 0) + m_aAnsA[r].realln);
+// The selection's deeper rules: no dependency value between clauses (the
+// correction and the style rules of the caller still run), no restart
+// promotion, no feedback between slots, no three-clause preference, no
+// exceptional boundary and no boundary shift. A route's evaluation takes
+// its highest-scoring slot that has both a B and a row answer (the first
+// slot when none has a row answer), with no runner-up.
+short CAnalysis::SepSelKakari(short, short, short) { return 0; }
+void CAnalysis::SepSelKakariControl(short, short, short, short&) {}
+short CAnalysis::SepSelKakariLow(short, short, short) { return 0; }
+short CAnalysis::SepSelKakariHosei(short, short, short, short, short&) { return 0; }
+int CAnalysis::SepSelFuzoTatinaori(short*, short) { return 0; }
+short CAnalysis::SepSelFeedBack(short, short*, short, short, const int*, short*) { return 0; }
+void CAnalysis::SepSelFeedBackAB(short*, short*, const short*) {}
+short CAnalysis::SepSelEvaluate(short route, const short* score, short, short) {
+  const short first = static_cast<short>(route * kRouteSlots);
+  const auto both = [this](short s) { return GetYomiLen(ANS_B, s) > 0 && GetYomiLen(ANS_ROW, s) > 0; };
+  short best = first, high = -1;
+  for (short s = first; s < first + 3; ++s) {
+    if (both(s) && score[s] > high) high = score[s];
   }
-  if (GetKnblst(0) + GetYomiLen(ANS_ROW, sel) > m_nYomiLen) return;
-  const short paths[kRouteCount] = {sel, sel2};
-  short levels[kRouteCount] = {};
-  for (int r = 0; r < kRouteCount; ++r) {
-    if (paths[r] >= 0) levels[r] = ParaKinshiSet(paths[r]);
-  }
-  SepInit(ANS_B, 0);
-  SepInit(ANS_B, 1);
-  for (int r = 0; r < kRouteCount; ++r) {
-    if (paths[r] < 0) continue;
-    for (int k = 0; k < 3; ++k) m_nRouteSlot[k] = static_cast<SHORT>(kRouteSlots * r + k);
-    m_nParaStep = static_cast<SHORT>(paths[r] + 1);
-    if (GetAns(ANS_ROW, paths[r]) != nullptr) {
-      SepGetMainB(paths[r], levels[r]);
-    } else if (r == 0 && m_nMitorokuLen > 0) {
-      SepGetMitHyoki();
+  for (short s = static_cast<short>(first + 2); s >= first; --s) {
+    if (high >= 0 && both(s) && score[s] == high) {
+      best = s;
+      break;
     }
   }
-  for (int k = 0; k < 3; ++k) m_nRouteSlot[k] = static_cast<SHORT>(k);
-  m_nUraLenSel[0] = m_nUraLen[sel];
-  m_nUraLenSel[1] = sel2 >= 0 ? m_nUraLen[sel2] : SHORT{0};
-  for (int s = 0; s < kSlotCount; ++s) m_nUraLen[s] = m_nUraFlag[s] = 0;
-  m_nUraSrc[0] = m_nUraSrc[1] = -1;
-  m_nKnbNext = static_cast<SHORT>(GetKnblst(0) + GetYomiLen(ANS_B, 0));
-  m_nParaStep = 0;
-  m_nSettogoOut = 0;
+  for (short k = 0; k < kRouteSlots; ++k) m_nRouteSlot[k] = static_cast<SHORT>(first + k);
+  m_nSelRouteBest[route] = best;
+  m_nSelRouteSecond[route] = -1;
+  return 0;
 }
+void CAnalysis::SepSelSetTotalKkr(short*) {
+  for (short s = 0; s < kSlotCount; ++s) m_nSlotScore[s] = m_nSlotScoreFront[s] = 0;
+}
+short CAnalysis::SepSelEvaluate3(short*) { return 0; }
+short CAnalysis::SepSelExKugiri(const short*, const short*) { return 0; }
+short CAnalysis::SepSelShift(short, short, short, short, short, short) { return 0; }
 
 // Co-occurrence selection: nothing is chosen by co-occurrence.
 void CAnalysis::CatSelMain() {}

@@ -550,6 +550,8 @@ void CAnalysis::SepInit(short set, short route) {
       ClearSepWord(m_aTangoA[route]);
       m_aAnsA[route] = KHSUB{};
       for (KHSUB& koho : m_aKohoA[route]) koho = KHSUB{};
+      for (KHSUB& agn : m_aGroupAgnAns) agn = KHSUB{};
+      for (SHORT& end : m_nGroupMaxJiritsu) end = 0;
       break;
     case ANS_B:
       for (int s = kRouteSlots * route; s < kRouteSlots * (route + 1); ++s) {

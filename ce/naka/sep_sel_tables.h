@@ -6,11 +6,11 @@
 
 constexpr unsigned char kSepTableEnd = 0x63;
 
-extern const unsigned char pucTotalHinSetubiData[];  // suffixes of a word part
-extern const unsigned char pucSepSelSettouData[];    // prefixes
-extern const unsigned char pucSepSelHukusiData[];    // adverbs
-extern const unsigned char pucSepSelGentenData[];    // demerit flags of a word part
-extern const unsigned char pucSepGetChkSpdData[];    // clauses not cut shorter, by length
-extern const unsigned char pucMakeShortWord[];       // words that may be cut short
+extern const unsigned char pucTotalHinSetubiData[];        // suffixes of a word part
+extern const unsigned char* const pucSepSelSettouData;     // prefixes
+extern const unsigned char* const pucSepSelHukusiData;     // adverbs
+extern const unsigned char pucSepSelGentenData[];          // demerit flags of a word part
+extern const unsigned char pucSepGetChkSpdData[];          // clauses not cut shorter, by length
+extern const unsigned char pucMakeShortWord[];             // words that may be cut short
 
 #endif  // QUIB_CE_NAKA_SEP_SEL_TABLES_H

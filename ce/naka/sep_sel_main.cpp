@@ -1,0 +1,457 @@
+// CAnalysis: the clause-boundary selection of one segmentation pass.
+//
+// The kernel has built up to eight slots (paths of up to three clauses:
+// the route's A answer, the slot's B answer, its row answer) in two routes
+// of four that share their A answer. The selection scores each slot by its
+// reading length (less one per clause that starts with punctuation, times
+// 100), lets the dependency values, the restart, feedback and shift rules
+// change the scores within a route, evaluates each route, and compares
+// the two routes' best slots. It leaves the chosen slot in m_nSelSlot[0]
+// and the alternative kept beside it in m_nSelSlot[1].
+//
+// Fields: m_nRouteSlot is the route under evaluation, m_nSlotValid[s] 1
+// when slot s's B and row answers are judged by the full dependency rules
+// (0 the reduced ones) and m_nRouteValid the same for a route's A and B
+// answers, m_nSlotValue[s] the dependency value of slot s's B answer on its
+// row answer and m_nRouteValue that of a route's A answer on its best
+// slot's B answer, m_nSelRouteBest/Second the evaluation of each route,
+// m_nSlotScore and m_nSlotScoreFront the slots' dependency totals.
+#include "ce/convert_engine.h"
+#include "ce/naka/analysis.h"
+#include "ce/naka/sep_hinsi.h"
+#include "ce/naka/yomi_kana.h"
+#include "ce/naka/yomi_match.h"
+
+namespace {
+
+using namespace yomi;
+
+constexpr short kScoreUnit = 100;  // scores are lengths times this, so that ties break finer
+constexpr short kTieBase = 30;     // the score of a tied slot: its dependency value plus this
+
+short FirstOf(short route) { return static_cast<short>(route * kRouteSlots); }
+
+}  // namespace
+
+short CAnalysis::SepSelMain() {
+  if (m_pEngine == nullptr) return 0;
+  const CConvertEngine& ce = *m_pEngine;
+  const bool compound = ce.HenMode == 1;
+  const short prefix = ce.m_nFuzoPreLen;
+  const short style = Style();
+  short length[kSlotCount] = {}, score[kSlotCount] = {};
+  short fallback[kRouteCount] = {0, kRouteSlots};
+  short ties[kRouteCount] = {};
+  int tieFlags[kRouteCount][kRouteSlots] = {};
+  const auto hasB = [this](short s) { return GetYomiLen(ANS_B, s) > 0; };
+  const auto hasRow = [this](short s) { return GetYomiLen(ANS_ROW, s) > 0; };
+  const auto setRoute = [this](short route) {
+    for (short k = 0; k < 3; ++k) m_nRouteSlot[k] = static_cast<SHORT>(FirstOf(route) + k);
+  };
+  // Route 1 is evaluated only when its first slot has a B answer.
+  const short routes = hasB(kRouteSlots) ? kRouteCount : 1;
+
+  // 1, 2. Fresh marks; every score starts as the slot's length.
+  for (short r = 0; r < kRouteCount; ++r) m_nSelRouteBest[r] = m_nSelRouteSecond[r] = -1;
+  for (short s = 0; s < kSlotCount; ++s) {
+    m_nSlotMark[s] = 0;
+    m_nSlotValue[s] = 0;
+    length[s] = score[s] = GetYomiLen(ANS_SUM, s);
+  }
+  // 3. A clause that starts with punctuation costs one, also where it is
+  // empty (the path's end).
+  for (short s = 0; s < kSlotCount; ++s) {
+    for (short set = ANS_A; set <= ANS_ROW; ++set) {
+      const short pos = GetYomiPos(set, s);
+      if (m_pYomi != nullptr && pos >= 0 && pos < m_nYomiLen && KutouCheck(m_pYomi[pos])) --score[s];
+    }
+  }
+  // 4, 5. Which rules judge each slot, and the dependency values.
+  SepSelSetCorrectLine(length);
+  for (short s = 0; s < kSlotCount; ++s) {
+    if (!hasRow(s)) continue;
+    const short route = static_cast<short>(s / kRouteSlots);
+    setRoute(route);
+    short value = m_nSlotValid[s] == 1 ? SepSelKakari(ANS_B, ANS_ROW, s)
+                                       : SepSelKakariLow(ANS_B, ANS_ROW, s);
+    SepSelKakariControl(ANS_B, ANS_ROW, s, value);
+    short unused = 0;
+    if (style & 0x1000) SepSelKakariHanasi(ANS_B, ANS_ROW, s, &value, &unused);
+    if (style & 0x2000) SepSelKakariBungo(ANS_B, ANS_ROW, s, &value, &unused);
+    m_nSlotValue[s] = value;
+    // The partner of the correction: the first slot for the second; the
+    // longer of the first two for the third (at equal length the higher
+    // value, the second on a tie).
+    const short first = FirstOf(route);
+    short partner = -1;
+    if (s == first + 1) {
+      partner = first;
+    } else if (s == first + 2) {
+      const short a = first, b = static_cast<short>(first + 1);
+      if (length[a] != length[b])
+        partner = length[a] > length[b] ? a : b;
+      else
+        partner = m_nSlotValue[a] > m_nSlotValue[b] ? a : b;
+    }
+    if (partner >= 0 && SepSelKakariHosei(ANS_B, ANS_ROW, s, partner, m_nSlotValue[s]) != 0)
+      m_nSlotMark[s] = static_cast<SHORT>(s | 0x40);
+  }
+
+  // 6. A reading that continues a committed clause may restart after it.
+  setRoute(0);
+  if (GetYomiPos(ANS_B, 0) < prefix && hasB(0)) {
+    if (hasB(2) && hasRow(2) && GetYomiPos(ANS_ROW, 2) <= prefix)
+      fallback[0] = 2;
+    else if (hasB(1) && hasRow(1))
+      fallback[0] = 1;
+    if (!hasB(fallback[0])) fallback[0] = m_nRouteSlot[0];
+    SepSelFuzoTatinaori(score, fallback[0]);
+  }
+  SepSelSusiYuusen(length, score);
+  for (short& v : score) {
+    if (v != -1) v = static_cast<short>(v * kScoreUnit);
+  }
+
+  // 9. Ties within a route: the dependency values decide.
+  for (short r = 0; r < routes; ++r) {
+    const short f = FirstOf(r);
+    setRoute(r);
+    ties[r] = CompareLength(score + f, tieFlags[r]);
+    if (ties[r] <= 1) continue;
+    for (short k = 0; k < kRouteSlots; ++k) score[f + k] = -1;
+    // The fourth slot is not among the three compared and stays out.
+    for (short k = 0; k < 3; ++k) {
+      const short s = static_cast<short>(f + k);
+      if (tieFlags[r][k] && hasRow(s)) {
+        const int v = m_nSlotValue[s] + kTieBase;
+        score[s] = static_cast<short>(v > 0 ? v : 0);
+      }
+    }
+    const short a = f, b = static_cast<short>(f + 1);
+    const BYTE* vB = GetTngVec(ANS_B, a);
+    const BYTE* vRow = GetTngVec(ANS_ROW, a);
+    if (hasRow(a) && hasRow(b) && tieFlags[r][0] && tieFlags[r][1] &&
+        GetYomiPos(ANS_B, a) >= prefix && score[a] == score[b] && SepSelGokanchouYuusen(a, b) > 0 &&
+        vB != nullptr && vRow != nullptr && !(vB[6] & 0x40) && !(vRow[6] & 0x40))
+      ++score[a];
+  }
+
+  // 10. Each route's evaluation.
+  for (short r = 0; r < routes; ++r) {
+    if (compound) {
+      SepSelFukugo(length, score, r);
+    } else {
+      SepSelFeedBack(r, score, fallback[r], ties[r], tieFlags[r], m_nSlotMark);
+      SepSelShiftInRoute(r, score);
+    }
+    SepSelEvaluate(r, score, fallback[r], ties[r]);
+    SepSelChoonRule(r);
+  }
+
+  // 11. The final choice, and which alternative is worth keeping.
+  const short w = SepSelMainEx(score, m_nSlotMark, fallback);
+  short sel = m_nSelRouteBest[w] >= 0 ? m_nSelRouteBest[w] : 0;
+  short sel2 = m_nSelRouteSecond[w];
+  if (sel2 >= 0 && hasRow(sel2) && m_nSlotScore[sel] - m_nSlotScore[sel2] > 9) {
+    const CKohoCommon* row = GetAns(ANS_ROW, sel2);
+    const BYTE* v = GetTngVec(ANS_ROW, sel2);
+    const unsigned char* y = GetYomiFrom(ANS_ROW, sel2);
+    const int n = row->realln;
+    if (v != nullptr && y != nullptr && (v[13] == 0 || row->abyFuzoEnd[0] != 0)) {
+      const bool sou = (n > 2 && Ends(y, n, {kSo, kU})) || (n > 3 && Ends(y, n, {kSo, kU, kTo}));
+      if (!sou && (!sep::IsPredicate(v) || row->abyFuzoEnd[2] == 0)) sel2 = -1;
+    }
+  }
+  if (sel != 0 && !hasRow(sel)) sel2 = -1;
+  if (m_bPickFallback && (sel == 2 || sel2 == 2))
+    sel2 = -1;
+  else if (sel2 != -1 && sel2 / kRouteSlots != sel / kRouteSlots)
+    sel2 = -1;
+
+  // 12. A chosen slot with neither a B nor a row answer is the first.
+  setRoute(0);
+  if (sel != 0 && !hasB(sel) && !hasRow(sel)) sel = 0;
+  m_nSelSlot[0] = sel;
+  m_nSelSlot[1] = sel2;
+  return 0;
+}
+
+short CAnalysis::SepSelMainEx(short* score, short* marks, short* fallback) {
+  const CConvertEngine& ce = *m_pEngine;
+  const bool compound = ce.HenMode == 1;
+  const short style = Style();
+  SepSelSetTotalKkr(marks);
+  short result = 0;
+  if (!compound) {
+    result = SepSelEvaluate3(marks);
+    if (result < 0) return 0;
+  }
+  const short b0 = m_nSelRouteBest[0], b1 = m_nSelRouteBest[1];
+  if (b1 < 0 || b0 < 0) return 0;
+  // Routes that do not overlap need no comparison.
+  if (GetYomiPos(ANS_ROW, b0) >= GetYomiPos(ANS_END, b1)) return 0;
+  if (GetYomiPos(ANS_END, b0) < GetYomiPos(ANS_ROW, b1)) return 1;
+  if (GetYomiPos(ANS_END, b0) == GetYomiPos(ANS_ROW, b1) &&
+      GetYomiPos(ANS_B, b1) >= GetYomiPos(ANS_ROW, b0))
+    return 1;
+
+  for (SHORT& mark : m_nSlotMarkEx) mark = 0;
+  if (!compound) {
+    for (short r = 0; r < kRouteCount; ++r) {
+      const short b = m_nSelRouteBest[r], o = m_nSelRouteBest[1 - r];
+      short value =
+          m_nRouteValid[r] == 1 ? SepSelKakari(ANS_A, ANS_B, b) : SepSelKakariLow(ANS_A, ANS_B, b);
+      SepSelKakariControl(ANS_A, ANS_B, b, value);
+      if (GetYomiPos(ANS_B, b) < GetYomiPos(ANS_B, o) &&
+          SepSelKakariHosei(ANS_A, ANS_B, b, o, value) != 0)
+        m_nSlotMarkEx[b] = static_cast<SHORT>(b | 0x40);
+      short unused = 0;
+      if (style & 0x1000) SepSelKakariHanasi(ANS_A, ANS_B, b, &value, &unused);
+      if (style & 0x2000) SepSelKakariBungo(ANS_A, ANS_B, b, &value, &unused);
+      m_nRouteValue[r] = value;
+    }
+    const bool keep = GetYomiLen(ANS_ROW, b1) > 0 &&
+                      GetYomiLen(ANS_SUM, b0) == GetYomiLen(ANS_SUM, b1) &&
+                      m_nSlotScore[b1] < m_nSlotScore[b0] - 8;
+    if ((result == 0 || result == 3) && !keep) result = SepSelExKugiri(score, fallback);
+  }
+  if (result > 9) return static_cast<short>(result % 10);
+  if (compound) return result == 1 ? 1 : 0;
+
+  SepSelFeedBackAB(m_nSlotMarkEx, score, fallback);
+  const short clauses = GetYomiPos(ANS_ROW, b0) == GetYomiPos(ANS_ROW, b1) ? 2 : 3;
+  const short cost[kRouteCount] = {
+      static_cast<short>(getConnectionCost(ANS_A, ANS_B, b0, clauses, 1)),
+      static_cast<short>(getConnectionCost(ANS_A, ANS_B, b1, clauses, 1))};
+  for (short i = 0; i < kRouteCount; ++i) {
+    const short j = static_cast<short>(1 - i);
+    const short bi = m_nSelRouteBest[i], bj = m_nSelRouteBest[j];
+    const short r = SepSelShift(ANS_A, ANS_B, bi, bj, cost[i], cost[j]);
+    if (r % 10 == 0) continue;
+    const short winner = r % 10 == 1 ? bi : bj;
+    const short loser = winner == bi ? bj : bi;
+    if ((r / 10) % 10 != 0) {
+      m_nSlotMarkEx[winner] = 0;
+      m_nSlotMarkEx[loser] = static_cast<SHORT>(winner | 0x10);
+    } else if (!(m_nSlotMarkEx[winner] & 0x10)) {
+      m_nSlotMarkEx[loser] = static_cast<SHORT>(winner | 0x10);
+    }
+  }
+  for (short s = 0; s < kSlotCount; ++s) {
+    if (m_nSlotMarkEx[s] == 0) continue;
+    m_nSlotScore[s] = static_cast<SHORT>(m_nSlotScore[s] > 6 ? m_nSlotScore[s] - 6 : 0);
+    m_nSlotScoreFront[s] = static_cast<SHORT>(m_nSlotScoreFront[s] - 6);
+  }
+  const short route = result == 1 ? 1 : 0;
+  const SHORT mine = m_nSlotMarkEx[m_nSelRouteBest[route]];
+  const SHORT other = m_nSlotMarkEx[m_nSelRouteBest[1 - route]];
+  if ((mine & 0x30) && !(other & 0x30)) return static_cast<short>(1 - route);
+  return route;
+}
+
+short CAnalysis::CompareLength(const short* values, int* flags) {
+  short high = values[0];
+  for (int k = 1; k < 3; ++k) {
+    if (values[k] > high) high = values[k];
+  }
+  short count = 0;
+  for (int k = 0; k < 3; ++k) {
+    flags[k] = values[k] == high ? 1 : 0;
+    count = static_cast<short>(count + flags[k]);
+  }
+  return count;
+}
+
+void CAnalysis::SepSelSetCorrectLine(short*) {
+  if (m_pEngine == nullptr || m_pEngine->HenMode == 1) return;
+  const short routes = GetYomiLen(ANS_B, kRouteSlots) > 0 ? kRouteCount : 1;
+  for (short r = 0; r < routes; ++r) {
+    const short f = FirstOf(r);
+    for (short k = 0; k < 3; ++k) m_nRouteSlot[k] = static_cast<SHORT>(f + k);
+    const short c1 = SepSpdCheck(static_cast<short>(f + 1), f);
+    const short c2 = SepSpdCheck(static_cast<short>(f + 2), f);
+    const short u = static_cast<short>(SepSpdUra2Chk(r) / 10);
+    if (c1 == 1) m_nSlotValid[f + 1] = 0;
+    if (c2 == 1 && u != 2) m_nSlotValid[f + 2] = 0;
+    if (u == 0 && !m_bPickFallback) m_nSlotValid[f + 2] = 0;
+  }
+  // Clauses that the reduced rules would misjudge keep the full rules: a
+  // word of one ﾄ or ﾆ, one of ｶﾞ, and a word cut back by the first slot's
+  // modori length.
+  for (short j = 0; j < kSlotCount; ++j) {
+    const CKohoCommon* b = GetAns(ANS_B, j);
+    const unsigned char* y = GetYomiFrom(ANS_B, j);
+    if (b == nullptr || y == nullptr || b->realln == 0) continue;
+    const int n = b->realln;
+    bool full = (b->byStemEnd == 1 && (Begins(y, n, {kTo}) || Begins(y, n, {kNi}))) ||
+                (b->byStemEnd == 2 && Begins(y, n, {kKa, kDakuten}));
+    const short f = static_cast<short>(j - j % kRouteSlots);
+    const CKohoCommon* fb = GetAns(ANS_B, f);
+    const BYTE* fv = GetTngVec(ANS_B, f);
+    if (j != f && fb != nullptr && fv != nullptr && fb->realln > 0) {
+      const int d = sep::ModoriLen(fv);
+      if (d > 0 && b->byStemEnd == fb->byStemEnd - d) full = true;
+    }
+    if (full) m_nSlotValid[j] = 1;
+  }
+}
+
+void CAnalysis::SepSelSusiYuusen(short*, short*) {}
+
+short CAnalysis::SepSelGokanchouYuusen(short p, short q) {
+  const auto stems = [this](short slot) {
+    int sum = 0;
+    for (short set = ANS_A; set <= ANS_ROW; ++set) {
+      const CKohoCommon* c = GetAns(set, slot);
+      const unsigned char* y = GetYomiFrom(set, slot);
+      if (c == nullptr || y == nullptr || c->realln == 0) continue;
+      const int n = c->realln;
+      int a = GetOnsetuLen(y, static_cast<short>(c->byStemEnd));
+      // The syllable count read as a byte offset: an adverb ending in ｳｼ
+      // with ﾃ after it counts as its longer stem.
+      if (IsTotalHinHukusi(set, slot) && n - c->byStemEnd >= 2 && a >= 1 && a + 1 < n &&
+          y[a - 1] == kU && y[a] == kSi && y[a + 1] == kTe)
+        a += 2;
+      if (a == 3 && Begins(y, n, {kMa, kSmallTu, kTa})) a = 1;
+      sum += a;
+      if (SepSelIsKkrGenten(set, slot) != 0) sum -= 3;
+    }
+    return sum;
+  };
+  return static_cast<short>(stems(p) - stems(q));
+}
+
+void CAnalysis::SepSelFukugo(const short* lengths, short* score, short route) {
+  const short sub = m_pEngine->FukugougoTransKind;
+  const bool names = sub == 0 || sub == 1;
+  const bool places = sub == 0 || sub == 2;
+  const short f = FirstOf(route);
+  int w[kRouteSlots] = {};
+  bool surname[kRouteSlots] = {};
+  for (short k = 0; k < kRouteSlots; ++k) {
+    const short j = static_cast<short>(f + k);
+    const CKohoCommon* b = GetAns(ANS_B, j);
+    const BYTE* vb = GetTngVec(ANS_B, j);
+    if (b != nullptr && vb != nullptr && b->realln > 0 && vb[13] >= 64) {
+      w[k] = b->realln + 4;
+      if (names && IsHinJinmeiAll(vb)) {
+        w[k] += 16;
+        surname[k] = IsHinJinmeiSei(vb) != 0;
+      } else if (places && IsHinTimei(vb)) {
+        w[k] += 16;
+      }
+    }
+    const CKohoCommon* row = GetAns(ANS_ROW, j);
+    const BYTE* vr = GetTngVec(ANS_ROW, j);
+    if (row != nullptr && vr != nullptr && row->realln > 0 && vr[13] >= 64) {
+      if (b != nullptr && b->realln == b->byStemEnd) w[k] *= 2;
+      w[k] = row->realln + w[k] + 2;
+      surname[k] = surname[k] && IsHinJinmeiMei(vr) != 0;
+      if (names && IsHinJinmeiAll(vr))
+        w[k] += surname[k] ? 26 : 16;
+      else if (places && IsHinTimei(vr))
+        w[k] += 16;
+      if (sub != 2 && row->realln == row->byStemEnd) w[k] *= 2;
+    }
+    if (m_nSlotValid[j] == 0) w[k] = 0;
+  }
+  const int firstFront = lengths[f] - GetYomiLen(ANS_ROW, f);
+  for (short k = 0; k < kRouteSlots; ++k) {
+    if (surname[k]) {
+      w[k] = w[k] != 0 && firstFront < lengths[f + k] ? w[k] + 100 : 0;
+      continue;
+    }
+    for (short l = 0; l < kRouteSlots; ++l) {
+      for (short m = 0; m < kRouteSlots; ++m) {
+        if (l == m || m_nSlotValid[f + l] != 1 || m_nSlotValid[f + m] != 1) continue;
+        if (lengths[f + m] < lengths[f + l]) w[m] = 0;
+      }
+    }
+  }
+  for (short k = 0; k < kRouteSlots; ++k) score[f + k] = static_cast<short>(score[f + k] + w[k]);
+}
+
+void CAnalysis::SepSelShiftInRoute(short route, short* score) {
+  const short f = FirstOf(route);
+  short longest = 0, count = 0;
+  for (short k = 0; k < 3; ++k) {
+    const short n = GetYomiLen(ANS_SUM, static_cast<short>(f + k));
+    if (n > longest) {
+      longest = n;
+      count = 1;
+    } else if (n == longest) {
+      ++count;
+    }
+  }
+  short cost[3] = {-1, -1, -1};
+  if (count >= 2) {
+    for (short k = 0; k < 3; ++k) {
+      const short s = static_cast<short>(f + k);
+      if (GetYomiLen(ANS_SUM, s) == longest)
+        cost[k] = static_cast<short>(getConnectionCost(ANS_B, ANS_ROW, s, 2, 1));
+    }
+  }
+  for (short ka = 0; ka < 3; ++ka) {
+    for (short kb = 0; kb < 3; ++kb) {
+      if (ka == kb) continue;
+      const short a = static_cast<short>(f + ka), b = static_cast<short>(f + kb);
+      const short r = SepSelShift(ANS_B, ANS_ROW, a, b, cost[ka], cost[kb]);
+      if (r % 10 == 0) continue;
+      const short winner = r % 10 == 1 ? a : b;
+      const short loser = winner == a ? b : a;
+      const bool firm = (r / 10) % 10 != 0;
+      const bool winnerLost = (m_nSlotMark[winner] & 0x10) != 0;
+      if (!firm && winnerLost) continue;
+      if (!winnerLost || (firm && (m_nSlotMark[winner] & 0x0F) == loser)) m_nSlotMark[winner] = 0;
+      m_nSlotMark[loser] = static_cast<SHORT>(winner | 0x10);
+      if (r < 100) {
+        if (score[winner] <= score[loser]) score[winner] = static_cast<short>(score[loser] + 1);
+      } else {
+        const short target = score[winner] == -1 ? -1 : static_cast<short>(score[winner] - 1);
+        if (score[loser] > target) score[loser] = target;
+      }
+    }
+  }
+}
+
+void CAnalysis::SepSelChoonRule(short route) {
+  const short b = m_nSelRouteBest[route];
+  const short f = FirstOf(route);
+  if (b < 0 || b == f || GetYomiLen(ANS_ROW, f) > 0) return;
+  if (GetYomiLen(ANS_SUM, f) != GetYomiLen(ANS_SUM, b) - 1) return;
+  const short at = GetYomiPos(ANS_ROW, f);
+  if (m_pYomi == nullptr || at < 0 || at >= m_nYomiLen || m_pYomi[at] != kChoon) return;
+  const CKohoCommon* fb = GetAns(ANS_B, f);
+  const CKohoCommon* bb = GetAns(ANS_B, b);
+  const CKohoCommon* brow = GetAns(ANS_ROW, b);
+  const BYTE* vbb = GetTngVec(ANS_B, b);
+  const BYTE* vbrow = GetTngVec(ANS_ROW, b);
+  const unsigned char* yf = GetYomiFrom(ANS_B, f);
+  const unsigned char* ybrow = GetYomiFrom(ANS_ROW, b);
+  if (fb == nullptr || bb == nullptr || vbb == nullptr || yf == nullptr) return;
+  const BYTE kind = fb->abyFuzoClass[0];
+  bool keep = fb->abyFuzoEnd[0] == 0 || ((kind & 0x30) && !(kind & 0x01));
+  if (sep::IsNominal(vbb) && bb->realln == bb->byStemEnd && !(vbb[4] & 0x20) &&
+      SepSelIsKkrGenten(ANS_B, b) == 0 && brow != nullptr && ybrow != nullptr) {
+    const int nb = GetTangoHyokiLen(ANS_B, b);
+    const int nf = GetTangoHyokiLen(ANS_B, f);
+    const int rn = brow->realln;
+    if (nb < nf &&
+        (nb > 1 || (bb->realln == 2 && (Begins(yf, fb->realln, {kU, kE}) ||
+                                         Begins(yf, fb->realln, {kSi, kSmallYu})))) &&
+        brow->byStemEnd == 2 && (Begins(ybrow, rn, {kKa}) || Begins(ybrow, rn, {kKi})))
+      keep = false;
+    const TANGO_INF* word = GetTango(ANS_B, b);
+    const WCHAR last = word != nullptr && nb > 0 && nb <= kHyokiMax ? word->wzHyoki[nb - 1] : 0;
+    const short rowAt = GetYomiPos(ANS_ROW, b);
+    const bool katakana = last >= 0x30A1 && last <= 0x30F6;
+    const bool choonBefore = rowAt > 0 && m_pYomi[rowAt - 1] == kChoon;
+    if ((katakana || choonBefore) && brow->byStemEnd == 3 && Begins(ybrow, rn, {kSu, kRu}))
+      keep = false;
+  }
+  if (fb->bySettouCode != 0 && bb->bySettouCode == 0) keep = false;
+  if ((vbrow != nullptr && brow != nullptr && brow->realln > 0 && (vbrow[4] & 0x20)) || keep) {
+    m_nSelRouteBest[route] = f;
+    m_nSelRouteSecond[route] = -1;
+  }
+}
