@@ -1,0 +1,88 @@
+// A reading converted end to end: the segmentation kernel with the
+// selection, output and shift over the built dictionary engine, a small
+// dictionary made by the test and the standard grammar set, one call of
+// the conversion loop per clause.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ce/naka/analysis_dic_fixture.h"
+
+namespace {
+
+using quibtest::Yomi;
+
+constexpr int kCallLimit = 100;  // calls of the conversion loop
+
+class SepConvertTest : public quibtest::AnalysisDicFixture {
+ protected:
+  void SetUp() override {
+    AnalysisDicFixture::SetUp();
+    Register(u"ﾜﾀｼ", u"私");
+    ASSERT_EQ(1, engine_.AllocateMemory());
+    engine_.pKanaString = engine_.KanaString;
+    engine_.pKanaAttribute = engine_.KanaAttribute;
+    engine_.pRomaAdjust = engine_.RomaAdjust;
+    analysis_.NakaInit();
+  }
+  struct Clause {
+    std::u16string notation;
+    short end;     // reading position after the clause
+    short result;  // the call's result bits
+  };
+  // The whole reading converted, one typed unit per code.
+  std::vector<Clause> Convert(const std::u16string& kana) {
+    const std::string y = Yomi(kana);
+    std::memcpy(engine_.KanaString, y.data(), y.size());
+    std::memset(engine_.KanaAttribute, 0, y.size() + 1);
+    for (size_t i = 0; i <= y.size(); ++i) engine_.RomaAdjust[i] = static_cast<short>(i);
+    engine_.CurKanaLen = static_cast<short>(y.size());
+    engine_.SepaYomiEnd = static_cast<short>(y.size());
+    engine_.Knblst = engine_.Knyest = 0;
+    engine_.m_nSepKind = 1;
+    analysis_.sepainit(0, 0, 0);
+    std::vector<Clause> out;
+    for (int calls = 0; calls < kCallLimit; ++calls) {
+      const short r = analysis_.sepamain();
+      if (r & 0x02)
+        out.push_back({std::u16string(engine_.OutHyoki, engine_.OutHyokiLen / 2), engine_.Knblst, r});
+      if (r & 0x20) return out;
+    }
+    ADD_FAILURE() << "the conversion did not end";
+    return out;
+  }
+};
+
+TEST_F(SepConvertTest, AShortReadingBecomesItsClauses) {
+  const struct {
+    std::u16string reading;
+    std::vector<std::u16string> clauses;
+  } cases[] = {
+      {u"ﾜﾀｼﾔﾏ", {u"私", u"山"}},
+      {u"ﾔﾏﾃｽﾄﾜﾀｼ", {u"山", u"試験", u"私"}},
+      {u"ﾀｶｲﾔﾏ", {u"高い", u"山"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Clause> out = Convert(c.reading);
+    std::vector<std::u16string> notations;
+    for (const Clause& clause : out) notations.push_back(clause.notation);
+    EXPECT_EQ(c.clauses, notations) << Yomi(c.reading);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(static_cast<short>(Yomi(c.reading).size()), out.back().end)
+        << "the clauses cover the reading";
+    for (size_t i = 1; i < out.size(); ++i) EXPECT_GT(out[i].end, out[i - 1].end);
+  }
+}
+
+TEST_F(SepConvertTest, ANumeralPrefixIsAClauseOfItsOwn) {
+  const std::vector<Clause> out = Convert(u"ﾀﾞｲｲﾁ");
+  ASSERT_EQ(2u, out.size());
+  EXPECT_EQ(u"第", out[0].notation);
+  EXPECT_EQ(0x10, out[0].result & 0x10) << "the prefix says that the rest follows";
+  EXPECT_EQ(u"一", out[1].notation);
+  EXPECT_EQ(0x20, out[1].result & 0x30) << "the rest ends the reading";
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The clause-boundary selection over slots built by the test: the length
+// scores and their punctuation penalty, a route 1 that is not evaluated,
+// the comparison of the two routes' best slots, the full-rule marks, the
+// stem comparison, the long-vowel rule and the compound-word weights.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ce/convert_engine.h"
+#include "ce/naka/analysis.h"
+
+namespace {
+
+std::string Yomi(const std::u16string& kana) {
+  std::string out;
+  for (char16_t c : kana) out += static_cast<char>(c >= 0xFF61 ? c - 0xFF61 + 0xA1 : c);
+  return out;
+}
+
+class SepSelMainTest : public ::testing::Test {
+ protected:
+  SepSelMainTest() : analysis_(&engine_, nullptr, nullptr, nullptr) {
+    EXPECT_EQ(1, analysis_.NakaNewMemory());
+    analysis_.NakaInit();
+    for (SHORT& valid : analysis_.m_nSlotValid) valid = 1;
+    for (int s = 0; s < kSlotCount; ++s) Slot(s, 0, 0);
+  }
+  void Reading(const std::u16string& kana) {
+    yomi_ = Yomi(kana);
+    analysis_.m_pYomi = reinterpret_cast<unsigned char*>(yomi_.data());
+    analysis_.m_nYomiLen = static_cast<SHORT>(yomi_.size());
+  }
+  // Route r's A answer of length a from reading position 0.
+  void Route(int r, int a) {
+    KHSUB& ans = analysis_.m_aAnsA[r];
+    ans.byState = KHSTATE_CLOSED;
+    ans.realln = ans.byStemEnd = ans.byGobiEnd = static_cast<BYTE>(a);
+    analysis_.m_nKnblst[r] = static_cast<SHORT>(a);
+  }
+  // Slot s: a B answer of length b and a row answer (row s of the table) of
+  // length row, each a bare word.
+  void Slot(int s, int b, int row) {
+    KHSUB& ans = analysis_.m_aAnsB[s];
+    ans.byState = b > 0 ? KHSTATE_CLOSED : 0;
+    ans.realln = ans.byStemEnd = ans.byGobiEnd = static_cast<BYTE>(b);
+    analysis_.m_nAnsRow[s] = static_cast<SHORT>(row > 0 ? s : -1);
+    KHTBL& r = analysis_.m_pKhTbl[s];
+    r.byState = KHSTATE_COMPLETE;
+    r.realln = r.byStemEnd = r.byGobiEnd = static_cast<BYTE>(row);
+  }
+
+  CConvertEngine engine_{nullptr};
+  CAnalysis analysis_;
+  std::string yomi_;
+};
+
+TEST_F(SepSelMainTest, ThePathOfTheLongestReadingWithinRouteZero) {
+  Reading(u"ﾜﾀｼﾊｶﾞｸｾｲﾃﾞｽ");
+  Route(0, 1);
+  Slot(0, 3, 2);
+  Slot(1, 4, 7);
+  Slot(2, 5, 3);
+  analysis_.SepSelMain();
+  EXPECT_EQ(1, analysis_.m_nSelSlot[0]);
+  EXPECT_EQ(-1, analysis_.m_nSelSlot[1]);
+  EXPECT_EQ(-1, analysis_.m_nSelRouteBest[1]) << "route 1 has no B answer and is not evaluated";
+  EXPECT_EQ(0, analysis_.m_nRouteSlot[0]) << "the route slots are left at route 0";
+}
+
+TEST_F(SepSelMainTest, AClauseThatStartsWithPunctuationLosesATie) {
+  // Two slots of equal length: slot 1's row answer starts with ､.
+  Reading(u"ﾜﾀｼﾊ､ｶﾞｸｾｲ");
+  Route(0, 0);
+  Slot(0, 5, 5);
+  Slot(1, 4, 6);
+  analysis_.SepSelMain();
+  EXPECT_EQ(0, analysis_.m_nSelSlot[0]);
+  // Without the mark the tie stands and the later slot is taken.
+  Reading(u"ﾜﾀｼﾊﾉｶﾞｸｾｲ");
+  analysis_.SepSelMain();
+  EXPECT_EQ(1, analysis_.m_nSelSlot[0]);
+}
+
+TEST_F(SepSelMainTest, TheRoutesBestSlotsThatDoNotOverlapNeedNoComparison) {
+  Reading(u"ﾜﾀｼﾊｶﾞｸｾｲﾃﾞｽ");
+  Route(0, 2);
+  Slot(0, 2, 2);  // B 2-4, row 4-6
+  Route(1, 4);
+  Slot(4, 4, 2);  // B 4-8, row 8-10
+  analysis_.m_nSelRouteBest[0] = 0;
+  analysis_.m_nSelRouteBest[1] = 4;
+  short score[kSlotCount] = {}, marks[kSlotCount] = {}, fallback[kRouteCount] = {0, 4};
+  EXPECT_EQ(1, analysis_.SepSelMainEx(score, marks, fallback))
+      << "slot 0 ends before slot 4's row answer starts";
+  Route(1, 1);
+  Slot(4, 1, 1);  // B 1-2, row 2-3
+  EXPECT_EQ(0, analysis_.SepSelMainEx(score, marks, fallback))
+      << "slot 0's row answer starts after slot 4 ends";
+  analysis_.m_nSelRouteBest[1] = -1;
+  EXPECT_EQ(0, analysis_.SepSelMainEx(score, marks, fallback)) << "no best slot in route 1";
+}
+
+TEST_F(SepSelMainTest, CompareLengthCountsTheHighest) {
+  const struct {
+    short values[3];
+    short count;
+    int flags[3];
+  } cases[] = {
+      {{300, 200, 300}, 2, {1, 0, 1}},
+      {{100, 100, 100}, 3, {1, 1, 1}},
+      {{-1, 500, -1}, 1, {0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    int flags[4] = {9, 9, 9, 9};
+    EXPECT_EQ(c.count, analysis_.CompareLength(c.values, flags));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(c.flags[k], flags[k]) << "value " << k;
+    EXPECT_EQ(9, flags[3]) << "the fourth flag is not written";
+  }
+}
+
+TEST_F(SepSelMainTest, WhichSlotsKeepTheFullDependencyRules) {
+  Reading(u"ﾄﾓﾀﾞﾁｶﾞｷﾀ");
+  Route(0, 0);
+  Slot(0, 4, 1);
+  Slot(1, 1, 2);  // ﾄ as the word
+  Slot(2, 2, 2);
+  Slot(3, 2, 2);
+  analysis_.SepSelSetCorrectLine(nullptr);
+  EXPECT_EQ(1, analysis_.m_nSlotValid[1]) << "a word ﾄ";
+  EXPECT_EQ(0, analysis_.m_nSlotValid[2])
+      << "no alternative boundary is tried: the third slot takes the reduced rules";
+  // A word that the first slot's modori length cuts back to keeps them.
+  analysis_.m_aAnsB[0].abyHinsi[0] = 2;
+  analysis_.SepSelSetCorrectLine(nullptr);
+  EXPECT_EQ(1, analysis_.m_nSlotValid[2]);
+  analysis_.m_bPickFallback = 1;
+  analysis_.m_aAnsB[0].abyHinsi[0] = 0;
+  analysis_.m_nSlotValid[2] = 1;
+  analysis_.SepSelSetCorrectLine(nullptr);
+  EXPECT_EQ(1, analysis_.m_nSlotValid[2]) << "not while the picker fixed a notation";
+  engine_.HenMode = 1;
+  analysis_.m_bPickFallback = 0;
+  analysis_.SepSelSetCorrectLine(nullptr);
+  EXPECT_EQ(1, analysis_.m_nSlotValid[2]) << "nothing in the compound-word mode";
+}
+
+TEST_F(SepSelMainTest, TheStemComparisonOfTwoSlots) {
+  Reading(u"ﾏｯﾀｸｷﾚｲｶﾞｸｾｲ");
+  Route(0, 0);
+  Slot(0, 4, 3);  // ﾏｯﾀｸ with the word ﾏｯﾀ: its 3 syllables count 1; ｷﾚｲ 3
+  analysis_.m_aAnsB[0].byStemEnd = 3;
+  Slot(1, 3, 4);  // ﾏｯﾀ 1; ｸｷﾚｲ 4
+  EXPECT_EQ((1 + 3) - (1 + 4), analysis_.SepSelGokanchouYuusen(0, 1));
+  analysis_.m_aTangoB[1].byTotalHin = TOTALHIN_DEMERIT;
+  EXPECT_EQ((1 + 3) - (1 + 4 - 3), analysis_.SepSelGokanchouYuusen(0, 1))
+      << "a demerit word counts 3 less";
+}
+
+TEST_F(SepSelMainTest, TheLongVowelRule) {
+  // Slot 0 ends one byte before slot 1 and the byte after it is ｰ.
+  Reading(u"ｺﾝﾋﾟｭｰﾀｰ");
+  Route(0, 0);
+  Slot(0, 6, 0);
+  Slot(1, 5, 3);
+  const auto rule = [this] {
+    analysis_.m_nSelRouteBest[0] = 1;
+    analysis_.m_nSelRouteSecond[0] = 2;
+    analysis_.SepSelChoonRule(0);
+    return analysis_.m_nSelRouteBest[0];
+  };
+  EXPECT_EQ(1, rule()) << "slot 0 is not one byte shorter";
+  Slot(0, 5, 0);
+  Slot(1, 4, 2);
+  EXPECT_EQ(0, rule()) << "slot 0 without ancillary words takes the ｰ";
+  EXPECT_EQ(-1, analysis_.m_nSelRouteSecond[0]);
+  analysis_.m_aAnsB[0].abyFuzoEnd[0] = 1;
+  analysis_.m_aAnsB[0].abyFuzoClass[0] = 0x01;
+  EXPECT_EQ(1, rule()) << "an ancillary word of that form keeps the longer path";
+  analysis_.m_aHinVecRow[1][4] = 0x20;
+  EXPECT_EQ(0, rule()) << "unless slot 1's row answer has bit 0x20 of byte 4";
+}
+
+TEST_F(SepSelMainTest, CompoundWordWeightsForNames) {
+  // Slot 0: a surname and a given name, both bare words.
+  Reading(u"ﾔﾏﾀﾞﾀﾛｳ");
+  engine_.HenMode = 1;
+  engine_.FukugougoTransKind = 0;
+  Route(0, 0);
+  Slot(0, 4, 3);
+  BYTE* b = analysis_.m_aAnsB[0].abyHinsi;
+  BYTE* row = analysis_.m_aHinVecRow[0];
+  b[13] = row[13] = 0x80;
+  b[12] = 0x80;  // a surname
+  short lengths[kSlotCount] = {7}, score[kSlotCount] = {};
+  row[12] = 0x40;  // a given name
+  analysis_.SepSelFukugo(lengths, score, 0);
+  // ((4 + 4 + 16) * 2 + 3 + 2 + 26) * 2, and 100 for the whole name.
+  EXPECT_EQ(258, score[0]);
+  row[12] = 0x20;  // a name, not a given one
+  score[0] = 0;
+  analysis_.SepSelFukugo(lengths, score, 0);
+  EXPECT_EQ(((4 + 4 + 16) * 2 + 3 + 2 + 16) * 2, score[0]);
+  engine_.FukugougoTransKind = 2;  // place names only
+  score[0] = 0;
+  analysis_.SepSelFukugo(lengths, score, 0);
+  EXPECT_EQ((4 + 4) * 2 + 3 + 2, score[0]) << "no name weights, no doubling of the row";
+  analysis_.m_nSlotValid[0] = 0;
+  score[0] = 0;
+  analysis_.SepSelFukugo(lengths, score, 0);
+  EXPECT_EQ(0, score[0]) << "a slot under the reduced rules gets nothing";
+}
+
+}  // namespace
