@@ -38,8 +38,9 @@ short CAnalysis::CatRejectHyogenMode() { return 0; }
 // empty until its rules land.
 const unsigned char pucMakeShortWord[] = {kSepTableEnd};
 
-// Learning: no learning data to read again until it lands.
+// Learning: no learning data to read again or to forget until it lands.
 void CAnalysis::AnalysisLearnDataRead() {}
+void CAnalysis::clearLearnData() {}
 
 // Proof-reading and width unification: nothing to check or change.
 void CAnalysis::SepProofRead(short, short, void*) {}

@@ -25,6 +25,7 @@
 //   cmanager_key_string.cpp key validity, string conversion, data blocks, side candidates
 //   cmanager_option.cpp     option requests
 //   cmanager_dic.cpp        dictionary operations of the session
+//   cmanager_dic_requests.cpp  dictionary, registration and learning requests
 //   cmanager_reading.cpp    the editing state and the reading buffers
 //   cmanager_display_width.cpp  display attributes and width of the reading
 //   cmanager_romaji.cpp     typed characters into kana, the kana filter
@@ -50,6 +51,9 @@
 
 class CBunsetu;
 class CConvertKatuFuzoData;
+struct tagCMNPAC;
+struct tagCMNPAC_AE;
+struct tagDICFILESET;
 
 // Process-wide switch: 0 once the process was found unable to make
 // threads; the background-analysis option then stays off. Written only on
@@ -799,7 +803,43 @@ class CManager : private cmanager::SessionData {
   void AssociateConvCheck(int kind);
   void AssociateConvProc();
   void setVerticalMode(QUIBCEPACKET* packet, unsigned short a);
-  // Dictionary, registration and learning requests.
+  // Dictionary reference.
+  void consultDrmDic(QUIBCEPACKET* packet, short a);
+  void checkDrmMode(QUIBCEPACKET* packet, short a);
+  // Code input and symbol table.
+  void CodmStart(short machine);
+  void CodmEnd();
+  // 0 when the machine may be switched now.
+  short CodmStatSence();
+  void kigouDsp();
+  // 1 when a Shift-JIS code is no symbol-table code.
+  short checkSft(WORD code, WORD* normalised);
+  // Shift-JIS code to JIS X 0208 code.
+  static WORD mconve(WORD sjis);
+  void CodmInt(QUIBCEPACKET* packet);
+  short CodmKeyToFno(short key);
+  unsigned long CodmGetFngStateBit();
+  void kigouinit();
+  void codeInDisp();
+  // Associate conversion.
+  void ReportAssociateChangeCandidate();
+  // Word deletion and typing-code input.
+  void TKInit(BYTE han);
+  void TanDelChkStart();
+  void TanDelProc();
+  short ChkTKOpe(unsigned short key);
+  unsigned short GetTKcode(unsigned short key);
+
+  // ---- Dictionary, registration and learning requests (cmanager_dic_requests.cpp)
+  // One command of the dictionary engine, or of the prediction-dictionary
+  // module (none: 0); 1 when it succeeded.
+  int CallDic(unsigned long code, tagCMNPAC* record);
+  int CallDar(unsigned long code, tagCMNPAC_AE* record);
+  // A mode of the engine read (query) or set through a get and a set
+  // command; flags of cmanager_dic_requests.cpp. 1 when a change was made,
+  // its previous value in *previous.
+  int DicModeRequest(QUIBCEPACKET* packet, unsigned short a, unsigned long get, unsigned long set,
+                     int flags, DWORD* previous = nullptr);
   void setgakuMode(QUIBCEPACKET* packet, unsigned short a);
   void setOkuriMode(QUIBCEPACKET* packet, unsigned short a);
   void DICopen(QUIBCEPACKET* packet);
@@ -836,34 +876,18 @@ class CManager : private cmanager::SessionData {
   void TanDeleteEx(QUIBCEPACKET* packet, unsigned short a);
   void DisableSharedMem(QUIBCEPACKET* packet);
   void Process16Report(QUIBCEPACKET* packet);
-  void notifyDicKanjiOn();
-  void DicFileCloseLite();
-  // Dictionary reference.
-  void consultDrmDic(QUIBCEPACKET* packet, short a);
-  void checkDrmMode(QUIBCEPACKET* packet, short a);
-  // Code input and symbol table.
-  void CodmStart(short machine);
-  void CodmEnd();
-  // 0 when the machine may be switched now.
-  short CodmStatSence();
-  void kigouDsp();
-  // 1 when a Shift-JIS code is no symbol-table code.
-  short checkSft(WORD code, WORD* normalised);
-  // Shift-JIS code to JIS X 0208 code.
-  static WORD mconve(WORD sjis);
-  void CodmInt(QUIBCEPACKET* packet);
-  short CodmKeyToFno(short key);
-  unsigned long CodmGetFngStateBit();
-  void kigouinit();
-  void codeInDisp();
-  // Associate conversion.
-  void ReportAssociateChangeCandidate();
-  // Word deletion and typing-code input.
-  void TKInit(BYTE han);
-  void TanDelChkStart();
-  void TanDelProc();
-  short ChkTKOpe(unsigned short key);
-  unsigned short GetTKcode(unsigned short key);
+  // The file-set block of request 42's packet words (flags 1, 0, ... when
+  // word 332 is null).
+  void FillDicFileSet(QUIBCEPACKET* packet, tagDICFILESET* names);
+  // Whether a path names the postal-code dictionary: its file name, after
+  // a "\" or "/", is QUIBY7.DIC in any letter case.
+  static bool IsPostalDicName(const char* path);
+  // The reading of a word request in reading code (room for 257 bytes),
+  // from Shift-JIS or UTF-16; its length, or -1 when the text is too long.
+  int RequestReading(const unsigned char* sjis, unsigned char* reading);
+  int RequestReadingW(const WCHAR* text, unsigned char* reading);
+  void RegisterWord(QUIBCEPACKET* packet, int length, unsigned char* reading);
+  void DeleteWord(QUIBCEPACKET* packet, int length, unsigned char* reading);
 
   // ---- Option requests (cmanager_option.cpp) --------------------------------
   // The two checking routines of the option setters. The answer word is
@@ -919,11 +943,29 @@ class CManager : private cmanager::SessionData {
   int DarInit(unsigned short* name, unsigned short* name2, unsigned char* suffix);
   void setOnMemoryDelay(unsigned short flag);
   short getDicNoMax() const { return kDicNoMax; }
-  // The okurigana mode: the session's copy, its largest value, and the
-  // change through its dictionary request.
-  short getOkriMode() const { return m_okuriMode; }
+  // The okurigana mode of the engine (0 when it cannot be read), its
+  // largest value, and its change (the session keeps a copy); the mode
+  // after the change.
+  short getOkriMode();
   static short getOkriValMax() { return 3; }
-  void setOkriMode(short mode);
+  short setOkriMode(short mode);
+  // Closing the dictionaries: all of them (1, or -1 when the engine
+  // refused), the light close of a state change, and the close of a set
+  // change, which has the next key re-read the sets.
+  int DicFileCloseLite();
+  int dicSetClose();
+  int DicFileOpen();
+  void notifyDicKanjiOn();
+  // The default and active sets; the learning mode of a set (1 on).
+  short getSystemDicNo();
+  short getActiveDicNo();
+  short setActiveDicNo(short n);
+  short getDicGakuMode(short n);
+  short setDicGakuMode(short n, short v);
+  // Non-zero when the active set changed in the engine.
+  long CheckActiveDicContent();
+  // The conversion type sent with a word deletion.
+  static unsigned long getDicHenkanType(unsigned long mode, unsigned long type);
 
   // ---- Interfaces made at open when their data is given ----------------------
   int InitKseIF(const char* libraryPath, const char* dataPath);
@@ -1032,8 +1074,6 @@ class CManager : private cmanager::SessionData {
   void ClearRomanShiftMode();
   int CheckAttrKind(unsigned char kind, unsigned char option);
   int JidoBsState();
-  short getSystemDicNo();
-  short getActiveDicNo();
   int CheckGakuFlash();
   void GakuFlashProc(int flag);
   void InitRomanShiftMode();
@@ -1049,7 +1089,8 @@ class CManager : private cmanager::SessionData {
   int MakeIncrementalKoho(int mode, unsigned long key, int position, int flag);
   void SetupDrmSearchInfo(const WCHAR* text);
   void SetDrmIFEnable(int on);
-  short CheckEijiYomiXor(unsigned char* reading);
+  // Swaps the case of every ASCII letter of the reading; how many.
+  static short CheckEijiYomiXor(unsigned char* reading);
   void CnvReadAxK_Buf(int form, const unsigned char* source, unsigned char* out,
                       unsigned char* attributes);
   void MoveCurrentWord(short clause);
@@ -1257,11 +1298,18 @@ class CManager : private cmanager::SessionData {
   void clearExplainData();
   void AssociateConvRequest();
   void ClearAssociateCheck();
-  short setActiveDicNo(short n);
 
   // ---- Prediction and association ------------------------------------------
   void initDsyEngine();
   void deinitDsyEngine();
+  // The session's calls into the association engine, made only while one
+  // is bound: on-memory use, dictionary i of the engine set and read
+  // (1 done), the open search closed, the start of kanji input.
+  void DsySetOnMemory(bool on);
+  int DsySetDic(int index, const char* name, DWORD flag);
+  int DsyGetDic(int index, char* name, DWORD* flag);
+  void DsyCloseSearch();
+  void DsyKanjiOn();
   // Association lookup for a notation with its clause information and
   // conjugation ending; in mode 1 it fills the association store. 1 when
   // candidates exist.

@@ -111,6 +111,11 @@ struct SessionObjects {
   CKseIF* m_pKseIF = nullptr;
   CDrmIF* m_pDrmIF = nullptr;
   CAssociateDataMgr* m_pAssociateDataMgr = nullptr;
+  // The association engine, an outside module: the engine object, its
+  // module and the search context it made (all null until bound).
+  void* m_pDsyEngine = nullptr;
+  void* m_hDsyModule = nullptr;
+  void* m_pDsyContext = nullptr;
   CBywayCandidateMgr* m_pBywayCandidateMgr = nullptr;
   CKohoGroupList* m_pKohoGroupList = nullptr;
   CDicAutoAbbrev* m_pAutoAbbrev = nullptr;  // the completion object, made on first use
@@ -628,6 +633,7 @@ struct Settings {
   std::string m_synPath[QUIBOP_LIST_COUNT];
   DWORD m_synValue[QUIBOP_LIST_COUNT] = {};
   int m_bSynDataSet = 0;
+  DWORD m_dsyOnMemoryPending = 0;  // 39: the on-memory use an engine takes when bound
   // The spreadsheet-function dictionary that the abbreviation record is
   // left describing; its storage lives as long as the session.
   std::string m_excelFnPath;

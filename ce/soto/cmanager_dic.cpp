@@ -41,6 +41,10 @@ void CManager::setOnMemoryDelay(unsigned short flag) {
 
 int CManager::DicFileClose() {
   try {
+    if (m_pDsyEngine != nullptr && m_pDsyContext != nullptr) {
+      DsyCloseSearch();
+      m_pDsyContext = nullptr;
+    }
     if (m_pAutoAbbrev != nullptr) m_pAutoAbbrev->CloseForwardMatchDic();
     if (m_pAnalysis != nullptr) m_pAnalysis->AnalysisLearnSetState(0);
     m_dicClosed = 1;
@@ -51,14 +55,112 @@ int CManager::DicFileClose() {
   }
 }
 
+int CManager::DicFileCloseLite() {
+  try {
+    if (m_pDsyEngine != nullptr && m_pDsyContext != nullptr) {
+      DsyCloseSearch();
+      m_pDsyContext = nullptr;
+    }
+    if (m_pAutoAbbrev != nullptr) m_pAutoAbbrev->CloseForwardMatchDic();
+    m_dicClosed = 1;
+    tagCMNPAC record = {};
+    return m_pQuibDic != nullptr && m_pQuibDic->CallDicCmn(DICCMN_CLOSE_LITE, &record) ? 1 : -1;
+  } catch (...) {
+    return -1;
+  }
+}
+
+int CManager::dicSetClose() {
+  // The next key re-reads the default and active sets; while composing,
+  // the next conversion also starts its segmentation afresh and writes
+  // out pending learning.
+  if (m_inputState == 2) {
+    m_sepaInitReq = 1;
+    m_gakuFlushPending = 1;
+  }
+  m_dicChangePending = 1;
+  return DicFileClose();
+}
+
+int CManager::DicFileOpen() { return -1; }
+
 int CManager::Unix_CloseDic() {
   if (m_pQuibDic == nullptr) return 0;
   tagCMNPAC record = {};
   return m_pQuibDic->CallDicCmn(DICCMN_CLOSE, &record);
 }
 
-void CManager::setOkriMode(short mode) {
-  QUIBCEPACKET packet = {};
-  packet.wArg[0] = static_cast<WORD>(mode);
-  setOkuriMode(&packet, static_cast<unsigned short>(mode));
+void CManager::notifyDicKanjiOn() {
+  if (m_pQuibDic != nullptr) m_pQuibDic->CallDicCmn(DICCMN_IME_SET_KANJI_ON, nullptr);
+  if (m_pQuibDar != nullptr) m_pQuibDar->CallDarCmn(DICCMN_IME_SET_KANJI_ON, nullptr);
+  initDsyEngine();
+  if (m_pDsyEngine != nullptr) DsyKanjiOn();
+}
+
+short CManager::getSystemDicNo() {
+  tagCMNPAC record = {};
+  return CallDic(DICCMN_GET_DEFAULT_DIC, &record) ? static_cast<short>(record.dwParam) : 0;
+}
+
+short CManager::getActiveDicNo() {
+  tagCMNPAC record = {};
+  return CallDic(DICCMN_GET_ACTIVE_DIC, &record) ? static_cast<short>(record.dwParam) : 0;
+}
+
+short CManager::setActiveDicNo(short n) {
+  tagCMNPAC record = {};
+  record.dwParam = static_cast<DWORD>(n);
+  CallDic(DICCMN_SET_ACTIVE_DIC, &record);
+  return getActiveDicNo();
+}
+
+short CManager::getDicGakuMode(short n) {
+  tagDICFILESET names = {};
+  names.dwDicSetNo = static_cast<DWORD>(n);
+  tagCMNPAC record = {};
+  record.pDicFileSet = &names;
+  return CallDic(DICCMN_GET_GAKU_MODE, &record) && record.dwParam == 1 ? 1 : 0;
+}
+
+short CManager::setDicGakuMode(short n, short v) {
+  tagDICFILESET names = {};
+  names.dwDicSetNo = static_cast<DWORD>(n);
+  tagCMNPAC record = {};
+  record.pDicFileSet = &names;
+  record.dwParam = static_cast<DWORD>(v);
+  CallDic(DICCMN_SET_GAKU_MODE, &record);
+  return getDicGakuMode(n);
+}
+
+short CManager::getOkriMode() {
+  tagCMNPAC record = {};
+  return CallDic(DICCMN_GET_OKURI, &record) ? static_cast<short>(record.dwParam) : 0;
+}
+
+short CManager::setOkriMode(short mode) {
+  tagCMNPAC record = {};
+  record.dwParam = static_cast<DWORD>(mode);
+  if (CallDic(DICCMN_SET_OKURI, &record)) m_okuriMode = mode;
+  return getOkriMode();
+}
+
+long CManager::CheckActiveDicContent() {
+  tagCMNPAC record = {};
+  return CallDic(DICCMN_IS_ACTIVE_DIC_CHANGED, &record) ? record.lParam : 0;
+}
+
+unsigned long CManager::getDicHenkanType(unsigned long mode, unsigned long type) {
+  return mode == 1 ? 0 : type;
+}
+
+short CManager::CheckEijiYomiXor(unsigned char* reading) {
+  if (reading == nullptr) return 0;
+  short n = 0;
+  for (unsigned char* c = reading; *c != 0; ++c) {
+    if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z')) {
+      *c ^= 0x20;
+      ++n;
+    }
+  }
+  return n;
 }

@@ -152,12 +152,6 @@ int CManager::SubstLearn_IsCorrecting() { return 0; }
 int CManager::SubstLearn_IsExistTango() { return 0; }
 int CManager::JidoBsState() { return 0; }
 int CManager::CheckGakuFlash() { return 1; }
-short CManager::getSystemDicNo() {
-  return m_pConvertEngine != nullptr ? m_pConvertEngine->SysDicFileNo : 0;
-}
-short CManager::getActiveDicNo() {
-  return m_pConvertEngine != nullptr ? m_pConvertEngine->ActDicFileNo : 0;
-}
 
 // Stand-ins the mode, state and composition requests call.
 QUIB_NOTE_STAND_IN(KgHenProc)

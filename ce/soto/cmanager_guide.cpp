@@ -318,6 +318,9 @@ void CManager::modstatus1() {
   short pos = kModeStart;
   AplMessage(ap_mod, pos, ModeMojiKindStrAddr[entry], &typeCol);
   pos = static_cast<short>(m_modeTextLen);
+  // The colour follows the default set's learning mode, which the packet
+  // reports too.
+  m_learnMode = static_cast<BYTE>(getDicGakuMode(getSystemDicNo()));
   const WORD henCol = m_learnMode ? HenModCol : GakuOffModCol;
   const int hen = ce->HenMode >= 0 && ce->HenMode <= 2 ? ce->HenMode : 0;
   AplMessage(ap_mod, pos, m_fixedMode != 0 ? kModeFixed : ModeTrnsKindStrAddr[hen], &henCol);

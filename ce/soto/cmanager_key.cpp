@@ -257,7 +257,11 @@ void CManager::KanTransMain() {
   if (m_dicChangePending) {
     const short system = ce != nullptr ? ce->SysDicFileNo : 0;
     const short newSystem = getSystemDicNo();
-    getActiveDicNo();
+    const short active = getActiveDicNo();
+    if (ce != nullptr) {
+      ce->SysDicFileNo = newSystem;
+      ce->ActDicFileNo = active;
+    }
     if (newSystem != system) ClearGakuTbl(0);
     if (m_gakuFlushPending && CheckGakuFlash() == 0) GakuFlashProc(1);
     m_dicChangePending = 0;

@@ -18,9 +18,6 @@
 
 namespace {
 
-// The file name of the postal-code completion dictionary.
-constexpr char kPostalDicName[] = "QUIBY7.DIC";
-constexpr size_t kPathBuffer = 261;
 // The spreadsheet-function dictionary that the abbreviation record names.
 constexpr char kExcelFnDicName[] = "excelfnw.dar";
 
@@ -42,20 +39,6 @@ constexpr WORD kGuideLayout[12] = {0, 80, 72, 56, 9, 16, 0, 12, 1, 2, 20, 4};
 bool Given(BYTE v) { return v != QUIBOP_BYTE_NONE; }
 bool Given(WORD v) { return v != QUIBOP_WORD_NONE; }
 bool ZeroOrOne(WORD v) { return v == 0 || v == 1; }
-
-// A path is the postal-code dictionary when its file name, after the last
-// "\" or "/", is that name in any letter case.
-bool IsPostalDic(const char* path) {
-  size_t n = std::strlen(path);
-  const size_t m = sizeof kPostalDicName - 1;
-  if (n < m) return false;
-  for (size_t i = 0; i < m; ++i) {
-    char c = path[n - m + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != kPostalDicName[i]) return false;
-  }
-  return n == m || path[n - m - 1] == '\\' || path[n - m - 1] == '/';
-}
 
 }  // namespace
 
@@ -211,8 +194,7 @@ void CManager::OpenDicFileSetWithOutLinkDic(QUIBOPENPARM* parm) {
     for (int k = 0; k < QUIBOP_DICSET_FILES; ++k) {
       char* path = PointerOrNull(set->pFile[k]);
       p->pArg[1 + k] = path;
-      if (path != nullptr && postalPath.empty() && IsPostalDic(path) &&
-          std::strlen(path) < kPathBuffer) {
+      if (path != nullptr && postalPath.empty() && IsPostalDicName(path)) {
         postalPath = path;
       }
     }
@@ -278,11 +260,14 @@ void CManager::OpenDicFileSetWithOutLinkDic(QUIBOPENPARM* parm) {
 
 void CManager::OpenAbbrevZipSet(const char* path, const WCHAR* /*folder*/) {
   if (path == nullptr) return;
-  DWORD record[16] = {1};
-  QUIBCEPACKET* p = NewOwnPacket(0, 0);
-  p->pArg[1] = const_cast<char*>(path);
-  p->pArg[11] = record;
-  RunOwnPacket(QUIBCE_REQ_SET_ABBREV_FILENAME);
+  // The completion request runs on a packet of its own, not through a
+  // request cycle: naming a dictionary set may ask for it in the middle of
+  // a request, whose words it must leave alone.
+  DWORD flags[16] = {1};
+  QUIBCEPACKET p = {};
+  p.pArg[1] = const_cast<char*>(path);
+  p.pArg[11] = flags;
+  setAbbrevFilename(&p, 0);
 }
 
 void CManager::OpenAbbrevDataSet(QUIBOPENPARM* parm) {

@@ -1,6 +1,13 @@
 // CManager: the association engine of prediction. STAND-IN until the
-// prediction subsystem lands: no association engine is made, so there is
-// nothing to end.
+// prediction subsystem lands: the engine's module is never bound, so the
+// session's calls into it are never made, there is nothing to end, and an
+// association lookup finds nothing.
 #include "ce/soto/cmanager.h"
 
+void CManager::initDsyEngine() {}
 void CManager::deinitDsyEngine() {}
+void CManager::DsySetOnMemory(bool /*on*/) {}
+int CManager::DsySetDic(int /*index*/, const char* /*name*/, DWORD /*flag*/) { return 0; }
+int CManager::DsyGetDic(int /*index*/, char* /*name*/, DWORD* /*flag*/) { return 0; }
+void CManager::DsyCloseSearch() {}
+void CManager::DsyKanjiOn() {}

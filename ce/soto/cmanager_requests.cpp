@@ -1,7 +1,6 @@
 // CManager: request handlers of families not built yet (reconversion,
-// associate conversion, dictionaries and registration, dictionary
-// reference, code input and the symbol table, word deletion and
-// typing-code input).
+// associate conversion, dictionary reference, code input and the symbol
+// table, word deletion and typing-code input).
 //
 // STAND-INS until their families land: each notes its call and answers as a
 // code without a handler does (the argument word as it came), so the
@@ -21,52 +20,6 @@ QUIB_PROC_STAND_IN(AssociateConvProc)
 QUIB_NOTE_STAND_IN(ReportAssociateChangeCandidate)
 QUIB_NOTE_STAND_IN(AssociateConvRequest)
 QUIB_NOTE_STAND_IN(ClearAssociateCheck)
-// Dictionary sets: the active set stays the one asked for.
-short CManager::setActiveDicNo(short n) {
-  m_standIns.Note("setActiveDicNo", n);
-  return n;
-}
-
-// Dictionaries, registration and learning.
-QUIB_REQUEST_STAND_IN(setgakuMode)
-QUIB_REQUEST_STAND_IN(setOkuriMode)
-QUIB_PACKET_STAND_IN(DICopen)
-QUIB_PACKET_STAND_IN(DICclose)
-QUIB_REQUEST_STAND_IN(DICmake)
-QUIB_REQUEST_STAND_IN(setDICSharedMode)
-QUIB_REQUEST_STAND_IN(SetOnMemoryDic)
-QUIB_REQUEST_STAND_IN(SetDicTakeInMode)
-QUIB_PACKET_STAND_IN(CheckDicShared)
-QUIB_REQUEST_STAND_IN(setFilename)
-QUIB_REQUEST_STAND_IN(setSysDFileNo)
-QUIB_REQUEST_STAND_IN(setJappMode)
-QUIB_REQUEST_STAND_IN(setEijiRegType)
-QUIB_PACKET_STAND_IN(getFileToTitle)
-QUIB_PACKET_STAND_IN(getFileTitle)
-QUIB_REQUEST_STAND_IN(setLinkDicFile)
-QUIB_REQUEST_STAND_IN(setGakuFile)
-QUIB_REQUEST_STAND_IN(setDicFolder)
-QUIB_REQUEST_STAND_IN(setFileUserTitle)
-QUIB_PACKET_STAND_IN(CheckDicFileName)
-QUIB_REQUEST_STAND_IN(setCatLearnSw)
-QUIB_PACKET_STAND_IN(getActDFileNo)
-QUIB_REQUEST_STAND_IN(CheckDicSetValid)
-QUIB_PACKET_STAND_IN(clearLearnData)
-QUIB_REQUEST_STAND_IN(setZenkakuCodeRule)
-QUIB_REQUEST_STAND_IN(setAbbrevFilename)
-QUIB_REQUEST_STAND_IN(setAssociateDicFilename)
-QUIB_REQUEST_STAND_IN(setAbbrevFilenameEx)
-QUIB_PACKET_STAND_IN(TanToroku)
-QUIB_PACKET_STAND_IN(TanDelete)
-QUIB_PACKET_STAND_IN(getTanHinNum)
-QUIB_PACKET_STAND_IN(getTanHinSet)
-QUIB_REQUEST_STAND_IN(TanTorokuEx)
-QUIB_REQUEST_STAND_IN(TanDeleteEx)
-QUIB_PACKET_STAND_IN(DisableSharedMem)
-QUIB_PACKET_STAND_IN(Process16Report)
-QUIB_NOTE_STAND_IN(notifyDicKanjiOn)
-QUIB_NOTE_STAND_IN(DicFileCloseLite)
-
 // Dictionary reference.
 QUIB_SHORT_REQUEST_STAND_IN(consultDrmDic)
 QUIB_SHORT_REQUEST_STAND_IN(checkDrmMode)

@@ -230,7 +230,6 @@ TEST_F(EditCycleTest, AChosenDictionaryEndsWithTheNextKeyThatDoesNotKeepIt) {
   ce_->ActDicFileNo = 3;
   Data(session_).m_dicPtrCnt = 1;
   Key(quibtest::kKeyF7);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("setActiveDicNo"));
   EXPECT_EQ(0, ce_->ActDicFileNo) << "the normal set is active again";
   EXPECT_EQ(0, Data(session_).m_dicPtrCnt);
 }

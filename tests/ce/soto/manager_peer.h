@@ -47,6 +47,11 @@ class CManagerTestPeer {
     return s->IctCtrlProc(n, packet);
   }
   static short KanOnKeyProc(CManager* s, QUIBCEPACKET* packet) { return s->KanOnKeyProc(packet); }
+  // Dictionary requests.
+  static bool IsPostalDicName(const char* path) { return CManager::IsPostalDicName(path); }
+  static short CheckEijiYomiXor(unsigned char* reading) {
+    return CManager::CheckEijiYomiXor(reading);
+  }
   // Runs the procedure of function number n, as the key machine does.
   static void Run(CManager* s, short n) {
     CManager::Procedure run = CManager::ProcedureOf(n);
