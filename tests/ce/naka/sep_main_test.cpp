@@ -106,6 +106,20 @@ TEST_F(SepMainTest, ARunOutputsOneClauseACallAfterAFirstCallThatOutputsNothing) 
     EXPECT_GT(clauses[i].end, clauses[i - 1].end) << "each clause moves on";
 }
 
+TEST_F(SepMainTest, DictionaryWordsBecomeTheirClauses) {
+  Compose(u"ﾜﾀｼｶﾞｸｾｲﾔﾏ", 1);
+  int calls = 0;
+  short first = 0;
+  const auto clauses = Run(&calls, &first);
+  ASSERT_EQ(3u, clauses.size());
+  EXPECT_EQ(std::u16string(u"私"), clauses[0].notation);
+  EXPECT_EQ(3, clauses[0].end);
+  EXPECT_EQ(std::u16string(u"学生"), clauses[1].notation);
+  EXPECT_EQ(8, clauses[1].end);
+  EXPECT_EQ(std::u16string(u"山"), clauses[2].notation);
+  EXPECT_EQ(10, clauses[2].end);
+}
+
 TEST_F(SepMainTest, AFinishedRunAsksForThePassesItsSettingsWant) {
   const struct {
     const char* name;
