@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "ce/convert_engine_big_buf.h"
+#include "host/convert_session.h"
 #include "host/dic_tool.h"
 #include "host/key_names.h"
 #include "host/palette_daemon.h"
 #include "host/quibhost.h"
 #include "host/reading_code.h"
+#include "host/type_frontend.h"
 
 namespace {
 
@@ -282,6 +284,159 @@ int Keys(VerbContext& context) {
   return ok ? 0 : kExitFailure;
 }
 
+// ----- quib convert ------------------------------------------------------------
+
+// The options of `quib convert`.
+struct ConvertArgs {
+  std::vector<std::string> readings;  // "-": one per line of standard input
+  int candidates = 0;
+  bool clauses = false;
+  std::string user;
+};
+
+bool ParseConvertArgs(const std::vector<std::string>& args, ConvertArgs* out, std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--candidates") {
+      char* end = nullptr;
+      const long n = i + 1 < args.size() ? strtol(args[i + 1].c_str(), &end, 10) : -1;
+      if (!end || *end || n < 1 || n > 400) {
+        *error = "--candidates needs a count of 1 to 400";
+        return false;
+      }
+      out->candidates = static_cast<int>(n);
+      ++i;
+    } else if (arg == "--clauses") {
+      out->clauses = true;
+    } else if (arg == "--user") {
+      if (i + 1 >= args.size()) {
+        *error = "--user needs a file name";
+        return false;
+      }
+      out->user = args[++i];
+    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+      *error = "unknown option" + quibhost::Described(arg, false);
+      return false;
+    } else {
+      out->readings.push_back(arg);
+    }
+  }
+  if (out->readings.empty()) {
+    *error = "name at least one reading, or - to read them from standard input";
+    return false;
+  }
+  return true;
+}
+
+// Converts each reading in one session and prints the committed text, one
+// line per reading, flushed at once so that a script can keep the command
+// open as a coprocess. A reading that fails prints an empty line, and the
+// message on standard error names it; the run goes on.
+int Convert(VerbContext& context) {
+  ConvertArgs args;
+  std::string error;
+  if (!ParseConvertArgs(context.args, &args, &error)) {
+    fprintf(stderr,
+            "quib convert: %s\nusage: quib convert [--candidates N] [--clauses] [--user FILE] "
+            "READING... | -\n",
+            error.c_str());
+    return kExitUsage;
+  }
+  quibhost::Host& host = context.host;
+  if (!LoadLibraries(host, "convert")) return kExitFailure;
+  quibhost::SessionDictionaries dictionaries;
+  quibhost::ConvertSession session(host);
+  if (!quibhost::DefaultDictionaries(host, args.user, "quib convert", &dictionaries, &error) ||
+      !session.Open(dictionaries, &error)) {
+    fprintf(stderr, "quib convert: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  bool allConverted = true;
+  auto convertOne = [&](const std::string& line, const std::string& where) {
+    std::vector<quibhost::KeyPress> keys;
+    quibhost::Conversion conversion;
+    std::string why;
+    if (!quibhost::KeysOfReading(line, &keys, &why) ||
+        !session.Convert(keys, args.candidates, &conversion, &why)) {
+      fprintf(stderr, "quib convert: %s%s: %s\n", where.c_str(),
+              quibhost::Described(line).c_str(), why.c_str());
+      allConverted = false;
+      printf(args.candidates > 0 ? "\n\n" : "\n");
+      fflush(stdout);
+      return;
+    }
+    std::string shown;
+    if (args.clauses && !conversion.clauses.empty()) {
+      for (const quibhost::ConvertedClause& clause : conversion.clauses) {
+        if (!shown.empty()) shown += '|';
+        shown += quibhost::Utf16ToUtf8(clause.text);
+      }
+    } else {
+      shown = quibhost::Utf16ToUtf8(conversion.text);
+    }
+    printf("%s\n", shown.c_str());
+    if (args.candidates > 0) {
+      // One line per clause, its candidates after a tab each; an empty line
+      // closes the answer.
+      for (const quibhost::ConvertedClause& clause : conversion.clauses) {
+        std::string line;
+        for (const std::u16string& candidate : clause.candidates) {
+          line += '\t' + quibhost::Utf16ToUtf8(candidate);
+        }
+        printf("%s\n", line.c_str());
+      }
+      printf("\n");
+    }
+    fflush(stdout);
+  };
+  if (args.readings.size() == 1 && args.readings[0] == "-") {
+    std::string line;
+    long number = 0;
+    for (int c; (c = getchar()) != EOF;) {
+      if (c != '\n') {
+        line += static_cast<char>(c);
+        continue;
+      }
+      ++number;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      convertOne(line, "line " + std::to_string(number));
+      line.clear();
+    }
+    if (!line.empty()) convertOne(line, "line " + std::to_string(number + 1));
+  } else {
+    for (size_t i = 0; i < args.readings.size(); ++i) {
+      convertOne(args.readings[i], "argument " + std::to_string(i + 1));
+    }
+  }
+  return allConverted ? 0 : kExitFailure;
+}
+
+// ----- quib type ---------------------------------------------------------------
+
+int Type(VerbContext& context) {
+  std::string user;
+  const std::vector<std::string>& args = context.args;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--user" && i + 1 < args.size()) {
+      user = args[++i];
+    } else {
+      fprintf(stderr, "usage: quib type [--user FILE]\n");
+      return kExitUsage;
+    }
+  }
+  quibhost::Host& host = context.host;
+  if (!LoadLibraries(host, "type")) return kExitFailure;
+  quibhost::SessionDictionaries dictionaries;
+  quibhost::ConvertSession session(host);
+  std::string error;
+  if (!quibhost::DefaultDictionaries(host, user, "quib type", &dictionaries, &error) ||
+      !session.Open(dictionaries, &error)) {
+    fprintf(stderr, "quib type: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  return quibhost::RunTypeFrontEnd(session, STDIN_FILENO, STDOUT_FILENO);
+}
+
 // ----- quib palette ------------------------------------------------------------
 
 // Runs the click palette as its aux daemon does and commits each text it
@@ -382,23 +537,6 @@ bool ParseDicArgs(const std::vector<std::string>& args, size_t from, DicArgs* ou
   return true;
 }
 
-std::string FolderOf(quibhost::Host& host, const char* key) {
-  const char* value = host.config().Get("ModulePath", key);
-  std::string folder = value ? value : "";
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
-
-// A dictionary named on the command line: a bare name lies in the
-// configured folder, anything else is a path (made absolute).
-std::string DicPath(const std::string& name, const std::string& folder) {
-  if (name.find('/') == std::string::npos) return folder + name;
-  if (name[0] == '/') return name;
-  char cwd[4096];
-  if (!getcwd(cwd, sizeof cwd)) return name;
-  return std::string(cwd) + "/" + name;
-}
-
 bool FileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
@@ -428,8 +566,8 @@ bool CheckDicFile(quibhost::DicTool& tool, quibhost::Host& host, const std::stri
             "quib dic %s: %s lies outside the dictionary folders of %s "
             "(SystemdicDir %s, "
             "UsersDir %s); the engine opens dictionaries only there\n",
-            verb, path.c_str(), host.config_path().c_str(), FolderOf(host, "SystemdicDir").c_str(),
-            FolderOf(host, "UsersDir").c_str());
+            verb, path.c_str(), host.config_path().c_str(), quibhost::ConfiguredFolder(host, "SystemdicDir").c_str(),
+            quibhost::ConfiguredFolder(host, "UsersDir").c_str());
     return false;
   }
   if (*state == quibhost::DicFileState::kNotDictionary) {
@@ -446,7 +584,7 @@ bool CheckDicFile(quibhost::DicTool& tool, quibhost::Host& host, const std::stri
 // full system dictionary, else the small one (saying which on stderr).
 bool SystemDics(quibhost::DicTool& tool, quibhost::Host& host, const DicArgs& args,
                 const char* verb, std::vector<std::string>* paths) {
-  const std::string folder = FolderOf(host, "SystemdicDir");
+  const std::string folder = quibhost::ConfiguredFolder(host, "SystemdicDir");
   if (args.dics.empty()) {
     const std::string full = folder + "quib20.dic";
     const std::string small = folder + "quib20_small.dic";
@@ -466,7 +604,7 @@ bool SystemDics(quibhost::DicTool& tool, quibhost::Host& host, const DicArgs& ar
       return false;
     }
   } else {
-    for (const std::string& name : args.dics) paths->push_back(DicPath(name, folder));
+    for (const std::string& name : args.dics) paths->push_back(quibhost::DictionaryPath(name, folder));
   }
   for (const std::string& path : *paths) {
     quibhost::DicFileState state;
@@ -546,7 +684,7 @@ int DicLookup(quibhost::Host& host, const std::vector<std::string>& all) {
   if (!SystemDics(tool, host, args, "lookup", &systems)) return kExitFailure;
   std::string user;
   if (!args.user.empty()) {
-    user = DicPath(args.user, FolderOf(host, "UsersDir"));
+    user = quibhost::DictionaryPath(args.user, quibhost::ConfiguredFolder(host, "UsersDir"));
     quibhost::DicFileState state;
     if (!CheckDicFile(tool, host, user, &state, "lookup")) return kExitFailure;
     if (state != quibhost::DicFileState::kUser) {
@@ -622,7 +760,7 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
   }
   std::vector<std::string> systems;
   if (!SystemDics(tool, host, args, "add", &systems)) return kExitFailure;
-  const std::string user = DicPath(args.user, FolderOf(host, "UsersDir"));
+  const std::string user = quibhost::DictionaryPath(args.user, quibhost::ConfiguredFolder(host, "UsersDir"));
   quibhost::DicFileState state;
   if (!CheckDicFile(tool, host, user, &state, "add")) return kExitFailure;
   if (state == quibhost::DicFileState::kSystem) {
@@ -632,7 +770,7 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
   }
   if (state == quibhost::DicFileState::kMissing) {
     // The configured user folder is made as session-check makes it.
-    const std::string users = FolderOf(host, "UsersDir");
+    const std::string users = quibhost::ConfiguredFolder(host, "UsersDir");
     if (!users.empty() && user.compare(0, users.size(), users) == 0 &&
         !MakePrivateFolder(users.substr(0, users.size() - 1), &error)) {
       fprintf(stderr, "quib dic add: user folder %s\n", error.c_str());
@@ -672,6 +810,14 @@ const Verb kVerbs[] = {
      "send keys to a new session and print each answer (a, space, enter, F7, "
      "...) with the mode text and guide line after it",
      Keys},
+    {"convert", "[--candidates N] [--clauses] [--user FILE] READING... | -",
+     "convert readings (hiragana, katakana or romaji; - reads one per line) in one session and "
+     "print the committed text of each",
+     Convert},
+    {"type", "[--user FILE]",
+     "an editor in the terminal: type readings, convert, choose candidates and commit (the verb "
+     "when none is given on a terminal)",
+     Type},
     {"palette", "[--page N] [--commits N]",
      "open the click palette and commit what is clicked in it into a session", Palette},
     {"dic", "lookup READING | add READING NOTATION POS --user FILE",
@@ -734,11 +880,13 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
   }
-  if (i >= argc) {
+  // On a terminal, `quib` alone is the editor.
+  const bool interactive = i >= argc && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (i >= argc && !interactive) {
     PrintHelp(stderr);
     return kExitUsage;
   }
-  const Verb* verb = FindVerb(argv[i]);
+  const Verb* verb = FindVerb(interactive ? "type" : argv[i]);
   if (!verb) {
     fprintf(stderr, "quib: unknown verb%s (see quib --help)\n",
             quibhost::Described(argv[i], false).c_str());
@@ -752,7 +900,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "quib: %s\n", error.c_str());
     return kExitFailure;
   }
-  std::vector<std::string> args(argv + i + 1, argv + argc);
+  std::vector<std::string> args;
+  if (!interactive) args.assign(argv + i + 1, argv + argc);
   VerbContext context{host, args};
   return verb->run(context);
 }

@@ -3,7 +3,7 @@
 
 QUIB_PACKAGES=(cmake ninja-build g++ pkg-config ccache libgtest-dev libmd-dev
                mecab-ipadic libgtk2.0-dev xvfb xauth xdotool
-               fonts-ipafont-gothic)
+               fonts-ipafont-gothic tmux)
 
 quib_ensure_packages() {
   local missing=() p

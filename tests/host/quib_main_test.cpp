@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -82,6 +83,10 @@ TEST(QuibCommand, CommandLineAnswers) {
       {"unknown verb", "frobnicate", 2, "unknown verb frobnicate"},
       {"unknown option", "--frob host-check", 2, "unknown option --frob"},
       {"--config without a file", "--config", 2, "--config needs a file name"},
+      {"convert without a reading", "convert", 2, "name at least one reading"},
+      {"convert with no candidates to show", "convert --candidates 0 かな", 2,
+       "--candidates needs a count"},
+      {"type with an argument it does not know", "type --frob", 2, "usage: quib type"},
       {"missing configuration file", "--config " + Quoted(dir.File("none.conf")) + " host-check", 1,
        dir.File("none.conf")},
   };
@@ -153,6 +158,28 @@ TEST(QuibCommand, KeysAreSentToASessionOneByOne) {
   EXPECT_EQ(2, RunQuib("--config " + config + " keys frob", &out));
   EXPECT_NE(std::string::npos, out.find("unknown key frob")) << out;
   EXPECT_EQ(2, RunQuib("--config " + config + " keys", &out));
+}
+
+// Every line of standard input gets its line of output, in order, even the
+// one that is no reading: that one is empty and standard error names it.
+TEST(QuibCommand, ConvertAnswersEveryLineInOrder) {
+  TempDir dir;
+  const std::string errors = dir.File("errors.txt");
+  const std::string input = dir.File("input.txt");
+  WriteText(input, "かな\n漢字\nkana\n");
+  const std::string command = Quoted(kQuib) + " --config " + Quoted(quibhost::DefaultConfigPath()) +
+                              " convert - <" + Quoted(input) + " 2>" + Quoted(errors);
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(nullptr, pipe);
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  ASSERT_EQ(3, std::count(out.begin(), out.end(), '\n')) << out;
+  const size_t first = out.find('\n');
+  EXPECT_EQ('\n', out[first + 1]) << "the second line is empty:\n" << out;
+  const std::string message = quibhost_test::ReadText(errors);
+  EXPECT_NE(std::string::npos, message.find("line 2 '漢字': not a reading")) << message;
 }
 
 // quib dic over a configuration whose system-dictionary folder holds a

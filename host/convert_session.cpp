@@ -1,0 +1,274 @@
+#include "host/convert_session.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace quibhost {
+
+namespace {
+
+// The keys of the default assignment that drive a conversion.
+constexpr WORD kConvertKey = QUIBCE_KEY_SPACE;
+constexpr WORD kCandidateListKey = QUIBCE_KEY_CTRL | QUIBCE_KEY_SPACE;
+constexpr WORD kNextClauseKey = QUIBCE_KEY_SHIFT | QUIBCE_KEY_RIGHT;
+constexpr WORD kCommitKey = QUIBCE_KEY_ENTER;
+constexpr WORD kCancelKey = QUIBCE_KEY_ESC;
+
+// Request 824 writes its list into buffers that come without a size: 100
+// units per candidate, one length and one information byte per candidate,
+// for as many candidates as the candidate table may hold (400 rows).
+constexpr int kListRows = 512;
+constexpr int kListUnits = 100;
+
+constexpr DWORD kUseDictionary = 1;  // use flag of a set's dictionary
+
+bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
+bool IsKatakana(char16_t c) { return c >= 0x30A1 && c <= 0x30F6; }
+// Marks a reading may hold besides kana: the long-vowel mark, the comma and
+// full stop, the middle dot, and full-width ! and ?.
+bool IsReadingMark(char16_t c) {
+  return c == 0x30FC || c == 0x3001 || c == 0x3002 || c == 0x30FB || c == 0xFF01 || c == 0xFF1F;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool KeysOfReading(const std::string& line, std::vector<KeyPress>* keys, std::string* error) {
+  keys->clear();
+  if (!IsUtf8(line)) {
+    *error = "not UTF-8 (" + std::to_string(line.size()) + " bytes)";
+    return false;
+  }
+  const std::u16string text = Utf8ToUtf16(line);
+  if (text.empty()) {
+    *error = "an empty reading";
+    return false;
+  }
+  const bool romaji = std::all_of(text.begin(), text.end(),
+                                  [](char16_t c) { return c > 0x20 && c < 0x7F; });
+  for (char16_t c : text) {
+    KeyPress key;
+    if (romaji) {
+      // A printable ASCII character is the key of that character.
+      key.code = static_cast<WORD>(c);
+      if (c >= 'A' && c <= 'Z') key.code |= QUIBCE_KEY_SHIFT;
+    } else if (IsHiragana(c) || IsKatakana(c) || IsReadingMark(c)) {
+      key.code = QUIBCE_KEY_DIRECT_CHAR;
+      key.character = IsKatakana(c) ? static_cast<WCHAR>(c - 0x60) : static_cast<WCHAR>(c);
+    } else {
+      *error = "not a reading in hiragana, katakana or romaji";
+      return false;
+    }
+    keys->push_back(key);
+  }
+  return true;
+}
+
+std::string ConfiguredFolder(Host& host, const char* key) {
+  const char* value = host.config().Get("ModulePath", key);
+  std::string folder = value ? value : "";
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string DictionaryPath(const std::string& name, const std::string& folder) {
+  if (name.find('/') == std::string::npos) return folder + name;
+  if (name[0] == '/') return name;
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd)) return name;
+  return std::string(cwd) + "/" + name;
+}
+
+bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
+                         SessionDictionaries* out, std::string* error) {
+  const std::string folder = ConfiguredFolder(host, "SystemdicDir");
+  const std::string full = folder + "quib20.dic", small = folder + "quib20_small.dic";
+  out->systems.clear();
+  if (FileExists(full)) {
+    out->systems.push_back(full);
+  } else if (FileExists(small)) {
+    fprintf(stderr, "%s: system dictionary %s (the small test dictionary: %s is not built; ./run.sh builds it)\n",
+            who, small.c_str(), full.c_str());
+    out->systems.push_back(small);
+  } else {
+    *error = "no system dictionary: neither " + full + " nor " + small + " exists";
+    return false;
+  }
+  out->user.clear();
+  if (!user.empty()) {
+    out->user = DictionaryPath(user, ConfiguredFolder(host, "UsersDir"));
+    if (!FileExists(out->user)) {
+      *error = out->user + ": no such user dictionary";
+      return false;
+    }
+  }
+  return true;
+}
+
+ConvertSession::ConvertSession(Host& host) : host_(host) {}
+
+ConvertSession::~ConvertSession() { Close(); }
+
+bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* error) {
+  Close();
+  const CoreExports& core = host_.core();
+  if (!core.CreateSession || !core.CommunicateSession || !core.DestroySession) {
+    *error = "the core library lacks the session exports";
+    return false;
+  }
+  if (dictionaries.systems.size() > static_cast<size_t>(QUIBOP_DICSET_FILES)) {
+    *error = "a dictionary set takes at most ten system dictionaries";
+    return false;
+  }
+  // Dictionary set 0: the user dictionary is the set's own file, the
+  // system dictionaries its files in search order.
+  DefaultOpenParm(&parm_);
+  std::memset(&set_, 0xFF, sizeof set_);
+  paths_ = dictionaries.systems;
+  paths_.push_back(dictionaries.user);
+  for (int k = 0; k < QUIBOP_DICSET_FILES; ++k) {
+    const bool given = k < static_cast<int>(dictionaries.systems.size());
+    set_.pFile[k] = given ? &paths_[k][0] : static_cast<char*>(QuibOpNoPointer());
+    set_.dwFileFlag[k] = given ? kUseDictionary : 0;
+  }
+  set_.pUserTitle = static_cast<WCHAR*>(QuibOpNoPointer());
+  set_.pSetFile = dictionaries.user.empty() ? static_cast<char*>(QuibOpNoPointer())
+                                            : &paths_.back()[0];
+  set_.pDicFolder = static_cast<char*>(QuibOpNoPointer());
+  set_.pDicFolder2 = nullptr;
+  parm_.pDicSet[0] = &set_;
+
+  // A session without a desktop: nothing converted here goes into the
+  // typing history.
+  session_ = core.CreateSession(&parm_, nullptr, nullptr, host_.FileManager(), 0);
+  if (!session_) {
+    *error = "CreateSession failed";
+    return false;
+  }
+  opening_ = QUIBCEPACKET{};
+  if (!core.CommunicateSession(QUIBCE_REQ_KANJI_ON, session_, &opening_, nullptr)) {
+    *error = "the session refused to switch on";
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void ConvertSession::Close() {
+  if (session_) host_.core().DestroySession(session_);
+  session_ = nullptr;
+}
+
+bool ConvertSession::Key(const KeyPress& key, QUIBCEPACKET* packet) {
+  *packet = QUIBCEPACKET{};
+  packet->wKeyCode = key.code;
+  packet->wcDirectChar = key.character;
+  return session_ && host_.core().CommunicateSession(QUIBCE_REQ_KEY, session_, packet, nullptr);
+}
+
+bool ConvertSession::Request(unsigned short code, QUIBCEPACKET* packet) {
+  return session_ && host_.core().CommunicateSession(code, session_, packet, nullptr);
+}
+
+bool ConvertSession::CandidateList(std::vector<std::u16string>* candidates, int* current) {
+  candidates->clear();
+  std::vector<WCHAR> text(kListRows * kListUnits);
+  std::vector<BYTE> lengths(kListRows), infos(kListRows);
+  QUIBCEPACKET packet = {};
+  packet.wArg[0] = QUIBCE_ARG_QUERY;
+  packet.pArg[1] = text.data();
+  packet.pArg[2] = lengths.data();
+  packet.pArg[3] = infos.data();
+  if (!Request(QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA_EX, &packet)) return false;
+  if (current) *current = packet.wArg[0];
+  const int count = std::min<int>(packet.wArg[3], kListRows);
+  size_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    const size_t n = std::min<size_t>(lengths[i], kListUnits);
+    if (at + n > text.size()) break;
+    candidates->emplace_back(reinterpret_cast<const char16_t*>(text.data() + at), n);
+    at += n;
+  }
+  return true;
+}
+
+void ConvertSession::Cancel() {
+  for (int i = 0; i < 4; ++i) {
+    QUIBCEPACKET packet;
+    if (!Key(KeyPress{kCancelKey, 0}, &packet)) return;
+    if (packet.wDisplayValid && packet.wCompLen == 0 && packet.wCompReadLen == 0) return;
+  }
+}
+
+bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, Conversion* out,
+                             std::string* error) {
+  *out = Conversion();
+  if (!session_) {
+    *error = "no session";
+    return false;
+  }
+  QUIBCEPACKET packet;
+  auto fail = [&](const std::string& why) {
+    *error = why;
+    Cancel();
+    return false;
+  };
+  for (const KeyPress& key : keys) {
+    if (!Key(key, &packet)) return fail("the session refused a key of the reading");
+    if (packet.nResultKind == QUIBCE_RES_COMMIT) {
+      return fail("the session committed text while the reading was typed");
+    }
+  }
+  if (!Key(KeyPress{kConvertKey, 0}, &packet)) return fail("the session refused to convert");
+  if (candidates > 0) {
+    const int clauses = packet.wDisplayValid ? packet.wCompClauseCount : 0;
+    std::vector<std::vector<std::u16string>> lists;
+    for (int i = 0; i < clauses; ++i) {
+      if (i > 0 && !Key(KeyPress{kNextClauseKey, 0}, &packet)) {
+        return fail("the session refused to move to the next clause");
+      }
+      if (!Key(KeyPress{kCandidateListKey, 0}, &packet)) {
+        return fail("the session refused to show the candidate list");
+      }
+      std::vector<std::u16string> list;
+      if (!CandidateList(&list, nullptr)) return fail("the session gave no candidate list");
+      if (list.size() > static_cast<size_t>(candidates)) list.resize(candidates);
+      lists.push_back(list);
+      // Leaving the list keeps the candidate it showed first.
+      if (!Key(KeyPress{kCancelKey, 0}, &packet)) return fail("the session kept the candidate list");
+    }
+    for (size_t i = 0; i < lists.size(); ++i) {
+      out->clauses.emplace_back();
+      out->clauses.back().candidates = lists[i];
+    }
+  }
+  if (!Key(KeyPress{kCommitKey, 0}, &packet)) return fail("the session refused to commit");
+  if (packet.nResultKind != QUIBCE_RES_COMMIT || packet.pResultText == nullptr ||
+      packet.wResultLen == 0) {
+    return fail("nothing was committed");
+  }
+  out->text.assign(reinterpret_cast<const char16_t*>(packet.pResultText), packet.wResultLen);
+  // The clause boundaries of the result, in characters: one more entry
+  // than clauses, the first 0 and the last the text's length.
+  const int n = packet.wResultClauseCount;
+  if (packet.pResultClause != nullptr && n > 0) {
+    out->clauses.resize(std::max<size_t>(out->clauses.size(), n));
+    for (int i = 0; i < n; ++i) {
+      const DWORD from = packet.pResultClause[i], to = packet.pResultClause[i + 1];
+      if (from <= to && to <= out->text.size()) {
+        out->clauses[i].text = out->text.substr(from, to - from);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace quibhost

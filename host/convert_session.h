@@ -1,0 +1,101 @@
+// One session that converts readings to committed text the way a host
+// drives it: it types the reading as keys, converts, reads the candidate
+// lists it is asked for, and commits, all through the core library's
+// exports. `quib convert`, `quib type` and the conversion benchmark use it.
+#ifndef QUIB_HOST_CONVERT_SESSION_H
+#define QUIB_HOST_CONVERT_SESSION_H
+
+#include <string>
+#include <vector>
+
+#include "host/key_names.h"
+#include "host/quibhost.h"
+
+namespace quibhost {
+
+// The keys that type one line of input: romaji (printable ASCII) as
+// character keys, kana as direct characters (katakana as the hiragana of
+// the same reading, since the reading is what is typed). False, with the
+// reason, for an empty line, text that is not UTF-8 or a line that mixes
+// in characters that are neither.
+bool KeysOfReading(const std::string& line, std::vector<KeyPress>* keys, std::string* error);
+
+// One clause of a committed conversion: its text and, when asked for, the
+// first candidates of its list (the text itself first).
+struct ConvertedClause {
+  std::u16string text;
+  std::vector<std::u16string> candidates;
+};
+
+struct Conversion {
+  std::u16string text;  // the committed text
+  std::vector<ConvertedClause> clauses;
+};
+
+// The dictionary files a session converts with, given to it as dictionary
+// set 0 in its open parameters.
+struct SessionDictionaries {
+  std::vector<std::string> systems;  // one to ten system dictionaries
+  std::string user;                  // empty: none
+};
+
+class ConvertSession {
+ public:
+  explicit ConvertSession(Host& host);
+  ~ConvertSession();
+  ConvertSession(const ConvertSession&) = delete;
+  ConvertSession& operator=(const ConvertSession&) = delete;
+
+  // Opens the session on the dictionaries and switches it on. The host's
+  // libraries must be loaded.
+  bool Open(const SessionDictionaries& dictionaries, std::string* error);
+  void Close();
+
+  // Types `keys`, converts and commits. With `candidates` > 0 the first
+  // that many candidates of every clause are read before the commit. On
+  // failure the composition is cancelled so the next line starts afresh.
+  bool Convert(const std::vector<KeyPress>& keys, int candidates, Conversion* out,
+               std::string* error);
+
+  // One key request; false when the session refused the request.
+  bool Key(const KeyPress& key, QUIBCEPACKET* packet);
+  // One request on the packet as the caller filled it.
+  bool Request(unsigned short code, QUIBCEPACKET* packet);
+  // The candidate list of the clause in focus as request 824 gives it.
+  bool CandidateList(std::vector<std::u16string>* candidates, int* current);
+
+  void* session() const { return session_; }
+  // The answer of the request that switched the session on (the mode text
+  // it starts with); its pointers hold until the next request.
+  const QUIBCEPACKET& opening_packet() const { return opening_; }
+
+ private:
+  // Sends cancel keys until the composition is empty (a few at most).
+  void Cancel();
+
+  Host& host_;
+  void* session_ = nullptr;
+  // Open parameters and the texts they point to live as long as the session.
+  QUIBOPENPARM parm_;
+  QUIBOPENDICSET set_;
+  std::vector<std::string> paths_;
+  QUIBCEPACKET opening_ = {};
+};
+
+// The configured folder of `key` in section ModulePath, ending in "/"
+// ("" when none is configured).
+std::string ConfiguredFolder(Host& host, const char* key);
+// A dictionary named on the command line: a bare name lies in `folder`,
+// anything else is a path (made absolute).
+std::string DictionaryPath(const std::string& name, const std::string& folder);
+
+// The dictionaries of a session by the command line's rules: the user
+// dictionary `user` (a bare name lies in the configured "UsersDir"), and
+// the full system dictionary of "SystemdicDir", else the small one (a note
+// on standard error says so, prefixed by `who`).
+bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
+                         SessionDictionaries* out, std::string* error);
+
+}  // namespace quibhost
+
+#endif  // QUIB_HOST_CONVERT_SESSION_H

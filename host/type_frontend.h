@@ -1,0 +1,43 @@
+// `quib type`: an interactive editor in the terminal over one session. It
+// sends each key the user presses as a key request and draws what the
+// packet reports: the committed text so far, the composition with its
+// clause attributes, the mode text and guide line, and the candidate list
+// while one is open. Ctrl-D (or Ctrl-C) ends it.
+#ifndef QUIB_HOST_TYPE_FRONTEND_H
+#define QUIB_HOST_TYPE_FRONTEND_H
+
+#include <string>
+#include <vector>
+
+#include "host/convert_session.h"
+
+namespace quibhost {
+
+// What the screen shows, as the packets of the requests so far left it.
+struct TypeScreen {
+  std::u16string committed;
+  std::u16string composition;
+  std::vector<WORD> attributes;  // one per character of the composition
+  std::u16string mode;
+  std::u16string guide;
+  bool listOpen = false;
+  std::vector<std::u16string> candidates;
+  int selected = -1;
+
+  // Takes in the answer of one key request; reads the candidate list
+  // through `session` while one is open.
+  void Update(const QUIBCEPACKET& packet, ConvertSession& session);
+  // The whole screen as terminal text (escape sequences for the clause
+  // attributes), drawn from the top left.
+  std::string Render() const;
+};
+
+// Runs the editor reading keys from descriptor `in` and drawing on `out`
+// until the user ends it or the input ends. The terminal, when `in` is
+// one, is put into raw mode for the run and restored after. Returns the
+// exit code of the command.
+int RunTypeFrontEnd(ConvertSession& session, int in, int out);
+
+}  // namespace quibhost
+
+#endif  // QUIB_HOST_TYPE_FRONTEND_H
