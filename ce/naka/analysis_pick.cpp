@@ -592,7 +592,7 @@ short CAnalysis::SetDicHin(short mode, KHTBL* row, short cls, const unsigned cha
 
   // Potential forms. The text after the stem is read only within the
   // reading, zero beyond it; a reading that is not the segmented one (the
-  // co-occurrence lookups of the special answers) has no known end, so none
+  // co-occurrence lookups of answer sets 10, 21 and 22) has no known end, so none
   // of it is read.
   unsigned char text[8] = {};
   const bool inReading = m_pYomi != nullptr && reading != nullptr && reading >= m_pYomi &&

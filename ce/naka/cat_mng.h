@@ -15,7 +15,7 @@ class CCatMng {
  public:
   CCatMng(CConvertEngine* engine, CAnalysis* analysis) : pEngine(engine), pAnalysis(analysis) {}
 
-  // 0 for the special answer sets 10, 21 and 22, else 1.
+  // 0 for answer sets 10, 21 and 22 (read by their own readings), else 1.
   int IsNormalCat() const;
   // The candidates of the answer at `index` in nAnsSet (for set 3 without
   // those marked in byte 34 bit 0x08); with `same` non-zero only those

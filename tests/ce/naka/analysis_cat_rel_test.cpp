@@ -38,7 +38,7 @@ TEST_F(CatRelTest, TheParticleThatLinksBackwards) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.bits, Josi(c.anc)) << Yomi(c.anc);
 
-  // Forwards, without the special cases.
+  // Forwards, without the exceptions of the backward reading.
   const std::string y = Yomi(u"ﾉﾆ");
   EXPECT_EQ(0x800000u, a_.CatChkYomiJosiY(U(y), 2));
   const std::string z = Yomi(u"ﾔ");
