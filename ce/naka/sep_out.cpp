@@ -21,12 +21,12 @@ constexpr WCHAR kHyoToTb[9][3] = {
     u"午後", u"午前", u"昭和", u"大正", u"第", u"平成", u"満", u"明治", u"約",
 };
 
-constexpr BYTE kPrefixKakari = 5;     // dependency code of a numeral prefix
-constexpr BYTE kPrefixRoute = 64;     // its class
+constexpr BYTE kPrefixKakari = 5;  // dependency code of a numeral prefix
+constexpr BYTE kPrefixRoute = 64;  // its class
 constexpr DWORD kPrefixTango = 0x10000000;
-constexpr BYTE kCounterKakari = 16;   // dependency code of a counter word
+constexpr BYTE kCounterKakari = 16;  // dependency code of a counter word
 constexpr BYTE kCounterRoute = 128;
-constexpr BYTE kCounterClass = 32;    // its part-of-speech byte 13
+constexpr BYTE kCounterClass = 32;           // its part-of-speech byte 13
 constexpr DWORD kTangoOutMask = 0xBFFFFFFF;  // bit 30 is the analyser's own
 
 int Units(const WCHAR* s, int max) {
@@ -93,9 +93,8 @@ short CAnalysis::SepOutMain(short set, short i) {
 short CAnalysis::SepOutSettogo(short set, short i, short kind) {
   CConvertEngine& ce = *m_pEngine;
   KHSUB held{};
-  const CKohoCommon* ans = (kind == 1 || kind == 2) && CatAnswer(*this, GetCat(set, i), held)
-                               ? &held
-                               : GetAns(set, i);
+  const CKohoCommon* ans =
+      (kind == 1 || kind == 2) && CatAnswer(*this, GetCat(set, i), held) ? &held : GetAns(set, i);
   if (ans == nullptr) return 0;
   ce.OutCatKind = 0;
   ce.OutAgnWordInfo.FuzoYomiLen = 255;
@@ -202,7 +201,8 @@ void CAnalysis::SepOutKoho(short set, short i, int fromCat) {
   out.Settogo = ans->bySettouCode;
   out.AnsAttr = ans->byRestricter;
   out.Route = ans->byKind;
-  out.EnchoLen = static_cast<BYTE>(ans->byGobiEnd > ans->byStemEnd ? ans->byGobiEnd - ans->byStemEnd : 0);
+  out.EnchoLen =
+      static_cast<BYTE>(ans->byGobiEnd > ans->byStemEnd ? ans->byGobiEnd - ans->byStemEnd : 0);
 
   if (m_nNowMaxJiritsu > m_nNowMaxJiritsu2) m_nNowMaxJiritsu2 = m_nNowMaxJiritsu;
   SetJiritsu(out, *ans, m_nNowMaxJiritsu);
@@ -223,12 +223,12 @@ void CAnalysis::SepOutKoho(short set, short i, int fromCat) {
   }
 
   // The tail's kana after the word, within the notation's 100 units.
-  out.FuzoYomiLen = static_cast<BYTE>(ans->realln > ans->byStemEnd ? ans->realln - ans->byStemEnd : 0);
+  out.FuzoYomiLen =
+      static_cast<BYTE>(ans->realln > ans->byStemEnd ? ans->realln - ans->byStemEnd : 0);
   if (out.FuzoYomiLen != 0 && y != nullptr && units < kHyokiMax) {
     const int from = ans->byStemEnd - pre;
-    const short added =
-        Yomi2Hyoki(y + (from > 0 ? from : 0), out.FuzoYomiLen, ce.OutHyoki + units,
-                   static_cast<unsigned short>(kHyokiMax - units), 0, 1, nullptr);
+    const short added = Yomi2Hyoki(y + (from > 0 ? from : 0), out.FuzoYomiLen, ce.OutHyoki + units,
+                                   static_cast<unsigned short>(kHyokiMax - units), 0, 1, nullptr);
     if (added > 0) units += added < kHyokiMax - units ? added : kHyokiMax - units;
     ce.OutHyokiLen = static_cast<short>(units * 2);
   }
@@ -259,7 +259,8 @@ void CAnalysis::SepOutKohoAgn(HTBL2* record, short set, short i, short k) {
   static_cast<CKohoCommon&>(copy) = *row;
   record->TangoNo = 0;
   record->WordHyoLen = 0;
-  record->FuzoYomiLen = static_cast<BYTE>(row->realln > row->byStemEnd ? row->realln - row->byStemEnd : 0);
+  record->FuzoYomiLen =
+      static_cast<BYTE>(row->realln > row->byStemEnd ? row->realln - row->byStemEnd : 0);
   std::memcpy(record->HinsiInfo, row->abyHinsi, sizeof record->HinsiInfo);
   record->EnchoLen =
       static_cast<BYTE>(row->byGobiEnd > row->byStemEnd ? row->byGobiEnd - row->byStemEnd : 0);

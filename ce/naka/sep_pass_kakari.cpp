@@ -85,6 +85,32 @@ bool KaetteYaRule(const Candidate& c) {
          c.R[14] >= 128 && c.K[15] >= 128;
 }
 
+// Rules that two regional styles share (groups E and F).
+bool ShinaiDeyoRule(const Candidate& c) {
+  return c.u > 2 && c.Is(c.s, {kSi, kNa, kI}) && c.Is(c.E, {kTe, kDakuten, kYo}) &&
+         c.R[13] >= 128 && (c.K[15] & 0x08);
+}
+
+bool RouRule(const Candidate& c) {
+  const unsigned char next = c.At(c.E + 1);
+  return c.u > 1 && c.Is(c.E, {kRo}) && (next == kU || next == kChoon) && sep::IsVerb(c.R) &&
+         (c.K[13] & 0xCC);
+}
+
+bool TakenaRule(const Candidate& c) {
+  return c.u > 3 && c.Is(c.E, {kTa, kKe, kDakuten, kNa}) && sep::IsVerb(c.R) &&
+         sep::IsAdjective(c.K);
+}
+
+bool GaRule(const Candidate& c) {
+  return c.u > 1 && c.Is(c.E, {kKa, kDakuten}) && (c.R[16] & 0x20) && c.K[15] >= 128;
+}
+
+bool MaiRule(const Candidate& c) {
+  return c.u > 1 && c.Is(c.E, {kMa, kI}) && c.R[15] >= 128 && (c.R[19] & 0x40) &&
+         (c.K[13] & 0xCC);
+}
+
 Verdict Refuse(bool holds) { return holds ? Verdict::kRefuse : Verdict::kGoOn; }
 
 // Groups of PassKakariHanasiFz. Each tries its rules in order.
@@ -158,7 +184,8 @@ Verdict GroupC1(const Candidate& c) {
     return Verdict::kRefuse;
   if (c.t > 1 && c.L > 2 && c.Is(c.W, {kN}) && c.Is(c.E, {kNo}) && R[15] >= 128 && K[13] != 0)
     return Verdict::kRefuse;
-  if (c.t > 2 && c.L > 3 && c.Is(c.E, {kTe, kTa, kDakuten}) && (R[15] & 0x40)) return Verdict::kRefuse;
+  if (c.t > 2 && c.L > 3 && c.Is(c.E, {kTe, kTa, kDakuten}) && (R[15] & 0x40))
+    return Verdict::kRefuse;
   if (c.u > 0 && c.Is(c.E, {kI}) && (R[19] & 0x20) && sep::IsVerb(R) && K[13] >= 64)
     return Verdict::kRefuse;
   if (c.u > 0 && c.Is(c.E, {kSu}) && (R[19] & 0x60) && sep::IsVerb(R) && K[13] >= 64)
@@ -198,14 +225,16 @@ Verdict GroupC2(const Candidate& c) {
     return before == kO || before == kA ? Verdict::kEndGroup : Verdict::kRefuse;
   }
   if (c.J == 2 && c.Is(c.s, {kSi, kI}) && (R[15] & 0x40) && (K[15] & 0x08)) return Verdict::kRefuse;
-  if (c.J == 1 && c.L > 2 && c.Is(c.W, {kI}) && c.Is(c.E, {kYa}) && (R[15] & 0x02) && (K[15] & 0x04))
+  if (c.J == 1 && c.L > 2 && c.Is(c.W, {kI}) && c.Is(c.E, {kYa}) && (R[15] & 0x02) &&
+      (K[15] & 0x04))
     return Verdict::kRefuse;
   if (c.Is(c.W, {kI}) && c.Is(c.E, {kTe}) &&
       (c.t == 2 || (c.t > 2 && (next == kNa || c.P(c.E + 1)))) && sep::IsAdjective(R) &&
       sep::IsVerb(K))
     return Verdict::kRefuse;
   if (NaoYaRule(c) || KaetteYaRule(c)) return Verdict::kRefuse;
-  if (c.t >= 3 && c.Is(c.E, {kTo, kNa}) && sep::IsVerb(R) && (K[13] & 0xCC)) return Verdict::kRefuse;
+  if (c.t >= 3 && c.Is(c.E, {kTo, kNa}) && sep::IsVerb(R) && (K[13] & 0xCC))
+    return Verdict::kRefuse;
   if (c.L >= 3 && c.J == 1 && c.Is(c.s, {kSi, kChoon}) && c.Is(c.E, {kTo}) && (R[15] & 0x08) &&
       (K[13] & 0xCC))
     return Verdict::kRefuse;
@@ -297,12 +326,11 @@ Verdict GroupD(const Candidate& c) {
 
 Verdict GroupE(const Candidate& c) {
   const BYTE *R = c.R, *K = c.K;
-  const unsigned char next = c.At(c.E + 1);
   if (c.u >= 3 && VerbOrAdj(R) && (K[13] & 0xCC) &&
       (c.Is(c.E, {kKe, kDakuten, kN}) || c.Is(c.E, {kKa, kDakuten, kI}) ||
        c.Is(c.E, {kKa, kDakuten, kN})))
     return c.X == 2 && (R[15] & 0x02) && c.At(c.s) == kI && c.At(c.W) == kI ? Verdict::kEndGroup
-                                                                             : Verdict::kRefuse;
+                                                                            : Verdict::kRefuse;
   if (c.u >= 2 && c.Is(c.E, {kWa, kI}) && VerbOrAdj(R) && (K[13] & 0xCC)) return Verdict::kRefuse;
   if (c.u >= 1 && c.Is(c.E, {kKe}) && ((R[13] & 0xCC) || R[14] >= 128)) return Verdict::kRefuse;
   if (c.u > 1 && (c.Is(c.E, {kSa, kDakuten}) || c.Is(c.E, {kSi, kDakuten})) &&
@@ -314,23 +342,14 @@ Verdict GroupE(const Candidate& c) {
   if (c.Is(c.E, {kTe, kDakuten}) && (c.u == 2 || (c.u == 3 && c.P(c.E + 2))) &&
       sep::IsAdjective(R) && (K[13] & 0xCC))
     return Verdict::kRefuse;
-  if (c.u > 2 && c.Is(c.s, {kSi, kNa, kI}) && c.Is(c.E, {kTe, kDakuten, kYo}) && R[13] >= 128 &&
-      (K[15] & 0x08))
-    return Verdict::kRefuse;
+  if (ShinaiDeyoRule(c)) return Verdict::kRefuse;
   const Verdict ten = TenRule(c);
   if (ten != Verdict::kGoOn) return ten;
-  if (c.u > 1 && c.Is(c.E, {kRo}) && (next == kU || next == kChoon) && sep::IsVerb(R) &&
-      (K[13] & 0xCC))
-    return Verdict::kRefuse;
-  if (c.u > 3 && c.Is(c.E, {kTa, kKe, kDakuten, kNa}) && sep::IsVerb(R) && sep::IsAdjective(K))
-    return Verdict::kRefuse;
-  if (c.u > 1 && c.Is(c.E, {kKa, kDakuten}) && (R[16] & 0x20) && K[15] >= 128)
-    return Verdict::kRefuse;
+  if (RouRule(c) || TakenaRule(c) || GaRule(c)) return Verdict::kRefuse;
   if (c.u > 0 && c.X == 3 && c.Is(c.s, {kI, kKa}) && c.Is(c.W, {kSu}) && c.Is(c.E, {kKa}) &&
       R[15] >= 128)
     return Verdict::kRefuse;
-  if (c.u > 1 && c.Is(c.E, {kMa, kI}) && R[15] >= 128 && (R[19] & 0x40) && (K[13] & 0xCC))
-    return Verdict::kRefuse;
+  if (MaiRule(c)) return Verdict::kRefuse;
   if (c.t > 2 && c.J == 2 && c.Is(c.s, {kI, kKa}) && c.Is(c.W, {kN}) && c.Is(c.E, {kNo}) &&
       R[15] >= 128)
     return Verdict::kRefuse;
@@ -346,20 +365,10 @@ Verdict GroupE(const Candidate& c) {
 Verdict GroupF(const Candidate& c) {
   const BYTE *R = c.R, *K = c.K;
   const unsigned char next = c.At(c.E + 1);
-  if (c.u >= 3 && c.Is(c.s, {kSi, kNa, kI}) && c.Is(c.E, {kTe, kDakuten, kYo}) && R[13] >= 128 &&
-      (K[15] & 0x08))
-    return Verdict::kRefuse;
+  if (ShinaiDeyoRule(c)) return Verdict::kRefuse;
   const Verdict ten = TenRule(c);
   if (ten != Verdict::kGoOn) return ten;
-  if (c.u > 1 && c.Is(c.E, {kRo}) && (next == kU || next == kChoon) && sep::IsVerb(R) &&
-      (K[13] & 0xCC))
-    return Verdict::kRefuse;
-  if (c.u > 3 && c.Is(c.E, {kTa, kKe, kDakuten, kNa}) && sep::IsVerb(R) && sep::IsAdjective(K))
-    return Verdict::kRefuse;
-  if (c.u > 1 && c.Is(c.E, {kKa, kDakuten}) && (R[16] & 0x20) && K[15] >= 128)
-    return Verdict::kRefuse;
-  if (c.u > 1 && c.Is(c.E, {kMa, kI}) && R[15] >= 128 && (R[19] & 0x40) && (K[13] & 0xCC))
-    return Verdict::kRefuse;
+  if (RouRule(c) || TakenaRule(c) || GaRule(c) || MaiRule(c)) return Verdict::kRefuse;
   if (TouRule(c) || NaoYaRule(c) || KaetteYaRule(c)) return Verdict::kRefuse;
   if (R[13] != 0 && c.X == c.J && c.u > 2 && c.Is(c.E, {kHa, kDakuten, kChoon}))
     return Verdict::kRefuse;
@@ -373,8 +382,8 @@ Verdict GroupF(const Candidate& c) {
   if (c.L >= 3 && c.X == 2 && c.Is(c.s, {kE, kI}) && R[13] != 0 && sep::IsAdjective(K))
     return Verdict::kRefuse;
   if (c.X >= 2 && c.Is(c.E, {kI}) && R[15] >= 128 && R[19] >= 128) return Verdict::kRefuse;
-  if (sep::IsVerb(R) && ((c.u > 0 && c.Is(c.E, {kTi}) && (R[19] & 0x20)) ||
-                         (c.u > 1 && c.Is(c.E, {kTa, kTi}))))
+  if (sep::IsVerb(R) &&
+      ((c.u > 0 && c.Is(c.E, {kTi}) && (R[19] & 0x20)) || (c.u > 1 && c.Is(c.E, {kTa, kTi}))))
     return Verdict::kRefuse;
   if (c.L > 3 && c.X == 2 && c.Is(c.E, {kKa, kE}) && R[13] != 0 && sep::IsVerb(K))
     return Verdict::kRefuse;

@@ -63,7 +63,8 @@ short CAnalysis::SepSelMain() {
   for (short s = 0; s < kSlotCount; ++s) {
     for (short set = ANS_A; set <= ANS_ROW; ++set) {
       const short pos = GetYomiPos(set, s);
-      if (m_pYomi != nullptr && pos >= 0 && pos < m_nYomiLen && KutouCheck(m_pYomi[pos])) --score[s];
+      if (m_pYomi != nullptr && pos >= 0 && pos < m_nYomiLen && KutouCheck(m_pYomi[pos]))
+        --score[s];
     }
   }
   // 4, 5. Which rules judge each slot, and the dependency values.
@@ -72,8 +73,8 @@ short CAnalysis::SepSelMain() {
     if (!hasRow(s)) continue;
     const short route = static_cast<short>(s / kRouteSlots);
     setRoute(route);
-    short value = m_nSlotValid[s] == 1 ? SepSelKakari(ANS_B, ANS_ROW, s)
-                                       : SepSelKakariLow(ANS_B, ANS_ROW, s);
+    short value =
+        m_nSlotValid[s] == 1 ? SepSelKakari(ANS_B, ANS_ROW, s) : SepSelKakariLow(ANS_B, ANS_ROW, s);
     SepSelKakariControl(ANS_B, ANS_ROW, s, value);
     short unused = 0;
     if (style & 0x1000) SepSelKakariHanasi(ANS_B, ANS_ROW, s, &value, &unused);
@@ -438,7 +439,7 @@ void CAnalysis::SepSelChoonRule(short route) {
     const int rn = brow->realln;
     if (nb < nf &&
         (nb > 1 || (bb->realln == 2 && (Begins(yf, fb->realln, {kU, kE}) ||
-                                         Begins(yf, fb->realln, {kSi, kSmallYu})))) &&
+                                        Begins(yf, fb->realln, {kSi, kSmallYu})))) &&
         brow->byStemEnd == 2 && (Begins(ybrow, rn, {kKa}) || Begins(ybrow, rn, {kKi})))
       keep = false;
     const TANGO_INF* word = GetTango(ANS_B, b);

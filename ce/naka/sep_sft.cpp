@@ -103,9 +103,9 @@ void CAnalysis::SepSftA() {
     const short start1 =
         static_cast<short>(GetYomiPos(ANS_B, kRouteSlots) - GetYomiLen(ANS_A, kRouteSlots));
     if (start0 != start1)
-      SetKnblst(kRouteSlots, static_cast<short>(GetYomiPos(ANS_B, 0) +
-                                                GetYomiLen(ANS_A, kRouteSlots) -
-                                                GetYomiLen(ANS_A, 0)));
+      SetKnblst(kRouteSlots,
+                static_cast<short>(GetYomiPos(ANS_B, 0) + GetYomiLen(ANS_A, kRouteSlots) -
+                                   GetYomiLen(ANS_A, 0)));
   }
   SetYomiPos(ANS_A, 0, GetYomiPos(ANS_B, sel));
 }
@@ -167,7 +167,8 @@ void CAnalysis::SepSftB() {
     const KHSUB* longWord = nullptr;
     for (short k = 0; k < kKohoBCount; ++k) {
       const KHSUB* c = static_cast<const KHSUB*>(GetKoho(ANS_B, path, k));
-      if (c == nullptr || c->bySettouLen != answer.bySettouLen || c->bySuusiLen != answer.bySuusiLen)
+      if (c == nullptr || c->bySettouLen != answer.bySettouLen ||
+          c->bySuusiLen != answer.bySuusiLen)
         continue;
       if (c->byStemEnd > m_nGroupMaxJiritsu[i]) {
         m_nGroupMaxJiritsu[i] = c->byStemEnd;
@@ -259,8 +260,8 @@ void CAnalysis::SepSftAgn(short set, short route) {
     const BYTE* v = GetTngVec(s, at);
     const unsigned char* y = GetYomiFrom(s, at);
     demonstrative = c != nullptr && v != nullptr && y != nullptr && (v[14] & 0x40) &&
-                    c->realln == c->byStemEnd && c->realln == 2 &&
-                    OneOf(y[0], {kKo, kSo, kA}) && y[1] == kNo;
+                    c->realln == c->byStemEnd && c->realln == 2 && OneOf(y[0], {kKo, kSo, kA}) &&
+                    y[1] == kNo;
   }
   const KHSUB* found = demonstrative ? SepSftAgn2SelectKohoB(path, row) : nullptr;
   if (found == nullptr) found = SepSftAgnSelectKohoB(path, row);
@@ -269,7 +270,8 @@ void CAnalysis::SepSftAgn(short set, short route) {
 
 const KHSUB* CAnalysis::SepSftAgn2SelectKohoB(short slot, const KHSUB* row) {
   const BYTE* h = row->abyHinsi;
-  if (row->bySettouCode != 0 || !((h[13] & 0xCC) || (h[13] & 0x20) || (h[14] & (0x02 | 0x40 | 0x80))))
+  if (row->bySettouCode != 0 ||
+      !((h[13] & 0xCC) || (h[13] & 0x20) || (h[14] & (0x02 | 0x40 | 0x80))))
     return nullptr;
   const short start = GetYomiPos(ANS_B, slot);
   for (short k = 0; k < kKohoBCount; ++k) {
@@ -327,8 +329,7 @@ const KHSUB* CAnalysis::SepSftAgnSelectKohoB(short slot, const KHSUB* row) {
          (c->byStemEnd == row->byStemEnd && ((h[14] & (0x80 | 0x02)) || (h[13] & 0x20)))) &&
         CatChkYomiAgnJosi(y + c->byStemEnd, static_cast<short>(c->realln - c->byStemEnd)) != 0)
       return c;
-    if (t2 && (v[15] & (0x40 | 0x80)) &&
-        !(v[15] == h[15] && v[17] == h[17] && v[18] == h[18]) &&
+    if (t2 && (v[15] & (0x40 | 0x80)) && !(v[15] == h[15] && v[17] == h[17] && v[18] == h[18]) &&
         !((v[15] & 0x80) && v[17] == 0 && v[18] == 8))
       return c;
     if (t3 && (v[15] & (0x40 | 0x80 | 0x20 | 0x02)) && c->byStemEnd != row->byStemEnd) return c;

@@ -42,10 +42,10 @@ constexpr unsigned char NextCode(const char* text, std::size_t& i) {
   return static_cast<unsigned char>(cp - 0xFF61 + 0xA1);
 }
 
-// The bytes the rows encode to, terminator and final 0 included.
-template <std::size_t N>
-constexpr std::size_t EncodedSize(const TableRow (&rows)[N], bool withCode) {
-  std::size_t size = 2;
+// Calls word(code, text, begin, end) for every word of the rows, in order;
+// a word is text[begin, end).
+template <std::size_t N, typename Word>
+constexpr void ForEachWord(const TableRow (&rows)[N], Word&& word) {
   for (const TableRow& row : rows) {
     std::size_t i = 0;
     while (row.words[i] != 0) {
@@ -53,51 +53,55 @@ constexpr std::size_t EncodedSize(const TableRow (&rows)[N], bool withCode) {
         ++i;
         continue;
       }
-      size += withCode ? 2 : 1;
-      while (row.words[i] != 0 && row.words[i] != ' ') {
-        NextCode(row.words, i);
-        ++size;
-      }
+      const std::size_t begin = i;
+      while (row.words[i] != 0 && row.words[i] != ' ') ++i;
+      word(row.code, row.words, begin, i);
     }
   }
-  return size;
 }
 
 // The number of entries (words) of the rows.
 template <std::size_t N>
 constexpr std::size_t EntryCount(const TableRow (&rows)[N]) {
   std::size_t count = 0;
-  for (const TableRow& row : rows) {
-    for (std::size_t i = 0; row.words[i] != 0; ++i) {
-      if (row.words[i] != ' ' && (i == 0 || row.words[i - 1] == ' ')) ++count;
-    }
-  }
+  ForEachWord(rows, [&count](unsigned char, const char*, std::size_t, std::size_t) { ++count; });
   return count;
 }
 
-// The encoded table; Size must be EncodedSize(rows, withCode).
+// The bytes the rows encode to, terminator and final 0 included.
+template <std::size_t N>
+constexpr std::size_t EncodedSize(const TableRow (&rows)[N], bool withCode) {
+  std::size_t size = 2;
+  ForEachWord(rows, [&](unsigned char, const char* text, std::size_t i, std::size_t end) {
+    size += withCode ? 2 : 1;
+    while (i < end) {
+      NextCode(text, i);
+      ++size;
+    }
+  });
+  return size;
+}
+
+// The encoded table; Size must be EncodedSize(rows, withCode). A code equal
+// to the terminator would end the table early and stops the compilation.
 template <std::size_t Size, std::size_t N>
 constexpr std::array<unsigned char, Size> EncodeTable(const TableRow (&rows)[N], bool withCode,
                                                       unsigned char end) {
   std::array<unsigned char, Size> out{};
   std::size_t o = 0;
-  for (const TableRow& row : rows) {
-    std::size_t i = 0;
-    while (row.words[i] != 0) {
-      if (row.words[i] == ' ') {
-        ++i;
-        continue;
-      }
-      if (withCode) out[o++] = row.code;
-      const std::size_t lengthAt = o++;
-      unsigned char length = 0;
-      while (row.words[i] != 0 && row.words[i] != ' ') {
-        out[o++] = NextCode(row.words, i);
-        ++length;
-      }
-      out[lengthAt] = length;
+  ForEachWord(rows, [&](unsigned char code, const char* text, std::size_t i, std::size_t stop) {
+    if (withCode) {
+      if (code == end) throw std::logic_error("a code equal to the table's terminator");
+      out[o++] = code;
     }
-  }
+    const std::size_t lengthAt = o++;
+    unsigned char length = 0;
+    while (i < stop) {
+      out[o++] = NextCode(text, i);
+      ++length;
+    }
+    out[lengthAt] = length;
+  });
   out[o++] = end;
   out[o++] = 0;
   if (o != Size) throw std::logic_error("the table's size is not its encoded size");

@@ -5,40 +5,21 @@
 #include <cstring>
 #include <string>
 
-#include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/analysis_reading_fixture.h"
 
 namespace {
 
-std::string Yomi(const std::u16string& kana) {
-  std::string out;
-  for (char16_t c : kana) out += static_cast<char>(c >= 0xFF61 ? c - 0xFF61 + 0xA1 : c);
-  return out;
-}
+using quibtest::Yomi;
 
-class AnalysisAccessTest : public ::testing::Test {
+class AnalysisAccessTest : public quibtest::AnalysisReadingFixture {
  protected:
-  AnalysisAccessTest() : analysis_(&engine_, nullptr, nullptr, nullptr) {
-    EXPECT_EQ(1, analysis_.NakaNewMemory());
-    analysis_.NakaInit();
-  }
-
-  // The reading under analysis.
-  void Reading(const std::u16string& kana) {
-    yomi_ = Yomi(kana);
-    analysis_.m_pYomi = reinterpret_cast<unsigned char*>(yomi_.data());
-    analysis_.m_nYomiLen = static_cast<SHORT>(yomi_.size());
-  }
   static void Answer(CKohoCommon& a, int len, int stem, int gobi) {
     a.byState = KHSTATE_CLOSED;
     a.realln = static_cast<BYTE>(len);
     a.byStemEnd = static_cast<BYTE>(stem);
     a.byGobiEnd = static_cast<BYTE>(gobi);
   }
-
-  CConvertEngine engine_{nullptr};
-  CAnalysis analysis_;
-  std::string yomi_;
 };
 
 TEST_F(AnalysisAccessTest, AnswersAndCandidatesByAnswerSet) {

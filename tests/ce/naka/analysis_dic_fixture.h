@@ -112,6 +112,33 @@ class AnalysisDicFixture : public ::testing::Test {
   CAnalysis analysis_;
 };
 
+// The same with the engine's work buffers and composition, for runs of
+// the segmentation over a reading.
+class SegmentationFixture : public AnalysisDicFixture {
+ protected:
+  void SetUp() override {
+    AnalysisDicFixture::SetUp();
+    ASSERT_EQ(1, engine_.AllocateMemory());
+    engine_.pKanaString = engine_.KanaString;
+    engine_.pKanaAttribute = engine_.KanaAttribute;
+    engine_.pRomaAdjust = engine_.RomaAdjust;
+    analysis_.NakaInit();
+  }
+  // The composition, one typed unit per code, and a segmentation reset for
+  // a run of the call kind.
+  void Compose(const std::u16string& kana, short kind) {
+    const std::string y = Yomi(kana);
+    std::memcpy(engine_.KanaString, y.data(), y.size());
+    std::memset(engine_.KanaAttribute, 0, y.size() + 1);
+    for (size_t i = 0; i <= y.size(); ++i) engine_.RomaAdjust[i] = static_cast<short>(i);
+    engine_.CurKanaLen = static_cast<short>(y.size());
+    engine_.SepaYomiEnd = static_cast<short>(y.size());
+    engine_.Knblst = engine_.Knyest = 0;
+    engine_.m_nSepKind = kind;
+    analysis_.sepainit(0, 0, 0);
+  }
+};
+
 }  // namespace quibtest
 
 #endif  // QUIB_TESTS_CE_NAKA_ANALYSIS_DIC_FIXTURE_H

@@ -6,24 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/analysis_reading_fixture.h"
 #include "ce/naka/fuzo_table.h"
 
 namespace {
 
-std::string Yomi(const std::u16string& kana) {
-  std::string out;
-  for (char16_t c : kana) out += static_cast<char>(c >= 0xFF61 ? c - 0xFF61 + 0xA1 : c);
-  return out;
-}
+using quibtest::Yomi;
 
-class SepConnectionCostTest : public ::testing::Test {
+class SepConnectionCostTest : public quibtest::AnalysisReadingFixture {
  protected:
-  SepConnectionCostTest() : analysis_(&engine_, nullptr, nullptr, nullptr) {
-    EXPECT_EQ(1, analysis_.NakaNewMemory());
-    analysis_.NakaInit();
-  }
   struct Codes {
     std::vector<short> codes;
     int fuzoStart, fromWordEnd, extraCost;
@@ -69,10 +61,6 @@ class SepConnectionCostTest : public ::testing::Test {
     analysis_.m_nAnsRow[0] = static_cast<SHORT>(row.empty() ? -1 : 0);
     analysis_.m_aHinVecRow[0][13] = row13;
   }
-
-  CConvertEngine engine_{nullptr};
-  CAnalysis analysis_;
-  std::string yomi_;
 };
 
 TEST_F(SepConnectionCostTest, PartOfSpeechCodesOfAClause) {

@@ -16,16 +16,11 @@ using quibtest::Yomi;
 
 constexpr int kCallLimit = 100;  // calls of the conversion loop
 
-class SepConvertTest : public quibtest::AnalysisDicFixture {
+class SepConvertTest : public quibtest::SegmentationFixture {
  protected:
   void SetUp() override {
-    AnalysisDicFixture::SetUp();
+    SegmentationFixture::SetUp();
     Register(u"ﾜﾀｼ", u"私");
-    ASSERT_EQ(1, engine_.AllocateMemory());
-    engine_.pKanaString = engine_.KanaString;
-    engine_.pKanaAttribute = engine_.KanaAttribute;
-    engine_.pRomaAdjust = engine_.RomaAdjust;
-    analysis_.NakaInit();
   }
   struct Clause {
     std::u16string notation;
@@ -34,20 +29,13 @@ class SepConvertTest : public quibtest::AnalysisDicFixture {
   };
   // The whole reading converted, one typed unit per code.
   std::vector<Clause> Convert(const std::u16string& kana) {
-    const std::string y = Yomi(kana);
-    std::memcpy(engine_.KanaString, y.data(), y.size());
-    std::memset(engine_.KanaAttribute, 0, y.size() + 1);
-    for (size_t i = 0; i <= y.size(); ++i) engine_.RomaAdjust[i] = static_cast<short>(i);
-    engine_.CurKanaLen = static_cast<short>(y.size());
-    engine_.SepaYomiEnd = static_cast<short>(y.size());
-    engine_.Knblst = engine_.Knyest = 0;
-    engine_.m_nSepKind = 1;
-    analysis_.sepainit(0, 0, 0);
+    Compose(kana, 1);
     std::vector<Clause> out;
     for (int calls = 0; calls < kCallLimit; ++calls) {
       const short r = analysis_.sepamain();
       if (r & 0x02)
-        out.push_back({std::u16string(engine_.OutHyoki, engine_.OutHyokiLen / 2), engine_.Knblst, r});
+        out.push_back(
+            {std::u16string(engine_.OutHyoki, engine_.OutHyokiLen / 2), engine_.Knblst, r});
       if (r & 0x20) return out;
     }
     ADD_FAILURE() << "the conversion did not end";

@@ -17,29 +17,12 @@ using quibtest::Yomi;
 
 constexpr int kCallLimit = 100;  // calls of the conversion loop
 
-class SepMainTest : public quibtest::AnalysisDicFixture {
+class SepMainTest : public quibtest::SegmentationFixture {
  protected:
   void SetUp() override {
-    AnalysisDicFixture::SetUp();
+    SegmentationFixture::SetUp();
     Register(u"ﾜﾀｼ", u"私");
     Register(u"ｶﾞｸｾｲ", u"学生");
-    ASSERT_EQ(1, engine_.AllocateMemory());
-    engine_.pKanaString = engine_.KanaString;
-    engine_.pKanaAttribute = engine_.KanaAttribute;
-    engine_.pRomaAdjust = engine_.RomaAdjust;
-    analysis_.NakaInit();
-  }
-  // The composition: one typed unit per code.
-  void Compose(const std::u16string& kana, short kind) {
-    const std::string y = Yomi(kana);
-    std::memcpy(engine_.KanaString, y.data(), y.size());
-    std::memset(engine_.KanaAttribute, 0, y.size() + 1);
-    for (size_t i = 0; i <= y.size(); ++i) engine_.RomaAdjust[i] = static_cast<short>(i);
-    engine_.CurKanaLen = static_cast<short>(y.size());
-    engine_.SepaYomiEnd = static_cast<short>(y.size());
-    engine_.Knblst = engine_.Knyest = 0;
-    engine_.m_nSepKind = kind;
-    analysis_.sepainit(0, 0, 0);
   }
   struct Clause {
     short end;

@@ -14,13 +14,11 @@ namespace {
 
 using quibtest::Yomi;
 
-class SepOutTest : public quibtest::AnalysisDicFixture {
+class SepOutTest : public quibtest::SegmentationFixture {
  protected:
   void SetUp() override {
-    AnalysisDicFixture::SetUp();
+    SegmentationFixture::SetUp();
     Register(u"ｶｲ", u"回");
-    ASSERT_EQ(1, engine_.AllocateMemory());
-    analysis_.NakaInit();
   }
   // The reading, and the current clause over its first n codes with the
   // word `notation` ending at stem; the next clause starts after it.

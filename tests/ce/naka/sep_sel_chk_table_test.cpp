@@ -6,18 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/analysis_reading_fixture.h"
 #include "ce/naka/sep_sel_tables.h"
 #include "ce/naka/yomi_table.h"
 
 namespace {
 
-std::string Yomi(const std::u16string& kana) {
-  std::string out;
-  for (char16_t c : kana) out += static_cast<char>(c >= 0xFF61 ? c - 0xFF61 + 0xA1 : c);
-  return out;
-}
+using quibtest::Yomi;
 
 const unsigned char* Bytes(const std::string& s) {
   return reinterpret_cast<const unsigned char*>(s.data());
@@ -38,34 +34,19 @@ TEST(SepSelTableEncoding, EntriesAreCodeLengthReadingThenTheEndAndAZero) {
   EXPECT_EQ(3u, yomi::EntryCount(kFixtureRows));
 }
 
-class SepSelChkTableTest : public ::testing::Test {
+class SepSelChkTableTest : public quibtest::AnalysisReadingFixture {
  protected:
-  SepSelChkTableTest() : analysis_(&engine_, nullptr, nullptr, nullptr) {
-    EXPECT_EQ(1, analysis_.NakaNewMemory());
-    analysis_.NakaInit();
-  }
   short Look(const unsigned char* table, const std::u16string& kana, short mode) {
     const std::string y = Yomi(kana);
     return analysis_.SepSelChkTable(table, Bytes(y), static_cast<short>(y.size()), mode);
   }
-  // The reading under segmentation and B answers of slot 0 (set 2) and
-  // its row answer's place (set 3 on the same reading): clause lengths a
-  // and b from the start of route 0.
-  void Reading(const std::u16string& kana) {
-    yomi_ = Yomi(kana);
-    analysis_.m_pYomi = reinterpret_cast<unsigned char*>(yomi_.data());
-    analysis_.m_nYomiLen = static_cast<SHORT>(yomi_.size());
-  }
+  // A filled answer or row of a clause.
   static void Clause(CKohoCommon& c, int len, int stem) {
     c.byState = KHSTATE_CLOSED;
     c.realln = static_cast<BYTE>(len);
     c.byStemEnd = static_cast<BYTE>(stem);
     c.byGobiEnd = static_cast<BYTE>(stem);
   }
-
-  CConvertEngine engine_{nullptr};
-  CAnalysis analysis_;
-  std::string yomi_;
 };
 
 TEST_F(SepSelChkTableTest, WordLookupByMode) {

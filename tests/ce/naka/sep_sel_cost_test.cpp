@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/analysis_reading_fixture.h"
 #include "ce/naka/bunmyaku.h"
 
 namespace {
 
-std::string Yomi(const std::u16string& kana) {
-  std::string out;
-  for (char16_t c : kana) out += static_cast<char>(c >= 0xFF61 ? c - 0xFF61 + 0xA1 : c);
-  return out;
-}
+using quibtest::Yomi;
 
 TEST(BunDicGetCost, TheCostByteBehindTheContextGroups) {
   const struct {
@@ -45,12 +41,8 @@ TEST(BunDicGetCost, TheCostByteBehindTheContextGroups) {
   }
 }
 
-class SepSelCostTest : public ::testing::Test {
+class SepSelCostTest : public quibtest::AnalysisReadingFixture {
  protected:
-  SepSelCostTest() : analysis_(&engine_, nullptr, nullptr, nullptr) {
-    EXPECT_EQ(1, analysis_.NakaNewMemory());
-    analysis_.NakaInit();
-  }
   // B answer of slot 0 (set 2) over the whole reading.
   KHSUB& Clause(const std::u16string& kana, int stem, int gobi) {
     yomi_ = Yomi(kana);
@@ -69,10 +61,6 @@ class SepSelCostTest : public ::testing::Test {
     const unsigned char data[] = {0x80, 0x02, cost};
     analysis_.m_aTangoB[0].data.SetData(3, data);
   }
-
-  CConvertEngine engine_{nullptr};
-  CAnalysis analysis_;
-  std::string yomi_;
 };
 
 TEST_F(SepSelCostTest, AncillaryWordCost) {

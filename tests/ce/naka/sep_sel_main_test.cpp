@@ -6,29 +6,18 @@
 
 #include <string>
 
-#include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/analysis_reading_fixture.h"
 
 namespace {
 
-std::string Yomi(const std::u16string& kana) {
-  std::string out;
-  for (char16_t c : kana) out += static_cast<char>(c >= 0xFF61 ? c - 0xFF61 + 0xA1 : c);
-  return out;
-}
+using quibtest::Yomi;
 
-class SepSelMainTest : public ::testing::Test {
+class SepSelMainTest : public quibtest::AnalysisReadingFixture {
  protected:
-  SepSelMainTest() : analysis_(&engine_, nullptr, nullptr, nullptr) {
-    EXPECT_EQ(1, analysis_.NakaNewMemory());
-    analysis_.NakaInit();
+  SepSelMainTest() {
     for (SHORT& valid : analysis_.m_nSlotValid) valid = 1;
     for (int s = 0; s < kSlotCount; ++s) Slot(s, 0, 0);
-  }
-  void Reading(const std::u16string& kana) {
-    yomi_ = Yomi(kana);
-    analysis_.m_pYomi = reinterpret_cast<unsigned char*>(yomi_.data());
-    analysis_.m_nYomiLen = static_cast<SHORT>(yomi_.size());
   }
   // Route r's A answer of length a from reading position 0.
   void Route(int r, int a) {
@@ -48,10 +37,6 @@ class SepSelMainTest : public ::testing::Test {
     r.byState = KHSTATE_COMPLETE;
     r.realln = r.byStemEnd = r.byGobiEnd = static_cast<BYTE>(row);
   }
-
-  CConvertEngine engine_{nullptr};
-  CAnalysis analysis_;
-  std::string yomi_;
 };
 
 TEST_F(SepSelMainTest, ThePathOfTheLongestReadingWithinRouteZero) {

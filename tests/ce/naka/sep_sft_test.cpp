@@ -7,29 +7,18 @@
 #include <set>
 #include <string>
 
-#include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/analysis_reading_fixture.h"
 #include "ce/naka/cat_tng.h"
 
 namespace {
 
-std::string Yomi(const std::u16string& kana) {
-  std::string out;
-  for (char16_t c : kana) out += static_cast<char>(c >= 0xFF61 ? c - 0xFF61 + 0xA1 : c);
-  return out;
-}
+using quibtest::Yomi;
 
-class SepSftTest : public ::testing::Test {
+class SepSftTest : public quibtest::AnalysisReadingFixture {
  protected:
-  SepSftTest() : analysis_(&engine_, nullptr, nullptr, nullptr) {
-    EXPECT_EQ(1, analysis_.NakaNewMemory());
-    analysis_.NakaInit();
+  SepSftTest() {
     for (SHORT& row : analysis_.m_nAnsRow) row = -1;
-  }
-  void Reading(const std::u16string& kana) {
-    yomi_ = Yomi(kana);
-    analysis_.m_pYomi = reinterpret_cast<unsigned char*>(yomi_.data());
-    analysis_.m_nYomiLen = static_cast<SHORT>(yomi_.size());
   }
   static void Record(KHSUB& k, int len, int stem, WORD rowNo) {
     k = KHSUB{};
@@ -38,10 +27,6 @@ class SepSftTest : public ::testing::Test {
     k.byStemEnd = k.byGobiEnd = static_cast<BYTE>(stem);
     k.wRowNo = rowNo;
   }
-
-  CConvertEngine engine_{nullptr};
-  CAnalysis analysis_;
-  std::string yomi_;
 };
 
 TEST_F(SepSftTest, TheChosenPathMovesOnByOneClause) {
@@ -87,30 +72,26 @@ TEST_F(SepSftTest, TheChosenPathMovesOnByOneClause) {
 }
 
 TEST_F(SepSftTest, AnAlternativeThatCutsTheSameClauseIsDropped) {
+  // Both routes' A answers ﾜﾀｼﾊ; slot 0's B answer is 5 codes, slot 4's,
+  // the alternative, b codes from the same place.
   Reading(u"ﾜﾀｼﾊｶﾞｸｾｲﾃﾞｽ");
-  Record(analysis_.m_aAnsA[0], 4, 4, 1);
-  Record(analysis_.m_aAnsA[1], 4, 4, 2);
-  analysis_.m_nKnblst[0] = analysis_.m_nKnblst[1] = 4;
-  Record(analysis_.m_aAnsB[0], 5, 5, 3);
-  Record(analysis_.m_aAnsB[4], 5, 5, 4);
-  analysis_.m_nSelSlot[0] = 0;
-  analysis_.m_nSelSlot[1] = 4;
-  analysis_.m_nKnbNext = 9;
-  analysis_.SepSftMain();
+  const auto shift = [this](int b) {
+    Record(analysis_.m_aAnsA[0], 4, 4, 1);
+    Record(analysis_.m_aAnsA[1], 4, 4, 2);
+    engine_.m_nSepAPos = 0;
+    analysis_.m_nKnblst[0] = analysis_.m_nKnblst[1] = 4;
+    Record(analysis_.m_aAnsB[0], 5, 5, 3);
+    Record(analysis_.m_aAnsB[4], b, b, 4);
+    analysis_.m_nSelSlot[0] = 0;
+    analysis_.m_nSelSlot[1] = 4;
+    analysis_.m_nKnbNext = 9;
+    analysis_.SepSftMain();
+  };
+  shift(5);
   EXPECT_EQ(-1, analysis_.m_nSelSlot[1]);
   EXPECT_EQ(0, analysis_.m_aAnsA[1].byState);
-
   // One of another length is kept as route 1's A answer.
-  Record(analysis_.m_aAnsA[0], 4, 4, 1);
-  Record(analysis_.m_aAnsA[1], 4, 4, 2);
-  engine_.m_nSepAPos = 0;
-  analysis_.m_nKnblst[0] = analysis_.m_nKnblst[1] = 4;
-  Record(analysis_.m_aAnsB[0], 5, 5, 3);
-  Record(analysis_.m_aAnsB[4], 3, 3, 4);
-  analysis_.m_nSelSlot[0] = 0;
-  analysis_.m_nSelSlot[1] = 4;
-  analysis_.m_nKnbNext = 9;
-  analysis_.SepSftMain();
+  shift(3);
   EXPECT_EQ(4, analysis_.m_nSelSlot[1]);
   EXPECT_EQ(3, analysis_.m_aAnsA[1].realln);
   EXPECT_EQ(4 + 3, analysis_.m_nKnblst[1]);
