@@ -770,11 +770,31 @@ class CAnalysis {
   // The long-vowel rule of a route's evaluation.
   void SepSelChoonRule(short route);
 
-  // ---- Rules of the selection kept for later (stand-ins until they land) --
+  // ---- Dependency values between clauses (sep_sel_kakari*.cpp) -----------
+  // The dependency value of clause s1 on clause s2 (= s1 + 1) of path i:
+  // higher is a more natural pair; 0 when either record is missing. When
+  // the later clause has a numeral prefix, the feedback bits (high four of
+  // byte 0) of its vector are cleared.
   short SepSelKakari(short s1, short s2, short i);
+  // The boundary-pattern adjustments of a dependency value, in place.
   void SepSelKakariControl(short s1, short s2, short i, short& value);
+  // The reduced rule set for paths whose correction flag is 0.
   short SepSelKakariLow(short s1, short s2, short i);
+  // Corrects path i's value against the partner path whose earlier clause
+  // is longer; the answer is 1 when the value changed.
   short SepSelKakariHosei(short s1, short s2, short i, short partner, short& value);
+  // 0, or the modori length (1 to 7) of clause (set, i).
+  short SepSelIsModori(short set, short i);
+  // Of two paths that cut a reading apart around a numeral prefix: 1 when
+  // the pair leans to path p, 2 to path q, 0 undecided.
+  short SepSelIsRokuiin(short set, short p, short q, short flag);
+  // 1 when the pair of paths p and q (equal values) is decided for p.
+  short SepSelEvalModification(short set, short p, short q);
+  struct KakariPair;
+  short SepSelKakariBase(KakariPair& k);
+  short SepSelKakariAdjust(KakariPair& k, short x);
+
+  // ---- Rules of the selection kept for later (stand-ins until they land) --
   int SepSelFuzoTatinaori(short* score, short fallback);
   short SepSelFeedBack(short route, short* score, short fallback, short ties, const int* tieFlags,
                        short* marks);

@@ -34,10 +34,6 @@ short CAnalysis::CatExRuleHyogenMode(const unsigned char*, short, DWORD* bits) {
 }
 short CAnalysis::CatRejectHyogenMode() { return 0; }
 
-// The clause selection's reading table of words that may be cut short,
-// empty until its rules land.
-const unsigned char pucMakeShortWord[] = {kSepTableEnd};
-
 // Learning: no learning data to read again or to forget until it lands.
 void CAnalysis::AnalysisLearnDataRead() {}
 void CAnalysis::clearLearnData() {}
@@ -61,16 +57,11 @@ short CAnalysis::SepSpdUra2Chk(short) { return 0; }
 short CAnalysis::SepSpdUra2Make(short) { return 0; }
 short CAnalysis::SepSpdCheck(short, short) { return 0; }
 
-// The selection's deeper rules: no dependency value between clauses (the
-// correction and the style rules of the caller still run), no restart
+// The selection's deeper rules: no restart
 // promotion, no feedback between slots, no three-clause preference, no
 // exceptional boundary and no boundary shift. A route's evaluation takes
 // its highest-scoring slot that has both a B and a row answer (the first
 // slot when none has a row answer), with no runner-up.
-short CAnalysis::SepSelKakari(short, short, short) { return 0; }
-void CAnalysis::SepSelKakariControl(short, short, short, short&) {}
-short CAnalysis::SepSelKakariLow(short, short, short) { return 0; }
-short CAnalysis::SepSelKakariHosei(short, short, short, short, short&) { return 0; }
 int CAnalysis::SepSelFuzoTatinaori(short*, short) { return 0; }
 short CAnalysis::SepSelFeedBack(short, short*, short, short, const int*, short*) { return 0; }
 void CAnalysis::SepSelFeedBackAB(short*, short*, const short*) {}

@@ -13,4 +13,19 @@ extern const unsigned char pucSepSelGentenData[];          // demerit flags of a
 extern const unsigned char pucSepGetChkSpdData[];          // clauses not cut shorter, by length
 extern const unsigned char pucMakeShortWord[];             // words that may be cut short
 
+// The tables of the selection rules (sep_sel_rule_tables.cpp).
+extern const unsigned char* const pucSepSelSetubiData;            // suffixes
+extern const unsigned char* const pucSepSelSuusiData;             // numeral readings
+extern const unsigned char* const pucSepSelNotIchikanjiData;      // single-kanji words
+extern const unsigned char* const pucSepSelDenyRentaiData;        // adnominals of no predicate
+extern const unsigned char* const pucSepSelDenyYougenData;        // adnominals read as predicates
+extern const unsigned char* const pucSepSelJosusiData;            // counters after a numeral
+extern const unsigned char* const pucSepSelRokuiinData;           // words a numeral keeps whole
+extern const unsigned char* const pucSepSelKeisikiMeisiData;      // formal nouns
+extern const unsigned char* const pucSepSelDenySettouData;        // words that start like prefixes
+extern const unsigned char* const pucSepSelShiftForceData2;       // boundaries, whole front
+extern const unsigned char* const pucSepSelShiftForceData;        // boundaries
+extern const unsigned char* const pucSepSelShiftForceDataHanasi;  // boundaries, colloquial
+extern const unsigned char* const pucSepSelShiftForceDataBungo;   // boundaries, literary
+
 #endif  // QUIB_CE_NAKA_SEP_SEL_TABLES_H

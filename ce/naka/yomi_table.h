@@ -108,6 +108,72 @@ constexpr std::array<unsigned char, Size> EncodeTable(const TableRow (&rows)[N],
   return out;
 }
 
+// A boundary entry: the reading around a clause boundary, written with a
+// bar where the boundary falls ("ﾓﾄﾊ|ｺﾉ"), its code and, for the tables
+// whose codes with bit 0x08 carry one, the extra byte m. It encodes as the
+// code, the length n, m (only where the table has it), the bytes before
+// the bar b and the n reading codes.
+struct BoundaryRow {
+  unsigned char code;
+  unsigned char extra;
+  const char* reading;
+};
+
+// Whether an entry of the table stores its extra byte.
+constexpr bool HasExtra(const BoundaryRow& row, bool extraOn8) {
+  return extraOn8 && (row.code & 0x08) != 0;
+}
+
+template <std::size_t N>
+constexpr std::size_t BoundarySize(const BoundaryRow (&rows)[N], bool extraOn8) {
+  std::size_t size = 2;
+  for (const BoundaryRow& row : rows) {
+    size += HasExtra(row, extraOn8) ? 4 : 3;
+    for (std::size_t i = 0; row.reading[i] != 0;) {
+      if (row.reading[i] == '|') {
+        ++i;
+        continue;
+      }
+      NextCode(row.reading, i);
+      ++size;
+    }
+  }
+  return size;
+}
+
+// The encoded boundary table; Size must be BoundarySize(rows, extraOn8).
+// Every reading holds exactly one bar.
+template <std::size_t Size, std::size_t N>
+constexpr std::array<unsigned char, Size> EncodeBoundaryTable(const BoundaryRow (&rows)[N],
+                                                              bool extraOn8, unsigned char end) {
+  std::array<unsigned char, Size> out{};
+  std::size_t o = 0;
+  for (const BoundaryRow& row : rows) {
+    out[o++] = row.code;
+    const std::size_t lengthAt = o++;
+    if (HasExtra(row, extraOn8)) out[o++] = row.extra;
+    const std::size_t backAt = o++;
+    unsigned char length = 0;
+    int bars = 0;
+    for (std::size_t i = 0; row.reading[i] != 0;) {
+      if (row.reading[i] == '|') {
+        out[backAt] = length;
+        ++bars;
+        ++i;
+        continue;
+      }
+      out[o++] = NextCode(row.reading, i);
+      ++length;
+    }
+    if (bars != 1) throw std::logic_error("a boundary entry has one bar");
+    out[lengthAt] = length;
+  }
+  out[o++] = end;
+  out[o++] = 0;
+  if (o != Size) throw std::logic_error("the table's size is not its encoded size");
+  return out;
+}
+
 }  // namespace yomi
 
 #endif  // QUIB_CE_NAKA_YOMI_TABLE_H
