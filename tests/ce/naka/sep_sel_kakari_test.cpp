@@ -1,7 +1,9 @@
 // The dependency value of one clause on the next: the base rules that end
 // a sentence and join a suffix to a noun, the numeral-prefix adjustment
 // and the feedback bits it clears, the modori and demerit deductions at
-// the end, and the boundary-pattern adjustments of the value.
+// the end, and the boundary-pattern adjustments of the value; the reduced
+// rules of the alternative paths and the correction against a partner
+// path.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -241,6 +243,72 @@ TEST_F(SepSelKakariTest, TheBoundaryPatternsAdjustAValue) {
   analysis_.SepSelKakariControl(ANS_B, ANS_ROW, 0, value);
   EXPECT_EQ(30, value);
   EXPECT_EQ(0, analysis_.SepSelKakari(ANS_B, ANS_ROW, 0));
+}
+
+TEST_F(SepSelKakariTest, TheReducedRulesAndTheirDemeritValues) {
+  Side adnominal{u"ｺﾉ"};
+  adnominal.total = TOTALHIN_RENTAI;
+  Side noun{u"ﾎﾝ"};
+  noun.v13 = 0x80;
+  const struct {
+    const char* name;
+    BYTE a14, sa, totalB;
+    short expected;
+  } cases[] = {
+      {"an adnominal before a noun", 0, 0, 0, 11},
+      {"one of class 0x40 of byte 14", 0x40, 0, 0, 13},
+      {"11 before a demerit word", 0, 0, TOTALHIN_DEMERIT, 2},
+      {"13 before a demerit word", 0x40, 0, TOTALHIN_DEMERIT, 4},
+      {"an earlier numeral prefix", 0x40, 1, 0, 0},
+      {"0 before a demerit word", 0x40, 1, TOTALHIN_DEMERIT, -7},
+  };
+  for (const auto& c : cases) {
+    Side a = adnominal, b = noun;
+    a.settou = c.sa;
+    b.total = c.totalB;
+    Pair(a, b);
+    analysis_.m_aAnsB[0].abyHinsi[14] = c.a14;
+    EXPECT_EQ(c.expected, analysis_.SepSelKakariLow(ANS_B, ANS_ROW, 0)) << c.name;
+  }
+}
+
+// Route 0 cuts ﾎﾝ|ﾀﾆﾄ|ﾓ (the later clause's word ﾀ, then ﾆﾄ), route 1
+// ﾎﾝﾀ|ﾆﾄ|ﾓ: the partner path 4 has the longer earlier clause.
+TEST_F(SepSelKakariTest, TheCorrectionAgainstAPartnerWithALongerEarlierClause) {
+  yomi_ = Yomi(u"ﾎﾝﾀﾆﾄﾓ");
+  analysis_.m_pYomi = reinterpret_cast<unsigned char*>(yomi_.data());
+  analysis_.m_nYomiLen = static_cast<SHORT>(yomi_.size());
+  const auto clause = [](CKohoCommon& c, int len, int stem, int gobi) {
+    c.byState = KHSTATE_CLOSED;
+    c.realln = static_cast<BYTE>(len);
+    c.byStemEnd = static_cast<BYTE>(stem);
+    c.byGobiEnd = static_cast<BYTE>(gobi);
+  };
+  const auto routes = [&](int firstA) {
+    clause(analysis_.m_aAnsA[0], firstA, firstA, firstA);
+    clause(analysis_.m_aAnsA[1], 3, 3, 3);
+    analysis_.m_nKnblst[0] = static_cast<SHORT>(firstA);
+    analysis_.m_nKnblst[1] = 3;
+    clause(analysis_.m_aAnsB[0], 5 - firstA, 1, 2);
+    clause(analysis_.m_aAnsB[4], 2, 2, 2);
+    analysis_.m_nAnsRow[0] = 0;
+    analysis_.m_nAnsRow[4] = 1;
+    clause(analysis_.m_pKhTbl[0], 1, 1, 1);
+    clause(analysis_.m_pKhTbl[1], 1, 1, 1);
+  };
+  routes(2);
+  short value = 30;
+  EXPECT_EQ(0, analysis_.SepSelKakariHosei(ANS_A, ANS_B, 0, 4, value));
+  EXPECT_EQ(10, value) << "ﾆﾄ right after the word, one byte before the partner's: 20 less";
+  routes(3);
+  value = 30;
+  EXPECT_EQ(0, analysis_.SepSelKakariHosei(ANS_A, ANS_B, 0, 4, value));
+  EXPECT_EQ(30, value) << "a partner whose earlier clause is not longer changes nothing";
+  routes(2);
+  analysis_.m_nAnsRow[4] = -1;
+  value = 30;
+  analysis_.SepSelKakariHosei(ANS_A, ANS_B, 0, 4, value);
+  EXPECT_EQ(30, value) << "nor one without a third clause";
 }
 
 }  // namespace
