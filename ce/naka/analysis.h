@@ -767,6 +767,11 @@ class CAnalysis {
   void SepSelFukugo(const short* lengths, short* score, short route);
   // The boundary shift among route g's first three slots.
   void SepSelShiftInRoute(short route, short* score);
+  // One boundary-shift result r between slots a and b of a route: r % 10
+  // names the winner (1 a, 2 b, 0 none), a non-zero tens digit makes it
+  // firm, and r of 100 or more lowers the loser instead of raising the
+  // winner; the loser is marked with the winner ORed with 0x10.
+  void SepSelApplyShift(short r, short a, short b, short* score);
   // The long-vowel rule of a route's evaluation.
   void SepSelChoonRule(short route);
 

@@ -396,22 +396,27 @@ void CAnalysis::SepSelShiftInRoute(short route, short* score) {
     for (short kb = 0; kb < 3; ++kb) {
       if (ka == kb) continue;
       const short a = static_cast<short>(f + ka), b = static_cast<short>(f + kb);
-      const short r = SepSelShift(ANS_B, ANS_ROW, a, b, cost[ka], cost[kb]);
-      if (r % 10 == 0) continue;
-      const short winner = r % 10 == 1 ? a : b;
-      const short loser = winner == a ? b : a;
-      const bool firm = (r / 10) % 10 != 0;
-      const bool winnerLost = (m_nSlotMark[winner] & 0x10) != 0;
-      if (!firm && winnerLost) continue;
-      if (!winnerLost || (firm && (m_nSlotMark[winner] & 0x0F) == loser)) m_nSlotMark[winner] = 0;
-      m_nSlotMark[loser] = static_cast<SHORT>(winner | 0x10);
-      if (r < 100) {
-        if (score[winner] <= score[loser]) score[winner] = static_cast<short>(score[loser] + 1);
-      } else {
-        const short target = score[winner] == -1 ? -1 : static_cast<short>(score[winner] - 1);
-        if (score[loser] > target) score[loser] = target;
-      }
+      SepSelApplyShift(SepSelShift(ANS_B, ANS_ROW, a, b, cost[ka], cost[kb]), a, b, score);
     }
+  }
+}
+
+void CAnalysis::SepSelApplyShift(short r, short a, short b, short* score) {
+  if (r % 10 == 0) return;
+  const short winner = r % 10 == 1 ? a : b;
+  const short loser = winner == a ? b : a;
+  // A firm result (tens digit set) overrides a winner that has itself lost
+  // to another slot; a plain one leaves such a winner alone.
+  const bool firm = (r / 10) % 10 != 0;
+  const bool winnerLost = (m_nSlotMark[winner] & 0x10) != 0;
+  if (!firm && winnerLost) return;
+  if (!winnerLost || (firm && (m_nSlotMark[winner] & 0x0F) == loser)) m_nSlotMark[winner] = 0;
+  m_nSlotMark[loser] = static_cast<SHORT>(winner | 0x10);
+  if (r < 100) {
+    if (score[winner] <= score[loser]) score[winner] = static_cast<short>(score[loser] + 1);
+  } else {
+    const short target = score[winner] == -1 ? -1 : static_cast<short>(score[winner] - 1);
+    if (score[loser] > target) score[loser] = target;
   }
 }
 

@@ -165,6 +165,43 @@ TEST_F(SepSelMainTest, TheLongVowelRule) {
   EXPECT_EQ(0, rule()) << "unless slot 1's row answer has bit 0x20 of byte 4";
 }
 
+TEST_F(SepSelMainTest, TheOutcomeOfABoundaryShiftBetweenTwoSlots) {
+  // Slots 0 (a) and 1 (b) of route 0; slot 2 is a third slot that may have
+  // beaten one of them before.
+  const struct {
+    const char* name;
+    short r;
+    SHORT markA, markB;
+    short scoreA, scoreB;
+    SHORT wantMarkA, wantMarkB;
+    short wantA, wantB;
+  } cases[] = {
+      {"no winner", 10, 0x10 | 2, 0, 300, 400, 0x10 | 2, 0, 300, 400},
+      {"a wins and rises above b", 1, 0, 0, 300, 400, 0, 0x10 | 0, 401, 400},
+      {"the winner's correction mark goes", 2, 0x40 | 0, 0x40 | 1, 500, 400, 0x10 | 1, 0, 500, 501},
+      {"a winner that lost to slot 2 is left alone", 1, 0x10 | 2, 0, 300, 400, 0x10 | 2, 0, 300,
+       400},
+      {"a firm result overrides it, its own mark stays", 11, 0x10 | 2, 0, 300, 400, 0x10 | 2,
+       0x10 | 0, 401, 400},
+      {"a firm result over the slot it lost to clears its mark", 11, 0x10 | 1, 0, 300, 400, 0,
+       0x10 | 0, 401, 400},
+      {"a winner already higher keeps its score", 1, 0, 0, 500, 400, 0, 0x10 | 0, 500, 400},
+      {"100 and more lower the loser below the winner", 101, 0, 0, 300, 400, 0, 0x10 | 0, 300,
+       299},
+      {"below a winner of -1 the loser is -1", 102, 0, 0, 300, -1, 0x10 | 1, 0, -1, -1},
+  };
+  for (const auto& c : cases) {
+    analysis_.m_nSlotMark[0] = c.markA;
+    analysis_.m_nSlotMark[1] = c.markB;
+    short score[kSlotCount] = {c.scoreA, c.scoreB};
+    analysis_.SepSelApplyShift(c.r, 0, 1, score);
+    EXPECT_EQ(c.wantMarkA, analysis_.m_nSlotMark[0]) << c.name;
+    EXPECT_EQ(c.wantMarkB, analysis_.m_nSlotMark[1]) << c.name;
+    EXPECT_EQ(c.wantA, score[0]) << c.name;
+    EXPECT_EQ(c.wantB, score[1]) << c.name;
+  }
+}
+
 TEST_F(SepSelMainTest, CompoundWordWeightsForNames) {
   // Slot 0: a surname and a given name, both bare words.
   Reading(u"ﾔﾏﾀﾞﾀﾛｳ");
