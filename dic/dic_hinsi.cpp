@@ -40,6 +40,14 @@ int SuffixNumbers(BYTE kinds, BYTE* out) {
   return n;
 }
 
+// The connection byte of a word registered by number: the one a system
+// dictionary word of that kind stores, so that a registered noun takes
+// particles as the system's nouns do.
+BYTE RegisteredConnection(const tagDICHINTBL& row) {
+  if (row.chCode == kHinsiProperNoun) return kProperNounConnection;
+  return (row.abyPattern[0] & kNounFamilyPattern13) ? kNounConnection : 0;
+}
+
 int ConjugationRow(const BYTE (*table)[2], const BYTE* pair) {
   for (int k = 0; k < kConjugationRows; ++k) {
     if (table[k][0] == pair[0] && table[k][1] == pair[1]) return k;
@@ -257,6 +265,10 @@ int CDicHinsiCore::SetHinsiNo(DWORD number) {
       m_bySub = row.bySubCode;
     }
     m_dwLen = LenOf(m_byFlag);
+    if (BYTE connection = RegisteredConnection(row)) {
+      SetGroup(HINSI_F_RENSETU);
+      m_byRensetu = connection;
+    }
     return 1;
   }
   return 0;

@@ -114,6 +114,8 @@ class CDicHinsiCore : public CDicHinsiCoreIF {
   int Copy(const CDicHinsiCoreIF* other) override;
   int SetHinsiDic(const BYTE* in, DWORD room, DWORD& used) override;
   int SetHinsiAnl(const BYTE* form) override;
+  // A noun-family number also gets the connection byte that the system
+  // dictionary stores for its kind (dic_hinsi_table.h).
   int SetHinsiNo(DWORD number) override;
   int GetHinsiDic(BYTE* out, DWORD room) const override;
   // F AND 0xC2, the code, and of the groups only the sub-code, the

@@ -54,6 +54,15 @@ constexpr signed char kHinsiGodan = -128;
 constexpr signed char kHinsiKaminidan = -16;
 constexpr signed char kHinsiSimonidan = -15;
 
+// Connection bytes the system dictionary stores for nouns: 0x20 on every
+// noun-family word (the analyser lets a noun take a particle only with
+// it), 0xFF on a proper noun (standing for all of its kinds). Pattern byte
+// 13 tells the noun family: noun, noun that takes する, numeral, suffix,
+// counter; prefixes (0x02, 0x01) are not of it.
+constexpr BYTE kNounConnection = 0x20;
+constexpr BYTE kProperNounConnection = 0xFF;
+constexpr BYTE kNounFamilyPattern13 = 0x80 | 0x40 | 0x20 | 0x08 | 0x04;
+
 // The part-of-speech number answered when the data holds none that
 // matches.
 constexpr int kHinsiNoFallback = 9;

@@ -132,7 +132,7 @@ TEST(HinsiCompact, StoredLengthFollowsTheFlagByte) {
 TEST(HinsiCompact, NumbersOfTheSpecialCodes) {
   CDicHinsiCore suffix;
   suffix.SetHinsiNo(21);
-  EXPECT_EQ((Bytes{0x80, 100, 0x01}), Stored(suffix));
+  EXPECT_EQ((Bytes{0x84, 100, 0x01, 0x20}), Stored(suffix));
   EXPECT_EQ(1, suffix.GetHinsiCtr(0));
 
   const struct {
@@ -372,9 +372,44 @@ TEST(HinsiCompact, AnalysisFormOfEveryMappingRowOfTheBuilder) {
     std::stringstream numbers(col[6]);
     while (std::getline(numbers, f, ',')) regno.push_back(std::stoi(f));
     EXPECT_EQ(regno, Numbers(pos, 0)) << line;
+
+    // A word registered by the row's first number connects as the row's
+    // words do: a registered noun takes particles as the system's nouns.
+    CDicHinsiCore registered;
+    ASSERT_EQ(1, registered.SetHinsiNo(static_cast<DWORD>(regno[0]))) << line;
+    if (col[9] == "-") {
+      EXPECT_EQ(0, registered.IsRensetsu()) << line;
+    } else {
+      ASSERT_EQ(1, registered.IsRensetsu()) << line;
+      EXPECT_EQ(std::stoi(col[9], nullptr, 16), Analysis(registered, 0)[17]) << line;
+    }
     ++checked;
   }
   EXPECT_GT(checked, 50);
+}
+
+TEST(HinsiNumbers, RegistrationGivesTheNounFamilyItsConnectionByte) {
+  // Numbers no mapping row of the builder starts with: the proper-noun
+  // kind and the noun kinds the lexicon lacks connect as their family does.
+  const struct {
+    DWORD number;
+    Bytes stored;
+  } cases[] = {
+      {1, {0x04, 1, 0x20}},
+      {7, {0x84, 2, 0x04, 0xFF}},  // 固有商品
+      {10, {0x04, 10, 0x20}},      // 名詞ザ変
+      {12, {0x04, 14, 0x20}},      // 名サ形動
+      {39, {0x00, static_cast<BYTE>(-64)}},  // 形容動詞
+  };
+  for (const auto& c : cases) {
+    CDicHinsiCore pos;
+    ASSERT_EQ(1, pos.SetHinsiNo(c.number)) << c.number;
+    EXPECT_EQ(c.stored, Stored(pos)) << c.number;
+  }
+
+  // A stored word keeps what it stores: a noun written without the byte
+  // still reads without it.
+  EXPECT_EQ(0, AnalysisOf(Bytes{0x00, 1}, 0)[17]);
 }
 
 TEST(HinsiDecoders, RandomAndTruncatedBytesStayInsideTheInput) {

@@ -83,9 +83,15 @@ TEST(TangoInfoEdit, AWordWithEveryFieldRoundTripsByteExact) {
   ASSERT_EQ(1, plain.Copy(word));
   Bytes plainStored = Encode(plain);
   EXPECT_EQ((Bytes{0x02, 0x00, 0x01}), Bytes(plainStored.begin() + 5, plainStored.begin() + 8));
+  // Read back into a compact word, the noun takes the part of speech of
+  // its number, with the connection byte a registered noun gets; the rest
+  // is as it was.
   CTangoInfoEdit back(0);
   ASSERT_EQ(1, Decode(back, plainStored, 1));
-  EXPECT_EQ(stored, Encode(back)) << "read from the plain form into a compact word";
+  Bytes expected = stored;
+  expected[5] = 0x04;
+  expected.insert(expected.begin() + 7, 0x20);
+  EXPECT_EQ(expected, Encode(back)) << "read from the plain form into a compact word";
 }
 
 TEST(TangoInfoEdit, CoOccurrencePartsFollowTheAttachmentBits) {

@@ -159,7 +159,8 @@ TEST_F(AnalysisParaTest, TheSlotIsAnsweredWithThePickedRowAndItsWord) {
       {u"ﾔﾏ", 2, 2, u"山"},
       {u"ｶｸ", 2, 1, u"書"},
       {u"ﾀｶｲ", 3, 2, u"高"},
-      {u"ﾃｽﾄﾔﾏ", 3, 3, u"試験"},  // ﾔﾏ is the next clause's
+      {u"ﾃｽﾄﾔﾏ", 4, 3, u"試験"},  // the longest row: 試験 and the particle ﾔ
+      {u"ﾔﾏﾃｽﾄ", 2, 2, u"山"},     // ﾃｽﾄ is the next clause's
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Yomi(c.kana)));

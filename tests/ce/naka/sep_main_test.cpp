@@ -90,17 +90,27 @@ TEST_F(SepMainTest, ARunOutputsOneClauseACallAfterAFirstCallThatOutputsNothing) 
 }
 
 TEST_F(SepMainTest, DictionaryWordsBecomeTheirClauses) {
-  Compose(u"ﾜﾀｼｶﾞｸｾｲﾔﾏ", 1);
-  int calls = 0;
-  short first = 0;
-  const auto clauses = Run(&calls, &first);
-  ASSERT_EQ(3u, clauses.size());
-  EXPECT_EQ(std::u16string(u"私"), clauses[0].notation);
-  EXPECT_EQ(3, clauses[0].end);
-  EXPECT_EQ(std::u16string(u"学生"), clauses[1].notation);
-  EXPECT_EQ(8, clauses[1].end);
-  EXPECT_EQ(std::u16string(u"山"), clauses[2].notation);
-  EXPECT_EQ(10, clauses[2].end);
+  // 私 and 学生 are registered by number: a registered noun takes its
+  // particle or copula into its clause, the ancillary word left in kana.
+  const struct {
+    const char16_t* kana;
+    std::vector<Clause> clauses;
+  } cases[] = {
+      {u"ﾜﾀｼｶﾞｸｾｲﾔﾏ", {{3, u"私"}, {8, u"学生"}, {10, u"山"}}},
+      {u"ﾜﾀｼﾊｶﾞｸｾｲﾃﾞｽ", {{4, u"私は"}, {12, u"学生です"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Yomi(c.kana));
+    Compose(c.kana, 1);
+    int calls = 0;
+    short first = 0;
+    const auto clauses = Run(&calls, &first);
+    ASSERT_EQ(c.clauses.size(), clauses.size());
+    for (size_t i = 0; i < clauses.size(); ++i) {
+      EXPECT_EQ(c.clauses[i].end, clauses[i].end) << i;
+      EXPECT_EQ(c.clauses[i].notation, clauses[i].notation) << i;
+    }
+  }
 }
 
 TEST_F(SepMainTest, AFinishedRunAsksForThePassesItsSettingsWant) {
