@@ -26,6 +26,7 @@
 //   cmanager_option.cpp     option requests
 //   cmanager_dic.cpp        dictionary operations of the session
 //   cmanager_dic_requests.cpp  dictionary, registration and learning requests
+//   cmanager_code_input.cpp code input and the symbol table
 //   cmanager_reading.cpp    the editing state and the reading buffers
 //   cmanager_display_width.cpp  display attributes and width of the reading
 //   cmanager_romaji.cpp     typed characters into kana, the kana filter
@@ -806,21 +807,6 @@ class CManager : private cmanager::SessionData {
   // Dictionary reference.
   void consultDrmDic(QUIBCEPACKET* packet, short a);
   void checkDrmMode(QUIBCEPACKET* packet, short a);
-  // Code input and symbol table.
-  void CodmStart(short machine);
-  void CodmEnd();
-  // 0 when the machine may be switched now.
-  short CodmStatSence();
-  void kigouDsp();
-  // 1 when a Shift-JIS code is no symbol-table code.
-  short checkSft(WORD code, WORD* normalised);
-  // Shift-JIS code to JIS X 0208 code.
-  static WORD mconve(WORD sjis);
-  void CodmInt(QUIBCEPACKET* packet);
-  short CodmKeyToFno(short key);
-  unsigned long CodmGetFngStateBit();
-  void kigouinit();
-  void codeInDisp();
   // Associate conversion.
   void ReportAssociateChangeCandidate();
   // Word deletion and typing-code input.
@@ -888,6 +874,95 @@ class CManager : private cmanager::SessionData {
   int RequestReadingW(const WCHAR* text, unsigned char* reading);
   void RegisterWord(QUIBCEPACKET* packet, int length, unsigned char* reading);
   void DeleteWord(QUIBCEPACKET* packet, int length, unsigned char* reading);
+
+  // ---- Code input and the symbol table (cmanager_code_input.cpp) -------------
+  // Code arithmetic: Shift-JIS and JIS X 0208 codes, kuten numbers (ku x
+  // 100 + ten) and pairs (ku x 256 + ten); checks answer 0 for valid.
+  static WORD mconve(WORD sjis);
+  static WORD jissft(WORD jis);
+  static int j2kuten(WORD jis);
+  static WORD kuten2j(int kuten);
+  static int sftkuten(WORD sjis);
+  static WORD kutensft(int kuten);
+  static short SftJisLowChk(BYTE b);
+  static short checkKtn(WORD pair);
+  static short checkKuten(int kuten);
+  static short checkJis(WORD jis);
+  // 1 when the code lies outside the valid ranges (*normalised: the next
+  // valid code), -1 for a trail byte no code has, 0 valid.
+  static short checkSft(WORD code, WORD* normalised);
+  // The nearest code inside a valid range at or after / at or before c,
+  // wrapping at the ends; in direction d (1 backwards); the start of the
+  // kuten row of the one before.
+  static WORD HoseiCodeNext(WORD c);
+  static WORD HoseiCodePrv(WORD c);
+  static WORD HoseiCode(short direction, WORD c);
+  static WORD HoseiCodeKutnPrv(WORD c);
+  // The nearest valid Shift-JIS code of a typed value of a code type (0
+  // JIS, 1 Shift-JIS, 2 kuten); 0xFFFF for another type.
+  static WORD YukoCode(BYTE type, int value);
+  static WORD YukoSft(WORD c);
+  static WORD YukoKutnCode(WORD pair);
+  static WORD YukoKuten20(WORD pair);
+  static WORD YukoJis(WORD c);
+  static WORD YukoKuten(int kuten);
+  // Characters counted 94 to a row from 1-1.
+  static WORD GetCodeSftNo(WORD c, int n);
+  static int GetNoSftJis(WORD c);
+  static int NoFromKuten(int kuten);
+  static int KutenFromNo(int n);
+  // The typed digits as a number; a value as the digits of the code type.
+  int CodeTextToBin() const;
+  void CodeNoDispGet_w(int value, WCHAR* out) const;
+  short codeInCheck(int value, WORD* out);
+  bool CodeComplete() const;
+  // Converts the typed code into m_codeChar: 0, or 1 (with a beep unless
+  // four kuten digits may still grow) when it is no character.
+  short codeInTrans();
+  unsigned long CodmGetFngStateBit();
+  short CodmKeyToFno(short key);
+  void CodmInt(QUIBCEPACKET* packet);
+  void CodmTransMain();
+  void CodTransM();
+  // The functions of every state and the code-type functions; 1 handled.
+  int CodmStateCmnProc(short n);
+  int CodmCodeModeProc(short n);
+  void status4proc(short n);
+  void status5proc(short n);
+  void status6proc(short n);
+  void status9proc(short n);
+  void _codeInProc();
+  void codeInProc();
+  void CodeModeDsp();
+  void codeInDisp();
+  void codeInTransDisp();
+  void codemodexc();
+  void SwtchCodeProc();
+  void kigouProc();
+  void kigouinit();
+  void kginidsp();
+  void kginicmn();
+  // The page start moved by a page width in direction d (1 back), the
+  // trail byte 0x7F skipped; not yet normalised.
+  WORD KgStep(WORD start, short direction) const;
+  void kgdimset(short direction);
+  static WORD kgchk(WORD code, short direction);
+  void KgPageJmp(short direction);
+  void KgKutenJmp(short direction);
+  // The symbol of a cell as one UTF-16 unit.
+  WCHAR KgBufSet(int index) const;
+  short KgCellPos(int index) const;
+  void KgCellDsp(int index);
+  void kigouDsp();
+  void kgocur();
+  void kgcoddsp();
+  int KgWidth() const;
+  void CodmWritePack(QUIBCEPACKET* packet);
+  void writePack01_cod(QUIBCEPACKET* packet);
+  void CodmStart(short machine);
+  void CodmEnd();
+  // 0 when the machine may be switched now.
+  short CodmStatSence();
 
   // ---- Option requests (cmanager_option.cpp) --------------------------------
   // The two checking routines of the option setters. The answer word is

@@ -542,8 +542,8 @@ struct StateRequests {
   WORD m_undoPos = 0;
   WORD m_redo = 0;
   WORD m_pendingMsg = 0;
-  WORD m_symbolReturn = 0;  // the symbol table's return word
-  WORD m_codeStep = 0;      // the code-input step word
+  WORD m_symbolReturn = 0;  // the symbol table's return word: 2 opened from code input
+  WORD m_codeStep = 0;      // the code-input step word: digits typed
   WORD m_codmReturn = 0;    // 0x8000: start kanji input again after the key
   WORD m_henOverride = 0;   // request 368 set automatic conversion
   short m_savedHenMode = 0;
@@ -555,10 +555,23 @@ struct StateRequests {
   // data.
   WORD m_extFileNo = 0;
   WORD m_zorvetItem = 0;
-  WORD m_kigoNo = 0;
-  WORD m_kigoPage = 0;
-  WORD m_kigoCount = 0;
+  WORD m_kigoNo = 0;     // the focused symbol of the page
+  WORD m_kigoPage = 0;   // the symbol focused before it
+  WORD m_kigoCount = 0;  // valid symbols of the page
   WORD m_decHisWait = 0;
+};
+
+// Code input and the symbol table (cmanager_code_input.cpp); the digits
+// typed are the input buffer's, their count m_codeStep, the page start
+// m_codeInputSymbol.
+constexpr int kKigoCellsMax = 32;
+struct CodeInput {
+  WORD m_codeMax = 4;          // digits of a code: 4, or 5 for kuten
+  WCHAR m_codeChar[2] = {};    // the character of the typed code
+  WORD m_kigoCommitted = 0;    // the symbol table was left by a commit
+  WORD m_kigoWidth = 10;       // symbols of a page
+  WORD m_kigoCellWidth = 1;    // guide-line cells of a symbol
+  WORD m_kigoCodes[kKigoCellsMax] = {};  // the page's Shift-JIS codes
 };
 
 // Settings: defaults in SotoAllDataInit, set at open and by the option
@@ -652,6 +665,7 @@ struct SessionData : SessionObjects,
                      AnalysisThread,
                      Results,
                      StateRequests,
+                     CodeInput,
                      Settings {};
 
 }  // namespace cmanager

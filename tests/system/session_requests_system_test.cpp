@@ -102,4 +102,21 @@ TEST_F(SessionRequestsSystemTest, WordInformationEntriesOfTheClauses) {
   EXPECT_EQ(2 * QUIBCE_HTBL2_SIZE, Send(QUIBCE_REQ_GET_SEP_CLAUSE_INFO).wArg[0]);
 }
 
+TEST_F(SessionRequestsSystemTest, ACharacterEnteredByItsJisCode) {
+  Open();
+  Send(QUIBCE_REQ_KANJI_ON);
+  // JIS is the request's 1; the answer is the type before, Shift-JIS (0).
+  EXPECT_EQ(0, Send(QUIBCE_REQ_SET_CODE_MODE, 1).wArg[0]);
+  Send(QUIBCE_REQ_SET_ROT_MODE_F, 3);
+  QUIBCEPACKET p = {};
+  for (WORD key : {WORD{'3'}, WORD{'0'}, WORD{'2'}, WORD{'1'}, WORD{QUIBCE_KEY_FUNCTION | 29}}) {
+    p = {};
+    p.wKeyCode = key;
+    ASSERT_EQ(1, host_.core().CommunicateSession(QUIBCE_REQ_KEY, session_, &p, nullptr));
+  }
+  EXPECT_EQ(QUIBCE_RES_COMMIT, p.nResultKind);
+  EXPECT_EQ(u"亜", std::u16string(p.pResultText, p.wResultLen));
+  EXPECT_EQ(1, p.byInputMachine) << "kanji input again";
+}
+
 }  // namespace

@@ -52,6 +52,17 @@ class CManagerTestPeer {
   static short CheckEijiYomiXor(unsigned char* reading) {
     return CManager::CheckEijiYomiXor(reading);
   }
+  // Code arithmetic of code input and the symbol table.
+  static WORD jissft(WORD jis) { return CManager::jissft(jis); }
+  static WORD mconve(WORD sjis) { return CManager::mconve(sjis); }
+  static int sftkuten(WORD sjis) { return CManager::sftkuten(sjis); }
+  static short checkJis(WORD jis) { return CManager::checkJis(jis); }
+  static short checkKuten(int kuten) { return CManager::checkKuten(kuten); }
+  static short checkSft(WORD code) { return CManager::checkSft(code, nullptr); }
+  static WORD YukoCode(BYTE type, int value) { return CManager::YukoCode(type, value); }
+  static WORD HoseiCodeNext(WORD c) { return CManager::HoseiCodeNext(c); }
+  static WORD HoseiCodePrv(WORD c) { return CManager::HoseiCodePrv(c); }
+  static WORD kgchk(WORD c, short direction) { return CManager::kgchk(c, direction); }
   // Runs the procedure of function number n, as the key machine does.
   static void Run(CManager* s, short n) {
     CManager::Procedure run = CManager::ProcedureOf(n);
