@@ -7,4 +7,7 @@ CAutoAbbrev::~CAutoAbbrev() = default;
 
 int CDicAutoAbbrev::CloseForwardMatchDic() { return 1; }
 
+// No completion dictionary holds words yet: there is nothing to delete.
+int CDicAutoAbbrev::DeleteDicAbbrevWord(unsigned long /*word*/) { return 1; }
+
 void CAutoAbbrev::NotifyCeStatus(int) {}

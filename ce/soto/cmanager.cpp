@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "ce/abbrev_delete_word.h"
 #include "ce/convert_engine.h"
 #include "ce/correct_history.h"
 #include "ce/naka/analysis.h"
@@ -69,6 +70,7 @@ CManager::~CManager() {
 
   DeInitDecHisReplica();
   Release(m_pAutoAbbrev);
+  Release(m_pAbbrevDeleteWord);
   ClearKohoSortOrg();
 
   Release(m_pQuibDar);

@@ -27,6 +27,7 @@
 //   cmanager_dic.cpp        dictionary operations of the session
 //   cmanager_dic_requests.cpp  dictionary, registration and learning requests
 //   cmanager_code_input.cpp code input and the symbol table
+//   cmanager_word_delete.cpp   word deletion and typing-code input
 //   cmanager_reading.cpp    the editing state and the reading buffers
 //   cmanager_display_width.cpp  display attributes and width of the reading
 //   cmanager_romaji.cpp     typed characters into kana, the kana filter
@@ -47,6 +48,8 @@
 #define QUIB_CE_SOTO_CMANAGER_H
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "ce/soto/cmanager_data.h"
 
@@ -172,6 +175,8 @@ class CManager : private cmanager::SessionData {
   // Closes the dictionaries (the completion and association ones too); 1, or
   // -1 when the engine refused.
   int DicFileClose();
+  // A committed word leaves the abbreviation delete list.
+  void TanDelAbbrevUndo(const WCHAR* notation, short length);
   // Typed characters into reading bytes through the session's romaji-kana
   // rules (cmanager_romaji.cpp): at most 300 input bytes (the low 14 bits
   // of `length`; bit 15 finishes an incomplete tail); per output byte its
@@ -809,12 +814,6 @@ class CManager : private cmanager::SessionData {
   void checkDrmMode(QUIBCEPACKET* packet, short a);
   // Associate conversion.
   void ReportAssociateChangeCandidate();
-  // Word deletion and typing-code input.
-  void TKInit(BYTE han);
-  void TanDelChkStart();
-  void TanDelProc();
-  short ChkTKOpe(unsigned short key);
-  unsigned short GetTKcode(unsigned short key);
 
   // ---- Dictionary, registration and learning requests (cmanager_dic_requests.cpp)
   // One command of the dictionary engine, or of the prediction-dictionary
@@ -963,6 +962,31 @@ class CManager : private cmanager::SessionData {
   void CodmEnd();
   // 0 when the machine may be switched now.
   short CodmStatSence();
+
+  // ---- Word deletion and typing-code input (cmanager_word_delete.cpp) ----------
+  // Function number 58: offers the current word for deletion (input state
+  // 7 while the host asks), or beeps.
+  void TanDelChkStart();
+  void TanDelAsk(short request);
+  // Every key of input state 7: yes deletes, no returns, anything else
+  // keeps asking.
+  void TanDelProc();
+  void TanDelGo();
+  void TanDelAbbrevGo();
+  // The notations to delete: the one offered, or with width unification
+  // every word of the reading that unifies to it (at most 100).
+  void TanDelCollectHyoki(std::vector<std::u16string>* list);
+  void TanDelReturn();
+  void TanDelEsc(short failed);
+  // The abbreviation delete list over the session block's copy; it is
+  // stored back into the engine and the block.
+  bool TanDelList();
+  void TanDelStoreList();
+  void TKInit(BYTE han);
+  // 1 when the key belongs to typing-code input; its result: 0 nothing to
+  // commit, 1 the key runs as usual, else the character.
+  short ChkTKOpe(unsigned short key);
+  unsigned short GetTKcode(unsigned short key);
 
   // ---- Option requests (cmanager_option.cpp) --------------------------------
   // The two checking routines of the option setters. The answer word is

@@ -29,6 +29,7 @@
 #include "platform/nsio.h"
 #include "platform/win_type.h"
 
+class CAbbrevDeleteWord;
 class CAnalysis;
 class CAssociateDataMgr;
 class CBywayCandidateMgr;
@@ -119,6 +120,7 @@ struct SessionObjects {
   CBywayCandidateMgr* m_pBywayCandidateMgr = nullptr;
   CKohoGroupList* m_pKohoGroupList = nullptr;
   CDicAutoAbbrev* m_pAutoAbbrev = nullptr;  // the completion object, made on first use
+  CAbbrevDeleteWord* m_pAbbrevDeleteWord = nullptr;  // deleted prediction words, made on first use
   DWORD m_dwSignature = 0;
   CCorrectByHistory* m_pCorrectByHistory = nullptr;
   CSubstLearn* m_pSubstLearn = nullptr;
@@ -309,7 +311,9 @@ struct KeyMachine {
   WORD m_directInput = 0;
   WORD m_candDirect = 0;                      // candidate-direct word (function number 243)
   WORD m_revertLatch = 0;                     // left by a cancel of conversion for the next Esc
-  signed char m_typingShift = 0;              // typing-code shift byte
+  // Typing-code shift byte: bits 0-6 the pending diacritic kind (1 to 4),
+  // bit 0x80 typing-code input suspended.
+  signed char m_typingShift = 0;
   BYTE m_leadByte = 0;                        // korhUpper met a double-byte lead byte
   WORD m_tanDelChoice = 0;                    // the choice of word deletion
   WORD m_incrExtKeys[FKEY_ASSIGN_KEYS] = {};  // keys of GetPAAJsFromIncrementalExtKeyIndex
@@ -535,7 +539,6 @@ struct Results {
 struct StateRequests {
   BYTE m_modeRedisplay = 0;
   WORD m_compDisplayLen = 0;
-  BYTE m_diacritic = 0;  // pending diacritic kind of typing-code input
   WORD m_undoCmd = 0;    // 1: the last commit may be undone
   WORD m_undoBubun = 0;  // 1: a partial commit of automatic conversion may be undone
   WORD m_undoCounter = 0;
@@ -572,6 +575,18 @@ struct CodeInput {
   WORD m_kigoWidth = 10;       // symbols of a page
   WORD m_kigoCellWidth = 1;    // guide-line cells of a symbol
   WORD m_kigoCodes[kKigoCellsMax] = {};  // the page's Shift-JIS codes
+};
+
+// Word deletion and typing-code input (cmanager_word_delete.cpp): the word
+// offered for deletion and the window request it replaced.
+constexpr int kTanDelUnits = 100;
+constexpr int kTanDelReadMax = CE_MAX_KANA;
+struct WordDeletion {
+  WCHAR m_tanDelHyoki[kTanDelUnits + 1] = {};
+  unsigned char m_tanDelYomi[kTanDelReadMax + 1] = {};  // reading code
+  DWORD m_tanDelAbbrev = 0;   // the word offered is a prediction word
+  short m_tanDelSavedWnd = -1;
+  WORD m_directCodeFlag = 0;  // a typing-code result was a direct character code
 };
 
 // Settings: defaults in SotoAllDataInit, set at open and by the option
@@ -666,6 +681,7 @@ struct SessionData : SessionObjects,
                      Results,
                      StateRequests,
                      CodeInput,
+                     WordDeletion,
                      Settings {};
 
 }  // namespace cmanager

@@ -191,6 +191,7 @@ void CManager::Bubun(short n) { m_standIns.Note("Bubun", n); }
 void CManager::BlsiftMove(short n) { m_standIns.Note("BlsiftMove", n); }
 void CManager::BlsiftKaku(short n) { m_standIns.Note("BlsiftKaku", n); }
 void CManager::BstSift(short length) { m_standIns.Note("BstSift", length); }
+void CManager::ToJyflg1_2(short /*a*/, short /*b*/) { m_standIns.Note("ToJyflg1_2"); }
 void CManager::DeInitDecHisReplicaCall(int flag) { m_standIns.Note("DeInitDecHisReplicaCall", flag); }
 int CManager::MakeIncrementalKoho(int /*mode*/, unsigned long /*key*/, int /*position*/,
                                   int /*flag*/) {

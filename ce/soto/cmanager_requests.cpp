@@ -1,6 +1,5 @@
 // CManager: request handlers of families not built yet (reconversion,
-// associate conversion, dictionary reference, word deletion and
-// typing-code input).
+// associate conversion, dictionary reference).
 //
 // STAND-INS until their families land: each notes its call and answers as a
 // code without a handler does (the argument word as it came), so the
@@ -22,10 +21,3 @@ QUIB_NOTE_STAND_IN(ClearAssociateCheck)
 // Dictionary reference.
 QUIB_SHORT_REQUEST_STAND_IN(consultDrmDic)
 QUIB_SHORT_REQUEST_STAND_IN(checkDrmMode)
-
-// Word deletion and typing-code input.
-void CManager::TKInit(BYTE han) { m_standIns.Note("TKInit", han); }
-QUIB_PROC_STAND_IN(TanDelChkStart)
-QUIB_PROC_STAND_IN(TanDelProc)
-short CManager::ChkTKOpe(unsigned short /*key*/) { return 0; }
-unsigned short CManager::GetTKcode(unsigned short /*key*/) { return 1; }

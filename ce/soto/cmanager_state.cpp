@@ -81,8 +81,8 @@ void CManager::KanjiOff(QUIBCEPACKET* packet) {
   if (m_inputState != 0) {
     KanFlashWait();
     if (ce != nullptr && ce->KanaInputMode) AutoKanaLock(kKanaLockClear);
-    if (m_diacritic) {
-      m_diacritic = 0;
+    if (m_typingShift & 0x7F) {
+      m_typingShift = static_cast<signed char>(m_typingShift & 0x80);
       modmsg();
       m_changeBits |= kChgComposition;
     }
@@ -466,10 +466,10 @@ void CManager::setRotModeF(QUIBCEPACKET* packet, unsigned short a) {
   }
   if (m_inputState == 0) return;
   if ((a == 1 || a == 2) && (current == 1 || current == 2)) m_modeRedisplay = 1;
-  const BYTE diacritic = a == 2 ? 0 : m_diacritic;
+  const int diacritic = a == 2 ? 0 : m_typingShift & 0x7F;
   KanFlash();
   statusInit();
-  m_diacritic = diacritic;
+  m_typingShift = static_cast<signed char>((m_typingShift & 0x80) | diacritic);
 }
 
 void CManager::setRotMode(QUIBCEPACKET* packet, unsigned short a) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -325,6 +326,51 @@ TEST_F(DictionaryRequestsSystemTest, NamingThePostalCodeDictionaryMakesItAComple
               Answer(QUIBCE_REQ_SET_FILENAME, 0, 0, {user.data(), system.data(), second.data()}));
     EXPECT_EQ(c.postal ? second : std::string(), completion()) << c.name;
   }
+}
+
+TEST_F(DictionaryRequestsSystemTest, FunctionNumber58DeletesTheClauseWordOnYes) {
+  UserSet();
+  WCHAR reading[] = u"くいぶ";
+  WCHAR notation[] = u"杭部";
+  ASSERT_EQ(0, Answer(QUIBCE_REQ_TAN_TOROKU_EX, 0, 0, {reading, notation}, kNoun));
+  ASSERT_TRUE(Has(Lookup(u"くいぶ", User("mine.dic")), u"杭部"));
+  // The word as the converted clause of the composition, the way
+  // conversion leaves it.
+  std::string code;
+  ASSERT_TRUE(quibhost::KanaToReadingCode(u"くいぶ", &code));
+  const short kana = static_cast<short>(code.size()), mention = 4;
+  std::memcpy(engine_->KanaString, code.data(), code.size());
+  std::memcpy(engine_->MentionString, notation, mention);
+  engine_->KanaStopTbl[0] = 0;
+  engine_->KanaStopTbl[1] = kana;
+  engine_->MentionStopTbl[0] = 0;
+  engine_->MentionStopTbl[1] = mention;
+  engine_->PreBunsetuNum = 0;
+  engine_->CurBunsetuNum = 1;
+  engine_->PreKanaLen = engine_->PreMentionLen = 0;
+  engine_->CurKanaLen = kana;
+  engine_->CurMentionLen = mention;
+  HTBL2& word = engine_->WordInfo[0];
+  word.WordHyoLen = mention;
+  word.FuzoYomiLen = 0;
+  word.HinsiInfo[6] = 0;
+  word.ExtByte1 = word.ExtByte2 = 0;
+  word.TangoNo = 1;  // a user dictionary word
+  Data(manager_).m_inputState = 2;
+  Data(manager_).m_editState = 2;
+  auto key = [&](WORD k) {
+    QUIBCEPACKET packet = {};
+    packet.wKeyCode = k;
+    EXPECT_EQ(1, host_.core().CommunicateSession(QUIBCE_REQ_KEY, session_, &packet, nullptr));
+    return Data(manager_).m_inputState;
+  };
+  const WORD f58 = static_cast<WORD>(QUIBCE_KEY_FUNCTION | 58);
+  EXPECT_EQ(7, key(f58)) << "the host is asked";
+  EXPECT_EQ(2, key('N'));
+  EXPECT_TRUE(Has(Lookup(u"くいぶ", User("mine.dic")), u"杭部")) << "no keeps the word";
+  EXPECT_EQ(7, key(f58));
+  EXPECT_EQ(2, key('Y'));
+  EXPECT_FALSE(Has(Lookup(u"くいぶ", User("mine.dic")), u"杭部"));
 }
 
 }  // namespace

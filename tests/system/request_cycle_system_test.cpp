@@ -113,7 +113,7 @@ TEST_F(RequestCycleSystemTest, KeysRunTheFunctionsOfTheirState) {
       {"symbol table: Enter commits the symbol (no page is shown: none)", 6, 0, -1, 3,
        QUIBCE_KEY_ENTER, 109, nullptr},
       {"word deletion: Enter is yes, from the table of every state", 7, 0, -1, 1, QUIBCE_KEY_ENTER,
-       241, "TanDelProc"},
+       241, nullptr},
   };
   for (const auto& c : cases) {
     Compose(c.editState, c.wnd);
@@ -122,6 +122,10 @@ TEST_F(RequestCycleSystemTest, KeysRunTheFunctionsOfTheirState) {
     const QUIBCEPACKET p = Key(c.key);
     EXPECT_EQ(0, p.nResultKind) << c.what;
     EXPECT_EQ(c.fno, Data(manager_).m_fno) << c.what;
+    // The answer to the deletion question ends it.
+    if (c.inputState == 7 && c.fno == 241) {
+      EXPECT_EQ(2, Data(manager_).m_inputState) << c.what;
+    }
     if (c.procedure != nullptr) {
       EXPECT_TRUE(Data(manager_).m_standIns.Called(c.procedure)) << c.what;
     }

@@ -42,7 +42,7 @@ TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
       {"clause focus: Esc", 2, 3, -1, QUIBCE_KEY_ESC, 30, "EscProc", 0},
       {"reading input: F7 to katakana", 2, 1, -1, kKeyF7, 13, "CnvKanaProc", 0},
       {"composing: flushing commits everything", 2, 2, -1, VirtualKey(244), 29, "KakuteiAll", 0},
-      {"word deletion: Enter answers yes", 7, 0, -1, QUIBCE_KEY_ENTER, 241, "TanDelProc", 0},
+      {"word deletion: Enter answers yes", 7, 0, -1, QUIBCE_KEY_ENTER, 241, nullptr, 0},
       {"word deletion: flushing flushes", 7, 0, -1, VirtualKey(244), -1, nullptr, 0},
       {"kanji input: a character starts a reading", 1, 0, -1, 'a', -1, nullptr, 0},
       {"kanji input: a key without function goes back", 1, 0, -1, kKeyF7, -2, nullptr, 1},
@@ -57,6 +57,10 @@ TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
     const QUIBCEPACKET p = Key(c.key);
     EXPECT_EQ(c.fno, Data(session_).m_fno) << c.what;
     EXPECT_EQ(c.kind, p.nResultKind) << c.what;
+    // The answer to the deletion question ends it.
+    if (c.inputState == 7 && c.fno == 241) {
+      EXPECT_EQ(2, Data(session_).m_inputState) << c.what;
+    }
     if (c.procedure != nullptr) {
       EXPECT_TRUE(Data(session_).m_standIns.Called(c.procedure)) << c.what;
     } else {

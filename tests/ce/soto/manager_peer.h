@@ -63,6 +63,12 @@ class CManagerTestPeer {
   static WORD HoseiCodeNext(WORD c) { return CManager::HoseiCodeNext(c); }
   static WORD HoseiCodePrv(WORD c) { return CManager::HoseiCodePrv(c); }
   static WORD kgchk(WORD c, short direction) { return CManager::kgchk(c, direction); }
+  // Word deletion and typing-code input.
+  static void TanDelAbbrevUndo(CManager* s, const WCHAR* notation, short length) {
+    s->TanDelAbbrevUndo(notation, length);
+  }
+  static short ChkTKOpe(CManager* s, WORD key) { return s->ChkTKOpe(key); }
+  static WORD GetTKcode(CManager* s, WORD key) { return s->GetTKcode(key); }
   // Runs the procedure of function number n, as the key machine does.
   static void Run(CManager* s, short n) {
     CManager::Procedure run = CManager::ProcedureOf(n);
