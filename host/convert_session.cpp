@@ -228,29 +228,40 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
     }
   }
   if (!Key(KeyPress{kConvertKey, 0}, &packet)) return fail("the session refused to convert");
-  if (candidates > 0) {
-    const int clauses = packet.wDisplayValid ? packet.wCompClauseCount : 0;
-    std::vector<std::vector<std::u16string>> lists;
+  std::vector<std::vector<std::u16string>> lists;
+  if (candidates > 0 && packet.wDisplayValid && packet.pCompClause != nullptr) {
+    const int clauses = packet.wCompClauseCount;
+    const std::vector<DWORD> starts(packet.pCompClause, packet.pCompClause + clauses);
+    // Each clause in turn: focus it, open its list, read the list, leave
+    // it. Where the session does not move the focus, open the list or
+    // close it, the lists stop there: what the keys left is committed
+    // unchanged, and the clauses not read stand alone.
     for (int i = 0; i < clauses; ++i) {
-      if (i > 0 && !Key(KeyPress{kNextClauseKey, 0}, &packet)) {
-        return fail("the session refused to move to the next clause");
+      if (i > 0) {
+        if (!Key(KeyPress{kNextClauseKey, 0}, &packet)) break;
+        if (!(packet.wChangeBits & QUIBCE_CHG_HIGHLIGHT) || packet.wHighlightStart != starts[i]) {
+          break;
+        }
       }
-      if (!Key(KeyPress{kCandidateListKey, 0}, &packet)) {
-        return fail("the session refused to show the candidate list");
-      }
+      if (!Key(KeyPress{kCandidateListKey, 0}, &packet)) break;
       std::vector<std::u16string> list;
-      if (!CandidateList(&list, nullptr)) return fail("the session gave no candidate list");
+      if (!(packet.wChangeBits & QUIBCE_CHG_CANDLIST) || !CandidateList(&list, nullptr) ||
+          list.empty()) {
+        break;
+      }
       if (list.size() > static_cast<size_t>(candidates)) list.resize(candidates);
       lists.push_back(list);
       // Leaving the list keeps the candidate it showed first.
-      if (!Key(KeyPress{kCancelKey, 0}, &packet)) return fail("the session kept the candidate list");
-    }
-    for (size_t i = 0; i < lists.size(); ++i) {
-      out->clauses.emplace_back();
-      out->clauses.back().candidates = lists[i];
+      if (!Key(KeyPress{kCancelKey, 0}, &packet) || !(packet.wChangeBits & QUIBCE_CHG_CANDCLOSE)) {
+        break;
+      }
     }
   }
   if (!Key(KeyPress{kCommitKey, 0}, &packet)) return fail("the session refused to commit");
+  if (packet.nResultKind != QUIBCE_RES_COMMIT && (packet.wChangeBits & QUIBCE_CHG_CANDCLOSE)) {
+    // The key took the candidate of a list left open; the next commits.
+    if (!Key(KeyPress{kCommitKey, 0}, &packet)) return fail("the session refused to commit");
+  }
   if (packet.nResultKind != QUIBCE_RES_COMMIT || packet.pResultText == nullptr ||
       packet.wResultLen == 0) {
     return fail("nothing was committed");
@@ -260,12 +271,21 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
   // than clauses, the first 0 and the last the text's length.
   const int n = packet.wResultClauseCount;
   if (packet.pResultClause != nullptr && n > 0) {
-    out->clauses.resize(std::max<size_t>(out->clauses.size(), n));
+    out->clauses.resize(n);
     for (int i = 0; i < n; ++i) {
       const DWORD from = packet.pResultClause[i], to = packet.pResultClause[i + 1];
       if (from <= to && to <= out->text.size()) {
         out->clauses[i].text = out->text.substr(from, to - from);
       }
+    }
+  } else {
+    out->clauses.assign(1, ConvertedClause{out->text, {}});
+  }
+  if (candidates > 0) {
+    out->listsRead = std::min(lists.size(), out->clauses.size());
+    for (size_t i = 0; i < out->clauses.size(); ++i) {
+      ConvertedClause& clause = out->clauses[i];
+      clause.candidates = i < out->listsRead ? lists[i] : std::vector<std::u16string>{clause.text};
     }
   }
   return true;

@@ -21,7 +21,8 @@ namespace quibhost {
 bool KeysOfReading(const std::string& line, std::vector<KeyPress>* keys, std::string* error);
 
 // One clause of a committed conversion: its text and, when asked for, the
-// first candidates of its list (the text itself first).
+// first candidates of its list (the text itself first), or the text alone
+// when its list could not be read.
 struct ConvertedClause {
   std::u16string text;
   std::vector<std::u16string> candidates;
@@ -30,6 +31,7 @@ struct ConvertedClause {
 struct Conversion {
   std::u16string text;  // the committed text
   std::vector<ConvertedClause> clauses;
+  size_t listsRead = 0;  // clauses, from the first, whose lists were read
 };
 
 // The dictionary files a session converts with, given to it as dictionary
@@ -52,8 +54,10 @@ class ConvertSession {
   void Close();
 
   // Types `keys`, converts and commits. With `candidates` > 0 the first
-  // that many candidates of every clause are read before the commit. On
-  // failure the composition is cancelled so the next line starts afresh.
+  // that many candidates of every clause are read before the commit, as
+  // far as the session lets the keys focus a clause and open and leave its
+  // list (`listsRead` says how far). On failure the composition is
+  // cancelled so the next line starts afresh.
   bool Convert(const std::vector<KeyPress>& keys, int candidates, Conversion* out,
                std::string* error);
 

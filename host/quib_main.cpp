@@ -351,7 +351,7 @@ int Convert(VerbContext& context) {
     fprintf(stderr, "quib convert: %s\n", error.c_str());
     return kExitFailure;
   }
-  bool allConverted = true;
+  bool allConverted = true, listsNoted = false;
   auto convertOne = [&](const std::string& line, const std::string& where) {
     std::vector<quibhost::KeyPress> keys;
     quibhost::Conversion conversion;
@@ -375,6 +375,14 @@ int Convert(VerbContext& context) {
       shown = quibhost::Utf16ToUtf8(conversion.text);
     }
     printf("%s\n", shown.c_str());
+    if (args.candidates > 0 && conversion.listsRead < conversion.clauses.size() && !listsNoted) {
+      fprintf(stderr,
+              "quib convert: %s%s: the session let %zu of %zu candidate lists be read; a clause "
+              "whose list was not read shows its own text alone (noted once)\n",
+              where.c_str(), quibhost::Described(line).c_str(), conversion.listsRead,
+              conversion.clauses.size());
+      listsNoted = true;
+    }
     if (args.candidates > 0) {
       // One line per clause, its candidates after a tab each; an empty line
       // closes the answer.

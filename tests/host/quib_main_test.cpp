@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host_test_util.h"
 
@@ -180,6 +181,47 @@ TEST(QuibCommand, ConvertAnswersEveryLineInOrder) {
   EXPECT_EQ('\n', out[first + 1]) << "the second line is empty:\n" << out;
   const std::string message = quibhost_test::ReadText(errors);
   EXPECT_NE(std::string::npos, message.find("line 2 '漢字': not a reading")) << message;
+}
+
+// With --candidates every answer is a block a coprocess can read without
+// knowing the clause count: the text, one line per clause (never empty, so
+// never taken for the end), an empty line. The first candidates of the
+// clauses spell the text, and a line that fails still closes its block.
+TEST(QuibCommand, ConvertWithCandidatesAnswersInBlocks) {
+  TempDir dir;
+  const std::string input = dir.File("input.txt");
+  WriteText(input, "きょう\n漢字\nわたしはきょう\n");
+  const std::string command = Quoted(kQuib) + " --config " + Quoted(quibhost::DefaultConfigPath()) +
+                              " convert --candidates 3 - <" + Quoted(input) + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(nullptr, pipe);
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(out.substr(at, end - at));
+  }
+  size_t at = 0;
+  for (int block = 0; block < 3; ++block) {
+    ASSERT_LT(at, lines.size()) << "block " << block << " is missing:\n" << out;
+    const std::string text = lines[at++];
+    std::string spelled;
+    for (; at < lines.size() && !lines[at].empty(); ++at) {
+      const std::string& clause = lines[at];
+      ASSERT_EQ('\t', clause[0]) << "block " << block << ":\n" << out;
+      ASSERT_GT(clause.size(), 1u) << "a clause without a candidate in block " << block;
+      spelled += clause.substr(1, clause.find('\t', 1) - 1);
+    }
+    ASSERT_LT(at, lines.size()) << "block " << block << " has no closing line:\n" << out;
+    ++at;
+    EXPECT_EQ(text, spelled) << "block " << block << ":\n" << out;
+    if (block == 1) {
+      EXPECT_EQ("", text) << "the line that is no reading";
+    }
+  }
+  EXPECT_EQ(lines.size(), at) << "nothing after the three blocks:\n" << out;
 }
 
 // quib dic over a configuration whose system-dictionary folder holds a
