@@ -31,6 +31,7 @@
 #include "ce/kousei_mode.h"
 #include "platform/win_type.h"
 
+class BunsetuMng;
 class CAbbrevDeleteWord;
 class CManager;
 
@@ -303,6 +304,37 @@ class CConvertEngine {
                                        // half width (read by context analysis)
   short VerticalMode{};                // vertical writing (option request 305)
   short AtHenListKind{};               // the after-conversion list shown (0 none)
+  // The learning bits (bunGakuTbl) of the last committed clause while it
+  // is the pre-commit clause (0 none).
+  short PreKakuGaku{};
+  // The co-occurrence learning record of the focused clause is pending.
+  BYTE CatLearnKState{};
+  // The pending category cancellation of the learning: kind (0 none),
+  // sub-kind, the byte lengths of the two notations and the notations.
+  BYTE CatCancelKind{};
+  BYTE CatCancelSub{};
+  short CatCancelLen1{};
+  short CatCancelLen2{};
+  WCHAR CatCancelHyoki1[101]{};
+  WCHAR CatCancelHyoki2[101]{};
+  // The notation kinds of numerals learned from commits: digits typed,
+  // numerals read in kana (numeral conversion offers them first).
+  DWORD SusiHyokiType{};
+  DWORD KanSusiHyokiType{3};
+  // Cleared by the learning when a commit ends on an after-conversion, a
+  // segmentation or another dictionary's word; nothing reads it yet.
+  short m_nContinuation{};
+  // Settings no request sets yet (all off): conversion asks the host for
+  // decision-history data first; a committed postal-code notation gives
+  // decision data; co-occurrence learning; replacement learning.
+  short DecHisCnvSw{};
+  short ZipAutoDecSw{};
+  BYTE CatGakuSw{};
+  short RepGakuMode{};
+  // The clause views the analyser makes for the composition, the commit
+  // and the sentence (kinds 0, 1, 2); the analyser owns them.
+  static constexpr int kClauseMngCount = 3;
+  BunsetuMng* ClauseMng[kClauseMngCount]{};
 
   // ---- Read and written by the analyser -----------------------------------
   // Segmentation exchange: the length of a committed clause prepended to

@@ -4,11 +4,17 @@
 
 #include <new>
 
+#include "ce/bunsetu_mng.h"
+#include "ce/convert_engine.h"
+#include "ce/naka/agn_cat.h"
+#include "ce/naka/bunmyaku.h"
 #include "ce/naka/cat_mng.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
+#include "ce/naka/recover.h"
 #include "ce/naka/sep_addr.h"
+#include "ce/naka/siji.h"
 #include "ce/soto/cmanager.h"
 
 namespace {
@@ -23,11 +29,20 @@ CAnalysis::CAnalysis(CConvertEngine* engine, CManager* manager, CQuibDic* dic,
     : m_pEngine(engine), m_pManager(manager), m_pDic(dic) {
   m_pCmntMng = new (std::nothrow) CCmntManager();
   if (cmntManager != nullptr) *cmntManager = m_pCmntMng;
-  m_WordData.AllocateBuf(kWordDataInit);
+  m_pAgnCat = new (std::nothrow) CAgnCat();
+  m_pSiji = new (std::nothrow) CSiji();
   m_pCatMng1 = new (std::nothrow) CCatMng(engine, this);
   m_pCatMng2 = new (std::nothrow) CCatMng(engine, this);
-  m_pAddrMgr = new (std::nothrow) CAddrMgr(engine, CAddrDerive::ENFORCE_SETTING);
   m_ExcGak.InitExcGak(engine, dic, &m_Except);
+  m_pBunmyaku = new (std::nothrow) CBunmyaku();
+  m_pRecover = new (std::nothrow) CRecover();
+  m_pAddrMgr = new (std::nothrow) CAddrMgr(engine, CAddrDerive::ENFORCE_SETTING);
+  m_WordData.AllocateBuf(kWordDataInit);
+  // The engine's clause views: the composition, the commit, the sentence.
+  if (engine != nullptr) {
+    for (int k = 0; k < CConvertEngine::kClauseMngCount; ++k)
+      engine->ClauseMng[k] = new (std::nothrow) BunsetuMng(engine, static_cast<BunsetuMng::BNST_KIND>(k));
+  }
   // No row answers and no candidate rows yet.
   for (SHORT& row : m_nAnsRow) row = -1;
   for (auto& list : m_byKohoRow) {
@@ -36,29 +51,46 @@ CAnalysis::CAnalysis(CConvertEngine* engine, CManager* manager, CQuibDic* dic,
   for (SHORT& best : m_nRouteBest) best = -1;
   m_nFuzoCur = -1;
   for (int i = 0; i < 4; ++i) m_nPostalOrder[i] = i;
+  AnalysisLearnDataRead();
 }
 
 CAnalysis::~CAnalysis() {
-  NakaDeleteMemory();
-  delete[] m_pKigouExData;
-  delete[] m_pHenkanBuf;
-  delete[] m_pLearnBlock;
+  delete m_pCmntMng;
+  delete m_pSiji;
   delete m_pCatMng1;
   delete m_pCatMng2;
+  delete m_pAgnCat;
+  NakaDeleteMemory();
+  delete m_pBunmyaku;
+  delete m_pRecover;
+  delete[] m_pLearnBlock;
   delete m_pAddrMgr;
-  delete m_pCmntMng;
+  delete[] m_pKigouExData;
+  delete[] m_pHenkanBuf;
+  if (m_pEngine != nullptr) {
+    for (BunsetuMng*& mng : m_pEngine->ClauseMng) {
+      delete mng;
+      mng = nullptr;
+    }
+  }
 }
 
 void CAnalysis::NakaInit() {
-  for (int i = 0; i < kRouteSlots - 1; ++i) m_nRouteSlot[i] = static_cast<SHORT>(i);
   m_nSepFirst = 0;
   m_nDicChk = 0;
+  InitFuzoOut();
+  InitKakkoHenkanData();
   m_bKouseiRep = 0;
   for (LONG& kind : m_nKouseiRepKind) kind = 0;
-  InitKakkoHenkanData();
+  // Postal learning the constructor read from the learning block stays:
+  // the block is not read again until the dictionaries are closed.
+  if (m_nLearnState != 1) {
+    for (int i = 0; i < 4; ++i) m_nPostalOrder[i] = i;
+    for (SHORT& f : m_nPostalFreq) f = 0;
+  }
+  for (int i = 0; i < kRouteSlots - 1; ++i) m_nRouteSlot[i] = static_cast<SHORT>(i);
+  // The work memory is made at a segmentation start; nothing to reset here.
 }
-
-void CAnalysis::AnalysisLearnSetState(short state) { m_nLearnState = state; }
 
 // ---- Work memory ------------------------------------------------------------
 

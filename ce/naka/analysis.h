@@ -59,6 +59,7 @@ struct KYO_BUF;
 struct KYO_TBL;
 struct PRE_KAKU;
 struct tag_GAK_PAR;
+struct tag_GAK_WORK;
 struct tag_KEITAISO;
 
 // Limits of the analyser's tables.
@@ -121,12 +122,93 @@ class CAnalysis {
   // class of the clause before the one to convert (kind 1), or starts an
   // after-conversion (kind 3) (sep_main.cpp).
   void sepainit(short kind, unsigned char dep, unsigned char cls);
+  // ---- The learning block (analysis_learn_block.cpp) --------------------
   // State of the analyser's learning data; 0 makes it read again.
   void AnalysisLearnSetState(short state);
-  // Reads the learning block from the user dictionary.
-  void AnalysisLearnDataRead();
-  // Forgets all analyser learning.
+  // Reads the learning block from the user dictionary of the default set:
+  // the read request's answer, 1 when it was read already, 0 on failure.
+  int AnalysisLearnDataRead();
+  // Stores the block when it changed: 1 when nothing needed storing, else
+  // the answer of the write request.
+  int AnalysisLearnDataWrite();
+  // Forgets all analyser learning; the next write stores the empty block.
   void clearLearnData();
+  // The sections: 1 read (or skipped), 0 malformed; the writers answer the
+  // section's length, 0 when it is left out.
+  int ParseLearnBlock(const BYTE* block);
+  int AnalysisLearnDataReadPostal(const BYTE* bytes, short len);
+  int AnalysisLearnDataReadDivide(const BYTE* bytes, short len);
+  int AnalysisLearnDataReadReplace(const BYTE* bytes, short len);
+  short AnalysisLearnDataWritePostal(BYTE* out, short room);
+  short AnalysisLearnDataWriteDivide(BYTE* out, short room);
+  short AnalysisLearnDataWriteReplace(BYTE* out, short room);
+  // Whether the context analyser takes or gives learning data (asking it
+  // to bind itself again first when `retry`).
+  bool ContextReadyForLearning(bool retry);
+
+  // ---- Learning after a commit (analysis_gaku.cpp) -----------------------
+  // Learns from the first `count` committed clauses (at most 100) inside
+  // one learning transaction; non-zero on success. A failure reports the
+  // dictionary error and flashes the session's learning records.
+  int GakuMain(short count);
+  int GakuMainLoop(short count);
+  void GakuFailed();
+  WORD GakuGetGakuType(short clause);
+  // Describes the clause and the two before it; 0 ends the running pass.
+  int GakuSetGakuParaInfo(short clause);
+  void GakuSetGakuParaInfoMikakutei(short slot, short clause);
+  int GakuSetGakuParaInfoKakutei(short slot, short historyClause);
+  int GakuSetGakuParaInfoKobetu(short historyClause);
+  int GakuExc(short count);
+  void GakuFuzoOut();
+  void SetCatLearn(short clause);
+  int GakuSpellCheckNarabi(short clause);
+  int GakuSpellCheckAddWord();
+  // What the learners read of the engine: the sentence's decided clauses
+  // (present while the composition continues the sentence) and their
+  // count; an ancillary word carried over from the last commit; whether
+  // replacement learning runs; a committed clause's reading offsets.
+  bool HistoryValid() const;
+  short HistoryCount() const;
+  bool CarryOver() const;
+  bool RepLearnInForce() const;
+  bool ClauseBounds(short clause, int* from, int* to) const;
+
+  // ---- Word learning (analysis_gaku_tango.cpp) -----------------------------
+  struct GakuWord;
+  bool GakuTakeWord(GakuWord* word) const;
+  // A registration that found its word there already is done.
+  int Registered(int result) const;
+  bool LiteraryLock(BYTE bits) const;
+  BYTE ContextWordState(const HTBL2& word) const;
+  int GTangMain(short clause);
+  int GAtoMain(short clause);
+  int GMitouroku(short clause, short mode);
+  int GTorikomi(short clause);
+  int GAssociateTorikomi();
+  int GAutoRealMain(short clause);
+  int GShortGokan();
+  int GKakariMain(unsigned short kind, const unsigned char* reading, const unsigned char* partOfSpeech,
+                  int flag);
+  // 0 when the word is neither a bracket nor a symbol, else 1.
+  int GKakkoMain(short clause);
+  // The class of a notation: 4 alphabet, 2 katakana, 1 hiragana, 0 none.
+  static int QBGakuHykChk(const WCHAR* notation);
+  void GakuSetAtohenHinsi(unsigned char* partOfSpeech);
+  // Swaps the case of the ASCII letters (nothing when caps is non-zero);
+  // how many were swapped.
+  static short EijiYomiChkXor2(unsigned char* reading, short caps);
+  // The learners of co-occurrence, postal codes, addresses, width and
+  // replacements, and of segmentation and compound words; the compound
+  // checks of the session's commit.
+  int GakuSetCatInfo(short clause);
+  int GPostalMain(short clause);
+  int GAddressMain(short clause);
+  int GCatMain();
+  int GHyokiMain(short clause);
+  int GKugiMain(short clause);
+  short FukuPreChkCore(const HTBL2* clause, const HTBL* candidates);
+  short FukuKakuChkCore(const HTBL2* clause, const HTBL* candidates, short code);
 
   // ---- Work memory and error events (analysis.cpp) -----------------------
   // Allocates the candidate-row table and the co-occurrence buffers when
@@ -1318,7 +1400,7 @@ class CAnalysis {
   CSiji* m_pSiji{};
   CCatMng* m_pCatMng1{};  // answer sets 21 and 22 read through them
   CCatMng* m_pCatMng2{};
-  tag_GAK_PAR* m_pGakuWork{};  // the learning run in progress (only during GakuMain)
+  tag_GAK_WORK* m_pGakuWork{};  // the learning run in progress (only during GakuMain)
   CBunmyaku* m_pBunmyaku{};
   CRecover* m_pRecover{};
   CAddrMgr* m_pAddrMgr{};

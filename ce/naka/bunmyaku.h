@@ -1,6 +1,7 @@
 // CBunmyaku: the context analyser of a session (owned by the analyser).
-// Declared with what the conversion loop and the clause selection use of
-// it; the context analysis and replacement subsystem defines the rest.
+// Declared with what the conversion loop, the clause selection, the
+// commit and the analyser's learning use of it; the context analysis and
+// replacement subsystem defines the rest.
 //
 // The readers of the context records in a word's dictionary data keep no
 // state and write no member, because the clause selection also reads a
@@ -21,6 +22,8 @@
 #include "ce/header/bun_data.h"
 #include "platform/win_type.h"
 
+struct HTBL2;
+
 enum BUND_TYPE : short {
   BUND_HEADER = 0,
   BUND_HOMO = 1,   // homonym marks
@@ -35,8 +38,21 @@ enum BUND_TYPE : short {
 
 class CBunmyaku {
  public:
+  // Bytes of the division learning kept in the analyser's learning block.
+  static constexpr int kDivideBytes = 66;
+
   // The edit state of the request, set by the caller before a pass.
   short m_nEditState = 0;
+  // The clause count of a commit, set before SetBunyaDataMain.
+  short m_nBunsetuCnt = 0;
+  // Its own learning switch (1 on), the replacement state (1: replacement
+  // learning may run) and the engine-information flag the learning sets.
+  int m_bLearnSw = 0;
+  int m_nRepState = 0;
+  int m_bEngInfo = 0;
+
+  // Whether the analyser's context analysis is active.
+  bool IsActive() const;
   // The context replacement pass over the clauses of the composition.
   void SepBunyaCall();
   // The field-of-discourse score block: copied out, or loaded (non-zero
@@ -64,6 +80,37 @@ class CBunmyaku {
   // (cost 0) when the groups before it cannot be read or the cost lies past
   // the data's end. Does not move the cursor.
   static int BunDicGetCost(const BUN_DATA& data, BYTE* cost, short* pos);
+
+  // Learning of the committed clauses: field data, order of the first n.
+  void SetBunyaDataMain();
+  void BunSetGakuNarabi(short n);
+  // Pointers to the engine and its settings again; the engine's buffers
+  // again (no failure).
+  void BunInitPointer();
+  void BunSetConvEngInfo();
+  // The division learning: forgotten, written out, taken back.
+  void BunDeleteLearnMemory();
+  void BunLrnGetDataToUserDic(BYTE* out);
+  void RepLrnSetDataFromUserDic(const BYTE* in);
+  // 1 when the clause's replacement learning takes precedence over its
+  // segmentation learning.
+  int RepLrnCanGakuKugiOff(short clause, WORD learningType);
+  // Context and replacement learning of one committed clause.
+  void BunLearn(HTBL2* word, BYTE clauseByte, const unsigned char* reading, const WCHAR* notation);
+  void RepLearn(HTBL2* word, BYTE clauseByte, const unsigned char* reading, const WCHAR* notation);
+  // The replacement learner: all its entries as bytes (the length, written
+  // only when below 511), rebuilt from bytes, or forgotten.
+  int RepLrnAllObject2ByteArray(BYTE* out);
+  void RepLrnByteArray2Object(const BYTE* in, int length);
+  void RepLrnClear();
+};
+
+// The contextual word adjuster, process-wide: its learning is forgotten,
+// or a replacer it applied is marked as not to be applied.
+class CContextualWordAdjuster {
+ public:
+  static void clearLearning();
+  static void notifySelectionOfOtherCandidate(BYTE state);
 };
 
 #endif  // QUIB_CE_NAKA_BUNMYAKU_H

@@ -11,6 +11,7 @@ void CCmntManager::sortYoureiCmnt(const HTBL*, short) {}
 CYoureiComment* CCmntManager::getYoureiCmnt() const { return nullptr; }
 void CCmntManager::initYoureiCmnt() {}
 void CCmntManager::updateAllCmnt(int) {}
+void CCmntManager::updateCmnt(short, const WCHAR*) {}
 void CCmntManager::clearWordCmntStr(short) {}
 int CCmntManager::getYoureiID(const tagCMNTGET&) { return 0; }
 int CCmntManager::getYoureiSubID(const tagCMNTGET&) { return 0; }

@@ -40,6 +40,8 @@ class CCmntManager : public CCmntString {
   void addYoureiCmnt(const tagCMNTGET& record, int flag);
   // Re-reads the comments of all clauses when comment mode is on.
   void updateAllCmnt(int flag);
+  // The comment of a clause becomes the text of its candidate.
+  void updateCmnt(short clause, const WCHAR* text);
   // Orders the usage-example comments by the candidate table.
   void sortYoureiCmnt(const HTBL* table, short count);
   // The usage-example comments of the current candidates.

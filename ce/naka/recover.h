@@ -54,6 +54,8 @@ class CRecover {
   void RecSetDeleteRecParInfo(short clause);
   // Clears the recovery mark of the record.
   void RecSetDelRecover(HTBL2* record);
+  // A commit confirmed the corrections of its first n clauses.
+  void RecSetRecConfirmed(short n);
 
   // The recovery pass's choice from the last segmentation run; every
   // kernel run resets it to 0, 0, 0, -1.

@@ -9,8 +9,19 @@
 
 #include "platform/win_type.h"
 
+// The ring of decided clauses that the resolver keeps; the commit adds
+// the clauses of the DEC or KAI buffers from..to-1.
+class CRingBunsetuBuf {
+ public:
+  void AddDEC(short from, short to);
+  void AddKAI(short from, short to);
+};
+
 class CSiji {
  public:
+  // The ring, when the resolver keeps one.
+  CRingBunsetuBuf* m_pRing = nullptr;
+
   // Resolves demonstratives against the ring of decided clauses.
   void Entry();
 

@@ -11,6 +11,10 @@ class CAssociateData {
   WCHAR* pHyoki;  // the notation
   WCHAR* pWide;   // pieces separated by 0x001C are usage examples
   WCHAR* pWide2;  // the dictionary form of the associated word
+  unsigned char* pYomi;  // its reading (may be null)
+  DWORD dwHinsiNo;       // its part-of-speech number
+  DWORD dwHyokiLen;      // notation length in characters
+  BYTE byFlag;           // 0x20: register it as a word
 };
 
 class CSupConceptData {

@@ -11,3 +11,7 @@ int CDicAutoAbbrev::CloseForwardMatchDic() { return 1; }
 int CDicAutoAbbrev::DeleteDicAbbrevWord(unsigned long /*word*/) { return 1; }
 
 void CAutoAbbrev::NotifyCeStatus(int) {}
+int CDicAutoAbbrev::LearnDicAbbrevWord(unsigned long) { return 1; }
+void CDicAutoAbbrev::NotifyConfirmation(const WCHAR*, int) {}
+int CDicAutoAbbrev::IsZipHyoki(const WCHAR*, int, int) { return 0; }
+int CDicAutoAbbrev::GetAutoDecisionData(const unsigned char*, short, void*) { return 0; }

@@ -4,6 +4,8 @@
 #ifndef QUIB_CE_SOTO_AUTO_ABBREV_H
 #define QUIB_CE_SOTO_AUTO_ABBREV_H
 
+#include "platform/win_type.h"
+
 class CAutoAbbrev {
  public:
   virtual ~CAutoAbbrev();
@@ -22,6 +24,14 @@ class CDicAutoAbbrev : public CAutoAbbrev {
   int CloseForwardMatchDic();
   // Deletes a completion word by its candidate word.
   int DeleteDicAbbrevWord(unsigned long word);
+  // A committed completion: a prediction-dictionary word by its candidate
+  // word, any other by its notation (units).
+  int LearnDicAbbrevWord(unsigned long word);
+  void NotifyConfirmation(const WCHAR* notation, int units);
+  // Whether a committed notation is a postal code's, and the decision data
+  // of its reading; 1 when made.
+  int IsZipHyoki(const WCHAR* notation, int units, int flag);
+  int GetAutoDecisionData(const unsigned char* reading, short len, void* out);
 };
 
 #endif  // QUIB_CE_SOTO_AUTO_ABBREV_H

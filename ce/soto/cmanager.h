@@ -35,6 +35,13 @@
 //   cmanager_moji.cpp       character entry
 //   cmanager_convert_loop.cpp  the conversion loop
 //   cmanager_sepa_thread.cpp   the background analysis thread
+//   cmanager_convert.cpp    the convert key
+//   cmanager_koho_list.cpp  the candidate list of the focused clause
+//   cmanager_koho_step.cpp  stepping through it, showing the chosen candidate
+//   cmanager_xfer.cpp       the chosen candidate into the clause's notation
+//   cmanager_commit.cpp     commit in whole or in part, the pre-commit clause
+//   cmanager_decision.cpp   the decision buffers of a commit
+//   cmanager_gaku.cpp       learning records, word information, the flash
 //   cmanager_edit.cpp       editing procedures of later families (stand-ins)
 //   cmanager_mode.cpp       input modes and mode commands
 //   cmanager_guide.cpp      mode text, guide line, display line and messages
@@ -53,8 +60,10 @@
 
 #include "ce/soto/cmanager_data.h"
 
+class CAssociateDataMgr;
 class CBunsetu;
 class CConvertKatuFuzoData;
+class CSpellCheckIF;
 struct tagCMNPAC;
 struct tagCMNPAC_AE;
 struct tagDICFILESET;
@@ -208,10 +217,27 @@ class CManager : private cmanager::SessionData {
   // "mailto:" addresses.
   unsigned short GetExecSubstMode();
 
-  // ---- Called by segmentation (cmanager_edit.cpp; stand-in) ----------------
+  // ---- Called by segmentation and the analyser's learning -------------------
   // Loads committed clause i of the sentence as the first pre-confirmed
-  // clause record of the engine.
+  // clause record of the engine (cmanager_commit.cpp).
   void PreKakuSetKAI(short i);
+  // Forgets every learning record of the composition (full: also the word
+  // information of its clauses and the candidates' flags) (cmanager_gaku.cpp).
+  void GakuFlashProc(short full);
+  // What the learners read of the session: its association store, its
+  // spell-check link and mode, whether the dictionaries were closed, and the
+  // source bytes of the reading committed last (60 bytes).
+  CAssociateDataMgr* AssociateDataMgr() const { return m_pAssociateDataMgr; }
+  CSpellCheckIF* SpellCheckLink() const { return m_pSpellCheckIF; }
+  int SpellCheckModeOn() const { return m_spellChkMode; }
+  DWORD DicClosed() const { return m_dicClosed; }
+  const unsigned char* PreviousInputSource() const { return m_decReadSource; }
+  // The composition's reading and notation lengths after the clause view
+  // replaced a clause's reading or notation.
+  void SetCompositionLengths(short reading, short notation) {
+    m_totalYomiLen = reading;
+    m_totalHyokiLen = notation;
+  }
 
  private:
   // The white-box tests look inside a session (tests/ce/soto/manager_peer.h).
@@ -1174,7 +1200,6 @@ class CManager : private cmanager::SessionData {
   int CheckAttrKind(unsigned char kind, unsigned char option);
   int JidoBsState();
   int CheckGakuFlash();
-  void GakuFlashProc(int flag);
   void InitRomanShiftMode();
   void JikohoDsp();
   void InitDecHisReplica(void* block1, void* block2, int flag);
@@ -1202,12 +1227,11 @@ class CManager : private cmanager::SessionData {
   void ReCnvCandProc(short readingLen, unsigned char* reading, short notationBytes, WCHAR* notation,
                      short flag, short* a, short* b, int listFlag);
   void KakuteiBun(short n);
+  void KakuteiOne();
   void CnvReadAny(short argument, short length, unsigned char* reading);
   void CnvFake(short readingLen, unsigned char* reading, short notationBytes, WCHAR* notation,
                short flag, short* a, short* b);
   void JikohoInit();
-  int KohoListAdd(short length, const WCHAR* notation, unsigned long tangoNo, short readingLen);
-  void SetSepKohoData(short kind);
   void ClearAutoAbbrevString();
   void clearKohoGroupList();
   void addKohoGropuList(const WCHAR* name, unsigned long first);
@@ -1216,10 +1240,107 @@ class CManager : private cmanager::SessionData {
   int InitSpellCheckIF(tag_SPELLCHECKDATA* data);
   void Set_DecisionBuf(short n);
   void Set_KAIDecisionBuf(short n);
-  void Set_KAI_LastSave();
+  int Set_KAI_LastSave();
   unsigned char getFormerKana(unsigned char byte);
   int ChangeReadKtoA(unsigned char kana, unsigned char flags, unsigned char* out);
   void GakuMainKawa(short clause);
+
+  // ---- The candidate list (cmanager_koho_list.cpp) -------------------------
+  // The first entry from the clause as it stands (keep: the entry there
+  // stays); the ordinary list of the analyser behind it.
+  void SetSepKohoData(short keep);
+  void NextHenNormal1st(short keep);
+  // Appends a candidate of len units and moves it to `pos`; 1, or 0 when
+  // the table (400 entries) or the text buffer cannot grow.
+  int KohoListAdd(short len, const WCHAR* text, unsigned long kind, short pos);
+  // Moves the entry at `from` with the members of its group to `to`.
+  void KohoListShift(short from, short to);
+  // len units of `in` as they are (kind 0) or in case form kind - 1.
+  int GetAaHenKohoStr(int kind, WCHAR* out, const WCHAR* in, int len);
+  void SetJy_27();
+  // The page of the candidate window that holds the cursor.
+  void SnppSet();
+  int KohoWidth(int i) const;
+  int KohoPageFrom(int top) const;
+
+  // ---- Stepping through the list (cmanager_koho_step.cpp) ------------------
+  bool KohoExtendable() const;
+  // Rebuilds the list once with more forms; false when it was extended.
+  bool ExtendKohoList();
+  void OpenListAtOnce(int* cursor);
+  void PrevHen();
+  void XnextHen();
+  void XprevHen();
+
+  // ---- The chosen candidate into the clause (cmanager_xfer.cpp) -------------
+  // Kind 0: the current candidate and the tail of the reading it leaves;
+  // 1 when a script transfer overflowed, else 0.
+  short XferChg(short kind);
+
+  // ---- The convert key (cmanager_convert.cpp) --------------------------------
+  bool AskDecisionDataFirst() const;
+  void CnvProc();
+  void HenProc(short mode);
+  void NextHenProc();
+  void NokriHen();
+  void BstOverChk();
+
+  // ---- Commit (cmanager_commit.cpp) and the decision buffers
+  // ---- (cmanager_decision.cpp)
+  short Set_UnDecisionBuf();
+  void KbstcSet18(short from, short to);
+  // The reading as one clause by one analysis pass; 1 when it was taken
+  // (joinedOnly: only a fragment joined to the clause committed before).
+  int OneClauseOfReading(bool joinedOnly);
+  int KoteiFuzokugo(unsigned char mask);
+  int KomagireFuzokugo();
+  void PreKakuSet();
+
+  // ---- Learning records (cmanager_gaku.cpp) ----------------------------------
+  void GakuAllProc();
+  void SetGakuInfo(short next);
+  short FukuPreChk();
+  short FukuKakChk(short next);
+  void BunGakuSameChk();
+  // The reading of composition clause i and its length (null when out of
+  // range).
+  const unsigned char* ClauseReading(int i, int* len) const;
+  void SetKoho2WordInfo(short k);
+  void GakuFlashLiteProc();
+  void GakuFlash(short full, bool lite);
+  void AthenKakariReport();
+  // Plain word information of clause i, by its kind.
+  bool WordInfoIndexOk(short i) const;
+  void setSotoWordInfoHinsi(short i);
+  void SetSotoWordInfo(short i);
+  void SetSotoWordInfoAll(short i);
+  void SetAthenWordInfo(short i);
+  void SetSotoWordInfoLight(short i);
+  void SetOtherDicWordInfo(short i);
+
+  // ---- Procedures of later families the list, commit and learning call
+  // ---- (stand-ins, cmanager_edit.cpp)
+  void NextHenDecHis1st();
+  void NextAtHenSpellCheck1st();
+  void NextHenAaHen1st();
+  int AtHenGetSpellCheckDecoration();
+  void NextEijiHenSpellCheck1st();
+  int EijiGetSpellCheckDecoration();
+  void NextHenAssoHen1st();
+  int GetCandAbbrevDecoration();
+  int SetJyflg2menu();
+  int JmpNextHinKoho(short forward);
+  short GetDecHisKohoYomi(short k, unsigned char* reading);
+  short XferChgScript(short kind);
+  void XhenProc();
+  void DocFeedLoopStc();
+  void SetCorrectedString();
+  int DecHisWordExpand(short side);
+  void ResultRound1Bunsetu(short a, short b);
+  void UndoSav();
+  int KanaRemake();
+  void SetCatLearnK(short kind);
+  void TakeAssociateRecord(short kohoNo, HTBL2* clause);
 
   // ---- Editing state and reading buffers (cmanager_reading.cpp) ------------
   // Positions are kana positions of the editable reading (the engine's

@@ -280,6 +280,23 @@ struct Candidates {
   WORD m_kohoCurrent = 0;  // the selected candidate
   WORD m_kohoPageTop = 0;  // the first candidate of the page shown
   WORD m_kohoPageEnd = 0;  // one past its last
+  // The list of the focused clause as the stepping keeps it
+  // (cmanager_koho_list.cpp, cmanager_koho_step.cpp). No request sets the
+  // page budget: a page holds what the guide line shows, at most nine
+  // candidates, each counting its notation bytes and 4.
+  short m_kohoPageWidth = 255;  // KohoPageWidth, in bytes
+  short m_kohoPageMax = 9;      // KohoPageMax
+  BYTE m_kohoWndFlg = 0;        // this list is shown in the candidate window
+  short m_kohoWndReqFlg = 0;    // the open request was issued for this list
+  short m_kohoWndCtl = 3;       // bit 0: the window opens through the request word
+  short m_kohoListDirect = 0;   // the next step opens the list at once
+  short m_atHenKohoCsrInit = 0;  // where an after-conversion list starts
+  WCHAR m_kohoDecoStr[102] = {};  // the decoration text of the list (m_spellDecoration marks it)
+  int m_spellChkResult = 0;     // 2: spell-check candidates replaced the list
+  int m_douongoModeKeep = 0;    // a new list keeps the similar-homophone mode
+  int m_bstOverFlg = 0;         // the last notation transfer passed the limit
+  short m_youreiDspFlg = 0;     // usage-example comments shown
+  BYTE m_noKohoDsp = 0;         // candidates are stepped without showing a list
 };
 
 // The kanji-mode key machine (cmanager_key.cpp, cmanager_fkey.cpp).
@@ -533,6 +550,21 @@ struct Results {
   WORD m_resultClauseKind[CE_MAX_BUNSETU + 1] = {};
   WORD m_undoCount = 0;
   WORD m_retKeyCode = 0;  // the key the fourth packet writer hands back
+  // What a commit leaves beside them (cmanager_commit.cpp,
+  // cmanager_decision.cpp): the romaji committed, the totals of the
+  // composition taken before the commit, the source bytes of a reading
+  // committed unconverted, the side candidate being committed (-1 none)
+  // and the completion candidates among the side candidates.
+  short m_resultRomaLen = 0;
+  short m_romaCommitLen = 0;
+  short m_totalBunsetuCnt = 0;
+  short m_totalYomiLen = 0;
+  short m_totalRomaLen = 0;
+  short m_totalHyokiLen = 0;
+  unsigned char m_decReadSource[CE_KANA_FRONT] = {};
+  short m_abbrevBywaySel = -1;
+  short m_abbrevBywayCnt = 0;
+  short m_gakuOneBunFlg = 0;  // the next learning of the first clause adds 0x2000
 };
 
 // State requests (cmanager_state.cpp).

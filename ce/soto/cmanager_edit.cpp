@@ -55,7 +55,6 @@ QUIB_PROC_STAND_IN(CurTailProc)
 QUIB_PROC_STAND_IN(CurHeadProc)
 QUIB_PROC_STAND_IN(BusyuProc)
 QUIB_PROC_STAND_IN(HenProcLight)
-QUIB_PROC_STAND_IN(CnvMainPreProc)
 QUIB_PROC_STAND_IN(CnvPrevMainPreProc)
 QUIB_PROC_STAND_IN(KakuOneProc)
 QUIB_PROC_STAND_IN(CnvHanMuProc)
@@ -66,7 +65,6 @@ QUIB_PROC_STAND_IN(CnvMuhenProc)
 QUIB_PROC_STAND_IN(CnvDicMainPreProc)
 QUIB_PROC_STAND_IN(KakuBubunF)
 QUIB_PROC_STAND_IN(CnvZCandMainPreProc)
-QUIB_PROC_STAND_IN(KakuteiAll)
 QUIB_PROC_STAND_IN(EscProc)
 QUIB_PROC_STAND_IN(RUndoPreProc)
 QUIB_PROC_STAND_IN(CurErrYomiProc)
@@ -87,8 +85,6 @@ QUIB_PROC_STAND_IN(KohoCopy)
 QUIB_PROC_STAND_IN(YoureiCommentOn)
 QUIB_PROC_STAND_IN(YoureiCommentOff)
 QUIB_PROC_STAND_IN(KohoBusyuSortOnOff)
-QUIB_PROC_STAND_IN(KohoNextAtr)
-QUIB_PROC_STAND_IN(KohoPrevAtr)
 QUIB_PROC_STAND_IN(TransInOrder)
 QUIB_PROC_STAND_IN(TransAlphabetInOrder)
 QUIB_PROC_STAND_IN(TransKanaInOrder)
@@ -103,7 +99,6 @@ QUIB_PROC_STAND_IN(KohoTailSortOnOff)
 QUIB_PROC_STAND_IN(CnvComplPreProc)
 QUIB_PROC_STAND_IN(ReCnvPreProc)
 QUIB_PROC_STAND_IN(KohoSelKaku)
-QUIB_PROC_STAND_IN(KohoSelEsc)
 QUIB_PROC_STAND_IN(openExplainData)
 QUIB_PROC_STAND_IN(CandDirectMainPreProc)
 QUIB_PROC_STAND_IN(CandOtherNextProc)
@@ -116,12 +111,7 @@ void CManager::UndoProc(short /*keep*/) {
   m_standIns.Note("UndoProc");
   m_resultKind = m_standIns.resultKind;
 }
-void CManager::BusyuWndCursorKey(short /*key*/) {
-  m_standIns.Note("BusyuWndCursorKey");
-  m_resultKind = m_standIns.resultKind;
-}
 
-QUIB_NOTE_STAND_IN(EditInitProc)
 QUIB_NOTE_STAND_IN(closeExplainData)
 QUIB_NOTE_STAND_IN(ResetDrmSearchInfo)
 QUIB_NOTE_STAND_IN(SubstLearn_Hide)
@@ -130,11 +120,7 @@ QUIB_NOTE_STAND_IN(SubstLearn_UndoKakuteiString)
 QUIB_NOTE_STAND_IN(RecordBackspace)
 QUIB_NOTE_STAND_IN(StopRecordBackspace)
 QUIB_NOTE_STAND_IN(StopRecordCorrection)
-QUIB_NOTE_STAND_IN(JikohoDsp)
 
-void CManager::SetSotoDECWordInfo(short /*clause*/) { m_standIns.Note("SetSotoDECWordInfo"); }
-void CManager::PreKakuSetKAI(short i) { m_standIns.Note("PreKakuSetKAI", i); }
-void CManager::GakuFlashProc(int /*flag*/) { m_standIns.Note("GakuFlashProc"); }
 void CManager::SubstLearn_SetDispPac(QUIBCEPACKET* /*packet*/) {}
 void CManager::SubstLearn_NotifyKeyEvent(QUIBCEPACKET* /*packet*/, short /*fno*/, short /*key*/) {
   m_standIns.Note("SubstLearn_NotifyKeyEvent");
@@ -151,19 +137,16 @@ DWORD CManager::GetKohoGroupRange() { return 0xFFFFFFFF; }
 int CManager::SubstLearn_IsCorrecting() { return 0; }
 int CManager::SubstLearn_IsExistTango() { return 0; }
 int CManager::JidoBsState() { return 0; }
-int CManager::CheckGakuFlash() { return 1; }
 
 // Stand-ins the mode, state and composition requests call.
 QUIB_NOTE_STAND_IN(KgHenProc)
 void CManager::MoveCurrentWord(short clause) { m_standIns.Note("MoveCurrentWord", clause); }
 void CManager::ToKugiri(short shorter) { m_standIns.Note("ToKugiri", shorter); }
-void CManager::NextHen(int /*a*/, int /*b*/) { m_standIns.Note("NextHen"); }
 void CManager::InitDecHisReplica(void* /*block1*/, void* /*block2*/, int /*flag*/) {
   m_standIns.Note("InitDecHisReplica");
 }
 void CManager::CnvComplement(void*, void*) { m_standIns.Note("CnvComplement"); }
 void CManager::RUndoProc(void*, void*) { m_standIns.Note("RUndoProc"); }
-void CManager::CnvMainProc(void*, void*) { m_standIns.Note("CnvMainProc"); }
 void CManager::CnvPrevMainProc(void*, void*) { m_standIns.Note("CnvPrevMainProc"); }
 void CManager::CnvZCandMainProc(void*, void*) { m_standIns.Note("CnvZCandMainProc"); }
 void CManager::CnvDicMainProc(void*, void*) { m_standIns.Note("CnvDicMainProc"); }
@@ -174,7 +157,6 @@ void CManager::CnvDicMainProc(void*, void*) { m_standIns.Note("CnvDicMainProc");
 // completion, the decision-history replica, explanations, the correction
 // history and the clause limits. Each notes its call and does nothing: no
 // commit, no clause moved, nothing taken back.
-QUIB_NOTE_STAND_IN(ZenkakuteiProc)
 QUIB_NOTE_STAND_IN(IbufBack)
 QUIB_NOTE_STAND_IN(GetSnapShotHistory)
 QUIB_NOTE_STAND_IN(MakePredictKoho)
@@ -186,8 +168,6 @@ QUIB_NOTE_STAND_IN(clearExplainData)
 QUIB_NOTE_STAND_IN(ClearRomanShiftMode)
 QUIB_NOTE_STAND_IN(ClearAutoAbbrevString)
 QUIB_NOTE_STAND_IN(clearKohoGroupList)
-void CManager::KakuteiBun(short n) { m_standIns.Note("KakuteiBun", n); }
-void CManager::Bubun(short n) { m_standIns.Note("Bubun", n); }
 void CManager::BlsiftMove(short n) { m_standIns.Note("BlsiftMove", n); }
 void CManager::BlsiftKaku(short n) { m_standIns.Note("BlsiftKaku", n); }
 void CManager::BstSift(short length) { m_standIns.Note("BstSift", length); }
@@ -211,3 +191,42 @@ int CManager::SetRomanShiftEijiMode() {
   return 0;
 }
 unsigned char CManager::getFormerKana(unsigned char byte) { return byte; }
+
+// STAND-INS of the procedures of later families that the candidate list,
+// the commit and the learning call: the decision-history, after-conversion,
+// spell-check and association lists are not made (nothing is added); no
+// decoration, group or own reading of a candidate; the script transfers,
+// re-conversion of a clause and the document feed do nothing beyond the
+// plain conversion loop; nothing is expanded, rounded or saved for undo;
+// no correction string, completion word or co-occurrence record to note.
+QUIB_NOTE_STAND_IN(NextHenDecHis1st)
+QUIB_NOTE_STAND_IN(NextAtHenSpellCheck1st)
+QUIB_NOTE_STAND_IN(NextHenAaHen1st)
+QUIB_NOTE_STAND_IN(NextEijiHenSpellCheck1st)
+QUIB_NOTE_STAND_IN(NextHenAssoHen1st)
+QUIB_NOTE_STAND_IN(XhenProc)
+QUIB_NOTE_STAND_IN(SetCorrectedString)
+QUIB_NOTE_STAND_IN(UndoSav)
+int CManager::AtHenGetSpellCheckDecoration() { return 0; }
+int CManager::EijiGetSpellCheckDecoration() { return 0; }
+int CManager::GetCandAbbrevDecoration() { return 0; }
+int CManager::SetJyflg2menu() { return 0; }
+int CManager::JmpNextHinKoho(short /*forward*/) { return 0; }
+short CManager::GetDecHisKohoYomi(short /*k*/, unsigned char* /*reading*/) { return 0; }
+short CManager::XferChgScript(short kind) {
+  m_standIns.Note("XferChgScript", kind);
+  return 0;
+}
+void CManager::DocFeedLoopStc() {
+  m_standIns.Note("DocFeedLoopStc");
+  if (m_pConvertEngine != nullptr) LoopStc(m_pConvertEngine->CurBunsetuNum);
+}
+int CManager::DecHisWordExpand(short /*side*/) { return 0; }
+void CManager::ResultRound1Bunsetu(short, short) { m_standIns.Note("ResultRound1Bunsetu"); }
+int CManager::KanaRemake() {
+  m_standIns.Note("KanaRemake");
+  return 0;
+}
+void CManager::CnvReadAny(short, short, unsigned char*) { m_standIns.Note("CnvReadAny"); }
+void CManager::SetCatLearnK(short kind) { m_standIns.Note("SetCatLearnK", kind); }
+void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }

@@ -105,7 +105,7 @@ TEST_F(RequestCycleSystemTest, KeysRunTheFunctionsOfTheirState) {
     short fno;
     const char* procedure;
   } cases[] = {
-      {"reading input: Space converts", 2, 1, -1, 1, QUIBCE_KEY_SPACE, 8, "CnvMainPreProc"},
+      {"reading input: Space converts", 2, 1, -1, 1, QUIBCE_KEY_SPACE, 8, nullptr},
       {"candidate list: Space is the next candidate", 2, 7, kCandidateList, 1, QUIBCE_KEY_SPACE,
        168, nullptr},
       {"candidate list: Enter takes the candidate", 2, 7, kCandidateList, 1, QUIBCE_KEY_ENTER, 173,
@@ -163,8 +163,10 @@ TEST_F(RequestCycleSystemTest, SingleCharacterCommitOfASurrogatePair) {
   Data(manager_).m_resultHyokiLen = static_cast<WORD>(text.size() * sizeof(WCHAR));
   Data(manager_).m_resultClauseCount = 1;
   Data(manager_).m_singleCharCommit = 1;
-  Data(manager_).m_standIns.resultKind = 2;  // the commit leaves a result
-  const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
+  // Escape's procedure still stands in: it leaves the result kind of a
+  // commit with the text above.
+  Data(manager_).m_standIns.resultKind = 2;
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
   Data(manager_).m_standIns.resultKind = 0;
   EXPECT_EQ(2, p.nResultKind);
   EXPECT_EQ(2, p.wResultLen);

@@ -40,6 +40,9 @@ class AnalysisDicFixture : public ::testing::Test {
     // The host gives the engine library its tables before anything else;
     // the handle then reaches the library the host loaded.
     folders_.fixture().Set("ServerModules", QUIB_TEST_LIB_DIR);
+    // The analyser asked its handle for its learning data when it was
+    // made, before the module folder was set: the folder is read afresh.
+    HostFixture::ResetPathCaches();
     std::string error;
     ASSERT_TRUE(folders_.fixture().host().LoadLibraries(&error)) << error;
     tagCMNPAC r{};

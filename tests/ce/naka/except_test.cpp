@@ -39,6 +39,9 @@ class ExceptTest : public ::testing::Test {
 
   void SetUp() override {
     fixture_.Set("ServerModules", QUIB_TEST_FAKE_MODULE_DIR);
+    // The analyser asked its handle for its learning data when it was
+    // made, before the module folder was set: the folder is read afresh.
+    quibtest::HostFixture::ResetPathCaches();
     module_ = cmft::Entry<CMFT_DlopenFn>(CMFT_DLOPEN)(QUIB_TEST_FAKE_MODULE_DIR "/quibx3de.so", 1);
     ASSERT_NE(nullptr, module_);
     const auto sym = cmft::Entry<CMFT_DlsymFn>(CMFT_DLSYM);

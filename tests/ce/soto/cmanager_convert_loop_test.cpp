@@ -141,9 +141,10 @@ TEST_F(ConversionLoopTest, ARecoveredConversionIsCutToTheRoomLeft) {
   recover.m_pResult = result.release();
   CAnalysis* analysis = Data(session_).m_pAnalysis;
   ASSERT_NE(nullptr, analysis);
+  CRecover* own = analysis->m_pRecover;
   analysis->m_pRecover = &recover;
   Peer::XxstcChg(session_);
-  analysis->m_pRecover = nullptr;
+  analysis->m_pRecover = own;
   recover.RecDeleteMemory();
   EXPECT_EQ(90, ce_->CurBunsetuNum) << "100 clauses with the ten in front";
   EXPECT_EQ(180, ce_->CurMentionLen);

@@ -95,11 +95,13 @@ TEST_F(CycleTest, OnlyDisplayCodesFillTheDisplay) {
 }
 
 TEST_F(CycleTest, ChangeBitsWaitForTheAnswerToADecisionDataRequest) {
-  Compose(1);
-  Data(session_).m_standIns.resultKind = 17;
+  // A converted clause and the switch that asks the host for its decision
+  // data before the next candidate.
+  Clauses({{u"ｶﾝｼﾞ", u"漢字"}});
+  ce_->DecHisCnvSw = 1;
   Data(session_).m_changeBits = 0x0100;
   QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
-  Data(session_).m_standIns.resultKind = 0;
+  ce_->DecHisCnvSw = 0;
   EXPECT_EQ(17, p.nResultKind);
   EXPECT_EQ(0x0100, Data(session_).m_changeBits & 0x0100) << "kept for request 294";
   p = Send(QUIBCE_REQ_SET_RESULT_STC_CLASS);

@@ -32,16 +32,15 @@ TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
     const char* procedure;  // null: no procedure of the editing code runs
     SHORT kind;
   } cases[] = {
-      {"reading input: Space converts", 2, 1, -1, QUIBCE_KEY_SPACE, 8, "CnvMainPreProc", 0},
-      {"kana lock is ignored", 2, 1, -1, QUIBCE_KEY_CAPS_LOCK | QUIBCE_KEY_SPACE, 8,
-       "CnvMainPreProc", 0},
+      {"reading input: Space converts", 2, 1, -1, QUIBCE_KEY_SPACE, 8, nullptr, 0},
+      {"kana lock is ignored", 2, 1, -1, QUIBCE_KEY_CAPS_LOCK | QUIBCE_KEY_SPACE, 8, nullptr, 0},
       {"candidate list: Space is the next candidate", 2, 7, kWndCandidateList, QUIBCE_KEY_SPACE,
        168, nullptr, 0},
       {"candidate list: Enter takes the candidate", 2, 7, kWndCandidateList, QUIBCE_KEY_ENTER, 173,
        "KohoSelKaku", 0},
       {"clause focus: Esc", 2, 3, -1, QUIBCE_KEY_ESC, 30, "EscProc", 0},
       {"reading input: F7 to katakana", 2, 1, -1, kKeyF7, 13, "CnvKanaProc", 0},
-      {"composing: flushing commits everything", 2, 2, -1, VirtualKey(244), 29, "KakuteiAll", 0},
+      {"composing: flushing commits everything", 2, 2, -1, VirtualKey(244), 29, nullptr, 2},
       {"word deletion: Enter answers yes", 7, 0, -1, QUIBCE_KEY_ENTER, 241, nullptr, 0},
       {"word deletion: flushing flushes", 7, 0, -1, VirtualKey(244), -1, nullptr, 0},
       {"kanji input: a character starts a reading", 1, 0, -1, 'a', -1, nullptr, 0},
@@ -99,6 +98,8 @@ TEST_F(DisabledKeyTest, ADisabledFunctionSwallowsItsKey) {
 }
 
 TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
+  // The escape key's procedure still stands in: the test names the result
+  // kind it leaves.
   const struct {
     const char* what;
     short kind;
@@ -117,7 +118,7 @@ TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
     Compose(3);
     Committed(u"漢字");
     Data(session_).m_standIns.resultKind = c.kind;
-    const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
+    const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
     Data(session_).m_standIns.resultKind = 0;
     EXPECT_EQ(c.reported, p.nResultKind) << c.what;
     if (c.secondPass != nullptr) {
@@ -141,7 +142,7 @@ TEST_F(KeyMachineTest, CommitWritesTextClausesAndHistoryBits) {
   Data(session_).m_resultClauseAttr[1] = 2;
   ce_->DEC_WordInfo[1].AssocIdx = 1;  // the second clause carries association data
   Data(session_).m_standIns.resultKind = 2;
-  const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
   Data(session_).m_standIns.resultKind = 0;
   ASSERT_EQ(2, p.nResultKind);
   EXPECT_EQ(u"漢字です", ResultText(p));
@@ -175,7 +176,7 @@ TEST_F(KeyMachineTest, SingleCharacterCommitKeepsOneCharacter) {
     Committed(c.text);
     Data(session_).m_singleCharCommit = c.mode;
     Data(session_).m_standIns.resultKind = 2;
-    const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
+    const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
     Data(session_).m_standIns.resultKind = 0;
     Data(session_).m_singleCharCommit = 0;
     EXPECT_EQ(c.reported, ResultText(p)) << c.what;
@@ -188,7 +189,7 @@ TEST_F(KeyMachineTest, UndoneCommitCountsCharacters) {
   Compose(3);
   Committed(u"a\U0001F600b");
   Data(session_).m_standIns.resultKind = 4;
-  const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
   Data(session_).m_standIns.resultKind = 0;
   EXPECT_EQ(3, p.nResultKind);
   EXPECT_EQ(3, p.wResultLen) << "the surrogate pair counts once";
@@ -203,7 +204,7 @@ TEST_F(KeyMachineTest, ExecutableCommitIsHandedToTheHost) {
   ce_->DEC_WordInfo[0].TangoNo = 0x1000000;
   Data(session_).m_dicClosed = 0;
   Data(session_).m_standIns.resultKind = 2;
-  const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
   Data(session_).m_standIns.resultKind = 0;
   EXPECT_EQ(static_cast<SHORT>(0x8601), p.nResultKind);
   EXPECT_EQ(1u, Data(session_).m_dicClosed) << "the dictionaries are closed first";
@@ -320,16 +321,16 @@ TEST_F(KeyMachineTest, AutomaticConversionKeyKeepsItsModeForTheComposition) {
 }
 
 TEST_F(KeyMachineTest, AFailingProcedureAnswersZeroAndTheSessionGoesOn) {
-  Compose(1);
-  Data(session_).m_standIns.failIn = "CnvMainPreProc";
+  Compose(3);
+  Data(session_).m_standIns.failIn = "EscProc";
   QUIBCEPACKET packet = {};
-  packet.wKeyCode = QUIBCE_KEY_SPACE;
+  packet.wKeyCode = QUIBCE_KEY_ESC;
   EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet));
   Data(session_).m_standIns.failIn = nullptr;
   EXPECT_TRUE(session_->IsUsable());
-  const QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
   EXPECT_EQ(0, p.nResultKind);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("CnvMainPreProc"));
+  EXPECT_TRUE(Data(session_).m_standIns.Called("EscProc"));
   EXPECT_EQ(1, p.wDisplayValid);
 }
 

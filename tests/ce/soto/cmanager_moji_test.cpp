@@ -78,10 +78,13 @@ TEST_F(CharacterEntryTest, TheThirtyThirdWaitingCharacterRingsTheBell) {
 
 TEST_F(CharacterEntryTest, TypingOverAConversionCommitsItOutsideConversionMode2) {
   Type("kanji");
-  Compose(2);
   ce_->HenMode = 0;
-  Key('a');
-  EXPECT_TRUE(Data(session_).m_standIns.Called("ZenkakuteiProc"));
+  Script({{4, u"漢字"}});
+  Key(QUIBCE_KEY_SPACE);
+  ASSERT_EQ(2, Data(session_).m_editState);
+  const QUIBCEPACKET p = Key('a');
+  EXPECT_EQ(2, p.nResultKind);
+  EXPECT_EQ(u"漢字", ResultText(p));
   EXPECT_EQ(1, Data(session_).m_kakuMojiFlg);
   EXPECT_EQ(0, Data(session_).m_editState);
 
@@ -90,8 +93,7 @@ TEST_F(CharacterEntryTest, TypingOverAConversionCommitsItOutsideConversionMode2)
   Compose(2);
   ce_->HenMode = 2;
   Data(session_).m_kakuMojiFlg = 0;
-  Key('a');
-  EXPECT_FALSE(Data(session_).m_standIns.Called("ZenkakuteiProc")) << "typing goes on";
+  EXPECT_EQ(0, Key('a').nResultKind) << "typing goes on";
   EXPECT_EQ(0, Data(session_).m_kakuMojiFlg);
   EXPECT_EQ("\xB6\xDD\xBC\xDE\xB1", Reading());
 }
@@ -111,8 +113,8 @@ TEST_F(CharacterEntryTest, ADigitChoosesACandidateOfThePageShown) {
   Data(session_).m_kohoPageEnd = 19;
   Key('9');
   EXPECT_EQ(18, Data(session_).m_kohoCurrent);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("JikohoDsp"));
-  EXPECT_TRUE(Data(session_).m_standIns.Called("KakuteiBun")) << "the first clause is committed";
+  EXPECT_TRUE(Data(session_).m_standIns.Called("BlsiftKaku")) << "the first clause is committed";
+  EXPECT_EQ(1, Data(session_).m_standIns.lastArgument);
 
   // With a clause fixed in front, the focus moves on instead.
   Compose(7);
@@ -127,9 +129,10 @@ TEST_F(CharacterEntryTest, ADigitChoosesACandidateOfThePageShown) {
   ce_->PreBunsetuNum = 0;
   ce_->CurBunsetuNum = 0;
   Compose(7);
+  Data(session_).m_kakuMojiFlg = 0;
   Key('0');
-  EXPECT_EQ(10, Data(session_).m_kohoCurrent) << "0 is no candidate of the page";
-  EXPECT_TRUE(Data(session_).m_standIns.Called("ZenkakuteiProc")) << "it is typed";
+  EXPECT_EQ(1, Data(session_).m_kakuMojiFlg)
+      << "0 is no candidate of the page: it is typed, which commits the composition";
 }
 
 TEST_F(CharacterEntryTest, AutomaticConversionAtATrigger) {
@@ -164,10 +167,10 @@ TEST_F(CharacterEntryTest, AFixedModeKanaWaitsForItsVoicedMark) {
   Key(0xB6);  // ｶ
   EXPECT_FALSE(Data(session_).m_standIns.Called("Bubun")) << "ｶ may still take a mark";
   EXPECT_EQ("\xB6", Reading());
-  Key(0xDE);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("Bubun"));
-  EXPECT_EQ(2, Data(session_).m_standIns.lastArgument) << "ｶﾞ committed as one unit";
-  EXPECT_EQ((std::vector<short>{0, -1, 2}), RomaOffsets());
+  const QUIBCEPACKET p = Key(0xDE);
+  EXPECT_EQ(2, ce_->DecYomiLen) << "ｶﾞ committed as one unit";
+  EXPECT_EQ("", Reading());
+  EXPECT_EQ(u"ガ", ResultText(p));
 }
 
 TEST_F(CharacterEntryTest, AlphabetTargets) {
@@ -183,11 +186,12 @@ TEST_F(CharacterEntryTest, AlphabetTargets) {
   };
   // A target of kind 2 typed as the whole reading is committed at once.
   target(2, "pc");
-  Type("pc");
-  EXPECT_EQ("pc", Reading());
-  EXPECT_EQ(0x2C, ce_->pKanaAttribute[0]);
+  Type("p");
+  const QUIBCEPACKET p = Key('c');
+  EXPECT_EQ(u"pc", ResultText(p));
+  EXPECT_EQ(2, p.wResultReadLen);
+  EXPECT_EQ(0x2C, ce_->DEC_KanaAttribute[0]);
   EXPECT_EQ(1, Data(session_).m_targetKakuFlg);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("ZenkakuteiProc"));
 
   // Behind other kana a target of kind 0 starts the alphabet shift.
   Empty();
