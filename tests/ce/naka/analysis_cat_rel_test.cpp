@@ -97,6 +97,9 @@ TEST_F(CatRelTest, AdjacentAndParallelWords) {
   a_.m_pCatMng1->nAnsSet = ANS_CAT1;
   a_.m_pCatMng2->nAnsSet = ANS_CAT2;
   EXPECT_EQ(0, a_.CatChkRinsetu());
+  // The analyser owns its resolver; the test lends it one and gives the
+  // owned one back at the end.
+  CSiji* const owned = a_.m_pSiji;
   CSiji siji;
   siji.m_bRunning = 1;
   siji.m_sSijiPos = 4;
@@ -111,6 +114,7 @@ TEST_F(CatRelTest, AdjacentAndParallelWords) {
   a_.m_nCatPass = 1;
   a_.m_pCatMng1->nAnsSet = ANS_B;
   EXPECT_EQ(1, a_.CatChkRinsetu()) << "B and row answers are adjacent";
+  a_.m_pSiji = owned;
 }
 
 TEST_F(CatRelTest, ReadingPatternsOfTheSyLists) {
