@@ -51,6 +51,11 @@ TEST_F(SepConvertTest, AShortReadingBecomesItsClauses) {
       {u"ﾜﾀｼﾔﾏ", {u"私", u"山"}},
       {u"ﾔﾏﾃｽﾄﾜﾀｼ", {u"山", u"試験", u"私"}},
       {u"ﾀｶｲﾔﾏ", {u"高い", u"山"}},
+      // Particles and a copula stay with their words, as the kana of the
+      // clause's tail.
+      {u"ﾜﾀｼﾊﾔﾏ", {u"私は", u"山"}},
+      {u"ﾔﾏﾉﾃｽﾄ", {u"山の", u"試験"}},
+      {u"ﾜﾀｼﾉﾔﾏﾃﾞｽ", {u"私の", u"山です"}},
   };
   for (const auto& c : cases) {
     const std::vector<Clause> out = Convert(c.reading);
