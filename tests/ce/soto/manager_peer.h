@@ -121,6 +121,30 @@ class CManagerTestPeer {
   static void WaitSepaThread(CManager* s) { s->WaitSepaThread(); }
   static void StopSepaThread(CManager* s) { s->StopSepaThread(); }
   static void CheckCreateThread(CManager* s) { s->CheckCreateThread(); }
+  // The candidate list, stepping and the transfer into the clause.
+  static int KohoListAdd(CManager* s, short len, const WCHAR* text, unsigned long kind, short pos) {
+    return s->KohoListAdd(len, text, kind, pos);
+  }
+  static void KohoListShift(CManager* s, short from, short to) { s->KohoListShift(from, to); }
+  static void SetSepKohoData(CManager* s, short keep) { s->SetSepKohoData(keep); }
+  static void SnppSet(CManager* s) { s->SnppSet(); }
+  static void NextHen(CManager* s, int restart, int listArg) { s->NextHen(restart, listArg); }
+  static void PrevHen(CManager* s) { s->PrevHen(); }
+  static void XnextHen(CManager* s) { s->XnextHen(); }
+  static void XprevHen(CManager* s) { s->XprevHen(); }
+  // Commit and the decision buffers.
+  static void ZenkakuteiProc(CManager* s) { s->ZenkakuteiProc(); }
+  static short Set_UnDecisionBuf(CManager* s) { return s->Set_UnDecisionBuf(); }
+  static void Set_DecisionBuf(CManager* s, short n) { s->Set_DecisionBuf(n); }
+  static void Set_KAIDecisionBuf(CManager* s, short keep) { s->Set_KAIDecisionBuf(keep); }
+  static void Bubun(CManager* s, short n) { s->Bubun(n); }
+  static void KakuteiOne(CManager* s) { s->KakuteiOne(); }
+  static int KoteiFuzokugo(CManager* s, unsigned char mask) { return s->KoteiFuzokugo(mask); }
+  static void PreKakuSetKAI(CManager* s, short k) { s->PreKakuSetKAI(k); }
+  // Learning records.
+  static void SetGakuInfo(CManager* s, short next) { s->SetGakuInfo(next); }
+  static void BunGakuSameChk(CManager* s) { s->BunGakuSameChk(); }
+  static void SetSotoWordInfoAll(CManager* s, short i) { s->SetSotoWordInfoAll(i); }
 };
 
 namespace quibtest {
