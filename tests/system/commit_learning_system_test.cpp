@@ -1,0 +1,148 @@
+// Typing, converting, stepping through the candidates and committing, as a
+// host does it over CommunicateSession with the built libraries, and what
+// the commit learns: the candidate committed comes first the next time in
+// a new session on the same user dictionary, and a user dictionary that
+// cannot be written stops that learning but not the session.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/convert_session.h"
+#include "host/dic_tool.h"
+#include "host/host_test_util.h"
+#include "host/quibhost.h"
+#include "host/reading_code.h"
+
+namespace {
+
+using quibhost::KeyPress;
+using quibhost_test::TempDir;
+using quibhost_test::WriteText;
+
+constexpr DWORD kNoun = 1;  // registration number of 名詞
+
+// A host over a configuration of its own: the built libraries, a copy of
+// the small system dictionary and a user dictionary holding two words of
+// the reading くいぶ, which no system dictionary knows.
+class CommitLearningSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* folder : {"systemdic", "users"}) mkdir(dir_.File(folder).c_str(), 0700);
+    std::filesystem::copy_file(QUIB_TEST_SMALL_DIC, System());
+    WriteText(config_, std::string("[ModulePath]\nServerModules = ") + QUIB_TEST_LIB_DIR +
+                           "/\nSystemdicDir = " + dir_.File("systemdic") +
+                           "/\nUsersDir = " + dir_.File("users") + "/\n");
+    std::string error;
+    ASSERT_TRUE(host_.LoadConfig(config_, &error)) << error;
+    ASSERT_TRUE(host_.LoadLibraries(&error)) << error;
+    quibhost::DicTool tool(host_);
+    ASSERT_TRUE(tool.Start(&error)) << error;
+    ASSERT_TRUE(tool.MakeUserDic(User(), &error)) << error;
+    ASSERT_TRUE(tool.OpenSet(User(), {System()}, &error)) << error;
+    std::string reading;
+    ASSERT_TRUE(quibhost::KanaToReadingCode(u"くいぶ", &reading));
+    for (const char16_t* word : {u"久伊部", u"杭部"}) {
+      ASSERT_TRUE(tool.Register(reading, word, kNoun, &error)) << error;
+    }
+    ASSERT_TRUE(tool.Close(&error)) << error;
+  }
+
+  std::string System() { return dir_.File("systemdic/quib20_small.dic"); }
+  std::string User() { return dir_.File("users/user.dic"); }
+
+  // A new session on the two dictionaries, switched on.
+  void Open() {
+    session_.reset(new quibhost::ConvertSession(host_));
+    std::string error;
+    ASSERT_TRUE(session_->Open({{System()}, User()}, &error)) << error;
+  }
+  QUIBCEPACKET Key(WORD code) {
+    QUIBCEPACKET packet;
+    EXPECT_TRUE(session_->Key(KeyPress{code, 0}, &packet));
+    return packet;
+  }
+  // Types くいぶ and converts it: the clause as shown.
+  std::u16string Converted() {
+    std::vector<KeyPress> keys;
+    std::string error;
+    EXPECT_TRUE(quibhost::KeysOfReading("くいぶ", &keys, &error)) << error;
+    QUIBCEPACKET packet;
+    for (const KeyPress& key : keys) EXPECT_TRUE(session_->Key(key, &packet));
+    return Shown(Key(QUIBCE_KEY_SPACE));
+  }
+  static std::u16string Shown(const QUIBCEPACKET& p) {
+    if (p.pCompText == nullptr) return u"";
+    return std::u16string(reinterpret_cast<const char16_t*>(p.pCompText), p.wCompLen);
+  }
+  static std::u16string Committed(const QUIBCEPACKET& p) {
+    if (p.nResultKind != QUIBCE_RES_COMMIT || p.pResultText == nullptr) return u"";
+    return std::u16string(reinterpret_cast<const char16_t*>(p.pResultText), p.wResultLen);
+  }
+  // The other word of the reading.
+  static std::u16string Other(const std::u16string& word) {
+    return word == u"久伊部" ? u"杭部" : u"久伊部";
+  }
+  // From the converted clause, steps with the conversion key until the
+  // clause shows `wanted` (at most four presses) and commits it.
+  QUIBCEPACKET StepAndCommit(const std::u16string& wanted) {
+    std::u16string shown;
+    for (int i = 0; i < 4 && shown != wanted; ++i) shown = Shown(Key(QUIBCE_KEY_SPACE));
+    EXPECT_EQ(wanted, shown) << "the conversion key steps to it";
+    return Key(QUIBCE_KEY_ENTER);
+  }
+
+  TempDir dir_;
+  const std::string config_ = dir_.File("quib.conf");
+  quibhost::Host host_;
+  std::unique_ptr<quibhost::ConvertSession> session_;
+};
+
+TEST_F(CommitLearningSystemTest, TheCommittedCandidateComesFirstInTheNextSession) {
+  Open();
+  const std::u16string first = Converted();
+  ASSERT_TRUE(first == u"久伊部" || first == u"杭部") << "a word of the user dictionary";
+  const std::u16string other = Other(first);
+  const QUIBCEPACKET p = StepAndCommit(other);
+  EXPECT_EQ(other, Committed(p));
+  ASSERT_EQ(4, p.wResultReadLen) << "ｸｲﾌﾞ";
+  EXPECT_EQ(0, std::memcmp(p.pResultReading, "\xB8\xB2\xCC\xDE", 4));
+  ASSERT_EQ(1, p.wResultClauseCount);
+  EXPECT_EQ(3u, p.pResultClause[1]);
+  EXPECT_EQ(4u, p.pResultReadingClause[1]);
+  session_->Close();
+
+  Open();
+  EXPECT_EQ(other, Converted()) << "learned across sessions";
+  // And back again.
+  EXPECT_EQ(first, Committed(StepAndCommit(first)));
+  session_->Close();
+  Open();
+  EXPECT_EQ(first, Converted());
+}
+
+TEST_F(CommitLearningSystemTest, AFailingWriteStopsTheLearningButNotTheSession) {
+  Open();
+  const std::u16string first = Converted();
+  const std::u16string other = Other(first);
+  // The commit's learning write fails; later writes go through.
+  const long before = host_.WriteCount();
+  host_.FailWritesFrom(1);
+  EXPECT_EQ(other, Committed(StepAndCommit(other))) << "the text is committed all the same";
+  host_.FailWritesFrom(0);
+  EXPECT_GT(host_.WriteCount(), before) << "the commit wrote";
+  // The session goes on: the next reading converts and commits.
+  const std::u16string again = Converted();
+  EXPECT_TRUE(again == first || again == other);
+  EXPECT_EQ(again, Committed(Key(QUIBCE_KEY_ENTER)));
+  session_->Close();
+
+  Open();
+  EXPECT_EQ(first, Converted()) << "the user dictionary is as it was";
+}
+
+}  // namespace
