@@ -609,9 +609,84 @@ class CAnalysis {
   static short CatChkYomiYogenSahenKano(const unsigned char* anc, short len);
   short CatChkYomiSahenSeigen(const CCatMng* side);
 
-  // ---- Co-occurrence post-checks and style rules (stand-ins until they land)
+  // ---- Co-occurrence relation matchers (analysis_cat_mat.cpp) ---------------
+  // Relation kinds of a match (m_nCatMatKind).
+  enum : short {
+    kCatKindGakTbl = 1,   // a learned class, counted at level 3
+    kCatKindGakList = 2,  // a learned pair
+    kCatKindMeisi = 3,
+    kCatKindYogen = 4,
+    kCatKindSt = 5,
+    kCatKindSp = 6,
+    kCatKindMeisiZok = 7,
+    kCatKindYogenZok = 8,
+    kCatKindHeiretu = 9,
+    kCatKindSy = 10,
+    kCatKindGakWeak = 11,  // a learned class, counted at level 1
+  };
+  static short CatMatGetKyokiKosu(const unsigned char* data, short* pos);
+  static short CatMatGetKyokiKosu(const unsigned char** p);
+  short CatMatSt(short key, short list);
+  short CatMatSp(short key, short list);
+  short CatMatSy(short key, short list);
+  short CatMatYogen(short key, short list);
+  short CatMatMeisi(short key, short list);
+  short CatMatMeisiZok(short list, short imi);
+  short CatMatYogenZok(short list, short imi);
+  short CatMatHeiretuZok(short imi1, short imi2);
+  short CatMatChkZentaiZok(unsigned char* pair);
+  short CatMatGak(short pos, unsigned char mode, unsigned char mask);
+  short CatMatGakChkTango(const unsigned char* yomi, const WCHAR* hyoki, const unsigned char* vec,
+                          short pos, unsigned char mode, unsigned char mask);
+  // The byte at an offset of the data area, null outside it or at 0.
+  const BYTE* CatMatAt(short pos) const;
+  short CatMatKeyList(short key, short list, short kind);
+  short CatMatClassList(short list, short imi, bool noun);
+
+  // ---- Co-occurrence matching (analysis_cat_match.cpp) ----------------------
+  short CatMatMain(short setX, short setY);
+  short CatMatSetSel(short* list);
+  short CatMatXY(short slot);
+  short CatMat(short slot);
+  short CatMatChkShort(short slot, const KHSUB* x, const KHSUB* y);
+  short CatMatBunsetu();
+  short CatMatHyoki(CAT_LOC* first, CAT_LOC* second);
+  short CatMatPC(short slot);
+  // Clause `set` of the slot has a reading.
+  bool CatHasYomi(short set, short slot);
+  // The syllables of the n reading codes at pos (cut at the reading's end).
+  short CatSyllablesAt(short pos, short n);
+  void CatMatSetSpan(short set, short slot, const KHSUB* k);
+  short CatMatLookWord(const CAT_KH* cat, short set, short slot);
+  // Bytes of the last clause-3 candidate that a repeated lookup compares.
+  static constexpr int kCatLastKohoBytes = 40;
+
+  // ---- Co-occurrence selection (analysis_cat_sel.cpp) ----------------------
+  void CatSelSet(short final);
+  void CatSelDenyAB(short* priority, short final);
+  short CatSelChkOr(short set, short later, short f, short i);
+  void CatSelCopy();
+  short CatSelChkShortAB(short set, short slot, short unused);
+  // Whether relation code `code` of clause k of slot p counts for p.
+  bool CatSelCounts(short k, short p, short code);
+  // Settles a clause 2-3 match that proposed another word for clause 2.
+  void CatSelConflict(SHORT state);
+
+  // ---- Co-occurrence post-checks and style rules (analysis_cat_post.cpp) ----
+  short CatPostChkMain(short a);
+  short CatPostChkDetail(short s, short a);
+  short CatPostAfterChk();
+  struct CatClause;
   short CatExRuleHyogenMode(const unsigned char* p, short n, DWORD* bits);
   short CatRejectHyogenMode();
+
+  // ---- Personal-name rules (analysis_cat_prp.cpp) ----------------------------
+  short CatPrpSeiMei(short slot, short reuse);
+  short CatPrpChkNinsyoSetubi(short set, short slot);
+  short CatPrpChkHin(short set, short slot, const KHSUB* cand, const unsigned char* vec, short role,
+                     short kind);
+  short CatPrpSeiMeiBC(short kind, short slot, short reuse);
+  short CatPrpSeiMeiC(short slot, short kind);
 
   // ---- Analysis-table accessors (sep_access.cpp) --------------------------
   CKohoCommon* GetAns(short set, short i);
@@ -807,6 +882,8 @@ class CAnalysis {
   short SepSelGetCostKkr(short front, short back, short i);
   // The reading position where the word of clause (set, i) ends.
   short SepSelGetJiPos(short set, short i);
+  // The dependency value of clause a on clause b of the path.
+  short SepSelKakari3(short a, short b, short path);
   // 0x80 when the clause's word carries the dependency-demerit mark, else 0.
   short SepSelIsKkrGenten(short set, short i);
 

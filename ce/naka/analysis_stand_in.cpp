@@ -27,12 +27,6 @@ WCHAR CAnalysis::SepUniIsIncluded(const WCHAR*, short, short, const WCHAR*, cons
   return 0;
 }
 
-// Co-occurrence style rules: no rule of a style applies.
-short CAnalysis::CatExRuleHyogenMode(const unsigned char*, short, DWORD* bits) {
-  if (bits != nullptr) *bits = 0;
-  return 0;
-}
-short CAnalysis::CatRejectHyogenMode() { return 0; }
 
 // Learning of co-occurrence, postal codes, addresses, width and
 // replacements, and of segmentation and compound words: nothing to learn,
@@ -98,8 +92,8 @@ short CAnalysis::SepSelEvaluate3(short*) { return 0; }
 short CAnalysis::SepSelExKugiri(const short*, const short*) { return 0; }
 short CAnalysis::SepSelShift(short, short, short, short, short, short) { return 0; }
 
-// Co-occurrence selection: nothing is chosen by co-occurrence.
-void CAnalysis::CatSelMain() {}
+// The selection's dependency value of two clauses of a path: none.
+short CAnalysis::SepSelKakari3(short, short, short) { return 0; }
 
 // Numerals: nothing rendered until the numeral formatter lands.
 short CAnalysis::SuusiHyokiMake(short, short, const unsigned char*) { return 0; }
