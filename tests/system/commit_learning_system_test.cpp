@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ce/convert_engine.h"
 #include "host/convert_session.h"
 #include "host/dic_tool.h"
 #include "host/host_test_util.h"
@@ -83,6 +84,10 @@ class CommitLearningSystemTest : public ::testing::Test {
     if (p.nResultKind != QUIBCE_RES_COMMIT || p.pResultText == nullptr) return u"";
     return std::u16string(reinterpret_cast<const char16_t*>(p.pResultText), p.wResultLen);
   }
+  // The learning bits of the last committed clause.
+  static int LearningBits(const QUIBCEPACKET& p) {
+    return static_cast<const CConvertEngine*>(p.pConvertEngine)->PreKakuGaku;
+  }
   // The other word of the reading.
   static std::u16string Other(const std::u16string& word) {
     return word == u"久伊部" ? u"杭部" : u"久伊部";
@@ -114,6 +119,9 @@ TEST_F(CommitLearningSystemTest, TheCommittedCandidateComesFirstInTheNextSession
   ASSERT_EQ(1, p.wResultClauseCount);
   EXPECT_EQ(3u, p.pResultClause[1]);
   EXPECT_EQ(4u, p.pResultReadingClause[1]);
+  // The learning bits of the committed clause: chosen from the list (0x100)
+  // and recorded as the choice (0x1000).
+  EXPECT_EQ(0x1100, LearningBits(p) & 0x1100);
   session_->Close();
 
   Open();
@@ -123,6 +131,7 @@ TEST_F(CommitLearningSystemTest, TheCommittedCandidateComesFirstInTheNextSession
   session_->Close();
   Open();
   EXPECT_EQ(first, Converted());
+  EXPECT_EQ(0, LearningBits(Key(QUIBCE_KEY_ENTER)) & 0x100) << "not chosen from the list";
 }
 
 TEST_F(CommitLearningSystemTest, AFailingWriteStopsTheLearningButNotTheSession) {
