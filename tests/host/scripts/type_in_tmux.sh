@@ -23,7 +23,7 @@ expect() {
   fail "$2"
 }
 
-tmux -f /dev/null new-session -d -s t -x 100 -y 20 \
+tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
   "LANG=C.UTF-8 '$quib' --config '$config' type; echo quib-ended-\$?; sleep 30"
 expect '^mode: あ連Ｒ漢' "the mode text shows when the editor starts"
 
@@ -36,6 +36,24 @@ expect '^committed: 字字$' "committed text accumulates"
 
 tmux send-keys -t t -l kyou
 expect '^composition: きょう$' "typed romaji show as the composition"
+
+# Space converts (the small dictionary's words of きょう: 今日, 京, 強),
+# Space again steps to the next candidate and opens the list, Enter
+# commits (a second Enter where the first only took the list's candidate).
+tmux send-keys -t t Space
+expect '^composition: \(今日\|京\|強\)$' "Space converts the reading"
+tmux send-keys -t t Space
+expect '^candidates:$' "Space again opens the candidate list"
+expect '^>  2 ' "the second candidate is selected"
+for word in 今日 京 強; do
+  expect "^[ >] *[0-9]* $word\$" "the list shows $word"
+done
+chosen=$(tmux capture-pane -p -t t | sed -n 's/^>  2 //p')
+tmux send-keys -t t Enter
+sleep 0.3
+tmux capture-pane -p -t t | grep -q '^composition: .' && tmux send-keys -t t Enter
+expect "^committed: 字字$chosen\$" "Enter commits the chosen candidate after the text before"
+expect '^composition: *$' "the composition is empty after the commit"
 
 tmux send-keys -t t C-d
 expect '^quib-ended-0' "Ctrl-D ends the editor with status 0"
