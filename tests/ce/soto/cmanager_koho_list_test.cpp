@@ -57,6 +57,13 @@ TEST_F(KohoListTest, AppendingStopsAtFourHundredEntriesAndAtTheEndOfTheTextBuffe
     EXPECT_EQ(c.used, ce_->KohoTable[1].HyokiPos);
     EXPECT_EQ(c.used + 2, ce_->KohoBufUsed);
   }
+
+  // An entry's length is one byte: a longer text is kept to 127 units.
+  List({u"字"});
+  const std::u16string longText(200, u'長');
+  ASSERT_EQ(1, Peer::KohoListAdd(session_, 200, reinterpret_cast<const WCHAR*>(longText.c_str()), 0, 1));
+  EXPECT_EQ(254, ce_->KohoTable[1].WordHyoLen);
+  EXPECT_EQ(2 + 254, ce_->KohoBufUsed);
 }
 
 TEST_F(KohoListTest, AMovedGroupHeadTakesItsMembersAndEveryMemberFindsItsHead) {
