@@ -209,6 +209,25 @@ class CAnalysis {
   int GKugiMain(short clause);
   short FukuPreChkCore(const HTBL2* clause, const HTBL* candidates);
   short FukuKakuChkCore(const HTBL2* clause, const HTBL* candidates, short code);
+  // The parts of the learners above that read no clause description: the
+  // postal-code kinds, width learning of a notation and of one character
+  // (attributes: the class bits of GetUCSStringAttrForConvert), and the
+  // word class of a co-occurrence learning target (1 predicate, 2 noun,
+  // 3 adverb-like, 4 none).
+  int GZenHanMain();
+  int GDivideMain(short clause);
+  void GPostalLearn(BYTE kind);
+  void GZenHanLearn(const WCHAR* notation, int units);
+  int SetZnhnLrnANKType(int attributes);
+  int SetZnhnLrnKigoType(WCHAR character, int attributes);
+  void SetAlphaZnhnLrn(bool fullWidth);
+  void SetZnhnLrnUnityType();
+  void SetZnhnLrnKigoTypeData();
+  static int GakHinChk(const tagGAKTGT* target);
+  static int GakYogenRentaiChk(const tagGAKTGT* target);
+  static int GakYogenSahenChk(const unsigned char* codes, short length);
+  static int GakYogenKeidouChk(const unsigned char* codes, short length);
+  static int IsHyokiHira(const WCHAR* notation);
 
   // ---- Work memory and error events (analysis.cpp) -----------------------
   // Allocates the candidate-row table and the co-occurrence buffers when

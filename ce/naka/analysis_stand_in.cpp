@@ -28,17 +28,11 @@ WCHAR CAnalysis::SepUniIsIncluded(const WCHAR*, short, short, const WCHAR*, cons
 }
 
 
-// Learning of co-occurrence, postal codes, addresses, width and
-// replacements, and of segmentation and compound words: nothing to learn,
-// done. No compound is found among the clauses of a commit.
+// Learning of co-occurrence pairs, and of segmentation and compound
+// words: nothing to learn, done.
 int CAnalysis::GakuSetCatInfo(short) { return 1; }
-int CAnalysis::GPostalMain(short) { return 1; }
-int CAnalysis::GAddressMain(short) { return 1; }
 int CAnalysis::GCatMain() { return 1; }
-int CAnalysis::GHyokiMain(short) { return 1; }
 int CAnalysis::GKugiMain(short) { return 1; }
-short CAnalysis::FukuPreChkCore(const HTBL2*, const HTBL*) { return 0; }
-short CAnalysis::FukuKakuChkCore(const HTBL2*, const HTBL*, short) { return 0; }
 
 // Proof-reading and width unification: nothing to check or change.
 void CAnalysis::SepProofRead(short, short, void*) {}

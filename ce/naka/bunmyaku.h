@@ -88,6 +88,10 @@ class CBunmyaku {
   // again (no failure).
   void BunInitPointer();
   void BunSetConvEngInfo();
+  // Replacement learning of a committed clause that has no learning type
+  // of its own: its learning-type word, word information, notation and
+  // clause number.
+  void RepLrnWithoutGakuType(WORD type, DWORD word, const WCHAR* notation, short clause);
   // The division learning: forgotten, written out, taken back.
   void BunDeleteLearnMemory();
   void BunLrnGetDataToUserDic(BYTE* out);

@@ -16,6 +16,7 @@ void CBunmyaku::SetBunyaDataMain() {}
 void CBunmyaku::BunSetGakuNarabi(short) {}
 void CBunmyaku::BunInitPointer() {}
 void CBunmyaku::BunSetConvEngInfo() {}
+void CBunmyaku::RepLrnWithoutGakuType(WORD, DWORD, const WCHAR*, short) {}
 void CBunmyaku::BunDeleteLearnMemory() {}
 void CBunmyaku::BunLrnGetDataToUserDic(BYTE* out) {
   for (int i = 0; out != nullptr && i < kDivideBytes; ++i) out[i] = 0;
