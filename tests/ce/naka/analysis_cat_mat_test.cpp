@@ -388,4 +388,46 @@ TEST_F(CatMatTest, ALongRunOfOneCodeIsNeverMatched) {
   EXPECT_EQ(ANS_CUR, a_.m_pCatMng1->nAnsSet) << "no slot was looked at";
 }
 
+// The whole matching of clauses 2 and 3 of slot 0 over the scripted
+// engine: each candidate's word is looked up and its table rows paired.
+class CatMatMainTest : public CatMatTest {
+ protected:
+  void Words(const Bytes& first, const Bytes& second) {
+    Word(u"ﾔﾏ", 100, u"山", first);
+    Word(u"ｶﾜ", 200, u"川", second);
+    Install();
+    Pair({u"ﾔﾏﾉ", 2, 2}, {u"ｶﾜ", 2, 2});
+    for (KHSUB* k : {a_.m_pCatMng1->pKoho, a_.m_pCatMng2->pKoho, a_.m_pCatMng1->pAns})
+      Rec(k).abyHinsi[13] = cattest::kNounClass;
+    a_.m_pKhTbl[0].abyHinsi[13] = cattest::kNounClass;
+    atr_.assign(yomi_.size(), '\0');
+    a_.m_pYomiAtr = reinterpret_cast<unsigned char*>(&atr_[0]);
+    a_.m_nAnsRow[1] = a_.m_nAnsRow[2] = a_.m_nAnsRow[3] = -1;
+    a_.m_nSelRouteBest[0] = 0;
+    a_.m_nSelRouteBest[1] = -1;
+  }
+  std::string atr_;
+};
+
+TEST_F(CatMatMainTest, ASharedStKeyRelatesTheClauses) {
+  const Bytes key = {0x12, 0x34};
+  Words(Cat({Flags(kStKey), key}), Cat({Flags(kStList), {1}, key, kNo, kNothing}));
+  EXPECT_EQ(1, a_.CatMatMain(ANS_B, ANS_ROW));
+  const CAT_KH& kh1 = *a_.GetCat(ANS_B, 0);
+  const CAT_KH& kh2 = *a_.GetCat(ANS_ROW, 0);
+  EXPECT_EQ(0x14, kh1.nCode1);
+  EXPECT_EQ(0x14, kh2.nCode3);
+  EXPECT_EQ(u"山", WordOf(kh1));
+  EXPECT_EQ(u"川", WordOf(kh2));
+  EXPECT_EQ(2, a_.m_nCatResult);
+}
+
+TEST_F(CatMatMainTest, WithoutDataNothingIsRecorded) {
+  Words({}, {});
+  EXPECT_EQ(2, a_.CatMatMain(ANS_B, ANS_ROW));
+  EXPECT_EQ(0, a_.GetCat(ANS_B, 0)->nKind);
+  EXPECT_EQ(0, a_.GetCat(ANS_ROW, 0)->nKind);
+  EXPECT_EQ(0, a_.m_nSelSlot[0]);
+}
+
 }  // namespace
