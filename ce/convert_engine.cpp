@@ -28,22 +28,20 @@ constexpr unsigned char kFormerKanaKeys[5] = {0xCB, 0xCD, 0xB6, 0xB9, 0xCA};
 
 bool GroupLearns(DWORD hykType, int group) { return ((hykType >> group) & kHykLearn) != 0; }
 
-// Length of a NUL-terminated symbol list of at most `size` bytes; size when
-// there is no NUL.
-size_t KigoLen(const unsigned char* s, size_t size) {
+}  // namespace
+
+size_t CConvertEngine::SymbolListLen(const unsigned char* s, size_t size) {
   size_t n = 0;
   while (n < size && s[n] != 0) ++n;
   return n;
 }
 
-bool KigoHas(const unsigned char* list, size_t size, unsigned char c) {
+bool CConvertEngine::SymbolListHas(const unsigned char* list, size_t size, unsigned char c) {
   for (size_t i = 0; i < size && list[i] != 0; ++i) {
     if (list[i] == c) return true;
   }
   return false;
 }
-
-}  // namespace
 
 CConvertEngine::CConvertEngine(CManager* manager) {
   Manager = manager;
@@ -402,10 +400,10 @@ void CConvertEngine::VarAzCommonData2CeData() {
       }
     }
   }
-  if (KigoLen(block->ZnhnLrnKigo, sizeof block->ZnhnLrnKigo) <= kKigoMax) {
+  if (SymbolListLen(block->ZnhnLrnKigo, sizeof block->ZnhnLrnKigo) <= kKigoMax) {
     size_t n = 0;
     for (size_t i = 0; block->ZnhnLrnKigo[i] != 0; ++i) {
-      if (KigoHas(ZnhnLrnKigo, sizeof ZnhnLrnKigo, block->ZnhnLrnKigo[i])) {
+      if (SymbolListHas(ZnhnLrnKigo, sizeof ZnhnLrnKigo, block->ZnhnLrnKigo[i])) {
         ZnhnLrnKigoLearned[n++] = block->ZnhnLrnKigo[i];
       }
     }
@@ -436,7 +434,7 @@ void CConvertEngine::CeData2VarAzCommonData() {
       block->ZnhnLrnData = (block->ZnhnLrnData & ~(0xFu << g)) | (ZnhnLrnData & (0xFu << g));
       block->Updated = 1;
     }
-    size_t n = KigoLen(ZnhnLrnKigoLearned, sizeof ZnhnLrnKigoLearned);
+    size_t n = SymbolListLen(ZnhnLrnKigoLearned, sizeof ZnhnLrnKigoLearned);
     if (n <= kKigoMax) {
       std::memcpy(block->ZnhnLrnKigo, ZnhnLrnKigoLearned, n);
       block->ZnhnLrnKigo[n] = 0;
@@ -450,7 +448,7 @@ void CConvertEngine::CeData2VarAzCommonData() {
 }
 
 void CConvertEngine::SetZnhnLrnKigoTypeData() {
-  size_t n = KigoLen(ZnhnLrnKigoLearned, sizeof ZnhnLrnKigoLearned);
+  size_t n = SymbolListLen(ZnhnLrnKigoLearned, sizeof ZnhnLrnKigoLearned);
   if (n == sizeof ZnhnLrnKigoLearned) ZnhnLrnKigoLearned[--n] = 0;
   // An exchange sort of adjacent bytes: the list is at most 40 symbols.
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -465,7 +463,7 @@ void CConvertEngine::SetZnhnLrnKigoTypeData() {
   std::memset(ZnhnLrnKigoOther, 0, sizeof ZnhnLrnKigoOther);
   size_t k = 0;
   for (size_t i = 0; i < sizeof ZnhnLrnKigo && ZnhnLrnKigo[i] != 0 && k < kKigoMax; ++i) {
-    if (!KigoHas(ZnhnLrnKigoLearned, sizeof ZnhnLrnKigoLearned, ZnhnLrnKigo[i])) {
+    if (!SymbolListHas(ZnhnLrnKigoLearned, sizeof ZnhnLrnKigoLearned, ZnhnLrnKigo[i])) {
       ZnhnLrnKigoOther[k++] = ZnhnLrnKigo[i];
     }
   }

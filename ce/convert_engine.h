@@ -480,6 +480,10 @@ class CConvertEngine {
   void VarAzCommonData2CeData();
   void CeData2VarAzCommonData();
   void SetZnhnLrnKigoTypeData();
+  // Length of a NUL-terminated symbol list of at most `size` bytes (size
+  // when there is no NUL), and whether it holds a symbol.
+  static size_t SymbolListLen(const unsigned char* s, size_t size);
+  static bool SymbolListHas(const unsigned char* list, size_t size, unsigned char c);
   void SetZnhnLrnUnityType();
   void clearLearnData();
 

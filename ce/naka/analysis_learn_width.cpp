@@ -27,19 +27,6 @@ void SetChoice(CConvertEngine& ce, int group, bool full) {
   ce.ZnhnLrnData = (ce.ZnhnLrnData & ~(0x3u << group)) | (static_cast<DWORD>(full ? 2 : 1) << group);
 }
 
-size_t KigoLen(const unsigned char* list, size_t size) {
-  size_t n = 0;
-  while (n < size && list[n] != 0) ++n;
-  return n;
-}
-
-bool KigoHas(const unsigned char* list, size_t size, unsigned char c) {
-  for (size_t i = 0; i < size && list[i] != 0; ++i) {
-    if (list[i] == c) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int CAnalysis::SetZnhnLrnANKType(int attributes) {
@@ -78,7 +65,7 @@ int CAnalysis::SetZnhnLrnKigoType(WCHAR character, int attributes) {
   if (h == character && !(half & kHanAlready)) return 0;
   const unsigned char c = static_cast<unsigned char>(UCSToAscii(h, rule) & 0xFF);
   if (c == 0x20 && h != u' ') return 0;
-  if (!KigoHas(ce.ZnhnLrnKigo, sizeof ce.ZnhnLrnKigo, c)) return 0;
+  if (!CConvertEngine::SymbolListHas(ce.ZnhnLrnKigo, sizeof ce.ZnhnLrnKigo, c)) return 0;
 
   // A bracket learns with its partner.
   static const unsigned char kPairs[][2] = {{'(', ')'}, {'{', '}'}, {'[', ']'}, {0xA2, 0xA3}};
@@ -95,7 +82,7 @@ int CAnalysis::SetZnhnLrnKigoType(WCHAR character, int attributes) {
   const size_t size = sizeof ce.ZnhnLrnKigoLearned;
   if (attributes & 0x80) {
     for (int u = 0; u < units; ++u) {
-      size_t n = KigoLen(list, size);
+      size_t n = CConvertEngine::SymbolListLen(list, size);
       for (size_t i = 0; i < n;) {
         if (list[i] == unit[u]) {
           for (size_t j = i; j + 1 <= n && j + 1 < size; ++j) list[j] = list[j + 1];
@@ -105,8 +92,8 @@ int CAnalysis::SetZnhnLrnKigoType(WCHAR character, int attributes) {
         }
       }
     }
-  } else if (!KigoHas(list, size, unit[0])) {
-    const size_t n = KigoLen(list, size);
+  } else if (!CConvertEngine::SymbolListHas(list, size, unit[0])) {
+    const size_t n = CConvertEngine::SymbolListLen(list, size);
     if (n + units > kHanKigoMax) return 0;
     for (int u = 0; u < units; ++u) list[n + u] = unit[u];
     list[n + units] = 0;
