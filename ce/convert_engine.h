@@ -344,6 +344,9 @@ class CConvertEngine {
   short m_nFuzoPreLen{};
   short m_nFuzoPreLen2{};
   short m_nSepAPos{};
+  // The dependency code of that committed clause (the restart rules of the
+  // selection read 2, a continuative form).
+  BYTE PreKakuKakari{};
   // The numeral formatter's output (CAnalysis::SuusiHyokiMake), 100 units.
   WCHAR SusiHyoki[101]{};
   // The call kind of the segmentation run: 0 while the reading may still

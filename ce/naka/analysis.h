@@ -977,12 +977,32 @@ class CAnalysis {
   short SepSelKakariBase(KakariPair& k);
   short SepSelKakariAdjust(KakariPair& k, short x);
 
-  // ---- Rules of the selection kept for later (stand-ins until they land) --
+  // ---- Route evaluation, feedback and restart (sep_sel_evaluate.cpp) ------
+  // Route g's best slot and runner-up into m_nSelRouteBest/Second; sets the
+  // route slots to the route's four. `ties`: how many of its first three
+  // slots share the highest score.
+  short SepSelEvaluate(short route, const short* score, short fallback, short ties);
+  // 0 confirms a restart at the fallback instead of slot p, 1 refuses.
+  int SepSelTatinaoriConfirm(short p, short fallback);
+  // The slot to promote when the reading continues a committed clause, or
+  // 0 for none (route 0 only).
+  short IsTatinaoriRestrict(const short* score, short fallback);
+  // Applies the restart rule to the scores of slots 0 to 2; 1 when a score
+  // was raised.
   int SepSelFuzoTatinaori(short* score, short fallback);
+  // The feedback rules among a route's first three slots (scores and
+  // marks) and between the two routes' best slots (the extra marks).
   short SepSelFeedBack(short route, short* score, short fallback, short ties, const int* tieFlags,
                        short* marks);
   void SepSelFeedBackAB(short* marks, short* score, const short* fallback);
-  short SepSelEvaluate(short route, const short* score, short fallback, short ties);
+  // Tests on the clauses of answer set `set` of slots p (the earlier cut)
+  // and q (the later), which start at the same position: 0 or 1.
+  short FeedBackOK(short set, short p, short q);
+  short FeedBackNG(short set, short p, short q);
+  short FeedBackSChk(short set, short p, short q);
+  short Is_fbjosi(short set, short p, short q);
+
+  // ---- Rules of the selection kept for later (stand-ins until they land) --
   void SepSelSetTotalKkr(short* marks);
   short SepSelEvaluate3(short* marks);
   short SepSelExKugiri(const short* score, const short* fallback);

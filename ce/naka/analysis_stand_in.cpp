@@ -53,32 +53,8 @@ short CAnalysis::SepSpdUra2Chk(short) { return 0; }
 short CAnalysis::SepSpdUra2Make(short) { return 0; }
 short CAnalysis::SepSpdCheck(short, short) { return 0; }
 
-// The selection's deeper rules: no restart
-// promotion, no feedback between slots, no three-clause preference, no
-// exceptional boundary and no boundary shift. A route's evaluation takes
-// its highest-scoring slot that has both a B and a row answer (the first
-// slot when none has a row answer), with no runner-up.
-int CAnalysis::SepSelFuzoTatinaori(short*, short) { return 0; }
-short CAnalysis::SepSelFeedBack(short, short*, short, short, const int*, short*) { return 0; }
-void CAnalysis::SepSelFeedBackAB(short*, short*, const short*) {}
-short CAnalysis::SepSelEvaluate(short route, const short* score, short, short) {
-  const short first = static_cast<short>(route * kRouteSlots);
-  const auto both = [this](short s) { return GetYomiLen(ANS_B, s) > 0 && GetYomiLen(ANS_ROW, s) > 0; };
-  short best = first, high = -1;
-  for (short s = first; s < first + 3; ++s) {
-    if (both(s) && score[s] > high) high = score[s];
-  }
-  for (short s = static_cast<short>(first + 2); s >= first; --s) {
-    if (high >= 0 && both(s) && score[s] == high) {
-      best = s;
-      break;
-    }
-  }
-  for (short k = 0; k < kRouteSlots; ++k) m_nRouteSlot[k] = static_cast<SHORT>(first + k);
-  m_nSelRouteBest[route] = best;
-  m_nSelRouteSecond[route] = -1;
-  return 0;
-}
+// The selection's deeper rules: no three-clause preference, no exceptional
+// boundary and no boundary shift.
 void CAnalysis::SepSelSetTotalKkr(short*) {
   for (short s = 0; s < kSlotCount; ++s) m_nSlotScore[s] = m_nSlotScoreFront[s] = 0;
 }

@@ -47,7 +47,7 @@ TEST_F(SepSelMainTest, ThePathOfTheLongestReadingWithinRouteZero) {
   Slot(2, 5, 3);
   analysis_.SepSelMain();
   EXPECT_EQ(1, analysis_.m_nSelSlot[0]);
-  EXPECT_EQ(-1, analysis_.m_nSelSlot[1]);
+  EXPECT_EQ(2, analysis_.m_nSelSlot[1]) << "the longer of the other two is kept beside it";
   EXPECT_EQ(-1, analysis_.m_nSelRouteBest[1]) << "route 1 has no B answer and is not evaluated";
   EXPECT_EQ(0, analysis_.m_nRouteSlot[0]) << "the route slots are left at route 0";
 }
