@@ -64,6 +64,3 @@ short CAnalysis::SepSelShift(short, short, short, short, short, short) { return 
 
 // The selection's dependency value of two clauses of a path: none.
 short CAnalysis::SepSelKakari3(short, short, short) { return 0; }
-
-// Numerals: nothing rendered until the numeral formatter lands.
-short CAnalysis::SuusiHyokiMake(short, short, const unsigned char*) { return 0; }

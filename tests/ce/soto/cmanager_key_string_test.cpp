@@ -193,9 +193,10 @@ TEST_F(KeyStringTest, NumeralsAreCheckedBeforeTheFormatter) {
     EXPECT_EQ(kRefused, Call(QUIBCE_REQ_SUSI_CONVR, c.kind, 0, 0, 0, c.digits, out).wArg[0])
         << c.what;
   }
-  // 13 digits pass the checks; the formatter makes nothing until it lands.
-  EXPECT_EQ(kRefused,
-            Call(QUIBCE_REQ_SUSI_CONVR, 2, 0, 0, 0, "1234567890123", out).wArg[0]);
+  // 13 digits pass the checks and are formatted.
+  EXPECT_EQ(13, Call(QUIBCE_REQ_SUSI_CONVR, 2, 0, 0, 0, "1234567890123", out).wArg[0]);
+  EXPECT_EQ(std::u16string(u"一二三四五六七八九〇一二三"), std::u16string(out, out + 13));
+  EXPECT_EQ(0, out[13]);
 }
 
 TEST_F(KeyStringTest, FormsOfTheCurrentReading) {
