@@ -1002,10 +1002,14 @@ class CAnalysis {
   short FeedBackSChk(short set, short p, short q);
   short Is_fbjosi(short set, short p, short q);
 
+  // Whether route 1's best slot is taken by exception (sep_sel_ex_kugiri.cpp):
+  // 0 keep route 0's, 1 take route 1's, 10 route 1 has no best. The
+  // arguments are not read.
+  short SepSelExKugiri(const short* score, const short* fallback);
+
   // ---- Rules of the selection kept for later (stand-ins until they land) --
   void SepSelSetTotalKkr(short* marks);
   short SepSelEvaluate3(short* marks);
-  short SepSelExKugiri(const short* score, const short* fallback);
   short SepSelShift(short x, short y, short p, short q, short costP, short costQ);
 
   // ---- Candidate output (sep_out.cpp) -------------------------------------
