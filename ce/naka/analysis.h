@@ -901,7 +901,8 @@ class CAnalysis {
   short SepSelGetCostKkr(short front, short back, short i);
   // The reading position where the word of clause (set, i) ends.
   short SepSelGetJiPos(short set, short i);
-  // The dependency value of clause a on clause b of the path.
+  // The dependency score of clause a on clause b (= a + 1) of the path for
+  // the path totals (sep_sel_kakari3.cpp); higher is better.
   short SepSelKakari3(short a, short b, short path);
   // 0x80 when the clause's word carries the dependency-demerit mark, else 0.
   short SepSelIsKkrGenten(short set, short i);
@@ -1007,9 +1008,16 @@ class CAnalysis {
   // arguments are not read.
   short SepSelExKugiri(const short* score, const short* fallback);
 
-  // ---- Rules of the selection kept for later (stand-ins until they land) --
+  // ---- Three-clause evaluation (sep_sel_kakari3.cpp) ---------------------
+  // Every slot's dependency total (m_nSlotScore) and its total counted from
+  // the current answer (m_nSlotScoreFront); `marks` non-zero for a slot
+  // that was corrected or lost a comparison.
   void SepSelSetTotalKkr(short* marks);
+  // May replace each route's best and runner-up by the totals; 1 prefers
+  // route 1's best, -1 route 0's, 0 neither.
   short SepSelEvaluate3(short* marks);
+
+  // ---- Rules of the selection kept for later (stand-ins until they land) --
   short SepSelShift(short x, short y, short p, short q, short costP, short costQ);
 
   // ---- Candidate output (sep_out.cpp) -------------------------------------

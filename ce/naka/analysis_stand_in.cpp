@@ -53,13 +53,5 @@ short CAnalysis::SepSpdUra2Chk(short) { return 0; }
 short CAnalysis::SepSpdUra2Make(short) { return 0; }
 short CAnalysis::SepSpdCheck(short, short) { return 0; }
 
-// The selection's deeper rules: no three-clause preference and no boundary
-// shift.
-void CAnalysis::SepSelSetTotalKkr(short*) {
-  for (short s = 0; s < kSlotCount; ++s) m_nSlotScore[s] = m_nSlotScoreFront[s] = 0;
-}
-short CAnalysis::SepSelEvaluate3(short*) { return 0; }
+// The selection's boundary shift: no rule applies.
 short CAnalysis::SepSelShift(short, short, short, short, short, short) { return 0; }
-
-// The selection's dependency value of two clauses of a path: none.
-short CAnalysis::SepSelKakari3(short, short, short) { return 0; }
