@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "analysis_reading_fixture.h"
+#include "ce/naka/analysis_reading_fixture.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 

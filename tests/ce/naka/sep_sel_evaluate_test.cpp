@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "analysis_reading_fixture.h"
+#include "ce/naka/sep_sel_slot_fixture.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 
@@ -15,29 +15,10 @@ namespace {
 
 using quibtest::Yomi;
 
-class SepSelEvaluateTest : public quibtest::AnalysisReadingFixture {
+class SepSelEvaluateTest : public quibtest::SepSelSlotFixture {
  protected:
   SepSelEvaluateTest() {
-    for (SHORT& valid : analysis_.m_nSlotValid) valid = 1;
     for (short s = 0; s < kSlotCount; ++s) Slot(s, 0, 0);
-  }
-  // Route r's A answer of length a from reading position 0.
-  void Route(int r, int a) {
-    KHSUB& ans = analysis_.m_aAnsA[r];
-    ans.byState = KHSTATE_CLOSED;
-    ans.realln = ans.byStemEnd = ans.byGobiEnd = static_cast<BYTE>(a);
-    analysis_.m_nKnblst[r] = static_cast<SHORT>(a);
-  }
-  // Slot s: a B answer of length b and a row answer (row s of the table)
-  // of length row, each a bare word.
-  void Slot(short s, int b, int row) {
-    KHSUB& ans = analysis_.m_aAnsB[s];
-    ans.byState = b > 0 ? KHSTATE_CLOSED : 0;
-    ans.realln = ans.byStemEnd = ans.byGobiEnd = static_cast<BYTE>(b);
-    analysis_.m_nAnsRow[s] = static_cast<SHORT>(row > 0 ? s : -1);
-    KHTBL& r = analysis_.m_pKhTbl[s];
-    r.byState = KHSTATE_COMPLETE;
-    r.realln = r.byStemEnd = r.byGobiEnd = static_cast<BYTE>(row);
   }
   void Evaluate(short route, std::initializer_list<short> scores, short fallback, short ties) {
     short score[kSlotCount] = {};
@@ -144,43 +125,34 @@ TEST_F(SepSelEvaluateTest, TheParticleComparisonOfTheFeedbackRules) {
   }
 }
 
+// Route 0's slot 0 and route 1's slot 4 with third clauses at position 4;
+// byte 0 of the B answers' vectors carries the feedback bits.
 TEST_F(SepSelEvaluateTest, FeedbackBetweenTheRoutesNeverMarksTheFirstSlotsAgainstEachOther) {
   Reading(u"ｱｲｳｴｵｶｷ");
-  const auto routes = [&](int a0, int a1) {
-    Route(0, a0);
-    Route(1, a1);
-    Slot(0, 4 - a0, 2);
-    Slot(kRouteSlots, 4 - a1, 2);
+  const struct {
+    const char* name;
+    int a0, a1;        // the routes' first clauses
+    BYTE bits0, bits4;  // byte 0 of the B answers of slots 0 and 4
+    SHORT mark0, mark4;
+  } cases[] = {
+      {"the first rule never marks slot 0 against slot 4", 2, 1, 0x10, 0x20, 0, 0},
+      {"route 1's longer first clause: slot 4 against slot 0", 1, 2, 0x20, 0x10, 0, 0x10},
+      {"the second rule never marks slot 0 for slot 4", 1, 2, 0x80, 0x40, 0, 0},
+      {"slot 4 loses to slot 0 by the second rule", 2, 1, 0x40, 0x80, 0, 0x10},
+  };
+  short unused[kSlotCount] = {};
+  for (const auto& c : cases) {
+    Path(0, c.a0, 4 - c.a0, 2);
+    Path(kRouteSlots, c.a1, 4 - c.a1, 2);
     analysis_.m_nSelRouteBest[0] = 0;
     analysis_.m_nSelRouteBest[1] = kRouteSlots;
     for (SHORT& m : analysis_.m_nSlotMarkEx) m = 0;
-  };
-  short unused[kSlotCount] = {};
-  // The longer first clause is route 0's: route 0's slot would lose by the
-  // first rule, which never marks slot 0 against slot 4.
-  routes(2, 1);
-  analysis_.m_aAnsB[0].abyHinsi[0] = 0x10;
-  analysis_.m_aAnsB[kRouteSlots].abyHinsi[0] = 0x20;
-  analysis_.SepSelFeedBackAB(analysis_.m_nSlotMarkEx, unused, unused);
-  EXPECT_EQ(0, analysis_.m_nSlotMarkEx[0]);
-  // Route 1's first clause is longer: its slot 4 is marked against slot 0.
-  routes(1, 2);
-  analysis_.m_aAnsB[0].abyHinsi[0] = 0x20;
-  analysis_.m_aAnsB[kRouteSlots].abyHinsi[0] = 0x10;
-  analysis_.SepSelFeedBackAB(analysis_.m_nSlotMarkEx, unused, unused);
-  EXPECT_EQ(0x10, analysis_.m_nSlotMarkEx[kRouteSlots]);
-  EXPECT_EQ(0, analysis_.m_nSlotMarkEx[0]);
-  // The second rule never marks slot 0 for slot 4.
-  routes(1, 2);
-  analysis_.m_aAnsB[0].abyHinsi[0] = 0x80;
-  analysis_.m_aAnsB[kRouteSlots].abyHinsi[0] = 0x40;
-  analysis_.SepSelFeedBackAB(analysis_.m_nSlotMarkEx, unused, unused);
-  EXPECT_EQ(0, analysis_.m_nSlotMarkEx[0]);
-  routes(2, 1);
-  analysis_.m_aAnsB[0].abyHinsi[0] = 0x40;
-  analysis_.m_aAnsB[kRouteSlots].abyHinsi[0] = 0x80;
-  analysis_.SepSelFeedBackAB(analysis_.m_nSlotMarkEx, unused, unused);
-  EXPECT_EQ(0x10, analysis_.m_nSlotMarkEx[kRouteSlots]) << "slot 4 loses to slot 0";
+    analysis_.m_aAnsB[0].abyHinsi[0] = c.bits0;
+    analysis_.m_aAnsB[kRouteSlots].abyHinsi[0] = c.bits4;
+    analysis_.SepSelFeedBackAB(analysis_.m_nSlotMarkEx, unused, unused);
+    EXPECT_EQ(c.mark0, analysis_.m_nSlotMarkEx[0]) << c.name;
+    EXPECT_EQ(c.mark4, analysis_.m_nSlotMarkEx[kRouteSlots]) << c.name;
+  }
 }
 
 // The committed part ｱｲｳｴ; slot 0 cuts ｱ|ｲｳｴﾄ|ｶｷ, slot 1 ｱ|ｲｳｴ|ﾄｶｷ: the

@@ -5,33 +5,17 @@
 
 #include <string>
 
-#include "analysis_reading_fixture.h"
+#include "ce/naka/sep_sel_slot_fixture.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 
 namespace {
 
-class SepSelExKugiriTest : public quibtest::AnalysisReadingFixture {
+class SepSelExKugiriTest : public quibtest::SepSelSlotFixture {
  protected:
   SepSelExKugiriTest() {
-    for (SHORT& valid : analysis_.m_nSlotValid) valid = 1;
     analysis_.m_nSelSlot[0] = 0;
     analysis_.m_nSelSlot[1] = -1;
-  }
-  static void Clause(CKohoCommon& c, int len, int stem) {
-    c.byState = KHSTATE_CLOSED;
-    c.realln = static_cast<BYTE>(len);
-    c.byStemEnd = c.byGobiEnd = static_cast<BYTE>(stem);
-  }
-  // Route r's A answer of length a (word end a unless given) and slot s
-  // with a B answer of length b and a row answer of length row.
-  void Path(short s, int a, int b, int row, int aStem = 0) {
-    const short r = static_cast<short>(s / kRouteSlots);
-    Clause(analysis_.m_aAnsA[r], a, aStem > 0 ? aStem : a);
-    analysis_.m_nKnblst[r] = static_cast<SHORT>(a);
-    Clause(analysis_.m_aAnsB[s], b, b);
-    analysis_.m_nAnsRow[s] = row > 0 ? s : -1;
-    Clause(analysis_.m_pKhTbl[s], row, row);
   }
   void Bests(short b0, short b1, short k0, short k1) {
     analysis_.m_nSelRouteBest[0] = b0;

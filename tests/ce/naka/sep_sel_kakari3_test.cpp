@@ -6,32 +6,14 @@
 
 #include <string>
 
-#include "analysis_reading_fixture.h"
+#include "ce/naka/sep_sel_slot_fixture.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 
 namespace {
 
-class SepSelThreeClauseTest : public quibtest::AnalysisReadingFixture {
+class SepSelThreeClauseTest : public quibtest::SepSelSlotFixture {
  protected:
-  SepSelThreeClauseTest() {
-    for (SHORT& valid : analysis_.m_nSlotValid) valid = 1;
-  }
-  static void Clause(CKohoCommon& c, int len, int stem) {
-    c.byState = KHSTATE_CLOSED;
-    c.realln = static_cast<BYTE>(len);
-    c.byStemEnd = c.byGobiEnd = static_cast<BYTE>(stem);
-  }
-  // Slot s: its route's A answer of length a, a B answer of length b (word
-  // end bStem unless 0) and a row answer of length row.
-  void Path(short s, int a, int b, int row, int bStem = 0) {
-    const short r = static_cast<short>(s / kRouteSlots);
-    Clause(analysis_.m_aAnsA[r], a, a);
-    analysis_.m_nKnblst[r] = static_cast<SHORT>(a);
-    Clause(analysis_.m_aAnsB[s], b, bStem > 0 ? bStem : b);
-    analysis_.m_nAnsRow[s] = row > 0 ? s : -1;
-    Clause(analysis_.m_pKhTbl[s], row, row);
-  }
   short Score() { return analysis_.SepSelKakari3(ANS_B, ANS_ROW, 1); }
   static void Notation(TANGO_INF& t, const std::u16string& text) {
     for (std::size_t k = 0; k <= text.size(); ++k) t.wzHyoki[k] = k < text.size() ? text[k] : 0;
@@ -69,7 +51,7 @@ TEST_F(SepSelThreeClauseTest, AFamilyNameBeforeAGivenName) {
 TEST_F(SepSelThreeClauseTest, TheYouEndingOfTheFrontClause) {
   const auto score = [&](const std::u16string& front) {
     Reading(u"ｱ" + front + u"ﾆ");
-    Path(1, 1, 6, 1, 2);
+    Path(1, 1, 6, 1, 0, 2);
     return Score();
   };
   const short nai = score(u"ｲｶﾅｲﾖｳ");

@@ -7,35 +7,16 @@
 #include <string>
 
 #include "ce/naka/analysis.h"
-#include "ce/naka/analysis_reading_fixture.h"
+#include "ce/naka/sep_sel_slot_fixture.h"
 
 namespace {
 
 using quibtest::Yomi;
 
-class SepSelMainTest : public quibtest::AnalysisReadingFixture {
+class SepSelMainTest : public quibtest::SepSelSlotFixture {
  protected:
   SepSelMainTest() {
-    for (SHORT& valid : analysis_.m_nSlotValid) valid = 1;
     for (int s = 0; s < kSlotCount; ++s) Slot(s, 0, 0);
-  }
-  // Route r's A answer of length a from reading position 0.
-  void Route(int r, int a) {
-    KHSUB& ans = analysis_.m_aAnsA[r];
-    ans.byState = KHSTATE_CLOSED;
-    ans.realln = ans.byStemEnd = ans.byGobiEnd = static_cast<BYTE>(a);
-    analysis_.m_nKnblst[r] = static_cast<SHORT>(a);
-  }
-  // Slot s: a B answer of length b and a row answer (row s of the table) of
-  // length row, each a bare word.
-  void Slot(int s, int b, int row) {
-    KHSUB& ans = analysis_.m_aAnsB[s];
-    ans.byState = b > 0 ? KHSTATE_CLOSED : 0;
-    ans.realln = ans.byStemEnd = ans.byGobiEnd = static_cast<BYTE>(b);
-    analysis_.m_nAnsRow[s] = static_cast<SHORT>(row > 0 ? s : -1);
-    KHTBL& r = analysis_.m_pKhTbl[s];
-    r.byState = KHSTATE_COMPLETE;
-    r.realln = r.byStemEnd = r.byGobiEnd = static_cast<BYTE>(row);
   }
 };
 
