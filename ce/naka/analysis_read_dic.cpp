@@ -372,7 +372,10 @@ short CAnalysis::SettouTest() {
   if (SlotOkIndex(slot) && m_aAnsB[slot].byKakari == 16) return 0;
   const short prefix = Settou();
   if (prefix < 0) {
-    m_nAffix = 0;
+    // Only the prefix code is cleared: the numeral mode a numeral row set
+    // stays, or the numeral test would take the same row again and the
+    // lookup loop would never end.
+    m_nAffix = static_cast<SHORT>(m_nAffix & ~0x0F);
     return 0;
   }
   m_nAffix = prefix;

@@ -124,6 +124,16 @@ TEST_F(AnalysisParaTest, AfterTheNumeralPrefixOnlyTheNumeralIsARow) {
   EXPECT_EQ(5, rows[0].byStemEnd);
 }
 
+TEST_F(AnalysisParaTest, ANumeralThatIsTheWholeReadingEndsTheLookup) {
+  // The numeral test turns the numeral mode on; the prefix test that
+  // follows finds no prefix and must leave that mode, else the numeral
+  // row is taken again and again.
+  Phrase(u"ｲﾁ");
+  EXPECT_EQ(0xF0, analysis_.m_nAffix & 0xF0) << "still in numeral mode";
+  EXPECT_EQ(0, analysis_.m_nAffix & 0x0F) << "no prefix";
+  EXPECT_EQ(2, analysis_.m_nSuusiLen);
+}
+
 TEST_F(AnalysisParaTest, AStretchOfThirtyThreeCodesStopsTheLookup) {
   const std::u16string kana(40, u'ｱ');
   for (bool comma : {false, true}) {
