@@ -436,8 +436,12 @@ short CAnalysis::RealTestKakariNo(short) {
     }
   }
 
-  // The word's dependency number.
+  // The word's dependency number. A word whose record has none leaves the
+  // copy empty: what an earlier lookup left in the word information belongs
+  // to another word (of this conversion or of one before), and taking it
+  // would make the pick depend on what was converted before.
   KHTBL& chosen = m_pKhTbl[choice];
+  BYTE copy[kWordInfoLen] = {};
   if (!(chosen.abyHinsi[10] & 0x01) && bestW != 0) {
     m_nLookMode = 9;
     m_dwWordInfo = 0;
@@ -445,9 +449,8 @@ short CAnalysis::RealTestKakariNo(short) {
                 1) != 1 ||
         !Meets(m_byWordInfo, m_byUnionHin))
       return finish(-1);
+    std::memcpy(copy, m_byWordInfo, kWordInfoLen);
   }
-  BYTE copy[kWordInfoLen];
-  std::memcpy(copy, m_byWordInfo, kWordInfoLen);
   std::memset(m_byKkrHin, 0, sizeof m_byKkrHin);
   m_byKkrHin[3] = copy[3];
   m_nKkrKind = (copy[3] & 0x80) ? 0 : 1;

@@ -203,6 +203,25 @@ TEST_F(AnalysisPickTest, ANounBeforeAParticleAsksTheWordForItsConnectionByte) {
   EXPECT_EQ(0, analysis_.SetDicHin(1, &analysis_.m_pKhTbl[bare], 5, y));
 }
 
+TEST_F(AnalysisPickTest, AWordWithoutADependencyNumberIsNotPickedByWhatALookupLeft) {
+  // The word information still holds a noun from an earlier lookup (of
+  // another clause, or of the conversion before). The word of the row has
+  // no dependency number in its record (byte 10 bit 0x01), so the test
+  // without a dependency class has nothing to go by, whatever was left.
+  for (BYTE left : {0x00, 0x80}) {
+    SCOPED_TRACE(+left);
+    Slot(u"ﾃｽﾄ");
+    const short r = Row(3, 3, 0x80, 0x80);
+    analysis_.m_pKhTbl[r].abyHinsi[10] = 0xFF;
+    analysis_.m_byKohoList[0] = static_cast<BYTE>(r);
+    analysis_.m_nKohoListCnt = 1;
+    std::memcpy(analysis_.m_byUnionHin, analysis_.m_pKhTbl[r].abyHinsi, kHinVecLen);
+    std::memset(analysis_.m_byWordInfo, 0, sizeof analysis_.m_byWordInfo);
+    analysis_.m_byWordInfo[13] = left;
+    EXPECT_EQ(-1, analysis_.RealTestKakariNo(0));
+  }
+}
+
 TEST_F(AnalysisPickTest, ASlotMayTakeRowsThatTheClausesBeforeLeaveRoomFor) {
   Slot(u"ｱｲｳｴｵｶｷｸｹｺ");
   analysis_.m_aAnsB[0].realln = 5;  // the route's first clause
