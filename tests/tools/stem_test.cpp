@@ -81,6 +81,11 @@ TEST(Stem, RefusesLemmasTheRuleDoesNotFit) {
        u"カッコイイ", StemFault::kEndingMismatch},
       {"notation without the inflecting kana", Rule(Cut::kDropLast), u"書", u"カク",
        StemFault::kEndingMismatch},
+      // The ending is written back in hiragana: イイ would come out as イい.
+      {"inflecting kana in katakana", Rule(Cut::kDropKana, u"イ"), u"イイ", u"イイ",
+       StemFault::kEndingMismatch},
+      {"last kana in katakana", Rule(Cut::kDropLast), u"ダブル", u"ダブル",
+       StemFault::kEndingMismatch},
       {"nothing left", Rule(Cut::kDropKana, u"ル"), u"る", u"ル", StemFault::kEmptyStem},
       {"full-width digit", Rule(Cut::kWhole, u"", {}, true), u"５", u"ゴ",
        StemFault::kDigitNotation},

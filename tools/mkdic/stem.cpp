@@ -27,6 +27,15 @@ bool EndsWithKana(std::u16string_view text, std::u16string_view kana) {
   return true;
 }
 
+// `notation` ends with the katakana `kana` written in hiragana. The engine
+// writes an inflection ending in hiragana after the stem, so a notation
+// whose inflecting kana are katakana (イイ) cannot be written back: its
+// stem would come out as イい.
+bool EndsWithHiragana(std::u16string_view notation, std::u16string_view kana) {
+  if (!EndsWithKana(notation, kana)) return false;
+  return std::all_of(notation.end() - kana.size(), notation.end(), IsHiragana);
+}
+
 }  // namespace
 
 const char* StemFaultName(StemFault fault) {
@@ -54,13 +63,13 @@ StemFault MakeStems(const StemRule& rule, std::u16string_view notation,
       break;
     case StemRule::Cut::kDropLast:
       if (kata.empty() || notation.empty()) return StemFault::kEmptyStem;
-      if (!EndsWithKana(notation, std::u16string_view(kata).substr(kata.size() - 1))) {
+      if (!EndsWithHiragana(notation, std::u16string_view(kata).substr(kata.size() - 1))) {
         return StemFault::kEndingMismatch;
       }
       cut = 1;
       break;
     case StemRule::Cut::kDropKana:
-      if (!EndsWithKana(kata, rule.dropKana) || !EndsWithKana(notation, rule.dropKana)) {
+      if (!EndsWithKana(kata, rule.dropKana) || !EndsWithHiragana(notation, rule.dropKana)) {
         return StemFault::kEndingMismatch;
       }
       cut = rule.dropKana.size();
