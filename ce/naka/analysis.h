@@ -214,6 +214,9 @@ class CAnalysis {
   // (attributes: the class bits of GetUCSStringAttrForConvert), and the
   // word class of a co-occurrence learning target (1 predicate, 2 noun,
   // 3 adverb-like, 4 none).
+  int GakuSetCatGakTgt(tagGAKTGT* target, int relation, short clause, int check);
+  int GakInfoGet(short pair);
+  int GakFukaChk(short pair);
   int GZenHanMain();
   int GDivideMain(short clause);
   void GPostalLearn(BYTE kind);

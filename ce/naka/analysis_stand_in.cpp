@@ -28,10 +28,7 @@ WCHAR CAnalysis::SepUniIsIncluded(const WCHAR*, short, short, const WCHAR*, cons
 }
 
 
-// Learning of co-occurrence pairs, and of segmentation and compound
-// words: nothing to learn, done.
-int CAnalysis::GakuSetCatInfo(short) { return 1; }
-int CAnalysis::GCatMain() { return 1; }
+// Learning of segmentation and compound words: nothing to learn, done.
 int CAnalysis::GKugiMain(short) { return 1; }
 
 // Proof-reading and width unification: nothing to check or change.
