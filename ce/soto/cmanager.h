@@ -28,6 +28,7 @@
 //   cmanager_dic_requests.cpp  dictionary, registration and learning requests
 //   cmanager_code_input.cpp code input and the symbol table
 //   cmanager_word_delete.cpp   word deletion and typing-code input
+//   cmanager_reconvert.cpp  reconversion and document feed
 //   cmanager_reading.cpp    the editing state and the reading buffers
 //   cmanager_display_width.cpp  display attributes and width of the reading
 //   cmanager_romaji.cpp     typed characters into kana, the kana filter
@@ -55,6 +56,7 @@
 #define QUIB_CE_SOTO_CMANAGER_H
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -827,10 +829,6 @@ class CManager : private cmanager::SessionData {
   // Stand-ins until their families land: each notes the call and answers
   // as a code without a handler does (the argument word as it came).
   // Reconversion and document feed.
-  void CheckReConvertString(QUIBCEPACKET* packet, unsigned short a);
-  void SetReConvertString(QUIBCEPACKET* packet, unsigned short a);
-  void SetChangeRead(QUIBCEPACKET* packet, unsigned short a);
-  void SetDocumentFeedString(QUIBCEPACKET* packet, unsigned short a);
   // Associate conversion.
   void AssociateConvCheck(int kind);
   void AssociateConvProc();
@@ -988,6 +986,56 @@ class CManager : private cmanager::SessionData {
   void CodmEnd();
   // 0 when the machine may be switched now.
   short CodmStatSence();
+
+  // ---- Reconversion and document feed (cmanager_reconvert.cpp) ---------------
+  // Request 290: the range to reconvert around the host's cursor, converted
+  // with its context; 291: a reconverted text with its candidates; 292:
+  // another reading for the current clause; 293: the clauses around the
+  // cursor when a new composition starts.
+  void CheckReConvertString(QUIBCEPACKET* packet, unsigned short exact);
+  void SetReConvertString(QUIBCEPACKET* packet, unsigned short a);
+  void SetChangeRead(QUIBCEPACKET* packet, unsigned short a);
+  void SetDocumentFeedString(QUIBCEPACKET* packet, unsigned short a);
+  // The document units of requests 290 and 293 (packet words 258-266 and
+  // pointers 288-304): Load takes them and answers whether they are sound
+  // (lengths and count not 0, every array given, both offset arrays from 0
+  // rising strictly and within the given lengths). Nothing reads an array
+  // of unsound units.
+  struct ReconvUnits {
+    WORD readingLen = 0, notationLen = 0, count = 0, cursor = 0, selection = 0;
+    unsigned char* reading = nullptr;
+    WCHAR* notation = nullptr;
+    const int32_t* ro = nullptr;  // count + 1 reading offsets
+    const int32_t* no = nullptr;  // count + 1 notation offsets
+    const int16_t* codes = nullptr;
+    bool Load(QUIBCEPACKET* packet);
+    bool Sound() const;
+    bool AllSpaces(int unit) const;
+    bool HasSpace(int unit) const;
+  };
+  static int CheckReconvApiPack(QUIBCEPACKET* packet);
+  // The first unit below count whose end lies after position, else count.
+  static int GetCursorSyutaPos(int position, int count, const int32_t* offsets);
+  // The independent-word unit before (after) unit k: 1 when one was found
+  // that way, 0 with the fallback the search settles on.
+  static int GetPrevJirituPos(int k, int end, const int16_t* codes, int* out);
+  static int GetNextJirituPos(int k, int end, const int16_t* codes, int* out);
+  // The end of a range from start: at most 100 units, 100 notation units
+  // and 200 reading bytes, cut before its last independent word.
+  static int GetRcnvEposLight(int start, int end, const int32_t* no, const int32_t* ro,
+                              const int16_t* codes);
+  // The first unusable reading byte of units first to last (forward), or
+  // the position the backward scan from last stops at.
+  static int CheckMukouYomi(const ReconvUnits& u, int first, int last, int backward);
+  // 1 when the conversion has a clause boundary at reading length n; out
+  // is its clause index, else the clause the length falls in.
+  int IsSameQUIBReadKugiri(int n, int* out);
+  void SetCompositionFromSyuta(const ReconvUnits& u, int first, int end);
+  // The clause n of the conversion becomes the following context when it
+  // is the host's text from unit a on; 1 then, with out the unit after it.
+  int SetDocFeedSfixInfo(const ReconvUnits& u, int a, int end, int n, int* out);
+  void ReconvAnswer(QUIBCEPACKET* packet);
+  void ReconvRefuse(QUIBCEPACKET* packet, int switched, BYTE kind, short message);
 
   // ---- Word deletion and typing-code input (cmanager_word_delete.cpp) ----------
   // Function number 58: offers the current word for deletion (input state

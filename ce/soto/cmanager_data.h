@@ -621,6 +621,24 @@ struct WordDeletion {
   WORD m_directCodeFlag = 0;  // a typing-code result was a direct character code
 };
 
+// Reconversion and document feed (cmanager_reconvert.cpp): the text of
+// request 291 and the following context that requests 290 and 293 keep
+// for later conversions.
+struct Reconversion {
+  static constexpr int kReconvReading = 200, kReconvNotation = 100;
+  static constexpr int kSfixReading = 60, kSfixNotation = 100;
+  unsigned char m_reconvYomi[kReconvReading + 1] = {};
+  WCHAR m_reconvHyoki[kReconvNotation + 1] = {};
+  short m_reconvYomiLen = 0;
+  short m_reconvHyokiLen = 0;   // bytes
+  DWORD m_reconvSwitched = 0;   // request 290 left half-width direct input for kanji input
+  DWORD m_sfixFlag = 0;         // a following context is held
+  short m_sfixYomiLen = 0;      // bytes
+  short m_sfixHyokiLen = 0;     // bytes
+  unsigned char m_sfixYomi[kSfixReading + 1] = {};
+  WCHAR m_sfixHyoki[kSfixNotation + 1] = {};  // packet field 312 points here
+};
+
 // Settings: defaults in SotoAllDataInit, set at open and by the option
 // requests (cmanager_open.cpp, cmanager_option.cpp); the numbers are the
 // requests that set them.
@@ -714,6 +732,7 @@ struct SessionData : SessionObjects,
                      StateRequests,
                      CodeInput,
                      WordDeletion,
+                     Reconversion,
                      Settings {};
 
 }  // namespace cmanager

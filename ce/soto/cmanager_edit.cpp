@@ -150,6 +150,18 @@ void CManager::RUndoProc(void*, void*) { m_standIns.Note("RUndoProc"); }
 void CManager::CnvPrevMainProc(void*, void*) { m_standIns.Note("CnvPrevMainProc"); }
 void CManager::CnvZCandMainProc(void*, void*) { m_standIns.Note("CnvZCandMainProc"); }
 void CManager::CnvDicMainProc(void*, void*) { m_standIns.Note("CnvDicMainProc"); }
+// Conversions that reconversion and the document feed ask for: nothing is
+// converted. The reconversion notes the reading bytes it was handed.
+void CManager::ReCnvProc(short readingLen, unsigned char*, short, WCHAR*, short, short*, short*) {
+  m_standIns.Note("ReCnvProc", readingLen);
+}
+void CManager::ReCnvCandProc(short readingLen, unsigned char*, short, WCHAR*, short, short*, short*,
+                             int) {
+  m_standIns.Note("ReCnvCandProc", readingLen);
+}
+void CManager::CnvFake(short readingLen, unsigned char*, short, WCHAR*, short, short*, short*) {
+  m_standIns.Note("CnvFake", readingLen);
+}
 
 // STAND-INS of the editing procedures of later families that the reading,
 // character entry and the conversion loop call: commit, focus moves, clause

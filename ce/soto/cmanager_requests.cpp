@@ -1,16 +1,10 @@
-// CManager: request handlers of families not built yet (reconversion,
-// associate conversion, dictionary reference).
+// CManager: request handlers of families not built yet (associate
+// conversion, dictionary reference).
 //
 // STAND-INS until their families land: each notes its call and answers as a
 // code without a handler does (the argument word as it came), so the
 // dispatch reaches every handler by its name already.
 #include "ce/soto/cmanager.h"
-
-// Reconversion and document feed.
-QUIB_REQUEST_STAND_IN(CheckReConvertString)
-QUIB_REQUEST_STAND_IN(SetReConvertString)
-QUIB_REQUEST_STAND_IN(SetChangeRead)
-QUIB_REQUEST_STAND_IN(SetDocumentFeedString)
 
 // Associate conversion.
 void CManager::AssociateConvCheck(int /*kind*/) { m_standIns.Note("AssociateConvCheck"); }

@@ -27,6 +27,7 @@ struct StandInCalls {
   short resultKind = 0;
   const char* failIn = nullptr;
   int lastArgument = 0;
+  int arguments[kMax] = {};  // beside names: the number a call was noted with
 
   void Note(const char* name) {
     names[count % kMax] = name;
@@ -37,9 +38,19 @@ struct StandInCalls {
   // last argument noted.
   void Note(const char* name, int argument) {
     lastArgument = argument;
+    arguments[count % kMax] = argument;
     Note(name);
   }
   void Clear() { count = 0; }
+  // The number the last kept call of `name` was noted with, or -1.
+  int ArgumentOf(const char* name) const {
+    const int kept = count < kMax ? count : kMax;
+    for (int i = 0; i < kept; ++i) {
+      const int at = (count - 1 - i) % kMax;
+      if (names[at] != nullptr && std::strcmp(names[at], name) == 0) return arguments[at];
+    }
+    return -1;
+  }
   // The last call noted, or null.
   const char* Last() const { return count > 0 ? names[(count - 1) % kMax] : nullptr; }
   // 1 when `name` is among the calls kept.
