@@ -29,6 +29,7 @@
 //   cmanager_code_input.cpp code input and the symbol table
 //   cmanager_word_delete.cpp   word deletion and typing-code input
 //   cmanager_reconvert.cpp  reconversion and document feed
+//   cmanager_associate.cpp  associate conversion
 //   cmanager_reading.cpp    the editing state and the reading buffers
 //   cmanager_display_width.cpp  display attributes and width of the reading
 //   cmanager_romaji.cpp     typed characters into kana, the kana filter
@@ -828,16 +829,10 @@ class CManager : private cmanager::SessionData {
   // ---- Request handlers of later families (cmanager_requests.cpp) ----------
   // Stand-ins until their families land: each notes the call and answers
   // as a code without a handler does (the argument word as it came).
-  // Reconversion and document feed.
-  // Associate conversion.
-  void AssociateConvCheck(int kind);
-  void AssociateConvProc();
   void setVerticalMode(QUIBCEPACKET* packet, unsigned short a);
   // Dictionary reference.
   void consultDrmDic(QUIBCEPACKET* packet, short a);
   void checkDrmMode(QUIBCEPACKET* packet, short a);
-  // Associate conversion.
-  void ReportAssociateChangeCandidate();
 
   // ---- Dictionary, registration and learning requests (cmanager_dic_requests.cpp)
   // One command of the dictionary engine, or of the prediction-dictionary
@@ -1374,7 +1369,6 @@ class CManager : private cmanager::SessionData {
   int AtHenGetSpellCheckDecoration();
   void NextEijiHenSpellCheck1st();
   int EijiGetSpellCheckDecoration();
-  void NextHenAssoHen1st();
   int GetCandAbbrevDecoration();
   int SetJyflg2menu();
   int JmpNextHinKoho(short forward);
@@ -1564,8 +1558,43 @@ class CManager : private cmanager::SessionData {
   void LearnCorrectHistory();
   void DeInitDecHisReplicaCall(int flag);
   void clearExplainData();
-  void AssociateConvRequest();
+
+  // ---- Associate conversion (cmanager_associate.cpp) ------------------------
+  // Check state 3 (none) and nothing available.
   void ClearAssociateCheck();
+  // After conversions, commits and undo: a check is due; the host is asked
+  // (delayed-request code 1) to send request 297.
+  void AssociateConvRequest();
+  // Request 297 (1) and the candidate-list display (0).
+  void AssociateConvCheck(int fromRequest);
+  // Function number 107: the associated words as the clause's candidates,
+  // or, pressed again, the composition as it was.
+  void AssociateConvProc();
+  void ReportAssociateChangeCandidate();
+  // The candidate list of the association store, and the comments of its
+  // selected candidate.
+  void NextHenAssoHen1st();
+  void SelectAssociateCandlidate(int index);
+  // The lookup: 0 not applicable, 1 found, 2 none; span is the number of
+  // clauses from the current one that the key covers.
+  int GetAssociate(int fetch, int* span);
+  int GetAssociateCandidate(int mode, const WCHAR* key, const unsigned char* clauseInfo,
+                            const CConvertKatuFuzoData* ending, int ancillary,
+                            const CBunsetu* clause);
+  void SetAssociateKey(const WCHAR* text, int units);
+  bool AssociateSwitch() const;
+  // Automatic conversion has not converted the whole reading yet.
+  bool AssociatePartialAuto();
+  // Merges clauses p to p + c - 1 into clause p.
+  void ConnectComposition(int p, int c);
+  // The association snapshot of the composition (no reading attributes,
+  // no cursor), kept once made.
+  void SaveComposition();
+  void RestoreComposition();
+  // Copies the composition into a snapshot (false: no engine buffers), and
+  // back; `reading` includes the reading attributes and the cursor.
+  bool CaptureComposition(cmanager::CompositionSnapshot* s);
+  void ApplyComposition(const cmanager::CompositionSnapshot& s, bool reading);
 
   // ---- Prediction and association ------------------------------------------
   void initDsyEngine();

@@ -417,11 +417,9 @@ short CManager::ChgReadCls(short count, const DWORD* offsets) {
 
 short CManager::ChgCompCls(short /*count*/, const DWORD* /*offsets*/) { return -1; }
 
-int CManager::SaveRegWordComposition() {
+bool CManager::CaptureComposition(CompositionSnapshot* s) {
   CConvertEngine* ce = m_pConvertEngine;
-  if (m_pRegSnapshot != nullptr || ce == nullptr || ce->KanaString == nullptr) return 0;
-  std::unique_ptr<CompositionSnapshot> s(new (std::nothrow) CompositionSnapshot);
-  if (s == nullptr) return 0;
+  if (ce == nullptr || ce->KanaString == nullptr) return false;
   s->editState = m_editState;
   const short counters[8] = {ce->CurBunsetuNum, ce->CurKanaLen,   ce->CurRomaLen,
                              ce->CurMentionLen, ce->PreBunsetuNum, ce->PreKanaLen,
@@ -448,14 +446,12 @@ int CManager::SaveRegWordComposition() {
     s->wordInfo[i] = ce->WordInfo[i];
     s->wideTbl[i] = ce->WideTbl[i];
   }
-  m_pRegSnapshot = std::move(s);
-  return 1;
+  return true;
 }
 
-void CManager::RestoreRegWordComposition() {
+void CManager::ApplyComposition(const CompositionSnapshot& s, bool reading) {
   CConvertEngine* ce = m_pConvertEngine;
-  if (m_pRegSnapshot == nullptr || ce == nullptr || ce->KanaString == nullptr) return;
-  const CompositionSnapshot& s = *m_pRegSnapshot;
+  if (ce == nullptr || ce->KanaString == nullptr) return;
   m_editState = s.editState;
   short* counters[8] = {&ce->CurBunsetuNum, &ce->CurKanaLen,   &ce->CurRomaLen,
                         &ce->CurMentionLen, &ce->PreBunsetuNum, &ce->PreKanaLen,
@@ -469,10 +465,12 @@ void CManager::RestoreRegWordComposition() {
   ce->pKanaAttribute = ce->KanaAttribute + s.parts[5];
   ce->pRomaString = ce->RomaString + s.parts[6];
   ce->pRomaAdjust = ce->RomaAdjust + s.parts[7];
-  m_yomiCsr = s.cursor;
   std::memcpy(ce->KanaString, s.kana, sizeof s.kana);
-  std::memcpy(ce->PreKanaAttribute, s.preAttr, sizeof s.preAttr);
-  std::memcpy(ce->KanaAttribute, s.attr, sizeof s.attr);
+  if (reading) {
+    m_yomiCsr = s.cursor;
+    std::memcpy(ce->PreKanaAttribute, s.preAttr, sizeof s.preAttr);
+    std::memcpy(ce->KanaAttribute, s.attr, sizeof s.attr);
+  }
   std::memcpy(ce->RomaString, s.roma, sizeof s.roma);
   std::memcpy(ce->RomaAdjust, s.romaAdjust, sizeof s.romaAdjust);
   std::memcpy(ce->MentionString, s.mention, sizeof s.mention);
@@ -482,6 +480,20 @@ void CManager::RestoreRegWordComposition() {
     ce->WordInfo[i] = s.wordInfo[i];
     ce->WideTbl[i] = s.wideTbl[i];
   }
+}
+
+int CManager::SaveRegWordComposition() {
+  if (m_pRegSnapshot != nullptr) return 0;
+  std::unique_ptr<CompositionSnapshot> s(new (std::nothrow) CompositionSnapshot);
+  if (s == nullptr || !CaptureComposition(s.get())) return 0;
+  m_pRegSnapshot = std::move(s);
+  return 1;
+}
+
+void CManager::RestoreRegWordComposition() {
+  CConvertEngine* ce = m_pConvertEngine;
+  if (m_pRegSnapshot == nullptr || ce == nullptr || ce->KanaString == nullptr) return;
+  ApplyComposition(*m_pRegSnapshot, true);
   m_pRegSnapshot.reset();
 }
 

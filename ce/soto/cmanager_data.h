@@ -266,7 +266,13 @@ struct Candidates {
   WORD m_assocShown = 0;  // association candidates shown in place of the clause's own
   DWORD m_assocAvailable = 0;
   DWORD m_assocCheck = 0;
-  WCHAR* m_pAssocKey = nullptr;
+  WCHAR* m_pAssocKey = nullptr;  // m_assocKeyText once a check made a key
+  WCHAR m_assocKeyText[101] = {};
+  DWORD m_assocCheckDue = 0;     // a check was asked for and has not run
+  DWORD m_assocSnapshotValid = 0;
+  WORD m_assocCmntShown = 0;  // the candidate whose comments were shown last
+  WORD m_youreiCmntShow = 0;  // usage-example comments are shown with the list
+  std::unique_ptr<CompositionSnapshot> m_pAssocSnapshot;  // function number 107 puts it back
   WORD m_directCommit = 0;         // 1: m_pDirectCommitText is to be committed
   void* m_pAutoHistory = nullptr;  // automatic-history data for the host's store
   DWORD m_abbrevKoho = 0;          // completion-candidate word

@@ -162,6 +162,8 @@ void CManager::ReCnvCandProc(short readingLen, unsigned char*, short, WCHAR*, sh
 void CManager::CnvFake(short readingLen, unsigned char*, short, WCHAR*, short, short*, short*) {
   m_standIns.Note("CnvFake", readingLen);
 }
+// Broader-term groups of the candidate list: none is made.
+void CManager::addKohoGropuList(const WCHAR*, unsigned long) { m_standIns.Note("addKohoGropuList"); }
 
 // STAND-INS of the editing procedures of later families that the reading,
 // character entry and the conversion loop call: commit, focus moves, clause
@@ -215,7 +217,6 @@ QUIB_NOTE_STAND_IN(NextHenDecHis1st)
 QUIB_NOTE_STAND_IN(NextAtHenSpellCheck1st)
 QUIB_NOTE_STAND_IN(NextHenAaHen1st)
 QUIB_NOTE_STAND_IN(NextEijiHenSpellCheck1st)
-QUIB_NOTE_STAND_IN(NextHenAssoHen1st)
 QUIB_NOTE_STAND_IN(XhenProc)
 QUIB_NOTE_STAND_IN(SetCorrectedString)
 QUIB_NOTE_STAND_IN(UndoSav)

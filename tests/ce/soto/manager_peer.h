@@ -69,6 +69,14 @@ class CManagerTestPeer {
   }
   static short ChkTKOpe(CManager* s, WORD key) { return s->ChkTKOpe(key); }
   static WORD GetTKcode(CManager* s, WORD key) { return s->GetTKcode(key); }
+  // Associate conversion.
+  static void AssociateConvRequest(CManager* s) { s->AssociateConvRequest(); }
+  static void AssociateConvCheck(CManager* s, int fromRequest) {
+    s->AssociateConvCheck(fromRequest);
+  }
+  static int GetAssociate(CManager* s, int fetch, int* span) { return s->GetAssociate(fetch, span); }
+  static void ConnectComposition(CManager* s, int p, int c) { s->ConnectComposition(p, c); }
+  static void SaveComposition(CManager* s) { s->SaveComposition(); }
   // Runs the procedure of function number n, as the key machine does.
   static void Run(CManager* s, short n) {
     CManager::Procedure run = CManager::ProcedureOf(n);
