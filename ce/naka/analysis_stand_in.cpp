@@ -38,12 +38,10 @@ void CAnalysis::EndYokunitaDouongoKohoMode() {}
 void CAnalysis::SepUnifyZnhnMain() {}
 const unsigned char pucSepGetChkSpdData[] = {kSepTableEnd};
 
-// Alternative boundaries and clause extension: every trial is worth
-// analysing; no clause is extended into the next; the reading tables match
-// nothing; no alternative boundary is tried and no trial is checked
-// against the route's first slot.
+// Alternative boundaries: every trial is worth analysing; the reading
+// tables match nothing; no alternative boundary is tried and no trial is
+// checked against the route's first slot.
 short CAnalysis::SepSpdMain(short) { return 1; }
-short CAnalysis::SepSelChkBunsetuPlus(short, short) { return 0; }
 short CAnalysis::SepSpdChkTable(const unsigned char*, short) { return 0; }
 short CAnalysis::SepSpdRefTable(const unsigned char*, short, short) { return 0; }
 short CAnalysis::SepSpdUra2Chk(short) { return 0; }
