@@ -7,4 +7,5 @@ cd "$(dirname "$0")"
 quib_ensure_packages
 build=${QUIB_TEST_BUILD:-build/test}
 quib_build "$build" -DCMAKE_BUILD_TYPE=Debug -DQUIB_SANITIZE=ON -DQUIB_WERROR=ON
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+# A test that hangs fails after five minutes instead of holding the run.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
