@@ -61,7 +61,47 @@ bool CAnalysis::CatSelCounts(short k, short p, short code) {
   return mine != nullptr && theirs != nullptr && SameHyoki(mine->tango.wzHyoki, theirs->tango.wzHyoki);
 }
 
+// The lookup fields of the analyser that the co-occurrence lookups share
+// with segmentation; a selection step gives them back as it found them, so
+// that matching changes the analysis only through the relations it records.
+struct CatLookKeep {
+  explicit CatLookKeep(CAnalysis& a) : a_(a) {
+    std::memcpy(yomi_, a.m_szLookYomi, sizeof yomi_);
+    std::memcpy(hin_, a.m_byKkrHin, sizeof hin_);
+    std::memcpy(hyoki_, a.m_wzHyoki, sizeof hyoki_);
+    std::memcpy(info_, a.m_byWordInfo, sizeof info_);
+    word_ = a.m_dwWordInfo;
+    mode_ = a.m_nLookMode;
+    start_ = a.m_nLookStart;
+    end_ = a.m_nLookEnd;
+    hyokiLen_ = a.m_nHyokiLen;
+  }
+  ~CatLookKeep() {
+    std::memcpy(a_.m_szLookYomi, yomi_, sizeof yomi_);
+    std::memcpy(a_.m_byKkrHin, hin_, sizeof hin_);
+    std::memcpy(a_.m_wzHyoki, hyoki_, sizeof hyoki_);
+    std::memcpy(a_.m_byWordInfo, info_, sizeof info_);
+    a_.m_dwWordInfo = word_;
+    a_.m_nLookMode = mode_;
+    a_.m_nLookStart = start_;
+    a_.m_nLookEnd = end_;
+    a_.m_nHyokiLen = hyokiLen_;
+  }
+  CatLookKeep(const CatLookKeep&) = delete;
+  CatLookKeep& operator=(const CatLookKeep&) = delete;
+
+ private:
+  CAnalysis& a_;
+  unsigned char yomi_[sizeof CAnalysis::m_szLookYomi];
+  BYTE hin_[sizeof CAnalysis::m_byKkrHin];
+  WCHAR hyoki_[sizeof CAnalysis::m_wzHyoki / sizeof(WCHAR)];
+  BYTE info_[sizeof CAnalysis::m_byWordInfo];
+  DWORD word_;
+  SHORT mode_, start_, end_, hyokiLen_;
+};
+
 void CAnalysis::CatSelMain() {
+  const CatLookKeep keep(*this);
   m_nCatSavedSel[0] = m_nSelSlot[0];
   m_nCatSavedNext[0] = m_nSelSlot[1];
   for (int r = 0; r < kRouteCount; ++r) {

@@ -422,6 +422,29 @@ TEST_F(CatMatMainTest, ASharedStKeyRelatesTheClauses) {
   EXPECT_EQ(2, a_.m_nCatResult);
 }
 
+TEST_F(CatMatMainTest, ASelectionStepLeavesTheLookupFieldsAsItFoundThem) {
+  const Bytes key = {0x12, 0x34};
+  Words(Cat({Flags(kStKey), key}), Cat({Flags(kStList), {1}, key, kNo, kNothing}));
+  // What segmentation last looked up.
+  const std::string yomi = cattest::Yomi(u"ﾓﾘ");
+  std::memcpy(a_.m_szLookYomi, yomi.c_str(), yomi.size() + 1);
+  a_.m_byKkrHin[13] = 0x5A;
+  a_.m_nLookStart = 7;
+  a_.m_nLookEnd = 8;
+  a_.m_nLookMode = 4;
+  a_.m_dwWordInfo = 77;
+  engine_.m_byCatMode = 1;
+  a_.m_nCatSelState = 0x1001;  // the clause 2-3 pair
+  a_.CatSelMain();
+  EXPECT_EQ(0x14, a_.GetCat(ANS_B, 0)->nCode1) << "the step matched and recorded";
+  EXPECT_EQ(yomi, reinterpret_cast<const char*>(a_.m_szLookYomi));
+  EXPECT_EQ(0x5A, a_.m_byKkrHin[13]);
+  EXPECT_EQ(7, a_.m_nLookStart);
+  EXPECT_EQ(8, a_.m_nLookEnd);
+  EXPECT_EQ(4, a_.m_nLookMode);
+  EXPECT_EQ(77u, a_.m_dwWordInfo);
+}
+
 TEST_F(CatMatMainTest, WithoutDataNothingIsRecorded) {
   Words({}, {});
   EXPECT_EQ(2, a_.CatMatMain(ANS_B, ANS_ROW));
