@@ -977,6 +977,7 @@ class CManager : private cmanager::SessionData {
   int KgWidth() const;
   void CodmWritePack(QUIBCEPACKET* packet);
   void writePack01_cod(QUIBCEPACKET* packet);
+  void WritePendingResultKind(QUIBCEPACKET* packet);
   void CodmStart(short machine);
   void CodmEnd();
   // 0 when the machine may be switched now.

@@ -789,24 +789,7 @@ void CManager::CodmWritePack(QUIBCEPACKET* packet) {
 
 void CManager::writePack01_cod(QUIBCEPACKET* packet) {
   NonFixWritePackR(packet);
-  if (m_launchFno != 0) {
-    const int n = LaunchTool();
-    packet->nResultKind = QuibceToolResult(n);
-    if (n >= 2 && n <= 5) {
-      DicFileClose();
-      rundoclr();
-    }
-    m_launchFno = 0;
-  } else if (m_undoResultKind != 0) {
-    packet->nResultKind = static_cast<SHORT>(m_undoResultKind);
-    SetPreKakuFlg(0);
-    SetbDocFeedAddMode(0);
-    undoclr();
-    m_undoResultKind = 0;
-  } else if (m_resultOverride != 0) {
-    packet->nResultKind = static_cast<SHORT>(m_resultOverride);
-    m_resultOverride = 0;
-  }
+  WritePendingResultKind(packet);
 }
 
 void CManager::CodmStart(short machine) {

@@ -193,24 +193,7 @@ void CManager::KanmTransProc(QUIBCEPACKET* packet) {
     return;
   }
   if (k == 0 || (k == 17 && getDecHisApplyMode() == 7)) {
-    if (m_launchFno != 0) {
-      const int n = LaunchTool();
-      packet->nResultKind = QuibceToolResult(n);
-      if (n >= 2 && n <= 5) {
-        DicFileClose();
-        rundoclr();
-      }
-      m_launchFno = 0;
-    } else if (m_undoResultKind != 0) {
-      packet->nResultKind = static_cast<SHORT>(m_undoResultKind);
-      SetPreKakuFlg(0);
-      SetbDocFeedAddMode(0);
-      undoclr();
-      m_undoResultKind = 0;
-    } else if (m_resultOverride != 0) {
-      packet->nResultKind = static_cast<SHORT>(m_resultOverride);
-      m_resultOverride = 0;
-    }
+    WritePendingResultKind(packet);
     return;
   }
   // Any other kind: the second pass.
@@ -776,3 +759,26 @@ short CManager::KanmStatSence(short /*machine*/) {
 }
 
 int CManager::LaunchTool() const { return (m_launchFno - kFnoToolBase) & 0xFF; }
+
+// The result kind a commit-less answer still owes the host: a tool launched
+// by a function key, an undo, or a kind set for this answer alone.
+void CManager::WritePendingResultKind(QUIBCEPACKET* packet) {
+  if (m_launchFno != 0) {
+    const int n = LaunchTool();
+    packet->nResultKind = QuibceToolResult(n);
+    if (n >= 2 && n <= 5) {
+      DicFileClose();
+      rundoclr();
+    }
+    m_launchFno = 0;
+  } else if (m_undoResultKind != 0) {
+    packet->nResultKind = static_cast<SHORT>(m_undoResultKind);
+    SetPreKakuFlg(0);
+    SetbDocFeedAddMode(0);
+    undoclr();
+    m_undoResultKind = 0;
+  } else if (m_resultOverride != 0) {
+    packet->nResultKind = static_cast<SHORT>(m_resultOverride);
+    m_resultOverride = 0;
+  }
+}
