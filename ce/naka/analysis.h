@@ -852,8 +852,8 @@ class CAnalysis {
   // After every output: records a join to the committed clause in front.
   void SepOutFuzoA(short set, short i);
 
-  // ---- Alternative boundaries and clause extension (stand-ins until they
-  // ---- land)
+  // ---- Alternative boundaries (stand-ins until they land) and clause
+  // ---- extension
   short SepSpdMain(short slot);
   short SepSelChkBunsetuPlus(short set, short idx);
   short SepSpdChkTable(const unsigned char* table, short pos);
@@ -861,7 +861,7 @@ class CAnalysis {
   short SepSpdUra2Chk(short route);
   short SepSpdUra2Make(short slot);
   short SepSpdCheck(short slot, short first);
-  // Co-occurrence selection (a stand-in until it lands).
+  // Co-occurrence selection.
   void CatSelMain();
 
   // ---- Clause segmentation and selection ----------------------------------
