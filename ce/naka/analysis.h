@@ -207,6 +207,24 @@ class CAnalysis {
   int GCatMain();
   int GHyokiMain(short clause);
   int GKugiMain(short clause);
+  // The parts of segmentation and compound-word learning
+  // (analysis_learn_kugi.cpp): the segmentation information of the clause
+  // being learned; whether the clause before it and this one were typed as
+  // one alphabet word (its reading out, length 0: not to be learned); the
+  // reading attributes spread onto the typed romaji (at most `room`
+  // written); a noun followed by a bare copula; the hook of spoken-style
+  // segmentation learning.
+  int GKugiSetInf(tagKGRINF* info);
+  int GFukueiChk(unsigned char* reading, short* length);
+  static int KanaAtrToRomaAtr(unsigned char* attributes, unsigned char* attributes2,
+                              const short* romajiPositions, const unsigned char* kanaAttributes,
+                              const unsigned char* kanaAttributes2, short readingLength, int room);
+  int ChkFuzoRen();
+  int GKugiriHanasiMain();
+  int GakuHanasiCore(const tag_GAK_PAR* clause, const unsigned char* reading, int length);
+  // The literary style with a kana restriction is in force (words of
+  // literary forms are then not learned).
+  bool LiteraryStyleOn() const;
   short FukuPreChkCore(const HTBL2* clause, const HTBL* candidates);
   short FukuKakuChkCore(const HTBL2* clause, const HTBL* candidates, short code);
   // The parts of the learners above that read no clause description: the

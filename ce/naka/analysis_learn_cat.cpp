@@ -252,7 +252,7 @@ int CAnalysis::GCatMain() {
       h[17] = h[18] = 0;
       h[from] = top;
     }
-    if (LrnCat(work.pTgt, work.pInf) == 0) return 0;
+    if (!LiteraryStyleOn() && LrnCat(work.pTgt, work.pInf) == 0) return 0;
   }
   if (ce.CatCancelKind == 0) return 1;
   if (!SetCatCancel(ce.CatCancelHyoki1, ce.CatCancelHyoki2, ce.CatCancelKind)) return 0;

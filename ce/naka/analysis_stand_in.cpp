@@ -28,9 +28,6 @@ WCHAR CAnalysis::SepUniIsIncluded(const WCHAR*, short, short, const WCHAR*, cons
 }
 
 
-// Learning of segmentation and compound words: nothing to learn, done.
-int CAnalysis::GKugiMain(short) { return 1; }
-
 // Proof-reading and width unification: nothing to check or change.
 void CAnalysis::SepProofRead(short, short, void*) {}
 int CAnalysis::ProofCorrectMain() { return 0; }
