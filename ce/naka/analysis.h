@@ -1038,8 +1038,35 @@ class CAnalysis {
   // route 1's best, -1 route 0's, 0 neither.
   short SepSelEvaluate3(short* marks);
 
-  // ---- Rules of the selection kept for later (stand-ins until they land) --
+  // ---- Boundary shift (sep_sel_shift*.cpp, sep_sel_settogo.cpp) ----------
+  // Of paths p and q, which cut the reading apart between clauses x and
+  // y (= x + 1) differently: 0 no decision; else the last digit names the
+  // preferred path (1 p, 2 q), a tens digit of 1 makes it firm, and 100 or
+  // more marks a result of the final tests. costP and costQ are the paths'
+  // connection costs (negative when not available). Callers ask in both
+  // orders and combine the two answers.
   short SepSelShift(short x, short y, short p, short q, short costP, short costQ);
+  // 1 when the shift pattern (parts separated by 0xFF, ended by 0) holds
+  // between front clause x and back clause y of paths p and q.
+  short SepSelCheckTable(short x, short y, short p, short q, const unsigned char* pattern);
+  // The ancillary-word sum test: 11 firm for p, 1 weak for p, 0.
+  short SepSelShiftByFzSum(short x, short y, short p, short q);
+  // The ancillary weight of clause (set, i): morae after its ending with
+  // the passive and polite forms left out, plus 1 for a demerit word.
+  short SepSelGetFzHyoka(short set, short i);
+  // The cost stage of the shift: 112 when q is firmly cheaper, else 0.
+  short SepSelShiftCost(short x, short y, short p, short q, short costP, short costQ);
+  // 1 when the cost comparison leaves a clause (its record, part-of-speech
+  // bytes and reading) out, or a pair of neighbouring clauses.
+  short checkObjectOutsideOfConnectionCost1(const CKohoCommon* ans, const BYTE* hinsi,
+                                            const unsigned char* yomi);
+  short checkObjectOutsideOfConnectionCost2(const CKohoCommon* front, const BYTE* frontHinsi,
+                                            const unsigned char* frontYomi,
+                                            const CKohoCommon* back, const BYTE* backHinsi,
+                                            const unsigned char* backYomi);
+  // 1 when path p is preferred for its front clause that is a prefix word
+  // standing alone, else 0.
+  short SepSelSettogoYuusen(short x, short y, short p, short q);
 
   // ---- Candidate output (sep_out.cpp) -------------------------------------
   // Writes clause (set, i) into the engine's output clause, a numeral

@@ -44,6 +44,3 @@ short CAnalysis::SepSpdRefTable(const unsigned char*, short, short) { return 0; 
 short CAnalysis::SepSpdUra2Chk(short) { return 0; }
 short CAnalysis::SepSpdUra2Make(short) { return 0; }
 short CAnalysis::SepSpdCheck(short, short) { return 0; }
-
-// The selection's boundary shift: no rule applies.
-short CAnalysis::SepSelShift(short, short, short, short, short, short) { return 0; }

@@ -28,4 +28,8 @@ extern const unsigned char* const pucSepSelShiftForceData;        // boundaries
 extern const unsigned char* const pucSepSelShiftForceDataHanasi;  // boundaries, colloquial
 extern const unsigned char* const pucSepSelShiftForceDataBungo;   // boundaries, literary
 
+// The code of the first prefix-table entry that is exactly the reading y
+// of len codes, 0 when none (sep_sel_settogo.cpp).
+short SepSelChkSettouTable(const unsigned char* y, int len);
+
 #endif  // QUIB_CE_NAKA_SEP_SEL_TABLES_H

@@ -1,0 +1,263 @@
+// The boundary shift between two paths: the shift patterns, the stages
+// that decide before the pattern rules (lengths, marked words, forced
+// boundaries), a few pattern rules, the cost stage's arithmetic and its
+// excluded readings, prefix priority and the ancillary weight.
+//
+// Path p is slot 0 (route 0) and path q slot 4 (route 1): their front
+// clauses are the routes' A answers, their back clauses the slots' B
+// answers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ce/naka/analysis.h"
+#include "ce/naka/sep_sel_shift_cost.h"
+#include "ce/naka/sep_sel_slot_fixture.h"
+#include "ce/naka/sep_sel_tables.h"
+#include "ce/naka/yomi_text.h"
+
+namespace {
+
+// A path: front clause length and word end, back clause length and word
+// end, row answer length (0 none).
+struct Shape {
+  int a, aStem, b, bStem, row;
+};
+
+constexpr short kP = 0, kQ = kRouteSlots;
+
+class SepSelShiftTest : public quibtest::SepSelSlotFixture {
+ protected:
+  void Paths(const std::u16string& reading, Shape p, Shape q) {
+    Reading(reading);
+    Path(kP, p.a, p.b, p.row, p.aStem, p.bStem);
+    Path(kQ, q.a, q.b, q.row, q.aStem, q.bStem);
+  }
+  CKohoCommon& FrontOf(short s) { return analysis_.m_aAnsA[s / kRouteSlots]; }
+  CKohoCommon& BackOf(short s) { return analysis_.m_aAnsB[s]; }
+  // Byte 13 (the noun bits) of the four clauses.
+  void Nouns(BYTE fp, BYTE bp, BYTE fq, BYTE bq) {
+    FrontOf(kP).abyHinsi[13] = fp;
+    BackOf(kP).abyHinsi[13] = bp;
+    FrontOf(kQ).abyHinsi[13] = fq;
+    BackOf(kQ).abyHinsi[13] = bq;
+  }
+  short Shift(short p = kP, short q = kQ) { return analysis_.SepSelShift(ANS_A, ANS_B, p, q, -1, -1); }
+  short Pattern(const std::u16string& pattern, short p = kP, short q = kQ) {
+    std::string bytes;
+    for (char16_t c : pattern) bytes += c == u'|' ? '\xFF' : quibtest::Yomi(std::u16string(1, c))[0];
+    return analysis_.SepSelCheckTable(ANS_A, ANS_B, p, q,
+                                      reinterpret_cast<const unsigned char*>(bytes.c_str()));
+  }
+};
+
+// ﾎﾝﾉﾆ|ﾓﾂ against ﾎﾝﾉ|ﾆﾓﾂ, both fronts the word ﾎﾝ.
+TEST_F(SepSelShiftTest, TheShiftPatternReadsBothCuts) {
+  Paths(u"ﾎﾝﾉﾆﾓﾂ", {4, 2, 2, 2, 0}, {3, 2, 3, 3, 0});
+  const struct {
+    const char16_t* pattern;
+    short expect;
+    const char* why;
+  } cases[] = {
+      {u"ﾉ|ﾆ", 1, "q's front ends with ﾉ and its back starts with ﾆ"},
+      {u"|ﾆ", 1, "an empty first part"},
+      {u"|ﾆﾓ", 1, "p's tail holds both parts"},
+      {u"ﾉ|ﾆﾓ", 0, "p's tail of 2 is shorter than the parts' 3"},
+      {u"ﾝ|ﾆ", 0, "q's front does not end with ﾝ"},
+      {u"ﾉ|ﾓ", 0, "q's back does not start with ﾓ"},
+      {u"ﾉ|ﾆ|ﾓ", 1, "p took ﾆ over and its back starts with ﾓ"},
+      {u"ﾉ|ﾆ|", 1, "an empty third part"},
+      {u"ﾉ|ﾆ|ﾂ", 0, "p's back does not start with ﾂ"},
+      {u"|ﾉﾆ|", 0, "p's tail is not q's extended by exactly the second part"},
+      {u"ﾉﾆ", 0, "a pattern without a bar never matches"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expect, Pattern(c.pattern)) << c.why;
+  EXPECT_EQ(0, Pattern(u"ﾉ|ﾆ", kQ, kP)) << "the first path's front must be the longer";
+  FrontOf(kQ).byStemEnd = FrontOf(kQ).byGobiEnd = 1;
+  EXPECT_EQ(0, Pattern(u"ﾉ|ﾆ")) << "the fronts' words end apart";
+}
+
+TEST_F(SepSelShiftTest, StagesBeforeThePatterns) {
+  // Different total lengths: no decision at all, even for a rule that holds.
+  Paths(u"ﾎﾝﾉﾆﾓﾂ", {4, 2, 2, 2, 0}, {3, 2, 2, 2, 0});
+  Nouns(0x80, 0x80, 0x80, 0x80);
+  EXPECT_EQ(0, Shift());
+
+  // Marked words: fewer in q firmly prefers q, fewer in p says nothing.
+  Paths(u"ﾎﾝﾉﾆﾓﾂ", {4, 2, 2, 2, 0}, {3, 2, 3, 3, 0});
+  BackOf(kP).abyHinsi[4] = 0x20;
+  EXPECT_EQ(112, Shift());
+  EXPECT_EQ(0, Shift(kQ, kP));
+  BackOf(kQ).abyHinsi[6] = 0x40;  // one marked word each
+  Nouns(0x80, 0x80, 0x80, 0x80);
+  EXPECT_EQ(12, Shift()) << "equal counts go on to the patterns";
+
+  // A forced boundary ﾅﾘ|ｶﾞﾀｼ on q.
+  Paths(u"ﾅﾘｶﾞﾀｼ", {4, 2, 2, 2, 0}, {2, 2, 4, 4, 0});
+  EXPECT_EQ(12, Shift());
+  EXPECT_EQ(0, Shift(kQ, kP)) << "listed on the first path: no decision";
+  // The same cut when the back clauses end apart decides nothing.
+  Paths(u"ﾅﾘｶﾞﾀｼｶﾞ", {4, 2, 1, 1, 2}, {2, 2, 4, 4, 1});
+  EXPECT_EQ(0, Shift());
+}
+
+TEST_F(SepSelShiftTest, PatternRulesInOrder) {
+  const struct {
+    const char16_t* reading;
+    Shape p, q;
+    BYTE nouns;  // byte 13 of all four clauses
+    short expect;
+    const char* why;
+  } cases[] = {
+      {u"ﾎﾝﾉﾆﾓﾂ", {4, 2, 2, 2, 0}, {3, 2, 3, 3, 0}, 0x80, 12, "ﾉ|ﾆ between nouns"},
+      {u"ﾎﾝﾉﾆﾓﾂ", {4, 2, 2, 2, 0}, {3, 2, 3, 3, 0}, 0, 0, "ﾉ|ﾆ wants nouns in front"},
+      {u"ﾔﾏﾄｶﾞﾜ", {5, 2, 1, 1, 0}, {3, 2, 3, 3, 0}, 0, 12, "ﾄ|ｶﾞ| keeps ｶﾞ in the back clause"},
+      {u"ﾐｺﾄｶﾞﾜ", {5, 1, 1, 1, 0}, {3, 1, 3, 3, 0}, 0, 0, "unless q's front ends with ｺﾄ"},
+      {u"ﾖｿｳﾀﾞ", {3, 1, 2, 2, 0}, {1, 1, 4, 4, 0}, 0, 2, "|ｿｳ| keeps ｿｳ in the back clause"},
+      {u"ﾖｿｳｲ", {3, 1, 1, 1, 0}, {1, 1, 3, 3, 0}, 0, 0, "unless p's back then starts with ｲ"},
+      {u"ﾐﾙﾅｲﾀ", {4, 2, 1, 1, 0}, {2, 2, 3, 3, 0}, 0, 12, "|ﾅｲ|ﾀ with a one-byte word behind"},
+  };
+  for (const auto& c : cases) {
+    Paths(c.reading, c.p, c.q);
+    Nouns(c.nouns, c.nouns, c.nouns, c.nouns);
+    EXPECT_EQ(c.expect, Shift()) << c.why;
+  }
+}
+
+TEST_F(SepSelShiftTest, TheCostTotalsPreferOnlyTheSecondPath) {
+  const struct {
+    short totP, wP, totQ, wQ;
+    bool cheaper, excluded;
+  } cases[] = {
+      {20, 12, 16, 9, true, false},   // by 4 and 3
+      {20, 12, 17, 9, false, false},  // a total difference of 3 decides nothing
+      {20, 12, 16, 10, false, false}, // a word difference of 2 decides nothing
+      {16, 9, 20, 12, false, true},   // p clearly cheaper: excluded, never preferred
+      {0, 0, 16, 9, false, false},    // no totals
+  };
+  for (const auto& c : cases) {
+    sep::ShiftCostTotals t;
+    t.totP = c.totP;
+    t.wP = c.wP;
+    t.totQ = c.totQ;
+    t.wQ = c.wQ;
+    EXPECT_EQ(c.cheaper, sep::ShiftCostCheaperQ(t)) << c.totP << "/" << c.totQ;
+    EXPECT_EQ(c.excluded, t.excluded) << c.totP << "/" << c.totQ;
+  }
+  sep::ShiftCostTotals t;
+  t.excluded = true;
+  t.totP = 20, t.wP = 12, t.totQ = 16, t.wQ = 9;
+  EXPECT_FALSE(sep::ShiftCostCheaperQ(t)) << "an excluded comparison";
+
+  // The connection test: cost plus word costs, apart by more than 5.
+  sep::ShiftCostTotals w;
+  w.wP = 10;
+  w.wQ = 10;
+  EXPECT_TRUE(sep::ShiftCostCheaperConnection(w, 26, 20));
+  EXPECT_FALSE(sep::ShiftCostCheaperConnection(w, 20, 15)) << "30 against 25";
+  EXPECT_FALSE(sep::ShiftCostCheaperConnection(w, 26, -1)) << "q's cost not available";
+  w.wP = 0;
+  EXPECT_FALSE(sep::ShiftCostCheaperConnection(w, 40, 20)) << "no word cost on p";
+  w.wP = 10;
+  w.excluded = true;
+  EXPECT_FALSE(sep::ShiftCostCheaperConnection(w, 26, 20));
+}
+
+TEST_F(SepSelShiftTest, ReadingsTheCostComparisonLeavesOut) {
+  const struct {
+    const char16_t* reading;
+    int stem;
+    BYTE h15;  // strong-predicate bits when 0x04
+    short expect;
+  } cases[] = {
+      {u"ﾄｲ", 2, 0x04, 1},      {u"ﾄｲ", 2, 0, 0},       {u"ﾄｵﾓｳ", 3, 0, 1},
+      {u"ｶﾃﾞｷﾙ", 2, 0, 1},     {u"ｶﾉ", 1, 0, 1},       {u"ｶﾉ", 2, 0, 0},
+      {u"ｶﾗｶﾞ", 2, 0, 0},      {u"ｶﾗｶ", 2, 0, 1},      {u"ｼｶｼ", 1, 0, 1},
+      {u"ﾊﾃﾞﾅｶﾞﾗ", 3, 0, 1},   {u"ﾊﾃﾞﾅｶﾞ", 3, 0, 0},   {u"ﾅﾘｽｷﾞﾙ", 1, 0, 1},
+      {u"ﾅﾘｽｷﾞ", 2, 0, 0},     {u"ﾎﾝﾀﾞ", 2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string y = quibtest::Yomi(c.reading);
+    CKohoCommon ans{};
+    ans.realln = static_cast<BYTE>(y.size());
+    ans.byStemEnd = static_cast<BYTE>(c.stem);
+    BYTE h[20] = {};
+    h[15] = c.h15;
+    EXPECT_EQ(c.expect, analysis_.checkObjectOutsideOfConnectionCost1(
+                            &ans, h, reinterpret_cast<const unsigned char*>(y.data())))
+        << std::string(y) << " S=" << c.stem;
+  }
+  // Clause pairs: ...ｶ before a lone ﾉ, and fronts ending in ｷﾀ or ﾅｸ.
+  const struct {
+    const char16_t *front, *back;
+    int frontStem;
+    short expect;
+  } pairs[] = {
+      {u"ﾅﾆｶ", u"ﾉ", 2, 1},  {u"ﾅﾆｶ", u"ﾉﾃﾞ", 2, 0}, {u"ﾅﾆｶ", u"ﾉ", 3, 0},
+      {u"ｷﾀ", u"ﾎﾝ", 0, 1},  {u"ｷﾀ", u"ﾎﾝ", 1, 0},   {u"ﾖﾅｸ", u"ﾎﾝ", 1, 1},
+  };
+  for (const auto& c : pairs) {
+    const std::string f = quibtest::Yomi(c.front), b = quibtest::Yomi(c.back);
+    CKohoCommon fa{}, ba{};
+    fa.realln = static_cast<BYTE>(f.size());
+    fa.byStemEnd = static_cast<BYTE>(c.frontStem);
+    ba.realln = static_cast<BYTE>(b.size());
+    BYTE h[20] = {};
+    EXPECT_EQ(c.expect, analysis_.checkObjectOutsideOfConnectionCost2(
+                            &fa, h, reinterpret_cast<const unsigned char*>(f.data()), &ba, h,
+                            reinterpret_cast<const unsigned char*>(b.data())))
+        << f << "+" << b;
+  }
+}
+
+// ﾀｲ|ｶｲ|ﾉｲｴ against ﾀｲｶｲﾉ|ｲ|ｴ: a prefix standing alone before a noun.
+TEST_F(SepSelShiftTest, PrefixPriority) {
+  const auto build = [this](const std::u16string& reading, int prefix) {
+    const int q = static_cast<int>(reading.size()) - 2;  // q's front before ｲ|ｴ
+    Paths(reading, {prefix, prefix, 2, 2, 3}, {q, q - 1, 1, 1, 1});
+    analysis_.m_aTangoA[0].byTotalHin = TOTALHIN_SETTOU;
+    BackOf(kP).abyHinsi[13] = 0x80;
+  };
+  build(u"ﾀｲｶｲﾉｲｴ", 2);
+  EXPECT_EQ(1, analysis_.SepSelSettogoYuusen(ANS_A, ANS_B, kP, kQ));
+  EXPECT_EQ(101, Shift()) << "a final test of the shift";
+  build(u"ﾀﾞｲｶｲﾉｲｴ", 3);
+  EXPECT_EQ(0, analysis_.SepSelSettogoYuusen(ANS_A, ANS_B, kP, kQ)) << "ﾀﾞｲ is not a code-1 prefix";
+  build(u"ﾀｲｼｮｳﾉｲｴ", 2);
+  Path(kP, 2, 3, 3, 2, 3);  // ﾀｲ|ｼｮｳ|ﾉｲｴ
+  BackOf(kP).abyHinsi[13] = 0x80;
+  EXPECT_EQ(0, analysis_.SepSelSettogoYuusen(ANS_A, ANS_B, kP, kQ))
+      << "q's front ﾀｲｼｮｳ is a word of its own";
+  build(u"ﾀｲｶｲﾉｲｴ", 2);
+  analysis_.m_nAnsRow[kQ] = -1;  // q has no third clause: the objection loop stops it
+  EXPECT_EQ(0, analysis_.SepSelSettogoYuusen(ANS_A, ANS_B, kP, kQ));
+  const std::string sai = quibtest::Yomi(u"ｻｲ");
+  EXPECT_EQ(3, SepSelChkSettouTable(reinterpret_cast<const unsigned char*>(sai.data()), 2))
+      << "ｻｲ stands under codes 3 and 6: the first wins";
+}
+
+TEST_F(SepSelShiftTest, TheAncillaryWeightLeavesPassiveAndPoliteFormsOut) {
+  const struct {
+    const char16_t* reading;
+    int ending;  // end of the inflection ending
+    short weight;
+  } cases[] = {
+      {u"ﾐﾗﾚﾏｽ", 2, 0},    // ﾚ and ﾏｽ skipped
+      {u"ﾐｻﾚﾏｼﾀ", 1, 1},   // ｻﾚ and ﾏｼ skipped, ﾀ left
+      {u"ﾐﾏｽﾖ", 1, 1},     // ﾏｽ skipped, ﾖ left
+      {u"ﾎﾝﾉﾖｳﾆ", 2, 4},   // nothing skipped: four morae
+      {u"ｷｮｳﾆ", 0, 3},     // a small kana counts with the one before
+  };
+  for (const auto& c : cases) {
+    Reading(c.reading);
+    const int len = static_cast<int>(quibtest::Yomi(c.reading).size());
+    Path(kP, len, 0, 0);
+    FrontOf(kP).byStemEnd = static_cast<BYTE>(c.ending > 0 ? c.ending : 1);
+    FrontOf(kP).byGobiEnd = static_cast<BYTE>(c.ending);
+    EXPECT_EQ(c.weight, analysis_.SepSelGetFzHyoka(ANS_A, kP)) << quibtest::Yomi(c.reading);
+  }
+  analysis_.m_aTangoA[0].byTotalHin = TOTALHIN_DEMERIT;
+  EXPECT_EQ(4, analysis_.SepSelGetFzHyoka(ANS_A, kP)) << "a demerit word weighs one more";
+}
+
+}  // namespace
