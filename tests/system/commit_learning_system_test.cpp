@@ -1,8 +1,9 @@
 // Typing, converting, stepping through the candidates and committing, as a
 // host does it over CommunicateSession with the built libraries, and what
 // the commit learns: the candidate committed comes first the next time in
-// a new session on the same user dictionary, and a user dictionary that
-// cannot be written stops that learning but not the session.
+// a new session on the same user dictionary, a committed pair of words is
+// a learned pair there for the co-occurrence selection, and a user
+// dictionary that cannot be written stops that learning but not the session.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -67,11 +68,11 @@ class CommitLearningSystemTest : public ::testing::Test {
     EXPECT_TRUE(session_->Key(KeyPress{code, 0}, &packet));
     return packet;
   }
-  // Types くいぶ and converts it: the clause as shown.
-  std::u16string Converted() {
+  // Types the reading and converts it: the clauses as shown.
+  std::u16string Converted(const char* reading = "くいぶ") {
     std::vector<KeyPress> keys;
     std::string error;
-    EXPECT_TRUE(quibhost::KeysOfReading("くいぶ", &keys, &error)) << error;
+    EXPECT_TRUE(quibhost::KeysOfReading(reading, &keys, &error)) << error;
     QUIBCEPACKET packet;
     for (const KeyPress& key : keys) EXPECT_TRUE(session_->Key(key, &packet));
     return Shown(Key(QUIBCE_KEY_SPACE));
@@ -85,6 +86,10 @@ class CommitLearningSystemTest : public ::testing::Test {
     return std::u16string(reinterpret_cast<const char16_t*>(p.pResultText), p.wResultLen);
   }
   // The learning bits of the last committed clause.
+  static CConvertEngine* Engine(const QUIBCEPACKET& p) {
+    return static_cast<CConvertEngine*>(p.pConvertEngine);
+  }
+  CConvertEngine* Engine() { return Engine(session_->opening_packet()); }
   static int LearningBits(const QUIBCEPACKET& p) {
     return static_cast<const CConvertEngine*>(p.pConvertEngine)->PreKakuGaku;
   }
@@ -152,6 +157,60 @@ TEST_F(CommitLearningSystemTest, AFailingWriteStopsTheLearningButNotTheSession) 
 
   Open();
   EXPECT_EQ(first, Converted()) << "the user dictionary is as it was";
+}
+
+// With no pair in any dictionary the co-occurrence selection finds nothing
+// and must leave every conversion as the dependency selection made it: its
+// lookups share the analyser's fields with segmentation.
+TEST_F(CommitLearningSystemTest, WithoutPairsTheSelectionChangesNoConversion) {
+  for (const char* reading : {"きょうはとうきょうのがっこうにいく", "くいぶをたべる", "かみをかく"}) {
+    Open();
+    const std::u16string off = Converted(reading);
+    session_->Close();
+    Open();
+    Engine()->m_byCatMode = 1;
+    EXPECT_EQ(off, Converted(reading)) << reading;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(0, Engine()->CatStatetbl[i]) << reading << ", clause " << i;
+    session_->Close();
+  }
+}
+
+// A pair of clauses committed in one session is a learned pair of the user
+// dictionary in the next: converting the same reading with the
+// co-occurrence selection on finds it (a relation of the first clause) and
+// puts its word before the word that word learning alone would show.
+// No request sets the engine's co-occurrence learning and selection
+// switches, so the test sets them on the engine; request 70 lets the
+// default set learn pairs.
+TEST_F(CommitLearningSystemTest, ACommittedPairIsFoundAsLearnedInANewSession) {
+  Open();
+  Engine()->CatGakuSw = 1;
+  QUIBCEPACKET mode = {};
+  mode.wArg[0] = 2;  // every pair the learner finds worth keeping
+  ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_CAT_LEARN_SW, &mode));
+  const std::u16string sentence = Converted("くいぶをたべる");
+  const std::u16string tail = u"を食べる";
+  ASSERT_GT(sentence.size(), tail.size());
+  ASSERT_EQ(tail, sentence.substr(sentence.size() - tail.size())) << "the noun with を, then 食べる";
+  const std::u16string first = sentence.substr(0, sentence.size() - tail.size());
+  const std::u16string paired = Other(first);
+  EXPECT_EQ(paired + tail, Committed(StepAndCommit(paired + tail)));
+  session_->Close();
+
+  // The word alone, committed as the other word: word learning now puts
+  // the other word first.
+  Open();
+  const std::u16string alone = Converted();
+  EXPECT_EQ(first, Committed(alone == first ? Key(QUIBCE_KEY_ENTER) : StepAndCommit(first)));
+  session_->Close();
+
+  Open();
+  EXPECT_EQ(first + tail, Converted("くいぶをたべる")) << "without the selection, word learning";
+  session_->Close();
+  Open();
+  Engine()->m_byCatMode = 1;
+  EXPECT_EQ(paired + tail, Converted("くいぶをたべる")) << "the learned pair";
+  EXPECT_NE(0, Engine()->CatStatetbl[0] & 0x0F) << "the clause holds a co-occurrence result";
 }
 
 }  // namespace
