@@ -11,6 +11,7 @@
 
 #include "ce/naka/analysis_dic_fixture.h"
 #include "ce/naka/gak_par.h"
+#include "ce/naka/learn_clause.h"
 
 namespace {
 
@@ -19,15 +20,7 @@ using quibtest::Yomi;
 constexpr DWORD kPlainWord = 0x80000000;
 constexpr int kCallLimit = 100;
 
-// One clause as the learners see it.
-struct Clause {
-  std::string yomi;
-  std::u16string hyoki;
-  std::string roma;
-  std::vector<short> romaPos;
-  std::vector<unsigned char> attr;
-  HTBL2 word;
-};
+using Clause = quibtest::LearnClause;
 
 class LearnKugiTest : public quibtest::SegmentationFixture {
  protected:
@@ -63,20 +56,7 @@ class LearnKugiTest : public quibtest::SegmentationFixture {
     c.attr.assign(c.yomi.size() + 1, 0);
     return c;
   }
-  void Describe(int slot, Clause& c) {
-    tag_GAK_PAR& p = par_[slot];
-    p.Clear();
-    p.pYomi = reinterpret_cast<const unsigned char*>(c.yomi.data());
-    p.nYomiLen = static_cast<short>(c.yomi.size());
-    p.pHyoki = c.hyoki.data();
-    p.nHyokiLen = static_cast<short>(2 * c.hyoki.size());
-    p.pWordInfo = &c.word;
-    p.pRoma = reinterpret_cast<const unsigned char*>(c.roma.data());
-    p.pRomaPos = c.romaPos.data();
-    p.pYomiAttr = c.attr.data();
-    p.pYomiAttr2 = c.attr.data();
-    p.nRomaLen = static_cast<short>(slot == 0 ? c.yomi.size() - c.word.FuzoYomiLen : c.yomi.size());
-  }
+  void Describe(int slot, Clause& c) { quibtest::DescribeClause(par_[slot], c, slot); }
   // Learns clause 1 (`now`) joined with clause 0 (`before`) inside one
   // learning transaction.
   int Learn(Clause& before, Clause& now, WORD type = GAKU_KUGIRI | 0x0001) {
@@ -117,8 +97,7 @@ class LearnKugiTest : public quibtest::SegmentationFixture {
 };
 
 TEST_F(LearnKugiTest, TwoClausesTheUserJoinedAreOneClauseOnTheNextConversion) {
-  const std::vector<std::u16string> before = Convert(u"ﾔﾏﾃｽﾄﾜﾀｼ");
-  ASSERT_EQ((std::vector<std::u16string>{u"山", u"試験", u"私"}), before);
+  ASSERT_EQ((std::vector<std::u16string>{u"山", u"試験", u"私"}), Convert(u"ﾔﾏﾃｽﾄﾜﾀｼ"));
   // The user made 山試験 one clause and committed it with its particle.
   Clause yama = Make(u"ﾔﾏ", u"山");
   Clause test = Make(u"ﾃｽﾄﾆ", u"試験に", 1);
@@ -126,6 +105,42 @@ TEST_F(LearnKugiTest, TwoClausesTheUserJoinedAreOneClauseOnTheNextConversion) {
   EXPECT_EQ(u"山試験", Word(u"ﾔﾏﾃｽﾄ"))
       << "the clause before and the committed word, without its particle";
   EXPECT_EQ((std::vector<std::u16string>{u"山試験", u"私"}), Convert(u"ﾔﾏﾃｽﾄﾜﾀｼ"));
+  // A compound word is registered the same way.
+  Clause kuibu = Make(u"ｸｲﾌﾞ", u"杭部");
+  EXPECT_EQ(1, Learn(kuibu, yama, GAKU_KUGIRI | GAKU_FUKUGO | 0x0001));
+  EXPECT_EQ(u"杭部山", Word(u"ｸｲﾌﾞﾔﾏ"));
+}
+
+TEST_F(LearnKugiTest, ACommitWhoseBoundaryTheUserMovedTeachesTheNextConversion) {
+  // The committed composition as the session leaves it: 山 | 試験に, the
+  // second clause marked for segmentation learning with the one before.
+  analysis_.m_pGakuWork = nullptr;
+  engine_.pMentionString = engine_.MentionString;
+  engine_.pKanaReadSource = engine_.KanaReadSource;
+  engine_.pRomaString = engine_.RomaString;
+  const std::string yomi = Yomi(u"ﾔﾏﾃｽﾄﾆ");
+  const std::u16string hyoki = u"山試験に";
+  std::memcpy(engine_.pKanaString, yomi.data(), yomi.size());
+  std::memcpy(engine_.pMentionString, hyoki.data(), 2 * hyoki.size());
+  const short stops[] = {0, 2, 6}, hyokiStops[] = {0, 2, 8};
+  for (int i = 0; i < 3; ++i) {
+    engine_.KanaStopTbl[i] = stops[i];
+    engine_.MentionStopTbl[i] = hyokiStops[i];
+  }
+  for (int i = 0; i < 2; ++i) {
+    engine_.WordInfo[i].clear();
+    engine_.WordInfo[i].TangoNo = kPlainWord;
+    engine_.WordInfo[i].HinsiInfo[13] = 0x40;
+    engine_.bunGakuTblDic[i] = static_cast<unsigned char>(analysis_.GetDefaultDic());
+  }
+  engine_.WordInfo[0].WordHyoLen = 2;
+  engine_.WordInfo[1].WordHyoLen = 4;
+  engine_.WordInfo[1].FuzoYomiLen = 1;
+  engine_.bunGakuTbl[0] = 0;
+  engine_.bunGakuTbl[1] = GAKU_KUGIRI | 0x0001;
+  ASSERT_EQ(1, analysis_.GakuMain(2));
+  EXPECT_EQ((std::vector<std::u16string>{u"山試験", u"私"}), Convert(u"ﾔﾏﾃｽﾄﾜﾀｼ"));
+  EXPECT_EQ((std::vector<std::u16string>{u"山", u"私"}), Convert(u"ﾔﾏﾜﾀｼ")) << "other readings as before";
 }
 
 TEST_F(LearnKugiTest, ClausesThatAreNotJoined) {
@@ -175,6 +190,24 @@ TEST_F(LearnKugiTest, ClausesThatAreNotJoined) {
   engine_.CmntKugiriLearn = 1;
   EXPECT_EQ(1, Learn(before, now));
   EXPECT_EQ(u"山試験", Word(u"ﾔﾏﾃｽﾄ"));
+}
+
+TEST_F(LearnKugiTest, TheLiteraryStyleWithAKanaRestrictionLocksLearning) {
+  const struct {
+    short henMode, style;
+    WORD filter;
+    bool on;
+  } cases[] = {
+      {0, 0x2000, 0x01, true},   {2, 0x2000, 0x04, true},  {1, 0x2000, 0x07, false},
+      {0, 0x1000, 0x07, false},  {0, 0x2000, 0x00, false}, {0, 0x2000, 0x08, false},
+  };
+  for (const auto& c : cases) {
+    engine_.HenMode = c.henMode;
+    engine_.ExpressionStyle = c.style;
+    engine_.WrittenKanaFilterMode = c.filter;
+    EXPECT_EQ(c.on, analysis_.LiteraryStyleOn())
+        << "mode " << c.henMode << " style " << c.style << " filter " << c.filter;
+  }
 }
 
 TEST_F(LearnKugiTest, TheSegmentationInformationIsTheCommittedWord) {
