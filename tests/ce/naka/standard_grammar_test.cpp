@@ -219,6 +219,16 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"学生ではない", u"ｶﾞｸｾｲﾃﾞﾊﾅｲ", 5, kNoun, kNone, {{u"ﾃﾞﾊ", 0x05}, {u"ﾅｲ", 0x30}}},
       {"何してんの", u"ｼﾃﾝﾉ", 1, kSuru, {0x00, 0x08, 0x00, 0x00, 0x00, 0xC0}, {{u"ﾃ", 0x21}, {u"ﾝ", 0x30}, {u"ﾉ", 0x01}}},
       {"書こうと", u"ｶｺｳﾄ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ﾄ", 0x21}}},
+      // のみ after a case particle, as だけ; に after まで; は, も, の after
+      // について, によって, にとって; the forms of する after に and と
+      {"場合にのみ", u"ﾊﾞｱｲﾆﾉﾐ", 4, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾉﾐ", 0x11}}},
+      {"ここでのみ", u"ｺｺﾃﾞﾉﾐ", 2, kNoun, kNone, {{u"ﾃﾞ", 0x81}, {u"ﾉﾐ", 0x11}}},
+      {"東京からのみ", u"ﾄｳｷｮｳｶﾗﾉﾐ", 5, kNoun, kNone, {{u"ｶﾗ", 0x81}, {u"ﾉﾐ", 0x11}}},
+      {"駅までに", u"ｴｷﾏﾃﾞﾆ", 2, kNoun, kNone, {{u"ﾏﾃﾞ", 0x81}, {u"ﾆ", 0x81}}},
+      {"本についての", u"ﾎﾝﾆﾂｲﾃﾉ", 2, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾂｲﾃ", 0x21}, {u"ﾉ", 0x41}}},
+      {"場合によっては", u"ﾊﾞｱｲﾆﾖｯﾃﾊ", 4, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾖｯﾃ", 0x21}, {u"ﾊ", 0x05}}},
+      {"無効にします", u"ﾑｺｳﾆｼﾏｽ", 3, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ｼ", 0xC0}, {u"ﾏｽ", 0x30}}},
+      {"方法として", u"ﾎｳﾎｳﾄｼﾃ", 4, kNoun, kNone, {{u"ﾄ", 0x09}, {u"ｼ", 0xC0}, {u"ﾃ", 0x21}}},
   };
   for (const Phrase& p : cases) {
     const std::vector<KHTBL> rows = Parse(R(p.reading), p.stem, p.hin);
