@@ -234,16 +234,17 @@ TEST(ExceptAutomaton, TheBuiltInTableFindsItsWords) {
   CQuibDicExcept list;
   ASSERT_EQ(1, list.LoadExceptData());
   EXPECT_EQ(1, list.IsLoaded());
-  // "ｿﾉﾀ" stands as one clause of three codes wherever it begins.
+  // "ﾄﾆｶｸ" stands as one clause of four codes wherever it begins.
   tagEXCGET get = Request();
   Feed(list, get, '\xA0');
-  Feed(list, get, '\xBF');
-  Feed(list, get, '\xC9');
-  ASSERT_EQ(1, Feed(list, get, '\xC0'));
-  EXPECT_EQ(3, get.nRuleLen);
+  Feed(list, get, '\xC4');
+  Feed(list, get, '\xC6');
+  Feed(list, get, '\xB6');
+  ASSERT_EQ(1, Feed(list, get, '\xB8'));
+  EXPECT_EQ(4, get.nRuleLen);
   ASSERT_EQ(1, list.Get(&get));
   EXPECT_EQ(1, get.nStepCnt);
-  EXPECT_EQ(3, get.abyStep[0]);
+  EXPECT_EQ(4, get.abyStep[0]);
   EXPECT_EQ(1, get.byFlag);
 }
 

@@ -69,6 +69,26 @@ TEST_F(SepConvertTest, AShortReadingBecomesItsClauses) {
   }
 }
 
+// The built-in exception rules cut a reading only where a boundary always
+// holds: a particle or an ending after the rule's last word stays with it,
+// and a two-clause rule still cuts between its clauses.
+TEST_F(SepConvertTest, AnExceptionRuleLeavesTheParticleAfterItsWordInTheClause) {
+  Register(u"ｿﾉﾀ", u"その他");
+  const struct {
+    std::u16string reading;
+    std::vector<std::u16string> clauses;
+  } cases[] = {
+      {u"ﾔﾏﾅﾄﾞﾉﾃｽﾄ", {u"山などの", u"試験"}},
+      {u"ｶｶﾅｹﾚﾊﾞﾅﾗﾅｲｶ", {u"書かなければ", u"ならないか"}},
+      {u"ｿﾉﾀﾉﾔﾏ", {u"その他の", u"山"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::u16string> notations;
+    for (const Clause& clause : Convert(c.reading)) notations.push_back(clause.notation);
+    EXPECT_EQ(c.clauses, notations) << Yomi(c.reading);
+  }
+}
+
 TEST_F(SepConvertTest, ANumeralPrefixIsAClauseOfItsOwn) {
   const std::vector<Clause> out = Convert(u"ﾀﾞｲｲﾁ");
   ASSERT_EQ(2u, out.size());
