@@ -650,6 +650,19 @@ void CTangoInfoEdit::SetOkuriData(BYTE removal, BYTE order) {
   UpdateSize();
 }
 
+int CTangoInfoEdit::SetBunyaData(const BYTE* data, DWORD length) {
+  if (length > kMaxShortNumber || (length != 0 && data == nullptr)) return 0;
+  if (length == 0) {
+    m_Bunya.Free();
+    m_byWordFlag = static_cast<BYTE>(m_byWordFlag & ~TANGO_F_BUNYA);
+  } else {
+    if (!m_Bunya.Set(data, length)) return NoMemory();
+    m_byWordFlag |= TANGO_F_BUNYA;
+  }
+  UpdateSize();
+  return 1;
+}
+
 // --- Part-of-speech operations --------------------------------------------------
 
 // Each changes the part-of-speech data and the size with it; a word without

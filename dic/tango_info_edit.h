@@ -192,6 +192,11 @@ class CTangoInfoEdit {
   BYTE GetOkuriDel() const { return m_byOkuriDel; }
   BYTE GetOkuriNarabi() const { return m_byOkuriNarabi; }
   void SetOkuriData(BYTE removal, BYTE order);
+  // The field data, which a dictionary builder writes (the context records
+  // and the cost byte of the word); empty data removes it. 0 when it does
+  // not fit a short-number length or memory runs out.
+  int SetBunyaData(const BYTE* data, DWORD length);
+  const CBuf_t<BYTE>& GetBunyaData() const { return m_Bunya; }
   DWORD GetOkuriIndex() const { return m_dwOkuriIndex; }
   void SetOkuriIndex(DWORD index) { m_dwOkuriIndex = index; }
   DWORD GetTimeInfo() const { return m_dwTimeInfo; }

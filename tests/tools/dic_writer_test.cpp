@@ -92,6 +92,40 @@ TEST(DicWriter, MakesWordsWithTheirNotationCodeAndCompactPartOfSpeech) {
   }
 }
 
+TEST(DicWriter, GivesAWordItsCostByteAsItsFieldData) {
+  quibtest::HostFixture host;
+  struct Case {
+    const char* name;
+    uint8_t costByte;
+    std::vector<BYTE> field;  // what a lookup answers
+  } cases[] = {
+      {"no cost byte, no field data", 0, {}},
+      {"the cost byte behind a header that says only it follows", 13, {0x80, 0x02, 13}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DicWord w = Word(u"書", Pos(-128, 0x02));
+    w.costByte = c.costByte;
+    CTangoInfoEdit made(kDicVersionStandard);
+    std::string error;
+    ASSERT_TRUE(MakeDicWord(Reading(u"か"), w, &made, &error)) << error;
+    EXPECT_EQ(!c.field.empty(), (made.GetWordFlag() & TANGO_F_BUNYA) != 0);
+    // Stored and read back, as a record holds it.
+    BYTE data[256];
+    WORD length = 0;
+    ASSERT_EQ(1, made.GetTangoData(data, length));
+    EXPECT_EQ(made.GetDataSize(), length);
+    CTangoInfoEdit read(kDicVersionStandard);
+    WORD used = 0;
+    ASSERT_EQ(1, read.SetTangoData(data, length, used, 0));
+    EXPECT_EQ(length, used);
+    BYTE field[16] = {};
+    tagIMIGET get = {nullptr, 0, field, sizeof field};
+    ASSERT_EQ(1, read.GetInfo(&get, nullptr));
+    EXPECT_EQ(c.field, std::vector<BYTE>(field, field + get.dwImi2Size));
+  }
+}
+
 TEST(DicWriter, RefusesWhatTheEngineCannotStore) {
   quibhost::Host host;
   std::string error;

@@ -190,7 +190,7 @@ TEST_F(FrontEndTest, MergesAndOrdersTheWordsOfAReading) {
   const DicWord& proper = kami->words[3];
   EXPECT_EQ(2, proper.pos.code);
   EXPECT_EQ(0x90, proper.pos.subCode);
-  EXPECT_EQ(9867 - 1000, proper.cost) << "the cheaper kind's cost, with the start connection";
+  EXPECT_EQ(9867 - 1000, proper.cost) << "the cheaper kind's cost, with the connection into it";
   Check({"noun + adverb", u"イマ", u"今", 17, -1, 0x20});
 }
 
@@ -216,6 +216,50 @@ TEST_F(FrontEndTest, ReportsWhatItLeftOut) {
   EXPECT_EQ(nullptr, model_.Find(Code(u"ガ"))) << "excluded";
   EXPECT_EQ(nullptr, model_.Find(Code(u"ホゲ"))) << "unmapped";
   EXPECT_EQ(nullptr, model_.Find(Code(u"エ"))) << "lost";
+}
+
+// A katakana spelling gives way to a kanji word the lexicon's corpus had,
+// which the front end tells by its cost: every unattested word of a class
+// has the one cost of its class, shared by many.
+TEST(FrontEndOrder, TellsUnattestedWordsByTheCostTheirClassShares) {
+  std::string nouns;
+  for (const char* filler : {"亜", "唖", "阿", "娃", "哀", "愛", "挨", "姶", "逢"}) {
+    nouns += std::string(filler) + ",1,1,5622,名詞,一般,*,*,*,*," + filler + ",ア,ア\n";
+  }
+  nouns +=
+      "単語,1,1,5622,名詞,一般,*,*,*,*,単語,タンゴ,タンゴ\n"
+      "タンゴ,1,1,3000,名詞,一般,*,*,*,*,タンゴ,タンゴ,タンゴ\n"
+      "山,1,1,4000,名詞,一般,*,*,*,*,山,ヤマ,ヤマ\n"
+      "ヤマ,1,1,3000,名詞,一般,*,*,*,*,ヤマ,ヤマ,ヤマ\n"
+      "良く,0,0,5000,副詞,一般,*,*,*,*,良く,ヨク,ヨク\n"
+      "翼,0,0,5000,副詞,一般,*,*,*,*,翼,ヨク,ヨク\n"
+      "ヨク,0,0,4000,副詞,一般,*,*,*,*,ヨク,ヨク,ヨク\n";
+  LexiconDir dir;
+  dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
+  dir.Write("Noun.csv", nouns);
+  FrontEndOptions options;
+  options.ipadicDir = dir.path();
+  options.mapPath = MKDIC_DEFAULT_MAP;
+  DicModel model;
+  BuildReport report;
+  std::string error;
+  ASSERT_TRUE(RunFrontEnd(options, &model, &report, &error)) << error;
+  struct Case {
+    const char* name;
+    const char16_t* reading;
+    std::vector<std::u16string> order;
+  } cases[] = {
+      {"ten nouns share 5622: 単語 is unattested", u"タンゴ", {u"タンゴ", u"単語"}},
+      {"an attested noun", u"ヤマ", {u"山", u"ヤマ"}},
+      {"two adverbs sharing a cost are no class cost", u"ヨク", {u"良く", u"ヨク", u"翼"}},
+  };
+  for (const Case& c : cases) {
+    const DicRecord* r = model.Find(Code(c.reading));
+    ASSERT_NE(nullptr, r) << c.name;
+    std::vector<std::u16string> order;
+    for (const DicWord& w : r->words) order.push_back(w.notation);
+    EXPECT_EQ(c.order, order) << c.name;
+  }
 }
 
 TEST(FrontEndInput, NamesTheFileItCannotDecode) {

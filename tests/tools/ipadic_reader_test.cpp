@@ -64,11 +64,13 @@ TEST(IpadicReader, NumbersEntriesAndNamesTheBadLine) {
   EXPECT_EQ("Noun.csv:4: not a lexicon line", error);
 }
 
-TEST(IpadicReader, ReadsTheSentenceStartRowOfTheMatrix) {
+TEST(IpadicReader, AveragesTheConnectionIntoEachLeftIdOverEveryRightId) {
   std::vector<int> costs;
   std::string error;
-  ASSERT_TRUE(ParseBosCosts("3 3\n0 0 -434\n0 1 1\n0 2 -1630\n1 0 5\n", &costs, &error)) << error;
-  EXPECT_EQ((std::vector<int>{-434, 1, -1630}), costs);
+  ASSERT_TRUE(ParseContextCosts("2 3\n0 0 -434\n0 1 1\n0 2 -1630\n1 0 6\n1 1 3\n1 2 1630\n",
+                                &costs, &error))
+      << error;
+  EXPECT_EQ((std::vector<int>{-214, 2, 0}), costs) << "the sentence-start row counts like any";
 
   struct Case {
     const char* name;
@@ -76,12 +78,13 @@ TEST(IpadicReader, ReadsTheSentenceStartRowOfTheMatrix) {
   } bad[] = {
       {"no size line", ""},
       {"bad size line", "3\n0 0 1\n"},
-      {"missing left id", "3 3\n0 0 1\n0 2 1\n1 0 1\n"},
+      {"a left id without any cost", "3 3\n0 0 1\n0 2 1\n1 0 1\n"},
       {"left id out of range", "3 3\n0 0 1\n0 1 1\n0 3 1\n"},
+      {"right id out of range", "1 1\n0 0 1\n1 0 1\n"},
       {"not numbers", "3 3\n0 0 x\n"},
   };
   for (const Case& c : bad) {
-    EXPECT_FALSE(ParseBosCosts(c.text, &costs, &error)) << c.name;
+    EXPECT_FALSE(ParseContextCosts(c.text, &costs, &error)) << c.name;
     EXPECT_EQ(0u, error.find("matrix.def")) << c.name << ": " << error;
   }
 }

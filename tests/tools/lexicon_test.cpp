@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/mkdic/front_end.h"
+#include "tools/mkdic/merge.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/small_dic.h"
 
@@ -71,12 +72,14 @@ TEST_F(LexiconTest, EveryKeyAndWordFitsTheDictionary) {
     previous = r.reading;
     ASSERT_FALSE(r.words.empty());
     ASSERT_LE(r.words.size(), 300u) << ReadingCodeToDisplay(r.reading);
+    std::vector<DicWord> ordered = r.words;
+    OrderWords(&ordered);
     for (size_t i = 0; i < r.words.size(); ++i) {
       ASSERT_FALSE(r.words[i].notation.empty());
       ASSERT_LE(r.words[i].notation.size(), 100u);
-      if (i > 0) {
-        ASSERT_LE(r.words[i - 1].cost, r.words[i].cost);
-      }
+      ASSERT_EQ(ordered[i].notation, r.words[i].notation)
+          << "candidate order in " << ReadingCodeToDisplay(r.reading);
+      ASSERT_GE(r.words[i].costByte, 1) << "every word has its cost byte";
     }
   }
 }

@@ -134,5 +134,79 @@ TEST(Merge, RecordsComeInUnsignedReadingOrder) {
   EXPECT_EQ(nullptr, model.Find("\xB4"));
 }
 
+DicWord Word(const char16_t* notation, int cost, PosData pos = Pos(1, -1, 0x20), bool seen = true) {
+  DicWord w;
+  w.notation = notation;
+  w.pos = pos;
+  w.cost = cost;
+  w.seen = seen;
+  return w;
+}
+
+DicWord Familiar(DicWord w, int familiarity) {
+  w.familiarity = familiarity;
+  return w;
+}
+
+std::string Notations(const std::vector<DicWord>& words) {
+  std::string s;
+  for (const DicWord& w : words) s += (s.empty() ? "" : " ") + Utf16ToUtf8(w.notation);
+  return s;
+}
+
+TEST(Merge, PutsNativeWordsInKatakanaBehindAndFamiliarKanjiFirstAtEqualCost) {
+  struct Case {
+    const char* name;
+    std::vector<DicWord> words;
+    const char* order;
+  } cases[] = {
+      {"behind the attested kanji word", {Word(u"山", 200), Word(u"ヤマ", 100)}, "山 ヤマ"},
+      {"behind an attested hiragana word of another class",
+       {Word(u"ソノ", 100, Pos(2, 0x08, 0xFF)), Word(u"その", 150, Pos(64))}, "その ソノ"},
+      {"only as far as the first usual spelling; other words keep their places",
+       {Word(u"コウシン", 100), Word(u"ＫＯＳ", 150), Word(u"更新", 200), Word(u"交信", 300),
+        Word(u"コーシン", 120)},
+       "コーシン ＫＯＳ 更新 コウシン 交信"},
+      {"a reading with a long-vowel mark is a loanword's", {Word(u"ページ", 100), Word(u"頁", 200)},
+       "ページ 頁"},
+      {"a reading with a small vowel is a loanword's", {Word(u"ウィキ", 100), Word(u"雨域", 200)},
+       "ウィキ 雨域"},
+      {"an unattested kanji word is no evidence",
+       {Word(u"タンゴ", 100), Word(u"単語", 200, Pos(1, -1, 0x20), false)}, "タンゴ 単語"},
+      {"a name is no usual spelling", {Word(u"ロック", 100), Word(u"六供", 200, Pos(2, 0x10, 0xFF))},
+       "ロック 六供"},
+      {"already behind it", {Word(u"風", 100), Word(u"カゼ", 300)}, "風 カゼ"},
+      {"equal costs: the more familiar kanji first, before the lexicon position",
+       {Familiar(Word(u"簇生", 5622), 3), Familiar(Word(u"族制", 5622), 40),
+        Familiar(Word(u"属性", 5622), 90), Familiar(Word(u"俗姓", 5700), 500)},
+       "属性 族制 簇生 俗姓"},
+  };
+  for (Case& c : cases) {
+    OrderWords(&c.words);
+    EXPECT_EQ(c.order, Notations(c.words)) << c.name;
+  }
+}
+
+TEST(Merge, GivesCostBytesByQuantileFromTheCheapestToTheDearest) {
+  DicModel model;
+  DicRecord record;
+  record.reading = "\xB1";
+  // Forty words with costs 10, 20, ..., 380, 400 and 400.
+  for (int i = 1; i <= 40; ++i) record.words.push_back(Word(u"亜", i == 39 ? 400 : i * 10));
+  model.records.push_back(record);
+  SetCostBytes(&model);
+  const std::vector<DicWord>& w = model.records[0].words;
+  EXPECT_EQ(1, w[0].costByte) << "the cheapest";
+  EXPECT_EQ(1, w[1].costByte) << "a twentieth of the words per step";
+  EXPECT_EQ(2, w[2].costByte);
+  EXPECT_EQ(10, w[19].costByte);
+  EXPECT_EQ(20, w[39].costByte) << "the dearest";
+  EXPECT_EQ(20, w[38].costByte) << "an equal cost, an equal byte";
+  for (const DicWord& word : w) {
+    EXPECT_GE(word.costByte, 1) << "every word has a cost byte";
+    EXPECT_LE(word.costByte, 20);
+  }
+}
+
 }  // namespace
 }  // namespace mkdic

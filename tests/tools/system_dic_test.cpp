@@ -24,18 +24,23 @@
 
 namespace {
 
-// One stored word: its notation as output and its stored compact
-// part-of-speech bytes.
+// One stored word: its notation as output, its stored compact
+// part-of-speech bytes and its field data.
 struct StoredWord {
   std::u16string notation;
   std::vector<BYTE> pos;
-  bool operator==(const StoredWord& o) const { return notation == o.notation && pos == o.pos; }
+  std::vector<BYTE> field;
+  bool operator==(const StoredWord& o) const {
+    return notation == o.notation && pos == o.pos && field == o.field;
+  }
 };
 using Words = std::vector<StoredWord>;
 
 std::ostream& operator<<(std::ostream& out, const StoredWord& w) {
   out << mkdic::Utf16ToUtf8(w.notation) << " [";
   for (BYTE b : w.pos) out << ' ' << std::hex << static_cast<int>(b) << std::dec;
+  out << " ] field [";
+  for (BYTE b : w.field) out << ' ' << std::hex << static_cast<int>(b) << std::dec;
   return out << " ]";
 }
 
@@ -60,6 +65,8 @@ StoredWord Stored(const std::string& reading, const CTangoInfoEdit& word) {
   int length = word.GetHinsi()->GetLen();
   word.GetHinsi()->GetHinsiDic(pos, kHinsiDicMaxLen);
   w.pos.assign(pos, pos + length);
+  const CBuf_t<BYTE>& field = word.GetBunyaData();
+  if (word.GetWordFlag() & TANGO_F_BUNYA) w.field.assign(field.Get(), field.Get() + field.GetLen());
   return w;
 }
 
@@ -95,7 +102,7 @@ std::map<std::string, Words> LoadDump() {
     std::vector<std::string> f;
     std::stringstream fields(line);
     for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
-    if (f.size() < 7) {
+    if (f.size() < 10) {
       ADD_FAILURE() << "short dump line: " << line;
       continue;
     }
@@ -105,6 +112,9 @@ std::map<std::string, Words> LoadDump() {
     w.pos.push_back(static_cast<BYTE>(std::stoi(f[3])));
     if (f[4] != "-") w.pos.push_back(static_cast<BYTE>(std::stoi(f[4], nullptr, 16)));
     if (f[5] != "-") w.pos.push_back(static_cast<BYTE>(std::stoi(f[5], nullptr, 16)));
+    // A word with a cost byte carries it as its only field data: a header
+    // that says so, then the byte.
+    if (int cost = std::stoi(f[9])) w.field = {0x80, 0x02, static_cast<BYTE>(cost)};
     records[DumpReading(f[0])].push_back(w);
   }
   return records;

@@ -51,8 +51,17 @@ constexpr int8_t kSuffix = 100;
 struct DicWord {
   std::u16string notation;  // WCHAR text, no terminator
   PosData pos;
-  int32_t cost = 0;         // lexicon word cost + connection from a sentence start
+  int32_t cost = 0;         // lexicon word cost + mean connection into it
   uint32_t order = 0;       // lexicon position of the word's cheapest source
+  // The lexicon's corpus had the word: its cost is not the one that every
+  // unattested word of its class gets.
+  bool seen = true;
+  // The cost byte of the word's field data, 1 (common) to 20 (rare); 0
+  // writes no field data.
+  uint8_t costByte = 0;
+  // How familiar the notation's kanji are: the fewest attested words that
+  // one of its kanji appears in (0 without kanji). Breaks ties of cost.
+  int32_t familiarity = 0;
   // Mapping-table rows the word came from, cheapest first (DicModel::tags).
   std::vector<uint16_t> sources;
 };

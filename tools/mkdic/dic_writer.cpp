@@ -349,7 +349,24 @@ bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit
         "the part of speech of a word of reading " + Shown(reading) + " does not survive storing";
     return false;
   }
+  if (word.costByte != 0) {
+    BYTE field[kCostFieldSize];
+    CostFieldData(word.costByte, field);
+    if (!out->SetBunyaData(field, kCostFieldSize)) {
+      *error = EngineError("cannot give a word of reading " + Shown(reading) + " its cost byte");
+      return false;
+    }
+  }
   return true;
+}
+
+void CostFieldData(uint8_t cost, BYTE* out) {
+  // Header byte 0 holds no context group and goes on to byte 1; byte 1
+  // says a cost byte is present and no context groups, so the cost byte
+  // follows the header at once.
+  out[0] = 0x80;
+  out[1] = 0x02;
+  out[2] = cost;
 }
 
 bool MakeDicRecord(const DicRecord& record, CDicRecord* out, std::string* error) {

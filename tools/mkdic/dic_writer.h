@@ -60,10 +60,15 @@ struct WriterStats {
 // Makes the dictionary word of `word` under `reading` (reading code, NUL
 // terminated): its notation coded as the engine codes registered words
 // (size code 0 or 1 when it is the reading in katakana or hiragana), the
-// compact part-of-speech data of the model, system kind. False with a
-// message when the engine refuses the notation or the part of speech.
+// compact part-of-speech data of the model, system kind, and field data
+// holding the word's cost byte when it has one. False with a message when
+// the engine refuses the notation or the part of speech.
 bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit* out,
                  std::string* error);
+
+// The field data of a word that carries only its cost byte.
+constexpr DWORD kCostFieldSize = 3;
+void CostFieldData(uint8_t cost, BYTE* out);
 
 // Makes the record of one reading, its words in the model's order. False
 // with a message for a reading the engine refuses as a key, or a record

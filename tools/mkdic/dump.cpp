@@ -19,7 +19,7 @@ std::string Hex(bool present, uint8_t v) {
 }  // namespace
 
 std::string FormatDump(const DicModel& model) {
-  std::string out = "#reading\trank\tnotation\tcode\tsubcode\tconn\tflags\tcost\tsources\n";
+  std::string out = "#reading\trank\tnotation\tcode\tsubcode\tconn\tflags\tcost\tsources\tcostbyte\n";
   for (const DicRecord& record : model.records) {
     std::string reading = ReadingCodeToDisplay(record.reading);
     int rank = 0;
@@ -37,6 +37,7 @@ std::string FormatDump(const DicModel& model) {
         if (i) out += '+';
         out += w.sources[i] < model.tags.size() ? model.tags[w.sources[i]] : "?";
       }
+      out += '\t' + std::to_string(w.costByte);
       out += '\n';
     }
   }

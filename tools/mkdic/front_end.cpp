@@ -1,6 +1,8 @@
 #include "tools/mkdic/front_end.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/stem.h"
@@ -57,8 +59,8 @@ bool StemReading(const std::u16string& kana, std::string* code, LossReason* reas
 
 }  // namespace
 
-FrontEnd::FrontEnd(const PosMap* map, std::vector<int> bosCosts)
-    : map_(map), bosCosts_(std::move(bosCosts)) {}
+FrontEnd::FrontEnd(const PosMap* map, std::vector<int> contextCosts)
+    : map_(map), contextCosts_(std::move(contextCosts)) {}
 
 void FrontEnd::Lose(const IpadicEntry& entry, LossReason reason) {
   ++report_.lostLemmas;
@@ -98,12 +100,12 @@ void FrontEnd::Add(const IpadicEntry& entry) {
   }
 
   if (!IsValidNotation(entry.surface)) return Lose(entry, LossReason::kNotationInvalid);
-  int32_t bos = 0;
-  if (!bosCosts_.empty()) {
-    if (entry.leftId < 0 || static_cast<size_t>(entry.leftId) >= bosCosts_.size()) {
+  int32_t context = 0;
+  if (!contextCosts_.empty()) {
+    if (entry.leftId < 0 || static_cast<size_t>(entry.leftId) >= contextCosts_.size()) {
       return Lose(entry, LossReason::kLeftIdOutOfRange);
     }
-    bos = bosCosts_[entry.leftId];
+    context = contextCosts_[entry.leftId];
   }
   std::vector<Stem> stems;
   StemFault fault = MakeStems(row.stem, entry.surface, entry.reading, &stems);
@@ -118,19 +120,70 @@ void FrontEnd::Add(const IpadicEntry& entry) {
     if (!StemReading(stem.reading, &c.reading, &reason)) return Lose(entry, reason);
     c.notation = stem.notation;
     c.pos = row.pos;
-    c.cost = entry.cost + bos;
+    c.cost = entry.cost + context;
     c.order = entry.order;
     c.source = static_cast<uint16_t>(rowIndex);
     made.push_back(std::move(c));
   }
   ++report_.mappedLemmas;
-  for (Candidate& c : made) candidates_.push_back(std::move(c));
+  for (Candidate& c : made) {
+    candidates_.push_back(std::move(c));
+    lexiconCosts_.push_back(entry.cost);
+  }
+}
+
+void FrontEnd::MarkUnattested() {
+  // The lexicon gives every word its corpus never had the one cost of the
+  // word's class, so within a class that cost is by far the commonest. A
+  // cost that few words share is a coincidence of counted words.
+  constexpr size_t kFewestUnattested = 10;
+  std::map<uint16_t, std::map<int32_t, size_t>> counts;
+  for (size_t i = 0; i < candidates_.size(); ++i) {
+    ++counts[candidates_[i].source][lexiconCosts_[i]];
+  }
+  std::map<uint16_t, int32_t> unattested;
+  for (const auto& [source, byCost] : counts) {
+    auto commonest = std::max_element(byCost.begin(), byCost.end(), [](const auto& a, const auto& b) {
+      return a.second < b.second;
+    });
+    if (commonest->second >= kFewestUnattested) unattested[source] = commonest->first;
+  }
+  for (size_t i = 0; i < candidates_.size(); ++i) {
+    auto it = unattested.find(candidates_[i].source);
+    candidates_[i].seen = it == unattested.end() || it->second != lexiconCosts_[i];
+  }
+}
+
+void FrontEnd::RateFamiliarity() {
+  std::map<char16_t, int32_t> words;  // attested words per kanji
+  for (const Candidate& c : candidates_) {
+    if (!c.seen) continue;
+    std::set<char16_t> kanji;
+    for (char16_t ch : c.notation) {
+      if (IsKanji(ch)) kanji.insert(ch);
+    }
+    for (char16_t ch : kanji) ++words[ch];
+  }
+  for (Candidate& c : candidates_) {
+    int32_t least = -1;
+    for (char16_t ch : c.notation) {
+      if (!IsKanji(ch)) continue;
+      auto it = words.find(ch);
+      int32_t n = it == words.end() ? 0 : it->second;
+      if (least < 0 || n < least) least = n;
+    }
+    c.familiarity = least < 0 ? 0 : least;
+  }
 }
 
 void FrontEnd::Finish(DicModel* model) {
   report_.wordsBeforeMerge = candidates_.size();
+  MarkUnattested();
+  RateFamiliarity();
   MergeAndOrder(std::move(candidates_), model, &report_.merge);
+  SetCostBytes(model);
   candidates_.clear();
+  lexiconCosts_.clear();
   model->tags.clear();
   for (const PosMapRow& row : map_->rows()) model->tags.push_back(row.tag);
   report_.records = model->records.size();
@@ -149,9 +202,9 @@ bool RunFrontEnd(const FrontEndOptions& options, DicModel* model, BuildReport* r
                  std::string* error) {
   PosMap map;
   if (!map.Load(options.mapPath, error)) return false;
-  std::vector<int> bos;
-  if (!ReadBosCosts(options.ipadicDir + "/matrix.def", &bos, error)) return false;
-  FrontEnd frontEnd(&map, std::move(bos));
+  std::vector<int> context;
+  if (!ReadContextCosts(options.ipadicDir + "/matrix.def", &context, error)) return false;
+  FrontEnd frontEnd(&map, std::move(context));
   if (!ReadIpadicDir(options.ipadicDir, [&](const IpadicEntry& e) { frontEnd.Add(e); }, error)) {
     return false;
   }

@@ -18,9 +18,9 @@ namespace mkdic {
 
 class FrontEnd {
  public:
-  // `bosCosts`: connection cost from a sentence start per left id; empty
+  // `contextCosts`: the mean connection cost into each left id; empty
   // adds nothing to the word costs. `map` must outlive the front end.
-  FrontEnd(const PosMap* map, std::vector<int> bosCosts);
+  FrontEnd(const PosMap* map, std::vector<int> contextCosts);
 
   void Add(const IpadicEntry& entry);
 
@@ -31,10 +31,15 @@ class FrontEnd {
 
  private:
   void Lose(const IpadicEntry& entry, LossReason reason);
+  // Sets each candidate's `seen` from its lexicon cost.
+  void MarkUnattested();
+  // Sets each candidate's `familiarity` from the attested candidates.
+  void RateFamiliarity();
 
   const PosMap* map_;
-  std::vector<int> bosCosts_;
+  std::vector<int> contextCosts_;
   std::vector<Candidate> candidates_;
+  std::vector<int32_t> lexiconCosts_;  // each candidate's own lexicon cost
   BuildReport report_;
 };
 

@@ -3,6 +3,8 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -141,12 +143,13 @@ bool ReadIpadicDir(const std::string& dir, const IpadicSink& sink, std::string* 
   return true;
 }
 
-bool ParseBosCosts(std::string_view text, std::vector<int>* costs, std::string* error) {
+bool ParseContextCosts(std::string_view text, std::vector<int>* costs, std::string* error) {
   costs->clear();
   size_t pos = 0;
   bool header = true;
-  size_t leftSize = 0;
-  std::vector<bool> seen;
+  size_t rightSize = 0, leftSize = 0;
+  std::vector<int64_t> sums;
+  std::vector<uint32_t> counts;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -164,9 +167,10 @@ bool ParseBosCosts(std::string_view text, std::vector<int>* costs, std::string* 
         *error = "matrix.def: bad size line";
         return false;
       }
+      rightSize = static_cast<size_t>(a);
       leftSize = static_cast<size_t>(b);
-      costs->assign(leftSize, 0);
-      seen.assign(leftSize, false);
+      sums.assign(leftSize, 0);
+      counts.assign(leftSize, 0);
       header = false;
       continue;
     }
@@ -175,38 +179,32 @@ bool ParseBosCosts(std::string_view text, std::vector<int>* costs, std::string* 
       *error = "matrix.def: not a cost line";
       return false;
     }
-    if (v[0] != 0) break;  // rows are in order: the sentence-start row is done
+    if (v[0] < 0 || static_cast<size_t>(v[0]) >= rightSize) {
+      *error = "matrix.def: right id out of range";
+      return false;
+    }
     if (v[1] < 0 || static_cast<size_t>(v[1]) >= leftSize) {
       *error = "matrix.def: left id out of range";
       return false;
     }
-    (*costs)[v[1]] = v[2];
-    seen[v[1]] = true;
+    sums[v[1]] += v[2];
+    ++counts[v[1]];
   }
-  if (header || std::find(seen.begin(), seen.end(), false) != seen.end()) {
-    *error = "matrix.def: the sentence-start row is incomplete";
+  if (header || std::find(counts.begin(), counts.end(), 0u) != counts.end()) {
+    *error = "matrix.def: a left id has no connection cost";
     return false;
+  }
+  costs->resize(leftSize);
+  for (size_t l = 0; l < leftSize; ++l) {
+    (*costs)[l] = static_cast<int>(std::lround(static_cast<double>(sums[l]) / counts[l]));
   }
   return true;
 }
 
-bool ReadBosCosts(const std::string& path, std::vector<int>* costs, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot open " + path;
-    return false;
-  }
-  // The file is large (23 MB); only its first row is needed. Read lines up
-  // to the first one of another row.
-  std::string text, line;
-  bool first = true;
-  while (std::getline(in, line)) {
-    if (!first && line.compare(0, 2, "0 ") != 0 && !line.empty()) break;
-    first = false;
-    text += line;
-    text += '\n';
-  }
-  return ParseBosCosts(text, costs, error);
+bool ReadContextCosts(const std::string& path, std::vector<int>* costs, std::string* error) {
+  std::string text;
+  if (!ReadFile(path, &text, error)) return false;
+  return ParseContextCosts(text, costs, error);
 }
 
 }  // namespace mkdic

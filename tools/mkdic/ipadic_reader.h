@@ -1,5 +1,5 @@
 // Reader of the mecab-ipadic sources: the lexicon CSV files (EUC-JP) and
-// the connection costs from a sentence start in matrix.def.
+// the connection costs of matrix.def.
 #ifndef QUIB_TOOLS_MKDIC_IPADIC_READER_H
 #define QUIB_TOOLS_MKDIC_IPADIC_READER_H
 
@@ -49,11 +49,13 @@ bool ReadIpadicCsvText(std::string_view utf8, const std::string& name, uint32_t*
 // the read with a message naming the file and line.
 bool ReadIpadicDir(const std::string& dir, const IpadicSink& sink, std::string* error);
 
-// Connection costs from a sentence start to every left id: the "0 L cost"
-// lines of matrix.def (right id 0 is the sentence start). The text form is
-// for tests; the file form reads only the leading lines it needs.
-bool ParseBosCosts(std::string_view text, std::vector<int>* costs, std::string* error);
-bool ReadBosCosts(const std::string& path, std::vector<int>* costs, std::string* error);
+// The connection cost into every left id, averaged over every right id
+// that can stand before it (the sentence start included): what a word of
+// that id pays for its context when nothing says which word comes before
+// it. Each of the matrix.def lines "R L cost" counts. The text form is for
+// tests.
+bool ParseContextCosts(std::string_view text, std::vector<int>* costs, std::string* error);
+bool ReadContextCosts(const std::string& path, std::vector<int>* costs, std::string* error);
 
 }  // namespace mkdic
 

@@ -1,6 +1,7 @@
 #include "tools/mkdic/merge.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace mkdic {
@@ -36,6 +37,26 @@ int8_t CodeOfUses(unsigned uses) {
   return 0;
 }
 
+// A notation wholly in katakana whose reading could be a native or
+// Sino-Japanese word's: no long-vowel mark and no small vowel or ヴ, which
+// only loanwords' readings have (ページ, ウィンドウ).
+bool IsNativeInKatakana(const std::u16string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char16_t c) {
+    return c >= u'ァ' && c <= u'ヺ' && c != u'ァ' && c != u'ィ' && c != u'ゥ' && c != u'ェ' &&
+           c != u'ォ' && c != u'ヴ';
+  });
+}
+
+bool HasKanjiOrHiragana(const std::u16string& s) {
+  return std::any_of(s.begin(), s.end(),
+                     [](char16_t c) { return (c >= u'ぁ' && c <= u'ゖ') || IsKanji(c); });
+}
+
+// The word that a katakana spelling of the reading gives way to.
+bool IsUsualSpelling(const DicWord& w) {
+  return w.seen && w.pos.code != pos_code::kProperNoun && HasKanjiOrHiragana(w.notation);
+}
+
 void OrConnection(const PosData& b, PosData* merged) {
   if (b.hasConnection) {
     merged->hasConnection = true;
@@ -44,6 +65,10 @@ void OrConnection(const PosData& b, PosData* merged) {
 }
 
 }  // namespace
+
+bool IsKanji(char16_t c) {
+  return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c == u'々';
+}
 
 MergeKind MergePos(const PosData& a, const PosData& b, PosData* merged) {
   if (a.code == b.code && a.hasSubCode == b.hasSubCode && a.subCode == b.subCode) {
@@ -100,6 +125,7 @@ void MergeAndOrder(std::vector<Candidate> candidates, DicModel* model, MergeStat
           kind = MergePos(word.pos, c.pos, &merged);
           if (kind == MergeKind::kNone) continue;
           word.pos = merged;
+          word.seen = word.seen || c.seen;
           if (std::find(word.sources.begin(), word.sources.end(), c.source) == word.sources.end()) {
             word.sources.push_back(c.source);
           }
@@ -112,6 +138,8 @@ void MergeAndOrder(std::vector<Candidate> candidates, DicModel* model, MergeStat
             word.pos = c.pos;
             word.cost = c.cost;
             word.order = c.order;
+            word.seen = c.seen;
+            word.familiarity = c.familiarity;
             word.sources.push_back(c.source);
             record.words.push_back(std::move(word));
             break;
@@ -123,10 +151,39 @@ void MergeAndOrder(std::vector<Candidate> candidates, DicModel* model, MergeStat
         }
       }
     }
-    std::sort(record.words.begin(), record.words.end(), [](const DicWord& x, const DicWord& y) {
-      return std::tie(x.cost, x.order, x.notation) < std::tie(y.cost, y.order, y.notation);
-    });
+    OrderWords(&record.words);
     model->records.push_back(std::move(record));
+  }
+}
+
+void OrderWords(std::vector<DicWord>* words) {
+  std::sort(words->begin(), words->end(), [](const DicWord& x, const DicWord& y) {
+    return std::make_tuple(x.cost, -x.familiarity, x.order, std::cref(x.notation)) <
+           std::make_tuple(y.cost, -y.familiarity, y.order, std::cref(y.notation));
+  });
+  auto usual = std::find_if(words->begin(), words->end(), IsUsualSpelling);
+  if (usual == words->end()) return;
+  // The katakana words before it move behind it, keeping their order.
+  std::stable_partition(words->begin(), usual + 1,
+                        [](const DicWord& w) { return !IsNativeInKatakana(w.notation); });
+}
+
+void SetCostBytes(DicModel* model) {
+  constexpr size_t kSteps = 20;
+  std::vector<int32_t> costs;
+  for (const DicRecord& r : model->records) {
+    for (const DicWord& w : r.words) costs.push_back(w.cost);
+  }
+  if (costs.empty()) return;
+  std::sort(costs.begin(), costs.end());
+  // bounds[k] is the dearest cost of step k + 1.
+  std::vector<int32_t> bounds(kSteps);
+  for (size_t k = 0; k < kSteps; ++k) bounds[k] = costs[(costs.size() - 1) * (k + 1) / kSteps];
+  for (DicRecord& r : model->records) {
+    for (DicWord& w : r.words) {
+      size_t step = std::lower_bound(bounds.begin(), bounds.end(), w.cost) - bounds.begin();
+      w.costByte = static_cast<uint8_t>(step + 1);
+    }
   }
 }
 

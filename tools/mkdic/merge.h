@@ -24,9 +24,11 @@ struct Candidate {
   std::string reading;  // reading code
   std::u16string notation;
   PosData pos;
-  int32_t cost = 0;     // lexicon cost + connection from a sentence start
+  int32_t cost = 0;     // lexicon cost + mean connection into it
   uint32_t order = 0;   // lexicon position
   uint16_t source = 0;  // mapping-table row
+  bool seen = true;     // see DicWord::seen
+  int32_t familiarity = 0;  // see DicWord::familiarity
 };
 
 enum class MergeKind { kNone, kDuplicate, kProperKinds, kSuffixKinds, kNounFamily };
@@ -43,9 +45,27 @@ struct MergeStats {
 MergeKind MergePos(const PosData& a, const PosData& b, PosData* merged);
 
 // Merges the candidates into words and fills `model->records`: records in
-// reading order, the words of a record by ascending cost, then lexicon
-// position, then notation. A merged word keeps its cheapest source's cost.
+// reading order, the words of a record in the order of OrderWords. A merged
+// word keeps its cheapest source's cost and is seen when any source is.
 void MergeAndOrder(std::vector<Candidate> candidates, DicModel* model, MergeStats* stats);
+
+// A kanji (a CJK ideograph or 々).
+bool IsKanji(char16_t c);
+
+// The candidate order of the words of one reading: by ascending cost, then
+// the more familiar kanji first (the lexicon gives many words one cost),
+// then lexicon position and notation, except that a notation wholly in katakana
+// comes after the first word of the reading that is written with kanji or
+// hiragana, is no proper noun and was attested in the lexicon's corpus: the
+// corpus counts a katakana spelling of a native word (ヤマ, カゼ, コウシン)
+// as a word of its own, often cheaper than the usual spelling. A loanword
+// (a reading with ー or a small vowel, or one whose only other spellings are
+// names or unattested) keeps its place.
+void OrderWords(std::vector<DicWord>* words);
+
+// Gives every word of the model its cost byte: the quantile of its cost
+// among all words, 1 for the cheapest twentieth to 20 for the dearest.
+void SetCostBytes(DicModel* model);
 
 }  // namespace mkdic
 
