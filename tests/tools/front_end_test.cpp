@@ -218,6 +218,15 @@ TEST_F(FrontEndTest, ReportsWhatItLeftOut) {
   EXPECT_EQ(nullptr, model_.Find(Code(u"エ"))) << "lost";
 }
 
+// The front end over a lexicon folder, through the shipped mapping table.
+bool RunOver(const LexiconDir& dir, DicModel* model, std::string* error) {
+  FrontEndOptions options;
+  options.ipadicDir = dir.path();
+  options.mapPath = MKDIC_DEFAULT_MAP;
+  BuildReport report;
+  return RunFrontEnd(options, model, &report, error);
+}
+
 // A katakana spelling gives way to a kanji word the lexicon's corpus had,
 // which the front end tells by its cost: every unattested word of a class
 // has the one cost of its class, shared by many.
@@ -237,13 +246,9 @@ TEST(FrontEndOrder, TellsUnattestedWordsByTheCostTheirClassShares) {
   LexiconDir dir;
   dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
   dir.Write("Noun.csv", nouns);
-  FrontEndOptions options;
-  options.ipadicDir = dir.path();
-  options.mapPath = MKDIC_DEFAULT_MAP;
   DicModel model;
-  BuildReport report;
   std::string error;
-  ASSERT_TRUE(RunFrontEnd(options, &model, &report, &error)) << error;
+  ASSERT_TRUE(RunOver(dir, &model, &error)) << error;
   struct Case {
     const char* name;
     const char16_t* reading;
@@ -266,13 +271,9 @@ TEST(FrontEndInput, NamesTheFileItCannotDecode) {
   LexiconDir dir;
   dir.Write("matrix.def", kMatrix, /*raw=*/true);
   dir.Write("Bad.csv", "\xff\xff,0,0,1,名詞,一般,*,*,*,*,x,ア,ア\n", /*raw=*/true);
-  FrontEndOptions options;
-  options.ipadicDir = dir.path();
-  options.mapPath = MKDIC_DEFAULT_MAP;
   DicModel model;
-  BuildReport report;
   std::string error;
-  EXPECT_FALSE(RunFrontEnd(options, &model, &report, &error));
+  EXPECT_FALSE(RunOver(dir, &model, &error));
   EXPECT_NE(std::string::npos, error.find("Bad.csv")) << error;
 }
 
