@@ -68,11 +68,16 @@ TEST_F(SepSelShiftTest, TheShiftPatternReadsBothCuts) {
       {u"ﾉ|ﾆ|ﾓ", 1, "p took ﾆ over and its back starts with ﾓ"},
       {u"ﾉ|ﾆ|", 1, "an empty third part"},
       {u"ﾉ|ﾆ|ﾂ", 0, "p's back does not start with ﾂ"},
-      {u"|ﾉﾆ|", 0, "p's tail is not q's extended by exactly the second part"},
       {u"ﾉﾆ", 0, "a pattern without a bar never matches"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expect, Pattern(c.pattern)) << c.why;
   EXPECT_EQ(0, Pattern(u"ﾉ|ﾆ", kQ, kP)) << "the first path's front must be the longer";
+  // ﾎﾝﾉﾆ|ﾓﾂ against ﾎﾝ|ﾉﾆﾓﾂ: p's front is q's extended by ﾉﾆ, not by ﾉ alone.
+  Paths(u"ﾎﾝﾉﾆﾓﾂ", {4, 2, 2, 2, 0}, {2, 2, 4, 4, 0});
+  EXPECT_EQ(1, Pattern(u"|ﾉ"));
+  EXPECT_EQ(0, Pattern(u"|ﾉ|")) << "the three-part form wants exactly ﾉ taken over";
+  EXPECT_EQ(1, Pattern(u"|ﾉﾆ|ﾓ"));
+  Paths(u"ﾎﾝﾉﾆﾓﾂ", {4, 2, 2, 2, 0}, {3, 2, 3, 3, 0});
   FrontOf(kQ).byStemEnd = FrontOf(kQ).byGobiEnd = 1;
   EXPECT_EQ(0, Pattern(u"ﾉ|ﾆ")) << "the fronts' words end apart";
 }
@@ -122,6 +127,61 @@ TEST_F(SepSelShiftTest, PatternRulesInOrder) {
     Nouns(c.nouns, c.nouns, c.nouns, c.nouns);
     EXPECT_EQ(c.expect, Shift()) << c.why;
   }
+}
+
+// Within a route: the front clause is a slot's B answer, the back clause
+// its row answer, as the driver asks among a route's slots.
+TEST_F(SepSelShiftTest, TheSameRulesBetweenTheSlotsOfARoute) {
+  Reading(u"ｱﾎﾝﾉﾆﾓﾂ");
+  Path(0, 1, 4, 2, 1, 2);  // ｱ|ﾎﾝﾉﾆ|ﾓﾂ
+  Path(1, 1, 3, 3, 1, 2);  // ｱ|ﾎﾝﾉ|ﾆﾓﾂ
+  for (short s : {0, 1}) {
+    BackOf(s).abyHinsi[13] = 0x80;
+    analysis_.m_pKhTbl[s].abyHinsi[13] = 0x80;
+  }
+  EXPECT_EQ(12, analysis_.SepSelShift(ANS_B, ANS_ROW, 0, 1, -1, -1));
+  EXPECT_EQ(0, analysis_.SepSelShift(ANS_B, ANS_ROW, 1, 0, -1, -1));
+}
+
+// ﾎﾝ|ﾈ against ﾎ|ﾝﾈ: a sentence-final particle after a bare noun keeps it.
+TEST_F(SepSelShiftTest, ASentenceFinalParticleAfterABareNoun) {
+  Paths(u"ﾎﾝﾈ", {2, 2, 1, 1, 0}, {1, 1, 2, 1, 0});
+  FrontOf(kP).abyHinsi[13] = 0x80;
+  BackOf(kP).abyHinsi[14] = 0x04;
+  engine_.CurKanaLen = 3;
+  EXPECT_EQ(11, Shift());
+  FrontOf(kP).byGobiEnd = 1;  // the front's word ends before its clause does
+  FrontOf(kP).abyHinsi[13] = 0;
+  EXPECT_EQ(0, Shift());
+  // Inside the reading being converted, a kana particle decides nothing here.
+  Paths(u"ﾎﾝﾈﾖ", {2, 2, 1, 1, 1}, {1, 1, 2, 1, 1});
+  FrontOf(kP).abyHinsi[13] = 0x80;
+  BackOf(kP).abyHinsi[14] = 0x04;
+  engine_.CurKanaLen = 4;
+  EXPECT_EQ(0, Shift());
+}
+
+// ﾎﾝ|ﾉ against ﾎ|ﾝﾉ: the second path's back clause has taken the first's
+// ancillary clause over.
+TEST_F(SepSelShiftTest, TheAncillarySumTest) {
+  const struct {
+    const char16_t* reading;
+    int frontEnding;  // EnchoEnd of p's front
+    short expect;
+    const char* why;
+  } cases[] = {
+      {u"ﾎﾝﾉ", 2, 11, "a bare front before a lone ﾉ"},
+      {u"ﾎﾝﾉ", 1, 0, "the front has ancillary words of its own"},
+      {u"ﾄﾝﾉ", 2, 0, "unless q's front is the lone ﾄ"},
+  };
+  for (const auto& c : cases) {
+    Paths(c.reading, {2, 2, 1, 1, 0}, {1, 1, 2, 1, 0});
+    FrontOf(kP).byGobiEnd = static_cast<BYTE>(c.frontEnding);
+    EXPECT_EQ(c.expect, analysis_.SepSelShiftByFzSum(ANS_A, ANS_B, kP, kQ)) << c.why;
+  }
+  analysis_.m_aTangoB[kP].byTotalHin = TOTALHIN_DEMERIT;
+  Paths(u"ﾎﾝﾉ", {2, 2, 1, 1, 0}, {1, 1, 2, 1, 0});
+  EXPECT_EQ(0, analysis_.SepSelShiftByFzSum(ANS_A, ANS_B, kP, kQ)) << "a demerit back clause";
 }
 
 TEST_F(SepSelShiftTest, TheCostTotalsPreferOnlyTheSecondPath) {
