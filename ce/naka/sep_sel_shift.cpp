@@ -454,7 +454,8 @@ short CAnalysis::SepSelShiftByFzSum(short x, short y, short p, short q) {
       if (FQ.tail() < FP.tail() && (c != kKa || (!shortTail && n == kDakuten)) &&
           (shortTail || !Ends(FP, "ﾆﾄ"_yomi)) && (shortTail || !(c == kSmallTu && n == kTe)))
         return 1;
-      if (BP.tail() < BQ.tail() && bq == kKa && (BQ.tail() <= 1 || (bq1 != kRa && bq1 != kDakuten)) &&
+      if (BP.tail() < BQ.tail() && bq == kKa &&
+          (BQ.tail() <= 1 || (bq1 != kRa && bq1 != kDakuten)) &&
           !(Starts(BQ, "ｼ"_yomi) && Ends(FP, "ｼ"_yomi)))
         return lengthType(BP) == 3 ? 0 : 1;
     }

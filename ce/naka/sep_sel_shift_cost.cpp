@@ -71,8 +71,10 @@ short CAnalysis::SepSelShiftCost(short x, short y, short p, short q, short cP, s
     t.totP = static_cast<short>(t.wP + SepSelGetCostFuzo(y, p));
     t.totQ = static_cast<short>(t.wQ + SepSelGetCostFuzo(y, q));
     if (!sameEnd) {
-      t.totP = static_cast<short>(t.totP + SepSelGetCostFuzo(next, p) + SepSelGetCostKkr(y, next, p));
-      t.totQ = static_cast<short>(t.totQ + SepSelGetCostFuzo(next, q) + SepSelGetCostKkr(y, next, q));
+      t.totP = static_cast<short>(t.totP + SepSelGetCostFuzo(next, p) +
+                                  SepSelGetCostKkr(y, next, p));
+      t.totQ = static_cast<short>(t.totQ + SepSelGetCostFuzo(next, q) +
+                                  SepSelGetCostKkr(y, next, q));
     }
     const short cFP = SepSelGetCost(x, p), cFQ = SepSelGetCost(x, q);
     const short frontP = static_cast<short>(SepSelGetCostKkr(x, y, p) + SepSelGetCostFuzo(x, p));

@@ -8,6 +8,8 @@
 // answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "ce/naka/analysis.h"
@@ -32,6 +34,11 @@ class SepSelShiftTest : public quibtest::SepSelSlotFixture {
     Reading(reading);
     Path(kP, p.a, p.b, p.row, p.aStem, p.bStem);
     Path(kQ, q.a, q.b, q.row, q.aStem, q.bStem);
+    for (short s : {kP, kQ}) {
+      CKohoCommon* row = &analysis_.m_pKhTbl[s];
+      for (CKohoCommon* c : {&FrontOf(s), &BackOf(s), row})
+        std::fill(std::begin(c->abyHinsi), std::end(c->abyHinsi), BYTE{0});
+    }
   }
   CKohoCommon& FrontOf(short s) { return analysis_.m_aAnsA[s / kRouteSlots]; }
   CKohoCommon& BackOf(short s) { return analysis_.m_aAnsB[s]; }
@@ -42,10 +49,13 @@ class SepSelShiftTest : public quibtest::SepSelSlotFixture {
     FrontOf(kQ).abyHinsi[13] = fq;
     BackOf(kQ).abyHinsi[13] = bq;
   }
-  short Shift(short p = kP, short q = kQ) { return analysis_.SepSelShift(ANS_A, ANS_B, p, q, -1, -1); }
+  short Shift(short p = kP, short q = kQ) {
+    return analysis_.SepSelShift(ANS_A, ANS_B, p, q, -1, -1);
+  }
   short Pattern(const std::u16string& pattern, short p = kP, short q = kQ) {
     std::string bytes;
-    for (char16_t c : pattern) bytes += c == u'|' ? '\xFF' : quibtest::Yomi(std::u16string(1, c))[0];
+    for (char16_t c : pattern)
+      bytes += c == u'|' ? '\xFF' : quibtest::Yomi(std::u16string(1, c))[0];
     return analysis_.SepSelCheckTable(ANS_A, ANS_B, p, q,
                                       reinterpret_cast<const unsigned char*>(bytes.c_str()));
   }
