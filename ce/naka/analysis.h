@@ -71,6 +71,7 @@ constexpr int kKohoBCount = 10;        // candidates of a B answer
 constexpr int kKohoRowCount = 32;      // candidates of a row answer
 constexpr int kLookYomiMax = 32;       // longest span a dictionary lookup takes
 constexpr int kLookYomiRoom = 61;      // room of a looked-up span: 60 codes and the end
+constexpr int kSusiYomiRoom = 33;      // digits of a kana numeral and their end
 constexpr int kLearnBlockSize = 1024;  // the stored learning block
 constexpr int kAnsRowCount = 12;       // row numbers of the row answers
 constexpr BYTE kNoRow = 255;           // an empty entry of a candidate row list
@@ -413,9 +414,17 @@ class CAnalysis {
   // may be null); its length.
   short Yomi2Hyoki(const unsigned char* yomi, unsigned short len, WCHAR* out, unsigned short max,
                    short unifyKind, short hiragana, const unsigned char* attr);
-  // The numeral reading of the looked-up span: 1 a numeral, 0 its
-  // beginning, -1 none.
+  // The numeral reading of the looked-up span: in lookup mode 1 1 a
+  // numeral, 0 its beginning, -1 none; in the notation modes 1 when the
+  // next numeral notation was made into the current word, -1 when there is
+  // no more (analysis_suusi_henkan.cpp).
   short SuusiHenkan();
+  // Parses a kana numeral (zero-terminated reading codes) into at most 13
+  // digits, ';' for a one read aloud: 1 parsed, 0 the reading ends inside a
+  // numeral word, -1 no numeral. Outside lookup mode 1 only 1 or -1.
+  short SuusiYomi(unsigned char* digits, const unsigned char* yomi);
+  // The numeral output of `bytes` bytes as the current word.
+  void SuusiOut(short bytes, short fromKana);
 
   // ---- Phrase assembly (analysis_para.cpp) -----------------------------------
   void ParaInit(short type);
@@ -1354,6 +1363,8 @@ class CAnalysis {
   // 12. Phrase-analysis counters.
   SHORT m_nSettouCnt{};   // prefix words the phrase took
   SHORT m_nSuusiState{};  // the numeral conversion's last answer; -1 off for the phrase
+  SHORT m_nSusiKohoCnt{};  // numeral notations made for the current lookup
+  unsigned char m_szSusiYomiBuf[kSusiYomiRoom]{};  // digits parsed from a kana numeral
   SHORT m_nKoteiLen{};    // length of the fixed form looked up
   SHORT m_nNameLen{};     // longest reading the dependency test tried as a proper name
   SHORT m_nNameFlag{};    // 1 when that reading is a personal name

@@ -72,6 +72,9 @@ short CAnalysis::ReadDic(short start, short end, short offset) {
   m_nLookEnd = static_cast<SHORT>(route + end + shift);
   m_dwWordInfo &= 0x1FFFF;
   const short mode = m_nLookMode;
+  // A notation lookup other than "next" starts the numeral notations of its
+  // span from the first kind.
+  if (NotationMode(mode)) m_nSusiKohoCnt = 0;
   short answer = KoteiMake();
   if (answer != 0) return FinishReadDic(answer);
 

@@ -7,9 +7,6 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/sep_sel_tables.h"
 
-// Numeral conversion: the span is no numeral.
-short CAnalysis::SuusiHenkan() { return -1; }
-
 // Proof-reading: no environment-dependent character is found.
 int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
 

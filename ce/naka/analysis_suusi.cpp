@@ -84,7 +84,7 @@ short CAnalysis::SuusiHyokiMake(short kind, short count, const unsigned char* di
   const int len = count < kDigitMax ? count : kDigitMax;
   unsigned char d[kDigitMax + 1] = {};
   for (int i = 0; i < len; ++i) d[i] = digits[i] == kSpokenOne ? '1' : digits[i];
-  for (BYTE& b : m_byLookHin) b = 0;
+  for (BYTE& b : m_byWordInfo) b = 0;
 
   // The kind by the width settings of the digits group.
   const bool unify = ce.ZnhnHykMode != 0;
@@ -135,8 +135,8 @@ short CAnalysis::SuusiHyokiMake(short kind, short count, const unsigned char* di
     if (d[0] != '0' && !excluded && len <= 2 && v >= 1 && v <= high) {
       out[0] = static_cast<WCHAR>(*first + v - 1);
       out[1] = 0;
-      m_byLookHin[4] |= 0x01;
-      m_byLookHin[6] |= 0x80;
+      m_byWordInfo[4] |= 0x01;
+      m_byWordInfo[6] |= 0x80;
       return static_cast<short>(1);
     }
     return fullWidth(d, len, static_cast<short>(unify && variants ? 1 : 0));

@@ -93,11 +93,11 @@ TEST_F(SuusiHyokiMakeTest, CircledAndRomanNumeralsAndTheirFallback) {
       {10, "0", u"０"},
   };
   for (const auto& c : cases) {
-    for (BYTE& b : analysis_.m_byLookHin) b = 0xFF;
+    for (BYTE& b : analysis_.m_byWordInfo) b = 0xFF;
     EXPECT_EQ(c.expected, Make(c.kind, c.digits)) << c.kind << " " << c.digits;
     const bool special = c.expected.size() == 1 && c.expected[0] > 0x2000 && c.expected[0] < 0x3000;
-    EXPECT_EQ(special ? 0x01 : 0, analysis_.m_byLookHin[4]) << c.digits;
-    EXPECT_EQ(special ? 0x80 : 0, analysis_.m_byLookHin[6]) << c.digits;
+    EXPECT_EQ(special ? 0x01 : 0, analysis_.m_byWordInfo[4]) << c.digits;
+    EXPECT_EQ(special ? 0x80 : 0, analysis_.m_byWordInfo[6]) << c.digits;
   }
 }
 
