@@ -38,6 +38,7 @@ constexpr Hin kAdjective = {0, 0, 0x02, 0, 0, 0};      // 美しい
 constexpr Hin kAdjNoun = {0, 0x02, 0, 0, 0, 0};        // 静かだ
 constexpr Hin kGodanRa = {0, 0, 0x80, 0, 0, 0x80};     // 分かる
 constexpr Hin kWaEuphony = {0, 0, 0, 0x20, 0, 0};      // 貰う of the regions (もろた)
+constexpr Hin kAdnominal = {0, 0x40, 0, 0, 0, 0};      // その, この
 
 using Ending = std::vector<BYTE>;  // the inflection entry; empty: a row without ending
 const Ending kNone;
@@ -229,6 +230,16 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"場合によっては", u"ﾊﾞｱｲﾆﾖｯﾃﾊ", 4, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾖｯﾃ", 0x21}, {u"ﾊ", 0x05}}},
       {"無効にします", u"ﾑｺｳﾆｼﾏｽ", 3, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ｼ", 0xC0}, {u"ﾏｽ", 0x30}}},
       {"方法として", u"ﾎｳﾎｳﾄｼﾃ", 4, kNoun, kNone, {{u"ﾄ", 0x09}, {u"ｼ", 0xC0}, {u"ﾃ", 0x21}}},
+      // the copula で before ない and after べき; に after a verb (書くには); よう
+      // after の and after an adnominal
+      {"学生でない", u"ｶﾞｸｾｲﾃﾞﾅｲ", 5, kNoun, kNone, {{u"ﾃﾞ", 0x81}, {u"ﾅｲ", 0x30}}},
+      {"書くべきである", u"ｶｸﾍﾞｷﾃﾞｱﾙ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾍﾞｷ", 0x10}, {u"ﾃﾞ", 0x81}, {u"ｱﾙ", 0x30}}},
+      {"書くには", u"ｶｸﾆﾊ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾆ", 0x81}, {u"ﾊ", 0x05}}},
+      {"書かせるには", u"ｶｶｾﾙﾆﾊ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80},
+       {{u"ｾﾙ", 0x30}, {u"ﾆ", 0x81}, {u"ﾊ", 0x05}}},
+      {"本のような", u"ﾎﾝﾉﾖｳﾅ", 2, kNoun, kNone, {{u"ﾉ", 0x41}, {u"ﾖｳﾅ", 0x10}}},
+      {"そのように", u"ｿﾉﾖｳﾆ", 2, kAdnominal, kNone, {{u"ﾖｳﾆ", 0x40}}},
   };
   for (const Phrase& p : cases) {
     const std::vector<KHTBL> rows = Parse(R(p.reading), p.stem, p.hin);
