@@ -39,6 +39,7 @@ constexpr Hin kAdjNoun = {0, 0x02, 0, 0, 0, 0};        // 静かだ
 constexpr Hin kGodanRa = {0, 0, 0x80, 0, 0, 0x80};     // 分かる
 constexpr Hin kWaEuphony = {0, 0, 0, 0x20, 0, 0};      // 貰う of the regions (もろた)
 constexpr Hin kAdnominal = {0, 0x40, 0, 0, 0, 0};      // その, この
+constexpr Hin kAdverb = {0, 0x80, 0, 0, 0, 0};         // ゆっくり
 
 using Ending = std::vector<BYTE>;  // the inflection entry; empty: a row without ending
 const Ending kNone;
@@ -279,6 +280,11 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
       {"食べせる: せる after ichidan", u"ﾀﾍﾞｾﾙ", 3, kIchidan},
       {"静かだらしい: らしい after だ", u"ｼｽﾞｶﾀﾞﾗｼｲ", 4, kAdjNoun},
       {"行いた: 行く's euphonic is っ, not the い of 書いた", u"ｲｲﾀ", 1, kGodanKa2},
+      // The し of する after に and と takes no volitional よう (a word read しよう,
+      // 使用, would lose to it) and follows no adverb (a noun that is also an
+      // adverb would take a verbal noun's place: 秋涼します for 終了します).
+      {"山にしよう: volitional after the し of する", u"ﾔﾏﾆｼﾖｳ", 2, kNoun},
+      {"ゆっくりします: the し of する after an adverb", u"ﾕｯｸﾘｼﾏｽ", 4, kAdverb},
   };
   for (const auto& c : cases) {
     int confirmed = 0;
