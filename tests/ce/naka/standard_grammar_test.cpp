@@ -285,6 +285,10 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
       // adverb would take a verbal noun's place: 秋涼します for 終了します).
       {"山にしよう: volitional after the し of する", u"ﾔﾏﾆｼﾖｳ", 2, kNoun},
       {"ゆっくりします: the し of する after an adverb", u"ﾕｯｸﾘｼﾏｽ", 4, kAdverb},
+      // Bare よう joins only a verb or adjective: after の or この it would
+      // outrun the word that follows (この要素は as 子のよう).
+      {"子のよう: bare よう after の", u"ｺﾉﾖｳ", 1, kNoun},
+      {"そのよう: bare よう after an adnominal", u"ｿﾉﾖｳ", 2, kAdnominal},
   };
   for (const auto& c : cases) {
     int confirmed = 0;
