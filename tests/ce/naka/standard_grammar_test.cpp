@@ -241,6 +241,10 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
        {{u"ｾﾙ", 0x30}, {u"ﾆ", 0x81}, {u"ﾊ", 0x05}}},
       {"本のような", u"ﾎﾝﾉﾖｳﾅ", 2, kNoun, kNone, {{u"ﾉ", 0x41}, {u"ﾖｳﾅ", 0x10}}},
       {"そのように", u"ｿﾉﾖｳﾆ", 2, kAdnominal, kNone, {{u"ﾖｳﾆ", 0x40}}},
+      // the copula after the reason から; に after ず; より after に (により)
+      {"書くからです", u"ｶｸｶﾗﾃﾞｽ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶﾗ", 0x21}, {u"ﾃﾞｽ", 0x20}}},
+      {"書かずに", u"ｶｶｽﾞﾆ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ｽﾞ", 0x60}, {u"ﾆ", 0x81}}},
+      {"設定により", u"ｾｯﾃｲﾆﾖﾘ", 4, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾖﾘ", 0x81}}},
   };
   for (const Phrase& p : cases) {
     const std::vector<KHTBL> rows = Parse(R(p.reading), p.stem, p.hin);
