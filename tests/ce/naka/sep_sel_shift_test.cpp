@@ -233,6 +233,37 @@ TEST_F(SepSelShiftTest, TheCostTotalsPreferOnlyTheSecondPath) {
   EXPECT_FALSE(sep::ShiftCostCheaperConnection(w, 26, 20));
 }
 
+// The cost stage over real clauses: word costs from the words' data, the
+// connection costs the caller passes.
+TEST_F(SepSelShiftTest, TheCostStageOfTwoPaths) {
+  const auto cost = [](TANGO_INF& word, BYTE c) {
+    const unsigned char data[] = {0x80, 0x02, c};
+    word.data.SetData(3, data);
+  };
+  const struct {
+    const char16_t* reading;
+    BYTE backP, backQ;  // word costs of the back clauses (fronts 6 each)
+    short cP, cQ;       // connection costs
+    short expect;
+    const char* why;
+  } cases[] = {
+      {u"ｱｲｶﾃﾞﾐﾙ", 10, 5, -1, -1, 112, "totals 16 against 11, word costs too"},
+      {u"ｱｲｶﾃﾞﾐﾙ", 5, 10, -1, -1, 0, "never the first path"},
+      {u"ｱｲｶﾃﾞﾐﾙ", 6, 5, 20, 10, 112, "close totals, connections 32 against 21"},
+      {u"ｱｲｶﾃﾞﾐﾙ", 6, 5, 20, -1, 0, "q's connection cost not available"},
+      {u"ｱｲｶﾃﾞｷﾙ", 6, 5, 20, 10, 0, "q's back clause ｶﾃﾞｷ... is left out"},
+      {u"ｱｲｶﾃﾞﾐﾙ", 0, 5, 20, 10, 0, "no word cost on p's back: nothing is added"},
+  };
+  for (const auto& c : cases) {
+    Paths(c.reading, {3, 3, 4, 4, 0}, {2, 2, 5, 5, 0});  // ｱｲｶ|ﾃﾞ.. against ｱｲ|ｶﾃﾞ..
+    cost(analysis_.m_aTangoA[0], 6);
+    cost(analysis_.m_aTangoA[1], 6);
+    cost(analysis_.m_aTangoB[kP], c.backP);
+    cost(analysis_.m_aTangoB[kQ], c.backQ);
+    EXPECT_EQ(c.expect, analysis_.SepSelShiftCost(ANS_A, ANS_B, kP, kQ, c.cP, c.cQ)) << c.why;
+  }
+}
+
 TEST_F(SepSelShiftTest, ReadingsTheCostComparisonLeavesOut) {
   const struct {
     const char16_t* reading;
