@@ -264,6 +264,34 @@ TEST_F(SepSelShiftTest, TheCostStageOfTwoPaths) {
   }
 }
 
+// Back clauses that end apart, third clauses that end together: the
+// stage weighs the back and third clauses of each path.
+TEST_F(SepSelShiftTest, TheCostStageOverThreeClauses) {
+  const auto cost = [](TANGO_INF& word, BYTE c) {
+    const unsigned char data[] = {0x80, 0x02, c};
+    word.data.SetData(3, data);
+  };
+  const struct {
+    BYTE rowP, rowQ;  // word costs of the third clauses
+    short expect;
+    const char* why;
+  } cases[] = {
+      {8, 3, 112, "back and third word costs 13 against 8"},
+      {3, 8, 0, "the first path is the cheaper"},
+      {0, 3, 0, "no word cost on p's third clause"},
+  };
+  for (const auto& c : cases) {
+    // ｱｲｶ|ﾃﾞﾐ|ﾙﾖ against ｱｲ|ｶﾃﾞﾐﾙ|ﾖ
+    Paths(u"ｱｲｶﾃﾞﾐﾙﾖ", {3, 3, 2, 2, 3}, {2, 2, 5, 5, 1});
+    for (TANGO_INF* w : {&analysis_.m_aTangoA[0], &analysis_.m_aTangoA[1],
+                         &analysis_.m_aTangoB[kP], &analysis_.m_aTangoB[kQ]})
+      cost(*w, 5);
+    cost(analysis_.m_aTangoKh[kP], c.rowP);
+    cost(analysis_.m_aTangoKh[kQ], c.rowQ);
+    EXPECT_EQ(c.expect, analysis_.SepSelShiftCost(ANS_A, ANS_B, kP, kQ, -1, -1)) << c.why;
+  }
+}
+
 TEST_F(SepSelShiftTest, ReadingsTheCostComparisonLeavesOut) {
   const struct {
     const char16_t* reading;
