@@ -879,15 +879,29 @@ class CAnalysis {
   // After every output: records a join to the committed clause in front.
   void SepOutFuzoA(short set, short i);
 
-  // ---- Alternative boundaries (stand-ins until they land) and clause
-  // ---- extension
+  // ---- Alternative boundaries (sep_spd.cpp) and clause extension
+  // Whether the alternative `slot` is worth analysing (1) or not (0).
   short SepSpdMain(short slot);
   short SepSelChkBunsetuPlus(short set, short idx);
+  // The length of the first word of a word table that the reading at pos
+  // begins with; 0 none.
   short SepSpdChkTable(const unsigned char* table, short pos);
+  // The code of the first boundary entry that holds at the start of clause
+  // `set` of `index`; 0 none.
   short SepSpdRefTable(const unsigned char* table, short set, short index);
+  // Boundary answers: 0 no alternative, 10 one whose own analysis finds its
+  // boundary, 20 + n one whose second clause is n codes long.
   short SepSpdUra2Chk(short route);
   short SepSpdUra2Make(short slot);
+  // 1 when the alternative `slot` may be judged by the reduced rules
+  // against the route's first slot.
   short SepSpdCheck(short slot, short first);
+  // 1 when the alternative cannot beat the route's first slot.
+  short SepSpdMake(short slot, short first);
+  // 0 when the table or the rules of the third slot drop the alternative.
+  short SepSpdErase(short slot, const unsigned char* table);
+  // 1 when the slot's B answer starts with a particle after a kana.
+  short SepSpdCheckTatinaori(short slot);
   // Co-occurrence selection.
   void CatSelMain();
 
@@ -913,6 +927,12 @@ class CAnalysis {
   int SepUniRemakeZnhnHyoki(WCHAR* notation, short* len, DWORD* wordInfo);
   WCHAR SepUniIsIncluded(const WCHAR* text, short len, short cls, const WCHAR* set1,
                          const WCHAR* set2);
+  // 1 when the first letter (kind 1) or digit (kind 2) is full width.
+  short SepUniIsFirstLetterZen(const WCHAR* text, short len, short kind);
+  // -1 when the two notations are equal, else 0.
+  static short SepUniCmpZnhnHyoki(const WCHAR* a, const WCHAR* b);
+  // 1 when the notation is to be unified to full width, 0 half width.
+  short SepUniIsUnifyZen(const WCHAR* text, short len);
   // The boundary between clauses set - 1 and set of slot i in a boundary
   // table: 1 when an entry holds there (`ref` is the slot whose boundary
   // the entries with code bit 0x08 measure against; a non-zero `exactLeft`
@@ -1125,8 +1145,15 @@ class CAnalysis {
   int ProofCorrectMain();
   // Ends the similar-homophone candidate mode and empties its list.
   void EndYokunitaDouongoKohoMode();
-  // Width unification of the notations of the composition's clauses.
-  void SepUnifyZnhnMain();
+  // Width unification of the notations of the composition's clauses
+  // (sep_uni.cpp); 0 when the unification is off.
+  short SepUnifyZnhnMain();
+  // Unifies the notation of one clause's word (`hyokiBytes` bytes, at most
+  // 100 units, replaced in place) with its word record's code,
+  // part-of-speech bytes and notation kind, and the clause's attribute
+  // bytes; 1 when the notation was replaced.
+  short SepUniExchgZnhnHyoki(WCHAR* hyoki, short* hyokiBytes, DWORD* tangoNo, BYTE* hinsi,
+                             const unsigned char* attr, short count, BYTE tangoAttr);
   // Non-zero when the lookup's notation holds an environment-dependent
   // character (the analyser's current word for a null lookup).
   int ChkCharCode(const tagDICGET* get);

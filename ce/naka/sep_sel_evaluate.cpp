@@ -10,6 +10,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/sep_hinsi.h"
 #include "ce/naka/sep_rule_clause.h"
+#include "ce/naka/sep_spd_tables.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_match.h"
 
@@ -137,7 +138,8 @@ short CAnalysis::SepSelEvaluate(short route, const short* score, short fallback,
         (verb && J == 2 && c.begins({kTo, kI})) ||
         ((c.v[13] & 0x80) && J == 4 && c.begins({kSu, kRu, kKo, kTo})) ||
         ((c.v[15] & 0x02) && L > 3 && c.begins({kNa, kI, kTo, kMo})) ||
-        (s == best && L > 2 && c.begins({kTo, kU, kNo}));
+        (s == best && L > 2 && c.begins({kTo, kU, kNo})) ||
+        (route == 1 && SepSpdRefTable(pucSepSpdEraseData, ANS_ROW, s) != 0);
     if (erase) second = -1;
   }
   if (second >= 0 && (SepSelIsRokuiin(ANS_B, second, best, 1) == 2 ||

@@ -235,6 +235,8 @@ class CManager : private cmanager::SessionData {
   int SpellCheckModeOn() const { return m_spellChkMode; }
   DWORD DicClosed() const { return m_dicClosed; }
   const unsigned char* PreviousInputSource() const { return m_decReadSource; }
+  // The candidate the user has moved to in the current clause's list.
+  WORD KohoCursor() const { return m_kohoCurrent; }
   // The composition's reading and notation lengths after the clause view
   // replaced a clause's reading or notation.
   void SetCompositionLengths(short reading, short notation) {

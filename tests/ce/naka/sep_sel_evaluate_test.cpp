@@ -93,6 +93,21 @@ TEST_F(SepSelEvaluateTest, ThirdClausesThatDropTheRunnerUp) {
   EXPECT_EQ(-1, Second());
 }
 
+TEST_F(SepSelEvaluateTest, RouteOnesRunnerUpAcrossAnAlternativeBoundaryToDrop) {
+  // The runner-up (slot 1 of the route) cuts ｲｳﾃﾞ|ｱｲﾆｷ, a boundary that
+  // the alternative-boundary rules drop, on route 1 only.
+  Reading(u"ｱｲｳﾃﾞｱｲﾆｷ");
+  for (short route : {0, 1}) {
+    const short f = static_cast<short>(route * kRouteSlots);
+    Route(route, 1);
+    Slot(f, 3, 3);
+    Slot(f + 1, 4, 2);
+    Slot(f + 2, 2, 3);
+    Evaluate(route, {30, 30, 30}, f, 3);
+    EXPECT_EQ(route == 0 ? 1 : -1, Second(route)) << "route " << route;
+  }
+}
+
 // Is_fbjosi over the third clauses of slots 0 and 1, which start at the
 // same position.
 TEST_F(SepSelEvaluateTest, TheParticleComparisonOfTheFeedbackRules) {

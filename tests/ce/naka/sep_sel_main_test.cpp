@@ -85,7 +85,7 @@ TEST_F(SepSelMainTest, CompareLengthCountsTheHighest) {
 }
 
 TEST_F(SepSelMainTest, WhichSlotsKeepTheFullDependencyRules) {
-  Reading(u"ﾄﾓﾀﾞﾁｶﾞｷﾀ");
+  Reading(u"ﾄﾏﾀﾞﾁｶﾞｷﾀ");  // no alternative-boundary rule holds after ﾄ
   Route(0, 0);
   Slot(0, 4, 1);
   Slot(1, 1, 2);  // ﾄ as the word
@@ -108,6 +108,11 @@ TEST_F(SepSelMainTest, WhichSlotsKeepTheFullDependencyRules) {
   analysis_.m_bPickFallback = 0;
   analysis_.SepSelSetCorrectLine(nullptr);
   EXPECT_EQ(1, analysis_.m_nSlotValid[2]) << "nothing in the compound-word mode";
+  engine_.HenMode = 0;
+  Reading(u"ﾄﾓﾀﾞﾁｶﾞｷﾀ");
+  analysis_.SepSelSetCorrectLine(nullptr);
+  EXPECT_EQ(1, analysis_.m_nSlotValid[2])
+      << "ﾄ|ﾓ is a boundary the second slot tries: the third slot keeps the full rules";
 }
 
 TEST_F(SepSelMainTest, TheStemComparisonOfTwoSlots) {
