@@ -1148,12 +1148,17 @@ class CAnalysis {
   // Width unification of the notations of the composition's clauses
   // (sep_uni.cpp); 0 when the unification is off.
   short SepUnifyZnhnMain();
-  // Unifies the notation of one clause's word (`hyokiBytes` bytes, at most
-  // 100 units, replaced in place) with its word record's code,
-  // part-of-speech bytes and notation kind, and the clause's attribute
-  // bytes; 1 when the notation was replaced.
-  short SepUniExchgZnhnHyoki(WCHAR* hyoki, short* hyokiBytes, DWORD* tangoNo, BYTE* hinsi,
+  // Unifies the notation of one clause's word (its reading `yomi`; the
+  // notation `hyokiBytes` bytes, at most 100 units, replaced in place) with
+  // its word record's code, part-of-speech bytes and notation kind, and the
+  // clause's attribute bytes; 1 when the notation was replaced.
+  short SepUniExchgZnhnHyoki(const unsigned char* yomi, short yomiLen, WCHAR* hyoki,
+                             short* hyokiBytes, DWORD* tangoNo, BYTE* hinsi,
                              const unsigned char* attr, short count, BYTE tangoAttr);
+  // A dictionary word of the reading, of the word's classes, whose notation
+  // is `target`: it becomes the word (notation, code, part of speech); 1.
+  short SepUniDicCheck(const unsigned char* yomi, short yomiLen, const WCHAR* target,
+                       WCHAR* hyoki, short* hyokiBytes, DWORD* tangoNo, BYTE* hinsi);
   // Non-zero when the lookup's notation holds an environment-dependent
   // character (the analyser's current word for a null lookup).
   int ChkCharCode(const tagDICGET* get);

@@ -314,8 +314,9 @@ short CAnalysis::SepSpdCheck(short path, short first) {
       return 0;
   }
   // 2. ...ﾆ ｵｲﾃ.
-  if (r != s && T.L > 2 && At(T, -1, "ﾆ") && At(T, 0, "ｵｲﾃ"))
-    return IsTotalHinRentai(ANS_B, path) && T.L > 3 && T.at(3) == yomi::kDakuten ? 0 : 1;
+  if (r != s && T.L > 2 && At(T, -1, "ﾆ") && At(T, 0, "ｵｲﾃ") &&
+      !(IsTotalHinRentai(ANS_B, path) && T.L > 3 && T.at(3) == yomi::kDakuten))
+    return 1;
   // 3 - 5.
   if ((SepSelIsKkrGenten(ANS_B, first) && r == s) || SepSelIsKkrGenten(ANS_ROW, first)) return 0;
   if (IsTotalHinJosi(ANS_B, first) && IsTotalHinJosi(ANS_B, path) && r != s && R.L == R.S)

@@ -255,7 +255,53 @@ int CAnalysis::SepUniRemakeZnhnHyoki(WCHAR* notation, short* len, DWORD* wordInf
   return changed;
 }
 
-short CAnalysis::SepUniExchgZnhnHyoki(WCHAR* hyoki, short* hyokiBytes, DWORD* tangoNo, BYTE* hinsi,
+short CAnalysis::SepUniDicCheck(const unsigned char* yomi, short yomiLen, const WCHAR* target,
+                                WCHAR* hyoki, short* hyokiBytes, DWORD* tangoNo, BYTE* hinsi) {
+  if (yomi == nullptr || yomiLen <= 0 || yomiLen >= kLookYomiRoom || m_pDic == nullptr) return 0;
+  // The lookup's state is borrowed and given back.
+  unsigned char look[kLookYomiRoom];
+  std::memcpy(look, m_szLookYomi, sizeof look);
+  const SHORT mode = m_nLookMode;
+  BYTE filter[kKkrHinLen], info[kWordInfoLen];
+  std::memcpy(filter, m_byKkrHin, sizeof filter);
+  std::memcpy(info, m_byWordInfo, sizeof info);
+  WCHAR word[kHyokiUnits];
+  std::memcpy(word, m_wzHyoki, sizeof word);
+  const SHORT wordLen = m_nHyokiLen;
+  const DWORD code = m_dwWordInfo;
+  const BYTE kind = m_byHyokiKind;
+
+  std::memcpy(m_szLookYomi, yomi, yomiLen);
+  m_szLookYomi[yomiLen] = 0;
+  // Words of the clause's own classes.
+  std::memcpy(m_byKkrHin, hinsi, kKkrHinLen);
+  short found = 0;
+  for (m_nLookMode = 7; DicGet() == 1; m_nLookMode = 8) {
+    if (HinMatch() == -1 || m_nHyokiLen < 1 || m_nHyokiLen > kHyokiMax) continue;
+    WCHAR text[kHyokiUnits] = {};
+    std::memcpy(text, m_wzHyoki, m_nHyokiLen * sizeof(WCHAR));
+    if (SepUniCmpZnhnHyoki(text, target) == 0) continue;
+    std::memcpy(hyoki, text, sizeof text);
+    *hyokiBytes = static_cast<short>(m_nHyokiLen * 2);
+    *tangoNo = m_dwWordInfo;
+    WordInfo20(hinsi);
+    found = 1;
+    break;
+  }
+
+  std::memcpy(m_szLookYomi, look, sizeof look);
+  m_nLookMode = mode;
+  std::memcpy(m_byKkrHin, filter, sizeof filter);
+  std::memcpy(m_byWordInfo, info, sizeof info);
+  std::memcpy(m_wzHyoki, word, sizeof word);
+  m_nHyokiLen = wordLen;
+  m_dwWordInfo = code;
+  m_byHyokiKind = kind;
+  return found;
+}
+
+short CAnalysis::SepUniExchgZnhnHyoki(const unsigned char* yomi, short yomiLen, WCHAR* hyoki,
+                                      short* hyokiBytes, DWORD* tangoNo, BYTE* hinsi,
                                       const unsigned char* attr, short count, BYTE tangoAttr) {
   CConvertEngine* ce = m_pEngine;
   if (ce == nullptr || hyoki == nullptr || hyokiBytes == nullptr || tangoNo == nullptr ||
@@ -291,10 +337,12 @@ short CAnalysis::SepUniExchgZnhnHyoki(WCHAR* hyoki, short* hyokiBytes, DWORD* ta
   SepUniRemakeZnhnHyoki(n1, &len1, &code1);
   const bool same1 = SepUniCmpZnhnHyoki(n1, n0) != 0;
 
-  // Stage 2: with learning, unless the word keeps its own form.
+  // Stage 2: with learning, unless the word keeps its own form; that form
+  // is then the stage-1 one, also for the checks below.
   const bool ownForm = (hinsi[14] & 0x08) && tangoAttr == 0x46;
   WCHAR n2[kHyokiUnits] = {};
   short len2 = len1;
+  bool dictionary = true;
   if (ownForm) {
     if (same1) return 0;
     std::memcpy(n2, n1, sizeof n2);
@@ -305,6 +353,7 @@ short CAnalysis::SepUniExchgZnhnHyoki(WCHAR* hyoki, short* hyokiBytes, DWORD* ta
     DWORD code2 = *tangoNo;
     SepUniRemakeZnhnHyoki(n2, &len2, &code2);
     if (SepUniCmpZnhnHyoki(n2, n0) != 0) return 0;
+    dictionary = *tangoNo != 0x8000000u && *tangoNo != 0x80000000u;
   }
   auto take = [&](const WCHAR* text, short units) {
     std::memcpy(hyoki, text, units * sizeof(WCHAR));
@@ -312,8 +361,12 @@ short CAnalysis::SepUniExchgZnhnHyoki(WCHAR* hyoki, short* hyokiBytes, DWORD* ta
     *hyokiBytes = static_cast<short>(units * 2);
   };
 
-  // Stage 4: a width variant of the word that is the unified form.
+  // Stage 3: a dictionary word of the reading whose notation is the
+  // unified form.
   ce->ZnhnUnityStage = 3;
+  if (dictionary && SepUniDicCheck(yomi, yomiLen, n2, hyoki, hyokiBytes, tangoNo, hinsi)) return 1;
+
+  // Stage 4: a width variant of the word that is the unified form.
   if (SepUniIsIncluded(n0, len, 1, nullptr, nullptr) != 0 && (*tangoNo & 0x1FFFF) == 0)
     ce->KohoZnhnAddMode |= 0x300;
   ce->ZnhnUnityStage = 4;
@@ -362,8 +415,11 @@ short CAnalysis::SepUnifyZnhnMain() {
     short w = static_cast<short>(g);
     const unsigned char* attr =
         ce->pKanaAttribute != nullptr ? ce->pKanaAttribute + readStart : nullptr;
-    if (!SepUniExchgZnhnHyoki(text, &w, &word.TangoNo, word.HinsiInfo, attr,
-                              static_cast<short>(readLen), word.TangoAttr))
+    const int wordRead = readLen - (word.FuzoYomiLen == 255 ? 0 : word.FuzoYomiLen);
+    const unsigned char* yomi =
+        ce->pKanaString != nullptr ? ce->pKanaString + readStart : nullptr;
+    if (!SepUniExchgZnhnHyoki(yomi, static_cast<short>(wordRead), text, &w, &word.TangoNo,
+                              word.HinsiInfo, attr, static_cast<short>(readLen), word.TangoAttr))
       continue;
     if (w > kNotationMax || w < 1 || (w & 1)) continue;
     if (w != g) {

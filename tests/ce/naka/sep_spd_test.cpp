@@ -39,7 +39,7 @@ TEST_F(SepSpdTest, TheBoundaryTableLookup) {
       {u"ｱｶﾗｽｧ", 1, 1, 0, 3, pucSepSpdUra2ChkData, 0, "nor before a small kana"},
       {u"ｱﾀｸﾆ", 1, 1, 0, 2, pucSepSpdUra2ChkData, 0, "ﾀ|ｸﾆ stops the search before ﾀ|ｸ"},
       {u"ｱﾀｸﾏ", 1, 1, 0, 2, pucSepSpdUra2ChkData, 10, "ﾀ|ｸ"},
-      {u"ｱﾀｸﾏ", 2, 0, 0, 2, pucSepSpdUra2ChkData, 0, "the codes before the bar are not the B answer's"},
+      {u"ｱﾀｸﾏ", 2, 0, 0, 2, pucSepSpdUra2ChkData, 0, "the codes before the bar are no B answer's"},
       {u"ｱｼｷﾘｶｴ", 1, 3, 0, 2, pucSepSpdUra2ChkData, 22, "other codes are answered as they are"},
       {u"ｱﾀｶﾛｳﾉ", 1, 4, 1, 1, pucSepSpdForceData, 1, "code 8 after a tail of 3"},
       {u"ｱﾀｶﾛｳﾉ", 1, 4, 2, 1, pucSepSpdForceData, 0, "code 8 after a tail of 2"},

@@ -9,6 +9,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/analysis_dic_fixture.h"
 #include "ce/naka/analysis_reading_fixture.h"
 
 namespace {
@@ -232,18 +233,46 @@ TEST_F(SepUnifyTest, OneWordOfAClause) {
   DWORD code = 0x1234;
   BYTE hinsi[20] = {};
   const unsigned char typed[3] = {};
-  EXPECT_EQ(1, analysis_.SepUniExchgZnhnHyoki(text, &bytes, &code, hinsi, typed, 3, 0));
+  EXPECT_EQ(1,
+            analysis_.SepUniExchgZnhnHyoki(nullptr, 0, text, &bytes, &code, hinsi, typed, 3, 0));
   EXPECT_EQ(u"ａｂｃ", std::u16string(reinterpret_cast<char16_t*>(text), bytes / 2));
   EXPECT_EQ(0x1234u, code) << "the explicit settings keep the word";
-  EXPECT_EQ(0, analysis_.SepUniExchgZnhnHyoki(text, &bytes, &code, hinsi, typed, 3, 0))
+  EXPECT_EQ(0, analysis_.SepUniExchgZnhnHyoki(nullptr, 0, text, &bytes, &code, hinsi, typed, 3, 0))
       << "already unified";
   EXPECT_EQ(0u, engine_.KohoZnhnAddMode) << "the variant kinds are given back";
 
   // Letters typed in alphabet mode teach their width.
   const unsigned char alphabet[3] = {0x20 | 0x08, 0x20, 0x20};
   engine_.ZnhnHykType = 0x000400;
-  analysis_.SepUniExchgZnhnHyoki(text, &bytes, &code, hinsi, alphabet, 3, 0);
+  analysis_.SepUniExchgZnhnHyoki(nullptr, 0, text, &bytes, &code, hinsi, alphabet, 3, 0);
   EXPECT_EQ(0x100u, engine_.ZnhnLrnData & 0x300) << "typed in half width";
+}
+
+}  // namespace
+
+namespace {
+
+class SepUniDicTest : public quibtest::AnalysisDicFixture {};
+
+TEST_F(SepUniDicTest, ADictionaryWordWithTheUnifiedNotationBecomesTheWord) {
+  Register(u"ﾃｽﾄ", u"テスト");
+  engine_.ZnhnHykMode = 1;
+  engine_.ZnhnHykType = 0x000002;  // full-width katakana
+  const std::string reading = quibtest::Yomi(u"ﾃｽﾄ");
+  WCHAR text[kHyokiUnits] = {};
+  std::u16string(u"ﾃｽﾄ").copy(reinterpret_cast<char16_t*>(text), 3);
+  short bytes = 6;
+  DWORD code = 0x1234;
+  BYTE hinsi[20] = {};
+  for (int b = 13; b <= 16; ++b) hinsi[b] = 0xFF;  // a class every word meets
+  const unsigned char typed[3] = {};
+  analysis_.m_dwWordInfo = 0x5555;
+  const auto* yomi = reinterpret_cast<const unsigned char*>(reading.data());
+  EXPECT_EQ(1, analysis_.SepUniExchgZnhnHyoki(yomi, 3, text, &bytes, &code, hinsi, typed, 3, 0));
+  EXPECT_EQ(u"テスト", std::u16string(reinterpret_cast<char16_t*>(text), bytes / 2));
+  EXPECT_NE(0x1234u, code) << "the dictionary word's code";
+  EXPECT_NE(0xFF, hinsi[16]) << "and its part of speech";
+  EXPECT_EQ(0x5555u, analysis_.m_dwWordInfo) << "the lookup's word is given back";
 }
 
 }  // namespace
