@@ -322,8 +322,14 @@ int CAnalysis::HinMatch() {
   if ((x[14] & 0x80) && (k[17] & 0xC0) && !(x[17] & 0xC0)) return -1;
   if ((x[15] & 0x40) && (k[3] & 0x02) && (x[3] & 0x02)) return -1;
   if ((x[15] & 0x40) && (k[9] & 0x10) && !(w[3] & 0x02)) return -1;
-  // 7.
-  if ((x[13] & 0xEC) && (k[17] & 0x20) && ((x[12] & 0xFE) || !(w[17] & 0x20))) return -1;
+  // 7. A noun before an ancillary word needs its connection byte: 0x20 for
+  // a common noun; for a proper noun the byte is the set of its kinds that
+  // connect (0xFF all of them), so one kind the filter asks for must be in
+  // it. Refusing every proper noun would leave names without particles.
+  if ((x[13] & 0xEC) && (k[17] & 0x20)) {
+    const BYTE kinds = static_cast<BYTE>(x[12] & 0xFE);
+    if (kinds ? !(kinds & w[17]) : !(w[17] & 0x20)) return -1;
+  }
   // 8.
   if (m_nKinshiFlag == 0 && (w[3] & 0x08) && x[13] == 0 && !(x[14] & 0x80) && !(x[14] & 0x01) &&
       !(x[14] & 0x7C))

@@ -178,6 +178,40 @@ TEST_F(AnalysisPickTest, PotentialEndingsThatTheFilterExcludes) {
   }
 }
 
+TEST_F(AnalysisPickTest, AProperNounBeforeAParticleNeedsOneOfItsKindsInItsConnectionByte) {
+  // A proper noun's connection byte is the set of its kinds that take
+  // ancillary words, 0xFF for all of them; a place name (kind 0x10) takes
+  // the particle when its byte holds that kind.
+  Slot(u"ﾄｳｷｮｳﾆ");
+  const short withParticle = Row(6, 5, 0x80, 0x80);
+  KHTBL& row = analysis_.m_pKhTbl[withParticle];
+  row.byFuzoCnt = 1;
+  row.abyFuzoEnd[0] = 6;
+  row.abyHinsi[12] = 0xFE;
+  row.abyHinsi[17] = 0x31;
+  const unsigned char* y = analysis_.m_pYomi;
+  const struct {
+    const char* name;
+    BYTE kinds, connection;
+    short expected;
+  } cases[] = {
+      {"every kind connects", 0x10, 0xFF, 1},
+      {"its own kind connects", 0x10, 0x10, 1},
+      {"one of two kinds connects", 0x90, 0x80, 1},
+      {"only another kind connects", 0x10, 0x80, -1},
+      {"no kind connects", 0x10, 0x00, -1},
+  };
+  for (const auto& c : cases) {
+    std::memset(analysis_.m_byWordInfo, 0, sizeof analysis_.m_byWordInfo);
+    analysis_.m_byWordInfo[12] = c.kinds;
+    analysis_.m_byWordInfo[13] = 0x80;
+    analysis_.m_byWordInfo[17] = c.connection;
+    ASSERT_EQ(1, analysis_.SetDicHin(1, &analysis_.m_pKhTbl[withParticle], 3, y)) << c.name;
+    ASSERT_NE(0, analysis_.m_byKkrHin[12] & c.kinds) << c.name << ": the filter asks for names";
+    EXPECT_EQ(c.expected, analysis_.HinMatch()) << c.name;
+  }
+}
+
 TEST_F(AnalysisPickTest, ANounBeforeAParticleAsksTheWordForItsConnectionByte) {
   // A particle after a noun leaves the state 0x31 (noun connection); the
   // filter then asks for a noun whose connection byte has 0x20, as common
