@@ -47,6 +47,11 @@ DicWord Word(const char16_t* notation, PosData pos) {
   return w;
 }
 
+PosData Lowered(PosData pos) {
+  pos.levelDown = true;
+  return pos;
+}
+
 std::vector<BYTE> StoredPos(const CTangoInfoEdit& word) {
   BYTE pos[kHinsiDicMaxLen];
   word.GetHinsi()->GetHinsiDic(pos, kHinsiDicMaxLen);
@@ -74,6 +79,8 @@ TEST(DicWriter, MakesWordsWithTheirNotationCodeAndCompactPartOfSpeech) {
       {"する under its changing syllable", u"す", Word(u"す", Pos(-118)), 1, {0x00, 0x8A}, 35},
       {"a suffix that is also a counter", u"か", Word(u"課", Pos(100, 0x03, 0x20)), 2,
        {0x84, 0x64, 0x03, 0x20}, 21},
+      {"a lowered place name: its level group between sub-code and connection", u"そら",
+       Word(u"曽良", Lowered(Pos(2, 0x10, 0xFF))), 4, {0xA4, 0x02, 0x10, 0x00, 0x80, 0xFF}, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,6 +90,7 @@ TEST(DicWriter, MakesWordsWithTheirNotationCodeAndCompactPartOfSpeech) {
     EXPECT_EQ(c.sizeCode, word.GetHyokiCode());
     EXPECT_EQ(c.pos, StoredPos(word));
     EXPECT_EQ(c.number, word.GetHinsi()->GetHinsiNo(0, 1));
+    EXPECT_EQ(c.word.pos.levelDown ? 1 : 0, word.GetHinsi()->IsLevelDown());
     EXPECT_EQ(TANGO_KIND_SYSTEM, word.GetTangoKind());
     EXPECT_TRUE(word.IsConforming());
     BYTE data[256];

@@ -187,6 +187,21 @@ TEST(Merge, PutsNativeWordsInKatakanaBehindAndFamiliarKanjiFirstAtEqualCost) {
   }
 }
 
+TEST(Merge, LowersOnlyTheNamesTheCorpusLacked) {
+  DicModel model;
+  DicRecord record;
+  record.reading = "\xBF\xD7";
+  record.words = {Word(u"曽良", 8000, Pos(2, 0x10, 0xFF), false), Word(u"空", 5000),
+                  Word(u"ソラ", 6000, Pos(2, 0x08, 0xFF)), Word(u"宙", 7000, Pos(1, -1, 0x20), false)};
+  model.records.push_back(record);
+  LowerUnattestedNames(&model);
+  const std::vector<DicWord>& w = model.records[0].words;
+  EXPECT_TRUE(w[0].pos.levelDown) << "an unattested name";
+  EXPECT_FALSE(w[1].pos.levelDown) << "a common noun";
+  EXPECT_FALSE(w[2].pos.levelDown) << "an attested name";
+  EXPECT_FALSE(w[3].pos.levelDown) << "an unattested common noun";
+}
+
 TEST(Merge, GivesCostBytesByQuantileFromTheCheapestToTheDearest) {
   DicModel model;
   DicRecord record;

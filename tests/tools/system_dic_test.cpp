@@ -111,6 +111,7 @@ std::map<std::string, Words> LoadDump() {
     w.pos.push_back(static_cast<BYTE>(std::stoi(f[6], nullptr, 16)));
     w.pos.push_back(static_cast<BYTE>(std::stoi(f[3])));
     if (f[4] != "-") w.pos.push_back(static_cast<BYTE>(std::stoi(f[4], nullptr, 16)));
+    if (w.pos[0] & 0x20) w.pos.insert(w.pos.end(), {0x00, 0x80});  // a lowered word
     if (f[5] != "-") w.pos.push_back(static_cast<BYTE>(std::stoi(f[5], nullptr, 16)));
     // A word with a cost byte carries it as its only field data: a header
     // that says so, then the byte.

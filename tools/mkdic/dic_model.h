@@ -17,21 +17,28 @@
 namespace mkdic {
 
 // Values of a word's compact part-of-speech data. Only the groups the
-// system dictionary uses are present: the sub-code and the connection byte.
+// system dictionary uses are present: the sub-code, the level group and the
+// connection byte.
 struct PosData {
   int8_t code = 0;
   bool hasSubCode = false;
   uint8_t subCode = 0;
   bool hasConnection = false;
   uint8_t connection = 0;
+  // A level group that lowers the word: the analyser takes it only when no
+  // other word fits.
+  bool levelDown = false;
 
-  // The flag byte of the compact form: bit 7 sub-code, bit 2 connection byte.
+  // The flag byte of the compact form: bit 7 sub-code, bit 5 level group,
+  // bit 2 connection byte.
   uint8_t Flags() const {
-    return static_cast<uint8_t>((hasSubCode ? 0x80 : 0) | (hasConnection ? 0x04 : 0));
+    return static_cast<uint8_t>((hasSubCode ? 0x80 : 0) | (levelDown ? 0x20 : 0) |
+                                (hasConnection ? 0x04 : 0));
   }
   bool operator==(const PosData& o) const {
     return code == o.code && hasSubCode == o.hasSubCode && subCode == o.subCode &&
-           hasConnection == o.hasConnection && connection == o.connection;
+           hasConnection == o.hasConnection && connection == o.connection &&
+           levelDown == o.levelDown;
   }
   bool operator!=(const PosData& o) const { return !(*this == o); }
 };

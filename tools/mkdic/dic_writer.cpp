@@ -43,13 +43,18 @@ const BYTE* Bytes(const std::string& s) { return reinterpret_cast<const BYTE*>(s
 std::string Shown(const std::string& reading) { return ReadingCodeToDisplay(reading); }
 
 // The stored compact form of the model's part-of-speech values: the flag
-// byte, the code, then the sub-code and the connection byte when present
-// (the groups in between are never used by a system dictionary).
+// byte, the code, then the sub-code, the level group and the connection
+// byte when present (the other groups are never used by a system
+// dictionary). A lowered word's level group is 00 80: no level, lowered.
 int EncodePos(const PosData& pos, BYTE* out) {
   int n = 0;
   out[n++] = pos.Flags();
   out[n++] = static_cast<BYTE>(pos.code);
   if (pos.hasSubCode) out[n++] = pos.subCode;
+  if (pos.levelDown) {
+    out[n++] = 0x00;
+    out[n++] = 0x80;
+  }
   if (pos.hasConnection) out[n++] = pos.connection;
   return n;
 }

@@ -181,6 +181,7 @@ void FrontEnd::Finish(DicModel* model) {
   MarkUnattested();
   RateFamiliarity();
   MergeAndOrder(std::move(candidates_), model, &report_.merge);
+  LowerUnattestedNames(model);
   SetCostBytes(model);
   candidates_.clear();
   lexiconCosts_.clear();

@@ -168,6 +168,14 @@ void OrderWords(std::vector<DicWord>* words) {
                         [](const DicWord& w) { return !IsNativeInKatakana(w.notation); });
 }
 
+void LowerUnattestedNames(DicModel* model) {
+  for (DicRecord& r : model->records) {
+    for (DicWord& w : r.words) {
+      if (w.pos.code == pos_code::kProperNoun && !w.seen) w.pos.levelDown = true;
+    }
+  }
+}
+
 void SetCostBytes(DicModel* model) {
   constexpr size_t kSteps = 20;
   std::vector<int32_t> costs;

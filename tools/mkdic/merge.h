@@ -63,6 +63,12 @@ bool IsKanji(char16_t c);
 // names or unattested) keeps its place.
 void OrderWords(std::vector<DicWord>* words);
 
+// Lowers every proper noun the lexicon's corpus did not have: the lexicon
+// holds over a hundred thousand names, most of them unattested, and any of
+// them would otherwise take a reading that common words and particles
+// share (そら, いで). A lowered word still converts where nothing else fits.
+void LowerUnattestedNames(DicModel* model);
+
 // Gives every word of the model its cost byte: the quantile of its cost
 // among all words, 1 for the cheapest twentieth to 20 for the dearest.
 void SetCostBytes(DicModel* model);
