@@ -51,6 +51,16 @@ class AnalysisPickTest : public quibtest::AnalysisDicFixture {
     row.abyHinsi[16] = h16;
     return next_++;
   }
+  // A noun row whose ancillary word (a particle) ends the row: the state it
+  // leaves is the noun connection 0x31.
+  short NounWithParticle(int len, int stem) {
+    const short r = Row(len, stem, 0x80, 0x80);
+    KHTBL& row = analysis_.m_pKhTbl[r];
+    row.byFuzoCnt = 1;
+    row.abyFuzoEnd[0] = static_cast<BYTE>(len);
+    row.abyHinsi[17] = 0x31;
+    return r;
+  }
   short Pick(short limit = 100) { return analysis_.PickHyoki(limit, analysis_.ParaKinshiSet(0)); }
   std::u16string Hit() const { return std::u16string(analysis_.m_wzHyoki, analysis_.m_nHyokiLen); }
 
@@ -183,12 +193,8 @@ TEST_F(AnalysisPickTest, AProperNounBeforeAParticleNeedsOneOfItsKindsInItsConnec
   // ancillary words, 0xFF for all of them; a place name (kind 0x10) takes
   // the particle when its byte holds that kind.
   Slot(u"ﾄｳｷｮｳﾆ");
-  const short withParticle = Row(6, 5, 0x80, 0x80);
-  KHTBL& row = analysis_.m_pKhTbl[withParticle];
-  row.byFuzoCnt = 1;
-  row.abyFuzoEnd[0] = 6;
-  row.abyHinsi[12] = 0xFE;
-  row.abyHinsi[17] = 0x31;
+  const short withParticle = NounWithParticle(6, 5);
+  analysis_.m_pKhTbl[withParticle].abyHinsi[12] = 0xFE;
   const unsigned char* y = analysis_.m_pYomi;
   const struct {
     const char* name;
@@ -217,11 +223,7 @@ TEST_F(AnalysisPickTest, ANounBeforeAParticleAsksTheWordForItsConnectionByte) {
   // filter then asks for a noun whose connection byte has 0x20, as common
   // nouns of the system dictionary have.
   Slot(u"ﾔﾏﾃﾞ");
-  const short withParticle = Row(4, 2, 0x80, 0x80);
-  KHTBL& row = analysis_.m_pKhTbl[withParticle];
-  row.byFuzoCnt = 1;
-  row.abyFuzoEnd[0] = 4;
-  row.abyHinsi[17] = 0x31;
+  const short withParticle = NounWithParticle(4, 2);
   const short bare = Row(2, 2, 0x80, 0x80);
   const unsigned char* y = analysis_.m_pYomi;
   for (BYTE connection : {0x00, 0x20}) {
