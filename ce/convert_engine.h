@@ -224,6 +224,7 @@ class CConvertEngine {
   short OutMaxJiritsuLen{};
   short OutJiritsuLen{};
   short RecMode{};     // what the input-error recovery is asked to do (1 recover)
+  short RecJumpPos{};  // where it found the next reading error (RecMode 3)
   short PreKariFlg{};  // provisional pre-commit: 1 by recovery, 2 after a learning flash
   // Positions of the current clause (CManager::BufPtrReset).
   unsigned char* pMentionString{};

@@ -7,6 +7,7 @@
 CCmntManager::~CCmntManager() = default;
 
 void CCmntManager::initCmnt(short) {}
+void CCmntManager::moveCmntLeft(short) {}
 void CCmntManager::sortYoureiCmnt(const HTBL*, short) {}
 CYoureiComment* CCmntManager::getYoureiCmnt() const { return nullptr; }
 void CCmntManager::initYoureiCmnt() {}

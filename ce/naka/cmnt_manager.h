@@ -35,6 +35,8 @@ class CCmntManager : public CCmntString {
 
   // Clears the comments (0 after the analyser is made).
   void initCmnt(short kind);
+  // Drops the comments of the first n clauses (they were committed).
+  void moveCmntLeft(short n);
   void initYoureiCmnt();
   // Adds a usage-example comment built from a comment record.
   void addYoureiCmnt(const tagCMNTGET& record, int flag);

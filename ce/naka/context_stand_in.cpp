@@ -54,3 +54,5 @@ int CRecover::RecSetIsRecovered(HTBL2*) { return 0; }
 void CRecover::RecSetDeleteRecParInfo(short) {}
 void CRecover::RecSetDelRecover(HTBL2*) {}
 void CRecover::RecSetRecConfirmed(short) {}
+// No correction is kept to put back: the cursor stays.
+short CRecover::RecSetOrgParInfoAll(short, short cursor) { return cursor; }

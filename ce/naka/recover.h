@@ -56,6 +56,13 @@ class CRecover {
   void RecSetDelRecover(HTBL2* record);
   // A commit confirmed the corrections of its first n clauses.
   void RecSetRecConfirmed(short n);
+  // Puts the typed readings back in place of the corrections, the reading
+  // cut to cutLength in the clause-delimiting state (0 none); answers where
+  // the cursor goes.
+  short RecSetOrgParInfoAll(short cutLength, short cursor);
+  // 1 after RecSetOrgParInfoAll put a typed reading back: the clause
+  // division is redone from the start.
+  BYTE m_byOrgRestored = 0;
 
   // The recovery pass's choice from the last segmentation run; every
   // kernel run resets it to 0, 0, 0, -1.

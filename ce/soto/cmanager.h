@@ -44,6 +44,10 @@
 //   cmanager_commit.cpp     commit in whole or in part, the pre-commit clause
 //   cmanager_decision.cpp   the decision buffers of a commit
 //   cmanager_gaku.cpp       learning records, word information, the flash
+//   cmanager_commands.cpp   the other conversion commands, escape and cancel
+//   cmanager_cursor.cpp     the cursor keys and the return to reading input
+//   cmanager_delete.cpp     deletion, romaji re-opening, clause re-alignment
+//   cmanager_focus.cpp      focus moves and the partial commit
 //   cmanager_edit.cpp       editing procedures of later families (stand-ins)
 //   cmanager_mode.cpp       input modes and mode commands
 //   cmanager_guide.cpp      mode text, guide line, display line and messages
@@ -1240,7 +1244,7 @@ class CManager : private cmanager::SessionData {
   void SetCurPos();
   void SetBunMove();
   void KugiriProc();
-  void IbufBack();
+  short IbufBack();
   void SetSotoDECWordInfo(short clause);
   void ClearRomanShiftMode();
   int CheckAttrKind(unsigned char kind, unsigned char option);
@@ -1552,7 +1556,7 @@ class CManager : private cmanager::SessionData {
   void ZenkakuteiProc();
   void Bubun(short n);
   void BlsiftMove(short n);
-  void BlsiftKaku(short n);
+  int BlsiftKaku(short n);
   int SetRomanShiftEijiMode();
   void GetSnapShotHistory();
   void MakePredictKoho();
@@ -1561,6 +1565,70 @@ class CManager : private cmanager::SessionData {
   void LearnCorrectHistory();
   void DeInitDecHisReplicaCall(int flag);
   void clearExplainData();
+
+  // ---- The other conversion commands (cmanager_commands.cpp) ----------------
+  // The host's decision data for a waiting command: the replica is made,
+  // and the waiting mode ends when none came into force.
+  void TakeDecisionData(void* block1, void* block2);
+  void CnvPrevProc();
+  void CnvZCandProc();
+  void CandDirect();
+  void CandDirectMainProc(void* block1, void* block2);
+  // The focused clause holds an after-conversion or other-dictionary word
+  // that is not a completion.
+  bool FocusedHoldsOtherWord() const;
+  bool AskDecisionDataForList() const;
+  // The association request (state 2) or its clear (state 3).
+  void AfterConvertCommand();
+  void resetKanaAtohenMode();
+  void ReHenProc();
+  void KgHenProcSub();
+  void RecordCancel();
+  void RevertFlushProc();
+
+  // ---- Cursor keys (cmanager_cursor.cpp) ------------------------------------
+  BYTE CurrentInputAttr() const;
+  // The unit at pos was typed in romaji in the current input mode.
+  bool RomajiUnitAt(short pos) const;
+  short RomajiOfUnit(short pos);
+  void ReopenAt(short pos, short letters);
+  void OutHead(short mark);
+  void BstDumyMake();
+
+  // ---- Deletion and romaji re-opening (cmanager_delete.cpp) -----------------
+  // The byte of this attribute was typed in romaji (as letters, or as kana
+  // made from letters).
+  bool RomajiTyped(BYTE a) const;
+  short KanaPosBack(short dir, short pos);
+  int IsNoConvert(unsigned short pos);
+  void RkbufDel();
+  void CharDelProc();
+  // Waiting letters into the reading, the cursor to the start of its unit.
+  void FlushPendingAtCursor();
+  void EndRomanShiftAtTail();
+
+  // ---- Focus moves and the partial commit (cmanager_focus.cpp) --------------
+  int MoveBunProc(short c);
+  void ShiftFocus(short c);
+  void AfterFocusMove();
+  void BrsiftMove(short c);
+  void BlsiftGaku(short c, short shift);
+  void BrsiftGaku(short c, short shift);
+  void TargetLearningContext(short c, bool keepPrevious);
+  bool FocusedBoundaryChanged();
+
+  // ---- Procedures of later families the commands call (stand-ins,
+  // ---- cmanager_edit.cpp)
+  void DecisionOneProc();
+  void DestructionOneProc();
+  void SubstLearn_SetCancelConvertString();
+  void CorrectHistory_SetCancelConvertString();
+  void KugiPreProc();
+  void KugiDispProc();
+  void ToKugiriSub(short clauses);
+  void CnvReadAxK(short form);
+  void CompRound1Bunsetu(short a, short b);
+  int IsRomanShiftAttribute(unsigned char attr);
 
   // ---- Associate conversion (cmanager_associate.cpp) ------------------------
   // Check state 3 (none) and nothing available.

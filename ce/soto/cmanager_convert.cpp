@@ -5,10 +5,7 @@
 // waits and asks the host for its decision data (result kind 17); the
 // host's request 294 then finishes the command.
 //
-// The other conversion commands (the reverse key, re-conversion of a
-// clause, the delimited reading, the candidate-list and dictionary-set
-// conversions, escape and cancel) belong to the rest of this family and
-// stand in.
+// The other conversion commands are in cmanager_commands.cpp.
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
@@ -72,9 +69,13 @@ void CManager::CnvMainPreProc() {
   SaveDicPtrCnt();
 }
 
-void CManager::CnvMainProc(void* block1, void* block2) {
+void CManager::TakeDecisionData(void* block1, void* block2) {
   InitDecHisReplica(block1, block2, 1);
   if (!m_decHisReplicaFlg) setDecHisApplyMode(0);
+}
+
+void CManager::CnvMainProc(void* block1, void* block2) {
+  TakeDecisionData(block1, block2);
   CnvProc();
 }
 

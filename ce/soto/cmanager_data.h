@@ -482,6 +482,7 @@ struct Editing {
   short m_busyuSubNo = 0;
   BYTE* m_pBusyuData = nullptr;  // radical look-up data (owned)
   WORD m_busyuWndKey = 0;
+  short m_canclKugiriSw = 0;   // cancelling returns to the clause-delimited reading
   short m_canclKugiriFlg = 0;
   short m_kanaAtohenActive = 0;  // KanaAtohenMode of the composition
   short m_gakuTblKeep = 0;
@@ -695,6 +696,7 @@ struct Settings {
   DWORD m_incrementalMode = 0;             // 239
   DWORD m_tpMenuOffMode = 0;               // 833
   short m_inputMax = 0;                    // maximum number of input characters
+  short m_bunMoveLoop = 0;                 // moving past the last or first clause wraps around
   BYTE m_mvApl = 0;                        // 1281, 1282: the maker application
   DWORD m_cnvSourceMode = 0;               // conversion-source option of request 1399
   WORD m_optWord = 0;                      // cursor-data option bits (0x02: the cursor is shown)

@@ -426,8 +426,8 @@ void CManager::CompositionInfoSet(QUIBCEPACKET* packet) {
     // The current clause in one or two parts while its length is adjusted.
     next = CompositionInfoSetSub(0, pre, 0, 0, 0);
     if (pre >= 0 && pre < CE_MAX_BUNSETU && next + 2 < kClauseEntries) {
-      const int start = ce->KanaStopTbl[pre];
-      const int before = ce->KanaStopTbl[pre + 1] - start;
+      const int start = ce->KanaStopTbl[pre] + ce->PreKanaLen;
+      const int before = ce->KanaStopTbl[pre + 1] + ce->PreKanaLen - start;
       const int adjusted = m_kugiriLen;
       const int charStart = static_cast<int>(m_compClause[next]);
       int ch = charStart;
@@ -449,7 +449,8 @@ void CManager::CompositionInfoSet(QUIBCEPACKET* packet) {
         parts = 2;
       }
       packet->wCompClauseCount = static_cast<WORD>(packet->wCompClauseCount + parts);
-      const short charBase = static_cast<short>(ch - ce->MentionStopTbl[pre + 1] / 2);
+      const short charBase =
+          static_cast<short>(ch - (ce->MentionStopTbl[pre + 1] + ce->PreMentionLen) / 2);
       next = CompositionInfoSetSub(static_cast<short>(pre + 1), all,
                                    static_cast<short>(next + parts), charBase, 0);
     }
@@ -480,11 +481,14 @@ short CManager::CompositionInfoSetSub(short first, short end, short slot, short 
   for (short i = first; i < end && slot + 1 < kClauseEntries; ++i, ++slot) {
     const int charStart = static_cast<int>(m_compClause[slot]);
     const BYTE attr = static_cast<BYTE>(charStart < kCompMax ? m_compAttr[charStart] : 0);
-    for (int b = ce->KanaStopTbl[i]; b < ce->KanaStopTbl[i + 1] && b < CE_MAX_KANA; ++b) {
+    // The tables count from the focus; the composition from its start.
+    const int from = ce->KanaStopTbl[i] + ce->PreKanaLen, to = ce->KanaStopTbl[i + 1] + ce->PreKanaLen;
+    for (int b = from; b < to && b < CE_MAX_KANA; ++b) {
       if (b >= 0) m_compReadAttr[b] = attr;
     }
-    m_compClause[slot + 1] = static_cast<DWORD>(ce->MentionStopTbl[i + 1] / 2 + charBase);
-    m_compReadClause[slot + 1] = static_cast<DWORD>(ce->KanaStopTbl[i + 1] + byteBase);
+    m_compClause[slot + 1] =
+        static_cast<DWORD>((ce->MentionStopTbl[i + 1] + ce->PreMentionLen) / 2 + charBase);
+    m_compReadClause[slot + 1] = static_cast<DWORD>(to + byteBase);
   }
   return slot;
 }

@@ -47,34 +47,15 @@ int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
 // machine runs by function number note their call and leave the result
 // kind of the record (0: nothing changed); the helpers note their call and
 // give their neutral answer.
-QUIB_PROC_STAND_IN(BsProc)
-QUIB_PROC_STAND_IN(DelProc)
-QUIB_PROC_STAND_IN(CurRight)
-QUIB_PROC_STAND_IN(CurLeft)
-QUIB_PROC_STAND_IN(CurTailProc)
-QUIB_PROC_STAND_IN(CurHeadProc)
-QUIB_PROC_STAND_IN(BusyuProc)
-QUIB_PROC_STAND_IN(HenProcLight)
-QUIB_PROC_STAND_IN(CnvPrevMainPreProc)
-QUIB_PROC_STAND_IN(KakuOneProc)
 QUIB_PROC_STAND_IN(CnvHanMuProc)
 QUIB_PROC_STAND_IN(CnvHiraProc)
 QUIB_PROC_STAND_IN(CnvKanaProc)
 QUIB_PROC_STAND_IN(CnvHanProc)
 QUIB_PROC_STAND_IN(CnvMuhenProc)
 QUIB_PROC_STAND_IN(CnvDicMainPreProc)
-QUIB_PROC_STAND_IN(KakuBubunF)
-QUIB_PROC_STAND_IN(CnvZCandMainPreProc)
-QUIB_PROC_STAND_IN(EscProc)
 QUIB_PROC_STAND_IN(RUndoPreProc)
-QUIB_PROC_STAND_IN(CurErrYomiProc)
-QUIB_PROC_STAND_IN(OutHeadProc)
-QUIB_PROC_STAND_IN(OutTailProc)
-QUIB_PROC_STAND_IN(CnvCanclProc)
-QUIB_PROC_STAND_IN(CnvCanclAllProc)
 QUIB_PROC_STAND_IN(FocusRightProc)
 QUIB_PROC_STAND_IN(FocusLeftProc)
-QUIB_PROC_STAND_IN(FocusBunProc)
 QUIB_PROC_STAND_IN(FocusBunDel)
 QUIB_PROC_STAND_IN(DecisionAutoabbrevProc)
 QUIB_PROC_STAND_IN(CloseAutoAbbrevWindow)
@@ -100,7 +81,6 @@ QUIB_PROC_STAND_IN(CnvComplPreProc)
 QUIB_PROC_STAND_IN(ReCnvPreProc)
 QUIB_PROC_STAND_IN(KohoSelKaku)
 QUIB_PROC_STAND_IN(openExplainData)
-QUIB_PROC_STAND_IN(CandDirectMainPreProc)
 QUIB_PROC_STAND_IN(CandOtherNextProc)
 QUIB_PROC_STAND_IN(KanMouseMain)
 QUIB_PROC_STAND_IN(SetCurPos)
@@ -132,23 +112,18 @@ void CManager::KohoBusyuSort(QUIBCEPACKET* packet) {
 
 // Neutral answers: no decision data wanted, no candidate group, nothing
 // being corrected or proposed, every character taken into the composition,
-// no character that starts a conversion, learning written out.
+// learning written out.
 DWORD CManager::GetKohoGroupRange() { return 0xFFFFFFFF; }
 int CManager::SubstLearn_IsCorrecting() { return 0; }
 int CManager::SubstLearn_IsExistTango() { return 0; }
-int CManager::JidoBsState() { return 0; }
 
 // Stand-ins the mode, state and composition requests call.
-QUIB_NOTE_STAND_IN(KgHenProc)
-void CManager::MoveCurrentWord(short clause) { m_standIns.Note("MoveCurrentWord", clause); }
 void CManager::ToKugiri(short shorter) { m_standIns.Note("ToKugiri", shorter); }
 void CManager::InitDecHisReplica(void* /*block1*/, void* /*block2*/, int /*flag*/) {
   m_standIns.Note("InitDecHisReplica");
 }
 void CManager::CnvComplement(void*, void*) { m_standIns.Note("CnvComplement"); }
 void CManager::RUndoProc(void*, void*) { m_standIns.Note("RUndoProc"); }
-void CManager::CnvPrevMainProc(void*, void*) { m_standIns.Note("CnvPrevMainProc"); }
-void CManager::CnvZCandMainProc(void*, void*) { m_standIns.Note("CnvZCandMainProc"); }
 void CManager::CnvDicMainProc(void*, void*) { m_standIns.Note("CnvDicMainProc"); }
 // Conversions that reconversion and the document feed ask for: nothing is
 // converted. The reconversion notes the reading bytes it was handed.
@@ -171,7 +146,6 @@ void CManager::addKohoGropuList(const WCHAR*, unsigned long) { m_standIns.Note("
 // completion, the decision-history replica, explanations, the correction
 // history and the clause limits. Each notes its call and does nothing: no
 // commit, no clause moved, nothing taken back.
-QUIB_NOTE_STAND_IN(IbufBack)
 QUIB_NOTE_STAND_IN(GetSnapShotHistory)
 QUIB_NOTE_STAND_IN(MakePredictKoho)
 QUIB_NOTE_STAND_IN(PreKariSet)
@@ -182,10 +156,6 @@ QUIB_NOTE_STAND_IN(clearExplainData)
 QUIB_NOTE_STAND_IN(ClearRomanShiftMode)
 QUIB_NOTE_STAND_IN(ClearAutoAbbrevString)
 QUIB_NOTE_STAND_IN(clearKohoGroupList)
-void CManager::BlsiftMove(short n) { m_standIns.Note("BlsiftMove", n); }
-void CManager::BlsiftKaku(short n) { m_standIns.Note("BlsiftKaku", n); }
-void CManager::BstSift(short length) { m_standIns.Note("BstSift", length); }
-void CManager::ToJyflg1_2(short /*a*/, short /*b*/) { m_standIns.Note("ToJyflg1_2"); }
 void CManager::DeInitDecHisReplicaCall(int flag) { m_standIns.Note("DeInitDecHisReplicaCall", flag); }
 int CManager::MakeIncrementalKoho(int /*mode*/, unsigned long /*key*/, int /*position*/,
                                   int /*flag*/) {
@@ -217,7 +187,6 @@ QUIB_NOTE_STAND_IN(NextHenDecHis1st)
 QUIB_NOTE_STAND_IN(NextAtHenSpellCheck1st)
 QUIB_NOTE_STAND_IN(NextHenAaHen1st)
 QUIB_NOTE_STAND_IN(NextEijiHenSpellCheck1st)
-QUIB_NOTE_STAND_IN(XhenProc)
 QUIB_NOTE_STAND_IN(SetCorrectedString)
 QUIB_NOTE_STAND_IN(UndoSav)
 int CManager::AtHenGetSpellCheckDecoration() { return 0; }
@@ -236,10 +205,24 @@ void CManager::DocFeedLoopStc() {
 }
 int CManager::DecHisWordExpand(short /*side*/) { return 0; }
 void CManager::ResultRound1Bunsetu(short, short) { m_standIns.Note("ResultRound1Bunsetu"); }
-int CManager::KanaRemake() {
-  m_standIns.Note("KanaRemake");
-  return 0;
-}
 void CManager::CnvReadAny(short, short, unsigned char*) { m_standIns.Note("CnvReadAny"); }
 void CManager::SetCatLearnK(short kind) { m_standIns.Note("SetCatLearnK", kind); }
 void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }
+
+// STAND-INS of the procedures of later families that the conversion
+// commands, the cursor keys and deletion call: the delimited reading and
+// its display, removing a clause or a character of a conversion,
+// recording a cancelled conversion for substitution learning and the
+// correction history, a reading in another script, rounding the first
+// clause off, and the roman-shift attribute of a reading byte. Each notes
+// its call and changes nothing.
+QUIB_NOTE_STAND_IN(DecisionOneProc)
+QUIB_NOTE_STAND_IN(DestructionOneProc)
+QUIB_NOTE_STAND_IN(SubstLearn_SetCancelConvertString)
+QUIB_NOTE_STAND_IN(CorrectHistory_SetCancelConvertString)
+QUIB_NOTE_STAND_IN(KugiPreProc)
+QUIB_NOTE_STAND_IN(KugiDispProc)
+void CManager::ToKugiriSub(short clauses) { m_standIns.Note("ToKugiriSub", clauses); }
+void CManager::CnvReadAxK(short form) { m_standIns.Note("CnvReadAxK", form); }
+void CManager::CompRound1Bunsetu(short, short) { m_standIns.Note("CompRound1Bunsetu"); }
+int CManager::IsRomanShiftAttribute(unsigned char /*attr*/) { return 0; }

@@ -437,7 +437,9 @@ short CManager::NotationPhraseDisp(short position, short first, short end, short
   CConvertEngine* ce = m_pConvertEngine;
   if (end > CE_MAX_BUNSETU) end = CE_MAX_BUNSETU;
   for (short i = first < 0 ? 0 : first; i < end; ++i) {
-    const int from = ce->MentionStopTbl[i], to = ce->MentionStopTbl[i + 1];
+    // The tables count from the focus; the notation from its start.
+    const int from = ce->MentionStopTbl[i] + ce->PreMentionLen;
+    const int to = ce->MentionStopTbl[i + 1] + ce->PreMentionLen;
     if (from < 0 || to < from || to > CE_MAX_KANA) break;
     WCHAR text[CE_MAX_KANA / 2 + 1];
     const int units = (to - from) / 2;
@@ -459,7 +461,7 @@ short CManager::ActivePhraseDisp(short position, short* cursor) {
   if (all > CE_MAX_BUNSETU) all = CE_MAX_BUNSETU;
   position = NotationPhraseDisp(position, pre, all, pre, cursor);
   // Reading not yet converted follows the clauses.
-  const int done = all >= 0 ? ce->KanaStopTbl[all] : 0;
+  const int done = all >= 0 ? ce->KanaStopTbl[all] + ce->PreKanaLen : 0;
   const int total = ce->PreKanaLen + ce->CurKanaLen;
   if (done < total) {
     WCHAR text[kReadingDisplayMax];
@@ -475,8 +477,8 @@ short CManager::KugiriPhraseDisp(short position, short* cursor) {
   if (pre < 0 || pre >= CE_MAX_BUNSETU) return position;
   // The current clause as its reading: the part up to the new boundary,
   // then the rest of its old extent as input.
-  const int start = ce->KanaStopTbl[pre];
-  const int oldEnd = ce->KanaStopTbl[pre + 1];
+  const int start = ce->KanaStopTbl[pre] + ce->PreKanaLen;
+  const int oldEnd = ce->KanaStopTbl[pre + 1] + ce->PreKanaLen;
   int cut = start + m_kugiriLen;
   if (cut > ce->PreKanaLen + ce->CurKanaLen) cut = ce->PreKanaLen + ce->CurKanaLen;
   WCHAR text[kReadingDisplayMax];
@@ -571,7 +573,7 @@ short CManager::PreCheckOverflowSysDisp() {
   int cells = 0;
   short all = static_cast<short>(ce->PreBunsetuNum + (m_editState >= 2 ? ce->CurBunsetuNum : 0));
   if (all > CE_MAX_BUNSETU) all = CE_MAX_BUNSETU;
-  if (all > 0 && ce->MentionStopTbl != nullptr) cells += ce->MentionStopTbl[all];
+  if (all > 0 && ce->MentionStopTbl != nullptr) cells += ce->MentionStopTbl[all] + ce->PreMentionLen;
   if (m_editState < 2) {
     WCHAR text[kReadingDisplayMax];
     short csr = m_yomiCsr < 0 ? 0 : m_yomiCsr > ce->CurKanaLen ? ce->CurKanaLen : m_yomiCsr;

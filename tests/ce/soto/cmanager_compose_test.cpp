@@ -163,19 +163,19 @@ TEST_F(ComposeTest, TargetClauseByAttributes) {
       {"no target", {2, 2, 2, 2, 2}, kRefused, -1},
   };
   for (const auto& c : cases) {
+    Clauses({{u"ｷｮ", u"巨"}, {u"ｳﾊ", u"宇波"}, {u"ｱ", u"亜"}});
     Data(session_).m_standIns.Clear();
     EXPECT_EQ(c.answer, Set(1, c.attributes).wArg[0]) << c.what;
-    EXPECT_EQ(c.clause >= 0, Data(session_).m_standIns.Called("MoveCurrentWord")) << c.what;
+    EXPECT_EQ(c.clause >= 0 ? c.clause : 0, ce_->PreBunsetuNum) << c.what << ": the focus";
     if (c.clause >= 0) {
-      EXPECT_EQ(c.clause, Data(session_).m_standIns.lastArgument) << c.what;
       EXPECT_TRUE(Data(session_).m_standIns.Called("PreKariSet")) << c.what;
     }
   }
   // Notation attributes count one byte per byte of the host's 8-bit text:
   // two per full-width character.
-  Data(session_).m_standIns.Clear();
+  Clauses({{u"ｷｮ", u"巨"}, {u"ｳﾊ", u"宇波"}, {u"ｱ", u"亜"}});
   EXPECT_EQ(0, Set(1, {}, {2, 2, 1, 1, 1, 1, 2, 2}).wArg[0]);
-  EXPECT_EQ(1, Data(session_).m_standIns.lastArgument);
+  EXPECT_EQ(1, ce_->PreBunsetuNum);
   // Nothing while a clause boundary is being moved.
   Compose(8);
   EXPECT_EQ(kRefused, Set(1, {2, 2, 1, 1, 2}).wArg[0]);
@@ -188,8 +188,9 @@ TEST_F(ComposeTest, ClauseChangeByOffsets) {
   EXPECT_EQ(0, Offsets({0, 2, 5}).wArg[0]);
   EXPECT_TRUE(Data(session_).m_standIns.Called("ToKugiri"));
   EXPECT_EQ(1, Data(session_).m_standIns.lastArgument) << "shorter";
-  EXPECT_TRUE(Data(session_).m_standIns.Called("KgHenProc"));
+  EXPECT_EQ(2, Data(session_).m_editState) << "the delimited reading is converted again";
   // Offsets the session has already, or a change past the current clause.
+  Clauses({{u"ｷｮｳ", u"今日"}, {u"ﾊﾚ", u"晴れ"}});
   EXPECT_EQ(kRefused, Offsets({0, 3, 5}).wArg[0]);
   EXPECT_EQ(kRefused, Offsets({0, 3, 4}).wArg[0]);
   // The start of the current clause moved: the focus goes to the clause
@@ -197,7 +198,7 @@ TEST_F(ComposeTest, ClauseChangeByOffsets) {
   Clauses({{u"ｷｮｳ", u"今日"}, {u"ﾊﾚ", u"晴れ"}}, 1);
   Data(session_).m_standIns.Clear();
   Offsets({0, 4, 5});
-  EXPECT_TRUE(Data(session_).m_standIns.Called("MoveCurrentWord"));
+  EXPECT_EQ(0, ce_->PreBunsetuNum);
   // Notation offsets are never taken.
   QUIBCEPACKET p = {};
   DWORD offsets[] = {0, 2};
@@ -211,13 +212,13 @@ TEST_F(ComposeTest, ClauseChangeByOffsets) {
   ce_->CurKanaLen = 5;
   EXPECT_EQ(kRefused, Offsets({0, 6}).wArg[0]);
   EXPECT_EQ(0, Offsets({0, 3}).wArg[0]);
-  EXPECT_EQ(3, Data(session_).m_yomiCsr);
   EXPECT_EQ(5, Data(session_).m_kugiriLen);
+  EXPECT_EQ(2, Data(session_).m_editState) << "converted from the first clause end";
 }
 
 TEST_F(ComposeTest, WordRegistrationSnapshotIsPutBack) {
   Clauses({{u"ｷｮｳ", u"今日"}, {u"ﾊﾚ", u"晴れ"}}, 1);
-  Data(session_).m_yomiCsr = 3;
+  Data(session_).m_yomiCsr = 2;  // behind the focused clause
   ce_->WordInfo[1].TangoNo = 9;
   ASSERT_EQ(1, Peer::SaveRegWordComposition(session_));
   EXPECT_EQ(0, Peer::SaveRegWordComposition(session_)) << "one snapshot at a time";
@@ -232,7 +233,7 @@ TEST_F(ComposeTest, WordRegistrationSnapshotIsPutBack) {
   EXPECT_EQ(1, ce_->PreBunsetuNum);
   EXPECT_EQ(3, ce_->PreKanaLen);
   EXPECT_EQ(2, ce_->CurKanaLen);
-  EXPECT_EQ(3, Data(session_).m_yomiCsr);
+  EXPECT_EQ(2, Data(session_).m_yomiCsr);
   EXPECT_EQ(9u, ce_->WordInfo[1].TangoNo);
   EXPECT_EQ(u"今日晴れ", std::u16string(p.pCompText, p.wCompLen));
   EXPECT_EQ(nullptr, Data(session_).m_pRegSnapshot);

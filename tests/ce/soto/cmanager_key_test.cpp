@@ -38,7 +38,8 @@ TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
        168, nullptr, 0},
       {"candidate list: Enter takes the candidate", 2, 7, kWndCandidateList, QUIBCE_KEY_ENTER, 173,
        "KohoSelKaku", 0},
-      {"clause focus: Esc", 2, 3, -1, QUIBCE_KEY_ESC, 30, "EscProc", 0},
+      {"clause focus: Esc", 2, 3, -1, QUIBCE_KEY_ESC, 30, nullptr, 0},
+      {"clause focus: F7 to katakana", 2, 3, -1, kKeyF7, 13, "CnvKanaProc", 0},
       {"reading input: F7 to katakana", 2, 1, -1, kKeyF7, 13, "CnvKanaProc", 0},
       {"composing: flushing commits everything", 2, 2, -1, VirtualKey(244), 29, nullptr, 2},
       {"word deletion: Enter answers yes", 7, 0, -1, QUIBCE_KEY_ENTER, 241, nullptr, 0},
@@ -98,8 +99,8 @@ TEST_F(DisabledKeyTest, ADisabledFunctionSwallowsItsKey) {
 }
 
 TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
-  // The escape key's procedure still stands in: the test names the result
-  // kind it leaves.
+  // The katakana key's procedure still stands in: the test names the
+  // result kind it leaves.
   const struct {
     const char* what;
     short kind;
@@ -118,7 +119,7 @@ TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
     Compose(3);
     Committed(u"漢字");
     Data(session_).m_standIns.resultKind = c.kind;
-    const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
+    const QUIBCEPACKET p = Key(kKeyF7);
     Data(session_).m_standIns.resultKind = 0;
     EXPECT_EQ(c.reported, p.nResultKind) << c.what;
     if (c.secondPass != nullptr) {
@@ -142,7 +143,7 @@ TEST_F(KeyMachineTest, CommitWritesTextClausesAndHistoryBits) {
   Data(session_).m_resultClauseAttr[1] = 2;
   ce_->DEC_WordInfo[1].AssocIdx = 1;  // the second clause carries association data
   Data(session_).m_standIns.resultKind = 2;
-  const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
+  const QUIBCEPACKET p = Key(kKeyF7);
   Data(session_).m_standIns.resultKind = 0;
   ASSERT_EQ(2, p.nResultKind);
   EXPECT_EQ(u"漢字です", ResultText(p));
@@ -176,7 +177,7 @@ TEST_F(KeyMachineTest, SingleCharacterCommitKeepsOneCharacter) {
     Committed(c.text);
     Data(session_).m_singleCharCommit = c.mode;
     Data(session_).m_standIns.resultKind = 2;
-    const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
+    const QUIBCEPACKET p = Key(kKeyF7);
     Data(session_).m_standIns.resultKind = 0;
     Data(session_).m_singleCharCommit = 0;
     EXPECT_EQ(c.reported, ResultText(p)) << c.what;
@@ -189,7 +190,7 @@ TEST_F(KeyMachineTest, UndoneCommitCountsCharacters) {
   Compose(3);
   Committed(u"a\U0001F600b");
   Data(session_).m_standIns.resultKind = 4;
-  const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
+  const QUIBCEPACKET p = Key(kKeyF7);
   Data(session_).m_standIns.resultKind = 0;
   EXPECT_EQ(3, p.nResultKind);
   EXPECT_EQ(3, p.wResultLen) << "the surrogate pair counts once";
@@ -204,7 +205,7 @@ TEST_F(KeyMachineTest, ExecutableCommitIsHandedToTheHost) {
   ce_->DEC_WordInfo[0].TangoNo = 0x1000000;
   Data(session_).m_dicClosed = 0;
   Data(session_).m_standIns.resultKind = 2;
-  const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
+  const QUIBCEPACKET p = Key(kKeyF7);
   Data(session_).m_standIns.resultKind = 0;
   EXPECT_EQ(static_cast<SHORT>(0x8601), p.nResultKind);
   EXPECT_EQ(1u, Data(session_).m_dicClosed) << "the dictionaries are closed first";
@@ -322,15 +323,15 @@ TEST_F(KeyMachineTest, AutomaticConversionKeyKeepsItsModeForTheComposition) {
 
 TEST_F(KeyMachineTest, AFailingProcedureAnswersZeroAndTheSessionGoesOn) {
   Compose(3);
-  Data(session_).m_standIns.failIn = "EscProc";
+  Data(session_).m_standIns.failIn = "CnvKanaProc";
   QUIBCEPACKET packet = {};
-  packet.wKeyCode = QUIBCE_KEY_ESC;
+  packet.wKeyCode = kKeyF7;
   EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet));
   Data(session_).m_standIns.failIn = nullptr;
   EXPECT_TRUE(session_->IsUsable());
-  const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
+  const QUIBCEPACKET p = Key(kKeyF7);
   EXPECT_EQ(0, p.nResultKind);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("EscProc"));
+  EXPECT_TRUE(Data(session_).m_standIns.Called("CnvKanaProc"));
   EXPECT_EQ(1, p.wDisplayValid);
 }
 

@@ -107,23 +107,23 @@ TEST_F(CharacterEntryTest, NothingIsTypedInTheClauseDelimitingState) {
 }
 
 TEST_F(CharacterEntryTest, ADigitChoosesACandidateOfThePageShown) {
-  Type("ka");
+  Clauses({{u"ｶ", u"可"}, {u"ｷ", u"木"}});
   Compose(7);
   Data(session_).m_kohoPageTop = 10;
   Data(session_).m_kohoPageEnd = 19;
   Key('9');
-  EXPECT_EQ(18, Data(session_).m_kohoCurrent);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("BlsiftKaku")) << "the first clause is committed";
-  EXPECT_EQ(1, Data(session_).m_standIns.lastArgument);
+  EXPECT_EQ(1, ce_->DecBunsetuCnt) << "the first clause is committed";
+  EXPECT_EQ(1, ce_->CurBunsetuNum);
 
-  // With a clause fixed in front, the focus moves on instead.
+  // With a clause fixed in front, the focus moves on instead (and the list
+  // of the clause it left is forgotten).
+  Clauses({{u"ｶ", u"可"}, {u"ｷ", u"木"}, {u"ｸ", u"区"}, {u"ｹ", u"毛"}}, 1);
   Compose(7);
-  ce_->PreBunsetuNum = 1;
-  ce_->CurBunsetuNum = 3;
+  Data(session_).m_kohoPageTop = 10;
+  Data(session_).m_kohoPageEnd = 19;
   Key('1');
-  EXPECT_EQ(10, Data(session_).m_kohoCurrent);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("BlsiftMove"));
   EXPECT_EQ(2, ce_->PreBunsetuNum);
+  EXPECT_EQ(2, ce_->CurBunsetuNum);
   EXPECT_EQ(2, Data(session_).m_editState);
 
   ce_->PreBunsetuNum = 0;

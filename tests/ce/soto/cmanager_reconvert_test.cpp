@@ -77,12 +77,13 @@ class ReconvertTest : public quibtest::KeySession {
     for (size_t i = 0; i < ends.size(); ++i) ce_->KanaStopTbl[i + 1] = ends[i];
     ce_->CurBunsetuNum = static_cast<short>(ends.size());
     ce_->CurKanaLen = ends.empty() ? 0 : ends.back();
+    ce_->DecBunsetuCnt = 0;
     Data(session_).m_editState = 2;
   }
   // The reading bytes the range handed to conversion.
   int ConvertedBytes() const { return Data(session_).m_standIns.ArgumentOf("ReCnvProc"); }
   // The clauses committed from the front of the conversion (-1 none).
-  int Committed() const { return Data(session_).m_standIns.ArgumentOf("BlsiftKaku"); }
+  int Committed() const { return ce_->DecBunsetuCnt > 0 ? ce_->DecBunsetuCnt : -1; }
   static void ExpectWordsZero(const QUIBCEPACKET& p, const char* what) {
     for (int w = 6; w <= 13; ++w) EXPECT_EQ(0, p.wArg[w]) << what << ": word " << 256 + 2 * w;
   }

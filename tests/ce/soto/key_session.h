@@ -135,6 +135,24 @@ class KeySession : public HostedTest {
     ce_->CurRomaLen = ce_->CurKanaLen;
     ce_->PreMentionLen = ce_->MentionStopTbl[current];
     ce_->CurMentionLen = static_cast<short>(mention - ce_->PreMentionLen);
+    // The engine counts positions from the focus: the working pointers
+    // stand there and the kept clauses' entries are negative.
+    for (short i = 0; i <= k; ++i) {
+      ce_->KanaStopTbl[i] = static_cast<short>(ce_->KanaStopTbl[i] - ce_->PreKanaLen);
+      ce_->MentionStopTbl[i] = static_cast<short>(ce_->MentionStopTbl[i] - ce_->PreMentionLen);
+    }
+    for (short j = 0; j <= kana; ++j) {
+      ce_->RomaAdjust[j] = static_cast<short>((ce_->RomaAdjust[j] - ce_->PreRomaLen) & 0x0FFF);
+    }
+    ce_->pKanaString = ce_->KanaString + ce_->PreKanaLen;
+    ce_->pKanaAttribute = ce_->KanaAttribute + ce_->PreKanaLen;
+    ce_->pKanaReadSource = ce_->KanaReadSource + ce_->PreKanaLen;
+    ce_->pRomaAdjust = ce_->RomaAdjust + ce_->PreKanaLen;
+    ce_->pRomaString = ce_->RomaString + ce_->PreRomaLen;
+    ce_->pMentionString = ce_->MentionString + ce_->PreMentionLen;
+    ce_->pKanaStopTbl = ce_->KanaStopTbl + current;
+    ce_->pMentionStopTbl = ce_->MentionStopTbl + current;
+    ce_->pWordInfo = ce_->WordInfo + current;
     Data(session_).m_inputState = 2;
     Data(session_).m_editState = 2;
   }

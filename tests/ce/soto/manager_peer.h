@@ -31,6 +31,7 @@ class CManagerTestPeer {
   static void KanWritePack(CManager* s, QUIBCEPACKET* packet) { s->KanWritePack(packet); }
   // Guide line, modes and composition building.
   static void SysDisp(CManager* s) { s->SysDisp(); }
+  static void BstSift(CManager* s, short pos) { s->BstSift(pos); }
   static void modmsg(CManager* s) { s->modmsg(); }
   static void emeseg(CManager* s, short n) { s->emeseg(n); }
   static void CommentGuideDisp(CManager* s, short len, const WCHAR* text) {
