@@ -406,6 +406,9 @@ void CManager::PreKakuSetKAI(short k) {
     ce->m_byPreKakuDep[0] = 0;
     ce->m_byPreKakuDep[1] = 0;
   }
+  // The restart rules of the selection read the committed clause's
+  // dependency code.
+  ce->PreKakuKakari = ce->m_byPreKakuDep[0];
 }
 
 void CManager::PreKakuSet() {

@@ -187,4 +187,24 @@ TEST_F(CommitTest, AFixedReadingWithAKanaTailBecomesOneClauseOnlyWhenTheTailIsKa
   }
 }
 
+TEST_F(CommitTest, ThePreCommitClauseCarriesItsDependencyCodeToTheSelection) {
+  const struct {
+    const char* what;
+    DWORD tangoNo;
+    BYTE kakari;
+    BYTE expected;
+  } cases[] = {
+      {"a plain word: its code", 0x100, 2, 2},
+      {"an after-conversion word is no pre-commit clause to join", 0x4000000, 2, 0},
+  };
+  for (const auto& c : cases) {
+    Sentence(4);
+    ce_->KAI_WordInfo[0].clear();
+    ce_->KAI_WordInfo[0].TangoNo = c.tangoNo;
+    ce_->KAI_WordInfo[0].Kakari = c.kakari;
+    Peer::PreKakuSet(session_);
+    EXPECT_EQ(c.expected, ce_->PreKakuKakari) << c.what;
+  }
+}
+
 }  // namespace

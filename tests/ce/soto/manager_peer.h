@@ -32,6 +32,7 @@ class CManagerTestPeer {
   // Guide line, modes and composition building.
   static void SysDisp(CManager* s) { s->SysDisp(); }
   static void BstSift(CManager* s, short pos) { s->BstSift(pos); }
+  static void PreKakuSet(CManager* s) { s->PreKakuSet(); }
   static void modmsg(CManager* s) { s->modmsg(); }
   static void emeseg(CManager* s, short n) { s->emeseg(n); }
   static void CommentGuideDisp(CManager* s, short len, const WCHAR* text) {
