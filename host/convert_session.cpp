@@ -178,6 +178,11 @@ bool ConvertSession::Request(unsigned short code, QUIBCEPACKET* packet) {
   return session_ && host_.core().CommunicateSession(code, session_, packet, nullptr);
 }
 
+std::u16string ConvertSession::CompositionText(const QUIBCEPACKET& packet) {
+  if (packet.pCompText == nullptr) return std::u16string();
+  return std::u16string(reinterpret_cast<const char16_t*>(packet.pCompText), packet.wCompLen);
+}
+
 bool ConvertSession::CandidateList(std::vector<std::u16string>* candidates, int* current) {
   candidates->clear();
   std::vector<WCHAR> text(kListRows * kListUnits);
@@ -231,24 +236,30 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
   std::vector<std::vector<std::u16string>> lists;
   if (candidates > 0 && packet.wDisplayValid && packet.pCompClause != nullptr) {
     const int clauses = packet.wCompClauseCount;
-    const std::vector<DWORD> starts(packet.pCompClause, packet.pCompClause + clauses);
+    // Each clause's start and the end of the last, in characters.
+    const std::vector<DWORD> starts(packet.pCompClause, packet.pCompClause + clauses + 1);
     // Each clause in turn: focus it, open its list, read the list, leave
-    // it. Where the session does not move the focus, open the list or
-    // close it, the lists stop there: what the keys left is committed
+    // it. Where the session does not move the focus, or opens no list and
+    // leaves the composition other than it was, or does not close the
+    // list, the lists stop there: what the keys left is committed
     // unchanged, and the clauses not read stand alone.
     for (int i = 0; i < clauses; ++i) {
       if (i > 0) {
+        // The session shows the cursor behind the focused clause.
         if (!Key(KeyPress{kNextClauseKey, 0}, &packet)) break;
-        if (!(packet.wChangeBits & QUIBCE_CHG_HIGHLIGHT) || packet.wHighlightStart != starts[i]) {
-          break;
-        }
+        if (!(packet.wChangeBits & QUIBCE_CHG_CURSOR) || packet.wCursorPos != starts[i + 1]) break;
       }
+      const std::u16string shown = CompositionText(packet);
       if (!Key(KeyPress{kCandidateListKey, 0}, &packet)) break;
       std::vector<std::u16string> list;
-      if (!(packet.wChangeBits & QUIBCE_CHG_CANDLIST) || !CandidateList(&list, nullptr) ||
-          list.empty()) {
-        break;
+      if (!(packet.wChangeBits & QUIBCE_CHG_CANDLIST)) {
+        // A clause with fewer than three candidates shows no list; it
+        // stands alone when the composition is as it was.
+        if (!packet.wDisplayValid || CompositionText(packet) != shown) break;
+        lists.emplace_back();
+        continue;
       }
+      if (!CandidateList(&list, nullptr) || list.empty()) break;
       if (list.size() > static_cast<size_t>(candidates)) list.resize(candidates);
       lists.push_back(list);
       // Leaving the list keeps the candidate it showed first.
@@ -285,7 +296,16 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
     out->listsRead = std::min(lists.size(), out->clauses.size());
     for (size_t i = 0; i < out->clauses.size(); ++i) {
       ConvertedClause& clause = out->clauses[i];
-      clause.candidates = i < out->listsRead ? lists[i] : std::vector<std::u16string>{clause.text};
+      clause.candidates = i < out->listsRead && !lists[i].empty()
+                              ? lists[i]
+                              : std::vector<std::u16string>{clause.text};
+      // The list names the clause's words without the kana behind them
+      // (私 for 私は): those follow every candidate.
+      const std::u16string& first = clause.candidates[0];
+      if (first.size() < clause.text.size() && clause.text.compare(0, first.size(), first) == 0) {
+        const std::u16string tail = clause.text.substr(first.size());
+        for (std::u16string& candidate : clause.candidates) candidate += tail;
+      }
     }
   }
   return true;

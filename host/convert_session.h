@@ -74,6 +74,8 @@ class ConvertSession {
   const QUIBCEPACKET& opening_packet() const { return opening_; }
 
  private:
+  // The composition a packet shows.
+  static std::u16string CompositionText(const QUIBCEPACKET& packet);
   // Sends cancel keys until the composition is empty (a few at most).
   void Cancel();
 

@@ -286,6 +286,8 @@ void CManager::KohoPrevAtr() {
 
 void CManager::KohoSelEsc() {
   const short was = m_wndRequest;
+  // The window is left: the host is told it closed.
+  m_wndRequest = kWndNone;
   m_kohoCurrent = 0;
   JikohoDsp();
   m_kohoCount = 0;

@@ -224,6 +224,34 @@ TEST(QuibCommand, ConvertWithCandidatesAnswersInBlocks) {
   EXPECT_EQ(lines.size(), at) << "nothing after the three blocks:\n" << out;
 }
 
+// The lists are the session's own: each clause of the small dictionary's
+// わたしはきょう offers more than its first candidate, the kana behind the
+// word follow every candidate, and the first ones spell the text.
+TEST(QuibCommand, ConvertReadsTheCandidateListOfEveryClause) {
+  const std::string command = Quoted(kQuib) + " --config " + Quoted(quibhost::DefaultConfigPath()) +
+                              " convert --candidates 3 わたしはきょう 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(nullptr, pipe);
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(out.substr(at, end - at));
+  }
+  ASSERT_EQ(4u, lines.size()) << "the text, two clauses, the closing line:\n" << out;
+  std::string spelled;
+  for (size_t i = 1; i <= 2; ++i) {
+    const std::string& clause = lines[i];
+    ASSERT_EQ('\t', clause[0]) << out;
+    EXPECT_NE(std::string::npos, clause.find('\t', 1)) << "more than one candidate:\n" << out;
+    spelled += clause.substr(1, clause.find('\t', 1) - 1);
+  }
+  EXPECT_EQ(lines[0], spelled) << out;
+  EXPECT_NE(std::string::npos, lines[1].find("\tわたしは")) << "the kana follow the word:\n" << out;
+}
+
 // quib dic over a configuration whose system-dictionary folder holds a
 // copy of the build's small dictionary (and no full one) and a damaged file.
 class QuibDicCommand : public ::testing::Test {

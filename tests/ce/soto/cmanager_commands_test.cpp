@@ -165,4 +165,15 @@ TEST_F(CommandsTest, AnEditNearTheStartReanalysesTheWholeReading) {
   }
 }
 
+TEST_F(CommandsTest, LeavingAListOpenedAtOnceTellsTheHostItClosed) {
+  ConvertThree();
+  Candidates({u"今日", u"京", u"強"}, 1);
+  Compose(7, static_cast<short>(0x8001));
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
+  EXPECT_NE(0, p.wChangeBits & QUIBCE_CHG_CANDCLOSE);
+  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(0, Data(session_).m_kohoCount);
+  EXPECT_EQ(u"今日", Notation().substr(0, 2)) << "the first candidate again";
+}
+
 }  // namespace
