@@ -13,10 +13,13 @@ namespace {
 
 // The keys of the default assignment that drive a conversion.
 constexpr WORD kConvertKey = QUIBCE_KEY_SPACE;
-constexpr WORD kCandidateListKey = QUIBCE_KEY_CTRL | QUIBCE_KEY_SPACE;
+// The direct candidate list: it opens the list of the focused clause and
+// keeps the candidate the clause shows (the convert-and-show key would
+// step to the next one first).
+constexpr WORD kCandidateListKey = QUIBCE_KEY_FUNCTION | 242;
 constexpr WORD kNextClauseKey = QUIBCE_KEY_SHIFT | QUIBCE_KEY_RIGHT;
 constexpr WORD kCommitKey = QUIBCE_KEY_ENTER;
-constexpr WORD kCancelKey = QUIBCE_KEY_ESC;
+constexpr WORD kCancelKey = QUIBCE_KEY_ESC;  // discards the composition
 
 // Request 824 writes its list into buffers that come without a size: 100
 // units per candidate, one length and one information byte per candidate,
@@ -238,11 +241,11 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
     const int clauses = packet.wCompClauseCount;
     // Each clause's start and the end of the last, in characters.
     const std::vector<DWORD> starts(packet.pCompClause, packet.pCompClause + clauses + 1);
-    // Each clause in turn: focus it, open its list, read the list, leave
-    // it. Where the session does not move the focus, or opens no list and
-    // leaves the composition other than it was, or does not close the
-    // list, the lists stop there: what the keys left is committed
-    // unchanged, and the clauses not read stand alone.
+    // Each clause in turn: focus it, open its list directly (the clause
+    // keeps the candidate it shows), read the list. Where the session does
+    // not move the focus, or the composition shows other than it did, the
+    // lists stop there; the clauses not read stand alone, and what is
+    // committed is what the conversion showed.
     for (int i = 0; i < clauses; ++i) {
       if (i > 0) {
         // The session shows the cursor behind the focused clause.
@@ -251,21 +254,13 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
       }
       const std::u16string shown = CompositionText(packet);
       if (!Key(KeyPress{kCandidateListKey, 0}, &packet)) break;
+      if (!packet.wDisplayValid || CompositionText(packet) != shown) break;
+      // A clause of fewer than three candidates shows no window; its list
+      // is read all the same.
       std::vector<std::u16string> list;
-      if (!(packet.wChangeBits & QUIBCE_CHG_CANDLIST)) {
-        // A clause with fewer than three candidates shows no list; it
-        // stands alone when the composition is as it was.
-        if (!packet.wDisplayValid || CompositionText(packet) != shown) break;
-        lists.emplace_back();
-        continue;
-      }
-      if (!CandidateList(&list, nullptr) || list.empty()) break;
+      if (!CandidateList(&list, nullptr)) list.clear();
       if (list.size() > static_cast<size_t>(candidates)) list.resize(candidates);
       lists.push_back(list);
-      // Leaving the list keeps the candidate it showed first.
-      if (!Key(KeyPress{kCancelKey, 0}, &packet) || !(packet.wChangeBits & QUIBCE_CHG_CANDCLOSE)) {
-        break;
-      }
     }
   }
   if (!Key(KeyPress{kCommitKey, 0}, &packet)) return fail("the session refused to commit");
