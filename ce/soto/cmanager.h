@@ -45,6 +45,7 @@
 //   cmanager_decision.cpp   the decision buffers of a commit
 //   cmanager_gaku.cpp       learning records, word information, the flash
 //   cmanager_commands.cpp   the other conversion commands, escape and cancel
+//   cmanager_dic_convert.cpp  conversion with a chosen dictionary set
 //   cmanager_cursor.cpp     the cursor keys and the return to reading input
 //   cmanager_delete.cpp     deletion, romaji re-opening, clause re-alignment
 //   cmanager_focus.cpp      focus moves and the partial commit
@@ -1585,6 +1586,14 @@ class CManager : private cmanager::SessionData {
   void KgHenProcSub();
   void RecordCancel();
   void RevertFlushProc();
+
+  // ---- Conversion with a chosen dictionary set (cmanager_dic_convert.cpp) --
+  void CnvDicProc(short n);
+  // 1 when the word occurs in a title of the set's dictionaries (an empty
+  // word in any non-empty title); 0 also when a request fails.
+  int IsSettingDicName(short setNo, const WCHAR* word);
+  int SetDicSetDicNameFlg();
+  void MakeDicSetActive(short n);
 
   // ---- Cursor keys (cmanager_cursor.cpp) ------------------------------------
   BYTE CurrentInputAttr() const;

@@ -489,6 +489,7 @@ struct Editing {
   short m_kohoGroupPrev = 0;
   short m_kohoGroupNext = -1;
   short m_dicAddrFlg = 0;
+  short m_dicSetWaiting = 0;  // the set a dictionary conversion waiting for decision data asked for
   short m_abbrevExpandFlg = 0;
   DWORD m_abbrevFirstTangoNo = 0;  // the first candidate's word kept for completion
   short m_kohoCsrInit = 0;

@@ -52,7 +52,6 @@ QUIB_PROC_STAND_IN(CnvHiraProc)
 QUIB_PROC_STAND_IN(CnvKanaProc)
 QUIB_PROC_STAND_IN(CnvHanProc)
 QUIB_PROC_STAND_IN(CnvMuhenProc)
-QUIB_PROC_STAND_IN(CnvDicMainPreProc)
 QUIB_PROC_STAND_IN(RUndoPreProc)
 QUIB_PROC_STAND_IN(FocusRightProc)
 QUIB_PROC_STAND_IN(FocusLeftProc)
@@ -124,7 +123,6 @@ void CManager::InitDecHisReplica(void* /*block1*/, void* /*block2*/, int /*flag*
 }
 void CManager::CnvComplement(void*, void*) { m_standIns.Note("CnvComplement"); }
 void CManager::RUndoProc(void*, void*) { m_standIns.Note("RUndoProc"); }
-void CManager::CnvDicMainProc(void*, void*) { m_standIns.Note("CnvDicMainProc"); }
 // Conversions that reconversion and the document feed ask for: nothing is
 // converted. The reconversion notes the reading bytes it was handed.
 void CManager::ReCnvProc(short readingLen, unsigned char*, short, WCHAR*, short, short*, short*) {

@@ -176,4 +176,19 @@ TEST_F(CommandsTest, LeavingAListOpenedAtOnceTellsTheHostItClosed) {
   EXPECT_EQ(u"今日", Notation().substr(0, 2)) << "the first candidate again";
 }
 
+TEST_F(CommandsTest, ConversionWithADictionarySet) {
+  // A set the session does not have: nothing converts, the mark stays.
+  Type("kyouhahare");
+  Peer::CnvDicProc(session_, 10);
+  EXPECT_EQ(1, Data(session_).m_editState);
+  EXPECT_EQ(1, Data(session_).m_dicPtrCnt) << "the chosen set stays for the next command";
+  // F2 converts the reading with set 1.
+  Segmented();
+  Script({{3, u"今日"}, {1, u"は"}, {2, u"晴れ"}});
+  Key(QUIBCE_KEY_F_BASE + 2);
+  EXPECT_EQ(18, Data(session_).m_fno);
+  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(3, ce_->CurBunsetuNum);
+}
+
 }  // namespace
