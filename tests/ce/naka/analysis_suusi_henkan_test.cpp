@@ -169,6 +169,24 @@ TEST_F(SuusiHenkanTest, TheCurrentWordOfANumeral) {
   }
 }
 
+TEST_F(SuusiHenkanTest, ANewLookupStartsFromTheFirstKindAfterOneLeftUnfinished) {
+  Span(u"ｲﾁｵｸ", 0);
+  analysis_.m_byKkrHin[13] = 0x20;
+  const short end = static_cast<short>(yomi_.size() - 1);
+  analysis_.m_nLookMode = 7;
+  analysis_.m_dwWordInfo = 0;
+  ASSERT_EQ(1, analysis_.ReadDic(0, end, 0));
+  analysis_.m_nLookMode = 8;
+  ++analysis_.m_dwWordInfo;
+  ASSERT_EQ(1, analysis_.ReadDic(0, end, 0));
+  EXPECT_EQ(u"１" + std::u16string(8, u'０'), std::u16string(analysis_.m_wzHyoki, analysis_.m_nHyokiLen));
+  // The list stops here; a single lookup of the same span follows.
+  analysis_.m_nLookMode = 2;
+  analysis_.m_dwWordInfo = 0;
+  ASSERT_EQ(1, analysis_.ReadDic(0, end, 0));
+  EXPECT_EQ(u"一億", std::u16string(analysis_.m_wzHyoki, analysis_.m_nHyokiLen));
+}
+
 TEST_F(SuusiHenkanTest, MoreThanThirteenDigitsGiveTheirDigitsOnly) {
   Span(u"12345678901234", kTypedDigit);
   EXPECT_EQ((std::vector<std::u16string>{u"１２３４５６７８９０１２３４"}), Notations());
