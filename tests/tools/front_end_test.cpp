@@ -237,6 +237,7 @@ TEST(FrontEndOrder, TellsUnattestedWordsByTheCostTheirClassShares) {
   }
   nouns +=
       "単語,1,1,5622,名詞,一般,*,*,*,*,単語,タンゴ,タンゴ\n"
+      "端午,1,1,5624,名詞,一般,*,*,*,*,端午,タンゴ,タンゴ\n"
       "タンゴ,1,1,3000,名詞,一般,*,*,*,*,タンゴ,タンゴ,タンゴ\n"
       "山,1,1,4000,名詞,一般,*,*,*,*,山,ヤマ,ヤマ\n"
       "ヤマ,1,1,3000,名詞,一般,*,*,*,*,ヤマ,ヤマ,ヤマ\n"
@@ -254,7 +255,8 @@ TEST(FrontEndOrder, TellsUnattestedWordsByTheCostTheirClassShares) {
     const char16_t* reading;
     std::vector<std::u16string> order;
   } cases[] = {
-      {"ten nouns share 5622: 単語 is unattested", u"タンゴ", {u"タンゴ", u"単語"}},
+      {"ten nouns share 5622: 単語 is unattested, and 端午 two points off it", u"タンゴ",
+       {u"タンゴ", u"単語", u"端午"}},
       {"an attested noun", u"ヤマ", {u"山", u"ヤマ"}},
       {"two adverbs sharing a cost are no class cost", u"ヨク", {u"良く", u"ヨク", u"翼"}},
   };

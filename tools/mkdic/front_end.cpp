@@ -1,6 +1,7 @@
 #include "tools/mkdic/front_end.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -133,10 +134,12 @@ void FrontEnd::Add(const IpadicEntry& entry) {
 }
 
 void FrontEnd::MarkUnattested() {
-  // The lexicon gives every word its corpus never had the one cost of the
-  // word's class, so within a class that cost is by far the commonest. A
-  // cost that few words share is a coincidence of counted words.
+  // The lexicon gives every word its corpus never had the cost of the
+  // word's class, give or take a few points, so within a class that cost is
+  // by far the commonest. A cost that few words share is a coincidence of
+  // counted words.
   constexpr size_t kFewestUnattested = 10;
+  constexpr int32_t kClassCostSpread = 3;
   std::map<uint16_t, std::map<int32_t, size_t>> counts;
   for (size_t i = 0; i < candidates_.size(); ++i) {
     ++counts[candidates_[i].source][lexiconCosts_[i]];
@@ -150,7 +153,8 @@ void FrontEnd::MarkUnattested() {
   }
   for (size_t i = 0; i < candidates_.size(); ++i) {
     auto it = unattested.find(candidates_[i].source);
-    candidates_[i].seen = it == unattested.end() || it->second != lexiconCosts_[i];
+    candidates_[i].seen =
+        it == unattested.end() || std::abs(it->second - lexiconCosts_[i]) > kClassCostSpread;
   }
 }
 
