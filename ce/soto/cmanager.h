@@ -1615,6 +1615,8 @@ class CManager : private cmanager::SessionData {
   // Waiting letters into the reading, the cursor to the start of its unit.
   void FlushPendingAtCursor();
   void EndRomanShiftAtTail();
+  // Commits the first character of the notation alone, without reading.
+  void PickOne();
 
   // ---- Focus moves and the partial commit (cmanager_focus.cpp) --------------
   int MoveBunProc(short c);

@@ -14,6 +14,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/recover.h"
 #include "ce/soto/cmanager.h"
+#include "platform/char_kind.h"
 
 namespace {
 
@@ -358,4 +359,40 @@ void CManager::BstSift(short pos) {
   ce->CurMentionLen = count > 0 ? ce->pMentionStopTbl[count] : 0;
   KakariReport(static_cast<short>(ce->PreBunsetuNum + count));
   m_bstSiftReq = 0;
+}
+
+// ---- One-character commit --------------------------------------------------------
+
+void CManager::PickOne() {
+  CConvertEngine* ce = m_pConvertEngine;
+  if (!ReadingReady()) return;
+  m_totalBunsetuCnt = static_cast<short>(ce->CurBunsetuNum + ce->PreBunsetuNum);
+  if (m_totalBunsetuCnt == 0) return;
+  // No reading goes with the character.
+  ce->DecYomiLen = 0;
+  ce->DecRomaLen = 0;
+  ce->DEC_KanaAttribute[0] = 0;
+  ce->DEC_RomaString[0] = 0;
+  ce->DEC_KanaString[0] = 0;
+  ce->DEC_KanaStopTbl[0] = ce->DEC_KanaStopTbl[1] = 0;
+  ce->DEC_RomaAdjust[1] = 0;
+  m_decReadSource[0] = 0;
+  ce->DecBunsetuCnt = 1;
+  ce->DEC_WordInfo[0].WordHyoLen = 2;
+  ce->DEC_WordInfo[0].FuzoYomiLen = 0;
+  SetSotoDECWordInfo(0);
+  // The first character of the notation, both halves of a surrogate pair.
+  const WCHAR* text = reinterpret_cast<const WCHAR*>(ce->MentionString);
+  const int units = IsSurrogatePair(text[0], text[1]) ? 2 : 1;
+  WCHAR* out = reinterpret_cast<WCHAR*>(ce->DEC_MentionString);
+  for (int i = 0; i < units; ++i) out[i] = text[i];
+  out[units] = 0;
+  const short bytes = static_cast<short>(units * sizeof(WCHAR));
+  ce->DEC_WordInfo[0].WordHyoLen = static_cast<BYTE>(bytes);
+  ce->DecHyokiLen = bytes;
+  ce->DEC_MentionStopTbl[0] = 0;
+  ce->DEC_MentionStopTbl[1] = bytes;
+  m_resultHyokiLen = static_cast<WORD>(bytes);
+  m_resultYomiLen = static_cast<WORD>(ce->DecYomiLen);
+  m_resultClauseCount = ce->DecBunsetuCnt;
 }

@@ -191,4 +191,29 @@ TEST_F(CommandsTest, ConversionWithADictionarySet) {
   EXPECT_EQ(3, ce_->CurBunsetuNum);
 }
 
+TEST_F(CommandsTest, TheOneCharacterCommitTakesBothHalvesOfASurrogatePair) {
+  const struct {
+    const char* what;
+    std::u16string notation;
+    std::u16string committed;
+  } cases[] = {
+      {"a character", u"今日", u"今"},
+      {"a surrogate pair", u"\U00020B9F記", u"\U00020B9F"},
+  };
+  for (const auto& c : cases) {
+    Clauses({{u"ｷｮｳ", c.notation}});
+    Peer::PickOne(session_);
+    EXPECT_EQ(c.committed, std::u16string(reinterpret_cast<const char16_t*>(ce_->DEC_MentionString)))
+        << c.what;
+    EXPECT_EQ(static_cast<short>(2 * c.committed.size()), ce_->DecHyokiLen) << c.what;
+    EXPECT_EQ(0, ce_->DecYomiLen) << c.what << ": no reading goes with it";
+    EXPECT_EQ(1, ce_->DecBunsetuCnt) << c.what;
+  }
+  // Without clauses nothing is committed.
+  SetPlainReading(2);
+  ce_->DecBunsetuCnt = 0;
+  Peer::PickOne(session_);
+  EXPECT_EQ(0, ce_->DecBunsetuCnt);
+}
+
 }  // namespace

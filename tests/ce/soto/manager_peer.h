@@ -34,6 +34,7 @@ class CManagerTestPeer {
   static void BstSift(CManager* s, short pos) { s->BstSift(pos); }
   static void PreKakuSet(CManager* s) { s->PreKakuSet(); }
   static void CnvDicProc(CManager* s, short n) { s->CnvDicProc(n); }
+  static void PickOne(CManager* s) { s->PickOne(); }
   static void modmsg(CManager* s) { s->modmsg(); }
   static void emeseg(CManager* s, short n) { s->emeseg(n); }
   static void CommentGuideDisp(CManager* s, short len, const WCHAR* text) {
