@@ -238,6 +238,7 @@ class CConvertEngine {
   unsigned char KanaReadSource[203]{};  // reading flag buffer: one flag byte per reading byte
   unsigned char* pKanaReadSource{};
   short HenMode{};  // 0 consecutive clauses, 1 compound word, 2 automatic
+  short SepaType{};  // 1 while a corrected reading is re-segmented for recovery
   // Compound-word preference: 0 proper nouns, 1 personal names, 2 place
   // names (the second analysis-mode word, HenModeSub, of the analyser).
   // HenMode and this word are two 16-bit values, never one 32-bit one.

@@ -58,6 +58,7 @@ class CSiji;
 struct KYO_BUF;
 struct KYO_TBL;
 struct PRE_KAKU;
+struct REC_CHG;
 struct tag_GAK_PAR;
 struct tag_GAK_WORK;
 struct tag_KEITAISO;
@@ -801,6 +802,7 @@ class CAnalysis {
   short SepMainChkOverlap(short t);
   void SepMainMoveC(short t, short i);
   void SepMainLast(short result);
+  void SepSaveLookAhead();
   void SepInit(short set, short route);
   void SepInitP();
   void SepInitCat(short set);
@@ -817,6 +819,21 @@ class CAnalysis {
   void SepPreKakuRestore();
   short LastKakuClause() const;
   short LastKakuLen() const;
+
+  // ---- Re-segmentation of a corrected reading (sep_rec.cpp) -------------------
+  // Segments the reading from the recovery's start position to its end
+  // into the recovery's record, leaving the composition alone; 1 when every
+  // clause fitted in the record. The engine's conversion mode, pre-commit
+  // marks and fine-segmentation lengths are the same afterwards.
+  short SepRecNewYomi(CRecover& rec);
+  void SepRecNewYomiFirst(CRecover& rec);
+  // Clause bun - 1 of the composition becomes the provisional pre-commit
+  // clause (when its reading is at most 60 codes).
+  void SepRecSetPreKari(short bun);
+  // Stores the clause just written; 0 when it does not fit.
+  short SepRecStock(REC_CHG* chg);
+  void SepRecStockCatInfo(REC_CHG* chg);
+  void SepRecStockBunsetuInfo(REC_CHG* chg);
 
   // ---- Unregistered words, alternative picks, names, postal codes
   // ---- (analysis_mitoroku.cpp)

@@ -32,8 +32,46 @@ struct REC_RESULT {
   unsigned char CatValbuf[200] = {};
 };
 
+// One corrected reading segmented by CAnalysis::SepRecNewYomi: the clauses
+// from the recovery's first clause on, which the recovery compares between
+// corrections. Clause n's entries are [n]; the stop tables hold the
+// position after clause n at [n + 1], the start at [0].
+struct REC_CHG {
+  static constexpr int kClauses = 100;
+  static constexpr int kHyokiBytes = 200;
+  static constexpr int kKyokiBytes = 200;
+  static constexpr int kKyokiPairs = 20;  // co-occurrence pairs one record keeps
+  short RecBunCnt = 0;
+  short RecHyokiLen = 0;
+  unsigned char RecHyoki[kHyokiBytes + 2] = {};  // UTF-16
+  short RecKanaStop[kClauses + 1] = {};
+  short RecMentionStop[kClauses + 1] = {};
+  HTBL2 RecHtbl[kClauses + 1];
+  // The clause's co-occurrence kind (0 no pair kept) and flags, and where
+  // its two notations stand in RecKyokiStr.
+  unsigned char RecCatKind[kClauses + 1] = {};
+  unsigned char RecKyokiFlag[kClauses + 1] = {};
+  unsigned char RecKyokiOff[kClauses + 1] = {};
+  unsigned char RecKyokiEnd1[kClauses + 1] = {};
+  unsigned char RecKyokiLen1[kClauses + 1] = {};
+  unsigned char RecKyokiLen2[kClauses + 1] = {};
+  unsigned char RecKyokiStr[kKyokiBytes] = {};
+  // 1 once candidate records were stored: those of the clause numbered
+  // WideTblTopNo and those of the last clause stored.
+  short RecWideSet = 0;
+  HTBL2 RecWideTop[6];
+  HTBL2 RecWideLast[6];
+};
+
 class CRecover {
  public:
+  // The re-segmentation of a corrected reading: the record it fills (not
+  // owned), the reading position it starts at and the first clause it
+  // makes anew.
+  REC_CHG* pRecChg = nullptr;
+  short RecStartPos = 0;
+  short RecStartBun = 0;
+
   // The result of the last recovery (owned; null when it produced nothing)
   // and the first clause it changed.
   REC_RESULT* m_pResult = nullptr;

@@ -456,12 +456,7 @@ void CAnalysis::SepMainLast(short result) {
       ce.m_nFuzoPreLen2 = 0;
       ce.m_nFuzoPreLen = 0;
     }
-    m_bSaveValid = 1;
-    m_nSaveKnbNext = m_nKnbNext;
-    m_nSaveKnblst[0] = m_nKnblst[0];
-    m_nSaveKnblst[1] = m_nKnblst[1];
-    m_nKnblst[0] = GetYomiPos(ANS_CUR, 0);
-    m_nSaveYomiPos = m_nKnblst[0];
+    SepSaveLookAhead();
   }
   if (kind == 2) {
     m_nKnblst[0] = m_nKeepKnblst[0];
@@ -470,6 +465,17 @@ void CAnalysis::SepMainLast(short result) {
   }
   ce.m_nSepShift = 0;
   m_nLastSepKind = kind;
+}
+
+// After a clause was written: the look-ahead positions are kept until the
+// next run reaches the clause's end, where segmentation goes on.
+void CAnalysis::SepSaveLookAhead() {
+  m_bSaveValid = 1;
+  m_nSaveKnbNext = m_nKnbNext;
+  m_nSaveKnblst[0] = m_nKnblst[0];
+  m_nSaveKnblst[1] = m_nKnblst[1];
+  m_nKnblst[0] = GetYomiPos(ANS_CUR, 0);
+  m_nSaveYomiPos = m_nKnblst[0];
 }
 
 // ---- Reset ------------------------------------------------------------------------
