@@ -89,5 +89,47 @@ TEST(IpadicReader, AveragesTheConnectionIntoEachLeftIdOverEveryRightId) {
   }
 }
 
+TEST(IpadicReader, AveragesTheConnectionOutOfEachRightIdIntoTheClauseEndingsOnly) {
+  // Right id 0 takes the endings (left ids 1 and 2) cheaply, right id 1
+  // dearly; the column of left id 0 is not an ending and must not count.
+  const char* text = "3 3\n0 0 900\n0 1 -400\n0 2 -200\n1 0 -900\n1 1 100\n1 2 300\n";
+  std::vector<int> costs;
+  std::string error;
+  ASSERT_TRUE(ParseEndingCosts(text, {1, 2}, &costs, &error)) << error;
+  EXPECT_EQ((std::vector<int>{-300, 200, 0}), costs) << "a right id without endings adds 0";
+
+  ASSERT_TRUE(ParseEndingCosts(text, {}, &costs, &error)) << error;
+  EXPECT_EQ((std::vector<int>{0, 0, 0}), costs);
+  EXPECT_FALSE(ParseEndingCosts("3 3\n0 5 1\n", {1}, &costs, &error));
+  EXPECT_EQ(0u, error.find("matrix.def")) << error;
+}
+
+TEST(IpadicReader, ClauseEndingsAreCaseAndBindingParticlesTheAttributiveNoAndTheCopula) {
+  struct Case {
+    const char* tag;
+    const char* form;
+    std::u16string base;
+    bool ending;
+  } cases[] = {
+      {"助詞,格助詞,一般,*,*", "*", u"を", true},
+      {"助詞,格助詞,連語,*,*", "*", u"という", false},
+      {"助詞,係助詞,*,*,*", "*", u"は", true},
+      {"助詞,連体化,*,*,*", "*", u"の", true},
+      {"助動詞,*,*,*,特殊・デス", "基本形", u"です", true},
+      {"助動詞,*,*,*,特殊・ダ", "基本形", u"だ", true},
+      {"助動詞,*,*,*,特殊・ダ", "仮定形", u"だ", false},
+      {"助動詞,*,*,*,特殊・タ", "基本形", u"た", false},
+      {"助詞,接続助詞,*,*,*", "*", u"て", false},
+      {"名詞,一般,*,*,*", "*", u"天気", false},
+  };
+  for (const Case& c : cases) {
+    IpadicEntry e;
+    e.tag = c.tag;
+    e.form = c.form;
+    e.base = c.base;
+    EXPECT_EQ(c.ending, IsClauseEnding(e)) << c.tag;
+  }
+}
+
 }  // namespace
 }  // namespace mkdic

@@ -60,8 +60,8 @@ bool StemReading(const std::u16string& kana, std::string* code, LossReason* reas
 
 }  // namespace
 
-FrontEnd::FrontEnd(const PosMap* map, std::vector<int> contextCosts)
-    : map_(map), contextCosts_(std::move(contextCosts)) {}
+FrontEnd::FrontEnd(const PosMap* map, std::vector<int> contextCosts, std::vector<int> endingCosts)
+    : map_(map), contextCosts_(std::move(contextCosts)), endingCosts_(std::move(endingCosts)) {}
 
 void FrontEnd::Lose(const IpadicEntry& entry, LossReason reason) {
   ++report_.lostLemmas;
@@ -107,6 +107,14 @@ void FrontEnd::Add(const IpadicEntry& entry) {
       return Lose(entry, LossReason::kLeftIdOutOfRange);
     }
     context = contextCosts_[entry.leftId];
+  }
+  if (!endingCosts_.empty() && entry.rightId >= 0 &&
+      static_cast<size_t>(entry.rightId) < endingCosts_.size()) {
+    // A quarter of it: the ending is a guess about the next word, the
+    // lexicon cost and the mean into the word are about the word itself.
+    // On the tuning half of the development set a quarter did best (a half
+    // and the whole lost 0.6 and 1.5 points of top-1).
+    context += endingCosts_[entry.rightId] / 4;
   }
   std::vector<Stem> stems;
   StemFault fault = MakeStems(row.stem, entry.surface, entry.reading, &stems);
@@ -207,9 +215,22 @@ bool RunFrontEnd(const FrontEndOptions& options, DicModel* model, BuildReport* r
                  std::string* error) {
   PosMap map;
   if (!map.Load(options.mapPath, error)) return false;
-  std::vector<int> context;
-  if (!ReadContextCosts(options.ipadicDir + "/matrix.def", &context, error)) return false;
-  FrontEnd frontEnd(&map, std::move(context));
+  // A first pass finds the clause endings, whose left ids the cost out of
+  // each word is averaged over.
+  std::vector<int> endings;
+  if (!ReadIpadicDir(
+          options.ipadicDir,
+          [&](const IpadicEntry& e) {
+            if (IsClauseEnding(e)) endings.push_back(e.leftId);
+          },
+          error)) {
+    return false;
+  }
+  std::vector<int> context, ending;
+  if (!ReadConnectionCosts(options.ipadicDir + "/matrix.def", endings, &context, &ending, error)) {
+    return false;
+  }
+  FrontEnd frontEnd(&map, std::move(context), std::move(ending));
   if (!ReadIpadicDir(options.ipadicDir, [&](const IpadicEntry& e) { frontEnd.Add(e); }, error)) {
     return false;
   }

@@ -18,9 +18,11 @@ namespace mkdic {
 
 class FrontEnd {
  public:
-  // `contextCosts`: the mean connection cost into each left id; empty
-  // adds nothing to the word costs. `map` must outlive the front end.
-  FrontEnd(const PosMap* map, std::vector<int> contextCosts);
+  // `contextCosts`: the mean connection cost into each left id;
+  // `endingCosts`: the mean cost out of each right id into a clause ending;
+  // either empty adds nothing to the word costs. `map` must outlive the
+  // front end.
+  FrontEnd(const PosMap* map, std::vector<int> contextCosts, std::vector<int> endingCosts = {});
 
   void Add(const IpadicEntry& entry);
 
@@ -38,6 +40,7 @@ class FrontEnd {
 
   const PosMap* map_;
   std::vector<int> contextCosts_;
+  std::vector<int> endingCosts_;
   std::vector<Candidate> candidates_;
   std::vector<int32_t> lexiconCosts_;  // each candidate's own lexicon cost
   BuildReport report_;

@@ -143,13 +143,16 @@ bool ReadIpadicDir(const std::string& dir, const IpadicSink& sink, std::string* 
   return true;
 }
 
-bool ParseContextCosts(std::string_view text, std::vector<int>* costs, std::string* error) {
-  costs->clear();
+namespace {
+
+// Walks the lines of matrix.def: `sizes` gets the size line (right ids of
+// the word before, left ids of the word after), `cost` every "R L cost"
+// line, both ids checked against the sizes.
+bool ForEachConnection(std::string_view text, const std::function<void(size_t, size_t)>& sizes,
+                       const std::function<void(int, int, int)>& cost, std::string* error) {
   size_t pos = 0;
   bool header = true;
   size_t rightSize = 0, leftSize = 0;
-  std::vector<int64_t> sums;
-  std::vector<uint32_t> counts;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -158,8 +161,6 @@ bool ParseContextCosts(std::string_view text, std::vector<int>* costs, std::stri
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
     if (header) {
-      // Sizes: right ids of the word before (rows), left ids of the word
-      // after (columns).
       int a = 0, b = 0;
       size_t blank = line.find(' ');
       if (blank == std::string_view::npos || !ParseInt(line.substr(0, blank), &a) ||
@@ -169,8 +170,7 @@ bool ParseContextCosts(std::string_view text, std::vector<int>* costs, std::stri
       }
       rightSize = static_cast<size_t>(a);
       leftSize = static_cast<size_t>(b);
-      sums.assign(leftSize, 0);
-      counts.assign(leftSize, 0);
+      sizes(rightSize, leftSize);
       header = false;
       continue;
     }
@@ -187,16 +187,75 @@ bool ParseContextCosts(std::string_view text, std::vector<int>* costs, std::stri
       *error = "matrix.def: left id out of range";
       return false;
     }
-    sums[v[1]] += v[2];
-    ++counts[v[1]];
+    cost(v[0], v[1], v[2]);
   }
-  if (header || std::find(counts.begin(), counts.end(), 0u) != counts.end()) {
+  if (header) {
+    *error = "matrix.def: bad size line";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseContextCosts(std::string_view text, std::vector<int>* costs, std::string* error) {
+  costs->clear();
+  std::vector<int64_t> sums;
+  std::vector<uint32_t> counts;
+  if (!ForEachConnection(
+          text,
+          [&](size_t, size_t left) {
+            sums.assign(left, 0);
+            counts.assign(left, 0);
+          },
+          [&](int, int l, int c) {
+            sums[l] += c;
+            ++counts[l];
+          },
+          error)) {
+    return false;
+  }
+  if (std::find(counts.begin(), counts.end(), 0u) != counts.end()) {
     *error = "matrix.def: a left id has no connection cost";
     return false;
   }
-  costs->resize(leftSize);
-  for (size_t l = 0; l < leftSize; ++l) {
+  costs->resize(sums.size());
+  for (size_t l = 0; l < sums.size(); ++l) {
     (*costs)[l] = static_cast<int>(std::lround(static_cast<double>(sums[l]) / counts[l]));
+  }
+  return true;
+}
+
+bool ParseEndingCosts(std::string_view text, const std::vector<int>& endingLeftIds,
+                      std::vector<int>* costs, std::string* error) {
+  costs->clear();
+  std::vector<bool> ending;
+  std::vector<int64_t> sums;
+  std::vector<uint32_t> counts;
+  if (!ForEachConnection(
+          text,
+          [&](size_t right, size_t left) {
+            ending.assign(left, false);
+            for (int id : endingLeftIds) {
+              if (id >= 0 && static_cast<size_t>(id) < left) ending[id] = true;
+            }
+            sums.assign(right, 0);
+            counts.assign(right, 0);
+          },
+          [&](int r, int l, int c) {
+            if (!ending[l]) return;
+            sums[r] += c;
+            ++counts[r];
+          },
+          error)) {
+    return false;
+  }
+  // A right id that never meets an ending (or no endings at all) adds 0.
+  costs->assign(sums.size(), 0);
+  for (size_t r = 0; r < sums.size(); ++r) {
+    if (counts[r] > 0) {
+      (*costs)[r] = static_cast<int>(std::lround(static_cast<double>(sums[r]) / counts[r]));
+    }
   }
   return true;
 }
@@ -205,6 +264,23 @@ bool ReadContextCosts(const std::string& path, std::vector<int>* costs, std::str
   std::string text;
   if (!ReadFile(path, &text, error)) return false;
   return ParseContextCosts(text, costs, error);
+}
+
+bool IsClauseEnding(const IpadicEntry& entry) {
+  auto starts = [&](const char* prefix) { return entry.tag.rfind(prefix, 0) == 0; };
+  // Compound case particles and the copula's other forms are left out:
+  // there are many of them, and averaged in alike they drown the few
+  // endings that follow most clauses.
+  if (starts("助詞,格助詞,一般,") || starts("助詞,係助詞,") || starts("助詞,連体化,")) return true;
+  return starts("助動詞,") && entry.form == "基本形" && (entry.base == u"だ" || entry.base == u"です");
+}
+
+bool ReadConnectionCosts(const std::string& path, const std::vector<int>& endingLeftIds,
+                         std::vector<int>* into, std::vector<int>* out, std::string* error) {
+  std::string text;
+  if (!ReadFile(path, &text, error)) return false;
+  return ParseContextCosts(text, into, error) &&
+         ParseEndingCosts(text, endingLeftIds, out, error);
 }
 
 }  // namespace mkdic

@@ -57,6 +57,23 @@ bool ReadIpadicDir(const std::string& dir, const IpadicSink& sink, std::string* 
 bool ParseContextCosts(std::string_view text, std::vector<int>* costs, std::string* error);
 bool ReadContextCosts(const std::string& path, std::vector<int>* costs, std::string* error);
 
+// The connection cost out of every right id into the words that end a
+// clause after it, averaged over `endingLeftIds`: what a word pays for the
+// particle or copula that usually follows it. The mean into a word alone
+// cannot tell a noun that takes particles cheaply from one that mostly
+// takes する (天気 and 転記 both come after anything alike). A right id
+// that meets no ending (or no ending ids at all) answers 0.
+bool ParseEndingCosts(std::string_view text, const std::vector<int>& endingLeftIds,
+                      std::vector<int>* costs, std::string* error);
+// Both means from one read of matrix.def.
+bool ReadConnectionCosts(const std::string& path, const std::vector<int>& endingLeftIds,
+                         std::vector<int>* into, std::vector<int>* out, std::string* error);
+
+// The entry is one of the words that end a clause after an independent
+// word: a simple case particle, a binding particle, the attributive の, or
+// the copula だ or です in its plain form.
+bool IsClauseEnding(const IpadicEntry& entry);
+
 }  // namespace mkdic
 
 #endif  // QUIB_TOOLS_MKDIC_IPADIC_READER_H
