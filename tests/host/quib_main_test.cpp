@@ -47,6 +47,32 @@ int RunQuib(const std::string& args, std::string* output, const std::string& env
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The standard output of `quib convert ARGS` over the default configuration;
+// ARGS are quoted as needed and may redirect standard input and error.
+std::string ConvertOutput(const std::string& args) {
+  const std::string command =
+      Quoted(kQuib) + " --config " + Quoted(quibhost::DefaultConfigPath()) + " convert " + args;
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "cannot run " << command;
+    return out;
+  }
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// The lines of `out` that end in a line feed.
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(out.substr(at, end - at));
+  }
+  return lines;
+}
+
 TEST(QuibCommand, HostCheckLoadsBothLibraries) {
   std::string config = quibhost::DefaultConfigPath();
   std::string out;
@@ -168,14 +194,7 @@ TEST(QuibCommand, ConvertAnswersEveryLineInOrder) {
   const std::string errors = dir.File("errors.txt");
   const std::string input = dir.File("input.txt");
   WriteText(input, "かな\n漢字\nkana\n");
-  const std::string command = Quoted(kQuib) + " --config " + Quoted(quibhost::DefaultConfigPath()) +
-                              " convert - <" + Quoted(input) + " 2>" + Quoted(errors);
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(nullptr, pipe);
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  pclose(pipe);
+  const std::string out = ConvertOutput("- <" + Quoted(input) + " 2>" + Quoted(errors));
   ASSERT_EQ(3, std::count(out.begin(), out.end(), '\n')) << out;
   const size_t first = out.find('\n');
   EXPECT_EQ('\n', out[first + 1]) << "the second line is empty:\n" << out;
@@ -191,18 +210,8 @@ TEST(QuibCommand, ConvertWithCandidatesAnswersInBlocks) {
   TempDir dir;
   const std::string input = dir.File("input.txt");
   WriteText(input, "きょう\n漢字\nわたしはきょう\n");
-  const std::string command = Quoted(kQuib) + " --config " + Quoted(quibhost::DefaultConfigPath()) +
-                              " convert --candidates 3 - <" + Quoted(input) + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(nullptr, pipe);
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  pclose(pipe);
-  std::vector<std::string> lines;
-  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
-    lines.push_back(out.substr(at, end - at));
-  }
+  const std::string out = ConvertOutput("--candidates 3 - <" + Quoted(input) + " 2>/dev/null");
+  const std::vector<std::string> lines = Lines(out);
   size_t at = 0;
   for (int block = 0; block < 3; ++block) {
     ASSERT_LT(at, lines.size()) << "block " << block << " is missing:\n" << out;
@@ -228,18 +237,8 @@ TEST(QuibCommand, ConvertWithCandidatesAnswersInBlocks) {
 // わたしはきょう offers more than its first candidate, the kana behind the
 // word follow every candidate, and the first ones spell the text.
 TEST(QuibCommand, ConvertReadsTheCandidateListOfEveryClause) {
-  const std::string command = Quoted(kQuib) + " --config " + Quoted(quibhost::DefaultConfigPath()) +
-                              " convert --candidates 3 わたしはきょう 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(nullptr, pipe);
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  pclose(pipe);
-  std::vector<std::string> lines;
-  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
-    lines.push_back(out.substr(at, end - at));
-  }
+  const std::string out = ConvertOutput("--candidates 3 わたしはきょう 2>/dev/null");
+  const std::vector<std::string> lines = Lines(out);
   ASSERT_EQ(4u, lines.size()) << "the text, two clauses, the closing line:\n" << out;
   std::string spelled;
   for (size_t i = 1; i <= 2; ++i) {
