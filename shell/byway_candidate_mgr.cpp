@@ -1,34 +1,8 @@
 #include "shell/byway_candidate_mgr.h"
 
-#include <new>
+#include <memory>
 
-namespace {
-
-// Texts are counted in 16 bits: a text of up to 32,767 units is kept whole.
-constexpr size_t kMaxUnits = 32767;
-
-size_t Length(const WCHAR* s) {
-  size_t n = 0;
-  while (n < kMaxUnits && s[n] != 0) ++n;
-  return n;
-}
-
-WCHAR* Copy(const WCHAR* s) {
-  const size_t n = Length(s);
-  WCHAR* copy = new WCHAR[n + 1];
-  for (size_t i = 0; i < n; ++i) copy[i] = s[i];
-  copy[n] = 0;
-  return copy;
-}
-
-bool SameText(const WCHAR* a, const WCHAR* b) {
-  for (size_t i = 0;; ++i) {
-    if (a[i] != b[i]) return false;
-    if (a[i] == 0) return true;
-  }
-}
-
-}  // namespace
+#include "shell/owned_text.h"
 
 CBywayCandidateStr::CBywayCandidateStr(const WCHAR* text, DWORD type, WORD kind, DWORD position,
                                        const WCHAR* comment, SHORT value1, SHORT value2) {
@@ -54,11 +28,16 @@ void CBywayCandidateStr::SetBywayData(const WCHAR* text, DWORD type, WORD kind, 
   if (text == nullptr) return;
   Clear();
   if (text[0] == 0) return;
-  m_pText = Copy(text);
+  // Both copies are made before either is kept, so that running out of
+  // memory leaves the entry empty rather than leaking the text.
+  std::unique_ptr<WCHAR[]> ownText(NewOwnedText(text));
+  std::unique_ptr<WCHAR[]> ownComment(
+      comment != nullptr && comment[0] != 0 ? NewOwnedText(comment) : nullptr);
+  m_pText = ownText.release();
+  m_pComment = ownComment.release();
   m_dwType = type;
   m_wKind = kind;
   m_dwPosition = position;
-  if (comment != nullptr && comment[0] != 0) m_pComment = Copy(comment);
   m_nValue1 = value1;
   m_nValue2 = value2;
 }
@@ -75,6 +54,55 @@ void CBywayCandidateStr::Clear() {
   m_nValue2 = 0;
 }
 
+void CDicSetInfo::Clear() {
+  for (CDicInfo* info : DicList) delete info;
+  DicList.clear();
+  delete pMainDic;
+  pMainDic = nullptr;
+  nSetNo = -1;
+  nHitTotal = 0;
+  nEndValue = -1;
+}
+
+void CDicSetInfo::CopyFrom(const CDicSetInfo& other) {
+  if (this == &other) return;
+  Clear();
+  if (other.pMainDic != nullptr) pMainDic = new CDicInfo(*other.pMainDic);
+  DicList.reserve(other.DicList.size());
+  for (const CDicInfo* info : other.DicList) {
+    auto copy = std::make_unique<CDicInfo>(*info);
+    DicList.push_back(copy.get());
+    copy.release();
+  }
+  nSetNo = other.nSetNo;
+  nHitTotal = other.nHitTotal;
+  fNonAbbrev = other.fNonAbbrev;
+  nEndValue = other.nEndValue;
+}
+
+CBywayCandidateMgr::CBywayCandidateMgr(const CBywayCandidateMgr& other) { *this = other; }
+
+CBywayCandidateMgr& CBywayCandidateMgr::operator=(const CBywayCandidateMgr& other) {
+  if (this == &other) return *this;
+  Reset();
+  CBywayCandidateStr entry;
+  for (int i = 0; i < other.GetDataNum(); ++i) {
+    if (other.GetBywayCandidateStr(i, &entry)) {
+      Add(entry.m_pText, entry.m_dwType, entry.m_wKind, entry.m_dwPosition, entry.m_pComment,
+          entry.m_nValue1, entry.m_nValue2, 1);
+    }
+  }
+  SetCursorPos(other.m_nCursor);
+  try {
+    m_DicSetInfo.CopyFrom(other.m_DicSetInfo);
+  } catch (...) {
+    // Out of memory: the copy keeps the candidates and what it could take
+    // of the set information.
+  }
+  m_wNoSelection = other.m_wNoSelection;
+  return *this;
+}
+
 CBywayCandidateMgr::~CBywayCandidateMgr() { Reset(); }
 
 int CBywayCandidateMgr::Add(const WCHAR* text, DWORD type, WORD kind, DWORD position,
@@ -82,8 +110,10 @@ int CBywayCandidateMgr::Add(const WCHAR* text, DWORD type, WORD kind, DWORD posi
   if (text == nullptr || text[0] == 0) return 0;
   if (!force && isAdded(text, type, kind, position, comment, value1, value2)) return 0;
   try {
-    auto* entry = new CBywayCandidateStr(text, type, kind, position, comment, value1, value2);
-    m_List.push_back(entry);
+    auto entry =
+        std::make_unique<CBywayCandidateStr>(text, type, kind, position, comment, value1, value2);
+    m_List.push_back(entry.get());
+    entry.release();
   } catch (...) {
     return 0;
   }
@@ -100,8 +130,8 @@ int CBywayCandidateMgr::isAdded(const WCHAR* text, DWORD type, WORD kind, DWORD 
     }
     const bool commentsAgree = e->m_pComment == nullptr
                                    ? comment == nullptr
-                                   : comment != nullptr && SameText(e->m_pComment, comment);
-    if (commentsAgree && SameText(e->m_pText, text)) return 1;
+                                   : comment != nullptr && SameOwnedText(e->m_pComment, comment);
+    if (commentsAgree && SameOwnedText(e->m_pText, text)) return 1;
   }
   return 0;
 }

@@ -3,12 +3,14 @@
 // composition (corrections, homophones, completions, predictions), each
 // with type bits that say where it came from, and a cursor over them.
 //
-// The host reads a session's list through the side-candidate exports. The
-// list's dictionary-set information of the incremental search and the copy
-// of a list into an input context come with the user-interface controller.
+// The host reads a session's list through the side-candidate exports; the
+// user-interface controller keeps a deep copy of it in an input context.
+// The list also carries the dictionary-set information of the incremental
+// search (CDicSetInfo of CDicInfo entries), which travels with a copy.
 #ifndef QUIB_SHELL_BYWAY_CANDIDATE_MGR_H
 #define QUIB_SHELL_BYWAY_CANDIDATE_MGR_H
 
+#include <string>
 #include <vector>
 
 #include "platform/win_type.h"
@@ -52,11 +54,44 @@ class CBywayCandidateStr {
   SHORT m_nValue2 = 0;
 };
 
+// One dictionary of the incremental search's set, as the forward-match
+// search reports it.
+struct CDicInfo {
+  std::string Yomi;     // reading, in the reading code
+  std::u16string Hyoki;  // notation
+  int HitValue = 0;     // the value the search reports with the two strings
+  int HitCnt = 0;       // hits in this dictionary
+  int DicNo = 0;        // the entry's number in the set (0 to 29)
+};
+
+// The dictionary-set information of the incremental search. Clearing keeps
+// the non-abbreviation flag: the filler sets it apart from the hits.
+class CDicSetInfo {
+ public:
+  CDicSetInfo() = default;
+  CDicSetInfo(const CDicSetInfo&) = delete;
+  CDicSetInfo& operator=(const CDicSetInfo&) = delete;
+  ~CDicSetInfo() { Clear(); }
+
+  void Clear();
+  // A deep copy of `other` (its own main entry and entries).
+  void CopyFrom(const CDicSetInfo& other);
+
+  int nSetNo = -1;
+  CDicInfo* pMainDic = nullptr;  // owned; the search's current dictionary
+  std::vector<CDicInfo*> DicList;  // owned
+  int nHitTotal = 0;
+  int fNonAbbrev = 0;  // an offered entry comes from outside the abbreviations
+  int nEndValue = -1;  // 255, or the dictionary a session setting narrows to
+};
+
 class CBywayCandidateMgr {
  public:
   CBywayCandidateMgr() = default;
-  CBywayCandidateMgr(const CBywayCandidateMgr&) = delete;
-  CBywayCandidateMgr& operator=(const CBywayCandidateMgr&) = delete;
+  // Deep copies: entries in order with their duplicates, the cursor, the
+  // dictionary-set information and the no-selection flag.
+  CBywayCandidateMgr(const CBywayCandidateMgr& other);
+  CBywayCandidateMgr& operator=(const CBywayCandidateMgr& other);
   virtual ~CBywayCandidateMgr();
 
   // Appends a candidate; 0 for a null or empty text and, unless `force`,
@@ -80,6 +115,7 @@ class CBywayCandidateMgr {
   void Reset();
 
   WORD m_wNoSelection = 0;  // the cursor may rest on -1 between the ends
+  CDicSetInfo m_DicSetInfo;
 
  private:
   std::vector<CBywayCandidateStr*> m_List;
