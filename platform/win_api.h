@@ -3,19 +3,21 @@
 // The input-method shell, the user interface and much of the engine are
 // written against the Windows API. This layer supplies those calls under
 // their Windows names and argument lists so that code builds and runs here.
-// A small part works: files over the host's file manager, registry calls
-// over the host's registry table (winreg.h), module loading over the host
-// table (cm_dlopen.h), and a handful of string, memory and time calls.
-// Everything else is a stub that does nothing, touches none of its
-// arguments and answers 0 (null), so that windows never appear and callers
-// take their failure paths.
+// A part works: files over the host's file manager, registry calls over the
+// host's registry table (winreg.h), module loading over the host table
+// (cm_dlopen.h), code pages (winnls.h), movable memory, the string and
+// time calls of the working section, and in the core library the window
+// layer (platform/core/win/). Everything else is a stub that does nothing,
+// touches none of its arguments and answers 0 (null), so that callers take
+// their failure paths.
 //
 // Calls that reach files take trailing arguments Windows does not have: the
 // host's file manager and often its flag. A file opened by path is named by
 // the descriptor the file manager returned, carried in a HANDLE; -1
 // (INVALID_HANDLE_VALUE) means failure. The layer keeps no last-error code.
 //
-// Both libraries carry their own copy of the layer. None of it is exported.
+// Both libraries carry their own copy of the layer (the window layer is the
+// core's alone). None of it is exported.
 #ifndef QUIB_PLATFORM_WIN_API_H
 #define QUIB_PLATFORM_WIN_API_H
 
@@ -94,177 +96,264 @@ void _splitpath(const char* path, char* drive, char* folder, char* name, char* e
 void _makepath(char* path, const char* drive, const char* folder, const char* name,
                const char* extension);
 
-// Memory and time.
+// Numbers, case and wide strings. CharUpperA and CharUpperBuffA change the
+// ASCII letters of Shift-JIS text (never a trail byte); _itoa and _itow
+// write a radix other than 10 as the 32-bit pattern; swprintf takes
+// Windows' wide directives (%s and %c wide, %S and %C 8-bit, 'l' 32 bits).
+int MulDiv(int number, int numerator, int denominator);  // rounded; -1 on /0 or overflow
+char* _itoa(int value, char* buffer, int radix);
+char* itoa(int value, char* buffer, int radix);
+WCHAR* _itow(int value, WCHAR* buffer, int radix);
+LPSTR CharUpperA(LPSTR text);
+DWORD CharUpperBuffA(LPSTR text, DWORD length);
+LPWSTR lstrcpyW(LPWSTR dest, LPCWSTR source);
+int lstrlenW(LPCWSTR text);  // 0 for null
+int swprintf(WCHAR* buffer, const WCHAR* format, ...);
+
+// Memory. Global and local blocks keep Win32's semantics on every thread:
+// a fixed block is its own address; a movable one (GMEM_MOVEABLE) is a
+// handle that stays the same when GlobalReAlloc moves the block, with a
+// lock count (GlobalFlags' low byte); GMEM_ZEROINIT zeroes new bytes; a
+// locked block moves only with GMEM_MOVEABLE. A freed handle reads as
+// invalid. GlobalFree and LocalFree answer null on success and their
+// argument when it is no block of this layer. The heap calls are the C
+// library's allocator under Win32's names.
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+HGLOBAL GlobalFree(HGLOBAL mem);
+LPVOID GlobalLock(HGLOBAL mem);
+BOOL GlobalUnlock(HGLOBAL mem);  // non-zero while still locked
+UINT GlobalFlags(HGLOBAL mem);
+SIZE_T GlobalSize(HGLOBAL mem);
+HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
+HLOCAL LocalFree(HLOCAL mem);
+HANDLE GetProcessHeap();
+LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
+BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID mem);
 void RtlCopyMemory(void* dest, const void* source, SIZE_T length);
 void RtlZeroMemory(void* dest, SIZE_T length);
-HLOCAL LocalFree(HLOCAL mem);  // frees nothing; returns its argument
+
+// Time. GetTickCount reads the clock of platform/tick_clock.h.
 void GetLocalTime(SYSTEMTIME* time);
-int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);  // -1: regions do not exist
+DWORD GetTickCount();
 
 // ===========================================================================
-// Stubs: each does nothing and answers 0 (null).
+// The window layer (core library only; the dictionary engine calls none of
+// it). Windows, messages, timers, drawing, text, the mouse, the caret, the
+// display and the clipboard work as on Windows, over X11 (GDK 3, cairo and
+// Pango) or, without a display, off screen with the same results; see
+// docs/platform.md. Every call but PostMessage, PostThreadMessage and
+// GetSysColor must come from the thread that owns the layer (the first
+// that used it): from another thread a call fails.
 
-// windows
-BOOL UpdateWindow(HWND hWnd);
-LONG_PTR GetWindowLongA(HWND hWnd, int index);
-BOOL GetClientRect(HWND hWnd, LPRECT rect);
-BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
-BOOL GetWindowRect(HWND hWnd, LPRECT rect);
-BOOL ShowWindow(HWND hWnd, int cmdShow);
-BOOL IsWindowVisible(HWND hWnd);
-BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
-BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
-LONG_PTR SetWindowLongA(HWND hWnd, int index, LONG_PTR value);
-BOOL DestroyWindow(HWND hWnd);
-BOOL IsWindow(HWND hWnd);
-HDC GetWindowDC(HWND hWnd);
-int SetWindowRgn(HWND hWnd, HRGN region, BOOL redraw);
-BOOL ShowWindowAsync(HWND hWnd, int cmdShow);
-BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
-BOOL UnhookWindowsHookEx(HHOOK hook);
-HWND GetDesktopWindow();
-DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId);
-HWND GetForegroundWindow();
-HWND FindWindowA(LPCSTR className, LPCSTR windowName);
-BOOL BringWindowToTop(HWND hWnd);
-LRESULT DefWindowProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// window classes and windows
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
+BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA windowClass);
+// GCL_STYLE, GCLP_HCURSOR, GCLP_HBRBACKGROUND, GCLP_HICON(SM), GCLP_WNDPROC,
+// or a byte offset into the class's extra bytes (one slot per 4 bytes).
+DWORD SetClassLongA(HWND hWnd, int index, LONG_PTR value);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);
-BOOL ScreenToClient(HWND hWnd, LPPOINT point);
-UINT RegisterWindowMessage(LPCSTR name);
-WORD GetWindowWord(HWND hWnd, int index);
-BOOL SetForegroundWindow(HWND hWnd);
-HWND GetTopWindow(HWND hWnd);
-HWND GetWindow(HWND hWnd, UINT cmd);
-HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
-HHOOK SetWindowsHookExA(int hookId, HOOKPROC proc, HINSTANCE module, DWORD threadId);
-HWND GetLastActivePopup(HWND hWnd);
-HWND GetFocus();
+// Owned windows first, then WM_DESTROY, the children, and WM_NCDESTROY.
+BOOL DestroyWindow(HWND hWnd);
+BOOL IsWindow(HWND hWnd);
+BOOL IsWindowVisible(HWND hWnd);
+BOOL IsWindowEnabled(HWND hWnd);
+BOOL EnableWindow(HWND hWnd, BOOL enable);
+BOOL ShowWindow(HWND hWnd, int cmdShow);
+BOOL ShowWindowAsync(HWND hWnd, int cmdShow);
+BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
+BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL BringWindowToTop(HWND hWnd);
+BOOL GetWindowRect(HWND hWnd, LPRECT rect);
+BOOL GetClientRect(HWND hWnd, LPRECT rect);
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL ClientToScreen(HWND hWnd, LPPOINT point);
-BOOL ReleaseCapture();
-HWND SetCapture(HWND hWnd);
-HWND GetParent(HWND hWnd);
-DWORD SetClassLongA(HWND hWnd, int index, LONG_PTR value);
-BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
-ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
-BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA windowClass);
-HWND WindowFromPoint(POINT point);
-HWND GetCapture();
-HWND SetFocus(HWND hWnd);
-LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+BOOL ScreenToClient(HWND hWnd, LPPOINT point);
+// A byte offset (0, 4, 8, ...) into the extra bytes names slot offset / 4,
+// each slot pointer-sized, so a handle or pointer fits every long.
+LONG_PTR GetWindowLongA(HWND hWnd, int index);
+LONG_PTR SetWindowLongA(HWND hWnd, int index, LONG_PTR value);
+WORD GetWindowWord(HWND hWnd, int index);
 BOOL SetPropA(HWND hWnd, LPCSTR name, HANDLE data);
 HANDLE GetPropA(HWND hWnd, LPCSTR name);
 HANDLE RemovePropA(HWND hWnd, LPCSTR name);
+HWND GetDesktopWindow();
+HWND GetParent(HWND hWnd);
+HWND GetTopWindow(HWND hWnd);
+HWND GetWindow(HWND hWnd, UINT cmd);
+HWND GetLastActivePopup(HWND hWnd);
+DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId);
+// Over the process's own windows.
+HWND FindWindowA(LPCSTR className, LPCSTR windowName);
+HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
+HWND WindowFromPoint(POINT point);
+LRESULT DefWindowProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The system owns the region from then on.
+int SetWindowRgn(HWND hWnd, HRGN region, BOOL redraw);
+BOOL SetLayeredWindowAttributes(HWND hWnd, COLORREF key, BYTE alpha, DWORD flags);
+BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND hWnd, const RECT* rect);
+BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase);
+BOOL UpdateWindow(HWND hWnd);
+// Focus, activation and the foreground are the layer's bookkeeping: no
+// window of the layer takes the display's keyboard focus.
+HWND SetFocus(HWND hWnd);
+HWND GetFocus();
+HWND GetActiveWindow();
+HWND GetForegroundWindow();
+BOOL SetForegroundWindow(HWND hWnd);
 
-// window messages
+// messages: posted messages in order, then input, then WM_PAINT, then due
+// WM_TIMER messages. PostMessage and PostThreadMessage work from any thread.
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
 LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageTimeoutA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                             UINT timeout, PDWORD_PTR result);
-BOOL TranslateMessage(const MSG* msg);
-BOOL MessageBeep(UINT type);
-int MessageBox(HWND hWnd, LPCSTR text, LPCSTR caption, UINT type);
-LRESULT DispatchMessageA(const MSG* msg);
 BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeMsg);
+BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax);
+BOOL WaitMessage();
+BOOL TranslateMessage(const MSG* msg);  // keys come from the host: nothing to translate
+LRESULT DispatchMessageA(const MSG* msg);
+UINT RegisterWindowMessage(LPCSTR name);
+DWORD GetMessageTime();
+DWORD GetCurrentThreadId();
 
-// window timers
+// timers: on the layer's clock (platform/tick_clock.h), at least 10 ms
 UINT_PTR SetTimer(HWND hWnd, unsigned int id, UINT elapse, TIMERPROC proc);
 UINT_PTR SetTimer(HWND hWnd, unsigned long id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hWnd, UINT_PTR id);
+UINT GetDoubleClickTime();
 
-// drawing
-int ReleaseDC(HWND hWnd, HDC dc);
-BOOL DeleteDC(HDC dc);
-BOOL DeleteObject(HGDIOBJ object);
+// mouse, cursor and hooks (thread mouse hooks only)
+HWND SetCapture(HWND hWnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+BOOL GetCursorPos(LPPOINT point);
+BOOL SetCursorPos(int x, int y);
+BOOL ClipCursor(const RECT* rect);
+HCURSOR SetCursor(HCURSOR cursor);
+int ShowCursor(BOOL show);
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);  // the system cursors (null instance)
+HHOOK SetWindowsHookExA(int hookId, HOOKPROC proc, HINSTANCE module, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+
+// caret
+BOOL CreateCaret(HWND hWnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(LPPOINT point);
+BOOL ShowCaret(HWND hWnd);
+BOOL HideCaret(HWND hWnd);
+BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info);
+
+// device contexts
 HDC GetDC(HWND hWnd);
-HGDIOBJ GetStockObject(int object);
-DWORD GetSysColor(int index);
-BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
+HDC GetWindowDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC dc);
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint);
-HPEN CreatePen(int style, int width, COLORREF color);
 HDC CreateCompatibleDC(HDC dc);
-BOOL LineTo(HDC dc, int x, int y);
+// "DISPLAY": the screen, which serves the drag outline alone (PatBlt with
+// PATINVERT toggles a band); other drawing on it is dropped.
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode);
+HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode);
+BOOL DeleteDC(HDC dc);
+int SaveDC(HDC dc);
+BOOL RestoreDC(HDC dc, int saved);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-BOOL DrawAnimatedRects(HWND hWnd, int animation, const RECT* from, const RECT* to);
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-BOOL DrawFocusRect(HDC dc, const RECT* rect);
+HGDIOBJ GetCurrentObject(HDC dc, UINT type);
+int GetDeviceCaps(HDC dc, int index);
+COLORREF SetTextColor(HDC dc, COLORREF color);
+COLORREF GetTextColor(HDC dc);
+COLORREF SetBkColor(HDC dc, COLORREF color);
+COLORREF GetBkColor(HDC dc);
+int SetBkMode(HDC dc, int mode);
+UINT SetTextAlign(HDC dc, UINT align);
+int SetROP2(HDC dc, int mode);
+int SetPolyFillMode(HDC dc, int mode);
+int SetStretchBltMode(HDC dc, int mode);
+int SelectClipRgn(HDC dc, HRGN region);
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+int GetClipBox(HDC dc, LPRECT rect);
+
+// drawing objects: a selected object cannot be deleted; stock objects never are
+HGDIOBJ GetStockObject(int object);
+BOOL DeleteObject(HGDIOBJ object);
+int GetObject(HANDLE object, int size, LPVOID buffer);
+DWORD GetSysColor(int index);
+HBRUSH GetSysColorBrush(int index);
+HPEN CreatePen(int style, int width, COLORREF color);
+HBRUSH CreateSolidBrush(COLORREF color);
+HBRUSH CreatePatternBrush(HBITMAP bitmap);
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+HBITMAP CreateCompatibleBitmap(HDC dc, int cx, int cy);
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
+              UINT usage);
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
+              const BITMAPINFO* info, UINT usage);
+HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags);
+HICON CreateIconIndirect(PICONINFO info);
+BOOL GetIconInfo(HICON icon, PICONINFO info);
+BOOL DestroyIcon(HICON icon);
+
+// drawing
+BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL LineTo(HDC dc, int x, int y);
+BOOL Polyline(HDC dc, const POINT* points, int count);
+BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polylines);
+BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL InvertRect(HDC dc, const RECT* rect);
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop);
-int GetObject(HANDLE object, int size, LPVOID buffer);
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
-                HBRUSH flickerFree, UINT flags);
-HBRUSH GetSysColorBrush(int index);
-BOOL DestroyIcon(HICON icon);
-HBRUSH CreateSolidBrush(COLORREF color);
-BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM lData, WPARAM wData, int x, int y,
-                int cx, int cy, UINT flags);
-HICON CreateIconIndirect(PICONINFO info);
-HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags);
-HBITMAP CreateCompatibleBitmap(HDC dc, int cx, int cy);
-BOOL EndPath(HDC dc);
-BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polylines);
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
-              UINT usage);
-BOOL BeginPath(HDC dc);
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                       const BITMAPINFO* info, UINT usage);
-BOOL Polygon(HDC dc, const POINT* points, int count);
-int SetPolyFillMode(HDC dc, int mode);
-HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode);
-HBRUSH CreatePatternBrush(HBITMAP bitmap);
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-int GetDeviceCaps(HDC dc, int index);
-int SetStretchBltMode(HDC dc, int mode);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
-HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode);
-BOOL GetIconInfo(HICON icon, PICONINFO info);
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
-BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
-HGDIOBJ GetCurrentObject(HDC dc, UINT type);
-BOOL RestoreDC(HDC dc, int saved);
-int SaveDC(HDC dc);
-BOOL DrawCaption(HWND hWnd, HDC dc, const RECT* rect, UINT flags);
-BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
+COLORREF GetPixel(HDC dc, int x, int y);
 BOOL GradientFill(HDC dc, PTRIVERTEX vertices, ULONG vertexCount, PVOID mesh, ULONG meshCount,
                   ULONG mode);
-int SelectClipRgn(HDC dc, HRGN region);
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
+BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
+BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM lData, WPARAM wData, int x, int y,
+                int cx, int cy, UINT flags);
+BOOL DrawCaption(HWND hWnd, HDC dc, const RECT* rect, UINT flags);
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
+                HBRUSH flickerFree, UINT flags);
+BOOL DrawAnimatedRects(HWND hWnd, int animation, const RECT* from, const RECT* to);  // no animation
+BOOL BeginPath(HDC dc);
+BOOL EndPath(HDC dc);
+HRGN PathToRegion(HDC dc);
 
-// text and fonts
-int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM lParam);
-extern "C" int EnumFontFamiliesExA(HDC dc, LPLOGFONTA logFont, FONTENUMPROCA proc, LPARAM lParam,
-                                   DWORD flags);
-BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
-HFONT CreateFontIndirectA(const LOGFONTA* logFont);
-COLORREF SetTextColor(HDC dc, COLORREF color);
-COLORREF GetTextColor(HDC dc);
-UINT SetTextAlign(HDC dc, UINT align);
-BOOL TranslateCharsetInfo(DWORD* source, LPCHARSETINFO info, DWORD flags);
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
-                 const INT* dx);
-BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
-                 const INT* dx);
-BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
-BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
-BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
-BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
-BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int count, LPSIZE size);
-BOOL GetTextExtentPointW(HDC dc, LPCWSTR text, int count, LPSIZE size);
-int SetBkMode(HDC dc, int mode);
-COLORREF SetBkColor(HDC dc, COLORREF color);
-COLORREF GetBkColor(HDC dc);
-int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
-int DrawTextExA(HDC dc, LPSTR text, int count, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params);
+// regions
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateRectRgnIndirect(const RECT* rect);
+HRGN CreatePolygonRgn(const POINT* points, int count, int mode);
+HRGN ExtCreateRegion(const XFORM* transform, DWORD size, const RGNDATA* data);
+int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);
+int OffsetRgn(HRGN region, int x, int y);
+BOOL PtInRegion(HRGN region, int x, int y);
+int GetRgnBox(HRGN region, LPRECT rect);
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
+BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
 
-// rectangles and regions
+// rectangles
 BOOL UnionRect(LPRECT dest, const RECT* a, const RECT* b);
 BOOL PtInRect(const RECT* rect, POINT point);
 BOOL IsRectEmpty(const RECT* rect);
@@ -275,9 +364,57 @@ BOOL SetRectEmpty(LPRECT rect);
 BOOL EqualRect(const RECT* a, const RECT* b);
 BOOL IntersectRect(LPRECT dest, const RECT* a, const RECT* b);
 BOOL CopyRect(LPRECT dest, const RECT* source);
-HRGN PathToRegion(HDC dc);
-HRGN CreateRectRgnIndirect(const RECT* rect);
-HRGN CreateRectRgn(int left, int top, int right, int bottom);
+
+// text and fonts: a LOGFONT becomes a Pango font; the A-forms convert
+// through the code page of the font's character set (128: 932)
+HFONT CreateFontIndirectA(const LOGFONTA* logFont);
+HFONT CreateFontIndirectW(const LOGFONTW* logFont);
+BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
+BOOL GetTextMetricsW(HDC dc, LPTEXTMETRICW metrics);
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
+BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int count, LPSIZE size);
+BOOL GetTextExtentPointW(HDC dc, LPCWSTR text, int count, LPSIZE size);
+BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, LPINT fit, LPINT dx,
+                           LPSIZE size);
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
+BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                 const INT* dx);
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                 const INT* dx);
+int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
+int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
+int DrawTextExA(HDC dc, LPSTR text, int count, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params);
+int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM lParam);
+extern "C" int EnumFontFamiliesExA(HDC dc, LPLOGFONTA logFont, FONTENUMPROCA proc, LPARAM lParam,
+                                   DWORD flags);
+BOOL TranslateCharsetInfo(DWORD* source, LPCHARSETINFO info, DWORD flags);
+
+// display and system facts
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
+HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+HMONITOR MonitorFromWindow(HWND hWnd, DWORD flags);
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
+BOOL EnumDisplayMonitors(HDC dc, LPCRECT clip, MONITORENUMPROC proc, LPARAM data);
+BOOL SystemParametersInfo(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
+int GetSystemMetrics(int index);
+
+// clipboard: the X11 CLIPBOARD selection (UTF-8 text; "Rich Text Format" as
+// text/rtf), or an in-process clipboard without a display
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HANDLE GetClipboardData(UINT format);
+HANDLE SetClipboardData(UINT format, HANDLE data);
+UINT RegisterClipboardFormatA(LPCSTR name);
+
+// ===========================================================================
+// Stubs: each does nothing and answers 0 (null).
+
+// messages
+BOOL MessageBeep(UINT type);
+int MessageBox(HWND hWnd, LPCSTR text, LPCSTR caption, UINT type);
 
 // menus
 BOOL DestroyMenu(HMENU menu);
@@ -301,15 +438,6 @@ BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 
-// cursor and caret
-BOOL ClipCursor(const RECT* rect);
-int ShowCursor(BOOL show);
-HCURSOR SetCursor(HCURSOR cursor);
-BOOL GetCursorPos(LPPOINT point);
-BOOL SetCursorPos(int x, int y);
-UINT GetDoubleClickTime();
-BOOL GetCaretPos(LPPOINT point);
-
 // keyboard
 BOOL SetKeyboardState(LPBYTE keyState);
 BOOL GetKeyboardState(PBYTE keyState);
@@ -324,15 +452,7 @@ SHORT GetAsyncKeyState(int virtualKey);
 UINT SendInput(UINT count, LPINPUT inputs, int size);
 void keybd_event(BYTE virtualKey, BYTE scan, DWORD flags, ULONG_PTR extraInfo);
 
-// display
-HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
-HMONITOR MonitorFromPoint(POINT point, DWORD flags);
-BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
-BOOL SystemParametersInfo(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
-int GetSystemMetrics(int index);
-
 // resources
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 UINT ExtractIconExA(LPCSTR file, int index, HICON* large, HICON* small, UINT count);
@@ -342,13 +462,6 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL resource);
 
-// clipboard
-BOOL OpenClipboard(HWND owner);
-BOOL CloseClipboard();
-BOOL EmptyClipboard();
-HANDLE GetClipboardData(UINT format);
-HANDLE SetClipboardData(UINT format, HANDLE data);
-UINT RegisterClipboardFormatA(LPCSTR name);
 // files
 HFILE _lopen(LPCSTR path, int mode);
 HFILE _lclose(HFILE file);
@@ -370,17 +483,6 @@ BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAcce
                  const FILETIME* lastWrite);
 UINT GetDriveTypeA(LPCSTR root);
 // memory
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
-HGLOBAL GlobalFree(HGLOBAL mem);
-LPVOID GlobalLock(HGLOBAL mem);
-BOOL GlobalUnlock(HGLOBAL mem);
-UINT GlobalFlags(HGLOBAL mem);
-SIZE_T GlobalSize(HGLOBAL mem);
-HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
-HANDLE GetProcessHeap();
-LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
-BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID mem);
-HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
 BOOL VirtualLock(LPVOID address, SIZE_T size);
 BOOL VirtualUnlock(LPVOID address, SIZE_T size);
 void GlobalMemoryStatus(LPMEMORYSTATUS status);
@@ -439,7 +541,6 @@ DWORD GetLastError();
 void SetLastError(DWORD error);
 UINT SetErrorMode(UINT mode);
 BOOL GetVersionExA(LPOSVERSIONINFOA info);
-DWORD GetTickCount();
 void GetSystemTime(LPSYSTEMTIME systemTime);
 void GetSystemInfo(LPSYSTEM_INFO info);
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
@@ -472,18 +573,7 @@ PUCHAR GetSidSubAuthorityCount(PSID sid);
 BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token);
 // 8-bit strings
 size_t mbstowcs(WCHAR* out, const char* text, size_t count);
-LPSTR CharUpperA(LPSTR text);
-DWORD CharUpperBuffA(LPSTR text, DWORD length);
 char* strupr(char* text);
 char* _strupr(char* text);
-char* _itoa(int value, char* buffer, int radix);
-char* itoa(int value, char* buffer, int radix);
-int MulDiv(int number, int numerator, int denominator);
-
-// wide strings
-LPWSTR lstrcpyW(LPWSTR dest, LPCWSTR source);
-int lstrlenW(LPCWSTR text);
-int swprintf(WCHAR* buffer, const WCHAR* format, ...);
-WCHAR* _itow(int value, WCHAR* buffer, int radix);
 
 #endif  // QUIB_PLATFORM_WIN_API_H

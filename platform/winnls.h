@@ -1,9 +1,13 @@
 // Code-page conversions of the Win32 emulation.
 //
-// Both are stubs that convert nothing and answer 0: code conversion goes
-// through the host table instead (SJIStoUCS2 and UCS2toSJIS, and the string
-// converters built on them). Converters over these two calls therefore
-// produce empty strings on this platform.
+// Code pages 932 (CP_ACP, CP_OEMCP and CP_THREAD_ACP are 932 here), 1252,
+// 28591 and 65001 (UTF-8) convert as on Windows; 932 needs the host's
+// Shift-JIS entries (without the host table it converts nothing). A length
+// of -1 takes the text with its terminator; an output size of 0 asks for
+// the count alone; an output that is too small gives 0. Characters that
+// have no form in the target code page become the default character ("?"
+// unless one is given) and set *usedDefault; invalid input becomes U+30FB
+// (932) or U+FFFD (UTF-8), or fails with MB_ERR_INVALID_CHARS.
 #ifndef QUIB_PLATFORM_WINNLS_H
 #define QUIB_PLATFORM_WINNLS_H
 

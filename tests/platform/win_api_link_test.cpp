@@ -91,6 +91,29 @@ static_assert(Resolves(&lstrcmp), "lstrcmp");
 static_assert(Resolves(&lstrcmpi), "lstrcmpi");
 static_assert(Resolves(&_mbscmp), "_mbscmp");
 static_assert(Resolves(&_mbsnicmp), "_mbsnicmp");
+static_assert(Resolves(&GlobalAlloc), "GlobalAlloc");
+static_assert(Resolves(&GlobalFree), "GlobalFree");
+static_assert(Resolves(&GlobalLock), "GlobalLock");
+static_assert(Resolves(&GlobalUnlock), "GlobalUnlock");
+static_assert(Resolves(&GlobalFlags), "GlobalFlags");
+static_assert(Resolves(&GlobalSize), "GlobalSize");
+static_assert(Resolves(&GlobalReAlloc), "GlobalReAlloc");
+static_assert(Resolves(&GetProcessHeap), "GetProcessHeap");
+static_assert(Resolves(&HeapAlloc), "HeapAlloc");
+static_assert(Resolves(&HeapFree), "HeapFree");
+static_assert(Resolves(&LocalAlloc), "LocalAlloc");
+static_assert(Resolves(&GetTickCount), "GetTickCount");
+static_assert(Resolves(&MultiByteToWideChar), "MultiByteToWideChar");
+static_assert(Resolves(&WideCharToMultiByte), "WideCharToMultiByte");
+static_assert(Resolves(&CharUpperA), "CharUpperA");
+static_assert(Resolves(&CharUpperBuffA), "CharUpperBuffA");
+static_assert(Resolves(&_itoa), "_itoa");
+static_assert(Resolves(&itoa), "itoa");
+static_assert(Resolves(&MulDiv), "MulDiv");
+static_assert(Resolves(&lstrcpyW), "lstrcpyW");
+static_assert(Resolves(&lstrlenW), "lstrlenW");
+static_assert(Resolves(&_itow), "_itow");
+static_assert(Resolves<int(WCHAR*, const WCHAR*, ...)>(&swprintf), "swprintf");
 
 TEST(WinApiLinkTest, StubsAnswerZero) {
   // windows
@@ -438,17 +461,6 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   EXPECT_TRUE(IsZero(SetClipboardData(Arg<UINT>(), Arg<HANDLE>()))) << "SetClipboardData";
   EXPECT_TRUE(IsZero(RegisterClipboardFormatA(Arg<LPCSTR>()))) << "RegisterClipboardFormatA";
   // memory
-  EXPECT_TRUE(IsZero(GlobalAlloc(Arg<UINT>(), Arg<SIZE_T>()))) << "GlobalAlloc";
-  EXPECT_TRUE(IsZero(GlobalFree(Arg<HGLOBAL>()))) << "GlobalFree";
-  EXPECT_TRUE(IsZero(GlobalLock(Arg<HGLOBAL>()))) << "GlobalLock";
-  EXPECT_TRUE(IsZero(GlobalUnlock(Arg<HGLOBAL>()))) << "GlobalUnlock";
-  EXPECT_TRUE(IsZero(GlobalFlags(Arg<HGLOBAL>()))) << "GlobalFlags";
-  EXPECT_TRUE(IsZero(GlobalSize(Arg<HGLOBAL>()))) << "GlobalSize";
-  EXPECT_TRUE(IsZero(GlobalReAlloc(Arg<HGLOBAL>(), Arg<SIZE_T>(), Arg<UINT>()))) << "GlobalReAlloc";
-  EXPECT_TRUE(IsZero(GetProcessHeap())) << "GetProcessHeap";
-  EXPECT_TRUE(IsZero(HeapAlloc(Arg<HANDLE>(), Arg<DWORD>(), Arg<SIZE_T>()))) << "HeapAlloc";
-  EXPECT_TRUE(IsZero(HeapFree(Arg<HANDLE>(), Arg<DWORD>(), Arg<LPVOID>()))) << "HeapFree";
-  EXPECT_TRUE(IsZero(LocalAlloc(Arg<UINT>(), Arg<SIZE_T>()))) << "LocalAlloc";
   EXPECT_TRUE(IsZero(VirtualLock(Arg<LPVOID>(), Arg<SIZE_T>()))) << "VirtualLock";
   EXPECT_TRUE(IsZero(VirtualUnlock(Arg<LPVOID>(), Arg<SIZE_T>()))) << "VirtualUnlock";
   GlobalMemoryStatus(Arg<LPMEMORYSTATUS>());
@@ -542,7 +554,6 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   SetLastError(Arg<DWORD>());
   EXPECT_TRUE(IsZero(SetErrorMode(Arg<UINT>()))) << "SetErrorMode";
   EXPECT_TRUE(IsZero(GetVersionExA(Arg<LPOSVERSIONINFOA>()))) << "GetVersionExA";
-  EXPECT_TRUE(IsZero(GetTickCount())) << "GetTickCount";
   GetSystemTime(Arg<LPSYSTEMTIME>());
   GetSystemInfo(Arg<LPSYSTEM_INFO>());
   EXPECT_TRUE(IsZero(GetWindowsDirectoryA(Arg<LPSTR>(), Arg<UINT>()))) << "GetWindowsDirectoryA";
@@ -582,27 +593,10 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   EXPECT_TRUE(IsZero(GetSidSubAuthorityCount(Arg<PSID>()))) << "GetSidSubAuthorityCount";
   EXPECT_TRUE(IsZero(OpenProcessToken(Arg<HANDLE>(), Arg<DWORD>(), Arg<PHANDLE>())))
       << "OpenProcessToken";
-  // code pages
-  EXPECT_TRUE(IsZero(MultiByteToWideChar(Arg<UINT>(), Arg<DWORD>(), Arg<LPCSTR>(), Arg<int>(),
-                                         Arg<LPWSTR>(), Arg<int>())))
-      << "MultiByteToWideChar";
-  EXPECT_TRUE(IsZero(WideCharToMultiByte(Arg<UINT>(), Arg<DWORD>(), Arg<LPCWSTR>(), Arg<int>(),
-                                         Arg<LPSTR>(), Arg<int>(), Arg<LPCSTR>(), Arg<LPBOOL>())))
-      << "WideCharToMultiByte";
   // 8-bit strings
   EXPECT_TRUE(IsZero(mbstowcs(Arg<WCHAR*>(), Arg<const char*>(), Arg<size_t>()))) << "mbstowcs";
-  EXPECT_TRUE(IsZero(CharUpperA(Arg<LPSTR>()))) << "CharUpperA";
-  EXPECT_TRUE(IsZero(CharUpperBuffA(Arg<LPSTR>(), Arg<DWORD>()))) << "CharUpperBuffA";
   EXPECT_TRUE(IsZero(strupr(Arg<char*>()))) << "strupr";
   EXPECT_TRUE(IsZero(_strupr(Arg<char*>()))) << "_strupr";
-  EXPECT_TRUE(IsZero(_itoa(Arg<int>(), Arg<char*>(), Arg<int>()))) << "_itoa";
-  EXPECT_TRUE(IsZero(itoa(Arg<int>(), Arg<char*>(), Arg<int>()))) << "itoa";
-  EXPECT_TRUE(IsZero(MulDiv(Arg<int>(), Arg<int>(), Arg<int>()))) << "MulDiv";
-  // wide strings
-  EXPECT_TRUE(IsZero(lstrcpyW(Arg<LPWSTR>(), Arg<LPCWSTR>()))) << "lstrcpyW";
-  EXPECT_TRUE(IsZero(lstrlenW(Arg<LPCWSTR>()))) << "lstrlenW";
-  EXPECT_TRUE(IsZero(swprintf(Arg<WCHAR*>(), Arg<const WCHAR*>()))) << "swprintf";
-  EXPECT_TRUE(IsZero(_itow(Arg<int>(), Arg<WCHAR*>(), Arg<int>()))) << "_itow";
   // multibyte strings
   EXPECT_TRUE(IsZero(_mbsrev(Arg<unsigned char*>()))) << "_mbsrev";
   EXPECT_TRUE(IsZero(_mbsstr(Arg<const unsigned char*>(), Arg<const unsigned char*>())))

@@ -216,6 +216,61 @@ TEST(MemoryAndTimeTest, CopyZeroFreeAndLocalTime) {
   GetLocalTime(nullptr);
 }
 
+TEST(NumbersAndCaseTest, MulDivRoundsAndRefuses) {
+  struct Case {
+    int number, numerator, denominator, result;
+  };
+  const Case cases[] = {
+      {10, 3, 4, 8},           // 7.5 rounds up
+      {-10, 3, 4, -8},         // and away from zero
+      {9, 96, 72, 12},         // points to pixels
+      {0x40000000, 4, 4, 0x40000000},  // the product needs 64 bits
+      {1, 1, 0, -1},           // no denominator
+      {0x7FFFFFFF, 2, 1, -1},  // overflow
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.result, MulDiv(c.number, c.numerator, c.denominator))
+        << c.number << " * " << c.numerator << " / " << c.denominator;
+  }
+}
+
+TEST(NumbersAndCaseTest, DigitsAndUpperCase) {
+  char text[40];
+  EXPECT_STREQ("-42", _itoa(-42, text, 10));
+  EXPECT_STREQ("ff", _itoa(255, text, 16));
+  EXPECT_STREQ("ffffffff", _itoa(-1, text, 16)) << "other radixes show the bit pattern";
+  EXPECT_STREQ("101", itoa(5, text, 2));
+  WCHAR wide[40];
+  EXPECT_EQ(std::u16string(u"-2147483648"), std::u16string(_itow(INT32_MIN, wide, 10)));
+  EXPECT_EQ(11, lstrlenW(wide));
+  EXPECT_EQ(0, lstrlenW(nullptr));
+  WCHAR copy[40];
+  EXPECT_EQ(copy, lstrcpyW(copy, wide));
+  EXPECT_EQ(std::u16string(wide), std::u16string(copy));
+
+  // The trail byte of a double-byte character (here 0x61, 'a') is not a letter.
+  char sjis[] = "ab\x83" "a" "c";
+  EXPECT_EQ(sjis, CharUpperA(sjis));
+  EXPECT_STREQ("AB\x83" "a" "C", sjis);
+  char part[] = "abcd";
+  EXPECT_EQ(2u, CharUpperBuffA(part, 2));
+  EXPECT_STREQ("ABcd", part);
+  EXPECT_EQ(reinterpret_cast<LPSTR>(static_cast<uintptr_t>('Q')),
+            CharUpperA(reinterpret_cast<LPSTR>(static_cast<uintptr_t>('q'))))
+      << "a character in the pointer's low word";
+}
+
+TEST(NumbersAndCaseTest, WideFormatting) {
+  WCHAR out[128];
+  const std::u16string expected = u"\u6F22=-7 00ab [ab ] \u3042%   ab";
+  EXPECT_EQ(static_cast<int>(expected.size()),
+            swprintf(out, u"%s=%d %04x [%-3S] %c%%%5s", u"\u6F22", -7, 0xAB, "ab", u'\u3042', u"ab"));
+  EXPECT_EQ(expected, std::u16string(out));
+  // 'l' is 32 bits wide, as on Windows.
+  swprintf(out, u"%.2s|%lu|%I64d", u"abc", static_cast<DWORD>(4000000000u), 1LL << 40);
+  EXPECT_EQ(std::u16string(u"ab|4000000000|1099511627776"), std::u16string(out));
+}
+
 class ModuleTest : public quibtest::HostedTest {};
 
 TEST_F(ModuleTest, LoadAndLookUpByNameOnly) {

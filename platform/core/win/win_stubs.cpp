@@ -1,9 +1,8 @@
 // Window, message, timer, drawing, font, menu, dialog, cursor, keyboard,
-// display, resource and clipboard calls of the Win32 emulation.
+// display, resource and clipboard calls of the Win32 emulation that do not
+// work yet (core library only: the dictionary engine calls none of them).
 //
-// None of them works on this platform: each does nothing, touches none of
-// its arguments and answers 0 (null), so windows never appear and their
-// callers take their failure paths.
+// Each does nothing, touches none of its arguments and answers 0 (null).
 #include "platform/win_api.h"
 
 // Regions are never made, so combining them fails.
