@@ -107,6 +107,19 @@ quib_object_library(quib_platform ${QUIB_PLATFORM_SOURCES})
 quib_object_library(quibx3core_objs ${QUIB_CORE_SOURCES})
 quib_object_library(quibx3de_objs ${QUIB_DE_SOURCES})
 target_compile_definitions(quibx3core_objs PUBLIC QUIB_CORE_LIBRARY=1)
+# The core's window layer (platform/core/win/) draws with cairo and Pango and
+# shows its windows on X11 through GDK 3. Only its own files see their
+# headers; the core and its test programs link them; the dictionary engine
+# links none of it.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QUIB_GUI REQUIRED IMPORTED_TARGET gdk-3.0 pangocairo fontconfig x11)
+file(GLOB QUIB_WIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/core/win/*.cpp)
+set(QUIB_GUI_SYSTEM_INCLUDES)
+foreach(dir ${QUIB_GUI_INCLUDE_DIRS})
+  list(APPEND QUIB_GUI_SYSTEM_INCLUDES -isystem ${dir})
+endforeach()
+set_source_files_properties(${QUIB_WIN_SOURCES} PROPERTIES COMPILE_OPTIONS "${QUIB_GUI_SYSTEM_INCLUDES}")
+target_link_libraries(quibx3core_objs PUBLIC $<LINK_ONLY:PkgConfig::QUIB_GUI>)
 target_compile_definitions(quibx3de_objs PUBLIC QUIB_DE_LIBRARY=1)
 find_library(QUIB_LIBMD md REQUIRED)
 target_link_libraries(quibx3de_objs PUBLIC ${QUIB_LIBMD})
@@ -125,6 +138,8 @@ function(quib_shared_library name objs map)
 endfunction()
 
 quib_shared_library(quibx3core quibx3core_objs ${CMAKE_SOURCE_DIR}/platform/quibx3core.map
-                    Threads::Threads ${CMAKE_DL_LIBS})
+                    Threads::Threads ${CMAKE_DL_LIBS} $<LINK_ONLY:PkgConfig::QUIB_GUI>)
+# GLib's type system cannot be unloaded: the core stays once loaded.
+target_link_options(quibx3core PRIVATE -Wl,-z,nodelete)
 quib_shared_library(quibx3de quibx3de_objs ${CMAKE_SOURCE_DIR}/dic/quibx3de.map
                     Threads::Threads ${CMAKE_DL_LIBS} ${QUIB_LIBMD})

@@ -1,8 +1,11 @@
 // Module loading of the Win32 emulation, over the host's loader.
 #include "platform/cm_dlopen.h"
 
+#include <strings.h>
+
 #include <cstdint>
 
+#include "platform/builtin_module.h"
 #include "platform/cm_functable.h"
 
 namespace {
@@ -12,12 +15,42 @@ bool IsOrdinal(const char* name) { return reinterpret_cast<uintptr_t>(name) < 0x
 
 }  // namespace
 
-HMODULE LoadLibrary(const char* path) { return cmft::Entry<CMFT_DlopenFn>(CMFT_DLOPEN)(path, 1); }
+namespace {
+
+// Set once at library start-up, before any thread runs; read only after.
+const BuiltinModule* g_builtin = nullptr;
+size_t g_builtinCount = 0;
+
+const BuiltinModule* Builtin(const void* module) {
+  for (size_t i = 0; i < g_builtinCount; ++i) {
+    if (module == &g_builtin[i]) return &g_builtin[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void SetBuiltinModules(const BuiltinModule* modules, size_t count) {
+  g_builtin = modules;
+  g_builtinCount = modules ? count : 0;
+}
+
+HMODULE LoadLibrary(const char* path) {
+  if (path) {
+    for (size_t i = 0; i < g_builtinCount; ++i) {
+      if (strcasecmp(path, g_builtin[i].name) == 0) {
+        return const_cast<BuiltinModule*>(&g_builtin[i]);
+      }
+    }
+  }
+  return cmft::Entry<CMFT_DlopenFn>(CMFT_DLOPEN)(path, 1);
+}
 
 // The host looks exports up by name only; handing it an ordinal would make
 // it read a string at a small address. Features reached by ordinal are off.
 FARPROC GetProcAddress(HMODULE module, const char* name) {
   if (!module || IsOrdinal(name)) return nullptr;
+  if (const BuiltinModule* builtin = Builtin(module)) return builtin->lookup(name);
   return reinterpret_cast<FARPROC>(cmft::Entry<CMFT_DlsymFn>(CMFT_DLSYM)(module, name));
 }
 

@@ -16,6 +16,8 @@ uint64_t TickNow();
 // Replaces the clock; null restores the monotonic one. Answers the source
 // that was set before.
 TickSource SetTickSource(TickSource source);
+// True while the monotonic clock is in use (no source is set).
+bool TickClockIsMonotonic();
 
 }  // namespace quib
 

@@ -274,6 +274,7 @@ uint64_t TickNow() {
   return source ? source() : MonotonicMilliseconds();
 }
 TickSource SetTickSource(TickSource source) { return g_tickSource.exchange(source); }
+bool TickClockIsMonotonic() { return g_tickSource.load() == nullptr; }
 }  // namespace quib
 
 DWORD GetTickCount() { return static_cast<DWORD>(quib::TickNow()); }

@@ -97,7 +97,8 @@ TEST(CustomData, ColourText) {
   EXPECT_EQ(3u, system[2].dwMode);
   EXPECT_EQ(15u, system[2].nFore);
   EXPECT_EQ(5u, system[2].nBack);
-  EXPECT_EQ(0u, colours[2].crFore) << "the system colour, which this platform gives as 0";
+  EXPECT_EQ(RGB(212, 208, 200), colours[2].crFore) << "the system colour of index 15, the button face";
+  EXPECT_EQ(RGB(255, 255, 255), colours[2].crBack) << "index 5, the window";
 
   std::string many;
   for (int i = 0; i < 45; ++i)

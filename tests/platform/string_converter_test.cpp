@@ -70,7 +70,9 @@ TEST(YomiCode, OneUnitPerByteConverterKeepsItsLimit) {
       << "a short target gets a cut result, not a write past it";
 }
 
-TEST(DualString, CodePageFormsAreEmptyOnThisPlatform) {
+// Without the host table the Shift-JIS code page converts nothing, so the
+// converted forms are empty.
+TEST(DualString, CodePageFormsAreEmptyWithoutTheHostTable) {
   CDualString narrow("abc");
   EXPECT_EQ("abc", narrow.GetStringA());
   EXPECT_TRUE(narrow.GetStringW().empty());

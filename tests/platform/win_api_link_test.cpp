@@ -1,6 +1,7 @@
 // Every call of the Win32 emulation layer exists under its Windows name and
 // argument list, and every stub answers 0 (null) without touching its
-// arguments (all of them are null or zero here).
+// arguments (all of them are null or zero here). The window layer's calls
+// work, and have tests of their own.
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -86,11 +87,214 @@ static_assert(Resolves(&GetLocalTime), "GetLocalTime");
 static_assert(Resolves(&_splitpath), "_splitpath");
 static_assert(Resolves(&_makepath), "_makepath");
 static_assert(Resolves(&LocalFree), "LocalFree");
-static_assert(Resolves(&CombineRgn), "CombineRgn");
 static_assert(Resolves(&lstrcmp), "lstrcmp");
 static_assert(Resolves(&lstrcmpi), "lstrcmpi");
 static_assert(Resolves(&_mbscmp), "_mbscmp");
 static_assert(Resolves(&_mbsnicmp), "_mbsnicmp");
+static_assert(Resolves(&AdjustWindowRectEx), "AdjustWindowRectEx");
+static_assert(Resolves(&BeginPaint), "BeginPaint");
+static_assert(Resolves(&BeginPath), "BeginPath");
+static_assert(Resolves(&BitBlt), "BitBlt");
+static_assert(Resolves(&BringWindowToTop), "BringWindowToTop");
+static_assert(Resolves(&CallNextHookEx), "CallNextHookEx");
+static_assert(Resolves(&CallWindowProcA), "CallWindowProcA");
+static_assert(Resolves(&ClientToScreen), "ClientToScreen");
+static_assert(Resolves(&ClipCursor), "ClipCursor");
+static_assert(Resolves(&CloseClipboard), "CloseClipboard");
+static_assert(Resolves(&CombineRgn), "CombineRgn");
+static_assert(Resolves(&CopyImage), "CopyImage");
+static_assert(Resolves(&CopyRect), "CopyRect");
+static_assert(Resolves(&CreateBitmap), "CreateBitmap");
+static_assert(Resolves(&CreateCaret), "CreateCaret");
+static_assert(Resolves(&CreateCompatibleBitmap), "CreateCompatibleBitmap");
+static_assert(Resolves(&CreateCompatibleDC), "CreateCompatibleDC");
+static_assert(Resolves(&CreateDCA), "CreateDCA");
+static_assert(Resolves(&CreateDIBSection), "CreateDIBSection");
+static_assert(Resolves(&CreateDIBitmap), "CreateDIBitmap");
+static_assert(Resolves(&CreateFontIndirectA), "CreateFontIndirectA");
+static_assert(Resolves(&CreateFontIndirectW), "CreateFontIndirectW");
+static_assert(Resolves(&CreateICA), "CreateICA");
+static_assert(Resolves(&CreateIconIndirect), "CreateIconIndirect");
+static_assert(Resolves(&CreatePatternBrush), "CreatePatternBrush");
+static_assert(Resolves(&CreatePen), "CreatePen");
+static_assert(Resolves(&CreatePolygonRgn), "CreatePolygonRgn");
+static_assert(Resolves(&CreateRectRgn), "CreateRectRgn");
+static_assert(Resolves(&CreateRectRgnIndirect), "CreateRectRgnIndirect");
+static_assert(Resolves(&CreateSolidBrush), "CreateSolidBrush");
+static_assert(Resolves(&DefWindowProcA), "DefWindowProcA");
+static_assert(Resolves(&DeleteDC), "DeleteDC");
+static_assert(Resolves(&DeleteObject), "DeleteObject");
+static_assert(Resolves(&DestroyCaret), "DestroyCaret");
+static_assert(Resolves(&DestroyIcon), "DestroyIcon");
+static_assert(Resolves(&DestroyWindow), "DestroyWindow");
+static_assert(Resolves(&DispatchMessageA), "DispatchMessageA");
+static_assert(Resolves(&DrawAnimatedRects), "DrawAnimatedRects");
+static_assert(Resolves(&DrawCaption), "DrawCaption");
+static_assert(Resolves(&DrawEdge), "DrawEdge");
+static_assert(Resolves(&DrawFocusRect), "DrawFocusRect");
+static_assert(Resolves(&DrawFrameControl), "DrawFrameControl");
+static_assert(Resolves(&DrawIcon), "DrawIcon");
+static_assert(Resolves(&DrawIconEx), "DrawIconEx");
+static_assert(Resolves(&DrawStateA), "DrawStateA");
+static_assert(Resolves(&DrawTextA), "DrawTextA");
+static_assert(Resolves(&DrawTextExA), "DrawTextExA");
+static_assert(Resolves(&DrawTextW), "DrawTextW");
+static_assert(Resolves(&EmptyClipboard), "EmptyClipboard");
+static_assert(Resolves(&EnableWindow), "EnableWindow");
+static_assert(Resolves(&EndPaint), "EndPaint");
+static_assert(Resolves(&EndPath), "EndPath");
+static_assert(Resolves(&EnumDisplayMonitors), "EnumDisplayMonitors");
+static_assert(Resolves(&EnumFontFamiliesA), "EnumFontFamiliesA");
+static_assert(Resolves(&EqualRect), "EqualRect");
+static_assert(Resolves(&ExcludeClipRect), "ExcludeClipRect");
+static_assert(Resolves(&ExtCreateRegion), "ExtCreateRegion");
+static_assert(Resolves(&ExtTextOutA), "ExtTextOutA");
+static_assert(Resolves(&ExtTextOutW), "ExtTextOutW");
+static_assert(Resolves(&FillRect), "FillRect");
+static_assert(Resolves(&FillRgn), "FillRgn");
+static_assert(Resolves(&FindWindowA), "FindWindowA");
+static_assert(Resolves(&FindWindowExA), "FindWindowExA");
+static_assert(Resolves(&FrameRect), "FrameRect");
+static_assert(Resolves(&FrameRgn), "FrameRgn");
+static_assert(Resolves(&GCLP_HICON), "GCLP_HICON");
+static_assert(Resolves(&GetActiveWindow), "GetActiveWindow");
+static_assert(Resolves(&GetBkColor), "GetBkColor");
+static_assert(Resolves(&GetCapture), "GetCapture");
+static_assert(Resolves(&GetCaretPos), "GetCaretPos");
+static_assert(Resolves(&GetClassInfoA), "GetClassInfoA");
+static_assert(Resolves(&GetClientRect), "GetClientRect");
+static_assert(Resolves(&GetClipBox), "GetClipBox");
+static_assert(Resolves(&GetClipboardData), "GetClipboardData");
+static_assert(Resolves(&GetCurrentObject), "GetCurrentObject");
+static_assert(Resolves(&GetCurrentThreadId), "GetCurrentThreadId");
+static_assert(Resolves(&GetCursorPos), "GetCursorPos");
+static_assert(Resolves(&GetDC), "GetDC");
+static_assert(Resolves(&GetDIBits), "GetDIBits");
+static_assert(Resolves(&GetDesktopWindow), "GetDesktopWindow");
+static_assert(Resolves(&GetDeviceCaps), "GetDeviceCaps");
+static_assert(Resolves(&GetDoubleClickTime), "GetDoubleClickTime");
+static_assert(Resolves(&GetFocus), "GetFocus");
+static_assert(Resolves(&GetForegroundWindow), "GetForegroundWindow");
+static_assert(Resolves(&GetGUIThreadInfo), "GetGUIThreadInfo");
+static_assert(Resolves(&GetIconInfo), "GetIconInfo");
+static_assert(Resolves(&GetLastActivePopup), "GetLastActivePopup");
+static_assert(Resolves(&GetMessageA), "GetMessageA");
+static_assert(Resolves(&GetMessageTime), "GetMessageTime");
+static_assert(Resolves(&GetMonitorInfoA), "GetMonitorInfoA");
+static_assert(Resolves(&GetObject), "GetObject");
+static_assert(Resolves(&GetParent), "GetParent");
+static_assert(Resolves(&GetPixel), "GetPixel");
+static_assert(Resolves(&GetPropA), "GetPropA");
+static_assert(Resolves(&GetRgnBox), "GetRgnBox");
+static_assert(Resolves(&GetStockObject), "GetStockObject");
+static_assert(Resolves(&GetSysColor), "GetSysColor");
+static_assert(Resolves(&GetSysColorBrush), "GetSysColorBrush");
+static_assert(Resolves(&GetSystemMetrics), "GetSystemMetrics");
+static_assert(Resolves(&GetTextColor), "GetTextColor");
+static_assert(Resolves(&GetTextExtentExPointW), "GetTextExtentExPointW");
+static_assert(Resolves(&GetTextExtentPoint32A), "GetTextExtentPoint32A");
+static_assert(Resolves(&GetTextExtentPoint32W), "GetTextExtentPoint32W");
+static_assert(Resolves(&GetTextExtentPointA), "GetTextExtentPointA");
+static_assert(Resolves(&GetTextExtentPointW), "GetTextExtentPointW");
+static_assert(Resolves(&GetTextMetricsA), "GetTextMetricsA");
+static_assert(Resolves(&GetTextMetricsW), "GetTextMetricsW");
+static_assert(Resolves(&GetTopWindow), "GetTopWindow");
+static_assert(Resolves(&GetUpdateRect), "GetUpdateRect");
+static_assert(Resolves(&GetWindow), "GetWindow");
+static_assert(Resolves(&GetWindowDC), "GetWindowDC");
+static_assert(Resolves(&GetWindowLongA), "GetWindowLongA");
+static_assert(Resolves(&GetWindowRect), "GetWindowRect");
+static_assert(Resolves(&GetWindowThreadProcessId), "GetWindowThreadProcessId");
+static_assert(Resolves(&GetWindowWord), "GetWindowWord");
+static_assert(Resolves(&GradientFill), "GradientFill");
+static_assert(Resolves(&HideCaret), "HideCaret");
+static_assert(Resolves(&InflateRect), "InflateRect");
+static_assert(Resolves(&IntersectClipRect), "IntersectClipRect");
+static_assert(Resolves(&IntersectRect), "IntersectRect");
+static_assert(Resolves(&InvalidateRect), "InvalidateRect");
+static_assert(Resolves(&InvertRect), "InvertRect");
+static_assert(Resolves(&IsRectEmpty), "IsRectEmpty");
+static_assert(Resolves(&IsWindow), "IsWindow");
+static_assert(Resolves(&IsWindowEnabled), "IsWindowEnabled");
+static_assert(Resolves(&IsWindowVisible), "IsWindowVisible");
+static_assert(Resolves(&KillTimer), "KillTimer");
+static_assert(Resolves(&LineTo), "LineTo");
+static_assert(Resolves(&LoadCursorA), "LoadCursorA");
+static_assert(Resolves(&MonitorFromPoint), "MonitorFromPoint");
+static_assert(Resolves(&MonitorFromRect), "MonitorFromRect");
+static_assert(Resolves(&MonitorFromWindow), "MonitorFromWindow");
+static_assert(Resolves(&MoveToEx), "MoveToEx");
+static_assert(Resolves(&MoveWindow), "MoveWindow");
+static_assert(Resolves(&OffsetRect), "OffsetRect");
+static_assert(Resolves(&OffsetRgn), "OffsetRgn");
+static_assert(Resolves(&OpenClipboard), "OpenClipboard");
+static_assert(Resolves(&PatBlt), "PatBlt");
+static_assert(Resolves(&PathToRegion), "PathToRegion");
+static_assert(Resolves(&PeekMessageA), "PeekMessageA");
+static_assert(Resolves(&PolyPolyline), "PolyPolyline");
+static_assert(Resolves(&Polygon), "Polygon");
+static_assert(Resolves(&Polyline), "Polyline");
+static_assert(Resolves(&PostMessage), "PostMessage");
+static_assert(Resolves(&PostQuitMessage), "PostQuitMessage");
+static_assert(Resolves(&PostThreadMessage), "PostThreadMessage");
+static_assert(Resolves(&PtInRect), "PtInRect");
+static_assert(Resolves(&PtInRegion), "PtInRegion");
+static_assert(Resolves(&Rectangle), "Rectangle");
+static_assert(Resolves(&RegisterClassExA), "RegisterClassExA");
+static_assert(Resolves(&RegisterClipboardFormatA), "RegisterClipboardFormatA");
+static_assert(Resolves(&RegisterWindowMessage), "RegisterWindowMessage");
+static_assert(Resolves(&ReleaseCapture), "ReleaseCapture");
+static_assert(Resolves(&ReleaseDC), "ReleaseDC");
+static_assert(Resolves(&RemovePropA), "RemovePropA");
+static_assert(Resolves(&RestoreDC), "RestoreDC");
+static_assert(Resolves(&SaveDC), "SaveDC");
+static_assert(Resolves(&ScreenToClient), "ScreenToClient");
+static_assert(Resolves(&SelectClipRgn), "SelectClipRgn");
+static_assert(Resolves(&SelectObject), "SelectObject");
+static_assert(Resolves(&SendMessageA), "SendMessageA");
+static_assert(Resolves(&SendMessageTimeoutA), "SendMessageTimeoutA");
+static_assert(Resolves(&SetBkColor), "SetBkColor");
+static_assert(Resolves(&SetBkMode), "SetBkMode");
+static_assert(Resolves(&SetCapture), "SetCapture");
+static_assert(Resolves(&SetCaretPos), "SetCaretPos");
+static_assert(Resolves(&SetClassLongA), "SetClassLongA");
+static_assert(Resolves(&SetClipboardData), "SetClipboardData");
+static_assert(Resolves(&SetCursor), "SetCursor");
+static_assert(Resolves(&SetCursorPos), "SetCursorPos");
+static_assert(Resolves(&SetDIBits), "SetDIBits");
+static_assert(Resolves(&SetFocus), "SetFocus");
+static_assert(Resolves(&SetForegroundWindow), "SetForegroundWindow");
+static_assert(Resolves(&SetLayeredWindowAttributes), "SetLayeredWindowAttributes");
+static_assert(Resolves(&SetPixel), "SetPixel");
+static_assert(Resolves(&SetPolyFillMode), "SetPolyFillMode");
+static_assert(Resolves(&SetPropA), "SetPropA");
+static_assert(Resolves(&SetROP2), "SetROP2");
+static_assert(Resolves(&SetRect), "SetRect");
+static_assert(Resolves(&SetRectEmpty), "SetRectEmpty");
+static_assert(Resolves(&SetStretchBltMode), "SetStretchBltMode");
+static_assert(Resolves(&SetTextAlign), "SetTextAlign");
+static_assert(Resolves(&SetTextColor), "SetTextColor");
+static_assert(Resolves(&SetWindowLongA), "SetWindowLongA");
+static_assert(Resolves(&SetWindowPos), "SetWindowPos");
+static_assert(Resolves(&SetWindowRgn), "SetWindowRgn");
+static_assert(Resolves(&SetWindowsHookExA), "SetWindowsHookExA");
+static_assert(Resolves(&ShowCaret), "ShowCaret");
+static_assert(Resolves(&ShowCursor), "ShowCursor");
+static_assert(Resolves(&ShowWindow), "ShowWindow");
+static_assert(Resolves(&ShowWindowAsync), "ShowWindowAsync");
+static_assert(Resolves(&StretchBlt), "StretchBlt");
+static_assert(Resolves(&SystemParametersInfo), "SystemParametersInfo");
+static_assert(Resolves(&TextOutA), "TextOutA");
+static_assert(Resolves(&TextOutW), "TextOutW");
+static_assert(Resolves(&TranslateCharsetInfo), "TranslateCharsetInfo");
+static_assert(Resolves(&TranslateMessage), "TranslateMessage");
+static_assert(Resolves(&UnhookWindowsHookEx), "UnhookWindowsHookEx");
+static_assert(Resolves(&UnionRect), "UnionRect");
+static_assert(Resolves(&UnregisterClassA), "UnregisterClassA");
+static_assert(Resolves(&UpdateWindow), "UpdateWindow");
+static_assert(Resolves(&ValidateRect), "ValidateRect");
+static_assert(Resolves(&WaitMessage), "WaitMessage");
+static_assert(Resolves(&WindowFromPoint), "WindowFromPoint");
 static_assert(Resolves(&GlobalAlloc), "GlobalAlloc");
 static_assert(Resolves(&GlobalFree), "GlobalFree");
 static_assert(Resolves(&GlobalLock), "GlobalLock");
@@ -117,246 +321,14 @@ static_assert(Resolves<int(WCHAR*, const WCHAR*, ...)>(&swprintf), "swprintf");
 
 TEST(WinApiLinkTest, StubsAnswerZero) {
   // windows
-  EXPECT_TRUE(IsZero(UpdateWindow(Arg<HWND>()))) << "UpdateWindow";
-  EXPECT_TRUE(IsZero(GetWindowLongA(Arg<HWND>(), Arg<int>()))) << "GetWindowLongA";
-  EXPECT_TRUE(IsZero(GetClientRect(Arg<HWND>(), Arg<LPRECT>()))) << "GetClientRect";
-  EXPECT_TRUE(IsZero(InvalidateRect(Arg<HWND>(), Arg<const RECT*>(), Arg<BOOL>())))
-      << "InvalidateRect";
-  EXPECT_TRUE(IsZero(GetWindowRect(Arg<HWND>(), Arg<LPRECT>()))) << "GetWindowRect";
-  EXPECT_TRUE(IsZero(ShowWindow(Arg<HWND>(), Arg<int>()))) << "ShowWindow";
-  EXPECT_TRUE(IsZero(IsWindowVisible(Arg<HWND>()))) << "IsWindowVisible";
-  EXPECT_TRUE(
-      IsZero(MoveWindow(Arg<HWND>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<BOOL>())))
-      << "MoveWindow";
-  EXPECT_TRUE(IsZero(SetWindowPos(Arg<HWND>(), Arg<HWND>(), Arg<int>(), Arg<int>(), Arg<int>(),
-                                  Arg<int>(), Arg<UINT>())))
-      << "SetWindowPos";
-  EXPECT_TRUE(IsZero(SetWindowLongA(Arg<HWND>(), Arg<int>(), Arg<LONG_PTR>()))) << "SetWindowLongA";
-  EXPECT_TRUE(IsZero(DestroyWindow(Arg<HWND>()))) << "DestroyWindow";
-  EXPECT_TRUE(IsZero(IsWindow(Arg<HWND>()))) << "IsWindow";
-  EXPECT_TRUE(IsZero(GetWindowDC(Arg<HWND>()))) << "GetWindowDC";
-  EXPECT_TRUE(IsZero(SetWindowRgn(Arg<HWND>(), Arg<HRGN>(), Arg<BOOL>()))) << "SetWindowRgn";
-  EXPECT_TRUE(IsZero(ShowWindowAsync(Arg<HWND>(), Arg<int>()))) << "ShowWindowAsync";
-  EXPECT_TRUE(IsZero(AdjustWindowRectEx(Arg<LPRECT>(), Arg<DWORD>(), Arg<BOOL>(), Arg<DWORD>())))
-      << "AdjustWindowRectEx";
-  EXPECT_TRUE(IsZero(UnhookWindowsHookEx(Arg<HHOOK>()))) << "UnhookWindowsHookEx";
-  EXPECT_TRUE(IsZero(GetDesktopWindow())) << "GetDesktopWindow";
-  EXPECT_TRUE(IsZero(GetWindowThreadProcessId(Arg<HWND>(), Arg<LPDWORD>())))
-      << "GetWindowThreadProcessId";
-  EXPECT_TRUE(IsZero(GetForegroundWindow())) << "GetForegroundWindow";
-  EXPECT_TRUE(IsZero(FindWindowA(Arg<LPCSTR>(), Arg<LPCSTR>()))) << "FindWindowA";
-  EXPECT_TRUE(IsZero(BringWindowToTop(Arg<HWND>()))) << "BringWindowToTop";
-  EXPECT_TRUE(IsZero(DefWindowProcA(Arg<HWND>(), Arg<UINT>(), Arg<WPARAM>(), Arg<LPARAM>())))
-      << "DefWindowProcA";
-  EXPECT_TRUE(IsZero(CreateWindowExA(Arg<DWORD>(), Arg<LPCSTR>(), Arg<LPCSTR>(), Arg<DWORD>(),
-                                     Arg<int>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<HWND>(),
-                                     Arg<HMENU>(), Arg<HINSTANCE>(), Arg<LPVOID>())))
-      << "CreateWindowExA";
-  EXPECT_TRUE(IsZero(ScreenToClient(Arg<HWND>(), Arg<LPPOINT>()))) << "ScreenToClient";
-  EXPECT_TRUE(IsZero(RegisterWindowMessage(Arg<LPCSTR>()))) << "RegisterWindowMessage";
-  EXPECT_TRUE(IsZero(GetWindowWord(Arg<HWND>(), Arg<int>()))) << "GetWindowWord";
-  EXPECT_TRUE(IsZero(SetForegroundWindow(Arg<HWND>()))) << "SetForegroundWindow";
-  EXPECT_TRUE(IsZero(GetTopWindow(Arg<HWND>()))) << "GetTopWindow";
-  EXPECT_TRUE(IsZero(GetWindow(Arg<HWND>(), Arg<UINT>()))) << "GetWindow";
-  EXPECT_TRUE(IsZero(FindWindowExA(Arg<HWND>(), Arg<HWND>(), Arg<LPCSTR>(), Arg<LPCSTR>())))
-      << "FindWindowExA";
-  EXPECT_TRUE(
-      IsZero(SetWindowsHookExA(Arg<int>(), Arg<HOOKPROC>(), Arg<HINSTANCE>(), Arg<DWORD>())))
-      << "SetWindowsHookExA";
-  EXPECT_TRUE(IsZero(GetLastActivePopup(Arg<HWND>()))) << "GetLastActivePopup";
-  EXPECT_TRUE(IsZero(GetFocus())) << "GetFocus";
-  EXPECT_TRUE(IsZero(ClientToScreen(Arg<HWND>(), Arg<LPPOINT>()))) << "ClientToScreen";
-  EXPECT_TRUE(IsZero(ReleaseCapture())) << "ReleaseCapture";
-  EXPECT_TRUE(IsZero(SetCapture(Arg<HWND>()))) << "SetCapture";
-  EXPECT_TRUE(IsZero(GetParent(Arg<HWND>()))) << "GetParent";
-  EXPECT_TRUE(IsZero(SetClassLongA(Arg<HWND>(), Arg<int>(), Arg<LONG_PTR>()))) << "SetClassLongA";
-  EXPECT_TRUE(IsZero(UnregisterClassA(Arg<LPCSTR>(), Arg<HINSTANCE>()))) << "UnregisterClassA";
-  EXPECT_TRUE(IsZero(RegisterClassExA(Arg<const WNDCLASSEXA*>()))) << "RegisterClassExA";
-  EXPECT_TRUE(IsZero(GetClassInfoA(Arg<HINSTANCE>(), Arg<LPCSTR>(), Arg<LPWNDCLASSA>())))
-      << "GetClassInfoA";
-  EXPECT_TRUE(IsZero(WindowFromPoint(Arg<POINT>()))) << "WindowFromPoint";
-  EXPECT_TRUE(IsZero(GetCapture())) << "GetCapture";
-  EXPECT_TRUE(IsZero(SetFocus(Arg<HWND>()))) << "SetFocus";
-  EXPECT_TRUE(IsZero(CallNextHookEx(Arg<HHOOK>(), Arg<int>(), Arg<WPARAM>(), Arg<LPARAM>())))
-      << "CallNextHookEx";
-  EXPECT_TRUE(IsZero(SetPropA(Arg<HWND>(), Arg<LPCSTR>(), Arg<HANDLE>()))) << "SetPropA";
-  EXPECT_TRUE(IsZero(GetPropA(Arg<HWND>(), Arg<LPCSTR>()))) << "GetPropA";
-  EXPECT_TRUE(IsZero(RemovePropA(Arg<HWND>(), Arg<LPCSTR>()))) << "RemovePropA";
-  EXPECT_TRUE(IsZero(
-      CallWindowProcA(Arg<WNDPROC>(), Arg<HWND>(), Arg<UINT>(), Arg<WPARAM>(), Arg<LPARAM>())))
-      << "CallWindowProcA";
   // window messages
-  EXPECT_TRUE(IsZero(PostMessage(Arg<HWND>(), Arg<UINT>(), Arg<WPARAM>(), Arg<LPARAM>())))
-      << "PostMessage";
-  EXPECT_TRUE(IsZero(SendMessageA(Arg<HWND>(), Arg<UINT>(), Arg<WPARAM>(), Arg<LPARAM>())))
-      << "SendMessageA";
-  EXPECT_TRUE(IsZero(SendMessageTimeoutA(Arg<HWND>(), Arg<UINT>(), Arg<WPARAM>(), Arg<LPARAM>(),
-                                         Arg<UINT>(), Arg<UINT>(), Arg<PDWORD_PTR>())))
-      << "SendMessageTimeoutA";
-  EXPECT_TRUE(IsZero(TranslateMessage(Arg<const MSG*>()))) << "TranslateMessage";
   EXPECT_TRUE(IsZero(MessageBeep(Arg<UINT>()))) << "MessageBeep";
   EXPECT_TRUE(IsZero(MessageBox(Arg<HWND>(), Arg<LPCSTR>(), Arg<LPCSTR>(), Arg<UINT>())))
       << "MessageBox";
-  EXPECT_TRUE(IsZero(DispatchMessageA(Arg<const MSG*>()))) << "DispatchMessageA";
-  EXPECT_TRUE(
-      IsZero(PeekMessageA(Arg<LPMSG>(), Arg<HWND>(), Arg<UINT>(), Arg<UINT>(), Arg<UINT>())))
-      << "PeekMessageA";
   // window timers
-  EXPECT_TRUE(IsZero(SetTimer(Arg<HWND>(), Arg<unsigned int>(), Arg<UINT>(), Arg<TIMERPROC>())))
-      << "SetTimer";
-  EXPECT_TRUE(IsZero(SetTimer(Arg<HWND>(), Arg<unsigned long>(), Arg<UINT>(), Arg<TIMERPROC>())))
-      << "SetTimer";
-  EXPECT_TRUE(IsZero(KillTimer(Arg<HWND>(), Arg<UINT_PTR>()))) << "KillTimer";
   // drawing
-  EXPECT_TRUE(IsZero(ReleaseDC(Arg<HWND>(), Arg<HDC>()))) << "ReleaseDC";
-  EXPECT_TRUE(IsZero(DeleteDC(Arg<HDC>()))) << "DeleteDC";
-  EXPECT_TRUE(IsZero(DeleteObject(Arg<HGDIOBJ>()))) << "DeleteObject";
-  EXPECT_TRUE(IsZero(GetDC(Arg<HWND>()))) << "GetDC";
-  EXPECT_TRUE(IsZero(GetStockObject(Arg<int>()))) << "GetStockObject";
-  EXPECT_TRUE(IsZero(GetSysColor(Arg<int>()))) << "GetSysColor";
-  EXPECT_TRUE(IsZero(MoveToEx(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<LPPOINT>()))) << "MoveToEx";
-  EXPECT_TRUE(IsZero(BeginPaint(Arg<HWND>(), Arg<LPPAINTSTRUCT>()))) << "BeginPaint";
-  EXPECT_TRUE(IsZero(EndPaint(Arg<HWND>(), Arg<const PAINTSTRUCT*>()))) << "EndPaint";
-  EXPECT_TRUE(IsZero(CreatePen(Arg<int>(), Arg<int>(), Arg<COLORREF>()))) << "CreatePen";
-  EXPECT_TRUE(IsZero(CreateCompatibleDC(Arg<HDC>()))) << "CreateCompatibleDC";
-  EXPECT_TRUE(IsZero(LineTo(Arg<HDC>(), Arg<int>(), Arg<int>()))) << "LineTo";
-  EXPECT_TRUE(IsZero(SelectObject(Arg<HDC>(), Arg<HGDIOBJ>()))) << "SelectObject";
-  EXPECT_TRUE(
-      IsZero(DrawAnimatedRects(Arg<HWND>(), Arg<int>(), Arg<const RECT*>(), Arg<const RECT*>())))
-      << "DrawAnimatedRects";
-  EXPECT_TRUE(IsZero(FillRect(Arg<HDC>(), Arg<const RECT*>(), Arg<HBRUSH>()))) << "FillRect";
-  EXPECT_TRUE(IsZero(DrawFocusRect(Arg<HDC>(), Arg<const RECT*>()))) << "DrawFocusRect";
-  EXPECT_TRUE(IsZero(Rectangle(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<int>())))
-      << "Rectangle";
-  EXPECT_TRUE(IsZero(InvertRect(Arg<HDC>(), Arg<const RECT*>()))) << "InvertRect";
-  EXPECT_TRUE(
-      IsZero(PatBlt(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<DWORD>())))
-      << "PatBlt";
-  EXPECT_TRUE(IsZero(BitBlt(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<HDC>(),
-                            Arg<int>(), Arg<int>(), Arg<DWORD>())))
-      << "BitBlt";
-  EXPECT_TRUE(IsZero(GetObject(Arg<HANDLE>(), Arg<int>(), Arg<LPVOID>()))) << "GetObject";
-  EXPECT_TRUE(IsZero(DrawIconEx(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<HICON>(), Arg<int>(),
-                                Arg<int>(), Arg<UINT>(), Arg<HBRUSH>(), Arg<UINT>())))
-      << "DrawIconEx";
-  EXPECT_TRUE(IsZero(GetSysColorBrush(Arg<int>()))) << "GetSysColorBrush";
-  EXPECT_TRUE(IsZero(DestroyIcon(Arg<HICON>()))) << "DestroyIcon";
-  EXPECT_TRUE(IsZero(CreateSolidBrush(Arg<COLORREF>()))) << "CreateSolidBrush";
-  EXPECT_TRUE(IsZero(DrawStateA(Arg<HDC>(), Arg<HBRUSH>(), Arg<DRAWSTATEPROC>(), Arg<LPARAM>(),
-                                Arg<WPARAM>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<int>(),
-                                Arg<UINT>())))
-      << "DrawStateA";
-  EXPECT_TRUE(IsZero(CreateIconIndirect(Arg<PICONINFO>()))) << "CreateIconIndirect";
-  EXPECT_TRUE(IsZero(CopyImage(Arg<HANDLE>(), Arg<UINT>(), Arg<int>(), Arg<int>(), Arg<UINT>())))
-      << "CopyImage";
-  EXPECT_TRUE(IsZero(CreateCompatibleBitmap(Arg<HDC>(), Arg<int>(), Arg<int>())))
-      << "CreateCompatibleBitmap";
-  EXPECT_TRUE(IsZero(EndPath(Arg<HDC>()))) << "EndPath";
-  EXPECT_TRUE(
-      IsZero(PolyPolyline(Arg<HDC>(), Arg<const POINT*>(), Arg<const DWORD*>(), Arg<DWORD>())))
-      << "PolyPolyline";
-  EXPECT_TRUE(IsZero(GetDIBits(Arg<HDC>(), Arg<HBITMAP>(), Arg<UINT>(), Arg<UINT>(), Arg<LPVOID>(),
-                               Arg<LPBITMAPINFO>(), Arg<UINT>())))
-      << "GetDIBits";
-  EXPECT_TRUE(IsZero(BeginPath(Arg<HDC>()))) << "BeginPath";
-  EXPECT_TRUE(IsZero(CreateDIBitmap(Arg<HDC>(), Arg<const BITMAPINFOHEADER*>(), Arg<DWORD>(),
-                                    Arg<const void*>(), Arg<const BITMAPINFO*>(), Arg<UINT>())))
-      << "CreateDIBitmap";
-  EXPECT_TRUE(IsZero(Polygon(Arg<HDC>(), Arg<const POINT*>(), Arg<int>()))) << "Polygon";
-  EXPECT_TRUE(IsZero(SetPolyFillMode(Arg<HDC>(), Arg<int>()))) << "SetPolyFillMode";
-  EXPECT_TRUE(
-      IsZero(CreateDCA(Arg<LPCSTR>(), Arg<LPCSTR>(), Arg<LPCSTR>(), Arg<const DEVMODEA*>())))
-      << "CreateDCA";
-  EXPECT_TRUE(IsZero(CreatePatternBrush(Arg<HBITMAP>()))) << "CreatePatternBrush";
-  EXPECT_TRUE(
-      IsZero(CreateBitmap(Arg<int>(), Arg<int>(), Arg<UINT>(), Arg<UINT>(), Arg<const void*>())))
-      << "CreateBitmap";
-  EXPECT_TRUE(IsZero(GetDeviceCaps(Arg<HDC>(), Arg<int>()))) << "GetDeviceCaps";
-  EXPECT_TRUE(IsZero(SetStretchBltMode(Arg<HDC>(), Arg<int>()))) << "SetStretchBltMode";
-  EXPECT_TRUE(
-      IsZero(StretchBlt(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<HDC>(),
-                        Arg<int>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<DWORD>())))
-      << "StretchBlt";
-  EXPECT_TRUE(IsZero(SetPixel(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<COLORREF>()))) << "SetPixel";
-  EXPECT_TRUE(
-      IsZero(CreateICA(Arg<LPCSTR>(), Arg<LPCSTR>(), Arg<LPCSTR>(), Arg<const DEVMODEA*>())))
-      << "CreateICA";
-  EXPECT_TRUE(IsZero(GetIconInfo(Arg<HICON>(), Arg<PICONINFO>()))) << "GetIconInfo";
-  EXPECT_TRUE(IsZero(DrawIcon(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<HICON>()))) << "DrawIcon";
-  EXPECT_TRUE(IsZero(DrawFrameControl(Arg<HDC>(), Arg<LPRECT>(), Arg<UINT>(), Arg<UINT>())))
-      << "DrawFrameControl";
-  EXPECT_TRUE(IsZero(GetCurrentObject(Arg<HDC>(), Arg<UINT>()))) << "GetCurrentObject";
-  EXPECT_TRUE(IsZero(RestoreDC(Arg<HDC>(), Arg<int>()))) << "RestoreDC";
-  EXPECT_TRUE(IsZero(SaveDC(Arg<HDC>()))) << "SaveDC";
-  EXPECT_TRUE(IsZero(DrawCaption(Arg<HWND>(), Arg<HDC>(), Arg<const RECT*>(), Arg<UINT>())))
-      << "DrawCaption";
-  EXPECT_TRUE(IsZero(FrameRgn(Arg<HDC>(), Arg<HRGN>(), Arg<HBRUSH>(), Arg<int>(), Arg<int>())))
-      << "FrameRgn";
-  EXPECT_TRUE(IsZero(GradientFill(Arg<HDC>(), Arg<PTRIVERTEX>(), Arg<ULONG>(), Arg<PVOID>(),
-                                  Arg<ULONG>(), Arg<ULONG>())))
-      << "GradientFill";
-  EXPECT_TRUE(IsZero(SelectClipRgn(Arg<HDC>(), Arg<HRGN>()))) << "SelectClipRgn";
-  EXPECT_TRUE(IsZero(DrawEdge(Arg<HDC>(), Arg<LPRECT>(), Arg<UINT>(), Arg<UINT>()))) << "DrawEdge";
   // text and fonts
-  EXPECT_TRUE(
-      IsZero(EnumFontFamiliesA(Arg<HDC>(), Arg<LPCSTR>(), Arg<FONTENUMPROCA>(), Arg<LPARAM>())))
-      << "EnumFontFamiliesA";
-  EXPECT_TRUE(IsZero(EnumFontFamiliesExA(Arg<HDC>(), Arg<LPLOGFONTA>(), Arg<FONTENUMPROCA>(),
-                                         Arg<LPARAM>(), Arg<DWORD>())))
-      << "EnumFontFamiliesExA";
-  EXPECT_TRUE(IsZero(GetTextMetricsA(Arg<HDC>(), Arg<LPTEXTMETRICA>()))) << "GetTextMetricsA";
-  EXPECT_TRUE(IsZero(CreateFontIndirectA(Arg<const LOGFONTA*>()))) << "CreateFontIndirectA";
-  EXPECT_TRUE(IsZero(SetTextColor(Arg<HDC>(), Arg<COLORREF>()))) << "SetTextColor";
-  EXPECT_TRUE(IsZero(GetTextColor(Arg<HDC>()))) << "GetTextColor";
-  EXPECT_TRUE(IsZero(SetTextAlign(Arg<HDC>(), Arg<UINT>()))) << "SetTextAlign";
-  EXPECT_TRUE(IsZero(TranslateCharsetInfo(Arg<DWORD*>(), Arg<LPCHARSETINFO>(), Arg<DWORD>())))
-      << "TranslateCharsetInfo";
-  EXPECT_TRUE(
-      IsZero(ExtTextOutA(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<UINT>(), Arg<const RECT*>(),
-                         Arg<LPCSTR>(), Arg<UINT>(), Arg<const INT*>())))
-      << "ExtTextOutA";
-  EXPECT_TRUE(
-      IsZero(ExtTextOutW(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<UINT>(), Arg<const RECT*>(),
-                         Arg<LPCWSTR>(), Arg<UINT>(), Arg<const INT*>())))
-      << "ExtTextOutW";
-  EXPECT_TRUE(IsZero(TextOutA(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<LPCSTR>(), Arg<int>())))
-      << "TextOutA";
-  EXPECT_TRUE(IsZero(TextOutW(Arg<HDC>(), Arg<int>(), Arg<int>(), Arg<LPCWSTR>(), Arg<int>())))
-      << "TextOutW";
-  EXPECT_TRUE(IsZero(GetTextExtentPoint32A(Arg<HDC>(), Arg<LPCSTR>(), Arg<int>(), Arg<LPSIZE>())))
-      << "GetTextExtentPoint32A";
-  EXPECT_TRUE(IsZero(GetTextExtentPoint32W(Arg<HDC>(), Arg<LPCWSTR>(), Arg<int>(), Arg<LPSIZE>())))
-      << "GetTextExtentPoint32W";
-  EXPECT_TRUE(IsZero(GetTextExtentPointA(Arg<HDC>(), Arg<LPCSTR>(), Arg<int>(), Arg<LPSIZE>())))
-      << "GetTextExtentPointA";
-  EXPECT_TRUE(IsZero(GetTextExtentPointW(Arg<HDC>(), Arg<LPCWSTR>(), Arg<int>(), Arg<LPSIZE>())))
-      << "GetTextExtentPointW";
-  EXPECT_TRUE(IsZero(SetBkMode(Arg<HDC>(), Arg<int>()))) << "SetBkMode";
-  EXPECT_TRUE(IsZero(SetBkColor(Arg<HDC>(), Arg<COLORREF>()))) << "SetBkColor";
-  EXPECT_TRUE(IsZero(GetBkColor(Arg<HDC>()))) << "GetBkColor";
-  EXPECT_TRUE(IsZero(DrawTextA(Arg<HDC>(), Arg<LPCSTR>(), Arg<int>(), Arg<LPRECT>(), Arg<UINT>())))
-      << "DrawTextA";
-  EXPECT_TRUE(IsZero(DrawTextExA(Arg<HDC>(), Arg<LPSTR>(), Arg<int>(), Arg<LPRECT>(), Arg<UINT>(),
-                                 Arg<LPDRAWTEXTPARAMS>())))
-      << "DrawTextExA";
   // rectangles and regions
-  EXPECT_TRUE(IsZero(UnionRect(Arg<LPRECT>(), Arg<const RECT*>(), Arg<const RECT*>())))
-      << "UnionRect";
-  EXPECT_TRUE(IsZero(PtInRect(Arg<const RECT*>(), Arg<POINT>()))) << "PtInRect";
-  EXPECT_TRUE(IsZero(IsRectEmpty(Arg<const RECT*>()))) << "IsRectEmpty";
-  EXPECT_TRUE(IsZero(SetRect(Arg<LPRECT>(), Arg<int>(), Arg<int>(), Arg<int>(), Arg<int>())))
-      << "SetRect";
-  EXPECT_TRUE(IsZero(InflateRect(Arg<LPRECT>(), Arg<int>(), Arg<int>()))) << "InflateRect";
-  EXPECT_TRUE(IsZero(OffsetRect(Arg<LPRECT>(), Arg<int>(), Arg<int>()))) << "OffsetRect";
-  EXPECT_TRUE(IsZero(SetRectEmpty(Arg<LPRECT>()))) << "SetRectEmpty";
-  EXPECT_TRUE(IsZero(EqualRect(Arg<const RECT*>(), Arg<const RECT*>()))) << "EqualRect";
-  EXPECT_TRUE(IsZero(IntersectRect(Arg<LPRECT>(), Arg<const RECT*>(), Arg<const RECT*>())))
-      << "IntersectRect";
-  EXPECT_TRUE(IsZero(CopyRect(Arg<LPRECT>(), Arg<const RECT*>()))) << "CopyRect";
-  EXPECT_TRUE(IsZero(PathToRegion(Arg<HDC>()))) << "PathToRegion";
-  EXPECT_TRUE(IsZero(CreateRectRgnIndirect(Arg<const RECT*>()))) << "CreateRectRgnIndirect";
-  EXPECT_TRUE(IsZero(CreateRectRgn(Arg<int>(), Arg<int>(), Arg<int>(), Arg<int>())))
-      << "CreateRectRgn";
   // menus
   EXPECT_TRUE(IsZero(DestroyMenu(Arg<HMENU>()))) << "DestroyMenu";
   EXPECT_TRUE(
@@ -385,13 +357,6 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   EXPECT_TRUE(IsZero(EndDialog(Arg<HWND>(), Arg<INT_PTR>()))) << "EndDialog";
   EXPECT_TRUE(IsZero(IsDlgButtonChecked(Arg<HWND>(), Arg<int>()))) << "IsDlgButtonChecked";
   // cursor and caret
-  EXPECT_TRUE(IsZero(ClipCursor(Arg<const RECT*>()))) << "ClipCursor";
-  EXPECT_TRUE(IsZero(ShowCursor(Arg<BOOL>()))) << "ShowCursor";
-  EXPECT_TRUE(IsZero(SetCursor(Arg<HCURSOR>()))) << "SetCursor";
-  EXPECT_TRUE(IsZero(GetCursorPos(Arg<LPPOINT>()))) << "GetCursorPos";
-  EXPECT_TRUE(IsZero(SetCursorPos(Arg<int>(), Arg<int>()))) << "SetCursorPos";
-  EXPECT_TRUE(IsZero(GetDoubleClickTime())) << "GetDoubleClickTime";
-  EXPECT_TRUE(IsZero(GetCaretPos(Arg<LPPOINT>()))) << "GetCaretPos";
   // keyboard
   EXPECT_TRUE(IsZero(SetKeyboardState(Arg<LPBYTE>()))) << "SetKeyboardState";
   EXPECT_TRUE(IsZero(GetKeyboardState(Arg<PBYTE>()))) << "GetKeyboardState";
@@ -408,14 +373,7 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   EXPECT_TRUE(IsZero(SendInput(Arg<UINT>(), Arg<LPINPUT>(), Arg<int>()))) << "SendInput";
   keybd_event(Arg<BYTE>(), Arg<BYTE>(), Arg<DWORD>(), Arg<ULONG_PTR>());
   // display
-  EXPECT_TRUE(IsZero(MonitorFromRect(Arg<LPCRECT>(), Arg<DWORD>()))) << "MonitorFromRect";
-  EXPECT_TRUE(IsZero(MonitorFromPoint(Arg<POINT>(), Arg<DWORD>()))) << "MonitorFromPoint";
-  EXPECT_TRUE(IsZero(GetMonitorInfoA(Arg<HMONITOR>(), Arg<LPMONITORINFO>()))) << "GetMonitorInfoA";
-  EXPECT_TRUE(IsZero(SystemParametersInfo(Arg<UINT>(), Arg<UINT>(), Arg<PVOID>(), Arg<UINT>())))
-      << "SystemParametersInfo";
-  EXPECT_TRUE(IsZero(GetSystemMetrics(Arg<int>()))) << "GetSystemMetrics";
   // resources
-  EXPECT_TRUE(IsZero(LoadCursorA(Arg<HINSTANCE>(), Arg<LPCSTR>()))) << "LoadCursorA";
   EXPECT_TRUE(IsZero(LoadString(Arg<HINSTANCE>(), Arg<UINT>(), Arg<LPSTR>(), Arg<int>())))
       << "LoadString";
   EXPECT_TRUE(IsZero(LoadBitmapA(Arg<HINSTANCE>(), Arg<LPCSTR>()))) << "LoadBitmapA";
@@ -454,12 +412,6 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   EXPECT_TRUE(IsZero(ImmGenerateMessage(Arg<HIMC>()))) << "ImmGenerateMessage";
   EXPECT_TRUE(IsZero(ImmAssociateContext(Arg<HWND>(), Arg<HIMC>()))) << "ImmAssociateContext";
   // clipboard
-  EXPECT_TRUE(IsZero(OpenClipboard(Arg<HWND>()))) << "OpenClipboard";
-  EXPECT_TRUE(IsZero(CloseClipboard())) << "CloseClipboard";
-  EXPECT_TRUE(IsZero(EmptyClipboard())) << "EmptyClipboard";
-  EXPECT_TRUE(IsZero(GetClipboardData(Arg<UINT>()))) << "GetClipboardData";
-  EXPECT_TRUE(IsZero(SetClipboardData(Arg<UINT>(), Arg<HANDLE>()))) << "SetClipboardData";
-  EXPECT_TRUE(IsZero(RegisterClipboardFormatA(Arg<LPCSTR>()))) << "RegisterClipboardFormatA";
   // memory
   EXPECT_TRUE(IsZero(VirtualLock(Arg<LPVOID>(), Arg<SIZE_T>()))) << "VirtualLock";
   EXPECT_TRUE(IsZero(VirtualUnlock(Arg<LPVOID>(), Arg<SIZE_T>()))) << "VirtualUnlock";

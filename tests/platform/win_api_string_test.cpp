@@ -202,7 +202,6 @@ TEST(MemoryAndTimeTest, CopyZeroFreeAndLocalTime) {
   RtlZeroMemory(b, 4);
   EXPECT_EQ(0, memcmp(b, "\0\0\0\0", 4));
   EXPECT_EQ(a, LocalFree(a));
-  EXPECT_EQ(-1, CombineRgn(nullptr, nullptr, nullptr, RGN_OR));
 
   time_t before = time(nullptr);
   SYSTEMTIME st = {};

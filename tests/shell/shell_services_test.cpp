@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/core/clipboard.h"
 #include "platform/core/shared_data.h"
@@ -27,7 +28,7 @@ class ShellServicesTest : public quibtest::HostedTest {
   std::unique_ptr<tag_SharedData> shared_;
 };
 
-TEST_F(ShellServicesTest, DialogsAndTheClipboardDoNothingHere) {
+TEST_F(ShellServicesTest, DialogsDoNothingHereAndTheClipboardWorks) {
   unsigned long page = 3;
   EXPECT_EQ(0, PropertyDialog(nullptr, 0, nullptr, &page)) << "no property module";
   EXPECT_EQ(3u, page);
@@ -35,17 +36,22 @@ TEST_F(ShellServicesTest, DialogsAndTheClipboardDoNothingHere) {
   EXPECT_EQ(0, RegWordDialog(nullptr, nullptr, u"字", "ｼﾞ", 1, &result, 0, 0));
   EXPECT_EQ(7u, result);
   EXPECT_EQ(0, RegWordWithReading(nullptr, nullptr, "ｼﾞ", &result, 0));
-  EXPECT_EQ(1, RegSelectedWord(nullptr, nullptr)) << "waits for the clipboard";
+  EXPECT_EQ(0, RegSelectedWord(nullptr, nullptr))
+      << "the clipboard opens at once: straight to the dialog, which shows nothing here";
   EXPECT_EQ(nullptr, GetClipboardData());
   EXPECT_EQ(nullptr, GetSelectionString(nullptr, 1));
-  EXPECT_EQ(0, SetDataToClipboard(nullptr, u"x"));
+  EXPECT_EQ(1, SetDataToClipboard(nullptr, u"x")) << "the clipboard works without a display too";
+  WCHAR* text = GetClipboardData();
+  ASSERT_NE(nullptr, text);
+  EXPECT_EQ(std::u16string(u"x"), std::u16string(text));
+  delete[] text;
 }
 
 TEST_F(ShellServicesTest, QueriesAndTheAddInAnswerWhatThePlatformAllows) {
   EXPECT_EQ(1, IsDefIME()) << "no layout can be had: taken as the default";
   EXPECT_EQ(0, IsMVProofEnableState(nullptr)) << "no input context can be opened here";
   EXPECT_EQ(0, ExecMVProofAddIn(nullptr, nullptr));
-  EXPECT_EQ(0u, SendKanaKeyTimer(nullptr, 1)) << "no timer";
+  EXPECT_NE(0u, SendKanaKeyTimer(nullptr, 1)) << "a thread timer";
   SendKanaKey(1);
 }
 

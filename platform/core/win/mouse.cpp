@@ -1,0 +1,284 @@
+// The mouse, the cursor, mouse hooks and the caret: pointer events become
+// Win32 mouse messages routed as Windows routes them.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/win/display.h"
+#include "platform/core/win/layer.h"
+#include "platform/core/win/win_layer_api.h"
+
+namespace quibwin {
+
+namespace {
+
+constexpr uint64_t kDoubleClickTime = 500;
+constexpr int kDoubleClickZone = 4;  // pixels, SM_CXDOUBLECLK
+
+UINT ButtonMessage(int kind, int button) {
+  switch (button) {
+    case 1:
+      return kind == 1 ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case 2:
+      return kind == 1 ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case 3:
+      return kind == 1 ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default:
+      return 0;
+  }
+}
+
+WPARAM ButtonFlag(int button) {
+  return button == 1 ? MK_LBUTTON : button == 2 ? MK_MBUTTON : button == 3 ? MK_RBUTTON : 0;
+}
+
+}  // namespace
+
+void PointerEvent(int kind, int button, int x, int y) {
+  Layer& l = L();
+  POINT pt{x, y};
+  if (l.clipCursor) {
+    pt.x = std::max(l.cursorClip.left, std::min(pt.x, l.cursorClip.right - 1));
+    pt.y = std::max(l.cursorClip.top, std::min(pt.y, l.cursorClip.bottom - 1));
+  }
+  l.cursorPos = pt;
+  UINT message = kind == 0 ? WM_MOUSEMOVE : ButtonMessage(kind, button);
+  if (!message) return;
+  if (kind == 1) l.buttons |= ButtonFlag(button);
+  if (kind == 2) l.buttons &= ~ButtonFlag(button);
+
+  // While a window holds the capture it gets every mouse message in its
+  // client coordinates, wherever the pointer is, and no WM_SETCURSOR.
+  HWND target = W(l.capture) ? l.capture : WindowFromPoint(pt);
+  if (!target) return;
+  if (kind == 1) {
+    // Double clicks: the same button again within the time and the zone,
+    // on a window whose class asks for them.
+    Window* w = W(target);
+    uint64_t now = Now();
+    bool twice = !l.clickWasDouble && l.lastClickMessage == message && l.lastClickWindow == target &&
+                 now - l.lastClickTime <= kDoubleClickTime &&
+                 std::abs(pt.x - l.lastClickPos.x) <= kDoubleClickZone &&
+                 std::abs(pt.y - l.lastClickPos.y) <= kDoubleClickZone;
+    if (twice && w && w->cls && (w->cls->style & CS_DBLCLKS)) {
+      message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+      l.clickWasDouble = true;
+    } else {
+      l.clickWasDouble = false;
+    }
+    l.lastClickMessage = ButtonMessage(1, button);
+    l.lastClickTime = now;
+    l.lastClickPos = pt;
+    l.lastClickWindow = target;
+  }
+  Window* w = W(target);
+  POINT o = ClientOrigin(w);
+  MSG msg{target, message, l.buttons, MAKELPARAM(pt.x - o.x, pt.y - o.y), static_cast<DWORD>(Now()), pt};
+  Routing routing = l.capture == target         ? Routing::kDirect
+                    : (w->style & WS_DISABLED) ? Routing::kDisabled
+                                               : Routing::kEnabled;
+  PostInput(msg, routing);
+}
+
+namespace testing {
+void Pointer(int kind, int button, int x, int y) {
+  if (!OnOwnerThread()) return;
+  EnsureMode();
+  PointerEvent(kind, button, x, y);
+}
+}  // namespace testing
+
+}  // namespace quibwin
+
+using namespace quibwin;
+
+HWND SetCapture(HWND hWnd) {
+  if (!OnOwnerThread()) return nullptr;
+  Layer& l = L();
+  if (!W(hWnd)) return nullptr;
+  HWND previous = W(l.capture) ? l.capture : nullptr;
+  l.capture = hWnd;
+  if (previous && previous != hWnd) {
+    SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
+  }
+  Window* w = W(hWnd);
+  if (w && l.display) l.display->Grab(w->native ? w->native : nullptr, TopLevelOf(hWnd));
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  if (!OnOwnerThread()) return 0;
+  Layer& l = L();
+  HWND previous = l.capture;
+  l.capture = nullptr;
+  if (l.display) l.display->Ungrab();
+  if (W(previous)) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+  return 1;
+}
+
+HWND GetCapture() {
+  if (!OnOwnerThread()) return nullptr;
+  return W(L().capture) ? L().capture : nullptr;
+}
+
+BOOL GetCursorPos(LPPOINT point) {
+  if (!OnOwnerThread() || !point) return 0;
+  EnsureMode();
+  Layer& l = L();
+  if (l.display) l.display->QueryPointer(&l.cursorPos);
+  *point = l.cursorPos;
+  return 1;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  if (!OnOwnerThread()) return 0;
+  EnsureMode();
+  Layer& l = L();
+  l.cursorPos = POINT{x, y};
+  if (l.display) l.display->Warp(x, y);
+  return 1;
+}
+
+BOOL ClipCursor(const RECT* rect) {
+  if (!OnOwnerThread()) return 0;
+  Layer& l = L();
+  l.clipCursor = rect != nullptr;
+  if (rect) l.cursorClip = *rect;
+  return 1;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  if (!OnOwnerThread()) return nullptr;
+  Layer& l = L();
+  HCURSOR previous = l.cursor;
+  l.cursor = cursor;
+  if (l.display) l.display->SetCursor(cursor, l.cursorShowCount >= 0);
+  return previous;
+}
+
+int ShowCursor(BOOL show) {
+  if (!OnOwnerThread()) return 0;
+  Layer& l = L();
+  l.cursorShowCount += show ? 1 : -1;
+  if (l.display) l.display->SetCursor(l.cursor, l.cursorShowCount >= 0);
+  return l.cursorShowCount;
+}
+
+// ---------------------------------------------------------------------------
+// Hooks: thread mouse hooks only (the layer's own thread).
+
+namespace quibwin {
+
+// The thread's mouse hooks, newest first: the newest is called, and passes
+// on through CallNextHookEx. Non-zero swallows the message.
+bool CallMouseHooks(UINT message, MOUSEHOOKSTRUCT* info) {
+  Layer& l = L();
+  for (auto it = l.hooks.rbegin(); it != l.hooks.rend(); ++it) {
+    if (it->second.id == WH_MOUSE) {
+      HOOKPROC proc = it->second.proc;
+      return proc(HC_ACTION, message, reinterpret_cast<LPARAM>(info)) != 0;
+    }
+  }
+  return false;
+}
+
+}  // namespace quibwin
+
+HHOOK SetWindowsHookExA(int hookId, HOOKPROC proc, HINSTANCE, DWORD threadId) {
+  if (!OnOwnerThread() || !proc || hookId != WH_MOUSE) return nullptr;
+  Layer& l = L();
+  if (threadId && threadId != static_cast<DWORD>(l.ownerThread)) return nullptr;
+  HHOOK h = MakeHandle(Kind::kHook, l.nextHook++, 1);
+  l.hooks.push_back({h, Hook{hookId, proc}});
+  return h;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+  if (!OnOwnerThread()) return 0;
+  Layer& l = L();
+  auto it = std::find_if(l.hooks.begin(), l.hooks.end(), [hook](const auto& p) { return p.first == hook; });
+  if (it == l.hooks.end()) return 0;
+  l.hooks.erase(it);
+  return 1;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
+  if (!OnOwnerThread()) return 0;
+  Layer& l = L();
+  // The hooks run newest first: the next one is the one installed before.
+  auto it = std::find_if(l.hooks.begin(), l.hooks.end(), [hook](const auto& p) { return p.first == hook; });
+  if (it == l.hooks.end() || it == l.hooks.begin()) return 0;
+  for (auto prev = it; prev != l.hooks.begin();) {
+    --prev;
+    if (prev->second.id == it->second.id) return prev->second.proc(code, wParam, lParam);
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The caret: bookkeeping of its window, place and size; the windows of
+// this system draw their own caret.
+
+BOOL CreateCaret(HWND hWnd, HBITMAP bitmap, int width, int height) {
+  if (!OnOwnerThread() || !W(hWnd)) return 0;
+  Layer& l = L();
+  l.caret = Caret{hWnd, bitmap, width ? width : 1, height, POINT{0, 0}, 1};
+  return 1;
+}
+
+BOOL DestroyCaret() {
+  if (!OnOwnerThread()) return 0;
+  Layer& l = L();
+  if (!l.caret.window) return 0;
+  l.caret = Caret{};
+  return 1;
+}
+
+BOOL SetCaretPos(int x, int y) {
+  if (!OnOwnerThread()) return 0;
+  Layer& l = L();
+  if (!l.caret.window) return 0;
+  l.caret.pos = POINT{x, y};
+  return 1;
+}
+
+BOOL GetCaretPos(LPPOINT point) {
+  if (!OnOwnerThread() || !point) return 0;
+  Layer& l = L();
+  if (!l.caret.window) return 0;
+  *point = l.caret.pos;
+  return 1;
+}
+
+BOOL ShowCaret(HWND hWnd) {
+  if (!OnOwnerThread()) return 0;
+  Layer& l = L();
+  if (!l.caret.window || (hWnd && hWnd != l.caret.window) || l.caret.hideCount == 0) return 0;
+  --l.caret.hideCount;
+  return 1;
+}
+
+BOOL HideCaret(HWND hWnd) {
+  if (!OnOwnerThread()) return 0;
+  Layer& l = L();
+  if (!l.caret.window || (hWnd && hWnd != l.caret.window)) return 0;
+  ++l.caret.hideCount;
+  return 1;
+}
+
+BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info) {
+  if (!info || info->cbSize != sizeof(GUITHREADINFO)) return 0;
+  Layer& l = L();
+  if (!l.ownerThread || (threadId && threadId != static_cast<DWORD>(l.ownerThread))) return 0;
+  if (!OnOwnerThread()) return 0;
+  info->flags = (l.caret.window && l.caret.hideCount == 0) ? GUI_CARETBLINKING : 0;
+  info->hwndActive = W(l.active) ? l.active : nullptr;
+  info->hwndFocus = W(l.focus) ? l.focus : nullptr;
+  info->hwndCapture = W(l.capture) ? l.capture : nullptr;
+  info->hwndMenuOwner = nullptr;
+  info->hwndMoveSize = nullptr;
+  info->hwndCaret = W(l.caret.window) ? l.caret.window : nullptr;
+  info->rcCaret = info->hwndCaret ? RECT{l.caret.pos.x, l.caret.pos.y, l.caret.pos.x + l.caret.width,
+                                         l.caret.pos.y + l.caret.height}
+                                  : RECT{};
+  return 1;
+}

@@ -1,0 +1,21 @@
+// The core's exports of its window layer, for the host that pumps it from
+// its own loop, on the thread that calls the shell's entry points.
+#ifndef QUIB_PLATFORM_CORE_WIN_WINDOW_EXPORTS_H
+#define QUIB_PLATFORM_CORE_WIN_WINDOW_EXPORTS_H
+
+#include "platform/quib_export.h"
+
+// A descriptor that becomes readable when the windows have work: display
+// events, a posted message, a due timer, a window to paint. -1 when called
+// from a thread other than the one that owns the windows.
+QUIB_EXPORT int QuibWindowDescriptor();
+// Dispatches everything due, waiting at most timeoutMs (-1: without limit,
+// 0: not at all) for the first; answers the number of messages dispatched,
+// or -1 once the display connection is lost.
+QUIB_EXPORT int QuibWindowPump(int timeoutMs);
+// Writes the layer's picture of the screen (the visible windows composed in
+// z-order) as a PNG file, the same with and without a display; 1 on
+// success, 0 on failure.
+QUIB_EXPORT int QuibWindowSnapshot(const char* path);
+
+#endif  // QUIB_PLATFORM_CORE_WIN_WINDOW_EXPORTS_H
