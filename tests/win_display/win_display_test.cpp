@@ -161,6 +161,9 @@ class Environment : public ::testing::Environment {
  public:
   void SetUp() override {
     host_ = std::make_unique<quibhost::Host>();
+    // The configuration of QUIB_CONFIG: one run asks for no display.
+    std::string error;
+    ASSERT_TRUE(host_->LoadConfig(quibhost::DefaultConfigPath(), &error)) << error;
     MV_SetCommonFuncTable(host_->FuncTable());
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
