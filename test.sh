@@ -1,11 +1,33 @@
 #!/usr/bin/env bash
 # Installs missing packages, builds the sanitizer test build and runs every
-# test. Extra arguments go to ctest (for example -R history).
+# test. Extra arguments go to ctest (for example -R history). CTest runs one
+# process per test suite; -R NAME selects suites by name and, where no suite
+# name matches, the single cases whose Suite.Case name matches.
+# The test output is also kept in build/test.log (build/test.build.log holds
+# the build's).
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
+stage_start=$SECONDS
+stage() { # stage NAME: how long the stage that ends here took
+  echo "[test.sh] $1: $((SECONDS - stage_start)) s" >&2
+  stage_start=$SECONDS
+}
 quib_ensure_packages
+stage install
 build=${QUIB_TEST_BUILD:-build/test}
-quib_build "$build" -DCMAKE_BUILD_TYPE=Debug -DQUIB_SANITIZE=ON -DQUIB_WERROR=ON
-# A test that hangs fails after five minutes instead of holding the run.
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+QUIB_BUILD_LOG="$build.build.log" quib_build "$build" -DCMAKE_BUILD_TYPE=Debug -DQUIB_SANITIZE=ON -DQUIB_WERROR=ON
+stage build
+# The -R pattern also picks single cases out of the suites.
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case "${args[i]}" in
+    -R | --tests-regex) [ $((i + 1)) -lt ${#args[@]} ] && export QUIB_TEST_CASES="${args[i + 1]}" ;;
+  esac
+done
+# A suite that hangs fails after ten minutes instead of holding the run.
+status=0
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)" \
+  --output-log "$build.log" "$@" || status=$?
+stage test
+exit $status

@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: installs the Debian packages the build needs
 # when any is missing. Quiet when everything is present.
 
-QUIB_PACKAGES=(cmake ninja-build g++ pkg-config ccache libgtest-dev libmd-dev
+QUIB_PACKAGES=(cmake ninja-build g++ lld pkg-config ccache libgtest-dev libmd-dev
                mecab-ipadic libgtk2.0-dev libgtk-3-dev xvfb xauth xdotool xclip
                fonts-ipafont-gothic fonts-ipafont-mincho tmux)
 
@@ -29,11 +29,12 @@ quib_ensure_packages() {
 }
 
 # quib_build DIR [cmake options...]: configures (once) and builds quietly;
-# the build log is shown only when the build fails.
+# the build log (DIR.log, or QUIB_BUILD_LOG) is shown only when the build
+# fails.
 quib_build() {
   local dir=$1
   shift
-  local log="$dir.log"
+  local log="${QUIB_BUILD_LOG:-$dir.log}"
   mkdir -p "$(dirname "$dir")"
   # Configure on first use, and again whenever the options change.
   local options="$*"
@@ -54,7 +55,7 @@ quib_build() {
 # build folder, quietly like quib_build.
 quib_build_target() {
   local dir=$1 target=$2
-  local log="$dir.log"
+  local log="${QUIB_BUILD_LOG:-$dir.log}"
   if ! cmake --build "$dir" --target "$target" >"$log" 2>&1; then
     cat "$log" >&2
     return 1

@@ -28,7 +28,9 @@ class QuibDicTest : public ::testing::Test {
     counts_ = reinterpret_cast<CountsFn>(
         cmft::Entry<CMFT_DlsymFn>(CMFT_DLSYM)(module_, "FakeEngine_Counts"));
     ASSERT_NE(nullptr, counts_);
-    Counts(&constructs0_, &destructs0_, &calls0_);
+    // The module may still be loaded from an earlier test of this process:
+    // what it counted before is the baseline.
+    counts_(&constructs0_, &destructs0_, &calls0_, &lastMng_, &lastFlag_);
   }
   void TearDown() override {
     if (module_) cmft::Entry<CMFT_DlcloseFn>(CMFT_DLCLOSE)(module_);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/prof_item_table.h"
+#include "platform/core/prof_setting.h"
 #include "platform/core/shared_data.h"
 #include "platform/folder.h"
 #include "platform/prof_registry.h"
@@ -17,6 +19,55 @@
 
 namespace quibtest {
 
+// The settings model keeps the window states it stages between the files
+// and the shared blocks in process-wide records (a save copies a block's
+// record, changed flag and all, into them). The tests of one suite share a
+// process, so each test starts from the records as the process began.
+class ProcessSettingsState {
+ public:
+  static void Restore() {
+    static const ProcessSettingsState first;
+    first.Put();
+  }
+
+ private:
+  ProcessSettingsState()
+      : datePalette_(DatePaletteState), softkey_(SoftkeyState), incremental_(IncreWndStatus),
+        candidate_(ProCandState), explain_(ExplainWndStatus), usage_(YoureiCmntStatus),
+        radical_(BusyuWndStatus), navi_(NaviState), handwriting_(TegakiStatus),
+        comment_(CommentState), guide_(GuideState), palette_(PltState),
+        paletteChanged_(g_bPltStausChenged) {}
+  void Put() const {
+    DatePaletteState = datePalette_;
+    SoftkeyState = softkey_;
+    IncreWndStatus = incremental_;
+    ProCandState = candidate_;
+    ExplainWndStatus = explain_;
+    YoureiCmntStatus = usage_;
+    BusyuWndStatus = radical_;
+    NaviState = navi_;
+    TegakiStatus = handwriting_;
+    CommentState = comment_;
+    GuideState = guide_;
+    PltState = palette_;
+    g_bPltStausChenged = paletteChanged_;
+  }
+
+  tag_DatePaletteState datePalette_;
+  tag_SoftkeyState softkey_;
+  tag_WindowPosState incremental_;
+  tag_WindowPosState candidate_;
+  tag_WindowSizeState explain_;
+  tag_WindowSizeState usage_;
+  tag_BusyuWndStatus radical_;
+  tag_NaviState navi_;
+  tag_TegakiStatus handwriting_;
+  tag_CommentState comment_;
+  tag_GuideState guide_;
+  tag_PltState palette_;
+  int paletteChanged_;
+};
+
 class SettingsTest : public HostedTest {
  protected:
   static constexpr const char* kProfile = "C:\\Users\\u\\AppData\\Morvane\\Quib20\\quib20w.aen";
@@ -24,6 +75,7 @@ class SettingsTest : public HostedTest {
   static constexpr const char* kLocal = "C:\\Users\\u\\Local\\Morvane\\Quib20\\quib20wl.aen";
 
   SettingsTest() : shared_(new tag_SharedData()), common_(new tag_Shared_CommonData()) {
+    ProcessSettingsState::Restore();
     SetGetFolderMode(2);
     backend_.registry.SetString(HKEY_CURRENT_USER, kQuibProductKey, "ImageAppDataFolder",
                                 "C:\\Users\\u\\AppData");
