@@ -71,7 +71,11 @@ class WindowLayer : public quibtest::HostedTest {
     wc.lpszClassName = "QuibTestWindow";
     ASSERT_NE(0, RegisterClassExA(&wc));
   }
-  void TearDown() override { quib::SetTickSource(nullptr); }
+  // The suite's cases share one process: each leaves the class table as it found it.
+  void TearDown() override {
+    UnregisterClassA("QuibTestWindow", nullptr);
+    quib::SetTickSource(nullptr);
+  }
 
   HWND Popup(int x, int y, int w, int h, DWORD style = WS_POPUP | WS_BORDER, HWND owner = nullptr) {
     return CreateWindowExA(0, "QuibTestWindow", "", style, x, y, w, h, owner, nullptr, nullptr, nullptr);
