@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/builtin_module.h"
 #include "platform/cm_functable.h"
@@ -46,10 +47,17 @@ HMODULE LoadLibrary(const char* path) {
   return cmft::Entry<CMFT_DlopenFn>(CMFT_DLOPEN)(path, 1);
 }
 
-// The host looks exports up by name only; handing it an ordinal would make
-// it read a string at a small address. Features reached by ordinal are off.
+// The host looks exports up by name only, so an ordinal N is asked for as
+// the name "ordinal_N" (N in decimal), under which a module of ours that is
+// bound by ordinal exports the entry too.
 FARPROC GetProcAddress(HMODULE module, const char* name) {
-  if (!module || IsOrdinal(name)) return nullptr;
+  if (!module || name == nullptr) return nullptr;
+  char ordinalName[32];
+  if (IsOrdinal(name)) {
+    std::snprintf(ordinalName, sizeof ordinalName, "ordinal_%u",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)));
+    name = ordinalName;
+  }
   if (const BuiltinModule* builtin = Builtin(module)) return builtin->lookup(name);
   return reinterpret_cast<FARPROC>(cmft::Entry<CMFT_DlsymFn>(CMFT_DLSYM)(module, name));
 }

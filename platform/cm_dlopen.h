@@ -12,8 +12,8 @@
 // The module handle, or null when the host cannot load it.
 HMODULE LoadLibrary(const char* path);
 // The address of an exported name, or null for a null module. A name that
-// is an ordinal (a number below 0x10000 in the pointer) gives null: the
-// host looks names up only.
+// is an ordinal N (a number below 0x10000 in the pointer) is looked up as
+// the exported name "ordinal_N".
 FARPROC GetProcAddress(HMODULE module, const char* name);
 
 // Stubs.

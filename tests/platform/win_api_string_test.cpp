@@ -272,12 +272,13 @@ TEST(NumbersAndCaseTest, WideFormatting) {
 
 class ModuleTest : public quibtest::HostedTest {};
 
-TEST_F(ModuleTest, LoadAndLookUpByNameOnly) {
+TEST_F(ModuleTest, LoadAndLookUpByName) {
   HMODULE libc = LoadLibrary("libc.so.6");
   ASSERT_NE(nullptr, libc);
   EXPECT_NE(nullptr, GetProcAddress(libc, "strlen"));
   EXPECT_EQ(nullptr, GetProcAddress(libc, "no_such_symbol_here"));
-  EXPECT_EQ(nullptr, GetProcAddress(libc, MAKEINTRESOURCEA(43))) << "ordinals are not looked up";
+  EXPECT_EQ(nullptr, GetProcAddress(libc, MAKEINTRESOURCEA(43)))
+      << "ordinal 43 is the name ordinal_43, which the library lacks";
   EXPECT_EQ(nullptr, GetProcAddress(nullptr, "strlen"));
   EXPECT_EQ(nullptr, LoadLibrary("/nonexistent/module.so"));
   EXPECT_EQ(0, FreeLibrary(libc)) << "nothing is released";
