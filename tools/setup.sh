@@ -2,8 +2,8 @@
 # when any is missing. Quiet when everything is present.
 
 QUIB_PACKAGES=(cmake ninja-build g++ lld pkg-config ccache libgtest-dev libmd-dev
-               mecab-ipadic libgtk2.0-dev libgtk-3-dev xvfb xauth xdotool xclip
-               fonts-ipafont-gothic fonts-ipafont-mincho tmux)
+               mecab-ipadic libmecab-dev mecab-ipadic-utf8 libgtk2.0-dev libgtk-3-dev xvfb
+               xauth xdotool xclip fonts-ipafont-gothic fonts-ipafont-mincho tmux)
 
 quib_ensure_packages() {
   local missing=() p

@@ -148,7 +148,8 @@ def readings(texts):
     sentence-final or with a comma, is what is left of a sentence whose
     other words are not Japanese prose (commands, names, numbers)."""
     # mecab-ipadic is an EUC-JP dictionary: MeCab reads and writes EUC-JP.
-    out = subprocess.run(['mecab'], input=('\n'.join(texts) + '\n').encode('euc_jp'),
+    # It is named, since the default dictionary may be the UTF-8 one.
+    out = subprocess.run(['mecab', '-d', '/var/lib/mecab/dic/ipadic'], input=('\n'.join(texts) + '\n').encode('euc_jp'),
                          capture_output=True, check=True).stdout.decode('euc_jp')
     result, words, known, last = [], [], True, None
     for line in out.splitlines():

@@ -85,7 +85,8 @@ def parse(analysis):
 
 
 def mecab(text):
-    out = subprocess.run(['mecab'], input=(text + '\n').encode('euc_jp'),
+    # The EUC-JP dictionary by name: the default may be the UTF-8 one.
+    out = subprocess.run(['mecab', '-d', '/var/lib/mecab/dic/ipadic'], input=(text + '\n').encode('euc_jp'),
                          capture_output=True, check=True).stdout.decode('euc_jp')
     tokens, pos = [], 0
     for line in out.split('\n'):

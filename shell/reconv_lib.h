@@ -1,0 +1,68 @@
+// Reconversion scopes and the reading-list module.
+//
+// Before the engine can reconvert a document string, the shell cuts a
+// scope out of it around the cursor (RcvGetScopeFeed for document feedback,
+// RcvGetScopeRcv for reconversion) and asks the reading-list module for
+// the scope's reading, clause by clause, in a tag_RECONVERTDATA. The module
+// also gives lists of the possible readings of a word.
+//
+// The module is a shared object of the system's own, loaded on first use
+// by its absolute path in the folder it was named with (never by a bare
+// name, which a search path could resolve to a planted copy), its entries
+// bound by ordinal. Without it every reading function answers 0, and
+// reconversion has no readings.
+#ifndef QUIB_SHELL_RECONV_LIB_H
+#define QUIB_SHELL_RECONV_LIB_H
+
+#include "platform/win_type.h"
+
+enum {
+  RECONV_MAX_TEXT = 512,    // characters of a scope
+  RECONV_MAX_CLAUSE = 512,  // entries of each offset table
+};
+
+// A scope with its reading (8,212 bytes, zero-filled before use).
+struct tag_RECONVERTDATA {
+  WCHAR wzText[513];                        // 0: the scope, NUL-terminated
+  char szReading[1026];                     // 1026: its reading in the reading code
+  DWORD dwTextOffset[RECONV_MAX_CLAUSE];    // 2052: entry k + 1 ends clause k (characters)
+  DWORD dwReadOffset[RECONV_MAX_CLAUSE];    // 4100: the same in reading bytes
+  WORD wClauseCode[RECONV_MAX_CLAUSE];      // 6148: one per clause
+  DWORD dwClauseCount;                      // 7172
+  DWORD dwCursor;                           // 7176: target start in characters
+  WORD wClauseData[RECONV_MAX_CLAUSE];      // 7180: one per clause plus one
+  DWORD dwSelectionLength;                  // 8204: the application's composition length
+  DWORD dwScopeOffset;                      // 8208: bytes of the scope's start in the string
+};
+static_assert(sizeof(tag_RECONVERTDATA) == 8212, "reconversion record size");
+
+// The reading module's error when a scope has no reading; the caller makes
+// it 22 when the application selected nothing.
+enum { RECONV_ERR_TOO_LONG = 20, RECONV_ERR_NO_READING = 21, RECONV_ERR_NO_SELECTION = 22 };
+
+// Scope [start, end] (inclusive) around the cursor; 0 with both 0 when the
+// text is empty or the cursor lies beyond it.
+int RcvGetScopeFeed(const WCHAR* text, int count, int cursor, int* start, int* end);
+int RcvGetScopeRcv(const WCHAR* text, int count, int cursor, int* start, int* end);
+
+// Keeps the names the module is started with (each cut to 255 bytes); loads
+// nothing. The module is loaded from `loadFolder` joined with `moduleFile`.
+void InitReconvLib(const char* dicFolder, const char* loadFolder, const char* privateFolder,
+                   const char* moduleFile, const char* lexicon1, const char* lexicon2);
+// Fills the reading, clause count, offset tables, clause codes and clause
+// data of `data` from its text; 1 on success. On failure the module may
+// store an error code through `error`.
+int GetReadStrW(tag_RECONVERTDATA* data, bool documentFeed, int* error);
+// Reading lists: without a buffer the size n (the caller provides 2n
+// bytes), with one the list; 0 without the module.
+int GetReadList(const char* reading, void* buffer, int size, bool flag, void* extra);
+int GetReadListW(const WCHAR* text, void* buffer, int size, bool flag, void* extra);
+int GetReadListWA(const WCHAR* text, void* buffer, int size, bool flag, const char* reading,
+                  int value1, int value2);
+
+// Forgets a loaded module's entries so that the next call loads again (the
+// module itself stays mapped, as every module of the host does). Tests
+// only.
+void ResetReconvLibForTest();
+
+#endif  // QUIB_SHELL_RECONV_LIB_H
