@@ -18,16 +18,19 @@
 #include "platform/windows.h"
 #include "reference/drm_reg.h"
 #include "shell/engine_factory.h"
+#include "shell/local_engine.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_services.h"
+
+// The process's engine of the shell: made at attach, deleted at detach (the
+// loader serialises both), used by the thread that drives the shell.
+CEngine* pEngine = nullptr;
 
 namespace {
 
 constexpr int kUserNameBuffer = 81;
 
-// The library's engine and detach state, kept by the loader's serialised
-// attach and detach.
-CEngine* g_pEngine = nullptr;
+// The detach state, kept by the loader's serialised attach and detach.
 int g_bDetached = 0;
 
 }  // namespace
@@ -75,9 +78,9 @@ BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     }
     UcsSetCheckTTFont(version < 0x501 ? 1 : 0);
     if (lpShared->nModeWord == 2) lpShared->nModeWord = 1;
-    if (!g_pEngine) {
-      g_pEngine = NewEngine(CDualString(lpShared_Common->wzUserName));
-      if (!g_pEngine) {
+    if (!pEngine) {
+      pEngine = NewEngine(CDualString(lpShared_Common->wzUserName));
+      if (!pEngine) {
         UnmapSharedMem();
         QUIBprocessdetach();
         return 0;
@@ -91,7 +94,8 @@ BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     UITrayTerm();
     if (fUseSharedMem && !fIsWSKDMN) SaveQuibStatus(0);
     UIDeInit();
-    g_pEngine = nullptr;
+    delete pEngine;
+    pEngine = nullptr;
     UnmapSharedMem();
     QUIBprocessdetach();
   }

@@ -1,5 +1,3 @@
 #include "shell/engine_factory.h"
 
-CEngine* NewEngine(const CDualString&) { return nullptr; }
-
 void ZorvetTerminate() {}

@@ -1,16 +1,10 @@
-// What the process start-up asks of the IME shell: its engine object and
-// the end of the sibling component.
+// What the process start-up asks of the sibling component: its end.
 //
-// Stand-ins until the IME shell's engine is built: the IME entry points
-// have no caller on this platform, so no engine is made.
+// Stand-in until the helper-process links are built: there is no sibling
+// component to end.
 #ifndef QUIB_SHELL_ENGINE_FACTORY_H
 #define QUIB_SHELL_ENGINE_FACTORY_H
 
-class CDualString;
-class CEngine;
-
-// The IME shell's engine, or null.
-CEngine* NewEngine(const CDualString& userName);
 // Asks the sibling component's controller window to end.
 void ZorvetTerminate();
 

@@ -12,9 +12,17 @@
 
 class CWinUICError {};
 
+class CContext;
+
 class CWinUICtrlr {
  public:
   CWinUICtrlr(HIMC inputContext, int, int);
+  virtual ~CWinUICtrlr() = default;
+  // The active engine context of the input context.
+  CContext* GetEngCtx() const { return nullptr; }
+  // Turns the pending notifications into messages, into `list` when given;
+  // the number stored there.
+  int FlushMessage(void*) { return 0; }
   // The settings word of the context, and its conversion state word.
   DWORD GetSettingsWord() const { return 0; }
   DWORD GetConversionState() const { return 0; }

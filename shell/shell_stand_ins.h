@@ -1,0 +1,34 @@
+// Stand-ins for what the engine binding of the shell calls in parts of the
+// shell and its windows that are not built yet: the window controller over
+// an input context, the timed commit of the entry points, the user
+// interface's static interfaces and the word-registration dialog's flag.
+// Each gives the neutral answer its owner's specification gives when
+// nothing is there; each goes when its owner lands.
+#ifndef QUIB_SHELL_SHELL_STAND_INS_H
+#define QUIB_SHELL_SHELL_STAND_INS_H
+
+#include <vector>
+
+#include "platform/core/dual_string.h"
+#include "platform/win_type.h"
+#include "shell/ui_info.h"
+
+class CUICtrlr;
+
+// A window controller for the input context (null: none can be made).
+CUICtrlr* NewWinUICtrlr(HIMC inputContext, bool tolerate, bool initialise);
+
+// Commits a result by timer after erasing `eraseCount` characters the
+// application holds: nothing is committed.
+void SetTimerCommitStringInfo(HIMC inputContext, const CDualCompStr& result,
+                              const CDualCompStr& reading, int eraseCount, int attributeCount,
+                              const std::vector<BYTE>& attributes, SpecialFontType font,
+                              const CDualString& text);
+
+// The user interface's singletons by number: none (0).
+int UI_QueryStaticInterface(int id, void** out);
+
+// Non-zero while the word-registration dialog is open: never.
+extern int fRegWordDlgOpened;
+
+#endif  // QUIB_SHELL_SHELL_STAND_INS_H

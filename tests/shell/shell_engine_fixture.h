@@ -1,0 +1,48 @@
+// A fixture for the shell's engine binding over the real engine: the two
+// shared blocks as the process start fills them, pointed at the build's
+// small system dictionary and a user folder of the test's own, and the
+// host's file manager for the engine contexts the shell opens.
+#ifndef QUIB_TESTS_SHELL_SHELL_ENGINE_FIXTURE_H
+#define QUIB_TESTS_SHELL_SHELL_ENGINE_FIXTURE_H
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/shared_mem.h"
+#include "shell/eng.h"
+#include "shell/local_engine.h"
+#include "shell/reconv_lib.h"
+#include "support/settings_fixture.h"
+
+namespace quibtest {
+
+class ShellEngineTest : public SettingsTest {
+ protected:
+  static constexpr const char* kDicFolder = QUIB_TEST_BINARY_DIR "/dic/";
+
+  void SetUp() override {
+    SetUpSharedBlocks("", 0, true, false);
+    CopyPath(shared_->szInstallFolder, kDicFolder);
+    CopyPath(shared_->szUserFolder, (users_.path() + "/").c_str());
+    tag_SharedDicSet& set = shared_->DicSet[0];
+    CopyPath(set.szSysDic[0], (std::string(kDicFolder) + "quib20_small.dic").c_str());
+    EngSetFileManager(mng());
+    ResetReconvLibForTest();
+  }
+  void TearDown() override {
+    EngSetFileManager(nullptr);
+    ResetWordStyleCacheForTest();
+    ResetReconvLibForTest();
+  }
+
+  static void CopyPath(char* field, const char* path) {
+    std::memset(field, 0, SHARED_PATH_SIZE);
+    std::strncpy(field, path, SHARED_PATH_SIZE - 1);
+  }
+
+  TempDir users_;
+};
+
+}  // namespace quibtest
+
+#endif  // QUIB_TESTS_SHELL_SHELL_ENGINE_FIXTURE_H
