@@ -1,10 +1,17 @@
 // Input-method context calls and records of the Win32 emulation.
 //
-// The input-method manager does not exist on this platform: every Imm call
-// is a stub that answers 0 (null). They have C linkage and plain names, as
-// on Windows, but are not exported from the libraries. The records and
+// The core library keeps a store of input contexts (platform/core/
+// imm_store.cpp): a context is a handle of the store whose record holds
+// five movable sub-blocks (composition string, candidate information,
+// guide line, private block, message buffer) with Win32's lock counts. A
+// destroyed context's handle locks to null; a sub-block is a movable
+// memory block of the layer (ImmReSizeIMCC keeps its contents). The store
+// reaches the input method only through the entry table the input method
+// hands in (ImmSetImeEntries). The calls have C linkage and plain names,
+// as on Windows, but are not exported from the libraries. The records and
 // constants are those of Windows, for the input-method shell written
-// against them.
+// against them. ImmSetCandidateWindow, ImmNotifyIME, ImmGetIMEFileNameA
+// and ImmEscapeA are not built yet and answer 0.
 #ifndef QUIB_PLATFORM_IMM_H
 #define QUIB_PLATFORM_IMM_H
 
@@ -241,7 +248,44 @@ constexpr BYTE ATTR_TARGET_NOTCONVERTED = 0x03;
 constexpr BYTE ATTR_INPUT_ERROR = 0x04;
 constexpr BYTE ATTR_FIXEDCONVERTED = 0x05;
 
+// ImmGetCompositionStringW's errors and ImmGetGuideLineW's indexes.
+constexpr LONG IMM_ERROR_NODATA = -1;
+constexpr LONG IMM_ERROR_GENERAL = -2;
+constexpr DWORD GGL_LEVEL = 0x0001;
+constexpr DWORD GGL_INDEX = 0x0002;
+constexpr DWORD GGL_STRING = 0x0003;
+constexpr DWORD GGL_PRIVATE = 0x0004;
+
+// NotifyIME's context-update action and what changed.
+constexpr DWORD NI_CONTEXTUPDATED = 0x0003;
+constexpr DWORD IMC_SETCONVERSIONMODE = 0x0001;
+constexpr DWORD IMC_SETSENTENCEMODE = 0x0002;
+constexpr DWORD IMC_SETOPENSTATUS = 0x0006;
+
+// The input method's property bit for UTF-16 blocks.
+constexpr DWORD IME_PROP_UNICODE = 0x00080000;
+
+// What the store asks of the input method. Any entry may be null.
+struct ImeEntryTable {
+  DWORD dwPrivateDataSize;     // bytes of a new context's private block
+  DWORD (*pfnProperties)();    // the property bits (IME_PROP_UNICODE: the blocks hold UTF-16)
+  BOOL (*pfnNotifyIME)(HIMC imc, DWORD action, DWORD index, DWORD value);
+};
+
 extern "C" {
+// Hands the store the input method's entries (copied; null clears them).
+void ImmSetImeEntries(const ImeEntryTable* table);
+
+HIMC ImmCreateContext();
+BOOL ImmDestroyContext(HIMC imc);
+BOOL ImmReleaseContext(HWND hWnd, HIMC imc);
+HIMCC ImmCreateIMCC(DWORD size);
+HIMCC ImmDestroyIMCC(HIMCC imcc);  // null on success
+DWORD ImmGetIMCCLockCount(HIMCC imcc);
+BOOL ImmGetConversionStatus(HIMC imc, LPDWORD conversion, LPDWORD sentence);
+BOOL ImmSetConversionStatus(HIMC imc, DWORD conversion, DWORD sentence);
+DWORD ImmGetCandidateListW(HIMC imc, DWORD index, LPCANDIDATELIST list, DWORD bufferLength);
+DWORD ImmGetGuideLineW(HIMC imc, DWORD index, LPWSTR buffer, DWORD bufferLength);
 LPINPUTCONTEXT ImmLockIMC(HIMC imc);
 BOOL ImmUnlockIMC(HIMC imc);
 LPVOID ImmLockIMCC(HIMCC imcc);

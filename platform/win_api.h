@@ -438,7 +438,9 @@ BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 
-// keyboard
+// keyboard: the key state table works (GetKeyState, GetAsyncKeyState,
+// Get/SetKeyboardState, platform/core/win/keyboard_state.cpp); layouts,
+// translation and synthetic input are stubs.
 BOOL SetKeyboardState(LPBYTE keyState);
 BOOL GetKeyboardState(PBYTE keyState);
 HKL GetKeyboardLayout(DWORD threadId);

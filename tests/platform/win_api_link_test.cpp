@@ -358,8 +358,6 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   EXPECT_TRUE(IsZero(IsDlgButtonChecked(Arg<HWND>(), Arg<int>()))) << "IsDlgButtonChecked";
   // cursor and caret
   // keyboard
-  EXPECT_TRUE(IsZero(SetKeyboardState(Arg<LPBYTE>()))) << "SetKeyboardState";
-  EXPECT_TRUE(IsZero(GetKeyboardState(Arg<PBYTE>()))) << "GetKeyboardState";
   EXPECT_TRUE(IsZero(GetKeyboardLayout(Arg<DWORD>()))) << "GetKeyboardLayout";
   EXPECT_TRUE(IsZero(GetKeyboardLayoutList(Arg<int>(), Arg<HKL*>()))) << "GetKeyboardLayoutList";
   EXPECT_TRUE(IsZero(MapVirtualKey(Arg<UINT>(), Arg<UINT>()))) << "MapVirtualKey";
@@ -367,9 +365,7 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   EXPECT_TRUE(
       IsZero(ToAscii(Arg<UINT>(), Arg<UINT>(), Arg<const BYTE*>(), Arg<LPWORD>(), Arg<UINT>())))
       << "ToAscii";
-  EXPECT_TRUE(IsZero(GetKeyState(Arg<int>()))) << "GetKeyState";
   EXPECT_TRUE(IsZero(GetKeyboardType(Arg<int>()))) << "GetKeyboardType";
-  EXPECT_TRUE(IsZero(GetAsyncKeyState(Arg<int>()))) << "GetAsyncKeyState";
   EXPECT_TRUE(IsZero(SendInput(Arg<UINT>(), Arg<LPINPUT>(), Arg<int>()))) << "SendInput";
   keybd_event(Arg<BYTE>(), Arg<BYTE>(), Arg<DWORD>(), Arg<ULONG_PTR>());
   // display
@@ -388,29 +384,15 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
       << "FindResourceA";
   EXPECT_TRUE(IsZero(LoadResource(Arg<HMODULE>(), Arg<HRSRC>()))) << "LoadResource";
   EXPECT_TRUE(IsZero(LockResource(Arg<HGLOBAL>()))) << "LockResource";
-  // input-method context
-  EXPECT_TRUE(IsZero(ImmLockIMC(Arg<HIMC>()))) << "ImmLockIMC";
-  EXPECT_TRUE(IsZero(ImmUnlockIMC(Arg<HIMC>()))) << "ImmUnlockIMC";
-  EXPECT_TRUE(IsZero(ImmLockIMCC(Arg<HIMCC>()))) << "ImmLockIMCC";
-  EXPECT_TRUE(IsZero(ImmUnlockIMCC(Arg<HIMCC>()))) << "ImmUnlockIMCC";
-  EXPECT_TRUE(IsZero(ImmGetContext(Arg<HWND>()))) << "ImmGetContext";
-  EXPECT_TRUE(IsZero(ImmGetIMCCSize(Arg<HIMCC>()))) << "ImmGetIMCCSize";
-  EXPECT_TRUE(IsZero(ImmReSizeIMCC(Arg<HIMCC>(), Arg<DWORD>()))) << "ImmReSizeIMCC";
-  EXPECT_TRUE(
-      IsZero(ImmGetCompositionStringW(Arg<HIMC>(), Arg<DWORD>(), Arg<LPVOID>(), Arg<DWORD>())))
-      << "ImmGetCompositionStringW";
+  // input-method context (not built yet)
   EXPECT_TRUE(IsZero(ImmSetCandidateWindow(Arg<HIMC>(), Arg<LPCANDIDATEFORM>())))
       << "ImmSetCandidateWindow";
   EXPECT_TRUE(IsZero(ImmNotifyIME(Arg<HIMC>(), Arg<DWORD>(), Arg<DWORD>(), Arg<DWORD>())))
       << "ImmNotifyIME";
   EXPECT_TRUE(IsZero(ImmGetIMEFileNameA(Arg<HKL>(), Arg<LPSTR>(), Arg<UINT>())))
       << "ImmGetIMEFileNameA";
-  EXPECT_TRUE(IsZero(ImmGetOpenStatus(Arg<HIMC>()))) << "ImmGetOpenStatus";
-  EXPECT_TRUE(IsZero(ImmSetOpenStatus(Arg<HIMC>(), Arg<BOOL>()))) << "ImmSetOpenStatus";
   EXPECT_TRUE(IsZero(ImmEscapeA(Arg<HKL>(), Arg<HIMC>(), Arg<UINT>(), Arg<LPVOID>())))
       << "ImmEscapeA";
-  EXPECT_TRUE(IsZero(ImmGenerateMessage(Arg<HIMC>()))) << "ImmGenerateMessage";
-  EXPECT_TRUE(IsZero(ImmAssociateContext(Arg<HWND>(), Arg<HIMC>()))) << "ImmAssociateContext";
   // clipboard
   // memory
   EXPECT_TRUE(IsZero(VirtualLock(Arg<LPVOID>(), Arg<SIZE_T>()))) << "VirtualLock";

@@ -28,16 +28,12 @@ BOOL EndDialog(HWND, INT_PTR) { return 0; }
 UINT IsDlgButtonChecked(HWND, int) { return 0; }
 
 // keyboard
-BOOL SetKeyboardState(LPBYTE) { return 0; }
-BOOL GetKeyboardState(PBYTE) { return 0; }
 HKL GetKeyboardLayout(DWORD) { return nullptr; }
 int GetKeyboardLayoutList(int, HKL*) { return 0; }
 UINT MapVirtualKey(UINT, UINT) { return 0; }
 SHORT VkKeyScanA(CHAR) { return 0; }
 int ToAscii(UINT, UINT, const BYTE*, LPWORD, UINT) { return 0; }
-SHORT GetKeyState(int) { return 0; }
 int GetKeyboardType(int) { return 0; }
-SHORT GetAsyncKeyState(int) { return 0; }
 UINT SendInput(UINT, LPINPUT, int) { return 0; }
 void keybd_event(BYTE, BYTE, DWORD, ULONG_PTR) {}
 
