@@ -390,6 +390,38 @@ TEST_F(UpdateUITest, NavigationUpdatesTheSharedAreaAndForwardsSomeFunctions) {
   }
 }
 
+// The session's guide-line record is its twelve layout words; the line's
+// information reads what lies in them and nothing past them (the record is
+// allocated to its exact size, so a read beyond it is seen).
+TEST_F(UpdateUITest, GuideLineInformationReadsOnlyTheSessionsLayoutRecord) {
+  std::unique_ptr<WORD[]> layout(new WORD[12]);
+  for (int i = 0; i < 12; ++i) layout[i] = static_cast<WORD>(0x1110 + i);
+  static WCHAR message[] = u"エラー";
+  static WCHAR comment[] = u"注";
+  std::vector<BYTE> extraBlock(204, 0x33);
+  for (WORD bits : {WORD{QUIBCE_CHG_ERROR | QUIBCE_CHG_COMMENT}, WORD{QUIBCE_CHG_GUIDE}}) {
+    QUIBCEPACKET p = Display(bits);
+    p.pGuideLayout = layout.get();
+    p.pErrorText = message;
+    p.wErrorTextLen = 3;
+    p.nErrorKind = 5;
+    p.pCmntText = comment;
+    p.pCmntRecord = extraBlock.data();
+    ui_.Clear();
+    ui_.guide = {};
+    local_->UpdateUI(&p, ui_);
+    const bool error = (bits & QUIBCE_CHG_ERROR) != 0;
+    ASSERT_TRUE(ui_.Called(error ? "ShowErrorMessage" : "UpdateSystemLine")) << bits;
+    EXPECT_EQ(0x11151114u, ui_.guide.value8) << "words 4 and 5 of the layout";
+    for (DWORD past : {ui_.guide.value36, ui_.guide.mode, ui_.guide.value40, ui_.guide.value44}) {
+      EXPECT_EQ(0u, past) << "past the record";
+    }
+    EXPECT_TRUE(ui_.guide.text.empty() && ui_.guide.secondText.empty());
+    EXPECT_EQ(error ? u"注" : u"", ui_.guide.extraText) << "only with the comment bit";
+    EXPECT_EQ(101u, ui_.guide.extraSize);
+  }
+}
+
 TEST_F(UpdateUITest, OnlyLaterStatusAnswersHoldTheNotifications) {
   for (int answer = 1; answer <= 3; ++answer) {
     ui_.Clear();

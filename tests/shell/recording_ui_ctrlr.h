@@ -32,6 +32,11 @@ class RecordingUICtrlr : public CUICtrlr {
   bool committedLatin1 = false;
   int openedWithCandidates = -1;
   bool kanaLock = false;
+  // What the last guide or error line carried of its information record.
+  struct Guide {
+    DWORD value8 = 0, value36 = 0, mode = 0, value40 = 0, value44 = 0, extraSize = 0;
+    std::u16string text, secondText, extraText;
+  } guide;
 
   void Clear() { calls.clear(); }
   std::vector<std::string> Names() const {
@@ -114,10 +119,12 @@ class RecordingUICtrlr : public CUICtrlr {
   bool IsBusyuWndExpand() override { return false; }
   REC1(SetCandidateGroupInfo, long)
   void UpdateYoureiCmnt(void*) override { Note("UpdateYoureiCmnt"); }
-  void ShowErrorMessage(int kind, int, const CDualString&, const CGuideLineInfo&) override {
+  void ShowErrorMessage(int kind, int, const CDualString&, const CGuideLineInfo& info) override {
+    Keep(info);
     Note("ShowErrorMessage", kind);
   }
-  void UpdateSystemLine(const CDualCompStr&, const CGuideLineInfo&) override {
+  void UpdateSystemLine(const CDualCompStr&, const CGuideLineInfo& info) override {
+    Keep(info);
     Note("UpdateSystemLine");
   }
   void CommitString(const CCommitStringInfo& info) override {
@@ -240,6 +247,11 @@ class RecordingUICtrlr : public CUICtrlr {
 
  private:
   void Note(const char* name, long value = 0) { calls.push_back(Call{name, value}); }
+  void Keep(const CGuideLineInfo& info) {
+    guide = Guide{info.dwValue8, info.dwValue36, info.dwMode, info.dwValue40, info.dwValue44,
+                  info.dwExtraSize, info.text.GetStringW(), info.secondText.GetStringW(),
+                  info.extraText};
+  }
 };
 
 #undef REC0
