@@ -135,6 +135,10 @@ TEST_F(EngOpenTest, WordStylesAreReadOnce) {
   CLocalEngine engine{CDualString()};
   const std::vector<CWordStyle> styles = engine.GetWordStyleList();
   ASSERT_EQ(70u, styles.size()) << "the engine's styles";
+  EXPECT_EQ(1, styles[0].nCode);
+  EXPECT_EQ(u"名詞", styles[0].name.GetStringW());
+  EXPECT_EQ(70, styles[69].nCode);
+  EXPECT_FALSE(styles[69].name.GetStringW().empty());
   const std::vector<CWordStyle> again = engine.GetWordStyleList();
   ASSERT_EQ(styles.size(), again.size());
   for (size_t i = 0; i < styles.size(); ++i) {

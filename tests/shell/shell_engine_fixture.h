@@ -1,9 +1,13 @@
 // A fixture for the shell's engine binding over the real engine: the two
 // shared blocks as the process start fills them, pointed at the build's
-// small system dictionary and a user folder of the test's own, and the
-// host's file manager for the engine contexts the shell opens.
+// small system dictionary and a user folder of the test's own, the host's
+// file manager for the engine contexts the shell opens, and the module
+// folder of the build, so that the sessions reach the built dictionary
+// engine as an installed system does.
 #ifndef QUIB_TESTS_SHELL_SHELL_ENGINE_FIXTURE_H
 #define QUIB_TESTS_SHELL_SHELL_ENGINE_FIXTURE_H
+
+#include <dlfcn.h>
 
 #include <cstring>
 #include <string>
@@ -12,6 +16,7 @@
 #include "shell/eng.h"
 #include "shell/local_engine.h"
 #include "shell/reconv_lib.h"
+#include "support/host_fixture.h"
 #include "support/settings_fixture.h"
 
 namespace quibtest {
@@ -21,6 +26,13 @@ class ShellEngineTest : public SettingsTest {
   static constexpr const char* kDicFolder = QUIB_TEST_BINARY_DIR "/dic/";
 
   void SetUp() override {
+    HostFixture::ResetPathCaches();
+    host_.config().Set("ModulePath", "ServerModules", std::string(QUIB_TEST_LIB_DIR) + "/");
+    // The core loads the engine around each call and relies on the host
+    // keeping it loaded from start, as the development host does; the test
+    // holds it for the life of the process the same way.
+    static void* const engine = dlopen(QUIB_TEST_LIB_DIR "/quibx3de.so", RTLD_NOW);
+    ASSERT_NE(nullptr, engine) << dlerror();
     SetUpSharedBlocks("", 0, true, false);
     CopyPath(shared_->szInstallFolder, kDicFolder);
     CopyPath(shared_->szUserFolder, (users_.path() + "/").c_str());
@@ -33,6 +45,7 @@ class ShellEngineTest : public SettingsTest {
     EngSetFileManager(nullptr);
     ResetWordStyleCacheForTest();
     ResetReconvLibForTest();
+    HostFixture::ResetPathCaches();
   }
 
   static void CopyPath(char* field, const char* path) {
