@@ -1,9 +1,12 @@
 # Shared by run.sh and test.sh: installs the Debian packages the build needs
 # when any is missing. Quiet when everything is present.
 
+# The system dictionary is made from mecab-ipadic, libkkc-data (read with
+# libmarisa), juman-dic, canna and canna-shion.
 QUIB_PACKAGES=(cmake ninja-build g++ lld pkg-config ccache libgtest-dev libmd-dev
-               mecab-ipadic libmecab-dev mecab-ipadic-utf8 libgtk2.0-dev libgtk-3-dev xvfb
-               xauth xdotool xclip fonts-ipafont-gothic fonts-ipafont-mincho tmux)
+               mecab-ipadic libmecab-dev mecab-ipadic-utf8 libkkc-data libmarisa-dev juman-dic
+               canna canna-shion libgtk2.0-dev libgtk-3-dev xvfb xauth xdotool xclip
+               fonts-ipafont-gothic fonts-ipafont-mincho tmux)
 
 quib_ensure_packages() {
   local missing=() p
@@ -24,6 +27,8 @@ quib_ensure_packages() {
   fi
   echo "installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
+  # Only canna's dictionaries and dumper are used: its server stays off.
+  echo "canna canna/run_cannaserver boolean false" | $sudo debconf-set-selections
   $sudo apt-get update -qq >/dev/null
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }

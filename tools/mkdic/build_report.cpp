@@ -69,6 +69,20 @@ std::string FormatReport(const BuildReport& r, size_t top) {
   if (!r.largestRecordReading.empty()) {
     s += "    largest record: " + ReadingCodeToDisplay(r.largestRecordReading) + "\n";
   }
+  if (r.modelUnits != 0 || r.corpusRows != 0 || !r.newWordsByOrigin.empty()) {
+    s += "frequency data\n";
+    s += Line("language-model units", r.modelUnits);
+    s += Line("corpus table rows", r.corpusRows);
+    for (const auto& [origin, n] : r.newWordsByOrigin) s += Line(("words added from " + origin).c_str(), n);
+    s += Line("offered words the lexicon had", r.newWordsKnown);
+    s += Line("words with a usage probability", r.usage.wordsWithUsage, r.words);
+    s += Line("  from the language model", r.usage.wordsFromModel);
+    s += Line("  from the corpus", r.usage.wordsFromCorpus);
+    s += Line("records whose order changed", r.usage.recordsReordered, r.records);
+    s += Line("names moved to the person-name dictionary", r.names.toNames);
+    s += Line("names moved to the address dictionary", r.names.toPlaces);
+    s += Line("attested names kept in the main dictionary", r.names.keptMain);
+  }
   if (!r.lossByReason.empty()) {
     s += "lost for data reasons\n";
     for (const auto& [reason, n] : r.lossByReason) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "tools/mkdic/merge.h"
+#include "tools/mkdic/names.h"
+#include "tools/mkdic/usage.h"
 
 namespace mkdic {
 
@@ -52,6 +54,16 @@ struct BuildReport {
   size_t records = 0;
   size_t largestRecordWords = 0;
   std::string largestRecordReading;  // reading code
+
+  // The frequency data and what it did.
+  size_t modelUnits = 0;       // units of the language model taken
+  size_t corpusRows = 0;       // rows of the corpus tables taken
+  std::map<std::string, size_t> newWordsByOrigin;  // words added, by source
+  size_t newWordsKnown = 0;    // offered words the lexicon had already
+  UsageReport usage;
+  NameSplitReport names;
+  size_t nameWords = 0;        // in the person-name dictionary
+  size_t placeWords = 0;       // in the address dictionary
 };
 
 // The report as text for people, ending with the `top` commonest tags of

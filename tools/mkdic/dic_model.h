@@ -71,6 +71,9 @@ struct DicWord {
   int32_t familiarity = 0;
   // Mapping-table rows the word came from, cheapest first (DicModel::tags).
   std::vector<uint16_t> sources;
+  // How often people write the word: the usage probability the frequency
+  // data gives it (0: the data does not know it).
+  double usage = 0;
 };
 
 struct DicRecord {

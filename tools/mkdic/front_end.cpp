@@ -4,7 +4,13 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <unordered_set>
 
+#include "tools/jumandic/juman_dic.h"
+#include "tools/mkdic/canna_reader.h"
+#include "tools/mkdic/corpus_tables.h"
+#include "tools/mkdic/kkc_model.h"
+#include "tools/mkdic/names.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/stem.h"
 #include "tools/mkdic/utf8.h"
@@ -14,6 +20,8 @@ namespace {
 
 constexpr size_t kMaxNotationUnits = 100;
 constexpr size_t kLossExamples = 5;
+// The row whose class the added words take.
+constexpr char kCommonNounTag[] = "名詞,一般,*,*,*";
 
 bool IsValidNotation(const std::u16string& s) {
   return !s.empty() && s.size() <= kMaxNotationUnits &&
@@ -99,12 +107,22 @@ void FrontEnd::Add(const IpadicEntry& entry) {
     ++report_.foldedRows;
     return;
   }
+  if (entry.tag == kCommonNounTag) commonNouns_.push_back({entry.leftId, entry.rightId, entry.cost});
+  lastOrder_ = std::max(lastOrder_, entry.order);
+  if (AddLemma(entry, rowIndex)) ++report_.mappedLemmas;
+}
 
-  if (!IsValidNotation(entry.surface)) return Lose(entry, LossReason::kNotationInvalid);
+bool FrontEnd::AddLemma(const IpadicEntry& entry, int rowIndex) {
+  const PosMapRow& row = map_->rows()[rowIndex];
+  if (!IsValidNotation(entry.surface)) {
+    Lose(entry, LossReason::kNotationInvalid);
+    return false;
+  }
   int32_t context = 0;
   if (!contextCosts_.empty()) {
     if (entry.leftId < 0 || static_cast<size_t>(entry.leftId) >= contextCosts_.size()) {
-      return Lose(entry, LossReason::kLeftIdOutOfRange);
+      Lose(entry, LossReason::kLeftIdOutOfRange);
+      return false;
     }
     context = contextCosts_[entry.leftId];
   }
@@ -118,7 +136,10 @@ void FrontEnd::Add(const IpadicEntry& entry) {
   }
   std::vector<Stem> stems;
   StemFault fault = MakeStems(row.stem, entry.surface, entry.reading, &stems);
-  if (fault != StemFault::kNone) return Lose(entry, ReasonOfStemFault(fault));
+  if (fault != StemFault::kNone) {
+    Lose(entry, ReasonOfStemFault(fault));
+    return false;
+  }
 
   // All stems of a lemma or none: a カ変 verb is only usable with each of
   // its syllables.
@@ -126,7 +147,10 @@ void FrontEnd::Add(const IpadicEntry& entry) {
   for (const Stem& stem : stems) {
     Candidate c;
     LossReason reason;
-    if (!StemReading(stem.reading, &c.reading, &reason)) return Lose(entry, reason);
+    if (!StemReading(stem.reading, &c.reading, &reason)) {
+      Lose(entry, reason);
+      return false;
+    }
     c.notation = stem.notation;
     c.pos = row.pos;
     c.cost = entry.cost + context;
@@ -134,10 +158,53 @@ void FrontEnd::Add(const IpadicEntry& entry) {
     c.source = static_cast<uint16_t>(rowIndex);
     made.push_back(std::move(c));
   }
-  ++report_.mappedLemmas;
   for (Candidate& c : made) {
     candidates_.push_back(std::move(c));
     lexiconCosts_.push_back(entry.cost);
+    added_.push_back(false);
+  }
+  return true;
+}
+
+void FrontEnd::AddNewWords(const std::vector<NewWord>& words) {
+  int rowIndex = map_->IndexOf(kCommonNounTag);
+  if (rowIndex < 0 || words.empty()) return;
+  std::unordered_set<std::string> known;
+  for (const Candidate& c : candidates_) known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+  // The ids the lexicon's common nouns mostly have, and their median cost.
+  IpadicEntry pattern;
+  pattern.tag = kCommonNounTag;
+  pattern.form = "*";
+  if (!commonNouns_.empty()) {
+    std::map<std::pair<int, int>, size_t> ids;
+    std::vector<int> costs;
+    for (const auto& n : commonNouns_) {
+      ++ids[{n[0], n[1]}];
+      costs.push_back(n[2]);
+    }
+    auto commonest = std::max_element(ids.begin(), ids.end(), [](const auto& a, const auto& b) {
+      return a.second < b.second;
+    });
+    pattern.leftId = commonest->first.first;
+    pattern.rightId = commonest->first.second;
+    std::nth_element(costs.begin(), costs.begin() + costs.size() / 2, costs.end());
+    pattern.cost = costs[costs.size() / 2];
+  }
+  for (const NewWord& w : words) {
+    std::string code;
+    if (!KanaToReadingCode(w.reading, &code)) continue;
+    if (!known.insert(code + '\t' + Utf16ToUtf8(w.notation)).second) {
+      ++report_.newWordsKnown;
+      continue;
+    }
+    IpadicEntry entry = pattern;
+    entry.surface = entry.base = w.notation;
+    entry.reading = w.reading;
+    entry.order = ++lastOrder_;
+    size_t before = candidates_.size();
+    if (!AddLemma(entry, rowIndex)) continue;
+    ++report_.newWordsByOrigin[w.origin];
+    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
   }
 }
 
@@ -161,8 +228,10 @@ void FrontEnd::MarkUnattested() {
   }
   for (size_t i = 0; i < candidates_.size(); ++i) {
     auto it = unattested.find(candidates_[i].source);
-    candidates_[i].seen =
-        it == unattested.end() || std::abs(it->second - lexiconCosts_[i]) > kClassCostSpread;
+    // A word the lexicon lacked is in the dictionary because a source
+    // attests it.
+    candidates_[i].seen = added_[i] || it == unattested.end() ||
+                          std::abs(it->second - lexiconCosts_[i]) > kClassCostSpread;
   }
 }
 
@@ -197,6 +266,7 @@ void FrontEnd::Finish(DicModel* model) {
   SetCostBytes(model);
   candidates_.clear();
   lexiconCosts_.clear();
+  added_.clear();
   model->tags.clear();
   for (const PosMapRow& row : map_->rows()) model->tags.push_back(row.tag);
   report_.records = model->records.size();
@@ -211,7 +281,60 @@ void FrontEnd::Finish(DicModel* model) {
   }
 }
 
-bool RunFrontEnd(const FrontEndOptions& options, DicModel* model, BuildReport* report,
+namespace {
+
+// Reads the frequency data and the sources of added words the options
+// name.
+bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* vocabulary,
+                 BuildReport* report, std::string* error) {
+  if (!options.kkcModelDir.empty()) {
+    bool ok = ReadKkcUnigrams(
+        options.kkcModelDir,
+        [&](const KkcUnit& u) {
+          if (usage->AddModelUnit(u.reading, u.notation, u.log10Prob)) ++report->modelUnits;
+          vocabulary->AddLoanword(u.reading, u.notation, "libkkc-data");
+        },
+        error);
+    if (!ok) return false;
+  }
+  if (!options.corpusWordsPath.empty()) {
+    CorpusCounts counts;
+    if (!ReadCorpusTables(options.corpusWordsPath, options.corpusCompoundsPath, &counts, error)) {
+      return false;
+    }
+    report->corpusRows = usage->SetCorpus(counts);
+    for (const CorpusCompound& c : counts.compounds) {
+      vocabulary->AddCompound(c.reading, c.notation, c.count, "corpus compounds");
+    }
+  }
+  if (!options.jumanDir.empty()) {
+    std::vector<std::string> files;
+    if (!jumandic::JumanDicFiles(options.jumanDir, false, &files, error)) return false;
+    for (const std::string& file : files) {
+      bool ok = jumandic::ReadJumanFile(
+          file,
+          [&](const jumandic::Entry& e) {
+            for (const jumandic::Spelling& s : e.spellings) {
+              vocabulary->AddLoanword(e.reading, s.text, "juman-dic");
+            }
+          },
+          error);
+      if (!ok) return false;
+    }
+  }
+  if (!options.cannaDumpDir.empty()) {
+    bool ok = ReadCannaDumps(
+        options.cannaDumpDir,
+        [&](const CannaWord& w) { vocabulary->AddLoanword(w.reading, w.notation, "Canna"); },
+        error);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport* report,
                  std::string* error) {
   PosMap map;
   if (!map.Load(options.mapPath, error)) return false;
@@ -234,8 +357,37 @@ bool RunFrontEnd(const FrontEndOptions& options, DicModel* model, BuildReport* r
   if (!ReadIpadicDir(options.ipadicDir, [&](const IpadicEntry& e) { frontEnd.Add(e); }, error)) {
     return false;
   }
-  frontEnd.Finish(model);
+  UsageData usage;
+  Vocabulary vocabulary;
+  BuildReport sources;
+  if (!ReadSources(options, &usage, &vocabulary, &sources, error)) return false;
+  frontEnd.AddNewWords(vocabulary.Words());
+  frontEnd.Finish(&out->main);
   *report = frontEnd.report();
+  report->modelUnits = sources.modelUnits;
+  report->corpusRows = sources.corpusRows;
+  out->names = DicModel();
+  out->places = DicModel();
+  if (!usage.empty()) {
+    ApplyUsage(usage, options.weights, &out->main, &report->usage);
+    SplitNames(options.nameMinUsage, &out->main, &out->names, &out->places, &report->names);
+    // The names keep the lexicon's order; their cost bytes rank them
+    // among themselves.
+    SetCostBytes(&out->names);
+    SetCostBytes(&out->places);
+    report->records = out->main.records.size();
+    report->words = out->main.WordCount();
+    report->nameWords = out->names.WordCount();
+    report->placeWords = out->places.WordCount();
+  }
+  return true;
+}
+
+bool RunFrontEnd(const FrontEndOptions& options, DicModel* model, BuildReport* report,
+                 std::string* error) {
+  Dictionaries out;
+  if (!RunFrontEnd(options, &out, report, error)) return false;
+  *model = std::move(out.main);
   return true;
 }
 

@@ -5,7 +5,9 @@
 #ifndef QUIB_TOOLS_MKDIC_FRONT_END_H
 #define QUIB_TOOLS_MKDIC_FRONT_END_H
 
+#include <array>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "tools/mkdic/build_report.h"
@@ -13,6 +15,8 @@
 #include "tools/mkdic/ipadic_reader.h"
 #include "tools/mkdic/merge.h"
 #include "tools/mkdic/pos_map.h"
+#include "tools/mkdic/usage.h"
+#include "tools/mkdic/vocabulary.h"
 
 namespace mkdic {
 
@@ -26,6 +30,12 @@ class FrontEnd {
 
   void Add(const IpadicEntry& entry);
 
+  // Adds the words the lexicon lacks as common nouns (the lexicon's
+  // commonest ids and median cost of its common nouns), each counted in
+  // the report under its origin. A word the lexicon has in any class is
+  // left out. Call after every lexicon entry.
+  void AddNewWords(const std::vector<NewWord>& words);
+
   // Merges and orders everything added. The report is complete after it.
   void Finish(DicModel* model);
 
@@ -33,6 +43,9 @@ class FrontEnd {
 
  private:
   void Lose(const IpadicEntry& entry, LossReason reason);
+  // Cuts a lemma of a mapped row into its stems and keeps them; false when
+  // it was lost (counted in the report).
+  bool AddLemma(const IpadicEntry& entry, int rowIndex);
   // Sets each candidate's `seen` from its lexicon cost.
   void MarkUnattested();
   // Sets each candidate's `familiarity` from the attested candidates.
@@ -43,15 +56,43 @@ class FrontEnd {
   std::vector<int> endingCosts_;
   std::vector<Candidate> candidates_;
   std::vector<int32_t> lexiconCosts_;  // each candidate's own lexicon cost
+  std::vector<bool> added_;            // the candidate is a word the lexicon lacked
+  // Left id, right id and cost of every common noun of the lexicon, the
+  // pattern of the words added.
+  std::vector<std::array<int, 3>> commonNouns_;
+  uint32_t lastOrder_ = 0;
   BuildReport report_;
 };
 
 struct FrontEndOptions {
   std::string ipadicDir = kDefaultIpadicDir;
   std::string mapPath;  // the mapping table's text source
+
+  // The frequency data and the sources of added words; an empty path is
+  // not read. Without any of them the words keep the lexicon's order.
+  std::string kkcModelDir;          // libkkc-data's model folder
+  std::string corpusWordsPath;      // the corpus tables of tools/data
+  std::string corpusCompoundsPath;
+  std::string jumanDir;             // juman-dic's lexicon
+  std::string cannaDumpDir;         // Canna's dictionaries dumped as text
+  UsageWeights weights;
+  double nameMinUsage = 0;          // see SplitNames
 };
 
-// Reads the lexicon folder and the mapping table and builds the model.
+// The dictionaries of one build: the main system dictionary and, when the
+// frequency data was read, the person-name and address dictionaries.
+struct Dictionaries {
+  DicModel main;
+  DicModel names;
+  DicModel places;
+};
+
+// Reads the lexicon folder, the mapping table and the other sources, and
+// builds the models. A source named in the options that cannot be read
+// is an error naming it.
+bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport* report,
+                 std::string* error);
+// The main dictionary alone.
 bool RunFrontEnd(const FrontEndOptions& options, DicModel* model, BuildReport* report,
                  std::string* error);
 

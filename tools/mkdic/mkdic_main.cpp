@@ -1,10 +1,15 @@
-// mkdic: builds the system dictionary from the mecab-ipadic sources.
+// mkdic: builds the system dictionary from the mecab-ipadic sources and the
+// word-frequency data of other Debian packages.
 //
-// The front end reads the lexicon, maps it through the mapping table and
-// produces the dictionary model; --dump writes the model as text for
-// review; --out writes the dictionary file with the dictionary engine's own
-// file code, run over the development host's tables.
+// The front end reads the lexicon, maps it through the mapping table, adds
+// the words the lexicon lacks, orders every reading's words by usage and
+// produces the dictionary models (the main dictionary, and the person-name
+// and address dictionaries that the names the data does not attest go to);
+// --dump writes the main model as text for review; --out, --names and
+// --places write the dictionary files with the dictionary engine's own file
+// code, run over the development host's tables.
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +18,8 @@
 #include <utility>
 
 #include "host/quibhost.h"
+#include "tools/jumandic/juman_dic.h"
+#include "tools/mkdic/charset.h"
 #include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/dump.h"
 #include "tools/mkdic/front_end.h"
@@ -22,18 +29,46 @@ extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
 
 namespace {
 
-// The texts of the dictionary's header areas.
-constexpr char kTitle[] = "quibx3 system dictionary";
-constexpr char16_t kCopyright[] = u"Words: mecab-ipadic (BSD-style licence)";
-constexpr char16_t kGuidance[] =
+// The texts of the dictionaries' header areas. The titles are UTF-8 here
+// and Shift_JIS in the file; the engine finds the person-name and address
+// dictionaries of a set by 人名 and 住所 in their titles.
+struct HeaderTexts {
+  const char* title;
+  const char16_t* copyright;
+  const char16_t* guidance;
+};
+constexpr HeaderTexts kLexiconOnly = {
+    "quibx3 system dictionary", u"Words: mecab-ipadic (BSD-style licence)",
     u"Built by mkdic from the mecab-ipadic lexicon: stems with their conjugation "
-    u"class, ordered by the lexicon's cost.";
+    u"class, ordered by the lexicon's cost."};
+// Built with libkkc-data (GPL-3+), the files are GPL-3+ as a whole; the
+// notices of every source are installed beside them (NOTICE-quib20.txt).
+constexpr char16_t kCopyright[] = u"GPL-3+; mecab-ipadic, libkkc-data, juman-dic, Canna data";
+constexpr HeaderTexts kMain = {
+    "quibx3 system dictionary", kCopyright,
+    u"Built by mkdic: the mecab-ipadic lexicon, loanwords of juman-dic, Canna and "
+    u"libkkc-data, compounds of Debian texts; ordered by libkkc-data's model and word "
+    u"counts of Debian texts. GPL-3+; the notices: NOTICE-quib20.txt beside it."};
+constexpr HeaderTexts kNames = {
+    "quibx3 人名辞書", kCopyright,
+    u"Person names of the mecab-ipadic lexicon that the frequency data does not attest, "
+    u"for name conversion. GPL-3+; the notices: NOTICE-quib20.txt beside it."};
+constexpr HeaderTexts kPlaces = {
+    "quibx3 住所辞書", kCopyright,
+    u"Place names of the mecab-ipadic lexicon that the frequency data does not attest, "
+    u"for address conversion. GPL-3+; the notices: NOTICE-quib20.txt beside it."};
+
+constexpr size_t Units(const char16_t* s) { return *s ? 1 + Units(s + 1) : 0; }
+static_assert(Units(kCopyright) <= 64, "the copyright area holds 64 units");
+static_assert(Units(kMain.guidance) <= 256 && Units(kNames.guidance) <= 256 &&
+                  Units(kPlaces.guidance) <= 256 && Units(kLexiconOnly.guidance) <= 256,
+              "the guidance area holds 256 units");
 
 // Writes the model through the engine, whose file layer admits only paths
 // inside the configured folders: the host's configuration names the
 // target's folder as both of them.
 bool WriteDictionary(const mkdic::DicModel& model, const std::string& path,
-                     mkdic::WriterStats* stats, std::string* error) {
+                     const HeaderTexts& texts, mkdic::WriterStats* stats, std::string* error) {
   std::error_code failed;
   std::filesystem::path target = std::filesystem::absolute(path, failed);
   std::filesystem::path folder =
@@ -48,9 +83,11 @@ bool WriteDictionary(const mkdic::DicModel& model, const std::string& path,
   MV_SetCommonFuncTable(host.FuncTable());
   mkdic::WriterOptions options;
   options.path = (folder / target.filename()).string();
-  options.title = kTitle;
-  options.copyright = kCopyright;
-  options.guidance = kGuidance;
+  if (!mkdic::ConvertCharset("UTF-8", "SHIFT_JIS", texts.title, &options.title, error)) {
+    return false;
+  }
+  options.copyright = texts.copyright;
+  options.guidance = texts.guidance;
   bool ok = mkdic::WriteSystemDic(model, options, host.FileManager(), stats, error);
   MV_SetCommonFuncTable(nullptr);
   return ok;
@@ -58,16 +95,58 @@ bool WriteDictionary(const mkdic::DicModel& model, const std::string& path,
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: mkdic [--ipadic DIR] [--map FILE] [--small [LIST]] [--dump FILE] "
-               "[--out FILE] [--quiet]\n"
+               "usage: mkdic [--ipadic DIR] [--map FILE] [--kkc DIR] [--corpus WORDS COMPOUNDS]\n"
+               "             [--juman DIR] [--canna DIR] [--no-corpus] [--lexicon-only]\n"
+               "             [--weights MODEL,CORPUS] [--small [LIST]] [--dump FILE]\n"
+               "             [--out FILE] [--names FILE] [--places FILE] [--quiet]\n"
                "  --ipadic DIR   the mecab-ipadic sources (default %s)\n"
                "  --map FILE     the mapping table (default %s)\n"
+               "  --kkc DIR      libkkc-data's language model (default %s)\n"
+               "  --corpus W C   the corpus tables of words and compounds (default\n"
+               "                 %s and %s)\n"
+               "  --juman DIR    juman-dic's lexicon (default %s)\n"
+               "  --canna DIR    Canna's dictionaries dumped as text (default %s)\n"
+               "  --no-corpus    the general sources alone: no corpus tables\n"
+               "  --lexicon-only mecab-ipadic alone, in its own order\n"
+               "  --weights M,C  the usage mixture's weights (default 0.5,0.5)\n"
                "  --small [LIST] only the small test dictionary: the readings of LIST\n"
                "                 (default %s) and the cheapest words of every class\n"
-               "  --dump FILE    write the words as UTF-8 text, one per line\n"
-               "  --out FILE     write the system dictionary file\n"
+               "  --dump FILE    write the main dictionary's words as UTF-8 text, one per line\n"
+               "  --out FILE     write the main system dictionary file\n"
+               "  --names FILE   write the person-name dictionary file\n"
+               "  --places FILE  write the address dictionary file\n"
                "  --quiet        no report\n",
-               mkdic::kDefaultIpadicDir, MKDIC_DEFAULT_MAP, MKDIC_DEFAULT_SMALL_LIST);
+               mkdic::kDefaultIpadicDir, MKDIC_DEFAULT_MAP, MKDIC_DEFAULT_KKC_MODEL,
+               MKDIC_DEFAULT_CORPUS_WORDS, MKDIC_DEFAULT_CORPUS_COMPOUNDS,
+               jumandic::kDefaultJumanDir, MKDIC_DEFAULT_CANNA_DUMPS, MKDIC_DEFAULT_SMALL_LIST);
+}
+
+bool ParseWeights(const std::string& text, mkdic::UsageWeights* weights) {
+  char* end = nullptr;
+  double model = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != ',') return false;
+  const char* rest = end + 1;
+  double corpus = std::strtod(rest, &end);
+  if (end == rest || *end != 0 || model < 0 || corpus < 0) return false;
+  weights->model = model;
+  weights->corpus = corpus;
+  return true;
+}
+
+void PrintWritten(const std::string& path, const mkdic::WriterStats& written) {
+  std::printf("dictionary file %s\n", path.c_str());
+  const std::pair<const char*, size_t> rows[] = {
+      {"records written", written.records},
+      {"words written", written.words},
+      {"blocks", written.blocks},
+      {"part-of-speech summaries (table 13)", written.hinOrRows},
+      {"two-byte readings (table 12)", written.nionEntries},
+      {"bytes of table 12", written.nionBytes},
+      {"file size (bytes)", written.fileSize},
+      {"stores over used space", written.unsafePlacements},
+  };
+  for (const auto& row : rows) std::printf("  %-40s %9zu\n", row.first, row.second);
+  std::printf("  %-40s %9.2f s\n", "writing", written.seconds);
 }
 
 }  // namespace
@@ -75,11 +154,20 @@ void Usage() {
 int main(int argc, char** argv) {
   mkdic::FrontEndOptions options;
   options.mapPath = MKDIC_DEFAULT_MAP;
+  options.kkcModelDir = MKDIC_DEFAULT_KKC_MODEL;
+  options.corpusWordsPath = MKDIC_DEFAULT_CORPUS_WORDS;
+  options.corpusCompoundsPath = MKDIC_DEFAULT_CORPUS_COMPOUNDS;
+  options.jumanDir = jumandic::kDefaultJumanDir;
+  options.cannaDumpDir = MKDIC_DEFAULT_CANNA_DUMPS;
   std::string dumpPath;
   std::string outPath;
+  std::string namesPath;
+  std::string placesPath;
   std::string smallList;
   bool small = false;
   bool quiet = false;
+  bool noCorpus = false;
+  bool lexiconOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc && argv[i + 1][0] != '-';
@@ -87,6 +175,28 @@ int main(int argc, char** argv) {
       options.ipadicDir = argv[++i];
     } else if (arg == "--map" && hasValue) {
       options.mapPath = argv[++i];
+    } else if (arg == "--kkc" && hasValue) {
+      options.kkcModelDir = argv[++i];
+    } else if (arg == "--corpus" && i + 2 < argc) {
+      options.corpusWordsPath = argv[++i];
+      options.corpusCompoundsPath = argv[++i];
+    } else if (arg == "--juman" && hasValue) {
+      options.jumanDir = argv[++i];
+    } else if (arg == "--canna" && hasValue) {
+      options.cannaDumpDir = argv[++i];
+    } else if (arg == "--no-corpus") {
+      noCorpus = true;
+    } else if (arg == "--lexicon-only") {
+      lexiconOnly = true;
+    } else if (arg == "--weights" && hasValue) {
+      if (!ParseWeights(argv[++i], &options.weights)) {
+        Usage();
+        return 2;
+      }
+    } else if (arg == "--names" && hasValue) {
+      namesPath = argv[++i];
+    } else if (arg == "--places" && hasValue) {
+      placesPath = argv[++i];
     } else if (arg == "--dump" && hasValue) {
       dumpPath = argv[++i];
     } else if (arg == "--out" && hasValue) {
@@ -102,14 +212,24 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (noCorpus) options.corpusWordsPath.clear();
+  if (lexiconOnly) {
+    options.kkcModelDir.clear();
+    options.corpusWordsPath.clear();
+    options.jumanDir.clear();
+    options.cannaDumpDir.clear();
+  }
+
   auto start = std::chrono::steady_clock::now();
-  mkdic::DicModel model;
+  mkdic::Dictionaries built;
+  mkdic::DicModel& model = built.main;
   mkdic::BuildReport report;
   std::string error;
-  if (!mkdic::RunFrontEnd(options, &model, &report, &error)) {
+  if (!mkdic::RunFrontEnd(options, &built, &report, &error)) {
     std::fprintf(stderr, "mkdic: %s\n", error.c_str());
     return 1;
   }
+  const HeaderTexts& mainTexts = lexiconOnly ? kLexiconOnly : kMain;
   if (small) {
     std::vector<std::string> readings;
     if (!mkdic::LoadSmallDicList(smallList, &readings, &error)) {
@@ -122,8 +242,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkdic: %s\n", error.c_str());
     return 1;
   }
-  mkdic::WriterStats written;
-  if (!outPath.empty() && !WriteDictionary(model, outPath, &written, &error)) {
+  mkdic::WriterStats written, namesWritten, placesWritten;
+  if ((!outPath.empty() && !WriteDictionary(model, outPath, mainTexts, &written, &error)) ||
+      (!namesPath.empty() &&
+       !WriteDictionary(built.names, namesPath, kNames, &namesWritten, &error)) ||
+      (!placesPath.empty() &&
+       !WriteDictionary(built.places, placesPath, kPlaces, &placesWritten, &error))) {
     std::fprintf(stderr, "mkdic: %s\n", error.c_str());
     return 1;
   }
@@ -135,21 +259,9 @@ int main(int argc, char** argv) {
       std::printf("small dictionary\n  %-40s %9zu\n  %-40s %9zu\n", "words", model.WordCount(),
                   "records (readings)", model.records.size());
     }
-    if (!outPath.empty()) {
-      std::printf("dictionary file %s\n", outPath.c_str());
-      const std::pair<const char*, size_t> rows[] = {
-          {"records written", written.records},
-          {"words written", written.words},
-          {"blocks", written.blocks},
-          {"part-of-speech summaries (table 13)", written.hinOrRows},
-          {"two-byte readings (table 12)", written.nionEntries},
-          {"bytes of table 12", written.nionBytes},
-          {"file size (bytes)", written.fileSize},
-          {"stores over used space", written.unsafePlacements},
-      };
-      for (const auto& row : rows) std::printf("  %-40s %9zu\n", row.first, row.second);
-      std::printf("  %-40s %9.2f s\n", "writing", written.seconds);
-    }
+    if (!outPath.empty()) PrintWritten(outPath, written);
+    if (!namesPath.empty()) PrintWritten(namesPath, namesWritten);
+    if (!placesPath.empty()) PrintWritten(placesPath, placesWritten);
     std::printf("time: %.2f s\n", seconds);
   }
   return 0;

@@ -1,0 +1,329 @@
+// The dictionary built from a small fixture of every source, each written
+// by the test in its package's format: a lexicon, a language model, corpus
+// tables, a juman-dic file and a Canna dump. It shows the order of a
+// reading's words, their cost bytes, the words added and where a name
+// goes; and each reader's refusal of a damaged source.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <marisa.h>
+
+#include "support/test_files.h"
+#include "tools/mkdic/canna_reader.h"
+#include "tools/mkdic/charset.h"
+#include "tools/mkdic/corpus_tables.h"
+#include "tools/mkdic/front_end.h"
+#include "tools/mkdic/kkc_model.h"
+#include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/usage.h"
+#include "tools/mkdic/utf8.h"
+
+namespace mkdic {
+namespace {
+
+// Left ids 0-3, all alike from a sentence start.
+const char kMatrix[] = "4 4\n0 0 0\n0 1 0\n0 2 0\n0 3 0\n";
+
+const char kLexicon[] =
+    "麻疹,1,1,5000,名詞,一般,*,*,*,*,麻疹,マシン,マシン\n"
+    "加味,2,2,4000,名詞,サ変接続,*,*,*,*,加味,カミ,カミ\n"
+    "紙,1,1,5200,名詞,一般,*,*,*,*,紙,カミ,カミ\n"
+    "神,1,1,5300,名詞,一般,*,*,*,*,神,カミ,カミ\n"
+    "上,1,1,5600,名詞,一般,*,*,*,*,上,カミ,カミ\n"
+    "私,1,1,3000,名詞,代名詞,一般,*,*,*,私,ワタシ,ワタシ\n"
+    "渡志,3,3,8000,名詞,固有名詞,人名,名,*,*,渡志,ワタシ,ワタシ\n"
+    "中野,3,3,7000,名詞,固有名詞,人名,姓,*,*,中野,ナカノ,ナカノ\n"
+    "中野,3,3,7100,名詞,固有名詞,地域,一般,*,*,中野,ナカノ,ナカノ\n"
+    "仲野,3,3,7200,名詞,固有名詞,人名,姓,*,*,仲野,ナカノ,ナカノ\n"
+    "中ノ,3,3,7300,名詞,固有名詞,地域,一般,*,*,中ノ,ナカノ,ナカノ\n"
+    "中之,3,3,7400,名詞,固有名詞,組織,*,*,*,中之,ナカノ,ナカノ\n"
+    "奈加野,3,3,7500,名詞,固有名詞,人名,姓,*,*,奈加野,ナカノ,ナカノ\n"
+    "奈加野,3,3,7500,名詞,固有名詞,組織,*,*,*,奈加野,ナカノ,ナカノ\n"
+    "設定,2,2,3000,名詞,サ変接続,*,*,*,*,設定,セッテイ,セッテイ\n";
+
+// The model's units and their log10 probabilities.
+struct Unit {
+  const char* key;
+  double log10Prob;
+};
+const Unit kUnits[] = {
+    {"ましん/マシン", -3.0},       {"ましん/麻疹", -5.5},   {"かみ/神", -3.5},
+    {"かみ/紙", -4.5},             {"なかの/中野", -4.5},   {"わたし/私", -3.0},
+    {"さぷりめんと/サプリメント", -5.0}, {"わたし/わたし", -4.0}, {"</s>", -2.0},
+};
+
+const char kCorpusWords[] =
+    "# made by a test\n"
+    "# tokens\t1000\n"
+    "名詞\tかみ\t紙\t30\n"
+    "名詞\tせってい\t設定\t50\n"
+    "動詞,一段\tかみ\t紙\t99\n";  // a class the reading's word lacks
+const char kCorpusCompounds[] =
+    "せっていふぁいる\t設定ファイル\t5\n"
+    "えんざんし\t演算子\t2\n";     // seen too seldom
+
+const char kJuman[] =
+    "(名詞 (普通名詞 ((読み ぱーみっしょん)(見出し語 パーミッション)(意味情報 \"カテゴリ:抽象物\"))))\n"
+    "(名詞 (普通名詞 ((読み ぴん)(見出し語 ピン))))\n"           // too short
+    "(名詞 (普通名詞 ((読み ましん)(見出し語 マシン))))\n"       // given by the model first
+    "(名詞 (普通名詞 ((読み しょうねん)(見出し語 少年))))\n";    // not katakana
+
+const char kCanna[] = "ぶらうざ #T35 ブラウザ 部等座\nぶらうざー #T35 ブラウザー\n";
+
+std::string Code(const char16_t* kana) {
+  std::string code;
+  EXPECT_TRUE(KanaToReadingCode(kana, &code));
+  return code;
+}
+
+void WriteModel(const std::string& dir) {
+  marisa::Keyset keys;
+  for (const Unit& u : kUnits) keys.push_back(u.key);
+  marisa::Trie trie;
+  trie.build(keys);
+  trie.save((dir + "/data.1gram.index").c_str());
+  std::string data(trie.num_keys() * 6, '\0');
+  marisa::Agent agent;
+  for (const Unit& u : kUnits) {
+    agent.set_query(u.key);
+    ASSERT_TRUE(trie.lookup(agent));
+    uint16_t stored = static_cast<uint16_t>(std::lround(u.log10Prob * (-65535.0 / 8)));
+    data[agent.key().id() * 6] = static_cast<char>(stored & 0xFF);
+    data[agent.key().id() * 6 + 1] = static_cast<char>(stored >> 8);
+  }
+  quibtest::WriteText(dir + "/data.1gram", data);
+}
+
+class FrequencyData : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* folder : {"/ipadic", "/kkc", "/juman", "/juman/dic", "/canna"}) {
+      ASSERT_EQ(0, mkdir((dir_.path() + folder).c_str(), 0700));
+    }
+    WriteSources();
+    options_.ipadicDir = dir_.File("ipadic");
+    options_.mapPath = MKDIC_DEFAULT_MAP;
+    options_.kkcModelDir = dir_.File("kkc");
+    options_.corpusWordsPath = dir_.File("words.tsv");
+    options_.corpusCompoundsPath = dir_.File("compounds.tsv");
+    options_.jumanDir = dir_.File("juman");
+    options_.cannaDumpDir = dir_.File("canna");
+  }
+
+  void WriteSources() {
+    std::string euc, error;
+    ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kLexicon, &euc, &error)) << error;
+    quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
+    quibtest::WriteText(dir_.File("ipadic/matrix.def"), kMatrix);
+    WriteModel(dir_.File("kkc"));
+    quibtest::WriteText(dir_.File("words.tsv"), kCorpusWords);
+    quibtest::WriteText(dir_.File("compounds.tsv"), kCorpusCompounds);
+    quibtest::WriteText(dir_.File("juman/dic/ContentW.dic"), kJuman);
+    ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kCanna, &euc, &error)) << error;
+    quibtest::WriteText(dir_.File("canna/pub.txt"), euc);
+  }
+
+  void Build() {
+    std::string error;
+    ASSERT_TRUE(RunFrontEnd(options_, &built_, &report_, &error)) << error;
+  }
+
+  static std::vector<std::u16string> Notations(const DicModel& model, const char16_t* reading) {
+    std::vector<std::u16string> out;
+    if (const DicRecord* r = model.Find(Code(reading))) {
+      for (const DicWord& w : r->words) out.push_back(w.notation);
+    }
+    return out;
+  }
+  static const DicWord* Word(const DicModel& model, const char16_t* reading,
+                             const char16_t* notation) {
+    if (const DicRecord* r = model.Find(Code(reading))) {
+      for (const DicWord& w : r->words) {
+        if (w.notation == notation) return &w;
+      }
+    }
+    return nullptr;
+  }
+
+  quibtest::TempDir dir_;
+  FrontEndOptions options_;
+  Dictionaries built_;
+  BuildReport report_;
+};
+
+using Words = std::vector<std::u16string>;
+
+TEST_F(FrequencyData, OrdersAReadingsWordsByUsageAndGivesTheirCostBytes) {
+  Build();
+  // The model's マシン (a loanword it adds) goes before the lexicon's 麻疹.
+  EXPECT_EQ((Words{u"マシン", u"麻疹"}), Notations(built_.main, u"ましん"));
+  // ½·10^-3.5 for 神 against ½·10^-4.5 + ½·30/1000 for 紙: the corpus
+  // count leads; 加味 and 上, which neither source knows, keep the
+  // lexicon's order behind them.
+  EXPECT_EQ((Words{u"紙", u"神", u"加味", u"上"}), Notations(built_.main, u"かみ"));
+  // The cost byte is the quantile of the usage: the commonest word (設定,
+  // ½·50/1000) gets 1, rarer ones more, a word without usage 20.
+  EXPECT_EQ(1, Word(built_.main, u"せってい", u"設定")->costByte);
+  EXPECT_LT(Word(built_.main, u"かみ", u"紙")->costByte, Word(built_.main, u"かみ", u"神")->costByte);
+  EXPECT_LT(Word(built_.main, u"かみ", u"神")->costByte,
+            Word(built_.main, u"ましん", u"麻疹")->costByte);
+  EXPECT_EQ(20, Word(built_.main, u"かみ", u"加味")->costByte);
+  EXPECT_EQ(20, Word(built_.main, u"ぱーみっしょん", u"パーミッション")->costByte);
+  for (const DicRecord& r : built_.main.records) {
+    for (const DicWord& w : r.words) {
+      EXPECT_GE(w.costByte, 1);
+      EXPECT_LE(w.costByte, 20);
+    }
+  }
+}
+
+TEST_F(FrequencyData, AddsLoanwordsAndCompoundsTheLexiconLacks) {
+  Build();
+  struct Case {
+    const char16_t* reading;
+    const char16_t* notation;
+    bool added;
+  } cases[] = {
+      {u"さぷりめんと", u"サプリメント", true},  // the model
+      {u"ぱーみっしょん", u"パーミッション", true},  // juman-dic
+      {u"ぶらうざ", u"ブラウザ", true},          // Canna
+      {u"ぶらうざー", u"ブラウザー", true},
+      {u"せっていふぁいる", u"設定ファイル", true},  // a compound seen 5 times
+      {u"えんざんし", u"演算子", false},          // seen twice
+      {u"ぴん", u"ピン", false},                  // too short
+      {u"ぶらうざ", u"部等座", false},            // not katakana
+      {u"しょうねん", u"少年", false},
+  };
+  for (const Case& c : cases) {
+    const DicWord* w = Word(built_.main, c.reading, c.notation);
+    EXPECT_EQ(c.added, w != nullptr) << Utf16ToUtf8(c.notation);
+    if (w != nullptr) {
+      EXPECT_EQ(pos_code::kNoun, w->pos.code) << "a common noun";
+      EXPECT_TRUE(w->pos.hasConnection && w->pos.connection == 0x20)
+          << "it takes particles as the lexicon's nouns do";
+    }
+  }
+  EXPECT_EQ(1u, report_.newWordsByOrigin["juman-dic"]) << "マシン came from the model first";
+  EXPECT_EQ(2u, report_.newWordsByOrigin["Canna"]);
+  EXPECT_EQ(2u, report_.newWordsByOrigin["libkkc-data"]);
+  EXPECT_EQ(1u, report_.newWordsByOrigin["corpus compounds"]);
+}
+
+TEST_F(FrequencyData, NamesTheDataDoesNotAttestGoToTheNameAndAddressDictionaries) {
+  Build();
+  // 中野 (a surname and a place) is attested: it stays, as one word.
+  EXPECT_EQ((Words{u"中野", u"中之", u"奈加野"}), Notations(built_.main, u"なかの"));
+  const DicWord* organisation = Word(built_.main, u"なかの", u"奈加野");
+  EXPECT_EQ(0x08, organisation->pos.subCode) << "only the kind that is no name stays";
+  EXPECT_EQ((Words{u"私"}), Notations(built_.main, u"わたし"));
+
+  EXPECT_EQ((Words{u"仲野", u"奈加野"}), Notations(built_.names, u"なかの"));
+  EXPECT_EQ((Words{u"渡志"}), Notations(built_.names, u"わたし"));
+  const DicWord* surname = Word(built_.names, u"なかの", u"仲野");
+  EXPECT_EQ(0x80, surname->pos.subCode);
+  EXPECT_FALSE(surname->pos.levelDown) << "a name is the point of its dictionary";
+  EXPECT_EQ((Words{u"中ノ"}), Notations(built_.places, u"なかの"));
+  EXPECT_EQ(0x10, Word(built_.places, u"なかの", u"中ノ")->pos.subCode);
+  EXPECT_EQ(nullptr, built_.places.Find(Code(u"わたし")));
+  EXPECT_EQ(built_.main.tags, built_.names.tags);
+}
+
+TEST_F(FrequencyData, WithoutTheCorpusTheModelAloneOrders) {
+  options_.corpusWordsPath.clear();
+  Build();
+  EXPECT_EQ((Words{u"神", u"紙", u"加味", u"上"}), Notations(built_.main, u"かみ"));
+  EXPECT_EQ(nullptr, Word(built_.main, u"せっていふぁいる", u"設定ファイル"));
+  EXPECT_NE(nullptr, Word(built_.main, u"ぶらうざ", u"ブラウザ"));
+}
+
+TEST_F(FrequencyData, WithoutFrequencyDataTheLexiconKeepsEveryName) {
+  for (auto source : {&FrontEndOptions::kkcModelDir, &FrontEndOptions::corpusWordsPath,
+                      &FrontEndOptions::jumanDir, &FrontEndOptions::cannaDumpDir}) {
+    (options_.*source).clear();
+  }
+  Build();
+  EXPECT_TRUE(built_.names.records.empty());
+  EXPECT_EQ((Words{u"加味", u"紙", u"神", u"上"}), Notations(built_.main, u"かみ"));
+  EXPECT_NE(nullptr, Word(built_.main, u"なかの", u"仲野"));
+}
+
+TEST_F(FrequencyData, ASourceThatCannotBeReadStopsTheBuild) {
+  struct Case {
+    const char* name;
+    const char* damaged;  // a file of the source, overwritten with nonsense
+    const char* message;
+  } cases[] = {
+      {"the model", "kkc/data.1gram.index", "data.1gram.index"},
+      {"the corpus tables", "words.tsv", "words.tsv:1: expected CLASS"},
+      {"juman-dic", "juman/dic/ContentW.dic", "ContentW.dic:1: '(' never closed"},
+  };
+  for (const Case& c : cases) {
+    quibtest::WriteText(dir_.File(c.damaged), "(broken\n");
+    Dictionaries out;
+    BuildReport report;
+    std::string error;
+    EXPECT_FALSE(RunFrontEnd(options_, &out, &report, &error)) << c.name;
+    EXPECT_NE(std::string::npos, error.find(c.message)) << c.name << ": " << error;
+    WriteSources();
+  }
+  options_.cannaDumpDir = dir_.File("nothing-here");
+  std::string error;
+  EXPECT_FALSE(RunFrontEnd(options_, &built_, &report_, &error));
+  EXPECT_NE(std::string::npos, error.find("no Canna dictionary dumps")) << error;
+}
+
+TEST(FrequencySources, ReadTheirFormats) {
+  // Corpus tables: counts out of the token total.
+  CorpusCounts counts;
+  std::string error;
+  ASSERT_TRUE(ParseCorpusWords(kCorpusWords, "w", &counts, &error)) << error;
+  EXPECT_EQ(1000u, counts.tokens);
+  ASSERT_EQ(3u, counts.words.size());
+  EXPECT_EQ("動詞,一段", counts.words[2].wordClass);
+  EXPECT_FALSE(ParseCorpusWords("名詞\tかみ\t紙\t3\n", "w", &counts, &error));
+  EXPECT_NE(std::string::npos, error.find("tokens")) << error;
+  EXPECT_FALSE(ParseCorpusWords("# tokens\t9\n名詞\tかみ\t紙\t0\n", "w", &counts, &error));
+  EXPECT_EQ("w:2: bad count '0'", error);
+  EXPECT_FALSE(ParseCorpusCompounds("えんざんし\t演算子\n", "c", &counts, &error));
+  EXPECT_EQ("c:1: expected READING, NOTATION and COUNT", error);
+
+  // A Canna dump: class marks and the words after them.
+  std::vector<std::string> words;
+  ASSERT_TRUE(ParseCannaText("ましん #T35 マシン 麻疹 #JN 真進\n", "d",
+                             [&](const CannaWord& w) { words.push_back(w.wordClass + ":" + w.notation); },
+                             &error));
+  EXPECT_EQ((std::vector<std::string>{"T35:マシン", "T35:麻疹", "JN:真進"}), words);
+  EXPECT_FALSE(ParseCannaText("ましん マシン\n", "d", [](const CannaWord&) {}, &error));
+  EXPECT_EQ("d:1: a word before any class mark", error);
+
+  // The model's keys and values.
+  std::string reading, notation;
+  EXPECT_TRUE(SplitKkcKey("ましん/マシン", &reading, &notation));
+  EXPECT_EQ("マシン", notation);
+  EXPECT_TRUE(SplitKkcKey("わり/1/2", &reading, &notation)) << "the first slash splits";
+  EXPECT_EQ("1/2", notation);
+  EXPECT_FALSE(SplitKkcKey("<s>", &reading, &notation));
+  EXPECT_FALSE(SplitKkcKey("/x", &reading, &notation));
+  EXPECT_DOUBLE_EQ(-8.0, KkcLog10Prob(65535));
+  EXPECT_DOUBLE_EQ(0.0, KkcLog10Prob(0));
+
+  // The class a corpus table counts a lexicon row's word in.
+  struct Tag {
+    const char* tag;
+    const char* cls;
+  } tags[] = {
+      {"名詞,固有名詞,人名,姓,*", "名詞"}, {"名詞,接尾,助数詞,*,*", "接尾"},
+      {"動詞,自立,*,*,五段・カ行イ音便", "動詞,五段・カ行イ音便"}, {"フィラー,*,*,*,*", "感動詞"},
+      {"形容詞,自立,*,*,形容詞・アウオ段", "形容詞"}, {"助詞,格助詞,一般,*,*", ""},
+  };
+  for (const Tag& t : tags) EXPECT_EQ(t.cls, CorpusClassOfTag(t.tag)) << t.tag;
+}
+
+}  // namespace
+}  // namespace mkdic

@@ -1,0 +1,133 @@
+#include "tools/mkdic/corpus_tables.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace mkdic {
+namespace {
+
+std::vector<std::string_view> Split(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? line.npos : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+bool ParseCount(std::string_view s, uint64_t* value) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value);
+  return ec == std::errc() && end == s.data() + s.size() && *value > 0;
+}
+
+// Calls `row` with the fields of every line that is not a comment; a
+// comment line's text goes to `comment`.
+template <typename Row, typename Comment>
+bool ForEachLine(std::string_view text, const std::string& name, Row row, Comment comment,
+                 std::string* error) {
+  int number = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (line[0] == '#') {
+      comment(line.substr(1));
+      continue;
+    }
+    std::string what;
+    if (!row(Split(line), &what)) {
+      *error = name + ":" + std::to_string(number) + ": " + what;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadText(const std::string& path, std::string* out, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    *error = "cannot read " + path + " (tools/corpus/count_corpus.py writes it)";
+    return false;
+  }
+  *out = text.str();
+  return true;
+}
+
+}  // namespace
+
+bool ParseCorpusWords(std::string_view text, const std::string& name, CorpusCounts* counts,
+                      std::string* error) {
+  bool total = false;
+  auto row = [&](const std::vector<std::string_view>& f, std::string* what) {
+    CorpusWord w;
+    if (f.size() != 4 || f[0].empty() || f[1].empty() || f[2].empty()) {
+      *what = "expected CLASS, READING, NOTATION and COUNT";
+      return false;
+    }
+    if (!ParseCount(f[3], &w.count)) {
+      *what = "bad count '" + std::string(f[3]) + "'";
+      return false;
+    }
+    w.wordClass = f[0];
+    w.reading = f[1];
+    w.notation = f[2];
+    counts->words.push_back(std::move(w));
+    return true;
+  };
+  auto comment = [&](std::string_view line) {
+    while (!line.empty() && line[0] == ' ') line.remove_prefix(1);
+    constexpr std::string_view kTokens = "tokens\t";
+    if (line.substr(0, kTokens.size()) == kTokens) {
+      total = ParseCount(line.substr(kTokens.size()), &counts->tokens);
+    }
+  };
+  if (!ForEachLine(text, name, row, comment, error)) return false;
+  if (!total) {
+    *error = name + ": no '# tokens<TAB>N' line with the total the counts are out of";
+    return false;
+  }
+  return true;
+}
+
+bool ParseCorpusCompounds(std::string_view text, const std::string& name, CorpusCounts* counts,
+                          std::string* error) {
+  auto row = [&](const std::vector<std::string_view>& f, std::string* what) {
+    CorpusCompound c;
+    if (f.size() != 3 || f[0].empty() || f[1].empty()) {
+      *what = "expected READING, NOTATION and COUNT";
+      return false;
+    }
+    if (!ParseCount(f[2], &c.count)) {
+      *what = "bad count '" + std::string(f[2]) + "'";
+      return false;
+    }
+    c.reading = f[0];
+    c.notation = f[1];
+    counts->compounds.push_back(std::move(c));
+    return true;
+  };
+  return ForEachLine(text, name, row, [](std::string_view) {}, error);
+}
+
+bool ReadCorpusTables(const std::string& wordsPath, const std::string& compoundsPath,
+                      CorpusCounts* counts, std::string* error) {
+  *counts = CorpusCounts();
+  std::string text;
+  if (!ReadText(wordsPath, &text, error) || !ParseCorpusWords(text, wordsPath, counts, error)) {
+    return false;
+  }
+  return ReadText(compoundsPath, &text, error) &&
+         ParseCorpusCompounds(text, compoundsPath, counts, error);
+}
+
+}  // namespace mkdic

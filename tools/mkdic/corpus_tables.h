@@ -1,0 +1,51 @@
+// Reader of the corpus tables that tools/corpus/count_corpus.py writes
+// under tools/data/: word counts by class, reading and notation, and the
+// noun compounds seen often enough.
+//
+//   corpus_words.tsv      "# tokens<TAB>N" in the header (the word tokens
+//                         counted), then CLASS, READING, NOTATION, COUNT
+//   corpus_compounds.tsv  READING, NOTATION, COUNT
+//
+// Readings are hiragana, everything UTF-8; '#' starts a comment line.
+#ifndef QUIB_TOOLS_MKDIC_CORPUS_TABLES_H
+#define QUIB_TOOLS_MKDIC_CORPUS_TABLES_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mkdic {
+
+struct CorpusWord {
+  std::string wordClass;  // 名詞, 接尾, 動詞,五段・カ行イ音便, ...
+  std::string reading;
+  std::string notation;
+  uint64_t count = 0;
+};
+
+struct CorpusCompound {
+  std::string reading;
+  std::string notation;
+  uint64_t count = 0;
+};
+
+struct CorpusCounts {
+  uint64_t tokens = 0;  // the word tokens the counts are out of
+  std::vector<CorpusWord> words;
+  std::vector<CorpusCompound> compounds;
+};
+
+// Parse the texts of the two tables; `name` names a text in messages. A
+// row without its fields, a count that is not a positive number, or a
+// word table without its token total is an error naming the line.
+bool ParseCorpusWords(std::string_view text, const std::string& name, CorpusCounts* counts,
+                      std::string* error);
+bool ParseCorpusCompounds(std::string_view text, const std::string& name, CorpusCounts* counts,
+                          std::string* error);
+bool ReadCorpusTables(const std::string& wordsPath, const std::string& compoundsPath,
+                      CorpusCounts* counts, std::string* error);
+
+}  // namespace mkdic
+
+#endif  // QUIB_TOOLS_MKDIC_CORPUS_TABLES_H

@@ -1,0 +1,203 @@
+#include "tools/mkdic/usage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/utf8.h"
+
+namespace mkdic {
+namespace {
+
+constexpr size_t kCostSteps = 20;
+
+// The reading code of a kana reading in UTF-8, or "" when it is not one.
+std::string ReadingCodeOf(const std::string& reading) {
+  std::u16string kana;
+  std::string code;
+  if (!Utf8ToUtf16(reading, &kana) || !KanaToReadingCode(kana, &code)) return "";
+  return code;
+}
+
+std::vector<std::string> Fields(const std::string& tag) {
+  std::vector<std::string> f;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = tag.find(',', start);
+    f.push_back(tag.substr(start, comma == std::string::npos ? comma : comma - start));
+    if (comma == std::string::npos) return f;
+    start = comma + 1;
+  }
+}
+
+bool IsNounClass(const std::string& cls) { return cls == "名詞"; }
+
+// A notation of one hiragana: in the model's units mostly a particle or an
+// inflection (書い's い, 書か's か), whatever word of the dictionary shares it.
+bool IsInflectionUnit(const std::u16string& notation) {
+  return notation.size() == 1 && notation[0] >= u'ぁ' && notation[0] <= u'ゖ';
+}
+
+}  // namespace
+
+std::string CorpusClassOfTag(const std::string& tag) {
+  std::vector<std::string> f = Fields(tag);
+  if (f.size() < 5) return "";
+  const std::string& pos = f[0];
+  if (pos == "名詞") return f[1] == "接尾" ? "接尾" : "名詞";
+  if (pos == "接頭詞" || pos == "副詞" || pos == "連体詞" || pos == "接続詞" || pos == "形容詞") {
+    return pos;
+  }
+  if (pos == "感動詞" || pos == "フィラー") return "感動詞";
+  if (pos == "動詞") return "動詞," + f[4];
+  return "";
+}
+
+std::string UsageData::Key(const std::string& reading, const std::u16string& notation) {
+  return reading + '\t' + Utf16ToUtf8(notation);
+}
+
+bool UsageData::AddModelUnit(const std::string& reading, const std::string& notation,
+                             double log10Prob) {
+  std::string code = ReadingCodeOf(reading);
+  if (code.empty()) return false;
+  double& p = model_[code + '\t' + notation];
+  p = std::max(p, std::pow(10.0, log10Prob));
+  return true;
+}
+
+size_t UsageData::SetCorpus(const CorpusCounts& counts) {
+  corpusWords_.clear();
+  compounds_.clear();
+  corpusTokens_ = counts.tokens;
+  size_t taken = 0;
+  for (const CorpusWord& w : counts.words) {
+    std::string code = ReadingCodeOf(w.reading);
+    if (code.empty()) continue;
+    corpusWords_[w.wordClass + '\t' + code + '\t' + w.notation] += w.count;
+    ++taken;
+  }
+  for (const CorpusCompound& c : counts.compounds) {
+    std::string code = ReadingCodeOf(c.reading);
+    if (code.empty()) continue;
+    compounds_[code + '\t' + c.notation] += c.count;
+    ++taken;
+  }
+  return taken;
+}
+
+double UsageData::ModelProbability(const std::string& reading, const DicWord& word) const {
+  auto it = model_.find(Key(reading, word.notation));
+  return it == model_.end() ? 0 : it->second;
+}
+
+double UsageData::CorpusProbability(const std::string& reading, const DicWord& word,
+                                    const std::vector<std::string>& tags) const {
+  if (corpusTokens_ == 0) return 0;
+  const std::string key = Key(reading, word.notation);
+  uint64_t count = 0;
+  bool noun = false;
+  std::set<std::string> classes;
+  for (uint16_t source : word.sources) {
+    if (source < tags.size()) classes.insert(CorpusClassOfTag(tags[source]));
+  }
+  for (const std::string& cls : classes) {
+    if (cls.empty()) continue;
+    noun |= IsNounClass(cls);
+    auto it = corpusWords_.find(cls + '\t' + key);
+    if (it != corpusWords_.end()) count = std::max(count, it->second);
+  }
+  if (count == 0 && noun) {
+    auto it = compounds_.find(key);
+    if (it != compounds_.end()) count = it->second;
+  }
+  return static_cast<double>(count) / static_cast<double>(corpusTokens_);
+}
+
+void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* model,
+                UsageReport* report) {
+  *report = UsageReport();
+  for (DicRecord& record : model->records) {
+    const size_t n = record.words.size();
+    std::vector<double> fromCorpus(n);
+    for (size_t i = 0; i < n; ++i) {
+      fromCorpus[i] = usage.CorpusProbability(record.reading, record.words[i], model->tags);
+    }
+    // The model does not tell classes apart: the probability of a notation
+    // goes to one word of it, the one the corpus counts most, else the
+    // first that is no proper noun, else the first.
+    std::map<std::u16string, size_t> taker;
+    for (size_t i = 0; i < n; ++i) {
+      auto [it, fresh] = taker.emplace(record.words[i].notation, i);
+      if (fresh) continue;
+      const size_t j = it->second;
+      const bool properJ = record.words[j].pos.code == pos_code::kProperNoun;
+      const bool properI = record.words[i].pos.code == pos_code::kProperNoun;
+      if (fromCorpus[i] > fromCorpus[j] || (fromCorpus[i] == fromCorpus[j] && properJ && !properI)) {
+        it->second = i;
+      }
+    }
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+      DicWord& w = record.words[i];
+      double fromModel = 0;
+      if (taker[w.notation] == i && !IsInflectionUnit(w.notation)) {
+        fromModel = usage.ModelProbability(record.reading, w);
+      }
+      w.usage = weights.model * fromModel + weights.corpus * fromCorpus[i];
+      if (fromModel > 0) ++report->wordsFromModel;
+      if (fromCorpus[i] > 0) ++report->wordsFromCorpus;
+      if (w.usage > 0) {
+        ++report->wordsWithUsage;
+        any = true;
+      }
+    }
+    if (!any) continue;
+    std::vector<DicWord> before = record.words;
+    std::stable_sort(record.words.begin(), record.words.end(),
+                     [](const DicWord& a, const DicWord& b) {
+                       if ((a.usage > 0) != (b.usage > 0)) return a.usage > 0;
+                       return a.usage > b.usage;
+                     });
+    for (size_t i = 0; i < before.size(); ++i) {
+      if (before[i].notation != record.words[i].notation ||
+          before[i].pos != record.words[i].pos) {
+        ++report->recordsReordered;
+        break;
+      }
+    }
+  }
+  SetUsageCostBytes(model);
+}
+
+void SetUsageCostBytes(DicModel* model) {
+  std::vector<double> known;
+  for (const DicRecord& r : model->records) {
+    for (const DicWord& w : r.words) {
+      if (w.usage > 0) known.push_back(w.usage);
+    }
+  }
+  std::sort(known.begin(), known.end(), std::greater<double>());
+  // bounds[k] is the least usage of step k + 1.
+  std::vector<double> bounds(kCostSteps, 0);
+  if (!known.empty()) {
+    for (size_t k = 0; k < kCostSteps; ++k) {
+      bounds[k] = known[(known.size() - 1) * (k + 1) / kCostSteps];
+    }
+  }
+  for (DicRecord& r : model->records) {
+    for (DicWord& w : r.words) {
+      if (w.usage <= 0) {
+        w.costByte = kCostSteps;
+        continue;
+      }
+      size_t step = 0;
+      while (step + 1 < kCostSteps && w.usage < bounds[step]) ++step;
+      w.costByte = static_cast<uint8_t>(step + 1);
+    }
+  }
+}
+
+}  // namespace mkdic

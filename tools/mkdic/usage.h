@@ -1,0 +1,89 @@
+// Usage: how often people write each word, from word-frequency data, and
+// what the builder makes of it: the order of the words of a reading and
+// their cost bytes.
+//
+// Two sources give a word's usage probability:
+//   - libkkc-data's language model, trained on encyclopaedic prose: the
+//     unigram probability of the word's reading and notation (general
+//     Japanese);
+//   - the corpus counts of tools/data (help, documentation and interface
+//     text of Debian packages): the word's count in its class over all
+//     counted tokens; a noun the word table lacks takes its count as a
+//     compound.
+// The usage probability mixes the two, P = model·P_model + corpus·P_corpus
+// (UsageWeights). The model does not tell classes apart, so where a
+// reading has several words of one notation, the model's probability goes
+// to one of them (the one the corpus counts most, else the first common
+// word); and a notation of one hiragana takes none, since the model's unit
+// of it is mostly a particle or an inflection.
+#ifndef QUIB_TOOLS_MKDIC_USAGE_H
+#define QUIB_TOOLS_MKDIC_USAGE_H
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "tools/mkdic/corpus_tables.h"
+#include "tools/mkdic/dic_model.h"
+
+namespace mkdic {
+
+struct UsageWeights {
+  double model = 0.5;
+  double corpus = 0.5;
+};
+
+// The class a corpus table counts a word of this mapping-table row in
+// ("POS,sub1,sub2,sub3,ctype"): 名詞, 接尾, 接頭詞, 副詞, 連体詞, 接続詞,
+// 感動詞, 形容詞, or 動詞 with its conjugation type; "" for a row the corpus
+// does not count.
+std::string CorpusClassOfTag(const std::string& tag);
+
+class UsageData {
+ public:
+  // A unit of the language model; `reading` in hiragana. Units whose
+  // reading is not kana are ignored (false).
+  bool AddModelUnit(const std::string& reading, const std::string& notation, double log10Prob);
+  // The corpus tables; rows whose reading is not kana are ignored. Answers
+  // the rows taken.
+  size_t SetCorpus(const CorpusCounts& counts);
+
+  bool empty() const { return model_.empty() && corpusTokens_ == 0; }
+  size_t modelUnits() const { return model_.size(); }
+
+  // The sources' probabilities of one word of a record (reading code).
+  double ModelProbability(const std::string& reading, const DicWord& word) const;
+  double CorpusProbability(const std::string& reading, const DicWord& word,
+                           const std::vector<std::string>& tags) const;
+
+ private:
+  static std::string Key(const std::string& reading, const std::u16string& notation);
+
+  std::unordered_map<std::string, double> model_;          // key -> probability
+  std::unordered_map<std::string, uint64_t> corpusWords_;  // class \t key -> count
+  std::unordered_map<std::string, uint64_t> compounds_;    // key -> count
+  uint64_t corpusTokens_ = 0;
+};
+
+struct UsageReport {
+  size_t wordsWithUsage = 0;
+  size_t wordsFromModel = 0;
+  size_t wordsFromCorpus = 0;
+  size_t recordsReordered = 0;
+};
+
+// Sets every word's usage probability, orders the words of each record by
+// it (words the data does not know keep their order behind those it
+// knows) and gives every word its cost byte: the quantile of its usage
+// among all words that have one, 1 for the commonest twentieth to 20, and
+// 20 for a word without usage.
+void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* model,
+                UsageReport* report);
+
+// The cost bytes alone, from the usage the words carry.
+void SetUsageCostBytes(DicModel* model);
+
+}  // namespace mkdic
+
+#endif  // QUIB_TOOLS_MKDIC_USAGE_H

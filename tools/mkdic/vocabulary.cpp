@@ -1,0 +1,71 @@
+#include "tools/mkdic/vocabulary.h"
+
+#include <algorithm>
+
+#include "tools/mkdic/merge.h"
+#include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/utf8.h"
+
+namespace mkdic {
+namespace {
+
+bool IsKana(char16_t c) {
+  return (c >= u'ぁ' && c <= u'ゖ') || (c >= u'ァ' && c <= u'ヺ') || c == u'ー';
+}
+
+std::u16string Katakana(const std::u16string& kana) {
+  std::u16string out;
+  for (char16_t c : kana) out += FoldToKatakana(c);
+  return out;
+}
+
+}  // namespace
+
+bool IsKatakanaWord(const std::u16string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char16_t c) {
+    return (c >= u'ァ' && c <= u'ヺ') || c == u'ー';
+  });
+}
+
+bool Vocabulary::Add(const std::u16string& reading, const std::u16string& notation,
+                     const std::string& origin) {
+  std::string code;
+  if (reading.empty() || reading.size() > kMaxNewWordReading ||
+      !std::all_of(reading.begin(), reading.end(), IsKana) || !KanaToReadingCode(reading, &code) ||
+      CheckReadingFaults(code) != 0) {
+    return false;
+  }
+  words_.emplace(std::make_pair(Katakana(reading), notation), origin);
+  return true;
+}
+
+bool Vocabulary::AddLoanword(const std::string& reading, const std::string& notation,
+                             const std::string& origin) {
+  std::u16string r, n;
+  if (!Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n)) return false;
+  if (n.size() < kMinLoanwordLength || !IsKatakanaWord(n) || Katakana(r) != n) return false;
+  return Add(r, n, origin);
+}
+
+bool Vocabulary::AddCompound(const std::string& reading, const std::string& notation,
+                             uint64_t count, const std::string& origin) {
+  std::u16string r, n;
+  if (count < kMinCompoundCount || !Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n)) {
+    return false;
+  }
+  if (n.empty() || !std::all_of(n.begin(), n.end(), [](char16_t c) {
+        return IsKana(c) || IsKanji(c);
+      })) {
+    return false;
+  }
+  return Add(r, n, origin);
+}
+
+std::vector<NewWord> Vocabulary::Words() const {
+  std::vector<NewWord> out;
+  out.reserve(words_.size());
+  for (const auto& [key, origin] : words_) out.push_back({key.first, key.second, origin});
+  return out;
+}
+
+}  // namespace mkdic

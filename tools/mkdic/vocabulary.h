@@ -1,0 +1,58 @@
+// Words the lexicon lacks that people write: the builder adds them as
+// common nouns.
+//   - loanwords: katakana words whose reading is their own spelling, of at
+//     least kMinLoanwordLength characters, from juman-dic's dictionaries,
+//     Canna's dictionaries and libkkc-data's model (パーミッション,
+//     サプリメント);
+//   - compounds: runs of nouns that the corpus saw at least
+//     kMinCompoundCount times (設定ファイル, 演算子).
+// A word the lexicon has already, in any class, is not added again.
+#ifndef QUIB_TOOLS_MKDIC_VOCABULARY_H
+#define QUIB_TOOLS_MKDIC_VOCABULARY_H
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mkdic {
+
+constexpr size_t kMinLoanwordLength = 3;
+constexpr unsigned kMinCompoundCount = 3;
+// Readings of added words stay short enough to be typed as one word.
+constexpr size_t kMaxNewWordReading = 24;
+
+struct NewWord {
+  std::u16string reading;   // katakana
+  std::u16string notation;
+  std::string origin;       // the first source that gave it
+};
+
+class Vocabulary {
+ public:
+  // A word of a source; kept when it is a loanword as above. `reading` is
+  // kana (hiragana or katakana), both UTF-8.
+  bool AddLoanword(const std::string& reading, const std::string& notation,
+                   const std::string& origin);
+  // A noun run of the corpus; kept when seen often enough and written in
+  // kanji and kana only.
+  bool AddCompound(const std::string& reading, const std::string& notation, uint64_t count,
+                   const std::string& origin);
+
+  // The words in the order of their reading and notation.
+  std::vector<NewWord> Words() const;
+
+ private:
+  bool Add(const std::u16string& reading, const std::u16string& notation,
+           const std::string& origin);
+  std::map<std::pair<std::u16string, std::u16string>, std::string> words_;
+};
+
+// The notation is katakana and the long-vowel mark only.
+bool IsKatakanaWord(const std::u16string& s);
+
+}  // namespace mkdic
+
+#endif  // QUIB_TOOLS_MKDIC_VOCABULARY_H
