@@ -105,6 +105,13 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
     *error = "no system dictionary: neither " + full + " nor " + small + " exists";
     return false;
   }
+  // The name and address dictionaries go with the full dictionary.
+  out->names.clear();
+  out->places.clear();
+  if (out->systems[0] == full) {
+    if (FileExists(folder + "quib20_names.dic")) out->names = folder + "quib20_names.dic";
+    if (FileExists(folder + "quib20_places.dic")) out->places = folder + "quib20_places.dic";
+  }
   out->user.clear();
   if (!user.empty()) {
     out->user = DictionaryPath(user, ConfiguredFolder(host, "UsersDir"));
@@ -127,27 +134,28 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
     *error = "the core library lacks the session exports";
     return false;
   }
-  if (dictionaries.systems.size() > static_cast<size_t>(QUIBOP_DICSET_FILES)) {
+  // A set's name or address dictionary stands in front of the system
+  // dictionaries, so the set takes one file more.
+  const size_t extra = dictionaries.names.empty() && dictionaries.places.empty() ? 0 : 1;
+  if (dictionaries.systems.size() + extra > static_cast<size_t>(QUIBOP_DICSET_FILES)) {
     *error = "a dictionary set takes at most ten system dictionaries";
     return false;
   }
   // Dictionary set 0: the user dictionary is the set's own file, the
-  // system dictionaries its files in search order.
+  // system dictionaries its files in search order. Sets 1 and 2 have no
+  // user dictionary of their own: what is learned goes to set 0's.
   DefaultOpenParm(&parm_);
-  std::memset(&set_, 0xFF, sizeof set_);
-  paths_ = dictionaries.systems;
-  paths_.push_back(dictionaries.user);
-  for (int k = 0; k < QUIBOP_DICSET_FILES; ++k) {
-    const bool given = k < static_cast<int>(dictionaries.systems.size());
-    set_.pFile[k] = given ? &paths_[k][0] : static_cast<char*>(QuibOpNoPointer());
-    set_.dwFileFlag[k] = given ? kUseDictionary : 0;
+  paths_[0] = dictionaries.systems;
+  FillSet(&sets_[0], &paths_[0], dictionaries.user);
+  parm_.pDicSet[0] = &sets_[0];
+  const std::string* front[] = {nullptr, &dictionaries.names, &dictionaries.places};
+  for (int n = 1; n < 3; ++n) {
+    if (front[n]->empty()) continue;
+    paths_[n] = {*front[n]};
+    paths_[n].insert(paths_[n].end(), dictionaries.systems.begin(), dictionaries.systems.end());
+    FillSet(&sets_[n], &paths_[n], "");
+    parm_.pDicSet[n] = &sets_[n];
   }
-  set_.pUserTitle = static_cast<WCHAR*>(QuibOpNoPointer());
-  set_.pSetFile = dictionaries.user.empty() ? static_cast<char*>(QuibOpNoPointer())
-                                            : &paths_.back()[0];
-  set_.pDicFolder = static_cast<char*>(QuibOpNoPointer());
-  set_.pDicFolder2 = nullptr;
-  parm_.pDicSet[0] = &set_;
 
   // A session without a desktop: nothing converted here goes into the
   // typing history.
@@ -163,6 +171,22 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
     return false;
   }
   return true;
+}
+
+void ConvertSession::FillSet(QUIBOPENDICSET* set, std::vector<std::string>* files,
+                             const std::string& user) {
+  std::memset(set, 0xFF, sizeof *set);
+  const size_t count = files->size();
+  files->push_back(user);
+  for (int k = 0; k < QUIBOP_DICSET_FILES; ++k) {
+    const bool given = k < static_cast<int>(count);
+    set->pFile[k] = given ? &(*files)[k][0] : static_cast<char*>(QuibOpNoPointer());
+    set->dwFileFlag[k] = given ? kUseDictionary : 0;
+  }
+  set->pUserTitle = static_cast<WCHAR*>(QuibOpNoPointer());
+  set->pSetFile = user.empty() ? static_cast<char*>(QuibOpNoPointer()) : &files->back()[0];
+  set->pDicFolder = static_cast<char*>(QuibOpNoPointer());
+  set->pDicFolder2 = nullptr;
 }
 
 void ConvertSession::Close() {

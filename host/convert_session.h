@@ -34,11 +34,18 @@ struct Conversion {
   size_t listsRead = 0;  // clauses, from the first, whose lists were read
 };
 
-// The dictionary files a session converts with, given to it as dictionary
-// set 0 in its open parameters.
+// The dictionary files a session converts with, given to it in its open
+// parameters: dictionary set 0 (the system dictionaries and the user
+// dictionary), and, when named, set 1 with the person-name dictionary and
+// set 2 with the address dictionary in front of the system dictionaries,
+// which name and address conversion (F2, F3) use.
 struct SessionDictionaries {
-  std::vector<std::string> systems;  // one to ten system dictionaries
+  std::vector<std::string> systems;  // one to nine system dictionaries
   std::string user;                  // empty: none
+  // Initialised, so that a list that names only the two above stays
+  // complete.
+  std::string names = {};            // empty: no set 1
+  std::string places = {};           // empty: no set 2
 };
 
 class ConvertSession {
@@ -82,9 +89,13 @@ class ConvertSession {
   Host& host_;
   void* session_ = nullptr;
   // Open parameters and the texts they point to live as long as the session.
+  // Fills one dictionary set's record with the files, in search order.
+  void FillSet(QUIBOPENDICSET* set, std::vector<std::string>* files, const std::string& user);
+
   QUIBOPENPARM parm_;
-  QUIBOPENDICSET set_;
-  std::vector<std::string> paths_;
+  QUIBOPENDICSET sets_[3];
+  // The paths each set's record points into: files, then the user file.
+  std::vector<std::string> paths_[3];
   QUIBCEPACKET opening_ = {};
 };
 

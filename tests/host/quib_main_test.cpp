@@ -279,13 +279,13 @@ TEST_F(QuibDicCommand, LookupPrintsTheWordsOfAReadingBestFirst) {
   std::string out;
   ASSERT_EQ(0, Dic("lookup かみ", &out)) << out;
   EXPECT_NE(std::string::npos, out.find("quib20_small.dic (the small test dictionary")) << out;
-  EXPECT_NE(std::string::npos, out.find("加味\t名詞サ変\n髪\t名詞\n神\t名詞\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("神\t名詞\n紙\t名詞\n髪\t名詞\n")) << out;
   // Katakana reads the same; a verb is found from its stem.
   ASSERT_EQ(0, Dic("lookup カク", &out)) << out;
   EXPECT_NE(std::string::npos, out.find("各\t接頭語\n")) << out;
   EXPECT_NE(std::string::npos, out.find("書く\tカ行五段\n")) << out;
-  ASSERT_EQ(0, Dic("lookup きょう --dic quib20_small.dic", &out)) << out;
-  EXPECT_EQ(0u, out.find("今日\t名詞\n")) << "named, the dictionary is not announced: " << out;
+  ASSERT_EQ(0, Dic("lookup かみ --dic quib20_small.dic", &out)) << out;
+  EXPECT_EQ(0u, out.find("神\t名詞\n")) << "named, the dictionary is not announced: " << out;
 }
 
 TEST_F(QuibDicCommand, AddMakesTheUserDictionaryAndTheWordIsFoundThere) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -506,12 +507,16 @@ TEST_F(DicSystemTest, TheSmallDictionaryAnswersThroughTheExports) {
   std::vector<quibhost::DicWord> words;
   ASSERT_TRUE(tool.Lookup(Code(u"かみ"), &words, &error)) << error;
   ASSERT_GE(words.size(), 3u);
-  EXPECT_EQ(u"加味", words[0].notation);
-  EXPECT_EQ(u"髪", words[1].notation);
-  EXPECT_EQ(u"神", words[2].notation);
+  EXPECT_EQ(u"神", words[0].notation);
+  EXPECT_EQ(u"紙", words[1].notation);
+  EXPECT_EQ(u"髪", words[2].notation);
   ASSERT_TRUE(tool.Lookup(Code(u"きょう"), &words, &error)) << error;
-  ASSERT_FALSE(words.empty());
-  EXPECT_EQ(u"今日", words[0].notation);
+  auto at = [&](const char16_t* notation) {
+    return std::find_if(words.begin(), words.end(),
+                        [&](const quibhost::DicWord& w) { return w.notation == notation; });
+  };
+  ASSERT_NE(words.end(), at(u"今日"));
+  EXPECT_LT(at(u"今日"), at(u"京")) << "the common word before the name";
 }
 
 }  // namespace

@@ -45,7 +45,10 @@ const char kLexicon[] =
     "中之,3,3,7400,名詞,固有名詞,組織,*,*,*,中之,ナカノ,ナカノ\n"
     "奈加野,3,3,7500,名詞,固有名詞,人名,姓,*,*,奈加野,ナカノ,ナカノ\n"
     "奈加野,3,3,7500,名詞,固有名詞,組織,*,*,*,奈加野,ナカノ,ナカノ\n"
-    "設定,2,2,3000,名詞,サ変接続,*,*,*,*,設定,セッテイ,セッテイ\n";
+    "設定,2,2,3000,名詞,サ変接続,*,*,*,*,設定,セッテイ,セッテイ\n"
+    "彼,1,1,4000,名詞,代名詞,一般,*,*,*,彼,カレ,カレ\n"
+    "枯葉,1,1,3500,名詞,一般,*,*,*,*,枯葉,カレハ,カレハ\n"
+    "中,1,1,4000,名詞,一般,*,*,*,*,中,ナカ,ナカ\n";
 
 // The model's units and their log10 probabilities.
 struct Unit {
@@ -56,6 +59,7 @@ const Unit kUnits[] = {
     {"ましん/マシン", -3.0},       {"ましん/麻疹", -5.5},   {"かみ/神", -3.5},
     {"かみ/紙", -4.5},             {"なかの/中野", -4.5},   {"わたし/私", -3.0},
     {"さぷりめんと/サプリメント", -5.0}, {"わたし/わたし", -4.0}, {"</s>", -2.0},
+    {"かれ/彼", -3.0},             {"かれは/枯葉", -5.5},   {"なか/中", -2.5},
 };
 
 const char kCorpusWords[] =
@@ -181,6 +185,17 @@ TEST_F(FrequencyData, OrdersAReadingsWordsByUsageAndGivesTheirCostBytes) {
       EXPECT_LE(w.costByte, 20);
     }
   }
+}
+
+TEST_F(FrequencyData, LowersARareNounThatANounAndParticleRead) {
+  Build();
+  // かれは: 彼 + は is used far more than 枯葉, which the analyser would
+  // otherwise prefer as the longer word.
+  EXPECT_TRUE(Word(built_.main, u"かれは", u"枯葉")->pos.levelDown);
+  EXPECT_FALSE(Word(built_.main, u"かれ", u"彼")->pos.levelDown);
+  // なかの: 中 + の is common too, but a name is left alone.
+  EXPECT_FALSE(Word(built_.main, u"なかの", u"中野")->pos.levelDown);
+  EXPECT_EQ(1u, report_.usage.loweredSwallowers);
 }
 
 TEST_F(FrequencyData, AddsLoanwordsAndCompoundsTheLexiconLacks) {

@@ -275,9 +275,11 @@ TEST_F(SmallSystemDic, ListsTheWordsOfKamiBestFirst) {
   auto file = Open();
   Words kami = WordsOf(*file, Reading(u"かみ"));
   ASSERT_GE(kami.size(), 3u);
-  EXPECT_EQ(u"加味", kami[0].notation);
-  EXPECT_EQ(u"髪", kami[1].notation);
-  EXPECT_EQ(u"神", kami[2].notation);
+  // Most used first: the language model and the corpus know these three;
+  // the サ変 noun 加味, cheapest in the lexicon, comes after them.
+  EXPECT_EQ(u"神", kami[0].notation);
+  EXPECT_EQ(u"紙", kami[1].notation);
+  EXPECT_EQ(u"髪", kami[2].notation);
   EXPECT_EQ(LoadDump()[Reading(u"かみ")], kami) << "every word in the build's order";
 }
 

@@ -47,6 +47,9 @@ import subprocess
 import sys
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'devset'))
+from debian_packages import ensure_packages  # noqa: E402
+
 # The texts: none of them is read by tools/devset/make_devset.py.
 PACKAGES = [
     # application help
@@ -75,25 +78,6 @@ SCRIPT_OR_STYLE = re.compile(r'<(script|style)\b.*?</\1>', re.I | re.S)
 TAG = re.compile(r'<[^>]+>')
 READING = re.compile(r'^[\u3041-\u3096\u30FC]+$')
 WORD_TEXT = re.compile(r'^[\u3041-\u3096\u30A1-\u30FA\u30FC\u4E00-\u9FFF\u3005]+$')
-
-
-def ensure_packages(packages):
-    missing = []
-    for package in packages:
-        status = subprocess.run(['dpkg-query', '-W', '-f=${Status}', package],
-                                capture_output=True, text=True).stdout
-        if 'install ok installed' not in status:
-            missing.append(package)
-    if not missing:
-        return
-    if os.geteuid() != 0:
-        sys.exit('count_corpus: missing packages %s (run as root to install them)'
-                 % ' '.join(missing))
-    print('count_corpus: installing %s' % ' '.join(missing), file=sys.stderr)
-    env = dict(os.environ, DEBIAN_FRONTEND='noninteractive')
-    subprocess.run(['apt-get', 'update', '-qq'], check=True, env=env, stdout=subprocess.DEVNULL)
-    subprocess.run(['apt-get', 'install', '-y', '-qq', '--no-install-recommends'] + missing,
-                   check=True, env=env, stdout=subprocess.DEVNULL)
 
 
 def package_version(package):
@@ -362,7 +346,7 @@ def main():
     if not os.path.isdir(args.devset):
         sys.exit('count_corpus: %s is missing (tools/devset/make_devset.py makes it)'
                  % args.devset)
-    ensure_packages(PACKAGES + TOOLS)
+    ensure_packages(PACKAGES + TOOLS, 'count_corpus')
 
     sentences = list(corpus_sentences())
     kept, dropped = without_devset(sentences, devset_texts(args.devset))

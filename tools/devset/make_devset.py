@@ -33,6 +33,8 @@ import shutil
 import subprocess
 import sys
 
+from debian_packages import ensure_packages
+
 PACKAGES = ['debian-reference-ja', 'manpages-ja', 'mecab', 'mecab-ipadic']
 REFERENCE_TEXT = '/usr/share/debian-reference/debian-reference.ja.txt.gz'
 MAN_FOLDER = '/usr/share/man/ja'
@@ -43,26 +45,6 @@ KEPT_TEXT = re.compile(r'^[\u3041-\u3096\u30A1-\u30FA\u30FC\u4E00-\u9FFF\u3005\u
 KATAKANA = re.compile(r'^[\u30A1-\u30FA\u30FC]+$')
 SENTENCE_END = re.compile(r'(?<=[。！？])')
 MIN_KANA, MAX_KANA = 6, 60
-
-
-def ensure_packages():
-    missing = []
-    for package in PACKAGES:
-        status = subprocess.run(['dpkg-query', '-W', '-f=${Status}', package],
-                                capture_output=True, text=True).stdout
-        if 'install ok installed' not in status:
-            missing.append(package)
-    if not missing:
-        return
-    if os.geteuid() != 0:
-        sys.exit('make_devset: missing packages %s (run as root to install them)'
-                 % ' '.join(missing))
-    print('make_devset: installing %s' % ' '.join(missing), file=sys.stderr)
-    env = dict(os.environ, DEBIAN_FRONTEND='noninteractive')
-    subprocess.run(['apt-get', 'update', '-qq'], check=True, env=env,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run(['apt-get', 'install', '-y', '-qq', '--no-install-recommends'] + missing,
-                   check=True, env=env, stdout=subprocess.DEVNULL)
 
 
 def paragraphs_of_lines(lines):
@@ -181,7 +163,7 @@ def main():
     parser.add_argument('--out', default='build/devset', help='output folder')
     parser.add_argument('--items', type=int, default=3000, help='items in both halves')
     args = parser.parse_args()
-    ensure_packages()
+    ensure_packages(PACKAGES, 'make_devset')
     if not shutil.which('mecab'):
         sys.exit('make_devset: no mecab command')
 

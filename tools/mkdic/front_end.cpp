@@ -370,6 +370,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   out->places = DicModel();
   if (!usage.empty()) {
     ApplyUsage(usage, options.weights, &out->main, &report->usage);
+    report->usage.loweredSwallowers = LowerParticleSwallowers(kSwallowerRatio, &out->main);
     SplitNames(options.nameMinUsage, &out->main, &out->names, &out->places, &report->names);
     // The names keep the lexicon's order; their cost bytes rank them
     // among themselves.

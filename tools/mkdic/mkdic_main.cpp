@@ -97,7 +97,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: mkdic [--ipadic DIR] [--map FILE] [--kkc DIR] [--corpus WORDS COMPOUNDS]\n"
                "             [--juman DIR] [--canna DIR] [--no-corpus] [--lexicon-only]\n"
-               "             [--weights MODEL,CORPUS] [--small [LIST]] [--dump FILE]\n"
+               "             [--weights MODEL,CORPUS] [--name-min-usage P] [--small [LIST]]\n"
+               "             [--dump FILE]\n"
                "             [--out FILE] [--names FILE] [--places FILE] [--quiet]\n"
                "  --ipadic DIR   the mecab-ipadic sources (default %s)\n"
                "  --map FILE     the mapping table (default %s)\n"
@@ -108,7 +109,9 @@ void Usage() {
                "  --canna DIR    Canna's dictionaries dumped as text (default %s)\n"
                "  --no-corpus    the general sources alone: no corpus tables\n"
                "  --lexicon-only mecab-ipadic alone, in its own order\n"
-               "  --weights M,C  the usage mixture's weights (default 0.5,0.5)\n"
+               "  --weights M,C  the usage mixture's weights (default 0.65,0.35)\n"
+               "  --name-min-usage P  person and place names used less than P leave the\n"
+               "                 main dictionary (default 0: those without usage)\n"
                "  --small [LIST] only the small test dictionary: the readings of LIST\n"
                "                 (default %s) and the cheapest words of every class\n"
                "  --dump FILE    write the main dictionary's words as UTF-8 text, one per line\n"
@@ -193,6 +196,8 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
       }
+    } else if (arg == "--name-min-usage" && hasValue) {
+      options.nameMinUsage = std::strtod(argv[++i], nullptr);
     } else if (arg == "--names" && hasValue) {
       namesPath = argv[++i];
     } else if (arg == "--places" && hasValue) {

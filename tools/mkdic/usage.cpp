@@ -133,9 +133,15 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
       auto [it, fresh] = taker.emplace(record.words[i].notation, i);
       if (fresh) continue;
       const size_t j = it->second;
-      const bool properJ = record.words[j].pos.code == pos_code::kProperNoun;
-      const bool properI = record.words[i].pos.code == pos_code::kProperNoun;
-      if (fromCorpus[i] > fromCorpus[j] || (fromCorpus[i] == fromCorpus[j] && properJ && !properI)) {
+      // Without corpus counts to tell: a suffix of one character first
+      // (the model's one-kanji units are mostly the ends of compounds: 市,
+      // 教), then any word that is no proper noun.
+      auto rank = [&](size_t k) {
+        const DicWord& w = record.words[k];
+        if (w.pos.code == pos_code::kSuffix && w.notation.size() == 1) return 0;
+        return w.pos.code == pos_code::kProperNoun ? 2 : 1;
+      };
+      if (fromCorpus[i] > fromCorpus[j] || (fromCorpus[i] == fromCorpus[j] && rank(i) < rank(j))) {
         it->second = i;
       }
     }
@@ -198,6 +204,65 @@ void SetUsageCostBytes(DicModel* model) {
       w.costByte = static_cast<uint8_t>(step + 1);
     }
   }
+}
+
+namespace {
+
+// Nouns, the words that take a particle: the noun family and proper nouns.
+bool TakesParticles(const DicWord& w) {
+  switch (w.pos.code) {
+    case pos_code::kNoun:
+    case pos_code::kProperNoun:
+    case pos_code::kSahenNoun:
+    case pos_code::kKeidoNoun:
+    case pos_code::kSahenKeidoNoun:
+    case pos_code::kNounAdverb:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+size_t LowerParticleSwallowers(double ratio, DicModel* model) {
+  // The case and binding particles of one kana that follow a noun.
+  static const std::vector<std::string> kParticles = [] {
+    std::vector<std::string> codes;
+    for (const char16_t* p : {u"は", u"が", u"を", u"に", u"の", u"で", u"と", u"も", u"へ", u"や"}) {
+      std::string code;
+      KanaToReadingCode(p, &code);
+      codes.push_back(code);
+    }
+    return codes;
+  }();
+  size_t lowered = 0;
+  for (DicRecord& record : model->records) {
+    for (const std::string& particle : kParticles) {
+      const std::string& r = record.reading;
+      if (r.size() <= particle.size() ||
+          r.compare(r.size() - particle.size(), particle.size(), particle) != 0) {
+        continue;
+      }
+      const DicRecord* shorter = model->Find(r.substr(0, r.size() - particle.size()));
+      if (shorter == nullptr) continue;
+      double common = 0;
+      for (const DicWord& w : shorter->words) {
+        if (TakesParticles(w) && !w.pos.levelDown) common = std::max(common, w.usage);
+      }
+      if (common <= 0) continue;
+      for (DicWord& w : record.words) {
+        // A name is no such noun: the names the data does not attest have
+        // left, and the others are lowered where the lexicon found them rare.
+        if (TakesParticles(w) && w.pos.code != pos_code::kProperNoun && !w.pos.levelDown &&
+            w.usage * ratio <= common) {
+          w.pos.levelDown = true;
+          ++lowered;
+        }
+      }
+    }
+  }
+  return lowered;
 }
 
 }  // namespace mkdic

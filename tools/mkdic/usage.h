@@ -13,9 +13,10 @@
 // The usage probability mixes the two, P = model·P_model + corpus·P_corpus
 // (UsageWeights). The model does not tell classes apart, so where a
 // reading has several words of one notation, the model's probability goes
-// to one of them (the one the corpus counts most, else the first common
-// word); and a notation of one hiragana takes none, since the model's unit
-// of it is mostly a particle or an inflection.
+// to one of them (the one the corpus counts most, else a suffix of one
+// character, whose unit the model mostly saw ending a compound, else the
+// first word that is no proper noun); and a notation of one hiragana takes
+// none, since the model's unit of it is mostly a particle or an inflection.
 #ifndef QUIB_TOOLS_MKDIC_USAGE_H
 #define QUIB_TOOLS_MKDIC_USAGE_H
 
@@ -29,9 +30,13 @@
 
 namespace mkdic {
 
+// The corpus is of one genre (software help and documentation) and the
+// model of general prose: on the development set's tuning half the corpus
+// weighs most, on general writing the model, and 0.65 : 0.35 kept nearly
+// all of both (tools/accuracy, the closing measurements in docs/dictionary.md).
 struct UsageWeights {
-  double model = 0.5;
-  double corpus = 0.5;
+  double model = 0.65;
+  double corpus = 0.35;
 };
 
 // The class a corpus table counts a word of this mapping-table row in
@@ -71,6 +76,7 @@ struct UsageReport {
   size_t wordsFromModel = 0;
   size_t wordsFromCorpus = 0;
   size_t recordsReordered = 0;
+  size_t loweredSwallowers = 0;  // see LowerParticleSwallowers
 };
 
 // Sets every word's usage probability, orders the words of each record by
@@ -83,6 +89,16 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
 
 // The cost bytes alone, from the usage the words carry.
 void SetUsageCostBytes(DicModel* model);
+
+// Lowers (level group 00 80: the analyser takes it only where no other word
+// fits) every common noun whose reading is another noun's reading followed
+// by a particle (かれ + は: 枯葉 against 彼は) when that other noun is used
+// `ratio` times as often or more. The analyser prefers the longer word of a
+// clause, so a rare noun would otherwise swallow the particle of a common
+// one. On the development set's tuning half this took top-1 up by about a
+// point, alike for ratios from 3 to 30. Answers the words lowered.
+constexpr double kSwallowerRatio = 10;
+size_t LowerParticleSwallowers(double ratio, DicModel* model);
 
 }  // namespace mkdic
 
