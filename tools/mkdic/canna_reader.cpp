@@ -1,26 +1,15 @@
 #include "tools/mkdic/canna_reader.h"
 
-#include <dirent.h>
-
-#include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "tools/mkdic/charset.h"
+#include "tools/mkdic/text_file.h"
 
 namespace mkdic {
 
 bool ParseCannaText(std::string_view utf8, const std::string& name, const CannaSink& sink,
                     std::string* error) {
-  int number = 0;
-  size_t start = 0;
-  while (start < utf8.size()) {
-    size_t end = utf8.find('\n', start);
-    if (end == std::string_view::npos) end = utf8.size();
-    std::string_view line = utf8.substr(start, end - start);
-    start = end + 1;
-    ++number;
+  return ForEachTextLine(utf8, [&](std::string_view line, int number) {
     CannaWord word;
     bool first = true;
     size_t i = 0;
@@ -43,35 +32,21 @@ bool ParseCannaText(std::string_view utf8, const std::string& name, const CannaS
         sink(word);
       }
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 bool ReadCannaDumps(const std::string& dir, const CannaSink& sink, std::string* error) {
   std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0) names.push_back(n);
-    }
-    closedir(d);
-  }
-  if (names.empty()) {
+  if (!ListFiles(dir, ".txt", &names) || names.empty()) {
     *error = "no Canna dictionary dumps in " + dir + " (tools/mkdic/dump_canna.sh makes them)";
     return false;
   }
-  std::sort(names.begin(), names.end());
   for (const std::string& n : names) {
     const std::string path = dir + "/" + n;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream raw;
-    if (in) raw << in.rdbuf();
-    std::string text;
-    if (!in || in.bad()) {
-      *error = "cannot read " + path;
-      return false;
-    }
-    if (!ConvertCharset("EUC-JP", "UTF-8", raw.str(), &text, error)) {
+    std::string raw, text;
+    if (!ReadFile(path, &raw, error)) return false;
+    if (!ConvertCharset("EUC-JP", "UTF-8", raw, &text, error)) {
       *error = path + ": " + *error;
       return false;
     }

@@ -1,8 +1,8 @@
 #include "tools/mkdic/corpus_tables.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
+
+#include "tools/mkdic/text_file.h"
 
 namespace mkdic {
 namespace {
@@ -28,39 +28,24 @@ bool ParseCount(std::string_view s, uint64_t* value) {
 template <typename Row, typename Comment>
 bool ForEachLine(std::string_view text, const std::string& name, Row row, Comment comment,
                  std::string* error) {
-  int number = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
+  return ForEachTextLine(text, [&](std::string_view line, int number) {
     if (line[0] == '#') {
       comment(line.substr(1));
-      continue;
+      return true;
     }
     std::string what;
     if (!row(Split(line), &what)) {
       *error = name + ":" + std::to_string(number) + ": " + what;
       return false;
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 bool ReadText(const std::string& path, std::string* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    *error = "cannot read " + path + " (tools/corpus/count_corpus.py writes it)";
-    return false;
-  }
-  *out = text.str();
-  return true;
+  if (ReadFile(path, out, error)) return true;
+  *error += " (tools/corpus/count_corpus.py writes it)";
+  return false;
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include "tools/mkdic/ipadic_reader.h"
 
-#include <dirent.h>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "tools/mkdic/charset.h"
+#include "tools/mkdic/text_file.h"
 #include "tools/mkdic/utf8.h"
 
 namespace mkdic {
@@ -22,22 +19,6 @@ bool ParseInt(std::string_view s, int* value) {
   if (s.empty()) return false;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value);
   return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool ReadFile(const std::string& path, std::string* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot open " + path;
-    return false;
-  }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) {
-    *error = "cannot read " + path;
-    return false;
-  }
-  *out = buf.str();
-  return true;
 }
 
 // Splits "a b c" on blanks into at most three numbers.
@@ -92,43 +73,27 @@ bool ParseIpadicLine(std::string_view line, IpadicEntry* entry) {
 bool ReadIpadicCsvText(std::string_view utf8, const std::string& name, uint32_t* order,
                        const IpadicSink& sink, std::string* error) {
   IpadicEntry entry;
-  size_t lineNo = 0;
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    size_t end = utf8.find('\n', pos);
-    if (end == std::string_view::npos) end = utf8.size();
-    std::string_view line = utf8.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
+  return ForEachTextLine(utf8, [&](std::string_view line, int number) {
     if (!ParseIpadicLine(line, &entry)) {
-      *error = name + ":" + std::to_string(lineNo) + ": not a lexicon line";
+      *error = name + ":" + std::to_string(number) + ": not a lexicon line";
       return false;
     }
     entry.order = (*order)++;
     sink(entry);
-  }
-  return true;
+    return true;
+  });
 }
 
 bool ReadIpadicDir(const std::string& dir, const IpadicSink& sink, std::string* error) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) {
+  std::vector<std::string> names;
+  if (!ListFiles(dir, ".csv", &names)) {
     *error = "cannot open the lexicon folder " + dir;
     return false;
   }
-  std::vector<std::string> names;
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0) names.push_back(name);
-  }
-  closedir(d);
   if (names.empty()) {
     *error = "no .csv files in " + dir;
     return false;
   }
-  std::sort(names.begin(), names.end());
   uint32_t order = 0;
   for (const std::string& name : names) {
     std::string raw, text;

@@ -1,12 +1,11 @@
 #include "tools/mkdic/small_dic.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <tuple>
 
 #include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/text_file.h"
 #include "tools/mkdic/utf8.h"
 
 namespace mkdic {
@@ -24,39 +23,25 @@ struct RankedWord {
 bool ParseSmallDicList(std::string_view text, const std::string& name,
                        std::vector<std::string>* readings, std::string* error) {
   readings->clear();
-  size_t pos = 0;
-  int lineNo = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line[0] == '#') continue;
+  return ForEachTextLine(text, [&](std::string_view line, int number) {
+    if (line[0] == '#') return true;
     std::string_view kana = line.substr(0, line.find('\t'));
     std::u16string wide;
     std::string code;
     if (!Utf8ToUtf16(kana, &wide) || !KanaToReadingCode(wide, &code) || code.empty() ||
         CheckReadingFaults(code) != 0) {
-      *error = name + ":" + std::to_string(lineNo) + ": not a kana reading";
+      *error = name + ":" + std::to_string(number) + ": not a kana reading";
       return false;
     }
     readings->push_back(code);
-  }
-  return true;
+    return true;
+  });
 }
 
 bool LoadSmallDicList(const std::string& path, std::vector<std::string>* readings,
                       std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot open " + path;
-    return false;
-  }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  return ParseSmallDicList(buf.str(), path, readings, error);
+  std::string text;
+  return ReadFile(path, &text, error) && ParseSmallDicList(text, path, readings, error);
 }
 
 DicModel SelectSmallDic(const DicModel& full, const std::vector<std::string>& readings,
