@@ -358,7 +358,7 @@ short CAnalysis::KillKohoHanasiFz(KHTBL* row, short pos) {
     }
   }
   // 4.
-  if (!toFive && (v.b15 & 0x20) && l > 4 && v.is(0, {kKo, kTo, kSi, kYo}) && !Kutou(v.at(5)))
+  if (!toFive && (v.b15 & 0x20) && l > 4 && v.is(0, {kKo, kTo, kSi, kYo}) && !Kutou(v.at(4)))
     return 1;
   const BYTE b15 = v.b15, b16 = v.b16, b13 = v.b13;
   const BYTE s1 = row->abyHinsi[18];
@@ -401,29 +401,29 @@ short CAnalysis::KillKohoHanasiFz(KHTBL* row, short pos) {
       if (s == 4 && (v.is(0, {kSi, kN, kSi, kSmallYa}) || v.is(0, {kO, kN, kSi, kSmallYa}))) {
         const unsigned char fifth = v.at(4);
         const bool ok = OneOf(fifth, {kSmallTu, kRa, kRu}) ||
-                        (fifth == kI && !v.is(0, {kSi, kN, kSi, kSmallYa}));
+                        (fifth == kI && v.is(0, {kSi, kN, kSi, kSmallYa}));
         if (l <= 4 || !ok) return 1;
       }
       if (s == 3 && v.is(0, {kSi, kN, kSa}) && (l < 4 || !OneOf(v.at(3), {kSmallTu, kI, kRu})))
         return 1;
     }
-    auto sahen = [&](int from, int longLen, int shortLen) {
-      // "ｻ" or "ｼｬ"/"ﾁｬ" and then ｯ, ｲ or ﾙ.
+    // "ｻ" or "ｼｬ" (and "ﾁｬ" where tya says so), then ｯ, ｲ or ﾙ.
+    auto sahen = [&](int from, int longLen, int shortLen, bool tya) {
       const bool sa =
           l - s >= shortLen && v.at(from) == kSa && OneOf(v.at(from + 1), {kSmallTu, kI, kRu});
       const bool sya = l - s >= longLen &&
-                       (v.is(from, {kSi, kSmallYa}) || v.is(from, {kTi, kSmallYa})) &&
+                       (v.is(from, {kSi, kSmallYa}) || (tya && v.is(from, {kTi, kSmallYa}))) &&
                        OneOf(v.at(from + 2), {kSmallTu, kI, kRu});
       return sa || sya;
     };
-    if ((b15 & 0x20) && l - s > 1 && i - s == 1 && v.is(s, {kSe, kN}) && sahen(s + 2, 5, 4))
+    if ((b15 & 0x20) && l - s > 1 && i - s == 1 && v.is(s, {kSe, kN}) && sahen(s + 2, 5, 4, false))
       return 1;
     if ((b15 & 0x08) && l >= 2 && v.is(0, {kSi, kN})) {
-      const bool free = s == i && sahen(s + 1, 4, 3);
-      if (!free && !(l - s >= 3 && s == i && v.is(s, {kSa, kN}))) return 1;
+      const bool free = s == i && sahen(s + 1, 4, 3, true);
+      if (!free && !(l - s >= 3 && s == i && v.is(s + 1, {kSa, kN}))) return 1;
     }
     if ((b15 & 0x20) && l - s > 1 && i - s == 1 && v.is(s, {kSi, kN})) {
-      const bool free = sahen(s + 2, 5, 4);
+      const bool free = sahen(s + 2, 5, 4, true);
       if (!free && !(l - s >= 4 && v.is(s + 2, {kSa, kN}))) return 1;
     }
   }
