@@ -35,6 +35,11 @@ import sys
 
 from debian_packages import ensure_packages
 
+# mecab-ipadic's folder, named so that another default dictionary (the UTF-8
+# one, which other packages install and make MeCab's default) is never read:
+# this dictionary is EUC-JP, and MeCab reads and writes its text in EUC-JP.
+IPADIC = '/var/lib/mecab/dic/ipadic'
+
 PACKAGES = ['debian-reference-ja', 'manpages-ja', 'mecab', 'mecab-ipadic']
 REFERENCE_TEXT = '/usr/share/debian-reference/debian-reference.ja.txt.gz'
 MAN_FOLDER = '/usr/share/man/ja'
@@ -129,9 +134,8 @@ def readings(texts):
     auxiliary or a suffix, or ends with a particle that is not
     sentence-final or with a comma, is what is left of a sentence whose
     other words are not Japanese prose (commands, names, numbers)."""
-    # mecab-ipadic is an EUC-JP dictionary: MeCab reads and writes EUC-JP.
-    # It is named, since the default dictionary may be the UTF-8 one.
-    out = subprocess.run(['mecab', '-d', '/var/lib/mecab/dic/ipadic'], input=('\n'.join(texts) + '\n').encode('euc_jp'),
+    text = '\n'.join(texts) + '\n'
+    out = subprocess.run(['mecab', '-d', IPADIC], input=text.encode('euc_jp'),
                          capture_output=True, check=True).stdout.decode('euc_jp')
     result, words, known, last = [], [], True, None
     for line in out.splitlines():

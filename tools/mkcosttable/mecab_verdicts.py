@@ -28,6 +28,11 @@ import subprocess
 import sys
 import unicodedata
 
+# mecab-ipadic's folder, named so that another default dictionary (the UTF-8
+# one, which other packages install and make MeCab's default) is never read:
+# this dictionary is EUC-JP, and MeCab reads and writes its text in EUC-JP.
+IPADIC = '/var/lib/mecab/dic/ipadic'
+
 # Particle classes of the table, by ipadic's part of speech (sub1) of the
 # particle.
 CLASS_OF = {
@@ -85,8 +90,7 @@ def parse(analysis):
 
 
 def mecab(text):
-    # The EUC-JP dictionary by name: the default may be the UTF-8 one.
-    out = subprocess.run(['mecab', '-d', '/var/lib/mecab/dic/ipadic'], input=(text + '\n').encode('euc_jp'),
+    out = subprocess.run(['mecab', '-d', IPADIC], input=(text + '\n').encode('euc_jp'),
                          capture_output=True, check=True).stdout.decode('euc_jp')
     tokens, pos = [], 0
     for line in out.split('\n'):
