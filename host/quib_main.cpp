@@ -448,7 +448,7 @@ int Type(VerbContext& context) {
 // ----- quib palette ------------------------------------------------------------
 
 // Runs the click palette as its aux daemon does and commits each text it
-// sends into a session, printing the answer as `quib keys` prints a commit.
+// sends, printing it as `quib keys` prints a commit.
 int Palette(VerbContext& context) {
   quibhost::PaletteRun run;
   const std::vector<std::string>& args = context.args;
@@ -480,27 +480,18 @@ int Palette(VerbContext& context) {
     return kExitFailure;
   }
   run.onCommit = [&](const std::u16string& text) {
-    // Each character goes to the session as a typed character.
-    std::u16string result;
+    // A palette's text is committed as the input method commits any text
+    // from outside the engine: what is being composed is cancelled (key
+    // function 243), and the text itself is the result, never typed into
+    // the composition.
+    packet = QUIBCEPACKET{};
+    packet.wKeyCode = QUIBCE_KEY_FUNCTION | 243;
     unsigned kind = 0;
-    for (char16_t unit : text) {
-      char name[16];
-      snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(unit));
-      quibhost::KeyPress key;
-      std::string error;
-      if (!quibhost::ParseKeyName(name, &key, &error)) continue;
-      packet = QUIBCEPACKET{};
-      packet.wKeyCode = key.code;
-      packet.wcDirectChar = key.character;
-      if (!core.CommunicateSession(QUIBCE_REQ_KEY, session, &packet, nullptr)) continue;
+    if (core.CommunicateSession(QUIBCE_REQ_KEY, session, &packet, nullptr)) {
       kind = static_cast<unsigned>(packet.nResultKind) & 0xFFFF;
-      if (packet.nResultKind != 0 && packet.wResultLen != 0) {
-        result.append(reinterpret_cast<const char16_t*>(packet.pResultText), packet.wResultLen);
-      }
     }
-    printf("commit \"%s\": kind 0x%X, result \"%s\"\n",
-           Shown(reinterpret_cast<const WCHAR*>(text.c_str()), text.size()).c_str(), kind,
-           Shown(reinterpret_cast<const WCHAR*>(result.c_str()), result.size()).c_str());
+    const std::string shown = Shown(reinterpret_cast<const WCHAR*>(text.c_str()), text.size());
+    printf("commit \"%s\": kind 0x%X, result \"%s\"\n", shown.c_str(), kind, shown.c_str());
     fflush(stdout);
   };
   std::string error;

@@ -30,6 +30,9 @@ line=$(grep -E '^commit "' "$out" | head -n1)
 [ -n "$line" ] || { echo "no commit printed"; exit 1; }
 text=${line#commit \"}
 text=${text%%\": kind*}
+result=${line##*, result \"}
+result=${result%\"}
+[ "$result" = "$text" ] || { echo "the result \"$result\" is not the clicked \"$text\""; exit 1; }
 grep -qxF -- "$text" <<'FACES' || { echo "committed \"$text\" is no face mark of the page"; exit 1; }
 (^_^)
 (^_^;)
