@@ -158,11 +158,15 @@ void AnswerBox(const char* text, std::string* focused, std::vector<std::string>*
     CWnd* holder = box->GetDlgItem(104);
     GList* children = gtk_container_get_children(GTK_CONTAINER(holder->m_pWidget));
     GtkWidget* target = nullptr;
+    // The window's focus widget, not the widget's focus flag: the flag waits
+    // for the display server to make the window active, which may come after
+    // this check.
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(box->m_pWidget));
     for (GList* l = children; l; l = l->next) {
       const char* label = gtk_button_get_label(GTK_BUTTON(l->data));
       labels->push_back(label);
       if (text && label == std::string(text)) target = GTK_WIDGET(l->data);
-      if (GTK_WIDGET_HAS_FOCUS(GTK_WIDGET(l->data))) *focused = label;
+      if (GTK_WIDGET(l->data) == focus) *focused = label;
     }
     g_list_free(children);
     if (text) {
