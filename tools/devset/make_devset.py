@@ -23,6 +23,11 @@ on every machine. Each line of DIR/tuning.tsv and DIR/heldout.tsv is
   READING<TAB>TEXT
 
 (the accuracy tool's item format: a reading, then its acceptable outputs).
+DIR/tuning-text.tsv and DIR/heldout-text.tsv hold the same items in the
+order of their texts: grouped by source document (the reference, then the
+manual pages in file order), in the order a reader meets them there, a
+sentence found twice standing where it first occurs. Converted in that
+order, an item has the sentences before it as its context.
 """
 import argparse
 import gzip
@@ -77,9 +82,10 @@ FONT_REQUEST = re.compile(r'^\.(?:B|I|BI|BR|IB|IR|RB|RI|SM|SB)\s+(.*)$')
 ROFF_ESCAPE = re.compile(r'\\f[BIRP]|\\f\(..|\\\(..|\\[&|^e-]|\\s[-+]?\d')
 
 
-def man_paragraphs():
-    """The running text of the manual pages: request lines (.TH, .SH, ...)
-    end a paragraph, font and character escapes are dropped."""
+def man_paragraphs_by_page():
+    """The running text of the manual pages, each paragraph with its page:
+    request lines (.TH, .SH, ...) end a paragraph, font and character
+    escapes are dropped."""
     for root, _dirs, files in sorted(os.walk(MAN_FOLDER)):
         for name in sorted(files):
             if not name.endswith('.gz'):
@@ -100,7 +106,8 @@ def man_paragraphs():
                     lines.append('')
                 else:
                     lines.append(ROFF_ESCAPE.sub('', line))
-            yield from paragraphs_of_lines(lines)
+            for paragraph in paragraphs_of_lines(lines):
+                yield os.path.join(root, name), paragraph
 
 
 def in_euc_jp(text):
@@ -117,6 +124,29 @@ def sentences(paragraphs):
             sentence = sentence.strip().rstrip('。！？').strip()
             if KEPT_TEXT.match(sentence) and not sentence.startswith('、') and in_euc_jp(sentence):
                 yield sentence
+
+
+def text_order(documents):
+    """Each sentence's place where a reader first meets it: (document
+    number, sentence number in the document)."""
+    place = {}
+    for number, paragraphs in enumerate(documents):
+        for index, sentence in enumerate(sentences(paragraphs)):
+            place.setdefault(sentence, (number, index))
+    return place
+
+
+def man_documents():
+    """The manual pages, one document each, in file order."""
+    current, lines = None, []
+    for page, paragraph in man_paragraphs_by_page():
+        if page != current and current is not None:
+            yield lines
+            lines = []
+        current = page
+        lines.append(paragraph)
+    if current is not None:
+        yield lines
 
 
 def to_hiragana(text):
@@ -171,7 +201,8 @@ def main():
     if not shutil.which('mecab'):
         sys.exit('make_devset: no mecab command')
 
-    texts = sorted(set(sentences(reference_paragraphs())) | set(sentences(man_paragraphs())))
+    place = text_order([reference_paragraphs()] + list(man_documents()))
+    texts = sorted(place)
     items = []
     for text, reading in zip(texts, readings(texts)):
         if reading is None:
@@ -186,12 +217,15 @@ def main():
     for digest, reading, text in items:
         halves['heldout' if int(digest[-1], 16) & 1 else 'tuning'].append((reading, text))
     for name, rows in halves.items():
-        path = os.path.join(args.out, name + '.tsv')
-        with open(path, 'w', encoding='utf-8') as f:
-            f.write('# reading<TAB>acceptable output; made by tools/devset/make_devset.py\n')
-            for reading, text in rows:
-                f.write('%s\t%s\n' % (reading, text))
-        print('%s: %d items' % (path, len(rows)))
+        in_text = sorted(rows, key=lambda row: place[row[1]])
+        for suffix, ordered, order in (('', rows, 'hash order'), ('-text', in_text, 'text order')):
+            path = os.path.join(args.out, name + suffix + '.tsv')
+            with open(path, 'w', encoding='utf-8') as f:
+                f.write('# reading<TAB>acceptable output, in %s; made by '
+                        'tools/devset/make_devset.py\n' % order)
+                for reading, text in ordered:
+                    f.write('%s\t%s\n' % (reading, text))
+            print('%s: %d items' % (path, len(ordered)))
     print('from %d sentences with readings' % len(texts))
 
 
