@@ -402,6 +402,10 @@ class CConvertEngine {
   DWORD m_dwRecoverReq{};
   BYTE m_byRepAgain{};
   BYTE m_byCatMode{};
+  // Context pass kinds switched off (bits of CBunmyaku's pass kinds, each
+  // such pass does not apply): a measuring switch that only the
+  // development host sets; no setting, request or file writes it.
+  WORD m_wBunPassOff{};
   // The join of a new reading to the committed clause before it, as the
   // last output made it and the learner reads it. Besides these, the join
   // record is the LastSave set: the whole joined clause's length

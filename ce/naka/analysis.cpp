@@ -34,7 +34,7 @@ CAnalysis::CAnalysis(CConvertEngine* engine, CManager* manager, CQuibDic* dic,
   m_pCatMng1 = new (std::nothrow) CCatMng(engine, this);
   m_pCatMng2 = new (std::nothrow) CCatMng(engine, this);
   m_ExcGak.InitExcGak(engine, dic, &m_Except);
-  m_pBunmyaku = new (std::nothrow) CBunmyaku();
+  m_pBunmyaku = new (std::nothrow) CBunmyaku(engine, this);
   m_pRecover = new (std::nothrow) CRecover();
   m_pAddrMgr = new (std::nothrow) CAddrMgr(engine, CAddrDerive::ENFORCE_SETTING);
   m_WordData.AllocateBuf(kWordDataInit);

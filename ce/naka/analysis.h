@@ -144,8 +144,8 @@ class CAnalysis {
   short AnalysisLearnDataWritePostal(BYTE* out, short room);
   short AnalysisLearnDataWriteDivide(BYTE* out, short room);
   short AnalysisLearnDataWriteReplace(BYTE* out, short room);
-  // Whether the context analyser takes or gives learning data (asking it
-  // to bind itself again first when `retry`).
+  // Whether the context analyser takes or gives learning data (making its
+  // work areas first when `retry` finds them missing).
   bool ContextReadyForLearning(bool retry);
 
   // ---- Learning after a commit (analysis_gaku.cpp) -----------------------

@@ -45,7 +45,10 @@ void PutWord(BYTE* p, int v) {
 bool CAnalysis::ContextReadyForLearning(bool retry) {
   if (m_pBunmyaku == nullptr || m_pEngine == nullptr) return false;
   const CConvertEngine& ce = *m_pEngine;
-  if (retry && (ce.HenMode == 1 || ce.BunmyakuTransMode != 1)) m_pBunmyaku->BunInitPointer();
+  // The sections are read when the session starts, before any context
+  // pass made the work areas: reading makes them, so that what the user
+  // learned is taken rather than dropped and written over.
+  if (retry && !m_pBunmyaku->IsActive()) m_pBunmyaku->BunInitPointer();
   return ce.HenMode != 1 && ce.BunmyakuTransMode == 1 && m_pBunmyaku->m_bLearnSw == 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/keitaiso.h"
 
 // Proof-reading: no environment-dependent character is found.
 int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
@@ -16,3 +17,6 @@ int CAnalysis::ReadCmntData(tagCMNTGET*, int) { return 0; }
 void CAnalysis::SepProofRead(short, short, void*) {}
 int CAnalysis::ProofCorrectMain() { return 0; }
 void CAnalysis::EndYokunitaDouongoKohoMode() {}
+
+// The ancillary-word parse of proof-reading: the clause does not parse.
+DWORD CAnalysis::PrfParseFuzokugo(CBunsetu*, tag_KEITAISO*) { return 0; }

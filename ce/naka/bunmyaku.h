@@ -1,13 +1,20 @@
-// CBunmyaku: the context analyser of a session (owned by the analyser).
-// Declared with what the conversion loop, the clause selection, the
-// commit and the analyser's learning use of it; the context analysis and
-// replacement subsystem defines the rest.
+// CBunmyaku: the context analyser of a session, owned by the analyser.
 //
-// The readers of the context records in a word's dictionary data keep no
-// state and write no member, because the clause selection also reads a
-// word's connection cost through them while it runs on the session's
-// background analysis thread; they are static so that the selection can
-// read the cost whether or not the context analyser exists.
+// After a conversion the session manager's conversion loop calls
+// SepBunyaCall. The driver then visits the clauses of the conversion one
+// by one, each together with the four clauses before it and the clause
+// after it (the paragraph records m_apParInfo), and lets the replacement
+// and context passes re-choose or rewrite the clause. It works in place on
+// the engine's clause tables, through pointers it copies at the start of
+// every pass (BunSetConvEngInfo).
+//
+// Positions: a clause position counts from the engine's first clause
+// (WordInfo entry i); the clauses below m_nTopPar (the engine's leading
+// clauses) never change; negative positions are the committed clauses of
+// the sentence under way (the engine's KAI tables), -1 being the last.
+// Reading and notation stops of the engine are relative to the focused
+// clause; m_nYomiBase and m_nHyokiBase turn them into offsets into the
+// engine's buffers. The committed tables carry no base.
 //
 // A word's dictionary data is a header (bytes with bit 0x80 continue it;
 // byte 0 flags the groups present, byte 1 has 0x01 when context groups are
@@ -15,14 +22,32 @@
 // groups in the order of BUND_TYPE. Multi-byte numbers are big-endian. A
 // reader given a cursor of 0 first positions at its group; a reader whose
 // group is absent answers 1 with zeroed outputs and leaves the cursor; a
-// reader whose record does not fit answers 0.
+// reader whose record does not fit answers 0. The readers and the homonym
+// tests are static and keep no state, because the clause selection also
+// reads a word's connection cost through them while it runs on the
+// session's background analysis thread.
+//
+// Every change to the engine's tables is refused whole, never truncated:
+// the 200-byte notation total of a conversion and the 16-entry candidate
+// tables included.
 #ifndef QUIB_CE_NAKA_BUNMYAKU_H
 #define QUIB_CE_NAKA_BUNMYAKU_H
 
 #include "ce/header/bun_data.h"
+#include "ce/soto/stand_in_calls.h"
 #include "platform/win_type.h"
 
 struct HTBL2;
+class CAnalysis;
+class CConvertEngine;
+class CRepDataEx;
+class CRepLearn;
+struct BUN_BUNYA_DATA;
+struct BUN_CANCEL_PACK;
+struct BUN_LEARN_DATA;
+struct BUNSETU_INFO_BACK;
+struct KUGIRIMAE_INFO;
+struct REP_PACK;
 
 enum BUND_TYPE : short {
   BUND_HEADER = 0,
@@ -36,30 +61,226 @@ enum BUND_TYPE : short {
   BUND_COST = 8,   // connection cost byte
 };
 
+// One candidate of a context search.
+struct JIKOHO_TBL {
+  short nHyokiLen = 0;           // notation length in bytes
+  unsigned char aucHyoki[202]{};  // the notation, UTF-16 units as bytes (at most 101)
+  DWORD dwWordId = 0;            // the low 17 bits of the hit's word id
+  BYTE aucHinsi[20]{};           // the hit's part-of-speech vector; byte 19 the form
+  BYTE byHinsiExt = 0;           // the hit's extra class byte
+  BYTE aucImi[12]{};             // semantic codes
+  BYTE byImiNum = 0;             // their number of bytes
+  BUN_DATA data;                 // the hit's dictionary data
+};
+
+// One paragraph (clause) record.
+struct BUN_PAR_INFO {
+  HTBL2* pWordInfo = nullptr;
+  short nParPos = 0;   // position; for a committed clause its index in the KAI tables
+  short nParKind = 0;  // 1 target, 2 not a target, 3 committed clause
+  WORD wChkDone = 0;   // bits of wParFlags computed; 0x1000 the record is valid
+  WORD wParFlags = 0;  // 0x0001 no protected reading character; 0x0002 no digit in
+                       // the stem reading; 0x0008, 0x0010, 0x0100, 0x0200 not in the
+                       // enumeration, predicate, field, lengthened-field cancel list
+  short nParYomiLen = 0, nStemYomiLen = 0, nFuzoYomiLen = 0;
+  unsigned char* pucParYomi = nullptr;
+  unsigned char* pucFuzoYomi = nullptr;
+  short nParHyokiLen = 0, nStemHyokiLen = 0, nFuzoHyokiLen = 0;
+  unsigned char* pucParHyoki = nullptr;
+  unsigned char* pucFuzoHyoki = nullptr;
+  short nMatchKoho = 0;  // low byte the index, 0x4000 the second table, -1 none
+  short nJikohoNum = 0, nJikohoNum2 = 0;
+  JIKOHO_TBL* pJikoho = nullptr;   // 16 entries, owned
+  JIKOHO_TBL* pJikoho2 = nullptr;  // 16 entries, owned
+  short nNmlSearch = 0;            // 0x100 stem, 0x300 also the lengthened stem
+  short nStemDifLen = 0;           // signed lengthening of the stem for the dictionary
+  short nSearchMode = 0;
+  WORD wStockFlags = 0;
+  short nNumSep = 0;
+  WORD wNumId = 0;
+  short nNumKind = 0;
+  BYTE byNumProp = 0, byNumType = 0, byNumMask = 0;
+};
+
 class CBunmyaku {
  public:
   // Bytes of the division learning kept in the analyser's learning block.
   static constexpr int kDivideBytes = 66;
+  // Entries of a candidate table.
+  static constexpr int kJikohoMax = 16;
+  // Bytes of notation a conversion holds at most (exclusive).
+  static constexpr int kHyokiLimit = 200;
 
-  // The edit state of the request, set by the caller before a pass.
-  short m_nEditState = 0;
-  // The clause count of a commit, set before SetBunyaDataMain.
-  short m_nBunsetuCnt = 0;
-  // Its own learning switch (1 on), the replacement state (1: replacement
-  // learning may run) and the engine-information flag the learning sets.
-  int m_bLearnSw = 0;
-  int m_nRepState = 0;
-  int m_bEngInfo = 0;
+  // The pass now running (m_nPassKind), read by the shared search.
+  enum : WORD {
+    kPassNone = 0x0000,
+    kPassNormal = 0x0001,
+    kPassParallel = 0x0002,
+    kPassNumeral = 0x0004,
+    kPassDriver = 0x0010,
+    kPassEnum = 0x0020,
+    kPassAdjuster = 0x0040,
+    kPassYogen = 0x0080,
+    kPassRule = 0x0100,
+    kPassRule2 = 0x0200,
+    kPassHinsi = 0x0400,
+    kPassAux = 0x0800,
+    kPassFormal = 0x1000,
+    kPassDivide = 0x2000,
+    kPassKeepStem = 0x4000,
+    kPassKugiri = 0x8000,
+  };
+  // Result codes of the passes.
+  enum : short {
+    kResNotApplicable = 2,
+    kResFits = 0x10,       // the present candidate already fits
+    kResExchanged = 0x200  // the candidate was exchanged
+  };
+  // Replacement id of a candidate exchanged by a context search.
+  static constexpr DWORD kRepExchanged = 0x80000000u;
 
-  // Whether the analyser's context analysis is active.
-  bool IsActive() const;
-  // The context replacement pass over the clauses of the composition.
+  using RepChkFunc = int (CBunmyaku::*)();
+
+  // ---- Members, in their order -------------------------------------------
+  BUN_PAR_INFO* m_apParInfo[6]{};  // [0] current, [1]-[4] before it, [5] after it
+  WORD m_nPassKind{};
+  short m_nCurPar{};
+  short m_nGroupParNum{};
+  BYTE m_byMatchBunya{};
+  BYTE m_szBunya[21]{};  // current field, then the listed fields, 0-terminated
+  short m_nPrlPartner{};
+  BYTE m_szPrlBunya[6]{};  // up to five parallel fields of a word, 0-terminated
+  WORD m_nNumBunya{};
+  short m_nNumDecided{};
+  short m_nNumKind{};
+  int m_nNumKindForced{};
+  REP_PACK* m_apAuxPack[22]{};
+  REP_PACK* m_apFmlPack[26]{};
+  short* m_apnSpdIndex[12]{};  // 44 entries each, owned
+  REP_PACK* m_pCurRepPack{};
+  BYTE m_byHinRepType{};
+  WCHAR m_wzStemHyoki[101]{};
+  short m_nMgrState{};  // the manager's edit state, set before each pass; 8 boundary state
+  BUNSETU_INFO_BACK* m_pBunsetuBack{};
+  BUNSETU_INFO_BACK* m_pBunsetuBack2{};
+  short m_nKugiriYomiLen{};
+  KUGIRIMAE_INFO* m_pKugirimaeInfo{};
+  WORD m_nSyncId{};
+  WORD m_nEnumId{};
+  WORD m_nEnumStamp{};
+  WORD m_anEnumWork[101]{};
+  int m_bPointerReady{};
+  int m_bSpdIndexReady{};
+  BUN_LEARN_DATA* m_pBunLearn{};
+  short m_nParNumConfirming{};  // clauses being committed, set by the caller
+  BUN_BUNYA_DATA* m_pBunyaData{};
+  CConvertEngine* m_pEngine{};
+  CAnalysis* m_pAnalysis{};
+  short* m_pnParNum{};  // the engine's clause count
+  short m_nProcParNum{};
+  short m_nTopPar{};  // the engine's leading clauses
+  short m_nConfParNum{};
+  short m_nYomiBase{};
+  unsigned char* m_pucYomi{};
+  short* m_pnYomiStop{};
+  short* m_pnHyokiLen{};
+  short m_nHyokiBase{};
+  unsigned char* m_pucHyoki{};
+  short* m_pnHyokiStop{};
+  HTBL2* m_WordInfo{};
+  unsigned char* m_pucCatState{};
+  unsigned char* m_pucConfYomi{};
+  short* m_pnConfYomiStop{};
+  unsigned char* m_pucConfHyoki{};
+  short* m_pnConfHyokiStop{};
+  HTBL2* m_ConfWordInfo{};
+  RepChkFunc* m_pfnAuxChk{};  // 11 entries, owned
+  RepChkFunc* m_pFmlChk{};    // 13 entries, owned
+  CRepDataEx* m_pRepData{};
+  CRepLearn* m_pRepLearn{};
+  int m_bHinChkHit{};
+  // What the analyser's learning reads: the learning switch and the
+  // replacement state are 1 exactly while the work areas exist; the
+  // engine-information flag is the analyser's.
+  int m_bLearnSw{};
+  int m_nRepState{};
+  int m_bEngInfo{};
+  // Calls of the stand-ins of later work, each noted with m_nCurPar.
+  StandInCalls m_standIns;
+
+  // ---- Object and work areas (bunmyaku.cpp) --------------------------------
+  CBunmyaku(CConvertEngine* engine, CAnalysis* analysis);
+  ~CBunmyaku();
+  CBunmyaku(const CBunmyaku&) = delete;
+  CBunmyaku& operator=(const CBunmyaku&) = delete;
+
+  // 1 once every work area exists; 0 when one cannot be made (those made
+  // stay for the next try).
+  int BunInitPointer();
+  // Frees the learning record and the field memory; the next
+  // BunInitPointer makes them again, empty.
+  void BunDeleteLearnMemory();
+  void BunDeleteMemory();
+  // Whether the work areas exist.
+  bool IsActive() const { return m_bPointerReady == 1; }
+  void BunSetConvEngInfo();
+
+  // ---- The pass (bunmyaku.cpp) ----------------------------------------------
   void SepBunyaCall();
-  // The field-of-discourse score block: copied out, or loaded (non-zero
-  // when taken).
-  void BunGetScore(void* block);
-  int BunSetScore(const void* block);
+  short BunmyakuReplaceMain();
+  short BunmyakuMain();
+  // 1 when the development host switched the pass kind off (the engine's
+  // m_wBunPassOff); such a pass does not apply.
+  int BunPassOff(WORD kind) const;
 
+  // ---- Paragraph records (bunmyaku_par_info.cpp) -----------------------------
+  int BunSetParInfo(BUN_PAR_INFO* rec, short pos);
+  int BunShiftParInfo();
+  void BunSetParInfoYmHyo(BUN_PAR_INFO* rec, short pos, short kind);
+  BUN_PAR_INFO* BunGetNextParInfo(const BUN_PAR_INFO* rec);
+  BUN_PAR_INFO* BunGetPrevParInfo(const BUN_PAR_INFO* rec);
+  int BunChkYomiFixed(BUN_PAR_INFO* rec);
+  int BunChkYomiNumeral(BUN_PAR_INFO* rec);
+  int BunChkYomiCancel(const BUN_CANCEL_PACK& pack, BUN_PAR_INFO* rec, short kind);
+  short BunGetStemDifLen(const BUN_PAR_INFO* rec);
+  // Frees a record's candidate tables.
+  static void BunFreeJikoho(BUN_PAR_INFO* rec);
+
+  // Accessors over the engine's tables.
+  int BunIsParPosValid(short i) const;
+  int BunIsConfParPosValid(short i) const;
+  short BunGetParYomiFrom(short i) const;
+  short BunGetParYomiEnd(short i) const;
+  short BunGetParYomiLen(short i) const;
+  short BunGetFuzoYomiLen(short i) const;
+  short BunGetStemYomiLen(short i) const;
+  unsigned char* BunGetParYomi(short i) const;
+  unsigned char* BunGetFuzoYomi(short i) const;
+  short BunGetParHyokiFrom(short i) const;
+  short BunGetParHyokiEnd(short i) const;
+  short BunGetParHyokiLen(short i) const;
+  short BunGetStemHyokiLen(short i) const;
+  short BunGetFuzoHyokiLen(short i) const;
+  unsigned char* BunGetParHyoki(short i) const;
+  unsigned char* BunGetFuzoHyoki(short i) const;
+  BYTE* BunGetHinsi(short i) const;
+  HTBL2* BunGetWordInfo(short i) const;
+  short BunGetConfParYomiFrom(short i) const;
+  short BunGetConfParYomiEnd(short i) const;
+  short BunGetConfParHyokiFrom(short i) const;
+  short BunGetConfParHyokiEnd(short i) const;
+  short BunGetConfParYomiLen(short i) const;
+  short BunGetConfFuzoYomiLen(short i) const;
+  short BunGetConfStemYomiLen(short i) const;
+  unsigned char* BunGetConfParYomi(short i) const;
+  unsigned char* BunGetConfFuzoYomi(short i) const;
+  short BunGetConfParHyokiLen(short i) const;
+  short BunGetConfStemHyokiLen(short i) const;
+  short BunGetConfFuzoHyokiLen(short i) const;
+  unsigned char* BunGetConfParHyoki(short i) const;
+  unsigned char* BunGetConfFuzoHyoki(short i) const;
+
+  // ---- A word's dictionary data (bunmyaku_dic_data.cpp) ----------------------
   // The offset where group `kind` begins (where it would begin when
   // absent): 1, or 0 when a group before it is too short.
   static int BunDicGetDataStartPos(const BUN_DATA& data, BUND_TYPE kind, short* pos);
@@ -69,6 +290,11 @@ class CBunmyaku {
   // weight (bit 0x10 counts 1, bit 0x20 counts 2) when `weight` is given.
   static int BunDicGetNmlPrl(const BUN_DATA& data, BYTE* field, BYTE* flags, BYTE* weight,
                              short* pos);
+  // The same with field codes 1 to 19 only.
+  static int BunDicGetNml(const BUN_DATA& data, BYTE* field, BYTE* flags, BYTE* weight,
+                          short* pos);
+  // The same without the weight.
+  static int BunDicGetPrl(const BUN_DATA& data, BYTE* field, BYTE* flags, short* pos);
   static int BunDicGetNum(const BUN_DATA& data, WORD* id, BYTE* flags, short* pos);
   static int BunDicGetEnum(const BUN_DATA& data, WORD* id, BYTE* flags, short* pos);
   static int BunDicGetSync(const BUN_DATA& data, BYTE* group, WORD* id, BYTE* sub, BYTE* flags,
@@ -80,20 +306,100 @@ class CBunmyaku {
   // (cost 0) when the groups before it cannot be read or the cost lies past
   // the data's end. Does not move the cursor.
   static int BunDicGetCost(const BUN_DATA& data, BYTE* cost, short* pos);
+  // Homonym marks: 1 when the word's first (HAS_HOMO1_*) or second
+  // (HAS_HOMO2_*) mark byte has the mark.
+  static int HAS_HOMO1_43(const BUN_DATA& data);
+  static int HAS_HOMO1_22(const BUN_DATA& data);
+  static int HAS_HOMO1_21(const BUN_DATA& data);
+  static int HAS_HOMO1_ENUM(const BUN_DATA& data);
+  static int HAS_HOMO1_SHGN(const BUN_DATA& data);
+  static int HAS_HOMO1_SHGP(const BUN_DATA& data);
+  static int HAS_HOMO1_YOGEN(const BUN_DATA& data);
+  static int HAS_HOMO1_NEXT(const BUN_DATA& data);
+  static int HAS_HOMO2_SYNC(const BUN_DATA& data);
+  static int HAS_HOMO2_NEXT(const BUN_DATA& data);
+  // The word's parallel fields (only: those with the parallel flag) into
+  // m_szPrlBunya, at most five; 1 when one was kept.
+  int BunDicGetAllPrlBunya(const BUN_DATA& data, int only);
+  // 1 when a field entry of the word matches the running pass's field
+  // list (m_byMatchBunya the code).
+  int BunDicMatchBunya(const BUN_DATA& data);
 
+  // ---- Dictionary search (bunmyaku_dic_search.cpp) ---------------------------
+  int BunDicSetCondition(const BUN_PAR_INFO* rec);
+  int BunDicSetYomi(const BUN_PAR_INFO* rec);
+  int BunDicSetHinsi(const BUN_PAR_INFO* rec);
+  int BunDicSetHinsi(unsigned char* info);
+  int BunDicSetHinsi(unsigned char userHinsi);
+  // Irregular conjugations seen in the ancillary reading: adds bits to the
+  // condition (report 0, answer 0) or only reports a code (report 1).
+  BYTE BunDicSetHinsiHosei(unsigned char* vec, const BUN_PAR_INFO* rec, int report,
+                           unsigned char* kind);
+  int BunDicSetElse(const BUN_PAR_INFO* rec);
+  // 1 hit accepted, 2 no more hits, 3 hit rejected.
+  short BunDicGet();
+  int BunDicChkDokuritu(BUN_PAR_INFO* rec);
+  int BunRirAruzivDic(BUN_PAR_INFO* rec, JIKOHO_TBL* table, short* count, int fill);
+  int BunRirAruzivBuf(BUN_PAR_INFO* rec, JIKOHO_TBL* table, short count);
+  void BunDicPushJikoho(JIKOHO_TBL* out);
+
+  // ---- Candidate exchange (bunmyaku_dic_chg.cpp) -----------------------------
+  JIKOHO_TBL* BunDicGetMatchedKoho(BUN_PAR_INFO* rec, short* shift);
+  int BunDicChgJikoho(BUN_PAR_INFO* rec);
+  int BunDicChgKoho(JIKOHO_TBL* cand, short pos, HTBL2* entry, unsigned char* fuzoYomi,
+                    short fuzoYomiLen, BUN_PAR_INFO* rec);
+  int BunDicChgHyoki(short pos, const unsigned char* hyoki, short hyokiLen,
+                     const unsigned char* fuzoYomi, short fuzoYomiLen, int flag);
+  // 1 when clause pos may grow by delta bytes of notation.
+  int BunDicChkEnoughBuf(short pos, short delta);
+  // Moves the notation after clause pos by delta bytes.
+  void BunDicChgMention(short pos, short delta);
+  void BunDicChgWordInfo(HTBL2* entry, JIKOHO_TBL* cand, short fuzoYomiLen, short parYomiLen,
+                         unsigned char* parYomi);
+
+  // ---- Conjugation form (bunmyaku_katuyo.cpp) --------------------------------
+  // The form code of the ancillary reading that starts stemLen bytes into
+  // reading and has fuzoLen bytes; the ending length goes to `ending`.
+  // May clear one class bit of pos.
+  static BYTE RepCommonGetKatuyo(BYTE* pos, const unsigned char* reading, short stemLen,
+                                 short fuzoLen, short* ending);
+  // 1 when the candidate fits the clause's ancillary words; the clause's
+  // word information is as it was afterwards.
+  int RepCommonChkRensetu(BUN_PAR_INFO* clause, const JIKOHO_TBL* cand);
+  // 1 when the ancillary words of clause pos parse as a clause of their
+  // own (the proof-reading parser over a clause view).
+  int BunChkFuzoParse(short pos);
+
+  // ---- Passes of later work (context_stand_in.cpp until they land) ----------
+  short BunNumeralMain();
+  short BunParallelMain();
+  short BunNormalMain();
+  short EnumMain();
+  short SynchroLearnMain();
+  short YogenBunmyakuMain();
+  short ReplaceMain();
+  void RepCommonInitSpdData();
+  int RepCommonChkHinsi(const BYTE* a, const BYTE* b);
+  void RepAuxSetFunc();
+  void RepFmlSetFunc();
+  int RepKgrChkOperationMain();
+  int RepDivideMain();
+  void RepKpsPopAuxFmlLearn();
+  short RepHinsiMain();
+
+  // ---- Learning and the field memory (later work) ----------------------------
+  // The field-of-discourse score block: copied out, or loaded (non-zero
+  // when taken).
+  void BunGetScore(void* block);
+  int BunSetScore(const void* block);
   // Learning of the committed clauses: field data, order of the first n.
   void SetBunyaDataMain();
   void BunSetGakuNarabi(short n);
-  // Pointers to the engine and its settings again; the engine's buffers
-  // again (no failure).
-  void BunInitPointer();
-  void BunSetConvEngInfo();
   // Replacement learning of a committed clause that has no learning type
   // of its own: its learning-type word, word information, notation and
   // clause number.
   void RepLrnWithoutGakuType(WORD type, DWORD word, const WCHAR* notation, short clause);
-  // The division learning: forgotten, written out, taken back.
-  void BunDeleteLearnMemory();
+  // The division learning: written out, taken back.
   void BunLrnGetDataToUserDic(BYTE* out);
   void RepLrnSetDataFromUserDic(const BYTE* in);
   // 1 when the clause's replacement learning takes precedence over its
@@ -107,12 +413,25 @@ class CBunmyaku {
   int RepLrnAllObject2ByteArray(BYTE* out);
   void RepLrnByteArray2Object(const BYTE* in, int length);
   void RepLrnClear();
+
+ private:
+  // Runs a pass unless its kind is switched off (then 2).
+  short BunRunPass(WORD kind, short (CBunmyaku::*pass)());
+  // The reading and range of the analyser's lookup: n bytes at y, starting
+  // at clause-area position first; 0 when the range is refused.
+  int BunDicSetLook(const unsigned char* y, short n, short first);
+  // Byte k of a record's ancillary reading, read on into the clauses after
+  // it up to the end of the conversion's reading (0 past it).
+  BYTE BunFuzoAt(const BUN_PAR_INFO* rec, short k) const;
 };
 
-// The contextual word adjuster, process-wide: its learning is forgotten,
-// or a replacer it applied is marked as not to be applied.
+// The contextual word adjuster, process-wide: a reference taken and given
+// back by every context analyser; its learning is forgotten, or a replacer
+// it applied is marked as not to be applied.
 class CContextualWordAdjuster {
  public:
+  static void initializeCwa();
+  static void finalizeCwa();
   static void clearLearning();
   static void notifySelectionOfOtherCandidate(BYTE state);
 };

@@ -2,6 +2,8 @@
 // data (layout in bunmyaku.h).
 #include "ce/naka/bunmyaku.h"
 
+#include <cstring>
+
 namespace {
 
 // Every bound uses the smaller of the data's length and its capacity.
@@ -179,4 +181,90 @@ int CBunmyaku::BunDicGetCost(const BUN_DATA& data, BYTE* cost, short* pos) {
   if (!Fits(data, at, 1)) return 0;
   *cost = data.pData[at];
   return 1;
+}
+
+int CBunmyaku::BunDicGetNml(const BUN_DATA& data, BYTE* field, BYTE* flags, BYTE* weight,
+                            short* pos) {
+  const int ok = BunDicGetNmlPrl(data, field, flags, weight, pos);
+  if (*field > 19) *field = 0;  // the codes only parallel entries use
+  return ok;
+}
+
+int CBunmyaku::BunDicGetPrl(const BUN_DATA& data, BYTE* field, BYTE* flags, short* pos) {
+  return BunDicGetNmlPrl(data, field, flags, nullptr, pos);
+}
+
+namespace {
+
+// Bit `bit` of homonym mark byte `which` (0 the first, 1 the second); a
+// second byte is there only when the first continues.
+int HomoMark(const BUN_DATA& data, int which, BYTE bit) {
+  short pos = 0;
+  BYTE mark = 0;
+  if (!CBunmyaku::BunDicGetHomo(data, &mark, &pos)) return 0;
+  if (which == 1) {
+    if (!(mark & 0x80)) return 0;
+    if (!CBunmyaku::BunDicGetHomo(data, &mark, &pos)) return 0;
+  }
+  return (mark & bit) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int CBunmyaku::HAS_HOMO1_43(const BUN_DATA& data) { return HomoMark(data, 0, 0x01); }
+int CBunmyaku::HAS_HOMO1_22(const BUN_DATA& data) { return HomoMark(data, 0, 0x02); }
+int CBunmyaku::HAS_HOMO1_21(const BUN_DATA& data) { return HomoMark(data, 0, 0x04); }
+int CBunmyaku::HAS_HOMO1_ENUM(const BUN_DATA& data) { return HomoMark(data, 0, 0x08); }
+int CBunmyaku::HAS_HOMO1_SHGN(const BUN_DATA& data) { return HomoMark(data, 0, 0x10); }
+int CBunmyaku::HAS_HOMO1_SHGP(const BUN_DATA& data) { return HomoMark(data, 0, 0x20); }
+int CBunmyaku::HAS_HOMO1_YOGEN(const BUN_DATA& data) { return HomoMark(data, 0, 0x40); }
+int CBunmyaku::HAS_HOMO1_NEXT(const BUN_DATA& data) { return HomoMark(data, 0, 0x80); }
+int CBunmyaku::HAS_HOMO2_SYNC(const BUN_DATA& data) { return HomoMark(data, 1, 0x01); }
+int CBunmyaku::HAS_HOMO2_NEXT(const BUN_DATA& data) { return HomoMark(data, 1, 0x80); }
+
+int CBunmyaku::BunDicGetAllPrlBunya(const BUN_DATA& data, int only) {
+  std::memset(m_szPrlBunya, 0, sizeof m_szPrlBunya);
+  const int room = static_cast<int>(sizeof m_szPrlBunya) - 1;
+  int kept = 0;
+  short pos = 0;
+  BYTE field = 0, flags = 0;
+  do {
+    if (!BunDicGetPrl(data, &field, &flags, &pos)) return 0;
+    if (field == 0) break;
+    if ((only == 0 || (flags & 0x02)) && kept < room) m_szPrlBunya[kept++] = field;
+  } while (flags & 0x80);
+  return kept > 0 ? 1 : 0;
+}
+
+int CBunmyaku::BunDicMatchBunya(const BUN_DATA& data) {
+  const BYTE* list = nullptr;
+  size_t listSize = 0;
+  BYTE takesPart = 0;
+  if (m_nPassKind == kPassNormal) {
+    list = m_szBunya;
+    listSize = sizeof m_szBunya;
+    takesPart = 0x01;
+  } else if (m_nPassKind == kPassParallel) {
+    list = m_szPrlBunya;
+    listSize = sizeof m_szPrlBunya;
+    takesPart = 0x02;
+  } else {
+    return 0;
+  }
+  short pos = 0;
+  BYTE field = 0, flags = 0;
+  for (;;) {
+    const int ok = m_nPassKind == kPassNormal ? BunDicGetNml(data, &field, &flags, nullptr, &pos)
+                                              : BunDicGetPrl(data, &field, &flags, &pos);
+    if (!ok || field == 0) return 0;
+    if (flags & takesPart) {
+      for (size_t i = 0; i < listSize && list[i] != 0; ++i) {
+        if (list[i] == field) {
+          m_byMatchBunya = field;
+          return 1;
+        }
+      }
+    }
+    if (!(flags & 0x80)) return 0;
+  }
 }

@@ -1,23 +1,77 @@
-// STAND-INS of the context passes and the input-error recovery that the
-// editing code and the analyser call, until their subsystems land: each
-// pass has nothing to do, the context analysis is never active, its
-// learning is empty and nothing is recovered.
+// STAND-INS of the context passes, the replacement steps, the learning of
+// the context analysis and the input-error recovery, until their
+// subsystems land. Each gives its neutral answer: a pass does not apply
+// (2), the replacement step replaces nothing (0), no learning is kept and
+// nothing is recovered. The passes and steps that the context driver
+// calls note their call with the clause position (m_standIns), so that
+// the driver's order can be watched.
 #include "ce/naka/agn_cat.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/recover.h"
+#include "ce/naka/rep_data_ex.h"
 #include "ce/naka/siji.h"
 
-void CBunmyaku::SepBunyaCall() {}
+// The field, numeral and parallel passes.
+short CBunmyaku::BunNumeralMain() {
+  m_standIns.Note("BunNumeralMain", m_nCurPar);
+  return kResNotApplicable;
+}
+short CBunmyaku::BunParallelMain() {
+  m_standIns.Note("BunParallelMain", m_nCurPar);
+  return kResNotApplicable;
+}
+short CBunmyaku::BunNormalMain() {
+  m_standIns.Note("BunNormalMain", m_nCurPar);
+  return kResNotApplicable;
+}
+// The enumeration, synchronised-word and predicate passes.
+short CBunmyaku::EnumMain() {
+  m_standIns.Note("EnumMain", m_nCurPar);
+  return kResNotApplicable;
+}
+short CBunmyaku::SynchroLearnMain() {
+  m_standIns.Note("SynchroLearnMain", m_nCurPar);
+  return kResNotApplicable;
+}
+short CBunmyaku::YogenBunmyakuMain() {
+  m_standIns.Note("YogenBunmyakuMain", m_nCurPar);
+  return kResNotApplicable;
+}
+// The built-in replacement tables and the per-clause replacement step: no
+// table is sorted, no check is set and nothing is replaced; no two parts
+// of speech are found compatible.
+short CBunmyaku::ReplaceMain() {
+  m_standIns.Note("ReplaceMain", m_nCurPar);
+  return 0;
+}
+void CBunmyaku::RepCommonInitSpdData() { m_standIns.Note("RepCommonInitSpdData", m_nCurPar); }
+int CBunmyaku::RepCommonChkHinsi(const BYTE*, const BYTE*) { return 0; }
+void CBunmyaku::RepAuxSetFunc() {}
+void CBunmyaku::RepFmlSetFunc() {}
+// Division, boundary changes, keep-stem and the part-of-speech step.
+int CBunmyaku::RepKgrChkOperationMain() {
+  m_standIns.Note("RepKgrChkOperationMain", m_nCurPar);
+  return 0;
+}
+int CBunmyaku::RepDivideMain() {
+  m_standIns.Note("RepDivideMain", m_nCurPar);
+  return 1;
+}
+void CBunmyaku::RepKpsPopAuxFmlLearn() { m_standIns.Note("RepKpsPopAuxFmlLearn", m_nCurPar); }
+short CBunmyaku::RepHinsiMain() {
+  m_standIns.Note("RepHinsiMain", m_nCurPar);
+  return kResNotApplicable;
+}
+
+// The rule block's reader reads no block.
+CRepDataEx::CRepDataEx(CConvertEngine*, CAnalysis*, CBunmyaku*) {}
+
 // No scores are kept: nothing to copy out, nothing taken.
 void CBunmyaku::BunGetScore(void*) {}
 int CBunmyaku::BunSetScore(const void*) { return 0; }
-bool CBunmyaku::IsActive() const { return false; }
 void CBunmyaku::SetBunyaDataMain() {}
 void CBunmyaku::BunSetGakuNarabi(short) {}
-void CBunmyaku::BunInitPointer() {}
-void CBunmyaku::BunSetConvEngInfo() {}
 void CBunmyaku::RepLrnWithoutGakuType(WORD, DWORD, const WCHAR*, short) {}
-void CBunmyaku::BunDeleteLearnMemory() {}
 void CBunmyaku::BunLrnGetDataToUserDic(BYTE* out) {
   for (int i = 0; out != nullptr && i < kDivideBytes; ++i) out[i] = 0;
 }
@@ -33,6 +87,9 @@ int CBunmyaku::RepLrnAllObject2ByteArray(BYTE* out) {
 void CBunmyaku::RepLrnByteArray2Object(const BYTE*, int) {}
 void CBunmyaku::RepLrnClear() {}
 
+// The contextual word adjuster: nothing to set up, learn or forget.
+void CContextualWordAdjuster::initializeCwa() {}
+void CContextualWordAdjuster::finalizeCwa() {}
 void CContextualWordAdjuster::clearLearning() {}
 void CContextualWordAdjuster::notifySelectionOfOtherCandidate(BYTE) {}
 

@@ -242,6 +242,11 @@ class CManager : private cmanager::SessionData {
   const unsigned char* PreviousInputSource() const { return m_decReadSource; }
   // The candidate the user has moved to in the current clause's list.
   WORD KohoCursor() const { return m_kohoCurrent; }
+  // The clause count recorded at the last conversion step (kept in the
+  // clause-boundary state), and the candidate that the host's stored
+  // composition chose for the first clause (0 none).
+  short RecordedClauseCount() const { return m_stcBunsetuCnt; }
+  WORD HostCompositionCandidate() const { return m_decHisCand; }
   // The composition's reading and notation lengths after the clause view
   // replaced a clause's reading or notation.
   void SetCompositionLengths(short reading, short notation) {

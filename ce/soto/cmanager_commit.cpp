@@ -126,7 +126,7 @@ void CManager::ZenkakuteiProc() {
     for (int i = 0; i < all; ++i) m_pAnalysis->SepProofRead(3, static_cast<short>(i), nullptr);
     CBunmyaku* context = m_pAnalysis->m_pBunmyaku;
     if (ce->HenMode != 1 && ce->BunmyakuTransMode == 1 && context != nullptr && context->IsActive()) {
-      context->m_nBunsetuCnt = static_cast<short>(all);
+      context->m_nParNumConfirming = static_cast<short>(all);
       context->SetBunyaDataMain();
     }
     if (m_pAnalysis->m_pRecover != nullptr)

@@ -142,7 +142,7 @@ void CManager::LoopStc(short n) {
       }
     }
     if ((r & kSepaReplace) && m_pAnalysis != nullptr && m_pAnalysis->m_pBunmyaku != nullptr) {
-      m_pAnalysis->m_pBunmyaku->m_nEditState = m_editState;
+      m_pAnalysis->m_pBunmyaku->m_nMgrState = m_editState;
       m_pAnalysis->m_pBunmyaku->SepBunyaCall();
     }
     if (r & kSepaFinished) break;

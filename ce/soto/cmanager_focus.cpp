@@ -215,7 +215,7 @@ void CManager::BlsiftGaku(short c, short shift) {
       GakuMainKawa(static_cast<short>(kaku + 1));
       CBunmyaku* context = m_pAnalysis != nullptr ? m_pAnalysis->m_pBunmyaku : nullptr;
       if (ce->HenMode != 1 && ce->BunmyakuTransMode == 1 && context != nullptr && context->IsActive()) {
-        context->m_nBunsetuCnt = c;
+        context->m_nParNumConfirming = c;
         context->SetBunyaDataMain();
       }
       ce->PreKakuGaku = kaku < CE_MAX_BUNSETU ? ce->bunGakuTbl[kaku] : 0;

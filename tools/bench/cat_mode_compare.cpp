@@ -1,19 +1,26 @@
-// Conversions with the co-occurrence selection off and on, compared in one
+// Conversions with one switch of the engine off and on, compared in one
 // run: every item's reading is converted with its first ten candidates per
-// clause in a session with the engine's co-occurrence switch at 0, then
-// again in a fresh session with it at 1, on the configured dictionaries
-// and no user dictionary, or a copy of the one given (made afresh for each
-// pass, since the commits of a pass learn in it). Where the dictionaries hold no co-occurrence
-// data the two passes must agree to the last candidate; the program prints
-// how many items differ and the first of them, and each pass's first
-// answers that equal the item's answer.
+// clause in a session with the switch off, then again in a fresh session
+// with it on, on the configured dictionaries and no user dictionary, or a
+// copy of the one given (made afresh for each pass, since the commits of a
+// pass learn in it). The program prints how many items differ and the
+// first of them, and each pass's first answers that equal the item's
+// answer. The items of a pass are converted in their order in one session,
+// so that the context passes see the items before each as its context.
 //
-//   cat_mode_compare [--user FILE] [items...]
+//   cat_mode_compare [--switch cat|context|siji|passes=MASK] [--user FILE] [items...]
 //       (default items: both halves of build/devset)
 //
-// The switch is the engine's own field, reached through the session's
-// packet as the system tests reach it: no setting writes it.
+// The switches, each the engine's own field (default cat):
+//   cat           the co-occurrence selection (m_byCatMode 0, then 1)
+//   context       the context analysis (BunmyakuTransMode 0, then 1)
+//   siji          the demonstrative resolver (SijiSyououMode 0, then 1)
+//   passes=MASK   the context pass kinds of MASK (a number such as 0x0800):
+//                 switched off (m_wBunPassOff = MASK), then on (0)
+// They are reached through the session's packet as the system tests reach
+// them: no setting writes them.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +31,35 @@
 #include "host/quibhost.h"
 
 namespace {
+
+// The switch of a run and the engine field it sets for each pass.
+struct Switch {
+  std::string name = "cat";
+  WORD mask = 0;
+  // Sets the switch off (on = false) or on.
+  void Set(CConvertEngine* engine, bool on) const {
+    if (name == "cat") engine->m_byCatMode = on ? 1 : 0;
+    if (name == "context") engine->BunmyakuTransMode = on ? 1 : 0;
+    if (name == "siji") engine->SijiSyououMode = on ? 1 : 0;
+    if (name == "passes") engine->m_wBunPassOff = on ? 0 : mask;
+  }
+  // Parses NAME or passes=MASK; false for anything else.
+  bool Parse(const std::string& text) {
+    if (text == "cat" || text == "context" || text == "siji") {
+      name = text;
+      return true;
+    }
+    const std::string prefix = "passes=";
+    if (text.compare(0, prefix.size(), prefix) != 0) return false;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str() + prefix.size(), &end, 0);
+    if (end == text.c_str() + prefix.size() || *end != 0 || value == 0 || value > 0xFFFF)
+      return false;
+    name = "passes";
+    mask = static_cast<WORD>(value);
+    return true;
+  }
+};
 
 struct Item {
   std::string reading;
@@ -45,7 +81,7 @@ bool Fresh(const std::string& user, const std::string& copy) {
 }
 
 bool Pass(quibhost::Host& host, const quibhost::SessionDictionaries& dictionaries,
-          const std::string& user, BYTE catMode, const std::vector<Item>& items,
+          const std::string& user, const Switch& flip, bool on, const std::vector<Item>& items,
           std::vector<std::string>* out) {
   if (!Fresh(user, dictionaries.user)) return false;
   quibhost::ConvertSession session(host);
@@ -59,7 +95,7 @@ bool Pass(quibhost::Host& host, const quibhost::SessionDictionaries& dictionarie
     fprintf(stderr, "cat_mode_compare: the session shows no engine\n");
     return false;
   }
-  engine->m_byCatMode = catMode;
+  flip.Set(engine, on);
   for (const Item& item : items) {
     quibhost::Conversion conversion;
     std::string line;
@@ -82,9 +118,17 @@ bool Pass(quibhost::Host& host, const quibhost::SessionDictionaries& dictionarie
 int main(int argc, char** argv) {
   std::vector<std::string> paths;
   std::string user;
+  Switch flip;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--user" && i + 1 < argc) {
       user = argv[++i];
+    } else if (std::string(argv[i]) == "--switch" && i + 1 < argc) {
+      if (!flip.Parse(argv[++i])) {
+        fprintf(stderr,
+                "cat_mode_compare: --switch takes cat, context, siji or passes=MASK "
+                "(MASK 1 to 0xFFFF)\n");
+        return 2;
+      }
     } else {
       paths.push_back(argv[i]);
     }
@@ -128,8 +172,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> off, on;
-  if (!Pass(host, dictionaries, user, 0, items, &off) ||
-      !Pass(host, dictionaries, user, 1, items, &on))
+  if (!Pass(host, dictionaries, user, flip, false, items, &off) ||
+      !Pass(host, dictionaries, user, flip, true, items, &on))
     return 1;
 
   size_t differ = 0, differText = 0, rightOff = 0, rightOn = 0;
@@ -145,7 +189,11 @@ int main(int argc, char** argv) {
   }
   printf("items: %zu; dictionary %s; user dictionary %s\n", items.size(),
          dictionaries.systems[0].c_str(), user.empty() ? "none" : user.c_str());
-  printf("differ with co-occurrence on: %zu (first answer: %zu)\n", differ, differText);
+  if (flip.name == "passes")
+    printf("switch: the context pass kinds 0x%04X\n", flip.mask);
+  else
+    printf("switch: %s\n", flip.name.c_str());
+  printf("differ with the switch on: %zu (first answer: %zu)\n", differ, differText);
   printf("first answer right: off %zu, on %zu\n", rightOff, rightOn);
   return differ == 0 ? 0 : 2;
 }

@@ -106,11 +106,13 @@ FAKE_EXPORT int QBDE_CallDicAnl(void* engine, DWORD code, tagANLPAC* r) {
   ++g_requests;
   tagDICGET* get = r->pDicGet;
   switch (code) {
+    case DICANL_GET_FIRST:
     case DICANL_GET_CAT_FIRST:
       std::strncpy(reinterpret_cast<char*>(e->yomi), reinterpret_cast<const char*>(get->pYomi),
                    sizeof e->yomi - 1);
       e->next = 0;
       return NextWord(e, r);
+    case DICANL_GET_NEXT:
     case DICANL_GET_CAT_NEXT:
       return NextWord(e, r);
     case DICANL_GET_CAT_HYOKI_NO: {

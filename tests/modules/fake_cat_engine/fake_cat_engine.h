@@ -1,9 +1,10 @@
-// A scripted dictionary-engine module for the co-occurrence lookup tests:
-// it answers the analysis requests of a co-occurrence lookup (the word
-// lookups with their co-occurrence parts, the lookup by word handle, the
-// segmentation and extension information, the cancelled pairs) from words
-// the test hands it, and counts the requests. The automatic registration
-// store is empty.
+// A scripted dictionary-engine module for the co-occurrence and context
+// lookup tests: it answers the analysis requests of a co-occurrence lookup
+// (the word lookups with their co-occurrence parts, the lookup by word
+// handle, the segmentation and extension information, the cancelled pairs)
+// and the plain word lookups from words the test hands it, in the test's
+// order, and counts the requests. The automatic registration store is
+// empty.
 #ifndef QUIB_TESTS_MODULES_FAKE_CAT_ENGINE_H
 #define QUIB_TESTS_MODULES_FAKE_CAT_ENGINE_H
 

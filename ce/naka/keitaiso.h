@@ -1,0 +1,16 @@
+// tag_KEITAISO: one morpheme of a clause as the proof-reading parser
+// (CAnalysis::PrfParseFuzokugo) lists them: record 0 the independent
+// word, then the ancillary words in reading order; the first record whose
+// end is 0 ends the list. A list has 21 records, cleared by the caller.
+#ifndef QUIB_CE_NAKA_KEITAISO_H
+#define QUIB_CE_NAKA_KEITAISO_H
+
+#include "platform/win_type.h"
+
+struct tag_KEITAISO {
+  static constexpr int kListSize = 21;
+  WORD end;  // end (exclusive) of the morpheme in the clause reading
+  BYTE cls;  // its class byte
+};
+
+#endif  // QUIB_CE_NAKA_KEITAISO_H

@@ -1,0 +1,263 @@
+// The context pass driver over an engine of a few clauses: which passes
+// run for which clause and in which order (the passes of later work note
+// their calls), which clauses stay targets, the records of the clauses
+// around the current one, the reading checks, the stem lengthening of a
+// word's dictionary data, the pass-kind switch and the work areas.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ce/naka/context_fixture.h"
+
+namespace {
+
+using ctxtest::Bytes;
+using ctxtest::Clause;
+using ctxtest::ContextTest;
+using ctxtest::WordData;
+
+// The calls the stand-ins noted, as "name@position", oldest first.
+std::vector<std::string> Calls(const StandInCalls& calls) {
+  std::vector<std::string> out;
+  const int kept = calls.count < StandInCalls::kMax ? calls.count : StandInCalls::kMax;
+  for (int i = calls.count - kept; i < calls.count; ++i) {
+    out.push_back(std::string(calls.names[i % StandInCalls::kMax]) + "@" +
+                  std::to_string(calls.arguments[i % StandInCalls::kMax]));
+  }
+  return out;
+}
+
+// The passes the driver runs for a target clause at p, in their order.
+std::vector<std::string> ClausePasses(short p, bool pop) {
+  std::vector<std::string> out = {"ReplaceMain@" + std::to_string(p)};
+  if (pop) out.push_back("RepKpsPopAuxFmlLearn@" + std::to_string(p));
+  for (const char* pass : {"BunNumeralMain", "BunParallelMain", "BunNormalMain", "EnumMain",
+                           "YogenBunmyakuMain", "RepHinsiMain"})
+    out.push_back(std::string(pass) + "@" + std::to_string(p));
+  return out;
+}
+
+class BunmyakuTest : public ContextTest {
+ protected:
+  void ThreeClauses() { Clauses({{u"ｱﾒｶﾞ", u"雨が", 2, 1}, {u"ﾌﾙ", u"降る"}, {u"ｿﾗ", u"空"}}); }
+  // The pass after a conversion, the stand-ins' notes cleared first.
+  std::vector<std::string> Run() {
+    B().m_standIns.Clear();
+    B().SepBunyaCall();
+    return Calls(B().m_standIns);
+  }
+};
+
+TEST_F(BunmyakuTest, TheDriverRunsThePassesOfEachTargetClauseInOrder) {
+  ThreeClauses();
+  std::vector<std::string> want = {"RepKgrChkOperationMain@0", "RepCommonInitSpdData@0",
+                                   "RepDivideMain@0", "SynchroLearnMain@0", "SynchroLearnMain@1",
+                                   "SynchroLearnMain@2"};
+  for (short p = 0; p < 3; ++p) {
+    const auto passes = ClausePasses(p, p == 1);
+    want.insert(want.end(), passes.begin(), passes.end());
+  }
+  analysis_.m_byWordInfo[13] = 0x80;
+  EXPECT_EQ(want, Run());
+  EXPECT_EQ(1, B().m_bPointerReady);
+  EXPECT_EQ(0, analysis_.m_byWordInfo[13]) << "the analyser's hit vector is cleared";
+}
+
+TEST_F(BunmyakuTest, ThePopOfTheKeepStemFlagsRunsOnlyForTheClauseAfterTheFirstChangeable) {
+  // One clause kept ahead: the first that may change is 1.
+  Clauses({{u"ｱﾒ", u"雨"}, {u"ｶﾞ", u"が"}, {u"ﾌﾙ", u"降る"}, {u"ｿﾗ", u"空"}}, 1);
+  const auto calls = Run();
+  std::vector<std::string> pops;
+  for (const std::string& c : calls) {
+    if (c.rfind("RepKpsPopAuxFmlLearn", 0) == 0) pops.push_back(c);
+  }
+  EXPECT_EQ(std::vector<std::string>{"RepKpsPopAuxFmlLearn@2"}, pops);
+  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "ReplaceMain@0"))
+      << "a clause kept ahead of the conversion is never visited";
+}
+
+TEST_F(BunmyakuTest, ConversionModesWithoutContextWorkChangeNothing) {
+  ThreeClauses();
+  const std::u16string before = Notation();
+  for (short mode : {short{1}, short{3}}) {
+    engine_.HenMode = mode;
+    EXPECT_TRUE(Run().empty()) << "mode " << mode;
+    EXPECT_EQ(0, B().m_bPointerReady) << "no work areas in mode " << mode;
+  }
+  EXPECT_EQ(before, Notation());
+  engine_.HenMode = 2;
+  EXPECT_FALSE(Run().empty()) << "the partial re-conversion has its pass";
+}
+
+TEST_F(BunmyakuTest, AClauseWithADigitOrAProtectedCharacterGetsNoPass) {
+  Clauses({{u"3ﾆﾝ", u"3人", 2, 2}, {u"ｱﾒ", u"雨"}, {u"ﾌﾙ", u"降る"}});
+  engine_.KanaAttribute[engine_.KanaStopTbl[1] + 1] |= 0x10;  // ﾒ typed in a fixed mode
+  const auto calls = Run();
+  for (const std::string& pass : ClausePasses(0, false))
+    EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), pass)) << "a digit in the stem";
+  for (const std::string& pass : ClausePasses(1, true))
+    EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), pass)) << "a protected character";
+  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "ReplaceMain@2"));
+}
+
+TEST_F(BunmyakuTest, WhatMakesAClauseNoTarget) {
+  const struct {
+    const char* what;
+    std::vector<DWORD> ids;
+    BYTE cat;
+    short learned;
+    int kind;
+  } cases[] = {
+      {"no mark", {}, 0, 0, 1},
+      {"chosen by the field pass (0x10000)", {0x10005}, 0, 0, 2},
+      {"a formal-noun replacement (0x500000)", {0x500002}, 0, 0, 2},
+      {"a kind-2 rule id", {0x300007}, 0, 0, 2},
+      {"a kind-2 rule id with 0x20000000", {0x20300007}, 0, 0, 1},
+      {"a candidate exchanged by a search (0x80000000) only", {0x80000000}, 0, 0, 1},
+      {"settled by the co-occurrence selection", {}, 1, 0, 2},
+      {"a candidate from learning", {}, 0, 0x100, 2},
+  };
+  for (const auto& c : cases) {
+    Clauses({{u"ｱﾒ", u"雨", -1, -1, {{13, ctxtest::kNoun13}}, {}, c.ids}, {u"ﾌﾙ", u"降る"}});
+    engine_.CatStatetbl[0] = c.cat;
+    engine_.bunGakuTbl[0] = c.learned;
+    Focus(0);
+    EXPECT_EQ(c.kind, B().m_apParInfo[0]->nParKind) << c.what;
+    engine_.CatStatetbl[0] = 0;
+    engine_.bunGakuTbl[0] = 0;
+  }
+  // A word of a grammar style is no target while that style is in force.
+  Clauses({{u"ｱﾒ", u"雨", -1, -1, {{13, ctxtest::kNoun13}, {7, 0x80}}}, {u"ﾌﾙ", u"降る"}});
+  Focus(0);
+  EXPECT_EQ(1, B().m_apParInfo[0]->nParKind);
+  engine_.ExpressionStyle = 0x1000;
+  Focus(0);
+  EXPECT_EQ(2, B().m_apParInfo[0]->nParKind);
+}
+
+TEST_F(BunmyakuTest, TheRecordsAroundASingleClause) {
+  Clauses({{u"ｱﾒ", u"雨"}});
+  Focus(0);
+  CBunmyaku& b = B();
+  EXPECT_EQ(0x131B, b.m_apParInfo[0]->wChkDone);
+  EXPECT_EQ(0, b.m_apParInfo[5]->wChkDone) << "no clause after it";
+  EXPECT_EQ(nullptr, b.BunGetNextParInfo(b.m_apParInfo[0]));
+  EXPECT_EQ(0, b.m_apParInfo[1]->wChkDone) << "no committed clause: empty";
+  EXPECT_EQ(nullptr, b.BunGetPrevParInfo(b.m_apParInfo[0]));
+}
+
+TEST_F(BunmyakuTest, TheRecordsMoveWithTheCurrentClauseAndReachIntoTheCommittedClauses) {
+  Committed({{u"ｷﾉｳ", u"昨日"}, {u"ﾊ", u"は"}});
+  Clauses({{u"ｱﾒ", u"雨"}, {u"ﾌﾙ", u"降る"}, {u"ｿﾗ", u"空"}});
+  Focus(2);
+  CBunmyaku& b = B();
+  EXPECT_EQ(2, b.m_nConfParNum);
+  struct Want {
+    int pos, kind;
+    std::u16string notation;
+  };
+  const Want want[] = {{2, 1, u"空"}, {1, 1, u"降る"}, {0, 1, u"雨"}, {1, 3, u"は"}, {0, 3, u"昨日"}};
+  for (int i = 0; i < 5; ++i) {
+    const BUN_PAR_INFO& r = *b.m_apParInfo[i];
+    EXPECT_EQ(want[i].pos, r.nParPos) << "record " << i;
+    EXPECT_EQ(want[i].kind, r.nParKind) << "record " << i;
+    EXPECT_EQ(want[i].notation,
+              std::u16string(reinterpret_cast<const char16_t*>(r.pucParHyoki), r.nParHyokiLen / 2))
+        << "record " << i;
+  }
+  EXPECT_EQ(b.m_apParInfo[1], b.BunGetNextParInfo(b.m_apParInfo[2]));
+  EXPECT_EQ(nullptr, b.BunGetPrevParInfo(b.m_apParInfo[4]));
+
+  // Without the committed tables, the records before the conversion are
+  // empty.
+  engine_.PreKakuFlg = 0;
+  Focus(1);
+  EXPECT_EQ(0, b.m_nConfParNum);
+  EXPECT_EQ(0, b.m_apParInfo[2]->wChkDone);
+  EXPECT_EQ(nullptr, b.BunGetPrevParInfo(b.m_apParInfo[1]));
+}
+
+TEST_F(BunmyakuTest, AReadingInAFieldCancelListIsFlagged) {
+  Clauses({{u"ABC", u"ABC"}, {u"ﾌﾙ", u"降る"}});
+  ASSERT_EQ(1, B().BunInitPointer());
+  BUN_CANCEL_PACK& pack = B().m_pBunLearn->pack[0];
+  std::memcpy(pack.aucCancelYomi, "xyabc", 5);  // entries "xy" and "abc"
+  pack.anCancelPos[1] = 2;
+  pack.anCancelPos[2] = 5;
+  pack.nCancelNum = 2;
+  Focus(0);
+  EXPECT_EQ(0, B().m_apParInfo[0]->wParFlags & 0x0100) << "letters compared without their case";
+  EXPECT_NE(0, B().m_apParInfo[0]->wParFlags & 0x0008) << "not in the enumeration list";
+  EXPECT_NE(0, B().m_apParInfo[5]->wParFlags & 0x0100);
+}
+
+TEST_F(BunmyakuTest, TheStemOfTheDictionaryDiffersByAReadingAfterIt) {
+  const BYTE kGa = 1, kShorter = 0x20;
+  const struct {
+    const char* what;
+    std::u16string reading;
+    int stem;
+    BYTE code, flags;
+    bool inUnit;  // the position after the lengthened stem lies inside a typed unit
+    short want;
+  } cases[] = {
+      {"ｶﾞ and a full stop", u"ｱﾒｶﾞ｡", 2, kGa, 0, false, 2},
+      {"ｶﾞ and a full stop inside a typed unit", u"ｱﾒｶﾞ｡", 2, kGa, 0, true, 0},
+      {"ｶﾞ alone", u"ｱﾒｶﾞ", 2, kGa, 0, false, 2},
+      {"ｶﾞﾜ", u"ｱﾒｶﾞﾜ", 2, kGa, 0, false, 0},
+      {"ｶ, not ｶﾞ", u"ｱﾒｶ", 2, kGa, 0, false, 0},
+      {"a shorter stem of three bytes", u"ｱﾒｶ", 3, kGa, kShorter, false, -2},
+      {"a shorter stem of two bytes", u"ｱﾒ", 2, kGa, kShorter, false, 0},
+      {"a shorter stem and a comma", u"ｱﾒｶ､", 3, kGa, kShorter, false, -2},
+      {"a shorter stem and another byte", u"ｱﾒｶﾉ", 3, kGa, kShorter, false, 0},
+      {"code 12 has no reading", u"ｱﾒｶﾞ", 2, 12, 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    Clause clause{c.reading, u"雨", c.stem, 1};
+    clause.data = WordData().Stem(c.code, c.flags).Encode();
+    Clauses({clause});
+    if (c.inUnit) engine_.RomaAdjust[c.stem + 2] = -1;
+    Focus(0);
+    EXPECT_EQ(c.want, B().m_apParInfo[0]->nStemDifLen) << c.what;
+    EXPECT_EQ(c.want != 0 ? 0x300 : 0x100, B().m_apParInfo[0]->nNmlSearch) << c.what;
+  }
+}
+
+TEST_F(BunmyakuTest, APassKindSwitchedOffDoesNotRun) {
+  ThreeClauses();
+  engine_.m_wBunPassOff = CBunmyaku::kPassNumeral | CBunmyaku::kPassDivide;
+  auto calls = Run();
+  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "BunNumeralMain@0"));
+  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepDivideMain@0"));
+  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "BunParallelMain@0"));
+  engine_.m_wBunPassOff = CBunmyaku::kPassDriver;
+  calls = Run();
+  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "SynchroLearnMain@0"))
+      << "the driver switched off visits no clause";
+  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "ReplaceMain@0"));
+}
+
+TEST_F(BunmyakuTest, ForgettingTheLearningDropsOnlyItsAreasUntilTheyAreMadeAgain) {
+  CBunmyaku& b = B();
+  ASSERT_EQ(1, b.BunInitPointer());
+  EXPECT_EQ(1, b.m_bLearnSw);
+  EXPECT_EQ(1, b.m_nRepState);
+  b.m_pBunLearn->pack[2].nCancelNum = 1;
+  const BUN_PAR_INFO* record = b.m_apParInfo[3];
+  b.BunDeleteLearnMemory();
+  EXPECT_EQ(nullptr, b.m_pBunLearn);
+  EXPECT_EQ(nullptr, b.m_pBunyaData);
+  EXPECT_EQ(0, b.m_bPointerReady);
+  EXPECT_EQ(0, b.m_bLearnSw);
+  EXPECT_EQ(0, b.m_nRepState);
+  EXPECT_FALSE(b.IsActive());
+  ASSERT_EQ(1, b.BunInitPointer());
+  EXPECT_EQ(0, b.m_pBunLearn->pack[2].nCancelNum) << "made again, empty";
+  EXPECT_EQ(record, b.m_apParInfo[3]) << "the other areas stay";
+  EXPECT_EQ(1, b.m_bLearnSw);
+}
+
+}  // namespace
