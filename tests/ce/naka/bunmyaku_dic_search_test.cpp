@@ -45,11 +45,7 @@ class BunDicSearchTest : public ContextTest {
     if (rec->pJikoho == nullptr) rec->pJikoho = new JIKOHO_TBL[CBunmyaku::kJikohoMax];
     if (rec->pJikoho2 == nullptr) rec->pJikoho2 = new JIKOHO_TBL[CBunmyaku::kJikohoMax];
   }
-  int Requests() {
-    auto sym = cmft::Entry<CMFT_DlsymFn>(CMFT_DLSYM);
-    auto requests = reinterpret_cast<FakeCatRequestsFn>(sym(module_, "FakeCat_Requests"));
-    return requests();
-  }
+  int Requests() { return Entry<FakeCatRequestsFn>("FakeCat_Requests")(); }
 };
 
 TEST_F(BunDicSearchTest, OnlyTargetsAreSearchedOutsideTheDivision) {

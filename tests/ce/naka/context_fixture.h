@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,10 +17,8 @@
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
 #include "ce/naka/yomi_text.h"
-#include "modules/fake_cat_engine/fake_cat_engine.h"
-#include "platform/cm_functable.h"
+#include "modules/fake_cat_engine/fake_cat_script.h"
 #include "platform/core/quib_dic.h"
-#include "support/host_fixture.h"
 
 namespace ctxtest {
 
@@ -147,20 +144,9 @@ struct AllocatedEngine : CConvertEngine {
 
 // The engine, the analyser over the scripted module and its context
 // analyser.
-class ContextTest : public ::testing::Test {
+class ContextTest : public ::testing::Test, protected FakeCatScript {
  protected:
-  ContextTest() {
-    host_.Set("ServerModules", QUIB_TEST_FAKE_CAT_MODULE_DIR);
-    module_ = cmft::Entry<CMFT_DlopenFn>(CMFT_DLOPEN)(QUIB_TEST_FAKE_CAT_MODULE_DIR "/quibx3de.so", 1);
-    EXPECT_NE(nullptr, module_);
-    auto sym = cmft::Entry<CMFT_DlsymFn>(CMFT_DLSYM);
-    set_ = reinterpret_cast<FakeCatSetFn>(sym(module_, "FakeCat_Set"));
-    analysis_.m_pDic = &dic_;
-  }
-  ~ContextTest() override {
-    if (set_ != nullptr) set_(nullptr, 0);
-    if (module_ != nullptr) cmft::Entry<CMFT_DlcloseFn>(CMFT_DLCLOSE)(module_);
-  }
+  ContextTest() { analysis_.m_pDic = &dic_; }
 
   CBunmyaku& B() { return *analysis_.m_pBunmyaku; }
 
@@ -262,29 +248,17 @@ class ContextTest : public ::testing::Test {
   // A word of the scripted dictionary; its texts live as long as the test.
   FakeCatWord& Word(const std::u16string& yomi, const std::u16string& hyoki, const Pos& pos,
                     const Bytes& data = {}) {
-    FakeCatWord w;
-    w.yomi = reinterpret_cast<const unsigned char*>(texts_.emplace_back(Yomi(yomi)).c_str());
-    w.handle = static_cast<DWORD>(1000 + words_.size());
-    w.hyoki = notations_.emplace_back(hyoki).c_str();
+    FakeCatWord& w =
+        FakeCatScript::Word(yomi, static_cast<DWORD>(1000 + words_.size()), hyoki);
     SetPos(w.info, pos);
-    const Bytes& kept = bytes_.emplace_back(data);
-    w.data = kept.data();
-    w.dataLen = static_cast<DWORD>(kept.size());
-    words_.push_back(w);
-    return words_.back();
+    w.data = Keep(data);
+    w.dataLen = static_cast<DWORD>(data.size());
+    return w;
   }
-  void Install() { set_(words_.data(), static_cast<int>(words_.size())); }
 
-  quibtest::HostFixture host_;
   CQuibDic dic_{host_.mng(), 0};
   AllocatedEngine engine_;
   CAnalysis analysis_{&engine_, nullptr, nullptr, nullptr};
-  void* module_ = nullptr;
-  FakeCatSetFn set_ = nullptr;
-  std::vector<FakeCatWord> words_;
-  std::deque<std::string> texts_;
-  std::deque<std::u16string> notations_;
-  std::deque<Bytes> bytes_;
 };
 
 }  // namespace ctxtest
