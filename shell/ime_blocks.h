@@ -266,4 +266,204 @@ constexpr DWORD kGuideLinePrivateOffset = offsetof(QuibGuideLineBlock, nGuideCha
 constexpr DWORD kGuideLinePrivateSize = sizeof(QuibGuideLineBlock) - kGuideLinePrivateOffset;
 static_assert(kGuideLinePrivateSize == 1336, "guide-line private area");
 
+// ---------------------------------------------------------------------------
+// The private block of an input context. It lives only in this process's
+// memory (it owns objects by pointer), so only the offsets the readers
+// rely on are fixed: the signature first, and the records inside. The
+// controller's fields come first, in the order it initialises them; then
+// the fields only the windows and the key handling use.
+
+class CBywayCandidateMgr;
+class CContext;
+class CDecisionStock;
+class CExplainView;
+
+// The letters "QUIB" and "QB20" as little-endian words.
+constexpr DWORD kQuibSignature = 'Q' | ('U' << 8) | ('I' << 16) | (static_cast<DWORD>('B') << 24);
+constexpr DWORD kQuibMinorSignature = 'Q' | ('B' << 8) | ('2' << 16) | (static_cast<DWORD>('0') << 24);
+
+// The navigation area (224 bytes).
+struct QuibNaviArea {
+  DWORD bNaviOn;
+  DWORD dwNaviFlag;
+  DWORD dwNaviFunc;
+  WCHAR wzLastCommit[101];  // the last committed string, at most 100 units
+  DWORD dwChangeBits;       // 1: the committed-string history changed
+  DWORD dwReserved;
+};
+static_assert(offsetof(QuibNaviArea, wzLastCommit) == 12 && offsetof(QuibNaviArea, dwChangeBits) == 216 &&
+                  sizeof(QuibNaviArea) == 224,
+              "navigation area");
+
+// The record the word-deletion dialog reads: the kind (0 a dictionary word,
+// else a completion candidate) and the word in 130 bytes of UTF-16.
+struct QuibWordDelRecord {
+  DWORD dwKind;
+  WCHAR wzWord[65];
+};
+static_assert(offsetof(QuibWordDelRecord, wzWord) == 4 && sizeof(QuibWordDelRecord) == 136, "word-delete record");
+
+// The record an information tip waits with.
+struct QuibInfoTipRecord {
+  DWORD dwDisplayLength;
+  DWORD dwKind;
+  DWORD bIcon;
+  CBywayCandidateMgr* pBywayList;
+  WCHAR wzText[101];
+};
+
+struct _tagQUIBINFO {
+  // --- the controller's fields, in the order it sets them up ---
+  DWORD dwSignature;          // kQuibSignature while the block is valid
+  DWORD bPrivateMode;         // the common block's mode that keeps no history words
+  DWORD bDelivering;          // set while the message buffer is being delivered
+  DWORD bComposing;
+  DWORD bCandOpen;
+  DWORD bGuideOpen;           // a guide line is shown
+  DWORD bVertical;
+  DWORD bDirectCall;
+  DWORD bCandPosSet;          // the saved candidate form is valid
+  DWORD dwInputMode;          // 1 kanji input, 2 half-width input, 3 code input, other symbol input
+  DWORD dwOldInputStatus;
+  // Character type: the code (flags 0x10 fixed type, 0x20 letters type, and
+  // the type: 1 hiragana, 2 full-width katakana, 3 full-width alphanumerics,
+  // 4 half-width katakana, other half-width alphanumerics), then its normal,
+  // no-conversion (fixed) and alphanumeric (letters: 3 full-width) sub-codes.
+  DWORD dwInputCharType;
+  DWORD dwCharMode;
+  DWORD dwFixedCharMode;
+  DWORD dwLettersMode;
+  DWORD bRomanInput;          // 1 romaji input, 0 kana input
+  DWORD dwGakusyuMode;        // learning: 0 off, 1 on, other learning memory
+  DWORD dwConvMode;           // 0 multi-clause, 1 compound, other automatic
+  DWORD dwFukugougoSubMode;   // 0 proper nouns, 1 person names, other place names first
+  DWORD dwHankakuMode;        // 0 normal, 1 pronunciation, 3 German, other French
+  DWORD dwSBCSInputStatus;    // the half-width status
+  DWORD dwCodeKind;           // code-input mode: 0 Shift JIS, 1 JIS, 2 kuten
+  DWORD dwOkuriganaMode;      // 0 standard, 1 omit, 2 send, other all
+  DWORD bKutotenMode;         // punctuation mode
+  DWORD dwKutotenSet;         // punctuation style set
+  DWORD dwConvType;
+  DWORD bKanaLock;            // the kana key's toggle last seen
+  DWORD bCapsLockOn;          // 0 small letters, 1 capitals
+  DWORD dwUIRequest;          // the special UI (menu or tool) the UI window is to show, 0 to 35
+  DWORD bUIRequestBusy;       // new requests are ignored while set
+  DWORD dwDefaultDicSel;
+  DWORD dwActiveDicSel;
+  CDecisionStock* pHistory;      // committed-string history; owned
+  CDecisionStock* pGakuHistory;  // learning history; owned
+  void* pCommentMark;         // opening mark 16 bytes, closing mark 32 bytes into the record
+  DWORD dwWordDelState;       // 1 a side candidate, else the value OpenWordDelDialog was given
+  WCHAR wzWordDel[65];        // 64 units; a longer word keeps 63 and U+2026
+  char szProfileFile[260];    // the per-profile block's profile path
+  DWORD dwInputStatus;        // 4 while the candidate list is up
+  DWORD dwReserved1;
+  void* pFuncKeyRows;         // the engine's function-key table (request 1159)
+  WORD wShiftKeyWatch;        // 1: a lone shift press is a command
+  DWORD bCaretTipMode;
+  DWORD bFKGuideMode;
+  DWORD dwClickPaletteMode;
+  DWORD dwTrayMode;
+  DWORD bStatusTaskBar;       // the status window docked in the task bar
+  DWORD dwStatusTaskBarEdge;
+  DWORD bGuideTaskBar;        // the function-key guide docked
+  DWORD dwGuideTaskBarEdge;
+  DWORD dwReserved2[2];       // both -1
+  DWORD bTaskBarEnable;
+  DWORD bFKGuideFlag;
+  DWORD dwClickPaletteSubMode;
+  DWORD dwDatePaletteStatus;
+  DWORD dwCommonWord;         // a word of the common block
+  DWORD bCandListExpanded;
+  DWORD dwCandCapacity;       // candidates the candidate block has room for
+  DWORD dwCandStringSize;     // bytes of its string area
+  DWORD dwZorvetChar;
+  DWORD dwKanaSettingNotice;  // 0 none, 1 kana on, 2 kana off
+  CContext* pEngineContext;   // owned
+  DWORD dwReserved3;
+  DWORD dwMinorSignature;     // kQuibMinorSignature
+  DWORD dwAutoAbbrevMode;     // the completion value; non-zero while one is pending
+  WCHAR wzAutoAbbrev[101];
+  DWORD dwClickPalettePut;    // the click-palette-put context
+  DWORD bTegakiKind;          // the hand-palette flag
+  DWORD bTegakiState;         // the hand-palette status
+  WCHAR wzTpCompStr[101];     // composition text for the text palette
+  DWORD bBusyuWndExpanded;
+  DWORD dwProfileWord;        // a word of the per-profile block
+  QuibNaviArea navi;
+  DWORD dwReserved4;
+  DWORD bProof;               // a correction text is shown
+  DWORD dwCorrectKind;
+  WCHAR wzCorrect[101];
+  SHORT nCorrectTime;         // 60 while shown, -1 none
+  WORD wCorrectFlag;
+  DWORD bByway;
+  WORD wBywayKind;
+  CBywayCandidateMgr* pBywayList;  // owned
+  void* pBywayData;
+  DWORD bExtraTrans;
+  DWORD dwAssociateCode;      // 0 none, 1 candidates exist, 2 a text given
+  WCHAR wzAssociateWord[101];
+  DWORD dwDelayRequest;       // 0 when none is pending
+  DWORD bHasExplain;          // explanation data shown
+  DWORD dwExplainState;
+  DWORD dwExplainWord;        // starts at 1
+  DWORD dwExplainMode;
+  CExplainView* pExplainView;  // owned
+  DWORD bIncrement;
+  DWORD bExcelFunc;
+  DWORD dwProofMode;
+  DWORD bSubstLearn;
+  DWORD dwSubstValue;
+  char szSubstReading[33];    // 8-bit, at most 32 bytes
+  WCHAR wzSubstNotation[101];
+  WCHAR* pClipText;           // the copied string; owned
+
+  // --- fields the key handling, the tips and the windows use ---
+  DWORD dwModifierState;      // 0 none, 1 shift, 2 control, 3 both
+  WORD wLastKey;              // the last input key code
+  DWORD bKanaLockRemembered;  // the kana lock of a deactivated context
+  HWND hKeyTargetWnd;         // a window that takes over all keys
+  WORD wDrmState;             // the reference window's state
+  POINT ptSavedCandPos;       // the saved candidate form
+  RECT rcSavedCandArea;
+  DWORD dwPropChangeCount;    // the last settings generation reported
+  DWORD dwKeyboardLayout;     // 0, 1, 3 German, 4 French arrangement
+  HWND hWordDelWnd;           // the open word-deletion dialog, 0 none
+  QuibWordDelRecord wordDel;
+  const WCHAR (*pUIStrings)[8];  // 1 comment prefix, 2 suffix, 3 mark of the all-candidates list
+  DWORD dwInputState;         // 9 while a radical is chosen
+  DWORD dwKeyState;
+  DWORD nMenuRequest;
+  DWORD bCaretTipShown;
+  DWORD bNaviTipShown;
+  DWORD bSoftKbdState;
+  DWORD nSoftKbdKind;
+  DWORD bGuideFollow;
+  DWORD dwSettingsPending;
+  DWORD dwSettingsMode;
+  DWORD bNaviWanted;
+  DWORD bNaviReopen;
+  DWORD dwNaviArg;
+  DWORD dwNaviFlags;
+  DWORD bInfoTipPending;
+  QuibInfoTipRecord infoTip;
+  DWORD bInfoTipWord6;
+  DWORD nDrmRequest;
+  DWORD bTransInfoTip;
+  DWORD bCtxActive;
+  DWORD dwActiveTick;
+  DWORD bExplainWnd;
+  DWORD bDrmFromTip;
+  DWORD bExternalView;        // side candidates also go to the external viewer
+  DWORD bCtxOpen;
+  DWORD dwSbcsMode;
+  DWORD dwSbcsStyle;
+  DWORD dwDisplayFlags;       // 0x10: the input mark takes attribute 6
+  WCHAR wzCommentOpen[8];     // the settings' comment brackets
+  WCHAR wzCommentClose[8];
+  void* pHomonymExamples;     // the homonym usage examples handed to the reference window
+};
+static_assert(offsetof(_tagQUIBINFO, dwSignature) == 0, "the signature opens the block");
+
 #endif  // QUIB_SHELL_IME_BLOCKS_H
