@@ -309,8 +309,15 @@ class CConvertEngine {
   // The learning bits (bunGakuTbl) of the last committed clause while it
   // is the pre-commit clause (0 none).
   short PreKakuGaku{};
-  // The co-occurrence learning record of the focused clause is pending.
+  // The co-occurrence learning record of a clause (CManager::SetCatLearnK):
+  // its state (0 nothing to learn), position, and its own and its
+  // partner's co-occurrence texts with their byte lengths.
   BYTE CatLearnKState{};
+  BYTE CatLearnKPos{};
+  BYTE CatLearnKLen1{};
+  BYTE CatLearnKLen2{};
+  BYTE CatLearnKText1[202]{};
+  BYTE CatLearnKText2[202]{};
   // The pending category cancellation of the learning: kind (0 none),
   // sub-kind, the byte lengths of the two notations and the notations.
   BYTE CatCancelKind{};

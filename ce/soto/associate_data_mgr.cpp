@@ -6,3 +6,5 @@ int CAssociateDataMgr::GetData(unsigned long /*index*/, CAssociateData& /*out*/)
 unsigned long CAssociateDataMgr::GetDataNum() { return 0; }
 int CAssociateDataMgr::GetScptData(unsigned long /*index*/, CSupConceptData& /*out*/) { return 0; }
 void CAssociateDataMgr::Clear() {}
+int CAssociateDataMgr::GetNextIndex(int, const short*, int) { return -1; }
+int CAssociateDataMgr::GetPrevIndex(int, const short*, int) { return -1; }

@@ -31,6 +31,11 @@ class CAssociateDataMgr {
   int GetData(unsigned long index, CAssociateData& out);
   unsigned long GetDataNum();
   int GetScptData(unsigned long index, CSupConceptData& out);
+  // Given the association numbers of the `count` listed candidates, the
+  // number of the group after (before) the one of candidate `from`; -1
+  // when there is none.
+  int GetNextIndex(int from, const short* numbers, int count);
+  int GetPrevIndex(int from, const short* numbers, int count);
 };
 
 #endif  // QUIB_CE_SOTO_ASSOCIATE_DATA_MGR_H

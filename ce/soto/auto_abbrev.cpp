@@ -11,6 +11,9 @@ int CDicAutoAbbrev::CloseForwardMatchDic() { return 1; }
 int CDicAutoAbbrev::DeleteDicAbbrevWord(unsigned long /*word*/) { return 1; }
 
 void CAutoAbbrev::NotifyCeStatus(int) {}
+// No completion list is made: its groups begin at the first candidate.
+int CAutoAbbrev::GetNextKohoGroup(int) { return 0; }
+int CAutoAbbrev::GetPrevKohoGroup(int) { return 0; }
 int CDicAutoAbbrev::LearnDicAbbrevWord(unsigned long) { return 1; }
 void CDicAutoAbbrev::NotifyConfirmation(const WCHAR*, int) {}
 int CDicAutoAbbrev::IsZipHyoki(const WCHAR*, int, int) { return 0; }

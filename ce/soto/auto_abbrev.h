@@ -12,6 +12,10 @@ class CAutoAbbrev {
   // A status change: 0 outside kanji input, 1 before a function number,
   // 2 before a character.
   void NotifyCeStatus(int status);
+  // The first candidate of the completion group after (before) the one of
+  // candidate `from`.
+  int GetNextKohoGroup(int from);
+  int GetPrevKohoGroup(int from);
 };
 
 class CDicAutoAbbrev : public CAutoAbbrev {

@@ -1152,18 +1152,15 @@ class CManager : private cmanager::SessionData {
   int InitKseIF(const char* libraryPath, const char* dataPath);
   int InitDrmIF(void* data);
 
-  // ---- Subsystems not built yet: threads, reference, explanations ----------
+  // ---- Subsystems not built yet: threads, reference -------------------------
   void stopDrmDataThread();
   void deleteDrmSyncObjects();
   void checkDrmDeleteThread();
-  void deinitExplainData();
 
   // ---- Session state and helpers --------------------------------------------
   void DeInitDecHisReplica();
-  void ClearKohoSortOrg();
   DWORD GetKohoGroupRange();
   void ResetDrmSearchInfo();
-  void closeExplainData();
   void SubstLearn_SetDispPac(QUIBCEPACKET* packet);
   void SubstLearn_NotifyKeyEvent(QUIBCEPACKET* packet, short fno, short key);
   void SubstLearn_Hide();
@@ -1383,8 +1380,6 @@ class CManager : private cmanager::SessionData {
   void NextEijiHenSpellCheck1st();
   int EijiGetSpellCheckDecoration();
   int GetCandAbbrevDecoration();
-  int SetJyflg2menu();
-  int JmpNextHinKoho(short forward);
   short GetDecHisKohoYomi(short k, unsigned char* reading);
   short XferChgScript(short kind);
   void XhenProc();
@@ -1394,7 +1389,6 @@ class CManager : private cmanager::SessionData {
   void ResultRound1Bunsetu(short a, short b);
   void UndoSav();
   int KanaRemake();
-  void SetCatLearnK(short kind);
   void TakeAssociateRecord(short kohoNo, HTBL2* clause);
 
   // ---- Editing state and reading buffers (cmanager_reading.cpp) ------------
@@ -1566,11 +1560,9 @@ class CManager : private cmanager::SessionData {
   int SetRomanShiftEijiMode();
   void GetSnapShotHistory();
   void MakePredictKoho();
-  void Bst1stOverProc();
   void UpdateCorrectHistoryString();
   void LearnCorrectHistory();
   void DeInitDecHisReplicaCall(int flag);
-  void clearExplainData();
 
   // ---- The other conversion commands (cmanager_commands.cpp) ----------------
   // The host's decision data for a waiting command: the replica is made,
@@ -1631,6 +1623,11 @@ class CManager : private cmanager::SessionData {
   void BlsiftGaku(short c, short shift);
   void BrsiftGaku(short c, short shift);
   void TargetLearningContext(short c, bool keepPrevious);
+  // Entry i of the learning tables emptied.
+  void ClearGakuEntry(int i);
+  // The co-occurrence data of the n clauses a partial commit took: kept
+  // for the next clause's learning, the rest moved to the front.
+  void MoveCatDataLeft(short n);
   bool FocusedBoundaryChanged();
 
   // ---- Procedures of later families the commands call (stand-ins,
@@ -1645,6 +1642,66 @@ class CManager : private cmanager::SessionData {
   void CnvReadAxK(short form);
   void CompRound1Bunsetu(short a, short b);
   int IsRomanShiftAttribute(unsigned char attr);
+  // After-conversion of the clause by kind (3 hiragana, 4 katakana, 5 as
+  // typed, 6 half width, 7 the first step of half-width as typed), the
+  // focused clause taken back into the reading, and the first composition
+  // of spelling suggestions or of decision-history completions (1 when one
+  // was built).
+  void AtHenProc(short kind);
+  void PhraseRest(short clause);
+  int GetSpellCheck1stComposition();
+  int GetDecHis1stComposition(int mode);
+
+  // ---- Commands on a shown conversion or list (cmanager_list_commands.cpp) --
+  // Kana-key input read as the romaji of its keys for an after-conversion.
+  void ReadAsRomajiForAtHen();
+  // The first candidate's notation (and entry) kept while the other
+  // candidates show, and put back as candidate 0.
+  void KeepFirstNotation();
+  void KeepFirstCandidate();
+  void RestoreFirstCandidate();
+
+  // ---- Sort orders (cmanager_koho_sort.cpp) ---------------------------------
+  // Sort kind 0 (off: the order before the sort), 1 code, 2 head, 3 tail
+  // or 4 radical on the shown list.
+  void KohoListSort(int kind);
+  // The new order of `count` notations: order[new] = old; ordering numbers
+  // into sortNo (may be null, -1 not looked up). 0 when it cannot complete.
+  int KohoBakaSort(int kind, int current, int count, unsigned short** texts, unsigned short* lens,
+                   unsigned short* order, short* sortNo);
+  // -1, 0 or 1 for two key characters (a unit or a pair, then 0).
+  int KohoSortCmpChar(unsigned short* a, unsigned short* b, short* noA, short* noB, int kind);
+  void SaveKohoSortOrg();
+  void RestoreKohoSortOrg();
+  void ClearKohoSortOrg();
+  // A sort switch: `kind` on, or off when it is in force.
+  void KohoSortSwitch(int kind);
+
+  // ---- Candidate groups and usage examples (cmanager_koho_group.cpp) -------
+  // The group range is recomputed at the next report.
+  void MarkKohoGroupRange();
+  // The first or last unit of a candidate's notation, 0 for none.
+  WCHAR KohoUnit(int i, bool last) const;
+  int isSameKohoGroup(int a, int b);
+  short GetNextHinKoho(short from, short forward);
+  // Moves the cursor to the next or previous group and its page; 1 moved.
+  int JmpNextHinKoho(short forward);
+  // 1 when the first two candidates, each with the kana it leaves, read
+  // alike.
+  int SetJyflg2menu();
+  void YoureiCommentSwitch(short request);
+
+  // ---- Candidate choice and the composition's limits (cmanager_choice.cpp)
+  void SetCatLearnK(short prev);
+  // Drops clauses from the end until `extra` more fit the 100 clauses.
+  void EndBstDelCheck(short extra, short unused);
+  // Cuts the focused clause's notation (`hyoki`) to the 200-byte limit.
+  void Bst1stOverProc(const WCHAR* hyoki);
+
+  // ---- Explanation data of the current candidate (cmanager_explain.cpp) ----
+  void clearExplainData();
+  void closeExplainData();
+  void deinitExplainData();
 
   // ---- Associate conversion (cmanager_associate.cpp) ------------------------
   // Check state 3 (none) and nothing available.

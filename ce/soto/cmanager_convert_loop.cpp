@@ -361,7 +361,7 @@ short CManager::Xxstc() {
     m_svJiritsuLen = ce->OutJiritsuLen;
   }
   if (pre > 0 && ce->CurBunsetuNum == 1 && preBytes + ce->CurMentionLen > kNotationBytes) {
-    Bst1stOverProc();
+    Bst1stOverProc(reinterpret_cast<const WCHAR*>(ce->pMentionString));
   }
   return out;
 }

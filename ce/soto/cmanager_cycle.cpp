@@ -56,6 +56,7 @@ void CManager::MajorPreProc(unsigned short code) {
   m_delayedCommitLen = 0;
   m_forceClose = 0;
   m_explainRequest = 0;
+  m_youreiReq = 0;
   m_dicClosingByInit = 0;
   m_errShown = 0;
   // An error message lasts until the next key or redisplay.

@@ -38,6 +38,7 @@ class CConvertEngine;
 class CCorrectByHistory;
 class CDicAutoAbbrev;
 class CDrmIF;
+class CExplainView;
 class CHistoryManager;
 class CKohoGroupList;
 class CKseIF;
@@ -68,6 +69,18 @@ constexpr int kStageSize = 301;
 constexpr short kNoOffset = 0xFF;
 // Candidates of one page of the guide line.
 constexpr int kGuideCandItems = 9;
+// Candidate copies for the host: a reading of 32 bytes, a notation of 127
+// units, a side candidate of 200 units.
+constexpr int kCopyYomiBytes = 32;
+constexpr int kCopyHyokiUnits = 127;
+constexpr int kCopyTextUnits = 200;
+// The decoration text of a candidate list: 100 units and a terminator.
+constexpr int kDecoUnits = 100;
+// Entries of the decision-history work buffer (200 bytes).
+constexpr int kDecHisWorkEntries = 100;
+// The co-occurrence texts of a learning record and of the clause committed
+// last hold 202 bytes each.
+constexpr int kCatTextBytes = 202;
 
 // The composition as it stood when word registration started: put back by
 // request 296. Memory only.
@@ -233,11 +246,15 @@ struct Display {
   // Side candidates, explanation view and dictionary-reference search
   // words that the fill reports and resets.
   WORD m_bywayShown = 0;
+  // The explanation of the current candidate (cmanager_explain.cpp): the
+  // session's copy of the view (owned, made on first use), whether it holds
+  // data, whether the user has it open, the change the fill reports (1 data,
+  // 2 opened or closed) and the open state the fill reported last.
   WORD m_explainChanged = 0;
   WORD m_explainShow = 0;
-  WORD m_explainCur = 0;
   WORD m_explainPrev = 0;
-  void* m_pExplainData = nullptr;
+  WORD m_explainExist = 0;
+  CExplainView* m_pExplainData = nullptr;
   WORD m_explainRequest = 0;     // requests of this request: 1 open, 2 close
   WORD m_explainFromDecHis = 0;  // the open request came from the decision history
   WORD m_drmSearch[3] = {};      // packet field 24 points here
@@ -277,8 +294,13 @@ struct Candidates {
   void* m_pAutoHistory = nullptr;  // automatic-history data for the host's store
   DWORD m_abbrevKoho = 0;          // completion-candidate word
   WCHAR m_abbrevText[102] = {};    // completion text
-  WCHAR* m_pCopyText = nullptr;
+  // The side candidate copied for the host (KohoCopyBuf: 200 units and a
+  // terminator, made on first use), and the current candidate copied with
+  // its reading (reading code) without the kana it leaves.
+  std::unique_ptr<WCHAR[]> m_pCopyText;
   DWORD m_copyTextLen = 0;
+  unsigned char m_kohoCopyYomi[kCopyYomiBytes + 1] = {};
+  WCHAR m_kohoCopyHyoki[kCopyHyokiUnits + 1] = {};
   DWORD m_excelFuncMode = 0;   // spreadsheet-function input mode
   WCHAR m_kohoTitle[32] = {};  // candidate-window title
   WCHAR m_cmntMarkText[kMarkLen + 1] = {};
@@ -301,8 +323,17 @@ struct Candidates {
   int m_spellChkResult = 0;     // 2: spell-check candidates replaced the list
   int m_douongoModeKeep = 0;    // a new list keeps the similar-homophone mode
   int m_bstOverFlg = 0;         // the last notation transfer passed the limit
-  short m_youreiDspFlg = 0;     // usage-example comments shown
+  short m_youreiDspFlg = 0;     // usage-example display state, 0 to 4
+  short m_youreiReq = 0;        // usage-example command of this request: 1 on, 2 off
   BYTE m_noKohoDsp = 0;         // candidates are stepped without showing a list
+  short m_kohoDspReq = 0;       // candidate-display request kept for the host (0x8010: show again)
+  // The order of the list before the sort in force (KohoSortOrg) and the
+  // decision-history positions of its candidates; empty when none is kept.
+  std::vector<HTBL> m_kohoSortOrg;
+  std::vector<short> m_kohoSortOrgHis;
+  // The first candidate of the normal list, kept while the other
+  // candidates show (its notation in m_kohoDecoStr).
+  HTBL m_kohoDecoEntry;
 };
 
 // The kanji-mode key machine (cmanager_key.cpp, cmanager_fkey.cpp).
@@ -463,6 +494,9 @@ struct Editing {
   short m_atHenLastKind = 0;
   short m_atHenCutFlg = 0;
   int m_decHisReplicaFlg = 0;  // a decision-history replica is in force
+  // Per candidate of a decision-history redo list, its starting history
+  // position (DecHisWork, made by the users of the replica).
+  std::unique_ptr<short[]> m_pDecHisWork;
   short m_spellChkMode = 0;    // spell-check candidates
   short m_aaExpandMode = 0;    // case-form expansion of alphabetic candidates
   int m_autoAbbrevFlg = 0;     // a completion was found for the typed reading
@@ -486,8 +520,8 @@ struct Editing {
   short m_canclKugiriFlg = 0;
   short m_kanaAtohenActive = 0;  // KanaAtohenMode of the composition
   short m_gakuTblKeep = 0;
-  short m_kohoGroupPrev = 0;
-  short m_kohoGroupNext = -1;
+  short m_kohoGroupPrev = 0;   // the current candidate group: last before it,
+  short m_kohoGroupNext = -1;  // first after it; (-1, 0) recompute, (-1, -1) none
   short m_dicAddrFlg = 0;
   short m_dicSetWaiting = 0;  // the set a dictionary conversion waiting for decision data asked for
   short m_abbrevExpandFlg = 0;
@@ -573,6 +607,13 @@ struct Results {
   short m_abbrevBywaySel = -1;
   short m_abbrevBywayCnt = 0;
   short m_gakuOneBunFlg = 0;  // the next learning of the first clause adds 0x2000
+  // Co-occurrence data of a partial commit (KakuCatInfo, KakuCatLen,
+  // KakuCatText): of one clause with a state, its state, position and the
+  // offsets of its own and its partner's text in m_kakuCatText; of more,
+  // only the text bytes of the committed clauses that have a state.
+  BYTE m_kakuCatInfo[4] = {};
+  short m_kakuCatLen = 0;
+  BYTE m_kakuCatText[kCatTextBytes] = {};
 };
 
 // State requests (cmanager_state.cpp).

@@ -144,7 +144,7 @@ void CManager::FillExtraRecord(QUIBCEPACKET* packet) {
   }
   x.dwIncrementalMode = m_incrementalMode;
   const bool copy = m_wndRequest == 0x201B;
-  x.pCopyText = copy ? m_pCopyText : nullptr;
+  x.pCopyText = copy ? m_pCopyText.get() : nullptr;
   x.dwCopyTextLen = copy ? m_copyTextLen : 0;
   x.dwSpreadsheetMode = m_excelFuncMode;
   if (ce != nullptr && ce->KouseiMode != nullptr) {
@@ -160,9 +160,9 @@ void CManager::FillExtraRecord(QUIBCEPACKET* packet) {
     x.dwExplainShow = m_explainShow;
     x.pExplainData = m_pExplainData;
     x.dwExplainEventValid = 1;
-    const bool c = m_explainCur != 0, p = m_explainPrev != 0;
+    const bool c = m_explainShow != 0, p = m_explainPrev != 0;
     x.dwExplainEvent = c && !p ? 1 : c && p ? 3 : p ? 2 : 0;
-    m_explainPrev = m_explainCur;
+    m_explainPrev = m_explainShow;
     m_explainChanged = 0;
   } else {
     x.dwExplainEventValid = 0;

@@ -18,7 +18,6 @@ unsigned short CManager::GetExecSubstMode() { return m_execSubstMode; }
 // The decision-history replica, the sort order and the romaji shift:
 // nothing is made yet, so there is nothing to set up or release.
 void CManager::DeInitDecHisReplica() {}
-void CManager::ClearKohoSortOrg() {}
 void CManager::InitRomanShiftMode() {}
 void CManager::SubstLearn_StopRecordCorrection() {}
 
@@ -47,24 +46,10 @@ int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
 // machine runs by function number note their call and leave the result
 // kind of the record (0: nothing changed); the helpers note their call and
 // give their neutral answer.
-QUIB_PROC_STAND_IN(CnvHanMuProc)
-QUIB_PROC_STAND_IN(CnvHiraProc)
-QUIB_PROC_STAND_IN(CnvKanaProc)
-QUIB_PROC_STAND_IN(CnvHanProc)
-QUIB_PROC_STAND_IN(CnvMuhenProc)
 QUIB_PROC_STAND_IN(RUndoPreProc)
-QUIB_PROC_STAND_IN(FocusRightProc)
-QUIB_PROC_STAND_IN(FocusLeftProc)
-QUIB_PROC_STAND_IN(FocusBunDel)
 QUIB_PROC_STAND_IN(DecisionAutoabbrevProc)
 QUIB_PROC_STAND_IN(CloseAutoAbbrevWindow)
-QUIB_PROC_STAND_IN(CnvPgNextProc)
-QUIB_PROC_STAND_IN(CnvPgPrevProc)
 QUIB_PROC_STAND_IN(AaExpandProc)
-QUIB_PROC_STAND_IN(KohoCopy)
-QUIB_PROC_STAND_IN(YoureiCommentOn)
-QUIB_PROC_STAND_IN(YoureiCommentOff)
-QUIB_PROC_STAND_IN(KohoBusyuSortOnOff)
 QUIB_PROC_STAND_IN(TransInOrder)
 QUIB_PROC_STAND_IN(TransAlphabetInOrder)
 QUIB_PROC_STAND_IN(TransKanaInOrder)
@@ -73,14 +58,9 @@ QUIB_PROC_STAND_IN(RomaAdjustChgLeft)
 QUIB_PROC_STAND_IN(CnvReadAorK)
 QUIB_PROC_STAND_IN(CnvReadKtoA)
 QUIB_PROC_STAND_IN(CnvReadAtoK)
-QUIB_PROC_STAND_IN(KohoCodeSortOnOff)
-QUIB_PROC_STAND_IN(KohoHeadSortOnOff)
-QUIB_PROC_STAND_IN(KohoTailSortOnOff)
 QUIB_PROC_STAND_IN(CnvComplPreProc)
 QUIB_PROC_STAND_IN(ReCnvPreProc)
-QUIB_PROC_STAND_IN(KohoSelKaku)
 QUIB_PROC_STAND_IN(openExplainData)
-QUIB_PROC_STAND_IN(CandOtherNextProc)
 QUIB_PROC_STAND_IN(KanMouseMain)
 QUIB_PROC_STAND_IN(SetCurPos)
 QUIB_PROC_STAND_IN(SetBunMove)
@@ -104,15 +84,8 @@ void CManager::SubstLearn_SetDispPac(QUIBCEPACKET* /*packet*/) {}
 void CManager::SubstLearn_NotifyKeyEvent(QUIBCEPACKET* /*packet*/, short /*fno*/, short /*key*/) {
   m_standIns.Note("SubstLearn_NotifyKeyEvent");
 }
-void CManager::KohoBusyuSort(QUIBCEPACKET* packet) {
-  m_standIns.Note("KohoBusyuSort");
-  packet->wArg[0] = m_requestArgument;
-}
 
-// Neutral answers: no decision data wanted, no candidate group, nothing
-// being corrected or proposed, every character taken into the composition,
-// learning written out.
-DWORD CManager::GetKohoGroupRange() { return 0xFFFFFFFF; }
+// Neutral answers: nothing being corrected or proposed.
 int CManager::SubstLearn_IsCorrecting() { return 0; }
 int CManager::SubstLearn_IsExistTango() { return 0; }
 
@@ -146,8 +119,6 @@ void CManager::addKohoGropuList(const WCHAR*, unsigned long) { m_standIns.Note("
 // commit, no clause moved, nothing taken back.
 QUIB_NOTE_STAND_IN(GetSnapShotHistory)
 QUIB_NOTE_STAND_IN(MakePredictKoho)
-QUIB_NOTE_STAND_IN(PreKariSet)
-QUIB_NOTE_STAND_IN(Bst1stOverProc)
 QUIB_NOTE_STAND_IN(UpdateCorrectHistoryString)
 QUIB_NOTE_STAND_IN(LearnCorrectHistory)
 QUIB_NOTE_STAND_IN(clearExplainData)
@@ -190,8 +161,6 @@ QUIB_NOTE_STAND_IN(UndoSav)
 int CManager::AtHenGetSpellCheckDecoration() { return 0; }
 int CManager::EijiGetSpellCheckDecoration() { return 0; }
 int CManager::GetCandAbbrevDecoration() { return 0; }
-int CManager::SetJyflg2menu() { return 0; }
-int CManager::JmpNextHinKoho(short /*forward*/) { return 0; }
 short CManager::GetDecHisKohoYomi(short /*k*/, unsigned char* /*reading*/) { return 0; }
 short CManager::XferChgScript(short kind) {
   m_standIns.Note("XferChgScript", kind);
@@ -204,7 +173,6 @@ void CManager::DocFeedLoopStc() {
 int CManager::DecHisWordExpand(short /*side*/) { return 0; }
 void CManager::ResultRound1Bunsetu(short, short) { m_standIns.Note("ResultRound1Bunsetu"); }
 void CManager::CnvReadAny(short, short, unsigned char*) { m_standIns.Note("CnvReadAny"); }
-void CManager::SetCatLearnK(short kind) { m_standIns.Note("SetCatLearnK", kind); }
 void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }
 
 // STAND-INS of the procedures of later families that the conversion
@@ -224,3 +192,21 @@ void CManager::ToKugiriSub(short clauses) { m_standIns.Note("ToKugiriSub", claus
 void CManager::CnvReadAxK(short form) { m_standIns.Note("CnvReadAxK", form); }
 void CManager::CompRound1Bunsetu(short, short) { m_standIns.Note("CompRound1Bunsetu"); }
 int CManager::IsRomanShiftAttribute(unsigned char /*attr*/) { return 0; }
+
+// STAND-INS of the procedures of later families that the commands on a
+// shown list call: after-conversion does nothing (it leaves the result kind
+// of the record, as the procedures run by function number do), the clause
+// is not taken back into the reading, and no spelling suggestion or
+// decision-history completion is found (a test's script may answer for
+// them).
+void CManager::AtHenProc(short kind) {
+  m_standIns.Note("AtHenProc", kind);
+  m_resultKind = m_standIns.resultKind;
+}
+void CManager::PhraseRest(short clause) { m_standIns.Note("PhraseRest", clause); }
+int CManager::GetSpellCheck1stComposition() {
+  return m_standIns.Answer("GetSpellCheck1stComposition", 0);
+}
+int CManager::GetDecHis1stComposition(int /*mode*/) {
+  return m_standIns.Answer("GetDecHis1stComposition", 0);
+}

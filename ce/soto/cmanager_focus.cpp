@@ -9,6 +9,7 @@
 // counted from it, so those of kept clauses are negative: every move
 // re-bases them all.
 #include <algorithm>
+#include <cstring>
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
@@ -27,6 +28,7 @@ constexpr short kPrevClause = static_cast<short>(0x8001);
 constexpr short kLastClause = static_cast<short>(0x8002);
 constexpr short kFirstClause = static_cast<short>(0x8003);
 constexpr short kMoveKeepsBits = 0x0C83;  // learning bits a focus move clears
+constexpr int kCatValBytes = 200;        // the co-occurrence text buffer of the clauses
 
 short RomaRebase(short offset, short by) {
   if (offset == kRomaInUnit) return kRomaInUnit;
@@ -198,6 +200,15 @@ bool CManager::FocusedBoundaryChanged() {
   return ChkSvfkactr(end, ce->pRomaAdjust[end]) != 0;
 }
 
+void CManager::ClearGakuEntry(int i) {
+  CConvertEngine* ce = m_pConvertEngine;
+  ce->bunGakuTbl[i] = 0;
+  ce->bunGakuTblDic[i] = static_cast<unsigned char>(ce->SysDicFileNo);
+  ce->Yl1stKohoTbl[i] = 0;
+  ce->PastYlmaxDicKohoTbl[i] = 0;
+  ce->PastYlmaxAllKohoTbl[i] = 0;
+}
+
 void CManager::BlsiftGaku(short c, short shift) {
   CConvertEngine* ce = m_pConvertEngine;
   const short kaku = ce->PreBunsetuNum;
@@ -229,11 +240,7 @@ void CManager::BlsiftGaku(short c, short shift) {
           ce->PastYlmaxDicKohoTbl[i] = ce->PastYlmaxDicKohoTbl[from];
           ce->PastYlmaxAllKohoTbl[i] = ce->PastYlmaxAllKohoTbl[from];
         } else {
-          ce->bunGakuTbl[i] = 0;
-          ce->bunGakuTblDic[i] = static_cast<unsigned char>(ce->SysDicFileNo);
-          ce->Yl1stKohoTbl[i] = 0;
-          ce->PastYlmaxDicKohoTbl[i] = 0;
-          ce->PastYlmaxAllKohoTbl[i] = 0;
+          ClearGakuEntry(i);
         }
       }
     }
@@ -276,6 +283,26 @@ void CManager::BrsiftGaku(short c, short shift) {
     }
     SetGakuInfo(1);
     TargetLearningContext(c, false);
+  } else if (ce->bunGakuTbl != nullptr) {
+    // Undo of a commit: the committed clauses come back in front, so the
+    // learning entries of the current clauses move up behind them.
+    const int d = std::clamp<int>(ce->DecBunsetuCnt, 0, CE_MAX_BUNSETU);
+    for (int i = std::min<int>(ce->CurBunsetuNum, CE_MAX_BUNSETU - d) - 1; i >= 0; --i) {
+      ce->bunGakuTbl[i + d] = ce->bunGakuTbl[i];
+      ce->bunGakuTblDic[i + d] = ce->bunGakuTblDic[i];
+      ce->Yl1stKohoTbl[i + d] = ce->Yl1stKohoTbl[i];
+      ce->PastYlmaxDicKohoTbl[i + d] = ce->PastYlmaxDicKohoTbl[i];
+      ce->PastYlmaxAllKohoTbl[i + d] = ce->PastYlmaxAllKohoTbl[i];
+    }
+    for (int i = 0; i < d; ++i) ClearGakuEntry(i);
+    m_svfkactr = ce->DEC_KanaStopTbl != nullptr
+                     ? static_cast<short>(ce->DEC_KanaStopTbl[1] - ce->DEC_KanaStopTbl[0])
+                     : 0;
+    m_svfkactrRm = 0;
+    if (ce->DEC_WordInfo != nullptr) {
+      m_svMaxJiritsuLen = ce->DEC_WordInfo[0].MaxJiritsuLen;
+      m_svJiritsuLen = ce->DEC_WordInfo[0].JiritsuLen;
+    }
   }
   m_fukuFlg = 0;
   m_fukuKind = 0;
@@ -312,6 +339,8 @@ int CManager::BlsiftKaku(short n) {
   Set_KAIDecisionBuf(ce->PreKakuFlg);
   PreKakuSet();
   if (!(ce->HenMode == 2 && ce->CurBunsetuNum > 0)) ce->PreKariFlg = 0;
+  // 5.
+  MoveCatDataLeft(n);
   // 6.
   ce->Knblst = static_cast<short>(std::max(0, ce->Knblst - r));
   ce->Knyest = static_cast<short>(std::max(0, ce->Knyest - r));
@@ -322,6 +351,55 @@ int CManager::BlsiftKaku(short n) {
   if (ce->HenMode != 2) SepProofAllCall();
   UpdateCorrectHistoryString();
   StopRecordCorrection();
+  if (ce->HenMode == 2) m_undoBubun = 1;
   JikohoInit();
   return 1;
+}
+
+void CManager::MoveCatDataLeft(short n) {
+  CConvertEngine* ce = m_pConvertEngine;
+  std::memset(m_kakuCatInfo, 0, sizeof m_kakuCatInfo);
+  m_kakuCatLen = 0;
+  if (ce->CatStatetbl == nullptr || ce->CatValbuf == nullptr || n <= 0) return;
+  const int all = std::min<int>(ce->PreBunsetuNum + ce->CurBunsetuNum + n, CE_MAX_BUNSETU);
+  if (n == 1) {
+    if (ce->CatStatetbl[0] != 0) {
+      const int own = ce->CatOwnptbl[0], other = ce->CatOthptbl[0];
+      const int l1 = other - own, l2 = ce->CatOthLentbl[0];
+      m_kakuCatLen = static_cast<short>(std::max(0, l1) + l2);
+      // Texts that would not fit the record are kept with nothing to learn.
+      if (l1 >= 0 && l1 + l2 <= cmanager::kCatTextBytes && other + l2 <= kCatValBytes) {
+        m_kakuCatInfo[0] = ce->CatStatetbl[0];
+        m_kakuCatInfo[1] = ce->CatPostbl[0];
+        m_kakuCatInfo[2] = 0;
+        m_kakuCatInfo[3] = static_cast<BYTE>(l1);
+        std::memcpy(m_kakuCatText, ce->CatValbuf + own, l1 + l2);
+      }
+    }
+  } else {
+    for (int i = 0; i < n && i < all; ++i) {
+      if (ce->CatStatetbl[i] != 0)
+        m_kakuCatLen = static_cast<short>(m_kakuCatLen + ce->CatOwnLentbl[i] + ce->CatOthLentbl[i]);
+    }
+  }
+  // The remaining clauses' entries and texts move to the front.
+  const int shift = std::min<int>(m_kakuCatLen, kCatValBytes);
+  int end = 0;
+  for (int i = 0; i + n < all; ++i) {
+    const int from = i + n;
+    const bool data = ce->CatStatetbl[from] != 0;
+    ce->CatStatetbl[i] = ce->CatStatetbl[from];
+    ce->CatPostbl[i] = ce->CatPostbl[from];
+    ce->CatOwnLentbl[i] = ce->CatOwnLentbl[from];
+    ce->CatOthLentbl[i] = ce->CatOthLentbl[from];
+    ce->CatOwnptbl[i] = data ? static_cast<unsigned char>(std::max(0, ce->CatOwnptbl[from] - shift)) : 0;
+    ce->CatOthptbl[i] = data ? static_cast<unsigned char>(std::max(0, ce->CatOthptbl[from] - shift)) : 0;
+    if (data) end = std::max(end, ce->CatOthptbl[i] + ce->CatOthLentbl[i]);
+  }
+  for (int i = std::max(0, all - n); i < all; ++i) {
+    ce->CatStatetbl[i] = ce->CatPostbl[i] = ce->CatOwnptbl[i] = ce->CatOthptbl[i] = 0;
+    ce->CatOwnLentbl[i] = ce->CatOthLentbl[i] = 0;
+  }
+  end = std::min(end, kCatValBytes - shift);
+  if (shift > 0 && end > 0) std::memmove(ce->CatValbuf, ce->CatValbuf + shift, end);
 }

@@ -88,6 +88,7 @@ void CManager::NextHen(int restart, int listArg) {
     m_kohoWndReqFlg = 0;
     m_kohoSortKind = 0;
     m_kohoSorted = 0;
+    ClearKohoSortOrg();  // an order kept for another list never comes back
     if (!m_douongoModeKeep && m_pAnalysis != nullptr) m_pAnalysis->EndYokunitaDouongoKohoMode();
     m_spellChkResult = 0;
     if (replica && (apply == 1 || apply == 2)) {

@@ -374,6 +374,7 @@ void CManager::FreeCorrectStrBuf() {
 void CManager::EndSideModesOfReset() {
   m_kohoSortKind = 0;
   m_kohoSorted = 0;
+  ClearKohoSortOrg();
   if (m_pAnalysis != nullptr) m_pAnalysis->EndYokunitaDouongoKohoMode();
   m_reCnvFlg = 0;
   m_reCnvHitLen = 0;

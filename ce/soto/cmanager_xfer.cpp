@@ -145,7 +145,7 @@ short CManager::XferChg(short kind) {
   // 4-5. Over the limit the clause's notation is cut; the buffer never
   // holds more than the composition's 200 bytes.
   if (pre + ce->CurMentionLen > kNotationBytes) {
-    Bst1stOverProc();
+    Bst1stOverProc(out);
     m_bstOverFlg = 1;
     const int room = std::max(0, kNotationBytes - pre);
     const int cut = CutNotation(out, outBytes, room);

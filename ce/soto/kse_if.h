@@ -1,19 +1,99 @@
-// CKseIF: the session's link to the kanji-information library. STAND-IN
-// until the editing subsystem lands: the session never makes one yet.
+// CKseIF: the session's link to the kanji-information library, an outside
+// module loaded by path on first use, which answers which characters belong
+// to a radical, which radicals a character has, and a character's
+// information record. The candidate sorts, the radical-sort switch and the
+// kanji-information request use it; each ends the library's session after
+// its operation (Term).
+//
+// The session does not make one yet (InitKseIF stands in until the
+// reference subsystem configures the library); the class itself is whole.
 #ifndef QUIB_CE_SOTO_KSE_IF_H
 #define QUIB_CE_SOTO_KSE_IF_H
+
+#include "platform/nsio.h"
+#include "platform/win_type.h"
+
+// What a library session is opened with: a reserved 0, the session's file
+// manager and its flag, and the dictionary file the library reads. (Sixteen
+// bytes where pointers have four; pointer-sized fields here.)
+struct KSE_ACCESS {
+  DWORD dwReserved;
+  NSIO_MNG* pIoMng;
+  NSIO_FLAG IoFlag;
+  const char* pDicFile;
+};
+
+// The request of the characters of a radical: the radical number at byte 0
+// and the second selection word at byte 10, every other byte 0.
+constexpr int KSE_RADICAL_REQUEST_SIZE = 168;
+constexpr int KSE_RADICAL_NO = 0;
+constexpr int KSE_RADICAL_SUB = 10;
 
 class CKseIF {
  public:
   // The information record of one character: three Shift-JIS texts at
-  // bytes 0, 64 and 160, a word at 224, a UTF-16 text at 226, words at 290
-  // to 296.
+  // bytes 0, 64 and 160, the ordering number (little-endian short) at 224,
+  // a UTF-16 text at 226, words at 290 to 296.
   static constexpr int kInfoSize = 300;
-  // Looks a character up into the record; 1 when found. Nothing is found
-  // without the library.
-  int GetKanjiInfo(unsigned short* /*ch*/, unsigned char* /*info*/, short* /*n*/) { return 0; }
-  // Ends the library's work before the link is destroyed.
-  void Term() {}
+  static constexpr int kSortNoOffset = 224;
+  // The characters of one radical, as the caller's buffer holds them.
+  static constexpr int kRadicalCharsBytes = 24576;
+  static constexpr int kPathSize = 261;   // 260 bytes and the terminator
+  static constexpr int kRadicalsMax = 12;  // radical pairs of one character
+
+  CKseIF(NSIO_MNG* io, NSIO_FLAG flag);
+  virtual ~CKseIF();
+  CKseIF(const CKseIF&) = delete;
+  CKseIF& operator=(const CKseIF&) = delete;
+
+  // Copy a path when given (a longer one is cut at 260 bytes); 1 when given.
+  int Init(const char* libraryPath);
+  int SetDicFile(const char* dicFile);
+  // Loads the library and binds its five entries, once per object: a
+  // library that does not load, or lacks an entry, is not tried again.
+  bool LoadTELib();
+  // Ends an open library session.
+  void Term();
+  // The characters of a radical into `out` (kRadicalCharsBytes, UTF-16,
+  // NUL-ended); non-zero on success.
+  int GetKanjiDataByBusyu(short radical, short sub, unsigned short* out, short* err);
+  // For each character of `text` (a surrogate pair counts as one) ORs its
+  // radicals into `table`: byte r gets 0x10 for kind 15, else the kind. A
+  // radical number outside the table is ignored. 1, or 0 when the library
+  // or its session is not available.
+  int GetBusyuDataByKanji(const unsigned short* text, short length, unsigned char* table,
+                          short tableSize, short* err);
+  // The information record of a character (one unit or a pair, then 0)
+  // into `info` (kInfoSize bytes); non-zero when found.
+  int GetKanjiInfo(unsigned short* ch, unsigned char* info, short* err);
+
+ private:
+  // Makes sure the library is loaded and its session open.
+  bool Ready();
+
+  using AccessStartFn = int (*)(void* access, short* err);
+  using AccessEndFn = void (*)(short* err, NSIO_MNG* io);
+  using KanjiDataFn = int (*)(void* request, unsigned short* out, short* count, short* err,
+                              NSIO_MNG* io);
+  using BusInfoFn = int (*)(unsigned short* ch, short* count, short* radicals, short* kinds,
+                            short* err, NSIO_MNG* io);
+  using KanjiInfoFn = int (*)(unsigned short* ch, unsigned char* info, short* err, NSIO_MNG* io);
+
+  char m_szLibPath[kPathSize] = {};
+  char m_szDicFile[kPathSize] = {};
+  void* m_hLib = nullptr;
+  int m_bLoaded = 0;
+  int m_bStarted = 0;
+  int m_bTried = 0;
+  NSIO_MNG* m_pIoMng = nullptr;
+  NSIO_FLAG m_IoFlag = 0;
+  // The entries of this object's module: every object binds its own, so
+  // that no session calls into a module another one released.
+  AccessStartFn m_pStart = nullptr;
+  AccessEndFn m_pEnd = nullptr;
+  KanjiDataFn m_pKanjiData = nullptr;
+  BusInfoFn m_pBusInfo = nullptr;
+  KanjiInfoFn m_pKanjiInfo = nullptr;
 };
 
 #endif  // QUIB_CE_SOTO_KSE_IF_H

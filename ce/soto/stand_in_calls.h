@@ -12,11 +12,14 @@
 // answer; a test may set another kind to drive the key machine's result
 // paths (commit, undo, reconversion) before the editing code exists, and
 // may name a stand-in in `failIn` that then throws, as a failing handler
-// would.
+// would. A test's `script`, when set, runs at every noted call: it may act
+// in the stand-in's place (fill a candidate list) and, for a stand-in that
+// answers, give the answer.
 #ifndef QUIB_CE_SOTO_STAND_IN_CALLS_H
 #define QUIB_CE_SOTO_STAND_IN_CALLS_H
 
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 struct StandInCalls {
@@ -28,11 +31,19 @@ struct StandInCalls {
   const char* failIn = nullptr;
   int lastArgument = 0;
   int arguments[kMax] = {};  // beside names: the number a call was noted with
+  // Runs for the stand-in `name`; true when it gave the answer in *answer.
+  std::function<bool(const char* name, int* answer)> script;
 
-  void Note(const char* name) {
+  void Note(const char* name) { Answer(name, 0); }
+  // The call of a stand-in that answers: `neutral` unless the script
+  // answers in its place.
+  int Answer(const char* name, int neutral) {
     names[count % kMax] = name;
     ++count;
     if (failIn != nullptr && std::strcmp(failIn, name) == 0) throw std::runtime_error(name);
+    int answer = neutral;
+    if (script && script(name, &answer)) return answer;
+    return neutral;
   }
   // The same for a stand-in that takes a number, which is kept as the
   // last argument noted.

@@ -109,7 +109,7 @@ TEST_F(RequestCycleSystemTest, KeysRunTheFunctionsOfTheirState) {
       {"candidate list: Space is the next candidate", 2, 7, kCandidateList, 1, QUIBCE_KEY_SPACE,
        168, nullptr},
       {"candidate list: Enter takes the candidate", 2, 7, kCandidateList, 1, QUIBCE_KEY_ENTER, 173,
-       "KohoSelKaku"},
+       nullptr},
       {"symbol table: Enter commits the symbol (no page is shown: none)", 6, 0, -1, 3,
        QUIBCE_KEY_ENTER, 109, nullptr},
       {"word deletion: Enter is yes, from the table of every state", 7, 0, -1, 1, QUIBCE_KEY_ENTER,

@@ -168,7 +168,7 @@ TEST_F(ComposeTest, TargetClauseByAttributes) {
     EXPECT_EQ(c.answer, Set(1, c.attributes).wArg[0]) << c.what;
     EXPECT_EQ(c.clause >= 0 ? c.clause : 0, ce_->PreBunsetuNum) << c.what << ": the focus";
     if (c.clause >= 0) {
-      EXPECT_TRUE(Data(session_).m_standIns.Called("PreKariSet")) << c.what;
+      EXPECT_EQ(1, ce_->PreKariFlg) << c.what << ": the clause before the focus is provisional";
     }
   }
   // Notation attributes count one byte per byte of the host's 8-bit text:

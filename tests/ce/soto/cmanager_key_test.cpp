@@ -37,10 +37,10 @@ TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
       {"candidate list: Space is the next candidate", 2, 7, kWndCandidateList, QUIBCE_KEY_SPACE,
        168, nullptr, 0},
       {"candidate list: Enter takes the candidate", 2, 7, kWndCandidateList, QUIBCE_KEY_ENTER, 173,
-       "KohoSelKaku", 0},
+       nullptr, 0},
       {"clause focus: Esc", 2, 3, -1, QUIBCE_KEY_ESC, 30, nullptr, 0},
-      {"clause focus: F7 to katakana", 2, 3, -1, kKeyF7, 13, "CnvKanaProc", 0},
-      {"reading input: F7 to katakana", 2, 1, -1, kKeyF7, 13, "CnvKanaProc", 0},
+      {"clause focus: F7 to katakana", 2, 3, -1, kKeyF7, 13, "AtHenProc", 0},
+      {"reading input: F7 to katakana", 2, 1, -1, kKeyF7, 13, "AtHenProc", 0},
       {"composing: flushing commits everything", 2, 2, -1, VirtualKey(244), 29, nullptr, 2},
       {"word deletion: Enter answers yes", 7, 0, -1, QUIBCE_KEY_ENTER, 241, nullptr, 0},
       {"word deletion: flushing flushes", 7, 0, -1, VirtualKey(244), -1, nullptr, 0},
@@ -99,8 +99,8 @@ TEST_F(DisabledKeyTest, ADisabledFunctionSwallowsItsKey) {
 }
 
 TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
-  // The katakana key's procedure still stands in: the test names the
-  // result kind it leaves.
+  // The katakana key's after-conversion still stands in: the test names
+  // the result kind it leaves.
   const struct {
     const char* what;
     short kind;
@@ -323,7 +323,7 @@ TEST_F(KeyMachineTest, AutomaticConversionKeyKeepsItsModeForTheComposition) {
 
 TEST_F(KeyMachineTest, AFailingProcedureAnswersZeroAndTheSessionGoesOn) {
   Compose(3);
-  Data(session_).m_standIns.failIn = "CnvKanaProc";
+  Data(session_).m_standIns.failIn = "AtHenProc";
   QUIBCEPACKET packet = {};
   packet.wKeyCode = kKeyF7;
   EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet));
@@ -331,7 +331,7 @@ TEST_F(KeyMachineTest, AFailingProcedureAnswersZeroAndTheSessionGoesOn) {
   EXPECT_TRUE(session_->IsUsable());
   const QUIBCEPACKET p = Key(kKeyF7);
   EXPECT_EQ(0, p.nResultKind);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("CnvKanaProc"));
+  EXPECT_TRUE(Data(session_).m_standIns.Called("AtHenProc"));
   EXPECT_EQ(1, p.wDisplayValid);
 }
 

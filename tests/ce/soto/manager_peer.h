@@ -157,6 +157,26 @@ class CManagerTestPeer {
   static void SetGakuInfo(CManager* s, short next) { s->SetGakuInfo(next); }
   static void BunGakuSameChk(CManager* s) { s->BunGakuSameChk(); }
   static void SetSotoWordInfoAll(CManager* s, short i) { s->SetSotoWordInfoAll(i); }
+  // Sort orders, candidate groups, candidate choice and the limits.
+  static void KohoListSort(CManager* s, int kind) { s->KohoListSort(kind); }
+  static int KohoBakaSort(CManager* s, int kind, int current, int count, unsigned short** texts,
+                          unsigned short* lens, unsigned short* order, short* sortNo) {
+    return s->KohoBakaSort(kind, current, count, texts, lens, order, sortNo);
+  }
+  static void KohoBusyuSort(CManager* s, QUIBCEPACKET* packet) { s->KohoBusyuSort(packet); }
+  static int isSameKohoGroup(CManager* s, int a, int b) { return s->isSameKohoGroup(a, b); }
+  static short GetNextHinKoho(CManager* s, short from, short forward) {
+    return s->GetNextHinKoho(from, forward);
+  }
+  static int JmpNextHinKoho(CManager* s, short forward) { return s->JmpNextHinKoho(forward); }
+  static DWORD GetKohoGroupRange(CManager* s) { return s->GetKohoGroupRange(); }
+  static int SetJyflg2menu(CManager* s) { return s->SetJyflg2menu(); }
+  static void SetCatLearnK(CManager* s, short prev) { s->SetCatLearnK(prev); }
+  static void PreKariSet(CManager* s) { s->PreKariSet(); }
+  static void EndBstDelCheck(CManager* s, short extra) { s->EndBstDelCheck(extra, 0); }
+  static void Bst1stOverProc(CManager* s, const WCHAR* hyoki) { s->Bst1stOverProc(hyoki); }
+  static int BlsiftKaku(CManager* s, short n) { return s->BlsiftKaku(n); }
+  static void BrsiftGaku(CManager* s, short c, short shift) { s->BrsiftGaku(c, shift); }
 };
 
 namespace quibtest {

@@ -1,0 +1,246 @@
+// The commands on a shown conversion or candidate list: after-conversion
+// kinds, the boundary and clause keys, copying the current candidate, and
+// the switch to the other candidates and back. Conversion and the
+// analyser's list are scripted: ｶﾝｼﾞ converts to 漢字 with a list of three.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "edit_session.h"
+#include "shell/byway_candidate_mgr.h"
+
+namespace {
+
+using quibtest::Data;
+using quibtest::Peer;
+
+class ListCommandsTest : public quibtest::EditSession {
+ protected:
+  void SetUp() override {
+    EditSession::SetUp();
+    ce_->HenMode = 0;
+  }
+  // Types ｶﾝｼﾞ and converts it; the analyser's list is 漢字 (the clause),
+  // 候1, 候2.
+  void Converted() {
+    Type("kanji");
+    Script({{4, u"漢字"}});
+    const auto scripted = Data(session_).m_segmentStep;
+    Data(session_).m_segmentStep = [this, scripted] {
+      if (ce_->m_nSepKind != 2) return scripted();
+      for (int k = ce_->KohoCount; k < 3; ++k) Add(u"候" + std::u16string(1, char16_t(u'0' + k)));
+      return static_cast<short>(0x20);
+    };
+    Key(QUIBCE_KEY_SPACE);
+    ASSERT_EQ(2, Data(session_).m_editState);
+  }
+  // Appends a candidate to the engine's table as the analyser would.
+  void Add(const std::u16string& text) {
+    const int k = ce_->KohoCount;
+    ASSERT_TRUE(ce_->ResizeKohoTable(k + 1));
+    ASSERT_TRUE(ce_->ResizeKohoBuf(ce_->KohoBufUsed + static_cast<int>(2 * text.size())));
+    HTBL& e = ce_->KohoTable[k];
+    e.clear();
+    e.WordHyoLen = static_cast<BYTE>(2 * text.size());
+    e.TangoNo = 0x100u + k;
+    e.HyokiPos = static_cast<WORD>(ce_->KohoBufUsed);
+    std::memcpy(ce_->KohoBuf + ce_->KohoBufUsed, text.data(), 2 * text.size());
+    ce_->KohoBufUsed = static_cast<short>(ce_->KohoBufUsed + 2 * text.size());
+    ce_->KohoCount = static_cast<short>(k + 1);
+  }
+  std::vector<std::u16string> List() const {
+    std::vector<std::u16string> out;
+    for (int i = 0; i < Data(session_).m_kohoCount; ++i) {
+      const HTBL& e = ce_->KohoTable[i];
+      std::u16string text(e.WordHyoLen / 2, u'\0');
+      std::memcpy(&text[0], ce_->KohoBuf + e.HyokiPos, e.WordHyoLen);
+      out.push_back(text);
+    }
+    return out;
+  }
+};
+
+TEST_F(ListCommandsTest, AfterConversionKinds) {
+  const struct {
+    const char* what;
+    int fno;
+    short state, lastKind, kind;
+    short expected;
+  } cases[] = {
+      {"hiragana", 12, 2, 0, 0, 3},
+      {"katakana", 13, 2, 0, 0, 4},
+      {"half width", 14, 2, 0, 0, 6},
+      {"as typed", 15, 2, 0, 0, 5},
+      {"half width as typed: its first step", 11, 5, 0, 0, 7},
+      {"after half width then as typed: straight to half width", 11, 5, 6, 5, 6},
+      {"the other order starts over", 11, 5, 5, 6, 7},
+      {"in a converted clause the last kinds are forgotten", 11, 2, 6, 5, 7},
+  };
+  for (const auto& c : cases) {
+    Converted();
+    auto& d = Data(session_);
+    d.m_editState = c.state;
+    d.m_atHenLastKind = c.lastKind;
+    d.m_atHenKind = c.kind;
+    d.m_standIns.Clear();
+    Peer::Run(session_, static_cast<short>(c.fno));
+    EXPECT_EQ(c.expected, d.m_standIns.ArgumentOf("AtHenProc")) << c.what;
+    Key(QUIBCE_KEY_ENTER);
+  }
+}
+
+TEST_F(ListCommandsTest, KanaKeysReadAsRomajiForTheAsTypedKinds) {
+  Converted();
+  auto& d = Data(session_);
+  d.m_kanaAtohenMode = 1;
+  ce_->KanaInputMode = 1;
+  d.m_standIns.Clear();
+  Peer::Run(session_, 15);
+  EXPECT_EQ(1, d.m_standIns.ArgumentOf("CnvReadAxK"));
+  EXPECT_EQ(1, d.m_kanaAtohenActive);
+  // Hiragana reads the kana back first.
+  d.m_standIns.Clear();
+  Peer::Run(session_, 12);
+  EXPECT_EQ(0, d.m_standIns.ArgumentOf("CnvReadAxK"));
+  EXPECT_EQ(0, d.m_kanaAtohenActive);
+}
+
+TEST_F(ListCommandsTest, BoundaryKeysAndClauseDeletion) {
+  Converted();
+  auto& d = Data(session_);
+  d.m_standIns.Clear();
+  Peer::Run(session_, 52);
+  EXPECT_EQ(0, d.m_standIns.ArgumentOf("ToKugiri"));
+  Peer::Run(session_, 53);
+  EXPECT_EQ(1, d.m_standIns.ArgumentOf("ToKugiri"));
+  Peer::Run(session_, 59);
+  EXPECT_EQ(0, d.m_standIns.ArgumentOf("PhraseRest")) << "the focused clause";
+  EXPECT_EQ(2, d.m_editState) << "clauses remain";
+  EXPECT_EQ(0, d.m_resultKind);
+  // Not in reading input.
+  Key(QUIBCE_KEY_ESC);
+  Type("ka");
+  d.m_standIns.Clear();
+  Peer::Run(session_, 59);
+  EXPECT_FALSE(d.m_standIns.Called("PhraseRest"));
+}
+
+TEST_F(ListCommandsTest, APageKeyOnTheReadingMakesTheListFirst) {
+  Converted();
+  auto& d = Data(session_);
+  d.m_editState = 3;
+  d.m_kohoCount = 0;
+  Peer::Run(session_, 62);
+  EXPECT_EQ(3, d.m_kohoCount) << "the list was made";
+  EXPECT_EQ(0, d.m_kohoCurrent) << "one page: round to its first candidate";
+}
+
+TEST_F(ListCommandsTest, CopyingTheCurrentCandidate) {
+  auto& d = Data(session_);
+  // Reading input without incremental candidates: nothing to copy.
+  Type("kanji");
+  Peer::Run(session_, 83);
+  EXPECT_EQ(0x2016, d.m_wndRequest);
+  EXPECT_EQ(nullptr, d.m_pCopyText);
+  // With incremental candidates the side candidate is copied, when it is
+  // shorter than 200 units.
+  d.m_incrementalMode = 1;
+  d.m_pBywayCandidateMgr->Add(u"漢字辞典", 0x40, 0, 0, nullptr, 0, 0, 1);
+  d.m_pBywayCandidateMgr->SetCursorPos(0);
+  Peer::Run(session_, 83);
+  EXPECT_EQ(0x201B, d.m_wndRequest);
+  ASSERT_NE(nullptr, d.m_pCopyText);
+  EXPECT_EQ(u"漢字辞典", std::u16string(reinterpret_cast<const char16_t*>(d.m_pCopyText.get())));
+  EXPECT_EQ(4u, d.m_copyTextLen);
+  d.m_pBywayCandidateMgr->Reset();
+  const std::u16string longText(200, u'字');
+  d.m_pBywayCandidateMgr->Add(reinterpret_cast<const WCHAR*>(longText.c_str()), 0x40, 0, 0,
+                              nullptr, 0, 0, 1);
+  d.m_pBywayCandidateMgr->SetCursorPos(0);
+  Peer::Run(session_, 83);
+  EXPECT_EQ(0x2016, d.m_wndRequest) << "200 units are not copied";
+  EXPECT_EQ(4u, d.m_copyTextLen);
+  d.m_incrementalMode = 0;
+  d.m_pBywayCandidateMgr->Reset();
+  Key(QUIBCE_KEY_ESC);
+
+  // A converted clause: its notation, and its reading without the kana
+  // the candidate leaves.
+  Converted();
+  ce_->pWordInfo[0].FuzoYomiLen = 1;
+  Peer::Run(session_, 83);
+  EXPECT_EQ(0x2016, d.m_wndRequest);
+  EXPECT_EQ(u"漢字", std::u16string(reinterpret_cast<const char16_t*>(d.m_kohoCopyHyoki)));
+  EXPECT_EQ(3u, std::strlen(reinterpret_cast<const char*>(d.m_kohoCopyYomi)));
+  // Anywhere else the bell rings.
+  d.m_editState = 8;
+  d.m_uiRequest[0] = d.m_uiRequest[1] = 0;
+  d.m_wndRequest = -1;
+  Peer::Run(session_, 83);
+  EXPECT_EQ(-1, d.m_wndRequest);
+}
+
+TEST_F(ListCommandsTest, TheOtherCandidatesAndBackToTheNormalList) {
+  Converted();
+  Key(QUIBCE_KEY_SPACE);  // the list is made: 漢字 候1 候2
+  auto& d = Data(session_);
+  ASSERT_EQ((std::vector<std::u16string>{u"漢字", u"候1", u"候2"}), List());
+  // The list offers spelling suggestions: its decoration is the first.
+  d.m_spellDecoration = 1;
+  std::memcpy(d.m_kohoDecoStr, u"kanji", 12);
+  int built = 0;
+  d.m_standIns.script = [&](const char* name, int* answer) {
+    if (std::strcmp(name, "GetSpellCheck1stComposition") == 0) {
+      *answer = 1;
+      return true;
+    }
+    if (std::strcmp(name, "NextEijiHenSpellCheck1st") == 0) {
+      ++built;
+      Peer::KohoListAdd(session_, 5, u"kanji", 0, 0);
+      Peer::KohoListAdd(session_, 5, u"Kanji", 0, 1);
+    }
+    return false;
+  };
+  Peer::Run(session_, 246);
+  EXPECT_EQ(1, built);
+  EXPECT_EQ(2, d.m_spellDecoration) << "the other candidates show";
+  EXPECT_EQ(1, d.m_spellChkMode);
+  EXPECT_EQ((std::vector<std::u16string>{u"kanji", u"Kanji"}), List());
+  EXPECT_EQ(0, d.m_kohoCurrent);
+  EXPECT_EQ(u"kanji", Notation());
+  EXPECT_EQ(u"漢字", std::u16string(reinterpret_cast<const char16_t*>(d.m_kohoDecoStr)))
+      << "the first candidate is kept";
+
+  Peer::Run(session_, 246);
+  EXPECT_EQ(0, d.m_spellChkMode);
+  EXPECT_EQ((std::vector<std::u16string>{u"漢字", u"候1", u"候2"}), List());
+  EXPECT_EQ(0, d.m_kohoCurrent);
+  EXPECT_EQ(u"漢字", Notation()) << "the first candidate restored";
+  EXPECT_EQ(static_cast<short>(0x8010), d.m_kohoDspReq);
+  EXPECT_EQ(0, d.m_noKohoDsp);
+  d.m_standIns.script = nullptr;
+
+  // Without a decoration the switch does nothing.
+  d.m_standIns.Clear();
+  Peer::Run(session_, 246);
+  EXPECT_FALSE(d.m_standIns.Called("GetSpellCheck1stComposition"));
+}
+
+TEST_F(ListCommandsTest, NoSuggestionLeavesTheNormalCandidates) {
+  Converted();
+  Key(QUIBCE_KEY_SPACE);
+  auto& d = Data(session_);
+  const std::u16string shown = Notation();
+  d.m_spellDecoration = 1;
+  std::memcpy(d.m_kohoDecoStr, u"kanji", 12);
+  Peer::Run(session_, 246);
+  EXPECT_EQ(0, d.m_spellDecoration);
+  EXPECT_EQ(0, d.m_spellChkMode) << "back to the normal candidates";
+  EXPECT_EQ(shown, Notation()) << "the clause converted as it stood";
+  ASSERT_FALSE(List().empty());
+  EXPECT_EQ(shown, List()[0]);
+  EXPECT_EQ(0, d.m_kohoCurrent);
+}
+
+}  // namespace
