@@ -15,16 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "ce/convert_engine_big_buf.h"
 #include "host/convert_session.h"
 #include "host/dic_tool.h"
 #include "host/key_names.h"
+#include "host/keys_report.h"
+#include "host/option_requests.h"
 #include "host/palette_daemon.h"
 #include "host/quibhost.h"
 #include "host/reading_code.h"
 #include "host/type_frontend.h"
 
 namespace {
+
+using quibhost::Shown;
 
 const int kExitFailure = 1;
 const int kExitUsage = 2;
@@ -160,127 +163,124 @@ int SessionCheck(VerbContext& context) {
   return 0;
 }
 
-// Text for a report line: printable as it is, control characters escaped.
-std::string Shown(const WCHAR* text, size_t length) {
-  if (text == nullptr) return "";
-  std::u16string units;
-  for (size_t i = 0; i < length && text[i] != 0; ++i) units += text[i];
-  std::string out;
-  for (char c : quibhost::Utf16ToUtf8(units)) {
-    if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-      out += escaped;
-    } else {
-      out += c;
+struct KeysArgs {
+  std::vector<std::string> names;  // the keys, as named
+  std::vector<quibhost::KeyPress> keys;
+  std::string user;
+  std::vector<std::pair<std::string, WORD>> options;  // --set NAME=VALUE, in order
+  std::vector<unsigned short> codes;
+};
+
+bool ParseKeysArgs(const std::vector<std::string>& args, KeysArgs* out, std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--user" || arg == "--set") {
+      if (i + 1 >= args.size()) {
+        *error = arg + " needs " + (arg == "--user" ? "a file name" : "NAME=VALUE");
+        return false;
+      }
+      const std::string& value = args[++i];
+      if (arg == "--user") {
+        out->user = value;
+        continue;
+      }
+      const size_t eq = value.find('=');
+      unsigned short code = 0;
+      char* end = nullptr;
+      const long number = eq != std::string::npos ? strtol(value.c_str() + eq + 1, &end, 0) : -1;
+      if (eq == std::string::npos || !quibhost::OptionRequestCode(value.substr(0, eq), &code)) {
+        *error = "--set needs the name of an option request and a value (SPELL_CHECK_MODE=1):" +
+                 quibhost::Described(value, false);
+        return false;
+      }
+      if (end == value.c_str() + eq + 1 || *end || number < 0 || number > 0xFFFF) {
+        *error = "--set " + value.substr(0, eq) + " needs a value of 0 to 65535";
+        return false;
+      }
+      out->options.emplace_back(value.substr(0, eq), static_cast<WORD>(number));
+      out->codes.push_back(code);
+      continue;
     }
+    quibhost::KeyPress key;
+    if (!quibhost::ParseKeyName(arg, &key, error)) return false;
+    out->names.push_back(arg);
+    out->keys.push_back(key);
   }
-  return out;
-}
-
-// The composition's reading as the packet gives it, shown byte for byte.
-std::string ShownReading(const QUIBCEPACKET& packet) {
-  if (!packet.wDisplayValid || packet.pCompReading == nullptr) return "";
-  const size_t n = std::min<size_t>(packet.wCompReadLen, CE_MAX_KANA);
-  const std::u16string text = quibhost::ReadingCodeToText(
-      std::string_view(reinterpret_cast<const char*>(packet.pCompReading), n));
-  return Shown(reinterpret_cast<const WCHAR*>(text.data()), text.size());
-}
-
-// Per reading position the offset in the typed romaji where its unit
-// begins (-1 inside a unit), one entry more than the reading: the engine's
-// work buffer that the packet passes through holds them.
-std::string ShownRomajiOffsets(const QUIBCEPACKET& packet) {
-  if (!packet.wDisplayValid || packet.pEngineWorkBuf == nullptr) return "-";
-  const auto* buf = static_cast<const ConvertEngineBigBuf*>(packet.pEngineWorkBuf);
-  const short* offsets = buf->RomaAdjust + CE_KANA_FRONT;
-  const size_t n = std::min<size_t>(packet.wCompReadLen, CE_MAX_KANA);
-  std::string out;
-  for (size_t i = 0; i <= n; ++i) {
-    if (i != 0) out += ',';
-    out += std::to_string(offsets[i]);
+  if (out->keys.empty()) {
+    *error = "name at least one key (see quib --help)";
+    return false;
   }
-  return out;
+  return true;
 }
 
 int Keys(VerbContext& context) {
-  if (context.args.empty()) {
-    fprintf(stderr, "quib keys: name at least one key (see quib --help)\n");
+  KeysArgs args;
+  std::string error;
+  if (!ParseKeysArgs(context.args, &args, &error)) {
+    fprintf(stderr, "quib keys: %s\n", error.c_str());
     return kExitUsage;
-  }
-  std::vector<quibhost::KeyPress> keys;
-  for (const std::string& name : context.args) {
-    quibhost::KeyPress key;
-    std::string error;
-    if (!quibhost::ParseKeyName(name, &key, &error)) {
-      fprintf(stderr, "quib keys: %s\n", error.c_str());
-      return kExitUsage;
-    }
-    keys.push_back(key);
   }
   quibhost::Host& host = context.host;
   if (!LoadLibraries(host, "keys")) return kExitFailure;
   const quibhost::CoreExports& core = host.core();
-  if (!core.CreateSession || !core.CommunicateSession || !core.DestroySession) {
-    fprintf(stderr, "quib keys: the core library lacks the session exports\n");
+  // A session of its own on the configured dictionaries, without a
+  // desktop: nothing typed here is kept.
+  quibhost::SessionDictionaries dictionaries;
+  quibhost::ConvertSession session(host);
+  if (!quibhost::DefaultDictionaries(host, args.user, "quib keys", &dictionaries, &error) ||
+      !session.Open(dictionaries, &error)) {
+    fprintf(stderr, "quib keys: %s\n", error.c_str());
     return kExitFailure;
   }
-  // A session of its own, without a desktop: nothing typed here is kept.
-  QUIBOPENPARM parm;
-  quibhost::DefaultOpenParm(&parm);
-  void* session = core.CreateSession(&parm, nullptr, nullptr, host.FileManager(), 0);
-  if (!session) {
-    fprintf(stderr, "quib keys: CreateSession failed\n");
-    return kExitFailure;
-  }
-  // The mode text and the guide line as the host shows them: a packet
-  // carries each only when it changed.
-  std::u16string mode, guide;
-  auto lines = [&](const QUIBCEPACKET& p) {
-    if (!p.wDisplayValid) return;
-    if ((p.wChangeBits & QUIBCE_CHG_MODETEXT) && p.pModeText != nullptr) {
-      mode.assign(p.pModeText, p.wModeTextLen);
-    }
-    if ((p.wChangeBits & QUIBCE_CHG_GUIDE) && p.pGuideText != nullptr) {
-      guide.assign(p.pGuideText, p.wGuideLen);
-    }
-  };
+  // The mode text, the guide line and the open candidate list as the host
+  // shows them: a packet carries each only when it changed.
+  quibhost::TypeScreen screen;
   auto trimmed = [](const std::u16string& text) {
     const size_t first = text.find_first_not_of(u' ');
     if (first == std::u16string::npos) return std::u16string();
     return text.substr(first, text.find_last_not_of(u' ') - first + 1);
   };
   auto showLines = [&] {
-    const std::u16string m = trimmed(mode), g = trimmed(guide);
+    const std::u16string m = trimmed(screen.mode), g = trimmed(screen.guide);
     printf("  mode \"%s\", guide \"%s\"\n", Shown(m.c_str(), m.size()).c_str(),
            Shown(g.c_str(), g.size()).c_str());
   };
-  QUIBCEPACKET packet = {};
-  int ok = core.CommunicateSession(QUIBCE_REQ_KANJI_ON, session, &packet, nullptr);
-  printf("on: %s\n", ok ? "ok" : "failed");
-  if (ok) {
-    lines(packet);
-    showLines();
+  screen.Update(session.opening_packet(), session);
+  printf("on: ok\n");
+  showLines();
+  for (size_t i = 0; i < args.options.size(); ++i) {
+    QUIBCEPACKET packet = {};
+    packet.wArg[0] = args.options[i].second;
+    if (!session.Request(args.codes[i], &packet)) {
+      printf("set %s: request failed\n", args.options[i].first.c_str());
+      return kExitFailure;
+    }
+    printf("set %s=%u: answer 0x%04X\n", args.options[i].first.c_str(), args.options[i].second,
+           packet.wArg[0]);
   }
-  for (size_t i = 0; ok && i < keys.size(); ++i) {
-    packet = QUIBCEPACKET{};
-    packet.wKeyCode = keys[i].code;
-    packet.wcDirectChar = keys[i].character;
-    ok = core.CommunicateSession(QUIBCE_REQ_KEY, session, &packet, nullptr);
-    if (!ok) {
-      printf("%s: request failed\n", context.args[i].c_str());
+  bool ok = true;
+  for (size_t i = 0; ok && i < args.keys.size(); ++i) {
+    QUIBCEPACKET packet;
+    if (!session.Key(args.keys[i], &packet)) {
+      printf("%s: request failed\n", args.names[i].c_str());
+      ok = false;
       break;
     }
     const bool result = packet.nResultKind != 0 && packet.wResultLen != 0;
     printf("%s (0x%04X): kind 0x%X, composition \"%s\", reading \"%s\" romaji %s, result \"%s\"\n",
-           context.args[i].c_str(), keys[i].code, static_cast<unsigned>(packet.nResultKind) & 0xFFFF,
+           args.names[i].c_str(), args.keys[i].code,
+           static_cast<unsigned>(packet.nResultKind) & 0xFFFF,
            packet.wDisplayValid ? Shown(packet.pCompText, packet.wCompLen).c_str() : "",
-           ShownReading(packet).c_str(), ShownRomajiOffsets(packet).c_str(),
+           quibhost::ShownReading(packet).c_str(), quibhost::ShownRomajiOffsets(packet).c_str(),
            result ? Shown(packet.pResultText, packet.wResultLen).c_str() : "");
-    lines(packet);
+    screen.Update(packet, session);
     showLines();
+    for (const std::string& line : {quibhost::ReportClauses(packet),
+                                    quibhost::ReportSideCandidates(core, packet),
+                                    quibhost::ReportList(screen, packet)}) {
+      if (!line.empty()) printf("  %s\n", line.c_str());
+    }
   }
-  core.DestroySession(session);
   return ok ? 0 : kExitFailure;
 }
 
@@ -805,9 +805,10 @@ const Verb kVerbs[] = {
     {"host-check", "", "load both libraries and call their set-up exports", HostCheck},
     {"session-check", "", "open a desktop on the user folder, make and read a session, close both",
      SessionCheck},
-    {"keys", "KEYS...",
-     "send keys to a new session and print each answer (a, space, enter, F7, "
-     "...) with the mode text and guide line after it",
+    {"keys", "[--user FILE] [--set NAME=VALUE]... KEYS...",
+     "send keys to a new session on the configured dictionaries and print each "
+     "answer (a, space, enter, F7, ...) with the mode text and guide line, the "
+     "clauses and cursor, the side candidates and the open candidate list after it",
      Keys},
     {"convert", "[--candidates N] [--clauses] [--user FILE] READING... | -",
      "convert readings (hiragana, katakana or romaji; - reads one per line) in one session and "

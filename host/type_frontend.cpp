@@ -22,8 +22,8 @@ constexpr int kSequenceWaitMs = 40;
 // typed input and its cursor cell, and fixed-type input.
 const char* AttributeStyle(WORD attribute) {
   switch (attribute & 0xFF) {
-    case 1: return "\x1b[7m";     // clause in focus: reverse
-    case 2: return "\x1b[4m";     // converted: underlined
+    case 2: return "\x1b[7m";     // clause in focus: reverse
+    case 1: return "\x1b[4m";     // converted: underlined
     case 3: return "\x1b[2;4m";   // not converted: dim, underlined
     case 5: case 7: return "\x1b[7m";  // the cursor cell
     case 6: case 8: return "\x1b[1;4m";

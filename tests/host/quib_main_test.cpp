@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,138 @@ TEST(QuibCommand, KeysAreSentToASessionOneByOne) {
   EXPECT_EQ(2, RunQuib("--config " + config + " keys frob", &out));
   EXPECT_NE(std::string::npos, out.find("unknown key frob")) << out;
   EXPECT_EQ(2, RunQuib("--config " + config + " keys", &out));
+}
+
+// The answer of one key of `quib keys`: its line and the indented lines
+// after it, by their first word (mode, clauses, side, list).
+struct KeyAnswer {
+  std::string key, line;
+  std::map<std::string, std::string> parts;
+};
+
+std::vector<KeyAnswer> KeyAnswers(const std::string& out) {
+  std::vector<KeyAnswer> answers;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.compare(0, 2, "  ") == 0 && !answers.empty()) {
+      const size_t space = line.find(' ', 2);
+      answers.back().parts[line.substr(2, space - 2)] = line.substr(space + 1);
+    } else if (line.find(" (0x") != std::string::npos) {
+      answers.push_back({line.substr(0, line.find(" (0x")), line, {}});
+    }
+  }
+  return answers;
+}
+
+// The candidates of a `list [...]` line, and its selection and group.
+struct ShownList {
+  std::vector<std::u16string> candidates;
+  int selected = -1;
+  std::string group;
+};
+
+ShownList ParseList(const std::string& text) {
+  ShownList list;
+  const size_t close = text.find("], selected ");
+  if (text.empty() || text[0] != '[' || close == std::string::npos) return list;
+  for (size_t at = 1; at < close;) {
+    const size_t end = text.find('"', at + 1);
+    list.candidates.push_back(quibhost::Utf8ToUtf16(text.substr(at + 1, end - at - 1)));
+    at = end + 2;
+  }
+  list.selected = std::atoi(text.c_str() + close + 12);
+  list.group = text.substr(text.find("group ") + 6);
+  return list;
+}
+
+// The small dictionary's words of きしゃ: the window opens, the head sort
+// puts the current candidate first, then those of its first character,
+// then the rest by the code of their first character; pressed again it
+// shows the list as it was. Whatever order the dictionary gives them.
+TEST(QuibCommand, KeysShowTheOpenListAndItsHeadSort) {
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys k i s h a space space space ctrl+pagedown ctrl+pagedown",
+                       &out))
+      << out;
+  const std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_EQ(10u, answers.size()) << out;
+  EXPECT_EQ(0u, answers[4].parts.count("clauses")) << "reading input shows no clauses:\n" << out;
+  EXPECT_EQ(1u, answers[5].parts.count("clauses")) << out;
+  ASSERT_EQ(1u, answers[7].parts.count("list")) << "the list is open by the third space:\n" << out;
+  const ShownList before = ParseList(answers[7].parts.at("list"));
+  ASSERT_GE(before.candidates.size(), 3u) << out;
+  ASSERT_GE(before.selected, 0);
+  EXPECT_EQ("(-1, -1)", before.group) << "no group range while unsorted";
+  const std::u16string current = before.candidates[before.selected];
+  EXPECT_EQ("[" + quibhost::Utf16ToUtf8(current) + "], cursor " +
+                std::to_string(current.size()),
+            answers[7].parts.at("clauses"));
+
+  const ShownList sorted = ParseList(answers[8].parts.at("list"));
+  ASSERT_EQ(before.candidates.size(), sorted.candidates.size()) << out;
+  EXPECT_EQ(current, sorted.candidates[0]) << out;
+  EXPECT_EQ(0, sorted.selected);
+  EXPECT_NE("(-1, -1)", sorted.group) << "sorted, the range of the current group is reported";
+  size_t k = 1;
+  while (k < sorted.candidates.size() && sorted.candidates[k][0] == current[0]) ++k;
+  for (size_t i = k + 1; i < sorted.candidates.size(); ++i) {
+    EXPECT_LE(sorted.candidates[i - 1][0], sorted.candidates[i][0]) << out;
+  }
+  std::vector<std::u16string> a = before.candidates, b = sorted.candidates;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  EXPECT_EQ(a, b) << "the same candidates";
+
+  const ShownList again = ParseList(answers[9].parts.at("list"));
+  EXPECT_EQ(before.candidates, again.candidates) << "the order before the sort:\n" << out;
+  EXPECT_EQ("(-1, -1)", again.group);
+}
+
+// The focus moves to the second clause and Enter commits what is shown.
+TEST(QuibCommand, KeysShowTheClausesAndTheFocus) {
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys w a t a s h i h a k i s h a d e s u space shift+right enter",
+                       &out))
+      << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_EQ(21u, answers.size()) << out;
+  const std::string converted = answers[18].parts["clauses"];
+  const std::string moved = answers[19].parts["clauses"];
+  ASSERT_EQ('[', converted[0]) << "the first clause has the focus:\n" << out;
+  const size_t bar = converted.find("]|");
+  ASSERT_NE(std::string::npos, bar) << out;
+  const std::string first = converted.substr(1, bar - 1);
+  const std::string rest = converted.substr(bar + 2, converted.find(", cursor") - bar - 2);
+  EXPECT_EQ(first + "|[" + rest + "], cursor " +
+                std::to_string(quibhost::Utf8ToUtf16(first + rest).size()),
+            moved)
+      << "the focus on the second clause, the cursor behind it";
+  EXPECT_NE(std::string::npos, answers[20].line.find("result \"" + first + rest + "\""))
+      << out;
+}
+
+TEST(QuibCommand, KeysSendOptionRequestsFirst) {
+  const std::string config = Quoted(quibhost::DefaultConfigPath());
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + config + " keys --set SPELL_CHECK_MODE=1 a", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("\nset SPELL_CHECK_MODE=1: answer 0x")) << out;
+  EXPECT_LT(out.find("on: ok"), out.find("set SPELL_CHECK_MODE")) << "after kanji-on";
+  const struct {
+    const char* args;
+    const char* message;
+  } refused[] = {
+      {"--set FROB=1 a", "the name of an option request"},
+      {"--set SPELL_CHECK_MODE a", "the name of an option request"},
+      {"--set SPELL_CHECK_MODE=70000 a", "a value of 0 to 65535"},
+      {"--set", "--set needs NAME=VALUE"},
+      {"--user", "--user needs a file name"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(2, RunQuib("--config " + config + " keys " + c.args, &out)) << c.args;
+    EXPECT_NE(std::string::npos, out.find(c.message)) << c.args << ": " << out;
+  }
 }
 
 // Every line of standard input gets its line of output, in order, even the

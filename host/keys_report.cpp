@@ -1,0 +1,123 @@
+#include "host/keys_report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ce/convert_engine_big_buf.h"
+#include "host/reading_code.h"
+
+namespace quibhost {
+
+namespace {
+
+// Composition attributes of converted clauses: the focused one, the others,
+// and the clause being delimited (the focus of the delimiting state).
+constexpr WORD kAttrFocus = 2;
+constexpr WORD kAttrConverted = 1;
+constexpr WORD kAttrDelimited = 8;
+
+// Side candidates are shown (1) or still shown and changed (3).
+constexpr SHORT kSideShown = 1;
+constexpr SHORT kSideShownAgain = 3;
+
+std::string Quoted(const WCHAR* text, size_t length) { return "\"" + Shown(text, length) + "\""; }
+
+}  // namespace
+
+std::string Shown(const WCHAR* text, size_t length) {
+  if (text == nullptr) return "";
+  std::u16string units;
+  for (size_t i = 0; i < length && text[i] != 0; ++i) units += text[i];
+  std::string out;
+  for (char c : Utf16ToUtf8(units)) {
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string ShownReading(const QUIBCEPACKET& packet) {
+  if (!packet.wDisplayValid || packet.pCompReading == nullptr) return "";
+  const size_t n = std::min<size_t>(packet.wCompReadLen, CE_MAX_KANA);
+  const std::u16string text =
+      ReadingCodeToText(std::string_view(reinterpret_cast<const char*>(packet.pCompReading), n));
+  return Shown(text.data(), text.size());
+}
+
+std::string ShownRomajiOffsets(const QUIBCEPACKET& packet) {
+  if (!packet.wDisplayValid || packet.pEngineWorkBuf == nullptr) return "-";
+  const auto* buf = static_cast<const ConvertEngineBigBuf*>(packet.pEngineWorkBuf);
+  const short* offsets = buf->RomaAdjust + CE_KANA_FRONT;
+  const size_t n = std::min<size_t>(packet.wCompReadLen, CE_MAX_KANA);
+  std::string out;
+  for (size_t i = 0; i <= n; ++i) {
+    if (i != 0) out += ',';
+    out += std::to_string(offsets[i]);
+  }
+  return out;
+}
+
+std::string ReportClauses(const QUIBCEPACKET& packet) {
+  if (!packet.wDisplayValid || packet.pCompClause == nullptr || packet.pCompText == nullptr ||
+      packet.wCompClauseCount == 0)
+    return "";
+  // Reading input shows no converted clause: nothing to report.
+  std::string out;
+  bool converted = false;
+  for (int i = 0; i < packet.wCompClauseCount; ++i) {
+    const DWORD from = packet.pCompClause[i], to = packet.pCompClause[i + 1];
+    if (from > to || to > packet.wCompLen) return "";
+    const WORD attr = packet.pCompAttr != nullptr && from < to ? packet.pCompAttr[from] & 0xFF : 0;
+    const bool focus = attr == kAttrFocus || attr == kAttrDelimited;
+    converted = converted || focus || attr == kAttrConverted;
+    const std::string text = Shown(packet.pCompText + from, to - from);
+    if (i > 0) out += '|';
+    out += focus ? "[" + text + "]" : text;
+  }
+  if (!converted) return "";
+  return "clauses " + out + ", cursor " + std::to_string(packet.wCursorPos);
+}
+
+std::string ReportSideCandidates(const CoreExports& core, const QUIBCEPACKET& packet) {
+  const auto* extra = static_cast<const QUIBCEEXTRA*>(packet.pExtra);
+  if (!packet.wDisplayValid || extra == nullptr || extra->pBywayCandidateMgr == nullptr ||
+      (extra->nBywayEvent != kSideShown && extra->nBywayEvent != kSideShownAgain) ||
+      !core.GetBywayCandidate_DataNum || !core.GetBywayCandidate_StrAndType)
+    return "";
+  void* list = extra->pBywayCandidateMgr;
+  const int n = core.GetBywayCandidate_DataNum(list);
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    WCHAR* text = nullptr;
+    int type = 0;
+    if (!core.GetBywayCandidate_StrAndType(list, i, &text, &type)) continue;
+    size_t units = 0;
+    while (text != nullptr && text[units] != 0) ++units;
+    char kind[16];
+    snprintf(kind, sizeof kind, " 0x%X", static_cast<unsigned>(type));
+    out += (out.empty() ? "" : ", ") + Quoted(text, units) + kind;
+    // The export hands out a copy made with the host's allocator.
+    free(text);
+  }
+  return out.empty() ? "" : "side [" + out + "]";
+}
+
+std::string ReportList(const TypeScreen& screen, const QUIBCEPACKET& packet) {
+  if (!screen.listOpen) return "";
+  std::string list;
+  for (const std::u16string& candidate : screen.candidates) {
+    list += (list.empty() ? "" : " ") + Quoted(candidate.data(), candidate.size());
+  }
+  const DWORD range = packet.dwKohoGroupRange;
+  return "list [" + list + "], selected " + std::to_string(screen.selected) + ", group (" +
+         std::to_string(static_cast<SHORT>(range & 0xFFFF)) + ", " +
+         std::to_string(static_cast<SHORT>(range >> 16)) + ")";
+}
+
+}  // namespace quibhost

@@ -1,0 +1,38 @@
+// The lines `quib keys` prints of an answer: texts made printable, the
+// composition's reading and romaji offsets, and the parts a later check
+// reads: the clauses with the focused one marked, the side candidates and
+// the open candidate list.
+#ifndef QUIB_HOST_KEYS_REPORT_H
+#define QUIB_HOST_KEYS_REPORT_H
+
+#include <string>
+
+#include "host/quibhost.h"
+#include "host/type_frontend.h"
+
+namespace quibhost {
+
+// Text for a report line: printable as it is, control characters escaped.
+std::string Shown(const WCHAR* text, size_t length);
+// The composition's reading as the packet gives it, shown byte for byte.
+std::string ShownReading(const QUIBCEPACKET& packet);
+// Per reading position the offset in the typed romaji where its unit
+// begins (-1 inside a unit), one entry more than the reading; "-" when the
+// packet passes no work buffer.
+std::string ShownRomajiOffsets(const QUIBCEPACKET& packet);
+
+// Each is "" when the answer does not show it.
+// `clauses 私は|[記者です], cursor 6`: the converted clauses, `|` between
+// them, the focused one in brackets, and the cursor in characters.
+std::string ReportClauses(const QUIBCEPACKET& packet);
+// `side ["漢字" 0x40, ...]`: the side candidates, read through the
+// side-candidate exports as a host does.
+std::string ReportSideCandidates(const CoreExports& core, const QUIBCEPACKET& packet);
+// `list ["記者" "汽車"], selected 1, group (2, 5)`: the open candidate list
+// as the screen read it, its selection and the group range of the answer
+// (the first candidate after the group, the last before it; -1 none).
+std::string ReportList(const TypeScreen& screen, const QUIBCEPACKET& packet);
+
+}  // namespace quibhost
+
+#endif  // QUIB_HOST_KEYS_REPORT_H
