@@ -247,6 +247,9 @@ class CManager : private cmanager::SessionData {
   // composition chose for the first clause (0 none).
   short RecordedClauseCount() const { return m_stcBunsetuCnt; }
   WORD HostCompositionCandidate() const { return m_decHisCand; }
+  // Proof-reading's explanation of the current candidate: the session
+  // keeps a copy while the explanation view is in use (cmanager_explain.cpp).
+  void setExplainData(CExplainView& view);
   // The composition's reading and notation lengths after the clause view
   // replaced a clause's reading or notation.
   void SetCompositionLengths(short reading, short notation) {

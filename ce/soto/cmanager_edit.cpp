@@ -60,7 +60,6 @@ QUIB_PROC_STAND_IN(CnvReadKtoA)
 QUIB_PROC_STAND_IN(CnvReadAtoK)
 QUIB_PROC_STAND_IN(CnvComplPreProc)
 QUIB_PROC_STAND_IN(ReCnvPreProc)
-QUIB_PROC_STAND_IN(openExplainData)
 QUIB_PROC_STAND_IN(KanMouseMain)
 QUIB_PROC_STAND_IN(SetCurPos)
 QUIB_PROC_STAND_IN(SetBunMove)
@@ -71,7 +70,6 @@ void CManager::UndoProc(short /*keep*/) {
   m_resultKind = m_standIns.resultKind;
 }
 
-QUIB_NOTE_STAND_IN(closeExplainData)
 QUIB_NOTE_STAND_IN(ResetDrmSearchInfo)
 QUIB_NOTE_STAND_IN(SubstLearn_Hide)
 QUIB_NOTE_STAND_IN(SubstLearn_AddCorrectedString)
@@ -108,23 +106,19 @@ void CManager::ReCnvCandProc(short readingLen, unsigned char*, short, WCHAR*, sh
 void CManager::CnvFake(short readingLen, unsigned char*, short, WCHAR*, short, short*, short*) {
   m_standIns.Note("CnvFake", readingLen);
 }
-// Broader-term groups of the candidate list: none is made.
-void CManager::addKohoGropuList(const WCHAR*, unsigned long) { m_standIns.Note("addKohoGropuList"); }
 
 // STAND-INS of the editing procedures of later families that the reading,
 // character entry and the conversion loop call: commit, focus moves, clause
 // re-alignment, romaji re-opening, the alphabet shift, prediction and
-// completion, the decision-history replica, explanations, the correction
-// history and the clause limits. Each notes its call and does nothing: no
-// commit, no clause moved, nothing taken back.
+// completion, the decision-history replica and the correction history.
+// Each notes its call and does nothing: no commit, no clause moved,
+// nothing taken back.
 QUIB_NOTE_STAND_IN(GetSnapShotHistory)
 QUIB_NOTE_STAND_IN(MakePredictKoho)
 QUIB_NOTE_STAND_IN(UpdateCorrectHistoryString)
 QUIB_NOTE_STAND_IN(LearnCorrectHistory)
-QUIB_NOTE_STAND_IN(clearExplainData)
 QUIB_NOTE_STAND_IN(ClearRomanShiftMode)
 QUIB_NOTE_STAND_IN(ClearAutoAbbrevString)
-QUIB_NOTE_STAND_IN(clearKohoGroupList)
 void CManager::DeInitDecHisReplicaCall(int flag) { m_standIns.Note("DeInitDecHisReplicaCall", flag); }
 int CManager::MakeIncrementalKoho(int /*mode*/, unsigned long /*key*/, int /*position*/,
                                   int /*flag*/) {
@@ -148,10 +142,10 @@ unsigned char CManager::getFormerKana(unsigned char byte) { return byte; }
 // STAND-INS of the procedures of later families that the candidate list,
 // the commit and the learning call: the decision-history, after-conversion,
 // spell-check and association lists are not made (nothing is added); no
-// decoration, group or own reading of a candidate; the script transfers,
+// decoration or own reading of a candidate; the script transfers,
 // re-conversion of a clause and the document feed do nothing beyond the
 // plain conversion loop; nothing is expanded, rounded or saved for undo;
-// no correction string, completion word or co-occurrence record to note.
+// no correction string or completion word to note.
 QUIB_NOTE_STAND_IN(NextHenDecHis1st)
 QUIB_NOTE_STAND_IN(NextAtHenSpellCheck1st)
 QUIB_NOTE_STAND_IN(NextHenAaHen1st)

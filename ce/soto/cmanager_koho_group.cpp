@@ -16,6 +16,7 @@
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "platform/mstring.h"
+#include "shell/koho_group_list.h"
 
 namespace {
 
@@ -159,6 +160,14 @@ DWORD CManager::GetKohoGroupRange() {
     m_kohoGroupPrev = static_cast<short>(s == 0 ? m_kohoCount - 1 : s - 1);
   }
   return answer();
+}
+
+void CManager::clearKohoGroupList() {
+  if (m_pKohoGroupList != nullptr) m_pKohoGroupList->Clear();
+}
+
+void CManager::addKohoGropuList(const WCHAR* heading, unsigned long first) {
+  if (m_pKohoGroupList != nullptr) m_pKohoGroupList->Add(heading, static_cast<DWORD>(first));
 }
 
 int CManager::SetJyflg2menu() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "key_session.h"
+#include "shell/koho_group_list.h"
 
 namespace {
 
@@ -179,6 +180,19 @@ TEST_F(KohoGroupTest, UsageExampleStatesFollowTheirTable) {
   Peer::Run(session_, 94);
   Peer::Run(session_, 94);
   EXPECT_EQ(2, d.m_youreiDspFlg) << "on twice: 0, 1, 2";
+}
+
+TEST_F(KohoGroupTest, TheNamedGroupsOfAssociationCandidates) {
+  CKohoGroupList& groups = *Data(session_).m_pKohoGroupList;
+  Peer::addKohoGropuList(session_, u"動物", 0);
+  Peer::addKohoGropuList(session_, u"", 3);  // no heading: no group
+  Peer::addKohoGropuList(session_, u"植物", 4);
+  ASSERT_EQ(2, groups.GetDataNum());
+  CKohoGroup* group = nullptr;
+  ASSERT_EQ(1, groups.GetData(1, &group));
+  EXPECT_EQ(4u, group->m_dwFirst);
+  Peer::clearKohoGroupList(session_);
+  EXPECT_EQ(0, groups.GetDataNum());
 }
 
 }  // namespace

@@ -177,6 +177,11 @@ class CManagerTestPeer {
   static void Bst1stOverProc(CManager* s, const WCHAR* hyoki) { s->Bst1stOverProc(hyoki); }
   static int BlsiftKaku(CManager* s, short n) { return s->BlsiftKaku(n); }
   static void BrsiftGaku(CManager* s, short c, short shift) { s->BrsiftGaku(c, shift); }
+  static void clearExplainData(CManager* s) { s->clearExplainData(); }
+  static void addKohoGropuList(CManager* s, const WCHAR* heading, unsigned long first) {
+    s->addKohoGropuList(heading, first);
+  }
+  static void clearKohoGroupList(CManager* s) { s->clearKohoGroupList(); }
 };
 
 namespace quibtest {
