@@ -10,6 +10,7 @@
 // form apart from the others.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ce/convert_engine.h"
 #include "ce/soto/associate_data_mgr.h"

@@ -34,16 +34,6 @@ class KohoSortTest : public quibtest::KeySession {
     Data(session_).m_editState = 7;
     Data(session_).m_wndRequest = kWndShown;
   }
-  std::vector<std::u16string> Shown() const {
-    std::vector<std::u16string> out;
-    for (int i = 0; i < Data(session_).m_kohoCount; ++i) {
-      const HTBL& e = ce_->KohoTable[i];
-      std::u16string text(e.WordHyoLen / 2, u'\0');
-      std::memcpy(&text[0], ce_->KohoBuf + e.HyokiPos, e.WordHyoLen);
-      out.push_back(text);
-    }
-    return out;
-  }
   // The order KohoBakaSort gives, as indices of `texts`.
   std::vector<int> Order(int kind, int current, const std::vector<std::u16string>& texts,
                          std::vector<short>* numbers = nullptr) {
@@ -135,11 +125,11 @@ TEST_F(KohoSortTest, OrderingNumbersOrderKnownCharactersForHeadTailAndRadicalSor
   // Through the switch: the code sort stores no ordering numbers either.
   List({u"後世", u"交声", u"公正"});
   Peer::Run(session_, 141);
-  EXPECT_EQ((std::vector<std::u16string>{u"交声", u"公正", u"後世"}), Shown());
+  EXPECT_EQ((std::vector<std::u16string>{u"交声", u"公正", u"後世"}), CandidateTexts());
   for (int i = 0; i < 3; ++i) EXPECT_EQ(0, ce_->KohoTable[i].SortKey);
   Peer::Run(session_, 141);
   Peer::Run(session_, 142);  // head sort
-  EXPECT_EQ((std::vector<std::u16string>{u"後世", u"公正", u"交声"}), Shown());
+  EXPECT_EQ((std::vector<std::u16string>{u"後世", u"公正", u"交声"}), CandidateTexts());
   EXPECT_EQ(5, ce_->KohoTable[1].SortKey);
   EXPECT_EQ(9, ce_->KohoTable[2].SortKey);
 }
@@ -152,12 +142,12 @@ TEST_F(KohoSortTest, OnAndOffRestoresTheOrderWithHistoryPositionsAndGroupLinks) 
   auto& d = Data(session_);
   d.m_pDecHisWork.reset(new short[cmanager::kDecHisWorkEntries]());
   for (int i = 0; i < 4; ++i) d.m_pDecHisWork[i] = static_cast<short>(100 + i);
-  const std::vector<std::u16string> before = Shown();
+  const std::vector<std::u16string> before = CandidateTexts();
   for (int fno : {141, 142, 143}) {
     Peer::Run(session_, fno);
     EXPECT_NE(0, d.m_kohoSortKind);
     EXPECT_EQ(0, d.m_kohoCurrent) << "the cursor goes to the first candidate";
-    const std::vector<std::u16string> sorted = Shown();
+    const std::vector<std::u16string> sorted = CandidateTexts();
     for (int i = 0; i < 4; ++i) {
       // Each position follows its candidate: b 100, a 101, c 102, a2 103.
       const int original = static_cast<int>(
@@ -170,17 +160,17 @@ TEST_F(KohoSortTest, OnAndOffRestoresTheOrderWithHistoryPositionsAndGroupLinks) 
     }
     Peer::Run(session_, fno);  // pressed again: off
     EXPECT_EQ(0, d.m_kohoSortKind);
-    EXPECT_EQ(before, Shown()) << "fn " << fno;
+    EXPECT_EQ(before, CandidateTexts()) << "fn " << fno;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(100 + i, d.m_pDecHisWork[i]);
     EXPECT_EQ(2, ce_->KohoTable[3].GroupTop);
   }
   // One sort straight after another: the first sort's order is the
   // restore point.
   Peer::Run(session_, 141);
-  const std::vector<std::u16string> byCode = Shown();
+  const std::vector<std::u16string> byCode = CandidateTexts();
   Peer::Run(session_, 143);
   Peer::KohoListSort(session_, 0);
-  EXPECT_EQ(byCode, Shown());
+  EXPECT_EQ(byCode, CandidateTexts());
 }
 
 TEST_F(KohoSortTest, TheSwitchesDoNothingWhileSpellingCandidatesShow) {
@@ -188,7 +178,7 @@ TEST_F(KohoSortTest, TheSwitchesDoNothingWhileSpellingCandidatesShow) {
   Data(session_).m_spellChkMode = 1;
   for (int fno : {141, 142, 143, 96}) Peer::Run(session_, fno);
   EXPECT_EQ(0, Data(session_).m_kohoSortKind);
-  EXPECT_EQ((std::vector<std::u16string>{u"b", u"a"}), Shown());
+  EXPECT_EQ((std::vector<std::u16string>{u"b", u"a"}), CandidateTexts());
 }
 
 TEST_F(KohoSortTest, RadicalSortNeedsKanjiAndTheLibraryAndOffKeepsItsOrder) {
@@ -216,13 +206,13 @@ TEST_F(KohoSortTest, RadicalSortNeedsKanjiAndTheLibraryAndOffKeepsItsOrder) {
   packet.wArg[1] = 75;
   Peer::KohoBusyuSort(session_, &packet);
   EXPECT_EQ(75, fake->lastRadical);
-  EXPECT_EQ((std::vector<std::u16string>{u"橋", u"はし", u"端", u"箸"}), Shown());
+  EXPECT_EQ((std::vector<std::u16string>{u"橋", u"はし", u"端", u"箸"}), CandidateTexts());
   EXPECT_EQ(1, d.m_kohoSorted);
   EXPECT_EQ(30, ce_->KohoTable[0].SortKey);
   // Off after a radical sort: the order stays, its numbers go.
   Peer::Run(session_, 96);
   EXPECT_EQ(0, d.m_kohoSortKind);
-  EXPECT_EQ((std::vector<std::u16string>{u"橋", u"はし", u"端", u"箸"}), Shown());
+  EXPECT_EQ((std::vector<std::u16string>{u"橋", u"はし", u"端", u"箸"}), CandidateTexts());
   for (int i = 0; i < 4; ++i) EXPECT_EQ(0, ce_->KohoTable[i].SortKey);
   EXPECT_EQ(fake->starts, fake->ends);
 }

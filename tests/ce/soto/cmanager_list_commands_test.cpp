@@ -49,16 +49,6 @@ class ListCommandsTest : public quibtest::EditSession {
     ce_->KohoBufUsed = static_cast<short>(ce_->KohoBufUsed + 2 * text.size());
     ce_->KohoCount = static_cast<short>(k + 1);
   }
-  std::vector<std::u16string> List() const {
-    std::vector<std::u16string> out;
-    for (int i = 0; i < Data(session_).m_kohoCount; ++i) {
-      const HTBL& e = ce_->KohoTable[i];
-      std::u16string text(e.WordHyoLen / 2, u'\0');
-      std::memcpy(&text[0], ce_->KohoBuf + e.HyokiPos, e.WordHyoLen);
-      out.push_back(text);
-    }
-    return out;
-  }
 };
 
 TEST_F(ListCommandsTest, AfterConversionKinds) {
@@ -185,7 +175,7 @@ TEST_F(ListCommandsTest, TheOtherCandidatesAndBackToTheNormalList) {
   Converted();
   Key(QUIBCE_KEY_SPACE);  // the list is made: 漢字 候1 候2
   auto& d = Data(session_);
-  ASSERT_EQ((std::vector<std::u16string>{u"漢字", u"候1", u"候2"}), List());
+  ASSERT_EQ((std::vector<std::u16string>{u"漢字", u"候1", u"候2"}), CandidateTexts());
   // The list offers spelling suggestions: its decoration is the first.
   d.m_spellDecoration = 1;
   std::memcpy(d.m_kohoDecoStr, u"kanji", 12);
@@ -206,7 +196,7 @@ TEST_F(ListCommandsTest, TheOtherCandidatesAndBackToTheNormalList) {
   EXPECT_EQ(1, built);
   EXPECT_EQ(2, d.m_spellDecoration) << "the other candidates show";
   EXPECT_EQ(1, d.m_spellChkMode);
-  EXPECT_EQ((std::vector<std::u16string>{u"kanji", u"Kanji"}), List());
+  EXPECT_EQ((std::vector<std::u16string>{u"kanji", u"Kanji"}), CandidateTexts());
   EXPECT_EQ(0, d.m_kohoCurrent);
   EXPECT_EQ(u"kanji", Notation());
   EXPECT_EQ(u"漢字", std::u16string(reinterpret_cast<const char16_t*>(d.m_kohoDecoStr)))
@@ -214,7 +204,7 @@ TEST_F(ListCommandsTest, TheOtherCandidatesAndBackToTheNormalList) {
 
   Peer::Run(session_, 246);
   EXPECT_EQ(0, d.m_spellChkMode);
-  EXPECT_EQ((std::vector<std::u16string>{u"漢字", u"候1", u"候2"}), List());
+  EXPECT_EQ((std::vector<std::u16string>{u"漢字", u"候1", u"候2"}), CandidateTexts());
   EXPECT_EQ(0, d.m_kohoCurrent);
   EXPECT_EQ(u"漢字", Notation()) << "the first candidate restored";
   EXPECT_EQ(static_cast<short>(0x8010), d.m_kohoDspReq);
@@ -238,8 +228,8 @@ TEST_F(ListCommandsTest, NoSuggestionLeavesTheNormalCandidates) {
   EXPECT_EQ(0, d.m_spellDecoration);
   EXPECT_EQ(0, d.m_spellChkMode) << "back to the normal candidates";
   EXPECT_EQ(shown, Notation()) << "the clause converted as it stood";
-  ASSERT_FALSE(List().empty());
-  EXPECT_EQ(shown, List()[0]);
+  ASSERT_FALSE(CandidateTexts().empty());
+  EXPECT_EQ(shown, CandidateTexts()[0]);
   EXPECT_EQ(0, d.m_kohoCurrent);
 }
 

@@ -101,6 +101,17 @@ class KeySession : public HostedTest {
     Data(session_).m_kohoCount = static_cast<WORD>(texts.size());
     Data(session_).m_kohoCurrent = current;
   }
+  // The notations of the candidate list in its order.
+  std::vector<std::u16string> CandidateTexts() const {
+    std::vector<std::u16string> out;
+    for (int i = 0; i < Data(session_).m_kohoCount; ++i) {
+      const HTBL& e = ce_->KohoTable[i];
+      std::u16string text(e.WordHyoLen / 2, u'\0');
+      std::memcpy(&text[0], ce_->KohoBuf + e.HyokiPos, e.WordHyoLen);
+      out.push_back(text);
+    }
+    return out;
+  }
   // A converted composition: each clause a reading (half-width katakana)
   // and a notation; the clause `current` has the focus.
   struct Clause {
