@@ -275,6 +275,31 @@ TEST(QuibCommand, KeysShowTheOpenListAndItsHeadSort) {
   EXPECT_EQ("(-1, -1)", again.group);
 }
 
+// Convert pages the open list forward, Shift+Convert back, each to the top
+// of its page, and the clause shows the candidate selected.
+TEST(QuibCommand, KeysPageTheOpenList) {
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys k o u space space convert convert shift+convert",
+                       &out))
+      << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_EQ(8u, answers.size()) << out;
+  const ShownList open = ParseList(answers[4].parts["list"]);
+  const int page = ParseList(answers[5].parts["list"]).selected;
+  ASSERT_GT(page, open.selected) << "the next page starts behind the selection:\n" << out;
+  ASSERT_GT(open.candidates.size(), 2u * page) << "a list of three pages:\n" << out;
+  const int selected[] = {page, 2 * page, page};
+  for (int i = 0; i < 3; ++i) {
+    const ShownList list = ParseList(answers[5 + i].parts["list"]);
+    EXPECT_EQ(open.candidates, list.candidates) << answers[5 + i].key;
+    EXPECT_EQ(selected[i], list.selected) << answers[5 + i].key << ":\n" << out;
+    EXPECT_EQ("[" + quibhost::Utf16ToUtf8(open.candidates[selected[i]]) + "]",
+              answers[5 + i].parts["clauses"].substr(0, answers[5 + i].parts["clauses"].find(',')))
+        << answers[5 + i].key;
+  }
+}
+
 // The focus moves to the second clause and Enter commits what is shown.
 TEST(QuibCommand, KeysShowTheClausesAndTheFocus) {
   std::string out;
