@@ -407,6 +407,8 @@ class CManager : private cmanager::SessionData {
   short KanReadPack(QUIBCEPACKET* packet);
   void KanTransMain();
   void KanTransM();
+  // Runs KanTransM; true when typing committed the composition in it.
+  bool TypeCommitting();
   void PreStatusProc();
   void status1proc();
   void status2proc();

@@ -267,8 +267,24 @@ void CManager::KanTransMain() {
   m_origKeyCode = m_keyCode;
   m_keyCode = static_cast<WORD>(m_keyCode & ~QUIBCE_KEY_CAPS_LOCK);
   m_fno = KeyToFno(m_keyCode);
-  KanTransM();
+  const bool character = m_fno == kCharacter;
+  const bool committed = TypeCommitting();
+  // A character typed over a shown conversion commits it; the character
+  // itself begins the next reading in the second pass.
+  if (character && committed && m_resultKind == 5) m_rerunKey = 1;
   if (m_rerunKey == 1) m_keyCode = m_origKeyCode;
+}
+
+bool CManager::TypeCommitting() {
+  // Whether this key's typing committed the composition: the flag tells
+  // only from this pass on, and keeps its value for the requests after it
+  // (the second pass, which types the character, commits nothing).
+  const short before = m_kakuMojiFlg;
+  m_kakuMojiFlg = 0;
+  KanTransM();
+  const bool committed = m_kakuMojiFlg != 0;
+  if (!committed) m_kakuMojiFlg = before;
+  return committed;
 }
 
 void CManager::KanTransM() {
@@ -525,6 +541,7 @@ void CManager::KanKanjiInputProc() {
   m_romajiHold = 0;
 
   const bool composing = m_inputState == 1 || m_inputState == 2;
+  bool committed = false;
   BYTE b1 = 0, b2 = 0, f = 0;
   if (composing) {
     const DWORD code = UCSToAscii(c, ce->ZenkakuCodeRule);
@@ -585,7 +602,7 @@ void CManager::KanKanjiInputProc() {
       m_alnumToggle = toggle;
     }
     if (b2 != 0) m_modeRefresh = 0;
-    KanTransM();
+    committed = TypeCommitting();
     if (b2 != 0) m_modeRefresh = savedRefresh;
   }
 
@@ -606,7 +623,9 @@ void CManager::KanKanjiInputProc() {
       break;
     case 2:
     case 5:
-      if (f == 0) m_rerunKey = 1;
+      // Without an 8-bit form the character follows the commit; typed
+      // over a shown conversion it begins the next reading.
+      if (f == 0 || committed) m_rerunKey = 1;
       if (m_rerunKey == 1) {
         m_keyCode = QUIBCE_KEY_DIRECT_CHAR;  // the character again, in the second pass
       } else if (b2 != 0) {

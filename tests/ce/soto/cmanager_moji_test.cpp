@@ -86,7 +86,9 @@ TEST_F(CharacterEntryTest, TypingOverAConversionCommitsItOutsideConversionMode2)
   EXPECT_EQ(2, p.nResultKind);
   EXPECT_EQ(u"漢字", ResultText(p));
   EXPECT_EQ(1, Data(session_).m_kakuMojiFlg);
-  EXPECT_EQ(0, Data(session_).m_editState);
+  // The character itself begins the next reading (it was lost once).
+  EXPECT_EQ(1, Data(session_).m_editState);
+  EXPECT_EQ("\xB1", Reading());
 
   Empty();
   Type("kanji");
