@@ -28,13 +28,50 @@ constexpr int kListRows = 512;
 constexpr int kListUnits = 100;
 
 constexpr DWORD kUseDictionary = 1;  // use flag of a set's dictionary
+constexpr size_t kReadingBytes = 200;  // a composition's reading at most
 
 bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
-bool IsKatakana(char16_t c) { return c >= 0x30A1 && c <= 0x30F6; }
-// Marks a reading may hold besides kana: the long-vowel mark, the comma and
-// full stop, the middle dot, and full-width ! and ?.
-bool IsReadingMark(char16_t c) {
-  return c == 0x30FC || c == 0x3001 || c == 0x3002 || c == 0x30FB || c == 0xFF01 || c == 0xFF1F;
+bool IsKatakana(char16_t c) { return c >= 0x30A1 && c <= 0x30FA; }
+bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Whether the reading's one-byte code holds the character: printable
+// ASCII and the space, the full-width forms of ASCII (but the three that
+// keep their width), half-width katakana, and the kana marks and
+// punctuation of the one-byte code. Anything else is committed alone.
+bool HeldByReading(char16_t c) {
+  if (c >= 0x20 && c <= 0x7E) return true;
+  if (c >= 0xFF01 && c <= 0xFF5E) return c != 0xFF02 && c != 0xFF07 && c != 0xFF3C;
+  if (c >= 0xFF61 && c <= 0xFF9F) return true;
+  switch (c) {
+    case 0x3000: case 0x3001: case 0x3002: case 0x300C: case 0x300D:
+    case 0x309B: case 0x309C: case 0x30FB: case 0x30FC:
+    case 0x2019: case 0x201D: case 0xFFE5:
+      return true;
+    default:
+      return IsHiragana(c) || IsKatakana(c);
+  }
+}
+
+KeyPress DirectKey(char16_t c) { return KeyPress{QUIBCE_KEY_DIRECT_CHAR, static_cast<WCHAR>(c)}; }
+
+// The key of a printable ASCII character: itself, capitals with Shift.
+KeyPress AsciiKey(char16_t c) {
+  KeyPress key;
+  key.code = static_cast<WORD>(c);
+  if (c >= u'A' && c <= u'Z') key.code |= QUIBCE_KEY_SHIFT;
+  return key;
+}
+
+// A character the front end keeps as typed without the session: a
+// control character, which no reading or commit carries.
+KeyPress KeptAsTyped(char16_t c) { return KeyPress{0, static_cast<WCHAR>(c)}; }
+
+void AppendClause(Conversion* out, const std::u16string& text) {
+  out->text += text;
+  out->clauses.push_back(ConvertedClause{text, {text}});
 }
 
 bool FileExists(const std::string& path) {
@@ -44,8 +81,9 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
-bool KeysOfReading(const std::string& line, std::vector<KeyPress>* keys, std::string* error) {
-  keys->clear();
+bool PiecesOfReading(const std::string& line, const RomajiTest& romaji,
+                     std::vector<ReadingPiece>* pieces, std::string* error) {
+  pieces->clear();
   if (!IsUtf8(line)) {
     *error = "not UTF-8 (" + std::to_string(line.size()) + " bytes)";
     return false;
@@ -55,23 +93,64 @@ bool KeysOfReading(const std::string& line, std::vector<KeyPress>* keys, std::st
     *error = "an empty reading";
     return false;
   }
-  const bool romaji = std::all_of(text.begin(), text.end(),
-                                  [](char16_t c) { return c > 0x20 && c < 0x7F; });
-  for (char16_t c : text) {
-    KeyPress key;
-    if (romaji) {
-      // A printable ASCII character is the key of that character.
-      key.code = static_cast<WORD>(c);
-      if (c >= 'A' && c <= 'Z') key.code |= QUIBCE_KEY_SHIFT;
-    } else if (IsHiragana(c) || IsKatakana(c) || IsReadingMark(c)) {
-      key.code = QUIBCE_KEY_DIRECT_CHAR;
-      key.character = IsKatakana(c) ? static_cast<WCHAR>(c - 0x60) : static_cast<WCHAR>(c);
+  pieces->emplace_back();
+  const auto piece = [&]() -> ReadingPiece& {
+    // A piece that has characters after it is closed: keys start a new one.
+    if (!pieces->back().after.empty()) pieces->emplace_back();
+    return pieces->back();
+  };
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char16_t c) { return c >= 0x20 && c < 0x7F; });
+  for (size_t i = 0; i < text.size();) {
+    const char16_t c = text[i];
+    if (ascii) {
+      // A romaji line: every character its key; a space (which would
+      // convert) is the character.
+      piece().keys.push_back(c == u' ' ? DirectKey(c) : AsciiKey(c));
+      ++i;
+    } else if (IsLetter(c)) {
+      size_t end = i;
+      while (end < text.size() && IsLetter(text[end])) ++end;
+      const std::u16string run = text.substr(i, end - i);
+      const bool kana = romaji && romaji(run);
+      for (char16_t letter : run) piece().keys.push_back(kana ? AsciiKey(letter) : DirectKey(letter));
+      i = end;
+    } else if (IsDigit(c)) {
+      piece().keys.push_back(AsciiKey(c));
+      ++i;
+    } else if (IsKatakana(c) && c <= 0x30F6) {
+      piece().keys.push_back(DirectKey(static_cast<char16_t>(c - 0x60)));
+      ++i;
+    } else if (HeldByReading(c)) {
+      piece().keys.push_back(DirectKey(c));
+      ++i;
     } else {
-      *error = "not a reading in hiragana, katakana or romaji";
-      return false;
+      std::vector<KeyPress>& after = pieces->back().after;
+      if (IsControl(c)) {
+        after.push_back(KeptAsTyped(c));
+      } else if (IsSurrogate(c) && i + 1 < text.size() && IsSurrogate(text[i + 1])) {
+        // A character beyond the first plane: both halves, the way the
+        // session commits a pair.
+        after.push_back(DirectKey(c));
+        after.push_back(DirectKey(text[++i]));
+      } else {
+        after.push_back(DirectKey(c));
+      }
+      ++i;
     }
-    keys->push_back(key);
   }
+  return true;
+}
+
+bool KeysOfReading(const std::string& line, std::vector<KeyPress>* keys, std::string* error) {
+  keys->clear();
+  std::vector<ReadingPiece> pieces;
+  if (!PiecesOfReading(line, nullptr, &pieces, error)) return false;
+  if (pieces.size() != 1 || !pieces[0].after.empty()) {
+    *error = "holds characters that one composition cannot hold";
+    return false;
+  }
+  *keys = pieces[0].keys;
   return true;
 }
 
@@ -191,7 +270,148 @@ void ConvertSession::FillSet(QUIBOPENDICSET* set, std::vector<std::string>* file
 
 void ConvertSession::Close() {
   if (session_) host_.core().DestroySession(session_);
+  if (probe_) host_.core().DestroySession(probe_);
   session_ = nullptr;
+  probe_ = nullptr;
+}
+
+bool ConvertSession::HalfWidthLettersAndDigits(std::string* error) {
+  // The unification switch, then half width (1) for the groups of
+  // letters (selector 1) and digits (selector 2).
+  const struct {
+    unsigned short code;
+    WORD value, selector;
+  } settings[] = {{QUIBCE_REQ_SET_ZNHN_HYK_MODE, 1, 0},
+                  {QUIBCE_REQ_SET_ZNHN_HYK_TYPE, 1, 1},
+                  {QUIBCE_REQ_SET_ZNHN_HYK_TYPE, 1, 2}};
+  for (const auto& setting : settings) {
+    QUIBCEPACKET packet = {};
+    packet.wArg[0] = setting.value;
+    packet.wArg[1] = setting.selector;
+    if (!Request(setting.code, &packet) || packet.wArg[0] == QUIBCE_ARG_REFUSED) {
+      *error = "the session refused the half-width setting";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ConvertSession::IsRomaji(const std::u16string& letters) {
+  const CoreExports& core = host_.core();
+  if (!session_) return false;
+  if (!probe_) {
+    // The same settings, no dictionaries: only its romaji machine is asked.
+    QUIBOPENPARM parm;
+    DefaultOpenParm(&parm);
+    probe_ = core.CreateSession(&parm, nullptr, nullptr, host_.FileManager(), 0);
+    QUIBCEPACKET packet = {};
+    if (!probe_ || !core.CommunicateSession(QUIBCE_REQ_KANJI_ON, probe_, &packet, nullptr)) {
+      if (probe_) core.DestroySession(probe_);
+      probe_ = nullptr;
+      return false;
+    }
+  }
+  const auto send = [&](const KeyPress& key, QUIBCEPACKET* packet) {
+    *packet = QUIBCEPACKET{};
+    packet->wKeyCode = key.code;
+    packet->wcDirectChar = key.character;
+    return core.CommunicateSession(QUIBCE_REQ_KEY, probe_, packet, nullptr) != 0;
+  };
+  QUIBCEPACKET packet;
+  bool sent = true;
+  for (char16_t c : letters) sent = sent && send(AsciiKey(c), &packet);
+  // A kana after the run ends its last unit (n becomes ん, a lone k stays).
+  sent = sent && send(DirectKey(u'あ'), &packet);
+  bool kana = sent && packet.wDisplayValid && packet.pCompReading != nullptr;
+  if (kana) {
+    const auto* reading = static_cast<const unsigned char*>(packet.pCompReading);
+    for (size_t i = 0; i < std::min<size_t>(packet.wCompReadLen, kReadingBytes); ++i) {
+      if (reading[i] < 0x80 && IsLetter(reading[i])) kana = false;
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!send(KeyPress{kCancelKey, 0}, &packet)) break;
+    if (packet.wDisplayValid && packet.wCompLen == 0 && packet.wCompReadLen == 0) break;
+  }
+  return kana;
+}
+
+bool ConvertSession::CommitAlone(const KeyPress& key, Conversion* out) {
+  QUIBCEPACKET packet;
+  if (!Key(key, &packet)) return false;
+  if (packet.nResultKind != QUIBCE_RES_COMMIT && packet.wDisplayValid && packet.wCompLen > 0) {
+    // Held after all: the composition commits it.
+    if (!Key(KeyPress{kCommitKey, 0}, &packet)) return false;
+  }
+  if (packet.nResultKind != QUIBCE_RES_COMMIT || packet.pResultText == nullptr ||
+      packet.wResultLen == 0) {
+    return false;
+  }
+  AppendClause(out, std::u16string(reinterpret_cast<const char16_t*>(packet.pResultText),
+                                   packet.wResultLen));
+  return true;
+}
+
+bool ConvertSession::ConvertLine(const std::string& line, int candidates, Conversion* out,
+                                 std::string* error, std::vector<std::string>* notes) {
+  *out = Conversion();
+  // Each line is a reading of its own, as a line a user begins after
+  // pressing Enter: the Enter key over an empty composition goes to the
+  // application, and the session forgets the clause committed last, to
+  // which a line that begins with a particle would otherwise be joined.
+  // (Switching the session off and on would do it too, but it closes the
+  // dictionaries, and a session switched on again converted worse.)
+  QUIBCEPACKET packet;
+  if (!Key(KeyPress{kCommitKey, 0}, &packet)) {
+    *error = "the session refused to start a new reading";
+    return false;
+  }
+  std::vector<ReadingPiece> pieces;
+  const RomajiTest romaji = [this](const std::u16string& letters) { return IsRomaji(letters); };
+  if (!PiecesOfReading(line, romaji, &pieces, error)) return false;
+  // Lists are read from the first clause on, as far as every clause
+  // before had its list read.
+  bool listsWhole = true;
+  const auto took = [&](size_t clauses, size_t read) {
+    if (listsWhole) out->listsRead += read;
+    if (read < clauses) listsWhole = false;
+  };
+  for (const ReadingPiece& piece : pieces) {
+    if (!piece.keys.empty()) {
+      Conversion part;
+      if (!Convert(piece.keys, candidates, &part, error)) return false;
+      out->text += part.text;
+      out->clauses.insert(out->clauses.end(), part.clauses.begin(), part.clauses.end());
+      took(part.clauses.size(), candidates > 0 ? part.listsRead : 0);
+    }
+    for (const KeyPress& key : piece.after) {
+      const std::u16string typed(1, key.character);
+      // The low half of a pair joins the clause of its high half.
+      const bool low = key.character >= 0xDC00 && key.character <= 0xDFFF && !out->clauses.empty() &&
+                       !out->text.empty() && out->text.back() >= 0xD800 && out->text.back() <= 0xDBFF;
+      if (key.code != 0 && low) {
+        Conversion half;
+        if (CommitAlone(key, &half)) {
+          out->text += half.text;
+          out->clauses.back().text += half.text;
+          out->clauses.back().candidates = {out->clauses.back().text};
+          continue;
+        }
+      }
+      if (key.code == 0 || !CommitAlone(key, out)) {
+        AppendClause(out, typed);
+        char shown[16];
+        snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(key.character));
+        notes->push_back(std::string(shown) + " is kept as typed: the session does not take it");
+      }
+      took(1, candidates > 0 ? 1 : 0);
+    }
+  }
+  if (out->text.empty()) {
+    *error = "nothing was committed";
+    return false;
+  }
+  return true;
 }
 
 bool ConvertSession::Key(const KeyPress& key, QUIBCEPACKET* packet) {
@@ -253,10 +473,13 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
     Cancel();
     return false;
   };
+  // Text the session commits while the reading is typed (a character it
+  // does not hold commits what stands before it) comes first.
+  std::u16string early;
   for (const KeyPress& key : keys) {
     if (!Key(key, &packet)) return fail("the session refused a key of the reading");
-    if (packet.nResultKind == QUIBCE_RES_COMMIT) {
-      return fail("the session committed text while the reading was typed");
+    if (packet.nResultKind == QUIBCE_RES_COMMIT && packet.pResultText != nullptr) {
+      early.append(reinterpret_cast<const char16_t*>(packet.pResultText), packet.wResultLen);
     }
   }
   if (!Key(KeyPress{kConvertKey, 0}, &packet)) return fail("the session refused to convert");
@@ -310,6 +533,11 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
     }
   } else {
     out->clauses.assign(1, ConvertedClause{out->text, {}});
+  }
+  if (!early.empty()) {
+    out->text = early + out->text;
+    out->clauses.insert(out->clauses.begin(), ConvertedClause{early, {early}});
+    lists.insert(lists.begin(), std::vector<std::u16string>{early});
   }
   if (candidates > 0) {
     out->listsRead = std::min(lists.size(), out->clauses.size());

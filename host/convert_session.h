@@ -5,6 +5,8 @@
 #ifndef QUIB_HOST_CONVERT_SESSION_H
 #define QUIB_HOST_CONVERT_SESSION_H
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +15,34 @@
 
 namespace quibhost {
 
-// The keys that type one line of input: romaji (printable ASCII) as
-// character keys, kana as direct characters (katakana as the hiragana of
-// the same reading, since the reading is what is typed). False, with the
-// reason, for an empty line, text that is not UTF-8 or a line that mixes
-// in characters that are neither.
+// A line of input as a user types it, in pieces: the keys of one
+// composition, which is converted and committed, then the characters that
+// no composition holds (kanji, symbols outside the reading's code, a
+// character beyond the first plane as its two halves), each committed as
+// it stands by a direct character. A piece may have no keys (a line that
+// begins with such a character).
+struct ReadingPiece {
+  std::vector<KeyPress> keys;
+  std::vector<KeyPress> after;
+};
+
+// Whether a run of ASCII letters is romaji: the romaji machine turns every
+// letter of it into kana.
+using RomajiTest = std::function<bool(const std::u16string& letters)>;
+
+// The pieces of one line. A line of printable ASCII alone is romaji, each
+// character its key. In any other line kana are direct characters
+// (katakana as the hiragana of the same reading, since the reading is what
+// is typed), a run of letters is typed as romaji keys when `romaji` says
+// so and as letters (direct characters, which the session keeps as typed)
+// otherwise, digits are their keys, and every other character the reading
+// holds is a direct character. False, with the reason, only for an empty
+// line or text that is not UTF-8.
+bool PiecesOfReading(const std::string& line, const RomajiTest& romaji,
+                     std::vector<ReadingPiece>* pieces, std::string* error);
+
+// The keys of a line that one composition holds (its only piece). False,
+// with the reason, for a line that needs more than one piece.
 bool KeysOfReading(const std::string& line, std::vector<KeyPress>* keys, std::string* error);
 
 // One clause of a committed conversion: its text and, when asked for, the
@@ -59,6 +84,10 @@ class ConvertSession {
   // libraries must be loaded.
   bool Open(const SessionDictionaries& dictionaries, std::string* error);
   void Close();
+  // Makes Latin letters and digits of the converted text half width (the
+  // session's width unification for those two groups). A session keeps by
+  // default the width they were typed in, full width in kana input.
+  bool HalfWidthLettersAndDigits(std::string* error);
 
   // Types `keys`, converts and commits. With `candidates` > 0 the first
   // that many candidates of every clause are read before the commit, as
@@ -67,6 +96,16 @@ class ConvertSession {
   // cancelled so the next line starts afresh.
   bool Convert(const std::vector<KeyPress>& keys, int candidates, Conversion* out,
                std::string* error);
+
+  // Converts one line as a user types it: each piece of it (above) is
+  // typed, converted and committed, the characters between pieces are
+  // committed as they stand, and `out` holds all of it. A character the
+  // session refuses is kept as typed and named in `notes`.
+  bool ConvertLine(const std::string& line, int candidates, Conversion* out, std::string* error,
+                   std::vector<std::string>* notes);
+  // Whether the session's romaji machine turns every letter of `letters`
+  // into kana (asked of a second session without dictionaries).
+  bool IsRomaji(const std::u16string& letters);
 
   // One key request; false when the session refused the request.
   bool Key(const KeyPress& key, QUIBCEPACKET* packet);
@@ -86,8 +125,13 @@ class ConvertSession {
   // Sends cancel keys until the composition is empty (a few at most).
   void Cancel();
 
+  // Commits one direct character alone (no composition open) and appends
+  // what the session committed; false when it took nothing.
+  bool CommitAlone(const KeyPress& key, Conversion* out);
+
   Host& host_;
   void* session_ = nullptr;
+  void* probe_ = nullptr;  // the romaji machine's session, opened on first use
   // Open parameters and the texts they point to live as long as the session.
   // Fills one dictionary set's record with the files, in search order.
   void FillSet(QUIBOPENDICSET* set, std::vector<std::string>* files, const std::string& user);

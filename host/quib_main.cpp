@@ -291,6 +291,9 @@ struct ConvertArgs {
   std::vector<std::string> readings;  // "-": one per line of standard input
   int candidates = 0;
   bool clauses = false;
+  // Letters and digits in the width the session gives them (full width in
+  // kana input) rather than half width, as written text mostly holds them.
+  bool sessionWidth = false;
   std::string user;
 };
 
@@ -308,6 +311,8 @@ bool ParseConvertArgs(const std::vector<std::string>& args, ConvertArgs* out, st
       ++i;
     } else if (arg == "--clauses") {
       out->clauses = true;
+    } else if (arg == "--session-width") {
+      out->sessionWidth = true;
     } else if (arg == "--user") {
       if (i + 1 >= args.size()) {
         *error = "--user needs a file name";
@@ -337,8 +342,8 @@ int Convert(VerbContext& context) {
   std::string error;
   if (!ParseConvertArgs(context.args, &args, &error)) {
     fprintf(stderr,
-            "quib convert: %s\nusage: quib convert [--candidates N] [--clauses] [--user FILE] "
-            "READING... | -\n",
+            "quib convert: %s\nusage: quib convert [--candidates N] [--clauses] [--session-width] "
+            "[--user FILE] READING... | -\n",
             error.c_str());
     return kExitUsage;
   }
@@ -347,17 +352,22 @@ int Convert(VerbContext& context) {
   quibhost::SessionDictionaries dictionaries;
   quibhost::ConvertSession session(host);
   if (!quibhost::DefaultDictionaries(host, args.user, "quib convert", &dictionaries, &error) ||
-      !session.Open(dictionaries, &error)) {
+      !session.Open(dictionaries, &error) ||
+      (!args.sessionWidth && !session.HalfWidthLettersAndDigits(&error))) {
     fprintf(stderr, "quib convert: %s\n", error.c_str());
     return kExitFailure;
   }
   bool allConverted = true, listsNoted = false;
   auto convertOne = [&](const std::string& line, const std::string& where) {
-    std::vector<quibhost::KeyPress> keys;
     quibhost::Conversion conversion;
     std::string why;
-    if (!quibhost::KeysOfReading(line, &keys, &why) ||
-        !session.Convert(keys, args.candidates, &conversion, &why)) {
+    std::vector<std::string> notes;
+    const bool converted = session.ConvertLine(line, args.candidates, &conversion, &why, &notes);
+    for (const std::string& note : notes) {
+      fprintf(stderr, "quib convert: %s%s: %s\n", where.c_str(), quibhost::Described(line).c_str(),
+              note.c_str());
+    }
+    if (!converted) {
       fprintf(stderr, "quib convert: %s%s: %s\n", where.c_str(),
               quibhost::Described(line).c_str(), why.c_str());
       allConverted = false;
@@ -810,9 +820,9 @@ const Verb kVerbs[] = {
      "answer (a, space, enter, F7, ...) with the mode text and guide line, the "
      "clauses and cursor, the side candidates and the open candidate list after it",
      Keys},
-    {"convert", "[--candidates N] [--clauses] [--user FILE] READING... | -",
-     "convert readings (hiragana, katakana or romaji; - reads one per line) in one session and "
-     "print the committed text of each",
+    {"convert", "[--candidates N] [--clauses] [--session-width] [--user FILE] READING... | -",
+     "convert readings (kana or romaji, with any symbols, digits and letters; - reads one per "
+     "line) in one session and print the committed text of each",
      Convert},
     {"type", "[--user FILE]",
      "an editor in the terminal: type readings, convert, choose candidates and commit (the verb "

@@ -24,6 +24,10 @@ TEST(KeysOfReading, KanaAndRomajiLines) {
       {"romaji as character keys", "ka-",
        {{'k', 0}, {'a', 0}, {'-', 0}}},
       {"a capital letter with Shift", "Ab", {{QUIBCE_KEY_SHIFT | 'A', 0}, {'b', 0}}},
+      {"a space in romaji is the character", "a b", {{'a', 0}, {QUIBCE_KEY_DIRECT_CHAR, 0x20}, {'b', 0}}},
+      {"among kana, letters are letters and digits their keys", "aか2（",
+       {{QUIBCE_KEY_DIRECT_CHAR, 'a'}, {QUIBCE_KEY_DIRECT_CHAR, 0x304B}, {'2', 0},
+        {QUIBCE_KEY_DIRECT_CHAR, 0xFF08}}},
   };
   for (const auto& c : cases) {
     std::vector<KeyPress> keys;
@@ -43,10 +47,8 @@ TEST(KeysOfReading, LinesThatAreNoReading) {
     std::string line;
   } cases[] = {
       {"empty", ""},
-      {"kanji", "漢字"},
-      {"romaji mixed with kana", "kaな"},
-      {"a space inside romaji", "ka na"},
-      {"a tab", "\tか"},
+      {"kanji, which no composition holds", "漢字"},
+      {"a tab, kept out of the composition", "\tか"},
       {"bytes that are not UTF-8", "\xff\xfe"},
   };
   for (const auto& c : cases) {
@@ -55,6 +57,27 @@ TEST(KeysOfReading, LinesThatAreNoReading) {
     EXPECT_FALSE(quibhost::KeysOfReading(c.line, &keys, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
   }
+}
+
+TEST(PiecesOfReading, CharactersNoCompositionHoldsEndAPiece) {
+  std::vector<quibhost::ReadingPiece> pieces;
+  std::string error;
+  const auto romaji = [](const std::u16string& letters) { return letters == u"ka"; };
+  ASSERT_TRUE(quibhost::PiecesOfReading("kaの【xy】😀", romaji, &pieces, &error)) << error;
+  ASSERT_EQ(2u, pieces.size());
+  // ka is romaji, の a direct character; 【 ends the piece.
+  ASSERT_EQ(3u, pieces[0].keys.size());
+  EXPECT_EQ('k', pieces[0].keys[0].code);
+  ASSERT_EQ(1u, pieces[0].after.size());
+  EXPECT_EQ(0x3010, pieces[0].after[0].character);
+  // xy is no romaji: letters as typed; 】 and both halves of the pair follow.
+  ASSERT_EQ(2u, pieces[1].keys.size());
+  EXPECT_EQ(QUIBCE_KEY_DIRECT_CHAR, pieces[1].keys[0].code);
+  EXPECT_EQ('x', pieces[1].keys[0].character);
+  ASSERT_EQ(3u, pieces[1].after.size());
+  EXPECT_EQ(0xD83D, pieces[1].after[1].character);
+  EXPECT_EQ(0xDE00, pieces[1].after[2].character);
+  EXPECT_FALSE(quibhost::PiecesOfReading("", romaji, &pieces, &error));
 }
 
 }  // namespace

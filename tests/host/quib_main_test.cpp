@@ -352,13 +352,27 @@ TEST(QuibCommand, ConvertAnswersEveryLineInOrder) {
   TempDir dir;
   const std::string errors = dir.File("errors.txt");
   const std::string input = dir.File("input.txt");
-  WriteText(input, "かな\n漢字\nkana\n");
+  WriteText(input, "かな\n\xff\nkana\n");
   const std::string out = ConvertOutput("- <" + Quoted(input) + " 2>" + Quoted(errors));
   ASSERT_EQ(3, std::count(out.begin(), out.end(), '\n')) << out;
   const size_t first = out.find('\n');
   EXPECT_EQ('\n', out[first + 1]) << "the second line is empty:\n" << out;
   const std::string message = quibhost_test::ReadText(errors);
-  EXPECT_NE(std::string::npos, message.find("line 2 '漢字': not a reading")) << message;
+  EXPECT_NE(std::string::npos, message.find("line 2 of 1 bytes that are not UTF-8: not UTF-8")) << message;
+}
+
+// Letters and digits come out half width, as text holds them, unless the
+// session's own width is asked for (full width in kana input).
+TEST(QuibCommand, ConvertGivesLettersAndDigitsHalfWidth) {
+  const std::vector<std::string> half = Lines(ConvertOutput("abcのね 2024ねん 2>/dev/null"));
+  ASSERT_EQ(2u, half.size());
+  EXPECT_EQ(0u, half[0].find("abc")) << half[0];
+  EXPECT_EQ(0u, half[1].find("2024")) << half[1];
+  const std::vector<std::string> session =
+      Lines(ConvertOutput("--session-width abcのね 2024ねん 2>/dev/null"));
+  ASSERT_EQ(2u, session.size());
+  EXPECT_EQ(0u, session[0].find("ａｂｃ")) << session[0];
+  EXPECT_EQ(0u, session[1].find("２０２４")) << session[1];
 }
 
 // With --candidates every answer is a block a coprocess can read without
@@ -368,7 +382,7 @@ TEST(QuibCommand, ConvertAnswersEveryLineInOrder) {
 TEST(QuibCommand, ConvertWithCandidatesAnswersInBlocks) {
   TempDir dir;
   const std::string input = dir.File("input.txt");
-  WriteText(input, "きょう\n漢字\nわたしはきょう\n");
+  WriteText(input, "きょう\n\xff\nわたしはきょう\n");
   const std::string out = ConvertOutput("--candidates 3 - <" + Quoted(input) + " 2>/dev/null");
   const std::vector<std::string> lines = Lines(out);
   size_t at = 0;

@@ -1,5 +1,7 @@
 // Every character a user types reaches the engine: a character typed over
-// a shown conversion commits it and begins the next reading.
+// a shown conversion commits it and begins the next reading, and a line
+// with symbols, digits, letters and characters no composition holds
+// converts in pieces.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -32,6 +34,21 @@ class TypingPiecesSystemTest : public ::testing::Test {
     ASSERT_TRUE(session_->Open({{dir_.File("systemdic/quib20_small.dic")}, ""}, &error)) << error;
   }
 
+  // The committed text of a line, with "|" between its clauses.
+  std::string Clauses(const std::string& line, std::vector<std::string>* notes = nullptr) {
+    quibhost::Conversion conversion;
+    std::string error;
+    std::vector<std::string> kept;
+    EXPECT_TRUE(session_->ConvertLine(line, 0, &conversion, &error, notes ? notes : &kept))
+        << line << ": " << error;
+    std::string out;
+    for (const quibhost::ConvertedClause& clause : conversion.clauses) {
+      if (!out.empty()) out += '|';
+      out += quibhost::Utf16ToUtf8(clause.text);
+    }
+    return out;
+  }
+
   TempDir dir_;
   std::string config_ = dir_.File("quib.conf");
   quibhost::Host host_;
@@ -52,6 +69,51 @@ TEST_F(TypingPiecesSystemTest, ACharacterTypedOverAConversionBeginsTheNextReadin
     const std::u16string shown(reinterpret_cast<const char16_t*>(packet.pCompText), packet.wCompLen);
     EXPECT_EQ(next.code == 'k' ? u"ｋ" : u"か", shown) << "key 0x" << std::hex << next.code;
     ASSERT_TRUE(session_->Key(KeyPress{QUIBCE_KEY_ESC, 0}, &packet));
+  }
+}
+
+TEST_F(TypingPiecesSystemTest, EveryCharacterOfALineComesOut) {
+  // Letters and digits half width, as the text holds them.
+  std::string error;
+  ASSERT_TRUE(session_->HalfWidthLettersAndDigits(&error)) << error;
+  // What each line's text must hold, in order.
+  const struct {
+    const char* line;
+    std::vector<std::string> held;
+  } cases[] = {
+      {"かっこ（かっこ）", {"（", "）"}},
+      {"「ほん」をよむ", {"「", "」"}},
+      {"abcをかう", {"abc"}},
+      {"ver2をつかう", {"ver", "2"}},
+      {"2024ねん", {"2024"}},
+      {"かっこ【かっこ】", {"【", "】"}},
+      {"漢字をかく", {"漢", "字"}},
+      {"きごう…と※", {"…", "※"}},
+      {"😀をおくる", {"😀"}},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    size_t at = 0;
+    for (const std::string& piece : c.held) {
+      at = text.find(piece, at);
+      ASSERT_NE(std::string::npos, at) << c.line << " gave " << text << ", not " << piece;
+      at += piece.size();
+    }
+  }
+  // A control character is no text for the session: kept as typed, named.
+  std::vector<std::string> notes;
+  EXPECT_NE(std::string::npos, Clauses("か\tか", &notes).find('\t'));
+  ASSERT_FALSE(notes.empty());
+  EXPECT_NE(std::string::npos, notes[0].find("U+0009")) << notes[0];
+}
+
+// A line is a reading of its own: it is not joined to the clause the line
+// before committed.
+TEST_F(TypingPiecesSystemTest, ALineIsNotJoinedToTheLineBefore) {
+  const std::string alone = Clauses("をかいた");
+  for (const char* before : {"ほん", "かいた", "わたし"}) {
+    Clauses(before);
+    EXPECT_EQ(alone, Clauses("をかいた")) << "after " << before;
   }
 }
 
