@@ -430,6 +430,13 @@ class CAnalysis {
   // ---- Phrase assembly (analysis_para.cpp) -----------------------------------
   void ParaInit(short type);
   void ParaInitFuzo();
+  // 1 when the reading may begin with ancillary words of its own: no
+  // committed clause is known before it and it starts with kana.
+  short ParaLooseSeedWanted() const;
+  // Clears the seed row of a reading without a committed clause before it
+  // where a word at the start reaches beyond its ancillary run; else
+  // clears the rows of the words inside the run.
+  void DropLooseSeed();
   short ParaMake();
   short KaiBun();
   short YomiMake();
@@ -1482,6 +1489,10 @@ class CAnalysis {
   SHORT m_nUraLenSel[kRouteCount]{};
   PRE_KAKU* m_pPreKaku{};  // the pre-confirmed clause record in use
   LONG m_bPickFallback{};
+  // The seed row of the current reading stands for no committed clause
+  // (the reading itself begins with ancillary words): it answers only
+  // where no independent word at the start reaches beyond its run.
+  LONG m_bLooseSeed{};
   SHORT m_nYomiPosCur{};  // reading position of the current clause
   // The longest word end among the candidates of each route's A answer
   // ([0], [1]) with a second value per route ([2], [3]), and the current

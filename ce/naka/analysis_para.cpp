@@ -59,7 +59,9 @@ void CAnalysis::ParaInit(short type) {
 // A reading that begins with ancillary words (after a committed clause)
 // gets a seed row in the route's third clause.
 void CAnalysis::ParaInitFuzo() {
-  const short k = m_nRouteSlot[2];
+  // After a committed clause the route's third clause holds the new
+  // reading's start; without one its first clause does.
+  const short k = m_bLooseSeed ? m_nRouteSlot[0] : m_nRouteSlot[2];
   if (!SlotOkIndex(k) || m_pKhTbl == nullptr) return;
   if (GetKnblst(k) != 0 || m_nParaOfs != 0 || m_AnsSp.byGobiEnd != m_AnsSp.realln) return;
   m_aAnsB[k].byKakari = 0;
@@ -68,6 +70,21 @@ void CAnalysis::ParaInitFuzo() {
   seed.byState = KHSTATE_COMPLETE;
   seed.byKind = 0x80;
   seed.abyHinsi[13] = 0x80;
+}
+
+short CAnalysis::ParaLooseSeedWanted() const {
+  if (m_pEngine == nullptr || m_pYomi == nullptr || m_nYomiLen <= 0) return 0;
+  const CConvertEngine& ce = *m_pEngine;
+  // Only the first clause of a reading typed afresh: nothing converted or
+  // committed in front of it, no committed clause put before it, not the
+  // list of one clause.
+  if (ce.m_nSepKind == 2 || ce.HenMode == 1 || ce.PreKakuFlg != 0 || ce.m_nFuzoPreLen != 0 ||
+      ce.PreBunsetuNum != 0 || ce.CurBunsetuNum != 0 || m_nKnblst[0] != 0 || m_nKnbNext != 0)
+    return 0;
+  const unsigned char first = m_pYomi[0];
+  if (!(first == kWo || (first >= kA && first <= kN))) return 0;
+  if (m_pYomiAtr != nullptr && (m_pYomiAtr[0] & 0x10)) return 0;
+  return 1;
 }
 
 short CAnalysis::ParaKinshiSet(short clause) {

@@ -70,6 +70,31 @@ constexpr int kStyleLiterary = 0x2000;
 
 // ---- The pick ------------------------------------------------------------------------
 
+void CAnalysis::DropLooseSeed() {
+  KHTBL& seed = m_pKhTbl[m_nKohoFirst];
+  if (seed.byState == KHSTATE_FREE || seed.byStemEnd != 0) return;
+  // Without a committed clause before the reading, its ancillary run gives
+  // way to a word that reaches beyond it: にほん is a word, にむかう a
+  // particle and a verb.
+  bool drop = seed.realln == 0;
+  for (int r = m_nKohoFirst + 1; r < m_nKohoEnd && !drop; ++r) {
+    const KHTBL& row = m_pKhTbl[r];
+    if (row.realln != 0 && row.byStemEnd > seed.realln) drop = true;
+  }
+  if (drop) {
+    seed = KHTBL{};
+    return;
+  }
+  // The ancillary reading stands: a word inside its run (二 of にむかう,
+  // 蛾 of がない) is no reading of the start.
+  for (int r = m_nKohoFirst + 1; r < m_nKohoEnd; ++r) {
+    KHTBL& row = m_pKhTbl[r];
+    if (row.byState != KHSTATE_FREE && row.byStemEnd != 0 && row.byStemEnd <= seed.realln) {
+      row = KHTBL{};
+    }
+  }
+}
+
 short CAnalysis::PickHyoki(short limit, short levels) {
   const short slot = m_nParaStep;
   const short l = static_cast<short>(slot - 1);
@@ -81,6 +106,7 @@ short CAnalysis::PickHyoki(short limit, short levels) {
   const unsigned char* phrase = m_pYomi + pos;
   const short callKind = m_pEngine != nullptr ? m_pEngine->m_nSepKind : 0;
 
+  if (m_bLooseSeed && l == m_nRouteSlot[0]) DropLooseSeed();
   for (;;) {
     short best = 0;
     unsigned char keys[kKhTblSlotRows] = {};

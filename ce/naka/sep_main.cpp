@@ -172,7 +172,13 @@ short CAnalysis::SepMainKernel() {
       if (m_nParaStep == 0) {
         m_nParaOfs = GetYomiLen(ANS_B, 0);
         ParaInit(0);
-        if (m_nCatSelState == kCatPreKaku) ParaInitFuzo();
+        m_bLooseSeed = 0;
+        if (m_nCatSelState == kCatPreKaku) {
+          ParaInitFuzo();
+        } else if (ParaLooseSeedWanted()) {
+          m_bLooseSeed = 1;
+          ParaInitFuzo();
+        }
         m_nParaStep = 1;
       }
       m_nSelSlot[0] = 0;

@@ -1,7 +1,8 @@
 // Every character a user types reaches the engine: a character typed over
-// a shown conversion commits it and begins the next reading, and a line
-// with symbols, digits, letters and characters no composition holds
-// converts in pieces.
+// a shown conversion commits it and begins the next reading; a line with
+// symbols, digits, letters and characters no composition holds converts in
+// pieces; a reading that begins with a particle or an ending keeps it in
+// kana.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -114,6 +115,27 @@ TEST_F(TypingPiecesSystemTest, ALineIsNotJoinedToTheLineBefore) {
   for (const char* before : {"ほん", "かいた", "わたし"}) {
     Clauses(before);
     EXPECT_EQ(alone, Clauses("をかいた")) << "after " << before;
+  }
+}
+
+// A reading that begins with an ancillary word (a piece typed after a
+// commit) keeps its leading ancillary run in kana, as its own clause,
+// and the rest converts as usual.
+TEST_F(TypingPiecesSystemTest, AReadingThatBeginsWithAnAncillaryWordKeepsItInKana) {
+  const char* const fragments[] = {
+      "をかいた", "にむかう", "がおおい", "へいく",     "もよむ",   "がない",   "にのる",
+      "からくる", "までまつ", "よりおおきい", "とはなす", "でしょう", "ですね",   "のでいく",
+      "けれどもいい", "だけだ", "ばかりだ", "がすきだ", "までいく", "をみた",   "がいる",
+      "をかう",   "からでる", "よりよい", "をとる",     "がくる",   "にすむ",   "でかう",
+      "へかえる", "もある",   "のいえ",   "がほしい",   "をたべる",
+  };
+  for (const char* fragment : fragments) {
+    const std::string reading(fragment);
+    const std::string text = Clauses(fragment);
+    const std::string first = text.substr(0, text.find('|'));
+    EXPECT_FALSE(first.empty()) << fragment;
+    EXPECT_EQ(0, reading.compare(0, first.size(), first))
+        << fragment << " gave " << text << ": its first clause is not the reading's kana";
   }
 }
 
