@@ -291,10 +291,13 @@ int CDicSet::GetAnlLearnData(BYTE* buffer, DWORD length) {
     dZeroMemory(buffer, length);
     return 1;
   }
+  // Only the user file is opened for the read, and only it is closed
+  // again: closing the whole set would drop the lookups of a conversion
+  // under way (the analyser reads this block as a conversion starts).
   const bool opened = !user->IsOpen();
-  if (opened && (!SetDicOpenMode(kDicOpenRead) || !Open(0))) return 0;
+  if (opened && (!user->SetOpenMode(kDicOpenRead) || !user->DicOpen(0))) return 0;
   int done = user->GetAnlLearnData(buffer, length);
-  if (opened) Close();
+  if (opened) user->DicClose();
   return done;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,23 @@ TEST_F(TypingPiecesSystemTest, ALineIsNotJoinedToTheLineBefore) {
   for (const char* before : {"ほん", "かいた", "わたし"}) {
     Clauses(before);
     EXPECT_EQ(alone, Clauses("をかいた")) << "after " << before;
+  }
+}
+
+// Every host switches the input method off and on. Switching off closes
+// the dictionaries, and the first conversion afterwards reads the learning
+// block again: it must not close the files under the lookups that typing
+// the reading made.
+TEST_F(TypingPiecesSystemTest, ASessionSwitchedOffAndOnConvertsAsBefore) {
+  const char* const lines[] = {"わたしはがっこうにいく", "きょうはいいてんきです", "ほんをよむ"};
+  std::vector<std::string> before;
+  for (const char* line : lines) before.push_back(Clauses(line));
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    for (unsigned short code : {QUIBCE_REQ_KANJI_OFF, QUIBCE_REQ_KANJI_ON}) {
+      QUIBCEPACKET packet = {};
+      ASSERT_TRUE(session_->Request(code, &packet));
+    }
+    EXPECT_EQ(before[i], Clauses(lines[i])) << lines[i];
   }
 }
 
