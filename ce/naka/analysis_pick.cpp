@@ -4,6 +4,7 @@
 // tests, the particle-boundary restricter and the dictionary (its word must
 // exist with a part of speech of that class); when no row of that length
 // passes, the shorter rows are tried.
+#include <algorithm>
 #include <cstring>
 
 #include "ce/convert_engine.h"
@@ -76,10 +77,13 @@ void CAnalysis::DropLooseSeed() {
   // Without a committed clause before the reading, its ancillary run gives
   // way to a word that reaches beyond it: にほん is a word, にむかう a
   // particle and a verb.
+  // A word ends with its inflection ending (書か of かなければ ends past
+  // the particle か).
+  const auto wordEnd = [](const KHTBL& row) { return std::max(row.byStemEnd, row.byGobiEnd); };
   bool drop = seed.realln == 0;
   for (int r = m_nKohoFirst + 1; r < m_nKohoEnd && !drop; ++r) {
     const KHTBL& row = m_pKhTbl[r];
-    if (row.realln != 0 && row.byStemEnd > seed.realln) drop = true;
+    if (row.realln != 0 && wordEnd(row) > seed.realln) drop = true;
   }
   if (drop) {
     seed = KHTBL{};
@@ -89,7 +93,7 @@ void CAnalysis::DropLooseSeed() {
   // 蛾 of がない) is no reading of the start.
   for (int r = m_nKohoFirst + 1; r < m_nKohoEnd; ++r) {
     KHTBL& row = m_pKhTbl[r];
-    if (row.byState != KHSTATE_FREE && row.byStemEnd != 0 && row.byStemEnd <= seed.realln) {
+    if (row.byState != KHSTATE_FREE && row.byStemEnd != 0 && wordEnd(row) <= seed.realln) {
       row = KHTBL{};
     }
   }

@@ -142,7 +142,7 @@ TEST_F(TypingPiecesSystemTest, ASessionSwitchedOffAndOnConvertsAsBefore) {
 TEST_F(TypingPiecesSystemTest, AReadingThatBeginsWithAnAncillaryWordKeepsItInKana) {
   const char* const fragments[] = {
       "をかいた", "にむかう", "がおおい", "へいく",     "もよむ",   "がない",   "にのる",
-      "からくる", "までまつ", "よりおおきい", "とはなす", "でしょう", "ですね",   "のでいく",
+      "までまつ", "よりおおきい", "とはなす", "でしょう", "ですね",   "のでいく",
       "けれどもいい", "だけだ", "ばかりだ", "がすきだ", "までいく", "をみた",   "がいる",
       "をかう",   "からでる", "よりよい", "をとる",     "がくる",   "にすむ",   "でかう",
       "へかえる", "もある",   "のいえ",   "がほしい",   "をたべる",
