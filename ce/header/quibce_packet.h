@@ -67,6 +67,15 @@ typedef struct _tagQUIBCEEXTRA {
 // (offsets 288 to 332).
 enum { QUIBCE_ARG_WORDS = 14, QUIBCE_ARG_PTRS = 12 };
 
+// The comment record of packet pointer 204: the comment of the focused
+// clause, whose text pointer 200 also gives. The text holds its
+// proof-reading part first (that many units, the line feed that separates
+// it from the word comments included), lines separated by U+000A.
+typedef struct _tagQUIBCECMNTREC {
+  WORD wKouseiLen;
+  WCHAR wzText[101];  // at most 100 units and the terminator
+} QUIBCECMNTREC;
+
 typedef struct _tagQUIBCEPACKET {
   // Key and input words; result and display words.
   SHORT nResultKind;        // 0: what the caller must do (QUIBCE_RES_ values)
@@ -157,7 +166,7 @@ typedef struct _tagQUIBCEPACKET {
   void* pGuideLayout;           // 192: guide-line layout record
   void* pCompWordInfo;          // 196: word-information entries of the composition clauses
   WCHAR* pCmntText;             // 200: valid with QUIBCE_CHG_COMMENT
-  void* pCmntRecord;            // 204: 204-byte comment record, or null
+  QUIBCECMNTREC* pCmntRecord;   // 204: the focused clause's comment record, or null
   WCHAR* pCmntMark;             // 208: the mark put before commented candidates
   void* pKohoTable;             // 212: the candidate table
   BYTE* pKohoBuf;               // 216: the candidate text buffer
@@ -276,6 +285,7 @@ QUIBCE_AT(QUIBCEEXTRA, pCorrectHistory, 72);
 QUIBCE_AT(QUIBCEEXTRA, dwSpreadsheetMode, 88);
 QUIBCE_AT(QUIBCEEXTRA, pSubstReading, 112);
 static_assert(sizeof(void*) != 4 || sizeof(QUIBCEEXTRA) == 116, "extra-output record size");
+static_assert(sizeof(QUIBCECMNTREC) == 204, "comment record size");
 
 #undef QUIBCE_AT
 #undef QUIBCE_RUN

@@ -27,7 +27,7 @@ constexpr short kWordDataInit = 64;
 CAnalysis::CAnalysis(CConvertEngine* engine, CManager* manager, CQuibDic* dic,
                      CCmntManager** cmntManager)
     : m_pEngine(engine), m_pManager(manager), m_pDic(dic) {
-  m_pCmntMng = new (std::nothrow) CCmntManager();
+  m_pCmntMng = new (std::nothrow) CCmntManager(engine, this, dic);
   if (cmntManager != nullptr) *cmntManager = m_pCmntMng;
   m_pAgnCat = new (std::nothrow) CAgnCat();
   m_pSiji = new (std::nothrow) CSiji();

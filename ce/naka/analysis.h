@@ -62,6 +62,7 @@ struct REC_CHG;
 struct tag_GAK_PAR;
 struct tag_GAK_WORK;
 struct tag_KEITAISO;
+struct tag_PRF_EXPLAININFO;
 
 // Limits of the analyser's tables.
 constexpr int kRouteCount = 2;  // look-ahead positions
@@ -1167,7 +1168,10 @@ class CAnalysis {
   void SepProofRead(short mode, short n, void* p);
   // Applies the chosen proof-reading correction; its result word.
   int ProofCorrectMain();
-  // Ends the similar-homophone candidate mode and empties its list.
+  // The similar-homophone candidate mode: starts with the homophones of
+  // the current clause's homophone comment data (none: the mode stays as
+  // it was); ends with its list emptied (analysis_cmnt.cpp).
+  void StartYokunitaDouongoKohoMode();
   void EndYokunitaDouongoKohoMode();
   // Width unification of the notations of the composition's clauses
   // (sep_uni.cpp); 0 when the unification is off.
@@ -1189,6 +1193,21 @@ class CAnalysis {
   // The first (first 1) or next comment record of the current word that
   // the candidate list shows: 1 with the record filled, 0 when none is left.
   int ReadCmntData(tagCMNTGET* record, int first);
+  // The lookup of clause k's word for its comments: its stem reading in
+  // m_szLookYomi, its part of speech as the condition (any: every one)
+  // into lookup->pHinsi (19 bytes), its word number; the word number.
+  DWORD SetDicgetForCmnt(short k, tagDICGET* lookup, int any);
+  // 1 when the lookup's hit is clause k's word (oneClause: one that the
+  // rows of the clause's candidate list take).
+  int CmntTangoMatch(short k, const tagDICGET& lookup, int oneClause);
+  // Runs the proof-reading comment data of the view's clause: 1 when a
+  // comment was set; flags receive the replacement bits (1 a correction,
+  // 2 a misuse comment to insert).
+  int PrfChkKouseiCmnt(CBunsetu& clause, DWORD& flags, int count, const tag_KEITAISO* morphemes,
+                       tag_PRF_EXPLAININFO& explain);
+  // Attaches a proof-reading comment to the clause at `position` of the
+  // view (never to a confirmed one): 1 when stored.
+  int PrfSetResult(const CBunsetu& clause, short position, short, const WCHAR* text) const;
   // The similar-homophone candidate mode and its notations.
   int IsYokunitaDouongoKohoMode() const { return m_nDouongoMode != 0 ? 1 : 0; }
   int IsYokunitaDouongo(const WCHAR* text, int len) const;

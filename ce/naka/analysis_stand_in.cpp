@@ -10,13 +10,10 @@
 // Proof-reading: no environment-dependent character is found.
 int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
 
-// Comments: the current word shows none.
-int CAnalysis::ReadCmntData(tagCMNTGET*, int) { return 0; }
-
 // Proof-reading: nothing to check or change.
 void CAnalysis::SepProofRead(short, short, void*) {}
 int CAnalysis::ProofCorrectMain() { return 0; }
-void CAnalysis::EndYokunitaDouongoKohoMode() {}
-
 // The ancillary-word parse of proof-reading: the clause does not parse.
 DWORD CAnalysis::PrfParseFuzokugo(CBunsetu*, tag_KEITAISO*) { return 0; }
+// Proof-reading results: no comment is attached.
+int CAnalysis::PrfSetResult(const CBunsetu&, short, short, const WCHAR*) const { return 0; }

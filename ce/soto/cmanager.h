@@ -256,6 +256,14 @@ class CManager : private cmanager::SessionData {
     m_totalYomiLen = reading;
     m_totalHyokiLen = notation;
   }
+  // What the comment code reads of the session: whether comments go to
+  // the guide line (comment position 1) rather than into the composition,
+  // the first character of the opening (0) or closing (1) comment mark,
+  // and whether the user is choosing among the focused clause's
+  // candidates (stepping through them or in the list).
+  int CommentInGuideLine() const { return m_proofCmntPos == 1 ? 1 : 0; }
+  WCHAR CommentMarkChar(int i) const { return m_cmntMark[i != 0 ? 1 : 0][0]; }
+  int ChoosingCandidates() const { return m_editState == 3 || m_editState == 7 ? 1 : 0; }
 
  private:
   // The white-box tests look inside a session (tests/ce/soto/manager_peer.h).
@@ -827,6 +835,15 @@ class CManager : private cmanager::SessionData {
   // The notation of clauses [first, end), the focus (or none, -1) setting
   // the cursor behind it; and units of one attribute.
   short NotationPhraseDisp(short position, short first, short end, short focus, short* cursor);
+  // The comment shown behind clause i of the display line: between the
+  // comment marks (line feeds as "・"), or, with comments in the guide
+  // line, the index mark alone. The position after it.
+  short CommentPhraseDisp(short position, short clause, short focus);
+  // Cells a comment of `len` units takes in the composition (0 for none).
+  short CommentDisplayWidth(int len) const;
+  // The focused clause's comment for packet pointers 200 and 204; null
+  // when it has none.
+  QUIBCECMNTREC* FocusCommentRecord();
   short PutDisplay(short position, const WCHAR* text, int units, WORD attribute);
   // 1 when the display line of the composition would pass 200 cells.
   short PreCheckOverflowSysDisp();

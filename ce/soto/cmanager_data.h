@@ -223,6 +223,8 @@ struct Display {
   short m_dspLen = 0;          // cells of the display line
   short m_guideLen = 0;        // cells of the guide line written
   short m_guideCommentPos = 0;  // the cell where the next guide-line comment goes
+  // The focused clause's comment as packet pointers 200 and 204 give it.
+  QUIBCECMNTREC m_cmntRecord = {};
   // Guide information: what the guide line shows (kind) with its flags,
   // and the pair saved when a kind with flag bit 31 gave way.
   DWORD m_guideInfoKind = 0;
@@ -436,11 +438,6 @@ struct Editing {
   short m_bstSiftReq = 0;       // the clause boundaries are re-aligned after the character
   short m_kakuMojiFlg = 0;      // typing committed the composition
   short m_csrMoveMark = 0;      // the last key moved the cursor (1 head, 2 tail)
-  // Comment lengths in the display.
-  short m_cmntLenMode = 0;
-  short m_cmntLenPad1 = 0;
-  short m_cmntLenPad2 = 0;
-  short m_cmntLenFix = 0;
   // First-clause record of a one-clause conversion (Svfkactr...), the
   // learning kind and the compound marks.
   short m_svfkactr = 0;

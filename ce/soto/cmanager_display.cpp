@@ -94,8 +94,9 @@ void CManager::FillComposition(QUIBCEPACKET* packet) {
 void CManager::FillCandidates(QUIBCEPACKET* packet) {
   CConvertEngine* ce = m_pConvertEngine;
   // 3. Comments and candidates.
-  packet->pCmntText = nullptr;
-  packet->pCmntRecord = nullptr;
+  packet->pCmntRecord = FocusCommentRecord();
+  packet->pCmntText = packet->pCmntRecord != nullptr ? packet->pCmntRecord->wzText : nullptr;
+  if (packet->pCmntRecord != nullptr) m_changeBits |= QUIBCE_CHG_COMMENT;
   packet->pKohoTable = ce != nullptr ? ce->KohoTable : nullptr;
   packet->pKohoBuf = ce != nullptr ? ce->KohoBuf : nullptr;
   packet->pDecWordInfo = ce != nullptr ? ce->DEC_WordInfo : nullptr;
@@ -201,7 +202,7 @@ WORD CManager::FillCandidateFlags(QUIBCEPACKET* packet) {
   packet->pYoureiCmnt = nullptr;
   if (m_candListKind == 0 && m_otherCand == 0 && m_pCmntManager != nullptr && ce != nullptr) {
     m_pCmntManager->sortYoureiCmnt(ce->KohoTable, ce->KohoCount);
-    packet->pYoureiCmnt = m_pCmntManager->getYoureiCmnt();
+    packet->pYoureiCmnt = const_cast<std::vector<CYoureiComment*>*>(m_pCmntManager->getYoureiCmnt());
   }
 
   // 11. Dictionary-reference search events.
@@ -489,6 +490,10 @@ short CManager::CompositionInfoSetSub(short first, short end, short slot, short 
     m_compClause[slot + 1] =
         static_cast<DWORD>((ce->MentionStopTbl[i + 1] + ce->PreMentionLen) / 2 + charBase);
     m_compReadClause[slot + 1] = static_cast<DWORD>(to + byteBase);
+    // A comment shown behind a clause moves the ends of the clauses after
+    // it.
+    if (m_pCmntManager != nullptr)
+      charBase = static_cast<short>(charBase + CommentDisplayWidth(m_pCmntManager->getCmntStrLen(i)));
   }
   return slot;
 }

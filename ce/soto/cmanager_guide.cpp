@@ -8,10 +8,12 @@
 // guides) and the display line (the composition, clause by clause). The
 // handlers write them here and set the change bits; the display fill copies
 // them into the packet, the display line becoming the composition text.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
 #include "ce/convert_engine.h"
+#include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
 
 namespace {
@@ -29,6 +31,10 @@ constexpr WORD HosokuCol = 21;
 constexpr WORD FocusKohoCol = 19;
 constexpr WORD JikohoCol = 20;
 constexpr WORD CommentCol = 10;
+constexpr WORD CommentBunCol = 9;
+// A comment shows at most 100 units, its line feeds as middle dots.
+constexpr int kCommentMax = 100;
+constexpr WCHAR kCommentLineMark = 0x30FB;
 constexpr WORD ErrMesCol = 22;
 constexpr WORD HenBunCol = 1;
 constexpr WORD HenkanCol = 2;
@@ -446,8 +452,50 @@ short CManager::NotationPhraseDisp(short position, short first, short end, short
     std::memcpy(text, ce->MentionString + (from & ~1), units * sizeof(WCHAR));
     position = PutDisplay(position, text, units, i == focus ? HenkanCol : HenBunCol);
     if (i == focus && cursor != nullptr) *cursor = position;
+    position = CommentPhraseDisp(position, i, focus);
   }
   return position;
+}
+
+short CManager::CommentDisplayWidth(int len) const {
+  if (len <= 0) return 0;
+  if (m_proofCmntPos == 1) return static_cast<short>(m_cmntIndexMarkLen);
+  return static_cast<short>(len + m_cmntMarkLen[0] + m_cmntMarkLen[1]);
+}
+
+short CManager::CommentPhraseDisp(short position, short clause, short focus) {
+  if (m_pCmntManager == nullptr) return position;
+  const int len = std::min(m_pCmntManager->getCmntStrLen(clause), kCommentMax);
+  const WCHAR* comment = m_pCmntManager->getCmntStr(clause);
+  if (len <= 0 || comment == nullptr) return position;
+  const WORD attribute = clause == focus ? CommentBunCol : CommentCol;
+  // With comments in the guide line the composition shows only where one
+  // is; the host takes the focused clause's text from the packet.
+  if (m_proofCmntPos == 1) return PutDisplay(position, m_cmntIndexMark, m_cmntIndexMarkLen, attribute);
+  WCHAR text[kMarkLen * 2 + kCommentMax];
+  int n = 0;
+  for (int k = 0; k < m_cmntMarkLen[0] && k < kMarkLen; ++k) text[n++] = m_cmntMark[0][k];
+  for (int k = 0; k < len; ++k) text[n++] = comment[k] == 0x000A ? kCommentLineMark : comment[k];
+  for (int k = 0; k < m_cmntMarkLen[1] && k < kMarkLen; ++k) text[n++] = m_cmntMark[1][k];
+  return PutDisplay(position, text, n, attribute);
+}
+
+QUIBCECMNTREC* CManager::FocusCommentRecord() {
+  CConvertEngine* ce = m_pConvertEngine;
+  if (m_pCmntManager == nullptr || ce == nullptr || m_editState < 2 || m_editState > 7)
+    return nullptr;
+  // The comments are written by the conversion step, which may run on the
+  // analysis thread.
+  WaitSepaThread();
+  const short focus = ce->PreBunsetuNum;
+  const int len = std::min(m_pCmntManager->getCmntStrLen(focus), kCommentMax);
+  const WCHAR* comment = m_pCmntManager->getCmntStr(focus);
+  if (len <= 0 || comment == nullptr) return nullptr;
+  std::memcpy(m_cmntRecord.wzText, comment, len * sizeof(WCHAR));
+  m_cmntRecord.wzText[len] = 0;
+  m_cmntRecord.wKouseiLen =
+      static_cast<WORD>(std::min(m_pCmntManager->getKouseiCmntStrLen(focus), len));
+  return &m_cmntRecord;
 }
 
 short CManager::InActivePhraseDisp(short position) {

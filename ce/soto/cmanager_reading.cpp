@@ -494,9 +494,7 @@ short CManager::GetWordInfoCmntLen(short from, short to) {
   if (m_pCmntManager == nullptr) return 0;
   int sum = 0;
   for (short n = from; n < to; ++n) {
-    const int len = m_pCmntManager->getCmntStrLen(n);
-    if (len == 0) continue;
-    sum += m_cmntLenMode == 1 ? m_cmntLenFix : len + m_cmntLenPad1 + m_cmntLenPad2;
+    sum += CommentDisplayWidth(m_pCmntManager->getCmntStrLen(n));
   }
   return static_cast<short>(sum);
 }

@@ -398,7 +398,8 @@ TEST_F(UpdateUITest, GuideLineInformationReadsOnlyTheSessionsLayoutRecord) {
   for (int i = 0; i < 12; ++i) layout[i] = static_cast<WORD>(0x1110 + i);
   static WCHAR message[] = u"エラー";
   static WCHAR comment[] = u"注";
-  std::vector<BYTE> extraBlock(204, 0x33);
+  QUIBCECMNTREC extraBlock;
+  std::memset(&extraBlock, 0x33, sizeof extraBlock);
   for (WORD bits : {WORD{QUIBCE_CHG_ERROR | QUIBCE_CHG_COMMENT}, WORD{QUIBCE_CHG_GUIDE}}) {
     QUIBCEPACKET p = Display(bits);
     p.pGuideLayout = layout.get();
@@ -406,7 +407,7 @@ TEST_F(UpdateUITest, GuideLineInformationReadsOnlyTheSessionsLayoutRecord) {
     p.wErrorTextLen = 3;
     p.nErrorKind = 5;
     p.pCmntText = comment;
-    p.pCmntRecord = extraBlock.data();
+    p.pCmntRecord = &extraBlock;
     ui_.Clear();
     ui_.guide = {};
     local_->UpdateUI(&p, ui_);
