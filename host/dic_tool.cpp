@@ -14,6 +14,8 @@ namespace quibhost {
 namespace {
 
 constexpr DWORD kOpenRead = 0x80000000u;
+constexpr DWORD kOpenReadWrite = 0xC0000000u;
+constexpr DWORD kDicVersionStandard = 20;  // the version a utility open asks for
 constexpr DWORD kUseDictionary = 1;  // use flag of a set's dictionary
 
 // One path in a path buffer of the records.
@@ -361,6 +363,39 @@ bool DicTool::Register(const std::string& reading, const std::u16string& notatio
   *error = "the word was not registered: " + why + " (registration error " +
            std::to_string(r.dwError) + ")";
   return false;
+}
+
+bool DicTool::AddComment(const std::string& reading, const std::u16string& notation, DWORD hinsi,
+                         const tagCMNTPAC& comment, std::string* error) {
+  std::string key = reading;
+  std::u16string text = notation;
+  tagTANGO word{reinterpret_cast<unsigned char*>(key.data()), text.data(), hinsi, TANGO_KIND_USER};
+  tagCMNTPAC record = comment;
+  tagDICSET selector{};
+  selector.lDicSetNo = 0;
+  tagUTPAC r{};
+  r.pDicSet = &selector;
+  r.dwParam1 = kDicVersionStandard;
+  r.dwParam2 = kOpenReadWrite;
+  if (!engine_.CallDicUtl(DICUTL_OPEN, &r)) {
+    *error = Failed("the dictionary set could not be opened for writing", r.dwError);
+    return false;
+  }
+  r = tagUTPAC{};
+  r.pDicSet = &selector;
+  r.pTango = &word;
+  r.pData1 = &record;
+  const bool added = engine_.CallDicUtl(DICUTL_APPEND_CMNT, &r) != 0;
+  const DWORD code = r.dwError;
+  r = tagUTPAC{};
+  r.pDicSet = &selector;
+  engine_.CallDicUtl(DICUTL_CLOSE, &r);
+  if (!added) {
+    *error = !user_.empty() && HeldElsewhere(user_) ? InUse(user_)
+                                                    : Failed("the comment was not added", code);
+    return false;
+  }
+  return true;
 }
 
 bool DicTool::PartOfSpeechNames(std::vector<std::pair<DWORD, std::string>>* names,

@@ -70,6 +70,11 @@ class DicTool {
   // given) receives the registration's error word.
   bool Register(const std::string& reading, const std::u16string& notation, DWORD hinsi,
                 std::string* error, DWORD* code = nullptr);
+  // Attaches a comment record to a word of the set (the utility command
+  // 525 on the set opened for writing); the engine keeps it in the user
+  // dictionary.
+  bool AddComment(const std::string& reading, const std::u16string& notation, DWORD hinsi,
+                  const tagCMNTPAC& comment, std::string* error);
   // The 70 part-of-speech names of word registration, by number, in UTF-8.
   bool PartOfSpeechNames(std::vector<std::pair<DWORD, std::string>>* names, std::string* error);
   // Closes the active set (its user dictionary is written back).

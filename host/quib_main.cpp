@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -520,13 +521,20 @@ struct DicArgs {
   std::vector<std::string> positional;
   std::vector<std::string> dics;
   std::string user;
+  std::vector<std::string> comments;  // --comment KIND:TEXT[:SUBST...] (add only)
 };
 
 bool ParseDicArgs(const std::vector<std::string>& args, size_t from, DicArgs* out,
                   std::string* error) {
   for (size_t i = from; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--dic" || arg == "--user") {
+    if (arg == "--comment") {
+      if (i + 1 >= args.size()) {
+        *error = "--comment needs KIND:TEXT[:SUBSTITUTION...]";
+        return false;
+      }
+      out->comments.push_back(args[++i]);
+    } else if (arg == "--dic" || arg == "--user") {
       if (i + 1 >= args.size()) {
         *error = arg + " needs a file name";
         return false;
@@ -675,7 +683,8 @@ std::string PosName(const std::vector<std::pair<DWORD, std::string>>& names, DWO
 int DicLookup(quibhost::Host& host, const std::vector<std::string>& all) {
   DicArgs args;
   std::string error;
-  if (!ParseDicArgs(all, 1, &args, &error) || args.positional.size() != 1) {
+  if (!ParseDicArgs(all, 1, &args, &error) || args.positional.size() != 1 ||
+      !args.comments.empty()) {
     fprintf(stderr, "quib dic lookup: %s\n",
             error.empty() ? "usage: quib dic lookup READING [--dic FILE]... [--user FILE]"
                           : error.c_str());
@@ -722,13 +731,55 @@ int DicLookup(quibhost::Host& host, const std::vector<std::string>& all) {
   return 0;
 }
 
+// A comment record from KIND:TEXT[:SUBSTITUTION...]: a kind 1 to 255, a
+// text of at most 100 characters (may be empty) and at most five
+// substitutions of 1 to 100 characters.
+bool ParseComment(const std::string& spec, tagCMNTPAC* out, std::string* error) {
+  std::vector<std::string> fields;
+  for (size_t from = 0;;) {
+    const size_t colon = spec.find(':', from);
+    fields.push_back(spec.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+    if (colon == std::string::npos) break;
+    from = colon + 1;
+  }
+  *out = tagCMNTPAC{};
+  const std::string& kind = fields[0];
+  char* end = nullptr;
+  const long k = kind.empty() ? 0 : strtol(kind.c_str(), &end, 10);
+  if (fields.size() < 2 || kind.empty() || *end != 0 || k < 1 || k > 255) {
+    *error = "a comment is KIND:TEXT[:SUBSTITUTION...] with a kind of 1 to 255";
+    return false;
+  }
+  if (fields.size() > 2 + kCmntRelatedCount) {
+    *error = "a comment takes at most five substitutions";
+    return false;
+  }
+  out->wKind = static_cast<WORD>(k);
+  for (size_t i = 1; i < fields.size(); ++i) {
+    if (!quibhost::IsUtf8(fields[i])) {
+      *error = "a comment field is not valid UTF-8 (" + std::to_string(fields[i].size()) + " bytes)";
+      return false;
+    }
+    const std::u16string text = quibhost::Utf8ToUtf16(fields[i]);
+    if (text.size() > kCmntTextUnits - 1 || (i >= 2 && text.empty())) {
+      *error = i == 1 ? "the comment text is longer than 100 characters"
+                      : "a substitution is empty or longer than 100 characters";
+      return false;
+    }
+    WCHAR* to = i == 1 ? out->wzCmnt : out->awzRelated[i - 2];
+    std::copy(text.begin(), text.end(), to);
+  }
+  out->wRelatedCount = static_cast<WORD>(fields.size() - 2);
+  return true;
+}
+
 int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
   DicArgs args;
   std::string error;
   if (!ParseDicArgs(all, 1, &args, &error) || args.positional.size() != 3 || args.user.empty()) {
     fprintf(stderr, "quib dic add: %s\n",
             error.empty() ? "usage: quib dic add READING NOTATION POS --user "
-                            "FILE [--dic FILE]..."
+                            "FILE [--dic FILE]... [--comment KIND:TEXT[:SUBST...]]..."
                           : error.c_str());
     return kExitUsage;
   }
@@ -746,6 +797,13 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
   if (notation.empty()) {
     fprintf(stderr, "quib dic add: the notation is empty\n");
     return kExitUsage;
+  }
+  std::vector<tagCMNTPAC> comments(args.comments.size());
+  for (size_t i = 0; i < args.comments.size(); ++i) {
+    if (!ParseComment(args.comments[i], &comments[i], &error)) {
+      fprintf(stderr, "quib dic add: %s\n", error.c_str());
+      return kExitUsage;
+    }
   }
   quibhost::DicTool tool(host);
   std::vector<std::pair<DWORD, std::string>> names;
@@ -797,6 +855,13 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
   }
   printf("%s\t%s\t%s: registered in %s\n", args.positional[0].c_str(), args.positional[1].c_str(),
          PosName(names, hinsi).c_str(), user.c_str());
+  for (size_t i = 0; i < comments.size(); ++i) {
+    if (!tool.AddComment(reading, notation, hinsi, comments[i], &error)) {
+      fprintf(stderr, "quib dic add: %s\n", error.c_str());
+      return kExitFailure;
+    }
+    printf("comment %s: added\n", args.comments[i].c_str());
+  }
   return 0;
 }
 

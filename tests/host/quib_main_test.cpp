@@ -474,6 +474,34 @@ TEST_F(QuibDicCommand, AddMakesTheUserDictionaryAndTheWordIsFoundThere) {
   EXPECT_NE(std::string::npos, out.find("registered already (registration error 9)")) << out;
 }
 
+TEST_F(QuibDicCommand, AddAttachesCommentsToTheNewWord) {
+  std::string out;
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic --comment 254:駅の名前 --comment "
+                   "255:旧名:杭部:くい部",
+                   &out))
+      << out;
+  EXPECT_NE(std::string::npos, out.find("comment 254:駅の名前: added")) << out;
+  EXPECT_NE(std::string::npos, out.find("comment 255:旧名:杭部:くい部: added")) << out;
+  const struct {
+    const char* what;
+    std::string comment;
+    std::string expected;
+  } refused[] = {
+      {"no text field", "254", "KIND:TEXT"},
+      {"a kind past 255", "300:x", "a kind of 1 to 255"},
+      {"a kind that is no number", "a:x", "a kind of 1 to 255"},
+      {"six substitutions", "255:x:1:2:3:4:5:6", "at most five substitutions"},
+      {"an empty substitution", "255:x::y", "a substitution is empty"},
+      {"a text of 101 characters", "255:" + std::string(101, 'x'), "longer than 100 characters"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(2, Dic("add かみ 紙 名詞 --user mine.dic --comment " + Quoted(c.comment), &out))
+        << c.what << ": " << out;
+    EXPECT_NE(std::string::npos, out.find(c.expected)) << c.what << ": " << out;
+  }
+  EXPECT_EQ(2, Dic("lookup くいぶ --comment 254:x", &out)) << "only a new word takes one";
+}
+
 TEST_F(QuibDicCommand, ClearErrors) {
   const struct {
     const char* what;
