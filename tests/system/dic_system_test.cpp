@@ -519,4 +519,57 @@ TEST_F(DicSystemTest, TheSmallDictionaryAnswersThroughTheExports) {
   EXPECT_LT(at(u"今日"), at(u"京")) << "the common word before the name";
 }
 
+// The small dictionary's words of ほしょう carry the homophone group and
+// the usage examples the builder takes from SKK-JISYO.L: comment records
+// that the analysis commands 280 and 281 read, one word at a time.
+TEST_F(DicSystemTest, TheSmallDictionaryCarriesAHomophoneGroupWithExamples) {
+  const std::string small = QUIB_TEST_SMALL_DIC;
+  Load(small.substr(0, small.rfind('/') + 1));
+  quibhost::DicEngine engine(host_);
+  Start(engine);
+  OpenSet0(engine, "", small);
+  OpenForReading(engine);
+  struct Comments {
+    std::u16string group;
+    std::u16string heading;
+    std::vector<std::u16string> lines;
+  };
+  std::vector<std::pair<std::u16string, Comments>> words;
+  quibhost::DicGetRecord lookup(Code(u"ほしょう"));
+  const bool walked = lookup.Walk(engine, [&]() {
+    Comments c;
+    tagANLPAC ask{};
+    ask.pDicGet = &lookup.get;
+    for (DWORD code = DICANL_GET_CMNT_DATA_FIRST;; code = DICANL_GET_CMNT_DATA_NEXT) {
+      tagCMNTGET record{};
+      ask.pData1 = &record;
+      ASSERT_EQ(1, engine.CallDicAnl(code, &ask)) << ask.dwError;
+      if (lookup.get.nResult == DICGET_NONE) break;
+      if (record.wKind == 14) c.group = record.wzCmnt;
+      if (record.wKind == 7) {
+        c.heading = record.wzCmnt;
+        for (WORD i = 0; i < record.wRelatedCount; ++i) c.lines.emplace_back(record.apwzRelated[i]);
+      }
+    }
+    words.emplace_back(lookup.Notation(), c);
+  });
+  ASSERT_TRUE(walked) << "error " << lookup.record.dwError;
+  const struct {
+    const char16_t* notation;
+    const char16_t* example;
+  } cases[] = {{u"保証", u"保証人"}, {u"保障", u"安全保障"}, {u"補償", u"損害の補償"}};
+  std::u16string group;
+  for (const auto& c : cases) {
+    const auto it = std::find_if(words.begin(), words.end(),
+                                 [&](const auto& w) { return w.first == c.notation; });
+    ASSERT_NE(words.end(), it) << quibhost::Utf16ToUtf8(c.notation);
+    const Comments& got = it->second;
+    EXPECT_EQ(u'#', got.group.empty() ? 0 : got.group[0]) << quibhost::Utf16ToUtf8(c.notation);
+    if (group.empty()) group = got.group;
+    EXPECT_EQ(group, got.group) << "one group for the reading";
+    EXPECT_EQ(c.notation, got.heading);
+    EXPECT_EQ(std::vector<std::u16string>{c.example}, got.lines);
+  }
+}
+
 }  // namespace

@@ -55,6 +55,17 @@ constexpr int8_t kNounAdverb = 17;       // noun and adverb in one word
 constexpr int8_t kSuffix = 100;
 }  // namespace pos_code
 
+// A comment record a word carries (the engine's comment kinds): its text
+// and its substitution strings, which some kinds use as lines.
+struct DicComment {
+  uint16_t kind = 0;
+  std::u16string text;                 // at most 100 units
+  std::vector<std::u16string> lines;   // at most 5, each at most 100 units
+  bool operator==(const DicComment& o) const {
+    return kind == o.kind && text == o.text && lines == o.lines;
+  }
+};
+
 struct DicWord {
   std::u16string notation;  // WCHAR text, no terminator
   PosData pos;
@@ -74,6 +85,8 @@ struct DicWord {
   // How often people write the word: the usage probability the frequency
   // data gives it (0: the data does not know it).
   double usage = 0;
+  // Comment records of the word, in the order they are stored.
+  std::vector<DicComment> comments;
 };
 
 struct DicRecord {

@@ -1,5 +1,6 @@
 #include "tools/mkdic/dic_writer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -353,6 +354,22 @@ bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit
     *error =
         "the part of speech of a word of reading " + Shown(reading) + " does not survive storing";
     return false;
+  }
+  for (const DicComment& comment : word.comments) {
+    tagCMNTPAC record{};
+    record.wKind = comment.kind;
+    const size_t units = std::min(comment.text.size(), kCmntTextUnits - 1);
+    std::copy_n(comment.text.begin(), units, record.wzCmnt);
+    const size_t lines = std::min<size_t>(comment.lines.size(), kCmntRelatedCount);
+    for (size_t i = 0; i < lines; ++i) {
+      const size_t n = std::min(comment.lines[i].size(), kCmntTextUnits - 1);
+      std::copy_n(comment.lines[i].begin(), n, record.awzRelated[i]);
+    }
+    record.wRelatedCount = static_cast<WORD>(lines);
+    if (!out->SetCmntInfo(&record, 0)) {
+      *error = EngineError("cannot give a word of reading " + Shown(reading) + " its comments");
+      return false;
+    }
   }
   if (word.costByte != 0) {
     BYTE field[kCostFieldSize];

@@ -23,6 +23,7 @@
 #include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/dump.h"
 #include "tools/mkdic/front_end.h"
+#include "tools/mkdic/skk_homophones.h"
 #include "tools/mkdic/small_dic.h"
 
 extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
@@ -43,12 +44,14 @@ constexpr HeaderTexts kLexiconOnly = {
     u"class, ordered by the lexicon's cost."};
 // Built with libkkc-data (GPL-3+), the files are GPL-3+ as a whole; the
 // notices of every source are installed beside them (NOTICE-quib20.txt).
-constexpr char16_t kCopyright[] = u"GPL-3+; mecab-ipadic, libkkc-data, juman-dic, Canna data";
+constexpr char16_t kCopyright[] =
+    u"GPL-3+; mecab-ipadic, libkkc-data, juman-dic, Canna, SKK-JISYO.L";
 constexpr HeaderTexts kMain = {
     "quibx3 system dictionary", kCopyright,
     u"Built by mkdic: the mecab-ipadic lexicon, loanwords of juman-dic, Canna and "
     u"libkkc-data, compounds of Debian texts; ordered by libkkc-data's model and word "
-    u"counts of Debian texts. GPL-3+; the notices: NOTICE-quib20.txt beside it."};
+    u"counts of Debian texts; homophones of SKK-JISYO.L. GPL-3+; the notices: "
+    u"NOTICE-quib20.txt beside it."};
 constexpr HeaderTexts kNames = {
     "quibx3 人名辞書", kCopyright,
     u"Person names of the mecab-ipadic lexicon that the frequency data does not attest, "
@@ -96,7 +99,7 @@ bool WriteDictionary(const mkdic::DicModel& model, const std::string& path,
 void Usage() {
   std::fprintf(stderr,
                "usage: mkdic [--ipadic DIR] [--map FILE] [--kkc DIR] [--corpus WORDS COMPOUNDS]\n"
-               "             [--juman DIR] [--canna DIR] [--no-corpus] [--lexicon-only]\n"
+               "             [--juman DIR] [--canna DIR] [--skk FILE] [--no-corpus] [--lexicon-only]\n"
                "             [--weights MODEL,CORPUS] [--name-min-usage P] [--small [LIST]]\n"
                "             [--dump FILE]\n"
                "             [--out FILE] [--names FILE] [--places FILE] [--quiet]\n"
@@ -107,8 +110,10 @@ void Usage() {
                "                 %s and %s)\n"
                "  --juman DIR    juman-dic's lexicon (default %s)\n"
                "  --canna DIR    Canna's dictionaries dumped as text (default %s)\n"
+               "  --skk FILE     SKK-JISYO.L, for homophone groups and their examples\n"
+               "                 (default %s)\n"
                "  --no-corpus    the general sources alone: no corpus tables\n"
-               "  --lexicon-only mecab-ipadic alone, in its own order\n"
+               "  --lexicon-only mecab-ipadic alone, in its own order, without comments\n"
                "  --weights M,C  the usage mixture's weights (default 0.65,0.35)\n"
                "  --name-min-usage P  person and place names used less than P leave the\n"
                "                 main dictionary (default 0: those without usage)\n"
@@ -121,7 +126,8 @@ void Usage() {
                "  --quiet        no report\n",
                mkdic::kDefaultIpadicDir, MKDIC_DEFAULT_MAP, MKDIC_DEFAULT_KKC_MODEL,
                MKDIC_DEFAULT_CORPUS_WORDS, MKDIC_DEFAULT_CORPUS_COMPOUNDS,
-               jumandic::kDefaultJumanDir, MKDIC_DEFAULT_CANNA_DUMPS, MKDIC_DEFAULT_SMALL_LIST);
+               jumandic::kDefaultJumanDir, MKDIC_DEFAULT_CANNA_DUMPS, mkdic::kDefaultSkkJisyo,
+               MKDIC_DEFAULT_SMALL_LIST);
 }
 
 bool ParseWeights(const std::string& text, mkdic::UsageWeights* weights) {
@@ -167,6 +173,7 @@ int main(int argc, char** argv) {
   std::string namesPath;
   std::string placesPath;
   std::string smallList;
+  std::string skkPath = mkdic::kDefaultSkkJisyo;
   bool small = false;
   bool quiet = false;
   bool noCorpus = false;
@@ -178,6 +185,8 @@ int main(int argc, char** argv) {
       options.ipadicDir = argv[++i];
     } else if (arg == "--map" && hasValue) {
       options.mapPath = argv[++i];
+    } else if (arg == "--skk" && hasValue) {
+      skkPath = argv[++i];
     } else if (arg == "--kkc" && hasValue) {
       options.kkcModelDir = argv[++i];
     } else if (arg == "--corpus" && i + 2 < argc) {
@@ -235,6 +244,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   const HeaderTexts& mainTexts = lexiconOnly ? kLexiconOnly : kMain;
+  mkdic::SkkAttachReport groups;
+  if (!lexiconOnly) {
+    std::vector<mkdic::SkkHomophoneEntry> homophones;
+    if (!mkdic::ReadSkkHomophones(skkPath, &homophones, &error)) {
+      std::fprintf(stderr, "mkdic: %s\n", error.c_str());
+      return 1;
+    }
+    mkdic::AttachSkkHomophones(homophones, &model, &groups);
+  }
   if (small) {
     std::vector<std::string> readings;
     if (!mkdic::LoadSmallDicList(smallList, &readings, &error)) {
@@ -260,6 +278,9 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!quiet) {
     std::fputs(mkdic::FormatReport(report, 10).c_str(), stdout);
+    std::printf("homophone groups\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9zu\n",
+                "readings grouped", groups.readings, "words in a group", groups.words,
+                "words with usage examples", groups.examples);
     if (small) {
       std::printf("small dictionary\n  %-40s %9zu\n  %-40s %9zu\n", "words", model.WordCount(),
                   "records (readings)", model.records.size());

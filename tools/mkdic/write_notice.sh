@@ -10,7 +10,7 @@ out=$1
 licence=/usr/share/common-licenses/GPL-3
 for f in "$licence" /usr/share/doc/mecab-ipadic/copyright /usr/share/doc/libkkc-data/copyright \
          /usr/share/doc/juman-dic/copyright /usr/share/doc/canna/copyright \
-         /usr/share/doc/canna-shion/copyright; do
+         /usr/share/doc/canna-shion/copyright /usr/share/doc/skkdic/copyright; do
   if [ ! -r "$f" ]; then
     echo "write_notice.sh: cannot read $f" >&2
     exit 1
@@ -29,6 +29,8 @@ its own licence, printed in full below:
   juman-dic      loanwords                              BSD-3-Clause (University of Tokyo)
   canna          loanwords (its basic dictionary)       ISC (NEC)
   canna-shion    loanwords                              free to redistribute and modify
+  skkdic         homophone groups and usage examples    GPL-2+
+                 (SKK-JISYO.L)
 
 and from word counts of Japanese text in Debian packages, made by
 tools/corpus/count_corpus.py (the tables tools/data/corpus_words.tsv and
@@ -41,7 +43,7 @@ is the generator in the quibx3 repository together with the packages
 above.
 
 TEXT
-  for p in mecab-ipadic libkkc-data juman-dic canna canna-shion; do
+  for p in mecab-ipadic libkkc-data juman-dic canna canna-shion skkdic; do
     printf '\n==== %s: /usr/share/doc/%s/copyright ====\n\n' "$p" "$p"
     cat "/usr/share/doc/$p/copyright"
   done
