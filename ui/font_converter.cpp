@@ -14,13 +14,18 @@ int CopyFont(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM data) {
   return 0;
 }
 
-// A zeroed description, filled from the fonts of that name (the
-// enumeration finds none on this platform); null for an empty name.
+// A zeroed description, filled from the screen's fonts of that name (an
+// unknown name leaves it zeroed: the Western character set); null for an
+// empty name.
 std::unique_ptr<tag_LOGFONTU> FontFor(const CDualString& name) {
   const std::string& narrow = name.GetStringA();
   if (narrow.empty()) return nullptr;
   std::unique_ptr<tag_LOGFONTU> font(new tag_LOGFONTU());
-  EnumFontFamiliesA(nullptr, narrow.c_str(), CopyFont, reinterpret_cast<LPARAM>(font.get()));
+  HDC screen = GetDC(nullptr);
+  if (screen) {
+    EnumFontFamiliesA(screen, narrow.c_str(), CopyFont, reinterpret_cast<LPARAM>(font.get()));
+    ReleaseDC(nullptr, screen);
+  }
   return font;
 }
 

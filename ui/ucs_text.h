@@ -1,9 +1,19 @@
-// The text layer of the user-interface toolkit: its font record and the
-// code-page conversions that follow a font's character set.
+// The text layer of the user-interface toolkit: every window creates its
+// fonts, measures and draws its text and converts text between a font's
+// code page and UTF-16 through these functions, so that one switch moves
+// all text output between an outside text-drawing module and the window
+// layer's drawing calls.
 //
-// The text-drawing module that the layer can load does not exist on this
-// platform, and the system conversions it falls back to convert nothing, so
-// the conversions answer 0 and the layer reports that it is not in use.
+// The module "MVTEX.DLL" is outside the system and none is shipped. It is
+// looked for only by its absolute path in the product folder (the
+// per-profile block's install folder), never by a bare name, once per
+// process, on the first call that needs it; a missing module, a missing
+// entry or the switch turned off select the window layer's calls (the GDI
+// branch) for the whole process. The module's call shapes are in
+// ui/ucs_text_module.h.
+//
+// Process-wide state, written without locks: the layer is used from the
+// thread that owns the windows.
 #ifndef QUIB_UI_UCS_TEXT_H
 #define QUIB_UI_UCS_TEXT_H
 
@@ -22,22 +32,6 @@ static_assert(offsetof(LOGFONTA, lfFaceName) == 28, "font record layout");
 static_assert(sizeof(LOGFONTA) == 60, "font record layout");
 static_assert(sizeof(tag_LOGFONTU) == 104, "font record size");
 
-// Converts 8-bit text in the code page of the font's character set to
-// UTF-16; the number of units written.
-int UCSMultiByteToWideChar(tag_LOGFONTU* font, const char* source, int length, WCHAR* target,
-                           int targetMax);
-// The reverse; the number of bytes written.
-int UCSWideCharToMultiByte(tag_LOGFONTU* font, const WCHAR* source, int length, char* target,
-                           int targetMax);
-// Whether the text-drawing module is in use.
-int UcsIsTxiLoaded();
-// Switches of the text library, set at library attach: use it, preload it,
-// check TrueType fonts. The module is never found on this platform, so
-// they change nothing there.
-void UcsSetUseTxiLib(int use);
-void UcsSetUserTxiPreload(int preload);
-void UcsSetCheckTTFont(int check);
-
 // One font of a listing: the narrow font description in its first 60
 // bytes, the font type at byte 92.
 struct tag_UCSFONTENUM {
@@ -49,13 +43,101 @@ struct tag_UCSFONTENUM {
 static_assert(offsetof(tag_UCSFONTENUM, dwFontType) == 92, "font list entry layout");
 static_assert(sizeof(tag_UCSFONTENUM) == 168, "font list entry size");
 
-// The installed fonts of a character set: their number, also when it is
-// larger than the capacity; with a list, the first `capacity` of them.
-// Stand-in until the text layer's listing is built: the system's font
-// listing finds none on this platform.
+// A text context: a context of the module, or without it the window
+// layer's device context itself.
+typedef void* HUCSDC;
+
+// Switches, set at library attach before the first text call: use the
+// module (stored negated as do-not-load; answers that), use it only when
+// already loaded in the process, test whether a vertical face exists when
+// a font is made. Each answers what it stored.
+int UcsSetUseTxiLib(int use);
+int UcsSetUserTxiPreload(int preloadOnly);
+int UcsSetCheckTTFont(int check);
+
+// Binds the module and its 22 entries; 1 when it is in use.
+int LoadTxi();
+// Whether the module is in use, binding it first when no attempt was made.
+int UcsIsTxiLoaded();
+int UCSInit();
+
+// Contexts and fonts.
+HUCSDC UCSCreateDCU(HANDLE windowOrDc);
+int UCSDeleteDCU(HUCSDC context);
+HDC UCSGetWinDC(HUCSDC context);
+int UCSSetWinDC(HUCSDC* context, HDC dc);
+// A font from a narrow description (null: the system font's). Clears the
+// swap of extents, and sets it when a vertical face has no TrueType family
+// (with the TrueType test on).
+HANDLE UCSCreateFontIndirect(HUCSDC context, const LOGFONTA* font);
+// A font of the record's face at `height` pixels.
+HANDLE UCSCreateFontWithSize(HUCSDC context, const tag_LOGFONTU* font, int height);
+int UCSDeleteFont(HUCSDC context, HANDLE font);
+HANDLE UCSSelectFont(HUCSDC context, HANDLE font);
+int UCSGetTextMetrics(HUCSDC context, TEXTMETRICA* metrics);
+COLORREF UCSSetTextColor(HUCSDC context, COLORREF color);
+COLORREF UCSSetBkColor(HUCSDC context, COLORREF color);
+int UCSSetBkMode(HUCSDC context, int mode);
+UINT UCSSetTextAlign(HUCSDC context, UINT align);
+
+// Text output and measuring. The "4" forms go through the module's second
+// draw-text and bounding-box entries. Extents measured by the window layer
+// come back with width and height exchanged while the last font made
+// asked for it.
+int UCSTextOutW(HUCSDC context, int x, int y, LPCWSTR text, int count);
+int UCSExtTextOutW(HUCSDC context, int x, int y, UINT options, const RECT* rect, LPCWSTR text,
+                   int count, const INT* advances);
+int UCSTextOutW4(HUCSDC context, int x, int y, LPCWSTR text, int count);
+int UCSExtTextOutW4(HUCSDC context, int x, int y, UINT options, const RECT* rect, LPCWSTR text,
+                    int count, const INT* advances);
+int UCSGetTextExtentPoint32W(HUCSDC context, LPCWSTR text, int count, SIZE* size);
+int UCSGetTextExtentPoint32W4(HUCSDC context, LPCWSTR text, int count, SIZE* size);
+// Multibyte text in the font's code page, always through the window layer.
+int UCSTextOutA(HUCSDC context, int x, int y, LPCSTR text, int count);
+int UCSExtTextOutA(HUCSDC context, int x, int y, UINT options, const RECT* rect, LPCSTR text,
+                   int count, const INT* advances);
+int UCSGetTextExtentPoint32A(HUCSDC context, LPCSTR text, int count, SIZE* size);
+// Multibyte text converted to UTF-16 (system code page) and drawn wide;
+// with the module, drawn narrow on its device context.
+int UCSTextOutAW(HUCSDC context, int x, int y, LPCSTR text, int count);
+int UCSGetTextExtentPoint32AW(HUCSDC context, LPCSTR text, int count, SIZE* size);
+// UTF-16 text drawn narrow (system code page) without the module or when
+// forced, unless a character has no narrow form: then wide.
+int UCSTextOutWA(HUCSDC context, int x, int y, LPCWSTR text, int count, int forceNarrow);
+int UCSExtTextOutWA(HUCSDC context, int x, int y, UINT options, const RECT* rect, LPCWSTR text,
+                    int count, const INT* advances, int forceNarrow);
+int UCSGetTextExtentPoint32WA(HUCSDC context, LPCWSTR text, int count, SIZE* size, int forceNarrow);
+
+// Converts 8-bit text in the code page of the font's character set (1252
+// when the set has none; the system code page without a font) to UTF-16;
+// the number of units written.
+int UCSMultiByteToWideChar(const tag_LOGFONTU* font, const char* source, int length, WCHAR* target,
+                           int targetMax);
+// The reverse; the number of bytes written.
+int UCSWideCharToMultiByte(const tag_LOGFONTU* font, const WCHAR* source, int length, char* target,
+                           int targetMax);
+
+// The installed fonts of a character set whose face does not begin with
+// "@": their number, also when it is larger than the capacity; with a
+// list, the first `capacity` of them.
 int UCSFindFonts(BYTE charset, int capacity, tag_UCSFONTENUM* list);
+
+// The faces of the unit marks, Japanese and Western punctuation and Latin
+// text: four buffers of 32 units.
+void UCSGetMvSpecialFont(WCHAR* unitMark, WCHAR* japanesePunctuation, WCHAR* westernPunctuation,
+                         WCHAR* latin);
+
+// The font enumeration's callback of the vertical-face test: sets the
+// found flag (an int* in data) and stops at a TrueType or OpenType font.
+int EnumTTFontFamExProc(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD fontType,
+                        LPARAM data);
 
 // 1 when an installed Japanese font's face name is a prefix of name.
 int bCheckFontName(const char* name);
+
+namespace ucs_testing {
+// The layer as at load: no attempt made, switches cleared.
+void Reset();
+}  // namespace ucs_testing
 
 #endif  // QUIB_UI_UCS_TEXT_H
