@@ -62,6 +62,16 @@ add_custom_command(
   DEPENDS mkfkey ${QUIB_FKEY_DEFAULT}
   COMMENT "Generating the default key assignment")
 list(APPEND QUIB_PLATFORM_SOURCES ${QUIB_GENERATED_DIR}/platform/fkey_default.cpp)
+# The core's own resources: pictures and strings that the window layer's
+# resource calls find by name or number.
+file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/platform/core)
+set(QUIB_UI_RESOURCES ${CMAKE_SOURCE_DIR}/tools/data/ui_resources.txt)
+add_custom_command(
+  OUTPUT ${QUIB_GENERATED_DIR}/platform/core/ui_resources.cpp
+  COMMAND mkres ${QUIB_GENERATED_DIR}/platform/core/ui_resources.cpp ${QUIB_UI_RESOURCES}
+  DEPENDS mkres ${QUIB_UI_RESOURCES}
+  COMMENT "Generating the library's resources")
+list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/platform/core/ui_resources.cpp)
 
 file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/dic)
 set(QUIB_EXCEPTION_WORDS ${CMAKE_SOURCE_DIR}/tools/data/exception_words.txt)

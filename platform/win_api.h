@@ -239,7 +239,8 @@ BOOL SetCursorPos(int x, int y);
 BOOL ClipCursor(const RECT* rect);
 HCURSOR SetCursor(HCURSOR cursor);
 int ShowCursor(BOOL show);
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);  // the system cursors (null instance)
+// The system cursors (null instance) or the library's (any other).
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HHOOK SetWindowsHookExA(int hookId, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
@@ -409,6 +410,23 @@ HANDLE GetClipboardData(UINT format);
 HANDLE SetClipboardData(UINT format, HANDLE data);
 UINT RegisterClipboardFormatA(LPCSTR name);
 
+// the library's own resources (tools/data/ui_resources.txt): bitmaps, icons
+// and cursors by name or number (MAKEINTRESOURCE or "#N"; names compared
+// without case) under any non-null instance; strings by number, in the
+// system code page, cut on a character boundary. A missing one answers
+// null (0). LoadImageA never reads a file (LR_LOADFROMFILE answers null).
+// FindResourceA finds RT_BITMAP (a packed DIB of 24 bits), RT_ICON and
+// RT_CURSOR (a DIB of twice the height: the image, then the AND mask; a
+// cursor's hot spot in front) by the picture's name, and RT_STRING blocks
+// of sixteen counted UTF-16 strings; the data stays for the process.
+int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+LPVOID LockResource(HGLOBAL resource);
+
 // ===========================================================================
 // Stubs: each does nothing and answers 0 (null).
 
@@ -454,15 +472,8 @@ SHORT GetAsyncKeyState(int virtualKey);
 UINT SendInput(UINT count, LPINPUT inputs, int size);
 void keybd_event(BYTE virtualKey, BYTE scan, DWORD flags, ULONG_PTR extraInfo);
 
-// resources
-int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
-HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
+// icons of other programs' files
 UINT ExtractIconExA(LPCSTR file, int index, HICON* large, HICON* small, UINT count);
-HICON LoadIconA(HINSTANCE instance, LPCSTR name);
-HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
-HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
-HGLOBAL LoadResource(HMODULE module, HRSRC resource);
-LPVOID LockResource(HGLOBAL resource);
 
 // files
 HFILE _lopen(LPCSTR path, int mode);

@@ -323,8 +323,33 @@ void Display::SetCursor(HCURSOR cursor, bool visible) {
       default: break;
     }
   }
-  GdkCursor* c = visible ? gdk_cursor_new_from_name(s_->display, name)
-                         : gdk_cursor_new_for_display(s_->display, GDK_BLANK_CURSOR);
+  GdkCursor* c = nullptr;
+  if (visible && o && o->sysColor < 0 && o->bitmap && o->mask) {
+    // A cursor of the library's resources: its picture where the mask is
+    // clear, nothing where it is set (a pixel that would invert the screen
+    // shows black).
+    const Bitmap& image = *o->bitmap;
+    const Bitmap& mask = *o->mask;
+    image.Flush();
+    mask.Flush();
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    uint32_t* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+    const int stride = cairo_image_surface_get_stride(s) / 4;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const bool shows = y < mask.height && x < mask.width && (mask.Row(y)[x] & 0xFFFFFF) != 0;
+        const uint32_t v = image.Row(y)[x] & 0xFFFFFF;
+        data[y * stride + x] = shows ? (v ? 0xFF000000u : 0u) : (0xFF000000u | v);
+      }
+    }
+    cairo_surface_mark_dirty(s);
+    c = gdk_cursor_new_from_surface(s_->display, s, o->hotspot.x, o->hotspot.y);
+    cairo_surface_destroy(s);
+  }
+  if (!c) {
+    c = visible ? gdk_cursor_new_from_name(s_->display, name)
+                : gdk_cursor_new_for_display(s_->display, GDK_BLANK_CURSOR);
+  }
   for (auto& entry : s_->windows) gdk_window_set_cursor(entry.first, c);
   if (c) g_object_unref(c);
 }

@@ -421,9 +421,11 @@ HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT) {
 }
 
 // The system cursors of LoadCursorA(null, IDC_...): stock icons whose
-// number the display turns into its own cursor.
+// number the display turns into its own cursor. With an instance, the
+// library's own cursors (resource.cpp).
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-  if (instance || !IS_INTRESOURCE(name) || !OnOwnerThread()) return nullptr;
+  if (instance) return LibraryCursor(name);
+  if (!IS_INTRESOURCE(name) || !OnOwnerThread()) return nullptr;
   static std::map<uintptr_t, HGDIOBJ> cursors;
   uintptr_t id = reinterpret_cast<uintptr_t>(name);
   const uintptr_t known[] = {32512, 32513, 32514, 32515, 32516, 32640, 32641, 32642, 32643,

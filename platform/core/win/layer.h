@@ -174,6 +174,7 @@ struct Bitmap {
   void* dibBits = nullptr;  // a DIB section's own bits (bottom-up or top-down)
   bool dibTopDown = false;
   int dibBitCount = 0;
+  std::vector<uint32_t> dibPalette;  // a DIB section of 1, 4 or 8 bits: 0x00RRGGBB
   Bitmap(int w, int h, int bpp);
   ~Bitmap();
   Bitmap(const Bitmap&) = delete;
@@ -424,6 +425,9 @@ DC* D(HDC h);
 cairo_surface_t* SurfaceOf(DC* dc);
 void AfterDraw(DC* dc);
 void DropDCsOf(HWND h);
+
+// A cursor of the library's resources, or null.
+HCURSOR LibraryCursor(LPCSTR name);
 
 // Display facts.
 int DpiOfScreen();

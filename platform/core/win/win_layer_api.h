@@ -8,6 +8,10 @@
 
 #include "platform/win_type.h"
 
+namespace quibres {
+struct Table;
+}
+
 namespace quibwin {
 
 // A descriptor that becomes readable when the layer has work (display
@@ -38,6 +42,8 @@ void Pointer(int kind, int button, int x, int y);
 // Puts a system-colour table in place (31 entries), or the standard one for
 // null.
 void SetSysColors(const COLORREF* colors);
+// Puts a resource table in place of the library's (null: the library's).
+void SetResources(const quibres::Table* table);
 
 }  // namespace testing
 }  // namespace quibwin

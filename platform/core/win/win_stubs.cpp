@@ -1,5 +1,5 @@
 // Calls of the Win32 emulation that do not work yet (core library only):
-// message boxes, menus, dialogs, the keyboard and the library's resources.
+// message boxes, menus, dialogs, the keyboard and other programs' icons.
 //
 // Each does nothing, touches none of its arguments and answers 0 (null).
 #include "platform/win_api.h"
@@ -37,13 +37,6 @@ int GetKeyboardType(int) { return 0; }
 UINT SendInput(UINT, LPINPUT, int) { return 0; }
 void keybd_event(BYTE, BYTE, DWORD, ULONG_PTR) {}
 
-// resources
-int LoadString(HINSTANCE, UINT, LPSTR, int) { return 0; }
-HBITMAP LoadBitmapA(HINSTANCE, LPCSTR) { return nullptr; }
+// icons of other programs' files
 UINT ExtractIconExA(LPCSTR, int, HICON*, HICON*, UINT) { return 0; }
-HICON LoadIconA(HINSTANCE, LPCSTR) { return nullptr; }
-HANDLE LoadImageA(HINSTANCE, LPCSTR, UINT, int, int, UINT) { return nullptr; }
-HRSRC FindResourceA(HMODULE, LPCSTR, LPCSTR) { return nullptr; }
-HGLOBAL LoadResource(HMODULE, HRSRC) { return nullptr; }
-LPVOID LockResource(HGLOBAL) { return nullptr; }
 
