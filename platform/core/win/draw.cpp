@@ -458,6 +458,15 @@ BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polyli
   if (!OnOwnerThread() || !points || !counts) return 0;
   DC* d = D(dc);
   if (!d) return 0;
+  if (d->inPath) {
+    // Each polyline is a figure of the path (closed when made a region).
+    size_t base = 0;
+    for (DWORD i = 0; i < polylines; ++i) {
+      d->path.push_back(std::vector<POINT>(points + base, points + base + counts[i]));
+      base += counts[i];
+    }
+    return 1;
+  }
   Target t;
   if (!Open(d, &t)) return 1;
   size_t base = 0;
@@ -560,13 +569,15 @@ BOOL GradientFill(HDC dc, PTRIVERTEX vertices, ULONG vertexCount, PVOID mesh, UL
     cairo_region_intersect(area.r, clip.r);
     const bool horizontal = mode == GRADIENT_FILL_RECT_H;
     const int x0 = std::min(a.x, b.x) + d->origin.x, y0 = std::min(a.y, b.y) + d->origin.y;
-    const int span = horizontal ? std::abs(b.x - a.x) : std::abs(b.y - a.y);
+    // The first and the last line take the two vertex colours exactly.
+    const int span = (horizontal ? std::abs(b.x - a.x) : std::abs(b.y - a.y)) - 1;
     const TRIVERTEX& first = horizontal ? (a.x <= b.x ? a : b) : (a.y <= b.y ? a : b);
     const TRIVERTEX& last = &first == &a ? b : a;
     ForEachPixel(area, t, [&](int x, int y) {
       int pos = horizontal ? x - x0 : y - y0;
       auto mix = [&](USHORT c0, USHORT c1) {
-        return static_cast<uint32_t>(((c0 >> 8) * (span - pos) + (c1 >> 8) * pos) / std::max(1, span));
+        if (span <= 0) return static_cast<uint32_t>(c0 >> 8);
+        return static_cast<uint32_t>(((c0 >> 8) * (span - pos) + (c1 >> 8) * pos) / span);
       };
       uint32_t p = (mix(first.Red, last.Red) << 16) | (mix(first.Green, last.Green) << 8) | mix(first.Blue, last.Blue);
       t.data[y * t.stride + x] = ForTarget(t, p);
