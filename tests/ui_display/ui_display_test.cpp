@@ -1,0 +1,209 @@
+// A window of the user interface as a program sees it, run by ctest under
+// a virtual X server and again without a display: a window object draws
+// button faces in each state, the close mark and a text through the text
+// layer, and the screen (or off screen the layer's snapshot) is measured.
+#include <cairo.h>
+#include <gdk/gdk.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/quibhost.h"
+#include "platform/core/win/win_layer_api.h"
+#include "platform/core/win/window_exports.h"
+#include "platform/windows.h"
+#include "ui/ucs_text.h"
+#include "ui/ui_color.h"
+#include "ui/ui_draw.h"
+#include "ui/ui_wnd.h"
+
+extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
+
+namespace {
+
+constexpr COLORREF kBackground = RGB(255, 255, 255);
+const WCHAR kText[] = u"候補";
+
+// Client rectangles of the picture.
+RECT Face(int state) { return RECT{4 + 48 * state, 8, 44 + 48 * state, 32}; }
+const RECT kMark{196, 8, 216, 28};
+constexpr int kTextX = 222, kTextY = 10;
+
+class SampleWnd : public CUIWnd {
+ public:
+  BOOL WinProc(UINT message, WPARAM, LPARAM) override {
+    if (message != WM_PAINT) return 0;
+    HDC dc = BeginPaint(m_hWnd, &m_ps);
+    RECT client;
+    GetClientRect(&client);
+    HBRUSH fill = CreateSolidBrush(kBackground);
+    FillRect(dc, &client, fill);
+    DeleteObject(fill);
+    for (int state = 0; state < 4; ++state) {
+      const RECT r = Face(state);
+      DrawGradButton(dc, &r, state);
+    }
+    DrawCloseBitmap(dc, &kMark, 0);
+    HUCSDC text = UCSCreateDCU(dc);
+    LOGFONTA lf{};
+    lf.lfHeight = -16;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    std::strcpy(lf.lfFaceName, "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E");
+    HANDLE font = UCSCreateFontIndirect(text, &lf);
+    HANDLE old = UCSSelectFont(text, font);
+    UCSSetBkMode(text, TRANSPARENT);
+    UCSSetTextColor(text, RGB(0, 0, 0));
+    UCSTextOutW(text, kTextX, kTextY, kText, 2);
+    UCSSelectFont(text, old);
+    UCSDeleteFont(text, font);
+    UCSDeleteDCU(text);
+    EndPaint(m_hWnd, &m_ps);
+    m_bPainted = 1;
+    return 1;
+  }
+  void SetVertical(int vertical) override { m_bVertical = vertical; }
+};
+
+bool Offscreen() { return quibwin::testing::IsOffscreen(); }
+
+void Settle() {
+  int quiet = 0;
+  for (int i = 0; i < 100 && quiet < 2; ++i) quiet = QuibWindowPump(30) == 0 ? quiet + 1 : 0;
+}
+
+struct Picture {
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
+};
+
+Picture Snapshot() {
+  const std::string path = testing::TempDir() + "/quib_ui_snapshot.png";
+  EXPECT_EQ(1, QuibWindowSnapshot(path.c_str()));
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  cairo_surface_flush(s);
+  Picture p;
+  p.width = cairo_image_surface_get_width(s);
+  p.height = cairo_image_surface_get_height(s);
+  for (int y = 0; y < p.height; ++y) {
+    const uint32_t* row =
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+    p.pixels.insert(p.pixels.end(), row, row + p.width);
+  }
+  cairo_surface_destroy(s);
+  return p;
+}
+
+Picture Screen() {
+  if (Offscreen()) return Snapshot();
+  GdkWindow* root = gdk_get_default_root_window();
+  Picture p;
+  p.width = gdk_window_get_width(root);
+  p.height = gdk_window_get_height(root);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(root, 0, 0, p.width, p.height);
+  const guchar* data = gdk_pixbuf_get_pixels(pixbuf);
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const guchar* q = data + y * stride + x * channels;
+      p.pixels.push_back((static_cast<uint32_t>(q[0]) << 16) | (static_cast<uint32_t>(q[1]) << 8) | q[2]);
+    }
+  }
+  g_object_unref(pixbuf);
+  return p;
+}
+
+uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+uint32_t Named(int n) { return Rgb(static_cast<COLORREF>(CUIColor::QuibColorToRGB(static_cast<QBCOL>(n)))); }
+
+class Environment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    host_ = std::make_unique<quibhost::Host>();
+    std::string error;
+    ASSERT_TRUE(host_->LoadConfig(quibhost::DefaultConfigPath(), &error)) << error;
+    MV_SetCommonFuncTable(host_->FuncTable());
+    UcsSetUseTxiLib(0);
+  }
+  void TearDown() override {
+    MV_SetCommonFuncTable(nullptr);
+    host_.reset();
+  }
+
+ private:
+  std::unique_ptr<quibhost::Host> host_;
+};
+
+TEST(UIDisplay, ButtonFacesMarkAndText) {
+  const bool expectOffscreen = getenv("QUIB_EXPECT_OFFSCREEN") != nullptr;
+  SampleWnd w;
+  const RECT at{200, 150, 470, 194};
+  ASSERT_NE(nullptr, w.Create(nullptr, nullptr, nullptr, 0x88800000, &at, 0, 0));
+  EXPECT_EQ(expectOffscreen, Offscreen());
+  w.ShowWindow(SW_SHOWNOACTIVATE);
+  Settle();
+  ASSERT_TRUE(w.m_bPainted);
+  RECT r{};
+  w.GetWindowRect(&r);
+  EXPECT_EQ(200, r.left);
+  EXPECT_EQ(150, r.top);
+  POINT origin{0, 0};
+  ASSERT_TRUE(w.ClientToScreen(&origin));
+
+  const std::pair<Picture, bool> pictures[] = {{Screen(), Offscreen()}, {Snapshot(), true}};
+  for (const auto& [p, snapshot] : pictures) {
+    SCOPED_TRACE(snapshot ? "the snapshot" : "the root window");
+    ASSERT_EQ(1024, p.width);
+    auto at = [&, &p = p](int x, int y) { return p.At(origin.x + x, origin.y + y); };
+    EXPECT_EQ(Rgb(kBackground), at(1, 1)) << "the window's own paint at its place";
+
+    // State 0: a gradation from colour 9 on its first line to 10 on its last.
+    const RECT normal = Face(0);
+    EXPECT_EQ(Named(9), at(normal.left + 5, normal.top));
+    EXPECT_EQ(Named(10), at(normal.left + 5, normal.bottom - 1));
+    // States 1 to 3: the outer ring on the rectangle taken inclusively, and
+    // in states 1 and 3 the inner ring one pixel inside.
+    for (int state = 1; state < 4; ++state) {
+      const RECT f = Face(state);
+      for (int x = f.left; x <= f.right; x += 4) {
+        EXPECT_EQ(Named(17), at(x, f.top)) << state;
+        EXPECT_EQ(Named(17), at(x, f.bottom)) << state;
+      }
+      for (int y = f.top; y <= f.bottom; y += 4) {
+        EXPECT_EQ(Named(17), at(f.left, y)) << state;
+        EXPECT_EQ(Named(17), at(f.right, y)) << state;
+      }
+      if (state != 2) {
+        EXPECT_EQ(Named(18), at(f.left + 1, f.top + 10)) << state;
+        EXPECT_EQ(Named(18), at(f.left + 10, f.top + 1)) << state;
+        EXPECT_EQ(Named(18), at(f.right - 1, f.top + 10)) << state;
+        EXPECT_EQ(Named(18), at(f.left + 10, f.bottom - 1)) << state;
+      }
+    }
+    // The close mark in its 12-pixel cell, the text in its box.
+    auto inked = [&](int left, int top, int right, int bottom) {
+      int n = 0;
+      for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) n += at(x, y) != Rgb(kBackground);
+      }
+      return n;
+    };
+    const int cellX = kMark.left + (20 - 12) / 2, cellY = kMark.top + (20 - 12) / 2;
+    EXPECT_GT(inked(cellX, cellY, cellX + 12, cellY + 12), 0);
+    EXPECT_EQ(0, inked(kMark.left, kMark.top, cellX, kMark.bottom)) << "nothing beside the cell";
+    EXPECT_GT(inked(kTextX, kTextY, kTextX + 32, kTextY + 16), 10);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new Environment);
+  return RUN_ALL_TESTS();
+}
