@@ -281,6 +281,86 @@ TEST_F(DrawHelpers, TrianglesOfLines) {
   DeleteDC(memory);
 }
 
+TEST_F(DrawHelpers, SortAndExpandButtons) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), shadow = GetSysColor(COLOR_BTNSHADOW);
+  // 40 x 20: the drop-down quarter starts at x 30; the separator lies just
+  // left of it, the triangle's top edge runs along row 9 from column 31.
+  const RECT r{0, 0, 40, 20};
+  DrawSortButton(dc_, 0, &r, 0, 0);
+  EXPECT_EQ(face, At(5, 5));
+  EXPECT_EQ(shadow, At(29, 1));
+  EXPECT_EQ(shadow, At(29, 18));
+  EXPECT_EQ(face, At(28, 10));
+  EXPECT_EQ(GetSysColor(COLOR_BTNTEXT), At(33, 9)) << "the triangle";
+  EXPECT_EQ(face, At(33, 13));
+  EXPECT_EQ(face, At(33, 7));
+  EXPECT_EQ(GetSysColor(COLOR_3DDKSHADOW), At(0, 10)) << "the frame's sides in the dark shadow";
+  EXPECT_EQ(GetSysColor(COLOR_3DDKSHADOW), At(39, 10));
+  EXPECT_EQ(GetSysColor(COLOR_3DDKSHADOW), At(20, 19));
+
+  Clear();
+  DrawSortButton(dc_, 1, &r, 0, 0);
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), At(5, 5)) << "pressed";
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), At(29, 5)) << "no separator";
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), At(33, 10)) << "no triangle";
+  Clear();
+  DrawSortButton(dc_, 0, &r, 2, 0);
+  EXPECT_EQ(face ^ 0xFFFFFF, At(35, 4)) << "the drop-down part inverted";
+  EXPECT_EQ(face, At(5, 5));
+  Clear();
+  DrawSortButton(dc_, 0, &r, 1, 3);
+  EXPECT_EQ(face ^ 0xFFFFFF, At(20, 2)) << "the whole button inverted";
+
+  // 30 x 16: a 10-pixel expand mark at 3, 3; the frame in the shadow colour.
+  Clear();
+  const RECT e{0, 0, 30, 16};
+  DrawExpandButton(dc_, 0, &e, 0);
+  int marked = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 1; x < 29; ++x) {
+      if (y == 0 || y == 15 || At(x, y) == face) continue;
+      ++marked;
+      EXPECT_TRUE(x >= 3 && x < 13 && y >= 3 && y < 13) << x << "," << y;
+    }
+  }
+  EXPECT_GT(marked, 0);
+  EXPECT_EQ(shadow, At(0, 8));
+  EXPECT_EQ(shadow, At(29, 8));
+  EXPECT_EQ(shadow, At(15, 0));
+  EXPECT_EQ(shadow, At(15, 15));
+}
+
+TEST_F(DrawHelpers, ButtonFramesSeparatorsAndCaptions) {
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  // DrawUIFrame draws every side with the dark pen; the first button frame
+  // takes the rectangle one pixel larger.
+  const RECT r{2, 2, 10, 10};
+  DrawButtonFrame1(dc_, &r, 0);
+  EXPECT_EQ(shadow, At(2, 5));
+  EXPECT_EQ(shadow, At(10, 5));
+  EXPECT_EQ(shadow, At(5, 10));
+  EXPECT_EQ(kWhite, At(11, 5)) << "no outer line on the picture";
+  DrawButtonFrame1(nullptr, &r, 0);
+  DrawButtonFrame1(dc_, nullptr, 0);
+
+  Clear();
+  DrawKugiriLine(dc_, POINT{5, 3}, 6, 0, 0);
+  EXPECT_EQ(7, InkedIn(0, 0, 64, 64) + 1) << "six pixels, the end left out";
+  EXPECT_EQ(shadow, At(5, 3));
+  EXPECT_EQ(kWhite, At(11, 3));
+  Clear();
+  DrawKugiriLine(dc_, POINT{5, 3}, 6, 1, 0);
+  EXPECT_EQ(shadow, At(4, 3)) << "vertical: one column to the left";
+  EXPECT_EQ(shadow, At(4, 8));
+  EXPECT_EQ(kWhite, At(4, 9));
+
+  Clear();
+  const RECT caption{0, 0, 20, 12};
+  EXPECT_EQ(1, PaintUICaption(nullptr, dc_, &caption));
+  EXPECT_EQ(Named(4), At(5, 0));
+  EXPECT_EQ(Named(5), At(5, 11));
+}
+
 class Placement : public quibtest::HostedTest {
  protected:
   void SetUp() override { quibwin::testing::ForceMode(true); }
@@ -341,6 +421,42 @@ TEST_F(Placement, DoubleClicksByTimeAndPlace) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, IsDblclkFromTimePt(c.time, 1000, c.point, before)) << c.name;
   EXPECT_EQ(1, IsDblclkFromTimePt(5, 0, POINT{0, 0}, POINT{1, 1})) << "the box is cut at 0";
+}
+
+TEST_F(Placement, ActiveWindowAndCursors) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "QuibActiveTest";
+  RegisterClassExA(&wc);
+  HWND titled = CreateWindowExA(0, "QuibActiveTest", "Editor", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                                nullptr);
+  HWND owned = CreateWindowExA(0, "QuibActiveTest", "Owned", WS_POPUP, 0, 0, 50, 50, titled, nullptr, nullptr,
+                               nullptr);
+  HWND untitled = CreateWindowExA(0, "QuibActiveTest", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(nullptr, GetActiveWindowUILIB()) << "nothing visible";
+  ShowWindow(titled, SW_SHOWNOACTIVATE);
+  ShowWindow(owned, SW_SHOWNOACTIVATE);
+  ShowWindow(untitled, SW_SHOWNOACTIVATE);
+  EXPECT_EQ(titled, GetActiveWindowUILIB()) << "past the owned and the untitled windows above it";
+  DestroyWindow(untitled);
+  DestroyWindow(owned);
+  DestroyWindow(titled);
+  UnregisterClassA("QuibActiveTest", nullptr);
+
+  // The system's sizing cursors: west-east, north-south and the diagonals.
+  const LPCSTR kWestEast = MAKEINTRESOURCEA(32644), kNorthSouth = MAKEINTRESOURCEA(32645),
+               kNorthWest = MAKEINTRESOURCEA(32642), kNorthEast = MAKEINTRESOURCEA(32643);
+  struct Case {
+    int code;
+    LPCSTR cursor;
+  };
+  for (const Case& c : {Case{1, kWestEast}, Case{3, kWestEast}, Case{2, kNorthSouth}, Case{4, kNorthSouth},
+                        Case{5, kNorthWest}, Case{7, kNorthWest}, Case{6, kNorthEast}, Case{8, kNorthEast},
+                        Case{0, IDC_ARROW}, Case{9, IDC_ARROW}}) {
+    CallSetCursor(c.code);
+    EXPECT_EQ(LoadCursorA(nullptr, c.cursor), SetCursor(nullptr)) << c.code << ": the cursor it set";
+  }
 }
 
 TEST_F(Placement, SystemColoursReachTheProfilesColourTable) {
