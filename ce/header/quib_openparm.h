@@ -148,7 +148,7 @@ typedef struct _tagQUIBOPENPARM {
   S_VARAZ_COMMONDATA* pCommonData;      // 700: the desktop's common engine settings
   SPELLCHECKDATA* pSpellCheck;          // 704: 0 or -1 none
   char** pKseData;                      // 708: kanji-information library and data paths
-  void* pDrmData;                       // 712: dictionary-reference data
+  void* pDrmData;                       // 712: dictionary-reference block (QUIBDRMSEARCHINFOEX)
   QUIBOPENABBREV* pAbbrevData;          // 716: abbreviation record (scratch of the session)
   void* pNaviData;                      // 720: navigation data (4,112 bytes)
   AUTO_ALPHAINPUT_DATA** pAutoAlpha;    // 724: up to 50 entry pointers (request 230)

@@ -202,7 +202,9 @@ enum {
 
 // The records of the dictionary-reference requests 215 and 220 (packet
 // pointer 288): fields numbered as 32-bit words in the 32-bit layout, the
-// text buffers pointer-sized.
+// text buffers pointer-sized. The second is also the reference block of the
+// open parameters (pDrmData): the lists of reference dictionaries, their
+// settings and the two modules the engines load.
 typedef struct _tagQUIBDRMSEARCHINFO {
   DWORD dwReserved0;
   char* pText[2];             // [1], [2]: texts whose first byte a query clears
@@ -213,14 +215,15 @@ typedef struct _tagQUIBDRMSEARCHINFO {
 enum { QUIBCE_DRM_DICS = 30 };  // reference dictionaries of each language
 
 typedef struct _tagQUIBDRMSEARCHINFOEX {
-  DWORD dwReserved0;
+  char* pRichModuleName;                  // [0]: rich-dictionary module name, or null
   char* pJapaneseName[QUIBCE_DRM_DICS];  // [1..30]: name buffers
   char* pEnglishName[QUIBCE_DRM_DICS];   // [31..60]
   DWORD dwJapaneseFlag[QUIBCE_DRM_DICS];  // [61..90]
   DWORD dwEnglishFlag[QUIBCE_DRM_DICS];   // [91..120]
   DWORD dwSearchTarget;                   // [121]
   DWORD dwEnglishDicStatus;               // [122]
-  DWORD dwReserved123[2];
+  DWORD dwEnable;                         // [123]: 0 switches the reference off
+  char* pRecordMgrPath;                   // [124]: record-manager module path, or null
   WORD wEnabledType;  // byte 500
   WORD wReserved502;
 } QUIBDRMSEARCHINFOEX;
@@ -273,11 +276,15 @@ QUIBCE_RUN(QUIBCEEXTRA, dwAssocAvailable, dwAssocCheck, 32, 36);
 QUIBCE_RUN(QUIBCEEXTRA, dwExplainEventValid, dwExplainEvent, 48, 56);
 QUIBCE_RUN(QUIBCEEXTRA, dwSpreadsheetMode, dwSubstPos2, 88, 104);
 QUIBCE_AT(QUIBDRMSEARCHINFO, dwSearchTarget, 12);
+QUIBCE_AT(QUIBDRMSEARCHINFOEX, pJapaneseName, 4);
 QUIBCE_AT(QUIBDRMSEARCHINFOEX, pEnglishName, 124);
 QUIBCE_AT(QUIBDRMSEARCHINFOEX, dwJapaneseFlag, 244);
 QUIBCE_AT(QUIBDRMSEARCHINFOEX, dwSearchTarget, 484);
+QUIBCE_AT(QUIBDRMSEARCHINFOEX, dwEnable, 492);
+QUIBCE_AT(QUIBDRMSEARCHINFOEX, pRecordMgrPath, 496);
 QUIBCE_AT(QUIBDRMSEARCHINFOEX, wEnabledType, 500);
-QUIBCE_RUN(QUIBDRMSEARCHINFOEX, dwJapaneseFlag, wEnabledType, 244, 500);
+QUIBCE_RUN(QUIBDRMSEARCHINFOEX, dwJapaneseFlag, dwEnable, 244, 492);
+static_assert(sizeof(void*) != 4 || sizeof(QUIBDRMSEARCHINFOEX) == 504, "reference block size");
 QUIBCE_AT(QUIBCEEXTRA, wDirectCommit, 12);
 QUIBCE_AT(QUIBCEEXTRA, nBywayEvent, 24);
 QUIBCE_AT(QUIBCEEXTRA, dwForceClose, 68);

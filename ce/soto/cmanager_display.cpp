@@ -20,6 +20,7 @@
 #include "ce/kousei_mode.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
+#include "reference/drm_if.h"
 #include "shell/byway_candidate_mgr.h"
 
 namespace {
@@ -365,6 +366,8 @@ void CManager::FillReference(QUIBCEPACKET* packet) {
   }
   packet->pDrmSearchState = m_drmSearch;
   packet->pDrmIF = m_pDrmIF;
+  // The interface notes that the session wrote a packet (request 4).
+  if (m_pDrmIF != nullptr) m_pDrmIF->SetUIRequest(4);
   packet->dwKohoGroupRange = GetKohoGroupRange();
   packet->pConvertEngine = ce;
   packet->pManager = this;

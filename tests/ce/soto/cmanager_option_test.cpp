@@ -401,10 +401,13 @@ TEST_F(OptionTest, DictionaryReferenceNeedsItsInterface) {
   info.dwSearchTarget = 5;
   EXPECT_EQ(QUIBCE_ARG_REFUSED, Request(QUIBCE_REQ_SET_DRM_SEARCH_MODE, 1));
   EXPECT_EQ(0, Request(QUIBCE_REQ_SET_DRM_SEARCH_INFO, 0, 0, &info)) << "nothing happens";
-  // With an interface (one that holds no dictionary): its settings go in
-  // and come back.
-  Data(session_).m_pDrmIF = new CDrmIF();
+  // With an interface (one that holds no dictionary yet): its settings go
+  // in and come back.
+  Data(session_).m_pDrmIF = new CDrmIF(nullptr, mng(), 0);
   EXPECT_EQ(0, Request(QUIBCE_REQ_SET_DRM_SEARCH_MODE, 1)) << "no dictionary: status -2";
+  EXPECT_EQ(0, Data(session_).m_pDrmIF->GetUIRequest());
+  Request(QUIBCE_REQ_SET_HEN_MODE, QUIBCE_ARG_QUERY);  // a request that fills the display
+  EXPECT_EQ(4, Data(session_).m_pDrmIF->GetUIRequest()) << "the packet writer's mark";
   Request(QUIBCE_REQ_SET_DRM_SEARCH_INFO, 0, 0, &info);
   char text[4] = "abc";
   QUIBDRMSEARCHINFO out = {};
@@ -420,9 +423,12 @@ TEST_F(OptionTest, DictionaryReferenceNeedsItsInterface) {
   ex.dwSearchTarget = 7;
   Request(QUIBCE_REQ_SET_DRM_SEARCH_INFO_EX, 0, 0, &ex);
   EXPECT_EQ(3, Data(session_).m_pDrmIF->GetEnabledType());
+  ex.dwJapaneseFlag[0] = 0;
+  ex.dwJapaneseFlag[1] = 5;
   Request(QUIBCE_REQ_SET_DRM_SEARCH_INFO_EX, QUIBCE_ARG_QUERY, 0, &ex);
-  EXPECT_EQ(0, name[0]) << "no dictionaries to report";
-  EXPECT_EQ(0u, ex.dwJapaneseFlag[0]);
+  EXPECT_STREQ("x", name) << "no dictionary is registered, so any name is listed";
+  EXPECT_EQ(9u, ex.dwJapaneseFlag[0]);
+  EXPECT_EQ(0u, ex.dwJapaneseFlag[1]) << "past the list";
   EXPECT_EQ(7u, ex.dwSearchTarget);
 }
 
