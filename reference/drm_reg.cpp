@@ -17,6 +17,8 @@ const char kOwnKey[] = "Software\\Morvane\\QUIB\\DRT\\1.0";
 const char kSearchAppKey[] = "Software\\Morvane\\RirAruziv\\2.0\\USER\\Dictionary";
 const char kAutoSwitchKey[] = "Software\\Morvane\\RirAruziv\\2.0\\USER\\AutoSwitch";
 constexpr DWORD kReadAccess = 0x20019;
+constexpr DWORD kWriteAccess = 0x2001F;
+const char kMachineKey[] = "Software\\Morvane";
 
 void Numbered(char* out, size_t size, const char* name, DWORD number) {
   std::snprintf(out, size, "%s%u", name, number);
@@ -33,6 +35,24 @@ void DeleteAll(std::vector<tagDRMDIC*>& list) {
   list.clear();
 }
 
+// A folder ending in its separator. The folders of the configuration end in
+// "/" already; a Windows "\\" after them would name a file "\\name".
+void EndWithSeparator(char* folder, size_t size) {
+  const size_t n = std::strlen(folder);
+  if (n > 0 && folder[n - 1] != '/' && n + 1 < size) std::strcat(folder, "/");
+}
+
+// Whether the file lies directly in the folder (which ends in "/"): its
+// bare name then stands for it.
+bool DirectlyIn(const char* file, const char* folder) {
+  const size_t n = std::strlen(folder);
+  return n > 0 && strncasecmp(file, folder, n) == 0 && file[n] != 0 && !std::strchr(file + n, '/');
+}
+
+bool SameFile(const tagDRMDIC* a, const tagDRMDIC* b) {
+  return strcasecmp(a->szFile, b->szFile) == 0;
+}
+
 }  // namespace
 
 CDrmReg::CDrmReg(const char* userFolder, NSIO_MNG* mng, NSIO_FLAG flag, int listSwitches)
@@ -46,13 +66,36 @@ CDrmReg::~CDrmReg() {
   ClearOrderInfo(0);
 }
 
-HKEY CDrmReg::OpenKey(HKEY root, const char* path) {
+HKEY CDrmReg::OpenKey(HKEY root, const char* path, DWORD access) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(root, path, 0, kReadAccess, &key, m_szUserFolder[0] ? m_szUserFolder : nullptr,
+  if (RegOpenKeyExA(root, path, 0, access, &key, m_szUserFolder[0] ? m_szUserFolder : nullptr,
                     m_pMng, g_pWinRegFuncTbl) != ERROR_SUCCESS) {
     return nullptr;
   }
   return key;
+}
+
+HKEY CDrmReg::CreateKey(HKEY root, const char* path) {
+  // The root is opened first so that the key is made in the user folder's
+  // registry, as the reading side finds it.
+  HKEY base = OpenKey(root, "", kWriteAccess);
+  if (!base) return nullptr;
+  HKEY key = nullptr;
+  const LONG rc = RegCreateKeyEx(base, path, 0, nullptr, REG_OPTION_NON_VOLATILE, kWriteAccess,
+                                 nullptr, &key, nullptr, m_pMng, g_pWinRegFuncTbl);
+  CloseKey(base);
+  return rc == ERROR_SUCCESS ? key : nullptr;
+}
+
+bool CDrmReg::SetText(HKEY key, const char* name, const char* value) {
+  return RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                       static_cast<DWORD>(std::strlen(value) + 1), m_pMng,
+                       g_pWinRegFuncTbl) == ERROR_SUCCESS;
+}
+
+bool CDrmReg::SetNumber(HKEY key, const char* name, DWORD value) {
+  return RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value,
+                       m_pMng, g_pWinRegFuncTbl) == ERROR_SUCCESS;
 }
 
 void CDrmReg::CloseKey(HKEY key) {
@@ -89,7 +132,7 @@ bool CDrmReg::FileExists(const char* path) {
 int CDrmReg::GetDrmFolder(char* out) {
   if (!out) return 0;
   const int length = GetMVPath("QuibDRT", out, DRM_PATH_SIZE);
-  if (std::strlen(out) + 1 < DRM_PATH_SIZE) std::strcat(out, "\\");
+  EndWithSeparator(out, DRM_PATH_SIZE);
   return length;
 }
 
@@ -150,7 +193,7 @@ void CDrmReg::ReadSearchAppList() {
   if (!key) return;
   char multi[DRM_PATH_SIZE];
   GetMVPath("MVDICMULTIDIC", multi, sizeof multi);
-  if (std::strlen(multi) + 1 < sizeof multi) std::strcat(multi, "\\");
+  EndWithSeparator(multi, sizeof multi);
   const size_t tries = DRM_MAX_DICS - m_Dics.size();
   for (size_t n = 0; n < tries; ++n) {
     char name[32];
@@ -318,6 +361,138 @@ void CDrmReg::ClearDrmDic(int ownOnly) {
 }
 
 void CDrmReg::ClearOrderInfo(int english) { DeleteAll(Order(english)); }
+
+int CDrmReg::CanWriteLocalMachineReg() {
+  HKEY key = OpenKey(HKEY_LOCAL_MACHINE, kMachineKey, kWriteAccess);
+  CloseKey(key);
+  return key ? 1 : 0;
+}
+
+void CDrmReg::StoredFile(const tagDRMDIC* entry, char* out) {
+  char folder[DRM_PATH_SIZE];
+  char name[DRM_PATH_SIZE] = {};
+  char extension[DRM_PATH_SIZE] = {};
+  if (entry->szIndex[0]) {
+    GetMVPath("MVDICMULTIDIC", folder, sizeof folder);
+    EndWithSeparator(folder, sizeof folder);
+    if (!DirectlyIn(entry->szFile, folder)) return Copy(out, entry->szFile);
+    _splitpath(entry->szFile, nullptr, nullptr, name, nullptr);
+    return Copy(out, name);
+  }
+  GetDrmFolder(folder);
+  if (!DirectlyIn(entry->szFile, folder)) return Copy(out, entry->szFile);
+  _splitpath(entry->szFile, nullptr, nullptr, name, extension);
+  char joined[DRM_PATH_SIZE * 2];
+  _makepath(joined, nullptr, nullptr, name, extension);
+  Copy(out, joined);
+}
+
+int CDrmReg::WriteNumbered(HKEY root, const char* path, const char* const* stems, int count,
+                           const std::function<void(HKEY, DWORD)>& write) {
+  HKEY key = CreateKey(root, path);
+  if (!key) return -1;
+  DWORD old = 0;
+  if (!QueryNumber(key, "Count", &old)) old = 0;
+  for (int i = 0; i < count; ++i) write(key, static_cast<DWORD>(i));
+  SetNumber(key, "Count", static_cast<DWORD>(count));
+  for (DWORD i = static_cast<DWORD>(count); i < old; ++i) {
+    for (const char* const* stem = stems; *stem; ++stem) {
+      char name[32];
+      Numbered(name, sizeof name, *stem, i);
+      RegDeleteValue(key, name, m_pMng, g_pWinRegFuncTbl);
+    }
+  }
+  CloseKey(key);
+  return count;
+}
+
+int CDrmReg::writeDic(HKEY hive, const std::vector<tagDRMDIC*>& entries) {
+  static const char* const kStems[] = {"File", "Title", "Type", nullptr};
+  return WriteNumbered(hive, kOwnKey, kStems, static_cast<int>(entries.size()),
+                       [&](HKEY key, DWORD i) {
+                         const tagDRMDIC* entry = entries[i];
+                         char name[32];
+                         char file[DRM_PATH_SIZE];
+                         StoredFile(entry, file);
+                         Numbered(name, sizeof name, "File", i);
+                         SetText(key, name, file);
+                         Numbered(name, sizeof name, "Title", i);
+                         SetText(key, name, entry->szTitle);
+                         const DWORD type = entry->bEnglish && !entry->bJapanese   ? 0
+                                            : !entry->bEnglish && entry->bJapanese ? 1
+                                                                                   : 0xFFFFFFFFu;
+                         Numbered(name, sizeof name, "Type", i);
+                         SetNumber(key, name, type);
+                       });
+}
+
+int CDrmReg::WriteDrmDic(int userOnly) {
+  const DWORD machine = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(HKEY_LOCAL_MACHINE));
+  const DWORD user = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(HKEY_CURRENT_USER));
+  auto own = [this](DWORD hive) {
+    std::vector<tagDRMDIC*> entries;
+    for (tagDRMDIC* entry : m_Dics) {
+      if (entry->dwHive == hive && entry->szIndex[0] == 0) entries.push_back(entry);
+    }
+    return entries;
+  };
+  if (!userOnly && CanWriteLocalMachineReg()) writeDic(HKEY_LOCAL_MACHINE, own(machine));
+  writeDic(HKEY_CURRENT_USER, own(user));
+  return 1;
+}
+
+int CDrmReg::writeOrder(int english) {
+  static const char* const kStems[] = {"File", "Enable", nullptr};
+  char path[DRM_PATH_SIZE];
+  std::snprintf(path, sizeof path, "%s\\%s", kOwnKey, english ? "English" : "Japanese");
+  const std::vector<tagDRMDIC*>& order = Order(english);
+  return WriteNumbered(HKEY_CURRENT_USER, path, kStems, static_cast<int>(order.size()),
+                       [&](HKEY key, DWORD i) {
+                         char name[32];
+                         char file[DRM_PATH_SIZE];
+                         StoredFile(order[i], file);
+                         Numbered(name, sizeof name, "File", i);
+                         SetText(key, name, file);
+                         Numbered(name, sizeof name, "Enable", i);
+                         SetNumber(key, name, order[i]->bEnabled ? 1 : 0);
+                       });
+}
+
+int CDrmReg::WriteOrder() {
+  writeOrder(0);
+  writeOrder(1);
+  return 1;
+}
+
+int CDrmReg::AddDrmDic(const tagDRMDIC* entry) {
+  if (!entry || m_Dics.size() >= DRM_MAX_DICS) return 0;
+  if (!FileExists(entry->szFile) && !FileExists(entry->szIndex)) return 0;
+  for (tagDRMDIC* registered : m_Dics) {
+    if (SameFile(registered, entry)) {
+      *registered = *entry;
+      return 1;
+    }
+  }
+  tagDRMDIC* copy = new (std::nothrow) tagDRMDIC(*entry);
+  if (!copy) return 0;
+  m_Dics.push_back(copy);
+  return 1;
+}
+
+int CDrmReg::AddOrderInfo(int english, const tagDRMDIC* entry) {
+  if (!entry) return 0;
+  std::vector<tagDRMDIC*>& order = Order(english);
+  for (tagDRMDIC* held : order) {
+    if (SameFile(held, entry)) {
+      *held = *entry;
+      return 1;
+    }
+  }
+  tagDRMDIC* copy = new (std::nothrow) tagDRMDIC(*entry);
+  if (!copy) return 0;
+  order.push_back(copy);
+  return 1;
+}
 
 int ReadDrmOrder(int kind, int multiEnable, char (*paths)[DRM_PATH_SIZE], int* flags, int count) {
   if (!paths || !flags || count <= 0) return 0;

@@ -7,9 +7,9 @@
 // registry table (g_pWinRegFuncTbl), with the object's user folder and file
 // manager; without a table every list stays empty.
 //
-// This is the reading side, which the platform's default-dictionary query
-// uses; writing the lists back belongs with the rest of the dictionary
-// reference.
+// The platform's default-dictionary query reads the orders; the session's
+// reference interface looks the titles of its dictionaries up here. Only
+// one object at a time may read or write the registry lists.
 #ifndef QUIB_REFERENCE_DRM_REG_H
 #define QUIB_REFERENCE_DRM_REG_H
 
@@ -57,11 +57,41 @@ class CDrmReg {
   // With ownOnly, only the input method's own entries.
   void ClearDrmDic(int ownOnly);
   void ClearOrderInfo(int english);
-  // The reference folder, with a final "\", into out (260 bytes).
+  // The reference folder, ending in its separator, into out (260 bytes).
   int GetDrmFolder(char* out);
 
+  // Writes the input method's own entries back, each into the hive it was
+  // read from (the machine's only without userOnly and when it may be
+  // written). 1.
+  int WriteDrmDic(int userOnly);
+  // Both orders. 1.
+  int WriteOrder();
+  // One hive's list of the input method's own dictionaries, or one order;
+  // the number of entries written (-1 when the key cannot be made). A file
+  // directly inside the reference folder is written by its bare name.
+  int writeDic(HKEY hive, const std::vector<tagDRMDIC*>& entries);
+  int writeOrder(int english);
+  // Adds a copy, or overwrites the entry of the same file (ASCII case
+  // ignored); 0 when the list is full or neither the file nor the index
+  // file exists.
+  int AddDrmDic(const tagDRMDIC* entry);
+  int AddOrderInfo(int english, const tagDRMDIC* entry);
+  // 1 when the machine's registry may be written.
+  int CanWriteLocalMachineReg();
+
  private:
-  HKEY OpenKey(HKEY root, const char* path);
+  HKEY OpenKey(HKEY root, const char* path, DWORD access = 0x20019);
+  // Opens or makes a key for writing.
+  HKEY CreateKey(HKEY root, const char* path);
+  bool SetText(HKEY key, const char* name, const char* value);
+  bool SetNumber(HKEY key, const char* name, DWORD value);
+  // Writes `count` numbered entries through write(key, i) and the new
+  // "Count", then drops the values of numbers the old count had beyond
+  // it, so that a write cut off part-way leaves a counted list.
+  int WriteNumbered(HKEY root, const char* path, const char* const* stems, int count,
+                    const std::function<void(HKEY, DWORD)>& write);
+  // The "File" value of an entry as the lists store it.
+  void StoredFile(const tagDRMDIC* entry, char* out);
   void CloseKey(HKEY key);
   bool QueryText(HKEY key, const char* name, char* out);
   bool QueryNumber(HKEY key, const char* name, DWORD* value);
