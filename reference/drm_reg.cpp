@@ -19,6 +19,10 @@ const char kAutoSwitchKey[] = "Software\\Morvane\\RirAruziv\\2.0\\USER\\AutoSwit
 constexpr DWORD kReadAccess = 0x20019;
 constexpr DWORD kWriteAccess = 0x2001F;
 const char kMachineKey[] = "Software\\Morvane";
+// Numbered values looked at below a "Count": the lists hold at most 30
+// dictionaries, and a damaged count must not make a reader or writer walk
+// billions of numbers.
+constexpr DWORD kMaxNumbers = 256;
 
 void Numbered(char* out, size_t size, const char* name, DWORD number) {
   std::snprintf(out, size, "%s%u", name, number);
@@ -140,7 +144,7 @@ void CDrmReg::ForEachText(HKEY key, const char* stem,
                           const std::function<void(DWORD, const char*)>& take) {
   DWORD count = 0;
   if (!QueryNumber(key, "Count", &count)) return;
-  for (DWORD i = 0; i < count; ++i) {
+  for (DWORD i = 0; i < count && i < kMaxNumbers; ++i) {
     char name[32];
     char value[DRM_PATH_SIZE];
     Numbered(name, sizeof name, stem, i);
@@ -395,7 +399,7 @@ int CDrmReg::WriteNumbered(HKEY root, const char* path, const char* const* stems
   if (!QueryNumber(key, "Count", &old)) old = 0;
   for (int i = 0; i < count; ++i) write(key, static_cast<DWORD>(i));
   SetNumber(key, "Count", static_cast<DWORD>(count));
-  for (DWORD i = static_cast<DWORD>(count); i < old; ++i) {
+  for (DWORD i = static_cast<DWORD>(count); i < old && i < kMaxNumbers; ++i) {
     for (const char* const* stem = stems; *stem; ++stem) {
       char name[32];
       Numbered(name, sizeof name, *stem, i);

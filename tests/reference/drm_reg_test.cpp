@@ -335,6 +335,19 @@ TEST_F(DrmRegTest, AddingChecksTheFilesAndReplacesTheSameFile) {
   EXPECT_EQ(0, reg.AddDrmDic(&second)) << "thirty at most";
 }
 
+TEST_F(DrmRegTest, ADamagedCountIsNotWalkedToItsEnd) {
+  HKEY own = Key(kOwnKey);
+  Number(own, "Count", 0xFFFFFFFFu);
+  Text(own, "File0", File("a.dic"));
+  Text(own, "Title0", "A");
+  Close(own);
+  CDrmReg reg(dir_.path().c_str(), mng(), 0, DRM_LIST_OWN);
+  ASSERT_EQ(1, reg.ReadDrmDic());
+  reg.GetDrmDic(0)->dwHive = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(HKEY_CURRENT_USER));
+  EXPECT_EQ(1, reg.WriteDrmDic(1));
+  EXPECT_EQ("1", Stored(HKEY_CURRENT_USER, kOwnKey, "Count"));
+}
+
 TEST_F(DrmRegTest, WithoutTheHostsRegistryNothingIsRegistered) {
   g_pWinRegFuncTbl = nullptr;
   CDrmReg reg(nullptr, nullptr, 2, DRM_LIST_OWN | DRM_LIST_SEARCH_APP);
