@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -136,6 +137,108 @@ TEST_F(SepSelShiftTest, PatternRulesInOrder) {
     Paths(c.reading, c.p, c.q);
     Nouns(c.nouns, c.nouns, c.nouns, c.nouns);
     EXPECT_EQ(c.expect, Shift()) << c.why;
+  }
+}
+
+// The pattern rules with a row each rule decides and its neighbour, which
+// differs in the one respect the rule turns on (rules 1 to 18 so far).
+TEST_F(SepSelShiftTest, EachPatternRuleDecidesItsRowAndPassesItsNeighbour) {
+  auto& A = analysis_;
+  const auto fp = [&]() -> BYTE* { return FrontOf(kP).abyHinsi; };
+  const auto bp = [&]() -> BYTE* { return BackOf(kP).abyHinsi; };
+  const auto fq = [&]() -> BYTE* { return FrontOf(kQ).abyHinsi; };
+  const auto bq = [&]() -> BYTE* { return BackOf(kQ).abyHinsi; };
+  const struct {
+    const char* rule;
+    const char16_t* reading;
+    Shape p, q;
+    std::function<void()> set;
+    short want;
+  } cases[] = {
+      {"1 ﾄ|ｶﾞ| before a word", u"ﾔﾏﾄｶﾞﾜ", {5, 2, 1, 1, 0}, {3, 2, 3, 3, 0}, nullptr, 12},
+      {"1 ... before an adverb", u"ﾔﾏﾄｶﾞﾜ", {5, 2, 1, 1, 0}, {3, 2, 3, 3, 0},
+       [&] { A.m_aTangoB[kP].byTotalHin = TOTALHIN_HUKUSI; }, 0},
+      {"2 ﾅ|ﾄ|", u"ﾔﾏﾅﾄﾓ", {4, 2, 1, 1, 0}, {3, 2, 2, 2, 0}, nullptr, 12},
+      {"2 ﾆ|ﾄ|", u"ﾔﾏﾆﾄﾓ", {4, 2, 1, 1, 0}, {3, 2, 2, 2, 0}, nullptr, 0},
+      {"2 ﾅｶﾞﾗ|ﾆ", u"ﾐﾅｶﾞﾗﾆﾓ", {6, 1, 1, 1, 0}, {5, 1, 2, 2, 0}, nullptr, 12},
+      {"2 ﾅｶﾞﾗ|ﾊ", u"ﾐﾅｶﾞﾗﾊﾓ", {6, 1, 1, 1, 0}, {5, 1, 2, 2, 0}, nullptr, 0},
+      {"4 ﾄ|ｶ|ﾀ", u"ﾔﾏﾄｶﾀ", {4, 2, 1, 1, 0}, {3, 2, 2, 2, 0}, nullptr, 2},
+      {"4 ﾄ|ｶ|ﾁ", u"ﾔﾏﾄｶﾁ", {4, 2, 1, 1, 0}, {3, 2, 2, 2, 0}, nullptr, 0},
+      {"4 ｦ|ｼﾃ|", u"ﾋﾄｦｼﾃﾓ", {5, 2, 1, 1, 0}, {3, 2, 3, 3, 0}, nullptr, 2},
+      {"4 ｦ|ｼ, ﾃ left behind", u"ﾋﾄｦｼﾃﾓ", {4, 2, 2, 2, 0}, {3, 2, 3, 3, 0}, nullptr, 0},
+      {"4 ﾓ|ｶﾞ|", u"ﾔﾏﾓｶﾞﾜ", {5, 2, 1, 1, 0}, {3, 2, 3, 3, 0}, nullptr, 2},
+      {"5 |ﾖﾘ|ﾔｽ before an adjective", u"ﾐﾖﾘﾔｽｲ", {3, 1, 3, 3, 0}, {1, 1, 5, 5, 0},
+       [&] { bp()[15] = 0x02; }, 1},
+      {"5 ... before a noun", u"ﾐﾖﾘﾔｽｲ", {3, 1, 3, 3, 0}, {1, 1, 5, 5, 0}, nullptr, 0},
+      {"6 a bare noun before ﾅ", u"ｹﾞﾝｷﾅ", {4, 4, 1, 1, 0}, {3, 3, 2, 2, 0},
+       [&] { fp()[13] = 0x80; }, 11},
+      {"6 ... but ﾐ.. of two behind in the second path", u"ｹﾞﾝﾐﾅ", {4, 4, 1, 1, 0},
+       {3, 3, 2, 2, 0}, [&] { fp()[13] = 0x80; }, 0},
+      {"8 ﾉ|ｶﾞ between nouns", u"ﾎﾝﾉｶﾞﾖｲ", {5, 2, 2, 2, 0}, {3, 2, 4, 4, 0},
+       [&] { Nouns(0x80, 0, 0x80, 0); }, 12},
+      {"8 ... before ｲｲ", u"ﾎﾝﾉｶﾞｲｲ", {5, 2, 2, 2, 0}, {3, 2, 4, 4, 0},
+       [&] { Nouns(0x80, 0, 0x80, 0); }, 0},
+      {"8 ｶﾗ|ﾆ between nouns", u"ﾔﾏｶﾗﾆﾓ", {5, 2, 1, 1, 0}, {4, 2, 2, 2, 0},
+       [&] { Nouns(0x80, 0, 0x80, 0); }, 12},
+      {"8 ... after no noun", u"ﾔﾏｶﾗﾆﾓ", {5, 2, 1, 1, 0}, {4, 2, 2, 2, 0},
+       [&] { Nouns(0x80, 0, 0, 0); }, 0},
+      {"9 ｱﾙ|ﾄ| before nouns", u"ﾐｱﾙﾄﾔﾏ", {4, 1, 2, 2, 0}, {3, 1, 3, 3, 0},
+       [&] { Nouns(0, 0x80, 0, 0x80); }, 2},
+      {"9 ... the second path's back no noun", u"ﾐｱﾙﾄﾔﾏ", {4, 1, 2, 2, 0}, {3, 1, 3, 3, 0},
+       [&] { Nouns(0, 0x80, 0, 0); }, 0},
+      {"10 ﾉ|ﾄ| before a noun", u"ﾎﾝﾉﾄﾓ", {4, 2, 1, 1, 0}, {3, 2, 2, 2, 0},
+       [&] { Nouns(0x80, 0x80, 0x80, 0x80); }, 12},
+      {"10 ... before another word", u"ﾎﾝﾉﾄﾓ", {4, 2, 1, 1, 0}, {3, 2, 2, 2, 0},
+       [&] { Nouns(0x80, 0, 0x80, 0x80); }, 2},
+      {"10 ﾉ|ﾐ|", u"ﾎﾝﾉﾐﾁ", {4, 2, 1, 1, 0}, {3, 2, 2, 2, 0},
+       [&] { Nouns(0x80, 0x80, 0x80, 0x80); }, 2},
+      {"10 ... the second path's back no noun", u"ﾎﾝﾉﾐﾁ", {4, 2, 1, 1, 0}, {3, 2, 2, 2, 0},
+       [&] { Nouns(0x80, 0x80, 0x80, 0); }, 0},
+      {"11 |ﾆ|ﾃﾞ", u"ﾔﾏﾆﾃﾞ", {3, 2, 2, 2, 0}, {2, 2, 3, 3, 0}, nullptr, 1},
+      {"11 |ﾆ|ﾃﾓ", u"ﾔﾏﾆﾃﾓ", {3, 2, 2, 2, 0}, {2, 2, 3, 3, 0}, nullptr, 0},
+      {"12 |ﾆ| from a number to a noun", u"ﾔﾏﾆﾜ", {3, 2, 1, 1, 0}, {2, 2, 2, 2, 0},
+       [&] { Nouns(0, 0x80, 0, 0x20); }, 1},
+      {"12 ... both numbers", u"ﾔﾏﾆﾜ", {3, 2, 1, 1, 0}, {2, 2, 2, 2, 0},
+       [&] { Nouns(0, 0xA0, 0, 0x20); }, 0},
+      {"13 ﾄ|ﾓ| before a noun", u"ﾔﾏﾄﾓﾘ", {4, 2, 1, 1, 0}, {3, 2, 2, 2, 0},
+       [&] { Nouns(0, 0, 0, 0x80); }, 2},
+      {"13 ... the first path's back ﾆ", u"ﾔﾏﾄﾓﾆ", {4, 2, 1, 1, 0}, {3, 2, 2, 2, 0},
+       [&] { Nouns(0, 0, 0, 0x80); }, 0},
+      {"14 |ﾄﾓ|ﾅｯ after a bare noun", u"ﾔﾏﾄﾓﾅｯﾀ", {4, 2, 3, 3, 0}, {2, 2, 5, 3, 0},
+       [&] { Nouns(0, 0, 0x80, 0); }, 1},
+      {"14 ... a word of five behind", u"ﾔﾏﾄﾓﾅｯﾀ", {4, 2, 3, 3, 0}, {2, 2, 5, 5, 0},
+       [&] { Nouns(0, 0, 0x80, 0); }, 0},
+      {"15 ﾃ|ﾊ|ｲﾀ between predicates", u"ﾐﾃﾊｲﾀ", {3, 1, 2, 2, 0}, {2, 1, 3, 3, 0},
+       [&] {
+         bp()[15] = 4;
+         bq()[15] = 4;
+       },
+       1},
+      {"15 ... the second path's back no predicate", u"ﾐﾃﾊｲﾀ", {3, 1, 2, 2, 0},
+       {2, 1, 3, 3, 0}, [&] { bp()[15] = 4; }, 0},
+      {"17 ﾄ|ｷｷ before a one-code word", u"ﾔﾏﾄｷｷﾆ", {5, 2, 1, 1, 0}, {3, 2, 3, 2, 0},
+       nullptr, 12},
+      {"17 ... after ﾉﾄ", u"ﾔﾏﾉﾄｷｷﾆ", {6, 2, 1, 1, 0}, {4, 2, 3, 2, 0}, nullptr, 0},
+      {"18 |ｶｶﾞ between nouns", u"ﾔﾏｶｶﾞﾐ", {5, 2, 1, 1, 0}, {2, 2, 4, 4, 0},
+       [&] { Nouns(0x80, 0, 0x80, 0); }, 12},
+      {"18 ... a na-adjective in the second path", u"ﾔﾏｶｶﾞﾐ", {5, 2, 1, 1, 0},
+       {2, 2, 4, 4, 0},
+       [&] {
+         Nouns(0x80, 0, 0, 0);
+         fq()[14] = 0x02;
+       },
+       12},
+      {"18 ... no noun in the second path", u"ﾔﾏｶｶﾞﾐ", {5, 2, 1, 1, 0}, {2, 2, 4, 4, 0},
+       [&] { Nouns(0x80, 0, 0, 0); }, 0},
+  };
+  for (const auto& c : cases) {
+    Paths(c.reading, c.p, c.q);
+    for (short s : {kP, kQ}) {
+      A.m_aTangoA[s / kRouteSlots].byTotalHin = 0;
+      A.m_aTangoB[s].byTotalHin = 0;
+    }
+    if (c.set) c.set();
+    EXPECT_EQ(c.want, Shift()) << "rule " << c.rule;
   }
 }
 
