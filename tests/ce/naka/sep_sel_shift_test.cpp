@@ -141,13 +141,28 @@ TEST_F(SepSelShiftTest, PatternRulesInOrder) {
 }
 
 // The pattern rules with a row each rule decides and its neighbour, which
-// differs in the one respect the rule turns on (rules 1 to 18 so far).
+// differs in the one respect the rule turns on. Rules 3 and 16 are rows of
+// the table above.
 TEST_F(SepSelShiftTest, EachPatternRuleDecidesItsRowAndPassesItsNeighbour) {
   auto& A = analysis_;
   const auto fp = [&]() -> BYTE* { return FrontOf(kP).abyHinsi; };
   const auto bp = [&]() -> BYTE* { return BackOf(kP).abyHinsi; };
   const auto fq = [&]() -> BYTE* { return FrontOf(kQ).abyHinsi; };
   const auto bq = [&]() -> BYTE* { return BackOf(kQ).abyHinsi; };
+  const auto tp = [&]() -> BYTE* { return A.m_pKhTbl[kP].abyHinsi; };
+  // The word records of the fronts and of p's back clause.
+  TANGO_INF& wfp = A.m_aTangoA[kP / kRouteSlots];
+  TANGO_INF& wfq = A.m_aTangoA[kQ / kRouteSlots];
+  TANGO_INF& wbp = A.m_aTangoB[kP];
+  const auto name = [](TANGO_INF& w, const char16_t* notation) {
+    int k = 0;
+    for (; notation[k] != 0; ++k) w.wzHyoki[k] = notation[k];
+    w.wzHyoki[k] = 0;
+  };
+  const auto differentNames = [&] {
+    name(wfp, u"\u5C71");
+    name(wfq, u"\u5DDD");
+  };
   const struct {
     const char* rule;
     const char16_t* reading;
@@ -230,13 +245,444 @@ TEST_F(SepSelShiftTest, EachPatternRuleDecidesItsRowAndPassesItsNeighbour) {
        12},
       {"18 ... no noun in the second path", u"ﾔﾏｶｶﾞﾐ", {5, 2, 1, 1, 0}, {2, 2, 4, 4, 0},
        [&] { Nouns(0x80, 0, 0, 0); }, 0},
+      {"7 a past form before ｷﾓﾅ..", u"ﾐﾃﾀｷﾓﾅｲ", {3, 1, 4, 1, 0}, {2, 1, 5, 5, 0}, nullptr, 11},
+      {"7 ... the front's ancillary part only ﾀ", u"ﾐﾃﾀｷﾓﾅｲ", {3, 1, 4, 1, 0},
+       {2, 1, 5, 5, 0}, [&] { FrontOf(kP).byGobiEnd = 2; }, 0},
+      {"7 ... ｷﾓ before ﾁ", u"ﾐﾃﾀｷﾓﾁﾆ", {3, 1, 4, 1, 0}, {2, 1, 5, 5, 0}, nullptr, 0},
+      {"19 ｼﾖｳ|ﾄ| after an adverb", u"ｱｼﾖｳﾄﾐﾙ", {5, 1, 2, 2, 0}, {4, 1, 3, 3, 0},
+       [&] {
+         wfp.byTotalHin = TOTALHIN_HUKUSI;
+         fq()[15] = 0x04;
+         differentNames();
+       },
+       11},
+      {"19 ... the same notation in both paths", u"ｱｼﾖｳﾄﾐﾙ", {5, 1, 2, 2, 0},
+       {4, 1, 3, 3, 0},
+       [&] {
+         wfp.byTotalHin = TOTALHIN_HUKUSI;
+         fq()[15] = 0x04;
+       },
+       0},
+      {"20 ﾀﾞ|ﾄ| after a noun", u"ｱﾒﾀﾞﾄﾐﾙ", {5, 2, 2, 2, 0}, {4, 2, 3, 3, 0},
+       [&] {
+         fp()[13] = 0x80;
+         fq()[14] = 0x02;
+         differentNames();
+       },
+       11},
+      {"20 ... a noun outside the mask", u"ｱﾒﾀﾞﾄﾐﾙ", {5, 2, 2, 2, 0}, {4, 2, 3, 3, 0},
+       [&] {
+         fp()[13] = 0x20;
+         fq()[14] = 0x02;
+         differentNames();
+       },
+       0},
+      {"21 a noun ending ﾀﾞﾄ before a predicate", u"ﾔﾏﾀﾞﾄﾐﾙ", {5, 2, 2, 2, 0},
+       {4, 4, 3, 3, 0},
+       [&] {
+         Nouns(0x80, 0, 0x80, 0);
+         bp()[15] = 0x04;
+         bq()[15] = 0x04;
+       },
+       1},
+      {"21 ... ending ﾀﾞﾓ", u"ﾔﾏﾀﾞﾓﾐﾙ", {5, 2, 2, 2, 0}, {4, 4, 3, 3, 0},
+       [&] {
+         Nouns(0x80, 0, 0x80, 0);
+         bp()[15] = 0x04;
+         bq()[15] = 0x04;
+       },
+       0},
+      {"22 ..ﾆ after an adnominal, a common noun behind", u"ｱﾙﾆﾜﾄﾘ", {3, 2, 3, 3, 0},
+       {2, 2, 4, 4, 0},
+       [&] {
+         wfq.byTotalHin = TOTALHIN_RENTAI;
+         Nouns(0, 0x80, 0, 0x80);
+       },
+       12},
+      {"22 ... a proper noun behind", u"ｱﾙﾆﾜﾄﾘ", {3, 2, 3, 3, 0}, {2, 2, 4, 4, 0},
+       [&] {
+         wfq.byTotalHin = TOTALHIN_RENTAI;
+         Nouns(0, 0x80, 0, 0x80);
+         bq()[12] = 0x80;
+       },
+       2},
+      {"22 ... the second path's front not adnominal", u"ｱﾙﾆﾜﾄﾘ", {3, 2, 3, 3, 0},
+       {2, 2, 4, 4, 0}, [&] { Nouns(0, 0x80, 0, 0x80); }, 0},
+      {"23 a suffix alone in front of the second path", u"ﾃｷｾｲﾉｳ", {4, 4, 2, 2, 0},
+       {2, 2, 4, 4, 0},
+       [&] {
+         Nouns(0x80, 0x80, 0x80, 0x80);
+         A.m_AnsCur.realln = A.m_AnsCur.byStemEnd = A.m_AnsCur.byGobiEnd = 1;
+         A.m_AnsCur.abyHinsi[13] = 0x80;
+       },
+       2},
+      {"23 ... the clause before it has a tail", u"ﾃｷｾｲﾉｳ", {4, 4, 2, 2, 0},
+       {2, 2, 4, 4, 0},
+       [&] {
+         Nouns(0x80, 0x80, 0x80, 0x80);
+         A.m_AnsCur.realln = 2;
+         A.m_AnsCur.byStemEnd = A.m_AnsCur.byGobiEnd = 1;
+         A.m_AnsCur.abyHinsi[13] = 0x80;
+       },
+       0},
+      {"23 ... the first path's back a suffix too", u"ﾃｷｾｲﾄｳ", {4, 4, 2, 2, 0},
+       {2, 2, 4, 4, 0},
+       [&] {
+         Nouns(0x80, 0x80, 0x80, 0x80);
+         A.m_AnsCur.realln = A.m_AnsCur.byStemEnd = A.m_AnsCur.byGobiEnd = 1;
+         A.m_AnsCur.abyHinsi[13] = 0x80;
+       },
+       0},
+      {"24 ﾐﾃｲ against a verb ﾐ..", u"ﾐﾃｲﾚｲ", {3, 3, 2, 2, 0}, {2, 1, 3, 3, 0},
+       [&] {
+         fp()[13] = 0x80;
+         fq()[15] = 0x04;
+       },
+       2},
+      {"24 ... the verb's word of two", u"ﾐﾃｲﾚｲ", {3, 3, 2, 2, 0}, {2, 2, 3, 3, 0},
+       [&] {
+         fp()[13] = 0x80;
+         fq()[15] = 0x04;
+       },
+       0},
+      {"25 a prefixed ..ﾆｼﾞｯ before ｼ", u"ﾀﾞｲﾆｼﾞｯｼｮｳ", {7, 7, 3, 3, 0}, {4, 3, 6, 6, 0},
+       [&] {
+         fp()[13] = 0x80;
+         FrontOf(kP).bySettouCode = 1;
+       },
+       2},
+      {"25 ... without the prefix", u"ﾀﾞｲﾆｼﾞｯｼｮｳ", {7, 7, 3, 3, 0}, {4, 3, 6, 6, 0},
+       [&] { fp()[13] = 0x80; }, 0},
+      {"26 ｿﾉ before a noun the second path splits", u"ｿﾉｺﾄﾊﾞ", {2, 2, 4, 4, 0},
+       {3, 3, 3, 3, 0},
+       [&] {
+         fp()[14] = 0x40;
+         Nouns(0, 0x80, 0x80, 0x80);
+       },
+       11},
+      {"26 ... the second path's back no noun", u"ｿﾉｺﾄﾊﾞ", {2, 2, 4, 4, 0}, {3, 3, 3, 3, 0},
+       [&] {
+         fp()[14] = 0x40;
+         Nouns(0, 0x80, 0x80, 0);
+       },
+       0},
+      {"26 ... the second path's front ｿﾉﾀ", u"ｿﾉﾀﾆﾝ", {2, 2, 3, 3, 0}, {3, 3, 2, 2, 0},
+       [&] {
+         fp()[14] = 0x40;
+         Nouns(0, 0x80, 0x80, 0x80);
+       },
+       0},
+      {"26 ... the second path's front .ﾉﾋ", u"ｺﾉﾋﾄ", {2, 2, 2, 2, 0}, {3, 3, 1, 1, 0},
+       [&] {
+         fp()[14] = 0x40;
+         Nouns(0, 0x80, 0x80, 0x80);
+       },
+       1},
+      {"26 ... .ﾉﾋ before a word of three kanji", u"ｺﾉﾋﾄ", {2, 2, 2, 2, 0}, {3, 3, 1, 1, 0},
+       [&] {
+         fp()[14] = 0x40;
+         Nouns(0, 0x80, 0x80, 0x80);
+         name(wbp, u"\u4E00\u4E8C\u4E09");
+       },
+       0},
+      {"27 a predicate ending ｶﾗ before a predicate", u"ﾐﾙｶﾗﾐﾙ", {4, 2, 2, 2, 0},
+       {2, 2, 4, 4, 0},
+       [&] {
+         fp()[15] = 0x04;
+         bp()[15] = 0x04;
+       },
+       1},
+      {"27 ... before ﾄｲ..", u"ﾐﾙｶﾗﾄｲ", {4, 2, 2, 2, 0}, {2, 2, 4, 4, 0},
+       [&] {
+         fp()[15] = 0x04;
+         bp()[15] = 0x04;
+       },
+       0},
+      {"27 ... the back's predicate bit 0x08", u"ﾐﾙｶﾗﾐﾙ", {4, 2, 2, 2, 0}, {2, 2, 4, 4, 0},
+       [&] {
+         fp()[15] = 0x04;
+         bp()[15] = 0x08;
+       },
+       0},
+      {"28 |ﾊ|ｲｷ between predicates", u"ﾐﾃﾊｲｷﾙ", {3, 1, 3, 3, 0}, {2, 1, 4, 4, 0},
+       [&] {
+         bp()[15] = 0x04;
+         bq()[15] = 0x04;
+       },
+       1},
+      {"28 ... the second path's back no predicate", u"ﾐﾃﾊｲｷﾙ", {3, 1, 3, 3, 0},
+       {2, 1, 4, 4, 0}, [&] { bp()[15] = 0x04; }, 0},
+      {"29 |ﾓ|ｳｹ after bare nouns", u"ﾔﾏﾓｳｹﾙ", {3, 2, 3, 2, 0}, {2, 2, 4, 3, 0},
+       [&] {
+         Nouns(0x80, 0, 0x80, 0);
+         bp()[15] = 0x04;
+         bq()[15] = 0x04;
+       },
+       1},
+      {"29 ... the second path's back a weak predicate", u"ﾔﾏﾓｳｹﾙ", {3, 2, 3, 2, 0},
+       {2, 2, 4, 3, 0},
+       [&] {
+         Nouns(0x80, 0, 0x80, 0);
+         bp()[15] = 0x04;
+         bq()[15] = 0x02;
+       },
+       0},
+      {"30 ｲ|ﾅﾗ|ﾅ", u"ﾀｶｲﾅﾗﾅｲ", {5, 2, 2, 2, 0}, {3, 2, 4, 4, 0}, nullptr, 1},
+      {"30 ｲ|ﾅﾗ|ﾊﾞ", u"ﾀｶｲﾅﾗﾊﾞ", {5, 2, 2, 2, 0}, {3, 2, 4, 4, 0}, nullptr, 0},
+      {"31 |ﾊ|ﾅｼ between verbs", u"ﾐﾉﾊﾅｼﾀ", {3, 2, 3, 1, 0}, {2, 2, 4, 2, 0},
+       [&] {
+         bp()[15] = 0x80;
+         bq()[15] = 0x80;
+       },
+       2},
+      {"31 ... the second path's verb of three", u"ﾐﾉﾊﾅｼﾀ", {3, 2, 3, 1, 0},
+       {2, 2, 4, 3, 0},
+       [&] {
+         bp()[15] = 0x80;
+         bq()[15] = 0x80;
+       },
+       0},
+      {"32 ﾂｷｺﾞ against ﾂｷ", u"ﾂｷｺﾞﾄﾆ", {4, 4, 2, 2, 0}, {2, 2, 4, 4, 0}, nullptr, 2},
+      {"32 ... the first path's word ﾂｷ", u"ﾂｷｺﾞﾄﾆ", {4, 2, 2, 2, 0}, {2, 2, 4, 4, 0},
+       nullptr, 0},
+      {"33 ﾆ to a prefixed back clause", u"ﾎﾝﾆﾓﾂ", {3, 2, 2, 2, 0}, {2, 2, 3, 3, 0},
+       [&] {
+         bp()[13] = 0x80;
+         BackOf(kQ).bySettouCode = 1;
+       },
+       101},
+      {"33 ... the second path's back without a prefix", u"ﾎﾝﾆﾓﾂ", {3, 2, 2, 2, 0},
+       {2, 2, 3, 3, 0}, [&] { bp()[13] = 0x80; }, 0},
+      {"34 a prefixed noun before ﾓﾉ", u"ｺﾞﾎﾝﾓﾉ", {4, 4, 2, 2, 0}, {2, 2, 4, 4, 0},
+       [&] {
+         fp()[13] = 0x04;
+         FrontOf(kP).bySettouCode = 1;
+       },
+       1},
+      {"34 ... before a word ﾓ", u"ｺﾞﾎﾝﾓﾉ", {4, 4, 2, 1, 0}, {2, 2, 4, 4, 0},
+       [&] {
+         fp()[13] = 0x04;
+         FrontOf(kP).bySettouCode = 1;
+       },
+       0},
+      {"35 |ｶﾞ|ﾜｶﾞ between nouns", u"ﾔﾏｶﾞﾜｶﾞｲ", {4, 2, 4, 4, 0}, {2, 2, 6, 6, 0},
+       [&] { Nouns(0x80, 0, 0x80, 0); }, 2},
+      {"35 ... a number in the second path", u"ﾔﾏｶﾞﾜｶﾞｲ", {4, 2, 4, 4, 0}, {2, 2, 6, 6, 0},
+       [&] { Nouns(0x80, 0, 0x20, 0); }, 0},
+      {"36 |ｶﾞ|ﾀ between numbers", u"ｻﾝｶﾞﾀﾂ", {4, 2, 2, 2, 0}, {2, 2, 4, 3, 0},
+       [&] { Nouns(0x20, 0, 0x20, 0); }, 2},
+      {"36 ... a word of four behind", u"ｻﾝｶﾞﾀﾂ", {4, 2, 2, 2, 0}, {2, 2, 4, 4, 0},
+       [&] { Nouns(0x20, 0, 0x20, 0); }, 0},
+      {"37 an adnominal before ｲｼﾞｮｳ", u"ｿﾉｲｼﾞｮｳ", {3, 3, 4, 4, 0}, {2, 2, 5, 5, 0},
+       [&] { wfq.byTotalHin = TOTALHIN_RENTAI; }, 2},
+      {"37 ... the adnominal a word ﾓ", u"ﾓﾉｲｼﾞｮｳ", {3, 3, 4, 4, 0}, {2, 1, 5, 5, 0},
+       [&] { wfq.byTotalHin = TOTALHIN_RENTAI; }, 0},
+      {"38 an adnominal predicate before a noun", u"ﾐﾃﾐﾙﾋﾄ", {4, 1, 2, 2, 0}, {2, 1, 4, 4, 0},
+       [&] {
+         wfp.byTotalHin = TOTALHIN_RENTAI;
+         fp()[15] = 0x04;
+         fq()[15] = 0x04;
+         Nouns(0, 0x80, 0, 0x80);
+       },
+       2},
+      {"38 ... the predicate ending ｷﾀ", u"ﾐﾃｷﾀﾋﾄ", {4, 1, 2, 2, 0}, {2, 1, 4, 4, 0},
+       [&] {
+         wfp.byTotalHin = TOTALHIN_RENTAI;
+         fp()[15] = 0x04;
+         fq()[15] = 0x04;
+         Nouns(0, 0x80, 0, 0x80);
+       },
+       0},
+      {"39 ..ｶﾞ before a predicate against ..ｶﾞ in a noun", u"ﾔﾏｶﾞﾅｲ", {4, 2, 2, 2, 0},
+       {1, 1, 5, 1, 0},
+       [&] {
+         Nouns(0x80, 0, 0, 0x80);
+         bp()[15] = 0x04;
+       },
+       1},
+      {"39 ... the second path's back word ending with the first's", u"ﾔﾏｶﾞﾅｲ", {4, 2, 2, 2, 0},
+       {1, 1, 5, 1, 0},
+       [&] {
+         Nouns(0x80, 0, 0, 0x80);
+         bp()[15] = 0x04;
+         BackOf(kQ).byGobiEnd = 5;
+       },
+       0},
+      {"40 a noun and ﾄ before a lone ﾆ", u"ﾔﾏﾄﾆ", {3, 2, 1, 1, 0}, {2, 2, 2, 2, 0},
+       [&] { fp()[13] = 0x80; }, 1},
+      {"40 ... ending ｺﾞﾄ", u"ﾐｺﾞﾄﾆ", {4, 3, 1, 1, 0}, {3, 3, 2, 2, 0},
+       [&] { fp()[13] = 0x80; }, 0},
+      {"41 a number with a tail against a prefixed word", u"1ﾎﾝﾓﾂ", {4, 4, 1, 1, 0},
+       {3, 1, 2, 2, 0},
+       [&] {
+         fq()[13] = 0x20;
+         FrontOf(kP).bySettouCode = 1;
+       },
+       101},
+      {"41 ... the number prefixed too", u"1ﾎﾝﾓﾂ", {4, 4, 1, 1, 0}, {3, 1, 2, 2, 0},
+       [&] {
+         fq()[13] = 0x20;
+         FrontOf(kP).bySettouCode = 1;
+         FrontOf(kQ).bySettouCode = 1;
+       },
+       0},
+      {"42 ｲｸﾂｶ before ﾉ", u"ｲｸﾂｶﾉ", {4, 3, 1, 1, 0}, {3, 3, 2, 2, 0}, nullptr, 1},
+      {"42 two prefixed fronts, ..ｶ before ﾉ", u"ｺﾞﾎﾝｶﾉ", {5, 4, 1, 1, 0}, {4, 4, 2, 2, 0},
+       [&] {
+         FrontOf(kP).bySettouCode = 1;
+         FrontOf(kQ).bySettouCode = 1;
+       },
+       1},
+      {"42 ... ｲｸﾗｶ, no prefix", u"ｲｸﾗｶﾉ", {4, 3, 1, 1, 0}, {3, 3, 2, 2, 0}, nullptr, 0},
+      {"43 ..ﾘ before ﾉ", u"ﾐﾀﾘﾉ", {3, 1, 1, 1, 0}, {2, 1, 2, 2, 0}, nullptr, 1},
+      {"43 ..ｽﾞ before ﾉ", u"ﾐｴｽﾞﾉ", {4, 1, 1, 1, 0}, {2, 1, 3, 3, 0}, nullptr, 1},
+      {"43 ... ﾘ the front's only tail", u"ﾐﾀﾘﾉ", {3, 2, 1, 1, 0}, {2, 2, 2, 2, 0}, nullptr,
+       0},
+      {"44 a verb's ..ﾚ before a lone ﾆ", u"ﾐﾚﾆ", {2, 1, 1, 1, 0}, {1, 1, 2, 2, 0},
+       [&] { fp()[15] = 0x04; }, 1},
+      {"44 ... ﾚ its inflection ending", u"ﾐﾚﾆ", {2, 1, 1, 1, 0}, {1, 1, 2, 2, 0},
+       [&] {
+         fp()[15] = 0x04;
+         FrontOf(kP).byGobiEnd = 2;
+       },
+       0},
+      {"45 |ﾃﾞ|ｽ", u"ﾔﾏﾃﾞｽﾙ", {4, 2, 2, 2, 0}, {2, 2, 4, 4, 0}, nullptr, 2},
+      {"45 ... the back clauses ending apart", u"ﾔﾏﾃﾞｽﾙﾖ", {4, 2, 2, 2, 1}, {2, 2, 3, 3, 2},
+       nullptr, 0},
+      {"46 |ｶ|ﾏﾃﾞﾊ after a tail", u"ﾐﾀｶﾏﾃﾞﾊ", {3, 1, 4, 4, 0}, {2, 1, 5, 5, 0}, nullptr, 1},
+      {"46 ... after a bare word", u"ﾐﾀｶﾏﾃﾞﾊ", {3, 2, 4, 4, 0}, {2, 2, 5, 5, 0}, nullptr, 0},
+      {"47 a one-kanji noun whose back's word ends earlier", u"ﾔﾏｶﾜﾉﾐ", {3, 3, 3, 3, 0},
+       {2, 2, 4, 1, 0},
+       [&] {
+         Nouns(0, 0, 0x80, 0x80);
+         name(wfq, u"\u5C71");
+       },
+       101},
+      {"47 ... one mora between the back clauses' word ends", u"ﾔﾏｶﾜﾉﾐ", {3, 3, 3, 3, 0},
+       {2, 2, 4, 3, 0},
+       [&] {
+         Nouns(0, 0, 0x80, 0x80);
+         name(wfq, u"\u5C71");
+       },
+       0},
+      {"47 ... a noun in front of both paths ending together", u"ﾔﾏｶﾜﾉﾐ", {3, 2, 3, 3, 0},
+       {2, 2, 4, 1, 0},
+       [&] {
+         Nouns(0x80, 0, 0x80, 0x80);
+         name(wfq, u"\u5C71");
+       },
+       0},
+      {"48 a noun with a tail against its word cut short", u"ﾔﾏﾀﾞﾆﾜ", {5, 4, 1, 1, 0},
+       {4, 2, 2, 2, 0}, [&] { Nouns(0x80, 0x80, 0x80, 0x80); }, 2},
+      {"48 ... the second path's back prefixed", u"ﾔﾏﾀﾞﾆﾜ", {5, 4, 1, 1, 0}, {4, 2, 2, 2, 0},
+       [&] {
+         Nouns(0x80, 0x80, 0x80, 0x80);
+         BackOf(kQ).bySettouCode = 1;
+       },
+       0},
+      {"49 |ﾄ|ﾜﾚ between predicates", u"ﾔﾏﾄﾜﾚﾙ", {3, 2, 3, 3, 0}, {2, 2, 4, 4, 0},
+       [&] {
+         Nouns(0x80, 0, 0x80, 0);
+         bp()[15] = 0x04;
+         bq()[15] = 0x04;
+       },
+       2},
+      {"49 ... the second path's back no predicate", u"ﾔﾏﾄﾜﾚﾙ", {3, 2, 3, 3, 0},
+       {2, 2, 4, 4, 0},
+       [&] {
+         Nouns(0x80, 0, 0x80, 0);
+         bp()[15] = 0x04;
+       },
+       0},
+      {"50 a front that modifies, against an adnominal", u"ｱﾉﾋﾄﾀﾁ", {4, 4, 2, 2, 0},
+       {2, 2, 4, 4, 0},
+       [&] {
+         A.m_aAnsA[kP / kRouteSlots].byKakari = 7;
+         wfq.byTotalHin = TOTALHIN_RENTAI;
+         bq()[13] = 0x80;
+       },
+       2},
+      {"50 ... an adnominal back listed under 9", u"ｱﾉﾋﾄｶﾉ", {4, 4, 2, 2, 0},
+       {2, 2, 4, 4, 0},
+       [&] {
+         A.m_aAnsA[kP / kRouteSlots].byKakari = 7;
+         wfq.byTotalHin = TOTALHIN_RENTAI;
+         bq()[13] = 0x80;
+         bp()[14] = 0x40;
+       },
+       2},
+      {"50 ... an adnominal back not listed", u"ｱﾉﾋﾄﾀﾁ", {4, 4, 2, 2, 0}, {2, 2, 4, 4, 0},
+       [&] {
+         A.m_aAnsA[kP / kRouteSlots].byKakari = 7;
+         wfq.byTotalHin = TOTALHIN_RENTAI;
+         bq()[13] = 0x80;
+         bp()[14] = 0x40;
+       },
+       0},
+      {"50 ... the front ｿﾉｺﾞ", u"ｿﾉｺﾞﾀﾁ", {4, 4, 2, 2, 0}, {2, 2, 4, 4, 0},
+       [&] {
+         A.m_aAnsA[kP / kRouteSlots].byKakari = 7;
+         wfq.byTotalHin = TOTALHIN_RENTAI;
+         bq()[13] = 0x80;
+       },
+       0},
+      {"51 a noun cut back by its modori length", u"ﾔﾏｶﾜﾗ", {3, 3, 2, 2, 0}, {2, 2, 3, 3, 0},
+       [&] {
+         Nouns(0x80, 0x80, 0x80, 0x80);
+         fp()[0] = 1;
+         fp()[7] = 0x40;
+       },
+       102},
+      {"51 ... a modori length that misses the other cut", u"ﾔﾏｶﾜﾗ", {3, 3, 2, 2, 0},
+       {2, 2, 3, 3, 0},
+       [&] {
+         Nouns(0x80, 0x80, 0x80, 0x80);
+         fp()[0] = 2;
+         fp()[7] = 0x40;
+       },
+       0},
+      {"52 ..ｶ ..ｶ before ﾉ in the first path", u"ﾅﾆｶﾀﾞﾚｶﾉ", {3, 2, 4, 3, 1},
+       {2, 2, 5, 4, 1}, nullptr, 1},
+      {"52 ... before ﾉﾐ", u"ﾅﾆｶﾀﾞﾚｶﾉﾐ", {3, 2, 4, 3, 2}, {2, 2, 5, 4, 2}, nullptr, 0},
+      {"52 ..ﾉ ｳﾁ before a noun", u"ﾔﾏﾉｳﾁﾐﾁ", {3, 2, 2, 2, 2}, {2, 2, 3, 3, 2},
+       [&] {
+         fp()[13] = 0x80;
+         tp()[13] = 0x80;
+       },
+       1},
+      {"52 ... before a noun ﾆ..", u"ﾔﾏﾉｳﾁﾆﾜ", {3, 2, 2, 2, 2}, {2, 2, 3, 3, 2},
+       [&] {
+         fp()[13] = 0x80;
+         tp()[13] = 0x80;
+       },
+       0},
+      {"53 ..ｽﾙ against ..ｽﾙｶ before ｼﾅｲ", u"ﾍﾝｽﾙｶｼﾅｲ", {5, 2, 3, 1, 0}, {4, 2, 4, 1, 0},
+       [&] {
+         wfq.byTotalHin = TOTALHIN_RENTAI;
+         bq()[15] = 0x20;
+       },
+       1},
+      {"53 ... the second path's back a word ｶｼ", u"ﾍﾝｽﾙｶｼﾅｲ", {5, 2, 3, 1, 0},
+       {4, 2, 4, 2, 0},
+       [&] {
+         wfq.byTotalHin = TOTALHIN_RENTAI;
+         bq()[15] = 0x20;
+       },
+       0},
   };
   for (const auto& c : cases) {
-    Paths(c.reading, c.p, c.q);
+    // Every row starts from blank records: no prefix, numeral, dependency
+    // code, word class or notation left by the row before.
     for (short s : {kP, kQ}) {
-      A.m_aTangoA[s / kRouteSlots].byTotalHin = 0;
-      A.m_aTangoB[s].byTotalHin = 0;
+      A.m_aAnsA[s / kRouteSlots] = KHSUB{};
+      A.m_aAnsB[s] = KHSUB{};
+      static_cast<CKohoCommon&>(A.m_pKhTbl[s]) = CKohoCommon{};
+      A.m_aTangoA[s / kRouteSlots].clear();
+      A.m_aTangoB[s].clear();
+      A.m_aTangoKh[s].clear();
     }
+    A.m_AnsCur = KHSUB{};
+    Paths(c.reading, c.p, c.q);
     if (c.set) c.set();
     EXPECT_EQ(c.want, Shift()) << "rule " << c.rule;
   }
