@@ -461,6 +461,210 @@ TEST_F(AnalysisFuzoTest, JunctionExceptionsRejectReadingsTheClassesWouldJoin) {
   }
 }
 
+// Each junction exception with a reading it rejects and a neighbour that
+// differs in the one respect the rule turns on (a code, a class bit, the
+// ending or the style). The junction is the bar of the reading; the row's
+// bytes 13 to 19 are given, its length is its inflection end unless set.
+TEST_F(AnalysisFuzoTest, EachJunctionExceptionRejectsItsReadingAndPassesItsNeighbour) {
+  constexpr int kStd = 0, kColl = 0x1000, kKY = 0x1004, kCS = 0x1008, kKS = 0x1010,
+                kCH = 0x1020, kKT = 0x1040, kHT = 0x1080, kLit = 0x2000;
+  struct Bytes {
+    BYTE b13, b14, b15, b16, b17, b18, b19;
+  };
+  const Bytes sahen{0, 0, 0x20, 0, 0, 0, 0};     // a sa-row ending
+  const Bytes hypo{0, 0, 0x08, 0, 0, 0, 0};      // a hypothetical form
+  const Bytes adj{0, 0, 0x02, 0, 0, 0, 0};       // an adjective
+  const Bytes godan{0, 0, 0x40, 0, 0, 0, 0x40};  // a five-row verb
+  const struct {
+    const char* rule;
+    const char16_t* reading;  // '|' marks the junction
+    int s, g;
+    Bytes b;
+    int style;
+    int reject;
+    int rend = -1;  // the row's length; its inflection end when -1
+  } cases[] = {
+      {"A1 ｾ after a sa-row ending but ｻ", u"ｱｲｼ|ﾚ", 2, 3, sahen, kStd, 1},
+      {"A1 ... after ｻ", u"ｱｲｻ|ﾚ", 2, 3, sahen, kStd, 0},
+      {"A1 ｴ in style 4224", u"ｱｲｼ|ｴ", 2, 3, sahen, kHT, 1},
+      {"A1 ... in the colloquial style", u"ｱｲｼ|ｴ", 2, 3, sahen, kColl, 0},
+      {"A1 ﾅ after ｻ", u"ｱｲｻ|ﾅ", 2, 3, sahen, kStd, 1},
+      {"A1 ... after ｼ", u"ｱｲｼ|ﾅ", 2, 3, sahen, kStd, 0},
+      {"A2 ﾗﾚ", u"ｱｲｼ|ﾗﾚ", 2, 3, sahen, kStd, 1},
+      {"A2 ... after a bare ..ｼ in style 4128", u"ｱｲｼ|ﾗﾚ", 3, 3, hypo, kCH, 0},
+      {"A2 ﾇ", u"ｱｲｼ|ﾇ", 2, 3, sahen, kStd, 1},
+      {"A2 ｽﾞ", u"ｱｲｼ|ｽﾞ", 2, 3, sahen, kStd, 1},
+      {"A2 ... ｽ alone", u"ｱｲｼ|ｽ", 2, 3, sahen, kStd, 0},
+      {"A2 ｻﾞﾙ", u"ｱｲｼ|ｻﾞﾙ", 2, 3, sahen, kStd, 1},
+      {"A2 ... ｻﾞﾚ", u"ｱｲｼ|ｻﾞﾚ", 2, 3, sahen, kStd, 0},
+      {"A2 ﾝ", u"ｱｲｼ|ﾝ", 2, 3, sahen, kStd, 1},
+      {"A2 ... ﾝｼｬ in style 4100", u"ｱｲｼ|ﾝｼｬ", 2, 3, sahen, kKY, 0},
+      {"A2 ... ﾝﾁｬ in style 4104", u"ｱｲｼ|ﾝﾁｬ", 2, 3, sahen, kCS, 0},
+      {"A3 ﾅ after ｾ", u"ｱｲｾ|ﾅ", 2, 3, sahen, kStd, 1},
+      {"A3 ... at the reading's end in style 4104", u"ｱｲｾ|ﾅ", 2, 3, sahen, kCS, 0},
+      {"A4 ﾏｲ after ｾ", u"ｱｲｾ|ﾏｲ", 2, 3, sahen, kStd, 1},
+      {"A4 ... after ｼ", u"ｱｲｼ|ﾏｲ", 2, 3, sahen, kStd, 0},
+      {"A4 ﾖｳ after ｾ", u"ｱｲｾ|ﾖｳ", 2, 3, sahen, kStd, 1},
+      {"A4 ... after ｼ", u"ｱｲｼ|ﾖｳ", 2, 3, sahen, kStd, 0},
+      {"A4 ｼ after ｽ", u"ｱｲｽ|ｼ", 2, 3, sahen, kStd, 1},
+      {"A4 ... after ｸ", u"ｱｲｸ|ｼ", 2, 3, sahen, kStd, 0},
+      {"A5 ﾅﾝ in style 4100", u"ｱｲｼ|ﾅﾝ", 2, 3, sahen, kKY, 1},
+      {"A5 ... ﾅﾝﾀﾞ", u"ｱｲｼ|ﾅﾝﾀﾞ", 2, 3, sahen, kKY, 0},
+      {"A6 ﾈﾊﾞ", u"ｱｲｼ|ﾈﾊﾞ", 2, 3, sahen, kStd, 1},
+      {"A6 ... in style 4224", u"ｱｲｼ|ﾈﾊﾞ", 2, 3, sahen, kHT, 0},
+      {"A6 ﾆｬ in style 4128", u"ｱｲｼ|ﾆｬ", 2, 3, sahen, kCH, 1},
+      {"A6 ... in the standard style", u"ｱｲｼ|ﾆｬ", 2, 3, sahen, kStd, 0},
+      {"A7 ﾀﾞｯ in style 4104", u"ｱｲｼ|ﾀﾞｯ", 2, 3, sahen, kCS, 1},
+      {"A7 ... in the standard style", u"ｱｲｼ|ﾀﾞｯ", 2, 3, sahen, kStd, 0},
+      {"A7 ｼ after ｼ in style 4104", u"ｱｲｼ|ｼ", 2, 3, sahen, kCS, 1},
+      {"A7 ... after ｻ", u"ｱｲｻ|ｼ", 2, 3, sahen, kCS, 0},
+      {"A7 ｿ after ｾ", u"ｱｲｾ|ｿ", 2, 3, sahen, kCS, 1},
+      {"A7 ... in the standard style", u"ｱｲｾ|ｿ", 2, 3, sahen, kStd, 0},
+      {"A7 ｻ after ｾ", u"ｱｲｾ|ｻ", 2, 3, sahen, kCS, 1},
+      {"A7 ... ｻﾞ", u"ｱｲｾ|ｻﾞ", 2, 3, sahen, kCS, 0},
+      {"A7 a final ｽ after ｾ", u"ｱｲｾ|ｽ", 2, 3, sahen, kCS, 1},
+      {"A7 ... ｽﾙ", u"ｱｲｾ|ｽﾙ", 2, 3, sahen, kCS, 0},
+      {"A7 ﾏｰ after ｻ", u"ｱｲｻ|ﾏｰ", 2, 3, sahen, kCS, 1},
+      {"A7 ... ﾏｽ", u"ｱｲｻ|ﾏｽ", 2, 3, sahen, kCS, 0},
+      {"B1 ｻｾ after ｼﾞ", u"ｱｼﾞ|ｻｾ", 1, 3, {0, 0, 0x10, 0, 0, 0, 0}, kStd, 1},
+      {"B1 ... a one-code ending", u"ｱｼﾞ|ｻｾ", 2, 3, {0, 0, 0x10, 0, 0, 0, 0}, kStd, 0},
+      {"B2 ﾃ after a two-code ending", u"ｱﾏｶｯ|ﾃ", 2, 4, adj, kStd, 1},
+      {"B2 ... in style 4112", u"ｱﾏｶｯ|ﾃ", 2, 4, adj, kKS, 0},
+      {"B2 ﾝ after ｷ", u"ｱﾏｷ|ﾝ", 2, 3, adj, kStd, 1},
+      {"B2 ... after ｸ", u"ｱﾏｸ|ﾝ", 2, 3, adj, kStd, 0},
+      {"B2 ｿｳ after a one-code row", u"ﾖ|ｿｳ", 1, 1, adj, kStd, 1, 1},
+      {"B2 ... a row of two", u"ﾖ|ｿｳ", 1, 1, adj, kStd, 0, 2},
+      {"B2 punctuation after a bare stem", u"ﾖ|､", 1, 1, adj, kStd, 1},
+      {"B2 ... after a long ..ｼ", u"ｱﾀﾗｼ|､", 4, 4, adj, kStd, 0},
+      {"B2 ... with byte 15 of 4 and more", u"ﾖ|､", 1, 1, {0, 0, 0x06, 0, 0, 0, 0}, kStd, 0},
+      {"B2 ﾄ in the literary style", u"ﾖ|ﾄ", 1, 1, adj, kLit, 1},
+      {"B2 ... in the standard style", u"ﾖ|ﾄ", 1, 1, adj, kStd, 0},
+      {"B3 ﾁ after ｳ", u"ｶｳ|ﾁ", 1, 2, {0, 0, 0x80, 0, 0, 0x20, 0x02}, kStd, 1},
+      {"B3 ... without the form bits", u"ｶｳ|ﾁ", 1, 2, {0, 0, 0x80, 0, 0, 0x20, 0}, kStd, 0},
+      {"B3 ﾝ after ｻ", u"ｶｻ|ﾝﾃﾞ", 1, 2, {0, 0, 0x80, 0, 0x10, 0, 0x80}, kStd, 1},
+      {"B3 ... before ﾊ", u"ｶｻ|ﾝﾊ", 1, 2, {0, 0, 0x80, 0, 0x10, 0, 0x80}, kStd, 0},
+      {"B3 ... ﾝﾄ after ｼｻ, colloquial", u"ｼｻ|ﾝﾄ", 1, 2, {0, 0, 0x80, 0, 0x10, 0, 0x80},
+       kColl, 1},
+      {"B4 ﾃﾞ after ｲ", u"ｶｲ|ﾃﾞ", 2, 2, godan, kStd, 1},
+      {"B4 ... without the form bit", u"ｶｲ|ﾃﾞ", 2, 2, {0, 0, 0x40, 0, 0, 0, 0}, kStd, 0},
+      {"B4 ｷﾙ after ｲ", u"ｶｲ|ｷﾙ", 2, 2, godan, kStd, 1},
+      {"B4 ... ｷﾀ", u"ｶｲ|ｷﾀ", 2, 2, godan, kStd, 0},
+      {"B4 after ｳ", u"ｶｳ|ﾀ", 2, 2, godan, kStd, 1},
+      {"B4 ... after ﾖｳ in style 4104", u"ﾖｳ|ﾀ", 2, 2, godan, kCS, 0},
+      {"B5 ｼﾏ after a two-code ending", u"ｼｽﾞｶﾀﾞ|ｼﾏ", 4, 6, {0, 0x02, 0, 0, 0, 0, 0x40}, kStd,
+       1},
+      {"B5 ... without the form bit", u"ｼｽﾞｶﾀﾞ|ｼﾏ", 4, 6, {0, 0x02, 0, 0, 0, 0, 0}, kStd, 0},
+      {"B6 ｼ after a sa-row ending, literary", u"ｱｲｼ|ｼ", 2, 3, sahen, kLit, 1},
+      {"B6 ... standard", u"ｱｲｼ|ｼ", 2, 3, sahen, kStd, 0},
+      {"B6 ﾃ after ｸ, literary", u"ﾖｸ|ﾃ", 1, 2, {0, 0, 0x04, 0, 0, 0, 0x20}, kLit, 1},
+      {"B6 ... a final ﾅ", u"ﾖｸ|ﾅ", 1, 2, {0, 0, 0x04, 0, 0, 0, 0x20}, kLit, 0},
+      {"B6 after ﾌ, literary", u"ｶﾌ|ﾀ", 2, 2, godan, kLit, 1},
+      {"B6 ... standard", u"ｶﾌ|ﾀ", 2, 2, godan, kStd, 0},
+      {"B6 ﾊ after ｸ, literary", u"ﾖｸ|ﾊ", 1, 2, {0, 0, 0x02, 0, 0, 0, 0x10}, kLit, 1},
+      {"B6 ... ﾊﾞ after ｲ", u"ﾖｲ|ﾊﾞ", 1, 2, {0, 0, 0x02, 0, 0, 0, 0x10}, kLit, 0},
+      {"C1a ﾉ", u"ｶｶ|ﾉ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x80}, kColl, 1},
+      {"C1a ... standard", u"ｶｶ|ﾉ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x80}, kStd, 0},
+      {"C1 after ﾝ", u"ｼﾝ|ﾀ", 1, 2, {0, 0, 0x80, 0, 0, 0x80, 0x80}, kColl, 1},
+      {"C1 ... ﾅｶ", u"ｼﾝ|ﾅｶ", 1, 2, {0, 0, 0x80, 0, 0, 0x80, 0x80}, kColl, 0},
+      {"C1 ﾉ after ﾝ", u"ｼﾝ|ﾉ", 1, 2, {0, 0, 0x80, 0, 0, 0x80, 0x80}, kColl, 1},
+      {"C1 ... in style 4112", u"ｼﾝ|ﾉ", 1, 2, {0, 0, 0x80, 0, 0, 0x80, 0x80}, kKS, 0},
+      {"C1b ﾈﾝ", u"ｶｶ|ﾈﾝ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x80}, kColl, 1},
+      {"C1b ... in style 4128", u"ｶｶ|ﾈﾝ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x80}, kCH, 0},
+      {"C1c ｶｲ after ｳ", u"ｶｳ|ｶｲ", 1, 2, {0, 0, 0x80, 0, 0x80, 0, 0x20}, kColl, 1},
+      {"C1c ... standard", u"ｶｳ|ｶｲ", 1, 2, {0, 0, 0x80, 0, 0x80, 0, 0x20}, kStd, 0},
+      {"C1c ﾅｻｲ", u"ｶｶ|ﾅｻｲ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x80}, kColl, 1},
+      {"C1c ... ﾅｻﾚ", u"ｶｶ|ﾅｻﾚ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x80}, kColl, 0},
+      {"C1c ﾍﾞ in style 4224", u"ｶｶ|ﾍﾞ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x80}, kHT, 1},
+      {"C1c ... colloquial", u"ｶｶ|ﾍﾞ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x80}, kColl, 0},
+      {"C2 ﾀﾗ after a noun", u"ﾔﾏ|ﾀﾗ", 2, 2, {0x80, 0, 0, 0, 0, 0, 0}, kColl, 1},
+      {"C2 ... after ﾝ", u"ﾎﾝ|ﾀﾗ", 2, 2, {0x80, 0, 0, 0, 0, 0, 0}, kColl, 0},
+      {"C3 ﾃｸ after ﾋ", u"ｶﾋ|ﾃｸ", 2, 2, godan, kColl, 1},
+      {"C3 ... standard", u"ｶﾋ|ﾃｸ", 2, 2, godan, kStd, 0},
+      {"C3 ﾁﾏ after ｲ", u"ｶｲ|ﾁﾏ", 2, 2, godan, kColl, 1},
+      {"C3 ... ﾁﾗ", u"ｶｲ|ﾁﾗ", 2, 2, godan, kColl, 0},
+      {"C3 ﾃﾝ after ｲ", u"ｶｲ|ﾃﾝ", 2, 2, godan, kColl, 1},
+      {"C3 ... in style 4112", u"ｶｲ|ﾃﾝ", 2, 2, godan, kKS, 0},
+      {"C4 ﾃ after a noun, regional", u"ﾔﾏ|ﾃ", 2, 2, {0x80, 0, 0, 0, 0, 0, 0}, kKS, 1},
+      {"C4 ... colloquial", u"ﾔﾏ|ﾃ", 2, 2, {0x80, 0, 0, 0, 0, 0, 0}, kColl, 0},
+      {"C4 after ｲ", u"ｶｲ|ﾀ", 2, 2, {0, 0, 0, 0x20, 0, 0, 0x40}, kKS, 1},
+      {"C4 ... after ｸ", u"ｶｸ|ﾀ", 2, 2, {0, 0, 0, 0x20, 0, 0, 0x40}, kKS, 0},
+      {"C4 ﾅｱ", u"ｶｸ|ﾅｱ", 2, 2, adj, kKS, 1},
+      {"C4 ... after ｼ", u"ｶｼ|ﾅｱ", 2, 2, adj, kKS, 0},
+      {"D1 ﾝ after ｲﾏ", u"ｲﾏ|ﾝ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x80}, kKS, 1},
+      {"D1 ... colloquial", u"ｲﾏ|ﾝ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x80}, kColl, 0},
+      {"D2 ﾝﾖ after ｾ", u"ｶｾ|ﾝﾖ", 2, 2, {0, 0, 0x40, 0, 0, 0, 0x80}, kKS, 1},
+      {"D2 ... in style 4128", u"ｶｾ|ﾝﾖ", 2, 2, {0, 0, 0x40, 0, 0, 0, 0x80}, kCH, 0},
+      {"D2 ﾋﾝ after ｸ", u"ｶｸ|ﾋﾝ", 2, 2, godan, kKS, 1},
+      {"D2 ... after ｷ", u"ｶｷ|ﾋﾝ", 2, 2, godan, kKS, 0},
+      {"D2 ｲ after ﾈ", u"ﾈ|ｲ", 1, 1, godan, kKS, 1},
+      {"D2 ... after ﾐ", u"ﾐ|ｲ", 1, 1, godan, kKS, 0},
+      {"D2 ｴ after ﾐ", u"ﾐ|ｴ", 1, 1, godan, kKS, 1},
+      {"D2 ... after ﾈ", u"ﾈ|ｴ", 1, 1, godan, kKS, 0},
+      {"D2 ｼﾏ after ﾃﾞ", u"ﾃﾞ|ｼﾏ", 2, 2, godan, kKS, 1},
+      {"D2 ... after ｸ", u"ｶｸ|ｼﾏ", 2, 2, godan, kKS, 0},
+      {"D3 ﾍ after ﾖ", u"ｶﾖ|ﾍ", 1, 2, hypo, kKS, 1},
+      {"D3 ... ﾋ after ｲ", u"ｶｲ|ﾋ", 1, 2, hypo, kKS, 0},
+      {"D4 ﾔｸ after ﾊ", u"ﾊ|ﾔｸ", 1, 1, {0, 0x80, 0, 0, 0, 0, 0}, kKS, 1},
+      {"D4 ... ﾔﾗ", u"ﾊ|ﾔﾗ", 1, 1, {0, 0x80, 0, 0, 0, 0, 0}, kKS, 0},
+      {"D5 ｰﾍﾅ after ｹ", u"ｹ|ｰﾍﾅ", 1, 1, {0, 0, 0x04, 0, 0, 0, 0}, kKS, 1},
+      {"D5 ... ｰﾍﾝ", u"ｹ|ｰﾍﾝ", 1, 1, {0, 0, 0x04, 0, 0, 0, 0}, kKS, 0},
+      {"D5 ... ｰﾍﾅ in style 4104", u"ｹ|ｰﾍﾅ", 1, 1, {0, 0, 0x04, 0, 0, 0, 0}, kCS, 0},
+      {"D5 ﾀ after ｹ", u"ｹ|ﾀ", 1, 1, {0, 0, 0x04, 0, 0, 0, 0}, kKS, 1},
+      {"D5 ... ｴ", u"ｹ|ｴ", 1, 1, {0, 0, 0x04, 0, 0, 0, 0}, kKS, 0},
+      {"E1 ｶﾗ", u"ﾐﾀ|ｶﾗ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x02}, kHT, 1},
+      {"E1 ... after ｯ of a row with byte 18", u"ﾐｯ|ｶﾗ", 1, 2, {0, 0, 0x80, 0, 0, 0x80, 0x02},
+       kHT, 0},
+      {"E1 ｯﾀ after ﾋﾗ", u"ﾋﾗ|ｯﾀ", 1, 2, {0, 0, 0x80, 0, 0x40, 0, 0x80}, kHT, 1},
+      {"E1 ... colloquial", u"ﾋﾗ|ｯﾀ", 1, 2, {0, 0, 0x80, 0, 0x40, 0, 0x80}, kColl, 0},
+      {"E1 ｻ after a two-code ending", u"ｶｶｯ|ｻ", 1, 3, {0, 0, 0x80, 0, 0x08, 0, 0x80}, kKT, 1},
+      {"E1 ... without byte 17's bit", u"ｶｶｯ|ｻ", 1, 3, {0, 0, 0x80, 0, 0, 0, 0x80}, kKT, 0},
+      {"E1 after ｲｸ", u"ｲｸ|ﾀ", 1, 2, {0, 0, 0x02, 0, 0, 0, 0x02}, kHT, 1},
+      {"E1 ... ﾈ", u"ｲｸ|ﾈ", 1, 2, {0, 0, 0x02, 0, 0, 0, 0x02}, kHT, 0},
+      {"E1 ﾖｲ after ｹ", u"ｹ|ﾖｲ", 1, 1, godan, kHT, 1},
+      {"E1 ... ﾖｸ", u"ｹ|ﾖｸ", 1, 1, godan, kHT, 0},
+      {"E1 ｺ after ｯ", u"ｶｯ|ｺ", 2, 2, godan, kHT, 1},
+      {"E1 ... ﾃ", u"ｶｯ|ﾃ", 2, 2, godan, kHT, 0},
+      {"E1 ﾈ after a one-code row", u"ﾐ|ﾈ", 1, 1, {0, 0, 0x01, 0, 0, 0, 0}, kHT, 1, 1},
+      {"E1 ... a noun", u"ﾐ|ﾈ", 1, 1, {0x80, 0, 0x01, 0, 0, 0, 0}, kHT, 0, 1},
+      {"E2 ｾﾝ after ﾐ", u"ﾐ|ｾﾝ", 1, 1, godan, kCH, 1},
+      {"E2 ... ｾﾃ", u"ﾐ|ｾﾃ", 1, 1, godan, kCH, 0},
+      {"E2 ﾈ after a one-code row", u"ﾐ|ﾈ", 1, 1, {0, 0, 0, 0x01, 0, 0, 0}, kCH, 1, 1},
+      {"E2 ... in style 4112", u"ﾐ|ﾈ", 1, 1, {0, 0, 0, 0x01, 0, 0, 0}, kKS, 0, 1},
+      {"E2 a final ｶ", u"ﾐﾀ|ｶ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x42}, kCH, 1},
+      {"E2 ... byte 19 not exactly 0x42", u"ﾐﾀ|ｶ", 1, 2, {0, 0, 0x80, 0, 0, 0, 0x43}, kCH, 0},
+      {"E2 ﾏｯｼ", u"ｶｸ|ﾏｯｼ", 2, 2, {0, 0, 0, 0x20, 0, 0, 0x40}, kCH, 1},
+      {"E2 ... ﾏｯﾃ", u"ｶｸ|ﾏｯﾃ", 2, 2, {0, 0, 0, 0x20, 0, 0, 0x40}, kCH, 0},
+      {"E4 ｾﾝ after ﾐ in style 4104", u"ﾐ|ｾﾝ", 1, 1, godan, kCS, 1},
+      {"E4 ... in style 4112", u"ﾐ|ｾﾝ", 1, 1, godan, kKS, 0},
+      {"E4 ｮｳ after ｷ", u"ｷ|ｮｳ", 1, 1, godan, kCS, 1},
+      {"E4 ... after ﾐ", u"ﾐ|ｮｳ", 1, 1, godan, kCS, 0},
+      {"E4 ｰﾍﾝ after ｺ", u"ｺ|ｰﾍﾝ", 1, 1, {0, 0, 0x04, 0, 0, 0, 0}, kCS, 1},
+      {"E4 ... ｰﾍﾅ", u"ｺ|ｰﾍﾅ", 1, 1, {0, 0, 0x04, 0, 0, 0, 0}, kCS, 0},
+      {"E4 ﾍ after ｼｰ", u"ｼｰ|ﾍ", 1, 2, hypo, kCS, 1},
+      {"E4 ... in style 4112", u"ｼｰ|ﾍ", 1, 2, hypo, kKS, 0},
+  };
+  for (const auto& c : cases) {
+    std::u16string text = c.reading;
+    const auto bar = text.find(u'|');
+    ASSERT_NE(std::u16string::npos, bar) << c.rule;
+    text.erase(bar, 1);
+    const std::string reading = Yomi(text);
+    engine_.ExpressionStyle = static_cast<short>(c.style);
+    analysis_.m_nYomiLen = static_cast<SHORT>(reading.size());
+    KHTBL row{};
+    row.byStemEnd = static_cast<BYTE>(c.s);
+    row.byGobiEnd = static_cast<BYTE>(c.g);
+    row.realln = static_cast<BYTE>(c.rend >= 0 ? c.rend : c.g);
+    const BYTE bytes[] = {c.b.b13, c.b.b14, c.b.b15, c.b.b16, c.b.b17, c.b.b18, c.b.b19};
+    std::memcpy(&row.abyHinsi[13], bytes, sizeof bytes);
+    analysis_.m_FuzoWork = FUZO_STACK{};
+    analysis_.m_FuzoWork.byStart = static_cast<BYTE>(bar);
+    EXPECT_EQ(c.reject, analysis_.JiritugoRensetuException(
+                            &row, reinterpret_cast<const unsigned char*>(reading.data())))
+        << c.rule;
+  }
+}
+
 TEST_F(AnalysisFuzoTest, TotalPartOfSpeechOfRowsEndingTogether) {
   const struct {
     BYTE end, stem, b13;
