@@ -102,5 +102,37 @@ TEST(SkkHomophones, ExampleLinesAreJoinedForOneRecord) {
   EXPECT_EQ(1u, model.records[0].words[1].comments.size()) << "保障 quotes no example";
 }
 
+TEST(SkkHomophones, AWordNamedByTwoEntriesKeepsOneCommentOfEachKind) {
+  // The entry with okurigana and the plain entry name the same words.
+  const std::string lines =
+      "おおぶr /大振;†「-の器」/大降;†「-の雨」/\n"
+      "おおぶり /大振り;†「-の器」/大降り;†「-の雨」/\n"
+      "おおぶろ /大風呂;†/大振り;†/\n";
+  DicModel model;
+  model.records.push_back(Record(u"オオブリ", {Word(u"大振り"), Word(u"大降り")}));
+  model.records.push_back(Record(u"オオブロ", {Word(u"大風呂"), Word(u"大振り")}));
+  std::sort(model.records.begin(), model.records.end(),
+            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+  SkkAttachReport report;
+  AttachSkkHomophones(ParseSkkHomophones(lines), &model, &report);
+  EXPECT_EQ(2u, report.readings) << "the plain entry joins the group of the first";
+  EXPECT_EQ(4u, report.words);
+  EXPECT_EQ(2u, report.examples);
+  std::string reading;
+  ASSERT_TRUE(KanaToReadingCode(u"オオブリ", &reading));
+  for (const DicWord& w : model.Find(reading)->words) {
+    const std::vector<DicComment> first = {{kCmntKindDouongo, u"#1", {}},
+                                           {kCmntKindYourei, w.notation,
+                                            {w.notation == u"大振り" ? u"大振の器" : u"大降の雨"}}};
+    EXPECT_EQ(first, w.comments) << "the first entry's comments stay";
+  }
+  std::string other;
+  ASSERT_TRUE(KanaToReadingCode(u"オオブロ", &other));
+  for (const DicWord& w : model.Find(other)->words) {
+    ASSERT_EQ(1u, w.comments.size());
+    EXPECT_EQ(u"#2", w.comments[0].text) << "another reading, another group";
+  }
+}
+
 }  // namespace
 }  // namespace mkdic

@@ -137,9 +137,20 @@ void FindWords(const SkkHomophoneEntry& entry, size_t index, DicModel* model,
   }
 }
 
-void AddComment(DicWord* word, DicComment comment) {
-  if (std::find(word->comments.begin(), word->comments.end(), comment) == word->comments.end())
-    word->comments.push_back(std::move(comment));
+const DicComment* CommentOfKind(const DicWord& word, uint16_t kind) {
+  for (const DicComment& c : word.comments) {
+    if (c.kind == kind) return &c;
+  }
+  return nullptr;
+}
+
+// A word holds one comment of a kind (the engine refuses a second): an
+// entry with okurigana and a plain entry can name the same word, and the
+// first one's comment stays.
+bool AddComment(DicWord* word, DicComment comment) {
+  if (CommentOfKind(*word, comment.kind) != nullptr) return false;
+  word->comments.push_back(std::move(comment));
+  return true;
 }
 
 }  // namespace
@@ -196,13 +207,23 @@ void AttachSkkHomophones(const std::vector<SkkHomophoneEntry>& entries, DicModel
                               [i](const Match& m) { return m.marked == i; });
     }
     if (distinct < 2) continue;
-    ++group;
-    ++counts.readings;
-    std::u16string id = u"#";
-    for (char digit : std::to_string(group)) id += static_cast<char16_t>(digit);
+    // A word already in a group (named by another entry) brings the
+    // entry's words into that group, so that they share one number.
+    std::u16string id;
     for (const Match& m : matches) {
-      ++counts.words;
-      AddComment(m.word, DicComment{kCmntKindDouongo, id, {}});
+      if (const DicComment* c = CommentOfKind(*m.word, kCmntKindDouongo)) {
+        id = c->text;
+        break;
+      }
+    }
+    if (id.empty()) {
+      ++group;
+      ++counts.readings;
+      id = u"#";
+      for (char digit : std::to_string(group)) id += static_cast<char16_t>(digit);
+    }
+    for (const Match& m : matches) {
+      counts.words += AddComment(m.word, DicComment{kCmntKindDouongo, id, {}});
       const std::vector<std::u16string>& examples = entry.words[m.marked].examples;
       DicComment yourei{kCmntKindYourei, m.word->notation.substr(0, kTextMax), {}};
       for (const std::u16string& example : examples) {
@@ -212,8 +233,7 @@ void AttachSkkHomophones(const std::vector<SkkHomophoneEntry>& entries, DicModel
         if (line.size() <= kTextMax) yourei.lines.push_back(std::move(line));
       }
       if (yourei.lines.empty()) continue;
-      ++counts.examples;
-      AddComment(m.word, std::move(yourei));
+      counts.examples += AddComment(m.word, std::move(yourei));
     }
   }
   if (report != nullptr) *report = counts;
