@@ -37,3 +37,4 @@ endfunction()
 
 check_library(quibx3core.so ${SRC_DIR}/platform/quibx3core.map)
 check_library(quibx3de.so ${SRC_DIR}/dic/quibx3de.map)
+check_library(quibrichdic.so ${SRC_DIR}/modules/richdic/quibrichdic.map)

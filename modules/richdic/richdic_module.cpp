@@ -1,0 +1,220 @@
+// The rich-dictionary module: serves dictionaries of the format of
+// richdic_format.h through the RT_ entry points the reference engine looks
+// up (reference/rich_module.h). A dictionary is read whole when it is
+// opened and checked before anything in it is used; a damaged file is not
+// opened.
+//
+// Handles are indexes into one process-wide table under a mutex, so that
+// sessions on several threads may open and close dictionaries; the texts
+// of an open dictionary do not change until it is closed.
+//
+// Drawing, KWIC lines and selections belong to a window this platform does
+// not show: those entries answer 0.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include "modules/richdic/richdic_format.h"
+#include "reference/rich_module.h"
+
+#define RT_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+struct OpenDic {
+  richdic::View view;
+};
+
+std::mutex g_lock;
+std::vector<std::shared_ptr<OpenDic>>& Table() {
+  static std::vector<std::shared_ptr<OpenDic>> table;
+  return table;
+}
+
+std::shared_ptr<OpenDic> Find(int handle) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto& table = Table();
+  if (handle < 0 || static_cast<size_t>(handle) >= table.size()) return nullptr;
+  return table[static_cast<size_t>(handle)];
+}
+
+// The whole file named by the reference, read through its file manager.
+bool ReadFile(const MV_FILEREF* file, std::vector<uint8_t>* bytes) {
+  if (!file || !file->mng || !file->path || !file->path[0]) return false;
+  struct stat st {};
+  if (nsio::Stat(file->mng, file->flag, file->path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > richdic::kFileMax) return false;
+  const int fd = nsio::Open(file->mng, file->flag, file->path, NSIO_OPEN_READ, 0);
+  if (fd < 0) return false;
+  bool ok = true;
+  try {
+    bytes->resize(static_cast<size_t>(st.st_size));
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  size_t done = 0;
+  while (ok && done < bytes->size()) {
+    const long got = nsio::Read(file->mng, fd, bytes->data() + done, static_cast<long>(bytes->size() - done));
+    if (got <= 0) ok = false;
+    else done += static_cast<size_t>(got);
+  }
+  nsio::Close(file->mng, fd);
+  return ok;
+}
+
+int Open(MV_FILEREF* file, int* handle) {
+  if (!handle) return 0;
+  *handle = -1;
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(file, &bytes)) return 0;
+  auto dic = std::make_shared<OpenDic>();
+  if (!dic->view.Parse(bytes.data(), bytes.size(), nullptr)) return 0;
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto& table = Table();
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (!table[i]) {
+      table[i] = dic;
+      *handle = static_cast<int>(i);
+      return 1;
+    }
+  }
+  table.push_back(dic);
+  *handle = static_cast<int>(table.size() - 1);
+  return 1;
+}
+
+// Copies a text and its terminator; the caller's buffer holds max + 1 units.
+int Copy(std::u16string_view text, WCHAR* out, size_t max) {
+  if (!out) return 0;
+  const size_t n = text.size() < max ? text.size() : max;
+  std::memcpy(out, text.data(), n * sizeof(WCHAR));
+  out[n] = 0;
+  return 1;
+}
+
+size_t Length(const WCHAR* text, size_t max) {
+  size_t n = 0;
+  while (n < max && text[n]) ++n;
+  return n;
+}
+
+}  // namespace
+
+RT_EXPORT int RT_Open(MV_FILEREF* file, int* handle) { return Open(file, handle); }
+RT_EXPORT int RT_Open2(MV_FILEREF* file, int* handle) { return Open(file, handle); }
+
+RT_EXPORT void RT_Close(int handle) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto& table = Table();
+  if (handle >= 0 && static_cast<size_t>(handle) < table.size()) table[static_cast<size_t>(handle)].reset();
+}
+
+// Only files of our own format are ever opened.
+RT_EXPORT int RT_CheckDic(int handle) { return Find(handle) ? 1 : 0; }
+
+RT_EXPORT int RT_GetDicTitle(int handle, WCHAR* title) {
+  auto dic = Find(handle);
+  return dic ? Copy(dic->view.Title(), title, RT_kTitleMax) : 0;
+}
+
+RT_EXPORT int RT_GetCopyright(int handle, WCHAR* text) {
+  auto dic = Find(handle);
+  return dic ? Copy(dic->view.Copyright(), text, RT_kTitleMax) : 0;
+}
+
+// The dictionaries carry no pictures or sounds.
+RT_EXPORT int RT_GetResource(int, int, DWORD*, DWORD*) { return 0; }
+
+RT_EXPORT int RT_GetContentsLenMax(int handle) {
+  auto dic = Find(handle);
+  return dic ? static_cast<int>(dic->view.ContentsMax()) : 0;
+}
+
+RT_EXPORT int RT_IsKeywordExist(int handle, const WCHAR* keyword, int* index, int maxLength) {
+  if (index) *index = -1;
+  auto dic = Find(handle);
+  if (!dic || !keyword || !index || maxLength <= 0) return 0;
+  const std::u16string_view key(keyword, Length(keyword, static_cast<size_t>(maxLength)));
+  const int count = dic->view.Count();
+  if (key.empty() || count == 0) return 0;
+  const int at = dic->view.LowerBound(key);
+  if (at < count && dic->view.Keyword(at) == key) {
+    *index = at;
+    return 1;
+  }
+  *index = at < count ? at : count - 1;  // the nearest entry
+  return 0;
+}
+
+RT_EXPORT int RT_GetContents(int handle, int, int* index, WCHAR* buffer) {
+  auto dic = Find(handle);
+  if (!dic || !index || !buffer || *index < 0 || *index >= dic->view.Count()) return 0;
+  return Copy(dic->view.Contents(*index), buffer, dic->view.ContentsMax());
+}
+
+RT_EXPORT int RT_GetKeyword(int handle, int index, WCHAR* buffer, int) {
+  auto dic = Find(handle);
+  if (!dic || !buffer || index < 0 || index >= dic->view.Count()) return 0;
+  return Copy(dic->view.Keyword(index), buffer, RT_kKeywordMax);
+}
+
+RT_EXPORT int RT_LoadResource(int, HWND, LPARAM, LPARAM, LPARAM, LPARAM, LPARAM, LPARAM) { return 0; }
+RT_EXPORT int RT_GetResourceSize(int, HWND, int, int*, int*, LPARAM, LPARAM, LPARAM) { return 0; }
+
+RT_EXPORT WCHAR* RT_GetExtTag(int handle, const WCHAR* tag) {
+  auto dic = Find(handle);
+  if (!dic || !tag) return nullptr;
+  std::u16string_view text;
+  if (!dic->view.Tag(std::u16string_view(tag, Length(tag, richdic::kTagNameMax + 1)), &text)) {
+    return nullptr;
+  }
+  auto* out = static_cast<WCHAR*>(std::malloc((text.size() + 1) * sizeof(WCHAR)));
+  if (out) Copy(text, out, text.size());
+  return out;
+}
+
+RT_EXPORT void RT_FreeData(void* data) { std::free(data); }
+
+RT_EXPORT WORD RT_GetSearchTarget(int handle) {
+  auto dic = Find(handle);
+  return dic ? dic->view.SearchTarget() : 0;
+}
+
+RT_EXPORT void RT_NotifyUseSharedMem(int) {}
+// A dictionary file does not change while it is open.
+RT_EXPORT int RT_CheckDrtUpdate(int) { return 0; }
+RT_EXPORT int RT_CheckDicChanged(HWND, MV_FILEREF*) { return 0; }
+
+RT_EXPORT int RT_Resize(int, int, HWND, int, int, int*, int*, LPARAM, LPARAM) { return 0; }
+RT_EXPORT int RT_Paint(HDC, int, int) { return 0; }
+RT_EXPORT int RT_MouseEvent(HWND, UINT, WPARAM, LPARAM, int*) { return 0; }
+RT_EXPORT int RT_CopyDataToClipboard(HWND) { return 0; }
+RT_EXPORT int RT_GetKwicSize(int) { return 0; }
+RT_EXPORT int RT_GetKwic(int, WCHAR* out) {
+  if (out) out[0] = 0;
+  return 0;
+}
+RT_EXPORT int RT_CopyKwicToClipboard(HWND, int) { return 0; }
+RT_EXPORT int RT_GetSelectStringSize() { return 0; }
+RT_EXPORT int RT_GetSelectString(WCHAR* out) {
+  if (out) out[0] = 0;
+  return 0;
+}
+RT_EXPORT int RT_SelectAll(HWND, int) { return 0; }
+
+// The entry points keep the shapes the engine calls them with.
+static_assert(std::is_same_v<decltype(&RT_Open), RT_OpenFn>);
+static_assert(std::is_same_v<decltype(&RT_IsKeywordExist), RT_IsKeywordExistFn>);
+static_assert(std::is_same_v<decltype(&RT_GetContents), RT_GetContentsFn>);
+static_assert(std::is_same_v<decltype(&RT_GetExtTag), RT_GetExtTagFn>);
+static_assert(std::is_same_v<decltype(&RT_Resize), RT_ResizeFn>);
+static_assert(std::is_same_v<decltype(&RT_LoadResource), RT_LoadResourceFn>);
+static_assert(std::is_same_v<decltype(&RT_GetResourceSize), RT_GetResourceSizeFn>);
+static_assert(std::is_same_v<decltype(&RT_MouseEvent), RT_MouseEventFn>);
+static_assert(std::is_same_v<decltype(&RT_CheckDicChanged), RT_CheckDicChangedFn>);
