@@ -10,6 +10,7 @@
 
 #include "modules/richdic/richdic_format.h"
 #include "platform/windows.h"
+#include "reference/drm_keyword.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -130,6 +131,30 @@ TEST_F(RmExIFTest, TheBuiltDictionariesAnswerThroughTheEngine) {
   ASSERT_EQ(1, en->OpenDic(nullptr, nullptr));
   ASSERT_GT(en->Dic_SearchKeywordW(u"Today", 0), 0) << "found in small letters";
   EXPECT_NE(std::u16string::npos, Record(*en).find(u"今日【きょう】"));
+}
+
+TEST_F(RmExIFTest, EnglishBaseFormsOnTheBuiltDictionary) {
+  // Exact look-ups (the Japanese list's type): a form that is no key misses.
+  auto en = Engine(kRefDic + "/edict_en.drt", 0);
+  ASSERT_EQ(1, en->OpenDic(nullptr, nullptr));
+  const struct {
+    const WCHAR* word;
+    const WCHAR* base;
+  } cases[] = {{u"studied", u"study"}, {u"boxes", u"box"}, {u"stopped", u"stop"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(-1, en->Dic_SearchKeywordW(c.word, 0)) << "no key";
+    EXPECT_GT(searchOriginalForm(en.get(), c.word, 0), 0);
+    WCHAR found[65] = {};
+    en->Dic_GetCurrentKeyWordW(found);
+    EXPECT_EQ(std::u16string(c.base), found);
+  }
+  // The English list answers the nearest entry for a word it lacks; the
+  // caller sees that the hit is not exact.
+  auto near = Engine(kRefDic + "/edict_en.drt", 1);
+  ASSERT_EQ(1, near->OpenDic(nullptr, nullptr));
+  EXPECT_GT(near->Dic_SearchKeywordW(u"studied", 0), 0);
+  EXPECT_EQ(0, near->Dic_SearchCount());
+  EXPECT_FALSE(near->Dic_IsKeywordExactW(u"studied"));
 }
 
 TEST_F(RmExIFTest, TagStylesAndIndents) {
