@@ -434,10 +434,20 @@ class CAnalysis {
   // 1 when the reading may begin with ancillary words of its own: no
   // committed clause is known before it and it starts with kana.
   short ParaLooseSeedWanted() const;
-  // Clears the seed row of a reading without a committed clause before it
-  // where a word at the start reaches beyond its ancillary run; else
-  // clears the rows of the words inside the run.
-  void DropLooseSeed();
+  // 1 when the phrase at `pos` may begin with ancillary words of its own
+  // because a symbol, a space or a Latin letter typed in the reading stands
+  // right before it (「ほん」を, abc を): no word there takes its particles.
+  short ParaSeedAfterSymbolWanted(short pos) const;
+  // The reading at `pos` may start an ancillary run: kana a particle or an
+  // ending can begin with, not typed in a fixed input mode.
+  short SeedableAt(short pos) const;
+  // Whether slot `l` holds such a seed.
+  bool SymbolSeeded(short l) const { return SlotOkIndex(l) && (m_dwSymbolSeeds >> l) & 1u; }
+  // For a seed that stands for no committed clause: the row of the word
+  // the slot picks without the seed where that word reaches beyond the
+  // seed's ancillary run (the seed row is cleared), else -1 with the rows
+  // of the words inside the run cleared and the seed kept.
+  short PickOverLooseSeed(short limit, short levels);
   short ParaMake();
   short KaiBun();
   short YomiMake();
@@ -1512,6 +1522,9 @@ class CAnalysis {
   // (the reading itself begins with ancillary words): it answers only
   // where no independent word at the start reaches beyond its run.
   LONG m_bLooseSeed{};
+  // Slots (one bit each) whose phrase holds a seed after a typed symbol.
+  DWORD m_dwSymbolSeeds{};
+  LONG m_bSeedTrial{};  // the pick runs without its loose seed
   SHORT m_nYomiPosCur{};  // reading position of the current clause
   // The longest word end among the candidates of each route's A answer
   // ([0], [1]) with a second value per route ([2], [3]), and the current

@@ -42,6 +42,7 @@ void CAnalysis::ParaInit(short type) {
     m_nDicChkRow = -1;
     m_nDicChkCls = -1;
     if (m_pKhTbl != nullptr) std::memset(m_pKhTbl, 0, sizeof(KHTBL) * kKhTblRows);
+    m_dwSymbolSeeds = 0;
   }
   m_nAffix = 0;
   m_nExtraMode = 0;
@@ -81,9 +82,25 @@ short CAnalysis::ParaLooseSeedWanted() const {
   if (ce.m_nSepKind == 2 || ce.HenMode == 1 || ce.PreKakuFlg != 0 || ce.m_nFuzoPreLen != 0 ||
       ce.PreBunsetuNum != 0 || ce.CurBunsetuNum != 0 || m_nKnblst[0] != 0 || m_nKnbNext != 0)
     return 0;
-  const unsigned char first = m_pYomi[0];
+  return SeedableAt(0);
+}
+
+short CAnalysis::ParaSeedAfterSymbolWanted(short pos) const {
+  if (m_pEngine == nullptr || m_pYomi == nullptr || pos <= 0 || pos >= m_nYomiLen) return 0;
+  const CConvertEngine& ce = *m_pEngine;
+  if (ce.m_nSepKind == 2 || ce.HenMode == 1 || pos < ce.m_nFuzoPreLen) return 0;
+  // Kana, their marks and the long vowel lie at 0xA6 and above; below are
+  // ASCII and the kana punctuation. A numeral before takes particles
+  // (2かいを) and so does a kana word.
+  const unsigned char before = m_pYomi[pos - 1];
+  if (before >= kWo || (before >= '0' && before <= '9')) return 0;
+  return SeedableAt(pos);
+}
+
+short CAnalysis::SeedableAt(short pos) const {
+  const unsigned char first = m_pYomi[pos];
   if (!(first == kWo || (first >= kA && first <= kN))) return 0;
-  if (m_pYomiAtr != nullptr && (m_pYomiAtr[0] & 0x10)) return 0;
+  if (m_pYomiAtr != nullptr && (m_pYomiAtr[pos] & 0x10)) return 0;
   return 1;
 }
 
@@ -132,6 +149,14 @@ short CAnalysis::ParaMake() {
   m_nMaxLen = remaining;
   m_nKohoFirst = static_cast<SHORT>(kKhTblSlotRows * l);
   m_nKohoEnd = static_cast<SHORT>(m_nKohoFirst + kKhTblSlotRows);
+  KHTBL& first = m_pKhTbl[m_nKohoFirst];
+  if (first.byState == KHSTATE_FREE && !(m_bLooseSeed && l == m_nRouteSlot[0]) &&
+      ParaSeedAfterSymbolWanted(ParaPos())) {
+    first.byState = KHSTATE_COMPLETE;
+    first.byKind = 0x80;
+    first.abyHinsi[13] = 0x80;
+    m_dwSymbolSeeds |= 1u << l;
+  }
   if (KaiBun() == 0) return 0;
 
   if (m_pEngine != nullptr && m_pEngine->m_nSepKind == 2) {

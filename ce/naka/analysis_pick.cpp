@@ -71,32 +71,37 @@ constexpr int kStyleLiterary = 0x2000;
 
 // ---- The pick ------------------------------------------------------------------------
 
-void CAnalysis::DropLooseSeed() {
+short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   KHTBL& seed = m_pKhTbl[m_nKohoFirst];
-  if (seed.byState == KHSTATE_FREE || seed.byStemEnd != 0) return;
-  // Without a committed clause before the reading, its ancillary run gives
-  // way to a word that reaches beyond it: にほん is a word, にむかう a
-  // particle and a verb.
+  if (seed.byState == KHSTATE_FREE || seed.byStemEnd != 0) return -1;
+  if (seed.realln == 0) {
+    seed = KHTBL{};
+    return -1;
+  }
+  // Without a committed clause before it, an ancillary run gives way to
+  // the word the slot picks without it, where that word reaches beyond
+  // the run: にほん is a word, にむかう a particle and a verb. The pick
+  // weighs the words as it always does; a word that ends inside the run
+  // (二 of にむかう, 他 of たあとで, カラ of からくる) loses to the run.
   // A word ends with its inflection ending (書か of かなければ ends past
   // the particle か).
   const auto wordEnd = [](const KHTBL& row) { return std::max(row.byStemEnd, row.byGobiEnd); };
-  bool drop = seed.realln == 0;
-  for (int r = m_nKohoFirst + 1; r < m_nKohoEnd && !drop; ++r) {
-    const KHTBL& row = m_pKhTbl[r];
-    if (row.realln != 0 && wordEnd(row) > seed.realln) drop = true;
-  }
-  if (drop) {
-    seed = KHTBL{};
-    return;
-  }
-  // The ancillary reading stands: a word inside its run (二 of にむかう,
-  // 蛾 of がない) is no reading of the start.
+  const KHTBL kept = seed;
+  seed = KHTBL{};
+  m_bSeedTrial = 1;
+  const short word = PickHyoki(limit, levels);
+  m_bSeedTrial = 0;
+  if (word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln) return word;
+  seed = kept;
+  // The ancillary reading stands: a word inside its run is no reading of
+  // the start.
   for (int r = m_nKohoFirst + 1; r < m_nKohoEnd; ++r) {
     KHTBL& row = m_pKhTbl[r];
     if (row.byState != KHSTATE_FREE && row.byStemEnd != 0 && wordEnd(row) <= seed.realln) {
       row = KHTBL{};
     }
   }
+  return -1;
 }
 
 short CAnalysis::PickHyoki(short limit, short levels) {
@@ -110,7 +115,12 @@ short CAnalysis::PickHyoki(short limit, short levels) {
   const unsigned char* phrase = m_pYomi + pos;
   const short callKind = m_pEngine != nullptr ? m_pEngine->m_nSepKind : 0;
 
-  if (m_bLooseSeed && l == m_nRouteSlot[0]) DropLooseSeed();
+  const bool looseSeed =
+      !m_bSeedTrial && ((m_bLooseSeed && l == m_nRouteSlot[0]) || SymbolSeeded(l));
+  if (looseSeed) {
+    const short word = PickOverLooseSeed(limit, levels);
+    if (word >= 0) return word;
+  }
   for (;;) {
     short best = 0;
     unsigned char keys[kKhTblSlotRows] = {};
@@ -141,7 +151,8 @@ short CAnalysis::PickHyoki(short limit, short levels) {
     // A reading that begins with ancillary words answers with its seed row
     // and no word.
     const KHTBL& seed = m_pKhTbl[m_nKohoFirst];
-    if (m_nAltPick == 0 && (l == m_nRouteSlot[0] || l == m_nRouteSlot[2]) && seed.byStemEnd == 0 &&
+    if (m_nAltPick == 0 && (l == m_nRouteSlot[0] || l == m_nRouteSlot[2] || looseSeed) &&
+        seed.byStemEnd == 0 &&
         seed.realln >= 1 && seed.realln <= limit - 1) {
       if (slot == 3) m_bPickFallback = 1;
       m_dwWordInfo = 0x80000000u;

@@ -157,4 +157,23 @@ TEST_F(TypingPiecesSystemTest, AReadingThatBeginsWithAnAncillaryWordKeepsItInKan
   }
 }
 
+// Right after a symbol or a Latin word typed in the reading, no word takes
+// the particles that follow: they stay in kana and begin the next clause
+// (before, を after 」 or abc became the katakana word ヲ).
+TEST_F(TypingPiecesSystemTest, AParticleAfterASymbolOrALatinWordKeepsItInKana) {
+  std::string error;
+  ASSERT_TRUE(session_->HalfWidthLettersAndDigits(&error)) << error;
+  const struct {
+    const char* line;
+    const char* join;  // the end of a clause and the start of the next
+  } cases[] = {
+      {"「ほん」をよむ", "」|を"}, {"abcをかう", "abc|を"},   {"（ほん）がある", "）|が"},
+      {"xyzにすむ", "xyz|に"},   {"「き」もある", "」|も"}, {"abcからでる", "abc|から"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_NE(std::string::npos, text.find(c.join)) << c.line << " gave " << text;
+  }
+}
+
 }  // namespace
