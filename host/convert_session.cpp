@@ -29,6 +29,9 @@ constexpr int kListUnits = 100;
 
 constexpr DWORD kUseDictionary = 1;  // use flag of a set's dictionary
 constexpr size_t kReadingBytes = 200;  // a composition's reading at most
+// A symbol list of the width unification: the unifiable symbols, at most 38,
+// and its end.
+constexpr size_t kSymbolList = 40;
 
 bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
 bool IsKatakana(char16_t c) { return c >= 0x30A1 && c <= 0x30FA; }
@@ -293,6 +296,45 @@ bool ConvertSession::HalfWidthLettersAndDigits(std::string* error) {
       return false;
     }
   }
+  symbolsAsTyped_ = true;
+  return true;
+}
+
+bool ConvertSession::SymbolsAsTyped(const std::u16string& line) {
+  // The reading codes of the ASCII symbols and the space, in the two lists
+  // of the session's symbol unification: half width for those the line
+  // holds half width, full width for those it holds full width only. The
+  // learned list goes (a symbol stands in one list at most); the symbols
+  // the line does not hold keep the width of their notation.
+  unsigned char half[kSymbolList] = {}, full[kSymbolList] = {}, none[1] = {};
+  size_t halves = 0, fulls = 0;
+  const auto has = [](const unsigned char* list, size_t n, unsigned char c) {
+    return std::find(list, list + n, c) != list + n;
+  };
+  for (char16_t c : line) {
+    if (c == u' ' || (c > 0x20 && c < 0x7F && !IsLetter(c) && !IsDigit(c))) {
+      const auto code = static_cast<unsigned char>(c);
+      if (!has(half, halves, code) && halves + 1 < sizeof half) half[halves++] = code;
+    }
+  }
+  for (char16_t c : line) {
+    char16_t narrow = c == 0x3000 ? u' ' : (c >= 0xFF01 && c <= 0xFF5E) ? static_cast<char16_t>(c - 0xFEE0) : 0;
+    if (narrow == 0 || IsLetter(narrow) || IsDigit(narrow)) continue;
+    const auto code = static_cast<unsigned char>(narrow);
+    if (!has(half, halves, code) && !has(full, fulls, code) && fulls + 1 < sizeof full) full[fulls++] = code;
+  }
+  const struct {
+    WORD selector;
+    unsigned char* list;
+  } lists[] = {{2, none}, {0, half}, {1, full}};
+  for (const auto& l : lists) {
+    QUIBCEPACKET packet = {};
+    packet.wArg[0] = 1;
+    packet.wArg[1] = l.selector;
+    packet.pArg[0] = l.list;
+    if (!Request(QUIBCE_REQ_SET_ZNHN_HYK_KGO_STR, &packet) || packet.wArg[0] == QUIBCE_ARG_REFUSED)
+      return false;
+  }
   return true;
 }
 
@@ -369,6 +411,10 @@ bool ConvertSession::ConvertLine(const std::string& line, int candidates, Conver
   std::vector<ReadingPiece> pieces;
   const RomajiTest romaji = [this](const std::u16string& letters) { return IsRomaji(letters); };
   if (!PiecesOfReading(line, romaji, &pieces, error)) return false;
+  if (symbolsAsTyped_ && !SymbolsAsTyped(Utf8ToUtf16(line))) {
+    *error = "the session refused the symbol widths";
+    return false;
+  }
   // Lists are read from the first clause on, as far as every clause
   // before had its list read.
   bool listsWhole = true;

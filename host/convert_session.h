@@ -85,8 +85,11 @@ class ConvertSession {
   bool Open(const SessionDictionaries& dictionaries, std::string* error);
   void Close();
   // Makes Latin letters and digits of the converted text half width (the
-  // session's width unification for those two groups). A session keeps by
-  // default the width they were typed in, full width in kana input.
+  // session's width unification for those two groups), and every symbol
+  // and space of a line the width it stands in the line (ConvertLine sets
+  // the unification's symbol lists for each line). A session keeps by
+  // default the width letters and digits were typed in, full width in kana
+  // input, and gives symbols the width of the dictionary's notation.
   bool HalfWidthLettersAndDigits(std::string* error);
 
   // Types `keys`, converts and commits. With `candidates` > 0 the first
@@ -129,7 +132,12 @@ class ConvertSession {
   // what the session committed; false when it took nothing.
   bool CommitAlone(const KeyPress& key, Conversion* out);
 
+  // Sets the unification's symbol lists so that the symbols of `line`
+  // keep the width they stand in there.
+  bool SymbolsAsTyped(const std::u16string& line);
+
   Host& host_;
+  bool symbolsAsTyped_ = false;
   void* session_ = nullptr;
   void* probe_ = nullptr;  // the romaji machine's session, opened on first use
   // Open parameters and the texts they point to live as long as the session.

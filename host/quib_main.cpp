@@ -292,8 +292,9 @@ struct ConvertArgs {
   std::vector<std::string> readings;  // "-": one per line of standard input
   int candidates = 0;
   bool clauses = false;
-  // Letters and digits in the width the session gives them (full width in
-  // kana input) rather than half width, as written text mostly holds them.
+  // Letters, digits and symbols in the width the session gives them (full
+  // width in kana input) rather than letters and digits half width, as
+  // written text mostly holds them, and symbols as wide as they are typed.
   bool sessionWidth = false;
   std::string user;
 };

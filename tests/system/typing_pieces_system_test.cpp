@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -107,6 +108,31 @@ TEST_F(TypingPiecesSystemTest, EveryCharacterOfALineComesOut) {
   EXPECT_NE(std::string::npos, Clauses("か\tか", &notes).find('\t'));
   ASSERT_FALSE(notes.empty());
   EXPECT_NE(std::string::npos, notes[0].find("U+0009")) << notes[0];
+}
+
+// A symbol or a space stands in the converted text in the width it has in
+// the line (before, a half-width bracket or space came out full width, the
+// width of the dictionary's symbol words), and a line after it is not
+// bound by the widths of the line before.
+TEST_F(TypingPiecesSystemTest, ASymbolKeepsTheWidthItIsTypedIn) {
+  std::string error;
+  ASSERT_TRUE(session_->HalfWidthLettersAndDigits(&error)) << error;
+  const struct {
+    const char* line;
+    const char* held;
+    const char* absent;
+  } cases[] = {
+      {"ほん(ほん)", "(", "（"},       {"かっこ（かっこ）", "（", "("}, {"ほん ほん", " ", "　"},
+      {"ほん　ほん", "　", " "},       {"ほん: ほん", ": ", "："},       {"ほん-ほん", "-", "－"},
+      {"ほん/ほん(ほん)", "/", "／"}, {"「ほん」", "「", "｢"},
+  };
+  for (const auto& c : cases) {
+    // The text without its clause marks: a symbol may stand alone.
+    std::string text = Clauses(c.line);
+    text.erase(std::remove(text.begin(), text.end(), '|'), text.end());
+    EXPECT_NE(std::string::npos, text.find(c.held)) << c.line << " gave " << text;
+    EXPECT_EQ(std::string::npos, text.find(c.absent)) << c.line << " gave " << text;
+  }
 }
 
 // A line is a reading of its own: it is not joined to the clause the line
