@@ -22,8 +22,9 @@ apt-get). It reads only the files of those packages, so every machine gets
 the same corpus. The text is split into sentences at 。！？ and line ends; a
 sentence is kept when it has 4 to 400 characters, at least 4 of them and
 at least 40 % kanji or kana, and some hiragana. Duplicates go, and so does
-every sentence that holds a sentence of the development set (DIR/*.tsv,
-made by tools/devset/make_devset.py), so that no tuning or held-out item is
+every sentence that holds a sentence of the development set (the whole
+sentences of DIR/*.sentences.txt, else the items of DIR/*.tsv, made by
+tools/devset/make_devset.py), so that no tuning or held-out item is
 counted.
 
 The sentences go through MeCab with mecab-ipadic, the analyser and lexicon
@@ -159,8 +160,20 @@ def corpus_sentences():
 
 
 def devset_texts(folder):
+    """The development set's sentences: the whole sentences its items come
+    from where the set names them (DIR/*.sentences.txt: an item cut at a
+    clause boundary is only a tail of its sentence, and a tail such as
+    を参照してください would drop every corpus sentence that ends so), else
+    every acceptable output of its items."""
     texts = set()
-    for name in sorted(os.listdir(folder)):
+    names = sorted(os.listdir(folder))
+    if any(name.endswith('.sentences.txt') for name in names):
+        for name in names:
+            if name.endswith('.sentences.txt'):
+                with open(os.path.join(folder, name), encoding='utf-8') as f:
+                    texts.update(line.rstrip('\n') for line in f if line.strip())
+        return texts
+    for name in names:
         if not name.endswith('.tsv'):
             continue
         with open(os.path.join(folder, name), encoding='utf-8') as f:

@@ -43,7 +43,10 @@ word; the script reports how many items of each kind each half has.
 NAME.plain.tsv is the set as it was made before it took symbols, digits and
 letters and cut items (the manual pages read as they were then): the first
 N sentences written in kanji and kana alone, whole, split the same way, so
-that figures measured on it compare with earlier ones.
+that figures measured on it compare with earlier ones. NAME.sentences.txt
+holds the whole sentences the half's items and its plain items come from,
+one a line (a cut item is only the tail of its sentence): what a corpus
+counted for the dictionary leaves out.
 
 Text of the manual pages is what roff sets: font requests give their words,
 escapes that set a character give it and those that set none go; a sentence
@@ -414,6 +417,11 @@ def main():
         write_items(os.path.join(args.out, name + '-text.tsv'),
                     sorted(rows, key=lambda row: place[row[3]]), 'text order')
         written['.plain'] = write_items(os.path.join(args.out, name + '.plain.tsv'), old_rows)
+        # The whole sentences the half's items come from (a cut item is a
+        # tail of its sentence): what a text corpus must leave out.
+        with open(os.path.join(args.out, name + '.sentences.txt'), 'w', encoding='utf-8') as f:
+            for sentence in sorted({row[3] for row in rows} | {row[3] for row in old_rows}):
+                f.write(sentence + '\n')
         print('%s: %d items, %d with symbols, digits or letters (%s), %d starting with an '
               'ancillary word; %s: %d items of kanji and kana alone' % (
                   os.path.join(args.out, name + '.tsv'), written[''], written['.symbols'],
