@@ -387,14 +387,40 @@ class CBunmyaku {
   void RepKpsPopAuxFmlLearn();
   short RepHinsiMain();
 
-  // ---- Learning and the field memory (later work) ----------------------------
-  // The field-of-discourse score block: copied out, or loaded (non-zero
-  // when taken).
+  // ---- The field memory of committed text (bunmyaku_bunya.cpp) --------------
+  // The commit of the first m_nParNumConfirming clauses: their fields,
+  // the current field and the id histories. 0 when the memory cannot be
+  // made.
+  int SetBunyaDataMain();
+  void BunSetStockBunyaData();
+  void BunSetSumTotalBunyaData();
+  void BunSetSetNmlBunyaNo();
+  void BunSetInitWideScope();
+  void BunSetStockRireki();
+  // Move-to-front insertion into a history of at most max entries; cs and
+  // ds are the optional byte arrays beside it.
+  static void BunSetStockRirekiData(short max, short* count, WORD value, WORD* values, BYTE c,
+                                    BYTE* cs, BYTE d, BYTE* ds);
+  // Marks the clauses among the first n whose candidate a learned
+  // replacement chose (learning flags 0x1100).
+  void BunSetGakuNarabi(short n);
+  // The host's 64-byte score block of the field totals: written out, or
+  // taken (1) or refused (0; the field part of the memory is cleared
+  // either way).
   void BunGetScore(void* block);
   int BunSetScore(const void* block);
-  // Learning of the committed clauses: field data, order of the first n.
-  void SetBunyaDataMain();
-  void BunSetGakuNarabi(short n);
+  // Clears the field part of the memory; the histories stay.
+  void BunSetClearBunScore();
+  // The memory, made zero-filled when missing; null when it cannot be.
+  BUN_BUNYA_DATA* BunGetBunyaData();
+
+  // ---- Histories of later passes (context_stand_in.cpp until they land) -----
+  void YogenSetRireki(short clause);
+  void YogenSetRirekiShift();
+  void EnumSetRireki2(short clause);
+  void EnumSetRirekiShift();
+
+  // ---- Learning (later work) -------------------------------------------------
   // Replacement learning of a committed clause that has no learning type
   // of its own: its learning-type word, word information, notation and
   // clause number.
@@ -434,6 +460,8 @@ class CContextualWordAdjuster {
   static void finalizeCwa();
   static void clearLearning();
   static void notifySelectionOfOtherCandidate(BYTE state);
+  // Clause `clause` of the analyser's conversion is being committed.
+  static void notifyConfirmation(CBunmyaku* context, short clause);
 };
 
 #endif  // QUIB_CE_NAKA_BUNMYAKU_H

@@ -5,6 +5,7 @@
 #ifndef QUIB_CE_NAKA_BUNMYAKU_WORK_H
 #define QUIB_CE_NAKA_BUNMYAKU_WORK_H
 
+#include <type_traits>
 #include <vector>
 
 #include "ce/header/htbl.h"
@@ -29,8 +30,39 @@ struct BUN_LEARN_DATA {
   BUN_CANCEL_PACK pack[3];
 };
 
-// The field-of-discourse memory of committed text.
-struct BUN_BUNYA_DATA {};
+// The field-of-discourse memory of committed text, and the id histories
+// of the words committed. Fields of discourse are numbered 1 to 19;
+// counter k-1 of every per-field array is field k. It lives only in the
+// session: it is made zero-filled on first use and never written out.
+struct BUN_BUNYA_DATA {
+  static constexpr int kFields = 19;
+  static constexpr int kRing = 15;  // slots of the narrow and the wide ring
+  BYTE byNmlBunya;                  // the current field, 0 none
+  BYTE abyBunyaList[kFields];       // fields with a wide total above 9, ascending
+  short sWideIdx;                   // the wide slot the open scope closes into
+  short sWideParNum;                // clauses added to the open scope
+  BYTE abyWideTotal[kFields];
+  BYTE abyWideRing[kRing][kFields];  // the last 15 closed scopes
+  BYTE abyWideOpen[kFields];         // the open scope
+  short sNarrowIdx;                  // the narrow slot the next clause fills
+  BYTE abyNarrowRing[kRing][kFields];  // the last 15 committed clauses
+  BYTE abyNarrowTotal[kFields];
+  short sNumRirekiNum;
+  WORD ausNumRireki[20];  // numeral ids, newest first
+  short sSyncRirekiNum;
+  BYTE abySyncGroup[5];
+  WORD ausSyncId[5];  // synchronised-word ids, newest first
+  BYTE abySyncSub[5];
+  short sEnumKakuteiNum;
+  WORD ausEnumKakutei[50];
+  WORD ausEnumStamp[50];
+  short asEnumRirekiNum[3];
+  WORD ausEnumRireki[3][50];  // group 0 the sentence being committed
+  short sRirekiParNum;        // clauses since the last shift of the histories
+  short asYogenRirekiNum[3];
+  WORD ausYogenRireki[3][100];
+};
+static_assert(std::is_trivially_copyable_v<BUN_BUNYA_DATA>, "the memory is zero-filled whole");
 
 // The state of the first clause recorded before the user moves a clause
 // boundary.

@@ -66,11 +66,12 @@ short CBunmyaku::RepHinsiMain() {
 // The rule block's reader reads no block.
 CRepDataEx::CRepDataEx(CConvertEngine*, CAnalysis*, CBunmyaku*) {}
 
-// No scores are kept: nothing to copy out, nothing taken.
-void CBunmyaku::BunGetScore(void*) {}
-int CBunmyaku::BunSetScore(const void*) { return 0; }
-void CBunmyaku::SetBunyaDataMain() {}
-void CBunmyaku::BunSetGakuNarabi(short) {}
+// The predicate and enumeration histories: nothing stocked, nothing to
+// shift.
+void CBunmyaku::YogenSetRireki(short clause) { m_standIns.Note("YogenSetRireki", clause); }
+void CBunmyaku::YogenSetRirekiShift() { m_standIns.Note("YogenSetRirekiShift", 0); }
+void CBunmyaku::EnumSetRireki2(short clause) { m_standIns.Note("EnumSetRireki2", clause); }
+void CBunmyaku::EnumSetRirekiShift() { m_standIns.Note("EnumSetRirekiShift", 0); }
 void CBunmyaku::RepLrnWithoutGakuType(WORD, DWORD, const WCHAR*, short) {}
 void CBunmyaku::BunLrnGetDataToUserDic(BYTE* out) {
   for (int i = 0; out != nullptr && i < kDivideBytes; ++i) out[i] = 0;
@@ -92,6 +93,9 @@ void CContextualWordAdjuster::initializeCwa() {}
 void CContextualWordAdjuster::finalizeCwa() {}
 void CContextualWordAdjuster::clearLearning() {}
 void CContextualWordAdjuster::notifySelectionOfOtherCandidate(BYTE) {}
+void CContextualWordAdjuster::notifyConfirmation(CBunmyaku* context, short clause) {
+  if (context != nullptr) context->m_standIns.Note("notifyConfirmation", clause);
+}
 
 void CSiji::Entry() {}
 void CRingBunsetuBuf::AddDEC(short, short) {}

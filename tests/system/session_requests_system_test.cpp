@@ -5,6 +5,7 @@
 // that every display answer points to, as a debugger would.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,47 @@ TEST_F(SessionRequestsSystemTest, ACharacterEnteredByItsJisCode) {
   EXPECT_EQ(QUIBCE_RES_COMMIT, p.nResultKind);
   EXPECT_EQ(u"亜", std::u16string(p.pResultText, p.wResultLen));
   EXPECT_EQ(1, p.byInputMachine) << "kanji input again";
+}
+
+}  // namespace
+
+namespace {
+
+class ScoreBlockSystemTest : public SessionRequestsSystemTest {
+ protected:
+  // Request 138: the block is read (QUIBCE_ARG_QUERY) or set; the answer.
+  WORD Score(unsigned short a, unsigned char* block) {
+    QUIBCEPACKET packet = {};
+    packet.wArg[0] = a;
+    packet.pArg[0] = block;
+    EXPECT_EQ(1, host_.core().CommunicateSession(QUIBCE_REQ_SET_BUNMYAKU_SCORE, session_, &packet,
+                                                 nullptr));
+    return packet.wArg[0];
+  }
+};
+
+TEST_F(ScoreBlockSystemTest, ASetBlockIsReadBackByteForByteAndAHalfBlockIsRefused) {
+  Open();
+  Send(QUIBCE_REQ_KANJI_ON);
+  unsigned char block[64] = {42, 0, 1, 3, 19};
+  block[24] = 19;
+  for (int k = 0; k < 19; ++k) {
+    block[5 + k] = static_cast<unsigned char>(k * 3);
+    block[25 + k] = static_cast<unsigned char>(40 - k);
+  }
+  EXPECT_EQ(0, Score(0, block));
+  unsigned char back[64];
+  std::memset(back, 0xEE, sizeof back);
+  EXPECT_EQ(0, Score(QUIBCE_ARG_QUERY, back));
+  EXPECT_EQ(std::vector<unsigned char>(block, block + 64), std::vector<unsigned char>(back, back + 64));
+
+  unsigned char narrowOnly[64];
+  std::memcpy(narrowOnly, block, 64);
+  narrowOnly[3] = 1;
+  EXPECT_NE(0, Score(0, narrowOnly));
+  EXPECT_EQ(0, Score(QUIBCE_ARG_QUERY, back));
+  EXPECT_EQ(0, back[5 + 4]) << "a refused block leaves the field totals cleared";
+  EXPECT_EQ(0, back[25]);
 }
 
 }  // namespace
