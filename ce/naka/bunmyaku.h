@@ -130,10 +130,16 @@ class CBunmyaku {
     kPassKeepStem = 0x4000,
     kPassKugiri = 0x8000,
   };
-  // Result codes of the passes.
+  // Result codes of the passes (0: a search failed inside).
   enum : short {
     kResNotApplicable = 2,
+    kResFieldLocked = 4,   // the stem's field may not change
+    kResLongLocked = 8,    // the lengthened stem's field may not change
     kResFits = 0x10,       // the present candidate already fits
+    kResNoSearch = 0x20,   // the search could not be prepared
+    kResFound = 0x40,      // a fitting candidate is in a table
+    kResNotFound = 0x80,   // searched, nothing fits
+    kResExchangeFailed = 0x100,
     kResExchanged = 0x200  // the candidate was exchanged
   };
   // Replacement id of a candidate exchanged by a context search.
@@ -370,10 +376,26 @@ class CBunmyaku {
   // own (the proof-reading parser over a clause view).
   int BunChkFuzoParse(short pos);
 
+  // ---- The normal pass (bunmyaku_normal.cpp) ---------------------------------
+  short BunNormalMain();
+  // 1 applies, 2 does not, 4 the stem's field may not change.
+  short BunNmlChkApplicable(BUN_PAR_INFO* par);
+  // The part-of-speech test of a word-info entry's bytes for the running
+  // pass kind.
+  int BunNmlChkDefaultHinsi(unsigned char* info);
+  // Fills m_szBunya; its length, 0 without a current field.
+  int BunNmlGetCurrentBunyaNo();
+  // 1 when the clause's present word has a field of m_szBunya.
+  int BunNmlMatchDefault(BUN_PAR_INFO* par);
+  // The clause's candidates for kind 0x100 (the stem, first table) or
+  // 0x200 (the lengthened stem, second table), searched once and kept;
+  // mode 0 stops at the first fitting one, mode 1 only fills the table.
+  // 64 found, 128 not, 0 failed.
+  short BunNmlRirAruzivStock(BUN_PAR_INFO* par, short kind, int mode);
+
   // ---- Passes of later work (context_stand_in.cpp until they land) ----------
   short BunNumeralMain();
   short BunParallelMain();
-  short BunNormalMain();
   short EnumMain();
   short SynchroLearnMain();
   short YogenBunmyakuMain();
@@ -441,6 +463,8 @@ class CBunmyaku {
   void RepLrnClear();
 
  private:
+  // The normal pass's exchange: 512 with its id recorded, or 256.
+  short BunNmlExchange(BUN_PAR_INFO* par);
   // Runs a pass unless its kind is switched off (then 2).
   short BunRunPass(WORD kind, short (CBunmyaku::*pass)());
   // The reading and range of the analyser's lookup: n bytes at y, starting

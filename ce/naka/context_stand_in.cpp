@@ -11,17 +11,13 @@
 #include "ce/naka/rep_data_ex.h"
 #include "ce/naka/siji.h"
 
-// The field, numeral and parallel passes.
+// The numeral and parallel passes.
 short CBunmyaku::BunNumeralMain() {
   m_standIns.Note("BunNumeralMain", m_nCurPar);
   return kResNotApplicable;
 }
 short CBunmyaku::BunParallelMain() {
   m_standIns.Note("BunParallelMain", m_nCurPar);
-  return kResNotApplicable;
-}
-short CBunmyaku::BunNormalMain() {
-  m_standIns.Note("BunNormalMain", m_nCurPar);
   return kResNotApplicable;
 }
 // The enumeration, synchronised-word and predicate passes.

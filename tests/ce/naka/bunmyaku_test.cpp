@@ -34,8 +34,8 @@ std::vector<std::string> Calls(const StandInCalls& calls) {
 std::vector<std::string> ClausePasses(short p, bool pop) {
   std::vector<std::string> out = {"ReplaceMain@" + std::to_string(p)};
   if (pop) out.push_back("RepKpsPopAuxFmlLearn@" + std::to_string(p));
-  for (const char* pass : {"BunNumeralMain", "BunParallelMain", "BunNormalMain", "EnumMain",
-                           "YogenBunmyakuMain", "RepHinsiMain"})
+  for (const char* pass : {"BunNumeralMain", "BunParallelMain", "EnumMain", "YogenBunmyakuMain",
+                           "RepHinsiMain"})
     out.push_back(std::string(pass) + "@" + std::to_string(p));
   return out;
 }
