@@ -393,9 +393,29 @@ class CBunmyaku {
   // 64 found, 128 not, 0 failed.
   short BunNmlRirAruzivStock(BUN_PAR_INFO* par, short kind, int mode);
 
+  // ---- The parallel-phrase pass (bunmyaku_parallel.cpp) ----------------------
+  short BunParallelMain();
+  // 1 when a phrase of two or three clauses ends at the current clause
+  // (m_nPrlPartner, m_nGroupParNum set).
+  int BunPrlChkApplicable();
+  // A family name followed by a given name.
+  int BunPrlChkIsSeiMei();
+  int BunPrlChk2ParApplicable();
+  int BunPrlChk3ParApplicable();
+  // 1 passes, 2 fails.
+  short BunPrlChkParInfo(BUN_PAR_INFO* par);
+  // The clause's role with its stem (0x100) or lengthened stem (0x200):
+  // 0 none, 2 separator, 4 a parallel particle ends it, 5 も ends it.
+  short BunPrlChkMiddleProp(BUN_PAR_INFO* par, short kind);
+  short BunPrlMatch();
+  int BunPrlMatchDefault();
+  // 64, 128, or 2 when the fixed clause has no parallel field.
+  short BunPrlRirAruziv(BUN_PAR_INFO* fixed, BUN_PAR_INFO* target);
+  int BunPrlDicStock(BUN_PAR_INFO* par);
+  int BunPrlMatchJikoho();
+
   // ---- Passes of later work (context_stand_in.cpp until they land) ----------
   short BunNumeralMain();
-  short BunParallelMain();
   short EnumMain();
   short SynchroLearnMain();
   short YogenBunmyakuMain();
@@ -463,6 +483,8 @@ class CBunmyaku {
   void RepLrnClear();
 
  private:
+  // Records the parallel field on a clause of the phrase (nParKind 2).
+  void BunPrlDecide(BUN_PAR_INFO* par);
   // The normal pass's exchange: 512 with its id recorded, or 256.
   short BunNmlExchange(BUN_PAR_INFO* par);
   // Runs a pass unless its kind is switched off (then 2).

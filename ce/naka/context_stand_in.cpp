@@ -11,13 +11,9 @@
 #include "ce/naka/rep_data_ex.h"
 #include "ce/naka/siji.h"
 
-// The numeral and parallel passes.
+// The numeral pass.
 short CBunmyaku::BunNumeralMain() {
   m_standIns.Note("BunNumeralMain", m_nCurPar);
-  return kResNotApplicable;
-}
-short CBunmyaku::BunParallelMain() {
-  m_standIns.Note("BunParallelMain", m_nCurPar);
   return kResNotApplicable;
 }
 // The enumeration, synchronised-word and predicate passes.
