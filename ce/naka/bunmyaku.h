@@ -414,8 +414,34 @@ class CBunmyaku {
   int BunPrlDicStock(BUN_PAR_INFO* par);
   int BunPrlMatchJikoho();
 
-  // ---- Passes of later work (context_stand_in.cpp until they land) ----------
+  // ---- The numeral-group pass (bunmyaku_numeral.cpp) -------------------------
   short BunNumeralMain();
+  // 1 when a numeral group ends at the current clause (m_nGroupParNum its
+  // records).
+  int BunNumChkApplicable();
+  // The record's type (0x20 numeral, 0x04 counter, 0xC0 word with numeral
+  // entries), 0 none.
+  BYTE BunNumChkHinsi(BUN_PAR_INFO* r);
+  // Takes `type` for the record with its kind and id; 0 refused.
+  int BunNumChkElseProp(BUN_PAR_INFO* r, BYTE type);
+  // The role of the clause before a numeral: 1 it ends with a comma, 2 a
+  // separator, 3 a fraction's X 分の, 0 none.
+  short BunNumChkMiddleProp(BUN_PAR_INFO* r);
+  // The numeral kind of a notation's first unit (after 第).
+  static short BunNumGetSuusishu(unsigned char* notation, short bytes);
+  short BunNumDecideSuusishu();
+  WORD BunNumDecideBunyaNo();
+  short BunNumMatch();
+  int BunNumMatchDefault();
+  int BunNumMatchDefaultEach(BUN_PAR_INFO* r);
+  int BunNumMatchJikoho();
+  int BunNumMatchJikohoEach(BUN_PAR_INFO* r);
+  int BunNumMatchJikohoAgain();
+  // The distinct ids of the members and of their candidates (at most 30).
+  int BunNumCollectBunno(WORD* ids);
+  int BunNumExchangeKoho();
+
+  // ---- Passes of later work (context_stand_in.cpp until they land) ----------
   short EnumMain();
   short SynchroLearnMain();
   short YogenBunmyakuMain();
@@ -483,6 +509,8 @@ class CBunmyaku {
   void RepLrnClear();
 
  private:
+  // Records the numeral group's decision on its members (nParKind 2).
+  void BunNumDecide();
   // Records the parallel field on a clause of the phrase (nParKind 2).
   void BunPrlDecide(BUN_PAR_INFO* par);
   // The normal pass's exchange: 512 with its id recorded, or 256.

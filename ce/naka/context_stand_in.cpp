@@ -11,11 +11,6 @@
 #include "ce/naka/rep_data_ex.h"
 #include "ce/naka/siji.h"
 
-// The numeral pass.
-short CBunmyaku::BunNumeralMain() {
-  m_standIns.Note("BunNumeralMain", m_nCurPar);
-  return kResNotApplicable;
-}
 // The enumeration, synchronised-word and predicate passes.
 short CBunmyaku::EnumMain() {
   m_standIns.Note("EnumMain", m_nCurPar);

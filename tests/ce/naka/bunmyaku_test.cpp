@@ -34,7 +34,7 @@ std::vector<std::string> Calls(const StandInCalls& calls) {
 std::vector<std::string> ClausePasses(short p, bool pop) {
   std::vector<std::string> out = {"ReplaceMain@" + std::to_string(p)};
   if (pop) out.push_back("RepKpsPopAuxFmlLearn@" + std::to_string(p));
-  for (const char* pass : {"BunNumeralMain", "EnumMain", "YogenBunmyakuMain", "RepHinsiMain"})
+  for (const char* pass : {"EnumMain", "YogenBunmyakuMain", "RepHinsiMain"})
     out.push_back(std::string(pass) + "@" + std::to_string(p));
   return out;
 }
@@ -227,11 +227,11 @@ TEST_F(BunmyakuTest, TheStemOfTheDictionaryDiffersByAReadingAfterIt) {
 
 TEST_F(BunmyakuTest, APassKindSwitchedOffDoesNotRun) {
   ThreeClauses();
-  engine_.m_wBunPassOff = CBunmyaku::kPassNumeral | CBunmyaku::kPassDivide;
+  engine_.m_wBunPassOff = CBunmyaku::kPassEnum | CBunmyaku::kPassDivide;
   auto calls = Run();
-  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "BunNumeralMain@0"));
+  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "EnumMain@0"));
   EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepDivideMain@0"));
-  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "EnumMain@0"));
+  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "YogenBunmyakuMain@0"));
   engine_.m_wBunPassOff = CBunmyaku::kPassDriver;
   calls = Run();
   EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "SynchroLearnMain@0"))
