@@ -7,6 +7,8 @@
 #ifndef QUIB_CE_NAKA_AGN_CAT_H
 #define QUIB_CE_NAKA_AGN_CAT_H
 
+struct tag_PRFREPLACE;
+
 class CAgnCat {
  public:
   const unsigned char* m_pKakariYomi = nullptr;  // the dependent clause's reading
@@ -20,6 +22,9 @@ class CAgnCat {
   int AgnChgKkrMain() { return 2; }
   // The correction pass's record of a match: always 2.
   int AgnChgKouseiMain() { return 2; }
+  // The context correction that proof-reading offers for the first clause
+  // (with a record: its text and the lengths it replaces): none applies.
+  int AgnKouseiMain(tag_PRFREPLACE*) { return 0; }
 };
 
 #endif  // QUIB_CE_NAKA_AGN_CAT_H

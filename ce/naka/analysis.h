@@ -41,6 +41,7 @@
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
 #include "ce/naka/tango_inf.h"
+#include "ce/soto/stand_in_calls.h"
 #include "dic/dic_request.h"
 #include "platform/win_type.h"
 
@@ -50,6 +51,7 @@ class CBunmyaku;
 class CBunsetu;
 class CCatMng;
 class CCmntManager;
+class CExplainView;
 class CConvertEngine;
 class CManager;
 class CQuibDic;
@@ -63,6 +65,8 @@ struct tag_GAK_PAR;
 struct tag_GAK_WORK;
 struct tag_KEITAISO;
 struct tag_PRF_EXPLAININFO;
+struct tag_PRFREPLACE;
+struct tag_PRF_STATE;
 
 // Limits of the analyser's tables.
 constexpr int kRouteCount = 2;  // look-ahead positions
@@ -387,9 +391,19 @@ class CAnalysis {
   short Style() const;
   void GetTotalHin(short end, short stemEnd, unsigned char* out);
   int IsTatinaoriFuzokugo() { return 1; }
-  // Splits the ancillary words of the view's clause into morphemes; the
-  // low 16 bits of the answer are their number (0 when the parse fails).
-  DWORD PrfParseFuzokugo(CBunsetu* clause, tag_KEITAISO* morphemes);
+  // ---- The morpheme list of a clause (analysis_prf_parse.cpp) -------------
+  // Splits the view's current clause into its independent word and its
+  // ancillary words (a list of 21 records the caller cleared): their
+  // number, 1 with no ancillary part, 0 when the clause does not parse.
+  short PrfParseFuzokugo(const CBunsetu& clause, tag_KEITAISO* morphemes);
+  // The candidate row of the clause's independent word.
+  void PrfSetKohoBuf(const CBunsetu& clause, KHTBL* row);
+  // The depth-first search from record `level` (`link` the connection code
+  // of the word before, -1 after the independent word); 1 on success.
+  int PrfFuzoLoop(const KHTBL* row, const CBunsetu& clause, unsigned short level,
+                  tag_KEITAISO* morphemes, short link);
+  // The class rules over a successful parse.
+  void ModifyFuzoResult(const CBunsetu& clause, tag_KEITAISO* morphemes);
 
   // ---- Dictionary reading (analysis_read_dic.cpp) -------------------------
   // What the span from the route start plus `start` to plus `end` (plus
@@ -1173,11 +1187,87 @@ class CAnalysis {
   short SuusiHyokiMake(short kind, short count, const unsigned char* digits);
 
   // ---- Proof-reading and comments -----------------------------------------
-  // The proof-reading passes by mode (1 all clauses, 7 bracket alignment,
-  // 9 clear the correction, ...); `p` carries a mode's data.
-  void SepProofRead(short mode, short n, void* p);
-  // Applies the chosen proof-reading correction; its result word.
+  // Every proof-reading request of the session by mode: 1 a pass over all
+  // clauses, 2 a pass from `clause`, 3 and 4 the automatic correction of a
+  // clause and its undo, 5 the proof-reading features of a learned clause
+  // (`info` its 20 part-of-speech bytes), 6 the jump positions, 7 and 8
+  // bracket alignment, 9 clearing the offered corrections
+  // (analysis_prf_main.cpp). 0 for any failure.
+  short SepProofRead(short mode, short clause, unsigned char* info);
+  // The pass from clause `start` of the composition, the clauses walked
+  // last to first: 1 when some check reported something.
+  short ProofReadMain(short mode, short start);
+  short ProofReadCorrect(short clause);
+  short ProofReadUndo(short clause);
+  short ProofReadSetInfo(short clause, unsigned char* info);
+  short ProofReadJumpPos();
+  // The offered corrections (analysis_prf_correct.cpp): emptied; the
+  // replacement record of one clause (1 when it holds a replacement or an
+  // alternative); the corrected texts offered as side candidates (1 when
+  // any); and a chosen correction applied: the committed characters it
+  // moved back into the composition.
+  void ClearProofCorrectString();
+  int PrfGetKouseiReplaceInfo(CBunsetu& clause, tag_PRFREPLACE& record, int correcting);
+  int UpdateProofCorrectString(int correcting);
   int ProofCorrectMain();
+  // The tip kind of side candidate `cursor` (of `offered`, fewer than 5)
+  // moves to the front of the correction-tip order.
+  void LearnKouseiRepOrder(int cursor, int offered);
+  // Ra-nuki, sa-ire and passive (analysis_prf_ranuki.cpp): the tests, the
+  // checks that comment, the corrections of the clause notation (1 when
+  // rewritten; the record may be null), their restores, and the reading
+  // position of the offending kana in the composition (0 none).
+  bool PrfIsRanuki1Dan(const CBunsetu& clause) const;
+  bool PrfIsRanukiJyodou(const CBunsetu& clause) const;
+  bool PrfIsRanuki(const CBunsetu& clause) const;
+  bool PrfIsSaire(const CBunsetu& clause) const;
+  int PrfChkRanuki(const CBunsetu& clause, tag_PRF_EXPLAININFO& explain);
+  int PrfChkSaire(const CBunsetu& clause, tag_PRF_EXPLAININFO& explain);
+  int PrfCorrectRanuki1Dan(CBunsetu& clause, tag_PRFREPLACE* record);
+  int PrfCorrectRanukiJyodou(CBunsetu& clause, tag_PRFREPLACE* record);
+  int PrfCorrectRanuki(CBunsetu& clause, tag_PRFREPLACE* record);
+  int PrfCorrectSaire(CBunsetu& clause, tag_PRFREPLACE* record);
+  int PrfRestoreRanuki1Dan(CBunsetu& clause);
+  int PrfRestoreRanukiJyodou(CBunsetu& clause);
+  int PrfRestoreRanuki(CBunsetu& clause);
+  int PrfRestoreSaire(CBunsetu& clause);
+  short PrfChkRanukiPos(const CBunsetu& clause) const;
+  short PrfChkSairePos(const CBunsetu& clause) const;
+  int PrfChkUkemi(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes);
+  // Checks of other families the pass runs (each 1 when it reported).
+  int PrfChkBuntai(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                   tag_PRF_STATE& state);
+  int PrfChkJyoshiRenzoku(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                          tag_PRF_STATE& state);
+  int PrfChkSyusyoku(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                     tag_PRF_STATE& state);
+  int PrfChkHitei(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                  tag_PRF_STATE& state);
+  int PrfChkBroken(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes);
+  int PrfCorrectBroken(CBunsetu& clause, tag_PRFREPLACE* record);
+  int PrfRestoreBroken(CBunsetu& clause, tag_PRFREPLACE* record);
+  int PrfChkKeigo(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                  tag_PRFREPLACE& record, tag_PRF_EXPLAININFO& explain, int flag);
+  int PrfChkKenjougoKondou(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                           tag_PRFREPLACE& record, tag_PRF_EXPLAININFO& explain, int flag);
+  int PrfGetReplaceInfoKeigo(CBunsetu& clause, tag_PRFREPLACE& record);
+  int PrfGetReplaceInfoKenjougoKondou(CBunsetu& clause, tag_PRFREPLACE& record);
+  short PrfChkKeigoPos(const CBunsetu& clause);
+  short PrfChkKenjougoKondouPos(const CBunsetu& clause);
+  int PrfChkDateFormatConv(const CBunsetu& clause);
+  int PrfGetReplaceInfoDateFormatConv(CBunsetu& clause, tag_PRFREPLACE& record);
+  int PrfChkCharCode(const CBunsetu& clause);
+  short PrfAlignAllKakko(short count);
+  short PrfAlignKakko(short clause);
+  bool IsMeishi(const CBunsetu& clause) const;
+  short PrfIsJyoshi(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) const;
+  short PrfGetBuntai(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) const;
+  int PrfIsSyusyoku(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) const;
+  // The proof-reading texts of a clause, and the explanation of a pass
+  // (analysis_prf_result.cpp).
+  short PrfCheckCancelRepeatedNameChange(int index) const;
+  void PrfSetExplanation(CExplainView& view,
+                         const std::vector<tag_PRF_EXPLAININFO>& records) const;
   // The similar-homophone candidate mode: starts with the homophones of
   // the current clause's homophone comment data (none: the mode stays as
   // it was); ends with its list emptied (analysis_cmnt.cpp).
@@ -1670,10 +1760,23 @@ class CAnalysis {
 
   // 35. Proof-reading replacement state (0 after NakaInit) and postal-code
   // learning (the learning block stores both).
+  // The correction-tip data offered its alternatives (1), and the tip
+  // kind (0 to 3) of each of them in order.
   LONG m_bKouseiRep{};
   LONG m_nKouseiRepKind[4]{};
-  LONG m_nPostalOrder[4]{};  // defaults 0, 1, 2, 3
+  // The tip kinds, most recently chosen first (defaults 0, 1, 2, 3): the
+  // order the correction-tip data lists its alternatives in.
+  LONG m_nPostalOrder[4]{};
   SHORT m_nPostalFreq[8]{};  // learned region codes in order
+
+  // 35a. Proof-reading: the clause position below which the comment data
+  // is run (a match over several clauses lowers it to its start, so that
+  // it is reported once).
+  LONG m_nKouseiCmntLimit{};
+
+  // 35b. The calls of the proof-reading checks that stand in for later
+  // work, noted with their clause position.
+  StandInCalls m_standIns;
 
   // 36. Owned objects.
   CSiji* m_pSiji{};

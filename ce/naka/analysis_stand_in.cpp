@@ -1,19 +1,82 @@
 // STAND-INS of CAnalysis methods that later parts of the analyser, the
 // clause selection and the proof-reading define: each gives the neutral
-// answer of "no rule applies".
+// answer of "no rule applies". The proof-reading checks note their call
+// with the clause position (m_standIns), so that the pass's order can be
+// watched, and a test's script may answer in their place.
 #include <cstring>
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/bunsetu.h"
 #include "ce/naka/keitaiso.h"
+#include "ce/naka/prf_records.h"
+
+namespace {
+
+int Noted(StandInCalls& calls, const char* name, const CBunsetu& clause) {
+  calls.lastArgument = clause.GetCurrentPos();
+  calls.arguments[calls.count % StandInCalls::kMax] = clause.GetCurrentPos();
+  return calls.Answer(name, 0);
+}
+
+}  // namespace
 
 // Proof-reading: no environment-dependent character is found.
 int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
 
-// Proof-reading: nothing to check or change.
-void CAnalysis::SepProofRead(short, short, void*) {}
-int CAnalysis::ProofCorrectMain() { return 0; }
-// The ancillary-word parse of proof-reading: the clause does not parse.
-DWORD CAnalysis::PrfParseFuzokugo(CBunsetu*, tag_KEITAISO*) { return 0; }
-// Proof-reading results: no comment is attached.
-int CAnalysis::PrfSetResult(const CBunsetu&, short, short, const WCHAR*) const { return 0; }
+// Grammar and style checks (word-class tests, negation, modifier chains,
+// repeated particles, colloquial expressions, style): nothing found, no
+// noun, no particle (-1), no style, nothing corrected.
+int CAnalysis::PrfChkBuntai(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRF_STATE&) {
+  return Noted(m_standIns, "PrfChkBuntai", c);
+}
+int CAnalysis::PrfChkJyoshiRenzoku(const CBunsetu& c, short, const tag_KEITAISO*,
+                                   tag_PRF_STATE&) {
+  return Noted(m_standIns, "PrfChkJyoshiRenzoku", c);
+}
+int CAnalysis::PrfChkSyusyoku(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRF_STATE&) {
+  return Noted(m_standIns, "PrfChkSyusyoku", c);
+}
+int CAnalysis::PrfChkHitei(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRF_STATE&) {
+  return Noted(m_standIns, "PrfChkHitei", c);
+}
+int CAnalysis::PrfChkBroken(const CBunsetu& c, short, const tag_KEITAISO*) {
+  return Noted(m_standIns, "PrfChkBroken", c);
+}
+int CAnalysis::PrfCorrectBroken(CBunsetu& c, tag_PRFREPLACE*) {
+  return Noted(m_standIns, "PrfCorrectBroken", c);
+}
+int CAnalysis::PrfRestoreBroken(CBunsetu&, tag_PRFREPLACE*) { return 0; }
+bool CAnalysis::IsMeishi(const CBunsetu&) const { return false; }
+short CAnalysis::PrfIsJyoshi(const CBunsetu&, short, const tag_KEITAISO*) const { return -1; }
+short CAnalysis::PrfGetBuntai(const CBunsetu&, short, const tag_KEITAISO*) const { return 0; }
+int CAnalysis::PrfIsSyusyoku(const CBunsetu&, short, const tag_KEITAISO*) const { return 0; }
+
+// Honorific checks: nothing found, nothing to replace, no position.
+int CAnalysis::PrfChkKeigo(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRFREPLACE&,
+                           tag_PRF_EXPLAININFO&, int) {
+  return Noted(m_standIns, "PrfChkKeigo", c);
+}
+int CAnalysis::PrfChkKenjougoKondou(const CBunsetu& c, short, const tag_KEITAISO*,
+                                    tag_PRFREPLACE&, tag_PRF_EXPLAININFO&, int) {
+  return Noted(m_standIns, "PrfChkKenjougoKondou", c);
+}
+int CAnalysis::PrfGetReplaceInfoKeigo(CBunsetu& c, tag_PRFREPLACE&) {
+  return Noted(m_standIns, "PrfGetReplaceInfoKeigo", c);
+}
+int CAnalysis::PrfGetReplaceInfoKenjougoKondou(CBunsetu& c, tag_PRFREPLACE&) {
+  return Noted(m_standIns, "PrfGetReplaceInfoKenjougoKondou", c);
+}
+short CAnalysis::PrfChkKeigoPos(const CBunsetu&) { return 0; }
+short CAnalysis::PrfChkKenjougoKondouPos(const CBunsetu&) { return 0; }
+
+// Date formats, character codes and brackets: nothing to offer or align.
+int CAnalysis::PrfChkDateFormatConv(const CBunsetu& c) {
+  return Noted(m_standIns, "PrfChkDateFormatConv", c);
+}
+int CAnalysis::PrfGetReplaceInfoDateFormatConv(CBunsetu&, tag_PRFREPLACE&) { return 0; }
+int CAnalysis::PrfChkCharCode(const CBunsetu& c) {
+  return Noted(m_standIns, "PrfChkCharCode", c);
+}
+short CAnalysis::PrfAlignAllKakko(short) { return 0; }
+short CAnalysis::PrfAlignKakko(short) { return 0; }

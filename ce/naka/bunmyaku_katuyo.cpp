@@ -309,7 +309,7 @@ int CBunmyaku::BunChkFuzoParse(short pos) {
   view.SetCurrentPos(static_cast<short>(pos + m_nConfParNum));
   tag_KEITAISO list[tag_KEITAISO::kListSize];
   std::memset(list, 0, sizeof list);
-  const int count = static_cast<int>(m_pAnalysis->PrfParseFuzokugo(&view, list) & 0xFFFF);
+  const int count = m_pAnalysis->PrfParseFuzokugo(view, list);
   if (count == 0) return 0;
   return count == 1 && (list[0].cls == 0x80 || list[0].cls == 0x82) ? 0 : 1;
 }

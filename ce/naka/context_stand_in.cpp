@@ -91,6 +91,7 @@ short CAgnCat::SepAgain() { return 0; }
 
 // The input-error recovery: nothing recovered, no result, nothing marked.
 void CRecover::RecInit() {}
+void CRecover::RecJmpSetJumpPos(short) {}
 void CRecover::RecDeleteMemory() {
   delete m_pResult;
   m_pResult = nullptr;

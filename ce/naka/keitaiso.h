@@ -13,4 +13,9 @@ struct tag_KEITAISO {
   BYTE cls;  // its class byte
 };
 
+// The inflecting test of a word's 20 part-of-speech bytes.
+bool PrfInflects(const BYTE* hinsi);
+// 1 for the six closing marks (" ) > ] } and the half-width corner bracket).
+bool PrfIsMigi(unsigned char code);
+
 #endif  // QUIB_CE_NAKA_KEITAISO_H

@@ -79,6 +79,8 @@ class CRecover {
 
   // Clears the recovery state.
   void RecInit();
+  // Adds a reading position of a suspicious place to the jump positions.
+  void RecJmpSetJumpPos(short position);
   // Frees the result.
   void RecDeleteMemory();
   // Acts by the engine's RecMode (1 recover the current reading).

@@ -250,6 +250,12 @@ class CManager : private cmanager::SessionData {
   // Proof-reading's explanation of the current candidate: the session
   // keeps a copy while the explanation view is in use (cmanager_explain.cpp).
   void setExplainData(CExplainView& view);
+  void clearExplainData();
+  // The clauses of the composition not committed yet, which a
+  // proof-reading pass and its corrections cover.
+  short GetRealMikakuteiWordNum() const;
+  // The side candidates (always present after initialisation).
+  CBywayCandidateMgr* BywayCandidateMgr() const { return m_pBywayCandidateMgr; }
   // The composition's reading and notation lengths after the clause view
   // replaced a clause's reading or notation.
   void SetCompositionLengths(short reading, short notation) {
@@ -1721,7 +1727,6 @@ class CManager : private cmanager::SessionData {
   void Bst1stOverProc(const WCHAR* hyoki);
 
   // ---- Explanation data of the current candidate (cmanager_explain.cpp) ----
-  void clearExplainData();
   void closeExplainData();
   void deinitExplainData();
 

@@ -12,6 +12,7 @@
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/kousei_cmnt_data.h"
+#include "ce/naka/prf_records.h"
 #include "ce/naka/cmnt_record.h"
 #include "ce/soto/key_session.h"
 #include "shell/yourei_comment.h"
@@ -218,8 +219,7 @@ class PrfChkKouseiCmntTest : public quibtest::KeySession {
   }
   // Runs the objects of clause k; the flags into *flags.
   int Run(short k, DWORD* flags) {
-    alignas(8) unsigned char storage[512] = {};
-    auto& explain = *reinterpret_cast<tag_PRF_EXPLAININFO*>(storage);
+    tag_PRF_EXPLAININFO explain;
     CBunsetu view(ce_, session_, k);
     return analysis_->PrfChkKouseiCmnt(view, *flags, 0, nullptr, explain);
   }

@@ -1,0 +1,297 @@
+// CAnalysis: three checks of a converted verb and its first auxiliary: a
+// potential form without its ら (見れる, させれる), a causative with a
+// superfluous さ (読まさせる), and a passive れる. The first two also
+// correct the clause notation, undo that correction, and give the reading
+// position of the offending kana.
+#include <cstring>
+
+#include "ce/convert_engine.h"
+#include "ce/naka/analysis.h"
+#include "ce/naka/bunsetu.h"
+#include "ce/naka/keitaiso.h"
+#include "ce/naka/prf_records.h"
+#include "ce/naka/yomi_kana.h"
+#include "ce/naka/yomi_literal.h"
+#include "platform/mstring.h"
+
+namespace {
+
+using namespace yomi;
+using namespace yomi::literals;
+
+constexpr char16_t wzRanukiMessage[] = u"ら抜き表現";
+constexpr char16_t wzRanukiCorrectMessage[] = u"ら抜き訂正";
+constexpr char16_t wzSaireMessage[] = u"さ入れ表現";
+constexpr char16_t wzSaireCorrectMessage[] = u"さ入れ訂正";
+constexpr char16_t wzUkemiMessage[] = u"受身表現";
+
+// Passive れ and its forms, sorted by length.
+constexpr Literal ReruTable[] = {"ﾚ"_yomi, "ﾚﾙ"_yomi, "ﾚﾚ"_yomi, "ﾚﾛ"_yomi, "ﾚﾖ"_yomi};
+
+// The literary style keeps the sa-ire form; regional styles keep the
+// ra-nuki form.
+constexpr int kStyleLiterary = 8192;
+constexpr int kStyleRegionMask = 0x10FC;
+constexpr int kStyleColloquial = 0x1000;
+
+constexpr int kHyokiMax = 100;
+constexpr DWORD kNoCorrection = 0x01000000;
+
+// A dictionary word or a word of the analyser's own making.
+bool Normal(DWORD no) { return no == 0 || (no & 0x0381FFFF) != 0; }
+
+const char16_t* Text(const WCHAR* w) { return reinterpret_cast<const char16_t*>(w); }
+const WCHAR* W(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
+
+// The clause notation as a string.
+std::u16string Notation(const CBunsetu& clause) {
+  const WCHAR* m = clause.GetMentionString();
+  if (m == nullptr) return {};
+  return std::u16string(Text(m), clause.GetMentionLen() / 2);
+}
+
+bool HasAt(const std::u16string& s, size_t at, const std::u16string& piece) {
+  return at <= s.size() && s.compare(at, piece.size(), piece) == 0 && at + piece.size() <= s.size();
+}
+
+// The clause's entry in the engine's table of unconfirmed clauses.
+const HTBL2* EngineEntry(const CConvertEngine* ce, const CBunsetu& clause) {
+  const short k = static_cast<short>(clause.GetCurrentPos() - clause.GetKakuteiCount());
+  if (ce != nullptr && ce->WordInfo != nullptr && k >= 0 && k < clause.GetCount())
+    return &ce->WordInfo[k];
+  return clause.GetWordInfo();
+}
+
+bool NoCorrection(const CConvertEngine* ce, const CBunsetu& clause) {
+  const HTBL2* e = EngineEntry(ce, clause);
+  return e != nullptr && (e->TangoNo & kNoCorrection) != 0;
+}
+
+// Writes the new notation into the record and the clause: 1 when the
+// clause took it.
+int Rewrite(CBunsetu& clause, tag_PRFREPLACE* record, const std::u16string& text) {
+  if (text.size() > kHyokiMax) return 0;
+  if (record != nullptr) {
+    std::memcpy(record->wzText, text.c_str(), (text.size() + 1) * sizeof(WCHAR));
+    record->wTextLen = static_cast<WORD>(text.size());
+    record->wReplaceLen = static_cast<WORD>(clause.GetMentionLen() / 2);
+  }
+  return clause.ReplaceMentionString(W(text.c_str()));
+}
+
+// The reading offset of a clause of the composition (0 for a committed
+// clause).
+int ClauseOffset(const CConvertEngine* ce, const CBunsetu& clause) {
+  const short k = static_cast<short>(clause.GetCurrentPos() - clause.GetKakuteiCount());
+  if (ce == nullptr || ce->KanaStopTbl == nullptr || k < 0 || k >= clause.GetCount()) return 0;
+  return ce->KanaStopTbl[k] - ce->KanaStopTbl[0];
+}
+
+// The jodou form's expected piece: せれ (k 1) after a godan or suru verb,
+// させれ (k 2) after ichidan and kuru.
+bool SeForm(const BYTE* h) { return (h[15] & 0x80) != 0 || (h[15] & 0x38) != 0; }
+
+}  // namespace
+
+bool CAnalysis::PrfIsRanuki1Dan(const CBunsetu& clause) const {
+  const HTBL2* w = clause.GetWordInfo();
+  return w != nullptr && Normal(w->TangoNo) && (w->HinsiInfo[15] & 0x40) != 0 &&
+         (w->HinsiInfo[3] & 0x01) != 0;
+}
+
+bool CAnalysis::PrfIsRanukiJyodou(const CBunsetu& clause) const {
+  const HTBL2* w = clause.GetWordInfo();
+  const unsigned char* r = clause.GetKanaString();
+  if (w == nullptr || r == nullptr || !Normal(w->TangoNo) || (w->HinsiInfo[19] & 0x80) == 0)
+    return false;
+  const int fuzo = w->FuzoYomiLen;
+  const int at = clause.GetKanaLen() - fuzo;
+  if (at < 0) return false;
+  const unsigned char* s = r + at;
+  if (SeForm(w->HinsiInfo)) return fuzo > 1 && std::memcmp(s, "ｾﾚ"_yomi.b, 2) == 0;
+  if (w->HinsiInfo[15] & 0x44) {
+    if (fuzo <= 2 || std::memcmp(s, "ｻｾﾚ"_yomi.b, 3) != 0) return false;
+    return !(fuzo >= 5 && std::memcmp(s + 3, "ﾊﾞ"_yomi.b, 2) == 0);
+  }
+  return false;
+}
+
+bool CAnalysis::PrfIsRanuki(const CBunsetu& clause) const {
+  return PrfIsRanuki1Dan(clause) || PrfIsRanukiJyodou(clause);
+}
+
+bool CAnalysis::PrfIsSaire(const CBunsetu& clause) const {
+  const HTBL2* w = clause.GetWordInfo();
+  const unsigned char* r = clause.GetKanaString();
+  if (w == nullptr || r == nullptr || !Normal(w->TangoNo)) return false;
+  if ((w->HinsiInfo[15] & 0xA8) == 0 || (w->HinsiInfo[19] & 0x80) == 0) return false;
+  const int d = w->FuzoYomiLen - w->EnchoLen;
+  if (d == 0 || d == 1) return false;
+  const int at = clause.GetKanaLen() - d;
+  return at >= 0 && at + 2 <= clause.GetKanaLen() && std::memcmp(r + at, "ｻｾ"_yomi.b, 2) == 0;
+}
+
+int CAnalysis::PrfChkRanuki(const CBunsetu& clause, tag_PRF_EXPLAININFO& explain) {
+  const int mode = m_pEngine != nullptr ? m_pEngine->GetKouseiRanukiMode() : 0;
+  if (mode == 0 || !PrfIsRanuki(clause)) return 0;
+  const bool named = mode == 1 || NoCorrection(m_pEngine, clause);
+  const int result = PrfSetResult(clause, clause.GetCurrentPos(), 0,
+                                  W(named ? wzRanukiMessage : wzRanukiCorrectMessage));
+  explain.kind = PRF_EXPL_RANUKI;
+  return result;
+}
+
+int CAnalysis::PrfChkSaire(const CBunsetu& clause, tag_PRF_EXPLAININFO& explain) {
+  const int mode = m_pEngine != nullptr ? m_pEngine->GetKouseiSaireMode() : 0;
+  if (mode == 0 || !PrfIsSaire(clause)) return 0;
+  const bool named = mode == 1 || NoCorrection(m_pEngine, clause);
+  const int result = PrfSetResult(clause, clause.GetCurrentPos(), 0,
+                                  W(named ? wzSaireMessage : wzSaireCorrectMessage));
+  explain.kind = PRF_EXPL_SAIRE;
+  return result;
+}
+
+int CAnalysis::PrfCorrectRanuki1Dan(CBunsetu& clause, tag_PRFREPLACE* record) {
+  if (NoCorrection(m_pEngine, clause) || !PrfIsRanuki1Dan(clause)) return 0;
+  const HTBL2* w = clause.GetWordInfo();
+  const int at = clause.GetKanaLen() - w->FuzoYomiLen - 1;
+  if (at < 0 || clause.GetKanaString()[at] != kRe || w->WordHyoLen <= 2) return 0;
+  std::u16string text = Notation(clause);
+  const size_t u = w->WordHyoLen / 2;
+  if (u - 1 > text.size()) return 0;
+  text.insert(u - 1, u"ら");
+  // A rewrite the clause refuses is no correction.
+  return Rewrite(clause, record, text);
+}
+
+int CAnalysis::PrfCorrectRanukiJyodou(CBunsetu& clause, tag_PRFREPLACE* record) {
+  if (!PrfIsRanukiJyodou(clause)) return 0;
+  const HTBL2* w = clause.GetWordInfo();
+  const bool se = SeForm(w->HinsiInfo);
+  const std::u16string piece = se ? u"せれ" : u"させれ";
+  const size_t k = se ? 1 : 2;
+  std::u16string text = Notation(clause);
+  const size_t u = w->WordHyoLen / 2;
+  if (!HasAt(text, u, piece)) return 0;
+  text.insert(u + k, u"ら");
+  return Rewrite(clause, record, text);
+}
+
+int CAnalysis::PrfCorrectRanuki(CBunsetu& clause, tag_PRFREPLACE* record) {
+  const int style = m_pEngine != nullptr ? m_pEngine->ExpressionStyle : 0;
+  if ((style & kStyleRegionMask) > kStyleColloquial) return 0;
+  int done = PrfCorrectRanukiJyodou(clause, record);
+  if (!done) done = PrfCorrectRanuki1Dan(clause, record);
+  return done ? 1 : 0;
+}
+
+// The position of さ in the notation: the stem and the inflection ending's
+// kana (voicing marks join the kana before them).
+static size_t SairePos(const CBunsetu& clause) {
+  const HTBL2* w = clause.GetWordInfo();
+  const unsigned char* r = clause.GetKanaString();
+  const int from = clause.GetKanaLen() - w->FuzoYomiLen;
+  size_t p = w->WordHyoLen / 2;
+  for (int i = 0; i < w->EnchoLen && from + i < clause.GetKanaLen(); ++i) {
+    if (from + i >= 0 && r[from + i] != kDakuten && r[from + i] != kHandakuten) ++p;
+  }
+  return p;
+}
+
+int CAnalysis::PrfCorrectSaire(CBunsetu& clause, tag_PRFREPLACE* record) {
+  const int style = m_pEngine != nullptr ? m_pEngine->ExpressionStyle : 0;
+  if (style == kStyleLiterary || NoCorrection(m_pEngine, clause) || !PrfIsSaire(clause)) return 0;
+  std::u16string text = Notation(clause);
+  const size_t p = SairePos(clause);
+  if (!HasAt(text, p, u"させ")) return 0;
+  text.erase(p, 1);
+  return Rewrite(clause, record, text);
+}
+
+int CAnalysis::PrfRestoreRanuki1Dan(CBunsetu& clause) {
+  if (NoCorrection(m_pEngine, clause) || !PrfIsRanuki1Dan(clause)) return 0;
+  const HTBL2* w = clause.GetWordInfo();
+  const int at = clause.GetKanaLen() - w->FuzoYomiLen - 1;
+  if (at < 0 || clause.GetKanaString()[at] != kRe || w->WordHyoLen <= 2) return 0;
+  std::u16string text = Notation(clause);
+  const size_t u = w->WordHyoLen / 2;
+  if (!HasAt(text, u - 1, u"られ")) return 0;
+  text.erase(u - 1, 1);
+  return Rewrite(clause, nullptr, text);
+}
+
+int CAnalysis::PrfRestoreRanukiJyodou(CBunsetu& clause) {
+  if (!PrfIsRanukiJyodou(clause)) return 0;
+  const HTBL2* w = clause.GetWordInfo();
+  const bool se = SeForm(w->HinsiInfo);
+  const std::u16string piece = se ? u"せられ" : u"させられ";
+  const size_t k = se ? 1 : 2;
+  std::u16string text = Notation(clause);
+  const size_t u = w->WordHyoLen / 2;
+  if (!HasAt(text, u, piece)) return 0;
+  text.erase(u + k, 1);
+  return Rewrite(clause, nullptr, text);
+}
+
+int CAnalysis::PrfRestoreRanuki(CBunsetu& clause) {
+  int done = PrfRestoreRanukiJyodou(clause);
+  if (!done) done = PrfRestoreRanuki1Dan(clause);
+  return done ? 1 : 0;
+}
+
+int CAnalysis::PrfRestoreSaire(CBunsetu& clause) {
+  if (NoCorrection(m_pEngine, clause) || !PrfIsSaire(clause)) return 0;
+  std::u16string text = Notation(clause);
+  const size_t p = SairePos(clause);
+  if (!HasAt(text, p, u"せ")) return 0;
+  text.insert(p, u"さ");
+  return Rewrite(clause, nullptr, text);
+}
+
+short CAnalysis::PrfChkRanukiPos(const CBunsetu& clause) const {
+  const HTBL2* w = clause.GetWordInfo();
+  const unsigned char* r = clause.GetKanaString();
+  if (w == nullptr || r == nullptr) return 0;
+  int b = 0;
+  if (PrfIsRanuki1Dan(clause)) {
+    b = clause.GetKanaLen() - w->FuzoYomiLen - 1;
+  } else if (PrfIsRanukiJyodou(clause)) {
+    b = clause.GetKanaLen() - w->FuzoYomiLen + (SeForm(w->HinsiInfo) ? 1 : 2);
+  } else {
+    return 0;
+  }
+  if (b < 0 || b >= clause.GetKanaLen() || r[b] != kRe) return 0;
+  return static_cast<short>(b + ClauseOffset(m_pEngine, clause));
+}
+
+short CAnalysis::PrfChkSairePos(const CBunsetu& clause) const {
+  if (!PrfIsSaire(clause)) return 0;
+  const std::u16string text = Notation(clause);
+  if (!HasAt(text, SairePos(clause), u"させ")) return 0;
+  const HTBL2* w = clause.GetWordInfo();
+  return static_cast<short>(clause.GetKanaLen() - w->FuzoYomiLen + w->EnchoLen +
+                            ClauseOffset(m_pEngine, clause));
+}
+
+int CAnalysis::PrfChkUkemi(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) {
+  const HTBL2* w = clause.GetWordInfo();
+  const unsigned char* reading = clause.GetKanaString();
+  if (w == nullptr || reading == nullptr || morphemes == nullptr || !Normal(w->TangoNo)) return 0;
+  if (count <= 1 || morphemes[0].cls == 0 || (morphemes[1].cls & 0x01) != 0) return 0;
+  const unsigned char* r = reading + morphemes[0].end;
+  int n = morphemes[1].end - morphemes[0].end;
+  bool ra = false;
+  if (n > 0 && r[0] == kRa) {
+    ++r;
+    --n;
+    ra = true;
+  }
+  if (n <= 0 || r[0] != kRe) return 0;
+  for (const Literal& row : ReruTable) {
+    if (row.n > n) break;
+    if (row.n != n || ystrcmp(row.b, r) < 0) continue;
+    if (!ra && (w->HinsiInfo[15] & 0x40) != 0 && r[1] == kRu) return 0;
+    return PrfSetResult(clause, clause.GetCurrentPos(), 0, W(wzUkemiMessage));
+  }
+  return 0;
+}
