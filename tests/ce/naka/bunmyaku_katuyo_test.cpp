@@ -116,7 +116,7 @@ TEST_F(RepCommonChkRensetuTest, ACandidateFitsByTheFormOfTheAncillaryReading) {
   } cases[] = {
       {"a noun: no form to keep", {{13, 0x80}}, 1},
       {"a godan verb of another row: no form of ﾙ", {{15, 0x80}, {17, 0x40}}, 0},
-      {"a ra-row verb: its ancillary words must parse", {{15, 0x80}, {18, 0x88}}, 0},
+      {"a ra-row verb: ﾙ is its ending, nothing is left to parse", {{15, 0x80}, {18, 0x88}}, 1},
   };
   for (const auto& c : cases) {
     JIKOHO_TBL cand;
