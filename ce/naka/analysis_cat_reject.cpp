@@ -326,10 +326,12 @@ short CAnalysis::CatChkLenReject(const KHSUB* koho, const KHSUB* ans, const unsi
 
 short CAnalysis::CatChkYomiReject(short index) {
   if (m_pCatMng1 == nullptr || m_pCatMng2 == nullptr) return 1;
-  const CKohoCommon* X = m_pCatMng1->pKoho;
-  const CKohoCommon* Y = m_pCatMng2->pKoho;
-  const CKohoCommon* A1 = m_pCatMng1->pAns;
-  const CKohoCommon* A2 = m_pCatMng2->pAns;
+  // The candidates and answers may be rows of a row answer, which a KHSUB
+  // pointer names unaligned: they are read as bytes, never as records.
+  const void* X = m_pCatMng1->pKoho;
+  const void* Y = m_pCatMng2->pKoho;
+  const void* A1 = m_pCatMng1->pAns;
+  const void* A2 = m_pCatMng2->pAns;
   if (X == nullptr || Y == nullptr) return 1;
   const short setX = m_pCatMng1->nAnsSet, setY = m_pCatMng2->nAnsSet;
   const CatYomi x = ClauseYomi(*this, setX, index);
