@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ce/naka/cat_data.h"
 #include "dic/dic_check.h"
 #include "dic/dic_cont_edit.h"
 #include "dic/dic_file.h"
@@ -216,6 +217,42 @@ TEST_F(SmallSystemDic, HoldsExactlyTheWordsOfTheBuildInTheirOrder) {
     }
     EXPECT_EQ(words, s->second) << "the words of " << mkdic::ReadingCodeToDisplay(reading);
   }
+}
+
+// The co-occurrence data the builder stores is read by the analyser, which
+// drops a word's data that its walkers refuse: every word's data, as the
+// engine hands it out, must pass them, and the small build holds some.
+TEST_F(SmallSystemDic, EveryWordsCoOccurrenceDataPassesTheAnalysersWalkers) {
+  auto file = Open();
+  CDicRecord record(kDicVersionStandard);
+  size_t withData = 0, refused = 0, keys = 0, lists = 0;
+  for (int n = 0; n < file->GetBlockKosu(); ++n) {
+    ASSERT_EQ(1, file->ReadBlock(file->GetBlock(), n, 1)) << "block " << n;
+    BYTE key[kBlockKeyBufferSize] = {};
+    for (int first = 1; file->SearchBlock(key, record, first) > 0; first = 0) {
+      const CDicContEdit& cont = record.GetCont();
+      for (WORD i = 0; i < cont.GetTangoCount(); ++i) {
+        const CCatInfo& cat = cont.GetTango(i)->GetCatInfo();
+        if (cat.GetSysLen() == 0 && cat.GetUserLen() == 0) continue;
+        ++withData;
+        std::vector<BYTE> data(2048);
+        tagCATGET packet = {data.data(), static_cast<DWORD>(data.size()), 0, 0};
+        ASSERT_EQ(1, cat.GetInfo(&packet));
+        CAT_LOC loc{};
+        const int sys = static_cast<int>(packet.dwSysLen);
+        if (!catdata::WalkStored(data.data(), sys, 1, &loc) ||
+            !catdata::WalkUser(data.data() + sys, static_cast<int>(packet.dwUserLen), 1, &loc)) {
+          ++refused;
+          continue;
+        }
+        if (loc.wMeisiKey != 0 || loc.wYogenKey != 0) ++keys;
+        if (loc.wMeisiList != 0 || loc.wYogenList != 0) ++lists;
+      }
+    }
+  }
+  EXPECT_EQ(0u, refused) << "of " << withData << " words with co-occurrence data";
+  EXPECT_GT(keys, 0u) << "words that others' lists name";
+  EXPECT_GT(lists, 0u) << "words that list their partners";
 }
 
 TEST_F(SmallSystemDic, FindsTheWordsOfTheExamplesWithTheirPartsOfSpeech) {

@@ -9,6 +9,8 @@ it writes is two reviewable tables of counts that reproduce no sentence:
 
   tools/data/corpus_words.tsv      CLASS, READING, NOTATION, COUNT
   tools/data/corpus_compounds.tsv  READING, NOTATION, COUNT
+  tools/data/corpus_pairs.tsv      KIND, PARTICLE, CLASS, READING, NOTATION,
+                                   CLASS, READING, NOTATION, COUNT
 
 The system-dictionary builder reads both (tools/mkdic): the counts order
 the words of a reading and give their cost bytes, and the compounds seen
@@ -35,6 +37,16 @@ class is the lexicon's part of speech (名詞, 接尾, 接頭詞, 副詞, 連体
 接続詞, 感動詞, 形容詞, or 動詞 with its conjugation type). A compound is a
 run of 2 to 4 nouns and prefixes, counted with its joined reading and
 notation; the table keeps those seen at least MIN_COMPOUND times.
+
+A pair is two content words that one depends on the other directly:
+  NP  a noun, one particle, a predicate (橋 を 渡る; a noun that takes
+      する counts as the predicate: 汽車 で 帰社 する);
+  VN  a predicate in its attributive form before a noun (書いた 本);
+  NN  a noun, の, a noun (言語 の 仕様).
+The table keeps the pairs seen at least MIN_PAIR times whose words go
+together more often than chance (positive pointwise mutual information
+over the word counts), one row for each particle seen with them at least
+MIN_PAIR_PARTICLE times (PARTICLE is - for VN).
 """
 import argparse
 import collections
@@ -42,6 +54,7 @@ import gettext
 import gzip
 import html
 import io
+import math
 import os
 import re
 import subprocess
@@ -68,6 +81,11 @@ TOOLS = ['mecab', 'mecab-ipadic']
 MECAB_DIC = '/var/lib/mecab/dic/ipadic'
 
 MIN_COMPOUND = 3
+MIN_PAIR = 3
+MIN_PAIR_PARTICLE = 2
+# The particles a noun attaches to its predicate through (MeCab's case and
+# binding particles).
+PAIR_PARTICLES = ('が', 'を', 'に', 'へ', 'と', 'で', 'より', 'から', 'は', 'も')
 MAX_COMPOUND_READING = 24
 
 JAPANESE = re.compile(r'[\u3041-\u3096\u30A1-\u30FA\u4E00-\u9FFF]')
@@ -315,14 +333,78 @@ def plausible(reading, notation):
             and WORD_TEXT.match(notation) is not None)
 
 
+def pair_noun(token):
+    """The noun of a pair, as a word, or None."""
+    surface, fields = token
+    if fields[0] != '名詞' or fields[1] in ('非自立', '代名詞', '数', '接尾', '特殊'):
+        return None
+    if '助動詞語幹' in (fields[1], fields[2]):
+        return None
+    word = content_word(token)
+    return word if word is not None and plausible(word[1], word[2]) else None
+
+
+def pair_predicate(tokens, i):
+    """The predicate at token i as a word (a verb or adjective, or a noun
+    that takes する when する follows), or None."""
+    surface, fields = tokens[i]
+    if fields[0] in ('動詞', '形容詞') and fields[1] == '自立':
+        if fields[6] == 'する':
+            return None
+        word = content_word(tokens[i])
+    elif (fields[0] == '名詞' and fields[1] == 'サ変接続' and i + 1 < len(tokens)
+          and tokens[i + 1][1][6] == 'する'):
+        word = content_word(tokens[i])
+    else:
+        return None
+    return word if word is not None and plausible(word[1], word[2]) else None
+
+
+def attributive(tokens, i):
+    """Whether the predicate at token i ends in its attributive form right
+    before token j, and j: the predicate itself in 基本形 (書く本), or
+    followed by た in 基本形 (書いた本)."""
+    fields = tokens[i][1]
+    if fields[0] not in ('動詞', '形容詞') or fields[1] != '自立':
+        return None
+    if fields[5] == '基本形':
+        return i + 1
+    if (i + 1 < len(tokens) and tokens[i + 1][1][0] == '助動詞'
+            and tokens[i + 1][1][6] == 'た' and tokens[i + 1][1][5] == '基本形'):
+        return i + 2
+    return None
+
+
 class Counts:
-    """What the corpus gives: word counts and noun-run counts. Pair counts
-    of content words can be added here, over the same token stream."""
+    """What the corpus gives: word counts, noun-run counts and the counts
+    of the pairs of words that depend on each other."""
 
     def __init__(self):
         self.words = collections.Counter()
         self.compounds = collections.Counter()
+        self.pairs = collections.Counter()  # (kind, particle, word, word)
         self.tokens = 0
+
+    def add_pairs(self, tokens):
+        for i in range(len(tokens)):
+            noun = pair_noun(tokens[i])
+            if noun is not None and i + 2 < len(tokens):
+                surface, fields = tokens[i + 1]
+                if fields[0] == '助詞' and fields[1] in ('格助詞', '係助詞') and \
+                        surface in PAIR_PARTICLES:
+                    pred = pair_predicate(tokens, i + 2)
+                    if pred is not None:
+                        self.pairs[('NP', surface, noun, pred)] += 1
+                elif fields[0] == '助詞' and fields[1] == '連体化' and surface == 'の':
+                    other = pair_noun(tokens[i + 2])
+                    if other is not None and other != noun:
+                        self.pairs[('NN', '-', noun, other)] += 1
+            j = attributive(tokens, i)
+            if j is not None and j < len(tokens):
+                pred = content_word(tokens[i])
+                noun = pair_noun(tokens[j])
+                if pred is not None and noun is not None and plausible(pred[1], pred[2]):
+                    self.pairs[('VN', '-', pred, noun)] += 1
 
     def add_sentence(self, tokens):
         for token in tokens:
@@ -339,6 +421,27 @@ class Counts:
                 notation = ''.join(t[0] for t in run)
                 if plausible(reading, notation):
                     self.compounds[(reading, notation)] += 1
+        self.add_pairs(tokens)
+
+    def kept_pairs(self):
+        """The rows of the pair table: pairs seen MIN_PAIR times or more
+        with a positive PMI, by particle."""
+        totals = collections.Counter()
+        for (kind, _, a, b), n in self.pairs.items():
+            totals[(kind, a, b)] += n
+        all_pairs = sum(totals.values())
+        rows = []
+        for (kind, particle, a, b), n in self.pairs.items():
+            total = totals[(kind, a, b)]
+            if total < MIN_PAIR or n < MIN_PAIR_PARTICLE:
+                continue
+            # P(a, b) / (P(a) P(b)) with the pair and the word counts.
+            pmi = math.log((total / all_pairs) /
+                           ((self.words[a] / self.tokens) * (self.words[b] / self.tokens)))
+            if pmi <= 0:
+                continue
+            rows.append((kind, particle) + a + b + (n,))
+        return sorted(rows)
 
 
 def write_table(path, header, rows):
@@ -388,8 +491,16 @@ def main():
                 common + ['runs of 2 to 4 nouns seen %d times or more' % MIN_COMPOUND,
                           'reading\tnotation\tcount'],
                 [(r, n, k) for (r, n), k in compounds])
-    print('count_corpus: %d sentences (%d dropped), %d word tokens, %d words, %d compounds'
-          % (len(kept), dropped, counts.tokens, len(words), len(compounds)))
+    pairs = counts.kept_pairs()
+    write_table(os.path.join(args.out, 'corpus_pairs.tsv'),
+                common + ['pairs seen %d times or more with a positive PMI, by particle'
+                          ' (seen %d times or more)' % (MIN_PAIR, MIN_PAIR_PARTICLE),
+                          'kind\tparticle\tclass\treading\tnotation\tclass\treading'
+                          '\tnotation\tcount'],
+                pairs)
+    print('count_corpus: %d sentences (%d dropped), %d word tokens, %d words, %d compounds, '
+          '%d pair rows' % (len(kept), dropped, counts.tokens, len(words), len(compounds),
+                            len(pairs)))
 
 
 if __name__ == '__main__':

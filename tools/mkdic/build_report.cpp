@@ -84,6 +84,16 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("names moved to the address dictionary", r.names.toPlaces);
     s += Line("attested names kept in the main dictionary", r.names.keptMain);
   }
+  if (r.pairsRead) {
+    s += "co-occurrence pairs\n";
+    s += Line("pair table rows", r.pairs.rows);
+    s += Line("rows stored", r.pairs.stored);
+    s += Line("rows with a word the dictionary lacks", r.pairs.unknownWord);
+    s += Line("rows of which no word has a homophone", r.pairs.noHomophone);
+    s += Line("list entries over a list's cap", r.pairs.capped);
+    s += Line("keys", r.pairs.keys);
+    s += Line("words with co-occurrence data", r.pairs.words);
+  }
   if (!r.lossByReason.empty()) {
     s += "lost for data reasons\n";
     for (const auto& [reason, n] : r.lossByReason) {

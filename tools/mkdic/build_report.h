@@ -11,6 +11,7 @@
 
 #include "tools/mkdic/merge.h"
 #include "tools/mkdic/names.h"
+#include "tools/mkdic/pairs.h"
 #include "tools/mkdic/usage.h"
 
 namespace mkdic {
@@ -64,6 +65,9 @@ struct BuildReport {
   NameSplitReport names;
   size_t nameWords = 0;        // in the person-name dictionary
   size_t placeWords = 0;       // in the address dictionary
+  // The co-occurrence pairs and what became of them.
+  bool pairsRead = false;
+  PairReport pairs;
 };
 
 // The report as text for people, ending with the `top` commonest tags of

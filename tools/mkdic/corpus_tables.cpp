@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "tools/mkdic/pairs.h"
 #include "tools/mkdic/text_file.h"
 
 namespace mkdic {
@@ -113,6 +114,55 @@ bool ReadCorpusTables(const std::string& wordsPath, const std::string& compounds
   }
   return ReadText(compoundsPath, &text, error) &&
          ParseCorpusCompounds(text, compoundsPath, counts, error);
+}
+
+bool ParseCorpusPairs(std::string_view text, const std::string& name,
+                      std::vector<CorpusPair>* pairs, std::string* error) {
+  auto row = [&](const std::vector<std::string_view>& f, std::string* what) {
+    CorpusPair p;
+    if (f.size() != 9) {
+      *what = "expected KIND, PARTICLE, CLASS, READING, NOTATION, CLASS, READING, NOTATION "
+              "and COUNT";
+      return false;
+    }
+    if (f[0] == "NP") {
+      p.kind = CorpusPair::Kind::kNounPredicate;
+      if (!IsPairParticle(f[1])) {
+        *what = "particle '" + std::string(f[1]) + "' is none a pair can be stored with";
+        return false;
+      }
+      p.particle = f[1];
+    } else if (f[0] == "VN") {
+      p.kind = CorpusPair::Kind::kPredicateNoun;
+    } else if (f[0] == "NN") {
+      p.kind = CorpusPair::Kind::kNounNoun;
+    } else {
+      *what = "unknown kind '" + std::string(f[0]) + "'";
+      return false;
+    }
+    for (int i = 2; i < 8; ++i) {
+      if (f[i].empty()) {
+        *what = "an empty word field";
+        return false;
+      }
+    }
+    p.first = {std::string(f[2]), std::string(f[3]), std::string(f[4])};
+    p.second = {std::string(f[5]), std::string(f[6]), std::string(f[7])};
+    if (!ParseCount(f[8], &p.count)) {
+      *what = "bad count '" + std::string(f[8]) + "'";
+      return false;
+    }
+    pairs->push_back(std::move(p));
+    return true;
+  };
+  return ForEachLine(text, name, row, [](std::string_view) {}, error);
+}
+
+bool ReadCorpusPairs(const std::string& path, std::vector<CorpusPair>* pairs,
+                     std::string* error) {
+  pairs->clear();
+  std::string text;
+  return ReadText(path, &text, error) && ParseCorpusPairs(text, path, pairs, error);
 }
 
 }  // namespace mkdic

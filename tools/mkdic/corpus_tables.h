@@ -5,6 +5,8 @@
 //   corpus_words.tsv      "# tokens<TAB>N" in the header (the word tokens
 //                         counted), then CLASS, READING, NOTATION, COUNT
 //   corpus_compounds.tsv  READING, NOTATION, COUNT
+//   corpus_pairs.tsv      KIND, PARTICLE, then CLASS, READING, NOTATION of
+//                         each word, COUNT (tools/mkdic/pairs.h)
 //
 // Readings are hiragana, everything UTF-8; '#' starts a comment line.
 #ifndef QUIB_TOOLS_MKDIC_CORPUS_TABLES_H
@@ -45,6 +47,29 @@ bool ParseCorpusCompounds(std::string_view text, const std::string& name, Corpus
                           std::string* error);
 bool ReadCorpusTables(const std::string& wordsPath, const std::string& compoundsPath,
                       CorpusCounts* counts, std::string* error);
+
+struct PairWord {
+  std::string wordClass;  // as the corpus word table names classes
+  std::string reading;    // hiragana
+  std::string notation;
+};
+
+struct CorpusPair {
+  enum class Kind { kNounPredicate, kPredicateNoun, kNounNoun };
+  Kind kind = Kind::kNounPredicate;
+  std::string particle;  // NP only
+  PairWord first, second;
+  uint64_t count = 0;
+};
+
+// Parse the pair table's text; `name` names it in messages. A row without its
+// fields, an unknown kind, an NP row whose particle is not one the lists
+// can hold, or a count that is not a positive number is an error naming
+// the line.
+bool ParseCorpusPairs(std::string_view text, const std::string& name,
+                      std::vector<CorpusPair>* pairs, std::string* error);
+bool ReadCorpusPairs(const std::string& path, std::vector<CorpusPair>* pairs,
+                     std::string* error);
 
 }  // namespace mkdic
 

@@ -87,6 +87,9 @@ struct DicWord {
   double usage = 0;
   // Comment records of the word, in the order they are stored.
   std::vector<DicComment> comments;
+  // The stored part of the word's co-occurrence data (tools/mkdic/pairs.h);
+  // empty: none.
+  std::vector<uint8_t> cat;
 };
 
 struct DicRecord {

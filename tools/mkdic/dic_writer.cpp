@@ -379,6 +379,18 @@ bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit
       return false;
     }
   }
+  if (!word.cat.empty()) {
+    // The stored part goes in as the system part a maker's merge gives a
+    // word that has none yet.
+    std::vector<BYTE> data(word.cat.begin(), word.cat.end());
+    tagCATGET packet = {data.data(), static_cast<DWORD>(data.size()),
+                        static_cast<DWORD>(data.size()), 0};
+    if (!out->MergeCat(&packet, 0, 0, 1, 0) || out->GetCatInfo().GetSysLen() != data.size()) {
+      *error = EngineError("cannot give a word of reading " + Shown(reading) +
+                           " its co-occurrence data");
+      return false;
+    }
+  }
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "tools/jumandic/juman_dic.h"
 #include "tools/mkdic/canna_reader.h"
 #include "tools/mkdic/corpus_tables.h"
+#include "tools/mkdic/pairs.h"
 #include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/names.h"
 #include "tools/mkdic/reading_code.h"
@@ -380,6 +381,12 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     report->words = out->main.WordCount();
     report->nameWords = out->names.WordCount();
     report->placeWords = out->places.WordCount();
+  }
+  if (!options.corpusPairsPath.empty()) {
+    std::vector<CorpusPair> pairs;
+    if (!ReadCorpusPairs(options.corpusPairsPath, &pairs, error)) return false;
+    ApplyPairs(pairs, &out->main, &report->pairs);
+    report->pairsRead = true;
   }
   return true;
 }

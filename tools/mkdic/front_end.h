@@ -73,6 +73,7 @@ struct FrontEndOptions {
   std::string kkcModelDir;          // libkkc-data's model folder
   std::string corpusWordsPath;      // the corpus tables of tools/data
   std::string corpusCompoundsPath;
+  std::string corpusPairsPath;      // the pair table: co-occurrence data
   std::string jumanDir;             // juman-dic's lexicon
   std::string cannaDumpDir;         // Canna's dictionaries dumped as text
   UsageWeights weights;

@@ -99,7 +99,8 @@ bool WriteDictionary(const mkdic::DicModel& model, const std::string& path,
 void Usage() {
   std::fprintf(stderr,
                "usage: mkdic [--ipadic DIR] [--map FILE] [--kkc DIR] [--corpus WORDS COMPOUNDS]\n"
-               "             [--juman DIR] [--canna DIR] [--skk FILE] [--no-corpus] [--lexicon-only]\n"
+               "             [--pairs FILE] [--no-pairs] [--juman DIR] [--canna DIR] [--skk FILE]\n"
+               "             [--no-corpus] [--lexicon-only]\n"
                "             [--weights MODEL,CORPUS] [--name-min-usage P] [--small [LIST]]\n"
                "             [--dump FILE]\n"
                "             [--out FILE] [--names FILE] [--places FILE] [--quiet]\n"
@@ -108,6 +109,9 @@ void Usage() {
                "  --kkc DIR      libkkc-data's language model (default %s)\n"
                "  --corpus W C   the corpus tables of words and compounds (default\n"
                "                 %s and %s)\n"
+               "  --pairs FILE   the corpus pair table: co-occurrence data (default\n"
+               "                 %s)\n"
+               "  --no-pairs     no co-occurrence data\n"
                "  --juman DIR    juman-dic's lexicon (default %s)\n"
                "  --canna DIR    Canna's dictionaries dumped as text (default %s)\n"
                "  --skk FILE     SKK-JISYO.L, for homophone groups and their examples\n"
@@ -125,7 +129,7 @@ void Usage() {
                "  --places FILE  write the address dictionary file\n"
                "  --quiet        no report\n",
                mkdic::kDefaultIpadicDir, MKDIC_DEFAULT_MAP, MKDIC_DEFAULT_KKC_MODEL,
-               MKDIC_DEFAULT_CORPUS_WORDS, MKDIC_DEFAULT_CORPUS_COMPOUNDS,
+               MKDIC_DEFAULT_CORPUS_WORDS, MKDIC_DEFAULT_CORPUS_COMPOUNDS, MKDIC_DEFAULT_CORPUS_PAIRS,
                jumandic::kDefaultJumanDir, MKDIC_DEFAULT_CANNA_DUMPS, mkdic::kDefaultSkkJisyo,
                MKDIC_DEFAULT_SMALL_LIST);
 }
@@ -166,6 +170,7 @@ int main(int argc, char** argv) {
   options.kkcModelDir = MKDIC_DEFAULT_KKC_MODEL;
   options.corpusWordsPath = MKDIC_DEFAULT_CORPUS_WORDS;
   options.corpusCompoundsPath = MKDIC_DEFAULT_CORPUS_COMPOUNDS;
+  options.corpusPairsPath = MKDIC_DEFAULT_CORPUS_PAIRS;
   options.jumanDir = jumandic::kDefaultJumanDir;
   options.cannaDumpDir = MKDIC_DEFAULT_CANNA_DUMPS;
   std::string dumpPath;
@@ -192,6 +197,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--corpus" && i + 2 < argc) {
       options.corpusWordsPath = argv[++i];
       options.corpusCompoundsPath = argv[++i];
+    } else if (arg == "--pairs" && hasValue) {
+      options.corpusPairsPath = argv[++i];
+    } else if (arg == "--no-pairs") {
+      options.corpusPairsPath.clear();
     } else if (arg == "--juman" && hasValue) {
       options.jumanDir = argv[++i];
     } else if (arg == "--canna" && hasValue) {
@@ -226,10 +235,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (noCorpus) options.corpusWordsPath.clear();
+  if (noCorpus) {
+    options.corpusWordsPath.clear();
+    options.corpusPairsPath.clear();
+  }
   if (lexiconOnly) {
     options.kkcModelDir.clear();
     options.corpusWordsPath.clear();
+    options.corpusPairsPath.clear();
     options.jumanDir.clear();
     options.cannaDumpDir.clear();
   }

@@ -79,4 +79,11 @@ std::string ReadingCodeToDisplay(std::string_view reading) {
   return Utf16ToUtf8(text);
 }
 
+std::string ReadingCodeOf(const std::string& kana) {
+  std::u16string text;
+  std::string code;
+  if (!Utf8ToUtf16(kana, &text) || !KanaToReadingCode(text, &code)) return "";
+  return code;
+}
+
 }  // namespace mkdic

@@ -28,6 +28,9 @@ char16_t FoldToKatakana(char16_t c);
 // text holds anything else (kanji, letters, iteration marks, punctuation).
 bool KanaToReadingCode(std::u16string_view kana, std::string* out);
 
+// The reading code of a kana reading in UTF-8, or "" when it is not one.
+std::string ReadingCodeOf(const std::string& kana);
+
 // Fault bits of a reading under the dictionary's strict key rule: 1 a byte
 // that a reading may not hold, 2 a first byte that cannot begin a reading
 // (ｰ, ﾞ, ﾟ), 4 longer than kMaxReadingBytes. 0 for a good reading.

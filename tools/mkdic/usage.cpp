@@ -13,14 +13,6 @@ namespace {
 
 constexpr size_t kCostSteps = 20;
 
-// The reading code of a kana reading in UTF-8, or "" when it is not one.
-std::string ReadingCodeOf(const std::string& reading) {
-  std::u16string kana;
-  std::string code;
-  if (!Utf8ToUtf16(reading, &kana) || !KanaToReadingCode(kana, &code)) return "";
-  return code;
-}
-
 std::vector<std::string> Fields(const std::string& tag) {
   std::vector<std::string> f;
   size_t start = 0;

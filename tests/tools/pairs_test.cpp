@@ -1,0 +1,252 @@
+// The co-occurrence data the builder derives from the corpus pair table: the
+// keys and lists each word gets, in the bytes the analyser's matchers read
+// (checked through the analyser's own walkers), which pairs are left out,
+// and the table reader's refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ce/naka/cat_data.h"
+#include "tools/mkdic/corpus_tables.h"
+#include "tools/mkdic/pairs.h"
+#include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/utf8.h"
+
+namespace mkdic {
+namespace {
+
+// Tags by the corpus class they stand for.
+const std::vector<std::string> kTags = {
+    "名詞,一般,*,*,*",
+    "動詞,自立,*,*,五段・ラ行",
+    "動詞,自立,*,*,一段",
+};
+constexpr uint16_t kNounTag = 0, kGodanRaTag = 1, kIchidanTag = 2;
+
+DicWord Word(const char16_t* notation, uint16_t tag) {
+  DicWord w;
+  w.notation = notation;
+  w.sources = {tag};
+  return w;
+}
+
+DicRecord Record(const char* reading, std::vector<DicWord> words) {
+  return {ReadingCodeOf(reading), std::move(words)};
+}
+
+// はし: 橋 and 箸 (homophones); わた: 渡 (a verb stem); たべ: 食べ; ほん: 本
+// (no homophone); よ: 読 (no homophone).
+DicModel Model() {
+  DicModel m;
+  m.tags = kTags;
+  m.records = {
+      Record("たべ", {Word(u"食べ", kIchidanTag)}),
+      Record("はし", {Word(u"橋", kNounTag), Word(u"箸", kNounTag)}),
+      Record("ほん", {Word(u"本", kNounTag)}),
+      Record("よ", {Word(u"読", kGodanRaTag)}),
+      Record("わた", {Word(u"渡", kGodanRaTag)}),
+  };
+  return m;
+}
+
+CorpusPair Pair(CorpusPair::Kind kind, const char* particle, PairWord a, PairWord b,
+                uint64_t count = 5) {
+  CorpusPair p;
+  p.kind = kind;
+  p.particle = particle;
+  p.first = std::move(a);
+  p.second = std::move(b);
+  p.count = count;
+  return p;
+}
+
+const PairWord kBridge{"名詞", "はし", "橋"};
+const PairWord kChopsticks{"名詞", "はし", "箸"};
+const PairWord kCross{"動詞,五段・ラ行", "わた", "渡"};
+const PairWord kEat{"動詞,一段", "たべ", "食べ"};
+const PairWord kBook{"名詞", "ほん", "本"};
+const PairWord kRead{"動詞,五段・ラ行", "よ", "読"};
+
+const std::vector<uint8_t>& Cat(const DicModel& m, const char* reading, const char16_t* notation) {
+  static const std::vector<uint8_t> kNone;
+  if (const DicRecord* r = m.Find(ReadingCodeOf(reading))) {
+    for (const DicWord& w : r->words) {
+      if (w.notation == notation) return w.cat;
+    }
+  }
+  return kNone;
+}
+
+// The blocks of a stored part, through the analyser's walker; offsets are
+// from the part's start plus one, so that 0 stays "absent".
+CAT_LOC Walk(const std::vector<uint8_t>& cat) {
+  CAT_LOC loc{};
+  EXPECT_TRUE(catdata::WalkStored(cat.data(), static_cast<int>(cat.size()), 1, &loc));
+  return loc;
+}
+
+int KeyAt(const std::vector<uint8_t>& cat, WORD offset) {
+  return cat[offset - 1] << 8 | cat[offset];
+}
+
+// The entries of the list at offset: each a key and its condition bytes.
+std::vector<std::vector<int>> ListAt(const std::vector<uint8_t>& cat, WORD offset, int size) {
+  std::vector<std::vector<int>> out;
+  const uint8_t* p = cat.data() + offset - 1;
+  int n = 0;
+  const int c = catdata::ReadCount(p, static_cast<int>(cat.size()) - (offset - 1), &n);
+  p += c;
+  for (int e = 0; e < n; ++e, p += size) {
+    std::vector<int> entry = {p[0] << 8 | p[1]};
+    for (int b = 2; b < size; ++b) entry.push_back(p[b]);
+    out.push_back(entry);
+  }
+  return out;
+}
+
+TEST(CorpusPairs, ANounListsThePredicatesItTakesWithTheirParticles) {
+  DicModel m = Model();
+  PairReport report;
+  ApplyPairs({Pair(CorpusPair::Kind::kNounPredicate, "を", kBridge, kCross),
+              Pair(CorpusPair::Kind::kNounPredicate, "で", kChopsticks, kEat),
+              Pair(CorpusPair::Kind::kNounPredicate, "は", kChopsticks, kEat)},
+             &m, &report);
+  const std::vector<uint8_t>& cross = Cat(m, "わた", u"渡");
+  const std::vector<uint8_t>& eat = Cat(m, "たべ", u"食べ");
+  CAT_LOC crossLoc = Walk(cross), eatLoc = Walk(eat);
+  ASSERT_NE(0, crossLoc.wYogenKey);
+  ASSERT_NE(0, eatLoc.wYogenKey);
+  const int crossKey = KeyAt(cross, crossLoc.wYogenKey), eatKey = KeyAt(eat, eatLoc.wYogenKey);
+  EXPECT_NE(crossKey, eatKey);
+  EXPECT_EQ(0, crossLoc.wYogenList) << "a predicate holds no list of its own";
+
+  const std::vector<uint8_t>& bridge = Cat(m, "はし", u"橋");
+  const std::vector<uint8_t>& sticks = Cat(m, "はし", u"箸");
+  CAT_LOC bridgeLoc = Walk(bridge), sticksLoc = Walk(sticks);
+  ASSERT_NE(0, bridgeLoc.wYogenList);
+  ASSERT_NE(0, sticksLoc.wYogenList);
+  EXPECT_EQ(0, bridgeLoc.wYogenKey);
+  // を is bit 0x40 of byte 0; で 0x04 of byte 0 and は 0x40 of byte 1, ORed.
+  EXPECT_EQ((std::vector<std::vector<int>>{{crossKey, 0x40, 0x00, 0x00}}),
+            ListAt(bridge, bridgeLoc.wYogenList, 5));
+  EXPECT_EQ((std::vector<std::vector<int>>{{eatKey, 0x04, 0x40, 0x00}}),
+            ListAt(sticks, sticksLoc.wYogenList, 5));
+  EXPECT_EQ(3u, report.stored);
+  EXPECT_EQ(2u, report.keys);
+  EXPECT_EQ(4u, report.words);
+}
+
+TEST(CorpusPairs, AnAttributivePredicateAndANounOfNounGoWhereTheMatchersLook) {
+  DicModel m = Model();
+  PairReport report;
+  ApplyPairs({Pair(CorpusPair::Kind::kPredicateNoun, "-", kCross, kBridge),
+              Pair(CorpusPair::Kind::kNounNoun, "-", kBook, kChopsticks)},
+             &m, &report);
+  // 渡る橋: the noun lists the predicate's key as modifying it.
+  const std::vector<uint8_t>& cross = Cat(m, "わた", u"渡");
+  const std::vector<uint8_t>& bridge = Cat(m, "はし", u"橋");
+  CAT_LOC crossLoc = Walk(cross), bridgeLoc = Walk(bridge);
+  ASSERT_NE(0, crossLoc.wYogenKey);
+  ASSERT_NE(0, bridgeLoc.wYogenList);
+  EXPECT_EQ((std::vector<std::vector<int>>{{KeyAt(cross, crossLoc.wYogenKey), 0x00, 0x04, 0x00}}),
+            ListAt(bridge, bridgeLoc.wYogenList, 5));
+  // 本の箸: the second noun lists the first's noun key, joined by の.
+  const std::vector<uint8_t>& book = Cat(m, "ほん", u"本");
+  const std::vector<uint8_t>& sticks = Cat(m, "はし", u"箸");
+  CAT_LOC bookLoc = Walk(book), sticksLoc = Walk(sticks);
+  ASSERT_NE(0, bookLoc.wMeisiKey);
+  ASSERT_NE(0, sticksLoc.wMeisiList);
+  EXPECT_EQ((std::vector<std::vector<int>>{{KeyAt(book, bookLoc.wMeisiKey), 0x60}}),
+            ListAt(sticks, sticksLoc.wMeisiList, 3));
+}
+
+TEST(CorpusPairs, PairsThatChooseNothingOrNameAnUnknownWordAreLeftOut) {
+  DicModel m = Model();
+  PairReport report;
+  const PairWord unknown{"名詞", "はし", "端"};
+  const PairWord wrongClass{"動詞,一段", "わた", "渡"};
+  ApplyPairs({Pair(CorpusPair::Kind::kNounPredicate, "を", kBook, kRead),  // no homophone
+              Pair(CorpusPair::Kind::kNounPredicate, "を", unknown, kCross),
+              Pair(CorpusPair::Kind::kNounPredicate, "を", kBridge, wrongClass)},
+             &m, &report);
+  EXPECT_EQ(0u, report.stored);
+  EXPECT_EQ(1u, report.noHomophone);
+  EXPECT_EQ(2u, report.unknownWord);
+  for (const DicRecord& r : m.records) {
+    for (const DicWord& w : r.words) EXPECT_TRUE(w.cat.empty());
+  }
+}
+
+TEST(CorpusPairs, AListKeepsItsMostFrequentPartnersUpToItsCap) {
+  DicModel m = Model();
+  // More verbs that take 橋 than a list holds, the k-th seen k + 1 times.
+  const std::u16string kana = u"あいうえおかきくけこさしすせそたちつてとなにぬねの";
+  const size_t n = kPredicateListCap + 3;
+  std::vector<CorpusPair> pairs;
+  for (size_t k = 0; k < n; ++k) {
+    std::u16string reading = {kana[k / kana.size()], kana[k % kana.size()], u'ら'};
+    std::string utf8 = Utf16ToUtf8(reading);
+    m.records.push_back(Record(utf8.c_str(), {Word(u"渡", kGodanRaTag)}));
+    pairs.push_back(Pair(CorpusPair::Kind::kNounPredicate, "を", kBridge,
+                         {"動詞,五段・ラ行", utf8, "渡"}, k + 1));
+  }
+  std::sort(m.records.begin(), m.records.end(),
+            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+  PairReport report;
+  ApplyPairs(pairs, &m, &report);
+  EXPECT_EQ(3u, report.capped);
+  const std::vector<uint8_t>& bridge = Cat(m, "はし", u"橋");
+  CAT_LOC loc = Walk(bridge);
+  ASSERT_NE(0, loc.wYogenList);
+  std::vector<std::vector<int>> list = ListAt(bridge, loc.wYogenList, 5);
+  EXPECT_EQ(kPredicateListCap, list.size());
+  // The three least frequent verbs are the ones left out.
+  for (size_t k = 0; k < 3; ++k) {
+    std::u16string reading = {kana[k / kana.size()], kana[k % kana.size()], u'ら'};
+    const std::vector<uint8_t>& verb = Cat(m, Utf16ToUtf8(reading).c_str(), u"渡");
+    CAT_LOC v = Walk(verb);
+    ASSERT_NE(0, v.wYogenKey);
+    for (const auto& e : list) EXPECT_NE(KeyAt(verb, v.wYogenKey), e[0]);
+  }
+}
+
+struct BadRow {
+  const char* row;
+  const char* message;
+};
+
+TEST(CorpusPairs, TheTableReaderRefusesDamagedRowsNamingTheLine) {
+  const BadRow kRows[] = {
+      {"NP\tを\t名詞\tはし\t橋\t動詞,五段・ラ行\tわた\t渡", "expected KIND"},
+      {"XX\t-\t名詞\tはし\t橋\t名詞\tほん\t本\t3", "unknown kind 'XX'"},
+      {"NP\tの\t名詞\tはし\t橋\t動詞,五段・ラ行\tわた\t渡\t3", "particle 'の'"},
+      {"NN\t-\t名詞\t\t橋\t名詞\tほん\t本\t3", "an empty word field"},
+      {"VN\t-\t動詞,五段・ラ行\tわた\t渡\t名詞\tはし\t橋\t0", "bad count '0'"},
+  };
+  for (const BadRow& c : kRows) {
+    std::vector<CorpusPair> pairs;
+    std::string error;
+    EXPECT_FALSE(ParseCorpusPairs(std::string("# a comment\n") + c.row + "\n", "pairs.tsv",
+                                  &pairs, &error))
+        << c.row;
+    EXPECT_NE(std::string::npos, error.find("pairs.tsv:2: ")) << error;
+    EXPECT_NE(std::string::npos, error.find(c.message)) << error;
+  }
+  std::vector<CorpusPair> pairs;
+  std::string error;
+  ASSERT_TRUE(ParseCorpusPairs("NP\tを\t名詞\tはし\t橋\t動詞,五段・ラ行\tわた\t渡\t7\n"
+                               "VN\t-\t動詞,五段・ラ行\tわた\t渡\t名詞\tはし\t橋\t3\n",
+                               "pairs.tsv", &pairs, &error))
+      << error;
+  ASSERT_EQ(2u, pairs.size());
+  EXPECT_EQ(CorpusPair::Kind::kNounPredicate, pairs[0].kind);
+  EXPECT_EQ("を", pairs[0].particle);
+  EXPECT_EQ("渡", pairs[0].second.notation);
+  EXPECT_EQ(7u, pairs[0].count);
+  EXPECT_EQ(CorpusPair::Kind::kPredicateNoun, pairs[1].kind);
+}
+
+}  // namespace
+}  // namespace mkdic

@@ -1,0 +1,250 @@
+#include "tools/mkdic/pairs.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/usage.h"
+#include "tools/mkdic/utf8.h"
+
+namespace mkdic {
+namespace {
+
+// Blocks of the stored part by their bit in the 16-bit flag word (the
+// first block is the top bit).
+constexpr uint16_t kNounKeyBit = 0x8000;        // block 0
+constexpr uint16_t kNounListBit = 0x4000;       // block 1
+constexpr uint16_t kPredicateKeyBit = 0x0080;   // block 8
+constexpr uint16_t kPredicateListBit = 0x0040;  // block 9
+
+// A predicate list entry's byte 1: the predicate modifies the noun.
+constexpr uint8_t kAttributive = 0x04;
+// A noun list entry's condition: the key is the first word's, the two are
+// joined by a particle, and only by の.
+constexpr uint8_t kNounNoCondition = 0x60;
+
+// The largest count the stored part's short count holds.
+constexpr size_t kMaxShortCount = 32767;
+
+struct WordRef {
+  size_t record;
+  size_t word;
+  bool operator<(const WordRef& o) const {
+    return record != o.record ? record < o.record : word < o.word;
+  }
+};
+
+// An entry of a word's list before it is written: the partner's key, the
+// condition bytes ORed over every row of the pair, and the pair's count.
+struct Entry {
+  uint16_t key = 0;
+  uint8_t cond[3] = {};
+  uint64_t count = 0;
+};
+
+struct WordData {
+  int nounKey = -1;
+  int predicateKey = -1;
+  std::map<uint16_t, Entry> nounList;
+  std::map<uint16_t, Entry> predicateList;
+};
+
+// The dictionary's words by the corpus's (class, reading, notation).
+class WordIndex {
+ public:
+  explicit WordIndex(const DicModel& model) : model_(model) {
+    for (size_t r = 0; r < model.records.size(); ++r) {
+      const DicRecord& record = model.records[r];
+      std::set<std::u16string> notations;
+      for (size_t w = 0; w < record.words.size(); ++w) {
+        const DicWord& word = record.words[w];
+        notations.insert(word.notation);
+        std::set<std::string> classes;
+        for (uint16_t source : word.sources) {
+          if (source < model.tags.size()) classes.insert(CorpusClassOfTag(model.tags[source]));
+        }
+        for (const std::string& cls : classes) {
+          if (!cls.empty()) index_[Key(cls, record.reading, word.notation)].push_back({r, w});
+        }
+      }
+      if (notations.size() > 1) homophones_.insert(r);
+    }
+  }
+
+  const std::vector<WordRef>* Find(const PairWord& w) const {
+    std::string code = ReadingCodeOf(w.reading);
+    std::u16string notation;
+    if (code.empty() || !Utf8ToUtf16(w.notation, &notation)) return nullptr;
+    auto it = index_.find(Key(w.wordClass, code, notation));
+    return it == index_.end() ? nullptr : &it->second;
+  }
+
+  // The reading of the word holds other notations too.
+  bool HasHomophone(const std::vector<WordRef>& refs) const {
+    for (const WordRef& ref : refs) {
+      if (homophones_.count(ref.record)) return true;
+    }
+    return false;
+  }
+
+ private:
+  static std::string Key(const std::string& cls, const std::string& reading,
+                         const std::u16string& notation) {
+    return cls + '\t' + reading + '\t' + Utf16ToUtf8(notation);
+  }
+
+  const DicModel& model_;
+  std::unordered_map<std::string, std::vector<WordRef>> index_;
+  std::set<size_t> homophones_;
+};
+
+void AddEntry(std::map<uint16_t, Entry>* list, uint16_t key, const uint8_t* cond,
+              uint64_t count) {
+  Entry& e = (*list)[key];
+  e.key = key;
+  for (int i = 0; i < 3; ++i) e.cond[i] |= cond[i];
+  e.count += count;
+}
+
+// The list's entries, most frequent first, at most `cap`; the rest counted
+// as capped.
+std::vector<Entry> Kept(const std::map<uint16_t, Entry>& list, size_t cap, size_t* capped) {
+  std::vector<Entry> entries;
+  for (const auto& kv : list) entries.push_back(kv.second);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.count > b.count; });
+  if (entries.size() > cap) {
+    *capped += entries.size() - cap;
+    entries.resize(cap);
+  }
+  // In key order, so that the stored part does not depend on the counts'
+  // ties.
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  return entries;
+}
+
+void PutKey(std::vector<uint8_t>* out, int key) {
+  out->push_back(static_cast<uint8_t>(key >> 8));
+  out->push_back(static_cast<uint8_t>(key));
+}
+
+void PutCount(std::vector<uint8_t>* out, size_t n) {
+  if (n < 128) {
+    out->push_back(static_cast<uint8_t>(n));
+  } else {
+    out->push_back(static_cast<uint8_t>((n & 0x7F) | 0x80));
+    out->push_back(static_cast<uint8_t>(n >> 7));
+  }
+}
+
+void PutList(std::vector<uint8_t>* out, const std::vector<Entry>& entries, int condBytes) {
+  PutCount(out, std::min(entries.size(), kMaxShortCount));
+  for (size_t i = 0; i < entries.size() && i < kMaxShortCount; ++i) {
+    PutKey(out, entries[i].key);
+    for (int c = 0; c < condBytes; ++c) out->push_back(entries[i].cond[c]);
+  }
+}
+
+std::vector<uint8_t> Encode(const WordData& d, PairReport* report) {
+  std::vector<Entry> nouns = Kept(d.nounList, kNounListCap, &report->capped);
+  std::vector<Entry> predicates = Kept(d.predicateList, kPredicateListCap, &report->capped);
+  uint16_t flags = 0;
+  if (d.nounKey >= 0) flags |= kNounKeyBit;
+  if (!nouns.empty()) flags |= kNounListBit;
+  if (d.predicateKey >= 0) flags |= kPredicateKeyBit;
+  if (!predicates.empty()) flags |= kPredicateListBit;
+  std::vector<uint8_t> out;
+  if (flags == 0) return out;
+  PutKey(&out, flags);
+  if (d.nounKey >= 0) PutKey(&out, d.nounKey);
+  if (!nouns.empty()) PutList(&out, nouns, 1);
+  if (d.predicateKey >= 0) PutKey(&out, d.predicateKey);
+  if (!predicates.empty()) PutList(&out, predicates, 3);
+  return out;
+}
+
+}  // namespace
+
+uint8_t PairParticleCondition(std::string_view particle, int byte) {
+  static const std::pair<std::string_view, uint16_t> kParticles[] = {
+      {"が", 0x8000}, {"を", 0x4000}, {"に", 0x2000}, {"へ", 0x1000}, {"と", 0x0800},
+      {"で", 0x0400}, {"より", 0x0200}, {"から", 0x0100}, {"は", 0x0040}, {"も", 0x0020},
+  };
+  for (const auto& p : kParticles) {
+    if (p.first == particle) return static_cast<uint8_t>(byte == 0 ? p.second >> 8 : p.second);
+  }
+  return 0;
+}
+
+bool IsPairParticle(std::string_view particle) {
+  return PairParticleCondition(particle, 0) != 0 || PairParticleCondition(particle, 1) != 0;
+}
+
+void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report) {
+  *report = PairReport();
+  report->rows = pairs.size();
+  WordIndex index(*model);
+  std::map<WordRef, WordData> data;
+  int nextKey = 1;
+  bool keysLeft = true;
+  // One key per dictionary word that needs one, handed out in table order.
+  auto key = [&](const WordRef& ref, int WordData::*field) {
+    int& k = data[ref].*field;
+    if (k < 0 && nextKey <= 0xFFFF) {
+      k = nextKey++;
+      ++report->keys;
+    }
+    keysLeft = nextKey <= 0xFFFF;
+    return k;
+  };
+  for (const CorpusPair& p : pairs) {
+    const std::vector<WordRef>* a = index.Find(p.first);
+    const std::vector<WordRef>* b = index.Find(p.second);
+    if (a == nullptr || b == nullptr) {
+      ++report->unknownWord;
+      continue;
+    }
+    if (!index.HasHomophone(*a) && !index.HasHomophone(*b)) {
+      ++report->noHomophone;
+      continue;
+    }
+    if (!keysLeft) continue;
+    ++report->stored;
+    // The word that holds the list and the word whose key goes into it:
+    // the noun holds the predicate's key; of two nouns, the second holds
+    // the first's.
+    const bool nouns = p.kind == CorpusPair::Kind::kNounNoun;
+    const bool nounFirst = p.kind == CorpusPair::Kind::kNounPredicate;
+    const std::vector<WordRef>& holders = nounFirst ? *a : *b;
+    const std::vector<WordRef>& keyed = nounFirst ? *b : *a;
+    uint8_t cond[3] = {};
+    if (nounFirst) {
+      cond[0] = PairParticleCondition(p.particle, 0);
+      cond[1] = PairParticleCondition(p.particle, 1);
+    } else if (nouns) {
+      cond[0] = kNounNoCondition;
+    } else {
+      cond[1] = kAttributive;
+    }
+    for (const WordRef& k : keyed) {
+      const int value = key(k, nouns ? &WordData::nounKey : &WordData::predicateKey);
+      if (value < 0) continue;
+      for (const WordRef& h : holders) {
+        WordData& d = data[h];
+        AddEntry(nouns ? &d.nounList : &d.predicateList, static_cast<uint16_t>(value), cond,
+                 p.count);
+      }
+    }
+  }
+  for (const auto& [ref, d] : data) {
+    std::vector<uint8_t> stored = Encode(d, report);
+    if (stored.empty()) continue;
+    model->records[ref.record].words[ref.word].cat = std::move(stored);
+    ++report->words;
+  }
+}
+
+}  // namespace mkdic

@@ -1,0 +1,63 @@
+// Co-occurrence data of the system dictionary, from the pair table that
+// tools/corpus/count_corpus.py writes (tools/data/corpus_pairs.tsv):
+//
+//   KIND PARTICLE CLASS READING NOTATION CLASS READING NOTATION COUNT
+//
+// KIND NP: a noun, the particle, a predicate (橋 を 渡る); VN: a predicate
+// modifying a noun (書いた 本); NN: a noun, の, a noun (言語 の 仕様). Words
+// are as the corpus word table counts them (class, hiragana stem reading,
+// stem notation); '#' starts a comment line.
+//
+// The builder stores a pair as the analyser's relation matchers read it, in
+// the stored (system) part of each word's co-occurrence data:
+//   - every predicate of a pair gets a predicate key (block 8) and every
+//     noun it pairs with a predicate list (block 9) of 5-byte entries: the
+//     key and three condition bytes, byte 0 the case particles (が 0x80, を
+//     0x40, に 0x20, へ 0x10, と 0x08, で 0x04, より 0x02, から 0x01), byte 1
+//     は 0x40, も 0x20 and 0x04 for a predicate that modifies the noun in
+//     its attributive form;
+//   - the first noun of an NN pair gets a noun key (block 0) and the second
+//     a noun list (block 1) of 3-byte entries: the key and 0x60 (the first
+//     word's key, the two joined by a particle, and that particle only の).
+// Keys are 2-byte numbers the builder hands out, one per word that needs
+// one. Only pairs of which a word has a homophone in the dictionary are
+// stored: the others choose nothing. A list keeps its most frequent
+// entries up to a cap, so that a word's data stays within what one lookup
+// of the analyser takes.
+#ifndef QUIB_TOOLS_MKDIC_PAIRS_H
+#define QUIB_TOOLS_MKDIC_PAIRS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "tools/mkdic/corpus_tables.h"
+#include "tools/mkdic/dic_model.h"
+
+namespace mkdic {
+
+// A particle's bit in byte 0 or 1 of a predicate list entry; 0 for a
+// particle the entries cannot name.
+uint8_t PairParticleCondition(std::string_view particle, int byte);
+bool IsPairParticle(std::string_view particle);
+
+constexpr size_t kPredicateListCap = 64;
+constexpr size_t kNounListCap = 32;
+
+struct PairReport {
+  size_t rows = 0;         // rows of the table
+  size_t stored = 0;       // pairs stored (a row's words both found, one a homophone)
+  size_t unknownWord = 0;  // a word of the row is not in the dictionary
+  size_t noHomophone = 0;  // neither word has a homophone
+  size_t capped = 0;       // entries left out by a list's cap
+  size_t keys = 0;         // keys handed out
+  size_t words = 0;        // words with co-occurrence data
+};
+
+// Gives the model's words their stored co-occurrence parts (DicWord::cat).
+void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report);
+
+}  // namespace mkdic
+
+#endif  // QUIB_TOOLS_MKDIC_PAIRS_H
