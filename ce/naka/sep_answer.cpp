@@ -4,6 +4,7 @@
 // context of the first clause taken from a pre-confirmed clause, and the
 // dependency code and route class of an answer.
 #include <cstring>
+#include <functional>
 
 #include "ce/convert_engine.h"
 #include "ce/header/pre_kaku.h"
@@ -25,6 +26,25 @@ constexpr short kLiterary = 0x2000;
 int Alternative(short slot) { return slot % kRouteSlots; }
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The phrase-table row that a co-occurrence result's candidate was made
+// from. A row answer's candidate is the table's row itself, a 63-byte
+// record that the result names through a KHSUB pointer: its bytes 40-41
+// are the row's own parse state, not a row number. Any other candidate is
+// a record that carries its row number there. -1: no row.
+int HeldRowNo(const void* held, const KHTBL* table) {
+  if (held == nullptr) return -1;
+  const BYTE* p = static_cast<const BYTE*>(held);
+  const BYTE* first = reinterpret_cast<const BYTE*>(table);
+  const std::less<const BYTE*> before;
+  if (table != nullptr && !before(p, first) && before(p, first + kKhTblRows * sizeof(KHTBL))) {
+    const size_t at = static_cast<size_t>(p - first);
+    return at % sizeof(KHTBL) == 0 ? static_cast<int>(at / sizeof(KHTBL)) : -1;
+  }
+  WORD row = 0;
+  std::memcpy(&row, p + sizeof(CKohoCommon), sizeof row);  // KHSUB::wRowNo
+  return row;
+}
 
 }  // namespace
 
@@ -76,23 +96,22 @@ void CAnalysis::SepGetKohoB(short slot, short src) {
   // The row that a co-occurrence match chose leads the list; its word slot
   // then names the B candidate made from it.
   CAT_KH* cat = slot == m_nRouteSlot[0] ? GetCat(ANS_B, slot) : nullptr;
-  if (cat != nullptr && cat->nKind != 0 && cat->pTng != nullptr) {
+  if (cat != nullptr && (cat->nKind == 0 || cat->pTng == nullptr)) cat = nullptr;
+  const int heldRow = cat != nullptr ? HeldRowNo(cat->pTng->pKhsub, m_pKhTbl) : -1;
+  if (cat != nullptr) {
     const CAT_KH* first = GetCat(ANS_B, 0);
     const int lead = slot == 4 && first != nullptr && first->nKind != 0 ? 1 : 0;
-    const KHSUB* held = cat->pTng->pKhsub;
-    int place = 0;
-    for (int i = 1; held != nullptr && i < kKohoRowCount && list[i] != kNoRow; ++i) {
-      if (list[i] != held->wRowNo) continue;
+    for (int i = 1; heldRow >= 0 && i < kKohoRowCount && list[i] != kNoRow; ++i) {
+      if (list[i] != heldRow) continue;
       const BYTE r = list[i];
       list[i] = list[lead];
       list[lead] = r;
-      place = lead;
       break;
     }
-    cat->pTng->pKhsub = &m_aKohoB[slot][place];
   }
   const BYTE bLen = m_aAnsB[slot].realln;
   int k = 0;
+  int heldAt = -1;  // the B candidate that stands for the chosen row
   for (int e = 0; e < kKohoBCount - 1 && list[e] != kNoRow; ++e) {
     const KHTBL& row = m_pKhTbl[list[e]];
     const BYTE* v = row.abyHinsi;
@@ -100,13 +119,28 @@ void CAnalysis::SepGetKohoB(short slot, short src) {
     if (k > 0) {
       const BYTE* p = m_aKohoB[slot][k - 1].Bytes();
       const BYTE* c = row.Bytes();
-      if (c[4] == p[4] && std::memcmp(c + 5, p + 5, 3) == 0 && std::memcmp(c + 32, p + 32, 7) == 0)
+      if (c[4] == p[4] && std::memcmp(c + 5, p + 5, 3) == 0 && std::memcmp(c + 32, p + 32, 7) == 0) {
+        // The same cut as the candidate before: that one stands for it.
+        if (list[e] == heldRow && heldAt < 0) heldAt = k - 1;
         continue;
+      }
     }
+    if (list[e] == heldRow && heldAt < 0) heldAt = k;
     KHSUB& cand = m_aKohoB[slot][k++];
     std::memcpy(cand.Bytes(), row.Bytes(), sizeof(CKohoCommon));
     cand.wRowNo = list[e];
     cand.byKakari = 0;
+  }
+  if (cat != nullptr) {
+    if (heldAt >= 0) {
+      cat->pTng->pKhsub = &m_aKohoB[slot][heldAt];
+    } else {
+      // The chosen row made no candidate of the clause (another length):
+      // its word cannot be put in with another candidate's cut, whose
+      // reading it does not cover, so the clause keeps its own answer.
+      m_aCatTng.Release(&cat->pTng);
+      *cat = CAT_KH{};
+    }
   }
   if (k < kKohoBCount) m_aKohoB[slot][k] = KHSUB{};
 }

@@ -3,12 +3,14 @@
 // clause of an unregistered word.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/cat_tng.h"
 
 namespace {
 
@@ -142,6 +144,74 @@ TEST_F(SepAnswerTest, BAnswerAndCandidatesFromARowAnswer) {
   EXPECT_EQ(44, an_.m_aKohoB[0][1].wRowNo) << "41 repeats 40, 42 is shorter, 43 excluded";
   EXPECT_EQ(0, an_.m_aKohoB[0][1].byKakari);
   EXPECT_EQ(KHSTATE_FREE, an_.m_aKohoB[0][2].byState) << "an empty record ends the list";
+}
+
+// A co-occurrence match on a row answer names the phrase-table row it chose
+// through the result's word slot; the B candidates made from the rows must
+// leave the slot naming the candidate of that very row, or the chosen word
+// would be written with another candidate's cut (書 + ている for かかれている,
+// 行 + 、 for おこない、).
+TEST_F(SepAnswerTest, ACoOccurrenceChoiceNamesTheCandidateOfItsRow) {
+  KHTBL* rows = an_.m_pKhTbl;
+  for (int r = 40; r <= 44; ++r) {
+    rows[r].byState = KHSTATE_COMPLETE;
+    rows[r].realln = 3;
+    rows[r].byStemEnd = rows[r].byGobiEnd = 3;
+    rows[r].abyHinsi[13] = 0x80;
+    // A row's own parse state where a candidate record has its row number:
+    // read as one, it would name row 40.
+    rows[r].byParseEnd = 40;
+    rows[r].abyFuzoFinal[0] = 0;
+  }
+  rows[41].byParseEnd = 3;  // 41 repeats 40 (same cut), and names row 3 if misread
+  rows[42].realln = 2;      // 42 is shorter than the clause
+  rows[43].abyHinsi[13] = 0;
+  rows[43].abyHinsi[14] = 8;
+  rows[44].byStemEnd = 2;   // another cut of the clause's length
+  KHSUB record{};           // a candidate record made from row 44
+  std::memcpy(record.Bytes(), rows[44].Bytes(), sizeof(CKohoCommon));
+  record.wRowNo = 44;
+
+  const struct {
+    const char* name;
+    const void* held;
+    int row;      // the row of the candidate the slot names; -1: the choice is dropped
+    int stemEnd;  // that candidate's cut
+    int place;
+  } cases[] = {
+      {"a row behind the first: moved to the front", &rows[44], 44, 2, 0},
+      {"the first row", &rows[40], 40, 3, 0},
+      {"a row that repeats the row it is moved before: that one stands for it", &rows[41], 41, 3, 0},
+      {"a row shorter than the clause makes no candidate", &rows[42], -1, 0, 0},
+      {"a row of an excluded class makes no candidate", &rows[43], -1, 0, 0},
+      {"a candidate record names its row by number", &record, 44, 2, 0},
+  };
+  for (const auto& c : cases) {
+    an_.m_nAnsRow[1] = 40;
+    const BYTE list[] = {40, 41, 42, 43, 44, kNoRow};
+    std::memcpy(an_.m_byKohoRow[1], list, sizeof list);
+    an_.m_nRouteSlot[0] = 0;
+    CAT_KH& cat = an_.m_aCatB[0];
+    ASSERT_EQ(1, an_.m_aCatTng.Secure(&cat.pTng)) << c.name;
+    cat.nKind = 1;
+    cat.nCode3 = 0x10;
+    cat.pTng->pKhsub = static_cast<KHSUB*>(const_cast<void*>(c.held));
+
+    an_.SepGetAnsB(0, 1);
+    an_.SepGetKohoB(0, 1);
+    if (c.row < 0) {
+      EXPECT_EQ(0, cat.nKind) << c.name;
+      EXPECT_EQ(nullptr, cat.pTng) << c.name;
+      EXPECT_EQ(3, an_.m_aKohoB[0][0].realln) << c.name << ": the candidates keep the clause's length";
+      continue;
+    }
+    ASSERT_NE(nullptr, cat.pTng) << c.name;
+    EXPECT_EQ(&an_.m_aKohoB[0][c.place], cat.pTng->pKhsub) << c.name;
+    EXPECT_EQ(c.row, cat.pTng->pKhsub->wRowNo) << c.name;
+    EXPECT_EQ(c.stemEnd, cat.pTng->pKhsub->byStemEnd) << c.name;
+    an_.m_aCatTng.Release(&cat.pTng);
+    cat = CAT_KH{};
+  }
 }
 
 TEST_F(SepAnswerTest, AnUnregisteredWordEndingInAFullStop) {
