@@ -40,7 +40,9 @@ notation; the table keeps those seen at least MIN_COMPOUND times.
 
 A pair is two content words that one depends on the other directly:
   NP  a noun, one particle, a predicate (橋 を 渡る; a noun that takes
-      する counts as the predicate: 汽車 で 帰社 する);
+      する counts as the predicate: 汽車 で 帰社 する); the predicate is the
+      first one within WINDOW words after the particle, with no sign or
+      other inflecting word before it (薬 を 毎日 飲む);
   VN  a predicate in its attributive form before a noun (書いた 本);
   NN  a noun, の, a noun (言語 の 仕様).
 The table keeps the pairs seen at least MIN_PAIR times whose words go
@@ -83,6 +85,9 @@ MECAB_DIC = '/var/lib/mecab/dic/ipadic'
 MIN_COMPOUND = 3
 MIN_PAIR = 3
 MIN_PAIR_PARTICLE = 2
+# Words after a noun's particle in which its predicate is looked for: the
+# particle's predicate need not follow it at once (薬を毎日飲む).
+WINDOW = 4
 # The particles a noun attaches to its predicate through (MeCab's case and
 # binding particles).
 PAIR_PARTICLES = ('が', 'を', 'に', 'へ', 'と', 'で', 'より', 'から', 'は', 'も')
@@ -379,11 +384,25 @@ class Counts:
     """What the corpus gives: word counts, noun-run counts and the counts
     of the pairs of words that depend on each other."""
 
-    def __init__(self):
+    def __init__(self, window=WINDOW):
+        self.window = window
         self.words = collections.Counter()
         self.compounds = collections.Counter()
         self.pairs = collections.Counter()  # (kind, particle, word, word)
         self.tokens = 0
+
+    def predicate_after(self, tokens, start):
+        """The predicate a noun's particle attaches to: the first one within
+        the window of words from token start, unless a sign or another
+        inflecting word comes first; None when there is none."""
+        for j in range(start, min(start + self.window, len(tokens))):
+            pred = pair_predicate(tokens, j)
+            if pred is not None:
+                return pred
+            fields = tokens[j][1]
+            if fields[0] in ('記号', '動詞', '形容詞', '助動詞'):
+                return None
+        return None
 
     def add_pairs(self, tokens):
         for i in range(len(tokens)):
@@ -392,7 +411,7 @@ class Counts:
                 surface, fields = tokens[i + 1]
                 if fields[0] == '助詞' and fields[1] in ('格助詞', '係助詞') and \
                         surface in PAIR_PARTICLES:
-                    pred = pair_predicate(tokens, i + 2)
+                    pred = self.predicate_after(tokens, i + 2)
                     if pred is not None:
                         self.pairs[('NP', surface, noun, pred)] += 1
                 elif fields[0] == '助詞' and fields[1] == '連体化' and surface == 'の':
@@ -458,6 +477,9 @@ def main():
                         help='the development set whose sentences are left out')
     parser.add_argument('--out', default=os.path.join(os.path.dirname(__file__), '..', 'data'),
                         help='folder of the two tables (default tools/data)')
+    parser.add_argument('--window', type=int, default=WINDOW,
+                        help='words after a noun\'s particle in which its predicate is'
+                        ' looked for (default %d)' % WINDOW)
     args = parser.parse_args()
     if not os.path.isdir(args.devset):
         sys.exit('count_corpus: %s is missing (tools/devset/make_devset.py makes it)'
@@ -466,7 +488,7 @@ def main():
 
     sentences = list(corpus_sentences())
     kept, dropped = without_devset(sentences, devset_texts(args.devset))
-    counts = Counts()
+    counts = Counts(max(1, args.window))
     batch = 20000
     for start in range(0, len(kept), batch):
         for tokens in analyse(kept[start:start + batch]):
