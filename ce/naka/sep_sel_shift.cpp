@@ -281,7 +281,10 @@ short CAnalysis::SepSelShift(short x, short y, short p, short q, short cP, short
   if (samePos && !Settogo(BP) && Settogo(BQ) && FP.L - FQ.L == 1 && FP.E == FQ.E &&
       Starts(BQ, "ﾆ"_yomi) && (FQ.tail() < 2 || !Ends(FQ, "ｶﾗ"_yomi)) &&
       ((BP.h[13] & 0xC0) || IsTotalHinSettou(y, p) || (BP.h[13] & 0x01)))
-    return FP.L - FP.J == 4 && HasAt(FP, FP.J, "ﾌﾞﾝﾉ"_yomi) ? 102 : 101;
+    // The word itself is ﾌﾞﾝﾉ (a numeral's fraction): the ﾆ after it, which
+    // the other path's back clause starts with, is the next numeral. The
+    // clause runs on past the word, so the test reads up to the word's end.
+    return FP.S - FP.J == 4 && HasAt(FP, FP.J, "ﾌﾞﾝﾉ"_yomi) ? 102 : 101;
   if (samePos && Settogo(FP) && FQ.L < FP.L && (FP.h[13] & 0x04) && BP.S == 2 &&
       Starts(BP, "ﾓﾉ"_yomi))
     return 1;

@@ -451,6 +451,14 @@ TEST_F(SepSelShiftTest, EachPatternRuleDecidesItsRowAndPassesItsNeighbour) {
          BackOf(kQ).bySettouCode = 1;
        },
        101},
+      {"33 ... a numeral and ﾌﾞﾝﾉ in front", u"ｻﾝﾌﾞﾝﾉﾆﾎﾝ", {7, 6, 2, 2, 0},
+       {6, 6, 3, 3, 0},
+       [&] {
+         FrontOf(kP).bySuusiLen = 2;
+         bp()[13] = 0x80;
+         BackOf(kQ).bySettouCode = 1;
+       },
+       102},
       {"33 ... the second path's back without a prefix", u"ﾎﾝﾆﾓﾂ", {3, 2, 2, 2, 0},
        {2, 2, 3, 3, 0}, [&] { bp()[13] = 0x80; }, 0},
       {"34 a prefixed noun before ﾓﾉ", u"ｺﾞﾎﾝﾓﾉ", {4, 4, 2, 2, 0}, {2, 2, 4, 4, 0},
