@@ -12,10 +12,12 @@ namespace quibhost {
 namespace {
 
 // Composition attributes of converted clauses: the focused one, the others,
-// and the clause being delimited (the focus of the delimiting state).
+// and the clause being delimited (the focus of the delimiting state: the
+// reading up to the delimiter, typed or in a fixed input mode).
 constexpr WORD kAttrFocus = 2;
 constexpr WORD kAttrConverted = 1;
-constexpr WORD kAttrDelimited = 8;
+constexpr WORD kAttrDelimited = 3;
+constexpr WORD kAttrDelimitedFixed = 8;
 
 // Side candidates are shown (1) or still shown and changed (3).
 constexpr SHORT kSideShown = 1;
@@ -74,7 +76,7 @@ std::string ReportClauses(const QUIBCEPACKET& packet) {
     const DWORD from = packet.pCompClause[i], to = packet.pCompClause[i + 1];
     if (from > to || to > packet.wCompLen) return "";
     const WORD attr = packet.pCompAttr != nullptr && from < to ? packet.pCompAttr[from] & 0xFF : 0;
-    const bool focus = attr == kAttrFocus || attr == kAttrDelimited;
+    const bool focus = attr == kAttrFocus || attr == kAttrDelimited || attr == kAttrDelimitedFixed;
     converted = converted || focus || attr == kAttrConverted;
     const std::string text = Shown(packet.pCompText + from, to - from);
     if (i > 0) out += '|';

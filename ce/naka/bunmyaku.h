@@ -450,6 +450,7 @@ class CBunmyaku {
   int RepCommonChkHinsi(const BYTE* a, const BYTE* b);
   void RepAuxSetFunc();
   void RepFmlSetFunc();
+  void RepKgrSetKugirimaeInfo();
   int RepKgrChkOperationMain();
   int RepDivideMain();
   void RepKpsPopAuxFmlLearn();

@@ -36,6 +36,8 @@ int CBunmyaku::RepCommonChkHinsi(const BYTE*, const BYTE*) { return 0; }
 void CBunmyaku::RepAuxSetFunc() {}
 void CBunmyaku::RepFmlSetFunc() {}
 // Division, boundary changes, keep-stem and the part-of-speech step.
+// The boundary record before a clause boundary moves: nothing recorded.
+void CBunmyaku::RepKgrSetKugirimaeInfo() { m_standIns.Note("RepKgrSetKugirimaeInfo", m_nKugiriYomiLen); }
 int CBunmyaku::RepKgrChkOperationMain() {
   m_standIns.Note("RepKgrChkOperationMain", m_nCurPar);
   return 0;
@@ -105,3 +107,4 @@ void CRecover::RecSetDelRecover(HTBL2*) {}
 void CRecover::RecSetRecConfirmed(short) {}
 // No correction is kept to put back: the cursor stays.
 short CRecover::RecSetOrgParInfoAll(short, short cursor) { return cursor; }
+short CRecover::RecSetOrgParInfoOne(short, short) { return -1; }

@@ -100,6 +100,9 @@ class CRecover {
   // cut to cutLength in the clause-delimiting state (0 none); answers where
   // the cursor goes.
   short RecSetOrgParInfoAll(short cutLength, short cursor);
+  // The same for one clause (absolute index): answers the clause's new
+  // reading length, or -1 when nothing was put back.
+  short RecSetOrgParInfoOne(short cutLength, short clause);
   // 1 after RecSetOrgParInfoAll put a typed reading back: the clause
   // division is redone from the start.
   BYTE m_byOrgRestored = 0;

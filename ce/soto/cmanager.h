@@ -1255,6 +1255,27 @@ class CManager : private cmanager::SessionData {
   void TransKanaInOrder();
   void RomaAdjustChgRight();
   void RomaAdjustChgLeft();
+  // One romaji step of the clause delimiter (1 right, -1 left), and the
+  // steps themselves: each answers the new delimiter.
+  void RomaAdjustChgProc(short dir);
+  short RmAdjustLeft(unsigned short pos);
+  short RmAdjustRight(unsigned short pos);
+  struct RomaPart;
+  // The romaji offset of a reading position (the end of the romaji at the
+  // end of the reading), without its flag bits.
+  short RomaOffsetAt(short pos) const;
+  // Converts `count` romaji bytes from `from` into `out`; letters the
+  // converter leaves stand as one byte each.
+  bool RomaConvert(short from, short count, const unsigned char* attr, const unsigned char* source,
+                   unsigned short flag, RomaPart* out);
+  // Puts the two parts in place of the reading from `from` to `to`, their
+  // offsets counted from the bases; false (nothing changed) when the
+  // reading would pass its buffer.
+  bool RomaReplace(short from, short to, const RomaPart& left, short leftBase,
+                   const RomaPart& right, short rightBase);
+  // The attribute and source byte of each of `count` romaji bytes.
+  void RomaBytes(short from, short count, short unitFrom, unsigned char* attr,
+                 unsigned char* source);
   void CnvReadAorK();
   void CnvReadKtoA();
   void CnvReadAtoK();

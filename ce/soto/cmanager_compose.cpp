@@ -355,7 +355,7 @@ short CManager::RemakeClsInfo(DWORD* out, short capacity) {
                         : ce->CurBunsetuNum;
   if (m_editState == 8) {
     put(base + m_yomiCsr);
-    for (short e = 0; e <= cur; ++e) put(base + m_kugiriLen + part[e]);
+    for (short e = 0; e <= cur; ++e) put(base + m_henYomiLen + part[e]);
   } else {
     for (short e = 1; e <= cur; ++e) put(base + part[e]);
   }
@@ -369,7 +369,7 @@ short CManager::ChgReadCls(short count, const DWORD* offsets) {
     // The host's first clause end starts the conversion.
     if (count < 2 || offsets[1] > static_cast<DWORD>(ce->CurKanaLen)) return -1;
     m_yomiCsr = static_cast<short>(offsets[1]);
-    m_kugiriLen = ce->CurKanaLen;
+    m_henYomiLen = ce->CurKanaLen;
     KgHenProc();
     return 0;
   }

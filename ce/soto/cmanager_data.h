@@ -399,13 +399,16 @@ struct Editing {
 
   short m_yomiCsr = 0;      // YomiCsr: cursor in the editable reading
   short m_pendingRoma = 0;  // IbufCnt: characters waiting in m_ibuf
-  short m_kugiriLen = 0;    // the adjusted length of the current clause in edit state 8
+  short m_kugiHyokiLen = 0;  // display bytes of the delimited reading up to the delimiter
   WORD m_clauseChange = 0;
   unsigned char m_ibuf[kIbufSize] = {};  // Ibuf, IbufAttr, IbufSrc
   unsigned char m_ibufAttr[kIbufSize] = {};
   unsigned char m_ibufSrc[kIbufSize] = {};
   short m_ibufPos = 0;       // IbufPos: insertion point in m_ibuf
-  short m_henYomiLen = 0;    // reading length the next re-conversion is cut to (0 none)
+  // HenYomiLen: in edit state 8 the delimited reading at the front of the
+  // window (the clauses behind it count their reading from its end); the
+  // next conversion of it is cut there (0 none).
+  short m_henYomiLen = 0;
   short m_stcBunsetuCnt = 0;  // clauses and notation bytes taken over in this conversion
   short m_stcHyokiLen = 0;
   // In-line display of what is typed (DspBuf, DspAttr): UTF-16 text with

@@ -12,6 +12,7 @@
 // later step reports (the change bits above all), so the order holds.
 // Every pointer the fill writes points into the session and stays valid
 // until the next request.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -44,7 +45,6 @@ constexpr WORD ModeTdrjKindStrSize[] = {2, 1, 1, 1, 1, 2, 2, 2, 1};
 
 // A composition attribute for the reading bytes of a clause.
 constexpr BYTE kAttrAdjusted = 3;
-constexpr BYTE kAttrAdjustedInput = 8;
 constexpr BYTE kAttrPlain = 0;
 
 }  // namespace
@@ -427,36 +427,35 @@ void CManager::CompositionInfoSet(QUIBCEPACKET* packet) {
     next = CompositionInfoSetSub(0, all, 0, 0, 0);
     tail = ce->HenMode == 2;
   } else if (m_editState == 8) {
-    // The current clause in one or two parts while its length is adjusted.
+    // The delimited reading in one or two parts (up to the delimiter, and
+    // the rest of it), then the clauses still converted behind it, whose
+    // reading boundaries count from the end of the delimited reading.
     next = CompositionInfoSetSub(0, pre, 0, 0, 0);
     if (pre >= 0 && pre < CE_MAX_BUNSETU && next + 2 < kClauseEntries) {
-      const int start = ce->KanaStopTbl[pre] + ce->PreKanaLen;
-      const int before = ce->KanaStopTbl[pre + 1] + ce->PreKanaLen - start;
-      const int adjusted = m_kugiriLen;
-      const int charStart = static_cast<int>(m_compClause[next]);
-      int ch = charStart;
-      auto attrAt = [&](int i) { return i < kCompMax ? m_compAttr[i] & 0xFF : -1; };
-      while (attrAt(ch) == kAttrAdjusted || attrAt(ch) == kAttrAdjustedInput) ++ch;
+      const int start = ce->PreKanaLen;
+      const int henLen = std::clamp<int>(m_henYomiLen, 0, ce->CurKanaLen);
+      const int cut = start + std::clamp<int>(m_yomiCsr, 0, henLen);
+      const int end = start + henLen;
+      // Character positions as the display wrote the two parts.
+      WCHAR text[kReadingDisplayMax];
+      int ch = static_cast<int>(m_compClause[next]);
       int parts = 1;
-      for (int b = start; b < start + adjusted && b < CE_MAX_KANA; ++b) {
-        if (b >= 0) m_compReadAttr[b] = kAttrAdjusted;
-      }
+      for (int b = start; b < cut && b < CE_MAX_KANA; ++b) m_compReadAttr[b] = kAttrAdjusted;
+      ch += ReadingDisplay(static_cast<short>(start), static_cast<short>(cut - start), text);
       m_compClause[next + 1] = static_cast<DWORD>(ch);
-      m_compReadClause[next + 1] = static_cast<DWORD>(start + adjusted);
-      if (before != adjusted) {
-        while (attrAt(ch) == kAttrPlain) ++ch;
-        for (int b = start + adjusted; b < start + before && b < CE_MAX_KANA; ++b) {
-          if (b >= 0) m_compReadAttr[b] = kAttrPlain;
-        }
+      m_compReadClause[next + 1] = static_cast<DWORD>(cut);
+      if (end > cut) {
+        for (int b = cut; b < end && b < CE_MAX_KANA; ++b) m_compReadAttr[b] = kAttrPlain;
+        ch += ReadingDisplay(static_cast<short>(cut), static_cast<short>(end - cut), text);
         m_compClause[next + 2] = static_cast<DWORD>(ch);
-        m_compReadClause[next + 2] = static_cast<DWORD>(start + before);
+        m_compReadClause[next + 2] = static_cast<DWORD>(end);
         parts = 2;
       }
       packet->wCompClauseCount = static_cast<WORD>(packet->wCompClauseCount + parts);
       const short charBase =
-          static_cast<short>(ch - (ce->MentionStopTbl[pre + 1] + ce->PreMentionLen) / 2);
-      next = CompositionInfoSetSub(static_cast<short>(pre + 1), all,
-                                   static_cast<short>(next + parts), charBase, 0);
+          static_cast<short>(ch - (ce->MentionStopTbl[pre] + ce->PreMentionLen) / 2);
+      next = CompositionInfoSetSub(pre, all, static_cast<short>(next + parts), charBase,
+                                   static_cast<short>(henLen));
     }
   }
   if (tail) {
@@ -486,13 +485,14 @@ short CManager::CompositionInfoSetSub(short first, short end, short slot, short 
     const int charStart = static_cast<int>(m_compClause[slot]);
     const BYTE attr = static_cast<BYTE>(charStart < kCompMax ? m_compAttr[charStart] : 0);
     // The tables count from the focus; the composition from its start.
-    const int from = ce->KanaStopTbl[i] + ce->PreKanaLen, to = ce->KanaStopTbl[i + 1] + ce->PreKanaLen;
+    const int from = ce->KanaStopTbl[i] + ce->PreKanaLen + byteBase;
+    const int to = ce->KanaStopTbl[i + 1] + ce->PreKanaLen + byteBase;
     for (int b = from; b < to && b < CE_MAX_KANA; ++b) {
       if (b >= 0) m_compReadAttr[b] = attr;
     }
     m_compClause[slot + 1] =
         static_cast<DWORD>((ce->MentionStopTbl[i + 1] + ce->PreMentionLen) / 2 + charBase);
-    m_compReadClause[slot + 1] = static_cast<DWORD>(to + byteBase);
+    m_compReadClause[slot + 1] = static_cast<DWORD>(to);
     // A comment shown behind a clause moves the ends of the clauses after
     // it.
     if (m_pCmntManager != nullptr)

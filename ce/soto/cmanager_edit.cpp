@@ -53,8 +53,6 @@ QUIB_PROC_STAND_IN(AaExpandProc)
 QUIB_PROC_STAND_IN(TransInOrder)
 QUIB_PROC_STAND_IN(TransAlphabetInOrder)
 QUIB_PROC_STAND_IN(TransKanaInOrder)
-QUIB_PROC_STAND_IN(RomaAdjustChgRight)
-QUIB_PROC_STAND_IN(RomaAdjustChgLeft)
 QUIB_PROC_STAND_IN(CnvReadAorK)
 QUIB_PROC_STAND_IN(CnvReadKtoA)
 QUIB_PROC_STAND_IN(CnvReadAtoK)
@@ -88,7 +86,6 @@ int CManager::SubstLearn_IsCorrecting() { return 0; }
 int CManager::SubstLearn_IsExistTango() { return 0; }
 
 // Stand-ins the mode, state and composition requests call.
-void CManager::ToKugiri(short shorter) { m_standIns.Note("ToKugiri", shorter); }
 void CManager::InitDecHisReplica(void* /*block1*/, void* /*block2*/, int /*flag*/) {
   m_standIns.Note("InitDecHisReplica");
 }
@@ -170,8 +167,8 @@ void CManager::CnvReadAny(short, short, unsigned char*) { m_standIns.Note("CnvRe
 void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }
 
 // STAND-INS of the procedures of later families that the conversion
-// commands, the cursor keys and deletion call: the delimited reading and
-// its display, removing a clause or a character of a conversion,
+// commands, the cursor keys and deletion call: removing a clause or a
+// character of a conversion,
 // recording a cancelled conversion for substitution learning and the
 // correction history, a reading in another script, rounding the first
 // clause off, and the roman-shift attribute of a reading byte. Each notes
@@ -180,9 +177,6 @@ QUIB_NOTE_STAND_IN(DecisionOneProc)
 QUIB_NOTE_STAND_IN(DestructionOneProc)
 QUIB_NOTE_STAND_IN(SubstLearn_SetCancelConvertString)
 QUIB_NOTE_STAND_IN(CorrectHistory_SetCancelConvertString)
-QUIB_NOTE_STAND_IN(KugiPreProc)
-QUIB_NOTE_STAND_IN(KugiDispProc)
-void CManager::ToKugiriSub(short clauses) { m_standIns.Note("ToKugiriSub", clauses); }
 void CManager::CnvReadAxK(short form) { m_standIns.Note("CnvReadAxK", form); }
 void CManager::CompRound1Bunsetu(short, short) { m_standIns.Note("CompRound1Bunsetu"); }
 int CManager::IsRomanShiftAttribute(unsigned char /*attr*/) { return 0; }

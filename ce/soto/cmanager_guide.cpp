@@ -523,24 +523,24 @@ short CManager::KugiriPhraseDisp(short position, short* cursor) {
   CConvertEngine* ce = m_pConvertEngine;
   const short pre = ce->PreBunsetuNum;
   if (pre < 0 || pre >= CE_MAX_BUNSETU) return position;
-  // The current clause as its reading: the part up to the new boundary,
-  // then the rest of its old extent as input.
-  const int start = ce->KanaStopTbl[pre] + ce->PreKanaLen;
-  const int oldEnd = ce->KanaStopTbl[pre + 1] + ce->PreKanaLen;
-  int cut = start + m_kugiriLen;
-  if (cut > ce->PreKanaLen + ce->CurKanaLen) cut = ce->PreKanaLen + ce->CurKanaLen;
+  // The delimited reading at the front of the window: the part up to the
+  // delimiter (the next conversion's first clause), then the rest of it as
+  // input; the clauses still converted follow with their notation.
+  const int start = ce->PreKanaLen;
+  const int henLen = std::clamp<int>(m_henYomiLen, 0, ce->CurKanaLen);
+  const int cut = start + std::clamp<int>(m_yomiCsr, 0, henLen);
   WCHAR text[kReadingDisplayMax];
   int units = ReadingDisplay(static_cast<short>(start), static_cast<short>(cut - start), text);
+  const short front = position;
   position = PutDisplay(position, text, units,
                         ce->KanaAttribute[start] & 0x10 ? KoteiBunCol : MihenBunCol);
+  m_kugiHyokiLen = static_cast<short>(position - front);
   *cursor = position;
-  if (oldEnd > cut) {
-    units = ReadingDisplay(static_cast<short>(cut), static_cast<short>(oldEnd - cut), text);
+  if (start + henLen > cut) {
+    units = ReadingDisplay(static_cast<short>(cut), static_cast<short>(start + henLen - cut), text);
     position = PutDisplay(position, text, units, InputHenCol);
   }
-  // The clauses behind it keep their notation.
-  return NotationPhraseDisp(position, static_cast<short>(pre + 1),
-                            static_cast<short>(pre + ce->CurBunsetuNum), -1, nullptr);
+  return NotationPhraseDisp(position, pre, static_cast<short>(pre + ce->CurBunsetuNum), -1, nullptr);
 }
 
 short CManager::ReadingPhraseDisp(short position, short* cursor) {

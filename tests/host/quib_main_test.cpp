@@ -324,6 +324,24 @@ TEST(QuibCommand, KeysShowTheClausesAndTheFocus) {
       << out;
 }
 
+TEST(QuibCommand, KeysDelimitAClauseByUnitsAndByRomaji) {
+  // Without wrapping the delimiter stops at the end of the reading,
+  // whatever clauses the dictionary made of it.
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys --set TOGGLE_BREAD_CLAUSE_MODE=0 k a n j i space right right"
+                           " right left ctrl+shift+left",
+                       &out))
+      << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_EQ(11u, answers.size()) << out;
+  EXPECT_EQ("[かんじ], cursor 3", answers[8].parts["clauses"]) << out;
+  EXPECT_EQ("[かん]|じ, cursor 2", answers[9].parts["clauses"]) << "a kana unit left:\n" << out;
+  EXPECT_EQ("[か]|んじ, cursor 1", answers[10].parts["clauses"])
+      << "k-a-n|j-i stepped left by one romaji letter is k-a|n-j-i:\n"
+      << out;
+}
+
 TEST(QuibCommand, KeysSendOptionRequestsFirst) {
   const std::string config = Quoted(quibhost::DefaultConfigPath());
   std::string out;

@@ -184,10 +184,14 @@ TEST_F(ComposeTest, TargetClauseByAttributes) {
 TEST_F(ComposeTest, ClauseChangeByOffsets) {
   Clauses({{u"ｷｮｳ", u"今日"}, {u"ﾊﾚ", u"晴れ"}});
   // The end of the current clause one byte earlier: shortened once.
-  Data(session_).m_standIns.Clear();
+  short delimiter = -1;
+  Data(session_).m_segmentStep = [&] {
+    if (delimiter < 0) delimiter = Data(session_).m_yomiCsr;
+    return short{0x20};
+  };
   EXPECT_EQ(0, Offsets({0, 2, 5}).wArg[0]);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("ToKugiri"));
-  EXPECT_EQ(1, Data(session_).m_standIns.lastArgument) << "shorter";
+  EXPECT_EQ(2, delimiter) << "the delimited reading converted with the new end";
+  Data(session_).m_segmentStep = nullptr;
   EXPECT_EQ(2, Data(session_).m_editState) << "the delimited reading is converted again";
   // Offsets the session has already, or a change past the current clause.
   Clauses({{u"ｷｮｳ", u"今日"}, {u"ﾊﾚ", u"晴れ"}});
@@ -212,7 +216,7 @@ TEST_F(ComposeTest, ClauseChangeByOffsets) {
   ce_->CurKanaLen = 5;
   EXPECT_EQ(kRefused, Offsets({0, 6}).wArg[0]);
   EXPECT_EQ(0, Offsets({0, 3}).wArg[0]);
-  EXPECT_EQ(5, Data(session_).m_kugiriLen);
+  EXPECT_EQ(0, Data(session_).m_henYomiLen) << "the whole reading was delimited and converted";
   EXPECT_EQ(2, Data(session_).m_editState) << "converted from the first clause end";
 }
 

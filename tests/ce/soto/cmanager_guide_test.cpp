@@ -222,15 +222,15 @@ TEST_F(GuideTest, DisplayLineOfClausesAndTheUnchangedPrefix) {
 }
 
 TEST_F(GuideTest, ClauseBoundaryAdjustmentShowsTheReading) {
-  Clauses({{u"ｷｮｳﾊ", u"今日は"}, {u"ﾊﾚ", u"晴れ"}});
-  Compose(8);
-  Data(session_).m_kugiriLen = 3;
-  Peer::SysDisp(session_);
+  Clauses({{u"ｷｮｳﾊ", u"今日は"}, {u"ﾊﾚ", u"晴れ"}, {u"ﾀﾞ", u"だ"}, {u"ﾖ", u"よ"}});
+  Data(session_).m_toggleBreadClauseMode = 0;
+  Peer::Run(session_, 53);  // the delimiter a unit left of the first clause's end
+  ASSERT_EQ(8, Data(session_).m_editState);
   const QUIBCEPACKET p = Send(QUIBCE_REQ_REDISPLAY);
-  EXPECT_EQ(u"きょうは晴れ", Composition(p));
+  EXPECT_EQ(u"きょうははれだよ", Composition(p)) << "three clauses delimited, the fourth converted";
   EXPECT_EQ(3, p.pCompAttr[0]) << "the new clause";
-  EXPECT_EQ(0, p.pCompAttr[3]) << "the reading cut off";
-  EXPECT_EQ(1, p.pCompAttr[4]);
+  EXPECT_EQ(0, p.pCompAttr[3]) << "the rest of the delimited reading";
+  EXPECT_EQ(1, p.pCompAttr[7]) << "the clause behind";
   EXPECT_EQ(3, p.wCursorPos);
 }
 

@@ -98,12 +98,16 @@ TEST_F(ListCommandsTest, KanaKeysReadAsRomajiForTheAsTypedKinds) {
 
 TEST_F(ListCommandsTest, BoundaryKeysAndClauseDeletion) {
   Converted();
+  Peer::Run(session_, 52);
+  EXPECT_EQ(8, Data(session_).m_editState) << "the clause is delimited";
+  EXPECT_EQ(1, Data(session_).m_yomiCsr) << "from the end of the reading to the first unit's end";
+  Peer::Run(session_, 53);
+  EXPECT_EQ(4, Data(session_).m_yomiCsr) << "from the first unit back to the end";
+  TearDown();
+  SetUp();
+  Converted();
   auto& d = Data(session_);
   d.m_standIns.Clear();
-  Peer::Run(session_, 52);
-  EXPECT_EQ(0, d.m_standIns.ArgumentOf("ToKugiri"));
-  Peer::Run(session_, 53);
-  EXPECT_EQ(1, d.m_standIns.ArgumentOf("ToKugiri"));
   Peer::Run(session_, 59);
   EXPECT_EQ(0, d.m_standIns.ArgumentOf("PhraseRest")) << "the focused clause";
   EXPECT_EQ(2, d.m_editState) << "clauses remain";
