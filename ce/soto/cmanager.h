@@ -1698,6 +1698,18 @@ class CManager : private cmanager::SessionData {
   // was built).
   void AtHenProc(short kind);
   void PhraseRest(short clause);
+  void StuffRest();
+  // The first clause of the window leaves the composition with its reading
+  // and romaji; its notation (`notation` bytes) leaves the front.
+  void CutFirstClause(short notation);
+  // The edit state a removal leaves: 2 with clauses, 1 with a reading, 0.
+  void StateAfterRemoval();
+  void ClearUndoState();
+  // A romaji offset moved down by `by`, keeping its flag bits and the
+  // inside-unit mark; an offset as a signed count (a negative offset lost
+  // its flag bits).
+  static short RomaRebase(short offset, short by);
+  static short RomaValue(short v);
   int GetSpellCheck1stComposition();
   int GetDecHis1stComposition(int mode);
 

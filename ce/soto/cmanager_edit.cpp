@@ -167,14 +167,11 @@ void CManager::CnvReadAny(short, short, unsigned char*) { m_standIns.Note("CnvRe
 void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }
 
 // STAND-INS of the procedures of later families that the conversion
-// commands, the cursor keys and deletion call: removing a clause or a
-// character of a conversion,
-// recording a cancelled conversion for substitution learning and the
+// commands, the cursor keys and deletion call: recording a cancelled
+// conversion for substitution learning and the
 // correction history, a reading in another script, rounding the first
 // clause off, and the roman-shift attribute of a reading byte. Each notes
 // its call and changes nothing.
-QUIB_NOTE_STAND_IN(DecisionOneProc)
-QUIB_NOTE_STAND_IN(DestructionOneProc)
 QUIB_NOTE_STAND_IN(SubstLearn_SetCancelConvertString)
 QUIB_NOTE_STAND_IN(CorrectHistory_SetCancelConvertString)
 void CManager::CnvReadAxK(short form) { m_standIns.Note("CnvReadAxK", form); }
@@ -183,15 +180,14 @@ int CManager::IsRomanShiftAttribute(unsigned char /*attr*/) { return 0; }
 
 // STAND-INS of the procedures of later families that the commands on a
 // shown list call: after-conversion does nothing (it leaves the result kind
-// of the record, as the procedures run by function number do), the clause
-// is not taken back into the reading, and no spelling suggestion or
+// of the record, as the procedures run by function number do), and no
+// spelling suggestion or
 // decision-history completion is found (a test's script may answer for
 // them).
 void CManager::AtHenProc(short kind) {
   m_standIns.Note("AtHenProc", kind);
   m_resultKind = m_standIns.resultKind;
 }
-void CManager::PhraseRest(short clause) { m_standIns.Note("PhraseRest", clause); }
 int CManager::GetSpellCheck1stComposition() {
   return m_standIns.Answer("GetSpellCheck1stComposition", 0);
 }

@@ -30,17 +30,16 @@ constexpr short kFirstClause = static_cast<short>(0x8003);
 constexpr short kMoveKeepsBits = 0x0C83;  // learning bits a focus move clears
 constexpr int kCatValBytes = 200;        // the co-occurrence text buffer of the clauses
 
-short RomaRebase(short offset, short by) {
+}  // namespace
+
+short CManager::RomaRebase(short offset, short by) {
   if (offset == kRomaInUnit) return kRomaInUnit;
   return static_cast<short>((offset & kRomaFlags) | ((offset - by) & ~kRomaFlags));
 }
 
-// A romaji offset as a signed count (a negative offset lost its flag bits).
-short RomaValue(short v) {
+short CManager::RomaValue(short v) {
   return (v & 0x0F00) == 0x0F00 ? static_cast<short>(v | kRomaFlags) : static_cast<short>(v & ~kRomaFlags);
 }
-
-}  // namespace
 
 void CManager::FocusBunProc() { MoveBunProc(static_cast<short>((m_fno - 54) | kNextClause)); }
 

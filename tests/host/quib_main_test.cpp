@@ -342,6 +342,30 @@ TEST(QuibCommand, KeysDelimitAClauseByUnitsAndByRomaji) {
       << out;
 }
 
+TEST(QuibCommand, KeysDeleteTheFocusedClause) {
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys w a t a s h i h a g a k u s e i d e s u space shift+delete",
+                       &out))
+      << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_EQ(22u, answers.size()) << out;
+  // [first]|second|...: the first clause goes, reading and all, and the
+  // next takes the focus.
+  const std::string converted = answers[20].parts["clauses"];
+  const size_t bar = converted.find("]|");
+  ASSERT_TRUE(converted[0] == '[' && bar != std::string::npos) << out;
+  const std::string rest = converted.substr(bar + 2, converted.find(", cursor") - bar - 2);
+  const std::string after = answers[21].parts["clauses"];
+  const size_t next = rest.find('|');
+  const std::string expected =
+      next == std::string::npos ? "[" + rest + "]" : "[" + rest.substr(0, next) + "]" + rest.substr(next);
+  EXPECT_EQ(expected, after.substr(0, after.find(", cursor"))) << out;
+  std::string plain = rest;
+  plain.erase(std::remove(plain.begin(), plain.end(), '|'), plain.end());
+  EXPECT_NE(std::string::npos, answers[21].line.find("composition \"" + plain + "\"")) << out;
+}
+
 TEST(QuibCommand, KeysSendOptionRequestsFirst) {
   const std::string config = Quoted(quibhost::DefaultConfigPath());
   std::string out;

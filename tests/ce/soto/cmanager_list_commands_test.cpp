@@ -107,17 +107,16 @@ TEST_F(ListCommandsTest, BoundaryKeysAndClauseDeletion) {
   SetUp();
   Converted();
   auto& d = Data(session_);
-  d.m_standIns.Clear();
   Peer::Run(session_, 59);
-  EXPECT_EQ(0, d.m_standIns.ArgumentOf("PhraseRest")) << "the focused clause";
-  EXPECT_EQ(2, d.m_editState) << "clauses remain";
+  EXPECT_EQ(0, d.m_editState) << "the only clause went: the composition ended";
+  EXPECT_EQ(0, ce_->CurKanaLen);
   EXPECT_EQ(0, d.m_resultKind);
   // Not in reading input.
-  Key(QUIBCE_KEY_ESC);
   Type("ka");
-  d.m_standIns.Clear();
+  ASSERT_EQ(1, d.m_editState);
   Peer::Run(session_, 59);
-  EXPECT_FALSE(d.m_standIns.Called("PhraseRest"));
+  EXPECT_EQ(1, ce_->CurKanaLen) << "the reading stays";
+  EXPECT_EQ(1, d.m_editState);
 }
 
 TEST_F(ListCommandsTest, APageKeyOnTheReadingMakesTheListFirst) {

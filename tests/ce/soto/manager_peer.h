@@ -87,6 +87,10 @@ class CManagerTestPeer {
     if (run != nullptr) (s->*run)();
   }
 
+  // Removing a clause or a character from a shown conversion.
+  static void PhraseRest(CManager* s, short n) { s->PhraseRest(n); }
+  static void DecisionOneProc(CManager* s) { s->DecisionOneProc(); }
+  static void DestructionOneProc(CManager* s) { s->DestructionOneProc(); }
   // The editing state and the reading buffers.
   static short OnShort(CManager* s, short pos) { return s->OnShort(pos); }
   static short OnLong(CManager* s, short pos) { return s->OnLong(pos); }
