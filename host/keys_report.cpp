@@ -122,4 +122,12 @@ std::string ReportList(const TypeScreen& screen, const QUIBCEPACKET& packet) {
          std::to_string(static_cast<SHORT>(range >> 16)) + ")";
 }
 
+std::string ReportComment(const QUIBCEPACKET& packet) {
+  if (!packet.wDisplayValid || packet.pCmntText == nullptr || packet.pCmntText[0] == 0) return "";
+  // The record holds at most 100 units and a terminator.
+  size_t units = 0;
+  while (units < 100 && packet.pCmntText[units] != 0) ++units;
+  return "comment " + Quoted(packet.pCmntText, units);
+}
+
 }  // namespace quibhost

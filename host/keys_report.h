@@ -32,6 +32,8 @@ std::string ReportSideCandidates(const CoreExports& core, const QUIBCEPACKET& pa
 // as the screen read it, its selection and the group range of the answer
 // (the first candidate after the group, the last before it; -1 none).
 std::string ReportList(const TypeScreen& screen, const QUIBCEPACKET& packet);
+// `comment "駅の名前"`: the focused clause's comment the answer carries.
+std::string ReportComment(const QUIBCEPACKET& packet);
 
 }  // namespace quibhost
 

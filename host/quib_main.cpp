@@ -278,7 +278,8 @@ int Keys(VerbContext& context) {
     showLines();
     for (const std::string& line : {quibhost::ReportClauses(packet),
                                     quibhost::ReportSideCandidates(core, packet),
-                                    quibhost::ReportList(screen, packet)}) {
+                                    quibhost::ReportList(screen, packet),
+                                    quibhost::ReportComment(packet)}) {
       if (!line.empty()) printf("  %s\n", line.c_str());
     }
   }

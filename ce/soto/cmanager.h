@@ -1437,6 +1437,34 @@ class CManager : private cmanager::SessionData {
   int DecHisWordExpand(short side);
   void ResultRound1Bunsetu(short a, short b);
   void UndoSav();
+  // The mouse on the composition: the decision of Msts2proc, the event
+  // tests and the function number an event runs, the fall-back, where a
+  // position lies, and the process-wide enable bits of the events.
+  void Msts2proc();
+  int ChkMcPosEv(unsigned short event);
+  void KanMcTransFunc(unsigned short event);
+  void Msts2PreEditCmn();
+  int ChkCompStrRange(short pos);
+  int ChkActBun(short pos);
+  short GetWordNum(short pos);
+  static void MouseMaskInit();
+  static void FMval(unsigned short event);
+  static void FMinval(unsigned short event);
+  static int FMVget(unsigned short event);
+  // Mouse clause delimiting: entering the state, moving the delimiter to
+  // the clicked position, and the delimiter's display column.
+  void Jy27KugiriProc();
+  int Jy8KugiriProc();
+  short KugiDelimiterColumn();
+  // The focus and the analysis positions at a commit, kept for its undo.
+  void UndoSplitSav();
+  // 1 when the committed clauses fit back beside what the composition
+  // holds now.
+  bool UndoFits() const;
+  // The committed clauses back in front of the current conversion (or as
+  // the whole composition when the commit emptied it).
+  void RestoreDecided();
+  void BrsiftUndo(short unused);
   int KanaRemake();
   void TakeAssociateRecord(short kohoNo, HTBL2* clause);
 

@@ -257,6 +257,7 @@ void CManager::Bubun(short n) {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady() || n <= 0) return;
   n = std::min(n, ce->CurKanaLen);
+  UndoSplitSav();
   // 1. The reading reported (at most 60 bytes of it are kept).
   const short a = std::min(n, kBubunReadingMax);
   ce->DecYomiLen = n;

@@ -383,6 +383,11 @@ struct KeyMachine {
     short cursorClause;
   } m_mouse[3] = {};
   WORD m_mouseHeld = 0;
+  // The mouse request being decided: its position (0-based), the position
+  // of the request before it and the clause a focus move goes to.
+  short m_mcPos = 0;
+  short m_mcPosPrev = -1;
+  short m_mcBunNo = 0;
 };
 
 // The editing state (cmanager_reading.cpp and the editing files after it):
@@ -507,7 +512,17 @@ struct Editing {
   short m_prfCorrectLen = 0;   // units of the correction text
   short m_prfCorrectWord = 0;
   short m_bywayDspStat = 0;   // change report of the side-candidate list
+  // Undo of the last commit (m_undoCmd is its state, m_undoBubun the
+  // partial-commit mark): 1 when the commit emptied the composition, the
+  // edit state and the first notation unit at the commit, and the focus,
+  // analysis positions and re-alignment request to restore.
   short m_undoAllSav = 0;
+  short m_undoJyflg = 0;
+  WCHAR m_undoHyokiHead = 0;
+  short m_undoKakuBunsetuCnt = 0;
+  short m_undoKnblst = 0;
+  short m_undoKnyest = 0;
+  short m_undoBstSiftReq = 0;
   // Marks the resets clear for the families that set them.
   short m_reCnvFlg = 0;
   short m_reCnvHitLen = 0;
@@ -603,7 +618,7 @@ struct Results {
   short m_totalYomiLen = 0;
   short m_totalRomaLen = 0;
   short m_totalHyokiLen = 0;
-  unsigned char m_decReadSource[CE_KANA_FRONT] = {};
+  unsigned char m_decReadSource[CE_MAX_KANA + 1] = {};
   short m_abbrevBywaySel = -1;
   short m_abbrevBywayCnt = 0;
   short m_gakuOneBunFlg = 0;  // the next learning of the first clause adds 0x2000

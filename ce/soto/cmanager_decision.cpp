@@ -163,6 +163,7 @@ void CManager::Set_DecisionBuf(short n) {
     return;
   }
   if (total < n || n < 0 || total > CE_MAX_BUNSETU) return;
+  UndoSplitSav();
   // 1. Positions from the base of the tables again.
   if (ce->PreBunsetuNum > 0) {
     for (int i = 0; i <= total; ++i) {
@@ -207,8 +208,7 @@ void CManager::Set_DecisionBuf(short n) {
   std::memset(ce->DEC_KanaString, 0, sizeof ce->DEC_KanaString);
   std::memcpy(ce->DEC_KanaString, ce->KanaString, yomi);
   std::memcpy(ce->DEC_KanaAttribute, ce->KanaAttribute, yomi);
-  // The source bytes kept with a commit hold what a partial commit of the
-  // reading keeps (its first 60 bytes).
+  // The source bytes of the commit, which its undo puts back.
   std::memcpy(m_decReadSource, ce->KanaReadSource, std::min<int>(yomi, sizeof m_decReadSource));
   std::memcpy(ce->DEC_RomaString, ce->RomaString, ce->DecRomaLen);
   const short base = ce->RomaAdjust[0] == kUnitInside ? 0 : ce->RomaAdjust[0];

@@ -46,7 +46,6 @@ int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
 // machine runs by function number note their call and leave the result
 // kind of the record (0: nothing changed); the helpers note their call and
 // give their neutral answer.
-QUIB_PROC_STAND_IN(RUndoPreProc)
 QUIB_PROC_STAND_IN(DecisionAutoabbrevProc)
 QUIB_PROC_STAND_IN(CloseAutoAbbrevWindow)
 QUIB_PROC_STAND_IN(AaExpandProc)
@@ -58,15 +57,6 @@ QUIB_PROC_STAND_IN(CnvReadKtoA)
 QUIB_PROC_STAND_IN(CnvReadAtoK)
 QUIB_PROC_STAND_IN(CnvComplPreProc)
 QUIB_PROC_STAND_IN(ReCnvPreProc)
-QUIB_PROC_STAND_IN(KanMouseMain)
-QUIB_PROC_STAND_IN(SetCurPos)
-QUIB_PROC_STAND_IN(SetBunMove)
-QUIB_PROC_STAND_IN(KugiriProc)
-
-void CManager::UndoProc(short /*keep*/) {
-  m_standIns.Note("UndoProc");
-  m_resultKind = m_standIns.resultKind;
-}
 
 QUIB_NOTE_STAND_IN(ResetDrmSearchInfo)
 QUIB_NOTE_STAND_IN(SubstLearn_Hide)
@@ -90,7 +80,6 @@ void CManager::InitDecHisReplica(void* /*block1*/, void* /*block2*/, int /*flag*
   m_standIns.Note("InitDecHisReplica");
 }
 void CManager::CnvComplement(void*, void*) { m_standIns.Note("CnvComplement"); }
-void CManager::RUndoProc(void*, void*) { m_standIns.Note("RUndoProc"); }
 // Conversions that reconversion and the document feed ask for: nothing is
 // converted. The reconversion notes the reading bytes it was handed.
 void CManager::ReCnvProc(short readingLen, unsigned char*, short, WCHAR*, short, short*, short*) {
@@ -148,7 +137,6 @@ QUIB_NOTE_STAND_IN(NextAtHenSpellCheck1st)
 QUIB_NOTE_STAND_IN(NextHenAaHen1st)
 QUIB_NOTE_STAND_IN(NextEijiHenSpellCheck1st)
 QUIB_NOTE_STAND_IN(SetCorrectedString)
-QUIB_NOTE_STAND_IN(UndoSav)
 int CManager::AtHenGetSpellCheckDecoration() { return 0; }
 int CManager::EijiGetSpellCheckDecoration() { return 0; }
 int CManager::GetCandAbbrevDecoration() { return 0; }

@@ -61,6 +61,7 @@ WORD CManager::OwnRequest(unsigned short code, WORD argument, WORD selector) {
 
 void CManager::SotoAllDataInit() {
   CConvertEngine* ce = m_pConvertEngine;
+  MouseMaskInit();
   if (ce != nullptr) {
     ce->InputSupportMode = 1;
     ce->UseCorrectHistory = 1;

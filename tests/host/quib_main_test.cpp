@@ -366,6 +366,28 @@ TEST(QuibCommand, KeysDeleteTheFocusedClause) {
   EXPECT_NE(std::string::npos, answers[21].line.find("composition \"" + plain + "\"")) << out;
 }
 
+TEST(QuibCommand, KeysUndoACommit) {
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys w a t a s h i h a g a k u s e i d e s u space enter ctrl+bs f12",
+                       &out))
+      << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_EQ(24u, answers.size()) << out;
+  const std::string converted = answers[20].parts["clauses"];
+  const std::string& committed = answers[21].line;
+  const size_t at = committed.find("result \"");
+  ASSERT_NE(std::string::npos, at) << out;
+  const std::string text = committed.substr(at + 8, committed.size() - at - 9);
+  ASSERT_FALSE(text.empty()) << out;
+  // The host is told to delete the committed text, as long as it was.
+  EXPECT_NE(std::string::npos, answers[22].line.find("kind 0x3,")) << out;
+  EXPECT_NE(std::string::npos, answers[22].line.find("result \"" + text + "\"")) << out;
+  // The clauses come back as they were converted, the focus where it was.
+  EXPECT_NE(std::string::npos, answers[23].line.find("composition \"" + text + "\"")) << out;
+  EXPECT_EQ(converted, answers[23].parts["clauses"]) << out;
+}
+
 TEST(QuibCommand, KeysSendOptionRequestsFirst) {
   const std::string config = Quoted(quibhost::DefaultConfigPath());
   std::string out;
@@ -514,6 +536,18 @@ TEST_F(QuibDicCommand, AddMakesTheUserDictionaryAndTheWordIsFoundThere) {
   EXPECT_NE(std::string::npos, out.find("杭部\t名詞\n")) << out;
   EXPECT_EQ(1, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out));
   EXPECT_NE(std::string::npos, out.find("registered already (registration error 9)")) << out;
+}
+
+TEST_F(QuibDicCommand, KeysShowTheCommentOfTheConvertedWord) {
+  std::string out;
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic --comment 254:駅の名前", &out)) << out;
+  ASSERT_EQ(0, Quib("keys --user mine.dic --set WORD_COMMENT_MODE=1 k u i b u space", &out)) << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_EQ(6u, answers.size()) << out;
+  EXPECT_EQ("\"駅の名前\"", answers[5].parts["comment"]) << out;
+  EXPECT_NE(std::string::npos, answers[5].line.find("久伊部≪駅の名前≫")) << out;
+  for (size_t i = 0; i < 5; ++i)
+    EXPECT_EQ(0u, answers[i].parts.count("comment")) << "no comment while typing: " << out;
 }
 
 TEST_F(QuibDicCommand, AddAttachesCommentsToTheNewWord) {

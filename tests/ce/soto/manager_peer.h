@@ -87,6 +87,15 @@ class CManagerTestPeer {
     if (run != nullptr) (s->*run)();
   }
 
+  // Undo with decision-history candidates, answered without history data.
+  static short getDecHisApplyMode(CManager* s) { return s->getDecHisApplyMode(); }
+  static void setDecHisApplyMode(CManager* s, short mode) { s->setDecHisApplyMode(mode); }
+  static void RUndoProc(CManager* s) { s->RUndoProc(nullptr, nullptr); }
+  // The process-wide enable bits of the mouse events.
+  static void MouseMaskInit() { CManager::MouseMaskInit(); }
+  static void FMval(unsigned short e) { CManager::FMval(e); }
+  static void FMinval(unsigned short e) { CManager::FMinval(e); }
+  static int FMVget(unsigned short e) { return CManager::FMVget(e); }
   // Removing a clause or a character from a shown conversion.
   static void PhraseRest(CManager* s, short n) { s->PhraseRest(n); }
   static void DecisionOneProc(CManager* s) { s->DecisionOneProc(); }
