@@ -570,13 +570,18 @@ short CManager::ReadingPhraseDisp(short position, short* cursor) {
   runs(0, csr, false);
   // Typed characters not yet kana, shown in the width of the input mode.
   const int pending = m_pendingRoma < 0 ? 0 : m_pendingRoma > kIbufSize ? kIbufSize : m_pendingRoma;
+  short insertion = position;
   if (pending > 0) {
     WCHAR text[2 * kIbufSize + 1];
     const int units = (ce->InputAttr & 0x08) ? ce->HanCvts_w(m_ibuf, pending, text)
                                              : ce->hkcvt_w(1, m_ibuf, pending, text);
+    // Letters taken back from the reading are edited where the insertion
+    // point stands among them: the cursor shows there, one cell a letter.
+    const int before = std::clamp<int>(m_ibufPos, 0, units);
+    insertion = static_cast<short>(position + 2 * before);
     position = PutDisplay(position, text, units, m_fixedMode != 0 ? KoteiCol : InputHenCol);
   }
-  *cursor = position;
+  *cursor = insertion;
   runs(csr, ce->CurKanaLen, true);
   return position;
 }

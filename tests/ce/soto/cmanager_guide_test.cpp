@@ -193,6 +193,7 @@ TEST_F(GuideTest, DisplayLineOfTheReadingWithPendingRomaji) {
   Data(session_).m_yomiCsr = 1;
   Data(session_).m_ibuf[0] = 'k';
   Data(session_).m_pendingRoma = 1;
+  Data(session_).m_ibufPos = 1;  // as typing leaves it: behind the letter
   Peer::SysDisp(session_);
   const QUIBCEPACKET p = Send(QUIBCE_REQ_REDISPLAY);
   EXPECT_EQ(u"かｋん", Composition(p));
@@ -200,6 +201,15 @@ TEST_F(GuideTest, DisplayLineOfTheReadingWithPendingRomaji) {
   EXPECT_EQ(5, p.pCompAttr[2]) << "the cell at the cursor";
   EXPECT_EQ(0, p.pCompAttr[0]);
   EXPECT_NE(0, p.wChangeBits & QUIBCE_CHG_COMP);
+  // Letters with the insertion point among them (taken back from the
+  // reading and stepped into): the cursor shows between them.
+  Data(session_).m_ibuf[1] = 't';
+  Data(session_).m_pendingRoma = 2;
+  Data(session_).m_ibufPos = 1;
+  Peer::SysDisp(session_);
+  const QUIBCEPACKET q = Send(QUIBCE_REQ_REDISPLAY);
+  EXPECT_EQ(u"かｋｔん", Composition(q));
+  EXPECT_EQ(2, q.wCursorPos) << "between the two letters";
 }
 
 TEST_F(GuideTest, DisplayLineOfClausesAndTheUnchangedPrefix) {

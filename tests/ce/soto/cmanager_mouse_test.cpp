@@ -71,19 +71,25 @@ TEST_F(MouseTest, WhatAClickRunsInAConversion) {
 }
 
 TEST_F(MouseTest, ClicksInTheReadingPlaceTheCursorUnlessSwitchedOff) {
+  // Stepping into a reading typed in romaji takes its letters back, so the
+  // cursor is read where the host is told to show it.
   Type("aiueo");
   Send(QUIBCE_REQ_REDISPLAY);
-  Mouse(kSelect, 3);
-  EXPECT_EQ(2, Data(session_).m_yomiCsr) << "before the third character";
-  Mouse(kSelect, 2, 1);
-  EXPECT_EQ(2, Data(session_).m_yomiCsr) << "the flag counts one character further right";
+  EXPECT_EQ(2, Mouse(kSelect, 3).wCursorPos) << "before the third character";
+  EXPECT_EQ(2, Mouse(kSelect, 2, 1).wCursorPos) << "the flag counts one character further right";
   Peer::FMinval(4097);
   EXPECT_EQ(0, Peer::FMVget(4097));
-  Mouse(kSelect, 5);
-  EXPECT_EQ(2, Data(session_).m_yomiCsr) << "switched off: nothing";
+  EXPECT_EQ(2, Mouse(kSelect, 5).wCursorPos) << "switched off: nothing";
   Peer::FMval(4097);
-  Mouse(kSelect, 5);
-  EXPECT_EQ(4, Data(session_).m_yomiCsr);
+  EXPECT_EQ(4, Mouse(kSelect, 5).wCursorPos);
+  EXPECT_EQ(1, Mouse(kSelect, 2).wCursorPos) << "back to the left";
+  // Nothing typed or lost on the way: the reading before the cursor, the
+  // letters taken back and the reading after it.
+  const std::string reading(reinterpret_cast<const char*>(ce_->KanaString), ce_->CurKanaLen);
+  const size_t csr = static_cast<size_t>(Data(session_).m_yomiCsr);
+  EXPECT_EQ("aiueo", reading.substr(0, csr) +
+                std::string(reinterpret_cast<const char*>(Data(session_).m_ibuf), Data(session_).m_pendingRoma) +
+                reading.substr(csr));
   // Events beyond the table are ignored.
   Peer::FMinval(4200);
   EXPECT_EQ(0, Peer::FMVget(4200));
@@ -94,11 +100,14 @@ TEST_F(MouseTest, TheMouseDelimiterNeverMovesBeforeTheFirstCharacter) {
   Mouse(kBoundary, 2);
   ASSERT_EQ(8, Data(session_).m_editState);
   Send(QUIBCE_REQ_REDISPLAY);
+  // Positions are 1-based: a click on the fifth character (れ of
+  // きょうはれだよ) puts the delimiter in front of it, behind ｷｮｳﾊ.
   Mouse(kBoundary, 5);
-  EXPECT_EQ(5, Data(session_).m_yomiCsr) << "moved right to the clicked column";
+  EXPECT_EQ(4, Data(session_).m_yomiCsr) << "moved right to the clicked column";
   Send(QUIBCE_REQ_REDISPLAY);
   Mouse(kBoundary, 1);
-  EXPECT_EQ(1, Data(session_).m_yomiCsr) << "at the first character, not before it";
+  EXPECT_EQ(2, Data(session_).m_yomiCsr)
+      << "behind the first unit (ｷｮ, typed k-y-o as one), not before it";
 }
 
 }  // namespace
