@@ -11,13 +11,17 @@ namespace quibhost {
 
 namespace {
 
-// Composition attributes of converted clauses: the focused one, the others,
-// and the clause being delimited (the focus of the delimiting state: the
-// reading up to the delimiter, typed or in a fixed input mode).
+// Composition attributes of clauses: the focused one, the other converted
+// ones, a clause of the delimiting state (its reading up to the delimiter
+// typed in a fixed input mode) and an unconverted one. The delimiting
+// state shows no focused clause: there the reading up to the delimiter is
+// the focus, unconverted (typed) or of the delimiting state (fixed mode).
+// Behind a focused clause an unconverted one is reading the analysis has
+// not reached, not a focus.
 constexpr WORD kAttrFocus = 2;
 constexpr WORD kAttrConverted = 1;
-constexpr WORD kAttrDelimited = 3;
-constexpr WORD kAttrDelimitedFixed = 8;
+constexpr WORD kAttrDelimited = 8;
+constexpr WORD kAttrUnconverted = 3;
 
 // Side candidates are shown (1) or still shown and changed (3).
 constexpr SHORT kSideShown = 1;
@@ -70,13 +74,23 @@ std::string ReportClauses(const QUIBCEPACKET& packet) {
       packet.wCompClauseCount == 0)
     return "";
   // Reading input shows no converted clause: nothing to report.
+  auto attrOf = [&](int i) -> WORD {
+    const DWORD from = packet.pCompClause[i], to = packet.pCompClause[i + 1];
+    return packet.pCompAttr != nullptr && from < to && to <= packet.wCompLen ? packet.pCompAttr[from] & 0xFF
+                                                                             : 0;
+  };
+  bool focusShown = false;
+  for (int i = 0; i < packet.wCompClauseCount; ++i)
+    focusShown = focusShown || attrOf(i) == kAttrFocus || attrOf(i) == kAttrDelimited;
   std::string out;
   bool converted = false;
+  bool delimitedSeen = false;
   for (int i = 0; i < packet.wCompClauseCount; ++i) {
     const DWORD from = packet.pCompClause[i], to = packet.pCompClause[i + 1];
     if (from > to || to > packet.wCompLen) return "";
-    const WORD attr = packet.pCompAttr != nullptr && from < to ? packet.pCompAttr[from] & 0xFF : 0;
-    const bool focus = attr == kAttrFocus || attr == kAttrDelimited || attr == kAttrDelimitedFixed;
+    const WORD attr = attrOf(i);
+    bool focus = attr == kAttrFocus || attr == kAttrDelimited;
+    if (!focusShown && attr == kAttrUnconverted && !delimitedSeen) focus = delimitedSeen = true;
     converted = converted || focus || attr == kAttrConverted;
     const std::string text = Shown(packet.pCompText + from, to - from);
     if (i > 0) out += '|';

@@ -33,6 +33,22 @@ TEST(KeysReport, ClausesWithTheFocusedOneInBrackets) {
   std::fill(attrs, attrs + 2, 8);
   std::fill(attrs + 2, attrs + 6, 3);
   EXPECT_EQ("clauses [私は]|記者です, cursor 6", ReportClauses(packet));
+  // Typed, the part up to the delimiter shows as unconverted, the rest of
+  // the delimited reading as input; behind a focused clause an unconverted
+  // one is reading not yet converted.
+  const struct {
+    WORD first, second;
+    const char* line;
+  } focus[] = {
+      {3, 0, "clauses [私は]|記者です, cursor 6"},
+      {2, 3, "clauses [私は]|記者です, cursor 6"},
+      {1, 3, "clauses 私は|[記者です], cursor 6"},
+  };
+  for (const auto& c : focus) {
+    std::fill(attrs, attrs + 2, c.first);
+    std::fill(attrs + 2, attrs + 6, c.second);
+    EXPECT_EQ(c.line, ReportClauses(packet)) << c.first << " " << c.second;
+  }
   // Reading input (typed attributes) shows no clauses.
   std::fill(attrs, attrs + 6, 0);
   EXPECT_EQ("", ReportClauses(packet));
