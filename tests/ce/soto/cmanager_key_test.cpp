@@ -48,7 +48,10 @@ TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
       {"kanji input: a key without function goes back", 1, 0, -1, kKeyF7, -2, nullptr, 1},
       {"composing: a key without function is swallowed", 2, 3, -1,
        QUIBCE_KEY_CTRL | QUIBCE_KEY_SHIFT | QUIBCE_KEY_SPACE, -2, nullptr, 0},
-      {"a mouse event", 2, 1, -1, QUIBCE_KEY_MOUSE, 8, "KanMouseMain", 0},
+      // The mouse runs no function number of its own; a mouse request
+      // without a position in the composition changes nothing (what clicks
+      // do is the mouse tests' matter).
+      {"a mouse event outside the composition", 2, 1, -1, QUIBCE_KEY_MOUSE, 8, nullptr, 0},
   };
   for (const auto& c : cases) {
     Compose(c.editState, c.wnd);
@@ -105,15 +108,17 @@ TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
     const char* what;
     short kind;
     SHORT reported;
-    const char* secondPass;  // what the second pass runs, or null
+    bool secondPass;  // a second pass runs the undo and redraws the composition
   } cases[] = {
-      {"thrown back", 1, 1, nullptr},
-      {"commit", 2, 2, nullptr},
-      {"commit followed by a key reports a commit", 5, 2, nullptr},
-      {"an undone commit reports 3 after the undo ran", 4, 3, "UndoProc"},
-      {"reconversion passes", 16, 16, nullptr},
-      {"decision data passes", 17, 17, nullptr},
-      {"an inner kind 3 reports nothing", 3, 0, nullptr},
+      {"thrown back", 1, 1, false},
+      {"commit", 2, 2, false},
+      {"commit followed by a key reports a commit", 5, 2, false},
+      // The key ended the undo record, so the second pass has nothing to
+      // put back; what an undo restores is the undo tests' matter.
+      {"an undone commit reports 3 after the undo ran", 4, 3, true},
+      {"reconversion passes", 16, 16, false},
+      {"decision data passes", 17, 17, false},
+      {"an inner kind 3 reports nothing", 3, 0, false},
   };
   for (const auto& c : cases) {
     Compose(3);
@@ -122,8 +127,9 @@ TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
     const QUIBCEPACKET p = Key(kKeyF7);
     Data(session_).m_standIns.resultKind = 0;
     EXPECT_EQ(c.reported, p.nResultKind) << c.what;
-    if (c.secondPass != nullptr) {
-      EXPECT_TRUE(Data(session_).m_standIns.Called(c.secondPass)) << c.what;
+    if (c.secondPass) {
+      EXPECT_NE(0, p.wChangeBits & QUIBCE_CHG_COMP) << c.what << ": the composition is redrawn";
+      EXPECT_EQ(0, Data(session_).m_undoCmd) << c.what;
     }
     if (c.kind == 5) {
       EXPECT_NE(0, p.wChangeBits & QUIBCE_CHG_CURSOR) << c.what << ": the composition is redrawn";
