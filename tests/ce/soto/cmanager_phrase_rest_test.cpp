@@ -33,19 +33,6 @@ class PhraseRestTest : public quibtest::EditSession {
     for (short i = 0; i < focus; ++i) Key(QUIBCE_KEY_SHIFT | QUIBCE_KEY_RIGHT);
     ASSERT_EQ(focus, ce_->PreBunsetuNum);
   }
-  // The whole composition's notation, reading and romaji.
-  std::u16string AllNotation() const {
-    return std::u16string(reinterpret_cast<const char16_t*>(ce_->MentionString),
-                          (ce_->PreMentionLen + ce_->CurMentionLen) / 2);
-  }
-  std::string AllReading() const {
-    return std::string(reinterpret_cast<const char*>(ce_->KanaString),
-                       ce_->PreKanaLen + ce_->CurKanaLen);
-  }
-  std::string AllRomaji() const {
-    return std::string(reinterpret_cast<const char*>(ce_->RomaString),
-                       ce_->PreRomaLen + ce_->CurRomaLen);
-  }
 };
 
 TEST_F(PhraseRestTest, DeletingAClause) {

@@ -39,6 +39,20 @@ class EditSession : public KeySession {
   std::string Romaji() const {
     return std::string(reinterpret_cast<const char*>(ce_->pRomaString), ce_->CurRomaLen);
   }
+  // The whole composition's notation, reading and romaji: the committed-side
+  // clauses and the current ones together.
+  std::u16string AllNotation() const {
+    return std::u16string(reinterpret_cast<const char16_t*>(ce_->MentionString),
+                          (ce_->PreMentionLen + ce_->CurMentionLen) / 2);
+  }
+  std::string AllReading() const {
+    return std::string(reinterpret_cast<const char*>(ce_->KanaString),
+                       ce_->PreKanaLen + ce_->CurKanaLen);
+  }
+  std::string AllRomaji() const {
+    return std::string(reinterpret_cast<const char*>(ce_->RomaString),
+                       ce_->PreRomaLen + ce_->CurRomaLen);
+  }
   // The romaji offsets of every position and the end.
   std::vector<short> RomaOffsets() const {
     return std::vector<short>(ce_->pRomaAdjust, ce_->pRomaAdjust + ce_->CurKanaLen + 1);
