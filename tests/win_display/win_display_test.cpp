@@ -21,6 +21,7 @@
 #include "platform/core/win/win_layer_api.h"
 #include "platform/core/win/window_exports.h"
 #include "platform/windows.h"
+#include "support/screen_picture.h"
 
 extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
 
@@ -66,7 +67,10 @@ LRESULT PopupProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-bool Offscreen() { return quibwin::testing::IsOffscreen(); }
+using quibtest::Offscreen;
+using quibtest::Picture;
+using quibtest::Rgb;
+using quibtest::Settle;
 
 // Pumps until `done` holds or about two seconds pass.
 template <typename F>
@@ -75,64 +79,8 @@ bool PumpUntil(F done) {
   return done();
 }
 
-// Pumps until nothing more comes for two rounds of 30 ms.
-void Settle() {
-  int quiet = 0;
-  for (int i = 0; i < 100 && quiet < 2; ++i) quiet = QuibWindowPump(30) == 0 ? quiet + 1 : 0;
-}
-
-// A picture of the screen: the display's root window, or off screen the
-// layer's snapshot.
-struct Picture {
-  std::vector<uint32_t> pixels;
-  int width = 0, height = 0;
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
-};
-
-Picture FromSurface(cairo_surface_t* s) {
-  Picture p;
-  cairo_surface_flush(s);
-  p.width = cairo_image_surface_get_width(s);
-  p.height = cairo_image_surface_get_height(s);
-  for (int y = 0; y < p.height; ++y) {
-    const uint32_t* row =
-        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
-    p.pixels.insert(p.pixels.end(), row, row + p.width);
-  }
-  return p;
-}
-
-Picture Snapshot() {
-  std::string path = testing::TempDir() + "/quib_snapshot.png";
-  EXPECT_EQ(1, QuibWindowSnapshot(path.c_str()));
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  Picture p = FromSurface(s);
-  cairo_surface_destroy(s);
-  return p;
-}
-
-Picture Screen() {
-  if (Offscreen()) return Snapshot();
-  // Read afresh from the server each time (a cairo source of the root
-  // window would keep the first picture it read).
-  GdkWindow* root = gdk_get_default_root_window();
-  Picture p;
-  p.width = gdk_window_get_width(root);
-  p.height = gdk_window_get_height(root);
-  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(root, 0, 0, p.width, p.height);
-  const guchar* data = gdk_pixbuf_get_pixels(pixbuf);
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) {
-      const guchar* q = data + y * stride + x * channels;
-      p.pixels.push_back((static_cast<uint32_t>(q[0]) << 16) | (static_cast<uint32_t>(q[1]) << 8) | q[2]);
-    }
-  }
-  g_object_unref(pixbuf);
-  return p;
-}
-
-uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+Picture Snapshot() { return quibtest::Snapshot("quib_snapshot.png"); }
+Picture Screen() { return quibtest::Screen("quib_snapshot.png"); }
 
 // Moves the pointer and clicks: the display's own events through xdotool,
 // or off screen the same events through the layer's entry for them.
