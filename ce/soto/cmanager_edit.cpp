@@ -130,7 +130,7 @@ unsigned char CManager::getFormerKana(unsigned char byte) { return byte; }
 // spell-check and association lists are not made (nothing is added); no
 // decoration or own reading of a candidate; the script transfers,
 // re-conversion of a clause and the document feed do nothing beyond the
-// plain conversion loop; nothing is expanded, rounded or saved for undo;
+// plain conversion loop; nothing is expanded or rounded;
 // no correction string or completion word to note.
 QUIB_NOTE_STAND_IN(NextHenDecHis1st)
 QUIB_NOTE_STAND_IN(NextAtHenSpellCheck1st)
