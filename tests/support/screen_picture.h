@@ -8,6 +8,8 @@
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,13 +48,15 @@ inline Picture FromSurface(cairo_surface_t* s) {
 }
 
 // The layer's snapshot, written to `file` in the test's temporary folder
-// (programs that may run at once name different files).
+// under the process's number: the runs of one program go on at once and
+// would otherwise read each other's pictures.
 inline Picture Snapshot(const char* file) {
-  const std::string path = testing::TempDir() + "/" + file;
+  const std::string path = testing::TempDir() + "/" + std::to_string(getpid()) + "_" + file;
   EXPECT_EQ(1, QuibWindowSnapshot(path.c_str()));
   cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
   Picture p = FromSurface(s);
   cairo_surface_destroy(s);
+  unlink(path.c_str());
   return p;
 }
 
