@@ -324,6 +324,37 @@ TEST(QuibCommand, KeysShowTheClausesAndTheFocus) {
       << out;
 }
 
+// 見れる drops the ら of 見られる: the converted clause carries the
+// proof-reading comment, and the correction is offered as a side candidate
+// of the correcting kind (4). With the check off there is neither.
+TEST(QuibCommand, KeysCommentARaLessPotentialAndOfferItsCorrection) {
+  struct Case {
+    const char* settings;
+    bool checked;
+  } cases[] = {{"", true}, {"--set PROOF_RANUKI_KIND=0 ", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    std::string out;
+    ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys " +
+                             c.settings + "m i r e r u space",
+                         &out))
+        << out;
+    std::vector<KeyAnswer> answers = KeyAnswers(out);
+    ASSERT_EQ(7u, answers.size()) << out;
+    KeyAnswer& converted = answers[6];
+    EXPECT_EQ("[見れる], cursor 3", converted.parts["clauses"]) << out;
+    if (c.checked) {
+      EXPECT_NE(std::string::npos, converted.line.find("見れる≪ら抜き表現≫")) << out;
+      EXPECT_EQ("\"ら抜き表現\"", converted.parts["comment"]) << out;
+      EXPECT_EQ("[\"見られる\" 0x4]", converted.parts["side"]) << out;
+    } else {
+      EXPECT_EQ(std::string::npos, converted.line.find("≪")) << out;
+      EXPECT_EQ(0u, converted.parts.count("comment")) << out;
+      EXPECT_EQ(0u, converted.parts.count("side")) << out;
+    }
+  }
+}
+
 TEST(QuibCommand, KeysDelimitAClauseByUnitsAndByRomaji) {
   // Without wrapping the delimiter stops at the end of the reading,
   // whatever clauses the dictionary made of it.

@@ -52,6 +52,11 @@ PosData Lowered(PosData pos) {
   return pos;
 }
 
+PosData RaLess(PosData pos) {
+  pos.levelMarks = level_mark::kRaLess;
+  return pos;
+}
+
 std::vector<BYTE> StoredPos(const CTangoInfoEdit& word) {
   BYTE pos[kHinsiDicMaxLen];
   word.GetHinsi()->GetHinsiDic(pos, kHinsiDicMaxLen);
@@ -81,6 +86,10 @@ TEST(DicWriter, MakesWordsWithTheirNotationCodeAndCompactPartOfSpeech) {
        {0x84, 0x64, 0x03, 0x20}, 21},
       {"a lowered place name: its level group between sub-code and connection", u"そら",
        Word(u"曽良", Lowered(Pos(2, 0x10, 0xFF))), 4, {0xA4, 0x02, 0x10, 0x00, 0x80, 0xFF}, 5},
+      {"a ra-less potential: its mark in the level group's second byte", u"みれ",
+       Word(u"見れ", RaLess(Pos(-126))), 4, {0x20, 0x82, 0x00, 0x01}, 33},
+      {"lowered and ra-less: both in that byte", u"みれ", Word(u"見れ", Lowered(RaLess(Pos(-126)))),
+       4, {0x20, 0x82, 0x00, 0x81}, 33},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,6 +100,10 @@ TEST(DicWriter, MakesWordsWithTheirNotationCodeAndCompactPartOfSpeech) {
     EXPECT_EQ(c.pos, StoredPos(word));
     EXPECT_EQ(c.number, word.GetHinsi()->GetHinsiNo(0, 1));
     EXPECT_EQ(c.word.pos.levelDown ? 1 : 0, word.GetHinsi()->IsLevelDown());
+    BYTE analysis[19] = {};
+    word.GetHinsi()->GetHinsiAnl(analysis, 0);
+    EXPECT_EQ((c.word.pos.levelDown ? 0x80 : 0) | c.word.pos.levelMarks, analysis[3])
+        << "the analyser reads the level group's second byte as byte 3";
     EXPECT_EQ(TANGO_KIND_SYSTEM, word.GetTangoKind());
     EXPECT_TRUE(word.IsConforming());
     BYTE data[256];

@@ -103,7 +103,7 @@ std::map<std::string, Words> LoadDump() {
     std::vector<std::string> f;
     std::stringstream fields(line);
     for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
-    if (f.size() < 10) {
+    if (f.size() < 11) {
       ADD_FAILURE() << "short dump line: " << line;
       continue;
     }
@@ -112,7 +112,10 @@ std::map<std::string, Words> LoadDump() {
     w.pos.push_back(static_cast<BYTE>(std::stoi(f[6], nullptr, 16)));
     w.pos.push_back(static_cast<BYTE>(std::stoi(f[3])));
     if (f[4] != "-") w.pos.push_back(static_cast<BYTE>(std::stoi(f[4], nullptr, 16)));
-    if (w.pos[0] & 0x20) w.pos.insert(w.pos.end(), {0x00, 0x80});  // a lowered word
+    // The level group: 00, then the lowering and the analysis marks.
+    if (w.pos[0] & 0x20) {
+      w.pos.insert(w.pos.end(), {0x00, static_cast<BYTE>(std::stoi(f[10], nullptr, 16))});
+    }
     if (f[5] != "-") w.pos.push_back(static_cast<BYTE>(std::stoi(f[5], nullptr, 16)));
     // A word with a cost byte carries it as its only field data: a header
     // that says so, then the byte.

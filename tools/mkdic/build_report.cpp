@@ -64,6 +64,7 @@ std::string FormatReport(const BuildReport& r, size_t top) {
   s += Line("suffix kinds ORed", r.merge.suffixKinds);
   s += Line("noun-family merges", r.merge.nounFamily);
   s += Line("after merging", r.words);
+  s += Line("ra-less potentials marked", r.raLessPotentials);
   s += Line("records (readings)", r.records);
   s += Line("words in the largest record", r.largestRecordWords);
   if (!r.largestRecordReading.empty()) {

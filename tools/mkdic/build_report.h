@@ -55,6 +55,7 @@ struct BuildReport {
   size_t records = 0;
   size_t largestRecordWords = 0;
   std::string largestRecordReading;  // reading code
+  size_t raLessPotentials = 0;       // marked by MarkRaLessPotentials
 
   // The frequency data and what it did.
   size_t modelUnits = 0;       // units of the language model taken

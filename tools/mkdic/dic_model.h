@@ -28,17 +28,22 @@ struct PosData {
   // A level group that lowers the word: the analyser takes it only when no
   // other word fits.
   bool levelDown = false;
+  // Marks the analyser reads from the level group's second byte (its
+  // analysis byte 3): level_mark::kRaLess for the ra-less potential of a
+  // one-row verb (見れる), which proof-reading comments on.
+  uint8_t levelMarks = 0;
 
+  bool HasLevelGroup() const { return levelDown || levelMarks != 0; }
   // The flag byte of the compact form: bit 7 sub-code, bit 5 level group,
   // bit 2 connection byte.
   uint8_t Flags() const {
-    return static_cast<uint8_t>((hasSubCode ? 0x80 : 0) | (levelDown ? 0x20 : 0) |
+    return static_cast<uint8_t>((hasSubCode ? 0x80 : 0) | (HasLevelGroup() ? 0x20 : 0) |
                                 (hasConnection ? 0x04 : 0));
   }
   bool operator==(const PosData& o) const {
     return code == o.code && hasSubCode == o.hasSubCode && subCode == o.subCode &&
            hasConnection == o.hasConnection && connection == o.connection &&
-           levelDown == o.levelDown;
+           levelDown == o.levelDown && levelMarks == o.levelMarks;
   }
   bool operator!=(const PosData& o) const { return !(*this == o); }
 };
@@ -53,7 +58,15 @@ constexpr int8_t kSahenKeidoNoun = 14;   // both
 constexpr int8_t kAdverb = 16;
 constexpr int8_t kNounAdverb = 17;       // noun and adverb in one word
 constexpr int8_t kSuffix = 100;
+constexpr int8_t kIchidanVerb = -126;    // one-row verb (見る, 見れる)
+constexpr int8_t kKahenVerb = -124;      // 来る, stored once per changing syllable
 }  // namespace pos_code
+
+// Bits of PosData::levelMarks. Bit 5 of that byte is the file's own and is
+// never a mark; bits 7 and 6 are the lowering.
+namespace level_mark {
+constexpr uint8_t kRaLess = 0x01;
+}  // namespace level_mark
 
 // A comment record a word carries (the engine's comment kinds): its text
 // and its substitution strings, which some kinds use as lines.

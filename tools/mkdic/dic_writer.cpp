@@ -46,15 +46,16 @@ std::string Shown(const std::string& reading) { return ReadingCodeToDisplay(read
 // The stored compact form of the model's part-of-speech values: the flag
 // byte, the code, then the sub-code, the level group and the connection
 // byte when present (the other groups are never used by a system
-// dictionary). A lowered word's level group is 00 80: no level, lowered.
+// dictionary). The level group is 00 and the second byte: 0x80 for a
+// lowered word, ORed with the word's analysis marks.
 int EncodePos(const PosData& pos, BYTE* out) {
   int n = 0;
   out[n++] = pos.Flags();
   out[n++] = static_cast<BYTE>(pos.code);
   if (pos.hasSubCode) out[n++] = pos.subCode;
-  if (pos.levelDown) {
+  if (pos.HasLevelGroup()) {
     out[n++] = 0x00;
-    out[n++] = 0x80;
+    out[n++] = static_cast<BYTE>((pos.levelDown ? 0x80 : 0) | pos.levelMarks);
   }
   if (pos.hasConnection) out[n++] = pos.connection;
   return n;

@@ -19,7 +19,7 @@ std::string Hex(bool present, uint8_t v) {
 }  // namespace
 
 std::string FormatDump(const DicModel& model) {
-  std::string out = "#reading\trank\tnotation\tcode\tsubcode\tconn\tflags\tcost\tsources\tcostbyte\n";
+  std::string out = "#reading\trank\tnotation\tcode\tsubcode\tconn\tflags\tcost\tsources\tcostbyte\tlevel\n";
   for (const DicRecord& record : model.records) {
     std::string reading = ReadingCodeToDisplay(record.reading);
     int rank = 0;
@@ -38,6 +38,8 @@ std::string FormatDump(const DicModel& model) {
         out += w.sources[i] < model.tags.size() ? model.tags[w.sources[i]] : "?";
       }
       out += '\t' + std::to_string(w.costByte);
+      out += '\t' + Hex(w.pos.HasLevelGroup(),
+                        static_cast<uint8_t>((w.pos.levelDown ? 0x80 : 0) | w.pos.levelMarks));
       out += '\n';
     }
   }

@@ -11,7 +11,8 @@ namespace mkdic {
 
 // Columns: reading (half-width katakana), rank in the record (1 = first
 // candidate), notation, code, sub-code, connection byte, compact flag byte,
-// cost, and the combinations the word came from ('+' between them).
+// cost, the combinations the word came from ('+' between them), the cost
+// byte, and the level group's second byte (lowering and analysis marks).
 std::string FormatDump(const DicModel& model);
 bool WriteDump(const DicModel& model, const std::string& path, std::string* error);
 

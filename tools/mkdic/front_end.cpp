@@ -12,6 +12,7 @@
 #include "tools/mkdic/pairs.h"
 #include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/names.h"
+#include "tools/mkdic/ra_less.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/stem.h"
 #include "tools/mkdic/utf8.h"
@@ -264,6 +265,7 @@ void FrontEnd::Finish(DicModel* model) {
   RateFamiliarity();
   MergeAndOrder(std::move(candidates_), model, &report_.merge);
   LowerUnattestedNames(model);
+  report_.raLessPotentials = MarkRaLessPotentials(model);
   SetCostBytes(model);
   candidates_.clear();
   lexiconCosts_.clear();
