@@ -131,24 +131,48 @@ bool CAnalysis::PrfIsSaire(const CBunsetu& clause) const {
   return at >= 0 && at + 2 <= clause.GetKanaLen() && std::memcmp(r + at, "ｻｾ"_yomi.b, 2) == 0;
 }
 
-int CAnalysis::PrfChkRanuki(const CBunsetu& clause, tag_PRF_EXPLAININFO& explain) {
-  const int mode = m_pEngine != nullptr ? m_pEngine->GetKouseiRanukiMode() : 0;
-  if (mode == 0 || !PrfIsRanuki(clause)) return 0;
-  const bool named = mode == 1 || NoCorrection(m_pEngine, clause);
-  const int result = PrfSetResult(clause, clause.GetCurrentPos(), 0,
-                                  W(named ? wzRanukiMessage : wzRanukiCorrectMessage));
-  explain.kind = PRF_EXPL_RANUKI;
+namespace {
+
+// A check that finds an expression the pass may correct: its setting, its
+// test, its two comments and its explanation kind.
+struct CorrectableCheck {
+  int (CConvertEngine::*mode)() const;
+  bool (CAnalysis::*found)(const CBunsetu&) const;
+  const char16_t* named;      // the expression, left as it is
+  const char16_t* corrected;  // the pass corrects it
+  LONG kind;
+};
+
+constexpr CorrectableCheck kRanukiCheck = {&CConvertEngine::GetKouseiRanukiMode,
+                                           &CAnalysis::PrfIsRanuki, wzRanukiMessage,
+                                           wzRanukiCorrectMessage, PRF_EXPL_RANUKI};
+constexpr CorrectableCheck kSaireCheck = {&CConvertEngine::GetKouseiSaireMode,
+                                          &CAnalysis::PrfIsSaire, wzSaireMessage,
+                                          wzSaireCorrectMessage, PRF_EXPL_SAIRE};
+
+// Comments a finding of the check on the clause: the expression's name in
+// mode 1 (comment only) or when the clause may not be corrected, else the
+// correction's. Nothing when the check is off.
+int RunCorrectableCheck(const CAnalysis& analysis, const CConvertEngine* ce,
+                        const CorrectableCheck& check, const CBunsetu& clause,
+                        tag_PRF_EXPLAININFO& explain) {
+  const int mode = ce != nullptr ? (ce->*check.mode)() : 0;
+  if (mode == 0 || !(analysis.*check.found)(clause)) return 0;
+  const bool named = mode == 1 || NoCorrection(ce, clause);
+  const int result = analysis.PrfSetResult(clause, clause.GetCurrentPos(), 0,
+                                           W(named ? check.named : check.corrected));
+  explain.kind = check.kind;
   return result;
 }
 
+}  // namespace
+
+int CAnalysis::PrfChkRanuki(const CBunsetu& clause, tag_PRF_EXPLAININFO& explain) {
+  return RunCorrectableCheck(*this, m_pEngine, kRanukiCheck, clause, explain);
+}
+
 int CAnalysis::PrfChkSaire(const CBunsetu& clause, tag_PRF_EXPLAININFO& explain) {
-  const int mode = m_pEngine != nullptr ? m_pEngine->GetKouseiSaireMode() : 0;
-  if (mode == 0 || !PrfIsSaire(clause)) return 0;
-  const bool named = mode == 1 || NoCorrection(m_pEngine, clause);
-  const int result = PrfSetResult(clause, clause.GetCurrentPos(), 0,
-                                  W(named ? wzSaireMessage : wzSaireCorrectMessage));
-  explain.kind = PRF_EXPL_SAIRE;
-  return result;
+  return RunCorrectableCheck(*this, m_pEngine, kSaireCheck, clause, explain);
 }
 
 int CAnalysis::PrfCorrectRanuki1Dan(CBunsetu& clause, tag_PRFREPLACE* record) {
