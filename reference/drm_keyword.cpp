@@ -3,7 +3,9 @@
 #include "ce/convert_engine.h"
 #include "platform/char_kind.h"
 #include "platform/ucs_width.h"
+#include "reference/drm_engine.h"
 #include "reference/drm_engine_rep.h"
+#include "reference/drm_if.h"
 
 const WCHAR cwzGobi_Wa5[] = u"う";
 const WCHAR cwzGobi_Ka5[] = u"く";
@@ -145,7 +147,10 @@ int generateEngKeyword(const WCHAR* half, const WCHAR* full, WCHAR* out, int* st
   return 0;
 }
 
-int searchOriginalForm(CDrmEngineRep* engine, const WCHAR* word, int fullWidth) {
+namespace {
+
+template <typename Engine>
+int SearchOriginalFormIn(Engine* engine, const WCHAR* word, int fullWidth) {
   enum { kWorkSize = 260, kWordMax = 255 };
   if (!engine || !word) return -1;
   const int n = Length(word);
@@ -174,4 +179,59 @@ int searchOriginalForm(CDrmEngineRep* engine, const WCHAR* word, int fullWidth) 
     return result;
   }
   return -1;
+}
+
+}  // namespace
+
+int searchOriginalForm(CDrmEngineRep* engine, const WCHAR* word, int fullWidth) {
+  return SearchOriginalFormIn(engine, word, fullWidth);
+}
+
+int searchOriginalForm(CDrmEngine* engine, const WCHAR* word, int fullWidth) {
+  return SearchOriginalFormIn(engine, word, fullWidth);
+}
+
+DWORD DrmSearchInfoWord(BYTE fuzoYomiLen, DWORD tangoNo, const BYTE* b) {
+  const DWORD base = fuzoYomiLen;
+  if (!b) return base;
+  const int variantKind = b[7] & 0x0F;
+  if ((tangoNo == 0x8000000u || tangoNo == 0x88000000u) && variantKind >= 4 && variantKind <= 6) {
+    return base | DRM_INFO_CLASS_A;
+  }
+  if (b[12] & 0xE0) return base | DRM_INFO_CLASS_B;
+  if (b[14] & 0x08) return base | DRM_INFO_CLASS_C;
+  const bool gate = (b[15] & 0x80) || (b[16] & 0xC0);
+  // Conjugation class bit and the part-of-speech bits that name it; the
+  // first ten need the group gate as well.
+  struct ClassBit {
+    int bit;
+    int byte1;
+    BYTE mask1;
+    int byte2;
+    BYTE mask2;
+    bool gated;
+    bool needsB16;
+  };
+  static const ClassBit kClasses[] = {
+      {0, 17, 0x80, 18, 0x20, true, false},  {1, 17, 0x40, 18, 0x10, true, false},
+      {2, 17, 0x20, 0, 0, true, false},      {3, 17, 0x10, 0, 0, true, false},
+      {4, 17, 0x08, 0, 0, true, false},      {5, 17, 0x04, 0, 0, true, false},
+      {6, 17, 0x02, 0, 0, true, false},      {7, 17, 0x01, 0, 0, true, false},
+      {8, 18, 0x80, 18, 0x08, true, false},  {9, 18, 0x40, 0, 0, true, false},
+      {10, 18, 0x04, 0, 0, false, true},     {11, 18, 0x02, 0, 0, false, true},
+      {12, 18, 0x01, 0, 0, false, true},     {13, 15, 0x40, 0, 0, false, false},
+      {14, 15, 0x20, 0, 0, false, false},    {15, 15, 0x10, 0, 0, false, false},
+      {16, 15, 0x04, 0, 0, false, false},    {17, 15, 0x02, 0, 0, false, false},
+      {18, 15, 0x01, 0, 0, false, false},    {19, 16, 0x10, 0, 0, false, false},
+      {20, 16, 0x08, 0, 0, false, false},
+  };
+  DWORD word = 0;
+  for (const ClassBit& c : kClasses) {
+    const bool named = (b[c.byte1] & c.mask1) || (c.mask2 && (b[c.byte2] & c.mask2));
+    if (!named) continue;
+    if (c.gated && !gate) continue;
+    if (c.needsB16 && !(b[16] & 0xC0)) continue;
+    word |= DRM_INFO_INFLECTED | (1u << c.bit);
+  }
+  return word ? word : base;
 }

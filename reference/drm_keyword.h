@@ -9,6 +9,7 @@
 
 #include "platform/win_type.h"
 
+class CDrmEngine;
 class CDrmEngineRep;
 
 // The dictionary-form ending of each conjugation class, indexed by the
@@ -45,5 +46,16 @@ int generateEngKeyword(const WCHAR* half, const WCHAR* full, WCHAR* out, int* st
 // last attempt's result (0 or -1); -1 when no rule matches or the word has
 // 256 characters or more.
 int searchOriginalForm(CDrmEngineRep* engine, const WCHAR* word, int fullWidth);
+// The same through a dictionary's front, as the session's search calls it.
+int searchOriginalForm(CDrmEngine* engine, const WCHAR* word, int fullWidth);
+
+// The search-info word of a candidate or clause record (the first rule
+// that applies): a width or script variant (word number 0x8000000 or
+// 0x88000000 with kind 4 to 6 in the low nibble of part-of-speech byte 7)
+// is class A, a bit of 0xE0 in byte 12 class B, bit 0x08 of byte 14 class
+// C, each with the ancillary reading length; otherwise the inflected bit
+// with the conjugation classes that bytes 15 to 18 name, or the ancillary
+// reading length alone when they name none.
+DWORD DrmSearchInfoWord(BYTE fuzoYomiLen, DWORD tangoNo, const BYTE* hinsi);
 
 #endif  // QUIB_REFERENCE_DRM_KEYWORD_H

@@ -82,7 +82,8 @@ TEST(SearchOriginalFormTest, AWordTooLongForTheWorkingBufferIsRefused) {
   EXPECT_EQ(-1, searchOriginalForm(&engine, over.c_str(), 0));
   EXPECT_TRUE(engine.asked.empty());
   EXPECT_EQ(-1, searchOriginalForm(&engine, nullptr, 0));
-  EXPECT_EQ(-1, searchOriginalForm(nullptr, u"boxes", 0));
+  EXPECT_EQ(-1, searchOriginalForm(static_cast<CDrmEngineRep*>(nullptr), u"boxes", 0));
+  EXPECT_EQ(-1, searchOriginalForm(static_cast<CDrmEngine*>(nullptr), u"boxes", 0));
 }
 
 TEST(GenerateEngKeywordTest, GivesTheLetterCaseVariantsThatChangeSomething) {
@@ -129,6 +130,38 @@ TEST(KeywordWidthTest, AlphabetTestsAndWidening) {
   WCHAR out[16];
   EXPECT_EQ(std::u16string(u"Ab1!"), TransHorZAlphabet(out, u"Ab1!", 0));
   EXPECT_EQ(std::u16string(u"Ａｂ１！"), TransHorZAlphabet(out, u"Ab1!", 1));
+}
+
+TEST(DrmSearchInfoWordTest, TheFirstRuleThatAppliesGivesTheWord) {
+  // Part-of-speech bytes as (index, value) pairs.
+  const struct {
+    const char* what;
+    DWORD tangoNo;
+    std::vector<std::pair<int, BYTE>> bytes;
+    DWORD word;
+  } cases[] = {
+      {"nothing named: the ending length", 12, {}, 3},
+      {"width variant", 0x8000000, {{7, 0x14}}, 3 | 0x2000000},
+      {"script variant of the other number", 0x88000000, {{7, 0x06}}, 3 | 0x2000000},
+      {"variant kind outside 4 to 6", 0x8000000, {{7, 0x07}}, 3},
+      {"a variant kind without the variant number", 0x8000001, {{7, 0x04}}, 3},
+      {"byte 12", 12, {{12, 0x20}, {14, 0x08}}, 3 | 0x4000000},
+      {"byte 14", 12, {{14, 0x08}, {15, 0x40}}, 3 | 0x8000000},
+      {"Wa5 by byte 18 under the gate", 12, {{18, 0x20}, {15, 0x80}}, 0x1000001},
+      {"Ka5 without the gate", 12, {{17, 0x40}}, 3},
+      {"Ka5 and Ra5 under the byte-16 gate", 12, {{17, 0x40}, {18, 0x08}, {16, 0x40}},
+       0x1000102},
+      {"Za2 needs byte 16's gate, not byte 15's", 12, {{18, 0x04}, {15, 0x80}}, 3},
+      {"Za2 with it", 12, {{18, 0x04}, {16, 0x80}}, 0x1000400},
+      {"1Dan and Keiyou need no gate", 12, {{15, 0x40}, {15, 0x02}}, 0x1002000 | 0x20000},
+      {"Nahen and Rahen", 12, {{16, 0x18}}, 0x1080000 | 0x100000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BYTE hinsi[20] = {};
+    for (const auto& b : c.bytes) hinsi[b.first] |= b.second;
+    EXPECT_EQ(c.word, DrmSearchInfoWord(3, c.tangoNo, hinsi));
+  }
 }
 
 }  // namespace
