@@ -54,6 +54,7 @@
 //   cmanager_guide.cpp      mode text, guide line, display line and messages
 //   cmanager_compose.cpp    composition building by the host
 //   cmanager_requests.cpp   request handlers of later families (stand-ins)
+//   cmanager_drm_search.cpp the reference keyword of a candidate or clause, one dictionary's search
 // A new method goes into the section of its family, private unless another
 // class calls it. Members of subsystems that are not built yet are declared
 // here under their own names and answer neutrally where they are defined
@@ -71,6 +72,7 @@
 class CAssociateDataMgr;
 class CBunsetu;
 class CConvertKatuFuzoData;
+class CDrmEngine;
 class CSpellCheckIF;
 struct tagCMNPAC;
 struct tagCMNPAC_AE;
@@ -1184,6 +1186,30 @@ class CManager : private cmanager::SessionData {
   void stopDrmDataThread();
   void deleteDrmSyncObjects();
   void checkDrmDeleteThread();
+
+  // ---- Reference keyword search (cmanager_drm_search.cpp) -------------------
+  // A slot's text is candidate `slot` of the open list (edit state 7), the
+  // typed reading (state 1), or else the clauses from the focused one on;
+  // join clauses in all. It divides into a stem and an ending (the
+  // ancillary part of its last clause).
+  struct DrmSpan;
+  bool GetDrmSpan(unsigned slot, int join, DrmSpan* span);
+  // Searches one dictionary for the slot's text (keyword null) or the
+  // keyword, with the dictionary forms of an inflected word or the
+  // English width, letter-case and base forms: the hit's position, 0 when
+  // the search was stopped, -1 when nothing was found or the dictionary
+  // was skipped. An English search sets *exact when given.
+  int searchKeyword(CDrmEngine* engine, unsigned slot, const WCHAR* keyword, DWORD info, int join,
+                    int* exact);
+  // Classifies the first `length` characters (-1: all) of the slot's text
+  // or the keyword: bit 0 when it is not English, bit 1 when all of it is
+  // hiragana; -1 without a reference or while it is off, or when a stop
+  // comes while the half- and full-width forms are copied out.
+  int checkKeyword(unsigned slot, int length, const WCHAR* keyword, WCHAR* half, WCHAR* full,
+                   int join);
+  // The slot's display keyword (1 to 100 characters, else none) into out,
+  // which holds 101 units; its length.
+  int getSelectKoho(unsigned slot, WCHAR* out, DWORD info, int join);
 
   // ---- Session state and helpers --------------------------------------------
   void DeInitDecHisReplica();

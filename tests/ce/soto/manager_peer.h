@@ -81,6 +81,18 @@ class CManagerTestPeer {
   static int GetAssociate(CManager* s, int fetch, int* span) { return s->GetAssociate(fetch, span); }
   static void ConnectComposition(CManager* s, int p, int c) { s->ConnectComposition(p, c); }
   static void SaveComposition(CManager* s) { s->SaveComposition(); }
+  // The reference keyword of a slot and the search of one dictionary.
+  static int searchKeyword(CManager* s, CDrmEngine* engine, unsigned slot, const WCHAR* keyword,
+                           DWORD info, int join, int* exact) {
+    return s->searchKeyword(engine, slot, keyword, info, join, exact);
+  }
+  static int checkKeyword(CManager* s, unsigned slot, int length, const WCHAR* keyword, WCHAR* half,
+                          WCHAR* full, int join) {
+    return s->checkKeyword(slot, length, keyword, half, full, join);
+  }
+  static int getSelectKoho(CManager* s, unsigned slot, WCHAR* out, DWORD info, int join) {
+    return s->getSelectKoho(slot, out, info, join);
+  }
   // Runs the procedure of function number n, as the key machine does.
   static void Run(CManager* s, short n) {
     CManager::Procedure run = CManager::ProcedureOf(n);
