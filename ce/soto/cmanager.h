@@ -1400,10 +1400,20 @@ class CManager : private cmanager::SessionData {
   void XnextHen();
   void XprevHen();
 
-  // ---- The chosen candidate into the clause (cmanager_xfer.cpp) -------------
+  // ---- The notation of the focused clause (cmanager_xfer.cpp) ---------------
   // Kind 0: the current candidate and the tail of the reading it leaves;
-  // 1 when a script transfer overflowed, else 0.
+  // kinds 3-7: a script form of the reading or romaji (XferChgScript).
+  // 1 when a script transfer did not fit the notation limit, else 0.
   short XferChg(short kind);
+  short XferChgScript(short kind);
+  // The focused clause's new notation in place of its old one, the
+  // clauses behind it kept in step and cut at the notation limit; the
+  // reading of the clauses behind starts readingShift bytes further on
+  // than their boundaries say (the rest of a delimited reading).
+  void XferFollow(int outBytes, short clauseEnd, short readingShift);
+  // The notation limit over the whole composition, then the new notation
+  // to the front of the buffer.
+  void XferFinish(const WCHAR* out, int outBytes);
 
   // ---- The convert key (cmanager_convert.cpp) --------------------------------
   bool AskDecisionDataFirst() const;
@@ -1456,7 +1466,6 @@ class CManager : private cmanager::SessionData {
   int EijiGetSpellCheckDecoration();
   int GetCandAbbrevDecoration();
   short GetDecHisKohoYomi(short k, unsigned char* reading);
-  short XferChgScript(short kind);
   void XhenProc();
   void DocFeedLoopStc();
   void SetCorrectedString();

@@ -498,6 +498,8 @@ struct Editing {
   short m_atHenRepeat = 0;
   short m_atHenLastKind = 0;
   short m_atHenCutFlg = 0;
+  short m_atHenCutLen = 0;    // reading bytes of the head that takes the kind's form
+  short m_atHenHyokiLen = 0;  // notation bytes of that head after the last script transfer
   int m_decHisReplicaFlg = 0;  // a decision-history replica is in force
   // Per candidate of a decision-history redo list, its starting history
   // position (DecHisWork, made by the users of the replica).

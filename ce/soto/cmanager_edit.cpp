@@ -128,8 +128,8 @@ unsigned char CManager::getFormerKana(unsigned char byte) { return byte; }
 // STAND-INS of the procedures of later families that the candidate list,
 // the commit and the learning call: the decision-history, after-conversion,
 // spell-check and association lists are not made (nothing is added); no
-// decoration or own reading of a candidate; the script transfers,
-// re-conversion of a clause and the document feed do nothing beyond the
+// decoration or own reading of a candidate; re-conversion of a clause and
+// the document feed do nothing beyond the
 // plain conversion loop; nothing is expanded or rounded;
 // no correction string or completion word to note.
 QUIB_NOTE_STAND_IN(NextHenDecHis1st)
@@ -141,10 +141,6 @@ int CManager::AtHenGetSpellCheckDecoration() { return 0; }
 int CManager::EijiGetSpellCheckDecoration() { return 0; }
 int CManager::GetCandAbbrevDecoration() { return 0; }
 short CManager::GetDecHisKohoYomi(short /*k*/, unsigned char* /*reading*/) { return 0; }
-short CManager::XferChgScript(short kind) {
-  m_standIns.Note("XferChgScript", kind);
-  return 0;
-}
 void CManager::DocFeedLoopStc() {
   m_standIns.Note("DocFeedLoopStc");
   if (m_pConvertEngine != nullptr) LoopStc(m_pConvertEngine->CurBunsetuNum);

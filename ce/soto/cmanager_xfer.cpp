@@ -1,13 +1,16 @@
-// CManager: the transfer of the chosen candidate into the notation of the
-// focused clause (XferChg kind 0): the candidate's notation, then the
-// notation of the reading tail it does not cover, in place of the clause's
-// old notation, with the following clauses kept in step and the whole
-// composition within its 200 bytes of notation. The script transfers of
-// the after-conversion (kinds 3 to 7) belong to that family and stand in.
+// CManager: the notation of the focused clause. Kind 0 writes the chosen
+// candidate's notation, then the notation of the reading tail it does not
+// cover; kinds 3 to 7 write a script form of what was typed (hiragana,
+// katakana, the romaji, half width), converting at most 32 bytes at a time
+// and delimiting the rest. Either way the new notation takes the place of
+// the clause's old one, the following clauses are kept in step and the
+// whole composition stays within its 200 bytes of notation.
 #include <algorithm>
 #include <cstring>
 
 #include "ce/convert_engine.h"
+#include "ce/naka/analysis.h"
+#include "ce/naka/recover.h"
 #include "ce/soto/cmanager.h"
 
 namespace {
@@ -15,6 +18,8 @@ namespace {
 constexpr int kNotationBytes = 200;  // notation of a composition
 constexpr int kClauseUnits = 100;    // notation of one clause
 constexpr int kTailUnits = 2 * CE_MAX_ROMA + 2;
+constexpr short kScriptMax = 32;     // source bytes one script transfer converts
+constexpr short kRomaInUnit = -1;    // a RomaAdjust entry inside a romaji unit
 
 bool HighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
 
@@ -87,6 +92,13 @@ short CManager::XferChg(short kind) {
   const int outBytes = 2 * units;
 
   // 3. The clause keeps its reading; the clauses after it follow.
+  XferFollow(outBytes, clauseEnd, 0);
+  XferFinish(out, outBytes);
+  return 0;
+}
+
+void CManager::XferFollow(int outBytes, short clauseEnd, short readingShift) {
+  CConvertEngine* ce = m_pConvertEngine;
   const int pre = ce->PreMentionLen;
   short* stop = ce->pMentionStopTbl;
   const int oldLen = stop[1] - stop[0];
@@ -115,10 +127,11 @@ short CManager::XferChg(short kind) {
       }
       end = hyoki;
       if (end <= stop[i]) {
-        // Cut to nothing: this clause and those after it go.
+        // Cut to nothing: this clause and those after it go, reading and
+        // all (a delimited reading in front of them stays whole).
         ce->CurBunsetuNum = static_cast<short>(i);
         hyoki = stop[i];
-        ce->CurKanaLen = ce->pKanaStopTbl[i];
+        ce->CurKanaLen = static_cast<short>(ce->pKanaStopTbl[i] + readingShift);
         const short roma = ce->pRomaAdjust[ce->CurKanaLen];
         if (roma >= 0) ce->CurRomaLen = roma;
         if (m_yomiCsr > ce->CurKanaLen) m_yomiCsr = ce->CurKanaLen;
@@ -130,7 +143,7 @@ short CManager::XferChg(short kind) {
     }
     ce->CurMentionLen = static_cast<short>(hyoki);
   } else {
-    // The candidate alone passes the limit: it is the only clause.
+    // The new notation alone passes the limit: it is the only clause.
     ce->CurBunsetuNum = 1;
     ce->CurMentionLen = static_cast<short>(outBytes);
     stop[1] = static_cast<short>(outBytes);
@@ -141,7 +154,12 @@ short CManager::XferChg(short kind) {
       if (m_yomiCsr > ce->CurKanaLen) m_yomiCsr = ce->CurKanaLen;
     }
   }
+}
 
+void CManager::XferFinish(const WCHAR* out, int outBytes) {
+  CConvertEngine* ce = m_pConvertEngine;
+  const int pre = ce->PreMentionLen;
+  short* stop = ce->pMentionStopTbl;
   // 4-5. Over the limit the clause's notation is cut; the buffer never
   // holds more than the composition's 200 bytes.
   if (pre + ce->CurMentionLen > kNotationBytes) {
@@ -154,5 +172,148 @@ short CManager::XferChg(short kind) {
     stop[1] = static_cast<short>(cut);
   }
   std::memcpy(ce->pMentionString, out, CutNotation(out, outBytes, kNotationBytes - pre));
+}
+
+short CManager::XferChgScript(short kind) {
+  if (!ReadingReady() || kind < 3 || kind > 7) return 0;
+  CConvertEngine* ce = m_pConvertEngine;
+  const bool readingInput = m_editState == 1;
+  if (!readingInput && m_editState != 8 && ce->CurBunsetuNum <= 0) return 0;
+  const short* adjust = ce->pRomaAdjust;
+  // The romaji is the source of the typed-letter kind, and of half width
+  // asked for over the romaji.
+  const bool fromRoma =
+      kind == 5 || (kind == 6 && (m_editState == 5 || (m_editState == 6 && m_atHenKind == 5)));
+  // Romaji bytes up to reading position p, p first moved to a unit start.
+  auto romaTo = [&](short p) {
+    while (p < ce->CurKanaLen && adjust[p] == kRomaInUnit) ++p;
+    const int n = RomaValue(adjust[p]) - RomaValue(adjust[0]);
+    return static_cast<short>(std::clamp(n, 0, static_cast<int>(ce->CurRomaLen)));
+  };
+
+  // 1. The source: the focused clause's reading (all of it in reading
+  // input, up to the delimiter in the delimiting state) or its romaji.
+  short len = readingInput ? ce->CurKanaLen : m_editState == 8 ? m_yomiCsr : ce->pKanaStopTbl[1];
+  short roma = fromRoma ? (readingInput ? ce->CurRomaLen : romaTo(len)) : 0;
+  if ((fromRoma ? roma : len) > kScriptMax) {
+    // A long source is converted in parts: the delimiting state takes
+    // the reading, and only its first 32 bytes are converted now.
+    if (readingInput) {
+      BstSift(0);
+      m_henYomiLen = ce->CurKanaLen;
+    } else if (m_editState != 8) {
+      m_henYomiLen = 0;
+      const bool unfinished = ce->HenMode == 2 && ce->Knblst < ce->CurKanaLen;
+      ToKugiriSub(unfinished ? static_cast<short>(ce->CurBunsetuNum + 1) : 1);
+    }
+    m_editState = 8;
+    short at = 0;
+    if (fromRoma) {
+      // The last unit start whose romaji ends within the 32 bytes.
+      for (short p = 1; p <= m_henYomiLen; ++p) {
+        if (adjust[p] == kRomaInUnit) continue;
+        if (romaTo(p) > kScriptMax) break;
+        at = p;
+      }
+    } else {
+      at = kScriptMax;
+      while (at > 0 && adjust[at] == kRomaInUnit) --at;
+    }
+    m_yomiCsr = len = at;
+    roma = fromRoma ? romaTo(at) : 0;
+  }
+
+  // 2. Convert: the head takes the kind's form, a rest left by a shortened
+  // katakana head stays hiragana.
+  const unsigned char* source = fromRoma ? ce->pRomaString : ce->pKanaString;
+  const short n = fromRoma ? roma : len;
+  short head = n;
+  if (!fromRoma && m_atHenCutFlg != 0 && m_atHenCutLen > 0 && m_atHenCutLen < n)
+    head = m_atHenCutLen;
+  const bool unify = ce->ZnhnHykExtraflg[2] != 0 && ce->ZnhnUnityType != 0;
+  WCHAR out[kClauseUnits + 1] = {};
+  int units = 0;
+  // Appends what `convert` writes, width-unified when the settings ask.
+  auto put = [&](auto convert) {
+    WCHAR part[kScriptMax + 1] = {};
+    int got = std::max(convert(part), 0);
+    if (unify && got > 0) {
+      WCHAR wide[kClauseUnits + 1] = {};
+      short m = 0;
+      const short room = static_cast<short>(kClauseUnits - units);
+      if (ce->UCSZenOrHanUnityString(part, static_cast<short>(got), wide, &m, room, 1) >= 0 &&
+          m <= room) {
+        std::memcpy(out + units, wide, 2 * m);
+        units += m;
+        return;
+      }
+    }
+    got = std::min(got, kClauseUnits - units);
+    std::memcpy(out + units, part, 2 * got);
+    units += got;
+  };
+  put([&](WCHAR* part) {
+    if (kind == 6 || kind == 7) return ce->HanCvts_w(source, head, part);
+    return ce->hkcvt_w(kind == 3 ? 1 : 0, source, head, part);
+  });
+  m_atHenHyokiLen = static_cast<short>(2 * units);
+  if (head < n) put([&](WCHAR* part) { return ce->hkcvt_w(1, source + head, n - head, part); });
+  const int outBytes = 2 * units;
+
+  // A form that does not fit the notation limit is not written at all.
+  if (ce->PreMentionLen + outBytes > kNotationBytes) {
+    m_bstOverFlg = 1;
+    return 1;
+  }
+
+  // 3. Place it.
+  short* kana = ce->pKanaStopTbl;
+  short* stop = ce->pMentionStopTbl;
+  if (m_editState == 1) {
+    // The whole reading becomes one clause.
+    ce->CurBunsetuNum = 1;
+    kana[0] = 0;
+    kana[1] = ce->CurKanaLen;
+    stop[0] = 0;
+    stop[1] = static_cast<short>(outBytes);
+    ce->CurMentionLen = static_cast<short>(outBytes);
+    if (ce->HenMode == 2) {
+      if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
+      m_yomiCsr = ce->Knblst = ce->Knyest = ce->CurKanaLen;
+    }
+  } else if (m_editState == 8) {
+    // The delimited reading up to the delimiter becomes a new first clause
+    // in front of the clauses behind.
+    EndBstDelCheck(1, static_cast<short>(outBytes));
+    const int base = ce->PreBunsetuNum;
+    const short count = ce->CurBunsetuNum;
+    for (short j = count; j >= 0; --j) {
+      kana[j + 1] = static_cast<short>(kana[j] + m_yomiCsr);
+      stop[j + 1] = stop[j];
+    }
+    kana[0] = stop[0] = 0;
+    for (short j = count; j > 0; --j) ce->pWordInfo[j] = ce->pWordInfo[j - 1];
+    ce->pWordInfo[0].clear();
+    if (m_pAnalysis != nullptr && m_pAnalysis->m_pRecover != nullptr)
+      m_pAnalysis->m_pRecover->RecSetDelRecover(&ce->pWordInfo[0]);
+    ce->pWordInfo[0].WordHyoLen = static_cast<BYTE>(outBytes);
+    if (ce->CatStatetbl != nullptr) {
+      for (int j = base + count; j > base; --j) {
+        ce->CatStatetbl[j] = ce->CatStatetbl[j - 1];
+        ce->CatPostbl[j] = ce->CatPostbl[j - 1];
+        ce->CatOwnptbl[j] = ce->CatOwnptbl[j - 1];
+        ce->CatOthptbl[j] = ce->CatOthptbl[j - 1];
+        ce->CatOwnLentbl[j] = ce->CatOwnLentbl[j - 1];
+        ce->CatOthLentbl[j] = ce->CatOthLentbl[j - 1];
+      }
+      ce->CatStatetbl[base] = 0;
+      ce->CatOwnLentbl[base] = ce->CatOthLentbl[base] = 0;
+    }
+    ce->CurBunsetuNum = static_cast<short>(count + 1);
+    XferFollow(outBytes, m_yomiCsr, static_cast<short>(m_henYomiLen - m_yomiCsr));
+  } else {
+    XferFollow(outBytes, len, 0);
+  }
+  XferFinish(out, outBytes);
   return 0;
 }

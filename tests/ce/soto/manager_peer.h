@@ -32,6 +32,8 @@ class CManagerTestPeer {
   // Guide line, modes and composition building.
   static void SysDisp(CManager* s) { s->SysDisp(); }
   static void BstSift(CManager* s, short pos) { s->BstSift(pos); }
+  static short XferChg(CManager* s, short kind) { return s->XferChg(kind); }
+  static int MoveBunProc(CManager* s, short clause) { return s->MoveBunProc(clause); }
   static void PreKakuSet(CManager* s) { s->PreKakuSet(); }
   static void CnvDicProc(CManager* s, short n) { s->CnvDicProc(n); }
   static void PickOne(CManager* s) { s->PickOne(); }
