@@ -601,6 +601,7 @@ class CAnalysis {
   short CatBufGetErasableKyoBuf();
   short CatBufArrangeKyoBuf(short buf);
   short CatBufArrangeKyoTbl(short buf);
+  void CatBufFollowSideRows(short from, short end, int gap);
   void CatBufClearTable(short buf);
   // The first row of the side's table in m_pKyoBuf, -1 when it has none.
   short CatBufSideRow(short side);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ce/naka/analysis.h"
+#include "ce/naka/cat_mng.h"
 #include "ce/naka/yomi_kana.h"
 
 namespace {
@@ -281,6 +282,7 @@ short CAnalysis::CatBufArrangeKyoTbl(short buf) {
   if (b.nRow == -1) return 0;
   const short next = NextRun(m_pKyoTbl, buf, &KYO_BUF::nRow);
   if (next == -1) {
+    CatBufFollowSideRows(b.nRow, m_nKyoBufUsed, 0);
     m_nKyoBufUsed = b.nRow;
     b.nRow = -1;
     return 1;
@@ -294,7 +296,24 @@ short CAnalysis::CatBufArrangeKyoTbl(short buf) {
     KYO_BUF& o = m_pKyoTbl[i];
     if (i != buf && o.nRow != -1 && o.nRow > b.nRow) o.nRow = static_cast<SHORT>(o.nRow - gap);
   }
+  CatBufFollowSideRows(b.nRow, from, gap);
   m_nKyoBufUsed = static_cast<SHORT>(m_nKyoBufUsed - gap);
   b.nRow = -1;
   return 1;
+}
+
+// The matcher holds each side's first row (CCatMng::nKyoRowFirst) while
+// the other side looks its table up, and that lookup may erase a buffer:
+// rows [from, end) were erased and the rows above them moved down by
+// `gap`. A side's row that moved is followed; a row of the erased run names
+// no table any more. (Left as they were, a side read another table's rows,
+// and a pair was recorded with a word that its candidate's reading is not.)
+void CAnalysis::CatBufFollowSideRows(short from, short end, int gap) {
+  for (CCatMng* side : {m_pCatMng1, m_pCatMng2}) {
+    if (side == nullptr || side->nKyoRowFirst < from) continue;
+    if (side->nKyoRowFirst < end)
+      side->nKyoRowFirst = -1;
+    else if (side->nKyoRowFirst < m_nKyoBufUsed)
+      side->nKyoRowFirst = static_cast<SHORT>(side->nKyoRowFirst - gap);
+  }
 }

@@ -164,6 +164,36 @@ TEST_F(CatBufTest, LockedBuffersStay) {
   ExpectTable(1, 2, 0xB2);
 }
 
+// The matcher holds one side's first row while the other side looks up
+// its table; when that lookup erases a buffer below, the held row follows
+// its table, and a row of the erased table names none.
+TEST_F(CatBufTest, ASidesHeldFirstRowFollowsItsTableWhenABufferBelowIsErased) {
+  ASSERT_EQ(1, Look(2, u"ｱ", 3, 4000, 0xA1));
+  ASSERT_EQ(1, Look(0, u"ｲ", 2, 3000, 0xB2));
+  a_.CatBufFix(0);
+  a_.m_pCatMng1->nKyoRowFirst = a_.CatBufSideRow(0);
+  a_.m_pCatMng2->nKyoRowFirst = a_.CatBufSideRow(2);
+  ASSERT_EQ(4, a_.m_pCatMng1->nKyoRowFirst);
+  ASSERT_EQ(0, a_.m_pCatMng2->nKyoRowFirst);
+
+  ASSERT_EQ(1, Look(1, u"ｳ", 2, 2000, 0xC3));
+  ASSERT_EQ(0, last_) << "the table of ｱ had to go";
+  EXPECT_EQ(0, a_.CatBufSideRow(0));
+  EXPECT_EQ(a_.CatBufSideRow(0), a_.m_pCatMng1->nKyoRowFirst);
+  EXPECT_EQ(0xB2u, a_.m_pKyoBuf[a_.m_pCatMng1->nKyoRowFirst].dwWordInfo);
+  EXPECT_EQ(-1, a_.m_pCatMng2->nKyoRowFirst) << "it lay in the erased table";
+  ExpectTable(0, 2, 0xB2);
+
+  // Erasing the highest run: a row held in it names no table; one below
+  // stays.
+  a_.m_pCatMng2->nKyoRowFirst = a_.CatBufSideRow(1);
+  a_.CatBufRemovable(0);
+  const short top = a_.m_anKyoBufSide[1];
+  ASSERT_EQ(1, a_.CatBufArrangeKyoTbl(top));
+  EXPECT_EQ(-1, a_.m_pCatMng2->nKyoRowFirst);
+  EXPECT_EQ(0, a_.m_pCatMng1->nKyoRowFirst);
+}
+
 TEST_F(CatBufTest, EveryBufferLocked) {
   ASSERT_EQ(1, Look(0, u"ｱ", 1, 10, 0xA1));
   for (int i = 0; i < kKyoBufCount; ++i) a_.m_pKyoTbl[i].nLock = 1;
