@@ -161,6 +161,7 @@ int CManager::Init(QUIBOPENPARM* parm) {
   m_pAssociateDataMgr = new (std::nothrow) CAssociateDataMgr();
 
   OpenDicFileSet(parm);
+  SyncCatSwitches();
   OpenFlagSet(parm);
   OpenAdjust();
   OpenHardAdjust(parm->wKeyboardType);

@@ -1173,6 +1173,9 @@ class CManager : private cmanager::SessionData {
   short setActiveDicNo(short n);
   short getDicGakuMode(short n);
   short setDicGakuMode(short n, short v);
+  // The engine's co-occurrence selection and co-occurrence learning follow
+  // the default set's AI-learning mode: on unless the set's mode is 0.
+  void SyncCatSwitches();
   // Non-zero when the active set changed in the engine.
   long CheckActiveDicContent();
   // The conversion type sent with a word deletion.

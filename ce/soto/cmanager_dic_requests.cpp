@@ -167,7 +167,21 @@ void CManager::setEijiRegType(QUIBCEPACKET* packet, unsigned short a) {
 }
 
 void CManager::setCatLearnSw(QUIBCEPACKET* packet, unsigned short a) {
-  DicModeRequest(packet, a, DICCMN_GET_AI_GAKU_MODE, DICCMN_SET_AI_GAKU_MODE, kModeBySet);
+  if (DicModeRequest(packet, a, DICCMN_GET_AI_GAKU_MODE, DICCMN_SET_AI_GAKU_MODE, kModeBySet))
+    SyncCatSwitches();
+}
+
+void CManager::SyncCatSwitches() {
+  CConvertEngine* ce = m_pConvertEngine;
+  if (ce == nullptr) return;
+  tagDICFILESET names = {};
+  names.dwDicSetNo = static_cast<DWORD>(getSystemDicNo());
+  tagCMNPAC record = {};
+  record.pDicFileSet = &names;
+  // A dictionary engine that does not answer leaves both off.
+  const BYTE on = CallDic(DICCMN_GET_AI_GAKU_MODE, &record) && record.dwParam != 0 ? 1 : 0;
+  ce->m_byCatMode = on;
+  ce->CatGakuSw = on;
 }
 
 void CManager::setZenkakuCodeRule(QUIBCEPACKET* packet, unsigned short a) {
@@ -218,6 +232,7 @@ void CManager::setSysDFileNo(QUIBCEPACKET* packet, unsigned short a) {
     ce->SysDicFileNo = static_cast<short>(a);
     ce->ActDicFileNo = static_cast<short>(a);
   }
+  SyncCatSwitches();
   ClearGakuTbl(0);
 }
 

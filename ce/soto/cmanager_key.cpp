@@ -245,7 +245,10 @@ void CManager::KanTransMain() {
       ce->SysDicFileNo = newSystem;
       ce->ActDicFileNo = active;
     }
-    if (newSystem != system) ClearGakuTbl(0);
+    if (newSystem != system) {
+      SyncCatSwitches();
+      ClearGakuTbl(0);
+    }
     if (m_gakuFlushPending && CheckGakuFlash() == 0) GakuFlashProc(1);
     m_dicChangePending = 0;
     m_gakuFlushPending = 0;

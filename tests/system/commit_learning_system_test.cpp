@@ -165,6 +165,7 @@ TEST_F(CommitLearningSystemTest, AFailingWriteStopsTheLearningButNotTheSession) 
 TEST_F(CommitLearningSystemTest, WithoutPairsTheSelectionChangesNoConversion) {
   for (const char* reading : {"きょうはとうきょうのがっこうにいく", "くいぶをたべる", "かみをかく"}) {
     Open();
+    Engine()->m_byCatMode = 0;
     const std::u16string off = Converted(reading);
     session_->Close();
     Open();
@@ -175,16 +176,29 @@ TEST_F(CommitLearningSystemTest, WithoutPairsTheSelectionChangesNoConversion) {
   }
 }
 
+// The engine's co-occurrence selection and learning follow the default
+// set's AI-learning mode (request 70): on as a session opens, off while the
+// mode is 0, on again for either mode that learns.
+TEST_F(CommitLearningSystemTest, TheSelectionAndItsLearningFollowTheSetsAiLearningMode) {
+  Open();
+  EXPECT_EQ(1, Engine()->m_byCatMode) << "on by default";
+  EXPECT_EQ(1, Engine()->CatGakuSw);
+  for (int mode : {0, 1, 0, 2}) {
+    QUIBCEPACKET packet = {};
+    packet.wArg[0] = static_cast<WORD>(mode);
+    ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_CAT_LEARN_SW, &packet)) << mode;
+    EXPECT_EQ(mode != 0 ? 1 : 0, Engine()->m_byCatMode) << "mode " << mode;
+    EXPECT_EQ(mode != 0 ? 1 : 0, Engine()->CatGakuSw) << "mode " << mode;
+  }
+}
+
 // A pair of clauses committed in one session is a learned pair of the user
 // dictionary in the next: converting the same reading with the
-// co-occurrence selection on finds it (a relation of the first clause) and
-// puts its word before the word that word learning alone would show.
-// No request sets the engine's co-occurrence learning and selection
-// switches, so the test sets them on the engine; request 70 lets the
-// default set learn pairs.
+// co-occurrence selection on (as it is by default) finds it (a relation of
+// the first clause) and puts its word before the word that word learning
+// alone would show. Request 70 lets the default set learn every pair.
 TEST_F(CommitLearningSystemTest, ACommittedPairIsFoundAsLearnedInANewSession) {
   Open();
-  Engine()->CatGakuSw = 1;
   QUIBCEPACKET mode = {};
   mode.wArg[0] = 2;  // every pair the learner finds worth keeping
   ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_CAT_LEARN_SW, &mode));
@@ -205,10 +219,10 @@ TEST_F(CommitLearningSystemTest, ACommittedPairIsFoundAsLearnedInANewSession) {
   session_->Close();
 
   Open();
+  Engine()->m_byCatMode = 0;
   EXPECT_EQ(first + tail, Converted("くいぶをたべる")) << "without the selection, word learning";
   session_->Close();
   Open();
-  Engine()->m_byCatMode = 1;
   EXPECT_EQ(paired + tail, Converted("くいぶをたべる")) << "the learned pair";
   EXPECT_NE(0, Engine()->CatStatetbl[0] & 0x0F) << "the clause holds a co-occurrence result";
 }

@@ -1,0 +1,126 @@
+// A pair counted in text changes what `quib convert` writes: two system
+// dictionaries are built from one small lexicon written by the test, one
+// with a pair table and one without, and the command converts the same
+// readings over each. With the default settings the co-occurrence
+// selection is on, so the pair's word wins over the word the lexicon puts
+// first.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/host_fixture.h"
+#include "support/test_files.h"
+#include "tools/mkdic/charset.h"
+#include "tools/mkdic/dic_writer.h"
+#include "tools/mkdic/front_end.h"
+
+namespace mkdic {
+namespace {
+
+// はし: 端 is the cheapest, so it leads without pairs.
+const char kNouns[] =
+    "端,1,1,4000,名詞,一般,*,*,*,*,端,ハシ,ハシ\n"
+    "橋,1,1,5000,名詞,一般,*,*,*,*,橋,ハシ,ハシ\n"
+    "箸,1,1,5200,名詞,一般,*,*,*,*,箸,ハシ,ハシ\n";
+const char kVerbs[] =
+    "食べる,2,2,4000,動詞,自立,*,*,一段,基本形,食べる,タベル,タベル\n"
+    "渡る,3,3,4000,動詞,自立,*,*,五段・ラ行,基本形,渡る,ワタル,ワタル\n";
+const char kMatrix[] = "4 4\n0 0 0\n0 1 0\n0 2 0\n0 3 0\n";
+const char kPairs[] =
+    "# made by a test\n"
+    "NP\tで\t名詞\tはし\t箸\t動詞,一段\tたべ\t食べ\t5\n"
+    "NP\tを\t名詞\tはし\t橋\t動詞,五段・ラ行\tわた\t渡\t5\n";
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class PairConversion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(0, mkdir(dir_.File("ipadic").c_str(), 0700));
+    std::string euc, error;
+    ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kNouns, &euc, &error)) << error;
+    quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
+    ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kVerbs, &euc, &error)) << error;
+    quibtest::WriteText(dir_.File("ipadic/Verb.csv"), euc);
+    quibtest::WriteText(dir_.File("ipadic/matrix.def"), kMatrix);
+    quibtest::WriteText(dir_.File("pairs.tsv"), kPairs);
+  }
+
+  // Builds the system dictionary into folder `name` (with the pair table
+  // or without) and a configuration naming it; answers the configuration.
+  std::string Build(const std::string& name, bool pairs) {
+    const std::string folder = dir_.File(name);
+    const std::string users = dir_.File(name + "-users");
+    EXPECT_EQ(0, mkdir(folder.c_str(), 0700));
+    EXPECT_EQ(0, mkdir(users.c_str(), 0700));
+    FrontEndOptions options;
+    options.ipadicDir = dir_.File("ipadic");
+    options.mapPath = MKDIC_DEFAULT_MAP;
+    if (pairs) options.corpusPairsPath = dir_.File("pairs.tsv");
+    DicModel model;
+    BuildReport report;
+    std::string error;
+    EXPECT_TRUE(RunFrontEnd(options, &model, &report, &error)) << error;
+    {
+      quibtest::HostFixture host;
+      host.Set("SystemdicDir", folder + "/");
+      host.Set("UsersDir", folder + "/");
+      WriterOptions writer;
+      writer.path = folder + "/quib20.dic";
+      writer.title = "test";
+      writer.copyright = u"copyright";
+      writer.guidance = u"guidance";
+      WriterStats stats;
+      EXPECT_TRUE(WriteSystemDic(model, writer, host.mng(), &stats, &error)) << error;
+    }
+    const std::string config = dir_.File(name + ".conf");
+    quibtest::WriteText(config, std::string("[ModulePath]\nServerModules = ") + QUIB_TEST_LIB_DIR +
+                                    "/\nSystemdicDir = " + folder + "/\nUsersDir = " + users +
+                                    "/\n");
+    return config;
+  }
+
+  // The first line `quib convert READING` prints over the configuration.
+  static std::string Convert(const std::string& config, const std::string& reading) {
+    const std::string command = Quoted(QUIB_TEST_BINARY_DIR "/bin/quib") + " --config " +
+                                Quoted(config) + " convert " + reading + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return "(cannot run quib)";
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(failed) " + out;
+    return out.substr(0, out.find('\n'));
+  }
+
+  quibtest::TempDir dir_;
+};
+
+TEST_F(PairConversion, APairCountedInTextChoosesTheHomophoneItsPartnerTakes) {
+  const std::string without = Build("plain", false);
+  const std::string with = Build("paired", true);
+  const struct {
+    const char* reading;
+    const char* plain;   // the lexicon's first word
+    const char* paired;  // the word the pair names
+  } cases[] = {
+      {"はしでたべる", "端で食べる", "箸で食べる"},
+      {"はしをわたる", "端を渡る", "橋を渡る"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.plain, Convert(without, c.reading)) << c.reading;
+    EXPECT_EQ(c.paired, Convert(with, c.reading)) << c.reading;
+  }
+}
+
+}  // namespace
+}  // namespace mkdic
