@@ -5,8 +5,10 @@
 // a learned pair there for the co-occurrence selection, and a user
 // dictionary that cannot be written stops that learning but not the session.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -159,19 +161,33 @@ TEST_F(CommitLearningSystemTest, AFailingWriteStopsTheLearningButNotTheSession) 
   EXPECT_EQ(first, Converted()) << "the user dictionary is as it was";
 }
 
-// With no pair in any dictionary the co-occurrence selection finds nothing
-// and must leave every conversion as the dependency selection made it: its
-// lookups share the analyser's fields with segmentation.
-TEST_F(CommitLearningSystemTest, WithoutPairsTheSelectionChangesNoConversion) {
-  for (const char* reading : {"きょうはとうきょうのがっこうにいく", "くいぶをたべる", "かみをかく"}) {
+// The co-occurrence selection shares the analyser's fields with
+// segmentation, so it must leave a conversion as the dependency selection
+// made it when it finds no pair, and when the pair it finds names the words
+// that are first anyway: the small dictionary pairs 学校 に with 行く (from
+// the language model's trigrams) and holds no pair for the other two.
+TEST_F(CommitLearningSystemTest, ASelectionThatChangesNoWordChangesNoConversion) {
+  const struct {
+    const char* reading;
+    std::vector<int> related;  // clauses that hold a co-occurrence result
+  } cases[] = {
+      {"きょうはとうきょうのがっこうにいく", {2, 3}},  // 今日は|東京の|学校に|行く
+      {"くいぶをたべる", {}},
+      {"かみをかく", {}},
+  };
+  for (const auto& c : cases) {
     Open();
     Engine()->m_byCatMode = 0;
-    const std::u16string off = Converted(reading);
+    const std::u16string off = Converted(c.reading);
     session_->Close();
     Open();
     Engine()->m_byCatMode = 1;
-    EXPECT_EQ(off, Converted(reading)) << reading;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(0, Engine()->CatStatetbl[i]) << reading << ", clause " << i;
+    EXPECT_EQ(off, Converted(c.reading)) << c.reading;
+    for (int i = 0; i < 4; ++i) {
+      const bool related =
+          std::find(c.related.begin(), c.related.end(), i) != c.related.end();
+      EXPECT_EQ(related, Engine()->CatStatetbl[i] != 0) << c.reading << ", clause " << i;
+    }
     session_->Close();
   }
 }

@@ -88,6 +88,10 @@ std::string FormatReport(const BuildReport& r, size_t top) {
   if (r.pairsRead) {
     s += "co-occurrence pairs\n";
     s += Line("pair table rows", r.pairs.rows);
+    if (r.kkcTriples > 0) {
+      s += Line("of them from the model's trigrams", r.kkcPairs);
+      s += Line("model trigrams read", r.kkcTriples);
+    }
     s += Line("rows stored", r.pairs.stored);
     s += Line("rows with a word the dictionary lacks", r.pairs.unknownWord);
     s += Line("rows of which no word has a homophone", r.pairs.noHomophone);

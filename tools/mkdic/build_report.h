@@ -68,6 +68,8 @@ struct BuildReport {
   size_t placeWords = 0;       // in the address dictionary
   // The co-occurrence pairs and what became of them.
   bool pairsRead = false;
+  size_t kkcTriples = 0;  // the model's particle trigrams taken
+  size_t kkcPairs = 0;    // of them, pair rows whose words the dictionary holds
   PairReport pairs;
 };
 

@@ -384,12 +384,30 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     report->nameWords = out->names.WordCount();
     report->placeWords = out->places.WordCount();
   }
+  std::vector<CorpusPair> pairs;
   if (!options.corpusPairsPath.empty()) {
-    std::vector<CorpusPair> pairs;
     if (!ReadCorpusPairs(options.corpusPairsPath, &pairs, error)) return false;
-    ApplyPairs(pairs, &out->main, &report->pairs);
     report->pairsRead = true;
   }
+  if (options.kkcPairs && !options.kkcModelDir.empty()) {
+    // General prose beside the corpus's genre: a noun, a particle and the
+    // predicate the noun makes likelier after it.
+    std::vector<KkcTriple> triples;
+    const std::vector<std::string> particles = {"が", "を", "に", "へ", "と", "で",
+                                                "より", "から", "は", "も"};
+    if (!ReadKkcParticleTriples(
+            options.kkcModelDir, particles, options.kkcPairsMinLift,
+            [&](const KkcTriple& t) { triples.push_back(t); }, error)) {
+      return false;
+    }
+    size_t unknown = 0;
+    std::vector<CorpusPair> more = PairsOfKkcTriples(triples, out->main, &unknown);
+    report->kkcTriples = triples.size();
+    report->kkcPairs = more.size();
+    pairs.insert(pairs.end(), more.begin(), more.end());
+    report->pairsRead = true;
+  }
+  if (report->pairsRead) ApplyPairs(pairs, &out->main, &report->pairs);
   return true;
 }
 

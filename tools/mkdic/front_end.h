@@ -74,6 +74,11 @@ struct FrontEndOptions {
   std::string corpusWordsPath;      // the corpus tables of tools/data
   std::string corpusCompoundsPath;
   std::string corpusPairsPath;      // the pair table: co-occurrence data
+  // Co-occurrence data from the model's particle trigrams as well (with
+  // kkcModelDir): those whose noun makes the predicate at least
+  // 10^kkcPairsMinLift times as likely after the particle.
+  bool kkcPairs = false;
+  double kkcPairsMinLift = 0.5;
   std::string jumanDir;             // juman-dic's lexicon
   std::string cannaDumpDir;         // Canna's dictionaries dumped as text
   UsageWeights weights;

@@ -1,6 +1,7 @@
 #include "tools/mkdic/kkc_model.h"
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -12,7 +13,39 @@ namespace mkdic {
 namespace {
 
 constexpr size_t kUnigramRecordBytes = 6;
+constexpr size_t kBigramRecordBytes = 12;
+constexpr size_t kTrigramRecordBytes = 10;
 constexpr const char kPackage[] = " (the Debian package libkkc-data installs it)";
+
+uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>* data, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) {
+    *error = "cannot read " + path + kPackage;
+    return false;
+  }
+  data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    *error = "cannot read " + path + kPackage;
+    return false;
+  }
+  return true;
+}
+
+bool LoadTrie(const std::string& path, marisa::Trie* trie, std::string* error) {
+  try {
+    trie->load(path.c_str());
+  } catch (const std::exception& e) {
+    *error = "cannot read " + path + kPackage + ": " + e.what();
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -30,19 +63,8 @@ bool ReadKkcUnigrams(const std::string& dir, const KkcUnitSink& sink, std::strin
   const std::string indexPath = dir + "/data.1gram.index";
   const std::string dataPath = dir + "/data.1gram";
   marisa::Trie trie;
-  try {
-    trie.load(indexPath.c_str());
-  } catch (const std::exception& e) {
-    *error = "cannot read " + indexPath + kPackage + ": " + e.what();
-    return false;
-  }
-  std::ifstream in(dataPath, std::ios::binary);
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    *error = "cannot read " + dataPath + kPackage;
-    return false;
-  }
+  std::vector<unsigned char> data;
+  if (!LoadTrie(indexPath, &trie, error) || !ReadFile(dataPath, &data, error)) return false;
   if (data.size() % kUnigramRecordBytes != 0 ||
       data.size() / kUnigramRecordBytes < trie.num_keys()) {
     *error = dataPath + ": " + std::to_string(data.size()) + " bytes do not hold the " +
@@ -56,8 +78,98 @@ bool ReadKkcUnigrams(const std::string& dir, const KkcUnitSink& sink, std::strin
     std::string_view key(agent.key().ptr(), agent.key().length());
     if (!SplitKkcKey(key, &unit.reading, &unit.notation)) continue;
     const unsigned char* record = &data[agent.key().id() * kUnigramRecordBytes];
-    unit.log10Prob = KkcLog10Prob(static_cast<uint16_t>(record[0] | (record[1] << 8)));
+    unit.log10Prob = KkcLog10Prob(U16(record));
     sink(unit);
+  }
+  return true;
+}
+
+bool ReadKkcParticleTriples(const std::string& dir, const std::vector<std::string>& particles,
+                            double minLift, const KkcTripleSink& sink, std::string* error) {
+  const std::string indexPath = dir + "/data.1gram.index";
+  const std::string uniPath = dir + "/data.1gram";
+  const std::string biPath = dir + "/data.2gram";
+  const std::string triPath = dir + "/data.3gram";
+  marisa::Trie trie;
+  std::vector<unsigned char> uni, bi, tri;
+  if (!LoadTrie(indexPath, &trie, error) || !ReadFile(uniPath, &uni, error) ||
+      !ReadFile(biPath, &bi, error) || !ReadFile(triPath, &tri, error)) {
+    return false;
+  }
+  const size_t units = trie.num_keys();
+  if (uni.size() % kUnigramRecordBytes != 0 || uni.size() / kUnigramRecordBytes < units) {
+    *error = uniPath + ": " + std::to_string(uni.size()) + " bytes do not hold the " +
+             std::to_string(units) + " units of " + indexPath;
+    return false;
+  }
+  if (bi.size() % kBigramRecordBytes != 0) {
+    *error = biPath + ": " + std::to_string(bi.size()) + " bytes are no whole records";
+    return false;
+  }
+  if (tri.size() % kTrigramRecordBytes != 0) {
+    *error = triPath + ": " + std::to_string(tri.size()) + " bytes are no whole records";
+    return false;
+  }
+  // Every unit's key by its number; the particles' numbers.
+  std::vector<std::string> keys(units);
+  marisa::Agent agent;
+  agent.set_query("");
+  while (trie.predictive_search(agent)) {
+    keys[agent.key().id()] = std::string(agent.key().ptr(), agent.key().length());
+  }
+  std::vector<std::string> particleOf(units);
+  for (const std::string& p : particles) {
+    const std::string key = p + "/" + p;
+    agent.set_query(key.c_str(), key.size());
+    if (trie.lookup(agent)) particleOf[agent.key().id()] = p;
+  }
+  const size_t bigrams = bi.size() / kBigramRecordBytes;
+  auto uniProb = [&](uint32_t u) { return KkcLog10Prob(U16(&uni[u * kUnigramRecordBytes])); };
+  auto uniBackOff = [&](uint32_t u) {
+    return KkcLog10Prob(U16(&uni[u * kUnigramRecordBytes + 2]));
+  };
+  // log10 P(w | p), from the bigram record or backed off. The records are
+  // sorted by their first 8 bytes (w, then p, little-endian) as bytes.
+  auto biProb = [&](uint32_t p, uint32_t w) {
+    unsigned char want[8];
+    for (int i = 0; i < 4; ++i) {
+      want[i] = static_cast<unsigned char>(w >> (8 * i));
+      want[4 + i] = static_cast<unsigned char>(p >> (8 * i));
+    }
+    size_t lo = 0, hi = bigrams;
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo) / 2;
+      const int c = std::memcmp(&bi[mid * kBigramRecordBytes], want, 8);
+      if (c == 0) return KkcLog10Prob(U16(&bi[mid * kBigramRecordBytes + 8]));
+      if (c < 0) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    return uniBackOff(p) + uniProb(w);
+  };
+  KkcTriple triple;
+  for (size_t t = 0; t < tri.size(); t += kTrigramRecordBytes) {
+    const uint32_t third = U32(&tri[t]);
+    const uint32_t pair = U32(&tri[t + 4]);
+    if (pair >= bigrams || third >= units) continue;
+    const unsigned char* record = &bi[pair * kBigramRecordBytes];
+    const uint32_t middle = U32(record), first = U32(record + 4);
+    if (middle >= units || first >= units || particleOf[middle].empty()) continue;
+    if (!particleOf[first].empty() || !particleOf[third].empty()) continue;
+    if (keys[first].compare(0, 1, "<") == 0 || keys[third].compare(0, 1, "<") == 0) continue;
+    const double lift = KkcLog10Prob(U16(&tri[t + 8])) - biProb(middle, third);
+    if (lift < minLift) continue;
+    if (!SplitKkcKey(keys[first], &triple.first.reading, &triple.first.notation) ||
+        !SplitKkcKey(keys[third], &triple.third.reading, &triple.third.notation)) {
+      continue;
+    }
+    triple.first.log10Prob = uniProb(first);
+    triple.third.log10Prob = uniProb(third);
+    triple.particle = particleOf[middle];
+    triple.lift = lift;
+    sink(triple);
   }
   return true;
 }

@@ -10,13 +10,22 @@
 //   data.1gram        6 bytes per unit number: the unit's log probability
 //                     (uint16, little-endian), its back-off weight (uint16)
 //                     and two unused bytes.
-// A stored value v stands for the log10 probability v * (-8 / 65535).
+//   data.2gram        12-byte records: the unit, the unit before it (uint32
+//                     each), the log probability of the pair and its back-off
+//                     weight (uint16 each), sorted by their first 8 bytes
+//                     compared as bytes;
+//   data.3gram        10-byte records: the unit, the number of the data.2gram
+//                     record of the two units before it (uint32 each) and the
+//                     log probability (uint16).
+// A stored value v stands for the log10 probability v * (-8 / 65535). A pair
+// missing from data.2gram backs off: log P(w|p) = back-off(p) + log P(w).
 #ifndef QUIB_TOOLS_MKDIC_KKC_MODEL_H
 #define QUIB_TOOLS_MKDIC_KKC_MODEL_H
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mkdic {
 
@@ -36,6 +45,26 @@ double KkcLog10Prob(uint16_t stored);
 // sentence end "</s>" comes as the reading "<", which is no kana. A missing or damaged file
 // ends the read with a message naming it.
 bool ReadKkcUnigrams(const std::string& dir, const KkcUnitSink& sink, std::string* error);
+
+// Three units of the model's trigrams: a word, a particle and a word, with
+// how much the first word raises the third's probability after the
+// particle: log10 P(third | first particle) - log10 P(third | particle).
+struct KkcTriple {
+  KkcUnit first;
+  std::string particle;  // the particle unit's reading
+  KkcUnit third;
+  double lift = 0;
+};
+
+using KkcTripleSink = std::function<void(const KkcTriple&)>;
+
+// Feeds every trigram of the model in `dir` whose middle unit is one of
+// `particles` (units "X/X", X in hiragana) and whose lift is at least
+// `minLift` to `sink`. The sentence marks (<s>, </s>) and units that
+// SplitKkcKey refuses are never first or third. A missing or damaged file
+// ends the read with a message naming it.
+bool ReadKkcParticleTriples(const std::string& dir, const std::vector<std::string>& particles,
+                            double minLift, const KkcTripleSink& sink, std::string* error);
 
 // Splits a key "reading/notation" at its first '/'; false for a key that
 // has none or an empty side.

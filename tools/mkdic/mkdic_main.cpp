@@ -99,7 +99,8 @@ bool WriteDictionary(const mkdic::DicModel& model, const std::string& path,
 void Usage() {
   std::fprintf(stderr,
                "usage: mkdic [--ipadic DIR] [--map FILE] [--kkc DIR] [--corpus WORDS COMPOUNDS]\n"
-               "             [--pairs FILE] [--no-pairs] [--juman DIR] [--canna DIR] [--skk FILE]\n"
+               "             [--pairs FILE] [--no-pairs] [--no-kkc-pairs] [--kkc-pair-lift L]\n"
+               "             [--juman DIR] [--canna DIR] [--skk FILE]\n"
                "             [--no-corpus] [--lexicon-only]\n"
                "             [--weights MODEL,CORPUS] [--name-min-usage P] [--small [LIST]]\n"
                "             [--dump FILE]\n"
@@ -112,6 +113,9 @@ void Usage() {
                "  --pairs FILE   the corpus pair table: co-occurrence data (default\n"
                "                 %s)\n"
                "  --no-pairs     no co-occurrence data\n"
+               "  --no-kkc-pairs no co-occurrence data from libkkc-data's particle trigrams\n"
+               "  --kkc-pair-lift L  take the trigrams whose noun makes the predicate 10^L\n"
+               "                 times as likely after the particle, or more (default 0.5)\n"
                "  --juman DIR    juman-dic's lexicon (default %s)\n"
                "  --canna DIR    Canna's dictionaries dumped as text (default %s)\n"
                "  --skk FILE     SKK-JISYO.L, for homophone groups and their examples\n"
@@ -166,6 +170,7 @@ void PrintWritten(const std::string& path, const mkdic::WriterStats& written) {
 
 int main(int argc, char** argv) {
   mkdic::FrontEndOptions options;
+  options.kkcPairs = true;
   options.mapPath = MKDIC_DEFAULT_MAP;
   options.kkcModelDir = MKDIC_DEFAULT_KKC_MODEL;
   options.corpusWordsPath = MKDIC_DEFAULT_CORPUS_WORDS;
@@ -183,6 +188,7 @@ int main(int argc, char** argv) {
   bool quiet = false;
   bool noCorpus = false;
   bool lexiconOnly = false;
+  bool noPairs = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc && argv[i + 1][0] != '-';
@@ -201,6 +207,11 @@ int main(int argc, char** argv) {
       options.corpusPairsPath = argv[++i];
     } else if (arg == "--no-pairs") {
       options.corpusPairsPath.clear();
+      noPairs = true;
+    } else if (arg == "--no-kkc-pairs") {
+      options.kkcPairs = false;
+    } else if (arg == "--kkc-pair-lift" && i + 1 < argc) {
+      options.kkcPairsMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--juman" && hasValue) {
       options.jumanDir = argv[++i];
     } else if (arg == "--canna" && hasValue) {
@@ -235,6 +246,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (noPairs) options.kkcPairs = false;
   if (noCorpus) {
     options.corpusWordsPath.clear();
     options.corpusPairsPath.clear();

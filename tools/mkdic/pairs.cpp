@@ -183,6 +183,45 @@ bool IsPairParticle(std::string_view particle) {
   return PairParticleCondition(particle, 0) != 0 || PairParticleCondition(particle, 1) != 0;
 }
 
+std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
+                                          const DicModel& model, size_t* unknown) {
+  // The nouns' and the predicates' classes of each (reading, notation).
+  std::unordered_map<std::string, std::string> nouns, predicates;
+  for (const DicRecord& record : model.records) {
+    for (const DicWord& word : record.words) {
+      const std::string key = record.reading + '\t' + Utf16ToUtf8(word.notation);
+      for (uint16_t source : word.sources) {
+        if (source >= model.tags.size()) continue;
+        const std::string& tag = model.tags[source];
+        const std::string cls = CorpusClassOfTag(tag);
+        if (cls == "名詞") {
+          nouns.emplace(key, cls);
+          if (tag.find("サ変接続") != std::string::npos) predicates.emplace(key, cls);
+        } else if (cls == "形容詞" || cls.compare(0, 6, "動詞") == 0) {
+          predicates.emplace(key, cls);
+        }
+      }
+    }
+  }
+  std::vector<CorpusPair> pairs;
+  for (const KkcTriple& t : triples) {
+    const auto a = nouns.find(ReadingCodeOf(t.first.reading) + '\t' + t.first.notation);
+    const auto b = predicates.find(ReadingCodeOf(t.third.reading) + '\t' + t.third.notation);
+    if (a == nouns.end() || b == predicates.end() || !IsPairParticle(t.particle)) {
+      ++*unknown;
+      continue;
+    }
+    CorpusPair p;
+    p.kind = CorpusPair::Kind::kNounPredicate;
+    p.particle = t.particle;
+    p.first = {a->second, t.first.reading, t.first.notation};
+    p.second = {b->second, t.third.reading, t.third.notation};
+    p.count = std::max<uint64_t>(1, static_cast<uint64_t>(t.lift * 10));
+    pairs.push_back(std::move(p));
+  }
+  return pairs;
+}
+
 void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report) {
   *report = PairReport();
   report->rows = pairs.size();

@@ -34,6 +34,7 @@
 
 #include "tools/mkdic/corpus_tables.h"
 #include "tools/mkdic/dic_model.h"
+#include "tools/mkdic/kkc_model.h"
 
 namespace mkdic {
 
@@ -54,6 +55,15 @@ struct PairReport {
   size_t keys = 0;         // keys handed out
   size_t words = 0;        // words with co-occurrence data
 };
+
+// The particle trigrams of libkkc-data's model (general prose) as pair rows
+// of kind NP: the first unit must be a noun of the dictionary and the third
+// a predicate (a verb or adjective stem, or a サ変 noun) under the same
+// reading and notation; other triples are counted in `unknown` and left
+// out. A row's count, which only ranks it within a list, is ten times the
+// triple's lift, at least 1.
+std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
+                                          const DicModel& model, size_t* unknown);
 
 // Gives the model's words their stored co-occurrence parts (DicWord::cat).
 void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report);

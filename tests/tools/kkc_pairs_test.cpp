@@ -1,0 +1,222 @@
+// Pairs from libkkc-data's trigrams: the reader of the model's bigram and
+// trigram records (written by the test in the model's layout) finds the
+// noun, particle and predicate triples whose noun makes the predicate
+// likelier, backing off where a bigram is missing; the triples become pair
+// rows with the dictionary's classes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <marisa.h>
+
+#include "support/test_files.h"
+#include "tools/mkdic/kkc_model.h"
+#include "tools/mkdic/pairs.h"
+#include "tools/mkdic/reading_code.h"
+
+namespace mkdic {
+namespace {
+
+uint16_t Stored(double log10Prob) {
+  return static_cast<uint16_t>(std::lround(log10Prob * (-65535.0 / 8)));
+}
+
+void Put16(std::string* out, uint16_t v) {
+  out->push_back(static_cast<char>(v & 0xFF));
+  out->push_back(static_cast<char>(v >> 8));
+}
+void Put32(std::string* out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// A model of a few units in the sorted3 layout.
+class KkcModelFiles {
+ public:
+  explicit KkcModelFiles(const std::string& dir) : dir_(dir) {
+    for (const char* key : {"はし/箸", "はし/橋", "で/で", "を/を", "たべ/食べ", "わた/渡", "</s>"}) {
+      keys_.push_back(key);
+    }
+    marisa::Keyset set;
+    for (const std::string& k : keys_) set.push_back(k.c_str());
+    trie_.build(set);
+    trie_.save((dir + "/data.1gram.index").c_str());
+  }
+
+  uint32_t Id(const std::string& key) {
+    marisa::Agent agent;
+    agent.set_query(key.c_str());
+    EXPECT_TRUE(trie_.lookup(agent)) << key;
+    return static_cast<uint32_t>(agent.key().id());
+  }
+  void Unigram(const std::string& key, double p, double backOff) {
+    uni_[Id(key)] = {Stored(p), Stored(backOff)};
+  }
+  void Bigram(const std::string& prev, const std::string& unit, double p) {
+    bi_.push_back({Id(unit), Id(prev), Stored(p)});
+  }
+  void Trigram(const std::string& first, const std::string& second, const std::string& third,
+               double p) {
+    tri_.push_back({{Id(first), Id(second), Id(third)}, Stored(p)});
+  }
+
+  // Writes the files: the bigrams sorted by their first 8 bytes as bytes,
+  // and each trigram naming its first two units' bigram record.
+  void Write() {
+    std::string uni;
+    for (uint32_t id = 0; id < trie_.num_keys(); ++id) {
+      const auto it = uni_.find(id);
+      Put16(&uni, it != uni_.end() ? it->second[0] : Stored(-6));
+      Put16(&uni, it != uni_.end() ? it->second[1] : 0);
+      Put16(&uni, 0);
+    }
+    quibtest::WriteText(dir_ + "/data.1gram", uni);
+    std::vector<std::string> records;
+    for (const BigramRow& b : bi_) {
+      std::string r;
+      Put32(&r, b.unit);
+      Put32(&r, b.prev);
+      Put16(&r, b.cost);
+      Put16(&r, 0);
+      records.push_back(r);
+    }
+    std::sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
+      return std::memcmp(a.data(), b.data(), 8) < 0;
+    });
+    std::string bi;
+    for (const std::string& r : records) bi += r;
+    quibtest::WriteText(dir_ + "/data.2gram", bi);
+    std::string tri;
+    for (const TrigramRow& t : tri_) {
+      std::string want;
+      Put32(&want, t.units[1]);
+      Put32(&want, t.units[0]);
+      const auto at = std::find_if(records.begin(), records.end(), [&](const std::string& r) {
+        return std::memcmp(r.data(), want.data(), 8) == 0;
+      });
+      ASSERT_NE(records.end(), at) << "a trigram needs the bigram of its first two units";
+      Put32(&tri, t.units[2]);
+      Put32(&tri, static_cast<uint32_t>(at - records.begin()));
+      Put16(&tri, t.cost);
+    }
+    quibtest::WriteText(dir_ + "/data.3gram", tri);
+  }
+
+ private:
+  struct BigramRow {
+    uint32_t unit, prev;
+    uint16_t cost;
+  };
+  struct TrigramRow {
+    std::array<uint32_t, 3> units;
+    uint16_t cost;
+  };
+  std::string dir_;
+  std::vector<std::string> keys_;
+  marisa::Trie trie_;
+  std::map<uint32_t, std::array<uint16_t, 2>> uni_;
+  std::vector<BigramRow> bi_;
+  std::vector<TrigramRow> tri_;
+};
+
+std::vector<KkcTriple> Read(const std::string& dir, double minLift, std::string* error) {
+  std::vector<KkcTriple> out;
+  EXPECT_TRUE(ReadKkcParticleTriples(
+      dir, {"で", "を"}, minLift, [&](const KkcTriple& t) { out.push_back(t); }, error))
+      << *error;
+  return out;
+}
+
+TEST(KkcPairs, TheTriplesWhoseNounMakesThePredicateLikelierAfterItsParticle) {
+  quibtest::TempDir dir;
+  KkcModelFiles model(dir.path());
+  model.Unigram("で/で", -2.0, -0.5);
+  model.Unigram("を/を", -2.0, -0.5);
+  model.Unigram("わた/渡", -4.0, 0);
+  model.Bigram("はし/箸", "で/で", -1.0);
+  model.Bigram("はし/橋", "で/で", -1.0);
+  model.Bigram("はし/橋", "を/を", -1.0);
+  model.Bigram("はし/箸", "はし/橋", -3.0);
+  model.Bigram("で/で", "たべ/食べ", -3.0);
+  model.Bigram("はし/橋", "</s>", -1.0);
+  model.Trigram("はし/箸", "で/で", "たべ/食べ", -1.0);   // lift 2
+  model.Trigram("はし/橋", "で/で", "たべ/食べ", -2.8);   // lift 0.2
+  model.Trigram("はし/橋", "を/を", "わた/渡", -1.5);     // backed off: lift 3
+  model.Trigram("はし/箸", "はし/橋", "たべ/食べ", -0.5); // no particle between
+  model.Trigram("はし/橋", "を/を", "</s>", -0.5);        // the sentence end
+  model.Write();
+
+  std::string error;
+  const std::vector<KkcTriple> triples = Read(dir.path(), 0.5, &error);
+  std::vector<std::string> got;
+  for (const KkcTriple& t : triples) {
+    got.push_back(t.first.notation + " " + t.particle + " " + t.third.notation);
+    if (t.third.notation == "食べ") {
+      EXPECT_NEAR(2.0, t.lift, 0.001);
+    } else {
+      EXPECT_NEAR(3.0, t.lift, 0.001) << "back-off(を) + P(渡)";
+    }
+  }
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ((std::vector<std::string>{"橋 を 渡", "箸 で 食べ"}), got);
+  EXPECT_EQ(3u, Read(dir.path(), 0.1, &error).size()) << "橋 で 食べ at a lower floor";
+
+  // A damaged record file names itself.
+  quibtest::WriteText(dir.File("data.3gram"), std::string(15, 'x'));
+  EXPECT_FALSE(ReadKkcParticleTriples(dir.path(), {"で"}, 0.5, [](const KkcTriple&) {}, &error));
+  EXPECT_NE(std::string::npos, error.find("data.3gram")) << error;
+}
+
+TEST(KkcPairs, TriplesBecomePairRowsOfTheDictionarysNounsAndPredicates) {
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,一段", "名詞,サ変接続,*,*,*"};
+  auto word = [](const char16_t* notation, uint16_t tag) {
+    DicWord w;
+    w.notation = notation;
+    w.sources = {tag};
+    return w;
+  };
+  model.records = {
+      {ReadingCodeOf("きしゃ"), {word(u"汽車", 0), word(u"帰社", 2)}},
+      {ReadingCodeOf("たべ"), {word(u"食べ", 1)}},
+      {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
+  };
+  auto triple = [](const char* r1, const char* n1, const char* particle, const char* r3,
+                   const char* n3, double lift) {
+    KkcTriple t;
+    t.first.reading = r1;
+    t.first.notation = n1;
+    t.particle = particle;
+    t.third.reading = r3;
+    t.third.notation = n3;
+    t.lift = lift;
+    return t;
+  };
+  size_t unknown = 0;
+  const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
+      {triple("はし", "箸", "で", "たべ", "食べ", 2.04),
+       triple("きしゃ", "汽車", "で", "きしゃ", "帰社", 0.5),  // a サ変 noun as the predicate
+       triple("たべ", "食べ", "を", "はし", "橋", 1.0),         // a verb is no first word
+       triple("はし", "橋", "を", "わた", "渡", 1.0)},          // 渡 is not in the dictionary
+      model, &unknown);
+  EXPECT_EQ(2u, unknown);
+  ASSERT_EQ(2u, pairs.size());
+  EXPECT_EQ(CorpusPair::Kind::kNounPredicate, pairs[0].kind);
+  EXPECT_EQ("で", pairs[0].particle);
+  EXPECT_EQ("名詞", pairs[0].first.wordClass);
+  EXPECT_EQ("箸", pairs[0].first.notation);
+  EXPECT_EQ("動詞,一段", pairs[0].second.wordClass);
+  EXPECT_EQ(20u, pairs[0].count) << "ten times the lift";
+  EXPECT_EQ("帰社", pairs[1].second.notation);
+  EXPECT_EQ("名詞", pairs[1].second.wordClass);
+  EXPECT_EQ(5u, pairs[1].count);
+}
+
+}  // namespace
+}  // namespace mkdic
