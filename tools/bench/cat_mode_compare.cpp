@@ -18,7 +18,7 @@
 //   passes=MASK   the context pass kinds of MASK (a number such as 0x0800):
 //                 switched off (m_wBunPassOff = MASK), then on (0)
 // They are reached through the session's packet as the system tests reach
-// them: no setting writes them.
+// them, over whatever the session's settings made of them.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
