@@ -14,6 +14,7 @@
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/keitaiso.h"
+#include "ce/naka/kousei_cmnt_data.h"
 #include "ce/naka/prf_records.h"
 #include "ce/soto/key_session.h"
 #include "shell/byway_candidate_mgr.h"
@@ -68,7 +69,13 @@ class PrfTest : public quibtest::KeySession {
     return std::u16string(reinterpret_cast<const char16_t*>(view.GetMentionString(k)),
                           view.GetMentionLen(k) / 2);
   }
-  std::u16string Comment(int k) { return S(cmnt_->getKouseiCmntStr(static_cast<short>(k))); }
+  // The proof-reading comment of clause k: its own units (the buffer runs
+  // on into the next clause's comments).
+  std::u16string Comment(int k) {
+    const WCHAR* text = cmnt_->getKouseiCmntStr(static_cast<short>(k));
+    const int n = cmnt_->getKouseiCmntStrLen(static_cast<short>(k));
+    return text == nullptr ? u"" : std::u16string(reinterpret_cast<const char16_t*>(text), n);
+  }
   std::vector<std::pair<std::u16string, DWORD>> Side() {
     std::vector<std::pair<std::u16string, DWORD>> out;
     for (int i = 0; i < side_->GetDataNum(); ++i) {
@@ -439,6 +446,32 @@ TEST_F(PassTest, ModeTwoBeyondTheClausesClearsNothingAndRunsFromTheLast) {
   EXPECT_EQ(u"", Comment(1)) << "mode 1 clears every clause first";
 }
 
+TEST_F(PassTest, ModeTwoChecksFromTheLastClauseDownToTheStartOnly) {
+  Three();
+  Mode(CKouseiMode::KOUSEI_SYUSYOKU, 1);
+  cmnt_->initCmnt(0);
+  cmnt_->addKouseiCmntStr(0, W(u"前の指摘"));
+  analysis_->m_standIns.Clear();
+  analysis_->SepProofRead(2, 1, nullptr);
+  using C = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ((C{{"PrfChkSyusyoku", 2}, {"PrfChkDateFormatConv", 2}, {"PrfChkSyusyoku", 1}}), Calls())
+      << "nothing pending: the clause before the start is not checked";
+  EXPECT_EQ(u"前の指摘", Comment(0)) << "comments before the start stay";
+}
+
+// A launchable address is commented only on the first clause the pass
+// was asked to check, not on the clauses after it nor before it.
+TEST_F(PassTest, TheLaunchCommentGoesOnlyToTheFirstClauseOfTheRange) {
+  Data(session_).m_execSubstMode = 1;
+  Clauses({{u"ｱ", u"http://a"}, {u"ｲ", u"http://b"}, {u"ｳ", u"http://c"}});
+  for (int k = 0; k < 3; ++k) Word(k, 8, 0, 0, 0x10 | 0x01000000);
+  cmnt_->initCmnt(0);
+  analysis_->SepProofRead(2, 1, nullptr);
+  EXPECT_EQ(u"", Comment(0));
+  EXPECT_EQ(u"起動", Comment(1));
+  EXPECT_EQ(u"", Comment(2));
+}
+
 TEST_F(PassTest, ACommentOnlyPassClearsTheOfferedCorrections) {
   Three();
   Clauses({{u"ｱ", u"亜"}, {u"ﾖﾏﾚﾙ", u"読まれる"}});
@@ -480,7 +513,7 @@ TEST_F(PassTest, ARaNukiClauseIsCommentedExplainedAndOffered) {
 
 // ---- Offered corrections -----------------------------------------------------------
 
-TEST_F(PassTest, ChoiceGroupsExpandIntoAtMostEightVariants) {
+TEST_F(PassTest, TwoCorrectingClausesMakeOneTextWithBoth) {
   // Two ra-nuki clauses make one text with both corrections.
   Clauses({{u"ﾐﾚﾙ", u"見れる"}, {u"ｷﾚﾙ", u"着れる"}});
   Word(0, 2, 1, 0, 0x10, {{15, kIchidan}, {3, 0x01}});
@@ -489,6 +522,123 @@ TEST_F(PassTest, ChoiceGroupsExpandIntoAtMostEightVariants) {
   EXPECT_EQ(1, analysis_->UpdateProofCorrectString(1));
   using E = std::vector<std::pair<std::u16string, DWORD>>;
   EXPECT_EQ((E{{u"見られる着られる", 4}}), Side());
+}
+
+// A comment-data correction that answers a fixed replacement of its whole
+// clause, and an alternative text when it has one.
+class FixedCorrection : public CKouseiCmntData {
+ public:
+  FixedCorrection(const CAnalysis* analysis, short clause, WORD kind, std::u16string text,
+                  DWORD flags, std::u16string alternative = u"")
+      : CKouseiCmntData(analysis, clause, Record(kind)),
+        text_(std::move(text)),
+        flags_(flags),
+        alternative_(std::move(alternative)) {}
+  bool IsValidID() const override { return true; }
+  int DoCheck(const CAnalysis*, const CConvertEngine*, const CBunsetu&) override {
+    m_bReplaceAvail = 1;
+    return 1;
+  }
+  int getReplaceInfo(CAnalysis*, CConvertEngine*, const CBunsetu& clause, tag_PRFREPLACE& r,
+                     int) override {
+    std::memcpy(r.wzText, text_.c_str(), (text_.size() + 1) * sizeof(WCHAR));
+    r.wTextLen = static_cast<WORD>(text_.size());
+    r.wReplaceLen = static_cast<WORD>(clause.GetMentionLen() / 2);
+    std::memcpy(r.wzAltText, alternative_.c_str(), (alternative_.size() + 1) * sizeof(WCHAR));
+    r.dwFlags |= flags_;
+    return 1;
+  }
+
+ private:
+  static tagCMNTGET Record(WORD kind) {
+    tagCMNTGET r{};
+    r.wKind = kind;
+    return r;
+  }
+  std::u16string text_;
+  DWORD flags_;
+  std::u16string alternative_;
+};
+
+// The choice groups of a correction (opened by 0x01, split by 0x02, closed
+// by 0x03) expand into one text per combination, at most 8; an alternative
+// that replaces nothing is offered on its own, after the texts.
+TEST_F(PassTest, ReplacementsWithChoiceGroupsAndAlternatives) {
+  const std::u16string o(1, PRF_GROUP_OPEN), b(1, PRF_GROUP_SEPARATOR), c(1, PRF_GROUP_CLOSE);
+  const std::u16string pair = o + u"甲" + b + u"乙" + c;
+  using E = std::vector<std::pair<std::u16string, DWORD>>;
+  const struct {
+    const char* what;
+    WORD kind;
+    std::u16string text;
+    DWORD flags;
+    std::u16string alternative;
+    E side;
+  } cases[] = {
+      {"one group of three", 12, u"a" + o + u"甲" + b + u"乙" + b + u"丙" + c, PRF_REP_TEXT, u"",
+       {{u"a甲意", 4}, {u"a乙意", 4}, {u"a丙意", 4}}},
+      // The last group opens first: with 8 variants made, the first group
+      // keeps its first choice.
+      {"four groups of two stop at 8", 12, pair + pair + pair + pair, PRF_REP_TEXT, u"",
+       {{u"甲甲甲甲意", 4}, {u"甲甲甲乙意", 4}, {u"甲甲乙甲意", 4}, {u"甲甲乙乙意", 4},
+        {u"甲乙甲甲意", 4}, {u"甲乙甲乙意", 4}, {u"甲乙乙甲意", 4}, {u"甲乙乙乙意", 4}}},
+      {"a correction with an alternative", 12, u"阿", PRF_REP_TEXT | PRF_REP_ALT, u"吾",
+       {{u"阿意", 4}, {u"吾", 0x204}}},
+      {"only a homophone: no text, one alternative", 14, u"", PRF_REP_ALT, u"吾",
+       {{u"吾", 0x200}}},
+  };
+  for (const auto& k : cases) {
+    Clauses({{u"ｱ", u"亜"}, {u"ｲ", u"意"}});
+    Word(0, 1, 0);
+    Word(1, 1, 0);
+    side_->Reset();
+    CKouseiCmntDataList& list = cmnt_->KouseiCmntDataList();
+    list.init();
+    list.append(new FixedCorrection(analysis_, 0, k.kind, k.text, k.flags, k.alternative));
+    EXPECT_EQ(1, analysis_->UpdateProofCorrectString(1)) << k.what;
+    EXPECT_EQ(k.side, Side()) << k.what;
+    list.init();
+  }
+}
+
+// Chosen, a correction that replaces more than the composition brings the
+// committed clauses it covers back into the composition, but only when it
+// ends on a committed clause's boundary.
+TEST_F(PassTest, AReachBackMovesCommittedClausesIntoTheComposition) {
+  const struct {
+    WORD reach;
+    int moved;
+    std::u16string notation;
+    short kept;
+  } cases[] = {
+      {1, 1, u"宇意", 1},
+      {3, 3, u"亜亜宇意", 0},
+      {2, 0, u"意", 2},
+  };
+  for (const auto& c : cases) {
+    Clauses({{u"ｲ", u"意"}});
+    Word(0, 1, 0);
+    // Two committed clauses in front: 亜亜 (ｱｱ) and 宇 (ｳ).
+    ce_->PreKakuFlg = 1;
+    ce_->KaiBunsetuCnt = 2;
+    std::memcpy(ce_->KAI_KanaString, "\xB1\xB1\xB3", 3);
+    std::memcpy(ce_->KAI_MentionString, u"亜亜宇", 6);
+    ce_->KAI_KanaStopTbl[0] = 0, ce_->KAI_KanaStopTbl[1] = 2, ce_->KAI_KanaStopTbl[2] = 3;
+    ce_->KAI_MentionStopTbl[0] = 0, ce_->KAI_MentionStopTbl[1] = 4, ce_->KAI_MentionStopTbl[2] = 6;
+    ce_->KAI_WordInfo[1].clear();
+    ce_->KAI_WordInfo[1].WordHyoLen = 2;
+    side_->Reset();
+    side_->Add(W(u"訂正"), 4, c.reach, 0, nullptr, 0, 0, 0);
+    EXPECT_EQ(c.moved == 0 ? 0 : c.reach, analysis_->ProofCorrectMain()) << c.reach;
+    EXPECT_EQ(c.notation, std::u16string(reinterpret_cast<const char16_t*>(ce_->MentionString),
+                                         c.notation.size()))
+        << c.reach;
+    EXPECT_EQ(c.kept, ce_->KaiBunsetuCnt) << c.reach << ": what is committed still";
+    EXPECT_EQ(2 - c.kept, ce_->PreBunsetuNum) << c.reach << ": the moved clauses come first";
+    EXPECT_EQ(c.moved, ce_->PreKanaLen) << c.reach << ": with their reading";
+    EXPECT_EQ(0, std::memcmp(ce_->KanaString, "\xB1\xB1\xB3\xB2" + (3 - c.moved), c.moved + 1))
+        << c.reach;
+  }
 }
 
 TEST_F(PassTest, ATipChosenFromFewOffersMovesToTheFrontOfTheOrder) {
