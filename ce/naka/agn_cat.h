@@ -7,6 +7,8 @@
 #ifndef QUIB_CE_NAKA_AGN_CAT_H
 #define QUIB_CE_NAKA_AGN_CAT_H
 
+#include <functional>
+
 struct tag_PRFREPLACE;
 
 class CAgnCat {
@@ -23,8 +25,10 @@ class CAgnCat {
   // The correction pass's record of a match: always 2.
   int AgnChgKouseiMain() { return 2; }
   // The context correction that proof-reading offers for the first clause
-  // (with a record: its text and the lengths it replaces): none applies.
-  int AgnKouseiMain(tag_PRFREPLACE*) { return 0; }
+  // (with a record: its text and the lengths it replaces): none applies,
+  // unless a test's script answers in its place.
+  int AgnKouseiMain(tag_PRFREPLACE* record) { return kouseiScript ? kouseiScript(record) : 0; }
+  std::function<int(tag_PRFREPLACE*)> kouseiScript;
 };
 
 #endif  // QUIB_CE_NAKA_AGN_CAT_H

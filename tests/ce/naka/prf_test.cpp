@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ce/kousei_mode.h"
+#include "ce/naka/agn_cat.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_manager.h"
@@ -639,6 +640,30 @@ TEST_F(PassTest, AReachBackMovesCommittedClausesIntoTheComposition) {
     EXPECT_EQ(0, std::memcmp(ce_->KanaString, "\xB1\xB1\xB3\xB2" + (3 - c.moved), c.moved + 1))
         << c.reach;
   }
+}
+
+// The context correction of the first clause joins the clauses' other
+// corrections in one text, whose type says it holds one (6).
+TEST_F(PassTest, AContextCorrectionJoinsTheTextAndItsType) {
+  Clauses({{u"ｱ", u"亜"}, {u"ﾐﾚﾙ", u"見れる"}});
+  Word(0, 1, 0);
+  Word(1, 2, 1, 0, 0x10, {{15, kIchidan}, {3, 0x01}});
+  Mode(CKouseiMode::KOUSEI_RANUKI, 1);
+  Mode(CKouseiMode::KOUSEI_DEC_CORRECT, 1);
+  std::vector<int> asked;
+  analysis_->m_pAgnCat->kouseiScript = [&](tag_PRFREPLACE* r) {
+    asked.push_back(r != nullptr);
+    if (r == nullptr) return 1;
+    std::memcpy(r->wzText, u"阿", 4);
+    r->wTextLen = 1;
+    r->wReplaceLen = 1;
+    return 1;
+  };
+  EXPECT_EQ(1, analysis_->UpdateProofCorrectString(1));
+  analysis_->m_pAgnCat->kouseiScript = nullptr;
+  using E = std::vector<std::pair<std::u16string, DWORD>>;
+  EXPECT_EQ((E{{u"阿見られる", 6}}), Side());
+  EXPECT_EQ(std::vector<int>{1}, asked) << "asked for the first clause only";
 }
 
 TEST_F(PassTest, ATipChosenFromFewOffersMovesToTheFrontOfTheOrder) {
