@@ -1762,7 +1762,19 @@ class CManager : private cmanager::SessionData {
   // focused clause taken back into the reading, and the first composition
   // of spelling suggestions or of decision-history completions (1 when one
   // was built).
-  void AtHenProc(short kind);
+  // After-conversion (cmanager_athen.cpp): 1 applied, 0 not (the
+  // composition went back to reading input).
+  int AtHenProc(short kind);
+  short AtHenSrtProc(short kind, bool resetList);
+  int AtHenKoho(short kind, int step);
+  int GetAtHenStrOrg(WCHAR* out);
+  void AtHenUpLow(short type);
+  int RecoverOrgKohoList();
+  // The reading length the after-conversion works on (the whole reading in
+  // reading input, up to the delimiter while delimiting, else the focused
+  // clause) and whether it holds a symbol.
+  short AtHenReadingLen() const;
+  bool AtHenHasSymbol() const;
   void PhraseRest(short clause);
   void StuffRest();
   // The first clause of the window leaves the composition with its reading

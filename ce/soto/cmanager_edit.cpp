@@ -49,9 +49,6 @@ int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
 QUIB_PROC_STAND_IN(DecisionAutoabbrevProc)
 QUIB_PROC_STAND_IN(CloseAutoAbbrevWindow)
 QUIB_PROC_STAND_IN(AaExpandProc)
-QUIB_PROC_STAND_IN(TransInOrder)
-QUIB_PROC_STAND_IN(TransAlphabetInOrder)
-QUIB_PROC_STAND_IN(TransKanaInOrder)
 QUIB_PROC_STAND_IN(CnvReadAorK)
 QUIB_PROC_STAND_IN(CnvReadKtoA)
 QUIB_PROC_STAND_IN(CnvReadAtoK)
@@ -126,7 +123,7 @@ int CManager::SetRomanShiftEijiMode() {
 unsigned char CManager::getFormerKana(unsigned char byte) { return byte; }
 
 // STAND-INS of the procedures of later families that the candidate list,
-// the commit and the learning call: the decision-history, after-conversion,
+// the commit and the learning call: the decision-history,
 // spell-check and association lists are not made (nothing is added); no
 // decoration or own reading of a candidate; re-conversion of a clause and
 // the document feed do nothing beyond the
@@ -134,7 +131,6 @@ unsigned char CManager::getFormerKana(unsigned char byte) { return byte; }
 // no correction string or completion word to note.
 QUIB_NOTE_STAND_IN(NextHenDecHis1st)
 QUIB_NOTE_STAND_IN(NextAtHenSpellCheck1st)
-QUIB_NOTE_STAND_IN(NextHenAaHen1st)
 QUIB_NOTE_STAND_IN(NextEijiHenSpellCheck1st)
 QUIB_NOTE_STAND_IN(SetCorrectedString)
 int CManager::AtHenGetSpellCheckDecoration() { return 0; }
@@ -163,15 +159,8 @@ void CManager::CompRound1Bunsetu(short, short) { m_standIns.Note("CompRound1Buns
 int CManager::IsRomanShiftAttribute(unsigned char /*attr*/) { return 0; }
 
 // STAND-INS of the procedures of later families that the commands on a
-// shown list call: after-conversion does nothing (it leaves the result kind
-// of the record, as the procedures run by function number do), and no
-// spelling suggestion or
-// decision-history completion is found (a test's script may answer for
-// them).
-void CManager::AtHenProc(short kind) {
-  m_standIns.Note("AtHenProc", kind);
-  m_resultKind = m_standIns.resultKind;
-}
+// shown list call: no spelling suggestion or decision-history completion
+// is found (a test's script may answer for them).
 int CManager::GetSpellCheck1stComposition() {
   return m_standIns.Answer("GetSpellCheck1stComposition", 0);
 }

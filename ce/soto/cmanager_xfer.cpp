@@ -194,6 +194,7 @@ short CManager::XferChgScript(short kind) {
   // 1. The source: the focused clause's reading (all of it in reading
   // input, up to the delimiter in the delimiting state) or its romaji.
   short len = readingInput ? ce->CurKanaLen : m_editState == 8 ? m_yomiCsr : ce->pKanaStopTbl[1];
+  if (len <= 0) return 0;  // nothing typed to take a form
   short roma = fromRoma ? (readingInput ? ce->CurRomaLen : romaTo(len)) : 0;
   if ((fromRoma ? roma : len) > kScriptMax) {
     // A long source is converted in parts: the delimiting state takes

@@ -419,6 +419,51 @@ TEST(QuibCommand, KeysUndoACommit) {
   EXPECT_EQ(converted, answers[23].parts["clauses"]) << out;
 }
 
+// After-conversion on the system dictionary: the romaji command again
+// steps through the case forms, katakana again shortens its head, half
+// width after the romaji converts the romaji, hiragana turns a converted
+// clause into its kana.
+TEST(QuibCommand, KeysAfterConversion) {
+  const struct {
+    std::string keys;
+    int typed;  // keys before the first after-conversion
+    std::vector<std::string> clauses;
+  } cases[] = {
+      {"d o g f9 f9 f9 f9", 3, {"[ｄｏｇ]", "[ＤＯＧ]", "[Ｄｏｇ]", "[ｄｏｇ]"}},
+      {"k a n j i f7 f7", 5, {"[カンジ]", "[カンじ]"}},
+      {"k a n j i f9 f8", 5, {"[ｋａｎｊｉ]", "[kanji]"}},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys " + c.keys,
+                         &out))
+        << out;
+    std::vector<KeyAnswer> answers = KeyAnswers(out);
+    ASSERT_EQ(c.typed + c.clauses.size(), answers.size()) << out;
+    for (size_t i = 0; i < c.clauses.size(); ++i) {
+      const std::string shown = answers[c.typed + i].parts["clauses"];
+      EXPECT_EQ(c.clauses[i], shown.substr(0, shown.find(", cursor"))) << c.keys << "\n" << out;
+    }
+  }
+  // F6 on a converted clause: its notation becomes the hiragana of its
+  // reading, the clauses behind stay.
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys w a t a s h i h a g a k u s e i d e s u space f6",
+                       &out))
+      << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_EQ(22u, answers.size()) << out;
+  auto behind = [](const std::string& shown) {
+    const size_t from = shown.find(']');
+    return shown.substr(from, shown.find(", cursor") - from);
+  };
+  const std::string before = answers[20].parts["clauses"], after = answers[21].parts["clauses"];
+  EXPECT_EQ(behind(before), behind(after)) << out;
+  EXPECT_EQ(0u, after.find("[わたし")) << out;
+  EXPECT_NE(0u, before.find("[わたし")) << "it was converted:\n" << out;
+}
+
 TEST(QuibCommand, KeysSendOptionRequestsFirst) {
   const std::string config = Quoted(quibhost::DefaultConfigPath());
   std::string out;

@@ -23,6 +23,10 @@ using quibtest::VirtualKey;
 
 class KeyMachineTest : public KeySession {};
 
+// A key whose procedure (the case-form expansion, number 66) still stands
+// in: a test names the result kind it leaves to drive the result paths.
+const WORD kStandInKey = VirtualKey(66);
+
 TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
   const struct {
     const char* what;
@@ -39,8 +43,8 @@ TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
       {"candidate list: Enter takes the candidate", 2, 7, kWndCandidateList, QUIBCE_KEY_ENTER, 173,
        nullptr, 0},
       {"clause focus: Esc", 2, 3, -1, QUIBCE_KEY_ESC, 30, nullptr, 0},
-      {"clause focus: F7 to katakana", 2, 3, -1, kKeyF7, 13, "AtHenProc", 0},
-      {"reading input: F7 to katakana", 2, 1, -1, kKeyF7, 13, "AtHenProc", 0},
+      {"clause focus: F7 to katakana", 2, 3, -1, kKeyF7, 13, nullptr, 0},
+      {"reading input: F7 to katakana", 2, 1, -1, kKeyF7, 13, nullptr, 0},
       {"composing: flushing commits everything", 2, 2, -1, VirtualKey(244), 29, nullptr, 2},
       {"word deletion: Enter answers yes", 7, 0, -1, QUIBCE_KEY_ENTER, 241, nullptr, 0},
       {"word deletion: flushing flushes", 7, 0, -1, VirtualKey(244), -1, nullptr, 0},
@@ -102,8 +106,6 @@ TEST_F(DisabledKeyTest, ADisabledFunctionSwallowsItsKey) {
 }
 
 TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
-  // The katakana key's after-conversion still stands in: the test names
-  // the result kind it leaves.
   const struct {
     const char* what;
     short kind;
@@ -124,7 +126,7 @@ TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
     Compose(3);
     Committed(u"漢字");
     Data(session_).m_standIns.resultKind = c.kind;
-    const QUIBCEPACKET p = Key(kKeyF7);
+    const QUIBCEPACKET p = Key(kStandInKey);
     Data(session_).m_standIns.resultKind = 0;
     EXPECT_EQ(c.reported, p.nResultKind) << c.what;
     if (c.secondPass) {
@@ -149,7 +151,7 @@ TEST_F(KeyMachineTest, CommitWritesTextClausesAndHistoryBits) {
   Data(session_).m_resultClauseAttr[1] = 2;
   ce_->DEC_WordInfo[1].AssocIdx = 1;  // the second clause carries association data
   Data(session_).m_standIns.resultKind = 2;
-  const QUIBCEPACKET p = Key(kKeyF7);
+  const QUIBCEPACKET p = Key(kStandInKey);
   Data(session_).m_standIns.resultKind = 0;
   ASSERT_EQ(2, p.nResultKind);
   EXPECT_EQ(u"漢字です", ResultText(p));
@@ -183,7 +185,7 @@ TEST_F(KeyMachineTest, SingleCharacterCommitKeepsOneCharacter) {
     Committed(c.text);
     Data(session_).m_singleCharCommit = c.mode;
     Data(session_).m_standIns.resultKind = 2;
-    const QUIBCEPACKET p = Key(kKeyF7);
+    const QUIBCEPACKET p = Key(kStandInKey);
     Data(session_).m_standIns.resultKind = 0;
     Data(session_).m_singleCharCommit = 0;
     EXPECT_EQ(c.reported, ResultText(p)) << c.what;
@@ -196,7 +198,7 @@ TEST_F(KeyMachineTest, UndoneCommitCountsCharacters) {
   Compose(3);
   Committed(u"a\U0001F600b");
   Data(session_).m_standIns.resultKind = 4;
-  const QUIBCEPACKET p = Key(kKeyF7);
+  const QUIBCEPACKET p = Key(kStandInKey);
   Data(session_).m_standIns.resultKind = 0;
   EXPECT_EQ(3, p.nResultKind);
   EXPECT_EQ(3, p.wResultLen) << "the surrogate pair counts once";
@@ -211,7 +213,7 @@ TEST_F(KeyMachineTest, ExecutableCommitIsHandedToTheHost) {
   ce_->DEC_WordInfo[0].TangoNo = 0x1000000;
   Data(session_).m_dicClosed = 0;
   Data(session_).m_standIns.resultKind = 2;
-  const QUIBCEPACKET p = Key(kKeyF7);
+  const QUIBCEPACKET p = Key(kStandInKey);
   Data(session_).m_standIns.resultKind = 0;
   EXPECT_EQ(static_cast<SHORT>(0x8601), p.nResultKind);
   EXPECT_EQ(1u, Data(session_).m_dicClosed) << "the dictionaries are closed first";
@@ -329,15 +331,15 @@ TEST_F(KeyMachineTest, AutomaticConversionKeyKeepsItsModeForTheComposition) {
 
 TEST_F(KeyMachineTest, AFailingProcedureAnswersZeroAndTheSessionGoesOn) {
   Compose(3);
-  Data(session_).m_standIns.failIn = "AtHenProc";
+  Data(session_).m_standIns.failIn = "AaExpandProc";
   QUIBCEPACKET packet = {};
-  packet.wKeyCode = kKeyF7;
+  packet.wKeyCode = kStandInKey;
   EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet));
   Data(session_).m_standIns.failIn = nullptr;
   EXPECT_TRUE(session_->IsUsable());
-  const QUIBCEPACKET p = Key(kKeyF7);
+  const QUIBCEPACKET p = Key(kStandInKey);
   EXPECT_EQ(0, p.nResultKind);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("AtHenProc"));
+  EXPECT_TRUE(Data(session_).m_standIns.Called("AaExpandProc"));
   EXPECT_EQ(1, p.wDisplayValid);
 }
 

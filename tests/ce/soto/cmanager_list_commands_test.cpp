@@ -51,21 +51,23 @@ class ListCommandsTest : public quibtest::EditSession {
   }
 };
 
+// Which kind each command asks for shows in the form the clause takes.
 TEST_F(ListCommandsTest, AfterConversionKinds) {
   const struct {
     const char* what;
     int fno;
     short state, lastKind, kind;
-    short expected;
+    std::u16string form;
   } cases[] = {
-      {"hiragana", 12, 2, 0, 0, 3},
-      {"katakana", 13, 2, 0, 0, 4},
-      {"half width", 14, 2, 0, 0, 6},
-      {"as typed", 15, 2, 0, 0, 5},
-      {"half width as typed: its first step", 11, 5, 0, 0, 7},
-      {"after half width then as typed: straight to half width", 11, 5, 6, 5, 6},
-      {"the other order starts over", 11, 5, 5, 6, 7},
-      {"in a converted clause the last kinds are forgotten", 11, 2, 6, 5, 7},
+      {"hiragana", 12, 2, 0, 0, u"かんじ"},
+      {"katakana", 13, 2, 0, 0, u"カンジ"},
+      {"half width", 14, 2, 0, 0, u"ｶﾝｼﾞ"},
+      {"as typed", 15, 2, 0, 0, u"ｋａｎｊｉ"},
+      {"half width as typed: its first step is as typed", 11, 5, 0, 0, u"ｋａｎｊｉ"},
+      {"after half width then as typed: half width again, its next case form", 11, 5, 6, 5,
+       u"KANJI"},
+      {"the other order starts over", 11, 5, 5, 6, u"ｋａｎｊｉ"},
+      {"in a converted clause the last kinds are forgotten", 11, 2, 6, 5, u"ｋａｎｊｉ"},
   };
   for (const auto& c : cases) {
     Converted();
@@ -73,9 +75,8 @@ TEST_F(ListCommandsTest, AfterConversionKinds) {
     d.m_editState = c.state;
     d.m_atHenLastKind = c.lastKind;
     d.m_atHenKind = c.kind;
-    d.m_standIns.Clear();
     Peer::Run(session_, static_cast<short>(c.fno));
-    EXPECT_EQ(c.expected, d.m_standIns.ArgumentOf("AtHenProc")) << c.what;
+    EXPECT_EQ(c.form, Notation()) << c.what;
     Key(QUIBCE_KEY_ENTER);
   }
 }

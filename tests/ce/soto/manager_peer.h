@@ -34,6 +34,9 @@ class CManagerTestPeer {
   static void BstSift(CManager* s, short pos) { s->BstSift(pos); }
   static short XferChg(CManager* s, short kind) { return s->XferChg(kind); }
   static int MoveBunProc(CManager* s, short clause) { return s->MoveBunProc(clause); }
+  static void TransKanaInOrder(CManager* s) { s->TransKanaInOrder(); }
+  static void TransAlphabetInOrder(CManager* s) { s->TransAlphabetInOrder(); }
+  static void TransInOrder(CManager* s) { s->TransInOrder(); }
   static void PreKakuSet(CManager* s) { s->PreKakuSet(); }
   static void CnvDicProc(CManager* s, short n) { s->CnvDicProc(n); }
   static void PickOne(CManager* s) { s->PickOne(); }
