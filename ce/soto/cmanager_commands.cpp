@@ -255,7 +255,9 @@ void CManager::KgHenProcSub() {
     const BYTE a = ce->pKanaAttribute[m_yomiCsr - 1];
     if ((b == 'n' || b == 'N') && !(a & 0x20) && (a & 0x14) != 0x14) b = 0xDD;
   }
-  // 2. The clauses are dropped; the reading is cut to the delimited part.
+  // 2. The clauses are dropped. The reading behind the delimited part is
+  // kept: the conversion below takes it again with the delimited part
+  // (cut off here, the typed reading of the clauses behind would be lost).
   const short hyoki = ce->CurMentionLen, count = ce->CurBunsetuNum;
   BstSift(0);
   ce->CurMentionLen = hyoki;
@@ -263,11 +265,6 @@ void CManager::KgHenProcSub() {
   m_stcHyokiLen = 0;
   m_stcBunsetuCnt = 0;
   ce->SepaYomiEnd = m_yomiCsr;
-  if (m_henYomiLen > 0 && m_henYomiLen < ce->CurKanaLen) {
-    ce->CurKanaLen = m_henYomiLen;
-    const short roma = ce->pRomaAdjust[m_henYomiLen];
-    if (roma >= 0) ce->CurRomaLen = roma;
-  }
   // 3.
   if (ce->HenMode == 2) {
     ce->PreKakuFlg = 0;

@@ -157,4 +157,21 @@ TEST_F(AtHenTest, FromTheDelimitingStateTheRestIsConvertedAndNoReadingIsLost) {
   EXPECT_EQ(5, Data(session_).m_yomiCsr);
 }
 
+// Converting an after-converted clause again re-converts it from its
+// reading: the reading of the clauses behind it stays.
+TEST_F(AtHenTest, ConvertingAgainKeepsTheReadingBehind) {
+  Converted("kanjiha", {{4, u"漢字"}, {1, u"は"}});
+  Peer::Run(session_, kKatakana);
+  ASSERT_EQ(u"カンジは", Notation());
+  Script({{4, u"幹事"}, {1, u"葉"}});
+  const auto scripted = Data(session_).m_segmentStep;
+  Data(session_).m_segmentStep = [this, scripted] {
+    return ce_->m_nSepKind == 3 ? short{0} : scripted();  // the preparing call makes no clause
+  };
+  Key(QUIBCE_KEY_SPACE);
+  EXPECT_EQ("\xB6\xDD\xBC\xDE\xCA", Reading());
+  EXPECT_EQ(u"幹事葉", Notation());
+  EXPECT_EQ(2, ce_->CurBunsetuNum);
+}
+
 }  // namespace
