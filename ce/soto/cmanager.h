@@ -1346,8 +1346,9 @@ class CManager : private cmanager::SessionData {
   void SetDrmIFEnable(int on);
   // Swaps the case of every ASCII letter of the reading; how many.
   static short CheckEijiYomiXor(unsigned char* reading);
-  void CnvReadAxK_Buf(int form, const unsigned char* source, unsigned char* out,
-                      unsigned char* attributes);
+  // The re-reading of CnvReadAxK into the caller's buffers (200 bytes
+  // each), the composition unchanged; the characters changed.
+  int CnvReadAxK_Buf(short kind, unsigned char* kana, unsigned char* attr, unsigned char* source);
   void MoveCurrentWord(short clause);
   void PreKariSet();
   void KgHenProc();
@@ -1754,7 +1755,22 @@ class CManager : private cmanager::SessionData {
   void KugiPreProc();
   void KugiDispProc();
   void ToKugiriSub(short clauses);
+  // Re-reading (cmanager_reread.cpp): kind 0 letters to kana, 1 kana to
+  // letters, 2 each character to its other form.
   void CnvReadAxK(short form);
+  void ChangeReadPreProc(short* len, short* cursor);
+  short ReReadLen() const;
+  // The 56 key-top rows of the keyboard (common keys, then the board's).
+  int KeyTopRows(KEYTOPDATA* rows) const;
+  short ChangeRomaReadSource(short kind, short len, short cursor, short room,
+                             const unsigned char* kana, const unsigned char* attr,
+                             const unsigned char* source, const unsigned char* roma,
+                             const short* adjust, short* outLen, short* outCursor,
+                             unsigned char* outKana, unsigned char* outAttr,
+                             unsigned char* outSource, int outMax);
+  void ChangeReadProc(short kind, short len, short cursor, short newLen, short newCursor,
+                      const unsigned char* kana, const unsigned char* attr,
+                      const unsigned char* source);
   void CompRound1Bunsetu(short a, short b);
   int IsRomanShiftAttribute(unsigned char attr);
   // After-conversion of the clause by kind (3 hiragana, 4 katakana, 5 as

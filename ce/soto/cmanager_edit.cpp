@@ -7,12 +7,6 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 
-short CManager::ChangeKanaReadSource(short, short, short, short, unsigned char*, unsigned char*,
-                                     unsigned char*, short*, short*, unsigned char*, unsigned char*,
-                                     unsigned char*) {
-  return 0;
-}
-
 unsigned short CManager::GetExecSubstMode() { return m_execSubstMode; }
 
 // The decision-history replica, the sort order and the romaji shift:
@@ -49,9 +43,6 @@ int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
 QUIB_PROC_STAND_IN(DecisionAutoabbrevProc)
 QUIB_PROC_STAND_IN(CloseAutoAbbrevWindow)
 QUIB_PROC_STAND_IN(AaExpandProc)
-QUIB_PROC_STAND_IN(CnvReadAorK)
-QUIB_PROC_STAND_IN(CnvReadKtoA)
-QUIB_PROC_STAND_IN(CnvReadAtoK)
 QUIB_PROC_STAND_IN(CnvComplPreProc)
 QUIB_PROC_STAND_IN(ReCnvPreProc)
 
@@ -108,19 +99,12 @@ int CManager::MakeIncrementalKoho(int /*mode*/, unsigned long /*key*/, int /*pos
   m_standIns.Note("MakeIncrementalKoho");
   return 0;
 }
-// No reading of another form is made: the output is empty.
-void CManager::CnvReadAxK_Buf(int /*form*/, const unsigned char* /*source*/, unsigned char* out,
-                              unsigned char* /*attributes*/) {
-  m_standIns.Note("CnvReadAxK_Buf");
-  if (out != nullptr) out[0] = 0;
-}
 void CManager::SetupDrmSearchInfo(const WCHAR* /*text*/) { m_standIns.Note("SetupDrmSearchInfo"); }
-// The alphabet shift does not start; an old-kana key gives its own byte.
+// The alphabet shift does not start.
 int CManager::SetRomanShiftEijiMode() {
   m_standIns.Note("SetRomanShiftEijiMode");
   return 0;
 }
-unsigned char CManager::getFormerKana(unsigned char byte) { return byte; }
 
 // STAND-INS of the procedures of later families that the candidate list,
 // the commit and the learning call: the decision-history,
@@ -149,12 +133,11 @@ void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssocia
 // STAND-INS of the procedures of later families that the conversion
 // commands, the cursor keys and deletion call: recording a cancelled
 // conversion for substitution learning and the
-// correction history, a reading in another script, rounding the first
+// correction history, rounding the first
 // clause off, and the roman-shift attribute of a reading byte. Each notes
 // its call and changes nothing.
 QUIB_NOTE_STAND_IN(SubstLearn_SetCancelConvertString)
 QUIB_NOTE_STAND_IN(CorrectHistory_SetCancelConvertString)
-void CManager::CnvReadAxK(short form) { m_standIns.Note("CnvReadAxK", form); }
 void CManager::CompRound1Bunsetu(short, short) { m_standIns.Note("CompRound1Bunsetu"); }
 int CManager::IsRomanShiftAttribute(unsigned char /*attr*/) { return 0; }
 

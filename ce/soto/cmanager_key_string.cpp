@@ -331,14 +331,14 @@ void CManager::GetAtohenkanString(QUIBCEPACKET* packet, unsigned short a) {
       source = typed;
       length = t;
       if (kanaOption) {
-        CnvReadAxK_Buf(1, typed, work[0], work[1]);
+        CnvReadAxK_Buf(1, work[0], work[1], work[2]);
         source = work[0];
       }
       break;
     case kFormKatakana:
     case kFormHiragana:
       if (kanaOption && m_cnvSourceMode) {
-        CnvReadAxK_Buf(0, reading, work[0], work[1]);
+        CnvReadAxK_Buf(0, work[0], work[1], work[2]);
         source = work[0];
       }
       break;
@@ -367,7 +367,7 @@ void CManager::GetAtohenkanString(QUIBCEPACKET* packet, unsigned short a) {
       units = ce->hkcvt_w(1, source, length, out);
       break;
     case kFormMixed:
-      CnvReadAxK_Buf(2, reading, work[0], work[1]);
+      CnvReadAxK_Buf(2, work[0], work[1], work[2]);
       units = ce->InhyMake_w(0, r, reading, ce->KanaAttribute + ce->PreKanaLen,
                              ce->KanaReadSource + ce->PreKanaLen, typed, map, out);
       break;

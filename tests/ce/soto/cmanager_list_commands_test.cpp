@@ -81,19 +81,38 @@ TEST_F(ListCommandsTest, AfterConversionKinds) {
   }
 }
 
+// With kana keys the as-typed kinds first read the clause as the letters on
+// its keys; hiragana reads them back first.
 TEST_F(ListCommandsTest, KanaKeysReadAsRomajiForTheAsTypedKinds) {
   Converted();
   auto& d = Data(session_);
+  SESSION_DATA_BLOCK* block = d.m_pMapData;
+  ASSERT_NE(nullptr, block);
+  std::memset(block->KeyTopCommon, 0xFF, sizeof block->KeyTopCommon);
+  std::memset(block->KeyTopBoard, 0xFF, sizeof block->KeyTopBoard);
+  const KEYTOPDATA keys[] = {
+      {'t', 'T', 0xB6, 0xB6}, {'y', 'Y', 0xDD, 0xDD}, {'d', 'D', 0xBC, 0xBC}, {'@', '`', 0xDE, 0xDE}};
+  std::memcpy(block->KeyTopCommon, keys, sizeof keys);
   d.m_kanaAtohenMode = 1;
   ce_->KanaInputMode = 1;
-  d.m_standIns.Clear();
+  // The clause converts again after each re-reading (the preparing call
+  // of that conversion makes no clause).
+  auto again = [this] {
+    Script({{4, u"漢字"}});
+    const auto scripted = Data(session_).m_segmentStep;
+    Data(session_).m_segmentStep = [this, scripted] {
+      return ce_->m_nSepKind == 3 ? short{0} : scripted();
+    };
+  };
+  again();
   Peer::Run(session_, 15);
-  EXPECT_EQ(1, d.m_standIns.ArgumentOf("CnvReadAxK"));
+  EXPECT_EQ("tyd@", Reading());
+  EXPECT_EQ(u"ｔｙｄ＠", Notation());
   EXPECT_EQ(1, d.m_kanaAtohenActive);
-  // Hiragana reads the kana back first.
-  d.m_standIns.Clear();
+  again();
   Peer::Run(session_, 12);
-  EXPECT_EQ(0, d.m_standIns.ArgumentOf("CnvReadAxK"));
+  EXPECT_EQ("\xB6\xDD\xBC\xDE", Reading());
+  EXPECT_EQ(u"かんじ", Notation());
   EXPECT_EQ(0, d.m_kanaAtohenActive);
 }
 
