@@ -2,12 +2,14 @@
 // common settings and proof-reading getters.
 #include "ce/convert_engine.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "ce/abbrev_delete_word.h"
+#include "ce/soto/cmanager.h"
 
 namespace {
 
@@ -27,6 +29,14 @@ constexpr DWORD kDefaultDateFormat = 0x4FF00;
 constexpr unsigned char kFormerKanaKeys[5] = {0xCB, 0xCD, 0xB6, 0xB9, 0xCA};
 
 bool GroupLearns(DWORD hykType, int group) { return ((hykType >> group) & kHykLearn) != 0; }
+
+// The candidate buffers change only while the session's reference worker
+// is not reading them: every change of the list resets the reference search
+// first, which waits for the worker. Test builds check it.
+void CheckNoReferenceRun(const CManager* manager) {
+  assert(manager == nullptr || !manager->DrmRunInProgress());
+  (void)manager;
+}
 
 }  // namespace
 
@@ -309,6 +319,7 @@ int CConvertEngine::InitKoho() {
 }
 
 int CConvertEngine::InitKohoTable() {
+  CheckNoReferenceRun(Manager);
   if (KohoTable != nullptr && KohoTableMax == kKohoTableInit) return 1;
   HTBL* table = new (std::nothrow) HTBL[kKohoTableInit + 1];
   if (table == nullptr) return 0;
@@ -319,6 +330,7 @@ int CConvertEngine::InitKohoTable() {
 }
 
 int CConvertEngine::InitKohoBuf() {
+  CheckNoReferenceRun(Manager);
   if (KohoBuf != nullptr && KohoBufMax == kKohoBufInit) return 1;
   unsigned char* buf = new (std::nothrow) unsigned char[kKohoBufInit + kKohoBufSlack];
   if (buf == nullptr) return KohoBuf != nullptr ? 1 : 0;
@@ -329,6 +341,7 @@ int CConvertEngine::InitKohoBuf() {
 }
 
 int CConvertEngine::ResizeKohoTable(int n) {
+  CheckNoReferenceRun(Manager);
   if (KohoTableMax > n) return 1;
   if (n > kKohoTableMaxRows) return 0;
   int capacity = (n & ~31) + 32;
@@ -347,6 +360,7 @@ int CConvertEngine::ResizeKohoTable(int n) {
 }
 
 int CConvertEngine::ResizeKohoBuf(int n) {
+  CheckNoReferenceRun(Manager);
   if (KohoBufMax > n) return 1;
   if (n > kKohoBufMaxBytes) return 0;
   int capacity = (n & ~1023) + 1024;

@@ -53,7 +53,7 @@
 //   cmanager_mode.cpp       input modes and mode commands
 //   cmanager_guide.cpp      mode text, guide line, display line and messages
 //   cmanager_compose.cpp    composition building by the host
-//   cmanager_requests.cpp   request handlers of later families (stand-ins)
+//   cmanager_drm.cpp        the dictionary reference: set-up, the worker, search runs, requests
 //   cmanager_drm_search.cpp the reference keyword of a candidate or clause, one dictionary's search
 // A new method goes into the section of its family, private unless another
 // class calls it. Members of subsystems that are not built yet are declared
@@ -73,6 +73,7 @@ class CAssociateDataMgr;
 class CBunsetu;
 class CConvertKatuFuzoData;
 class CDrmEngine;
+class CDrmSearchResult;
 class CSpellCheckIF;
 struct tagCMNPAC;
 struct tagCMNPAC_AE;
@@ -116,6 +117,9 @@ class CManager : private cmanager::SessionData {
                     CCmntManager** cmntManager);
   // 1 while the session may run requests.
   bool IsUsable() const { return m_dwSignature == kSignature; }
+  // The reference worker is in a run, reading the candidate buffers and the
+  // clause data (the engine's buffers check it in test builds).
+  bool DrmRunInProgress() const { return m_drmRunning != 0; }
   // Whether the session may be closed: a usable one, or one whose analyser
   // could not be built.
   bool IsClosable() const { return IsUsable() || m_bAnalysisFailed != 0; }
@@ -1185,10 +1189,39 @@ class CManager : private cmanager::SessionData {
   int InitKseIF(const char* libraryPath, const char* dataPath);
   int InitDrmIF(void* data);
 
-  // ---- Subsystems not built yet: threads, reference -------------------------
-  void stopDrmDataThread();
+  // ---- Dictionary reference (cmanager_drm.cpp) --------------------------------
+  // The reference worker searches the candidates of the open list; the
+  // single clause and a free keyword are searched on the calling thread.
+  void createDrmSyncObjects();
   void deleteDrmSyncObjects();
-  void checkDrmDeleteThread();
+  // Asks the worker for a run, making it on first use.
+  void wakeupDrmDataThread();
+  // Returns once the worker is idle; a run asked for and not taken up is
+  // dropped. A run that outlasts the wait is stopped (status -1), never
+  // killed. 0.
+  int waitDrmDataThread();
+  // Status -1, then waitDrmDataThread.
+  void StopDrmRun();
+  // Ends the worker (status -1, the stop flag under the mutex, joined);
+  // the join's result, 0 without a worker.
+  int stopDrmDataThread();
+  void* checkDrmCreateThread();
+  int checkDrmDeleteThread();
+  static DWORD DrmDataThread(void* session);
+  DWORD DrmDataThreadMain();
+  // One search run: the keyword, or every slot (null); 1 when it ran to
+  // its end (status 3 or 4), 0 when it could not start or was aborted.
+  int setupDrmData(const WCHAR* keyword, int fromWorker);
+  // The slot (or keyword) in every usable dictionary of its language; 1
+  // when result has a hit.
+  int searchKeywordInAllDic(unsigned slot, CDrmSearchResult* result, int research,
+                            const WCHAR* keyword, int join);
+  // A worker's run over the open list ends when the focused clause starts
+  // stepping through its candidates in place.
+  bool DrmRunAborted(short recordedState, int fromWorker) const;
+  // A copy of the slot's result and its join count, unless a run is in
+  // progress; whether the slot has a result.
+  bool CopyDrmSlotResult(unsigned slot, CDrmSearchResult* out, WORD* join);
 
   // ---- Reference keyword search (cmanager_drm_search.cpp) -------------------
   // A slot's text is candidate `slot` of the open list (edit state 7), the
@@ -1342,7 +1375,10 @@ class CManager : private cmanager::SessionData {
   void CnvDicMainProc(void* block1, void* block2);
   // Non-zero when incremental candidates were made (narrowed).
   int MakeIncrementalKoho(int mode, unsigned long key, int position, int flag);
-  void SetupDrmSearchInfo(const WCHAR* text);
+  // Prepares the reference search of the current candidates (the focused
+  // clause when no list is open) or searches a keyword; 1 when a search
+  // was set up or made.
+  int SetupDrmSearchInfo(const WCHAR* keyword);
   void SetDrmIFEnable(int on);
   // Swaps the case of every ASCII letter of the reading; how many.
   static short CheckEijiYomiXor(unsigned char* reading);

@@ -564,6 +564,23 @@ struct AnalysisThread {
   std::function<short()> m_segmentStep;
 };
 
+// The reference worker of the session (cmanager_drm.cpp): the thread, the
+// request and acknowledgement events, the mutex it holds for a whole run,
+// the stop flag, and a second thread that nothing starts yet.
+struct ReferenceWorker {
+  static constexpr DWORD kDrmWaitMs = 10000;
+  void* m_hDrmThread = nullptr;
+  void* m_hDrmRequestEvent = nullptr;
+  void* m_hDrmAckEvent = nullptr;
+  void* m_hDrmMutex = nullptr;
+  std::atomic<int> m_bDrmStop{0};
+  std::atomic<int> m_drmPending{0};  // a run is asked for and not yet taken up
+  std::atomic<int> m_drmRunning{0};  // the worker is in a run
+  DWORD m_drmWaitMs = kDrmWaitMs;    // how long the session waits for a run
+  void* m_hDrmDummyThread = nullptr;
+  int m_bDrmDummySwitch = 0;
+};
+
 // Input modes and mode commands (cmanager_mode.cpp); the fixed mode and the
 // alphanumeric toggle are the key machine's.
 struct Modes {
@@ -795,6 +812,7 @@ struct SessionData : SessionObjects,
                      Modes,
                      Compose,
                      AnalysisThread,
+                     ReferenceWorker,
                      Results,
                      StateRequests,
                      CodeInput,

@@ -46,7 +46,6 @@ QUIB_PROC_STAND_IN(AaExpandProc)
 QUIB_PROC_STAND_IN(CnvComplPreProc)
 QUIB_PROC_STAND_IN(ReCnvPreProc)
 
-QUIB_NOTE_STAND_IN(ResetDrmSearchInfo)
 QUIB_NOTE_STAND_IN(SubstLearn_Hide)
 QUIB_NOTE_STAND_IN(SubstLearn_AddCorrectedString)
 QUIB_NOTE_STAND_IN(SubstLearn_UndoKakuteiString)
@@ -99,7 +98,6 @@ int CManager::MakeIncrementalKoho(int /*mode*/, unsigned long /*key*/, int /*pos
   m_standIns.Note("MakeIncrementalKoho");
   return 0;
 }
-void CManager::SetupDrmSearchInfo(const WCHAR* /*text*/) { m_standIns.Note("SetupDrmSearchInfo"); }
 // The alphabet shift does not start.
 int CManager::SetRomanShiftEijiMode() {
   m_standIns.Note("SetRomanShiftEijiMode");

@@ -98,6 +98,16 @@ class CManagerTestPeer {
   static int getSelectKoho(CManager* s, unsigned slot, WCHAR* out, DWORD info, int join) {
     return s->getSelectKoho(slot, out, info, join);
   }
+  // The dictionary reference: set-up, preparation and search runs.
+  static int InitDrmIF(CManager* s, void* data) { return s->InitDrmIF(data); }
+  static void SetDrmIFEnable(CManager* s, int on) { s->SetDrmIFEnable(on); }
+  static int SetupDrmSearchInfo(CManager* s, const WCHAR* keyword) {
+    return s->SetupDrmSearchInfo(keyword);
+  }
+  static void ResetDrmSearchInfo(CManager* s) { s->ResetDrmSearchInfo(); }
+  static int setupDrmData(CManager* s, const WCHAR* keyword, int fromWorker) {
+    return s->setupDrmData(keyword, fromWorker);
+  }
   // Runs the procedure of function number n, as the key machine does.
   static void Run(CManager* s, short n) {
     CManager::Procedure run = CManager::ProcedureOf(n);
