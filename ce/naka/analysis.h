@@ -459,9 +459,14 @@ class CAnalysis {
   bool SymbolSeeded(short l) const { return SlotOkIndex(l) && (m_dwSymbolSeeds >> l) & 1u; }
   // For a seed that stands for no committed clause: the row of the word
   // the slot picks without the seed where that word reaches beyond the
-  // seed's ancillary run (the seed row is cleared), else -1 with the rows
+  // seed's ancillary run or is the cheaper reading of it (the seed row is
+  // cleared), else -1 with the rows
   // of the words inside the run cleared and the seed kept.
   short PickOverLooseSeed(short limit, short levels);
+  // Whether the word the slot picked without the loose seed, ending where
+  // the seed's ancillary run ends, is the cheaper reading of the run. The
+  // word's dictionary data is the pick's current word.
+  bool WordCheaperThanRun(const KHTBL& word, const KHTBL& run) const;
   short ParaMake();
   short KaiBun();
   short YomiMake();
@@ -997,6 +1002,9 @@ class CAnalysis {
   // ---- Clause costs (sep_sel_cost.cpp); lower is better ------------------
   short SepSelGetCost(short set, short i);
   short SepSelGetCostFuzo(short set, short i);
+  // The cost of the ancillary words that cover y[from, to), as the clause
+  // costs count them.
+  static short AncillaryCost(const unsigned char* y, int from, int to);
   // The dependency cost of clause (front, i) on clause (back, i).
   short SepSelGetCostKkr(short front, short back, short i);
   // The reading position where the word of clause (set, i) ends.

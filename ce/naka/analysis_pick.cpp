@@ -9,6 +9,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/bunmyaku.h"
 #include "ce/naka/cpssrestricter.h"
 #include "ce/naka/sep_sel_tables.h"
 #include "ce/naka/yomi_kana.h"
@@ -92,6 +93,7 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   const short word = PickHyoki(limit, levels);
   m_bSeedTrial = 0;
   if (word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln) return word;
+  if (word >= 0 && WordCheaperThanRun(m_pKhTbl[word], kept)) return word;
   seed = kept;
   // The ancillary reading stands: a word inside its run is no reading of
   // the start.
@@ -102,6 +104,30 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
     }
   }
   return -1;
+}
+
+bool CAnalysis::WordCheaperThanRun(const KHTBL& word, const KHTBL& run) const {
+  // A word that ends where the run ends and whose clause goes on with
+  // ancillary words of its own to the end of the kana typed (奈良 + には,
+  // 出 + ましたら) reads the whole stretch as one clause, where the run
+  // needs a clause of its own and at least one more (なら|二は, で|真下ら).
+  // Then the cheaper reading of the run's syllables wins, as the clause
+  // costs count them: the word's cost byte and inflection ending against
+  // the ancillary words of the run. A clause that stops short of the
+  // stretch's end is no such comparison: what follows it decides (殻で|る
+  // against から|出る), so the run stands there. Both readings must be
+  // able to end a clause where they end (a run に + せ is no clause).
+  constexpr BYTE kNoPhraseEnd = 0x40;
+  const int end = std::max(word.byStemEnd, word.byGobiEnd);
+  if (end != run.realln || word.realln <= run.realln) return false;
+  if ((run.abyFuzoEnd[0] & kNoPhraseEnd) || (word.abyFuzoEnd[0] & kNoPhraseEnd)) return false;
+  const short pos = ParaPos();
+  const unsigned char* y = m_pYomi + pos;
+  if (pos + word.realln < m_nYomiLen && y[word.realln] >= kWo) return false;
+  BYTE cost = 0;
+  short at = 0;
+  if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return false;
+  return cost + AncillaryCost(y, word.byStemEnd, end) < AncillaryCost(y, 0, run.realln);
 }
 
 short CAnalysis::PickHyoki(short limit, short levels) {

@@ -146,13 +146,19 @@ short CAnalysis::SepSelGetCostFuzo(short set, short i) {
       (S == 3 && Begins(y, L, {kTo, kDakuten, kNo})))
     cost += 2;
 
-  // The ancillary part, longest reading first at each place.
-  for (int p = E; p < L;) {
+  return static_cast<short>(cost + AncillaryCost(y, E, L));
+}
+
+short CAnalysis::AncillaryCost(const unsigned char* y, int from, int to) {
+  // Longest reading first at each place; a reading the table lacks costs 3
+  // a syllable.
+  int cost = 0;
+  for (int p = from; p < to;) {
     int bestLen = 0, bestCost = 0;
     for (const unsigned char* e = pucSepSelFuzoCost; *e != kFuzoCostEnd; e += 2 + e[1]) {
       const int n = e[1];
-      if (n <= bestLen || n > L - p || MemCmp(e + 2, y + p, static_cast<short>(n)) != 0) continue;
-      if (p + n < L && IsMarkOrChoon(y[p + n])) continue;
+      if (n <= bestLen || n > to - p || MemCmp(e + 2, y + p, static_cast<short>(n)) != 0) continue;
+      if (p + n < to && IsMarkOrChoon(y[p + n])) continue;
       bestLen = n;
       bestCost = e[0];
     }
@@ -162,7 +168,7 @@ short CAnalysis::SepSelGetCostFuzo(short set, short i) {
     } else {
       cost += 3;
       ++p;
-      while (p < L && IsMarkOrChoon(y[p])) ++p;
+      while (p < to && IsMarkOrChoon(y[p])) ++p;
     }
   }
   return static_cast<short>(cost);

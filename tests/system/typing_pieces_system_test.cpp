@@ -183,6 +183,26 @@ TEST_F(TypingPiecesSystemTest, AReadingThatBeginsWithAnAncillaryWordKeepsItInKan
   }
 }
 
+// Where a common word reads the same syllables as the leading ancillary
+// run and its clause goes on with ancillary words of its own to the end of
+// the kana typed, the word is the cheaper reading and wins (ならには is
+// 奈良 + には, not なら + 二は). Where its clause stops short, the run
+// stands (the fragments above: からでる is から + 出る, not 殻で + る).
+TEST_F(TypingPiecesSystemTest, ACommonWordThatReadsTheLeadingRunWinsWhereItIsCheaper) {
+  const struct {
+    const char* line;
+    const char* clauses;  // found in the line's clauses
+  } cases[] = {
+      {"ならには", "奈良には"},
+      {"ならでも", "奈良でも"},
+      {"「ならには」", "「|奈良には|」"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_NE(std::string::npos, text.find(c.clauses)) << c.line << " gave " << text;
+  }
+}
+
 // Right after a symbol or a Latin word typed in the reading, no word takes
 // the particles that follow: they stay in kana and begin the next clause
 // (before, を after 」 or abc became the katakana word ヲ).
