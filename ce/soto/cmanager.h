@@ -123,6 +123,15 @@ class CManager : private cmanager::SessionData {
   // Whether the session may be closed: a usable one, or one whose analyser
   // could not be built.
   bool IsClosable() const { return IsUsable() || m_bAnalysisFailed != 0; }
+  // The handles the reference, explanation and usage-example exports take
+  // (ce/soto/if_drm.cpp), and what they reach through the session.
+  bool OwnsDrmIF(const void* handle) const { return handle != nullptr && handle == m_pDrmIF; }
+  bool OwnsExplainView(const void* handle) const {
+    return handle != nullptr && handle == m_pExplainData;
+  }
+  bool OwnsYoureiList(const void* handle) const;
+  CHistoryManager* DrmHistory() const { return m_pDrmHistory; }
+  int CloseDicForHost() { return Unix_CloseDic(); }
   // Whether `list` is this session's side-candidate list.
   bool OwnsBywayList(const CBywayCandidateMgr* list) const {
     return list != nullptr && list == m_pBywayCandidateMgr;

@@ -115,7 +115,7 @@ int QUIBclose(void* session) {
   return QUIBCtxtDestroy(manager);
 }
 
-int QUIBgetAllState(void* session, QUIBOPENPARM* parm) {
+QUIB_EXPORT int QUIBgetAllState(void* session, QUIBOPENPARM* parm) {
   CManager* manager = session != nullptr ? Resolve(session) : nullptr;
   if (manager == nullptr || !manager->IsUsable() || parm == nullptr) return 0;
   try {
@@ -125,7 +125,7 @@ int QUIBgetAllState(void* session, QUIBOPENPARM* parm) {
   return 1;
 }
 
-int QUIBchangeAllState(void* session, QUIBOPENPARM* parm) {
+QUIB_EXPORT int QUIBchangeAllState(void* session, QUIBOPENPARM* parm) {
   CManager* manager = session != nullptr ? Resolve(session) : nullptr;
   if (manager == nullptr || !manager->IsUsable() || parm == nullptr) return 0;
   try {
@@ -136,6 +136,16 @@ int QUIBchangeAllState(void* session, QUIBOPENPARM* parm) {
 }
 
 CManager* QuibLiveSession(void* session) { return session != nullptr ? Resolve(session) : nullptr; }
+
+CManager* QuibSessionOwning(const void* handle, bool (CManager::*owns)(const void*) const) {
+  if (handle == nullptr) return nullptr;
+  std::lock_guard<std::mutex> lock(g_sessionsLock);
+  if (g_sessions == nullptr) return nullptr;
+  for (CManager* session : *g_sessions) {
+    if ((session->*owns)(handle)) return session;
+  }
+  return nullptr;
+}
 
 int QuibIsLiveBywayList(const CBywayCandidateMgr* list) {
   if (list == nullptr) return 0;

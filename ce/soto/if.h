@@ -11,6 +11,7 @@
 #include "ce/header/quib_openparm.h"
 #include "ce/header/quibce_packet.h"
 #include "platform/nsio.h"
+#include "platform/quib_export.h"
 
 class CManager;
 class CBywayCandidateMgr;
@@ -37,13 +38,16 @@ int QUIBclose(void* session);
 
 // GetAllState / ChangeAllState of a usable session; 0 and nothing done for
 // a null or unknown handle.
-int QUIBgetAllState(void* session, QUIBOPENPARM* parm);
-int QUIBchangeAllState(void* session, QUIBOPENPARM* parm);
+// Exported under these names.
+QUIB_EXPORT int QUIBgetAllState(void* session, QUIBOPENPARM* parm);
+QUIB_EXPORT int QUIBchangeAllState(void* session, QUIBOPENPARM* parm);
 
 // The session of a handle when it is one of this process's open sessions,
 // else null (a null handle is not resolved here).
 CManager* QuibLiveSession(void* session);
 // 1 when `list` is the side-candidate list of an open session.
 int QuibIsLiveBywayList(const CBywayCandidateMgr* list);
+// The open session that owns `handle` by `owns`, else null (also for null).
+CManager* QuibSessionOwning(const void* handle, bool (CManager::*owns)(const void*) const);
 
 #endif  // QUIB_CE_SOTO_IF_H

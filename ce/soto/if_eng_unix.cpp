@@ -30,14 +30,13 @@ const CBywayCandidateMgr* BywayList(void* handle) {
   return QuibIsLiveBywayList(list) ? list : nullptr;
 }
 
-// A copy made by the host's wide-string duplicate, which the host releases.
-WCHAR* HostCopy(const WCHAR* text) {
+}  // namespace
+
+WCHAR* QuibHostCopy(const WCHAR* text) {
   if (text == nullptr || cmft_FuncTablep == nullptr) return nullptr;
   auto dup = cmft::Entry<CMFT_WcsdupFn>(CMFT_WCSDUP);
   return dup != nullptr ? dup(text) : nullptr;
 }
-
-}  // namespace
 
 QUIB_EXPORT void SetWinRegFuncTbl(tagWINREG_FUNCTBL* table) { g_pWinRegFuncTbl = table; }
 
@@ -148,7 +147,7 @@ QUIB_EXPORT int GetBywayCandidate_StrAndType(void* handle, int index, WCHAR** te
     const CBywayCandidateMgr* list = BywayList(handle);
     const CBywayCandidateStr* entry = list != nullptr ? list->GetBywayCandidateStr(index) : nullptr;
     if (entry == nullptr || text == nullptr || type == nullptr) return 0;
-    *text = HostCopy(entry->m_pText);
+    *text = QuibHostCopy(entry->m_pText);
     *type = static_cast<int>(entry->m_dwType);
     return 1;
   } catch (...) {
@@ -161,7 +160,7 @@ QUIB_EXPORT int GetBywayCandidate_CommentStr(void* handle, int index, WCHAR** co
     const CBywayCandidateMgr* list = BywayList(handle);
     const CBywayCandidateStr* entry = list != nullptr ? list->GetBywayCandidateStr(index) : nullptr;
     if (entry == nullptr || comment == nullptr) return 0;
-    if (entry->m_pComment != nullptr) *comment = HostCopy(entry->m_pComment);
+    if (entry->m_pComment != nullptr) *comment = QuibHostCopy(entry->m_pComment);
     return 1;
   } catch (...) {
     return 0;

@@ -21,6 +21,9 @@
 extern tagWINREG_FUNCTBL* g_pWinRegFuncTbl;
 
 QUIB_EXPORT void SetWinRegFuncTbl(tagWINREG_FUNCTBL* table);
+// A copy made by the host's wide-string duplicate, which the host releases;
+// null for null or before the host's function table is set.
+WCHAR* QuibHostCopy(const WCHAR* text);
 // Sizes of the built-in function-key assignment data: 2,860 and 20.
 QUIB_EXPORT int SizeOfFKEYASSIGNDATA();
 QUIB_EXPORT int SizeOfVFKEYASSIGNDATA();

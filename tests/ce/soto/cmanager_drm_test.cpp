@@ -1,10 +1,13 @@
 // The session's dictionary reference over two small dictionaries of the
 // rich-dictionary module: the candidates of the open list searched by the
 // reference worker, the merge of equal English results, a run that stops,
-// the set-up from the open parameters and the two reference requests.
+// the set-up from the open parameters, the two reference requests and the
+// host's exports.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -12,11 +15,14 @@
 
 #include "ce/convert_engine.h"
 #include "ce/header/drm_if_data.h"
+#include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
+#include "ce/soto/if_drm.h"
 #include "key_session.h"
 #include "manager_peer.h"
 #include "modules/richdic/richdic_format.h"
 #include "reference/drm_if.h"
+#include "reference/history_manager.h"
 #include "support/host_fixture.h"
 #include "support/test_files.h"
 
@@ -253,6 +259,138 @@ TEST_F(DrmRunTest, TheOpenParametersSetTheReferenceUp) {
   block.dwEnable = 0;
   CManagerTestPeer::InitDrmIF(session_, &block);
   EXPECT_EQ(DRM_STATUS_OFF, drm_->GetSearchStatus());
+}
+
+class DrmExportsTest : public DrmRunTest {};
+
+TEST_F(DrmExportsTest, TheLibraryExportsThemAndNullHandlesGiveNeutralValues) {
+  const std::string path = std::string(QUIB_TEST_LIB_DIR) + "/quibx3core.so";
+  void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(nullptr, lib) << dlerror();
+  for (const char* name : {"DRMIF_GetRecordW2", "DRMHISTORY_GetOrgKeyword", "EXPLAIN_GetEachData",
+                           "GetYoureiTitle", "UNIX_CloseDic", "QUIBchangeAllState",
+                           "QUIBgetAllState", "CManager_DRMHISTORY_AddHistory"}) {
+    EXPECT_NE(nullptr, dlsym(lib, name)) << name;
+  }
+  using IndexFn = int (*)(void*);
+  using KeywordFn = WCHAR* (*)(void*, int);
+  using AddFn = int (*)(void*, void*);
+  auto index = reinterpret_cast<IndexFn>(dlsym(lib, "DRMIF_GetCurrentIndex"));
+  auto keyword = reinterpret_cast<KeywordFn>(dlsym(lib, "DRMIF_GetSearchKeyword"));
+  auto add = reinterpret_cast<AddFn>(dlsym(lib, "DRMHISTORY_AddHistory_History"));
+  auto total = reinterpret_cast<IndexFn>(dlsym(lib, "GetYoureiTotalNum"));
+  ASSERT_TRUE(index && keyword && add && total);
+  EXPECT_EQ(-1, index(nullptr));
+  EXPECT_EQ(nullptr, keyword(nullptr, 0));
+  EXPECT_EQ(-1, add(nullptr, nullptr));
+  EXPECT_EQ(0, total(nullptr));
+  dlclose(lib);
+
+  // Handles of no open session are refused like null ones.
+  int unknown = 0;
+  WCHAR title[8] = {u'x'};
+  const struct {
+    const char* what;
+    int got, neutral;
+  } cases[] = {
+      {"enable", DRMIF_IsEnableSearch(&unknown), 0},
+      {"dictionaries", DRMIF_GetDicCount(&unknown, 0), 0},
+      {"index", DRMIF_GetCurrentIndex(&unknown), -1},
+      {"title", DRMIF_GetDicTitle(&unknown, 0, 0, title), 0},
+      {"history count", DRMHISTORY_GetNextHistoryCount(&unknown), 0},
+      {"history add", DRMHISTORY_AddHistory(&unknown, drm_), -1},
+      {"explanation lines", EXPLAIN_GetDataNum(&unknown), 0},
+      {"usage examples", GetYoureiTotalNum(&unknown), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.neutral, c.got) << c.what;
+  EXPECT_EQ(0, title[0]) << "the title is emptied first";
+  EXPECT_EQ(nullptr, DRMIF_GetCurrentDic(&unknown));
+  UNIX_CloseDic(&unknown);
+  UNIX_CloseDic(nullptr);
+}
+
+TEST_F(DrmExportsTest, TheKeywordResultThroughTheExports) {
+  EXPECT_EQ(1, DRMIF_IsEnableSearch(drm_));
+  EXPECT_EQ(-1, DRMIF_GetCurrentIndex(drm_)) << "no keyword result";
+  EXPECT_EQ(nullptr, DRMIF_GetCurrentDic(drm_));
+  EXPECT_EQ(0, DRMIF_IsThereKeywordSearchResult(drm_));
+
+  Clauses({{u"ｶﾝｼﾞ", u"漢字"}});
+  ASSERT_EQ(1, CManagerTestPeer::SetupDrmSearchInfo(session_, u"BOX"));
+  EXPECT_EQ(1, DRMIF_IsThereKeywordSearchResult(drm_));
+  EXPECT_EQ(0, DRMIF_IsThereKeywordSearchResult_Exact(drm_)) << "found as box";
+  EXPECT_EQ(1, DRMIF_GetCurrentDicType(drm_));
+  EXPECT_EQ(1, DRMIF_IsCurrentDicModeEnglish(drm_));
+  EXPECT_STREQ(en_.c_str(), DRMIF_GetCurrentDic(drm_));
+  EXPECT_EQ(1, DRMIF_IsThereResultInThisDic(drm_, en_.c_str()));
+  EXPECT_EQ(0, DRMIF_IsThereResultInThisDic(drm_, ja_.c_str()));
+  EXPECT_GT(DRMIF_GetCurrentIndex(drm_), 0);
+
+  // The searched keyword is the result's own; the hit's keyword a copy.
+  const WCHAR* own = DRMIF_GetSearchKeyword(drm_, 0);
+  EXPECT_EQ(drm_->GetKeywordSearchResult()->GetSearchKeyword(), own);
+  EXPECT_EQ(std::u16string(u"BOX"), own);
+  WCHAR* key = DRMIF_GetSearchKeyword(drm_, 1);
+  ASSERT_NE(nullptr, key);
+  EXPECT_EQ(std::u16string(u"box"), key);
+  std::free(key);
+  EXPECT_EQ(nullptr, DRMIF_GetSearchKeyword(drm_, 2));
+
+  // The record of the hit, whole and cut to the caller's room.
+  EXPECT_EQ(3, DRMIF_GetRecordLengthW(drm_, nullptr));
+  WCHAR record[16] = {};
+  EXPECT_GT(DRMIF_GetRecordW(drm_, record, 16, nullptr), 0);
+  EXPECT_EQ(std::u16string(u"box"), record);
+  WCHAR cut[3] = {u'?', u'?', u'?'};
+  DRMIF_GetRecordW2(drm_, 1, en_.c_str(), cut, 3);
+  EXPECT_EQ(std::u16string(u"bo"), cut);
+  EXPECT_EQ(0, DRMIF_GetRecordLengthW2(drm_, 0, ja_.c_str())) << "no hit in that dictionary";
+
+  // Titles: the current hit's, the list's, past the list none.
+  WCHAR title[256];
+  EXPECT_GT(DRMIF_GetDicTitle(drm_, 1, -1, title), 0);
+  EXPECT_EQ(std::u16string(u"English"), title);
+  DRMIF_GetDicTitle(drm_, 0, 0, title);
+  EXPECT_EQ(std::u16string(u"Japanese"), title);
+  title[0] = u'x';
+  EXPECT_EQ(0, DRMIF_GetDicTitle(drm_, 0, 1, title));
+  EXPECT_EQ(0, title[0]);
+}
+
+TEST_F(DrmExportsTest, TheHistoryOfResults) {
+  EXPECT_EQ(-1, DRMHISTORY_AddHistory_History(session_, drm_)) << "empty history";
+  EXPECT_EQ(-1, DRMHISTORY_AddHistory(session_, drm_)) << "no keyword result";
+  Clauses({{u"ｶﾝｼﾞ", u"漢字"}});
+  CManagerTestPeer::SetupDrmSearchInfo(session_, u"監事");
+  EXPECT_EQ(1, DRMHISTORY_AddHistory(session_, drm_));
+  CManagerTestPeer::SetupDrmSearchInfo(session_, u"box");
+  EXPECT_EQ(2, DRMHISTORY_AddHistory(session_, drm_));
+  EXPECT_EQ(1, DRMHISTORY_IsCurrentDicModeEnglish(session_, drm_));
+  ASSERT_NE(nullptr, DRMHISTORY_MovePrev(session_));
+  EXPECT_STREQ(ja_.c_str(), DRMHISTORY_GetDic(session_, drm_));
+  EXPECT_EQ(nullptr, DRMHISTORY_GetDic(session_, nullptr)) << "the handle is checked";
+  EXPECT_EQ(std::u16string(u"監事"), DRMHISTORY_GetCurrentKeyword(session_, drm_, 0));
+  WCHAR record[16] = {};
+  EXPECT_GT(DRMHISTORY_GetRecordW(session_, drm_, record, 16, nullptr), 0);
+  EXPECT_EQ(std::u16string(u"監事"), record);
+  EXPECT_EQ(1, DRMHISTORY_GetNextHistoryCount(session_));
+  EXPECT_EQ(2, DRMHISTORY_AddHistory_History(session_, drm_)) << "the entry after it is dropped";
+  DRMHISTORY_Clear(session_);
+  EXPECT_EQ(nullptr, DRMHISTORY_GetCurrentHistory(session_));
+}
+
+TEST_F(DrmExportsTest, UsageExamplesOutsideTheListGiveZero) {
+  // The session's comment list (the analyser's in a running session).
+  CCmntManager comments(ce_, nullptr, nullptr);
+  Data(session_).m_pCmntManager = &comments;
+  void* handle = const_cast<std::vector<CYoureiComment*>*>(comments.getYoureiCmnt());
+  const int count = GetYoureiTotalNum(handle);
+  EXPECT_EQ(0, count);
+  EXPECT_EQ(0, GetYoureiID(handle, count));
+  EXPECT_EQ(0, GetYoureiID(handle, -1));
+  EXPECT_EQ(nullptr, GetYoureiTitle(handle, count));
+  Data(session_).m_pCmntManager = nullptr;
+  EXPECT_EQ(0, GetYoureiTotalNum(handle)) << "no session's list now";
 }
 
 }  // namespace
