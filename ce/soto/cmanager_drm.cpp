@@ -1,7 +1,9 @@
 // CManager: the dictionary reference of a session: the interface set up
 // from the open parameters, the search of the candidates of the open list
 // on the session's reference worker, the search of one clause or a free
-// keyword on the calling thread, and the two reference requests.
+// keyword on the calling thread, and the two reference requests; and the
+// link to the kanji-information library, also made from the open
+// parameters.
 //
 // The worker is built like the analysis thread (cmanager_sepa_thread.cpp):
 // it holds the reference mutex for a whole run, a run is asked for by a
@@ -17,6 +19,7 @@
 #include "ce/convert_engine.h"
 #include "ce/header/drm_if_data.h"
 #include "ce/soto/cmanager.h"
+#include "ce/soto/kse_if.h"
 #include "platform/mv_osdepend.h"
 #include "reference/drm_engine.h"
 #include "reference/drm_if.h"
@@ -67,6 +70,16 @@ void CManager::SetDrmIFEnable(int on) {
   // Switching off frees the slot buffers: no run may be using them.
   if (!on) StopDrmRun();
   m_pDrmIF->SetEnabled(on);
+}
+
+int CManager::InitKseIF(const char* libraryPath, const char* dataPath) {
+  if (m_pKseIF == nullptr) {
+    m_pKseIF = new (std::nothrow) CKseIF(m_pMng, 1);
+    if (m_pKseIF == nullptr) return 0;
+  }
+  m_pKseIF->Init(libraryPath);
+  m_pKseIF->SetDicFile(dataPath);
+  return 1;
 }
 
 // ---- Slots of the current candidates ----------------------------------------

@@ -15,10 +15,9 @@ void CManager::DeInitDecHisReplica() {}
 void CManager::InitRomanShiftMode() {}
 void CManager::SubstLearn_StopRecordCorrection() {}
 
-// The links to the spell-check and kanji-information libraries are not made
-// yet: the session runs without them.
+// The link to the spell-check library is not made yet: the session runs
+// without it.
 int CManager::InitSpellCheckIF(tag_SPELLCHECKDATA* /*data*/) { return 0; }
-int CManager::InitKseIF(const char* /*libraryPath*/, const char* /*dataPath*/) { return 0; }
 
 // The engine's pre-commit flag and the document-feed add mode.
 void CManager::SetPreKakuFlg(short value) {

@@ -35,7 +35,9 @@ int CKseIF::SetDicFile(const char* dicFile) { return CopyPath(m_szDicFile, dicFi
 bool CKseIF::LoadTELib() {
   if (m_bTried) return m_hLib != nullptr;
   m_bTried = 1;
-  void* module = m_szLibPath[0] != 0 ? QbLoadLibrary(m_szLibPath) : nullptr;
+  // Only an absolute path: a bare name would be looked for along the
+  // loader's search path.
+  void* module = m_szLibPath[0] == '/' ? QbLoadLibrary(m_szLibPath) : nullptr;
   if (module == nullptr) return false;
   m_pStart = reinterpret_cast<AccessStartFn>(QbGetProcAddress(module, "KanDicAccessStart"));
   m_pEnd = reinterpret_cast<AccessEndFn>(QbGetProcAddress(module, "KanDicAccessEnd"));

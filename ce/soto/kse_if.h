@@ -5,8 +5,9 @@
 // kanji-information request use it; each ends the library's session after
 // its operation (Term).
 //
-// The session does not make one yet (InitKseIF stands in until the
-// reference subsystem configures the library); the class itself is whole.
+// The session makes one from the kanji-information paths of its open
+// parameters (CManager::InitKseIF); the library is loaded by an absolute
+// path only, and one that does not load is not tried again.
 #ifndef QUIB_CE_SOTO_KSE_IF_H
 #define QUIB_CE_SOTO_KSE_IF_H
 
@@ -49,8 +50,9 @@ class CKseIF {
   // Copy a path when given (a longer one is cut at 260 bytes); 1 when given.
   int Init(const char* libraryPath);
   int SetDicFile(const char* dicFile);
-  // Loads the library and binds its five entries, once per object: a
-  // library that does not load, or lacks an entry, is not tried again.
+  // Loads the library (an absolute path only) and binds its five entries,
+  // once per object: a library that does not load, or lacks an entry, is
+  // not tried again.
   bool LoadTELib();
   // Ends an open library session.
   void Term();

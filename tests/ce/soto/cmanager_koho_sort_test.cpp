@@ -236,9 +236,31 @@ TEST_F(KohoSortTest, ALibraryThatDoesNotLoadIsTriedOnce) {
   EXPECT_EQ(0, link.GetKanjiInfo(ch, info, nullptr));
   EXPECT_FALSE(link.LoadTELib());
   CKseIF missing(mng(), 0);
-  missing.Init("libc.so.6");  // loads, but has none of the entries
+  const std::string other = std::string(QUIB_TEST_LIB_DIR) + "/quibrichdic.so";
+  missing.Init(other.c_str());  // loads, but has none of the entries
   EXPECT_FALSE(missing.LoadTELib());
   EXPECT_FALSE(missing.LoadTELib());
+  // A bare name is not looked for along the loader's path.
+  CKseIF bare(mng(), 0);
+  bare.Init("fake_kanjiinfo.so");
+  EXPECT_FALSE(bare.LoadTELib());
+}
+
+TEST_F(KohoSortTest, TheOpenParametersNameTheLibrary) {
+  char library[] = QUIB_TEST_FAKE_KANJIINFO;
+  char data[] = "kanji.dat";
+  char* paths[2] = {library, data};
+  QUIBOPENPARM parm;
+  std::memset(&parm, 0xFF, sizeof parm);
+  parm.dwSharedMap = 0;
+  parm.pKseData = paths;
+  auto* session = static_cast<CManager*>(QUIBopen(&parm, nullptr, mng(), 0));
+  ASSERT_NE(nullptr, session);
+  CKseIF* link = Data(session).m_pKseIF;
+  ASSERT_NE(nullptr, link);
+  EXPECT_TRUE(link->LoadTELib());
+  QUIBclose(session);
+  EXPECT_EQ(nullptr, Data(session_).m_pKseIF) << "none without the paths";
 }
 
 TEST_F(KohoSortTest, RadicalsOfTheLibraryOutsideTheTableAreIgnored) {
