@@ -174,9 +174,10 @@ int SearchOriginalFormIn(Engine* engine, const WCHAR* word, int fullWidth) {
       }
       form[length] = 0;
       result = engine->Dic_SearchKeywordW(form, 0);
-      if (result != 0 && result != -1) return result;
+      // A list's nearest entry (nothing found) is no base form.
+      if (result != 0 && result != -1 && engine->Dic_SearchCount() != 0) return result;
     }
-    return result;
+    return -1;
   }
   return -1;
 }

@@ -42,9 +42,9 @@ int generateEngKeyword(const WCHAR* half, const WCHAR* full, WCHAR* out, int* st
 // Looks up the base forms of an English word that the engine's dictionary
 // did not hold (studied → studie, studi, study), by the first ending rule
 // the word matches; endings match in either letter case, and are taken
-// full width when fullWidth is set. The first hit's position; else the
-// last attempt's result (0 or -1); -1 when no rule matches or the word has
-// 256 characters or more.
+// full width when fullWidth is set. The first hit's position (a list's
+// nearest entry, found nothing, is none); else -1, as when no rule matches
+// or the word has 256 characters or more.
 int searchOriginalForm(CDrmEngineRep* engine, const WCHAR* word, int fullWidth);
 // The same through a dictionary's front, as the session's search calls it.
 int searchOriginalForm(CDrmEngine* engine, const WCHAR* word, int fullWidth);

@@ -197,7 +197,11 @@ int CManager::searchKeyword(CDrmEngine* engine, unsigned slot, const WCHAR* keyw
   // the dictionary's own search mode.
   auto attempt = [&](const WCHAR* text) {
     engine->Dic_SetCurrentIndex(0);
+    // An English list answers a word it lacks with its nearest entry; that
+    // is no hit here, or the base forms below would never be tried and an
+    // unrelated entry would be shown.
     int found = engine->Dic_SearchKeywordW(text, kSearchByForms);
+    if (Hit(found) && engine->Dic_SearchCount() == 0) found = -1;
     if (!Hit(found)) {
       if (isHankakuAlphabet(text)) {
         found = searchOriginalForm(engine, text, 0);

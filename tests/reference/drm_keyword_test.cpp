@@ -14,23 +14,37 @@
 namespace {
 
 // Answers the keys it holds with their 1-based place in `keys`, anything
-// else with -1, and records every keyword asked for.
+// else with -1 (as a list: with its first entry, found nothing), and records
+// every keyword asked for.
 class RecordingEngine : public CRmExIF {
  public:
-  explicit RecordingEngine(std::vector<std::u16string> keys)
-      : CRmExIF(nullptr, 0), keys_(std::move(keys)) {}
+  explicit RecordingEngine(std::vector<std::u16string> keys, bool list = false)
+      : CRmExIF(nullptr, 0), keys_(std::move(keys)), list_(list) {}
   int Dic_SearchKeywordW(const WCHAR* keyword, int) override {
     asked.emplace_back(keyword);
+    found_ = 1;
     for (size_t i = 0; i < keys_.size(); ++i) {
       if (keys_[i] == keyword) return static_cast<int>(i) + 1;
     }
-    return -1;
+    found_ = 0;
+    return list_ && !keys_.empty() ? 1 : -1;
   }
+  int Dic_SearchCount() override { return found_; }
   std::vector<std::u16string> asked;
 
  private:
   std::vector<std::u16string> keys_;
+  bool list_;
+  int found_ = 0;
 };
+
+TEST(SearchOriginalFormTest, AListsNearestEntryIsNoBaseForm) {
+  RecordingEngine hit({u"stud", u"study"}, true);
+  EXPECT_EQ(2, searchOriginalForm(&hit, u"studied", 0));
+  EXPECT_EQ((std::vector<std::u16string>{u"studie", u"studi", u"study"}), hit.asked);
+  RecordingEngine miss({u"stud"}, true);
+  EXPECT_EQ(-1, searchOriginalForm(&miss, u"studied", 0));
+}
 
 TEST(SearchOriginalFormTest, TriesTheBaseFormsOfTheFirstRuleThatFits) {
   const struct {

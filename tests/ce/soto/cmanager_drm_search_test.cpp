@@ -46,10 +46,15 @@ class RecordingFront : public CDrmEngine {
   int Dic_SetCurrentIndex(int) override { return 1; }
   int Dic_SearchKeywordW(const WCHAR* keyword, int mode) override {
     asked.push_back((mode ? u"~" : u"") + std::u16string(keyword));
-    return Find(keyword);
+    const int at = Find(keyword);
+    found_ = at > 0;
+    // A list answers a miss with its nearest entry (here the first).
+    return at < 0 && list && !keys_.empty() ? 1 : at;
   }
+  int Dic_SearchCount() override { return found_; }
   int Dic_IsKeywordExactW(const WCHAR* keyword) override { return Find(keyword) > 0 ? 1 : 0; }
 
+  bool list = false;
   DWORD targets = 0xFFFF;
   int maxLen = 64;
   int searchMode = 0;
@@ -65,6 +70,7 @@ class RecordingFront : public CDrmEngine {
     return -1;
   }
   std::vector<std::u16string> keys_;
+  int found_ = 0;
 };
 
 class DrmSearchTest : public KeySession {
@@ -193,6 +199,14 @@ TEST_F(DrmSearchTest, AnEnglishKeywordTriesItsWidthsAndTheLetterCasesThatChangeI
   EXPECT_EQ(1, Search(base, u"studied", 0, 1, &exact));
   EXPECT_EQ((std::vector<std::u16string>{u"studied", u"studie", u"studi", u"study"}), base.asked);
   EXPECT_EQ(0, exact);
+
+  // A list's nearest entry is no hit: the base forms are still tried, and
+  // a word with none misses.
+  RecordingFront list({u"sahara", u"study"});
+  list.list = true;
+  EXPECT_EQ(2, Search(list, u"studied", 0, 1, &exact));
+  EXPECT_EQ(u"study", list.asked.back());
+  EXPECT_EQ(-1, Search(list, u"zzqqxx", 0, 1, &exact));
 }
 
 TEST_F(DrmSearchTest, DictionariesOutsideTheSlotsClassAreSkippedAndClosed) {
