@@ -205,6 +205,26 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
   return true;
 }
 
+bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error) {
+  const char* keys[] = {"RichModule", "JapaneseDic", "EnglishDic"};
+  std::string* fields[] = {&out->referenceModule, &out->referenceJapanese,
+                           &out->referenceEnglish};
+  for (int i = 0; i < 3; ++i) {
+    const char* value = host.config().Get("Reference", keys[i]);
+    if (!value || !*value) {
+      *error = std::string("no Reference/") + keys[i] + " in " + host.config_path();
+      return false;
+    }
+    if (value[0] != '/' || !FileExists(value)) {
+      *error = std::string("Reference/") + keys[i] + ": " + value +
+               (value[0] != '/' ? " is not an absolute path" : ": no such file");
+      return false;
+    }
+    *fields[i] = value;
+  }
+  return true;
+}
+
 ConvertSession::ConvertSession(Host& host) : host_(host) {}
 
 ConvertSession::~ConvertSession() { Close(); }
@@ -237,6 +257,23 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
     paths_[n].insert(paths_[n].end(), dictionaries.systems.begin(), dictionaries.systems.end());
     FillSet(&sets_[n], &paths_[n], "");
     parm_.pDicSet[n] = &sets_[n];
+  }
+  if (!dictionaries.referenceModule.empty()) {
+    // Both lists with their use flag, the reference on, the rich module
+    // only, English keywords in ASCII; the dictionaries add their own
+    // search targets.
+    drm_ = DRMIFDATA_EX{};
+    drmPaths_[0] = dictionaries.referenceModule;
+    drmPaths_[1] = dictionaries.referenceJapanese;
+    drmPaths_[2] = dictionaries.referenceEnglish;
+    drm_.pRichModule = &drmPaths_[0][0];
+    drm_.pJpnDic[0] = &drmPaths_[1][0];
+    drm_.pEngDic[0] = &drmPaths_[2][0];
+    drm_.dwJpnFlag[0] = drm_.dwEngFlag[0] = 1;
+    drm_.dwEnable = 1;
+    drm_.wEnabledType = 3;
+    drm_.dwEngStatus = 0x0002;
+    parm_.pDrmData = &drm_;
   }
 
   // A session without a desktop: nothing converted here goes into the

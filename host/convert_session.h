@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/key_names.h"
+#include "ce/header/drm_if_data.h"
 #include "host/quibhost.h"
 
 namespace quibhost {
@@ -71,6 +72,12 @@ struct SessionDictionaries {
   // complete.
   std::string names = {};            // empty: no set 1
   std::string places = {};           // empty: no set 2
+  // The dictionary reference: the rich-dictionary module and one Japanese
+  // and one English reference dictionary (absolute paths). An empty module
+  // leaves the session without a reference.
+  std::string referenceModule = {};
+  std::string referenceJapanese = {};
+  std::string referenceEnglish = {};
 };
 
 class ConvertSession {
@@ -146,6 +153,9 @@ class ConvertSession {
 
   QUIBOPENPARM parm_;
   QUIBOPENDICSET sets_[3];
+  // The reference block and the paths it points to.
+  DRMIFDATA_EX drm_;
+  std::string drmPaths_[3];
   // The paths each set's record points into: files, then the user file.
   std::vector<std::string> paths_[3];
   QUIBCEPACKET opening_ = {};
@@ -164,6 +174,11 @@ std::string DictionaryPath(const std::string& name, const std::string& folder);
 // on standard error says so, prefixed by `who`).
 bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
                          SessionDictionaries* out, std::string* error);
+
+// The reference module and dictionaries of the configuration's section
+// "Reference" (RichModule, JapaneseDic, EnglishDic) into `out`; false, with
+// the reason, when the module or a dictionary is not named or not there.
+bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error);
 
 }  // namespace quibhost
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/convert_session.h"
@@ -878,6 +879,112 @@ int Dic(VerbContext& context) {
   return kExitUsage;
 }
 
+// The exports of the reference results the ref verb reads.
+struct ReferenceExports {
+  int (*GetDicCount)(void* handle, int language) = nullptr;
+  int (*GetDic)(void* handle, int language, int index, char* name, DWORD* use) = nullptr;
+  int (*IsThereResultInThisDic)(void* handle, const char* dicName) = nullptr;
+  int (*GetDicTitle)(void* handle, int language, int index, WCHAR* out) = nullptr;
+  int (*GetRecordLengthW2)(void* handle, int language, const char* dicName) = nullptr;
+  int (*GetRecordW2)(void* handle, int language, const char* dicName, WCHAR* buffer,
+                     int size) = nullptr;
+
+  bool Load(const quibhost::Host& host) {
+    bool all = true;
+    const auto bind = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(host.CoreSymbol(name));
+      all = all && fn != nullptr;
+    };
+    bind(GetDicCount, "DRMIF_GetDicCount");
+    bind(GetDic, "DRMIF_GetDic");
+    bind(IsThereResultInThisDic, "DRMIF_IsThereResultInThisDic");
+    bind(GetDicTitle, "DRMIF_GetDicTitle");
+    bind(GetRecordLengthW2, "DRMIF_GetRecordLengthW2");
+    bind(GetRecordW2, "DRMIF_GetRecordW2");
+    return all;
+  }
+};
+
+// Looks `word` up as a keyword (request 828) and prints, for each reference
+// dictionary that holds it, its title and the entry; false when none does.
+bool PrintReference(quibhost::ConvertSession& session, const ReferenceExports& drm,
+                    const std::string& word) {
+  const std::u16string keyword = quibhost::Utf8ToUtf16(word);
+  QUIBCEPACKET packet = {};
+  packet.wArg[6] = 0xFFFF;  // no joined clauses
+  packet.pArg[3] = const_cast<char16_t*>(keyword.c_str());
+  if (!session.Request(QUIBCE_REQ_CONSULT_DRM_DIC, &packet) || packet.wArg[6] == 0 ||
+      packet.pDrmIF == nullptr) {
+    return false;
+  }
+  void* handle = packet.pDrmIF;
+  bool found = false;
+  for (int language = 0; language < 2; ++language) {
+    for (int i = 0, n = drm.GetDicCount(handle, language); i < n; ++i) {
+      char name[260] = {};
+      DWORD use = 0;
+      if (!drm.GetDic(handle, language, i, name, &use) ||
+          !drm.IsThereResultInThisDic(handle, name)) {
+        continue;
+      }
+      WCHAR title[260] = {};
+      drm.GetDicTitle(handle, language, i, title);
+      const int length = drm.GetRecordLengthW2(handle, language, name);
+      std::u16string entry(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
+      const int got = drm.GetRecordW2(handle, language, name, &entry[0],
+                                      static_cast<int>(entry.size()));
+      entry.resize(std::char_traits<char16_t>::length(entry.c_str()));
+      if (got <= 0 && entry.empty()) continue;
+      // Every line of the entry indented under its dictionary.
+      for (size_t at = 0; (at = entry.find(u'\n', at)) != std::u16string::npos; at += 3) {
+        entry.replace(at, 1, u"\n  ");
+      }
+      printf("%s: %s\n  %s\n", word.c_str(), quibhost::Utf16ToUtf8(title).c_str(),
+             quibhost::Utf16ToUtf8(entry).c_str());
+      found = true;
+    }
+  }
+  return found;
+}
+
+int Ref(VerbContext& context) {
+  const std::vector<std::string>& args = context.args;
+  if (args.empty()) {
+    fprintf(stderr, "quib ref: usage: quib ref WORD...\n");
+    return kExitUsage;
+  }
+  for (const std::string& word : args) {
+    if (word.empty() || !quibhost::IsUtf8(word) || word[0] == '-') {
+      fprintf(stderr, "quib ref: not a word:%s\n", quibhost::Described(word).c_str());
+      return kExitUsage;
+    }
+  }
+  quibhost::Host& host = context.host;
+  if (!LoadLibraries(host, "ref")) return kExitFailure;
+  ReferenceExports drm;
+  if (!drm.Load(host)) {
+    fprintf(stderr, "quib ref: the core library lacks the reference exports\n");
+    return kExitFailure;
+  }
+  quibhost::SessionDictionaries dictionaries;
+  quibhost::ConvertSession session(host);
+  std::string error;
+  if (!quibhost::DefaultDictionaries(host, "", "quib ref", &dictionaries, &error) ||
+      !quibhost::ReferenceDictionaries(host, &dictionaries, &error) ||
+      !session.Open(dictionaries, &error)) {
+    fprintf(stderr, "quib ref: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  int status = 0;
+  for (const std::string& word : args) {
+    if (!PrintReference(session, drm, word)) {
+      fprintf(stderr, "quib ref: %s: found in no reference dictionary\n", word.c_str());
+      status = kExitFailure;
+    }
+  }
+  return status;
+}
+
 const Verb kVerbs[] = {
     {"host-check", "", "load both libraries and call their set-up exports", HostCheck},
     {"session-check", "", "open a desktop on the user folder, make and read a session, close both",
@@ -901,6 +1008,10 @@ const Verb kVerbs[] = {
      "look a kana reading up in the dictionaries, or register a word in a user "
      "dictionary",
      Dic},
+    {"ref", "WORD...",
+     "look words up in the reference dictionaries and print each one's entries with the "
+     "dictionaries' titles",
+     Ref},
 };
 
 void PrintHelp(FILE* out) {

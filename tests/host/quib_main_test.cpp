@@ -488,6 +488,29 @@ TEST(QuibCommand, KeysSendOptionRequestsFirst) {
 
 // Every line of standard input gets its line of output, in order, even the
 // one that is no reading: that one is empty and standard error names it.
+TEST(QuibCommand, RefPrintsTheEntriesOfEachWordWithTheDictionarysTitle) {
+  const std::string config = Quoted(quibhost::DefaultConfigPath());
+  const struct {
+    const char* words;
+    int status;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"今日", 0, {"今日: Japanese-English", "今日【きょう】", "today; this day"}},
+      // Its own form is no key of the English list (whose nearest entry is
+      // unrelated): the base form's entry is shown.
+      {"studied", 0, {"studied: English-Japanese", "学ぶ【まなぶ】"}},
+      {"今日 ぬぇぽ", 1, {"今日: Japanese-English", "ぬぇぽ: found in no reference dictionary"}},
+      {"zzqqxx", 1, {"zzqqxx: found in no reference dictionary"}},
+      {"", 2, {"usage: quib ref WORD..."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    std::string out;
+    EXPECT_EQ(c.status, RunQuib("--config " + config + " ref " + c.words, &out));
+    for (const std::string& text : c.shown) EXPECT_NE(std::string::npos, out.find(text)) << out;
+  }
+}
+
 TEST(QuibCommand, ConvertAnswersEveryLineInOrder) {
   TempDir dir;
   const std::string errors = dir.File("errors.txt");
