@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -44,6 +45,13 @@ struct Message {
   std::vector<int32_t> ints;
   std::vector<std::u16string> strs;
   uint32_t Id() const { return ints.size() > 2 ? static_cast<uint32_t>(ints[2]) : 0; }
+  // The request's serial number, which its reply repeats; false when the
+  // message is too short to hold one.
+  bool Serial(int32_t* serial) const {
+    if (ints.size() < 4) return false;
+    *serial = ints[3];
+    return true;
+  }
 };
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -113,7 +121,7 @@ bool Receive(int fd, Message* m, std::string* error) {
   m->id[0] = static_cast<int32_t>(header[kId0]);
   m->id[1] = static_cast<int32_t>(header[kId1]);
   m->ints.assign(header[kIntCount], 0);
-  memcpy(m->ints.data(), data.data(), m->ints.size() * 4);
+  if (!m->ints.empty()) memcpy(m->ints.data(), data.data(), m->ints.size() * 4);
   m->strs.clear();
   size_t at = m->ints.size() * 4;
   for (uint32_t i = 0; i < header[kStrCount]; ++i) {
@@ -154,9 +162,80 @@ std::string MakeConfigFolder(const std::string& extension) {
 
 }  // namespace
 
+bool ServePalette(int fd, const PaletteRun& run, std::string* error) {
+  std::map<std::u16string, std::vector<std::u16string>> saved;  // section: key, value, ...
+  int commits = 0;
+  int32_t seq = 1;
+  Message start;
+  start.code = kAuxStart;
+  start.relayed = true;
+  bool ok = Send(fd, start);
+  // A request that needs a reply but holds no serial number to repeat is
+  // refused (and said on standard error); the palette's later messages are
+  // still read.
+  const auto serial = [&](const Message& m, int32_t* value) {
+    if (m.Serial(value)) return true;
+    fprintf(stderr, "quib palette: refused a request 0x%08X without its serial number\n",
+            static_cast<unsigned>(m.Id()));
+    return false;
+  };
+  while (ok && (run.commits < 0 || commits < run.commits)) {
+    Message m;
+    if (!Receive(fd, &m, error)) {
+      ok = false;
+      break;
+    }
+    const uint32_t id = m.Id();
+    if (m.relayed && m.code == kGetValues && id == kNegotiate) {
+      int32_t serialNo = 0;
+      if (!serial(m, &serialNo)) continue;
+      Message reply = Reply(kNegotiateReply, serialNo, true, {u"quib", u"palette"});
+      reply.ints = {7, 2, static_cast<int32_t>(kNegotiateReply), reply.ints[3], 0, 1, 0};
+      Message launch;
+      launch.code = kAuxDraw;
+      launch.ints = {5, 0, static_cast<int32_t>(kLaunch), ++seq, run.page};
+      launch.id[0] = launch.id[1] = 1;
+      ok = Send(fd, reply) && Send(fd, launch);
+    } else if (m.relayed && m.code == kGetValues && id == kGetUserInfo && m.strs.size() > 1) {
+      int32_t serialNo = 0;
+      if (!serial(m, &serialNo)) continue;
+      std::vector<std::u16string> strs = {u"", m.strs[1]};
+      const std::vector<std::u16string>& pairs = saved[m.strs[1]];
+      strs.insert(strs.end(), pairs.begin(), pairs.end());
+      // A palette never saved yet gets its first tab, so that a launch page
+      // (which takes the place of the saved tab) takes effect.
+      const std::u16string kTabKey = u"\u9078\u629E\u30BF\u30D6";  // 選択タブ
+      if (pairs.empty()) strs.insert(strs.end(), {kTabKey, u"0"});
+      ok = Send(fd, Reply(kUserInfo, serialNo, true, strs));
+    } else if (m.relayed && m.code == kGetValues && id == kSaveUserInfo && m.strs.size() > 1) {
+      int32_t serialNo = 0;
+      if (!serial(m, &serialNo)) continue;
+      saved[m.strs[1]].assign(m.strs.begin() + 2, m.strs.end());
+      ok = Send(fd, Reply(kSaveReply, serialNo, true));
+    } else if (!m.relayed && id == kGetWindowInfo) {
+      int32_t serialNo = 0;
+      if (!serial(m, &serialNo)) continue;
+      ok = Send(fd, Reply(kWindowInfo, serialNo, false));
+    } else if (m.relayed && m.code == kSetValues && id == kPaletteCloses) {
+      break;  // the user closed the window
+    } else if (!m.relayed && m.code == kPipeSetValues && id == kCommitText && !m.strs.empty()) {
+      ++commits;
+      if (run.onCommit) run.onCommit(m.strs[0]);
+    }
+  }
+  return ok;
+}
+
 int RunPalette(const PaletteRun& run, std::string* error) {
   if (access(run.program.c_str(), X_OK) != 0) {
     *error = run.program + ": no such program (build the clickpalette target)";
+    return 1;
+  }
+  // The palette is a window on an X display: without one it could only
+  // fail, or wait for a display that never comes.
+  const char* display = getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    *error = "no display to show the palette on (DISPLAY is not set)";
     return 1;
   }
   const std::string folder = MakeConfigFolder(run.extension);
@@ -184,50 +263,7 @@ int RunPalette(const PaletteRun& run, std::string* error) {
   close(pair[1]);
   const int fd = pair[0];
   signal(SIGPIPE, SIG_IGN);
-
-  std::map<std::u16string, std::vector<std::u16string>> saved;  // section: key, value, ...
-  int commits = 0;
-  int32_t seq = 1;
-  Message start;
-  start.code = kAuxStart;
-  start.relayed = true;
-  bool ok = Send(fd, start);
-  while (ok && (run.commits < 0 || commits < run.commits)) {
-    Message m;
-    if (!Receive(fd, &m, error)) {
-      ok = false;
-      break;
-    }
-    const uint32_t id = m.Id();
-    if (m.relayed && m.code == kGetValues && id == kNegotiate) {
-      Message reply = Reply(kNegotiateReply, m.ints.size() > 3 ? m.ints[3] : 0, true, {u"quib", u"palette"});
-      reply.ints = {7, 2, static_cast<int32_t>(kNegotiateReply), reply.ints[3], 0, 1, 0};
-      Message launch;
-      launch.code = kAuxDraw;
-      launch.ints = {5, 0, static_cast<int32_t>(kLaunch), ++seq, run.page};
-      launch.id[0] = launch.id[1] = 1;
-      ok = Send(fd, reply) && Send(fd, launch);
-    } else if (m.relayed && m.code == kGetValues && id == kGetUserInfo && m.strs.size() > 1) {
-      std::vector<std::u16string> strs = {u"", m.strs[1]};
-      const std::vector<std::u16string>& pairs = saved[m.strs[1]];
-      strs.insert(strs.end(), pairs.begin(), pairs.end());
-      // A palette never saved yet gets its first tab, so that a launch page
-      // (which takes the place of the saved tab) takes effect.
-      const std::u16string kTabKey = u"\u9078\u629E\u30BF\u30D6";  // 選択タブ
-      if (pairs.empty()) strs.insert(strs.end(), {kTabKey, u"0"});
-      ok = Send(fd, Reply(kUserInfo, m.ints[3], true, strs));
-    } else if (m.relayed && m.code == kGetValues && id == kSaveUserInfo && m.strs.size() > 1) {
-      saved[m.strs[1]].assign(m.strs.begin() + 2, m.strs.end());
-      ok = Send(fd, Reply(kSaveReply, m.ints[3], true));
-    } else if (!m.relayed && id == kGetWindowInfo) {
-      ok = Send(fd, Reply(kWindowInfo, m.ints[3], false));
-    } else if (m.relayed && m.code == kSetValues && id == kPaletteCloses) {
-      break;  // the user closed the window
-    } else if (!m.relayed && m.code == kPipeSetValues && id == kCommitText && !m.strs.empty()) {
-      ++commits;
-      if (run.onCommit) run.onCommit(m.strs[0]);
-    }
-  }
+  const bool ok = ServePalette(fd, run, error);
   close(fd);  // the palette ends when its pipe does
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

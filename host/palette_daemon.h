@@ -19,7 +19,16 @@ struct PaletteRun {
 };
 
 // 0 when the run ended as asked, 1 when the palette could not be started
-// or its pipe failed (with the reason in *error).
+// (no such program, no display) or its pipe failed (with the reason in
+// *error).
 int RunPalette(const PaletteRun& run, std::string* error);
+
+// The daemon's side of the conversation over `fd` (the palette on the other
+// end): sends the start message, then reads and answers messages until the
+// run's commits are reached, the palette closes its window, or the pipe
+// fails or brings a message that does not hold together (false, with the
+// reason in *error). A request too short to answer is refused and the
+// reading goes on.
+bool ServePalette(int fd, const PaletteRun& run, std::string* error);
 
 }  // namespace quibhost
