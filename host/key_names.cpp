@@ -48,6 +48,12 @@ bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error) {
     if (!Hex(name.substr(2), 0xFFFF, &c) || c == 0) {
       return *error = "bad character" + Described(name, false), false;
     }
+    // A control character is no text: typed as a character, the session
+    // commits it as a blank. Its key has a name of its own.
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+      return *error = name + " is a control character, not text (name its key: enter, tab, esc, bs)",
+             false;
+    }
     // Half of a surrogate pair is no character: the session would commit
     // it alone.
     if (c >= 0xD800 && c <= 0xDFFF) {

@@ -567,6 +567,11 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Tests a dictionary file through the engine; on failure prints why. A file
 // that exists but that the engine cannot see lies outside the folders the
 // engine may open.
@@ -579,6 +584,11 @@ bool CheckDicFile(quibhost::DicTool& tool, quibhost::Host& host, const std::stri
   }
   if (*state == quibhost::DicFileState::kMissing && IsFolder(path)) {
     fprintf(stderr, "quib dic %s: %s is a folder, not a dictionary file\n", verb, path.c_str());
+    return false;
+  }
+  if (*state == quibhost::DicFileState::kMissing && FileExists(path) && !IsRegularFile(path)) {
+    fprintf(stderr, "quib dic %s: %s is not a regular file (a pipe, a device or a socket), not a dictionary\n",
+            verb, path.c_str());
     return false;
   }
   if (*state == quibhost::DicFileState::kMissing && FileExists(path)) {

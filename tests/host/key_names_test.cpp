@@ -38,7 +38,8 @@ TEST(KeyNames, NamesGiveTheEngineKeyCodes) {
 
 TEST(KeyNames, UnknownNamesAreRefusedWithTheName) {
   for (const char* name :
-       {"f21", "F0", "ctrl+;", "U+", "U+12345", "0xFFFF", "frob", "", "shift+"}) {
+       {"f21", "F0", "ctrl+;", "U+", "U+12345", "0xFFFF", "frob", "", "shift+", "U+0001", "U+001B",
+        "U+007F", "U+0085"}) {
     quibhost::KeyPress key;
     std::string error;
     EXPECT_FALSE(quibhost::ParseKeyName(name, &key, &error)) << name;

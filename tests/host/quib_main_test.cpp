@@ -715,6 +715,7 @@ TEST_F(QuibDicCommand, BusyFilesFoldersAndBadTextAreNamedPlainly) {
   ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user busy.dic", &out)) << out;
   mkdir(dir_.File("users/folder.dic").c_str(), 0700);
   mkdir(dir_.File("systemdic/folder.dic").c_str(), 0700);
+  ASSERT_EQ(0, mkfifo(dir_.File("users/pipe.dic").c_str(), 0600));
   // Another open file of the user dictionary holds the write lock, as
   // another process's engine does while it registers.
   const std::string busy = dir_.File("users/busy.dic");
@@ -743,6 +744,10 @@ TEST_F(QuibDicCommand, BusyFilesFoldersAndBadTextAreNamedPlainly) {
        dir_.File("users/folder.dic") + " is a folder, not a dictionary file"},
       {"a folder as a system dictionary", "dic lookup かみ --dic folder.dic", 1,
        dir_.File("systemdic/folder.dic") + " is a folder, not a dictionary file"},
+      {"a named pipe as the user dictionary", "dic lookup かみ --user pipe.dic", 1,
+       dir_.File("users/pipe.dic") + " is not a regular file"},
+      {"a control character as a key", "keys U+001B", 2,
+       "U+001B is a control character, not text"},
       {"a notation that is not UTF-8", "dic add かみ " + Quoted("\xC3\x28") + " 名詞 --user u.dic",
        2, "the notation is not valid UTF-8 (2 bytes)"},
       {"a reading that is not UTF-8", "dic lookup " + Quoted("\xC3\x28"), 2,
