@@ -464,6 +464,21 @@ TEST(QuibCommand, KeysAfterConversion) {
   EXPECT_NE(0u, before.find("[わたし")) << "it was converted:\n" << out;
 }
 
+// Re-reading on the system's keys: F11 reads the typed kana as their romaji
+// letters, and again as kana.
+TEST(QuibCommand, KeysReReadTheReadingAsLettersAndBack) {
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys k a n j i f11 f11",
+                       &out))
+      << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_EQ(7u, answers.size()) << out;
+  EXPECT_NE(std::string::npos, answers[5].line.find("reading \"kanji\"")) << out;
+  EXPECT_NE(std::string::npos, answers[5].line.find("composition \"ｋａｎｊｉ\"")) << out;
+  EXPECT_NE(std::string::npos, answers[6].line.find("reading \"ｶﾝｼﾞ\"")) << out;
+  EXPECT_NE(std::string::npos, answers[6].line.find("composition \"かんじ\"")) << out;
+}
+
 TEST(QuibCommand, KeysSendOptionRequestsFirst) {
   const std::string config = Quoted(quibhost::DefaultConfigPath());
   std::string out;
