@@ -18,19 +18,11 @@ using quibtest::Peer;
 constexpr short kHalfAsTyped = 11, kHiragana = 12, kKatakana = 13, kHalfWidth = 14,
                 kAsTyped = 15;
 
-class AtHenTest : public quibtest::EditSession {
+class AtHenTest : public quibtest::ConvertedSession {
  protected:
-  void SetUp() override {
-    EditSession::SetUp();
-    ce_->HenMode = 0;
-  }
+  // The delimiter keeps the session's own wrapping setting.
   void Converted(const std::string& keys, std::vector<quibtest::ScriptedClause> clauses) {
-    TearDown();
-    SetUp();
-    Type(keys);
-    Script(std::move(clauses));
-    Key(QUIBCE_KEY_SPACE);
-    ASSERT_EQ(2, Data(session_).m_editState);
+    ConvertedSession::Converted(keys, std::move(clauses), true);
   }
   std::u16string Focused() const {
     return std::u16string(reinterpret_cast<const char16_t*>(ce_->pMentionString),

@@ -18,23 +18,8 @@ using quibtest::Peer;
 constexpr short kLonger = 52, kShorter = 53;  // the boundary commands
 constexpr short kRomaRight = 123, kRomaLeft = 124;
 
-class KugiriTest : public quibtest::EditSession {
+class KugiriTest : public quibtest::ConvertedSession {
  protected:
-  void SetUp() override {
-    EditSession::SetUp();
-    ce_->HenMode = 0;
-  }
-  // Types `keys` into a new session and converts them into the scripted
-  // clauses; the delimiter does not wrap.
-  void Converted(const std::string& keys, std::vector<quibtest::ScriptedClause> clauses) {
-    TearDown();
-    SetUp();
-    Data(session_).m_toggleBreadClauseMode = 0;
-    Type(keys);
-    Script(std::move(clauses));
-    Key(QUIBCE_KEY_SPACE);
-    ASSERT_EQ(2, Data(session_).m_editState);
-  }
   // a-i-u-e-o as four clauses: 亜|胃|鵜|絵尾.
   void FourClauses() { Converted("aiueo", {{1, u"亜"}, {1, u"胃"}, {1, u"鵜"}, {2, u"絵尾"}}); }
   short Delimiter() const { return Data(session_).m_yomiCsr; }

@@ -18,21 +18,8 @@ using quibtest::Peer;
 constexpr short kHiragana = 3, kKatakana = 4, kRomaji = 5, kHalf = 6, kHalfFirst = 7;
 constexpr short kShorter = 53;  // the delimiter one unit left
 
-class XferTest : public quibtest::EditSession {
+class XferTest : public quibtest::ConvertedSession {
  protected:
-  void SetUp() override {
-    EditSession::SetUp();
-    ce_->HenMode = 0;
-  }
-  void Converted(const std::string& keys, std::vector<quibtest::ScriptedClause> clauses) {
-    TearDown();
-    SetUp();
-    Data(session_).m_toggleBreadClauseMode = 0;
-    Type(keys);
-    Script(std::move(clauses));
-    Key(QUIBCE_KEY_SPACE);
-    ASSERT_EQ(2, Data(session_).m_editState);
-  }
   void Typed(const std::string& keys) {
     TearDown();
     SetUp();

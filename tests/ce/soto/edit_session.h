@@ -124,6 +124,27 @@ class EditSession : public KeySession {
   BYTE catKind_ = 0;
 };
 
+// Editing tests over a conversion made anew for each case: the reading is
+// converted whole (HenMode 0) into the scripted clauses.
+class ConvertedSession : public EditSession {
+ protected:
+  void SetUp() override {
+    EditSession::SetUp();
+    ce_->HenMode = 0;
+  }
+  // Types `keys` into a new session and converts them into `clauses`; unless
+  // `wrap` is set the delimiter does not wrap at either end.
+  void Converted(const std::string& keys, std::vector<ScriptedClause> clauses, bool wrap = false) {
+    TearDown();
+    SetUp();
+    if (!wrap) Data(session_).m_toggleBreadClauseMode = 0;
+    Type(keys);
+    Script(std::move(clauses));
+    Key(QUIBCE_KEY_SPACE);
+    ASSERT_EQ(2, Data(session_).m_editState);
+  }
+};
+
 }  // namespace quibtest
 
 #endif  // QUIB_TESTS_CE_SOTO_EDIT_SESSION_H
