@@ -188,16 +188,28 @@ int CAnalysis::PrfCorrectRanuki1Dan(CBunsetu& clause, tag_PRFREPLACE* record) {
   return Rewrite(clause, record, text);
 }
 
-int CAnalysis::PrfCorrectRanukiJyodou(CBunsetu& clause, tag_PRFREPLACE* record) {
-  if (!PrfIsRanukiJyodou(clause)) return 0;
+// The notation of a ra-less causative auxiliary with ら put in after its
+// (さ)せ (withRa) or taken out again; false where the notation is not of that
+// form.
+static bool RanukiJyodouText(const CBunsetu& clause, bool withRa, std::u16string& text) {
   const HTBL2* w = clause.GetWordInfo();
   const bool se = SeForm(w->HinsiInfo);
-  const std::u16string piece = se ? u"せれ" : u"させれ";
   const size_t k = se ? 1 : 2;
-  std::u16string text = Notation(clause);
+  const std::u16string piece = std::u16string(se ? u"せ" : u"させ") + (withRa ? u"れ" : u"られ");
+  text = Notation(clause);
   const size_t u = w->WordHyoLen / 2;
-  if (!HasAt(text, u, piece)) return 0;
-  text.insert(u + k, u"ら");
+  if (!HasAt(text, u, piece)) return false;
+  if (withRa) {
+    text.insert(u + k, u"ら");
+  } else {
+    text.erase(u + k, 1);
+  }
+  return true;
+}
+
+int CAnalysis::PrfCorrectRanukiJyodou(CBunsetu& clause, tag_PRFREPLACE* record) {
+  std::u16string text;
+  if (!PrfIsRanukiJyodou(clause) || !RanukiJyodouText(clause, true, text)) return 0;
   return Rewrite(clause, record, text);
 }
 
@@ -245,15 +257,8 @@ int CAnalysis::PrfRestoreRanuki1Dan(CBunsetu& clause) {
 }
 
 int CAnalysis::PrfRestoreRanukiJyodou(CBunsetu& clause) {
-  if (!PrfIsRanukiJyodou(clause)) return 0;
-  const HTBL2* w = clause.GetWordInfo();
-  const bool se = SeForm(w->HinsiInfo);
-  const std::u16string piece = se ? u"せられ" : u"させられ";
-  const size_t k = se ? 1 : 2;
-  std::u16string text = Notation(clause);
-  const size_t u = w->WordHyoLen / 2;
-  if (!HasAt(text, u, piece)) return 0;
-  text.erase(u + k, 1);
+  std::u16string text;
+  if (!PrfIsRanukiJyodou(clause) || !RanukiJyodouText(clause, false, text)) return 0;
   return Rewrite(clause, nullptr, text);
 }
 

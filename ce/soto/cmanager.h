@@ -1795,6 +1795,7 @@ class CManager : private cmanager::SessionData {
   // ---- cmanager_edit.cpp)
   void DecisionOneProc();
   void DestructionOneProc();
+  void RemoveFirstCharacter(int resultKind);
   void SubstLearn_SetCancelConvertString();
   void CorrectHistory_SetCancelConvertString();
   void KugiPreProc();

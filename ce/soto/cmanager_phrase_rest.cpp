@@ -220,10 +220,10 @@ void CManager::StuffRest() {
   if (m_decHisReplicaFlg) DeInitDecHisReplicaCall(1);
 }
 
-void CManager::DestructionOneProc() {
-  if (!ReadingReady() || m_editState <= 1 || m_editState == 8) return;
+// Takes the first character of the composition out (both halves of a
+// surrogate pair) and shows what is left with the given result kind.
+void CManager::RemoveFirstCharacter(int resultKind) {
   CConvertEngine* ce = m_pConvertEngine;
-  if (ce->PreBunsetuNum != 0 || ce->CurBunsetuNum <= 0) return;
   const WCHAR* text = reinterpret_cast<const WCHAR*>(ce->pMentionString);
   const bool pair = ce->pMentionStopTbl[1] >= 2 * kUnit && IsSurrogatePair(text[0], text[1]);
   StuffRest();
@@ -231,7 +231,14 @@ void CManager::DestructionOneProc() {
   StateAfterRemoval();
   AssociateConvRequest();
   SysDisp();
-  m_resultKind = 0;
+  m_resultKind = resultKind;
+}
+
+void CManager::DestructionOneProc() {
+  if (!ReadingReady() || m_editState <= 1 || m_editState == 8) return;
+  CConvertEngine* ce = m_pConvertEngine;
+  if (ce->PreBunsetuNum != 0 || ce->CurBunsetuNum <= 0) return;
+  RemoveFirstCharacter(0);
 }
 
 void CManager::DecisionOneProc() {
@@ -240,13 +247,6 @@ void CManager::DecisionOneProc() {
   if (ce->PreBunsetuNum != 0 || ce->CurBunsetuNum <= 0) return;
   PickOne();
   ce->KaiWideCnt = 0;
-  const WCHAR* text = reinterpret_cast<const WCHAR*>(ce->pMentionString);
-  const bool pair = ce->pMentionStopTbl[1] >= 2 * kUnit && IsSurrogatePair(text[0], text[1]);
-  StuffRest();
-  if (pair) StuffRest();
-  StateAfterRemoval();
-  AssociateConvRequest();
-  SysDisp();
-  m_resultKind = 5;
+  RemoveFirstCharacter(5);
 }
 
