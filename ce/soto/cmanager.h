@@ -1406,8 +1406,17 @@ class CManager : private cmanager::SessionData {
   void KakuteiBun(short n);
   void KakuteiOne();
   void CnvReadAny(short argument, short length, unsigned char* reading);
-  void CnvFake(short readingLen, unsigned char* reading, short notationBytes, WCHAR* notation,
-               short flag, short* a, short* b);
+  // A composition of n clauses (their reading and notation stops, n + 1
+  // each) set from a reading and notation without analysis; with n 0 or
+  // unsound stops one clause over the whole. 0 (nothing set) when the text
+  // does not fit the composition.
+  int CnvFake(short readingLen, unsigned char* reading, short notationBytes, WCHAR* notation,
+              short n, short* kanaStops, short* hyokiStops);
+  // Puts a reading into the empty composition; 0 when nothing was put.
+  int SetFakeRead(short len, const unsigned char* reading, short cursor);
+  // Candidate `index`'s notation equals `notation` (exact) or begins it,
+  // compared within `units`; its bytes.
+  bool KohoBeginsNotation(short index, const WCHAR* notation, int units, bool exact, short* bytes);
   void JikohoInit();
   void ClearAutoAbbrevString();
   void clearKohoGroupList();

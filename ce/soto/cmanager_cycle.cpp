@@ -120,6 +120,9 @@ short CManager::IsOffEnableVKey(unsigned short code, QUIBCEPACKET* packet) {
   m_launchFno = 0;
   m_resultOverride = 0;
   packet->nResultKind = 0;
+  // What this run leaves decides below; a kind left by an earlier request
+  // (a reconversion asked of the host) must not.
+  m_resultKind = 0;
   m_fno = n;
   JmpKanTable();
   if (m_launchFno != 0) {

@@ -527,7 +527,9 @@ struct Editing {
   short m_undoBstSiftReq = 0;
   // Marks the resets clear for the families that set them.
   short m_reCnvFlg = 0;
-  short m_reCnvHitLen = 0;
+  short m_reCnvHitLen = 0;     // notation bytes of the first candidate that matched the host's
+  short m_reCnvHitTblLen = 0;  // that candidate's notation length byte
+  short m_reCnvMatch = 0;      // 1 the first candidate is the host's notation, 2 the reading changed
   short m_reCnvBusy = 0;
   short m_busyuNo = 0;
   short m_busyuSubNo = 0;

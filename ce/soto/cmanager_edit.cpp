@@ -43,7 +43,6 @@ QUIB_PROC_STAND_IN(DecisionAutoabbrevProc)
 QUIB_PROC_STAND_IN(CloseAutoAbbrevWindow)
 QUIB_PROC_STAND_IN(AaExpandProc)
 QUIB_PROC_STAND_IN(CnvComplPreProc)
-QUIB_PROC_STAND_IN(ReCnvPreProc)
 
 QUIB_NOTE_STAND_IN(SubstLearn_Hide)
 QUIB_NOTE_STAND_IN(SubstLearn_AddCorrectedString)
@@ -66,18 +65,6 @@ void CManager::InitDecHisReplica(void* /*block1*/, void* /*block2*/, int /*flag*
   m_standIns.Note("InitDecHisReplica");
 }
 void CManager::CnvComplement(void*, void*) { m_standIns.Note("CnvComplement"); }
-// Conversions that reconversion and the document feed ask for: nothing is
-// converted. The reconversion notes the reading bytes it was handed.
-void CManager::ReCnvProc(short readingLen, unsigned char*, short, WCHAR*, short, short*, short*) {
-  m_standIns.Note("ReCnvProc", readingLen);
-}
-void CManager::ReCnvCandProc(short readingLen, unsigned char*, short, WCHAR*, short, short*, short*,
-                             int) {
-  m_standIns.Note("ReCnvCandProc", readingLen);
-}
-void CManager::CnvFake(short readingLen, unsigned char*, short, WCHAR*, short, short*, short*) {
-  m_standIns.Note("CnvFake", readingLen);
-}
 
 // STAND-INS of the editing procedures of later families that the reading,
 // character entry and the conversion loop call: commit, focus moves, clause
@@ -124,7 +111,6 @@ void CManager::DocFeedLoopStc() {
 }
 int CManager::DecHisWordExpand(short /*side*/) { return 0; }
 void CManager::ResultRound1Bunsetu(short, short) { m_standIns.Note("ResultRound1Bunsetu"); }
-void CManager::CnvReadAny(short, short, unsigned char*) { m_standIns.Note("CnvReadAny"); }
 void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }
 
 // STAND-INS of the procedures of later families that the conversion

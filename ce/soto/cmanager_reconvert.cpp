@@ -212,10 +212,11 @@ int CManager::IsSameQUIBReadKugiri(int n, int* out) {
 }
 
 void CManager::SetCompositionFromSyuta(const ReconvUnits& u, int first, int end) {
-  short a = 0, b = 0;
-  ReCnvProc(static_cast<short>(u.ro[end] - u.ro[first]), u.reading + u.ro[first],
-            static_cast<short>((u.no[end] - u.no[first]) * sizeof(WCHAR)),
-            u.notation + u.no[first], 1, &a, &b);
+  const short reading = static_cast<short>(u.ro[end] - u.ro[first]);
+  const short notation = static_cast<short>((u.no[end] - u.no[first]) * sizeof(WCHAR));
+  short kanaStops[2] = {0, reading}, hyokiStops[2] = {0, notation};
+  ReCnvProc(reading, u.reading + u.ro[first], notation, u.notation + u.no[first], 1, kanaStops,
+            hyokiStops);
 }
 
 int CManager::SetDocFeedSfixInfo(const ReconvUnits& u, int a, int end, int n, int* out) {
@@ -528,10 +529,11 @@ void CManager::SetReConvertString(QUIBCEPACKET* packet, unsigned short /*a*/) {
   m_reconvYomiLen = static_cast<short>(r);
   m_reconvHyokiLen = static_cast<short>(n * sizeof(WCHAR));
   if (m_inputState == 2) quibFlash();
-  short a = 0, b = 0;
-  ReCnvCandProc(m_reconvYomiLen, m_reconvYomi, m_reconvHyokiLen, m_reconvHyoki, 1, &a, &b,
-                packet->wArg[10]);
+  short kanaStops[2] = {0, m_reconvYomiLen}, hyokiStops[2] = {0, m_reconvHyokiLen};
+  ReCnvCandProc(m_reconvYomiLen, m_reconvYomi, m_reconvHyokiLen, m_reconvHyoki, 1, kanaStops,
+                hyokiStops, packet->wArg[10]);
   m_reconvFlag = 1;
+  m_reCnvFlg = 1;
 }
 
 void CManager::SetChangeRead(QUIBCEPACKET* packet, unsigned short a) {
@@ -589,9 +591,10 @@ void CManager::SetDocumentFeedString(QUIBCEPACKET* packet, unsigned short /*a*/)
                               ro.data(), codes.data(), -1, rs, rl, ns, nl, record) &&
         record != nullptr && rs >= 0 && rl > 0 && rs + rl <= u.readingLen && ns >= 0 && nl > 0 &&
         ns + nl <= u.notationLen && rl <= CE_MAX_KANA && nl * 2 <= CE_MAX_KANA) {
-      short a = 0, b = 0;
+      short kanaStops[2] = {0, static_cast<short>(rl)};
+      short hyokiStops[2] = {0, static_cast<short>(nl * 2)};
       CnvFake(static_cast<short>(rl), reading.data() + rs, static_cast<short>(nl * 2),
-              notation.data() + ns, 1, &a, &b);
+              notation.data() + ns, 1, kanaStops, hyokiStops);
       ce->WordInfo[ce->PreBunsetuNum] = *record;
       for (int i = 0; i < CE_WIDE_ENTRIES; ++i) ce->WideTblLast[i].clear();
       ce->WideTblLast[0] = *record;

@@ -10,12 +10,15 @@
 #include <new>
 
 #include "ce/convert_engine.h"
+#include "ce/naka/analysis.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/session_data_block.h"
 
 namespace {
 
 constexpr short kKanaToLetter = 1, kLetterToKana = 0, kEachOther = 2;
+constexpr short kRedoReading = 0x2000;  // the decision history's reading of a clause
+constexpr DWORD kPlainClause = 0x84000000;
 constexpr int kReadingRoom = 200;    // reading bytes of a composition
 constexpr int kWork = 301;           // re-read characters (letters can outgrow the reading)
 constexpr short kRomaInUnit = -1;    // a RomaAdjust entry inside a romaji unit
@@ -288,7 +291,8 @@ void CManager::ChangeReadProc(short kind, short len, short /*cursor*/, short new
     // as pending romaji they could not be read back).
     if (m_yomiCsr < ce->CurKanaLen) YomiAmri();
     // Letters read as kana on kana keys: the kana lock follows.
-    if (ce->KanaInputMode == 1 && kind != kKanaToLetter && !(ce->InputAttr & kAttrAlnum) &&
+    if (ce->KanaInputMode == 1 && (kind == kLetterToKana || kind == kEachOther) &&
+        !(ce->InputAttr & kAttrAlnum) &&
         !(CurrentInputAttr() & kAttrAlnum)) {
       AutoKanaLock(16);
     }
@@ -302,7 +306,29 @@ void CManager::ChangeReadProc(short kind, short len, short /*cursor*/, short new
       for (short i = 1; i <= ce->CurBunsetuNum; ++i)
         ce->pKanaStopTbl[i] = static_cast<short>(ce->pKanaStopTbl[i] + change);
     }
-    XhenProc();
+    if (kind != kRedoReading) {
+      XhenProc();
+      return;
+    }
+    // The decision history gives the clause its reading back: it stays as
+    // it is, a plain clause, without a new analysis.
+    const short clause = ce->PreBunsetuNum;
+    HTBL2& w = ce->pWordInfo[0];
+    w.clear();
+    w.WordHyoLen = static_cast<BYTE>(ce->pMentionStopTbl[1] - ce->pMentionStopTbl[0]);
+    w.TangoNo = kPlainClause;
+    if (clause < CE_MAX_BUNSETU) {
+      ce->CatStatetbl[clause] = ce->CatPostbl[clause] = ce->CatOwnptbl[clause] = 0;
+      ce->CatOthptbl[clause] = ce->CatOwnLentbl[clause] = ce->CatOthLentbl[clause] = 0;
+    }
+    m_svfkactr = static_cast<short>(ce->pKanaStopTbl[1] - ce->pKanaStopTbl[0]);
+    m_svfkactrRm = SetSvfkactr_rm(ce->pRomaAdjust[ce->pKanaStopTbl[0]],
+                                  ce->pRomaAdjust[ce->pKanaStopTbl[1]]);
+    m_svMaxJiritsuLen = 0;
+    m_svJiritsuLen = 0;
+    if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
+    ce->Knblst = ce->Knyest = ce->CurBunsetuNum > 0 ? ce->pKanaStopTbl[ce->CurBunsetuNum]
+                                                    : ce->CurKanaLen;
   }
 }
 

@@ -53,7 +53,7 @@ TEST_F(CycleTest, KeysWhileOff) {
   } cases[] = {
       {"a character goes back to the application", 'a', 1, nullptr},
       {"the off key goes back", QUIBCE_KEY_KANA, 1, nullptr},
-      {"reconversion asks the host", QUIBCE_KEY_SHIFT | QUIBCE_KEY_CONVERT, 16, "ReCnvPreProc"},
+      {"reconversion asks the host", QUIBCE_KEY_SHIFT | QUIBCE_KEY_CONVERT, 16, nullptr},
       {"a virtual key enabled while off runs", VirtualKey(73), 0, nullptr},
       {"a virtual key not enabled while off goes back", VirtualKey(8), 1, nullptr},
       {"a mouse event goes back", QUIBCE_KEY_MOUSE, 1, nullptr},

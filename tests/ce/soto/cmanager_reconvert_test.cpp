@@ -9,7 +9,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
-#include "key_session.h"
+#include "edit_session.h"
 
 namespace {
 
@@ -43,14 +43,18 @@ struct Document {
   std::vector<int16_t> codes;
 };
 
-// n units of one notation unit and `bytes` reading bytes each.
-Document Repeated(int n, int bytes, int16_t code = kNoun) {
-  std::vector<Document::Unit> units(n, {u"字", std::string(bytes, '\xBC'), code});
+// n units of one notation unit and the same reading each.
+Document Repeated(int n, const std::string& reading, int16_t code = kNoun) {
+  std::vector<Document::Unit> units(n, {u"字", reading, code});
   return Document(units);
 }
 
-class ReconvertTest : public quibtest::KeySession {
+class ReconvertTest : public quibtest::EditSession {
  protected:
+  void SetUp() override {
+    EditSession::SetUp();
+    ce_->HenMode = 0;
+  }
   QUIBCEPACKET Request(unsigned short code, Document& d, WORD cursor, WORD selection = 0,
                        WORD exact = 0) {
     QUIBCEPACKET p = {};
@@ -70,18 +74,35 @@ class ReconvertTest : public quibtest::KeySession {
     EXPECT_EQ(1, QUIBcmmu(code, session_, &p)) << "request " << code;
     return p;
   }
-  // The conversion the editing code would make of the range: its clauses
-  // end at the given reading lengths.
-  void Converted(const std::vector<short>& ends) {
-    ce_->KanaStopTbl[0] = 0;
-    for (size_t i = 0; i < ends.size(); ++i) ce_->KanaStopTbl[i + 1] = ends[i];
-    ce_->CurBunsetuNum = static_cast<short>(ends.size());
-    ce_->CurKanaLen = ends.empty() ? 0 : ends.back();
-    ce_->DecBunsetuCnt = 0;
-    Data(session_).m_editState = 2;
+  // What the analyser makes of the range the request converts: clauses
+  // ending at the given reading lengths; `again`, the clauses of a second
+  // conversion the request makes.
+  void Converted(const std::vector<short>& ends, const std::vector<short>& again = {}) {
+    std::vector<quibtest::ScriptedClause> clauses;
+    for (const auto* list : {&ends, &again}) {
+      short from = 0;
+      for (size_t i = 0; i < list->size(); ++i) {
+        clauses.push_back({static_cast<short>((*list)[i] - from), u"字"});
+        clauses.back().last = i + 1 == list->size();
+        from = (*list)[i];
+      }
+    }
+    Analysed(std::move(clauses));
   }
-  // The reading bytes the range handed to conversion.
-  int ConvertedBytes() const { return Data(session_).m_standIns.ArgumentOf("ReCnvProc"); }
+  void Analysed(std::vector<quibtest::ScriptedClause> clauses) {
+    Script(std::move(clauses));
+    // Each conversion starts at the front of the reading: its length is
+    // what the request handed to conversion.
+    Data(session_).m_segmentStep = [this] {
+      if (ce_->Knblst == 0) converted_ = ce_->CurKanaLen;
+      return ScriptedStep();
+    };
+    converted_ = -1;
+    ce_->DecBunsetuCnt = 0;
+  }
+  // The reading bytes the request last handed to conversion (-1 none).
+  int ConvertedBytes() const { return converted_; }
+  int converted_ = -1;
   // The clauses committed from the front of the conversion (-1 none).
   int Committed() const { return ce_->DecBunsetuCnt > 0 ? ce_->DecBunsetuCnt : -1; }
   static void ExpectWordsZero(const QUIBCEPACKET& p, const char* what) {
@@ -183,21 +204,22 @@ TEST_F(ReconvertTest, AnExactSelectionMustEndOnAUnitBoundary) {
 TEST_F(ReconvertTest, ARangeIsCutToAHundredUnitsAndTwoHundredReadingBytes) {
   const struct {
     const char* what;
-    int bytes;      // reading bytes of each one-unit word
-    int expected;   // reading bytes converted
+    std::string reading;  // of each one-unit word
+    int expected;         // reading bytes converted
   } cases[] = {
-      {"a hundred notation units", 1, 100},
-      // 66 units fit in 200 bytes; the range ends before the last
-      // independent word inside it.
-      {"two hundred reading bytes", 3, 65 * 3},
+      {"a hundred notation units", "\xBC", 100},
+      // 33 units fit in 200 bytes; the range ends before the last
+      // independent word inside it. (Each unit shows as three kana, so
+      // the reading stays within what the composition may show.)
+      {"two hundred reading bytes", "\xBC\xDE\xBC\xDE\xBC\xDE", 32 * 6},
   };
   for (const auto& c : cases) {
-    Document d = Repeated(150, c.bytes);
+    Document d = Repeated(150, c.reading);
     Converted({static_cast<short>(c.expected)});
     const QUIBCEPACKET p = Request(QUIBCE_REQ_CHECK_RE_CONVERT_STRING, d, 0);
     EXPECT_EQ(0, p.wArg[0]) << c.what;
     EXPECT_EQ(c.expected, ConvertedBytes()) << c.what;
-    EXPECT_EQ(c.expected / c.bytes, p.wArg[9]) << c.what;
+    EXPECT_EQ(c.expected / static_cast<int>(c.reading.size()), p.wArg[9]) << c.what;
   }
 }
 
@@ -227,7 +249,7 @@ TEST_F(ReconvertTest, TheContextBeforeTheTargetIsCommittedOnlyOnAClauseBoundary)
       {"the context ends inside a clause: converted again without it", {3, 7}, false, 2, 2},
   };
   for (const auto& c : cases) {
-    Converted(c.clauses);
+    Converted(c.clauses, {2});
     const QUIBCEPACKET p = Request(QUIBCE_REQ_CHECK_RE_CONVERT_STRING, d, 3);
     EXPECT_EQ(0, p.wArg[0]) << c.what;
     EXPECT_EQ(c.committed ? 1 : -1, Committed()) << c.what;
@@ -252,12 +274,12 @@ TEST_F(ReconvertTest, ALinkedClauseAfterTheTargetBecomesTheFollowingContext) {
   };
   for (const auto& c : cases) {
     Document d({{u"書く", "\xB6\xB8", kNoun}, {u"本", std::string(c.readingBytes, '\xCE'), kNoun}});
-    // The conversion: 書く | 本, the second clause linked to the first.
-    Clauses({{u"ｶｸ", u"書く"}, {std::u16string(c.readingBytes, u'ﾎ'), u"本"}});
-    Data(session_).m_inputState = 1;
-    Data(session_).m_editState = 0;
-    ce_->CatStatetbl[1] = c.linked ? 1 : 0;
-    ce_->CatPostbl[1] = 0x04;
+    // The conversion: 書く | 本, the second clause linked to the first
+    // (co-occurrence data comes with the system dictionary's clauses).
+    ce_->SysDicFileNo = ce_->ActDicFileNo = 0;
+    Analysed({{2, u"書く"},
+               {static_cast<short>(c.readingBytes), u"本", static_cast<BYTE>(c.linked ? 1 : 0),
+                0x04}});
     const QUIBCEPACKET p = Request(QUIBCE_REQ_CHECK_RE_CONVERT_STRING, d, 0);
     ASSERT_EQ(0, p.wArg[0]) << c.what;
     EXPECT_EQ(0, p.wArg[8]) << c.what;
@@ -296,10 +318,13 @@ TEST_F(ReconvertTest, HalfWidthInputIsSwitchedForTheRequestAndBackOnRefusal) {
 
 TEST_F(ReconvertTest, TheReconvertedTextIsCopiedWithUnusableCharactersAsSpaces) {
   Document d({{u"漢\t字", "\xB6\x01\xBC", kNoun}});
+  Converted({3});
   QUIBCEPACKET p = Request(QUIBCE_REQ_SET_RE_CONVERT_STRING, d, 0);
   EXPECT_EQ(0, p.wArg[0]);
   EXPECT_EQ(1, Data(session_).m_reconvFlag);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("ReCnvCandProc"));
+  EXPECT_EQ(1, Data(session_).m_reCnvFlg) << "the reconversion is in force";
+  EXPECT_EQ(3, ConvertedBytes()) << "the text is converted";
+  EXPECT_EQ(2, Data(session_).m_editState);
   EXPECT_EQ(u"漢 字", std::u16string(Data(session_).m_reconvHyoki));
   EXPECT_EQ(std::string("\xB6 \xBC"),
             std::string(reinterpret_cast<const char*>(Data(session_).m_reconvYomi)));

@@ -14,10 +14,15 @@
 namespace quibtest {
 
 // One clause the scripted segmentation writes out: the reading length it
-// covers and its notation.
+// covers and its notation; the co-occurrence kind and flags it reports (a
+// kind of 0 takes the fixture's), and whether it ends a conversion (the
+// last clause of the script always does).
 struct ScriptedClause {
   short readingLen;
   std::u16string notation;
+  BYTE cat = 0;
+  BYTE catFlag = 0;
+  bool last = false;
 };
 
 class EditSession : public KeySession {
@@ -105,13 +110,14 @@ class EditSession : public KeySession {
     ce_->OutWordInfo.clear();
     ce_->OutWordInfo.WordHyoLen = static_cast<BYTE>(std::min<size_t>(2 * c.notation.size(), 255));
     ce_->OutWordInfo.TangoNo = 0x80000000 | static_cast<DWORD>(next_);
-    ce_->OutCatKind = catKind_;
+    ce_->OutCatKind = c.cat != 0 ? c.cat : catKind_;
+    ce_->OutKyokiFlag = c.catFlag;
     ce_->OutKyokiLen1 = 4;
     ce_->OutKyokiLen2 = 2;
     std::memcpy(ce_->OutKyokiHyoki1, u"仕事", 4);
     std::memcpy(ce_->OutKyokiHyoki2, u"を", 2);
     ce_->Knblst = static_cast<short>(ce_->Knblst + c.readingLen);
-    return static_cast<short>(0x02 | (next_ == script_.size() ? 0x20 : 0));
+    return static_cast<short>(0x02 | (next_ == script_.size() || c.last ? 0x20 : 0));
   }
   std::u16string Notation() const {
     return std::u16string(reinterpret_cast<const char16_t*>(ce_->pMentionString),

@@ -108,6 +108,18 @@ class CManagerTestPeer {
   static int setupDrmData(CManager* s, const WCHAR* keyword, int fromWorker) {
     return s->setupDrmData(keyword, fromWorker);
   }
+  // A composition without analysis, reconversion and the reading change.
+  static int CnvFake(CManager* s, short len, unsigned char* reading, short bytes, WCHAR* notation,
+                     short n, short* kana, short* hyoki) {
+    return s->CnvFake(len, reading, bytes, notation, n, kana, hyoki);
+  }
+  static void ReCnvProc(CManager* s, short len, unsigned char* reading, short bytes,
+                        WCHAR* notation, short n, short* kana, short* hyoki) {
+    s->ReCnvProc(len, reading, bytes, notation, n, kana, hyoki);
+  }
+  static void CnvReadAny(CManager* s, short mode, short len, unsigned char* reading) {
+    s->CnvReadAny(mode, len, reading);
+  }
   // Runs the procedure of function number n, as the key machine does.
   static void Run(CManager* s, short n) {
     CManager::Procedure run = CManager::ProcedureOf(n);
