@@ -3,11 +3,12 @@
 
 # The system dictionary is made from mecab-ipadic, libkkc-data (read with
 # libmarisa), juman-dic, canna, canna-shion and skkdic; the reference
-# dictionaries from edict.
+# dictionaries from edict; the kanji information from kanjidic.
 QUIB_PACKAGES=(cmake ninja-build g++ lld pkg-config ccache libgtest-dev libmd-dev
                mecab-ipadic libmecab-dev mecab-ipadic-utf8 libkkc-data libmarisa-dev juman-dic
                canna canna-shion libgtk2.0-dev libgtk-3-dev xvfb xauth xdotool xclip
-               fonts-ipafont-gothic fonts-ipafont-mincho tmux skkdic edict)
+               fonts-ipafont-gothic fonts-ipafont-mincho tmux skkdic edict
+               kanjidic)
 
 quib_ensure_packages() {
   local missing=() p

@@ -73,6 +73,15 @@ class KohoSortTest : public quibtest::KeySession {
     return fake;
   }
 
+  // The session's link over the kanji-information module and its table
+  // built from kanjidic.
+  void RealLibrary() {
+    auto* link = new CKseIF(mng(), 0);
+    link->Init(QUIB_TEST_KANJIINFO_MODULE);
+    link->SetDicFile(QUIB_TEST_KANJIINFO_DATA);
+    Data(session_).m_pKseIF = link;
+  }
+
   void* module_ = nullptr;
 };
 
@@ -272,6 +281,52 @@ TEST_F(KohoSortTest, RadicalsOfTheLibraryOutsideTheTableAreIgnored) {
   EXPECT_EQ(1, Data(session_).m_pKseIF->GetBusyuDataByKanji(text, 4, table, sizeof table, nullptr));
   EXPECT_EQ(1, table[75]);
   EXPECT_EQ(3, fake->busCalls) << "a surrogate pair is one character";
+}
+
+// With the module built from kanjidic: the radicals of はし's candidates,
+// and radical 75 (tree) bringing 橋 forward.
+TEST_F(KohoSortTest, TheKanjiModuleSortsTheCandidatesOfHashiByRadical) {
+  RealLibrary();
+  auto& d = Data(session_);
+  List({u"端", u"箸", u"はし", u"嘴", u"橋"});
+  Peer::Run(session_, 96);
+  ASSERT_EQ(4, d.m_kohoSortKind);
+  ASSERT_NE(nullptr, d.m_pBusyuData);
+  EXPECT_NE(0, d.m_pBusyuData[75] & 1) << "橋's radical";
+  EXPECT_NE(0, d.m_pBusyuData[117] & 1) << "端's radical";
+  EXPECT_NE(0, d.m_pBusyuData[118] & 1) << "箸's radical";
+  QUIBCEPACKET packet = {};
+  packet.wArg[1] = 75;
+  Peer::KohoBusyuSort(session_, &packet);
+  const std::vector<std::u16string> texts = CandidateTexts();
+  ASSERT_EQ(5u, texts.size());
+  EXPECT_EQ(u"橋", texts[0]);
+}
+
+// The head sort of こうせい's candidates with 後世 current: 後世 and the
+// other candidate of its first character first, the rest by how common
+// their first character is; the code order puts 交 before 公.
+TEST_F(KohoSortTest, TheKanjiModuleOrdersTheHeadSortByFrequency) {
+  RealLibrary();
+  const std::vector<std::u16string> texts = {u"構成", u"公正", u"更生", u"後世",
+                                             u"厚生", u"交声", u"後生", u"恒星"};
+  List(texts, 3);
+  Peer::Run(session_, 142);
+  const std::vector<std::u16string> sorted = CandidateTexts();
+  ASSERT_EQ(texts.size(), sorted.size());
+  EXPECT_EQ(u"後世", sorted[0]);
+  EXPECT_EQ(u"後生", sorted[1]);
+  auto at = [&](const char16_t* t) { return std::find(sorted.begin(), sorted.end(), t) - sorted.begin(); };
+  EXPECT_LT(at(u"公正"), at(u"交声"));
+  for (size_t i = 3; i < sorted.size(); ++i) {
+    EXPECT_GT(ce_->KohoTable[i - 1].SortKey, 0) << i - 1;
+    EXPECT_LE(ce_->KohoTable[i - 1].SortKey, ce_->KohoTable[i].SortKey) << i;
+  }
+  Peer::Run(session_, 142);  // off
+  Peer::Run(session_, 141);  // code order
+  const std::vector<std::u16string> byCode = CandidateTexts();
+  EXPECT_GT(std::find(byCode.begin(), byCode.end(), u"公正") - byCode.begin(),
+            std::find(byCode.begin(), byCode.end(), u"交声") - byCode.begin());
 }
 
 }  // namespace
