@@ -663,6 +663,19 @@ int CTangoInfoEdit::SetBunyaData(const BYTE* data, DWORD length) {
   return 1;
 }
 
+int CTangoInfoEdit::SetImiData(const BYTE* data, DWORD length) {
+  if (length > kMaxShortNumber || (length != 0 && data == nullptr)) return 0;
+  if (length == 0) {
+    m_Imi.Free();
+    m_byWordFlag = static_cast<BYTE>(m_byWordFlag & ~TANGO_F_IMI);
+  } else {
+    if (!m_Imi.Set(data, length)) return NoMemory();
+    m_byWordFlag |= TANGO_F_IMI;
+  }
+  UpdateSize();
+  return 1;
+}
+
 // --- Part-of-speech operations --------------------------------------------------
 
 // Each changes the part-of-speech data and the size with it; a word without

@@ -196,6 +196,11 @@ class CTangoInfoEdit {
   // and the cost byte of the word); empty data removes it. 0 when it does
   // not fit a short-number length or memory runs out.
   int SetBunyaData(const BYTE* data, DWORD length);
+  // The meaning data, which a dictionary builder writes (the word's
+  // semantic codes, two bytes each, high byte first); empty data removes
+  // it. 0 when it does not fit a short-number length or memory runs out.
+  int SetImiData(const BYTE* data, DWORD length);
+  const CBuf_t<BYTE>& GetImiData() const { return m_Imi; }
   const CBuf_t<BYTE>& GetBunyaData() const { return m_Bunya; }
   DWORD GetOkuriIndex() const { return m_dwOkuriIndex; }
   void SetOkuriIndex(DWORD index) { m_dwOkuriIndex = index; }

@@ -147,6 +147,43 @@ TEST(DicWriter, GivesAWordItsCostByteAsItsFieldData) {
   }
 }
 
+// The semantic codes go in as the meaning data, two bytes a code, high
+// byte first, and a lookup hands them out with the word's field data.
+TEST(DicWriter, GivesAWordItsSemanticCodesAsItsMeaningData) {
+  quibtest::HostFixture host;
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> codes;
+    std::vector<BYTE> meaning;
+  } cases[] = {
+      {"no codes, no meaning data", {}, {}},
+      {"two codes", {0x1020, 0x300B}, {0x10, 0x20, 0x30, 0x0B}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DicWord w = Word(u"記者", Pos(1));
+    w.imi = c.codes;
+    w.costByte = 7;
+    CTangoInfoEdit made(kDicVersionStandard);
+    std::string error;
+    ASSERT_TRUE(MakeDicWord(Reading(u"きしゃ"), w, &made, &error)) << error;
+    EXPECT_EQ(!c.meaning.empty(), (made.GetWordFlag() & TANGO_F_IMI) != 0);
+    BYTE data[256];
+    WORD length = 0;
+    ASSERT_EQ(1, made.GetTangoData(data, length));
+    EXPECT_EQ(made.GetDataSize(), length) << "the size the record counts is the size written";
+    CTangoInfoEdit read(kDicVersionStandard);
+    WORD used = 0;
+    ASSERT_EQ(1, read.SetTangoData(data, length, used, 0));
+    EXPECT_EQ(length, used);
+    BYTE meaning[16] = {}, field[16] = {};
+    tagIMIGET get = {meaning, sizeof meaning, field, sizeof field};
+    ASSERT_EQ(1, read.GetInfo(&get, nullptr));
+    EXPECT_EQ(c.meaning, std::vector<BYTE>(meaning, meaning + get.dwImiSize));
+    EXPECT_EQ((std::vector<BYTE>{0x80, 0x02, 7}), std::vector<BYTE>(field, field + get.dwImi2Size));
+  }
+}
+
 TEST(DicWriter, RefusesWhatTheEngineCannotStore) {
   quibhost::Host host;
   std::string error;

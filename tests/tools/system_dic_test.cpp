@@ -21,6 +21,7 @@
 #include "dic/tango_info_edit.h"
 #include "support/host_fixture.h"
 #include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/semantic_codes.h"
 #include "tools/mkdic/utf8.h"
 
 namespace {
@@ -256,6 +257,54 @@ TEST_F(SmallSystemDic, EveryWordsCoOccurrenceDataPassesTheAnalysersWalkers) {
   EXPECT_EQ(0u, refused) << "of " << withData << " words with co-occurrence data";
   EXPECT_GT(keys, 0u) << "words that others' lists name";
   EXPECT_GT(lists, 0u) << "words that list their partners";
+}
+
+// Nouns carry the semantic codes of their categories and domains as their
+// meaning data, which the analyser takes up to six codes of: a person in
+// the person class, other categories and domains in classes of their own.
+TEST_F(SmallSystemDic, ItsNounsCarryTheSemanticCodesOfTheirCategories) {
+  auto file = Open();
+  CDicRecord record(kDicVersionStandard);
+  size_t withCodes = 0, bad = 0;
+  for (int n = 0; n < file->GetBlockKosu(); ++n) {
+    ASSERT_EQ(1, file->ReadBlock(file->GetBlock(), n, 1)) << "block " << n;
+    BYTE key[kBlockKeyBufferSize] = {};
+    for (int first = 1; file->SearchBlock(key, record, first) > 0; first = 0) {
+      const CDicContEdit& cont = record.GetCont();
+      for (WORD i = 0; i < cont.GetTangoCount(); ++i) {
+        const CBuf_t<BYTE>& imi = cont.GetTango(i)->GetImiData();
+        if (!(cont.GetTango(i)->GetWordFlag() & TANGO_F_IMI)) continue;
+        ++withCodes;
+        const DWORD n = imi.GetLen();
+        bool ok = n >= 2 && n <= mkdic::kMaxSemanticCodes * 2 && n % 2 == 0;
+        for (DWORD k = 0; ok && k < n; k += 2) {
+          const int code = imi.Get()[k] << 8 | imi.Get()[k + 1];
+          ok = code == mkdic::kPersonCode || (code >> 8) == mkdic::kCategoryClass ||
+               (code >> 8) == mkdic::kDomainClass;
+        }
+        if (!ok) ++bad;
+      }
+    }
+  }
+  EXPECT_GT(withCodes, 0u);
+  EXPECT_EQ(0u, bad) << "of " << withCodes << " words with codes";
+
+  const std::string kisha = Reading(u"きしゃ");
+  int found = 0;
+  ASSERT_EQ(1, file->GetCont(Key(kisha), found, 1));
+  ASSERT_EQ(1, found);
+  std::map<std::u16string, std::vector<uint16_t>> codes;
+  const CDicContEdit& cont = file->GetRecord().GetCont();
+  for (WORD i = 0; i < cont.GetTangoCount(); ++i) {
+    const CTangoInfoEdit& w = *cont.GetTango(i);
+    std::vector<uint16_t>& c = codes[Stored(kisha, w).notation];
+    const CBuf_t<BYTE>& imi = w.GetImiData();
+    for (DWORD k = 0; (w.GetWordFlag() & TANGO_F_IMI) && k + 1 < imi.GetLen(); k += 2)
+      c.push_back(static_cast<uint16_t>(imi.Get()[k] << 8 | imi.Get()[k + 1]));
+  }
+  EXPECT_EQ(mkdic::kPersonCode, codes[u"記者"].empty() ? 0 : codes[u"記者"][0]) << "a person";
+  EXPECT_EQ((std::vector<uint16_t>{mkdic::CategoryCode("人工物-乗り物"), mkdic::DomainCode("交通")}),
+            codes[u"汽車"]);
 }
 
 TEST_F(SmallSystemDic, FindsTheWordsOfTheExamplesWithTheirPartsOfSpeech) {

@@ -85,6 +85,11 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("names moved to the address dictionary", r.names.toPlaces);
     s += Line("attested names kept in the main dictionary", r.names.keptMain);
   }
+  if (r.semanticRead) {
+    s += "semantic codes\n";
+    s += Line("lexicon nouns with codes", r.semantic.lexiconWords);
+    s += Line("words given codes", r.semantic.words);
+  }
   if (r.pairsRead) {
     s += "co-occurrence pairs\n";
     s += Line("pair table rows", r.pairs.rows);

@@ -12,6 +12,7 @@
 #include "tools/mkdic/merge.h"
 #include "tools/mkdic/names.h"
 #include "tools/mkdic/pairs.h"
+#include "tools/mkdic/semantic_codes.h"
 #include "tools/mkdic/usage.h"
 
 namespace mkdic {
@@ -71,6 +72,9 @@ struct BuildReport {
   size_t kkcTriples = 0;  // the model's particle trigrams taken
   size_t kkcPairs = 0;    // of them, pair rows whose words the dictionary holds
   PairReport pairs;
+  // The semantic codes of juman-dic's nouns.
+  bool semanticRead = false;
+  SemanticReport semantic;
 };
 
 // The report as text for people, ending with the `top` commonest tags of

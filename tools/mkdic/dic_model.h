@@ -103,6 +103,9 @@ struct DicWord {
   // The stored part of the word's co-occurrence data (tools/mkdic/pairs.h);
   // empty: none.
   std::vector<uint8_t> cat;
+  // The word's semantic codes (tools/mkdic/semantic_codes.h), written as
+  // its meaning data; empty: none.
+  std::vector<uint16_t> imi;
 };
 
 struct DicRecord {

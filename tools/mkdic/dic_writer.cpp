@@ -380,6 +380,18 @@ bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit
       return false;
     }
   }
+  if (!word.imi.empty()) {
+    std::vector<BYTE> data;
+    for (uint16_t code : word.imi) {
+      data.push_back(static_cast<BYTE>(code >> 8));
+      data.push_back(static_cast<BYTE>(code));
+    }
+    if (!out->SetImiData(data.data(), static_cast<DWORD>(data.size()))) {
+      *error = EngineError("cannot give a word of reading " + Shown(reading) +
+                           " its semantic codes");
+      return false;
+    }
+  }
   if (!word.cat.empty()) {
     // The stored part goes in as the system part a maker's merge gives a
     // word that has none yet.

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "tools/jumandic/juman_dic.h"
+#include "tools/mkdic/semantic_codes.h"
 #include "tools/mkdic/canna_reader.h"
 #include "tools/mkdic/corpus_tables.h"
 #include "tools/mkdic/pairs.h"
@@ -289,7 +290,7 @@ namespace {
 // Reads the frequency data and the sources of added words the options
 // name.
 bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* vocabulary,
-                 BuildReport* report, std::string* error) {
+                 std::vector<SemanticWord>* semantic, BuildReport* report, std::string* error) {
   if (!options.kkcModelDir.empty()) {
     bool ok = ReadKkcUnigrams(
         options.kkcModelDir,
@@ -319,6 +320,10 @@ bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* v
           [&](const jumandic::Entry& e) {
             for (const jumandic::Spelling& s : e.spellings) {
               vocabulary->AddLoanword(e.reading, s.text, "juman-dic");
+            }
+            if (options.semanticCodes) {
+              SemanticWord w = SemanticWordOf(e);
+              if (!w.codes.empty()) semantic->push_back(std::move(w));
             }
           },
           error);
@@ -362,8 +367,9 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   }
   UsageData usage;
   Vocabulary vocabulary;
+  std::vector<SemanticWord> semantic;
   BuildReport sources;
-  if (!ReadSources(options, &usage, &vocabulary, &sources, error)) return false;
+  if (!ReadSources(options, &usage, &vocabulary, &semantic, &sources, error)) return false;
   frontEnd.AddNewWords(vocabulary.Words());
   frontEnd.Finish(&out->main);
   *report = frontEnd.report();
@@ -383,6 +389,10 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     report->words = out->main.WordCount();
     report->nameWords = out->names.WordCount();
     report->placeWords = out->places.WordCount();
+  }
+  if (!semantic.empty()) {
+    ApplySemanticCodes(semantic, &out->main, &report->semantic);
+    report->semanticRead = true;
   }
   std::vector<CorpusPair> pairs;
   if (!options.corpusPairsPath.empty()) {

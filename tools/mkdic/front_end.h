@@ -80,6 +80,9 @@ struct FrontEndOptions {
   bool kkcPairs = false;
   double kkcPairsMinLift = 0.5;
   std::string jumanDir;             // juman-dic's lexicon
+  // Semantic codes of juman-dic's nouns (its categories and domains) as
+  // the words' meaning data (with jumanDir).
+  bool semanticCodes = true;
   std::string cannaDumpDir;         // Canna's dictionaries dumped as text
   UsageWeights weights;
   double nameMinUsage = 0;          // see SplitNames

@@ -100,7 +100,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: mkdic [--ipadic DIR] [--map FILE] [--kkc DIR] [--corpus WORDS COMPOUNDS]\n"
                "             [--pairs FILE] [--no-pairs] [--no-kkc-pairs] [--kkc-pair-lift L]\n"
-               "             [--juman DIR] [--canna DIR] [--skk FILE]\n"
+               "             [--juman DIR] [--no-semantic-codes] [--canna DIR] [--skk FILE]\n"
                "             [--no-corpus] [--lexicon-only]\n"
                "             [--weights MODEL,CORPUS] [--name-min-usage P] [--small [LIST]]\n"
                "             [--dump FILE]\n"
@@ -117,6 +117,8 @@ void Usage() {
                "  --kkc-pair-lift L  take the trigrams whose noun makes the predicate 10^L\n"
                "                 times as likely after the particle, or more (default 0.5)\n"
                "  --juman DIR    juman-dic's lexicon (default %s)\n"
+               "  --no-semantic-codes  no semantic codes from juman-dic's categories and\n"
+               "                 domains\n"
                "  --canna DIR    Canna's dictionaries dumped as text (default %s)\n"
                "  --skk FILE     SKK-JISYO.L, for homophone groups and their examples\n"
                "                 (default %s)\n"
@@ -214,6 +216,8 @@ int main(int argc, char** argv) {
       options.kkcPairsMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--juman" && hasValue) {
       options.jumanDir = argv[++i];
+    } else if (arg == "--no-semantic-codes") {
+      options.semanticCodes = false;
     } else if (arg == "--canna" && hasValue) {
       options.cannaDumpDir = argv[++i];
     } else if (arg == "--no-corpus") {
