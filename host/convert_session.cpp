@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/dic_tool.h"
+
 namespace quibhost {
 
 namespace {
@@ -20,6 +22,10 @@ constexpr WORD kCandidateListKey = QUIBCE_KEY_FUNCTION | 242;
 constexpr WORD kNextClauseKey = QUIBCE_KEY_SHIFT | QUIBCE_KEY_RIGHT;
 constexpr WORD kCommitKey = QUIBCE_KEY_ENTER;
 constexpr WORD kCancelKey = QUIBCE_KEY_ESC;  // discards the composition
+constexpr WORD kBackspaceKey = QUIBCE_KEY_BACKSPACE;
+// The user-interface request of a packet that asks for the bell: the
+// session refused what the key asked.
+constexpr WORD kBell = 0x0001;
 
 // Request 824 writes its list into buffers that come without a size: 100
 // units per candidate, one length and one information byte per candidate,
@@ -37,6 +43,11 @@ bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
 bool IsKatakana(char16_t c) { return c >= 0x30A1 && c <= 0x30FA; }
 bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+// A letter as the composition shows romaji still waiting for their unit
+// (either width).
+bool IsRomajiShown(char16_t c) {
+  return IsLetter(c) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
+}
 bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
@@ -194,13 +205,18 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
     if (FileExists(folder + "quib20_names.dic")) out->names = folder + "quib20_names.dic";
     if (FileExists(folder + "quib20_places.dic")) out->places = folder + "quib20_places.dic";
   }
-  out->user.clear();
-  if (!user.empty()) {
-    out->user = DictionaryPath(user, ConfiguredFolder(host, "UsersDir"));
-    if (!FileExists(out->user)) {
-      *error = out->user + ": no such user dictionary";
-      return false;
-    }
+  out->user = user.empty() ? "" : DictionaryPath(user, ConfiguredFolder(host, "UsersDir"));
+  // Every file is checked as `quib dic` checks it, so that a session never
+  // opens without a dictionary it was given and converts in silence.
+  std::vector<std::string> systems = out->systems;
+  for (const std::string* other : {&out->names, &out->places}) {
+    if (!other->empty()) systems.push_back(*other);
+  }
+  bool readOnly = false;
+  if (!CheckSessionDictionaries(host, systems, out->user, &readOnly, error)) return false;
+  if (readOnly) {
+    fprintf(stderr, "%s: %s cannot be written by you: it converts, but nothing will be learned\n", who,
+            out->user.c_str());
   }
   return true;
 }
@@ -276,6 +292,7 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
     parm_.pDrmData = &drm_;
   }
 
+  writeFailures_ = host_.LastWriteFailure().number;
   // A session without a desktop: nothing converted here goes into the
   // typing history.
   session_ = core.CreateSession(&parm_, nullptr, nullptr, host_.FileManager(), 0);
@@ -313,6 +330,14 @@ void ConvertSession::Close() {
   if (probe_) host_.core().DestroySession(probe_);
   session_ = nullptr;
   probe_ = nullptr;
+}
+
+bool ConvertSession::LearningLost(std::string* why) {
+  const FileFailure failure = host_.LastWriteFailure();
+  if (failure.number == writeFailures_) return false;
+  writeFailures_ = failure.number;
+  *why = (failure.path.empty() ? "" : failure.path + ": ") + FileErrorText(failure.error);
+  return true;
 }
 
 bool ConvertSession::HalfWidthLettersAndDigits(std::string* error) {
@@ -556,16 +581,77 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
     Cancel();
     return false;
   };
-  // Text the session commits while the reading is typed (a character it
-  // does not hold commits what stands before it) comes first.
-  std::u16string early;
-  for (const KeyPress& key : keys) {
-    if (!Key(key, &packet)) return fail("the session refused a key of the reading");
-    if (packet.nResultKind == QUIBCE_RES_COMMIT && packet.pResultText != nullptr) {
-      early.append(reinterpret_cast<const char16_t*>(packet.pResultText), packet.wResultLen);
+  // Lists are read from the first clause on, as far as every clause before
+  // had its list read.
+  bool listsWhole = true;
+  const auto append = [&](const Conversion& part) {
+    out->text += part.text;
+    out->clauses.insert(out->clauses.end(), part.clauses.begin(), part.clauses.end());
+    if (listsWhole) out->listsRead += part.listsRead;
+    if (part.listsRead < part.clauses.size()) listsWhole = false;
+  };
+  // The composition's length as the session last showed it, pending
+  // romaji included.
+  size_t shown = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (!Key(keys[i], &packet)) return fail("the session refused a key of the reading");
+    if (packet.nResultKind == QUIBCE_RES_COMMIT && packet.pResultText != nullptr &&
+        packet.wResultLen > 0) {
+      // Text the session commits while the reading is typed (a character
+      // it does not hold commits what stands before it).
+      const std::u16string early(reinterpret_cast<const char16_t*>(packet.pResultText),
+                                 packet.wResultLen);
+      Conversion part;
+      part.text = early;
+      part.clauses.push_back(ConvertedClause{early, {early}});
+      part.listsRead = candidates > 0 ? 1 : 0;
+      append(part);
     }
+    const size_t now = packet.wDisplayValid ? packet.wCompLen : shown;
+    // A full composition takes no more: the session rings and leaves it
+    // as it was, or, for a romaji unit that no longer fits, drops the
+    // letters still waiting. As a user does then, convert and commit what
+    // is there and type the rest, the dropped letters again, into a new
+    // reading. A key that an empty composition refuses is not retried.
+    if ((packet.wUIRequest & kBell) && shown > 0 && now <= shown) {
+      size_t dropped = std::min(shown - now, i);
+      if (dropped == 0 && keys[i].code != QUIBCE_KEY_DIRECT_CHAR) {
+        // Refused with romaji of an unfinished unit waiting at the end:
+        // they are taken back and typed again with the rest, so that the
+        // unit is not committed as letters.
+        const std::u16string text = CompositionText(packet);
+        size_t waiting = 0;
+        while (waiting < i && waiting + 1 < text.size() &&
+               IsRomajiShown(text[text.size() - 1 - waiting])) {
+          ++waiting;
+        }
+        for (size_t k = 0; k < waiting; ++k) {
+          if (!Key(KeyPress{kBackspaceKey, 0}, &packet)) return fail("the session refused a key of the reading");
+        }
+        dropped = waiting;
+      }
+      Conversion part;
+      if (!CommitComposition(candidates, &part, error)) return fail(*error);
+      append(part);
+      shown = 0;
+      i -= dropped + 1;  // the loop's step types key i - dropped next
+      continue;
+    }
+    shown = now;
   }
-  if (!Key(KeyPress{kConvertKey, 0}, &packet)) return fail("the session refused to convert");
+  Conversion part;
+  if (!CommitComposition(candidates, &part, error)) return fail(*error);
+  append(part);
+  return true;
+}
+
+bool ConvertSession::CommitComposition(int candidates, Conversion* out, std::string* error) {
+  *out = Conversion();
+  QUIBCEPACKET packet;
+  if (!Key(KeyPress{kConvertKey, 0}, &packet)) {
+    *error = "the session refused to convert";
+    return false;
+  }
   std::vector<std::vector<std::u16string>> lists;
   if (candidates > 0 && packet.wDisplayValid && packet.pCompClause != nullptr) {
     const int clauses = packet.wCompClauseCount;
@@ -593,14 +679,21 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
       lists.push_back(list);
     }
   }
-  if (!Key(KeyPress{kCommitKey, 0}, &packet)) return fail("the session refused to commit");
+  if (!Key(KeyPress{kCommitKey, 0}, &packet)) {
+    *error = "the session refused to commit";
+    return false;
+  }
   if (packet.nResultKind != QUIBCE_RES_COMMIT && (packet.wChangeBits & QUIBCE_CHG_CANDCLOSE)) {
     // The key took the candidate of a list left open; the next commits.
-    if (!Key(KeyPress{kCommitKey, 0}, &packet)) return fail("the session refused to commit");
+    if (!Key(KeyPress{kCommitKey, 0}, &packet)) {
+      *error = "the session refused to commit";
+      return false;
+    }
   }
   if (packet.nResultKind != QUIBCE_RES_COMMIT || packet.pResultText == nullptr ||
       packet.wResultLen == 0) {
-    return fail("nothing was committed");
+    *error = "nothing was committed";
+    return false;
   }
   out->text.assign(reinterpret_cast<const char16_t*>(packet.pResultText), packet.wResultLen);
   // The clause boundaries of the result, in characters: one more entry
@@ -616,11 +709,6 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
     }
   } else {
     out->clauses.assign(1, ConvertedClause{out->text, {}});
-  }
-  if (!early.empty()) {
-    out->text = early + out->text;
-    out->clauses.insert(out->clauses.begin(), ConvertedClause{early, {early}});
-    lists.insert(lists.begin(), std::vector<std::u16string>{early});
   }
   if (candidates > 0) {
     out->listsRead = std::min(lists.size(), out->clauses.size());

@@ -99,7 +99,9 @@ class ConvertSession {
   // input, and gives symbols the width of the dictionary's notation.
   bool HalfWidthLettersAndDigits(std::string* error);
 
-  // Types `keys`, converts and commits. With `candidates` > 0 the first
+  // Types `keys`, converts and commits. Keys that a full composition does
+  // not take go into a new one once what it holds is committed, so that
+  // none is lost. With `candidates` > 0 the first
   // that many candidates of every clause are read before the commit, as
   // far as the session lets the keys focus a clause and open and leave its
   // list (`listsRead` says how far). On failure the composition is
@@ -124,6 +126,11 @@ class ConvertSession {
   // The candidate list of the clause in focus as request 824 gives it.
   bool CandidateList(std::vector<std::u16string>* candidates, int* current);
 
+  // Whether a write of the libraries was refused since Open or the last
+  // call that answered true: what the session learned could not be saved
+  // (a full disk). `why` names the file and the cause.
+  bool LearningLost(std::string* why);
+
   void* session() const { return session_; }
   // The answer of the request that switched the session on (the mode text
   // it starts with); its pointers hold until the next request.
@@ -134,6 +141,9 @@ class ConvertSession {
   static std::u16string CompositionText(const QUIBCEPACKET& packet);
   // Sends cancel keys until the composition is empty (a few at most).
   void Cancel();
+  // Converts the composition typed so far, reads the first `candidates` of
+  // each clause's list (none for 0) and commits it into `out`.
+  bool CommitComposition(int candidates, Conversion* out, std::string* error);
 
   // Commits one direct character alone (no composition open) and appends
   // what the session committed; false when it took nothing.
@@ -145,6 +155,7 @@ class ConvertSession {
 
   Host& host_;
   bool symbolsAsTyped_ = false;
+  long writeFailures_ = 0;  // the host's refused writes already reported
   void* session_ = nullptr;
   void* probe_ = nullptr;  // the romaji machine's session, opened on first use
   // Open parameters and the texts they point to live as long as the session.

@@ -1,11 +1,15 @@
 #include "host/dic_tool.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "host/convert_session.h"
 #include "host/quibhost.h"
 #include "platform/cm_functable.h"
 
@@ -49,10 +53,6 @@ std::string TooLong(const std::string& path) {
   return "the path" + Described(path) + " is longer than 260 bytes";
 }
 
-std::string Failed(const char* what, DWORD error) {
-  return std::string(what) + " (engine error " + std::to_string(error) + ": " +
-         DicErrorText(error) + ")";
-}
 
 // The registration's own error words (common command 32).
 std::string RegisterErrorText(DWORD code) {
@@ -134,9 +134,34 @@ std::string DicErrorText(DWORD error) {
 
 DicTool::DicTool(Host& host) : host_(host), engine_(host) {}
 
+void DicTool::Begin() { failureMark_ = host_.LastFileFailure().number; }
+
+std::string DicTool::FileCause(const std::string& named) const {
+  const FileFailure failure = host_.LastFileFailure();
+  if (failure.number != failureMark_ && IsFileFault(failure.error)) {
+    const bool other = !failure.path.empty() && failure.path != named;
+    return (other ? failure.path + ": " : "") + FileErrorText(failure.error);
+  }
+  // The engine refuses a file its owner may not read before it asks the
+  // system, whoever runs it.
+  struct stat st;
+  if (!named.empty() && stat(named.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ((st.st_mode & S_IRUSR) == 0 || access(named.c_str(), R_OK) != 0)) {
+    return FileErrorText(EACCES);
+  }
+  return "";
+}
+
+std::string DicTool::Failed(const std::string& what, DWORD error, const std::string& named) const {
+  const std::string cause = FileCause(named);
+  if (!cause.empty()) return what + " (" + cause + ")";
+  return what + " (engine error " + std::to_string(error) + ": " + DicErrorText(error) + ")";
+}
+
 DicTool::~DicTool() = default;
 
 bool DicTool::Start(std::string* error) {
+  Begin();
   if (engine_.library_path().empty()) {
     *error = "the dictionary engine library is not loaded";
     return false;
@@ -161,6 +186,7 @@ bool DicTool::Start(std::string* error) {
 }
 
 bool DicTool::CheckFile(const std::string& path, DicFileState* state, std::string* error) {
+  Begin();
   PathBuffer file;
   if (!file.Set(path)) {
     *error = TooLong(path);
@@ -171,7 +197,7 @@ bool DicTool::CheckFile(const std::string& path, DicFileState* state, std::strin
   r.pszDicPath = file.text;
   r.pData1 = &check;
   if (!engine_.CallDicCmn(DICCMN_CHECK_FILE, &r)) {
-    *error = HeldElsewhere(path) ? InUse(path) : path + ": " + Failed("cannot be tested", r.dwError);
+    *error = HeldElsewhere(path) ? InUse(path) : path + ": " + Failed("cannot be tested", r.dwError, path);
     return false;
   }
   if (!check.bExist) {
@@ -184,7 +210,81 @@ bool DicTool::CheckFile(const std::string& path, DicFileState* state, std::strin
   return true;
 }
 
+bool DicTool::Examine(const std::string& path, DicFileState* state, std::string* error) {
+  // A link is judged by the file it leads to: the engine opens that one.
+  std::string file = path, named = path;
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char target[PATH_MAX];
+    if (realpath(path.c_str(), target) == nullptr) {
+      *error = path + " is a link to no file";
+      return false;
+    }
+    file = target;
+    named = path + " (a link to " + file + ")";
+  }
+  if (!CheckFile(file, state, error)) {
+    if (file != path) *error = named + ": " + *error;
+    return false;
+  }
+  if (*state == DicFileState::kNotDictionary) {
+    *error = named + " is not a dictionary (damaged, or another kind of file)";
+    return false;
+  }
+  if (*state != DicFileState::kMissing || stat(file.c_str(), &st) != 0) return true;
+  // There, but the engine does not see it.
+  if (S_ISDIR(st.st_mode)) {
+    *error = named + " is a folder, not a dictionary file";
+  } else if (!S_ISREG(st.st_mode)) {
+    *error = named + " is not a regular file (a pipe, a device or a socket), not a dictionary";
+  } else {
+    *error = named + " lies outside the dictionary folders of " + host_.config_path() +
+             " (SystemdicDir " + ConfiguredFolder(host_, "SystemdicDir") + ", UsersDir " +
+             ConfiguredFolder(host_, "UsersDir") + "); the engine opens dictionaries only there";
+  }
+  return false;
+}
+
+bool CheckSessionDictionaries(Host& host, const std::vector<std::string>& systems,
+                              const std::string& user, bool* readOnly, std::string* error) {
+  if (readOnly) *readOnly = false;
+  DicTool tool(host);
+  if (!tool.Start(error)) return false;
+  for (const std::string& path : systems) {
+    DicFileState state;
+    if (!tool.Examine(path, &state, error)) return false;
+    if (state == DicFileState::kMissing) {
+      *error = path + ": no such system dictionary";
+      return false;
+    }
+    if (state == DicFileState::kUser) {
+      *error = path + " is a user dictionary, not a system dictionary";
+      return false;
+    }
+  }
+  if (user.empty()) return true;
+  DicFileState state;
+  if (!tool.Examine(user, &state, error)) return false;
+  if (state == DicFileState::kMissing) {
+    *error = user + ": no such user dictionary";
+    return false;
+  }
+  if (state == DicFileState::kSystem) {
+    *error = user + " is a system dictionary, not a user dictionary";
+    return false;
+  }
+  // As the engine judges it: the owner's write permission, and the
+  // system's answer for whoever runs it.
+  struct stat st;
+  if (readOnly) {
+    *readOnly = access(user.c_str(), W_OK) != 0 ||
+                (stat(user.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0);
+  }
+  return true;
+}
+
 bool DicTool::MakeUserDic(const std::string& path, std::string* error) {
+  Begin();
   PathBuffer file;
   if (!file.Set(path)) {
     *error = TooLong(path);
@@ -196,7 +296,7 @@ bool DicTool::MakeUserDic(const std::string& path, std::string* error) {
   r.lParam = 1;  // a user dictionary
   r.pData2 = const_cast<WCHAR*>(kTitle);
   if (!engine_.CallDicCmn(DICCMN_MAKE_DIC_FILE, &r)) {
-    *error = path + ": " + Failed("the user dictionary could not be made", r.dwError);
+    *error = path + ": " + Failed("the user dictionary could not be made", r.dwError, path);
     return false;
   }
   return true;
@@ -204,6 +304,7 @@ bool DicTool::MakeUserDic(const std::string& path, std::string* error) {
 
 bool DicTool::OpenSet(const std::string& user, const std::vector<std::string>& systems,
                       std::string* error) {
+  Begin();
   if (systems.empty() || systems.size() > static_cast<size_t>(kDicSetFileCount)) {
     *error = "a dictionary set takes one to ten system dictionaries";
     return false;
@@ -235,7 +336,9 @@ bool DicTool::OpenSet(const std::string& user, const std::vector<std::string>& s
   r = tagCMNPAC{};
   r.pDicFileSet = &names;
   if (!engine_.CallDicCmn(DICCMN_IS_DIC_SET_EXIST, &r) || r.lParam == 0) {
-    *error = "the dictionary set could not be built from its files";
+    const std::string cause = FileCause();
+    *error = "the dictionary set could not be built from its files" +
+             (cause.empty() ? std::string() : " (" + cause + ")");
     return false;
   }
   r = tagCMNPAC{};
@@ -250,6 +353,7 @@ bool DicTool::OpenSet(const std::string& user, const std::vector<std::string>& s
 
 bool DicTool::Collect(const std::string& reading, const BYTE* filter, std::vector<DicWord>* words,
                       std::string* error) {
+  Begin();
   if (!opened_) {
     tagCMNPAC open{};
     open.dwParam = kOpenRead;
@@ -351,6 +455,7 @@ bool DicTool::LookupStems(const std::string& reading, std::vector<DicWord>* word
 
 bool DicTool::Register(const std::string& reading, const std::u16string& notation, DWORD hinsi,
                        std::string* error, DWORD* code) {
+  Begin();
   std::string key = reading;
   std::u16string text = notation;
   tagTANGO word{reinterpret_cast<unsigned char*>(key.data()), text.data(), hinsi, TANGO_KIND_USER};
@@ -358,8 +463,10 @@ bool DicTool::Register(const std::string& reading, const std::u16string& notatio
   r.pData1 = &word;
   if (engine_.CallDicCmn(DICCMN_APPEND_WORD, &r)) return true;
   if (code != nullptr) *code = r.dwError;
+  const std::string cause = FileCause(user_);
   const std::string why = !user_.empty() && HeldElsewhere(user_) ? InUse(user_)
-                                                                  : RegisterErrorText(r.dwError);
+                          : !cause.empty()                       ? cause
+                                                                 : RegisterErrorText(r.dwError);
   *error = "the word was not registered: " + why + " (registration error " +
            std::to_string(r.dwError) + ")";
   return false;
@@ -367,6 +474,7 @@ bool DicTool::Register(const std::string& reading, const std::u16string& notatio
 
 bool DicTool::AddComment(const std::string& reading, const std::u16string& notation, DWORD hinsi,
                          const tagCMNTPAC& comment, std::string* error) {
+  Begin();
   std::string key = reading;
   std::u16string text = notation;
   tagTANGO word{reinterpret_cast<unsigned char*>(key.data()), text.data(), hinsi, TANGO_KIND_USER};
@@ -425,6 +533,7 @@ bool DicTool::PartOfSpeechNames(std::vector<std::pair<DWORD, std::string>>* name
 }
 
 bool DicTool::Close(std::string* error) {
+  Begin();
   tagCMNPAC r{};
   if (engine_.CallDicCmn(DICCMN_CLOSE, &r)) return true;
   *error = Failed("the dictionary set could not be closed", r.dwError);

@@ -20,6 +20,15 @@ namespace quibhost {
 
 class Host;
 
+// Checks the dictionaries a session is to open the way `quib dic` checks
+// them, before anything converts: each system dictionary must be one,
+// readable; the user dictionary (none when empty) must be a user
+// dictionary. False, with one message naming the file and the cause.
+// `readOnly` (may be null) says whether the user dictionary cannot be
+// written by this user: it converts, but nothing is learned.
+bool CheckSessionDictionaries(Host& host, const std::vector<std::string>& systems,
+                              const std::string& user, bool* readOnly, std::string* error);
+
 // One word as a lookup answers it.
 struct DicWord {
   std::u16string notation;        // with the ending of its dictionary form for a stem
@@ -52,6 +61,12 @@ class DicTool {
   bool Start(std::string* error);
   // What the file at `path` is.
   bool CheckFile(const std::string& path, DicFileState* state, std::string* error);
+  // What the file at `path` is, as CheckFile tells it, and false, with one
+  // message naming the file and the cause, where a command cannot use it:
+  // a folder, no regular file, outside the configured dictionary folders
+  // (after its links are followed), no dictionary (damaged, or another
+  // kind of file), or a test that failed (no permission, in use).
+  bool Examine(const std::string& path, DicFileState* state, std::string* error);
   // A new, empty user dictionary.
   bool MakeUserDic(const std::string& path, std::string* error);
   // Set 0 made of the user dictionary (may be empty) and the system
@@ -87,8 +102,22 @@ class DicTool {
   // to 16 of an analysis form), appended.
   bool Collect(const std::string& reading, const BYTE* filter, std::vector<DicWord>* words,
                std::string* error);
+  // A failure of the engine in words: `what` with the engine's error, or
+  // with the operating system's cause when a file call the engine made
+  // since the operation began was refused for one (no permission, a full
+  // disk).
+  // A cause on the file `named` leaves its name out.
+  std::string Failed(const std::string& what, DWORD error, const std::string& named = "") const;
+  // The cause the operating system gave for a refused file call since the
+  // operation began ("" when none): "FILE: permission denied", or
+  // "permission denied" when the file is `named`.
+  std::string FileCause(const std::string& named = "") const;
+  // Marks the start of an operation for FileCause.
+  void Begin();
+
   bool opened_ = false;
   std::string user_;  // the user dictionary of the set, "" for none
+  long failureMark_ = 0;  // the host's file failures before the operation
 
   Host& host_;
   DicEngine engine_;

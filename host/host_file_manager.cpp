@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
 namespace quibhost {
 
 namespace {
@@ -13,6 +17,14 @@ HostFileManager* Self(NSIO_MNG* m) { return static_cast<HostFileManager*>(m); }
 
 // The libraries take a handle of 0 as a failure, so a descriptor that came
 // out as 0 (standard input was closed) is moved up.
+// Notes a refused call for the messages and answers -1, errno kept.
+int Refused(NSIO_MNG* m, const char* path, int fd, bool write) {
+  const int error = errno;
+  Self(m)->NoteFailure(error, path, fd, write);
+  errno = error;
+  return -1;
+}
+
 int NeverZero(int fd) {
   if (fd != 0) return fd;
   int moved = fcntl(fd, F_DUPFD_CLOEXEC, 1);
@@ -22,7 +34,7 @@ int NeverZero(int fd) {
   return moved;
 }
 
-int OpenFile(NSIO_MNG*, NSIO_FLAG, const char* path, int mode, int perm) {
+int OpenFile(NSIO_MNG* m, NSIO_FLAG, const char* path, int mode, int perm) {
   if (!path) {
     errno = EFAULT;
     return -1;
@@ -47,10 +59,11 @@ int OpenFile(NSIO_MNG*, NSIO_FLAG, const char* path, int mode, int perm) {
   do {
     fd = open(path, flags | O_CLOEXEC, static_cast<mode_t>(perm));
   } while (fd < 0 && errno == EINTR);
-  return fd < 0 ? -1 : NeverZero(fd);
+  if (fd < 0) return Refused(m, path, -1, false);
+  return NeverZero(fd);
 }
 
-long ReadFile(NSIO_MNG*, int fd, void* buffer, long count) {
+long ReadFile(NSIO_MNG* m, int fd, void* buffer, long count) {
   if (count < 0 || (!buffer && count > 0)) {
     errno = EINVAL;
     return -1;
@@ -59,7 +72,7 @@ long ReadFile(NSIO_MNG*, int fd, void* buffer, long count) {
   do {
     n = read(fd, buffer, static_cast<size_t>(count));
   } while (n < 0 && errno == EINTR);
-  return n < 0 ? -1 : static_cast<long>(n);
+  return n < 0 ? Refused(m, nullptr, fd, false) : static_cast<long>(n);
 }
 
 // Writes everything or fails: the callers check only for -1, so a short
@@ -67,7 +80,7 @@ long ReadFile(NSIO_MNG*, int fd, void* buffer, long count) {
 long WriteFile(NSIO_MNG* m, int fd, const void* buffer, long count) {
   if (Self(m)->CountWriteAndCheckFailure()) {
     errno = ENOSPC;
-    return -1;
+    return Refused(m, nullptr, fd, true);
   }
   if (count < 0 || (!buffer && count > 0)) {
     errno = EINVAL;
@@ -79,7 +92,7 @@ long WriteFile(NSIO_MNG* m, int fd, const void* buffer, long count) {
     ssize_t n = write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return -1;
+      return Refused(m, nullptr, fd, true);
     }
     p += n;
     left -= static_cast<size_t>(n);
@@ -105,7 +118,7 @@ int LStatPath(NSIO_MNG*, NSIO_FLAG, const char* path, struct stat* st) {
 
 int CloseFile(NSIO_MNG*, int fd) { return close(fd) == 0 ? 0 : -1; }
 
-int CreateFile(NSIO_MNG*, NSIO_FLAG, const char* path, int perm) {
+int CreateFile(NSIO_MNG* m, NSIO_FLAG, const char* path, int perm) {
   if (!path) {
     errno = EFAULT;
     return -1;
@@ -114,7 +127,8 @@ int CreateFile(NSIO_MNG*, NSIO_FLAG, const char* path, int perm) {
   do {
     fd = open(path, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(perm));
   } while (fd < 0 && errno == EINTR);
-  return fd < 0 ? -1 : NeverZero(fd);
+  if (fd < 0) return Refused(m, path, -1, true);
+  return NeverZero(fd);
 }
 
 bool Origin(int origin, int* whence) {
@@ -178,7 +192,7 @@ int ControlFile(NSIO_MNG*, int fd, int cmd, void* arg) {
   return rc < 0 ? -1 : 0;
 }
 
-int TruncateFile(NSIO_MNG*, int fd, long length) {
+int TruncateFile(NSIO_MNG* m, int fd, long length) {
   if (length < 0) {
     errno = EINVAL;
     return -1;
@@ -187,7 +201,7 @@ int TruncateFile(NSIO_MNG*, int fd, long length) {
   do {
     rc = ftruncate(fd, static_cast<off_t>(length));
   } while (rc < 0 && errno == EINTR);
-  return rc < 0 ? -1 : 0;
+  return rc < 0 ? Refused(m, nullptr, fd, true) : 0;
 }
 
 template <typename Fn>
@@ -215,7 +229,75 @@ const NSIO_OPS* Operations() {
 
 }  // namespace
 
+std::string FileErrorText(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case ENOSPC:
+      return "no space left on the device";
+    case EDQUOT:
+      return "the disk quota is used up";
+    case EROFS:
+      return "the file system is read-only";
+    case EIO:
+      return "an input/output error of the device";
+    case EFBIG:
+      return "the file is too large";
+    case EMFILE:
+    case ENFILE:
+      return "too many open files";
+    default: {
+      std::string text = strerror(error);
+      if (!text.empty()) text[0] = static_cast<char>(tolower(static_cast<unsigned char>(text[0])));
+      return text;
+    }
+  }
+}
+
+bool IsFileFault(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EIO:
+    case EFBIG:
+    case EMFILE:
+    case ENFILE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 HostFileManager::HostFileManager() { ops = Operations(); }
+
+void HostFileManager::NoteFailure(int error, const char* path, int fd, bool write) {
+  std::string file;
+  if (path != nullptr) {
+    file = path;
+  } else if (fd >= 0) {
+    char link[64], target[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n > 0) file.assign(target, static_cast<size_t>(n));
+  }
+  std::lock_guard<std::mutex> hold(failures_mutex_);
+  last_failure_ = FileFailure{last_failure_.number + 1, error, write, file};
+  if (write) last_write_failure_ = last_failure_;
+}
+
+FileFailure HostFileManager::LastFailure() const {
+  std::lock_guard<std::mutex> hold(failures_mutex_);
+  return last_failure_;
+}
+
+FileFailure HostFileManager::LastWriteFailure() const {
+  std::lock_guard<std::mutex> hold(failures_mutex_);
+  return last_write_failure_;
+}
 
 void HostFileManager::FailWritesFrom(long n) {
   fail_from_.store(n > 0 ? writes_.load() + n : 0);

@@ -11,10 +11,29 @@
 #define QUIB_HOST_HOST_FILE_MANAGER_H
 
 #include <atomic>
+#include <mutex>
+#include <string>
 
 #include "platform/nsio.h"
 
 namespace quibhost {
+
+// A file call of the libraries that the operating system refused. The
+// libraries pass on only that a call failed; the host keeps why, so that a
+// message can name it (a file without permission, a full disk).
+struct FileFailure {
+  long number = 0;     // failures noted so far, this one included; 0: none
+  int error = 0;       // the errno
+  bool write = false;  // a write, creation or truncation (not an open)
+  std::string path;    // the file, "" when it could not be told
+};
+
+// The cause of an errno in plain words ("permission denied", "no space
+// left on the device").
+std::string FileErrorText(int error);
+// Whether an errno says why a file could not be used, as against a file
+// that is not there or a wrong argument, which callers test for.
+bool IsFileFault(int error);
 
 class HostFileManager : public NSIO_MNG {
  public:
@@ -33,7 +52,17 @@ class HostFileManager : public NSIO_MNG {
   // is to fail.
   bool CountWriteAndCheckFailure();
 
+  // Notes a refused call on `path` (or, when null, on the file of
+  // descriptor `fd`) with the errno it left.
+  void NoteFailure(int error, const char* path, int fd, bool write);
+  // The last refused call, and the last refused write.
+  FileFailure LastFailure() const;
+  FileFailure LastWriteFailure() const;
+
  private:
+  mutable std::mutex failures_mutex_;
+  FileFailure last_failure_;
+  FileFailure last_write_failure_;
   std::atomic<long> writes_{0};
   // The write number from which writes fail; 0 when none fail.
   std::atomic<long> fail_from_{0};

@@ -361,7 +361,16 @@ int Convert(VerbContext& context) {
     fprintf(stderr, "quib convert: %s\n", error.c_str());
     return kExitFailure;
   }
-  bool allConverted = true, listsNoted = false;
+  bool allConverted = true, listsNoted = false, learningLost = false;
+  // A write refused under the session (a full disk) loses what it learns:
+  // said once, and the run fails.
+  auto learning = [&] {
+    std::string why;
+    if (!learningLost && session.LearningLost(&why)) {
+      fprintf(stderr, "quib convert: what is learned cannot be saved: %s\n", why.c_str());
+      learningLost = true;
+    }
+  };
   auto convertOne = [&](const std::string& line, const std::string& where) {
     quibhost::Conversion conversion;
     std::string why;
@@ -410,6 +419,7 @@ int Convert(VerbContext& context) {
       printf("\n");
     }
     fflush(stdout);
+    learning();
   };
   if (args.readings.size() == 1 && args.readings[0] == "-") {
     std::string line;
@@ -430,7 +440,9 @@ int Convert(VerbContext& context) {
       convertOne(args.readings[i], "argument " + std::to_string(i + 1));
     }
   }
-  return allConverted ? 0 : kExitFailure;
+  session.Close();
+  learning();
+  return allConverted && !learningLost ? 0 : kExitFailure;
 }
 
 // ----- quib type ---------------------------------------------------------------
@@ -456,7 +468,14 @@ int Type(VerbContext& context) {
     fprintf(stderr, "quib type: %s\n", error.c_str());
     return kExitFailure;
   }
-  return quibhost::RunTypeFrontEnd(session, STDIN_FILENO, STDOUT_FILENO);
+  const int status = quibhost::RunTypeFrontEnd(session, STDIN_FILENO, STDOUT_FILENO);
+  // What the session learned last is saved as it closes.
+  session.Close();
+  if (status == 0 && session.LearningLost(&error)) {
+    fprintf(stderr, "quib type: what is learned cannot be saved: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  return status;
 }
 
 // ----- quib palette ------------------------------------------------------------
@@ -562,52 +581,13 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Tests a dictionary file through the engine; on failure prints why. A file
-// that exists but that the engine cannot see lies outside the folders the
-// engine may open.
-bool CheckDicFile(quibhost::DicTool& tool, quibhost::Host& host, const std::string& path,
-                  quibhost::DicFileState* state, const char* verb) {
+// Tests a dictionary file through the engine; on failure prints why.
+bool CheckDicFile(quibhost::DicTool& tool, const std::string& path, quibhost::DicFileState* state,
+                  const char* verb) {
   std::string error;
-  if (!tool.CheckFile(path, state, &error)) {
-    fprintf(stderr, "quib dic %s: %s\n", verb, error.c_str());
-    return false;
-  }
-  if (*state == quibhost::DicFileState::kMissing && IsFolder(path)) {
-    fprintf(stderr, "quib dic %s: %s is a folder, not a dictionary file\n", verb, path.c_str());
-    return false;
-  }
-  if (*state == quibhost::DicFileState::kMissing && FileExists(path) && !IsRegularFile(path)) {
-    fprintf(stderr, "quib dic %s: %s is not a regular file (a pipe, a device or a socket), not a dictionary\n",
-            verb, path.c_str());
-    return false;
-  }
-  if (*state == quibhost::DicFileState::kMissing && FileExists(path)) {
-    fprintf(stderr,
-            "quib dic %s: %s lies outside the dictionary folders of %s "
-            "(SystemdicDir %s, "
-            "UsersDir %s); the engine opens dictionaries only there\n",
-            verb, path.c_str(), host.config_path().c_str(), quibhost::ConfiguredFolder(host, "SystemdicDir").c_str(),
-            quibhost::ConfiguredFolder(host, "UsersDir").c_str());
-    return false;
-  }
-  if (*state == quibhost::DicFileState::kNotDictionary) {
-    fprintf(stderr,
-            "quib dic %s: %s is not a dictionary (damaged, or another kind of "
-            "file)\n",
-            verb, path.c_str());
-    return false;
-  }
-  return true;
+  if (tool.Examine(path, state, &error)) return true;
+  fprintf(stderr, "quib dic %s: %s\n", verb, error.c_str());
+  return false;
 }
 
 // The system dictionaries of a command: those named with --dic, else the
@@ -638,7 +618,7 @@ bool SystemDics(quibhost::DicTool& tool, quibhost::Host& host, const DicArgs& ar
   }
   for (const std::string& path : *paths) {
     quibhost::DicFileState state;
-    if (!CheckDicFile(tool, host, path, &state, verb)) return false;
+    if (!CheckDicFile(tool, path, &state, verb)) return false;
     if (state == quibhost::DicFileState::kMissing) {
       fprintf(stderr, "quib dic %s: %s: no such dictionary file\n", verb, path.c_str());
       return false;
@@ -717,7 +697,7 @@ int DicLookup(quibhost::Host& host, const std::vector<std::string>& all) {
   if (!args.user.empty()) {
     user = quibhost::DictionaryPath(args.user, quibhost::ConfiguredFolder(host, "UsersDir"));
     quibhost::DicFileState state;
-    if (!CheckDicFile(tool, host, user, &state, "lookup")) return kExitFailure;
+    if (!CheckDicFile(tool, user, &state, "lookup")) return kExitFailure;
     if (state != quibhost::DicFileState::kUser) {
       fprintf(stderr, "quib dic lookup: %s: %s\n", user.c_str(),
               state == quibhost::DicFileState::kMissing ? "no such dictionary file"
@@ -842,7 +822,7 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
   if (!SystemDics(tool, host, args, "add", &systems)) return kExitFailure;
   const std::string user = quibhost::DictionaryPath(args.user, quibhost::ConfiguredFolder(host, "UsersDir"));
   quibhost::DicFileState state;
-  if (!CheckDicFile(tool, host, user, &state, "add")) return kExitFailure;
+  if (!CheckDicFile(tool, user, &state, "add")) return kExitFailure;
   if (state == quibhost::DicFileState::kSystem) {
     fprintf(stderr, "quib dic add: %s is a system dictionary, not a user dictionary\n",
             user.c_str());

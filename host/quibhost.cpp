@@ -238,5 +238,7 @@ const CoreExports& Host::core() const { return impl_->core; }
 
 void Host::FailWritesFrom(long n) { impl_->file_manager.FailWritesFrom(n); }
 long Host::WriteCount() const { return impl_->file_manager.WriteCount(); }
+FileFailure Host::LastFileFailure() const { return impl_->file_manager.LastFailure(); }
+FileFailure Host::LastWriteFailure() const { return impl_->file_manager.LastWriteFailure(); }
 
 }  // namespace quibhost

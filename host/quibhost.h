@@ -24,6 +24,7 @@
 #include "ce/header/quib_openparm.h"
 #include "ce/header/quibce_packet.h"
 #include "ce/header/roma_kana_info.h"
+#include "host/host_file_manager.h"
 #include "platform/cm_functable.h"
 
 // What the core's desktop exports take and give; the host never looks
@@ -150,6 +151,10 @@ class Host {
   // Number of writes done through the file manager since start (successful
   // or not); lets a test find every write point of an operation.
   long WriteCount() const;
+  // The last file call of the libraries that the operating system refused,
+  // and the last refused write (see HostFileManager).
+  FileFailure LastFileFailure() const;
+  FileFailure LastWriteFailure() const;
 
  private:
   struct Impl;

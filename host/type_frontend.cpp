@@ -138,7 +138,7 @@ int RunTypeFrontEnd(ConvertSession& session, int in, int out) {
   screen.Update(session.opening_packet(), session);
   WriteAll(out, screen.Render());
   std::string pending;
-  bool inputEnded = false;
+  bool inputEnded = false, learningLost = false;
   while (!inputEnded || !pending.empty()) {
     // More bytes: wait for them unless the front of what came is a whole
     // key, and only briefly when a sequence may be under way.
@@ -166,11 +166,16 @@ int RunTypeFrontEnd(ConvertSession& session, int in, int out) {
     if (what != TerminalInput::kKey) continue;
     QUIBCEPACKET packet;
     if (!session.Key(key, &packet)) continue;
+    std::string why;
+    if (!learningLost && session.LearningLost(&why)) {
+      fprintf(stderr, "quib type: what is learned cannot be saved: %s\r\n", why.c_str());
+      learningLost = true;
+    }
     screen.Update(packet, session);
     WriteAll(out, screen.Render());
   }
   WriteAll(out, "\n");
-  return 0;
+  return learningLost ? 1 : 0;
 }
 
 }  // namespace quibhost

@@ -34,8 +34,10 @@ struct TypeScreen {
 
 // Runs the editor reading keys from descriptor `in` and drawing on `out`
 // until the user ends it or the input ends. The terminal, when `in` is
-// one, is put into raw mode for the run and restored after. Returns the
-// exit code of the command.
+// one, is put into raw mode for the run and restored after. When what the
+// session learns cannot be saved (a refused write: a full disk), standard
+// error says so once and the exit code is 1. Returns the exit code of the
+// command.
 int RunTypeFrontEnd(ConvertSession& session, int in, int out);
 
 }  // namespace quibhost

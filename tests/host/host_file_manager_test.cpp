@@ -239,4 +239,50 @@ TEST(HostFileManager, FaultInjectionFailsTheChosenWriteAndLater) {
   EXPECT_EQ("ad", ReadText(dir.File("f"))) << "failed writes wrote nothing";
 }
 
+// A refused call is kept with its cause and its file, so that a message
+// can name them; a refused open is no refused write.
+TEST(HostFileManager, RefusedCallsAreKeptWithTheirFileAndCause) {
+  TempDir dir;
+  quibhost::Host host;
+  NSIO_MNG* m = host.FileManager();
+  EXPECT_EQ(0, host.LastFileFailure().number) << "none yet";
+  const std::string missing = dir.File("none/f");
+  EXPECT_EQ(-1, nsio::Open(m, 0, missing.c_str(), NSIO_OPEN_READ, 0));
+  quibhost::FileFailure failure = host.LastFileFailure();
+  EXPECT_EQ(1, failure.number);
+  EXPECT_EQ(ENOENT, failure.error);
+  EXPECT_EQ(missing, failure.path);
+  EXPECT_FALSE(failure.write);
+  EXPECT_EQ(0, host.LastWriteFailure().number);
+
+  const std::string path = dir.File("f");
+  int fd = nsio::Create(m, 0, path.c_str(), 0600);
+  ASSERT_GT(fd, 0);
+  host.FailWritesFrom(1);
+  EXPECT_EQ(-1, nsio::Write(m, fd, "a", 1));
+  host.FailWritesFrom(0);
+  nsio::Close(m, fd);
+  failure = host.LastWriteFailure();
+  EXPECT_EQ(2, failure.number);
+  EXPECT_EQ(ENOSPC, failure.error);
+  EXPECT_EQ(path, failure.path) << "the descriptor's file";
+  EXPECT_TRUE(failure.write);
+  EXPECT_EQ(2, host.LastFileFailure().number);
+
+  const struct {
+    int error;
+    const char* text;
+    bool fault;
+  } causes[] = {
+      {EACCES, "permission denied", true},
+      {ENOSPC, "no space left on the device", true},
+      {EROFS, "the file system is read-only", true},
+      {ENOENT, "no such file or directory", false},
+  };
+  for (const auto& c : causes) {
+    EXPECT_EQ(c.text, quibhost::FileErrorText(c.error));
+    EXPECT_EQ(c.fault, quibhost::IsFileFault(c.error)) << c.text;
+  }
+}
+
 }  // namespace

@@ -1,13 +1,17 @@
 // Runs the built `quib` program the way a user does.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <errno.h>
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -602,6 +606,106 @@ TEST(QuibCommand, ConvertReadsTheCandidateListOfEveryClause) {
   EXPECT_NE(std::string::npos, lines[1].find("\tわたしは")) << "the kana follow the word:\n" << out;
 }
 
+std::string Repeated(const std::string& piece, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+size_t Occurrences(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = 0; (at = text.find(piece, at)) != std::string::npos; at += piece.size()) ++n;
+  return n;
+}
+
+// A line longer than a composition holds (100 characters) converts in
+// pieces, as a user commits a full composition and types on: nothing of it
+// is dropped. Small kana and digits come out as typed, so their count is
+// exact; a sentence loses at most the occurrences a commit cuts through,
+// and romaji cut inside a unit are not committed as letters.
+TEST(QuibCommand, ConvertLosesNoCharacterOfALongLine) {
+  TempDir dir;
+  const std::string input = dir.File("input.txt");
+  const std::string small = Repeated("ぁぃぅぇぉ", 200);  // 1,000 kana
+  const std::string digits = Repeated("0123456789", 100);
+  const std::string longLine = Repeated("ゐゑ", 5000);  // 10,000 kana, 30 KB
+  WriteText(input, small + "\n" + digits + "\n" + Repeated("わたしはきょう", 143) + "\n" +
+                       Repeated("watashihakyou", 80) + "\n" + longLine + "\n");
+  const std::vector<std::string> lines =
+      Lines(ConvertOutput("- <" + Quoted(input) + " 2>/dev/null"));
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ(small, lines[0]);
+  EXPECT_EQ(digits, lines[1]);
+  // 1,001 kana: about ten compositions, each cut able to spoil one or two
+  // sentences.
+  EXPECT_GE(Occurrences(lines[2], "私は今日"), 143u - 20u) << lines[2];
+  EXPECT_GE(Occurrences(lines[3], "私は今日"), 80u - 12u) << lines[3];
+  EXPECT_EQ(lines[3].end(), std::find_if(lines[3].begin(), lines[3].end(), [](char c) {
+              return isalpha(static_cast<unsigned char>(c));
+            })) << "no romaji committed as letters: " << lines[3];
+  EXPECT_EQ(longLine.size(), lines[4].size());
+  EXPECT_TRUE(longLine == lines[4]) << "the 30 KB line comes back whole";
+}
+
+// The resident memory of `pid` in kB (VmRSS), -1 when unknown.
+long ResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// quib convert as a coprocess converts line after line in one session: its
+// memory after many lines stays where it was after the first hundred.
+TEST(QuibCommand, ConvertMemoryStaysFlatOverManyLines) {
+  int toChild[2], fromChild[2];
+  ASSERT_EQ(0, pipe(toChild));
+  ASSERT_EQ(0, pipe(fromChild));
+  const std::string config = quibhost::DefaultConfigPath();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(toChild[0], 0);
+    dup2(fromChild[1], 1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1], null}) close(fd);
+    // Freed memory is handed back at once rather than held in quarantine,
+    // so that what the run keeps is what it holds.
+    setenv("ASAN_OPTIONS", "quarantine_size_mb=0:thread_local_quarantine_size_kb=0", 1);
+    execl(kQuib.c_str(), kQuib.c_str(), "--config", config.c_str(), "convert", "-",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  FILE* in = fdopen(toChild[1], "w");
+  FILE* out = fdopen(fromChild[0], "r");
+  ASSERT_TRUE(in && out);
+  const char* readings[] = {"わたしはきょう", "かみにかく", "watashihagakusei", "あしたはあめ"};
+  char answer[4096];
+  const auto convert = [&](int lines) {
+    for (int i = 0; i < lines; ++i) {
+      fprintf(in, "%s\n", readings[i % 4]);
+      fflush(in);
+      if (!fgets(answer, sizeof answer, out)) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(convert(100));
+  const long early = ResidentKb(pid);
+  ASSERT_TRUE(convert(2000));
+  const long late = ResidentKb(pid);
+  fclose(in);
+  fclose(out);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_GT(early, 0);
+  EXPECT_LE(late - early, 1024) << "kB after 100 lines: " << early << ", after 2,100: " << late;
+}
+
 // quib dic over a configuration whose system-dictionary folder holds a
 // copy of the build's small dictionary (and no full one) and a damaged file.
 class QuibDicCommand : public ::testing::Test {
@@ -791,6 +895,149 @@ TEST_F(QuibDicCommand, BusyFilesFoldersAndBadTextAreNamedPlainly) {
   close(fd);
   ASSERT_EQ(0, Dic("add くいぶ 杭部 名詞 --user busy.dic", &out)) << "free again: " << out;
   EXPECT_FALSE(std::filesystem::exists(dir_.File("users/u.dic"))) << "no refused add made a file";
+}
+
+// A user dictionary that convert, type and keys cannot use stops them
+// before anything converts, with one message naming the file and the
+// cause, as quib dic names it: a session never opens without a dictionary
+// it was given. The engine goes by its owner's permission bits, so modes
+// 000 and 400 tell the same for every user, root included.
+TEST_F(QuibDicCommand, SessionsStopOnADictionaryTheyCannotUse) {
+  std::string out;
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out)) << out;
+  const std::string users = dir_.File("users/"), mine = users + "mine.dic";
+  mkdir((users + "folder.dic").c_str(), 0700);
+  ASSERT_EQ(0, mkfifo((users + "pipe.dic").c_str(), 0600));
+  WriteText(users + "empty.dic", "");
+  WriteText(users + "cut.dic", quibhost_test::ReadText(mine).substr(0, 1000));
+  ASSERT_EQ(0, symlink("/etc/passwd", (users + "passwd.dic").c_str()));
+  std::filesystem::copy_file(mine, dir_.File("outside/mine.dic"));
+  for (const char* mode : {"000", "400"}) {
+    const std::string copy = users + mode + ".dic";
+    std::filesystem::copy_file(mine, copy);
+    chmod(copy.c_str(), static_cast<mode_t>(std::stoi(mode, nullptr, 8)));
+  }
+  const std::string small = dir_.File("systemdic/quib20_small.dic");
+  const struct {
+    const char* what;
+    std::string user;
+    int code;
+    std::string expected;
+  } cases[] = {
+      {"a folder", "folder.dic", 1, users + "folder.dic is a folder, not a dictionary file"},
+      {"a named pipe", "pipe.dic", 1, users + "pipe.dic is not a regular file"},
+      {"an empty file", "empty.dic", 1, users + "empty.dic is not a dictionary (damaged"},
+      {"a truncated dictionary", "cut.dic", 1, users + "cut.dic is not a dictionary (damaged"},
+      {"a system dictionary", small, 1, small + " is a system dictionary, not a user dictionary"},
+      {"a link out of the folders", "passwd.dic", 1,
+       users + "passwd.dic (a link to /etc/passwd) lies outside the dictionary folders"},
+      {"a path outside the folders", dir_.File("outside/mine.dic"), 1,
+       dir_.File("outside/mine.dic") + " lies outside the dictionary folders"},
+      {"no such file", "none.dic", 1, users + "none.dic: no such user dictionary"},
+      {"mode 000", "000.dic", 1, users + "000.dic: cannot be tested (permission denied)"},
+      {"mode 400: converts, learns nothing", "400.dic", 0,
+       users + "400.dic cannot be written by you: it converts, but nothing will be learned"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.code, Quib("convert --user " + Quoted(c.user) + " くいぶ", &out)) << c.what << ": " << out;
+    EXPECT_NE(std::string::npos, out.find("quib convert: " + c.expected)) << c.what << ": " << out;
+    EXPECT_EQ(c.code == 0, out.find("久伊部") != std::string::npos)
+        << c.what << ": converts with the dictionary or not at all: " << out;
+    EXPECT_EQ(1, std::count(out.begin(), out.end(), '\n') - (c.code == 0 ? 1 : 0) -
+                     (out.find("the small test dictionary") != std::string::npos ? 1 : 0))
+        << c.what << ": one message: " << out;
+  }
+  EXPECT_EQ(1, Quib("keys --user 000.dic a", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("quib keys: " + users + "000.dic: cannot be tested (permission denied)"))
+      << out;
+  // The system dictionary read by nobody: convert stops, dic names it.
+  chmod(small.c_str(), 0);
+  EXPECT_EQ(1, Quib("convert わたし", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("quib convert: " + small + ": cannot be tested (permission denied)"))
+      << out;
+  EXPECT_EQ(1, Dic("lookup かみ", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find(small + ": cannot be tested (permission denied)")) << out;
+  chmod(small.c_str(), 0644);
+}
+
+// As another user, a system dictionary that only its owner may read stops
+// quib convert, and quib dic names the permission. Run as root (as CI is),
+// quib runs as nobody; otherwise, or where nobody cannot reach the build,
+// the test is skipped.
+TEST_F(QuibDicCommand, AnotherUserWithoutPermissionIsToldSo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run quib as another user";
+  const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  std::string out;
+  chmod(dir_.path().c_str(), 0755);
+  for (const char* folder : {"systemdic", "users"}) chmod(dir_.File(folder).c_str(), 0755);
+  chmod(config_.c_str(), 0644);
+  if (RunQuib("--config " + Quoted(config_) + " --version", &out, asNobody) != 0) {
+    GTEST_SKIP() << "nobody cannot run the built quib here: " << out;
+  }
+  const std::string small = dir_.File("systemdic/quib20_small.dic");
+  chmod(small.c_str(), 0600);
+  const struct {
+    std::string args;
+    std::string expected;
+  } cases[] = {
+      {"convert わたしはがくせいです", "quib convert: " + small + ": cannot be tested (permission denied)"},
+      {"dic lookup かみ", "quib dic lookup: " + small + ": cannot be tested (permission denied)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(1, RunQuib("--config " + Quoted(config_) + " " + c.args, &out, asNobody)) << out;
+    EXPECT_NE(std::string::npos, out.find(c.expected)) << out;
+    EXPECT_EQ(std::string::npos, out.find("engine error")) << out;
+  }
+}
+
+// A full disk is named, by quib dic and by a conversion whose learning
+// cannot be saved, and what the dictionary held before survives. The user
+// folder is a 512 KB memory file system, filled up; where mounting is not
+// allowed the test is skipped.
+TEST_F(QuibDicCommand, AFullDiskIsNamedAndLosesNothing) {
+  const std::string users = dir_.File("users");
+  if (mount("tmpfs", users.c_str(), "tmpfs", 0, "size=512k,mode=0700") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here: " << strerror(errno);
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{users};
+  std::string out;
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out)) << out;
+  // The rest of the file system taken by a filler.
+  const std::string filler = users + "/filler";
+  {
+    FILE* f = fopen(filler.c_str(), "w");
+    ASSERT_TRUE(f);
+    const std::string block(4096, 'x');
+    while (fwrite(block.data(), 1, block.size(), f) == block.size() && fflush(f) == 0) {
+    }
+    fclose(f);
+  }
+  const struct {
+    const char* what;
+    std::string args;
+    std::string expected;
+  } cases[] = {
+      {"a word into the dictionary", "dic add くいべ 杭部 名詞 --user mine.dic",
+       "quib dic add: the word was not registered: " + users + "/mine.dic"},
+      {"a new dictionary", "dic add かみ 紙 名詞 --user new.dic",
+       "quib dic add: " + users + "/new.dic: the user dictionary could not be made"},
+      {"learning while converting", "convert --user mine.dic くいぶ かみ",
+       "quib convert: what is learned cannot be saved: " + users + "/mine.dic"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(1, Quib(c.args, &out)) << c.what << ": " << out;
+    EXPECT_NE(std::string::npos, out.find(c.expected)) << c.what << ": " << out;
+    EXPECT_NE(std::string::npos, out.find("no space left on the device")) << c.what << ": " << out;
+    EXPECT_EQ(1u, Occurrences(out, "no space left")) << c.what << ": said once: " << out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(users + "/new.dic")) << "no half-made dictionary is left";
+  unlink(filler.c_str());
+  ASSERT_EQ(0, Dic("lookup くいぶ --user mine.dic", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("久伊部\t名詞")) << "the word registered before: " << out;
+  ASSERT_EQ(0, Dic("add くいべ 杭部 名詞 --user mine.dic", &out)) << "room again: " << out;
 }
 
 }  // namespace
