@@ -457,6 +457,9 @@ class CAnalysis {
   short SeedableAt(short pos) const;
   // Whether slot `l` holds such a seed.
   bool SymbolSeeded(short l) const { return SlotOkIndex(l) && (m_dwSymbolSeeds >> l) & 1u; }
+  // Whether `row` is the seed row of a slot whose seed stands for no
+  // committed clause (a reading typed afresh, or after a symbol).
+  bool LooseSeedRow(const KHTBL* row) const;
   // For a seed that stands for no committed clause: the row of the word
   // the slot picks without the seed where that word reaches beyond the
   // seed's ancillary run or is the cheaper reading of it (the seed row is
@@ -467,6 +470,11 @@ class CAnalysis {
   // the seed's ancillary run ends, is the cheaper reading of the run. The
   // word's dictionary data is the pick's current word.
   bool WordCheaperThanRun(const KHTBL& word, const KHTBL& run) const;
+  // Whether the word the slot picked without the loose seed wins over a
+  // run whose first word follows only a verb form: it reads the run's
+  // syllables whole where the run is two words or more, or it is a noun
+  // in place of the run's first word whose particles read the rest.
+  static bool WordOverVerbFormRun(const KHTBL& word, const KHTBL& run);
   short ParaMake();
   short KaiBun();
   short YomiMake();

@@ -362,6 +362,16 @@ void CAnalysis::FuzoHinSet(const KHTBL* row, unsigned char* out) {
   out[3] = h[16];
   out[4] = h[19];
   if ((row->byKind & 0x80) && ((h[15] & 0x33) || (h[16] & 0x03) || (h[14] & 0x03))) out[4] = 1;
+  // A seed that stands for no committed clause stands for whatever word
+  // the user committed before the piece: a noun, or a verb's euphonic form
+  // (書い|た, 書い|てしまった), the one verb form whose endings (た, て,
+  // たら, たり, ちゃ) no noun takes. The godan class with the euphonic form
+  // lets only the words made for that form join (its variant bit keeps
+  // out the words of the plain ren'you form: ます, たい).
+  if (LooseSeedRow(row)) {
+    out[2] |= 0x80;
+    out[4] |= 0x42;
+  }
 }
 
 // ---- Connection tests ------------------------------------------------------------

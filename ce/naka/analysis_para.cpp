@@ -3,6 +3,7 @@
 // dictionaries allow, each hit becomes candidate rows, the grammar parses
 // extend every open row as the length grows, and the picker settles the
 // slot's answer from the rows.
+#include <cstdint>
 #include <cstring>
 
 #include "ce/convert_engine.h"
@@ -95,6 +96,17 @@ short CAnalysis::ParaSeedAfterSymbolWanted(short pos) const {
   const unsigned char before = m_pYomi[pos - 1];
   if (before >= kWo || (before >= '0' && before <= '9')) return 0;
   return SeedableAt(pos);
+}
+
+bool CAnalysis::LooseSeedRow(const KHTBL* row) const {
+  // Rows parsed outside the slot table (proof-reading's own) are no seeds.
+  const auto at = reinterpret_cast<std::uintptr_t>(row);
+  const auto first = reinterpret_cast<std::uintptr_t>(m_pKhTbl);
+  if (m_pKhTbl == nullptr || at < first || at >= first + sizeof(KHTBL) * kKhTblRows) return false;
+  const std::size_t index = (at - first) / sizeof(KHTBL);
+  if (index % kKhTblSlotRows != 0 || row->byKind != 0x80 || row->byStemEnd != 0) return false;
+  const short l = static_cast<short>(index / kKhTblSlotRows);
+  return (m_bLooseSeed && l == m_nRouteSlot[0]) || SymbolSeeded(l);
 }
 
 short CAnalysis::SeedableAt(short pos) const {

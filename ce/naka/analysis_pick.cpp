@@ -94,6 +94,7 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   m_bSeedTrial = 0;
   if (word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln) return word;
   if (word >= 0 && WordCheaperThanRun(m_pKhTbl[word], kept)) return word;
+  if (word >= 0 && WordOverVerbFormRun(m_pKhTbl[word], kept)) return word;
   seed = kept;
   // The ancillary reading stands: a word inside its run is no reading of
   // the start.
@@ -128,6 +129,28 @@ bool CAnalysis::WordCheaperThanRun(const KHTBL& word, const KHTBL& run) const {
   short at = 0;
   if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return false;
   return cost + AncillaryCost(y, word.byStemEnd, end) < AncillaryCost(y, 0, run.realln);
+}
+
+bool CAnalysis::WordOverVerbFormRun(const KHTBL& word, const KHTBL& run) {
+  // The seed row keeps the connection class of its run's first word: a
+  // word that nouns take has the noun bit there.
+  constexpr BYTE kNounConnection = 0x20;
+  if (run.abyHinsi[17] & kNounConnection) return false;
+  // A run that needs the verb form guesses at a word no one sees, so a
+  // word that reads its syllables is the likelier reading: one word rather
+  // than two or more endings (棚 for た + な, 敵 for て + き, 足し of
+  // 足しました for た + し), or a noun in place of the run's first ending
+  // whose own particles read the rest of the run (他の for た + の, 他は
+  // against た). A bare noun in place of the ending (他, 手) gives way to
+  // it: た|後で, て|しまった; so does a word that reads the ending and
+  // part of what follows it (多野 + で against た + の + で).
+  const int end = std::max(word.byStemEnd, word.byGobiEnd);
+  if (run.byFuzoCnt >= 2 && end >= run.realln) return true;
+  if (run.byFuzoCnt < 1 || run.byFuzoCnt > kFuzoHistoryLen) return false;
+  constexpr BYTE kEndMask = 0x3F;  // the history keeps flags above the end
+  const int firstEnd = run.abyFuzoEnd[run.byFuzoCnt - 1] & kEndMask;
+  return word.byStemEnd == firstEnd && end == word.byStemEnd && word.realln >= run.realln &&
+         word.realln > end;
 }
 
 short CAnalysis::PickHyoki(short limit, short levels) {

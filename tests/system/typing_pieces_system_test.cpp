@@ -172,6 +172,8 @@ TEST_F(TypingPiecesSystemTest, AReadingThatBeginsWithAnAncillaryWordKeepsItInKan
       "けれどもいい", "だけだ", "ばかりだ", "がすきだ", "までいく", "をみた",   "がいる",
       "をかう",   "からでる", "よりよい", "をとる",     "がくる",   "にすむ",   "でかう",
       "へかえる", "もある",   "のいえ",   "がほしい",   "をたべる",
+      // Endings of a verb form committed before the piece.
+      "たあとで", "てしまった", "ていた", "てから", "たら", "てもいい",
   };
   for (const char* fragment : fragments) {
     const std::string reading(fragment);
