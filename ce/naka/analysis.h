@@ -475,6 +475,11 @@ class CAnalysis {
   // syllables whole where the run is two words or more, or it is a noun
   // in place of the run's first word whose particles read the rest.
   static bool WordOverVerbFormRun(const KHTBL& word, const KHTBL& run);
+  // For an alternative pick of a slot whose loose seed gave way to a
+  // word: the row of the word the alternative picks where it reaches
+  // beyond the seed's run or reads in kana, else -1 with the run put back
+  // as the slot's seed row and the words inside it cleared.
+  short PickOverLooseRunForAlt(short limit, short levels);
   short ParaMake();
   short KaiBun();
   short YomiMake();
@@ -1632,6 +1637,10 @@ class CAnalysis {
   // Slots (one bit each) whose phrase holds a seed after a typed symbol.
   DWORD m_dwSymbolSeeds{};
   LONG m_bSeedTrial{};  // the pick runs without its loose seed
+  // Per slot, the ancillary run of a loose seed that gave way to a word in
+  // the slot's pick (realln 0: none); the slot's alternative picks answer
+  // with it (PickOverLooseRunForAlt).
+  KHTBL m_aLooseRun[kSlotCount]{};
   SHORT m_nYomiPosCur{};  // reading position of the current clause
   // The longest word end among the candidates of each route's A answer
   // ([0], [1]) with a second value per route ([2], [3]), and the current

@@ -74,6 +74,8 @@ constexpr int kStyleLiterary = 0x2000;
 
 short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   KHTBL& seed = m_pKhTbl[m_nKohoFirst];
+  const short slot = static_cast<short>(m_nParaStep - 1);
+  if (m_nAltPick == 0) m_aLooseRun[slot] = KHTBL{};
   if (seed.byState == KHSTATE_FREE || seed.byStemEnd != 0) return -1;
   if (seed.realln == 0) {
     seed = KHTBL{};
@@ -92,9 +94,11 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   m_bSeedTrial = 1;
   const short word = PickHyoki(limit, levels);
   m_bSeedTrial = 0;
-  if (word >= 0 && wordEnd(m_pKhTbl[word]) > kept.realln) return word;
-  if (word >= 0 && WordCheaperThanRun(m_pKhTbl[word], kept)) return word;
-  if (word >= 0 && WordOverVerbFormRun(m_pKhTbl[word], kept)) return word;
+  if (word >= 0 && (wordEnd(m_pKhTbl[word]) > kept.realln || WordCheaperThanRun(m_pKhTbl[word], kept) ||
+                    WordOverVerbFormRun(m_pKhTbl[word], kept))) {
+    if (m_nAltPick == 0) m_aLooseRun[slot] = kept;
+    return word;
+  }
   seed = kept;
   // The ancillary reading stands: a word inside its run is no reading of
   // the start.
@@ -102,6 +106,36 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
     KHTBL& row = m_pKhTbl[r];
     if (row.byState != KHSTATE_FREE && row.byStemEnd != 0 && wordEnd(row) <= seed.realln) {
       row = KHTBL{};
+    }
+  }
+  return -1;
+}
+
+short CAnalysis::PickOverLooseRunForAlt(short limit, short levels) {
+  // The alternative picks of the slot offer a shorter first clause. Where
+  // the word that won over the run is cut back to a word inside the run
+  // (葉 of はつうじょう, 二 of にへんかん, ヲ after a space), that word is no
+  // reading of the start, as when the run stands: the run is the shorter
+  // clause (は|通常, に|変換). A word the alternative reads in kana shows
+  // the run as typed already (と, も) and stays.
+  const KHTBL run = m_aLooseRun[m_nParaStep - 1];
+  m_bSeedTrial = 1;
+  const short word = PickHyoki(limit, levels);
+  m_bSeedTrial = 0;
+  if (word < 0) return word;
+  const KHTBL& row = m_pKhTbl[word];
+  if (std::max(row.byStemEnd, row.byGobiEnd) > run.realln) return word;
+  bool kana = m_nHyokiLen > 0;
+  for (int i = 0; i < m_nHyokiLen && kana; ++i) {
+    kana = m_wzHyoki[i] >= 0x3041 && m_wzHyoki[i] <= 0x309F;  // hiragana
+  }
+  if (kana) return word;
+  m_pKhTbl[m_nKohoFirst] = run;
+  for (int r = m_nKohoFirst + 1; r < m_nKohoEnd; ++r) {
+    KHTBL& inside = m_pKhTbl[r];
+    if (inside.byState != KHSTATE_FREE && inside.byStemEnd != 0 &&
+        std::max(inside.byStemEnd, inside.byGobiEnd) <= run.realln) {
+      inside = KHTBL{};
     }
   }
   return -1;
@@ -166,7 +200,14 @@ short CAnalysis::PickHyoki(short limit, short levels) {
 
   const bool looseSeed =
       !m_bSeedTrial && ((m_bLooseSeed && l == m_nRouteSlot[0]) || SymbolSeeded(l));
-  if (looseSeed) {
+  // An alternative pick after the seed gave way may answer with the run.
+  const KHTBL& gaveWay = m_aLooseRun[l];
+  const bool runForAlt =
+      looseSeed && m_nAltPick != 0 && gaveWay.realln != 0 && gaveWay.realln <= limit - 1;
+  if (runForAlt) {
+    const short word = PickOverLooseRunForAlt(limit, levels);
+    if (word >= 0) return word;
+  } else if (looseSeed) {
     const short word = PickOverLooseSeed(limit, levels);
     if (word >= 0) return word;
   }
@@ -200,7 +241,7 @@ short CAnalysis::PickHyoki(short limit, short levels) {
     // A reading that begins with ancillary words answers with its seed row
     // and no word.
     const KHTBL& seed = m_pKhTbl[m_nKohoFirst];
-    if (m_nAltPick == 0 && (l == m_nRouteSlot[0] || l == m_nRouteSlot[2] || looseSeed) &&
+    if ((m_nAltPick == 0 || runForAlt) && (l == m_nRouteSlot[0] || l == m_nRouteSlot[2] || looseSeed) &&
         seed.byStemEnd == 0 &&
         seed.realln >= 1 && seed.realln <= limit - 1) {
       if (slot == 3) m_bPickFallback = 1;

@@ -217,6 +217,9 @@ TEST_F(TypingPiecesSystemTest, AParticleAfterASymbolOrALatinWordKeepsItInKana) {
   } cases[] = {
       {"「ほん」をよむ", "」|を"}, {"abcをかう", "abc|を"},   {"（ほん）がある", "）|が"},
       {"xyzにすむ", "xyz|に"},   {"「き」もある", "」|も"}, {"abcからでる", "abc|から"},
+      // A word that wins over the particle (話す) may not leave a shorter
+      // clause that turns the particle into a one-kana word (葉, 二).
+      {"abc はある", " |は|"},   {"abc にいく", " |に|"},   {"abc はいい", " |は|"},
   };
   for (const auto& c : cases) {
     const std::string text = Clauses(c.line);
