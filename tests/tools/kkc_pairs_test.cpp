@@ -159,8 +159,10 @@ TEST(KkcPairs, TheTriplesWhoseNounMakesThePredicateLikelierAfterItsParticle) {
     got.push_back(t.first.notation + " " + t.particle + " " + t.third.notation);
     if (t.third.notation == "食べ") {
       EXPECT_NEAR(2.0, t.lift, 0.001);
+      EXPECT_NEAR(-1.0, t.log10Prob, 0.001);
     } else {
       EXPECT_NEAR(3.0, t.lift, 0.001) << "back-off(を) + P(渡)";
+      EXPECT_NEAR(-1.5, t.log10Prob, 0.001);
     }
   }
   std::sort(got.begin(), got.end());
@@ -216,6 +218,48 @@ TEST(KkcPairs, TriplesBecomePairRowsOfTheDictionarysNounsAndPredicates) {
   EXPECT_EQ("帰社", pairs[1].second.notation);
   EXPECT_EQ("名詞", pairs[1].second.wordClass);
   EXPECT_EQ(5u, pairs[1].count);
+}
+
+// The stem わた is written 渡 and わた in the model: after one noun and
+// particle the pair names only the notation the model makes likeliest
+// there, whichever the reading's usage order puts first.
+TEST(KkcPairs, OfAPredicatesNotationsAfterOneNounAndParticleTheLikeliestIsPaired) {
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・ラ行"};
+  auto word = [](const char16_t* notation, uint16_t tag) {
+    DicWord w;
+    w.notation = notation;
+    w.sources = {tag};
+    return w;
+  };
+  model.records = {
+      {ReadingCodeOf("かわ"), {word(u"川", 0), word(u"皮", 0)}},
+      {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
+      {ReadingCodeOf("わた"), {word(u"わた", 1), word(u"渡", 1)}},
+  };
+  auto triple = [](const char* r1, const char* n1, const char* particle, const char* n3,
+                   double log10Prob) {
+    KkcTriple t;
+    t.first.reading = r1;
+    t.first.notation = n1;
+    t.particle = particle;
+    t.third.reading = "わた";
+    t.third.notation = n3;
+    t.lift = 1.0;
+    t.log10Prob = log10Prob;
+    return t;
+  };
+  size_t unknown = 0;
+  const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
+      {triple("はし", "橋", "を", "わた", -1.77), triple("はし", "橋", "を", "渡", -1.74),
+       triple("かわ", "川", "を", "わた", -2.24), triple("かわ", "川", "を", "渡", -1.20),
+       triple("かわ", "川", "が", "わた", -1.00)},  // another particle: its own choice
+      model, &unknown);
+  std::vector<std::string> got;
+  for (const CorpusPair& p : pairs)
+    got.push_back(p.first.notation + " " + p.particle + " " + p.second.notation);
+  EXPECT_EQ((std::vector<std::string>{"橋 を 渡", "川 を 渡", "川 が わた"}), got);
+  EXPECT_EQ(0u, unknown);
 }
 
 }  // namespace

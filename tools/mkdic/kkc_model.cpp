@@ -159,7 +159,8 @@ bool ReadKkcParticleTriples(const std::string& dir, const std::vector<std::strin
     if (middle >= units || first >= units || particleOf[middle].empty()) continue;
     if (!particleOf[first].empty() || !particleOf[third].empty()) continue;
     if (keys[first].compare(0, 1, "<") == 0 || keys[third].compare(0, 1, "<") == 0) continue;
-    const double lift = KkcLog10Prob(U16(&tri[t + 8])) - biProb(middle, third);
+    const double conditional = KkcLog10Prob(U16(&tri[t + 8]));
+    const double lift = conditional - biProb(middle, third);
     if (lift < minLift) continue;
     if (!SplitKkcKey(keys[first], &triple.first.reading, &triple.first.notation) ||
         !SplitKkcKey(keys[third], &triple.third.reading, &triple.third.notation)) {
@@ -169,6 +170,7 @@ bool ReadKkcParticleTriples(const std::string& dir, const std::vector<std::strin
     triple.third.log10Prob = uniProb(third);
     triple.particle = particleOf[middle];
     triple.lift = lift;
+    triple.log10Prob = conditional;
     sink(triple);
   }
   return true;

@@ -54,6 +54,7 @@ struct KkcTriple {
   std::string particle;  // the particle unit's reading
   KkcUnit third;
   double lift = 0;
+  double log10Prob = 0;  // log10 P(third | first particle)
 };
 
 using KkcTripleSink = std::function<void(const KkcTriple&)>;

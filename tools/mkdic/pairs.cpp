@@ -203,8 +203,22 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
       }
     }
   }
+  // Of the predicate's notations under one reading after the same noun and
+  // particle (橋 を 渡 and わた in kana), the pair names the one the model
+  // makes likeliest there: the matcher records the first of them that the
+  // reading's usage order lists, which need not be the one people write
+  // after that noun.
+  std::unordered_map<std::string, double> best;
+  const auto context = [](const KkcTriple& t) {
+    return t.first.reading + '\t' + t.first.notation + '\t' + t.particle + '\t' + t.third.reading;
+  };
+  for (const KkcTriple& t : triples) {
+    auto [it, fresh] = best.emplace(context(t), t.log10Prob);
+    if (!fresh) it->second = std::max(it->second, t.log10Prob);
+  }
   std::vector<CorpusPair> pairs;
   for (const KkcTriple& t : triples) {
+    if (t.log10Prob < best[context(t)]) continue;
     const auto a = nouns.find(ReadingCodeOf(t.first.reading) + '\t' + t.first.notation);
     const auto b = predicates.find(ReadingCodeOf(t.third.reading) + '\t' + t.third.notation);
     if (a == nouns.end() || b == predicates.end() || !IsPairParticle(t.particle)) {

@@ -60,8 +60,10 @@ struct PairReport {
 // of kind NP: the first unit must be a noun of the dictionary and the third
 // a predicate (a verb or adjective stem, or a サ変 noun) under the same
 // reading and notation; other triples are counted in `unknown` and left
-// out. A row's count, which only ranks it within a list, is ten times the
-// triple's lift, at least 1.
+// out. Of the predicate notations of one reading after the same noun and
+// particle, only the one likeliest there becomes a row. A row's count,
+// which only ranks it within a list, is ten times the triple's lift, at
+// least 1.
 std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
                                           const DicModel& model, size_t* unknown);
 
