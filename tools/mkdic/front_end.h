@@ -78,7 +78,7 @@ struct FrontEndOptions {
   // kkcModelDir): those whose noun makes the predicate at least
   // 10^kkcPairsMinLift times as likely after the particle.
   bool kkcPairs = false;
-  double kkcPairsMinLift = 0.5;
+  double kkcPairsMinLift = 0.4;
   std::string jumanDir;             // juman-dic's lexicon
   // Semantic codes of juman-dic's nouns (its categories and domains) as
   // the words' meaning data (with jumanDir).

@@ -115,7 +115,7 @@ void Usage() {
                "  --no-pairs     no co-occurrence data\n"
                "  --no-kkc-pairs no co-occurrence data from libkkc-data's particle trigrams\n"
                "  --kkc-pair-lift L  take the trigrams whose noun makes the predicate 10^L\n"
-               "                 times as likely after the particle, or more (default 0.5)\n"
+               "                 times as likely after the particle, or more (default 0.4)\n"
                "  --juman DIR    juman-dic's lexicon (default %s)\n"
                "  --no-semantic-codes  no semantic codes from juman-dic's categories and\n"
                "                 domains\n"
