@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "ce/header/ce_decdata.h"
 #include "ce/header/quibce_packet.h"
 #include "ce/history_words.h"
 #include "platform/core/decision_stock.h"
@@ -146,6 +148,32 @@ QUIB_EXPORT void StoreGakuHistory(DesktopData* desktop, void* context, _tagQUIBC
     if (store == nullptr) return;
     store->StoreHistory(context, packet);
     desktop->pCommon->bHistoryChanged = 1;
+  } catch (...) {
+  }
+}
+
+QUIB_EXPORT void StoreAutoHistory(DesktopData* desktop, void* context, _tagQUIBCEPACKET* packet) {
+  try {
+    if (packet == nullptr || packet->pExtra == nullptr) return;
+    const auto* list =
+        static_cast<const std::vector<tag_CE_DECDATA*>*>(packet->pExtra->pAutoHistory);
+    if (list == nullptr || list->empty()) return;
+    CDecisionStock* store = RecordingStore(desktop, true);
+    if (store == nullptr) return;
+    packet->wPreCommitOrg = 0;
+    for (auto it = list->rbegin(); it != list->rend(); ++it) {
+      const tag_CE_DECDATA* entry = *it;
+      if (entry == nullptr) continue;
+      packet->pResultReading = entry->CEKanaString;
+      packet->pResultText = entry->CEMentionString;
+      packet->wResultClauseCount = entry->CEBunsetuCnt;
+      packet->pResultReadingClause = entry->CEKanaStopTbl;
+      packet->pResultClause = entry->CEMentionStopTbl;
+      packet->pDecWordInfo = entry->CEWordInfoTbl;
+      store->StoreHistory(context, packet);
+    }
+    desktop->pCommon->bHistoryChanged = 1;
+    ResetGakuHistory(desktop);
   } catch (...) {
   }
 }

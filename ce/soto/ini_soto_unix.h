@@ -63,6 +63,11 @@ QUIB_EXPORT void StoreHistory(DesktopData* desktop, void* context, _tagQUIBCEPAC
 QUIB_EXPORT void StoreHistoryWithoutYomi(DesktopData* desktop, void* context, const WCHAR* text,
                                          int length);
 QUIB_EXPORT void StoreGakuHistory(DesktopData* desktop, void* context, _tagQUIBCEPACKET* packet);
+// The commits a session listed for automatic history (the packet's
+// extra-output record points to them) into the learning history, last
+// first, each as the packet's result; nothing without the list, a desktop
+// or its history switch.
+QUIB_EXPORT void StoreAutoHistory(DesktopData* desktop, void* context, _tagQUIBCEPACKET* packet);
 // The next learning-history record starts a new context.
 QUIB_EXPORT void ResetGakuHistory(DesktopData* desktop);
 QUIB_EXPORT void ClearHistory(DesktopData* desktop);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ce/convert_engine.h"
+#include "ce/header/ce_decdata.h"
 #include "ce/correct_history.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if_eng_unix.h"
@@ -222,6 +223,64 @@ TEST_F(ExportsTest, StoresRecordOnlyWhileTheSaveModeIsOn) {
 
   ClearHistory(desktop_);
   EXPECT_EQ(0u, newest(false)) << "ClearHistory empties the history";
+}
+
+// The automatic-history list a session hands out with a commit: each entry
+// goes into the learning history as a packet's result, while saving is on.
+TEST_F(ExportsTest, AutomaticHistoryEntriesGoIntoTheLearningHistory) {
+  struct Entry {
+    std::string reading;
+    std::u16string text;
+    DWORD readingStops[2];
+    DWORD textStops[2];
+    HTBL2 words[2] = {};
+    tag_CE_DECDATA record;
+  };
+  Entry entries[2] = {{"\xB6\xDD\xBC\xDE", u"漢字", {0, 4}, {0, 2}, {}, {}},
+                      {"\xB6\xDD\xBC\xDE", u"感じ", {0, 4}, {0, 2}, {}, {}}};
+  std::vector<tag_CE_DECDATA*> list;
+  for (Entry& e : entries) {
+    e.words[0].WordHyoLen = 4;
+    e.record.CEKanaString = reinterpret_cast<unsigned char*>(&e.reading[0]);
+    e.record.CEMentionString = reinterpret_cast<WCHAR*>(&e.text[0]);
+    e.record.CEBunsetuCnt = 1;
+    e.record.CEKanaStopTbl = e.readingStops;
+    e.record.CEMentionStopTbl = e.textStops;
+    e.record.CEWordInfoTbl = e.words;
+    list.push_back(&e.record);
+  }
+  QUIBCEEXTRA extra = {};
+  QUIBCEPACKET packet = {};
+  packet.pExtra = &extra;
+  packet.wPreCommitOrg = 1;
+  auto records = [&] {
+    tag_DecData* copy = GetGakuHistory(desktop_);
+    EXPECT_NE(nullptr, copy);
+    const DWORD count = copy != nullptr ? copy->dwCount : 0;
+    std::free(copy);
+    return count;
+  };
+
+  // Nothing to store, or nowhere to store it: nothing happens.
+  StoreAutoHistory(desktop_, this, nullptr);
+  StoreAutoHistory(desktop_, this, &packet);  // no list
+  std::vector<tag_CE_DECDATA*> empty;
+  extra.pAutoHistory = &empty;
+  StoreAutoHistory(desktop_, this, &packet);
+  extra.pAutoHistory = &list;
+  StoreAutoHistory(nullptr, this, &packet);
+  ASSERT_EQ(1, SetHistorySaveMode(desktop_, 0));
+  StoreAutoHistory(desktop_, this, &packet);
+  EXPECT_EQ(0u, records());
+  EXPECT_EQ(0u, common()->bHistoryChanged) << "saving off leaves the changed mark";
+  EXPECT_EQ(1, packet.wPreCommitOrg);
+
+  ASSERT_EQ(1, SetHistorySaveMode(desktop_, 3));
+  StoreAutoHistory(desktop_, this, &packet);
+  EXPECT_EQ(2u, records());
+  EXPECT_EQ(1u, common()->bHistoryChanged);
+  EXPECT_EQ(0, packet.wPreCommitOrg);
+  EXPECT_EQ(entries[0].record.CEMentionString, packet.pResultText) << "the last entry first";
 }
 
 }  // namespace
