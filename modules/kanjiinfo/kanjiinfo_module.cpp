@@ -70,6 +70,25 @@ int PutChar(unsigned short* out, int at, int room, uint32_t code) {
   return 1;
 }
 
+// The record of one character in the open table (kept alive by `table`),
+// or null with the error set.
+const uint8_t* Lookup(const unsigned short* ch, short* err,
+                      std::shared_ptr<const kanjiinfo::Table>* table) {
+  const uint32_t code = CodeOf(ch);
+  if (code == 0) {
+    SetError(err, kBadArgument);
+    return nullptr;
+  }
+  *table = Current();
+  if (*table == nullptr) {
+    SetError(err, kNotOpen);
+    return nullptr;
+  }
+  const uint8_t* r = (*table)->Find(code);
+  SetError(err, r != nullptr ? kOk : kUnknown);
+  return r;
+}
+
 }  // namespace
 
 // Opens the table named by the access record; a second session with the
@@ -155,19 +174,11 @@ KJ_EXPORT int Get_KanjiDataW(void* request, unsigned short* out, short* count, s
 KJ_EXPORT int Get_BusInfoByUnicodeW(unsigned short* ch, short* count, short* radicals, short* kinds,
                                     short* err, void*) {
   if (count != nullptr) *count = 0;
-  const uint32_t code = CodeOf(ch);
-  if (code == 0 || count == nullptr || radicals == nullptr || kinds == nullptr) {
-    SetError(err, kBadArgument);
-    return 0;
-  }
-  const auto table = Current();
-  if (table == nullptr) {
-    SetError(err, kNotOpen);
-    return 0;
-  }
-  const uint8_t* r = table->Find(code);
+  std::shared_ptr<const kanjiinfo::Table> table;
+  const uint8_t* r =
+      count != nullptr && radicals != nullptr && kinds != nullptr ? Lookup(ch, err, &table) : nullptr;
   if (r == nullptr) {
-    SetError(err, kUnknown);
+    if (count == nullptr || radicals == nullptr || kinds == nullptr) SetError(err, kBadArgument);
     return 0;
   }
   const int n = kanjiinfo::Table::PairCount(r);
@@ -182,19 +193,10 @@ KJ_EXPORT int Get_BusInfoByUnicodeW(unsigned short* ch, short* count, short* rad
 }
 
 KJ_EXPORT int Get_KanjiInfoW(unsigned short* ch, unsigned char* info, short* err, void*) {
-  const uint32_t code = CodeOf(ch);
-  if (code == 0 || info == nullptr) {
-    SetError(err, kBadArgument);
-    return 0;
-  }
-  const auto table = Current();
-  if (table == nullptr) {
-    SetError(err, kNotOpen);
-    return 0;
-  }
-  const uint8_t* r = table->Find(code);
+  std::shared_ptr<const kanjiinfo::Table> table;
+  const uint8_t* r = info != nullptr ? Lookup(ch, err, &table) : nullptr;
   if (r == nullptr) {
-    SetError(err, kUnknown);
+    if (info == nullptr) SetError(err, kBadArgument);
     return 0;
   }
   std::memcpy(info, kanjiinfo::Table::Info(r), kanjiinfo::kInfoSize);

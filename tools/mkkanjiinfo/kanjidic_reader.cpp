@@ -1,9 +1,8 @@
 #include "tools/mkkanjiinfo/kanjidic_reader.h"
 
-#include <iconv.h>
-
 #include <cstdlib>
-#include <fstream>
+
+#include "tools/mkrefdic/edict_reader.h"
 
 namespace mkkanjiinfo {
 
@@ -108,41 +107,17 @@ bool ParseKanjidicLine(const std::string& line, KanjidicEntry* entry) {
 
 bool ReadKanjidicFile(const std::string& path, std::vector<KanjidicEntry>* entries,
                       std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot open " + path;
-    return false;
-  }
-  iconv_t cd = iconv_open("UTF-8", "EUC-JP");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    *error = "no EUC-JP converter";
-    return false;
-  }
   entries->clear();
-  std::string line;
-  int number = 0;
-  bool ok = true;
-  while (std::getline(in, line)) {
-    ++number;
-    std::string buffer(line.size() * 3 + 4, '\0');
-    char* src = &line[0];
-    size_t left = line.size();
-    char* dst = &buffer[0];
-    size_t room = buffer.size();
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &src, &left, &dst, &room) == static_cast<size_t>(-1)) {
-      *error = path + ":" + std::to_string(number) + ": not EUC-JP";
-      ok = false;
-      break;
-    }
-    buffer.resize(buffer.size() - room);
-    KanjidicEntry entry;
-    if (ParseKanjidicLine(buffer, &entry)) entries->push_back(std::move(entry));
-  }
-  iconv_close(cd);
+  const bool ok = mkrefdic::ReadEucJpLines(
+      path,
+      [&](int, const std::string& line) {
+        KanjidicEntry entry;
+        if (ParseKanjidicLine(line, &entry)) entries->push_back(std::move(entry));
+      },
+      error);
   if (ok && entries->empty()) {
     *error = path + ": no entries";
-    ok = false;
+    return false;
   }
   return ok;
 }

@@ -8,25 +8,13 @@
 #include <map>
 #include <tuple>
 
+#include "tools/mkrefdic/edict_reader.h"
+
 namespace mkkanjiinfo {
 
 namespace {
 
 using kanjiinfo::PutU16;
-
-// A text in Shift-JIS (Microsoft's table), or false when a character has
-// no Shift-JIS form.
-bool ToShiftJis(iconv_t cd, const std::string& in, std::string* out) {
-  std::string buffer(in.size() * 2 + 4, '\0');
-  char* src = const_cast<char*>(in.data());
-  size_t left = in.size();
-  char* dst = &buffer[0];
-  size_t room = buffer.size();
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &src, &left, &dst, &room) == static_cast<size_t>(-1)) return false;
-  out->assign(buffer.data(), buffer.size() - room);
-  return true;
-}
 
 // Whole items joined by `separator` into a field of `bytes` bytes that
 // keeps its terminating NUL; items without a Shift-JIS form are left out.
@@ -35,7 +23,7 @@ void PutTexts(iconv_t cd, const std::vector<std::string>& items, const char* sep
   std::string text;
   for (const std::string& item : items) {
     std::string sjis;
-    if (!ToShiftJis(cd, item, &sjis)) continue;
+    if (!mkrefdic::Recode(cd, item, &sjis)) continue;  // no Shift-JIS form
     const std::string next = text.empty() ? sjis : text + separator + sjis;
     if (next.size() > bytes - 1) break;
     text = next;

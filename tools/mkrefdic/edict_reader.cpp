@@ -16,7 +16,9 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-bool ToUtf8(iconv_t cd, const std::string& in, std::string* out) {
+}  // namespace
+
+bool Recode(iconv_t cd, const std::string& in, std::string* out) {
   out->clear();
   std::string buffer(in.size() * 3 + 4, '\0');
   char* src = const_cast<char*>(in.data());
@@ -28,8 +30,6 @@ bool ToUtf8(iconv_t cd, const std::string& in, std::string* out) {
   out->assign(buffer.data(), buffer.size() - room);
   return true;
 }
-
-}  // namespace
 
 bool ParseEdictLine(const std::string& line, EdictEntry* entry) {
   *entry = EdictEntry();
@@ -94,8 +94,9 @@ std::string WithoutTo(const std::string& key) {
   return std::string();
 }
 
-bool ReadEdictFile(const std::string& path, std::string* header, std::vector<EdictEntry>* entries,
-                   std::string* error) {
+bool ReadEucJpLines(const std::string& path,
+                    const std::function<void(int number, const std::string& line)>& line,
+                    std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = "cannot read " + path;
@@ -106,26 +107,36 @@ bool ReadEdictFile(const std::string& path, std::string* header, std::vector<Edi
     *error = "no EUC-JP converter";
     return false;
   }
-  std::string raw, line;
+  std::string raw, text;
   int number = 0;
   bool ok = true;
   while (std::getline(in, raw)) {
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    if (!ToUtf8(cd, raw, &line)) {
+    if (!Recode(cd, raw, &text)) {
       *error = path + ":" + std::to_string(number) + ": not EUC-JP";
       ok = false;
       break;
     }
-    if (number == 1) {
-      *header = line;
-      continue;
-    }
-    EdictEntry entry;
-    if (ParseEdictLine(line, &entry)) entries->push_back(std::move(entry));
+    line(number, text);
   }
   iconv_close(cd);
   return ok;
+}
+
+bool ReadEdictFile(const std::string& path, std::string* header, std::vector<EdictEntry>* entries,
+                   std::string* error) {
+  return ReadEucJpLines(
+      path,
+      [&](int number, const std::string& line) {
+        if (number == 1) {
+          *header = line;
+          return;
+        }
+        EdictEntry entry;
+        if (ParseEdictLine(line, &entry)) entries->push_back(std::move(entry));
+      },
+      error);
 }
 
 }  // namespace mkrefdic

@@ -6,6 +6,9 @@
 #ifndef QUIB_TOOLS_MKREFDIC_EDICT_READER_H
 #define QUIB_TOOLS_MKREFDIC_EDICT_READER_H
 
+#include <iconv.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,16 @@ std::string EdictCopyright(const std::string& header);
 // nothing is left.
 std::string GlossKey(const std::string& gloss);
 std::string WithoutTo(const std::string& key);
+
+// `in` through the converter `cd` into `out`; false when it does not
+// convert.
+bool Recode(iconv_t cd, const std::string& in, std::string* out);
+
+// Every line of an EUC-JP file, in UTF-8, to `line` (its number from 1);
+// false with a message when the file cannot be read or a line converted.
+bool ReadEucJpLines(const std::string& path,
+                    const std::function<void(int number, const std::string& line)>& line,
+                    std::string* error);
 
 // The whole file in EUC-JP, converted line by line; false with a message
 // when it cannot be read or converted.
