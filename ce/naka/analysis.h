@@ -1281,9 +1281,39 @@ class CAnalysis {
   int PrfChkCharCode(const CBunsetu& clause);
   short PrfAlignAllKakko(short count);
   short PrfAlignKakko(short clause);
+  // Word-class and sentence-end tests of the current clause of a view
+  // (analysis_prf_word.cpp): a noun, a formal noun after its modifier
+  // (strict: only after a noun with の or a word that modifies it), the
+  // end of a sentence, and whether record i of the morpheme list is a
+  // conjunctive particle (the custom test: a particle of class 0x01 that
+  // is no adverbial one).
   bool IsMeishi(const CBunsetu& clause) const;
+  bool IsKeishikiMeishi(const CBunsetu& clause, int strict) const;
+  bool PrfIsBunmatu(const CBunsetu& clause) const;
+  bool IsSetuzokuJosi(const CBunsetu& clause, short i, const tag_KEITAISO* list) const;
+  bool IsSetuzokuJosiCustom(const CBunsetu& clause, short i, const tag_KEITAISO* list) const;
+  // The repeated-particle check's tests (analysis_prf_jyoshi.cpp): how
+  // often the clause ends in particle `index` (の, で, が, を; 2 for が at
+  // both ends of the ancillary part, 0 when not), the first particle the
+  // clause ends in (-1 none), and the pass's information test.
+  short Chk1Jyoshi(const CBunsetu& clause, short index) const;
   short PrfIsJyoshi(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) const;
+  int Chk1JyoshiKouseiInfo(const CBunsetu& clause, short value) const;
   short PrfGetBuntai(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) const;
+  // The modifier-chain check's tests (analysis_prf_syusyoku.cpp): a noun
+  // with に or の alone behind it, a noun with による, に関する and its
+  // kind, a clause that modifies the next, one that does so only at a
+  // chain's start (と言う, and て forms), one whose head may end a chain,
+  // and the pass's information test.
+  bool IsMeishiNi(const CBunsetu& clause, unsigned short count, const tag_KEITAISO* morphemes) const;
+  bool IsMeishiNo(const CBunsetu& clause, unsigned short count, const tag_KEITAISO* morphemes) const;
+  bool IsNiyoru(const CBunsetu& clause, unsigned short count, const tag_KEITAISO* morphemes) const;
+  bool IsNikansuru(const CBunsetu& clause, unsigned short count, const tag_KEITAISO* morphemes) const;
+  bool IsRentai(const CBunsetu& clause, unsigned short count, const tag_KEITAISO* morphemes) const;
+  bool IsRentaiStartOnly(const CBunsetu& clause, unsigned short count,
+                         const tag_KEITAISO* morphemes) const;
+  bool IsJyoshiTukiWord(const CBunsetu& clause) const;
+  bool ConfirmRentai(const CBunsetu& clause) const;
   int PrfIsSyusyoku(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) const;
   // The proof-reading texts of a clause, and the explanation of a pass
   // (analysis_prf_result.cpp).

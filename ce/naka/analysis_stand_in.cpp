@@ -24,18 +24,10 @@ int Noted(StandInCalls& calls, const char* name, const CBunsetu& clause) {
 // Proof-reading: no environment-dependent character is found.
 int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
 
-// Grammar and style checks (word-class tests, negation, modifier chains,
-// repeated particles, colloquial expressions, style): nothing found, no
-// noun, no particle (-1), no style, nothing corrected.
+// Grammar and style checks (negation, colloquial expressions, style):
+// nothing found, no style, nothing corrected.
 int CAnalysis::PrfChkBuntai(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRF_STATE&) {
   return Noted(m_standIns, "PrfChkBuntai", c);
-}
-int CAnalysis::PrfChkJyoshiRenzoku(const CBunsetu& c, short, const tag_KEITAISO*,
-                                   tag_PRF_STATE&) {
-  return Noted(m_standIns, "PrfChkJyoshiRenzoku", c);
-}
-int CAnalysis::PrfChkSyusyoku(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRF_STATE&) {
-  return Noted(m_standIns, "PrfChkSyusyoku", c);
 }
 int CAnalysis::PrfChkHitei(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRF_STATE&) {
   return Noted(m_standIns, "PrfChkHitei", c);
@@ -47,10 +39,7 @@ int CAnalysis::PrfCorrectBroken(CBunsetu& c, tag_PRFREPLACE*) {
   return Noted(m_standIns, "PrfCorrectBroken", c);
 }
 int CAnalysis::PrfRestoreBroken(CBunsetu&, tag_PRFREPLACE*) { return 0; }
-bool CAnalysis::IsMeishi(const CBunsetu&) const { return false; }
-short CAnalysis::PrfIsJyoshi(const CBunsetu&, short, const tag_KEITAISO*) const { return -1; }
 short CAnalysis::PrfGetBuntai(const CBunsetu&, short, const tag_KEITAISO*) const { return 0; }
-int CAnalysis::PrfIsSyusyoku(const CBunsetu&, short, const tag_KEITAISO*) const { return 0; }
 
 // Honorific checks: nothing found, nothing to replace, no position.
 int CAnalysis::PrfChkKeigo(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRFREPLACE&,

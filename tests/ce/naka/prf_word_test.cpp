@@ -1,0 +1,367 @@
+// The word-class and sentence-end tests that the proof-reading checks
+// share, the repeated-particle check and the modifier-chain check, over
+// clauses of a session's composition.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ce/kousei_mode.h"
+#include "ce/naka/analysis.h"
+#include "ce/naka/bunsetu.h"
+#include "ce/naka/cmnt_manager.h"
+#include "ce/naka/keitaiso.h"
+#include "ce/naka/prf_records.h"
+#include "ce/soto/key_session.h"
+
+namespace {
+
+using quibtest::Data;
+
+class PrfWordTest : public quibtest::KeySession {
+ protected:
+  void SetUp() override {
+    KeySession::SetUp();
+    analysis_ = Data(session_).m_pAnalysis;
+    ASSERT_NE(nullptr, analysis_);
+    cmnt_ = Data(session_).m_pCmntManager;
+    ASSERT_NE(nullptr, cmnt_);
+    ce_->KouseiMode->SetOrgMode(CKouseiMode::KOUSEI_MODE, 1);
+  }
+  // The proof-reading comment of clause k (its own units).
+  std::u16string Comment(int k) {
+    const WCHAR* text = cmnt_->getKouseiCmntStr(static_cast<short>(k));
+    const int n = cmnt_->getKouseiCmntStrLen(static_cast<short>(k));
+    return text == nullptr ? u"" : std::u16string(reinterpret_cast<const char16_t*>(text), n);
+  }
+  // The word of clause k: ancillary and ending lengths, word number and
+  // part-of-speech bytes (index, value); the stem notation is the clause's
+  // whole notation unless `stemUnits` says otherwise.
+  HTBL2& Word(int k, int fuzo, DWORD no = 0x10, std::vector<std::pair<int, BYTE>> hinsi = {},
+              int encho = 0, int stemUnits = -1) {
+    HTBL2& w = ce_->WordInfo[k];
+    w.FuzoYomiLen = static_cast<BYTE>(fuzo);
+    w.EnchoLen = static_cast<BYTE>(encho);
+    w.TangoNo = no;
+    if (stemUnits >= 0) w.WordHyoLen = static_cast<BYTE>(2 * stemUnits);
+    for (const auto& [i, v] : hinsi) w.HinsiInfo[i] = v;
+    return w;
+  }
+
+  // Clauses whose readings may hold ASCII (letters, digits, symbols) as
+  // well as half-width katakana.
+  void Readings(const std::vector<Clause>& clauses) {
+    std::vector<Clause> kana = clauses;
+    for (Clause& c : kana) {
+      for (char16_t& u : c.reading) {
+        if (u < 0x80) u = u'ｱ';
+      }
+    }
+    Clauses(kana);
+    size_t at = 0;
+    for (const Clause& c : clauses) {
+      for (char16_t u : c.reading) {
+        if (u < 0x80) ce_->KanaString[at] = static_cast<unsigned char>(u);
+        ++at;
+      }
+    }
+  }
+
+  CAnalysis* analysis_ = nullptr;
+  CCmntManager* cmnt_ = nullptr;
+};
+
+TEST_F(PrfWordTest, Nouns) {
+  const struct {
+    const char* what;
+    Clause clause;
+    int fuzo;
+    DWORD no;
+    std::vector<std::pair<int, BYTE>> hinsi;
+    int encho;
+    bool noun;
+  } cases[] = {
+      {"a noun of the dictionary", {u"ｲﾇﾊ", u"犬は"}, 1, 0x10, {{13, 0x80}}, 0, true},
+      {"... unless byte 4 bit 0x80 says otherwise", {u"ｲﾇﾊ", u"犬は"}, 1, 0x10, {{13, 0x80}, {4, 0x80}}, 0, false},
+      {"において written as a noun is a particle", {u"ﾆｵｲﾃ", u"において"}, 0, 0x10, {{13, 0x80}}, 0, false},
+      {"a word of class 0x40 without ending", {u"ｺﾚ", u"これ"}, 0, 0x10, {{13, 0x40}}, 0, true},
+      {"... with an ending it inflects", {u"ｶｸ", u"書く"}, 0, 0x10, {{13, 0x40}}, 1, false},
+      {"no noun bit", {u"ｶｸ", u"書く"}, 0, 0x10, {{13, 0x10}}, 0, false},
+      {"a source word", {u"ｲﾇ", u"犬"}, 0, 0x04000000, {}, 0, true},
+      {"... but 0x84000000", {u"ｲﾇ", u"犬"}, 0, 0x84000000, {}, 0, false},
+      {"a closing mark with ancillary words", {u"｣ﾉ", u"」の"}, 1, 0x80000000, {}, 0, true},
+      {"letters with ancillary words", {u"ABﾉ", u"ABの"}, 1, 0x80000000, {}, 0, true},
+      {"a dash with ancillary words", {u"-ﾉ", u"-の"}, 1, 0x80000000, {}, 0, false},
+      {"a closing mark alone", {u"｣", u"」"}, 0, 0x80000000, {}, 0, false},
+  };
+  for (const auto& c : cases) {
+    Readings({c.clause});
+    Word(0, c.fuzo, c.no, c.hinsi, c.encho, static_cast<int>(c.clause.notation.size()) - c.fuzo);
+    CBunsetu view(ce_, session_, 0);
+    EXPECT_EQ(c.noun, analysis_->IsMeishi(view)) << c.what;
+  }
+}
+
+// ｺﾄ after its modifier is a formal noun: after a word that modifies it
+// (byte 14 bit 0x40) in both modes; the strict mode wants a noun with の or
+// a dictionary word that depends on it (dependency 8), the lax one refuses
+// only a bare noun before it.
+TEST_F(PrfWordTest, FormalNouns) {
+  const struct {
+    const char* what;
+    Clause before;
+    int beforeFuzo;
+    DWORD beforeNo;
+    std::vector<std::pair<int, BYTE>> beforeHinsi;
+    BYTE kakari;
+    bool strict, lax;
+  } cases[] = {
+      {"after a modifier", {u"ﾀﾉｼｲ", u"楽しい"}, 0, 0x10, {{13, 0x10}, {14, 0x40}}, 0, true, true},
+      {"after a noun with の", {u"ｲﾇﾉ", u"犬の"}, 1, 0x10, {{13, 0x80}}, 0, true, true},
+      {"after a bare noun", {u"ｲﾇ", u"犬"}, 0, 0x10, {{13, 0x80}}, 0, false, false},
+      {"after a verb that depends on it", {u"ｶｸ", u"書く"}, 0, 0x10, {{13, 0x10}}, 8, true, true},
+      {"after a verb of other dependency", {u"ｶｸ", u"書く"}, 0, 0x10, {{13, 0x10}}, 2, false, true},
+      {"after a word past the dictionary's numbers", {u"ｶｸ", u"書く"}, 0, 0x20000, {{13, 0x10}}, 8,
+       false, true},
+  };
+  for (const auto& c : cases) {
+    Clauses({c.before, {u"ｺﾄｶﾞ", u"ことが"}});
+    Word(0, c.beforeFuzo, c.beforeNo, c.beforeHinsi, 0, static_cast<int>(c.before.notation.size()) - c.beforeFuzo)
+        .Kakari = c.kakari;
+    Word(1, 2, 0x10, {{13, 0x80}}, 0, 2);
+    CBunsetu view(ce_, session_, 1);
+    EXPECT_EQ(c.strict, analysis_->IsKeishikiMeishi(view, 1)) << c.what;
+    EXPECT_EQ(c.lax, analysis_->IsKeishikiMeishi(view, 0)) << c.what;
+  }
+  // Never the first clause, a clause without ancillary part, another
+  // notation of the reading, or a word below class 0x40.
+  const struct {
+    const char* what;
+    std::vector<Clause> clauses;
+    short at;
+    int fuzo;
+    BYTE cls;
+  } never[] = {
+      {"the first clause", {{u"ｺﾄｶﾞ", u"ことが"}}, 0, 2, 0x80},
+      {"no ancillary part", {{u"ﾀﾉｼｲ", u"楽しい"}, {u"ｺﾄ", u"こと"}}, 1, 0, 0x80},
+      {"琴 is no formal noun", {{u"ﾀﾉｼｲ", u"楽しい"}, {u"ｺﾄｶﾞ", u"琴が"}}, 1, 2, 0x80},
+      {"a class below 0x40", {{u"ﾀﾉｼｲ", u"楽しい"}, {u"ｺﾄｶﾞ", u"ことが"}}, 1, 2, 0x20},
+  };
+  for (const auto& c : never) {
+    Clauses(c.clauses);
+    if (c.clauses.size() > 1) Word(0, 0, 0x10, {{14, 0x40}});
+    Word(c.at, c.fuzo, 0x10, {{13, c.cls}}, 0, static_cast<int>(c.clauses[c.at].notation.size()) - c.fuzo);
+    CBunsetu view(ce_, session_, c.at);
+    EXPECT_FALSE(analysis_->IsKeishikiMeishi(view, 0)) << c.what;
+    EXPECT_FALSE(analysis_->IsKeishikiMeishi(view, 1)) << c.what;
+  }
+}
+
+TEST_F(PrfWordTest, SentenceEnds) {
+  const struct {
+    const char* what;
+    std::vector<Clause> clauses;
+    bool end;
+  } cases[] = {
+      {"a full stop begins the next clause", {{u"ｲｸ", u"行く"}, {u"｡", u"。"}}, true},
+      {"an opening bracket begins it", {{u"ｲｸ", u"行く"}, {u"｢ｲﾇ", u"「犬"}}, false},
+      {"kana begin it", {{u"ｲｸ", u"行く"}, {u"ｲﾇ", u"犬"}}, false},
+      {"the clause ends in a full stop", {{u"ｲｸ｡", u"行く。"}, {u"ｲﾇ", u"犬"}}, true},
+      {"the last clause ends in kana", {{u"ｲｸ", u"行く"}}, false},
+      {"the last clause ends in a symbol", {{u"ｲｸ!", u"行く!"}}, true},
+      {"a digit goes on", {{u"ｲｸ", u"行く"}, {u"2ｶｲ", u"2回"}}, false},
+  };
+  for (const auto& c : cases) {
+    Readings(c.clauses);
+    CBunsetu view(ce_, session_, 0);
+    EXPECT_EQ(c.end, analysis_->PrfIsBunmatu(view)) << c.what;
+  }
+}
+
+TEST_F(PrfWordTest, ConjunctiveParticles) {
+  const struct {
+    const char* what;
+    std::u16string reading;
+    std::vector<tag_KEITAISO> list;
+    short i;
+    bool particle, custom;
+  } cases[] = {
+      {"a final のに after an attributive form", u"ｱﾙﾉﾆ", {{2, 0x10}, {4, 0x01}}, 1, true, true},
+      {"a final ので after a conclusive form", u"ｱﾙﾉﾃﾞ", {{2, 0x20}, {5, 0x01}}, 1, true, true},
+      {"のに with more behind it", u"ｱﾙﾉﾆﾓ", {{2, 0x10}, {4, 0x01}, {5, 0x01}}, 1, false, true},
+      {"class 0x11", u"ｶｲﾃ", {{2, 0x40}, {3, 0x11}}, 1, true, false},
+      {"から after a conclusive form", u"ｲｸｶﾗ", {{2, 0x20}, {4, 0x01}}, 1, true, true},
+      {"から after a particle", u"ｲﾇﾆｶﾗ", {{2, 0x00}, {3, 0x01}, {5, 0x01}}, 2, false, true},
+      {"から after a plain noun", u"ｲﾇｶﾗ", {{2, 0x00}, {4, 0x01}}, 1, false, true},
+      {"ながら", u"ｲｷﾅｶﾞﾗ", {{2, 0x40}, {6, 0x01}}, 1, true, true},
+      {"ちゃ after a continuative form", u"ｲｯﾁｬ", {{2, 0x40}, {4, 0x01}}, 1, true, true},
+      {"ずに", u"ｲｶｽﾞﾆ", {{2, 0x00}, {4, 0x40}, {5, 0x21}}, 2, true, false},
+      {"a last record of class 0x05 after class 0x20", u"ｲｹﾊﾞ", {{2, 0x20}, {4, 0x05}}, 1, true, false},
+      {"... not the last one", u"ｲｹﾊﾞﾓ", {{2, 0x20}, {4, 0x05}, {5, 0x01}}, 1, false, false},
+      {"しか is an adverbial particle", u"ｲﾇｼｶ", {{2, 0x00}, {4, 0x01}}, 1, false, false},
+      {"まで is none", u"ｲﾇﾏﾃﾞ", {{2, 0x00}, {5, 0x01}}, 1, false, true},
+      {"the independent word", u"ｲﾇ", {{2, 0x00}}, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    Clauses({{c.reading, u"x"}});
+    std::vector<tag_KEITAISO> list = c.list;
+    list.resize(tag_KEITAISO::kListSize, tag_KEITAISO{0, 0});
+    CBunsetu view(ce_, session_, 0);
+    EXPECT_EQ(c.particle, analysis_->IsSetuzokuJosi(view, c.i, list.data())) << c.what;
+    EXPECT_EQ(c.custom, analysis_->IsSetuzokuJosiCustom(view, c.i, list.data())) << c.what;
+  }
+}
+
+// The repeated-particle check as the pass runs it: from the last clause to
+// the first, its state carried along. Each clause is a noun with an
+// ancillary part of the given number of reading codes.
+class PrfJyoshiTest : public PrfWordTest {
+ protected:
+  void Nouns(const std::vector<std::pair<Clause, int>>& clauses) {
+    std::vector<Clause> plain;
+    for (const auto& c : clauses) plain.push_back(c.first);
+    Clauses(plain);
+    for (size_t k = 0; k < clauses.size(); ++k) {
+      Word(static_cast<int>(k), clauses[k].second, 0x10, {{13, 0x80}});
+    }
+  }
+  // Runs the check over every clause with the particle-type bits
+  // `particles`; the comments of all clauses.
+  std::vector<std::u16string> Walk(int particles) {
+    ce_->KouseiMode->SetOrgMode(CKouseiMode::KOUSEI_JOSI, particles);
+    cmnt_->initCmnt(0);
+    CBunsetu view(ce_, session_);
+    const short n = view.GetTotal();
+    tag_PRF_STATE state;
+    for (short k = static_cast<short>(n - 1); k >= 0; --k) {
+      view.SetCurrentPos(k);
+      analysis_->PrfChkJyoshiRenzoku(view, 0, nullptr, state);
+    }
+    std::vector<std::u16string> out;
+    for (short k = 0; k < n; ++k) out.push_back(Comment(k));
+    return out;
+  }
+};
+
+TEST_F(PrfJyoshiTest, ARunPastItsLimitIsCommentedOnItsLatestClause) {
+  using V = std::vector<std::u16string>;
+  Nouns({{{u"ﾄｳｷｮｳﾉ", u"東京の"}, 1}, {{u"ｶｲｼｬﾉ", u"会社の"}, 1}, {{u"ﾌﾞﾁｮｳﾉ", u"部長の"}, 1}, {{u"ﾑｽｺ", u"息子"}, 0}});
+  EXPECT_EQ((V{u"", u"", u"「の」の連続", u""}), Walk(0x0F)) << "three の: the later one";
+  Nouns({{{u"ｶｲｼｬﾉ", u"会社の"}, 1}, {{u"ﾌﾞﾁｮｳﾉ", u"部長の"}, 1}, {{u"ﾑｽｺ", u"息子"}, 0}});
+  EXPECT_EQ((V{u"", u"", u""}), Walk(0x0F)) << "two の are within the limit";
+  Nouns({{{u"ｲｴﾃﾞ", u"家で"}, 2}, {{u"ﾍﾔﾃﾞ", u"部屋で"}, 2}, {{u"ﾈﾙ", u"寝る"}, 0}});
+  EXPECT_EQ((V{u"", u"「で」の連続", u""}), Walk(0x02)) << "two で with the particle's bit";
+  Nouns({{{u"ｲｴﾃﾞ", u"家で"}, 2}, {{u"ﾍﾔﾃﾞ", u"部屋で"}, 2}, {{u"ﾈﾙ", u"寝る"}, 0}});
+  EXPECT_EQ((V{u"", u"", u""}), Walk(0x0D)) << "... and without it";
+  // A noun with ようで is no で of place; a bare noun inside the run keeps it.
+  Nouns({{{u"ｲｴﾉﾖｳﾃﾞ", u"家のようで"}, 5}, {{u"ﾍﾔﾃﾞ", u"部屋で"}, 2}, {{u"ﾈﾙ", u"寝る"}, 0}});
+  EXPECT_EQ((V{u"", u"", u""}), Walk(0x0F)) << "ようで";
+  Nouns({{{u"ｲｴﾃﾞ", u"家で"}, 2}, {{u"ｶﾞｯｺｳ", u"学校"}, 0}, {{u"ﾍﾔﾃﾞ", u"部屋で"}, 2}, {{u"ﾈﾙ", u"寝る"}, 0}});
+  EXPECT_EQ((V{u"", u"", u"「で」の連続", u""}), Walk(0x0F)) << "a bare noun between";
+}
+
+TEST_F(PrfJyoshiTest, TheParticleAClauseEndsIn) {
+  const struct {
+    const char* what;
+    Clause clause;
+    int fuzo;
+    short ga, first;
+  } cases[] = {
+      {"が alone", {u"ｲﾇｶﾞ", u"犬が"}, 2, 1, 2},
+      {"が at both ends counts twice", {u"ｲﾇｶﾞﾉｶﾞ", u"犬がのが"}, 5, 2, 2},
+      {"の", {u"ｲﾇﾉ", u"犬の"}, 1, 0, 0},
+      {"だの is no の of a noun", {u"ｲﾇﾀﾞﾉ", u"犬だの"}, 3, 0, -1},
+      {"を", {u"ｲﾇｦ", u"犬を"}, 1, 0, 3},
+      {"no ancillary part", {u"ｲﾇ", u"犬"}, 0, 0, -1},
+  };
+  for (const auto& c : cases) {
+    Nouns({{c.clause, c.fuzo}});
+    CBunsetu view(ce_, session_, 0);
+    EXPECT_EQ(c.ga, analysis_->Chk1Jyoshi(view, 2)) << c.what;
+    EXPECT_EQ(c.first, analysis_->PrfIsJyoshi(view, 0, nullptr)) << c.what;
+  }
+}
+
+// The modifier-chain check as the pass runs it, from the last clause to
+// the first; each clause comes with its word and its morpheme list.
+class PrfSyusyokuTest : public PrfWordTest {
+ protected:
+  struct Part {
+    Clause clause;
+    int fuzo;
+    std::vector<std::pair<int, BYTE>> hinsi;
+    std::vector<tag_KEITAISO> list;
+  };
+  std::vector<std::u16string> Walk(const std::vector<Part>& parts) {
+    std::vector<Clause> clauses;
+    for (const Part& p : parts) clauses.push_back(p.clause);
+    Clauses(clauses);
+    for (size_t k = 0; k < parts.size(); ++k) Word(static_cast<int>(k), parts[k].fuzo, 0x10, parts[k].hinsi);
+    cmnt_->initCmnt(0);
+    CBunsetu view(ce_, session_);
+    tag_PRF_STATE state;
+    for (short k = static_cast<short>(parts.size() - 1); k >= 0; --k) {
+      std::vector<tag_KEITAISO> list = parts[k].list;
+      const short count = static_cast<short>(list.size());
+      list.resize(tag_KEITAISO::kListSize, tag_KEITAISO{0, 0});
+      view.SetCurrentPos(k);
+      analysis_->PrfChkSyusyoku(view, count, list.data(), state);
+    }
+    std::vector<std::u16string> out;
+    for (size_t k = 0; k < parts.size(); ++k) out.push_back(Comment(static_cast<int>(k)));
+    return out;
+  }
+  // 赤い and 古い (attributive forms), 大きな (a word that modifies by itself),
+  // 犬の (a noun with の), 小屋 (a bare noun).
+  const Part akai{{u"ｱｶｲ", u"赤い"}, 0, {}, {{3, 0x10}}};
+  const Part furui{{u"ﾌﾙｲ", u"古い"}, 0, {}, {{3, 0x10}}};
+  const Part ookina{{u"ｵｵｷﾅ", u"大きな"}, 0, {{14, 0x40}}, {{4, 0x00}}};
+  const Part inuno{{u"ｲﾇﾉ", u"犬の"}, 1, {{13, 0x80}}, {{2, 0x00}, {3, 0x01}}};
+  const Part koya{{u"ｺﾔ", u"小屋"}, 0, {{13, 0x80}}, {{2, 0x00}}};
+};
+
+TEST_F(PrfSyusyokuTest, AChainWithANounAndNoIsCommentedWhereItEnds) {
+  using V = std::vector<std::u16string>;
+  EXPECT_EQ((V{u"", u"", u"修飾語の連続", u""}), Walk({akai, ookina, inuno, koya}));
+  EXPECT_EQ((V{u"", u"", u"", u""}), Walk({akai, ookina, furui, koya}))
+      << "three modifiers without a noun with の";
+  EXPECT_EQ((V{u"", u"", u""}), Walk({ookina, inuno, koya})) << "two clauses are no chain";
+  const Part ending{{u"ｲﾇﾉ｡", u"犬の。"}, 1, {{13, 0x80}}, {{2, 0x00}, {3, 0x01}}};
+  EXPECT_EQ((V{u"", u"", u"", u""}), Walk({akai, ookina, ending, koya}))
+      << "a chain ending a sentence is none";
+}
+
+TEST_F(PrfSyusyokuTest, WhatModifies) {
+  const struct {
+    const char* what;
+    Part part;
+    bool rentai;
+  } cases[] = {
+      {"an attributive form", akai, true},
+      {"a word that modifies by itself", ookina, true},
+      {"この", {{u"ｺﾉ", u"この"}, 0, {{14, 0x40}}, {{2, 0x00}}}, false},
+      {"ない", {{u"ﾅｲ", u"ない"}, 0, {{14, 0x40}}, {{2, 0x00}}}, false},
+      {"a noun with の", inuno, false},
+      {"a verb with ない after a continuative form", {{u"ｺﾅｲ", u"来ない"}, 2, {}, {{1, 0x40}, {3, 0x10}}}, false},
+      {"... after a form of class 0x80", {{u"ｺﾅｲ", u"来ない"}, 2, {}, {{1, 0x80}, {3, 0x10}}}, true},
+  };
+  for (const auto& c : cases) {
+    Clauses({c.part.clause});
+    Word(0, c.part.fuzo, 0x10, c.part.hinsi);
+    std::vector<tag_KEITAISO> list = c.part.list;
+    const auto count = static_cast<unsigned short>(list.size());
+    list.resize(tag_KEITAISO::kListSize, tag_KEITAISO{0, 0});
+    CBunsetu view(ce_, session_, 0);
+    EXPECT_EQ(c.rentai, analysis_->IsRentai(view, count, list.data())) << c.what;
+  }
+  // と言う (the stem ｲ, its ending in the ancillary part) modifies only
+  // where a chain starts.
+  Clauses({{u"ﾄｲｳ", u"という"}});
+  Word(0, 1, 0x10);
+  tag_KEITAISO list[tag_KEITAISO::kListSize] = {{2, 0x00}, {3, 0x10}};
+  CBunsetu view(ce_, session_, 0);
+  EXPECT_TRUE(analysis_->IsJyoshiTukiWord(view));
+  EXPECT_TRUE(analysis_->IsRentaiStartOnly(view, 2, list));
+}
+
+}  // namespace
