@@ -16,8 +16,6 @@ namespace {
 using namespace yomi;
 using namespace yomi::literals;
 
-bool Normal(DWORD no) { return no == 0 || (no & 0x0381FFFF) != 0; }
-
 const WCHAR* W(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
 
 // A checked particle: how many clauses in a row may end in it, the
@@ -81,7 +79,7 @@ short CAnalysis::PrfIsJyoshi(const CBunsetu& clause, short, const tag_KEITAISO*)
 
 int CAnalysis::Chk1JyoshiKouseiInfo(const CBunsetu& clause, short value) const {
   const HTBL2* w = clause.GetWordInfo();
-  return w != nullptr && Normal(w->TangoNo) && value == -4 ? 1 : 0;
+  return w != nullptr && PrfNormalWord(w->TangoNo) && value == -4 ? 1 : 0;
 }
 
 int CAnalysis::PrfChkJyoshiRenzoku(const CBunsetu& clause, short, const tag_KEITAISO*,

@@ -113,7 +113,7 @@ short CAnalysis::PrfParseFuzokugo(const CBunsetu& clause, tag_KEITAISO* list) {
   const int len = clause.GetKanaLen();
   if (w == nullptr || reading == nullptr || list == nullptr || len <= 0) return 0;
   const DWORD no = w->TangoNo;
-  if (no != 0 && (no & 0x0381FFFF) == 0) {
+  if (!PrfNormalWord(no)) {
     const bool open = no == 0x80000000 ? PrfIsMigi(reading[0]) : (no & 0x20000000) != 0;
     if (!open) return 0;
   }

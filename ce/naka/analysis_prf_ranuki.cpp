@@ -37,9 +37,6 @@ constexpr int kStyleColloquial = 0x1000;
 constexpr int kHyokiMax = 100;
 constexpr DWORD kNoCorrection = 0x01000000;
 
-// A dictionary word or a word of the analyser's own making.
-bool Normal(DWORD no) { return no == 0 || (no & 0x0381FFFF) != 0; }
-
 const char16_t* Text(const WCHAR* w) { return reinterpret_cast<const char16_t*>(w); }
 const WCHAR* W(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
 
@@ -95,14 +92,14 @@ bool SeForm(const BYTE* h) { return (h[15] & 0x80) != 0 || (h[15] & 0x38) != 0; 
 
 bool CAnalysis::PrfIsRanuki1Dan(const CBunsetu& clause) const {
   const HTBL2* w = clause.GetWordInfo();
-  return w != nullptr && Normal(w->TangoNo) && (w->HinsiInfo[15] & 0x40) != 0 &&
+  return w != nullptr && PrfNormalWord(w->TangoNo) && (w->HinsiInfo[15] & 0x40) != 0 &&
          (w->HinsiInfo[3] & 0x01) != 0;
 }
 
 bool CAnalysis::PrfIsRanukiJyodou(const CBunsetu& clause) const {
   const HTBL2* w = clause.GetWordInfo();
   const unsigned char* r = clause.GetKanaString();
-  if (w == nullptr || r == nullptr || !Normal(w->TangoNo) || (w->HinsiInfo[19] & 0x80) == 0)
+  if (w == nullptr || r == nullptr || !PrfNormalWord(w->TangoNo) || (w->HinsiInfo[19] & 0x80) == 0)
     return false;
   const int fuzo = w->FuzoYomiLen;
   const int at = clause.GetKanaLen() - fuzo;
@@ -123,7 +120,7 @@ bool CAnalysis::PrfIsRanuki(const CBunsetu& clause) const {
 bool CAnalysis::PrfIsSaire(const CBunsetu& clause) const {
   const HTBL2* w = clause.GetWordInfo();
   const unsigned char* r = clause.GetKanaString();
-  if (w == nullptr || r == nullptr || !Normal(w->TangoNo)) return false;
+  if (w == nullptr || r == nullptr || !PrfNormalWord(w->TangoNo)) return false;
   if ((w->HinsiInfo[15] & 0xA8) == 0 || (w->HinsiInfo[19] & 0x80) == 0) return false;
   const int d = w->FuzoYomiLen - w->EnchoLen;
   if (d == 0 || d == 1) return false;
@@ -305,7 +302,8 @@ short CAnalysis::PrfChkSairePos(const CBunsetu& clause) const {
 int CAnalysis::PrfChkUkemi(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) {
   const HTBL2* w = clause.GetWordInfo();
   const unsigned char* reading = clause.GetKanaString();
-  if (w == nullptr || reading == nullptr || morphemes == nullptr || !Normal(w->TangoNo)) return 0;
+  if (w == nullptr || reading == nullptr || morphemes == nullptr || !PrfNormalWord(w->TangoNo))
+    return 0;
   if (count <= 1 || morphemes[0].cls == 0 || (morphemes[1].cls & 0x01) != 0) return 0;
   const unsigned char* r = reading + morphemes[0].end;
   int n = morphemes[1].end - morphemes[0].end;

@@ -18,7 +18,6 @@ using namespace yomi::literals;
 
 constexpr char16_t wzAimaiMessage[] = u"修飾語の連続";
 
-bool Normal(DWORD no) { return no == 0 || (no & 0x0381FFFF) != 0; }
 bool Conjugated(BYTE g, BYTE bit) { return (g & bit) != 0 && (g & 0x01) == 0; }
 const WCHAR* W(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
 
@@ -88,7 +87,7 @@ bool CAnalysis::IsMeishiNi(const CBunsetu& clause, unsigned short count,
   if (w == nullptr || y == nullptr || list == nullptr || !IsMeishi(clause) || w->FuzoYomiLen != 1)
     return false;
   if (list[0].end >= clause.GetKanaLen() || y[list[0].end] != kNi) return false;
-  return !Normal(w->TangoNo) || count == 2;
+  return !PrfNormalWord(w->TangoNo) || count == 2;
 }
 
 bool CAnalysis::IsMeishiNo(const CBunsetu& clause, unsigned short count,
@@ -100,7 +99,7 @@ bool CAnalysis::IsMeishiNo(const CBunsetu& clause, unsigned short count,
       y[n - 1] != kNo) {
     return false;
   }
-  return !Normal(w->TangoNo) || (count == 2 && list != nullptr && (list[1].cls & 0x01) != 0);
+  return !PrfNormalWord(w->TangoNo) || (count == 2 && list != nullptr && (list[1].cls & 0x01) != 0);
 }
 
 bool CAnalysis::IsNiyoru(const CBunsetu& clause, unsigned short, const tag_KEITAISO*) const {

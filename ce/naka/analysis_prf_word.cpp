@@ -15,9 +15,6 @@ namespace {
 using namespace yomi;
 using namespace yomi::literals;
 
-// A dictionary word or a word of the analyser's own making.
-bool Normal(DWORD no) { return no == 0 || (no & 0x0381FFFF) != 0; }
-
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -104,7 +101,7 @@ bool IsNoun(const ClauseWord& c) {
   if (w == nullptr || c.y == nullptr) return false;
   const DWORD no = w->TangoNo;
   const BYTE* h = w->HinsiInfo;
-  if (Normal(no)) {
+  if (PrfNormalWord(no)) {
     if (h[13] & (0x80 | 0x20 | 0x08 | 0x04)) {
       if (h[4] & 0x80) return false;
       // において is written like a noun but is a compound particle.
@@ -152,7 +149,7 @@ bool CAnalysis::IsKeishikiMeishi(const CBunsetu& clause, int strict) const {
   const short pos = clause.GetCurrentPos();
   if (pos <= 0 || c.w == nullptr || c.y == nullptr || c.n <= 0 || c.w->FuzoYomiLen == 0) return false;
   const int stem = c.n - c.w->FuzoYomiLen;
-  if (stem > 5 || !Normal(c.w->TangoNo) || c.w->HinsiInfo[13] < 0x40) return false;
+  if (stem > 5 || !PrfNormalWord(c.w->TangoNo) || c.w->HinsiInfo[13] < 0x40) return false;
   for (const KeishikiMeishi& row : KeishikiMeishiData) {
     if (row.yomi.b[0] < c.y[0]) continue;
     if (row.yomi.b[0] > c.y[0]) break;

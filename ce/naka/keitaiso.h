@@ -13,6 +13,10 @@ struct tag_KEITAISO {
   BYTE cls;  // its class byte
 };
 
+// A word of the dictionary or of the analyser's own making, which the
+// checks read like any word: the other word numbers mark symbols, joined
+// and source words.
+inline bool PrfNormalWord(DWORD no) { return no == 0 || (no & 0x0381FFFF) != 0; }
 // The inflecting test of a word's 20 part-of-speech bytes.
 bool PrfInflects(const BYTE* hinsi);
 // 1 for the six closing marks (" ) > ] } and the half-width corner bracket).
