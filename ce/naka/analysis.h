@@ -1299,6 +1299,14 @@ class CAnalysis {
   short Chk1Jyoshi(const CBunsetu& clause, short index) const;
   short PrfIsJyoshi(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) const;
   int Chk1JyoshiKouseiInfo(const CBunsetu& clause, short value) const;
+  // The style check's parts (analysis_prf_buntai.cpp): the check on the
+  // classified kind (1 polite, 2 plain) with the pass's state, a polite
+  // and a plain sentence end, an imperative record, and the class the
+  // pass's information request reads (1 polite, 2 plain, 0 neither).
+  int ChkBuntaiSub(const CBunsetu& clause, unsigned short kind, tag_PRF_STATE& state);
+  bool PrfIsKeitai(const CBunsetu& clause, unsigned short count, const tag_KEITAISO* morphemes) const;
+  bool PrfChkJoutai(const CBunsetu& clause, unsigned short count, const tag_KEITAISO* morphemes) const;
+  bool IsMeirei(const CBunsetu& clause, short i, const tag_KEITAISO* morphemes) const;
   short PrfGetBuntai(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) const;
   // The modifier-chain check's tests (analysis_prf_syusyoku.cpp): a noun
   // with に or の alone behind it, a noun with による, に関する and its
@@ -1833,6 +1841,13 @@ class CAnalysis {
   // 35b. The calls of the proof-reading checks that stand in for later
   // work, noted with their clause position.
   StandInCalls m_standIns;
+
+  // 35c. The style check's finding: the reading offset inside the clause
+  // of the sentence end it classified (0 none), and the one of the plain
+  // end a style-change comment points to; the jump request adds the
+  // clause's offset in the composition.
+  mutable short m_nBuntaiPos{};
+  short m_nBuntaiPosSaved{};
 
   // 36. Owned objects.
   CSiji* m_pSiji{};

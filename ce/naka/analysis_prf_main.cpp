@@ -334,9 +334,15 @@ short CAnalysis::ProofReadJumpPos() {
         state.buntaiKind = 0;
       if ((p >= C || (buntai == 1 && state.buntaiKind == 2)) &&
           PrfChkBuntai(view, count, morphemes, state)) {
-        // The style check leaves the position of its finding in the state,
-        // relative to the clause it names.
-        if (state.buntaiPos != 0) add(state.buntaiPos);
+        // The style check leaves the position of its finding inside the
+        // clause it comments: the plain end that a style change points to,
+        // or the clause itself.
+        if (buntai == 1 && m_nBuntaiPosSaved != 0) {
+          CBunsetu named(ce, m_pManager, static_cast<short>(state.buntaiPos));
+          add(m_nBuntaiPosSaved + PrfClauseOffset(ce, named));
+        } else if (buntai != 1 && m_nBuntaiPos != 0) {
+          add(m_nBuntaiPos + PrfClauseOffset(ce, view));
+        }
       }
     }
     if (keigo) add(PrfChkKeigoPos(view));

@@ -76,19 +76,19 @@ int Rewrite(CBunsetu& clause, tag_PRFREPLACE* record, const std::u16string& text
   return clause.ReplaceMentionString(W(text.c_str()));
 }
 
-// The reading offset of a clause of the composition (0 for a committed
-// clause).
-int ClauseOffset(const CConvertEngine* ce, const CBunsetu& clause) {
-  const short k = static_cast<short>(clause.GetCurrentPos() - clause.GetKakuteiCount());
-  if (ce == nullptr || ce->KanaStopTbl == nullptr || k < 0 || k >= clause.GetCount()) return 0;
-  return ce->KanaStopTbl[k] - ce->KanaStopTbl[0];
-}
 
 // The jodou form's expected piece: せれ (k 1) after a godan or suru verb,
 // させれ (k 2) after ichidan and kuru.
 bool SeForm(const BYTE* h) { return (h[15] & 0x80) != 0 || (h[15] & 0x38) != 0; }
 
 }  // namespace
+
+// A committed clause has no offset in the composition.
+int PrfClauseOffset(const CConvertEngine* ce, const CBunsetu& clause) {
+  const short k = static_cast<short>(clause.GetCurrentPos() - clause.GetKakuteiCount());
+  if (ce == nullptr || ce->KanaStopTbl == nullptr || k < 0 || k >= clause.GetCount()) return 0;
+  return ce->KanaStopTbl[k] - ce->KanaStopTbl[0];
+}
 
 bool CAnalysis::PrfIsRanuki1Dan(const CBunsetu& clause) const {
   const HTBL2* w = clause.GetWordInfo();
@@ -287,7 +287,7 @@ short CAnalysis::PrfChkRanukiPos(const CBunsetu& clause) const {
     return 0;
   }
   if (b < 0 || b >= clause.GetKanaLen() || r[b] != kRe) return 0;
-  return static_cast<short>(b + ClauseOffset(m_pEngine, clause));
+  return static_cast<short>(b + PrfClauseOffset(m_pEngine, clause));
 }
 
 short CAnalysis::PrfChkSairePos(const CBunsetu& clause) const {
@@ -296,7 +296,7 @@ short CAnalysis::PrfChkSairePos(const CBunsetu& clause) const {
   if (!HasAt(text, SairePos(clause), u"させ")) return 0;
   const HTBL2* w = clause.GetWordInfo();
   return static_cast<short>(clause.GetKanaLen() - w->FuzoYomiLen + w->EnchoLen +
-                            ClauseOffset(m_pEngine, clause));
+                            PrfClauseOffset(m_pEngine, clause));
 }
 
 int CAnalysis::PrfChkUkemi(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) {

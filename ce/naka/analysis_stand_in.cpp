@@ -24,11 +24,8 @@ int Noted(StandInCalls& calls, const char* name, const CBunsetu& clause) {
 // Proof-reading: no environment-dependent character is found.
 int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
 
-// Grammar and style checks (negation, colloquial expressions, style):
-// nothing found, no style, nothing corrected.
-int CAnalysis::PrfChkBuntai(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRF_STATE&) {
-  return Noted(m_standIns, "PrfChkBuntai", c);
-}
+// Grammar checks (negation, colloquial expressions): nothing found,
+// nothing corrected.
 int CAnalysis::PrfChkHitei(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRF_STATE&) {
   return Noted(m_standIns, "PrfChkHitei", c);
 }
@@ -39,7 +36,6 @@ int CAnalysis::PrfCorrectBroken(CBunsetu& c, tag_PRFREPLACE*) {
   return Noted(m_standIns, "PrfCorrectBroken", c);
 }
 int CAnalysis::PrfRestoreBroken(CBunsetu&, tag_PRFREPLACE*) { return 0; }
-short CAnalysis::PrfGetBuntai(const CBunsetu&, short, const tag_KEITAISO*) const { return 0; }
 
 // Honorific checks: nothing found, nothing to replace, no position.
 int CAnalysis::PrfChkKeigo(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRFREPLACE&,

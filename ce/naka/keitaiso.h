@@ -17,6 +17,12 @@ struct tag_KEITAISO {
 // checks read like any word: the other word numbers mark symbols, joined
 // and source words.
 inline bool PrfNormalWord(DWORD no) { return no == 0 || (no & 0x0381FFFF) != 0; }
+class CBunsetu;
+class CConvertEngine;
+// The reading offset of the view's current clause in the composition (0
+// for a clause outside it), which a jump position adds to an offset inside
+// the clause.
+int PrfClauseOffset(const CConvertEngine* ce, const CBunsetu& clause);
 // The inflecting test of a word's 20 part-of-speech bytes.
 bool PrfInflects(const BYTE* hinsi);
 // 1 for the six closing marks (" ) > ] } and the half-width corner bracket).

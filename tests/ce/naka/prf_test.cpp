@@ -425,9 +425,9 @@ TEST_F(PassTest, TheChecksRunLastClauseFirstInTheirOrder) {
   analysis_->m_standIns.Clear();
   EXPECT_EQ(0, analysis_->SepProofRead(2, 2, nullptr));
   using C = std::vector<std::pair<std::string, int>>;
-  // (The repeated-particle and modifier checks, between style and
-  // negation, are built and note no call.)
-  EXPECT_EQ((C{{"PrfChkBuntai", 2}, {"PrfChkHitei", 2}, {"PrfChkBroken", 2}, {"PrfChkKeigo", 2},
+  // (The style, repeated-particle and modifier checks, before negation,
+  // are built and note no call.)
+  EXPECT_EQ((C{{"PrfChkHitei", 2}, {"PrfChkBroken", 2}, {"PrfChkKeigo", 2},
                {"PrfChkKenjougoKondou", 2}, {"PrfChkDateFormatConv", 2}}),
             Calls())
       << "a pass from the last clause: nothing pending carries it further";

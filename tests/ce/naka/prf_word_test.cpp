@@ -1,5 +1,5 @@
 // The word-class and sentence-end tests that the proof-reading checks
-// share, the repeated-particle check and the modifier-chain check, over
+// share, the repeated-particle, modifier-chain and style checks, over
 // clauses of a session's composition.
 #include <gtest/gtest.h>
 
@@ -362,6 +362,83 @@ TEST_F(PrfSyusyokuTest, WhatModifies) {
   CBunsetu view(ce_, session_, 0);
   EXPECT_TRUE(analysis_->IsJyoshiTukiWord(view));
   EXPECT_TRUE(analysis_->IsRentaiStartOnly(view, 2, list));
+}
+
+// The style check as the pass runs it, from the last clause to the first,
+// in a style mode; each clause with its word and its morpheme list.
+class PrfBuntaiTest : public PrfSyusyokuTest {
+ protected:
+  std::vector<std::u16string> Walk(int mode, const std::vector<Part>& parts) {
+    ce_->KouseiMode->SetOrgMode(CKouseiMode::KOUSEI_BUNTAI, mode);
+    positions_.clear();
+    std::vector<Clause> clauses;
+    for (const Part& p : parts) clauses.push_back(p.clause);
+    Clauses(clauses);
+    for (size_t k = 0; k < parts.size(); ++k) Word(static_cast<int>(k), parts[k].fuzo, 0x10, parts[k].hinsi);
+    cmnt_->initCmnt(0);
+    CBunsetu view(ce_, session_);
+    tag_PRF_STATE state;
+    for (short k = static_cast<short>(parts.size() - 1); k >= 0; --k) {
+      std::vector<tag_KEITAISO> list = parts[k].list;
+      const short count = static_cast<short>(list.size());
+      list.resize(tag_KEITAISO::kListSize, tag_KEITAISO{0, 0});
+      view.SetCurrentPos(k);
+      analysis_->PrfChkBuntai(view, count, list.data(), state);
+      positions_.insert(positions_.begin(), analysis_->m_nBuntaiPos);
+    }
+    std::vector<std::u16string> out;
+    for (size_t k = 0; k < parts.size(); ++k) out.push_back(Comment(static_cast<int>(k)));
+    return out;
+  }
+  std::vector<short> positions_;  // the style position each call left
+  // 本です。 (polite), 犬だ。 (plain), いきません (polite, ません).
+  const Part desu{{u"ﾎﾝﾃﾞｽ｡", u"本です。"}, 4, {{13, 0x80}}, {{2, 0x00}, {5, 0x20}}};
+  const Part da{{u"ｲﾇﾀﾞ｡", u"犬だ。"}, 3, {{13, 0x80}}, {{2, 0x00}, {4, 0x20}}};
+  const Part masen{{u"ｲｷﾏｾﾝ｡", u"行きません。"}, 4, {}, {{2, 0x40}, {4, 0x40}, {5, 0x20}}};
+};
+
+TEST_F(PrfBuntaiTest, AChangeOfStyleIsCommentedOnThePlainEnd) {
+  using V = std::vector<std::u16string>;
+  EXPECT_EQ((V{u"", u"文体が変化"}), Walk(1, {desu, da})) << "polite, then plain";
+  EXPECT_EQ(4, analysis_->m_nBuntaiPosSaved) << "the plain end's position: after だ";
+  EXPECT_EQ((V{u"", u""}), Walk(1, {da, desu})) << "plain, then polite";
+  EXPECT_EQ((V{u"", u""}), Walk(1, {desu, desu}));
+}
+
+TEST_F(PrfBuntaiTest, TheWantedStyleCommentsTheOther) {
+  using V = std::vector<std::u16string>;
+  EXPECT_EQ((V{u"ですます調", u""}), Walk(2, {masen, da})) << "mode 2: polite ends";
+  EXPECT_EQ(5, positions_[0]) << "ません: the position follows the ん";
+  EXPECT_EQ((V{u"", u"である調"}), Walk(3, {masen, da})) << "mode 3: plain ends";
+  const Part nano{{u"ｲﾇﾅﾉ｡", u"犬なの。"}, 3, {{13, 0x80}}, {{2, 0x00}, {4, 0x01}}};
+  const Part ka{{u"ｲﾇｶ｡", u"犬か。"}, 2, {{13, 0x80}}, {{2, 0x00}, {3, 0x01}}};
+  EXPECT_EQ((V{u"である調", u"である調"}), Walk(3, {nano, ka})) << "a noun with なの, with か";
+  EXPECT_EQ(3, positions_[0]) << "なの: before the の";
+  // Not at a sentence end: nothing is plain.
+  const Part daMid{{u"ｲﾇﾀﾞ", u"犬だ"}, 2, {{13, 0x80}}, {{2, 0x00}, {4, 0x20}}};
+  const Part kara{{u"ｶﾗ", u"から"}, 0, {}, {{2, 0x01}}};
+  EXPECT_EQ((V{u"", u""}), Walk(3, {daMid, kara}));
+}
+
+TEST_F(PrfBuntaiTest, Imperatives) {
+  const struct {
+    const char* what;
+    Part part;
+    short i;
+    bool imperative;
+  } cases[] = {
+      {"行け", {{u"ｲｹ｡", u"行け。"}, 1, {}, {{2, 0x04}}}, 0, true},
+      {"行けば is a condition", {{u"ｲｹﾊﾞ", u"行けば"}, 3, {}, {{2, 0x0C}, {4, 0x01}}}, 0, false},
+      {"a plain form", {{u"ｲｸ｡", u"行く。"}, 1, {}, {{2, 0x20}}}, 0, false},
+  };
+  for (const auto& c : cases) {
+    Clauses({c.part.clause});
+    Word(0, c.part.fuzo, 0x10, c.part.hinsi);
+    std::vector<tag_KEITAISO> list = c.part.list;
+    list.resize(tag_KEITAISO::kListSize, tag_KEITAISO{0, 0});
+    CBunsetu view(ce_, session_, 0);
+    EXPECT_EQ(c.imperative, analysis_->IsMeirei(view, c.i, list.data())) << c.what;
+  }
 }
 
 }  // namespace
