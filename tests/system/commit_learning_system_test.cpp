@@ -19,6 +19,7 @@
 #include "host/convert_session.h"
 #include "host/dic_tool.h"
 #include "host/host_test_util.h"
+#include "system/host_on_own_folders.h"
 #include "host/quibhost.h"
 #include "host/reading_code.h"
 
@@ -26,7 +27,6 @@ namespace {
 
 using quibhost::KeyPress;
 using quibhost_test::TempDir;
-using quibhost_test::WriteText;
 
 constexpr DWORD kNoun = 1;  // registration number of 名詞
 
@@ -36,14 +36,9 @@ constexpr DWORD kNoun = 1;  // registration number of 名詞
 class CommitLearningSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* folder : {"systemdic", "users"}) mkdir(dir_.File(folder).c_str(), 0700);
-    std::filesystem::copy_file(QUIB_TEST_SMALL_DIC, System());
-    WriteText(config_, std::string("[ModulePath]\nServerModules = ") + QUIB_TEST_LIB_DIR +
-                           "/\nSystemdicDir = " + dir_.File("systemdic") +
-                           "/\nUsersDir = " + dir_.File("users") + "/\n");
+    quibhost_test::HostOnOwnFolders(dir_, &host_);
+    if (HasFatalFailure()) return;
     std::string error;
-    ASSERT_TRUE(host_.LoadConfig(config_, &error)) << error;
-    ASSERT_TRUE(host_.LoadLibraries(&error)) << error;
     quibhost::DicTool tool(host_);
     ASSERT_TRUE(tool.Start(&error)) << error;
     ASSERT_TRUE(tool.MakeUserDic(User(), &error)) << error;
@@ -109,7 +104,6 @@ class CommitLearningSystemTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  const std::string config_ = dir_.File("quib.conf");
   quibhost::Host host_;
   std::unique_ptr<quibhost::ConvertSession> session_;
 };

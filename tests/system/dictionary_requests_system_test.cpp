@@ -16,13 +16,13 @@
 #include "ce/soto/manager_peer.h"
 #include "host/dic_tool.h"
 #include "host/host_test_util.h"
+#include "system/host_on_own_folders.h"
 #include "host/quibhost.h"
 #include "host/reading_code.h"
 
 namespace {
 
 using quibhost_test::TempDir;
-using quibhost_test::WriteText;
 using quibtest::Data;
 
 constexpr WORD kRefused = 0xFFFF;
@@ -37,16 +37,8 @@ const unsigned char kKuibuSjis[] = {0x82, 0xAD, 0x82, 0xA2, 0x82, 0xD4, 0};
 class DictionaryRequestsSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* folder : {"systemdic", "users", "outside"}) {
-      mkdir(dir_.File(folder).c_str(), 0700);
-    }
-    std::filesystem::copy_file(QUIB_TEST_SMALL_DIC, System());
-    WriteText(config_, std::string("[ModulePath]\nServerModules = ") + QUIB_TEST_LIB_DIR +
-                           "/\nSystemdicDir = " + dir_.File("systemdic") +
-                           "/\nUsersDir = " + dir_.File("users") + "/\n");
-    std::string error;
-    ASSERT_TRUE(host_.LoadConfig(config_, &error)) << error;
-    ASSERT_TRUE(host_.LoadLibraries(&error)) << error;
+    quibhost_test::HostOnOwnFolders(dir_, &host_, {"outside"});
+    if (HasFatalFailure()) return;
     quibhost::DefaultOpenParm(&parm_);
     session_ = host_.core().CreateSession(&parm_, nullptr, nullptr, host_.FileManager(), 0);
     ASSERT_NE(nullptr, session_);
@@ -127,7 +119,6 @@ class DictionaryRequestsSystemTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  const std::string config_ = dir_.File("quib.conf");
   quibhost::Host host_;
   QUIBOPENPARM parm_;
   void* session_ = nullptr;
