@@ -3,6 +3,7 @@
 // clauses of a session's composition.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -292,7 +293,10 @@ class PrfSyusyokuTest : public PrfWordTest {
     std::vector<std::pair<int, BYTE>> hinsi;
     std::vector<tag_KEITAISO> list;
   };
-  std::vector<std::u16string> Walk(const std::vector<Part>& parts) {
+  // Runs `check` over the clauses from the last to the first, as the
+  // proof-reading pass does, and gives each clause's comment.
+  using Check = std::function<void(CBunsetu&, short, tag_KEITAISO*, tag_PRF_STATE&)>;
+  std::vector<std::u16string> WalkWith(const std::vector<Part>& parts, const Check& check) {
     std::vector<Clause> clauses;
     for (const Part& p : parts) clauses.push_back(p.clause);
     Clauses(clauses);
@@ -305,11 +309,16 @@ class PrfSyusyokuTest : public PrfWordTest {
       const short count = static_cast<short>(list.size());
       list.resize(tag_KEITAISO::kListSize, tag_KEITAISO{0, 0});
       view.SetCurrentPos(k);
-      analysis_->PrfChkSyusyoku(view, count, list.data(), state);
+      check(view, count, list.data(), state);
     }
     std::vector<std::u16string> out;
     for (size_t k = 0; k < parts.size(); ++k) out.push_back(Comment(static_cast<int>(k)));
     return out;
+  }
+  std::vector<std::u16string> Walk(const std::vector<Part>& parts) {
+    return WalkWith(parts, [&](CBunsetu& view, short count, tag_KEITAISO* list, tag_PRF_STATE& state) {
+      analysis_->PrfChkSyusyoku(view, count, list, state);
+    });
   }
   // 赤い and 古い (attributive forms), 大きな (a word that modifies by itself),
   // 犬の (a noun with の), 小屋 (a bare noun).
@@ -371,24 +380,10 @@ class PrfBuntaiTest : public PrfSyusyokuTest {
   std::vector<std::u16string> Walk(int mode, const std::vector<Part>& parts) {
     ce_->KouseiMode->SetOrgMode(CKouseiMode::KOUSEI_BUNTAI, mode);
     positions_.clear();
-    std::vector<Clause> clauses;
-    for (const Part& p : parts) clauses.push_back(p.clause);
-    Clauses(clauses);
-    for (size_t k = 0; k < parts.size(); ++k) Word(static_cast<int>(k), parts[k].fuzo, 0x10, parts[k].hinsi);
-    cmnt_->initCmnt(0);
-    CBunsetu view(ce_, session_);
-    tag_PRF_STATE state;
-    for (short k = static_cast<short>(parts.size() - 1); k >= 0; --k) {
-      std::vector<tag_KEITAISO> list = parts[k].list;
-      const short count = static_cast<short>(list.size());
-      list.resize(tag_KEITAISO::kListSize, tag_KEITAISO{0, 0});
-      view.SetCurrentPos(k);
-      analysis_->PrfChkBuntai(view, count, list.data(), state);
+    return WalkWith(parts, [&](CBunsetu& view, short count, tag_KEITAISO* list, tag_PRF_STATE& state) {
+      analysis_->PrfChkBuntai(view, count, list, state);
       positions_.insert(positions_.begin(), analysis_->m_nBuntaiPos);
-    }
-    std::vector<std::u16string> out;
-    for (size_t k = 0; k < parts.size(); ++k) out.push_back(Comment(static_cast<int>(k)));
-    return out;
+    });
   }
   std::vector<short> positions_;  // the style position each call left
   // 本です。 (polite), 犬だ。 (plain), いきません (polite, ません).
