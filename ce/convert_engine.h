@@ -181,6 +181,10 @@ class CConvertEngine {
   short Knyest{};
   short SepaYomiEnd{};
   HTBL2 OutWordInfo;  // entries that CManager::SetHentbl2 copies into a clause
+  // Where the current candidate (OutWordInfo, OutHyoki) came from:
+  // kKohoSrcAbbrev for a completion.
+  static constexpr BYTE kKohoSrcAbbrev = 255;
+  BYTE OutKohoSrc{};
   HTBL2 OutAgnWordInfo;
   HTBL2* wwht_WideLast{};         // six entries in the work buffer
   int BigBufAllocated{};          // 1 after AllocateMemory succeeded

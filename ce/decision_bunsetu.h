@@ -14,7 +14,6 @@
 #ifndef QUIB_CE_DECISION_BUNSETU_H
 #define QUIB_CE_DECISION_BUNSETU_H
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -35,12 +34,13 @@ class CDecisionBunsetu {
   // Sources of a history.
   enum : int { kSourceHistory = 0, kSourceLearning = 1 };
 
-  // Process-wide matching switches that prediction sets before it searches:
-  // letters a-z of readings and romaji match A-Z (initially on); a match may
-  // end right before a voiced or semi-voiced mark of the clause (initially
-  // off). Atomic, so no lock guards them.
-  static inline std::atomic<int> m_bCaseFold{1};
-  static inline std::atomic<int> m_bDakutenYure{0};
+  // Matching switches that prediction sets around a search: letters a-z of
+  // readings and romaji match A-Z (initially on); a match may end right
+  // before a voiced or semi-voiced mark of the clause (initially off). One
+  // pair per thread, so that a search of one session never changes how
+  // another session's search matches.
+  static inline thread_local int m_bCaseFold{1};
+  static inline thread_local int m_bDakutenYure{0};
 
   CDecisionBunsetu();
   // A view on a record of `length` bytes; -1 takes the length the record's

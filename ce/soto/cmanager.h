@@ -289,6 +289,8 @@ class CManager : private cmanager::SessionData {
  private:
   // The white-box tests look inside a session (tests/ce/soto/manager_peer.h).
   friend class CManagerTestPeer;
+  // The completion list takes its letter-case forms from GetAaHenKohoStr.
+  friend class CAbbrev;
 
   static constexpr int kCompMax = cmanager::kCompMax;
   static constexpr int kClauseEntries = cmanager::kClauseEntries;
@@ -1442,7 +1444,7 @@ class CManager : private cmanager::SessionData {
   // Moves the entry at `from` with the members of its group to `to`.
   void KohoListShift(short from, short to);
   // len units of `in` as they are (kind 0) or in case form kind - 1.
-  int GetAaHenKohoStr(int kind, WCHAR* out, const WCHAR* in, int len);
+  static int GetAaHenKohoStr(int kind, WCHAR* out, const WCHAR* in, int len);
   void SetJy_27();
   // The page of the candidate window that holds the cursor.
   void SnppSet();
