@@ -308,6 +308,46 @@ TEST_F(AbbrevListTest, ACandidateReachedThroughAParticleStaysOnlyWhenFoundTwice)
   EXPECT_EQ(Text(1), u"会議は") << "its text moved down with it";
 }
 
+TEST_F(AbbrevListTest, APredictionCandidateTakesOverTheHistoryEntryItEquals) {
+  Build({{u"ｱ", u"亜"}});
+  Bind();
+  Add(0, 2, u"会議室", History0(0));
+  HTBL2 predicted;
+  predicted.WordHyoLen = 6;
+  predicted.TangoNo = 0x00482005;  // a prediction-dictionary completion
+  predicted.Route = 0x40;
+  int index = -1;
+  EXPECT_EQ(abbrev_->isSameKohoExist(reinterpret_cast<const WCHAR*>(u"会議室"), &predicted, 0,
+                                     &index),
+            1);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(table_[0].TangoNo, 0x00482005u);
+  EXPECT_EQ(table_[0].Route, 0x40);
+  EXPECT_EQ(abbrev_->GetOccurrence()[0], 2);
+}
+
+TEST_F(AbbrevListTest, CommentsGoBehindTheirEntryAndAreCutToTheRoomLeft) {
+  Build({{u"ｱ", u"亜"}});
+  Bind();
+  Add(0, 2, u"会議室", History0(0));
+  Add(1, 2, u"会社", History0(1));
+  const std::u16string sixty(60, u'注');
+  EXPECT_EQ(abbrev_->addCmnt2Koho(0, reinterpret_cast<const WCHAR*>(sixty.c_str())), 1);
+  EXPECT_EQ(table_[0].KohoYomiTextLen, 60);
+  EXPECT_TRUE(table_[0].TangoNo & CAbbrev::kTangoCmnt);
+  EXPECT_EQ(Text(1), u"会社") << "the next entry's text moved behind the comment";
+  // The same comment again adds nothing; a long second one is cut at 99.
+  abbrev_->addCmnt2Koho(0, reinterpret_cast<const WCHAR*>(sixty.c_str()));
+  EXPECT_EQ(table_[0].KohoYomiTextLen, 60);
+  abbrev_->addCmnt2Koho(0, reinterpret_cast<const WCHAR*>(std::u16string(60, u'記').c_str()));
+  EXPECT_EQ(table_[0].KohoYomiTextLen, 100) << "60, a line feed and 39";
+  EXPECT_EQ(Text(0), u"会議室");
+  EXPECT_EQ(Text(1), u"会社");
+  engine_.WordCommentMode = 0;
+  EXPECT_EQ(abbrev_->addCmnt2Koho(1, reinterpret_cast<const WCHAR*>(u"注")), 1);
+  EXPECT_EQ(table_[1].KohoYomiTextLen, 0) << "comments are off";
+}
+
 TEST_F(AbbrevListTest, ACandidateJoinsTheGroupOfItsStem) {
   Build({{u"ｶｲｷﾞﾊ", u"会議は", 4, 0, 2},
          {u"ｶｲｷﾞﾃﾞ", u"会議で", 4, 0, 2},
