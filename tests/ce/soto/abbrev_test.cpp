@@ -436,4 +436,62 @@ TEST_F(AbbrevListTest, LetterCaseForms) {
   abbrev_->SetSessionState(nullptr);
 }
 
+TEST_F(AbbrevListTest, SteppingTheLetterCaseForm) {
+  Build({{u"ｱ", u"亜"}});
+  Bind();
+  Add(0, 2, u"abc", History0(0));
+  Add(1, 2, u"xyz", History0(1));
+  AbbrevSessionState state;
+  state.aaWidthMode = 7;
+  state.aaRefIndex = 0;
+  std::memcpy(state.aaRefNotation, u"abc", 6);
+  abbrev_->SetSessionState(&state);
+  EXPECT_EQ(abbrev_->convertAaAbbrevKoho(2), 2);
+  EXPECT_EQ(state.aaStep, 2) << "all small is the form shown; all capital is next";
+  EXPECT_EQ(Text(0), u"ABC");
+  EXPECT_EQ(Text(1), u"XYZ");
+  EXPECT_TRUE(table_[1].TangoNo & CAbbrev::kTangoCaseForm);
+
+  // Digits have no other form: the step and the list stay.
+  Bind();
+  Add(0, 2, u"123", History0(0));
+  std::memcpy(state.aaRefNotation, u"123", 6);
+  state.aaStep = 1;
+  abbrev_->convertAaAbbrevKoho(1);
+  EXPECT_EQ(state.aaStep, 1);
+  EXPECT_EQ(Text(0), u"123");
+
+  // Without expansion, a selected expanded position maps back to its
+  // candidate.
+  Bind();
+  Add(0, 2, u"123", History0(0));
+  Add(1, 2, u"abc", History0(1));
+  state.aaExpand = 0;
+  state.aaSrcIndex = 2;  // the second form of abc
+  EXPECT_EQ(abbrev_->expandAaAbbrevKoho(2), 2);
+  EXPECT_EQ(state.aaMappedIndex, 1u);
+  abbrev_->SetSessionState(nullptr);
+}
+
+TEST_F(AbbrevListTest, OrderValuesSortDictionaryCompletionsBehindTheHistoryOnes) {
+  Build({{u"ｱ", u"亜"}});
+  Bind();
+  Add(0, 2, u"会議室", History0(0));
+  Add(1, 2, u"会議録", 0x00481001);  // forward match
+  Add(2, 2, u"会議日", 0x00483002);  // date
+  Add(3, 2, u"会議中", History0(1));
+  abbrev_->sortAbbrevKohoByLength(4);
+  EXPECT_EQ(Text(0), u"会議室");
+  EXPECT_EQ(Text(1), u"会議日");
+  EXPECT_EQ(Text(2), u"会議中");
+  EXPECT_EQ(Text(3), u"会議録");
+  abbrev_->setKohoOrder2Koho(3, 20, 0x00481001);
+  EXPECT_EQ(table_[3].Priority, 20u);
+  abbrev_->setKohoOrder2Koho(2, 20, History0(1));
+  EXPECT_EQ(table_[2].Priority, 16u) << "only dictionary completions take an order";
+  EXPECT_EQ(abbrev_->narrowDicAbbrevKoho(4), 2);
+  EXPECT_EQ(Text(0), u"会議日");
+  EXPECT_EQ(Text(1), u"会議録");
+}
+
 }  // namespace
