@@ -41,6 +41,13 @@ enum {
   PROF_TYPE_COUNT = 10,
 };
 
+// Which names of an item are built: filled in by the reading code just
+// before it reads the item, so the tables' build-time checks cannot read them.
+enum {
+  PROF_BUILT_SECTION = 1,
+  PROF_BUILT_KEY = 2,
+};
+
 constexpr DWORD PROF_MAX_CHOICES = 6;
 constexpr DWORD PROF_MAX_FLAGS = 7;
 constexpr DWORD PROF_TEXT_BUFFER = 4096;       // smallest read buffer of a text
@@ -73,6 +80,8 @@ struct tag_ProfItem {
   LONG def;
   LONG values[7];  // choices: the value of each word; flags: each bit
   const char* texts[6];
+  // PROF_BUILT_SECTION, PROF_BUILT_KEY: the section or key is a built name.
+  DWORD builtNames;
 };
 
 // Elements of a list item.

@@ -136,19 +136,31 @@ struct Word {
   LONG value;
 };
 
-constexpr tag_ProfItem Item(DWORD file, const char* section, const char* key, Target target,
-                            DWORD type) {
+// A section or key name of a row: a fixed text, or one of the buffers that
+// the reading code fills with a built name (g_szProfBuiltSection,
+// g_szProfBuiltKey). The row keeps which it is: the build-time checks read
+// fixed texts, and a buffer's text is only known at run time.
+struct Name {
+  template <size_t N>
+  constexpr Name(const char (&fixed)[N]) : text(fixed), built(false) {}
+  constexpr Name(char (&buffer)[PROF_BUILT_NAME]) : text(buffer), built(true) {}
+  const char* text;
+  bool built;
+};
+
+constexpr tag_ProfItem Item(DWORD file, Name section, Name key, Target target, DWORD type) {
   tag_ProfItem item{};
   item.target = target.p;
   item.width = target.width;
   item.file = file;
-  item.section = section;
-  item.key = key;
+  item.section = section.text;
+  item.key = key.text;
   item.type = type;
+  item.builtNames = (section.built ? PROF_BUILT_SECTION : 0) | (key.built ? PROF_BUILT_KEY : 0);
   return item;
 }
 
-constexpr tag_ProfItem Int(DWORD file, const char* section, const char* key, Target target,
+constexpr tag_ProfItem Int(DWORD file, Name section, Name key, Target target,
                            LONG minimum, LONG maximum, LONG def) {
   tag_ProfItem item = Item(file, section, key, target, PROF_INT);
   item.minimum = minimum;
@@ -157,7 +169,7 @@ constexpr tag_ProfItem Int(DWORD file, const char* section, const char* key, Tar
   return item;
 }
 
-constexpr tag_ProfItem IntPlusOne(DWORD file, const char* section, const char* key, Target target,
+constexpr tag_ProfItem IntPlusOne(DWORD file, Name section, Name key, Target target,
                                   LONG maximum, LONG def) {
   tag_ProfItem item = Item(file, section, key, target, PROF_INT_PLUS1);
   item.maximum = maximum;
@@ -165,7 +177,7 @@ constexpr tag_ProfItem IntPlusOne(DWORD file, const char* section, const char* k
   return item;
 }
 
-constexpr tag_ProfItem Choice(DWORD file, const char* section, const char* key, Target target,
+constexpr tag_ProfItem Choice(DWORD file, Name section, Name key, Target target,
                               LONG def, std::initializer_list<Word> words) {
   tag_ProfItem item = Item(file, section, key, target, PROF_CHOICE);
   item.def = def;
@@ -181,12 +193,12 @@ constexpr tag_ProfItem Choice(DWORD file, const char* section, const char* key, 
   return item;
 }
 
-constexpr tag_ProfItem YesNo(DWORD file, const char* section, const char* key, Target target,
+constexpr tag_ProfItem YesNo(DWORD file, Name section, Name key, Target target,
                              LONG def) {
   return Choice(file, section, key, target, def, {{"しない", 0}, {"する", 1}});
 }
 
-constexpr tag_ProfItem Flags(DWORD file, const char* section, const char* key, Target target,
+constexpr tag_ProfItem Flags(DWORD file, Name section, Name key, Target target,
                              LONG def, std::initializer_list<LONG> bits) {
   tag_ProfItem item = Item(file, section, key, target, PROF_FLAGS);
   item.def = def;
@@ -199,23 +211,23 @@ constexpr tag_ProfItem Flags(DWORD file, const char* section, const char* key, T
   return item;
 }
 
-constexpr tag_ProfItem Text(DWORD file, const char* section, const char* key, char** target,
+constexpr tag_ProfItem Text(DWORD file, Name section, Name key, char** target,
                             DWORD buffer = 0) {
   tag_ProfItem item = Item(file, section, key, Target(target, sizeof *target), PROF_TEXT);
   item.count = buffer;
   return item;
 }
 
-constexpr tag_ProfItem WideText(DWORD file, const char* section, const char* key, WCHAR** target) {
+constexpr tag_ProfItem WideText(DWORD file, Name section, Name key, WCHAR** target) {
   return Item(file, section, key, Target(target, sizeof *target), PROF_WTEXT);
 }
 
-constexpr tag_ProfItem WideTextKept(DWORD file, const char* section, const char* key,
+constexpr tag_ProfItem WideTextKept(DWORD file, Name section, Name key,
                                     WCHAR** target) {
   return Item(file, section, key, Target(target, sizeof *target), PROF_WTEXT_KEPT);
 }
 
-constexpr tag_ProfItem IntList(DWORD file, const char* section, const char* key, Target list,
+constexpr tag_ProfItem IntList(DWORD file, Name section, Name key, Target list,
                                LONG minimum, LONG maximum, LONG def) {
   tag_ProfItem item = Item(file, section, key, list, PROF_INT_LIST);
   item.minimum = minimum;
@@ -225,13 +237,13 @@ constexpr tag_ProfItem IntList(DWORD file, const char* section, const char* key,
 }
 
 template <size_t N>
-constexpr tag_ProfItem IntList(DWORD file, const char* section, const char* key, INT (&list)[N],
+constexpr tag_ProfItem IntList(DWORD file, Name section, Name key, INT (&list)[N],
                                LONG minimum, LONG maximum, LONG def) {
   return IntList(file, section, key, Target(list, sizeof list), minimum, maximum, def);
 }
 
 template <size_t N>
-constexpr tag_ProfItem TextList(DWORD file, const char* section, const char* key,
+constexpr tag_ProfItem TextList(DWORD file, Name section, Name key,
                                 char* (&list)[N]) {
   return Item(file, section, key, Target(list, sizeof list), PROF_TEXT_LIST);
 }
@@ -887,21 +899,25 @@ constexpr tag_ProfItem g_ProfExKanalock =
 
 namespace {
 
-constexpr bool IsBuilt(const char* name) {
-  return name == g_szProfBuiltSection || name == g_szProfBuiltKey;
-}
-
-// Names compare without regard to ASCII case, as the profile calls find
-// them; a built name is only ever equal to itself.
-constexpr bool SameName(const char* a, const char* b) {
-  if (a == b) return true;
-  if (IsBuilt(a) || IsBuilt(b)) return false;
+// Names compare by their text, without regard to ASCII case, as the
+// profile calls find them (two equal texts may or may not share one address).
+constexpr bool SameText(const char* a, const char* b) {
   for (;; ++a, ++b) {
     char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
     char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
     if (x != y) return false;
     if (x == 0) return true;
   }
+}
+
+// The section (PROF_BUILT_SECTION) or key (PROF_BUILT_KEY) names of two rows
+// are the same: a built name is only ever equal to the same field's built
+// name (one buffer), a fixed name by its text.
+constexpr bool SameName(const tag_ProfItem& a, const tag_ProfItem& b, DWORD field) {
+  bool aBuilt = (a.builtNames & field) != 0;
+  bool bBuilt = (b.builtNames & field) != 0;
+  if (aBuilt || bBuilt) return aBuilt && bBuilt;
+  return field == PROF_BUILT_SECTION ? SameText(a.section, b.section) : SameText(a.key, b.key);
 }
 
 constexpr bool FitsWidth(LONG value, DWORD width) {
@@ -937,7 +953,7 @@ constexpr bool ValidItem(const tag_ProfItem& item) {
       for (DWORD i = 0; i < item.count; ++i) {
         if (!item.texts[i] || !FitsWidth(item.values[i], item.width)) return false;
         for (DWORD j = 0; j < i; ++j) {
-          if (item.values[j] == item.values[i] || SameName(item.texts[j], item.texts[i])) {
+          if (item.values[j] == item.values[i] || SameText(item.texts[j], item.texts[i])) {
             return false;
           }
         }
@@ -978,8 +994,8 @@ constexpr int FirstBadRow(const tag_ProfItem (&table)[N]) {
     if (!ValidItem(table[i])) return static_cast<int>(i);
     for (size_t j = 0; j < i; ++j) {
       if (table[j].target == table[i].target ||
-          (table[j].file == table[i].file && SameName(table[j].section, table[i].section) &&
-           SameName(table[j].key, table[i].key))) {
+          (table[j].file == table[i].file && SameName(table[j], table[i], PROF_BUILT_KEY) &&
+           SameName(table[j], table[i], PROF_BUILT_SECTION))) {
         return static_cast<int>(i);
       }
     }

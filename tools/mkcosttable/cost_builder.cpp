@@ -638,8 +638,10 @@ bool BuildCostTable(const FixedRows& rows, const Choices& choices, const Lexicon
     std::vector<Key> chosen;
     std::set<std::pair<int, int>> taken;
     for (const auto& [ab, value] : pinned) {
+      // A structured binding cannot be captured before C++20: name the pair.
+      const std::pair<int, int>& pair = ab;
       auto it = std::find_if(keys.begin(), keys.end(),
-                             [&](const Key& k) { return k.a == ab.first && k.b == ab.second; });
+                             [&](const Key& k) { return k.a == pair.first && k.b == pair.second; });
       if (it == keys.end() || value < spec.lo || value > spec.hi) {
         *error = std::string(spec.name) + ": the pinned key (" + std::to_string(ab.first) + ", " +
                  std::to_string(ab.second) + ") is outside the section's bounds";
