@@ -452,6 +452,12 @@ class CAnalysis {
   // because a symbol, a space or a Latin letter typed in the reading stands
   // right before it (「ほん」を, abc を): no word there takes its particles.
   short ParaSeedAfterSymbolWanted(short pos) const;
+  // 1 when the committed clause before the reading is known and the
+  // reading starts with kana: its first clause gets the loose seed too.
+  short ParaSeedAfterCommitWanted() const;
+  // 1 when the phrase at `pos` begins where the committed clause put in
+  // front of the reading ends (its particles follow that clause: 本|を).
+  short ParaSeedAtFrontWanted(short pos) const;
   // The reading at `pos` may start an ancillary run: kana a particle or an
   // ending can begin with, not typed in a fixed input mode.
   short SeedableAt(short pos) const;

@@ -65,9 +65,17 @@ void CAnalysis::ParaInitFuzo() {
   // reading's start; without one its first clause does.
   const short k = m_bLooseSeed ? m_nRouteSlot[0] : m_nRouteSlot[2];
   if (!SlotOkIndex(k) || m_pKhTbl == nullptr) return;
-  if (GetKnblst(k) != 0 || m_nParaOfs != 0 || m_AnsSp.byGobiEnd != m_AnsSp.realln) return;
-  m_aAnsB[k].byKakari = 0;
-  m_aAnsB[k].byKind = 0x80;
+  if (GetKnblst(k) != 0 || m_nParaOfs != 0) return;
+  // The seed of the route's third clause stands for the committed clause's
+  // last word, which only particles follow when the clause ends with it.
+  // The loose seed after a committed clause leaves the committed clause's
+  // dependency code in place for the boundary rules.
+  const bool afterCommit = m_bLooseSeed && m_pEngine != nullptr && m_pEngine->PreKakuFlg != 0;
+  if (!m_bLooseSeed && m_AnsSp.byGobiEnd != m_AnsSp.realln) return;
+  if (!afterCommit) {
+    m_aAnsB[k].byKakari = 0;
+    m_aAnsB[k].byKind = 0x80;
+  }
   KHTBL& seed = m_pKhTbl[kKhTblSlotRows * k];
   seed.byState = KHSTATE_COMPLETE;
   seed.byKind = 0x80;
@@ -84,6 +92,29 @@ short CAnalysis::ParaLooseSeedWanted() const {
       ce.PreBunsetuNum != 0 || ce.CurBunsetuNum != 0 || m_nKnblst[0] != 0 || m_nKnbNext != 0)
     return 0;
   return SeedableAt(0);
+}
+
+short CAnalysis::ParaSeedAfterCommitWanted() const {
+  if (m_pEngine == nullptr || m_pYomi == nullptr || m_nYomiLen <= 0) return 0;
+  const CConvertEngine& ce = *m_pEngine;
+  if (ce.m_nSepKind == 2 || ce.HenMode == 1 || ce.m_nFuzoPreLen != 0 || ce.PreBunsetuNum != 0 ||
+      ce.CurBunsetuNum != 0 || m_nKnblst[0] != 0 || m_nKnbNext != 0)
+    return 0;
+  // The committed record holds the clause's part-of-speech vector but not
+  // the number of its last ending, which says what may follow it (た after
+  // 読ま+れ), and the seed of the third clause alone loses to a path whose
+  // first clause takes a word inside the particles (学校 + に|いく as
+  // 二|行く): the first clause is seeded as for a piece typed afresh, whose
+  // run gives way to a word that reads beyond it.
+  if (m_AnsSp.realln == 0) return 0;
+  return SeedableAt(0);
+}
+
+short CAnalysis::ParaSeedAtFrontWanted(short pos) const {
+  if (m_pEngine == nullptr || m_pYomi == nullptr || pos <= 0 || pos >= m_nYomiLen) return 0;
+  const CConvertEngine& ce = *m_pEngine;
+  if (ce.m_nSepKind == 2 || ce.HenMode == 1 || pos != ce.m_nFuzoPreLen) return 0;
+  return SeedableAt(pos);
 }
 
 short CAnalysis::ParaSeedAfterSymbolWanted(short pos) const {
@@ -163,7 +194,7 @@ short CAnalysis::ParaMake() {
   m_nKohoEnd = static_cast<SHORT>(m_nKohoFirst + kKhTblSlotRows);
   KHTBL& first = m_pKhTbl[m_nKohoFirst];
   if (first.byState == KHSTATE_FREE && !(m_bLooseSeed && l == m_nRouteSlot[0]) &&
-      ParaSeedAfterSymbolWanted(ParaPos())) {
+      (ParaSeedAfterSymbolWanted(ParaPos()) || ParaSeedAtFrontWanted(ParaPos()))) {
     first.byState = KHSTATE_COMPLETE;
     first.byKind = 0x80;
     first.abyHinsi[13] = 0x80;

@@ -175,6 +175,10 @@ short CAnalysis::SepMainKernel() {
         m_bLooseSeed = 0;
         if (m_nCatSelState == kCatPreKaku) {
           ParaInitFuzo();
+          if (ParaSeedAfterCommitWanted()) {
+            m_bLooseSeed = 1;
+            ParaInitFuzo();
+          }
         } else if (ParaLooseSeedWanted()) {
           m_bLooseSeed = 1;
           ParaInitFuzo();

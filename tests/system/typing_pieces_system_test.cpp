@@ -185,6 +185,37 @@ TEST_F(TypingPiecesSystemTest, AReadingThatBeginsWithAnAncillaryWordKeepsItInKan
   }
 }
 
+// A piece typed right after a commit follows the committed clause, which
+// the session keeps: its leading particle or ending stays in kana as a
+// clause of its own, whether the committed clause ends with a word (学校 +
+// に) or with endings (読まれ + た). Before, 学校 then にいく gave 二|行く, 読まれ
+// then たあとで gave 他|あ|徒で, 私 then はいい gave 葉|いい.
+TEST_F(TypingPiecesSystemTest, APieceTypedAfterACommitFollowsTheCommittedClause) {
+  const struct {
+    const char* committed;
+    const char* piece;
+    const char* first;  // the piece's first clause
+  } cases[] = {
+      {"がっこう", "にいく", "に"}, {"がっこう", "へいく", "へ"}, {"よまれ", "たあとで", "た"},
+      {"わたし", "はいい", "は"},   {"わたし", "をみた", "を"},   {"わたし", "もよむ", "も"},
+  };
+  for (const auto& c : cases) {
+    quibhost::Conversion before, piece;
+    std::vector<KeyPress> keys;
+    std::string error;
+    ASSERT_TRUE(quibhost::KeysOfReading(c.committed, &keys, &error)) << error;
+    ASSERT_TRUE(session_->Convert(keys, 0, &before, &error)) << error;
+    ASSERT_NE(c.committed, quibhost::Utf16ToUtf8(before.text)) << c.committed << " stayed in kana";
+    keys.clear();
+    ASSERT_TRUE(quibhost::KeysOfReading(c.piece, &keys, &error)) << error;
+    ASSERT_TRUE(session_->Convert(keys, 0, &piece, &error)) << error;
+    ASSERT_FALSE(piece.clauses.empty()) << c.piece;
+    EXPECT_EQ(c.first, quibhost::Utf16ToUtf8(piece.clauses[0].text))
+        << quibhost::Utf16ToUtf8(before.text) << " then " << c.piece << " gave "
+        << quibhost::Utf16ToUtf8(piece.text);
+  }
+}
+
 // Where a common word reads the same syllables as the leading ancillary
 // run and its clause goes on with ancillary words of its own to the end of
 // the kana typed, the word is the cheaper reading and wins (ならには is
