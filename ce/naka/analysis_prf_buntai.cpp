@@ -39,13 +39,9 @@ bool Matches(const Literal& row, const unsigned char* s) {
   return s != nullptr && ystrcmp(row.b, s) >= 0;
 }
 
-short PieceStart(const tag_KEITAISO* list, short i) { return i > 0 ? list[i - 1].end : 0; }
-short PieceLen(const tag_KEITAISO* list, short i) {
-  return static_cast<short>(list[i].end - PieceStart(list, i));
-}
 // Record i is there and reads exactly `r`.
 bool Reads(const unsigned char* y, const tag_KEITAISO* list, short count, short i, const Literal& r) {
-  return i < count && PieceLen(list, i) == r.n && Matches(r, y + PieceStart(list, i));
+  return i < count && PrfPieceLen(list, i) == r.n && Matches(r, y + PrfPieceStart(list, i));
 }
 
 // A row of `table` (sorted by length) of length len that matches s: its
@@ -89,8 +85,8 @@ bool CAnalysis::PrfIsKeitai(const CBunsetu& clause, unsigned short count,
   if (n < 2) return false;
   for (short i = static_cast<short>(n - 1); i >= 1; --i) {
     if (list[i].cls & 0x01) continue;
-    const unsigned char* s = y + PieceStart(list, i);
-    const short g = PieceLen(list, i);
+    const unsigned char* s = y + PrfPieceStart(list, i);
+    const short g = PrfPieceLen(list, i);
     if (Row(DesuTable, g, s) >= 0 || (g == 3 && Matches(cszNasai, s)) ||
         (g == 5 && Matches(cszSoudesu, s))) {
       m_nBuntaiPos = static_cast<short>(list[i].end);
@@ -98,7 +94,7 @@ bool CAnalysis::PrfIsKeitai(const CBunsetu& clause, unsigned short count,
     }
     if (const int row = Row(MasuTable, g, s); row >= 0) {
       // ません: the position follows the ん.
-      const bool nu = row == 0 && i + 1 < n && PieceLen(list, static_cast<short>(i + 1)) == 1 &&
+      const bool nu = row == 0 && i + 1 < n && PrfPieceLen(list, static_cast<short>(i + 1)) == 1 &&
                       (s[2] == "ﾝ"_yomi.b[0] || s[2] == "ﾇ"_yomi.b[0]);
       m_nBuntaiPos = static_cast<short>(list[nu ? i + 1 : i].end);
       return true;
@@ -106,7 +102,7 @@ bool CAnalysis::PrfIsKeitai(const CBunsetu& clause, unsigned short count,
   }
   // でした, でして, でしたら after a word whose ending is two codes.
   if (n >= 3 && (h[14] & 0x02) && (list[0].cls & 0x40) && w->EnchoLen == 2 &&
-      PieceLen(list, 1) == 1 && list[0].end >= 2 && Matches(cszDesi, y + list[0].end - 2) &&
+      PrfPieceLen(list, 1) == 1 && list[0].end >= 2 && Matches(cszDesi, y + list[0].end - 2) &&
       (Reads(y, list, n, 2, "ﾀ"_yomi) || Reads(y, list, n, 2, "ﾃ"_yomi) ||
        Reads(y, list, n, 2, "ﾀﾗ"_yomi))) {
     m_nBuntaiPos = static_cast<short>(list[1].end);

@@ -66,11 +66,6 @@ constexpr unsigned char kNi = "ﾆ"_yomi.b[0];
 constexpr unsigned char kNo = "ﾉ"_yomi.b[0];
 constexpr unsigned char kTo = "ﾄ"_yomi.b[0];
 
-short PieceStart(const tag_KEITAISO* list, short i) { return i > 0 ? list[i - 1].end : 0; }
-short PieceLen(const tag_KEITAISO* list, short i) {
-  return static_cast<short>(list[i].end - PieceStart(list, i));
-}
-
 bool HyokiException(const WCHAR* notation) {
   for (const char16_t* row : apwzHyokiExceptionData) {
     if (MatchesW(row, notation)) return true;
@@ -143,8 +138,8 @@ bool CAnalysis::IsRentai(const CBunsetu& clause, unsigned short count,
   if (!Conjugated(last, 0x10)) return false;
   if (units == 1 && HyokiException(m)) return false;
   if (count == 1) return true;
-  const unsigned char* tail = y + PieceStart(list, static_cast<short>(count - 1));
-  if (PieceLen(list, static_cast<short>(count - 1)) == 2 &&
+  const unsigned char* tail = y + PrfPieceStart(list, static_cast<short>(count - 1));
+  if (PrfPieceLen(list, static_cast<short>(count - 1)) == 2 &&
       (Matches("ｱﾙ"_yomi, tail) || Matches("ﾅｲ"_yomi, tail) || Matches("ﾅｸ"_yomi, tail))) {
     return Conjugated(list[count - 2].cls, 0x80);
   }
@@ -176,8 +171,8 @@ bool CAnalysis::IsRentaiStartOnly(const CBunsetu& clause, unsigned short count,
   if (IsJyoshiTukiWord(clause)) return true;
   for (short i = 1; i + 1 < static_cast<short>(count); ++i) {
     if ((list[i].cls & 0x01) == 0) continue;
-    const unsigned char* s = y + PieceStart(list, i);
-    const short e = PieceLen(list, i);
+    const unsigned char* s = y + PrfPieceStart(list, i);
+    const short e = PrfPieceLen(list, i);
     const bool te = (e == 1 && Matches("ﾃ"_yomi, s)) || (e == 2 && Matches("ﾃﾞ"_yomi, s));
     return !(Conjugated(list[i - 1].cls, 0x40) && te);
   }

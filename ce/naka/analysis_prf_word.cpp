@@ -121,12 +121,6 @@ bool IsNoun(const ClauseWord& c) {
   return IsLetter(c.y[0]) || PrfIsMigi(c.y[0]);
 }
 
-// Where record i of the list starts in the clause reading, and its length.
-short PieceStart(const tag_KEITAISO* list, short i) { return i > 0 ? list[i - 1].end : 0; }
-short PieceLen(const tag_KEITAISO* list, short i) {
-  return static_cast<short>(list[i].end - PieceStart(list, i));
-}
-
 // A row of a table sorted by length that has length `len` and matches s;
 // the scan ends at the first longer row.
 template <size_t N>
@@ -188,7 +182,7 @@ bool CAnalysis::IsSetuzokuJosi(const CBunsetu& clause, short i, const tag_KEITAI
   const ClauseWord c = Current(clause);
   if (i < 1 || list == nullptr || c.y == nullptr) return false;
   const BYTE g = list[i - 1].cls, cls = list[i].cls;
-  const short start = PieceStart(list, i), e = PieceLen(list, i);
+  const short start = PrfPieceStart(list, i), e = PrfPieceLen(list, i);
   const unsigned char* s = c.y + start;
   const bool last = i + 1 >= tag_KEITAISO::kListSize || list[i + 1].end == 0;
   // のに, ので and んで after an attributive or conclusive form.
@@ -201,8 +195,8 @@ bool CAnalysis::IsSetuzokuJosi(const CBunsetu& clause, short i, const tag_KEITAI
   if (cls == 0x05) return Conjugated(g, 0x20) && last;
   if (cls == 0x21 && start < c.n && s[0] == "ﾆ"_yomi.b[0]) {
     // ずに
-    return i > 1 && g == 0x40 && PieceLen(list, static_cast<short>(i - 1)) == 2 &&
-           Matches("ｽﾞ"_yomi, c.y + PieceStart(list, static_cast<short>(i - 1)));
+    return i > 1 && g == 0x40 && PrfPieceLen(list, static_cast<short>(i - 1)) == 2 &&
+           Matches("ｽﾞ"_yomi, c.y + PrfPieceStart(list, static_cast<short>(i - 1)));
   }
   if (cls != 0x01) return false;
   if (e == 4 && Matches("ﾅｶﾞﾗ"_yomi, s)) return true;
@@ -217,5 +211,5 @@ bool CAnalysis::IsSetuzokuJosi(const CBunsetu& clause, short i, const tag_KEITAI
 bool CAnalysis::IsSetuzokuJosiCustom(const CBunsetu& clause, short i, const tag_KEITAISO* list) const {
   const ClauseWord c = Current(clause);
   if (i < 0 || list == nullptr || c.y == nullptr || list[i].cls != 0x01) return false;
-  return !InTable(FukujosiTable, PieceLen(list, i), c.y + PieceStart(list, i));
+  return !InTable(FukujosiTable, PrfPieceLen(list, i), c.y + PrfPieceStart(list, i));
 }

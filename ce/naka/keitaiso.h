@@ -13,6 +13,13 @@ struct tag_KEITAISO {
   BYTE cls;  // its class byte
 };
 
+// Where record i of a list starts in the clause reading (the previous
+// record's end), and its length.
+inline short PrfPieceStart(const tag_KEITAISO* list, short i) { return i > 0 ? list[i - 1].end : 0; }
+inline short PrfPieceLen(const tag_KEITAISO* list, short i) {
+  return static_cast<short>(list[i].end - PrfPieceStart(list, i));
+}
+
 // A word of the dictionary or of the analyser's own making, which the
 // checks read like any word: the other word numbers mark symbols, joined
 // and source words.
