@@ -64,6 +64,7 @@ struct REC_CHG;
 struct tag_GAK_PAR;
 struct tag_GAK_WORK;
 struct tag_KEITAISO;
+struct tagBROKEN_PACK;
 struct tag_PRF_EXPLAININFO;
 struct tag_PRFREPLACE;
 struct tag_PRF_STATE;
@@ -1329,6 +1330,62 @@ class CAnalysis {
   bool IsJyoshiTukiWord(const CBunsetu& clause) const;
   bool ConfirmRentai(const CBunsetu& clause) const;
   int PrfIsSyusyoku(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes) const;
+  // The double-negation check's parts (analysis_prf_hitei.cpp): the walk
+  // of one clause's records with the pass's state; whether record i is a
+  // negation (0: the word is a negative adjective; pending: a later
+  // negation waits, which lets more nouns count), an exception to it (an
+  // apology), a break of the chain, a negation that hands the waiting one
+  // on to this clause, a condition, an obligation with the waiting
+  // negation at `position`, a rhetorical question or invitation, and a noun
+  // with のように.
+  int ChkHiteiMain(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                   tag_PRF_STATE& state);
+  bool IsHitei(const CBunsetu& clause, short i, const tag_KEITAISO* morphemes, int pending) const;
+  bool PrfIsHitei(const CBunsetu& clause, short i, const tag_KEITAISO* morphemes) const;
+  bool IsHiteiKeiyousi(const CBunsetu& clause, const tag_KEITAISO* morphemes, int pending) const;
+  bool IsHiteiException(const CBunsetu& clause, short i, const tag_KEITAISO* morphemes) const;
+  bool IsSorry(const CBunsetu& clause, short i, const tag_KEITAISO* morphemes) const;
+  bool IsHiteiAbort(const CBunsetu& clause, short i, const tag_KEITAISO* morphemes) const;
+  bool IsPossibleFukubun(const CBunsetu& clause, short i, short count, const tag_KEITAISO* morphemes,
+                         short position) const;
+  bool IsKatei(const CBunsetu& clause, short i, const tag_KEITAISO* morphemes) const;
+  bool IsToui(const CBunsetu& clause, short position, short i, const tag_KEITAISO* morphemes) const;
+  bool IsKanyu(const CBunsetu& clause, short i, const tag_KEITAISO* morphemes) const;
+  bool IsMeishiNoYouni(const CBunsetu& clause, short i, const tag_KEITAISO* morphemes) const;
+  // The colloquial-expression check's parts (analysis_prf_broken.cpp): 1
+  // when a word makes the finding at a morpheme end regular (うるんだ); the
+  // six detectors (i-dropping, ん for の, fixed contractions, ん for ない,
+  // ちゃう, ちゃ), each giving up to five reading positions and, for the
+  // contraction packs, their rows; the corrections of the working reading
+  // in the record, each made whole or not at all.
+  short PrfBrokenIsTaishougai(const CBunsetu& clause, short position, short kind) const;
+  bool PrfIsBrokenInuki(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                        short* positions) const;
+  bool PrfIsBrokenHatuon(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                         short* positions) const;
+  bool PrfIsBrokenMorph(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                        short* positions, short* rows) const;
+  bool PrfIsBrokenHiteiNn(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                          short* positions, short* rows) const;
+  bool PrfIsBrokenChauTesimau(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                              short* positions, short* rows) const;
+  bool PrfIsBrokenChaTeha(const CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                          short* positions, short* rows) const;
+  int PrfCorrectBrokenHatuon(CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                             tag_PRFREPLACE* record);
+  int PrfCorrectBrokenInuki(CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                            tag_PRFREPLACE* record);
+  int PrfCorrectBrokenMorph(CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                            tag_PRFREPLACE* record);
+  int PrfCorrectBrokenHiteiNn(CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                              tag_PRFREPLACE* record);
+  int PrfCorrectBrokenChauTesimau(CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                                  tag_PRFREPLACE* record);
+  int PrfCorrectBrokenChaTeha(CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                              tag_PRFREPLACE* record);
+  int PrfCorrectBrokenSub(CBunsetu& clause, short count, const tag_KEITAISO* morphemes,
+                          tag_PRFREPLACE* record, const tagBROKEN_PACK* pack, const short* positions,
+                          const short* rows);
   // The proof-reading texts of a clause, and the explanation of a pass
   // (analysis_prf_result.cpp).
   short PrfCheckCancelRepeatedNameChange(int index) const;

@@ -24,19 +24,6 @@ int Noted(StandInCalls& calls, const char* name, const CBunsetu& clause) {
 // Proof-reading: no environment-dependent character is found.
 int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
 
-// Grammar checks (negation, colloquial expressions): nothing found,
-// nothing corrected.
-int CAnalysis::PrfChkHitei(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRF_STATE&) {
-  return Noted(m_standIns, "PrfChkHitei", c);
-}
-int CAnalysis::PrfChkBroken(const CBunsetu& c, short, const tag_KEITAISO*) {
-  return Noted(m_standIns, "PrfChkBroken", c);
-}
-int CAnalysis::PrfCorrectBroken(CBunsetu& c, tag_PRFREPLACE*) {
-  return Noted(m_standIns, "PrfCorrectBroken", c);
-}
-int CAnalysis::PrfRestoreBroken(CBunsetu&, tag_PRFREPLACE*) { return 0; }
-
 // Honorific checks: nothing found, nothing to replace, no position.
 int CAnalysis::PrfChkKeigo(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRFREPLACE&,
                            tag_PRF_EXPLAININFO&, int) {

@@ -425,9 +425,9 @@ TEST_F(PassTest, TheChecksRunLastClauseFirstInTheirOrder) {
   analysis_->m_standIns.Clear();
   EXPECT_EQ(0, analysis_->SepProofRead(2, 2, nullptr));
   using C = std::vector<std::pair<std::string, int>>;
-  // (The style, repeated-particle and modifier checks, before negation,
-  // are built and note no call.)
-  EXPECT_EQ((C{{"PrfChkHitei", 2}, {"PrfChkBroken", 2}, {"PrfChkKeigo", 2},
+  // (The style, repeated-particle, modifier, negation and colloquial
+  // checks, before the honorific one, are built and note no call.)
+  EXPECT_EQ((C{{"PrfChkKeigo", 2},
                {"PrfChkKenjougoKondou", 2}, {"PrfChkDateFormatConv", 2}}),
             Calls())
       << "a pass from the last clause: nothing pending carries it further";
@@ -437,7 +437,7 @@ TEST_F(PassTest, TheChecksRunLastClauseFirstInTheirOrder) {
 TEST_F(PassTest, ModeTwoBeyondTheClausesClearsNothingAndRunsFromTheLast) {
   Three();
   cmnt_->addKouseiCmntStr(1, W(u"前の指摘"));
-  Mode(CKouseiMode::KOUSEI_HITEI, 1);
+  Mode(CKouseiMode::KOUSEI_KEIGO, 1);
   analysis_->m_standIns.Clear();
   analysis_->SepProofRead(2, 5, nullptr);
   EXPECT_EQ(u"前の指摘", Comment(1)) << "nothing cleared";
@@ -450,13 +450,13 @@ TEST_F(PassTest, ModeTwoBeyondTheClausesClearsNothingAndRunsFromTheLast) {
 
 TEST_F(PassTest, ModeTwoChecksFromTheLastClauseDownToTheStartOnly) {
   Three();
-  Mode(CKouseiMode::KOUSEI_HITEI, 1);
+  Mode(CKouseiMode::KOUSEI_KEIGO, 1);
   cmnt_->initCmnt(0);
   cmnt_->addKouseiCmntStr(0, W(u"前の指摘"));
   analysis_->m_standIns.Clear();
   analysis_->SepProofRead(2, 1, nullptr);
   using C = std::vector<std::pair<std::string, int>>;
-  EXPECT_EQ((C{{"PrfChkHitei", 2}, {"PrfChkDateFormatConv", 2}, {"PrfChkHitei", 1}}), Calls())
+  EXPECT_EQ((C{{"PrfChkKeigo", 2}, {"PrfChkDateFormatConv", 2}, {"PrfChkKeigo", 1}}), Calls())
       << "nothing pending: the clause before the start is not checked";
   EXPECT_EQ(u"前の指摘", Comment(0)) << "comments before the start stay";
 }

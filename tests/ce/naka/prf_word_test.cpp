@@ -1,8 +1,9 @@
 // The word-class and sentence-end tests that the proof-reading checks
-// share, the repeated-particle, modifier-chain and style checks, over
-// clauses of a session's composition.
+// share, the repeated-particle, modifier-chain, style, double-negation and
+// colloquial-expression checks, over clauses of a session's composition.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -292,6 +293,7 @@ class PrfSyusyokuTest : public PrfWordTest {
     int fuzo;
     std::vector<std::pair<int, BYTE>> hinsi;
     std::vector<tag_KEITAISO> list;
+    int stemUnits = -1;  // the stem notation's units (-1: the whole notation)
   };
   // Runs `check` over the clauses from the last to the first, as the
   // proof-reading pass does, and gives each clause's comment.
@@ -300,7 +302,8 @@ class PrfSyusyokuTest : public PrfWordTest {
     std::vector<Clause> clauses;
     for (const Part& p : parts) clauses.push_back(p.clause);
     Clauses(clauses);
-    for (size_t k = 0; k < parts.size(); ++k) Word(static_cast<int>(k), parts[k].fuzo, 0x10, parts[k].hinsi);
+    for (size_t k = 0; k < parts.size(); ++k)
+      Word(static_cast<int>(k), parts[k].fuzo, 0x10, parts[k].hinsi, 0, parts[k].stemUnits);
     cmnt_->initCmnt(0);
     CBunsetu view(ce_, session_);
     tag_PRF_STATE state;
@@ -434,6 +437,282 @@ TEST_F(PrfBuntaiTest, Imperatives) {
     CBunsetu view(ce_, session_, 0);
     EXPECT_EQ(c.imperative, analysis_->IsMeirei(view, c.i, list.data())) << c.what;
   }
+}
+
+// The double-negation check as the pass runs it, from the last clause to
+// the first. Records: a verb stem (0x40), ない (0x20), particles (0x01),
+// a sentence-final particle (0x03).
+class PrfHiteiTest : public PrfBuntaiTest {
+ protected:
+  std::vector<std::u16string> Walk(const std::vector<Part>& parts) {
+    return WalkWith(parts, [&](CBunsetu& view, short count, tag_KEITAISO* list, tag_PRF_STATE& state) {
+      analysis_->PrfChkHitei(view, count, list, state);
+    });
+  }
+  const Part ikanai{{u"ｲｶﾅｲ", u"行かない"}, 3, {}, {{2, 0x40}, {4, 0x20}}};
+  const Part shiranai{{u"ｼﾗﾅｲ", u"知らない"}, 3, {}, {{2, 0x40}, {4, 0x20}}};
+  const Part shinai{{u"ｼﾅｲ", u"しない"}, 2, {}, {{1, 0x40}, {3, 0x20}}};
+  // 訳ではない: a formal noun after a verb, then ではない.
+  const Part wakedehanai{{u"ﾜｹﾃﾞﾊﾅｲ", u"訳ではない"}, 5, {{13, 0x80}}, {{2, 0x00}, {4, 0x01}, {5, 0x01}, {7, 0x20}}};
+  const Part stop{{u"｡", u"。"}, 0, {}, {{1, 0x00}}};
+};
+
+TEST_F(PrfHiteiTest, TwoNegationsOfASentenceAreCommentedOnTheLaterOne) {
+  using V = std::vector<std::u16string>;
+  EXPECT_EQ((V{u"", u"否定の連続"}), Walk({shinai, wakedehanai})) << "しない訳ではない";
+  EXPECT_EQ((V{u"", u"否定の連続"}), Walk({ikanai, shiranai}));
+  EXPECT_EQ((V{u"", u"", u"否定の連続"}), Walk({ikanai, akai, shiranai}))
+      << "an adjective between keeps the chain";
+  EXPECT_EQ((V{u"", u"", u""}), Walk({ikanai, koya, shiranai})) << "a noun between breaks it";
+  EXPECT_EQ((V{u"", u""}), Walk({ikanai, akai})) << "one negation";
+  const Part ikanaiyo{{u"ｲｶﾅｲﾖ", u"行かないよ"}, 4, {}, {{2, 0x40}, {4, 0x20}, {5, 0x03}}};
+  EXPECT_EQ((V{u"", u""}), Walk({ikanaiyo, shiranai})) << "a sentence-final particle ends the chain";
+  const Part ikanaika{{u"ｲｶﾅｲｶ", u"行かないか"}, 4, {}, {{2, 0x40}, {4, 0x20}, {5, 0x03}}};
+  EXPECT_EQ((V{u"", u""}), Walk({shiranai, ikanaika})) << "an invitation waits for no other negation";
+  // Within one clause: the words between decide.
+  const Part wakeda{{u"ｲｶﾅｲﾜｹﾃﾞﾊﾅｲ", u"行かない訳ではない"}, 10, {},
+                    {{2, 0x40}, {4, 0x20}, {6, 0x00}, {9, 0x01}, {11, 0x20}}};
+  EXPECT_EQ((V{u"否定の連続", u""}), Walk({wakeda, stop})) << "わけでは does not break the chain";
+  const Part wakega{{u"ｲｶﾅｲﾜｹｶﾞﾅｲ", u"行かない訳がない"}, 9, {},
+                    {{2, 0x40}, {4, 0x20}, {6, 0x00}, {8, 0x01}, {10, 0x20}}};
+  EXPECT_EQ((V{u"", u""}), Walk({wakega, stop})) << "わけが does";
+}
+
+TEST_F(PrfHiteiTest, ObligationsAreNoDoubleNegation) {
+  using V = std::vector<std::u16string>;
+  const Part nebanaranai{{u"ｲｶﾈﾊﾞﾅﾗﾅｲ", u"行かねばならない"}, 8, {}, {{2, 0x40}, {5, 0x80}, {7, 0x40}, {9, 0x20}}};
+  EXPECT_EQ((V{u"", u""}), Walk({nebanaranai, stop})) << "ねばならない in one clause";
+  const Part nakya{{u"ｲｶﾅｷｬ", u"行かなきゃ"}, 4, {}, {{2, 0x40}, {5, 0x80}}};
+  const Part naranai{{u"ﾅﾗﾅｲ", u"ならない"}, 3, {}, {{2, 0x40}, {4, 0x20}}, 1};
+  EXPECT_EQ((V{u"", u""}), Walk({nakya, naranai})) << "なきゃ ならない";
+  const Part komaranai{{u"ｺﾏﾗﾅｲ", u"困らない"}, 3, {}, {{3, 0x40}, {5, 0x20}}};
+  EXPECT_EQ((V{u"", u"否定の連続"}), Walk({nakya, komaranai})) << "なきゃ 困らない";
+}
+
+// Which records are a negation: auxiliaries, a negative adjective, and
+// the apologies that look like one.
+TEST_F(PrfHiteiTest, WhatNegates) {
+  const struct {
+    const char* what;
+    Part part;
+    short i;
+    int pending;
+    bool hitei;
+  } cases[] = {
+      {"ない after a verb", ikanai, 1, 0, true},
+      {"ん of a conclusive form", {{u"ｲｶﾝ", u"行かん"}, 2, {}, {{2, 0x40}, {3, 0x20}}}, 1, 0, true},
+      {"ん of another class", {{u"ｲｶﾝ", u"行かん"}, 2, {}, {{2, 0x40}, {3, 0x04}}}, 1, 0, false},
+      {"すまなかった", {{u"ｽﾏﾅｶｯﾀ", u"すまなかった"}, 4, {}, {{2, 0x40}, {5, 0x40}, {6, 0x20}}}, 1, 0, false},
+      {"申し訳ない", {{u"ﾓｳｼﾜｹﾅｲ", u"申し訳ない"}, 2, {{13, 0x80}}, {{5, 0x00}, {7, 0x20}}}, 1, 0, false},
+      {"ない by itself", {{u"ﾅｲ", u"ない"}, 1, {{15, 0x02}}, {{2, 0x20}}, 1}, 0, 0, true},
+      {"なくなった is a change",
+       {{u"ﾅｸﾅｯﾀ", u"なくなった"}, 4, {{15, 0x02}}, {{2, 0x40}, {4, 0x40}, {5, 0x20}}, 1}, 0, 0, false},
+      {"問題ない while a negation waits", {{u"ﾓﾝﾀﾞｲﾅｲ", u"問題ない"}, 1, {{15, 0x02}}, {{7, 0x20}}, 3}, 0, 1, true},
+      {"... and alone", {{u"ﾓﾝﾀﾞｲﾅｲ", u"問題ない"}, 1, {{15, 0x02}}, {{7, 0x20}}, 3}, 0, 0, false},
+      {"あり得ない", {{u"ｱﾘｴﾅｲ", u"あり得ない"}, 1, {{15, 0x02}}, {{5, 0x20}}, 4}, 0, 0, true},
+      {"an adjective of no table", {{u"ｽｸﾅｲ", u"少ない"}, 1, {{15, 0x02}}, {{4, 0x20}}, 2}, 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    Clauses({c.part.clause});
+    Word(0, c.part.fuzo, 0x10, c.part.hinsi, 0, c.part.stemUnits);
+    std::vector<tag_KEITAISO> list = c.part.list;
+    list.resize(tag_KEITAISO::kListSize, tag_KEITAISO{0, 0});
+    CBunsetu view(ce_, session_, 0);
+    EXPECT_EQ(c.hitei, analysis_->IsHitei(view, c.i, list.data(), c.pending)) << c.what;
+  }
+}
+
+// The colloquial-expression check and its corrections. A correction
+// starts, as the pass's does, from the clause's reading as the working
+// reading of the record.
+class PrfBrokenTest : public PrfSyusyokuTest {
+ protected:
+  void SetUp() override {
+    PrfSyusyokuTest::SetUp();
+    ce_->KouseiMode->SetOrgMode(CKouseiMode::KOUSEI_BROKEN, 1);
+  }
+  void TearDown() override {
+    ce_->ExpressionStyle = 0;
+    PrfSyusyokuTest::TearDown();
+  }
+  // The clauses, clause 0's morpheme list and a record ready for its
+  // correction.
+  void Ready(const std::vector<Part>& parts) {
+    std::vector<Clause> clauses;
+    for (const Part& p : parts) clauses.push_back(p.clause);
+    Clauses(clauses);
+    for (size_t k = 0; k < parts.size(); ++k)
+      Word(static_cast<int>(k), parts[k].fuzo, 0x10, parts[k].hinsi, 0, parts[k].stemUnits);
+    std::memset(&record_, 0, sizeof record_);
+    CBunsetu view(ce_, session_, 0);
+    std::memcpy(record_.szWorkYomi, view.GetKanaString(), view.GetKanaLen());
+    record_.nWorkGokanLen = static_cast<SHORT>(view.GetKanaLen() - parts[0].fuzo);
+    record_.nWorkFuzoLen = static_cast<SHORT>(parts[0].fuzo);
+    list_ = parts[0].list;
+    count_ = static_cast<short>(list_.size());
+    list_.resize(tag_KEITAISO::kListSize, tag_KEITAISO{0, 0});
+    cmnt_->initCmnt(0);
+  }
+  // Clause 0 as it stands: reading (half-width katakana), notation and
+  // ancillary length.
+  struct Now {
+    std::u16string reading, notation;
+    int fuzo;
+    bool operator==(const Now& o) const {
+      return reading == o.reading && notation == o.notation && fuzo == o.fuzo;
+    }
+    bool operator!=(const Now& o) const { return !(*this == o); }
+  };
+  Now State() {
+    CBunsetu view(ce_, session_, 0);
+    Now now{u"", u"", view.GetWordInfo()->FuzoYomiLen};
+    for (short k = 0; k < view.GetKanaLen(); ++k)
+      now.reading.push_back(static_cast<char16_t>(view.GetKanaString()[k] - 0xA1 + 0xFF61));
+    now.notation.assign(reinterpret_cast<const char16_t*>(view.GetMentionString()), view.GetMentionLen() / 2);
+    return now;
+  }
+  using Correct = int (CAnalysis::*)(CBunsetu&, short, const tag_KEITAISO*, tag_PRFREPLACE*);
+  int Run(Correct correct) {
+    CBunsetu view(ce_, session_, 0);
+    return (analysis_->*correct)(view, count_, list_.data(), &record_);
+  }
+
+  tag_PRFREPLACE record_;
+  std::vector<tag_KEITAISO> list_;
+  short count_ = 0;
+
+  // 行くけど: a verb (its stem 行 reads ｲ) and けど.
+  const Part ikukedo{{u"ｲｸｹﾄﾞ", u"行くけど"}, 4, {}, {{2, 0x20}, {5, 0x11}}, 1};
+  const Part ii{{u"ｲｲ", u"いい"}, 1, {{15, 0x02}}, {{2, 0x20}}, 1};
+  const Part dame{{u"ﾀﾞﾒ", u"だめ"}, 0, {{13, 0x80}}, {{3, 0x00}}};
+};
+
+TEST_F(PrfBrokenTest, TheCorrectionsWriteTheWrittenForm) {
+  using A = CAnalysis;
+  const struct {
+    const char* what;
+    std::vector<Part> parts;
+    Correct correct;
+    Now after;
+  } cases[] = {
+      {"けど after a verb", {ikukedo}, &A::PrfCorrectBrokenMorph, {u"ｲｸｹﾚﾄﾞ", u"行くけれど", 5}},
+      {"ちゃ before う",
+       {{{u"ｲｯﾁｬｳ", u"行っちゃう"}, 4, {}, {{2, 0x40}, {4, 0x11}, {5, 0x20}}, 1}},
+       &A::PrfCorrectBrokenChauTesimau,
+       {u"ｲｯﾃｼﾏｳ", u"行ってしまう", 5}},
+      {"ちゃ at the end",
+       {{{u"ｲｯﾁｬ", u"行っちゃ"}, 3, {}, {{2, 0x40}, {4, 0x11}}, 1}},
+       &A::PrfCorrectBrokenChaTeha,
+       {u"ｲｯﾃﾊ", u"行っては", 3}},
+      {"なきゃ before いい",
+       {{{u"ｲｶﾅｷｬ", u"行かなきゃ"}, 4, {}, {{2, 0x40}, {5, 0x80}}, 1}, ii},
+       &A::PrfCorrectBrokenMorph,
+       {u"ｲｶﾅｹﾚﾊﾞ", u"行かなければ", 6}},
+      {"なきゃ before a noun",
+       {{{u"ｲｶﾅｷｬ", u"行かなきゃ"}, 4, {}, {{2, 0x40}, {5, 0x80}}, 1}, dame},
+       &A::PrfCorrectBrokenMorph,
+       {u"ｲｶﾅｸﾃﾊ", u"行かなくては", 5}},
+      {"ん for ない",
+       {{{u"ｼﾗﾝ", u"知らん"}, 2, {{15, 0x80}, {19, 0x80}}, {{2, 0x40}, {3, 0x20}}, 1}},
+       &A::PrfCorrectBrokenHiteiNn,
+       {u"ｼﾗﾅｲ", u"知らない", 3}},
+      {"ん for の",
+       {{{u"ｲｸﾝﾀﾞ", u"行くんだ"}, 4, {{19, 0x10}}, {{2, 0x20}, {3, 0x01}, {5, 0x20}}, 1}},
+       &A::PrfCorrectBrokenHatuon,
+       {u"ｲｸﾉﾀﾞ", u"行くのだ", 4}},
+      {"てる", {{{u"ﾐﾃﾙ", u"見てる"}, 2, {}, {{1, 0x40}, {2, 0x11}, {3, 0x20}}, 1}},
+       &A::PrfCorrectBrokenInuki,
+       {u"ﾐﾃｲﾙ", u"見ている", 3}},
+      {"ばっかり (a shorter written form)",
+       {{{u"ｱｿﾌﾞﾊﾞｯｶﾘ", u"遊ぶばっかり"}, 7, {}, {{4, 0x20}, {9, 0x01}}, 1}},
+       &A::PrfCorrectBrokenMorph,
+       {u"ｱｿﾌﾞﾊﾞｶﾘ", u"遊ぶばかり", 6}},
+  };
+  for (const auto& c : cases) {
+    Ready(c.parts);
+    EXPECT_EQ(1, Run(c.correct)) << c.what;
+    const Now now = State();
+    EXPECT_EQ(c.after.reading, now.reading) << c.what;
+    EXPECT_EQ(c.after.notation, now.notation) << c.what;
+    EXPECT_EQ(c.after.fuzo, now.fuzo) << c.what;
+    EXPECT_EQ(c.after.notation, std::u16string(reinterpret_cast<const char16_t*>(record_.wzText), record_.wTextLen))
+        << c.what << ": the record's text";
+  }
+}
+
+TEST_F(PrfBrokenTest, WhatIsCommented) {
+  const struct {
+    const char* what;
+    Part part;
+    DWORD no;
+    bool commented;
+  } cases[] = {
+      {"けど", ikukedo, 0x10, true},
+      {"... of a word that takes no correction", ikukedo, 0x10 | 0x01000000, false},
+      {"ん for の", {{u"ｲｸﾝﾀﾞ", u"行くんだ"}, 4, {{19, 0x10}}, {{2, 0x20}, {3, 0x01}, {5, 0x20}}, 1}, 0x10, true},
+      {"うるんだ: its ん is the word's",
+       {{u"ｳﾙﾝﾀﾞ", u"うるんだ"}, 4, {{19, 0x10}}, {{2, 0x40}, {3, 0x01}, {5, 0x20}}, 1}, 0x10, false},
+      {"ん before こと is no ない",
+       {{u"ｼﾗﾝｺﾄ", u"知らんこと"}, 4, {{15, 0x80}, {19, 0x80}}, {{2, 0x40}, {3, 0x20}, {5, 0x00}}, 1}, 0x10, false},
+      {"a plain verb", {{u"ｲｸ", u"行く"}, 1, {}, {{2, 0x20}}, 1}, 0x10, false},
+  };
+  for (const auto& c : cases) {
+    Ready({c.part});
+    ce_->WordInfo[0].TangoNo = c.no;
+    CBunsetu view(ce_, session_, 0);
+    EXPECT_EQ(c.commented ? 1 : 0, analysis_->PrfChkBroken(view, count_, list_.data())) << c.what;
+    EXPECT_EQ(c.commented ? u"くだけた表現" : u"", Comment(0)) << c.what;
+  }
+}
+
+TEST_F(PrfBrokenTest, ACorrectionThatCannotBeMadeWholeChangesNothing) {
+  const unsigned char a = 0xB1;  // ｱ
+  // Two findings; the earlier one no longer stands in the working reading
+  // (the later one, rewritten first, would have been written).
+  Ready({{{u"ｲｸｹﾄﾞｹﾄﾞ", u"行くけどけど"}, 7, {}, {{2, 0x20}, {5, 0x11}, {8, 0x11}}, 1}});
+  Now before = State();
+  record_.szWorkYomi[3] = a;
+  EXPECT_EQ(0, Run(&CAnalysis::PrfCorrectBrokenMorph)) << "a stale position";
+  EXPECT_EQ(before, State());
+  // The written form would not fit the working reading.
+  Ready({ikukedo});
+  before = State();
+  std::memset(record_.szWorkYomi + 5, a, sizeof record_.szWorkYomi - 6);
+  EXPECT_EQ(0, Run(&CAnalysis::PrfCorrectBrokenMorph)) << "no room";
+  EXPECT_EQ(before, State());
+}
+
+// A clause commented in the standard style is not rewritten once a
+// regional or literary style is set (the check itself is off under any
+// style other than the standard one).
+TEST_F(PrfBrokenTest, RegionalAndLiteraryStylesNeverCorrect) {
+  for (short style : {4100, 8192}) {
+    ce_->ExpressionStyle = 0;
+    Ready({ikukedo});
+    const Now before = State();
+    CBunsetu view(ce_, session_, 0);
+    EXPECT_EQ(1, analysis_->PrfChkBroken(view, count_, list_.data())) << style;
+    ce_->ExpressionStyle = style;
+    EXPECT_EQ(0, analysis_->PrfCorrectBroken(view, &record_)) << style;
+    EXPECT_EQ(before, State()) << style;
+    EXPECT_EQ(0, analysis_->PrfChkBroken(view, count_, list_.data())) << style;
+  }
+}
+
+TEST_F(PrfBrokenTest, RestoreGivesTheClauseBack) {
+  Ready({ikukedo});
+  const Now before = State();
+  // The correction keeps the clause as it found it (here under a style that
+  // stops it there), then rewrites it.
+  ce_->ExpressionStyle = 8192;
+  CBunsetu view(ce_, session_, 0);
+  analysis_->PrfCorrectBroken(view, &record_);
+  ce_->ExpressionStyle = 0;
+  ASSERT_EQ(1, Run(&CAnalysis::PrfCorrectBrokenMorph));
+  ASSERT_NE(before, State());
+  CBunsetu again(ce_, session_, 0);
+  EXPECT_EQ(1, analysis_->PrfRestoreBroken(again, &record_));
+  EXPECT_EQ(before, State());
 }
 
 }  // namespace
