@@ -359,6 +359,35 @@ TEST(QuibCommand, KeysCommentARaLessPotentialAndOfferItsCorrection) {
   }
 }
 
+// The grammar and style checks through the libraries: a double negation
+// is commented in the composition; with the colloquial check on, けど is
+// commented and its written form offered as a correcting side candidate;
+// with the plain style wanted, a polite sentence end is commented.
+TEST(QuibCommand, KeysCommentNegationColloquialAndStyle) {
+  const struct {
+    const char* keys;
+    const char* comment;
+    const char* side;  // null: none expected
+  } cases[] = {
+      {"s h i n a i w a k e d e h a n a i space", "否定の連続", nullptr},
+      {"--set PROOF_BROKEN_KIND=1 i k u k e d o space", "くだけた表現", "[\"行くけれど\" 0x4]"},
+      {"--set PROOF_BUNTAI_KIND=2 k a k i m a s u . space", "ですます調", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::string out;
+    ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys " + c.keys, &out))
+        << out;
+    std::vector<KeyAnswer> answers = KeyAnswers(out);
+    ASSERT_FALSE(answers.empty()) << out;
+    KeyAnswer& converted = answers.back();
+    EXPECT_NE(std::string::npos, converted.line.find(std::string("≪") + c.comment + "≫")) << out;
+    if (c.side != nullptr) {
+      EXPECT_EQ(c.side, converted.parts["side"]) << out;
+    }
+  }
+}
+
 TEST(QuibCommand, KeysDelimitAClauseByUnitsAndByRomaji) {
   // Without wrapping the delimiter stops at the end of the reading,
   // whatever clauses the dictionary made of it.

@@ -397,4 +397,29 @@ TEST_F(SmallSystemDic, AnswersThePartsOfSpeechOfAReading) {
   EXPECT_EQ(DICFOUND_PREFIX, found);
 }
 
+// The part-of-speech bits that the grammar checks of proof-reading test,
+// each on a real word.
+TEST_F(SmallSystemDic, CarriesThePartOfSpeechBitsTheGrammarChecksTest) {
+  auto file = Open();
+  const struct {
+    const char* what;
+    const char16_t* reading;
+    int byte;  // analysis byte, 12 to 16
+    BYTE bit;
+  } cases[] = {
+      {"この modifies the noun after it (a formal noun's modifier)", u"この", 14, 0x40},
+      {"ない is an adjective (a negation by itself)", u"な", 15, 0x02},
+      {"訳 is a noun (わけではない)", u"わけ", 13, 0x80},
+      {"書く is a godan verb (書かん: ん for ない)", u"か", 15, 0x80},
+  };
+  for (const auto& c : cases) {
+    BYTE row[kDicHinOrSize] = {};
+    DWORD flags = 0;
+    int found = 0;
+    ASSERT_EQ(1, file->GetHinsi(Key(Reading(c.reading)), row, flags, found)) << c.what;
+    ASSERT_EQ(1, found) << c.what;
+    EXPECT_TRUE(row[c.byte - 12] & c.bit) << c.what;
+  }
+}
+
 }  // namespace
