@@ -38,7 +38,7 @@ struct tagBROKEN_PACK {
 
 namespace {
 
-constexpr Literal kChya = "ﾁｬ"_yomi, kTeha = "ﾃﾊ"_yomi, kJya = "ｼﾞｬ"_yomi, kTesima = "ﾃｼﾏ"_yomi,
+constexpr Literal kChya = "ﾁｬ"_yomi, kTeha = "ﾃﾊ"_yomi, kTteha = "ｯﾃﾊ"_yomi, kJya = "ｼﾞｬ"_yomi, kTesima = "ﾃｼﾏ"_yomi,
                   kDesima = "ﾃﾞｼﾏ"_yomi, kNn = "ﾝ"_yomi, kNai = "ﾅｲ"_yomi, kTtya = "ｯﾁｬ"_yomi,
                   kKedo = "ｹﾄﾞ"_yomi, kKeredo = "ｹﾚﾄﾞ"_yomi, kChyatt = "ﾁｬｯ"_yomi,
                   kTesimatt = "ﾃｼﾏｯ"_yomi, kChyaa = "ﾁｬｱ"_yomi, kNakya = "ﾅｷｬ"_yomi,
@@ -60,11 +60,11 @@ const tagBROKEN_PACK HiteiNnPack[] = {
     {kNn.b, kNai.b, 1, kNn.b[0]},
     {nullptr, nullptr, 0, 0},
 };
-// The two ﾅｷｬ rows stand together: the second one serves before an
+// っちゃ keeps its っ (言っちゃ is 言っては). The two ﾅｷｬ rows stand together: the second one serves before an
 // adjective (なければいい).
 constexpr int kNakyaRow = 4;
 const tagBROKEN_PACK BrokenPack[] = {
-    {kTtya.b, kTeha.b, 3, kTtya.b[0]},        {kKedo.b, kKeredo.b, 2, kKedo.b[1]},
+    {kTtya.b, kTteha.b, 3, kTtya.b[0]},       {kKedo.b, kKeredo.b, 2, kKedo.b[1]},
     {kChyatt.b, kTesimatt.b, 3, kChyatt.b[0]}, {kChyaa.b, kTeha.b, 3, kChyaa.b[0]},
     {kNakya.b, kNakuteha.b, 2, kNakya.b[1]},   {kNakya.b, kNakereba.b, 2, kNakya.b[1]},
     {kJyatt.b, kDesimatt.b, 4, kJyatt.b[0]},   {kJyaa.b, kJyaa.b, -1, kJyaa.b[0]},
