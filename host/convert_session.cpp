@@ -205,6 +205,23 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
     if (FileExists(folder + "quib20_names.dic")) out->names = folder + "quib20_names.dic";
     if (FileExists(folder + "quib20_places.dic")) out->places = folder + "quib20_places.dic";
   }
+  // The spell-check module, when the configuration names it and its
+  // dictionary by absolute paths that exist; the word list lies in the
+  // user folder.
+  out->spellModule.clear();
+  out->spellDictionary.clear();
+  out->spellWords.clear();
+  const char* module = host.config().Get("SpellCheck", "Module");
+  const char* dictionary = host.config().Get("SpellCheck", "Dictionary");
+  const char* words = host.config().Get("SpellCheck", "WordList");
+  if (module != nullptr && module[0] == '/' && FileExists(module) && dictionary != nullptr &&
+      dictionary[0] == '/' && FileExists(dictionary)) {
+    out->spellModule = module;
+    out->spellDictionary = dictionary;
+    if (words != nullptr && words[0] != 0 && std::strchr(words, '/') == nullptr) {
+      out->spellWords = ConfiguredFolder(host, "UsersDir") + words;
+    }
+  }
   out->user = user.empty() ? "" : DictionaryPath(user, ConfiguredFolder(host, "UsersDir"));
   // Every file is checked as `quib dic` checks it, so that a session never
   // opens without a dictionary it was given and converts in silence.
@@ -290,6 +307,18 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
     drm_.wEnabledType = 3;
     drm_.dwEngStatus = 0x0002;
     parm_.pDrmData = &drm_;
+  }
+
+  if (!dictionaries.spellModule.empty()) {
+    spell_ = SPELLCHECKDATA{};
+    spellPaths_[0] = dictionaries.spellModule;
+    spellPaths_[1] = dictionaries.spellDictionary;
+    spellPaths_[2] = dictionaries.spellWords;
+    spell_.pLibPath = &spellPaths_[0][0];
+    spell_.pDicPath[0] = &spellPaths_[1][0];
+    spell_.pDicPath[1] = &spellPaths_[2][0];
+    spell_.pDicPath[2] = nullptr;
+    parm_.pSpellCheck = &spell_;
   }
 
   writeFailures_ = host_.LastWriteFailure().number;

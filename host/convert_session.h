@@ -78,6 +78,12 @@ struct SessionDictionaries {
   std::string referenceModule = {};
   std::string referenceJapanese = {};
   std::string referenceEnglish = {};
+  // The spell-check module and its dictionary (absolute paths) and the
+  // user's word list; an empty module leaves the session without spelling
+  // candidates.
+  std::string spellModule = {};
+  std::string spellDictionary = {};
+  std::string spellWords = {};
 };
 
 class ConvertSession {
@@ -167,6 +173,8 @@ class ConvertSession {
   // The reference block and the paths it points to.
   DRMIFDATA_EX drm_;
   std::string drmPaths_[3];
+  SPELLCHECKDATA spell_;
+  std::string spellPaths_[3];
   // The paths each set's record points into: files, then the user file.
   std::vector<std::string> paths_[3];
   QUIBCEPACKET opening_ = {};

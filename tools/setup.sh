@@ -3,12 +3,13 @@
 
 # The system dictionary is made from mecab-ipadic, libkkc-data (read with
 # libmarisa), juman-dic, canna, canna-shion and skkdic; the reference
-# dictionaries from edict; the kanji information from kanjidic.
+# dictionaries from edict; the kanji information from kanjidic; spelling
+# candidates come from hunspell with its American English dictionary.
 QUIB_PACKAGES=(cmake ninja-build g++ lld pkg-config ccache libgtest-dev libmd-dev
                mecab-ipadic libmecab-dev mecab-ipadic-utf8 libkkc-data libmarisa-dev juman-dic
                canna canna-shion libgtk2.0-dev libgtk-3-dev xvfb xauth xdotool xclip
                fonts-ipafont-gothic fonts-ipafont-mincho tmux skkdic edict
-               kanjidic)
+               kanjidic libhunspell-dev hunspell-en-us)
 
 quib_ensure_packages() {
   local missing=() p

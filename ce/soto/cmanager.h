@@ -1441,6 +1441,8 @@ class CManager : private cmanager::SessionData {
   // Appends a candidate of len units and moves it to `pos`; 1, or 0 when
   // the table (400 entries) or the text buffer cannot grow.
   int KohoListAdd(short len, const WCHAR* text, unsigned long kind, short pos);
+  // The candidate list emptied for a list built from another source.
+  void EmptyKohoList();
   // Moves the entry at `from` with the members of its group to `to`.
   void KohoListShift(short from, short to);
   // len units of `in` as they are (kind 0) or in case form kind - 1.
@@ -1524,6 +1526,16 @@ class CManager : private cmanager::SessionData {
   int AtHenGetSpellCheckDecoration();
   void NextEijiHenSpellCheck1st();
   int EijiGetSpellCheckDecoration();
+  // Checks a word and puts the first suggestion (in full width when asked)
+  // into the decoration; 1 when one was written.
+  int GetSpellCheckDecoration(const WCHAR* word, int toFull);
+  // The spelling list from the last check's suggestions.
+  void NextHenSpellCheck1st(int toFull);
+  // Suggestions are shown in full width unless Latin letters are unified
+  // to half width.
+  bool SpellToFull() const;
+  // The largest ancillary reading length among the listed candidates.
+  int SpellAncillaryLen() const;
   int GetCandAbbrevDecoration();
   short GetDecHisKohoYomi(short k, unsigned char* reading);
   void XhenProc();

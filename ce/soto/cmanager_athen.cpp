@@ -229,12 +229,9 @@ int CManager::AtHenKoho(short kind, int step) {
 }
 
 void CManager::NextHenAaHen1st() {
-  CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady()) return;
   SetSepKohoData(0);
-  m_kohoCount = 0;
-  ce->KohoCount = 0;
-  ce->KohoBufUsed = 0;
+  EmptyKohoList();
   WCHAR text[kTextUnits + 1] = {};
   const int units = GetAtHenStrOrg(text);
   if (units <= 0) return;

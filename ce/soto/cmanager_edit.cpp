@@ -15,9 +15,6 @@ void CManager::DeInitDecHisReplica() {}
 void CManager::InitRomanShiftMode() {}
 void CManager::SubstLearn_StopRecordCorrection() {}
 
-// The link to the spell-check library is not made yet: the session runs
-// without it.
-int CManager::InitSpellCheckIF(tag_SPELLCHECKDATA* /*data*/) { return 0; }
 
 // The engine's pre-commit flag and the document-feed add mode.
 void CManager::SetPreKakuFlg(short value) {
@@ -98,11 +95,7 @@ int CManager::SetRomanShiftEijiMode() {
 // plain conversion loop; nothing is expanded or rounded;
 // no correction string or completion word to note.
 QUIB_NOTE_STAND_IN(NextHenDecHis1st)
-QUIB_NOTE_STAND_IN(NextAtHenSpellCheck1st)
-QUIB_NOTE_STAND_IN(NextEijiHenSpellCheck1st)
 QUIB_NOTE_STAND_IN(SetCorrectedString)
-int CManager::AtHenGetSpellCheckDecoration() { return 0; }
-int CManager::EijiGetSpellCheckDecoration() { return 0; }
 int CManager::GetCandAbbrevDecoration() { return 0; }
 short CManager::GetDecHisKohoYomi(short /*k*/, unsigned char* /*reading*/) { return 0; }
 void CManager::DocFeedLoopStc() {
@@ -124,12 +117,8 @@ QUIB_NOTE_STAND_IN(CorrectHistory_SetCancelConvertString)
 void CManager::CompRound1Bunsetu(short, short) { m_standIns.Note("CompRound1Bunsetu"); }
 int CManager::IsRomanShiftAttribute(unsigned char /*attr*/) { return 0; }
 
-// STAND-INS of the procedures of later families that the commands on a
-// shown list call: no spelling suggestion or decision-history completion
-// is found (a test's script may answer for them).
-int CManager::GetSpellCheck1stComposition() {
-  return m_standIns.Answer("GetSpellCheck1stComposition", 0);
-}
+// STAND-IN of the decision-history completion that the commands on a shown
+// list call: none is found (a test's script may answer for it).
 int CManager::GetDecHis1stComposition(int /*mode*/) {
   return m_standIns.Answer("GetDecHis1stComposition", 0);
 }

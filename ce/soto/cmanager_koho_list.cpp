@@ -107,6 +107,13 @@ void CManager::NextHenNormal1st(short keep) {
   }
 }
 
+void CManager::EmptyKohoList() {
+  CConvertEngine* ce = m_pConvertEngine;
+  m_kohoCount = 0;
+  ce->KohoCount = 0;
+  ce->KohoBufUsed = 0;
+}
+
 int CManager::KohoListAdd(short len, const WCHAR* text, unsigned long kind, short pos) {
   CConvertEngine* ce = m_pConvertEngine;
   if (ce == nullptr || text == nullptr || len < 0) return 0;

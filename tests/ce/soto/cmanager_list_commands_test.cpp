@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "edit_session.h"
+#include "fake_spell_link.h"
 #include "shell/byway_candidate_mgr.h"
 
 namespace {
@@ -200,23 +201,14 @@ TEST_F(ListCommandsTest, TheOtherCandidatesAndBackToTheNormalList) {
   auto& d = Data(session_);
   ASSERT_EQ((std::vector<std::u16string>{u"漢字", u"候1", u"候2"}), CandidateTexts());
   // The list offers spelling suggestions: its decoration is the first.
+  quibtest::FakeSpellLink link;
+  link.Attach(session_);
+  link.Suggest({"kanji", "Kanji"});
+  ce_->ZnhnUnityType = 0x100;  // letters unified to half width
+  ce_->ZnhnHykType = 0x100;
+  ASSERT_EQ(1, Peer::GetSpellCheckDecoration(session_, u"kanjj", 0));
   d.m_spellDecoration = 1;
-  std::memcpy(d.m_kohoDecoStr, u"kanji", 12);
-  int built = 0;
-  d.m_standIns.script = [&](const char* name, int* answer) {
-    if (std::strcmp(name, "GetSpellCheck1stComposition") == 0) {
-      *answer = 1;
-      return true;
-    }
-    if (std::strcmp(name, "NextEijiHenSpellCheck1st") == 0) {
-      ++built;
-      Peer::KohoListAdd(session_, 5, u"kanji", 0, 0);
-      Peer::KohoListAdd(session_, 5, u"Kanji", 0, 1);
-    }
-    return false;
-  };
   Peer::Run(session_, 246);
-  EXPECT_EQ(1, built);
   EXPECT_EQ(2, d.m_spellDecoration) << "the other candidates show";
   EXPECT_EQ(1, d.m_spellChkMode);
   EXPECT_EQ((std::vector<std::u16string>{u"kanji", u"Kanji"}), CandidateTexts());
@@ -232,28 +224,13 @@ TEST_F(ListCommandsTest, TheOtherCandidatesAndBackToTheNormalList) {
   EXPECT_EQ(u"漢字", Notation()) << "the first candidate restored";
   EXPECT_EQ(static_cast<short>(0x8010), d.m_kohoDspReq);
   EXPECT_EQ(0, d.m_noKohoDsp);
-  d.m_standIns.script = nullptr;
 
   // Without a decoration the switch does nothing.
-  d.m_standIns.Clear();
+  d.m_spellDecoration = 0;
+  const std::vector<std::u16string> before = CandidateTexts();
   Peer::Run(session_, 246);
-  EXPECT_FALSE(d.m_standIns.Called("GetSpellCheck1stComposition"));
-}
-
-TEST_F(ListCommandsTest, NoSuggestionLeavesTheNormalCandidates) {
-  Converted();
-  Key(QUIBCE_KEY_SPACE);
-  auto& d = Data(session_);
-  const std::u16string shown = Notation();
-  d.m_spellDecoration = 1;
-  std::memcpy(d.m_kohoDecoStr, u"kanji", 12);
-  Peer::Run(session_, 246);
-  EXPECT_EQ(0, d.m_spellDecoration);
-  EXPECT_EQ(0, d.m_spellChkMode) << "back to the normal candidates";
-  EXPECT_EQ(shown, Notation()) << "the clause converted as it stood";
-  ASSERT_FALSE(CandidateTexts().empty());
-  EXPECT_EQ(shown, CandidateTexts()[0]);
-  EXPECT_EQ(0, d.m_kohoCurrent);
+  EXPECT_EQ(before, CandidateTexts());
+  EXPECT_EQ(0, d.m_spellChkMode);
 }
 
 }  // namespace

@@ -119,16 +119,7 @@ class ReconversionTest : public quibtest::DicSession {
     p.pArg[1] = &text[0];
     EXPECT_EQ(1, QUIBcmmu(QUIBCE_REQ_SET_RE_CONVERT_STRING, session_, &p));
     EXPECT_EQ(0, p.wArg[0]);
-    return List();
-  }
-  std::vector<std::u16string> List() {
-    std::vector<std::u16string> list;
-    for (short i = 0; i < static_cast<short>(Data(session_).m_kohoCount); ++i) {
-      WCHAR text[102];
-      const short n = Peer::GetKohoStringW(session_, 0, i, text);
-      list.emplace_back(text, text + n);
-    }
-    return list;
+    return CandidateTexts();
   }
   void ChangeReading(const std::u16string& kana) {
     std::string reading = quibtest::Yomi(kana);
@@ -174,7 +165,7 @@ TEST_F(ReconversionTest, AfterAReadingChangeOnlyTheMatchedNotationItselfCounts) 
   EXPECT_EQ("\xB6\xDD", Reading());
   ChangeReading(u"ｶﾝﾘ");
   EXPECT_EQ(1, Data(session_).m_reCnvMatch);
-  EXPECT_EQ(u"管理", List()[0]);
+  EXPECT_EQ(u"管理", CandidateTexts()[0]);
   EXPECT_EQ(u"管理", Notation());
 }
 

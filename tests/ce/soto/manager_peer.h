@@ -120,6 +120,18 @@ class CManagerTestPeer {
   static void CnvReadAny(CManager* s, short mode, short len, unsigned char* reading) {
     s->CnvReadAny(mode, len, reading);
   }
+  // Spelling candidates.
+  static int InitSpellCheckIF(CManager* s, tag_SPELLCHECKDATA* data) {
+    return s->InitSpellCheckIF(data);
+  }
+  static int GetSpellCheckDecoration(CManager* s, const WCHAR* word, int toFull) {
+    return s->GetSpellCheckDecoration(word, toFull);
+  }
+  static int EijiGetSpellCheckDecoration(CManager* s) { return s->EijiGetSpellCheckDecoration(); }
+  static int AtHenGetSpellCheckDecoration(CManager* s) { return s->AtHenGetSpellCheckDecoration(); }
+  static void NextHenSpellCheck1st(CManager* s, int toFull) { s->NextHenSpellCheck1st(toFull); }
+  static void NextEijiHenSpellCheck1st(CManager* s) { s->NextEijiHenSpellCheck1st(); }
+  static int GetSpellCheck1stComposition(CManager* s) { return s->GetSpellCheck1stComposition(); }
   // Runs the procedure of function number n, as the key machine does.
   static void Run(CManager* s, short n) {
     CManager::Procedure run = CManager::ProcedureOf(n);

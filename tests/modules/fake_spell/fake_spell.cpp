@@ -48,8 +48,10 @@ FAKE_EXPORT int QbOrdinal43(int command, SPELLCHECK_REQUEST* request, SPELLCHECK
   ++g_control.fetches;
   g_control.fetchArgument = argument;
   char* at = g_list;
-  for (int i = 0; i < g_control.candidates; ++i) {
-    at += std::sprintf(at, "fix%d", i) + 1;
+  if (g_control.list[0] != 0) {
+    std::memcpy(g_list, g_control.list, sizeof g_control.list);
+  } else {
+    for (int i = 0; i < g_control.candidates; ++i) at += std::sprintf(at, "fix%d", i) + 1;
   }
   p->pWork4 = g_list;
   p->nCandidates = static_cast<SHORT>(g_control.candidates);

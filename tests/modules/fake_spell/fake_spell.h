@@ -22,6 +22,9 @@ struct FakeSpellControl {
   char second[64];
   char kept[64];
   char dic1[CSpellCheckIF::kPathSize];
+  // When not empty, the candidates handed back: NUL-separated texts
+  // (`candidates` of them), in place of fix0, fix1, ...
+  char list[1024];
 };
 
 typedef FakeSpellControl* (*FakeSpellControlFn)();
