@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/dic_tool.h"
@@ -260,7 +261,6 @@ bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* er
 
 ConvertSession::ConvertSession(Host& host) : host_(host) {}
 
-ConvertSession::~ConvertSession() { Close(); }
 
 bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* error) {
   Close();
@@ -322,9 +322,9 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
   }
 
   writeFailures_ = host_.LastWriteFailure().number;
-  // A session without a desktop: nothing converted here goes into the
-  // typing history.
-  session_ = core.CreateSession(&parm_, nullptr, nullptr, host_.FileManager(), 0);
+  // Without a desktop nothing converted here goes into the typing
+  // history.
+  session_ = core.CreateSession(&parm_, desktop_, nullptr, host_.FileManager(), 0);
   if (!session_) {
     *error = "CreateSession failed";
     return false;
@@ -359,6 +359,69 @@ void ConvertSession::Close() {
   if (probe_) host_.core().DestroySession(probe_);
   session_ = nullptr;
   probe_ = nullptr;
+}
+
+ConvertSession::~ConvertSession() {
+  Close();
+  // The desktop saves its histories as it closes.
+  if (desktop_) host_.core().CloseDesktop(desktop_);
+}
+
+bool ConvertSession::OpenDesktop(const std::string& folder, std::string* error) {
+  const CoreExports& core = host_.core();
+  if (!core.OpenDesktop || !core.CloseDesktop || !core.GetHistory || !core.GetGakuHistory ||
+      !core.StoreHistory || !core.StoreHistoryWithoutYomi || !core.StoreGakuHistory ||
+      !core.ResetGakuHistory) {
+    *error = "the core library lacks the desktop exports";
+    return false;
+  }
+  if (desktop_) core.CloseDesktop(desktop_);
+  // Both histories kept and saved, as for an ordinary input context.
+  const int kSaveBoth = 3;
+  desktop_ = core.OpenDesktop(folder.c_str(), host_.FileManager(), kSaveBoth);
+  if (!desktop_) {
+    *error = "cannot open a desktop on " + folder;
+    return false;
+  }
+  return true;
+}
+
+void ConvertSession::StoreCommit(const QUIBCEPACKET& packet) {
+  if (!desktop_ || !session_ || packet.nResultKind == 0 || packet.wResultLen == 0 ||
+      !packet.pResultText) {
+    return;
+  }
+  const CoreExports& core = host_.core();
+  QUIBCEPACKET copy = packet;
+  const WORD bits = packet.wHistoryBits;
+  if (bits & 0x01) {
+    if (bits & 0x08) {
+      core.StoreHistoryWithoutYomi(desktop_, session_, packet.pResultText, packet.wResultLen);
+    } else {
+      core.StoreHistory(desktop_, session_, &copy);
+    }
+  }
+  if (bits & 0x02) {
+    core.StoreGakuHistory(desktop_, session_, &copy);
+  } else {
+    core.ResetGakuHistory(desktop_);
+  }
+}
+
+bool ConvertSession::HandOverHistories(const QUIBCEPACKET& packet, QUIBCEPACKET* answer) {
+  if (!desktop_ || !session_ || packet.nResultKind != QUIBCE_RES_DECISION_DATA) return false;
+  const CoreExports& core = host_.core();
+  // Linear copies that the host frees once the session has taken its own.
+  tag_DecData* history = core.GetHistory(desktop_);
+  tag_DecData* learning = core.GetGakuHistory(desktop_);
+  *answer = QUIBCEPACKET{};
+  answer->pArg[0] = history;
+  answer->pArg[1] = learning;
+  const bool ran = Request(QUIBCE_REQ_SET_RESULT_STC_CLASS, answer);
+  answer->pArg[0] = answer->pArg[1] = nullptr;
+  std::free(history);
+  std::free(learning);
+  return ran;
 }
 
 bool ConvertSession::LearningLost(std::string* why) {

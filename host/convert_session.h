@@ -125,6 +125,18 @@ class ConvertSession {
   // into kana (asked of a second session without dictionaries).
   bool IsRomaji(const std::u16string& letters);
 
+  // A desktop on `folder` for the session opened after it, as a host keeps
+  // one: what the session commits goes into the desktop's histories, which
+  // are saved in the folder when the session closes. Call before Open.
+  bool OpenDesktop(const std::string& folder, std::string* error);
+  // With a desktop: keeps what an answer committed in its histories, as
+  // the answer's history bits ask.
+  void StoreCommit(const QUIBCEPACKET& packet);
+  // With a desktop, for an answer that asks for the histories (result
+  // kind 17): hands the session copies of both (request 294); true with
+  // that request's answer in *answer.
+  bool HandOverHistories(const QUIBCEPACKET& packet, QUIBCEPACKET* answer);
+
   // One key request; false when the session refused the request.
   bool Key(const KeyPress& key, QUIBCEPACKET* packet);
   // One request on the packet as the caller filled it.
@@ -160,6 +172,7 @@ class ConvertSession {
   bool SymbolsAsTyped(const std::u16string& line);
 
   Host& host_;
+  DesktopData* desktop_ = nullptr;
   bool symbolsAsTyped_ = false;
   long writeFailures_ = 0;  // the host's refused writes already reported
   void* session_ = nullptr;

@@ -169,6 +169,7 @@ struct KeysArgs {
   std::vector<std::string> names;  // the keys, as named
   std::vector<quibhost::KeyPress> keys;
   std::string user;
+  std::string desktop;  // --desktop DIR: keep what is committed there as a host does
   std::vector<std::pair<std::string, WORD>> options;  // --set NAME=VALUE, in order
   std::vector<unsigned short> codes;
 };
@@ -176,14 +177,19 @@ struct KeysArgs {
 bool ParseKeysArgs(const std::vector<std::string>& args, KeysArgs* out, std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--user" || arg == "--set") {
+    if (arg == "--user" || arg == "--set" || arg == "--desktop") {
       if (i + 1 >= args.size()) {
-        *error = arg + " needs " + (arg == "--user" ? "a file name" : "NAME=VALUE");
+        *error = arg + " needs " +
+                 (arg == "--user" ? "a file name" : arg == "--desktop" ? "a folder" : "NAME=VALUE");
         return false;
       }
       const std::string& value = args[++i];
       if (arg == "--user") {
         out->user = value;
+        continue;
+      }
+      if (arg == "--desktop") {
+        out->desktop = value;
         continue;
       }
       const size_t eq = value.find('=');
@@ -225,11 +231,16 @@ int Keys(VerbContext& context) {
   quibhost::Host& host = context.host;
   if (!LoadLibraries(host, "keys")) return kExitFailure;
   const quibhost::CoreExports& core = host.core();
-  // A session of its own on the configured dictionaries, without a
-  // desktop: nothing typed here is kept.
+  // A session of its own on the configured dictionaries; without a desktop
+  // nothing typed here is kept.
   quibhost::SessionDictionaries dictionaries;
   quibhost::ConvertSession session(host);
-  if (!quibhost::DefaultDictionaries(host, args.user, "quib keys", &dictionaries, &error) ||
+  if (!args.desktop.empty() && !MakePrivateFolder(args.desktop, &error)) {
+    fprintf(stderr, "quib keys: desktop folder %s\n", error.c_str());
+    return kExitFailure;
+  }
+  if ((!args.desktop.empty() && !session.OpenDesktop(args.desktop, &error)) ||
+      !quibhost::DefaultDictionaries(host, args.user, "quib keys", &dictionaries, &error) ||
       !session.Open(dictionaries, &error)) {
     fprintf(stderr, "quib keys: %s\n", error.c_str());
     return kExitFailure;
@@ -260,18 +271,10 @@ int Keys(VerbContext& context) {
     printf("set %s=%u: answer 0x%04X\n", args.options[i].first.c_str(), args.options[i].second,
            packet.wArg[0]);
   }
-  bool ok = true;
-  for (size_t i = 0; ok && i < args.keys.size(); ++i) {
-    QUIBCEPACKET packet;
-    if (!session.Key(args.keys[i], &packet)) {
-      printf("%s: request failed\n", args.names[i].c_str());
-      ok = false;
-      break;
-    }
+  auto show = [&](const std::string& name, WORD code, QUIBCEPACKET& packet) {
     const bool result = packet.nResultKind != 0 && packet.wResultLen != 0;
     printf("%s (0x%04X): kind 0x%X, composition \"%s\", reading \"%s\" romaji %s, result \"%s\"\n",
-           args.names[i].c_str(), args.keys[i].code,
-           static_cast<unsigned>(packet.nResultKind) & 0xFFFF,
+           name.c_str(), code, static_cast<unsigned>(packet.nResultKind) & 0xFFFF,
            packet.wDisplayValid ? Shown(packet.pCompText, packet.wCompLen).c_str() : "",
            quibhost::ShownReading(packet).c_str(), quibhost::ShownRomajiOffsets(packet).c_str(),
            result ? Shown(packet.pResultText, packet.wResultLen).c_str() : "");
@@ -282,6 +285,23 @@ int Keys(VerbContext& context) {
                                     quibhost::ReportList(screen, packet),
                                     quibhost::ReportComment(packet)}) {
       if (!line.empty()) printf("  %s\n", line.c_str());
+    }
+    session.StoreCommit(packet);
+  };
+  bool ok = true;
+  for (size_t i = 0; ok && i < args.keys.size(); ++i) {
+    QUIBCEPACKET packet;
+    if (!session.Key(args.keys[i], &packet)) {
+      printf("%s: request failed\n", args.names[i].c_str());
+      ok = false;
+      break;
+    }
+    show(args.names[i], args.keys[i].code, packet);
+    // A desktop answers a request for its histories at once, as a host
+    // does; the session's answer to them is shown as a key's.
+    QUIBCEPACKET second;
+    if (session.HandOverHistories(packet, &second)) {
+      show("(histories)", QUIBCE_REQ_SET_RESULT_STC_CLASS, second);
     }
   }
   return ok ? 0 : kExitFailure;
@@ -448,13 +468,15 @@ int Convert(VerbContext& context) {
 // ----- quib type ---------------------------------------------------------------
 
 int Type(VerbContext& context) {
-  std::string user;
+  std::string user, desktop;
   const std::vector<std::string>& args = context.args;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--user" && i + 1 < args.size()) {
       user = args[++i];
+    } else if (args[i] == "--desktop" && i + 1 < args.size()) {
+      desktop = args[++i];
     } else {
-      fprintf(stderr, "usage: quib type [--user FILE]\n");
+      fprintf(stderr, "usage: quib type [--user FILE] [--desktop DIR]\n");
       return kExitUsage;
     }
   }
@@ -463,7 +485,12 @@ int Type(VerbContext& context) {
   quibhost::SessionDictionaries dictionaries;
   quibhost::ConvertSession session(host);
   std::string error;
-  if (!quibhost::DefaultDictionaries(host, user, "quib type", &dictionaries, &error) ||
+  if (!desktop.empty() && !MakePrivateFolder(desktop, &error)) {
+    fprintf(stderr, "quib type: desktop folder %s\n", error.c_str());
+    return kExitFailure;
+  }
+  if ((!desktop.empty() && !session.OpenDesktop(desktop, &error)) ||
+      !quibhost::DefaultDictionaries(host, user, "quib type", &dictionaries, &error) ||
       !session.Open(dictionaries, &error)) {
     fprintf(stderr, "quib type: %s\n", error.c_str());
     return kExitFailure;
@@ -979,16 +1006,17 @@ const Verb kVerbs[] = {
     {"host-check", "", "load both libraries and call their set-up exports", HostCheck},
     {"session-check", "", "open a desktop on the user folder, make and read a session, close both",
      SessionCheck},
-    {"keys", "[--user FILE] [--set NAME=VALUE]... KEYS...",
+    {"keys", "[--user FILE] [--desktop DIR] [--set NAME=VALUE]... KEYS...",
      "send keys to a new session on the configured dictionaries and print each "
      "answer (a, space, enter, F7, ...) with the mode text and guide line, the "
-     "clauses and cursor, the side candidates and the open candidate list after it",
+     "clauses and cursor, the side candidates and the open candidate list after it; "
+     "with --desktop, what is committed is kept in the histories of a desktop on DIR",
      Keys},
     {"convert", "[--candidates N] [--clauses] [--session-width] [--user FILE] READING... | -",
      "convert readings (kana or romaji, with any symbols, digits and letters; - reads one per "
      "line) in one session and print the committed text of each",
      Convert},
-    {"type", "[--user FILE]",
+    {"type", "[--user FILE] [--desktop DIR]",
      "an editor in the terminal: type readings, convert, choose candidates and commit (the verb "
      "when none is given on a terminal)",
      Type},

@@ -171,6 +171,15 @@ int RunTypeFrontEnd(ConvertSession& session, int in, int out) {
       fprintf(stderr, "quib type: what is learned cannot be saved: %s\r\n", why.c_str());
       learningLost = true;
     }
+    // With a desktop, what is committed is kept, and a request for the
+    // histories is answered at once; its answer is the one shown.
+    session.StoreCommit(packet);
+    QUIBCEPACKET second;
+    if (session.HandOverHistories(packet, &second)) {
+      screen.Update(packet, session);
+      packet = second;
+      session.StoreCommit(packet);
+    }
     screen.Update(packet, session);
     WriteAll(out, screen.Render());
   }

@@ -74,6 +74,7 @@ class CBunsetu;
 class CConvertKatuFuzoData;
 class CDrmEngine;
 class CDrmSearchResult;
+class CDecisionHistory;
 class CSpellCheckIF;
 struct tagCMNPAC;
 struct tagCMNPAC_AE;
@@ -1542,7 +1543,8 @@ class CManager : private cmanager::SessionData {
   void DocFeedLoopStc();
   void SetCorrectedString();
   int DecHisWordExpand(short side);
-  void ResultRound1Bunsetu(short a, short b);
+  // The committed result in the decision buffers becomes one clause.
+  void ResultRound1Bunsetu(unsigned long kind, short src);
   void UndoSav();
   // The mouse on the composition: the decision of Msts2proc, the event
   // tests and the function number an event runs, the fall-back, where a
@@ -1840,7 +1842,8 @@ class CManager : private cmanager::SessionData {
   void ChangeReadProc(short kind, short len, short cursor, short newLen, short newCursor,
                       const unsigned char* kana, const unsigned char* attr,
                       const unsigned char* source);
-  void CompRound1Bunsetu(short a, short b);
+  // The composition becomes one clause over the whole reading.
+  void CompRound1Bunsetu(unsigned long kind, short src);
   int IsRomanShiftAttribute(unsigned char attr);
   // After-conversion of the clause by kind (3 hiragana, 4 katakana, 5 as
   // typed, 6 half width, 7 the first step of half-width as typed), the
@@ -1875,6 +1878,19 @@ class CManager : private cmanager::SessionData {
   static short RomaValue(short v);
   int GetSpellCheck1stComposition();
   int GetDecHis1stComposition(int mode);
+  // One text of the decision history `his` from position `start`: `count`
+  // clauses (below 100) or one sentence (100), oldest first, within 200
+  // reading bytes and 100 units, with its clause stops (count + 1 each);
+  // 1, or 0 when none.
+  int GetDecHisUserComposition(CDecisionHistory* his, short start, short* next, unsigned char* yomi,
+                               short* yomiLen, short* yomiStops, WCHAR* hyoki, short* hyokiLen,
+                               short* hyokiStops, short* startOut, int fuzoOnly, short count);
+  // The two kinds of decision-history completion a commit rebuilds as the
+  // clauses they came from (DecHisWordExpand); 1 when rebuilt.
+  int ExpandHistoryCompletion(DWORD code, const WCHAR* committed, int units);
+  int ExpandRedo();
+  // Narrows incremental candidates to one source; 0 for an unknown one.
+  int SetIncrementalKohoSubMode(int narrow, unsigned long dic, int excel);
 
   // ---- Commands on a shown conversion or list (cmanager_list_commands.cpp) --
   // Kana-key input read as the romaji of its keys for an after-conversion.

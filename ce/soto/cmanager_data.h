@@ -36,6 +36,7 @@ class CBywayCandidateMgr;
 class CCmntManager;
 class CConvertEngine;
 class CCorrectByHistory;
+class CDecisionHistory;
 class CDicAutoAbbrev;
 class CDrmIF;
 class CExplainView;
@@ -504,6 +505,16 @@ struct Editing {
   // Per candidate of a decision-history redo list, its starting history
   // position (DecHisWork, made by the users of the replica).
   std::unique_ptr<short[]> m_pDecHisWork;
+  // The replica of the host's committed-string history and learning
+  // history, and the deleted completions taken with them: owned, built for
+  // one command at a time (InitDecHisReplica).
+  CDecisionHistory* m_pDecHisReplica = nullptr;
+  CDecisionHistory* m_pDecHisReplica2 = nullptr;
+  CAbbrevDeleteWord* m_pDecHisDelWord = nullptr;
+  // Narrowing of incremental candidates to one source: 0xFF none, 0-29 a
+  // dictionary of the set, 0xFE the decision history, 0xFD postal codes.
+  int m_increNarrowFlg = 0;
+  int m_increNarrowDic = 0xFF;
   short m_spellChkMode = 0;    // spell-check candidates
   short m_aaExpandMode = 0;    // case-form expansion of alphabetic candidates
   int m_autoAbbrevFlg = 0;     // a completion was found for the typed reading

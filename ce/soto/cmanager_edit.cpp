@@ -9,9 +9,8 @@
 
 unsigned short CManager::GetExecSubstMode() { return m_execSubstMode; }
 
-// The decision-history replica, the sort order and the romaji shift:
-// nothing is made yet, so there is nothing to set up or release.
-void CManager::DeInitDecHisReplica() {}
+// The sort order and the romaji shift: nothing is made yet, so there is
+// nothing to set up.
 void CManager::InitRomanShiftMode() {}
 void CManager::SubstLearn_StopRecordCorrection() {}
 
@@ -58,9 +57,6 @@ int CManager::SubstLearn_IsCorrecting() { return 0; }
 int CManager::SubstLearn_IsExistTango() { return 0; }
 
 // Stand-ins the mode, state and composition requests call.
-void CManager::InitDecHisReplica(void* /*block1*/, void* /*block2*/, int /*flag*/) {
-  m_standIns.Note("InitDecHisReplica");
-}
 void CManager::CnvComplement(void*, void*) { m_standIns.Note("CnvComplement"); }
 
 // STAND-INS of the editing procedures of later families that the reading,
@@ -75,7 +71,6 @@ QUIB_NOTE_STAND_IN(UpdateCorrectHistoryString)
 QUIB_NOTE_STAND_IN(LearnCorrectHistory)
 QUIB_NOTE_STAND_IN(ClearRomanShiftMode)
 QUIB_NOTE_STAND_IN(ClearAutoAbbrevString)
-void CManager::DeInitDecHisReplicaCall(int flag) { m_standIns.Note("DeInitDecHisReplicaCall", flag); }
 int CManager::MakeIncrementalKoho(int /*mode*/, unsigned long /*key*/, int /*position*/,
                                   int /*flag*/) {
   m_standIns.Note("MakeIncrementalKoho");
@@ -88,22 +83,15 @@ int CManager::SetRomanShiftEijiMode() {
 }
 
 // STAND-INS of the procedures of later families that the candidate list,
-// the commit and the learning call: the decision-history,
-// spell-check and association lists are not made (nothing is added); no
-// decoration or own reading of a candidate; re-conversion of a clause and
-// the document feed do nothing beyond the
-// plain conversion loop; nothing is expanded or rounded;
-// no correction string or completion word to note.
-QUIB_NOTE_STAND_IN(NextHenDecHis1st)
+// the commit and the learning call: no completion decoration; the
+// document feed does nothing beyond the plain conversion loop; no
+// correction string or association record to note.
 QUIB_NOTE_STAND_IN(SetCorrectedString)
 int CManager::GetCandAbbrevDecoration() { return 0; }
-short CManager::GetDecHisKohoYomi(short /*k*/, unsigned char* /*reading*/) { return 0; }
 void CManager::DocFeedLoopStc() {
   m_standIns.Note("DocFeedLoopStc");
   if (m_pConvertEngine != nullptr) LoopStc(m_pConvertEngine->CurBunsetuNum);
 }
-int CManager::DecHisWordExpand(short /*side*/) { return 0; }
-void CManager::ResultRound1Bunsetu(short, short) { m_standIns.Note("ResultRound1Bunsetu"); }
 void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }
 
 // STAND-INS of the procedures of later families that the conversion
@@ -114,11 +102,4 @@ void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssocia
 // its call and changes nothing.
 QUIB_NOTE_STAND_IN(SubstLearn_SetCancelConvertString)
 QUIB_NOTE_STAND_IN(CorrectHistory_SetCancelConvertString)
-void CManager::CompRound1Bunsetu(short, short) { m_standIns.Note("CompRound1Bunsetu"); }
 int CManager::IsRomanShiftAttribute(unsigned char /*attr*/) { return 0; }
-
-// STAND-IN of the decision-history completion that the commands on a shown
-// list call: none is found (a test's script may answer for it).
-int CManager::GetDecHis1stComposition(int /*mode*/) {
-  return m_standIns.Answer("GetDecHis1stComposition", 0);
-}

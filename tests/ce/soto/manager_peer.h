@@ -132,6 +132,34 @@ class CManagerTestPeer {
   static void NextHenSpellCheck1st(CManager* s, int toFull) { s->NextHenSpellCheck1st(toFull); }
   static void NextEijiHenSpellCheck1st(CManager* s) { s->NextEijiHenSpellCheck1st(); }
   static int GetSpellCheck1stComposition(CManager* s) { return s->GetSpellCheck1stComposition(); }
+  static void InitDecHisReplica(CManager* s, void* history, void* learning, int mode) {
+    s->InitDecHisReplica(history, learning, mode);
+  }
+  static void DeInitDecHisReplicaCall(CManager* s, int full) { s->DeInitDecHisReplicaCall(full); }
+  static int GetDecHisUserComposition(CManager* s, CDecisionHistory* his, short start, short* next,
+                                      unsigned char* yomi, short* yomiLen, short* yomiStops,
+                                      WCHAR* hyoki, short* hyokiLen, short* hyokiStops,
+                                      short* startOut, int fuzoOnly, short count) {
+    return s->GetDecHisUserComposition(his, start, next, yomi, yomiLen, yomiStops, hyoki, hyokiLen,
+                                       hyokiStops, startOut, fuzoOnly, count);
+  }
+  static int GetDecHis1stComposition(CManager* s, int mode) {
+    return s->GetDecHis1stComposition(mode);
+  }
+  static void NextHenDecHis1st(CManager* s) { s->NextHenDecHis1st(); }
+  static short GetDecHisKohoYomi(CManager* s, short k, unsigned char* reading) {
+    return s->GetDecHisKohoYomi(k, reading);
+  }
+  static void CompRound1Bunsetu(CManager* s, unsigned long kind, short src) {
+    s->CompRound1Bunsetu(kind, src);
+  }
+  static void ResultRound1Bunsetu(CManager* s, unsigned long kind, short src) {
+    s->ResultRound1Bunsetu(kind, src);
+  }
+  static int DecHisWordExpand(CManager* s, short side) { return s->DecHisWordExpand(side); }
+  static int SetIncrementalKohoSubMode(CManager* s, int narrow, unsigned long dic, int excel) {
+    return s->SetIncrementalKohoSubMode(narrow, dic, excel);
+  }
   // Runs the procedure of function number n, as the key machine does.
   static void Run(CManager* s, short n) {
     CManager::Procedure run = CManager::ProcedureOf(n);
