@@ -280,6 +280,7 @@ int Keys(VerbContext& context) {
            result ? Shown(packet.pResultText, packet.wResultLen).c_str() : "");
     screen.Update(packet, session);
     showLines();
+    if (result) printf("  committed %u clauses\n", static_cast<unsigned>(packet.wResultClauseCount));
     for (const std::string& line : {quibhost::ReportClauses(packet),
                                     quibhost::ReportSideCandidates(core, packet),
                                     quibhost::ReportList(screen, packet),

@@ -512,6 +512,55 @@ TEST(QuibCommand, KeysReReadTheReadingAsLettersAndBack) {
   EXPECT_NE(std::string::npos, answers[6].line.find("composition \"かんじ\"")) << out;
 }
 
+// With a desktop, what is committed is kept as a host keeps it: the redo
+// of the last commit asks for the histories, the answer to them makes the
+// last sentence the composition as one clause, and the older one follows
+// as a candidate with its own reading.
+TEST(QuibCommand, KeysWithADesktopRedoTheLastCommit) {
+  TempDir dir;
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys --desktop " +
+                           Quoted(dir.File("desktop")) +
+                           " w a t a s h i h a space enter g a k u s e i d e s u space enter"
+                           " ctrl+f8 space enter",
+                       // The sanitizer runtime's TLS hook misreads a block the
+                       // desktop's thread leaves (not a leak); the leak check runs.
+                       &out, "ASAN_OPTIONS=intercept_tls_get_addr=0"))
+      << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_GE(answers.size(), 6u) << out;
+  auto result = [](const KeyAnswer& a) {
+    const size_t at = a.line.find("result \"") + 8;
+    return a.line.substr(at, a.line.rfind('"') - at);
+  };
+  // The last five answers: the second commit, ctrl+f8, the answer to the
+  // histories, space and enter.
+  const size_t n = answers.size();
+  const auto firstEnter = std::find_if(answers.begin(), answers.end(),
+                                       [](const KeyAnswer& a) { return a.key == "enter"; });
+  ASSERT_NE(answers.end(), firstEnter) << out;
+  const std::string first = result(*firstEnter), second = result(answers[n - 5]);
+  ASSERT_FALSE(first.empty()) << out;
+  ASSERT_FALSE(second.empty()) << out;
+  EXPECT_EQ("ctrl+f8", answers[n - 4].key) << out;
+  EXPECT_NE(std::string::npos, answers[n - 4].line.find("kind 0x11")) << "the histories are asked for";
+  EXPECT_EQ("(histories)", answers[n - 3].key) << out;
+  EXPECT_NE(std::string::npos, answers[n - 3].line.find("composition \"" + second + "\"")) << out;
+  EXPECT_EQ(0u, answers[n - 3].parts["clauses"].find("[" + second + "], cursor"))
+      << "one clause\n" << out;
+  EXPECT_NE(std::string::npos, answers[n - 2].line.find("composition \"" + first + "\"")) << out;
+  EXPECT_NE(std::string::npos, answers[n - 2].line.find("reading \"ﾜﾀｼﾊ\""))
+      << "its own reading\n" << out;
+  EXPECT_EQ(first, result(answers[n - 1])) << out;
+  // Without a desktop nothing is kept: the redo finds nothing to ask for.
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys w a t a s h i h a space enter ctrl+f8",
+                       &out))
+      << out;
+  answers = KeyAnswers(out);
+  EXPECT_EQ(std::string::npos, out.find("(histories)")) << out;
+}
+
 TEST(QuibCommand, KeysSendOptionRequestsFirst) {
   const std::string config = Quoted(quibhost::DefaultConfigPath());
   std::string out;
