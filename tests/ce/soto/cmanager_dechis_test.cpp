@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ce/decision_history.h"
+#include "ce/history_word.h"
 #include "ce/kousei_mode.h"
 #include "ce/reading_text.h"
 #include "ce/soto/cmanager.h"
@@ -281,6 +282,49 @@ TEST_F(HistoryCandidatesTest, TheRedoListEndsAtAHundredOrAtATextThatDoesNotFit) 
   Replica(&blocked);
   Peer::NextHenDecHis1st(session_);
   EXPECT_EQ((std::vector<std::u16string>{u"犬"}), CandidateTexts());
+}
+
+TEST_F(HistoryCandidatesTest, ACompletionOrRedoIsCommittedAsTheClausesItCameFrom) {
+  History history;
+  history.Commit({{u"ﾔﾏﾆ", u"山に", 2, 1}, {u"ﾉﾎﾞﾙ", u"登る"}});
+  SetPlainReading(0);
+  Replica(&history);
+  // The completion stands as one clause with the history's word code.
+  auto completion = [&](const std::u16string& notation, int oldest, int count) {
+    std::string reading = R(u"ﾔﾏﾆﾉﾎﾞﾙ");
+    std::u16string text = notation;
+    ASSERT_EQ(1, Peer::CnvFake(session_, static_cast<short>(reading.size()),
+                               reinterpret_cast<unsigned char*>(&reading[0]),
+                               static_cast<short>(2 * text.size()), &text[0], 0, nullptr, nullptr));
+    HistoryWord w;
+    w.oldest = oldest;
+    w.count = count;
+    ce_->pWordInfo[0].TangoNo = PackHistoryWord(w, 0x84400000);
+    ce_->pWordInfo[0].WordSrc = 0;
+  };
+  completion(u"山に登る", 1, 2);
+  ASSERT_EQ(1, Peer::DecHisWordExpand(session_, 0));
+  ASSERT_EQ(2, ce_->CurBunsetuNum);
+  EXPECT_EQ(3, ce_->pKanaStopTbl[1]);
+  EXPECT_EQ(u"山に登る", Notation());
+  completion(u"山に昇る", 1, 2);
+  ASSERT_EQ(1, Peer::DecHisWordExpand(session_, 0));
+  EXPECT_EQ(u"山に昇る", Notation()) << "the notation as committed";
+  completion(u"山に登る", 5, 2);
+  EXPECT_EQ(0, Peer::DecHisWordExpand(session_, 0)) << "the clauses left the history";
+
+  // A redo candidate: split when it is the history's sentence, not when edited.
+  ASSERT_EQ(1, Peer::GetDecHis1stComposition(session_, 1));
+  Peer::NextHenDecHis1st(session_);
+  Data(session_).m_kohoCurrent = 0;
+  ASSERT_EQ(1, Peer::DecHisWordExpand(session_, 0));
+  EXPECT_EQ(2, ce_->CurBunsetuNum);
+  EXPECT_EQ(1u, ce_->pWordInfo[1].WordSrc);
+  ASSERT_EQ(1, Peer::GetDecHis1stComposition(session_, 1));
+  Peer::NextHenDecHis1st(session_);
+  Data(session_).m_kohoCurrent = 0;
+  ce_->CurMentionLen = 6;  // the notation was edited
+  EXPECT_EQ(0, Peer::DecHisWordExpand(session_, 0));
 }
 
 TEST_F(HistoryCandidatesTest, ACommittedResultBecomesOneClause) {
