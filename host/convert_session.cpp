@@ -236,27 +236,57 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
     fprintf(stderr, "%s: %s cannot be written by you: it converts, but nothing will be learned\n", who,
             out->user.c_str());
   }
+  // Every session has the reference and the kanji information a user's
+  // has, where the build made their files; it converts the same without.
+  std::string unused;
+  SessionDictionaries links;
+  if (ReferenceDictionaries(host, &links, &unused)) {
+    out->referenceModule = links.referenceModule;
+    out->referenceJapanese = links.referenceJapanese;
+    out->referenceEnglish = links.referenceEnglish;
+  }
+  if (KanjiInformation(host, &links, &unused)) {
+    out->kanjiModule = links.kanjiModule;
+    out->kanjiData = links.kanjiData;
+  }
   return true;
 }
 
-bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error) {
-  const char* keys[] = {"RichModule", "JapaneseDic", "EnglishDic"};
-  std::string* fields[] = {&out->referenceModule, &out->referenceJapanese,
-                           &out->referenceEnglish};
-  for (int i = 0; i < 3; ++i) {
-    const char* value = host.config().Get("Reference", keys[i]);
+namespace {
+
+// The files a configuration section names, each an absolute path to a file
+// that is there; `fields` are set only when all are.
+bool ConfiguredFiles(Host& host, const char* section, const std::vector<const char*>& keys,
+                     const std::vector<std::string*>& fields, std::string* error) {
+  std::vector<std::string> values;
+  for (const char* key : keys) {
+    const char* value = host.config().Get(section, key);
     if (!value || !*value) {
-      *error = std::string("no Reference/") + keys[i] + " in " + host.config_path();
+      *error = std::string("no ") + section + "/" + key + " in " + host.config_path();
       return false;
     }
     if (value[0] != '/' || !FileExists(value)) {
-      *error = std::string("Reference/") + keys[i] + ": " + value +
+      *error = std::string(section) + "/" + key + ": " + value +
                (value[0] != '/' ? " is not an absolute path" : ": no such file");
       return false;
     }
-    *fields[i] = value;
+    values.push_back(value);
   }
+  for (size_t i = 0; i < fields.size(); ++i) *fields[i] = values[i];
   return true;
+}
+
+}  // namespace
+
+bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error) {
+  return ConfiguredFiles(host, "Reference", {"RichModule", "JapaneseDic", "EnglishDic"},
+                         {&out->referenceModule, &out->referenceJapanese, &out->referenceEnglish},
+                         error);
+}
+
+bool KanjiInformation(Host& host, SessionDictionaries* out, std::string* error) {
+  return ConfiguredFiles(host, "KanjiInfo", {"Module", "Data"}, {&out->kanjiModule, &out->kanjiData},
+                         error);
 }
 
 ConvertSession::ConvertSession(Host& host) : host_(host) {}
@@ -307,6 +337,13 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
     drm_.wEnabledType = 3;
     drm_.dwEngStatus = 0x0002;
     parm_.pDrmData = &drm_;
+  }
+  if (!dictionaries.kanjiModule.empty()) {
+    ksePaths_[0] = dictionaries.kanjiModule;
+    ksePaths_[1] = dictionaries.kanjiData;
+    kseData_[0] = &ksePaths_[0][0];
+    kseData_[1] = &ksePaths_[1][0];
+    parm_.pKseData = kseData_;
   }
 
   if (!dictionaries.spellModule.empty()) {
@@ -650,6 +687,36 @@ bool ConvertSession::CandidateList(std::vector<std::u16string>* candidates, int*
     at += n;
   }
   return true;
+}
+
+bool ConvertSession::TypeAndConvert(const std::vector<KeyPress>& keys,
+                                    std::vector<std::u16string>* clauses, std::string* error) {
+  clauses->clear();
+  QUIBCEPACKET packet;
+  for (const KeyPress& key : keys) {
+    if (!Key(key, &packet)) {
+      *error = "the session refused a key of the reading";
+      Cancel();
+      return false;
+    }
+  }
+  if (!Key(KeyPress{kConvertKey, 0}, &packet) || !packet.wDisplayValid ||
+      packet.pCompClause == nullptr || packet.wCompClauseCount == 0) {
+    *error = "the session did not convert the reading";
+    Cancel();
+    return false;
+  }
+  const std::u16string text = CompositionText(packet);
+  for (int i = 0; i < packet.wCompClauseCount; ++i) {
+    const DWORD from = packet.pCompClause[i], to = packet.pCompClause[i + 1];
+    if (from <= to && to <= text.size()) clauses->push_back(text.substr(from, to - from));
+  }
+  return true;
+}
+
+bool ConvertSession::OpenCandidateList() {
+  QUIBCEPACKET packet;
+  return Key(KeyPress{kCandidateListKey, 0}, &packet);
 }
 
 void ConvertSession::Cancel() {

@@ -84,6 +84,10 @@ struct SessionDictionaries {
   std::string spellModule = {};
   std::string spellDictionary = {};
   std::string spellWords = {};
+  // The kanji-information module and its table (absolute paths); empty:
+  // the session has no kanji information.
+  std::string kanjiModule = {};
+  std::string kanjiData = {};
 };
 
 class ConvertSession {
@@ -143,6 +147,14 @@ class ConvertSession {
   bool Request(unsigned short code, QUIBCEPACKET* packet);
   // The candidate list of the clause in focus as request 824 gives it.
   bool CandidateList(std::vector<std::u16string>* candidates, int* current);
+  // Types `keys` and converts, leaving the conversion shown with the first
+  // clause in focus; `clauses` gets the texts of its clauses.
+  bool TypeAndConvert(const std::vector<KeyPress>& keys, std::vector<std::u16string>* clauses,
+                      std::string* error);
+  // Opens the candidate list of the clause in focus.
+  bool OpenCandidateList();
+  // Sends cancel keys until the composition is empty (a few at most).
+  void Cancel();
 
   // Whether a write of the libraries was refused since Open or the last
   // call that answered true: what the session learned could not be saved
@@ -157,8 +169,6 @@ class ConvertSession {
  private:
   // The composition a packet shows.
   static std::u16string CompositionText(const QUIBCEPACKET& packet);
-  // Sends cancel keys until the composition is empty (a few at most).
-  void Cancel();
   // Converts the composition typed so far, reads the first `candidates` of
   // each clause's list (none for 0) and commits it into `out`.
   bool CommitComposition(int candidates, Conversion* out, std::string* error);
@@ -188,6 +198,9 @@ class ConvertSession {
   std::string drmPaths_[3];
   SPELLCHECKDATA spell_;
   std::string spellPaths_[3];
+  // The kanji-information paths and the array the parameters point to.
+  std::string ksePaths_[2];
+  char* kseData_[2] = {};
   // The paths each set's record points into: files, then the user file.
   std::vector<std::string> paths_[3];
   QUIBCEPACKET opening_ = {};
@@ -203,7 +216,8 @@ std::string DictionaryPath(const std::string& name, const std::string& folder);
 // The dictionaries of a session by the command line's rules: the user
 // dictionary `user` (a bare name lies in the configured "UsersDir"), and
 // the full system dictionary of "SystemdicDir", else the small one (a note
-// on standard error says so, prefixed by `who`).
+// on standard error says so, prefixed by `who`), and the reference and
+// kanji-information files of the configuration where they are there.
 bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
                          SessionDictionaries* out, std::string* error);
 
@@ -211,6 +225,9 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
 // "Reference" (RichModule, JapaneseDic, EnglishDic) into `out`; false, with
 // the reason, when the module or a dictionary is not named or not there.
 bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error);
+// The kanji-information module and table of the configuration's section
+// "KanjiInfo" (Module, Data) into `out`, checked the same way.
+bool KanjiInformation(Host& host, SessionDictionaries* out, std::string* error);
 
 }  // namespace quibhost
 

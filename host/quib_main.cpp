@@ -923,20 +923,25 @@ struct ReferenceExports {
   }
 };
 
-// Looks `word` up as a keyword (request 828) and prints, for each reference
-// dictionary that holds it, its title and the entry; false when none does.
-bool PrintReference(quibhost::ConvertSession& session, const ReferenceExports& drm,
-                    const std::string& word) {
-  const std::u16string keyword = quibhost::Utf8ToUtf16(word);
+// Request 828 for a free keyword, or for slot `slot` of the clause or the
+// open list without one; the reference interface when it found something.
+void* ConsultReference(quibhost::ConvertSession& session, const std::u16string* keyword,
+                       unsigned short slot) {
   QUIBCEPACKET packet = {};
+  packet.wArg[0] = slot;
   packet.wArg[6] = 0xFFFF;  // no joined clauses
-  packet.pArg[3] = const_cast<char16_t*>(keyword.c_str());
-  if (!session.Request(QUIBCE_REQ_CONSULT_DRM_DIC, &packet) || packet.wArg[6] == 0 ||
-      packet.pDrmIF == nullptr) {
-    return false;
+  if (keyword != nullptr) packet.pArg[3] = const_cast<char16_t*>(keyword->c_str());
+  if (!session.Request(QUIBCE_REQ_CONSULT_DRM_DIC, &packet) || packet.wArg[6] == 0) {
+    return nullptr;
   }
-  void* handle = packet.pDrmIF;
-  bool found = false;
+  return packet.pDrmIF;
+}
+
+// The titles of the reference dictionaries that hold the last result, with
+// each one's entry when `entries` is given.
+std::vector<std::u16string> ReferenceHits(void* handle, const ReferenceExports& drm,
+                                          std::vector<std::u16string>* entries) {
+  std::vector<std::u16string> titles;
   for (int language = 0; language < 2; ++language) {
     for (int i = 0, n = drm.GetDicCount(handle, language); i < n; ++i) {
       char name[260] = {};
@@ -947,28 +952,92 @@ bool PrintReference(quibhost::ConvertSession& session, const ReferenceExports& d
       }
       WCHAR title[260] = {};
       drm.GetDicTitle(handle, language, i, title);
+      if (entries == nullptr) {
+        titles.push_back(reinterpret_cast<const char16_t*>(title));
+        continue;
+      }
       const int length = drm.GetRecordLengthW2(handle, language, name);
       std::u16string entry(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
       const int got = drm.GetRecordW2(handle, language, name, &entry[0],
                                       static_cast<int>(entry.size()));
       entry.resize(std::char_traits<char16_t>::length(entry.c_str()));
       if (got <= 0 && entry.empty()) continue;
-      // Every line of the entry indented under its dictionary.
-      for (size_t at = 0; (at = entry.find(u'\n', at)) != std::u16string::npos; at += 3) {
-        entry.replace(at, 1, u"\n  ");
-      }
-      printf("%s: %s\n  %s\n", word.c_str(), quibhost::Utf16ToUtf8(title).c_str(),
-             quibhost::Utf16ToUtf8(entry).c_str());
-      found = true;
+      titles.push_back(reinterpret_cast<const char16_t*>(title));
+      entries->push_back(entry);
     }
   }
+  return titles;
+}
+
+// Prints, for each reference dictionary that holds the last result, its
+// title and the entry under `label`; false when none does.
+bool PrintEntries(void* handle, const ReferenceExports& drm, const std::string& label) {
+  if (handle == nullptr) return false;
+  std::vector<std::u16string> entries;
+  const std::vector<std::u16string> titles = ReferenceHits(handle, drm, &entries);
+  for (size_t i = 0; i < titles.size(); ++i) {
+    std::u16string entry = entries[i];
+    // Every line of the entry indented under its dictionary.
+    for (size_t at = 0; (at = entry.find(u'\n', at)) != std::u16string::npos; at += 3) {
+      entry.replace(at, 1, u"\n  ");
+    }
+    printf("%s: %s\n  %s\n", label.c_str(), quibhost::Utf16ToUtf8(titles[i]).c_str(),
+           quibhost::Utf16ToUtf8(entry).c_str());
+  }
+  return !titles.empty();
+}
+
+// Converts `reading`, prints the entries of its focused clause (searched at
+// once), then opens the clause's candidate list, waits for the background
+// run over it and prints each candidate with the titles of the dictionaries
+// that hold it. False when the clause is found nowhere.
+bool PrintConversionReference(quibhost::ConvertSession& session, const ReferenceExports& drm,
+                              const std::string& reading, std::string* error) {
+  std::vector<quibhost::KeyPress> keys;
+  std::vector<std::u16string> clauses;
+  if (!quibhost::KeysOfReading(reading, &keys, error) ||
+      !session.TypeAndConvert(keys, &clauses, error)) {
+    return false;
+  }
+  const std::string clause = quibhost::Utf16ToUtf8(clauses[0]);
+  const bool found = PrintEntries(ConsultReference(session, nullptr, 0), drm, clause);
+  if (!found) *error = clause + ": found in no reference dictionary";
+  std::vector<std::u16string> candidates;
+  if (!session.OpenCandidateList() || !session.CandidateList(&candidates, nullptr)) {
+    session.Cancel();
+    if (found) *error = "the candidate list of " + clause + " could not be read";
+    return false;
+  }
+  // Reading the list started the run; request 831 tells its status, and a
+  // finished run (3 or 4) is what request 828 then reports slot by slot.
+  // The wait is bounded like the session's own wait for the worker.
+  for (int waited = 0; waited < 10000; waited += 5) {
+    QUIBCEPACKET packet = {};
+    if (!session.Request(QUIBCE_REQ_CHECK_DRM_MODE, &packet)) break;
+    const short status = static_cast<short>(packet.wArg[3]);
+    if (status == 3 || status == 4 || status < 0) break;
+    usleep(5000);
+  }
+  printf("candidates of %s:\n", clause.c_str());
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    std::string line = "  " + quibhost::Utf16ToUtf8(candidates[i]);
+    if (void* handle = ConsultReference(session, nullptr, static_cast<unsigned short>(i))) {
+      for (const std::u16string& title : ReferenceHits(handle, drm, nullptr)) {
+        line += (line.find('\t') == std::string::npos ? "\t" : ", ") + quibhost::Utf16ToUtf8(title);
+      }
+    }
+    printf("%s\n", line.c_str());
+  }
+  session.Cancel();
   return found;
 }
 
 int Ref(VerbContext& context) {
-  const std::vector<std::string>& args = context.args;
-  if (args.empty()) {
-    fprintf(stderr, "quib ref: usage: quib ref WORD...\n");
+  std::vector<std::string> args = context.args;
+  const bool convert = !args.empty() && args[0] == "--convert";
+  if (convert) args.erase(args.begin());
+  if (args.empty() || (convert && args.size() != 1)) {
+    fprintf(stderr, "quib ref: usage: quib ref WORD... | --convert READING\n");
     return kExitUsage;
   }
   for (const std::string& word : args) {
@@ -993,9 +1062,17 @@ int Ref(VerbContext& context) {
     fprintf(stderr, "quib ref: %s\n", error.c_str());
     return kExitFailure;
   }
+  if (convert) {
+    if (!PrintConversionReference(session, drm, args[0], &error)) {
+      fprintf(stderr, "quib ref: %s\n", error.c_str());
+      return kExitFailure;
+    }
+    return 0;
+  }
   int status = 0;
   for (const std::string& word : args) {
-    if (!PrintReference(session, drm, word)) {
+    const std::u16string keyword = quibhost::Utf8ToUtf16(word);
+    if (!PrintEntries(ConsultReference(session, &keyword, 0), drm, word)) {
       fprintf(stderr, "quib ref: %s: found in no reference dictionary\n", word.c_str());
       status = kExitFailure;
     }
@@ -1027,9 +1104,10 @@ const Verb kVerbs[] = {
      "look a kana reading up in the dictionaries, or register a word in a user "
      "dictionary",
      Dic},
-    {"ref", "WORD...",
+    {"ref", "WORD... | --convert READING",
      "look words up in the reference dictionaries and print each one's entries with the "
-     "dictionaries' titles",
+     "dictionaries' titles; or convert a reading, print the entries of its first clause and "
+     "then that clause's candidates, each with the dictionaries that hold it",
      Ref},
 };
 

@@ -507,6 +507,9 @@ void CManager::consultDrmDic(QUIBCEPACKET* packet, short slot) {
       if (drm->GetKeywordSearchResult() != nullptr) result.Copy(drm->GetKeywordSearchResult());
     } else {
       CopyDrmSlotResult(static_cast<unsigned>(slot), &result, &join);
+      // What a slot's lookup found is what the exports then read: the
+      // reference window reads every result as the keyword result.
+      if (HasHit(result)) drm->SetKeywordSearchResult(&result, 1);
     }
     if (HasHit(result)) {
       w[6] = join;
@@ -530,5 +533,8 @@ void CManager::checkDrmMode(QUIBCEPACKET* packet, short slot) {
   const unsigned i = static_cast<unsigned>(slot);
   w[1] = (m_pDrmIF->GetSearchInfo(i) & DRM_INFO_ENGLISH) ? 1 : 2;
   w[2] = m_pDrmIF->GetTargetComp(i);
+  // The search status as well: the only way a host learns that the
+  // background run over the open list has finished (3 or 4).
+  w[3] = static_cast<WORD>(m_pDrmIF->GetSearchStatus());
   w[0] = 1;
 }

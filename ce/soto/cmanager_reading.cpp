@@ -312,6 +312,9 @@ void CManager::ClearEditVals() {
   // The composition in the engine: no clauses, no reading, nothing fixed
   // in front, no candidates.
   if (ce != nullptr) {
+    // The reference worker reads the candidates: its run stops before
+    // they go.
+    ResetDrmSearchInfo();
     ce->Knblst = ce->Knyest = 0;
     ce->CurMentionLen = ce->CurBunsetuNum = 0;
     ce->CurKanaLen = ce->CurRomaLen = 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host_test_util.h"
+#include "modules/kanjiinfo/kanjiinfo_format.h"
 
 using quibhost_test::TempDir;
 using quibhost_test::WriteText;
@@ -237,8 +238,9 @@ ShownList ParseList(const std::string& text) {
 
 // The small dictionary's words of きしゃ: the window opens, the head sort
 // puts the current candidate first, then those of its first character,
-// then the rest by the code of their first character; pressed again it
-// shows the list as it was. Whatever order the dictionary gives them.
+// then the rest by how common their first character is (the configured
+// kanji information's ordering numbers); pressed again it shows the list
+// as it was. Whatever order the dictionary gives them.
 TEST(QuibCommand, KeysShowTheOpenListAndItsHeadSort) {
   std::string out;
   ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
@@ -266,8 +268,21 @@ TEST(QuibCommand, KeysShowTheOpenListAndItsHeadSort) {
   EXPECT_NE("(-1, -1)", sorted.group) << "sorted, the range of the current group is reported";
   size_t k = 1;
   while (k < sorted.candidates.size() && sorted.candidates[k][0] == current[0]) ++k;
+  kanjiinfo::Table kanji;
+  std::string error;
+  ASSERT_TRUE(kanji.LoadFile(QUIB_TEST_KANJIINFO_DATA, &error)) << error;
+  auto orderOf = [&](char16_t c) {
+    const uint8_t* r = kanji.Find(c);
+    return r != nullptr ? kanjiinfo::ReadU16(kanjiinfo::Table::Info(r) + kanjiinfo::kSortNo) : 0;
+  };
   for (size_t i = k + 1; i < sorted.candidates.size(); ++i) {
-    EXPECT_LE(sorted.candidates[i - 1][0], sorted.candidates[i][0]) << out;
+    const char16_t a = sorted.candidates[i - 1][0], b = sorted.candidates[i][0];
+    // Known characters by their ordering numbers; the others by code.
+    if (orderOf(a) > 0 && orderOf(b) > 0 && orderOf(a) != orderOf(b)) {
+      EXPECT_LT(orderOf(a), orderOf(b)) << out;
+    } else if (orderOf(a) == 0 || orderOf(b) == 0) {
+      EXPECT_LE(a, b) << out;
+    }
   }
   std::vector<std::u16string> a = before.candidates, b = sorted.candidates;
   std::sort(a.begin(), a.end());
@@ -599,6 +614,13 @@ TEST(QuibCommand, RefPrintsTheEntriesOfEachWordWithTheDictionarysTitle) {
       {"今日 ぬぇぽ", 1, {"今日: Japanese-English", "ぬぇぽ: found in no reference dictionary"}},
       {"zzqqxx", 1, {"zzqqxx: found in no reference dictionary"}},
       {"", 2, {"usage: quib ref WORD..."}},
+      // The converted clause's entry, then its list once the background
+      // run over it has finished, each candidate with the dictionaries
+      // holding it.
+      {"--convert きしゃ", 0,
+       {"記者: Japanese-English", "reporter", "candidates of 記者:\n  記者\tJapanese-English",
+        "\n  騎射\n", "\n  キシャ\n"}},
+      {"--convert", 2, {"usage: quib ref WORD... | --convert READING"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words);

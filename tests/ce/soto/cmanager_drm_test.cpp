@@ -202,11 +202,15 @@ TEST_F(DrmRunTest, AKeywordIsSearchedWithTheListClosedAndReportedByTheRequests) 
   p = Request(QUIBCE_REQ_CONSULT_DRM_DIC, 0);
   EXPECT_EQ(1, p.wArg[0]);
   EXPECT_EQ(1, p.wArg[6]);
+  ASSERT_NE(nullptr, drm_->GetKeywordSearchResult());
+  EXPECT_EQ(1, drm_->GetKeywordSearchResult()->GetFindInfoCount())
+      << "what the clause's lookup found is what the exports read";
 
   p = Request(QUIBCE_REQ_CHECK_DRM_MODE, 0);
   EXPECT_EQ(1, p.wArg[0]);
   EXPECT_EQ(2, p.wArg[1]) << "Japanese";
   EXPECT_EQ(1, p.wArg[2]);
+  EXPECT_EQ(DRM_STATUS_FOUND, p.wArg[3]) << "the search status";
   p = Request(QUIBCE_REQ_CHECK_DRM_MODE, 5);
   EXPECT_EQ(1, p.wArg[1]) << "an unset slot counts as English";
   EXPECT_EQ(0xFFFF, p.wArg[2]);
