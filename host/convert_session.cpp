@@ -236,15 +236,13 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
     fprintf(stderr, "%s: %s cannot be written by you: it converts, but nothing will be learned\n", who,
             out->user.c_str());
   }
-  // Every session has the reference and the kanji information a user's
-  // has, where the build made their files; it converts the same without.
+  // Every session has the kanji information a user's has, where the build
+  // made its files. The reference is left to the sessions that look words
+  // up: with it, every candidate list read starts a background search over
+  // the reference dictionaries, which made conversion runs several times
+  // slower.
   std::string unused;
   SessionDictionaries links;
-  if (ReferenceDictionaries(host, &links, &unused)) {
-    out->referenceModule = links.referenceModule;
-    out->referenceJapanese = links.referenceJapanese;
-    out->referenceEnglish = links.referenceEnglish;
-  }
   if (KanjiInformation(host, &links, &unused)) {
     out->kanjiModule = links.kanjiModule;
     out->kanjiData = links.kanjiData;

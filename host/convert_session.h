@@ -216,7 +216,7 @@ std::string DictionaryPath(const std::string& name, const std::string& folder);
 // The dictionaries of a session by the command line's rules: the user
 // dictionary `user` (a bare name lies in the configured "UsersDir"), and
 // the full system dictionary of "SystemdicDir", else the small one (a note
-// on standard error says so, prefixed by `who`), and the reference and
+// on standard error says so, prefixed by `who`), and the
 // kanji-information files of the configuration where they are there.
 bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
                          SessionDictionaries* out, std::string* error);
