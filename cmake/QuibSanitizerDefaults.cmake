@@ -1,0 +1,28 @@
+# Links the sanitizer runtime's default options (cmake/sanitizer_defaults.cpp)
+# into every program of a sanitizer build: the runtime reads them from the
+# program itself, before any library is loaded, so the libraries cannot carry
+# them. Call once, after every folder with programs was added.
+function(quib_collect_programs dir out)
+  set(found "")
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    quib_collect_programs(${subdir} sub)
+    list(APPEND found ${sub})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(quib_link_sanitizer_defaults)
+  add_library(quib_sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+  quib_collect_programs(${CMAKE_SOURCE_DIR} programs)
+  foreach(program ${programs})
+    target_link_libraries(${program} PRIVATE quib_sanitizer_defaults)
+  endforeach()
+endfunction()
