@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/dic_tool.h"
+#include "host/reference_registry.h"
 
 namespace quibhost {
 
@@ -277,9 +278,18 @@ bool ConfiguredFiles(Host& host, const char* section, const std::vector<const ch
 }  // namespace
 
 bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error) {
-  return ConfiguredFiles(host, "Reference", {"RichModule", "JapaneseDic", "EnglishDic"},
-                         {&out->referenceModule, &out->referenceJapanese, &out->referenceEnglish},
-                         error);
+  if (!ConfiguredFiles(host, "Reference", {"RichModule", "JapaneseDic", "EnglishDic"},
+                       {&out->referenceModule, &out->referenceJapanese, &out->referenceEnglish},
+                       error)) {
+    return false;
+  }
+  const auto title = [&](const char* key, const std::string& file) {
+    const char* value = host.config().Get("Reference", key);
+    return value && *value ? std::string(value) : file.substr(file.rfind('/') + 1);
+  };
+  out->referenceJapaneseTitle = title("JapaneseTitle", out->referenceJapanese);
+  out->referenceEnglishTitle = title("EnglishTitle", out->referenceEnglish);
+  return true;
 }
 
 bool KanjiInformation(Host& host, SessionDictionaries* out, std::string* error) {
@@ -320,6 +330,14 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
     parm_.pDicSet[n] = &sets_[n];
   }
   if (!dictionaries.referenceModule.empty()) {
+    // The session takes the titles from the registry, and refuses a
+    // dictionary missing there once any is registered.
+    if (!RegisterReferenceDictionaries(
+            {{dictionaries.referenceJapanese, dictionaries.referenceJapaneseTitle, false},
+             {dictionaries.referenceEnglish, dictionaries.referenceEnglishTitle, true}},
+            error)) {
+      return false;
+    }
     // Both lists with their use flag, the reference on, the rich module
     // only, English keywords in ASCII; the dictionaries add their own
     // search targets.

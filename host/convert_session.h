@@ -78,6 +78,10 @@ struct SessionDictionaries {
   std::string referenceModule = {};
   std::string referenceJapanese = {};
   std::string referenceEnglish = {};
+  // Their titles, registered for them in the user's registry store when the
+  // session opens.
+  std::string referenceJapaneseTitle = {};
+  std::string referenceEnglishTitle = {};
   // The spell-check module and its dictionary (absolute paths) and the
   // user's word list; an empty module leaves the session without spelling
   // candidates.
@@ -224,6 +228,7 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
 // The reference module and dictionaries of the configuration's section
 // "Reference" (RichModule, JapaneseDic, EnglishDic) into `out`; false, with
 // the reason, when the module or a dictionary is not named or not there.
+// Their titles are JapaneseTitle and EnglishTitle (else the file's name).
 bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error);
 // The kanji-information module and table of the configuration's section
 // "KanjiInfo" (Module, Data) into `out`, checked the same way.

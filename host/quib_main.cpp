@@ -903,6 +903,8 @@ struct ReferenceExports {
   int (*GetDic)(void* handle, int language, int index, char* name, DWORD* use) = nullptr;
   int (*IsThereResultInThisDic)(void* handle, const char* dicName) = nullptr;
   int (*GetDicTitle)(void* handle, int language, int index, WCHAR* out) = nullptr;
+  int (*GetDicType)(void* handle, int language, int index, char* name, int nameLength, char* title,
+                    int titleLength) = nullptr;
   int (*GetRecordLengthW2)(void* handle, int language, const char* dicName) = nullptr;
   int (*GetRecordW2)(void* handle, int language, const char* dicName, WCHAR* buffer,
                      int size) = nullptr;
@@ -917,6 +919,7 @@ struct ReferenceExports {
     bind(GetDic, "DRMIF_GetDic");
     bind(IsThereResultInThisDic, "DRMIF_IsThereResultInThisDic");
     bind(GetDicTitle, "DRMIF_GetDicTitle");
+    bind(GetDicType, "DRMIF_GetDicType");
     bind(GetRecordLengthW2, "DRMIF_GetRecordLengthW2");
     bind(GetRecordW2, "DRMIF_GetRecordW2");
     return all;
@@ -937,6 +940,18 @@ void* ConsultReference(quibhost::ConvertSession& session, const std::u16string* 
   return packet.pDrmIF;
 }
 
+// The title a dictionary of the list is registered under, else the one its
+// file carries.
+std::u16string DictionaryTitle(void* handle, const ReferenceExports& drm, int language, int index) {
+  char name[260] = {};
+  char registered[260] = {};
+  drm.GetDicType(handle, language, index, name, sizeof name, registered, sizeof registered);
+  if (registered[0] != 0) return quibhost::Utf8ToUtf16(registered);
+  WCHAR title[260] = {};
+  drm.GetDicTitle(handle, language, index, title);
+  return reinterpret_cast<const char16_t*>(title);
+}
+
 // The titles of the reference dictionaries that hold the last result, with
 // each one's entry when `entries` is given.
 std::vector<std::u16string> ReferenceHits(void* handle, const ReferenceExports& drm,
@@ -950,10 +965,9 @@ std::vector<std::u16string> ReferenceHits(void* handle, const ReferenceExports& 
           !drm.IsThereResultInThisDic(handle, name)) {
         continue;
       }
-      WCHAR title[260] = {};
-      drm.GetDicTitle(handle, language, i, title);
+      const std::u16string title = DictionaryTitle(handle, drm, language, i);
       if (entries == nullptr) {
-        titles.push_back(reinterpret_cast<const char16_t*>(title));
+        titles.push_back(title);
         continue;
       }
       const int length = drm.GetRecordLengthW2(handle, language, name);
@@ -962,7 +976,7 @@ std::vector<std::u16string> ReferenceHits(void* handle, const ReferenceExports& 
                                       static_cast<int>(entry.size()));
       entry.resize(std::char_traits<char16_t>::length(entry.c_str()));
       if (got <= 0 && entry.empty()) continue;
-      titles.push_back(reinterpret_cast<const char16_t*>(title));
+      titles.push_back(title);
       entries->push_back(entry);
     }
   }

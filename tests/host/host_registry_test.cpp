@@ -5,8 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/host_registry.h"
+#include "host/reference_registry.h"
 #include "host_test_util.h"
 
 using quibhost_test::ReadText;
@@ -259,3 +261,65 @@ TEST(HostRegistry, OddBytesInNamesAndTextsRoundTrip) {
 }
 
 }  // namespace
+
+// The host registers the reference dictionaries it names beside what the
+// user registered, as an installer does: once, and again only for an entry
+// that changed.
+TEST(HostRegistry, ReferenceDictionariesAreRegisteredBesideTheUsersOwn) {
+  TempDir users;
+  quibhost::Host host;
+  Registry reg(host);
+  host.config().Set("ModulePath", "UsersDir", users.path());
+  HKEY key = nullptr;
+  ASSERT_EQ(0, reg.Create(HKEY_CURRENT_USER, kKeyPath, kReadWrite, &key, nullptr));
+  ASSERT_EQ(0, reg.SetText(key, "File0", "/own/words.drt"));
+  ASSERT_EQ(0, reg.SetText(key, "Title0", "My words"));
+  ASSERT_EQ(0, reg.SetNumber(key, "Type0", 0xFFFFFFFFu));
+  ASSERT_EQ(0, reg.SetNumber(key, "Count", 1));
+  reg.Close(key);
+
+  std::vector<quibhost::RegisteredReference> dictionaries = {
+      {"/dic/ja.drt", "Japanese-English", false}, {"/dic/en.drt", "English-Japanese", true}};
+  std::string error;
+  ASSERT_TRUE(quibhost::RegisterReferenceDictionaries(dictionaries, &error)) << error;
+  const auto number = [&](const char* name) {
+    DWORD type = 0, value = 0, size = 4;
+    EXPECT_EQ(0, reg.Query(key, name, &type, reinterpret_cast<BYTE*>(&value), &size)) << name;
+    return value;
+  };
+  LONG rc = 0;
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, kKeyPath, kRead, &key, nullptr));
+  EXPECT_EQ(3u, number("Count"));
+  EXPECT_EQ("/own/words.drt", reg.Text(key, "File0", &rc));
+  EXPECT_EQ("My words", reg.Text(key, "Title0", &rc));
+  EXPECT_EQ("/dic/ja.drt", reg.Text(key, "File1", &rc));
+  EXPECT_EQ("Japanese-English", reg.Text(key, "Title1", &rc));
+  EXPECT_EQ(1u, number("Type1")) << "a Japanese list's dictionary";
+  EXPECT_EQ("/dic/en.drt", reg.Text(key, "File2", &rc));
+  EXPECT_EQ(0u, number("Type2")) << "an English list's dictionary";
+  reg.Close(key);
+
+  // Registered already: the store is not written again.
+  const std::string store = users.File(quibhost::kQuibRegistryFileName);
+  struct stat before = {};
+  ASSERT_EQ(0, stat(store.c_str(), &before));
+  ASSERT_TRUE(quibhost::RegisterReferenceDictionaries(dictionaries, &error)) << error;
+  struct stat after = {};
+  ASSERT_EQ(0, stat(store.c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino) << "the store was rewritten";
+
+  // A changed title is written over its entry, whose file may differ in case.
+  dictionaries = {{"/DIC/ja.drt", "edict J-E", false}};
+  ASSERT_TRUE(quibhost::RegisterReferenceDictionaries(dictionaries, &error)) << error;
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, kKeyPath, kRead, &key, nullptr));
+  EXPECT_EQ(3u, number("Count"));
+  EXPECT_EQ("edict J-E", reg.Text(key, "Title1", &rc));
+  reg.Close(key);
+
+  // A full list takes no more.
+  ASSERT_EQ(0, reg.Create(HKEY_CURRENT_USER, kKeyPath, kReadWrite, &key, nullptr));
+  ASSERT_EQ(0, reg.SetNumber(key, "Count", 30));
+  reg.Close(key);
+  EXPECT_FALSE(quibhost::RegisterReferenceDictionaries({{"/dic/new.drt", "New", false}}, &error));
+  EXPECT_NE(std::string::npos, error.find("full")) << error;
+}

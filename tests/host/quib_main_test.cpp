@@ -601,24 +601,36 @@ TEST(QuibCommand, KeysSendOptionRequestsFirst) {
 // Every line of standard input gets its line of output, in order, even the
 // one that is no reading: that one is empty and standard error names it.
 TEST(QuibCommand, RefPrintsTheEntriesOfEachWordWithTheDictionarysTitle) {
-  const std::string config = Quoted(quibhost::DefaultConfigPath());
+  // The build's configuration with a users' folder of the test's own, whose
+  // registry gets the dictionaries under the configured titles.
+  TempDir users;
+  std::string conf = quibhost_test::ReadText(quibhost::DefaultConfigPath());
+  const auto replace = [&](const std::string& key, const std::string& value) {
+    const size_t at = conf.find("\n" + key + " = ");
+    ASSERT_NE(std::string::npos, at) << key;
+    conf.replace(at + 1, conf.find('\n', at + 1) - at - 1, key + " = " + value);
+  };
+  replace("UsersDir", users.path() + "/");
+  replace("JapaneseTitle", "edict J-E (registered)");
+  const std::string config = Quoted(users.File("quib.conf"));
+  WriteText(users.File("quib.conf"), conf);
   const struct {
     const char* words;
     int status;
     std::vector<std::string> shown;
   } cases[] = {
-      {"今日", 0, {"今日: Japanese-English", "今日【きょう】", "today; this day"}},
+      {"今日", 0, {"今日: edict J-E (registered)", "今日【きょう】", "today; this day"}},
       // Its own form is no key of the English list (whose nearest entry is
       // unrelated): the base form's entry is shown.
       {"studied", 0, {"studied: English-Japanese", "学ぶ【まなぶ】"}},
-      {"今日 ぬぇぽ", 1, {"今日: Japanese-English", "ぬぇぽ: found in no reference dictionary"}},
+      {"今日 ぬぇぽ", 1, {"今日: edict J-E", "ぬぇぽ: found in no reference dictionary"}},
       {"zzqqxx", 1, {"zzqqxx: found in no reference dictionary"}},
       {"", 2, {"usage: quib ref WORD..."}},
       // The converted clause's entry, then its list once the background
       // run over it has finished, each candidate with the dictionaries
       // holding it.
       {"--convert きしゃ", 0,
-       {"記者: Japanese-English", "reporter", "candidates of 記者:\n  記者\tJapanese-English",
+       {"記者: edict J-E", "reporter", "candidates of 記者:\n  記者\tedict J-E",
         "\n  騎射\n", "\n  キシャ\n"}},
       {"--convert", 2, {"usage: quib ref WORD... | --convert READING"}},
   };

@@ -1,0 +1,145 @@
+#include "host/reference_registry.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/host_registry.h"
+#include "platform/cm_functable.h"
+#include "platform/win_type.h"
+
+namespace quibhost {
+
+namespace {
+
+// The key and value names the core's registry list reads.
+const char kOwnListKey[] = "Software\\Morvane\\QUIB\\DRT\\1.0";
+constexpr DWORD kReadAccess = 0x20019;
+constexpr DWORD kWriteAccess = 0x2001F;
+constexpr DWORD kTypeText = 1;
+constexpr DWORD kTypeNumber = 4;
+// The list holds at most 30 dictionaries.
+constexpr DWORD kMaxEntries = 30;
+// A Japanese list's dictionary is registered as kind 1, an English one as 0.
+DWORD KindOf(const RegisteredReference& d) { return d.english ? 0 : 1; }
+
+std::string Numbered(const char* stem, DWORD i) { return stem + std::to_string(i); }
+
+class Key {
+ public:
+  explicit Key(tagWINREG_FUNCTBL* table) : table_(table) {}
+  ~Key() {
+    if (key_) table_->close_key(key_, nullptr);
+  }
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+
+  LONG Open(DWORD access) {
+    return table_->open_key(HKEY_CURRENT_USER, kOwnListKey, 0, access, &key_, nullptr, nullptr);
+  }
+  LONG Create() {
+    return table_->create_key(HKEY_CURRENT_USER, kOwnListKey, 0, nullptr, 0, kWriteAccess, nullptr,
+                              &key_, nullptr, nullptr);
+  }
+  bool Text(const std::string& name, std::string* out) const {
+    char value[261] = {};
+    DWORD type = 0, size = sizeof value - 1;
+    if (table_->query_value(key_, name.c_str(), nullptr, &type,
+                            reinterpret_cast<BYTE*>(value), &size, nullptr) != 0 ||
+        type != kTypeText) {
+      return false;
+    }
+    *out = std::string(value, strnlen(value, size));
+    return true;
+  }
+  bool Number(const std::string& name, DWORD* out) const {
+    DWORD type = 0, size = sizeof *out;
+    return table_->query_value(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(out),
+                               &size, nullptr) == 0 &&
+           type == kTypeNumber && size == sizeof *out;
+  }
+  LONG SetText(const std::string& name, const std::string& value) {
+    return table_->set_value(key_, name.c_str(), 0, kTypeText,
+                             reinterpret_cast<const BYTE*>(value.c_str()),
+                             static_cast<DWORD>(value.size() + 1), nullptr);
+  }
+  LONG SetNumber(const std::string& name, DWORD value) {
+    return table_->set_value(key_, name.c_str(), 0, kTypeNumber,
+                             reinterpret_cast<const BYTE*>(&value), sizeof value, nullptr);
+  }
+
+ private:
+  tagWINREG_FUNCTBL* table_;
+  HKEY key_ = nullptr;
+};
+
+std::string Failed(const char* what, LONG rc) {
+  return std::string("the registry store could not be ") + what + " (error " + std::to_string(rc) +
+         ")";
+}
+
+}  // namespace
+
+bool RegisterReferenceDictionaries(const std::vector<RegisteredReference>& dictionaries,
+                                   std::string* error) {
+  tagWINREG_FUNCTBL* table = RegistryTable();
+  // Where each dictionary stands in the list now (kMaxEntries: not there),
+  // and whether its entry says what it should.
+  std::vector<DWORD> at(dictionaries.size(), kMaxEntries);
+  std::vector<bool> current(dictionaries.size(), false);
+  DWORD count = 0;
+  {
+    Key key(table);
+    const LONG rc = key.Open(kReadAccess);
+    if (rc != 0 && rc != 2) {
+      *error = Failed("read", rc);
+      return false;
+    }
+    if (rc == 0 && key.Number("Count", &count) && count > kMaxEntries) count = kMaxEntries;
+    for (DWORD i = 0; rc == 0 && i < count; ++i) {
+      std::string file, title;
+      DWORD kind = 0;
+      if (!key.Text(Numbered("File", i), &file)) continue;
+      for (size_t d = 0; d < dictionaries.size(); ++d) {
+        if (at[d] != kMaxEntries || strcasecmp(file.c_str(), dictionaries[d].file.c_str()) != 0) {
+          continue;
+        }
+        at[d] = i;
+        current[d] = key.Text(Numbered("Title", i), &title) && title == dictionaries[d].title &&
+                     key.Number(Numbered("Type", i), &kind) && kind == KindOf(dictionaries[d]);
+      }
+    }
+  }
+  bool all = true;
+  for (bool c : current) all = all && c;
+  if (all) return true;
+
+  Key key(table);
+  LONG rc = key.Create();
+  for (size_t d = 0; rc == 0 && d < dictionaries.size(); ++d) {
+    if (current[d]) continue;
+    if (at[d] == kMaxEntries) {
+      if (count >= kMaxEntries) {
+        *error = "the registry's list of reference dictionaries is full";
+        return false;
+      }
+      at[d] = count++;
+    }
+    // The title and kind go first and the file last, and the count after
+    // the new entry: a write cut off part-way leaves no entry with a file
+    // and no title.
+    const RegisteredReference& entry = dictionaries[d];
+    rc = key.SetText(Numbered("Title", at[d]), entry.title);
+    if (rc == 0) rc = key.SetNumber(Numbered("Type", at[d]), KindOf(entry));
+    if (rc == 0) rc = key.SetText(Numbered("File", at[d]), entry.file);
+    if (rc == 0) rc = key.SetNumber("Count", count);
+  }
+  if (rc != 0) {
+    *error = Failed("written", rc);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quibhost
