@@ -2,9 +2,15 @@
 // files held in memory: a file is read and checked whole when the first
 // handle opens it, shared by the handles of the process that open it again,
 // and written whole and atomically after each change (at close for a
-// building handle).
+// building handle). Callers open and close a file around every operation,
+// so the last few files closed are kept as read, and opened again without
+// reading while the file on disk is the same one: same device, inode, size
+// and times, and the same header, whose CRC covers every record (times
+// alone can miss a change made within one clock tick).
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,9 +43,33 @@ struct Handle {
   uint32_t current = 0;  // position of the current record, 0 none
 };
 
+// A closed file kept as read, with what identified it on disk then.
+struct Kept {
+  std::shared_ptr<Shared> shared;
+  struct stat st;
+  std::string header;
+};
+constexpr size_t kKeptFiles = 8;
+
 std::mutex g_mutex;
 std::map<short, Handle> g_handles;
 std::map<std::string, std::shared_ptr<Shared>> g_files;
+std::map<std::string, Kept> g_kept;
+
+// The first kHeaderSize bytes of a file ("" when it cannot be read).
+std::string HeaderOf(const char* path) {
+  std::string header(kHeaderSize, '\0');
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  const bool ok = fd >= 0 && pread(fd, &header[0], header.size(), 0) == static_cast<ssize_t>(header.size());
+  if (fd >= 0) close(fd);
+  return ok ? header : std::string();
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
 short g_nextHandle = 1;
 thread_local int t_error = kErrNone;
 
@@ -189,6 +219,7 @@ RM_EXPORT int RM_Create2(const char* path, const void* fileDesc, int keyCount,
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_files.count(FileKey(path))) return Fail(kErrInUse);
   if (existing != kCreateReplace && access(path, F_OK) == 0) return Fail(kErrExists);
+  g_kept.erase(FileKey(path));
   SetWord(&file, word);
   const int wrote = WriteAtomically(path, FormatFile(file));
   return wrote == kErrNone ? Done() : Fail(wrote);
@@ -202,9 +233,16 @@ RM_EXPORT short RM_Open2(const char* path, const char* word, int mode, int, int)
   const std::string key = FileKey(path);
   std::shared_ptr<Shared> shared;
   auto found = g_files.find(key);
+  auto kept = g_kept.find(key);
+  struct stat st = {};
   if (found != g_files.end()) {
     shared = found->second;
+  } else if (kept != g_kept.end() && stat(path, &st) == 0 && SameFile(st, kept->second.st) &&
+             HeaderOf(path) == kept->second.header) {
+    shared = kept->second.shared;
+    g_kept.erase(kept);
   } else {
+    if (kept != g_kept.end()) g_kept.erase(kept);
     std::string image;
     int error = ReadWhole(path, &image);
     auto made = std::make_shared<Shared>();
@@ -241,10 +279,14 @@ RM_EXPORT int RM_Close(short handle) {
   g_handles.erase(handle);
   if (--s->users == 0) {
     for (auto it = g_files.begin(); it != g_files.end(); ++it) {
-      if (it->second == s) {
-        g_files.erase(it);
-        break;
+      if (it->second != s) continue;
+      Kept k{s, {}, HeaderOf(s->path.c_str())};
+      if (error == kErrNone && stat(s->path.c_str(), &k.st) == 0 && !k.header.empty()) {
+        if (g_kept.size() >= kKeptFiles) g_kept.erase(g_kept.begin());
+        g_kept[it->first] = k;
       }
+      g_files.erase(it);
+      break;
     }
   }
   return error == kErrNone ? Done() : Fail(error);
@@ -260,6 +302,7 @@ RM_EXPORT int RM_Drop2(const char* path, const char* word, int) {
   if (error == kErrNone) error = ParseFile(image, &file);
   if (error != kErrNone) return Fail(error);
   if (!WordOpens(file, word)) return Fail(kErrWord);
+  g_kept.erase(FileKey(path));
   return unlink(path) == 0 ? Done() : Fail(kErrIo);
 }
 
