@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "modules/recordmgr/recordmgr_api.h"
+#include "support/record_manager.h"
 #include "support/test_files.h"
 
 namespace {
@@ -24,24 +25,7 @@ using namespace recordmgr;
 
 const std::string kModule = std::string(QUIB_TEST_LIB_DIR) + "/quibrecordmgr.so";
 
-// The fifteen entry points of the loaded module.
-struct Rm {
-  RM_ErrorFn Error;
-  RM_CloseFn Close;
-  RM_StatFn Stat;
-  RM_Login2Fn Login2;
-  RM_Logout2Fn Logout2;
-  RM_Create2Fn Create2;
-  RM_Open2Fn Open2;
-  RM_Drop2Fn Drop2;
-  RM_InsertFn Insert;
-  RM_UpdateFn Update;
-  RM_DeleteFn Delete;
-  RM_GetFn Get;
-  RM_StepFn Step;
-  RM_GetPositionFn GetPosition;
-  RM_GetDirectFn GetDirect;
-};
+using Rm = quibtest::RecordManager;
 
 // A record of the test files: a text key of 8 bytes (duplicates allowed),
 // an integer key of 4 bytes (unique), then varying text.
@@ -59,16 +43,7 @@ class RecordManagerTest : public ::testing::Test {
   void SetUp() override {
     module_ = dlopen(kModule.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(nullptr, module_) << dlerror();
-    void** slot = reinterpret_cast<void**>(&rm_);
-    static const char* const kNames[] = {
-        "RM_Error",  "RM_Close",  "RM_Stat", "RM_Login2", "RM_Logout2",
-        "RM_Create2", "RM_Open2", "RM_Drop2", "RM_Insert", "RM_Update",
-        "RM_Delete", "RM_Get",    "RM_Step", "RM_GetPosition", "RM_GetDirect"};
-    for (const char* name : kNames) {
-      *slot = dlsym(module_, name);
-      ASSERT_NE(nullptr, *slot) << name;
-      ++slot;
-    }
+    ASSERT_TRUE(rm_.Bind(module_));
   }
   void TearDown() override {
     if (module_) dlclose(module_);
