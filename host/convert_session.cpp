@@ -289,6 +289,19 @@ bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* er
   };
   out->referenceJapaneseTitle = title("JapaneseTitle", out->referenceJapanese);
   out->referenceEnglishTitle = title("EnglishTitle", out->referenceEnglish);
+  const char* module = host.config().Get("Reference", "RecordModule");
+  const char* stem = host.config().Get("Reference", "RecordDic");
+  if ((!module || !*module) && (!stem || !*stem)) return true;
+  std::string index;
+  if (!ConfiguredFiles(host, "Reference", {"RecordModule"}, {&out->recordModule}, error)) return false;
+  if (!stem || stem[0] != '/' || !FileExists((std::string(stem) + "I.IDX").c_str()) ||
+      !FileExists((std::string(stem) + "D.DIC").c_str())) {
+    *error = std::string("Reference/RecordDic: ") + (stem ? stem : "") +
+             ": not the absolute stem of an index (I.IDX) and a data file (D.DIC)";
+    return false;
+  }
+  out->recordDic = stem;
+  out->recordTitle = title("RecordTitle", out->recordDic);
   return true;
 }
 
@@ -332,12 +345,14 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
   if (!dictionaries.referenceModule.empty()) {
     // The session takes the titles from the registry, and refuses a
     // dictionary missing there once any is registered.
-    if (!RegisterReferenceDictionaries(
-            {{dictionaries.referenceJapanese, dictionaries.referenceJapaneseTitle, false},
-             {dictionaries.referenceEnglish, dictionaries.referenceEnglishTitle, true}},
-            error)) {
-      return false;
+    std::vector<RegisteredReference> registered = {
+        {dictionaries.referenceJapanese, dictionaries.referenceJapaneseTitle, false},
+        {dictionaries.referenceEnglish, dictionaries.referenceEnglishTitle, true}};
+    if (!dictionaries.recordDic.empty()) {
+      registered.push_back({dictionaries.recordDic + "D.DIC", dictionaries.recordTitle, false,
+                            dictionaries.recordDic + "I.IDX"});
     }
+    if (!RegisterReferenceDictionaries(registered, error)) return false;
     // Both lists with their use flag, the reference on, the rich module
     // only, English keywords in ASCII; the dictionaries add their own
     // search targets.
@@ -349,6 +364,14 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
     drm_.pJpnDic[0] = &drmPaths_[1][0];
     drm_.pEngDic[0] = &drmPaths_[2][0];
     drm_.dwJpnFlag[0] = drm_.dwEngFlag[0] = 1;
+    if (!dictionaries.recordDic.empty()) {
+      // The record/index dictionary is named by its stem.
+      drmPaths_[3] = dictionaries.recordModule;
+      drmPaths_[4] = dictionaries.recordDic;
+      drm_.pRecordModule = &drmPaths_[3][0];
+      drm_.pJpnDic[1] = &drmPaths_[4][0];
+      drm_.dwJpnFlag[1] = 1;
+    }
     drm_.dwEnable = 1;
     drm_.wEnabledType = 3;
     drm_.dwEngStatus = 0x0002;

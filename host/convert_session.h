@@ -82,6 +82,12 @@ struct SessionDictionaries {
   // session opens.
   std::string referenceJapaneseTitle = {};
   std::string referenceEnglishTitle = {};
+  // A record/index dictionary of the Japanese list (its stem, which the
+  // index and data files extend) and the record manager that keeps it;
+  // empty: none.
+  std::string recordModule = {};
+  std::string recordDic = {};
+  std::string recordTitle = {};
   // The spell-check module and its dictionary (absolute paths) and the
   // user's word list; an empty module leaves the session without spelling
   // candidates.
@@ -199,7 +205,7 @@ class ConvertSession {
   QUIBOPENDICSET sets_[3];
   // The reference block and the paths it points to.
   DRMIFDATA_EX drm_;
-  std::string drmPaths_[3];
+  std::string drmPaths_[5];
   SPELLCHECKDATA spell_;
   std::string spellPaths_[3];
   // The kanji-information paths and the array the parameters point to.
@@ -229,6 +235,9 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
 // "Reference" (RichModule, JapaneseDic, EnglishDic) into `out`; false, with
 // the reason, when the module or a dictionary is not named or not there.
 // Their titles are JapaneseTitle and EnglishTitle (else the file's name).
+// The record/index dictionary RecordDic (a stem: STEM + "I.IDX" and
+// STEM + "D.DIC") with its RecordTitle and the record manager RecordModule
+// are taken when named, and checked the same way.
 bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error);
 // The kanji-information module and table of the configuration's section
 // "KanjiInfo" (Module, Data) into `out`, checked the same way.

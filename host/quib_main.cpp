@@ -972,10 +972,10 @@ std::vector<std::u16string> ReferenceHits(void* handle, const ReferenceExports& 
       }
       const int length = drm.GetRecordLengthW2(handle, language, name);
       std::u16string entry(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
-      const int got = drm.GetRecordW2(handle, language, name, &entry[0],
-                                      static_cast<int>(entry.size()));
+      drm.GetRecordW2(handle, language, name, &entry[0], static_cast<int>(entry.size()));
       entry.resize(std::char_traits<char16_t>::length(entry.c_str()));
-      if (got <= 0 && entry.empty()) continue;
+      // A dictionary whose engine gives no UTF-16 text (a record/index
+      // one) is listed with its title alone.
       titles.push_back(title);
       entries->push_back(entry);
     }
@@ -995,8 +995,8 @@ bool PrintEntries(void* handle, const ReferenceExports& drm, const std::string& 
     for (size_t at = 0; (at = entry.find(u'\n', at)) != std::u16string::npos; at += 3) {
       entry.replace(at, 1, u"\n  ");
     }
-    printf("%s: %s\n  %s\n", label.c_str(), quibhost::Utf16ToUtf8(titles[i]).c_str(),
-           quibhost::Utf16ToUtf8(entry).c_str());
+    printf("%s: %s\n", label.c_str(), quibhost::Utf16ToUtf8(titles[i]).c_str());
+    if (!entry.empty()) printf("  %s\n", quibhost::Utf16ToUtf8(entry).c_str());
   }
   return !titles.empty();
 }

@@ -15,6 +15,7 @@ namespace {
 
 // The key and value names the core's registry list reads.
 const char kOwnListKey[] = "Software\\Morvane\\QUIB\\DRT\\1.0";
+const char kSearchAppKey[] = "Software\\Morvane\\RirAruziv\\2.0\\USER\\Dictionary";
 constexpr DWORD kReadAccess = 0x20019;
 constexpr DWORD kWriteAccess = 0x2001F;
 constexpr DWORD kTypeText = 1;
@@ -35,11 +36,11 @@ class Key {
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
 
-  LONG Open(DWORD access) {
-    return table_->open_key(HKEY_CURRENT_USER, kOwnListKey, 0, access, &key_, nullptr, nullptr);
+  LONG Open(DWORD access, const std::string& path = kOwnListKey) {
+    return table_->open_key(HKEY_CURRENT_USER, path.c_str(), 0, access, &key_, nullptr, nullptr);
   }
-  LONG Create() {
-    return table_->create_key(HKEY_CURRENT_USER, kOwnListKey, 0, nullptr, 0, kWriteAccess, nullptr,
+  LONG Create(const std::string& path = kOwnListKey) {
+    return table_->create_key(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, kWriteAccess, nullptr,
                               &key_, nullptr, nullptr);
   }
   bool Text(const std::string& name, std::string* out) const {
@@ -79,11 +80,63 @@ std::string Failed(const char* what, LONG rc) {
          ")";
 }
 
+// A record/index dictionary in the search application's list: subkeys
+// Dictionary0, Dictionary1, ... (the list ends at the first missing one),
+// each with DicPath, IdxPath and Name.
+bool RegisterRecordDictionary(tagWINREG_FUNCTBL* table, const RegisteredReference& d,
+                              std::string* error) {
+  DWORD free = kMaxEntries;
+  for (DWORD n = 0; n < kMaxEntries; ++n) {
+    Key key(table);
+    const std::string path = std::string(kSearchAppKey) + "\\" + Numbered("Dictionary", n);
+    const LONG rc = key.Open(kReadAccess, path);
+    if (rc == 2) {
+      free = n;
+      break;
+    }
+    if (rc != 0) {
+      *error = Failed("read", rc);
+      return false;
+    }
+    std::string data, index, title;
+    if (!key.Text("DicPath", &data) || strcasecmp(data.c_str(), d.file.c_str()) != 0) continue;
+    if (key.Text("IdxPath", &index) && index == d.index && key.Text("Name", &title) &&
+        title == d.title) {
+      return true;
+    }
+    free = n;
+    break;
+  }
+  if (free == kMaxEntries) {
+    *error = "the registry's list of record/index dictionaries is full";
+    return false;
+  }
+  Key key(table);
+  LONG rc = key.Create(std::string(kSearchAppKey) + "\\" + Numbered("Dictionary", free));
+  // The file goes last: an entry cut off part-way is not complete.
+  if (rc == 0) rc = key.SetText("Name", d.title);
+  if (rc == 0) rc = key.SetText("IdxPath", d.index);
+  if (rc == 0) rc = key.SetText("DicPath", d.file);
+  if (rc != 0) {
+    *error = Failed("written", rc);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool RegisterReferenceDictionaries(const std::vector<RegisteredReference>& dictionaries,
+bool RegisterReferenceDictionaries(const std::vector<RegisteredReference>& given,
                                    std::string* error) {
   tagWINREG_FUNCTBL* table = RegistryTable();
+  std::vector<RegisteredReference> dictionaries;
+  for (const RegisteredReference& d : given) {
+    if (d.index.empty()) {
+      dictionaries.push_back(d);
+    } else if (!RegisterRecordDictionary(table, d, error)) {
+      return false;
+    }
+  }
   // Where each dictionary stands in the list now (kMaxEntries: not there),
   // and whether its entry says what it should.
   std::vector<DWORD> at(dictionaries.size(), kMaxEntries);

@@ -11,13 +11,17 @@
 namespace quibhost {
 
 struct RegisteredReference {
-  std::string file;   // absolute path
+  std::string file;   // absolute path; a record/index dictionary's data file
   std::string title;  // as the session shows it
   bool english;       // an English (1) or a Japanese (0) list's dictionary
+  // A record/index dictionary's index file: such a dictionary goes into the
+  // dictionary-search application's list (data file, index file, title),
+  // where the session finds it by its stem.
+  std::string index = {};
 };
 
-// Adds each dictionary to the input method's own list in the store of the
-// configured users' folder, or updates its entry (same file, ASCII case
+// Adds each dictionary to its list in the store of the configured users'
+// folder, or updates its entry (same file, ASCII case
 // ignored) when the title or the kind changed; other entries stay as they
 // are. Nothing is written when every entry is there already. False, with
 // the reason, when the store cannot be read or written or the list is full.

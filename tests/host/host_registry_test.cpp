@@ -279,7 +279,9 @@ TEST(HostRegistry, ReferenceDictionariesAreRegisteredBesideTheUsersOwn) {
   reg.Close(key);
 
   std::vector<quibhost::RegisteredReference> dictionaries = {
-      {"/dic/ja.drt", "Japanese-English", false}, {"/dic/en.drt", "English-Japanese", true}};
+      {"/dic/ja.drt", "Japanese-English", false},
+      {"/dic/en.drt", "English-Japanese", true},
+      {"/dic/TERMSD.DIC", "Terms", false, "/dic/TERMSI.IDX"}};
   std::string error;
   ASSERT_TRUE(quibhost::RegisterReferenceDictionaries(dictionaries, &error)) << error;
   const auto number = [&](const char* name) {
@@ -297,6 +299,13 @@ TEST(HostRegistry, ReferenceDictionariesAreRegisteredBesideTheUsersOwn) {
   EXPECT_EQ(1u, number("Type1")) << "a Japanese list's dictionary";
   EXPECT_EQ("/dic/en.drt", reg.Text(key, "File2", &rc));
   EXPECT_EQ(0u, number("Type2")) << "an English list's dictionary";
+  reg.Close(key);
+  // A record/index dictionary goes into the search application's list.
+  const char kSearchApp[] = "Software\\Morvane\\RirAruziv\\2.0\\USER\\Dictionary\\Dictionary0";
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, kSearchApp, kRead, &key, nullptr));
+  EXPECT_EQ("/dic/TERMSD.DIC", reg.Text(key, "DicPath", &rc));
+  EXPECT_EQ("/dic/TERMSI.IDX", reg.Text(key, "IdxPath", &rc));
+  EXPECT_EQ("Terms", reg.Text(key, "Name", &rc));
   reg.Close(key);
 
   // Registered already: the store is not written again.

@@ -625,6 +625,9 @@ TEST(QuibCommand, RefPrintsTheEntriesOfEachWordWithTheDictionarysTitle) {
       {"studied", 0, {"studied: English-Japanese", "学ぶ【まなぶ】"}},
       {"今日 ぬぇぽ", 1, {"今日: edict J-E", "ぬぇぽ: found in no reference dictionary"}},
       {"zzqqxx", 1, {"zzqqxx: found in no reference dictionary"}},
+      // The record/index dictionary gives no text through the exports: its
+      // registered title alone.
+      {"記憶装置", 0, {"記憶装置: Computing terms (compdic)\n"}},
       {"", 2, {"usage: quib ref WORD..."}},
       // The converted clause's entry, then its list once the background
       // run over it has finished, each candidate with the dictionaries
