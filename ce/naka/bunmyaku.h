@@ -160,10 +160,10 @@ class CBunmyaku {
   short m_nNumDecided{};
   short m_nNumKind{};
   int m_nNumKindForced{};
-  REP_PACK* m_apAuxPack[22]{};
-  REP_PACK* m_apFmlPack[26]{};
+  const REP_PACK* m_apAuxPack[22]{};  // the auxiliary-verb rows sorted by reading
+  const REP_PACK* m_apFmlPack[26]{};  // the formal-noun rows sorted by reading
   short* m_apnSpdIndex[12]{};  // 44 entries each, owned
-  REP_PACK* m_pCurRepPack{};
+  const REP_PACK* m_pCurRepPack{};
   BYTE m_byHinRepType{};
   WCHAR m_wzStemHyoki[101]{};
   short m_nMgrState{};  // the manager's edit state, set before each pass; 8 boundary state
@@ -445,16 +445,123 @@ class CBunmyaku {
   short EnumMain();
   short SynchroLearnMain();
   short YogenBunmyakuMain();
-  short ReplaceMain();
-  void RepCommonInitSpdData();
-  int RepCommonChkHinsi(const BYTE* a, const BYTE* b);
-  void RepAuxSetFunc();
-  void RepFmlSetFunc();
+  // The keep-stem step.
+  short RepKeepStemMain();
   void RepKgrSetKugirimaeInfo();
   int RepKgrChkOperationMain();
   int RepDivideMain();
   void RepKpsPopAuxFmlLearn();
   short RepHinsiMain();
+
+  // ---- The built-in tables' sorted views and speed indexes
+  // (bunmyaku_rep_index.cpp) ----------------------------------------------------
+  // Sorts the two views on their first use and builds the twelve indexes
+  // once per object.
+  void RepCommonInitSpdData();
+  // Positions 0 to count-1 of the view take the table's rows; positions 1
+  // to count-2 are then sorted by reading, rows of one reading keeping
+  // their table order.
+  static void RepCommonSortConstTbl(const REP_PACK* table, const REP_PACK** view, int count);
+  // Entry b - 0xB1 of the zero-filled 44-entry index takes the 1-based
+  // position of the first row (view, table) or entry (reading list) whose
+  // reading begins with b.
+  static void RepCommonMakeIndex(const REP_PACK* const* view, short* index);
+  static void RepCommonMakeIndex(const REP_PACK* table, short* index);
+  static void RepCommonMakeIndex(const unsigned char* const* list, short* index);
+  // Where a scan for a reading beginning with `b` starts: 0 (no row) for a
+  // byte outside ｱ to ﾜ.
+  static short RepCommonGetIndex(const short* index, BYTE b);
+
+  // ---- The per-clause replacement step and its shared checks
+  // (bunmyaku_replace.cpp) --------------------------------------------------------
+  // Checks answer 1 or 0. Steps answer 0x200 replaced, 0x10 the clause
+  // already shows the wanted notation, 2 not applicable, 0 nothing.
+  // 2 when the clause may not be replaced, 1 when the keep-stem step, the
+  // rules or the auxiliary-verb or formal-noun step handled it, else the
+  // adjuster's result when that handled it (the clause is then no target),
+  // else 0. Every step runs, even after an earlier one replaced the clause.
+  short ReplaceMain();
+  // 1 when the target may be replaced; m_wzStemHyoki then holds its stem
+  // notation.
+  int RepCommonChk();
+  // The row m_pCurRepPack's condition reading against the target's; `stop`
+  // takes the comparison (1: the row's reading is greater).
+  int RepCommonChkYomi(short* stop);
+  // Lengths in bytes.
+  static int RepCommonChkHyokiSame(const WCHAR* a, short aLen, const WCHAR* b, short bLen);
+  // 1 when the two part-of-speech records are compatible.
+  static int RepCommonChkHinsi(const BYTE* a, const BYTE* b);
+  // The same against a user part-of-speech number (a noun also as a sahen
+  // noun and the reverse).
+  static int RepCommonChkHinsi(BYTE number, const BYTE* pos);
+  int RepCommonChkNextValid();
+  int RepCommonChkPreKakuteiNaka();
+  int RepCommonChkPreValid();
+  int RepCommonChkPreRentai();
+  int RepCommonChkPreYogenRentai();
+  int RepCommonChkPreDosiRentai();
+  int RepCommonChkPreMeisiJosiNasi();
+  int RepCommonChkPreShoKakkoO();
+  int RepCommonChkPreRenyokei();
+  // 0 when the two clauses form one compound word.
+  int RepCommonChkConnectionWithPre();
+  int RepCommonChkConnectionWithNext();
+  int RepCommonChkWosuru();
+  int RepCommonChkHasuru();
+  int RepNmlChkTypeKinou();
+  int RepNmlChkTuseday();
+  // Replaces clause `par` at `pos` (the target when null) by the
+  // substitute of m_pCurRepPack.
+  int RepCommonReplace(BUN_PAR_INFO* par, short pos);
+  // Exchanges the clause's word for the analyser's hit.
+  int RepCommonChg(BUN_PAR_INFO* par, short pos);
+  // 1 and the hit's word id (with its flag bits) in `out` when the reading
+  // and notation are a word of the user part of speech `number`; else 0
+  // with `out` untouched. The proof-reading's clause builder calls it.
+  int RepCommonDicGet(const unsigned char* reading, const WCHAR* notation, BYTE number,
+                      DWORD* out);
+  // The first place of `pattern` in `text`, or null.
+  static const WCHAR* RepCommonStrStr_w(const WCHAR* text, const WCHAR* pattern);
+
+  // ---- Auxiliary verbs and formal nouns (bunmyaku_aux_fml.cpp) --------------------
+  // 0x200 replaced, 0x10 already right, 0.
+  short RepAuxVerbMain();
+  short RepFormalNounMain();
+  // For m_pCurRepPack: 1 apply, 16 the clause already shows it, 2 skip.
+  int RepAuxChk();
+  int RepFmlChk();
+  int RepAuxChkTypeMain();
+  int RepFmlChkTypeMain();
+  // 1 when the target may carry a formal noun: it was split off the clause
+  // before it.
+  int RepFmlPreChk();
+  void RepAuxSetFunc();
+  void RepFmlSetFunc();
+  int RepAuxChkTypeAge();
+  int RepAuxChkTypeKudasa();
+  int RepAuxChkTypeYu();
+  int RepAuxChkTypeItada();
+  int RepAuxChkTypeItas();
+  int RepAuxChkTypeDeki();
+  int RepFmlChkTypeToki();
+  int RepFmlChkTypeKoto();
+  int RepFmlChkTypeTame();
+  int RepFmlChkTypeWake();
+  int RepFmlChkTypeMono();
+  int RepFmlChkTypeHoka();
+  int RepFmlChkTypeHodo();
+  int RepFmlChkTypeYou();
+  int RepFmlChkTypeKurai();
+  int RepFmlChkTypeTokoro();
+  int RepFmlChkTypeToori();
+  // The context of the clause before: its ancillary reading (len bytes)
+  // and its part-of-speech record.
+  static int RepAuxChkPreElse(short len, const unsigned char* fuzo, const BYTE* pos);
+  static int RepAuxChkPreItada(short len, const unsigned char* fuzo, const BYTE* pos);
+  static int RepAuxChkPreItas(short len, const BYTE* pos);
+  static int RepAuxChkPreDeki(short len, const BYTE* pos);
+  static int RepFmlChkPreMono(short len, const unsigned char* fuzo, const BYTE* pos);
+  static int RepFmlChkPreYou(short len, const unsigned char* fuzo, const BYTE* pos);
 
   // ---- The field memory of committed text (bunmyaku_bunya.cpp) --------------
   // The commit of the first m_nParNumConfirming clauses: their fields,
@@ -537,6 +644,9 @@ class CContextualWordAdjuster {
   static void notifySelectionOfOtherCandidate(BYTE state);
   // Clause `clause` of the analyser's conversion is being committed.
   static void notifyConfirmation(CBunmyaku* context, short clause);
+  // Offers the target clause of the analyser's replacement step; its
+  // result as a replacement step's.
+  static short adjustWord(CBunmyaku* context);
 };
 
 #endif  // QUIB_CE_NAKA_BUNMYAKU_H

@@ -9,6 +9,7 @@
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
 #include "ce/naka/rep_pack.h"
+#include "ce/naka/rep_tables.h"
 #include "ce/naka/yomi_kana.h"
 
 namespace {
@@ -138,14 +139,12 @@ int CBunmyaku::BunDicSetHinsi(unsigned char userHinsi) {
     cond[14] = 0xF8;
   } else {
     CAnalysis::CatChkUsrHin(cond, userHinsi);
-    if (m_nPassKind == kPassAux && m_pCurRepPack != nullptr) {
-      if (m_pCurRepPack->wType == 3) {
-        cond[17] = 0;
-        cond[18] = 0x08;
-      } else if (m_pCurRepPack->wType == 4) {
-        cond[17] = 0;
-        cond[18] = 0x10;
-      }
+    const BYTE row = m_nPassKind == kPassAux && m_pCurRepPack != nullptr
+                         ? RepAuxRowBit18(m_pCurRepPack->wType)
+                         : 0;
+    if (row != 0) {
+      cond[17] = 0;
+      cond[18] = row;
     }
   }
   // A noun may be found as a sahen noun and the reverse.

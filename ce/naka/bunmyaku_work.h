@@ -28,6 +28,14 @@ struct BUN_CANCEL_PACK {
 // pass.
 struct BUN_LEARN_DATA {
   BUN_CANCEL_PACK pack[3];
+  // The replacement learning's flags, one byte each, 0 or 1: per sorted
+  // position of the auxiliary-verb and formal-noun views a row the user
+  // turned down (skipped while the clause is a target), and per division
+  // type whether it may divide. All 0 in a new record: the first row of
+  // every type wins, as for a new user.
+  BYTE abyAuxCancel[22]{};
+  BYTE abyFmlCancel[26]{};
+  BYTE abyDivCancel[18]{};
 };
 
 // The field-of-discourse memory of committed text, and the id histories

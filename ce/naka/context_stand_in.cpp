@@ -1,10 +1,10 @@
 // STAND-INS of the context passes, the replacement steps, the learning of
 // the context analysis and the input-error recovery, until their
 // subsystems land. Each gives its neutral answer: a pass does not apply
-// (2), the replacement step replaces nothing (0), no learning is kept and
-// nothing is recovered. The passes and steps that the context driver
-// calls note their call with the clause position (m_standIns), so that
-// the driver's order can be watched.
+// (2), the keep-stem step, the rules and the adjuster replace nothing (0),
+// no learning is kept and nothing is recovered. The passes and steps that
+// the context driver calls note their call with the clause position
+// (m_standIns), so that the driver's order can be watched.
 #include "ce/naka/agn_cat.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/recover.h"
@@ -24,19 +24,13 @@ short CBunmyaku::YogenBunmyakuMain() {
   m_standIns.Note("YogenBunmyakuMain", m_nCurPar);
   return kResNotApplicable;
 }
-// The built-in replacement tables and the per-clause replacement step: no
-// table is sorted, no check is set and nothing is replaced; no two parts
-// of speech are found compatible.
-short CBunmyaku::ReplaceMain() {
-  m_standIns.Note("ReplaceMain", m_nCurPar);
-  return 0;
-}
-void CBunmyaku::RepCommonInitSpdData() { m_standIns.Note("RepCommonInitSpdData", m_nCurPar); }
-int CBunmyaku::RepCommonChkHinsi(const BYTE*, const BYTE*) { return 0; }
-void CBunmyaku::RepAuxSetFunc() {}
-void CBunmyaku::RepFmlSetFunc() {}
 // Division, boundary changes, keep-stem and the part-of-speech step.
 // The boundary record before a clause boundary moves: nothing recorded.
+// The keep-stem step keeps nothing.
+short CBunmyaku::RepKeepStemMain() {
+  m_standIns.Note("RepKeepStemMain", m_nCurPar);
+  return 0;
+}
 void CBunmyaku::RepKgrSetKugirimaeInfo() { m_standIns.Note("RepKgrSetKugirimaeInfo", m_nKugiriYomiLen); }
 int CBunmyaku::RepKgrChkOperationMain() {
   m_standIns.Note("RepKgrChkOperationMain", m_nCurPar);
@@ -52,8 +46,10 @@ short CBunmyaku::RepHinsiMain() {
   return kResNotApplicable;
 }
 
-// The rule block's reader reads no block.
+// The rule block's reader reads no block (so no reader is kept) and
+// applies no rule.
 CRepDataEx::CRepDataEx(CConvertEngine*, CAnalysis*, CBunmyaku*) {}
+short CRepDataEx::RepDataReplaceMain() { return 0; }
 
 // The predicate and enumeration histories: nothing stocked, nothing to
 // shift.
@@ -82,6 +78,10 @@ void CContextualWordAdjuster::initializeCwa() {}
 void CContextualWordAdjuster::finalizeCwa() {}
 void CContextualWordAdjuster::clearLearning() {}
 void CContextualWordAdjuster::notifySelectionOfOtherCandidate(BYTE) {}
+short CContextualWordAdjuster::adjustWord(CBunmyaku* context) {
+  if (context != nullptr) context->m_standIns.Note("adjustWord", context->m_nCurPar);
+  return 0;
+}
 void CContextualWordAdjuster::notifyConfirmation(CBunmyaku* context, short clause) {
   if (context != nullptr) context->m_standIns.Note("notifyConfirmation", clause);
 }

@@ -14,6 +14,8 @@ class CRepDataEx {
  public:
   CRepDataEx(CConvertEngine* engine, CAnalysis* analysis, CBunmyaku* bunmyaku);
   int m_bReady = 0;  // 1 when the whole block was read
+  // The rules for the target clause of the analyser's replacement step.
+  short RepDataReplaceMain();
 };
 
 #endif  // QUIB_CE_NAKA_REP_DATA_EX_H

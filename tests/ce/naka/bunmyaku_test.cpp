@@ -15,24 +15,18 @@
 namespace {
 
 using ctxtest::Bytes;
+using ctxtest::Calls;
 using ctxtest::Clause;
 using ctxtest::ContextTest;
 using ctxtest::WordData;
 
-// The calls the stand-ins noted, as "name@position", oldest first.
-std::vector<std::string> Calls(const StandInCalls& calls) {
-  std::vector<std::string> out;
-  const int kept = calls.count < StandInCalls::kMax ? calls.count : StandInCalls::kMax;
-  for (int i = calls.count - kept; i < calls.count; ++i) {
-    out.push_back(std::string(calls.names[i % StandInCalls::kMax]) + "@" +
-                  std::to_string(calls.arguments[i % StandInCalls::kMax]));
-  }
-  return out;
-}
 
 // The passes the driver runs for a target clause at p, in their order.
 std::vector<std::string> ClausePasses(short p, bool pop) {
-  std::vector<std::string> out = {"ReplaceMain@" + std::to_string(p)};
+  // The replacement step: the keep-stem step, and the adjuster when no
+  // built-in row handled the clause.
+  std::vector<std::string> out = {"RepKeepStemMain@" + std::to_string(p),
+                                  "adjustWord@" + std::to_string(p)};
   if (pop) out.push_back("RepKpsPopAuxFmlLearn@" + std::to_string(p));
   for (const char* pass : {"EnumMain", "YogenBunmyakuMain", "RepHinsiMain"})
     out.push_back(std::string(pass) + "@" + std::to_string(p));
@@ -52,8 +46,7 @@ class BunmyakuTest : public ContextTest {
 
 TEST_F(BunmyakuTest, TheDriverRunsThePassesOfEachTargetClauseInOrder) {
   ThreeClauses();
-  std::vector<std::string> want = {"RepKgrChkOperationMain@0", "RepCommonInitSpdData@0",
-                                   "RepDivideMain@0", "SynchroLearnMain@0", "SynchroLearnMain@1",
+  std::vector<std::string> want = {"RepKgrChkOperationMain@0", "RepDivideMain@0", "SynchroLearnMain@0", "SynchroLearnMain@1",
                                    "SynchroLearnMain@2"};
   for (short p = 0; p < 3; ++p) {
     const auto passes = ClausePasses(p, p == 1);
@@ -74,7 +67,7 @@ TEST_F(BunmyakuTest, ThePopOfTheKeepStemFlagsRunsOnlyForTheClauseAfterTheFirstCh
     if (c.rfind("RepKpsPopAuxFmlLearn", 0) == 0) pops.push_back(c);
   }
   EXPECT_EQ(std::vector<std::string>{"RepKpsPopAuxFmlLearn@2"}, pops);
-  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "ReplaceMain@0"))
+  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepKeepStemMain@0"))
       << "a clause kept ahead of the conversion is never visited";
 }
 
@@ -99,7 +92,7 @@ TEST_F(BunmyakuTest, AClauseWithADigitOrAProtectedCharacterGetsNoPass) {
     EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), pass)) << "a digit in the stem";
   for (const std::string& pass : ClausePasses(1, true))
     EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), pass)) << "a protected character";
-  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "ReplaceMain@2"));
+  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "RepKeepStemMain@2"));
 }
 
 TEST_F(BunmyakuTest, WhatMakesAClauseNoTarget) {
@@ -236,7 +229,7 @@ TEST_F(BunmyakuTest, APassKindSwitchedOffDoesNotRun) {
   calls = Run();
   EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "SynchroLearnMain@0"))
       << "the driver switched off visits no clause";
-  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "ReplaceMain@0"));
+  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepKeepStemMain@0"));
 }
 
 TEST_F(BunmyakuTest, ForgettingTheLearningDropsOnlyItsAreasUntilTheyAreMadeAgain) {

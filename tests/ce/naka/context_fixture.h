@@ -112,11 +112,33 @@ class WordData {
   bool context_ = true;
 };
 
+// The calls the stand-ins noted, as "name@position", oldest first.
+inline std::vector<std::string> Calls(const StandInCalls& calls) {
+  std::vector<std::string> out;
+  const int kept = calls.count < StandInCalls::kMax ? calls.count : StandInCalls::kMax;
+  for (int i = calls.count - kept; i < calls.count; ++i) {
+    out.push_back(std::string(calls.names[i % StandInCalls::kMax]) + "@" +
+                  std::to_string(calls.arguments[i % StandInCalls::kMax]));
+  }
+  return out;
+}
+
 // Part-of-speech bytes by their index.
 using Pos = std::vector<std::pair<int, BYTE>>;
 
 inline void SetPos(BYTE* vec, const Pos& pos) {
   for (const auto& [index, value] : pos) vec[index] = value;
+}
+
+// The part-of-speech bytes of a user part-of-speech number.
+inline Pos UserPos(BYTE number) {
+  BYTE v[20] = {};
+  CAnalysis::CatChkUsrHin(v, number);
+  Pos out;
+  for (int i = 0; i < 20; ++i) {
+    if (v[i] != 0) out.push_back({i, v[i]});
+  }
+  return out;
 }
 
 constexpr BYTE kNoun13 = 0x80;  // byte 13 of a common noun
