@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "tools/mkdic/charset.h"
+#include "tools/mkdic/pos_map.h"
 #include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/substitutes.h"
 #include "tools/mkdic/utf8.h"
 
 namespace mkdic {
@@ -288,6 +290,57 @@ TEST(FrontEndInput, FailsWithoutTheLexicon) {
   std::string error;
   EXPECT_FALSE(RunFrontEnd(options, &model, &report, &error));
   EXPECT_FALSE(error.empty());
+}
+
+// The substitutes of the engine's replacement rows: each a word of the
+// dictionary under the row's number, those the lexicon lacks added and
+// named in the report.
+TEST(FrontEndSubstitutes, EveryReplacementRowHasItsWord) {
+  LexiconDir dir;
+  dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
+  dir.Write("Verb.csv",
+            "頂く,1,1,5000,動詞,自立,*,*,五段・カ行イ音便,基本形,頂く,イタダク,イタダク\n"
+            "様,1,1,5000,名詞,一般,*,*,*,*,様,ヨウ,ヨウ\n");
+  FrontEndOptions options;
+  options.ipadicDir = dir.path();
+  options.mapPath = MKDIC_DEFAULT_MAP;
+  options.replacementSubstitutes = true;
+  DicModel model;
+  BuildReport report;
+  std::string error;
+  ASSERT_TRUE(RunFrontEnd(options, &model, &report, &error)) << error;
+  PosMap map;
+  ASSERT_TRUE(map.Load(MKDIC_DEFAULT_MAP, &error)) << error;
+  EXPECT_TRUE(MissingSubstitutes(model, map, ReplacementSubstitutes()).empty());
+  auto named = [&](const std::string& text) {
+    for (const std::string& line : report.substitutesAdded) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(named("頂 ")) << "the lexicon has 頂く as a ka-row verb";
+  EXPECT_TRUE(named("いたせ 動詞,自立,*,*,一段 (1008_01)"));
+  // 様 is a noun in the lexicon: it is added under the adjectival number.
+  EXPECT_TRUE(named("様 名詞,接尾,形容動詞語幹,*,* (2008_02)"));
+  EXPECT_TRUE(named("くらい 名詞,接尾,一般,*,* (2009_01)"));
+  EXPECT_TRUE(named("行 動詞,自立,*,*,五段・カ行促音便 (1004_02)")) << "the ka-row bit";
+  EXPECT_FALSE(report.substitutesAdded.empty());
+  // Without the option nothing is added.
+  options.replacementSubstitutes = false;
+  ASSERT_TRUE(RunFrontEnd(options, &model, &report, &error)) << error;
+  EXPECT_TRUE(report.substitutesAdded.empty());
+  EXPECT_EQ(nullptr, model.Find(Code(u"イタセ")));
+}
+
+TEST(FrontEndSubstitutes, ANumberThatNoRowStandsForFailsNamingTheRow) {
+  PosMap map;
+  std::string error;
+  ASSERT_TRUE(map.Parse("動詞\t自立\t*\t*\t一段\tmap\t33\t-126\t-\t-\tdrop:ル\t00 00 00 40 00 00 00\n",
+                        "test", &error))
+      << error;
+  FrontEnd front(&map, {});
+  EXPECT_FALSE(front.AddSubstitutes(ReplacementSubstitutes(), &error));
+  EXPECT_NE(std::string::npos, error.find("1003_01")) << error;
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ class LexiconTest : public testing::Test {
   static void SetUpTestSuite() {
     FrontEndOptions options;
     options.mapPath = MKDIC_DEFAULT_MAP;
+    // As mkdic builds it: the engine's replacement substitutes the lexicon
+    // lacks are added (the small dictionary's list names some of them), and
+    // the front end fails when one cannot be.
+    options.replacementSubstitutes = true;
     model_ = new DicModel;
     report_ = new BuildReport;
     ok_ = RunFrontEnd(options, model_, report_, &error_);

@@ -70,6 +70,10 @@ std::string FormatReport(const BuildReport& r, size_t top) {
   if (!r.largestRecordReading.empty()) {
     s += "    largest record: " + ReadingCodeToDisplay(r.largestRecordReading) + "\n";
   }
+  if (!r.substitutesAdded.empty()) {
+    s += Line("replacement substitutes added", r.substitutesAdded.size());
+    for (const std::string& w : r.substitutesAdded) s += "    " + w + "\n";
+  }
   if (r.modelUnits != 0 || r.corpusRows != 0 || !r.newWordsByOrigin.empty()) {
     s += "frequency data\n";
     s += Line("language-model units", r.modelUnits);

@@ -211,6 +211,68 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words) {
   }
 }
 
+bool FrontEnd::AddSubstitutes(const std::vector<Substitute>& subs, std::string* error) {
+  const std::vector<PosMapRow>& rows = map_->rows();
+  for (const Substitute& s : subs) {
+    bool have = false;
+    int32_t cost = -1;  // the lexicon's cost of the word under another row
+    uint32_t order = 0;
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+      const Candidate& c = candidates_[i];
+      if (c.reading != s.reading || c.notation != s.notation) continue;
+      if (RowFits(rows[c.source], s)) {
+        have = true;
+        break;
+      }
+      if (!added_[i] && (cost < 0 || c.cost < cost)) {
+        cost = c.cost;
+        order = c.order;
+      }
+    }
+    if (have) continue;
+    // The row that stands for the number alone, else one whose first
+    // number it is, else any row that stands for it.
+    int rowIndex = -1, rank = 0;
+    for (size_t r = 0; r < rows.size() && rank < 3; ++r) {
+      if (!RowFits(rows[r], s)) continue;
+      const int k = rows[r].regNumbers.size() == 1 ? 3 : rows[r].regNumbers.front() == s.number ? 2 : 1;
+      if (k > rank) {
+        rank = k;
+        rowIndex = static_cast<int>(r);
+      }
+    }
+    if (rowIndex < 0) {
+      *error = "no part-of-speech row stands for number " + std::to_string(s.number) +
+               " of the replacement row " + s.key;
+      return false;
+    }
+    if (cost < 0) {
+      // A word of the row no lexicon entry had: as rare as the row's
+      // rarest word, so that it serves the replacement without winning an
+      // ordinary conversion.
+      for (size_t i = 0; i < candidates_.size(); ++i) {
+        if (candidates_[i].source == rowIndex && !added_[i]) cost = std::max(cost, candidates_[i].cost);
+      }
+      if (cost < 0) cost = 0;
+      order = ++lastOrder_;
+    }
+    Candidate c;
+    c.reading = s.reading;
+    c.notation = s.notation;
+    c.pos = rows[rowIndex].pos;
+    c.cost = cost;
+    c.order = order;
+    c.source = static_cast<uint16_t>(rowIndex);
+    candidates_.push_back(std::move(c));
+    lexiconCosts_.push_back(cost);
+    added_.push_back(true);
+    report_.substitutesAdded.push_back(ReadingCodeToDisplay(s.reading) + " " +
+                                       Utf16ToUtf8(s.notation) + " " + rows[rowIndex].tag + " (" +
+                                       s.key + ")");
+  }
+  return true;
+}
+
 void FrontEnd::MarkUnattested() {
   // The lexicon gives every word its corpus never had the cost of the
   // word's class, give or take a few points, so within a class that cost is
@@ -371,8 +433,17 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   BuildReport sources;
   if (!ReadSources(options, &usage, &vocabulary, &semantic, &sources, error)) return false;
   frontEnd.AddNewWords(vocabulary.Words());
+  const std::vector<Substitute> substitutes =
+      options.replacementSubstitutes ? ReplacementSubstitutes() : std::vector<Substitute>();
+  if (!frontEnd.AddSubstitutes(substitutes, error)) return false;
   frontEnd.Finish(&out->main);
   *report = frontEnd.report();
+  const std::vector<std::string> missing = MissingSubstitutes(out->main, map, substitutes);
+  if (!missing.empty()) {
+    *error = "the replacement row " + missing.front() +
+             " has no substitute word in the dictionary";
+    return false;
+  }
   report->modelUnits = sources.modelUnits;
   report->corpusRows = sources.corpusRows;
   out->names = DicModel();

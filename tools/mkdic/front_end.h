@@ -15,6 +15,7 @@
 #include "tools/mkdic/ipadic_reader.h"
 #include "tools/mkdic/merge.h"
 #include "tools/mkdic/pos_map.h"
+#include "tools/mkdic/substitutes.h"
 #include "tools/mkdic/usage.h"
 #include "tools/mkdic/vocabulary.h"
 
@@ -35,6 +36,12 @@ class FrontEnd {
   // the report under its origin. A word the lexicon has in any class is
   // left out. Call after every lexicon entry.
   void AddNewWords(const std::vector<NewWord>& words);
+
+  // Adds each substitute of the engine's replacement rows that the
+  // lexicon lacks under a row that stands for its number (named in the
+  // report); false with the row's key when no mapping row does. Call
+  // after every lexicon entry.
+  bool AddSubstitutes(const std::vector<Substitute>& subs, std::string* error);
 
   // Merges and orders everything added. The report is complete after it.
   void Finish(DicModel* model);
@@ -86,6 +93,9 @@ struct FrontEndOptions {
   std::string cannaDumpDir;         // Canna's dictionaries dumped as text
   UsageWeights weights;
   double nameMinUsage = 0;          // see SplitNames
+  // Add the substitutes of the engine's replacement rows the lexicon lacks
+  // and fail when one is missing (FrontEnd::AddSubstitutes).
+  bool replacementSubstitutes = false;
 };
 
 // The dictionaries of one build: the main system dictionary and, when the

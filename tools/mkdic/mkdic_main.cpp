@@ -173,6 +173,7 @@ void PrintWritten(const std::string& path, const mkdic::WriterStats& written) {
 int main(int argc, char** argv) {
   mkdic::FrontEndOptions options;
   options.kkcPairs = true;
+  options.replacementSubstitutes = true;
   options.mapPath = MKDIC_DEFAULT_MAP;
   options.kkcModelDir = MKDIC_DEFAULT_KKC_MODEL;
   options.corpusWordsPath = MKDIC_DEFAULT_CORPUS_WORDS;
