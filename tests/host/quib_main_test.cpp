@@ -672,6 +672,16 @@ TEST(QuibCommand, ConvertGivesLettersAndDigitsHalfWidth) {
   EXPECT_EQ(0u, session[1].find("２０２４")) << session[1];
 }
 
+// After a te-form the auxiliary verb is written in kana (いただく,
+// ください), and a clause of できる after the formal noun こと too, over the
+// small dictionary, whatever the analyser chose for them.
+TEST(QuibCommand, ConvertWritesAuxiliaryVerbsAsTheContextAsks) {
+  const std::vector<std::string> lines =
+      Lines(ConvertOutput("ほんをよんでいただく しらべてください しらべることができる 2>/dev/null"));
+  EXPECT_EQ((std::vector<std::string>{"本を読んでいただく", "調べてください", "調べることができる"}),
+            lines);
+}
+
 // With --candidates every answer is a block a coprocess can read without
 // knowing the clause count: the text, one line per clause (never empty, so
 // never taken for the end), an empty line. The first candidates of the
