@@ -213,12 +213,14 @@ short CAnalysis::CatGetResult(short code) {
 short CAnalysis::CatGetChkTable() {
   if (m_pCatWork == nullptr || m_pCatMng1 == nullptr || m_pCatMng2 == nullptr) return 0;
   if (!RowOk(m_nKyoRow1) || !RowOk(m_nKyoRow2)) return 0;
-  const KHSUB* X = m_pCatMng1->pKoho;
-  const KHSUB* Y = m_pCatMng2->pKoho;
+  // A candidate may be a row of a row answer, which a KHSUB pointer names
+  // unaligned: it is read as bytes, never as a record.
+  const void* X = m_pCatMng1->pKoho;
+  const void* Y = m_pCatMng2->pKoho;
   if (X == nullptr || Y == nullptr) return 0;
   const CatYomi x = ClauseYomi(*this, m_pCatMng1->nAnsSet, m_nCatBun);
   const CatYomi y = ClauseYomi(*this, m_pCatMng2->nAnsSet, m_nCatBun);
-  auto shortLen = [](const CKohoCommon* k, const CatYomi& r) {
+  auto shortLen = [](const void* k, const CatYomi& r) {
     const int l = L(k);
     return l > 0 && !catyomi::IsKana(r.at(l - 1)) ? l - 1 : l;
   };
