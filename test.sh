@@ -15,6 +15,29 @@ stage() { # stage NAME: how long the stage that ends here took
 }
 quib_ensure_packages
 stage install
+# The conversion tests that run the co-occurrence selection also run in a
+# clang build with UndefinedBehaviorSanitizer alone, which checks what gcc's
+# does not (a record pointer cast to a misaligned address, a call through a
+# pointer of another function type). Only what those tests need is built.
+# It follows the whole run (no arguments); QUIB_CLANG_UBSAN=only runs it
+# alone.
+clang_ubsan() {
+  local dir=${QUIB_CLANG_UBSAN_BUILD:-build/clang-ubsan}
+  CC=clang-14 CXX=clang++-14 QUIB_BUILD_LOG="$dir.build.log" QUIB_BUILD_TARGETS="host_tests tools_tests" \
+    quib_build "$dir" -DCMAKE_BUILD_TYPE=Debug -DQUIB_UBSAN=ON || return 1
+  stage "clang build"
+  local status=0
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$dir" --output-on-failure --timeout 600 \
+    -j "$(nproc)" --output-log "$dir.log" --no-tests=error \
+    -R '^(CommitLearningSystemTest|PairConversion)$' || status=$?
+  stage "clang test"
+  return $status
+}
+if [ "${QUIB_CLANG_UBSAN:-}" = only ]; then
+  clang_ubsan
+  exit
+fi
+
 build=${QUIB_TEST_BUILD:-build/test}
 QUIB_BUILD_LOG="$build.build.log" quib_build "$build" -DCMAKE_BUILD_TYPE=Debug -DQUIB_SANITIZE=ON -DQUIB_WERROR=ON
 stage build
@@ -30,4 +53,7 @@ status=0
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)" \
   --output-log "$build.log" "$@" || status=$?
 stage test
+if [ $# -eq 0 ]; then
+  clang_ubsan || status=1
+fi
 exit $status

@@ -9,7 +9,7 @@ QUIB_PACKAGES=(cmake ninja-build g++ lld pkg-config ccache libgtest-dev libmd-de
                mecab-ipadic libmecab-dev mecab-ipadic-utf8 libkkc-data libmarisa-dev juman-dic
                canna canna-shion libgtk2.0-dev libgtk-3-dev xvfb xauth xdotool xclip
                fonts-ipafont-gothic fonts-ipafont-mincho tmux skkdic edict
-               kanjidic libhunspell-dev hunspell-en-us)
+               kanjidic libhunspell-dev hunspell-en-us clang-14 libclang-rt-14-dev)
 
 quib_ensure_packages() {
   local missing=() p
@@ -36,9 +36,9 @@ quib_ensure_packages() {
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# quib_build DIR [cmake options...]: configures (once) and builds quietly;
-# the build log (DIR.log, or QUIB_BUILD_LOG) is shown only when the build
-# fails.
+# quib_build DIR [cmake options...]: configures (once) and builds quietly
+# (every target, or those QUIB_BUILD_TARGETS lists); the build log (DIR.log,
+# or QUIB_BUILD_LOG) is shown only when the build fails.
 quib_build() {
   local dir=$1
   shift
@@ -53,7 +53,9 @@ quib_build() {
     fi
     printf '%s' "$options" >"$dir/.quib-options"
   fi
-  if ! cmake --build "$dir" >"$log" 2>&1; then
+  local targets=()
+  [ -n "${QUIB_BUILD_TARGETS:-}" ] && targets=(--target ${QUIB_BUILD_TARGETS})
+  if ! cmake --build "$dir" "${targets[@]}" >"$log" 2>&1; then
     cat "$log" >&2
     return 1
   fi
