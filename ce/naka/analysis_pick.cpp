@@ -129,7 +129,10 @@ short CAnalysis::PickOverLooseRunForAlt(short limit, short levels) {
   for (int i = 0; i < m_nHyokiLen && kana; ++i) {
     kana = m_wzHyoki[i] >= 0x3041 && m_wzHyoki[i] <= 0x309F;  // hiragana
   }
-  if (kana) return word;
+  // The run itself (no word: the seed row) answers with no notation, as
+  // the seed does; a notation of its kana would stand before the same kana
+  // again (からから|来る).
+  if (kana && row.byStemEnd != 0) return word;
   m_pKhTbl[m_nKohoFirst] = run;
   for (int r = m_nKohoFirst + 1; r < m_nKohoEnd; ++r) {
     KHTBL& inside = m_pKhTbl[r];
