@@ -153,6 +153,11 @@ void SetUIFileManager(NSIO_MNG* mng, NSIO_FLAG flag) {
   g_fileFlag = flag;
 }
 
+NSIO_MNG* GetUIFileManager(NSIO_FLAG* flag) {
+  if (flag) *flag = g_fileFlag;
+  return g_fileManager;
+}
+
 int IsHicolorEnv(HDC dc) { return GetDeviceCaps(dc, BITSPIXEL) >= 9 ? 1 : 0; }
 
 HBITMAP CreateGradationBitmap(HDC dc, int width, int height, COLORREF colour1, COLORREF colour2, int vertical,

@@ -15,6 +15,8 @@
 // are read, as every file of the library is; without one no file is read.
 // Set by whoever drives the interface, read on its thread.
 void SetUIFileManager(NSIO_MNG* mng, NSIO_FLAG flag);
+// The file manager set, null when none; its flag in *flag.
+NSIO_MNG* GetUIFileManager(NSIO_FLAG* flag);
 
 // 1 when the device has 9 or more bits per pixel.
 int IsHicolorEnv(HDC dc);
