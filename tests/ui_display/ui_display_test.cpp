@@ -20,7 +20,11 @@
 #include "support/screen_picture.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_color.h"
+#include "support/test_files.h"
+#include "ui/ui_bitmap.h"
 #include "ui/ui_draw.h"
+#include "ui/ui_layout_panel.h"
+#include "ui/ui_style.h"
 #include "ui/ui_wnd.h"
 
 extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
@@ -86,9 +90,11 @@ class Environment : public ::testing::Environment {
     std::string error;
     ASSERT_TRUE(host_->LoadConfig(quibhost::DefaultConfigPath(), &error)) << error;
     MV_SetCommonFuncTable(host_->FuncTable());
+    SetUIFileManager(host_->FileManager(), 0);
     UcsSetUseTxiLib(0);
   }
   void TearDown() override {
+    SetUIFileManager(nullptr, 0);
     MV_SetCommonFuncTable(nullptr);
     host_.reset();
   }
@@ -155,6 +161,119 @@ TEST(UIDisplay, ButtonFacesMarkAndText) {
     EXPECT_GT(inked(cellX, cellY, cellX + 12, cellY + 12), 0);
     EXPECT_EQ(0, inked(kMark.left, kMark.top, cellX, kMark.bottom)) << "nothing beside the cell";
     EXPECT_GT(inked(kTextX, kTextY, kTextX + 32, kTextY + 16), 10);
+  }
+}
+
+// A text panel as the tree's text panels draw: the background, then the
+// caption at the client area's corner in the panel's colour and size.
+class CaptionPanel : public CUIPanel {
+ public:
+  CaptionPanel() { m_nUIType = UITYPE_TEXT; }
+  int OnPaint(HDC dc) override {
+    if (!CUIPanel::OnPaint(dc) || !GetCaption()) return 0;
+    RECT client{};
+    GetClientRect(&client, 0);
+    HUCSDC text = UCSCreateDCU(dc);
+    HANDLE font = CreateFixedFontIndirect(text, GetFontPixelSize(), 0, GetFont());
+    HANDLE old = UCSSelectFont(text, font);
+    UCSSetBkMode(text, TRANSPARENT);
+    UCSSetTextColor(text, static_cast<COLORREF>(GetColor().GetColor()));
+    UCSTextOutW(text, client.left, client.top, GetCaption(), 1);
+    UCSSelectFont(text, old);
+    UCSDeleteFont(text, font);
+    UCSDeleteDCU(text);
+    return 1;
+  }
+};
+
+// A window whose contents are a panel tree, painted through its root.
+class TreeWnd : public CUIWnd {
+ public:
+  BOOL WinProc(UINT message, WPARAM, LPARAM) override {
+    if (message != WM_PAINT) return 0;
+    HDC dc = BeginPaint(m_hWnd, &m_ps);
+    root.OnPaint(dc);
+    EndPaint(m_hWnd, &m_ps);
+    m_bPainted = 1;
+    return 1;
+  }
+  void SetVertical(int vertical) override { m_bVertical = vertical; }
+  CUIWindowPanel root;
+};
+
+TEST(UIDisplay, StyledRowOfPanels) {
+  const bool expectOffscreen = getenv("QUIB_EXPECT_OFFSCREEN") != nullptr;
+  quibtest::TempDir dir;
+  const std::string sheetPath = dir.File("row.css");
+  quibtest::WriteText(sheetPath,
+                      "Text { color: #000000; font-size: 9pt; margin: 2px; }\n"
+                      ".First { background-color: #0000FF; }\n"
+                      ".Second { background-color: #00FF00; }\n"
+                      ".Third { background-color: #FF0000; }\n");
+  CUIStyleManager sheet;
+  ASSERT_TRUE(sheet.LoadStyleFile(sheetPath.c_str()));
+
+  TreeWnd w;
+  w.root.SetStyleManager(&sheet);
+  // The row has its own size, so the root lays it out once, with the
+  // children at the sizes they were made with.
+  auto* row = new CUILayoutPanel(0);
+  const RECT rowSize{0, 0, 200, 40};
+  row->Create(&rowSize, nullptr, kUIAny);
+  w.root.AddPanel(row);
+  const char* classes[] = {"First", "Second", "Third"};
+  const WCHAR* captions[] = {u"あ", u"い", u"う"};
+  const int widths[] = {50, 10, 10};
+  for (int i = 0; i < 3; ++i) {
+    auto* p = new CaptionPanel;
+    const RECT r{0, 0, widths[i], 20};
+    p->Create(&r, nullptr, kUIAny);
+    p->SetClassID(sheet.GetClassID(classes[i]));
+    p->SetFlex(i);
+    p->SetCaption(captions[i], 0);
+    row->AddPanel(p);
+  }
+  w.root.UpdateStyle(1);  // 0: nothing styles the root and the row
+  const RECT client{0, 0, 200, 40};
+  w.root.SetRect(&client);
+
+  const RECT at{300, 320, 500, 360};
+  ASSERT_NE(nullptr, w.Create(nullptr, nullptr, nullptr, 0x88000000, &at, 0, 0));
+  EXPECT_EQ(expectOffscreen, Offscreen());
+  w.ShowWindow(SW_SHOWNOACTIVATE);
+  Settle();
+  ASSERT_TRUE(w.m_bPainted);
+  POINT origin{0, 0};
+  ASSERT_TRUE(w.ClientToScreen(&origin));
+
+  const uint32_t white = Rgb(RGB(255, 255, 255)), red = Rgb(RGB(255, 0, 0)), green = Rgb(RGB(0, 255, 0)),
+                 blue = Rgb(RGB(0, 0, 255));
+  const std::pair<Picture, bool> pictures[] = {{Screen(), Offscreen()}, {Snapshot(), true}};
+  for (const auto& [p, snapshot] : pictures) {
+    SCOPED_TRACE(snapshot ? "the snapshot" : "the root window");
+    auto at = [&, &p = p](int x, int y) { return p.At(origin.x + x, origin.y + y); };
+    // The colour along the middle line changes exactly at the panels'
+    // edges: 2-52, 54-104, 106-198.
+    std::vector<int> changes;
+    for (int x = 1; x < 200; ++x) {
+      if (at(x, 20) != at(x - 1, 20)) changes.push_back(x);
+    }
+    EXPECT_EQ((std::vector<int>{2, 52, 54, 104, 106, 198}), changes);
+    EXPECT_EQ(white, at(0, 20));
+    EXPECT_EQ(red, at(27, 20));
+    EXPECT_EQ(green, at(79, 20));
+    EXPECT_EQ(blue, at(150, 20));
+    EXPECT_EQ(white, at(53, 20));
+    // Each caption inked inside its own box.
+    const int boxes[3][3] = {{2, 52, static_cast<int>(red)}, {54, 104, static_cast<int>(green)},
+                             {106, 198, static_cast<int>(blue)}};
+    for (const auto& b : boxes) {
+      int inked = 0;
+      for (int y = 2; y < 20; ++y) {
+        for (int x = b[0]; x < b[1]; ++x) inked += at(x, y) != static_cast<uint32_t>(b[2]);
+      }
+      EXPECT_GT(inked, 10) << b[0];
+    }
   }
 }
 
