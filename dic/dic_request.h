@@ -232,14 +232,15 @@ struct tagCMNPAC {
   tagDICFILESET* pDicFileSet;  // in: many commands read only its first word, the set index
   LONG lParam;                 // signed argument or result
   LONG lOldParam;              // signed result: the previous value of a set command
-  DWORD dwReserved1;
+  DWORD dwNarrowDic;           // prediction-dictionary search: narrowed to one dictionary
   LONG lParam2;  // signed result
   DWORD dwReserved2;
   DWORD dwParam;     // unsigned argument or result
   DWORD dwOldParam;  // unsigned result: the previous value; an input size for 78 and 79
   DWORD dwParam2;    // unsigned argument or result
   DWORD dwParam3;    // unsigned result
-  BYTE abyReserved3[24];
+  LONG lNarrowDicNo;  // prediction-dictionary search: that dictionary (-1: none of them)
+  BYTE abyReserved3[20];
   void* pData1;  // buffer and record pointers
   void* pData2;
   void* pData3;

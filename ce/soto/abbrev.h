@@ -52,6 +52,7 @@ struct AbbrevSessionState {
   short listState = 0;
   short listSubState = 0;
   int spreadsheetMode = 0;  // spreadsheet-function input
+  int narrowed = 0;         // incremental candidates narrowed to one dictionary
   // Letter-case forms of the list.
   DWORD aaExpand = 0;      // the list carries every form
   DWORD aaSrcIndex = 0;    // the candidate selected ...

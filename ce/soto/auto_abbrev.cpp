@@ -437,11 +437,3 @@ void CAutoAbbrev::clearAutoAbbrevResult() {
   m_savedHyoki[0] = 0;
   m_nSavedHyokiLen = 0;
 }
-
-// STAND-IN (CDicAutoAbbrev, dictionary completion): no dictionary holds
-// completion words yet, so there is nothing to close, delete or learn, and
-// a committed postal code gives no decision data.
-int CDicAutoAbbrev::CloseForwardMatchDic() { return 1; }
-int CDicAutoAbbrev::DeleteDicAbbrevWord(unsigned long) { return 1; }
-int CDicAutoAbbrev::LearnDicAbbrevWord(unsigned long) { return 1; }
-int CDicAutoAbbrev::GetAutoDecisionData(const unsigned char*, short, void*) { return 0; }

@@ -9,8 +9,8 @@
 // 0's best until the user commits it. A romaji that found nothing is not
 // searched again while the user types on after it.
 //
-// CDicAutoAbbrev, the session's completion object (made on first use), adds
-// the dictionary completions over it.
+// CDicAutoAbbrev (abbdic1/dic_auto_abbrev.h), the session's completion
+// object, adds the dictionary completions over it.
 #ifndef QUIB_CE_SOTO_AUTO_ABBREV_H
 #define QUIB_CE_SOTO_AUTO_ABBREV_H
 
@@ -113,31 +113,8 @@ class CAutoAbbrev : public CAbbrev {
   int m_nFailRomaLen = 0;
 };
 
-// STAND-IN until the dictionary completion lands: the completion object of
-// the session, without dictionary completions.
-class CDicAutoAbbrev : public CAutoAbbrev {
- public:
-  CDicAutoAbbrev(CConvertEngine* engine, CDecisionHistory* history0, CDecisionHistory* history1,
-                 CAbbrevDeleteWord* deleteList, int mode)
-      : CAutoAbbrev(engine, history0, history1, deleteList, mode) {}
-
-  // The session's decision-history apply mode, copied in by the session.
-  short AbbrevApplyMode = 0;
-
-  // Closes the forward-match and prediction dictionaries; 1 when both
-  // closed.
-  int CloseForwardMatchDic();
-  // Deletes a completion word by its candidate word.
-  int DeleteDicAbbrevWord(unsigned long word);
-  // A committed completion: a prediction-dictionary word by its candidate
-  // word, any other by its notation (units).
-  int LearnDicAbbrevWord(unsigned long word);
-  // Whether a committed notation is a postal code's, and the decision data
-  // of its reading; 1 when made.
-  int IsZipHyoki(const WCHAR* notation, int units, int flag) {
-    return ::IsZipHyoki(notation, units, flag);
-  }
-  int GetAutoDecisionData(const unsigned char* reading, short len, void* out);
-};
+// The session's completion object, which the session's files reach through
+// this header.
+#include "ce/soto/abbdic1/dic_auto_abbrev.h"  // IWYU pragma: export
 
 #endif  // QUIB_CE_SOTO_AUTO_ABBREV_H

@@ -292,6 +292,7 @@ class CManager : private cmanager::SessionData {
   friend class CManagerTestPeer;
   // The completion list takes its letter-case forms from GetAaHenKohoStr.
   friend class CAbbrev;
+  friend class CDicFwdMatch;  // the session's punctuation for dictionary hits
 
   static constexpr int kCompMax = cmanager::kCompMax;
   static constexpr int kClauseEntries = cmanager::kClauseEntries;
