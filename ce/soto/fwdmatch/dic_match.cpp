@@ -402,9 +402,9 @@ int CDicFwdMatch::isCompleteMatchResultYomi(const unsigned char* reading, int n,
 
 int CDicFwdMatch::isForwardMatchResultYomi(const unsigned char* reading, int n,
                                            const std::vector<unsigned char*>* possibleKana) const {
-  const int c = yomincmp(m_szTangoYomi, reading, n);
-  if (c < 0) return 0;
-  if (c > 0) return 1;
+  // An entry that differs from the typed reading within its length does not
+  // begin with it, whichever way it differs.
+  if (yomincmp(m_szTangoYomi, reading, n) != 0) return 0;
   const int entryLen = BoundedLen(m_szTangoYomi, static_cast<int>(sizeof m_szTangoYomi) - 1);
   // A voiced mark right after what was typed belongs to another kana,
   // unless a kana key was typed that the mark may still follow.

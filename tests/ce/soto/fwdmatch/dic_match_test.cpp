@@ -153,6 +153,7 @@ TEST_F(DicMatchTest, ForwardAndCompleteMatchOfTheTypedReading) {
       {"a listed kana followed by a mark of another kana", 1, 0, u"ｱ", u"ｱｶﾞ", {R(u"ｶ")}, false},
       {"a listed kana that ends the entry", 1, 0, u"ｱ", u"ｱｶ", {R(u"ｲ"), R(u"ｶ")}, true},
       {"an entry that differs below the typed reading", 1, 0, u"ｶｲ", u"ｶｱ", {}, false},
+      {"an entry that differs above the typed reading", 1, 0, u"ｶｲ", u"ｶｼｬ", {}, false},
   };
   for (const Case& c : cases) {
     match_.m_bForwardMatch = c.forward;
