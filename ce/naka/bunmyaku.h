@@ -610,6 +610,9 @@ class CBunmyaku {
   // Context and replacement learning of one committed clause.
   void BunLearn(HTBL2* word, BYTE clauseByte, const unsigned char* reading, const WCHAR* notation);
   void RepLearn(HTBL2* word, BYTE clauseByte, const unsigned char* reading, const WCHAR* notation);
+  // The auxiliary-verb or formal-noun flags (kind 4096 or 8192) learned
+  // from a committed notation; 1 when the word carried such an id.
+  int RepLrnAuxFml(HTBL2* word, const WCHAR* notation, int kind);
   // The replacement learner: all its entries as bytes (the length, written
   // only when below 511), rebuilt from bytes, or forgotten.
   int RepLrnAllObject2ByteArray(BYTE* out);
@@ -617,6 +620,8 @@ class CBunmyaku {
   void RepLrnClear();
 
  private:
+  // The rule's substitute looks itself up through the analyser's lookup.
+  friend class CRepSubstitute;
   // Records the numeral group's decision on its members (nParKind 2).
   void BunNumDecide();
   // Records the parallel field on a clause of the phrase (nParKind 2).

@@ -1,14 +1,13 @@
 // STAND-INS of the context passes, the replacement steps, the learning of
 // the context analysis and the input-error recovery, until their
 // subsystems land. Each gives its neutral answer: a pass does not apply
-// (2), the keep-stem step, the rules and the adjuster replace nothing (0),
+// (2), the keep-stem step and the adjuster replace nothing (0),
 // no learning is kept and nothing is recovered. The passes and steps that
 // the context driver calls note their call with the clause position
 // (m_standIns), so that the driver's order can be watched.
 #include "ce/naka/agn_cat.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/recover.h"
-#include "ce/naka/rep_data_ex.h"
 #include "ce/naka/siji.h"
 
 // The enumeration, synchronised-word and predicate passes.
@@ -46,11 +45,6 @@ short CBunmyaku::RepHinsiMain() {
   return kResNotApplicable;
 }
 
-// The rule block's reader reads no block (so no reader is kept) and
-// applies no rule.
-CRepDataEx::CRepDataEx(CConvertEngine*, CAnalysis*, CBunmyaku*) {}
-short CRepDataEx::RepDataReplaceMain() { return 0; }
-
 // The predicate and enumeration histories: nothing stocked, nothing to
 // shift.
 void CBunmyaku::YogenSetRireki(short clause) { m_standIns.Note("YogenSetRireki", clause); }
@@ -64,14 +58,8 @@ void CBunmyaku::BunLrnGetDataToUserDic(BYTE* out) {
 void CBunmyaku::RepLrnSetDataFromUserDic(const BYTE*) {}
 int CBunmyaku::RepLrnCanGakuKugiOff(short, WORD) { return 0; }
 void CBunmyaku::BunLearn(HTBL2*, BYTE, const unsigned char*, const WCHAR*) {}
-void CBunmyaku::RepLearn(HTBL2*, BYTE, const unsigned char*, const WCHAR*) {}
-int CBunmyaku::RepLrnAllObject2ByteArray(BYTE* out) {
-  // One count byte: no entries.
-  if (out != nullptr) out[0] = 0;
-  return 1;
-}
-void CBunmyaku::RepLrnByteArray2Object(const BYTE*, int) {}
-void CBunmyaku::RepLrnClear() {}
+// The auxiliary-verb and formal-noun learning keeps nothing.
+int CBunmyaku::RepLrnAuxFml(HTBL2*, const WCHAR*, int) { return 0; }
 
 // The contextual word adjuster: nothing to set up, learn or forget.
 void CContextualWordAdjuster::initializeCwa() {}

@@ -13,6 +13,9 @@ const FakeCatWord* g_words = nullptr;
 int g_count = 0;
 int g_requests = 0;
 const WCHAR* g_cancel[2] = {};
+const BYTE* g_rep = nullptr;  // the replacement-rule block; null: none
+DWORD g_repLen = 0;
+DWORD g_active = 0;  // the active dictionary set
 
 struct Engine {
   unsigned char yomi[64];
@@ -98,7 +101,25 @@ FAKE_EXPORT void* QBDE_Construct(NSIO_MNG*, NSIO_FLAG) { return new Engine{}; }
 
 FAKE_EXPORT void QBDE_Destruct(void* engine) { delete static_cast<Engine*>(engine); }
 
-FAKE_EXPORT int QBDE_CallDicCmn(void* engine, DWORD, tagCMNPAC*) { return engine != nullptr; }
+FAKE_EXPORT int QBDE_CallDicCmn(void* engine, DWORD code, tagCMNPAC* r) {
+  if (engine == nullptr) return 0;
+  switch (code) {
+    case DICCMN_GET_ACTIVE_DIC:
+      if (r != nullptr) r->dwParam = g_active;
+      return 1;
+    case DICCMN_SET_ACTIVE_DIC:
+      if (r != nullptr) {
+        r->dwOldParam = g_active;
+        g_active = r->dwParam;
+      }
+      return 1;
+    case DICCMN_ACTIVATE_DEFAULT_DIC:
+      g_active = 0;
+      return 1;
+    default:
+      return 1;
+  }
+}
 
 FAKE_EXPORT int QBDE_CallDicAnl(void* engine, DWORD code, tagANLPAC* r) {
   Engine* e = static_cast<Engine*>(engine);
@@ -142,6 +163,16 @@ FAKE_EXPORT int QBDE_CallDicAnl(void* engine, DWORD code, tagANLPAC* r) {
                      Same(static_cast<const WCHAR*>(r->pData2), g_cancel[1])
                  ? 1
                  : 0;
+    case DICANL_GET_HYOKI_REP_DATA:
+      // A null buffer asks for the size.
+      if (g_rep == nullptr) return 0;
+      if (r->pData1 == nullptr) {
+        r->dwParam = g_repLen;
+        return 1;
+      }
+      if (r->dwParam < g_repLen) return 0;
+      std::memcpy(r->pData1, g_rep, g_repLen);
+      return 1;
     default:
       if (get != nullptr) get->nResult = DICGET_NONE;
       return 1;
@@ -149,6 +180,11 @@ FAKE_EXPORT int QBDE_CallDicAnl(void* engine, DWORD code, tagANLPAC* r) {
 }
 
 FAKE_EXPORT void FakeCat_Set(const FakeCatWord* words, int count) {
+  if (words == nullptr) {
+    g_rep = nullptr;
+    g_repLen = 0;
+    g_active = 0;
+  }
   g_words = words;
   g_count = count;
   g_requests = 0;
@@ -160,3 +196,11 @@ FAKE_EXPORT void FakeCat_Cancel(const WCHAR* first, const WCHAR* second) {
 }
 
 FAKE_EXPORT int FakeCat_Requests() { return g_requests; }
+
+FAKE_EXPORT void FakeCat_RepData(const BYTE* block, DWORD size) {
+  g_rep = block;
+  g_repLen = size;
+}
+
+FAKE_EXPORT DWORD FakeCat_Active() { return g_active; }
+FAKE_EXPORT void FakeCat_SetActive(DWORD set) { g_active = set; }

@@ -40,5 +40,10 @@ typedef void (*FakeCatSetFn)(const FakeCatWord* words, int count);
 // A pair of notations the user cancelled (null, null: none).
 typedef void (*FakeCatCancelFn)(const WCHAR* first, const WCHAR* second);
 typedef int (*FakeCatRequestsFn)();
+// The replacement-rule block the engine serves (null: none; size 0: an
+// empty one); the active dictionary set, read and written.
+typedef void (*FakeCatRepDataFn)(const BYTE* block, DWORD size);
+typedef DWORD (*FakeCatActiveFn)();
+typedef void (*FakeCatSetActiveFn)(DWORD set);
 
 #endif  // QUIB_TESTS_MODULES_FAKE_CAT_ENGINE_H
