@@ -68,6 +68,7 @@ struct TablePlan {
   size_t summaries = 0;
   DWORD contentBytes = 0;
   DWORD keyNodes = 0;  // nodes of one trie over every key
+  const std::vector<uint8_t>* ruleBlock = nullptr;
 };
 
 bool PlanTables(const DicModel& model, TablePlan* plan, std::string* error) {
@@ -154,6 +155,16 @@ bool ReserveTables(CDicFile& file, const TablePlan& plan, std::string* error) {
     return false;
   }
 
+  // The rule block takes the place of the two-sound table, which moves
+  // behind it with every area after it.
+  const DWORD rules = plan.ruleBlock != nullptr ? static_cast<DWORD>(plan.ruleBlock->size()) : 0;
+  const DWORD rulesAt = header.GetTableOffset(DICTBL_NION);
+  if (rules != 0) {
+    const DWORD room = (rules + kDicTableGrowStep - 1) / kDicTableGrowStep * kDicTableGrowStep;
+    header.SetTableEntry(DICTBL_HYOKI_REP, rulesAt, rules);
+    for (int n : {DICTBL_NION, DICTBL_HINOR, DICTBL_BLOCK_INFO, DICTBL_BLOCK_AREA})
+      header.SetTableEntry(n, header.GetTableOffset(n) + room, header.GetTableSize(n));
+  }
   DWORD rows = static_cast<DWORD>(plan.summaries) * header.GetFixedWord(DICHDR_HINOR_WIDTH);
   DWORD indexBytes = IndexEntries(plan) * kBlockInfoEntrySize;
   while (header.CheckTopBlockMove(plan.nionBytes, DICTBL_NION)) {
@@ -182,6 +193,18 @@ bool ReserveTables(CDicFile& file, const TablePlan& plan, std::string* error) {
       !header.WriteAll(file, kDicHeaderOffset, kDicHeaderSize)) {
     *error = EngineError("cannot lay the new dictionary's tables out");
     return false;
+  }
+  if (rules != 0) {
+    // Stored as the engine stores its tables: rotated, turned back when
+    // the block is served.
+    // The rest of its area is cleared like the other areas.
+    std::vector<BYTE> stored(plan.ruleBlock->begin(), plan.ruleBlock->end());
+    CDicFile::MemoryLeft(stored.data(), rules);
+    stored.resize(header.GetTableOffset(DICTBL_NION) - rulesAt, 0);
+    if (!file.Seek(rulesAt) || !file.Write(stored.data(), static_cast<DWORD>(stored.size()))) {
+      *error = EngineError("cannot write the replacement rules");
+      return false;
+    }
   }
   return true;
 }
@@ -447,6 +470,7 @@ bool WriteSystemDic(const DicModel& model, const WriterOptions& options, NSIO_MN
   }
   TablePlan plan;
   if (!PlanTables(model, &plan, error)) return false;
+  plan.ruleBlock = &options.ruleBlock;
 
   std::string temporary = options.path + ".part";
   std::error_code ignored;

@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/nsio.h"
 #include "tools/mkdic/dic_model.h"
@@ -42,6 +43,9 @@ struct WriterOptions {
   std::string title;  // the title field (at most 64 bytes of ASCII)
   std::u16string copyright;  // at most 64 units
   std::u16string guidance;   // at most 256 units
+  // The replacement-rule block (tools/mkcontext), stored as table 8; empty:
+  // none.
+  std::vector<uint8_t> ruleBlock;
 };
 
 // What the writer made.

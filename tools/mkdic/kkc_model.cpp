@@ -9,6 +9,9 @@
 
 #include <marisa.h>
 
+#include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/utf8.h"
+
 namespace mkdic {
 namespace {
 
@@ -174,6 +177,79 @@ bool ReadKkcParticleTriples(const std::string& dir, const std::vector<std::strin
     sink(triple);
   }
   return true;
+}
+
+bool KkcBigramModel::Load(const std::string& dir, std::string* error) {
+  const std::string indexPath = dir + "/data.1gram.index";
+  const std::string uniPath = dir + "/data.1gram";
+  const std::string biPath = dir + "/data.2gram";
+  marisa::Trie trie;
+  if (!LoadTrie(indexPath, &trie, error) || !ReadFile(uniPath, &uni_, error) ||
+      !ReadFile(biPath, &bi_, error)) {
+    return false;
+  }
+  if (uni_.size() % kUnigramRecordBytes != 0 || uni_.size() / kUnigramRecordBytes < trie.num_keys()) {
+    *error = uniPath + ": " + std::to_string(uni_.size()) + " bytes do not hold the " +
+             std::to_string(trie.num_keys()) + " units of " + indexPath;
+    return false;
+  }
+  if (bi_.size() % kBigramRecordBytes != 0) {
+    *error = biPath + ": " + std::to_string(bi_.size()) + " bytes are no whole records";
+    return false;
+  }
+  marisa::Agent agent;
+  agent.set_query("");
+  std::string reading, notation;
+  while (trie.predictive_search(agent)) {
+    const std::string key(agent.key().ptr(), agent.key().length());
+    const uint32_t id = static_cast<uint32_t>(agent.key().id());
+    byKey_[key] = id;
+    if (!SplitKkcKey(key, &reading, &notation)) continue;
+    const std::string code = ReadingCodeOf(reading);
+    if (!code.empty()) byCode_.emplace(code + '\t' + notation, id);
+  }
+  return true;
+}
+
+int64_t KkcBigramModel::UnitOfKey(const std::string& key) const {
+  auto it = byKey_.find(key);
+  return it == byKey_.end() ? -1 : static_cast<int64_t>(it->second);
+}
+
+int64_t KkcBigramModel::Unit(const std::string& readingCode, const std::u16string& notation) const {
+  auto it = byCode_.find(readingCode + '\t' + Utf16ToUtf8(notation));
+  return it == byCode_.end() ? -1 : static_cast<int64_t>(it->second);
+}
+
+double KkcBigramModel::Bigram(int64_t previous, int64_t unit, bool* seen) const {
+  if (seen != nullptr) *seen = false;
+  const size_t units = uni_.size() / kUnigramRecordBytes;
+  if (previous < 0 || unit < 0 || static_cast<size_t>(previous) >= units ||
+      static_cast<size_t>(unit) >= units)
+    return -99;
+  // The records are sorted by their first 8 bytes (the unit, then the one
+  // before it, little-endian) compared as bytes.
+  unsigned char want[8];
+  for (int i = 0; i < 4; ++i) {
+    want[i] = static_cast<unsigned char>(unit >> (8 * i));
+    want[4 + i] = static_cast<unsigned char>(previous >> (8 * i));
+  }
+  size_t lo = 0, hi = bi_.size() / kBigramRecordBytes;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    const int c = std::memcmp(&bi_[mid * kBigramRecordBytes], want, 8);
+    if (c == 0) {
+      if (seen != nullptr) *seen = true;
+      return KkcLog10Prob(U16(&bi_[mid * kBigramRecordBytes + 8]));
+    }
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return KkcLog10Prob(U16(&uni_[previous * kUnigramRecordBytes + 2])) +
+         KkcLog10Prob(U16(&uni_[unit * kUnigramRecordBytes]));
 }
 
 }  // namespace mkdic

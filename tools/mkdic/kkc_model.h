@@ -22,9 +22,11 @@
 #ifndef QUIB_TOOLS_MKDIC_KKC_MODEL_H
 #define QUIB_TOOLS_MKDIC_KKC_MODEL_H
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace mkdic {
@@ -66,6 +68,25 @@ using KkcTripleSink = std::function<void(const KkcTriple&)>;
 // ends the read with a message naming it.
 bool ReadKkcParticleTriples(const std::string& dir, const std::vector<std::string>& particles,
                             double minLift, const KkcTripleSink& sink, std::string* error);
+
+ // The model's units with their unigram and bigram probabilities, for
+// asking how likely a word is after another.
+class KkcBigramModel {
+ public:
+  bool Load(const std::string& dir, std::string* error);
+  // The unit of a key "reading/notation" (hiragana), or of a reading code
+  // and a notation; -1 when the model has none.
+  int64_t UnitOfKey(const std::string& key) const;
+  int64_t Unit(const std::string& readingCode, const std::u16string& notation) const;
+  // log10 P(unit | previous): the pair's own probability when the model
+  // has the pair (seen), else backed off to the unit's unigram.
+  double Bigram(int64_t previous, int64_t unit, bool* seen) const;
+
+ private:
+  std::vector<unsigned char> uni_, bi_;
+  std::unordered_map<std::string, uint32_t> byKey_;   // "reading/notation"
+  std::unordered_map<std::string, uint32_t> byCode_;  // code \t notation
+};
 
 // Splits a key "reading/notation" at its first '/'; false for a key that
 // has none or an empty side.

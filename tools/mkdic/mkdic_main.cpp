@@ -16,15 +16,19 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "host/quibhost.h"
 #include "tools/jumandic/juman_dic.h"
+#include "tools/mkcontext/context_rules.h"
 #include "tools/mkdic/charset.h"
 #include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/dump.h"
 #include "tools/mkdic/front_end.h"
+#include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/skk_homophones.h"
 #include "tools/mkdic/small_dic.h"
+#include "tools/mkdic/text_file.h"
 
 extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
 
@@ -71,7 +75,8 @@ static_assert(Units(kMain.guidance) <= 256 && Units(kNames.guidance) <= 256 &&
 // inside the configured folders: the host's configuration names the
 // target's folder as both of them.
 bool WriteDictionary(const mkdic::DicModel& model, const std::string& path,
-                     const HeaderTexts& texts, mkdic::WriterStats* stats, std::string* error) {
+                     const HeaderTexts& texts, mkdic::WriterStats* stats, std::string* error,
+                     const std::vector<uint8_t>& ruleBlock = {}) {
   std::error_code failed;
   std::filesystem::path target = std::filesystem::absolute(path, failed);
   std::filesystem::path folder =
@@ -91,6 +96,7 @@ bool WriteDictionary(const mkdic::DicModel& model, const std::string& path,
   }
   options.copyright = texts.copyright;
   options.guidance = texts.guidance;
+  options.ruleBlock = ruleBlock;
   bool ok = mkdic::WriteSystemDic(model, options, host.FileManager(), stats, error);
   MV_SetCommonFuncTable(nullptr);
   return ok;
@@ -105,6 +111,7 @@ void Usage() {
                "             [--weights MODEL,CORPUS] [--name-min-usage P] [--small [LIST]]\n"
                "             [--dump FILE]\n"
                "             [--out FILE] [--names FILE] [--places FILE] [--quiet]\n"
+               "             [--rules FILE | --no-rules] [--rules-out FILE]\n"
                "  --ipadic DIR   the mecab-ipadic sources (default %s)\n"
                "  --map FILE     the mapping table (default %s)\n"
                "  --kkc DIR      libkkc-data's language model (default %s)\n"
@@ -133,7 +140,15 @@ void Usage() {
                "  --out FILE     write the main system dictionary file\n"
                "  --names FILE   write the person-name dictionary file\n"
                "  --places FILE  write the address dictionary file\n"
-               "  --quiet        no report\n",
+               "  --quiet        no report\n"
+               "  --rules FILE   the replacement rules from a text file (the small\n"
+               "                 dictionary's default: tools/data/small_dic_rules.tsv);\n"
+               "                 else they are generated from the model\n"
+               "  --rules-out FILE  the rules as text\n"
+               "  --no-rules     no replacement rules\n"
+               "  --rule-margin M, --rule-floor F  the generator's log10 margin over the\n"
+               "                 first word after a particle, and the least log10\n"
+               "                 probability of the word after it (defaults 1.0, -3.5)\n",
                mkdic::kDefaultIpadicDir, MKDIC_DEFAULT_MAP, MKDIC_DEFAULT_KKC_MODEL,
                MKDIC_DEFAULT_CORPUS_WORDS, MKDIC_DEFAULT_CORPUS_COMPOUNDS, MKDIC_DEFAULT_CORPUS_PAIRS,
                jumandic::kDefaultJumanDir, MKDIC_DEFAULT_CANNA_DUMPS, mkdic::kDefaultSkkJisyo,
@@ -192,6 +207,11 @@ int main(int argc, char** argv) {
   bool noCorpus = false;
   bool lexiconOnly = false;
   bool noPairs = false;
+  // The replacement rules: generated from the language model, or read
+  // from a file (the small dictionary's own), or none.
+  std::string rulesPath, rulesOut;
+  bool noRules = false;
+  mkcontext::RuleOptions ruleOptions;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc && argv[i + 1][0] != '-';
@@ -245,6 +265,16 @@ int main(int argc, char** argv) {
       smallList = hasValue ? argv[++i] : MKDIC_DEFAULT_SMALL_LIST;
     } else if (arg == "--quiet") {
       quiet = true;
+    } else if (arg == "--rules" && hasValue) {
+      rulesPath = argv[++i];
+    } else if (arg == "--rules-out" && hasValue) {
+      rulesOut = argv[++i];
+    } else if (arg == "--no-rules") {
+      noRules = true;
+    } else if (arg == "--rule-margin" && i + 1 < argc) {
+      ruleOptions.margin = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--rule-floor" && i + 1 < argc) {
+      ruleOptions.floor = std::strtod(argv[++i], nullptr);
     } else {
       Usage();
       return 2;
@@ -291,12 +321,45 @@ int main(int argc, char** argv) {
     }
     model = mkdic::SelectSmallDic(model, readings, mkdic::SmallDicRule());
   }
+  std::vector<mkcontext::Rule> rules;
+  mkcontext::RuleReport ruleReport;
+  if (small && rulesPath.empty()) rulesPath = MKDIC_DEFAULT_SMALL_RULES;
+  if (noRules) {
+    // none
+  } else if (!rulesPath.empty()) {
+    std::string text;
+    if (!mkdic::ReadFile(rulesPath, &text, &error) ||
+        !mkcontext::ParseRuleText(text, &rules, &error)) {
+      std::fprintf(stderr, "mkdic: %s: %s\n", rulesPath.c_str(), error.c_str());
+      return 1;
+    }
+    ruleReport.rules = rules.size();
+  } else if (!options.kkcModelDir.empty()) {
+    mkdic::KkcBigramModel kkc;
+    if (!kkc.Load(options.kkcModelDir, &error)) {
+      std::fprintf(stderr, "mkdic: %s\n", error.c_str());
+      return 1;
+    }
+    rules = mkcontext::GenerateRules(model, kkc, ruleOptions, &ruleReport);
+  }
+  if (!rulesOut.empty()) {
+    std::FILE* out = std::fopen(rulesOut.c_str(), "w");
+    const std::string text = mkcontext::FormatRuleText(rules);
+    if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
+        std::fclose(out) != 0) {
+      std::fprintf(stderr, "mkdic: cannot write %s\n", rulesOut.c_str());
+      return 1;
+    }
+  }
+  const std::vector<uint8_t> ruleBlock =
+      rules.empty() ? std::vector<uint8_t>() : mkcontext::WriteRuleBlock(rules);
   if (!dumpPath.empty() && !mkdic::WriteDump(model, dumpPath, &error)) {
     std::fprintf(stderr, "mkdic: %s\n", error.c_str());
     return 1;
   }
   mkdic::WriterStats written, namesWritten, placesWritten;
-  if ((!outPath.empty() && !WriteDictionary(model, outPath, mainTexts, &written, &error)) ||
+  if ((!outPath.empty() &&
+       !WriteDictionary(model, outPath, mainTexts, &written, &error, ruleBlock)) ||
       (!namesPath.empty() &&
        !WriteDictionary(built.names, namesPath, kNames, &namesWritten, &error)) ||
       (!placesPath.empty() &&
@@ -311,6 +374,10 @@ int main(int argc, char** argv) {
     std::printf("homophone groups\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9zu\n",
                 "readings grouped", groups.readings, "words in a group", groups.words,
                 "words with usage examples", groups.examples);
+    std::printf("replacement rules\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9.2f\n  %-40s %9.2f\n",
+                "readings with homophones looked at", ruleReport.readings, "rules",
+                ruleReport.rules, "margin (log10)", ruleOptions.margin, "floor (log10)",
+                ruleOptions.floor);
     if (small) {
       std::printf("small dictionary\n  %-40s %9zu\n  %-40s %9zu\n", "words", model.WordCount(),
                   "records (readings)", model.records.size());

@@ -1,0 +1,175 @@
+// The replacement rules: their text form, the block mkdic stores, the
+// dictionary's table 8 that holds it, and the generator over a small
+// language model.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dic/dic_file.h"
+#include "dic/dic_header.h"
+#include "support/host_fixture.h"
+#include "support/test_files.h"
+#include "tools/kkc_model_files.h"
+#include "tools/mkcontext/context_rules.h"
+#include "tools/mkdic/dic_model.h"
+#include "tools/mkdic/dic_writer.h"
+#include "tools/mkdic/kkc_model.h"
+#include "tools/mkdic/reading_code.h"
+
+namespace mkcontext {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string Code(const char* kana) { return mkdic::ReadingCodeOf(kana); }
+
+uint32_t U32(const Bytes& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+TEST(ContextRules, TheTextForm) {
+  std::vector<Rule> rules;
+  std::string error;
+  ASSERT_TRUE(ParseRuleText("# a comment\nｶﾞｯｺｳ\t学校\t1\texact\tspecial:1:10\n"
+                            "かんすう\t関数\t1\tprefix\tends:の\n",
+                            &rules, &error))
+      << error;
+  ASSERT_EQ(2u, rules.size());
+  EXPECT_EQ(Code("がっこう"), rules[0].reading);
+  EXPECT_EQ(RuleCondition::kSpecial, rules[0].condition.kind);
+  EXPECT_EQ(10, rules[0].condition.item);
+  EXPECT_TRUE(rules[1].prefix);
+  EXPECT_EQ(Code("の"), rules[1].condition.reading);
+  std::vector<Rule> again;
+  ASSERT_TRUE(ParseRuleText(FormatRuleText(rules), &again, &error)) << error;
+  EXPECT_EQ(2u, again.size());
+  EXPECT_EQ(rules[1].notation, again[1].notation);
+  for (const char* bad : {"ｶﾞｯｺｳ\t学校\t1\texact", "学校\t学校\t1\texact\tends:の",
+                          "ｶﾞｯｺｳ\t学校\t71\texact\tends:の", "ｶﾞｯｺｳ\t学校\t1\tsome\tends:の",
+                          "ｶﾞｯｺｳ\t学校\t1\texact\tspecial:9:1", "ｶﾞｯｺｳ\t\t1\texact\tends:の"}) {
+    std::vector<Rule> none;
+    EXPECT_FALSE(ParseRuleText(bad, &none, &error)) << bad;
+    EXPECT_NE(std::string::npos, error.find("line 1")) << error;
+  }
+}
+
+TEST(ContextRules, TheBlockSortsItsRulesByReading) {
+  std::vector<Rule> rules;
+  std::string error;
+  ASSERT_TRUE(ParseRuleText("ｶﾝｽｳ\t関数\t1\tprefix\tends:の\nｶﾞｯｺｳ\t学校\t1\texact\tspecial:1:10\n",
+                            &rules, &error));
+  const Bytes b = WriteRuleBlock(rules);
+  // Header, offset table with all five blocks.
+  EXPECT_EQ(8u, U32(b, 0));
+  EXPECT_EQ(29u, U32(b, 8));
+  EXPECT_EQ(0x1F, b[16]);
+  const uint32_t premises = U32(b, 17);
+  EXPECT_EQ(37u, premises);
+  EXPECT_EQ(2u, U32(b, premises + 4));
+  // ｶﾝｽｳ (B6 DD ...) sorts before ｶﾞｯｺｳ (B6 DE ...): its premise is first.
+  const Bytes first = {0x09, 0x1F, 1, 2, 3, 4, 0xB6, 0xDD, 0xBD, 0xB3};
+  EXPECT_EQ(first, Bytes(b.begin() + premises + 8, b.begin() + premises + 8 + first.size()));
+  // The last block, the rules: rule i names premise, substitute and set i.
+  const uint32_t manage = U32(b, 33);
+  EXPECT_EQ(2u, U32(b, manage + 4));
+  const size_t rule1 = manage + 8 + 19;
+  EXPECT_EQ(0x12, b[rule1]);
+  EXPECT_EQ(1u, U32(b, rule1 + 6));
+  EXPECT_EQ(1u, U32(b, rule1 + 10));
+  EXPECT_EQ(0x1000u, U32(b, rule1 + 2) & 0x7000) << "kind 1";
+  EXPECT_EQ(manage + 4 + U32(b, manage), b.size()) << "the last block ends the bytes";
+}
+
+TEST(ContextRules, TheDictionaryKeepsTheBlockAsTable8) {
+  quibtest::DicFolders dic;
+  mkdic::DicModel model;
+  model.records.push_back({Code("がっこう"), {}});
+  mkdic::DicWord w;
+  w.notation = u"学校";
+  w.pos.code = 1;
+  w.pos.hasConnection = true;
+  w.pos.connection = 0x20;
+  model.records[0].words.push_back(w);
+  std::vector<Rule> rules;
+  for (int i = 0; i < 40; ++i) {
+    Rule r;
+    r.reading = std::string(1, static_cast<char>(0xB1 + i)) + Code("がっこう");
+    r.notation = u"学校";
+    r.condition.reading = Code("の");
+    rules.push_back(r);
+  }
+  mkdic::WriterOptions options;
+  options.path = dic.System("rules.dic");
+  options.title = "test";
+  options.ruleBlock = WriteRuleBlock(rules);
+  ASSERT_GT(options.ruleBlock.size(), 1024u) << "the block needs more than one step of room";
+  mkdic::WriterStats stats;
+  std::string error;
+  ASSERT_TRUE(mkdic::WriteSystemDic(model, options, dic.mng(), &stats, &error)) << error;
+  CDicFile file(dic.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, file.SetFileName(reinterpret_cast<const BYTE*>(options.path.c_str())));
+  ASSERT_EQ(1, file.SetOpenMode(DIC_ACCESS_READ));
+  ASSERT_EQ(1, file.DicOpen(0));
+  DWORD size = 0;
+  ASSERT_EQ(1, file.GetHyokiRepData(nullptr, size));
+  ASSERT_EQ(options.ruleBlock.size(), size);
+  Bytes back(size);
+  ASSERT_EQ(1, file.GetHyokiRepData(back.data(), size));
+  EXPECT_EQ(options.ruleBlock, back);
+  int found = 0;
+  ASSERT_EQ(1, file.GetCont(reinterpret_cast<const BYTE*>(Code("がっこう").c_str()), found, 1));
+  EXPECT_EQ(1, found) << "the words behind the block are there";
+}
+
+TEST(ContextRules, TheGeneratorFollowsTheModelAfterAParticle) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(dir.path(), {"がっこう/学校", "がっこう/学行", "の/の", "を/を",
+                                            "かく/書く"});
+  files.Unigram("の/の", -1.5, 0);
+  files.Unigram("を/を", -1.5, 0);
+  files.Unigram("がっこう/学校", -3.0, 0);
+  files.Unigram("がっこう/学行", -5.0, 0);
+  files.Bigram("の/の", "がっこう/学行", -2.0);  // 1.0 over 学校's backed-off -3.0
+  files.Bigram("を/を", "がっこう/学行", -2.8);  // 0.2 over it
+  files.Write();
+  mkdic::KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+
+  mkdic::DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・カ行イ音便"};
+  mkdic::DicWord school, other;
+  school.notation = u"学校";
+  school.sources = {0};
+  other.notation = u"学行";
+  other.sources = {0};
+  model.records.push_back({Code("がっこう"), {school, other}});
+  RuleOptions options;
+  RuleReport report;
+  std::vector<Rule> rules = GenerateRules(model, kkc, options, &report);
+  ASSERT_EQ(1u, rules.size());
+  EXPECT_EQ(u"学行", rules[0].notation);
+  EXPECT_EQ(Code("の"), rules[0].condition.reading);
+  EXPECT_EQ(1, rules[0].pos);
+  EXPECT_TRUE(rules[0].prefix) << "no longer reading begins with がっこう";
+  EXPECT_NEAR(1.0, rules[0].margin, 0.01);
+  model.records.push_back({Code("がっこうし"), {school}});
+  rules = GenerateRules(model, kkc, options, &report);
+  ASSERT_EQ(1u, rules.size());
+  EXPECT_FALSE(rules[0].prefix) << "がっこうし begins with it";
+  model.records.pop_back();
+  EXPECT_EQ(1u, report.readings);
+  options.margin = 1.5;
+  EXPECT_TRUE(GenerateRules(model, kkc, options, &report).empty());
+  options.margin = 0.1;
+  EXPECT_EQ(2u, GenerateRules(model, kkc, options, &report).size());
+  options.floor = -2.5;
+  EXPECT_EQ(1u, GenerateRules(model, kkc, options, &report).size()) << "を's pair is too rare";
+  // A verb's reading gets none.
+  model.records[0].words[0].sources = {1};
+  EXPECT_TRUE(GenerateRules(model, kkc, RuleOptions(), &report).empty());
+}
+
+}  // namespace
+}  // namespace mkcontext

@@ -1,0 +1,249 @@
+#include "tools/mkcontext/context_rules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string_view>
+
+#include "tools/mkdic/dic_model.h"
+#include "tools/mkdic/kkc_model.h"
+#include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/text_file.h"
+#include "tools/mkdic/utf8.h"
+
+namespace mkcontext {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put32(Bytes& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// One block: its length, its record count and the records, each behind its
+// length byte.
+void PutBlock(Bytes& out, const std::vector<Bytes>& records) {
+  size_t bytes = 4;
+  for (const Bytes& r : records) bytes += 1 + r.size();
+  Put32(out, static_cast<uint32_t>(bytes));
+  Put32(out, static_cast<uint32_t>(records.size()));
+  for (const Bytes& r : records) {
+    out.push_back(static_cast<uint8_t>(r.size()));
+    out.insert(out.end(), r.begin(), r.end());
+  }
+}
+
+constexpr uint8_t kPermitBoth = 3;  // a full stop or a comma may follow
+
+// Rule ids carry kind 1 in bits 12 to 14; the rule's number fills the
+// other bits.
+uint32_t RuleId(size_t i) {
+  return 0x1000u | static_cast<uint32_t>(i & 0xFFF) | static_cast<uint32_t>((i >> 12) << 16);
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    out.push_back(line.substr(start, tab == std::string_view::npos ? line.npos : tab - start));
+    if (tab == std::string_view::npos) return out;
+    start = tab + 1;
+  }
+}
+
+// Reading code from kana: hiragana or katakana, or half-width katakana as
+// the code writes it.
+std::string CodeOf(std::string_view kana) {
+  std::string code = mkdic::ReadingCodeOf(std::string(kana));
+  if (!code.empty()) return code;
+  std::u16string units;
+  if (!mkdic::Utf8ToUtf16(kana, &units)) return "";
+  for (char16_t u : units) {
+    if (u < 0xFF61 || u > 0xFF9F) return "";
+    code += static_cast<char>(u - 0xFF61 + 0xA1);
+  }
+  return code;
+}
+
+// The user part-of-speech number of a word of this mapping row, for the
+// classes the rules change: common nouns and nouns that take する.
+int NounNumber(const std::string& tag) {
+  if (tag.rfind("名詞,一般,", 0) == 0) return 1;
+  if (tag.rfind("名詞,サ変接続,", 0) == 0) return 9;
+  return 0;
+}
+
+}  // namespace
+
+std::vector<uint8_t> WriteRuleBlock(std::vector<Rule> rules) {
+  std::stable_sort(rules.begin(), rules.end(),
+                   [](const Rule& a, const Rule& b) { return a.reading < b.reading; });
+  std::vector<Bytes> blocks[5];
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const Rule& r = rules[i];
+    Bytes premise = {0x1F, 1, static_cast<uint8_t>(r.prefix ? 2 : 1), kPermitBoth,
+                     static_cast<uint8_t>(r.reading.size())};
+    premise.insert(premise.end(), r.reading.begin(), r.reading.end());
+    blocks[0].push_back(premise);
+    Bytes sub = {0x1F, static_cast<uint8_t>(r.reading.size())};
+    sub.insert(sub.end(), r.reading.begin(), r.reading.end());
+    sub.push_back(static_cast<uint8_t>(2 * r.notation.size()));
+    for (char16_t u : r.notation) {
+      sub.push_back(static_cast<uint8_t>(u & 0xFF));
+      sub.push_back(static_cast<uint8_t>(u >> 8));
+    }
+    sub.push_back(r.pos);
+    blocks[1].push_back(sub);
+    // On the clause before (target 2), which must hold (mode 1).
+    if (r.condition.kind == RuleCondition::kAncillaryEnds) {
+      const std::string& y = r.condition.reading;
+      Bytes c = {0x07, 1, 2, 2, 0x1F, 3, 3, kPermitBoth, static_cast<uint8_t>(y.size())};
+      c.insert(c.end(), y.begin(), y.end());
+      blocks[2].push_back(c);
+    } else {
+      blocks[2].push_back({0x07, 1, 2, 4, 0x03, r.condition.group, r.condition.item});
+    }
+    Bytes set = {0x07, 1, 1};
+    Put32(set, static_cast<uint32_t>(i));
+    blocks[3].push_back(set);
+    Bytes rule = {0x1F};
+    Put32(rule, RuleId(i));
+    Put32(rule, static_cast<uint32_t>(i));
+    Put32(rule, static_cast<uint32_t>(i));
+    rule.push_back(1);
+    Put32(rule, static_cast<uint32_t>(i));
+    blocks[4].push_back(rule);
+  }
+  Bytes body;
+  uint32_t offsets[5];
+  const uint32_t start = 8 + 9 + 4 * 5;
+  for (int b = 0; b < 5; ++b) {
+    offsets[b] = start + static_cast<uint32_t>(body.size());
+    PutBlock(body, blocks[b]);
+  }
+  Bytes out = {8, 0, 0, 0, 1, 0, 0, 0};
+  Put32(out, 9 + 4 * 5);
+  Put32(out, 1);
+  out.push_back(0x1F);
+  for (uint32_t o : offsets) Put32(out, o);
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+bool ParseRuleText(const std::string& text, std::vector<Rule>* rules, std::string* error) {
+  return mkdic::ForEachTextLine(text, [&](std::string_view line, int number) {
+    if (line[0] == '#') return true;
+    const auto f = Fields(line);
+    auto fail = [&](const std::string& why) {
+      *error = "rule line " + std::to_string(number) + ": " + why;
+      return false;
+    };
+    // A sixth field may say why the rule was made.
+    if (f.size() != 5 && !(f.size() == 6 && !f[5].empty() && f[5][0] == '#'))
+      return fail("five tab-separated fields expected");
+    Rule r;
+    r.reading = CodeOf(f[0]);
+    if (r.reading.empty() || r.reading.size() > 255) return fail("the reading is no kana");
+    if (!mkdic::Utf8ToUtf16(f[1], &r.notation) || r.notation.empty() || r.notation.size() > 100)
+      return fail("the notation is not 1 to 100 units of UTF-8");
+    const int pos = std::atoi(std::string(f[2]).c_str());
+    if (pos < 1 || pos > 70) return fail("the part of speech is not 1 to 70");
+    r.pos = static_cast<uint8_t>(pos);
+    if (f[3] != "exact" && f[3] != "prefix") return fail("the match is exact or prefix");
+    r.prefix = f[3] == "prefix";
+    const std::string cond(f[4]);
+    unsigned group = 0, item = 0;
+    if (cond.rfind("ends:", 0) == 0) {
+      r.condition.reading = CodeOf(cond.substr(5));
+      if (r.condition.reading.empty()) return fail("the ancillary reading is no kana");
+    } else if (std::sscanf(cond.c_str(), "special:%u:%u", &group, &item) == 2 && group >= 1 &&
+               group <= 8 && item <= 255) {
+      r.condition.kind = RuleCondition::kSpecial;
+      r.condition.group = static_cast<uint8_t>(group);
+      r.condition.item = static_cast<uint8_t>(item);
+    } else {
+      return fail("the condition is ends:<kana> or special:<group>:<item>");
+    }
+    rules->push_back(r);
+    return true;
+  });
+}
+
+std::string FormatRuleText(const std::vector<Rule>& rules) {
+  std::string out;
+  for (const Rule& r : rules) {
+    out += mkdic::ReadingCodeToDisplay(r.reading) + '\t' + mkdic::Utf16ToUtf8(r.notation) + '\t' +
+           std::to_string(r.pos) + '\t' + (r.prefix ? "prefix" : "exact") + '\t';
+    if (r.condition.kind == RuleCondition::kAncillaryEnds) {
+      out += "ends:" + mkdic::ReadingCodeToDisplay(r.condition.reading);
+    } else {
+      out += "special:" + std::to_string(r.condition.group) + ":" +
+             std::to_string(r.condition.item);
+    }
+    char figures[64];
+    std::snprintf(figures, sizeof figures, "\t# %.2f %.2f", r.log10Prob, r.margin);
+    out += figures;
+    out += '\n';
+  }
+  return out;
+}
+
+std::vector<Rule> GenerateRules(const mkdic::DicModel& model, const mkdic::KkcBigramModel& kkc,
+                                const RuleOptions& options, RuleReport* report) {
+  *report = RuleReport();
+  std::vector<Rule> rules;
+  std::vector<std::pair<std::string, int64_t>> particles;
+  for (const std::string& p : options.particles) {
+    const int64_t unit = kkc.UnitOfKey(p + "/" + p);
+    const std::string code = mkdic::ReadingCodeOf(p);
+    if (unit >= 0 && !code.empty()) particles.push_back({code, unit});
+  }
+  for (size_t at = 0; at < model.records.size(); ++at) {
+    const mkdic::DicRecord& record = model.records[at];
+    if (record.words.size() < 2) continue;
+    // The rule may take a clause whose reading goes on after the word (its
+    // particles) only where no longer reading of the dictionary begins
+    // with the word's: there the clause could hold a longer word, which
+    // the rule would cut. The records are sorted, so such a reading comes
+    // next.
+    const bool longer = at + 1 < model.records.size() &&
+                        model.records[at + 1].reading.compare(0, record.reading.size(),
+                                                              record.reading) == 0;
+    const mkdic::DicWord& first = record.words[0];
+    auto number = [&](const mkdic::DicWord& w) {
+      return w.sources.empty() || w.sources[0] >= model.tags.size()
+                 ? 0
+                 : NounNumber(model.tags[w.sources[0]]);
+    };
+    if (number(first) == 0) continue;
+    const int64_t firstUnit = kkc.Unit(record.reading, first.notation);
+    if (firstUnit < 0) continue;
+    ++report->readings;
+    for (const auto& [code, particle] : particles) {
+      const Rule* best = nullptr;
+      Rule candidate;
+      for (size_t k = 1; k < record.words.size(); ++k) {
+        const mkdic::DicWord& w = record.words[k];
+        const int pos = number(w);
+        if (pos == 0 || w.notation == first.notation) continue;
+        const int64_t unit = kkc.Unit(record.reading, w.notation);
+        bool seen = false;
+        if (unit < 0) continue;
+        const double p = kkc.Bigram(particle, unit, &seen);
+        const double margin = p - kkc.Bigram(particle, firstUnit, nullptr);
+        // Only a pair the model saw speaks for the word.
+        if (!seen || p < options.floor || margin < options.margin) continue;
+        if (best != nullptr && margin <= best->margin) continue;
+        candidate = Rule{record.reading, w.notation, static_cast<uint8_t>(pos), !longer,
+                         RuleCondition{RuleCondition::kAncillaryEnds, code, 0, 0}, p, margin};
+        best = &candidate;
+      }
+      if (best != nullptr) rules.push_back(*best);
+    }
+  }
+  report->rules = rules.size();
+  return rules;
+}
+
+}  // namespace mkcontext
