@@ -149,6 +149,19 @@ int generateEngKeyword(const WCHAR* half, const WCHAR* full, WCHAR* out, int* st
 
 namespace {
 
+// Counting the entries that hold the keyword asks every engine the same
+// way whether its search found the keyword itself: an English list answers
+// a word it lacks with its nearest entry, and a record/index dictionary
+// counts only what a stored condition matches. The entry found stays
+// current.
+template <typename Engine>
+int HoldsKeywordIn(Engine* engine, const WCHAR* keyword, int found) {
+  engine->Dic_SearchConditionW(keyword);
+  const int held = engine->Dic_SearchCount() != 0;
+  engine->Dic_SetCurrentIndex(found);
+  return held;
+}
+
 template <typename Engine>
 int SearchOriginalFormIn(Engine* engine, const WCHAR* word, int fullWidth) {
   enum { kWorkSize = 260, kWordMax = 255 };
@@ -175,7 +188,7 @@ int SearchOriginalFormIn(Engine* engine, const WCHAR* word, int fullWidth) {
       form[length] = 0;
       result = engine->Dic_SearchKeywordW(form, 0);
       // A list's nearest entry (nothing found) is no base form.
-      if (result != 0 && result != -1 && engine->Dic_SearchCount() != 0) return result;
+      if (result != 0 && result != -1 && HoldsKeywordIn(engine, form, result)) return result;
     }
     return -1;
   }
@@ -183,6 +196,14 @@ int SearchOriginalFormIn(Engine* engine, const WCHAR* word, int fullWidth) {
 }
 
 }  // namespace
+
+int holdsKeyword(CDrmEngineRep* engine, const WCHAR* keyword, int found) {
+  return HoldsKeywordIn(engine, keyword, found);
+}
+
+int holdsKeyword(CDrmEngine* engine, const WCHAR* keyword, int found) {
+  return HoldsKeywordIn(engine, keyword, found);
+}
 
 int searchOriginalForm(CDrmEngineRep* engine, const WCHAR* word, int fullWidth) {
   return SearchOriginalFormIn(engine, word, fullWidth);

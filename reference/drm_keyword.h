@@ -39,6 +39,12 @@ WCHAR* TransHorZAlphabet(WCHAR* out, const WCHAR* text, int widen);
 // it; 0 when no step is left.
 int generateEngKeyword(const WCHAR* half, const WCHAR* full, WCHAR* out, int* step);
 
+// 1 when the dictionary holds the keyword that its last search answered
+// with position `found` (a list's nearest entry is not held), else 0; that
+// entry stays current.
+int holdsKeyword(CDrmEngineRep* engine, const WCHAR* keyword, int found);
+int holdsKeyword(CDrmEngine* engine, const WCHAR* keyword, int found);
+
 // Looks up the base forms of an English word that the engine's dictionary
 // did not hold (studied → studie, studi, study), by the first ending rule
 // the word matches; endings match in either letter case, and are taken

@@ -243,11 +243,10 @@ int CWickettEngine::Dic_SearchSingle(int startDirection, int nextDirection) {
 
 int CWickettEngine::Dic_SearchCount() {
   if (!Ready()) return 0;
-  int count = 0;
-  if (Dic_SearchStart(1)) {
-    count = 1;
-    while (count < m_pState->indexCount && Dic_SearchNext(1)) ++count;
-  }
+  // The search goes on past a first miss: browsing starts on the header
+  // entry, which is no hit, and every entry after it counts.
+  int count = Dic_SearchStart(1) ? 1 : 0;
+  while (count < m_pState->indexCount && Dic_SearchNext(1)) ++count;
   Dic_SearchEnd();
   return Stopped() ? 0 : count;
 }

@@ -199,11 +199,10 @@ int CManager::searchKeyword(CDrmEngine* engine, unsigned slot, const WCHAR* keyw
     engine->Dic_SetCurrentIndex(0);
     // An English list answers a word it lacks with its nearest entry; that
     // is no hit here, or the base forms below would never be tried and an
-    // unrelated entry would be shown. Japanese look-ups are exact, and a
-    // record/index dictionary counts only what a search condition stored:
-    // their hits are taken as they come.
+    // unrelated entry would be shown. Japanese look-ups are exact: their
+    // hits are taken as they come.
     int found = engine->Dic_SearchKeywordW(text, kSearchByForms);
-    if (english && Hit(found) && engine->Dic_SearchCount() == 0) found = -1;
+    if (english && Hit(found) && !holdsKeyword(engine, text, found)) found = -1;
     if (!Hit(found)) {
       if (isHankakuAlphabet(text)) {
         found = searchOriginalForm(engine, text, 0);

@@ -223,14 +223,37 @@ TEST_F(WickettEngineTest, NearRemovedAndHeaderEntries) {
     const int position = e->Dic_SearchKeyword(Sjis(c.keyword).c_str(), 1);
     EXPECT_EQ(*c.found ? Sjis(c.found) : std::string(), position ? Keyword(e) : std::string()) << c.keyword;
   }
-  // Browsing lands on the header entry at position 1 first: no hit.
+  // Browsing lands on the header entry at position 1 first: no hit; yet
+  // every entry but the removed one counts.
   e->Dic_SearchCondition(nullptr);
   EXPECT_EQ(0, e->Dic_SearchStart(1));
   e->Dic_SearchEnd();
   EXPECT_EQ(0, e->Dic_GetCurrentIndex());
+  EXPECT_EQ(4, e->Dic_SearchCount());
   // Counting the entries equal to a keyword.
   e->Dic_SearchCondition(Sjis("あい").c_str());
   EXPECT_EQ(1, e->Dic_SearchCount());
+}
+
+// A count never passes the number of index records the engine knows: here
+// the dictionary grew under it (rewritten by another writer).
+TEST_F(WickettEngineTest, CountingStopsAtTheIndexSize) {
+  const std::string stem = Dic(1, kWords);
+  CWickettEngine* e = Open(stem);
+  ASSERT_EQ(1, open_);
+  ASSERT_EQ(4, e->Dic_GetIndexCount());
+  const std::vector<DicEntry> many(8, {Sjis("あい"), Sjis("愛"), "love"});
+  Dic(1, many);
+  e->Dic_SearchCondition(Sjis("あい").c_str());
+  EXPECT_EQ(5, e->Dic_SearchCount()) << "the header and four entries when opened";
+  CWickettEngine fresh(mng(), 0);
+  fresh.Init(kModule.c_str(), DRM_ENABLE_RECORD, 1);
+  fresh.Dic_Lock();
+  int error = -1;
+  ASSERT_EQ(1, fresh.Dic_Open((stem + "D.DIC").c_str(), (stem + "I.IDX").c_str(), &error));
+  fresh.Dic_SearchCondition(Sjis("あい").c_str());
+  EXPECT_EQ(8, fresh.Dic_SearchCount());
+  fresh.Dic_Unlock();
 }
 
 TEST_F(WickettEngineTest, TheComputingTermsDictionary) {

@@ -22,6 +22,8 @@ using quibtest::KeySession;
 
 const std::string kModule = std::string(QUIB_TEST_LIB_DIR) + "/quibrichdic.so";
 const std::string kJapaneseDic = std::string(QUIB_TEST_BINARY_DIR) + "/refdic/edict_ja.drt";
+const std::string kRecordModule = std::string(QUIB_TEST_LIB_DIR) + "/quibrecordmgr.so";
+const std::string kCompdic = std::string(QUIB_TEST_BINARY_DIR) + "/refdic/COMPDIC";
 
 constexpr DWORD kKa5 = 1u << 1, kRa5 = 1u << 8;
 
@@ -330,6 +332,30 @@ TEST_F(DrmSearchTest, TheBuiltDictionaryFindsTheDictionaryFormOfAnInflectedClaus
   front.getEngine()->Dic_GetKeyWordW(at, key);
   EXPECT_EQ(u"書く", std::u16string(key));
   front.CloseDic(0);
+}
+
+// A record/index dictionary counts only the entries of a stored condition:
+// its hit of an English keyword is kept all the same, through the width
+// and letter-case forms the session tries (ＡＳＣＩＩ is a headword there).
+TEST_F(DrmSearchTest, TheComputingTermsDictionaryFindsAnEnglishTerm) {
+  CDrmEngine front(mng(), 0);
+  front.Init(nullptr, kRecordModule.c_str(), DRM_ENABLE_RECORD, 1);
+  front.SetDicType(kCompdic.c_str(), nullptr);
+  front.SetDicType(1);
+  front.SetSearchTargetAdd(0xFFFF);
+  front.Dic_Lock();
+  ASSERT_EQ(1, front.Dic_Login());
+  for (const char16_t* typed : {u"ASCII", u"ascii"}) {
+    const int at = Search(front, typed);
+    ASSERT_GT(at, 0) << std::string(typed, typed + 5);
+    ASSERT_NE(nullptr, front.getEngine());
+    WCHAR headword[33] = {};
+    front.getEngine()->Dic_GetCurrentKKeyWordW(headword);
+    EXPECT_EQ(u"ＡＳＣＩＩ", std::u16string(headword));
+  }
+  EXPECT_EQ(-1, Search(front, u"ASCIIZ"));
+  front.Dic_Logout();
+  front.Dic_Unlock();
 }
 
 }  // namespace
