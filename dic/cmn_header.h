@@ -1,38 +1,25 @@
 // CCmnHeader: the 128-byte common header at the start of every dictionary
-// file (and of the core's text-palette data files).
-//
-// Image (all numbers big-endian; bytes that no field names are written as
-// zero):
-//   0   8  file id, ASCII, NUL-padded ("DIC" in every dictionary file)
-//   8   8  file detail, ASCII, NUL-padded ("QUIB20", "QUIB", ...)
-//  16   2  reserved
-//  18   1  dictionary id: high byte of the format version word (0)
-//  19   1  version: low byte of the format version word
-//  20   1  batch number (the kind test's sub-kind)
-//  21   3  creation date, packed BCD: year % 100, month, day
-//  24   7  reserved
-//  31   1  header mark, 1 when written
-//  32   8  carried field: kept by a reader, written back unchanged
-//  40  20  reserved
-//  60   4  format magic 19 89 02 22
-//  64  64  comment: the dictionary's title, Shift-JIS, NUL-padded (may
-//          fill the field without a terminator)
+// file, over the common layout of platform/cmn_header_image.h (the file id
+// is "DIC" in every dictionary file; the dictionary id and version byte form
+// the format version word; the comment holds the dictionary's title in
+// Shift-JIS).
 #ifndef QUIB_DIC_CMN_HEADER_H
 #define QUIB_DIC_CMN_HEADER_H
 
 #include "dic/dic_data.h"
+#include "platform/cmn_header_image.h"
 
-constexpr DWORD kCmnHeaderSize = 128;
-constexpr size_t kCmnHeaderIdSize = 8;
-constexpr size_t kCmnHeaderCommentSize = 64;
+constexpr DWORD kCmnHeaderSize = kCmnImageSize;
+constexpr size_t kCmnHeaderIdSize = kCmnImageIdSize;
+constexpr size_t kCmnHeaderCommentSize = kCmnImageCommentSize;
 
 class CCmnHeader : public CDicData {
  public:
   CCmnHeader();
   ~CCmnHeader() override;
 
-  // Loads the fields from a 128-byte image; bytes 16-17, 24-31 and 40-63
-  // are not kept.
+  // Loads the fields from a 128-byte image; bytes 16-17, 24-31 and 40-59
+  // are not kept, and the format mark is written whatever was read.
   void SetData(const BYTE* image);
   // Writes the 128-byte image of the fields into `out`; returns `out`.
   BYTE* GetData(BYTE* out) const;
@@ -60,24 +47,17 @@ class CCmnHeader : public CDicData {
   // 1 when the file detail begins with "QUIB".
   int IsQuibDic() const;
 
-  const BYTE* GetMVFileID() const { return m_abyFileID; }
-  const BYTE* GetMVFileDetail() const { return m_abyFileDetail; }
-  const BYTE* GetComment() const { return m_abyComment; }
-  const BYTE* GetDate() const { return m_abyDate; }
-  BYTE GetDicID() const { return static_cast<BYTE>(m_dwDicID); }
-  BYTE GetVersion() const { return static_cast<BYTE>(m_dwVersion); }
-  WORD GetVersionWord() const { return static_cast<WORD>((m_dwDicID << 8) | m_dwVersion); }
-  BYTE GetBatchNo() const { return static_cast<BYTE>(m_dwBatchNo); }
+  const BYTE* GetMVFileID() const { return m_Fields.fileId; }
+  const BYTE* GetMVFileDetail() const { return m_Fields.detail; }
+  const BYTE* GetComment() const { return m_Fields.comment; }
+  const BYTE* GetDate() const { return m_Fields.date; }
+  BYTE GetDicID() const { return m_Fields.dicId; }
+  BYTE GetVersion() const { return m_Fields.version; }
+  WORD GetVersionWord() const { return static_cast<WORD>((m_Fields.dicId << 8) | m_Fields.version); }
+  BYTE GetBatchNo() const { return m_Fields.batch; }
 
  private:
-  BYTE m_abyFileID[kCmnHeaderIdSize];
-  BYTE m_abyFileDetail[kCmnHeaderIdSize];
-  BYTE m_abyComment[kCmnHeaderCommentSize];
-  DWORD m_dwDicID;  // one byte each
-  DWORD m_dwVersion;
-  DWORD m_dwBatchNo;
-  BYTE m_abyDate[3];
-  BYTE m_abyCarried[8];
+  CmnHeaderFields m_Fields;
 };
 
 #endif  // QUIB_DIC_CMN_HEADER_H
