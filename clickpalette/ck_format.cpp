@@ -10,8 +10,10 @@
 
 namespace {
 
-const char* const kEraLong[] = {"明治", "大正", "昭和", "平成"};
-const char* const kEraShort[] = {"M", "T", "S", "H"};
+const char* const kEraLong[] = {"明治", "大正", "昭和", "平成", "令和"};
+const char* const kEraShort[] = {"M", "T", "S", "H", "R"};
+// The first day of each era, as year * 10000 + month * 100 + day.
+const long kEraStart[] = {18681023, 19120730, 19261225, 19890108, 20190501};
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
 const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
@@ -40,19 +42,12 @@ const char16_t kKanaZen[] =
 
 }  // namespace
 
-int getWareki(int year, int* era) {
-  int e = -1, y = year;
-  if (year > 1988) {
-    e = 3, y = year - 1988;
-  } else if (year > 1925) {
-    e = 2, y = year - 1925;
-  } else if (year > 1911) {
-    e = 1, y = year - 1911;
-  } else if (year >= 1868) {
-    e = 0, y = year - 1867;
-  }
+int getWareki(const QUIB_CK::_SYSTEMTIME& date, int* era) {
+  const long day = date.wYear * 10000L + date.wMonth * 100L + date.wDay;
+  int e = static_cast<int>(sizeof kEraStart / sizeof kEraStart[0]) - 1;
+  while (e >= 0 && day < kEraStart[e]) --e;
   if (era) *era = e;
-  return y;
+  return e < 0 ? date.wYear : date.wYear - static_cast<int>(kEraStart[e] / 10000) + 1;
 }
 
 void GetKanjiNumber(int number, BOOL placeWords, BOOL firstYear, std::string* out) {
@@ -125,7 +120,7 @@ void SkConvHan2ZenT(const std::string& source, std::string* target) {
 int GetKanjiDate(const _SYSTEMTIME& t, BOOL placeWords, BOOL weekday, std::string* out) {
   out->clear();
   int era;
-  int year = getWareki(t.wYear, &era);
+  int year = getWareki(t, &era);
   if (era < 0) return 0;
   std::string y, m, d;
   GetKanjiNumber(year, placeWords, TRUE, &y);
@@ -143,7 +138,7 @@ int GetDateString(int format, const _SYSTEMTIME& t, BOOL weekday, BOOL fullWidth
   const char* month = kMonths[(M + 11) % 12];
   std::string text;
   int era;
-  int eraYear = getWareki(Y, &era);
+  int eraYear = getWareki(t, &era);
   switch (format) {
     case 0: text = Format("%02i%s%1i%s%1i", YY, ".", M, ".", D); break;
     case 1: text = Format("%02i%s%02i%s%02i", YY, ".", M, ".", D); break;

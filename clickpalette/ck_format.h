@@ -39,9 +39,10 @@ void SkConvHan2ZenT(const std::string& source, std::string* target);
 
 }  // namespace QUIB_CK
 
-// The year within its era by the year alone: era 0 from 1868, 1 after
-// 1911, 2 after 1925, 3 after 1988; -1 (and the year unchanged) before 1868.
-int getWareki(int year, int* era);
+// The year within the era of a date: era 0 明治 from 1868-10-23, 1 大正
+// from 1912-07-30, 2 昭和 from 1926-12-25, 3 平成 from 1989-01-08, 4 令和
+// from 2019-05-01; -1 (and the year unchanged) before 1868-10-23.
+int getWareki(const QUIB_CK::_SYSTEMTIME& date, int* era);
 // A number of 1 to 9999 in kanji, digit by digit or with place words (the
 // digit 一 left out before 十, 百, 千; 元 for a first year); empty outside.
 void GetKanjiNumber(int number, BOOL placeWords, BOOL firstYear, std::string* out);

@@ -55,15 +55,21 @@ TEST(DateFormats, EraBoundariesAndKanjiNumbers) {
     int format;
     const char* text;
   } cases[] = {
-      {1989, 1, 1, 14, "H1.1.1"},
-      {1989, 1, 1, 17, "平成元年一月一日"},
-      {1989, 1, 1, 16, "平成一年一月一日"},
-      {1988, 12, 31, 14, "S63.12.31"},
-      {1926, 1, 1, 15, "昭和1年1月1日"},
-      {1925, 1, 1, 15, "大正14年1月1日"},
-      {1912, 1, 1, 14, "T1.1.1"},
-      {1911, 1, 1, 14, "M44.1.1"},
-      {1868, 1, 1, 14, "M1.1.1"},
+      // Eras change on their first day, not with the year.
+      {1989, 1, 7, 15, "昭和64年1月7日"},
+      {1989, 1, 8, 15, "平成1年1月8日"},
+      {1989, 1, 8, 17, "平成元年一月八日"},
+      {1989, 1, 8, 16, "平成一年一月八日"},
+      {1989, 1, 1, 14, "S64.1.1"},
+      {2019, 4, 30, 15, "平成31年4月30日"},
+      {2019, 5, 1, 15, "令和1年5月1日"},
+      {2019, 5, 1, 17, "令和元年五月一日"},
+      {2019, 5, 1, 14, "R1.5.1"},
+      {1926, 12, 24, 15, "大正15年12月24日"},
+      {1926, 12, 25, 15, "昭和1年12月25日"},
+      {1912, 7, 29, 14, "M45.7.29"},
+      {1912, 7, 30, 14, "T1.7.30"},
+      {1868, 10, 23, 14, "M1.10.23"},
       {2008, 1, 10, 17, "平成二十年一月十日"},
       {2008, 1, 11, 17, "平成二十年一月十一日"},
       {2008, 1, 20, 17, "平成二十年一月二十日"},
@@ -74,10 +80,10 @@ TEST(DateFormats, EraBoundariesAndKanjiNumbers) {
     _SYSTEMTIME t = {c.year, c.month, 0, c.day, 0, 0, 0, 0};
     EXPECT_EQ(c.text, Date(c.format, false, t)) << c.year << " format " << c.format;
   }
-  _SYSTEMTIME before = {1867, 12, 0, 31, 0, 0, 0, 0};
+  _SYSTEMTIME before = {1868, 10, 0, 22, 0, 0, 0, 0};
   std::string out;
   for (int f : {14, 15, 16, 17}) {
-    EXPECT_EQ(0, QUIB_CK::GetDateString(f, before, false, false, &out)) << "no era before 1868";
+    EXPECT_EQ(0, QUIB_CK::GetDateString(f, before, false, false, &out)) << "no era before 明治";
     EXPECT_EQ("", out);
   }
   std::string kanji;
