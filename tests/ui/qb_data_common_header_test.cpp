@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data_header_fixture.h"
 #include "support/host_fixture.h"
 #include "support/test_files.h"
 
@@ -18,20 +19,6 @@ std::vector<BYTE> Image(const CMvCommonHeader& header) {
   std::vector<BYTE> image(128);
   header.GetData(image.data());
   return image;
-}
-
-// A usable header: id, detail, comment, date and a lot number.
-CQBDataCommonHeader Usable() {
-  CQBDataCommonHeader header;
-  const BYTE id[8] = {'T', 'P', 'U'};
-  const BYTE detail[8] = {'Q', 'U', 'I', 'B'};
-  BYTE comment[64] = {'c'};
-  header.SetMVFileID(id);
-  header.SetMVFileDetail(detail);
-  header.SetComment(comment);
-  header.SetDate(2005, 3, 8);
-  header.SetLotNo(1);
-  return header;
 }
 
 TEST(MvCommonHeaderTest, TheImageAndItsChecks) {
@@ -55,7 +42,7 @@ TEST(MvCommonHeaderTest, TheImageAndItsChecks) {
   header.SetData(image.data());
   EXPECT_EQ(1, header.IsMVHeaderFormat());
 
-  CQBDataCommonHeader usable = Usable();
+  CQBDataCommonHeader usable = quibtest::UsableHeader("TPU");
   EXPECT_EQ(1, usable.CheckData());
   EXPECT_EQ(1, usable.CompareFileID("TPU"));
   EXPECT_EQ(0, usable.CompareFileID("tpu"));
@@ -122,7 +109,7 @@ TEST(QbDataHeaderTexts, CopyrightAndOutlineRoundTrip) {
 
 TEST_F(QbDataHeaderTest, ReadFromAFile) {
   quibtest::TempDir dir;
-  CQBDataCommonHeader written = Usable();
+  CQBDataCommonHeader written = quibtest::UsableHeader("TPU");
   written.SetCopyright(u"(c) quib");
   BYTE image[768];
   written.GetData(image);

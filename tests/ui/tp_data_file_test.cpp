@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data_header_fixture.h"
 #include "support/host_fixture.h"
 #include "support/test_files.h"
 
@@ -15,25 +16,11 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-CQBDataCommonHeader Header(const char* id) {
-  CQBDataCommonHeader header;
-  BYTE fileId[8] = {};
-  std::copy(id, id + 3, fileId);
-  const BYTE detail[8] = {'Q', 'U', 'I', 'B'};
-  BYTE comment[64] = {'t', 'p'};
-  header.SetMVFileID(fileId);
-  header.SetMVFileDetail(detail);
-  header.SetComment(comment);
-  header.SetDate(2026, 12, 14);
-  header.SetVersion(1);
-  return header;
-}
-
 // A file put together byte by byte, as the layout says.
 struct FileBytes {
   explicit FileBytes(const char* id) {
     bytes.resize(768);
-    Header(id).GetData(bytes.data());
+    quibtest::UsableHeader(id).GetData(bytes.data());
     const char marker[16] = "qbtxt data file";
     bytes.insert(bytes.end(), marker, marker + 16);
     bytes.resize(bytes.size() + 48 + 64, 0);
@@ -174,7 +161,7 @@ TEST_F(TpDataFileTest, TheFixedTagFile) {
   CFixedTagFile wrong(mng());
   wrong.SetDataFilePath(Write(UserFile(1), "wrong.tpf").c_str());
   EXPECT_EQ(0, wrong.Load());
-  wrong.Header() = Header("TPU");
+  wrong.Header() = quibtest::UsableHeader("TPU");
   EXPECT_EQ(0, wrong.CheckHeader());
   EXPECT_EQ(0, wrong.Save());
 }
@@ -194,7 +181,7 @@ TEST_F(TpDataFileTest, ASaveReplacesTheWholeFile) {
   CTpExtDataFile ext(mng());
   const std::string extPath = dir_.File("more.tpe");
   ext.SetDataFilePath(extPath.c_str());
-  ext.Header() = Header("TPE");
+  ext.Header() = quibtest::UsableHeader("TPE");
   ASSERT_EQ(1, ext.MakeNewHeader());
   EXPECT_EQ(768u, quibtest::ReadBytes(extPath).size());
   ext.Texts().AppendTextData(u"ext", 40, 7);
@@ -206,7 +193,7 @@ TEST_F(TpDataFileTest, ASaveReplacesTheWholeFile) {
   // A text file that is not there is not made by a save.
   CTPUserDataFile missing(mng());
   missing.SetDataFilePath(dir_.File("none.tpu").c_str());
-  missing.Header() = Header("TPU");
+  missing.Header() = quibtest::UsableHeader("TPU");
   EXPECT_EQ(0, missing.Save());
 }
 

@@ -10,24 +10,12 @@
 
 #include "platform/core/clipboard.h"
 #include "platform/windows.h"
+#include "data_header_fixture.h"
 #include "support/host_fixture.h"
 #include "support/test_files.h"
 #include "ui/tp_data_file.h"
 
 namespace {
-
-CQBDataCommonHeader UserHeader() {
-  CQBDataCommonHeader header;
-  const BYTE id[8] = {'T', 'P', 'U'};
-  const BYTE detail[8] = {'Q', 'U', 'I', 'B'};
-  const BYTE comment[64] = {'u'};
-  header.SetMVFileID(id);
-  header.SetMVFileDetail(detail);
-  header.SetComment(comment);
-  header.SetDate(2026, 12, 14);
-  header.SetVersion(1);
-  return header;
-}
 
 std::u16string Expand(CTPData& data, const std::u16string& phrase) {
   const int n = data.TextDataExpand(nullptr, phrase.c_str());
@@ -141,13 +129,10 @@ TEST_F(TpDataTest, MergingAndSplittingTheTags) {
   }
   maker.GetTagDataObj().SetCompDetailData(0x0208);
   maker.DevisionTagData();
-  ASSERT_EQ(1, maker.MakeNewUserData(maker.GetUserFilePath(), UserHeader()));
+  ASSERT_EQ(1, maker.MakeNewUserData(maker.GetUserFilePath(), quibtest::UsableHeader("TPU")));
   CFixedTagFile fixed(mng());
   fixed.SetDataFilePath(maker.GetFixedFilePath());
-  CQBDataCommonHeader header = UserHeader();
-  const BYTE tpf[8] = {'T', 'P', 'F'};
-  header.SetMVFileID(tpf);
-  fixed.Header() = header;
+  fixed.Header() = quibtest::UsableHeader("TPF");
   ASSERT_EQ(1, fixed.MakeNewHeader());
   ASSERT_EQ(1, fixed.Save()) << "an empty fixed-tag file";
   // The fixed tags into the file through a save with the flag set.
@@ -180,7 +165,7 @@ TEST_F(TpDataTest, Backups) {
   maker.SetUserFolder(dir_.path().c_str());
   maker.InitDefDataMk();
   maker.AppendNewText(maker.GetCategoryData(0), u"old", 0);
-  ASSERT_EQ(1, maker.MakeNewUserData(maker.GetUserFilePath(), UserHeader()));
+  ASSERT_EQ(1, maker.MakeNewUserData(maker.GetUserFilePath(), quibtest::UsableHeader("TPU")));
   const auto before = quibtest::ReadBytes(maker.GetUserFilePath());
   ASSERT_EQ(1, data_.LoadData());
   data_.MakeBackupData();
