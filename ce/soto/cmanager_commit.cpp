@@ -145,7 +145,7 @@ void CManager::ZenkakuteiProc() {
     TanDelAbbrevUndo(committed, static_cast<short>(ce->DecHyokiLen / 2));
     if (m_pAutoAbbrev != nullptr && ce->ZipAutoDecSw &&
         m_pAutoAbbrev->IsZipHyoki(committed, ce->DecHyokiLen / 2, 1) &&
-        m_pAutoAbbrev->GetAutoDecisionData(ce->DEC_KanaString, ce->DecYomiLen, m_pAutoHistory))
+        m_pAutoAbbrev->GetAutoDecisionData(ce->DEC_KanaString, ce->DecYomiLen, m_AutoDecisionData))
       m_historyBits = static_cast<WORD>(m_historyBits | kKindDecisionData);
   } else {
     // The decision-history word was expanded into its clauses: it goes

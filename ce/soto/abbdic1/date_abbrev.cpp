@@ -256,10 +256,7 @@ int CDicAutoAbbrev::GetCurrentDateList(int position, const unsigned char* readin
     if (!addKohoToList(d + added, 0, text.get(), &info)) break;
     addCmnt2Koho(static_cast<short>(d + added), c.comment.c_str());
     if (textUsed != nullptr) *textUsed = static_cast<short>(m_nKohoBufUsed);
-    if (m_pKohoBuf != nullptr && m_nKohoBufUsed + 2 <= m_nKohoBufSize) {
-      m_pKohoBuf[m_nKohoBufUsed] = 0;
-      m_pKohoBuf[m_nKohoBufUsed + 1] = 0;
-    }
+    TerminateKohoText();
     ++added;
   }
   return m_nKohoCount;

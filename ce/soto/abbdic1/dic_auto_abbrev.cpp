@@ -12,7 +12,6 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "ce/soto/fwdmatch/dic_match.h"
-#include "platform/core/quib_dic.h"
 
 const int caDicAutoAbbrevParameter[3][5] = {
     {4, 5, 4, 10, 1},
@@ -122,10 +121,9 @@ int CDicAutoAbbrev::chkDefaultDicPreSearch(const unsigned char*, const unsigned 
 }
 
 int CDicAutoAbbrev::getAlphaDicSetNo() const {
-  if (m_pQuibDic == nullptr) return -1;
-  auto record = std::make_unique<tagCMNPAC>();
-  std::memset(record.get(), 0, sizeof(tagCMNPAC));
-  m_pQuibDic->CallDicCmn(DICCMN_GET_DEFAULT_DIC, record.get());
+  auto record = std::unique_ptr<tagCMNPAC>(new (std::nothrow) tagCMNPAC());
+  if (!record) return -1;
+  CallDic(DICCMN_GET_DEFAULT_DIC, record.get());
   return static_cast<int>(record->dwParam);
 }
 

@@ -35,6 +35,8 @@
 
 class CQuibDic;
 class CQuibDar;
+class CAddrDerive;
+struct tag_CE_DECDATA;
 class CDicMatch;
 class CForwardMatch;
 class CPredictDic;
@@ -131,7 +133,10 @@ class CDicAutoAbbrev : public CAutoAbbrev {
   int IsZipHyoki(const WCHAR* notation, int units, int flag) {
     return ::IsZipHyoki(notation, units, flag);
   }
-  int GetAutoDecisionData(const unsigned char* reading, short length, void* out);
+  // The decision data of a committed postal code: its address as a word of
+  // several clauses; 1 when a record was made.
+  int GetAutoDecisionData(const unsigned char* reading, int length,
+                          std::vector<tag_CE_DECDATA*>& data);
 
   // The session's decision-history apply mode, copied in by the session.
   short AbbrevApplyMode = 0;
@@ -199,6 +204,11 @@ class CDicAutoAbbrev : public CAutoAbbrev {
                                 HTBL2* info);
   int getForwardMatchList(const unsigned char* reading, int length, const unsigned char* romaji,
                           int romajiLength, short* textUsed);
+  int chkDeriveAddressHyoki(int index, const unsigned char* reading, int length);
+  int addDeriveAddressKoho(CAddrDerive& derive, WCHAR* notation, HTBL2& info,
+                           const unsigned char* reading, int length, int withComment, int index,
+                           int* position, int* existing, int first);
+  int addDicYomiCmnt2Koho(CDicMatch* match, int index, int position);
   int isZipDicAbbrevEnable(const unsigned char* reading, const unsigned char* attributes,
                            int length, const unsigned char* romaji, int romajiLength,
                            const std::vector<unsigned char*>* possibleKana) const;
@@ -210,6 +220,8 @@ class CDicAutoAbbrev : public CAutoAbbrev {
                                 const unsigned char* attributes, const unsigned char* romaji,
                                 int romajiLength, int pending,
                                 const std::vector<unsigned char*>* possibleKana, int show);
+  int getFirstPredictDicKoho(const unsigned char* reading, int length, int pending, int restrict,
+                             int wantData);
   int getPredictDicFirst(const unsigned char* reading, int length, int pending, WCHAR* notation,
                          HTBL2* info, int wantData);
   int getPredictDicList(const unsigned char* reading, int length, const unsigned char* romaji,
@@ -220,6 +232,11 @@ class CDicAutoAbbrev : public CAutoAbbrev {
   // The candidate's kept copy: notation length, word number, part of
   // speech, route, inflection ending, dependency and comment byte.
   static void CopyKeptFields(const HTBL2& from, HTBL2& to);
+  // One common request to the dictionary engine (the session's handle).
+  virtual int CallDic(unsigned long code, tagCMNPAC* record) const;
+  void ApplyPredictComment(int position, DWORD word, DWORD kind, const tagCMNTPAC& record);
+  // Two zero bytes after the text used, as the list's readers expect.
+  void TerminateKohoText();
 
   CQuibDic* m_pQuibDic;
   dicmatch::CDicEngine* m_pFwdEngine = nullptr;  // owned (a CQuibDicEngine)

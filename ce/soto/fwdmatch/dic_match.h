@@ -199,6 +199,9 @@ class CDicFwdMatch : public CDicMatch {
   void ClearHitDicListAe();
   void mergeHitDicListAe(const int* list);
   const int* HitDicList() const { return m_anHitDicList; }
+  // The word buffer the engine writes into (the prediction list points it
+  // at a hit while it reads the hit's comments).
+  tagTANGO& WordBuffer() { return m_Tango; }
   void clearSearchFailRomaString();
   void setSearchFailRomaString(const unsigned char* keys, int length);
   bool chkSearchFailRomaString(const unsigned char* keys, int length) const;

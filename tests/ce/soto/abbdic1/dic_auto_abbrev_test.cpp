@@ -21,6 +21,7 @@
 #include "ce/qbtime_format.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "ce/soto/fwdmatch/dic_match.h"
+#include "list_engine.h"
 
 namespace {
 
@@ -28,48 +29,11 @@ using qbtime::MakeFormatCode;
 using quibtest::Clause;
 using quibtest::FixedClock;
 using quibtest::HistoryBlock;
+using quibtest::ListEngine;
 using quibtest::R;
 using quibtest::U;
 
 constexpr int kNone = 0xFF;
-
-// An engine that opens any set and lists the words given, one per search.
-class ListEngine : public dicmatch::CDicEngine {
- public:
-  std::vector<std::pair<std::string, std::u16string>> words;
-  size_t next = 0;
-  int searches = 0;
-  bool open = false;
-  bool IsOpen() const override { return open; }
-  bool Open(int) override { return open = true; }
-  bool Close() override {
-    open = false;
-    return true;
-  }
-  bool Search(unsigned long mode, unsigned long* status) override {
-    ++searches;
-    if (mode == dicmatch::DIC_LIST_START) next = 0;
-    if (next >= words.size()) {
-      *status = 9;
-      return true;
-    }
-    const auto& w = words[next++];
-    std::memcpy(m_pTango->pYomi, w.first.c_str(), w.first.size() + 1);
-    std::memcpy(m_pTango->pwzHyoki, w.second.c_str(), (w.second.size() + 1) * 2);
-    m_pTango->dwKind = 0;
-    *status = 0;
-    return true;
-  }
-  bool GetComment(int, tagCMNTPAC&) override { return false; }
-  bool GetComment(tagCMNTPAC&, bool) override { return false; }
-  void SetTango(unsigned char*, WCHAR*) override {}
-  bool LearnWord(tagTANGO*) override { return true; }
-  bool DeleteWord(tagTANGO*) override { return true; }
-  int GetLastError() const override { return 0; }
-  int* GetHitDicList() override { return nullptr; }
-  bool initializeDicSet(int) override { return true; }
-  void finalizeDicSet() override {}
-};
 
 class Peer : public CDicAutoAbbrev {
  public:
@@ -320,7 +284,6 @@ TEST_F(DicAutoAbbrevTest, DateWordsAreNeitherLearnedNorDeletedAndOtherIdsNameNot
   const Case others[] = {{0x80403000u, "no dictionary bit"},
                          {0x484005u, "no such source"},
                          {0x481000u, "no forward-match object"},
-                         {0x482000u, "no prediction object"},
                          {0x483FFFu, "a date index past the last"}};
   for (const Case& c : others) {
     EXPECT_EQ(abbrev_->GetDicAbbrevWordKanaLen(c.id), 0) << c.name;
@@ -330,8 +293,10 @@ TEST_F(DicAutoAbbrevTest, DateWordsAreNeitherLearnedNorDeletedAndOtherIdsNameNot
     abbrev_->GetDicAbbrevWordInfo(c.id, &untouched);
     EXPECT_EQ(untouched.TangoNo, 77u) << c.name;
   }
-  int hits[30];
-  EXPECT_EQ(abbrev_->CopyHitDicList(hits), 0) << "no prediction object yet";
+  EXPECT_EQ(abbrev_->GetDicAbbrevWordKanaLen(0x482000u), 0) << "no prediction hits";
+  int hits[30] = {1};
+  EXPECT_EQ(abbrev_->CopyHitDicList(hits), 1) << "the searches made the prediction object";
+  EXPECT_EQ(hits[0], 0);
   EXPECT_EQ(abbrev_->LearnDicAbbrevWord(0x481000u), 1) << "forward-match words learn nothing";
   EXPECT_EQ(abbrev_->DeleteDicAbbrevWord(0x481000u), 1);
   EXPECT_EQ(abbrev_->LearnDicAbbrevWord(0x482000u), 0) << "no prediction module";
