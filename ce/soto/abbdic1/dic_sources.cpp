@@ -43,20 +43,44 @@ bool NoPending(const std::vector<unsigned char*>* possibleKana) {
   return possibleKana == nullptr || possibleKana->empty();
 }
 
+// The match objects of both sources are made alike on first need, with the
+// forward-match test on and no first candidate, and end alike.
+template <class Match>
+int CreateMatch(Match*& object, dicmatch::CDicEngine* engine, CConvertEngine* convert, int kind,
+                int resultKind) {
+  if (object == nullptr && engine != nullptr) {
+    object = new (std::nothrow) Match(engine, convert, kind);
+    if (object != nullptr) {
+      object->m_nResultKind = resultKind;
+      object->m_bForwardMatch = 1;
+      object->m_nFirstKohoIndex = -1;
+    }
+  }
+  return object != nullptr ? 1 : 0;
+}
+
+template <class Match>
+int DestroyMatch(Match*& object) {
+  if (object == nullptr) return 1;
+  const int result = object->Exit();
+  delete object;
+  object = nullptr;
+  return result;
+}
+
+// Forgets what the object found: its hits and its failed key string.
+void Forget(CDicFwdMatch* object) {
+  if (object == nullptr) return;
+  object->clearSearchFailRomaString();
+  object->clearSearchResult();
+}
+
 }  // namespace
 
 // ---- The forward-match dictionary ----
 
 int CDicAutoAbbrev::createForwardMatchDic() {
-  if (m_pForwardMatch == nullptr && m_pFwdEngine != nullptr) {
-    m_pForwardMatch = new (std::nothrow) CForwardMatch(m_pFwdEngine, m_pEngine, kFwdMatchKind);
-    if (m_pForwardMatch != nullptr) {
-      m_pForwardMatch->m_nResultKind = 0;
-      m_pForwardMatch->m_bForwardMatch = 1;
-      m_pForwardMatch->m_nFirstKohoIndex = -1;
-    }
-  }
-  return m_pForwardMatch != nullptr ? 1 : 0;
+  return CreateMatch(m_pForwardMatch, m_pFwdEngine, m_pEngine, kFwdMatchKind, 0);
 }
 
 int CDicAutoAbbrev::activateForwardMatchDic(int setNo) {
@@ -64,8 +88,7 @@ int CDicAutoAbbrev::activateForwardMatchDic(int setNo) {
   CForwardMatch& f = *m_pForwardMatch;
   if (f.IsOpen()) {
     if (f.GetDicSetNo() == setNo) {
-      f.clearSearchFailRomaString();
-      f.clearSearchResult();
+      Forget(&f);
       m_bDicAbbrevEnable = 1;
       return 1;
     }
@@ -75,19 +98,12 @@ int CDicAutoAbbrev::activateForwardMatchDic(int setNo) {
     m_bDicAbbrevEnable = 1;
     return 1;
   }
-  f.clearSearchFailRomaString();
-  f.clearSearchResult();
+  Forget(&f);
   m_bDicAbbrevEnable = 0;
   return 0;
 }
 
-int CDicAutoAbbrev::destroyForwardMatchDic() {
-  if (m_pForwardMatch == nullptr) return 1;
-  const int result = m_pForwardMatch->Exit();
-  delete m_pForwardMatch;
-  m_pForwardMatch = nullptr;
-  return result;
-}
+int CDicAutoAbbrev::destroyForwardMatchDic() { return DestroyMatch(m_pForwardMatch); }
 
 const WCHAR* CDicAutoAbbrev::searchForwardMatchDic(const unsigned char* reading, int n,
                                                    const unsigned char* attributes,
@@ -96,10 +112,7 @@ const WCHAR* CDicAutoAbbrev::searchForwardMatchDic(const unsigned char* reading,
   CForwardMatch* f = m_pForwardMatch;
   if (f != nullptr) f->m_nFirstKohoIndex = -1;
   if (!IsDicAbbrevEnable()) {
-    if (f != nullptr) {
-      f->clearSearchFailRomaString();
-      f->clearSearchResult();
-    }
+    Forget(f);
     return nullptr;
   }
   if (!f->IsOpen() && !f->Open()) return nullptr;
@@ -442,15 +455,7 @@ int CDicAutoAbbrev::GetAutoDecisionData(const unsigned char* reading, int n,
 // ---- The prediction-dictionary module ----
 
 int CDicAutoAbbrev::createPredictDic() {
-  if (m_pPredictDic == nullptr && m_pPredictEngine != nullptr) {
-    m_pPredictDic = new (std::nothrow) CPredictDic(m_pPredictEngine, m_pEngine, kPredictKind);
-    if (m_pPredictDic != nullptr) {
-      m_pPredictDic->m_nResultKind = 1;
-      m_pPredictDic->m_bForwardMatch = 1;
-      m_pPredictDic->m_nFirstKohoIndex = -1;
-    }
-  }
-  return m_pPredictDic != nullptr ? 1 : 0;
+  return CreateMatch(m_pPredictDic, m_pPredictEngine, m_pEngine, kPredictKind, 1);
 }
 
 int CDicAutoAbbrev::activatePredictDic() {
@@ -458,18 +463,11 @@ int CDicAutoAbbrev::activatePredictDic() {
   CPredictDic& p = *m_pPredictDic;
   if (p.IsOpen()) return 1;
   if (p.SetDicSetNo(m_nSubMode) && p.Open()) return 1;
-  p.clearSearchFailRomaString();
-  p.clearSearchResult();
+  Forget(&p);
   return 0;
 }
 
-int CDicAutoAbbrev::destroyPredictDic() {
-  if (m_pPredictDic == nullptr) return 1;
-  const int result = m_pPredictDic->Exit();
-  delete m_pPredictDic;
-  m_pPredictDic = nullptr;
-  return result;
-}
+int CDicAutoAbbrev::destroyPredictDic() { return DestroyMatch(m_pPredictDic); }
 
 const WCHAR* CDicAutoAbbrev::searchPredictDic(const unsigned char* reading, int n,
                                               const unsigned char* attributes,
@@ -477,10 +475,7 @@ const WCHAR* CDicAutoAbbrev::searchPredictDic(const unsigned char* reading, int 
                                               const std::vector<unsigned char*>* possibleKana,
                                               int show) {
   auto forget = [this] {
-    if (m_pPredictDic != nullptr) {
-      m_pPredictDic->clearSearchFailRomaString();
-      m_pPredictDic->clearSearchResult();
-    }
+    Forget(m_pPredictDic);
     return nullptr;
   };
   if (!(m_wDicAbbrevMode & 0x06)) return forget();

@@ -21,7 +21,7 @@
 #include "ce/qbtime_format.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "ce/soto/fwdmatch/dic_match.h"
-#include "list_engine.h"
+#include "completion_fixture.h"
 
 namespace {
 
@@ -57,10 +57,9 @@ class Peer : public CDicAutoAbbrev {
   DWORD KohoWord(int i) const { return m_pKohoTable[i].TangoNo; }
 };
 
-class DicAutoAbbrevTest : public ::testing::Test {
+class DicAutoAbbrevTest : public quibtest::CompletionFixture<Peer> {
  protected:
-  DicAutoAbbrevTest() : engine_(nullptr), deleteList_(nullptr) {
-    engine_.AbbrevAddRireki = 1;
+  DicAutoAbbrevTest() {
     engine_.NowDateGuess = 1;
     SetFormats({MakeFormatCode(5, 0, 3)});
     Build({});
@@ -73,15 +72,7 @@ class DicAutoAbbrevTest : public ::testing::Test {
     engine_.SetDateFormatList(&list);
   }
 
-  void Build(const std::vector<Clause>& h0) {
-    abbrev_.reset();
-    block_ = std::make_unique<HistoryBlock>();
-    for (const Clause& c : h0) block_->Add(c);
-    int ok = 1;
-    history_ = std::make_unique<CDecisionHistory>(block_->get(), 0, &ok);
-    abbrev_ = std::make_unique<Peer>(&engine_, nullptr, nullptr, history_.get(), nullptr,
-                                     &deleteList_, 2);
-  }
+  void Build(const std::vector<Clause>& h0) { MakeObject(h0); }
 
   // The completion shown while typing reading with keys (the reading when
   // none are given).
@@ -106,11 +97,6 @@ class DicAutoAbbrevTest : public ::testing::Test {
     return notation;
   }
 
-  CConvertEngine engine_;
-  CAbbrevDeleteWord deleteList_;
-  std::unique_ptr<HistoryBlock> block_;
-  std::unique_ptr<CDecisionHistory> history_;
-  std::unique_ptr<Peer> abbrev_;
 };
 
 // ---- The order of the sources ----

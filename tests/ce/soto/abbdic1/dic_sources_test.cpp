@@ -16,7 +16,7 @@
 #include "ce/decision_history.h"
 #include "ce/header/ce_decdata.h"
 #include "ce/soto/abbdic1/dic_auto_abbrev.h"
-#include "list_engine.h"
+#include "completion_fixture.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -81,21 +81,14 @@ class SourcesPeer : public CDicAutoAbbrev {
   }
 };
 
-class DicSourcesTest : public ::testing::Test {
+class DicSourcesTest : public quibtest::CompletionFixture<SourcesPeer> {
  protected:
-  DicSourcesTest() : engine_(nullptr), deleteList_(nullptr) {
-    engine_.AbbrevAddRireki = 1;
+  DicSourcesTest() {
     engine_.WordCommentMode = 1;
     Build({});
   }
   void Build(const std::vector<Clause>& h0) {
-    abbrev_.reset();
-    block_ = std::make_unique<HistoryBlock>();
-    for (const Clause& c : h0) block_->Add(c);
-    int ok = 1;
-    history_ = std::make_unique<CDecisionHistory>(block_->get(), 0, &ok);
-    abbrev_ = std::make_unique<SourcesPeer>(&engine_, nullptr, nullptr, history_.get(), nullptr,
-                                            &deleteList_, 2);
+    MakeObject(h0);
     abbrev_->UseListEngines();
     abbrev_->SetKohoList(0, table_.data(), static_cast<int>(table_.size()), text_.data(),
                          static_cast<int>(text_.size()));
@@ -106,11 +99,6 @@ class DicSourcesTest : public ::testing::Test {
   }
 
   quibtest::HostFixture host_;  // clause readings of addresses convert through the host
-  CConvertEngine engine_;
-  CAbbrevDeleteWord deleteList_;
-  std::unique_ptr<HistoryBlock> block_;
-  std::unique_ptr<CDecisionHistory> history_;
-  std::unique_ptr<SourcesPeer> abbrev_;
   std::vector<HTBL> table_ = std::vector<HTBL>(200);
   std::vector<unsigned char> text_ = std::vector<unsigned char>(20000);
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../reading_text.h"
+#include "../abbdic1/completion_fixture.h"
 #include "ce/header/htbl.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "support/host_fixture.h"
@@ -62,13 +63,7 @@ class ScriptedEngine : public dicmatch::CDicEngine {
     return true;
   }
   bool GetComment(int kind, tagCMNTPAC& record) override {
-    if (!m_bHasComment) return false;
-    for (const tagCMNTPAC& c : answers[next - 1].comments) {
-      record = c;
-      unofficialSystemComment(&record);
-      if (record.wKind == kind) return true;
-    }
-    return false;
+    return m_bHasComment && quibtest::FindComment(answers[next - 1].comments, kind, record);
   }
   bool GetComment(tagCMNTPAC& record, bool first) override {
     if (first) comment = 0;

@@ -1,13 +1,22 @@
-// A search engine for the completion tests: it opens any set and lists its
-// words in order, one per search, whatever mode is asked after the first;
-// each word may carry comment records, read as the engines read them.
-#ifndef QUIB_TESTS_CE_SOTO_ABBDIC1_LIST_ENGINE_H
-#define QUIB_TESTS_CE_SOTO_ABBDIC1_LIST_ENGINE_H
+// What the dictionary-completion tests share: a search engine that opens
+// any set and lists its words in order, one per search, whatever mode is
+// asked after the first (each word may carry comment records, read as the
+// engines read them), and a fixture that makes a completion object over a
+// history of clauses.
+#ifndef QUIB_TESTS_CE_SOTO_ABBDIC1_COMPLETION_FIXTURE_H
+#define QUIB_TESTS_CE_SOTO_ABBDIC1_COMPLETION_FIXTURE_H
+
+#include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../../history_block.h"
+#include "ce/abbrev_delete_word.h"
+#include "ce/convert_engine.h"
+#include "ce/decision_history.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "ce/soto/fwdmatch/dic_match.h"
 
@@ -31,6 +40,17 @@ inline tagCMNTPAC CommentRecord(WORD kind, const std::u16string& text,
   for (size_t k = 0; k < extra.size(); ++k)
     std::memcpy(c.awzRelated[k], extra[k].c_str(), (extra[k].size() + 1) * 2);
   return c;
+}
+
+// The first record of the kind asked among a word's comments, read as the
+// engines read them.
+inline bool FindComment(const std::vector<tagCMNTPAC>& comments, int kind, tagCMNTPAC& record) {
+  for (const tagCMNTPAC& c : comments) {
+    record = c;
+    unofficialSystemComment(&record);
+    if (record.wKind == kind) return true;
+  }
+  return false;
 }
 
 class ListEngine : public dicmatch::CDicEngine {
@@ -64,13 +84,7 @@ class ListEngine : public dicmatch::CDicEngine {
     return true;
   }
   bool GetComment(int kind, tagCMNTPAC& record) override {
-    if (!m_bHasComment || current_ == nullptr) return false;
-    for (const tagCMNTPAC& c : current_->comments) {
-      record = c;
-      unofficialSystemComment(&record);
-      if (record.wKind == kind) return true;
-    }
-    return false;
+    return m_bHasComment && current_ != nullptr && FindComment(current_->comments, kind, record);
   }
   // The comments of the word the word buffer names.
   bool GetComment(tagCMNTPAC& record, bool first) override {
@@ -107,6 +121,32 @@ class ListEngine : public dicmatch::CDicEngine {
   size_t comment_ = 0;
 };
 
+// A completion object of type Object (CDicAutoAbbrev or a peer of it) over
+// history 0 of the clauses given, oldest first, in automatic-completion
+// mode 2, without the session's dictionary handles.
+template <class Object>
+class CompletionFixture : public ::testing::Test {
+ protected:
+  CompletionFixture() : engine_(nullptr), deleteList_(nullptr) { engine_.AbbrevAddRireki = 1; }
+
+  void MakeObject(const std::vector<Clause>& h0) {
+    abbrev_.reset();
+    block_ = std::make_unique<HistoryBlock>();
+    for (const Clause& c : h0) block_->Add(c);
+    int ok = 1;
+    history_ = std::make_unique<CDecisionHistory>(block_->get(), 0, &ok);
+    EXPECT_EQ(ok, 1);
+    abbrev_ = std::make_unique<Object>(&engine_, nullptr, nullptr, history_.get(), nullptr,
+                                       &deleteList_, 2);
+  }
+
+  CConvertEngine engine_;
+  CAbbrevDeleteWord deleteList_;
+  std::unique_ptr<HistoryBlock> block_;
+  std::unique_ptr<CDecisionHistory> history_;
+  std::unique_ptr<Object> abbrev_;
+};
+
 }  // namespace quibtest
 
-#endif  // QUIB_TESTS_CE_SOTO_ABBDIC1_LIST_ENGINE_H
+#endif  // QUIB_TESTS_CE_SOTO_ABBDIC1_COMPLETION_FIXTURE_H
