@@ -157,11 +157,11 @@ int CDicAutoAbbrev::GetCurrentDateString(int, const unsigned char* reading, int 
     return 0;
   decided = 0;
   if (!setAbbrevYomi(reading, length, attributes, romaji, romajiLength, possibleKana)) return 0;
-  const int s = m_nSuffixLen;
-  const unsigned char* typed = m_pYomi + s;
-  const int n = m_nYomiLen - s;
-  const int m = m_nRomaLen - std::min(s, m_nRomaLen);
-  const unsigned char* keys = m_pRoma + std::min(s, m_nRomaLen);
+  const TypedQuery q = QueryAfterSuffix();
+  const unsigned char* typed = q.reading;
+  const int n = q.length;
+  const int m = q.keyLength;
+  const unsigned char* keys = q.keys;
   const int k = getWcharKanaLen(typed, n);
   qbtime::Time_tag now{};
   if (!qbtime::GetTime(now)) return 0;

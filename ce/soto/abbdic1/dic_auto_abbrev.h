@@ -232,6 +232,15 @@ class CDicAutoAbbrev : public CAutoAbbrev {
   // The candidate's kept copy: notation length, word number, part of
   // speech, route, inflection ending, dependency and comment byte.
   static void CopyKeptFields(const HTBL2& from, HTBL2& to);
+  // The typed reading and keys after the suffix, as the last setAbbrevYomi
+  // stored them.
+  struct TypedQuery {
+    const unsigned char* reading;
+    int length;
+    const unsigned char* keys;
+    int keyLength;
+  };
+  TypedQuery QueryAfterSuffix() const;
   // One common request to the dictionary engine (the session's handle).
   virtual int CallDic(unsigned long code, tagCMNPAC* record) const;
   void ApplyPredictComment(int position, DWORD word, DWORD kind, const tagCMNTPAC& record);

@@ -117,12 +117,11 @@ const WCHAR* CDicAutoAbbrev::searchForwardMatchDic(const unsigned char* reading,
   }
   if (!f->IsOpen() && !f->Open()) return nullptr;
   if (!setAbbrevYomi(reading, n, attributes, romaji, m, possibleKana)) return nullptr;
-  const int s = m_nSuffixLen;
-  const unsigned char* r = m_pYomi + s;
-  const int rn = m_nYomiLen - s;
-  const int skip = std::min(s, m_nRomaLen);
-  const unsigned char* k = m_pRoma + skip;
-  const int km = m_nRomaLen - skip;
+  const TypedQuery q = QueryAfterSuffix();
+  const unsigned char* r = q.reading;
+  const int rn = q.length;
+  const unsigned char* k = q.keys;
+  const int km = q.keyLength;
   f->m_bKanaKeyInput = km >= 1 && IsKanaKey(k[km - 1]) ? 1 : 0;
   if (!f->Search(r, rn, k, km, pending, possibleKana) || f->GetSearchHitNum() == 0) return nullptr;
   const int i = getFirstForwardMatchKoho(r, rn, 0);
@@ -484,12 +483,11 @@ const WCHAR* CDicAutoAbbrev::searchPredictDic(const unsigned char* reading, int 
   CPredictDic& p = *m_pPredictDic;
   p.m_nFirstKohoIndex = -1;
   if (!setAbbrevYomi(reading, n, attributes, romaji, m, possibleKana)) return nullptr;
-  const int s = m_nSuffixLen;
-  const unsigned char* r = m_pYomi + s;
-  const int rn = m_nYomiLen - s;
-  const int skip = std::min(s, m_nRomaLen);
-  const unsigned char* k = m_pRoma + skip;
-  const int km = m_nRomaLen - skip;
+  const TypedQuery q = QueryAfterSuffix();
+  const unsigned char* r = q.reading;
+  const int rn = q.length;
+  const unsigned char* k = q.keys;
+  const int km = q.keyLength;
   const int kana = getWcharKanaLen(r, rn);
   const int typed = pending + kana;
   // One kana predicts only while the history is applied as completions.
@@ -673,6 +671,12 @@ void CDicAutoAbbrev::TerminateKohoText() {
     m_pKohoBuf[m_nKohoBufUsed] = 0;
     m_pKohoBuf[m_nKohoBufUsed + 1] = 0;
   }
+}
+
+CDicAutoAbbrev::TypedQuery CDicAutoAbbrev::QueryAfterSuffix() const {
+  const int s = m_nSuffixLen;
+  const int skip = std::min(s, m_nRomaLen);
+  return {m_pYomi + s, m_nYomiLen - s, m_pRoma + skip, m_nRomaLen - skip};
 }
 
 int CDicAutoAbbrev::CallDic(unsigned long code, tagCMNPAC* record) const {

@@ -30,69 +30,29 @@ struct Listed {
   std::vector<tagCMNTPAC> comments = {};
 };
 
-// Lists its answers in order, whatever mode is asked, and records the
-// modes; comments are those of the word listed last.
-class ScriptedEngine : public dicmatch::CDicEngine {
+// Gives its answers in order, whatever mode is asked, and records the
+// modes; the words it gives are listed in the listing engine, whose
+// comment and learning services it keeps.
+class ScriptedEngine : public quibtest::ListEngine {
  public:
   std::vector<Listed> answers;
   std::vector<unsigned long> modes;
-  std::vector<std::string> learned;
-  bool open = true;
-  size_t next = 0;
-  int comment = 0;
+  size_t at = 0;  // the next answer
 
-  bool IsOpen() const override { return open; }
-  bool Open(int) override { return open = true; }
-  bool Close() override {
-    open = false;
-    return true;
-  }
+  ScriptedEngine() { open = true; }
   bool Search(unsigned long mode, unsigned long* status) override {
     modes.push_back(mode);
-    if (next >= answers.size()) return false;
-    const Listed& a = answers[next++];
+    if (at >= answers.size()) return false;
+    const Listed& a = answers[at++];
     *status = a.status;
-    if (a.status == 0) {
-      std::memcpy(m_pTango->pYomi, a.reading.c_str(), a.reading.size() + 1);
-      std::memcpy(m_pTango->pwzHyoki, a.notation.c_str(), (a.notation.size() + 1) * 2);
-      m_pTango->dwHinsi = a.hinsi;
-      m_pTango->dwKind = a.kind;
-      m_bHasComment = a.comments.empty() ? 0 : 1;
-      comment = 0;
-    }
-    return true;
+    if (a.status != 0) return true;
+    words.assign(1, {a.reading, a.notation, a.hinsi, a.kind, a.comments});
+    unsigned long listed = 0;
+    return ListEngine::Search(dicmatch::DIC_LIST_START, &listed);
   }
-  bool GetComment(int kind, tagCMNTPAC& record) override {
-    return m_bHasComment && quibtest::FindComment(answers[next - 1].comments, kind, record);
-  }
-  bool GetComment(tagCMNTPAC& record, bool first) override {
-    if (first) comment = 0;
-    const auto& list = answers[next - 1].comments;
-    if (comment >= static_cast<int>(list.size())) return false;
-    record = list[comment++];
-    return true;
-  }
-  void SetTango(unsigned char*, WCHAR*) override {}
-  bool LearnWord(tagTANGO* word) override {
-    learned.push_back(reinterpret_cast<const char*>(word->pYomi));
-    return true;
-  }
-  bool DeleteWord(tagTANGO*) override { return true; }
-  int GetLastError() const override { return 0; }
-  int* GetHitDicList() override { return nullptr; }
-  bool initializeDicSet(int) override { return true; }
-  void finalizeDicSet() override {}
 };
 
-tagCMNTPAC Comment(WORD kind, const std::u16string& text, std::vector<std::u16string> extra = {}) {
-  tagCMNTPAC c{};
-  c.wKind = kind;
-  std::memcpy(c.wzCmnt, text.c_str(), (text.size() + 1) * 2);
-  c.wRelatedCount = static_cast<WORD>(extra.size());
-  for (size_t k = 0; k < extra.size(); ++k)
-    std::memcpy(c.awzRelated[k], extra[k].c_str(), (extra[k].size() + 1) * 2);
-  return c;
-}
+using quibtest::CommentRecord;
 
 class DicMatchTest : public ::testing::Test {
  protected:
@@ -102,7 +62,7 @@ class DicMatchTest : public ::testing::Test {
   std::vector<std::u16string> Hits(const std::u16string& typed,
                                    const std::vector<std::string>& possible = {},
                                    bool givePossible = false) {
-    engine_.next = 0;
+    engine_.at = 0;
     engine_.modes.clear();
     std::vector<std::string> storage = possible;
     std::vector<unsigned char*> list;
@@ -248,7 +208,7 @@ TEST_F(DicMatchTest, AWordOfSeveralClausesTakesItsStopsFromItsClauseRecord) {
   for (const Case& c : cases) {
     std::vector<std::u16string> extra = {c.notationStops, c.readingStops};
     extra.insert(extra.end(), c.pieces.begin(), c.pieces.end());
-    engine_.answers = {{0, R(u"ｶｲｷｼﾂ"), c.notation, 0, 0, {Comment(130, u"", extra)}}};
+    engine_.answers = {{0, R(u"ｶｲｷｼﾂ"), c.notation, 0, 0, {CommentRecord(130, u"", extra)}}};
     const Notations hits = Hits(u"ｶｲｷｼﾂ");
     ASSERT_EQ(hits.size(), c.valid ? 1u : 0u) << c.name;
     if (!c.valid) continue;
@@ -263,7 +223,7 @@ TEST_F(DicMatchTest, AWordOfSeveralClausesTakesItsStopsFromItsClauseRecord) {
 TEST_F(DicMatchTest, PredictionWordsCarryTheirDisplayStartLength) {
   CPredictDic predict(&engine_, nullptr, 8192);
   predict.m_nResultKind = 1;
-  engine_.answers = {{0, R(u"ｱﾘｶﾞﾄｳ"), u"有難う", 0, 0, {Comment(254, u"\x7F\x7F" u"1;3")}}};
+  engine_.answers = {{0, R(u"ｱﾘｶﾞﾄｳ"), u"有難う", 0, 0, {CommentRecord(254, u"\x7F\x7F" u"1;3")}}};
   const std::string r = R(u"ｱﾘ");
   ASSERT_EQ(predict.Search(U(r), 2, U(r), 2, 0, nullptr), 1);
   ASSERT_EQ(predict.GetSearchHitNum(), 1);
@@ -290,7 +250,7 @@ TEST(DicMatchTextTest, CommentsWrittenByTheDictionaryTools) {
       {"another kind stays", 3, u"\x7F\x7F" u"1;12", 3, u"\x7F\x7F" u"1;12", 0},
   };
   for (const Case& c : cases) {
-    tagCMNTPAC record = Comment(c.kind, c.text);
+    tagCMNTPAC record = CommentRecord(c.kind, c.text);
     record.dwMark = 5;
     unofficialSystemComment(&record);
     EXPECT_EQ(record.wKind, c.kindAfter) << c.name;
