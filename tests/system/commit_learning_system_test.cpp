@@ -237,4 +237,40 @@ TEST_F(CommitLearningSystemTest, ACommittedPairIsFoundAsLearnedInANewSession) {
   EXPECT_NE(0, Engine()->CatStatetbl[0] & 0x0F) << "the clause holds a co-occurrence result";
 }
 
+// The small dictionary's rule block shows 学校 for がっこう after a noun. The
+// user dictionary holds another word of the reading, 学行, which comes
+// first by itself; the rule exchanges it and records its id. The user's
+// choice of 学行 over the rule's word stands in the next session.
+TEST_F(CommitLearningSystemTest, TheDictionarysRuleChangesAClauseAndTheUsersChoiceStands) {
+  {
+    std::string error, reading;
+    quibhost::DicTool tool(host_);
+    ASSERT_TRUE(tool.Start(&error)) << error;
+    ASSERT_TRUE(tool.OpenSet(User(), {System()}, &error)) << error;
+    ASSERT_TRUE(quibhost::KanaToReadingCode(u"がっこう", &reading));
+    ASSERT_TRUE(tool.Register(reading, u"学行", kNoun, &error)) << error;
+    ASSERT_TRUE(tool.Close(&error)) << error;
+  }
+  auto ids = [&] { return Engine()->WordInfo[1].BunRep.Ids; };
+  // Moves the focus to the second clause, steps it to `wanted` and commits
+  // the sentence.
+  auto commitWith = [&](const std::u16string& wanted) {
+    Key(static_cast<WORD>(QUIBCE_KEY_SHIFT | QUIBCE_KEY_RIGHT));
+    std::u16string shown;
+    for (int i = 0; i < 8 && shown != u"東京の" + wanted; ++i) shown = Shown(Key(QUIBCE_KEY_SPACE));
+    EXPECT_EQ(u"東京の" + wanted, shown);
+    return Committed(Key(QUIBCE_KEY_ENTER));
+  };
+  Open();
+  EXPECT_EQ(u"東京の学校", Converted("とうきょうのがっこう"));
+  // Exchanged by the context pass, by the rule of substitute 0.
+  EXPECT_EQ((std::vector<DWORD>{0x80000000u, 0x100000u}), ids());
+  EXPECT_EQ(u"東京の学行", commitWith(u"学行"));
+  session_->Close();
+
+  Open();
+  EXPECT_EQ(u"東京の学行", Converted("とうきょうのがっこう")) << "the user's word stands";
+  EXPECT_TRUE(ids().empty());
+}
+
 }  // namespace

@@ -465,6 +465,15 @@ TEST_F(RepApplyTest, ACancelledRuleRecordsItsIdAndLearningMovesTheCancel) {
   const Bytes y = reptest::Reading(u"ｶﾞｯｺｳ");
   EXPECT_EQ(1, r->RepDataLearn(y.data(), 5, reinterpret_cast<const BYTE*>(kept.data()), 4, &W()));
   ASSERT_EQ(1u, B().m_pRepLearn->m_vecData.size());
+  // The cancel goes through the learning block's replace section.
+  engine_.BunmyakuTransMode = 1;
+  BYTE section[1024] = {};
+  const short length = analysis_.AnalysisLearnDataWriteReplace(section, sizeof section);
+  ASSERT_EQ(20, length) << "the count byte and the record";
+  B().RepLrnClear();
+  ASSERT_TRUE(B().m_pRepLearn->m_vecData.empty());
+  EXPECT_EQ(1, analysis_.AnalysisLearnDataReadReplace(section, length));
+  ASSERT_EQ(1u, B().m_pRepLearn->m_vecData.size());
   Scene(kNounBefore);
   EXPECT_EQ(0, r->RepDataReplaceMain());
   EXPECT_EQ(u"市立学行", Notation());
