@@ -166,6 +166,13 @@ TEST(ContextRules, TheGeneratorFollowsTheModelAfterAParticle) {
   EXPECT_EQ(2u, GenerateRules(model, kkc, options, &report).size());
   options.floor = -2.5;
   EXPECT_EQ(1u, GenerateRules(model, kkc, options, &report).size()) << "を's pair is too rare";
+  // Not where the notation is also a word of another class.
+  options.floor = -3.5;
+  mkdic::DicWord stem = other;
+  stem.sources = {1};
+  model.records[0].words.push_back(stem);
+  EXPECT_TRUE(GenerateRules(model, kkc, options, &report).empty());
+  model.records[0].words.pop_back();
   // A verb's reading gets none.
   model.records[0].words[0].sources = {1};
   EXPECT_TRUE(GenerateRules(model, kkc, RuleOptions(), &report).empty());

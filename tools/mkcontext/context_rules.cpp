@@ -227,6 +227,14 @@ std::vector<Rule> GenerateRules(const mkdic::DicModel& model, const mkdic::KkcBi
         const mkdic::DicWord& w = record.words[k];
         const int pos = number(w);
         if (pos == 0 || w.notation == first.notation) continue;
+        // The model does not tell classes apart: where the reading has the
+        // notation also as a word of another class (寝 the verb stem, ら the
+        // suffix), the pair's probability speaks for that word as much.
+        const bool shared = std::any_of(record.words.begin(), record.words.end(),
+                                        [&](const mkdic::DicWord& o) {
+                                          return o.notation == w.notation && number(o) == 0;
+                                        });
+        if (shared) continue;
         const int64_t unit = kkc.Unit(record.reading, w.notation);
         bool seen = false;
         if (unit < 0) continue;
