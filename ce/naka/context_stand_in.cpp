@@ -75,6 +75,8 @@ void CContextualWordAdjuster::notifyConfirmation(CBunmyaku* context, short claus
 }
 
 void CSiji::Entry() {}
+int CSiji::CheckRentaiKeitai(const BYTE*) { return 1; }
+int CSiji::InsertSharpInHyoki(WCHAR*) { return 1; }
 void CRingBunsetuBuf::AddDEC(short, short) {}
 void CRingBunsetuBuf::AddKAI(short, short) {}
 short CAgnCat::SepAgain() { return 0; }
