@@ -12,6 +12,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/header/pre_kaku.h"
+#include "ce/naka/agn_cat.h"
 #include "ce/naka/cat_chk.h"
 #include "ce/naka/cat_mng.h"
 #include "ce/naka/cat_tables.h"
@@ -435,6 +436,7 @@ short CAnalysis::CatMatHyoki(CAT_LOC* first, CAT_LOC* second) {
   m_dwCatMatFlags = 0;
   m_nCatPreLen = 0;
   m_dwCatExactHit = 0;
+  if (m_pAgnCat != nullptr) m_pAgnCat->m_lMatHit = 0;
   if (first == nullptr || second == nullptr || m_pKyoBuf == nullptr) return kNone;
   if (m_nKyoRow1 < 0 || m_nKyoRow1 >= kKyoBufRows || m_nKyoRow2 < 0 || m_nKyoRow2 >= kKyoBufRows)
     return kNone;

@@ -487,21 +487,8 @@ void CManager::XxstcChg() {
 }
 
 short CManager::SepAgainCall(short n) {
-  CConvertEngine* ce = m_pConvertEngine;
-  SepAgainInfo& info = ce->SepAgain;
-  info.pHyokiLen = &ce->CurMentionLen;
-  info.MentionString = ce->MentionString;
-  info.MentionStopTbl = ce->MentionStopTbl;
-  info.WordInfo = ce->WordInfo;
-  info.CatStatetbl = ce->CatStatetbl;
-  info.CatPostbl = ce->CatPostbl;
-  info.CatOwnptbl = ce->CatOwnptbl;
-  info.CatOthptbl = ce->CatOthptbl;
-  info.CatOwnLentbl = ce->CatOwnLentbl;
-  info.CatOthLentbl = ce->CatOthLentbl;
-  info.CatValbuf = ce->CatValbuf;
-  info.BunsetuNo = n;
   if (m_pAnalysis == nullptr || m_pAnalysis->m_pAgnCat == nullptr) return 0;
+  m_pAnalysis->m_pAgnCat->AgnSetCurrentView(n);
   return m_pAnalysis->m_pAgnCat->SepAgain();
 }
 
