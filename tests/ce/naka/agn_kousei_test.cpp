@@ -28,6 +28,21 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
   return out;
 }
 Bytes Flags(WORD f) { return {static_cast<BYTE>(f >> 8), static_cast<BYTE>(f)}; }
+// A learned pair of the user part: the partner's reading, notation and
+// part-of-speech number, under the condition that the first word takes の.
+Bytes Learned(const std::u16string& yomi, const std::u16string& hyoki, BYTE number) {
+  const std::string y = Yomi(yomi);
+  Bytes e = {0x80, 1, 0, static_cast<BYTE>(y.size())};
+  e.insert(e.end(), y.begin(), y.end());
+  e.push_back(static_cast<BYTE>(2 * hyoki.size()));
+  for (char16_t u : hyoki) {
+    e.push_back(static_cast<BYTE>(u >> 8));
+    e.push_back(static_cast<BYTE>(u));
+  }
+  e.push_back(number);
+  return Cat({e, kNo, kNo});
+}
+constexpr BYTE kNounNumber = 1;  // the user part-of-speech number of a plain noun
 // A variant-code block of one code.
 Bytes Code(WORD code) { return {1, static_cast<BYTE>(code >> 8), static_cast<BYTE>(code)}; }
 
@@ -78,12 +93,13 @@ class AgnKouseiTest : public ContextTest {
   }
 
   // 箸 and 持ち方 share a key; 橋 has no data.
-  void Words(const Bytes& hashiCodes = {}, const Bytes& bridgeCodes = {}) {
+  void Words(const Bytes& hashiCodes = {}, const Bytes& bridgeCodes = {}, const Bytes& wayUser = {}) {
     CatWord(u"ﾊｼ", u"橋", 100, {{13, kNoun13}},
             bridgeCodes.empty() ? Bytes{} : Cat({Flags(kCodeList), bridgeCodes}));
     CatWord(u"ﾊｼ", u"箸", 101, {{13, kNoun13}},
             Cat({Flags(static_cast<WORD>(kStKey | (hashiCodes.empty() ? 0 : kCodeList))), kKey, hashiCodes}));
-    CatWord(u"ﾓﾁｶﾀ", u"持ち方", 200, {{13, kNoun13}}, Cat({Flags(kStList), {1}, kKey, kNo, kNothing}));
+    CatWord(u"ﾓﾁｶﾀ", u"持ち方", 200, {{13, kNoun13}}, Cat({Flags(kStList), {1}, kKey, kNo, kNothing}),
+            wayUser);
     Install();
   }
 
@@ -129,6 +145,20 @@ TEST_F(AgnKouseiTest, ASharedVariantCodeCancelsAndTheIgnoredRangesDoNot) {
     Words(Code(c.code), Code(c.code));
     EXPECT_EQ(c.result, A().AgnKouseiMain(nullptr)) << std::hex << c.code;
   }
+}
+
+TEST_F(AgnKouseiTest, ALearnedPairOfTheFirstTryMustBeMetAgain) {
+  // 持ち方 learned with 箸: met again by the shared key, and so learned.
+  Sentence(u"橋", {u"橋", u"箸"});
+  Words({}, {}, Learned(u"ﾊｼ", u"箸", kNounNumber));
+  EXPECT_EQ(1, A().AgnKouseiMain(nullptr));
+  EXPECT_EQ(1u, A().m_lRepLearned);
+  // 持ち方 learned with 端, which nothing else relates: the proposal of 箸
+  // goes.
+  Sentence(u"橋", {u"橋", u"箸"});
+  CatWord(u"ﾊｼ", u"端", 102, {{13, kNoun13}}, {});
+  Words({}, {}, Learned(u"ﾊｼ", u"端", kNounNumber));
+  EXPECT_EQ(0, A().AgnKouseiMain(nullptr));
 }
 
 TEST_F(AgnKouseiTest, ThePassNeedsAConfirmedClauseAndPlainConversion) {
