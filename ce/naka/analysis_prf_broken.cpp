@@ -220,6 +220,17 @@ int PackPosition(const tag_KEITAISO* list, int i, const tagBROKEN_PACK& row) {
   return list[i].end - row.back;
 }
 
+// The prologue and epilogue every detector shares: the clause read, what
+// `find` adds, the positions (and pack rows) handed to the caller.
+template <typename Find>
+bool Detect(const CBunsetu& clause, const tag_KEITAISO* list, short* positions, short* rows, Find find) {
+  Clause c;
+  if (list == nullptr || !Read(clause, c)) return false;
+  Found found;
+  find(c, found);
+  return found.Hand(positions, rows);
+}
+
 }  // namespace
 
 int IsMorphDefined(const unsigned char* reading, unsigned short length, const Literal* table, short count) {
@@ -257,103 +268,91 @@ short CAnalysis::PrfBrokenIsTaishougai(const CBunsetu& clause, short position, s
 
 bool CAnalysis::PrfIsBrokenInuki(const CBunsetu& clause, short count, const tag_KEITAISO* list,
                                  short* positions) const {
-  Clause c;
-  if (list == nullptr || !Read(clause, c)) return false;
-  Found found;
-  for (int i = 1; i < count && i < tag_KEITAISO::kListSize && list[i].end != 0; ++i) {
-    const Piece p = PieceOf(c, list, count, i);
-    if (Defined(p, InukiTable) >= 0) found.Add(list[i].end - 1);
-    if (Defined(p, InukiTeTable) < 0 || list[i].cls != 0x11) continue;
-    const Piece q = PieceOf(c, list, count, i + 1);
-    if (q.s == nullptr) break;
-    if (Defined(q, InukiNextTable) >= 0 && PrfBrokenIsTaishougai(clause, static_cast<short>(list[i].end), 1) != 1)
-      found.Add(list[i].end);
-  }
-  return found.Hand(positions, nullptr);
+  return Detect(clause, list, positions, nullptr, [&](const Clause& c, Found& found) {
+    for (int i = 1; i < count && i < tag_KEITAISO::kListSize && list[i].end != 0; ++i) {
+      const Piece p = PieceOf(c, list, count, i);
+      if (Defined(p, InukiTable) >= 0) found.Add(list[i].end - 1);
+      if (Defined(p, InukiTeTable) < 0 || list[i].cls != 0x11) continue;
+      const Piece q = PieceOf(c, list, count, i + 1);
+      if (q.s == nullptr) break;
+      if (Defined(q, InukiNextTable) >= 0 && PrfBrokenIsTaishougai(clause, static_cast<short>(list[i].end), 1) != 1)
+        found.Add(list[i].end);
+    }
+  });
 }
 
 bool CAnalysis::PrfIsBrokenHatuon(const CBunsetu& clause, short count, const tag_KEITAISO* list,
                                   short* positions) const {
-  Clause c;
-  if (list == nullptr || !Read(clause, c)) return false;
-  Found found;
-  for (int i = 1; i < count && i < tag_KEITAISO::kListSize && list[i].end != 0; ++i) {
-    const Piece p = PieceOf(c, list, count, i);
-    if (Defined(p, HatuonTable) >= 0) found.Add(list[i].end - 1);
-    const int chk = Defined(p, HatuonChkTable);
-    if (chk == 0) {
-      // ん for の: after the word itself only where the word allows it.
-      if (i == 1) {
-        if ((c.w->HinsiInfo[19] & 0x10) != 0 &&
-            PrfBrokenIsTaishougai(clause, static_cast<short>(list[i].end), 2) != 1)
-          found.Add(list[0].end);
-      } else if (Defined(PieceOf(c, list, count, i - 1), HatuonPreNnNGTable) < 0) {
+  return Detect(clause, list, positions, nullptr, [&](const Clause& c, Found& found) {
+    for (int i = 1; i < count && i < tag_KEITAISO::kListSize && list[i].end != 0; ++i) {
+      const Piece p = PieceOf(c, list, count, i);
+      if (Defined(p, HatuonTable) >= 0) found.Add(list[i].end - 1);
+      const int chk = Defined(p, HatuonChkTable);
+      if (chk == 0) {
+        // ん for の: after the word itself only where the word allows it.
+        if (i == 1) {
+          if ((c.w->HinsiInfo[19] & 0x10) != 0 &&
+              PrfBrokenIsTaishougai(clause, static_cast<short>(list[i].end), 2) != 1)
+            found.Add(list[0].end);
+        } else if (Defined(PieceOf(c, list, count, i - 1), HatuonPreNnNGTable) < 0) {
+          found.Add(list[i].end - 1);
+        }
+      } else if (chk == 1 && Defined(PieceOf(c, list, count, i + 1), HatuonNannTable) >= 0) {
         found.Add(list[i].end - 1);
       }
-    } else if (chk == 1 && Defined(PieceOf(c, list, count, i + 1), HatuonNannTable) >= 0) {
-      found.Add(list[i].end - 1);
     }
-  }
-  return found.Hand(positions, nullptr);
+  });
 }
 
 bool CAnalysis::PrfIsBrokenMorph(const CBunsetu& clause, short count, const tag_KEITAISO* list, short* positions,
                                  short* rows) const {
-  Clause c;
-  if (list == nullptr || !Read(clause, c)) return false;
-  Found found;
-  EachPackMatch(c, list, count, BrokenPack,
-                [&](int i, int row, const Piece&) { found.Add(PackPosition(list, i, BrokenPack[row]), row); });
-  return found.Hand(positions, rows);
+  return Detect(clause, list, positions, rows, [&](const Clause& c, Found& found) {
+    EachPackMatch(c, list, count, BrokenPack,
+                  [&](int i, int row, const Piece&) { found.Add(PackPosition(list, i, BrokenPack[row]), row); });
+  });
 }
 
 bool CAnalysis::PrfIsBrokenHiteiNn(const CBunsetu& clause, short count, const tag_KEITAISO* list,
                                    short* positions, short* rows) const {
-  Clause c;
-  if (list == nullptr || !Read(clause, c)) return false;
-  // 〜ねばならん and the like keep their ん.
-  const short pos = clause.GetCurrentPos();
-  bool afterBa = false;
-  if (pos > 0) {
-    const unsigned char* y = clause.GetKanaString(static_cast<short>(pos - 1));
-    const short n = clause.GetKanaLen(static_cast<short>(pos - 1));
-    afterBa = EndsY(y, n, "ﾊﾞ"_yomi);
-  }
-  const BYTE* h = c.w->HinsiInfo;
-  Found found;
-  EachPackMatch(c, list, count, HiteiNnPack, [&](int i, int row, const Piece& next) {
-    const bool counts = i == 1 ? (h[15] & 0xC0) != 0 && (h[19] & 0x80) != 0
-                               : Defined(PieceOf(c, list, count, i - 1), HiteiNnPrevTable) >= 0;
-    if (!counts || afterBa || Defined(next, HiteiNnNextNGTable) >= 0) return;
-    if (Defined(next, HiteiNnNextNGTableTo) >= 0 &&
-        Defined(PieceOf(c, list, count, i + 2), HiteiNnNextNGTableToNext) >= 0)
-      return;
-    found.Add(PackPosition(list, i, HiteiNnPack[row]), row);
+  return Detect(clause, list, positions, rows, [&](const Clause& c, Found& found) {
+    // 〜ねばならん and the like keep their ん.
+    const short pos = clause.GetCurrentPos();
+    bool afterBa = false;
+    if (pos > 0) {
+      const unsigned char* y = clause.GetKanaString(static_cast<short>(pos - 1));
+      const short n = clause.GetKanaLen(static_cast<short>(pos - 1));
+      afterBa = EndsY(y, n, "ﾊﾞ"_yomi);
+    }
+    const BYTE* h = c.w->HinsiInfo;
+    EachPackMatch(c, list, count, HiteiNnPack, [&](int i, int row, const Piece& next) {
+      const bool counts = i == 1 ? (h[15] & 0xC0) != 0 && (h[19] & 0x80) != 0
+                                 : Defined(PieceOf(c, list, count, i - 1), HiteiNnPrevTable) >= 0;
+      if (!counts || afterBa || Defined(next, HiteiNnNextNGTable) >= 0) return;
+      if (Defined(next, HiteiNnNextNGTableTo) >= 0 &&
+          Defined(PieceOf(c, list, count, i + 2), HiteiNnNextNGTableToNext) >= 0)
+        return;
+      found.Add(PackPosition(list, i, HiteiNnPack[row]), row);
+    });
   });
-  return found.Hand(positions, rows);
 }
 
 bool CAnalysis::PrfIsBrokenChauTesimau(const CBunsetu& clause, short count, const tag_KEITAISO* list,
                                        short* positions, short* rows) const {
-  Clause c;
-  if (list == nullptr || !Read(clause, c)) return false;
-  Found found;
-  EachPackMatch(c, list, count, ChauTesimauPack, [&](int i, int row, const Piece& next) {
-    if (Defined(next, ChauTesimauNextTable) >= 0) found.Add(PackPosition(list, i, ChauTesimauPack[row]), row);
+  return Detect(clause, list, positions, rows, [&](const Clause& c, Found& found) {
+    EachPackMatch(c, list, count, ChauTesimauPack, [&](int i, int row, const Piece& next) {
+      if (Defined(next, ChauTesimauNextTable) >= 0) found.Add(PackPosition(list, i, ChauTesimauPack[row]), row);
+    });
   });
-  return found.Hand(positions, rows);
 }
 
 bool CAnalysis::PrfIsBrokenChaTeha(const CBunsetu& clause, short count, const tag_KEITAISO* list, short* positions,
                                    short* rows) const {
-  Clause c;
-  if (list == nullptr || !Read(clause, c)) return false;
-  Found found;
-  EachPackMatch(c, list, count, ChaTehaPack, [&](int i, int row, const Piece& next) {
-    if (next.s == nullptr || Defined(next, ChauTesimauNextTable) < 0)
-      found.Add(PackPosition(list, i, ChaTehaPack[row]), row);
+  return Detect(clause, list, positions, rows, [&](const Clause& c, Found& found) {
+    EachPackMatch(c, list, count, ChaTehaPack, [&](int i, int row, const Piece& next) {
+      if (next.s == nullptr || Defined(next, ChauTesimauNextTable) < 0)
+        found.Add(PackPosition(list, i, ChaTehaPack[row]), row);
+    });
   });
-  return found.Hand(positions, rows);
 }
 
 int CAnalysis::PrfChkBroken(const CBunsetu& clause, short count, const tag_KEITAISO* list) {
