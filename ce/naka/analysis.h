@@ -53,6 +53,7 @@ class CCatMng;
 class CCmntManager;
 class CExplainView;
 class CConvertEngine;
+class CConvertKatuFuzoData;
 class CManager;
 class CQuibDic;
 class CRecover;
@@ -397,6 +398,16 @@ class CAnalysis {
   // ancillary words (a list of 21 records the caller cleared): their
   // number, 1 with no ancillary part, 0 when the clause does not parse.
   short PrfParseFuzokugo(const CBunsetu& clause, tag_KEITAISO* morphemes);
+  // The notation of a word (reading stem, may be null; notation stem; part
+  // of speech) followed by the clause tail converted for it (the tail's
+  // table `hinsi`, may be null, and first ancillary length): 1 when the
+  // tail was carried over, 0 when the word stands in its conclusive form
+  // (carryOff asks for that; a tail that the new clause does not parse as
+  // gets it too). out receives at most 100 units and a NUL
+  // (analysis_cvt_katu_fuzo.cpp).
+  int CvtKatuFuzo(const unsigned char* yomi, const WCHAR* hyoki, int hinsiNo,
+                  const CConvertKatuFuzoData* tail, const BYTE* hinsi, int firstFuzoLen,
+                  int carryOff, const CBunsetu* clause, WCHAR* out, int mode);
   // The candidate row of the clause's independent word.
   void PrfSetKohoBuf(const CBunsetu& clause, KHTBL* row);
   // The depth-first search from record `level` (`link` the connection code

@@ -191,6 +191,15 @@ int CAnalysis::ChkHiteiMain(const CBunsetu& clause, short count, const tag_KEITA
   return 0;
 }
 
+int PrfBeginsWithUtikesi(const unsigned char* y, int n) {
+  if (y == nullptr) return 0;
+  for (const Literal& row : aJyodouUtikesi) {
+    if (row.n > n) return 0;
+    if (Matches(row, y)) return 1;
+  }
+  return 0;
+}
+
 bool CAnalysis::IsHitei(const CBunsetu& clause, short i, const tag_KEITAISO* list, int pending) const {
   Clause c;
   if (list == nullptr || i < 0 || !Read(clause, c)) return false;

@@ -32,6 +32,9 @@ class CConvertEngine;
 int PrfClauseOffset(const CConvertEngine* ce, const CBunsetu& clause);
 // The inflecting test of a word's 20 part-of-speech bytes.
 bool PrfInflects(const BYTE* hinsi);
+// 1 when the n reading codes at y begin with a negating auxiliary (ない,
+// ぬ, ません, ざる...).
+int PrfBeginsWithUtikesi(const unsigned char* y, int n);
 // 1 for the six closing marks (" ) > ] } and the half-width corner bracket).
 bool PrfIsMigi(unsigned char code);
 

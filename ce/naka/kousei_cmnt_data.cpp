@@ -8,6 +8,8 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_kind.h"
+#include "ce/naka/douongo_cmnt_data.h"
+#include "ce/naka/kousei_cmnt_kinds.h"
 #include "ce/soto/cmanager.h"
 
 namespace {
@@ -39,23 +41,12 @@ CKouseiCmntData::CKouseiCmntData(const CAnalysis* analysis, short clause,
 
 CKouseiCmntData::~CKouseiCmntData() = default;
 
-int CKouseiCmntData::DoCheck(const CAnalysis*, const CConvertEngine*, const CBunsetu&) {
-  return 0;
-}
-
-int CKouseiCmntData::SetComment(const CAnalysis*, const CConvertEngine*, const CBunsetu&,
-                                tag_PRF_EXPLAININFO&, int, const tag_KEITAISO*) {
-  return 0;
-}
-
 int CKouseiCmntData::getReplaceInfo(CAnalysis*, CConvertEngine*, const CBunsetu&,
                                     tag_PRFREPLACE&, int) {
   return 0;
 }
 
 int CKouseiCmntData::getReplaceInfo(WCHAR, WCHAR, const CBunsetu&, tag_PRFREPLACE&) { return 0; }
-
-bool CKouseiCmntData::IsValidID() const { return false; }
 
 int CKouseiCmntData::DoProof(const CAnalysis* analysis, const CConvertEngine* engine,
                              const CBunsetu& clause) {
@@ -148,9 +139,32 @@ unsigned char* CKouseiCmntData::HalfWidthWideCharToChar(const WCHAR* p, int n) {
 CKouseiCmntData* NewKouseiCmntData(const CAnalysis* analysis, short clause,
                                    const tagCMNTGET& record) {
   if (!bIsKouseiDataCmnt(record)) return nullptr;
-  // The classes of the single kinds take over here as they come; until
-  // then a kind's object is the base, whose condition never holds.
-  return new (std::nothrow) CKouseiCmntData(analysis, clause, record);
+  switch (record.wKind) {
+    case CMNT_KANA:
+    case CMNT_KANA_PERMIT:
+    case CMNT_KANA_HIST:
+      return new (std::nothrow) CKanaCmntData(analysis, clause, record);
+    case CMNT_GOYOU:
+      return new (std::nothrow) CGoyouCmntData(analysis, clause, record, 1);
+    case CMNT_GODOKU:
+      return new (std::nothrow) CGodokuCmntData(analysis, clause, record);
+    case CMNT_GODOKU_AI:
+      return new (std::nothrow) CGodokuAICmntData(analysis, clause, record);
+    case CMNT_NAME_CHANGE:
+      return new (std::nothrow) CNameChangeCmntData(analysis, clause, record);
+    case CMNT_GOYOU_EX:
+      return new (std::nothrow) CGoyouExCmntData(analysis, clause, record);
+    case CMNT_CORRECT_TIP:
+      return new (std::nothrow) CCorrectTipCmntData(analysis, clause, record);
+    case CMNT_HOWTO:
+      return new (std::nothrow) CHowToCmntData(analysis, clause, record);
+    case CMNT_DOUONGO:
+      return new (std::nothrow) CDouongoCmntData(analysis, clause, record);
+    case CMNT_BROKEN:
+      return new (std::nothrow) CBrokenCmntData(analysis, clause, record);
+    default:
+      return nullptr;
+  }
 }
 
 // ---- CKouseiCmntDataList ----------------------------------------------------------

@@ -7,8 +7,8 @@
 // as they stand: the proof-reading pass asks each object whether its
 // condition holds on the converted text (DoCheck) and, when it does, has it
 // write its comment (SetComment) and build its replacement record. The
-// classes of the single kinds derive from this one; a kind without its
-// class yet gets the base object, whose condition never holds.
+// classes of the single kinds derive from this one (kousei_cmnt_kinds.h,
+// douongo_cmnt_data.h).
 #ifndef QUIB_CE_NAKA_KOUSEI_CMNT_DATA_H
 #define QUIB_CE_NAKA_KOUSEI_CMNT_DATA_H
 
@@ -34,12 +34,12 @@ class CKouseiCmntData {
 
   // Whether the comment's condition holds on the clause.
   virtual int DoCheck(const CAnalysis* analysis, const CConvertEngine* engine,
-                      const CBunsetu& clause);
+                      const CBunsetu& clause) = 0;
   // Writes the comment of a clause whose check passed (count morphemes of
   // the clause's ancillary part); non-zero when a comment was set.
   virtual int SetComment(const CAnalysis* analysis, const CConvertEngine* engine,
                          const CBunsetu& clause, tag_PRF_EXPLAININFO& explain, int count,
-                         const tag_KEITAISO* morphemes);
+                         const tag_KEITAISO* morphemes) = 0;
   // A correction of the clause, or (with the two comment marks) the record
   // that inserts a misuse comment into the text; non-zero when built.
   virtual int getReplaceInfo(CAnalysis* analysis, CConvertEngine* engine, const CBunsetu& clause,
@@ -47,7 +47,7 @@ class CKouseiCmntData {
   virtual int getReplaceInfo(WCHAR open, WCHAR close, const CBunsetu& clause,
                              tag_PRFREPLACE& record);
   // Whether the kind is one the class serves.
-  virtual bool IsValidID() const;
+  virtual bool IsValidID() const = 0;
   // The match records the object carries, by index.
   virtual bool isAvailChkMatch() const { return false; }
   virtual const WCHAR* getComment() const { return nullptr; }
@@ -81,12 +81,40 @@ class CKouseiCmntData {
   // (the caller frees it with delete[]); null for any other unit.
   static unsigned char* HalfWidthWideCharToChar(const WCHAR* p, int n);
 
+  // The match records against the clause (kousei_cmnt_match.cpp): 1 when
+  // one matches; the match state then says where and how.
+  int ChkMatchData(const CAnalysis* analysis, const CBunsetu& clause);
+  // The ancillary-word pattern against the clause's ancillary part; a
+  // negation found in the next clause moves *matchEnd there.
+  int bChkMatchFuzo(const CAnalysis* analysis, const CBunsetu& clause,
+                    const unsigned char* pattern, short* matchEnd);
+  // The reading and notation patterns against the text that ends with the
+  // clause at *pos of the view, clause by clause backwards; *pos is left
+  // where the matching ended.
+  int bChkMatch(const CAnalysis* analysis, const CBunsetu& view, short* pos, int type,
+                const unsigned char* yomi, const WCHAR* hyoki);
+  // 1 when the last n characters of text and pattern agree (the engine's
+  // kana filter applied to both).
+  static int bMatchHyoki(const WCHAR* text, int textLen, const WCHAR* pattern, int patLen, int n,
+                         const CConvertEngine* engine);
+  // 1 when the text up to the clause's word already ends with one of the
+  // "/"-separated forms of the comment text.
+  int bIsSeikaiInclude(const CAnalysis* analysis, const CBunsetu& clause) const;
+  LONG GetKatuCount() const { return m_nKatuCount; }
+  LONG GetFuzoCount() const { return m_nFuzoCount; }
+  LONG IsModifierSkipped() const { return m_bModifierSkipped; }
+  const BYTE* GetMatchHinsiTbl() const { return m_byHinsiTbl; }
+  short getMatchEndPos() const { return m_nMatchEnd; }
+
   short GetClause() const { return m_nClause; }
   WORD GetKind() const { return m_wKind; }
   int IsReplaceAvailable() const { return m_bReplaceAvail; }
 
  protected:
   friend class CKouseiCmntDataList;
+  // Lowers the analyser's comment-match limit to this match's start, so
+  // that a match over several clauses is reported once.
+  void LowerCmntLimit(const CAnalysis* analysis) const;
 
   SHORT m_nClause;  // the clause within the conversion (0 to 99): the list's order
   WORD m_wKind;

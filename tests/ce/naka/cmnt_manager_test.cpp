@@ -189,6 +189,7 @@ class Matching : public CKouseiCmntData {
   Matching(const tagCMNTGET& record, short clause, short start, bool replace,
            std::vector<int>* set)
       : CKouseiCmntData(nullptr, clause, record), start_(start), replace_(replace), set_(set) {}
+  bool IsValidID() const override { return true; }
   int DoCheck(const CAnalysis*, const CConvertEngine*, const CBunsetu&) override {
     m_nMatchStart = start_;
     m_bReplaceAvail = replace_ ? 1 : 0;

@@ -5,12 +5,16 @@
 // automatic substitutions, and the composition shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ce/kousei_mode.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_manager.h"
+#include "ce/naka/douongo_cmnt_data.h"
+#include "ce/naka/prf_records.h"
 #include "ce/soto/dic_session.h"
 
 namespace {
@@ -187,6 +191,81 @@ TEST_F(CmntReadTest, ASubstitutionOfMoreThan100UnitsIsNeitherMadeNorShown) {
   EXPECT_EQ(u"", Text(0));
   EXPECT_EQ(u"久伊部", Notation(0));
   EXPECT_FALSE(ce_->WordInfo[0].TangoNo & kAutoSubstituted);
+}
+
+// A word of a homophone group lists the words of its reading that share
+// one of its own groups: "#12/$30" owns 12 and refers to 30, so it pairs
+// with a word naming 12 in any form, not with one naming only 30.
+TEST_F(CmntReadTest, AHomophoneGroupListsTheWordsSharingIt) {
+  ce_->KouseiMode->SetOrgMode(CKouseiMode::KOUSEI_MODE, 1);
+  ce_->KouseiMode->SetOrgMode(CKouseiMode::KOUSEI_DOUONGO_SITEKI, 1);
+  const struct {
+    const char16_t* notation;
+    const char16_t* groups;
+  } words[] = {{u"保証", u"#12/$30"}, {u"保障", u"12"}, {u"補償", u"$12"}, {u"歩哨", u"30"}};
+  for (const auto& w : words) {
+    Register(u"ﾎｼｮｳ", w.notation);
+    Comment(u"ﾎｼｮｳ", w.notation, 14, w.groups);
+  }
+  Convert("hoshou");
+  auto* data = dynamic_cast<CDouongoCmntData*>(cmnt_->getKouseiCmntFirstAt(0));
+  ASSERT_NE(nullptr, data);
+  CAnalysis* a = Data(session_).m_pAnalysis;
+  CBunsetu view(ce_, session_, 0);
+  const std::u16string converted = Notation(0);
+  // Who pairs with whom, by the converted word's groups.
+  std::vector<std::u16string> expected;
+  if (converted == u"歩哨") {
+    expected = {u"保証"};
+  } else if (converted == u"保証") {
+    expected = {u"保障", u"補償"};
+  } else {
+    expected = {u"保証", u"保障", u"補償"};
+    expected.erase(std::find(expected.begin(), expected.end(), converted));
+  }
+  ASSERT_EQ(1, data->DoProof(a, ce_, view));
+  std::vector<std::u16string> list = data->GetDouongoList();
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(converted, list[0]) << "the converted word comes first";
+  list.erase(list.begin());
+  std::sort(list.begin(), list.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, list);
+
+  // The hint: the entries between 【 and 】, split by ／.
+  tag_PRFREPLACE record{};
+  EXPECT_EQ(1, data->GetReplaceInfo(a, ce_, view, record, 1, 0));
+  std::u16string hint = u"【";
+  for (const std::u16string& e : data->GetDouongoList())
+    hint += (hint.size() > 1 ? u"／" : u"") + e;
+  EXPECT_EQ(hint + u"】よく似た同音語", std::u16string(record.wzAltText));
+  EXPECT_EQ(static_cast<DWORD>(PRF_REP_ALT), record.dwFlags);
+
+  // Off when the user's dictionary set is the active one.
+  DWORD previous = 0;
+  if (a->SetActiveDic(1, &previous) && a->GetActiveDic() != a->GetDefaultDic()) {
+    EXPECT_EQ(0, data->DoProof(a, ce_, view));
+    a->SetActiveDic(previous, &previous);
+  }
+  // Off without the setting.
+  ce_->KouseiMode->SetOrgMode(CKouseiMode::KOUSEI_DOUONGO_SITEKI, 0);
+  EXPECT_EQ(0, data->DoProof(a, ce_, view));
+}
+
+// A word alone in its group has no homophone to name.
+TEST_F(CmntReadTest, AWordAloneInItsGroupGivesNoHint) {
+  ce_->KouseiMode->SetOrgMode(CKouseiMode::KOUSEI_MODE, 1);
+  ce_->KouseiMode->SetOrgMode(CKouseiMode::KOUSEI_DOUONGO_SITEKI, 1);
+  Register(u"ﾎｼｮｳ", u"保証");
+  Comment(u"ﾎｼｮｳ", u"保証", 14, u"#12");
+  Register(u"ﾎｼｮｳ", u"歩哨");
+  Comment(u"ﾎｼｮｳ", u"歩哨", 14, u"#30");
+  Convert("hoshou");
+  auto* data = dynamic_cast<CDouongoCmntData*>(cmnt_->getKouseiCmntFirstAt(0));
+  ASSERT_NE(nullptr, data);
+  CBunsetu view(ce_, session_, 0);
+  EXPECT_EQ(0, data->DoProof(Data(session_).m_pAnalysis, ce_, view));
+  EXPECT_EQ(1u, data->GetDouongoList().size());
 }
 
 }  // namespace
