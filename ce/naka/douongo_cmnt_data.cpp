@@ -120,8 +120,7 @@ int CDouongoCmntData::MakeDouongoList(CAnalysis* analysis, CConvertEngine* engin
 int CDouongoCmntData::DoCheck(const CAnalysis* analysis, const CConvertEngine* engine,
                               const CBunsetu& clause) {
   CAnalysis* a = const_cast<CAnalysis*>(analysis);
-  CConvertEngine* ce = const_cast<CConvertEngine*>(
-      engine != nullptr ? engine : analysis != nullptr ? analysis->m_pEngine : nullptr);
+  CConvertEngine* ce = const_cast<CConvertEngine*>(EngineOf(analysis, engine));
   const HTBL2* w = clause.GetWordInfo();
   if (a == nullptr || ce == nullptr || w == nullptr || ce->GetKouseiDouongoSitekiMode() == 0)
     return 0;

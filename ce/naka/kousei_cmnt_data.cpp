@@ -12,16 +12,6 @@
 #include "ce/naka/kousei_cmnt_kinds.h"
 #include "ce/soto/cmanager.h"
 
-namespace {
-
-int Length(const WCHAR* text) {
-  int n = 0;
-  while (text != nullptr && text[n] != 0) ++n;
-  return n;
-}
-
-}  // namespace
-
 // ---- CKouseiCmntData --------------------------------------------------------------
 
 CKouseiCmntData::CKouseiCmntData(const CAnalysis* analysis, short clause,
@@ -90,7 +80,7 @@ int CKouseiCmntData::PrfSetTypicalComment(const CAnalysis* analysis, const CBuns
                                           const WCHAR* head, const WCHAR* middle,
                                           const WCHAR* tail) const {
   if (analysis == nullptr || head == nullptr || middle == nullptr || tail == nullptr) return 0;
-  const int a = Length(head), b = Length(middle), c = Length(tail);
+  const int a = TextLength(head), b = TextLength(middle), c = TextLength(tail);
   WCHAR* joined = new (std::nothrow) WCHAR[a + b + c + 1];
   if (joined == nullptr) return 0;
   std::memcpy(joined, head, a * sizeof(WCHAR));
@@ -107,6 +97,17 @@ short CKouseiCmntData::Yomi2Hyoki(const CAnalysis* analysis, const unsigned char
                                   short a, short b, const unsigned char* extra) {
   if (analysis == nullptr) return 0;
   return const_cast<CAnalysis*>(analysis)->Yomi2Hyoki(reading, length, out, capacity, a, b, extra);
+}
+
+int CKouseiCmntData::TextLength(const WCHAR* text) {
+  int n = 0;
+  while (text != nullptr && text[n] != 0) ++n;
+  return n;
+}
+
+const CConvertEngine* CKouseiCmntData::EngineOf(const CAnalysis* analysis,
+                                                const CConvertEngine* engine) {
+  return engine != nullptr ? engine : analysis != nullptr ? analysis->m_pEngine : nullptr;
 }
 
 int CKouseiCmntData::GetKouseiDataField(const WCHAR* p) {

@@ -77,6 +77,11 @@ class CKouseiCmntData {
                           short b, const unsigned char* extra);
   // Units before the first "," of a field list (or its end).
   static int GetKouseiDataField(const WCHAR* p);
+  // Units before the NUL (0 for null).
+  static int TextLength(const WCHAR* text);
+  // The engine a check reads its settings from: the one handed in, else
+  // the analyser's.
+  static const CConvertEngine* EngineOf(const CAnalysis* analysis, const CConvertEngine* engine);
   // n units of printable ASCII or half-width katakana as a new reading
   // (the caller frees it with delete[]); null for any other unit.
   static unsigned char* HalfWidthWideCharToChar(const WCHAR* p, int n);

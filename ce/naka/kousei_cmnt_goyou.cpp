@@ -32,12 +32,6 @@ constexpr char16_t cwzCmntRekisiKana[] = u"歴史的仮名遣い";
 constexpr short kLiteraryStyle = 8192;
 constexpr int kInsertMax = 100;
 
-int WLen(const WCHAR* s) {
-  int n = 0;
-  while (s != nullptr && s[n] != 0) ++n;
-  return n;
-}
-
 WCHAR* CopyW(const WCHAR* s, int n) {
   WCHAR* out = new (std::nothrow) WCHAR[n + 1];
   if (out == nullptr) return nullptr;
@@ -46,17 +40,13 @@ WCHAR* CopyW(const WCHAR* s, int n) {
   return out;
 }
 
-const CConvertEngine* EngineOf(const CAnalysis* analysis, const CConvertEngine* engine) {
-  return engine != nullptr ? engine : analysis != nullptr ? analysis->m_pEngine : nullptr;
-}
-
 // One substitution string as a match record: exactly four fields, the
 // ancillary pattern, the skip flag and type digit, the reading and the
 // notation; false for any other string.
 bool ParseMatchRecord(const WCHAR* s, tagKOUSEIMATCH& m) {
   if (s == nullptr) return false;
   int comma[3], commas = 0;
-  const int n = WLen(s);
+  const int n = CKouseiCmntData::TextLength(s);
   for (int i = 0; i < n; ++i) {
     if (s[i] != u',') continue;
     if (commas < 3) comma[commas] = i;
@@ -140,7 +130,7 @@ void CGoyouCmntData::initMatchData() {
 
 int CGoyouCmntData::DoCheck(const CAnalysis* analysis, const CConvertEngine* engine,
                             const CBunsetu& clause) {
-  const CConvertEngine* ce = EngineOf(analysis, engine);
+  const CConvertEngine* ce = CKouseiCmntData::EngineOf(analysis, engine);
   if (analysis == nullptr || ce == nullptr || ce->GetKouseiGoyouMode() == 0) return 0;
   if (!ChkMatchData(analysis, clause)) return 0;
   LowerCmntLimit(analysis);
@@ -159,9 +149,9 @@ int CGoyouCmntData::getReplaceInfo(WCHAR open, WCHAR close, const CBunsetu& clau
                                    tag_PRFREPLACE& record) {
   const WCHAR* notation = clause.GetMentionString();
   const int n = clause.GetMentionLen() / 2;
-  const int c = WLen(m_pComment);
+  const int c = CKouseiCmntData::TextLength(m_pComment);
   record.wReplaceLen = static_cast<WORD>(n);
-  const int a = WLen(cwzCmntGoyouStart), b = WLen(cwzCmntGoyouEnd);
+  const int a = CKouseiCmntData::TextLength(cwzCmntGoyouStart), b = CKouseiCmntData::TextLength(cwzCmntGoyouEnd);
   const int total = a + n + c + b + 2;
   record.wTextLen = static_cast<WORD>(total);
   if (total > kInsertMax || notation == nullptr) return 0;
@@ -185,7 +175,7 @@ int CGoyouCmntData::getReplaceInfo(WCHAR open, WCHAR close, const CBunsetu& clau
 
 int CGodokuAICmntData::DoCheck(const CAnalysis* analysis, const CConvertEngine* engine,
                                const CBunsetu& clause) {
-  const CConvertEngine* ce = EngineOf(analysis, engine);
+  const CConvertEngine* ce = CKouseiCmntData::EngineOf(analysis, engine);
   if (analysis == nullptr || ce == nullptr || ce->GetKouseiKanaMode() == 0) return 0;
   return ChkMatchData(analysis, clause);
 }
@@ -210,7 +200,7 @@ CKanaCmntData::~CKanaCmntData() { delete[] m_pText; }
 
 int CKanaCmntData::Check(const CAnalysis* analysis, const CConvertEngine* engine,
                          const CBunsetu& clause, bool styleMatters, bool markAnyKind) {
-  const CConvertEngine* ce = EngineOf(analysis, engine);
+  const CConvertEngine* ce = CKouseiCmntData::EngineOf(analysis, engine);
   HTBL2* w = clause.GetWordInfo();
   if (analysis == nullptr || ce == nullptr || w == nullptr || ce->GetKouseiKanaMode() == 0)
     return 0;
@@ -251,7 +241,7 @@ int CKanaCmntData::SetComment(const CAnalysis* analysis, const CConvertEngine*,
   const HTBL2* w = clause.GetWordInfo();
   const unsigned char* reading = clause.GetKanaString();
   const int fuzoLen = w != nullptr ? std::min<int>(w->FuzoYomiLen, clause.GetKanaLen()) : 0;
-  const int a = WLen(head), t = WLen(m_pText), z = WLen(tail);
+  const int a = CKouseiCmntData::TextLength(head), t = CKouseiCmntData::TextLength(m_pText), z = CKouseiCmntData::TextLength(tail);
   std::vector<WCHAR> text(a + t + fuzoLen + z + 1);
   WCHAR* p = text.data();
   std::memcpy(p, head, a * sizeof(WCHAR));

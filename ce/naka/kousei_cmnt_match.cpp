@@ -29,12 +29,6 @@ constexpr WCHAR kHiraNa = 0x306A;    // な
 constexpr WCHAR kKanjiMu = 0x7121;   // 無
 constexpr int kSeikaiMax = 100;
 
-int WLen(const WCHAR* s) {
-  int n = 0;
-  while (s != nullptr && s[n] != 0) ++n;
-  return n;
-}
-
 int YLen(const unsigned char* s) {
   int n = 0;
   while (s != nullptr && s[n] != 0) ++n;
@@ -242,7 +236,7 @@ int CKouseiCmntData::bChkMatch(const CAnalysis* analysis, const CBunsetu& view, 
   // A two-part record pairs the parts of both patterns: it needs both.
   if (type == 4 && (yomi == nullptr || hyoki == nullptr)) return 0;
   const CConvertEngine* ce = analysis != nullptr ? analysis->m_pEngine : nullptr;
-  int yr = YLen(yomi), hr = WLen(hyoki);
+  int yr = YLen(yomi), hr = CKouseiCmntData::TextLength(hyoki);
   int uy = -1, uh = -1;  // what is left of the clause; -1 not taken yet
   // Each round consumes something or moves back a clause; the bound only
   // guards against a pattern that makes no progress.

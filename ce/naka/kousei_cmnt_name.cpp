@@ -121,12 +121,6 @@ constexpr int NAMECHANGED_EXCEPTION_NUM = 8;
 static_assert(sizeof NameChangedExceptionData / sizeof NameChangedExceptionData[0] ==
               NAMECHANGED_EXCEPTION_NUM);
 
-int WLen(const WCHAR* s) {
-  int n = 0;
-  while (s != nullptr && s[n] != 0) ++n;
-  return n;
-}
-
 // A clause's word and its ancillary part.
 struct Word {
   const unsigned char* y = nullptr;
@@ -156,7 +150,7 @@ bool Read(const CBunsetu& v, short p, Word& out) {
 // clause's notation.
 template <typename Row>
 bool RowFits(const Row& row, const Word& c) {
-  const int n = WLen(reinterpret_cast<const WCHAR*>(row.hyoki));
+  const int n = CKouseiCmntData::TextLength(reinterpret_cast<const WCHAR*>(row.hyoki));
   return row.yomi.n == c.yomiLen && ystrcmp(row.yomi.b, c.y) >= 0 && n <= c.allHyoki &&
          std::equal(row.hyoki, row.hyoki + n, c.h);
 }
@@ -240,7 +234,7 @@ int tagPRFMATCHDATA::checkRestrict(const CBunsetu& view, short pos) const {
 int tagPRFMATCHDATA::checkWord(const CBunsetu& view, short pos) const {
   Word c;
   if (!Read(view, pos, c)) return 0;
-  const int n = WLen(reinterpret_cast<const WCHAR*>(hyoki));
+  const int n = CKouseiCmntData::TextLength(reinterpret_cast<const WCHAR*>(hyoki));
   return c.yomiLen == yomi.n && c.hyokiLen == n && ystrcmp(yomi.b, c.y) >= 0 &&
          std::equal(hyoki, hyoki + n, c.h);
 }
@@ -255,7 +249,7 @@ CNameChangeCmntData::CNameChangeCmntData(const CAnalysis* analysis, short clause
     return;
   for (int i = 0; i < record.wRelatedCount; ++i) {
     const WCHAR* s = record.apwzRelated[i];
-    const int n = WLen(s);
+    const int n = CKouseiCmntData::TextLength(s);
     int comma[2], commas = 0;
     for (int k = 0; k < n; ++k) {
       if (s[k] != u',') continue;
@@ -285,8 +279,7 @@ CNameChangeCmntData::CNameChangeCmntData(const CAnalysis* analysis, short clause
 
 int CNameChangeCmntData::DoCheck(const CAnalysis* analysis, const CConvertEngine* engine,
                                  const CBunsetu& clause) {
-  const CConvertEngine* ce =
-      engine != nullptr ? engine : analysis != nullptr ? analysis->m_pEngine : nullptr;
+  const CConvertEngine* ce = EngineOf(analysis, engine);
   if (analysis == nullptr || ce == nullptr || ce->GetKouseiNameChangeMode() == 0) return 0;
   m_bConfirmed = 0;
   if (!ChkMatchData(analysis, clause) || isExistFormerExpression(clause) ||
@@ -367,7 +360,7 @@ int CNameChangeCmntData::isExistFormerExpression(const CBunsetu& clause) const {
     if (row.yomi.n < c.yomiLen) continue;
     if (row.yomi.n > c.yomiLen) break;
     if (!RowFits(row, c)) continue;
-    const int n = WLen(reinterpret_cast<const WCHAR*>(row.hyoki));
+    const int n = CKouseiCmntData::TextLength(reinterpret_cast<const WCHAR*>(row.hyoki));
     if (c.allHyoki == n) return row.flags & 1;
     if (c.fuzoLen == 1 && c.fuzo()[0] == 0xC9) return row.flags & 2;
     if (c.fuzoLen == 1 && c.fuzo()[0] == 0xCA) return row.flags & 4;

@@ -24,16 +24,6 @@ constexpr int kReadingMax = 100;
 constexpr DWORD kDigitsHalf = 0x10000;
 constexpr DWORD kDigitsFull = 0x20000;
 
-int WLen(const WCHAR* s) {
-  int n = 0;
-  while (s != nullptr && s[n] != 0) ++n;
-  return n;
-}
-
-const CConvertEngine* EngineOf(const CAnalysis* analysis, const CConvertEngine* engine) {
-  return engine != nullptr ? engine : analysis != nullptr ? analysis->m_pEngine : nullptr;
-}
-
 // The clause's notation after its word.
 std::u16string FuzoNotation(const CBunsetu& clause) {
   const HTBL2* w = clause.GetWordInfo();
@@ -81,7 +71,7 @@ CCorrectTipCmntData::CCorrectTipCmntData(const CAnalysis* analysis, short clause
   m_nTipKind = record.wzCmnt[0] != 0 ? record.wzCmnt[0] - u'0' : 0;
   for (int i = 0; i < record.wRelatedCount; ++i) {
     const WCHAR* s = record.apwzRelated[i] != nullptr ? record.apwzRelated[i] : u"";
-    const int n = WLen(s);
+    const int n = CKouseiCmntData::TextLength(s);
     m_pStr[i] = new (std::nothrow) WCHAR[n + 1];
     if (m_pStr[i] == nullptr) continue;
     std::memcpy(m_pStr[i], s, n * sizeof(WCHAR));
@@ -96,7 +86,7 @@ CCorrectTipCmntData::~CCorrectTipCmntData() {
 
 int CCorrectTipCmntData::DoCheck(const CAnalysis* analysis, const CConvertEngine* engine,
                                  const CBunsetu& clause) {
-  const CConvertEngine* ce = EngineOf(analysis, engine);
+  const CConvertEngine* ce = CKouseiCmntData::EngineOf(analysis, engine);
   if (analysis == nullptr || ce == nullptr || ce->GetCorrectTipMode() == 0) return 0;
   // The forms of a whole input (a name, a code) only for a conversion of
   // the one word.
@@ -115,7 +105,7 @@ int CCorrectTipCmntData::getReplaceInfo(CAnalysis* analysis, CConvertEngine* eng
                                         const CBunsetu& clause, tag_PRFREPLACE& record,
                                         int replaced) {
   if (replaced != 0 || analysis == nullptr) return 0;
-  const CConvertEngine* ce = EngineOf(analysis, engine);
+  const CConvertEngine* ce = CKouseiCmntData::EngineOf(analysis, engine);
   auto str = [&](int i) -> std::u16string {
     return i < m_nStrNum && m_pStr[i] != nullptr ? std::u16string(m_pStr[i]) : u"";
   };
@@ -215,7 +205,7 @@ CHowToCmntData::~CHowToCmntData() { delete[] m_pBody; }
 
 int CHowToCmntData::DoCheck(const CAnalysis* analysis, const CConvertEngine* engine,
                             const CBunsetu& clause) {
-  const CConvertEngine* ce = EngineOf(analysis, engine);
+  const CConvertEngine* ce = CKouseiCmntData::EngineOf(analysis, engine);
   if (analysis == nullptr || ce == nullptr || ce->GetKouseiHowToMode() == 0) return 0;
   if (!ChkMatchData(analysis, clause)) return 0;
   LowerCmntLimit(analysis);
@@ -228,7 +218,7 @@ int CHowToCmntData::SetComment(const CAnalysis* analysis, const CConvertEngine* 
   explain.kind = PRF_EXPL_HOWTO;
   explain.first = m_pBody != nullptr ? m_pBody : u"";
   explain.second = m_pComment != nullptr ? m_pComment : u"";
-  const CConvertEngine* ce = EngineOf(analysis, engine);
+  const CConvertEngine* ce = CKouseiCmntData::EngineOf(analysis, engine);
   if (ce != nullptr && ce->GetKouseiHowToMode() == 2) PrfSetResult(analysis, clause, wzHowToMessage);
   return 1;
 }
@@ -237,7 +227,7 @@ int CHowToCmntData::SetComment(const CAnalysis* analysis, const CConvertEngine* 
 
 int CBrokenCmntData::DoCheck(const CAnalysis* analysis, const CConvertEngine* engine,
                              const CBunsetu& clause) {
-  const CConvertEngine* ce = EngineOf(analysis, engine);
+  const CConvertEngine* ce = CKouseiCmntData::EngineOf(analysis, engine);
   const HTBL2* w = clause.GetWordInfo();
   const unsigned char* R = clause.GetKanaString();
   if (analysis == nullptr || ce == nullptr || w == nullptr || R == nullptr ||
