@@ -403,6 +403,44 @@ TEST(QuibCommand, KeysCommentNegationColloquialAndStyle) {
   }
 }
 
+// The words of ほしょう share a homophone group in the small dictionary:
+// with the hint on, the converted word offers the others beside it, its
+// own notation first.
+TEST(QuibCommand, KeysOfferTheSimilarHomophonesOfAGroup) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "hint on" : "hint off");
+    std::string out;
+    ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys " +
+                             (on ? "--set PROOF_DOUONGO_SITEKI_MODE=1 " : "") + "h o s h o u space",
+                         &out))
+        << out;
+    std::vector<KeyAnswer> answers = KeyAnswers(out);
+    ASSERT_FALSE(answers.empty()) << out;
+    KeyAnswer& converted = answers.back();
+    if (!on) {
+      EXPECT_EQ(std::string::npos, converted.parts["side"].find("よく似た同音語")) << out;
+      continue;
+    }
+    const std::string clauses = converted.parts["clauses"];
+    const size_t open = clauses.find('[');
+    const std::string word = clauses.substr(open + 1, clauses.find(']') - open - 1);
+    const std::string side = converted.parts["side"];
+    const std::string head = "[\"【" + word + "／";
+    const std::string tail = "】よく似た同音語\" 0x200]";
+    ASSERT_EQ(0u, side.find(head)) << out;
+    ASSERT_GE(side.size(), head.size() + tail.size()) << out;
+    EXPECT_EQ(tail, side.substr(side.size() - tail.size())) << out;
+    for (const char* w : {"保証", "保障", "補償"}) {
+      EXPECT_NE(std::string::npos, side.find(w)) << w << "\n" << out;
+    }
+    // Three entries, two separators.
+    size_t separators = 0;
+    for (size_t at = side.find("／"); at != std::string::npos; at = side.find("／", at + 1))
+      ++separators;
+    EXPECT_EQ(2u, separators) << out;
+  }
+}
+
 TEST(QuibCommand, KeysDelimitAClauseByUnitsAndByRomaji) {
   // Without wrapping the delimiter stops at the end of the reading,
   // whatever clauses the dictionary made of it.

@@ -243,10 +243,11 @@ TEST_F(CmntReadTest, AHomophoneGroupListsTheWordsSharingIt) {
 
   // Off when the user's dictionary set is the active one.
   DWORD previous = 0;
-  if (a->SetActiveDic(1, &previous) && a->GetActiveDic() != a->GetDefaultDic()) {
-    EXPECT_EQ(0, data->DoProof(a, ce_, view));
-    a->SetActiveDic(previous, &previous);
-  }
+  ASSERT_EQ(1, a->SetActiveDic(1, &previous));
+  ASSERT_NE(a->GetDefaultDic(), a->GetActiveDic());
+  EXPECT_EQ(0, data->DoProof(a, ce_, view));
+  a->SetActiveDic(previous, &previous);
+  EXPECT_EQ(1, data->DoProof(a, ce_, view));
   // Off without the setting.
   ce_->KouseiMode->SetOrgMode(CKouseiMode::KOUSEI_DOUONGO_SITEKI, 0);
   EXPECT_EQ(0, data->DoProof(a, ce_, view));

@@ -317,19 +317,20 @@ TEST_F(KouseiCmntTest, AMisuseCommentInsertedIntoTheText) {
   Mode(CKouseiMode::KOUSEI_GOYOU, 1);
   const struct {
     const char* what;
-    std::u16string notation;
+    std::u16string notation, comment;
     int built;
     std::u16string text;
   } cases[] = {
-      {"a short clause", u"狗", 1, u"狗≪「犬」の誤用≫"},
-      {"exactly 100 units", std::u16string(92, u'亜'), 1,
+      {"a short clause", u"狗", u"犬", 1, u"狗≪「犬」の誤用≫"},
+      {"exactly 100 units", std::u16string(92, u'亜'), u"犬", 1,
        std::u16string(92, u'亜') + u"≪「犬」の誤用≫"},
-      {"one unit more", std::u16string(93, u'亜'), 0, u""},
+      {"one unit more", std::u16string(93, u'亜'), u"犬", 0, u""},
+      {"95 units and a comment of 2", std::u16string(95, u'亜'), u"子犬", 0, u""},
   };
   for (const auto& c : cases) {
     Clauses({{u"ｸｦ", c.notation}});
     Word(0, static_cast<int>(c.notation.size()), 1);
-    auto d = Goyou(0, u"ｦ,00,,", u"犬");
+    auto d = Goyou(0, u"ｦ,00,,", c.comment);
     CBunsetu view(ce_, session_, 0);
     tag_PRFREPLACE record{};
     EXPECT_EQ(c.built, d->GetReplaceInfo(analysis_, ce_, view, record, 0, 0)) << c.what;
