@@ -143,6 +143,13 @@ struct TRANSMSG {
   LPARAM lParam;
 };
 typedef TRANSMSG* LPTRANSMSG;
+// A caller's message list: its count holds the capacity on the way in and
+// the number of messages stored on the way out.
+struct TRANSMSGLIST {
+  UINT uMsgCount;
+  TRANSMSG TransMsg[1];
+};
+typedef TRANSMSGLIST* LPTRANSMSGLIST;
 
 // WM_IME_NOTIFY commands.
 constexpr WPARAM IMN_CLOSESTATUSWINDOW = 0x0001;

@@ -28,21 +28,12 @@ QUIB_EXPORT PFN_QUIBCMMU ReplaceQUIBcmmu(PFN_QUIBCMMU entry, const char* moduleN
   }
 }
 
-namespace {
-
-// The window controller as the interface the context applies answers
-// through (none while the controller is a stand-in without it).
-CUICtrlr* AsUICtrlr(CWinUICtrlr& controller) { return dynamic_cast<CUICtrlr*>(&controller); }
-
-}  // namespace
-
 QUIB_EXPORT int QUIBCtxUpdate(HIMC inputContext, QUIBCEPACKET* packet, void* messages) {
   try {
     CWinUICtrlr controller(inputContext, false, false);
     auto* context = dynamic_cast<CLocalContext*>(controller.GetEngCtx());
-    CUICtrlr* ui = AsUICtrlr(controller);
-    if (context == nullptr || ui == nullptr || packet == nullptr) return 0;
-    context->UpdateUI(packet, *ui);
+    if (context == nullptr || packet == nullptr) return 0;
+    context->UpdateUI(packet, controller);
     return controller.FlushMessage(messages);
   } catch (CWinUICError* error) {
     delete error;

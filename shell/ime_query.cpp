@@ -35,7 +35,8 @@ int IsMVProofEnableState(HIMC inputContext) {
     CWinUICtrlr controller(inputContext, 0, 0);
     const DWORD state = controller.GetConversionState();
     return state <= 1 || (state >= 7 && state <= 10) ? 1 : 0;
-  } catch (const CWinUICError&) {
+  } catch (CWinUICError* error) {
+    delete error;
     return 0;
   }
 }

@@ -63,6 +63,7 @@ void SendKanaKeyTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
     CWinUICtrlr controller(g_hKanaContext, 0, 0);
     controller.RestoreKanaLock();
     controller.FlushMessage();
-  } catch (const CWinUICError&) {
+  } catch (CWinUICError* error) {
+    delete error;
   }
 }

@@ -69,7 +69,8 @@ int PropertyDialog(HWND window, LPARAM argument, HIMC inputContext, unsigned lon
       CWinUICtrlr controller(inputContext, 0, 0);
       settings = controller.GetSettingsWord();
       area = controller.GetPrivateArea(&present);
-    } catch (const CWinUICError&) {
+    } catch (CWinUICError* error) {
+      delete error;
     }
     unsigned long number = page ? *page : static_cast<unsigned long>(-1);
     g_bPropertyOpen = 1;

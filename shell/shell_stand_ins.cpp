@@ -1,6 +1,34 @@
 #include "shell/shell_stand_ins.h"
 
-CUICtrlr* NewWinUICtrlr(HIMC, bool, bool) { return nullptr; }
+#include "shell/win_ui_ctrlr.h"
+
+void StartMouseHook(HIMC) {}
+
+// The controller's key filtering and open status: the modes stay as the
+// engine context has them.
+int CWinUICtrlr::SetOpenStatus(bool) { return 0; }
+int CWinUICtrlr::SetConversionStatus(DWORD, DWORD) { return 0; }
+void CWinUICtrlr::RestoreKanaLock() {}
+bool CWinUICtrlr::SetOpenStatusForce() { return false; }
+void CWinUICtrlr::SetCloseStatusForce(bool) {}
+
+// Completion, correction strings, extra translation, association,
+// substitution learning and delayed requests: nothing is shown or kept.
+bool CWinUICtrlr::SetAutoAbbrev(const WCHAR*, int) { return false; }
+void CWinUICtrlr::UpdateAutoAbbrev() {}
+void CWinUICtrlr::CommitAutoAbbrevString() {}
+bool CWinUICtrlr::SetDecCorrectString(const WCHAR*) { return false; }
+void CWinUICtrlr::UpdateDecCorrectString() {}
+bool CWinUICtrlr::SetPrfCorrectString(const WCHAR*) { return false; }
+void CWinUICtrlr::UpdatePrfCorrectString() {}
+void CWinUICtrlr::ReportExtraTransEngine() {}
+void CWinUICtrlr::CommitExtraTransResult() {}
+bool CWinUICtrlr::SetAssociateExist(short, const WCHAR*) { return false; }
+void CWinUICtrlr::UpdateAssociateExist() {}
+void CWinUICtrlr::SetSubstLearnKoho(int, const BYTE*, const WCHAR*, int) {}
+void CWinUICtrlr::UpdateSubstLearnKoho() {}
+void CWinUICtrlr::DelayRequestEventSet(unsigned long) {}
+void CWinUICtrlr::DelayRequestEvent() {}
 
 void SetTimerCommitStringInfo(HIMC, const CDualCompStr&, const CDualCompStr&, int, int,
                               const std::vector<BYTE>&, SpecialFontType, const CDualString&) {}

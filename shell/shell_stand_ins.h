@@ -1,7 +1,10 @@
 // Stand-ins for what the engine binding of the shell calls in parts of the
-// shell and its windows that are not built yet: the window controller over
-// an input context, the timed commit of the entry points, the user
-// interface's static interfaces and the word-registration dialog's flag.
+// shell and its windows that are not built yet: the timed commit of the
+// entry points, the user interface's static interfaces, the
+// word-registration dialog's flag, the toolkit's mouse hook, and the
+// controller's key filtering, open status, completion, correction, extra
+// translation, association, substitution-learning and delayed-request
+// operations (CWinUICtrlr members defined in shell_stand_ins.cpp).
 // Each gives the neutral answer its owner's specification gives when
 // nothing is there; each goes when its owner lands.
 #ifndef QUIB_SHELL_SHELL_STAND_INS_H
@@ -13,10 +16,8 @@
 #include "platform/win_type.h"
 #include "shell/ui_info.h"
 
-class CUICtrlr;
-
-// A window controller for the input context (null: none can be made).
-CUICtrlr* NewWinUICtrlr(HIMC inputContext, bool tolerate, bool initialise);
+// Watches the mouse for the input context after a commit: nothing.
+void StartMouseHook(HIMC inputContext);
 
 // Commits a result by timer after erasing `eraseCount` characters the
 // application holds: nothing is committed.

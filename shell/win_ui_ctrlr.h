@@ -1,39 +1,314 @@
-// CWinUICtrlr: the user-interface controller over an input context, as the
-// platform's dialogs and key timers reach it.
-//
-// Stand-in until the IME shell's controller is built: no input context can
-// be opened on this platform (the emulated context calls fail), so the
-// constructor throws CWinUICError as the controller does for a context it
-// cannot open, and callers take their fallback.
+// CWinUICtrlr: the user-interface controller over one input context of the
+// emulated input-method manager. It is made for one operation (an entry
+// point, a timer or window procedure, a callback) and destroyed at its end.
+// While it lives it holds the input context and its five sub-blocks locked
+// (composition string, candidate information, guide line, private block,
+// message buffer); every update writes the blocks and raises a pending
+// notification bit, and FlushMessage (run by a valid controller's
+// destructor) turns the bits into IME messages, into a caller's list or
+// into the context's message buffer delivered to the context's window.
 #ifndef QUIB_SHELL_WIN_UI_CTRLR_H
 #define QUIB_SHELL_WIN_UI_CTRLR_H
 
+#include "platform/imm.h"
 #include "platform/win_type.h"
+#include "shell/ime_blocks.h"
+#include "shell/ui_ctrlr.h"
 
+// Thrown (as a pointer to a new object) when a controller cannot open its
+// input context and was not told to tolerate it.
 class CWinUICError {};
 
 class CContext;
 
-class CWinUICtrlr {
- public:
-  CWinUICtrlr(HIMC inputContext, int, int);
-  virtual ~CWinUICtrlr() = default;
-  // The active engine context of the input context.
-  CContext* GetEngCtx() const { return nullptr; }
-  // Turns the pending notifications into messages, into `list` when given;
-  // the number stored there.
-  int FlushMessage(void*) { return 0; }
-  // The settings word of the context, and its conversion state word.
-  DWORD GetSettingsWord() const { return 0; }
-  DWORD GetConversionState() const { return 0; }
-  // The area of the context's private data that the property dialog
-  // receives, and whether the context marks it present.
-  void* GetPrivateArea(int* present) const {
-    if (present) *present = 0;
-    return nullptr;
-  }
-  void RestoreKanaLock() {}
-  void FlushMessage() {}
+// Pending notification bits (see FlushMessage).
+enum : DWORD {
+  kNotifyComposition = 0x1,
+  kNotifyConversionMode = 0x2,
+  kNotifySentenceMode = 0x4,
+  kNotifyOpenCand = 0x8,
+  kNotifyChangeCand = 0x10,
+  kNotifyCloseCand = 0x20,
+  kNotifyGuideLine = 0x40,
+  kNotifyStatus = 0x80,
+  kNotifyCandPos = 0x100,
+  kNotifyStatusWndPos = 0x200,
+  kNotifyPrivate4 = 0x10000,
+  kNotifyPrivate1 = 0x20000,
+  kNotifyPrivate2 = 0x40000,
+  kNotifyPrivate3 = 0x80000,
+  kNotifyPrivate5 = 0x100000,
+  kNotifyPrivate6 = 0x200000,
+  kNotifyPrivate7 = 0x400000,
+  kNotifyPrivate8 = 0x800000,
+  kNotifyResult = 0x1000000,
+  kNotifyPrivate9 = 0x2000000,
+  kNotifyPrivate10 = 0x4000000,
+  kNotifyPrivate12 = 0x8000000,
+  kNotifyPrivate13 = 0x10000000,
+  kNotifyPrivate14 = 0x20000000,
+  kNotifyPrivate15 = 0x40000000,
+  kNotifySecondWord = 0x80000000u,
 };
+// Bits of the second notification word: private notices 16, 17 and 18.
+enum : DWORD { kNotify2SubstLearn = 0x1, kNotify2CopiedString = 0x2, kNotify2LangBar = 0x4 };
+
+// The message buffer holds 85 messages at least.
+constexpr DWORD kMinMessageCapacity = 85;
+
+class CWinUICtrlr : public virtual CUICtrlr {
+ public:
+  // Locks the input context and its blocks; with `initialise` it first
+  // makes and initialises them and asks the engine for a context. Throws a
+  // new CWinUICError on failure unless `tolerate` is set (the controller
+  // then stays, not valid).
+  CWinUICtrlr(HIMC inputContext, bool tolerate, bool initialise);
+  ~CWinUICtrlr() override;
+  CWinUICtrlr(const CWinUICtrlr&) = delete;
+  CWinUICtrlr& operator=(const CWinUICtrlr&) = delete;
+
+  // --- construction, messages and the private block's life ---
+  bool IsValid() const { return m_bValid; }
+  // Ends the input context's life: the engine context, the history stores,
+  // the side candidates, the explanation view and the copied string go and
+  // the signature is cleared.
+  void DeinitIMC();
+  void StoreMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Turns the pending bits into messages: into `list` (a TRANSMSGLIST whose
+  // count holds its capacity; the number stored is returned) or, without
+  // one, into the context's buffer, which is then delivered (0 returned).
+  int FlushMessage(TRANSMSGLIST* list);
+  int FlushMessage(void* list) { return FlushMessage(static_cast<TRANSMSGLIST*>(list)); }
+  void FlushMessage() { FlushMessage(static_cast<TRANSMSGLIST*>(nullptr)); }
+  // Re-attaches both history stores to the common block's history blocks.
+  int MoveSaredMemory();
+  // The active engine context: the extension context of the private
+  // block's engine context, or null.
+  CContext* GetEngCtx() const;
+
+  HIMC GetIMC() const { return m_hIMC; }
+  LPINPUTCONTEXT GetInputContext() const { return m_pIC; }
+  _tagQUIBINFO* GetQuibInfo() const { return m_pInfo; }
+  QuibCompStrBlock* GetCompStrBlock() const { return m_pCompStr; }
+  CANDIDATELIST* GetCandList() const { return m_pCandList; }
+  QuibGuideLineBlock* GetGuideLineBlock() const { return m_pGuideLine; }
+  // Raises pending notification bits (and bits of the second word, which
+  // raise kNotifySecondWord with them).
+  void RaiseNotify(DWORD bits, DWORD second = 0) {
+    m_dwNotify |= bits | (second != 0 ? DWORD{kNotifySecondWord} : DWORD{0});
+    m_dwNotify2 |= second;
+  }
+  DWORD GetNotifyFlags() const { return m_dwNotify; }
+  DWORD GetNotifyFlags2() const { return m_dwNotify2; }
+  bool IsWide() const { return m_bWide; }
+
+  // What the property dialog and the proof-reading add-in read of the
+  // private block: its private-mode word, the profile file name the dialog
+  // works on (present when not empty) and the input status.
+  DWORD GetSettingsWord() const;
+  void* GetPrivateArea(int* present) const;
+  DWORD GetConversionState() const;
+
+  // --- key filtering and open status (declared with their neutral answers
+  // until the key handling of the controller is built) ---
+  int SetOpenStatus(bool open);
+  int SetConversionStatus(DWORD conversion, DWORD sentence);
+  void RestoreKanaLock();
+
+  // --- font, position and activity reactions ---
+  void OnCompFontChange();
+
+  // --- CUICtrlr ---
+  void UpdateInputMode(int mode) override;
+  void UpdateInputCharType(int type) override;
+  void UpdateConversionMode(int mode) override;
+  void UpdateKutotenMode(bool on) override;
+  void UpdateKutotenDefaultSet(int set) override;
+  void UpdateHankakuMode(int mode) override;
+  void UpdateHankakuStatus(int status) override;
+  void UpdateKanaInputMode(bool kana) override;
+  void UpdateKougotaiMode(bool on) override;
+  void UpdateOkuriganaMode(int mode) override;
+  void UpdateCodeInputMode(int mode) override;
+  void UpdateGakusyuMode(int mode) override;
+  void UpdateFukugougoSubMode(int mode) override;
+  void UpdateDefaultDicSelection(int dic) override;
+  void UpdateActiveDicSelection(int dic) override;
+  void UpdateCommentMark(const WCHAR* mark) override;
+  void UpdateInputStatus(int status) override;
+  void UpdateOldInputStatus(int state) override;
+  void UpdateConversitonType(int type) override;
+  void UpdateIncrementalMode(bool on) override;
+  void UpdateExcelFuncMode(bool on) override;
+  void UpdateProofMode(int mode) override;
+  void SaveNotifyUI() override;
+  void RestoreNotifyUI() override;
+
+  void UpdateComposition(const CCompositionInfo& info) override;
+  void OpenCandList(bool wide, bool reset, const CCandidateInfo& info, int selection) override;
+  void CloseCandList() override;
+  void HideCandList() override;
+  void ShowCandList(int selection) override;
+  void UpdateCandListContents(const CCandidateInfo& info, int selection) override;
+  void UpdateCandListSelection(int selection) override;
+  int SetCandidatePageSize(int size) override;
+  int SetCandidatePageStart(int start) override;
+  void GetCandListSize(int& pageSize, int& columns) override;
+  void ExpandCandList(bool expand) override;
+  bool IsCandListExpanded() override;
+  void ExpandBusyuWnd(bool expand) override;
+  bool IsBusyuWndExpand() override;
+  void SetCandidateGroupInfo(long group) override;
+  void UpdateYoureiCmnt(void* comments) override;
+  void ShowErrorMessage(int kind, int value, const CDualString& message,
+                        const CGuideLineInfo& info) override;
+  void UpdateSystemLine(const CDualCompStr& line, const CGuideLineInfo& info) override;
+  void CommitString(const CCommitStringInfo& info) override;
+  void CancelLastCommittedString(int count, bool composing) override;
+  void ReturnKeyEvent(CKeyEvent& event) override;
+  void GenerateBSKeyEvent() override;
+  void GenerateCRKeyEvent() override;
+  void ErrorBeep() override;
+  bool IsKanaLockOn() override;
+  void SetKanaLock(bool on) override;
+  void NotifyLastEngKanaSetting(bool on) override;
+  void CopyString(const CDualString& text, int length) override;
+
+  void ShowGeneralMenu() override;
+  void ShowInputModeMenu() override;
+  void ShowInputCharTypeMenu() override;
+  void ShowConversionModeMenu() override;
+  void ShowKutotenModeMenu() override;
+  void ShowHankakuModeMenu() override;
+  void ShowRomajiKanaMenu() override;
+  void ShowKougotaiModeMenu() override;
+  void ShowOkuriganaModeMenu() override;
+  void ShowCodeInputModeMenu() override;
+  void ShowDicSelectMenu() override;
+  void ShowZorvetSelectMenu() override;
+  void ShowCompStrMenu() override;
+  void ShowCandListMenu() override;
+  void ShowGuideMenu() override;
+  void ShowOperationMenu() override;
+  void ShowHelpMenu() override;
+  void ShowBetsuYomiMenu() override;
+  void ShowDrtSelectMenu() override;
+  void ShowProofModeMenu() override;
+  void ShowFuncKeyGuide() override;
+  void ShowSoftKeyboard() override;
+  void ShowVersionInfo() override;
+
+  void OpenWordDelDialog(const CDualString& word, int length, int value) override;
+  void OpenIncreDelDialog() override;
+  void CloseWordDelDialog() override;
+  void ShowPropertyDialog() override;
+  void ShowSelectDicDialog() override;
+  void ShowRegWordDialog() override;
+  void ShowHelp() override;
+  void ShowHelp(char* topic, unsigned command, unsigned long data) override;
+  void ShowWebPage() override;
+  void ShowDicUtility() override;
+  void ShowCharPalette() override;
+  void ShowExampleSentence() override;
+  void ShowZorvet(int item) override;
+  void ShowHandlPalette() override;
+  void ShowUserDocument() override;
+  void ShowShellExecute(const WCHAR* path, int length) override;
+  void ShowTextPalette(bool dialog) override;
+  void ShowTextPaletteDialog() override;
+  void ShowTextPaletteWizard() override;
+  void ShowPltCustomizeDialog() override;
+  void ShowAboutQuibSync() override;
+  void ShowQuibSyncDialog() override;
+  void ShowNavi() override;
+  void ShowCharPaletteEx(int page) override;
+  void ShowDicmakeTool() override;
+  void ShowLanDicGetTool() override;
+  void ShowLanDicDistributeTool() override;
+  void ShowDatePalette() override;
+
+  bool SetOpenStatusForce() override;
+  void SetCloseStatusForce(bool runCloseKey) override;
+  int GetReconvertString(void* record) override;
+  int ConfirmReconvertString(void* record) override;
+  void PreDocumentFeedback() override;
+  int GetDocumentFeedback(void* record) override;
+  int GetCompositionForm(void* form) override;
+  void EnableShiftKeyWatch(bool on) override;
+  bool SetAutoAbbrev(const WCHAR* text, int value) override;
+  void UpdateAutoAbbrev() override;
+  void CommitAutoAbbrevString() override;
+  bool SetDecCorrectString(const WCHAR* text) override;
+  void UpdateDecCorrectString() override;
+  bool SetPrfCorrectString(const WCHAR* text) override;
+  void UpdatePrfCorrectString() override;
+  void ReportExtraTransEngine() override;
+  void CommitExtraTransResult() override;
+  void SetExtraTransMode(int mode) override;
+  bool SetAssociateExist(short kind, const WCHAR* text) override;
+  void UpdateAssociateExist() override;
+  void BywayCandidateEvent(void* list, short event, void* data) override;
+  void ExplainViewEvent(bool shown, short event, void* view) override;
+  void SetSubstLearnKoho(int value, const BYTE* reading, const WCHAR* notation,
+                         int length) override;
+  void UpdateSubstLearnKoho() override;
+  void StoreHistory(QUIBCEPACKET* packet) override;
+  void StoreGakuHistory(QUIBCEPACKET* packet) override;
+  void StoreAutoHistory(QUIBCEPACKET* packet) override;
+  void ResetGakuHistory() override;
+  void StoreHistoryWithoutYomi(const WCHAR* text, int length) override;
+  BYTE* GetHistory() override;
+  BYTE* GetGakuHistory() override;
+  void StoreHistoryStr(const char* reading, int readingLength, const WCHAR* text,
+                       int length) override;
+  void UpdateNaviFunc(int function) override;
+  void DelayRequestEventSet(unsigned long request) override;
+  void DelayRequestEvent() override;
+  void UpdateExtensionUIState() override;
+
+ private:
+  bool Open(bool initialise);
+  void Release();
+  bool InitQUIBInfo();
+  bool InitCompStr();
+  bool InitCandInfo();
+  bool InitCandList();
+  bool InitGuideLine();
+  bool LockBlock(HIMCC handle, void** out, HIMCC* locked);
+  void SetUpModes();
+  DWORD CompositionFlags() const;
+  void StorePrivate(LPARAM notice) { StoreMessage(WM_IME_NOTIFY, IMN_PRIVATE, notice); }
+
+  bool m_bValid = false;
+  HIMC m_hIMC = nullptr;
+  LPINPUTCONTEXT m_pIC = nullptr;
+  _tagQUIBINFO* m_pInfo = nullptr;
+  QuibCompStrBlock* m_pCompStr = nullptr;
+  CANDIDATEINFO* m_pCandInfo = nullptr;
+  CANDIDATELIST* m_pCandList = nullptr;
+  QuibGuideLineBlock* m_pGuideLine = nullptr;
+  TRANSMSG* m_pMsgBuf = nullptr;
+  DWORD m_dwMsgCapacity = 0;
+  // The handles locked, so that the destructor unlocks exactly those.
+  HIMCC m_hLockedCompStr = nullptr;
+  HIMCC m_hLockedCandInfo = nullptr;
+  HIMCC m_hLockedGuideLine = nullptr;
+  HIMCC m_hLockedPrivate = nullptr;
+  HIMCC m_hLockedMsgBuf = nullptr;
+  DWORD m_dwNotify = 0;
+  DWORD m_dwSavedNotify = 0;
+  DWORD m_dwNotify2 = 0;
+  DWORD m_dwSavedNotify2 = 0;
+  TRANSMSG* m_pWrite = nullptr;
+  DWORD m_dwFlushCapacity = 0;
+  DWORD m_dwFlushCount = 0;
+  DWORD m_dwMinDeltaWide = 0x7FFFFFFF;
+  DWORD m_dwMinDelta = 0x7FFFFFFF;
+  bool m_bWide = false;
+};
+
+// A controller for the input context, owned by the caller; null when the
+// context cannot be opened.
+CUICtrlr* NewWinUICtrlr(HIMC inputContext, bool tolerate, bool initialise);
 
 #endif  // QUIB_SHELL_WIN_UI_CTRLR_H

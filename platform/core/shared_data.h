@@ -239,7 +239,8 @@ struct tag_Shared_CommonData {
   DWORD dwTrayDisplayMode;                           // 43848
   BYTE Reserved43852[4];                             // 43852
   BYTE DatePalette[56];                              // 43856
-  BYTE Reserved43912[SHARED_COMMONDATA_SIZE - 43912];
+  DWORD bUnicode;  // 43912: input contexts are handed UTF-16 texts (set at start on this platform)
+  BYTE Reserved43916[SHARED_COMMONDATA_SIZE - 43916];
 };
 
 static_assert(offsetof(tag_Shared_CommonData, wVersion) == 268, "common block layout");
@@ -284,6 +285,7 @@ static_assert(offsetof(tag_Shared_CommonData, bCorrectChanged) == 43836, "common
 static_assert(offsetof(tag_Shared_CommonData, bCorrectPresent) == 43840, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, dwTrayMode) == 43844, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, DatePalette) == 43856, "common block layout");
+static_assert(offsetof(tag_Shared_CommonData, bUnicode) == 43912, "common block layout");
 static_assert(sizeof(tag_Shared_CommonData) == SHARED_COMMONDATA_SIZE,
               "common block is 43,968 bytes");
 

@@ -190,6 +190,8 @@ void SetUpSharedBlocks(const char* profile, unsigned isApplication, bool first, 
     char module[SHARED_PATH_SIZE] = {};
     GetModuleFileName(g_hModule, module, sizeof module);
     common->wVersion = GetMVVersion(module);
+    // The input contexts of this platform speak UTF-16 only.
+    common->bUnicode = 1;
     RecordSystemWords(common);
     ProfRegGetValueOnce();
     common->dwNoUserFolderSetUp = static_cast<DWORD>(PR_GetDisableSetupFodler());
