@@ -154,6 +154,17 @@ class CLocalContext : public virtual CContext {
   // 17) with request 294; false when that did not run.
   bool HandOverHistories(QUIBCEPACKET* packet, CUICtrlr& ui);
   void RefreshGeometry(CUICtrlr& ui);
+  // The index a page key selects in either list; -1 for another key.
+  int PageKeyTarget(CKeyEvent& event);
+  // The reconversion record from an application's record: the scope, its
+  // reading and clauses; 0 on failure with the error to show (0 none).
+  int BuildReconvertData(const void* record, bool documentFeed, struct tag_RECONVERTDATA* data, int* error);
+  void ShowReconvertError(int error, CUICtrlr& ui, int update);
+  // The record built from the application's (errors shown), with the input
+  // mode reset when the context asks for it; null on failure.
+  std::unique_ptr<struct tag_RECONVERTDATA> PrepareReconvert(void* record, CUICtrlr& ui, int update);
+  // Whether the application's selection is checked as given.
+  bool StrictReconvert(const void* record, const struct tag_RECONVERTDATA& data) const;
   int ReadingOfText(QUIBCEPACKET* packet);
   bool KeyCode(CKeyEvent& event, WORD* code);
   void ApplyIf(int ran, QUIBCEPACKET* packet, CUICtrlr& ui, int update);

@@ -4,6 +4,12 @@
 
 void StartMouseHook(HIMC) {}
 
+bool IsNullCtxKanaLockMode() { return false; }
+
+void InitExtraTransEng() {}
+
+int ModifySendZorvetData(HIMC, int) { return 0; }
+
 // The controller's key filtering and open status: the modes stay as the
 // engine context has them.
 int CWinUICtrlr::SetOpenStatus(bool) { return 0; }
@@ -11,6 +17,9 @@ int CWinUICtrlr::SetConversionStatus(DWORD, DWORD) { return 0; }
 void CWinUICtrlr::RestoreKanaLock() {}
 bool CWinUICtrlr::SetOpenStatusForce() { return false; }
 void CWinUICtrlr::SetCloseStatusForce(bool) {}
+
+// The candidate window's title: none.
+void CWinUICtrlr::SetCandTitle(const char*) {}
 
 // Completion, correction strings, extra translation, association,
 // substitution learning and delayed requests: nothing is shown or kept.

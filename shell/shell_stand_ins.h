@@ -16,6 +16,17 @@
 #include "platform/win_type.h"
 #include "shell/ui_info.h"
 
+// Whether the shell keeps the kana lock of contexts without an input
+// context: no.
+bool IsNullCtxKanaLockMode();
+
+// Hands the composition to the sibling component's program `item`: not
+// handed (0).
+int ModifySendZorvetData(HIMC inputContext, int item);
+
+// Starts the extra translation engine: nothing to start.
+void InitExtraTransEng();
+
 // Watches the mouse for the input context after a commit: nothing.
 void StartMouseHook(HIMC inputContext);
 

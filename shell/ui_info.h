@@ -30,6 +30,24 @@ class CLatin1DualCompStr : public CWinDualCompStr {
   const CStringConverter* GetAtoWConverter() const override;
 };
 
+// The reading code as one UTF-16 unit per byte (half-width katakana or
+// ASCII): the reading of the standard composition header.
+class CHalfWidthReadCompStr : public CDualCompStr {
+ public:
+  using CDualCompStr::CDualCompStr;
+  const CStringConverter* GetWtoAConverter() const override;
+  const CStringConverter* GetAtoWConverter() const override;
+};
+
+// The reading code as full-width katakana with voiced marks joined: the
+// reading the composition windows show.
+class CDualRegularizedReadCompStr : public CDualCompStr {
+ public:
+  using CDualCompStr::CDualCompStr;
+  const CStringConverter* GetWtoAConverter() const override;
+  const CStringConverter* GetAtoWConverter() const override;
+};
+
 struct CCompositionInfo {
   CDualCompStr* pComposition = nullptr;
   CDualCompStr* pReading = nullptr;

@@ -115,6 +115,46 @@ class CWinUICtrlr : public virtual CUICtrlr {
   int SetConversionStatus(DWORD conversion, DWORD sentence);
   void RestoreKanaLock();
 
+  // --- candidate list and composition ---
+  // Fills the list from the candidate information; 0 when it has no
+  // candidates, the block cannot grow or the texts overrun the string area
+  // (the list is then emptied).
+  int SetCandList(bool wide, bool open, const CCandidateInfo& info, int selection);
+  // Gives the candidate block room for `count` candidates and a string
+  // area of `stringBytes`; 0 when it cannot grow (the old block stays).
+  int ResizeCandbuf(DWORD count, DWORD stringBytes);
+  // The candidate window's title (declared with its neutral answer until
+  // the menus and titles of the controller are built).
+  void SetCandTitle(const char* title);
+  // Clears the result parts of both composition headers.
+  void ClearCommitStr();
+  // Maps the engine's attribute codes to the standard ones in place.
+  static void ConvAttrToStdAttr(BYTE* attributes, DWORD length);
+  // The dictionary-reference window's request of a composition; the
+  // previous state.
+  int UpdateDrmWindow(int request);
+
+  // --- guide line, error line and modes ---
+  // Shows a guide line (an empty text takes a shown one away); the
+  // previous guide-line flag.
+  int UpdateGuideLine(int level, int index, const CDualCompStr& text, const CGuideLineInfo& info);
+  // Takes the error line away.
+  void ClearErrorMessage();
+  // The timer procedure that takes the process's pending error line away.
+  static void ClearErrorProc(HWND window, UINT message, UINT_PTR timer, DWORD time);
+  void ClearCommentGuideLineBit();
+  void UpdateSentenceMode();
+  void UpdateNaviStatus();
+  void SetVerticalMode(int mode);
+  void OnCandPosChange();
+  void OnInactive();
+
+  // --- special UI, word deletion, text palette ---
+  // Asks the UI window for a menu or tool, unless one is being opened.
+  void RequestSpecialUI(DWORD code);
+  // The text palette's text: the composition without its hidden characters.
+  void GetTextPaletteString();
+
   // --- font, position and activity reactions ---
   void OnCompFontChange();
 
@@ -275,8 +315,23 @@ class CWinUICtrlr : public virtual CUICtrlr {
   bool InitCandList();
   bool InitGuideLine();
   bool LockBlock(HIMCC handle, void** out, HIMCC* locked);
+  bool CandListOpen() const;
+  // A history store kept a string: the history files are to be saved and
+  // the navigation window told.
+  void HistoryStored();
+  void SetCandCount(DWORD count);
   void SetUpModes();
   DWORD CompositionFlags() const;
+  // Sends a request to the application: its registered message, else the
+  // manager's request entry; the application's answer or 0.
+  int AskApplication(UINT message, WPARAM messageParam, WPARAM command, void* record);
+  // Rewrites bits of the conversion word, noticing a change.
+  void SetConversionWord(DWORD clear, DWORD set);
+  // An incremental, spreadsheet-function or proof-reading mode changed.
+  void ModeChanged();
+  void StoreMode(DWORD& field, DWORD value);
+  void SetWordDelText(const WCHAR* word, size_t length);
+  void OpenPropertyPage(unsigned long page);
   void StorePrivate(LPARAM notice) { StoreMessage(WM_IME_NOTIFY, IMN_PRIVATE, notice); }
 
   bool m_bValid = false;

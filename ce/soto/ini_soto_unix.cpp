@@ -154,24 +154,9 @@ QUIB_EXPORT void StoreGakuHistory(DesktopData* desktop, void* context, _tagQUIBC
 
 QUIB_EXPORT void StoreAutoHistory(DesktopData* desktop, void* context, _tagQUIBCEPACKET* packet) {
   try {
-    if (packet == nullptr || packet->pExtra == nullptr) return;
-    const auto* list =
-        static_cast<const std::vector<tag_CE_DECDATA*>*>(packet->pExtra->pAutoHistory);
-    if (list == nullptr || list->empty()) return;
+    if (packet == nullptr || packet->pExtra == nullptr || packet->pExtra->pAutoHistory == nullptr) return;
     CDecisionStock* store = RecordingStore(desktop, true);
-    if (store == nullptr) return;
-    packet->wPreCommitOrg = 0;
-    for (auto it = list->rbegin(); it != list->rend(); ++it) {
-      const tag_CE_DECDATA* entry = *it;
-      if (entry == nullptr) continue;
-      packet->pResultReading = entry->CEKanaString;
-      packet->pResultText = entry->CEMentionString;
-      packet->wResultClauseCount = entry->CEBunsetuCnt;
-      packet->pResultReadingClause = entry->CEKanaStopTbl;
-      packet->pResultClause = entry->CEMentionStopTbl;
-      packet->pDecWordInfo = entry->CEWordInfoTbl;
-      store->StoreHistory(context, packet);
-    }
+    if (store == nullptr || store->StoreAutoHistory(context, packet) == 0) return;
     desktop->pCommon->bHistoryChanged = 1;
     ResetGakuHistory(desktop);
   } catch (...) {

@@ -34,6 +34,7 @@ int fIsExplorer = 0;
 int fIsAutoAbbrevPut = 0;
 int fIsWin3xxApp = 0;
 int fIsMorv3xxApp = 0;
+int fIsMorv346 = 0;
 int fIsOrganize = 0, fIsLotus123 = 0, fIsMSWord60 = 0;
 int fIsNoPltDisp = 0;
 

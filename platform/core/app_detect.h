@@ -29,6 +29,7 @@ extern int fIsExplorer;
 extern int fIsAutoAbbrevPut;
 extern int fIsWin3xxApp;  // a 16-bit process
 extern int fIsMorv3xxApp;
+extern int fIsMorv346;  // the maker's application of version 3.46
 extern int fIsOrganize, fIsLotus123, fIsMSWord60;
 extern int fIsNoPltDisp;
 

@@ -32,6 +32,10 @@ class CDecisionStock : public CDecision {
   // symbol brackets at either end split into records of their own; 0 when a
   // field is missing or a clause was refused, else 1.
   int StoreHistory(void* context, const _tagQUIBCEPACKET* packet);
+  // Stores each record of the packet's automatic-history list, the last
+  // first, through the packet's result fields (which it leaves pointing at
+  // the first record); the number of records of the list.
+  int StoreAutoHistory(void* context, _tagQUIBCEPACKET* packet);
   // Stores a committed string of at most 100 units without reading; 1 when
   // a record was stored.
   int StoreHistoryNoYomi(void* context, const WCHAR* notation, unsigned long notationLength);

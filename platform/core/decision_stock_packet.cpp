@@ -1,6 +1,9 @@
 // CDecisionStock::StoreHistory: the committed clauses of a request packet.
 #include <cstring>
 
+#include <vector>
+
+#include "ce/header/ce_decdata.h"
 #include "ce/header/htbl.h"
 #include "ce/header/quibce_packet.h"
 #include "platform/core/decision_stock.h"
@@ -120,4 +123,23 @@ int CDecisionStock::StoreHistory(void* context, const _tagQUIBCEPACKET* packet) 
     kind = (i + 1 < packet->wResultClauseCount && ReadClauseWord(entries[i + 1]).breakMark) ? 3 : 1;
   }
   return 1;
+}
+
+int CDecisionStock::StoreAutoHistory(void* context, _tagQUIBCEPACKET* packet) {
+  if (packet == nullptr || packet->pExtra == nullptr) return 0;
+  const auto* list = static_cast<const std::vector<tag_CE_DECDATA*>*>(packet->pExtra->pAutoHistory);
+  if (list == nullptr || list->empty()) return 0;
+  packet->wPreCommitOrg = 0;
+  for (auto it = list->rbegin(); it != list->rend(); ++it) {
+    const tag_CE_DECDATA* entry = *it;
+    if (entry == nullptr) continue;
+    packet->pResultReading = entry->CEKanaString;
+    packet->pResultText = entry->CEMentionString;
+    packet->wResultClauseCount = entry->CEBunsetuCnt;
+    packet->pResultReadingClause = entry->CEKanaStopTbl;
+    packet->pResultClause = entry->CEMentionStopTbl;
+    packet->pDecWordInfo = entry->CEWordInfoTbl;
+    StoreHistory(context, packet);
+  }
+  return static_cast<int>(list->size());
 }

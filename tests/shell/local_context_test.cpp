@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ce/soto/if.h"
+#include "platform/core/shared_data.h"
+#include "platform/imm.h"
 #include "recording_ui_ctrlr.h"
 #include "shell/eng.h"
 #include "shell/local_engine.h"
@@ -20,6 +22,7 @@
 namespace {
 
 using quibtest::RecordingUICtrlr;
+using quibtest::SessionComposition;
 using quibtest::TestKeyEvent;
 
 // A scripted entry: each request is noted; `g_script` may answer it in
@@ -65,23 +68,6 @@ class LocalContextTest : public quibtest::ShellEngineTest {
   RecordingUICtrlr ui_;
 };
 
-// The composition a session shows after the same keys, driven through the
-// engine entry as the command line drives one.
-std::u16string SessionComposition(const std::string& keys, WORD last) {
-  void* session = EngOpenCtx();
-  QUIBCEPACKET packet = {};
-  QUIBcmmu(QUIBCE_REQ_KANJI_ON, session, &packet);
-  std::vector<WORD> codes(keys.begin(), keys.end());
-  codes.push_back(last);
-  for (WORD code : codes) {
-    packet = QUIBCEPACKET{};
-    packet.wKeyCode = code;
-    QUIBcmmu(QUIBCE_REQ_KEY, session, &packet);
-  }
-  std::u16string text(packet.pCompText, packet.wCompLen);
-  QUIBclose(session);
-  return text;
-}
 
 TEST_F(LocalContextTest, TypedKeysAreAppliedInTheFixedOrder) {
   ASSERT_EQ(1, local_->SetOpenStatus(true, ui_, 1));
@@ -195,27 +181,6 @@ TEST_F(LocalContextTest, KanjiOnAndOffKeysDependOnTheInputStatus) {
   ASSERT_EQ(0, local_->GetInputStatus());
   EXPECT_TRUE(local_->IsKanjiOnKey(onOff)) << "conversion off";
   EXPECT_FALSE(local_->IsKanjiOffKey(onOff));
-}
-
-TEST_F(LocalContextTest, TheAllCandidateListTakesConversionKeysAsNextCandidate) {
-  Hook();
-  g_script = [](unsigned short code, QUIBCEPACKET*) { return code == QUIBCE_REQ_KEY; };
-  QUIBCEPACKET open = {};
-  open.wDisplayValid = 1;
-  open.wChangeBits = QUIBCE_CHG_CANDLIST;
-  open.wCandWndCmd = 0x81;
-  local_->UpdateUI(&open, ui_);
-  ASSERT_TRUE(local_->IsListOpen());
-  ASSERT_TRUE(local_->IsAllCandidateList());
-  for (WORD code : {WORD{776}, WORD{796}}) {
-    g_requests.clear();
-    TestKeyEvent key(code);
-    local_->ProcessKey(key, ui_, 0);
-    ASSERT_FALSE(g_requests.empty());
-    EXPECT_EQ(QUIBCE_REQ_KEY, g_requests.back().first);
-    EXPECT_EQ(936, g_requests.back().second) << "key " << code;
-  }
-  EXPECT_TRUE(ui_.Called("GetCandListSize")) << "the page geometry was asked";
 }
 
 TEST_F(LocalContextTest, ActivityAndExtensionEscapes) {
@@ -439,6 +404,179 @@ TEST_F(UpdateUITest, OnlyLaterStatusAnswersHoldTheNotifications) {
   QUIBCEPACKET nothing = {};
   local_->UpdateUI(&nothing, ui_);
   EXPECT_TRUE(ui_.calls.empty()) << "an answer without display changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// A typed character: a digit chooses a candidate of an open list.
+class CharKeyEvent : public quibtest::TestKeyEvent {
+ public:
+  explicit CharKeyEvent(char c) : TestKeyEvent(static_cast<WORD>(c), true), m_char(c) {}
+  char GetCharA() const override { return m_char; }
+  int GetNumberForSelection() const override { return m_char >= '0' && m_char <= '9' ? m_char - '0' : -1; }
+
+ private:
+  char m_char;
+};
+
+// A candidate list the engine is scripted to hold: its texts, the current
+// index, and the indexes it was asked to select.
+class CandidateKeysTest : public UpdateUITest {
+ protected:
+  void SetUp() override {
+    UpdateUITest::SetUp();
+    Hook();
+    g_script = [this](unsigned short code, QUIBCEPACKET* p) {
+      if (code == QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA_EX) {
+        if (p->wArg[0] != QUIBCE_ARG_QUERY) {
+          selected_.push_back(p->wArg[0]);
+          current_ = p->wArg[0];
+          p->wArg[0] = 0;
+          return true;
+        }
+        const int n = static_cast<int>(texts_.size());
+        auto* text = static_cast<WCHAR*>(p->pArg[1]);
+        auto* lengths = static_cast<BYTE*>(p->pArg[2]);
+        for (int i = 0, at = 0; i < n; ++i) {
+          if (lengths) lengths[i] = static_cast<BYTE>(texts_[i].size());
+          if (text) std::copy(texts_[i].begin(), texts_[i].end(), text + at);
+          at += static_cast<int>(texts_[i].size());
+        }
+        p->wArg[0] = static_cast<WORD>(current_);
+        p->wArg[2] = static_cast<WORD>(n * 2);
+        p->wArg[3] = static_cast<WORD>(n);
+        return true;
+      }
+      return code == QUIBCE_REQ_KEY && p->wKeyCode >= QUIBCE_KEY_FUNCTION;  // functions run
+    };
+  }
+  void OpenList(int count, int current, bool all) {
+    texts_.clear();
+    for (int i = 0; i < count; ++i) texts_.push_back({u'c', static_cast<char16_t>(u'A' + i)});
+    current_ = current;
+    QUIBCEPACKET p = Display(QUIBCE_CHG_CANDLIST);
+    p.wCandWndCmd = all ? 0x81 : 0x80;
+    local_->UpdateUI(&p, ui_);
+    ASSERT_TRUE(local_->IsListOpen() && local_->IsListActive());
+    ASSERT_EQ(current, local_->GetCurrentIndex());
+    ASSERT_EQ(count - 1, local_->GetLastIndex());
+    selected_.clear();
+    g_requests.clear();
+  }
+  bool FunctionRan(int function) const {
+    return std::find(g_requests.begin(), g_requests.end(),
+                     std::make_pair(static_cast<unsigned short>(QUIBCE_REQ_KEY),
+                                    static_cast<WORD>(QUIBCE_KEY_FUNCTION + function))) != g_requests.end();
+  }
+
+  std::vector<std::u16string> texts_;
+  int current_ = 0;
+  std::vector<int> selected_;
+};
+
+TEST_F(CandidateKeysTest, NumberKeysChooseWithinTheCurrentPage) {
+  SetSharedField<DWORD>(shared_.get(), 1776, 0);  // choose by the typed digit
+  OpenList(20, 12, false);
+  CharKeyEvent three('3');
+  EXPECT_EQ(1, local_->ProcessKey(three, ui_, 1));
+  EXPECT_EQ(std::vector<int>{11}, selected_) << "page 1 of 9: its third candidate";
+  EXPECT_TRUE(FunctionRan(27)) << "committed";
+
+  OpenList(20, 12, false);
+  CharKeyEvent letter('x');
+  local_->ProcessKey(letter, ui_, 1);
+  EXPECT_TRUE(selected_.empty());
+  EXPECT_EQ(0, local_->CommitCandidate(0, ui_, 1)) << "number 0 without flag A";
+  EXPECT_EQ(0, local_->CommitCandidate(-1, ui_, 1));
+}
+
+TEST_F(CandidateKeysTest, SelectingTheCurrentOrAMissingCandidateSendsNothing) {
+  OpenList(5, 2, false);
+  EXPECT_EQ(1, local_->SelectCandidate(2, ui_, 1));
+  EXPECT_EQ(0, local_->SelectCandidate(5, ui_, 1));
+  EXPECT_EQ(0, local_->SelectCandidate(-1, ui_, 1));
+  EXPECT_TRUE(g_requests.empty());
+  EXPECT_EQ(1, local_->SelectCandidate(4, ui_, 1));
+  EXPECT_EQ(std::vector<int>{4}, selected_);
+}
+
+TEST_F(CandidateKeysTest, MovesThroughTheAllCandidateList) {
+  struct Case {
+    int from, function, to;
+  };
+  // 30 candidates in 7 columns: rows 0 to 4, the last row holds 28 and 29.
+  // The conversion keys (functions 8 and 28) step to the next candidate there.
+  const Case cases[] = {{2, 172, 23},  {1, 172, 29}, {9, 172, 2},  {26, 171, 5}, {22, 171, 29},
+                        {29, 168, 0},  {0, 170, 29}, {12, 169, 0}, {3, 175, 29}, {4, 63, 0},
+                        {3, 8, 4},     {29, 28, 0}};
+  for (const Case& c : cases) {
+    OpenList(30, c.from, true);
+    quibtest::TestKeyEvent key(static_cast<WORD>(QUIBCE_KEY_FUNCTION + c.function));
+    EXPECT_EQ(1, local_->ProcessKey(key, ui_, 1)) << c.from << " " << c.function;
+    EXPECT_EQ(std::vector<int>{c.to}, selected_) << c.from << " " << c.function;
+  }
+  EXPECT_TRUE(ui_.Called("GetCandListSize")) << "the page geometry was asked";
+}
+
+TEST_F(UpdateUITest, AReconversionTextOverTheLimitShowsTheEnginesMessage) {
+  Hook();
+  std::vector<BYTE> record(sizeof(RECONVERTSTRING) + 513 * sizeof(WCHAR));
+  auto* r = reinterpret_cast<RECONVERTSTRING*>(record.data());
+  r->dwSize = static_cast<DWORD>(record.size());
+  r->dwStrLen = 513;
+  r->dwStrOffset = sizeof(RECONVERTSTRING);
+  std::fill_n(reinterpret_cast<WCHAR*>(record.data() + sizeof(RECONVERTSTRING)), 513, u'字');
+  std::vector<WORD> errors;
+  g_script = [&errors](unsigned short code, QUIBCEPACKET* p) {
+    if (code == QUIBCE_REQ_SET_ERROR_MESSAGE_STRING) errors.push_back(p->wArg[0]);
+    return false;
+  };
+  EXPECT_EQ(0, local_->QueryReconvertString(r, ui_, 1));
+  EXPECT_EQ(std::vector<WORD>{20}, errors);
+  // An empty text fails without a message.
+  errors.clear();
+  r->dwStrLen = 0;
+  EXPECT_EQ(0, local_->SetReconvertString(r, ui_, 0, 0, 1));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(UpdateUITest, AConvertedReadingLeavesOutTheHiddenCharacters) {
+  Hook();
+  static WCHAR text[] = u"変xx換yす";
+  static WORD attributes[] = {1, 9, 10, 1, 10, 2};
+  static DWORD clauses[] = {0, 3, 6};
+  static BYTE reading[] = "\xCD\xDD\xB6\xDD\xBD";
+  static DWORD readClauses[] = {0, 4, 5};
+  static BYTE kinds[] = {4, 5, 6};
+  g_script = [](unsigned short code, QUIBCEPACKET* p) {
+    if (code != QUIBCE_REQ_KEY) {
+      p->wArg[0] = 0;  // the reading is taken
+      return true;
+    }
+    *p = QUIBCEPACKET{};
+    p->pCompText = text;
+    p->wCompLen = 6;
+    p->pCompAttr = attributes;
+    p->pCompClause = clauses;
+    p->wCompClauseCount = 2;
+    p->pCompReading = reading;
+    p->wCompReadLen = 5;
+    p->pCompReadingClause = readClauses;
+    p->pEngineWorkBuf = kinds;
+    return true;
+  };
+  std::unique_ptr<CDualCompStr> readingOut, displayOut;
+  std::vector<BYTE> kindsOut;
+  ASSERT_EQ(1, local_->GetConvertString("\xCD\xDD\xB6\xDD\xBD", 5, readingOut, displayOut, kindsOut));
+  const CCompStr<WCHAR>& display = displayOut->GetCompStrW();
+  EXPECT_EQ(u"変換す", std::u16string(reinterpret_cast<const char16_t*>(display.GetText())));
+  ASSERT_EQ(2, display.GetClauseCount());
+  EXPECT_EQ(1, display.GetClauseOffsets()[1]);
+  EXPECT_EQ(display.GetLength(), display.GetClauseOffsets()[2]) << "the last offset ends at the length";
+  EXPECT_EQ(5, readingOut->GetCompStrA().GetLength());
+  EXPECT_EQ((std::vector<BYTE>{4, 5, 6}), kindsOut);
 }
 
 }  // namespace

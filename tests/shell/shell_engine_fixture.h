@@ -11,7 +11,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "ce/soto/if.h"
 #include "platform/core/shared_mem.h"
 #include "shell/eng.h"
 #include "shell/local_engine.h"
@@ -55,6 +57,24 @@ class ShellEngineTest : public SettingsTest {
 
   TempDir users_;
 };
+
+// The composition a session shows after the same keys, driven through the
+// engine entry as the command line drives one.
+inline std::u16string SessionComposition(const std::string& keys, WORD last) {
+  void* session = EngOpenCtx();
+  QUIBCEPACKET packet = {};
+  QUIBcmmu(QUIBCE_REQ_KANJI_ON, session, &packet);
+  std::vector<WORD> codes(keys.begin(), keys.end());
+  codes.push_back(last);
+  for (WORD code : codes) {
+    packet = QUIBCEPACKET{};
+    packet.wKeyCode = code;
+    QUIBcmmu(QUIBCE_REQ_KEY, session, &packet);
+  }
+  std::u16string text(packet.pCompText, packet.wCompLen);
+  QUIBclose(session);
+  return text;
+}
 
 }  // namespace quibtest
 

@@ -15,11 +15,18 @@
 #include <vector>
 
 #include "ce/soto/if.h"
+#include "platform/core/prof_item_table.h"
+#include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
+#include "platform/tick_clock.h"
 #include "platform/windows.h"
 #include "shell/eng.h"
 #include "shell/engine.h"
+#include "recording_ui_ctrlr.h"
+#include "shell/local_context.h"
 #include "shell/local_engine.h"
+#include "shell/ui_info.h"
+#include "shell/win_ui_tools.h"
 #include "shell_engine_fixture.h"
 
 // Messages compare and print field by field (found by argument lookup, so
@@ -315,6 +322,372 @@ TEST_F(WinUICtrlrTest, ADestroyedControllerDeliversItsNoticesToTheContextWindow)
     ui.RaiseNotify(kNotifyPrivate4);
   }
   EXPECT_TRUE(g_delivered.empty());
+}
+
+// Candidate information of `n` candidates "c0", "c1", ...
+void FillCandidates(CCandidateInfo& info, size_t n, const char16_t* prefix = u"c") {
+  info.reading = CDualString("\xB6\xDD\xBC\xDE");
+  info.candidates.clear();
+  for (size_t i = 0; i < n; ++i) {
+    CCandidateWord word;
+    word.text = CDualString(std::u16string(prefix) + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
+    word.secondText = CDualString(u"note");
+    word.nAttribute = static_cast<int>(i);
+    word.wValues[0] = 0xFFFF;
+    info.candidates.push_back(word);
+  }
+}
+
+std::u16string ListText(const CANDIDATELIST* list, DWORD i) {
+  const auto* base = reinterpret_cast<const BYTE*>(list);
+  return reinterpret_cast<const char16_t*>(base + CandListArray(list, kCandWideText)[i]);
+}
+
+TEST_F(WinUICtrlrTest, CandidateListsOpenGrowAndPage) {
+  auto ui = Initialised();
+  CCandidateInfo info;
+  struct Open {
+    size_t count;
+    bool wide;
+    DWORD pageSize, columns, capacity, strings;
+  };
+  const Open opens[] = {
+      {12, false, 9, 1, 30, 9040}, {30, true, 35, 7, 30, 9040}, {31, false, 9, 1, 31, 9304},
+      {5, false, 9, 1, 31, 9304},  // a grown block stays grown
+  };
+  for (const Open& o : opens) {
+    FillCandidates(info, o.count);
+    ui->OpenCandList(o.wide, true, info, 0);
+    const CANDIDATELIST* list = ui->GetCandList();
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(o.count, list->dwCount);
+    EXPECT_EQ(o.pageSize, list->dwPageSize);
+    int page = 0, columns = 0;
+    ui->GetCandListSize(page, columns);
+    EXPECT_EQ(static_cast<int>(o.columns), columns);
+    EXPECT_EQ(o.capacity, ui->GetQuibInfo()->dwCandCapacity) << o.count;
+    EXPECT_EQ(o.strings, ui->GetQuibInfo()->dwCandStringSize) << o.count;
+    EXPECT_EQ(CandInfoBlockSize(o.capacity, o.strings), ImmGetIMCCSize(ui->GetInputContext()->hCandInfo));
+    // The texts are where the arrays say, after the extension.
+    EXPECT_EQ(u"c" + std::u16string(1, static_cast<char16_t>(u'0' + (o.count - 1) % 10)), ListText(list, o.count - 1));
+    EXPECT_EQ(0xFFFFFFFFu, CandListArray(list, kCandValue1)[0]) << "16-bit values sign-extended";
+    EXPECT_EQ(o.count - 1, CandListArray(list, kCandAttribute)[o.count - 1]);
+    EXPECT_GE(CandListArray(list, kCandWideText)[0], CandListExt(list)->dwStringOffset);
+  }
+  // The reader of the store hands the list out in UTF-16.
+  std::vector<BYTE> copy(ImmGetCandidateListW(imc_, 0, nullptr, 0));
+  ASSERT_FALSE(copy.empty());
+  ImmGetCandidateListW(imc_, 0, reinterpret_cast<CANDIDATELIST*>(copy.data()), static_cast<DWORD>(copy.size()));
+  EXPECT_EQ(5u, reinterpret_cast<CANDIDATELIST*>(copy.data())->dwCount);
+
+  MessageList list(8);
+  ui->FlushMessage(list.list);
+  EXPECT_EQ((std::vector<TRANSMSG>{Notify(IMN_OPENCANDIDATE, 1), Notify(IMN_CHANGECANDIDATE, 1)}), list.Messages());
+
+  // Selection hints: 12 candidates, pages of 9.
+  FillCandidates(info, 12);
+  ui->OpenCandList(false, true, info, 0);
+  struct Move {
+    int to;
+    DWORD hint, pageStart;
+  };
+  const Move moves[] = {{1, 0x3E, 0}, {0, 0x3F, 0}, {8, 0xFFFF0000, 0}, {9, 0x41003E, 9}, {8, 0x3F, 0},
+                        {11, 0xFFFF0000, 9}, {10, 0x3F, 9}};
+  for (const Move& m : moves) {
+    ui->UpdateCandListSelection(m.to);
+    EXPECT_EQ(static_cast<DWORD>(m.to), ui->GetCandList()->dwSelection);
+    EXPECT_EQ(m.hint, CandListExt(ui->GetCandList())->dwDisplayHint) << m.to;
+    EXPECT_EQ(m.pageStart, ui->GetCandList()->dwPageStart) << m.to;
+  }
+  const DWORD hint = CandListExt(ui->GetCandList())->dwDisplayHint;
+  ui->UpdateCandListSelection(12);  // past the last: nothing
+  EXPECT_EQ(10u, ui->GetCandList()->dwSelection);
+  EXPECT_EQ(hint, CandListExt(ui->GetCandList())->dwDisplayHint);
+
+  EXPECT_EQ(0, ui->SetCandidatePageSize(13));
+  EXPECT_EQ(1, ui->SetCandidatePageSize(4));
+  EXPECT_EQ(8u, ui->GetCandList()->dwPageStart);
+  EXPECT_EQ(0, ui->SetCandidatePageStart(12));
+  EXPECT_EQ(1, ui->SetCandidatePageStart(11));
+
+  ui->CloseCandList();
+  EXPECT_EQ(0u, ui->GetCandList()->dwCount);
+  ui->FlushMessage(list.list);
+  ui->UpdateCandListSelection(1);
+  ui->CloseCandList();
+  EXPECT_EQ(0u, ui->GetNotifyFlags()) << "a closed list changes nothing";
+}
+
+TEST_F(WinUICtrlrTest, AListWhoseTextsOverrunItsStringAreaIsEmptied) {
+  auto ui = Initialised();
+  CCandidateInfo info;
+  // 30 candidates of 200 units overrun the 9,040 bytes of the area.
+  FillCandidates(info, 30, std::u16string(199, u'字').c_str());
+  ui->OpenCandList(false, true, info, 0);
+  EXPECT_EQ(0u, ui->GetCandList()->dwCount);
+  EXPECT_EQ(0u, ui->GetNotifyFlags() & kNotifyOpenCand);
+}
+
+TEST_F(WinUICtrlrTest, CompositionHeadersKeepBothWidthsAndTheirBounds) {
+  lpShared_Common->bUnicode = 1;
+  auto ui = Initialised();
+  ASSERT_TRUE(ui->IsWide());
+  const std::u16string text = u"漢字変換";
+  const unsigned char attributes[] = {19, 19, 5, 10};
+  const int clauses[] = {0, 2, 4};
+  CDualCompStr composition(text.c_str(), 4, 2, clauses, attributes, 4, 2);
+  CDualCompStr reading("\xB6\xDD\xBC\xDE\xCD\xDD\xB6\xDD", 8, 0, nullptr, nullptr, 0, 0);
+  CCompositionInfo info;
+  info.pComposition = &composition;
+  info.pReading = &reading;
+  info.clauseByte0 = {7, 8, 9};
+  ui->UpdateComposition(info);
+  const QuibCompStrBlock* b = ui->GetCompStrBlock();
+  EXPECT_EQ(4u, b->header.dwCompStrLen) << "characters";
+  EXPECT_EQ(8u, b->wide.header.dwCompStrLen) << "bytes";
+  EXPECT_EQ((std::vector<BYTE>{1, 1, 0, 2}), std::vector<BYTE>(b->compAttr, b->compAttr + 4));
+  EXPECT_EQ((std::vector<BYTE>{19, 19, 5, 10}), std::vector<BYTE>(b->wide.abCompAttr, b->wide.abCompAttr + 4));
+  EXPECT_EQ(12u, b->header.dwCompClauseLen);
+  EXPECT_EQ((std::vector<BYTE>{7, 8, 0}), std::vector<BYTE>(b->wide.clauses.abClauseBytesA, b->wide.clauses.abClauseBytesA + 3))
+      << "one byte per clause";
+  EXPECT_EQ(u"カンジヘンカン", std::u16string(reinterpret_cast<const char16_t*>(b->wide.wzCompReadStr)));
+  EXPECT_EQ(u"ｶﾝｼﾞﾍﾝｶﾝ", std::u16string(reinterpret_cast<const char16_t*>(b->compReadStr)));
+  WCHAR out[16] = {};
+  EXPECT_EQ(8, ImmGetCompositionStringW(imc_, GCS_COMPSTR, out, sizeof out));
+  EXPECT_EQ(text, std::u16string(reinterpret_cast<const char16_t*>(out), 4));
+
+  // Two updates in one operation: the smaller change start stays.
+  CDualCompStr later(text.c_str(), 4, 2, clauses, attributes, 4, 3);
+  info.pComposition = &later;
+  ui->UpdateComposition(info);
+  EXPECT_EQ(2u, b->header.dwDeltaStart);
+  EXPECT_EQ(2u, b->wide.header.dwDeltaStart);
+  CDualCompStr earlier(text.c_str(), 4, 2, clauses, attributes, 4, 1);
+  info.pComposition = &earlier;
+  ui->UpdateComposition(info);
+  EXPECT_EQ(1u, b->header.dwDeltaStart);
+
+  // A 150-unit result is cut to 101 units in both headers.
+  const std::u16string longText(150, u'あ');
+  CDualCompStr result(longText.c_str(), 150, 0, nullptr, nullptr, 150, 0);
+  CCommitStringInfo commit;
+  commit.pResult = &result;
+  commit.clauseKinds.assign(150, 3);
+  commit.fontType = static_cast<SpecialFontType>(2);
+  ui->CommitString(commit);
+  EXPECT_EQ(101u, b->header.dwResultStrLen);
+  EXPECT_EQ(202u, b->wide.header.dwResultStrLen);
+  EXPECT_EQ(102u, b->wide.clauses.dwResultClauseByteCount);
+  EXPECT_EQ(u"MorvWabunMark", std::u16string(reinterpret_cast<const char16_t*>(b->wide.clauses.wzFontName)));
+  EXPECT_EQ(28u, b->wide.clauses.dwFontNameSize);
+  EXPECT_EQ(kNotifyResult | kNotifyPrivate4, ui->GetNotifyFlags() & (kNotifyResult | kNotifyPrivate4));
+  // A later composition update clears the result parts.
+  ui->UpdateComposition(info);
+  EXPECT_EQ(0u, b->header.dwResultStrLen);
+  EXPECT_EQ(0u, b->wide.header.dwResultStrLen);
+}
+
+TEST_F(WinUICtrlrTest, TypedKeysFillTheContextsCompositionAsTheSessionShowsIt) {
+  Initialised().reset();
+  auto* context = [this] {
+    CWinUICtrlr ui(imc_, false, false);
+    return dynamic_cast<CLocalContext*>(ui.GetQuibInfo()->pEngineContext);
+  }();
+  ASSERT_NE(nullptr, context);
+  {
+    CWinUICtrlr ui(imc_, false, false);
+    ASSERT_EQ(1, context->SetOpenStatus(true, ui, 1));
+  }
+  for (WORD code : {WORD{'k'}, WORD{'a'}, WORD{'n'}, WORD{'j'}, WORD{'i'}, WORD{QUIBCE_KEY_SPACE}}) {
+    CWinUICtrlr ui(imc_, false, false);
+    quibtest::TestKeyEvent key(code);
+    EXPECT_EQ(1, context->ProcessKey(key, ui, 1));
+  }
+  const std::u16string expected = quibtest::SessionComposition("kanji", QUIBCE_KEY_SPACE);
+  ASSERT_FALSE(expected.empty());
+  const LONG bytes = ImmGetCompositionStringW(imc_, GCS_COMPSTR, nullptr, 0);
+  std::u16string text(static_cast<size_t>(bytes) / 2, u'\0');
+  ImmGetCompositionStringW(imc_, GCS_COMPSTR, text.data(), static_cast<DWORD>(bytes));
+  EXPECT_EQ(expected, text);
+}
+
+uint64_t g_now = 1000000;
+uint64_t FakeClock() { return g_now; }
+
+void DrainMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+CGuideLineInfo& Info(CGuideLineInfo& info, DWORD kind) {
+  info.dwValue8 = kind;
+  info.dwMode = 3;
+  info.text = CDualString(u"情報");
+  info.extraText = u"注釈";
+  return info;
+}
+
+TEST_F(WinUICtrlrTest, GuideLinesAreCutToTheirRoomAndAnEmptyOneTakesTheShownOneAway) {
+  auto ui = Initialised();
+  ui->FlushMessage();
+  CGuideLineInfo info;
+  const std::u16string long200(200, u'案');
+  ui->UpdateGuideLine(1, 2, CDualCompStr(long200.c_str(), 200, 0, nullptr, nullptr, 0, 0), Info(info, 0x100));
+  const QuibGuideLineBlock* g = ui->GetGuideLineBlock();
+  EXPECT_EQ(127u, g->header.dwStrLen);
+  EXPECT_EQ(127u, g->nGuideChars);
+  EXPECT_EQ(std::u16string(127, u'案'), std::u16string(reinterpret_cast<const char16_t*>(g->text.w)));
+  EXPECT_EQ(std::u16string(127, u'案'), std::u16string(reinterpret_cast<const char16_t*>(g->wzGuideText)));
+  EXPECT_EQ(22, g->abGuideAttr[126]) << "no attributes given";
+  EXPECT_EQ(0x100u, g->dwGuideKind);
+  EXPECT_EQ(3u, g->dwGuideCount);
+  EXPECT_EQ(u"情報", std::u16string(reinterpret_cast<const char16_t*>(g->wzGuideCells)));
+  EXPECT_EQ(2, g->awCommentOffsets[1]) << "the extra text as one clause";
+  std::vector<WCHAR> read(128);
+  EXPECT_EQ(127u * 2, ImmGetGuideLineW(imc_, GGL_STRING, read.data(), 256));
+  ui->ClearCommentGuideLineBit();
+  EXPECT_EQ(0u, g->dwGuideKind);
+  MessageList list(4);
+  ui->FlushMessage(list.list);
+  EXPECT_EQ(std::vector<TRANSMSG>{Notify(IMN_GUIDELINE)}, list.Messages());
+
+  const CDualCompStr empty;
+  ui->UpdateGuideLine(1, 2, empty, Info(info, 0x100));
+  EXPECT_EQ(0u, g->header.dwLevel);
+  EXPECT_EQ(0u, g->header.dwIndex);
+  EXPECT_EQ(0u, g->header.dwStrLen);
+  EXPECT_EQ(0u, g->nGuideChars);
+  EXPECT_EQ(0u, g->dwGuideKind);
+  EXPECT_EQ(u"情報", std::u16string(reinterpret_cast<const char16_t*>(g->wzGuideCells))) << "rewritten all the same";
+  EXPECT_EQ(kNotifyGuideLine, ui->GetNotifyFlags());
+  ui->FlushMessage();
+  ui->UpdateGuideLine(1, 2, empty, info);
+  EXPECT_EQ(0u, ui->GetNotifyFlags()) << "nothing was shown";
+}
+
+TEST_F(WinUICtrlrTest, AnErrorLineGoesAfterTwoSecondsOfTheLayersClock) {
+  quib::SetTickSource(FakeClock);
+  ImmAssociateContext(ClientWindow(), imc_);
+  Initialised().reset();
+  CGuideLineInfo info;
+  {
+    CWinUICtrlr ui(imc_, false, false);
+    ui.ShowErrorMessage(3, 0, CDualString(u"変換できません"), Info(info, 8));
+    EXPECT_EQ(1u, ui.GetQuibInfo()->bGuideOpen);
+  }
+  g_delivered.clear();
+  g_now += 1999;
+  DrainMessages();
+  EXPECT_TRUE(g_delivered.empty());
+  g_now += 1;
+  DrainMessages();
+  EXPECT_EQ(std::vector<TRANSMSG>{Notify(IMN_GUIDELINE)}, g_delivered) << "the removal is flushed";
+  {
+    CWinUICtrlr ui(imc_, false, false);
+    EXPECT_EQ(0u, ui.GetQuibInfo()->bGuideOpen);
+    EXPECT_EQ(0u, ui.GetGuideLineBlock()->header.dwStrLen);
+    EXPECT_EQ(0u, ui.GetGuideLineBlock()->dwGuideKind & 8);
+  }
+  quib::SetTickSource(nullptr);
+}
+
+TEST_F(WinUICtrlrTest, ModeUpdatesRewriteTheContextsWords) {
+  auto ui = Initialised();
+  LPINPUTCONTEXT ic = ui->GetInputContext();
+  ic->fdwConversion = IME_CMODE_NATIVE | IME_CMODE_KATAKANA | IME_CMODE_ROMAN;
+  ui->FlushMessage();
+  ui->UpdateInputCharType(11);
+  EXPECT_EQ(36u, ui->GetQuibInfo()->dwInputCharType);
+  EXPECT_EQ(3u, ui->GetQuibInfo()->dwLettersMode);
+  EXPECT_EQ(0u, ui->GetQuibInfo()->dwCharMode);
+  EXPECT_EQ(IME_CMODE_FULLSHAPE | IME_CMODE_ROMAN, ic->fdwConversion);
+  EXPECT_EQ(kNotifyStatus | kNotifyConversionMode, ui->GetNotifyFlags());
+
+  struct Step {
+    void (*update)(CWinUICtrlr&);
+    DWORD conversion, sentence, bits;
+  };
+  const Step steps[] = {
+      {[](CWinUICtrlr& u) { u.UpdateInputMode(3); }, IME_CMODE_FULLSHAPE | IME_CMODE_ROMAN | IME_CMODE_CHARCODE, 0,
+       kNotifyStatus | kNotifyConversionMode},
+      {[](CWinUICtrlr& u) { u.UpdateInputMode(3); }, IME_CMODE_FULLSHAPE | IME_CMODE_ROMAN | IME_CMODE_CHARCODE, 0,
+       kNotifyStatus},
+      {[](CWinUICtrlr& u) { u.UpdateKanaInputMode(true); }, IME_CMODE_FULLSHAPE | IME_CMODE_CHARCODE, 0,
+       kNotifyStatus | kNotifyConversionMode},
+      {[](CWinUICtrlr& u) { u.UpdateConversionMode(2); }, IME_CMODE_FULLSHAPE | IME_CMODE_CHARCODE, IME_SMODE_AUTOMATIC,
+       kNotifyStatus | kNotifySentenceMode},
+      {[](CWinUICtrlr& u) { u.UpdateIncrementalMode(true); }, IME_CMODE_FULLSHAPE | IME_CMODE_CHARCODE,
+       IME_SMODE_AUTOMATIC, kNotifyPrivate7},
+      {[](CWinUICtrlr& u) { u.UpdateIncrementalMode(true); }, IME_CMODE_FULLSHAPE | IME_CMODE_CHARCODE,
+       IME_SMODE_AUTOMATIC, 0},
+      {[](CWinUICtrlr& u) { u.SetExtraTransMode(2); }, IME_CMODE_FULLSHAPE | IME_CMODE_CHARCODE, IME_SMODE_AUTOMATIC,
+       kNotifyPrivate3},
+      {[](CWinUICtrlr& u) { u.SetExtraTransMode(2); }, IME_CMODE_FULLSHAPE | IME_CMODE_CHARCODE, IME_SMODE_AUTOMATIC,
+       kNotifyPrivate3},
+      {[](CWinUICtrlr& u) { u.UpdateOkuriganaMode(2); }, IME_CMODE_FULLSHAPE | IME_CMODE_CHARCODE, IME_SMODE_AUTOMATIC,
+       kNotifyStatus},
+  };
+  ic->fdwSentence = 0;
+  for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+    ui->FlushMessage();
+    steps[i].update(*ui);
+    EXPECT_EQ(steps[i].conversion, ic->fdwConversion) << i;
+    EXPECT_EQ(steps[i].sentence, ic->fdwSentence) << i;
+    EXPECT_EQ(steps[i].bits, ui->GetNotifyFlags()) << i;
+  }
+  EXPECT_EQ(0u, ui->GetQuibInfo()->bExtraTrans) << "toggled twice";
+  EXPECT_EQ(2u, ui->GetQuibInfo()->dwOkuriganaMode);
+
+  // The composition font's character set under the charset setting.
+  SetSharedField<int>(Prof, 904, 2);
+  ic->lfFont.W.lfCharSet = 0;
+  ui->OnCompFontChange();
+  EXPECT_EQ(128, ic->lfFont.W.lfCharSet);
+  ic->lfFont.W.lfCharSet = 129;
+  ui->OnCompFontChange();
+  EXPECT_EQ(129, ic->lfFont.W.lfCharSet);
+  SetSharedField<int>(Prof, 904, 0);
+}
+
+TEST_F(WinUICtrlrTest, WordsForDeletionAreCutToTheDialogsRoom) {
+  auto ui = Initialised();
+  const std::u16string w64(64, u'語'), w65(65, u'語');
+  ui->OpenWordDelDialog(CDualString(w64), 64, 5);
+  EXPECT_EQ(w64, std::u16string(reinterpret_cast<const char16_t*>(ui->GetQuibInfo()->wzWordDel)));
+  EXPECT_EQ(5u, ui->GetQuibInfo()->dwWordDelState);
+  EXPECT_EQ(13u, ui->GetQuibInfo()->dwUIRequest);
+  ui->OpenWordDelDialog(CDualString(w65), 65, 0);
+  EXPECT_EQ(std::u16string(63, u'語') + u"\u2026",
+            std::u16string(reinterpret_cast<const char16_t*>(ui->GetQuibInfo()->wzWordDel)));
+  // A special UI being opened takes no new request.
+  ui->GetQuibInfo()->bUIRequestBusy = 1;
+  ui->ShowGeneralMenu();
+  EXPECT_EQ(13u, ui->GetQuibInfo()->dwUIRequest);
+}
+
+TEST_F(WinUICtrlrTest, TheCharacterPaletteGetsTheCodeKindAndOnlyACheckedCode) {
+  auto ui = Initialised();
+  _tagQUIBINFO* info = ui->GetQuibInfo();
+  EXPECT_EQ("", CharPaletteOptions(info, ui->GetGuideLineBlock())) << "kanji input";
+  info->dwInputMode = 3;
+  const struct {
+    DWORD kind;
+    const char16_t* typed;
+    const char* options;
+  } cases[] = {{2, u"", " /CODE:3"}, {1, u"", " /CODE:1"}, {0, u"", " /CODE:2"},
+               {2, u"30a2", " /CODE:3:30a2"}, {2, u"\" /X", " /CODE:3"}, {2, u"3 0", " /CODE:3"}};
+  CGuideLineInfo none;
+  for (const auto& c : cases) {
+    info->dwCodeKind = c.kind;
+    const std::u16string typed(c.typed);
+    ui->UpdateGuideLine(1, 0, CDualCompStr(typed.c_str(), static_cast<int>(typed.size()), 0, nullptr, nullptr, 0, 0),
+                        none);
+    EXPECT_EQ(c.options, CharPaletteOptions(info, ui->GetGuideLineBlock())) << c.options;
+  }
+  info->dwInputMode = 4;
+  EXPECT_EQ(" /SIGN:3", CharPaletteOptions(info, ui->GetGuideLineBlock()));
+  EXPECT_EQ(" 2", CharPaletteExOptions(2));
+  EXPECT_EQ("", CharPaletteExOptions(7)) << "no page digit";
 }
 
 }  // namespace
