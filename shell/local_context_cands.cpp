@@ -369,7 +369,8 @@ int CLocalContext::BuildReconvertData(const void* source, bool documentFeed, tag
   std::memcpy(data->wzText, text + start, static_cast<size_t>(end - start + 1) * sizeof(WCHAR));
   data->wzText[end - start + 1] = 0;
   data->dwScopeOffset += 2u * static_cast<DWORD>(start);
-  data->dwCursor = static_cast<DWORD>(std::max(cursor - start, 0));
+  // The application's cursor may lie anywhere: it stays inside the scope.
+  data->dwCursor = static_cast<DWORD>(std::min(std::max(cursor - start, 0), end - start + 1));
   data->dwSelectionLength = record->dwCompStrLen;
   const int read = GetReadStrW(data, documentFeed, error);
   if (!read && *error == RECONV_ERR_NO_READING && record->dwCompStrLen == 0 && record->dwTargetStrLen == 0) {

@@ -540,6 +540,15 @@ TEST_F(UpdateUITest, AReconversionTextOverTheLimitShowsTheEnginesMessage) {
   r->dwStrLen = 0;
   EXPECT_EQ(0, local_->SetReconvertString(r, ui_, 0, 0, 1));
   EXPECT_TRUE(errors.empty());
+  // A selection and cursor past the text: the scope is the whole text and
+  // nothing is read past it.
+  const std::u16string text = u"変換する";
+  r->dwStrLen = static_cast<DWORD>(text.size());
+  std::copy(text.begin(), text.end(), reinterpret_cast<WCHAR*>(record.data() + sizeof(RECONVERTSTRING)));
+  r->dwCompStrLen = 3;
+  r->dwCompStrOffset = r->dwTargetStrOffset = 1000;
+  local_->QueryReconvertString(r, ui_, 1);
+  EXPECT_TRUE(std::find(errors.begin(), errors.end(), 20) == errors.end());
 }
 
 TEST_F(UpdateUITest, AConvertedReadingLeavesOutTheHiddenCharacters) {
