@@ -6,6 +6,8 @@ void StartMouseHook(HIMC) {}
 
 bool IsNullCtxKanaLockMode() { return false; }
 
+void ChangeStatusWindowPosForce(POINT) {}
+
 void InitExtraTransEng() {}
 
 int ModifySendZorvetData(HIMC, int) { return 0; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/dual_string.h"
+#include "platform/win_define.h"
 #include "platform/win_type.h"
 #include "shell/ui_info.h"
 
@@ -23,6 +24,9 @@ bool IsNullCtxKanaLockMode();
 // Hands the composition to the sibling component's program `item`: not
 // handed (0).
 int ModifySendZorvetData(HIMC inputContext, int item);
+
+// Moves the status window to a point of the screen: there is none.
+void ChangeStatusWindowPosForce(POINT point);
 
 // Starts the extra translation engine: nothing to start.
 void InitExtraTransEng();

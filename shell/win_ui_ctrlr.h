@@ -148,6 +148,10 @@ class CWinUICtrlr : public virtual CUICtrlr {
   void SetVerticalMode(int mode);
   void OnCandPosChange();
   void OnInactive();
+  void OnStatusWindowPosChange();
+  // Tells the maker's applications that the settings changed since this
+  // context last looked; 1 when a report was posted.
+  int SendPropChange();
 
   // --- special UI, word deletion, text palette ---
   // Asks the UI window for a menu or tool, unless one is being opened.

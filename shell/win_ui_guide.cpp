@@ -8,6 +8,8 @@
 
 #include "platform/core/app_detect.h"
 #include "platform/core/decision_stock.h"
+#include "platform/core/prof_setting.h"
+#include "platform/core/shared_data.h"
 #include "platform/windows.h"
 #include "shell/context.h"
 #include "shell/shell_stand_ins.h"
@@ -369,4 +371,23 @@ void CWinUICtrlr::OnInactive() {
   ClearCommentGuideLineBit();
   if (m_pInfo != nullptr && IsNullCtxKanaLockMode()) m_pInfo->bKanaLockRemembered = IsKanaLockOn() ? 1 : 0;
   if (m_pInfo != nullptr && m_pInfo->pEngineContext != nullptr) m_pInfo->pEngineContext->NotifyInactive();
+}
+
+int CWinUICtrlr::SendPropChange() {
+  if (m_pIC == nullptr || m_pInfo == nullptr || lpShared_Common == nullptr) return 0;
+  // The common block counts the settings' generations (word 1304).
+  const DWORD generation = lpShared_Common->dw1304;
+  if (generation == m_pInfo->dwPropChangeCount) return 0;
+  m_pInfo->dwPropChangeCount = generation;
+  if (!fIsMorv4xxApp) return 0;
+  static const UINT message = RegisterWindowMessage("Quib Message for Property Change Report");
+  if (message == 0) return 0;
+  return PostMessage(m_pIC->hWnd, message, 0, 0) ? 1 : 0;
+}
+
+void CWinUICtrlr::OnStatusWindowPosChange() {
+  if (m_pIC == nullptr) return;
+  CheckPaletteStateChanged(1);
+  ChangeStatusWindowPosForce(m_pIC->ptStatusWndPos);
+  RaiseNotify(kNotifyStatusWndPos);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ce/soto/if.h"
+#include "platform/core/app_detect.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
@@ -53,7 +54,8 @@ std::vector<TRANSMSG> g_delivered;
 DWORD UnicodeProperties() { return IME_PROP_UNICODE; }
 
 LRESULT Client(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m >= WM_IME_STARTCOMPOSITION && m <= WM_IME_NOTIFY) g_delivered.push_back({m, w, l});
+  // IME messages, and the registered ones (from 0xC000).
+  if ((m >= WM_IME_STARTCOMPOSITION && m <= WM_IME_NOTIFY) || m >= 0xC000) g_delivered.push_back({m, w, l});
   return DefWindowProcA(h, m, w, l);
 }
 
@@ -688,6 +690,38 @@ TEST_F(WinUICtrlrTest, TheCharacterPaletteGetsTheCodeKindAndOnlyACheckedCode) {
   EXPECT_EQ(" /SIGN:3", CharPaletteOptions(info, ui->GetGuideLineBlock()));
   EXPECT_EQ(" 2", CharPaletteExOptions(2));
   EXPECT_EQ("", CharPaletteExOptions(7)) << "no page digit";
+}
+
+TEST_F(WinUICtrlrTest, ChangedSettingsAreReportedOnceToTheMakersApplications) {
+  ImmAssociateContext(ClientWindow(), imc_);
+  auto ui = Initialised();
+  ui->FlushMessage();
+  DrainMessages();
+  const UINT report = RegisterWindowMessage("Quib Message for Property Change Report");
+  ASSERT_NE(0u, report);
+  const int kept = fIsMorv4xxApp;
+  fIsMorv4xxApp = 1;
+  lpShared_Common->dw1304 = 7;
+  const struct {
+    DWORD generation;
+    int posted;
+  } steps[] = {{7, 1}, {7, 0}, {8, 1}};
+  for (const auto& step : steps) {
+    lpShared_Common->dw1304 = step.generation;
+    g_delivered.clear();
+    EXPECT_EQ(step.posted, ui->SendPropChange()) << step.generation;
+    DrainMessages();
+    EXPECT_EQ(static_cast<size_t>(step.posted), g_delivered.size()) << step.generation;
+    if (!g_delivered.empty()) {
+      EXPECT_EQ(report, g_delivered[0].message);
+    }
+  }
+  // Other applications hear nothing, but the generation is taken.
+  fIsMorv4xxApp = 0;
+  lpShared_Common->dw1304 = 9;
+  EXPECT_EQ(0, ui->SendPropChange());
+  EXPECT_EQ(9u, ui->GetQuibInfo()->dwPropChangeCount);
+  fIsMorv4xxApp = kept;
 }
 
 }  // namespace
