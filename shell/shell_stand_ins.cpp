@@ -17,8 +17,6 @@ int ModifySendZorvetData(HIMC, int) { return 0; }
 int CWinUICtrlr::SetOpenStatus(bool) { return 0; }
 int CWinUICtrlr::SetConversionStatus(DWORD, DWORD) { return 0; }
 void CWinUICtrlr::RestoreKanaLock() {}
-bool CWinUICtrlr::SetOpenStatusForce() { return false; }
-void CWinUICtrlr::SetCloseStatusForce(bool) {}
 
 // The candidate window's title: none.
 void CWinUICtrlr::SetCandTitle(const char*) {}

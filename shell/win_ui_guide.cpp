@@ -25,6 +25,7 @@ constexpr DWORD kCommentLineKind = 0x100;
 constexpr UINT kErrorLineMs = 2000;
 constexpr size_t kGuideUnits = 127;  // units of the text kept at 28 and 288
 constexpr size_t kGuideBytes = 255;  // bytes of an 8-bit text at 28
+constexpr int kFnCancelConversion = 243;
 
 // The one pending error line of the process: its context and timer.
 HIMC g_hErrorContext = nullptr;
@@ -390,4 +391,19 @@ void CWinUICtrlr::OnStatusWindowPosChange() {
   CheckPaletteStateChanged(1);
   ChangeStatusWindowPosForce(m_pIC->ptStatusWndPos);
   RaiseNotify(kNotifyStatusWndPos);
+}
+
+bool CWinUICtrlr::SetOpenStatusForce() {
+  if (m_pIC == nullptr || m_pIC->fOpen) return false;
+  ImmSetOpenStatus(m_hIMC, TRUE);
+  return true;
+}
+
+void CWinUICtrlr::SetCloseStatusForce(bool cancel) {
+  if (m_pIC == nullptr) return;
+  // What is being composed is cancelled first, so that nothing stays behind.
+  if (cancel && m_pInfo != nullptr && m_pInfo->pEngineContext != nullptr) {
+    m_pInfo->pEngineContext->ProcessVKEYFunc(kFnCancelConversion, *this, 1);
+  }
+  ImmSetOpenStatus(m_hIMC, FALSE);
 }

@@ -724,4 +724,17 @@ TEST_F(WinUICtrlrTest, ChangedSettingsAreReportedOnceToTheMakersApplications) {
   fIsMorv4xxApp = kept;
 }
 
+TEST_F(WinUICtrlrTest, TheContextOpensAndClosesOnRequest) {
+  auto ui = Initialised();
+  LPINPUTCONTEXT ic = ui->GetInputContext();
+  ic->fOpen = 0;
+  EXPECT_TRUE(ui->SetOpenStatusForce());
+  EXPECT_EQ(TRUE, ImmGetOpenStatus(imc_));
+  EXPECT_FALSE(ui->SetOpenStatusForce()) << "already open";
+  g_codes.clear();
+  ui->SetCloseStatusForce(true);
+  EXPECT_EQ(FALSE, ImmGetOpenStatus(imc_));
+  EXPECT_FALSE(g_codes.empty()) << "the conversion was cancelled through the engine";
+}
+
 }  // namespace
