@@ -52,9 +52,14 @@ int CUILayoutPanel::SetLayoutType(DWORD layoutType) {
 }
 
 int CUILayoutPanel::RecalcLayout() {
-  const Axis a{m_nLayoutType == 0};
+  UIBoxLayout(this, m_vecPanels, m_nLayoutType == 0);
+  return 1;
+}
+
+void UIBoxLayout(CUIPanel* panel, const std::vector<CUIPanel*>& children, bool isRow) {
+  const Axis a{isRow};
   RECT c{};
-  GetClientRect(&c, 0);
+  panel->GetClientRect(&c, 0);
   auto crossSpace = [&](const RECT& m) { return a.CrossSize(c) - a.Cross1(m) - a.Cross2(m); };
 
   // Measuring.
@@ -62,7 +67,7 @@ int CUILayoutPanel::RecalcLayout() {
   int flexSum = 0;
   LONG previousTrail = 0;
   std::vector<CUIPanel*> flexible;
-  for (CUIPanel* child : m_vecPanels) {
+  for (CUIPanel* child : children) {
     if (!child || !child->IsVisible(0)) continue;
     SIZE s{};
     child->GetSize(&s);
@@ -94,7 +99,7 @@ int CUILayoutPanel::RecalcLayout() {
   // Placing.
   LONG position = a.MainStart(c);
   previousTrail = 0;
-  for (CUIPanel* child : m_vecPanels) {
+  for (CUIPanel* child : children) {
     if (!child || !child->IsVisible(0)) continue;
     SIZE s{};
     child->GetSize(&s);
@@ -109,14 +114,18 @@ int CUILayoutPanel::RecalcLayout() {
     position = end;
     previousTrail = a.Trail(m);
   }
-  return 1;
 }
 
 int CUILayoutPanel::GetMinimumClientSize(SIZE* size) {
   if (!size) return 0;
-  const Axis a{m_nLayoutType == 0};
+  UIBoxMinimumSize(m_vecPanels, m_nLayoutType == 0, size);
+  return 1;
+}
+
+void UIBoxMinimumSize(const std::vector<CUIPanel*>& children, bool isRow, SIZE* size) {
+  const Axis a{isRow};
   LONG cross = 0;
-  for (CUIPanel* child : m_vecPanels) {
+  for (CUIPanel* child : children) {
     if (!child || !child->IsVisible(0)) continue;
     SIZE s{};
     child->GetSize(&s);
@@ -127,7 +136,7 @@ int CUILayoutPanel::GetMinimumClientSize(SIZE* size) {
     cross = std::max(cross, own + a.Cross1(m) + a.Cross2(m));
   }
   LONG main = 0, previousTrail = 0;
-  for (CUIPanel* child : m_vecPanels) {
+  for (CUIPanel* child : children) {
     if (!child || !child->IsVisible(0)) continue;
     SIZE s{};
     child->GetSize(&s);
@@ -145,7 +154,6 @@ int CUILayoutPanel::GetMinimumClientSize(SIZE* size) {
   }
   main += previousTrail;
   *size = a.row ? SIZE{main, cross} : SIZE{cross, main};
-  return 1;
 }
 
 int CUILayoutPanel::FitToClient(int recursive) {

@@ -7,7 +7,16 @@
 #ifndef QUIB_UI_UI_LAYOUT_PANEL_H
 #define QUIB_UI_UI_LAYOUT_PANEL_H
 
+#include <vector>
+
 #include "ui/ui_panel.h"
+
+// The box layout of `children` (null and hidden ones skipped) in the
+// panel's client area, as a row or a column; the layout panels and the
+// split button use it.
+void UIBoxLayout(CUIPanel* panel, const std::vector<CUIPanel*>& children, bool isRow);
+// The client size those children need.
+void UIBoxMinimumSize(const std::vector<CUIPanel*>& children, bool isRow, SIZE* size);
 
 class CUILayoutPanel : public CUICompoundPanel {
  public:

@@ -195,12 +195,11 @@ TEST_F(UIPanels, ReferenceFontReplacesTheFace) {
   LOGFONTA lf{};
   lf.lfHeight = -20;
   HFONT font = CreateFontIndirectA(&lf);
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
+  Canvas canvas;
+  HGDIOBJ old = SelectObject(canvas.dc, font);
   TEXTMETRICA tm{};
-  ASSERT_TRUE(GetTextMetricsA(screen, &tm));
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  ASSERT_TRUE(GetTextMetricsA(canvas.dc, &tm));
+  SelectObject(canvas.dc, old);
   ASSERT_GT(tm.tmHeight, 0);
 
   CUICompoundPanel parent;
