@@ -3,6 +3,7 @@
 // arrows and page areas, cancelling and pausing, bars with nothing to
 // scroll, the reversed horizontal bar and the thumb at the end of the track.
 #include "ui/ui_scroll_bar.h"
+#include "ui/ui_scroll_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,56 @@ TEST(UIScrollBarObject, ColoursAndArrowSizes) {
   bar.reSizeScrollWidth();
   EXPECT_EQ(10, bar.GetArrowWidth()) << "half the bar";
   EXPECT_EQ(16, bar.GetArrowHeight());
+}
+
+}  // namespace
+
+namespace {
+
+class UIScrollBarPanel : public UIScrollBarWindow {};
+
+TEST_F(UIScrollBarPanel, MadeOnFirstUseAndShownAtThePaint) {
+  CUIScrollBar panel;
+  EXPECT_EQ(nullptr, panel.GetScrollWnd());
+  EXPECT_EQ(0, panel.GetScrollPos());
+  ASSERT_NE(nullptr, panel.GetWindowHandle());
+  CMyScrollBar* first = panel.GetScrollWnd();
+  EXPECT_EQ(16, first->GetArrowWidth()) << "no default rectangle: 16 x 16 arrows";
+  EXPECT_EQ(16, first->GetArrowHeight());
+  EXPECT_EQ(1, panel.GetScrollCheck());
+  SIZE min{};
+  panel.GetMinimumClientSize(&min);
+  EXPECT_EQ(16, min.cx);
+  EXPECT_EQ(32, min.cy) << "a vertical bar 16 wide";
+
+  EXPECT_EQ(0, panel.SetScrollDirection(4));
+  EXPECT_EQ(1, panel.SetScrollDirection(1));
+  EXPECT_EQ(first, panel.GetScrollWnd()) << "the same direction keeps the bar";
+  EXPECT_EQ(0, panel.SetScrollButtonType(0));
+  EXPECT_EQ(1, panel.SetScrollButtonType(2));
+  EXPECT_EQ(1, panel.SetScrollDirection(2));
+  EXPECT_NE(nullptr, panel.GetScrollWnd());
+  panel.GetMinimumClientSize(&min);
+  EXPECT_EQ(32, min.cx);
+  EXPECT_EQ(16, min.cy);
+
+  const RECT r{10, 10, 110, 26};
+  panel.SetRect(&r);
+  HWND bar = panel.GetWindowHandle();
+  panel.Show(1);
+  EXPECT_FALSE(IsWindowVisible(bar)) << "shown at the next paint";
+  HDC screen = GetDC(nullptr);
+  panel.OnPaint(screen);
+  EXPECT_TRUE(IsWindowVisible(bar));
+  RECT w{};
+  GetWindowRect(bar, &w);
+  EXPECT_EQ(10, w.left);
+  EXPECT_EQ(110, w.right);
+  panel.Show(0);
+  EXPECT_FALSE(IsWindowVisible(bar)) << "hidden at once";
+  ReleaseDC(nullptr, screen);
+  panel.DetachLayoutWnd();
+  EXPECT_EQ(nullptr, panel.GetScrollWnd());
 }
 
 }  // namespace
