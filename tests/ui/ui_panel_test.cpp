@@ -259,7 +259,9 @@ TEST_F(UIPanels, StatesRestyleAndDetachResets) {
 
   root.SetFontRatio(150);
   EXPECT_EQ(150, own->GetFontRatio());
-  CUILayoutWnd window;
+  struct : CUILayoutWnd {
+    void SetVertical(int) override {}
+  } window;
   root.AttachLayoutWnd(&window);
   EXPECT_EQ(&window, fused->GetLayoutWnd());
   auto* late = new CUIPanel;
