@@ -152,8 +152,15 @@ TEST_F(UILayoutWindow, MouseGoesToThePanelUnderThePointer) {
   Run(250);
   EXPECT_EQ((std::vector<std::string>{"left out"}), g_events) << "the hover ends on the panel's own timer";
   EXPECT_EQ(nullptr, window_.GetPanel(kUIAny, kUIAny, kUIAny));
-  EXPECT_EQ(0, window_.LoadLayout(1)) << "no such layout: the tree stays";
+  EXPECT_EQ(0, window_.LoadLayout(3)) << "no such layout: the tree stays";
   EXPECT_EQ(root_, window_.GetRootPanel());
+  ASSERT_EQ(1, window_.LoadLayout(32));
+  CUIWindowPanel* explain = window_.GetRootPanel();
+  EXPECT_EQ(32u, explain->GetID());
+  EXPECT_NE(nullptr, window_.GetPanel(kUIAny, kUIAny, 5)) << "the close button of the new tree";
+  EXPECT_EQ(nullptr, left_->GetLayoutWnd()) << "the old tree was detached";
+  EXPECT_EQ(1, window_.LoadLayout(32));
+  EXPECT_EQ(explain, window_.GetRootPanel());
 }
 
 TEST_F(UILayoutWindow, DestroyAndColourChangesGoOnToTheDefault) {
