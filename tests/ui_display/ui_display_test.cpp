@@ -21,6 +21,7 @@
 #include "ui/ucs_text.h"
 #include "ui/ui_color.h"
 #include "support/test_files.h"
+#include "ui/ui_basic_wnd.h"
 #include "ui/ui_bitmap.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_layout_panel.h"
@@ -275,6 +276,104 @@ TEST(UIDisplay, StyledRowOfPanels) {
       EXPECT_GT(inked, 10) << b[0];
     }
   }
+}
+
+// The pointer: xdotool on the display, the layer's input entry off screen.
+void PointerAt(int kind, int x, int y) {
+  if (Offscreen()) {
+    quibwin::testing::Pointer(0, 0, x, y);
+    if (kind) quibwin::testing::Pointer(kind, 1, x, y);
+  } else {
+    std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y);
+    if (kind == 1) command += " mousedown 1";
+    if (kind == 2) command += " mouseup 1";
+    ASSERT_EQ(0, std::system(command.c_str()));
+  }
+  Settle();
+}
+
+TEST(UIDisplay, FramedWindowMovedByItsCaption) {
+  const bool expectOffscreen = getenv("QUIB_EXPECT_OFFSCREEN") != nullptr;
+  CUIBasicWnd w;
+  const RECT at{300, 200, 500, 300};
+  ASSERT_NE(nullptr, w.Create(nullptr, nullptr, nullptr, 0x88000000, &at, 0, 0));
+  EXPECT_EQ(expectOffscreen, Offscreen());
+  ASSERT_EQ(1, w.LoadLayout(32));  // the explanation window's tree
+  // As a derived window sizes itself from the tree: the size change sets
+  // the root to the client area.
+  ASSERT_NE(0, w.MoveWindow(300, 200, 199, 100, 1));
+  ASSERT_NE(0, w.MoveWindow(300, 200, 200, 100, 1));
+  w.ShowWindow(SW_SHOWNOACTIVATE);
+  Settle();
+  RECT caption{}, close{};
+  ASSERT_EQ(1, w.getRectCaptionArea(&caption));
+  ASSERT_EQ(1, w.getRectCloseBtn(&close));
+  EXPECT_EQ(200, close.right) << "the close button at the right of the header";
+  EXPECT_EQ(close.left, caption.right + 1) << "its one-pixel margin after the caption";
+
+  const Picture before = Screen();
+  // The outline is drawn on the screen's device context, which the layer
+  // keeps in its own picture of the screen: the bands are measured there.
+  const Picture snapBefore = Snapshot();
+  // The caption's and the close button's faces, the gradations of the
+  // default sheet, at the places the tree gives (the frame covers the
+  // window's edge).
+  auto face = [](int from, int to, const RECT& r, int y) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right - r.left, r.bottom - r.top);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, r.right - r.left, r.bottom - r.top};
+    DrawGradation(dc, CUIColor::QuibColorToRGB(static_cast<QBCOL>(from)), CUIColor::QuibColorToRGB(static_cast<QBCOL>(to)),
+                  1, &all);
+    const COLORREF c = GetPixel(dc, 1, y);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return Rgb(c);
+  };
+  const int mid = (caption.bottom - caption.top) / 2;
+  EXPECT_EQ(face(4, 5, caption, mid), before.At(300 + caption.left + 5, 200 + caption.top + mid));
+  EXPECT_EQ(face(9, 10, close, 2), before.At(300 + close.left + 1, 200 + close.top + 2));
+
+  // Press on the caption and move by 40, 30: the outline stands at the
+  // moved rectangle, the window stays until the release.
+  const int px = 300 + caption.left + 10, py = 200 + caption.top + 5;
+  PointerAt(1, px, py);
+  PointerAt(0, px + 20, py + 15);
+  PointerAt(0, px + 40, py + 30);
+  const Picture during = Snapshot();
+  RECT r{};
+  w.GetWindowRect(&r);
+  EXPECT_EQ(300, r.left) << "the window moves at the release";
+  // A point on each band of the outline 340,230-540,330 outside the window,
+  // inverted against the picture before; the pixels just inside are not.
+  const POINT bands[][2] = {{{440, 329}, {440, 327}}, {{539, 310}, {537, 310}}, {{520, 230}, {520, 232}},
+                            {{340, 315}, {342, 315}}};
+  const POINT along[] = {{1, 0}, {0, 1}, {1, 0}, {0, 1}};
+  for (size_t i = 0; i < 4; ++i) {
+    const auto& b = bands[i];
+    int changed = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int x = b[0].x + along[i].x * k, y = b[0].y + along[i].y * k;
+      changed += during.At(x, y) != snapBefore.At(x, y);
+    }
+    EXPECT_GT(changed, 0) << "the outline at " << b[0].x << "," << b[0].y;
+    EXPECT_EQ(snapBefore.At(b[1].x, b[1].y), during.At(b[1].x, b[1].y)) << b[1].x << "," << b[1].y;
+  }
+  PointerAt(2, px + 40, py + 30);
+  w.GetWindowRect(&r);
+  EXPECT_EQ(340, r.left);
+  EXPECT_EQ(230, r.top);
+  EXPECT_EQ(1, w.IsWindowFixed());
+  const Picture after = Screen();
+  EXPECT_EQ(before.At(300 + caption.left + 5, 200 + caption.top + mid), after.At(340 + caption.left + 5, 230 + caption.top + mid))
+      << "the window painted at its place";
+  EXPECT_EQ(0, w.MoveWindow(0, 0, 200, 100, 1));
+  w.GetWindowRect(&r);
+  EXPECT_EQ(340, r.left) << "a placed window stays where the user put it";
+  PointerAt(0, 10, 10);
 }
 
 }  // namespace
