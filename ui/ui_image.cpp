@@ -75,6 +75,22 @@ int CUIImage::GetMinimumClientSize(SIZE* size) {
   return 1;
 }
 
+namespace {
+
+// A polygon filled and outlined in one colour.
+void FillPolygon(HDC dc, const POINT* points, int count, COLORREF colour) {
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
+  Polygon(dc, points, count);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
+}  // namespace
+
 void CUIImage::DrawHomonymMark(HDC dc, int x, int y, int width, int height, int horizontal, COLORREF colour) {
   POINT p[3];
   if (horizontal) {
@@ -84,14 +100,7 @@ void CUIImage::DrawHomonymMark(HDC dc, int x, int y, int width, int height, int 
     const int a = x + (width - 4) / 2, b = y + (height - 8) / 2;
     p[0] = {a, b}, p[1] = {a, b + 8}, p[2] = {a + 4, b + 4};
   }
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
-  HBRUSH brush = CreateSolidBrush(colour);
-  HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
-  Polygon(dc, p, 3);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
+  FillPolygon(dc, p, 3, colour);
 }
 
 void CUIImage::DrawDrmMark(HDC dc, int x, int y, int width, int height, int horizontal, COLORREF colour) {
@@ -105,14 +114,7 @@ void CUIImage::DrawDrmMark(HDC dc, int x, int y, int width, int height, int hori
     p[0] = {a, b}, p[1] = {a + 4, b + 4}, p[2] = {a, b + 8};
     p[3] = {a, b + 7}, p[4] = {a + 3, b + 4}, p[5] = {a, b + 1};
   }
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
-  HBRUSH brush = CreateSolidBrush(colour);
-  HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
-  Polygon(dc, p, 6);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
+  FillPolygon(dc, p, 6, colour);
 }
 
 int CUIImage::OnPaint(HDC dc) {

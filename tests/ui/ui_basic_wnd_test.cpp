@@ -12,24 +12,14 @@
 #include "ui/ui_button.h"
 #include "ui/ui_layout_panel.h"
 #include "ui/ui_placement.h"
+#include "ui/tree_window.h"
 
 namespace {
 
 uint64_t g_now = 1000;
 uint64_t FakeClock() { return g_now; }
 
-class Framed : public CUIBasicWnd {
- public:
-  void Show(CUIWindowPanel* root) {
-    m_pRootPanel = root;
-    root->AttachLayoutWnd(this);
-    OnSize(0, 0);
-  }
-  void Forget() {
-    if (m_pRootPanel) m_pRootPanel->DetachLayoutWnd();
-    m_pRootPanel = nullptr;
-  }
-};
+typedef quibtest::TreeWindow<CUIBasicWnd> Framed;
 
 class UIBasicWindow : public quibtest::HostedTest {
  protected:

@@ -15,6 +15,7 @@
 #include "platform/core/win/win_layer_api.h"
 #include "platform/windows.h"
 #include "support/hosted_test.h"
+#include "support/offscreen_canvas.h"
 #include "ui/ucs_text.h"
 
 namespace {
@@ -38,41 +39,10 @@ class Noted : public Panel {
 };
 
 // A 120 x 40 off-screen picture.
-class Canvas {
+class Canvas : public quibtest::Canvas {
  public:
-  Canvas() {
-    HDC screen = GetDC(nullptr);
-    dc = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, kW, kH);
-    ReleaseDC(nullptr, screen);
-    old_ = SelectObject(dc, bitmap_);
-    const RECT all{0, 0, kW, kH};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  }
-  ~Canvas() {
-    SelectObject(dc, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc);
-  }
-  std::vector<COLORREF> Pixels() const {
-    std::vector<COLORREF> p;
-    for (int y = 0; y < kH; ++y) {
-      for (int x = 0; x < kW; ++x) p.push_back(GetPixel(dc, x, y));
-    }
-    return p;
-  }
-  bool Blank() const {
-    for (COLORREF c : Pixels()) {
-      if (c != RGB(255, 255, 255)) return false;
-    }
-    return true;
-  }
+  Canvas() : quibtest::Canvas(kW, kH) {}
   static constexpr int kW = 120, kH = 40;
-  HDC dc = nullptr;
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
 };
 
 class UITextPanels : public quibtest::HostedTest {

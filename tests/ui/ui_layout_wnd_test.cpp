@@ -15,6 +15,7 @@
 #include "platform/windows.h"
 #include "support/hosted_test.h"
 #include "ui/ui_layout_panel.h"
+#include "ui/tree_window.h"
 
 namespace {
 
@@ -47,19 +48,8 @@ class Probe : public CUIPanel {
   std::string name_;
 };
 
-// A layout window that shows a tree of the test's.
-class TreeWnd : public CUILayoutWnd {
+class TreeWnd : public quibtest::TreeWindow<CUILayoutWnd> {
  public:
-  void Show(CUIWindowPanel* root) {
-    m_pRootPanel = root;
-    root->AttachLayoutWnd(this);
-    OnSize(0, 0);
-  }
-  // Gives the tree back (the test owns it).
-  void Forget() {
-    if (m_pRootPanel) m_pRootPanel->DetachLayoutWnd();
-    m_pRootPanel = nullptr;
-  }
   void SetVertical(int vertical) override { m_bVertical = vertical; }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/core/win/win_layer_api.h"
 #include "platform/windows.h"
 #include "support/hosted_test.h"
+#include "support/offscreen_canvas.h"
 #include "support/test_files.h"
 #include "ui/ui_bitmap.h"
 #include "ui/ui_image.h"
@@ -52,31 +53,9 @@ CUIPanel* Sized(CUIPanel* p, int width, int height, int margin) {
 }
 
 // An off-screen 64 x 32 bitmap to paint on.
-class Canvas {
+class Canvas : public quibtest::Canvas {
  public:
-  Canvas() {
-    HDC screen = GetDC(nullptr);
-    dc = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, 64, 32);
-    ReleaseDC(nullptr, screen);
-    old_ = SelectObject(dc, bitmap_);
-    Clear();
-  }
-  ~Canvas() {
-    SelectObject(dc, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc);
-  }
-  void Clear() {
-    const RECT all{0, 0, 64, 32};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  }
-  COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
-  HDC dc = nullptr;
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
+  Canvas() : quibtest::Canvas(64, 32) {}
 };
 
 class UIPanels : public quibtest::HostedTest {
