@@ -188,6 +188,29 @@ TEST_F(UIScrollBarWindow, ReversedHorizontalBarAndTheThumbAtTheEnd) {
   ReleaseDC(bar_->GetWindow(), dc);
 }
 
+// The thumb (18 to 30 at position 0) dragged: the first move only records,
+// a move onto another part is passed over, then each step sends the track
+// position, and the release the final one.
+TEST_F(UIScrollBarWindow, ThumbDragTracksAndEndsWithThePosition) {
+  Make(1, 0, RECT{100, 100, 116, 260}, 0, 100, 10, 0);
+  Press(108, 124);
+  EXPECT_TRUE(g_scrolls.empty()) << "a press on the thumb sends nothing";
+  for (int y : {130, 160, 170}) {
+    quibwin::testing::Pointer(0, 0, 108, y);
+    Drain();
+  }
+  ASSERT_EQ(1u, g_scrolls.size());
+  EXPECT_EQ(SB_THUMBTRACK, g_scrolls[0].code);
+  const int track = static_cast<int>(10 / (128.0f / 100));  // 10 pixels on a scale of 1.28
+  EXPECT_EQ(track, g_scrolls[0].position);
+  EXPECT_EQ(track, bar_->GetScrollTrackPos());
+  quibwin::testing::Pointer(2, 1, 108, 170);
+  Drain();
+  ASSERT_EQ(2u, g_scrolls.size());
+  EXPECT_EQ(SB_THUMBPOSITION, g_scrolls[1].code);
+  EXPECT_EQ(track, g_scrolls[1].position);
+}
+
 TEST(UIScrollBarObject, ColoursAndArrowSizes) {
   CMyScrollBar bar(nullptr);
   CUIColor c;
