@@ -96,6 +96,10 @@ class CAbbrev {
   // The calling thread's two matching switches of the history clauses.
   static void SetAbbrevMode(int caseFold, int dakutenYure);
   const WCHAR* GetSuffixMentionString() const { return m_pSuffixMention; }
+  // The typed part kept in front of the last search's completions: its
+  // reading bytes and notation units.
+  int GetSuffixKanaLen() const { return m_nSuffixLen; }
+  int GetSuffixHyokiLen() const { return m_nSuffixMentionLen; }
   void SetSessionState(AbbrevSessionState* state) {
     m_pSession = state != nullptr ? state : &m_ownSession;
   }

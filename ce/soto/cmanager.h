@@ -1885,11 +1885,39 @@ class CManager : private cmanager::SessionData {
   // 1, or 0 when none.
   int GetDecHisUserComposition(CDecisionHistory* his, short start, short* next, unsigned char* yomi,
                                short* yomiLen, short* yomiStops, WCHAR* hyoki, short* hyokiLen,
-                               short* hyokiStops, short* startOut, int fuzoOnly, short count);
-  // The two kinds of decision-history completion a commit rebuilds as the
-  // clauses they came from (DecHisWordExpand); 1 when rebuilt.
+                               short* hyokiStops, short* startOut, int fuzoOnly, short count,
+                               int* partsOut = nullptr);
+  // The kinds of completion a commit rebuilds as the clauses they came
+  // from (DecHisWordExpand); 1 when rebuilt.
   int ExpandHistoryCompletion(DWORD code, const WCHAR* committed, int units);
+  int ExpandDictionaryCompletion(DWORD code, const WCHAR* committed, int units);
   int ExpandRedo();
+  // The completion object, made on first use, over the current replica.
+  CDicAutoAbbrev* AutoAbbrevForHistory();
+  // Completion conversion: the first completion of the reading as the
+  // composition (1, or 0 when none), and the others as its list.
+  int FirstCompletion(int firstGetMode);
+  void CompletionList();
+  // The typed keys of the reading with the pending ones behind them (at
+  // most 300, terminated); their count.
+  int CompletionRomaji(unsigned char* out);
+  // The engine's width type for the length of a call: saved into *saved
+  // and set from the first attribute (get set), or put back (get 0).
+  void SetHnznTypeTemp(DWORD* saved, int get, const unsigned char* attr, int count);
+  // The completion offered for the typed reading (notation into out, its
+  // comment into comment when given); non-zero when one was found.
+  int GetAutoAbbrevString(WCHAR* out, WCHAR* comment);
+  // 1 when the last clause, starting at reading position start, is the
+  // text fed from the document; *count the clauses without it.
+  int CheckDocFeedResult(short start, short* count) const;
+  // A single completion side candidate committed through the history.
+  int DecAutoAbbrevProc();
+  // Empties the side-candidate list and the incremental state.
+  void EmptyBywayList();
+  // The readings the pending keys may still become, pointing into the
+  // romaji converter's list (valid until its next call); *none set when
+  // keys are pending that can become no reading.
+  std::vector<unsigned char*> PendingKanaList(bool* none);
   // Narrows incremental candidates to one source; 0 for an unknown one.
   int SetIncrementalKohoSubMode(int narrow, unsigned long dic, int excel);
 

@@ -139,7 +139,9 @@ void CManager::ZenkakuteiProc() {
   Set_KAIDecisionBuf(ce->PreKakuFlg);
   PreKakuSet();
 
-  // 11-12.
+  // 11. A redo of the last commit that was rebuilt as the clauses it was
+  // first committed as goes back as those clauses: made one clause, the
+  // host's history and the next redo would lose where its clauses end.
   const WCHAR* committed = reinterpret_cast<const WCHAR*>(ce->DEC_MentionString);
   if (!(markC && markE && markH)) {
     TanDelAbbrevUndo(committed, static_cast<short>(ce->DecHyokiLen / 2));
@@ -147,19 +149,6 @@ void CManager::ZenkakuteiProc() {
         m_pAutoAbbrev->IsZipHyoki(committed, ce->DecHyokiLen / 2, 1) &&
         m_pAutoAbbrev->GetAutoDecisionData(ce->DEC_KanaString, ce->DecYomiLen, m_AutoDecisionData))
       m_historyBits = static_cast<WORD>(m_historyBits | kKindDecisionData);
-  } else {
-    // The decision-history word was expanded into its clauses: it goes
-    // back as one plain clause.
-    ResultRound1Bunsetu(0, 0);
-    HTBL2& w = ce->WordInfo[0];
-    w.WordHyoLen = static_cast<BYTE>(std::min<int>(ce->DecHyokiLen, 0xFF));
-    w.FuzoYomiLen = 0;
-    w.EnchoLen = 0;
-    ce->KanaStopTbl[1] = ce->DecYomiLen;
-    ce->MentionStopTbl[1] = ce->DecHyokiLen;
-    w.TangoNo &= ~kCompletionWord;
-    w.WordSrc = 0;
-    SetSotoWordInfoAll(0);
   }
 
   // 13.

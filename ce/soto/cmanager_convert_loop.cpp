@@ -508,12 +508,6 @@ void CManager::KakariReport(short n) {
   }
 }
 
-short CManager::GetRealMikakuteiWordNum() const {
-  const CConvertEngine* ce = m_pConvertEngine;
-  if (ce == nullptr) return 0;
-  return static_cast<short>(std::min<int>(ce->PreBunsetuNum + ce->CurBunsetuNum, CE_MAX_BUNSETU));
-}
-
 int CManager::DecPrfCorrectString() {
   CConvertEngine* ce = m_pConvertEngine;
   if (m_pBywayCandidateMgr == nullptr || m_pBywayCandidateMgr->GetDataNum() == 0 || ce == nullptr) {

@@ -462,9 +462,9 @@ struct Editing {
   // letter stays as typed (ShiftEisuDirect).
   short m_shiftEisuMode = 0;
   BYTE m_shiftEisuDirect = 0;
-  // The alphabet shift (RomanShift...): a setting, its state and the modes
-  // saved before it.
-  short m_romanShiftSw = 0;
+  // The alphabet shift (RomanShift...; the setting that lets it start is
+  // m_romanShiftAutoEijiMode): its width, its state and the modes saved
+  // before it.
   short m_romanShiftHan = 0;
   short m_romanShiftOn = 0;
   short m_romanShiftCnt = 0;
@@ -558,6 +558,14 @@ struct Editing {
   DWORD m_abbrevFirstTangoNo = 0;  // the first candidate's word kept for completion
   short m_kohoCsrInit = 0;
   short m_aaExpandPos = 0;
+  short m_abbrevDecoShortLen = 0;  // the short form of the completion decoration
+  // The reading and the pending keys the incremental candidates were last
+  // made for (IncreYomi, IncreIbuf).
+  unsigned char m_increYomi[201] = {};
+  short m_increYomiLen = 0;
+  unsigned char m_increIbuf[101] = {};
+  short m_increIbufLen = 0;
+  short m_bywayNoSelSw = 1;  // an emptied side list may rest on no candidate
 };
 
 // The background analysis thread of the session (cmanager_sepa_thread.cpp):

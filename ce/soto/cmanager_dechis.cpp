@@ -15,6 +15,7 @@
 #include "ce/decision_history.h"
 #include "ce/history_word.h"
 #include "ce/naka/analysis.h"
+#include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "shell/byway_candidate_mgr.h"
 
@@ -32,6 +33,17 @@ constexpr DWORD kRoundClause = 0x84000000;
 constexpr unsigned long kKohoSrcHistory = 0x10;
 constexpr BYTE kOwnReading = 0x40;  // a candidate with a reading of its own
 constexpr short kApplyCompletion = 1, kApplyRedo = 2;
+constexpr int kRomajiRoom = 300;  // typed keys handed to the completion search
+// The candidate table and text buffer a completion list may fill, and
+// their larger sizes once the list was expanded.
+constexpr int kCompletionRows = 300, kCompletionBytes = 16000;
+constexpr int kExpandedRows = 400, kExpandedBytes = 30720;
+// Sources of a dictionary completion (the object's source flags) and the
+// candidate source each gives the clause.
+constexpr unsigned long kKohoSrcPrediction = 0x40000, kKohoSrcOtherDictionary = 0x20000;
+// Narrowing choices of incremental candidates besides a dictionary 0-29.
+constexpr unsigned long kNarrowNone = 0xFF, kNarrowHistory = 0xFE, kNarrowPostal = 0xFD;
+constexpr int kDictionariesInSet = 30;
 
 // One part of a history text: a clause, or its ancillary part.
 struct Part {
@@ -101,13 +113,35 @@ void CManager::DeInitDecHisReplicaCall(int full) {
 int CManager::GetDecHisUserComposition(CDecisionHistory* his, short start, short* next,
                                        unsigned char* yomi, short* yomiLen, short* yomiStops,
                                        WCHAR* hyoki, short* hyokiLen, short* hyokiStops,
-                                       short* startOut, int fuzoOnly, short count) {
+                                       short* startOut, int fuzoOnly, short count,
+                                       int* partsOut) {
   CConvertEngine* ce = m_pConvertEngine;
   if (ce == nullptr || his == nullptr || yomi == nullptr || yomiLen == nullptr ||
       hyoki == nullptr || hyokiLen == nullptr || count <= 0 || count > kSentence) {
     return 0;
   }
   const bool sentence = count == kSentence;
+  // The typed part the completion object keeps in front of a completion:
+  // the start of the composition's reading, with the notation the
+  // composition shows for it while no clause of it was committed.
+  auto typedPart = [&](Part& part) {
+    const CDicAutoAbbrev* a = m_pAutoAbbrev;
+    if (a == nullptr || a->GetSuffixKanaLen() <= 0 || ce->pKanaString == nullptr) return false;
+    const int kana =
+        std::min({a->GetSuffixKanaLen(), static_cast<int>(ce->CurKanaLen), kReadingRoom});
+    int units = std::clamp(a->GetSuffixHyokiLen(), 0, kNotationRoom);
+    const WCHAR* mention = a->GetSuffixMentionString();
+    if (ce->PreBunsetuNum == 0) {
+      mention = reinterpret_cast<const WCHAR*>(ce->pMentionString);
+      units = std::min(units, ce->CurMentionLen / 2);
+    }
+    if (kana <= 0 || (units > 0 && mention == nullptr)) return false;
+    std::memcpy(part.reading, ce->pKanaString, kana);
+    part.readingLen = kana;
+    if (units > 0) std::memcpy(part.notation, mention, units * sizeof(WCHAR));
+    part.notationLen = units;
+    return true;
+  };
   std::vector<Part> parts;  // newest first
   CDecisionBunsetu clause;
   for (int from = start; from >= 0 && from <= CDecisionHistory::kMaxIndex;) {
@@ -115,8 +149,46 @@ int CManager::GetDecHisUserComposition(CDecisionHistory* his, short start, short
     int reading = 0, notation = 0, taken = 0;
     int newestWhole = 0;  // the whole reading of the clause at `from`
     bool newestHasAncillary = false;
+    // Width, the space reading and the text's limits for one part; false
+    // ends the walk.
+    auto admit = [&](Part& part) {
+      part.notation[part.notationLen] = 0;
+      if (ce->ZnhnUnityType != 0 && part.notationLen > 0) {
+        WCHAR unified[kNotationRoom + 1];
+        short units = 0;
+        if (ce->UCSZenOrHanUnityString(part.notation, static_cast<short>(part.notationLen),
+                                       unified, &units, kNotationRoom, 0) < 0) {
+          return false;
+        }
+        part.notationLen = std::clamp<int>(units, 0, kNotationRoom);
+        std::memcpy(part.notation, unified, part.notationLen * sizeof(WCHAR));
+        part.notation[part.notationLen] = 0;
+      }
+      if (part.readingLen == 0 && part.notationLen > 0) {
+        part.reading[0] = ' ';
+        part.readingLen = 1;
+      }
+      if (part.notationLen > 0 && ce->GetCurrentKanaFilterMode() != 0) {
+        int filtered = part.notationLen;
+        ce->FilterKanaString(part.notation, part.notationLen, &filtered, 1);
+        part.notationLen = std::clamp(filtered, 0, kNotationRoom);
+        part.notation[part.notationLen] = 0;
+      }
+      if (reading + part.readingLen > kReadingRoom || notation + part.notationLen > kNotationRoom) {
+        return false;
+      }
+      reading += part.readingLen;
+      notation += part.notationLen;
+      return true;
+    };
     for (int i = 0; parts.size() < static_cast<size_t>(kMaxParts); ++i) {
-      if (!sentence && i >= count) break;
+      if (!sentence && i >= count) {
+        // What the user typed in front of the completion (a bracket, say)
+        // stands before its clauses.
+        Part typed;
+        if (typedPart(typed) && admit(typed)) parts.push_back(typed);
+        break;
+      }
       if (his->GetDecisionBunsetu(from + i, &clause) == 0) break;
       Part part;
       const int wholeKana = clause.GetKanaLen(0, kNoLimit);
@@ -141,33 +213,7 @@ int CManager::GetDecHisUserComposition(CDecisionHistory* his, short start, short
       if (mentionLen > 0) std::memcpy(part.notation, mention + mentionFrom, mentionLen * sizeof(WCHAR));
       part.readingLen = kanaLen;
       part.notationLen = mentionLen;
-      part.notation[mentionLen] = 0;
-      if (ce->ZnhnUnityType != 0 && mentionLen > 0) {
-        WCHAR unified[kNotationRoom + 1];
-        short units = 0;
-        if (ce->UCSZenOrHanUnityString(part.notation, static_cast<short>(mentionLen), unified, &units,
-                                       kNotationRoom, 0) < 0) {
-          break;
-        }
-        part.notationLen = std::clamp<int>(units, 0, kNotationRoom);
-        std::memcpy(part.notation, unified, part.notationLen * sizeof(WCHAR));
-        part.notation[part.notationLen] = 0;
-      }
-      if (part.readingLen == 0 && part.notationLen > 0) {
-        part.reading[0] = ' ';
-        part.readingLen = 1;
-      }
-      if (part.notationLen > 0 && ce->GetCurrentKanaFilterMode() != 0) {
-        int filtered = part.notationLen;
-        ce->FilterKanaString(part.notation, part.notationLen, &filtered, 1);
-        part.notationLen = std::clamp(filtered, 0, kNotationRoom);
-        part.notation[part.notationLen] = 0;
-      }
-      if (reading + part.readingLen > kReadingRoom || notation + part.notationLen > kNotationRoom) {
-        break;
-      }
-      reading += part.readingLen;
-      notation += part.notationLen;
+      if (!admit(part)) break;
       if (i == 0) {
         newestWhole = wholeKana;
         newestHasAncillary = clause.GetFuzoLen() > 0;
@@ -219,6 +265,7 @@ int CManager::GetDecHisUserComposition(CDecisionHistory* his, short start, short
     }
     *yomiLen = static_cast<short>(r);
     *hyokiLen = static_cast<short>(h);
+    if (partsOut != nullptr) *partsOut = n;
     if (next != nullptr) *next = static_cast<short>(from + taken);
     if (startOut != nullptr) *startOut = static_cast<short>(from);
     return 1;
@@ -228,12 +275,9 @@ int CManager::GetDecHisUserComposition(CDecisionHistory* his, short start, short
 
 // ---- Redo and completion compositions ----------------------------------------------------------
 
-int CManager::GetDecHis1stComposition(int /*firstGetMode*/) {
+int CManager::GetDecHis1stComposition(int firstGetMode) {
   if (!ReadingReady()) return 0;
-  if (m_decHisApplyMode == kApplyCompletion) {
-    // The completion object finds the first completion of the reading.
-    return m_standIns.Answer("GetAbbrevFirst", 0) != 0 ? 1 : 0;
-  }
+  if (m_decHisApplyMode == kApplyCompletion) return FirstCompletion(firstGetMode);
   if (m_decHisApplyMode != kApplyRedo || m_pDecHisReplica == nullptr) return 0;
   unsigned char reading[kReadingRoom + 1];
   WCHAR notation[kNotationRoom + 1];
@@ -254,9 +298,7 @@ void CManager::NextHenDecHis1st() {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady()) return;
   if (m_decHisApplyMode == kApplyCompletion) {
-    // The completion object lists the other completions behind the first.
-    SetSepKohoData(0);
-    m_standIns.Note("GetAbbrevList");
+    CompletionList();
     return;
   }
   if (m_decHisApplyMode != kApplyRedo) return;
@@ -287,6 +329,162 @@ void CManager::NextHenDecHis1st() {
     at = next;
   }
   ce->KohoCount = static_cast<short>(m_kohoCount);
+}
+
+// ---- Completions ------------------------------------------------------------------------------
+
+CDicAutoAbbrev* CManager::AutoAbbrevForHistory() {
+  if (m_pAutoAbbrev == nullptr) {
+    m_pAutoAbbrev = new (std::nothrow)
+        CDicAutoAbbrev(m_pConvertEngine, m_pQuibDic, m_pQuibDar, m_pDecHisReplica,
+                       m_pDecHisReplica2, m_pDecHisDelWord, 0);
+  } else {
+    // The replica is built anew for every command.
+    m_pAutoAbbrev->SetHistory(m_pDecHisReplica, m_pDecHisReplica2, m_pDecHisDelWord);
+  }
+  return m_pAutoAbbrev;
+}
+
+int CManager::FirstCompletion(int firstGetMode) {
+  CConvertEngine* ce = m_pConvertEngine;
+  // The width of the completion follows how the reading was typed, for
+  // this call only.
+  DWORD width = 0;
+  SetHnznTypeTemp(&width, 1, ce->pKanaAttribute, ce->CurKanaLen);
+  auto search = [&]() -> int {
+    // Keys still being typed at the end of the reading take part in the
+    // search; anywhere else they go into the reading first.
+    if (ce->CurKanaLen == 0 || m_yomiCsr != ce->CurKanaLen) {
+      YomiPut();
+      BstSift(0);
+    }
+    CDicAutoAbbrev* a = AutoAbbrevForHistory();
+    if (a == nullptr) return 0;
+    if (m_excelFuncMode == 1) SetIncrementalKohoSubMode(0, 0, 1);
+    a->AbbrevApplyMode = m_decHisApplyMode;
+    a->m_nApplyMode = m_decHisApplyMode;
+    a->m_nIncreMode = static_cast<int>(m_incrementalMode);
+    // STAND-IN (CDicAutoAbbrev::SetDicAbbrevMode): the object's dictionary completion mode.
+    m_standIns.Note("SetDicAbbrevMode", ce->DicAbbrevMode);
+    if (m_excelFuncMode == 0) a->m_nSubMode = 1;
+    if (m_incrementalMode == 0) SetIncrementalKohoSubMode(0, 0, static_cast<int>(m_excelFuncMode));
+    a->SetPreKaku(ce->PreKakuFlg != 0 ? &ce->m_PreKaku[0] : nullptr,
+                  static_cast<unsigned char>(ce->PreKakuFlg));
+    a->SetFirstGetMode(firstGetMode);
+
+    // Keys that can become no reading go into the reading.
+    bool none = false;
+    std::vector<unsigned char*> possibleKana = PendingKanaList(&none);
+    if (none) YomiPut();
+    unsigned char romaji[kRomajiRoom + 1] = {};
+    const int typed = CompletionRomaji(romaji);
+    if (a->GetAbbrevFirst(ce->pKanaString, ce->CurKanaLen, ce->pKanaAttribute, romaji, typed,
+                          m_pendingRoma, m_pendingRoma > 0 ? &possibleKana : nullptr, nullptr,
+                          nullptr, 0) == 0) {
+      return 0;
+    }
+    // The completion found becomes the composition.
+    YomiPut();
+    if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
+    m_yomiCsr = ce->CurKanaLen;
+    ce->Knblst = ce->Knyest = ce->CurKanaLen;
+    ce->CurBunsetuNum = 0;
+    ce->CurMentionLen = 0;
+    if (Xxstc() == 0 || ce->CurBunsetuNum <= 0) return 0;
+    FilterKanaComposition();
+    HTBL2& w = ce->pWordInfo[0];
+    if (!(w.TangoNo & kCompletion) || !(w.TangoNo & kDictionaryCompletion)) {
+      w.KohoSrc = kKohoSrcHistory;
+    } else if (a->m_nDicKohoFlag & 1) {
+      w.KohoSrc = kKohoSrcPrediction;
+    } else if (a->m_nDicKohoFlag & 2) {
+      w.KohoSrc = kKohoSrcOtherDictionary;
+    }
+    return 1;
+  };
+  const int found = search();
+  SetHnznTypeTemp(&width, 0, nullptr, 0);
+  return found;
+}
+
+int CManager::CompletionRomaji(unsigned char* out) {
+  CConvertEngine* ce = m_pConvertEngine;
+  int n = std::clamp<int>(ce->CurRomaLen, 0, kRomajiRoom);
+  if (ce->pRomaString == nullptr) n = 0;
+  if (n > 0) std::memcpy(out, ce->pRomaString, n);
+  for (int i = 0; i < m_pendingRoma && n < kRomajiRoom; ++i) out[n++] = m_ibuf[i];
+  out[n] = 0;
+  return n;
+}
+
+void CManager::CompletionList() {
+  CConvertEngine* ce = m_pConvertEngine;
+  SetSepKohoData(0);
+  CDicAutoAbbrev* a = m_pAutoAbbrev;
+  if (a == nullptr) return;
+  const int rows = m_abbrevExpandFlg ? kExpandedRows : kCompletionRows;
+  const int bytes = m_abbrevExpandFlg ? kExpandedBytes : kCompletionBytes;
+  if (ce->ResizeKohoTable(rows) && ce->ResizeKohoBuf(bytes)) {
+    a->SetKohoList(ce->KohoCount, ce->KohoTable, rows, ce->KohoBuf, bytes);
+  }
+  unsigned char romaji[kRomajiRoom + 1] = {};
+  const int typed = CompletionRomaji(romaji);
+  short used = 0;
+  const int count = a->GetAbbrevList(ce->pKanaString, ce->CurKanaLen, ce->pKanaAttribute, romaji,
+                                     typed, &used);
+  ce->KohoBufUsed = std::clamp<int>(used, 0, ce->KohoBufMax);
+  m_kohoCount = std::clamp(count, 0, ce->KohoTableMax);
+  ce->KohoCount = static_cast<short>(m_kohoCount);
+  m_svMaxJiritsuLen = 0;
+  m_svJiritsuLen = 0;
+  ce->pWordInfo[0].MaxJiritsuLen = 0;
+  ce->pWordInfo[0].JiritsuLen = 0;
+}
+
+int CManager::SetIncrementalKohoSubMode(int narrow, unsigned long dic, int excel) {
+  CDicAutoAbbrev* a = m_pAutoAbbrev;
+  if (a == nullptr) return 1;
+  CConvertEngine* ce = m_pConvertEngine;
+  // Each source switch leaves its source out when 1.
+  int sub = 1, narrowed = 0, on = 0, result = 1;
+  unsigned long chosen = kNarrowNone, optionDic = dic;
+  int historyOff = 0, predictionOff = 0, postalOff = 0;
+  if (excel == 1) {
+    sub = 2;
+    historyOff = postalOff = 1;
+  } else if (narrow == 0 || dic == kNarrowNone) {
+    // The prediction dictionary is searched without a narrowing only when
+    // the dictionary completion mode lets it (its value-4 bit, which
+    // spreadsheet-function input adds).
+    const bool predict = (ce != nullptr && (ce->DicAbbrevMode & 4)) || m_excelFuncMode == 1;
+    predictionOff = predict ? 0 : 1;
+  } else if (dic < static_cast<unsigned long>(kDictionariesInSet)) {
+    narrowed = on = 1;
+    chosen = dic;
+    historyOff = postalOff = 1;
+  } else if (dic == kNarrowHistory) {
+    narrowed = on = 1;
+    chosen = dic;
+    predictionOff = postalOff = 1;
+  } else if (dic == kNarrowPostal) {
+    narrowed = on = 1;
+    chosen = dic;
+    historyOff = predictionOff = 1;
+  } else {
+    // An unknown choice ends the narrowing with every source on.
+    optionDic = 0;
+    result = 0;
+  }
+  a->m_nSubMode = sub;
+  m_increNarrowFlg = narrowed;
+  m_increNarrowDic = static_cast<int>(chosen);
+  // STAND-IN (CQuibDarEngine::SetNarrowDicOption, the completion object's prediction engine): its
+  // narrowing option, noted as the dictionary narrowed to or -1 for off.
+  m_standIns.Note("SetNarrowDicOption", on ? static_cast<int>(optionDic) : -1);
+  a->m_nNarrowFlag = historyOff;
+  a->m_nPredictOff = predictionOff;
+  a->m_nZipOff = postalOff;
+  return result;
 }
 
 short CManager::GetDecHisKohoYomi(short index, unsigned char* reading) {
@@ -388,10 +586,7 @@ int CManager::DecHisWordExpand(short fromSide) {
     source = ce->pWordInfo[0].WordSrc;
   }
   const bool dictionaryWord = (code & kCompletion) && (code & kDictionaryCompletion);
-  if (dictionaryWord) {
-    // The completion object describes its dictionary words.
-    return m_standIns.Answer("GetDicAbbrevWordInfo", 0);
-  }
+  if (dictionaryWord) return ExpandDictionaryCompletion(code, committed, committedUnits);
   if (fromSide || source == 0) return ExpandHistoryCompletion(code, committed, committedUnits);
   if (source == 1) return ExpandRedo();
   return 0;
@@ -407,14 +602,18 @@ int CManager::ExpandHistoryCompletion(DWORD code, const WCHAR* committed, int un
   WCHAR notation[kNotationRoom + 1];
   short readingStops[kMaxParts + 2] = {}, notationStops[kMaxParts + 2] = {};
   short readingLen = 0, notationLen = 0, next = 0, used = -1;
+  int n = 0;
   if (GetDecHisUserComposition(his, static_cast<short>(start), &next, reading, &readingLen,
                                readingStops, notation, &notationLen, notationStops, &used,
-                               word.ancillaryOnly ? 1 : 0, static_cast<short>(word.count)) == 0 ||
+                               word.ancillaryOnly ? 1 : 0, static_cast<short>(word.count),
+                               &n) == 0 ||
       used != start) {
     return 0;
   }
-  const int n = next - start;
-  if (n <= 0 || n > kMaxParts) return 0;
+  // The history's clauses, behind a typed part when the text has one.
+  const int clauses = next - start;
+  const int typed = n - clauses;
+  if (clauses <= 0 || n > kMaxParts || typed < 0 || typed > 1) return 0;
   // The notation as committed (its width or capitals may have changed
   // since the completion was offered) is what the clauses carry.
   if (units > 0 && (units != notationLen ||
@@ -423,7 +622,6 @@ int CManager::ExpandHistoryCompletion(DWORD code, const WCHAR* committed, int un
     notationLen = static_cast<short>(units);
     notationStops[n] = notationLen;
   }
-  // A typed part in front of the completion is the completion object's.
   short notationBytes[kMaxParts + 2];
   for (int k = 0; k <= n; ++k) notationBytes[k] = static_cast<short>(2 * notationStops[k]);
   if (CnvFake(readingLen, reading, static_cast<short>(2 * notationLen), notation,
@@ -434,14 +632,15 @@ int CManager::ExpandHistoryCompletion(DWORD code, const WCHAR* committed, int un
   // Each clause's record from the history, oldest first; the newest is cut
   // where the text's reading ends.
   CDecisionBunsetu clause;
-  for (int k = 0; k < n; ++k) {
-    if (his->GetDecisionBunsetu(start + n - 1 - k, &clause) == 0) return 0;
+  for (int c = 0; c < clauses; ++c) {
+    const int k = typed + c;  // the clause's place in the composition
+    if (his->GetDecisionBunsetu(start + clauses - 1 - c, &clause) == 0) return 0;
     HTBL2& record = ce->pWordInfo[k];
     const BYTE rebuilt = record.WordHyoLen;
     const int cut = k == n - 1 ? 1 : 0;
     const int limit = cut ? readingLen - readingStops[k] : kNoLimit;
     clause.GetWordInfo(&record, cut, limit);
-    if (k == 0 && word.ancillaryOnly) {
+    if (c == 0 && word.ancillaryOnly) {
       record.WordHyoLen = rebuilt;
       record.FuzoYomiLen = 0;
     } else {
@@ -449,6 +648,41 @@ int CManager::ExpandHistoryCompletion(DWORD code, const WCHAR* committed, int un
       record.WordHyoLen = static_cast<BYTE>(std::clamp(bytes, 0, 0xFF));
     }
   }
+  return 1;
+}
+
+int CManager::ExpandDictionaryCompletion(DWORD code, const WCHAR* committed, int units) {
+  CConvertEngine* ce = m_pConvertEngine;
+  CDicAutoAbbrev* a = m_pAutoAbbrev;
+  if (a == nullptr || units <= 0) return 0;
+  // The typed part in front (its reading and notation as the composition
+  // begins), then the word's own reading.
+  const int typedKana = std::clamp(a->GetSuffixKanaLen(), 0, static_cast<int>(ce->CurKanaLen));
+  const int typedUnits = typedKana > 0 ? std::clamp(a->GetSuffixHyokiLen(), 0, units) : 0;
+  const int wordKana = a->GetDicAbbrevWordKanaLen(code);
+  const unsigned char* wordReading = a->GetDicAbbrevWordKanaString(code);
+  if (wordKana <= 0 || wordReading == nullptr || typedKana + wordKana > kReadingRoom ||
+      units - typedUnits <= 0) {
+    return 0;
+  }
+  unsigned char reading[kReadingRoom + 1];
+  WCHAR notation[kNotationRoom + 1];
+  if (typedKana > 0) std::memcpy(reading, ce->pKanaString, typedKana);
+  std::memcpy(reading + typedKana, wordReading, wordKana);
+  std::memcpy(notation, committed, units * sizeof(WCHAR));
+  const short n = typedKana > 0 ? 2 : 1;
+  short readingStops[3] = {0, static_cast<short>(typedKana), 0};
+  short notationBytes[3] = {0, static_cast<short>(2 * typedUnits), 0};
+  readingStops[n] = static_cast<short>(typedKana + wordKana);
+  notationBytes[n] = static_cast<short>(2 * units);
+  if (CnvFake(static_cast<short>(typedKana + wordKana), reading, static_cast<short>(2 * units),
+              notation, n, readingStops, notationBytes) == 0 ||
+      ce->CurBunsetuNum != n) {
+    return 0;
+  }
+  HTBL2& word = ce->pWordInfo[n - 1];
+  a->GetDicAbbrevWordInfo(code, &word);
+  word.WordHyoLen = static_cast<BYTE>(2 * (units - typedUnits));
   return 1;
 }
 

@@ -9,9 +9,6 @@
 
 unsigned short CManager::GetExecSubstMode() { return m_execSubstMode; }
 
-// The sort order and the romaji shift: nothing is made yet, so there is
-// nothing to set up.
-void CManager::InitRomanShiftMode() {}
 void CManager::SubstLearn_StopRecordCorrection() {}
 
 
@@ -35,10 +32,7 @@ int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
 // machine runs by function number note their call and leave the result
 // kind of the record (0: nothing changed); the helpers note their call and
 // give their neutral answer.
-QUIB_PROC_STAND_IN(DecisionAutoabbrevProc)
-QUIB_PROC_STAND_IN(CloseAutoAbbrevWindow)
 QUIB_PROC_STAND_IN(AaExpandProc)
-QUIB_PROC_STAND_IN(CnvComplPreProc)
 
 QUIB_NOTE_STAND_IN(SubstLearn_Hide)
 QUIB_NOTE_STAND_IN(SubstLearn_AddCorrectedString)
@@ -56,50 +50,27 @@ void CManager::SubstLearn_NotifyKeyEvent(QUIBCEPACKET* /*packet*/, short /*fno*/
 int CManager::SubstLearn_IsCorrecting() { return 0; }
 int CManager::SubstLearn_IsExistTango() { return 0; }
 
-// Stand-ins the mode, state and composition requests call.
-void CManager::CnvComplement(void*, void*) { m_standIns.Note("CnvComplement"); }
-
 // STAND-INS of the editing procedures of later families that the reading,
-// character entry and the conversion loop call: commit, focus moves, clause
-// re-alignment, romaji re-opening, the alphabet shift, prediction and
-// completion, the decision-history replica and the correction history.
-// Each notes its call and does nothing: no commit, no clause moved,
-// nothing taken back.
+// character entry and the conversion loop call: the correction history.
+// Each notes its call and does nothing.
+// The snapshot of the host's histories while typing is not asked for yet
+// (hosts and the key tests expect no request for decision data from
+// typing).
 QUIB_NOTE_STAND_IN(GetSnapShotHistory)
-QUIB_NOTE_STAND_IN(MakePredictKoho)
 QUIB_NOTE_STAND_IN(UpdateCorrectHistoryString)
 QUIB_NOTE_STAND_IN(LearnCorrectHistory)
-QUIB_NOTE_STAND_IN(ClearRomanShiftMode)
-QUIB_NOTE_STAND_IN(ClearAutoAbbrevString)
-int CManager::MakeIncrementalKoho(int /*mode*/, unsigned long /*key*/, int /*position*/,
-                                  int /*flag*/) {
-  m_standIns.Note("MakeIncrementalKoho");
-  return 0;
-}
-// The alphabet shift does not start.
-int CManager::SetRomanShiftEijiMode() {
-  m_standIns.Note("SetRomanShiftEijiMode");
-  return 0;
-}
 
 // STAND-INS of the procedures of later families that the candidate list,
-// the commit and the learning call: no completion decoration; the
-// document feed does nothing beyond the plain conversion loop; no
+// the commit and the learning call: no completion decoration; no
 // correction string or association record to note.
 QUIB_NOTE_STAND_IN(SetCorrectedString)
 int CManager::GetCandAbbrevDecoration() { return 0; }
-void CManager::DocFeedLoopStc() {
-  m_standIns.Note("DocFeedLoopStc");
-  if (m_pConvertEngine != nullptr) LoopStc(m_pConvertEngine->CurBunsetuNum);
-}
 void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }
 
 // STAND-INS of the procedures of later families that the conversion
 // commands, the cursor keys and deletion call: recording a cancelled
 // conversion for substitution learning and the
 // correction history, rounding the first
-// clause off, and the roman-shift attribute of a reading byte. Each notes
-// its call and changes nothing.
+// clause off. Each notes its call and changes nothing.
 QUIB_NOTE_STAND_IN(SubstLearn_SetCancelConvertString)
 QUIB_NOTE_STAND_IN(CorrectHistory_SetCancelConvertString)
-int CManager::IsRomanShiftAttribute(unsigned char /*attr*/) { return 0; }

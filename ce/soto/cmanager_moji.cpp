@@ -109,7 +109,9 @@ void CManager::MojiProc() {
   }
   const short cursor = m_yomiCsr;
   m_inlineDsp = 1;
-  if ((m_romanShiftSw || m_romanShiftMode) && SetRomanShiftEijiMode() == 1) m_inlineDsp = 0;
+  if ((m_romanShiftAutoEijiMode || m_romanShiftMode) && SetRomanShiftEijiMode() == 1) {
+    m_inlineDsp = 0;
+  }
   // 5-7. Attribute and source of the character.
   BYTE attr = m_fixedMode != 0 ? static_cast<BYTE>(m_fixedMode | 0x10) : ce->InputAttr;
   if ((m_keyCode & 0xFF) == kSpace && !(m_keyCodeSave & 0x1000)) {

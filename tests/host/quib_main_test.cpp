@@ -567,8 +567,9 @@ TEST(QuibCommand, KeysReReadTheReadingAsLettersAndBack) {
 
 // With a desktop, what is committed is kept as a host keeps it: the redo
 // of the last commit asks for the histories, the answer to them makes the
-// last sentence the composition as one clause, and the older one follows
-// as a candidate with its own reading.
+// last sentence the composition as one clause, the older one follows as a
+// candidate with its own reading, and what is committed keeps the clauses
+// it was first committed as.
 TEST(QuibCommand, KeysWithADesktopRedoTheLastCommit) {
   TempDir dir;
   std::string out;
@@ -605,6 +606,24 @@ TEST(QuibCommand, KeysWithADesktopRedoTheLastCommit) {
   EXPECT_NE(std::string::npos, answers[n - 2].line.find("reading \"ﾜﾀｼﾊ\""))
       << "its own reading\n" << out;
   EXPECT_EQ(first, result(answers[n - 1])) << out;
+  EXPECT_EQ(firstEnter->parts["committed"], answers[n - 1].parts["committed"])
+      << "as many clauses as it was first committed as\n" << out;
+  // The same for a sentence of more than one clause.
+  TempDir other;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys --desktop " +
+                           Quoted(other.File("desktop")) +
+                           " w a t a s h i h a g a k u s e i d e s u space enter ctrl+f8 enter",
+                       &out, "ASAN_OPTIONS=intercept_tls_get_addr=0"))
+      << out;
+  answers = KeyAnswers(out);
+  ASSERT_GE(answers.size(), 4u) << out;
+  KeyAnswer once = answers[answers.size() - 4];
+  KeyAnswer again = answers.back();
+  ASSERT_EQ("enter", once.key) << out;
+  ASSERT_EQ("enter", again.key) << out;
+  EXPECT_NE("1 clauses", once.parts["committed"]) << "a sentence of clauses\n" << out;
+  EXPECT_EQ(result(once), result(again)) << out;
+  EXPECT_EQ(once.parts["committed"], again.parts["committed"]) << out;
   // Without a desktop nothing is kept: the redo finds nothing to ask for.
   ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
                            " keys w a t a s h i h a space enter ctrl+f8",
@@ -612,6 +631,67 @@ TEST(QuibCommand, KeysWithADesktopRedoTheLastCommit) {
       << out;
   answers = KeyAnswers(out);
   EXPECT_EQ(std::string::npos, out.find("(histories)")) << out;
+}
+
+// The alphabet shift on the system's keys: Shift capitals typed in
+// hiragana input stay letters, and the lower-case letter that follows
+// three of them is kana again.
+TEST(QuibCommand, KeysTypeShiftCapitalsAsLetters) {
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys --set ROMAN_SHIFT_AUTO_EIJI_MODE=1 shift+J shift+I shift+S a",
+                       &out))
+      << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_FALSE(answers.empty()) << out;
+  EXPECT_NE(std::string::npos, answers.back().line.find("composition \"JISあ\"")) << out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys shift+J shift+I shift+S a",
+                       &out))
+      << out;
+  answers = KeyAnswers(out);
+  ASSERT_FALSE(answers.empty()) << out;
+  EXPECT_EQ(std::string::npos, answers.back().line.find("composition \"JISあ\""))
+      << "the shift is a setting\n" << out;
+}
+
+// Completion from what was committed before, through a desktop: typing the
+// start of an earlier commit offers it beside the composition (the host
+// answered the snapshot request with its histories), completion conversion
+// makes it the composition, and the side-candidate command commits it.
+TEST(QuibCommand, KeysWithADesktopCompleteFromTheHistory) {
+  const std::string keys = " --set AUTO_ABBREV_FREQUENCY=2 --set AVVREV_ADD_RIREKI=1"
+                           " k y o u h a space enter k y o";
+  auto run = [&](const std::string& more, std::string* out) {
+    TempDir dir;
+    return RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys --desktop " +
+                       Quoted(dir.File("desktop")) + keys + more,
+                   out, "ASAN_OPTIONS=intercept_tls_get_addr=0");
+  };
+  std::string out;
+  ASSERT_EQ(0, run("", &out)) << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  const auto firstEnter = std::find_if(answers.begin(), answers.end(),
+                                       [](const KeyAnswer& a) { return a.key == "enter"; });
+  ASSERT_NE(answers.end(), firstEnter) << out;
+  const size_t at = firstEnter->line.find("result \"") + 8;
+  const std::string committed = firstEnter->line.substr(at, firstEnter->line.rfind('"') - at);
+  ASSERT_FALSE(committed.empty()) << out;
+  EXPECT_EQ("[\"" + committed + "\" 0x80]", answers.back().parts["side"].substr(0, committed.size() + 9))
+      << out;
+
+  ASSERT_EQ(0, run(" tab", &out)) << out;
+  answers = KeyAnswers(out);
+  ASSERT_GE(answers.size(), 2u) << out;
+  EXPECT_NE(std::string::npos, answers[answers.size() - 2].line.find("kind 0x11")) << out;
+  EXPECT_EQ("(histories)", answers.back().key) << out;
+  EXPECT_NE(std::string::npos, answers.back().line.find("composition \"" + committed + "\""))
+      << out;
+
+  ASSERT_EQ(0, run(" shift+enter", &out)) << out;
+  answers = KeyAnswers(out);
+  ASSERT_FALSE(answers.empty()) << out;
+  EXPECT_NE(std::string::npos, answers.back().line.find("result \"" + committed + "\"")) << out;
 }
 
 TEST(QuibCommand, KeysSendOptionRequestsFirst) {

@@ -14,6 +14,7 @@
 #include "ce/history_word.h"
 #include "ce/kousei_mode.h"
 #include "ce/reading_text.h"
+#include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "edit_session.h"
 #include "platform/core/decision_stock.h"
@@ -25,7 +26,7 @@ using quibtest::Peer;
 using quibtest::R;
 
 constexpr short kSentence = 100;
-constexpr short kApplyRedo = 2;
+constexpr short kApplyCompletion = 1, kApplyRedo = 2;
 constexpr DWORD kAppended = 0x4000000;  // a candidate the list procedures appended
 
 // One clause of a commit: reading (half-width katakana; empty for none),
@@ -104,9 +105,10 @@ class HistoryCandidatesTest : public quibtest::EditSession {
     }
     return t;
   }
-  // Puts the host's two blocks in force as the redo command would.
-  void Replica(History* history, History* learning = nullptr) {
-    Data(session_).m_decHisApplyMode = kApplyRedo;
+  // Puts the host's two blocks in force as the redo (or the completion)
+  // command would.
+  void Replica(History* history, History* learning = nullptr, short apply = kApplyRedo) {
+    Data(session_).m_decHisApplyMode = apply;
     Peer::InitDecHisReplica(session_, history != nullptr ? history->get() : nullptr,
                             learning != nullptr ? learning->get() : nullptr, 1);
   }
@@ -325,6 +327,143 @@ TEST_F(HistoryCandidatesTest, ACompletionOrRedoIsCommittedAsTheClausesItCameFrom
   Data(session_).m_kohoCurrent = 0;
   ce_->CurMentionLen = 6;  // the notation was edited
   EXPECT_EQ(0, Peer::DecHisWordExpand(session_, 0));
+}
+
+// The redo commits the sentence as the clauses it was first committed as:
+// made one clause, the history would keep it as one record and the next
+// redo could no longer tell its clauses apart.
+TEST_F(HistoryCandidatesTest, ARedoIsCommittedAsTheClausesOfItsFirstCommit) {
+  History history;
+  history.Commit({{u"ｶﾞｸｾｲ", u"学生"}, {u"ﾃﾞｽ", u"です"}});
+  SetPlainReading(0);
+  Data(session_).m_editState = 0;
+  Replica(&history);
+  ASSERT_EQ(1, Peer::GetDecHis1stComposition(session_, 1));
+  Peer::NextHenDecHis1st(session_);
+  Data(session_).m_kohoCurrent = 0;
+  Peer::ZenkakuteiProc(session_);
+  EXPECT_EQ(2, ce_->DecBunsetuCnt);
+  EXPECT_EQ(2, Data(session_).m_resultClauseCount);
+  EXPECT_EQ(5, ce_->DEC_KanaStopTbl[1]);
+  EXPECT_EQ(8, ce_->DecYomiLen);
+  EXPECT_EQ(8, ce_->DecHyokiLen) << "学生です";
+  EXPECT_EQ(4, ce_->DEC_MentionStopTbl[1]);
+}
+
+// Each narrowing leaves the completion object's other sources out and sets
+// the prediction engine's option; an unknown one switches every source on.
+TEST_F(HistoryCandidatesTest, TheNarrowingOfIncrementalCandidatesSetsTheSources) {
+  auto& d = Data(session_);
+  EXPECT_EQ(1, Peer::SetIncrementalKohoSubMode(session_, 1, 5, 0)) << "no object yet";
+  CDicAutoAbbrev* a = Peer::AutoAbbrevForHistory(session_);
+  ASSERT_NE(nullptr, a);
+  const struct {
+    int narrow;
+    unsigned long dic;
+    int excel;
+    short dicAbbrevMode;
+    int sub, narrowed, chosen, option, historyOff, predictionOff, postalOff, result;
+  } rows[] = {
+      {1, 5, 1, 0, 2, 0, 0xFF, -1, 1, 0, 1, 1},    // spreadsheet-function input
+      {0, 5, 0, 4, 1, 0, 0xFF, -1, 0, 0, 0, 1},    // no narrowing, prediction allowed
+      {1, 0xFF, 0, 0, 1, 0, 0xFF, -1, 0, 1, 0, 1}, // no narrowing, prediction not allowed
+      {1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 1},        // a dictionary of the set
+      {1, 29, 0, 0, 1, 1, 29, 29, 1, 0, 1, 1},
+      {1, 0xFE, 0, 0, 1, 1, 0xFE, 0xFE, 0, 1, 1, 1},  // the decision history
+      {1, 0xFD, 0, 0, 1, 1, 0xFD, 0xFD, 1, 1, 0, 1},  // postal codes
+      {1, 30, 0, 4, 1, 0, 0xFF, -1, 0, 0, 0, 0},      // unknown: all on
+      {1, 252, 0, 0, 1, 0, 0xFF, -1, 0, 0, 0, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "narrow " << r.narrow << " dic " << r.dic << " excel " << r.excel);
+    ce_->DicAbbrevMode = r.dicAbbrevMode;
+    a->m_nSubMode = 9;
+    a->m_nNarrowFlag = a->m_nPredictOff = a->m_nZipOff = 9;
+    d.m_increNarrowFlg = 9;
+    d.m_increNarrowDic = 9;
+    EXPECT_EQ(r.result, Peer::SetIncrementalKohoSubMode(session_, r.narrow, r.dic, r.excel));
+    EXPECT_EQ(r.sub, a->m_nSubMode);
+    EXPECT_EQ(r.narrowed, d.m_increNarrowFlg);
+    EXPECT_EQ(r.chosen, d.m_increNarrowDic);
+    EXPECT_EQ(r.option, d.m_standIns.ArgumentOf("SetNarrowDicOption"));
+    EXPECT_EQ(r.historyOff, a->m_nNarrowFlag);
+    EXPECT_EQ(r.predictionOff, a->m_nPredictOff);
+    EXPECT_EQ(r.postalOff, a->m_nZipOff);
+  }
+}
+
+// Completion conversion: the first completion of the typed reading found in
+// the history becomes the composition as one clause, the others its list;
+// a reading without a completion leaves the composition as it was.
+TEST_F(HistoryCandidatesTest, TheFirstCompletionBecomesTheCompositionAndTheOthersItsList) {
+  History history;
+  history.Commit({{u"ｶｲｷﾞｼﾂ", u"会議室"}}).Commit({{u"ｶｲｼｬｲﾝ", u"会社員"}});
+  ce_->AbbrevAddRireki = 1;
+  SetReading(R(u"ｻｲ"), "sai", {0, 2, 3});
+  Replica(&history, nullptr, kApplyCompletion);
+  EXPECT_EQ(0, Peer::GetDecHis1stComposition(session_, 1));
+  EXPECT_EQ(0, ce_->CurBunsetuNum) << "untouched";
+  EXPECT_EQ(R(u"ｻｲ"), Reading());
+
+  SetReading(R(u"ｶｲ"), "kai", {0, 2, 3});
+  ASSERT_EQ(1, Peer::GetDecHis1stComposition(session_, 1));
+  ASSERT_EQ(1, ce_->CurBunsetuNum);
+  EXPECT_EQ(R(u"ｶｲ"), Reading()) << "the typed reading stays";
+  const std::u16string first = Notation();
+  EXPECT_TRUE(first == u"会社員" || first == u"会議室") << std::string(first.begin(), first.end());
+  EXPECT_NE(0u, ce_->pWordInfo[0].TangoNo & 0x400000) << "a completion";
+  EXPECT_EQ(0x10u, ce_->pWordInfo[0].KohoSrc) << "taken from the history";
+  EXPECT_TRUE(Data(session_).m_standIns.Called("SetDicAbbrevMode"));
+
+  Peer::NextHenDecHis1st(session_);
+  const std::vector<std::u16string> list = CandidateTexts();
+  ASSERT_EQ(2u, list.size());
+  EXPECT_EQ(first, list[0]);
+  EXPECT_EQ(first == u"会社員" ? u"会議室" : u"会社員", list[1]);
+}
+
+// What was typed in front of the completion (a bracket) stays in front of
+// it, and a commit rebuilds it as a clause of its own before the history's.
+TEST_F(HistoryCandidatesTest, ATypedPartStandsBeforeTheCompletionsClauses) {
+  History history;
+  history.Commit({{u"ｶｲｷﾞｼﾂ", u"会議室"}});
+  ce_->AbbrevAddRireki = 1;
+  SetReading(R(u"｢ｶｲ"), "[kai", {0, 1, 3, 4});
+  Replica(&history, nullptr, kApplyCompletion);
+  ASSERT_EQ(1, Peer::GetDecHis1stComposition(session_, 1));
+  const std::u16string shown = Notation();
+  ASSERT_EQ(4u, shown.size()) << std::string(shown.begin(), shown.end());
+  EXPECT_EQ(u"会議室", shown.substr(1));
+  CDicAutoAbbrev* a = Peer::AutoAbbrevForHistory(session_);
+  EXPECT_EQ(1, a->GetSuffixKanaLen());
+  EXPECT_EQ(1, a->GetSuffixHyokiLen());
+  ASSERT_EQ(1, Peer::DecHisWordExpand(session_, 0));
+  ASSERT_EQ(2, ce_->CurBunsetuNum);
+  EXPECT_EQ(shown, Notation());
+  EXPECT_EQ(1, ce_->pKanaStopTbl[1]);
+  EXPECT_EQ(2, ce_->pMentionStopTbl[1]);
+  EXPECT_EQ(6, ce_->pWordInfo[1].WordHyoLen) << "the history's clause, 会議室";
+}
+
+// A dictionary completion is described by the completion object's word
+// services; while no dictionary holds completion words there is nothing to
+// rebuild and the composition stays as it is.
+TEST_F(HistoryCandidatesTest, ADictionaryCompletionWithoutItsWordIsNotRebuilt) {
+  History history;
+  history.Commit({{u"ｱｲ", u"愛"}});
+  SetPlainReading(0);
+  Replica(&history, nullptr, kApplyCompletion);
+  ASSERT_NE(nullptr, Peer::AutoAbbrevForHistory(session_));
+  std::string reading = R(u"ｷｮｳﾊ");
+  std::u16string text = u"今日は";
+  ASSERT_EQ(1, Peer::CnvFake(session_, static_cast<short>(reading.size()),
+                             reinterpret_cast<unsigned char*>(&reading[0]),
+                             static_cast<short>(2 * text.size()), &text[0], 0, nullptr, nullptr));
+  ce_->pWordInfo[0].TangoNo = 0x84480000;
+  ce_->pWordInfo[0].WordSrc = 0;
+  EXPECT_EQ(0, Peer::DecHisWordExpand(session_, 0));
+  EXPECT_EQ(1, ce_->CurBunsetuNum);
+  EXPECT_EQ(u"今日は", Notation());
 }
 
 TEST_F(HistoryCandidatesTest, ACommittedResultBecomesOneClause) {

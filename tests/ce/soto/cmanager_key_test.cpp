@@ -96,13 +96,14 @@ class DisabledKeyTest : public KeySession {
 
 TEST_F(DisabledKeyTest, ADisabledFunctionSwallowsItsKey) {
   Compose(1);
+  Data(session_).m_increYomiLen = 3;
   const QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
   EXPECT_EQ(8, Data(session_).m_fno);
   EXPECT_EQ(0, p.nResultKind) << "swallowed, the display rewritten";
   EXPECT_EQ(1, p.wDisplayValid);
   EXPECT_FALSE(Data(session_).m_standIns.Called("CnvMainPreProc"));
-  EXPECT_TRUE(Data(session_).m_standIns.Called("MakePredictKoho"))
-      << "the edit bracket still runs to its end";
+  EXPECT_EQ(0, Data(session_).m_increYomiLen)
+      << "the edit bracket still runs to its end: the prediction is refreshed";
 }
 
 TEST_F(KeyMachineTest, ResultKindsReachThePacket) {

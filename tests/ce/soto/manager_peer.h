@@ -157,6 +157,24 @@ class CManagerTestPeer {
     s->ResultRound1Bunsetu(kind, src);
   }
   static int DecHisWordExpand(CManager* s, short side) { return s->DecHisWordExpand(side); }
+  static CDicAutoAbbrev* AutoAbbrevForHistory(CManager* s) { return s->AutoAbbrevForHistory(); }
+  static int IsRomanShiftAttribute(CManager* s, unsigned char attr) {
+    return s->IsRomanShiftAttribute(attr);
+  }
+  static void SetHnznTypeTemp(CManager* s, DWORD* saved, int get, const unsigned char* attr,
+                              int count) {
+    s->SetHnznTypeTemp(saved, get, attr, count);
+  }
+  static void MakePredictKoho(CManager* s) { s->MakePredictKoho(); }
+  static void ClearAutoAbbrevString(CManager* s) { s->ClearAutoAbbrevString(); }
+  static int GetCandAbbrevDecoration(CManager* s) { return s->GetCandAbbrevDecoration(); }
+  static void CnvComplement(CManager* s, void* history, void* learning) {
+    s->CnvComplement(history, learning);
+  }
+  static void DocFeedLoopStc(CManager* s) { s->DocFeedLoopStc(); }
+  static int MakeIncrementalKoho(CManager* s, int narrow, unsigned long dic, int func, int full) {
+    return s->MakeIncrementalKoho(narrow, dic, func, full);
+  }
   static int SetIncrementalKohoSubMode(CManager* s, int narrow, unsigned long dic, int excel) {
     return s->SetIncrementalKohoSubMode(narrow, dic, excel);
   }
