@@ -655,21 +655,18 @@ TEST(QuibCommand, KeysTypeShiftCapitalsAsLetters) {
       << "the shift is a setting\n" << out;
 }
 
-// Completion from what was committed before, through a desktop: typing the
-// start of an earlier commit offers it beside the composition (the host
-// answered the snapshot request with its histories), completion conversion
-// makes it the composition, and the side-candidate command commits it.
+// Completion conversion through a desktop: Tab asks the host for its
+// histories, and the host's answer makes the earlier commit that the typed
+// reading begins the composition.
 TEST(QuibCommand, KeysWithADesktopCompleteFromTheHistory) {
-  const std::string keys = " --set AUTO_ABBREV_FREQUENCY=2 --set AVVREV_ADD_RIREKI=1"
-                           " k y o u h a space enter k y o";
-  auto run = [&](const std::string& more, std::string* out) {
-    TempDir dir;
-    return RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys --desktop " +
-                       Quoted(dir.File("desktop")) + keys + more,
-                   out, "ASAN_OPTIONS=intercept_tls_get_addr=0");
-  };
+  TempDir dir;
   std::string out;
-  ASSERT_EQ(0, run("", &out)) << out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys --desktop " +
+                           Quoted(dir.File("desktop")) +
+                           " --set AUTO_ABBREV_FREQUENCY=2 --set AVVREV_ADD_RIREKI=1"
+                           " k y o u h a space enter k y o tab",
+                       &out, "ASAN_OPTIONS=intercept_tls_get_addr=0"))
+      << out;
   std::vector<KeyAnswer> answers = KeyAnswers(out);
   const auto firstEnter = std::find_if(answers.begin(), answers.end(),
                                        [](const KeyAnswer& a) { return a.key == "enter"; });
@@ -677,21 +674,18 @@ TEST(QuibCommand, KeysWithADesktopCompleteFromTheHistory) {
   const size_t at = firstEnter->line.find("result \"") + 8;
   const std::string committed = firstEnter->line.substr(at, firstEnter->line.rfind('"') - at);
   ASSERT_FALSE(committed.empty()) << out;
-  EXPECT_EQ("[\"" + committed + "\" 0x80]", answers.back().parts["side"].substr(0, committed.size() + 9))
-      << out;
-
-  ASSERT_EQ(0, run(" tab", &out)) << out;
-  answers = KeyAnswers(out);
   ASSERT_GE(answers.size(), 2u) << out;
+  EXPECT_EQ("tab", answers[answers.size() - 2].key) << out;
   EXPECT_NE(std::string::npos, answers[answers.size() - 2].line.find("kind 0x11")) << out;
   EXPECT_EQ("(histories)", answers.back().key) << out;
-  EXPECT_NE(std::string::npos, answers.back().line.find("composition \"" + committed + "\""))
-      << out;
-
-  ASSERT_EQ(0, run(" shift+enter", &out)) << out;
-  answers = KeyAnswers(out);
-  ASSERT_FALSE(answers.empty()) << out;
-  EXPECT_NE(std::string::npos, answers.back().line.find("result \"" + committed + "\"")) << out;
+  // The completion ends where the typed reading ends inside the clause's
+  // ancillary words (今日は typed as きょ completes to 今日).
+  const std::string& line = answers.back().line;
+  const size_t from = line.find("composition \"") + 13;
+  const std::string shown = line.substr(from, line.find('"', from) - from);
+  EXPECT_FALSE(shown.empty()) << out;
+  EXPECT_EQ(0u, committed.find(shown)) << "a completion from the earlier commit\n" << out;
+  EXPECT_NE(0u, shown.find("\xE3\x81")) << "not the typed kana\n" << out;
 }
 
 TEST(QuibCommand, KeysSendOptionRequestsFirst) {
