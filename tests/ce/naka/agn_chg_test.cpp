@@ -14,6 +14,7 @@
 #include "ce/naka/khsub.h"
 #include "ce/naka/kyo_tbl.h"
 #include "context_fixture.h"
+#include "kyo_row.h"
 
 namespace ctxtest {
 namespace {
@@ -68,16 +69,7 @@ class AgnChgTest : public ContextTest {
 
   // A co-occurrence row of the analyser's table with its notation.
   void KyoRow(short row, const std::u16string& hyoki, DWORD word) {
-    KYO_TBL& r = analysis_.m_pKyoBuf[row];
-    r = KYO_TBL{};
-    r.dwWordInfo = word;
-    r.byExt = kKyoDicRow;
-    r.nLinkRow = -1;
-    r.byRowState = 1;
-    r.wSysStart = r.wUsrStart = r.wImiStart = r.wDataStart = r.wHyokiStart = area_;
-    r.nHyokiLen = static_cast<SHORT>(hyoki.size());
-    std::memcpy(analysis_.m_pCatBufL + area_, hyoki.data(), hyoki.size() * sizeof(WCHAR));
-    area_ = static_cast<WORD>(area_ + hyoki.size() * sizeof(WCHAR));
+    quibtest::PutKyoDicRow(analysis_, area_, row, hyoki, word);
   }
 
   // Everything a change may touch, to compare before and after a refusal.

@@ -15,6 +15,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_text.h"
 #include "ce/naka/cat_mng.h"
+#include "kyo_row.h"
 
 namespace cattest {
 
@@ -88,17 +89,7 @@ class CatTest : public ::testing::Test {
   // A dictionary row `row` of m_pKyoBuf naming a word with the notation,
   // which goes into the data area after what earlier rows used.
   KYO_TBL& Row(short row, const std::u16string& hyoki, DWORD word = 0) {
-    KYO_TBL& r = a_.m_pKyoBuf[row];
-    r = KYO_TBL{};
-    r.dwWordInfo = word;
-    r.byExt = kKyoDicRow;
-    r.nLinkRow = -1;
-    r.byRowState = 1;
-    r.wSysStart = r.wUsrStart = r.wImiStart = r.wDataStart = r.wHyokiStart = area_;
-    r.nHyokiLen = static_cast<SHORT>(hyoki.size());
-    std::memcpy(a_.m_pCatBufL + area_, hyoki.data(), hyoki.size() * sizeof(WCHAR));
-    area_ = static_cast<WORD>(area_ + hyoki.size() * sizeof(WCHAR));
-    return r;
+    return quibtest::PutKyoDicRow(a_, area_, row, hyoki, word);
   }
   // The two rows of the pair under examination.
   void Rows(const std::u16string& first, const std::u16string& second) {
