@@ -24,24 +24,6 @@ int Noted(StandInCalls& calls, const char* name, const CBunsetu& clause) {
 // Proof-reading: no environment-dependent character is found.
 int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
 
-// Honorific checks: nothing found, nothing to replace, no position.
-int CAnalysis::PrfChkKeigo(const CBunsetu& c, short, const tag_KEITAISO*, tag_PRFREPLACE&,
-                           tag_PRF_EXPLAININFO&, int) {
-  return Noted(m_standIns, "PrfChkKeigo", c);
-}
-int CAnalysis::PrfChkKenjougoKondou(const CBunsetu& c, short, const tag_KEITAISO*,
-                                    tag_PRFREPLACE&, tag_PRF_EXPLAININFO&, int) {
-  return Noted(m_standIns, "PrfChkKenjougoKondou", c);
-}
-int CAnalysis::PrfGetReplaceInfoKeigo(CBunsetu& c, tag_PRFREPLACE&) {
-  return Noted(m_standIns, "PrfGetReplaceInfoKeigo", c);
-}
-int CAnalysis::PrfGetReplaceInfoKenjougoKondou(CBunsetu& c, tag_PRFREPLACE&) {
-  return Noted(m_standIns, "PrfGetReplaceInfoKenjougoKondou", c);
-}
-short CAnalysis::PrfChkKeigoPos(const CBunsetu&) { return 0; }
-short CAnalysis::PrfChkKenjougoKondouPos(const CBunsetu&) { return 0; }
-
 // Date formats, character codes and brackets: nothing to offer or align.
 int CAnalysis::PrfChkDateFormatConv(const CBunsetu& c) {
   return Noted(m_standIns, "PrfChkDateFormatConv", c);

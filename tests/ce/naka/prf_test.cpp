@@ -366,9 +366,7 @@ TEST_F(PassTest, TheChecksRunLastClauseFirstInTheirOrder) {
   using C = std::vector<std::pair<std::string, int>>;
   // (The style, repeated-particle, modifier, negation and colloquial
   // checks, before the honorific one, are built and note no call.)
-  EXPECT_EQ((C{{"PrfChkKeigo", 2},
-               {"PrfChkKenjougoKondou", 2}, {"PrfChkDateFormatConv", 2}}),
-            Calls())
+  EXPECT_EQ((C{{"PrfChkDateFormatConv", 2}}), Calls())
       << "a pass from the last clause: nothing pending carries it further";
 
 }
@@ -389,13 +387,13 @@ TEST_F(PassTest, ModeTwoBeyondTheClausesClearsNothingAndRunsFromTheLast) {
 
 TEST_F(PassTest, ModeTwoChecksFromTheLastClauseDownToTheStartOnly) {
   Three();
-  Mode(CKouseiMode::KOUSEI_KEIGO, 1);
+  Mode(CKouseiMode::KOUSEI_ENVDEPCHAR, 2);
   cmnt_->initCmnt(0);
   cmnt_->addKouseiCmntStr(0, W(u"前の指摘"));
   analysis_->m_standIns.Clear();
   analysis_->SepProofRead(2, 1, nullptr);
   using C = std::vector<std::pair<std::string, int>>;
-  EXPECT_EQ((C{{"PrfChkKeigo", 2}, {"PrfChkDateFormatConv", 2}, {"PrfChkKeigo", 1}}), Calls())
+  EXPECT_EQ((C{{"PrfChkDateFormatConv", 2}, {"PrfChkCharCode", 2}, {"PrfChkCharCode", 1}}), Calls())
       << "nothing pending: the clause before the start is not checked";
   EXPECT_EQ(u"前の指摘", Comment(0)) << "comments before the start stay";
 }
