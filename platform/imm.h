@@ -10,8 +10,9 @@
 // hands in (ImmSetImeEntries). The calls have C linkage and plain names,
 // as on Windows, but are not exported from the libraries. The records and
 // constants are those of Windows, for the input-method shell written
-// against them. ImmSetCandidateWindow, ImmNotifyIME, ImmGetIMEFileNameA
-// and ImmEscapeA are not built yet and answer 0.
+// against them. ImmSetCandidateWindow, ImmNotifyIME and ImmGetIMEFileNameA
+// are not built yet and answer 0; ImmEscapeA hands the escape to the
+// input method's entry, whatever the keyboard layout.
 #ifndef QUIB_PLATFORM_IMM_H
 #define QUIB_PLATFORM_IMM_H
 
@@ -279,9 +280,14 @@ struct ImeEntryTable {
   BOOL (*pfnNotifyIME)(HIMC imc, DWORD action, DWORD index, DWORD value);
 };
 
+typedef LRESULT (*IMEESCAPEPROC)(HIMC imc, UINT escape, LPVOID data);
+
 extern "C" {
 // Hands the store the input method's entries (copied; null clears them).
 void ImmSetImeEntries(const ImeEntryTable* table);
+// Hands the store the input method's escape entry, to which ImmEscapeA
+// hands every escape (null: none, and ImmEscapeA answers 0).
+void ImmSetImeEscape(IMEESCAPEPROC escape);
 
 HIMC ImmCreateContext();
 BOOL ImmDestroyContext(HIMC imc);

@@ -35,6 +35,7 @@ struct Store {
   std::vector<size_t> freeSlots;
   std::map<HWND, HIMC> associations;
   ImeEntryTable entries{};
+  IMEESCAPEPROC escape = nullptr;
 };
 
 Store& TheStore() {
@@ -236,6 +237,12 @@ extern "C" void ImmSetImeEntries(const ImeEntryTable* table) {
   Store& store = TheStore();
   std::lock_guard<std::mutex> lock(store.mutex);
   store.entries = table != nullptr ? *table : ImeEntryTable{};
+}
+
+extern "C" void ImmSetImeEscape(IMEESCAPEPROC escape) {
+  Store& store = TheStore();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  store.escape = escape;
 }
 
 extern "C" HIMC ImmCreateContext() {
@@ -595,4 +602,15 @@ extern "C" DWORD ImmGetGuideLineW(HIMC imc, DWORD index, LPWSTR buffer, DWORD bu
 extern "C" BOOL ImmSetCandidateWindow(HIMC, LPCANDIDATEFORM) { return 0; }
 extern "C" BOOL ImmNotifyIME(HIMC, DWORD, DWORD, DWORD) { return 0; }
 extern "C" UINT ImmGetIMEFileNameA(HKL, LPSTR, UINT) { return 0; }
-extern "C" LRESULT ImmEscapeA(HKL, HIMC, UINT, LPVOID) { return 0; }
+
+// The only input method the store knows is the one that handed in its
+// entries, so the layout names no other.
+extern "C" LRESULT ImmEscapeA(HKL, HIMC imc, UINT escape, LPVOID data) {
+  IMEESCAPEPROC proc;
+  {
+    Store& store = TheStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    proc = store.escape;
+  }
+  return proc != nullptr ? proc(imc, escape, data) : 0;
+}

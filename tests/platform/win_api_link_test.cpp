@@ -329,23 +329,6 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   // drawing
   // text and fonts
   // rectangles and regions
-  // menus
-  EXPECT_TRUE(IsZero(DestroyMenu(Arg<HMENU>()))) << "DestroyMenu";
-  EXPECT_TRUE(
-      IsZero(CheckMenuRadioItem(Arg<HMENU>(), Arg<UINT>(), Arg<UINT>(), Arg<UINT>(), Arg<UINT>())))
-      << "CheckMenuRadioItem";
-  EXPECT_TRUE(IsZero(
-      SetMenuItemBitmaps(Arg<HMENU>(), Arg<UINT>(), Arg<UINT>(), Arg<HBITMAP>(), Arg<HBITMAP>())))
-      << "SetMenuItemBitmaps";
-  EXPECT_TRUE(IsZero(AppendMenuA(Arg<HMENU>(), Arg<UINT>(), Arg<UINT_PTR>(), Arg<LPCSTR>())))
-      << "AppendMenuA";
-  EXPECT_TRUE(IsZero(CreatePopupMenu())) << "CreatePopupMenu";
-  EXPECT_TRUE(IsZero(GetMenuCheckMarkDimensions())) << "GetMenuCheckMarkDimensions";
-  EXPECT_TRUE(IsZero(TrackPopupMenu(Arg<HMENU>(), Arg<UINT>(), Arg<int>(), Arg<int>(), Arg<int>(),
-                                    Arg<HWND>(), Arg<const RECT*>())))
-      << "TrackPopupMenu";
-  EXPECT_TRUE(IsZero(RemoveMenu(Arg<HMENU>(), Arg<UINT>(), Arg<UINT>()))) << "RemoveMenu";
-  EXPECT_TRUE(IsZero(GetSystemMenu(Arg<HWND>(), Arg<BOOL>()))) << "GetSystemMenu";
   // dialogs
   EXPECT_TRUE(IsZero(GetDialogBaseUnits())) << "GetDialogBaseUnits";
   EXPECT_TRUE(IsZero(CheckDlgButton(Arg<HWND>(), Arg<int>(), Arg<UINT>()))) << "CheckDlgButton";

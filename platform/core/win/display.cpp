@@ -1,8 +1,11 @@
 // The X11 side of the window layer, over GDK 3 with its X11 backend; Xlib
-// directly only for what GDK has no call for (surviving a lost connection).
+// directly only for what GDK has no call for (surviving a lost connection,
+// the keys a tracked menu reads).
 #include "platform/core/win/display.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 
@@ -52,6 +55,37 @@ GdkFilterReturn PointerFilter(GdkXEvent* raw, GdkEvent*, gpointer) {
                      e->xbutton.y_root);
       }
       return GDK_FILTER_REMOVE;
+    case KeyPress: {
+      // Keys come only while a popup menu holds the keyboard.
+      if (!L().menuTracking) return GDK_FILTER_CONTINUE;
+      XKeyEvent key = e->xkey;
+      char text[8] = {};
+      KeySym sym = 0;
+      const int n = XLookupString(&key, text, sizeof text - 1, &sym, nullptr);
+      UINT vk = 0, ch = 0;
+      switch (sym) {
+        case XK_Up: vk = VK_UP; break;
+        case XK_Down: vk = VK_DOWN; break;
+        case XK_Left: vk = VK_LEFT; break;
+        case XK_Right: vk = VK_RIGHT; break;
+        case XK_Return:
+        case XK_KP_Enter: vk = VK_RETURN; break;
+        case XK_Escape: vk = VK_ESCAPE; break;
+        default:
+          // The kana keysyms of JIS X 0201 are its codes plus 0x400.
+          if (sym >= 0x4A1 && sym <= 0x4DF) {
+            ch = static_cast<UINT>(sym - 0x400);
+          } else if (n == 1 && static_cast<unsigned char>(text[0]) >= 0x20 &&
+                     static_cast<unsigned char>(text[0]) < 0x7F) {
+            ch = static_cast<unsigned char>(text[0]);
+          }
+          break;
+      }
+      if (vk || ch) KeyEvent(vk, ch);
+      return GDK_FILTER_REMOVE;
+    }
+    case KeyRelease:
+      return L().menuTracking ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
     default:
       return GDK_FILTER_CONTINUE;
   }
@@ -279,6 +313,14 @@ void Display::Grab(NativeWindow* w, HWND topLevel) {
   GdkGrabStatus status = gdk_seat_grab(seat, target, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr, nullptr,
                                        nullptr, nullptr);
   s_->grabbed = status == GDK_GRAB_SUCCESS;
+}
+
+void Display::GrabKeyboard(NativeWindow* w) {
+  if (g_lost || !w || !w->window || !gdk_window_is_viewable(w->window)) return;
+  GdkSeat* seat = gdk_display_get_default_seat(s_->display);
+  GdkGrabStatus status = gdk_seat_grab(seat, w->window, GDK_SEAT_CAPABILITY_ALL, FALSE, nullptr, nullptr,
+                                       nullptr, nullptr);
+  s_->grabbed = s_->grabbed || status == GDK_GRAB_SUCCESS;
 }
 
 void Display::Ungrab() {

@@ -48,6 +48,8 @@ class Display {
 
   // Pointer.
   void Grab(NativeWindow* w, HWND topLevel);
+  // The keyboard too, while a popup menu is tracked (Ungrab ends both).
+  void GrabKeyboard(NativeWindow* w);
   void Ungrab();
   void Warp(int x, int y);
   void QueryPointer(POINT* pt);

@@ -42,6 +42,7 @@ enum class Kind : uint8_t {
   kIcon = 8,
   kHook = 9,
   kMonitor = 10,
+  kMenu = 11,
 };
 
 Kind KindOf(const void* handle);
@@ -238,7 +239,25 @@ struct Window {
   DWORD layeredFlags = 0;
   cairo_surface_t* image = nullptr;  // backing store, window-sized
   NativeWindow* native = nullptr;
+  HMENU systemMenu = nullptr;  // the window menu's copy, made on request
   ~Window();
+};
+
+// ---------------------------------------------------------------------------
+// Menus: popup menus as lists of items (menu.cpp).
+
+struct MenuItem {
+  UINT flags = 0;  // MF_ flags, and MFT_RADIOCHECK once in a radio range
+  UINT_PTR id = 0;
+  std::string text;  // system code page
+  ULONG_PTR data = 0;  // an owner-drawn item's data
+  HBITMAP unchecked = nullptr;
+  HBITMAP checked = nullptr;
+  HMENU sub = nullptr;  // MF_POPUP: the sub-menu, owned by this menu
+};
+
+struct Menu {
+  std::vector<MenuItem> items;
 };
 
 // ---------------------------------------------------------------------------
@@ -332,6 +351,9 @@ struct Layer {
   Table<Window> windows;
   Table<DC> dcs;
   Table<GdiObject> objects;
+  Table<Menu> menus;
+  // The popup menu being tracked (menu.cpp), null when none: one at a time.
+  void* menuTracking = nullptr;
   std::vector<std::shared_ptr<WindowClass>> classes;
   ATOM nextAtom = 0xC000;
   std::map<std::string, UINT> registeredMessages;
@@ -414,6 +436,12 @@ int PumpInternal(int timeoutMs);
 // test. kind: 0 move, 1 press, 2 release; button 1 left, 2 middle, 3 right.
 void PointerEvent(int kind, int button, int x, int y);
 bool CallMouseHooks(UINT message, MOUSEHOOKSTRUCT* info);
+// One key from the display or a test while a menu is tracked: a virtual
+// key (0: none) and the character it types (0: none), queued as WM_KEYDOWN
+// and WM_CHAR for the menu. Keys reach nothing else through the layer.
+void KeyEvent(UINT virtualKey, UINT character);
+// Ends the window menu copy of a window that goes.
+void DropSystemMenu(Window* w);
 
 // Drawing objects.
 GdiObject* O(HGDIOBJ h, Kind kind);

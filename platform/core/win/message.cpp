@@ -137,6 +137,8 @@ bool RouteInput(MSG* msg) {
   HWND h = msg->hwnd;
   const UINT message = msg->message;
   if (!W(h)) return false;
+  // Keys (for a tracked menu) are no mouse messages.
+  if (message >= WM_KEYDOWN && message <= WM_CHAR) return true;
   int hit = HTCLIENT;
   if (routing_ == Routing::kDisabled) {
     SendMessageA(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h),

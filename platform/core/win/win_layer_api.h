@@ -5,6 +5,8 @@
 #define QUIB_PLATFORM_CORE_WIN_WIN_LAYER_API_H
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "platform/win_type.h"
 
@@ -39,6 +41,23 @@ size_t ObjectCount();
 // kind 0 move, 1 press, 2 release; button 1 left, 2 middle, 3 right;
 // screen coordinates.
 void Pointer(int kind, int button, int x, int y);
+// Feeds one key through the entry the display's keys take while a popup
+// menu holds the keyboard (nothing else gets keys): a virtual key and the
+// character it types, either 0.
+void Key(UINT virtualKey, UINT character);
+// A popup menu's items as the layer holds them (none for a handle that is
+// not a menu).
+struct MenuItemView {
+  UINT flags;
+  UINT_PTR id;
+  std::string text;
+  ULONG_PTR data;
+  HBITMAP unchecked;
+  HBITMAP checked;
+  HMENU sub;
+};
+std::vector<MenuItemView> MenuItems(HMENU menu);
+bool MenuExists(HMENU menu);
 // Puts a system-colour table in place (31 entries), or the standard one for
 // null.
 void SetSysColors(const COLORREF* colors);

@@ -1,22 +1,11 @@
 // Calls of the Win32 emulation that do not work yet (core library only):
-// message boxes, menus, dialogs, the keyboard and other programs' icons.
+// message boxes, dialogs, the keyboard and other programs' icons.
 //
 // Each does nothing, touches none of its arguments and answers 0 (null).
 #include "platform/win_api.h"
 
 BOOL MessageBeep(UINT) { return 0; }
 int MessageBox(HWND, LPCSTR, LPCSTR, UINT) { return 0; }
-
-// menus
-BOOL DestroyMenu(HMENU) { return 0; }
-BOOL CheckMenuRadioItem(HMENU, UINT, UINT, UINT, UINT) { return 0; }
-BOOL SetMenuItemBitmaps(HMENU, UINT, UINT, HBITMAP, HBITMAP) { return 0; }
-BOOL AppendMenuA(HMENU, UINT, UINT_PTR, LPCSTR) { return 0; }
-HMENU CreatePopupMenu() { return nullptr; }
-LONG GetMenuCheckMarkDimensions() { return 0; }
-BOOL TrackPopupMenu(HMENU, UINT, int, int, int, HWND, const RECT*) { return 0; }
-BOOL RemoveMenu(HMENU, UINT, UINT) { return 0; }
-HMENU GetSystemMenu(HWND, BOOL) { return nullptr; }
 
 // dialogs
 LONG GetDialogBaseUnits() { return 0; }

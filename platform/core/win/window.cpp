@@ -459,6 +459,7 @@ void Forget(HWND h) {
                                [h](const InputEvent& e) { return e.msg.hwnd == h; }),
                 l.input.end());
   DropDCsOf(h);
+  DropSystemMenu(w);
   Unlink(w);
   if (w->native && l.display) l.display->DestroyWindow(w->native);
   w->native = nullptr;
