@@ -1,8 +1,7 @@
 #include "shell/shell_stand_ins.h"
 
 #include "shell/win_ui_ctrlr.h"
-
-void StartMouseHook(HIMC) {}
+#include "ui/ui_exports.h"
 
 bool IsNullCtxKanaLockMode() { return false; }
 
@@ -48,3 +47,13 @@ int UI_QueryStaticInterface(int, void** out) {
 }
 
 int fRegWordDlgOpened = 0;
+
+int keycodeToString(WORD, char*) { return 1; }
+
+NONCLIENTMETRICSA* GetSysInfos() { return nullptr; }
+
+HBITMAP GetFuncButtonBMP(int function, int large) {
+  return GetFuncButtonBitmap(static_cast<UINT>(function), large);
+}
+
+tagQBMENU MainMenu[] = {{0, 0, 0, 0, kQBMenuEnd, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0}};

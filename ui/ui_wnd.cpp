@@ -4,6 +4,7 @@
 
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "ui/ui_exports.h"
 
 int fDllDetached = 0;
 const char cszUIWndClassName[] = "QUIB20PaletteCommonWnd";
@@ -214,5 +215,9 @@ BOOL CUIWnd::MyIsIMEMessage(UINT message) {
          (message >= WM_IME_SETCONTEXT && message <= WM_IME_CHAR);
 }
 
-void CUIWnd::OpenMenuPalleteOnMeasureItem(HWND, UINT, LPARAM) {}
-void CUIWnd::OpenMenuPalleteOnDrawItem(HWND, UINT, LPARAM) {}
+void CUIWnd::OpenMenuPalleteOnMeasureItem(HWND window, UINT id, LPARAM data) {
+  ::OpenMenuPalleteOnMeasureItem(window, id, reinterpret_cast<MEASUREITEMSTRUCT*>(data));
+}
+void CUIWnd::OpenMenuPalleteOnDrawItem(HWND window, UINT id, LPARAM data) {
+  ::OpenMenuPalleteOnDrawItem(window, id, reinterpret_cast<const DRAWITEMSTRUCT*>(data));
+}

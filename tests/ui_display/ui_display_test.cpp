@@ -6,7 +6,9 @@
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -27,6 +29,9 @@
 #include "ui/ui_layout_panel.h"
 #include "ui/ui_style.h"
 #include "ui/ui_wnd.h"
+#include "ui/qb_menu.h"
+#include "ui/ui_exports.h"
+#include "ui/ui_extra.h"
 
 extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
 
@@ -373,6 +378,92 @@ TEST(UIDisplay, FramedWindowMovedByItsCaption) {
   EXPECT_EQ(0, w.MoveWindow(0, 0, 200, 100, 1));
   w.GetWindowRect(&r);
   EXPECT_EQ(340, r.left) << "a placed window stays where the user put it";
+  PointerAt(0, 10, 10);
+}
+
+// A drawn menu tracked on the display: the menu's window stands at the
+// asked point with rows of the measured height, and a click on its third
+// item (xdotool on the display, the layer's input entry off screen) answers
+// that item and runs its row.
+std::vector<std::function<void()>> g_menuSteps;
+size_t g_menuStep = 0;
+HWND g_menuWindow = nullptr;
+std::vector<UINT> g_menuPosted;
+
+LRESULT MenuOwner(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_ENTERIDLE:
+      g_menuWindow = reinterpret_cast<HWND>(l);
+      if (g_menuStep < g_menuSteps.size()) g_menuSteps[g_menuStep++]();
+      return 0;
+    case WM_MEASUREITEM:
+      OpenMenuPalleteOnMeasureItem(h, w, reinterpret_cast<MEASUREITEMSTRUCT*>(l));
+      return 1;
+    case WM_DRAWITEM:
+      OpenMenuPalleteOnDrawItem(h, w, reinterpret_cast<DRAWITEMSTRUCT*>(l));
+      return 1;
+    case WM_MENUCHAR:
+      return OpenMenuPalleteOnMenuChar(h, w, reinterpret_cast<HMENU>(l));
+    case kMsgRunMenuFunc:
+      g_menuPosted.push_back(static_cast<UINT>(w));
+      return 0;
+    default:
+      return DefWindowProcA(h, m, w, l);
+  }
+}
+
+TEST(UIDisplay, DrawnMenuAtAPointAndAClickOnItsThirdItem) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = MenuOwner;
+  wc.cbWndExtra = 16;
+  wc.lpszClassName = "QuibMenuOwnerDisplay";
+  ASSERT_NE(0, RegisterClassExA(&wc));
+  HWND owner = CreateWindowExA(0, "QuibMenuOwnerDisplay", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                               nullptr);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(_tagUIEXTRA));
+  SetWindowLongA(owner, kUIWndLongExtra, reinterpret_cast<LONG_PTR>(block));
+  const tagQBMENU rows[] = {
+      {0, QBMS_UNICODE, 1, 0, 30, QBMenuRunsFunction(), u"一番目(&A)", nullptr, 0, 0, 0, 0, 0, 0},
+      {0, QBMS_UNICODE, 1, 0, 31, QBMenuRunsFunction(), u"二番目(&B)", nullptr, 0, 0, 0, 0, 0, 0},
+      {0, QBMS_UNICODE, 1, 0, 32, QBMenuRunsFunction(), u"三番目(&C)", nullptr, 0, 0, 0, 0, 0, 0},
+      {0, QBMS_UNICODE, 1, 0, 33, QBMenuRunsFunction(), u"四番目(&D)", nullptr, 0, 0, 0, 0, 0, 0},
+      {0, 0, 0, 0, kQBMenuEnd, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0}};
+  CQBMenu menu;
+  menu.SetMenu(owner, rows, 0, 0, 0, nullptr);
+  const int rowHeight = std::max(menu.m_nTextHeight, 16);
+  const int x = 240, y = 180;
+  Picture shown;
+  RECT frame{};
+  g_menuSteps = {[&] {
+    GetWindowRect(g_menuWindow, &frame);
+    shown = Screen();
+    // Onto the third row and click.
+    PointerAt(1, x + 20, y + 3 + 2 * rowHeight + rowHeight / 2);
+    PointerAt(2, x + 20, y + 3 + 2 * rowHeight + rowHeight / 2);
+  }};
+  pQBMenuClass = &menu;
+  const RECT at{x, y, x, y};
+  const UINT_PTR chosen = menu.OpenMenu(&at, 0, nullptr, 0, 0);
+  pQBMenuClass = nullptr;
+  Settle();
+  EXPECT_EQ(18u, chosen);
+  EXPECT_EQ((std::vector<UINT>{32}), g_menuPosted) << "its row runs its function";
+  EXPECT_EQ(x, frame.left);
+  EXPECT_EQ(y, frame.top);
+  EXPECT_EQ(4 * rowHeight + 6, frame.bottom - frame.top) << "four rows of the measured height and the frame";
+  // The menu's face at the point, and the rows' text inside it.
+  const uint32_t menuFace = Rgb(GetSysColor(COLOR_MENU));
+  EXPECT_EQ(menuFace, shown.At(x + 3, y + 3 + rowHeight / 2));
+  int inked = 0;
+  for (int yy = y + 3; yy < y + 3 + rowHeight; ++yy) {
+    for (int xx = x + 18; xx < frame.right - 3; ++xx) inked += shown.At(xx, yy) != menuFace;
+  }
+  EXPECT_GT(inked, 10) << "the first row's label";
+  EXPECT_FALSE(IsWindow(g_menuWindow));
+  DestroyWindow(owner);
+  GlobalFree(block);
+  UnregisterClassA("QuibMenuOwnerDisplay", nullptr);
   PointerAt(0, 10, 10);
 }
 

@@ -1,0 +1,236 @@
+// The palettes' buttons (sizes from their table rows, showing and hiding,
+// hit tests, clicks and the function-key labels) and the tab control
+// (layout, painting of the current tab and the change notification).
+#include "ui/qb_button.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/win/win_layer_api.h"
+#include "platform/windows.h"
+#include "support/hosted_test.h"
+#include "support/offscreen_canvas.h"
+#include "ui/my_tab_ctrl.h"
+#include "ui/palette_stand_ins.h"
+
+namespace quibres {
+struct Table;
+extern const Table kTestFixture;
+}  // namespace quibres
+
+namespace {
+
+std::vector<std::vector<LONG_PTR>> g_seen;
+
+LRESULT Palette(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == kMsgPaletteRequest || m == kMsgPaletteRunFunc || m == kMsgPaletteHandler || m == kMsgTabChanged) {
+    g_seen.push_back({static_cast<LONG_PTR>(m), static_cast<LONG_PTR>(w), l});
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+class Buttons : public quibtest::HostedTest {
+ protected:
+  void SetUp() override {
+    quibwin::testing::ForceMode(true);
+    g_seen.clear();
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = Palette;
+    wc.cbWndExtra = 40;
+    wc.lpszClassName = "QuibTestPalette";
+    ASSERT_NE(0, RegisterClassExA(&wc));
+    palette_ = CreateWindowExA(0, "QuibTestPalette", "", WS_POPUP, 100, 100, 300, 40, nullptr, nullptr, nullptr,
+                               nullptr);
+  }
+  void TearDown() override {
+    quibwin::testing::SetResources(nullptr);
+    DestroyWindow(palette_);
+    UnregisterClassA("QuibTestPalette", nullptr);
+  }
+  std::vector<std::vector<LONG_PTR>> Seen() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    std::vector<std::vector<LONG_PTR>> out;
+    out.swap(g_seen);
+    return out;
+  }
+  HWND palette_ = nullptr;
+};
+
+TEST_F(Buttons, SizesFromTheirRows) {
+  CQBButtonFunc b;
+  b.Init();
+  EXPECT_EQ(0, b.SetQBButton(&CUIState::m_satbFunc[0])) << "a null bitmap name hides it";
+  RECT r{};
+  b.GetRect(&r);
+  EXPECT_EQ(21, r.right);
+  EXPECT_EQ(19, r.bottom);
+  b.SetDetailSize(1);
+  EXPECT_EQ(29, b.GetWidth());
+  EXPECT_EQ(27, b.GetHeight());
+  b.SetDetailSize(0);
+  b.SetVertical(1);
+  EXPECT_EQ(19, b.GetWidth());
+  EXPECT_EQ(21, b.GetHeight());
+
+  CQBButton grip;
+  EXPECT_EQ(1, grip.SetQBButton(&CUIState::m_satbGrip[0])) << "\"\" shows it";
+  const POINT inside{3, 3};
+  EXPECT_EQ(0, grip.PtInRect(&inside)) << "never placed";
+  const RECT at{0, 0, 9, 19};
+  grip.SetRect(&at, 1);
+  EXPECT_EQ(1, grip.PtInRect(&inside));
+  grip.Validate(0);
+  EXPECT_EQ(0, grip.ShowButton(1));
+  EXPECT_EQ(0, grip.m_bShow) << "an invalid button stays hidden";
+  EXPECT_EQ(0, grip.PtInRect(&inside));
+
+  CQBButtonResize resize;
+  resize.Init();
+  resize.SetQBButton(&CUIState::m_satbResize[0]);
+  resize.SetVertical(1);
+  LPCSTR cursor = nullptr;
+  resize.GetCursorID(&cursor);
+  EXPECT_EQ(MAKEINTRESOURCEA(32645), cursor);
+  CQBButtonOnOff onOff;
+  EXPECT_EQ(0, onOff.PtInRect(nullptr));
+  onOff.GetCursorID(&cursor);
+  EXPECT_EQ(MAKEINTRESOURCEA(201), cursor);
+}
+
+TEST_F(Buttons, ClicksReachThePalette) {
+  tag_QBBUTTON disabled = CUIState::m_satbFunc[0];
+  disabled.nFuncNo = 40;
+  disabled.fDisable = 1;
+  CQBButtonFunc func;
+  func.SetQBButton(&disabled);
+  EXPECT_EQ(0, func.Event(palette_)) << "a disabled look without a handler";
+  disabled.fDisable = 0;
+  func.SetQBButton(&disabled);
+  EXPECT_EQ(1, func.Event(palette_));
+
+  tag_QBBUTTON onOffRow = CUIState::m_satbOnOff[0];
+  onOffRow.fDisable = 1;
+  CQBButtonOnOff onOff;
+  onOff.SetQBButton(&onOffRow);
+  EXPECT_EQ(1, onOff.Event(palette_)) << "the on/off handler still toggles";
+
+  CQBButton mode;
+  mode.SetQBButton(&CUIState::m_satbMode[0]);
+  const RECT at{10, 5, 29, 24};
+  mode.SetRect(&at, 1);
+  EXPECT_EQ(1, mode.Event(palette_, 7));
+  // The menu request is sent at once; the others were posted.
+  const auto seen = Seen();
+  ASSERT_EQ(3u, seen.size());
+  EXPECT_EQ(static_cast<LONG_PTR>(kMsgPaletteRequest), seen[0][0]);
+  EXPECT_EQ(1, seen[0][1]) << "a menu request";
+  EXPECT_EQ((std::vector<LONG_PTR>{kMsgPaletteRunFunc, 40, 0}), seen[1]);
+  EXPECT_EQ((std::vector<LONG_PTR>{kMsgPaletteRequest, 9, 0}), seen[2]);
+  const auto* request = reinterpret_cast<const QBBUTTONMENUREQ*>(seen[0][2]);
+  EXPECT_EQ(2, request->nMenuNo);
+  EXPECT_EQ(110, request->pRect->left) << "in screen coordinates";
+  EXPECT_EQ(7, request->nParam);
+}
+
+TEST_F(Buttons, AFunctionKeyLabelThatDoesNotFitIsCutShort) {
+  quibwin::testing::SetResources(&quibres::kTestFixture);
+  CQBButton::m_hInstance = reinterpret_cast<HINSTANCE>(1);
+  quibtest::Canvas canvas(200, 40);
+  HDC memory = CreateCompatibleDC(canvas.dc);
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  struct Case {
+    int function;
+    int width;
+    int cut;
+  };
+  for (const Case c : {Case{9, 80, 0}, Case{8, 40, 1}}) {
+    canvas.Clear();
+    tag_QBBUTTON row = CFuncKeyGuide::m_satbFkg[0];
+    row.nFuncNo = c.function;
+    row.pszBitmap = "";
+    CQBButtonFkg key;
+    key.Init();
+    key.SetQBButton(&row);
+    const RECT at{0, 0, c.width, 21};
+    key.SetRect(&at, 1);
+    EXPECT_EQ(1, key.Draw(0, canvas.dc, memory, 0, nullptr, face, 0, 1, nullptr, nullptr));
+    EXPECT_EQ(c.cut, key.m_bLabelCut) << c.function;
+    // The label's pixels stay inside the button.
+    bool outside = false, inside = false;
+    const COLORREF text = RGB(0, 0, 0);
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        if (canvas.At(x, y) != text) continue;
+        (x < c.width && y < 21 ? inside : outside) = true;
+      }
+    }
+    EXPECT_TRUE(inside) << c.function;
+    EXPECT_FALSE(outside) << c.function;
+  }
+  DeleteDC(memory);
+  CQBButton::m_hInstance = nullptr;
+}
+
+TEST_F(Buttons, TabsShareTheRowAndReportAChange) {
+  CMyTabCtrl tabs(reinterpret_cast<HINSTANCE>(1));
+  const RECT at{0, 0, 300, 30};
+  ASSERT_NE(nullptr, tabs.Create(palette_, &at, 3));
+  EXPECT_EQ(1, tabs.SetItemName(0, "A"));
+  EXPECT_EQ(1, tabs.SetItemName(1, "Longer name"));
+  EXPECT_EQ(1, tabs.SetItemName(2, "\x82\xa0\x82\xa0"));
+  EXPECT_EQ(0, tabs.SetItemName(3, "x"));
+  int extra[3];
+  for (int i = 0; i < 3; ++i) {
+    const RECT& r = tabs.m_Tabs[i].rect;
+    extra[i] = r.right - r.left - tabs.m_Tabs[i].width - 1;
+  }
+  EXPECT_EQ(extra[0], extra[1]) << "the same extra width for each";
+  EXPECT_EQ(5, tabs.m_Tabs[0].rect.left);
+  EXPECT_EQ(300 - 5, tabs.m_Tabs[2].rect.right);
+  EXPECT_EQ(tabs.m_Tabs[0].rect.right + 1, tabs.m_Tabs[1].rect.left);
+
+  ShowWindow(palette_, SW_SHOWNOACTIVATE);
+  ShowWindow(tabs.m_hWnd, SW_SHOWNOACTIVATE);
+  EXPECT_EQ(-1, tabs.SetCurrent(1));
+  EXPECT_EQ(1, tabs.SetCurrent(1));
+  auto seen = Seen();
+  ASSERT_EQ(1u, seen.size()) << "the current tab again sends nothing";
+  EXPECT_EQ((std::vector<LONG_PTR>{kMsgTabChanged, 1, reinterpret_cast<LONG_PTR>(tabs.m_hWnd)}), seen[0]);
+
+  // A press on the third tab through the cursor message.
+  const RECT& third = tabs.m_Tabs[2].rect;
+  quibwin::testing::Pointer(1, 1, 100 + (third.left + third.right) / 2, 100 + 15);
+  quibwin::testing::Pointer(2, 1, 100 + (third.left + third.right) / 2, 100 + 15);
+  seen = Seen();
+  ASSERT_EQ(1u, seen.size());
+  EXPECT_EQ(2, seen[0][1]);
+
+  // The current tab stands 3 pixels taller, with no base line under it.
+  tabs.ReDrawTabCtrl(1);
+  UpdateWindow(tabs.m_hWnd);
+  quibtest::Canvas canvas(300, 30);
+  HDC window = GetDC(tabs.m_hWnd);
+  BitBlt(canvas.dc, 0, 0, 300, 30, window, 0, 0, SRCCOPY);
+  ReleaseDC(tabs.m_hWnd, window);
+  const COLORREF frame = GetActiveFrameColor();
+  const int midCurrent = (third.left + third.right) / 2, midOther = (tabs.m_Tabs[1].rect.left + tabs.m_Tabs[1].rect.right) / 2;
+  EXPECT_EQ(frame, canvas.At(midCurrent, 2)) << "its top at 5 - 3";
+  EXPECT_NE(GetInactiveFrameColor(), canvas.At(midOther, 2));
+  EXPECT_EQ(GetInactiveFrameColor(), canvas.At(midOther, 5));
+  EXPECT_EQ(frame, canvas.At(midOther, 29)) << "the base line under the others";
+  EXPECT_NE(frame, canvas.At(midCurrent, 29)) << "none under the current tab";
+
+  // A name longer than 31 bytes is cut on a character boundary.
+  std::string wide;
+  for (int i = 0; i < 20; ++i) wide += "\x82\xa0";
+  tabs.SetItemName(0, wide.c_str());
+  EXPECT_EQ(30u, std::strlen(tabs.m_Tabs[0].name));
+}
+
+}  // namespace
