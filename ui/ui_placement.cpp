@@ -40,3 +40,21 @@ int ClipRectToMonitor(RECT* rect) {
   rect->bottom = std::min(rect->top + h, work.bottom);
   return rect->bottom;
 }
+
+void ClipWorkArea(RECT* rect) {
+  if (!rect) return;
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  RECT work;
+  if (GetMonitorInfoA(MonitorFromRect(rect, MONITOR_DEFAULTTONEAREST), &info)) {
+    work = info.rcWork;
+  } else {
+    GetWorkArea(&work);
+  }
+  const LONG w = std::min(rect->right - rect->left, work.right - work.left);
+  const LONG h = std::min(rect->bottom - rect->top, work.bottom - work.top);
+  rect->left = std::max(std::min(rect->left, work.right - w), work.left);
+  rect->top = std::max(std::min(rect->top, work.bottom - h), work.top);
+  rect->right = rect->left + w;
+  rect->bottom = rect->top + h;
+}

@@ -16,5 +16,8 @@ void GetWorkAreaFromPoint(RECT* area, POINT point);
 // Moves the rectangle, keeping its size, into the work area of the monitor
 // nearest it, then cuts its right and bottom to that area; the new bottom.
 int ClipRectToMonitor(RECT* rect);
+// Moves the rectangle into the work area of the monitor nearest it,
+// keeping its size where it fits and shrinking it where it is larger.
+void ClipWorkArea(RECT* rect);
 
 #endif  // QUIB_UI_UI_PLACEMENT_H
