@@ -58,3 +58,5 @@ void ClipWorkArea(RECT* rect) {
   rect->right = rect->left + w;
   rect->bottom = rect->top + h;
 }
+
+void ControlCaretPosWindow(HWND, _tagUIEXTRA*, DWORD) {}

@@ -19,5 +19,9 @@ int ClipRectToMonitor(RECT* rect);
 // Moves the rectangle into the work area of the monitor nearest it,
 // keeping its size where it fits and shrinking it where it is larger.
 void ClipWorkArea(RECT* rect);
+// Re-places the windows that follow the caret or the candidate window:
+// none of them is built, so nothing moves.
+struct _tagUIEXTRA;
+void ControlCaretPosWindow(HWND uiWindow, _tagUIEXTRA* block, DWORD flags);
 
 #endif  // QUIB_UI_UI_PLACEMENT_H

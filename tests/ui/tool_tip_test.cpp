@@ -2,6 +2,7 @@
 // the show and hide timers, measuring (also vertical), fixed sizes, one
 // tip closing another, and the 80-byte text.
 #include "ui/tool_tip.h"
+#include "ui/spell_tool_tip.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "platform/tick_clock.h"
 #include "platform/windows.h"
 #include "support/hosted_test.h"
+#include "support/offscreen_canvas.h"
 
 namespace quibres {
 struct Table;
@@ -206,6 +208,59 @@ TEST_F(ToolTip, NoTipOutsideItsParent) {
   EXPECT_FALSE(tip.IsWindow()) << "the pointer is not over the parent";
   tip.Open(instance_, nullptr, &at, nullptr);
   EXPECT_FALSE(tip.IsWindow());
+}
+
+TEST_F(ToolTip, ASpellingTipShowsAtOnceAndHidesAfterThreeSeconds) {
+  CSpellToolTip tip;
+  std::u16string hundred(100, u'綴');
+  EXPECT_EQ(100, tip.SetStrW(reinterpret_cast<const WCHAR*>(hundred.c_str())));
+  EXPECT_EQ(std::u16string(80, u'綴'), std::u16string(reinterpret_cast<const char16_t*>(tip.m_wszStr)));
+  EXPECT_EQ(0, tip.m_wszStr[80]);
+
+  tip.SetStrW(reinterpret_cast<const WCHAR*>(u"spelling"));
+  SetCursorPos(20, 20);  // the parent is not asked about the pointer
+  POINT at{130, 140};
+  ASSERT_EQ(1, tip.Open(instance_, parent_, &at, nullptr, 1));
+  EXPECT_TRUE(tip.IsSamePoint(at));
+  ASSERT_TRUE(Visible(tip)) << "at once";
+  SIZE text{};
+  tip.GetStrSizeW(reinterpret_cast<const WCHAR*>(u"spelling"), &text);
+  EXPECT_EQ(text.cx + 6, tip.m_rcTip.right - tip.m_rcTip.left) << "6 pixels of room, not 4";
+  // Painted: text on the information background inside the tip.
+  UpdateWindow(tip.m_hWnd);
+  quibtest::Canvas canvas(200, 40);
+  HDC window = GetDC(tip.m_hWnd);
+  BitBlt(canvas.dc, 0, 0, 200, 40, window, 0, 0, SRCCOPY);
+  ReleaseDC(tip.m_hWnd, window);
+  bool inked = false;
+  const int w = tip.m_rcTip.right - tip.m_rcTip.left, h = tip.m_rcTip.bottom - tip.m_rcTip.top;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) inked |= canvas.At(x, y) != GetSysColor(COLOR_INFOBK);
+  }
+  EXPECT_TRUE(inked);
+  SetCursorPos(25, 25);
+  Advance(2999);
+  EXPECT_TRUE(Visible(tip));
+  Advance(2);
+  EXPECT_FALSE(Visible(tip)) << "the first tick hides it, moved pointer or not";
+  tip.Close();
+  EXPECT_FALSE(tip.IsWindow());
+
+  // Placed only: the rectangle, no window shown.
+  CSpellToolTip placed;
+  placed.SetStrW(reinterpret_cast<const WCHAR*>(u"x"));
+  EXPECT_EQ(0, placed.Open(instance_, parent_, &at, nullptr, 0));
+  EXPECT_FALSE(Visible(placed));
+  EXPECT_EQ(130, placed.m_rcTip.left);
+}
+
+TEST_F(ToolTip, LayeredWindows) {
+  EXPECT_EQ(1, SetLayeredWindow(parent_, 1));
+  EXPECT_NE(0, GetWindowLongA(parent_, GWL_EXSTYLE) & WS_EX_LAYERED);
+  // Alpha 0 still goes to the attributes call, which a window without the
+  // layered style refuses.
+  EXPECT_EQ(0, SetLayeredWindow(parent_, static_cast<BYTE>(0)));
+  EXPECT_EQ(0, GetWindowLongA(parent_, GWL_EXSTYLE) & WS_EX_LAYERED);
 }
 
 }  // namespace
