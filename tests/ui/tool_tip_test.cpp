@@ -3,12 +3,16 @@
 // tip closing another, and the 80-byte text.
 #include "ui/tool_tip.h"
 #include "ui/spell_tool_tip.h"
+#include "ui/conjecture_tip.h"
+#include "shell/shell_stand_ins.h"
+#include "platform/core/dual_string.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/win/win_layer_api.h"
 #include "platform/tick_clock.h"
@@ -261,6 +265,84 @@ TEST_F(ToolTip, LayeredWindows) {
   // layered style refuses.
   EXPECT_EQ(0, SetLayeredWindow(parent_, static_cast<BYTE>(0)));
   EXPECT_EQ(0, GetWindowLongA(parent_, GWL_EXSTYLE) & WS_EX_LAYERED);
+}
+
+std::string Sjis(const char16_t* text) { return CDualString(reinterpret_cast<const WCHAR*>(text)).GetStringA(); }
+
+TEST_F(ToolTip, TheConjectureTipWidensToItsKeyLines) {
+  struct Case {
+    ULONG kind;
+    int dialogOpen;
+    const char16_t* first;
+    const char16_t* second;  // null: the line stays empty
+    int wait;
+  };
+  const Case cases[] = {
+      {0, 0, u"確定 : (キー割付なし)", u"省入力候補 : (キー割付なし)", 1200},
+      {8, 0, u"学習する : (キー割付なし)", u"修正して単語登録 : (キー割付なし)", 0},
+      {8, 1, u"学習する : (キー割付なし)", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    fRegWordDlgOpened = c.dialogOpen;
+    CConjectureTip tip;
+    tip.SetStrW(reinterpret_cast<const WCHAR*>(u"予測候補"));
+    POINT at{130, 140};
+    ASSERT_EQ(1, tip.Open(instance_, parent_, c.kind, &at, nullptr));
+    EXPECT_STREQ(Sjis(c.first).c_str(), tip.m_szKeyStr);
+    EXPECT_STREQ(c.second ? Sjis(c.second).c_str() : "", tip.m_szKeyStr2);
+    ASSERT_TRUE(Visible(tip));
+    RECT before{};
+    tip.GetTipRect(&before);
+    EXPECT_EQ(c.wait == 0, tip.m_bExpand != 0) << c.kind;
+    if (c.wait) {
+      Advance(c.wait - 1);
+      EXPECT_EQ(0, tip.m_bExpand);
+      Advance(2);
+      EXPECT_EQ(1, tip.m_bExpand);
+      RECT after{};
+      tip.GetTipRect(&after);
+      EXPECT_GT(after.bottom - after.top, before.bottom - before.top) << "taller by the key lines";
+    }
+    tip.Close();
+  }
+  fRegWordDlgOpened = 0;
+
+  CConjectureTip longer;
+  std::u16string text(150, u'予');
+  longer.SetStrW(reinterpret_cast<const WCHAR*>(text.c_str()));
+  EXPECT_EQ(std::u16string(100, u'予'), std::u16string(reinterpret_cast<const char16_t*>(longer.m_wszStr)));
+}
+
+TEST_F(ToolTip, AClickOnTheConjectureTipCommits) {
+  for (bool inside : {true, false}) {
+    CConjectureTip tip;
+    tip.SetStrW(reinterpret_cast<const WCHAR*>(u"候補"));
+    POINT at{130, 140};
+    tip.Open(instance_, parent_, 8, &at, nullptr);
+    RECT r{};
+    tip.GetTipRect(&r);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    quibwin::testing::Pointer(0, 0, x, y);
+    quibwin::testing::Pointer(1, 1, x, y);
+    Advance(1);
+    EXPECT_EQ(tip.m_hWnd, GetCapture()) << "the press captures the pointer";
+    const int endX = inside ? x : r.right + 40;
+    quibwin::testing::Pointer(0, 0, endX, y);
+    quibwin::testing::Pointer(2, 1, endX, y);
+    g_now += 1;
+    MSG msg;
+    int commits = 0;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.hwnd == parent_ && msg.message == 0x502) {
+        ++commits;
+        EXPECT_EQ(60u, msg.wParam);
+      }
+      DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(inside ? 1 : 0, commits) << inside;
+    EXPECT_EQ(nullptr, GetCapture());
+    tip.Close();
+  }
 }
 
 }  // namespace

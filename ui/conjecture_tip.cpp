@@ -1,0 +1,370 @@
+#include "ui/conjecture_tip.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dual_string.h"
+#include "platform/windows.h"
+#include "shell/context.h"
+#include "shell/shell_stand_ins.h"
+#include "ui/ucs_text.h"
+#include "ui/ui_draw.h"
+#include "ui/ui_placement.h"
+#include "ui/ui_services.h"
+
+char CConjectureTip::m_szFontName[33] = {};
+int CConjectureTip::m_bUserFontName = 0;
+
+namespace {
+
+constexpr int kCommit = 60;
+constexpr int kCorrectAndRegister = 65;
+constexpr int kInputSaving = 158;
+constexpr UINT kMsgRunFunc = 0x502;
+
+size_t Units(const WCHAR* text) {
+  size_t n = 0;
+  while (text && text[n]) ++n;
+  return n;
+}
+
+// A text of the tip in the system code page.
+std::string Narrow(const char16_t* text) { return CDualString(reinterpret_cast<const WCHAR*>(text)).GetStringA(); }
+
+// The key line: the format with the key's name, or the text for a function
+// without a key; bounded by the line's bytes.
+void KeyLine(char* out, const char16_t* format, WORD key) {
+  char name[64] = {};
+  if (key != 0xFFFF) keycodeToString(key, name);
+  std::string shown = name[0] ? std::string(name) : Narrow(u"(キー割付なし)");
+  std::snprintf(out, CConjectureTip::kKeyBytes + 1, Narrow(format).c_str(), shown.c_str());
+}
+
+SIZE Measure(HUCSDC context, const LOGFONTA& described, const WCHAR* text, int units) {
+  HANDLE font = UCSCreateFontIndirect(context, &described);
+  HANDLE old = UCSSelectFont(context, font);
+  SIZE size{};
+  UCSGetTextExtentPoint32W(context, text, units, &size);
+  UCSSelectFont(context, old);
+  UCSDeleteFont(context, font);
+  return size;
+}
+
+SIZE MeasureA(HUCSDC context, const LOGFONTA& described, const char* text) {
+  const std::u16string wide = CDualString(text).GetStringW();
+  return Measure(context, described, reinterpret_cast<const WCHAR*>(wide.c_str()), static_cast<int>(wide.size()));
+}
+
+}  // namespace
+
+CConjectureTip::CConjectureTip() {
+  m_bAutoDelay = 0;
+  m_bAutoPopup = 0;
+  m_bCheckParent = 0;
+  m_bVertical = 0;
+  m_bCloseOnCursor = 0;
+}
+
+CConjectureTip::~CConjectureTip() = default;
+
+int CConjectureTip::SetStrW(const WCHAR* text) {
+  WCHAR next[kUnits + 1] = {};
+  std::memcpy(next, text, std::min<size_t>(Units(text), kUnits) * sizeof(WCHAR));
+  const int changed = std::memcmp(next, m_wszStr, sizeof next);
+  std::memcpy(m_wszStr, next, sizeof next);
+  m_nFuncNo = -1;
+  m_nShownFuncNo = -1;
+  return changed;
+}
+
+void CConjectureTip::SetTipFont(const LOGFONTA* font) {
+  if (!font) {
+    m_szFontName[0] = 0;
+    m_bUserFontName = 0;
+    return;
+  }
+  const char* face = font->lfFaceName[0] == '@' ? font->lfFaceName + 1 : font->lfFaceName;
+  if (std::strcmp(face, m_szFontName) == 0) return;
+  m_bUserFontName = IsTTOTFont(*font);
+  std::memset(m_szFontName, 0, sizeof m_szFontName);
+  std::strncpy(m_szFontName, face, sizeof m_szFontName - 1);
+}
+
+bool CConjectureTip::IsSamePoint(const POINT& point) const {
+  return point.x == m_ptPrev.x && point.y == m_ptPrev.y;
+}
+
+LOGFONTA CConjectureTip::TextFont() {
+  LOGFONTA font{};
+  GetToolTipLogFont(font);
+  if (m_bUserFontName && m_szFontName[0]) {
+    std::string face = m_szFontName;
+    if (m_bVertical && face[0] != '@') face = "@" + face;
+    std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
+    std::strncpy(font.lfFaceName, face.c_str(), sizeof font.lfFaceName - 1);
+  }
+  return font;
+}
+
+void CConjectureTip::SetStringData() {
+  m_szKeyStr[0] = 0;
+  m_szKeyStr2[0] = 0;
+  HDC dc = GetDC(m_hWnd);
+  HUCSDC context = UCSCreateDCU(dc);
+  LOGFONTA text = TextFont();
+  // A rotated face is measured upright.
+  if (text.lfEscapement == 2700 && text.lfFaceName[0] == '@') text.lfEscapement = 0;
+  const SIZE str = Measure(context, text, m_wszStr, static_cast<int>(Units(m_wszStr)));
+  m_nStrWidth = str.cx;
+  m_nStrHeight = str.cy;
+  LOGFONTA plain{};
+  GetToolTipLogFont(plain);
+  CContext* engine = static_cast<CContext*>(
+      GetAbsEngContext(reinterpret_cast<HIMC>(m_hParent ? GetWindowLongA(m_hParent, 0) : 0)));
+  auto keyOf = [engine](int function) -> WORD { return engine ? engine->GetAAJFromFKey(function) : 0xFFFF; };
+  const bool learn = m_nKind == kLearnKind;
+  KeyLine(m_szKeyStr, learn ? u"学習する : %s" : u"確定 : %s", keyOf(kCommit));
+  const SIZE first = MeasureA(context, plain, m_szKeyStr);
+  m_nExpWidth = std::max(static_cast<int>(first.cx), m_nStrWidth);
+  m_nExpHeight = first.cy + m_nStrHeight;
+  if (!fRegWordDlgOpened) {
+    if (learn) {
+      KeyLine(m_szKeyStr2, u"修正して単語登録 : %s", keyOf(kCorrectAndRegister));
+    } else {
+      KeyLine(m_szKeyStr2, u"省入力候補 : %s", keyOf(kInputSaving));
+    }
+  }
+  SIZE second = MeasureA(context, plain, m_szKeyStr2);
+  if (!m_szKeyStr2[0]) second.cx = 0;
+  m_nExpWidth = std::max(static_cast<int>(second.cx), m_nExpWidth);
+  m_nExpHeight += second.cy + 5;
+  m_nLineHeight = m_nStrHeight;
+  UCSDeleteDCU(context);
+  ReleaseDC(m_hWnd, dc);
+}
+
+void CConjectureTip::SetHelpWndPos() {
+  int& w = m_bExpand ? m_nExpWidth : m_nStrWidth;
+  int& h = m_bExpand ? m_nExpHeight : m_nStrHeight;
+  if (w != 0) {
+    w += 8;
+    h += 5;
+  }
+  RECT r = m_rcTip;
+  if (m_bVertical) {
+    r.left = r.right - h;
+    r.bottom = r.top + w;
+  } else {
+    r.right = r.left + w;
+    r.bottom = r.top + h;
+  }
+  ClipWorkArea(&r);
+  m_rcTip = r;
+  Hide();
+  if (IsWindow()) MoveWindow(m_hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
+  Show();
+}
+
+int CConjectureTip::Open(HINSTANCE instance, HWND parent, ULONG kind, POINT* point, RECT*) {
+  if (!CheckParentWnd(parent)) return 0;
+  m_hParent = parent;
+  m_hInst = instance;
+  m_nKind = static_cast<int>(kind);
+  if (m_nKind == kLearnKind) m_bExpand = 1;
+  if (!IsWindow()) Create(instance, parent);
+  if (IsWindow()) SetWindowLongA(m_hWnd, 28, reinterpret_cast<LONG_PTR>(this));
+  m_ptPrev = point ? *point : POINT{};
+  m_rcTip = RECT{m_ptPrev.x, m_ptPrev.y, m_ptPrev.x, m_ptPrev.y};
+  SetStringData();
+  SetHelpWndPos();
+  ResetWaitTimer();
+  ControlCaretPosWindow(parent, nullptr, 0);
+  return 1;
+}
+
+void CConjectureTip::ResetWaitTimer() {
+  KillWaitTimer();
+  if (!m_bExpand && IsWindow()) {
+    m_nWaitTimer = SetTimer(m_hWnd, static_cast<UINT>(kWaitTimer), static_cast<UINT>(m_nWaitTime), nullptr);
+  }
+}
+
+void CConjectureTip::KillWaitTimer() {
+  if (m_nWaitTimer && IsWindow()) KillTimer(m_hWnd, kWaitTimer);
+  m_nWaitTimer = 0;
+}
+
+int CConjectureTip::OnTimerforWait(UINT id) {
+  if (!m_nWaitTimer || id != kWaitTimer) return 0;
+  m_bExpand = 1;
+  SetHelpWndPos();
+  ControlCaretPosWindow(m_hParent, nullptr, 0);
+  KillWaitTimer();
+  return 1;
+}
+
+void CConjectureTip::OnTimer(UINT id, LPARAM lParam) {
+  if (id == kWaitTimer && OnTimerforWait(id)) return;
+  CToolTip::OnTimer(id, lParam);
+}
+
+void CConjectureTip::DrawHelp(HDC dc) {
+  if (!::IsWindow(m_hParent)) return;
+  RECT client{};
+  GetClientRect(m_hWnd, &client);
+  const COLORREF back = GetSysColor(COLOR_INFOBK), ink = GetSysColor(COLOR_INFOTEXT);
+  DrawRect(dc, back, back, &client);
+  RECT work = client;
+  ++work.top;
+  --work.bottom;
+  HUCSDC context = UCSCreateDCU(dc);
+  UCSSetTextColor(context, ink);
+  UCSSetBkMode(context, TRANSPARENT);
+  UCSSetTextAlign(context, 0);
+  const LOGFONTA textFont = TextFont();
+  LOGFONTA plainFont{};
+  GetToolTipLogFont(plainFont);
+  HANDLE text = UCSCreateFontIndirect(context, &textFont);
+  HANDLE plain = UCSCreateFontIndirect(context, &plainFont);
+  HANDLE old = UCSSelectFont(context, text);
+  const int units = static_cast<int>(Units(m_wszStr));
+  SIZE size{};
+  UCSGetTextExtentPoint32W(context, m_wszStr, units, &size);
+  auto centred = [&](const RECT& box, int width) {
+    return box.left + std::max(0, static_cast<int>((box.right - box.left - width) / 2));
+  };
+  auto keyLine = [&](const char* line, int x, int y) {
+    const std::u16string wide = CDualString(line).GetStringW();
+    UCSTextOutW(context, x, y, reinterpret_cast<const WCHAR*>(wide.c_str()), static_cast<int>(wide.size()));
+  };
+  auto keyWidth = [&](const char* line) {
+    const std::u16string wide = CDualString(line).GetStringW();
+    SIZE s{};
+    UCSGetTextExtentPoint32W(context, reinterpret_cast<const WCHAR*>(wide.c_str()), static_cast<int>(wide.size()), &s);
+    return static_cast<int>(s.cx);
+  };
+  if (!m_bExpand) {
+    if (!m_bVertical) {
+      UCSTextOutW(context, centred(work, size.cx), work.top + 1, m_wszStr, units);
+    } else {
+      UCSTextOutW(context, work.right - 2, work.top + 2, m_wszStr, units);
+    }
+  } else if (!m_bVertical) {
+    const bool oneLine = m_nKind == kLearnKind && fRegWordDlgOpened;
+    RECT area = work;
+    area.bottom -= oneLine ? m_nLineHeight + 5 : 2 * m_nLineHeight + 5;
+    UCSTextOutW(context, centred(area, size.cx), area.top + 1, m_wszStr, units);
+    UCSSelectFont(context, plain);
+    const int firstBottom = area.bottom + m_nLineHeight + 5;
+    keyLine(m_szKeyStr, centred(work, keyWidth(m_szKeyStr)), firstBottom - m_nLineHeight);
+    if (m_szKeyStr2[0]) keyLine(m_szKeyStr2, centred(work, keyWidth(m_szKeyStr2)), firstBottom);
+    HPEN pen = CreatePen(PS_SOLID, 1, ink);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    MoveToEx(dc, work.left, area.bottom + 2, nullptr);
+    LineTo(dc, work.right, area.bottom + 2);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+  } else {
+    const int x0 = work.right - 2, y = work.top + 2;
+    UCSTextOutW(context, x0, y, m_wszStr, units);
+    UCSSelectFont(context, plain);
+    const int x1 = x0 - m_nLineHeight - 5;
+    keyLine(m_szKeyStr, x1, y);
+    if (m_szKeyStr2[0]) keyLine(m_szKeyStr2, x1 - m_nLineHeight, y);
+    HPEN pen = CreatePen(PS_SOLID, 1, ink);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    MoveToEx(dc, x1 + 2, y - 3, nullptr);
+    LineTo(dc, x1 + 2, work.bottom);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+  }
+  UCSSelectFont(context, old);
+  UCSDeleteFont(context, text);
+  UCSDeleteFont(context, plain);
+  UCSDeleteDCU(context);
+}
+
+void CConjectureTip::OnPaint(WPARAM, LPARAM) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(m_hWnd, &ps);
+  DrawHelp(dc);
+  EndPaint(m_hWnd, &ps);
+}
+
+bool CConjectureTip::isInCursor() const {
+  if (!m_hWnd) return false;
+  POINT pt{};
+  GetCursorPos(&pt);
+  ScreenToClient(m_hWnd, &pt);
+  RECT client{};
+  GetClientRect(m_hWnd, &client);
+  return pt.x >= client.left && pt.x < client.right && pt.y >= client.top && pt.y < client.bottom;
+}
+
+void CConjectureTip::releaseCaptured() {
+  if (m_bCaptured) ReleaseCapture();
+  m_bCaptured = 0;
+}
+
+int CConjectureTip::OnSetCursor(HWND window, UINT, UINT mouseMessage) {
+  if (!window || !IsWindow() || !isInCursor() || mouseMessage != WM_LBUTTONDOWN) return 0;
+  SetCapture(m_hWnd);
+  m_bCaptured = 1;
+  InvalidateRect(m_hWnd, nullptr, 0);
+  return 1;
+}
+
+int CConjectureTip::OnMouseMove(WPARAM keys) {
+  if (!isInCursor() || !(keys & MK_LBUTTON)) return 0;
+  InvalidateRect(m_hWnd, nullptr, 0);
+  return 1;
+}
+
+int CConjectureTip::OnLButtonUp() {
+  if (isInCursor()) PostMessage(m_hParent, kMsgRunFunc, kCommit, 0);
+  releaseCaptured();
+  return 1;
+}
+
+BOOL CConjectureTip::WndProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_SETCURSOR:
+      if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam), HIWORD(lParam))) {
+        *result = 1;
+        return 1;
+      }
+      return 0;
+    case WM_MOUSEMOVE:
+      if (OnMouseMove(wParam)) {
+        *result = 0;
+        return 1;
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (OnLButtonUp()) {
+        *result = 0;
+        return 1;
+      }
+      return 0;
+    default:
+      return CToolTip::WndProc(message, wParam, lParam, result);
+  }
+}
+
+void CConjectureTip::Close() {
+  if (m_nExtraTimer && IsWindow()) KillTimer(m_hWnd, m_nExtraTimer);
+  KillWaitTimer();
+  if (IsWindow()) {
+    releaseCaptured();
+    if (!DestroyWindow(m_hWnd)) return;
+    m_hWnd = nullptr;
+  }
+  m_bShown = 0;
+  m_nDelayTimer = 0;
+  m_nPopupTimer = 0;
+  init_data();
+  m_bExpand = 0;
+  m_ptPrev = POINT{static_cast<LONG>(0x80000000), static_cast<LONG>(0x80000000)};
+}
