@@ -30,10 +30,18 @@
 #include "ui/ui_style.h"
 #include "ui/ui_wnd.h"
 #include "ui/qb_menu.h"
+#include "ui/qb_button.h"
+#include "ui/my_tab_ctrl.h"
+#include "ui/palette_stand_ins.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 
 extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
+
+namespace quibres {
+struct Table;
+extern const Table kTestFixture;
+}  // namespace quibres
 
 namespace {
 
@@ -465,6 +473,93 @@ TEST(UIDisplay, DrawnMenuAtAPointAndAClickOnItsThirdItem) {
   GlobalFree(block);
   UnregisterClassA("QuibMenuOwnerDisplay", nullptr);
   PointerAt(0, 10, 10);
+}
+
+// A palette window with a row of function-key buttons and the tab control
+// below them: each button's label stands inside its face, and the current
+// tab stands taller than the others with no base line under it.
+std::vector<CQBButtonFkg*> g_keys;
+
+LRESULT PaletteProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m != WM_PAINT) return DefWindowProcA(h, m, w, l);
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(h, &ps);
+  RECT client{};
+  GetClientRect(h, &client);
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  FillRect(dc, &client, face);
+  HDC memory = CreateCompatibleDC(dc);
+  for (CQBButtonFkg* key : g_keys) key->Draw(0, dc, memory, 0, nullptr, face, 0, 1, nullptr, nullptr);
+  DeleteDC(memory);
+  EndPaint(h, &ps);
+  return 0;
+}
+
+TEST(UIDisplay, PaletteButtonsAndTheTabControl) {
+  quibwin::testing::SetResources(&quibres::kTestFixture);
+  CQBButton::m_hInstance = reinterpret_cast<HINSTANCE>(1);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = PaletteProc;
+  wc.lpszClassName = "QuibPaletteDisplay";
+  ASSERT_NE(0, RegisterClassExA(&wc));
+  const int px = 200, py = 300;
+  HWND palette = CreateWindowExA(0, "QuibPaletteDisplay", "", WS_POPUP, px, py, 240, 60, nullptr, nullptr,
+                                 nullptr, nullptr);
+  CQBButtonFkg keys[2];
+  const int functions[2] = {9, 8};
+  const RECT places[2] = {{4, 4, 84, 25}, {88, 4, 128, 25}};
+  for (int i = 0; i < 2; ++i) {
+    tag_QBBUTTON row = CFuncKeyGuide::m_satbFkg[i];
+    row.nFuncNo = functions[i];
+    row.pszBitmap = "";
+    keys[i].Init();
+    keys[i].SetQBButton(&row);
+    keys[i].SetRect(&places[i], 1);
+    g_keys.push_back(&keys[i]);
+  }
+  CMyTabCtrl tabs(reinterpret_cast<HINSTANCE>(1));
+  const RECT tabPlace{0, 30, 240, 60};
+  ASSERT_NE(nullptr, tabs.Create(palette, &tabPlace, 3));
+  tabs.SetItemName(0, "one");
+  tabs.SetItemName(1, "two");
+  tabs.SetItemName(2, "three");
+  ShowWindow(palette, SW_SHOWNOACTIVATE);
+  ShowWindow(tabs.m_hWnd, SW_SHOWNOACTIVATE);
+  tabs.SetCurrent(1);
+  tabs.ReDrawTabCtrl(1);
+  Settle();
+  const Picture shown = Screen();
+  const Picture layer = Snapshot();
+  const uint32_t face = Rgb(GetSysColor(COLOR_BTNFACE));
+  for (int i = 0; i < 2; ++i) {
+    const RECT& r = places[i];
+    int inked = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y) {
+      for (int x = r.left + 19; x < r.right - 2; ++x) inked += shown.At(px + x, py + y) != face;
+    }
+    EXPECT_GT(inked, 10) << "the label of button " << i;
+  }
+  EXPECT_EQ(1, keys[1].m_bLabelCut) << "the long label is cut short";
+  int beyond = 0;
+  for (int y = 4; y < 25; ++y) {
+    for (int x = 130; x < 240; ++x) beyond += shown.At(px + x, py + y) != face;
+  }
+  EXPECT_EQ(0, beyond) << "no label pixels past the last button";
+  const RECT current = tabs.m_Tabs[1].rect, other = tabs.m_Tabs[0].rect;
+  const int cx = (current.left + current.right) / 2, ox = (other.left + other.right) / 2;
+  const uint32_t frame = Rgb(GetActiveFrameColor());
+  // The tab control is a child window: read from the layer's picture of the
+  // screen (the display shows a child's pixels only once it has exposed it).
+  EXPECT_EQ(frame, layer.At(px + cx, py + 30 + current.top - 3)) << "the current tab 3 px taller";
+  EXPECT_NE(frame, layer.At(px + ox, py + 30 + other.top - 3));
+  EXPECT_EQ(frame, layer.At(px + ox, py + 30 + 29)) << "the base line under the others";
+  EXPECT_NE(frame, layer.At(px + cx, py + 30 + 29)) << "none under the current tab";
+  g_keys.clear();
+  DestroyWindow(palette);
+  UnregisterClassA("QuibPaletteDisplay", nullptr);
+  CQBButton::m_hInstance = nullptr;
+  quibwin::testing::SetResources(nullptr);
 }
 
 }  // namespace
