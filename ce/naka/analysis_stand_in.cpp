@@ -21,16 +21,10 @@ int Noted(StandInCalls& calls, const char* name, const CBunsetu& clause) {
 
 }  // namespace
 
-// Proof-reading: no environment-dependent character is found.
-int CAnalysis::ChkCharCode(const tagDICGET*) { return 0; }
-
-// Date formats, character codes and brackets: nothing to offer or align.
+// Date formats and brackets: nothing to offer or align.
 int CAnalysis::PrfChkDateFormatConv(const CBunsetu& c) {
   return Noted(m_standIns, "PrfChkDateFormatConv", c);
 }
 int CAnalysis::PrfGetReplaceInfoDateFormatConv(CBunsetu&, tag_PRFREPLACE&) { return 0; }
-int CAnalysis::PrfChkCharCode(const CBunsetu& c) {
-  return Noted(m_standIns, "PrfChkCharCode", c);
-}
 short CAnalysis::PrfAlignAllKakko(short) { return 0; }
 short CAnalysis::PrfAlignKakko(short) { return 0; }

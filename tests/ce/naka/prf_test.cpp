@@ -386,16 +386,19 @@ TEST_F(PassTest, ModeTwoBeyondTheClausesClearsNothingAndRunsFromTheLast) {
 }
 
 TEST_F(PassTest, ModeTwoChecksFromTheLastClauseDownToTheStartOnly) {
-  Three();
+  // Each clause a private-use character, which the character check
+  // comments wherever the pass reaches.
+  Clauses({{u"ｱ", u"\uE001"}, {u"ｲ", u"\uE002"}, {u"ｳ", u"\uE003"}});
+  for (int k = 0; k < 3; ++k) Word(k, 1, 0);
   Mode(CKouseiMode::KOUSEI_ENVDEPCHAR, 2);
+  Mode(CKouseiMode::KOUSEI_ENVDEPCHAR_KIND, 0x4);
   cmnt_->initCmnt(0);
   cmnt_->addKouseiCmntStr(0, W(u"前の指摘"));
-  analysis_->m_standIns.Clear();
   analysis_->SepProofRead(2, 1, nullptr);
-  using C = std::vector<std::pair<std::string, int>>;
-  EXPECT_EQ((C{{"PrfChkDateFormatConv", 2}, {"PrfChkCharCode", 2}, {"PrfChkCharCode", 1}}), Calls())
-      << "nothing pending: the clause before the start is not checked";
-  EXPECT_EQ(u"前の指摘", Comment(0)) << "comments before the start stay";
+  EXPECT_EQ(u"環境依存文字", Comment(2));
+  EXPECT_EQ(u"環境依存文字", Comment(1));
+  EXPECT_EQ(u"前の指摘", Comment(0))
+      << "nothing pending: the clause before the start is not checked, and its comment stays";
 }
 
 // A launchable address is commented only on the first clause the pass
