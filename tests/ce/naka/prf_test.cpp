@@ -347,51 +347,44 @@ class PassTest : public PrfTest {
     Clauses({{u"ｱ", u"亜"}, {u"ｲ", u"意"}, {u"ｳ", u"宇"}});
     for (int k = 0; k < 3; ++k) Word(k, 1, 0);
   }
-  std::vector<std::pair<std::string, int>> Calls() const {
-    const StandInCalls& c = analysis_->m_standIns;
-    std::vector<std::pair<std::string, int>> out;
-    for (int i = 0; i < c.count && i < StandInCalls::kMax; ++i) out.emplace_back(c.names[i], c.arguments[i]);
-    return out;
+  // Each clause a private-use character, which the character check
+  // comments wherever the pass reaches.
+  void Private() {
+    Clauses({{u"ｱ", u"\uE001"}, {u"ｲ", u"\uE002"}, {u"ｳ", u"\uE003"}});
+    for (int k = 0; k < 3; ++k) Word(k, 1, 0);
+    Mode(CKouseiMode::KOUSEI_ENVDEPCHAR, 2);
+    Mode(CKouseiMode::KOUSEI_ENVDEPCHAR_KIND, 0x4);
   }
 };
 
-TEST_F(PassTest, TheChecksRunLastClauseFirstInTheirOrder) {
-  Three();
+TEST_F(PassTest, APassFromTheLastClauseStopsWhenNothingIsPending) {
+  Private();
+  // The other checks are on too.
   for (auto k : {CKouseiMode::KOUSEI_JOSI, CKouseiMode::KOUSEI_SYUSYOKU, CKouseiMode::KOUSEI_HITEI,
                  CKouseiMode::KOUSEI_BROKEN, CKouseiMode::KOUSEI_KEIGO,
                  CKouseiMode::KOUSEI_KENJOUGO_KONDOU, CKouseiMode::KOUSEI_BUNTAI})
     Mode(k, 1);
-  analysis_->m_standIns.Clear();
-  EXPECT_EQ(0, analysis_->SepProofRead(2, 2, nullptr));
-  using C = std::vector<std::pair<std::string, int>>;
-  // (The style, repeated-particle, modifier, negation and colloquial
-  // checks, before the honorific one, are built and note no call.)
-  EXPECT_EQ((C{{"PrfChkDateFormatConv", 2}}), Calls())
-      << "a pass from the last clause: nothing pending carries it further";
-
+  EXPECT_EQ(1, analysis_->SepProofRead(2, 2, nullptr));
+  EXPECT_EQ(u"環境依存文字", Comment(2));
+  EXPECT_EQ(u"", Comment(1)) << "a pass from the last clause: nothing pending carries it further";
+  EXPECT_EQ(u"", Comment(0));
 }
 
 TEST_F(PassTest, ModeTwoBeyondTheClausesClearsNothingAndRunsFromTheLast) {
-  Three();
+  Private();
+  cmnt_->initCmnt(0);
   cmnt_->addKouseiCmntStr(1, W(u"前の指摘"));
-  Mode(CKouseiMode::KOUSEI_KEIGO, 1);
-  analysis_->m_standIns.Clear();
   analysis_->SepProofRead(2, 5, nullptr);
   EXPECT_EQ(u"前の指摘", Comment(1)) << "nothing cleared";
   // Only the states below the start: none pending, so no clause is checked
   // from the last one down.
-  for (const auto& [name, at] : Calls()) EXPECT_NE(1, at) << name;
+  EXPECT_EQ(u"", Comment(2));
   analysis_->SepProofRead(1, 0, nullptr);
-  EXPECT_EQ(u"", Comment(1)) << "mode 1 clears every clause first";
+  EXPECT_EQ(u"環境依存文字", Comment(1)) << "mode 1 clears every clause first";
 }
 
 TEST_F(PassTest, ModeTwoChecksFromTheLastClauseDownToTheStartOnly) {
-  // Each clause a private-use character, which the character check
-  // comments wherever the pass reaches.
-  Clauses({{u"ｱ", u"\uE001"}, {u"ｲ", u"\uE002"}, {u"ｳ", u"\uE003"}});
-  for (int k = 0; k < 3; ++k) Word(k, 1, 0);
-  Mode(CKouseiMode::KOUSEI_ENVDEPCHAR, 2);
-  Mode(CKouseiMode::KOUSEI_ENVDEPCHAR_KIND, 0x4);
+  Private();
   cmnt_->initCmnt(0);
   cmnt_->addKouseiCmntStr(0, W(u"前の指摘"));
   analysis_->SepProofRead(2, 1, nullptr);
