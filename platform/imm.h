@@ -266,12 +266,65 @@ constexpr DWORD GGL_PRIVATE = 0x0004;
 
 // NotifyIME's context-update action and what changed.
 constexpr DWORD NI_CONTEXTUPDATED = 0x0003;
-constexpr DWORD IMC_SETCONVERSIONMODE = 0x0001;
-constexpr DWORD IMC_SETSENTENCEMODE = 0x0002;
+constexpr DWORD IMC_SETCONVERSIONMODE = 0x0002;
+constexpr DWORD IMC_SETSENTENCEMODE = 0x0004;
 constexpr DWORD IMC_SETOPENSTATUS = 0x0006;
 
 // The input method's property bit for UTF-16 blocks.
 constexpr DWORD IME_PROP_UNICODE = 0x00080000;
+
+// What an input method tells the manager of itself (ImeInquire).
+struct IMEINFO {
+  DWORD dwPrivateDataSize;
+  DWORD fdwProperty;
+  DWORD fdwConversionCaps;
+  DWORD fdwSentenceCaps;
+  DWORD fdwUICaps;
+  DWORD fdwSCSCaps;
+  DWORD fdwSelectCaps;
+};
+using LPIMEINFO = IMEINFO*;
+
+// A word to register (ImeConfigure's word-registration mode).
+struct REGISTERWORDA {
+  char* lpReading;
+  char* lpWord;
+};
+struct REGISTERWORDW {
+  WCHAR* lpReading;
+  WCHAR* lpWord;
+};
+
+// One word style of the registration: its number and name.
+constexpr int STYLE_DESCRIPTION_SIZE = 32;
+struct STYLEBUFA {
+  DWORD dwStyle;
+  char szDescription[STYLE_DESCRIPTION_SIZE];
+};
+struct STYLEBUFW {
+  DWORD dwStyle;
+  WCHAR szDescription[STYLE_DESCRIPTION_SIZE];
+};
+static_assert(sizeof(STYLEBUFA) == 36 && sizeof(STYLEBUFW) == 68, "style entries");
+
+// The styles of the user range start here.
+constexpr DWORD IME_REGWORD_STYLE_USER_FIRST = 0x80000000u;
+
+// ImeConfigure's modes and ImeConversionList's flags.
+constexpr DWORD IME_CONFIG_GENERAL = 1;
+constexpr DWORD IME_CONFIG_REGISTERWORD = 2;
+constexpr DWORD IME_CONFIG_SELECTDICTIONARY = 3;
+constexpr UINT GCL_CONVERSION = 0x0001;
+constexpr UINT GCL_REVERSECONVERSION = 0x0002;
+// ImeSetCompositionString's reconversion indexes.
+constexpr DWORD SCS_SETRECONVERTSTRING = 0x00010000;
+constexpr DWORD SCS_QUERYRECONVERTSTRING = 0x00020000;
+// NotifyIME's other changes of a context and the menu selection.
+constexpr DWORD IMC_SETCANDIDATEPOS_NOTICE = 0x0008;
+constexpr DWORD IMC_SETCOMPOSITIONFONT_NOTICE = 0x000A;
+constexpr DWORD IMC_SETCOMPOSITIONWINDOW_NOTICE = 0x000C;
+constexpr DWORD IMC_SETSTATUSWINDOWPOS_NOTICE = 0x0010;
+constexpr DWORD NI_IMEMENUSELECTED = 0x0018;
 
 // What the store asks of the input method. Any entry may be null.
 struct ImeEntryTable {

@@ -272,6 +272,11 @@ extern "C" HIMC ImmCreateContext() {
   }
   ContextRecord& record = *store.records[slot];
   std::memset(&record.ic, 0, sizeof record.ic);
+  // A new context starts in the mode of a Japanese layout's context
+  // (hiragana, full width, romaji input, predictive phrases); the input
+  // method takes it when it first initialises the context.
+  record.ic.fdwConversion = IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE | IME_CMODE_ROMAN;
+  record.ic.fdwSentence = IME_SMODE_PHRASEPREDICT;
   record.ic.hCompStr = blocks[0];
   record.ic.hCandInfo = blocks[1];
   record.ic.hGuideLine = blocks[2];

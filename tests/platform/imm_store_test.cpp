@@ -173,15 +173,19 @@ TEST_F(ImmStore, OpenAndConversionChangesTellTheInputMethodAndTheWindow) {
   EXPECT_TRUE(ImmSetOpenStatus(imc, 1));
   EXPECT_TRUE(ImmGetOpenStatus(imc));
   EXPECT_TRUE(ImmSetOpenStatus(imc, 1)) << "no change: nothing sent";
-  EXPECT_TRUE(ImmSetConversionStatus(imc, 0x19, 0x8));
   DWORD conversion = 0, sentence = 0;
   EXPECT_TRUE(ImmGetConversionStatus(imc, &conversion, &sentence));
-  EXPECT_EQ(0x19u, conversion);
-  EXPECT_EQ(0x8u, sentence);
+  EXPECT_EQ(0x19u, conversion) << "a new context: hiragana, full width, romaji";
+  EXPECT_EQ(0x8u, sentence) << "predictive phrases";
+  EXPECT_TRUE(ImmSetConversionStatus(imc, 0x1B, 0x4));
+  EXPECT_TRUE(ImmGetConversionStatus(imc, &conversion, &sentence));
+  EXPECT_EQ(0x1Bu, conversion);
+  EXPECT_EQ(0x4u, sentence);
+  // Each notice carries the word before the change.
   const std::vector<std::vector<DWORD>> notices = {
       {NI_CONTEXTUPDATED, 0, IMC_SETOPENSTATUS},
-      {NI_CONTEXTUPDATED, 0, IMC_SETCONVERSIONMODE},
-      {NI_CONTEXTUPDATED, 0, IMC_SETSENTENCEMODE}};
+      {NI_CONTEXTUPDATED, 0x19, IMC_SETCONVERSIONMODE},
+      {NI_CONTEXTUPDATED, 0x8, IMC_SETSENTENCEMODE}};
   EXPECT_EQ(notices, g_notices);
   ASSERT_EQ(3u, g_seen.size());
   EXPECT_EQ(IMN_SETOPENSTATUS, g_seen[0].wParam);

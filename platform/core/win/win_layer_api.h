@@ -28,6 +28,16 @@ int Pump(int timeoutMs);
 // z-order on a screen-sized image) as a PNG file. 1 on success.
 int Snapshot(const char* path);
 
+// A key that keybd_event or SendInput made (KEYEVENTF_KEYUP in flags for a
+// release).
+struct SyntheticKey {
+  BYTE vk;
+  BYTE scan;
+  DWORD flags;
+};
+// Takes the synthetic keys queued since the last call, oldest first.
+std::vector<SyntheticKey> TakeSyntheticKeys();
+
 namespace testing {
 
 // Chooses off screen (true) or the display before the first window; by

@@ -23,8 +23,6 @@ UINT MapVirtualKey(UINT, UINT) { return 0; }
 SHORT VkKeyScanA(CHAR) { return 0; }
 int ToAscii(UINT, UINT, const BYTE*, LPWORD, UINT) { return 0; }
 int GetKeyboardType(int) { return 0; }
-UINT SendInput(UINT, LPINPUT, int) { return 0; }
-void keybd_event(BYTE, BYTE, DWORD, ULONG_PTR) {}
 
 // icons of other programs' files
 UINT ExtractIconExA(LPCSTR, int, HICON*, HICON*, UINT) { return 0; }
