@@ -18,6 +18,7 @@
 #include "shell/eng.h"
 #include "shell/local_context.h"
 #include "shell/reconv_lib.h"
+#include "shell/ime_entry.h"
 #include "shell/shell_stand_ins.h"
 #include "shell/ui_ctrlr.h"
 

@@ -54,6 +54,8 @@ bool SpreadsheetOnNT() { return fIsLotus123 && IsRunOnNT0(); }
 
 }  // namespace
 
+bool IsPropertyDialogOpen() { return g_bPropertyOpen != 0; }
+
 int PropertyDialog(HWND window, LPARAM argument, HIMC inputContext, unsigned long* page) {
   if (fIsWINLOGON || g_bPropertyOpen || fIsOrganize || SpreadsheetOnNT()) return 0;
   ClearShiftKeyState();

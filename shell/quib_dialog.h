@@ -12,6 +12,8 @@
 // process, while it is open, in the organiser and in a spreadsheet on NT.
 // *page (may be null) gives the page to show and receives the last one.
 int PropertyDialog(HWND window, LPARAM argument, HIMC inputContext, unsigned long* page);
+// Whether the property dialog is open (the kana lock is then left alone).
+bool IsPropertyDialogOpen();
 // The dialog's result, 0 when it is not shown; *out receives its result
 // word.
 int RegWordDialog(HWND window, HIMC inputContext, const WCHAR* notation, const char* reading,

@@ -3,43 +3,23 @@
 #include "shell/win_ui_ctrlr.h"
 #include "ui/ui_exports.h"
 
-bool IsNullCtxKanaLockMode() { return false; }
-
 void ChangeStatusWindowPosForce(POINT) {}
 
 void InitExtraTransEng() {}
 
 int ModifySendZorvetData(HIMC, int) { return 0; }
 
-// The controller's key filtering and open status: the modes stay as the
-// engine context has them.
-int CWinUICtrlr::SetOpenStatus(bool) { return 0; }
-int CWinUICtrlr::SetConversionStatus(DWORD, DWORD) { return 0; }
-void CWinUICtrlr::RestoreKanaLock() {}
+void ReportExtraTransEng(DWORD, const void*) {}
 
 // The candidate window's title: none.
 void CWinUICtrlr::SetCandTitle(const char*) {}
 
-// Completion, correction strings, extra translation, association,
-// substitution learning and delayed requests: nothing is shown or kept.
-bool CWinUICtrlr::SetAutoAbbrev(const WCHAR*, int) { return false; }
-void CWinUICtrlr::UpdateAutoAbbrev() {}
-void CWinUICtrlr::CommitAutoAbbrevString() {}
-bool CWinUICtrlr::SetDecCorrectString(const WCHAR*) { return false; }
-void CWinUICtrlr::UpdateDecCorrectString() {}
-bool CWinUICtrlr::SetPrfCorrectString(const WCHAR*) { return false; }
-void CWinUICtrlr::UpdatePrfCorrectString() {}
-void CWinUICtrlr::ReportExtraTransEngine() {}
-void CWinUICtrlr::CommitExtraTransResult() {}
-bool CWinUICtrlr::SetAssociateExist(short, const WCHAR*) { return false; }
-void CWinUICtrlr::UpdateAssociateExist() {}
-void CWinUICtrlr::SetSubstLearnKoho(int, const BYTE*, const WCHAR*, int) {}
-void CWinUICtrlr::UpdateSubstLearnKoho() {}
-void CWinUICtrlr::DelayRequestEventSet(unsigned long) {}
-void CWinUICtrlr::DelayRequestEvent() {}
+namespace {
+int g_nLongResults = 0;
+}  // namespace
 
-void SetTimerCommitStringInfo(HIMC, const CDualCompStr&, const CDualCompStr&, int, int,
-                              const std::vector<BYTE>&, SpecialFontType, const CDualString&) {}
+void DecLongResultString(HWND, HWND, const std::u16string&) { ++g_nLongResults; }
+int DecLongResultStringCountForTest() { return g_nLongResults; }
 
 int UI_QueryStaticInterface(int, void** out) {
   if (out != nullptr) *out = nullptr;

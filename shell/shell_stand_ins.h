@@ -1,16 +1,15 @@
 // Stand-ins for what the engine binding of the shell calls in parts of the
-// shell and its windows that are not built yet: the timed commit of the
-// entry points, the user interface's static interfaces, the
+// shell and its windows that are not built yet: the user interface's
+// static interfaces, the
 // word-registration dialog's flag, the menu services the drawn menus call,
-// and the controller's key filtering, open status, completion, correction,
-// extra translation, association, substitution-learning and
-// delayed-request operations (CWinUICtrlr members defined in
-// shell_stand_ins.cpp).
+// the links to the helper programs and the status window's delayed long
+// result.
 // Each gives the neutral answer its owner's specification gives when
 // nothing is there; each goes when its owner lands.
 #ifndef QUIB_SHELL_SHELL_STAND_INS_H
 #define QUIB_SHELL_SHELL_STAND_INS_H
 
+#include <string>
 #include <vector>
 
 #include "platform/core/dual_string.h"
@@ -32,10 +31,6 @@ HBITMAP GetFuncButtonBMP(int function, int large);
 // The main menu's table: only its end row.
 extern tagQBMENU MainMenu[];
 
-// Whether the shell keeps the kana lock of contexts without an input
-// context: no.
-bool IsNullCtxKanaLockMode();
-
 // Hands the composition to the sibling component's program `item`: not
 // handed (0).
 int ModifySendZorvetData(HIMC inputContext, int item);
@@ -43,15 +38,17 @@ int ModifySendZorvetData(HIMC inputContext, int item);
 // Moves the status window to a point of the screen: there is none.
 void ChangeStatusWindowPosForce(POINT point);
 
+// Hands the input status and the composition block to the extra
+// translation engine: there is none.
+void ReportExtraTransEng(DWORD inputStatus, const void* compositionBlock);
+
 // Starts the extra translation engine: nothing to start.
 void InitExtraTransEng();
 
-// Commits a result by timer after erasing `eraseCount` characters the
-// application holds: nothing is committed.
-void SetTimerCommitStringInfo(HIMC inputContext, const CDualCompStr& result,
-                              const CDualCompStr& reading, int eraseCount, int attributeCount,
-                              const std::vector<BYTE>& attributes, SpecialFontType font,
-                              const CDualString& text);
+// Delivers a long result string later, from the status window's timer:
+// there is no status window, so it is dropped (counted for the tests).
+void DecLongResultString(HWND notifyWindow, HWND applicationWindow, const std::u16string& text);
+int DecLongResultStringCountForTest();
 
 // The user interface's singletons by number: none (0).
 int UI_QueryStaticInterface(int id, void** out);

@@ -163,8 +163,10 @@ class CUICtrlr {
   virtual void BywayCandidateEvent(void* list, short event, void* data) = 0;
   // Shown or hidden, the event and the session's explanation view.
   virtual void ExplainViewEvent(bool shown, short event, void* view) = 0;
-  virtual void SetSubstLearnKoho(int value, const BYTE* reading, const WCHAR* notation,
-                                 int length) = 0;
+  // Stores (a non-zero flag and both strings) or clears the proposal of
+  // substitution learning; 0 when a string is too long to keep.
+  virtual int SetSubstLearnKoho(int flag, const BYTE* reading, const WCHAR* notation,
+                                int value) = 0;
   virtual void UpdateSubstLearnKoho() = 0;
   virtual void StoreHistory(QUIBCEPACKET* packet) = 0;
   virtual void StoreGakuHistory(QUIBCEPACKET* packet) = 0;

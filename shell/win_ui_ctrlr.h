@@ -20,6 +20,8 @@
 class CWinUICError {};
 
 class CContext;
+class CKeyEvent;
+struct tagIMEMENUITEMINFOW;
 
 // Pending notification bits (see FlushMessage).
 enum : DWORD {
@@ -109,11 +111,27 @@ class CWinUICtrlr : public virtual CUICtrlr {
   void* GetPrivateArea(int* present) const;
   DWORD GetConversionState() const;
 
-  // --- key filtering and open status (declared with their neutral answers
-  // until the key handling of the controller is built) ---
+  // --- key filtering, open status and results from outside the engine ---
+  // Non-zero when the input method takes the key (`keyData` is the high
+  // word of the key message's lParam, `keyState` the 256-byte keyboard
+  // state).
+  int IsKeyToProcess(BYTE vk, BYTE ch, WORD keyData, BYTE* keyState);
+  // Feeds the key to the engine context; with a key-target window, the
+  // answer of that window to the key message.
+  LRESULT ProcessKey(BYTE vk, BYTE ch, WORD keyData, BYTE* keyState);
+  void UpdateModifyKeyState(bool shift, bool control);
+  // Turns the Windows open state and conversion and sentence words into
+  // the engine's modes.
   int SetOpenStatus(bool open);
   int SetConversionStatus(DWORD conversion, DWORD sentence);
+  // Sets the keyboard's kana lock as the engine advises.
   void RestoreKanaLock();
+  // Commits a text from outside the engine in the named font (null: none),
+  // after cancelling what is composed; 0 when both texts are null.
+  int SetResultString(const WCHAR* textW, const char* textA, const char* fontName);
+  // Commits the composition and then it joined with `text` as one result;
+  // 0 without a composition block or text.
+  int DecisionString(const WCHAR* text);
 
   // --- candidate list and composition ---
   // Fills the list from the candidate information; 0 when it has no
@@ -158,6 +176,23 @@ class CWinUICtrlr : public virtual CUICtrlr {
   void RequestSpecialUI(DWORD code);
   // The text palette's text: the composition without its hidden characters.
   void GetTextPaletteString();
+
+  // --- conversion lists ---
+  // The candidates of a reading (8-bit text of code page 0, or UTF-16 with
+  // every combination of its clauses' candidates) converted in a scratch
+  // context, as a candidate list in `list`: its size in bytes (for UTF-16
+  // with room for a closing NUL), or without a list the size it needs; 0
+  // when there is none.
+  DWORD GetConversionList(const char* reading, CANDIDATELIST* list, DWORD bufferLength);
+  DWORD GetConversionListW(const WCHAR* reading, CANDIDATELIST* list, DWORD bufferLength);
+
+  // --- menus (declared with their neutral answers until the input
+  // method's menus are built) ---
+  // The menu items of the input method; 0 items.
+  DWORD GetMenuItems(DWORD flags, DWORD type, tagIMEMENUITEMINFOW* items, tagIMEMENUITEMINFOW* parent,
+                     DWORD size, bool unicode);
+  // Runs a menu item the manager's menu chose: nothing.
+  void SelectImeMenuItem(DWORD index, DWORD value);
 
   // --- font, position and activity reactions ---
   void OnCompFontChange();
@@ -293,8 +328,7 @@ class CWinUICtrlr : public virtual CUICtrlr {
   void UpdateAssociateExist() override;
   void BywayCandidateEvent(void* list, short event, void* data) override;
   void ExplainViewEvent(bool shown, short event, void* view) override;
-  void SetSubstLearnKoho(int value, const BYTE* reading, const WCHAR* notation,
-                         int length) override;
+  int SetSubstLearnKoho(int flag, const BYTE* reading, const WCHAR* notation, int value) override;
   void UpdateSubstLearnKoho() override;
   void StoreHistory(QUIBCEPACKET* packet) override;
   void StoreGakuHistory(QUIBCEPACKET* packet) override;
@@ -308,6 +342,11 @@ class CWinUICtrlr : public virtual CUICtrlr {
   void UpdateNaviFunc(int function) override;
   void DelayRequestEventSet(unsigned long request) override;
   void DelayRequestEvent() override;
+  // The input status, the half-width status and the shift-key watch of
+  // the private block; 0 without it.
+  int GetEngineModeStatus(unsigned long* out) const;
+  int GetSBCSInputStatus(unsigned long* out) const;
+  int GetShiftWatchStatus(unsigned short* out) const;
   void UpdateExtensionUIState() override;
 
  private:
@@ -337,6 +376,16 @@ class CWinUICtrlr : public virtual CUICtrlr {
   void SetWordDelText(const WCHAR* word, size_t length);
   void OpenPropertyPage(unsigned long page);
   void StorePrivate(LPARAM notice) { StoreMessage(WM_IME_NOTIFY, IMN_PRIVATE, notice); }
+  // The layout kind a key event is read with: the half-width mode's
+  // arrangement in half-width input, else 0.
+  unsigned KeyLayout() const;
+  // A kanji key is taken, except the word processor's own when its
+  // setting keeps it.
+  int KanjiKeyAnswer(CKeyEvent& event) const;
+  // Releases the kana lock (the romaji input's kana lock follows it).
+  void ClearKanaToggle();
+  // Empties the correction text and hides it.
+  void ClearCorrectString();
 
   bool m_bValid = false;
   HIMC m_hIMC = nullptr;

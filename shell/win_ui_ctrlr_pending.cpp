@@ -5,3 +5,6 @@
 void CWinUICtrlr::ShowRegWordDialog() {}
 void CWinUICtrlr::ShowWebPage() {}
 void CWinUICtrlr::ShowAboutQuibSync() {}
+
+DWORD CWinUICtrlr::GetMenuItems(DWORD, DWORD, tagIMEMENUITEMINFOW*, tagIMEMENUITEMINFOW*, DWORD, bool) { return 0; }
+void CWinUICtrlr::SelectImeMenuItem(DWORD, DWORD) {}

@@ -12,6 +12,7 @@
 #include "platform/core/shared_data.h"
 #include "platform/windows.h"
 #include "shell/context.h"
+#include "shell/ime_entry.h"
 #include "shell/shell_stand_ins.h"
 #include "shell/ui_info.h"
 #include "shell/win_ui_ctrlr.h"

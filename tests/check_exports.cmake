@@ -1,7 +1,8 @@
 # Checks that each library exports exactly the names of its export map:
-# no C++ internals, nothing missing.
+# no C++ internals, nothing missing. Names under extern "C++" are listed
+# quoted, as the demangler writes them.
 function(check_library lib map)
-  execute_process(COMMAND nm -D --defined-only ${LIB_DIR}/${lib}
+  execute_process(COMMAND nm -D --defined-only -C ${LIB_DIR}/${lib}
                   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cannot read the dynamic symbols of ${LIB_DIR}/${lib}")
@@ -9,14 +10,23 @@ function(check_library lib map)
   string(REPLACE "\n" ";" lines "${out}")
   set(actual)
   foreach(line ${lines})
-    if(line MATCHES "^[0-9a-f]+ [A-Za-z] ([^ @]+)")
-      list(APPEND actual ${CMAKE_MATCH_1})
+    if(line MATCHES "^[0-9a-f]+ [A-Za-z] ([^@]+)")
+      string(STRIP "${CMAKE_MATCH_1}" name)
+      string(REPLACE ";" "," name "${name}")
+      list(APPEND actual "${name}")
     endif()
   endforeach()
   file(READ ${map} text)
   string(REGEX MATCH "global:(.*)local:" globals "${text}")
-  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*;" names "${CMAKE_MATCH_1}")
+  set(globals "${CMAKE_MATCH_1}")
   set(expected)
+  string(REGEX MATCHALL "\"[^\"]+\";" quoted "${globals}")
+  foreach(q ${quoted})
+    string(REGEX REPLACE "^\"(.*)\"$" "\\1" q "${q}")
+    list(APPEND expected "${q}")
+  endforeach()
+  string(REGEX REPLACE "\"[^\"]+\";" "" plain "${globals}")
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*;" names "${plain}")
   foreach(n ${names})
     string(REPLACE ";" "" n "${n}")
     list(APPEND expected ${n})

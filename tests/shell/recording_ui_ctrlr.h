@@ -226,8 +226,9 @@ class RecordingUICtrlr : public CUICtrlr {
     Note("BywayCandidateEvent", event);
   }
   void ExplainViewEvent(bool, short event, void*) override { Note("ExplainViewEvent", event); }
-  void SetSubstLearnKoho(int value, const BYTE*, const WCHAR*, int) override {
+  int SetSubstLearnKoho(int value, const BYTE*, const WCHAR*, int) override {
     Note("SetSubstLearnKoho", value);
+    return 1;
   }
   REC0(UpdateSubstLearnKoho)
   void StoreHistory(QUIBCEPACKET*) override { Note("StoreHistory"); }

@@ -30,109 +30,9 @@
 #include "shell/win_ui_tools.h"
 #include "shell_engine_fixture.h"
 
-// Messages compare and print field by field (found by argument lookup, so
-// beside the record's own namespace).
-bool operator==(const TRANSMSG& a, const TRANSMSG& b) {
-  return a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam;
-}
-void PrintTo(const TRANSMSG& m, std::ostream* out) {
-  *out << "{" << std::hex << m.message << ", " << m.wParam << ", " << m.lParam << "}";
-}
+#include "win_ui_ctrlr_fixture.h"
 
 namespace {
-
-std::vector<unsigned short> g_codes;
-
-int Recording(unsigned short code, void* context, QUIBCEPACKET* packet) {
-  g_codes.push_back(code);
-  return QUIBcmmu(code, context, packet);
-}
-
-std::vector<TRANSMSG> g_delivered;
-
-// The input method as the library hands it to the store: UTF-16 blocks.
-DWORD UnicodeProperties() { return IME_PROP_UNICODE; }
-
-LRESULT Client(HWND h, UINT m, WPARAM w, LPARAM l) {
-  // IME messages, and the registered ones (from 0xC000).
-  if ((m >= WM_IME_STARTCOMPOSITION && m <= WM_IME_NOTIFY) || m >= 0xC000) g_delivered.push_back({m, w, l});
-  return DefWindowProcA(h, m, w, l);
-}
-
-// A caller's message list of `capacity` messages.
-struct MessageList {
-  explicit MessageList(UINT capacity)
-      : bytes(sizeof(TRANSMSGLIST) + capacity * sizeof(TRANSMSG)),
-        list(reinterpret_cast<TRANSMSGLIST*>(bytes.data())) {
-    list->uMsgCount = capacity;
-  }
-  std::vector<TRANSMSG> Messages() const { return {list->TransMsg, list->TransMsg + list->uMsgCount}; }
-  std::vector<unsigned char> bytes;
-  TRANSMSGLIST* list;
-};
-
-TRANSMSG Notify(WPARAM command, LPARAM value = 0) { return {WM_IME_NOTIFY, command, value}; }
-TRANSMSG Private(LPARAM notice) { return {WM_IME_NOTIFY, IMN_PRIVATE, notice}; }
-TRANSMSG Composition(LPARAM flags) { return {WM_IME_COMPOSITION, 0, flags}; }
-const TRANSMSG kStart{WM_IME_STARTCOMPOSITION, 0, 0};
-const TRANSMSG kEnd{WM_IME_ENDCOMPOSITION, 0, 0};
-
-
-class WinUICtrlrTest : public quibtest::ShellEngineTest {
- protected:
-  void SetUp() override {
-    ShellEngineTest::SetUp();
-    quibwin::testing::ForceMode(true);
-    engine_ = std::make_unique<CLocalEngine>(CDualString());
-    pEngine = engine_.get();
-    g_codes.clear();
-    g_delivered.clear();
-    EngHookCEEntry(Recording);
-    const ImeEntryTable entries{sizeof(_tagQUIBINFO), UnicodeProperties, nullptr};
-    ImmSetImeEntries(&entries);
-    imc_ = ImmCreateContext();
-    ASSERT_NE(nullptr, imc_);
-  }
-  void TearDown() override {
-    {
-      CWinUICtrlr last(imc_, true, false);
-      last.DeinitIMC();
-    }
-    ImmDestroyContext(imc_);
-    ImmSetImeEntries(nullptr);
-    if (window_ != nullptr) DestroyWindow(window_);
-    EngHookCEEntry(nullptr);
-    pEngine = nullptr;
-    engine_.reset();
-    ShellEngineTest::TearDown();
-  }
-
-  std::unique_ptr<CWinUICtrlr> Initialised() { return std::make_unique<CWinUICtrlr>(imc_, false, true); }
-
-  // Composition lengths of the primary header as the writer leaves them.
-  static void SetLengths(CWinUICtrlr& ui, DWORD composition, DWORD result) {
-    COMPOSITIONSTRING& h = ui.GetCompStrBlock()->header;
-    h.dwCompStrLen = h.dwCompAttrLen = composition;
-    h.dwCompClauseLen = composition ? 8 : 0;
-    h.dwResultStrLen = result;
-    h.dwResultClauseLen = result ? 8 : 0;
-  }
-
-  HWND ClientWindow() {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = Client;
-    wc.lpszClassName = "QuibCtrlrTestClient";
-    RegisterClassExA(&wc);
-    window_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                              nullptr, nullptr);
-    return window_;
-  }
-
-  std::unique_ptr<CLocalEngine> engine_;
-  HIMC imc_ = nullptr;
-  HWND window_ = nullptr;
-};
 
 TEST_F(WinUICtrlrTest, InitialisingSetsUpEveryBlockAndAsksForTheFunctionKeyTable) {
   auto ui = Initialised();
@@ -140,8 +40,11 @@ TEST_F(WinUICtrlrTest, InitialisingSetsUpEveryBlockAndAsksForTheFunctionKeyTable
   const _tagQUIBINFO* info = ui->GetQuibInfo();
   EXPECT_EQ(0x42495551u, info->dwSignature) << "QUIB";
   EXPECT_EQ(0x30324251u, info->dwMinorSignature) << "QB20";
+  // The modes are the engine's, set from the context's words.
   EXPECT_EQ(1u, info->bRomanInput);
-  EXPECT_EQ(1u, info->bKutotenMode);
+  EXPECT_EQ(1u, info->dwInputMode);
+  EXPECT_EQ(IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE | IME_CMODE_ROMAN, ImmLockIMC(imc_)->fdwConversion);
+  ImmUnlockIMC(imc_);
   EXPECT_EQ(3u, info->dwStatusTaskBarEdge);
   EXPECT_EQ(1u, info->dwExplainWord);
   EXPECT_NE(nullptr, info->pEngineContext);
@@ -347,6 +250,7 @@ std::u16string ListText(const CANDIDATELIST* list, DWORD i) {
 
 TEST_F(WinUICtrlrTest, CandidateListsOpenGrowAndPage) {
   auto ui = Initialised();
+  ui->FlushMessage();  // the notices of the modes set up
   CCandidateInfo info;
   struct Open {
     size_t count;
