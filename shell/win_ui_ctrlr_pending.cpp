@@ -3,7 +3,8 @@
 #include "shell/win_ui_ctrlr.h"
 
 void CWinUICtrlr::ShowRegWordDialog() {}
-void CWinUICtrlr::ShowWebPage() {}
+// No page of the synchronisation service is named by a setting, and none is
+// built in: nothing opens.
 void CWinUICtrlr::ShowAboutQuibSync() {}
 
 DWORD CWinUICtrlr::GetMenuItems(DWORD, DWORD, tagIMEMENUITEMINFOW*, tagIMEMENUITEMINFOW*, DWORD, bool) { return 0; }

@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int kKanaKey = 0x15;
+constexpr size_t kHomePageBytes = 260;
 constexpr WPARAM kBackSpace = 8, kReturn = 13;
 constexpr LPARAM kKeyUp = static_cast<LPARAM>(0xC0000001u);
 constexpr size_t kWordDelUnits = 64;
@@ -422,6 +423,15 @@ void CWinUICtrlr::ShowShellExecute(const WCHAR* path, int length) {
   // to the launcher, never a program or a file.
   const std::string target = CDualString(path, static_cast<unsigned>(length)).GetStringA();
   if (IsSafeWebAddress(target.c_str())) ExecuteRelatedApl(m_pIC != nullptr ? m_pIC->hWnd : nullptr, target.c_str());
+}
+
+void CWinUICtrlr::ShowWebPage() {
+  if (fIsWINLOGON) return;
+  // Only the product page that the settings name opens, and only as a
+  // checked web address; no address is built in.
+  char address[kHomePageBytes] = {};
+  if (GetQuibHomePageAddress(address, sizeof address, nullptr) <= 0) return;
+  ExecuteRelatedApl(m_pIC != nullptr ? m_pIC->hWnd : nullptr, address);
 }
 
 void CWinUICtrlr::OpenPropertyPage(unsigned long page) {
