@@ -138,6 +138,7 @@ int CManager::Init(QUIBOPENPARM* parm) {
     return 0;
   }
   m_pConvertEngine->SetVarAzCommonData(parm->pCommonData);
+  m_desktopHistories = QuibOpGiven(parm->pCommonData) ? 1 : 0;
   std::memcpy(&m_pMapData->CommonData, m_pConvertEngine->GetVarAzCommonData(),
               sizeof m_pMapData->CommonData);
   m_pAnalysis = nullptr;

@@ -1538,6 +1538,8 @@ class CManager : private cmanager::SessionData {
   bool SpellToFull() const;
   // The largest ancillary reading length among the listed candidates.
   int SpellAncillaryLen() const;
+  // The first completion of a one-clause composition's reading, as the
+  // decoration of its candidate list (m_kohoDecoStr); 1 when one was found.
   int GetCandAbbrevDecoration();
   short GetDecHisKohoYomi(short k, unsigned char* reading);
   void XhenProc();

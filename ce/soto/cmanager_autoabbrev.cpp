@@ -18,8 +18,8 @@ namespace {
 constexpr int kUnits = 100;        // notation units of a completion
 constexpr int kRomajiRoom = 300;   // typed keys handed to the search
 constexpr short kApplyCompletion = 1, kApplyRedo = 2, kApplySnapshot = 7;
+constexpr short kAskForHistories = 17;  // result kind: the host answers with request 294
 constexpr DWORD kDateWord = BYWAY_DATE;
-constexpr int kDateKind = 4;  // the completion object's result kind of a date keyword
 // Attribute bits of a reading byte and the width groups they set.
 constexpr BYTE kAttrHalf = 0x08, kAttrFixed = 0x10, kAttrKata = 0x02, kAttrAlnum = 0x04,
                kAttrLetters = 0x20;
@@ -90,8 +90,7 @@ int CManager::GetAutoAbbrevString(WCHAR* out, WCHAR* comment) {
   a->m_nIncreMode = static_cast<int>(m_incrementalMode);
   if (m_incrementalMode == 0) a->m_nSubMode = m_excelFuncMode == 1 ? 2 : 1;
   a->SetAutoAbbrevMode(ce->AutoAbbrevFrequency);
-  // STAND-IN (CDicAutoAbbrev::SetDicAbbrevMode): the object's dictionary completion mode.
-  m_standIns.Note("SetDicAbbrevMode", ce->DicAbbrevMode);
+  a->SetDicAbbrevMode(static_cast<unsigned short>(ce->DicAbbrevMode));
   SetIncrementalKohoSubMode(m_increNarrowFlg, static_cast<unsigned long>(m_increNarrowDic),
                             static_cast<int>(m_excelFuncMode));
   a->SetPreKaku(ce->PreKakuFlg != 0 ? &ce->m_PreKaku[0] : nullptr,
@@ -101,10 +100,10 @@ int CManager::GetAutoAbbrevString(WCHAR* out, WCHAR* comment) {
   bool none = false;
   std::vector<unsigned char*> possible = PendingKanaList(&none);
   // The search must not use the dictionaries while the analysis thread
-  // does. STAND-IN (CDicAutoAbbrev::GetDefaultDicAccessRequest): whether the search will use the
-  // dictionary engine (no dictionary completion yet: it will not).
+  // does.
   if (m_useThreadMode != 0 && m_incrementalMode == 0 &&
-      m_standIns.Answer("GetDefaultDicAccessRequest", 0) != 0) {
+      a->GetDefaultDicAccessRequest(ce->pKanaString, ce->pKanaAttribute, ce->CurKanaLen, romaji,
+                                    typed, m_pendingRoma > 0 && !none ? &possible : nullptr) != 0) {
     WaitSepaThread();
   }
   std::u16string note;
@@ -131,6 +130,60 @@ int CManager::GetAutoAbbrevString(WCHAR* out, WCHAR* comment) {
   }
   SetHnznTypeTemp(&width, 0, nullptr, 0);
   return found;
+}
+
+int CManager::GetCandAbbrevDecoration() {
+  CConvertEngine* ce = m_pConvertEngine;
+  // A completion completes the whole reading: only a composition of one
+  // clause with nothing committed in front of it is decorated.
+  if (!ReadingReady() || ce->CurBunsetuNum != 1 || ce->PreBunsetuNum != 0) return 0;
+  const bool made = m_pAutoAbbrev == nullptr;
+  CDicAutoAbbrev* a = AutoAbbrevForHistory();
+  if (a == nullptr) return 0;
+  if (made) {
+    a->AbbrevApplyMode = m_decHisApplyMode;
+    if (m_excelFuncMode == 1) SetIncrementalKohoSubMode(0, 0, 1);
+  }
+  if (m_incrementalMode == 0) SetIncrementalKohoSubMode(0, 0, static_cast<int>(m_excelFuncMode));
+  a->SetDicAbbrevMode(static_cast<unsigned short>(ce->DicAbbrevMode));
+  a->SetPreKaku(ce->PreKakuFlg != 0 ? &ce->m_PreKaku[0] : nullptr,
+                static_cast<unsigned char>(ce->PreKakuFlg));
+  // The list as it stands, so that a completion equal to a listed
+  // candidate is recognised.
+  if (ce->KohoTable != nullptr && ce->KohoBuf != nullptr) {
+    a->SetKohoList(ce->KohoCount, ce->KohoTable, ce->KohoTableMax, ce->KohoBuf, ce->KohoBufMax);
+  }
+  WCHAR text[2 * kUnits + 1] = {};
+  HTBL2 info;
+  const int romaji = ce->pRomaString != nullptr ? std::max<int>(ce->CurRomaLen, 0) : 0;
+  if (!a->GetAbbrevFirst(ce->pKanaString, ce->CurKanaLen, ce->pKanaAttribute, ce->pRomaString,
+                         romaji, 0, nullptr, text, &info, 1)) {
+    return 0;
+  }
+  const int n = Units(text, kUnits);
+  std::memcpy(m_kohoDecoStr, text, n * sizeof(WCHAR));
+  m_kohoDecoStr[n] = 0;
+  m_abbrevDecoShortLen = static_cast<short>(a->GetAbbrevDecorationShortLen(m_kohoDecoStr, &info));
+  return 1;
+}
+
+void CManager::GetSnapShotHistory() {
+  CConvertEngine* ce = m_pConvertEngine;
+  if (!ReadingReady() || (ce->AutoAbbrevMode == 0 && m_incrementalMode == 0) ||
+      m_editState != 1 || ce->PreBunsetuNum != 0) {
+    return;
+  }
+  // The histories are the desktop's: a session opened without one has none
+  // to ask for, and its host none to give.
+  if (!m_desktopHistories) return;
+  // Asked once per reading: a host that keeps no histories answers without
+  // blocks, and that build of the replica (its deleted-word list) counts
+  // as well, so that not every key asks again.
+  if (m_pDecHisReplica != nullptr || m_pDecHisReplica2 != nullptr || m_pDecHisDelWord != nullptr) {
+    return;
+  }
+  setDecHisApplyMode(kApplySnapshot);
+  m_resultKind = kAskForHistories;
 }
 
 void CManager::ClearAutoAbbrevString() {
@@ -178,10 +231,10 @@ void CManager::MakePredictKoho() {
   }
   m_abbrevBywayCnt = 0;
   if (m_autoAbbrevFlg) {
-    // STAND-IN (CDicAutoAbbrev, the result source): the kind of the completion found (a date
-    // keyword is its own kind; none yet).
-    const DWORD type = BYWAY_PREDICT |
-                       (m_standIns.Answer("AbbrevKind", 0) == kDateKind ? kDateWord : 0);
+    // A date keyword is marked as such for the host.
+    const bool date = m_pAutoAbbrev != nullptr &&
+                      m_pAutoAbbrev->GetResultSource() == CDicAutoAbbrev::kResultDate;
+    const DWORD type = BYWAY_PREDICT | (date ? kDateWord : 0);
     if (m_pBywayCandidateMgr != nullptr &&
         m_pBywayCandidateMgr->Add(text, type, 0, 0, comment[0] != 0 ? comment : nullptr, 0, 0,
                                   0)) {

@@ -6,6 +6,8 @@
 // side-candidate command commits the side candidate chosen beside the
 // composition: a single completion through the histories, a candidate that
 // points at a clause by moving there, any other as a correction text.
+// Case expansion lists alphabetic completions (and spelling suggestions)
+// with all their case forms, or back without them.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
+#include "ce/soto/fwdmatch/dic_engine.h"
 #include "shell/byway_candidate_mgr.h"
 
 namespace {
@@ -22,6 +25,9 @@ constexpr short kApplyCompletion = 1;
 constexpr short kAskForHistories = 17;  // result kind: the host answers with request 294
 constexpr short kRefused = 0x2019;       // the side candidate could not be taken
 constexpr short kShowAgain = static_cast<short>(0x8010);
+constexpr short kWndDirect = static_cast<short>(0x8001);  // the list was opened at once
+constexpr WORD kDecoShown = 2;  // the decoration's list is the one shown
+constexpr BYTE kAttrAlnum = 0x04;
 constexpr int kCorrectionUnits = 1000;  // the correction text buffer, 2,002 bytes
 constexpr int kIncreReadingRoom = 200, kIncrePendingRoom = 100;
 constexpr int kCompletionUnits = 100;
@@ -238,9 +244,10 @@ int CManager::MakeIncrementalKoho(int narrow, unsigned long dicNo, int funcMode,
   std::memcpy(m_increIbuf, m_ibuf, pending);
   m_increIbufLen = static_cast<short>(pending);
   CDicAutoAbbrev* a = m_pAutoAbbrev;
-  if (a != nullptr) a->Init();
-  // STAND-IN (CDicFwdMatch::ClearHitDicListAe): the forward-match engine's hit-dictionary list.
-  m_standIns.Note("ClearHitDicListAe");
+  if (a != nullptr) {
+    a->Init();
+    a->ClearHitDicListAe();
+  }
   if (m_pBywayCandidateMgr != nullptr) m_pBywayCandidateMgr->Reset();
   m_abbrevBywayCnt = 0;
 
@@ -285,10 +292,14 @@ int CManager::MakeIncrementalKoho(int narrow, unsigned long dicNo, int funcMode,
     }
     m_abbrevBywayCnt = static_cast<short>(count);
     if (!narrow && !funcMode) {
-      // STAND-IN (CDicAutoAbbrev::CopyHitDicList): the hit counts per dictionary of the last
-      // prediction search (none) and its hit total.
+      // The hit counts per dictionary of the last prediction search, by
+      // position; none when the search made no prediction object.
+      int hits[dicmatch::kHitDicCount] = {};
+      const bool counted = a != nullptr && a->CopyHitDicList(hits) != 0;
+      int at = 0;
       for (CDicInfo* info : list->m_DicSetInfo.DicList) {
-        if (info != nullptr) info->HitCnt = 0;
+        if (info != nullptr) info->HitCnt = counted && at < dicmatch::kHitDicCount ? hits[at] : 0;
+        ++at;
       }
       list->m_DicSetInfo.fNonAbbrev = outsideDictionaries ? 1 : 0;
       list->m_DicSetInfo.nHitTotal = 0;
@@ -313,4 +324,57 @@ int CManager::MakeIncrementalKoho(int narrow, unsigned long dicNo, int funcMode,
   ce->CurMentionLen = 0;
   if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
   return 1;
+}
+
+void CManager::AaExpandProc() {
+  CConvertEngine* ce = m_pConvertEngine;
+  if (!ReadingReady()) return;
+  bool relist = false;
+  if (m_decHisReplicaFlg && m_decHisApplyMode == kApplyCompletion) {
+    // A completion list is shown: it is built again with the other case
+    // forms, unless the user sorted it.
+    m_atHenLastKind = 0;
+    m_atHenRepeat = 0;
+    if (m_kohoSortKind != 0) return;
+    m_abbrevExpandFlg = 1;
+    if (GetDecHis1stComposition(0)) {
+      relist = true;
+    } else {
+      ToJyflg1_2(0, 0);
+      DeInitDecHisReplicaCall(0);
+    }
+  } else if (m_spellChkMode) {
+    m_spellDecoration = kDecoShown;
+    relist = true;
+  } else if (m_editState == 1 && m_incrementalMode == 1 && m_excelFuncMode == 0 &&
+             ce->HenMode != 2 && m_pBywayCandidateMgr != nullptr &&
+             m_pBywayCandidateMgr->GetDataNum() > 0) {
+    // The incremental side candidates, with the side cursor kept on the
+    // same candidate where the rebuild finds it.
+    m_abbrevExpandFlg = 1;
+    m_aaExpandMode = m_aaExpandMode ? 0 : 1;
+    const int side = m_pBywayCandidateMgr->GetCursor();
+    m_aaExpandPos = static_cast<short>(side > 0 ? side : 0);
+    m_kohoCsrInit = 0;
+    MakeIncrementalKoho(0, 0, static_cast<int>(m_excelFuncMode), 1);
+    if (m_aaExpandPos != 0) m_pBywayCandidateMgr->SetCursorPos(m_kohoCsrInit);
+    m_aaExpandPos = 0;
+    m_kohoCsrInit = 0;
+  }
+  if (relist) {
+    m_aaExpandMode = m_aaExpandMode ? 0 : 1;
+    m_editState = (CurrentInputAttr() & kAttrAlnum) ? 5 : 6;
+    m_aaExpandPos = static_cast<short>(m_kohoCurrent);
+    m_kohoCsrInit = 0;
+    m_kohoDspReq = kShowAgain;
+    const short listDirect = m_kohoListDirect;
+    if (m_wndRequest == kWndDirect) m_kohoListDirect = 1;
+    JikohoInit();
+    NextHen(1, 0);
+    m_aaExpandPos = 0;
+    m_kohoCsrInit = 0;
+    m_kohoListDirect = listDirect;
+  }
+  SaveDicPtrCnt();
+  ResetDrmSearchInfo();
 }

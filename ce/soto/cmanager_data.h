@@ -698,6 +698,9 @@ struct StateRequests {
   WORD m_kigoPage = 0;   // the symbol focused before it
   WORD m_kigoCount = 0;  // valid symbols of the page
   WORD m_decHisWait = 0;
+  // The session was opened on a desktop's common settings: its host keeps
+  // the committed-string histories that typing may ask for.
+  WORD m_desktopHistories = 0;
 };
 
 // Code input and the symbol table (cmanager_code_input.cpp); the digits

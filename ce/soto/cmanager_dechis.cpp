@@ -364,8 +364,7 @@ int CManager::FirstCompletion(int firstGetMode) {
     a->AbbrevApplyMode = m_decHisApplyMode;
     a->m_nApplyMode = m_decHisApplyMode;
     a->m_nIncreMode = static_cast<int>(m_incrementalMode);
-    // STAND-IN (CDicAutoAbbrev::SetDicAbbrevMode): the object's dictionary completion mode.
-    m_standIns.Note("SetDicAbbrevMode", ce->DicAbbrevMode);
+    a->SetDicAbbrevMode(static_cast<unsigned short>(ce->DicAbbrevMode));
     if (m_excelFuncMode == 0) a->m_nSubMode = 1;
     if (m_incrementalMode == 0) SetIncrementalKohoSubMode(0, 0, static_cast<int>(m_excelFuncMode));
     a->SetPreKaku(ce->PreKakuFlg != 0 ? &ce->m_PreKaku[0] : nullptr,
@@ -478,9 +477,7 @@ int CManager::SetIncrementalKohoSubMode(int narrow, unsigned long dic, int excel
   a->m_nSubMode = sub;
   m_increNarrowFlg = narrowed;
   m_increNarrowDic = static_cast<int>(chosen);
-  // STAND-IN (CQuibDarEngine::SetNarrowDicOption, the completion object's prediction engine): its
-  // narrowing option, noted as the dictionary narrowed to or -1 for off.
-  m_standIns.Note("SetNarrowDicOption", on ? static_cast<int>(optionDic) : -1);
+  a->SetNarrowDicOption(on, optionDic);
   a->m_nNarrowFlag = historyOff;
   a->m_nPredictOff = predictionOff;
   a->m_nZipOff = postalOff;

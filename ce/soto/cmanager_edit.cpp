@@ -28,12 +28,8 @@ int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
   return (kind & option) ? 1 : 0;
 }
 
-// STAND-INS until the editing subsystem lands. The procedures that the key
-// machine runs by function number note their call and leave the result
-// kind of the record (0: nothing changed); the helpers note their call and
-// give their neutral answer.
-QUIB_PROC_STAND_IN(AaExpandProc)
-
+// STAND-INS until the editing subsystem lands. The helpers note their call
+// and give their neutral answer.
 QUIB_NOTE_STAND_IN(SubstLearn_Hide)
 QUIB_NOTE_STAND_IN(SubstLearn_AddCorrectedString)
 QUIB_NOTE_STAND_IN(SubstLearn_UndoKakuteiString)
@@ -53,18 +49,13 @@ int CManager::SubstLearn_IsExistTango() { return 0; }
 // STAND-INS of the editing procedures of later families that the reading,
 // character entry and the conversion loop call: the correction history.
 // Each notes its call and does nothing.
-// The snapshot of the host's histories while typing is not asked for yet
-// (hosts and the key tests expect no request for decision data from
-// typing).
-QUIB_NOTE_STAND_IN(GetSnapShotHistory)
 QUIB_NOTE_STAND_IN(UpdateCorrectHistoryString)
 QUIB_NOTE_STAND_IN(LearnCorrectHistory)
 
 // STAND-INS of the procedures of later families that the candidate list,
-// the commit and the learning call: no completion decoration; no
-// correction string or association record to note.
+// the commit and the learning call: no correction string or association
+// record to note.
 QUIB_NOTE_STAND_IN(SetCorrectedString)
-int CManager::GetCandAbbrevDecoration() { return 0; }
 void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }
 
 // STAND-INS of the procedures of later families that the conversion

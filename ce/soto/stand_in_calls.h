@@ -7,14 +7,15 @@
 // Each note is the procedure's name (a string literal of the library); the
 // last kMax notes are kept.
 //
-// The procedures run by function number leave `resultKind` as the key's
-// result kind: 0 by default (nothing changed), which is their neutral
-// answer; a test may set another kind to drive the key machine's result
-// paths (commit, undo, reconversion) before the editing code exists, and
-// may name a stand-in in `failIn` that then throws, as a failing handler
-// would. A test's `script`, when set, runs at every noted call: it may act
-// in the stand-in's place (fill a candidate list) and, for a stand-in that
-// answers, give the answer.
+// A test may name a function number in `scriptedFno`: the key machine then
+// runs no procedure for it, notes "ScriptedProcedure" and leaves
+// `resultKind` as the key's result kind (0 by default: nothing changed), so
+// that the key machine's result paths (commit, undo, reconversion) can be
+// driven without composing a real commit first. A test may name a stand-in
+// (or "ScriptedProcedure") in `failIn`, which then throws, as a failing
+// handler would. A test's `script`, when set, runs at every noted call: it
+// may act in the stand-in's place (fill a candidate list) and, for a
+// stand-in that answers, give the answer.
 #ifndef QUIB_CE_SOTO_STAND_IN_CALLS_H
 #define QUIB_CE_SOTO_STAND_IN_CALLS_H
 
@@ -28,6 +29,7 @@ struct StandInCalls {
   const char* names[kMax] = {};
   int count = 0;  // calls noted since the last Clear (may exceed kMax)
   short resultKind = 0;
+  short scriptedFno = -1;  // -1: every function number runs its procedure
   const char* failIn = nullptr;
   int lastArgument = 0;
   int arguments[kMax] = {};  // beside names: the number a call was noted with
@@ -76,8 +78,6 @@ struct StandInCalls {
 };
 
 // Definitions of CManager stand-ins, for the files that hold them:
-//   QUIB_PROC_STAND_IN(name)     a procedure run by function number: leaves
-//                                the result kind the record names
 //   QUIB_NOTE_STAND_IN(name)     a helper without an answer
 //   QUIB_REQUEST_STAND_IN(name)  a request handler (packet, argument): the
 //                                argument word stays as it came
@@ -86,11 +86,6 @@ struct StandInCalls {
 //                                signed
 //   QUIB_PACKET_STAND_IN(name)   a request handler that takes the packet
 //                                only: the argument word stays as it came
-#define QUIB_PROC_STAND_IN(name)          \
-  void CManager::name() {                 \
-    m_standIns.Note(#name);               \
-    m_resultKind = m_standIns.resultKind; \
-  }
 #define QUIB_NOTE_STAND_IN(name) \
   void CManager::name() { m_standIns.Note(#name); }
 #define QUIB_REQUEST_STAND_IN(name)                             \

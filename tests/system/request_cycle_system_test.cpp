@@ -163,8 +163,9 @@ TEST_F(RequestCycleSystemTest, SingleCharacterCommitOfASurrogatePair) {
   Data(manager_).m_resultHyokiLen = static_cast<WORD>(text.size() * sizeof(WCHAR));
   Data(manager_).m_resultClauseCount = 1;
   Data(manager_).m_singleCharCommit = 1;
-  // The case-form expansion (function number 66) still stands in: it
-  // leaves the result kind of a commit with the text above.
+  // The case-form expansion (function number 66), scripted: it leaves the
+  // result kind of a commit with the text above.
+  Data(manager_).m_standIns.scriptedFno = 66;
   Data(manager_).m_standIns.resultKind = 2;
   const QUIBCEPACKET p = Key(static_cast<WORD>(QUIBCE_KEY_FUNCTION | 66));
   Data(manager_).m_standIns.resultKind = 0;

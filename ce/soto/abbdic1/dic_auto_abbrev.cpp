@@ -555,6 +555,10 @@ int CDicAutoAbbrev::CopyHitDicList(int* list) {
   return 1;
 }
 
+void CDicAutoAbbrev::ClearHitDicListAe() {
+  if (m_pForwardMatch != nullptr) m_pForwardMatch->ClearHitDicListAe();
+}
+
 int CDicAutoAbbrev::CloseForwardMatchDic() {
   int ok = 1;
   if (m_pPredictDic != nullptr && !m_pPredictDic->Close()) ok = 0;

@@ -128,6 +128,10 @@ class CDicAutoAbbrev : public CAutoAbbrev {
   int CopyHitDicList(int* list);
   // The narrowing of the prediction searches (CQuibDarEngine's).
   void SetNarrowDicOption(int on, unsigned long dictionary);
+  const dicmatch::CDicEngine* PredictEngine() const { return m_pPredictEngine; }
+  // Forgets the dictionaries the forward-match searches hit, before a new
+  // round of incremental candidates.
+  void ClearHitDicListAe();
   int CloseForwardMatchDic();
   // Whether a committed notation is a postal code's.
   int IsZipHyoki(const WCHAR* notation, int units, int flag) {

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "../fixed_clock.h"
 #include "../history_block.h"
 #include "ce/convert_engine.h"
+#include "ce/header/varaz_commondata.h"
+#include "ce/qbtime_format.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "edit_session.h"
@@ -23,7 +26,8 @@ using quibtest::HistoryBlock;
 using quibtest::Peer;
 using quibtest::R;
 
-constexpr WORD kFnSideCommit = 60, kFnCompletion = 158;
+constexpr WORD kFnSideCommit = 60, kFnCaseExpansion = 66, kFnCompletion = 158;
+constexpr short kShowAgain = static_cast<short>(0x8010);
 
 class CompletionTest : public quibtest::EditSession {
  protected:
@@ -96,15 +100,23 @@ TEST_F(CompletionTest, EachEditOffersTheCompletionOfTheReadingAsASideCandidate) 
   EXPECT_EQ(1, Data(session_).m_autoAbbrevFlg);
   EXPECT_EQ(0, Data(session_).m_increYomiLen) << "the incremental state starts afresh";
 
-  // A date keyword is offered with the date bit.
-  Data(session_).m_standIns.script = [](const char* name, int* answer) {
-    if (std::strcmp(name, "AbbrevKind") != 0) return false;
-    *answer = 4;
-    return true;
-  };
-  Peer::MakePredictKoho(session_);
-  EXPECT_EQ(DWORD{BYWAY_PREDICT | BYWAY_DATE}, SideType(0));
-  Data(session_).m_standIns.script = nullptr;
+  // Today's date completes a year typed in digits: it is offered with the
+  // date bit.
+  {
+    quibtest::FixedClock clock(2006, 5, 3, 9, 5);
+    S_VARAZ_DATEFORMATLIST formats{};
+    formats.Count = 1;
+    formats.Format[0] = qbtime::MakeFormatCode(5, 0, 3);
+    ce_->SetDateFormatList(&formats);
+    ce_->NowDateGuess = 1;
+    SetReading("2006", "2006", {0, 1, 2, 3, 4}, 0x24);
+    Peer::MakePredictKoho(session_);
+    ASSERT_EQ(1u, SideTexts().size());
+    EXPECT_EQ(u"2006年5月3日(水) 9時05分", SideTexts()[0]);
+    EXPECT_EQ(DWORD{BYWAY_PREDICT | BYWAY_DATE}, SideType(0));
+    ce_->NowDateGuess = 0;
+    SetReading(R(u"ｶｲ"), "kai", {0, 2, 3});
+  }
 
   // With the cursor inside the reading nothing is offered.
   Data(session_).m_yomiCsr = 1;
@@ -117,6 +129,86 @@ TEST_F(CompletionTest, EachEditOffersTheCompletionOfTheReadingAsASideCandidate) 
   EXPECT_TRUE(SideTexts().empty());
   EXPECT_EQ(u"", Offered());
   EXPECT_EQ(0, Data(session_).m_abbrevBywayCnt);
+}
+
+// While a reading is typed the host is asked once for its histories (the
+// completion offered beside the composition needs them): only a session of
+// a desktop asks, and an answer without blocks is taken as the answer.
+TEST_F(CompletionTest, TypingAsksTheDesktopsHostOnceForItsHistories) {
+  auto& d = Data(session_);
+  auto asks = [&] {
+    d.m_resultKind = 0;
+    d.m_decHisApplyMode = 0;
+    Peer::GetSnapShotHistory(session_);
+    return d.m_resultKind == 17 && d.m_decHisApplyMode == 7;
+  };
+  SetReading(R(u"ｶ"), "ka", {0, 2});
+  EXPECT_FALSE(asks()) << "no desktop";
+  d.m_desktopHistories = 1;
+  const struct {
+    const char* what;
+    short completion, before, editState;
+    DWORD incremental;
+    bool asked;
+  } cases[] = {
+      {"typing", 1, 0, 1, 0, true},
+      {"incremental candidates alone", 0, 0, 1, 1, true},
+      {"neither completion nor incremental candidates", 0, 0, 1, 0, false},
+      {"a clause in front", 1, 1, 1, 0, false},
+      {"converted", 1, 0, 2, 0, false},
+  };
+  for (const auto& c : cases) {
+    ce_->AutoAbbrevMode = c.completion;
+    ce_->PreBunsetuNum = c.before;
+    d.m_editState = c.editState;
+    d.m_incrementalMode = c.incremental;
+    EXPECT_EQ(c.asked, asks()) << c.what;
+  }
+  ce_->AutoAbbrevMode = 1;
+  ce_->PreBunsetuNum = 0;
+  d.m_editState = 1;
+  d.m_incrementalMode = 0;
+  // The host keeps no histories: its answer builds no history object, and
+  // the next key does not ask again.
+  ASSERT_TRUE(asks());
+  Peer::InitDecHisReplica(session_, nullptr, nullptr, 0);
+  EXPECT_EQ(0, d.m_decHisReplicaFlg);
+  EXPECT_FALSE(asks());
+  // A reset of the editing state drops the replica: the next reading asks.
+  Peer::DeInitDecHisReplicaCall(session_, 1);
+  EXPECT_TRUE(asks());
+}
+
+TEST_F(CompletionTest, OnlyAOneClauseCompositionIsDecoratedWithItsFirstCompletion) {
+  Histories({{u"ｶｲｷﾞｼﾂ", u"会議室"}});
+  auto& d = Data(session_);
+  auto decoration = [&] { return std::u16string(reinterpret_cast<const char16_t*>(d.m_kohoDecoStr)); };
+  // The clause's list as the conversion made it.
+  const std::vector<std::u16string> list = {u"貝"};
+  const struct {
+    const char* what;
+    short clauses, before;
+    const char* kana;
+    std::vector<std::u16string> list;
+    int found;
+    std::u16string shown;  // the decoration after the call
+  } cases[] = {
+      {"one clause", 1, 0, "kai", list, 1, u"会議室"},
+      {"two clauses", 2, 0, "kai", list, 0, u"前"},
+      {"a clause committed in front", 1, 1, "kai", list, 0, u"前"},
+      {"no completion of the reading: the decoration stays", 1, 0, "sai", list, 0, u"前"},
+      {"the completion is already listed", 1, 0, "kai", {u"会議室", u"貝"}, 0, u"前"},
+  };
+  for (const auto& c : cases) {
+    SetReading(std::string(c.kana) == "kai" ? R(u"ｶｲ") : R(u"ｻｲ"), c.kana, {0, 2, 3});
+    Candidates(c.list);
+    ce_->CurBunsetuNum = c.clauses;
+    ce_->PreBunsetuNum = c.before;
+    d.m_editState = 2;
+    std::memcpy(d.m_kohoDecoStr, u"前", 4);
+    EXPECT_EQ(c.found, Peer::GetCandAbbrevDecoration(session_)) << c.what;
+    EXPECT_EQ(c.shown, decoration()) << c.what;
+  }
 }
 
 TEST_F(CompletionTest, ClearingTheCompletionTellsTheHostOnlyWhenOneWasOffered) {
@@ -244,6 +336,64 @@ TEST_F(CompletionTest, IncrementalCandidatesFollowTheReadingWhileItChanges) {
   EXPECT_TRUE(SideTexts().empty());
   EXPECT_EQ(0, d.m_increYomiLen);
   EXPECT_EQ(0, d.m_abbrevBywayCnt);
+
+  // Today's date among the completions of a year carries the date bit
+  // beside the incremental one.
+  quibtest::FixedClock clock(2006, 5, 3, 9, 5);
+  S_VARAZ_DATEFORMATLIST formats{};
+  formats.Count = 1;
+  formats.Format[0] = qbtime::MakeFormatCode(5, 0, 3);
+  ce_->SetDateFormatList(&formats);
+  ce_->NowDateGuess = 1;
+  SetReading("2006", "2006", {0, 1, 2, 3, 4}, 0x24);
+  ASSERT_EQ(1, Peer::MakeIncrementalKoho(session_, 0, 0, 0, 1));
+  const std::vector<std::u16string> dates = SideTexts();
+  const auto date = std::find(dates.begin(), dates.end(), u"2006年5月3日(水) 9時05分");
+  ASSERT_NE(dates.end(), date);
+  EXPECT_EQ(DWORD{BYWAY_INCREMENTAL | BYWAY_DATE}, SideType(static_cast<int>(date - dates.begin())));
+}
+
+// Case expansion switches the case forms of the list it applies to and
+// builds that list again; pressed twice it is back where it was.
+TEST_F(CompletionTest, CaseExpansionSwitchesTheListItAppliesToAndBack) {
+  auto& d = Data(session_);
+  Histories({{u"ｶｲｷﾞｼﾂ", u"会議室"}, {u"ｶｲｼｬｲﾝ", u"会社員"}});
+  d.m_incrementalMode = 1;
+  SetReading(R(u"ｶｲ"), "kai", {0, 2, 3});
+  ASSERT_EQ(1, Peer::MakeIncrementalKoho(session_, 0, 0, 0, 0));
+  const std::vector<std::u16string> side = SideTexts();
+  ASSERT_FALSE(side.empty());
+  for (short expected : {1, 0}) {
+    Run(kFnCaseExpansion);
+    EXPECT_EQ(expected, d.m_aaExpandMode) << "the side candidates";
+    EXPECT_EQ(1, d.m_abbrevExpandFlg);
+    EXPECT_EQ(side, SideTexts()) << "made again with no case forms to add";
+    EXPECT_EQ(1, d.m_editState);
+    EXPECT_EQ(0, d.m_aaExpandPos);
+  }
+
+  // A completion list shown by completion conversion is built again.
+  d.m_abbrevExpandFlg = 0;
+  Run(kFnCompletion);
+  HistoryBlock history;
+  history.Add({u"ｶｲｷﾞｼﾂ", u"会議室"});
+  history.Add({u"ｶｲｼｬｲﾝ", u"会社員"});
+  Peer::CnvComplement(session_, history.get(), nullptr);
+  ASSERT_EQ(1, ce_->CurBunsetuNum);
+  const std::vector<std::u16string> list = CandidateTexts();
+  ASSERT_FALSE(list.empty());
+  for (short expected : {1, 0}) {
+    Run(kFnCaseExpansion);
+    EXPECT_EQ(expected, d.m_aaExpandMode) << "the completion list";
+    EXPECT_EQ(1, d.m_abbrevExpandFlg);
+    EXPECT_EQ(kShowAgain, d.m_kohoDspReq) << "the list shown again";
+    EXPECT_EQ(list, CandidateTexts());
+  }
+
+  // Sorted, the list stays as the user ordered it.
+  d.m_kohoSortKind = 1;
+  Run(kFnCaseExpansion);
+  EXPECT_EQ(0, d.m_aaExpandMode);
 }
 
 class DocumentFeedTest : public quibtest::EditSession {};

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "../fixed_clock.h"
 #include "ce/decision_history.h"
+#include "ce/header/varaz_commondata.h"
 #include "ce/history_word.h"
 #include "ce/kousei_mode.h"
+#include "ce/qbtime_format.h"
 #include "ce/reading_text.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
+#include "ce/soto/fwdmatch/dic_engine.h"
 #include "edit_session.h"
 #include "platform/core/decision_stock.h"
 
@@ -381,11 +385,21 @@ TEST_F(HistoryCandidatesTest, TheNarrowingOfIncrementalCandidatesSetsTheSources)
     a->m_nNarrowFlag = a->m_nPredictOff = a->m_nZipOff = 9;
     d.m_increNarrowFlg = 9;
     d.m_increNarrowDic = 9;
+    a->SetNarrowDicOption(0, 0);
     EXPECT_EQ(r.result, Peer::SetIncrementalKohoSubMode(session_, r.narrow, r.dic, r.excel));
     EXPECT_EQ(r.sub, a->m_nSubMode);
     EXPECT_EQ(r.narrowed, d.m_increNarrowFlg);
     EXPECT_EQ(r.chosen, d.m_increNarrowDic);
-    EXPECT_EQ(r.option, d.m_standIns.ArgumentOf("SetNarrowDicOption"));
+    // The prediction engine takes the option: a dictionary of the set, or
+    // the history's number for none of them; a postal narrowing is not its
+    // own and leaves it off.
+    const auto* dar = dynamic_cast<const dicmatch::CQuibDarEngine*>(a->PredictEngine());
+    ASSERT_NE(nullptr, dar);
+    const bool engineNarrows = r.option >= 0 && r.option != 0xFD;
+    EXPECT_EQ(engineNarrows ? 1 : 0, dar->IsNarrowDic());
+    if (engineNarrows) {
+      EXPECT_EQ(r.option == 0xFE ? -1 : r.option, dar->GetNarrowDicNo());
+    }
     EXPECT_EQ(r.historyOff, a->m_nNarrowFlag);
     EXPECT_EQ(r.predictionOff, a->m_nPredictOff);
     EXPECT_EQ(r.postalOff, a->m_nZipOff);
@@ -413,7 +427,8 @@ TEST_F(HistoryCandidatesTest, TheFirstCompletionBecomesTheCompositionAndTheOther
   EXPECT_TRUE(first == u"会社員" || first == u"会議室") << std::string(first.begin(), first.end());
   EXPECT_NE(0u, ce_->pWordInfo[0].TangoNo & 0x400000) << "a completion";
   EXPECT_EQ(0x10u, ce_->pWordInfo[0].KohoSrc) << "taken from the history";
-  EXPECT_TRUE(Data(session_).m_standIns.Called("SetDicAbbrevMode"));
+  EXPECT_EQ(6, Peer::AutoAbbrevForHistory(session_)->GetDicAbbrevMode())
+      << "the session's dictionary completion mode handed over";
 
   Peer::NextHenDecHis1st(session_);
   const std::vector<std::u16string> list = CandidateTexts();
@@ -464,6 +479,48 @@ TEST_F(HistoryCandidatesTest, ADictionaryCompletionWithoutItsWordIsNotRebuilt) {
   EXPECT_EQ(0, Peer::DecHisWordExpand(session_, 0));
   EXPECT_EQ(1, ce_->CurBunsetuNum);
   EXPECT_EQ(u"今日は", Notation());
+}
+
+// A dictionary completion (today's date here) is committed as its word: one
+// clause, or two when a typed part stands in front of it; the word's record
+// comes from the completion object and spans the word's notation alone.
+TEST_F(HistoryCandidatesTest, ADictionaryCompletionBecomesOneClauseTwoWithATypedPart) {
+  quibtest::FixedClock clock(2006, 5, 3, 9, 5);
+  S_VARAZ_DATEFORMATLIST formats{};
+  formats.Count = 1;
+  formats.Format[0] = qbtime::MakeFormatCode(5, 0, 3);
+  ce_->SetDateFormatList(&formats);
+  ce_->NowDateGuess = 1;
+  ce_->AbbrevAddRireki = 1;
+  History history;
+  history.Commit({{u"ｱｲ", u"愛"}});
+  const std::u16string date = u"2006年5月3日(水) 9時05分";
+  const struct {
+    const char* what;
+    std::string reading, romaji;
+    std::vector<short> offsets;
+    short clauses;
+  } cases[] = {
+      {"the word alone", "2006", "2006", {0, 1, 2, 3, 4}, 1},
+      {"behind a typed part", R(u"｢") + "2006", "[2006", {0, 1, 2, 3, 4, 5}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetReading(c.reading, c.romaji, c.offsets);
+    Replica(&history, nullptr, kApplyCompletion);
+    ASSERT_EQ(1, Peer::GetDecHis1stComposition(session_, 1));
+    const std::u16string shown = Notation();
+    ASSERT_EQ(0x480000u, ce_->pWordInfo[0].TangoNo & 0x480000u) << "a dictionary word";
+    ASSERT_EQ(1, Peer::DecHisWordExpand(session_, 0));
+    ASSERT_EQ(c.clauses, ce_->CurBunsetuNum);
+    EXPECT_EQ(shown, Notation());
+    EXPECT_EQ(date, shown.substr(shown.size() - date.size()));
+    EXPECT_EQ(2 * date.size(), ce_->pWordInfo[c.clauses - 1].WordHyoLen);
+    if (c.clauses == 2) {
+      EXPECT_EQ(1, ce_->pKanaStopTbl[1]) << "the typed part's reading";
+      EXPECT_EQ(2, ce_->pMentionStopTbl[1]) << "and its notation";
+    }
+  }
 }
 
 TEST_F(HistoryCandidatesTest, ACommittedResultBecomesOneClause) {

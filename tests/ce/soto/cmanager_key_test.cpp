@@ -21,11 +21,18 @@ using quibtest::kKeyF7;
 using quibtest::kWndCandidateList;
 using quibtest::VirtualKey;
 
-class KeyMachineTest : public KeySession {};
+// A key whose procedure (the case-form expansion, number 66) the tests
+// script: they name the result kind it leaves to drive the result paths.
+constexpr short kScriptedFno = 66;
+const WORD kScriptedKey = VirtualKey(kScriptedFno);
 
-// A key whose procedure (the case-form expansion, number 66) still stands
-// in: a test names the result kind it leaves to drive the result paths.
-const WORD kStandInKey = VirtualKey(66);
+class KeyMachineTest : public KeySession {
+ protected:
+  void SetUp() override {
+    KeySession::SetUp();
+    Data(session_).m_standIns.scriptedFno = kScriptedFno;
+  }
+};
 
 TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
   const struct {
@@ -127,7 +134,7 @@ TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
     Compose(3);
     Committed(u"漢字");
     Data(session_).m_standIns.resultKind = c.kind;
-    const QUIBCEPACKET p = Key(kStandInKey);
+    const QUIBCEPACKET p = Key(kScriptedKey);
     Data(session_).m_standIns.resultKind = 0;
     EXPECT_EQ(c.reported, p.nResultKind) << c.what;
     if (c.secondPass) {
@@ -152,7 +159,7 @@ TEST_F(KeyMachineTest, CommitWritesTextClausesAndHistoryBits) {
   Data(session_).m_resultClauseAttr[1] = 2;
   ce_->DEC_WordInfo[1].AssocIdx = 1;  // the second clause carries association data
   Data(session_).m_standIns.resultKind = 2;
-  const QUIBCEPACKET p = Key(kStandInKey);
+  const QUIBCEPACKET p = Key(kScriptedKey);
   Data(session_).m_standIns.resultKind = 0;
   ASSERT_EQ(2, p.nResultKind);
   EXPECT_EQ(u"漢字です", ResultText(p));
@@ -186,7 +193,7 @@ TEST_F(KeyMachineTest, SingleCharacterCommitKeepsOneCharacter) {
     Committed(c.text);
     Data(session_).m_singleCharCommit = c.mode;
     Data(session_).m_standIns.resultKind = 2;
-    const QUIBCEPACKET p = Key(kStandInKey);
+    const QUIBCEPACKET p = Key(kScriptedKey);
     Data(session_).m_standIns.resultKind = 0;
     Data(session_).m_singleCharCommit = 0;
     EXPECT_EQ(c.reported, ResultText(p)) << c.what;
@@ -199,7 +206,7 @@ TEST_F(KeyMachineTest, UndoneCommitCountsCharacters) {
   Compose(3);
   Committed(u"a\U0001F600b");
   Data(session_).m_standIns.resultKind = 4;
-  const QUIBCEPACKET p = Key(kStandInKey);
+  const QUIBCEPACKET p = Key(kScriptedKey);
   Data(session_).m_standIns.resultKind = 0;
   EXPECT_EQ(3, p.nResultKind);
   EXPECT_EQ(3, p.wResultLen) << "the surrogate pair counts once";
@@ -214,7 +221,7 @@ TEST_F(KeyMachineTest, ExecutableCommitIsHandedToTheHost) {
   ce_->DEC_WordInfo[0].TangoNo = 0x1000000;
   Data(session_).m_dicClosed = 0;
   Data(session_).m_standIns.resultKind = 2;
-  const QUIBCEPACKET p = Key(kStandInKey);
+  const QUIBCEPACKET p = Key(kScriptedKey);
   Data(session_).m_standIns.resultKind = 0;
   EXPECT_EQ(static_cast<SHORT>(0x8601), p.nResultKind);
   EXPECT_EQ(1u, Data(session_).m_dicClosed) << "the dictionaries are closed first";
@@ -332,15 +339,15 @@ TEST_F(KeyMachineTest, AutomaticConversionKeyKeepsItsModeForTheComposition) {
 
 TEST_F(KeyMachineTest, AFailingProcedureAnswersZeroAndTheSessionGoesOn) {
   Compose(3);
-  Data(session_).m_standIns.failIn = "AaExpandProc";
+  Data(session_).m_standIns.failIn = "ScriptedProcedure";
   QUIBCEPACKET packet = {};
-  packet.wKeyCode = kStandInKey;
+  packet.wKeyCode = kScriptedKey;
   EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet));
   Data(session_).m_standIns.failIn = nullptr;
   EXPECT_TRUE(session_->IsUsable());
-  const QUIBCEPACKET p = Key(kStandInKey);
+  const QUIBCEPACKET p = Key(kScriptedKey);
   EXPECT_EQ(0, p.nResultKind);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("AaExpandProc"));
+  EXPECT_TRUE(Data(session_).m_standIns.Called("ScriptedProcedure"));
   EXPECT_EQ(1, p.wDisplayValid);
 }
 

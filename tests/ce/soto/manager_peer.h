@@ -166,6 +166,7 @@ class CManagerTestPeer {
     s->SetHnznTypeTemp(saved, get, attr, count);
   }
   static void MakePredictKoho(CManager* s) { s->MakePredictKoho(); }
+  static void GetSnapShotHistory(CManager* s) { s->GetSnapShotHistory(); }
   static void ClearAutoAbbrevString(CManager* s) { s->ClearAutoAbbrevString(); }
   static int GetCandAbbrevDecoration(CManager* s) { return s->GetCandAbbrevDecoration(); }
   static void CnvComplement(CManager* s, void* history, void* learning) {
