@@ -4,8 +4,25 @@
 #ifndef QUIB_CE_NAKA_RECOVER_H
 #define QUIB_CE_NAKA_RECOVER_H
 
+#include <string>
+#include <vector>
+
+#include "ce/correct_history.h"
 #include "ce/header/htbl.h"
 #include "platform/win_type.h"
+
+// The result of the recovery by the correction history: the recovered
+// reading with its clause boundaries, the notation (UTF-16) with its
+// boundaries in units, the clause records, and the correction records
+// used (each with its index back from the newest record).
+struct tagREC_RESULT {
+  std::string Yomi;
+  std::vector<short> YomiStop;
+  std::u16string Hyoki;
+  std::vector<short> HyokiStop;
+  std::vector<HTBL2> WordInfo;
+  std::vector<CCorrectHistory::tag_Record> Records;
+};
 
 // The clauses of a recovered conversion, which the conversion loop takes
 // over in place of the current ones (CManager::XxstcChg): clause count,
@@ -106,6 +123,11 @@ class CRecover {
   // 1 after RecSetOrgParInfoAll put a typed reading back: the clause
   // division is redone from the start.
   BYTE m_byOrgRestored = 0;
+
+  // STAND-IN until the recovery by the correction history lands: it would
+  // rewrite the reading with the recorded corrections and answer 1 with the
+  // result filled; it finds none (0, the result untouched).
+  int RecHistory(CCorrectHistory& /*history*/, tagREC_RESULT& /*result*/) { return 0; }
 
   // The recovery pass's choice from the last segmentation run; every
   // kernel run resets it to 0, 0, 0, -1.

@@ -75,6 +75,7 @@ class CConvertKatuFuzoData;
 class CDrmEngine;
 class CDrmSearchResult;
 class CDecisionHistory;
+class CCorrectHistory;
 class CSpellCheckIF;
 struct tagCMNPAC;
 struct tagCMNPAC_AE;
@@ -1749,8 +1750,12 @@ class CManager : private cmanager::SessionData {
   int SetRomanShiftEijiMode();
   void GetSnapShotHistory();
   void MakePredictKoho();
-  void UpdateCorrectHistoryString();
-  void LearnCorrectHistory();
+  // The correction-history side candidate after a conversion; 1 when one
+  // was offered.
+  int UpdateCorrectHistoryString();
+  // The correction record `index` back from the newest becomes the newest
+  // (its side candidate was taken).
+  int LearnCorrectHistory(int index);
   void DeInitDecHisReplicaCall(int flag);
 
   // ---- The other conversion commands (cmanager_commands.cpp) ----------------
@@ -1826,6 +1831,12 @@ class CManager : private cmanager::SessionData {
   void RemoveFirstCharacter(int resultKind);
   void SubstLearn_SetCancelConvertString();
   void CorrectHistory_SetCancelConvertString();
+  // The typing-error recorder may run: the setting on, outside automatic
+  // conversion unless `anyHenMode`, and a recorder made.
+  bool CorrectHistoryOn(bool anyHenMode) const;
+  // Places `ring` over the session's correction-history area; false when
+  // the area is not valid.
+  bool PlaceCorrectHistory(CCorrectHistory& ring);
   void KugiPreProc();
   void KugiDispProc();
   void ToKugiriSub(short clauses);

@@ -517,7 +517,7 @@ int CManager::DecPrfCorrectString() {
   const DWORD type =
       m_pBywayCandidateMgr->GetBywayCandidateStr(-1, &current) ? current.m_dwType : 0;
   if (type & BYWAY_CORRECT_HISTORY) {
-    LearnCorrectHistory();
+    LearnCorrectHistory(static_cast<int>(current.m_dwPosition));
     const int all = std::min<int>(ce->PreBunsetuNum + ce->CurBunsetuNum, CE_MAX_BUNSETU);
     for (int i = 0; i < all; ++i) {
       ce->WordInfo[i].TangoNo |= 0x80000000;

@@ -33,9 +33,6 @@ int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
 QUIB_NOTE_STAND_IN(SubstLearn_Hide)
 QUIB_NOTE_STAND_IN(SubstLearn_AddCorrectedString)
 QUIB_NOTE_STAND_IN(SubstLearn_UndoKakuteiString)
-QUIB_NOTE_STAND_IN(RecordBackspace)
-QUIB_NOTE_STAND_IN(StopRecordBackspace)
-QUIB_NOTE_STAND_IN(StopRecordCorrection)
 
 void CManager::SubstLearn_SetDispPac(QUIBCEPACKET* /*packet*/) {}
 void CManager::SubstLearn_NotifyKeyEvent(QUIBCEPACKET* /*packet*/, short /*fno*/, short /*key*/) {
@@ -46,22 +43,11 @@ void CManager::SubstLearn_NotifyKeyEvent(QUIBCEPACKET* /*packet*/, short /*fno*/
 int CManager::SubstLearn_IsCorrecting() { return 0; }
 int CManager::SubstLearn_IsExistTango() { return 0; }
 
-// STAND-INS of the editing procedures of later families that the reading,
-// character entry and the conversion loop call: the correction history.
-// Each notes its call and does nothing.
-QUIB_NOTE_STAND_IN(UpdateCorrectHistoryString)
-QUIB_NOTE_STAND_IN(LearnCorrectHistory)
-
-// STAND-INS of the procedures of later families that the candidate list,
-// the commit and the learning call: no correction string or association
-// record to note.
-QUIB_NOTE_STAND_IN(SetCorrectedString)
+// STAND-IN of the association learning that the commit calls: no
+// association record to note.
 void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }
 
 // STAND-INS of the procedures of later families that the conversion
 // commands, the cursor keys and deletion call: recording a cancelled
-// conversion for substitution learning and the
-// correction history, rounding the first
-// clause off. Each notes its call and changes nothing.
+// conversion for substitution learning. Each notes its call and changes nothing.
 QUIB_NOTE_STAND_IN(SubstLearn_SetCancelConvertString)
-QUIB_NOTE_STAND_IN(CorrectHistory_SetCancelConvertString)

@@ -167,6 +167,13 @@ class CManagerTestPeer {
   }
   static void MakePredictKoho(CManager* s) { s->MakePredictKoho(); }
   static void GetSnapShotHistory(CManager* s) { s->GetSnapShotHistory(); }
+  static void CorrectHistory_SetCancelConvertString(CManager* s) {
+    s->CorrectHistory_SetCancelConvertString();
+  }
+  static void SetCorrectedString(CManager* s) { s->SetCorrectedString(); }
+  static void RecordBackspace(CManager* s) { s->RecordBackspace(); }
+  static int UpdateCorrectHistoryString(CManager* s) { return s->UpdateCorrectHistoryString(); }
+  static int LearnCorrectHistory(CManager* s, int index) { return s->LearnCorrectHistory(index); }
   static void ClearAutoAbbrevString(CManager* s) { s->ClearAutoAbbrevString(); }
   static int GetCandAbbrevDecoration(CManager* s) { return s->GetCandAbbrevDecoration(); }
   static void CnvComplement(CManager* s, void* history, void* learning) {
