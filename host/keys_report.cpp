@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "ce/convert_engine_big_buf.h"
+#include "ce/correct_history.h"
 #include "host/reading_code.h"
 
 namespace quibhost {
@@ -142,6 +145,24 @@ std::string ReportComment(const QUIBCEPACKET& packet) {
   size_t units = 0;
   while (units < 100 && packet.pCmntText[units] != 0) ++units;
   return "comment " + Quoted(packet.pCmntText, units);
+}
+
+std::string ReportCorrectionHistory(const QUIBCEPACKET& packet) {
+  const QUIBCEEXTRA* extra = packet.pExtra;
+  if (extra == nullptr || extra->pCorrectHistory == nullptr) return "";
+  std::vector<unsigned char> copy(CCorrectHistory::kAreaSize);
+  std::memcpy(copy.data(), extra->pCorrectHistory, copy.size());
+  CCorrectHistory ring;
+  if (!ring.SetData(copy.data(), static_cast<DWORD>(copy.size()))) {
+    return "correction history: unreadable";
+  }
+  int records = 0;
+  CCorrectHistory::tag_Record record;
+  while (ring.GetRecord(record)) {
+    ++records;
+    if (!ring.SetCurrentPosition(CRing::Previous)) break;
+  }
+  return "correction history: " + std::to_string(records) + " records";
 }
 
 }  // namespace quibhost

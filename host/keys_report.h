@@ -1,7 +1,7 @@
 // The lines `quib keys` prints of an answer: texts made printable, the
 // composition's reading and romaji offsets, and the parts a later check
-// reads: the clauses with the focused one marked, the side candidates and
-// the open candidate list.
+// reads: the clauses with the focused one marked, the side candidates,
+// the open candidate list and a changed correction history.
 #ifndef QUIB_HOST_KEYS_REPORT_H
 #define QUIB_HOST_KEYS_REPORT_H
 
@@ -34,6 +34,10 @@ std::string ReportSideCandidates(const CoreExports& core, const QUIBCEPACKET& pa
 std::string ReportList(const TypeScreen& screen, const QUIBCEPACKET& packet);
 // `comment "駅の名前"`: the focused clause's comment the answer carries.
 std::string ReportComment(const QUIBCEPACKET& packet);
+// `correction history: 1 records`: the correction history an answer hands
+// back because the request changed it, read from a copy as a desktop
+// would keep it.
+std::string ReportCorrectionHistory(const QUIBCEPACKET& packet);
 
 }  // namespace quibhost
 

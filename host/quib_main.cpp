@@ -284,7 +284,8 @@ int Keys(VerbContext& context) {
     for (const std::string& line : {quibhost::ReportClauses(packet),
                                     quibhost::ReportSideCandidates(core, packet),
                                     quibhost::ReportList(screen, packet),
-                                    quibhost::ReportComment(packet)}) {
+                                    quibhost::ReportComment(packet),
+                                    quibhost::ReportCorrectionHistory(packet)}) {
       if (!line.empty()) printf("  %s\n", line.c_str());
     }
     session.StoreCommit(packet);

@@ -688,6 +688,25 @@ TEST(QuibCommand, KeysWithADesktopCompleteFromTheHistory) {
   EXPECT_NE(0u, shown.find("\xE3\x81")) << "not the typed kana\n" << out;
 }
 
+// A conversion of a mistyped reading thrown away, then the reading typed
+// right, converted and committed: the answer of the commit hands back the
+// correction history holding that typing error.
+TEST(QuibCommand, KeysLearnATypingErrorFromACorrectedCommit) {
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys --set USE_CORRECT_HISTORY_MODE=1"
+                           " k i a s h a space esc k a i s h a space enter",
+                       &out))
+      << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_FALSE(answers.empty()) << out;
+  EXPECT_EQ("enter", answers.back().key) << out;
+  EXPECT_EQ("history: 1 records", answers.back().parts["correction"]) << out;
+  for (size_t i = 0; i + 1 < answers.size(); ++i) {
+    EXPECT_EQ(0u, answers[i].parts.count("correction")) << answers[i].key << "\n" << out;
+  }
+}
+
 TEST(QuibCommand, KeysSendOptionRequestsFirst) {
   const std::string config = Quoted(quibhost::DefaultConfigPath());
   std::string out;
