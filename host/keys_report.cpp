@@ -165,4 +165,11 @@ std::string ReportCorrectionHistory(const QUIBCEPACKET& packet) {
   return "correction history: " + std::to_string(records) + " records";
 }
 
+std::string ReportCompletion(const QUIBCEPACKET& packet) {
+  if (!packet.wDisplayValid || packet.pAbbrevText == nullptr || packet.pAbbrevText[0] == 0) return "";
+  size_t units = 0;
+  while (units < 101 && packet.pAbbrevText[units] != 0) ++units;
+  return "completion " + Quoted(packet.pAbbrevText, units);
+}
+
 }  // namespace quibhost

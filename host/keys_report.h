@@ -1,7 +1,8 @@
 // The lines `quib keys` prints of an answer: texts made printable, the
 // composition's reading and romaji offsets, and the parts a later check
 // reads: the clauses with the focused one marked, the side candidates,
-// the open candidate list and a changed correction history.
+// the open candidate list, the completion offered and a changed
+// correction history.
 #ifndef QUIB_HOST_KEYS_REPORT_H
 #define QUIB_HOST_KEYS_REPORT_H
 
@@ -38,6 +39,9 @@ std::string ReportComment(const QUIBCEPACKET& packet);
 // back because the request changed it, read from a copy as a desktop
 // would keep it.
 std::string ReportCorrectionHistory(const QUIBCEPACKET& packet);
+// `completion "会議室"`: the completion the answer offers beside the
+// composition (cut at 101 units, the most the session's text holds).
+std::string ReportCompletion(const QUIBCEPACKET& packet);
 
 }  // namespace quibhost
 

@@ -285,6 +285,7 @@ int Keys(VerbContext& context) {
                                     quibhost::ReportSideCandidates(core, packet),
                                     quibhost::ReportList(screen, packet),
                                     quibhost::ReportComment(packet),
+                                    quibhost::ReportCompletion(packet),
                                     quibhost::ReportCorrectionHistory(packet)}) {
       if (!line.empty()) printf("  %s\n", line.c_str());
     }

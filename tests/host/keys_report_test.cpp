@@ -13,6 +13,7 @@
 namespace {
 
 using quibhost::ReportClauses;
+using quibhost::ReportCompletion;
 using quibhost::ReportList;
 using quibhost::ReportSideCandidates;
 
@@ -111,6 +112,27 @@ TEST(KeysReport, TheOpenListWithItsSelectionAndGroupRange) {
   EXPECT_EQ("list [\"記者\" \"汽車\"], selected 1, group (2, 5)", ReportList(screen, packet));
   packet.dwKohoGroupRange = 0xFFFFFFFF;
   EXPECT_EQ("list [\"記者\" \"汽車\"], selected 1, group (-1, -1)", ReportList(screen, packet));
+}
+
+TEST(KeysReport, TheCompletionOfferedBesideTheComposition) {
+  QUIBCEPACKET packet = {};
+  WCHAR text[120] = {};
+  packet.pAbbrevText = text;
+  packet.wDisplayValid = 1;
+  EXPECT_EQ("", ReportCompletion(packet)) << "empty: none offered";
+  std::memcpy(text, u"会議室", 6);
+  EXPECT_EQ("completion \"会議室\"", ReportCompletion(packet));
+  packet.wDisplayValid = 0;
+  EXPECT_EQ("", ReportCompletion(packet)) << "not filled by this request";
+  // A text without its terminator is read no further than the session's
+  // room.
+  packet.wDisplayValid = 1;
+  for (WCHAR& c : text) c = u'あ';
+  std::string cut;
+  for (int i = 0; i < 101; ++i) cut += "あ";
+  EXPECT_EQ("completion \"" + cut + "\"", ReportCompletion(packet));
+  packet.pAbbrevText = nullptr;
+  EXPECT_EQ("", ReportCompletion(packet));
 }
 
 }  // namespace
