@@ -200,6 +200,17 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
     *error = "no system dictionary: neither " + full + " nor " + small + " exists";
     return false;
   }
+  // The completion's dictionaries: the whole ones beside the full
+  // dictionary when run.sh built them, else the small ones of every build.
+  for (auto [field, name] : {std::pair<std::string*, const char*>{&out->postal, "quiby7.dic"},
+                             {&out->predict, "quib20_predict.dic"}}) {
+    field->clear();
+    if (FileExists(folder + name)) {
+      *field = folder + name;
+    } else if (FileExists(folder + "small/" + name)) {
+      *field = folder + "small/" + name;
+    }
+  }
   // The name and address dictionaries go with the full dictionary.
   out->names.clear();
   out->places.clear();
@@ -323,7 +334,8 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
   // A set's name or address dictionary stands in front of the system
   // dictionaries, so the set takes one file more.
   const size_t extra = dictionaries.names.empty() && dictionaries.places.empty() ? 0 : 1;
-  if (dictionaries.systems.size() + extra > static_cast<size_t>(QUIBOP_DICSET_FILES)) {
+  const size_t postal = dictionaries.postal.empty() ? 0 : 1;
+  if (dictionaries.systems.size() + std::max(extra, postal) > static_cast<size_t>(QUIBOP_DICSET_FILES)) {
     *error = "a dictionary set takes at most ten system dictionaries";
     return false;
   }
@@ -332,8 +344,17 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
   // user dictionary of their own: what is learned goes to set 0's.
   DefaultOpenParm(&parm_);
   paths_[0] = dictionaries.systems;
+  // Naming the postal-code dictionary in set 0 hands it to the completion.
+  if (!dictionaries.postal.empty()) paths_[0].push_back(dictionaries.postal);
   FillSet(&sets_[0], &paths_[0], dictionaries.user);
   parm_.pDicSet[0] = &sets_[0];
+  if (!dictionaries.predict.empty()) {
+    predictPath_ = dictionaries.predict;
+    abbrev_ = QUIBOPENABBREV{};
+    abbrev_.pPath[0] = &predictPath_[0];
+    abbrev_.dwValue[0] = 1;
+    parm_.pAbbrevData = &abbrev_;
+  }
   const std::string* front[] = {nullptr, &dictionaries.names, &dictionaries.places};
   for (int n = 1; n < 3; ++n) {
     if (front[n]->empty()) continue;

@@ -98,6 +98,12 @@ struct SessionDictionaries {
   // the session has no kanji information.
   std::string kanjiModule = {};
   std::string kanjiData = {};
+  // The completion's dictionaries (absolute paths; empty: none): the
+  // postal-code dictionary quiby7.dic, which set 0 names after its system
+  // dictionaries, and the prediction module's dictionary, which the open
+  // parameters' abbreviation record names.
+  std::string postal = {};
+  std::string predict = {};
 };
 
 class ConvertSession {
@@ -213,6 +219,10 @@ class ConvertSession {
   char* kseData_[2] = {};
   // The paths each set's record points into: files, then the user file.
   std::vector<std::string> paths_[3];
+  // The abbreviation record and its path; the session uses the record as
+  // scratch, so each Open fills it again.
+  QUIBOPENABBREV abbrev_ = {};
+  std::string predictPath_;
   QUIBCEPACKET opening_ = {};
 };
 

@@ -27,10 +27,14 @@ struct SetupExport {
 
 // The libraries the host loads, in order, with the set-up exports each must
 // have; every one takes a pointer to one of the host's tables and is called
-// right after the load, before anything else in the library.
+// right after the load, before anything else in the library. An optional
+// one is loaded only when its file is there: the prediction module, which
+// the core reaches through its handle and which must stay loaded between
+// the handle's calls.
 struct LibraryWithSetup {
   const char* file;
   std::vector<SetupExport> setup;
+  bool optional = false;
 };
 
 const std::vector<LibraryWithSetup>& Libraries() {
@@ -38,6 +42,7 @@ const std::vector<LibraryWithSetup>& Libraries() {
       {"quibx3core.so",
        {{"MV_SetCommonFuncTable", HostTable::kCommon}, {"SetWinRegFuncTbl", HostTable::kRegistry}}},
       {"quibx3de.so", {{"MV_SetCommonFuncTable", HostTable::kCommon}}},
+      {"quibx3ae.so", {{"MV_SetCommonFuncTable", HostTable::kCommon}}, true},
   };
   return libraries;
 }
@@ -124,7 +129,18 @@ struct Host::Impl {
   }
 
   void Unload() {
-    for (auto it = libraries.rbegin(); it != libraries.rend(); ++it) dlclose(it->module);
+    for (auto it = libraries.rbegin(); it != libraries.rend(); ++it) {
+      // The prediction module stays loaded after the release: it must not
+      // keep the table of a host that is gone (without one it finds
+      // nothing).
+      for (const std::string& setup : it->setup_calls) {
+        if (!it->optional || setup != "MV_SetCommonFuncTable") continue;
+        if (void* fn = dlsym(it->module, setup.c_str())) {
+          reinterpret_cast<void (*)(tagCOMMON_FUNCTBL*)>(fn)(nullptr);
+        }
+      }
+      dlclose(it->module);
+    }
     libraries.clear();
     core = CoreExports();
   }
@@ -132,6 +148,7 @@ struct Host::Impl {
   bool Load(const LibraryWithSetup& library, const std::string& folder, std::string* error) {
     LoadedLibrary lib;
     lib.file = library.file;
+    lib.optional = library.optional;
     lib.path = folder + library.file;
     dlerror();
     lib.module = dlopen(lib.path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -211,6 +228,7 @@ bool Host::LoadLibraries(std::string* error) {
   }
   if (folder.back() != '/') folder += '/';
   for (const LibraryWithSetup& library : Libraries()) {
+    if (library.optional && stat((folder + library.file).c_str(), &st) != 0) continue;
     if (!impl_->Load(library, folder, error)) {
       impl_->Unload();
       return false;

@@ -110,6 +110,7 @@ struct LoadedLibrary {
   std::string path;  // the full path it was loaded from
   void* module = nullptr;
   std::vector<std::string> setup_calls;  // set-up exports found and called
+  bool optional = false;                 // loaded only when its file is there
 };
 
 class Host {

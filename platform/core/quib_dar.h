@@ -1,9 +1,8 @@
 // The core's handle on the prediction-dictionary module (quibx3ae.so in the
-// server-modules folder), a module outside this system. It has the shape of
-// the dictionary-engine handle: the module is loaded around every call and
-// its instance is made on first use. When the module is absent, as it is
-// here, every call answers 0 and the session's prediction from that module
-// is off.
+// server-modules folder; modules/predict builds our own). It has the shape
+// of the dictionary-engine handle: the module is loaded around every call
+// and its instance is made on first use. When the module is absent every
+// call answers 0 and the session's prediction from that module is off.
 #ifndef QUIB_PLATFORM_CORE_QUIB_DAR_H
 #define QUIB_PLATFORM_CORE_QUIB_DAR_H
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <type_traits>
@@ -62,14 +63,27 @@ TEST(Host, LoadsTheBuiltLibrariesFromTheConfiguredFolder) {
       << "each library has its own";
 
   const auto& libs = host.libraries();
-  ASSERT_EQ(2u, libs.size());
+  ASSERT_EQ(3u, libs.size());
   EXPECT_EQ("quibx3core.so", libs[0].file);
   EXPECT_EQ(std::string(QUIB_TEST_LIB_DIR) + "/quibx3core.so", libs[0].path);
   EXPECT_EQ((std::vector<std::string>{"MV_SetCommonFuncTable", "SetWinRegFuncTbl"}),
             libs[0].setup_calls);
   EXPECT_EQ("quibx3de.so", libs[1].file);
   EXPECT_EQ((std::vector<std::string>{"MV_SetCommonFuncTable"}), libs[1].setup_calls);
+  EXPECT_EQ("quibx3ae.so", libs[2].file) << "the prediction module, when it is there";
+  EXPECT_EQ((std::vector<std::string>{"MV_SetCommonFuncTable"}), libs[2].setup_calls);
   EXPECT_TRUE(host.LoadLibraries(&error)) << "a second call keeps what is loaded";
+
+  // Without the prediction module the host loads the other two.
+  TempDir two;
+  for (const char* file : {"quibx3core.so", "quibx3de.so"}) {
+    ASSERT_EQ(0, symlink((std::string(QUIB_TEST_LIB_DIR) + "/" + file).c_str(),
+                         (two.path() + "/" + file).c_str()));
+  }
+  quibhost::Host without;
+  without.config().Set("ModulePath", "ServerModules", two.path().c_str());
+  ASSERT_TRUE(without.LoadLibraries(&error)) << error;
+  EXPECT_EQ(2u, without.libraries().size());
 }
 
 TEST(Host, FolderWithoutATrailingSlashWorks) {
