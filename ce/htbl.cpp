@@ -64,7 +64,7 @@ void CopyPlain(HTBL2& dst, const HTBL2& src) {
   dst.JiritsuLen = src.JiritsuLen;
   dst.TangoFlag = src.TangoFlag;
   std::memcpy(dst.TangoExt, src.TangoExt, sizeof dst.TangoExt);
-  dst.Reserved47 = src.Reserved47;
+  dst.CwaStatus = src.CwaStatus;
   dst.Settogo = src.Settogo;
   std::memcpy(dst.Reserved69, src.Reserved69, sizeof dst.Reserved69);
   dst.WordSrc = src.WordSrc;
@@ -127,7 +127,7 @@ void HTBL2::clear() {
   JiritsuLen = 0;
   TangoFlag = 0;
   std::memset(TangoExt, 0, sizeof TangoExt);
-  Reserved47 = 0;
+  CwaStatus = 0;
   BunData.clear();
   BunRep.Clear();
   Settogo = 0;
@@ -158,7 +158,7 @@ int HTBL2::isCleared() const {
                TangoNo == 0 && AllZero(HinsiInfo, sizeof HinsiInfo) && TangoAttr == 0 &&
                Route == 0 && EnchoLen == 0 && Kakari == 0 && MaxJiritsuLen == 0 &&
                JiritsuLen == 0 && TangoFlag == 0 && AllZero(TangoExt, sizeof TangoExt) &&
-               Reserved47 == 0 && Settogo == 0 && AllZero(Reserved69, sizeof Reserved69) &&
+               CwaStatus == 0 && Settogo == 0 && AllZero(Reserved69, sizeof Reserved69) &&
                WordSrc == 0 && KanaFilterMark1 == 0 && KanaFilterMark2 == 0 && RecoverMark == 0 &&
                AnsAttr == 0 && Reserved81 == 0 && AssocIdx == 0 && ExtByte1 == 0 && ExtByte2 == 0 &&
                AllZero(Reserved86, sizeof Reserved86) && KohoSrc == 0 && KohoInfo == 0;

@@ -86,7 +86,8 @@ struct HTBL2 {
   BYTE JiritsuLen;                 // 33: a second reading length, same writers
   BYTE TangoFlag;                  // 34: number of bytes in TangoExt (0 to 12)
   BYTE TangoExt[12];               // 35: the extra word bytes
-  BYTE Reserved47;                 // 47
+  BYTE CwaStatus;                  // 47: the replacer of the contextual word adjuster
+                                   //     that took the clause (0 none)
   BUN_DATA BunData;                // 48: the word's dictionary data (context data)
   BUN_REP BunRep;                  // 56: replacement ids of the word
   BYTE Settogo;                    // 68: cleared by every writer that builds an entry anew

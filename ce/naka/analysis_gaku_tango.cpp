@@ -155,11 +155,7 @@ int CAnalysis::GTangMain(short clause) {
   return 1;
 }
 
-BYTE CAnalysis::ContextWordState(const HTBL2&) const {
-  // The adjuster's state byte has no place in the word information until
-  // the adjuster lands: no replacer was applied.
-  return 0;
-}
+BYTE CAnalysis::ContextWordState(const HTBL2& word) const { return word.CwaStatus; }
 
 int CAnalysis::GAtoMain(short clause) {
   tag_GAK_WORK& work = *m_pGakuWork;

@@ -39,12 +39,12 @@ void FreeArray(T*& p) {
 CBunmyaku::CBunmyaku(CConvertEngine* engine, CAnalysis* analysis)
     : m_pEngine(engine), m_pAnalysis(analysis) {
   BunSetConvEngInfo();
-  CContextualWordAdjuster::initializeCwa();
+  m_bCwaHeld = CContextualWordAdjuster::initializeCwa();
 }
 
 CBunmyaku::~CBunmyaku() {
   BunDeleteMemory();
-  CContextualWordAdjuster::finalizeCwa();
+  if (m_bCwaHeld) CContextualWordAdjuster::finalizeCwa();
 }
 
 int CBunmyaku::BunInitPointer() {

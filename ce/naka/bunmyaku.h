@@ -34,6 +34,7 @@
 #define QUIB_CE_NAKA_BUNMYAKU_H
 
 #include "ce/header/bun_data.h"
+#include "ce/naka/contextual_word_adjuster.h"
 #include "ce/soto/stand_in_calls.h"
 #include "platform/win_type.h"
 
@@ -211,6 +212,8 @@ class CBunmyaku {
   int m_bLearnSw{};
   int m_nRepState{};
   int m_bEngInfo{};
+  // Whether this analyser holds a reference to the contextual word adjuster.
+  bool m_bCwaHeld{};
   // Calls of the stand-ins of later work, each noted with m_nCurPar.
   StandInCalls m_standIns;
 
@@ -636,22 +639,6 @@ class CBunmyaku {
   // Byte k of a record's ancillary reading, read on into the clauses after
   // it up to the end of the conversion's reading (0 past it).
   BYTE BunFuzoAt(const BUN_PAR_INFO* rec, short k) const;
-};
-
-// The contextual word adjuster, process-wide: a reference taken and given
-// back by every context analyser; its learning is forgotten, or a replacer
-// it applied is marked as not to be applied.
-class CContextualWordAdjuster {
- public:
-  static void initializeCwa();
-  static void finalizeCwa();
-  static void clearLearning();
-  static void notifySelectionOfOtherCandidate(BYTE state);
-  // Clause `clause` of the analyser's conversion is being committed.
-  static void notifyConfirmation(CBunmyaku* context, short clause);
-  // Offers the target clause of the analyser's replacement step; its
-  // result as a replacement step's.
-  static short adjustWord(CBunmyaku* context);
 };
 
 #endif  // QUIB_CE_NAKA_BUNMYAKU_H

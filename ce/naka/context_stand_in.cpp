@@ -1,7 +1,7 @@
 // STAND-INS of the context passes, the replacement steps, the learning of
 // the context analysis and the input-error recovery, until their
 // subsystems land. Each gives its neutral answer: a pass does not apply
-// (2), the keep-stem step and the adjuster replace nothing (0),
+// (2), the keep-stem step replaces nothing (0),
 // no learning is kept and nothing is recovered. The passes and steps that
 // the context driver calls note their call with the clause position
 // (m_standIns), so that the driver's order can be watched.
@@ -60,19 +60,6 @@ int CBunmyaku::RepLrnCanGakuKugiOff(short, WORD) { return 0; }
 void CBunmyaku::BunLearn(HTBL2*, BYTE, const unsigned char*, const WCHAR*) {}
 // The auxiliary-verb and formal-noun learning keeps nothing.
 int CBunmyaku::RepLrnAuxFml(HTBL2*, const WCHAR*, int) { return 0; }
-
-// The contextual word adjuster: nothing to set up, learn or forget.
-void CContextualWordAdjuster::initializeCwa() {}
-void CContextualWordAdjuster::finalizeCwa() {}
-void CContextualWordAdjuster::clearLearning() {}
-void CContextualWordAdjuster::notifySelectionOfOtherCandidate(BYTE) {}
-short CContextualWordAdjuster::adjustWord(CBunmyaku* context) {
-  if (context != nullptr) context->m_standIns.Note("adjustWord", context->m_nCurPar);
-  return 0;
-}
-void CContextualWordAdjuster::notifyConfirmation(CBunmyaku* context, short clause) {
-  if (context != nullptr) context->m_standIns.Note("notifyConfirmation", clause);
-}
 
 void CSiji::Entry() {}
 int CSiji::CheckRentaiKeitai(const BYTE*) { return 1; }

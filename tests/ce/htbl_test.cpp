@@ -37,9 +37,11 @@ TEST(HtblTest, EntryIsClearedOnlyWhenItNeverHeldData) {
   used.BunData.SetData(3, kData);
   used.BunRep.Ids.push_back(0x10005);
   used.RecoverMark = HTBL2::kRecoverApplied;
+  used.CwaStatus = 9;
   used.clear();
   EXPECT_EQ(used.BunRep.IsCleared(), 1);
   EXPECT_EQ(used.RecoverMark, 0);
+  EXPECT_EQ(used.CwaStatus, 0) << "no replacer took a cleared entry";
   EXPECT_EQ(used.isCleared(), 0) << "its dictionary-data buffer remains";
 
   HTBL2 stray;
@@ -53,9 +55,12 @@ TEST(HtblTest, EntryCopiesOwnedPartsDeeply) {
   e.TangoExt[1] = 0x55;
   e.BunData.SetData(3, kData);
   e.BunRep.Ids = {0x20005};
+  e.CwaStatus = 9;
   HTBL2 copy;
   copy = e;
   EXPECT_EQ(copy.TangoExt[1], 0x55);
+  EXPECT_EQ(copy.CwaStatus, 9) << "the adjuster's replacer travels with the entry";
+  EXPECT_EQ(HTBL2(e).CwaStatus, 9);
   EXPECT_EQ(copy.BunRep.Ids, e.BunRep.Ids);
   EXPECT_NE(copy.BunData.pData, e.BunData.pData);
   e.BunRep.Clear();

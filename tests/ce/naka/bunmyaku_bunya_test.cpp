@@ -77,8 +77,6 @@ TEST_F(BunyaTest, AFullStopClosesTheScopeBeforeItsClauseIsCounted) {
   EXPECT_EQ(Fields({{5, 3}}), Row(m.abyNarrowRing[1]));
   EXPECT_EQ(Fields({{3, 2}, {5, 4}}), Row(m.abyWideTotal));
   EXPECT_EQ(Fields({{3, 2}, {5, 4}}), Row(m.abyNarrowTotal));
-  // Every clause is told to the adjuster, in order.
-  EXPECT_EQ(2, B().m_standIns.ArgumentOf("notifyConfirmation"));
 }
 
 TEST_F(BunyaTest, TheTwelfthClauseClosesItsScopeAfterBeingCounted) {

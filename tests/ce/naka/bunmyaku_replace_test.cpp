@@ -41,23 +41,19 @@ class RepStepTest : public ContextTest {
   }
 };
 
-TEST_F(RepStepTest, TheAuxiliaryVerbStepRewritesTheClauseAndTheAdjusterIsNotAsked) {
+TEST_F(RepStepTest, TheAuxiliaryVerbStepRewritesTheClauseAfterTheKeepStemStep) {
   YondeItadaku(u"頂");
   const auto calls = Pass();
   EXPECT_EQ(u"読んでいただく", Notation());
   EXPECT_EQ((std::vector<DWORD>{0x80000000u, 0x400005u}), engine_.WordInfo[1].BunRep.Ids);
   EXPECT_EQ(0, engine_.WordInfo[1].Kakari);
-  // Clause 1: the keep-stem step ran first; being handled, the clause
-  // went to no adjuster.
   EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "RepKeepStemMain@1"));
-  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "adjustWord@1"));
-  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "adjustWord@0"));
 }
 
 TEST_F(RepStepTest, AFixedWordIdIsNeverReplacedNorOffered) {
   // Every bit of 0xBFFE0000 keeps the clause; bits 16 and 30 do not. The
-  // bit is on both clauses: 読んで, which no built-in row handles, would
-  // otherwise go to the adjuster, and いただく would be rewritten.
+  // bit is on both clauses: 読んで would otherwise reach the keep-stem step,
+  // and いただく would be rewritten.
   const struct {
     DWORD bit;
     bool kept;
@@ -69,7 +65,7 @@ TEST_F(RepStepTest, AFixedWordIdIsNeverReplacedNorOffered) {
     const auto calls = Pass();
     EXPECT_EQ(c.kept ? u"読んで頂く" : u"読んでいただく", Notation()) << std::hex << c.bit;
     EXPECT_EQ(c.kept, engine_.WordInfo[1].BunRep.Ids.empty()) << std::hex << c.bit;
-    for (const char* step : {"RepKeepStemMain@0", "RepKeepStemMain@1", "adjustWord@0"}) {
+    for (const char* step : {"RepKeepStemMain@0", "RepKeepStemMain@1"}) {
       EXPECT_EQ(c.kept, calls.end() == std::find(calls.begin(), calls.end(), step))
           << step << " " << std::hex << c.bit;
     }

@@ -23,10 +23,9 @@ using ctxtest::WordData;
 
 // The passes the driver runs for a target clause at p, in their order.
 std::vector<std::string> ClausePasses(short p, bool pop) {
-  // The replacement step: the keep-stem step, and the adjuster when no
-  // built-in row handled the clause.
-  std::vector<std::string> out = {"RepKeepStemMain@" + std::to_string(p),
-                                  "adjustWord@" + std::to_string(p)};
+  // The replacement step: the keep-stem step (then the rules, the built-in
+  // rows and the adjuster, which note nothing).
+  std::vector<std::string> out = {"RepKeepStemMain@" + std::to_string(p)};
   if (pop) out.push_back("RepKpsPopAuxFmlLearn@" + std::to_string(p));
   for (const char* pass : {"EnumMain", "YogenBunmyakuMain", "RepHinsiMain"})
     out.push_back(std::string(pass) + "@" + std::to_string(p));
