@@ -90,6 +90,11 @@ struct DicWord {
   // The cost byte of the word's field data, 1 (common) to 20 (rare); 0
   // writes no field data.
   uint8_t costByte = 0;
+  // The context groups of the word's field data (tools/mkcontext), stored
+  // before the cost byte: their flags (header byte 0) and their bytes in
+  // the groups' order. 0 and empty: none.
+  uint8_t contextGroups = 0;
+  std::vector<uint8_t> context;
   // How familiar the notation's kanji are: the fewest attested words that
   // one of its kanji appears in (0 without kanji). Breaks ties of cost.
   int32_t familiarity = 0;

@@ -395,13 +395,10 @@ bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit
       return false;
     }
   }
-  if (word.costByte != 0) {
-    BYTE field[kCostFieldSize];
-    CostFieldData(word.costByte, field);
-    if (!out->SetBunyaData(field, kCostFieldSize)) {
-      *error = EngineError("cannot give a word of reading " + Shown(reading) + " its cost byte");
-      return false;
-    }
+  const std::vector<BYTE> field = FieldData(word);
+  if (!field.empty() && !out->SetBunyaData(field.data(), static_cast<DWORD>(field.size()))) {
+    *error = EngineError("cannot give a word of reading " + Shown(reading) + " its field data");
+    return false;
   }
   if (!word.imi.empty()) {
     std::vector<BYTE> data;
@@ -437,6 +434,22 @@ void CostFieldData(uint8_t cost, BYTE* out) {
   out[0] = 0x80;
   out[1] = 0x02;
   out[2] = cost;
+}
+
+std::vector<BYTE> FieldData(const DicWord& word) {
+  if (word.contextGroups == 0 || word.context.empty()) {
+    if (word.costByte == 0) return {};
+    std::vector<BYTE> field(kCostFieldSize);
+    CostFieldData(word.costByte, field.data());
+    return field;
+  }
+  // Byte 0 holds the groups and goes on to byte 1, which says context
+  // groups are present, and a cost byte after them when there is one.
+  std::vector<BYTE> field = {static_cast<BYTE>(0x80 | (word.contextGroups & 0x7F)),
+                             static_cast<BYTE>(0x01 | (word.costByte != 0 ? 0x02 : 0x00))};
+  field.insert(field.end(), word.context.begin(), word.context.end());
+  if (word.costByte != 0) field.push_back(word.costByte);
+  return field;
 }
 
 bool MakeDicRecord(const DicRecord& record, CDicRecord* out, std::string* error) {

@@ -65,7 +65,7 @@ struct WriterStats {
 // terminated): its notation coded as the engine codes registered words
 // (size code 0 or 1 when it is the reading in katakana or hiragana), the
 // compact part-of-speech data of the model, system kind, and field data
-// holding the word's cost byte when it has one. False with a message when
+// holding the word's context groups and cost byte when it has them. False with a message when
 // the engine refuses the notation or the part of speech.
 bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit* out,
                  std::string* error);
@@ -73,6 +73,9 @@ bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit
 // The field data of a word that carries only its cost byte.
 constexpr DWORD kCostFieldSize = 3;
 void CostFieldData(uint8_t cost, BYTE* out);
+// The whole field data of a word: the header, its context groups and its
+// cost byte; empty for a word with neither.
+std::vector<BYTE> FieldData(const DicWord& word);
 
 // Makes the record of one reading, its words in the model's order. False
 // with a message for a reading the engine refuses as a key, or a record

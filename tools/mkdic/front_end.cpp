@@ -352,7 +352,8 @@ namespace {
 // Reads the frequency data and the sources of added words the options
 // name.
 bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* vocabulary,
-                 std::vector<SemanticWord>* semantic, BuildReport* report, std::string* error) {
+                 std::vector<SemanticWord>* semantic, std::vector<mkcontext::FieldSource>* fields,
+                 BuildReport* report, std::string* error) {
   if (!options.kkcModelDir.empty()) {
     bool ok = ReadKkcUnigrams(
         options.kkcModelDir,
@@ -387,6 +388,8 @@ bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* v
               SemanticWord w = SemanticWordOf(e);
               if (!w.codes.empty()) semantic->push_back(std::move(w));
             }
+            mkcontext::FieldSource field;
+            if (mkcontext::FieldSourceOf(e, &field)) fields->push_back(std::move(field));
           },
           error);
       if (!ok) return false;
@@ -431,7 +434,10 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   Vocabulary vocabulary;
   std::vector<SemanticWord> semantic;
   BuildReport sources;
-  if (!ReadSources(options, &usage, &vocabulary, &semantic, &sources, error)) return false;
+  out->fields.clear();
+  if (!ReadSources(options, &usage, &vocabulary, &semantic, &out->fields, &sources, error)) {
+    return false;
+  }
   frontEnd.AddNewWords(vocabulary.Words());
   const std::vector<Substitute> substitutes =
       options.replacementSubstitutes ? ReplacementSubstitutes() : std::vector<Substitute>();

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "tools/mkcontext/context_data.h"
 #include "tools/mkdic/build_report.h"
 #include "tools/mkdic/dic_model.h"
 #include "tools/mkdic/ipadic_reader.h"
@@ -104,6 +105,9 @@ struct Dictionaries {
   DicModel main;
   DicModel names;
   DicModel places;
+  // The field information of juman-dic's entries (with jumanDir), for the
+  // context data (tools/mkcontext).
+  std::vector<mkcontext::FieldSource> fields;
 };
 
 // Reads the lexicon folder, the mapping table and the other sources, and

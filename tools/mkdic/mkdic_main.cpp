@@ -20,6 +20,7 @@
 
 #include "host/quibhost.h"
 #include "tools/jumandic/juman_dic.h"
+#include "tools/mkcontext/context_data.h"
 #include "tools/mkcontext/context_rules.h"
 #include "tools/mkdic/charset.h"
 #include "tools/mkdic/dic_writer.h"
@@ -112,6 +113,7 @@ void Usage() {
                "             [--dump FILE]\n"
                "             [--out FILE] [--names FILE] [--places FILE] [--quiet]\n"
                "             [--rules FILE | --no-rules] [--rules-out FILE]\n"
+               "             [--no-context-data] [--context-usage-ratio R]\n"
                "  --ipadic DIR   the mecab-ipadic sources (default %s)\n"
                "  --map FILE     the mapping table (default %s)\n"
                "  --kkc DIR      libkkc-data's language model (default %s)\n"
@@ -148,7 +150,12 @@ void Usage() {
                "  --no-rules     no replacement rules\n"
                "  --rule-margin M, --rule-floor F  the generator's log10 margin over the\n"
                "                 first word after a particle, and the least log10\n"
-               "                 probability of the word after it (defaults 1.0, -3.5)\n",
+               "                 probability of the word after it (defaults 1.0, -3.5)\n"
+               "  --no-context-data  no field, parallel and numeral entries, homonym\n"
+               "                 marks or stem records for the context passes\n"
+               "  --context-usage-ratio R  field entries only for a word used at least R\n"
+               "                 times as often as the commonest homophone before it\n"
+               "                 (default 0.1)\n",
                mkdic::kDefaultIpadicDir, MKDIC_DEFAULT_MAP, MKDIC_DEFAULT_KKC_MODEL,
                MKDIC_DEFAULT_CORPUS_WORDS, MKDIC_DEFAULT_CORPUS_COMPOUNDS, MKDIC_DEFAULT_CORPUS_PAIRS,
                jumandic::kDefaultJumanDir, MKDIC_DEFAULT_CANNA_DUMPS, mkdic::kDefaultSkkJisyo,
@@ -212,6 +219,8 @@ int main(int argc, char** argv) {
   std::string rulesPath, rulesOut;
   bool noRules = false;
   mkcontext::RuleOptions ruleOptions;
+  bool contextData = true;
+  mkcontext::ContextOptions contextOptions;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc && argv[i + 1][0] != '-';
@@ -271,6 +280,10 @@ int main(int argc, char** argv) {
       rulesOut = argv[++i];
     } else if (arg == "--no-rules") {
       noRules = true;
+    } else if (arg == "--no-context-data") {
+      contextData = false;
+    } else if (arg == "--context-usage-ratio" && i + 1 < argc) {
+      contextOptions.minUsageRatio = std::strtod(argv[++i], nullptr);
     } else if (arg == "--rule-margin" && i + 1 < argc) {
       ruleOptions.margin = std::strtod(argv[++i], nullptr);
     } else if (arg == "--rule-floor" && i + 1 < argc) {
@@ -312,6 +325,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     mkdic::AttachSkkHomophones(homophones, &model, &groups);
+  }
+  // The context data is made over the whole dictionary, so that the small
+  // one carries what the full one does.
+  mkcontext::ContextReport contextReport;
+  if (contextData && !lexiconOnly) {
+    std::string raw, skk;
+    if (!mkdic::ReadFile(skkPath, &raw, &error) ||
+        !mkdic::ConvertCharset("EUC-JP", "UTF-8", raw, &skk, &error)) {
+      std::fprintf(stderr, "mkdic: %s: %s\n", skkPath.c_str(), error.c_str());
+      return 1;
+    }
+    mkcontext::ApplyContextData(built.fields, mkcontext::ParseSkkCounters(skk), contextOptions,
+                                &model, &contextReport);
   }
   if (small) {
     std::vector<std::string> readings;
@@ -378,6 +404,9 @@ int main(int argc, char** argv) {
                 "readings with homophones looked at", ruleReport.readings, "rules",
                 ruleReport.rules, "margin (log10)", ruleOptions.margin, "floor (log10)",
                 ruleOptions.floor);
+    if (contextData && !lexiconOnly) {
+      std::fputs(mkcontext::FormatContextReport(contextReport).c_str(), stdout);
+    }
     if (small) {
       std::printf("small dictionary\n  %-40s %9zu\n  %-40s %9zu\n", "words", model.WordCount(),
                   "records (readings)", model.records.size());

@@ -1,0 +1,292 @@
+// The context data mkdic stores in the words' field data: field and
+// parallel entries from juman-dic's domains and categories, numeral entries
+// from the counters, homonym marks and stem records, over lexicon entries
+// and small models written by the test.
+#include "tools/mkcontext/context_data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/jumandic/juman_dic.h"
+#include "tools/mkdic/dic_model.h"
+#include "tools/mkdic/dic_writer.h"
+#include "tools/mkdic/reading_code.h"
+
+namespace mkcontext {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::vector<FieldSource> Sources(const char* lexicon) {
+  std::vector<FieldSource> out;
+  std::string error;
+  EXPECT_TRUE(jumandic::ParseJumanText(
+      lexicon, "t.dic",
+      [&](const jumandic::Entry& e) {
+        FieldSource s;
+        if (FieldSourceOf(e, &s)) out.push_back(s);
+      },
+      &error))
+      << error;
+  return out;
+}
+
+std::string Code(const char16_t* kana) {
+  std::string out;
+  EXPECT_TRUE(mkdic::KanaToReadingCode(kana, &out));
+  return out;
+}
+
+enum Tag : uint16_t { kNoun, kNumeral, kCounter, kAdverb };
+
+mkdic::DicWord Word(const char16_t* notation, Tag tag = kNoun, uint8_t costByte = 5) {
+  mkdic::DicWord w;
+  w.notation = notation;
+  w.sources = {tag};
+  w.usage = 0.001;
+  w.costByte = costByte;
+  return w;
+}
+
+mkdic::DicModel Model(std::vector<mkdic::DicRecord> records) {
+  mkdic::DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "名詞,数,*,*,*", "名詞,接尾,助数詞,*,*", "副詞,一般,*,*,*"};
+  std::sort(records.begin(), records.end(),
+            [](const mkdic::DicRecord& a, const mkdic::DicRecord& b) {
+              return a.reading < b.reading;
+            });
+  model.records = std::move(records);
+  return model;
+}
+
+const mkdic::DicWord& Find(const mkdic::DicModel& model, const char16_t* kana,
+                           const char16_t* notation) {
+  const mkdic::DicRecord* r = model.Find(Code(kana));
+  EXPECT_NE(nullptr, r) << "no record";
+  for (const mkdic::DicWord& w : r->words) {
+    if (w.notation == notation) return w;
+  }
+  ADD_FAILURE() << "no word";
+  return r->words.front();
+}
+
+TEST(ContextData, AnEntryGivesItsPlainSpellingsAndItsValues) {
+  const std::vector<FieldSource> s = Sources(
+      "(名詞 (サ変名詞 ((読み かんせん)(見出し語 観戦 (観せん 1.6) (かんせん 1.6))"
+      "(意味情報 \"代表表記:観戦/かんせん カテゴリ:抽象物 ドメイン:スポーツ\"))))\n"
+      "(名詞 (普通名詞 ((読み はし)(見出し語 箸 ハシ)(意味情報 \"カテゴリ:人工物-その他\"))))\n"
+      "(名詞 (普通名詞 ((読み かめらまん)(見出し語 カメラマン)"
+      "(意味情報 \"カテゴリ:人 ドメイン:文化・芸術;メディア\"))))\n"
+      "(名詞 (普通名詞 ((読み く)(見出し語 区)(意味情報 \"カテゴリ:組織・団体:場所-その他\"))))\n"
+      "(名詞 (普通名詞 ((読み なぞ)(見出し語 謎)(意味情報 \"ドメイン:無し\"))))\n"
+      "(名詞 (普通名詞 ((読み いぬ)(見出し語 犬)(意味情報 \"代表表記:犬/いぬ\"))))\n");
+  ASSERT_EQ(4u, s.size()) << "an entry with no domain and no category gives nothing";
+  // A weighted spelling is one the lexicon prefers less.
+  EXPECT_EQ(std::vector<std::string>{"観戦"}, s[0].spellings);
+  EXPECT_EQ(std::vector<std::string>{"スポーツ"}, s[0].domains);
+  EXPECT_EQ(std::vector<std::string>{"抽象物"}, s[0].categories);
+  // ハシ would stand for every homophone of はし.
+  EXPECT_EQ(std::vector<std::string>{"箸"}, s[1].spellings);
+  EXPECT_EQ(std::vector<std::string>{"カメラマン"}, s[2].spellings);
+  EXPECT_EQ((std::vector<std::string>{"文化・芸術", "メディア"}), s[2].domains);
+  EXPECT_EQ((std::vector<std::string>{"組織・団体", "場所-その他"}), s[3].categories);
+}
+
+TEST(ContextData, TheCountersOfTheNumeralEntries) {
+  const std::vector<std::u16string> counters = ParseSkkCounters(
+      "#かい /#1回/#0階/#1Ｆ/#3回/\n"
+      "#さつ /#1冊;本/#0刷/\n"
+      "#,# /#1，#1/\n"
+      "かい /回/会/\n"
+      "#ねん /#0年#1月/#2年/\n");
+  // Ｆ holds no kanji; a second number mark is no counter; an entry without
+  // the mark is no numeral entry.
+  EXPECT_EQ((std::vector<std::u16string>{u"冊", u"刷", u"回", u"年", u"階"}), counters);
+}
+
+// Six homophones in candidate order with the lexicon's fields.
+const char kFieldLexicon[] =
+    "(名詞 (普通名詞 ((読み きしゃ)(見出し語 記者)(意味情報 \"カテゴリ:人 ドメイン:メディア\"))))\n"
+    "(名詞 (普通名詞 ((読み きしゃ)(見出し語 汽車)"
+    "(意味情報 \"カテゴリ:人工物-乗り物 ドメイン:交通\"))))\n"
+    "(名詞 (普通名詞 ((読み きしゃ)(見出し語 帰社)(意味情報 \"カテゴリ:抽象物 ドメイン:ビジネス\"))))\n"
+    "(名詞 (普通名詞 ((読み きしゃ)(見出し語 騎射)(意味情報 \"カテゴリ:抽象物 ドメイン:スポーツ\"))))\n"
+    "(名詞 (普通名詞 ((読み でんしゃ)(見出し語 電車)"
+    "(意味情報 \"カテゴリ:人工物-乗り物 ドメイン:交通;ビジネス\"))))\n"
+    "(名詞 (普通名詞 ((読み かめらまん)(見出し語 カメラマン)(意味情報 \"カテゴリ:人;抽象物;"
+    "人工物-乗り物;動物-部位 ドメイン:文化・芸術;メディア;スポーツ\"))))\n"
+    "(名詞 (普通名詞 ((読み かんせん)(見出し語 観戦)(意味情報 \"カテゴリ:抽象物 ドメイン:スポーツ\"))))\n"
+    "(名詞 (普通名詞 ((読み かんせん)(見出し語 感染)(意味情報 \"カテゴリ:抽象物 ドメイン:健康・医学\"))))\n"
+    "(名詞 (普通名詞 ((読み かんせん)(見出し語 幹線)(意味情報 \"カテゴリ:抽象物 ドメイン:交通\"))))\n"
+    "(名詞 (普通名詞 ((読み かんせん)(見出し語 汗腺)(意味情報 \"カテゴリ:動物-部位 ドメイン:健康・医学\"))))\n"
+    "(名詞 (普通名詞 ((読み しょうすう)(見出し語 少数)(意味情報 \"カテゴリ:人;抽象物\"))))\n"
+    "(名詞 (普通名詞 ((読み しょうすう)(見出し語 小数)(意味情報 \"カテゴリ:人;抽象物 ドメイン:教育・学習\"))))\n";
+
+TEST(ContextData, FieldEntriesFollowTheDomainsAndCategoriesByRule) {
+  mkdic::DicModel model =
+      Model({{Code(u"きしゃ"), {Word(u"記者"), Word(u"汽車"), Word(u"帰社", kNoun, 20), Word(u"騎射")}},
+             {Code(u"でんしゃ"), {Word(u"電車")}},
+             {Code(u"かめらまん"), {Word(u"カメラマン")}},
+             {Code(u"かんせん"), {Word(u"観戦"), Word(u"感染"), Word(u"乾船"), Word(u"汗腺")}},
+             {Code(u"しょうすう"), {Word(u"少数"), Word(u"小数")}}});
+  ContextReport report;
+  ApplyContextData(Sources(kFieldLexicon), {}, ContextOptions(), &model, &report);
+
+  // Codes in the byte order of the names, as the report prints them.
+  ASSERT_EQ((std::vector<std::string>{"スポーツ", "ビジネス", "メディア", "交通", "健康・医学",
+                                      "教育・学習", "文化・芸術"}),
+            report.domains);
+  ASSERT_EQ((std::vector<std::string>{"人", "人工物-乗り物", "動物-部位", "抽象物"}),
+            report.categories);
+  const uint8_t sports = 1, business = 2, media = 3, traffic = 4, health = 5, learning = 6,
+                culture = 7;
+  const uint8_t person = kFirstCategoryCode, vehicle = kFirstCategoryCode + 1;
+  // 抽象物 is carried by more than half the words the lexicon names.
+  EXPECT_EQ(std::vector<std::string>{"抽象物"}, report.droppedCategories);
+
+  // Entries as (code, flags and weight); every one but the last goes on.
+  const uint8_t one = 0x33, two = 0x23, many = 0x13, parallel = field_flag::kParallel;
+  struct Case {
+    const char* name;
+    const char16_t* kana;
+    const char16_t* notation;
+    Bytes entries;
+  } cases[] = {
+      {"one domain weighs 3, normal and parallel; a category is parallel only", u"きしゃ",
+       u"記者", {media, one, person, parallel}},
+      {"", u"きしゃ", u"汽車", {traffic, one, vehicle, parallel}},
+      {"a word in the rarest cost step gets none", u"きしゃ", u"帰社", {}},
+      {"nor does a word behind it, which the pass would prefer to it", u"きしゃ", u"騎射", {}},
+      {"two domains weigh 2 each", u"でんしゃ", u"電車",
+       {traffic, two, business, two, vehicle, parallel}},
+      {"three weigh 1 each; five codes at most, domains first", u"かめらまん", u"カメラマン",
+       {culture, many, media, many, sports, many, person, parallel, vehicle, parallel}},
+      {"", u"かんせん", u"観戦", {sports, one}},
+      {"", u"かんせん", u"感染", {health, one}},
+      {"a word the lexicon does not name stops the words behind it", u"かんせん", u"汗腺", {}},
+      {"", u"しょうすう", u"少数", {person, parallel}},
+      {"behind a word without normal entries a word keeps its parallel ones", u"しょうすう",
+       u"小数", {learning, parallel, person, parallel}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(mkdic::ReadingCodeToDisplay(Code(c.kana)));
+    const mkdic::DicWord& w = Find(model, c.kana, c.notation);
+    if (c.entries.empty()) {
+      EXPECT_EQ(0, w.contextGroups);
+      EXPECT_TRUE(w.context.empty());
+      continue;
+    }
+    EXPECT_EQ(group::kField, w.contextGroups);
+    Bytes expected = c.entries;
+    for (size_t i = 1; i + 2 < expected.size(); i += 2) expected[i] |= field_flag::kMore;
+    EXPECT_EQ(expected, w.context);
+  }
+  EXPECT_EQ(1u, report.unknownUsage);
+  EXPECT_EQ(3u, report.behindBareHomophone);
+  EXPECT_EQ(1u, report.droppedCodes) << "カメラマン's sixth code";
+}
+
+TEST(ContextData, AWordFarRarerThanAHomophoneBeforeItGetsNoFieldEntries) {
+  mkdic::DicWord kansen = Word(u"観戦"), kansen2 = Word(u"感染");
+  kansen.usage = 1.0;
+  kansen2.usage = 0.2;
+  mkdic::DicModel model = Model({{Code(u"かんせん"), {kansen, kansen2}}});
+  ContextOptions options;
+  ContextReport report;
+  options.minUsageRatio = 0.25;
+  ApplyContextData(Sources(kFieldLexicon), {}, options, &model, &report);
+  EXPECT_EQ(group::kField, model.records[0].words[0].contextGroups);
+  EXPECT_EQ(0, model.records[0].words[1].contextGroups) << "used a fifth as often";
+  EXPECT_EQ(1u, report.farRarer);
+  options.minUsageRatio = 0.2;
+  ApplyContextData(Sources(kFieldLexicon), {}, options, &model, &report);
+  EXPECT_EQ(group::kField, model.records[0].words[1].contextGroups) << "just enough";
+}
+
+TEST(ContextData, StemRecordsAndTheLengthenedStemsMarks) {
+  mkdic::DicModel model = Model({{Code(u"とく"), {Word(u"特"), Word(u"徳"), Word(u"とく")}},
+                                 {Code(u"とくに"), {Word(u"特に", kAdverb)}},
+                                 {Code(u"かい"), {Word(u"会"), Word(u"回", kCounter)}},
+                                 {Code(u"かいが"), {Word(u"会が")}}});
+  ContextReport report;
+  ApplyContextData(Sources("(副詞 ((読み とくに)(見出し語 特に)(意味情報 \"ドメイン:教育・学習\")))\n"),
+                   {}, ContextOptions(), &model, &report);
+  // 特 + に is a word with a normal and a parallel entry: the record on 特
+  // points at に (stem code 3), with both marks.
+  const mkdic::DicWord& toku = Find(model, u"とく", u"特");
+  EXPECT_EQ(group::kHomonym | group::kStem, toku.contextGroups);
+  EXPECT_EQ((Bytes{homo1::kShgn | homo1::kShgp, 3}), toku.context);
+  // 徳に is no word; とく in kana has no kanji.
+  EXPECT_EQ(0, Find(model, u"とく", u"徳").contextGroups);
+  EXPECT_EQ(0, Find(model, u"とく", u"とく").contextGroups);
+  // A lengthened stem without field data gives the record and no mark.
+  const mkdic::DicWord& kai = Find(model, u"かい", u"会");
+  EXPECT_EQ(group::kHomonym | group::kStem, kai.contextGroups) << "and the counter's mark";
+  EXPECT_EQ((Bytes{homo1::k43, 1}), kai.context);
+  EXPECT_EQ(2u, report.stemRecords);
+}
+
+TEST(ContextData, NumeralEntriesAndTheHomophonesMarks) {
+  mkdic::DicModel model =
+      Model({{Code(u"いち"), {Word(u"一", kNumeral), Word(u"市")}},
+             {Code(u"かい"), {Word(u"回", kCounter), Word(u"階", kCounter), Word(u"会")}},
+             {Code(u"にかい"), {Word(u"二階"), Word(u"二回"), Word(u"二会")}},
+             {Code(u"さつ"), {Word(u"冊", kCounter), Word(u"札")}}});
+  ContextReport report;
+  // 刷 comes from the numeral entries alone; 冊 from both sources.
+  ApplyContextData({}, {u"回", u"刷", u"冊"}, ContextOptions(), &model, &report);
+  // Ids from 2 in the byte order of the counters: 冊 刷 回 階.
+  const uint16_t satsu = 2, kai = 4, kai2 = 5;
+  EXPECT_EQ(4u, report.counters);
+  struct Case {
+    const char16_t* kana;
+    const char16_t* notation;
+    uint8_t groups;
+    Bytes context;
+  } cases[] = {
+      {u"いち", u"一", 0, {}},
+      {u"いち", u"市", group::kHomonym, {homo1::k21}},
+      {u"かい", u"回", group::kHomonym | group::kNumeral, {homo1::k43, 0, kai, 0}},
+      {u"かい", u"階", group::kHomonym | group::kNumeral, {homo1::k43, 0, kai2, 0}},
+      {u"かい", u"会", group::kHomonym, {homo1::k43}},
+      {u"にかい", u"二階", group::kHomonym | group::kNumeral, {homo1::k22, 0, kai2, 0}},
+      {u"にかい", u"二回", group::kHomonym | group::kNumeral, {homo1::k22, 0, kai, 0}},
+      {u"にかい", u"二会", group::kHomonym, {homo1::k22}},
+      {u"さつ", u"冊", group::kNumeral, {0, satsu, 0}},
+      {u"さつ", u"札", group::kHomonym, {homo1::k43}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(mkdic::ReadingCodeToDisplay(Code(c.kana)));
+    const mkdic::DicWord& w = Find(model, c.kana, c.notation);
+    EXPECT_EQ(c.groups, w.contextGroups);
+    EXPECT_EQ(c.context, w.context);
+  }
+  EXPECT_EQ(2u, report.numeralCounterWords);
+}
+
+TEST(ContextData, TheFieldDataStoredForAWord) {
+  mkdic::DicWord w;
+  EXPECT_TRUE(mkdic::FieldData(w).empty()) << "no cost, no groups: no field data";
+  w.costByte = 7;
+  EXPECT_EQ((std::vector<BYTE>{0x80, 0x02, 7}), mkdic::FieldData(w)) << "the cost alone";
+  WordContext c;
+  c.homo1 = homo1::kShgn;
+  c.stemCode = 3;
+  c.fields = {{4, field_flag::kNormal | field_flag::kParallel, 3}, {49, field_flag::kParallel, 0}};
+  c.numerals = {2, 300};
+  w.contextGroups = EncodeGroups(c, &w.context);
+  EXPECT_EQ(group::kHomonym | group::kStem | group::kField | group::kNumeral, w.contextGroups);
+  // The groups in their order, numbers big-endian, then the cost byte.
+  EXPECT_EQ((std::vector<BYTE>{0x8F, 0x03, 0x10, 0x03, 4, 0xB3, 49, 0x02, 0x00, 0x02, 0x80,
+                               0x01, 0x2C, 0x00, 7}),
+            mkdic::FieldData(w));
+  w.costByte = 0;
+  EXPECT_EQ(0x01, mkdic::FieldData(w)[1]) << "groups without a cost byte";
+  EXPECT_EQ(14u, mkdic::FieldData(w).size());
+}
+
+}  // namespace
+}  // namespace mkcontext

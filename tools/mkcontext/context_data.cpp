@@ -1,0 +1,490 @@
+#include "tools/mkcontext/context_data.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "tools/jumandic/juman_dic.h"
+#include "tools/mkdic/dic_model.h"
+#include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/utf8.h"
+
+namespace mkcontext {
+namespace {
+
+// Cost bytes run from 1 (common) to 20, the frequency data's rarest step.
+constexpr uint8_t kRarestCostByte = 20;
+
+// The analyser's stem-difference readings, by stem code (hiragana; the
+// analyser holds them in reading code). Code 0 and 12 are none.
+constexpr const char* kStemDifs[] = {"",   "が", "と", "に", "も", "か",
+                                     "だ", "の", "は", "から", "な", "ね"};
+
+// The lexicon separates several values by ';' (the reader's split) and
+// now and then by ':'.
+std::vector<std::string> Values(const std::vector<std::string>& items) {
+  std::vector<std::string> out;
+  for (const std::string& item : items) {
+    size_t from = 0;
+    while (from <= item.size()) {
+      size_t end = item.find(':', from);
+      if (end == std::string::npos) end = item.size();
+      if (end > from) out.push_back(item.substr(from, end - from));
+      from = end + 1;
+    }
+  }
+  return out;
+}
+
+bool IsKanaUnit(char16_t c) {
+  return (c >= u'\u3041' && c <= u'\u3096') || (c >= u'\u30A1' && c <= u'\u30FA') || c == u'\u30FC';
+}
+
+bool IsKanji(char16_t c) { return (c >= u'\u4E00' && c <= u'\u9FFF') || c == u'\u3005'; }
+
+bool IsKanaText(const std::string& utf8) {
+  std::u16string s;
+  if (!mkdic::Utf8ToUtf16(utf8, &s) || s.empty()) return false;
+  return std::all_of(s.begin(), s.end(), IsKanaUnit);
+}
+
+bool HasKanji(const std::u16string& s) { return std::any_of(s.begin(), s.end(), IsKanji); }
+
+// The characters a kanji numeral is written with (the numeral kinds' kanji
+// of the numeral pass, less 何, 幾 and 数, which name no number).
+bool IsNumeralKanji(char16_t c) {
+  static const std::u16string kUnits = u"〇一七万三九二五億兆八六十千四百零";
+  return kUnits.find(c) != std::u16string::npos;
+}
+
+bool HasTag(const mkdic::DicWord& word, const mkdic::DicModel& model, std::string_view prefix) {
+  for (uint16_t s : word.sources) {
+    if (s < model.tags.size() && model.tags[s].compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+bool IsCounter(const mkdic::DicWord& w, const mkdic::DicModel& m) {
+  return HasTag(w, m, "名詞,接尾,助数詞,");
+}
+bool IsNumeral(const mkdic::DicWord& w, const mkdic::DicModel& m) { return HasTag(w, m, "名詞,数,"); }
+
+// Sorted, distinct, in byte order: the order that numbers them.
+std::vector<std::string> SortedNames(const std::set<std::string>& names) {
+  return std::vector<std::string>(names.begin(), names.end());
+}
+
+}  // namespace
+
+bool WordContext::HasNormal() const {
+  return std::any_of(fields.begin(), fields.end(),
+                     [](const Field& f) { return f.flags & field_flag::kNormal; });
+}
+bool WordContext::HasParallel() const {
+  return std::any_of(fields.begin(), fields.end(),
+                     [](const Field& f) { return f.flags & field_flag::kParallel; });
+}
+
+bool FieldSourceOf(const jumandic::Entry& entry, FieldSource* out) {
+  *out = FieldSource();
+  out->domains = Values(entry.Domains());
+  out->categories = Values(entry.Categories());
+  // juman-dic writes "無し" for a word it gives no domain.
+  out->domains.erase(std::remove(out->domains.begin(), out->domains.end(), "無し"),
+                     out->domains.end());
+  if (out->domains.empty() && out->categories.empty()) return false;
+  out->reading = entry.reading;
+  const bool kanaOnly = std::all_of(entry.spellings.begin(), entry.spellings.end(),
+                                    [](const jumandic::Spelling& s) { return IsKanaText(s.text); });
+  for (const jumandic::Spelling& s : entry.spellings) {
+    // A weighted spelling is one the lexicon prefers less (かん数 of 関数).
+    if (s.weight != 1.0) continue;
+    if (kanaOnly || !IsKanaText(s.text)) out->spellings.push_back(s.text);
+  }
+  return !out->spellings.empty();
+}
+
+std::vector<std::u16string> ParseSkkCounters(std::string_view utf8) {
+  std::set<std::u16string> counters;
+  size_t at = 0;
+  while (at < utf8.size()) {
+    size_t end = utf8.find('\n', at);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string_view line = utf8.substr(at, end - at);
+    at = end + 1;
+    // "#かい /#1回/#0階/": a reading of a number mark and kana.
+    if (line.size() < 2 || line[0] != '#') continue;
+    const size_t space = line.find(" /");
+    if (space == std::string_view::npos) continue;
+    std::u16string reading;
+    if (!mkdic::Utf8ToUtf16(line.substr(1, space - 1), &reading) || reading.empty() ||
+        !std::all_of(reading.begin(), reading.end(), IsKanaUnit)) {
+      continue;
+    }
+    std::string_view words = line.substr(space + 2);
+    size_t w = 0;
+    while (w < words.size()) {
+      size_t slash = words.find('/', w);
+      if (slash == std::string_view::npos) slash = words.size();
+      std::string_view word = words.substr(w, slash - w);
+      w = slash + 1;
+      const size_t semi = word.find(';');
+      if (semi != std::string_view::npos) word = word.substr(0, semi);
+      if (word.size() < 3 || word[0] != '#' || word[1] < '0' || word[1] > '9') continue;
+      std::u16string counter;
+      if (!mkdic::Utf8ToUtf16(word.substr(2), &counter) || counter.empty() ||
+          counter.find(u'#') != std::u16string::npos || !HasKanji(counter)) {
+        continue;
+      }
+      if (std::all_of(counter.begin(), counter.end(),
+                      [](char16_t c) { return IsKanji(c) || IsKanaUnit(c); })) {
+        counters.insert(counter);
+      }
+    }
+  }
+  return std::vector<std::u16string>(counters.begin(), counters.end());
+}
+
+uint8_t EncodeGroups(const WordContext& c, std::vector<uint8_t>* bytes) {
+  bytes->clear();
+  uint8_t groups = 0;
+  if (c.homo1 != 0) {
+    groups |= group::kHomonym;
+    bytes->push_back(c.homo1);
+  }
+  if (c.stemCode != 0) {
+    groups |= group::kStem;
+    bytes->push_back(c.stemCode);
+  }
+  if (!c.fields.empty()) {
+    groups |= group::kField;
+    for (size_t i = 0; i < c.fields.size(); ++i) {
+      const WordContext::Field& f = c.fields[i];
+      uint8_t flags = f.flags;
+      if (f.weight & 1) flags |= 0x10;
+      if (f.weight & 2) flags |= 0x20;
+      if (i + 1 < c.fields.size()) flags |= field_flag::kMore;
+      bytes->push_back(f.code);
+      bytes->push_back(flags);
+    }
+  }
+  if (!c.numerals.empty()) {
+    groups |= group::kNumeral;
+    for (size_t i = 0; i < c.numerals.size(); ++i) {
+      bytes->push_back(static_cast<uint8_t>(c.numerals[i] >> 8));
+      bytes->push_back(static_cast<uint8_t>(c.numerals[i]));
+      bytes->push_back(i + 1 < c.numerals.size() ? 0x80 : 0x00);
+    }
+  }
+  return groups;
+}
+
+void ApplyContextData(const std::vector<FieldSource>& sources,
+                      const std::vector<std::u16string>& skkCounters, const ContextOptions& options,
+                      mkdic::DicModel* model, ContextReport* report) {
+  *report = ContextReport();
+  report->minUsageRatio = options.minUsageRatio;
+  std::vector<std::vector<WordContext>> ctx(model->records.size());
+  for (size_t r = 0; r < model->records.size(); ++r) {
+    ctx[r].resize(model->records[r].words.size());
+  }
+
+  // --- Field entries ------------------------------------------------------
+  std::set<std::string> domainNames, categoryNames;
+  // (reading code, notation) -> the domains and categories of every lexicon
+  // entry naming it, each once, in the lexicon's order.
+  struct Named {
+    std::vector<std::string> domains, categories;
+  };
+  std::unordered_map<std::string, Named> named;
+  for (const FieldSource& s : sources) {
+    const std::string reading = mkdic::ReadingCodeOf(s.reading);
+    if (reading.empty()) continue;
+    ++report->lexiconEntries;
+    for (const std::string& d : s.domains) domainNames.insert(d);
+    for (const std::string& c : s.categories) categoryNames.insert(c);
+    for (const std::string& n : s.spellings) {
+      Named& to = named[reading + '\t' + n];
+      for (const std::string& d : s.domains) {
+        if (std::find(to.domains.begin(), to.domains.end(), d) == to.domains.end())
+          to.domains.push_back(d);
+      }
+      for (const std::string& c : s.categories) {
+        if (std::find(to.categories.begin(), to.categories.end(), c) == to.categories.end())
+          to.categories.push_back(c);
+      }
+    }
+  }
+  std::map<std::string, uint8_t> domainCode, categoryCode;
+  for (const std::string& d : SortedNames(domainNames)) {
+    const size_t code = kFirstDomainCode + report->domains.size();
+    if (code > kLastDomainCode) {
+      report->codesOverRange.push_back(d);
+      continue;
+    }
+    domainCode[d] = static_cast<uint8_t>(code);
+    report->domains.push_back(d);
+  }
+  for (const std::string& c : SortedNames(categoryNames)) {
+    const size_t code = kFirstCategoryCode + report->categories.size();
+    if (code > kLastCategoryCode) {
+      report->codesOverRange.push_back(c);
+      continue;
+    }
+    categoryCode[c] = static_cast<uint8_t>(code);
+    report->categories.push_back(c);
+  }
+
+  // The words the lexicon names, and how many of them carry each category.
+  std::vector<std::vector<const Named*>> found(model->records.size());
+  std::map<std::string, size_t> categoryWords;
+  for (size_t r = 0; r < model->records.size(); ++r) {
+    const mkdic::DicRecord& record = model->records[r];
+    found[r].assign(record.words.size(), nullptr);
+    for (size_t i = 0; i < record.words.size(); ++i) {
+      const auto it = named.find(record.reading + '\t' + mkdic::Utf16ToUtf8(record.words[i].notation));
+      if (it == named.end()) continue;
+      found[r][i] = &it->second;
+      ++report->matchedWords;
+      for (const std::string& c : it->second.categories) ++categoryWords[c];
+    }
+  }
+  std::set<std::string> wideCategories;
+  for (const auto& [name, count] : categoryWords) {
+    if (report->matchedWords != 0 &&
+        static_cast<double>(count) > options.maxCategoryShare * static_cast<double>(report->matchedWords)) {
+      wideCategories.insert(name);
+      report->droppedCategories.push_back(name);
+    }
+  }
+
+  for (size_t r = 0; r < model->records.size(); ++r) {
+    const mkdic::DicRecord& record = model->records[r];
+    // A field exchange takes the first homophone that fits: a word behind
+    // one without normal (parallel) entries would win over it whenever its
+    // field is current, so each kind stops at the first word without it.
+    bool openNormal = true, openParallel = true;
+    double commonest = 0;  // the usage of the commonest word before this one
+    for (size_t i = 0; i < record.words.size(); ++i) {
+      const mkdic::DicWord& word = record.words[i];
+      WordContext& c = ctx[r][i];
+      const Named* n = found[r][i];
+      if (n != nullptr && (word.usage <= 0 || word.costByte >= kRarestCostByte)) {
+        ++report->unknownUsage;
+        n = nullptr;
+      }
+      if (n != nullptr && word.usage < options.minUsageRatio * commonest) {
+        ++report->farRarer;
+        n = nullptr;
+      }
+      commonest = std::max(commonest, word.usage);
+      if (n != nullptr) {
+        const size_t domains = std::count_if(n->domains.begin(), n->domains.end(),
+                                             [&](const std::string& d) { return domainCode.count(d); });
+        const uint8_t weight = domains == 1 ? 3 : domains == 2 ? 2 : 1;
+        for (const std::string& d : n->domains) {
+          const auto code = domainCode.find(d);
+          if (code == domainCode.end()) continue;
+          if (c.fields.size() >= kMaxParallelCodes) {
+            ++report->droppedCodes;
+            continue;
+          }
+          c.fields.push_back({code->second, field_flag::kNormal | field_flag::kParallel, weight});
+        }
+        for (const std::string& k : n->categories) {
+          const auto code = categoryCode.find(k);
+          if (code == categoryCode.end() || wideCategories.count(k)) continue;
+          if (c.fields.size() >= kMaxParallelCodes) {
+            ++report->droppedCodes;
+            continue;
+          }
+          c.fields.push_back({code->second, field_flag::kParallel, 0});
+        }
+      }
+      if (!c.fields.empty() && (!openNormal || !openParallel)) {
+        const uint8_t keep = static_cast<uint8_t>((openNormal ? field_flag::kNormal : 0) |
+                                                  (openParallel ? field_flag::kParallel : 0));
+        std::vector<WordContext::Field> kept;
+        bool cut = false;
+        for (WordContext::Field f : c.fields) {
+          cut = cut || (f.flags & ~keep) != 0;
+          f.flags &= keep;
+          // The field memory counts the weight of every entry of a field.
+          if (!(f.flags & field_flag::kNormal)) f.weight = 0;
+          if (f.flags != 0) kept.push_back(f);
+        }
+        if (cut) ++report->behindBareHomophone;
+        c.fields = std::move(kept);
+      }
+      openNormal = openNormal && c.HasNormal();
+      openParallel = openParallel && c.HasParallel();
+      if (!c.fields.empty()) {
+        ++report->fieldWords;
+        if (c.HasNormal()) ++report->normalWords;
+      }
+    }
+  }
+
+  // --- Stem records and the lengthened stem's marks -----------------------
+  for (size_t r = 0; r < model->records.size(); ++r) {
+    const mkdic::DicRecord& record = model->records[r];
+    for (uint8_t code = 1; code < sizeof kStemDifs / sizeof kStemDifs[0]; ++code) {
+      const std::string difReading = mkdic::ReadingCodeOf(kStemDifs[code]);
+      std::u16string difKana;
+      mkdic::Utf8ToUtf16(kStemDifs[code], &difKana);
+      const mkdic::DicRecord* longer = model->Find(record.reading + difReading);
+      if (longer == nullptr) continue;
+      const size_t lr = static_cast<size_t>(longer - model->records.data());
+      for (size_t i = 0; i < record.words.size(); ++i) {
+        WordContext& c = ctx[r][i];
+        if (c.stemCode != 0 || !HasKanji(record.words[i].notation)) continue;
+        for (size_t j = 0; j < longer->words.size(); ++j) {
+          if (longer->words[j].notation != record.words[i].notation + difKana) continue;
+          c.stemCode = code;
+          ++report->stemRecords;
+          if (ctx[lr][j].HasNormal()) {
+            c.homo1 |= homo1::kShgn;
+            ++report->marksShgn;
+          }
+          if (ctx[lr][j].HasParallel()) {
+            c.homo1 |= homo1::kShgp;
+            ++report->marksShgp;
+          }
+          break;
+        }
+      }
+    }
+  }
+
+  // --- Numeral entries ----------------------------------------------------
+  std::set<std::u16string> counterSet(skkCounters.begin(), skkCounters.end());
+  for (const mkdic::DicRecord& record : model->records) {
+    for (const mkdic::DicWord& w : record.words) {
+      if (IsCounter(w, *model) && HasKanji(w.notation)) counterSet.insert(w.notation);
+    }
+  }
+  // Ids in the byte order of the counters' UTF-8 text.
+  std::set<std::string> counterNames;
+  for (const std::u16string& c : counterSet) counterNames.insert(mkdic::Utf16ToUtf8(c));
+  std::unordered_map<std::u16string, uint16_t> counterId;
+  for (const std::string& name : counterNames) {
+    const size_t id = kFirstCounterId + counterId.size();
+    if (id > kLastNumeralId) {
+      ++report->countersOverRange;
+      continue;
+    }
+    std::u16string c;
+    mkdic::Utf8ToUtf16(name, &c);
+    counterId[c] = static_cast<uint16_t>(id);
+  }
+  report->counters = counterId.size();
+  // What each word is, for its homophones' marks.
+  enum : uint8_t { kIsNumeral = 1, kIsNumeralCounter = 2, kIsCounter = 4 };
+  std::vector<std::vector<uint8_t>> kinds(model->records.size());
+  for (size_t r = 0; r < model->records.size(); ++r) {
+    const mkdic::DicRecord& record = model->records[r];
+    kinds[r].assign(record.words.size(), 0);
+    for (size_t i = 0; i < record.words.size(); ++i) {
+      const mkdic::DicWord& w = record.words[i];
+      WordContext& c = ctx[r][i];
+      if (IsNumeral(w, *model)) kinds[r][i] |= kIsNumeral;
+      if (IsCounter(w, *model)) {
+        kinds[r][i] |= kIsCounter;
+        const auto id = counterId.find(w.notation);
+        if (id != counterId.end()) {
+          c.numerals.push_back(id->second);
+          ++report->counterWords;
+        }
+        continue;
+      }
+      // A numeral-and-counter word: kanji numerals, then a counter.
+      size_t digits = 0;
+      while (digits < w.notation.size() && IsNumeralKanji(w.notation[digits])) ++digits;
+      if (digits == 0 || digits == w.notation.size()) continue;
+      const auto id = counterId.find(w.notation.substr(digits));
+      if (id == counterId.end()) continue;
+      c.numerals.push_back(id->second);
+      kinds[r][i] |= kIsNumeralCounter;
+      ++report->numeralCounterWords;
+    }
+  }
+  for (size_t r = 0; r < model->records.size(); ++r) {
+    const size_t n = kinds[r].size();
+    for (size_t i = 0; i < n; ++i) {
+      for (size_t j = 0; j < n; ++j) {
+        if (j == i) continue;
+        WordContext& c = ctx[r][i];
+        if ((kinds[r][j] & kIsNumeral) && !(c.homo1 & homo1::k21)) {
+          c.homo1 |= homo1::k21;
+          ++report->marks21;
+        }
+        if ((kinds[r][j] & kIsNumeralCounter) && !(c.homo1 & homo1::k22)) {
+          c.homo1 |= homo1::k22;
+          ++report->marks22;
+        }
+        if ((kinds[r][j] & kIsCounter) && !(c.homo1 & homo1::k43)) {
+          c.homo1 |= homo1::k43;
+          ++report->marks43;
+        }
+      }
+    }
+  }
+
+  for (size_t r = 0; r < model->records.size(); ++r) {
+    for (size_t i = 0; i < model->records[r].words.size(); ++i) {
+      mkdic::DicWord& w = model->records[r].words[i];
+      w.contextGroups = EncodeGroups(ctx[r][i], &w.context);
+    }
+  }
+}
+
+std::string FormatContextReport(const ContextReport& report) {
+  std::string out = "context data\n";
+  char line[256];
+  std::snprintf(line, sizeof line, "  %-40s %9.3f\n", "least usage ratio to a homophone before",
+                report.minUsageRatio);
+  out += line;
+  auto row = [&](const char* what, size_t n) {
+    std::snprintf(line, sizeof line, "  %-40s %9zu\n", what, n);
+    out += line;
+  };
+  out += "  field codes (juman-dic's domains, normal and parallel):\n";
+  for (size_t i = 0; i < report.domains.size(); ++i) {
+    std::snprintf(line, sizeof line, "    %2zu %s\n", kFirstDomainCode + i, report.domains[i].c_str());
+    out += line;
+  }
+  out += "  parallel codes (juman-dic's categories):\n";
+  for (size_t i = 0; i < report.categories.size(); ++i) {
+    std::snprintf(line, sizeof line, "    %2zu %s\n", kFirstCategoryCode + i,
+                  report.categories[i].c_str());
+    out += line;
+  }
+  for (const std::string& c : report.droppedCategories) {
+    out += "  category carried by too many words, no entries: " + c + "\n";
+  }
+  for (const std::string& c : report.codesOverRange) {
+    out += "  past the codes' range, no entries: " + c + "\n";
+  }
+  row("lexicon entries with a field", report.lexiconEntries);
+  row("dictionary words they name", report.matchedWords);
+  row("left out: usage unknown or rarest", report.unknownUsage);
+  row("left out: behind a homophone without", report.behindBareHomophone);
+  row("left out: far rarer than one before", report.farRarer);
+  row("words with field entries", report.fieldWords);
+  row("of which with normal entries", report.normalWords);
+  row("parallel codes dropped (over five)", report.droppedCodes);
+  row("counters with an id", report.counters);
+  row("counters past the last id", report.countersOverRange);
+  row("counter words with numeral entries", report.counterWords);
+  row("numeral-and-counter words", report.numeralCounterWords);
+  row("marks: homophone is a numeral (21)", report.marks21);
+  row("marks: homophone numeral+counter (22)", report.marks22);
+  row("marks: homophone is a counter (43)", report.marks43);
+  row("marks: lengthened stem normal (SHGN)", report.marksShgn);
+  row("marks: lengthened stem parallel (SHGP)", report.marksShgp);
+  row("stem records", report.stemRecords);
+  return out;
+}
+
+}  // namespace mkcontext

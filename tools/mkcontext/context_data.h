@@ -1,0 +1,158 @@
+// The context data of the system dictionary's words: what the context
+// analyser's field, parallel and numeral passes read from a word's field
+// data (homonym marks, a stem record, field entries and numeral entries),
+// before the cost byte mkdic writes.
+//
+// Everything is derived from the sources' own tags, never from a word list:
+//   - field entries from juman-dic's domains (ドメイン, codes 1 to 12, normal
+//     and parallel) and categories (カテゴリ, codes 48 up, parallel only),
+//     numbered in the byte order of their names;
+//   - numeral entries from the counters of SKK-JISYO.L's numeral entries
+//     (#かい /#0回/#1階/...) and mecab-ipadic's counter suffixes (助数詞), an
+//     id from 2 up each (id 1 is the fraction's);
+//   - homonym marks from the dictionary's own words: a homophone that is a
+//     numeral, a numeral-and-counter word or a counter; a lengthened stem
+//     (特 → 特に) that carries field or parallel entries;
+//   - stem records where the dictionary holds a word both with and without
+//     one of the analyser's stem-difference readings.
+#ifndef QUIB_TOOLS_MKCONTEXT_CONTEXT_DATA_H
+#define QUIB_TOOLS_MKCONTEXT_CONTEXT_DATA_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jumandic {
+struct Entry;
+}
+namespace mkdic {
+struct DicModel;
+struct DicWord;
+}  // namespace mkdic
+
+namespace mkcontext {
+
+// The field information of one juman-dic entry.
+struct FieldSource {
+  std::string reading;                  // hiragana, as the lexicon writes it
+  std::vector<std::string> spellings;   // UTF-8; only the lexicon's plain spellings
+  std::vector<std::string> domains;     // ドメイン values
+  std::vector<std::string> categories;  // カテゴリ values
+};
+
+// False for an entry without domains or categories. A kana spelling is left
+// out unless the entry is written in kana alone: it stands for every
+// homophone of the reading.
+bool FieldSourceOf(const jumandic::Entry& entry, FieldSource* out);
+
+// The counters of SKK-JISYO.L's numeral entries in UTF-8 text ("#かい
+// /#1回/#0階/" gives 回 and 階): each word that is a number mark followed by
+// text holding a kanji and no further mark.
+std::vector<std::u16string> ParseSkkCounters(std::string_view utf8);
+
+// Group flags of header byte 0 of a word's field data.
+namespace group {
+constexpr uint8_t kHomonym = 0x01;
+constexpr uint8_t kStem = 0x02;
+constexpr uint8_t kField = 0x04;
+constexpr uint8_t kNumeral = 0x08;
+}  // namespace group
+
+// The first homonym mark byte.
+namespace homo1 {
+constexpr uint8_t k43 = 0x01;    // a homophone is a counter
+constexpr uint8_t k22 = 0x02;    // a homophone is a numeral-and-counter word with numeral entries
+constexpr uint8_t k21 = 0x04;    // a homophone is a numeral
+constexpr uint8_t kShgn = 0x10;  // the lengthened stem has normal field entries
+constexpr uint8_t kShgp = 0x20;  // the lengthened stem has parallel field entries
+}  // namespace homo1
+
+// Flags of a field entry.
+namespace field_flag {
+constexpr uint8_t kNormal = 0x01;
+constexpr uint8_t kParallel = 0x02;
+constexpr uint8_t kMore = 0x80;
+}  // namespace field_flag
+
+constexpr uint8_t kFirstDomainCode = 1;
+constexpr uint8_t kLastDomainCode = 19;
+constexpr uint8_t kFirstCategoryCode = 48;
+constexpr uint8_t kLastCategoryCode = 72;
+constexpr uint16_t kFirstCounterId = 2;  // id 1 is the fraction's
+constexpr uint16_t kLastNumeralId = 1023;
+// A word keeps at most five parallel codes: the analyser collects no more.
+constexpr size_t kMaxParallelCodes = 5;
+
+// One word's context data before it is encoded.
+struct WordContext {
+  uint8_t homo1 = 0;
+  uint8_t stemCode = 0;  // 0: no stem record; else an index of the stem-difference table
+  struct Field {
+    uint8_t code = 0;
+    uint8_t flags = 0;   // kNormal and/or kParallel
+    uint8_t weight = 0;  // 0 to 3
+  };
+  std::vector<Field> fields;
+  std::vector<uint16_t> numerals;
+
+  bool empty() const { return homo1 == 0 && stemCode == 0 && fields.empty() && numerals.empty(); }
+  bool HasNormal() const;
+  bool HasParallel() const;
+};
+
+// The groups as stored: header byte 0's group flags and the groups' bytes
+// in their order (homonym marks, stem record, field entries, numeral
+// entries). Empty data gives flags 0 and no bytes.
+uint8_t EncodeGroups(const WordContext& context, std::vector<uint8_t>* bytes);
+
+struct ContextOptions {
+  // A category that more than this share of the words with field data
+  // carry tells the words apart from nothing and gives no entries.
+  double maxCategoryShare = 0.5;
+  // A field exchange would put a homophone in the place of one written far
+  // more often: a word gets field entries only when people write it at
+  // least this share as often as the commonest homophone before it.
+  // 0.1 on the text-ordered tuning half: 0 and 0.02 let 経由 give way to
+  // 軽油 in technical text.
+  double minUsageRatio = 0.1;
+};
+
+struct ContextReport {
+  // 0.1 on the text-ordered tuning half: 0 and 0.02 let 経由 give way to
+  // 軽油 in technical text.
+  double minUsageRatio = 0.1;  // the option it was made with
+  std::vector<std::string> domains;     // code = kFirstDomainCode + index
+  std::vector<std::string> categories;  // code = kFirstCategoryCode + index
+  std::vector<std::string> droppedCategories;  // carried too widely
+  std::vector<std::string> codesOverRange;     // domains or categories past their range
+  size_t lexiconEntries = 0;  // juman-dic entries with domains or categories
+  size_t matchedWords = 0;    // dictionary words a lexicon entry names
+  size_t fieldWords = 0;      // words given field entries
+  size_t normalWords = 0;     // of which with normal entries
+  size_t unknownUsage = 0;    // left out: the frequency data does not know them or puts them last
+  size_t behindBareHomophone = 0;  // entries cut: a homophone before lacks their kind
+  size_t farRarer = 0;        // left out: far rarer than a homophone before them
+  size_t droppedCodes = 0;    // parallel codes past kMaxParallelCodes
+  size_t counters = 0;        // counters given an id
+  size_t countersOverRange = 0;
+  size_t counterWords = 0;    // counter words with their id
+  size_t numeralCounterWords = 0;  // numeral-and-counter words with their counter's id
+  size_t marks21 = 0, marks22 = 0, marks43 = 0, marksShgn = 0, marksShgp = 0;
+  size_t stemRecords = 0;
+};
+
+// Gives the words of the model their context data (DicWord::contextGroups
+// and DicWord::context). Call after the words are ordered and have their
+// usage and cost bytes.
+void ApplyContextData(const std::vector<FieldSource>& fields,
+                      const std::vector<std::u16string>& skkCounters, const ContextOptions& options,
+                      mkdic::DicModel* model, ContextReport* report);
+
+// The report's tables and counts as text, for mkdic's build report.
+std::string FormatContextReport(const ContextReport& report);
+
+}  // namespace mkcontext
+
+#endif  // QUIB_TOOLS_MKCONTEXT_CONTEXT_DATA_H
