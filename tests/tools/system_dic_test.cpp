@@ -20,6 +20,8 @@
 #include "dic/dic_request.h"
 #include "dic/tango_info_edit.h"
 #include "support/host_fixture.h"
+#include "tools/mkdic/dic_model.h"
+#include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/semantic_codes.h"
 #include "tools/mkdic/utf8.h"
@@ -118,9 +120,17 @@ std::map<std::string, Words> LoadDump() {
       w.pos.insert(w.pos.end(), {0x00, static_cast<BYTE>(std::stoi(f[10], nullptr, 16))});
     }
     if (f[5] != "-") w.pos.push_back(static_cast<BYTE>(std::stoi(f[5], nullptr, 16)));
-    // A word with a cost byte carries it as its only field data: a header
-    // that says so, then the byte.
-    if (int cost = std::stoi(f[9])) w.field = {0x80, 0x02, static_cast<BYTE>(cost)};
+    // The field data: the context groups the dump lists, then the cost byte.
+    mkdic::DicWord model;
+    model.costByte = static_cast<uint8_t>(std::stoi(f[9]));
+    if (f.size() > 11 && f[11] != "-") {
+      std::stringstream bytes(f[11]);
+      std::string hex;
+      bytes >> hex;
+      model.contextGroups = static_cast<uint8_t>(std::stoi(hex, nullptr, 16));
+      while (bytes >> hex) model.context.push_back(static_cast<uint8_t>(std::stoi(hex, nullptr, 16)));
+    }
+    w.field = mkdic::FieldData(model);
     records[DumpReading(f[0])].push_back(w);
   }
   return records;

@@ -19,7 +19,9 @@ std::string Hex(bool present, uint8_t v) {
 }  // namespace
 
 std::string FormatDump(const DicModel& model) {
-  std::string out = "#reading\trank\tnotation\tcode\tsubcode\tconn\tflags\tcost\tsources\tcostbyte\tlevel\n";
+  std::string out =
+      "#reading\trank\tnotation\tcode\tsubcode\tconn\tflags\tcost\tsources\tcostbyte\tlevel"
+      "\tcontext\n";
   for (const DicRecord& record : model.records) {
     std::string reading = ReadingCodeToDisplay(record.reading);
     int rank = 0;
@@ -40,6 +42,9 @@ std::string FormatDump(const DicModel& model) {
       out += '\t' + std::to_string(w.costByte);
       out += '\t' + Hex(w.pos.HasLevelGroup(),
                         static_cast<uint8_t>((w.pos.levelDown ? 0x80 : 0) | w.pos.levelMarks));
+      // The context groups' flags, then their bytes, in hex; - for none.
+      out += '\t' + Hex(w.contextGroups != 0, w.contextGroups);
+      for (uint8_t b : w.context) out += ' ' + Hex(true, b);
       out += '\n';
     }
   }
