@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ce/naka/agn_cat.h"
 #include "ce/naka/khsub.h"
 #include "ce/naka/siji.h"
-#include "context_fixture.h"
+#include "agn_fixture.h"
 
 namespace ctxtest {
 namespace {
@@ -19,17 +18,8 @@ namespace {
 // noun.
 constexpr BYTE kVerb15 = 0x80;
 
-class AgnCatTest : public ContextTest {
+class AgnCatTest : public AgnTest {
  protected:
-  CAgnCat& A() { return *analysis_.m_pAgnCat; }
-
-  // The row and records as a pass has them.
-  void Classify() {
-    A().AgnSetCurrentView(0);
-    A().AgnSetBunsetuPos();
-    A().AgnSetBunsetuInfo();
-  }
-
   std::u16string Notation(short i) {
     WCHAR* p = nullptr;
     const short n = A().AgnGetMentionString(i, &p);
@@ -45,7 +35,7 @@ class AgnCatTest : public ContextTest {
 TEST_F(AgnCatTest, TheRowPutsTheCommittedClausesBeforeTheCurrentOnes) {
   Committed({{u"ｷﾉｳﾊ", u"昨日は"}, {u"ｱﾒ", u"雨"}});
   Clauses({{u"ｷｮｳﾊ", u"今日は"}, {u"ﾊﾚ", u"晴れ"}, {u"ﾀﾞ", u"だ"}}, 1);
-  Classify();
+  Row();
   EXPECT_EQ(2, A().m_sPrevNum);
   EXPECT_EQ(3, A().m_sCnvTop) << "the committed and the leading clauses stay";
   EXPECT_EQ(5, A().m_sBunNum);
@@ -95,7 +85,7 @@ TEST_F(AgnCatTest, BoundaryBitsComeFromTheFirstAndLastReadingBytes) {
   };
   for (const auto& c : cases) {
     Clauses({{c.reading, u"x"}});
-    Classify();
+    Row();
     EXPECT_EQ(c.bits, A().m_aBunInfo[0].byKugiri) << Yomi(c.reading);
   }
 }
@@ -120,7 +110,7 @@ TEST_F(AgnCatTest, ParticlesMakeADependentAndTheSingleParticleBit) {
   for (const auto& c : cases) {
     const std::u16string reading = u"ﾎﾝ" + c.fuzo;
     Clauses({{reading, u"本" + c.fuzo, 2, 1}, {u"ﾖﾑ", u"読む", -1, -1, {{15, kVerb15}}}});
-    Classify();
+    Row();
     EXPECT_EQ(c.kakari, A().m_aBunInfo[0].byKakari) << Yomi(reading);
     EXPECT_EQ(c.josi, A().m_aBunInfo[0].ulJosi) << Yomi(reading);
   }
@@ -131,7 +121,7 @@ TEST_F(AgnCatTest, TheEndsOfTheRowTakeOnlyOneSide) {
   const Pos both = {{13, kNoun13}, {15, kVerb15}};
   Clauses({{u"ﾎﾝｦ", u"本を", 2, 1, both}, {u"ﾐｾﾃ", u"見せて", 3, 3, both}, {u"ﾓﾗｳ", u"もらう", 3, 3, both}});
   engine_.WordInfo[1].FuzoYomiLen = 1;  // ﾃ
-  Classify();
+  Row();
   EXPECT_EQ(0, A().m_aBunInfo[0].byUke) << "the first clause governs nothing";
   EXPECT_NE(0, A().m_aBunInfo[0].byKakari);
   EXPECT_EQ(0x80, A().m_aBunInfo[1].byUke);
@@ -142,7 +132,7 @@ TEST_F(AgnCatTest, TheEndsOfTheRowTakeOnlyOneSide) {
 TEST_F(AgnCatTest, NoDependentBeforeAFullStopOrAQuestion) {
   for (const std::u16string& next : {std::u16string(u"｡"), std::u16string(u"?")}) {
     Clauses({{u"ﾎﾝｦ", u"本を", 2, 1}, {next, next}, {u"ﾖﾑ", u"読む", -1, -1, {{15, kVerb15}}}});
-    Classify();
+    Row();
     EXPECT_EQ(0, A().m_aBunInfo[0].byKakari) << Yomi(next);
   }
 }
@@ -159,7 +149,7 @@ TEST_F(AgnCatTest, TheSubstituteAnswersForTheDemonstrativeOnly) {
   siji.m_SubWordInfo.TangoNo = 77;
   siji.m_sSijiPos = 3;
   siji.m_sMode = CSiji::kModeSubstitute;
-  Classify();
+  Row();
   EXPECT_EQ(Yomi(u"ﾎﾝｦ"), Reading(3));
   EXPECT_EQ(u"本を", Notation(3));
   unsigned char* a = nullptr;
@@ -186,7 +176,7 @@ TEST_F(AgnCatTest, AnAnswerRecordIsMadeFromTheChosenEntry) {
   engine_.WideTblTop[2] = w;
   engine_.WideTblTop[2].TangoNo = 666;
   engine_.WideTblTop[3].FuzoYomiLen = 0xFF;
-  Classify();
+  Row();
   KHSUB k;
   unsigned char* r = nullptr;
   EXPECT_EQ(w.TangoNo, A().AgnSetKohoStruct(&r, nullptr, &k, 1, 0, 0));

@@ -8,23 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "ce/naka/agn_cat.h"
 #include "ce/naka/cat_kh.h"
 #include "ce/naka/cat_mng.h"
 #include "ce/naka/khsub.h"
 #include "ce/naka/kyo_tbl.h"
-#include "context_fixture.h"
+#include "agn_fixture.h"
 #include "kyo_row.h"
 
 namespace ctxtest {
 namespace {
 
-class AgnChgTest : public ContextTest {
+class AgnChgTest : public AgnTest {
  protected:
   AgnChgTest() {
-    EXPECT_EQ(1, analysis_.NakaNewMemory());
-    analysis_.NakaInit();
-    analysis_.CatBufInit();
+    WorkMemory();
     cancel_ = Entry<FakeCatCancelFn>("FakeCat_Cancel");
     for (CCatTng& t : tngs_) t = CCatTng{};
     for (int i = 0; i < 3; ++i) {
@@ -39,15 +36,6 @@ class AgnChgTest : public ContextTest {
   }
   ~AgnChgTest() override {
     if (cancel_ != nullptr) cancel_(nullptr, nullptr);
-  }
-
-  CAgnCat& A() { return *analysis_.m_pAgnCat; }
-
-  // The row over the clauses, as a pass sees it.
-  void Row() {
-    A().AgnSetCurrentView(0);
-    A().AgnSetBunsetuPos();
-    A().AgnSetBunsetuInfo();
   }
 
   // A word slot naming `word` with its partner.

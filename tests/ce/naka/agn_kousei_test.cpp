@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ce/naka/agn_cat.h"
 #include "ce/naka/prf_records.h"
-#include "context_fixture.h"
+#include "agn_fixture.h"
 
 namespace ctxtest {
 namespace {
@@ -46,15 +45,9 @@ constexpr BYTE kNounNumber = 1;  // the user part-of-speech number of a plain no
 // A variant-code block of one code.
 Bytes Code(WORD code) { return {1, static_cast<BYTE>(code >> 8), static_cast<BYTE>(code)}; }
 
-class AgnKouseiTest : public ContextTest {
+class AgnKouseiTest : public AgnTest {
  protected:
-  AgnKouseiTest() {
-    EXPECT_EQ(1, analysis_.NakaNewMemory());
-    analysis_.NakaInit();
-    analysis_.CatBufInit();
-  }
-
-  CAgnCat& A() { return *analysis_.m_pAgnCat; }
+  AgnKouseiTest() { WorkMemory(); }
 
   // A word of the reading with its co-occurrence parts.
   FakeCatWord& CatWord(const std::u16string& yomi, const std::u16string& hyoki, DWORD handle,
@@ -174,7 +167,50 @@ TEST_F(AgnKouseiTest, ThePassNeedsAConfirmedClauseAndPlainConversion) {
   engine_.KAI_CatStatetbl[0] = 1;
   EXPECT_EQ(0, A().AgnKouseiMain(nullptr)) << "the confirmed clause was decided by a pair";
   engine_.KAI_CatStatetbl[0] = 0;
+  DWORD previous = 0;
+  ASSERT_EQ(1, analysis_.SetActiveDic(1, &previous));
+  EXPECT_EQ(0, A().AgnKouseiMain(nullptr)) << "another dictionary set is active";
+  analysis_.SetActiveDic(previous, &previous);
   EXPECT_EQ(1, A().AgnKouseiMain(nullptr));
+}
+
+// The proposal must leave the input within its limits: the confirmed
+// clause's reading and the input's at most 200 bytes, the notation after
+// the replacement at most 200 bytes, the row at most 99 clauses (past that
+// the confirmed clause is no longer in it). Clauses after the focused one
+// take no part in the matching, so they set the sizes. A refusal writes
+// nothing.
+TEST_F(AgnKouseiTest, AProposalThatWouldPassTheInputsLimitsIsNotOffered) {
+  const struct {
+    const char* what;
+    int readingBytes, notationUnits, clauses;
+    short result;
+  } cases[] = {
+      // ﾊｼﾉ and ﾓﾁｶﾀ take 7 reading bytes.
+      {"reading at 200 bytes", 193, 1, 1, 1},
+      {"reading at 201 bytes", 194, 1, 1, 0},
+      // 持ち方 (6 bytes) becomes 箸の持ち方 (10 bytes).
+      {"notation at 200 bytes after the change", 1, 95, 1, 1},
+      {"notation at 202 bytes after the change", 1, 96, 1, 0},
+      // One committed clause, 持ち方 and clauses of no notation.
+      {"99 clauses", 1, 0, 97, 1},
+      {"100 clauses", 1, 0, 98, 0},
+  };
+  for (const auto& c : cases) {
+    Sentence(u"橋", {u"橋", u"箸"});
+    std::vector<Clause> clauses = {{u"ﾓﾁｶﾀ", u"持ち方"}};
+    for (int i = 0; i < c.clauses; ++i) {
+      const std::u16string reading(i == 0 ? c.readingBytes : 1, u'ｱ');
+      clauses.push_back({reading, std::u16string(i == 0 ? c.notationUnits : 0, u'亜')});
+    }
+    Clauses(clauses);
+    engine_.WordInfo[0].Route = 0x20;
+    engine_.WideTblTop[0] = engine_.WordInfo[0];
+    Words();
+    tag_PRFREPLACE record{};
+    EXPECT_EQ(c.result, A().AgnKouseiMain(&record)) << c.what;
+    EXPECT_EQ(c.result == 1 ? 5 : 0, record.wTextLen) << c.what;
+  }
 }
 
 }  // namespace
