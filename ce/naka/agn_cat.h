@@ -181,8 +181,61 @@ class CAgnCat {
   // fewer, 1 q has fewer.
   static short AgnKouseiChkSameHyoki(const WCHAR* p, short np, const WCHAR* q, short nq);
 
-  // The context re-selection over the clauses the SepAgain view names.
+  // ---- The sentence re-analysis ---------------------------------------------
+  // The dependency and case passes over the scopes of the row that the
+  // SepAgain view names: 1 when a clause was changed.
   short SepAgain();
+  // The next scope of at least three clauses (m_sScopeTop, m_sScopeEnd);
+  // the first is the one around the first changeable clause.
+  short AgnScopeMain();
+  short AgnScopeNonActive();
+  short AgnScopeActive();
+  // The comma segments of a scope (m_asToten, ended by -1): 0 when it has
+  // too many.
+  short AgnSetTotenPos(short top, short end);
+  // The predicate of a stretch (a compound one in two clauses).
+  short AgnSetYogenPos(short* first, short* second, short top, short end);
+  short AgnKkrMain();
+  short AgnKkrLocal();
+  short AgnKkrGlobal();
+  short AgnKkrChkLocal(short kakari, short uke);
+  // The pair checks, which the demonstrative resolver asks as well: 1 yes.
+  short AgnChkKkrJosi(short first, short last, DWORD bits);
+  short AgnChkDosiNotRentai(short kakari, short uke);
+  short AgnChkNextWord(short kakari, short uke);
+  short AgnChkNonExistDosi(short first, short last);
+  short AgnChkImiHumanAll(short index);
+
+  // ---- The dependency matcher ----------------------------------------------
+  // 1 when a match changed the pair, else 2.
+  short AgnKkrMatMain(short kakari, short uke);
+  short AgnKkrMatInit(short kakari, short uke);
+  short AgnKkrGetKakari();
+  short AgnKkrGetUke();
+  short AgnKkrMatSub();
+  short AgnKkrMatBunsetu();
+  short AgnKkrMatHyoki(CAT_LOC* dependent, CAT_LOC* governing);
+  short AgnChkRejectReigaiYomi(short index, short mode);
+  short AgnChkDosiYomiRenzoku(short kakari, short uke);
+
+  // ---- The case pass ---------------------------------------------------------
+  // The scope's predicate and the two case-marked clauses before it against
+  // the predicate's case frames: 1 when a clause was changed.
+  short AgnKakuMain();
+  // 1 changed, 2 nothing.
+  short AgnKakuMatMain(short x, short y, short predicate);
+  short AgnKakuMatInit(short x, short y, short predicate);
+  // 1 when the predicate has co-occurrence data with case frames.
+  short AgnKakuGetUke();
+  // 1 when X's and Y's data were found and one takes a case particle or は.
+  short AgnKakuGetKakari();
+  short AgnKakuGetKakariX();
+  short AgnKakuGetKakariY();
+  // An entry (row side * 64) from the clause's own semantic codes.
+  short AgnKakuGetImi(short index, short side);
+  short AgnKakuMatBunsetu();
+  // The kind of the predicate's auxiliary part (one bit).
+  DWORD AgnChkYogenType(const KHSUB* record, const unsigned char* reading);
 
   // ---- Members --------------------------------------------------------------
   CAnalysis* m_pAnalysis = nullptr;
@@ -241,14 +294,32 @@ class CAgnCat {
   CDecCorrectIhyokiTable* m_pIhyokiNew = nullptr;
   CDecCorrectIhyokiTable* m_pIhyokiOld = nullptr;
   AGN_REP_PAIRS* m_pRepPairs = nullptr;
-  // The correction pass's answer records: 0 to 5 the confirmed clause's
-  // candidates, 6 to 11 the focused clause's.
+  // The passes' answer records. The correction: 0 to 5 the confirmed
+  // clause's candidates, 6 to 11 the focused clause's. The dependency
+  // matcher: 0 and 1 the dependent's first and second candidate, 2 and 3
+  // the governing clause's, 4 and 5 the clause before the governing clause
+  // and the governing clause in the exception check.
   KHSUB m_aKouseiAns[12]{};
   // Set by the correction's recording step, cleared when the analyser's
   // notation matcher starts a call: a later match of the same call.
   LONG m_lMatHit = 0;
 
  private:
+  // The co-occurrence work of a pair: the pass, both sides' answer sets,
+  // the results and a word slot for each; false when a slot is not free.
+  bool AgnMatInit(short kakari, short uke, short pass, short kakariFix, short ukeFix);
+  void AgnMatRelease();
+  struct KakuCase;
+  short AgnKakuGetCase(short side);
+  short AgnKakuMatUnitMain(int* cursor, int end);
+  short AgnKakuMatUnitSub(const KakuCase& x, const KakuCase& y);
+  short AgnKakuMatZok(const KakuCase& k, WORD section, short base);
+  short AgnKakuMatZokNothing(const KakuCase& k, short base);
+  // One side's lookup for the dependency matcher (0 dependent, 1 governing).
+  short AgnKkrGetSide(short side);
+  bool IsBoundary(short index) const;
+  bool IsVerb(short index);
+  int AncillaryLen(short index);
   static short AgnRowNotation(const CAnalysis* a, const KYO_TBL& row, WCHAR* out);
   static bool AgnPairCancelled(CAnalysis* a, WCHAR* x, WCHAR* y);
   // The pool bytes the current input's pairs use.
@@ -262,7 +333,6 @@ class CAgnCat {
   short AgnKouseiKana(const unsigned char* reading, int n, WCHAR* out);
   void AgnKouseiSetBest(short kind, short level, bool learned, const WCHAR* d, short nd, const WCHAR* g,
                         short ng);
-  void AgnKouseiMatRelease();
   short AgnKouseiGetSide(short side, short index, HTBL2* cand, KHSUB* rec, short koho);
   short AgnKouseiRun(short kakari, short uke, tag_PRFREPLACE* record);
   bool AgnKouseiConfirm(short kakari, short uke);

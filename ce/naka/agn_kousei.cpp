@@ -226,34 +226,7 @@ void CAgnCat::AgnKouseiSetBest(short kind, short level, bool learned, const WCHA
 // ---- The pass ---------------------------------------------------------------------
 
 short CAgnCat::AgnKouseiMatInit(short kakari, short uke) {
-  CAnalysis* a = m_pAnalysis;
-  if (a == nullptr || a->m_pCatMng1 == nullptr || a->m_pCatMng2 == nullptr) return 0;
-  m_sUke = uke;
-  m_sKakari = kakari;
-  a->m_nCatPass = kPassKousei;
-  a->m_pCatMng1->nAnsSet = ANS_CAT1;
-  a->m_pCatMng2->nAnsSet = ANS_CAT2;
-  a->m_nCatResult = 0;
-  a->m_nCatKh1Mode = 2;
-  a->m_nCatKh2Mode = 2;
-  a->SepInitCat(ANS_A);
-  a->SepInitCat(ANS_B);
-  a->m_pCatKh1 = a->GetCat(ANS_A, 0);
-  a->m_pCatKh2 = a->GetCat(ANS_B, 0);
-  if (a->m_pCatKh1 == nullptr || a->m_pCatKh2 == nullptr) return 0;
-  if (!a->m_aCatTng.Secure(&a->m_pCatKh1->pTng)) return 0;
-  if (!a->m_aCatTng.Secure(&a->m_pCatKh2->pTng)) {
-    a->m_aCatTng.Release(&a->m_pCatKh1->pTng);
-    return 0;
-  }
-  return 1;
-}
-
-void CAgnCat::AgnKouseiMatRelease() {
-  CAnalysis* a = m_pAnalysis;
-  if (a == nullptr) return;
-  if (a->m_pCatKh1 != nullptr) a->m_aCatTng.Release(&a->m_pCatKh1->pTng);
-  if (a->m_pCatKh2 != nullptr) a->m_aCatTng.Release(&a->m_pCatKh2->pTng);
+  return AgnMatInit(kakari, uke, kPassKousei, 2, 2) ? 1 : 0;
 }
 
 // One side's lookup of candidate `koho` of clause `index`: the candidate
@@ -397,7 +370,7 @@ short CAgnCat::AgnKouseiMain(tag_PRFREPLACE* record) {
   if (K < 0 || U < 0 || U >= m_sBunNum) return 0;
   if (!AgnKouseiMatInit(K, U)) return 0;
   const short result = AgnKouseiRun(K, U, record);
-  AgnKouseiMatRelease();
+  AgnMatRelease();
   return result;
 }
 

@@ -5,7 +5,6 @@
 // no learning is kept and nothing is recovered. The passes and steps that
 // the context driver calls note their call with the clause position
 // (m_standIns), so that the driver's order can be watched.
-#include "ce/naka/agn_cat.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/recover.h"
 #include "ce/naka/siji.h"
@@ -66,7 +65,6 @@ int CSiji::CheckRentaiKeitai(const BYTE*) { return 1; }
 int CSiji::InsertSharpInHyoki(WCHAR*) { return 1; }
 void CRingBunsetuBuf::AddDEC(short, short) {}
 void CRingBunsetuBuf::AddKAI(short, short) {}
-short CAgnCat::SepAgain() { return 0; }
 
 // The input-error recovery: nothing recovered, no result, nothing marked.
 void CRecover::RecInit() {}

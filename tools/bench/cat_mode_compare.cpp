@@ -8,11 +8,13 @@
 // answer. The items of a pass are converted in their order in one session,
 // so that the context passes see the items before each as its context.
 //
-//   cat_mode_compare [--switch cat|context|siji|passes=MASK] [--user FILE] [items...]
+//   cat_mode_compare [--switch cat|again|context|siji|passes=MASK] [--user FILE] [items...]
 //       (default items: both halves of build/devset)
 //
 // The switches, each the engine's own field (default cat):
 //   cat           the co-occurrence selection (m_byCatMode 0, then 1)
+//   again         the re-analysis of a converted sentence (m_byRepAgain 0,
+//                 then 1), which runs with the co-occurrence selection on
 //   context       the context analysis (BunmyakuTransMode 0, then 1)
 //   siji          the demonstrative resolver (SijiSyououMode 0, then 1)
 //   passes=MASK   the context pass kinds of MASK (a number such as 0x0800):
@@ -39,13 +41,14 @@ struct Switch {
   // Sets the switch off (on = false) or on.
   void Set(CConvertEngine* engine, bool on) const {
     if (name == "cat") engine->m_byCatMode = on ? 1 : 0;
+    if (name == "again") engine->m_byRepAgain = on ? 1 : 0;
     if (name == "context") engine->BunmyakuTransMode = on ? 1 : 0;
     if (name == "siji") engine->SijiSyououMode = on ? 1 : 0;
     if (name == "passes") engine->m_wBunPassOff = on ? 0 : mask;
   }
   // Parses NAME or passes=MASK; false for anything else.
   bool Parse(const std::string& text) {
-    if (text == "cat" || text == "context" || text == "siji") {
+    if (text == "cat" || text == "again" || text == "context" || text == "siji") {
       name = text;
       return true;
     }
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
     } else if (std::string(argv[i]) == "--switch" && i + 1 < argc) {
       if (!flip.Parse(argv[++i])) {
         fprintf(stderr,
-                "cat_mode_compare: --switch takes cat, context, siji or passes=MASK "
+                "cat_mode_compare: --switch takes cat, again, context, siji or passes=MASK "
                 "(MASK 1 to 0xFFFF)\n");
         return 2;
       }
