@@ -63,8 +63,6 @@ int CBunmyaku::RepLrnAuxFml(HTBL2*, const WCHAR*, int) { return 0; }
 void CSiji::Entry() {}
 int CSiji::CheckRentaiKeitai(const BYTE*) { return 1; }
 int CSiji::InsertSharpInHyoki(WCHAR*) { return 1; }
-void CRingBunsetuBuf::AddDEC(short, short) {}
-void CRingBunsetuBuf::AddKAI(short, short) {}
 
 // The input-error recovery: nothing recovered, no result, nothing marked.
 void CRecover::RecInit() {}

@@ -7,21 +7,144 @@
 #ifndef QUIB_CE_NAKA_SIJI_H
 #define QUIB_CE_NAKA_SIJI_H
 
+#include "ce/header/bun_data.h"
 #include "ce/header/htbl.h"
 #include "platform/win_type.h"
 
-// A byte view: where the bytes start and how many there are.
+class CAnalysis;
+class CConvertEngine;
+
+// A position of the resolver's rings: slots and sentence numbers count
+// modulo 40.
+struct CRingShort {
+  static constexpr short m_sMod = 40;
+  short m_s = 0;
+
+  static short Next(short p) { return static_cast<short>((p + 1) % m_sMod); }
+  static short Prev(short p) { return static_cast<short>((m_sMod + p - 1) % m_sMod); }
+  // Steps from a to b.
+  static short Distance(short a, short b) { return static_cast<short>((m_sMod + b - a) % m_sMod); }
+};
+
+// A byte view: where the bytes start and how many there are. Readings are
+// viewed with their byte count, UTF-16 notations with twice their units.
 struct CPUChar {
   unsigned char* pData = nullptr;
   short nLen = 0;
+
+  void Set(unsigned char* p, short n) {
+    pData = p;
+    nLen = n;
+  }
+  void SetFromPsz(unsigned char* p);
+  void SetFromPwz(WCHAR* w);
+  // Entry i of a text cut by an offset table.
+  void SetFromTable(unsigned char* base, const short* offsets, int i);
+  bool operator==(const CPUChar& other) const;
+  // This view is the end of `other`.
+  bool IsSetubiOf(const CPUChar& other) const;
+  void CopyToMem(unsigned char* dst) const;
+  void CopyToPsz(unsigned char* dst) const;
+  void CopyToPwz(WCHAR* dst) const;
+  // Appends behind this view's bytes, which must lie in a buffer of
+  // `limit` bytes: 0, with nothing changed, when it would pass the limit.
+  int Append(const CPUChar& src, short limit);
+  int AppendPwz(WCHAR* w, short limit);
+  // The reading `src` in UTF-16 (width-unified when the session unifies).
+  int AppendConverted(const CPUChar& src, const CConvertEngine* engine, short limit);
 };
 
-// The ring of decided clauses that the resolver keeps; the commit adds
-// the clauses of the DEC or KAI buffers from..to-1.
+// Semantic codes of a word: the count of code bytes, then the codes.
+struct IMI_INF {
+  DWORD dwLen = 0;
+  BYTE abyImi[12] = {};
+};
+
+// One decided clause, as the ring keeps it.
+struct CBunsetuData {
+  unsigned char* pucYomi = nullptr;
+  unsigned char* pucAttr = nullptr;
+  unsigned char* pucHyoki = nullptr;
+  BYTE byYomiLen = 0;
+  BYTE byJiYomiLen = 0;  // without the ancillary reading
+  BYTE byHyokiLen = 0;   // bytes
+  BYTE byJiHyokiLen = 0;
+  DWORD dwWordId = 0;
+  IMI_INF Imi;
+  BUN_DATA data;
+  BYTE aucHinsi[HINSI_TBL_SIZE] = {};
+  BYTE byRoute = 0;
+  BYTE byKakariKind = 0;
+  short sBunNo = 0;
+
+  // Every field but the sentence number, from the three views and the
+  // clause's word information.
+  void SetData(const CPUChar& reading, const CPUChar& attributes, const CPUChar& notation,
+               const HTBL2& word);
+  // The word is noun-like.
+  bool IsTaigen() const { return aucHinsi[13] != 0 || (aucHinsi[15] & 0x20) != 0; }
+};
+
+// A circular byte store whose strings never wrap: a string that would
+// reach the end starts again at 0.
+struct CRingUCharBuf {
+  static constexpr short kSize = 500;
+  unsigned char m_aucBuf[kSize] = {};
+  short m_sSize = kSize;
+  short m_sHead = 0;  // where the oldest string in use begins
+  short m_sTail = 0;  // where the next string would begin
+
+  // Where a string of n bytes would go, or -1 when it does not fit.
+  short CheckTail(short n) const;
+  // The stored copy, or null when it does not fit.
+  unsigned char* AddTail(const CPUChar& view);
+  short Offset(const unsigned char* p) const { return static_cast<short>(p - m_aucBuf); }
+};
+
+// The ring of decided clauses that the resolver keeps: at most 39, each
+// with the number of its sentence; the commit adds the clauses of the DEC
+// or KAI buffers from..to-1.
 class CRingBunsetuBuf {
  public:
-  void AddDEC(short from, short to);
+  static constexpr short kSlots = CRingShort::m_sMod;
+
+  CRingBunsetuBuf(const CConvertEngine* engine, CAnalysis* analysis);
+
+  int AddTail(const CBunsetuData& clause);
+  int DelHead();
+  // Stores a clause, dropping the oldest ones until it fits.
+  int Set(const CBunsetuData& clause);
+  CBunsetuData* GetPBD(const CRingShort& p) { return &m_aBunsetu[p.m_s]; }
+  int CheckCategory(const CRingShort& p) const;
+  bool IsEmpty() const { return m_sHead == m_sTail; }
   void AddKAI(short from, short to);
+  void AddDEC(short from, short to);
+  void SaveState();
+  int UndoState();
+  // Closes the open sentence at the start of a pass: 1 when it did.
+  int CheckPreKakuFlg();
+
+  const CConvertEngine* m_pEngine = nullptr;
+  CAnalysis* m_pAnalysis = nullptr;
+  CBunsetuData m_aBunsetu[kSlots];
+  CRingUCharBuf m_YomiBuf;
+  CRingUCharBuf m_AttrBuf;
+  CRingUCharBuf m_HyokiBuf;
+  short m_sHead = 0;
+  short m_sTail = 0;
+  short m_sBunNo = 0;
+  LONG m_bSaved = 0;
+  short m_sSavedTail = 0;
+  short m_sSavedBunNo = 0;
+  short m_asOrder[kSlots] = {};
+
+ private:
+  // The first clause stored since the save was dropped.
+  LONG m_bSavedLost = 0;
+  // Stores engine clauses from..to-1 of one store.
+  void AddFrom(bool decided, short from, short to);
+  // Each store's read position at the oldest clause's strings.
+  void HeadsAt(const CBunsetuData& oldest);
 };
 
 class CSiji {
