@@ -124,6 +124,23 @@ class CRingBunsetuBuf {
   // Closes the open sentence at the start of a pass: 1 when it did.
   int CheckPreKakuFlg();
 
+  // Sentences between the clause at p and the current one.
+  short GetBunCount(const CRingShort& p) const;
+  // The first position of the sentence that ends just before p; p itself
+  // when no stored clause precedes it.
+  CRingShort GetBunTou(const CRingShort& p) const;
+  // The clause at p ends its sentence.
+  int IsTaigenDome(const CRingShort& p) const;
+  // How good an antecedent the clause at p is: 3 best, 0 worst, -1 never.
+  int GetSenkousiPoint(const CRingShort& p) const;
+  // The window's offsets from `from` in the order they are tried: class 3
+  // then 2 oldest first, then 1 and 0 newest first, down to minClass;
+  // closed by -1.
+  short* SetSenkousiOrder(const CRingShort& from, const CRingShort& to, int minClass);
+  // Stored words of a fine segmentation take their dictionary word when
+  // their notation is one.
+  void Normalize();
+
   const CConvertEngine* m_pEngine = nullptr;
   CAnalysis* m_pAnalysis = nullptr;
   CBunsetuData m_aBunsetu[kSlots];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,93 @@ TEST_F(ClauseRingTest, APassClosesTheOpenSentenceUnlessItEndsWithAComma) {
     // A closed sentence is not closed again.
     EXPECT_EQ(0, ring.CheckPreKakuFlg());
   }
+}
+
+}  // namespace
+}  // namespace ctxtest
+
+namespace ctxtest {
+namespace {
+
+// Clauses stored as a commit stores them: the reading with its stem, in
+// the sentence the ring is in.
+class ClauseRingWalkTest : public ::testing::Test {
+ protected:
+  CRingBunsetuBuf ring_{nullptr, nullptr};
+  std::deque<std::string> readings_;
+  std::deque<std::u16string> notations_;
+
+  void Store(const std::u16string& reading, int stemBytes = -1) {
+    readings_.push_back(Yomi(reading));
+    notations_.push_back(reading);
+    std::string& y = readings_.back();
+    HTBL2 w;
+    w.FuzoYomiLen = static_cast<BYTE>(stemBytes < 0 ? 0 : y.size() - stemBytes);
+    CPUChar yv, av, hv;
+    yv.Set(reinterpret_cast<unsigned char*>(y.data()), static_cast<short>(y.size()));
+    av.Set(reinterpret_cast<unsigned char*>(y.data()), static_cast<short>(y.size()));
+    hv.Set(reinterpret_cast<unsigned char*>(notations_.back().data()),
+           static_cast<short>(2 * notations_.back().size()));
+    CBunsetuData d;
+    d.SetData(yv, av, hv, w);
+    ASSERT_EQ(1, ring_.Set(d));
+  }
+  CRingShort At(int k) const { return CRingShort{static_cast<short>((ring_.m_sHead + k) % 40)}; }
+};
+
+TEST_F(ClauseRingWalkTest, AClauseRanksByHowItEnds) {
+  const struct {
+    const char16_t* reading;
+    int stem;
+    int cls;
+  } cases[] = {
+      {u"ｶﾞｯｺｳﾊ", 5, 3},  {u"ﾄｳｷｮｳﾆ", 5, 1}, {u"ｶﾞｯｺｳﾄ", 5, 2},  {u"ｶﾞｯｺｳﾉ", 5, 0},
+      {u"ｶﾞｯｺｳﾆﾊ", 5, 3}, {u"ｶﾞｯｺｳ､", 5, 2}, {u"ｶﾞｯｺｳﾊ､", 5, 3}, {u"ｶﾞｯｺｳｶﾗ", 5, 1},
+      {u"ｶﾞｯｺｳﾃﾞｽ", 5, 3}, {u"ｶﾞｯｺｳﾃﾞﾊ", 5, 1},
+  };
+  for (const auto& c : cases) {
+    ring_ = CRingBunsetuBuf(nullptr, nullptr);
+    Store(c.reading, c.stem);
+    Store(u"ｱ");  // a clause after it in the same sentence
+    EXPECT_EQ(c.cls, ring_.GetSenkousiPoint(At(0))) << Yomi(c.reading);
+  }
+}
+
+TEST_F(ClauseRingWalkTest, AClauseWithoutAncillaryWordsRanksByWhetherItEndsItsSentence) {
+  Store(u"ｶﾞｯｺｳ");
+  EXPECT_EQ(2, ring_.GetSenkousiPoint(At(0))) << "the newest";
+  Store(u"ｱﾙ");
+  EXPECT_EQ(0, ring_.GetSenkousiPoint(At(0))) << "a letter of the same sentence after it";
+  ring_.m_sBunNo = 1;
+  Store(u"(ｱ");
+  EXPECT_EQ(2, ring_.GetSenkousiPoint(At(1))) << "the next sentence after it";
+  ring_.m_sBunNo = 1;
+  Store(u"ｶﾞｯｺｳ");
+  Store(u"(ｱ");
+  EXPECT_EQ(2, ring_.GetSenkousiPoint(At(3))) << "a bracket after it";
+  // Sentences back from the newest: the first clause of each.
+  EXPECT_EQ(At(0).m_s, ring_.GetBunTou(At(2)).m_s);
+  EXPECT_EQ(At(0).m_s, ring_.GetBunTou(At(0)).m_s) << "nothing before the oldest";
+  EXPECT_EQ(1, ring_.GetBunCount(At(0)));
+  EXPECT_EQ(0, ring_.GetBunCount(At(2)));
+}
+
+TEST_F(ClauseRingWalkTest, AWindowIsTriedBestClassFirst) {
+  // Classes 0, 3, 1, 2, 3, 1.
+  for (const char16_t* r : {u"ｱﾉ", u"ｱﾊ", u"ｱﾆ", u"ｱﾄ", u"ｱｦ", u"ｱﾍ"}) Store(r, 1);
+  const auto order = [&](int minClass) {
+    std::vector<short> out;
+    for (short* p = ring_.SetSenkousiOrder(At(0), At(6), minClass); *p != -1; ++p) out.push_back(*p);
+    return out;
+  };
+  EXPECT_EQ((std::vector<short>{1, 4, 3, 5, 2, 0}), order(0));
+  EXPECT_EQ((std::vector<short>{1, 4, 3, 5, 2}), order(1));
+  EXPECT_EQ((std::vector<short>{1, 4}), order(3));
+  EXPECT_EQ(std::vector<short>{}, [&] {
+    std::vector<short> out;
+    for (short* p = ring_.SetSenkousiOrder(At(2), At(2), 0); *p != -1; ++p) out.push_back(*p);
+    return out;
+  }()) << "an empty window";
 }
 
 }  // namespace
