@@ -5,6 +5,7 @@
 
 #include "dic/dic_file.h"
 #include "dic/quib_dic.h"
+#include "platform/core/quib_dar.h"
 #include "platform/quib_export.h"
 
 namespace predict {
@@ -155,7 +156,10 @@ QUIB_EXPORT void* QBAE_Construct(NSIO_MNG* mng, NSIO_FLAG flag) {
 
 QUIB_EXPORT void QBAE_Destruct(void* instance) { delete static_cast<predict::Module*>(instance); }
 
-QUIB_EXPORT int QBAE_CallDarCmn(void* instance, DWORD code, tagCMNPAC* record) {
+// The core calls the entries through pointers of its own record types, so
+// they take exactly those (a call through a pointer of another type is
+// undefined).
+QUIB_EXPORT int QBAE_CallDarCmn(void* instance, DWORD code, tagCMNPAC_AE* record) {
   if (instance == nullptr) return 0;
   try {
     return static_cast<predict::Module*>(instance)->CallCmn(code, record);
@@ -165,4 +169,4 @@ QUIB_EXPORT int QBAE_CallDarCmn(void* instance, DWORD code, tagCMNPAC* record) {
 }
 
 // No utility request is the module's.
-QUIB_EXPORT int QBAE_CallDarUtl(void*, DWORD, tagUTPAC*) { return 0; }
+QUIB_EXPORT int QBAE_CallDarUtl(void*, DWORD, tagUTPAC_AE*) { return 0; }
