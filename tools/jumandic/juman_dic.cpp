@@ -176,11 +176,12 @@ bool ReadEntry(const Node& form, Entry* entry, std::string* what) {
   return ReadFields(body, entry, what);
 }
 
+// Values are separated by ';', and now and then by ':'.
 std::vector<std::string> SplitValues(const std::string& value) {
   std::vector<std::string> out;
   size_t start = 0;
   while (start <= value.size() && !value.empty()) {
-    size_t end = value.find(';', start);
+    size_t end = value.find_first_of(";:", start);
     if (end == std::string::npos) end = value.size();
     if (end > start) out.push_back(value.substr(start, end - start));
     start = end + 1;

@@ -53,7 +53,8 @@ struct Entry {
   bool Has(std::string_view name) const;
   // 代表表記, e.g. "合い鍵/あいかぎ".
   std::string Representative() const { return Feature("代表表記"); }
-  // カテゴリ and ドメイン: several values are separated by ';'.
+  // カテゴリ and ドメイン: several values are separated by ';' (now and then
+  // by ':').
   std::vector<std::string> Categories() const;
   std::vector<std::string> Domains() const;
 };

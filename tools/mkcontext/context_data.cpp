@@ -22,22 +22,6 @@ constexpr uint8_t kRarestCostByte = 20;
 constexpr const char* kStemDifs[] = {"",   "が", "と", "に", "も", "か",
                                      "だ", "の", "は", "から", "な", "ね"};
 
-// The lexicon separates several values by ';' (the reader's split) and
-// now and then by ':'.
-std::vector<std::string> Values(const std::vector<std::string>& items) {
-  std::vector<std::string> out;
-  for (const std::string& item : items) {
-    size_t from = 0;
-    while (from <= item.size()) {
-      size_t end = item.find(':', from);
-      if (end == std::string::npos) end = item.size();
-      if (end > from) out.push_back(item.substr(from, end - from));
-      from = end + 1;
-    }
-  }
-  return out;
-}
-
 bool IsKanaUnit(char16_t c) {
   return (c >= u'\u3041' && c <= u'\u3096') || (c >= u'\u30A1' && c <= u'\u30FA') || c == u'\u30FC';
 }
@@ -88,8 +72,8 @@ bool WordContext::HasParallel() const {
 
 bool FieldSourceOf(const jumandic::Entry& entry, FieldSource* out) {
   *out = FieldSource();
-  out->domains = Values(entry.Domains());
-  out->categories = Values(entry.Categories());
+  out->domains = entry.Domains();
+  out->categories = entry.Categories();
   // juman-dic writes "無し" for a word it gives no domain.
   out->domains.erase(std::remove(out->domains.begin(), out->domains.end(), "無し"),
                      out->domains.end());

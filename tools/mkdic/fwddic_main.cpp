@@ -12,22 +12,19 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "host/quibhost.h"
 #include "tools/mkdic/charset.h"
+#include "tools/mkdic/engine_folder.h"
 #include "tools/mkdic/fwd_writer.h"
 #include "tools/mkdic/postal.h"
 #include "tools/mkdic/predict_words.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/text_file.h"
 #include "tools/mkdic/utf8.h"
-
-extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
 
 namespace {
 
@@ -102,31 +99,18 @@ class MecabReader {
   mecab_t* tagger_;
 };
 
-// Writes through the engine, whose file layer admits only paths inside the
-// configured folders: the host's configuration names the target's folder.
+// Writes through the engine, over a host configured on the target's folder.
 bool Write(const std::vector<mkdic::FwdWord>& words, const std::string& path, const char* title,
            const char16_t* copyright, const char16_t* guidance, mkdic::FwdWriterStats* stats,
            std::string* error) {
-  std::error_code failed;
-  std::filesystem::path target = std::filesystem::absolute(path, failed);
-  std::filesystem::path folder =
-      failed ? std::filesystem::path() : std::filesystem::canonical(target.parent_path(), failed);
-  if (failed) {
-    *error = "no folder for " + path + ": " + failed.message();
-    return false;
-  }
-  quibhost::Host host;
-  host.config().Set("ModulePath", "SystemdicDir", folder.string() + "/");
-  host.config().Set("ModulePath", "UsersDir", folder.string() + "/");
-  MV_SetCommonFuncTable(host.FuncTable());
-  mkdic::FwdWriterOptions options;
-  options.path = (folder / target.filename()).string();
-  options.copyright = copyright;
-  options.guidance = guidance;
-  bool ok = mkdic::ConvertCharset("UTF-8", "SHIFT_JIS", title, &options.title, error) &&
-            mkdic::WriteFwdMatchDic(words, options, host.FileManager(), stats, error);
-  MV_SetCommonFuncTable(nullptr);
-  return ok;
+  return mkdic::WriteInEngineFolder(path, error, [&](const std::string& target, quibhost::Host& host) {
+    mkdic::FwdWriterOptions options;
+    options.path = target;
+    options.copyright = copyright;
+    options.guidance = guidance;
+    return mkdic::ConvertCharset("UTF-8", "SHIFT_JIS", title, &options.title, error) &&
+           mkdic::WriteFwdMatchDic(words, options, host.FileManager(), stats, error);
+  });
 }
 
 void Row(const char* what, size_t n) { std::printf("  %-40s %9zu\n", what, n); }

@@ -12,9 +12,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -25,13 +23,13 @@
 #include "tools/mkdic/charset.h"
 #include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/dump.h"
+#include "tools/mkdic/engine_folder.h"
 #include "tools/mkdic/front_end.h"
 #include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/skk_homophones.h"
 #include "tools/mkdic/small_dic.h"
 #include "tools/mkdic/text_file.h"
 
-extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
 
 namespace {
 
@@ -72,35 +70,22 @@ static_assert(Units(kMain.guidance) <= 256 && Units(kNames.guidance) <= 256 &&
                   Units(kPlaces.guidance) <= 256 && Units(kLexiconOnly.guidance) <= 256,
               "the guidance area holds 256 units");
 
-// Writes the model through the engine, whose file layer admits only paths
-// inside the configured folders: the host's configuration names the
-// target's folder as both of them.
+// Writes the model through the engine, over a host configured on the
+// target's folder.
 bool WriteDictionary(const mkdic::DicModel& model, const std::string& path,
                      const HeaderTexts& texts, mkdic::WriterStats* stats, std::string* error,
                      const std::vector<uint8_t>& ruleBlock = {}) {
-  std::error_code failed;
-  std::filesystem::path target = std::filesystem::absolute(path, failed);
-  std::filesystem::path folder =
-      failed ? std::filesystem::path() : std::filesystem::canonical(target.parent_path(), failed);
-  if (failed) {
-    *error = "no folder for " + path + ": " + failed.message();
-    return false;
-  }
-  quibhost::Host host;
-  host.config().Set("ModulePath", "SystemdicDir", folder.string() + "/");
-  host.config().Set("ModulePath", "UsersDir", folder.string() + "/");
-  MV_SetCommonFuncTable(host.FuncTable());
-  mkdic::WriterOptions options;
-  options.path = (folder / target.filename()).string();
-  if (!mkdic::ConvertCharset("UTF-8", "SHIFT_JIS", texts.title, &options.title, error)) {
-    return false;
-  }
-  options.copyright = texts.copyright;
-  options.guidance = texts.guidance;
-  options.ruleBlock = ruleBlock;
-  bool ok = mkdic::WriteSystemDic(model, options, host.FileManager(), stats, error);
-  MV_SetCommonFuncTable(nullptr);
-  return ok;
+  return mkdic::WriteInEngineFolder(path, error, [&](const std::string& target, quibhost::Host& host) {
+    mkdic::WriterOptions options;
+    options.path = target;
+    if (!mkdic::ConvertCharset("UTF-8", "SHIFT_JIS", texts.title, &options.title, error)) {
+      return false;
+    }
+    options.copyright = texts.copyright;
+    options.guidance = texts.guidance;
+    options.ruleBlock = ruleBlock;
+    return mkdic::WriteSystemDic(model, options, host.FileManager(), stats, error);
+  });
 }
 
 void Usage() {

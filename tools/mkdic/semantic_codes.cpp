@@ -33,21 +33,6 @@ uint16_t CodeIn(const std::string_view (&table)[N], uint8_t cls, std::string_vie
   return 0;
 }
 
-// The lexicon separates several values by ';', and now and then by ':'.
-std::vector<std::string> Values(const std::vector<std::string>& items) {
-  std::vector<std::string> out;
-  for (const std::string& item : items) {
-    size_t from = 0;
-    while (from <= item.size()) {
-      size_t end = item.find(':', from);
-      if (end == std::string::npos) end = item.size();
-      if (end > from) out.push_back(item.substr(from, end - from));
-      from = end + 1;
-    }
-  }
-  return out;
-}
-
 void AddCode(std::vector<uint16_t>* codes, uint16_t code) {
   if (code == 0 || codes->size() >= kMaxSemanticCodes) return;
   if (std::find(codes->begin(), codes->end(), code) == codes->end()) codes->push_back(code);
@@ -83,8 +68,8 @@ uint16_t DomainCode(std::string_view domain) { return CodeIn(kDomains, kDomainCl
 SemanticWord SemanticWordOf(const jumandic::Entry& entry) {
   SemanticWord word;
   if (entry.pos != "名詞") return word;
-  for (const std::string& c : Values(entry.Categories())) AddCode(&word.codes, CategoryCode(c));
-  for (const std::string& d : Values(entry.Domains())) AddCode(&word.codes, DomainCode(d));
+  for (const std::string& c : entry.Categories()) AddCode(&word.codes, CategoryCode(c));
+  for (const std::string& d : entry.Domains()) AddCode(&word.codes, DomainCode(d));
   if (word.codes.empty()) return word;
   word.reading = entry.reading;
   // A kana spelling is shared by every homophone of the reading (はし for
