@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -704,6 +705,97 @@ TEST(QuibCommand, KeysLearnATypingErrorFromACorrectedCommit) {
   EXPECT_EQ("history: 1 records", answers.back().parts["correction"]) << out;
   for (size_t i = 0; i + 1 < answers.size(); ++i) {
     EXPECT_EQ(0u, answers[i].parts.count("correction")) << answers[i].key << "\n" << out;
+  }
+}
+
+// Completion while typing, through the real libraries: a commit of two
+// clauses that form one phrase (東京|学校) completes とう typed after it,
+// shown beside the composition and offered as the prediction side
+// candidate, which Shift+Enter commits. Without that commit, or with the
+// histories left out of completion (the setting's default), the reading
+// gets no such completion (the prediction dictionary may offer its own).
+TEST(QuibCommand, KeysCompleteWhatWasCommittedBeforeAndCommitTheSideCandidate) {
+  const std::string config = "--config " + Quoted(quibhost::DefaultConfigPath());
+  auto keys = [&](const std::string& args) {
+    TempDir dir;
+    std::string out;
+    EXPECT_EQ(0, RunQuib(config + " keys --desktop " + Quoted(dir.File("desktop")) +
+                             " --set AUTO_ABBREV_FREQUENCY=2 " + args,
+                         &out, "ASAN_OPTIONS=intercept_tls_get_addr=0"))
+        << out;
+    return out;
+  };
+  // What the answer of key `key` shows in its `part` line; "" none.
+  auto shown = [](const std::vector<KeyAnswer>& answers, const std::string& key,
+                  const std::string& part) {
+    for (auto a = answers.rbegin(); a != answers.rend(); ++a) {
+      if (a->key != key) continue;
+      const auto it = a->parts.find(part);
+      return it == a->parts.end() ? std::string() : it->second;
+    }
+    return std::string("(no answer)");
+  };
+  const std::string commit = "t o u k y o u g a k k o u space enter ";
+
+  std::string out = keys("--set AVVREV_ADD_RIREKI=1 " + commit + "t o u Shift+Enter");
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  // The committed text, quoted as the answers print it.
+  std::string result;
+  for (const KeyAnswer& a : answers) {
+    if (a.key != "enter") continue;
+    const size_t at = a.line.find("result \"") + 7;
+    result = a.line.substr(at, a.line.rfind('"') - at + 1);
+  }
+  ASSERT_GT(result.size(), 2u) << out;  // the committed text, quoted
+  EXPECT_EQ(result, shown(answers, "u", "completion")) << out;
+  EXPECT_EQ("[" + result + " 0x80]", shown(answers, "u", "side")) << out;
+  ASSERT_EQ("Shift+Enter", answers.back().key) << out;
+  EXPECT_NE(std::string::npos, answers.back().line.find("result " + result)) << out;
+
+  for (const std::string& args :
+       {std::string("--set AVVREV_ADD_RIREKI=1 t o u"), commit + "t o u"}) {
+    out = keys(args);
+    EXPECT_NE(result, shown(KeyAnswers(out), "u", "completion")) << args << "\n" << out;
+  }
+}
+
+// The completion's dictionaries through the real libraries: today's date
+// for this year's digits and ねん (as the setting asks), a postal code's
+// address, and a word of the prediction module's dictionary.
+TEST(QuibCommand, KeysShowCompletionsFromTheDateThePostalCodesAndThePredictions) {
+  const std::string config = "--config " + Quoted(quibhost::DefaultConfigPath());
+  const std::time_t now = std::time(nullptr);
+  std::tm local = {};
+  localtime_r(&now, &local);
+  const std::string year = std::to_string(local.tm_year + 1900);
+  std::string yearKeys;
+  for (char c : year) yearKeys += std::string(1, c) + " ";
+  const struct {
+    std::string args;
+    std::string begins;  // what the completion begins with; "" none
+  } cases[] = {
+      {"--set ABBREV_CURRECT_DATE_MODE=1 " + yearKeys + "n e n", year},
+      {"--set ABBREV_CURRECT_DATE_MODE=0 " + yearKeys + "n e n", ""},
+      {"1 0 0 - 0 0 0 1", "東京都千代田区千代田"},
+      {"--set AUTO_ABBREV_FREQUENCY=2 k o n p y u", "コンピュ"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string out;
+    ASSERT_EQ(0, RunQuib(config + " keys --desktop " + Quoted(dir.File("desktop")) + " " + c.args,
+                         &out, "ASAN_OPTIONS=intercept_tls_get_addr=0"))
+        << out;
+    // The completion of the last answer that offers one.
+    std::string shown;
+    for (const KeyAnswer& a : KeyAnswers(out)) {
+      const auto it = a.parts.find("completion");
+      if (it != a.parts.end()) shown = it->second;
+    }
+    if (c.begins.empty()) {
+      EXPECT_EQ("", shown) << c.args << "\n" << out;
+    } else {
+      EXPECT_EQ(0u, shown.find("\"" + c.begins)) << c.args << "\n" << out;
+    }
   }
 }
 
