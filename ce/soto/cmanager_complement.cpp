@@ -262,8 +262,10 @@ int CManager::MakeIncrementalKoho(int narrow, unsigned long dicNo, int funcMode,
   CBywayCandidateMgr* list = m_pBywayCandidateMgr;
   const int count = std::min<int>(m_kohoCount, ce->KohoCount);
   if (list != nullptr && count > 0) {
-    // STAND-IN (CDicAutoAbbrev, the hit-dictionary report): the completion engine reports no new
-    // hit-dictionary list, so the block keeps its entries.
+    // A new list of the dictionaries the prediction searches hit replaces
+    // the block's; without one the block keeps its entries.
+    if (const dicmatch::tagDARSETINFO* hit = a != nullptr ? a->TakeNewHitDicList() : nullptr)
+      CDicAutoAbbrev::FillHitDicBlock(*hit, &list->m_DicSetInfo);
     list->m_DicSetInfo.nEndValue = m_increNarrowFlg ? m_increNarrowDic : 0xFF;
     bool outsideDictionaries = false;
     const int fill = std::clamp<int>(ce->KohoBufUsed, 0, ce->KohoBufMax);

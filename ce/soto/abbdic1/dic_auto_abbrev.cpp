@@ -12,6 +12,7 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "ce/soto/fwdmatch/dic_match.h"
+#include "shell/byway_candidate_mgr.h"
 
 const int caDicAutoAbbrevParameter[3][5] = {
     {4, 5, 4, 10, 1},
@@ -553,6 +554,51 @@ int CDicAutoAbbrev::CopyHitDicList(int* list) {
   if (m_pPredictDic == nullptr || list == nullptr) return 0;
   std::memcpy(list, m_pPredictDic->HitDicList(), dicmatch::kHitDicCount * sizeof(int));
   return 1;
+}
+
+const dicmatch::tagDARSETINFO* CDicAutoAbbrev::TakeNewHitDicList() {
+  auto* dar = dynamic_cast<dicmatch::CQuibDarEngine*>(m_pPredictEngine);
+  return dar != nullptr ? dar->TakeNewDicSetInfo() : nullptr;
+}
+
+namespace {
+
+// The module's strings are read no further than a path's length.
+constexpr size_t kHitDicTextRoom = 260;
+
+void CopyHitDicEntry(const dicmatch::tagDARSETENTRY& from, CDicInfo* to) {
+  const auto* reading = static_cast<const char*>(from.pData1);
+  to->Yomi.assign(reading != nullptr ? reading : "",
+                  reading != nullptr ? strnlen(reading, kHitDicTextRoom) : 0);
+  const auto* notation = static_cast<const char16_t*>(from.pData2);
+  size_t units = 0;
+  while (notation != nullptr && units < kHitDicTextRoom && notation[units] != 0) ++units;
+  to->Hyoki.assign(notation != nullptr ? notation : u"", units);
+  to->HitValue = static_cast<int>(from.dwParam);
+  to->HitCnt = 0;
+}
+
+}  // namespace
+
+void CDicAutoAbbrev::FillHitDicBlock(const dicmatch::tagDARSETINFO& list, CDicSetInfo* block) {
+  if (block == nullptr) return;
+  for (CDicInfo* info : block->DicList) delete info;
+  block->DicList.clear();
+  block->nEndValue = -1;
+  block->nHitTotal = 0;
+  block->nSetNo = list.lSetNo;
+  for (int slot = 0; slot < dicmatch::kHitDicCount; ++slot) {
+    if (list.apEntry[slot] == nullptr) continue;
+    auto info = std::make_unique<CDicInfo>();
+    CopyHitDicEntry(*list.apEntry[slot], info.get());
+    info->DicNo = slot;
+    block->DicList.push_back(info.get());
+    info.release();
+  }
+  if (list.pCommon != nullptr) {
+    if (block->pMainDic == nullptr) block->pMainDic = new CDicInfo();
+    CopyHitDicEntry(*list.pCommon, block->pMainDic);
+  }
 }
 
 void CDicAutoAbbrev::ClearHitDicListAe() {

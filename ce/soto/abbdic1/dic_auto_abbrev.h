@@ -40,10 +40,12 @@ struct tag_CE_DECDATA;
 class CDicMatch;
 class CForwardMatch;
 class CPredictDic;
+class CDicSetInfo;
 namespace dicmatch {
 class CDicEngine;
 class CQuibDicEngine;
 class CQuibDarEngine;
+struct tagDARSETINFO;
 }  // namespace dicmatch
 
 // Per automatic-completion mode (the rows of caAutoAbbrevParameter): 0 the
@@ -126,6 +128,15 @@ class CDicAutoAbbrev : public CAutoAbbrev {
   int LearnDicAbbrevWord(DWORD id);
   int DeleteDicAbbrevWord(DWORD id);
   int CopyHitDicList(int* list);
+  // The prediction module's list of the dictionaries its searches hit (a
+  // leading value, a current entry and 30 slots) when it has reported a new
+  // one since the last call, else null; reading it clears the report.
+  const dicmatch::tagDARSETINFO* TakeNewHitDicList();
+  // A side list's hit-dictionary block rebuilt from such a list: one entry
+  // for each slot that holds one (its reading, notation, value and slot
+  // number, no hits counted yet), the leading value and the current entry
+  // taken over; the block's narrowing is left for the caller to set.
+  static void FillHitDicBlock(const dicmatch::tagDARSETINFO& list, CDicSetInfo* block);
   // The narrowing of the prediction searches (CQuibDarEngine's).
   void SetNarrowDicOption(int on, unsigned long dictionary);
   const dicmatch::CDicEngine* PredictEngine() const { return m_pPredictEngine; }

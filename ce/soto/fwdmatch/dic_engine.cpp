@@ -174,7 +174,15 @@ bool CQuibDarEngine::OpenMore() {
   info->lSetNo = -1;
   m_pDicSetInfoAe = info;
   m_CmnPac.pData1 = info;
-  return CallCmn(kDarOpenSetInfo, &m_CmnPac) != 0;
+  if (CallCmn(kDarOpenSetInfo, &m_CmnPac) == 0) return false;
+  m_bNewDicSetInfo = 1;
+  return true;
+}
+
+const tagDARSETINFO* CQuibDarEngine::TakeNewDicSetInfo() {
+  if (!m_bNewDicSetInfo) return nullptr;
+  m_bNewDicSetInfo = 0;
+  return m_pDicSetInfoAe;
 }
 
 void CQuibDarEngine::FillSearch() {
@@ -216,6 +224,7 @@ void FreeEntry(tagDARSETENTRY* entry) {
 }  // namespace
 
 void CQuibDarEngine::deleteDicSetInfoAe() {
+  m_bNewDicSetInfo = 0;
   tagDARSETINFO* info = m_pDicSetInfoAe;
   if (info == nullptr) return;
   m_CmnPac.pData1 = info;

@@ -132,6 +132,8 @@ class CQuibDicEngine : public CCmnPacEngine<tagCMNPAC, kDicSetFileCount> {
 // One dictionary entry the prediction module hangs on the information
 // block: two arrays it owns (first and third word), allocated with malloc
 // as the module's own allocations are; the engine frees them with free.
+// The first is the dictionary's reading (reading code, NUL-terminated), the
+// second word its value, the third its notation (UTF-16, NUL-terminated).
 struct tagDARSETENTRY {
   void* pData1;
   DWORD dwParam;
@@ -158,6 +160,10 @@ class CQuibDarEngine : public CCmnPacEngine<tagCMNPAC_AE, kHitDicCount> {
   int GetNarrowDicNo() const { return m_nNarrowDicNo; }
   void deleteDicSetInfoAe();
   const tagDARSETINFO* DicSetInfo() const { return m_pDicSetInfoAe; }
+  // The information block when the module has handed over a new one since
+  // the last call (each open makes one), else null: the completion's report
+  // of a new list of the dictionaries its searches hit, read once.
+  const tagDARSETINFO* TakeNewDicSetInfo();
 
  protected:
   int CallCmn(unsigned long code, tagCMNPAC_AE* record) override;
@@ -170,6 +176,7 @@ class CQuibDarEngine : public CCmnPacEngine<tagCMNPAC_AE, kHitDicCount> {
  private:
   CQuibDar* m_pDar;  // the session's handle, borrowed
   tagDARSETINFO* m_pDicSetInfoAe = nullptr;
+  int m_bNewDicSetInfo = 0;
   int m_anHitDicList[kHitDicCount] = {};
   int m_bNarrowDic = 0;
   int m_nNarrowDicNo = 0;

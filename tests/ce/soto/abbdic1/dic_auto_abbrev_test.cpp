@@ -22,6 +22,7 @@
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "ce/soto/fwdmatch/dic_match.h"
 #include "completion_fixture.h"
+#include "shell/byway_candidate_mgr.h"
 
 namespace {
 
@@ -238,6 +239,64 @@ TEST_F(DicAutoAbbrevTest, APredictionSearchKeepsOneHitAndDoesNotRepeatKeysThatFo
   EXPECT_EQ(engine.searches, 0) << "one character: below the least typed length of mode 2";
   ASSERT_EQ(search(u"ｶｸ", "kaku", 0), 1);
   EXPECT_GT(engine.searches, 0) << "a short reading forgot the failed keys";
+}
+
+// ---- The prediction module's list of the dictionaries it hit ----
+
+// A side list's block rebuilt from the list: stale entries go, one entry
+// per filled slot in slot order, the leading value and the current entry
+// taken over (into the block's own current entry when it has one).
+TEST(DicAutoAbbrevHitDicTest, TheModulesListReplacesTheEntriesOfASideListsBlock) {
+  char reading0[] = "\xB6\xB2";  // ｶｲ
+  char16_t notation0[] = u"会";
+  char reading29[] = "\xBA\xDD";  // ｺﾝ
+  char16_t notation29[] = u"今";
+  char readingMain[] = "\xB1";  // ｱ
+  char16_t notationMain[] = u"亜";
+  dicmatch::tagDARSETENTRY first{reading0, 7, notation0};
+  dicmatch::tagDARSETENTRY last{reading29, 9, notation29};
+  dicmatch::tagDARSETENTRY current{readingMain, 3, notationMain};
+  dicmatch::tagDARSETINFO list{};
+  list.lSetNo = 4;
+  list.apEntry[29] = &last;
+  list.apEntry[0] = &first;
+
+  CDicSetInfo block;
+  block.DicList.push_back(new CDicInfo{"x", u"古", 1, 5, 2});
+  block.nHitTotal = 6;
+  block.nEndValue = 0xFF;
+  block.fNonAbbrev = 1;
+  CDicAutoAbbrev::FillHitDicBlock(list, &block);
+  EXPECT_EQ(4, block.nSetNo);
+  EXPECT_EQ(0, block.nHitTotal);
+  EXPECT_EQ(-1, block.nEndValue);
+  EXPECT_EQ(1, block.fNonAbbrev) << "set apart from the hits";
+  EXPECT_EQ(nullptr, block.pMainDic) << "the list has no current entry";
+  ASSERT_EQ(2u, block.DicList.size());
+  const struct {
+    std::string reading;
+    std::u16string notation;
+    int value, slot;
+  } expected[] = {{"\xB6\xB2", u"会", 7, 0}, {"\xBA\xDD", u"今", 9, 29}};
+  for (size_t i = 0; i < 2; ++i) {
+    const CDicInfo& got = *block.DicList[i];
+    EXPECT_EQ(expected[i].reading, got.Yomi) << i;
+    EXPECT_EQ(expected[i].notation, got.Hyoki) << i;
+    EXPECT_EQ(expected[i].value, got.HitValue) << i;
+    EXPECT_EQ(expected[i].slot, got.DicNo) << i;
+    EXPECT_EQ(0, got.HitCnt) << i;
+  }
+
+  // With a current entry, and again into the block's own one.
+  list.pCommon = &current;
+  for (int round = 0; round < 2; ++round) {
+    CDicAutoAbbrev::FillHitDicBlock(list, &block);
+    ASSERT_NE(nullptr, block.pMainDic) << round;
+    EXPECT_EQ("\xB1", block.pMainDic->Yomi) << round;
+    EXPECT_EQ(u"亜", block.pMainDic->Hyoki) << round;
+    EXPECT_EQ(3, block.pMainDic->HitValue) << round;
+    EXPECT_EQ(2u, block.DicList.size()) << round;
+  }
 }
 
 // ---- Word services ----

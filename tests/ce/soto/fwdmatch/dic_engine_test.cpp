@@ -214,17 +214,26 @@ TEST(DarEngineTest, OpenHandsOverAnInformationBlockThatCloseTakesBackAndFrees) {
   EXPECT_EQ(Codes(engine.requests), (std::vector<unsigned long>{83, 76, 88}));
   ASSERT_NE(engine.DicSetInfo(), nullptr);
   EXPECT_EQ(engine.requests[2].data1, engine.DicSetInfo());
+  // The new block is reported once.
+  EXPECT_EQ(engine.TakeNewDicSetInfo(), engine.DicSetInfo());
+  EXPECT_EQ(engine.TakeNewDicSetInfo(), nullptr);
   engine.requests.clear();
   EXPECT_TRUE(engine.Close());
   EXPECT_EQ(Codes(engine.requests), (std::vector<unsigned long>{80, 89}));
   EXPECT_EQ(engine.DicSetInfo(), nullptr);  // the entries are freed (the leak check sees it)
 
+  // A block released before it was read is not reported.
+  ASSERT_TRUE(engine.Open(1));
+  EXPECT_TRUE(engine.Close());
+  EXPECT_EQ(engine.TakeNewDicSetInfo(), nullptr);
+
   // A failing request 88 closes the engine but keeps the block until the
-  // next release.
+  // next release; the module has handed nothing over.
   engine.script = [](unsigned long code, tagCMNPAC&) { return code == 88 ? 0 : 1; };
   EXPECT_FALSE(engine.Open(1));
   EXPECT_FALSE(engine.IsOpen());
   EXPECT_NE(engine.DicSetInfo(), nullptr);
+  EXPECT_EQ(engine.TakeNewDicSetInfo(), nullptr);
 }
 
 TEST(DarEngineTest, NarrowingOptionAndItsFieldsInSearchAndComment) {
