@@ -905,6 +905,18 @@ TEST(QuibCommand, ConvertWritesAuxiliaryVerbsAsTheContextAsks) {
             lines);
 }
 
+// A homophone follows the field of the text around it, over the small
+// dictionary's field data: what was committed before (a sentence that ends
+// closes its scope, so the next sentence's own words decide) and the word
+// it stands beside in a parallel phrase.
+TEST(QuibCommand, ConvertChoosesHomophonesByTheFieldOfTheText) {
+  EXPECT_EQ((std::vector<std::string>{"野球の試合を観戦した。", "病院の患者が感染した。"}),
+            Lines(ConvertOutput("やきゅうのしあいをかんせんした。 びょういんのかんじゃがかんせんした。 "
+                                "2>/dev/null")));
+  EXPECT_EQ((std::vector<std::string>{"汽車と電車"}),
+            Lines(ConvertOutput("きしゃとでんしゃ 2>/dev/null")));
+}
+
 // With --candidates every answer is a block a coprocess can read without
 // knowing the clause count: the text, one line per clause (never empty, so
 // never taken for the end), an empty line. The first candidates of the
