@@ -444,10 +444,56 @@ class CBunmyaku {
   int BunNumCollectBunno(WORD* ids);
   int BunNumExchangeKoho();
 
-  // ---- Passes of later work (context_stand_in.cpp until they land) ----------
-  short EnumMain();
-  short SynchroLearnMain();
+  // ---- The predicate pass (bunmyaku_yogen.cpp) ------------------------------
   short YogenBunmyakuMain();
+  int YogenChkApplicable();
+  // 1 when the word's usable predicate record holds the id; `out` is not
+  // written.
+  static int YogenChkRirekiNo(WORD id, const BUN_DATA& data, BYTE* out);
+  // The word's predicate record (count byte and ids) when usable: the
+  // record is there and all its ids lie inside the data.
+  static int YogenGetRecord(const BUN_DATA& data, BYTE* count, const BYTE** ids);
+  int YogenMatchDefCand();
+  int YogenRirAruziv(BUN_PAR_INFO* cur);
+  int YogenMatchNextCand();
+  // The analyser's hit as the next candidate of the clause's first table
+  // (predicate and synchronised-word searches); 1 when pushed.
+  int BunPushCorrectedHit(BUN_PAR_INFO* cur, BYTE* ending);
+
+  // ---- The synchronised-word pass (bunmyaku_sync.cpp) -----------------------
+  short SynchroLearnMain();
+  int SyncChkApplicable();
+  // A word's entries against the history (`present` 0: entries for the
+  // present word only are passed over): 528 full match (m_nSyncId set),
+  // 1 partial, 2 none.
+  short SyncMatchIDNoInFirstGp(const BUN_DATA& data, unsigned char* hinsi, BUN_PAR_INFO* par,
+                               int present);
+  // 1 when a searched candidate matched fully and was exchanged in.
+  int SyncRirAruziv(BUN_PAR_INFO* par);
+  // 1 when a stocked candidate matched fully and was exchanged in.
+  int SyncMatchIDNoInNextGp(BUN_PAR_INFO* par, short count, JIKOHO_TBL* table);
+
+  // ---- The enumeration pass (bunmyaku_enum.cpp) -----------------------------
+  short EnumMain();
+  // The undecided ids of the other clauses of the conversion into
+  // m_anEnumWork (ids 0-49, their positions 50-99); 0 stops the collection.
+  void EnumCollectMikakuteiInfo();
+  int EnumCollectMikakuteiInfoSub(short pos, short* count);
+  int EnumChkApplicable();
+  // The neighbour condition of an id's range (prev and next may be null).
+  static int EnumMatchBunnoKobetu(WORD id, const HTBL2* prev, const HTBL2* cur, const HTBL2* next,
+                                  BYTE flags);
+  // Whether the word's entries hold the id; with check 1 only through an
+  // entry whose neighbour condition holds for the current clause
+  // (m_nEnumId set).
+  int EnumMatchBunnoCore(const BUN_DATA& data, WORD id, int check);
+  int EnumMatchBunnoMikakutei(const BUN_DATA& data, short k);
+  int EnumMatchBunnoDef();
+  int EnumMatchBunnoDef2();
+  int EnumRirAruziv(BUN_PAR_INFO* cur);
+  void EnumNeighbours(short p, short bound, const HTBL2** prev, const HTBL2** next) const;
+
+  // ---- Passes of later work (context_stand_in.cpp until they land) ----------
   // The keep-stem step.
   short RepKeepStemMain();
   void RepKgrSetKugirimaeInfo();
@@ -593,10 +639,15 @@ class CBunmyaku {
   // The memory, made zero-filled when missing; null when it cannot be.
   BUN_BUNYA_DATA* BunGetBunyaData();
 
-  // ---- Histories of later passes (context_stand_in.cpp until they land) -----
+  // ---- The predicate history (bunmyaku_yogen.cpp) ---------------------------
+  // Stocks the ids of committed clause `clause` into group 0.
   void YogenSetRireki(short clause);
+  void YogenSetRirekiSub(WORD id);
   void YogenSetRirekiShift();
-  void EnumSetRireki2(short clause);
+  // ---- The enumeration history (bunmyaku_enum.cpp) --------------------------
+  // Stocks the ids of committed clause `pos` into group 0.
+  void EnumSetRireki2(short pos);
+  void EnumSetRirekiSub(WORD id);
   void EnumSetRirekiShift();
 
   // ---- Learning (later work) -------------------------------------------------

@@ -9,19 +9,6 @@
 #include "ce/naka/recover.h"
 #include "ce/naka/siji.h"
 
-// The enumeration, synchronised-word and predicate passes.
-short CBunmyaku::EnumMain() {
-  m_standIns.Note("EnumMain", m_nCurPar);
-  return kResNotApplicable;
-}
-short CBunmyaku::SynchroLearnMain() {
-  m_standIns.Note("SynchroLearnMain", m_nCurPar);
-  return kResNotApplicable;
-}
-short CBunmyaku::YogenBunmyakuMain() {
-  m_standIns.Note("YogenBunmyakuMain", m_nCurPar);
-  return kResNotApplicable;
-}
 // Division, boundary changes, keep-stem and the part-of-speech step.
 // The boundary record before a clause boundary moves: nothing recorded.
 // The keep-stem step keeps nothing.
@@ -44,12 +31,6 @@ short CBunmyaku::RepHinsiMain() {
   return kResNotApplicable;
 }
 
-// The predicate and enumeration histories: nothing stocked, nothing to
-// shift.
-void CBunmyaku::YogenSetRireki(short clause) { m_standIns.Note("YogenSetRireki", clause); }
-void CBunmyaku::YogenSetRirekiShift() { m_standIns.Note("YogenSetRirekiShift", 0); }
-void CBunmyaku::EnumSetRireki2(short clause) { m_standIns.Note("EnumSetRireki2", clause); }
-void CBunmyaku::EnumSetRirekiShift() { m_standIns.Note("EnumSetRirekiShift", 0); }
 void CBunmyaku::RepLrnWithoutGakuType(WORD, DWORD, const WCHAR*, short) {}
 void CBunmyaku::BunLrnGetDataToUserDic(BYTE* out) {
   for (int i = 0; out != nullptr && i < kDivideBytes; ++i) out[i] = 0;

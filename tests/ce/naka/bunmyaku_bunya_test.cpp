@@ -215,20 +215,25 @@ TEST_F(BunyaTest, NumeralIdsOfCommittedWordsAreStockedNewestFirst) {
 }
 
 TEST_F(BunyaTest, TheOtherHistoriesShiftAtSentenceEndsAndEveryFifteenClauses) {
-  auto shifts = [this] {
-    int n = 0;
-    const StandInCalls& c = B().m_standIns;
-    for (int i = 0; i < c.count && i < StandInCalls::kMax; ++i)
-      n += std::strcmp(c.names[i], "YogenSetRirekiShift") == 0 ? 1 : 0;
-    return n;
+  // Verbs whose predicate ids show which group each commit went to.
+  auto verb = [](std::u16string r, BYTE id) {
+    return Clause(r, u"書く", 1, 1, {{15, 0x80}},
+                  WordData().Homo({0x40}).Yogen({1, id}).Cost(1).Encode());
   };
-  Commit({Noun(u"ｱ", {}), Noun(u"ｲ｡", {}), Noun(u"ｳ", {})});
-  EXPECT_EQ(1, shifts());
+  auto group = [this](int g) {
+    BUN_BUNYA_DATA& m = M();
+    return std::vector<WORD>(m.ausYogenRireki[g], m.ausYogenRireki[g] + m.asYogenRirekiNum[g]);
+  };
+  Commit({verb(u"ｱｸ", 1), verb(u"ｲｸ｡", 2), verb(u"ｳｸ", 3)});
+  EXPECT_EQ((std::vector<WORD>{1, 2}), group(1)) << "the sentence that ended";
+  EXPECT_EQ(std::vector<WORD>{3}, group(0));
   EXPECT_EQ(1, M().sRirekiParNum) << "the clause after the full stop";
-  B().m_standIns.Clear();
-  std::vector<Clause> many(14, Noun(u"ｱ", {}));
+  std::vector<Clause> many(14, verb(u"ｴｸ", 4));
   Commit(many);
-  EXPECT_EQ(1, shifts()) << "the fourteenth clause here is the fifteenth since the shift";
+  EXPECT_EQ((std::vector<WORD>{1, 2}), group(2))
+      << "the fourteenth clause here is the fifteenth since the shift";
+  EXPECT_EQ(15u, group(1).size());
+  EXPECT_TRUE(group(0).empty());
   EXPECT_EQ(0, M().sRirekiParNum);
 }
 

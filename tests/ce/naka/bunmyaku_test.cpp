@@ -27,8 +27,7 @@ std::vector<std::string> ClausePasses(short p, bool pop) {
   // rows and the adjuster, which note nothing).
   std::vector<std::string> out = {"RepKeepStemMain@" + std::to_string(p)};
   if (pop) out.push_back("RepKpsPopAuxFmlLearn@" + std::to_string(p));
-  for (const char* pass : {"EnumMain", "YogenBunmyakuMain", "RepHinsiMain"})
-    out.push_back(std::string(pass) + "@" + std::to_string(p));
+  out.push_back("RepHinsiMain@" + std::to_string(p));
   return out;
 }
 
@@ -45,8 +44,7 @@ class BunmyakuTest : public ContextTest {
 
 TEST_F(BunmyakuTest, TheDriverRunsThePassesOfEachTargetClauseInOrder) {
   ThreeClauses();
-  std::vector<std::string> want = {"RepKgrChkOperationMain@0", "RepDivideMain@0", "SynchroLearnMain@0", "SynchroLearnMain@1",
-                                   "SynchroLearnMain@2"};
+  std::vector<std::string> want = {"RepKgrChkOperationMain@0", "RepDivideMain@0"};
   for (short p = 0; p < 3; ++p) {
     const auto passes = ClausePasses(p, p == 1);
     want.insert(want.end(), passes.begin(), passes.end());
@@ -219,14 +217,14 @@ TEST_F(BunmyakuTest, TheStemOfTheDictionaryDiffersByAReadingAfterIt) {
 
 TEST_F(BunmyakuTest, APassKindSwitchedOffDoesNotRun) {
   ThreeClauses();
-  engine_.m_wBunPassOff = CBunmyaku::kPassEnum | CBunmyaku::kPassDivide;
+  engine_.m_wBunPassOff = CBunmyaku::kPassHinsi | CBunmyaku::kPassDivide;
   auto calls = Run();
-  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "EnumMain@0"));
+  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepHinsiMain@0"));
   EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepDivideMain@0"));
-  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "YogenBunmyakuMain@0"));
+  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "RepKeepStemMain@0"));
   engine_.m_wBunPassOff = CBunmyaku::kPassDriver;
   calls = Run();
-  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "SynchroLearnMain@0"))
+  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepHinsiMain@0"))
       << "the driver switched off visits no clause";
   EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepKeepStemMain@0"));
 }

@@ -50,6 +50,11 @@ class WordData {
     enums_.push_back({id, flags});
     return *this;
   }
+  // A synchronised-word entry: group, id, sub byte and flags.
+  WordData& Sync(BYTE group, WORD id, BYTE sub, BYTE flags = 0) {
+    syncs_.push_back({group, static_cast<BYTE>(id >> 8), static_cast<BYTE>(id & 0xFF), sub, flags});
+    return *this;
+  }
   // The predicate record as stored: its count byte and what follows.
   WordData& Yogen(Bytes record) {
     yogen_ = std::move(record);
@@ -73,6 +78,7 @@ class WordData {
     if (!fields_.empty()) groups |= 0x04;
     if (!nums_.empty()) groups |= 0x08;
     if (!enums_.empty()) groups |= 0x10;
+    if (!syncs_.empty()) groups |= 0x20;
     if (!yogen_.empty()) groups |= 0x40;
     const bool any = groups != 0 && context_;
     Bytes out = {static_cast<BYTE>(0x80 | groups),
@@ -87,6 +93,11 @@ class WordData {
       }
       Ids(nums_, &out);
       Ids(enums_, &out);
+      for (size_t i = 0; i < syncs_.size(); ++i) {
+        Bytes e = syncs_[i];
+        if (i + 1 < syncs_.size()) e[4] |= 0x80;
+        out.insert(out.end(), e.begin(), e.end());
+      }
       out.insert(out.end(), yogen_.begin(), yogen_.end());
     }
     out.insert(out.end(), cost_.begin(), cost_.end());
@@ -109,6 +120,7 @@ class WordData {
   Bytes homo_, stem_, yogen_, cost_;
   std::vector<std::pair<BYTE, BYTE>> fields_;
   std::vector<std::pair<WORD, BYTE>> nums_, enums_;
+  std::vector<Bytes> syncs_;
   bool context_ = true;
 };
 

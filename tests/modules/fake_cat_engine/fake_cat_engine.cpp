@@ -16,6 +16,7 @@ const WCHAR* g_cancel[2] = {};
 const BYTE* g_rep = nullptr;  // the replacement-rule block; null: none
 DWORD g_repLen = 0;
 DWORD g_active = 0;  // the active dictionary set
+DWORD g_learning = 0;  // the learning switch every dictionary set answers
 
 struct Engine {
   unsigned char yomi[64];
@@ -116,6 +117,9 @@ FAKE_EXPORT int QBDE_CallDicCmn(void* engine, DWORD code, tagCMNPAC* r) {
     case DICCMN_ACTIVATE_DEFAULT_DIC:
       g_active = 0;
       return 1;
+    case DICCMN_GET_GAKU_MODE:
+      if (r != nullptr) r->dwParam = g_learning;
+      return 1;
     default:
       return 1;
   }
@@ -184,6 +188,7 @@ FAKE_EXPORT void FakeCat_Set(const FakeCatWord* words, int count) {
     g_rep = nullptr;
     g_repLen = 0;
     g_active = 0;
+    g_learning = 0;
   }
   g_words = words;
   g_count = count;
@@ -204,3 +209,4 @@ FAKE_EXPORT void FakeCat_RepData(const BYTE* block, DWORD size) {
 
 FAKE_EXPORT DWORD FakeCat_Active() { return g_active; }
 FAKE_EXPORT void FakeCat_SetActive(DWORD set) { g_active = set; }
+FAKE_EXPORT void FakeCat_SetLearning(DWORD on) { g_learning = on; }

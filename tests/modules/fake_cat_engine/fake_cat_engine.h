@@ -45,5 +45,7 @@ typedef int (*FakeCatRequestsFn)();
 typedef void (*FakeCatRepDataFn)(const BYTE* block, DWORD size);
 typedef DWORD (*FakeCatActiveFn)();
 typedef void (*FakeCatSetActiveFn)(DWORD set);
+// The learning switch of the dictionary sets (0 off, the start).
+typedef void (*FakeCatSetLearningFn)(DWORD on);
 
 #endif  // QUIB_TESTS_MODULES_FAKE_CAT_ENGINE_H
