@@ -147,7 +147,7 @@ int CAnalysis::GTangMain(short clause) {
   if (word.yomiLen < second && p.pYomi != nullptr && second <= p.nYomiLen)
     CPssRestricter::notifySelectionOfOtherCandidate(p.pYomi, second, word.yomiLen);
   if (RepLearnInForce()) {
-    m_pBunmyaku->BunLearn(w, p.byBun1, p.pYomi, p.pHyoki);
+    m_pBunmyaku->BunLearn(w, p.byBun1, p.pYomi, p.nYomiLen, p.pHyoki);
     m_pBunmyaku->RepLearn(w, p.byBun1, p.pYomi, p.pHyoki);
   }
   const BYTE state = ContextWordState(*w);

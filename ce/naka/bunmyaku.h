@@ -661,8 +661,16 @@ class CBunmyaku {
   // 1 when the clause's replacement learning takes precedence over its
   // segmentation learning.
   int RepLrnCanGakuKugiOff(short clause, WORD learningType);
-  // Context and replacement learning of one committed clause.
-  void BunLearn(HTBL2* word, BYTE clauseByte, const unsigned char* reading, const WCHAR* notation);
+  // Context learning of the word the user chose for a clause: its
+  // reading's first `len` bytes (at most the clause's `readingLen`) go on
+  // the cancel lists of the passes that chose the clause's word against
+  // the user.
+  void BunLearn(HTBL2* word, BYTE len, const unsigned char* reading, short readingLen,
+                const WCHAR* notation);
+  // Adds a 0-terminated reading to a cancel list; a reading already there,
+  // a full list or a reading that can never fit changes nothing.
+  static void BunLrnBunya(const unsigned char* reading, BUN_CANCEL_PACK& pack);
+  // Replacement learning of one committed clause.
   void RepLearn(HTBL2* word, BYTE clauseByte, const unsigned char* reading, const WCHAR* notation);
   // The auxiliary-verb or formal-noun flags (kind 4096 or 8192) learned
   // from a committed notation; 1 when the word carried such an id.

@@ -37,7 +37,6 @@ void CBunmyaku::BunLrnGetDataToUserDic(BYTE* out) {
 }
 void CBunmyaku::RepLrnSetDataFromUserDic(const BYTE*) {}
 int CBunmyaku::RepLrnCanGakuKugiOff(short, WORD) { return 0; }
-void CBunmyaku::BunLearn(HTBL2*, BYTE, const unsigned char*, const WCHAR*) {}
 // The auxiliary-verb and formal-noun learning keeps nothing.
 int CBunmyaku::RepLrnAuxFml(HTBL2*, const WCHAR*, int) { return 0; }
 
