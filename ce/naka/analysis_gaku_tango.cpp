@@ -328,7 +328,7 @@ int CAnalysis::GAssociateTorikomi() {
   if (store == nullptr || w == nullptr || w->AssocIdx == 0) return 1;
   CAssociateData entry{};
   if (!store->GetData(static_cast<unsigned long>(w->AssocIdx - 1), entry)) return 1;
-  if (!(entry.byFlag & 0x20) || entry.pYomi == nullptr || entry.pHyoki == nullptr) return 1;
+  if (!(entry.dwFlags & 0x20) || entry.pYomi == nullptr || entry.pHyoki == nullptr) return 1;
   unsigned char reading[kReadingMax + 2] = {};
   int n = 0;
   while (n <= kReadingMax && entry.pYomi[n] != 0) {
@@ -338,10 +338,10 @@ int CAnalysis::GAssociateTorikomi() {
   int units = 0;
   while (units <= kNotationMax && entry.pHyoki[units] != 0) ++units;
   if (n < 1 || n > kReadingMax || !CConvertEngine::CheckDicOkYomi(reading, 0) || units < 1 ||
-      units > kNotationMax || entry.dwHinsiNo < 1 || entry.dwHinsiNo > 70)
+      units > kNotationMax || entry.lHinsiNo < 1 || entry.lHinsiNo > 70)
     return 1;
   CMinorHinsi table;
-  table.SetHinsiNo(static_cast<int>(entry.dwHinsiNo));
+  table.SetHinsiNo(static_cast<int>(entry.lHinsiNo));
   BYTE hinsi[HINSI_TBL_SIZE] = {};
   std::memcpy(hinsi, table.GetHinsitbl(), kWordInfoLen);
   hinsi[7] |= 0x08;
@@ -352,7 +352,7 @@ int CAnalysis::GAssociateTorikomi() {
   get.pwzHyoki = notation;
   get.dwInfo = w->TangoNo & kWordNumber;
   get.pHinsi = hinsi;
-  get.dwHinsiNo = entry.dwHinsiNo;
+  get.dwHinsiNo = static_cast<DWORD>(entry.lHinsiNo);
   get.nGokanLen = 0;
   if (!RestoreDefaultDic()) return 0;
   if (!Registered(AppendWordTorikomi(&get, kAnyDictionary, nullptr))) return 0;

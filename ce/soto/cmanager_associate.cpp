@@ -259,7 +259,7 @@ void CManager::AssociateConvProc() {
     for (unsigned long g = 0; m_pAssociateDataMgr->GetScptData(g, group); ++g) {
       for (short i = 0; i < ce->KohoCount; ++i) {
         const HTBL& row = ce->KohoTable[i];
-        if ((row.HinsiInfo[9] & kAssocMark) && static_cast<DWORD>(row.AssocKohoNo) == group.AssocNo) {
+        if ((row.HinsiInfo[9] & kAssocMark) && static_cast<DWORD>(row.AssocKohoNo) == group.dwPos) {
           addKohoGropuList(group.pHyoki, static_cast<unsigned long>(i));
           break;
         }
