@@ -365,4 +365,24 @@ TEST_F(ReconvertTest, TheDocumentFeedActsOnlyOnTheFirstTypedCharacter) {
   EXPECT_EQ(kRefused, Request(QUIBCE_REQ_SET_DOCUMENT_FEED_STRING, d, 2).wArg[0]);
 }
 
+// The clause before the cursor, built from the host's units, is converted
+// and committed as context: a numeral and its particle, a word of its own
+// kind whatever the session's dictionaries hold. The unit after the
+// cursor, a word the dictionaries do not know, is not kept.
+TEST_F(ReconvertTest, TheDocumentFeedCommitsTheClauseBeforeTheCursor) {
+  constexpr int16_t kFeedNumeral = 23, kFeedParticle = 151;  // the host's numbering
+  Document d({{u"50", "\xBA\xDE\xBC\xDE\xAD\xB3", kFeedNumeral},
+              {u"に", "\xC6", kFeedParticle},
+              {u"学区", "\xB6\xDE\xAF\xB8", kNoun}});
+  Compose(1);
+  Data(session_).m_pendingRoma = 1;
+  Data(session_).m_ibuf[0] = 'k';
+  ce_->CurRomaLen = 0;
+  ce_->DecBunsetuCnt = 0;
+  const QUIBCEPACKET p = Request(QUIBCE_REQ_SET_DOCUMENT_FEED_STRING, d, 3);
+  EXPECT_EQ(0, p.wArg[0]);
+  EXPECT_EQ(1, Committed()) << "50に";
+  EXPECT_EQ(0, ce_->bDocFeedAddMode);
+}
+
 }  // namespace
