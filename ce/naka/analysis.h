@@ -1297,6 +1297,12 @@ class CAnalysis {
   int PrfChkDateFormatConv(const CBunsetu& clause);
   int PrfGetReplaceInfoDateFormatConv(CBunsetu& clause, tag_PRFREPLACE& record);
   int PrfChkCharCode(const CBunsetu& clause);
+  // Bracket alignment (analysis_prf_kakko.cpp): gives the partner of a
+  // single-bracket clause the bracket that matches the clause's notation,
+  // and puts the partner's earlier notation back when the pair breaks.
+  // AlignKakko works on the view's current clause and leaves partners
+  // before `limit` alone; 1 when the partner was changed.
+  int AlignKakko(CBunsetu& clause, short limit);
   short PrfAlignAllKakko(short count);
   short PrfAlignKakko(short clause);
   // Word-class and sentence-end tests of the current clause of a view
@@ -1890,8 +1896,12 @@ class CAnalysis {
   WCHAR* m_pKigouExData{};
   WCHAR* m_pHenkanBuf{};
 
-  // 33. Bracket alignment: the remembered bracket notation length.
+  // 33. Bracket alignment: the backup of the partner clause an alignment
+  // changed: its stem notation length in bytes (0: no backup), its stem
+  // notation and its word-information entry.
   SHORT m_nAlignKakkoLen{};
+  WCHAR m_wzAlignKakkoHyoki[101]{};
+  HTBL2 m_AlignKakkoHtbl{};
 
   // 34. A word-information work entry.
   HTBL2 m_Htbl2{};

@@ -10,6 +10,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/kakko_hyoki.h"
 #include "ce/naka/yomi_kana.h"
 
 namespace {
@@ -75,10 +76,6 @@ constexpr int kKigouExNotations = 100;
 constexpr int kKigouExYomiMax = 32;
 constexpr int kKigouExHyokiMax = 31;
 
-// The matching pairs of bracket alignment, in parallel.
-const char16_t kOpenKakkoHyoki[] = u"「『【‘“［｛〈《（〔｢[{(\"'";
-const char16_t kCloseKakkoHyoki[] = u"」』】’”］｝〉》）〕｣]})\"'";
-
 // The longest built-in list (a bracket list) as an output list: four
 // bytes per unit, and its end.
 constexpr int kHenkanBufUnits = (kKakkoHyokiMax * 4 + 2) / 2;
@@ -104,6 +101,9 @@ void ToFront(WCHAR* list, int n, int k) {
 }
 
 }  // namespace
+
+const char16_t kOpenKakkoHyoki[] = u"「『【‘“［｛〈《（〔｢[{(\"'";
+const char16_t kCloseKakkoHyoki[] = u"」』】’”］｝〉》）〕｣]})\"'";
 
 int CAnalysis::InitKakkoHenkanData() {
   if (m_pEngine != nullptr) {
@@ -351,3 +351,4 @@ int CAnalysis::GakuKigouOrder(const unsigned char* yomi, short len, const WCHAR*
   }
   return 0;
 }
+
