@@ -1292,8 +1292,8 @@ class CAnalysis {
                            tag_PRFREPLACE& record, tag_PRF_EXPLAININFO& explain, int flag);
   int PrfGetReplaceInfoKeigo(CBunsetu& clause, tag_PRFREPLACE& record);
   int PrfGetReplaceInfoKenjougoKondou(CBunsetu& clause, tag_PRFREPLACE& record);
-  short PrfChkKeigoPos(const CBunsetu& clause);
-  short PrfChkKenjougoKondouPos(const CBunsetu& clause);
+  short PrfChkKeigoPos(const CBunsetu& clause, short count, const tag_KEITAISO* list);
+  short PrfChkKenjougoKondouPos(const CBunsetu& clause, short count, const tag_KEITAISO* list);
   int PrfChkDateFormatConv(const CBunsetu& clause);
   int PrfGetReplaceInfoDateFormatConv(CBunsetu& clause, tag_PRFREPLACE& record);
   int PrfChkCharCode(const CBunsetu& clause);

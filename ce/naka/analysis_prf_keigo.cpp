@@ -459,20 +459,16 @@ int CAnalysis::PrfChkKenjougoKondou(const CBunsetu& clause, short count, const t
              : 0;
 }
 
-// The jump request hands the clause alone: its morphemes are parsed here.
-short CAnalysis::PrfChkKeigoPos(const CBunsetu& clause) {
+short CAnalysis::PrfChkKeigoPos(const CBunsetu& clause, short count, const tag_KEITAISO* list) {
   if (m_pEngine == nullptr || m_pEngine->GetKouseiKeigoMode() == 0) return 0;
-  tag_KEITAISO list[tag_KEITAISO::kListSize] = {};
-  const short count = PrfParseFuzokugo(clause, list);
   const tagPRF_KEIGO_ROW* row = FirstRow(PrfKeigoSimple, clause, count, list);
   const short at = row != nullptr ? row->position(clause, m_pEngine->KanaStopTbl) : 0;
   return at > 0 ? at : 0;
 }
 
-short CAnalysis::PrfChkKenjougoKondouPos(const CBunsetu& clause) {
+short CAnalysis::PrfChkKenjougoKondouPos(const CBunsetu& clause, short count,
+                                          const tag_KEITAISO* list) {
   if (m_pEngine == nullptr || m_pEngine->GetKouseiKenjougoKondouMode() == 0) return 0;
-  tag_KEITAISO list[tag_KEITAISO::kListSize] = {};
-  const short count = PrfParseFuzokugo(clause, list);
   const tagPRF_KEIGO_ROW* row = FirstRow(PrfKenjougoKondou, clause, count, list);
   return row != nullptr ? row->position(clause, m_pEngine->KanaStopTbl) : 0;
 }

@@ -345,8 +345,8 @@ short CAnalysis::ProofReadJumpPos() {
         }
       }
     }
-    if (keigo) add(PrfChkKeigoPos(view));
-    if (kondou) add(PrfChkKenjougoKondouPos(view));
+    if (keigo) add(PrfChkKeigoPos(view, count, morphemes));
+    if (kondou) add(PrfChkKenjougoKondouPos(view, count, morphemes));
     if (p <= C && (buntai != 1 || state.buntaiKind != 2)) break;
   }
   return added;

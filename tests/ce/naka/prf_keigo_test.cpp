@@ -270,7 +270,8 @@ TEST_F(KeigoTest, TheModeTheFlagAndTheReplacementRequest) {
   EXPECT_EQ(0, Keigo(0, terminal).answer);
   EXPECT_EQ(u"", Comment(0));
   CBunsetu view(ce_, session_, 0);
-  EXPECT_EQ(0, analysis_->PrfChkKeigoPos(view));
+  const Parse parsed(terminal);
+  EXPECT_EQ(0, analysis_->PrfChkKeigoPos(view, parsed.count, parsed.list));
   tag_PRFREPLACE record{};
   EXPECT_EQ(0, analysis_->PrfGetReplaceInfoKeigo(view, record));
   EXPECT_EQ(0, record.wzText[0]);
@@ -525,7 +526,8 @@ TEST_F(KondouTest, TheModesAndAMissingRecord) {
   Mode(CKouseiMode::KOUSEI_KENJOUGO_KONDOU, 0);
   EXPECT_EQ(0, Kondou(1, {{4, 0x00}}).answer);
   CBunsetu view(ce_, session_, 1);
-  EXPECT_EQ(0, analysis_->PrfChkKenjougoKondouPos(view));
+  const Parse parsed({{4, 0x00}});
+  EXPECT_EQ(0, analysis_->PrfChkKenjougoKondouPos(view, parsed.count, parsed.list));
   Mode(CKouseiMode::KOUSEI_KENJOUGO_KONDOU, 1);
   // Rows 3 and 4 need a replacement record to comment at all.
   tag_PRF_EXPLAININFO explain;
