@@ -57,6 +57,11 @@ PosData RaLess(PosData pos) {
   return pos;
 }
 
+PosData Marked(PosData pos, uint8_t marks) {
+  pos.attrMarks = marks;
+  return pos;
+}
+
 std::vector<BYTE> StoredPos(const CTangoInfoEdit& word) {
   BYTE pos[kHinsiDicMaxLen];
   word.GetHinsi()->GetHinsiDic(pos, kHinsiDicMaxLen);
@@ -90,6 +95,12 @@ TEST(DicWriter, MakesWordsWithTheirNotationCodeAndCompactPartOfSpeech) {
        Word(u"見れ", RaLess(Pos(-126))), 4, {0x20, 0x82, 0x00, 0x01}, 33},
       {"lowered and ra-less: both in that byte", u"みれ", Word(u"見れ", Lowered(RaLess(Pos(-126)))),
        4, {0x20, 0x82, 0x00, 0x81}, 33},
+      {"a respectful verb: its mark in the attribute group, whose other bytes stay 0", u"おっしゃ",
+       Word(u"おっしゃ", Marked(Pos(-128, 0x0D), attr_mark::kRespectful)), 1,
+       {0x88, 0x80, 0x0D, 0x04, 0x00, 0x00}, 30},
+      {"a humble noun: the attribute group between level group and connection", u"はいけん",
+       Word(u"拝見", Lowered(Marked(Pos(8, -1, 0x20), attr_mark::kHumbleWord))), 4,
+       {0x2C, 0x08, 0x00, 0x80, 0x10, 0x00, 0x00, 0x20}, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,6 +115,9 @@ TEST(DicWriter, MakesWordsWithTheirNotationCodeAndCompactPartOfSpeech) {
     word.GetHinsi()->GetHinsiAnl(analysis, 0);
     EXPECT_EQ((c.word.pos.levelDown ? 0x80 : 0) | c.word.pos.levelMarks, analysis[3])
         << "the analyser reads the level group's second byte as byte 3";
+    EXPECT_EQ(c.word.pos.attrMarks, analysis[5])
+        << "and the attribute group's first byte as byte 5";
+    EXPECT_EQ(0, analysis[6]) << "an attribute mark neither hides nor lowers the word";
     EXPECT_EQ(TANGO_KIND_SYSTEM, word.GetTangoKind());
     EXPECT_TRUE(word.IsConforming());
     BYTE data[256];

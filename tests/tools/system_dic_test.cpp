@@ -119,6 +119,12 @@ std::map<std::string, Words> LoadDump() {
     if (w.pos[0] & 0x20) {
       w.pos.insert(w.pos.end(), {0x00, static_cast<BYTE>(std::stoi(f[10], nullptr, 16))});
     }
+    // The attribute group: the honorific marks, then two zero bytes.
+    if (w.pos[0] & 0x08) {
+      const bool listed = f.size() > 12 && f[12] != "-";
+      const BYTE marks = listed ? static_cast<BYTE>(std::stoi(f[12], nullptr, 16)) : 0;
+      w.pos.insert(w.pos.end(), {marks, 0x00, 0x00});
+    }
     if (f[5] != "-") w.pos.push_back(static_cast<BYTE>(std::stoi(f[5], nullptr, 16)));
     // The field data: the context groups the dump lists, then the cost byte.
     mkdic::DicWord model;
@@ -429,6 +435,45 @@ TEST_F(SmallSystemDic, CarriesThePartOfSpeechBitsTheGrammarChecksTest) {
     ASSERT_EQ(1, file->GetHinsi(Key(Reading(c.reading)), row, flags, found)) << c.what;
     ASSERT_EQ(1, found) << c.what;
     EXPECT_TRUE(row[c.byte - 12] & c.bit) << c.what;
+  }
+}
+
+// The marks the honorific checks of proof-reading read from analysis byte
+// 5, each on a real word, and no mark on a word the checks do not name.
+TEST_F(SmallSystemDic, CarriesTheHonorificMarksOnTheirWords) {
+  auto file = Open();
+  const struct {
+    const char* what;
+    const char16_t* reading;
+    const char16_t* notation;
+    BYTE marks;
+  } cases[] = {
+      {"おっしゃる: respectful (おっしゃられる), on both of its rows", u"おっしゃ", u"おっしゃ", 0x04},
+      {"仰る", u"おっしゃ", u"仰", 0x04},
+      {"伺う: a word of the humble tables (伺われる)", u"うかが", u"伺", 0x10},
+      {"存じる: a humble verb (存じていただく)", u"ぞんじ", u"存じ", 0x20},
+      {"書く", u"か", u"書", 0x00},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string reading = Reading(c.reading);
+    int found = 0;
+    ASSERT_EQ(1, file->GetCont(Key(reading), found, 1));
+    ASSERT_EQ(1, found) << "no record";
+    const CDicContEdit& cont = file->GetRecord().GetCont();
+    // The record's first verb stem of that notation (the lexicon also
+    // lists literary rows of some, which keep no mark).
+    bool seen = false;
+    for (WORD i = 0; i < cont.GetTangoCount() && !seen; ++i) {
+      const CTangoInfoEdit& w = *cont.GetTango(i);
+      if (Stored(reading, w).notation != c.notation) continue;
+      if (static_cast<const CDicHinsiCore*>(w.GetHinsi())->GetCode() >= 0) continue;
+      BYTE analysis[19] = {};
+      ASSERT_EQ(1, w.GetHinsi()->GetHinsiAnl(analysis, 1));
+      EXPECT_EQ(c.marks, analysis[5]);
+      seen = true;
+    }
+    EXPECT_TRUE(seen) << "no such verb";
   }
 }
 

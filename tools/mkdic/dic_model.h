@@ -32,18 +32,23 @@ struct PosData {
   // analysis byte 3): level_mark::kRaLess for the ra-less potential of a
   // one-row verb (見れる), which proof-reading comments on.
   uint8_t levelMarks = 0;
+  // Marks the analyser reads from the attribute group's first byte (its
+  // analysis byte 5): the attr_mark bits that the honorific checks of
+  // proof-reading test.
+  uint8_t attrMarks = 0;
 
   bool HasLevelGroup() const { return levelDown || levelMarks != 0; }
+  bool HasAttrGroup() const { return attrMarks != 0; }
   // The flag byte of the compact form: bit 7 sub-code, bit 5 level group,
-  // bit 2 connection byte.
+  // bit 3 attribute group, bit 2 connection byte.
   uint8_t Flags() const {
     return static_cast<uint8_t>((hasSubCode ? 0x80 : 0) | (HasLevelGroup() ? 0x20 : 0) |
-                                (hasConnection ? 0x04 : 0));
+                                (HasAttrGroup() ? 0x08 : 0) | (hasConnection ? 0x04 : 0));
   }
   bool operator==(const PosData& o) const {
     return code == o.code && hasSubCode == o.hasSubCode && subCode == o.subCode &&
            hasConnection == o.hasConnection && connection == o.connection &&
-           levelDown == o.levelDown && levelMarks == o.levelMarks;
+           levelDown == o.levelDown && levelMarks == o.levelMarks && attrMarks == o.attrMarks;
   }
   bool operator!=(const PosData& o) const { return !(*this == o); }
 };
@@ -67,6 +72,14 @@ constexpr int8_t kKahenVerb = -124;      // 来る, stored once per changing syl
 namespace level_mark {
 constexpr uint8_t kRaLess = 0x01;
 }  // namespace level_mark
+
+// Bits of PosData::attrMarks. Bit 6 of that byte is the postal-prefecture
+// mark of address words and is never set here.
+namespace attr_mark {
+constexpr uint8_t kRespectful = 0x04;  // おっしゃる, いらっしゃる: a respectful verb
+constexpr uint8_t kHumbleWord = 0x10;  // a word of the humble-word tables (伺う, 拝見)
+constexpr uint8_t kHumbleVerb = 0x20;  // a humble verb the tables do not hold (存じる)
+}  // namespace attr_mark
 
 // A comment record a word carries (the engine's comment kinds): its text
 // and its substitution strings, which some kinds use as lines.

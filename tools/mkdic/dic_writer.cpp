@@ -44,10 +44,12 @@ const BYTE* Bytes(const std::string& s) { return reinterpret_cast<const BYTE*>(s
 std::string Shown(const std::string& reading) { return ReadingCodeToDisplay(reading); }
 
 // The stored compact form of the model's part-of-speech values: the flag
-// byte, the code, then the sub-code, the level group and the connection
-// byte when present (the other groups are never used by a system
-// dictionary). The level group is 00 and the second byte: 0x80 for a
-// lowered word, ORed with the word's analysis marks.
+// byte, the code, then the sub-code, the level group, the attribute group
+// and the connection byte when present (the other groups are never used by
+// a system dictionary). The level group is 00 and the second byte: 0x80
+// for a lowered word, ORed with the word's analysis marks. The attribute
+// group is the word's attribute marks, then two zero bytes (its second
+// byte would hide or lower the word).
 int EncodePos(const PosData& pos, BYTE* out) {
   int n = 0;
   out[n++] = pos.Flags();
@@ -56,6 +58,11 @@ int EncodePos(const PosData& pos, BYTE* out) {
   if (pos.HasLevelGroup()) {
     out[n++] = 0x00;
     out[n++] = static_cast<BYTE>((pos.levelDown ? 0x80 : 0) | pos.levelMarks);
+  }
+  if (pos.HasAttrGroup()) {
+    out[n++] = pos.attrMarks;
+    out[n++] = 0x00;
+    out[n++] = 0x00;
   }
   if (pos.hasConnection) out[n++] = pos.connection;
   return n;

@@ -21,7 +21,7 @@ std::string Hex(bool present, uint8_t v) {
 std::string FormatDump(const DicModel& model) {
   std::string out =
       "#reading\trank\tnotation\tcode\tsubcode\tconn\tflags\tcost\tsources\tcostbyte\tlevel"
-      "\tcontext\n";
+      "\tcontext\tattr\n";
   for (const DicRecord& record : model.records) {
     std::string reading = ReadingCodeToDisplay(record.reading);
     int rank = 0;
@@ -45,6 +45,8 @@ std::string FormatDump(const DicModel& model) {
       // The context groups' flags, then their bytes, in hex; - for none.
       out += '\t' + Hex(w.contextGroups != 0, w.contextGroups);
       for (uint8_t b : w.context) out += ' ' + Hex(true, b);
+      // The attribute group's first byte (the honorific marks).
+      out += '\t' + Hex(w.pos.HasAttrGroup(), w.pos.attrMarks);
       out += '\n';
     }
   }

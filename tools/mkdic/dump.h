@@ -12,7 +12,8 @@ namespace mkdic {
 // Columns: reading (half-width katakana), rank in the record (1 = first
 // candidate), notation, code, sub-code, connection byte, compact flag byte,
 // cost, the combinations the word came from ('+' between them), the cost
-// byte, and the level group's second byte (lowering and analysis marks).
+// byte, the level group's second byte (lowering and analysis marks), the
+// context groups and the attribute group's first byte (honorific marks).
 std::string FormatDump(const DicModel& model);
 bool WriteDump(const DicModel& model, const std::string& path, std::string* error);
 

@@ -13,6 +13,7 @@
 #include "tools/mkdic/pairs.h"
 #include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/names.h"
+#include "tools/mkdic/honorific.h"
 #include "tools/mkdic/ra_less.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/stem.h"
@@ -329,6 +330,7 @@ void FrontEnd::Finish(DicModel* model) {
   MergeAndOrder(std::move(candidates_), model, &report_.merge);
   LowerUnattestedNames(model);
   report_.raLessPotentials = MarkRaLessPotentials(model);
+  MarkHonorificWords(model);
   SetCostBytes(model);
   candidates_.clear();
   lexiconCosts_.clear();
