@@ -224,13 +224,21 @@ const char16_t* getKatuGobi(const PrfKeigoClause& clause, WORD code) {
 
 int adjustGodanGyou(CAnalysis& analysis, const PrfKeigoClause& clause) {
   if (!clause.Valid() || (clause.H()[15] & 0x80) == 0) return 0;
+  BYTE* h = clause.w->HinsiInfo;
+  int cleared = 0;
+  // The analyser leaves both ら rows (0x80 and the special row 0x08 of
+  // くださる, おっしゃる) for a stem followed by ら, and both rows ask the
+  // dictionaries the same number, so no lookup tells them apart: the
+  // respectful mark, which the special-row verbs carry, decides.
+  if ((h[18] & 0x88) == 0x88) {
+    h[18] = static_cast<BYTE>(h[18] & ((h[5] & 0x04) ? ~0x80 : ~0x08));
+    cleared = 1;
+  }
   CBunmyaku* context = analysis.m_pBunmyaku;
-  if (context == nullptr) return 0;
+  if (context == nullptr) return cleared;
   const std::string reading(reinterpret_cast<const char*>(clause.y), clause.Stem());
   const std::u16string notation(reinterpret_cast<const char16_t*>(clause.m), clause.StemUnits());
-  BYTE* h = clause.w->HinsiInfo;
-  if (Bits(h[17]) + Bits(h[18]) < 2) return 0;
-  int cleared = 0;
+  if (Bits(h[17]) + Bits(h[18]) < 2) return cleared;
   for (int k = 0; k < 2; ++k) {
     BYTE& b = h[17 + k];
     for (int bit = 0; bit < 8; ++bit) {

@@ -147,6 +147,12 @@ TEST_F(KeigoTest, TheVerbTakesBackTheEndingOfItsAuxiliary) {
        {{15, 0x80}, {18, 0x08}}, {{5, 0x00}, {7, 0x20}}, u""},
       {"two godan rows", u"ｲﾜﾚﾙ", u"言われる", 1, 3, 1, {{15, 0x80}, {17, 0x80}, {18, 0x80}, {19, 0x80}},
        {{2, 0x00}, {4, 0x20}}, u""},
+      // The analyser leaves both ら rows for a stem before ら.
+      {"both ら rows of a respectful verb: the special row", u"ｵｯｼｬﾗﾚﾏｽ", u"おっしゃられます", 4, 4,
+       1, {{5, 0x04}, {15, 0x80}, {18, 0x88}, {19, 0x80}}, {{5, 0x00}, {6, 0x40}, {8, 0x20}},
+       u"おっしゃいます"},
+      {"both ら rows of another verb: the plain row", u"ﾅﾗﾚﾏｽ", u"なられます", 1, 4, 1,
+       {{15, 0x80}, {18, 0x88}, {19, 0x80}}, {{2, 0x00}, {3, 0x40}, {5, 0x20}}, u"なります"},
   };
   for (const auto& c : cases) {
     Clauses({{c.reading, c.notation}});
