@@ -267,6 +267,37 @@ TEST_F(WindowLayer, ThreadTimerCallsItsProcedure) {
   KillTimer(nullptr, id);
 }
 
+TEST_F(WindowLayer, SyntheticKeysWaitInOrderInABoundedQueue) {
+  quibwin::TakeSyntheticKeys();
+  keybd_event(0x41, 0x1E, 0, 0);
+  INPUT inputs[3] = {};
+  inputs[0].type = INPUT_KEYBOARD;
+  inputs[0].ki.wVk = 0x41;
+  inputs[0].ki.dwFlags = KEYEVENTF_KEYUP;
+  inputs[1].type = INPUT_MOUSE;
+  inputs[2].type = INPUT_KEYBOARD;
+  inputs[2].ki.wVk = 0x08;
+  EXPECT_EQ(2u, SendInput(3, inputs, sizeof(INPUT))) << "keyboard input only";
+  std::vector<quibwin::SyntheticKey> keys = quibwin::TakeSyntheticKeys();
+  ASSERT_EQ(3u, keys.size());
+  EXPECT_EQ(0x41, keys[0].vk);
+  EXPECT_EQ(0x1E, keys[0].scan);
+  EXPECT_EQ(static_cast<DWORD>(KEYEVENTF_KEYUP), keys[1].flags);
+  EXPECT_EQ(0x08, keys[2].vk);
+  EXPECT_TRUE(quibwin::TakeSyntheticKeys().empty()) << "taken once";
+
+  // With nobody taking them, the queue stops at its limit: the oldest keys
+  // stay, later ones are refused.
+  for (size_t i = 0; i + 1 < quibwin::kSyntheticKeyLimit; ++i) keybd_event(0x30, 0, 0, 0);
+  inputs[1].type = INPUT_KEYBOARD;
+  EXPECT_EQ(1u, SendInput(3, inputs, sizeof(INPUT))) << "room for one";
+  keybd_event(0x31, 0, 0, 0);
+  keys = quibwin::TakeSyntheticKeys();
+  ASSERT_EQ(quibwin::kSyntheticKeyLimit, keys.size());
+  EXPECT_EQ(0x30, keys.front().vk);
+  EXPECT_EQ(0x41, keys.back().vk);
+}
+
 TEST_F(WindowLayer, PostingFromAnotherThreadAndSendingOnThisOne) {
   HWND h = Popup(0, 0, 10, 10);
   std::thread poster([h] {

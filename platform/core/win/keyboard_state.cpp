@@ -19,6 +19,10 @@ std::mutex g_keyboardMutex;
 BYTE g_keyboard[256];
 std::vector<quibwin::SyntheticKey> g_synthetic;
 
+// Whether one more synthetic key fits; a queue nobody drains would
+// otherwise grow without end.
+bool Room() { return g_synthetic.size() < quibwin::kSyntheticKeyLimit; }
+
 }  // namespace
 
 BOOL GetKeyboardState(PBYTE keyState) {
@@ -49,14 +53,14 @@ SHORT GetAsyncKeyState(int virtualKey) {
 
 void keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, ULONG_PTR) {
   std::lock_guard<std::mutex> lock(g_keyboardMutex);
-  g_synthetic.push_back({virtualKey, scanCode, flags});
+  if (Room()) g_synthetic.push_back({virtualKey, scanCode, flags});
 }
 
 UINT SendInput(UINT count, LPINPUT inputs, int size) {
   if (inputs == nullptr || size != static_cast<int>(sizeof(INPUT))) return 0;
   std::lock_guard<std::mutex> lock(g_keyboardMutex);
   UINT queued = 0;
-  for (UINT i = 0; i < count; ++i) {
+  for (UINT i = 0; i < count && Room(); ++i) {
     // Only keyboard input is queued; this layer has no mouse to move.
     if (inputs[i].type != INPUT_KEYBOARD) continue;
     const KEYBDINPUT& k = inputs[i].ki;

@@ -35,6 +35,9 @@ struct SyntheticKey {
   BYTE scan;
   DWORD flags;
 };
+// The queue holds this many keys; keybd_event drops a key beyond them and
+// SendInput answers the number it could queue.
+constexpr size_t kSyntheticKeyLimit = 4096;
 // Takes the synthetic keys queued since the last call, oldest first.
 std::vector<SyntheticKey> TakeSyntheticKeys();
 
