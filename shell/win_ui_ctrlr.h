@@ -176,6 +176,9 @@ class CWinUICtrlr : public virtual CUICtrlr {
   void RequestSpecialUI(DWORD code);
   // The text palette's text: the composition without its hidden characters.
   void GetTextPaletteString();
+  // Gives the engine back the composition it kept for a word registration
+  // (1: offer the clause's candidates again, as a word was registered).
+  int SetStoredComposition(unsigned number);
 
   // --- conversion lists ---
   // The candidates of a reading (8-bit text of code page 0, or UTF-16 with

@@ -2,7 +2,6 @@
 // steps: until then they change nothing and answer 0 (false, null).
 #include "shell/win_ui_ctrlr.h"
 
-void CWinUICtrlr::ShowRegWordDialog() {}
 // No page of the synchronisation service is named by a setting, and none is
 // built in: nothing opens.
 void CWinUICtrlr::ShowAboutQuibSync() {}
