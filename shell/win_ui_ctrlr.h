@@ -22,6 +22,8 @@ class CWinUICError {};
 class CContext;
 class CKeyEvent;
 struct tagIMEMENUITEMINFOW;
+struct tag_QBCONVERTSTRING;
+struct tag_QBCONVERTSTRINGEX;
 
 // Pending notification bits (see FlushMessage).
 enum : DWORD {
@@ -188,6 +190,20 @@ class CWinUICtrlr : public virtual CUICtrlr {
   // when there is none.
   DWORD GetConversionList(const char* reading, CANDIDATELIST* list, DWORD bufferLength);
   DWORD GetConversionListW(const WCHAR* reading, CANDIDATELIST* list, DWORD bufferLength);
+  // The recently committed strings, and the completions of a reading, as
+  // UTF-16 candidate lists on the same terms.
+  DWORD GetKakuteiHistoryListW(CANDIDATELIST* list, DWORD bufferLength);
+  DWORD GetAbbrevConversionListW(const WCHAR* reading, CANDIDATELIST* list, DWORD bufferLength);
+  // A reading converted in a scratch context (see tag_QBCONVERTSTRING); 1
+  // on success.
+  int GetConvertString(tag_QBCONVERTSTRING* record);
+  int GetConvertStringEx(tag_QBCONVERTSTRINGEX* record);
+  // The current clause's text (at most 101 units and a NUL; empty without
+  // a composition).
+  void GetCurClauseStr(WCHAR* out);
+  // The dictionary form of candidate `index` into `out` (101 units); 1
+  // when the engine gave one.
+  int GetCandidateSyuusikeiStr(WCHAR* out, int index);
 
   // --- menus (declared with their neutral answers until the input
   // method's menus are built) ---

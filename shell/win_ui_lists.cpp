@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 
+#include "platform/core/app_detect.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/yomi_code.h"
 #include "platform/winnls.h"
@@ -31,8 +34,16 @@ constexpr size_t kCandidatesPerClause = 10;
 constexpr size_t kOnMemoryDicWord = 566;
 
 // Engine functions and requests the builders use.
+constexpr int kFnCommitHistory = 31;
 constexpr int kFnNextClause = 54;
+constexpr int kFnCompletion = 158;
 constexpr int kFnClauseCandidates = 242;
+constexpr int kFnCancel = 243;
+constexpr unsigned short kReqKanjiMode = 28;
+constexpr unsigned short kReqProofMode = 82;
+constexpr unsigned short kReqProofCodeKind = 95;
+constexpr unsigned short kReqProofRestriction = 134;
+constexpr unsigned short kReqSpreadsheetInput = 848;
 constexpr WORD kConvertKey = 776;
 constexpr unsigned short kReqConversionType = 110;
 constexpr unsigned short kReqExtensionChange = 171;
@@ -69,8 +80,9 @@ DWORD Store(CANDIDATELIST* list, DWORD size, const std::vector<std::basic_string
   return offset;
 }
 
-// A context of the engine of its own, opened without memory dictionaries.
-std::unique_ptr<CContext> NewScratchContext() {
+// A context of the engine of its own, opened without memory dictionaries
+// (and, when `unshared`, without the blocks shared between processes).
+std::unique_ptr<CContext> NewScratchContext(bool unshared = false) {
   if (pEngine == nullptr) return nullptr;
   BYTE* word = lpShared != nullptr ? lpShared->OpenParm + kOnMemoryDicWord : nullptr;
   WORD saved = 0;
@@ -78,9 +90,28 @@ std::unique_ptr<CContext> NewScratchContext() {
     std::memcpy(&saved, word, sizeof saved);
     std::memset(word, 0, sizeof saved);
   }
-  std::unique_ptr<CContext> context(pEngine->NewContext(nullptr));
+  const int savedShared = fIsNOSHARED;
+  if (unshared) fIsNOSHARED = 1;
+  std::unique_ptr<CContext> context(unshared ? NewContextExclusive() : pEngine->NewContext(nullptr));
+  fIsNOSHARED = savedShared;
   if (word != nullptr) std::memcpy(word, &saved, sizeof saved);
   return context;
+}
+
+// The context a scratch context's work is done on.
+CContext& Working(CContext& scratch) {
+  CContext* extension = scratch.GetExtensionContext();
+  return extension != nullptr ? *extension : scratch;
+}
+
+// Scratch contexts a caller holds between conversions: only these are
+// taken back, so a stale or foreign handle is refused, not followed.
+std::mutex g_heldMutex;
+std::set<CContext*> g_held;
+
+bool Held(void* handle) {
+  std::lock_guard<std::mutex> lock(g_heldMutex);
+  return handle != nullptr && g_held.count(static_cast<CContext*>(handle)) != 0;
 }
 
 // Asks the engine context for a value (-1 in the argument).
@@ -131,6 +162,50 @@ bool ClauseTexts(CContext& context, CUICtrlr& ui, bool katakana, bool largeKana,
     texts->push_back(std::move(text));
   }
   return true;
+}
+
+// The user's value of a setting handed to the scratch context, unless the
+// user's context had none to give.
+void CopyValue(CContext& user, CContext& scratch, unsigned short code, CUICtrlr& ui) {
+  const WORD value = AskValue(user, code, ui);
+  if (value != kAskCurrent) SetValue(scratch, code, value, ui);
+}
+
+// Converts on `context` and copies the answer into the caller's buffers,
+// each within the engine's maxima.
+int ConvertInto(CContext& context, const char* reading, int32_t length, WCHAR* text, int32_t* textLength,
+                int32_t* textClauses, char* engReading, int32_t* engReadingLength, int32_t* readingClauses,
+                int32_t* clauses, BYTE* clauseBytes) {
+  std::unique_ptr<CDualCompStr> readingOut, displayOut;
+  std::vector<BYTE> kinds;
+  if (!context.GetConvertString(reading, static_cast<int>(std::max<int32_t>(length, 0)), readingOut, displayOut,
+                                kinds) ||
+      !readingOut || !displayOut) {
+    return 0;
+  }
+  const CCompStr<WCHAR>& display = displayOut->GetCompStrW();
+  const CCompStr<char>& code = readingOut->GetCompStrA();
+  const int32_t count = std::min<int32_t>(display.GetClauseCount(), kConvertClauseEntries - 1);
+  const int32_t units = std::min<int32_t>(display.GetLength(), kConvertTextUnits);
+  const int32_t bytes = std::min<int32_t>(code.GetLength(), kConvertReadingBytes);
+  if (text != nullptr && units > 0) std::memcpy(text, display.GetText(), static_cast<size_t>(units) * sizeof(WCHAR));
+  if (textLength != nullptr) *textLength = units;
+  if (clauses != nullptr) *clauses = count;
+  for (int32_t k = 0; k <= count; ++k) {
+    if (textClauses != nullptr) {
+      textClauses[k] = display.GetClauseOffsets() != nullptr ? display.GetClauseOffsets()[k] : 0;
+    }
+    if (readingClauses != nullptr) {
+      const bool has = code.GetClauseOffsets() != nullptr && k <= code.GetClauseCount();
+      readingClauses[k] = has ? code.GetClauseOffsets()[k] : 0;
+    }
+  }
+  if (engReading != nullptr && bytes > 0) std::memcpy(engReading, code.GetText(), static_cast<size_t>(bytes));
+  if (engReadingLength != nullptr) *engReadingLength = bytes;
+  if (clauseBytes != nullptr) {
+    std::copy(kinds.begin(), kinds.begin() + std::min<size_t>(kinds.size(), kConvertClauseEntries), clauseBytes);
+  }
+  return 1;
 }
 
 std::string ToCodePage(const std::u16string& text) {
@@ -250,4 +325,166 @@ DWORD CWinUICtrlr::GetConversionListW(const WCHAR* reading, CANDIDATELIST* list,
   }
   const DWORD size = StoreCandidateStrings(list, bufferLength, CombineClauses(texts, kCombinationEstimate), true);
   return size != 0 ? size + sizeof(WCHAR) : 0;
+}
+
+CContext* NewContextExclusive() {
+  // Between processes the creation would be serialised by a named mutex;
+  // this platform has no such mutex, and one process creates in turn.
+  if (pEngine == nullptr) return nullptr;
+  return pEngine->NewContext(nullptr);
+}
+
+namespace {
+
+// The notations of the scratch context's candidates as a UTF-16 list.
+DWORD StoreNotations(CContext& context, CANDIDATELIST* list, DWORD size) {
+  std::vector<CCandidateWord> candidates;
+  context.GetCandListEx(candidates, nullptr, nullptr);
+  if (candidates.empty()) return 0;
+  std::vector<std::u16string> strings;
+  for (const CCandidateWord& c : candidates) strings.push_back(c.text.GetStringW());
+  const DWORD stored = StoreCandidateStrings(list, size, strings, false);
+  return stored != 0 ? stored + sizeof(WCHAR) : 0;
+}
+
+}  // namespace
+
+DWORD CWinUICtrlr::GetKakuteiHistoryListW(CANDIDATELIST* list, DWORD bufferLength) {
+  CContext* user = GetEngCtx();
+  if (user == nullptr) return 0;
+  std::vector<BYTE> own;
+  if (list == nullptr) {
+    own.assign(kOwnBufferBytesW, 0);
+    list = reinterpret_cast<CANDIDATELIST*>(own.data());
+    bufferLength = kOwnBufferBytesW;
+  }
+  std::unique_ptr<CContext> scratch = NewScratchContext(true);
+  if (!scratch) return 0;
+  CContext& context = Working(*scratch);
+  for (unsigned short code : {kReqProofMode, kReqProofCodeKind, kReqProofRestriction, kReqConversionType}) {
+    CopyValue(*user, context, code, *this);
+  }
+  if (user->GetContextType() != 0) SetValue(context, kReqExtensionChange, 1, *this);
+  const WORD search = AskValue(context, kReqReferenceSearch, *this);
+  SetValue(context, kReqReferenceSearch, 0, *this);
+
+  DWORD size = 0;
+  if (OpenScratch(context, *this) && context.ProcessVKEYFunc(kFnCommitHistory, *this, 0)) {
+    size = StoreNotations(context, list, bufferLength);
+  }
+  context.ProcessVKEYFunc(kFnCancel, *this, 0);
+  if (search != kAskCurrent) SetValue(context, kReqReferenceSearch, search, *this);
+  return size;
+}
+
+DWORD CWinUICtrlr::GetAbbrevConversionListW(const WCHAR* reading, CANDIDATELIST* list, DWORD bufferLength) {
+  CContext* user = GetEngCtx();
+  if (user == nullptr || reading == nullptr) return 0;
+  std::vector<BYTE> own;
+  if (list == nullptr) {
+    own.assign(kOwnBufferBytesW, 0);
+    list = reinterpret_cast<CANDIDATELIST*>(own.data());
+    bufferLength = kOwnBufferBytesW;
+  }
+  std::unique_ptr<CContext> scratch = NewScratchContext(true);
+  if (!scratch) return 0;
+  CContext& context = Working(*scratch);
+  for (unsigned short code :
+       {kReqProofMode, kReqProofCodeKind, kReqProofRestriction, kReqKanjiMode, kReqConversionType}) {
+    CopyValue(*user, context, code, *this);
+  }
+  if (user->GetContextType() != 0) SetValue(context, kReqExtensionChange, 1, *this);
+  const WORD spreadsheet = AskValue(*user, kReqSpreadsheetInput, *this);
+  if (spreadsheet != 0 && spreadsheet != kAskCurrent) SetValue(context, kReqSpreadsheetInput, spreadsheet, *this);
+  const WORD search = AskValue(context, kReqReferenceSearch, *this);
+  SetValue(context, kReqReferenceSearch, 0, *this);
+
+  DWORD size = 0;
+  const std::string text = ToCodePage(std::u16string(reinterpret_cast<const char16_t*>(reading)));
+  if (OpenScratch(context, *this) &&
+      context.SetCompStrA(kSetReading, text.c_str(), static_cast<int>(text.size() + 1), nullptr, 0, *this, 0) &&
+      context.ProcessVKEYFunc(kFnCompletion, *this, 0)) {
+    size = StoreNotations(context, list, bufferLength);
+  }
+  context.ProcessVKEYFunc(kFnCancel, *this, 0);
+  if (search != kAskCurrent) SetValue(context, kReqReferenceSearch, search, *this);
+  return size;
+}
+
+int CWinUICtrlr::GetConvertString(tag_QBCONVERTSTRING* r) {
+  if (r == nullptr || r->pReading == nullptr) return 0;
+  std::unique_ptr<CContext> scratch = NewScratchContext();
+  if (!scratch) return 0;
+  CContext& context = Working(*scratch);
+  context.SetOpenStatus(false, *this, 0);
+  const bool ownDic = r->nDicNo != -1;
+  const int previous = ownDic ? context.SetSystemDicNo(r->nDicNo, *this, 0) : -1;
+  if (!context.SetOpenStatus(true, *this, 0)) return 0;
+  const int converted = ConvertInto(context, r->pReading, r->nReadingLength, r->pText, &r->nTextLength,
+                                    r->pTextClauses, r->pEngReading, &r->nEngReadingLength, r->pReadingClauses,
+                                    &r->nClauses, r->pClauseBytes);
+  context.SetOpenStatus(false, *this, 0);
+  if (ownDic) context.SetSystemDicNo(previous, *this, 0);
+  return converted;
+}
+
+int CWinUICtrlr::GetConvertStringEx(tag_QBCONVERTSTRINGEX* r) {
+  if (r == nullptr) return 0;
+  switch (r->nOperation) {
+    case 0: {
+      r->hContext = nullptr;
+      std::unique_ptr<CContext> scratch = NewScratchContext(true);
+      if (!scratch) return 0;
+      CContext& context = Working(*scratch);
+      context.RemoveSharedMemory();
+      context.SetOpenStatus(false, *this, 0);
+      if (r->nDicNo != -1) context.SetSystemDicNo(r->nDicNo, *this, 0);
+      if (!context.SetOpenStatus(true, *this, 0)) return 0;
+      std::lock_guard<std::mutex> lock(g_heldMutex);
+      g_held.insert(scratch.get());
+      r->hContext = scratch.release();
+      return 1;
+    }
+    case 1:
+      if (r->pReading == nullptr || !Held(r->hContext)) return 0;
+      return ConvertInto(Working(*static_cast<CContext*>(r->hContext)), r->pReading, r->nReadingLength, r->pText,
+                         &r->nTextLength, r->pTextClauses, r->pEngReading, &r->nEngReadingLength,
+                         r->pReadingClauses, &r->nClauses, r->pClauseBytes);
+    case 2: {
+      if (r->pReading == nullptr || !Held(r->hContext)) return 0;
+      std::unique_ptr<CContext> scratch(static_cast<CContext*>(r->hContext));
+      {
+        std::lock_guard<std::mutex> lock(g_heldMutex);
+        g_held.erase(scratch.get());
+      }
+      Working(*scratch).SetOpenStatus(false, *this, 0);
+      r->hContext = nullptr;
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+void CWinUICtrlr::GetCurClauseStr(WCHAR* out) {
+  if (out == nullptr) return;
+  out[0] = 0;
+  CContext* context = GetEngCtx();
+  if (m_pCompStr == nullptr || m_pCompStr->header.dwCompStrLen == 0 || context == nullptr) return;
+  CClauseInfo clause;
+  context->GetCurClauseInfo(clause);
+  const std::u16string& text = clause.notation.GetStringW();
+  const size_t units = std::min<size_t>(text.size(), kConvertTextUnits);
+  std::memcpy(out, text.data(), units * sizeof(WCHAR));
+  out[units] = 0;
+}
+
+int CWinUICtrlr::GetCandidateSyuusikeiStr(WCHAR* out, int index) {
+  CContext* context = GetEngCtx();
+  if (context == nullptr) return 0;
+  QUIBCEPACKET packet = {};
+  packet.pArg[0] = out;
+  packet.wArg[1] = static_cast<WORD>(index);
+  context->CallEngineDirect(QUIBCE_REQ_GET_KOHO_SYUUSIKEI_STR, &packet, *this, 0);
+  return packet.wArg[0] != 0 ? 1 : 0;
 }
