@@ -28,12 +28,4 @@ int UI_QueryStaticInterface(int, void** out) {
 
 int fRegWordDlgOpened = 0;
 
-int keycodeToString(WORD, char*) { return 1; }
-
-NONCLIENTMETRICSA* GetSysInfos() { return nullptr; }
-
-HBITMAP GetFuncButtonBMP(int function, int large) {
-  return GetFuncButtonBitmap(static_cast<UINT>(function), large);
-}
-
 tagQBMENU MainMenu[] = {{0, 0, 0, 0, kQBMenuEnd, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0}};

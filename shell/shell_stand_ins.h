@@ -15,19 +15,12 @@
 #include "platform/core/dual_string.h"
 #include "platform/win_define.h"
 #include "platform/win_type.h"
+#include "shell/menu_keys.h"
 #include "shell/qb_menu_row.h"
 #include "shell/ui_info.h"
 
-// The menu services of the shell that the drawn menus call:
-// The display name of a key code: nothing is written (the key tables are
-// not built); 1.
-int keycodeToString(WORD keyCode, char* buffer);
-// The system's non-client metrics read for the menus and tips: none read
-// (null), so the stock GUI font stands in.
-NONCLIENTMETRICSA* GetSysInfos();
-// The bitmap of a function's button (the 24-pixel one when large is
-// non-zero), through the toolkit's function-button bitmaps.
-HBITMAP GetFuncButtonBMP(int function, int large);
+// The menu services of the shell that the drawn menus call (the key names,
+// metrics and button bitmaps are built, in shell/menu_keys.h):
 // The main menu's table: only its end row.
 extern tagQBMENU MainMenu[];
 
