@@ -368,7 +368,7 @@ struct _tagQUIBINFO {
   DWORD dwStatusTaskBarEdge;
   DWORD bGuideTaskBar;        // the function-key guide docked
   DWORD dwGuideTaskBarEdge;
-  DWORD dwReserved2[2];       // both -1
+  DWORD adwSavedTaskBarEdge[2];  // status window, guide: the side before the last docking, -1 none
   DWORD bTaskBarEnable;
   DWORD bFKGuideFlag;
   DWORD dwClickPaletteSubMode;

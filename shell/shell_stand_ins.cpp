@@ -11,9 +11,6 @@ int ModifySendZorvetData(HIMC, int) { return 0; }
 
 void ReportExtraTransEng(DWORD, const void*) {}
 
-// The candidate window's title: none.
-void CWinUICtrlr::SetCandTitle(const char*) {}
-
 namespace {
 int g_nLongResults = 0;
 }  // namespace

@@ -232,7 +232,7 @@ bool CWinUICtrlr::InitQUIBInfo() {
   info.bCaretTipMode = fIsNoCursorPos ? 0 : 1;
   info.dwStatusTaskBarEdge = 3;
   info.dwGuideTaskBarEdge = 3;
-  info.dwReserved2[0] = info.dwReserved2[1] = static_cast<DWORD>(-1);
+  info.adwSavedTaskBarEdge[0] = info.adwSavedTaskBarEdge[1] = static_cast<DWORD>(-1);
   info.bTaskBarEnable = 1;
   info.bFKGuideFlag = 1;
   info.dwExplainWord = 1;

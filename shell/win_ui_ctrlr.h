@@ -143,8 +143,7 @@ class CWinUICtrlr : public virtual CUICtrlr {
   // Gives the candidate block room for `count` candidates and a string
   // area of `stringBytes`; 0 when it cannot grow (the old block stays).
   int ResizeCandbuf(DWORD count, DWORD stringBytes);
-  // The candidate window's title (declared with its neutral answer until
-  // the menus and titles of the controller are built).
+  // The candidate window's title (at most 16 bytes kept).
   void SetCandTitle(const char* title);
   // Clears the result parts of both composition headers.
   void ClearCommitStr();
@@ -205,13 +204,48 @@ class CWinUICtrlr : public virtual CUICtrlr {
   // when the engine gave one.
   int GetCandidateSyuusikeiStr(WCHAR* out, int index);
 
-  // --- menus (declared with their neutral answers until the input
-  // method's menus are built) ---
+  // --- menus (the item list is declared with its neutral answer until
+  // the input method's menus are built) ---
   // The menu items of the input method; 0 items.
   DWORD GetMenuItems(DWORD flags, DWORD type, tagIMEMENUITEMINFOW* items, tagIMEMENUITEMINFOW* parent,
                      DWORD size, bool unicode);
-  // Runs a menu item the manager's menu chose: nothing.
-  void SelectImeMenuItem(DWORD index, DWORD value);
+  // Keeps the menu item the manager's menu chose for the UI window; 1.
+  int SelectImeMenuItem(DWORD index, DWORD value);
+
+  // --- palette, function-key guide, task bar, tray and help (requests
+  // with a packet: the argument word answers the current value; -1 only
+  // reads) ---
+  int SetTrayMode(QUIBCEPACKET* packet);
+  void SetTrayMode(int mode);
+  int SetClickPaletteMode(QUIBCEPACKET* packet);
+  // As SetClickPaletteMode, with the argument kept as the sub-mode.
+  int SetClickPaletteModeEx(QUIBCEPACKET* packet);
+  int SetAutoAbbrevPutCtxt(QUIBCEPACKET* packet);
+  // 0 off, 1 on, 2 on with the hand palette's status set.
+  int SetHandPaletteStatus(QUIBCEPACKET* packet);
+  int SetQuibNaviStatus(QUIBCEPACKET* packet);
+  int SetDatePaletteStatus(QUIBCEPACKET* packet);
+  // The guide's mode; nothing changes while the palette is hidden and the
+  // context closed (0 answered).
+  int SetFuncKeyGuideMode(QUIBCEPACKET* packet);
+  int SetFuncKeyGuideModeContext(QUIBCEPACKET* packet);
+  // Docks the status window (the guide) in the task bar: argument on/off,
+  // word 2 the side (0 to 3; 0x8000 back to the side before); answers the
+  // previous state, or -1 while docking is not enabled.
+  int SetTaskBarMode(QUIBCEPACKET* packet);
+  int SetFKGTaskBarMode(QUIBCEPACKET* packet);
+  // Enables or disables docking; both windows are undocked.
+  int SetTaskBarEnable(QUIBCEPACKET* packet);
+  // The help file's full path (UTF-16 when `wide`, else 8-bit) into `out`
+  // (MAX_PATH characters); 1.
+  int GetImeHelpfileName(void* out, int wide);
+  int GetHelpfileName(QUIBCEPACKET* packet);
+  // The function-key guide's 60 texts of a set (the argument, 0 to 6) as
+  // 40-byte records into the first pointer's buffer (2,400 bytes); -1 when
+  // there is no table or no such set.
+  int GetFKGResource(QUIBCEPACKET* packet);
+  // The input method's file name (at most 16 bytes kept).
+  void SetImeFileName(const char* name);
 
   // --- font, position and activity reactions ---
   void OnCompFontChange();
@@ -392,6 +426,9 @@ class CWinUICtrlr : public virtual CUICtrlr {
   // An incremental, spreadsheet-function or proof-reading mode changed.
   void ModeChanged();
   void StoreMode(DWORD& field, DWORD value);
+  // A private word answered and, unless only read, stored (as 0/1 when
+  // `flag`), raising `notice`.
+  int PrivateValue(QUIBCEPACKET* packet, DWORD& field, bool flag, DWORD notice);
   void SetWordDelText(const WCHAR* word, size_t length);
   void OpenPropertyPage(unsigned long page);
   void StorePrivate(LPARAM notice) { StoreMessage(WM_IME_NOTIFY, IMN_PRIVATE, notice); }

@@ -7,4 +7,3 @@
 void CWinUICtrlr::ShowAboutQuibSync() {}
 
 DWORD CWinUICtrlr::GetMenuItems(DWORD, DWORD, tagIMEMENUITEMINFOW*, tagIMEMENUITEMINFOW*, DWORD, bool) { return 0; }
-void CWinUICtrlr::SelectImeMenuItem(DWORD, DWORD) {}

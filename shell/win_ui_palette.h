@@ -1,0 +1,16 @@
+// The function-key guide's texts as the palette asks for them, and the
+// candidate window's title.
+#ifndef QUIB_SHELL_WIN_UI_PALETTE_H
+#define QUIB_SHELL_WIN_UI_PALETTE_H
+
+#include "platform/win_type.h"
+
+// The 60 text codes of guide set `set` (0 to 6) of the private block's
+// table (seven sets of 60): sets 0 and 1 as they are, 2 to 6 merged into
+// one that keeps a code only where all five agree (0xFFFF elsewhere).
+void FKGSetCodes(const WORD* rows, WORD set, WORD* codes);
+
+// The title the candidate window shows.
+const char* CandTitleForTest();
+
+#endif  // QUIB_SHELL_WIN_UI_PALETTE_H
