@@ -212,6 +212,13 @@ class CWinUICtrlr : public virtual CUICtrlr {
   // Keeps the menu item the manager's menu chose for the UI window; 1.
   int SelectImeMenuItem(DWORD index, DWORD value);
 
+  // --- direct requests ---
+  // Serves a request code with its packet (QUIBCEPACKET): the codes of the
+  // shared blocks, the tools and the menus here, every other one by the
+  // engine context, whose answer is applied (update flag 1). Non-zero on
+  // success (1, or the engine's byte result).
+  int CallEngineDirect(unsigned code, void* packet);
+
   // --- palette, function-key guide, task bar, tray and help (requests
   // with a packet: the argument word answers the current value; -1 only
   // reads) ---

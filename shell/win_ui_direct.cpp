@@ -1,0 +1,269 @@
+// Direct requests: a request code and packet from outside the conversion
+// cycle (an application's escape, the palettes). A set of codes is served
+// here, from the shared blocks, the private block and the tool states;
+// every other code goes to the engine context, whose answer then reaches
+// the input context.
+#include <algorithm>
+#include <cstring>
+
+#include "ce/soto/if.h"
+#include "platform/core/app_detect.h"
+#include "platform/core/prof_setting.h"
+#include "platform/core/shared_data.h"
+#include "platform/core/system_query.h"
+#include "shell/context.h"
+#include "shell/quib_dialog.h"
+#include "shell/shell_stand_ins.h"
+#include "shell/win_ui_ctrlr.h"
+
+// The 8-bit font the applications read and set through request 1285.
+LOGFONTW lfwAnsiFont;
+
+namespace {
+
+constexpr WORD kQuery = 0xFFFF;
+constexpr size_t kColourTable = 53848;  // per-profile: 40 entries of 12 bytes
+constexpr size_t kColourEntries = 40;
+constexpr size_t kColourEntryBytes = 12;
+constexpr size_t kPacketColourBytes = 8;
+constexpr WORD kColourSubCode = 5;
+constexpr size_t kFontCharSet = 23;
+
+enum : unsigned {
+  kReqColourTable = 178,
+  kReqFolders = 186,
+  kReqDirectOn = 1281,
+  kReqDirectOff = 1282,
+  kReqColourAddress = 1283,
+  kReqVersion = 1284,
+  kReqAnsiFont = 1285,
+  kReqWordPad = 1286,
+  kReqReloadFlag = 1297,
+  kReqRegisterWord = 1344,
+  kReqDicUtility = 1347,
+  kReqDocumentFeed = 1360,
+  kReqCaretTipContext = 1362,
+  kReqPaletteShow = 1363,
+  kReqTray = 1364,
+  kReqGuideMode = 1365,
+  kReqClickPalette = 1366,
+  kReqGuideTaskBar = 1367,
+  kReqTaskBar = 1368,
+  kReqTaskBarEnable = 1369,
+  kReqReconvert = 1376,
+  kReqMenuItems = 1377,
+  kReqSelectMenu = 1378,
+  kReqHelpFile = 1379,
+  kReqGuideTexts = 1380,
+  kReqDefaultDialog = 1382,
+  kReqClickPaletteEx = 1383,
+  kReqHandPalette = 1389,
+  kReqAbbrevPut = 1390,
+  kReqStatusPosition = 1391,
+  kReqNavi = 1395,
+  kReqCharPalette = 1396,
+  kReqDatePalette = 1406,
+};
+
+// Codes whose handlers keep settings that have no place in the shared
+// blocks yet, the history and learning-tool handlers and the settings
+// reload: not served (0), and not handed to the engine, which has no
+// answer for them.
+bool NotServedYet(unsigned code) {
+  switch (code) {
+    case 1296: case 1361: case 1384: case 1385: case 1387: case 1388: case 1392: case 1393:
+    case 1394: case 1398: case 1400: case 1401: case 1402: case 1403: case 1405:
+      return true;
+    default:
+      return false;
+  }
+}
+
+BYTE* ColourEntry(size_t i) { return reinterpret_cast<BYTE*>(lpShared) + kColourTable + i * kColourEntryBytes; }
+
+DWORD Rgb(const BYTE* rgb) { return DWORD{rgb[0]} | DWORD{rgb[1]} << 8 | DWORD{rgb[2]} << 16; }
+void PutRgb(BYTE* rgb, DWORD value) {
+  rgb[0] = static_cast<BYTE>(value);
+  rgb[1] = static_cast<BYTE>(value >> 8);
+  rgb[2] = static_cast<BYTE>(value >> 16);
+}
+
+// Exchanges the colour table with the packet's 8-byte records: set with
+// argument 0 (only the entries the palette owns: 0 to 10 and 32 to 35),
+// get otherwise.
+int ColourTable(QUIBCEPACKET* packet) {
+  const size_t n = std::min<size_t>(packet->wArg[2] / kPacketColourBytes, kColourEntries);
+  auto* records = static_cast<BYTE*>(packet->pArg[0]);
+  if (lpShared != nullptr && records != nullptr) {
+    const bool set = packet->wArg[0] == 0;
+    for (size_t i = 0; i < n; ++i) {
+      BYTE* record = records + i * kPacketColourBytes;
+      BYTE* entry = ColourEntry(i);
+      if (set) {
+        if (i >= 11 && (i < 32 || i >= 36)) continue;
+        const DWORD first = Rgb(record + 1), second = Rgb(record + 5), flag = record[4] != 0 ? 1 : 0;
+        std::memcpy(entry, &first, 4);
+        std::memcpy(entry + 4, &second, 4);
+        std::memcpy(entry + 8, &flag, 4);
+      } else {
+        DWORD first = 0, second = 0, flag = 0;
+        std::memcpy(&first, entry, 4);
+        std::memcpy(&second, entry + 4, 4);
+        std::memcpy(&flag, entry + 8, 4);
+        record[0] = 0;
+        PutRgb(record + 1, first);
+        record[4] = flag != 0 ? 1 : 0;
+        PutRgb(record + 5, second);
+      }
+    }
+    if (set) UpdatePaletteColor();
+  }
+  packet->wArg[0] = static_cast<WORD>(n * kPacketColourBytes);
+  packet->wDisplayValid = 0;
+  packet->wChangeBits = 0;
+  return 1;
+}
+
+void CopyFolder(void* target, const char* folder) {
+  if (target != nullptr) std::memcpy(target, folder, SHARED_PATH_SIZE);
+}
+
+}  // namespace
+
+int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
+  auto* packet = static_cast<QUIBCEPACKET*>(data);
+  if (packet == nullptr) return 0;
+  WORD& argument = packet->wArg[0];
+  if (NotServedYet(code)) return 0;
+  switch (code) {
+    case kReqColourTable:
+      if (packet->wArg[1] == kColourSubCode) return ColourTable(packet);
+      break;
+    case kReqFolders:
+      if (lpShared_Common != nullptr) {
+        CopyFolder(packet->pArg[0], lpShared_Common->szInstallFolder);
+        CopyFolder(packet->pArg[1], lpShared_Common->szUserFolder);
+        CopyFolder(packet->pArg[2], lpShared_Common->szCommonProfile);
+      }
+      argument = 0;
+      return 1;
+    case kReqDirectOn:
+    case kReqDirectOff:
+      if (m_pInfo != nullptr) m_pInfo->bDirectCall = code == kReqDirectOn ? 1 : 0;
+      break;
+    case kReqColourAddress:
+      packet->pArg[0] = lpShared != nullptr ? ColourEntry(0) : nullptr;
+      argument = 0;
+      return 1;
+    case kReqVersion:
+      argument = lpShared_Common != nullptr ? lpShared_Common->wVersion : 0;
+      return 1;
+    case kReqAnsiFont:
+      if (argument != 0) {
+        if (packet->pArg[0] != nullptr) std::memcpy(packet->pArg[0], &lfwAnsiFont, sizeof lfwAnsiFont);
+        argument = 0;
+      } else if (packet->pArg[0] == nullptr ||
+                 static_cast<const BYTE*>(packet->pArg[0])[kFontCharSet] != 0) {
+        argument = kQuery;
+      } else {
+        std::memcpy(&lfwAnsiFont, packet->pArg[0], sizeof lfwAnsiFont);
+        argument = 0;
+      }
+      return 1;
+    case kReqWordPad: {
+      const WORD previous = fIsWordPad != 0 ? 1 : 0;
+      if (argument == 0 || argument == 1) {
+        fIsWordPad = argument;
+      } else if (argument != kQuery) {
+        argument = kQuery;
+        return 1;
+      }
+      argument = previous;
+      return 1;
+    }
+    case kReqReloadFlag:
+      if (lpShared_Common != nullptr) lpShared_Common->bReload = 1;
+      return 1;
+    case kReqRegisterWord:
+      RegWordDialog(static_cast<HWND>(packet->pArg[2]), m_hIMC, static_cast<const WCHAR*>(packet->pArg[1]),
+                    static_cast<const char*>(packet->pArg[0]), 0, nullptr, -1, 0);
+      return 1;
+    case kReqDicUtility:
+      // The utility's window is brought to the top where the window
+      // system has one; here it starts only.
+      ShowDicUtility();
+      argument = 0;
+      return 1;
+    case kReqDocumentFeed: {
+      CContext* context = GetEngCtx();
+      if (context == nullptr) return 0;
+      if (argument != kQuery) context->EnableDocumentFeedBack(argument != 0, *this, 1);
+      argument = context->IsDocumentFeedBackEnabled() ? 1 : 0;
+      return 1;
+    }
+    case kReqCaretTipContext:
+      return m_pInfo != nullptr ? PrivateValue(packet, m_pInfo->bCaretTipMode, false, kNotifyPrivate1) : 0;
+    case kReqPaletteShow: {
+      if (lpShared == nullptr) return 0;
+      const WORD asked = argument;
+      argument = static_cast<WORD>(IsPaletteShow());
+      if (asked != kQuery) {
+        lpShared->nPaletteShow = asked != 0 ? 1 : 0;
+        RaiseNotify(kNotifyPrivate3);
+      }
+      return 1;
+    }
+    case kReqTray: return SetTrayMode(packet);
+    case kReqGuideMode: return SetFuncKeyGuideMode(packet);
+    case kReqClickPalette: return SetClickPaletteMode(packet);
+    case kReqGuideTaskBar: return SetFKGTaskBarMode(packet);
+    case kReqTaskBar: return SetTaskBarMode(packet);
+    case kReqTaskBarEnable:
+      SetTaskBarEnable(packet);
+      break;
+    case kReqReconvert: {
+      CContext* context = GetEngCtx();
+      if (context == nullptr) return 0;
+      if (argument == 1) return context->SetReconvertString(packet->pArg[0], *this, packet->wArg[2] != 0, 0, 1);
+      return context->QueryReconvertString(packet->pArg[0], *this, 1);
+    }
+    case kReqMenuItems:
+      argument = static_cast<WORD>(GetMenuItems(argument, packet->wArg[1],
+                                                static_cast<tagIMEMENUITEMINFOW*>(packet->pArg[1]),
+                                                static_cast<tagIMEMENUITEMINFOW*>(packet->pArg[0]),
+                                                packet->wArg[2], true));
+      return 1;
+    case kReqSelectMenu:
+      argument = static_cast<WORD>(SelectImeMenuItem(argument, packet->wArg[1]));
+      return 1;
+    case kReqHelpFile: return GetHelpfileName(packet);
+    case kReqGuideTexts: return GetFKGResource(packet);
+    case kReqDefaultDialog: {
+      if (lpShared_Common == nullptr) return 0;
+      const WORD asked = argument;
+      argument = static_cast<WORD>(lpShared_Common->bDispDefIME);
+      if (asked != kQuery) lpShared_Common->bDispDefIME = asked != 0 ? 1 : 0;
+      return 1;
+    }
+    case kReqClickPaletteEx: return SetClickPaletteModeEx(packet);
+    case kReqHandPalette: return SetHandPaletteStatus(packet);
+    case kReqAbbrevPut: return SetAutoAbbrevPutCtxt(packet);
+    case kReqStatusPosition: {
+      const POINT point{static_cast<SHORT>(packet->wArg[1]), static_cast<SHORT>(packet->wArg[2])};
+      if (m_pIC != nullptr) m_pIC->ptStatusWndPos = point;
+      ChangeStatusWindowPosForce(point);
+      return 1;
+    }
+    case kReqNavi: return SetQuibNaviStatus(packet);
+    case kReqCharPalette:
+      // The page is the argument word (the packet's own address is no page).
+      ShowCharPaletteEx(static_cast<SHORT>(argument));
+      return 1;
+    case kReqDatePalette: return SetDatePaletteStatus(packet);
+    default:
+      break;
+  }
+  CContext* context = GetEngCtx();
+  if (context == nullptr) return 0;
+  return static_cast<BYTE>(context->CallEngineDirect(static_cast<unsigned short>(code), packet, *this, 1));
+}
