@@ -41,8 +41,22 @@ QUIB_EXPORT DWORD ImeConversionList(HIMC inputContext, const WCHAR* source, CAND
 QUIB_EXPORT BOOL ImeRegisterWord(const WCHAR* reading, DWORD style, const WCHAR* word);
 QUIB_EXPORT BOOL ImeUnregisterWord(const WCHAR* reading, DWORD style, const WCHAR* word);
 QUIB_EXPORT UINT ImeGetRegisterWordStyle(UINT count, void* styles);
+// The private escapes (see ime_escape.cpp): `data` is a value or a record
+// as the code says. Code 2113 takes three pointer-sized words (help topic,
+// command, data); code 2120 a tagQBCONVERSIONLISTREQUEST.
+QUIB_EXPORT LRESULT ImeEscape(HIMC inputContext, UINT code, void* data);
 QUIB_EXPORT UINT ImeEnumRegisterWord(void* callback, const WCHAR* reading, DWORD style, const WCHAR* word,
                                      void* data);
+
+// A conversion list asked through escape 2120: the source reading, the
+// caller's list and its size in bytes, and the kind (1 conversion, 2
+// reverse conversion, 0x10000 completions, 0x20000 committed strings).
+struct tagQBCONVERSIONLISTREQUEST {
+  const void* pSource;
+  void* pList;
+  DWORD dwSize;
+  DWORD dwKind;
+};
 
 // The timer procedures of the deferred menu selection and the timed
 // commit.

@@ -1,0 +1,89 @@
+// The private escapes through the export: the support query and the
+// signature without a context, mode escapes on a real context, and direct
+// requests reaching the engine under their own code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/shared_data.h"
+#include "shell/ime_entry.h"
+#include "shell/win_ui_ctrlr.h"
+#include "win_ui_ctrlr_fixture.h"
+
+namespace {
+
+class ImeEscapeTest : public WinUICtrlrTest {
+ protected:
+  void SetUp() override {
+    WinUICtrlrTest::SetUp();
+    lpShared_Common->bUnicode = 1;
+    Initialised().reset();
+    g_codes.clear();
+  }
+  bool Reached(unsigned short code) const { return std::find(g_codes.begin(), g_codes.end(), code) != g_codes.end(); }
+  static void* Value(uintptr_t v) { return reinterpret_cast<void*>(v); }
+};
+
+TEST_F(ImeEscapeTest, TheSupportQueryAndTheSignatureNeedNoContext) {
+  struct Case {
+    UINT code;
+    LRESULT supported;
+  };
+  const Case cases[] = {{2048, 1}, {2123, 1}, {2304, 1}, {3839, 1}, {4107, 1}, {2047, 0}, {2124, 0}, {3840, 0}};
+  for (const Case& c : cases) {
+    UINT asked = c.code;
+    EXPECT_EQ(c.supported, ImeEscape(nullptr, 3, &asked)) << "code " << c.code;
+  }
+  EXPECT_EQ(0, ImeEscape(nullptr, 3, nullptr));
+  const LRESULT signature = ImeEscape(nullptr, 2048, nullptr);
+  EXPECT_EQ('Q', signature & 0xFF);
+  EXPECT_EQ('U', (signature >> 8) & 0xFF);
+  EXPECT_EQ('I', (signature >> 16) & 0xFF);
+  EXPECT_EQ('B', (signature >> 24) & 0xFF);
+  EXPECT_TRUE(g_codes.empty());
+}
+
+TEST_F(ImeEscapeTest, CodesWithoutAHandlerAnswerNothing) {
+  for (UINT code : {2078u, 2079u, 2112u, 2122u, 2123u, 5000u}) {
+    EXPECT_EQ(0, ImeEscape(imc_, code, nullptr)) << "code " << code;
+  }
+  EXPECT_EQ(0, ImeEscape(nullptr, 2066, Value(2))) << "no context";
+  EXPECT_TRUE(g_codes.empty());
+}
+
+TEST_F(ImeEscapeTest, ModeEscapesReachTheEngineOnlyForTheirValues) {
+  for (uintptr_t outOfRange : {uintptr_t{0}, uintptr_t{6}}) {
+    g_codes.clear();
+    EXPECT_EQ(1, ImeEscape(imc_, 2066, Value(outOfRange))) << outOfRange;
+    EXPECT_TRUE(g_codes.empty()) << "character type " << outOfRange << " changes nothing";
+  }
+  EXPECT_EQ(1, ImeEscape(imc_, 2066, Value(2)));
+  EXPECT_FALSE(g_codes.empty()) << "a character type is set";
+
+  g_codes.clear();
+  EXPECT_EQ(0, ImeEscape(imc_, 2115, Value(1))) << "the conversion type answers 0";
+  EXPECT_FALSE(g_codes.empty()) << "and is applied";
+
+  DWORD expanded = 7;
+  EXPECT_EQ(1, ImeEscape(imc_, 2098, &expanded));
+  EXPECT_EQ(0u, expanded);
+  EXPECT_EQ(1, ImeEscape(imc_, 2099, Value(1)));
+  EXPECT_EQ(1, ImeEscape(imc_, 2098, &expanded));
+  EXPECT_EQ(1u, expanded);
+
+  EXPECT_EQ(1, ImeEscape(imc_, 2103, const_cast<char*>("ABCDEFGHIJKLMNOPQRST")));
+}
+
+TEST_F(ImeEscapeTest, DirectRequestsReachTheEngineAsTheirRequest) {
+  QUIBCEPACKET packet{};
+  packet.wArg[0] = 1;
+  ImeEscape(imc_, 2304 + 1399, &packet);
+  EXPECT_TRUE(Reached(1399));
+  g_codes.clear();
+  packet = QUIBCEPACKET{};
+  packet.wArg[0] = 0xFFFF;
+  EXPECT_EQ(1, ImeEscape(imc_, 2304 + 1286, &packet)) << "served in the shell";
+  EXPECT_FALSE(Reached(1286));
+}
+
+}  // namespace
