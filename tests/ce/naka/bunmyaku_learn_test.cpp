@@ -91,7 +91,7 @@ TEST(CancelList, AReadingThatCanNeverFitOrAFullListChangesNothing) {
   EXPECT_EQ(100, p.anCancelPos[100]);
 }
 
-class LearnTest : public ContextTest {
+class ContextLearnTest : public ContextTest {
  protected:
   BUN_LEARN_DATA& L() {
     EXPECT_EQ(1, B().BunInitPointer());
@@ -110,7 +110,7 @@ class LearnTest : public ContextTest {
   }
 };
 
-TEST_F(LearnTest, TheReadingGoesOnTheListsOfThePassesThatChoseAgainstTheUser) {
+TEST_F(ContextLearnTest, TheReadingGoesOnTheListsOfThePassesThatChoseAgainstTheUser) {
   const std::string kiji = ctxtest::Yomi(u"ｷｼﾞ");
   const struct {
     const char* what;
@@ -138,7 +138,7 @@ TEST_F(LearnTest, TheReadingGoesOnTheListsOfThePassesThatChoseAgainstTheUser) {
   }
 }
 
-TEST_F(LearnTest, ALengthPastTheClauseReadingIsCutToIt) {
+TEST_F(ContextLearnTest, ALengthPastTheClauseReadingIsCutToIt) {
   Clauses({Clause(u"ｷｼﾞ", u"記事", -1, -1, {{13, 0x80}}, {}, {0x10003}),
            Clause(u"ｶﾞ", u"が")});
   BUN_LEARN_DATA& l = L();
@@ -146,7 +146,7 @@ TEST_F(LearnTest, ALengthPastTheClauseReadingIsCutToIt) {
   EXPECT_EQ(std::vector<std::string>{ctxtest::Yomi(u"ｷｼﾞ")}, Entries(l.pack[0]));
 }
 
-TEST_F(LearnTest, ALearnedReadingIsCancelledForItsPassAlone) {
+TEST_F(ContextLearnTest, ALearnedReadingIsCancelledForItsPassAlone) {
   Clauses({Clause(u"ｷｼﾞ", u"記事", -1, -1, {{13, 0x80}}, {}, {0x10003})});
   L();
   Learn(3);
