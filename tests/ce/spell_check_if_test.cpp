@@ -8,6 +8,7 @@
 
 #include "modules/fake_spell/fake_spell.h"
 #include "support/hosted_test.h"
+#include "quib_test_paths.h"
 
 namespace {
 

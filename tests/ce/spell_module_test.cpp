@@ -9,6 +9,7 @@
 #include "ce/spell_check_if.h"
 #include "support/hosted_test.h"
 #include "support/test_files.h"
+#include "quib_test_paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dic/dic_hinsi_table.h"
+#include "quib_test_paths.h"
 
 namespace {
 

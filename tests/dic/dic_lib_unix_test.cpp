@@ -10,6 +10,7 @@
 
 #include "dic/dic_error.h"
 #include "support/host_fixture.h"
+#include "quib_test_paths.h"
 
 namespace {
 

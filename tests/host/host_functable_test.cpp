@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host_test_util.h"
+#include "quib_test_paths.h"
 
 using quibhost_test::Entry;
 

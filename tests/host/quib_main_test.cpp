@@ -20,6 +20,7 @@
 
 #include "host_test_util.h"
 #include "modules/kanjiinfo/kanjiinfo_format.h"
+#include "quib_test_paths.h"
 
 using quibhost_test::TempDir;
 using quibhost_test::WriteText;

@@ -7,6 +7,7 @@
 #include "ce/soto/if_eng_unix.h"
 #include "ce/soto/ini_soto_unix.h"
 #include "host_test_util.h"
+#include "quib_test_paths.h"
 
 using quibhost_test::TempDir;
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/quib_dar.h"
 #include "support/host_fixture.h"
+#include "quib_test_paths.h"
 
 namespace {
 

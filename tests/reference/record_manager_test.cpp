@@ -18,6 +18,7 @@
 #include "modules/recordmgr/recordmgr_api.h"
 #include "support/record_manager.h"
 #include "support/test_files.h"
+#include "quib_test_paths.h"
 
 namespace {
 

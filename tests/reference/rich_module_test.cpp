@@ -11,6 +11,7 @@
 #include "modules/richdic/richdic_format.h"
 #include "reference/rich_module.h"
 #include "support/host_fixture.h"
+#include "quib_test_paths.h"
 
 namespace {
 

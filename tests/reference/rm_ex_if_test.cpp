@@ -12,6 +12,7 @@
 #include "platform/windows.h"
 #include "reference/drm_keyword.h"
 #include "support/host_fixture.h"
+#include "quib_test_paths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "support/host_fixture.h"
 #include "support/record_manager.h"
+#include "quib_test_paths.h"
 
 namespace {
 

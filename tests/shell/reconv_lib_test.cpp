@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/hosted_test.h"
+#include "quib_test_paths.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "shell/reconv_lib.h"
 #include "support/host_fixture.h"
 #include "support/settings_fixture.h"
+#include "quib_test_paths.h"
 
 namespace quibtest {
 

@@ -17,6 +17,7 @@
 #include "host/quibhost.h"
 #include "host/reading_code.h"
 #include "system/host_on_own_folders.h"
+#include "quib_test_paths.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "host/host_test_util.h"
 #include "host/quibhost.h"
 #include "host/reading_code.h"
+#include "quib_test_paths.h"
 
 namespace {
 

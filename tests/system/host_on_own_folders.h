@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host_test_util.h"
+#include "quib_test_paths.h"
 
 namespace quibhost_test {
 

@@ -16,6 +16,7 @@
 #include "host/convert_session.h"
 #include "host/host_test_util.h"
 #include "host/quibhost.h"
+#include "quib_test_paths.h"
 
 namespace {
 

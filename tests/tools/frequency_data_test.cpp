@@ -23,6 +23,7 @@
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/usage.h"
 #include "tools/mkdic/utf8.h"
+#include "quib_test_paths.h"
 
 namespace mkdic {
 namespace {

@@ -16,6 +16,7 @@
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/substitutes.h"
 #include "tools/mkdic/utf8.h"
+#include "quib_test_paths.h"
 
 namespace mkdic {
 namespace {

@@ -18,6 +18,7 @@
 #include "tools/mkdic/predict_words.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/utf8.h"
+#include "quib_test_paths.h"
 
 namespace {
 

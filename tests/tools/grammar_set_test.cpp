@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "quib_test_paths.h"
 
 namespace mkgrammar {
 namespace {

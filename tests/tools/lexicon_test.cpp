@@ -10,6 +10,7 @@
 #include "tools/mkdic/merge.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/small_dic.h"
+#include "quib_test_paths.h"
 
 namespace mkdic {
 namespace {

@@ -17,6 +17,7 @@
 #include "tools/mkdic/charset.h"
 #include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/front_end.h"
+#include "quib_test_paths.h"
 
 namespace mkdic {
 namespace {

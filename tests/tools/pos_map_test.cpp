@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "quib_test_paths.h"
 
 namespace mkdic {
 namespace {

@@ -12,6 +12,7 @@
 #include "reference/wickett_layout.h"
 #include "support/test_files.h"
 #include "tools/mkrefdic/record_dic_builder.h"
+#include "quib_test_paths.h"
 
 namespace {
 

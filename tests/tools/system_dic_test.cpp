@@ -25,6 +25,7 @@
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/semantic_codes.h"
 #include "tools/mkdic/utf8.h"
+#include "quib_test_paths.h"
 
 namespace {
 

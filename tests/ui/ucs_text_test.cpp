@@ -16,6 +16,7 @@
 #include "platform/core/win/win_layer_api.h"
 #include "platform/windows.h"
 #include "support/hosted_test.h"
+#include "quib_test_paths.h"
 
 namespace {
 

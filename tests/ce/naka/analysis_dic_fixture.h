@@ -16,6 +16,7 @@
 #include "host/quibhost.h"
 #include "platform/core/quib_dic.h"
 #include "support/host_fixture.h"
+#include "quib_test_paths.h"
 
 namespace quibtest {
 

@@ -14,6 +14,7 @@
 
 #include "ce/naka/cal_sub_viterbi_strategy.h"
 #include "ce/naka/connection_cost_calculator.h"
+#include "quib_test_paths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/cm_functable.h"
 #include "platform/core/quib_dic.h"
 #include "support/host_fixture.h"
+#include "quib_test_paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "key_session.h"
 #include "platform/core/quib_dic.h"
 #include "support/host_fixture.h"
+#include "quib_test_paths.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "reference/drm_engine.h"
 #include "reference/drm_if.h"
 #include "reference/drm_keyword.h"
+#include "quib_test_paths.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "reference/history_manager.h"
 #include "support/host_fixture.h"
 #include "support/test_files.h"
+#include "quib_test_paths.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "ce/soto/kse_if.h"
 #include "key_session.h"
 #include "modules/fake_kanjiinfo/fake_kanjiinfo.h"
+#include "quib_test_paths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "edit_session.h"
 #include "platform/core/quib_dic.h"
 #include "support/host_fixture.h"
+#include "quib_test_paths.h"
 
 namespace quibtest {
 

@@ -14,6 +14,7 @@
 #include "ce/convert_engine.h"
 #include "manager_peer.h"
 #include "modules/fake_spell/fake_spell.h"
+#include "quib_test_paths.h"
 
 namespace quibtest {
 

@@ -8,6 +8,7 @@
 
 #include "ce/soto/kse_if.h"
 #include "support/hosted_test.h"
+#include "quib_test_paths.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "platform/cm_functable.h"
 #include "support/host_fixture.h"
 #include "ce/naka/yomi_text.h"
+#include "quib_test_paths.h"
 
 class FakeCatScript {
  protected:

@@ -11,6 +11,7 @@
 #include "modules/predict/predict_module.h"
 #include "platform/core/quib_dar.h"
 #include "support/host_fixture.h"
+#include "quib_test_paths.h"
 
 namespace {
 
