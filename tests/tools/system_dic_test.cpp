@@ -24,10 +24,20 @@
 #include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/semantic_codes.h"
+#include "tools/mkcontext/counter_codes.h"
 #include "tools/mkdic/utf8.h"
 #include "quib_test_paths.h"
 
 namespace {
+
+// The code of a counter kanji, which a noun counted by it carries beside
+// its category and domain codes.
+bool IsCounterCode(int code) {
+  for (size_t i = 0; i < mkcontext::kCounterKanjiCount; ++i) {
+    if (mkcontext::kCounterKanji[i].code == code) return true;
+  }
+  return false;
+}
 
 // One stored word: its notation as output, its stored compact
 // part-of-speech bytes and its field data.
@@ -297,7 +307,7 @@ TEST_F(SmallSystemDic, ItsNounsCarryTheSemanticCodesOfTheirCategories) {
         for (DWORD k = 0; ok && k < n; k += 2) {
           const int code = imi.Get()[k] << 8 | imi.Get()[k + 1];
           ok = code == mkdic::kPersonCode || (code >> 8) == mkdic::kCategoryClass ||
-               (code >> 8) == mkdic::kDomainClass;
+               (code >> 8) == mkdic::kDomainClass || IsCounterCode(code);
         }
         if (!ok) ++bad;
       }

@@ -93,6 +93,17 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += "semantic codes\n";
     s += Line("lexicon nouns with codes", r.semantic.lexiconWords);
     s += Line("words given codes", r.semantic.words);
+    if (r.counterCodesRead) {
+      char margin[64];
+      std::snprintf(margin, sizeof margin, "    counter codes of the model's nouns (margin %.2f)\n",
+                    r.counterMargin);
+      s += margin;
+      for (const auto& [code, n] : r.counterCodes.nouns) {
+        char name[32];
+        std::snprintf(name, sizeof name, "  code %04X", code);
+        s += Line(name, n);
+      }
+    }
   }
   if (r.pairsRead) {
     s += "co-occurrence pairs\n";

@@ -12,6 +12,7 @@
 #include "tools/mkdic/merge.h"
 #include "tools/mkdic/names.h"
 #include "tools/mkdic/pairs.h"
+#include "tools/mkcontext/counter_codes.h"
 #include "tools/mkdic/semantic_codes.h"
 #include "tools/mkdic/usage.h"
 
@@ -78,6 +79,10 @@ struct BuildReport {
   // The semantic codes of juman-dic's nouns.
   bool semanticRead = false;
   SemanticReport semantic;
+  // The counter codes given from the model (nouns per code) and the margin.
+  bool counterCodesRead = false;
+  double counterMargin = 0;
+  mkcontext::CounterCodeReport counterCodes;
 };
 
 // The report as text for people, ending with the `top` commonest tags of

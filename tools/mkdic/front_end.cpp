@@ -11,6 +11,7 @@
 #include "tools/mkdic/canna_reader.h"
 #include "tools/mkdic/corpus_tables.h"
 #include "tools/mkdic/pairs.h"
+#include "tools/mkcontext/counter_codes.h"
 #include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/names.h"
 #include "tools/mkdic/honorific.h"
@@ -468,6 +469,21 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     report->words = out->main.WordCount();
     report->nameWords = out->names.WordCount();
     report->placeWords = out->places.WordCount();
+  }
+  if (options.counterCodes && !options.kkcModelDir.empty()) {
+    std::vector<KkcTriple> triples;
+    if (!ReadKkcParticleTriples(
+            options.kkcModelDir, {mkcontext::kCounterParticle}, -1e9,
+            [&](const KkcTriple& t) { triples.push_back(t); }, error)) {
+      return false;
+    }
+    mkcontext::CounterCodeOptions counter;
+    counter.margin = options.counterMargin;
+    // First, so that the cap on a word's codes never drops its counter code.
+    std::vector<SemanticWord> words = CounterCodeWords(triples, counter, &report->counterCodes);
+    semantic.insert(semantic.begin(), words.begin(), words.end());
+    report->counterMargin = options.counterMargin;
+    report->counterCodesRead = true;
   }
   if (!semantic.empty()) {
     ApplySemanticCodes(semantic, &out->main, &report->semantic);

@@ -97,6 +97,11 @@ struct FrontEndOptions {
   // Add the substitutes of the engine's replacement rows the lexicon lacks
   // and fail when one is missing (FrontEnd::AddSubstitutes).
   bool replacementSubstitutes = false;
+  // Counter codes from the model's "counter の noun" trigrams (with
+  // kkcModelDir): a noun's lift for one counter kanji must exceed that of
+  // every other kanji of its family by counterMargin (log10).
+  bool counterCodes = false;
+  double counterMargin = 0.5;
 };
 
 // The dictionaries of one build: the main system dictionary and, when the

@@ -110,6 +110,11 @@ void Usage() {
                "  --no-kkc-pairs no co-occurrence data from libkkc-data's particle trigrams\n"
                "  --kkc-pair-lift L  take the trigrams whose noun makes the predicate 10^L\n"
                "                 times as likely after the particle, or more (default 0.4)\n"
+               "  --no-counter-codes  no counter codes from libkkc-data's trigrams of a\n"
+               "                 counter, の and a noun\n"
+               "  --counter-margin M  a noun takes a counter kanji's code when the kanji\n"
+               "                 raises it 10^M times more than any other of its family\n"
+               "                 (default 0.5)\n"
                "  --juman DIR    juman-dic's lexicon (default %s)\n"
                "  --no-semantic-codes  no semantic codes from juman-dic's categories and\n"
                "                 domains\n"
@@ -181,6 +186,7 @@ int main(int argc, char** argv) {
   mkdic::FrontEndOptions options;
   options.kkcPairs = true;
   options.replacementSubstitutes = true;
+  options.counterCodes = true;
   options.mapPath = MKDIC_DEFAULT_MAP;
   options.kkcModelDir = MKDIC_DEFAULT_KKC_MODEL;
   options.corpusWordsPath = MKDIC_DEFAULT_CORPUS_WORDS;
@@ -229,6 +235,10 @@ int main(int argc, char** argv) {
       options.kkcPairs = false;
     } else if (arg == "--kkc-pair-lift" && i + 1 < argc) {
       options.kkcPairsMinLift = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--no-counter-codes") {
+      options.counterCodes = false;
+    } else if (arg == "--counter-margin" && i + 1 < argc) {
+      options.counterMargin = std::strtod(argv[++i], nullptr);
     } else if (arg == "--juman" && hasValue) {
       options.jumanDir = argv[++i];
     } else if (arg == "--no-semantic-codes") {

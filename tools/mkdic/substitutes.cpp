@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ce/naka/cwa_table.h"
 #include "ce/naka/rep_tables.h"
 
 namespace mkdic {
@@ -22,6 +23,23 @@ void AddTable(const REP_PACK* rows, const char* const* keys, int count, bool aux
   }
 }
 
+// Every notation the contextual word adjuster can write: a counter word
+// (22) or a numeral fused with its counter (a noun, 1) for each kanji of the
+// reading's family.
+void AddCounterTable(std::vector<Substitute>* out) {
+  for (const cwa::Row& row : cwa::kRows) {
+    Substitute s;
+    for (const char16_t* c = row.reading; *c != 0; ++c)
+      s.reading.push_back(static_cast<char>(cwa::ReadingByte(*c)));
+    for (const char16_t* k = cwa::kFamilies[row.family].kanji; *k != 0; ++k) {
+      s.notation = std::u16string(row.prefix) + *k + row.suffix;
+      s.number = row.kind;
+      s.key = "counter reading " + std::to_string(&row - cwa::kRows + 1);
+      out->push_back(s);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Substitute> ReplacementSubstitutes() {
@@ -29,6 +47,7 @@ std::vector<Substitute> ReplacementSubstitutes() {
   AddTable(RepAuxPack, kRepAuxKeys, kRepAuxRows, true, &out);
   AddTable(RepFmlPack, kRepFmlKeys, kRepFmlRows, false, &out);
   AddTable(RepDivPack, kRepDivKeys, kRepDivRows, false, &out);
+  AddCounterTable(&out);
   return out;
 }
 

@@ -1,6 +1,6 @@
 // The substitutes of the engine's built-in replacement rows: the words the
 // context analyser looks up to rewrite an auxiliary verb or a formal noun
-// (いただく, こと, よう). Each must be a word of the system dictionary under
+// (いただく, こと, よう), or a counter kanji (台, 三曲). Each must be a word of the system dictionary under
 // the row's user part-of-speech number; the builder adds those the lexicon
 // lacks and fails, naming the row, when one cannot be added. The rows are
 // read from the engine's own tables.
