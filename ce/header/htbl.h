@@ -90,7 +90,7 @@ struct HTBL2 {
                                    //     that took the clause (0 none)
   BUN_DATA BunData;                // 48: the word's dictionary data (context data)
   BUN_REP BunRep;                  // 56: replacement ids of the word
-  BYTE Settogo;                    // 68: cleared by every writer that builds an entry anew
+  BYTE Settogo;                    // 68: numeral class: low nibble a prefix, high a counter
   BYTE Reserved69[3];              // 69
   DWORD WordSrc;                   // 72: copied with the entry
   BYTE KanaFilterMark1;            // 76: 0 in entries built from dictionary matches

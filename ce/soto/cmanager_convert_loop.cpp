@@ -239,7 +239,10 @@ void CManager::SetHentbl2(HTBL2* entry) {
   entry->RecoverMark = 0;
   const int wide = ce->PreBunsetuNum + m_stcBunsetuCnt;
   if (ce->WideTbl != nullptr && wide >= 0 && wide <= CE_MAX_BUNSETU) ce->WideTbl[wide] = ce->OutAgnWordInfo;
-  entry->Settogo = 0;
+  // A clause built anew has not been taken by the contextual word adjuster.
+  // Its numeral class stays: the context passes tell a counter after a
+  // numeral (二台, 三曲) by it.
+  entry->CwaStatus = 0;
 }
 
 short CManager::Xxstc() {

@@ -59,6 +59,19 @@ TEST_F(ConversionLoopTest, TheAnalyserFillsTheClauseTables) {
   }
 }
 
+TEST_F(ConversionLoopTest, ACounterKeepsItsNumeralClassAndNoClauseStartsAdjusted) {
+  // に|だい: the numeral, then its counter with the counter class the
+  // context passes look for; a stale adjuster status is not carried over.
+  SetReading("\xC6\xC0\xDE\xB2", "nidai", {0, 2, -1, 4, 5});
+  Script({{1, u"二", 0, 0, false, 0x00, 5}, {3, u"台", 0, 0, false, 0xF0, 5}});
+  Peer::Sorenari(session_);
+  ASSERT_EQ(2, ce_->CurBunsetuNum);
+  EXPECT_EQ(0x00, ce_->pWordInfo[0].Settogo);
+  EXPECT_EQ(0xF0, ce_->pWordInfo[1].Settogo);
+  EXPECT_EQ(0, ce_->pWordInfo[0].CwaStatus);
+  EXPECT_EQ(0, ce_->pWordInfo[1].CwaStatus);
+}
+
 TEST_F(ConversionLoopTest, AHundredAndOneClausesKeepAHundred) {
   SetPlainReading(150);
   Script(std::vector<ScriptedClause>(101, {1, u"亜"}));

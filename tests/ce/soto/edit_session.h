@@ -23,6 +23,8 @@ struct ScriptedClause {
   BYTE cat = 0;
   BYTE catFlag = 0;
   bool last = false;
+  BYTE numeralClass = 0;  // the answer's numeral class (HTBL2::Settogo)
+  BYTE cwaStatus = 0;     // left in the output entry, as no writer should
 };
 
 class EditSession : public KeySession {
@@ -110,6 +112,8 @@ class EditSession : public KeySession {
     ce_->OutWordInfo.clear();
     ce_->OutWordInfo.WordHyoLen = static_cast<BYTE>(std::min<size_t>(2 * c.notation.size(), 255));
     ce_->OutWordInfo.TangoNo = 0x80000000 | static_cast<DWORD>(next_);
+    ce_->OutWordInfo.Settogo = c.numeralClass;
+    ce_->OutWordInfo.CwaStatus = c.cwaStatus;
     ce_->OutCatKind = c.cat != 0 ? c.cat : catKind_;
     ce_->OutKyokiFlag = c.catFlag;
     ce_->OutKyokiLen1 = 4;
