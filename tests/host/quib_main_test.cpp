@@ -918,6 +918,27 @@ TEST(QuibCommand, ConvertChoosesHomophonesByTheFieldOfTheText) {
             Lines(ConvertOutput("きしゃとでんしゃ 2>/dev/null")));
 }
 
+// A counter after a numeral is written with the kanji that counts the noun
+// before it (歌 is counted in 曲, the analyser's own choice being 局), over
+// the small dictionary.
+TEST(QuibCommand, ConvertWritesTheCounterTheCountedNounCalls) {
+  const struct {
+    const char* reading;
+    const char* counter;  // the end of the converted line
+  } cases[] = {
+      {"うたをにきょくうたった", "二曲歌った"},
+  };
+  for (const auto& c : cases) {
+    // One command per reading: the adjuster remembers what was committed.
+    const std::vector<std::string> lines = Lines(ConvertOutput(std::string(c.reading) + " 2>/dev/null"));
+    ASSERT_EQ(1u, lines.size()) << c.reading;
+    const std::string end = c.counter;
+    EXPECT_TRUE(lines[0].size() >= end.size() &&
+                lines[0].compare(lines[0].size() - end.size(), end.size(), end) == 0)
+        << c.reading << ": " << lines[0];
+  }
+}
+
 // With --candidates every answer is a block a coprocess can read without
 // knowing the clause count: the text, one line per clause (never empty, so
 // never taken for the end), an empty line. The first candidates of the
