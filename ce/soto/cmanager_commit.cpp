@@ -247,12 +247,13 @@ void CManager::Bubun(short n) {
   if (!ReadingReady() || n <= 0) return;
   n = std::min(n, ce->CurKanaLen);
   UndoSplitSav();
-  // 1. The reading reported (at most 60 bytes of it are kept).
+  // 1. The reading reported (at most 60 bytes of it, and of its sources).
+  // The decision copy holds all of it: its readers go by DecYomiLen.
   const short a = std::min(n, kBubunReadingMax);
   ce->DecYomiLen = n;
   std::memset(ce->DEC_KanaString, 0, sizeof ce->DEC_KanaString);
-  std::memcpy(ce->DEC_KanaString, ce->pKanaString, a);
-  std::memcpy(ce->DEC_KanaAttribute, ce->pKanaAttribute, a);
+  std::memcpy(ce->DEC_KanaString, ce->pKanaString, n);
+  std::memcpy(ce->DEC_KanaAttribute, ce->pKanaAttribute, n);
   std::memcpy(m_decReadSource, ce->pKanaReadSource, a);
   m_resultYomiLen = static_cast<WORD>(n);
   ce->DEC_KanaStopTbl[0] = 0;

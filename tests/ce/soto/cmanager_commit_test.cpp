@@ -153,6 +153,8 @@ TEST_F(CommitTest, APartialCommitOfTheReadingReportsAtMostSixtyBytes) {
   EXPECT_EQ(70, ce_->DecYomiLen);
   EXPECT_EQ(60, Data(session_).m_resultYomiLen) << "the reading reported is cut";
   EXPECT_EQ(60, ce_->DEC_KanaStopTbl[1]);
+  EXPECT_EQ(std::string(70, '\xB1'), std::string(reinterpret_cast<const char*>(ce_->DEC_KanaString), 70))
+      << "the decision copy holds the whole reading its length names";
   EXPECT_EQ(140, ce_->DecHyokiLen) << "the notation is whole";
   EXPECT_EQ(0, Data(session_).m_undoCmd);
   EXPECT_EQ(0, ce_->KaiBunsetuCnt) << "the sentence ends";
