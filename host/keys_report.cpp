@@ -172,4 +172,19 @@ std::string ReportCompletion(const QUIBCEPACKET& packet) {
   return "completion " + Quoted(packet.pAbbrevText, units);
 }
 
+std::string ReportSubstitution(const QUIBCEPACKET& packet) {
+  const QUIBCEEXTRA* extra = packet.pExtra;
+  if (extra == nullptr || extra->dwSubstProposal == 0) return "";
+  if (extra->dwSubstPos1 == 0) return "proposal hidden";
+  size_t units = 0;
+  while (extra->pSubstText != nullptr && units < 100 && extra->pSubstText[units] != 0) ++units;
+  size_t bytes = 0;
+  while (extra->pSubstReading != nullptr && bytes < 32 && extra->pSubstReading[bytes] != 0) ++bytes;
+  const std::u16string reading = ReadingCodeToText(
+      std::string_view(reinterpret_cast<const char*>(extra->pSubstReading), bytes));
+  return "proposal " + Quoted(reading.data(), reading.size()) + " -> " +
+         Quoted(extra->pSubstText, units) + ", part of speech " +
+         std::to_string(extra->dwSubstPos2);
+}
+
 }  // namespace quibhost

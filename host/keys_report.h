@@ -1,8 +1,8 @@
 // The lines `quib keys` prints of an answer: texts made printable, the
 // composition's reading and romaji offsets, and the parts a later check
 // reads: the clauses with the focused one marked, the side candidates,
-// the open candidate list, the completion offered and a changed
-// correction history.
+// the open candidate list, the completion offered, a changed correction
+// history and a proposed word.
 #ifndef QUIB_HOST_KEYS_REPORT_H
 #define QUIB_HOST_KEYS_REPORT_H
 
@@ -42,6 +42,11 @@ std::string ReportCorrectionHistory(const QUIBCEPACKET& packet);
 // `completion "会議室"`: the completion the answer offers beside the
 // composition (cut at 101 units, the most the session's text holds).
 std::string ReportCompletion(const QUIBCEPACKET& packet);
+
+// `proposal "ﾕﾐｺ" -> "弓子", part of speech 9`: a word the answer proposes
+// for registration, learned from a substitution; `proposal hidden` when the
+// answer takes the proposal back.
+std::string ReportSubstitution(const QUIBCEPACKET& packet);
 
 }  // namespace quibhost
 

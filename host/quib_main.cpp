@@ -286,7 +286,8 @@ int Keys(VerbContext& context) {
                                     quibhost::ReportList(screen, packet),
                                     quibhost::ReportComment(packet),
                                     quibhost::ReportCompletion(packet),
-                                    quibhost::ReportCorrectionHistory(packet)}) {
+                                    quibhost::ReportCorrectionHistory(packet),
+                                    quibhost::ReportSubstitution(packet)}) {
       if (!line.empty()) printf("  %s\n", line.c_str());
     }
     session.StoreCommit(packet);

@@ -80,6 +80,27 @@ struct REC_CHG {
   HTBL2 RecWideLast[6];
 };
 
+// What the recovery replaced in one clause: the typed (source) part and the
+// recovered (new) part, each as reading, attribute bytes, input-attribute
+// bytes, keys and first-key indexes, then by how much the new reading and
+// keys are longer than the typed ones.
+struct REC_PAR {
+  static constexpr int kYomi = 61;
+  static constexpr int kKeys = 181;
+  unsigned char OrgYomi[kYomi] = {};
+  unsigned char OrgAttr[kYomi] = {};
+  unsigned char OrgInAttr[kYomi] = {};
+  unsigned char OrgKeys[kKeys] = {};
+  short OrgKeyIndex[kYomi] = {};
+  unsigned char NewYomi[kYomi] = {};
+  unsigned char NewAttr[kYomi] = {};
+  unsigned char NewInAttr[kYomi] = {};
+  unsigned char NewKeys[kKeys] = {};
+  short NewKeyIndex[kYomi] = {};
+  short YomiDiff = 0;
+  short KeyDiff = 0;
+};
+
 class CRecover {
  public:
   // The re-segmentation of a corrected reading: the record it fills (not
@@ -123,6 +144,11 @@ class CRecover {
   // 1 after RecSetOrgParInfoAll put a typed reading back: the clause
   // division is redone from the start.
   BYTE m_byOrgRestored = 0;
+
+  // STAND-IN until the recovery records land: it would copy the record of
+  // a clause whose typed reading the recovery changed and answer 1; no
+  // clause has one (0, `out` untouched).
+  int RecSetGetParInfoOne(short /*clause*/, REC_PAR& /*out*/) { return 0; }
 
   // STAND-IN until the recovery by the correction history lands: it would
   // rewrite the reading with the recorded corrections and answer 1 with the

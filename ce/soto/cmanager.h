@@ -1273,6 +1273,18 @@ class CManager : private cmanager::SessionData {
   int SubstLearn_IsExistTango();
   void SubstLearn_AddCorrectedString();
   void SubstLearn_UndoKakuteiString();
+  // Registers the proposed word in the user dictionary and ends the
+  // following.
+  void SubstLearn_RegisterWord();
+  // The whole composition as typed: reading, romaji and notation with their
+  // clause tables (one entry per clause and the end; the notation's in
+  // units) and the clauses' word records. 1 on success.
+  int substlearn_GetOriginalConvertInfo(std::string& yomi, std::vector<short>& yomiStop,
+                                        std::string& roma, std::u16string& hyoki,
+                                        std::vector<short>& hyokiStop,
+                                        std::vector<HTBL2>& wordInfo);
+  // Substitution learning is on and its learner made.
+  bool SubstLearnOn() const;
   void RecordBackspace();
   void StopRecordBackspace();
   void StopRecordCorrection();

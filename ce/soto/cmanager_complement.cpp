@@ -96,7 +96,7 @@ void CManager::DecisionAutoabbrevProc() {
   };
   // Nothing to take: the word the substitution learning noted, if any.
   auto substitution = [&] {
-    if (SubstLearn_IsExistTango()) m_standIns.Note("SubstLearn_RegisterWord");
+    if (SubstLearn_IsExistTango()) SubstLearn_RegisterWord();
     if (m_editState == 0) {
       m_abbrevBywaySel = -1;
     } else {

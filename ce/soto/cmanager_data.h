@@ -524,6 +524,12 @@ struct Editing {
   int m_prfCorrectResult = 0;  // what the last applied correction answered
   short m_prfCorrectLen = 0;   // units of the correction text
   short m_prfCorrectWord = 0;
+  // The substitution-learning proposal last reported to the host: its
+  // state, part of speech, notation and reading (terminated).
+  int m_substLearnDspState = 0;
+  int m_substLearnDspHinsi = 0;
+  WCHAR m_substLearnDspHyoki[101] = {};
+  BYTE m_substLearnDspYomi[33] = {};
   short m_bywayDspStat = 0;   // change report of the side-candidate list
   // Undo of the last commit (m_undoCmd is its state, m_undoBubun the
   // partial-commit mark): 1 when the commit emptied the composition, the

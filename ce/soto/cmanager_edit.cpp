@@ -9,9 +9,6 @@
 
 unsigned short CManager::GetExecSubstMode() { return m_execSubstMode; }
 
-void CManager::SubstLearn_StopRecordCorrection() {}
-
-
 // The engine's pre-commit flag and the document-feed add mode.
 void CManager::SetPreKakuFlg(short value) {
   if (m_pConvertEngine != nullptr) m_pConvertEngine->PreKakuFlg = value;
@@ -28,26 +25,6 @@ int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
   return (kind & option) ? 1 : 0;
 }
 
-// STAND-INS until the editing subsystem lands. The helpers note their call
-// and give their neutral answer.
-QUIB_NOTE_STAND_IN(SubstLearn_Hide)
-QUIB_NOTE_STAND_IN(SubstLearn_AddCorrectedString)
-QUIB_NOTE_STAND_IN(SubstLearn_UndoKakuteiString)
-
-void CManager::SubstLearn_SetDispPac(QUIBCEPACKET* /*packet*/) {}
-void CManager::SubstLearn_NotifyKeyEvent(QUIBCEPACKET* /*packet*/, short /*fno*/, short /*key*/) {
-  m_standIns.Note("SubstLearn_NotifyKeyEvent");
-}
-
-// Neutral answers: nothing being corrected or proposed.
-int CManager::SubstLearn_IsCorrecting() { return 0; }
-int CManager::SubstLearn_IsExistTango() { return 0; }
-
 // STAND-IN of the association learning that the commit calls: no
 // association record to note.
 void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }
-
-// STAND-INS of the procedures of later families that the conversion
-// commands, the cursor keys and deletion call: recording a cancelled
-// conversion for substitution learning. Each notes its call and changes nothing.
-QUIB_NOTE_STAND_IN(SubstLearn_SetCancelConvertString)

@@ -1125,6 +1125,38 @@ TEST_F(QuibDicCommand, LookupPrintsTheWordsOfAReadingBestFirst) {
   EXPECT_EQ(0u, out.find("神\t名詞\n")) << "named, the dictionary is not announced: " << out;
 }
 
+// A conversion of かみこ thrown away, then かみ written as 紙 and し as 子,
+// one commit each: the answer of the second commit proposes かみこ → 紙子
+// (a reading other than the discarded one, so a substitution), Shift+Enter
+// registers it in the user dictionary, and かみこ converts to 紙子 from then
+// on.
+TEST_F(QuibDicCommand, KeysLearnAWordFromASubstitutionAndRegisterIt) {
+  std::string out;
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out)) << out;
+  std::string keys = "k a m i k o space esc k a m i space space enter s i";
+  for (int i = 0; i < 11; ++i) keys += " space";  // 子 is the eleventh candidate of し
+  keys += " enter shift+enter";
+  ASSERT_EQ(0, Quib("keys --user mine.dic --set SUBST_LEARN_MODE=1 " + keys, &out)) << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_GE(answers.size(), 2u) << out;
+  const KeyAnswer& commit = answers[answers.size() - 2];
+  ASSERT_EQ("enter", commit.key) << out;
+  EXPECT_NE(std::string::npos, commit.line.find("result \"子\"")) << out;
+  ASSERT_EQ(1u, commit.parts.count("proposal")) << out;
+  EXPECT_EQ("\"ｶﾐｺ\" -> \"紙子\", part of speech 9", commit.parts.at("proposal")) << out;
+  EXPECT_EQ("shift+enter", answers.back().key) << out;
+  EXPECT_NE(std::string::npos, answers.back().line.find("kind 0x0,")) << "the engine's key\n" << out;
+  EXPECT_EQ("hidden", answers.back().parts["proposal"]) << out;
+  for (size_t i = 0; i + 2 < answers.size(); ++i) {
+    EXPECT_EQ(0u, answers[i].parts.count("proposal")) << answers[i].key << "\n" << out;
+  }
+  ASSERT_EQ(0, Quib("convert --user mine.dic かみこ", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("紙子\n")) << out;
+  // Without the setting nothing is proposed.
+  ASSERT_EQ(0, Quib("keys --user mine.dic --set SUBST_LEARN_MODE=0 " + keys, &out)) << out;
+  EXPECT_EQ(std::string::npos, out.find("proposal")) << out;
+}
+
 TEST_F(QuibDicCommand, AddMakesTheUserDictionaryAndTheWordIsFoundThere) {
   std::string out;
   ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out)) << out;

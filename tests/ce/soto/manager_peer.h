@@ -171,6 +171,9 @@ class CManagerTestPeer {
     s->CorrectHistory_SetCancelConvertString();
   }
   static void SetCorrectedString(CManager* s) { s->SetCorrectedString(); }
+  static void SubstLearn_SetCancelConvertString(CManager* s) {
+    s->SubstLearn_SetCancelConvertString();
+  }
   static void RecordBackspace(CManager* s) { s->RecordBackspace(); }
   static int UpdateCorrectHistoryString(CManager* s) { return s->UpdateCorrectHistoryString(); }
   static int LearnCorrectHistory(CManager* s, int index) { return s->LearnCorrectHistory(index); }

@@ -6,7 +6,9 @@
 // analysis entry also answers the exception-rule requests (268 to 272) over
 // rules that a test installs (FakeEngine_SetExceptRules), with a plain
 // automaton over the rules' prefixes; without rules request 268 fails.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dic/dic_request.h"
@@ -127,6 +129,127 @@ int ExceptRequest(DWORD code, tagEXCGET* get) {
   }
 }
 
+// A scripted lexicon for the dictionary-set and lookup requests, off until
+// a test installs one: the ten sets' file paths, learning modes and words,
+// the active and the default set, and a count of every request by code.
+struct FakeWord {
+  std::string yomi;
+  std::u16string hyoki;
+  DWORD hinsiNo;
+};
+
+struct FakeSet {
+  std::vector<std::string> files;
+  DWORD learn = 1;
+  std::vector<FakeWord> words;
+};
+
+struct FakeLexicon {
+  bool on = false;
+  FakeSet sets[10];
+  DWORD active = 0;
+  DWORD defaultSet = 0;
+  std::vector<const FakeWord*> hits;  // the words of the last prepared reading
+  size_t next = 0;
+  std::vector<std::pair<DWORD, int>> counts;
+};
+
+FakeLexicon g_lexicon;
+
+void CountRequest(DWORD code) {
+  for (auto& c : g_lexicon.counts) {
+    if (c.first == code) {
+      ++c.second;
+      return;
+    }
+  }
+  g_lexicon.counts.push_back({code, 1});
+}
+
+DWORD SetOf(const tagCMNPAC* record) {
+  return record->pDicFileSet != nullptr ? record->pDicFileSet->dwDicSetNo : record->dwParam;
+}
+
+// Answers a common request from the lexicon; -1 when it is not one of its.
+int LexiconCmn(DWORD code, tagCMNPAC* record) {
+  switch (code) {
+    case 2: {
+      const DWORD set = SetOf(record);
+      tagDICFILESET* names = record->pDicFileSet;
+      if (set >= 10 || names == nullptr) return 0;
+      for (int j = 0; j < kDicSetFileCount; ++j) {
+        if (names->apszDic[j] == nullptr) continue;
+        const std::string path =
+            static_cast<size_t>(j) < g_lexicon.sets[set].files.size() ? g_lexicon.sets[set].files[j] : "";
+        path.copy(names->apszDic[j], kDicPathBufferSize - 1);
+        names->apszDic[j][std::min(path.size(), kDicPathBufferSize - 1)] = 0;
+        names->adwDicFlag[j] = path.empty() ? 0 : 1;
+      }
+      return 1;
+    }
+    case 11: {
+      const DWORD set = SetOf(record);
+      if (set >= 10) return 0;
+      record->dwParam = g_lexicon.sets[set].learn;
+      return 1;
+    }
+    case 25:
+      return 1;
+    case 27:
+      record->dwParam = g_lexicon.active;
+      return 1;
+    case 28:
+      if (record->dwParam >= 10) return 0;
+      record->dwOldParam = g_lexicon.active;
+      g_lexicon.active = record->dwParam;
+      return 1;
+    case 29:
+      record->dwParam = g_lexicon.defaultSet;
+      return 1;
+    default:
+      return -1;
+  }
+}
+
+int LexiconAnl(DWORD code, tagANLPAC* record) {
+  tagDICGET* get = record->pDicGet;
+  switch (code) {
+    case 257: {
+      if (get == nullptr || get->pYomi == nullptr) return 0;
+      const std::string yomi(reinterpret_cast<const char*>(get->pYomi));
+      g_lexicon.hits.clear();
+      g_lexicon.next = 0;
+      for (const FakeWord& w : g_lexicon.sets[g_lexicon.active].words) {
+        if (w.yomi == yomi) g_lexicon.hits.push_back(&w);
+      }
+      get->nResult = g_lexicon.hits.empty() ? DICGET_NONE : DICGET_FOUND;
+      return 1;
+    }
+    case 258:
+    case 259: {
+      if (get == nullptr) return 0;
+      if (code == 258) g_lexicon.next = 0;
+      if (g_lexicon.next >= g_lexicon.hits.size()) {
+        get->nResult = DICGET_NONE;
+        return 1;
+      }
+      const FakeWord& w = *g_lexicon.hits[g_lexicon.next++];
+      if (get->pwzHyoki != nullptr) {
+        for (size_t i = 0; i < w.hyoki.size(); ++i) get->pwzHyoki[i] = w.hyoki[i];
+        get->pwzHyoki[w.hyoki.size()] = 0;
+      }
+      get->nHyokiLen = static_cast<DWORD>(w.hyoki.size());
+      get->dwHinsiNo = w.hinsiNo;
+      get->nResult = DICGET_FOUND;
+      return 1;
+    }
+    case 279:
+      return 1;
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
 FAKE_EXPORT void* QBDE_Construct(NSIO_MNG* mng, NSIO_FLAG flag) {
@@ -146,6 +269,11 @@ FAKE_EXPORT void QBDE_Destruct(void* engine) {
 FAKE_EXPORT int QBDE_CallDicCmn(void* engine, DWORD code, tagCMNPAC* record) {
   if (engine == nullptr) return 0;
   ++g_counts.calls;
+  if (g_lexicon.on && record != nullptr) {
+    CountRequest(code);
+    const int answer = LexiconCmn(code, record);
+    if (answer >= 0) return answer;
+  }
   record->lParam = g_counts.calls;
   record->dwParam = code;
   if (code == 99) {
@@ -158,6 +286,11 @@ FAKE_EXPORT int QBDE_CallDicCmn(void* engine, DWORD code, tagCMNPAC* record) {
 FAKE_EXPORT int QBDE_CallDicAnl(void* engine, DWORD code, tagANLPAC* record) {
   if (engine == nullptr) return 0;
   ++g_counts.calls;
+  if (g_lexicon.on && record != nullptr) {
+    CountRequest(code);
+    const int answer = LexiconAnl(code, record);
+    if (answer >= 0) return answer;
+  }
   record->dwParam = code;
   if (code >= 268 && code <= 272) return ExceptRequest(code, static_cast<tagEXCGET*>(record->pData1));
   return 1;
@@ -196,3 +329,30 @@ FAKE_EXPORT void FakeEngine_SetExceptRules(int count, const unsigned char* const
 
 // The number of occurrences switched off.
 FAKE_EXPORT int FakeEngine_ExceptOffCount() { return static_cast<int>(g_except.off.size()); }
+
+// The scripted lexicon: on with an empty lexicon (default and active set
+// given), off again, and its parts. A word's notation is UTF-16 of `units`
+// units.
+FAKE_EXPORT void FakeEngine_LexiconOn(int on, DWORD defaultSet) {
+  g_lexicon = FakeLexicon{};
+  g_lexicon.on = on != 0;
+  g_lexicon.defaultSet = g_lexicon.active = defaultSet;
+}
+FAKE_EXPORT void FakeEngine_LexiconFile(DWORD set, const char* path) {
+  if (set < 10) g_lexicon.sets[set].files.push_back(path);
+}
+FAKE_EXPORT void FakeEngine_LexiconLearn(DWORD set, DWORD mode) {
+  if (set < 10) g_lexicon.sets[set].learn = mode;
+}
+FAKE_EXPORT void FakeEngine_LexiconWord(DWORD set, const char* yomi, const char16_t* hyoki,
+                                        int units, DWORD hinsiNo) {
+  if (set < 10) g_lexicon.sets[set].words.push_back({yomi, std::u16string(hyoki, units), hinsiNo});
+}
+FAKE_EXPORT DWORD FakeEngine_LexiconActive() { return g_lexicon.active; }
+// Requests of that code since the lexicon was switched on.
+FAKE_EXPORT int FakeEngine_LexiconCount(DWORD code) {
+  for (const auto& c : g_lexicon.counts) {
+    if (c.first == code) return c.second;
+  }
+  return 0;
+}
