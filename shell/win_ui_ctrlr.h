@@ -218,6 +218,17 @@ class CWinUICtrlr : public virtual CUICtrlr {
   // engine context, whose answer is applied (update flag 1). Non-zero on
   // success (1, or the engine's byte result).
   int CallEngineDirect(unsigned code, void* packet);
+  // The history requests: empty the committed-string history, mark the
+  // correction history empty, read it again, and tell the engine.
+  int ClearHistoryData(QUIBCEPACKET* packet);
+  int ClearCorrectHistory(QUIBCEPACKET* packet);
+  int UpdateCorrectHistoryData(QUIBCEPACKET* packet);
+  int UpdateNaviData(QUIBCEPACKET* packet);
+  // Start the learning tools with the packet's files (argument 0 when
+  // started; 1, or for the abbreviation tool 2, when not, and 1 when that
+  // tool already runs).
+  int LearnWordFromText(QUIBCEPACKET* packet);
+  int RegAbbrevDataText(QUIBCEPACKET* packet);
 
   // --- palette, function-key guide, task bar, tray and help (requests
   // with a packet: the argument word answers the current value; -1 only

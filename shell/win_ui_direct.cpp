@@ -5,13 +5,21 @@
 // the input context.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "ce/soto/if.h"
 #include "platform/core/app_detect.h"
+#include "platform/core/decision_stock.h"
+#include "platform/core/history_file.h"
+#include "platform/core/launch.h"
 #include "platform/core/prof_setting.h"
 #include "platform/core/shared_data.h"
+#include "platform/core/shared_name.h"
 #include "platform/core/system_query.h"
+#include "platform/windows.h"
 #include "shell/context.h"
+#include "shell/learn_tools.h"
 #include "shell/quib_dialog.h"
 #include "shell/shell_stand_ins.h"
 #include "shell/win_ui_ctrlr.h"
@@ -63,16 +71,22 @@ enum : unsigned {
   kReqNavi = 1395,
   kReqCharPalette = 1396,
   kReqDatePalette = 1406,
+  kReqClearHistory = 1388,
+  kReqNaviData = 1397,
+  kReqAbbrevTool = 1400,
+  kReqClearCorrect = 1402,
+  kReqLearnTool = 1403,
+  kReqCorrectData = 1404,
 };
 
 // Codes whose handlers keep settings that have no place in the shared
-// blocks yet, the history and learning-tool handlers and the settings
-// reload: not served (0), and not handed to the engine, which has no
+// blocks yet, the reload of the committed-string history and of the
+// settings: not served (0), and not handed to the engine, which has no
 // answer for them.
 bool NotServedYet(unsigned code) {
   switch (code) {
-    case 1296: case 1361: case 1384: case 1385: case 1387: case 1388: case 1392: case 1393:
-    case 1394: case 1398: case 1400: case 1401: case 1402: case 1403: case 1405:
+    case 1296: case 1361: case 1384: case 1385: case 1387: case 1392: case 1393:
+    case 1394: case 1398: case 1401: case 1405:
       return true;
     default:
       return false;
@@ -260,10 +274,132 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
       ShowCharPaletteEx(static_cast<SHORT>(argument));
       return 1;
     case kReqDatePalette: return SetDatePaletteStatus(packet);
+    case kReqClearHistory: return ClearHistoryData(packet);
+    case kReqAbbrevTool: return RegAbbrevDataText(packet);
+    case kReqClearCorrect: return ClearCorrectHistory(packet);
+    case kReqLearnTool: return LearnWordFromText(packet);
+    case kReqNaviData:
+      UpdateNaviData(packet);
+      break;
+    case kReqCorrectData:
+      UpdateCorrectHistoryData(packet);
+      break;
     default:
       break;
   }
   CContext* context = GetEngCtx();
   if (context == nullptr) return 0;
   return static_cast<BYTE>(context->CallEngineDirect(static_cast<unsigned short>(code), packet, *this, 1));
+}
+
+// ---------------------------------------------------------------------------
+// The learning tools and the history requests.
+
+namespace {
+
+constexpr size_t kToolPathBytes = 259;
+constexpr char kLearnTool[] = "QUIB20AL.EXE";
+constexpr char kAbbrevTool[] = "QUIB20AR.EXE";
+constexpr char kAbbrevToolRunning[] = "MvMtxQuib20wAREXEC";
+constexpr DWORD kMapRead = 4;
+
+// A text of the packet: absent when missing or longer than a path.
+std::string PacketText(void* text) {
+  if (text == nullptr) return std::string();
+  const char* s = static_cast<const char*>(text);
+  const size_t n = strnlen(s, kToolPathBytes + 1);
+  return n > kToolPathBytes ? std::string() : std::string(s, n);
+}
+
+long PacketWindow(void* cell) {
+  if (cell == nullptr) return 0;
+  DWORD window = 0;
+  std::memcpy(&window, cell, sizeof window);
+  return static_cast<long>(window);
+}
+
+}  // namespace
+
+bool IsToolText(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c == '"' || c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> LearnWordArguments(int dicSet, const std::string& file, const std::string& title,
+                                            long window, int mode) {
+  std::vector<std::string> out{"/DSET" + std::to_string(dicSet), "/READ0\"" + file + "\""};
+  if (!title.empty()) out.push_back("/TITLE\"" + title + "\"");
+  out.push_back("/HWND" + std::to_string(window));
+  out.push_back("/LRN" + std::to_string(mode));
+  return out;
+}
+
+std::vector<std::string> RegAbbrevArguments(const std::string& file, const std::string& dictionary, long window) {
+  std::vector<std::string> out{"/READ0\"" + file + "\""};
+  if (!dictionary.empty()) out.push_back("/DAR0\"" + dictionary + "\"");
+  out.push_back("/HWND" + std::to_string(window));
+  return out;
+}
+
+// The caller's request to delete its input file afterwards is not passed
+// on: the tool would delete whatever file it was named, and these files
+// are the caller's, never made by the input method.
+int CWinUICtrlr::LearnWordFromText(QUIBCEPACKET* packet) {
+  packet->wArg[0] = 1;
+  const std::string file = PacketText(packet->pArg[0]);
+  const std::string title = PacketText(packet->pArg[1]);
+  if (file.empty() || !IsToolText(file) || !IsToolText(title)) return 1;
+  const std::vector<std::string> arguments =
+      LearnWordArguments(packet->wArg[2], file, title, PacketWindow(packet->pArg[2]), packet->wArg[3]);
+  if (LaunchQuibProgramArgs(kLearnTool, arguments, 0, 0)) packet->wArg[0] = 0;
+  return 1;
+}
+
+int CWinUICtrlr::RegAbbrevDataText(QUIBCEPACKET* packet) {
+  packet->wArg[0] = 2;
+  if (HANDLE running = QbOpenFileMapping(kMapRead, FALSE, kAbbrevToolRunning, TRUE)) {
+    CloseHandle(running);
+    packet->wArg[0] = 1;
+    return 1;
+  }
+  const std::string file = PacketText(packet->pArg[0]);
+  const std::string dictionary = PacketText(packet->pArg[1]);
+  if (file.empty() || !IsToolText(file) || !IsToolText(dictionary)) return 1;
+  const std::vector<std::string> arguments = RegAbbrevArguments(file, dictionary, PacketWindow(packet->pArg[2]));
+  const int savedMode = lpShared != nullptr ? lpShared->nLaunchMode : 0;
+  if (lpShared != nullptr && packet->wArg[2] == 0) lpShared->nLaunchMode = 0;
+  if (LaunchQuibProgramArgs(kAbbrevTool, arguments, 0, 0)) packet->wArg[0] = 0;
+  if (lpShared != nullptr) lpShared->nLaunchMode = savedMode;
+  return 1;
+}
+
+int CWinUICtrlr::ClearHistoryData(QUIBCEPACKET*) {
+  if (m_pInfo == nullptr) return 1;
+  if (m_pInfo->pHistory != nullptr) m_pInfo->pHistory->FlushData();
+  if (m_pInfo->navi.bNaviOn) {
+    m_pInfo->navi.dwChangeBits |= 1;
+    RaiseNotify(kNotifyPrivate10);
+  }
+  return 1;
+}
+
+int CWinUICtrlr::ClearCorrectHistory(QUIBCEPACKET*) {
+  if (lpShared_Common != nullptr) lpShared_Common->bCorrectPresent = 0;
+  if (CContext* context = GetEngCtx()) context->UpdateCorrectHistoryData();
+  return 1;
+}
+
+int CWinUICtrlr::UpdateCorrectHistoryData(QUIBCEPACKET* packet) {
+  packet->wArg[0] = 0;
+  LoadCorrectHistory(nullptr, nullptr, nullptr);
+  if (CContext* context = GetEngCtx()) context->UpdateCorrectHistoryData();
+  return 1;
+}
+
+int CWinUICtrlr::UpdateNaviData(QUIBCEPACKET* packet) {
+  packet->wArg[0] = 0;
+  if (CContext* context = GetEngCtx()) context->UpdateNaviData();
+  return 1;
 }

@@ -124,13 +124,19 @@ char* MakeFullPathToLanDir(const char* name) {
 }
 
 std::string ProgramCommandLine(const char* path, const char* arguments) {
+  return ProgramCommandLine(path, Arguments(arguments));
+}
+
+std::string ProgramCommandLine(const char* path, const std::vector<std::string>& arguments) {
   std::string line = Quoted(path ? path : "");
-  for (const std::string& argument : Arguments(arguments)) line += " " + Quoted(argument);
+  for (const std::string& argument : arguments) line += " " + Quoted(argument);
   return line;
 }
 
-int StartProgramInFolder(const char* folder, const char* path, const char* arguments, int show,
-                         int wait) {
+namespace {
+
+int StartInFolder(const char* folder, const char* path, const std::vector<std::string>& arguments, int show,
+                  int wait) {
   if (!IsFullFolder(folder) || !path) return 0;
   const size_t n = std::strlen(folder);
   if (strncasecmp(path, folder, n) != 0) return 0;
@@ -157,6 +163,13 @@ int StartProgramInFolder(const char* folder, const char* path, const char* argum
   return 1;
 }
 
+}  // namespace
+
+int StartProgramInFolder(const char* folder, const char* path, const char* arguments, int show,
+                         int wait) {
+  return StartInFolder(folder, path, Arguments(arguments), show, wait);
+}
+
 int LaunchQuibProgram(const char* name) { return LaunchQuibProgramEx(name, nullptr, 0, 0); }
 
 int LaunchQuibProgramEx(const char* name, const char* arguments, int wait, int hidden) {
@@ -164,6 +177,12 @@ int LaunchQuibProgramEx(const char* name, const char* arguments, int wait, int h
   const std::string path = Joined(ProductFolder(), name);
   return StartProgramInFolder(ProductFolder(), path.c_str(), arguments,
                               hidden ? SW_HIDE : kShowNormalNoActivate, wait);
+}
+
+int LaunchQuibProgramArgs(const char* name, const std::vector<std::string>& arguments, int wait, int hidden) {
+  if (InLogOn() || !IsPlainName(name)) return 0;
+  const std::string path = Joined(ProductFolder(), name);
+  return StartInFolder(ProductFolder(), path.c_str(), arguments, hidden ? SW_HIDE : kShowNormalNoActivate, wait);
 }
 
 DWORD GetFileVersion(const char* path) {

@@ -11,6 +11,7 @@
 #define QUIB_PLATFORM_CORE_LAUNCH_H
 
 #include <string>
+#include <vector>
 
 #include "platform/win_type.h"
 
@@ -28,6 +29,9 @@ char* MakeFullPathToLanDir(const char* name);
 // program as one argument.
 int LaunchQuibProgram(const char* name);
 int LaunchQuibProgramEx(const char* name, const char* arguments, int wait, int hidden);
+// The same with the arguments given one by one: each reaches the program
+// whole, blanks and all.
+int LaunchQuibProgramArgs(const char* name, const std::vector<std::string>& arguments, int wait, int hidden);
 // The same from the network folder, refused when a minimum version is
 // given and the program's is below it.
 int LaunchLanProgramEx(const char* name, DWORD minimumVersion, const char* arguments, int wait,
@@ -56,5 +60,6 @@ int StartProgramInFolder(const char* folder, const char* path, const char* argum
 // (the arguments text separated at blanks), quoted so that the program
 // gets back exactly these arguments.
 std::string ProgramCommandLine(const char* path, const char* arguments);
+std::string ProgramCommandLine(const char* path, const std::vector<std::string>& arguments);
 
 #endif  // QUIB_PLATFORM_CORE_LAUNCH_H

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/app_detect.h"
 #include "platform/core/shared_data.h"
@@ -53,6 +54,9 @@ TEST_F(LaunchTest, ProgramsStartByPathWithTheirArgumentsOnly) {
        "C:\\Quib\\a.exe \"c:\\d\\\\\\\"\""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.line, ProgramCommandLine(c.path, c.arguments)) << c.name;
+  // Arguments given one by one stay whole, blanks and quotation marks too.
+  EXPECT_EQ("C:\\Quib\\a.exe /DSET1 \"/READ0\\\"C:\\My Docs\\b.txt\\\"\"",
+            ProgramCommandLine("C:\\Quib\\a.exe", std::vector<std::string>{"/DSET1", "/READ0\"C:\\My Docs\\b.txt\""}));
 }
 
 TEST_F(LaunchTest, NothingStartsOnThisPlatformAndNothingOutsideItsFolder) {

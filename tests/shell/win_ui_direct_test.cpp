@@ -154,4 +154,26 @@ TEST_F(WinUIDirectTest, AFontWithAnotherCharacterSetIsRefused) {
   EXPECT_EQ(-12, read.lfHeight) << "kept and read back";
 }
 
+TEST_F(WinUIDirectTest, LearningToolsAnswerTheirFailureWhenNothingStarts) {
+  char file[] = "C:\\Docs\\a \"b.txt";
+  DWORD window = 9;
+  QUIBCEPACKET packet{};
+  packet.pArg[0] = file;
+  packet.pArg[2] = &window;
+  EXPECT_EQ(1, ui_->CallEngineDirect(1403, &packet));
+  EXPECT_EQ(1, packet.wArg[0]) << "a quoted path is refused";
+  const int mode = lpShared->nLaunchMode;
+  lpShared->nLaunchMode = 1;
+  packet = QUIBCEPACKET{};
+  char text[] = "t.txt";
+  packet.pArg[0] = text;
+  packet.pArg[2] = &window;
+  EXPECT_EQ(1, ui_->CallEngineDirect(1400, &packet));
+  EXPECT_EQ(2, packet.wArg[0]) << "no tool starts on this platform";
+  EXPECT_EQ(1, lpShared->nLaunchMode) << "the launch mode is put back";
+  lpShared->nLaunchMode = mode;
+  EXPECT_FALSE(ReachedEngine(1400));
+  EXPECT_FALSE(ReachedEngine(1403));
+}
+
 }  // namespace
