@@ -145,6 +145,14 @@ class CWinUICtrlr : public virtual CUICtrlr {
   int ResizeCandbuf(DWORD count, DWORD stringBytes);
   // The candidate window's title (at most 16 bytes kept).
   void SetCandTitle(const char* title);
+  // The palette's settings of the profile: background mode, greyed
+  // buttons, gradation pattern, spelling tip, and its three colours (the
+  // three pointers' cells: read with -1, else written).
+  int SetPaletteBkMode(QUIBCEPACKET* packet);
+  int SetPaletteButtonGrayout(QUIBCEPACKET* packet);
+  int SetPaletteGradationPattern(QUIBCEPACKET* packet);
+  int SetSpellToolTip(QUIBCEPACKET* packet);
+  int SetPaletteColor(QUIBCEPACKET* packet);
   // Clears the result parts of both composition headers.
   void ClearCommitStr();
   // Maps the engine's attribute codes to the standard ones in place.
@@ -447,6 +455,9 @@ class CWinUICtrlr : public virtual CUICtrlr {
   // A private word answered and, unless only read, stored (as 0/1 when
   // `flag`), raising `notice`.
   int PrivateValue(QUIBCEPACKET* packet, DWORD& field, bool flag, DWORD notice);
+  // The same for a word of the profile's settings record, with private
+  // notice 3.
+  int ProfileValue(QUIBCEPACKET* packet, size_t offset, bool flag);
   void SetWordDelText(const WCHAR* word, size_t length);
   void OpenPropertyPage(unsigned long page);
   void StorePrivate(LPARAM notice) { StoreMessage(WM_IME_NOTIFY, IMN_PRIVATE, notice); }

@@ -65,6 +65,11 @@ enum : unsigned {
   kReqGuideTexts = 1380,
   kReqDefaultDialog = 1382,
   kReqClickPaletteEx = 1383,
+  kReqPaletteBack = 1384,
+  kReqGreyButtons = 1385,
+  kReqSpellTip = 1392,
+  kReqPaletteColour = 1393,
+  kReqGradation = 1394,
   kReqHandPalette = 1389,
   kReqAbbrevPut = 1390,
   kReqStatusPosition = 1391,
@@ -85,8 +90,7 @@ enum : unsigned {
 // answer for them.
 bool NotServedYet(unsigned code) {
   switch (code) {
-    case 1296: case 1361: case 1384: case 1385: case 1387: case 1392: case 1393:
-    case 1394: case 1398: case 1401: case 1405:
+    case 1296: case 1361: case 1387: case 1398: case 1401: case 1405:
       return true;
     default:
       return false;
@@ -260,6 +264,13 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
       return 1;
     }
     case kReqClickPaletteEx: return SetClickPaletteModeEx(packet);
+    case kReqPaletteBack:
+      SetPaletteBkMode(packet);
+      break;
+    case kReqGreyButtons: return SetPaletteButtonGrayout(packet);
+    case kReqSpellTip: return SetSpellToolTip(packet);
+    case kReqPaletteColour: return SetPaletteColor(packet);
+    case kReqGradation: return SetPaletteGradationPattern(packet);
     case kReqHandPalette: return SetHandPaletteStatus(packet);
     case kReqAbbrevPut: return SetAutoAbbrevPutCtxt(packet);
     case kReqStatusPosition: {

@@ -9,6 +9,8 @@
 
 #include "ce/soto/if.h"
 #include "platform/core/launch.h"
+#include "platform/core/prof_item_table.h"
+#include "platform/core/shared_data.h"
 #include "platform/core/system_query.h"
 #include "platform/win_api.h"
 #include "platform/winnls.h"
@@ -313,4 +315,61 @@ int CWinUICtrlr::GetFKGResource(QUIBCEPACKET* packet) {
   }
   argument = 0;
   return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Palette settings of the profile: kept in the per-profile block's settings
+// record and in this process's copy of it, which the windows read.
+
+namespace {
+
+constexpr size_t kProfRecord = 1280;  // the settings record in the per-profile block
+constexpr size_t kProfPaletteBack = 392;
+constexpr size_t kProfGreyButtons = 396;
+constexpr size_t kProfGradation = 452;
+constexpr size_t kProfColours[3] = {456, 460, 464};  // background 1 and 2, text
+constexpr size_t kProfSpellTip = 468;
+
+DWORD ProfWord(size_t offset) { return SharedField<DWORD>(Prof, offset); }
+
+void SetProfWord(size_t offset, DWORD value) {
+  SetSharedField<DWORD>(Prof, offset, value);
+  if (lpShared != nullptr) SetSharedField<DWORD>(lpShared, kProfRecord + offset, value);
+}
+
+}  // namespace
+
+int CWinUICtrlr::ProfileValue(QUIBCEPACKET* packet, size_t offset, bool flag) {
+  WORD& argument = Argument(packet);
+  const WORD asked = argument;
+  argument = static_cast<WORD>(ProfWord(offset));
+  if (asked == kQuery) return 1;
+  SetProfWord(offset, flag ? (asked != 0 ? 1 : 0) : asked);
+  RaiseNotify(kNotifyPrivate3);
+  return 1;
+}
+
+int CWinUICtrlr::SetPaletteBkMode(QUIBCEPACKET* packet) { return ProfileValue(packet, kProfPaletteBack, false); }
+int CWinUICtrlr::SetPaletteButtonGrayout(QUIBCEPACKET* packet) {
+  return ProfileValue(packet, kProfGreyButtons, true);
+}
+int CWinUICtrlr::SetPaletteGradationPattern(QUIBCEPACKET* packet) {
+  return ProfileValue(packet, kProfGradation, false);
+}
+int CWinUICtrlr::SetSpellToolTip(QUIBCEPACKET* packet) { return ProfileValue(packet, kProfSpellTip, true); }
+
+int CWinUICtrlr::SetPaletteColor(QUIBCEPACKET* packet) {
+  const bool read = Argument(packet) == kQuery;
+  Argument(packet) = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    auto* cell = static_cast<DWORD*>(packet->pArg[i]);
+    if (cell == nullptr) continue;
+    if (read) {
+      *cell = ProfWord(kProfColours[i]);
+    } else {
+      SetProfWord(kProfColours[i], *cell);
+    }
+  }
+  if (!read) RaiseNotify(kNotifyPrivate3);
+  return 1;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "shell/ime_blocks.h"
 #include "shell/win_ui_ctrlr.h"
@@ -224,6 +225,45 @@ TEST_F(WinUIPaletteTest, GuideRecordsCarryTheirKeysAndRefuseAMissingTable) {
   info_->pFuncKeyRows = nullptr;
   p = Packet(0);
   EXPECT_EQ(-1, ui_->GetFKGResource(&p));
+}
+
+TEST_F(WinUIPaletteTest, ThePalettesProfileSettingsAreStoredForEveryProcess) {
+  struct Case {
+    int (CWinUICtrlr::*handler)(QUIBCEPACKET*);
+    size_t offset;
+    WORD given;
+    DWORD stored;
+  };
+  const Case cases[] = {
+      {&CWinUICtrlr::SetPaletteBkMode, 392, 3, 3},
+      {&CWinUICtrlr::SetPaletteButtonGrayout, 396, 5, 1},
+      {&CWinUICtrlr::SetPaletteGradationPattern, 452, 7, 7},
+      {&CWinUICtrlr::SetSpellToolTip, 468, 2, 1},
+  };
+  for (const Case& c : cases) {
+    Renew();
+    QUIBCEPACKET p = Packet(c.given);
+    (ui_.get()->*c.handler)(&p);
+    EXPECT_EQ(c.stored, SharedField<DWORD>(lpShared, 1280 + c.offset)) << "offset " << c.offset;
+    EXPECT_EQ(c.stored, SharedField<DWORD>(Prof, c.offset)) << "offset " << c.offset;
+    EXPECT_TRUE(Raised(kNotifyPrivate3));
+    Renew();
+    p = Packet(kQuery);
+    (ui_.get()->*c.handler)(&p);
+    EXPECT_EQ(c.stored, p.wArg[0]) << "offset " << c.offset;
+    EXPECT_FALSE(Raised(kNotifyPrivate3)) << "a question changes nothing";
+  }
+
+  DWORD colours[3] = {0x112233, 0x445566, 0x778899};
+  QUIBCEPACKET p = Packet(0);
+  for (int i = 0; i < 3; ++i) p.pArg[i] = &colours[i];
+  ui_->SetPaletteColor(&p);
+  DWORD back[3] = {};
+  p = Packet(kQuery);
+  for (int i = 0; i < 3; ++i) p.pArg[i] = &back[i];
+  ui_->SetPaletteColor(&p);
+  EXPECT_EQ(0, p.wArg[0]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(colours[i], back[i]) << "colour " << i;
 }
 
 }  // namespace
