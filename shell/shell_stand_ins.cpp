@@ -7,8 +7,6 @@ void ChangeStatusWindowPosForce(POINT) {}
 
 void InitExtraTransEng() {}
 
-int ModifySendZorvetData(HIMC, int) { return 0; }
-
 void ReportExtraTransEng(DWORD, const void*) {}
 
 namespace {

@@ -24,10 +24,6 @@
 // The main menu's table: only its end row.
 extern tagQBMENU MainMenu[];
 
-// Hands the composition to the sibling component's program `item`: not
-// handed (0).
-int ModifySendZorvetData(HIMC inputContext, int item);
-
 // Moves the status window to a point of the screen: there is none.
 void ChangeStatusWindowPosForce(POINT point);
 

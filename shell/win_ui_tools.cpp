@@ -18,6 +18,7 @@
 #include "shell/byway_candidate_mgr.h"
 #include "shell/context.h"
 #include "shell/explain_view.h"
+#include "shell/helper_links.h"
 #include "shell/quib_dialog.h"
 #include "shell/shell_stand_ins.h"
 #include "shell/win_ui_ctrlr.h"
@@ -449,7 +450,7 @@ void CWinUICtrlr::ShowPltCustomizeDialog() { OpenPropertyPage(0xFFFF0003); }
 
 void CWinUICtrlr::ShowZorvet(int item) {
   if (item < 0 || item > 9 || m_pInfo == nullptr) return;
-  if (!ModifySendZorvetData(m_hIMC, item)) return;
+  if (!ModifySendZorvetData(m_pCompStr)) return;
   if (m_pInfo->pEngineContext != nullptr) m_pInfo->pEngineContext->ProcessVKEYFunc(kFnCancel, *this, 1);
   m_pInfo->dwZorvetChar = static_cast<DWORD>(item);
   RaiseNotify(kNotifyPrivate6);

@@ -1,0 +1,112 @@
+#include "shell/helper_links.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/launch.h"
+#include "platform/core/prof_item_table.h"
+#include "platform/core/shared_data.h"
+#include "platform/core/shared_name.h"
+#include "platform/windows.h"
+
+namespace {
+
+constexpr char kZorvetMapping[] = "MvMmfQuib20wZorvetControlerVer.2.x";
+constexpr char kZorvetController[] = "QUIB20AC.EXE";
+constexpr DWORD kMapWrite = 2;
+constexpr size_t kProfZorvetValue = 388;  // the controller's clipboard preference
+constexpr size_t kReadingAt = 8, kTextAt = 210, kReadEntriesAt = 412, kCompEntriesAt = 416;
+constexpr size_t kReadClausesAt = 420, kClauseEndsAt = 820, kValueAt = 1220;
+constexpr size_t kClauseBytes = 400;
+constexpr size_t kTextUnits = 100;  // room of each text before its NUL
+
+bool Kept(const BYTE* attributes, size_t i) {
+  const BYTE a = attributes != nullptr ? attributes[i] : 0;
+  return a != 9 && a != 10;
+}
+
+// `inclusive`: the character at a boundary counts towards it.
+std::vector<DWORD> ClauseEnds(const BYTE* attributes, size_t length, const DWORD* clauses, size_t entries,
+                              bool inclusive) {
+  std::vector<DWORD> ends;
+  if (clauses == nullptr || entries < 2) return ends;
+  DWORD kept = 0;
+  size_t next = 1;
+  for (size_t i = 0; i < length && next < entries; ++i) {
+    if (!inclusive && i == clauses[next]) {
+      ends.push_back(kept);
+      ++next;
+    }
+    if (Kept(attributes, i)) ++kept;
+    if (inclusive && next < entries && i == clauses[next]) {
+      ends.push_back(kept);
+      ++next;
+    }
+  }
+  if (next < entries) ends.push_back(kept);
+  return ends;
+}
+
+void Put(BYTE* view, size_t at, DWORD value) { std::memcpy(view + at, &value, sizeof value); }
+
+}  // namespace
+
+std::vector<DWORD> ZorvetClauseEnds(const WCHAR*, const BYTE* attributes, size_t length, const DWORD* clauses,
+                                    size_t entries) {
+  return ClauseEnds(attributes, length, clauses, entries, true);
+}
+
+std::vector<DWORD> ExtraEngineClauseEnds(const WCHAR*, const BYTE* attributes, size_t length,
+                                         const DWORD* clauses, size_t entries) {
+  return ClauseEnds(attributes, length, clauses, entries, false);
+}
+
+int WriteZorvetData(BYTE* view, size_t size, const QuibWideCompStr& w, DWORD profileValue) {
+  if (view == nullptr || size < kZorvetMapBytes) return 0;
+  const size_t readUnits = std::min<size_t>(w.header.dwCompReadStrLen / sizeof(WCHAR), kTextUnits);
+  if (readUnits != 0) {
+    std::memcpy(view + kReadingAt, w.wzCompReadStr, readUnits * sizeof(WCHAR));
+    std::memset(view + kReadingAt + readUnits * sizeof(WCHAR), 0, sizeof(WCHAR));
+    const size_t entries = std::min<size_t>(w.header.dwCompReadClauseLen / 4, kClauseBytes / 4);
+    Put(view, kReadEntriesAt, static_cast<DWORD>(entries));
+    std::memcpy(view + kReadClausesAt, w.adwCompReadClause, entries * 4);
+  }
+  const size_t units = std::min<size_t>(w.header.dwCompStrLen / sizeof(WCHAR), sizeof w.abCompAttr);
+  if (units != 0) {
+    size_t out = 0;
+    for (size_t i = 0; i < units && out < kTextUnits; ++i) {
+      if (!Kept(w.abCompAttr, i)) continue;
+      std::memcpy(view + kTextAt + out * sizeof(WCHAR), &w.wzCompStr[i], sizeof(WCHAR));
+      ++out;
+    }
+    std::memset(view + kTextAt + out * sizeof(WCHAR), 0, sizeof(WCHAR));
+    const size_t entries = std::min<size_t>(w.header.dwCompClauseLen / 4, kClauseBytes / 4);
+    Put(view, kCompEntriesAt, static_cast<DWORD>(entries));
+    const std::vector<DWORD> ends =
+        ZorvetClauseEnds(w.wzCompStr, w.abCompAttr, units, w.adwCompClause, entries);
+    for (size_t j = 0; j < ends.size() && j + 1 < kClauseBytes / 4; ++j) Put(view, kClauseEndsAt + 4 * (j + 1), ends[j]);
+  }
+  Put(view, kValueAt, profileValue);
+  return 1;
+}
+
+int ModifySendZorvetData(const QuibCompStrBlock* block) {
+  if (block == nullptr) return 0;
+  HANDLE mapping = QbOpenFileMapping(kMapWrite, FALSE, kZorvetMapping, TRUE);
+  if (mapping == nullptr) {
+    LaunchQuibProgramEx(kZorvetController, nullptr, 1, 0);
+    mapping = QbOpenFileMapping(kMapWrite, FALSE, kZorvetMapping, TRUE);
+  }
+  if (mapping == nullptr) return 0;
+  // The mapping is the controller's: only a view of its full size is
+  // written.
+  void* view = MapViewOfFile(mapping, kMapWrite, 0, 0, kZorvetMapBytes);
+  int written = 0;
+  if (view != nullptr) {
+    written = WriteZorvetData(static_cast<BYTE*>(view), kZorvetMapBytes, block->wide,
+                              SharedField<DWORD>(Prof, kProfZorvetValue));
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(mapping);
+  return written != 0 ? 1 : 0;
+}
