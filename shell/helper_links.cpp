@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/app_detect.h"
 #include "platform/core/launch.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
@@ -109,4 +110,84 @@ int ModifySendZorvetData(const QuibCompStrBlock* block) {
   }
   CloseHandle(mapping);
   return written != 0 ? 1 : 0;
+}
+
+namespace {
+
+constexpr char kTransEngMapping[] = "QUIB_EXTRATRANSENGINE5_MAPNAME";
+constexpr DWORD kTransEngBytes = 5052;
+constexpr DWORD kPageReadWrite = 4;
+constexpr int kShowNormal = 1;
+
+// Process-wide, on the user-interface thread.
+char g_szExtraEngFile[MAX_PATH];
+bool g_bTransEngTried = false;
+int g_nTransEngStarted = 0;
+int g_nTransEngAttempts = 0;
+bool g_bTransEngReady = false;
+HANDLE g_hTransEngMap = nullptr;
+void* g_pTransEngView = nullptr;
+
+}  // namespace
+
+void SetExtraEngFilename(const char* path) {
+  std::memset(g_szExtraEngFile, 0, sizeof g_szExtraEngFile);
+  if (path != nullptr) std::strncpy(g_szExtraEngFile, path, sizeof g_szExtraEngFile - 1);
+}
+
+int CreateTransEngProcess() {
+  if (g_szExtraEngFile[0] == 0 || fIsWINLOGON) return 0;
+  if (g_bTransEngTried) return g_nTransEngStarted;
+  g_bTransEngTried = true;
+  ++g_nTransEngAttempts;
+  const char* folder = lpShared != nullptr ? lpShared->szInstallFolder : "";
+  g_nTransEngStarted = StartProgramInFolder(folder, g_szExtraEngFile, nullptr, kShowNormal, 1);
+  return g_nTransEngStarted;
+}
+
+int MapTransSharedMem() {
+  if (g_pTransEngView != nullptr) return 1;
+  HANDLE mapping = QbOpenFileMapping(kMapWrite, FALSE, kTransEngMapping, TRUE);
+  if (mapping == nullptr) {
+    mapping = QbCreateFileMapping(INVALID_HANDLE_VALUE, nullptr, kPageReadWrite, 0, kTransEngBytes,
+                                  kTransEngMapping, TRUE);
+  }
+  if (mapping == nullptr) return 0;
+  void* view = MapViewOfFile(mapping, kMapWrite, 0, 0, kTransEngBytes);
+  if (view == nullptr) {
+    CloseHandle(mapping);
+    return 0;
+  }
+  auto* bytes = static_cast<BYTE*>(view);
+  std::memset(bytes, 0, kTransEngBytes);
+  Put(bytes, 0, kTransEngBytes);
+  Put(bytes, 4, 1);
+  g_hTransEngMap = mapping;
+  g_pTransEngView = view;
+  return 1;
+}
+
+int UnmapTransSharedMem() {
+  if (g_pTransEngView != nullptr) UnmapViewOfFile(g_pTransEngView);
+  if (g_hTransEngMap != nullptr) CloseHandle(g_hTransEngMap);
+  g_pTransEngView = nullptr;
+  g_hTransEngMap = nullptr;
+  return 1;
+}
+
+void InitExtraTransEng() {
+  if (MapTransSharedMem() && CreateTransEngProcess()) g_bTransEngReady = true;
+}
+
+bool IsExtraTransEngReady() { return g_bTransEngReady; }
+
+int TransEngStartAttemptsForTest() { return g_nTransEngAttempts; }
+
+void ResetTransEngForTest() {
+  UnmapTransSharedMem();
+  SetExtraEngFilename(nullptr);
+  g_bTransEngTried = false;
+  g_nTransEngStarted = 0;
+  g_nTransEngAttempts = 0;
+  g_bTransEngReady = false;
 }

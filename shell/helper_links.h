@@ -32,4 +32,19 @@ int WriteZorvetData(BYTE* view, size_t size, const QuibWideCompStr& composition,
 // mapping.
 int ModifySendZorvetData(const QuibCompStrBlock* block);
 
+// The extra translation engine: its program (a full path, started only
+// from the product folder), started at most once per process (the first
+// attempt's result answers every later call; 0 without a program or on the
+// log-on desktop); its shared area; and the start when the mode is
+// switched on (the engine is ready only with the area and the program).
+void SetExtraEngFilename(const char* path);
+int CreateTransEngProcess();
+int MapTransSharedMem();
+int UnmapTransSharedMem();
+void InitExtraTransEng();
+bool IsExtraTransEngReady();
+// How many times a start was tried, and a fresh process state, for tests.
+int TransEngStartAttemptsForTest();
+void ResetTransEngForTest();
+
 #endif  // QUIB_SHELL_HELPER_LINKS_H

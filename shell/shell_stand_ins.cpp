@@ -5,8 +5,6 @@
 
 void ChangeStatusWindowPosForce(POINT) {}
 
-void InitExtraTransEng() {}
-
 void ReportExtraTransEng(DWORD, const void*) {}
 
 namespace {

@@ -31,8 +31,6 @@ void ChangeStatusWindowPosForce(POINT point);
 // translation engine: there is none.
 void ReportExtraTransEng(DWORD inputStatus, const void* compositionBlock);
 
-// Starts the extra translation engine: nothing to start.
-void InitExtraTransEng();
 
 // Delivers a long result string later, from the status window's timer:
 // there is no status window, so it is dropped (counted for the tests).

@@ -64,4 +64,17 @@ TEST(HelperLinksTest, WithoutTheControllersMappingNothingIsHanded) {
   EXPECT_EQ(0, ModifySendZorvetData(nullptr));
 }
 
+TEST(HelperLinksTest, TheExtraEngineIsTriedOnceAndNeverWithoutAProgram) {
+  ResetTransEngForTest();
+  EXPECT_EQ(0, CreateTransEngProcess());
+  EXPECT_EQ(0, TransEngStartAttemptsForTest()) << "no program named";
+  SetExtraEngFilename("/nowhere/engine.exe");
+  EXPECT_EQ(0, CreateTransEngProcess()) << "the start fails";
+  EXPECT_EQ(0, CreateTransEngProcess()) << "and is remembered";
+  EXPECT_EQ(1, TransEngStartAttemptsForTest()) << "nothing started the second time";
+  InitExtraTransEng();
+  EXPECT_FALSE(IsExtraTransEngReady());
+  ResetTransEngForTest();
+}
+
 }  // namespace
