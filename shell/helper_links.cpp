@@ -1,6 +1,7 @@
 #include "shell/helper_links.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/app_detect.h"
@@ -17,7 +18,7 @@ constexpr char kZorvetController[] = "QUIB20AC.EXE";
 constexpr DWORD kMapWrite = 2;
 constexpr size_t kProfZorvetValue = 388;  // the controller's clipboard preference
 constexpr size_t kReadingAt = 8, kTextAt = 210, kReadEntriesAt = 412, kCompEntriesAt = 416;
-constexpr size_t kReadClausesAt = 420, kClauseEndsAt = 820, kValueAt = 1220;
+constexpr size_t kReadClausesAt = 420, kClauseEndsAt = 820, kValueAt = 1220, kWindowAt = 1224;
 constexpr size_t kClauseBytes = 400;
 constexpr size_t kTextUnits = 100;  // room of each text before its NUL
 
@@ -89,6 +90,22 @@ int WriteZorvetData(BYTE* view, size_t size, const QuibWideCompStr& w, DWORD pro
   }
   Put(view, kValueAt, profileValue);
   return 1;
+}
+
+HWND GetZorvetWindow() {
+  HANDLE mapping = QbOpenFileMapping(kMapWrite, FALSE, kZorvetMapping, TRUE);
+  if (mapping == nullptr) return nullptr;
+  HWND window = nullptr;
+  if (void* view = MapViewOfFile(mapping, kMapWrite, 0, 0, kZorvetMapBytes)) {
+    DWORD value = 0;
+    std::memcpy(&value, static_cast<const BYTE*>(view) + kWindowAt, sizeof value);
+    UnmapViewOfFile(view);
+    // Another process wrote it: only a window that exists is taken.
+    HWND candidate = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+    if (value != 0 && IsWindow(candidate)) window = candidate;
+  }
+  CloseHandle(mapping);
+  return window;
 }
 
 int ModifySendZorvetData(const QuibCompStrBlock* block) {

@@ -32,6 +32,10 @@ int WriteZorvetData(BYTE* view, size_t size, const QuibWideCompStr& composition,
 // mapping.
 int ModifySendZorvetData(const QuibCompStrBlock* block);
 
+// The controller's window as its mapping records it, when it is a window
+// of this system; null otherwise.
+HWND GetZorvetWindow();
+
 // The extra translation engine: its program (a full path, started only
 // from the product folder), started at most once per process (the first
 // attempt's result answers every later call; 0 without a program or on the

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/engine_factory.h"
+
 namespace {
 
 DWORD At(const std::vector<BYTE>& view, size_t offset) {
@@ -62,6 +64,8 @@ TEST(HelperLinksTest, WithoutTheControllersMappingNothingIsHanded) {
   QuibCompStrBlock block{};
   EXPECT_EQ(0, ModifySendZorvetData(&block));
   EXPECT_EQ(0, ModifySendZorvetData(nullptr));
+  EXPECT_EQ(nullptr, GetZorvetWindow());
+  ZorvetTerminate();  // no controller to ask
 }
 
 TEST(HelperLinksTest, TheExtraEngineIsTriedOnceAndNeverWithoutAProgram) {
