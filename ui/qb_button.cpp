@@ -146,6 +146,20 @@ void CQBButton::DrawButtonEdgeRU(HDC dc, int pushed, const RECT* rect, HPEN pen1
   DrawUIFrame2(dc, EdgeStyle(), pushed, r.left, r.top, r.right, r.bottom, pen1, pen2, nullptr, flag ? 3 : 2, 0, mask);
 }
 
+void CQBButton::StateEdges(HDC dc, int state, const RECT& rect, EdgeDrawer edge, int flag, HDC mask) {
+  StateGradation(dc, state, &rect);
+  // Pressed and hot faces share the outer edge; only a pressed face is sunk by a second, lighter edge, and
+  // that one is drawn on the picture alone (the mask already has the outline).
+  HPEN outer = CreatePen(PS_SOLID, 1, Sys(kHighlight, 20));
+  (this->*edge)(dc, state == 1, &rect, outer, outer, flag, mask);
+  DeleteObject(outer);
+  if (state != 1) return;
+  HPEN inner = CreatePen(PS_SOLID, 1, Sys(kHighlight, 40));
+  const RECT in{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+  (this->*edge)(dc, 1, &in, inner, inner, flag, nullptr);
+  DeleteObject(inner);
+}
+
 void CQBButton::Face(HDC dc, int state, int fill, const RECT* rect, HBRUSH brush, HDC mask, HDC mask2) {
   const DWORD mode = static_cast<DWORD>(state) + (fill ? 0x10000 : 0);
   PaintUIFace(dc, m_dwStyle + 0x00100000, mode, rect, brush, nullptr, 0, 0);
@@ -203,21 +217,7 @@ void CQBButton::DrawBtnBitmap(HDC dc, HDC memory, const RECT* rect, int centre, 
 int CQBButton::Draw(int, HDC dc, HDC memory, int, HPEN, HBRUSH brush, int state, int fill, HDC mask, HDC mask2) {
   if (!m_bShow || !m_bEnable) return 0;
   Face(dc, state, fill, &m_rect, brush, mask, mask2);
-  if (state == 1) {
-    StateGradation(dc, 1, &m_rect);
-    HPEN outer = CreatePen(PS_SOLID, 1, Sys(kHighlight, 20));
-    HPEN inner = CreatePen(PS_SOLID, 1, Sys(kHighlight, 40));
-    DrawButtonEdge(dc, 1, &m_rect, outer, outer, m_bEndOfRow, mask);
-    RECT in{m_rect.left + 1, m_rect.top + 1, m_rect.right - 1, m_rect.bottom - 1};
-    DrawButtonEdge(dc, 1, &in, inner, inner, m_bEndOfRow, nullptr);
-    DeleteObject(outer);
-    DeleteObject(inner);
-  } else if (state == 2) {
-    StateGradation(dc, 2, &m_rect);
-    HPEN pen = CreatePen(PS_SOLID, 1, Sys(kHighlight, 20));
-    DrawButtonEdge(dc, 0, &m_rect, pen, pen, m_bEndOfRow, mask);
-    DeleteObject(pen);
-  }
+  if (state == 1 || state == 2) StateEdges(dc, state, m_rect, &CQBButton::DrawButtonEdge, m_bEndOfRow, mask);
   RECT r = m_rect;
   r.left += state == 1 ? 2 : 1;
   r.top += state == 1 ? 3 : 2;
@@ -230,16 +230,7 @@ int CQBButton::DrawBitMapButton(int, HDC dc, HDC memory, int, int, int state, in
   RECT r = m_rect;
   if (state == 1 || state == 2) {
     r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    StateGradation(dc, state, &r);
-    HPEN outer = CreatePen(PS_SOLID, 1, Sys(kHighlight, 20));
-    DrawButtonEdge2(dc, state == 1, &r, outer, outer, m_bEndOfRow, mask);
-    if (state == 1) {
-      HPEN inner = CreatePen(PS_SOLID, 1, Sys(kHighlight, 40));
-      RECT in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-      DrawButtonEdge2(dc, 1, &in, inner, inner, m_bEndOfRow, nullptr);
-      DeleteObject(inner);
-    }
-    DeleteObject(outer);
+    StateEdges(dc, state, r, &CQBButton::DrawButtonEdge2, m_bEndOfRow, mask);
   }
   RECT b = m_rect;
   b.left += (m_bVertical ? 1 : 2) + (state == 1 ? 1 : 0);
@@ -299,16 +290,7 @@ void CQBButton::DrawCloseLike(HDC dc, HDC memory, HBRUSH brush, int state, int f
     } else {
       ++r.top;
     }
-    StateGradation(dc, state, &r);
-    HPEN outer = CreatePen(PS_SOLID, 1, Sys(kHighlight, 20));
-    DrawButtonEdgeRU(dc, state == 1, &r, outer, outer, m_bVertical, mask);
-    if (state == 1) {
-      HPEN inner = CreatePen(PS_SOLID, 1, Sys(kHighlight, 40));
-      RECT in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-      DrawButtonEdgeRU(dc, 1, &in, inner, inner, m_bVertical, nullptr);
-      DeleteObject(inner);
-    }
-    DeleteObject(outer);
+    StateEdges(dc, state, r, &CQBButton::DrawButtonEdgeRU, m_bVertical, mask);
   }
   RECT b = m_rect;
   if (state == 1) {
@@ -364,16 +346,7 @@ int CQBButtonFkg::Draw(int, HDC dc, HDC memory, int, HPEN, HBRUSH brush, int sta
       ++r.right;
     }
     r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    StateGradation(dc, state, &r);
-    HPEN outer = CreatePen(PS_SOLID, 1, Sys(kHighlight, 20));
-    DrawButtonEdge2(dc, state == 1, &r, outer, outer, m_bEndOfRow, mask);
-    if (state == 1) {
-      HPEN inner = CreatePen(PS_SOLID, 1, Sys(kHighlight, 40));
-      RECT in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-      DrawButtonEdge2(dc, 1, &in, inner, inner, m_bEndOfRow, nullptr);
-      DeleteObject(inner);
-    }
-    DeleteObject(outer);
+    StateEdges(dc, state, r, &CQBButton::DrawButtonEdge2, m_bEndOfRow, mask);
   }
   if (m_Button.nFuncNo != -1) {
     char label[81] = {};

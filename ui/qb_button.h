@@ -103,6 +103,9 @@ class CQBButton {
   void Face(HDC dc, int state, int fill, const RECT* rect, HBRUSH brush, HDC mask, HDC mask2);
   // The pressed (state 1) or hot (state 2) gradation over the rectangle.
   void StateGradation(HDC dc, int state, const RECT* rect);
+  using EdgeDrawer = void (CQBButton::*)(HDC, int, const RECT*, HPEN, HPEN, int, HDC);
+  // The gradation and edges of a pressed (1) or hot (2) face in one of the edge styles.
+  void StateEdges(HDC dc, int state, const RECT& rect, EdgeDrawer edge, int flag, HDC mask);
   // The close button's face, edges and centred bitmap.
   void DrawCloseLike(HDC dc, HDC memory, HBRUSH brush, int state, int fill, HDC mask, HDC mask2);
 };
