@@ -15,6 +15,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "support/hosted_test.h"
+#include "support/menu_owner.h"
 #include "support/offscreen_canvas.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
@@ -46,21 +47,15 @@ LRESULT UIWindow(HWND h, UINT m, WPARAM w, LPARAM l) {
       GetWindowRect(reinterpret_cast<HWND>(l), &g_menuRect);
       if (g_next < g_steps.size()) g_steps[g_next++]();
       return 0;
-    case WM_MEASUREITEM:
-      OpenMenuPalleteOnMeasureItem(h, w, reinterpret_cast<MEASUREITEMSTRUCT*>(l));
-      return 1;
-    case WM_DRAWITEM:
-      OpenMenuPalleteOnDrawItem(h, w, reinterpret_cast<DRAWITEMSTRUCT*>(l));
-      return 1;
-    case WM_MENUCHAR:
-      return OpenMenuPalleteOnMenuChar(h, w, reinterpret_cast<HMENU>(l));
     case kMsgMenuOpened:
     case kMsgMenuClosed:
     case kMsgRunMenuFunc:
       g_posted.push_back({static_cast<LONG_PTR>(m), static_cast<LONG_PTR>(w), l});
       return 0;
-    default:
-      return DefWindowProcA(h, m, w, l);
+    default: {
+      LRESULT result = 0;
+      return quibtest::ForwardMenuMessage(h, m, w, l, &result) ? result : DefWindowProcA(h, m, w, l);
+    }
   }
 }
 
@@ -95,35 +90,23 @@ class QBMenu : public quibtest::HostedTest {
     g_escapes.clear();
     g_posted.clear();
     g_handled = -1;
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = UIWindow;
-    wc.cbWndExtra = 16;
-    wc.lpszClassName = "QuibTestUI";
-    ASSERT_NE(0, RegisterClassExA(&wc));
-    owner_ = CreateWindowExA(0, "QuibTestUI", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    block_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(_tagUIEXTRA));
-    SetWindowLongA(owner_, kUIWndLongExtra, reinterpret_cast<LONG_PTR>(block_));
+    host_ = std::make_unique<quibtest::MenuOwner>("QuibTestUI", UIWindow);
+    ASSERT_TRUE(host_->Ready());
+    owner_ = host_->window;
+    block_ = host_->block;
     ImmSetImeEscape(RecordEscape);
   }
   void TearDown() override {
     ImmSetImeEscape(nullptr);
-    pQBMenuClass = nullptr;
-    DestroyWindow(owner_);
-    GlobalFree(block_);
-    UnregisterClassA("QuibTestUI", nullptr);
+    host_.reset();
   }
   // Builds and opens a menu as the shell's PopupMenu does, with the test's
   // input; the identifier chosen.
   UINT_PTR Open(CQBMenu* menu, const tagQBMENU* table, std::vector<std::function<void()>> steps, int checkSize = 0) {
     menu->SetMenu(owner_, table, 0, 0, checkSize, nullptr);
-    pQBMenuClass = menu;
     g_steps = std::move(steps);
     g_next = 0;
-    const RECT at{120, 80, 120, 80};
-    const UINT_PTR chosen = menu->OpenMenu(&at, 0, nullptr, 0, 0);
-    pQBMenuClass = nullptr;
-    return chosen;
+    return quibtest::MenuOwner::OpenAt(menu, 120, 80);
   }
   // The messages the menu posted to its window, as (message, wParam, lParam).
   std::vector<std::vector<LONG_PTR>> Posted() {
@@ -140,6 +123,7 @@ class QBMenu : public quibtest::HostedTest {
     Pointer(2, 1, pt.x, pt.y);
   }
 
+  std::unique_ptr<quibtest::MenuOwner> host_;
   HWND owner_ = nullptr;
   HGLOBAL block_ = nullptr;
 };

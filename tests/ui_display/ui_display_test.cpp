@@ -19,6 +19,7 @@
 #include "platform/core/win/win_layer_api.h"
 #include "platform/core/win/window_exports.h"
 #include "platform/windows.h"
+#include "support/menu_owner.h"
 #include "support/screen_picture.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_color.h"
@@ -398,39 +399,26 @@ size_t g_menuStep = 0;
 HWND g_menuWindow = nullptr;
 std::vector<UINT> g_menuPosted;
 
-LRESULT MenuOwner(HWND h, UINT m, WPARAM w, LPARAM l) {
+LRESULT MenuOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case WM_ENTERIDLE:
       g_menuWindow = reinterpret_cast<HWND>(l);
       if (g_menuStep < g_menuSteps.size()) g_menuSteps[g_menuStep++]();
       return 0;
-    case WM_MEASUREITEM:
-      OpenMenuPalleteOnMeasureItem(h, w, reinterpret_cast<MEASUREITEMSTRUCT*>(l));
-      return 1;
-    case WM_DRAWITEM:
-      OpenMenuPalleteOnDrawItem(h, w, reinterpret_cast<DRAWITEMSTRUCT*>(l));
-      return 1;
-    case WM_MENUCHAR:
-      return OpenMenuPalleteOnMenuChar(h, w, reinterpret_cast<HMENU>(l));
     case kMsgRunMenuFunc:
       g_menuPosted.push_back(static_cast<UINT>(w));
       return 0;
-    default:
-      return DefWindowProcA(h, m, w, l);
+    default: {
+      LRESULT result = 0;
+      return quibtest::ForwardMenuMessage(h, m, w, l, &result) ? result : DefWindowProcA(h, m, w, l);
+    }
   }
 }
 
 TEST(UIDisplay, DrawnMenuAtAPointAndAClickOnItsThirdItem) {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = MenuOwner;
-  wc.cbWndExtra = 16;
-  wc.lpszClassName = "QuibMenuOwnerDisplay";
-  ASSERT_NE(0, RegisterClassExA(&wc));
-  HWND owner = CreateWindowExA(0, "QuibMenuOwnerDisplay", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                               nullptr);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(_tagUIEXTRA));
-  SetWindowLongA(owner, kUIWndLongExtra, reinterpret_cast<LONG_PTR>(block));
+  quibtest::MenuOwner host("QuibMenuOwnerDisplay", MenuOwnerProc);
+  ASSERT_TRUE(host.Ready());
+  HWND owner = host.window;
   const tagQBMENU rows[] = {
       {0, QBMS_UNICODE, 1, 0, 30, QBMenuRunsFunction(), u"一番目(&A)", nullptr, 0, 0, 0, 0, 0, 0},
       {0, QBMS_UNICODE, 1, 0, 31, QBMenuRunsFunction(), u"二番目(&B)", nullptr, 0, 0, 0, 0, 0, 0},
@@ -450,10 +438,7 @@ TEST(UIDisplay, DrawnMenuAtAPointAndAClickOnItsThirdItem) {
     PointerAt(1, x + 20, y + 3 + 2 * rowHeight + rowHeight / 2);
     PointerAt(2, x + 20, y + 3 + 2 * rowHeight + rowHeight / 2);
   }};
-  pQBMenuClass = &menu;
-  const RECT at{x, y, x, y};
-  const UINT_PTR chosen = menu.OpenMenu(&at, 0, nullptr, 0, 0);
-  pQBMenuClass = nullptr;
+  const UINT_PTR chosen = quibtest::MenuOwner::OpenAt(&menu, x, y);
   Settle();
   EXPECT_EQ(18u, chosen);
   EXPECT_EQ((std::vector<UINT>{32}), g_menuPosted) << "its row runs its function";
@@ -469,9 +454,6 @@ TEST(UIDisplay, DrawnMenuAtAPointAndAClickOnItsThirdItem) {
   }
   EXPECT_GT(inked, 10) << "the first row's label";
   EXPECT_FALSE(IsWindow(g_menuWindow));
-  DestroyWindow(owner);
-  GlobalFree(block);
-  UnregisterClassA("QuibMenuOwnerDisplay", nullptr);
   PointerAt(0, 10, 10);
 }
 
