@@ -92,18 +92,20 @@ int CToolTip::Create(HINSTANCE instance, HWND parent) {
 
 BOOL CToolTip::IsWindow() const { return m_hWnd ? ::IsWindow(m_hWnd) : 0; }
 
+size_t CToolTip::FitBytes(const char* text, size_t limit) {
+  const size_t length = std::strlen(text);
+  size_t at = 0;
+  while (at < length) {
+    const int n = CharBytes(text, at, length);
+    if (at + static_cast<size_t>(n) > limit) break;
+    at += static_cast<size_t>(n);
+  }
+  return at;
+}
+
 int CToolTip::SetStr(const char* text) {
   char next[kTextBytes + 1] = {};
-  if (text) {
-    const size_t length = std::strlen(text);
-    size_t at = 0;
-    while (at < length) {
-      const int n = CharBytes(text, at, length);
-      if (at + n > static_cast<size_t>(kTextBytes)) break;
-      at += static_cast<size_t>(n);
-    }
-    std::memcpy(next, text, at);
-  }
+  if (text) std::memcpy(next, text, FitBytes(text, kTextBytes));
   const int changed = std::strcmp(m_szStr, next);
   std::memcpy(m_szStr, next, sizeof m_szStr);
   m_nFuncNo = -1;

@@ -8,6 +8,8 @@
 #ifndef QUIB_UI_TOOL_TIP_H
 #define QUIB_UI_TOOL_TIP_H
 
+#include <cstddef>
+
 #include "platform/win_define.h"
 #include "platform/win_type.h"
 
@@ -43,6 +45,9 @@ class CToolTip {
   // Non-zero when the text changes; keeps at most 80 bytes, cut on a
   // character boundary.
   int SetStr(const char* text);
+  // The bytes of the longest start of a Shift-JIS text that fits in limit
+  // bytes without cutting a character.
+  static size_t FitBytes(const char* text, size_t limit);
   void Show();
   void Show(POINT& point);
   int Hide();

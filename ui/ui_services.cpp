@@ -6,4 +6,3 @@ void UITrayTerm() {}
 HKL GetMyHKL(int) { return nullptr; }
 void* GetAbsEngContext(HIMC) { return nullptr; }
 void SetLangBarUIMode(int) {}
-int QbGetGUIThreadInfo(DWORD, GUITHREADINFO*) { return 0; }

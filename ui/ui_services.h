@@ -1,10 +1,10 @@
 // Services of the IME user-interface window and its window layer that the
 // process start-up and the system queries use.
 //
-// Stand-ins until the user-interface windows are built. No window class,
-// tray icon or keyboard layout of the input method exists on this platform,
-// and the window layer finds no thread information, so each answers as the
-// emulated window calls would: nothing made, nothing found.
+// Stand-ins (all but the thread query) until the user-interface windows are
+// built. No window class, tray icon or keyboard layout of the input method
+// exists on this platform, so each answers as the emulated window calls
+// would: nothing made, nothing found.
 #ifndef QUIB_UI_UI_SERVICES_H
 #define QUIB_UI_UI_SERVICES_H
 
@@ -21,7 +21,9 @@ HKL GetMyHKL(int reserved);
 // The extension engine context of an input context, or null.
 void* GetAbsEngContext(HIMC inputContext);
 void SetLangBarUIMode(int mode);
-// Nonzero when the caret, focus and active windows of the thread were read.
+// Nonzero when the caret, focus and active windows of the thread were read
+// (the system's query, bound by name once per process; built with the
+// function tips).
 int QbGetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info);
 
 #endif  // QUIB_UI_UI_SERVICES_H

@@ -32,6 +32,7 @@
 #include "ui/ui_wnd.h"
 #include "ui/qb_menu.h"
 #include "ui/qb_button.h"
+#include "ui/func_tool_tip.h"
 #include "ui/my_tab_ctrl.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/ui_exports.h"
@@ -541,6 +542,85 @@ TEST(UIDisplay, PaletteButtonsAndTheTabControl) {
   DestroyWindow(palette);
   UnregisterClassA("QuibPaletteDisplay", nullptr);
   CQBButton::m_hInstance = nullptr;
+  quibwin::testing::SetResources(nullptr);
+}
+
+// A function tip under the pointer resting on a palette's button: after
+// the popup delay it stands just below and right of the pointer with the
+// function's name inked in it, and it is gone once the pointer leaves.
+CFuncToolTip* g_buttonTip = nullptr;
+const RECT kTipButton{10, 10, 50, 40};
+
+LRESULT TipPaletteProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_MOUSEMOVE && g_buttonTip) {
+    const POINT at{static_cast<SHORT>(LOWORD(l)), static_cast<SHORT>(HIWORD(l))};
+    if (PtInRect(&kTipButton, at)) {
+      g_buttonTip->SetFuncNo(0);
+      RECT tool = kTipButton;
+      g_buttonTip->Open(reinterpret_cast<HINSTANCE>(1), h, nullptr, &tool, 0, nullptr);
+    }
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST(UIDisplay, AFunctionTipBelowThePointerOnAButton) {
+  quibwin::testing::SetResources(&quibres::kTestFixture);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = TipPaletteProc;
+  wc.cbWndExtra = 16;
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.lpszClassName = "QuibTipPaletteDisplay";
+  ASSERT_NE(0, RegisterClassExA(&wc));
+  const int px = 300, py = 200;
+  HWND palette = CreateWindowExA(0, "QuibTipPaletteDisplay", "", WS_POPUP, px, py, 200, 60, nullptr, nullptr,
+                                 nullptr, nullptr);
+  ShowWindow(palette, SW_SHOWNOACTIVATE);
+  Settle();
+  CFuncToolTip tip;
+  g_buttonTip = &tip;
+  const int x = px + 30, y = py + 25;
+  // Onto the palette beside the button, then onto the button: the tip opens
+  // at the first move over it and follows no further moves.
+  PointerAt(0, px + 150, y);
+  PointerAt(0, x, y);
+  // The popup delay and a margin.
+  for (int i = 0; i < 30 && !(tip.m_hWnd && IsWindowVisible(tip.m_hWnd)); ++i) QuibWindowPump(30);
+  Settle();
+  ASSERT_TRUE(tip.m_hWnd && IsWindowVisible(tip.m_hWnd));
+  RECT r{};
+  tip.GetTipRect(&r);
+  EXPECT_EQ(x + 5, r.left);
+  EXPECT_EQ(y + 18, r.top);
+  const Picture shown = Screen();
+  const uint32_t back = Rgb(GetSysColor(COLOR_INFOBK));
+  int inked = 0, backs = 0;
+  for (int yy = r.top + 1; yy < r.bottom - 1; ++yy) {
+    for (int xx = r.left + 1; xx < r.right - 1; ++xx) {
+      inked += shown.At(xx, yy) != back;
+      backs += shown.At(xx, yy) == back;
+    }
+  }
+  EXPECT_GT(inked, 10) << "the function's name";
+  EXPECT_GT(backs, inked) << "on the tip's background";
+  // Off the button: the tip closes.
+  PointerAt(0, px + 150, py + 25);
+  for (int i = 0; i < 10 && tip.IsWindow(); ++i) QuibWindowPump(30);
+  Settle();
+  EXPECT_FALSE(tip.IsWindow());
+  // Read from the layer's picture of the screen: on the display the server
+  // keeps the tip's pixels over the palette until the palette is painted
+  // again, which nothing asks for when a window above it goes.
+  const Picture after = Snapshot();
+  int left = 0;
+  for (int yy = r.top + 1; yy < r.bottom - 1; ++yy) {
+    for (int xx = r.left + 1; xx < r.right - 1; ++xx) left += after.At(xx, yy) == back;
+  }
+  EXPECT_LT(left, backs / 4) << "the tip is gone from the screen";
+  g_buttonTip = nullptr;
+  DestroyWindow(palette);
+  UnregisterClassA("QuibTipPaletteDisplay", nullptr);
   quibwin::testing::SetResources(nullptr);
 }
 
