@@ -9,8 +9,8 @@
 #include "platform/windows.h"
 #include "shell/context.h"
 #include "shell/shell_stand_ins.h"
+#include "ui/tip_text.h"
 #include "ui/ucs_text.h"
-#include "ui/ui_draw.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_services.h"
 
@@ -24,12 +24,6 @@ constexpr int kCorrectAndRegister = 65;
 constexpr int kInputSaving = 158;
 constexpr UINT kMsgRunFunc = 0x502;
 
-size_t Units(const WCHAR* text) {
-  size_t n = 0;
-  while (text && text[n]) ++n;
-  return n;
-}
-
 // A text of the tip in the system code page.
 std::string Narrow(const char16_t* text) { return CDualString(reinterpret_cast<const WCHAR*>(text)).GetStringA(); }
 
@@ -40,21 +34,6 @@ void KeyLine(char* out, const char16_t* format, WORD key) {
   if (key != 0xFFFF) keycodeToString(key, name);
   std::string shown = name[0] ? std::string(name) : Narrow(u"(キー割付なし)");
   std::snprintf(out, CConjectureTip::kKeyBytes + 1, Narrow(format).c_str(), shown.c_str());
-}
-
-SIZE Measure(HUCSDC context, const LOGFONTA& described, const WCHAR* text, int units) {
-  HANDLE font = UCSCreateFontIndirect(context, &described);
-  HANDLE old = UCSSelectFont(context, font);
-  SIZE size{};
-  UCSGetTextExtentPoint32W(context, text, units, &size);
-  UCSSelectFont(context, old);
-  UCSDeleteFont(context, font);
-  return size;
-}
-
-SIZE MeasureA(HUCSDC context, const LOGFONTA& described, const char* text) {
-  const std::u16string wide = CDualString(text).GetStringW();
-  return Measure(context, described, reinterpret_cast<const WCHAR*>(wide.c_str()), static_cast<int>(wide.size()));
 }
 
 }  // namespace
@@ -71,7 +50,7 @@ CConjectureTip::~CConjectureTip() = default;
 
 int CConjectureTip::SetStrW(const WCHAR* text) {
   WCHAR next[kUnits + 1] = {};
-  std::memcpy(next, text, std::min<size_t>(Units(text), kUnits) * sizeof(WCHAR));
+  std::memcpy(next, text, std::min<size_t>(TipUnits(text), kUnits) * sizeof(WCHAR));
   const int changed = std::memcmp(next, m_wszStr, sizeof next);
   std::memcpy(m_wszStr, next, sizeof next);
   m_nFuncNo = -1;
@@ -99,13 +78,7 @@ bool CConjectureTip::IsSamePoint(const POINT& point) const {
 LOGFONTA CConjectureTip::TextFont() {
   LOGFONTA font{};
   GetToolTipLogFont(font);
-  if (m_bUserFontName && m_szFontName[0]) {
-    std::string face = m_szFontName;
-    if (m_bVertical && face[0] != '@') face = "@" + face;
-    std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
-    std::strncpy(font.lfFaceName, face.c_str(), sizeof font.lfFaceName - 1);
-  }
-  return font;
+  return TipUserFont(font, m_szFontName, m_bUserFontName, m_bVertical);
 }
 
 void CConjectureTip::SetStringData() {
@@ -113,10 +86,7 @@ void CConjectureTip::SetStringData() {
   m_szKeyStr2[0] = 0;
   HDC dc = GetDC(m_hWnd);
   HUCSDC context = UCSCreateDCU(dc);
-  LOGFONTA text = TextFont();
-  // A rotated face is measured upright.
-  if (text.lfEscapement == 2700 && text.lfFaceName[0] == '@') text.lfEscapement = 0;
-  const SIZE str = Measure(context, text, m_wszStr, static_cast<int>(Units(m_wszStr)));
+  const SIZE str = MeasureTipTextW(context, TipUpright(TextFont()), m_wszStr, static_cast<int>(TipUnits(m_wszStr)));
   m_nStrWidth = str.cx;
   m_nStrHeight = str.cy;
   LOGFONTA plain{};
@@ -126,7 +96,7 @@ void CConjectureTip::SetStringData() {
   auto keyOf = [engine](int function) -> WORD { return engine ? engine->GetAAJFromFKey(function) : 0xFFFF; };
   const bool learn = m_nKind == kLearnKind;
   KeyLine(m_szKeyStr, learn ? u"学習する : %s" : u"確定 : %s", keyOf(kCommit));
-  const SIZE first = MeasureA(context, plain, m_szKeyStr);
+  const SIZE first = MeasureTipTextA(context, plain, m_szKeyStr);
   m_nExpWidth = std::max(static_cast<int>(first.cx), m_nStrWidth);
   m_nExpHeight = first.cy + m_nStrHeight;
   if (!fRegWordDlgOpened) {
@@ -136,7 +106,7 @@ void CConjectureTip::SetStringData() {
       KeyLine(m_szKeyStr2, u"省入力候補 : %s", keyOf(kInputSaving));
     }
   }
-  SIZE second = MeasureA(context, plain, m_szKeyStr2);
+  SIZE second = MeasureTipTextA(context, plain, m_szKeyStr2);
   if (!m_szKeyStr2[0]) second.cx = 0;
   m_nExpWidth = std::max(static_cast<int>(second.cx), m_nExpWidth);
   m_nExpHeight += second.cy + 5;
@@ -212,78 +182,37 @@ void CConjectureTip::OnTimer(UINT id, LPARAM lParam) {
 
 void CConjectureTip::DrawHelp(HDC dc) {
   if (!::IsWindow(m_hParent)) return;
-  RECT client{};
-  GetClientRect(m_hWnd, &client);
-  const COLORREF back = GetSysColor(COLOR_INFOBK), ink = GetSysColor(COLOR_INFOTEXT);
-  DrawRect(dc, back, back, &client);
-  RECT work = client;
-  ++work.top;
-  --work.bottom;
-  HUCSDC context = UCSCreateDCU(dc);
-  UCSSetTextColor(context, ink);
-  UCSSetBkMode(context, TRANSPARENT);
-  UCSSetTextAlign(context, 0);
-  const LOGFONTA textFont = TextFont();
   LOGFONTA plainFont{};
   GetToolTipLogFont(plainFont);
-  HANDLE text = UCSCreateFontIndirect(context, &textFont);
-  HANDLE plain = UCSCreateFontIndirect(context, &plainFont);
-  HANDLE old = UCSSelectFont(context, text);
-  const int units = static_cast<int>(Units(m_wszStr));
-  SIZE size{};
-  UCSGetTextExtentPoint32W(context, m_wszStr, units, &size);
-  auto centred = [&](const RECT& box, int width) {
-    return box.left + std::max(0, static_cast<int>((box.right - box.left - width) / 2));
-  };
-  auto keyLine = [&](const char* line, int x, int y) {
-    const std::u16string wide = CDualString(line).GetStringW();
-    UCSTextOutW(context, x, y, reinterpret_cast<const WCHAR*>(wide.c_str()), static_cast<int>(wide.size()));
-  };
-  auto keyWidth = [&](const char* line) {
-    const std::u16string wide = CDualString(line).GetStringW();
-    SIZE s{};
-    UCSGetTextExtentPoint32W(context, reinterpret_cast<const WCHAR*>(wide.c_str()), static_cast<int>(wide.size()), &s);
-    return static_cast<int>(s.cx);
-  };
+  TipCanvas c(m_hWnd, dc, TextFont(), plainFont);
+  const RECT& work = c.work;
+  const int units = static_cast<int>(TipUnits(m_wszStr));
+  const SIZE size = c.ExtentW(m_wszStr, units);
   if (!m_bExpand) {
     if (!m_bVertical) {
-      UCSTextOutW(context, centred(work, size.cx), work.top + 1, m_wszStr, units);
+      c.TextW(TipCanvas::Centred(work, size.cx), work.top + 1, m_wszStr, units);
     } else {
-      UCSTextOutW(context, work.right - 2, work.top + 2, m_wszStr, units);
+      c.TextW(work.right - 2, work.top + 2, m_wszStr, units);
     }
   } else if (!m_bVertical) {
     const bool oneLine = m_nKind == kLearnKind && fRegWordDlgOpened;
     RECT area = work;
     area.bottom -= oneLine ? m_nLineHeight + 5 : 2 * m_nLineHeight + 5;
-    UCSTextOutW(context, centred(area, size.cx), area.top + 1, m_wszStr, units);
-    UCSSelectFont(context, plain);
+    c.TextW(TipCanvas::Centred(area, size.cx), area.top + 1, m_wszStr, units);
+    c.UsePlain();
     const int firstBottom = area.bottom + m_nLineHeight + 5;
-    keyLine(m_szKeyStr, centred(work, keyWidth(m_szKeyStr)), firstBottom - m_nLineHeight);
-    if (m_szKeyStr2[0]) keyLine(m_szKeyStr2, centred(work, keyWidth(m_szKeyStr2)), firstBottom);
-    HPEN pen = CreatePen(PS_SOLID, 1, ink);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    MoveToEx(dc, work.left, area.bottom + 2, nullptr);
-    LineTo(dc, work.right, area.bottom + 2);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
+    c.TextA(TipCanvas::Centred(work, c.WidthA(m_szKeyStr)), firstBottom - m_nLineHeight, m_szKeyStr);
+    if (m_szKeyStr2[0]) c.TextA(TipCanvas::Centred(work, c.WidthA(m_szKeyStr2)), firstBottom, m_szKeyStr2);
+    c.Rule(work.left, area.bottom + 2, work.right, area.bottom + 2);
   } else {
     const int x0 = work.right - 2, y = work.top + 2;
-    UCSTextOutW(context, x0, y, m_wszStr, units);
-    UCSSelectFont(context, plain);
+    c.TextW(x0, y, m_wszStr, units);
+    c.UsePlain();
     const int x1 = x0 - m_nLineHeight - 5;
-    keyLine(m_szKeyStr, x1, y);
-    if (m_szKeyStr2[0]) keyLine(m_szKeyStr2, x1 - m_nLineHeight, y);
-    HPEN pen = CreatePen(PS_SOLID, 1, ink);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    MoveToEx(dc, x1 + 2, y - 3, nullptr);
-    LineTo(dc, x1 + 2, work.bottom);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
+    c.TextA(x1, y, m_szKeyStr);
+    if (m_szKeyStr2[0]) c.TextA(x1 - m_nLineHeight, y, m_szKeyStr2);
+    c.Rule(x1 + 2, y - 3, x1 + 2, work.bottom);
   }
-  UCSSelectFont(context, old);
-  UCSDeleteFont(context, text);
-  UCSDeleteFont(context, plain);
-  UCSDeleteDCU(context);
 }
 
 void CConjectureTip::OnPaint(WPARAM, LPARAM) {

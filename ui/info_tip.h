@@ -1,0 +1,157 @@
+// The information tips: a short text beside the composition (a candidate,
+// a prediction, an incremental-search result) that widens after a wait to
+// show which key commits it. CInfoTip holds one text and an optional icon;
+// CInfoTipMulti holds up to 20 lines that the user can pick with the mouse
+// (the picked line drawn inverted and reported to the input method), the
+// key line of the line under the cursor and a footer of keys.
+#ifndef QUIB_UI_INFO_TIP_H
+#define QUIB_UI_INFO_TIP_H
+
+#include <string>
+
+#include "ui/tool_tip.h"
+
+struct INPUTCONTEXT;
+struct _tagUIEXTRA;
+struct _tagQUIBINFO;
+
+class CInfoTip : public CToolTip {
+ public:
+  static constexpr int kUnits = 100;
+  static constexpr int kKeyBytes = 100;
+  static constexpr UINT_PTR kWaitTimer = 10;
+
+  CInfoTip();
+  ~CInfoTip() override;
+  void Close() override;
+  void Open(HINSTANCE instance, HWND parent, POINT* point, RECT* tool) override;
+  using CToolTip::SetPos;
+  void SetPos(POINT& point) override;
+  void OnPaint(WPARAM wParam, LPARAM lParam) override;
+  void OnTimer(UINT id, LPARAM lParam) override;
+
+  virtual int OnTimerforWait(UINT id);
+  virtual POINT GetPos();
+  virtual void GetSizePre(HWND parent, const WCHAR* text, short function, int vertical, int expand, SIZE* size);
+  virtual void SetStringData();
+  virtual void SetHelpWndPos();
+
+  // Keeps at most 100 units; non-zero when the text changes.
+  int SetStrW(const WCHAR* text);
+  void SetIconName(const char* name);
+  void SetTipFont(const LOGFONTA* font);
+  bool IsSamePoint(const POINT& point) const;
+  bool IsSamePointClient(const POINT& point) const;
+  BOOL KillWaitTimer();
+  void ResetWaitTimer();
+  void setPrevPos(const POINT& point);
+  void DrawHelp(HDC dc);
+
+  static char m_szFontName[33];
+  static int m_bUserFontName;
+
+  WCHAR m_wszStr[kUnits + 1] = {};
+  char m_szKeyStr[kKeyBytes + 1] = {};
+  int m_nIconWidth = 0;
+  int m_nIconHeight = 0;
+  int m_nIconOffset = 0;
+  int m_nExpWidth = 0;
+  int m_nExpHeight = 0;
+  int m_nStrWidth = 0;
+  int m_nStrHeight = 0;
+  int m_bExpand = 0;
+  UINT_PTR m_nWaitTimer = 0;
+  int m_nWaitTime = 1200;
+  POINT m_ptPrev{static_cast<LONG>(0x80000000), static_cast<LONG>(0x80000000)};
+  POINT m_ptPrevClient{static_cast<LONG>(0x80000000), static_cast<LONG>(0x80000000)};
+  HWND m_hClientWnd = nullptr;
+  short m_nKeyFuncNo = -1;
+  const char* m_pszIconName = nullptr;
+  int m_nTipKind = 0;
+
+ protected:
+  // The font of the text lines: the tip font with the user's face when it
+  // is an outline face.
+  LOGFONTA TextFont();
+  // The key the engine of the parent's context assigns to a function,
+  // 0xFFFF without one.
+  WORD KeyOf(int function);
+  // The icon's fields from m_pszIconName, and the expanded size they widen.
+  void FitIcon();
+  // Draws the icon at the work area's corner and moves the area past it;
+  // the shift of a vertical text beside a taller icon.
+  int DrawIconAt(HDC dc, RECT& work, bool vertical);
+};
+
+class CInfoTipMulti : public CInfoTip {
+ public:
+  static constexpr int kLines = 20;
+  static constexpr int kFooterBytes = 103;
+  static constexpr UINT kSelectEscape = 0xC3D;
+
+  struct Line {
+    WCHAR* pwszText = nullptr;
+    int nWidth = 0;
+    int nHeight = 0;
+    RECT rcLine{};
+    std::string strLabel;
+    short nFuncNo = -1;
+  };
+
+  CInfoTipMulti();
+  ~CInfoTipMulti() override;
+  void Close() override;
+  BOOL WndProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnPaint(WPARAM wParam, LPARAM lParam) override;
+  int OnTimerforWait(UINT id) override;
+  void GetSizePre(HWND parent, const WCHAR* text, short function, int vertical, int expand, SIZE* size) override;
+  void SetStringData() override;
+
+  virtual int OpenDrmWindow(ULONG dictionaries, INPUTCONTEXT* context, _tagUIEXTRA* extra, _tagQUIBINFO* info);
+  virtual void CloseDrmWindow(_tagUIEXTRA* extra);
+  virtual void OpenPopupMenu(UINT, LPARAM) {}
+  virtual void SelectPopupMenu(ULONG, _tagUIEXTRA*) {}
+  virtual void Update() {}
+  virtual int GetDefaultPos(POINT*) { return 0; }
+  virtual int OnSetCursor(HWND window, UINT hit, UINT mouseMessage);
+  virtual int OnMouseMove(UINT keys);
+  virtual int OnLButtonUp(UINT keys);
+  virtual int getCursorDataIndex();
+  virtual void selectCursor(ULONG index);
+
+  void Clear();
+  // 1, or 0 when a line was replaced by the same text.
+  int AddStrFunc(const WCHAR* text, short function, const char* label, int index);
+  int AddStr(const WCHAR* text, int index);
+  bool IsStrCmp(const WCHAR* text, int index) const;
+  void SetCursor(ULONG index);
+  void SetFuncNo2(const char* name, short function1, short function2);
+  // The switch that lets a tip open the dictionary reference; its place in
+  // the shared block is not known on this platform (off until set).
+  bool IsDrmWindowEnable() const { return m_bDrmFromTips != 0; }
+  static int m_bDrmFromTips;
+  // Where the reference window would go beside the tip: 0 beside it along
+  // its lines, 1 across them; -1 when no side of the work area has 150
+  // pixels of room.
+  int DrmWindowSide();
+  void releaseCaptured();
+  void DrawTip(HDC dc);
+
+  UINT m_nLineCount = 0;
+  int m_bSelectable = 0;
+  UINT m_nCursor = 0;
+  short m_nFooterFuncNo1 = -1;
+  short m_nFooterFuncNo2 = -1;
+  char m_szFooterName[101] = {};
+  POINT m_ptAnchor{};
+  Line m_Lines[kLines];
+  char m_szFooter[kFooterBytes + 1] = {};
+  int m_bCaptured = 0;
+  int m_nKeyLineHeight = 0;
+  int m_bLeftAlign = 0;
+
+ private:
+  UINT ShownLines() const;
+};
+
+#endif  // QUIB_UI_INFO_TIP_H
