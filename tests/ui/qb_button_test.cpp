@@ -62,6 +62,23 @@ class Buttons : public quibtest::HostedTest {
   HWND palette_ = nullptr;
 };
 
+// The library's own pictures of the palette tables: each a mask-and-image
+// strip whose cell is the size its row gives, so the face shows it whole.
+TEST_F(Buttons, TheLibraryPicturesFitTheirRows) {
+  std::vector<const tag_QBBUTTON*> rows = {&CUIState::m_satbMode[0], &CUIState::m_satbResize[0]};
+  for (const tag_QBBUTTON& row : CFuncKeyGuide::m_satbFkg) rows.push_back(&row);
+  const HINSTANCE library = reinterpret_cast<HINSTANCE>(0x1000);
+  for (const tag_QBBUTTON* row : rows) {
+    HBITMAP picture = LoadBitmapA(library, row->pszBitmap);
+    ASSERT_NE(nullptr, picture) << row->pszBitmap;
+    BITMAP info{};
+    GetObject(picture, sizeof info, &info);
+    EXPECT_EQ(2 * row->nWidth, info.bmWidth) << row->pszBitmap;
+    EXPECT_EQ(row->nHeight, info.bmHeight) << row->pszBitmap;
+    DeleteObject(picture);
+  }
+}
+
 TEST_F(Buttons, SizesFromTheirRows) {
   CQBButtonFunc b;
   b.Init();
