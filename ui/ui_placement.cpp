@@ -2,7 +2,39 @@
 
 #include <algorithm>
 
+#include "platform/core/app_detect.h"
+#include "platform/imm.h"
 #include "platform/windows.h"
+#include "ui/ui_services.h"
+
+namespace {
+
+constexpr int kWindowLongContext = 0;
+
+RECT WorkAreaOf(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  RECT work{};
+  if (monitor && GetMonitorInfoA(monitor, &info)) {
+    work = info.rcWork;
+  } else {
+    GetWorkArea(&work);
+  }
+  return work;
+}
+
+RECT WorkAreaNear(const RECT& rect) { return WorkAreaOf(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST)); }
+
+RECT WorkAreaAt(LONG x, LONG y) { return WorkAreaOf(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST)); }
+
+void Move(RECT* r, LONG dx, LONG dy) {
+  r->left += dx;
+  r->right += dx;
+  r->top += dy;
+  r->bottom += dy;
+}
+
+}  // namespace
 
 void GetWorkArea(RECT* area) {
   if (!area) return;
@@ -12,28 +44,22 @@ void GetWorkArea(RECT* area) {
   area->bottom = area->top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
 }
 
+BOOL GetWorkArea2(RECT* area) {
+  if (!area) return 0;
+  const BOOL ok = SystemParametersInfo(SPI_GETWORKAREA, 0, area, 0);
+  if (!ok) *area = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return ok;
+}
+
 void GetWorkAreaFromPoint(RECT* area, POINT point) {
   if (!area) return;
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (GetMonitorInfoA(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &info)) {
-    *area = info.rcWork;
-  } else {
-    GetWorkArea(area);
-  }
+  *area = WorkAreaAt(point.x, point.y);
 }
 
 int ClipRectToMonitor(RECT* rect) {
   if (!rect) return 0;
   const LONG w = rect->right - rect->left, h = rect->bottom - rect->top;
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  RECT work;
-  if (GetMonitorInfoA(MonitorFromRect(rect, MONITOR_DEFAULTTONEAREST), &info)) {
-    work = info.rcWork;
-  } else {
-    GetWorkArea(&work);
-  }
+  const RECT work = WorkAreaNear(*rect);
   rect->left = std::max(std::min(rect->left, work.right - w), work.left);
   rect->top = std::max(std::min(rect->top, work.bottom - h), work.top);
   rect->right = std::min(rect->left + w, work.right);
@@ -43,20 +69,127 @@ int ClipRectToMonitor(RECT* rect) {
 
 void ClipWorkArea(RECT* rect) {
   if (!rect) return;
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  RECT work;
-  if (GetMonitorInfoA(MonitorFromRect(rect, MONITOR_DEFAULTTONEAREST), &info)) {
-    work = info.rcWork;
-  } else {
-    GetWorkArea(&work);
+  RECT screen{};
+  GetWorkArea(&screen);
+  LONG w = rect->right - rect->left, h = rect->bottom - rect->top;
+  if (screen.right - screen.left < w) {
+    rect->left = screen.left;
+    w = screen.right - screen.left;
   }
-  const LONG w = std::min(rect->right - rect->left, work.right - work.left);
-  const LONG h = std::min(rect->bottom - rect->top, work.bottom - work.top);
-  rect->left = std::max(std::min(rect->left, work.right - w), work.left);
-  rect->top = std::max(std::min(rect->top, work.bottom - h), work.top);
+  if (screen.bottom - screen.top < h) {
+    rect->top = screen.top;
+    h = screen.bottom - screen.top;
+  }
+  rect->left = std::max(rect->left, screen.left);
+  rect->top = std::max(rect->top, screen.top);
+  if (rect->left + w > screen.right) rect->left = screen.right - w;
+  if (rect->top + h > screen.bottom) rect->top = screen.bottom - h;
   rect->right = rect->left + w;
   rect->bottom = rect->top + h;
+  const HMONITOR first = MonitorFromPoint(POINT{screen.left, screen.top}, MONITOR_DEFAULTTONEAREST);
+  const HMONITOR last = MonitorFromPoint(POINT{screen.right - 1, screen.bottom - 1}, MONITOR_DEFAULTTONEAREST);
+  if (first == last) {
+    ClipRectToMonitor(rect);
+    return;
+  }
+  // Several monitors: each corner in turn onto the work area of the monitor
+  // nearest it, the size kept.
+  RECT work = WorkAreaAt(rect->left, rect->top);
+  if (rect->left < work.left) Move(rect, work.left - rect->left, 0);
+  if (rect->top < work.top) Move(rect, 0, work.top - rect->top);
+  work = WorkAreaAt(rect->left, rect->bottom - 1);
+  if (rect->left < work.left) Move(rect, work.left - rect->left, 0);
+  if (rect->bottom > work.bottom) Move(rect, 0, work.bottom - rect->bottom);
+  work = WorkAreaAt(rect->right - 1, rect->top);
+  if (rect->right > work.right) Move(rect, work.right - rect->right, 0);
+  if (rect->top < work.top) Move(rect, 0, work.top - rect->top);
+  work = WorkAreaAt(rect->right - 1, rect->bottom - 1);
+  if (rect->right > work.right) Move(rect, work.right - rect->right, 0);
+  if (rect->bottom > work.bottom) Move(rect, 0, work.bottom - rect->bottom);
+}
+
+void ClipToMonitor(const RECT& rect, RECT* out, int shrink) {
+  if (!out) return;
+  const RECT work = WorkAreaNear(rect);
+  RECT r = rect;
+  if (r.bottom > work.bottom) Move(&r, 0, work.bottom - r.bottom);
+  if (r.right > work.right) Move(&r, work.right - r.right, 0);
+  if (r.top < work.top) Move(&r, 0, work.top - r.top);
+  if (r.left < work.left) Move(&r, work.left - r.left, 0);
+  if (shrink) {
+    r.right = std::min(r.right, r.left + (work.right - work.left));
+    r.bottom = std::min(r.bottom, r.top + (work.bottom - work.top));
+  }
+  *out = r;
+}
+
+BOOL SetWindowPosTop(HWND window) {
+  if (!window || !IsWindow(window)) return 0;
+  UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+  if (IsWindowVisible(window)) flags |= SWP_SHOWWINDOW;
+  return SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, flags);
+}
+
+int IsVerticalFontContext(HIMC context) {
+  LPINPUTCONTEXT input = context ? ImmLockIMC(context) : nullptr;
+  if (!input) return 0;
+  const int vertical = input->lfFont.A.lfEscapement == 2700 ? 1 : 0;
+  ImmUnlockIMC(context);
+  return vertical;
+}
+
+int getCaretRectOnImeRequest(HIMC context, RECT* rect) {
+  LPINPUTCONTEXT input = context ? ImmLockIMC(context) : nullptr;
+  if (!input) return 0;
+  const bool vertical = input->lfFont.A.lfEscapement == 2700;
+  IMECHARPOSITION position{};
+  position.dwSize = sizeof position;
+  DWORD_PTR answer = 0;
+  int found = 0;
+  if (SendMessageTimeoutA(input->hWnd, WM_IME_REQUEST, IMR_QUERYCHARPOSITION, reinterpret_cast<LPARAM>(&position),
+                          SMTO_ABORTIFHUNG, 2000, &answer) &&
+      answer != 0) {
+    const LONG line = static_cast<LONG>(position.cLineHeight);
+    const POINT pt = position.pt;
+    // A vertical line runs down from the point; its caret lies to the left.
+    *rect = vertical ? RECT{pt.x - line, pt.y, pt.x, pt.y + 1} : RECT{pt.x, pt.y, pt.x + 1, pt.y + line};
+    found = 1;
+  }
+  ImmUnlockIMC(context);
+  return found;
+}
+
+int GetCaretRect(HWND uiWindow, RECT* rect) {
+  if (!rect) return 0;
+  *rect = RECT{};
+  HIMC context = uiWindow ? reinterpret_cast<HIMC>(GetWindowLongA(uiWindow, kWindowLongContext)) : nullptr;
+  int found = 0;
+  if (fIsMSWord95 || fIsPowerPoint) found = getCaretRectOnImeRequest(context, rect);
+  if (!found) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (QbGetGUIThreadInfo(GetWindowThreadProcessId(uiWindow, nullptr), &info) && info.hwndCaret &&
+        IsWindow(info.hwndCaret) && !IsRectEmpty(&info.rcCaret)) {
+      POINT corner{info.rcCaret.left, info.rcCaret.top};
+      ClientToScreen(info.hwndCaret, &corner);
+      *rect = RECT{corner.x, corner.y, corner.x + (info.rcCaret.right - info.rcCaret.left),
+                   corner.y + (info.rcCaret.bottom - info.rcCaret.top)};
+      found = 1;
+    }
+  }
+  if (!found) {
+    if (fIsMSWord95) return 0;
+    if (!getCaretRectOnImeRequest(context, rect)) return 0;
+  }
+  if (LPINPUTCONTEXT input = context ? ImmLockIMC(context) : nullptr) {
+    RECT window{}, overlap{};
+    const bool outside = GetWindowRect(input->hWnd, &window) && !IntersectRect(&overlap, rect, &window);
+    ImmUnlockIMC(context);
+    // A caret the application reports outside its own window is not shown at.
+    if (outside) return 0;
+  }
+  InflateRect(rect, 3, 3);
+  return 1;
 }
 
 void ControlCaretPosWindow(HWND, _tagUIEXTRA*, DWORD) {}

@@ -1,9 +1,6 @@
-// Screen areas of the palette windows' placement, which the drawing
-// helpers' placement functions use.
-//
-// Stand-ins until the placement services of the status and palette
-// windows are built; each already answers by the rule those services
-// follow, over the monitors the window layer reports.
+// The placement services of the user-interface windows: the screen areas a
+// window may use, keeping a window on a monitor, the application's caret,
+// and raising a window without taking the focus.
 #ifndef QUIB_UI_UI_PLACEMENT_H
 #define QUIB_UI_UI_PLACEMENT_H
 
@@ -11,14 +8,33 @@
 
 // The whole virtual screen (system metrics 76 to 79).
 void GetWorkArea(RECT* area);
+// The primary monitor's work area, or the primary screen when it cannot be
+// read (answering 0 then).
+BOOL GetWorkArea2(RECT* area);
 // The work area of the monitor nearest the point.
 void GetWorkAreaFromPoint(RECT* area, POINT point);
 // Moves the rectangle, keeping its size, into the work area of the monitor
 // nearest it, then cuts its right and bottom to that area; the new bottom.
 int ClipRectToMonitor(RECT* rect);
-// Moves the rectangle into the work area of the monitor nearest it,
-// keeping its size where it fits and shrinking it where it is larger.
+// Moves the rectangle into the virtual screen (shrinking it to the screen
+// when larger) and then, over several monitors, corner by corner into the
+// work area of the monitor nearest each corner; on one monitor as
+// ClipRectToMonitor.
 void ClipWorkArea(RECT* rect);
+// rect moved onto the work area of the monitor nearest it (bottom, right,
+// top, left in turn), with shrink also cut to that area's size.
+void ClipToMonitor(const RECT& rect, RECT* out, int shrink);
+// Raises a window without activating it; a hidden window stays hidden.
+BOOL SetWindowPosTop(HWND window);
+// 1 when the input context's font is rotated for vertical text.
+int IsVerticalFontContext(HIMC context);
+// The caret as the application reports it for the first character of the
+// composition: a line-high one-pixel rectangle (left of the point for a
+// vertical context); 1 when the application answered.
+int getCaretRectOnImeRequest(HIMC context, RECT* rect);
+// The application's caret in screen coordinates, 3 pixels larger on each
+// side; 0 when there is none or it lies outside the context's window.
+int GetCaretRect(HWND uiWindow, RECT* rect);
 // Re-places the windows that follow the caret or the candidate window:
 // none of them is built, so nothing moves.
 struct _tagUIEXTRA;

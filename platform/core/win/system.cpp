@@ -10,16 +10,24 @@
 #include "platform/cm_dlopen.h"
 #include "platform/core/win/display.h"
 #include "platform/core/win/layer.h"
+#include "platform/core/win/monitor_testing.h"
 
 namespace quibwin {
 
 namespace {
+
+// Monitors a test gave the off-screen layer.
+std::vector<Monitor>& TestMonitors() {
+  static std::vector<Monitor> monitors;
+  return monitors;
+}
 
 std::vector<Monitor> Monitors() {
   EnsureMode();
   Layer& l = L();
   std::vector<Monitor> out;
   if (l.display) out = l.display->Monitors();
+  if (out.empty() && !l.display) out = TestMonitors();
   if (out.empty()) {
     // Off screen: one monitor, whose work area is the whole screen.
     RECT all{0, 0, l.screenWidth, l.screenHeight};
@@ -89,6 +97,16 @@ struct RegisterModules {
 } g_registerModules;
 
 }  // namespace
+
+namespace testing {
+
+void SetMonitors(const RECT* areas, const RECT* works, size_t count) {
+  std::vector<Monitor>& monitors = TestMonitors();
+  monitors.clear();
+  for (size_t i = 0; i < count; ++i) monitors.push_back(Monitor{areas[i], works[i], i == 0});
+}
+
+}  // namespace testing
 
 int DpiOfScreen() {
   EnsureMode();
