@@ -34,6 +34,68 @@ int FitCompLine(const WCHAR* text, int count, int room, const CompMeasure& width
   return low;
 }
 
+namespace {
+
+constexpr DWORD kFormRect = 1;
+constexpr DWORD kFormPoint = 2;
+constexpr int kLineWindows = 10;
+
+bool Inside(const RECT& area, POINT p) {
+  return p.x >= area.left && p.x <= area.right && p.y >= area.top && p.y <= area.bottom;
+}
+
+}  // namespace
+
+std::vector<CompLine> LayoutCompLines(const WCHAR* text, int units, const CompForm& given, const CompExtent& extent,
+                                      const std::function<CompForm()>& onFull) {
+  CompForm form = given;
+  bool overflowed = false;
+  for (;;) {
+    std::vector<CompLine> lines;
+    const RECT& area = form.area;
+    int x = form.start.x, y = form.start.y;
+    if (!Inside(area, form.start)) {
+      if (form.style & kFormRect) return lines;
+      if ((form.vertical ? area.bottom - y : area.right - x) < 0) return lines;
+    }
+    const CompMeasure width = [&](const WCHAR* t, int n) { return static_cast<int>(extent(t, n).cx); };
+    int at = 0;
+    bool restart = false;
+    bool skippedFirst = false;
+    while (static_cast<int>(lines.size()) < kLineWindows && at < units) {
+      const int room = form.vertical ? area.bottom - y : area.right - x;
+      const SIZE rest = extent(text + at, units - at);
+      int count = units - at;
+      if (rest.cx > room) count = FitCompLine(text + at, units - at, room, width, (form.style & kFormPoint) != 0);
+      const SIZE size = count ? extent(text + at, count) : SIZE{0, rest.cy};
+      const RECT rect = form.vertical ? RECT{x - size.cy, y, x, y + size.cx} : RECT{x, y, x + size.cx, y + size.cy};
+      const bool passes = form.vertical ? rect.left < area.left : rect.bottom > area.bottom;
+      if (passes && !overflowed && onFull) {
+        overflowed = true;
+        form = onFull();
+        restart = true;
+        break;
+      }
+      // A first line that takes nothing gives its window to the next line.
+      if (count > 0 || !lines.empty() || skippedFirst) {
+        lines.push_back(CompLine{at, count, rect});
+      } else {
+        skippedFirst = true;
+      }
+      at += count;
+      // The next line starts at the area's edge.
+      if (form.vertical) {
+        y = area.top;
+        x -= rest.cy;
+      } else {
+        x = area.left;
+        y += rest.cy;
+      }
+    }
+    if (!restart) return lines;
+  }
+}
+
 DefaultCompPlace PlaceDefaultComp(int textWidth, SIZE nonClient, int sysCharWidth, int lineHeight, const RECT& work,
                                   const RECT& application) {
   DefaultCompPlace place{};

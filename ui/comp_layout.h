@@ -5,6 +5,7 @@
 #define QUIB_UI_COMP_LAYOUT_H
 
 #include <functional>
+#include <vector>
 
 #include "platform/win_define.h"
 
@@ -16,6 +17,37 @@ using CompMeasure = std::function<int(const WCHAR* text, int units)>;
 // (a composition form given by a point), a line that fits nothing still
 // takes one character.
 int FitCompLine(const WCHAR* text, int count, int room, const CompMeasure& width, bool takeOne);
+
+// The extent of the first `units` units of a text on one line: width along
+// the line (the run length in vertical writing) and line height.
+using CompExtent = std::function<SIZE(const WCHAR* text, int units)>;
+
+// Where the composition goes when the application gives its form: the
+// start point and the area (screen coordinates), the form's style bits
+// (CFS_RECT 1, CFS_POINT 2) and the writing direction.
+struct CompForm {
+  POINT start;
+  RECT area;
+  DWORD style;
+  bool vertical;
+};
+
+// One line window's share: its first unit, its units and its rectangle.
+struct CompLine {
+  int first;
+  int units;
+  RECT rect;
+};
+
+// Lays the text out into at most ten line windows from the form's start
+// point: each line as much as fits up to the area's edge, the next one
+// from the area's left (top in vertical writing). The first time a line
+// passes the area's bottom (left edge in vertical writing) onFull is asked
+// for the form anew, as the application may move it, and the layout starts
+// again; a second overflow is accepted. A first line that takes nothing is
+// left out. Text beyond ten lines is not laid out.
+std::vector<CompLine> LayoutCompLines(const WCHAR* text, int units, const CompForm& form, const CompExtent& extent,
+                                      const std::function<CompForm()>& onFull);
 
 struct DefaultCompPlace {
   int charsPerLine;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,72 @@ TEST(CompLayout, TheLongestStartThatFitsALine) {
     const auto* text = reinterpret_cast<const WCHAR*>(c.text.c_str());
     EXPECT_EQ(c.units, FitCompLine(text, static_cast<int>(c.text.size()), c.room, Width, c.takeOne)) << c.what;
   }
+}
+
+SIZE Extent(const WCHAR* text, int units) { return SIZE{Width(text, units), 16}; }
+
+bool Same(const CompLine& line, int first, int units, RECT r) {
+  return line.first == first && line.units == units && line.rect.left == r.left && line.rect.top == r.top &&
+         line.rect.right == r.right && line.rect.bottom == r.bottom;
+}
+
+TEST(CompLayout, LinesFromTheFormsStartPoint) {
+  const std::u16string ten = u"あいうえおかきくけこ";
+  const RECT area{100, 100, 200, 200};
+  int full = 0;
+  auto never = [&]() -> CompForm {
+    ++full;
+    return CompForm{};
+  };
+  auto lay = [&](const std::u16string& text, CompForm form, const std::function<CompForm()>& onFull) {
+    return LayoutCompLines(reinterpret_cast<const WCHAR*>(text.c_str()), static_cast<int>(text.size()), form,
+                           Extent, onFull);
+  };
+  std::vector<CompLine> lines = lay(ten, CompForm{{100, 100}, area, 1, false}, never);
+  ASSERT_EQ(1u, lines.size()) << "an exact fit takes one line window";
+  EXPECT_TRUE(Same(lines[0], 0, 10, RECT{100, 100, 200, 116}));
+
+  lines = lay(ten + u"さ", CompForm{{100, 100}, area, 1, false}, never);
+  ASSERT_EQ(2u, lines.size()) << "one more character splits it";
+  EXPECT_TRUE(Same(lines[1], 10, 1, RECT{100, 116, 110, 132})) << "from the area's left edge";
+
+  lines = lay(u"あいうえおかきくけ😀い", CompForm{{105, 100}, area, 1, false}, never);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_TRUE(Same(lines[0], 0, 9, RECT{105, 100, 195, 116}));
+  EXPECT_TRUE(Same(lines[1], 9, 3, RECT{100, 116, 120, 132})) << "the surrogate pair moves whole";
+
+  // At the right edge: a point form takes one character there; a rectangle
+  // form leaves that line window out and shows the next line.
+  lines = lay(ten, CompForm{{195, 100}, area, 2, false}, never);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_TRUE(Same(lines[0], 0, 1, RECT{195, 100, 205, 116}));
+  EXPECT_TRUE(Same(lines[1], 1, 9, RECT{100, 116, 190, 132}));
+  lines = lay(ten, CompForm{{195, 100}, area, 1, false}, never);
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_TRUE(Same(lines[0], 0, 10, RECT{100, 116, 200, 132}));
+  EXPECT_EQ(0, full);
+
+  // Past the bottom: the application is told once, the layout starts again
+  // on the form it gives, and a second overflow is accepted.
+  const RECT low{100, 100, 200, 132};
+  lines = lay(ten + ten + u"あいうえお", CompForm{{100, 100}, low, 1, false}, [&]() {
+    ++full;
+    return CompForm{{100, 100}, low, 1, false};
+  });
+  EXPECT_EQ(1, full) << "one composition-full per layout";
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_TRUE(Same(lines[2], 20, 5, RECT{100, 132, 150, 148}));
+
+  // Vertical writing: columns from the start point leftwards.
+  full = 0;
+  lines = lay(ten + u"さし", CompForm{{200, 100}, area, 1, true}, never);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_TRUE(Same(lines[0], 0, 10, RECT{184, 100, 200, 200}));
+  EXPECT_TRUE(Same(lines[1], 10, 2, RECT{168, 100, 184, 120}));
+  EXPECT_EQ(0, full);
+
+  // A start outside a rectangle form lays nothing out.
+  EXPECT_TRUE(lay(ten, CompForm{{300, 100}, area, 1, false}, never).empty());
 }
 
 TEST(CompLayout, TheDefaultWindowBelowTheApplication) {
