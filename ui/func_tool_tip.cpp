@@ -85,7 +85,7 @@ class ContextOfParent {
     input_ = ImmLockIMC(context);
     if (!input_) return;
     auto* block = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input_->hPrivate));
-    if (block && block->dwSignature == kQuibSignature) {
+    if (block && ImmGetIMCCSize(input_->hPrivate) >= sizeof(_tagQUIBINFO) && block->dwSignature == kQuibSignature) {
       info = block;
     } else if (block) {
       ImmUnlockIMCC(input_->hPrivate);

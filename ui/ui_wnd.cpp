@@ -4,6 +4,7 @@
 
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "ui/ime_ui_wnd.h"
 #include "ui/ui_exports.h"
 
 int fDllDetached = 0;
@@ -210,10 +211,7 @@ HFONT CUIWnd::CreateDefFontIndirect() const {
   return CreateFontIndirectA(&font);
 }
 
-BOOL CUIWnd::MyIsIMEMessage(UINT message) {
-  return (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION) ||
-         (message >= WM_IME_SETCONTEXT && message <= WM_IME_CHAR);
-}
+BOOL CUIWnd::MyIsIMEMessage(UINT message) { return ::MyIsIMEMessage(message); }
 
 void CUIWnd::OpenMenuPalleteOnMeasureItem(HWND window, UINT id, LPARAM data) {
   ::OpenMenuPalleteOnMeasureItem(window, id, reinterpret_cast<MEASUREITEMSTRUCT*>(data));
