@@ -309,6 +309,9 @@ class CAgnCat {
   // the results and a word slot for each; false when a slot is not free.
   bool AgnMatInit(short kakari, short uke, short pass, short kakariFix, short ukeFix);
   void AgnMatRelease();
+  // Points the analyser's co-occurrence lookup at one side's candidate:
+  // its record, reading and attribute bytes, looked at over its stem.
+  void AgnMatPointAt(short side, KHSUB* rec, unsigned char* reading, unsigned char* attributes);
   struct KakuCase;
   short AgnKakuGetCase(short side);
   short AgnKakuMatUnitMain(int* cursor, int end);

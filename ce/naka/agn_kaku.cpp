@@ -139,12 +139,7 @@ short CAgnCat::AgnKakuGetUke() {
   m_pKakuKhsub = rec;
   if (AgnSetKohoStruct(&m_pKakuYomi, &m_pKakuAttr, rec, m_sUke, m_sUkeMode == 1 ? 0 : 1, 0) == kNoKoho)
     return 0;
-  a->m_nCatSide = 0;
-  a->m_pCatKoho = rec;
-  a->m_pCatYomi = m_pKakuYomi;
-  a->m_pCatYomiAtr = m_pKakuAttr;
-  a->m_nLookStart = 0;
-  a->m_nLookEnd = static_cast<SHORT>(rec->byStemEnd - 1);
+  AgnMatPointAt(0, rec, m_pKakuYomi, m_pKakuAttr);
   if (a->CatChkLenDicGet() != 1 || a->CatDicKoho() != 1) return 0;
   for (short r = 0; r < kKyoWorkRows && a->m_pKyoBuf[r].byRowState != kKyoRowEnd; ++r) {
     if (a->m_pKyoBuf[r].byRowState != 1) continue;
@@ -186,12 +181,7 @@ short CAgnCat::AgnKakuGetCase(short side) {
   if (id == kNoKoho || *reading == nullptr) return 0;
   josi = a->CatChkYomiJosi(*reading + rec->byStemEnd, static_cast<short>(rec->realln - rec->byStemEnd));
   if (!(josi & kJosiAny)) return 0;
-  a->m_nCatSide = side;
-  a->m_pCatKoho = rec;
-  a->m_pCatYomi = *reading;
-  a->m_pCatYomiAtr = *attributes;
-  a->m_nLookStart = 0;
-  a->m_nLookEnd = static_cast<SHORT>(rec->byStemEnd - 1);
+  AgnMatPointAt(side, rec, *reading, *attributes);
   a->m_dwCatTango = id;
   if (a->CatChkLenDicGet() != 1) return 0;
   const bool substituted = m_pSiji != nullptr && (m_pSiji->m_sMode & CSiji::kModeSubstitute) &&

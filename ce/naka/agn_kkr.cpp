@@ -53,6 +53,16 @@ bool CAgnCat::AgnMatInit(short kakari, short uke, short pass, short kakariFix, s
   return true;
 }
 
+void CAgnCat::AgnMatPointAt(short side, KHSUB* rec, unsigned char* reading, unsigned char* attributes) {
+  CAnalysis* a = m_pAnalysis;
+  a->m_nCatSide = side;
+  a->m_pCatKoho = rec;
+  a->m_pCatYomi = reading;
+  a->m_pCatYomiAtr = attributes;
+  a->m_nLookStart = 0;
+  a->m_nLookEnd = static_cast<SHORT>(rec->byStemEnd - 1);
+}
+
 void CAgnCat::AgnMatRelease() {
   CAnalysis* a = m_pAnalysis;
   if (a == nullptr) return;
@@ -128,12 +138,7 @@ short CAgnCat::AgnKkrGetSide(short side) {
   const AGN_BUN_INFO& b = m_aBunInfo[index];
   if (mode == 1 && (side == 0 ? !(b.byKakari & 0x40) : !(b.byUke & 0xC0))) return 0;
   // 5.
-  a->m_nCatSide = side;
-  a->m_pCatKoho = rec;
-  a->m_pCatYomi = *reading;
-  a->m_pCatYomiAtr = *attributes;
-  a->m_nLookStart = 0;
-  a->m_nLookEnd = static_cast<SHORT>(rec->byStemEnd - 1);
+  AgnMatPointAt(side, rec, *reading, *attributes);
   a->m_dwCatTango = id;
   if (a->CatChkLenDicGet() != 1 || !a->CatChkLenReject(rec, first, *reading, mng)) return 0;
   // 6.

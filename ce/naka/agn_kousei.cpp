@@ -250,12 +250,7 @@ short CAgnCat::AgnKouseiGetSide(short side, short index, HTBL2* cand, KHSUB* rec
   unsigned char** attributes = side == 0 ? &m_pKakariAttr : &m_pUkeAttr;
   if (AgnSetKohoStruct(reading, attributes, rec, index, koho, 1) == 0xFFFFFFFF) return 0;
   mng->pKoho = rec;
-  a->m_nCatSide = side;
-  a->m_pCatKoho = rec;
-  a->m_pCatYomi = *reading;
-  a->m_pCatYomiAtr = *attributes;
-  a->m_nLookStart = 0;
-  a->m_nLookEnd = static_cast<SHORT>(rec->byStemEnd - 1);
+  AgnMatPointAt(side, rec, *reading, *attributes);
   return a->CatChkLenDicGet() == 1 && a->CatDicKoho() == 1 ? 1 : 0;
 }
 
