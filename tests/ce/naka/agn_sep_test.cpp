@@ -33,6 +33,20 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
   return out;
 }
 Bytes Flags(WORD f) { return {static_cast<BYTE>(f >> 8), static_cast<BYTE>(f)}; }
+// A user part holding one learned pair: the partner's reading and
+// notation, a plain noun, under the condition that the noun takes で.
+Bytes Learned(const std::u16string& yomi, const std::u16string& hyoki) {
+  const std::string y = Yomi(yomi);
+  Bytes e = {0x80, 1, 0, static_cast<BYTE>(y.size())};
+  e.insert(e.end(), y.begin(), y.end());
+  e.push_back(static_cast<BYTE>(2 * hyoki.size()));
+  for (char16_t u : hyoki) {
+    e.push_back(static_cast<BYTE>(u >> 8));
+    e.push_back(static_cast<BYTE>(u));
+  }
+  e.push_back(1);
+  return Cat({e, kDe, kDe});
+}
 
 class AgnSepTest : public AgnTest {
  protected:
@@ -50,18 +64,24 @@ class AgnSepTest : public AgnTest {
 
   // A word of the scripted dictionary with its stored co-occurrence part.
   void CatWord(const std::u16string& yomi, const std::u16string& hyoki, DWORD handle, const Pos& pos,
-               const Bytes& stored) {
+               const Bytes& stored, const Bytes& user = {}) {
     FakeCatWord& w = FakeCatScript::Word(yomi, handle, hyoki);
     SetPos(w.info, pos);
-    w.parts = Keep(stored);
+    Bytes parts = stored;
+    parts.insert(parts.end(), user.begin(), user.end());
+    w.parts = Keep(parts);
     w.sysLen = static_cast<DWORD>(stored.size());
+    w.userLen = static_cast<DWORD>(user.size());
   }
 
   // 橋で白いご飯を食べる as converted; 白い modifies the noun after it.
-  void Chopsticks() {
-    CatWord(u"ﾊｼ", u"橋", 100, kNoun, {});
+  // By default only 箸 shares a key with 食べる (a strong pair); 橋 may
+  // share it too, and 食べる may hold a learned pair.
+  void Chopsticks(bool bridgeKey = false, const Bytes& eatLearned = {}) {
+    words_.clear();
+    CatWord(u"ﾊｼ", u"橋", 100, kNoun, bridgeKey ? Cat({Flags(kStKey), kKey}) : Bytes{});
     CatWord(u"ﾊｼ", u"箸", 101, kNoun, Cat({Flags(kStKey), kKey}));
-    CatWord(u"ﾀﾍﾞﾙ", u"食べる", 200, kVerb, Cat({Flags(kStList), {1}, kKey, kDe, kNothing}));
+    CatWord(u"ﾀﾍﾞﾙ", u"食べる", 200, kVerb, Cat({Flags(kStList), {1}, kKey, kDe, kNothing}), eatLearned);
     Install();
     Sentence({{u"ﾊｼﾃﾞ", u"橋で", 2, 1},
               {u"ｼﾛｲ", u"白い", -1, -1, {{16, 0x01}}},
@@ -97,6 +117,31 @@ TEST_F(AgnSepTest, ADependencyPairIsChosenAgainByCoOccurrence) {
   EXPECT_EQ(101u, engine_.WordInfo[0].TangoNo);
   EXPECT_NE(0, engine_.CatStatetbl[0]) << "the clause holds the pair";
   EXPECT_EQ(3, A().m_aBunInfo[0].byKkrDist);
+}
+
+// The dependent's first candidate is tried before its second. A match on
+// the first ends the tries when it is learned; after a strong one the
+// second candidate can only win by a learned pair.
+TEST_F(AgnSepTest, TheStrongestLevelWinsAndWithinALevelTheFirstCandidate) {
+  const struct {
+    const char* what;
+    bool bridgeKey;
+    const char16_t* learned;  // the word 食べる learned with, if any
+    const char16_t* expected;
+    short level;
+  } cases[] = {
+      {"a strong pair of the second candidate only", false, nullptr, u"箸で白いご飯を食べる", 2},
+      {"strong pairs of both candidates: the first stays", true, nullptr, u"橋で白いご飯を食べる", 2},
+      {"a learned pair of the second candidate beats a strong one of the first", true, u"箸",
+       u"箸で白いご飯を食べる", 3},
+      {"a learned pair of the first candidate ends the tries", false, u"橋", u"橋で白いご飯を食べる", 3},
+  };
+  for (const auto& c : cases) {
+    Chopsticks(c.bridgeKey, c.learned != nullptr ? Learned(u"ﾊｼ", c.learned) : Bytes{});
+    A().SepAgain();
+    EXPECT_EQ(c.expected, Notation()) << c.what;
+    EXPECT_EQ(c.level, analysis_.m_nCatResult) << c.what;
+  }
 }
 
 // A dependent ahead of the conversion keeps its word: its own data (none
