@@ -30,9 +30,9 @@ CAnalysis::CAnalysis(CConvertEngine* engine, CManager* manager, CQuibDic* dic,
   m_pCmntMng = new (std::nothrow) CCmntManager(engine, this, dic);
   if (cmntManager != nullptr) *cmntManager = m_pCmntMng;
   m_pAgnCat = new (std::nothrow) CAgnCat(engine, this);
-  m_pSiji = new (std::nothrow) CSiji();
-  // The resolver reads and changes clauses through the re-analyser's view.
-  if (m_pAgnCat != nullptr) m_pAgnCat->m_pSiji = m_pSiji;
+  // The resolver reads and changes clauses through the re-analyser's view
+  // (it registers itself there).
+  m_pSiji = new (std::nothrow) CSiji(engine, this, m_pAgnCat);
   m_pCatMng1 = new (std::nothrow) CCatMng(engine, this);
   m_pCatMng2 = new (std::nothrow) CCatMng(engine, this);
   m_ExcGak.InitExcGak(engine, dic, &m_Except);

@@ -40,7 +40,9 @@ int CBunmyaku::RepLrnCanGakuKugiOff(short, WORD) { return 0; }
 // The auxiliary-verb and formal-noun learning keeps nothing.
 int CBunmyaku::RepLrnAuxFml(HTBL2*, const WCHAR*, int) { return 0; }
 
-void CSiji::Entry() {}
+// The resolver's searches find no antecedent.
+int CSiji::RentaiMain(short) { return 0; }
+int CSiji::MeisiMain(short) { return 0; }
 int CSiji::CheckRentaiKeitai(const BYTE*) { return 1; }
 int CSiji::InsertSharpInHyoki(WCHAR*) { return 1; }
 

@@ -164,28 +164,88 @@ class CRingBunsetuBuf {
   void HeadsAt(const CBunsetuData& oldest);
 };
 
+class CAgnCat;
+
+// The demonstrative resolver: a demonstrative (この, それ, ...) before the
+// clause it modifies or depends on is read as its antecedent, found among
+// the clauses decided before, and the governing clause is chosen again by
+// co-occurrence with it. Owned by the analyser.
 class CSiji {
  public:
-  // The ring, when the resolver keeps one.
-  CRingBunsetuBuf* m_pRing = nullptr;
+  CSiji(const CConvertEngine* engine, CAnalysis* analysis, CAgnCat* agnCat);
+  CSiji(const CSiji&) = delete;
+  CSiji& operator=(const CSiji&) = delete;
 
-  // Resolves demonstratives against the ring of decided clauses.
+  // Resolves demonstratives against the ring of decided clauses: every
+  // segment of the row in turn; the ring is left as it was.
   void Entry();
+  // One segment: each clause is tried as a demonstrative, then stored in
+  // the ring for the clauses after it.
+  int Main();
+  // The searches of an adnominal (この) and a nominal (それが)
+  // demonstrative at pos.
+  int RentaiMain(short pos);
+  int MeisiMain(short pos);
   // While a substitution runs: the governing word must be able to take
   // the substitute (1), and its partner notation is marked as one (1, or 0
   // when it does not fit).
   int CheckRentaiKeitai(const BYTE* pos);
   int InsertSharpInHyoki(WCHAR* notation);
 
+  // 0 no demonstrative, 1 adnominal (この), 2 nominal (それが); sets
+  // m_sSijiType.
+  int GetSijisiType(const CPUChar& stem, const CPUChar& ancillary);
+  // The comma points of a segment (m_asTotenPos, closed by -1).
+  void SetTotenPos(short first, short last);
+  // The local scope of the demonstrative at pos in the re-analyser.
+  void SetTotenFromTo(short pos);
+  // Index of the first comma point at or after pos, -1 when none.
+  short GetNumOfToten(short pos) const;
+  // The clause views over the re-analyser's row.
+  CPUChar GetKanaString(short i);
+  CPUChar GetKanaAttribute(short i);
+  CPUChar GetMentionString(short i);
+  HTBL2* GetWordInfo(short i, short k);
+
+  // Flag bits of m_sSijiType: which actions to try, and the substitute's
+  // conditions.
+  static constexpr SHORT kTypeComplete = 0x01;
+  static constexpr SHORT kTypeBroader = 0x04;
+  static constexpr SHORT kTypeSubstitute = 0x08;
+  static constexpr SHORT kTypeNoPlaceCodes = 0x10;
+  static constexpr SHORT kTypeNoNominal = 0x20;
+  static constexpr SHORT kTypeNo = 0x40;
+  static constexpr int kTotenMax = 8;  // comma points kept of a segment
+
+  SHORT m_sDicCount = 0;
+  const CConvertEngine* m_pEngine = nullptr;
+  CAnalysis* m_pAnalysis = nullptr;
+  CAgnCat* m_pAgnCat = nullptr;
+  CRingBunsetuBuf m_Ring;
+  // The ring the commits feed.
+  CRingBunsetuBuf* m_pRing = nullptr;
   LONG m_bRunning = 0;   // 1 while the resolver's pass runs
-  SHORT m_sSijiPos = 0;  // clause of the demonstrative
-  SHORT m_sUkePos = 0;   // clause it attaches to
   // Matching mode of the action under way; with kModeSubstitute the
   // re-analyser's view answers for the demonstrative's clause with the
   // substitute clause below (its reading, attribute bytes, notation in
   // bytes and word information).
   static constexpr SHORT kModeSubstitute = 8;
   SHORT m_sMode = 0;
+  SHORT m_sSijiType = 0;
+  SHORT m_sKohoNo = 0;
+  SHORT m_sSijiPos = 0;  // clause of the demonstrative
+  SHORT m_sUkePos = 0;   // clause it attaches to
+  SHORT m_sPairPos = 0;
+  SHORT m_sRelation = 0;
+  SHORT m_sSkip1 = 0;
+  SHORT m_sSkip2 = 0;
+  unsigned char* m_pucUkeYomi = nullptr;
+  SHORT m_sUkeYomiLen = 0;
+  CBunsetuData* m_pSenkousi = nullptr;
+  SHORT m_asTotenPos[kTotenMax + 2] = {};
+  unsigned char m_aucSubYomi[60] = {};
+  unsigned char m_aucSubAttr[60] = {};
+  unsigned char m_aucSubHyoki[202] = {};
   CPUChar m_SubYomi;
   CPUChar m_SubAttr;
   CPUChar m_SubHyoki;

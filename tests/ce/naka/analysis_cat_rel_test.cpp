@@ -100,7 +100,7 @@ TEST_F(CatRelTest, AdjacentAndParallelWords) {
   // The analyser owns its resolver; the test lends it one and gives the
   // owned one back at the end.
   CSiji* const owned = a_.m_pSiji;
-  CSiji siji;
+  CSiji siji(nullptr, nullptr, nullptr);
   siji.m_bRunning = 1;
   siji.m_sSijiPos = 4;
   siji.m_sUkePos = 5;
