@@ -7,7 +7,6 @@
 // (m_standIns), so that the driver's order can be watched.
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/recover.h"
-#include "ce/naka/siji.h"
 
 // Division, boundary changes, keep-stem and the part-of-speech step.
 // The boundary record before a clause boundary moves: nothing recorded.
@@ -40,11 +39,6 @@ int CBunmyaku::RepLrnCanGakuKugiOff(short, WORD) { return 0; }
 // The auxiliary-verb and formal-noun learning keeps nothing.
 int CBunmyaku::RepLrnAuxFml(HTBL2*, const WCHAR*, int) { return 0; }
 
-// The resolver's searches find no antecedent.
-int CSiji::RentaiMain(short) { return 0; }
-int CSiji::MeisiMain(short) { return 0; }
-int CSiji::CheckRentaiKeitai(const BYTE*) { return 1; }
-int CSiji::InsertSharpInHyoki(WCHAR*) { return 1; }
 
 // The input-error recovery: nothing recovered, no result, nothing marked.
 void CRecover::RecInit() {}

@@ -202,6 +202,13 @@ int CSiji::GetSijisiType(const CPUChar& stem, const CPUChar& ancillary) {
   return 0;
 }
 
+bool CSiji::IsMeisiSijisi(const CPUChar& stem) {
+  for (const char16_t* m : kMeisiStems) {
+    if (Equals(stem, m)) return true;
+  }
+  return false;
+}
+
 // ---- Comma points and the local scope ------------------------------------------------
 
 void CSiji::SetTotenPos(short first, short last) {

@@ -9,10 +9,12 @@
 
 #include "ce/header/bun_data.h"
 #include "ce/header/htbl.h"
+#include "ce/naka/tango_inf.h"
 #include "platform/win_type.h"
 
 class CAnalysis;
 class CConvertEngine;
+struct KYO_TBL;
 
 // A position of the resolver's rings: slots and sentence numbers count
 // modulo 40.
@@ -186,11 +188,53 @@ class CSiji {
   // demonstrative at pos.
   int RentaiMain(short pos);
   int MeisiMain(short pos);
+  // 0 when clause g may govern the demonstrative at d as far as an
+  // earlier co-occurrence decision of g goes.
+  int CheckCat(short d, short g);
+  // The predicate a nominal demonstrative depends on, and the predicate of
+  // the case pair it is one of; -1 none.
+  short GetKkrSyoForMeisiKeitai(short d);
+  int CheckKkrSyoForMeisiKeitai(short d, short g);
+  short GetKakuSyoForMeisiKeitai(short d);
+  // The antecedent searches, window by window: 1 when one was used.
+  int SetSenkousiAreaForRentaiKeitai();
+  int SetSenkousiAreaForMeisiKeitai();
+  // One window of the ring, n sentences back (0: the current input).
+  int MatchSenkousiForRentaiKeitai(const CRingShort& from, const CRingShort& to, short n);
+  int MatchSenkousiForMeisiKeitai(const CRingShort& from, const CRingShort& to, short n);
   // While a substitution runs: the governing word must be able to take
   // the substitute (1), and its partner notation is marked as one (1, or 0
   // when it does not fit).
   int CheckRentaiKeitai(const BYTE* pos);
   int InsertSharpInHyoki(WCHAR* notation);
+
+  // The tests of the ring clause at p as the antecedent; each that holds
+  // also resolves (1). ukeStem: the governing clause's stem reading; pos:
+  // the part of speech of its candidate under test.
+  int CatKanzenIcchi(const CRingShort& p, const CPUChar& ukeStem, const BYTE (&pos)[HINSI_TBL_SIZE]);
+  int CatJouigoKaigo(const CRingShort& p, const CPUChar& ukeStem, const BYTE (&pos)[HINSI_TBL_SIZE]);
+  int CatDaikouSiji(const CRingShort& p);
+  // The governing clause takes the word: 1 when the re-analyser changed it.
+  int CatGenteiSiji(const TANGO_INF& word, const BYTE (&pos)[HINSI_TBL_SIZE]);
+  // The substitute clause: the antecedent's stem and the demonstrative's
+  // particle; 0 when it does not fit.
+  int MergeSenkousiSijisi();
+  // Codes of a city hold only when the antecedent ends with the word.
+  static int CheckCity(const CPUChar& anteStem, const CPUChar& word, WORD code);
+  // The codes allow a substitute.
+  static int IsImiMeisiKeitai(const IMI_INF& imi);
+  // A part of speech passes for the selector v (a pos[13] value, 0x80 for
+  // any noun-like word).
+  static bool PassesCategory(const BYTE* pos, int v);
+  // The stem is a nominal demonstrative (それ, これら...).
+  static bool IsMeisiSijisi(const CPUChar& stem);
+
+  // The dictionary's words of a reading, one per call of GetHyokiFromDic
+  // (-1 after the last).
+  void InitYomiOfDic(const CPUChar& reading);
+  short GetHyokiFromDic(CPUChar& notation, BYTE (&pos)[HINSI_TBL_SIZE], IMI_INF& imi);
+  void GetTangoInfoFromDic(TANGO_INF& word);
+  static void GetTangoInfoFromKyo(TANGO_INF& word, const BYTE* data, const KYO_TBL& entry);
 
   // 0 no demonstrative, 1 adnominal (この), 2 nominal (それが); sets
   // m_sSijiType.
@@ -216,6 +260,12 @@ class CSiji {
   static constexpr SHORT kTypeNoNominal = 0x20;
   static constexpr SHORT kTypeNo = 0x40;
   static constexpr int kTotenMax = 8;  // comma points kept of a segment
+  // Actions (m_sMode) and the relations of the nominal search.
+  static constexpr SHORT kModeComplete = 1;
+  static constexpr SHORT kModeBroader = 4;
+  static constexpr SHORT kRelationKakari = 16;
+  static constexpr SHORT kRelationCaseX = 33;
+  static constexpr SHORT kRelationCaseY = 34;
 
   SHORT m_sDicCount = 0;
   const CConvertEngine* m_pEngine = nullptr;
@@ -250,6 +300,12 @@ class CSiji {
   CPUChar m_SubAttr;
   CPUChar m_SubHyoki;
   HTBL2 m_SubWordInfo;
+
+ private:
+  // The governing clause and its reading; its stem for candidate k.
+  void SetUke(short g);
+  short UkeStemLen(short k);
+  int SetSenkousiArea(bool rentai);
 };
 
 #endif  // QUIB_CE_NAKA_SIJI_H

@@ -2,6 +2,7 @@
 // points of a segment and the local scope of a demonstrative.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -16,13 +17,21 @@ class SijiTest : public AgnTest {
  protected:
   CSiji& S() { return *analysis_.m_pSiji; }
 
-  // A clause decided before, stored in the resolver's ring.
-  void Decided(const std::u16string& reading, const std::u16string& notation) {
+  // A clause decided before, stored in the resolver's ring: `stem`
+  // reading bytes and `units` notation units of stem (-1: all), and its
+  // semantic codes. Answers its position.
+  CRingShort Decided(const std::u16string& reading, const std::u16string& notation, int stem = -1,
+                     int units = -1, const Pos& pos = {{13, kNoun13}}, const Bytes& codes = {}) {
     readings_.push_back(Yomi(reading));
     notations_.push_back(notation);
     std::string& y = readings_.back();
     HTBL2 w;
-    SetPos(w.HinsiInfo, {{13, kNoun13}});
+    SetPos(w.HinsiInfo, pos);
+    w.FuzoYomiLen = static_cast<BYTE>(stem < 0 ? 0 : y.size() - stem);
+    w.WordHyoLen = static_cast<BYTE>(2 * (units < 0 ? notation.size() : units));
+    w.TangoNo = 500;
+    w.TangoFlag = static_cast<BYTE>(codes.size());
+    std::copy(codes.begin(), codes.end(), w.TangoExt);
     CPUChar yv, av, hv;
     yv.Set(reinterpret_cast<unsigned char*>(y.data()), static_cast<short>(y.size()));
     av.Set(reinterpret_cast<unsigned char*>(y.data()), static_cast<short>(y.size()));
@@ -30,7 +39,8 @@ class SijiTest : public AgnTest {
            static_cast<short>(2 * notations_.back().size()));
     CBunsetuData d;
     d.SetData(yv, av, hv, w);
-    ASSERT_EQ(1, S().m_Ring.Set(d));
+    EXPECT_EQ(1, S().m_Ring.Set(d));
+    return CRingShort{CRingShort::Prev(S().m_Ring.m_sTail)};
   }
   std::deque<std::string> readings_;
   std::deque<std::u16string> notations_;
@@ -195,6 +205,247 @@ TEST_F(SijiTest, NothingIsDoneWithoutTheWorkMemoryOrOnAnEmptyRow) {
   S().Entry();
   EXPECT_EQ(-1, S().m_sSijiPos);
   EXPECT_EQ(tail, S().m_Ring.m_sTail);
+}
+
+// The governing noun repeats the antecedent's reading: it takes the
+// antecedent's notation when the dictionary has it for that reading.
+TEST_F(SijiTest, AGoverningNounThatRepeatsTheAntecedentTakesItsNotation) {
+  const struct {
+    const char16_t* decided;
+    int result;
+    const char16_t* expected;
+  } cases[] = {{u"会議を", 1, u"この会議は始まる"}, {u"会義を", 0, u"この懐疑は始まる"}};
+  Word(u"ｶｲｷﾞ", u"懐疑", {{13, kNoun13}});
+  Word(u"ｶｲｷﾞ", u"会議", {{13, kNoun13}});
+  Install();
+  WorkMemory();
+  for (const auto& c : cases) {
+    S().m_Ring = CRingBunsetuBuf(&engine_, &analysis_);
+    const CRingShort p = Decided(u"ｶｲｷﾞｦ", c.decided, 4, 2);
+    Clauses({{u"ｺﾉ", u"この"}, {u"ｶｲｷﾞﾊ", u"懐疑は", 4, 2}, {u"ﾊｼﾞﾏﾙ", u"始まる", -1, -1, {{15, 0x80}}}});
+    Row();
+    S().m_bRunning = 1;
+    S().m_sSijiPos = 0;
+    S().m_sUkePos = 1;
+    S().m_sKohoNo = 0;
+    S().m_sSkip1 = 0;
+    std::string stem = Yomi(u"ｶｲｷﾞ");
+    CPUChar ukeStem;
+    ukeStem.Set(reinterpret_cast<unsigned char*>(stem.data()), static_cast<short>(stem.size()));
+    BYTE pos[HINSI_TBL_SIZE] = {};
+    SetPos(pos, {{13, kNoun13}});
+    EXPECT_EQ(c.result, S().CatKanzenIcchi(p, ukeStem, pos)) << c.result;
+    EXPECT_EQ(c.expected, Notation()) << c.result;
+    EXPECT_EQ(0, S().m_sMode);
+    S().m_bRunning = 0;
+  }
+}
+
+TEST_F(SijiTest, ACityCodeWantsTheAntecedentToEndWithTheWord) {
+  const struct {
+    const char16_t* antecedent;
+    const char16_t* word;
+    WORD code;
+    int expected;
+  } cases[] = {
+      {u"港区", u"区", 0xA0C9, 1},
+      {u"港区", u"市", 0xA0C9, 0},
+      {u"区", u"港区", 0xA0C9, 0},
+      {u"港区", u"市", 0xA0C7, 1},
+      {u"港区", u"市", 0xA0CC, 1},
+  };
+  for (const auto& c : cases) {
+    std::u16string a = c.antecedent, w = c.word;
+    CPUChar av, wv;
+    av.Set(reinterpret_cast<unsigned char*>(a.data()), static_cast<short>(2 * a.size()));
+    wv.Set(reinterpret_cast<unsigned char*>(w.data()), static_cast<short>(2 * w.size()));
+    EXPECT_EQ(c.expected, CSiji::CheckCity(av, wv, c.code)) << std::hex << c.code;
+  }
+}
+
+// Which antecedents a substitution takes: it is built (the substitute
+// reading is set) only for those that pass, whether or not a matcher then
+// applies it.
+TEST_F(SijiTest, TheSubstitutionRefusesAntecedentsByTheirCodes) {
+  const struct {
+    const char* what;
+    SHORT type;
+    const char16_t* stem;
+    Bytes codes;
+    Pos pos;
+    bool built;
+  } cases[] = {
+      {"それ with a plain code", 0x28, u"ｶﾞｯｺｳ", {0xA1, 0x23}, {{13, kNoun13}}, true},
+      {"それ with an ignored code", 0x28, u"ｶﾞｯｺｳ", {0xA0, 0xBA}, {{13, kNoun13}}, false},
+      {"その with an ignored code", 0x5D, u"ｶﾞｯｺｳ", {0xA0, 0xBA}, {{13, kNoun13}}, true},
+      {"それ with a code of the 0x10 group", 0x28, u"ｶﾞｯｺｳ", {0x10, 0x05}, {{13, kNoun13}}, false},
+      {"それ with 0xA088", 0x28, u"ｶﾞｯｺｳ", {0xA0, 0x88}, {{13, kNoun13}}, false},
+      {"その with 0xA088", 0x5D, u"ｶﾞｯｺｳ", {0xA0, 0x88}, {{13, kNoun13}}, false},
+      {"その with 0xA18F", 0x5D, u"ｶﾞｯｺｳ", {0xA1, 0x8F}, {{13, kNoun13}}, false},
+      {"no noun", 0x5D, u"ｶﾞｯｺｳ", {}, {{15, 0x80}}, false},
+      {"pos[12] with 0x20", 0x5D, u"ｶﾞｯｺｳ", {}, {{13, kNoun13}, {12, 0x20}}, false},
+      {"それ standing for それ", 0x28, u"ｿﾚ", {}, {{13, kNoun13}}, false},
+  };
+  WorkMemory();
+  for (const auto& c : cases) {
+    S().m_Ring = CRingBunsetuBuf(&engine_, &analysis_);
+    const std::u16string notation = std::u16string(c.stem) == u"ｿﾚ" ? u"それ" : u"学校";
+    const CRingShort p = Decided(std::u16string(c.stem) + u"ﾊ", notation + u"は",
+                                 static_cast<int>(Yomi(c.stem).size()), static_cast<int>(notation.size()),
+                                 c.pos, c.codes);
+    Clauses({{u"ｿﾚｦ", u"それを", 2, 2}, {u"ﾐﾙ", u"見る", -1, -1, {{15, 0x80}}}});
+    Row();
+    S().m_sSijiPos = 0;
+    S().m_sUkePos = 1;
+    S().m_sSijiType = c.type;
+    S().m_sRelation = CSiji::kRelationKakari;
+    S().m_SubYomi.nLen = 0;
+    ASSERT_EQ(1, A().AgnKkrMatInit(0, 1));
+    S().CatDaikouSiji(p);
+    EXPECT_EQ(c.built, S().m_SubYomi.nLen > 0) << c.what;
+    EXPECT_EQ(0, S().m_sMode) << c.what;
+  }
+}
+
+TEST_F(SijiTest, TheSubstituteIsTheAntecedentsStemWithTheDemonstrativesParticle) {
+  const struct {
+    const char* what;
+    SHORT type;
+    Clause demonstrative;
+    Pos antecedentPos;
+    const char16_t* reading;
+    const char16_t* notation;
+  } cases[] = {
+      {"その takes ﾉ", 0x5D, {u"ｿﾉ", u"その"}, {{13, kNoun13}}, u"ｶﾞｯｺｳﾉ", u"学校の"},
+      {"not after a noun of pos[13] 0x40", 0x5D, {u"ｿﾉ", u"その"}, {{13, 0x40}}, u"ｶﾞｯｺｳ", u"学校"},
+      {"それが keeps が", 0x28, {u"ｿﾚｶﾞ", u"それが", 2, 2}, {{13, kNoun13}}, u"ｶﾞｯｺｳｶﾞ", u"学校が"},
+  };
+  for (const auto& c : cases) {
+    S().m_Ring = CRingBunsetuBuf(&engine_, &analysis_);
+    S().m_pSenkousi = &S().m_Ring.m_aBunsetu[Decided(u"ｶﾞｯｺｳﾊ", u"学校は", 5, 2, c.antecedentPos).m_s];
+    Clauses({c.demonstrative, {u"ﾐﾙ", u"見る", -1, -1, {{15, 0x80}}}});
+    Row();
+    S().m_sSijiPos = 0;
+    S().m_sSijiType = c.type;
+    ASSERT_EQ(1, S().MergeSenkousiSijisi()) << c.what;
+    const std::string y = Yomi(c.reading);
+    EXPECT_EQ(y, std::string(reinterpret_cast<const char*>(S().m_SubYomi.pData), S().m_SubYomi.nLen)) << c.what;
+    EXPECT_EQ(S().m_SubYomi.nLen, S().m_SubAttr.nLen) << c.what << ": attributes as long as the reading";
+    EXPECT_EQ(std::u16string(c.notation),
+              std::u16string(reinterpret_cast<const char16_t*>(S().m_SubHyoki.pData), S().m_SubHyoki.nLen / 2))
+        << c.what;
+    EXPECT_EQ(4, S().m_SubWordInfo.WordHyoLen) << c.what;
+    EXPECT_EQ(static_cast<int>(y.size()) - 5, S().m_SubWordInfo.FuzoYomiLen) << c.what;
+    EXPECT_EQ(500u, S().m_SubWordInfo.TangoNo) << c.what;
+  }
+  // A stem of 60 bytes leaves no room for ﾉ.
+  S().m_Ring = CRingBunsetuBuf(&engine_, &analysis_);
+  const std::u16string longStem(60, u'ｱ');
+  S().m_pSenkousi = &S().m_Ring.m_aBunsetu[Decided(longStem, u"亜", 60, 1).m_s];
+  Clauses({{u"ｿﾉ", u"その"}, {u"ﾐﾙ", u"見る", -1, -1, {{15, 0x80}}}});
+  Row();
+  S().m_sSijiType = 0x5D;
+  EXPECT_EQ(0, S().MergeSenkousiSijisi());
+  EXPECT_EQ(0, S().m_SubYomi.nLen);
+}
+
+TEST_F(SijiTest, ThePartnerNotationIsMarkedWhileAnActionRuns) {
+  const struct {
+    SHORT mode;
+    int units;
+    int expected;
+    int after;  // units after the call
+  } cases[] = {{0, 99, 1, 99}, {1, 98, 1, 99}, {8, 98, 1, 99}, {1, 99, 0, 0}};
+  for (const auto& c : cases) {
+    std::u16string text(c.units, u'字');
+    WCHAR buf[kHyokiUnits] = {};
+    std::copy(text.begin(), text.end(), buf);
+    S().m_sMode = c.mode;
+    EXPECT_EQ(c.expected, S().InsertSharpInHyoki(buf)) << c.mode << "/" << c.units;
+    const std::u16string out(reinterpret_cast<const char16_t*>(buf));
+    EXPECT_EQ(c.after, static_cast<int>(out.size())) << c.mode << "/" << c.units;
+    if (c.mode != 0 && c.after > 0) {
+      EXPECT_EQ(u'＃', out[0]);
+    }
+  }
+  // A substitute of the 0x10 kind wants a noun-like governing word.
+  BYTE verb[HINSI_TBL_SIZE] = {}, noun[HINSI_TBL_SIZE] = {};
+  noun[13] = kNoun13;
+  S().m_sSijiType = 0x15;
+  S().m_sMode = 8;
+  EXPECT_EQ(0, S().CheckRentaiKeitai(verb));
+  EXPECT_EQ(1, S().CheckRentaiKeitai(noun));
+  S().m_sSijiType = 0x28;
+  EXPECT_EQ(1, S().CheckRentaiKeitai(verb));
+  S().m_sMode = 0;
+}
+
+// この before its noun: the noun takes the antecedent's notation, also
+// past clauses that modify it, but not past three; a noun such as 方 says
+// nothing of what この stands for and is passed over.
+TEST_F(SijiTest, AnAdnominalDemonstrativeGivesItsNounTheAntecedentsNotation) {
+  const Clause kono{u"ｺﾉ", u"この"};
+  const Clause kaigi{u"ｶｲｷﾞﾊ", u"懐疑は", 4, 2};
+  const Clause starts{u"ﾊｼﾞﾏﾙ", u"始まる", -1, -1, {{15, 0x80}}};
+  const Clause big{u"ｵｵｷﾅ", u"大きな", -1, -1, {{16, 0x01}}};
+  const struct {
+    const char* what;
+    std::vector<Clause> clauses;
+    int between;  // clauses between the demonstrative and the noun
+    const char16_t* expected;
+  } cases[] = {
+      {"directly before", {kono, kaigi, starts}, 0, u"この会議は始まる"},
+      {"one clause between", {kono, big, kaigi, starts}, 1, u"この大きな会議は始まる"},
+      {"three clauses between", {kono, big, big, big, kaigi, starts}, 3, u"この大きな大きな大きな懐疑は始まる"},
+      {"方 passed over", {kono, {u"ﾎｳﾊ", u"法は", 2, 1}, starts}, 0, u"この法は始まる"},
+  };
+  Word(u"ｶｲｷﾞ", u"懐疑", {{13, kNoun13}});
+  Word(u"ｶｲｷﾞ", u"会議", {{13, kNoun13}});
+  Word(u"ﾎｳ", u"法", {{13, kNoun13}});
+  Word(u"ﾎｳ", u"方", {{13, kNoun13}});
+  Install();
+  WorkMemory();
+  for (const auto& c : cases) {
+    S().m_Ring = CRingBunsetuBuf(&engine_, &analysis_);
+    Decided(u"ｶｲｷﾞｦ", u"会議を", 4, 2);
+    Decided(u"ﾎｳｦ", u"方を", 2, 1);
+    Clauses(c.clauses);
+    for (int i = 1; i <= c.between; ++i) engine_.WordInfo[i].Kakari = 4;
+    Row();
+    S().Entry();
+    EXPECT_EQ(c.expected, Notation()) << c.what;
+  }
+}
+
+// A nominal demonstrative that is one of the two case-marked clauses
+// before the predicate is paired with the other; a third is not looked at.
+TEST_F(SijiTest, ANominalDemonstrativeIsOneOfACasePair) {
+  const Pos verb = {{15, 0x80}, {17, 0x01}};
+  const struct {
+    const char* what;
+    std::vector<Clause> clauses;
+    short d;
+    short predicate, relation, pair;
+  } cases[] = {
+      {"the first of the pair",
+       {{u"ｺﾚｶﾞ", u"これが", 2, 2}, {u"ﾎﾝｦ", u"本を", 2, 1}, {u"ﾖﾑ", u"読む", -1, -1, verb}}, 0, 2, 33, 1},
+      {"the second of the pair",
+       {{u"ﾎﾝｶﾞ", u"本が", 2, 1}, {u"ｺﾚｦ", u"これを", 2, 2}, {u"ﾖﾑ", u"読む", -1, -1, verb}}, 1, 2, 34, 0},
+      {"a third case before the pair",
+       {{u"ｿﾚﾆ", u"それに", 2, 2}, {u"ﾄﾓｶﾞ", u"友が", 2, 1}, {u"ﾎﾝｦ", u"本を", 2, 1}, {u"ﾖﾑ", u"読む", -1, -1, verb}},
+       0, -1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Clauses(c.clauses);
+    Row();
+    A().m_sLocalTop = 0;
+    A().m_sYogen1 = static_cast<short>(c.clauses.size() - 1);
+    S().m_sRelation = 0;
+    S().m_sPairPos = 0;
+    EXPECT_EQ(c.predicate, S().GetKakuSyoForMeisiKeitai(c.d)) << c.what;
+    EXPECT_EQ(c.relation, S().m_sRelation) << c.what;
+    EXPECT_EQ(c.pair, S().m_sPairPos) << c.what;
+  }
 }
 
 }  // namespace
