@@ -16,7 +16,8 @@
 //   again         the re-analysis of a converted sentence (m_byRepAgain 0,
 //                 then 1), which runs with the co-occurrence selection on
 //   context       the context analysis (BunmyakuTransMode 0, then 1)
-//   siji          the demonstrative resolver (SijiSyououMode 0, then 1)
+//   siji          the demonstrative resolver (SijiSyououMode 0, then 1),
+//                 which runs after the re-analysis: that is on in both
 //   passes=MASK   the context pass kinds of MASK (a number such as 0x0800):
 //                 switched off (m_wBunPassOff = MASK), then on (0)
 // They are reached through the session's packet as the system tests reach
@@ -43,7 +44,10 @@ struct Switch {
     if (name == "cat") engine->m_byCatMode = on ? 1 : 0;
     if (name == "again") engine->m_byRepAgain = on ? 1 : 0;
     if (name == "context") engine->BunmyakuTransMode = on ? 1 : 0;
-    if (name == "siji") engine->SijiSyououMode = on ? 1 : 0;
+    if (name == "siji") {
+      engine->m_byRepAgain = 1;
+      engine->SijiSyououMode = on ? 1 : 0;
+    }
     if (name == "passes") engine->m_wBunPassOff = on ? 0 : mask;
   }
   // Parses NAME or passes=MASK; false for anything else.
