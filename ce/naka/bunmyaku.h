@@ -348,6 +348,12 @@ class CBunmyaku {
   // 1 hit accepted, 2 no more hits, 3 hit rejected.
   short BunDicGet();
   int BunDicChkDokuritu(BUN_PAR_INFO* rec);
+  // The clause's first table, made on first use and filled once with the
+  // hits of its search (the predicate and enumeration passes read it):
+  // with `corrected` each hit goes through BunPushCorrectedHit, otherwise
+  // every independent word goes in as found. 0 when the search cannot be
+  // set or the table not made.
+  int BunFillFirstTable(BUN_PAR_INFO* rec, int corrected);
   int BunRirAruzivDic(BUN_PAR_INFO* rec, JIKOHO_TBL* table, short* count, int fill);
   int BunRirAruzivBuf(BUN_PAR_INFO* rec, JIKOHO_TBL* table, short count);
   void BunDicPushJikoho(JIKOHO_TBL* out);

@@ -3,6 +3,7 @@
 // tested, and the accepted ones become candidates of a clause record.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
@@ -23,6 +24,8 @@ constexpr DWORD kWordIdMask = 0x1FFFF;  // the id of a hit, without its flags
 // The grammar styles (colloquial, literary) under which words marked by
 // information byte 7 bit 0x80 are candidates.
 constexpr short kStyleWords = 0x1000 | 0x2000;
+// The clause's first table holds the hits of its search (set once filled).
+constexpr WORD kTableFilled = 0x100;
 
 bool Has(BYTE b, BYTE bits) { return (b & bits) != 0; }
 
@@ -374,6 +377,33 @@ int CBunmyaku::BunDicChkDokuritu(BUN_PAR_INFO* rec) {
                  yomi::IsPunctuation(rec->pucParYomi[hit])
              ? 1
              : 0;
+}
+
+int CBunmyaku::BunFillFirstTable(BUN_PAR_INFO* rec, int corrected) {
+  if (!BunDicSetCondition(rec)) return 0;
+  if (rec->pJikoho == nullptr) {
+    rec->pJikoho = new (std::nothrow) JIKOHO_TBL[kJikohoMax]();
+    if (rec->pJikoho == nullptr) return 0;
+    rec->nJikohoNum = 0;
+  }
+  if (!(rec->wStockFlags & kTableFilled)) {
+    rec->nJikohoNum = 0;
+    while (rec->nJikohoNum < kJikohoMax) {
+      const short r = BunDicGet();
+      if (r == 2) break;
+      if (r == 1) {
+        if (corrected) {
+          BYTE ending = 0;
+          BunPushCorrectedHit(rec, &ending);
+        } else if (BunDicChkDokuritu(rec)) {
+          BunDicPushJikoho(&rec->pJikoho[rec->nJikohoNum++]);
+        }
+      }
+      m_pAnalysis->m_nLookMode = kModeNext;
+    }
+    rec->wStockFlags = static_cast<WORD>(rec->wStockFlags | kTableFilled);
+  }
+  return 1;
 }
 
 int CBunmyaku::BunRirAruzivDic(BUN_PAR_INFO* rec, JIKOHO_TBL* table, short* count, int fill) {

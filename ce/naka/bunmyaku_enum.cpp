@@ -6,7 +6,6 @@
 // follow the sentences.
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "ce/header/htbl.h"
 #include "ce/naka/analysis.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr DWORD kRepEnum = 0xA0000;
 constexpr WORD kEnumAllowed = 0x0008;  // the stem is not in the enumeration cancel list
-constexpr WORD kTableFilled = 0x100;
 constexpr short kModeNext = 8;  // the analyser's next hit
 constexpr int kUndecided = 50;  // ids in elements 0-49, their positions in 50-99
 constexpr int kGroupMax = 50;
@@ -202,22 +200,7 @@ int CBunmyaku::EnumMatchBunnoDef() {
 }
 
 int CBunmyaku::EnumRirAruziv(BUN_PAR_INFO* cur) {
-  if (!BunDicSetCondition(cur)) return 0;
-  if (cur->pJikoho == nullptr) {
-    cur->pJikoho = new (std::nothrow) JIKOHO_TBL[kJikohoMax]();
-    if (cur->pJikoho == nullptr) return 0;
-    cur->nJikohoNum = 0;
-  }
-  if (!(cur->wStockFlags & kTableFilled)) {
-    cur->nJikohoNum = 0;
-    while (cur->nJikohoNum < kJikohoMax) {
-      const short r = BunDicGet();
-      if (r == 2) break;
-      if (r == 1 && BunDicChkDokuritu(cur)) BunDicPushJikoho(&cur->pJikoho[cur->nJikohoNum++]);
-      m_pAnalysis->m_nLookMode = kModeNext;
-    }
-    cur->wStockFlags = static_cast<WORD>(cur->wStockFlags | kTableFilled);
-  }
+  if (!BunFillFirstTable(cur, 0)) return 0;
   const short count = std::min<short>(cur->nJikohoNum, kJikohoMax);
   const BUN_BUNYA_DATA& m = *m_pBunyaData;
   for (int g = 0; g < 3; ++g) {

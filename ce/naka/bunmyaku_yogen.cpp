@@ -3,7 +3,6 @@
 // predicate history it reads (three groups that follow the sentences).
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "ce/header/htbl.h"
 #include "ce/naka/analysis.h"
@@ -14,7 +13,6 @@ namespace {
 
 constexpr DWORD kRepYogen = 0xB0000;
 constexpr WORD kYogenAllowed = 0x0010;  // the stem is not in the predicate cancel list
-constexpr WORD kTableFilled = 0x100;
 constexpr short kModeNext = 8;  // the analyser's next hit
 constexpr int kGroupMax = 100;
 constexpr int kMatched = 100;  // the element of m_anEnumWork that holds the matched id
@@ -104,26 +102,7 @@ int CBunmyaku::YogenMatchDefCand() {
   return 0;
 }
 
-int CBunmyaku::YogenRirAruziv(BUN_PAR_INFO* cur) {
-  if (!BunDicSetCondition(cur)) return 0;
-  if (cur->pJikoho == nullptr) {
-    cur->pJikoho = new (std::nothrow) JIKOHO_TBL[kJikohoMax]();
-    if (cur->pJikoho == nullptr) return 0;
-    cur->nJikohoNum = 0;
-  }
-  if (!(cur->wStockFlags & kTableFilled)) {
-    cur->nJikohoNum = 0;
-    while (cur->nJikohoNum < kJikohoMax) {
-      const short r = BunDicGet();
-      if (r == 2) break;
-      BYTE ending = 0;
-      if (r == 1) BunPushCorrectedHit(cur, &ending);
-      m_pAnalysis->m_nLookMode = kModeNext;
-    }
-    cur->wStockFlags = static_cast<WORD>(cur->wStockFlags | kTableFilled);
-  }
-  return 1;
-}
+int CBunmyaku::YogenRirAruziv(BUN_PAR_INFO* cur) { return BunFillFirstTable(cur, 1); }
 
 // The analyser's hit as the next candidate of the clause's first table,
 // when it is an independent word and no prefix or suffix: corrected for
