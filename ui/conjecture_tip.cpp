@@ -49,27 +49,13 @@ CConjectureTip::CConjectureTip() {
 CConjectureTip::~CConjectureTip() = default;
 
 int CConjectureTip::SetStrW(const WCHAR* text) {
-  WCHAR next[kUnits + 1] = {};
-  std::memcpy(next, text, std::min<size_t>(TipUnits(text), kUnits) * sizeof(WCHAR));
-  const int changed = std::memcmp(next, m_wszStr, sizeof next);
-  std::memcpy(m_wszStr, next, sizeof next);
+  const int changed = TipKeepText(m_wszStr, text);
   m_nFuncNo = -1;
   m_nShownFuncNo = -1;
   return changed;
 }
 
-void CConjectureTip::SetTipFont(const LOGFONTA* font) {
-  if (!font) {
-    m_szFontName[0] = 0;
-    m_bUserFontName = 0;
-    return;
-  }
-  const char* face = font->lfFaceName[0] == '@' ? font->lfFaceName + 1 : font->lfFaceName;
-  if (std::strcmp(face, m_szFontName) == 0) return;
-  m_bUserFontName = IsTTOTFont(*font);
-  std::memset(m_szFontName, 0, sizeof m_szFontName);
-  std::strncpy(m_szFontName, face, sizeof m_szFontName - 1);
-}
+void CConjectureTip::SetTipFont(const LOGFONTA* font) { TipKeepFace(font, m_szFontName, m_bUserFontName); }
 
 bool CConjectureTip::IsSamePoint(const POINT& point) const {
   return point.x == m_ptPrev.x && point.y == m_ptPrev.y;
@@ -116,25 +102,11 @@ void CConjectureTip::SetStringData() {
 }
 
 void CConjectureTip::SetHelpWndPos() {
-  int& w = m_bExpand ? m_nExpWidth : m_nStrWidth;
-  int& h = m_bExpand ? m_nExpHeight : m_nStrHeight;
-  if (w != 0) {
-    w += 8;
-    h += 5;
-  }
-  RECT r = m_rcTip;
-  if (m_bVertical) {
-    r.left = r.right - h;
-    r.bottom = r.top + w;
+  if (m_bExpand) {
+    PlaceFramed(m_nExpWidth, m_nExpHeight);
   } else {
-    r.right = r.left + w;
-    r.bottom = r.top + h;
+    PlaceFramed(m_nStrWidth, m_nStrHeight);
   }
-  ClipWorkArea(&r);
-  m_rcTip = r;
-  Hide();
-  if (IsWindow()) MoveWindow(m_hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
-  Show();
 }
 
 int CConjectureTip::Open(HINSTANCE instance, HWND parent, ULONG kind, POINT* point, RECT*) {
@@ -189,11 +161,7 @@ void CConjectureTip::DrawHelp(HDC dc) {
   const int units = static_cast<int>(TipUnits(m_wszStr));
   const SIZE size = c.ExtentW(m_wszStr, units);
   if (!m_bExpand) {
-    if (!m_bVertical) {
-      c.TextW(TipCanvas::Centred(work, size.cx), work.top + 1, m_wszStr, units);
-    } else {
-      c.TextW(work.right - 2, work.top + 2, m_wszStr, units);
-    }
+    c.OnlyLineW(m_wszStr, units, size.cx, m_bVertical != 0);
   } else if (!m_bVertical) {
     const bool oneLine = m_nKind == kLearnKind && fRegWordDlgOpened;
     RECT area = work;

@@ -60,10 +60,7 @@ CInfoTip::CInfoTip() {
 CInfoTip::~CInfoTip() { KillWaitTimer(); }
 
 int CInfoTip::SetStrW(const WCHAR* text) {
-  WCHAR next[kUnits + 1] = {};
-  std::memcpy(next, text, std::min<size_t>(TipUnits(text), kUnits) * sizeof(WCHAR));
-  const int changed = std::memcmp(next, m_wszStr, sizeof next);
-  std::memcpy(m_wszStr, next, sizeof next);
+  const int changed = TipKeepText(m_wszStr, text);
   m_nFuncNo = -1;
   m_nShownFuncNo = -1;
   return changed;
@@ -74,18 +71,7 @@ void CInfoTip::SetIconName(const char* name) {
   if (name) m_bExpand = 1;
 }
 
-void CInfoTip::SetTipFont(const LOGFONTA* font) {
-  if (!font) {
-    m_szFontName[0] = 0;
-    m_bUserFontName = 0;
-    return;
-  }
-  const char* face = font->lfFaceName[0] == '@' ? font->lfFaceName + 1 : font->lfFaceName;
-  if (std::strcmp(face, m_szFontName) == 0) return;
-  m_bUserFontName = IsTTOTFont(*font);
-  std::memset(m_szFontName, 0, sizeof m_szFontName);
-  std::strncpy(m_szFontName, face, sizeof m_szFontName - 1);
-}
+void CInfoTip::SetTipFont(const LOGFONTA* font) { TipKeepFace(font, m_szFontName, m_bUserFontName); }
 
 bool CInfoTip::IsSamePoint(const POINT& point) const { return point.x == m_ptPrev.x && point.y == m_ptPrev.y; }
 
@@ -172,25 +158,11 @@ void CInfoTip::SetStringData() {
 }
 
 void CInfoTip::SetHelpWndPos() {
-  int& w = m_bExpand ? m_nExpWidth : m_nStrWidth;
-  int& h = m_bExpand ? m_nExpHeight : m_nStrHeight;
-  if (w != 0) {
-    w += 8;
-    h += 5;
-  }
-  RECT r = m_rcTip;
-  if (m_bVertical) {
-    r.left = r.right - h;
-    r.bottom = r.top + w;
+  if (m_bExpand) {
+    PlaceFramed(m_nExpWidth, m_nExpHeight);
   } else {
-    r.right = r.left + w;
-    r.bottom = r.top + h;
+    PlaceFramed(m_nStrWidth, m_nStrHeight);
   }
-  ClipWorkArea(&r);
-  m_rcTip = r;
-  Hide();
-  if (IsWindow()) MoveWindow(m_hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
-  Show();
 }
 
 void CInfoTip::Open(HINSTANCE instance, HWND parent, POINT* point, RECT*) {
@@ -231,6 +203,10 @@ void CInfoTip::GetSizePre(HWND parent, const WCHAR* text, short function, int ve
   m_hParent = parent;
   SetStrW(text);
   m_bVertical = vertical;
+  SizeWith(function, expand, size);
+}
+
+void CInfoTip::SizeWith(short function, int expand, SIZE* size) {
   const short keptFunction = m_nKeyFuncNo;
   const int keptExpand = m_bExpand;
   m_nKeyFuncNo = function;
@@ -266,11 +242,7 @@ void CInfoTip::DrawHelp(HDC dc) {
   const int units = static_cast<int>(TipUnits(m_wszStr));
   const SIZE size = c.ExtentW(m_wszStr, units);
   if (!m_bExpand) {
-    if (!m_bVertical) {
-      c.TextW(TipCanvas::Centred(work, size.cx), work.top + 1, m_wszStr, units);
-    } else {
-      c.TextW(work.right - 2, work.top + 2, m_wszStr, units);
-    }
+    c.OnlyLineW(m_wszStr, units, size.cx, m_bVertical != 0);
   } else if (!m_bVertical) {
     DrawIconAt(dc, work, false);
     RECT area = work;
@@ -475,16 +447,8 @@ void CInfoTipMulti::GetSizePre(HWND parent, const WCHAR* text, short function, i
   }
   m_hParent = parent;
   m_bVertical = vertical;
-  const short keptFunction = m_nKeyFuncNo;
-  const int keptExpand = m_bExpand;
-  if (function != -1) m_nKeyFuncNo = function;
-  m_bExpand = expand;
-  SetStringData();
-  SIZE s = m_bExpand ? SIZE{m_nExpWidth + 8, m_nExpHeight + 5} : SIZE{m_nStrWidth + 8, m_nStrHeight + 5};
-  if (m_bVertical) std::swap(s.cx, s.cy);
-  if (size) *size = s;
-  m_nKeyFuncNo = keptFunction;
-  m_bExpand = keptExpand;
+  // Without a function the lines keep the key they have.
+  SizeWith(function != -1 ? function : m_nKeyFuncNo, expand, size);
 }
 
 int CInfoTipMulti::OnTimerforWait(UINT id) {

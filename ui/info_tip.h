@@ -78,6 +78,9 @@ class CInfoTip : public CToolTip {
   WORD KeyOf(int function);
   // The icon's fields from m_pszIconName, and the expanded size they widen.
   void FitIcon();
+  // The framed size of the lines measured with a key function and expanded
+  // or not (turned for vertical text); both are put back after.
+  void SizeWith(short function, int expand, SIZE* size);
   // Draws the icon at the work area's corner and moves the area past it;
   // the shift of a vertical text beside a taller icon.
   int DrawIconAt(HDC dc, RECT& work, bool vertical);

@@ -77,6 +77,14 @@ SIZE TipCanvas::ExtentW(const WCHAR* text, int units) const {
 
 void TipCanvas::TextW(int x, int y, const WCHAR* text, int units) { UCSTextOutW(context, x, y, text, units); }
 
+void TipCanvas::OnlyLineW(const WCHAR* text, int units, int width, bool vertical) {
+  if (!vertical) {
+    TextW(Centred(work, width), work.top + 1, text, units);
+  } else {
+    TextW(work.right - 2, work.top + 2, text, units);
+  }
+}
+
 void TipCanvas::TextA(int x, int y, const char* text) {
   const std::u16string wide = CDualString(text).GetStringW();
   UCSTextOutW(context, x, y, reinterpret_cast<const WCHAR*>(wide.c_str()), static_cast<int>(wide.size()));

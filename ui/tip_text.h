@@ -4,13 +4,42 @@
 #ifndef QUIB_UI_TIP_TEXT_H
 #define QUIB_UI_TIP_TEXT_H
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/win_define.h"
 #include "platform/win_type.h"
+#include "ui/tool_tip.h"
 #include "ui/ucs_text.h"
 
 size_t TipUnits(const WCHAR* text);
+// Keeps the start of a text that fits in kept (one unit is left for the
+// end); non-zero when what is kept changes.
+template <size_t N>
+int TipKeepText(WCHAR (&kept)[N], const WCHAR* text) {
+  WCHAR next[N] = {};
+  std::memcpy(next, text, std::min<size_t>(TipUnits(text), N - 1) * sizeof(WCHAR));
+  const int changed = std::memcmp(next, kept, sizeof next);
+  std::memcpy(kept, next, sizeof next);
+  return changed;
+}
+// Keeps the face of a tip font, without the "@" of vertical text, as the
+// user's face, and whether it is in use (an outline face); no font clears
+// both. The same face again changes nothing.
+template <size_t N>
+void TipKeepFace(const LOGFONTA* font, char (&face)[N], int& inUse) {
+  if (!font) {
+    face[0] = 0;
+    inUse = 0;
+    return;
+  }
+  const char* name = font->lfFaceName[0] == '@' ? font->lfFaceName + 1 : font->lfFaceName;
+  if (std::strcmp(name, face) == 0) return;
+  inUse = CToolTip::IsTTOTFont(*font);
+  std::memset(face, 0, N);
+  std::strncpy(face, name, N - 1);
+}
 // The extent of a UTF-16 or system-code-page text in a face.
 SIZE MeasureTipTextW(HUCSDC context, const LOGFONTA& face, const WCHAR* text, int units);
 SIZE MeasureTipTextA(HUCSDC context, const LOGFONTA& face, const char* text);
@@ -34,6 +63,9 @@ class TipCanvas {
   void UsePlain();
   SIZE ExtentW(const WCHAR* text, int units) const;
   void TextW(int x, int y, const WCHAR* text, int units);
+  // The one line of a tip not widened: centred across the work area just
+  // below its top, or down from its top right for vertical text.
+  void OnlyLineW(const WCHAR* text, int units, int width, bool vertical);
   void TextA(int x, int y, const char* text);
   int WidthA(const char* text) const;
   // A one-pixel line in the text colour.

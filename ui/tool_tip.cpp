@@ -457,3 +457,23 @@ LRESULT ToolTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     return 0;
   }
 }
+
+void CToolTip::PlaceFramed(int& width, int& height) {
+  if (width != 0) {
+    width += 8;
+    height += 5;
+  }
+  RECT r = m_rcTip;
+  if (m_bVertical) {
+    r.left = r.right - height;
+    r.bottom = r.top + width;
+  } else {
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+  }
+  ClipWorkArea(&r);
+  m_rcTip = r;
+  Hide();
+  if (IsWindow()) MoveWindow(m_hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
+  Show();
+}

@@ -105,6 +105,11 @@ class CToolTip {
   void StopTimers();
   // Places and shows the window, and starts timer 1 with auto-delay.
   void ShowNow();
+  // Frames a measured text (8 pixels across, 5 down; an empty one stays
+  // empty), lays the frame out from the tip's corner (down and right, or
+  // down and left for vertical text) within the work area, and moves the
+  // window there hidden before showing it again.
+  void PlaceFramed(int& width, int& height);
 };
 
 #endif  // QUIB_UI_TOOL_TIP_H
