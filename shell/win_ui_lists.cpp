@@ -29,6 +29,15 @@ constexpr DWORD kOwnBufferBytesW = 8192;
 constexpr size_t kCombinationEstimate = 8192;
 constexpr size_t kCandidatesPerClause = 10;
 
+// The caller's list, or, when it gives none, one of `bytes` held in `own`
+// (bufferLength then says its size).
+CANDIDATELIST* ListOrOwn(CANDIDATELIST* list, DWORD& bufferLength, std::vector<BYTE>& own, DWORD bytes) {
+  if (list != nullptr) return list;
+  own.assign(bytes, 0);
+  bufferLength = bytes;
+  return reinterpret_cast<CANDIDATELIST*>(own.data());
+}
+
 // The open parameters' word that makes a context load its dictionaries
 // into memory; a scratch context opens without it.
 constexpr size_t kOnMemoryDicWord = 566;
@@ -254,11 +263,7 @@ std::vector<std::u16string> CombineClauses(const std::vector<std::vector<std::u1
 DWORD CWinUICtrlr::GetConversionList(const char* reading, CANDIDATELIST* list, DWORD bufferLength) {
   if (reading == nullptr) return 0;
   std::vector<BYTE> own;
-  if (list == nullptr) {
-    own.assign(kOwnBufferBytes, 0);
-    list = reinterpret_cast<CANDIDATELIST*>(own.data());
-    bufferLength = kOwnBufferBytes;
-  }
+  list = ListOrOwn(list, bufferLength, own, kOwnBufferBytes);
   std::unique_ptr<CContext> scratch = NewScratchContext();
   if (!scratch) return 0;
   CContext* context = scratch->GetExtensionContext();
@@ -277,11 +282,7 @@ DWORD CWinUICtrlr::GetConversionList(const char* reading, CANDIDATELIST* list, D
 DWORD CWinUICtrlr::GetConversionListW(const WCHAR* reading, CANDIDATELIST* list, DWORD bufferLength) {
   if (reading == nullptr) return 0;
   std::vector<BYTE> own;
-  if (list == nullptr) {
-    own.assign(kOwnBufferBytesW, 0);
-    list = reinterpret_cast<CANDIDATELIST*>(own.data());
-    bufferLength = kOwnBufferBytesW;
-  }
+  list = ListOrOwn(list, bufferLength, own, kOwnBufferBytesW);
   std::unique_ptr<CContext> scratch = NewScratchContext();
   if (!scratch) return 0;
   CContext* context = scratch->GetExtensionContext();
@@ -353,11 +354,7 @@ DWORD CWinUICtrlr::GetKakuteiHistoryListW(CANDIDATELIST* list, DWORD bufferLengt
   CContext* user = GetEngCtx();
   if (user == nullptr) return 0;
   std::vector<BYTE> own;
-  if (list == nullptr) {
-    own.assign(kOwnBufferBytesW, 0);
-    list = reinterpret_cast<CANDIDATELIST*>(own.data());
-    bufferLength = kOwnBufferBytesW;
-  }
+  list = ListOrOwn(list, bufferLength, own, kOwnBufferBytesW);
   std::unique_ptr<CContext> scratch = NewScratchContext(true);
   if (!scratch) return 0;
   CContext& context = Working(*scratch);
@@ -381,11 +378,7 @@ DWORD CWinUICtrlr::GetAbbrevConversionListW(const WCHAR* reading, CANDIDATELIST*
   CContext* user = GetEngCtx();
   if (user == nullptr || reading == nullptr) return 0;
   std::vector<BYTE> own;
-  if (list == nullptr) {
-    own.assign(kOwnBufferBytesW, 0);
-    list = reinterpret_cast<CANDIDATELIST*>(own.data());
-    bufferLength = kOwnBufferBytesW;
-  }
+  list = ListOrOwn(list, bufferLength, own, kOwnBufferBytesW);
   std::unique_ptr<CContext> scratch = NewScratchContext(true);
   if (!scratch) return 0;
   CContext& context = Working(*scratch);
