@@ -16,13 +16,19 @@
 # does this for -R): a suite whose own name does not match but some of whose
 # cases do is then listed as one test per matching case, named Suite.Case.
 #
+# A suite whose cases each run whole programs (the command-line tests) can
+# take minutes as one process, the longest test of the run; named in
+# PER_CASE, it is listed as one test per case (Suite.Case), which CTest's
+# jobs then share out.
+#
 # quib_test_suites(TARGET [LAUNCHER command...] [ENVIRONMENT VAR=value...]
-#                  [ENVIRONMENT_MODIFICATION VAR=op:value...])
+#                  [ENVIRONMENT_MODIFICATION VAR=op:value...] [PER_CASE suite...])
 #   LAUNCHER                  runs the program (e.g. under a virtual X server)
 #   ENVIRONMENT               set for every suite
 #   ENVIRONMENT_MODIFICATION  the test property of that name, for every suite
+#   PER_CASE                  suites listed one test per case
 function(quib_test_suites target)
-  cmake_parse_arguments(S "" "" "LAUNCHER;ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
+  cmake_parse_arguments(S "" "" "LAUNCHER;ENVIRONMENT;ENVIRONMENT_MODIFICATION;PER_CASE" ${ARGN})
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.list)
   # Values are written as bracket arguments so that quotes and spaces
@@ -39,12 +45,17 @@ function(quib_test_suites target)
   foreach(item ${S_LAUNCHER})
     string(APPEND launcher " [==[${item}]==]")
   endforeach()
+  set(per_case "")
+  foreach(item ${S_PER_CASE})
+    string(APPEND per_case " [==[${item}]==]")
+  endforeach()
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(quib_suites_program [==[$<TARGET_FILE:${target}>]==])
 set(quib_suites_list [==[${list_file}]==])
 set(quib_suites_launcher${launcher})
 set(quib_suites_environment${environment})
 set(quib_suites_environment_modification${modification})
+set(quib_suites_per_case${per_case})
 include([==[${CMAKE_SOURCE_DIR}/cmake/quib_test_suites_add.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

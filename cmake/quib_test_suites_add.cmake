@@ -5,6 +5,7 @@
 #   quib_suites_launcher     command that runs the program (may be empty)
 #   quib_suites_environment  VAR=value items for every test
 #   quib_suites_environment_modification  VAR=op:value items for every test
+#   quib_suites_per_case     suites listed as one test per case
 
 get_filename_component(quib_suites_name "${quib_suites_program}" NAME)
 
@@ -47,7 +48,13 @@ set(quib_suite_cases "")
 macro(quib_suites_flush)
   if(NOT quib_suite STREQUAL "")
     set(quib_suite_tests "")
-    if(quib_suites_filter STREQUAL "" OR quib_suite MATCHES "${quib_suites_filter}")
+    list(FIND quib_suites_per_case "${quib_suite}" quib_suite_per_case)
+    if((quib_suites_filter STREQUAL "" OR quib_suite MATCHES "${quib_suites_filter}")
+       AND quib_suite_per_case GREATER -1)
+      foreach(quib_case IN LISTS quib_suite_cases)
+        list(APPEND quib_suite_tests "${quib_suite}.${quib_case}|${quib_suite}.${quib_case}")
+      endforeach()
+    elseif(quib_suites_filter STREQUAL "" OR quib_suite MATCHES "${quib_suites_filter}")
       list(APPEND quib_suite_tests "${quib_suite}|${quib_suite}.*")
     else()
       set(quib_suite_matched "")
