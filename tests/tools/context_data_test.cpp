@@ -33,6 +33,20 @@ std::vector<FieldSource> Sources(const char* lexicon) {
   return out;
 }
 
+std::vector<SyncSource> Families(const char* lexicon) {
+  std::vector<SyncSource> out;
+  std::string error;
+  EXPECT_TRUE(jumandic::ParseJumanText(
+      lexicon, "t.dic",
+      [&](const jumandic::Entry& e) {
+        SyncSource s;
+        if (SyncSourceOf(e, &s)) out.push_back(s);
+      },
+      &error))
+      << error;
+  return out;
+}
+
 std::string Code(const char16_t* kana) {
   std::string out;
   EXPECT_TRUE(mkdic::KanaToReadingCode(kana, &out));
@@ -286,6 +300,31 @@ TEST(ContextData, TheFieldDataStoredForAWord) {
   w.costByte = 0;
   EXPECT_EQ(0x01, mkdic::FieldData(w)[1]) << "groups without a cost byte";
   EXPECT_EQ(14u, mkdic::FieldData(w).size());
+}
+
+TEST(ContextData, TheSpellingsOfOneWordThatAreWordsFormAFamily) {
+  mkdic::DicModel model =
+      Model({{Code(u"こども"), {Word(u"子供"), Word(u"小供"), Word(u"子ども"), Word(u"こども")}},
+             {Code(u"あいかぎ"), {Word(u"合い鍵")}},
+             {Code(u"つき"), {Word(u"月")}}});
+  const char* lexicon =
+      "(名詞 (普通名詞 ((読み こども)(見出し語 子供 子ども (こども 1.6))(意味情報 \"カテゴリ:人\"))))\n"
+      "(名詞 (普通名詞 ((読み あいかぎ)(見出し語 合い鍵 合いかぎ (あいかぎ 1.6))(意味情報 \"代表表記:合い鍵/あいかぎ\"))))\n"
+      "(名詞 (普通名詞 ((読み つき)(見出し語 月)(意味情報 \"代表表記:月/つき\"))))\n";
+  ContextReport report;
+  ApplyContextData({}, {}, ContextOptions(), &model, &report, Families(lexicon));
+  EXPECT_EQ(1u, report.families) << "合い鍵 is the only word of its entry";
+  EXPECT_EQ(2u, report.familyWords);
+  // The second mark byte (so the first continues), then group 1, the
+  // family's id, the spelling's place in its entry and the flags.
+  const mkdic::DicWord& first = Find(model, u"こども", u"子供");
+  EXPECT_EQ(group::kHomonym | group::kSync, first.contextGroups);
+  EXPECT_EQ((Bytes{0x80, 0x01, 1, 0, 1, 1, 0}), first.context);
+  EXPECT_EQ((Bytes{0x80, 0x01, 1, 0, 1, 2, 0}), Find(model, u"こども", u"子ども").context);
+  EXPECT_EQ(0, Find(model, u"こども", u"小供").contextGroups) << "no spelling of the entry";
+  EXPECT_EQ(0, Find(model, u"こども", u"こども").contextGroups)
+      << "the kana spelling stands for every homophone";
+  EXPECT_EQ(0, Find(model, u"あいかぎ", u"合い鍵").contextGroups);
 }
 
 }  // namespace

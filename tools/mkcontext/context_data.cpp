@@ -89,6 +89,24 @@ bool FieldSourceOf(const jumandic::Entry& entry, FieldSource* out) {
   return !out->spellings.empty();
 }
 
+bool SyncSourceOf(const jumandic::Entry& entry, SyncSource* out) {
+  *out = SyncSource();
+  if (entry.spellings.size() < 2) return false;
+  out->reading = entry.reading;
+  // A kana spelling of an entry that has kanji ones stands for every
+  // homophone (あい of 愛, 相 and 藍): it would tie them all into one
+  // family, and is left out, its place kept.
+  const bool kanaOnly = std::all_of(entry.spellings.begin(), entry.spellings.end(),
+                                    [](const jumandic::Spelling& s) { return IsKanaText(s.text); });
+  size_t kept = 0;
+  for (const jumandic::Spelling& s : entry.spellings) {
+    const bool keep = kanaOnly || !IsKanaText(s.text);
+    out->spellings.push_back(keep ? s.text : std::string());
+    if (keep) ++kept;
+  }
+  return kept >= 2;
+}
+
 std::vector<std::u16string> ParseSkkCounters(std::string_view utf8) {
   std::set<std::u16string> counters;
   size_t at = 0;
@@ -133,9 +151,10 @@ std::vector<std::u16string> ParseSkkCounters(std::string_view utf8) {
 uint8_t EncodeGroups(const WordContext& c, std::vector<uint8_t>* bytes) {
   bytes->clear();
   uint8_t groups = 0;
-  if (c.homo1 != 0) {
+  if (c.homo1 != 0 || c.homo2 != 0) {
     groups |= group::kHomonym;
-    bytes->push_back(c.homo1);
+    bytes->push_back(c.homo2 != 0 ? static_cast<uint8_t>(c.homo1 | homo1::kMore) : c.homo1);
+    if (c.homo2 != 0) bytes->push_back(c.homo2);
   }
   if (c.stemCode != 0) {
     groups |= group::kStem;
@@ -161,12 +180,23 @@ uint8_t EncodeGroups(const WordContext& c, std::vector<uint8_t>* bytes) {
       bytes->push_back(i + 1 < c.numerals.size() ? 0x80 : 0x00);
     }
   }
+  if (!c.syncs.empty()) {
+    groups |= group::kSync;
+    for (size_t i = 0; i < c.syncs.size(); ++i) {
+      bytes->push_back(kSyncGroup);
+      bytes->push_back(static_cast<uint8_t>(c.syncs[i].id >> 8));
+      bytes->push_back(static_cast<uint8_t>(c.syncs[i].id));
+      bytes->push_back(c.syncs[i].sub);
+      bytes->push_back(i + 1 < c.syncs.size() ? 0x80 : 0x00);
+    }
+  }
   return groups;
 }
 
 void ApplyContextData(const std::vector<FieldSource>& sources,
                       const std::vector<std::u16string>& skkCounters, const ContextOptions& options,
-                      mkdic::DicModel* model, ContextReport* report) {
+                      mkdic::DicModel* model, ContextReport* report,
+                      const std::vector<SyncSource>& families) {
   *report = ContextReport();
   report->minUsageRatio = options.minUsageRatio;
   std::vector<std::vector<WordContext>> ctx(model->records.size());
@@ -415,6 +445,38 @@ void ApplyContextData(const std::vector<FieldSource>& sources,
     }
   }
 
+  // --- Synchronised-word entries ------------------------------------------
+  // A family is numbered in the lexicon's order; a member's sub byte is its
+  // spelling's place in the entry.
+  for (const SyncSource& s : families) {
+    const mkdic::DicRecord* record = model->Find(mkdic::ReadingCodeOf(s.reading));
+    if (record == nullptr) continue;
+    const size_t r = static_cast<size_t>(record - model->records.data());
+    std::vector<std::pair<size_t, uint8_t>> members;  // word, sub
+    for (size_t k = 0; k < s.spellings.size() && k < 255; ++k) {
+      std::u16string spelling;
+      if (s.spellings[k].empty() || !mkdic::Utf8ToUtf16(s.spellings[k], &spelling)) continue;
+      for (size_t i = 0; i < record->words.size(); ++i) {
+        if (record->words[i].notation == spelling) {
+          members.push_back({i, static_cast<uint8_t>(k + 1)});
+          break;
+        }
+      }
+    }
+    if (members.size() < 2) continue;
+    if (report->families >= 0xFFFF) {
+      ++report->familiesOverRange;
+      continue;
+    }
+    const uint16_t id = static_cast<uint16_t>(++report->families);
+    for (const auto& [i, sub] : members) {
+      WordContext& c = ctx[r][i];
+      if (c.syncs.empty()) ++report->familyWords;
+      c.syncs.push_back({id, sub});
+      c.homo2 |= homo2::kSync;
+    }
+  }
+
   for (size_t r = 0; r < model->records.size(); ++r) {
     for (size_t i = 0; i < model->records[r].words.size(); ++i) {
       mkdic::DicWord& w = model->records[r].words[i];
@@ -468,6 +530,9 @@ std::string FormatContextReport(const ContextReport& report) {
   row("marks: lengthened stem normal (SHGN)", report.marksShgn);
   row("marks: lengthened stem parallel (SHGP)", report.marksShgp);
   row("stem records", report.stemRecords);
+  row("families of spellings", report.families);
+  row("words of a family", report.familyWords);
+  row("families past the id range", report.familiesOverRange);
   return out;
 }
 

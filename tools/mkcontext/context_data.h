@@ -14,7 +14,10 @@
 //     numeral, a numeral-and-counter word or a counter; a lengthened stem
 //     (特 → 特に) that carries field or parallel entries;
 //   - stem records where the dictionary holds a word both with and without
-//     one of the analyser's stem-difference readings.
+//     one of the analyser's stem-difference readings;
+//   - synchronised-word entries from juman-dic's entries of several
+//     spellings of one word (子供 子ども), when two or more of them are
+//     words of the dictionary under the entry's reading.
 #ifndef QUIB_TOOLS_MKCONTEXT_CONTEXT_DATA_H
 #define QUIB_TOOLS_MKCONTEXT_CONTEXT_DATA_H
 
@@ -47,6 +50,17 @@ struct FieldSource {
 // homophone of the reading.
 bool FieldSourceOf(const jumandic::Entry& entry, FieldSource* out);
 
+// The spellings of one juman-dic entry in the lexicon's order; a kana
+// spelling of an entry that also has kanji ones is left empty (it stands
+// for every homophone of the reading).
+struct SyncSource {
+  std::string reading;                 // hiragana, as the lexicon writes it
+  std::vector<std::string> spellings;  // UTF-8
+};
+
+// False for an entry of fewer than two spellings kept.
+bool SyncSourceOf(const jumandic::Entry& entry, SyncSource* out);
+
 // The counters of SKK-JISYO.L's numeral entries in UTF-8 text ("#かい
 // /#1回/#0階/" gives 回 and 階): each word that is a number mark followed by
 // text holding a kanji and no further mark.
@@ -58,6 +72,8 @@ constexpr uint8_t kHomonym = 0x01;
 constexpr uint8_t kStem = 0x02;
 constexpr uint8_t kField = 0x04;
 constexpr uint8_t kNumeral = 0x08;
+constexpr uint8_t kEnum = 0x10;
+constexpr uint8_t kSync = 0x20;
 }  // namespace group
 
 // The first homonym mark byte.
@@ -67,7 +83,16 @@ constexpr uint8_t k22 = 0x02;    // a homophone is a numeral-and-counter word wi
 constexpr uint8_t k21 = 0x04;    // a homophone is a numeral
 constexpr uint8_t kShgn = 0x10;  // the lengthened stem has normal field entries
 constexpr uint8_t kShgp = 0x20;  // the lengthened stem has parallel field entries
+constexpr uint8_t kMore = 0x80;  // a second mark byte follows
 }  // namespace homo1
+
+// The second homonym mark byte.
+namespace homo2 {
+constexpr uint8_t kSync = 0x01;  // the word is a member of a family of spellings
+}  // namespace homo2
+
+// The synchronised-word group every family belongs to.
+constexpr uint8_t kSyncGroup = 1;
 
 // Flags of a field entry.
 namespace field_flag {
@@ -96,15 +121,25 @@ struct WordContext {
   };
   std::vector<Field> fields;
   std::vector<uint16_t> numerals;
+  uint8_t homo2 = 0;
+  struct Sync {
+    uint16_t id = 0;  // the family
+    uint8_t sub = 0;  // the spelling's place in its entry, from 1
+  };
+  std::vector<Sync> syncs;
 
-  bool empty() const { return homo1 == 0 && stemCode == 0 && fields.empty() && numerals.empty(); }
+  bool empty() const {
+    return homo1 == 0 && homo2 == 0 && stemCode == 0 && fields.empty() && numerals.empty() &&
+           syncs.empty();
+  }
   bool HasNormal() const;
   bool HasParallel() const;
 };
 
 // The groups as stored: header byte 0's group flags and the groups' bytes
 // in their order (homonym marks, stem record, field entries, numeral
-// entries). Empty data gives flags 0 and no bytes.
+// entries, synchronised-word entries). Empty data gives flags 0 and no
+// bytes.
 uint8_t EncodeGroups(const WordContext& context, std::vector<uint8_t>* bytes);
 
 struct ContextOptions {
@@ -141,6 +176,9 @@ struct ContextReport {
   size_t numeralCounterWords = 0;  // numeral-and-counter words with their counter's id
   size_t marks21 = 0, marks22 = 0, marks43 = 0, marksShgn = 0, marksShgp = 0;
   size_t stemRecords = 0;
+  size_t families = 0;      // entries two or more of whose spellings are words
+  size_t familyWords = 0;   // words given a synchronised-word entry
+  size_t familiesOverRange = 0;
 };
 
 // Gives the words of the model their context data (DicWord::contextGroups
@@ -148,7 +186,8 @@ struct ContextReport {
 // usage and cost bytes.
 void ApplyContextData(const std::vector<FieldSource>& fields,
                       const std::vector<std::u16string>& skkCounters, const ContextOptions& options,
-                      mkdic::DicModel* model, ContextReport* report);
+                      mkdic::DicModel* model, ContextReport* report,
+                      const std::vector<SyncSource>& families = {});
 
 // The report's tables and counts as text, for mkdic's build report.
 std::string FormatContextReport(const ContextReport& report);

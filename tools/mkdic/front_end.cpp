@@ -356,7 +356,8 @@ namespace {
 // name.
 bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* vocabulary,
                  std::vector<SemanticWord>* semantic, std::vector<mkcontext::FieldSource>* fields,
-                 BuildReport* report, std::string* error) {
+                 std::vector<mkcontext::SyncSource>* families, BuildReport* report,
+                 std::string* error) {
   if (!options.kkcModelDir.empty()) {
     bool ok = ReadKkcUnigrams(
         options.kkcModelDir,
@@ -393,6 +394,8 @@ bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* v
             }
             mkcontext::FieldSource field;
             if (mkcontext::FieldSourceOf(e, &field)) fields->push_back(std::move(field));
+            mkcontext::SyncSource family;
+            if (mkcontext::SyncSourceOf(e, &family)) families->push_back(std::move(family));
           },
           error);
       if (!ok) return false;
@@ -438,7 +441,9 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   std::vector<SemanticWord> semantic;
   BuildReport sources;
   out->fields.clear();
-  if (!ReadSources(options, &usage, &vocabulary, &semantic, &out->fields, &sources, error)) {
+  out->families.clear();
+  if (!ReadSources(options, &usage, &vocabulary, &semantic, &out->fields, &out->families, &sources,
+                   error)) {
     return false;
   }
   frontEnd.AddNewWords(vocabulary.Words());

@@ -113,6 +113,8 @@ struct Dictionaries {
   // The field information of juman-dic's entries (with jumanDir), for the
   // context data (tools/mkcontext).
   std::vector<mkcontext::FieldSource> fields;
+  // juman-dic's entries of several spellings (the families of spellings).
+  std::vector<mkcontext::SyncSource> families;
 };
 
 // Reads the lexicon folder, the mapping table and the other sources, and

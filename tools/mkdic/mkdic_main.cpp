@@ -332,7 +332,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     mkcontext::ApplyContextData(built.fields, mkcontext::ParseSkkCounters(skk), contextOptions,
-                                &model, &contextReport);
+                                &model, &contextReport, built.families);
   }
   if (small) {
     std::vector<std::string> readings;
