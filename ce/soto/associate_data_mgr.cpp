@@ -201,6 +201,14 @@ void CAssociateDataMgr::Clear() {
   m_scpt.clear();
 }
 
+void CAssociateDataMgr::SetEndForm(const WCHAR* text, int units) {
+  constexpr int kMax = static_cast<int>(sizeof m_endForm / sizeof m_endForm[0]) - 1;
+  if (text == nullptr || units < 0) units = 0;
+  if (units > kMax) units = kMax;
+  for (int i = 0; i < units; ++i) m_endForm[i] = text[i];
+  m_endForm[units] = 0;
+}
+
 unsigned long CAssociateDataMgr::GetDataNum() const { return static_cast<unsigned long>(m_data.size()); }
 
 int CAssociateDataMgr::GetData(unsigned long index, CAssociateData& out) const {

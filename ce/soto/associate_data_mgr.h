@@ -90,12 +90,18 @@ class CAssociateDataMgr {
   int GetNextIndex(int start, const short* list, int length) const;
   int GetPrevIndex(int start, const short* list, int length) const;
 
+  // The end form that the search's end-form mode found for a clause (at
+  // most 100 units; null or 0 units empties it). Clear leaves it.
+  void SetEndForm(const WCHAR* text, int units);
+  const WCHAR* GetEndForm() const { return m_endForm; }
+
  private:
   bool IsIndex(long entry) const;
   DWORD GroupOf(long entry) const;
 
   std::vector<CAssociateData*> m_data;
   std::vector<CSupConceptData*> m_scpt;
+  WCHAR m_endForm[101] = {};
 };
 
 #endif  // QUIB_CE_SOTO_ASSOCIATE_DATA_MGR_H

@@ -1,16 +1,16 @@
 // Associate conversion: when a check runs, which keys the lookup tries,
 // merging clauses, and the composition that function number 107 saves and
-// gives back. The association store answers "none" until its engine is
-// built, so the lookups are followed through the keys they were asked with.
+// gives back. The stand-in association engine knows no word here, so the
+// lookups are followed through the keys they searched.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "assoc_session.h"
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
-#include "key_session.h"
 
 namespace {
 
@@ -18,25 +18,20 @@ using P = CManagerTestPeer;
 using quibtest::Data;
 using quibtest::VirtualKey;
 
-class AssociateTest : public quibtest::KeySession {
+class AssociateTest : public quibtest::AssocSession {
  protected:
-  void SetUp() override {
-    KeySession::SetUp();
-    ce_->AssociateConvMode = 1;
-    ce_->AssociateConvCheckMode = 1;
-  }
-  // The key lengths the lookups were asked with, in order.
+  // The key lengths the lookups were asked with, in order. A lookup that
+  // finds nothing searches twice (the second time with variant kanji in
+  // their standard forms), so every second search starts a lookup.
   std::vector<int> Keys() const {
-    const StandInCalls& calls = Data(session_).m_standIns;
     std::vector<int> keys;
-    const int first = calls.count > StandInCalls::kMax ? calls.count - StandInCalls::kMax : 0;
-    for (int i = first; i < calls.count; ++i) {
-      if (std::strcmp(calls.names[i % StandInCalls::kMax], "DicGetAssociate") == 0) {
-        keys.push_back(calls.arguments[i % StandInCalls::kMax]);
-      }
+    const std::vector<std::u16string> searched = Searched();
+    for (size_t i = 0; i < searched.size(); i += 2) {
+      keys.push_back(static_cast<int>(searched[i].size()));
     }
     return keys;
   }
+  void ClearKeys() { control_->searches = 0; }
   std::u16string Notation() const {
     return std::u16string(reinterpret_cast<const char16_t*>(ce_->MentionString),
                           (ce_->PreMentionLen + ce_->CurMentionLen) / 2);
@@ -49,7 +44,7 @@ TEST_F(AssociateTest, Request297RunsACheckOnlyWhenOneIsDue) {
   Clauses(three_);
   // Nothing due: no lookup, nothing available.
   Data(session_).m_assocAvailable = 1;
-  Data(session_).m_standIns.Clear();
+  ClearKeys();
   P::AssociateConvCheck(session_, 1);
   EXPECT_EQ(0u, Data(session_).m_assocAvailable);
   EXPECT_TRUE(Keys().empty());
@@ -59,7 +54,7 @@ TEST_F(AssociateTest, Request297RunsACheckOnlyWhenOneIsDue) {
   EXPECT_EQ(1u, Data(session_).m_delayedRequest);
   EXPECT_EQ(1u, Data(session_).m_assocCheckDue);
   EXPECT_EQ(3u, Data(session_).m_assocCheck);
-  Data(session_).m_standIns.Clear();
+  ClearKeys();
   P::AssociateConvCheck(session_, 1);
   EXPECT_FALSE(Keys().empty()) << "the lookup ran";
   EXPECT_EQ(0u, Data(session_).m_assocCheckDue);
@@ -74,7 +69,7 @@ TEST_F(AssociateTest, Request297RunsACheckOnlyWhenOneIsDue) {
 
 TEST_F(AssociateTest, KeysOfThreeTwoAndOneClausesAreTriedInThatOrder) {
   Clauses(three_);
-  Data(session_).m_standIns.Clear();
+  ClearKeys();
   int span = 0;
   EXPECT_EQ(2, P::GetAssociate(session_, 0, &span)) << "none";
   // Each span is tried with its whole notation and then up to the end of
@@ -84,7 +79,7 @@ TEST_F(AssociateTest, KeysOfThreeTwoAndOneClausesAreTriedInThatOrder) {
   EXPECT_EQ(u"亜", std::u16string(Data(session_).m_pAssocKey)) << "the current clause";
   // From the last clause only one span exists.
   Clauses(three_, 2);
-  Data(session_).m_standIns.Clear();
+  ClearKeys();
   P::GetAssociate(session_, 0, &span);
   EXPECT_EQ((std::vector<int>{3, 3}), Keys());
 }
@@ -104,7 +99,7 @@ TEST_F(AssociateTest, ATrailingCommaOrFullStopIsNoPartOfTheKey) {
   for (const auto& c : cases) {
     Clauses({{c.reading, c.notation}});
     ce_->WordInfo[0].FuzoYomiLen = static_cast<BYTE>(c.ancillary);
-    Data(session_).m_standIns.Clear();
+    ClearKeys();
     int span = 0;
     P::GetAssociate(session_, 0, &span);
     ASSERT_FALSE(Keys().empty()) << c.what;
@@ -116,7 +111,7 @@ TEST_F(AssociateTest, ClausesThatAreNeverLookedUp) {
   // A reading typed in a fixed input mode: not applicable.
   Clauses(three_);
   ce_->KanaAttribute[0] |= 0x10;
-  Data(session_).m_standIns.Clear();
+  ClearKeys();
   int span = 0;
   EXPECT_EQ(0, P::GetAssociate(session_, 0, &span));
   EXPECT_TRUE(Keys().empty());

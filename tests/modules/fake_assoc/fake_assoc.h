@@ -1,0 +1,53 @@
+// The control block of the stand-in association engine (quib20se.so in a
+// folder of its own), shared by the module and the tests that load it
+// (export FakeAssocControlBlock). It starts with a small fixture thesaurus
+// (車 with 人力車, 牛車 and 荷車), which a test may replace by its own; the
+// engine records what the session asked.
+#ifndef QUIB_TESTS_MODULES_FAKE_ASSOC_FAKE_ASSOC_H
+#define QUIB_TESTS_MODULES_FAKE_ASSOC_FAKE_ASSOC_H
+
+#include "ce/header/association_engine.h"
+
+struct FakeAssocHead {
+  char16_t notation[kAssocNotation];
+  DWORD hinsi;
+  DWORD id;
+  char16_t term[kAssocNameUnits];  // its broader term ("" for none)
+};
+
+struct FakeAssocWord {
+  DWORD head;  // the id of the headword it is listed under
+  char16_t notation[kAssocNotation];
+  char reading[kAssocReadingBytes];
+  DWORD hinsi;
+  DWORD flags;
+  DWORD sense;
+  char16_t explanation[kAssocExplanation];
+};
+
+struct FakeAssocControl {
+  static constexpr int kHeads = 8, kWords = 24, kRecorded = 16;
+  // The thesaurus: a search finds the headwords only for a key equal to
+  // `key` (every key when it is empty).
+  char16_t key[kAssocKeyUnits + 1];
+  FakeAssocHead heads[kHeads];
+  int headCount;
+  FakeAssocWord words[kWords];
+  int wordCount;
+  // Further words "語一", "語二", ... under the first headword, after its
+  // scripted ones.
+  int generated;
+  char16_t names[kAssocDicCount][kAssocNameUnits];
+  // What happened.
+  int initializes, onMemoryOn, onMemoryOff, kanjiOn, contexts, closed;
+  int searches;  // every Search; the first kRecorded keys and filters kept
+  char16_t keys[kRecorded][kAssocKeyUnits + 1];
+  BYTE filters[kRecorded][kAssocFilterBytes + 2];
+  char setDicNames[kAssocDicCount][64];
+  DWORD setDicFlags[kAssocDicCount];
+  int setDics;
+};
+
+typedef FakeAssocControl* (*FakeAssocControlFn)();
+
+#endif  // QUIB_TESTS_MODULES_FAKE_ASSOC_FAKE_ASSOC_H
