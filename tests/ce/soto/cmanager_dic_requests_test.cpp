@@ -11,6 +11,7 @@
 #include "ce/soto/cmanager.h"
 #include "key_session.h"
 #include "platform/core/quib_dic.h"
+#include "platform/mv_osdepend.h"
 #include "support/host_fixture.h"
 #include "quib_test_paths.h"
 
@@ -115,11 +116,28 @@ TEST_F(DicRequestTest, WithoutTheEngineNothingIsReportedAsDone) {
 }
 
 TEST_F(DicRequestTest, OnMemoryUseWaitsForTheAssociationEngine) {
+  // The association module of the build's folder was bound at kanji-on;
+  // here it is unbound again.
+  cmanager::SessionData& d = Data(session_);
+  ASSERT_NE(nullptr, d.m_pDsyEngine);
+  QbFreeLibrary(d.m_hDsyModule);
+  d.m_hDsyModule = nullptr;
+  d.m_pDsyEngine = nullptr;
+  d.m_pDsyContext = nullptr;
   // No association engine is bound: the value is kept for it.
   EXPECT_NE(kRefused, Send(QUIBCE_REQ_SET_ON_MEMORY_DIC, 1).wArg[0]);
-  EXPECT_EQ(1u, Data(session_).m_dsyOnMemoryPending);
-  // Naming the association dictionaries needs the engine.
+  EXPECT_EQ(1u, d.m_dsyOnMemoryPending);
+  // Naming the association dictionaries needs the engine, which a folder
+  // without the module cannot give.
+  quibtest::TempDir empty;
+  host_.config().Set("ModulePath", "ServerModules", empty.path() + "/");
+  quibtest::HostFixture::ResetPathCaches();
   EXPECT_EQ(kRefused, Send(QUIBCE_REQ_SET_ASSOCIATE_DIC_FILENAME, 0).wArg[0]);
+  // With the module there, the request binds it first.
+  host_.config().Set("ModulePath", "ServerModules", std::string(QUIB_TEST_LIB_DIR) + "/");
+  quibtest::HostFixture::ResetPathCaches();
+  EXPECT_NE(kRefused, Send(QUIBCE_REQ_SET_ASSOCIATE_DIC_FILENAME, 0).wArg[0]);
+  EXPECT_NE(nullptr, d.m_pDsyEngine);
 }
 
 TEST_F(DicRequestTest, AbbreviationRecordNeedsASelectorAndARecord) {
