@@ -2,58 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
 #include <vector>
 
-#include "tools/mkdic/reading_code.h"
+#include "dic_model_fixture.h"
 
 namespace mkdic {
 namespace {
 
-struct Entry {
-  const char16_t* reading;  // kana
-  const char16_t* notation;
-  int8_t code;
-  int subCode;  // -1: none
-};
+using testing_model::ModelOf;
+using Entry = testing_model::ModelWord;
 
 constexpr int8_t kGodan = -128;
 constexpr uint8_t kSa = 0x04, kMa = 0x08, kWa = 0x01, kRaSpecial = 0x0D;
 
-DicModel ModelOf(const std::vector<Entry>& entries) {
-  DicModel model;
-  for (const Entry& e : entries) {
-    std::string reading;
-    EXPECT_TRUE(KanaToReadingCode(e.reading, &reading));
-    auto it = std::find_if(model.records.begin(), model.records.end(),
-                           [&](const DicRecord& r) { return r.reading == reading; });
-    if (it == model.records.end()) {
-      model.records.push_back(DicRecord{reading, {}});
-      it = model.records.end() - 1;
-    }
-    DicWord w;
-    w.notation = e.notation;
-    w.pos.code = e.code;
-    w.pos.hasSubCode = e.subCode >= 0;
-    w.pos.subCode = static_cast<uint8_t>(e.subCode < 0 ? 0 : e.subCode);
-    it->words.push_back(w);
-  }
-  std::sort(model.records.begin(), model.records.end(),
-            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
-  return model;
-}
-
 uint8_t MarksOf(const DicModel& model, const Entry& e) {
-  std::string reading;
-  KanaToReadingCode(e.reading, &reading);
-  const DicRecord* r = model.Find(reading);
-  for (const DicWord& w : r == nullptr ? std::vector<DicWord>{} : r->words) {
-    if (w.notation == e.notation && w.pos.code == e.code &&
-        (e.subCode < 0 || w.pos.subCode == e.subCode))
-      return w.pos.attrMarks;
-  }
-  return 0xFF;
+  const DicWord* w = testing_model::FindWord(model, e);
+  return w != nullptr ? w->pos.attrMarks : 0xFF;
 }
 
 // The list's words are marked only on the stem of their own verb row or as

@@ -2,57 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
 #include <vector>
 
-#include "tools/mkdic/reading_code.h"
+#include "dic_model_fixture.h"
 
 namespace mkdic {
 namespace {
 
-struct Stem {
-  const char16_t* reading;  // kana
-  const char16_t* notation;
-  int8_t code;
-};
+using testing_model::ModelOf;
 
 constexpr int8_t kIchidan = pos_code::kIchidanVerb;
 constexpr int8_t kKahen = pos_code::kKahenVerb;
 constexpr int8_t kGodan = -128;
 
-// A model of the stems, records sorted by reading as the builder keeps them.
-DicModel ModelOf(const std::vector<Stem>& stems) {
-  DicModel model;
-  for (const Stem& s : stems) {
-    std::string reading;
-    EXPECT_TRUE(KanaToReadingCode(s.reading, &reading));
-    auto it = std::find_if(model.records.begin(), model.records.end(),
-                           [&](const DicRecord& r) { return r.reading == reading; });
-    if (it == model.records.end()) {
-      model.records.push_back(DicRecord{reading, {}});
-      it = model.records.end() - 1;
-    }
-    DicWord w;
-    w.notation = s.notation;
-    w.pos.code = s.code;
-    it->words.push_back(w);
-  }
-  std::sort(model.records.begin(), model.records.end(),
-            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
-  return model;
-}
-
 uint8_t MarksOf(const DicModel& model, const char16_t* reading, const char16_t* notation,
                 int8_t code) {
-  std::string code_reading;
-  KanaToReadingCode(reading, &code_reading);
-  const DicRecord* r = model.Find(code_reading);
-  if (r == nullptr) return 0xFF;
-  for (const DicWord& w : r->words) {
-    if (w.notation == notation && w.pos.code == code) return w.pos.levelMarks;
-  }
-  return 0xFF;
+  const DicWord* w = testing_model::FindWord(model, {reading, notation, code});
+  return w != nullptr ? w->pos.levelMarks : 0xFF;
 }
 
 // Every one-row stem ending in れ of the fixture, with whether it is the
