@@ -417,6 +417,35 @@ TEST_F(SijiTest, AnAdnominalDemonstrativeGivesItsNounTheAntecedentsNotation) {
   }
 }
 
+// The search walks back sentence by sentence, newest first: この finds its
+// antecedent up to four sentences back.
+TEST_F(SijiTest, AnAdnominalSearchReachesFourSentencesBack) {
+  const struct {
+    int back;  // sentences between the antecedent's and now, its own included
+    const char16_t* expected;
+  } cases[] = {{1, u"この会議は始まる"}, {4, u"この会議は始まる"}, {5, u"この懐疑は始まる"}};
+  Word(u"ｶｲｷﾞ", u"懐疑", {{13, kNoun13}});
+  Word(u"ｶｲｷﾞ", u"会議", {{13, kNoun13}});
+  Install();
+  WorkMemory();
+  for (const auto& c : cases) {
+    CRingBunsetuBuf& ring = S().m_Ring;
+    ring = CRingBunsetuBuf(&engine_, &analysis_);
+    Decided(u"ｶｲｷﾞｦ", u"会議を", 4, 2);
+    for (int s = 1; s < c.back; ++s) {
+      ring.m_sBunNo = CRingShort::Next(ring.m_sBunNo);
+      Decided(u"ｱ", u"亜");
+    }
+    Clauses({{u"ｺﾉ", u"この"}, {u"ｶｲｷﾞﾊ", u"懐疑は", 4, 2}, {u"ﾊｼﾞﾏﾙ", u"始まる", -1, -1, {{15, 0x80}}}});
+    // A new conversion: no clause is decided by a pair yet (a clause the
+    // last case changed keeps its state, and is rightly not changed again).
+    for (int i = 0; i < 3; ++i) engine_.CatStatetbl[i] = engine_.CatPostbl[i] = 0;
+    Row();
+    S().Entry();
+    EXPECT_EQ(c.expected, Notation()) << c.back;
+  }
+}
+
 // A nominal demonstrative that is one of the two case-marked clauses
 // before the predicate is paired with the other; a third is not looked at.
 TEST_F(SijiTest, ANominalDemonstrativeIsOneOfACasePair) {
