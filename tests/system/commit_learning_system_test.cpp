@@ -273,4 +273,62 @@ TEST_F(CommitLearningSystemTest, TheDictionarysRuleChangesAClauseAndTheUsersChoi
   EXPECT_TRUE(ids().empty());
 }
 
+// The clause committed just before is corrected by the clause that follows
+// it. The small dictionary pairs 結果 を with 返す, a pair its corpus counts
+// often enough to mark it for the correction of confirmed text, and holds
+// other words of けっか; a first session commits 結果を返す with pair
+// learning on. In a later session the user commits けっかを as 欠課を, then converts
+// かえす: with the correction of confirmed text on, proof-reading offers
+// 結果を返す beside the conversion, spanning the confirmed clause and the
+// clause converted now. It only proposes: the conversion still shows 返す.
+// With the correction off nothing is offered.
+TEST_F(CommitLearningSystemTest, TheClauseCommittedBeforeIsCorrectedByTheClauseAfterIt) {
+  // Commits the converted reading as `wanted`, stepping to it if need be.
+  auto commitAs = [&](const char* reading, const std::u16string& wanted) {
+    const std::u16string shown = Converted(reading);
+    return Committed(shown == wanted ? Key(QUIBCE_KEY_ENTER) : StepAndCommit(wanted));
+  };
+  Open();
+  QUIBCEPACKET learn = {};
+  learn.wArg[0] = 2;
+  ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_CAT_LEARN_SW, &learn));
+  ASSERT_EQ(u"結果を返す", commitAs("けっかをかえす", u"結果を返す"));
+  session_->Close();
+
+  // The side candidates the answer to a key offers.
+  const quibhost::CoreExports& core = host_.core();
+  auto side = [&](const QUIBCEPACKET& p) {
+    std::vector<std::u16string> out;
+    const auto* extra = static_cast<const QUIBCEEXTRA*>(p.pExtra);
+    if (extra == nullptr || extra->pBywayCandidateMgr == nullptr) return out;
+    for (int i = 0; i < core.GetBywayCandidate_DataNum(extra->pBywayCandidateMgr); ++i) {
+      WCHAR* text = nullptr;
+      int type = 0;
+      if (!core.GetBywayCandidate_StrAndType(extra->pBywayCandidateMgr, i, &text, &type)) continue;
+      out.emplace_back(reinterpret_cast<const char16_t*>(text));
+      free(text);
+    }
+    return out;
+  };
+  for (WORD mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    Open();
+    QUIBCEPACKET correct = {};
+    correct.wArg[0] = mode;
+    ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_DEC_CORRECT_MODE, &correct));
+    ASSERT_EQ(u"欠課を", commitAs("けっかを", u"欠課を"));
+    std::vector<KeyPress> keys;
+    std::string error;
+    ASSERT_TRUE(quibhost::KeysOfReading("かえす", &keys, &error)) << error;
+    QUIBCEPACKET packet;
+    for (const KeyPress& key : keys) ASSERT_TRUE(session_->Key(key, &packet));
+    packet = Key(QUIBCE_KEY_SPACE);
+    EXPECT_EQ(u"返す", Shown(packet));
+    const std::vector<std::u16string> offered = side(packet);
+    const bool found = std::find(offered.begin(), offered.end(), u"結果を返す") != offered.end();
+    EXPECT_EQ(mode == 1, found) << offered.size() << " side candidates";
+    session_->Close();
+  }
+}
+
 }  // namespace

@@ -128,10 +128,12 @@ TEST(CorpusPairs, ANounListsThePredicatesItTakesWithTheirParticles) {
   ASSERT_NE(0, bridgeLoc.wYogenList);
   ASSERT_NE(0, sticksLoc.wYogenList);
   EXPECT_EQ(0, bridgeLoc.wYogenKey);
-  // を is bit 0x40 of byte 0; で 0x04 of byte 0 and は 0x40 of byte 1, ORed.
+  // を is bit 0x40 of byte 0; で 0x04 of byte 0 and は 0x40 of byte 1, ORed;
+  // the two rows of 箸 and 食べ count 10 together, which marks the entry
+  // for the correction (0x01 of byte 1).
   EXPECT_EQ((std::vector<std::vector<int>>{{crossKey, 0x40, 0x00, 0x00}}),
             ListAt(bridge, bridgeLoc.wYogenList, 5));
-  EXPECT_EQ((std::vector<std::vector<int>>{{eatKey, 0x04, 0x40, 0x00}}),
+  EXPECT_EQ((std::vector<std::vector<int>>{{eatKey, 0x04, 0x41, 0x00}}),
             ListAt(sticks, sticksLoc.wYogenList, 5));
   EXPECT_EQ(3u, report.stored);
   EXPECT_EQ(2u, report.keys);
@@ -176,6 +178,32 @@ TEST(CorpusPairs, PairsThatChooseNothingOrNameAnUnknownWordAreLeftOut) {
   EXPECT_EQ(2u, report.unknownWord);
   for (const DicRecord& r : m.records) {
     for (const DicWord& w : r.words) EXPECT_TRUE(w.cat.empty());
+  }
+}
+
+// A pair seen often is marked for the correction of confirmed text (0x01
+// of byte 1); the count is summed over the pair's rows.
+TEST(CorpusPairs, AFrequentPairIsMarkedForTheCorrectionOfConfirmedText) {
+  const struct {
+    std::vector<uint64_t> counts;
+    int byte1;
+  } cases[] = {{{9}, 0x00}, {{10}, 0x01}, {{6, 4}, 0x01}};
+  for (const auto& c : cases) {
+    DicModel m = Model();
+    std::vector<CorpusPair> rows;
+    for (uint64_t n : c.counts) {
+      rows.push_back(Pair(CorpusPair::Kind::kNounPredicate, "を", kBridge, kCross, n));
+    }
+    PairReport report;
+    ApplyPairs(rows, &m, &report);
+    const std::vector<uint8_t>& bridge = Cat(m, "はし", u"橋");
+    const CAT_LOC loc = Walk(bridge);
+    ASSERT_NE(0, loc.wYogenList);
+    const std::vector<std::vector<int>> list = ListAt(bridge, loc.wYogenList, 5);
+    ASSERT_EQ(1u, list.size());
+    EXPECT_EQ(0x40, list[0][1]) << c.counts.size();
+    EXPECT_EQ(c.byte1, list[0][2]) << c.counts.size();
+    EXPECT_EQ(c.byte1 != 0 ? 1u : 0u, report.correctionGrade);
   }
 }
 

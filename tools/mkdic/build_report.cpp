@@ -116,6 +116,7 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("rows with a word the dictionary lacks", r.pairs.unknownWord);
     s += Line("rows of which no word has a homophone", r.pairs.noHomophone);
     s += Line("list entries over a list's cap", r.pairs.capped);
+    s += Line("entries marked for the correction", r.pairs.correctionGrade);
     s += Line("keys", r.pairs.keys);
     s += Line("words with co-occurrence data", r.pairs.words);
   }

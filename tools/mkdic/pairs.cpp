@@ -151,6 +151,12 @@ void PutList(std::vector<uint8_t>* out, const std::vector<Entry>& entries, int c
 std::vector<uint8_t> Encode(const WordData& d, PairReport* report) {
   std::vector<Entry> nouns = Kept(d.nounList, kNounListCap, &report->capped);
   std::vector<Entry> predicates = Kept(d.predicateList, kPredicateListCap, &report->capped);
+  for (Entry& e : predicates) {
+    if (e.count >= kCorrectionMinCount) {
+      e.cond[1] |= kCorrectionGrade;
+      ++report->correctionGrade;
+    }
+  }
   uint16_t flags = 0;
   if (d.nounKey >= 0) flags |= kNounKeyBit;
   if (!nouns.empty()) flags |= kNounListBit;

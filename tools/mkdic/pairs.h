@@ -15,7 +15,10 @@
 //     key and three condition bytes, byte 0 the case particles (が 0x80, を
 //     0x40, に 0x20, へ 0x10, と 0x08, で 0x04, より 0x02, から 0x01), byte 1
 //     は 0x40, も 0x20 and 0x04 for a predicate that modifies the noun in
-//     its attributive form;
+//     its attributive form, and 0x01 for a pair seen often enough
+//     (kCorrectionMinCount) that the correction of a confirmed clause may
+//     rely on it: the correction proposes another word of a committed
+//     clause only through such a pair;
 //   - the first noun of an NN pair gets a noun key (block 0) and the second
 //     a noun list (block 1) of 3-byte entries: the key and 0x60 (the first
 //     word's key, the two joined by a particle, and that particle only の).
@@ -44,6 +47,10 @@ uint8_t PairParticleCondition(std::string_view particle, int byte);
 bool IsPairParticle(std::string_view particle);
 
 constexpr size_t kPredicateListCap = 64;
+// The count from which a predicate list entry is marked for the
+// correction of confirmed text (byte 1, 0x01).
+constexpr uint64_t kCorrectionMinCount = 10;
+constexpr uint8_t kCorrectionGrade = 0x01;
 constexpr size_t kNounListCap = 32;
 
 struct PairReport {
@@ -52,6 +59,7 @@ struct PairReport {
   size_t unknownWord = 0;  // a word of the row is not in the dictionary
   size_t noHomophone = 0;  // neither word has a homophone
   size_t capped = 0;       // entries left out by a list's cap
+  size_t correctionGrade = 0;  // predicate list entries marked for the correction
   size_t keys = 0;         // keys handed out
   size_t words = 0;        // words with co-occurrence data
 };
