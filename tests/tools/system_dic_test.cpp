@@ -286,6 +286,53 @@ TEST_F(SmallSystemDic, EveryWordsCoOccurrenceDataPassesTheAnalysersWalkers) {
   EXPECT_GT(lists, 0u) << "words that list their partners";
 }
 
+// Case frames are the last block of a predicate's stored part: each unit,
+// read as the re-analyser's case pass reads it, names two cases of the
+// case particles with codes, and the units fill the block to the part's
+// end. The small build carries some (かえす's words among them).
+TEST_F(SmallSystemDic, ItsPredicatesCaseFramesNameTwoCasesAndFillTheirBlock) {
+  auto file = Open();
+  CDicRecord record(kDicVersionStandard);
+  size_t withFrames = 0;
+  for (int n = 0; n < file->GetBlockKosu(); ++n) {
+    ASSERT_EQ(1, file->ReadBlock(file->GetBlock(), n, 1)) << "block " << n;
+    BYTE key[kBlockKeyBufferSize] = {};
+    for (int first = 1; file->SearchBlock(key, record, first) > 0; first = 0) {
+      const CDicContEdit& cont = record.GetCont();
+      for (WORD i = 0; i < cont.GetTangoCount(); ++i) {
+        const CCatInfo& cat = cont.GetTango(i)->GetCatInfo();
+        if (cat.GetSysLen() == 0) continue;
+        std::vector<BYTE> data(2048);
+        tagCATGET packet = {data.data(), static_cast<DWORD>(data.size()), 0, 0};
+        ASSERT_EQ(1, cat.GetInfo(&packet));
+        const int end = static_cast<int>(packet.dwSysLen);
+        CAT_LOC loc{};
+        ASSERT_TRUE(catdata::WalkStored(data.data(), end, 0, &loc));
+        if (loc.wTail == 0) continue;
+        ++withFrames;
+        int at = loc.wTail;
+        const int units = data[at++];
+        EXPECT_GE(units, 1);
+        for (int u = 0; u < units && at < end; ++u) {
+          ++at;  // the predicate kinds
+          ASSERT_EQ(2, data[at++]) << "cases of a unit";
+          for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(64, data[at++]) << "the word must match";
+            const int codes = data[at++];
+            EXPECT_GE(codes, 1);
+            at += 2 * codes;
+            ASSERT_LE(at + 3, end);
+            EXPECT_NE(0, data[at]) << "a case particle";
+            at += 3;
+          }
+        }
+        EXPECT_EQ(end, at) << "the units fill the block";
+      }
+    }
+  }
+  EXPECT_GT(withFrames, 0u);
+}
+
 // Nouns carry the semantic codes of their categories and domains as their
 // meaning data, which the analyser takes up to six codes of: a person in
 // the person class, other categories and domains in classes of their own.

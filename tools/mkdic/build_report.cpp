@@ -120,6 +120,15 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("keys", r.pairs.keys);
     s += Line("words with co-occurrence data", r.pairs.words);
   }
+  if (r.caseFramesMade) {
+    char title[96];
+    std::snprintf(title, sizeof title, "case frames (cases of at least %zu nouns with codes)\n",
+                  r.caseFrameMinNouns);
+    s += title;
+    s += Line("predicates the trigrams name", r.caseFrames.predicates);
+    s += Line("of them without two such cases", r.caseFrames.tooFew);
+    s += Line("units written", r.caseFrames.units);
+  }
   if (!r.lossByReason.empty()) {
     s += "lost for data reasons\n";
     for (const auto& [reason, n] : r.lossByReason) {

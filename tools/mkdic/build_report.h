@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/mkdic/case_frames.h"
 #include "tools/mkdic/merge.h"
 #include "tools/mkdic/names.h"
 #include "tools/mkdic/pairs.h"
@@ -76,6 +77,10 @@ struct BuildReport {
   size_t kkcTriples = 0;  // the model's particle trigrams taken
   size_t kkcPairs = 0;    // of them, pair rows whose words the dictionary holds
   PairReport pairs;
+  // The case frames written beside the pairs.
+  bool caseFramesMade = false;
+  size_t caseFrameMinNouns = 0;
+  CaseFrameReport caseFrames;
   // The semantic codes of juman-dic's nouns.
   bool semanticRead = false;
   SemanticReport semantic;

@@ -9,6 +9,7 @@
 #include "tools/jumandic/juman_dic.h"
 #include "tools/mkdic/semantic_codes.h"
 #include "tools/mkdic/canna_reader.h"
+#include "tools/mkdic/case_frames.h"
 #include "tools/mkdic/corpus_tables.h"
 #include "tools/mkdic/pairs.h"
 #include "tools/mkcontext/counter_codes.h"
@@ -499,6 +500,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     if (!ReadCorpusPairs(options.corpusPairsPath, &pairs, error)) return false;
     report->pairsRead = true;
   }
+  std::vector<KkcTriple> kkcTriples;
   if (options.kkcPairs && !options.kkcModelDir.empty()) {
     // General prose beside the corpus's genre: a noun, a particle and the
     // predicate the noun makes likelier after it.
@@ -516,8 +518,16 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     report->kkcPairs = more.size();
     pairs.insert(pairs.end(), more.begin(), more.end());
     report->pairsRead = true;
+    kkcTriples = std::move(triples);
   }
   if (report->pairsRead) ApplyPairs(pairs, &out->main, &report->pairs);
+  if (options.caseFrames && !kkcTriples.empty() && report->semanticRead) {
+    CaseFrameOptions frames;
+    frames.minNouns = options.caseFrameMinNouns;
+    ApplyCaseFrames(kkcTriples, frames, &out->main, &report->caseFrames);
+    report->caseFramesMade = true;
+    report->caseFrameMinNouns = frames.minNouns;
+  }
   return true;
 }
 

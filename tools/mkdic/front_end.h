@@ -87,6 +87,10 @@ struct FrontEndOptions {
   // 10^kkcPairsMinLift times as likely after the particle.
   bool kkcPairs = false;
   double kkcPairsMinLift = 0.4;
+  // Case frames of the predicates from the same trigrams (with kkcPairs
+  // and the semantic codes; tools/mkdic/case_frames.h).
+  bool caseFrames = true;
+  size_t caseFrameMinNouns = 3;
   std::string jumanDir;             // juman-dic's lexicon
   // Semantic codes of juman-dic's nouns (its categories and domains) as
   // the words' meaning data (with jumanDir).

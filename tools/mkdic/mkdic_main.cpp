@@ -110,6 +110,9 @@ void Usage() {
                "  --no-kkc-pairs no co-occurrence data from libkkc-data's particle trigrams\n"
                "  --kkc-pair-lift L  take the trigrams whose noun makes the predicate 10^L\n"
                "                 times as likely after the particle, or more (default 0.4)\n"
+               "  --no-case-frames  no case frames of the predicates from those trigrams\n"
+               "  --case-frame-nouns N  a case frame's two cases must each have been seen\n"
+               "                 with N nouns that carry semantic codes (default 3)\n"
                "  --no-counter-codes  no counter codes from libkkc-data's trigrams of a\n"
                "                 counter, の and a noun\n"
                "  --counter-margin M  a noun takes a counter kanji's code when the kanji\n"
@@ -235,6 +238,10 @@ int main(int argc, char** argv) {
       options.kkcPairs = false;
     } else if (arg == "--kkc-pair-lift" && i + 1 < argc) {
       options.kkcPairsMinLift = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--no-case-frames") {
+      options.caseFrames = false;
+    } else if (arg == "--case-frame-nouns" && i + 1 < argc) {
+      options.caseFrameMinNouns = std::strtoul(argv[++i], nullptr, 10);
     } else if (arg == "--no-counter-codes") {
       options.counterCodes = false;
     } else if (arg == "--counter-margin" && i + 1 < argc) {

@@ -1,0 +1,225 @@
+// Case frames from the model's particle trigrams: a homophone predicate
+// gets one unit naming its two best-attested cases, with their particles
+// and the codes their nouns share, appended as the last block of its
+// stored co-occurrence part where the analyser's walker finds it; thin
+// evidence writes nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ce/naka/cat_data.h"
+#include "tools/mkdic/case_frames.h"
+#include "tools/mkdic/pairs.h"
+#include "tools/mkdic/reading_code.h"
+
+namespace mkdic {
+namespace {
+
+const std::vector<std::string> kFrameTags = {
+    "名詞,一般,*,*,*",
+    "動詞,自立,*,*,五段・サ行",
+    "動詞,自立,*,*,五段・ラ行",
+};
+constexpr uint16_t kNoun = 0, kGodanSa = 1, kGodanRa = 2;
+constexpr uint16_t kThing = 0x2003, kPlace = 0x2005, kPerson = 0x1020, kField = 0x3001;
+
+DicWord FrameWord(const char16_t* notation, uint16_t tag, std::vector<uint16_t> codes = {}) {
+  DicWord w;
+  w.notation = notation;
+  w.sources = {tag};
+  w.imi = std::move(codes);
+  return w;
+}
+
+// かえ: 返 and 帰 (homophone predicates); よ: 読 (no homophone); nouns with
+// codes (things, places, people) and one without.
+DicModel FrameModel() {
+  DicModel m;
+  m.tags = kFrameTags;
+  m.records = {
+      {ReadingCodeOf("いえ"), {FrameWord(u"家", kNoun, {kPlace})}},
+      {ReadingCodeOf("かえ"), {FrameWord(u"返", kGodanSa), FrameWord(u"帰", kGodanRa)}},
+      {ReadingCodeOf("かね"), {FrameWord(u"金", kNoun, {kThing, kField})}},
+      {ReadingCodeOf("きみ"), {FrameWord(u"君", kNoun, {kPerson})}},
+      {ReadingCodeOf("けっか"), {FrameWord(u"結果", kNoun, {kThing})}},
+      {ReadingCodeOf("たなか"), {FrameWord(u"田中", kNoun, {kPerson})}},
+      {ReadingCodeOf("ちち"), {FrameWord(u"父", kNoun, {kPerson})}},
+      {ReadingCodeOf("ほん"), {FrameWord(u"本", kNoun, {kThing, kField})}},
+      {ReadingCodeOf("もの"), {FrameWord(u"もの", kNoun)}},
+      {ReadingCodeOf("よ"), {FrameWord(u"読", kGodanRa)}},
+  };
+  return m;
+}
+
+KkcTriple Triple(const char* reading, const char* noun, const char* particle,
+                 const char* predicateReading, const char* predicate) {
+  KkcTriple t;
+  t.first = {reading, noun, 0};
+  t.particle = particle;
+  t.third = {predicateReading, predicate, 0};
+  t.lift = 2;
+  return t;
+}
+
+// 返 with を: 本, 金, 結果 (and もの, which has no codes); with に: 君, 父,
+// 田中; with で: 家. 読 with を and に alike (no homophone).
+std::vector<KkcTriple> Triples() {
+  std::vector<KkcTriple> out;
+  for (const auto& [r, n] : {std::pair{"ほん", "本"}, {"かね", "金"}, {"けっか", "結果"}, {"もの", "もの"}}) {
+    out.push_back(Triple(r, n, "を", "かえ", "返"));
+    out.push_back(Triple(r, n, "を", "よ", "読"));
+  }
+  for (const auto& [r, n] : {std::pair{"きみ", "君"}, {"ちち", "父"}, {"たなか", "田中"}}) {
+    out.push_back(Triple(r, n, "に", "かえ", "返"));
+    out.push_back(Triple(r, n, "に", "よ", "読"));
+  }
+  out.push_back(Triple("ほん", "本", "を", "かえ", "返"));  // the same noun again
+  out.push_back(Triple("いえ", "家", "で", "かえ", "返"));
+  out.push_back(Triple("いえ", "家", "に", "かえ", "帰"));
+  return out;
+}
+
+DicWord* Find(DicModel* m, const char* reading, const char16_t* notation) {
+  for (DicRecord& r : m->records) {
+    if (r.reading != ReadingCodeOf(reading)) continue;
+    for (DicWord& w : r.words) {
+      if (w.notation == notation) return &w;
+    }
+  }
+  return nullptr;
+}
+
+struct FrameCase {
+  int mode;
+  std::vector<int> codes;
+  std::vector<int> mask;
+  bool operator==(const FrameCase& o) const {
+    return mode == o.mode && codes == o.codes && mask == o.mask;
+  }
+};
+struct FrameUnit {
+  int kinds;
+  std::vector<FrameCase> cases;
+  bool operator==(const FrameUnit& o) const { return kinds == o.kinds && cases == o.cases; }
+};
+
+std::ostream& operator<<(std::ostream& os, const FrameUnit& u) {
+  os << "kinds " << u.kinds;
+  for (const FrameCase& c : u.cases) {
+    os << " [mode " << c.mode << " codes";
+    for (int x : c.codes) os << ' ' << std::hex << x << std::dec;
+    os << " mask " << c.mask[0] << ',' << c.mask[1] << ',' << c.mask[2] << ']';
+  }
+  return os;
+}
+
+// The frame block of a stored part, found by the analyser's walker and
+// read as the case pass reads it; every byte up to the part's end must
+// belong to a unit.
+std::vector<FrameUnit> Frames(const std::vector<uint8_t>& cat) {
+  CAT_LOC loc{};
+  EXPECT_TRUE(catdata::WalkStored(cat.data(), static_cast<int>(cat.size()), 1, &loc));
+  std::vector<FrameUnit> units;
+  if (loc.wTail == 0) return units;
+  size_t at = loc.wTail - 1;
+  const size_t count = cat.at(at++);
+  for (size_t u = 0; u < count; ++u) {
+    FrameUnit unit;
+    unit.kinds = cat.at(at++);
+    const int cases = cat.at(at++);
+    for (int c = 0; c < cases; ++c) {
+      FrameCase fc;
+      fc.mode = cat.at(at++);
+      const int n = cat.at(at++);
+      for (int i = 0; i < n; ++i, at += 2) fc.codes.push_back(cat.at(at) << 8 | cat.at(at + 1));
+      for (int i = 0; i < 3; ++i) fc.mask.push_back(cat.at(at++));
+      unit.cases.push_back(fc);
+    }
+    units.push_back(unit);
+  }
+  EXPECT_EQ(cat.size(), at) << "bytes after the last unit";
+  return units;
+}
+
+TEST(CaseFrames, AHomophonePredicateNamesItsTwoBestAttestedCases) {
+  DicModel m = FrameModel();
+  CaseFrameReport report;
+  ApplyCaseFrames(Triples(), CaseFrameOptions(), &m, &report);
+  // を (0x40 of byte 0) with the codes its three nouns share, most shared
+  // first; に (0x20) with the person code. で has one noun: not a case of
+  // the unit.
+  const FrameUnit expected{0xFC,
+                           {{64, {kThing, kField}, {0x40, 0, 0}}, {64, {kPerson}, {0x20, 0, 0}}}};
+  EXPECT_EQ(std::vector<FrameUnit>{expected}, Frames(Find(&m, "かえ", u"返")->cat));
+  EXPECT_TRUE(Find(&m, "かえ", u"帰")->cat.empty()) << "one case of one noun";
+  EXPECT_TRUE(Find(&m, "よ", u"読")->cat.empty()) << "no homophone: nothing to choose";
+  EXPECT_EQ(2u, report.predicates);
+  EXPECT_EQ(1u, report.tooFew);
+  EXPECT_EQ(1u, report.units);
+}
+
+// A frame follows the pair blocks a predicate already has: both are found,
+// and the pair data is unchanged.
+TEST(CaseFrames, AFrameFollowsThePairDataOfThePredicate) {
+  DicModel m = FrameModel();
+  PairReport pairs;
+  ApplyPairs({[] {
+               CorpusPair p;
+               p.kind = CorpusPair::Kind::kNounPredicate;
+               p.particle = "を";
+               p.first = {"名詞", "ほん", "本"};
+               p.second = {"動詞,五段・サ行", "かえ", "返"};
+               p.count = 3;
+               return p;
+             }()},
+             &m, &pairs);
+  const std::vector<uint8_t> before = Find(&m, "かえ", u"返")->cat;
+  ASSERT_FALSE(before.empty());
+  CaseFrameReport report;
+  ApplyCaseFrames(Triples(), CaseFrameOptions(), &m, &report);
+  const std::vector<uint8_t>& after = Find(&m, "かえ", u"返")->cat;
+  ASSERT_GT(after.size(), before.size());
+  EXPECT_EQ(before[0], after[0]);
+  EXPECT_EQ(before[1] | 0x01, after[1]);
+  EXPECT_TRUE(std::equal(before.begin() + 2, before.end(), after.begin() + 2));
+  CAT_LOC loc{};
+  ASSERT_TRUE(catdata::WalkStored(after.data(), static_cast<int>(after.size()), 1, &loc));
+  EXPECT_NE(0, loc.wYogenKey);
+  EXPECT_EQ(1u, Frames(after).size());
+}
+
+// Evidence is counted in distinct nouns that carry codes, against the
+// threshold; the codes kept are capped, the most shared first.
+TEST(CaseFrames, TheThresholdCountsDistinctNounsWithCodes) {
+  const struct {
+    size_t minNouns, maxCodes;
+    size_t units;
+    std::vector<int> firstCodes;
+  } cases[] = {
+      {3, 8, 1, {kThing, kField}},
+      {3, 1, 1, {kThing}},
+      {4, 8, 0, {}},  // もの has no codes and 本 counts once: を has 3
+  };
+  for (const auto& c : cases) {
+    DicModel m = FrameModel();
+    CaseFrameReport report;
+    CaseFrameOptions options;
+    options.minNouns = c.minNouns;
+    options.maxCodes = c.maxCodes;
+    ApplyCaseFrames(Triples(), options, &m, &report);
+    EXPECT_EQ(c.units, report.units) << c.minNouns;
+    const std::vector<FrameUnit> frames = Frames(Find(&m, "かえ", u"返")->cat);
+    if (c.firstCodes.empty()) {
+      EXPECT_TRUE(frames.empty()) << c.minNouns;
+    } else {
+      ASSERT_EQ(1u, frames.size()) << c.minNouns;
+      EXPECT_EQ(c.firstCodes, frames[0].cases[0].codes) << c.minNouns << " " << c.maxCodes;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mkdic

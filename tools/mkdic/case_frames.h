@@ -1,0 +1,61 @@
+// Case frames of the system dictionary's predicates: for a predicate, the
+// two cases it takes most often, each with the particle that marks it and
+// the semantic codes of the nouns seen in it. The re-analyser's case pass
+// reads them to choose between homophone predicates by the meaning of the
+// two case-marked clauses before them (結果を返す, 家に帰す).
+//
+// They come from libkkc-data's particle trigrams (noun, particle,
+// predicate stem: the triples the pair rows are made from) and the nouns'
+// semantic codes (tools/mkdic/semantic_codes.h). A predicate gets a unit
+// only when both of its cases have been seen with at least `minNouns`
+// distinct nouns that carry codes, and only when its reading holds another
+// notation: elsewhere the case pass has nothing to choose.
+//
+// A frame is the last block of the word's stored co-occurrence part (flag
+// bit 0x0001, which runs to the end of the part):
+//   count of units (1 byte), then per unit:
+//     predicate kinds (1 byte: every kind, 0xFC), number of cases (2),
+//     per case: mode (64: the clause's own word must carry a code), number
+//     of codes n, n codes (2 bytes each, high byte first), and the particle
+//     mask (3 bytes: the pair rows' condition bytes 0 and 1, then 0).
+#ifndef QUIB_TOOLS_MKDIC_CASE_FRAMES_H
+#define QUIB_TOOLS_MKDIC_CASE_FRAMES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/mkdic/dic_model.h"
+#include "tools/mkdic/kkc_model.h"
+
+namespace mkdic {
+
+struct CaseFrameOptions {
+  size_t minNouns = 3;  // distinct nouns with codes that each case needs
+  size_t maxCodes = 8;  // codes kept for a case, the most shared first
+};
+
+struct CaseFrameReport {
+  size_t predicates = 0;  // predicates of the dictionary named by a triple
+  size_t tooFew = 0;      // of them, without two cases of enough nouns
+  size_t units = 0;       // units written (one per predicate word)
+};
+
+struct CaseFrameCase {
+  std::string particle;
+  std::vector<uint16_t> codes;
+};
+
+// The section bytes of one unit of two cases, as the case pass reads it.
+std::vector<uint8_t> CaseFrameSection(const CaseFrameCase& first, const CaseFrameCase& second);
+
+// Appends a unit to every predicate word that the triples give two cases
+// of enough evidence. Runs after the pair data and the semantic codes are
+// applied (it appends to DicWord::cat and reads DicWord::imi).
+void ApplyCaseFrames(const std::vector<KkcTriple>& triples, const CaseFrameOptions& options,
+                     DicModel* model, CaseFrameReport* report);
+
+}  // namespace mkdic
+
+#endif  // QUIB_TOOLS_MKDIC_CASE_FRAMES_H
