@@ -446,6 +446,54 @@ TEST_F(SijiTest, AnAdnominalSearchReachesFourSentencesBack) {
   }
 }
 
+// After a comma point, a comma section of more than two clauses is the
+// window: only its clauses are searched, even when an earlier sentence
+// holds the antecedent; with two or fewer the sentences are searched. (At
+// 40 clauses or more nothing is searched, which the ring's 39 clauses
+// cannot show apart from a window that has lost its oldest clauses.)
+TEST_F(SijiTest, AfterACommaPointASectionOfMoreThanTwoClausesIsTheWindow) {
+  const Clause a{u"ｱ", u"亜"};
+  const Clause comma{u"ｲｸｶﾞ､", u"行くが、", 2, 2, {{15, 0x80}}};
+  const Clause meeting{u"ｶｲｷﾞｦ", u"会議を", 4, 2};
+  const std::vector<Clause> tail = {{u"ｺﾉ", u"この"}, {u"ｶｲｷﾞﾊ", u"懐疑は", 4, 2},
+                                    {u"ﾊｼﾞﾏﾙ", u"始まる", -1, -1, {{15, 0x80}}}};
+  const struct {
+    const char* what;
+    bool before;  // 会議を decided in the sentence before
+    std::vector<Clause> section;
+    const char16_t* expected;  // the governing clause
+  } cases[] = {
+      {"three clauses, the antecedent before them", true, {a, a, comma}, u"懐疑は"},
+      {"two clauses, the antecedent before them", true, {a, comma}, u"会議は"},
+      {"three clauses, the antecedent among them", false, {meeting, a, comma}, u"会議は"},
+      {"39 clauses, the antecedent the first", false, {}, u"会議は"},
+  };
+  Word(u"ｶｲｷﾞ", u"懐疑", {{13, kNoun13}});
+  Word(u"ｶｲｷﾞ", u"会議", {{13, kNoun13}});
+  Install();
+  WorkMemory();
+  for (const auto& c : cases) {
+    S().m_Ring = CRingBunsetuBuf(&engine_, &analysis_);
+    if (c.before) Decided(u"ｶｲｷﾞｦ", u"会議を", 4, 2);
+    std::vector<Clause> clauses = c.section;
+    if (clauses.empty()) {
+      clauses.push_back(meeting);
+      clauses.insert(clauses.end(), 37, a);
+      clauses.push_back(comma);
+    }
+    const size_t d = clauses.size();
+    clauses.insert(clauses.end(), tail.begin(), tail.end());
+    Clauses(clauses);
+    for (size_t i = 0; i < clauses.size(); ++i) engine_.CatStatetbl[i] = engine_.CatPostbl[i] = 0;
+    Row();
+    S().Entry();
+    const CPUChar governing = S().GetMentionString(static_cast<short>(d + 1));
+    EXPECT_EQ(c.expected, std::u16string(reinterpret_cast<const char16_t*>(governing.pData),
+                                         governing.nLen / 2))
+        << c.what;
+  }
+}
+
 // A nominal demonstrative that is one of the two case-marked clauses
 // before the predicate is paired with the other; a third is not looked at.
 TEST_F(SijiTest, ANominalDemonstrativeIsOneOfACasePair) {
