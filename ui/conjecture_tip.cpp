@@ -38,34 +38,9 @@ void KeyLine(char* out, const char16_t* format, WORD key) {
 
 }  // namespace
 
-CConjectureTip::CConjectureTip() {
-  m_bAutoDelay = 0;
-  m_bAutoPopup = 0;
-  m_bCheckParent = 0;
-  m_bVertical = 0;
-  m_bCloseOnCursor = 0;
-}
+CConjectureTip::CConjectureTip() : CWaitTip(m_szFontName, m_bUserFontName) {}
 
 CConjectureTip::~CConjectureTip() = default;
-
-int CConjectureTip::SetStrW(const WCHAR* text) {
-  const int changed = TipKeepText(m_wszStr, text);
-  m_nFuncNo = -1;
-  m_nShownFuncNo = -1;
-  return changed;
-}
-
-void CConjectureTip::SetTipFont(const LOGFONTA* font) { TipKeepFace(font, m_szFontName, m_bUserFontName); }
-
-bool CConjectureTip::IsSamePoint(const POINT& point) const {
-  return point.x == m_ptPrev.x && point.y == m_ptPrev.y;
-}
-
-LOGFONTA CConjectureTip::TextFont() {
-  LOGFONTA font{};
-  GetToolTipLogFont(font);
-  return TipUserFont(font, m_szFontName, m_bUserFontName, m_bVertical);
-}
 
 void CConjectureTip::SetStringData() {
   m_szKeyStr[0] = 0;
@@ -101,14 +76,6 @@ void CConjectureTip::SetStringData() {
   ReleaseDC(m_hWnd, dc);
 }
 
-void CConjectureTip::SetHelpWndPos() {
-  if (m_bExpand) {
-    PlaceFramed(m_nExpWidth, m_nExpHeight);
-  } else {
-    PlaceFramed(m_nStrWidth, m_nStrHeight);
-  }
-}
-
 int CConjectureTip::Open(HINSTANCE instance, HWND parent, ULONG kind, POINT* point, RECT*) {
   if (!CheckParentWnd(parent)) return 0;
   m_hParent = parent;
@@ -124,32 +91,6 @@ int CConjectureTip::Open(HINSTANCE instance, HWND parent, ULONG kind, POINT* poi
   ResetWaitTimer();
   ControlCaretPosWindow(parent, nullptr, 0);
   return 1;
-}
-
-void CConjectureTip::ResetWaitTimer() {
-  KillWaitTimer();
-  if (!m_bExpand && IsWindow()) {
-    m_nWaitTimer = SetTimer(m_hWnd, static_cast<UINT>(kWaitTimer), static_cast<UINT>(m_nWaitTime), nullptr);
-  }
-}
-
-void CConjectureTip::KillWaitTimer() {
-  if (m_nWaitTimer && IsWindow()) KillTimer(m_hWnd, kWaitTimer);
-  m_nWaitTimer = 0;
-}
-
-int CConjectureTip::OnTimerforWait(UINT id) {
-  if (!m_nWaitTimer || id != kWaitTimer) return 0;
-  m_bExpand = 1;
-  SetHelpWndPos();
-  ControlCaretPosWindow(m_hParent, nullptr, 0);
-  KillWaitTimer();
-  return 1;
-}
-
-void CConjectureTip::OnTimer(UINT id, LPARAM lParam) {
-  if (id == kWaitTimer && OnTimerforWait(id)) return;
-  CToolTip::OnTimer(id, lParam);
 }
 
 void CConjectureTip::DrawHelp(HDC dc) {

@@ -6,13 +6,10 @@
 #ifndef QUIB_UI_CONJECTURE_TIP_H
 #define QUIB_UI_CONJECTURE_TIP_H
 
-#include "ui/tool_tip.h"
+#include "ui/wait_tip.h"
 
-class CConjectureTip : public CToolTip {
+class CConjectureTip : public CWaitTip {
  public:
-  static constexpr int kUnits = 100;
-  static constexpr int kKeyBytes = 100;
-  static constexpr UINT_PTR kWaitTimer = 10;
   static constexpr int kLearnKind = 8;
 
   CConjectureTip();
@@ -20,18 +17,9 @@ class CConjectureTip : public CToolTip {
   void Close() override;
   BOOL WndProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnPaint(WPARAM wParam, LPARAM lParam) override;
-  void OnTimer(UINT id, LPARAM lParam) override;
 
   int Open(HINSTANCE instance, HWND parent, ULONG kind, POINT* point, RECT* rect);
-  // Keeps at most 100 units; non-zero when the text changes.
-  int SetStrW(const WCHAR* text);
-  void SetTipFont(const LOGFONTA* font);
-  bool IsSamePoint(const POINT& point) const;
-  void ResetWaitTimer();
-  void KillWaitTimer();
-  int OnTimerforWait(UINT id);
   void SetStringData();
-  void SetHelpWndPos();
   void DrawHelp(HDC dc);
   bool isInCursor() const;
   void releaseCaptured();
@@ -42,22 +30,9 @@ class CConjectureTip : public CToolTip {
   static char m_szFontName[33];
   static int m_bUserFontName;
 
-  WCHAR m_wszStr[kUnits + 1] = {};
-  char m_szKeyStr[kKeyBytes + 1] = {};
   char m_szKeyStr2[kKeyBytes + 1] = {};
-  int m_nExpWidth = 0;
-  int m_nExpHeight = 0;
-  int m_nStrWidth = 0;
-  int m_nStrHeight = 0;
-  int m_bExpand = 0;
-  UINT_PTR m_nWaitTimer = 0;
-  int m_nWaitTime = 1200;
-  POINT m_ptPrev{static_cast<LONG>(0x80000000), static_cast<LONG>(0x80000000)};
   int m_bCaptured = 0;
   int m_nKind = 0;
-
- private:
-  LOGFONTA TextFont();
 };
 
 #endif  // QUIB_UI_CONJECTURE_TIP_H

@@ -49,31 +49,14 @@ std::string KeyName(WORD key) {
 
 // ---------------------------------------------------------------------------
 
-CInfoTip::CInfoTip() {
-  m_bAutoDelay = 0;
-  m_bAutoPopup = 0;
-  m_bCheckParent = 0;
-  m_bVertical = 0;
-  m_bCloseOnCursor = 0;
-}
+CInfoTip::CInfoTip() : CWaitTip(m_szFontName, m_bUserFontName) {}
 
-CInfoTip::~CInfoTip() { KillWaitTimer(); }
-
-int CInfoTip::SetStrW(const WCHAR* text) {
-  const int changed = TipKeepText(m_wszStr, text);
-  m_nFuncNo = -1;
-  m_nShownFuncNo = -1;
-  return changed;
-}
+CInfoTip::~CInfoTip() = default;
 
 void CInfoTip::SetIconName(const char* name) {
   m_pszIconName = name;
   if (name) m_bExpand = 1;
 }
-
-void CInfoTip::SetTipFont(const LOGFONTA* font) { TipKeepFace(font, m_szFontName, m_bUserFontName); }
-
-bool CInfoTip::IsSamePoint(const POINT& point) const { return point.x == m_ptPrev.x && point.y == m_ptPrev.y; }
 
 bool CInfoTip::IsSamePointClient(const POINT& point) const {
   return point.x == m_ptPrevClient.x && point.y == m_ptPrevClient.y;
@@ -85,20 +68,6 @@ POINT CInfoTip::GetPos() {
   return m_bVertical ? POINT{r.right, r.top} : POINT{r.left, r.top};
 }
 
-BOOL CInfoTip::KillWaitTimer() {
-  BOOL stopped = 0;
-  if (m_nWaitTimer && IsWindow()) stopped = KillTimer(m_hWnd, kWaitTimer);
-  m_nWaitTimer = 0;
-  return stopped;
-}
-
-void CInfoTip::ResetWaitTimer() {
-  KillWaitTimer();
-  if (!m_bExpand && m_nKeyFuncNo != -1 && IsWindow()) {
-    m_nWaitTimer = SetTimer(m_hWnd, static_cast<UINT>(kWaitTimer), static_cast<UINT>(m_nWaitTime), nullptr);
-  }
-}
-
 void CInfoTip::setPrevPos(const POINT& point) {
   m_ptPrev = point;
   if (m_hClientWnd && ::IsWindow(m_hClientWnd)) {
@@ -107,12 +76,6 @@ void CInfoTip::setPrevPos(const POINT& point) {
   } else {
     m_ptPrevClient = POINT{kUnset, kUnset};
   }
-}
-
-LOGFONTA CInfoTip::TextFont() {
-  LOGFONTA font{};
-  GetToolTipLogFont(font);
-  return TipUserFont(font, m_szFontName, m_bUserFontName, m_bVertical);
 }
 
 WORD CInfoTip::KeyOf(int function) {
@@ -155,14 +118,6 @@ void CInfoTip::SetStringData() {
   FitIcon();
   UCSDeleteDCU(context);
   ReleaseDC(m_hWnd, dc);
-}
-
-void CInfoTip::SetHelpWndPos() {
-  if (m_bExpand) {
-    PlaceFramed(m_nExpWidth, m_nExpHeight);
-  } else {
-    PlaceFramed(m_nStrWidth, m_nStrHeight);
-  }
 }
 
 void CInfoTip::Open(HINSTANCE instance, HWND parent, POINT* point, RECT*) {
@@ -217,20 +172,6 @@ void CInfoTip::SizeWith(short function, int expand, SIZE* size) {
   if (size) *size = s;
   m_nKeyFuncNo = keptFunction;
   m_bExpand = keptExpand;
-}
-
-int CInfoTip::OnTimerforWait(UINT id) {
-  if (!m_nWaitTimer || id != kWaitTimer) return 0;
-  m_bExpand = 1;
-  SetHelpWndPos();
-  ControlCaretPosWindow(m_hParent, nullptr, 0);
-  KillWaitTimer();
-  return 1;
-}
-
-void CInfoTip::OnTimer(UINT id, LPARAM lParam) {
-  if (id == kWaitTimer && OnTimerforWait(id)) return;
-  CToolTip::OnTimer(id, lParam);
 }
 
 void CInfoTip::DrawHelp(HDC dc) {
@@ -451,15 +392,9 @@ void CInfoTipMulti::GetSizePre(HWND parent, const WCHAR* text, short function, i
   SizeWith(function != -1 ? function : m_nKeyFuncNo, expand, size);
 }
 
-int CInfoTipMulti::OnTimerforWait(UINT id) {
-  if (!m_nWaitTimer || id != kWaitTimer) return 0;
-  m_bExpand = 1;
-  SetHelpWndPos();
+void CInfoTipMulti::OnWidened() {
   // The reference window, not built yet, would be re-placed here.
   PostMessage(m_hParent, kMsgTipExpanded, 0, 0);
-  ControlCaretPosWindow(m_hParent, nullptr, 0);
-  KillWaitTimer();
-  return 1;
 }
 
 int CInfoTipMulti::getCursorDataIndex() {

@@ -9,18 +9,14 @@
 
 #include <string>
 
-#include "ui/tool_tip.h"
+#include "ui/wait_tip.h"
 
 struct INPUTCONTEXT;
 struct _tagUIEXTRA;
 struct _tagQUIBINFO;
 
-class CInfoTip : public CToolTip {
+class CInfoTip : public CWaitTip {
  public:
-  static constexpr int kUnits = 100;
-  static constexpr int kKeyBytes = 100;
-  static constexpr UINT_PTR kWaitTimer = 10;
-
   CInfoTip();
   ~CInfoTip() override;
   void Close() override;
@@ -28,41 +24,22 @@ class CInfoTip : public CToolTip {
   using CToolTip::SetPos;
   void SetPos(POINT& point) override;
   void OnPaint(WPARAM wParam, LPARAM lParam) override;
-  void OnTimer(UINT id, LPARAM lParam) override;
 
-  virtual int OnTimerforWait(UINT id);
   virtual POINT GetPos();
   virtual void GetSizePre(HWND parent, const WCHAR* text, short function, int vertical, int expand, SIZE* size);
   virtual void SetStringData();
-  virtual void SetHelpWndPos();
 
-  // Keeps at most 100 units; non-zero when the text changes.
-  int SetStrW(const WCHAR* text);
   void SetIconName(const char* name);
-  void SetTipFont(const LOGFONTA* font);
-  bool IsSamePoint(const POINT& point) const;
   bool IsSamePointClient(const POINT& point) const;
-  BOOL KillWaitTimer();
-  void ResetWaitTimer();
   void setPrevPos(const POINT& point);
   void DrawHelp(HDC dc);
 
   static char m_szFontName[33];
   static int m_bUserFontName;
 
-  WCHAR m_wszStr[kUnits + 1] = {};
-  char m_szKeyStr[kKeyBytes + 1] = {};
   int m_nIconWidth = 0;
   int m_nIconHeight = 0;
   int m_nIconOffset = 0;
-  int m_nExpWidth = 0;
-  int m_nExpHeight = 0;
-  int m_nStrWidth = 0;
-  int m_nStrHeight = 0;
-  int m_bExpand = 0;
-  UINT_PTR m_nWaitTimer = 0;
-  int m_nWaitTime = 1200;
-  POINT m_ptPrev{static_cast<LONG>(0x80000000), static_cast<LONG>(0x80000000)};
   POINT m_ptPrevClient{static_cast<LONG>(0x80000000), static_cast<LONG>(0x80000000)};
   HWND m_hClientWnd = nullptr;
   short m_nKeyFuncNo = -1;
@@ -70,9 +47,8 @@ class CInfoTip : public CToolTip {
   int m_nTipKind = 0;
 
  protected:
-  // The font of the text lines: the tip font with the user's face when it
-  // is an outline face.
-  LOGFONTA TextFont();
+  // Only a tip with a key function widens.
+  bool HasKeyLines() const override { return m_nKeyFuncNo != -1; }
   // The key the engine of the parent's context assigns to a function,
   // 0xFFFF without one.
   WORD KeyOf(int function);
@@ -106,7 +82,6 @@ class CInfoTipMulti : public CInfoTip {
   void Close() override;
   BOOL WndProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnPaint(WPARAM wParam, LPARAM lParam) override;
-  int OnTimerforWait(UINT id) override;
   void GetSizePre(HWND parent, const WCHAR* text, short function, int vertical, int expand, SIZE* size) override;
   void SetStringData() override;
 
@@ -152,6 +127,10 @@ class CInfoTipMulti : public CInfoTip {
   int m_bCaptured = 0;
   int m_nKeyLineHeight = 0;
   int m_bLeftAlign = 0;
+
+ protected:
+  // Tells the parent the tip widened.
+  void OnWidened() override;
 
  private:
   UINT ShownLines() const;
