@@ -66,10 +66,32 @@ list(APPEND QUIB_PLATFORM_SOURCES ${QUIB_GENERATED_DIR}/platform/fkey_default.cp
 # resource calls find by name or number.
 file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/platform/core)
 set(QUIB_UI_RESOURCES ${CMAKE_SOURCE_DIR}/tools/data/ui_resources.txt)
+# The function buttons' pictures are drawn from fixed bitmap fonts (the
+# xfonts-shinonome package), never from whatever fonts the build machine
+# matches, so that every build draws the same pixels.
+set(QUIB_BUTTON_FONT_DIR /usr/share/fonts/X11/misc CACHE PATH "The bitmap fonts of the function buttons")
+set(QUIB_BUTTON_FONTS ${QUIB_BUTTON_FONT_DIR}/shnmk12.pcf.gz ${QUIB_BUTTON_FONT_DIR}/shnm6x12r.pcf.gz
+    ${QUIB_BUTTON_FONT_DIR}/shnmk16.pcf.gz ${QUIB_BUTTON_FONT_DIR}/shnm8x16r.pcf.gz)
+foreach(font ${QUIB_BUTTON_FONTS})
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "${font} is missing: install xfonts-shinonome (tools/setup.sh lists it)")
+  endif()
+endforeach()
+list(GET QUIB_BUTTON_FONTS 0 QUIB_BUTTON_FULL12)
+list(GET QUIB_BUTTON_FONTS 1 QUIB_BUTTON_HALF12)
+list(GET QUIB_BUTTON_FONTS 2 QUIB_BUTTON_FULL16)
+list(GET QUIB_BUTTON_FONTS 3 QUIB_BUTTON_HALF16)
+add_custom_command(
+  OUTPUT ${QUIB_GENERATED_DIR}/platform/core/func_buttons.txt
+  COMMAND mkfuncbmp --font12 ${QUIB_BUTTON_FULL12} ${QUIB_BUTTON_HALF12} --font16 ${QUIB_BUTTON_FULL16}
+          ${QUIB_BUTTON_HALF16} ${QUIB_GENERATED_DIR}/platform/core/func_buttons.txt ${QUIB_UI_RESOURCES}
+  DEPENDS mkfuncbmp ${QUIB_UI_RESOURCES} ${QUIB_BUTTON_FONTS}
+  COMMENT "Drawing the function buttons' pictures")
 add_custom_command(
   OUTPUT ${QUIB_GENERATED_DIR}/platform/core/ui_resources.cpp
   COMMAND mkres ${QUIB_GENERATED_DIR}/platform/core/ui_resources.cpp ${QUIB_UI_RESOURCES}
-  DEPENDS mkres ${QUIB_UI_RESOURCES}
+          ${QUIB_GENERATED_DIR}/platform/core/func_buttons.txt
+  DEPENDS mkres ${QUIB_UI_RESOURCES} ${QUIB_GENERATED_DIR}/platform/core/func_buttons.txt
   COMMENT "Generating the library's resources")
 list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/platform/core/ui_resources.cpp)
 

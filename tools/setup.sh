@@ -11,7 +11,8 @@ QUIB_PACKAGES=(cmake ninja-build g++ lld pkg-config ccache libgtest-dev libmd-de
                mecab-ipadic libmecab-dev mecab-ipadic-utf8 libkkc-data libmarisa-dev juman-dic
                canna canna-shion libgtk2.0-dev libgtk-3-dev xvfb xauth xdotool xclip
                fonts-ipafont-gothic fonts-ipafont-mincho tmux skkdic skkdic-extra mecab edict
-               kanjidic libhunspell-dev hunspell-en-us clang-14 libclang-rt-14-dev)
+               kanjidic libhunspell-dev hunspell-en-us clang-14 libclang-rt-14-dev
+               xfonts-shinonome libfreetype-dev)
 
 quib_ensure_packages() {
   local missing=() p

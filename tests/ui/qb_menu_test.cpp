@@ -483,4 +483,64 @@ TEST_F(QBMenu, ExportsStoresAndTheMouseHook) {
   EndMouseHook();
 }
 
+// The function buttons' pictures are drawn at build time from the function
+// names and key labels: a masked strip (mask, then image) of 16 or 24 px
+// cells, the label's ink on the face, the switched-on rows on a dark face.
+TEST_F(QBMenu, FunctionButtonPicturesShowTheirLabelOnAFace) {
+  struct Cell {
+    HBITMAP picture;
+    int size;
+    COLORREF At(int x, int y) const {
+      HDC memory = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(memory, picture);
+      const COLORREF c = GetPixel(memory, x, y);
+      SelectObject(memory, old);
+      DeleteDC(memory);
+      return c;
+    }
+    // The image half's pixels in one colour.
+    int Count(COLORREF colour) const {
+      int n = 0;
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) n += At(size + x, y) == colour;
+      }
+      return n;
+    }
+    std::string Image() const {
+      std::string s;
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) s += At(size + x, y) == RGB(0, 0, 0) ? '#' : '.';
+      }
+      return s;
+    }
+  };
+  const COLORREF face = RGB(0xD4, 0xD0, 0xC8), pressed = RGB(0x40, 0x40, 0x40), ink = RGB(0, 0, 0);
+  const struct {
+    UINT function;
+    int second;
+    int size;
+    COLORREF face;
+  } rows[] = {{8, 0, 16, face}, {8, 1, 24, face}, {9, 0, 16, face}, {156, 0, 16, pressed}, {259, 0, 16, face}};
+  std::vector<Cell> cells;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.function * 2 + row.second);
+    HBITMAP picture = GetFuncButtonBitmap(row.function, row.second);
+    ASSERT_NE(nullptr, picture);
+    BITMAP info{};
+    GetObject(picture, sizeof info, &info);
+    EXPECT_EQ(2 * row.size, info.bmWidth);
+    EXPECT_EQ(row.size, info.bmHeight);
+    Cell cell{picture, row.size};
+    EXPECT_EQ(RGB(255, 255, 255), cell.At(0, 0)) << "a corner is left out of the mask";
+    EXPECT_EQ(RGB(0, 0, 0), cell.At(row.size / 2, row.size / 2)) << "the face is in the mask";
+    EXPECT_GT(cell.Count(row.face), row.size * row.size / 3) << "mostly face";
+    // The label: ink (white on a pressed face) in the middle of the face.
+    EXPECT_GT(cell.Count(row.face == pressed ? RGB(255, 255, 255) : ink), 10);
+    cells.push_back(cell);
+  }
+  EXPECT_NE(cells[0].Image(), cells[2].Image()) << "two functions, two labels";
+  for (Cell& cell : cells) DeleteFuncButtonBitmap(cell.picture);
+  EXPECT_EQ(nullptr, GetFuncButtonBitmap(0, 0)) << "a function without a name has no picture";
+}
+
 }  // namespace
