@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "ce/header/quibce_packet.h"
 #include "platform/core/dual_string.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/system_query.h"
@@ -21,10 +22,6 @@ constexpr int kFirstModeButton = 516;
 constexpr int kLastModeButton = 520;
 constexpr int kWordUIWindow = 8;
 constexpr int kWordContext = 0;
-// The escape's request block and the fields the key request uses.
-constexpr size_t kPacketBytes = 352;
-constexpr size_t kFunctionAt = 256;
-constexpr size_t kKeysAt = 288;
 
 // A text of the tip in the system code page.
 std::string Sjis(const char16_t* text) { return CDualString(reinterpret_cast<const WCHAR*>(text)).GetStringA(); }
@@ -106,13 +103,14 @@ class ContextOfParent {
 };
 
 // The key of a function that the engine assigns, 0xFFFF without one.
+// The escape is an engine request: its block is the engine's packet, the
+// function in the first argument word, the keys' table in the first
+// argument pointer of the answer.
 WORD KeyOf(HIMC context, int function) {
-  alignas(void*) unsigned char packet[kPacketBytes] = {};
-  const WORD number = static_cast<WORD>(function);
-  std::memcpy(packet + kFunctionAt, &number, sizeof number);
-  if (ImmEscapeA(GetKeyboardLayout(0), context, CFuncToolTip::kKeyEscape, packet) <= 0) return 0xFFFF;
-  const WORD* keys = nullptr;
-  std::memcpy(&keys, packet + kKeysAt, sizeof keys);
+  QUIBCEPACKET packet{};
+  packet.wArg[0] = static_cast<WORD>(function);
+  if (ImmEscapeA(GetKeyboardLayout(0), context, CFuncToolTip::kKeyEscape, &packet) <= 0) return 0xFFFF;
+  const WORD* keys = static_cast<const WORD*>(packet.pArg[0]);
   if (!keys) return 0xFFFF;
   for (int i = 0; i < 4; ++i) {
     if (keys[i] != 0xFFFF) return keys[i];

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ce/header/quibce_packet.h"
 #include "platform/core/dual_string.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
@@ -418,10 +419,10 @@ void CInfoTipMulti::selectCursor(ULONG index) {
   if (!m_bSelectable || m_nLineCount <= 1 || !m_hParent) return;
   HIMC context = reinterpret_cast<HIMC>(GetWindowLongA(m_hParent, 0));
   if (!context) return;
-  unsigned char packet[352] = {};
-  const WORD line = static_cast<WORD>(index);
-  std::memcpy(packet + 256, &line, sizeof line);
-  ImmEscapeA(GetKeyboardLayout(0), context, kSelectEscape, packet);
+  // An engine request: the line in the packet's first argument word.
+  QUIBCEPACKET packet{};
+  packet.wArg[0] = static_cast<WORD>(index);
+  ImmEscapeA(GetKeyboardLayout(0), context, kSelectEscape, &packet);
 }
 
 int CInfoTipMulti::OnSetCursor(HWND window, UINT, UINT mouseMessage) {

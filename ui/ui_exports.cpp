@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "platform/core/module_instance.h"
 #include "platform/imm.h"
@@ -49,8 +48,8 @@ LRESULT MyMouseProc(int code, WPARAM message, LPARAM data) {
     bool end = false;
     if (code == 0 && message == WM_LBUTTONDOWN && g_hHookIMC && !bOpenfl) {
       // The receiver reads nothing of the block yet; it goes zeroed.
-      std::vector<BYTE> packet(kEscapePacketSize, 0);
-      ImmEscapeA(GetKeyboardLayout(0), g_hHookIMC, kEscapeMousePressed, packet.data());
+      QUIBCEPACKET packet{};
+      ImmEscapeA(GetKeyboardLayout(0), g_hHookIMC, kEscapeMousePressed, &packet);
       end = true;
     }
     const LRESULT result = CallNextHookEx(g_hHook, code, message, data);

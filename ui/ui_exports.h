@@ -7,6 +7,7 @@
 #ifndef QUIB_UI_UI_EXPORTS_H
 #define QUIB_UI_UI_EXPORTS_H
 
+#include "ce/header/quibce_packet.h"
 #include "platform/quib_export.h"
 #include "platform/win_menu.h"
 #include "shell/qb_menu_row.h"
@@ -28,9 +29,11 @@ QUIB_EXPORT DWORD GetUIVersion();
 constexpr int kFuncButtonRows = 260;
 extern const char* FuncBtmp[kFuncButtonRows][2];
 
-// The escape the mouse hook sends, and the size of its request block.
+// The escape the mouse hook sends, and the size of its request block: the
+// engine's request packet, as the input method reads an engine request's
+// block as one.
 constexpr UINT kEscapeMousePressed = 0x9A2;
-constexpr size_t kEscapePacketSize = 352;
+constexpr size_t kEscapePacketSize = sizeof(QUIBCEPACKET);
 HHOOK StartMouseHook(HIMC inputContext);
 void EndMouseHook();
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ce/header/quibce_packet.h"
 #include "platform/core/dual_string.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
@@ -47,14 +48,14 @@ const WORD kKeys[4] = {0xFFFF, 0x20, 0x1C, 0xFFFF};
 
 LRESULT AnswerKeys(HIMC, UINT escape, LPVOID data) {
   if (escape != CFuncToolTip::kKeyEscape) return 0;
-  auto* packet = static_cast<unsigned char*>(data);
-  WORD function = 0;
-  std::memcpy(&function, packet + 256, sizeof function);
-  bool zeroed = true;
-  for (size_t i = 0; i < 352; ++i) zeroed = zeroed && (i == 256 || i == 257 || packet[i] == 0);
-  g_keyRequests.push_back({function, zeroed});
-  const WORD* keys = kKeys;
-  std::memcpy(packet + 288, &keys, sizeof keys);
+  // The block is the engine's packet: the function in its first argument
+  // word, the keys' table answered in its first argument pointer.
+  auto* packet = static_cast<QUIBCEPACKET*>(data);
+  QUIBCEPACKET rest = *packet;
+  rest.wArg[0] = 0;
+  QUIBCEPACKET zero{};
+  g_keyRequests.push_back({packet->wArg[0], std::memcmp(&rest, &zero, sizeof rest) == 0});
+  packet->pArg[0] = const_cast<WORD*>(kKeys);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ce/header/quibce_packet.h"
 #include "platform/core/dual_string.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
@@ -34,12 +35,14 @@ struct Escape {
 };
 std::vector<Escape> g_escapes;
 
+// The block is the engine's packet, the line in its first argument word.
 LRESULT Record(HIMC, UINT escape, LPVOID data) {
-  const auto* packet = static_cast<const unsigned char*>(data);
-  WORD argument = 0;
-  std::memcpy(&argument, packet + 256, sizeof argument);
-  bool zeroed = true;
-  for (size_t i = 0; i < 352; ++i) zeroed = zeroed && (i == 256 || i == 257 || packet[i] == 0);
+  QUIBCEPACKET packet;
+  std::memcpy(&packet, data, sizeof packet);
+  const WORD argument = packet.wArg[0];
+  packet.wArg[0] = 0;
+  QUIBCEPACKET zero{};
+  const bool zeroed = std::memcmp(&packet, &zero, sizeof packet) == 0;
   g_escapes.push_back({escape, argument, zeroed});
   return 1;
 }
