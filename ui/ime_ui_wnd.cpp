@@ -1,7 +1,23 @@
 #include "ui/ime_ui_wnd.h"
 
+#include <iterator>
+#include <new>
+
+#include "platform/core/module_instance.h"
+#include "platform/core/prof_setting.h"
 #include "platform/imm.h"
+#include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "ui/comp_str_wnd.h"
+#include "ui/conjecture_tip.h"
+#include "ui/ui_color.h"
+#include "ui/ui_exports.h"
+#include "ui/ui_extra.h"
+#include "ui/ui_notify.h"
+#include "ui/sys_palette.h"
+#include "ui/ui_scroll_bar.h"
+#include "ui/ui_window_stand_ins.h"
+#include "ui/ui_wnd.h"
 
 int MyIsIMEMessage(UINT message) {
   return (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION) ||
@@ -21,4 +37,292 @@ int CheckQuibContext(HIMC context) {
   }
   ImmUnlockIMC(context);
   return served;
+}
+
+// ---------------------------------------------------------------------------
+// The window and its classes.
+
+const char cszUIClassName[] = "QUIB20UI";
+const char cszCompStrClassName[] = "QUIB20CompStr";
+const char cszGuideClassName[] = "QUIB20Guide";
+
+HWND g_hWndLastContext = nullptr;
+HWND hWndNotifyParent = nullptr;
+CConjectureTip* pConjToolTip = nullptr;
+int dwPrevConjDispMode = -1;
+int bHideInfoTip = 0;
+int g_nCommonFKGShow = 0;
+
+namespace {
+
+// Saving what lies under the window (the layer keeps no such bits; the
+// class says so all the same).
+constexpr UINT kSaveBits = 0x0800;
+constexpr UINT kClassStyle = CS_IME | kSaveBits | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+constexpr UINT kCompStrClassStyle = CS_IME | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+constexpr int kWindowExtraBytes = 40;
+
+struct UIClass {
+  const char* name;
+  WNDPROC proc;
+  UINT style;
+};
+
+const UIClass kUIClasses[] = {{cszUIClassName, QUIBWndProc, kClassStyle},
+                              {cszCompStrClassName, CompStrWndProc, kCompStrClassStyle},
+                              {cszGuideClassName, GuideWndProc, kClassStyle},
+                              {cszScrollClassName, ScrollWndProc, kClassStyle}};
+
+bool Register(const UIClass& c) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = c.style;
+  wc.lpfnWndProc = c.proc;
+  wc.cbWndExtra = kWindowExtraBytes;
+  wc.hInstance = hInst;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.lpszClassName = c.name;
+  if (RegisterClassExA(&wc)) return true;
+  WNDCLASSA found{};
+  return GetClassInfoA(hInst, c.name, &found) != 0;
+}
+
+_tagUIEXTRA* NewBlock() {
+  auto* block = new (std::nothrow) _tagUIEXTRA{};
+  if (!block) return nullptr;
+  const POINT none{-1, -1};
+  const POINT unplaced{kUIUnplaced, kUIUnplaced};
+  block->ptCand = block->ptDefComp = block->ptSoftKbd = none;
+  for (POINT* p : {&block->ptStatus, &block->ptFKG, &block->ptDrm, &block->ptTegaki, &block->ptBusyu,
+                   &block->ptNavi, &block->ptExplain, &block->ptNaviTip, &block->ptCaretTipWnd,
+                   &block->ptDatePalette}) {
+    *p = unplaced;
+  }
+  block->bFKGFollow = 1;
+  return block;
+}
+
+HIMC ContextOf(HWND window) { return reinterpret_cast<HIMC>(GetWindowLongA(window, kUIWndLongContext)); }
+
+void OnDestroy(HWND window) {
+  HIMC context = ContextOf(window);
+  if (_tagUIEXTRA* block = UIExtraOf(window)) {
+    // Closing the windows as the window goes must not change what the user
+    // chose for the guide: it is remembered as it was, or as open when the
+    // guide was showing.
+    const bool guideLive = block->pFKG && block->hWndFKG && IsWindow(block->hWndFKG);
+    const int wasOpen = block->bFKGOpen;
+    const int wasCommon = g_nCommonFKGShow;
+    CloseFKG(block, 0);
+    if (guideLive) {
+      block->bFKGOpen = 1;
+      g_nCommonFKGShow = 1;
+      CheckPaletteStateChanged(wasCommon == 0);
+    } else {
+      block->bFKGOpen = wasOpen;
+      const bool differed = g_nCommonFKGShow != wasCommon;
+      g_nCommonFKGShow = wasCommon;
+      CheckPaletteStateChanged(differed);
+    }
+    DestroyCandWindow(block);
+    DestroyCompWindow(block);
+    DestroyCommentWindow(block);
+    DestroyGuideWindow(block);
+    DestroyExplainWindow(block);
+    if (block->hWndSoftKbd && IsWindow(block->hWndSoftKbd)) {
+      block->bSoftKbdOpen = 1;
+      DestroyWindow(block->hWndSoftKbd);
+      block->hWndSoftKbd = nullptr;
+    } else {
+      block->bSoftKbdOpen = 0;
+    }
+    if (context && ImmLockIMC(context)) {
+      SetSKPModeToContext(context, block->bSoftKbdOpen);
+      ImmUnlockIMC(context);
+    }
+    if (block->bNaviOpen) CloseNaviWindow(block, 0);
+    DestroyStatusWindow(block);
+  }
+  ReleaseConjToolTip();
+  DestroyInfoTip(0);
+  DestroyAssociateInfo();
+  DestroyExplainTip();
+  DestroySubstLearnTip(context);
+  delete UIExtraOf(window);
+  SetWindowLongA(window, kUIWndLongExtra, 0);
+  DeinitTPData();
+}
+
+// Activation by the framework: the context's windows come back, or go for
+// a context this input method does not serve.
+void OnSetContext(HWND window, WPARAM active, LPARAM) {
+  HIMC context = ContextOf(window);
+  if (active) {
+    bHideInfoTip = 0;
+    if (_tagUIEXTRA* block = UIExtraOf(window)) {
+      block->hIMC = context;
+      if (!context) {
+        DestroyCandWindow(block);
+        DestroyCompWindow(block);
+        DestroyGuideWindow(block);
+        DestroyCommentWindow(block);
+        HideUITemporary(window, block, 0, 0);
+        DestroyOldMN();
+        AddTrayIcon(window, 0);
+      } else if (CheckQuibContext(context)) {
+        g_hWndLastContext = window;
+        if (ImmLockIMC(context)) {
+          // The composition windows come back with the next composition
+          // message; the candidate and guide windows are made again by
+          // their notifications.
+          HideCompWindow(block);
+          DestroyCandWindow(block);
+          DestroyGuideWindow(block);
+          DestroyCommentWindow(block);
+          ImmUnlockIMC(context);
+        } else {
+          HideCompWindow(block);
+          DestroyCandWindow(block);
+          DestroyGuideWindow(block);
+          DestroyCommentWindow(block);
+          ReleaseConjToolTip();
+          DestroySubstLearnTip(context);
+        }
+        UpdateStatusWindow(block, window, context, 1);
+        DestroyOldMN();
+        AddTrayIcon(window, 1);
+      }
+      UpdateNaviOnSetContext(window, 1);
+    }
+  } else {
+    InactiveUIWindows(window, 0, 0);
+    UpdateNaviOnSetContext(window, 0);
+  }
+  EndMouseHook();
+}
+
+LRESULT DefaultPath(HIMC context, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!registerMessageEvent(context, window, message, wParam, lParam)) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  return 0;
+}
+
+LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HIMC context = ContextOf(window);
+  if (!context) {
+    switch (message) {
+      case WM_IME_STARTCOMPOSITION:
+      case WM_IME_ENDCOMPOSITION:
+      case WM_IME_COMPOSITION:
+      case WM_IME_CONTROL:
+      case WM_IME_COMPOSITIONFULL:
+      case WM_IME_SELECT:
+      case WM_IME_CHAR:
+      case WM_IME_REQUEST:
+      case WM_IME_KEYDOWN:
+        return 0;
+      case WM_PALETTECHANGED:
+        if (reinterpret_cast<HWND>(wParam) != window) ReflectSysPalette();
+        return DefaultPath(context, window, message, wParam, lParam);
+      default:
+        break;
+    }
+  }
+  switch (message) {
+    case WM_CREATE: {
+      _tagUIEXTRA* block = NewBlock();
+      SetWindowLongA(window, kUIWndLongExtra, reinterpret_cast<LONG_PTR>(block));
+      g_hWndLastContext = hWndNotifyParent = window;
+      CUIColor::InitColor();
+      return 0;
+    }
+    case WM_DESTROY:
+      OnDestroy(window);
+      return 0;
+    case WM_DRAWITEM:
+      OpenMenuPalleteOnDrawItem(window, wParam, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return 0;
+    case WM_MEASUREITEM:
+      OpenMenuPalleteOnMeasureItem(window, wParam, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+      return 0;
+    case WM_MENUCHAR: {
+      const LRESULT answer = OpenMenuPalleteOnMenuChar(window, wParam, reinterpret_cast<HMENU>(lParam));
+      if (static_cast<DWORD>(answer) == 0xFFFFFFFF) return DefWindowProcA(window, message, wParam, lParam);
+      return answer;
+    }
+    case WM_IME_ENDCOMPOSITION:
+      DestroyInfoTip(0);
+      DestroyExplainWindow(UIExtraOf(window));
+      DestroyCompWindow(UIExtraOf(window));
+      ReleaseConjToolTip();
+      DestroyAssociateInfo();
+      return 0;
+    case WM_TIMER:
+    case WM_IME_COMPOSITIONFULL:
+      return 0;
+    case WM_IME_SETCONTEXT:
+      OnSetContext(window, wParam, lParam);
+      return 0;
+    default:
+      return DefaultPath(context, window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+_tagUIEXTRA* UIExtraOf(HWND uiWindow) {
+  return uiWindow ? reinterpret_cast<_tagUIEXTRA*>(GetWindowLongA(uiWindow, kUIWndLongExtra)) : nullptr;
+}
+
+void ReleaseConjToolTip() {
+  if (!pConjToolTip) return;
+  pConjToolTip->Close();
+  if (!pConjToolTip->IsWindow()) {
+    dwPrevConjDispMode = -1;
+    delete pConjToolTip;
+    pConjToolTip = nullptr;
+  }
+}
+
+LRESULT QUIBWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (fDllDetached == 1) return DefWindowProcA(window, message, wParam, lParam);
+  try {
+    return Dispatch(window, message, wParam, lParam);
+  } catch (...) {
+    return 0;
+  }
+}
+
+int UIInit() {
+  size_t done = 0;
+  for (; done < std::size(kUIClasses); ++done) {
+    if (!Register(kUIClasses[done])) break;
+  }
+  const bool classes = done == std::size(kUIClasses);
+  const bool deleteClass = classes && (RegistUIDELClass() || GetLastError() == ERROR_ALREADY_EXISTS);
+  const bool commentClass = deleteClass && (RegistUICommentClass() || GetLastError() == ERROR_ALREADY_EXISTS);
+  if (commentClass) {
+    GetUISize();
+    UIMenuBitmapInit();
+    return 1;
+  }
+  if (deleteClass) UnregistUIDELClass();
+  while (done > 0) UnregisterClassA(kUIClasses[--done].name, hInst);
+  return 0;
+}
+
+void UIDeInit() {
+  EndMouseHook();
+  UnregistUICommentClass();
+  UnregistUIDELClass();
+  for (size_t i = std::size(kUIClasses); i > 0; --i) UnregisterClassA(kUIClasses[i - 1].name, hInst);
+  UIMenuBitmapDeInit();
+  ReleaseConjToolTip();
+  DestroyInfoTip(0);
+  DestroyAssociateInfo();
+  DestroyExplainTip();
+  DestroySubstLearnTip(nullptr);
+  DestroyDicSwitchMenu();
+  DeinitTPData();
 }

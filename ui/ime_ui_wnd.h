@@ -1,5 +1,8 @@
-// The input method's user-interface window: what every window of the user
-// interface asks of it.
+// The input method's user-interface window (class "QUIB20UI"), one per
+// thread that uses the input method: the input-method framework talks to
+// the user interface through it, and it drives every window of the
+// interface, kept in its block (ui/ui_extra.h). Also what every window of
+// the interface asks of it.
 #ifndef QUIB_UI_IME_UI_WND_H
 #define QUIB_UI_IME_UI_WND_H
 
@@ -13,5 +16,29 @@ int MyIsIMEMessage(UINT message);
 // private block can be read and lacks this input method's signatures
 // ("QUIB" and "QB20").
 int CheckQuibContext(HIMC context);
+
+class CConjectureTip;
+
+// Registers the window classes of the user interface ("QUIB20UI",
+// "QUIB20CompStr", "QUIB20Guide", "QUIB20Scroll"; a class found registered
+// counts); 1, or 0 with nothing left registered.
+int UIInit();
+// Removes the classes and the process-wide tips.
+void UIDeInit();
+LRESULT QUIBWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Closes the conjecture tip, and lets it go once its window is gone.
+void ReleaseConjToolTip();
+
+// The window created or activated last, which the process links post to.
+extern HWND g_hWndLastContext;
+extern HWND hWndNotifyParent;
+// The conjecture tip (made on demand) and the display mode it showed last
+// (-1 once released).
+extern CConjectureTip* pConjToolTip;
+extern int dwPrevConjDispMode;
+extern int bHideInfoTip;
+// The common block's "guide shown" state: its place in the block is not
+// known on this platform, so it is kept for the process.
+extern int g_nCommonFKGShow;
 
 #endif  // QUIB_UI_IME_UI_WND_H

@@ -37,24 +37,6 @@ constexpr int kZorvetLast = 154;
 bool IsZorvet(int function) { return function >= kZorvetFirst && function <= kZorvetLast; }
 bool RunsFunction(QBMENUHANDLER handler) { return handler == QBMenuRunsFunction(); }
 
-// The user-interface window's block, locked for the life of the object.
-class LockedExtra {
- public:
-  explicit LockedExtra(HWND window)
-      : m_handle(reinterpret_cast<HGLOBAL>(GetWindowLongA(window, kUIWndLongExtra))),
-        m_block(m_handle ? static_cast<_tagUIEXTRA*>(GlobalLock(m_handle)) : nullptr) {}
-  ~LockedExtra() {
-    if (m_block) GlobalUnlock(m_handle);
-  }
-  LockedExtra(const LockedExtra&) = delete;
-  LockedExtra& operator=(const LockedExtra&) = delete;
-  _tagUIEXTRA* get() const { return m_block; }
-
- private:
-  HGLOBAL m_handle;
-  _tagUIEXTRA* m_block;
-};
-
 CContext* ContextOf(HWND owner) {
   return static_cast<CContext*>(GetAbsEngContext(reinterpret_cast<HIMC>(GetWindowLongA(owner, kUIWndLongContext))));
 }
@@ -356,26 +338,26 @@ UINT_PTR CQBMenu::OpenMenu(const RECT* position, int mode, const RECT* anchor, i
 
 int CQBMenu::MenuEvent(int index) {
   if (index < 0 || index >= m_nItems) return 0;
-  LockedExtra extra(m_hOwner);
-  if (!extra.get()) return 0;
-  extra.get()->nSelMenuIndex = index;
+  _tagUIEXTRA* extra = UIExtraOf(m_hOwner);
+  if (!extra) return 0;
+  extra->nMenuIndex = index;
   const tagQBMENU* row = m_pRows[index];
   if (RunsFunction(row->pfnHandler)) {
     PostMessage(m_hOwner, kMsgRunMenuFunc, static_cast<WPARAM>(row->nFunc), 2);
   } else if (row->pfnHandler) {
-    row->pfnHandler(extra.get());
+    row->pfnHandler(extra);
   }
   return 1;
 }
 
 void CQBMenu::MenuFunc(HWND window, int command) {
-  LockedExtra extra(window);
-  if (!extra.get()) return;
+  _tagUIEXTRA* extra = UIExtraOf(window);
+  if (!extra) return;
   if (command == kMenuProofAddIn) {
-    if (extra.get()->hIMC) ExecMVProofAddIn(window, extra.get()->hIMC);
+    if (extra->hIMC) ExecMVProofAddIn(window, extra->hIMC);
     return;
   }
-  ImmEscapeA(GetKeyboardLayout(0), extra.get()->hIMC, kEscapeMenuCommand,
+  ImmEscapeA(GetKeyboardLayout(0), extra->hIMC, kEscapeMenuCommand,
              reinterpret_cast<LPVOID>(static_cast<intptr_t>(command)));
 }
 
@@ -408,9 +390,9 @@ int CQBMenu::AdjustPltPos(RECT* proposal, int* horizontal) {
   const int column = std::max(m_nCheckSize, 16);
   const int width = static_cast<int>(m_TopSet.m_nWidth) + 2 * column - m_nCheckSize;
   const int height = m_nMenuHeight;
-  LockedExtra extra(m_hOwner);
-  if (!extra.get()) return 1;
-  HWND palette = m_nPaletteSelector ? extra.get()->hFKGuideWnd : extra.get()->hStatusWnd;
+  _tagUIEXTRA* extra = UIExtraOf(m_hOwner);
+  if (!extra) return 1;
+  HWND palette = m_nPaletteSelector ? extra->hWndFKG : extra->hWndStatus;
   if (!IsWindow(palette)) {
     // No palette to place against: the point as given.
     if (horizontal) *horizontal = 0;

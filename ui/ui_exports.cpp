@@ -96,24 +96,24 @@ const bool g_funcBtmpFilled = FillFuncBtmp();
 }  // namespace
 
 QUIB_EXPORT int CreateStatusWindow(HINSTANCE instance, HWND parent, DWORD style, _tagUIEXTRA* block) {
-  return CreatePalette<CUIState>(instance, parent, style, block, &_tagUIEXTRA::hStatusWnd, &_tagUIEXTRA::pUIState);
+  return CreatePalette<CUIState>(instance, parent, style, block, &_tagUIEXTRA::hWndStatus, &_tagUIEXTRA::pStatusWnd);
 }
 
 QUIB_EXPORT int CreateFKGuide(HINSTANCE instance, HWND parent, DWORD style, _tagUIEXTRA* block) {
-  return CreatePalette<CFuncKeyGuide>(instance, parent, style, block, &_tagUIEXTRA::hFKGuideWnd,
-                                      &_tagUIEXTRA::pFKGuide);
+  return CreatePalette<CFuncKeyGuide>(instance, parent, style, block, &_tagUIEXTRA::hWndFKG,
+                                      &_tagUIEXTRA::pFKG);
 }
 
 QUIB_EXPORT void DestroyStatusWindow(_tagUIEXTRA* block) {
   if (!block) return;
-  delete block->pUIState;
-  block->pUIState = nullptr;
+  delete block->pStatusWnd;
+  block->pStatusWnd = nullptr;
 }
 
 QUIB_EXPORT void DestroyFKGuide(_tagUIEXTRA* block) {
   if (!block) return;
-  delete block->pFKGuide;
-  block->pFKGuide = nullptr;
+  delete block->pFKG;
+  block->pFKG = nullptr;
 }
 
 QUIB_EXPORT HBITMAP GetFuncButtonBitmap(UINT function, int second) {
@@ -129,13 +129,9 @@ QUIB_EXPORT void DeleteFuncButtonBitmap(HBITMAP bitmap) {
 
 QUIB_EXPORT int GetFuncButtonRect(HWND uiWindow, int number, RECT* rect) {
   if (!uiWindow || !IsWindow(uiWindow)) return 0;
-  HGLOBAL handle = reinterpret_cast<HGLOBAL>(GetWindowLongA(uiWindow, kUIWndLongExtra));
-  _tagUIEXTRA* block = handle ? static_cast<_tagUIEXTRA*>(GlobalLock(handle)) : nullptr;
-  if (!block) return 0;
-  int result = 0;
-  if (block->pUIState && block->pUIState->IsWindow()) result = block->pUIState->GetFuncButtonRect(number, rect);
-  GlobalUnlock(handle);
-  return result;
+  _tagUIEXTRA* block = UIExtraOf(uiWindow);
+  if (!block || !block->pStatusWnd || !block->pStatusWnd->IsWindow()) return 0;
+  return block->pStatusWnd->GetFuncButtonRect(number, rect);
 }
 
 QUIB_EXPORT DWORD GetUIVersion() { return 0x000F0000; }

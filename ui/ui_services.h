@@ -1,17 +1,18 @@
 // Services of the IME user-interface window and its window layer that the
 // process start-up and the system queries use.
 //
-// Stand-ins (all but the thread query) until the user-interface windows are
-// built. No window class, tray icon or keyboard layout of the input method
-// exists on this platform, so each answers as the emulated window calls
-// would: nothing made, nothing found.
+// Stand-ins (all but the thread query and the classes) until the
+// user-interface windows are built. No tray icon or keyboard layout of the
+// input method exists on this platform, so each answers as the emulated
+// window calls would: nothing made, nothing found.
 #ifndef QUIB_UI_UI_SERVICES_H
 #define QUIB_UI_UI_SERVICES_H
 
 #include "platform/win_define.h"
 #include "platform/win_type.h"
 
-// Nonzero when the window classes are registered.
+// The user interface's window classes: 1 when registered (with the
+// user-interface window, ui/ime_ui_wnd.cpp).
 int UIInit();
 void UIDeInit();
 // Releases one tray user.

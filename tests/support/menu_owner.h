@@ -43,13 +43,13 @@ class MenuOwner {
     wc.lpszClassName = className;
     registered_ = RegisterClassExA(&wc) != 0;
     window = CreateWindowExA(0, className, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(_tagUIEXTRA));
+    block = new _tagUIEXTRA{};
     SetWindowLongA(window, kUIWndLongExtra, reinterpret_cast<LONG_PTR>(block));
   }
   ~MenuOwner() {
     pQBMenuClass = nullptr;
     DestroyWindow(window);
-    GlobalFree(block);
+    delete block;
     UnregisterClassA(className_, nullptr);
   }
   MenuOwner(const MenuOwner&) = delete;
@@ -68,7 +68,7 @@ class MenuOwner {
   }
 
   HWND window = nullptr;
-  HGLOBAL block = nullptr;
+  _tagUIEXTRA* block = nullptr;
 
  private:
   const char* className_;

@@ -1,15 +1,23 @@
-// What the user-interface window answers every window of the interface:
-// which messages are the input method's, and which input contexts it
-// serves (by the private block's signatures).
+// The user-interface window: its classes, its block, its messages over the
+// stand-ins of the windows it drives, and what it answers every window of
+// the interface (which messages are the input method's, which input
+// contexts it serves by the private block's signatures).
 #include "ui/ime_ui_wnd.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "platform/core/module_instance.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
+#include "ui/ui_exports.h"
+#include "ui/ui_extra.h"
+#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -61,6 +69,169 @@ TEST_F(QuibContext, ServedByItsSignatures) {
   EXPECT_EQ(0, CheckQuibContext(context_)) << "no signature";
   Block(16, 0, 0);
   EXPECT_EQ(0, CheckQuibContext(context_)) << "a block too small to be ours";
+}
+
+// The user-interface window over the stand-ins of the windows it drives.
+class QuibUIWindow : public quibtest::HostedTest {
+ protected:
+  void SetUp() override {
+    quibwin::testing::ForceMode(true);
+    ASSERT_EQ(1, UIInit());
+    UIWindowStandIns().Clear();
+    UIWindowStandIns().script = nullptr;
+    context_ = ImmCreateContext();
+    ASSERT_NE(nullptr, context_);
+    window_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window_);
+  }
+  void TearDown() override {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    ImmDestroyContext(context_);
+    UIWindowStandIns().script = nullptr;
+    UIDeInit();
+  }
+  // Gives the context a private block with the signatures.
+  void PrivateBlock(DWORD minor) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
+    auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+    info->dwSignature = kQuibSignature;
+    info->dwMinorSignature = minor;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  }
+  bool Called(const char* name) const { return UIWindowStandIns().Called(name); }
+
+  HIMC context_ = nullptr;
+  HWND window_ = nullptr;
+};
+
+TEST_F(QuibUIWindow, TheClassesComeAndGoWithTheLibrary) {
+  const char* names[] = {"QUIB20UI", "QUIB20CompStr", "QUIB20Guide", "QUIB20Scroll"};
+  WNDCLASSA found{};
+  for (const char* name : names) EXPECT_NE(0, GetClassInfoA(hInst, name, &found)) << name;
+  EXPECT_EQ(1, UIInit()) << "classes registered before count as registered";
+  DestroyWindow(window_);
+  UIDeInit();
+  for (const char* name : names) EXPECT_EQ(0, GetClassInfoA(hInst, name, &found)) << name;
+  EXPECT_EQ(1, UIInit());
+}
+
+TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
+  _tagUIEXTRA* block = UIExtraOf(window_);
+  ASSERT_NE(nullptr, block);
+  EXPECT_EQ(-1, block->ptCand.x);
+  EXPECT_EQ(-1, block->ptDefComp.y);
+  EXPECT_EQ(kUIUnplaced, block->ptStatus.x);
+  EXPECT_EQ(kUIUnplaced, block->ptDatePalette.y);
+  EXPECT_EQ(1, block->bFKGFollow);
+  EXPECT_EQ(0, block->bFKGOpen);
+  EXPECT_EQ(window_, g_hWndLastContext);
+  EXPECT_EQ(window_, hWndNotifyParent);
+
+  // Closing the guide as the window goes leaves it remembered as open when
+  // it showed, and as it was when it did not.
+  struct Case {
+    bool guideLive;
+    int open;
+    int common;
+    int openAfter;
+    int commonAfter;
+  };
+  const Case cases[] = {{true, 1, 1, 1, 1}, {true, 0, 0, 1, 1}, {false, 1, 0, 1, 0}, {false, 0, 1, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guideLive * 4 + c.open * 2 + c.common);
+    HWND ui = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND guide = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    _tagUIEXTRA* b = UIExtraOf(ui);
+    ASSERT_NE(nullptr, b);
+    b->hWndFKG = c.guideLive ? guide : nullptr;
+    b->pFKG = c.guideLive ? reinterpret_cast<CFuncKeyGuide*>(b) : nullptr;
+    b->bFKGOpen = c.open;
+    g_nCommonFKGShow = c.common;
+    int openSeen = -1;
+    UIWindowStandIns().script = [&](const char* name, int*) {
+      // The guide closing as the real one does: closed, and forgotten.
+      if (std::strcmp(name, "CloseFKG") == 0) {
+        b->bFKGOpen = 0;
+        b->pFKG = nullptr;
+        g_nCommonFKGShow = 0;
+      }
+      if (std::strcmp(name, "DestroyCandWindow") == 0) openSeen = b->bFKGOpen;
+      return false;
+    };
+    DestroyWindow(ui);
+    UIWindowStandIns().script = nullptr;
+    EXPECT_EQ(c.openAfter, openSeen);
+    EXPECT_EQ(c.commonAfter, g_nCommonFKGShow);
+    DestroyWindow(guide);
+  }
+  g_nCommonFKGShow = 0;
+
+  UIWindowStandIns().Clear();
+  DestroyWindow(window_);
+  for (const char* name : {"CloseFKG", "DestroyCandWindow", "DestroyCommentWindow", "DestroyGuideWindow",
+                           "DestroyExplainWindow", "DestroyInfoTip", "DestroyAssociateInfo", "DeinitTPData"}) {
+    EXPECT_TRUE(Called(name)) << name;
+  }
+  EXPECT_FALSE(Called("CloseNaviWindow")) << "navigation was not open";
+}
+
+TEST_F(QuibUIWindow, MessagesWithoutAContext) {
+  _tagUIEXTRA* block = UIExtraOf(window_);
+  ASSERT_NE(nullptr, block);
+  block->hIMC = reinterpret_cast<HIMC>(9);
+  const _tagUIEXTRA before = *block;
+  for (UINT message : {WM_IME_STARTCOMPOSITION, WM_IME_ENDCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CONTROL,
+                       WM_IME_COMPOSITIONFULL, WM_IME_SELECT, WM_IME_CHAR, WM_IME_REQUEST, WM_IME_KEYDOWN}) {
+    EXPECT_EQ(0, SendMessageA(window_, message, 1, 1)) << message;
+  }
+  EXPECT_EQ(0, std::memcmp(&before, block, sizeof before)) << "the block is left alone";
+  EXPECT_EQ(0, UIWindowStandIns().count);
+
+  // A menu character no open menu takes goes to the default procedure.
+  EXPECT_EQ(0, SendMessageA(window_, WM_MENUCHAR, 'x', 0));
+}
+
+TEST_F(QuibUIWindow, AForeignContextChangesNoWindowButEndsTheMouseHook) {
+  static std::vector<UINT> escapes;
+  escapes.clear();
+  ImmSetImeEscape([](HIMC, UINT escape, LPVOID) -> LRESULT {
+    escapes.push_back(escape);
+    return 1;
+  });
+  for (DWORD minor : {DWORD{0}, kQuibMinorSignature}) {
+    SCOPED_TRACE(minor);
+    PrivateBlock(minor);
+    SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+    g_hWndLastContext = nullptr;
+    UIWindowStandIns().Clear();
+    ASSERT_NE(nullptr, StartMouseHook(context_));
+    EXPECT_EQ(0, SendMessageA(window_, WM_IME_SETCONTEXT, 1, static_cast<LPARAM>(ISC_SHOWUIALL)));
+    EXPECT_EQ(minor ? window_ : nullptr, g_hWndLastContext);
+    EXPECT_EQ(minor != 0, Called("DestroyCandWindow") || Called("DestroyGuideWindow"));
+    EXPECT_EQ(1, UIWindowStandIns().ArgumentOf("UpdateNaviOnSetContext"));
+    EXPECT_EQ(context_, UIExtraOf(window_)->hIMC);
+    quibwin::testing::Pointer(1, 1, 3, 3);
+    quibwin::testing::Pointer(2, 1, 3, 3);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_TRUE(escapes.empty()) << "the hook was ended";
+  }
+  ImmSetImeEscape(nullptr);
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+TEST_F(QuibUIWindow, TheExtraTranslationResultIsReportedAndNotPassedOn) {
+  g_uTransEngResultMessage = 0xC123;
+  EXPECT_EQ(0, SendMessageA(window_, 0xC123, 0, 0));
+  EXPECT_TRUE(Called("uiTransReport"));
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, 0xC124, 0, 0);
+  EXPECT_FALSE(Called("uiTransReport"));
+  g_uTransEngResultMessage = 0;
+  SendMessageA(window_, 0xC123, 0, 0);
+  EXPECT_FALSE(Called("uiTransReport")) << "no message registered";
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ LRESULT RecordEscape(HIMC, UINT escape, LPVOID data) {
 }
 
 int g_handled = -1;
-void Handler(_tagUIEXTRA* block) { g_handled = block->nSelMenuIndex; }
+void Handler(_tagUIEXTRA* block) { g_handled = block->nMenuIndex; }
 
 tagQBMENU Row(int func, const void* text, int state = 1, int style = 0, const tagQBMENU* sub = nullptr,
               QBMENUHANDLER handler = nullptr) {
@@ -116,8 +116,7 @@ class QBMenu : public quibtest::HostedTest {
     out.swap(g_posted);
     return out;
   }
-  _tagUIEXTRA* Block() { return static_cast<_tagUIEXTRA*>(GlobalLock(block_)); }
-  void Unlock() { GlobalUnlock(block_); }
+  _tagUIEXTRA* Block() { return block_; }
   static void Click(POINT pt) {
     Pointer(1, 1, pt.x, pt.y);
     Pointer(2, 1, pt.x, pt.y);
@@ -125,7 +124,7 @@ class QBMenu : public quibtest::HostedTest {
 
   std::unique_ptr<quibtest::MenuOwner> host_;
   HWND owner_ = nullptr;
-  HGLOBAL block_ = nullptr;
+  _tagUIEXTRA* block_ = nullptr;
 };
 
 TEST_F(QBMenu, TablesBecomeItems) {
@@ -199,8 +198,7 @@ TEST_F(QBMenu, AChosenRowRunsAndTheOwnerHearsOfIt) {
                                }});
   EXPECT_EQ(18u, chosen);
   EXPECT_EQ(table + 2, menu.m_pChosenRow);
-  EXPECT_EQ(2, Block()->nSelMenuIndex);
-  Unlock();
+  EXPECT_EQ(2, Block()->nMenuIndex);
   EXPECT_EQ((std::vector<std::vector<LONG_PTR>>{{1280, 0, 0}, {1282, 11, 2}, {1281, 18, 0}}), Posted());
 
   // A handler is called with the block; a click outside runs nothing and
@@ -436,14 +434,14 @@ TEST_F(QBMenu, ExportsStoresAndTheMouseHook) {
   _tagUIEXTRA block{};
   EXPECT_EQ(0, CreateStatusWindow(reinterpret_cast<HINSTANCE>(1), reinterpret_cast<HWND>(5), 0, &block))
       << "a parent that is not a window";
-  EXPECT_EQ(nullptr, block.pUIState);
+  EXPECT_EQ(nullptr, block.pStatusWnd);
   EXPECT_EQ(1, CreateStatusWindow(reinterpret_cast<HINSTANCE>(1), owner_, 0x88800000, &block));
-  CUIState* made = block.pUIState;
+  CUIState* made = block.pStatusWnd;
   EXPECT_NE(nullptr, made);
   EXPECT_EQ(1, CreateStatusWindow(reinterpret_cast<HINSTANCE>(1), owner_, 0x88800000, &block));
-  EXPECT_EQ(made, block.pUIState) << "one object per block";
+  EXPECT_EQ(made, block.pStatusWnd) << "one object per block";
   DestroyStatusWindow(&block);
-  EXPECT_EQ(nullptr, block.pUIState);
+  EXPECT_EQ(nullptr, block.pStatusWnd);
   EXPECT_EQ(0, GetFuncButtonRect(nullptr, 1, nullptr));
 
   EXPECT_EQ(nullptr, GetSavedMenuBitmap(5));

@@ -1,0 +1,37 @@
+#include "ui/ui_window_stand_ins.h"
+
+#include "platform/windows.h"
+
+StandInCalls& UIWindowStandIns() {
+  static StandInCalls calls;
+  return calls;
+}
+
+void DestroyCandWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCandWindow"); }
+void DestroyCommentWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCommentWindow"); }
+void DestroyGuideWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyGuideWindow"); }
+void DestroyExplainWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyExplainWindow"); }
+void CloseFKG(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseFKG", remember); }
+void SetSKPModeToContext(HIMC, int open) { UIWindowStandIns().Note("SetSKPModeToContext", open); }
+void InactiveUIWindows(HWND, int activating, int) { UIWindowStandIns().Note("InactiveUIWindows", activating); }
+void CloseNaviWindow(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseNaviWindow", remember); }
+void UpdateNaviOnSetContext(HWND, int active) { UIWindowStandIns().Note("UpdateNaviOnSetContext", active); }
+void DestroyInfoTip(int keep) { UIWindowStandIns().Note("DestroyInfoTip", keep); }
+void DestroyAssociateInfo() { UIWindowStandIns().Note("DestroyAssociateInfo"); }
+void DestroyExplainTip() { UIWindowStandIns().Note("DestroyExplainTip"); }
+void DestroySubstLearnTip(HIMC) { UIWindowStandIns().Note("DestroySubstLearnTip"); }
+void DeinitTPData() { UIWindowStandIns().Note("DeinitTPData"); }
+void HideUITemporary(HWND, _tagUIEXTRA*, int status, int) { UIWindowStandIns().Note("HideUITemporary", status); }
+void UpdateStatusWindow(_tagUIEXTRA*, HWND, HIMC, int) { UIWindowStandIns().Note("UpdateStatusWindow"); }
+void DestroyOldMN() { UIWindowStandIns().Note("DestroyOldMN"); }
+void AddTrayIcon(HWND, int active) { UIWindowStandIns().Note("AddTrayIcon", active); }
+int RegistUIDELClass() { return UIWindowStandIns().Answer("RegistUIDELClass", 1); }
+int RegistUICommentClass() { return UIWindowStandIns().Answer("RegistUICommentClass", 1); }
+void UnregistUIDELClass() { UIWindowStandIns().Note("UnregistUIDELClass"); }
+void UnregistUICommentClass() { UIWindowStandIns().Note("UnregistUICommentClass"); }
+void DestroyDicSwitchMenu() { UIWindowStandIns().Note("DestroyDicSwitchMenu"); }
+LRESULT GuideWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+UINT g_uTransEngResultMessage = 0;
+void uiTransReport(HIMC, HWND) { UIWindowStandIns().Note("uiTransReport"); }

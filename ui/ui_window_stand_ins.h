@@ -1,0 +1,57 @@
+// What the user-interface window calls on windows of later work: the
+// candidate, comment, guide, explanation, navigation, soft-keyboard and
+// tray windows, the status window's and guide's own steps, the process-wide
+// tips and the text palette. Each stands under its owner's name, answers
+// neutrally and notes its call (with a number where it takes one) in
+// UIWindowStandIns(), so that the window's messages can be watched.
+#ifndef QUIB_UI_UI_WINDOW_STAND_INS_H
+#define QUIB_UI_UI_WINDOW_STAND_INS_H
+
+#include "ce/soto/stand_in_calls.h"
+#include "platform/win_type.h"
+
+struct _tagUIEXTRA;
+class CUIState;
+
+StandInCalls& UIWindowStandIns();
+
+// Candidate and comment windows.
+void DestroyCandWindow(_tagUIEXTRA* block);
+void DestroyCommentWindow(_tagUIEXTRA* block);
+// Guide line window.
+void DestroyGuideWindow(_tagUIEXTRA* block);
+// Explanation window, its tip and the status-window services.
+void DestroyExplainWindow(_tagUIEXTRA* block);
+void CloseFKG(_tagUIEXTRA* block, int remember);
+void SetSKPModeToContext(HIMC context, int open);
+void InactiveUIWindows(HWND uiWindow, int activating, int flags);
+// Navigation window.
+void CloseNaviWindow(_tagUIEXTRA* block, int remember);
+void UpdateNaviOnSetContext(HWND uiWindow, int active);
+// The process-wide tips of the composition.
+void DestroyInfoTip(int keep);
+void DestroyAssociateInfo();
+void DestroyExplainTip();
+void DestroySubstLearnTip(HIMC context);
+void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int status, int flags);
+void UpdateStatusWindow(_tagUIEXTRA* block, HWND uiWindow, HIMC context, int redraw);
+// Tray.
+void DestroyOldMN();
+void AddTrayIcon(HWND uiWindow, int active);
+// Text palette.
+void DeinitTPData();
+// The word-delete and comment window classes (1 when registered).
+int RegistUIDELClass();
+int RegistUICommentClass();
+void UnregistUIDELClass();
+void UnregistUICommentClass();
+// The dictionary-switch menu.
+void DestroyDicSwitchMenu();
+// The guide line window's procedure: the default one.
+LRESULT GuideWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The extra-translation engine's registered result message (0: none yet)
+// and its report.
+extern UINT g_uTransEngResultMessage;
+void uiTransReport(HIMC context, HWND uiWindow);
+
+#endif  // QUIB_UI_UI_WINDOW_STAND_INS_H
