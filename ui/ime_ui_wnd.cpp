@@ -264,6 +264,10 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_IME_SETCONTEXT:
       OnSetContext(window, wParam, lParam);
       return 0;
+    case WM_IME_NOTIFY:
+      return NotifyCommand(context, window, message, wParam, lParam);
+    case WM_IME_CONTROL:
+      return ControlCommand(context, window, message, wParam, lParam);
     default:
       return DefaultPath(context, window, message, wParam, lParam);
   }

@@ -16,6 +16,9 @@ void SetSKPModeToContext(HIMC, int open) { UIWindowStandIns().Note("SetSKPModeTo
 void InactiveUIWindows(HWND, int activating, int) { UIWindowStandIns().Note("InactiveUIWindows", activating); }
 void CloseNaviWindow(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseNaviWindow", remember); }
 void UpdateNaviOnSetContext(HWND, int active) { UIWindowStandIns().Note("UpdateNaviOnSetContext", active); }
+void UpdateNaviOnEraseTip(HWND) { UIWindowStandIns().Note("UpdateNaviOnEraseTip"); }
+void CallUpdateNavi(HWND, int kind, DWORD) { UIWindowStandIns().Note("CallUpdateNavi", kind); }
+void ModifyTrayIcon(HWND, int active) { UIWindowStandIns().Note("ModifyTrayIcon", active); }
 void DestroyInfoTip(int keep) { UIWindowStandIns().Note("DestroyInfoTip", keep); }
 void DestroyAssociateInfo() { UIWindowStandIns().Note("DestroyAssociateInfo"); }
 void DestroyExplainTip() { UIWindowStandIns().Note("DestroyExplainTip"); }

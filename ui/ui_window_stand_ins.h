@@ -28,6 +28,8 @@ void InactiveUIWindows(HWND uiWindow, int activating, int flags);
 // Navigation window.
 void CloseNaviWindow(_tagUIEXTRA* block, int remember);
 void UpdateNaviOnSetContext(HWND uiWindow, int active);
+void UpdateNaviOnEraseTip(HWND uiWindow);
+void CallUpdateNavi(HWND uiWindow, int kind, DWORD argument);
 // The process-wide tips of the composition.
 void DestroyInfoTip(int keep);
 void DestroyAssociateInfo();
@@ -38,6 +40,7 @@ void UpdateStatusWindow(_tagUIEXTRA* block, HWND uiWindow, HIMC context, int red
 // Tray.
 void DestroyOldMN();
 void AddTrayIcon(HWND uiWindow, int active);
+void ModifyTrayIcon(HWND uiWindow, int active);
 // Text palette.
 void DeinitTPData();
 // The word-delete and comment window classes (1 when registered).

@@ -234,4 +234,72 @@ TEST_F(QuibUIWindow, TheExtraTranslationResultIsReportedAndNotPassedOn) {
   EXPECT_FALSE(Called("uiTransReport")) << "no message registered";
 }
 
+TEST_F(QuibUIWindow, NotificationsOverTheStandIns) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  auto setFlags = [this](DWORD flags) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->dwNaviFlags = flags;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  };
+  auto flags = [this] {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    const DWORD f = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->dwNaviFlags;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+    return f;
+  };
+  // The navigation's pending flags: the kind of update they ask for, none
+  // for flags without the composition bit; cleared either way.
+  const struct {
+    DWORD pending;
+    int update;
+  } navi[] = {{0, 0}, {1, 4}, {3, 4}, {2, -1}};
+  for (const auto& c : navi) {
+    SCOPED_TRACE(c.pending);
+    setFlags(c.pending);
+    UIWindowStandIns().Clear();
+    EXPECT_EQ(0, SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 10));
+    EXPECT_EQ(c.update, UIWindowStandIns().ArgumentOf("CallUpdateNavi"));
+    EXPECT_EQ(0u, flags());
+  }
+  for (WPARAM code : {WPARAM{0}, WPARAM{6}, WPARAM{7}, WPARAM{15}}) {
+    UIWindowStandIns().Clear();
+    SendMessageA(window_, WM_IME_NOTIFY, code, 0);
+    EXPECT_EQ(0, UIWindowStandIns().count) << code;
+  }
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 19);
+  EXPECT_EQ(0, UIWindowStandIns().count) << "kind 19";
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 0);
+  EXPECT_TRUE(Called("DestroyCandWindow"));
+
+  // Another input method's context hears nothing.
+  PrivateBlock(0);
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 0);
+  EXPECT_EQ(0, UIWindowStandIns().count);
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+TEST_F(QuibUIWindow, TheStatusWindowsPlaceIsAnsweredAsTwoShortValues) {
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  input->ptStatusWndPos = POINT{-40, 700};
+  input->cfCompForm.dwStyle = CFS_POINT;
+  ImmUnlockIMC(context_);
+  SHORT place[3] = {1, 1, 77};
+  EXPECT_EQ(0, SendMessageA(window_, WM_IME_CONTROL, IMC_GETSTATUSWINDOWPOS, reinterpret_cast<LPARAM>(place)));
+  EXPECT_EQ(-40, place[0]);
+  EXPECT_EQ(700, place[1]);
+  EXPECT_EQ(77, place[2]) << "two values only";
+  EXPECT_EQ(1, SendMessageA(window_, WM_IME_CONTROL, IMC_GETSTATUSWINDOWPOS, 0));
+  COMPOSITIONFORM form{};
+  EXPECT_EQ(0, SendMessageA(window_, WM_IME_CONTROL, IMC_GETCOMPOSITIONWINDOW, reinterpret_cast<LPARAM>(&form)));
+  EXPECT_EQ(static_cast<DWORD>(CFS_POINT), form.dwStyle);
+  EXPECT_EQ(1, SendMessageA(window_, WM_IME_CONTROL, 99, reinterpret_cast<LPARAM>(&form)));
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
 }  // namespace
