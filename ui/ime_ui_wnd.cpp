@@ -13,6 +13,7 @@
 #include "ui/ui_color.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
+#include "ui/ui_messages.h"
 #include "ui/ui_notify.h"
 #include "ui/sys_palette.h"
 #include "ui/ui_scroll_bar.h"
@@ -268,8 +269,11 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return NotifyCommand(context, window, message, wParam, lParam);
     case WM_IME_CONTROL:
       return ControlCommand(context, window, message, wParam, lParam);
-    default:
+    default: {
+      LRESULT result = 0;
+      if (UIPrivateMessage(window, message, wParam, lParam, &result)) return result;
       return DefaultPath(context, window, message, wParam, lParam);
+    }
   }
 }
 

@@ -26,6 +26,11 @@ void DestroySubstLearnTip(HIMC) { UIWindowStandIns().Note("DestroySubstLearnTip"
 void DeinitTPData() { UIWindowStandIns().Note("DeinitTPData"); }
 void HideUITemporary(HWND, _tagUIEXTRA*, int status, int) { UIWindowStandIns().Note("HideUITemporary", status); }
 void UpdateStatusWindow(_tagUIEXTRA*, HWND, HIMC, int) { UIWindowStandIns().Note("UpdateStatusWindow"); }
+void UpdateContextKeyState(HWND, HIMC) { UIWindowStandIns().Note("UpdateContextKeyState"); }
+StatusModeHandler GetStatusModeHandler(UINT_PTR index) {
+  UIWindowStandIns().Note("GetStatusModeHandler", static_cast<int>(index));
+  return nullptr;
+}
 void DestroyOldMN() { UIWindowStandIns().Note("DestroyOldMN"); }
 void AddTrayIcon(HWND, int active) { UIWindowStandIns().Note("AddTrayIcon", active); }
 int RegistUIDELClass() { return UIWindowStandIns().Answer("RegistUIDELClass", 1); }

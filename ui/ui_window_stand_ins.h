@@ -37,6 +37,10 @@ void DestroyExplainTip();
 void DestroySubstLearnTip(HIMC context);
 void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int status, int flags);
 void UpdateStatusWindow(_tagUIEXTRA* block, HWND uiWindow, HIMC context, int redraw);
+void UpdateContextKeyState(HWND uiWindow, HIMC context);
+// The status window's mode handlers, by index (none yet).
+typedef void (*StatusModeHandler)(HIMC context);
+StatusModeHandler GetStatusModeHandler(UINT_PTR index);
 // Tray.
 void DestroyOldMN();
 void AddTrayIcon(HWND uiWindow, int active);

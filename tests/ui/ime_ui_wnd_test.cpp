@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/core/module_instance.h"
@@ -17,6 +18,7 @@
 #include "support/hosted_test.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
+#include "ui/ui_messages.h"
 #include "ui/ui_window_stand_ins.h"
 
 namespace {
@@ -299,6 +301,69 @@ TEST_F(QuibUIWindow, TheStatusWindowsPlaceIsAnsweredAsTwoShortValues) {
   EXPECT_EQ(0, SendMessageA(window_, WM_IME_CONTROL, IMC_GETCOMPOSITIONWINDOW, reinterpret_cast<LPARAM>(&form)));
   EXPECT_EQ(static_cast<DWORD>(CFS_POINT), form.dwStyle);
   EXPECT_EQ(1, SendMessageA(window_, WM_IME_CONTROL, 99, reinterpret_cast<LPARAM>(&form)));
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+TEST_F(QuibUIWindow, PrivateMessages) {
+  static std::vector<std::pair<UINT, UINT_PTR>> escapes;
+  escapes.clear();
+  ImmSetImeEscape([](HIMC, UINT escape, LPVOID data) -> LRESULT {
+    escapes.emplace_back(escape, reinterpret_cast<UINT_PTR>(data));
+    return 1;
+  });
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  _tagUIEXTRA* block = UIExtraOf(window_);
+  ASSERT_NE(nullptr, block);
+
+  // The menu flag: asked and cleared when no menu is open, or only asked.
+  bMenufl = 1;
+  EXPECT_EQ(0, SendMessageA(window_, 1153, 0, 1)) << "no menu is open";
+  EXPECT_EQ(1, bMenufl);
+  EXPECT_EQ(1, SendMessageA(window_, 1153, 0, 0));
+  EXPECT_EQ(0, bMenufl);
+  SendMessageA(window_, 1280, 0, 0);
+  EXPECT_EQ(1, bMenufl);
+  SendMessageA(window_, 1281, 1, 0);
+  EXPECT_EQ(0, bMenufl);
+
+  // Packed points are signed; the default composition window keeps its
+  // place while the application has a composition form.
+  SendMessageA(window_, 1626, 0, MAKELPARAM(-20, 30));
+  EXPECT_EQ(-20, block->ptDefComp.x);
+  EXPECT_EQ(30, block->ptDefComp.y);
+  block->dwCompStyle = CFS_POINT;
+  SendMessageA(window_, 1626, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(-20, block->ptDefComp.x);
+  block->dwCompStyle = 0;
+  SendMessageA(window_, 1625, 0, MAKELPARAM(7, static_cast<WORD>(-8)));
+  EXPECT_EQ(-8, block->ptStatus.y);
+
+  // Closing the reference window: one key, or two and the flag cleared.
+  const struct {
+    WPARAM keep;
+    std::vector<std::pair<UINT, UINT_PTR>> sent;
+    int shown;
+  } closing[] = {{1, {{0x820, 0x5F}}, 1}, {0, {{0x820, 0x5F}, {0x820, 0x5E}}, 0}};
+  for (const auto& c : closing) {
+    escapes.clear();
+    block->bDrmShow = 1;
+    SendMessageA(window_, 1165, c.keep, 0);
+    EXPECT_EQ(c.sent, escapes) << c.keep;
+    EXPECT_EQ(c.shown, block->bDrmShow) << c.keep;
+  }
+
+  // Neither a code address nor a packet escape is taken from a message.
+  escapes.clear();
+  const _tagUIEXTRA before = *block;
+  SendMessageA(window_, 1284, 0, 0x12345678);
+  EXPECT_EQ(0x12345678, UIWindowStandIns().ArgumentOf("GetStatusModeHandler")) << "asked as an index";
+  SendMessageA(window_, 1168, 0x9A2, 0x1000);
+  EXPECT_TRUE(escapes.empty()) << "an engine request's escape";
+  EXPECT_EQ(0, std::memcmp(&before, block, sizeof before));
+  SendMessageA(window_, 1168, 0x820, 0x5F);
+  EXPECT_EQ((std::vector<std::pair<UINT, UINT_PTR>>{{0x820, 0x5F}}), escapes);
+
+  ImmSetImeEscape(nullptr);
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 

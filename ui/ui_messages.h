@@ -1,0 +1,21 @@
+// The private messages of the user-interface window: what the palettes,
+// menus, tips and timers of the interface ask of it.
+#ifndef QUIB_UI_UI_MESSAGES_H
+#define QUIB_UI_UI_MESSAGES_H
+
+#include "platform/win_define.h"
+#include "platform/win_type.h"
+
+// The menu state the messages keep: a palette's popup menu is open, the
+// menu being opened is the function-key guide's, and where the command of
+// the menu being run comes from.
+extern int bMenufl;
+extern int bFuncMenu;
+extern int bFuncSubMenu;
+extern int bMenuFuncEvent;
+
+// Handles a private message of the window; false for a message that takes
+// the default path.
+bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+#endif  // QUIB_UI_UI_MESSAGES_H
