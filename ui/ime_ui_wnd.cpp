@@ -10,11 +10,13 @@
 #include "shell/ime_blocks.h"
 #include "ui/comp_str_wnd.h"
 #include "ui/conjecture_tip.h"
+#include "ui/palette_stand_ins.h"
 #include "ui/ui_color.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_notify.h"
+#include "ui/ui_placement.h"
 #include "ui/sys_palette.h"
 #include "ui/ui_scroll_bar.h"
 #include "ui/ui_window_stand_ins.h"
@@ -154,10 +156,31 @@ void OnDestroy(HWND window) {
   DeinitTPData();
 }
 
+// The context's activity as the mode tip at the caret reads it, for a
+// context that shows that tip. (The setting that shows it everywhere has no
+// known place on this platform: read as off.)
+void MarkActive(HIMC context, WPARAM active) {
+  // Another input method's private block is not written.
+  if (!context || !CheckQuibContext(context)) return;
+  LPINPUTCONTEXT input = ImmLockIMC(context);
+  if (!input) return;
+  if (input->hPrivate && ImmGetIMCCSize(input->hPrivate) >= sizeof(_tagQUIBINFO)) {
+    if (auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))) {
+      if (info->bCaretTipMode) {
+        info->bCtxActive = active != 0 ? 1 : 0;
+        if (active == 1) info->dwActiveTick = GetTickCount();
+      }
+      ImmUnlockIMCC(input->hPrivate);
+    }
+  }
+  ImmUnlockIMC(context);
+}
+
 // Activation by the framework: the context's windows come back, or go for
 // a context this input method does not serve.
 void OnSetContext(HWND window, WPARAM active, LPARAM) {
   HIMC context = ContextOf(window);
+  MarkActive(context, active);
   if (active) {
     bHideInfoTip = 0;
     if (_tagUIEXTRA* block = UIExtraOf(window)) {
@@ -172,7 +195,7 @@ void OnSetContext(HWND window, WPARAM active, LPARAM) {
         AddTrayIcon(window, 0);
       } else if (CheckQuibContext(context)) {
         g_hWndLastContext = window;
-        if (ImmLockIMC(context)) {
+        if (LPINPUTCONTEXT input = ImmLockIMC(context)) {
           // The composition windows come back with the next composition
           // message; the candidate and guide windows are made again by
           // their notifications.
@@ -180,6 +203,7 @@ void OnSetContext(HWND window, WPARAM active, LPARAM) {
           DestroyCandWindow(block);
           DestroyGuideWindow(block);
           DestroyCommentWindow(block);
+          SetStatusWindowPosToContext(block->pStatusWnd, input);
           ImmUnlockIMC(context);
         } else {
           HideCompWindow(block);
@@ -264,6 +288,20 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_IME_SETCONTEXT:
       OnSetContext(window, wParam, lParam);
+      return 0;
+    case WM_IME_SELECT:
+      if (wParam) {
+        if (_tagUIEXTRA* block = UIExtraOf(window)) {
+          block->hIMC = context;
+          if (LPINPUTCONTEXT input = ImmLockIMC(context)) {
+            SetStatusWindowPosToContext(block->pStatusWnd, input);
+            ImmUnlockIMC(context);
+          }
+        }
+      } else {
+        HideCaretTip(window);
+      }
+      MarkActive(context, wParam);
       return 0;
     case WM_IME_NOTIFY:
       return NotifyCommand(context, window, message, wParam, lParam);

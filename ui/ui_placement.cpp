@@ -6,6 +6,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "ui/ui_services.h"
+#include "ui/ui_wnd.h"
 
 namespace {
 
@@ -193,3 +194,10 @@ int GetCaretRect(HWND uiWindow, RECT* rect) {
 }
 
 void ControlCaretPosWindow(HWND, _tagUIEXTRA*, DWORD) {}
+
+int SetStatusWindowPosToContext(CUIWnd* window, INPUTCONTEXT* context) {
+  if (!window) return 0;
+  RECT r{};
+  if (context && window->m_hWnd && GetWindowRect(window->m_hWnd, &r)) context->ptStatusWndPos = POINT{r.left, r.top};
+  return 1;
+}

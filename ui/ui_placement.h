@@ -39,5 +39,10 @@ int GetCaretRect(HWND uiWindow, RECT* rect);
 // none of them is built, so nothing moves.
 struct _tagUIEXTRA;
 void ControlCaretPosWindow(HWND uiWindow, _tagUIEXTRA* block, DWORD flags);
+// Keeps the status window's top-left corner in the context (when one is
+// given); 0 without a window.
+class CUIWnd;
+struct INPUTCONTEXT;
+int SetStatusWindowPosToContext(CUIWnd* window, INPUTCONTEXT* context);
 
 #endif  // QUIB_UI_UI_PLACEMENT_H

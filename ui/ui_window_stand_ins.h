@@ -25,6 +25,7 @@ void DestroyExplainWindow(_tagUIEXTRA* block);
 void CloseFKG(_tagUIEXTRA* block, int remember);
 void SetSKPModeToContext(HIMC context, int open);
 void InactiveUIWindows(HWND uiWindow, int activating, int flags);
+void HideCaretTip(HWND uiWindow);
 // Navigation window.
 void CloseNaviWindow(_tagUIEXTRA* block, int remember);
 void UpdateNaviOnSetContext(HWND uiWindow, int active);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
+#include "ui/ui_placement.h"
 #include "ui/ui_window_stand_ins.h"
 
 namespace {
@@ -364,6 +366,41 @@ TEST_F(QuibUIWindow, PrivateMessages) {
   EXPECT_EQ((std::vector<std::pair<UINT, UINT_PTR>>{{0x820, 0x5F}}), escapes);
 
   ImmSetImeEscape(nullptr);
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+TEST_F(QuibUIWindow, SelectingAndActivatingMarkTheContextForTheCaretTip) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  auto info = [this](const std::function<void(_tagQUIBINFO*)>& use) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    use(static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)));
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  };
+  // Without the caret tip's mode nothing is marked.
+  SendMessageA(window_, WM_IME_SETCONTEXT, 1, 0);
+  info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bCtxActive); });
+  info([](_tagQUIBINFO* i) { i->bCaretTipMode = 1; });
+  SendMessageA(window_, WM_IME_SETCONTEXT, 1, 0);
+  info([](_tagQUIBINFO* i) {
+    EXPECT_EQ(1u, i->bCtxActive);
+    EXPECT_NE(0u, i->dwActiveTick);
+  });
+  SendMessageA(window_, WM_IME_SETCONTEXT, 0, 0);
+  info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bCtxActive); });
+  EXPECT_TRUE(Called("InactiveUIWindows"));
+
+  UIExtraOf(window_)->hIMC = nullptr;
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_IME_SELECT, 1, 0);
+  EXPECT_EQ(context_, UIExtraOf(window_)->hIMC);
+  info([](_tagQUIBINFO* i) { EXPECT_EQ(1u, i->bCtxActive); });
+  EXPECT_FALSE(Called("HideCaretTip"));
+  SendMessageA(window_, WM_IME_SELECT, 0, 0);
+  EXPECT_TRUE(Called("HideCaretTip"));
+  info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bCtxActive); });
+  EXPECT_EQ(0, SetStatusWindowPosToContext(nullptr, nullptr)) << "no status window";
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
