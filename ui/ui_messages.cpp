@@ -1,13 +1,20 @@
 #include "ui/ui_messages.h"
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/app_detect.h"
+#include "platform/core/module_instance.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "shell/ime_blocks.h"
+#include "ui/conjecture_tip.h"
+#include "ui/ime_ui_wnd.h"
 #include "ui/qb_menu.h"
 #include "ui/ui_extra.h"
+#include "ui/ui_placement.h"
 #include "ui/ui_window_stand_ins.h"
 
 int bMenufl = 0;
@@ -25,6 +32,12 @@ constexpr UINT kEscapeValue2 = 0x839;
 constexpr UINT kFirstValueEscape = 0x810;
 constexpr UINT kLastValueEscape = 0x849;
 
+// The completion tip's memory: skip the next following showing once, and
+// the point it was last placed at beside the caret (0, 0: none).
+int g_bConjSkip = 0;
+POINT g_ptConjLast{0, 0};
+constexpr LONG kVerticalEscapement = 2700;
+
 HIMC ContextOf(HWND window) { return reinterpret_cast<HIMC>(GetWindowLongA(window, kUIWndLongContext)); }
 
 void Escape(HIMC context, UINT code, UINT_PTR value) {
@@ -37,6 +50,85 @@ POINT Unpack(LPARAM lParam) {
   return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
 }
 
+// Where the completion tip goes: beside the caret tip's place, at the caret
+// (keeping its last place while typing moves on), or at the application
+// window's bottom left; caretPlaced tells whether the caret gave it.
+POINT CompletionTipPoint(HWND window, _tagUIEXTRA* block, INPUTCONTEXT* input, WPARAM follows, bool fresh,
+                         bool* caretPlaced) {
+  *caretPlaced = true;
+  POINT pt{};
+  const bool lastSet = g_ptConjLast.x != 0 || g_ptConjLast.y != 0;
+  RECT caret{};
+  // (The setting that forces the tip to the input position has no known
+  // place on this platform: read as off.)
+  if (follows != 1 || g_bConjSkip || fIsAutoAbbrevPut) {
+    if (!GetCaretTipPos(block, input, &pt, 0)) {
+      pt = input->cfCandForm[0].ptCurrentPos;
+      ClientToScreen(input->hWnd, &pt);
+    }
+  } else if (GetCaretRect(window, &caret)) {
+    pt = POINT{caret.left, caret.bottom};
+    const bool vertical = input->lfFont.A.lfEscapement == kVerticalEscapement;
+    const bool further = vertical ? g_ptConjLast.x <= pt.x && g_ptConjLast.y <= pt.y
+                                  : g_ptConjLast.x <= pt.x && g_ptConjLast.y >= pt.y;
+    if (!fresh && lastSet && further) {
+      pt = g_ptConjLast;
+    } else {
+      g_ptConjLast = pt;
+    }
+  } else if (fresh || !lastSet) {
+    RECT r{};
+    GetWindowRect(input->hWnd, &r);
+    pt = POINT{r.left, r.bottom};
+    *caretPlaced = false;
+  } else {
+    pt = g_ptConjLast;
+  }
+  return pt;
+}
+
+// Shows, moves or releases the completion tip for the private block's
+// completion text.
+void CompletionTip(HWND window, _tagUIEXTRA* block, HIMC context, WPARAM follows) {
+  LPINPUTCONTEXT input = context ? ImmLockIMC(context) : nullptr;
+  if (!input) return;
+  _tagQUIBINFO* info = nullptr;
+  if (block && input->hPrivate && ImmGetIMCCSize(input->hPrivate) >= sizeof(_tagQUIBINFO)) {
+    info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+  }
+  [&] {
+    if (!info) return;
+    WCHAR text[101] = {};
+    if (info->dwAutoAbbrevMode == 0) return ReleaseConjToolTip();
+    for (size_t i = 0; i < 100 && info->wzAutoAbbrev[i]; ++i) text[i] = info->wzAutoAbbrev[i];
+    if (!text[0]) return ReleaseConjToolTip();
+    if (follows == 1 && g_bConjSkip) {
+      g_bConjSkip = 0;
+      return;
+    }
+    bool fresh = false;
+    if (!pConjToolTip) {
+      pConjToolTip = new (std::nothrow) CConjectureTip;
+      if (!pConjToolTip) return;
+      g_ptConjLast = POINT{0, 0};
+      fresh = true;
+    }
+    bool caretPlaced = true;
+    POINT pt = CompletionTipPoint(window, block, input, follows, fresh, &caretPlaced);
+    g_bConjSkip = follows == 0 ? 1 : 0;
+    pConjToolTip->m_bVertical = caretPlaced && input->lfFont.A.lfEscapement == kVerticalEscapement ? 1 : 0;
+    const int changed = pConjToolTip->SetStrW(text);
+    if (!changed && pConjToolTip->IsWindow() && pConjToolTip->IsSamePoint(pt)) {
+      pConjToolTip->ResetWaitTimer();
+      return;
+    }
+    dwPrevConjDispMode = static_cast<int>(follows);
+    pConjToolTip->Open(hInst, window, info->dwAutoAbbrevMode, &pt, nullptr);
+  }();
+  if (info) ImmUnlockIMCC(input->hPrivate);
+  ImmUnlockIMC(context);
+}
+
 }  // namespace
 
 bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -44,6 +136,9 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
   _tagUIEXTRA* block = UIExtraOf(window);
   *result = 0;
   switch (message) {
+    case 1137:
+      CompletionTip(window, block, context, wParam);
+      return true;
     case 1153:
       if (wParam == 0) {
         if (lParam >= 1) {

@@ -15,6 +15,7 @@ void CloseFKG(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseFKG", 
 void SetSKPModeToContext(HIMC, int open) { UIWindowStandIns().Note("SetSKPModeToContext", open); }
 void InactiveUIWindows(HWND, int activating, int) { UIWindowStandIns().Note("InactiveUIWindows", activating); }
 void HideCaretTip(HWND) { UIWindowStandIns().Note("HideCaretTip"); }
+int GetCaretTipPos(_tagUIEXTRA*, INPUTCONTEXT*, POINT*, int) { return UIWindowStandIns().Answer("GetCaretTipPos", 0); }
 void CloseNaviWindow(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseNaviWindow", remember); }
 void UpdateNaviOnSetContext(HWND, int active) { UIWindowStandIns().Note("UpdateNaviOnSetContext", active); }
 void UpdateNaviOnEraseTip(HWND) { UIWindowStandIns().Note("UpdateNaviOnEraseTip"); }

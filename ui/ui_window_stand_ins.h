@@ -8,9 +8,11 @@
 #define QUIB_UI_UI_WINDOW_STAND_INS_H
 
 #include "ce/soto/stand_in_calls.h"
+#include "platform/win_define.h"
 #include "platform/win_type.h"
 
 struct _tagUIEXTRA;
+struct INPUTCONTEXT;
 class CUIState;
 
 StandInCalls& UIWindowStandIns();
@@ -26,6 +28,8 @@ void CloseFKG(_tagUIEXTRA* block, int remember);
 void SetSKPModeToContext(HIMC context, int open);
 void InactiveUIWindows(HWND uiWindow, int activating, int flags);
 void HideCaretTip(HWND uiWindow);
+// Where a tip beside the caret goes; 0 when the caret gives no place.
+int GetCaretTipPos(_tagUIEXTRA* block, INPUTCONTEXT* context, POINT* point, int flags);
 // Navigation window.
 void CloseNaviWindow(_tagUIEXTRA* block, int remember);
 void UpdateNaviOnSetContext(HWND uiWindow, int active);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
+#include "ui/conjecture_tip.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
@@ -401,6 +403,39 @@ TEST_F(QuibUIWindow, SelectingAndActivatingMarkTheContextForTheCaretTip) {
   EXPECT_TRUE(Called("HideCaretTip"));
   info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bCtxActive); });
   EXPECT_EQ(0, SetStatusWindowPosToContext(nullptr, nullptr)) << "no status window";
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+TEST_F(QuibUIWindow, TheCompletionTipSkipsOneFollowingShowingAfterAPlacedOne) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  auto completion = [this](DWORD mode, const char16_t* text) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+    info->dwAutoAbbrevMode = mode;
+    std::memset(info->wzAutoAbbrev, 0, sizeof info->wzAutoAbbrev);
+    std::memcpy(info->wzAutoAbbrev, text, std::char_traits<char16_t>::length(text) * 2);
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  };
+  auto shown = [] { return std::u16string(reinterpret_cast<const char16_t*>(pConjToolTip->m_wszStr)); };
+  completion(1, u"今日");
+  SendMessageA(window_, 1137, 0, 0);
+  ASSERT_NE(nullptr, pConjToolTip);
+  EXPECT_TRUE(pConjToolTip->IsWindow());
+  EXPECT_EQ(u"今日", shown());
+  EXPECT_EQ(0, dwPrevConjDispMode);
+  completion(1, u"今日は");
+  SendMessageA(window_, 1137, 1, 0);
+  EXPECT_EQ(u"今日", shown()) << "the first following showing is skipped";
+  SendMessageA(window_, 1137, 1, 0);
+  EXPECT_EQ(u"今日は", shown()) << "then it follows again";
+  EXPECT_EQ(1, dwPrevConjDispMode);
+  // No completion any more: the tip goes.
+  completion(0, u"");
+  SendMessageA(window_, 1137, 1, 0);
+  EXPECT_EQ(nullptr, pConjToolTip);
+  EXPECT_EQ(-1, dwPrevConjDispMode);
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
