@@ -1,10 +1,47 @@
 #include "ui/comp_str_wnd.h"
 
+#include "platform/core/module_instance.h"
+#include "platform/imm.h"
 #include "platform/windows.h"
 #include "ui/ui_extra.h"
 
 LRESULT CompStrWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
+}
+
+namespace {
+
+const char kCompStrClass[] = "QUIB20CompStr";
+
+bool Live(HWND window) { return window && IsWindow(window); }
+
+}  // namespace
+
+void CreateCompWindow(HWND uiWindow, _tagUIEXTRA* block, INPUTCONTEXT* context) {
+  if (!block || !context) return;
+  block->dwCompStyle = context->cfCompForm.dwStyle;
+  tagUICOMPLINE& first = block->aCompLine[0];
+  if (!Live(first.hWnd)) {
+    first.hWnd = CreateWindowExA(0, kCompStrClass, "", WS_POPUP | WS_DISABLED, 0, 0, 1, 1, uiWindow, nullptr,
+                                 hInst, nullptr);
+    first.bShow = 0;
+  }
+  if (first.hWnd) SetWindowLongA(first.hWnd, kCompLongUIWindow, reinterpret_cast<LONG_PTR>(uiWindow));
+  for (tagUICOMPLINE& line : block->aCompLine) SetRectEmpty(&line.rc);
+  if (block->ptDefComp.x == -1) {
+    RECT app{};
+    GetWindowRect(context->hWnd, &app);
+    block->ptDefComp = POINT{app.left, app.bottom + 1};
+  }
+  if (!Live(block->hWndDefComp)) {
+    block->hWndDefComp = CreateWindowExA(WS_EX_WINDOWEDGE, kCompStrClass, "", WS_POPUP | WS_DISABLED | WS_DLGFRAME,
+                                         block->ptDefComp.x, block->ptDefComp.y, 10, 10, uiWindow, nullptr, hInst,
+                                         nullptr);
+    block->bDefCompShow = 0;
+  }
+  if (block->hWndDefComp) {
+    SetWindowLongA(block->hWndDefComp, kCompLongUIWindow, reinterpret_cast<LONG_PTR>(uiWindow));
+  }
 }
 
 void HideCompWindow(_tagUIEXTRA* block) {

@@ -8,8 +8,17 @@
 #include "platform/win_type.h"
 
 struct _tagUIEXTRA;
+struct INPUTCONTEXT;
+
+// The window longs of a composition window: the user-interface window.
+constexpr int kCompLongUIWindow = 8;
 
 LRESULT CompStrWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes the first line window and the default window when they do not
+// exist, records the context's composition form and empties the line
+// rectangles; the default window starts one pixel below the application
+// window's bottom left.
+void CreateCompWindow(HWND uiWindow, _tagUIEXTRA* block, INPUTCONTEXT* context);
 // Hides the default window and every line window, and clears their shown
 // flags.
 void HideCompWindow(_tagUIEXTRA* block);

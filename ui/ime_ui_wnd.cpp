@@ -276,6 +276,16 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (static_cast<DWORD>(answer) == 0xFFFFFFFF) return DefWindowProcA(window, message, wParam, lParam);
       return answer;
     }
+    case WM_IME_STARTCOMPOSITION:
+      // (The composition font comes with the composition's painting.)
+      if (_tagUIEXTRA* block = UIExtraOf(window)) {
+        if (LPINPUTCONTEXT input = ImmLockIMC(context)) {
+          SetUIVerticalFlg(window, block, context);
+          CreateCompWindow(window, block, input);
+          ImmUnlockIMC(context);
+        }
+      }
+      return 0;
     case WM_IME_ENDCOMPOSITION:
       DestroyInfoTip(0);
       DestroyExplainWindow(UIExtraOf(window));

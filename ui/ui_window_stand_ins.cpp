@@ -14,6 +14,7 @@ void DestroyExplainWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyExplai
 void CloseFKG(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseFKG", remember); }
 void SetSKPModeToContext(HIMC, int open) { UIWindowStandIns().Note("SetSKPModeToContext", open); }
 void InactiveUIWindows(HWND, int activating, int) { UIWindowStandIns().Note("InactiveUIWindows", activating); }
+int SetUIVerticalFlg(HWND, _tagUIEXTRA*, HIMC) { return UIWindowStandIns().Answer("SetUIVerticalFlg", 0); }
 void HideCaretTip(HWND) { UIWindowStandIns().Note("HideCaretTip"); }
 int GetCaretTipPos(_tagUIEXTRA*, INPUTCONTEXT*, POINT*, int) { return UIWindowStandIns().Answer("GetCaretTipPos", 0); }
 void CloseNaviWindow(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseNaviWindow", remember); }

@@ -27,6 +27,9 @@ void DestroyExplainWindow(_tagUIEXTRA* block);
 void CloseFKG(_tagUIEXTRA* block, int remember);
 void SetSKPModeToContext(HIMC context, int open);
 void InactiveUIWindows(HWND uiWindow, int activating, int flags);
+// Keeps whether the context's font is vertical in the block; 1 when that
+// changed.
+int SetUIVerticalFlg(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void HideCaretTip(HWND uiWindow);
 // Where a tip beside the caret goes; 0 when the caret gives no place.
 int GetCaretTipPos(_tagUIEXTRA* block, INPUTCONTEXT* context, POINT* point, int flags);

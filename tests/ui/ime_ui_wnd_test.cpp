@@ -439,4 +439,41 @@ TEST_F(QuibUIWindow, TheCompletionTipSkipsOneFollowingShowingAfterAPlacedOne) {
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
+TEST_F(QuibUIWindow, AStartingCompositionMakesItsWindowsBelowTheApplication) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  HWND app = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 50, 60, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  input->hWnd = app;
+  ImmUnlockIMC(context_);
+  _tagUIEXTRA* block = UIExtraOf(window_);
+  block->aCompLine[3].rc = RECT{1, 2, 3, 4};
+  SendMessageA(window_, WM_IME_STARTCOMPOSITION, 0, 0);
+  ASSERT_TRUE(block->hWndDefComp && IsWindow(block->hWndDefComp));
+  ASSERT_TRUE(block->aCompLine[0].hWnd && IsWindow(block->aCompLine[0].hWnd));
+  EXPECT_EQ(50, block->ptDefComp.x);
+  EXPECT_EQ(161, block->ptDefComp.y) << "one pixel below the application window";
+  RECT at{};
+  GetWindowRect(block->hWndDefComp, &at);
+  EXPECT_EQ(50, at.left);
+  EXPECT_EQ(161, at.top);
+  EXPECT_FALSE(IsWindowVisible(block->hWndDefComp));
+  EXPECT_FALSE(IsWindowVisible(block->aCompLine[0].hWnd));
+  EXPECT_EQ(reinterpret_cast<LONG_PTR>(window_), GetWindowLongA(block->aCompLine[0].hWnd, 8));
+  EXPECT_EQ(reinterpret_cast<LONG_PTR>(window_), GetWindowLongA(block->hWndDefComp, 8));
+  EXPECT_TRUE(IsRectEmpty(&block->aCompLine[3].rc));
+  // A second start keeps the windows and the place once known.
+  HWND first = block->aCompLine[0].hWnd;
+  MoveWindow(app, 0, 0, 10, 10, FALSE);
+  SendMessageA(window_, WM_IME_STARTCOMPOSITION, 0, 0);
+  EXPECT_EQ(first, block->aCompLine[0].hWnd);
+  EXPECT_EQ(161, block->ptDefComp.y);
+  SendMessageA(window_, WM_IME_ENDCOMPOSITION, 0, 0);
+  EXPECT_EQ(nullptr, block->hWndDefComp);
+  EXPECT_EQ(nullptr, block->aCompLine[0].hWnd);
+  EXPECT_FALSE(IsWindow(first));
+  DestroyWindow(app);
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
 }  // namespace
