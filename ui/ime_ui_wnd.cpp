@@ -64,6 +64,7 @@ constexpr UINT kSaveBits = 0x0800;
 constexpr UINT kClassStyle = CS_IME | kSaveBits | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
 constexpr UINT kCompStrClassStyle = CS_IME | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
 constexpr int kWindowExtraBytes = 40;
+constexpr UINT kMsgCompletionTip = 1137;
 
 struct UIClass {
   const char* name;
@@ -226,6 +227,27 @@ void OnSetContext(HWND window, WPARAM active, LPARAM) {
   EndMouseHook();
 }
 
+// A changed composition: the completion tip follows it, and the association
+// tip goes once the composition is converted or the candidates closed.
+void OnComposition(HWND window) {
+  HIMC context = ContextOf(window);
+  _tagUIEXTRA* block = UIExtraOf(window);
+  LPINPUTCONTEXT input = block ? ImmLockIMC(context) : nullptr;
+  if (!input) return;
+  if (input->hPrivate && ImmGetIMCCSize(input->hPrivate) >= sizeof(_tagQUIBINFO)) {
+    if (auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))) {
+      if (info->dwAutoAbbrevMode) PostMessage(window, kMsgCompletionTip, 0, 0);
+      if (g_dwAssociateCode) {
+        const DWORD status = info->dwInputStatus;
+        const bool candidates = block->hWndCand && IsWindow(block->hWndCand) && IsWindowVisible(block->hWndCand);
+        if (status == 2 || status == 3 || (status == 4 && !candidates)) DestroyAssociateInfo();
+      }
+      ImmUnlockIMCC(input->hPrivate);
+    }
+  }
+  ImmUnlockIMC(context);
+}
+
 LRESULT DefaultPath(HIMC context, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!registerMessageEvent(context, window, message, wParam, lParam)) {
     return DefWindowProcA(window, message, wParam, lParam);
@@ -285,6 +307,10 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           ImmUnlockIMC(context);
         }
       }
+      return 0;
+    case WM_IME_COMPOSITION:
+      // (The composition windows' layout comes with their painting.)
+      OnComposition(window);
       return 0;
     case WM_IME_ENDCOMPOSITION:
       DestroyInfoTip(0);

@@ -23,6 +23,7 @@ void UpdateNaviOnEraseTip(HWND) { UIWindowStandIns().Note("UpdateNaviOnEraseTip"
 void CallUpdateNavi(HWND, int kind, DWORD) { UIWindowStandIns().Note("CallUpdateNavi", kind); }
 void ModifyTrayIcon(HWND, int active) { UIWindowStandIns().Note("ModifyTrayIcon", active); }
 void DestroyInfoTip(int keep) { UIWindowStandIns().Note("DestroyInfoTip", keep); }
+DWORD g_dwAssociateCode = 0;
 void DestroyAssociateInfo() { UIWindowStandIns().Note("DestroyAssociateInfo"); }
 void DestroyExplainTip() { UIWindowStandIns().Note("DestroyExplainTip"); }
 void DestroySubstLearnTip(HIMC) { UIWindowStandIns().Note("DestroySubstLearnTip"); }

@@ -41,6 +41,8 @@ void CallUpdateNavi(HWND uiWindow, int kind, DWORD argument);
 // The process-wide tips of the composition.
 void DestroyInfoTip(int keep);
 void DestroyAssociateInfo();
+// The code of the association tip pending or shown (0: none).
+extern DWORD g_dwAssociateCode;
 void DestroyExplainTip();
 void DestroySubstLearnTip(HIMC context);
 void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int status, int flags);

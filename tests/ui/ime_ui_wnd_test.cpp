@@ -476,4 +476,51 @@ TEST_F(QuibUIWindow, AStartingCompositionMakesItsWindowsBelowTheApplication) {
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
+TEST_F(QuibUIWindow, AChangedCompositionMovesTheCompletionTipAndEndsTheAssociationTip) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  auto set = [this](DWORD mode, DWORD status) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+    info->dwAutoAbbrevMode = mode;
+    info->dwInputStatus = status;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  };
+  auto posted = [this] {
+    MSG msg;
+    return PeekMessageA(&msg, window_, 1137, 1137, PM_REMOVE) != 0;
+  };
+  set(1, 0);
+  SendMessageA(window_, WM_IME_COMPOSITION, 0, 0);
+  EXPECT_TRUE(posted()) << "a completion is pending";
+  set(0, 0);
+  SendMessageA(window_, WM_IME_COMPOSITION, 0, 0);
+  EXPECT_FALSE(posted());
+
+  g_dwAssociateCode = 7;
+  const struct {
+    DWORD status;
+    bool ends;
+  } cases[] = {{1, false}, {2, true}, {3, true}, {4, true}, {5, false}};
+  for (const auto& c : cases) {
+    set(0, c.status);
+    UIWindowStandIns().Clear();
+    SendMessageA(window_, WM_IME_COMPOSITION, 0, 0);
+    EXPECT_EQ(c.ends, Called("DestroyAssociateInfo")) << c.status;
+  }
+  // Status 4 keeps it while the candidate window shows.
+  HWND candidates = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP | WS_VISIBLE, 0, 0, 5, 5, nullptr, nullptr,
+                                    nullptr, nullptr);
+  UIExtraOf(window_)->hWndCand = candidates;
+  set(0, 4);
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_IME_COMPOSITION, 0, 0);
+  EXPECT_FALSE(Called("DestroyAssociateInfo"));
+  UIExtraOf(window_)->hWndCand = nullptr;
+  DestroyWindow(candidates);
+  g_dwAssociateCode = 0;
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
 }  // namespace
