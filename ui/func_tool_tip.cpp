@@ -12,6 +12,7 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "shell/shell_stand_ins.h"
+#include "ui/locked_context.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_services.h"
@@ -72,34 +73,17 @@ std::string DicSetName(DWORD index) {
 }
 
 // The input context of the user-interface window that the parent names,
-// with its private block locked for as long as this lives.
-class ContextOfParent {
+// with its private block (this input method's) locked for as long as this
+// lives.
+class ContextOfParent : public LockedContext {
  public:
-  explicit ContextOfParent(HWND parent) {
-    HWND ui = parent ? reinterpret_cast<HWND>(GetWindowLongA(parent, kWordUIWindow)) : nullptr;
-    context = ui && IsWindow(ui) ? reinterpret_cast<HIMC>(GetWindowLongA(ui, kWordContext)) : nullptr;
-    if (!context) return;
-    input_ = ImmLockIMC(context);
-    if (!input_) return;
-    auto* block = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input_->hPrivate));
-    if (block && ImmGetIMCCSize(input_->hPrivate) >= sizeof(_tagQUIBINFO) && block->dwSignature == kQuibSignature) {
-      info = block;
-    } else if (block) {
-      ImmUnlockIMCC(input_->hPrivate);
-    }
-  }
-  ~ContextOfParent() {
-    if (info) ImmUnlockIMCC(input_->hPrivate);
-    if (input_) ImmUnlockIMC(context);
-  }
-  ContextOfParent(const ContextOfParent&) = delete;
-  ContextOfParent& operator=(const ContextOfParent&) = delete;
-
-  HIMC context = nullptr;
-  _tagQUIBINFO* info = nullptr;
+  explicit ContextOfParent(HWND parent) : LockedContext(ContextOf(parent), true) {}
 
  private:
-  LPINPUTCONTEXT input_ = nullptr;
+  static HIMC ContextOf(HWND parent) {
+    HWND ui = parent ? reinterpret_cast<HWND>(GetWindowLongA(parent, kWordUIWindow)) : nullptr;
+    return ui && IsWindow(ui) ? reinterpret_cast<HIMC>(GetWindowLongA(ui, kWordContext)) : nullptr;
+  }
 };
 
 // The key of a function that the engine assigns, 0xFFFF without one.

@@ -10,6 +10,7 @@
 #include "shell/ime_blocks.h"
 #include "ui/comp_str_wnd.h"
 #include "ui/conjecture_tip.h"
+#include "ui/locked_context.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/ui_color.h"
 #include "ui/ui_exports.h"
@@ -163,18 +164,11 @@ void OnDestroy(HWND window) {
 void MarkActive(HIMC context, WPARAM active) {
   // Another input method's private block is not written.
   if (!context || !CheckQuibContext(context)) return;
-  LPINPUTCONTEXT input = ImmLockIMC(context);
-  if (!input) return;
-  if (input->hPrivate && ImmGetIMCCSize(input->hPrivate) >= sizeof(_tagQUIBINFO)) {
-    if (auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))) {
-      if (info->bCaretTipMode) {
-        info->bCtxActive = active != 0 ? 1 : 0;
-        if (active == 1) info->dwActiveTick = GetTickCount();
-      }
-      ImmUnlockIMCC(input->hPrivate);
-    }
+  LockedContext locked(context);
+  if (locked.info && locked.info->bCaretTipMode) {
+    locked.info->bCtxActive = active != 0 ? 1 : 0;
+    if (active == 1) locked.info->dwActiveTick = GetTickCount();
   }
-  ImmUnlockIMC(context);
 }
 
 // Activation by the framework: the context's windows come back, or go for
@@ -230,22 +224,17 @@ void OnSetContext(HWND window, WPARAM active, LPARAM) {
 // A changed composition: the completion tip follows it, and the association
 // tip goes once the composition is converted or the candidates closed.
 void OnComposition(HWND window) {
-  HIMC context = ContextOf(window);
   _tagUIEXTRA* block = UIExtraOf(window);
-  LPINPUTCONTEXT input = block ? ImmLockIMC(context) : nullptr;
-  if (!input) return;
-  if (input->hPrivate && ImmGetIMCCSize(input->hPrivate) >= sizeof(_tagQUIBINFO)) {
-    if (auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))) {
-      if (info->dwAutoAbbrevMode) PostMessage(window, kMsgCompletionTip, 0, 0);
-      if (g_dwAssociateCode) {
-        const DWORD status = info->dwInputStatus;
-        const bool candidates = block->hWndCand && IsWindow(block->hWndCand) && IsWindowVisible(block->hWndCand);
-        if (status == 2 || status == 3 || (status == 4 && !candidates)) DestroyAssociateInfo();
-      }
-      ImmUnlockIMCC(input->hPrivate);
-    }
+  if (!block) return;
+  LockedContext locked(ContextOf(window));
+  const _tagQUIBINFO* info = locked.info;
+  if (!info) return;
+  if (info->dwAutoAbbrevMode) PostMessage(window, kMsgCompletionTip, 0, 0);
+  if (g_dwAssociateCode) {
+    const DWORD status = info->dwInputStatus;
+    const bool candidates = block->hWndCand && IsWindow(block->hWndCand) && IsWindowVisible(block->hWndCand);
+    if (status == 2 || status == 3 || (status == 4 && !candidates)) DestroyAssociateInfo();
   }
-  ImmUnlockIMC(context);
 }
 
 LRESULT DefaultPath(HIMC context, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

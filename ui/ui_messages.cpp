@@ -12,6 +12,7 @@
 #include "shell/ime_blocks.h"
 #include "ui/conjecture_tip.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/locked_context.h"
 #include "ui/qb_menu.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
@@ -90,43 +91,36 @@ POINT CompletionTipPoint(HWND window, _tagUIEXTRA* block, INPUTCONTEXT* input, W
 // Shows, moves or releases the completion tip for the private block's
 // completion text.
 void CompletionTip(HWND window, _tagUIEXTRA* block, HIMC context, WPARAM follows) {
-  LPINPUTCONTEXT input = context ? ImmLockIMC(context) : nullptr;
-  if (!input) return;
-  _tagQUIBINFO* info = nullptr;
-  if (block && input->hPrivate && ImmGetIMCCSize(input->hPrivate) >= sizeof(_tagQUIBINFO)) {
-    info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+  LockedContext locked(context);
+  LPINPUTCONTEXT input = locked.input;
+  const _tagQUIBINFO* info = locked.info;
+  if (!block || !info) return;
+  WCHAR text[101] = {};
+  if (info->dwAutoAbbrevMode == 0) return ReleaseConjToolTip();
+  for (size_t i = 0; i < 100 && info->wzAutoAbbrev[i]; ++i) text[i] = info->wzAutoAbbrev[i];
+  if (!text[0]) return ReleaseConjToolTip();
+  if (follows == 1 && g_bConjSkip) {
+    g_bConjSkip = 0;
+    return;
   }
-  [&] {
-    if (!info) return;
-    WCHAR text[101] = {};
-    if (info->dwAutoAbbrevMode == 0) return ReleaseConjToolTip();
-    for (size_t i = 0; i < 100 && info->wzAutoAbbrev[i]; ++i) text[i] = info->wzAutoAbbrev[i];
-    if (!text[0]) return ReleaseConjToolTip();
-    if (follows == 1 && g_bConjSkip) {
-      g_bConjSkip = 0;
-      return;
-    }
-    bool fresh = false;
-    if (!pConjToolTip) {
-      pConjToolTip = new (std::nothrow) CConjectureTip;
-      if (!pConjToolTip) return;
-      g_ptConjLast = POINT{0, 0};
-      fresh = true;
-    }
-    bool caretPlaced = true;
-    POINT pt = CompletionTipPoint(window, block, input, follows, fresh, &caretPlaced);
-    g_bConjSkip = follows == 0 ? 1 : 0;
-    pConjToolTip->m_bVertical = caretPlaced && input->lfFont.A.lfEscapement == kVerticalEscapement ? 1 : 0;
-    const int changed = pConjToolTip->SetStrW(text);
-    if (!changed && pConjToolTip->IsWindow() && pConjToolTip->IsSamePoint(pt)) {
-      pConjToolTip->ResetWaitTimer();
-      return;
-    }
-    dwPrevConjDispMode = static_cast<int>(follows);
-    pConjToolTip->Open(hInst, window, info->dwAutoAbbrevMode, &pt, nullptr);
-  }();
-  if (info) ImmUnlockIMCC(input->hPrivate);
-  ImmUnlockIMC(context);
+  bool fresh = false;
+  if (!pConjToolTip) {
+    pConjToolTip = new (std::nothrow) CConjectureTip;
+    if (!pConjToolTip) return;
+    g_ptConjLast = POINT{0, 0};
+    fresh = true;
+  }
+  bool caretPlaced = true;
+  POINT pt = CompletionTipPoint(window, block, input, follows, fresh, &caretPlaced);
+  g_bConjSkip = follows == 0 ? 1 : 0;
+  pConjToolTip->m_bVertical = caretPlaced && input->lfFont.A.lfEscapement == kVerticalEscapement ? 1 : 0;
+  const int changed = pConjToolTip->SetStrW(text);
+  if (!changed && pConjToolTip->IsWindow() && pConjToolTip->IsSamePoint(pt)) {
+    pConjToolTip->ResetWaitTimer();
+    return;
+  }
+  dwPrevConjDispMode = static_cast<int>(follows);
+  pConjToolTip->Open(hInst, window, info->dwAutoAbbrevMode, &pt, nullptr);
 }
 
 }  // namespace

@@ -8,35 +8,13 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/locked_context.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_window_stand_ins.h"
 
 namespace {
 
 constexpr UINT kMsgToggleInputMethod = 1133;
-
-// The context and its private block, locked for as long as this lives.
-class LockedContext {
- public:
-  explicit LockedContext(HIMC context) : context_(context) {
-    input = context ? ImmLockIMC(context) : nullptr;
-    if (input && input->hPrivate && ImmGetIMCCSize(input->hPrivate) >= sizeof(_tagQUIBINFO)) {
-      info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-    }
-  }
-  ~LockedContext() {
-    if (info) ImmUnlockIMCC(input->hPrivate);
-    if (input) ImmUnlockIMC(context_);
-  }
-  LockedContext(const LockedContext&) = delete;
-  LockedContext& operator=(const LockedContext&) = delete;
-
-  LPINPUTCONTEXT input = nullptr;
-  _tagQUIBINFO* info = nullptr;
-
- private:
-  HIMC context_;
-};
 
 void PrivateKind(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext& locked, LPARAM kind) {
   switch (kind) {
