@@ -39,12 +39,18 @@ TEST(CounterCodes, ANounTakesTheKanjiThatRaisesItClearlyMostInEachFamily) {
           Triple("巻", "かん", "を", "本", 2.0),   // no の between
           Triple("台", "たい", "の", "本", 2.0),   // not the counter's reading
           Triple("台", "だい", "の", "代", 2.0, "だい"),  // a counter is no counted noun
+          Triple("機", "き", "の", "時間", 0.2),   // less than twice as likely
+          Triple("弾", "だん", "の", "放送", 1.4),  // 弾 raises it far more than
+          Triple("曲", "きょく", "の", "放送", 0.5),  // 曲 or 台, each alone in
+          Triple("台", "だい", "の", "放送", 0.6),  // its family
       },
       CounterCodeOptions(), &report);
   std::map<std::string, std::vector<uint16_t>> got;
   for (const mkdic::SemanticWord& w : words) got[w.notations.at(0)] = w.codes;
-  EXPECT_EQ((std::map<std::string, std::vector<uint16_t>>{{"歌", {0x8072}}, {"車", {0x8002}}}), got);
-  EXPECT_EQ((std::map<uint16_t, size_t>{{0x8002, 1}, {0x8072, 1}}), report.nouns);
+  EXPECT_EQ((std::map<std::string, std::vector<uint16_t>>{
+                {"歌", {0x8072}}, {"車", {0x8002}}, {"放送", {0x8031}}}),
+            got);
+  EXPECT_EQ((std::map<uint16_t, size_t>{{0x8002, 1}, {0x8031, 1}, {0x8072, 1}}), report.nouns);
   // A smaller margin separates 題 from 台 for 歌.
   CounterCodeOptions loose;
   loose.margin = 0.1;

@@ -50,6 +50,10 @@ std::vector<mkdic::SemanticWord> CounterCodeWords(const std::vector<mkdic::KkcTr
     mkdic::SemanticWord w;
     w.reading = noun.first;
     w.notations = {noun.second};
+    double strongest = -std::numeric_limits<double>::infinity();
+    for (const auto& [family, lifts] : families) {
+      for (const auto& [code, lift] : lifts) strongest = std::max(strongest, lift);
+    }
     for (const auto& [family, lifts] : families) {
       uint16_t best = 0;
       double top = 0, second = -std::numeric_limits<double>::infinity();
@@ -62,7 +66,11 @@ std::vector<mkdic::SemanticWord> CounterCodeWords(const std::vector<mkdic::KkcTr
           second = std::max(second, lift);
         }
       }
-      if (top <= 0 || top - second < options.margin) continue;
+      if (top < options.minLift || top - second < options.margin) continue;
+      // A noun that another counter raises far more is that counter's
+      // (第二弾の放送): the weaker one only follows it after any numbered
+      // thing, and would rewrite a counter wherever the noun stands.
+      if (strongest - top >= options.margin) continue;
       w.codes.push_back(best);
       if (report != nullptr) ++report->nouns[best];
     }

@@ -6,9 +6,10 @@
 // The evidence is libkkc-data's language model: its trigrams "counter, の,
 // noun" (二台の車 cut as 台 の 車) and how much the counter raises the noun's
 // probability after の. A noun takes the code of one kanji of a family when
-// the model has that trigram with a positive lift and the lift of every
-// other kanji of the family falls short of it by the margin (a kanji
-// without the trigram does not count).
+// the model has that trigram with a lift of at least minLift, the lift of
+// every other kanji of the family falls short of it by the margin (a kanji
+// without the trigram does not count), and no counter of any family raises
+// the noun by the margin more.
 #ifndef QUIB_TOOLS_MKCONTEXT_COUNTER_CODES_H
 #define QUIB_TOOLS_MKCONTEXT_COUNTER_CODES_H
 
@@ -37,6 +38,9 @@ struct CounterCodeOptions {
   // log10 of how much more the chosen kanji raises the noun than any other
   // kanji of its family.
   double margin = 0.5;
+  // log10 of how much the kanji must raise the noun at least: twice. A
+  // smaller lift is what any common noun shows after "X の".
+  double minLift = 0.3;
 };
 
 struct CounterCodeReport {
