@@ -919,14 +919,18 @@ TEST(QuibCommand, ConvertChoosesHomophonesByTheFieldOfTheText) {
 }
 
 // A counter after a numeral is written with the kanji that counts the noun
-// before it (歌 is counted in 曲, the analyser's own choice being 局), over
-// the small dictionary.
+// before it (歌 is counted in 曲, the analyser's own choice being 局; 車 in
+// 台, where a numeral fused with its counter is otherwise 四代), over the
+// small dictionary.
 TEST(QuibCommand, ConvertWritesTheCounterTheCountedNounCalls) {
   const struct {
     const char* reading;
     const char* counter;  // the end of the converted line
   } cases[] = {
       {"うたをにきょくうたった", "二曲歌った"},
+      {"くるまをよんだい", "四台"},
+      {"よんだい", "四代"},
+      {"さんだいめ", "三代目"},
   };
   for (const auto& c : cases) {
     // One command per reading: the adjuster remembers what was committed.
