@@ -5,7 +5,12 @@
 
 namespace quibhost {
 
-DicEngine::DicEngine(Host& host) : host_(host) {}
+namespace {
+enum EntrySlot { kCmn, kAnl, kUtl };
+}  // namespace
+
+DicEngine::DicEngine(Host& host)
+    : host_(host), module_("QBDE_Construct", "QBDE_Destruct", host.FileManager(), 0) {}
 
 const std::string& DicEngine::library_path() {
   if (path_.empty()) {
@@ -16,29 +21,26 @@ const std::string& DicEngine::library_path() {
   return path_;
 }
 
-DicEngine::~DicEngine() {
-  if (instance_ == nullptr) return;
-  modulecall::Destroy(host_.FuncTable(), path_.c_str(), "QBDE_Destruct", &instance_);
-}
+DicEngine::~DicEngine() { module_.End(host_.FuncTable()); }
 
 template <typename Record>
-int DicEngine::Call(const char* entry, DWORD code, Record* record) {
-  const std::string& path = library_path();
-  if (path.empty()) return 0;
-  return modulecall::Call(host_.FuncTable(), path.c_str(), "QBDE_Construct", entry,
-                          host_.FileManager(), 0, &instance_, code, record);
+int DicEngine::Call(int slot, const char* entry, DWORD code, Record* record) {
+  // An empty path loads nothing, so the call answers 0.
+  return module_.Call(
+      host_.FuncTable(), [this] { return library_path().empty() ? nullptr : path_.c_str(); }, slot,
+      entry, code, record);
 }
 
 int DicEngine::CallDicCmn(DWORD code, tagCMNPAC* record) {
-  return Call("QBDE_CallDicCmn", code, record);
+  return Call(kCmn, "QBDE_CallDicCmn", code, record);
 }
 
 int DicEngine::CallDicAnl(DWORD code, tagANLPAC* record) {
-  return Call("QBDE_CallDicAnl", code, record);
+  return Call(kAnl, "QBDE_CallDicAnl", code, record);
 }
 
 int DicEngine::CallDicUtl(DWORD code, tagUTPAC* record) {
-  return Call("QBDE_CallDicUtl", code, record);
+  return Call(kUtl, "QBDE_CallDicUtl", code, record);
 }
 
 }  // namespace quibhost

@@ -1,9 +1,10 @@
 // The dictionary engine through its exports, reached the way the core's
-// dictionary handle reaches it: every command loads quibx3de.so through the
-// host's module entries (load, symbol, release), makes the engine object on
-// the first command that can (QBDE_Construct with the host's file manager)
-// and calls the command family's entry with it and the request record. The
-// engine object ends with the handle (QBDE_Destruct).
+// dictionary handle reaches it: the first command loads quibx3de.so through
+// the host's module entries (load, symbol, release) and the handle holds it
+// until it ends; the engine object is made on the first command that can
+// (QBDE_Construct with the host's file manager), and each command calls its
+// family's entry with it and the request record. The engine object ends
+// with the handle (QBDE_Destruct), before the module is released.
 //
 // The command line and the whole-system tests use it; nothing of the
 // engine is linked in.
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "dic/dic_request.h"
+#include "platform/core/module_call.h"
 
 namespace quibhost {
 
@@ -42,11 +44,11 @@ class DicEngine {
 
  private:
   template <typename Record>
-  int Call(const char* entry, DWORD code, Record* record);
+  int Call(int slot, const char* entry, DWORD code, Record* record);
 
   Host& host_;
   std::string path_;
-  void* instance_ = nullptr;  // the engine object, once made
+  modulecall::KeptModule module_;  // the library and the engine object, once made
 };
 
 // An analysis request on one reading as the analyser fills it: the reading,

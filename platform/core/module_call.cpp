@@ -35,19 +35,24 @@ bool EnsureInstance(const tagCOMMON_FUNCTBL* table, void* module, const char* co
   return *instance != nullptr;
 }
 
-void Destroy(const tagCOMMON_FUNCTBL* table, const char* path, const char* destructName,
-             void** instance) {
-  void* module = Load(table, path);
-  if (module == nullptr) return;
-  if (*instance != nullptr) {
+bool KeptModule::Open(const tagCOMMON_FUNCTBL* table, const char* path) {
+  module_ = Load(table, path);
+  return module_ != nullptr;
+}
+
+void KeptModule::End(const tagCOMMON_FUNCTBL* table) {
+  if (module_ == nullptr || table == nullptr) return;
+  if (instance_ != nullptr) {
     typedef void (*DestructFn)(void*);
-    auto destruct = reinterpret_cast<DestructFn>(Symbol(table, module, destructName));
-    if (destruct != nullptr) {
-      destruct(*instance);
-      *instance = nullptr;
-    }
+    auto destruct = reinterpret_cast<DestructFn>(Symbol(table, module_, destructName_));
+    if (destruct != nullptr) destruct(instance_);
+    // The instance belongs to this load of the module: a later load makes
+    // its own.
+    instance_ = nullptr;
   }
-  Release(table, module);
+  Release(table, module_);
+  module_ = nullptr;
+  for (void*& entry : entries_) entry = nullptr;
 }
 
 }  // namespace modulecall

@@ -1,21 +1,22 @@
 #include "platform/core/quib_dar.h"
 
 #include "platform/cm_conf.h"
-#include "platform/core/module_call.h"
+
+namespace {
+enum EntrySlot { kUtl, kCmn };
+}  // namespace
 
 CQuibDar::CQuibDar(NSIO_MNG* mng, NSIO_FLAG flag)
-    : m_pInstance(nullptr), m_pMng(mng), m_Flag(flag) {}
+    : m_Module("QBAE_Construct", "QBAE_Destruct", mng, flag) {}
 
-CQuibDar::~CQuibDar() {
-  modulecall::Destroy(cmft_FuncTablep, GetQuibAeSoPath(), "QBAE_Destruct", &m_pInstance);
-}
+CQuibDar::~CQuibDar() { m_Module.End(cmft_FuncTablep); }
 
 int CQuibDar::CallDarUtl(unsigned long code, tagUTPAC_AE* record) {
-  return modulecall::Call(cmft_FuncTablep, GetQuibAeSoPath(), "QBAE_Construct", "QBAE_CallDarUtl",
-                          m_pMng, m_Flag, &m_pInstance, static_cast<DWORD>(code), record);
+  return m_Module.Call(cmft_FuncTablep, GetQuibAeSoPath, kUtl, "QBAE_CallDarUtl",
+                       static_cast<DWORD>(code), record);
 }
 
 int CQuibDar::CallDarCmn(unsigned long code, tagCMNPAC_AE* record) {
-  return modulecall::Call(cmft_FuncTablep, GetQuibAeSoPath(), "QBAE_Construct", "QBAE_CallDarCmn",
-                          m_pMng, m_Flag, &m_pInstance, static_cast<DWORD>(code), record);
+  return m_Module.Call(cmft_FuncTablep, GetQuibAeSoPath, kCmn, "QBAE_CallDarCmn",
+                       static_cast<DWORD>(code), record);
 }

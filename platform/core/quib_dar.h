@@ -1,12 +1,13 @@
 // The core's handle on the prediction-dictionary module (quibx3ae.so in the
 // server-modules folder; modules/predict builds our own). It has the shape
-// of the dictionary-engine handle: the module is loaded around every call
-// and its instance is made on first use. When the module is absent every
+// of the dictionary-engine handle: the module is loaded on the first call
+// and held until the handle ends, and its instance is made on first use. When the module is absent every
 // call answers 0 and the session's prediction from that module is off.
 #ifndef QUIB_PLATFORM_CORE_QUIB_DAR_H
 #define QUIB_PLATFORM_CORE_QUIB_DAR_H
 
 #include "dic/dic_request.h"
+#include "platform/core/module_call.h"
 #include "platform/nsio.h"
 
 // The module's own request records. They have the shape of the engine's
@@ -28,9 +29,7 @@ class CQuibDar {
   int CallDarCmn(unsigned long code, tagCMNPAC_AE* record);
 
  private:
-  void* m_pInstance;
-  NSIO_MNG* m_pMng;
-  NSIO_FLAG m_Flag;
+  modulecall::KeptModule m_Module;
 };
 
 #endif  // QUIB_PLATFORM_CORE_QUIB_DAR_H

@@ -2,11 +2,12 @@
 //
 // The core never links the dictionary-engine library: every dictionary
 // request of a session goes through its one CQuibDic, which loads
-// quibx3de.so by its configured path through the host, makes the engine
-// object on the first request that can (QBDE_Construct) and calls the
-// entry of the request's command family with it. The request records belong
-// to the callers and pass through unchanged. A handle belongs to one
-// session; the session's threads use it one at a time, so it has no lock.
+// quibx3de.so by its configured path through the host on its first request
+// and holds it until the handle ends, makes the engine object on the first
+// request that can (QBDE_Construct) and calls the entry of the request's
+// command family with it. The request records belong to the callers and
+// pass through unchanged. A handle belongs to one session; the session's
+// threads use it one at a time, so it has no lock.
 //
 // (The dictionary engine has an unrelated class of the same name, its
 // engine object; the two never meet in one program.)
@@ -14,12 +15,13 @@
 #define QUIB_PLATFORM_CORE_QUIB_DIC_H
 
 #include "dic/dic_request.h"
+#include "platform/core/module_call.h"
 #include "platform/nsio.h"
 
 class CQuibDic {
  public:
   CQuibDic(NSIO_MNG* mng, NSIO_FLAG flag);
-  // Ends the engine object when one was made.
+  // Ends the engine object when one was made and releases the module.
   ~CQuibDic();
   CQuibDic(const CQuibDic&) = delete;
   CQuibDic& operator=(const CQuibDic&) = delete;
@@ -34,9 +36,9 @@ class CQuibDic {
   int CallDicUtl(unsigned long code, tagUTPAC* record);
 
  private:
-  void* m_pInstance;  // the engine object; null until a request made it
-  NSIO_MNG* m_pMng;   // not owned; handed to QBDE_Construct
-  NSIO_FLAG m_Flag;
+  // The module, the engine object (null until a request made it) and the
+  // file manager (not owned) and flag handed to QBDE_Construct.
+  modulecall::KeptModule m_Module;
 };
 
 #endif  // QUIB_PLATFORM_CORE_QUIB_DIC_H

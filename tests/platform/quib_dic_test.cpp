@@ -9,6 +9,7 @@
 
 #include "platform/core/quib_dar.h"
 #include "support/host_fixture.h"
+#include "support/module_load_counter.h"
 #include "quib_test_paths.h"
 
 namespace {
@@ -99,10 +100,59 @@ TEST_F(QuibDicTest, AHandleThatNeverMadeAnObjectCallsNoEntryOnDestruction) {
   EXPECT_EQ(0, destructs);
 }
 
+TEST_F(QuibDicTest, AHandleHoldsItsModuleFromItsFirstRequestUntilItEnds) {
+  quibtest::ModuleLoadCounter counter(fixture_.host().FuncTable());
+  tagCMNPAC record;
+  memset(&record, 0, sizeof record);
+  tagANLPAC anl;
+  memset(&anl, 0, sizeof anl);
+  {
+    CQuibDic dic(fixture_.mng(), 0);
+    EXPECT_EQ(0, counter.Loads("quibx3de.so"));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(1, dic.CallDicCmn(DICCMN_INIT, &record));
+    EXPECT_EQ(1, dic.CallDicAnl(DICANL_GET_FIRST, &anl));
+    tagUTPAC utl;
+    memset(&utl, 0, sizeof utl);
+    EXPECT_EQ(0, dic.CallDicUtl(DICUTL_SEARCH, &utl)) << "the module has no utility entry";
+    EXPECT_EQ(1, counter.Loads("quibx3de.so")) << "requests of every family share one load";
+    EXPECT_EQ(0, counter.Releases("quibx3de.so"));
+
+    // A second handle (another session) holds a load of its own, and
+    // ending it leaves the first one working.
+    {
+      CQuibDic other(fixture_.mng(), 0);
+      EXPECT_EQ(1, other.CallDicCmn(DICCMN_INIT, &record));
+    }
+    EXPECT_EQ(2, counter.Loads("quibx3de.so"));
+    EXPECT_EQ(1, counter.Releases("quibx3de.so"));
+    EXPECT_EQ(1, dic.CallDicCmn(DICCMN_INIT, &record));
+    EXPECT_EQ(2, counter.Loads("quibx3de.so"));
+  }
+  int constructs, destructs, calls;
+  Counts(&constructs, &destructs, &calls);
+  EXPECT_EQ(2, constructs);
+  EXPECT_EQ(2, destructs) << "each handle ends its engine object";
+  EXPECT_EQ(2, counter.Releases("quibx3de.so")) << "and releases its load";
+
+  // A handle made afterwards loads the module anew and makes its own
+  // engine object.
+  {
+    CQuibDic dic(fixture_.mng(), 0);
+    EXPECT_EQ(1, dic.CallDicCmn(DICCMN_OPEN, &record));
+    EXPECT_EQ(24u, record.dwParam);
+  }
+  Counts(&constructs, &destructs, &calls);
+  EXPECT_EQ(3, constructs);
+  EXPECT_EQ(3, destructs);
+  EXPECT_EQ(3, counter.Loads("quibx3de.so"));
+  EXPECT_EQ(3, counter.Releases("quibx3de.so"));
+}
+
 TEST(QuibDicWithoutModule, EveryRequestAnswersZeroAndLeavesTheRecord) {
   quibtest::TempDir empty;
   quibtest::HostFixture fixture;
   fixture.Set("ServerModules", empty.path());
+  quibtest::ModuleLoadCounter counter(fixture.host().FuncTable());
   CQuibDic dic(fixture.mng(), 0);
   tagCMNPAC cmn;
   memset(&cmn, 0x5C, sizeof cmn);
@@ -125,6 +175,9 @@ TEST(QuibDicWithoutModule, EveryRequestAnswersZeroAndLeavesTheRecord) {
   memset(&utlAe, 0, sizeof utlAe);
   EXPECT_EQ(0, dar.CallDarCmn(DICCMN_DELAY_ON_MEMORY_DIC, &cmnAe));
   EXPECT_EQ(0, dar.CallDarUtl(DICUTL_SEARCH, &utlAe));
+  // A module that is missing is looked for again on every request.
+  EXPECT_EQ(3, counter.Loads("quibx3de.so"));
+  EXPECT_EQ(2, counter.Loads("quibx3ae.so"));
 }
 
 }  // namespace
