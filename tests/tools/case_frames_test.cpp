@@ -92,6 +92,12 @@ DicWord* Find(DicModel* m, const char* reading, const char16_t* notation) {
   return nullptr;
 }
 
+CaseFrameOptions ThreeNouns() {
+  CaseFrameOptions o;
+  o.minNouns = 3;
+  return o;
+}
+
 struct FrameCase {
   int mode;
   std::vector<int> codes;
@@ -147,7 +153,7 @@ std::vector<FrameUnit> Frames(const std::vector<uint8_t>& cat) {
 TEST(CaseFrames, AHomophonePredicateNamesItsTwoBestAttestedCases) {
   DicModel m = FrameModel();
   CaseFrameReport report;
-  ApplyCaseFrames(Triples(), CaseFrameOptions(), &m, &report);
+  ApplyCaseFrames(Triples(), ThreeNouns(), &m, &report);
   // を (0x40 of byte 0) with the codes its three nouns share, most shared
   // first; に (0x20) with the person code. で has one noun: not a case of
   // the unit.
@@ -179,7 +185,7 @@ TEST(CaseFrames, AFrameFollowsThePairDataOfThePredicate) {
   const std::vector<uint8_t> before = Find(&m, "かえ", u"返")->cat;
   ASSERT_FALSE(before.empty());
   CaseFrameReport report;
-  ApplyCaseFrames(Triples(), CaseFrameOptions(), &m, &report);
+  ApplyCaseFrames(Triples(), ThreeNouns(), &m, &report);
   const std::vector<uint8_t>& after = Find(&m, "かえ", u"返")->cat;
   ASSERT_GT(after.size(), before.size());
   EXPECT_EQ(before[0], after[0]);

@@ -9,7 +9,10 @@
 // semantic codes (tools/mkdic/semantic_codes.h). A predicate gets a unit
 // only when both of its cases have been seen with at least `minNouns`
 // distinct nouns that carry codes, and only when its reading holds another
-// notation: elsewhere the case pass has nothing to choose.
+// notation: elsewhere the case pass has nothing to choose. The default, 10,
+// is the more sparing of two thresholds that left the re-analysis's first
+// answers on the development texts as right as without frames, and
+// changed fewer of them (3 of 1,474 against 5 with a threshold of 3).
 //
 // A frame is the last block of the word's stored co-occurrence part (flag
 // bit 0x0001, which runs to the end of the part):
@@ -32,7 +35,7 @@
 namespace mkdic {
 
 struct CaseFrameOptions {
-  size_t minNouns = 3;  // distinct nouns with codes that each case needs
+  size_t minNouns = 10;  // distinct nouns with codes that each case needs
   size_t maxCodes = 8;  // codes kept for a case, the most shared first
 };
 

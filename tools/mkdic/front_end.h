@@ -90,7 +90,7 @@ struct FrontEndOptions {
   // Case frames of the predicates from the same trigrams (with kkcPairs
   // and the semantic codes; tools/mkdic/case_frames.h).
   bool caseFrames = true;
-  size_t caseFrameMinNouns = 3;
+  size_t caseFrameMinNouns = 10;
   std::string jumanDir;             // juman-dic's lexicon
   // Semantic codes of juman-dic's nouns (its categories and domains) as
   // the words' meaning data (with jumanDir).

@@ -112,7 +112,7 @@ void Usage() {
                "                 times as likely after the particle, or more (default 0.4)\n"
                "  --no-case-frames  no case frames of the predicates from those trigrams\n"
                "  --case-frame-nouns N  a case frame's two cases must each have been seen\n"
-               "                 with N nouns that carry semantic codes (default 3)\n"
+               "                 with N nouns that carry semantic codes (default 10)\n"
                "  --no-counter-codes  no counter codes from libkkc-data's trigrams of a\n"
                "                 counter, の and a noun\n"
                "  --counter-margin M  a noun takes a counter kanji's code when the kanji\n"
