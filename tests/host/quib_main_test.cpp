@@ -918,6 +918,50 @@ TEST(QuibCommand, ConvertChoosesHomophonesByTheFieldOfTheText) {
             Lines(ConvertOutput("きしゃとでんしゃ 2>/dev/null")));
 }
 
+// Words the text lists together are converted as one series, over the
+// small dictionary (火曜 beside 月曜, not 歌謡).
+TEST(QuibCommand, ConvertKeepsTheWordsOfASeriesTogether) {
+  EXPECT_EQ((std::vector<std::string>{"月曜と火曜に行く"}),
+            Lines(ConvertOutput("げつようとかようにいく 2>/dev/null")));
+}
+
+// A spelling the user picked from the candidates of a word of several
+// spellings (子ども of 子供) is the one a later conversion gives: the
+// context analysis keeps it (without it the later one is 子供 again).
+TEST(QuibCommand, KeysKeepTheSpellingTheUserPicked) {
+  const std::string config = "--config " + Quoted(quibhost::DefaultConfigPath());
+  std::string out;
+  ASSERT_EQ(0, RunQuib(config + " keys k o d o m o space space space space space space space space",
+                       &out))
+      << out;
+  // How many presses of space bring 子ども up.
+  int presses = 0, spaces = 0;
+  for (const KeyAnswer& a : KeyAnswers(out)) {
+    if (a.key != "space") continue;
+    ++spaces;
+    const auto clauses = a.parts.find("clauses");
+    if (clauses != a.parts.end() && clauses->second.compare(0, 11, "[子ども]") == 0) {
+      presses = spaces;
+      break;
+    }
+  }
+  ASSERT_GT(presses, 1) << "子ども among the candidates, not the first:\n" << out;
+  std::string keys = "k o d o m o";
+  for (int i = 0; i < presses; ++i) keys += " space";
+  keys += " enter k o d o m o space";
+  for (const bool context : {true, false}) {
+    SCOPED_TRACE(context ? "context analysis on" : "context analysis off");
+    ASSERT_EQ(0, RunQuib(config + " keys " + (context ? "" : "--set BUNMYAKU_TRANS_MODE=0 ") + keys,
+                         &out))
+        << out;
+    const std::vector<KeyAnswer> answers = KeyAnswers(out);
+    ASSERT_FALSE(answers.empty()) << out;
+    const auto clauses = answers.back().parts.find("clauses");
+    ASSERT_NE(answers.back().parts.end(), clauses) << out;
+    EXPECT_EQ(context, clauses->second.compare(0, 11, "[子ども]") == 0) << out;
+  }
+}
+
 // A counter after a numeral is written with the kanji that counts the noun
 // before it (歌 is counted in 曲, the analyser's own choice being 局; 車 in
 // 台, where a numeral fused with its counter is otherwise 四代), over the

@@ -12,6 +12,7 @@
 #include "tools/jumandic/juman_dic.h"
 #include "tools/mkdic/dic_model.h"
 #include "tools/mkdic/dic_writer.h"
+#include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/reading_code.h"
 
 namespace mkcontext {
@@ -53,7 +54,7 @@ std::string Code(const char16_t* kana) {
   return out;
 }
 
-enum Tag : uint16_t { kNoun, kNumeral, kCounter, kAdverb };
+enum Tag : uint16_t { kNoun, kNumeral, kCounter, kAdverb, kVerb, kPronoun };
 
 mkdic::DicWord Word(const char16_t* notation, Tag tag = kNoun, uint8_t costByte = 5) {
   mkdic::DicWord w;
@@ -66,7 +67,8 @@ mkdic::DicWord Word(const char16_t* notation, Tag tag = kNoun, uint8_t costByte 
 
 mkdic::DicModel Model(std::vector<mkdic::DicRecord> records) {
   mkdic::DicModel model;
-  model.tags = {"名詞,一般,*,*,*", "名詞,数,*,*,*", "名詞,接尾,助数詞,*,*", "副詞,一般,*,*,*"};
+  model.tags = {"名詞,一般,*,*,*", "名詞,数,*,*,*", "名詞,接尾,助数詞,*,*", "副詞,一般,*,*,*",
+                "動詞,自立,*,*,五段・カ行イ音便", "名詞,代名詞,一般,*,*"};
   std::sort(records.begin(), records.end(),
             [](const mkdic::DicRecord& a, const mkdic::DicRecord& b) {
               return a.reading < b.reading;
@@ -325,6 +327,124 @@ TEST(ContextData, TheSpellingsOfOneWordThatAreWordsFormAFamily) {
   EXPECT_EQ(0, Find(model, u"こども", u"こども").contextGroups)
       << "the kana spelling stands for every homophone";
   EXPECT_EQ(0, Find(model, u"あいかぎ", u"合い鍵").contextGroups);
+}
+
+// A trigram of the language model: first, particle, third, and how much
+// the first raises the third after the particle.
+mkdic::KkcTriple Join(const char* first, const char* firstKana, const char* particle,
+                      const char* third, const char* thirdKana, double lift) {
+  mkdic::KkcTriple t;
+  t.first.reading = firstKana;
+  t.first.notation = first;
+  t.particle = particle;
+  t.third.reading = thirdKana;
+  t.third.notation = third;
+  t.lift = lift;
+  return t;
+}
+
+TEST(ContextData, WordsTheModelListsTogetherFormASeries) {
+  mkdic::DicModel model = Model({{Code(u"げつよう"), {Word(u"月曜")}},
+                                 {Code(u"かよう"), {Word(u"歌謡"), Word(u"火曜")}},
+                                 {Code(u"すいよう"), {Word(u"水曜")}},
+                                 {Code(u"もくよう"), {Word(u"木曜")}},
+                                 {Code(u"あき"), {Word(u"空き"), Word(u"秋")}},
+                                 {Code(u"はる"), {Word(u"春")}},
+                                 {Code(u"なつ"), {Word(u"夏")}},
+                                 {Code(u"かれ"), {Word(u"彼", kPronoun), Word(u"枯れ")}},
+                                 {Code(u"かのじょ"), {Word(u"彼女", kPronoun)}}});
+  ContextOptions options;
+  options.seriesMinLift = 1.0;
+  options.seriesMaxWords = 3;
+  const std::vector<mkdic::KkcTriple> joins = {
+      Join("月曜", "げつよう", "と", "火曜", "かよう", 2.0),
+      Join("火曜", "かよう", "・", "水曜", "すいよう", 1.5),
+      Join("水曜", "すいよう", "、", "火曜", "かよう", 1.4),  // inside the series already
+      Join("秋", "あき", "や", "春", "はる", 1.2),
+      Join("月曜", "げつよう", "と", "秋", "あき", 1.1),      // the series of three is full
+      Join("木曜", "もくよう", "と", "火曜", "かよう", 1.05),  // likewise
+      Join("木曜", "もくよう", "と", "水曜", "すいよう", 3.0),  // neither has a homophone
+      Join("夏", "なつ", "と", "春", "はる", 0.9),           // too weak
+      Join("春", "はる", "を", "夏", "なつ", 3.0),           // no series particle
+      Join("彼", "かれ", "と", "彼女", "かのじょ", 3.0),       // pronouns list no things
+  };
+  ContextReport report;
+  ApplyContextData({}, {}, options, &model, &report, {}, joins);
+  EXPECT_EQ(6u, report.seriesJoins);
+  EXPECT_EQ(2u, report.series);
+  EXPECT_EQ(5u, report.seriesWords);
+  // The series of more joins first; each member's entry is stocked and
+  // checked.
+  EXPECT_EQ(group::kEnum, Find(model, u"かよう", u"火曜").contextGroups);
+  EXPECT_EQ((Bytes{0x00, 0x01, 0x03}), Find(model, u"かよう", u"火曜").context);
+  EXPECT_EQ((Bytes{0x00, 0x01, 0x03}), Find(model, u"げつよう", u"月曜").context);
+  EXPECT_EQ((Bytes{0x00, 0x01, 0x03}), Find(model, u"すいよう", u"水曜").context);
+  EXPECT_EQ((Bytes{0x00, 0x02, 0x03}), Find(model, u"はる", u"春").context);
+  EXPECT_TRUE(Find(model, u"もくよう", u"木曜").context.empty());
+  EXPECT_TRUE(Find(model, u"なつ", u"夏").context.empty());
+  // The homophone of a member is marked: the pass may exchange it.
+  EXPECT_EQ(group::kHomonym, Find(model, u"かよう", u"歌謡").contextGroups);
+  EXPECT_EQ((Bytes{homo1::kEnum}), Find(model, u"かよう", u"歌謡").context);
+  EXPECT_EQ((Bytes{homo1::kEnum}), Find(model, u"あき", u"空き").context);
+  EXPECT_EQ((Bytes{0x00, 0x02, 0x03}), Find(model, u"あき", u"秋").context)
+      << "a member whose homophones have no series is not marked";
+  EXPECT_TRUE(Find(model, u"かれ", u"枯れ").context.empty());
+}
+
+TEST(ContextData, APredicateRecordHoldsTheFieldsOfTheNounsBeforeIt) {
+  mkdic::DicModel model =
+      Model({{Code(u"か"), {Word(u"蚊"), Word(u"書", kVerb), Word(u"描", kVerb), Word(u"か", kVerb)}},
+             {Code(u"よ"), {Word(u"読", kVerb)}},
+             {Code(u"てがみ"), {Word(u"手紙")}}});
+  const char* lexicon =
+      "(名詞 (普通名詞 ((読み てがみ)(見出し語 手紙)(意味情報 \"ドメイン:文化・芸術\"))))\n"
+      "(名詞 (普通名詞 ((読み え)(見出し語 絵)(意味情報 \"ドメイン:文化・芸術\"))))\n"
+      "(名詞 (普通名詞 ((読み ぼーる)(見出し語 ボール)(意味情報 \"ドメイン:スポーツ\"))))\n"
+      "(名詞 (普通名詞 ((読み はがき)(見出し語 葉書)(意味情報 \"ドメイン:文化・芸術;スポーツ\"))))\n";
+  ContextOptions options;
+  options.predicateMinLift = 1.0;
+  options.predicateMinNouns = 2;
+  const std::vector<mkdic::KkcTriple> joins = {
+      Join("手紙", "てがみ", "を", "書", "か", 1.5),
+      Join("絵", "え", "を", "書", "か", 1.2),
+      Join("ボール", "ぼーる", "が", "書", "か", 1.1),
+      Join("葉書", "はがき", "に", "書", "か", 1.3),
+      Join("絵", "え", "を", "描", "か", 1.5),
+      Join("手紙", "てがみ", "を", "描", "か", 0.5),  // too weak
+      Join("手紙", "てがみ", "を", "読", "よ", 2.0),  // no homophone to tell apart
+      Join("手紙", "てがみ", "と", "書", "か", 2.0),  // no object particle
+      // Written in kana, it stands for every homophone.
+      Join("手紙", "てがみ", "を", "か", "か", 2.0),
+      Join("絵", "え", "を", "か", "か", 2.0),
+  };
+  ContextReport report;
+  ApplyContextData(Sources(lexicon), {}, options, &model, &report, {}, joins);
+  EXPECT_EQ(5u, report.predicateJoins);
+  EXPECT_EQ(1u, report.predicateWords);
+  // スポーツ is code 1 and 文化・芸術 code 2 (byte order of the names):
+  // three nouns of code 2 come first, two of code 1 next.
+  const mkdic::DicWord& write = Find(model, u"か", u"書");
+  EXPECT_EQ(group::kHomonym | group::kPredicate, write.contextGroups);
+  EXPECT_EQ((Bytes{homo1::kYogen, 2, 2, 1}), write.context);
+  EXPECT_EQ(0, Find(model, u"か", u"描").contextGroups) << "one noun is too few";
+  EXPECT_FALSE(Find(model, u"か", u"蚊").contextGroups & group::kHomonym) << "no predicate";
+  EXPECT_EQ(0, Find(model, u"よ", u"読").contextGroups);
+  EXPECT_EQ(0, Find(model, u"か", u"か").contextGroups);
+}
+
+TEST(ContextData, SeriesAndPredicatesAreStoredInTheirPlaces) {
+  WordContext c;
+  c.numerals = {2};
+  c.series = {5, 300};
+  c.syncs = {{9, 1}};
+  c.predicates = {4, 7};
+  c.homo1 = homo1::kEnum | homo1::kYogen;
+  Bytes bytes;
+  EXPECT_EQ(group::kHomonym | group::kNumeral | group::kEnum | group::kSync | group::kPredicate,
+            EncodeGroups(c, &bytes));
+  EXPECT_EQ((Bytes{0x48, 0x00, 0x02, 0x00, 0x00, 0x05, 0x83, 0x01, 0x2C, 0x03, 1, 0x00, 9, 1, 0x00,
+                   2, 4, 7}),
+            bytes);
 }
 
 }  // namespace

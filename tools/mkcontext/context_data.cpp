@@ -2,16 +2,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
 
 #include "tools/jumandic/juman_dic.h"
 #include "tools/mkdic/dic_model.h"
+#include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/utf8.h"
 
 namespace mkcontext {
+
+const char* const kSeriesParticles[4] = {"、", "・", "や", "と"};
+const char* const kObjectParticles[3] = {"を", "が", "に"};
+
 namespace {
 
 // Cost bytes run from 1 (common) to 20, the frequency data's rarest step.
@@ -53,6 +59,31 @@ bool IsCounter(const mkdic::DicWord& w, const mkdic::DicModel& m) {
   return HasTag(w, m, "名詞,接尾,助数詞,");
 }
 bool IsNumeral(const mkdic::DicWord& w, const mkdic::DicModel& m) { return HasTag(w, m, "名詞,数,"); }
+bool IsPredicate(const mkdic::DicWord& w, const mkdic::DicModel& m) {
+  return HasTag(w, m, "動詞,") || HasTag(w, m, "形容詞,");
+}
+
+// The class a word of a series has: the noun class of its cheapest source
+// ("名詞,一般"); empty for the classes that name no thing of a list
+// (numerals, pronouns, dependent nouns, suffixes) and for other words.
+std::string SeriesClass(const mkdic::DicWord& w, const mkdic::DicModel& m) {
+  if (w.sources.empty() || w.sources[0] >= m.tags.size()) return std::string();
+  const std::string& tag = m.tags[w.sources[0]];
+  if (tag.compare(0, 7, "名詞,") != 0) return std::string();
+  const size_t end = tag.find(',', 7);
+  const std::string cls = tag.substr(0, end);
+  for (const char* sub : {"名詞,数", "名詞,代名詞", "名詞,非自立", "名詞,接尾"}) {
+    if (cls == sub) return std::string();
+  }
+  return cls;
+}
+
+bool OneOf(const std::string& particle, const char* const* list, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (particle == list[i]) return true;
+  }
+  return false;
+}
 
 // Sorted, distinct, in byte order: the order that numbers them.
 std::vector<std::string> SortedNames(const std::set<std::string>& names) {
@@ -180,6 +211,14 @@ uint8_t EncodeGroups(const WordContext& c, std::vector<uint8_t>* bytes) {
       bytes->push_back(i + 1 < c.numerals.size() ? 0x80 : 0x00);
     }
   }
+  if (!c.series.empty()) {
+    groups |= group::kEnum;
+    for (size_t i = 0; i < c.series.size(); ++i) {
+      bytes->push_back(static_cast<uint8_t>(c.series[i] >> 8));
+      bytes->push_back(static_cast<uint8_t>(c.series[i]));
+      bytes->push_back(static_cast<uint8_t>(kSeriesFlags | (i + 1 < c.series.size() ? 0x80 : 0x00)));
+    }
+  }
   if (!c.syncs.empty()) {
     groups |= group::kSync;
     for (size_t i = 0; i < c.syncs.size(); ++i) {
@@ -190,13 +229,20 @@ uint8_t EncodeGroups(const WordContext& c, std::vector<uint8_t>* bytes) {
       bytes->push_back(i + 1 < c.syncs.size() ? 0x80 : 0x00);
     }
   }
+  if (!c.predicates.empty()) {
+    groups |= group::kPredicate;
+    const size_t n = std::min(c.predicates.size(), kMaxPredicateIds);
+    bytes->push_back(static_cast<uint8_t>(n));
+    bytes->insert(bytes->end(), c.predicates.begin(), c.predicates.begin() + n);
+  }
   return groups;
 }
 
 void ApplyContextData(const std::vector<FieldSource>& sources,
                       const std::vector<std::u16string>& skkCounters, const ContextOptions& options,
                       mkdic::DicModel* model, ContextReport* report,
-                      const std::vector<SyncSource>& families) {
+                      const std::vector<SyncSource>& families,
+                      const std::vector<mkdic::KkcTriple>& joins) {
   *report = ContextReport();
   report->minUsageRatio = options.minUsageRatio;
   std::vector<std::vector<WordContext>> ctx(model->records.size());
@@ -477,6 +523,160 @@ void ApplyContextData(const std::vector<FieldSource>& sources,
     }
   }
 
+  // --- Enumeration series and predicate records ---------------------------
+  // The dictionary word a unit of the model names, as (record, word).
+  auto wordOf = [&](const mkdic::KkcUnit& u, size_t* r, size_t* i) {
+    const std::string code = mkdic::ReadingCodeOf(u.reading);
+    std::u16string notation;
+    if (code.empty() || !mkdic::Utf8ToUtf16(u.notation, &notation)) return false;
+    const mkdic::DicRecord* record = model->Find(code);
+    if (record == nullptr) return false;
+    for (size_t k = 0; k < record->words.size(); ++k) {
+      if (record->words[k].notation == notation) {
+        *r = static_cast<size_t>(record - model->records.data());
+        *i = k;
+        return true;
+      }
+    }
+    return false;
+  };
+  auto keyOf = [](size_t r, size_t i) { return (static_cast<uint64_t>(r) << 24) | i; };
+  report->seriesMinLift = options.seriesMinLift;
+  report->seriesMaxWords = options.seriesMaxWords;
+  report->predicateMinLift = options.predicateMinLift;
+  report->predicateMinNouns = options.predicateMinNouns;
+
+  // Series: the joins of two words of one class, one of which has a
+  // homophone, strongest first, each merging the two words' series while
+  // the merged one stays within seriesMaxWords.
+  struct Join {
+    double lift;
+    uint64_t a, b;
+  };
+  std::vector<Join> seriesJoins;
+  for (const mkdic::KkcTriple& t : joins) {
+    if (!OneOf(t.particle, kSeriesParticles, 4) || t.lift < options.seriesMinLift) continue;
+    size_t ra, ia, rb, ib;
+    if (!wordOf(t.first, &ra, &ia) || !wordOf(t.third, &rb, &ib) || (ra == rb && ia == ib)) continue;
+    const std::string cls = SeriesClass(model->records[ra].words[ia], *model);
+    if (cls.empty() || cls != SeriesClass(model->records[rb].words[ib], *model)) continue;
+    if (model->records[ra].words.size() < 2 && model->records[rb].words.size() < 2) continue;
+    seriesJoins.push_back({t.lift, keyOf(ra, ia), keyOf(rb, ib)});
+  }
+  report->seriesJoins = seriesJoins.size();
+  std::sort(seriesJoins.begin(), seriesJoins.end(), [](const Join& x, const Join& y) {
+    if (x.lift != y.lift) return x.lift > y.lift;
+    return x.a != y.a ? x.a < y.a : x.b < y.b;
+  });
+  std::map<uint64_t, uint64_t> parent;
+  std::map<uint64_t, size_t> size, joinCount;
+  std::function<uint64_t(uint64_t)> root = [&](uint64_t k) {
+    auto it = parent.find(k);
+    if (it == parent.end()) {
+      parent[k] = k;
+      size[k] = 1;
+      return k;
+    }
+    if (it->second == k) return k;
+    const uint64_t top = root(it->second);
+    parent[k] = top;
+    return top;
+  };
+  for (const Join& j : seriesJoins) {
+    const uint64_t x = root(j.a), y = root(j.b);
+    if (x == y) {
+      ++joinCount[x];
+      continue;
+    }
+    if (size[x] + size[y] > options.seriesMaxWords) continue;
+    // The word first in the dictionary's order is the series' root, so the
+    // numbering does not depend on the order of equal joins.
+    const uint64_t top = std::min(x, y), other = std::max(x, y);
+    parent[other] = top;
+    size[top] += size[other];
+    joinCount[top] += joinCount[other] + 1;
+  }
+  // Series with more joins first: the lists the text uses most.
+  std::map<uint64_t, std::vector<uint64_t>> members;
+  for (const auto& [k, p] : parent) members[root(k)].push_back(k);
+  std::vector<uint64_t> roots;
+  for (const auto& [top, words] : members) {
+    if (words.size() >= 2) roots.push_back(top);
+  }
+  std::stable_sort(roots.begin(), roots.end(),
+                   [&](uint64_t x, uint64_t y) { return joinCount[x] > joinCount[y]; });
+  for (uint64_t top : roots) {
+    if (report->series >= kLastSeriesId) {
+      ++report->seriesOverRange;
+      continue;
+    }
+    const uint16_t id = static_cast<uint16_t>(++report->series);
+    for (uint64_t k : members[top]) {
+      ctx[k >> 24][k & 0xFFFFFF].series.push_back(id);
+      ++report->seriesWords;
+    }
+  }
+
+  // Predicate records: the fields of the nouns the model puts before a
+  // verb or adjective that has a homophone, each noun once a particle.
+  std::unordered_map<uint64_t, std::map<uint8_t, size_t>> fieldNouns;
+  for (const mkdic::KkcTriple& t : joins) {
+    if (!OneOf(t.particle, kObjectParticles, 3) || t.lift < options.predicateMinLift) continue;
+    size_t r, i;
+    // A predicate written in kana stands for every homophone and gets no
+    // record (the pass would put おこなわれる in the place of 行われる).
+    if (!wordOf(t.third, &r, &i) || model->records[r].words.size() < 2 ||
+        !IsPredicate(model->records[r].words[i], *model) ||
+        !HasKanji(model->records[r].words[i].notation)) {
+      continue;
+    }
+    const auto noun = named.find(mkdic::ReadingCodeOf(t.first.reading) + '\t' + t.first.notation);
+    if (noun == named.end()) continue;
+    bool counted = false;
+    for (const std::string& d : noun->second.domains) {
+      const auto code = domainCode.find(d);
+      if (code == domainCode.end()) continue;
+      ++fieldNouns[keyOf(r, i)][code->second];
+      counted = true;
+    }
+    if (counted) ++report->predicateJoins;
+  }
+  for (const auto& [k, tally] : fieldNouns) {
+    std::vector<std::pair<size_t, uint8_t>> ranked;  // nouns, field
+    for (const auto& [code, nouns] : tally) {
+      if (nouns >= options.predicateMinNouns) ranked.push_back({nouns, code});
+    }
+    if (ranked.empty()) continue;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
+    WordContext& c = ctx[k >> 24][k & 0xFFFFFF];
+    for (size_t n = 0; n < ranked.size() && n < kMaxPredicateIds; ++n) c.predicates.push_back(ranked[n].second);
+    ++report->predicateWords;
+  }
+
+  // The marks: the enumeration pass looks at a word whose homophones
+  // belong to a series; the predicate pass only at a predicate with a
+  // record of its own, so that a word written in kana (いけない) is never
+  // exchanged for a homophone that has one (行けない).
+  for (size_t r = 0; r < model->records.size(); ++r) {
+    const mkdic::DicRecord& record = model->records[r];
+    size_t seriesWords = 0;
+    for (size_t i = 0; i < record.words.size(); ++i) {
+      if (!ctx[r][i].series.empty()) ++seriesWords;
+    }
+    for (size_t i = 0; i < record.words.size(); ++i) {
+      WordContext& c = ctx[r][i];
+      if (seriesWords > (c.series.empty() ? 0u : 1u)) {
+        c.homo1 |= homo1::kEnum;
+        ++report->marksEnum;
+      }
+      if (!c.predicates.empty()) {
+        c.homo1 |= homo1::kYogen;
+        ++report->marksYogen;
+      }
+    }
+  }
+
   for (size_t r = 0; r < model->records.size(); ++r) {
     for (size_t i = 0; i < model->records[r].words.size(); ++i) {
       mkdic::DicWord& w = model->records[r].words[i];
@@ -533,6 +733,22 @@ std::string FormatContextReport(const ContextReport& report) {
   row("families of spellings", report.families);
   row("words of a family", report.familyWords);
   row("families past the id range", report.familiesOverRange);
+  std::snprintf(line, sizeof line, "  %-40s %9.2f\n", "series: least lift of a join (log10)",
+                report.seriesMinLift);
+  out += line;
+  row("series: most words", report.seriesMaxWords);
+  row("series: joins of one class", report.seriesJoins);
+  row("series with an id", report.series);
+  row("words of a series", report.seriesWords);
+  row("series past the last id", report.seriesOverRange);
+  row("marks: a homophone of a series (ENUM)", report.marksEnum);
+  std::snprintf(line, sizeof line, "  %-40s %9.2f\n", "predicates: least lift of a noun (log10)",
+                report.predicateMinLift);
+  out += line;
+  row("predicates: least nouns of a field", report.predicateMinNouns);
+  row("predicates: noun trigrams with a field", report.predicateJoins);
+  row("words with a predicate record", report.predicateWords);
+  row("marks: predicate record (YOGEN)", report.marksYogen);
   return out;
 }
 

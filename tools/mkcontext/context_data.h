@@ -17,7 +17,11 @@
 //     one of the analyser's stem-difference readings;
 //   - synchronised-word entries from juman-dic's entries of several
 //     spellings of one word (子供 子ども), when two or more of them are
-//     words of the dictionary under the entry's reading.
+//     words of the dictionary under the entry's reading;
+//   - enumeration entries from the series that libkkc-data's language
+//     model joins with 、, ・, や or と (月曜と火曜), and predicate records
+//     from the fields of the nouns it puts before a verb or adjective with
+//     を, が or に.
 #ifndef QUIB_TOOLS_MKCONTEXT_CONTEXT_DATA_H
 #define QUIB_TOOLS_MKCONTEXT_CONTEXT_DATA_H
 
@@ -33,6 +37,7 @@ struct Entry;
 namespace mkdic {
 struct DicModel;
 struct DicWord;
+struct KkcTriple;
 }  // namespace mkdic
 
 namespace mkcontext {
@@ -74,6 +79,7 @@ constexpr uint8_t kField = 0x04;
 constexpr uint8_t kNumeral = 0x08;
 constexpr uint8_t kEnum = 0x10;
 constexpr uint8_t kSync = 0x20;
+constexpr uint8_t kPredicate = 0x40;
 }  // namespace group
 
 // The first homonym mark byte.
@@ -81,8 +87,10 @@ namespace homo1 {
 constexpr uint8_t k43 = 0x01;    // a homophone is a counter
 constexpr uint8_t k22 = 0x02;    // a homophone is a numeral-and-counter word with numeral entries
 constexpr uint8_t k21 = 0x04;    // a homophone is a numeral
+constexpr uint8_t kEnum = 0x08;  // a homophone belongs to a series
 constexpr uint8_t kShgn = 0x10;  // the lengthened stem has normal field entries
 constexpr uint8_t kShgp = 0x20;  // the lengthened stem has parallel field entries
+constexpr uint8_t kYogen = 0x40;  // the word or a homophone has a predicate record
 constexpr uint8_t kMore = 0x80;  // a second mark byte follows
 }  // namespace homo1
 
@@ -109,6 +117,18 @@ constexpr uint16_t kFirstCounterId = 2;  // id 1 is the fraction's
 constexpr uint16_t kLastNumeralId = 1023;
 // A word keeps at most five parallel codes: the analyser collects no more.
 constexpr size_t kMaxParallelCodes = 5;
+// Series ids without a condition on the clause's neighbours.
+constexpr uint16_t kLastSeriesId = 767;
+// A series entry is stocked at commit, collected and matched by its
+// neighbour condition (which always holds for its range).
+constexpr uint8_t kSeriesFlags = 0x03;
+// The ids a predicate record holds at most.
+constexpr size_t kMaxPredicateIds = 3;
+
+// The particles of the model's trigrams that join a series, and those
+// that put a noun before a predicate.
+extern const char* const kSeriesParticles[4];
+extern const char* const kObjectParticles[3];
 
 // One word's context data before it is encoded.
 struct WordContext {
@@ -127,10 +147,12 @@ struct WordContext {
     uint8_t sub = 0;  // the spelling's place in its entry, from 1
   };
   std::vector<Sync> syncs;
+  std::vector<uint16_t> series;      // enumeration ids, flags kSeriesFlags
+  std::vector<uint8_t> predicates;   // the predicate record's ids
 
   bool empty() const {
     return homo1 == 0 && homo2 == 0 && stemCode == 0 && fields.empty() && numerals.empty() &&
-           syncs.empty();
+           syncs.empty() && series.empty() && predicates.empty();
   }
   bool HasNormal() const;
   bool HasParallel() const;
@@ -138,8 +160,8 @@ struct WordContext {
 
 // The groups as stored: header byte 0's group flags and the groups' bytes
 // in their order (homonym marks, stem record, field entries, numeral
-// entries, synchronised-word entries). Empty data gives flags 0 and no
-// bytes.
+// entries, enumeration entries, synchronised-word entries, predicate
+// record). Empty data gives flags 0 and no bytes.
 uint8_t EncodeGroups(const WordContext& context, std::vector<uint8_t>* bytes);
 
 struct ContextOptions {
@@ -152,6 +174,24 @@ struct ContextOptions {
   // 0.1 on the text-ordered tuning half: 0 and 0.02 let 経由 give way to
   // 軽油 in technical text.
   double minUsageRatio = 0.1;
+  // Two words the model joins with a series particle belong to one series
+  // when the first makes the second at least 10^seriesMinLift times as
+  // likely after the particle. A series grows by its strongest joins up
+  // to seriesMaxWords words. 2.0 and 6 on the text-ordered tuning half:
+  // top-1 as without series (55.9); 1.0 and 12 made series of loosely
+  // joined words, whose homophones took the place of common words
+  // (亢進 for 更新, 飼養 for 使用), 55.5 together with the predicates of
+  // two nouns.
+  double seriesMinLift = 2.0;
+  size_t seriesMaxWords = 6;
+  // A noun's field counts for a predicate when the noun makes it at least
+  // 10^predicateMinLift times as likely after the particle; a field goes
+  // into the record when at least predicateMinNouns such nouns have it.
+  // 1.0 and 6 on the tuning half: top-1 as without records (55.9 in
+  // both orders); with 3 nouns 作る gave way to 創る and 送る to 贈る in
+  // the hash-ordered half (55.8), with lift 2.0 and 3 nouns 送る to 贈る.
+  double predicateMinLift = 1.0;
+  size_t predicateMinNouns = 6;
 };
 
 struct ContextReport {
@@ -179,15 +219,30 @@ struct ContextReport {
   size_t families = 0;      // entries two or more of whose spellings are words
   size_t familyWords = 0;   // words given a synchronised-word entry
   size_t familiesOverRange = 0;
+  double seriesMinLift = 0;       // the options they were made with
+  size_t seriesMaxWords = 0;
+  size_t seriesJoins = 0;         // joins of two words of one class
+  size_t series = 0;              // series given an id
+  size_t seriesWords = 0;         // words given an enumeration entry
+  size_t seriesOverRange = 0;     // series past the last id
+  size_t marksEnum = 0;
+  double predicateMinLift = 0;
+  size_t predicateMinNouns = 0;
+  size_t predicateJoins = 0;      // noun-particle-predicate trigrams with a field
+  size_t predicateWords = 0;      // words given a predicate record
+  size_t marksYogen = 0;
 };
 
 // Gives the words of the model their context data (DicWord::contextGroups
 // and DicWord::context). Call after the words are ordered and have their
 // usage and cost bytes.
+// `joins` are the model's trigrams whose middle unit is one of
+// kSeriesParticles or kObjectParticles (ReadKkcParticleTriples).
 void ApplyContextData(const std::vector<FieldSource>& fields,
                       const std::vector<std::u16string>& skkCounters, const ContextOptions& options,
                       mkdic::DicModel* model, ContextReport* report,
-                      const std::vector<SyncSource>& families = {});
+                      const std::vector<SyncSource>& families = {},
+                      const std::vector<mkdic::KkcTriple>& joins = {});
 
 // The report's tables and counts as text, for mkdic's build report.
 std::string FormatContextReport(const ContextReport& report);

@@ -8,10 +8,12 @@
 // --dump writes the main model as text for review; --out, --names and
 // --places write the dictionary files with the dictionary engine's own file
 // code, run over the development host's tables.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +101,8 @@ void Usage() {
                "             [--out FILE] [--names FILE] [--places FILE] [--quiet]\n"
                "             [--rules FILE | --no-rules] [--rules-out FILE]\n"
                "             [--no-context-data] [--context-usage-ratio R]\n"
+               "             [--series-lift L] [--series-words N] [--predicate-lift L]\n"
+               "             [--predicate-nouns N]\n"
                "  --ipadic DIR   the mecab-ipadic sources (default %s)\n"
                "  --map FILE     the mapping table (default %s)\n"
                "  --kkc DIR      libkkc-data's language model (default %s)\n"
@@ -148,7 +152,13 @@ void Usage() {
                "                 marks or stem records for the context passes\n"
                "  --context-usage-ratio R  field entries only for a word used at least R\n"
                "                 times as often as the commonest homophone before it\n"
-               "                 (default 0.1)\n",
+               "                 (default 0.1)\n"
+               "  --series-lift L, --series-words N  a series of words that libkkc-data's\n"
+               "                 trigrams join with 、・やと: joins whose first word makes the\n"
+               "                 second 10^L times as likely, up to N words (defaults 2.0, 6)\n"
+               "  --predicate-lift L, --predicate-nouns N  a predicate record holds the\n"
+               "                 fields of at least N nouns that make it 10^L times as likely\n"
+               "                 after を, が or に (defaults 1.0, 6)\n",
                mkdic::kDefaultIpadicDir, MKDIC_DEFAULT_MAP, MKDIC_DEFAULT_KKC_MODEL,
                MKDIC_DEFAULT_CORPUS_WORDS, MKDIC_DEFAULT_CORPUS_COMPOUNDS, MKDIC_DEFAULT_CORPUS_PAIRS,
                jumandic::kDefaultJumanDir, MKDIC_DEFAULT_CANNA_DUMPS, mkdic::kDefaultSkkJisyo,
@@ -286,6 +296,14 @@ int main(int argc, char** argv) {
       contextData = false;
     } else if (arg == "--context-usage-ratio" && i + 1 < argc) {
       contextOptions.minUsageRatio = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--series-lift" && i + 1 < argc) {
+      contextOptions.seriesMinLift = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--series-words" && i + 1 < argc) {
+      contextOptions.seriesMaxWords = std::strtoul(argv[++i], nullptr, 10);
+    } else if (arg == "--predicate-lift" && i + 1 < argc) {
+      contextOptions.predicateMinLift = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--predicate-nouns" && i + 1 < argc) {
+      contextOptions.predicateMinNouns = std::strtoul(argv[++i], nullptr, 10);
     } else if (arg == "--rule-margin" && i + 1 < argc) {
       ruleOptions.margin = std::strtod(argv[++i], nullptr);
     } else if (arg == "--rule-floor" && i + 1 < argc) {
@@ -338,8 +356,23 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "mkdic: %s: %s\n", skkPath.c_str(), error.c_str());
       return 1;
     }
+    // The model's joins of a series and of a noun before a predicate.
+    std::vector<mkdic::KkcTriple> joins;
+    if (!options.kkcModelDir.empty()) {
+      std::vector<std::string> particles(std::begin(mkcontext::kSeriesParticles),
+                                         std::end(mkcontext::kSeriesParticles));
+      particles.insert(particles.end(), std::begin(mkcontext::kObjectParticles),
+                       std::end(mkcontext::kObjectParticles));
+      if (!mkdic::ReadKkcParticleTriples(
+              options.kkcModelDir, particles,
+              std::min(contextOptions.seriesMinLift, contextOptions.predicateMinLift),
+              [&](const mkdic::KkcTriple& t) { joins.push_back(t); }, &error)) {
+        std::fprintf(stderr, "mkdic: %s\n", error.c_str());
+        return 1;
+      }
+    }
     mkcontext::ApplyContextData(built.fields, mkcontext::ParseSkkCounters(skk), contextOptions,
-                                &model, &contextReport, built.families);
+                                &model, &contextReport, built.families, joins);
   }
   if (small) {
     std::vector<std::string> readings;
