@@ -94,7 +94,7 @@ int CAnalysis::GDivideMain(short clause) {
   const tag_GAK_WORK& work = *m_pGakuWork;
   const tag_GAK_PAR& par = work.pPar[0];
   if (GetGakuMode(work.dwDefaultDic) != 0 && par.pWordInfo != nullptr)
-    m_pBunmyaku->RepLrnWithoutGakuType(work.wType, par.pWordInfo->TangoNo, par.pHyoki, clause);
+    m_pBunmyaku->RepLrnWithoutGakuType(work.wType, par.pWordInfo, par.pHyoki, clause);
   return 1;
 }
 

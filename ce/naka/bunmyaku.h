@@ -499,14 +499,90 @@ class CBunmyaku {
   int EnumRirAruziv(BUN_PAR_INFO* cur);
   void EnumNeighbours(short p, short bound, const HTBL2** prev, const HTBL2** next) const;
 
-  // ---- Passes of later work (context_stand_in.cpp until they land) ----------
-  // The keep-stem step.
-  short RepKeepStemMain();
-  void RepKgrSetKugirimaeInfo();
-  int RepKgrChkOperationMain();
+  // ---- Division and joining of clauses (bunmyaku_divide.cpp) ----------------
+  // Divides every clause under conversion whose ancillary reading hides an
+  // auxiliary verb or a formal noun of a division type the user's learning
+  // allows. Returns 1.
   int RepDivideMain();
-  void RepKpsPopAuxFmlLearn();
+  // Tries to divide the current clause: 1 with the division type in `type`
+  // when a division was made (checkOnly 0) or would be possible (checkOnly
+  // 1, undone). learnedOnly 1 tries only the types the learning allows; a
+  // check-only trial over all types records the split in the boundary
+  // record. m_pBunsetuBack must exist.
+  int RepDivCheckMain(WORD* type, int checkOnly, int learnedOnly);
+  // The context check of the row m_pCurRepPack on the `len` bytes of the
+  // ancillary reading before the hidden word.
+  int RepDivCheckGokanBunsetu(const unsigned char* part, short len);
+  // Splits the last `tail` reading bytes off the current clause and keeps
+  // the split when both halves parse; 1 or 0 (the tables as they were).
+  int RepDivCheckRensetu(short tail);
+  // Opens a slot after the current clause in every clause table; 0 (and
+  // nothing moved) when the tables hold no room.
+  int RepDivShiftRestBunsetuBackward();
+  int RepDivSetNewInfo(short tail);
+  // direction 1 saves the engine's clause tables into the snapshot, any
+  // other value puts them back.
+  void RepDivPushPopWordInfo(BUNSETU_INFO_BACK* back, int direction);
+  // 1 when the clause at `pos` and the next one could be one clause whose
+  // ancillary words parse; the tables are always put back.
+  int RepConnectChechkMain(short pos);
+  int RepCnnShiftRestBunsetuForward(short pos);
+  int RepCnnSetNewInfo(short pos);
+
+  // ---- Part-of-speech replacement (bunmyaku_hinsi.cpp) -----------------------
+  // 0x200 replaced, 0x10 the clause already has the part of speech, 2 not
+  // applicable, 0 nothing found.
   short RepHinsiMain();
+  // 1 apply, 16 already right, 2 skip.
+  int RepHinChkApplicable();
+  // The user part-of-speech number of the first check that answers, 0 none.
+  int RepHinChkTypeMain();
+  static int RepHinChkIsHinsiSame(BYTE number, const BYTE* pos);
+  // 1 when the target's stem reading is on the reading list of speed
+  // index `list` (3 to 11).
+  int RepHinIsYomiInclConstYomi(int list);
+  // The checks: a part-of-speech number or 0.
+  int RepHinChkToSyujosi();
+  int RepHinChkNounToMeisa();
+  int RepHinChkMeisiSetubi();
+  int RepHinChkNounToVerb();
+  int RepHinChkAdvToMeisa();
+  int RepHinChkNounToSettou();
+  int RepHinChkToAdv();
+  int RepHinChkToJosusi();
+  int RepHinChkNounToMeisa2();
+  int RepHinChkNounToMeisa3();
+  int RepHinChkSyujosiToTaigen();
+  int RepHinChkNounToMeisa4();
+  int RepHinChkNounToItidan();
+  // Replaces the target's word by a dictionary word of its stem reading
+  // and the part of speech m_byHinRepType; 1 on success.
+  int RepCommonReplaceHin();
+
+  // ---- Boundary changes and keep-stem (bunmyaku_kugiri.cpp) -------------------
+  // Records the first clause before the user moves a clause boundary
+  // (m_nKugiriYomiLen set by the manager); nothing with the dictionaries
+  // closed.
+  void RepKgrSetKugirimaeInfo();
+  // 1 when the first clauses are a division's halves (recorded).
+  int RepKgrSetDiv2Cnn();
+  // 1 when the first clause could be divided (recorded).
+  int RepKgrSetCnn2Div();
+  // After the move: 1 when the halves were joined or the clause was split
+  // at its division point (the clauses are marked).
+  int RepKgrChkOperationMain();
+  int RepKgrIsDiv2Cnn();
+  int RepKgrIsCnn2Div();
+  // The keep-stem step: 0x200, 0x10, 0x100 (the exchange failed) or 2.
+  short RepKeepStemMain();
+  // 1 the recorded word fits the first half, 16 it is there, 2 not
+  // applicable.
+  int RepKpsChk();
+  void RepKpsMark(BUN_PAR_INFO* target);
+  // The learned flags of the division's type changed for one conversion;
+  // RepKpsPopAuxFmlLearn puts them back.
+  int RepKpsChgAuxFmlLearn();
+  void RepKpsPopAuxFmlLearn();
 
   // ---- The built-in tables' sorted views and speed indexes
   // (bunmyaku_rep_index.cpp) ----------------------------------------------------
@@ -656,17 +732,44 @@ class CBunmyaku {
   void EnumSetRirekiSub(WORD id);
   void EnumSetRirekiShift();
 
-  // ---- Learning (later work) -------------------------------------------------
-  // Replacement learning of a committed clause that has no learning type
-  // of its own: its learning-type word, word information, notation and
-  // clause number.
-  void RepLrnWithoutGakuType(WORD type, DWORD word, const WCHAR* notation, short clause);
-  // The division learning: written out, taken back.
+  // ---- Learning of divisions, auxiliary verbs and formal nouns
+  // (bunmyaku_div_learn.cpp) -----------------------------------------------------
+  // The three ways the kind of a type is told: the learning functions'
+  // kinds, the kinds RepLrnAuxFmlType2DivType takes, and the marks
+  // RepLrnDivType2AuxFmlType adds to the type it answers.
+  static constexpr int kLrnAuxKind = 4096;
+  static constexpr int kLrnFmlKind = 8192;
+  static constexpr int kDivAuxKind = 2048;
+  static constexpr int kDivFmlKind = 4096;
+  static constexpr WORD kDivAuxMark = 0x1000;
+  static constexpr WORD kDivFmlMark = 0x2000;
+  // The auxiliary-verb or formal-noun type of a division type (with its
+  // mark), 0 none; and back, 0 none.
+  static WORD RepLrnDivType2AuxFmlType(WORD divType);
+  static WORD RepLrnAuxFmlType2DivType(WORD type, int kind);
+  // Replacement learning of a committed clause boundary: its learning
+  // type, word information, notation and clause position.
+  void RepLrnWithoutGakuType(WORD type, HTBL2* word, const WCHAR* notation, short clause);
+  // The 66 bytes of the divide section: written out, taken back, compared
+  // (0 equal).
   void BunLrnGetDataToUserDic(BYTE* out);
   void RepLrnSetDataFromUserDic(const BYTE* in);
-  // 1 when the clause's replacement learning takes precedence over its
-  // segmentation learning.
+  int BunLrnCmpDataToUserDic(const BYTE* in);
+  // 1 when the boundary before the clause must not be learned: a
+  // division's or a kept split's second half.
   int RepLrnCanGakuKugiOff(short clause, WORD learningType);
+  // Makes the first row of the division type's auxiliary-verb or
+  // formal-noun type the only one allowed; 1 on success.
+  int RepLrnAuxFmlByDivType(WORD divType);
+  // Sets a flag and its coupled partner.
+  void RepLrnSetAuxFmlCancel(BYTE* flags, short pos, BYTE value);
+  void RepLrnSetDivCancel(WORD divType, BYTE value);
+  // The first and last sorted positions of the type's rows in the view,
+  // and the division type that belongs to it; 0 when the type has none.
+  int RepLrnGetSameTypeMinMax(WORD type, const REP_PACK* const* view, short* min, short* max,
+                              WORD* divType) const;
+  int RepLrnIsDivisibleHyoki(const HTBL2* word, const WCHAR* notation, int kind) const;
+  int RepLrnIsConnectableHyoki(short clause);
   // Context learning of the word the user chose for a clause: its
   // reading's first `len` bytes (at most the clause's `readingLen`) go on
   // the cancel lists of the passes that chose the clause's word against

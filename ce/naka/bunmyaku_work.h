@@ -36,6 +36,12 @@ struct BUN_LEARN_DATA {
   BYTE abyAuxCancel[22]{};
   BYTE abyFmlCancel[26]{};
   BYTE abyDivCancel[18]{};
+  // What the keep-stem step changed for one conversion and puts back: the
+  // kind (4096 auxiliary verbs, 8192 formal nouns, 0 nothing saved), that
+  // kind's flags and the division flags.
+  short nSaveKind{};
+  BYTE abySaveCancel[26]{};
+  BYTE abySaveDivCancel[18]{};
 };
 
 // The field-of-discourse memory of committed text, and the id histories

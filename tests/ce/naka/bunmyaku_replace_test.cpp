@@ -33,21 +33,23 @@ class RepStepTest : public ContextTest {
              {u"ｲﾀﾀﾞｸ", shown + u"く", 4, static_cast<int>(shown.size()), UserPos(23), {}, ids}});
     engine_.WordInfo[1].TangoNo |= flags;
   }
-  // The context pass after a conversion; the stand-ins' notes.
-  std::vector<std::string> Pass() {
-    B().m_standIns.Clear();
+  // The context pass after a conversion; whether a clause reached the
+  // replacement steps (their check keeps the stem notation of the last
+  // clause that passed it).
+  bool Pass() {
+    B().m_wzStemHyoki[0] = u'#';
+    B().m_wzStemHyoki[1] = 0;
     B().SepBunyaCall();
-    return ctxtest::Calls(B().m_standIns);
+    return B().m_wzStemHyoki[0] != u'#';
   }
 };
 
 TEST_F(RepStepTest, TheAuxiliaryVerbStepRewritesTheClauseAfterTheKeepStemStep) {
   YondeItadaku(u"頂");
-  const auto calls = Pass();
+  EXPECT_TRUE(Pass());
   EXPECT_EQ(u"読んでいただく", Notation());
   EXPECT_EQ((std::vector<DWORD>{0x80000000u, 0x400005u}), engine_.WordInfo[1].BunRep.Ids);
   EXPECT_EQ(0, engine_.WordInfo[1].Kakari);
-  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "RepKeepStemMain@1"));
 }
 
 TEST_F(RepStepTest, AFixedWordIdIsNeverReplacedNorOffered) {
@@ -62,13 +64,10 @@ TEST_F(RepStepTest, AFixedWordIdIsNeverReplacedNorOffered) {
   for (const auto& c : cases) {
     YondeItadaku(u"頂", {}, c.bit);
     engine_.WordInfo[0].TangoNo |= c.bit;
-    const auto calls = Pass();
+    const bool reached = Pass();
     EXPECT_EQ(c.kept ? u"読んで頂く" : u"読んでいただく", Notation()) << std::hex << c.bit;
     EXPECT_EQ(c.kept, engine_.WordInfo[1].BunRep.Ids.empty()) << std::hex << c.bit;
-    for (const char* step : {"RepKeepStemMain@0", "RepKeepStemMain@1"}) {
-      EXPECT_EQ(c.kept, calls.end() == std::find(calls.begin(), calls.end(), step))
-          << step << " " << std::hex << c.bit;
-    }
+    EXPECT_EQ(!c.kept, reached) << "no clause reaches the steps " << std::hex << c.bit;
   }
 }
 

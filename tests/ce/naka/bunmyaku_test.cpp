@@ -1,6 +1,5 @@
-// The context pass driver over an engine of a few clauses: which passes
-// run for which clause and in which order (the passes of later work note
-// their calls), which clauses stay targets, the records of the clauses
+// The context pass driver over an engine of a few clauses: which clauses
+// its per-clause steps visit, which clauses stay targets, the records of the clauses
 // around the current one, the reading checks, the stem lengthening of a
 // word's dictionary data, the pass-kind switch and the work areas.
 #include <gtest/gtest.h>
@@ -15,81 +14,84 @@
 namespace {
 
 using ctxtest::Bytes;
-using ctxtest::Calls;
 using ctxtest::Clause;
 using ctxtest::ContextTest;
 using ctxtest::WordData;
 
 
-// The passes the driver runs for a target clause at p, in their order.
-std::vector<std::string> ClausePasses(short p, bool pop) {
-  // The replacement step: the keep-stem step (then the rules, the built-in
-  // rows and the adjuster, which note nothing).
-  std::vector<std::string> out = {"RepKeepStemMain@" + std::to_string(p)};
-  if (pop) out.push_back("RepKpsPopAuxFmlLearn@" + std::to_string(p));
-  out.push_back("RepHinsiMain@" + std::to_string(p));
-  return out;
+// The mark the part-of-speech step leaves on a noun clause that reached
+// it: the clause already is a noun and stays open to the other passes.
+constexpr DWORD kNounKept = 0x20000000 | 0x300000 | 254;
+
+bool Visited(const HTBL2& w) {
+  return std::find(w.BunRep.Ids.begin(), w.BunRep.Ids.end(), kNounKept) != w.BunRep.Ids.end();
 }
 
 class BunmyakuTest : public ContextTest {
  protected:
-  void ThreeClauses() { Clauses({{u"ｱﾒｶﾞ", u"雨が", 2, 1}, {u"ﾌﾙ", u"降る"}, {u"ｿﾗ", u"空"}}); }
-  // The pass after a conversion, the stand-ins' notes cleared first.
-  std::vector<std::string> Run() {
-    B().m_standIns.Clear();
+  // Nouns with a particle each: no check of the part-of-speech step but
+  // the noun's own answers for them, so that every clause the driver
+  // visits is marked.
+  void ThreeClauses() {
+    Clauses({{u"ｱﾒｶﾞ", u"雨が", 2, 1}, {u"ｿﾗｶﾞ", u"空が", 2, 1}, {u"ﾐﾁｶﾞ", u"道が", 2, 1}});
+  }
+  // The pass after a conversion; which clauses it visited.
+  std::vector<bool> Run() {
     B().SepBunyaCall();
-    return Calls(B().m_standIns);
+    std::vector<bool> out;
+    for (short i = 0; i < engine_.PreBunsetuNum + engine_.CurBunsetuNum; ++i)
+      out.push_back(Visited(engine_.WordInfo[i]));
+    return out;
   }
 };
 
-TEST_F(BunmyakuTest, TheDriverRunsThePassesOfEachTargetClauseInOrder) {
+TEST_F(BunmyakuTest, TheDriverRunsTheStepsOfEachTargetClause) {
+  Install();
   ThreeClauses();
-  std::vector<std::string> want = {"RepKgrChkOperationMain@0", "RepDivideMain@0"};
-  for (short p = 0; p < 3; ++p) {
-    const auto passes = ClausePasses(p, p == 1);
-    want.insert(want.end(), passes.begin(), passes.end());
-  }
   analysis_.m_byWordInfo[13] = 0x80;
-  EXPECT_EQ(want, Run());
+  EXPECT_EQ((std::vector<bool>{true, true, true}), Run());
   EXPECT_EQ(1, B().m_bPointerReady);
   EXPECT_EQ(0, analysis_.m_byWordInfo[13]) << "the analyser's hit vector is cleared";
 }
 
 TEST_F(BunmyakuTest, ThePopOfTheKeepStemFlagsRunsOnlyForTheClauseAfterTheFirstChangeable) {
-  // One clause kept ahead: the first that may change is 1.
-  Clauses({{u"ｱﾒ", u"雨"}, {u"ｶﾞ", u"が"}, {u"ﾌﾙ", u"降る"}, {u"ｿﾗ", u"空"}}, 1);
-  const auto calls = Run();
-  std::vector<std::string> pops;
-  for (const std::string& c : calls) {
-    if (c.rfind("RepKpsPopAuxFmlLearn", 0) == 0) pops.push_back(c);
+  Install();
+  // One clause kept ahead: the first that may change is 1. The flags the
+  // keep-stem step saved come back only after the clause that kept its
+  // stem, when that clause is the first changeable one.
+  for (const auto& [kept, restored] : std::vector<std::pair<int, bool>>{{1, true}, {2, false}}) {
+    Clauses({{u"ｱﾒ", u"雨"}, {u"ｶﾞｸ", u"額"}, {u"ﾌﾙｶﾞ", u"降るが", 2, 1}, {u"ｿﾗｶﾞ", u"空が", 2, 1}}, 1);
+    engine_.WordInfo[kept].BunRep.Ids = {0x5000000};
+    ASSERT_EQ(1, B().BunInitPointer());
+    BUN_LEARN_DATA& d = *B().m_pBunLearn;
+    d.nSaveKind = 4096;
+    d.abySaveCancel[3] = 1;
+    d.abyAuxCancel[3] = 0;
+    const auto visited = Run();
+    EXPECT_EQ(restored, d.abyAuxCancel[3] == 1) << "kept stem at " << kept;
+    EXPECT_FALSE(visited[0]) << "a clause kept ahead of the conversion is never visited";
   }
-  EXPECT_EQ(std::vector<std::string>{"RepKpsPopAuxFmlLearn@2"}, pops);
-  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepKeepStemMain@0"))
-      << "a clause kept ahead of the conversion is never visited";
 }
 
 TEST_F(BunmyakuTest, ConversionModesWithoutContextWorkChangeNothing) {
+  Install();
   ThreeClauses();
   const std::u16string before = Notation();
   for (short mode : {short{1}, short{3}}) {
     engine_.HenMode = mode;
-    EXPECT_TRUE(Run().empty()) << "mode " << mode;
+    EXPECT_EQ((std::vector<bool>{false, false, false}), Run()) << "mode " << mode;
     EXPECT_EQ(0, B().m_bPointerReady) << "no work areas in mode " << mode;
   }
   EXPECT_EQ(before, Notation());
   engine_.HenMode = 2;
-  EXPECT_FALSE(Run().empty()) << "the partial re-conversion has its pass";
+  EXPECT_EQ((std::vector<bool>{true, true, true}), Run()) << "the partial re-conversion has its pass";
 }
 
 TEST_F(BunmyakuTest, AClauseWithADigitOrAProtectedCharacterGetsNoPass) {
-  Clauses({{u"3ﾆﾝ", u"3人", 2, 2}, {u"ｱﾒ", u"雨"}, {u"ﾌﾙ", u"降る"}});
+  Install();
+  Clauses({{u"3ﾆﾝｶﾞ", u"3人が", 2, 2}, {u"ｱﾒｶﾞ", u"雨が", 2, 1}, {u"ﾌﾙｶﾞ", u"降るが", 2, 1}});
   engine_.KanaAttribute[engine_.KanaStopTbl[1] + 1] |= 0x10;  // ﾒ typed in a fixed mode
-  const auto calls = Run();
-  for (const std::string& pass : ClausePasses(0, false))
-    EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), pass)) << "a digit in the stem";
-  for (const std::string& pass : ClausePasses(1, true))
-    EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), pass)) << "a protected character";
-  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "RepKeepStemMain@2"));
+  EXPECT_EQ((std::vector<bool>{false, false, true}), Run()) << "a digit in the stem; a protected character";
 }
 
 TEST_F(BunmyakuTest, WhatMakesAClauseNoTarget) {
@@ -216,17 +218,14 @@ TEST_F(BunmyakuTest, TheStemOfTheDictionaryDiffersByAReadingAfterIt) {
 }
 
 TEST_F(BunmyakuTest, APassKindSwitchedOffDoesNotRun) {
+  Install();
   ThreeClauses();
   engine_.m_wBunPassOff = CBunmyaku::kPassHinsi | CBunmyaku::kPassDivide;
-  auto calls = Run();
-  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepHinsiMain@0"));
-  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepDivideMain@0"));
-  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "RepKeepStemMain@0"));
+  EXPECT_EQ((std::vector<bool>{false, false, false}), Run());
   engine_.m_wBunPassOff = CBunmyaku::kPassDriver;
-  calls = Run();
-  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepHinsiMain@0"))
-      << "the driver switched off visits no clause";
-  EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "RepKeepStemMain@0"));
+  EXPECT_EQ((std::vector<bool>{false, false, false}), Run()) << "the driver switched off visits no clause";
+  engine_.m_wBunPassOff = 0;
+  EXPECT_EQ((std::vector<bool>{true, true, true}), Run());
 }
 
 TEST_F(BunmyakuTest, ForgettingTheLearningDropsOnlyItsAreasUntilTheyAreMadeAgain) {

@@ -1,0 +1,147 @@
+// The part-of-speech replacement over the real analyser and a scripted
+// dictionary: which context asks for which part of speech, the clause
+// that already has it, the learned cancel, and the exchange.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ce/naka/bunmyaku_work.h"
+#include "ce/naka/context_fixture.h"
+#include "ce/naka/rep_data_ex.h"
+#include "ce/naka/rep_learn.h"
+#include "ce/naka/rep_tables.h"
+#include "platform/mstring.h"
+
+namespace {
+
+using ctxtest::Clause;
+using ctxtest::ContextTest;
+using ctxtest::Pos;
+using ctxtest::UserPos;
+
+const Pos kNoun = {{13, 0x80}};
+const Pos kSahenNoun = {{13, 0x40}};
+
+class HinsiStepTest : public ContextTest {
+ protected:
+  // The step for the clause at `pos`, as the driver runs it.
+  short Step(short pos) {
+    Focus(pos);
+    B().RepCommonInitSpdData();
+    return B().RepHinsiMain();
+  }
+  std::vector<DWORD> Ids(int pos) const { return engine_.WordInfo[pos].BunRep.Ids; }
+};
+
+TEST_F(HinsiStepTest, ANounBeforeWoSuruBecomesASahenNounOnlyWhenItsStemIsListed) {
+  Word(u"ｼｷ", u"指揮", UserPos(9));
+  Word(u"ﾍﾞﾝｷｮｳ", u"勉強", UserPos(9));
+  Install();
+  Clauses({{u"ﾍﾞﾝｷｮｳｦｽﾙ", u"便凶をする", 6, 2, kNoun}});
+  EXPECT_NE(CBunmyaku::kResExchanged, Step(0));
+  EXPECT_EQ(u"便凶をする", Notation());
+  Clauses({{u"ｼｷｦｽﾙ", u"式をする", 2, 1, kNoun}});
+  EXPECT_EQ(CBunmyaku::kResExchanged, Step(0));
+  EXPECT_EQ(u"指揮をする", Notation());
+  EXPECT_EQ((std::vector<DWORD>{CBunmyaku::kRepExchanged, 0x300009}), Ids(0));
+  EXPECT_EQ(2, B().m_apParInfo[0]->nParKind);
+  EXPECT_EQ(0x40, engine_.WordInfo[0].HinsiInfo[13] & 0x40);
+}
+
+TEST_F(HinsiStepTest, AClauseThatAlreadyHasThePartOfSpeechIsMarkedWithoutASearch) {
+  Install();  // no word at all: a search would find nothing
+  Clauses({{u"ｼｷｦｽﾙ", u"指揮をする", 2, 2, kSahenNoun}});
+  EXPECT_EQ(CBunmyaku::kResFits, Step(0));
+  EXPECT_EQ(std::vector<DWORD>{0x300009}, Ids(0));
+  EXPECT_EQ(2, B().m_apParInfo[0]->nParKind);
+  // A noun that stays a noun keeps the clause open to the other passes.
+  Clauses({{u"ｱﾒｶﾞ", u"雨が", 2, 1, kNoun}});
+  EXPECT_EQ(CBunmyaku::kResFits, Step(0));
+  EXPECT_EQ(std::vector<DWORD>{0x20000000 | 0x300000 | 254}, Ids(0));
+  EXPECT_EQ(1, B().m_apParInfo[0]->nParKind);
+}
+
+TEST_F(HinsiStepTest, TheLastClauseIsTriedAsASentenceFinalParticleButNotAfterAnOpeningBracket) {
+  Word(u"ﾈ", u"ね", UserPos(42));
+  Install();
+  const struct {
+    const char* what;
+    std::vector<Clause> clauses;
+    const char16_t* want;
+  } cases[] = {
+      {"after a clause", {{u"ｿﾚｶﾞ", u"それが", 2, 2}, {u"ﾈ", u"値"}}, u"それがね"},
+      {"before a comma",
+       {{u"ｿﾚｶﾞ", u"それが", 2, 2}, {u"ﾈ､", u"値、", 1, 1}, {u"ｿﾗ", u"空"}},
+       u"それがね、空"},
+      {"after (", {{u"(", u"("}, {u"ﾈ", u"値"}}, u"(値"},
+      {"after a comma", {{u"ｿﾚ､", u"それ、", 2, 2}, {u"ﾈ", u"値"}}, u"それ、値"},
+      {"not the last clause", {{u"ｿﾚｶﾞ", u"それが", 2, 2}, {u"ﾈ", u"値"}, {u"ｿﾗ", u"空"}}, u"それが値空"},
+  };
+  for (const auto& c : cases) {
+    Clauses(c.clauses);
+    Step(1);
+    EXPECT_EQ(c.want, Notation()) << c.what;
+    const bool replaced = std::u16string(c.want).find(u'ね') != std::u16string::npos;
+    EXPECT_EQ(replaced, Ids(1) == (std::vector<DWORD>{CBunmyaku::kRepExchanged, 0x300000 | 42})) << c.what;
+  }
+}
+
+TEST_F(HinsiStepTest, ANounThatEndsInTheSOfASahenVerbBeforeNagaraBecomesTheSahenNoun) {
+  Word(u"ｲﾝｻﾂ", u"印刷", UserPos(9));
+  Install();
+  // 印刷しながら read as ｲﾝｻﾂｼ + ﾅｶﾞﾗ. A noun reaches this check only with
+  // its information bit 11/0x01, which the noun check before it leaves.
+  Clauses({{u"ｲﾝｻﾂｼﾅｶﾞﾗ", u"印刷紙ながら", 5, 3, {{13, 0x80}, {11, 0x01}}}});
+  EXPECT_EQ(CBunmyaku::kResExchanged, Step(0));
+  EXPECT_EQ(u"印刷しながら", Notation());
+  EXPECT_EQ((std::vector<DWORD>{CBunmyaku::kRepExchanged, 0x300009}), Ids(0));
+  EXPECT_EQ(5, engine_.WordInfo[0].FuzoYomiLen + 0) << "ｼﾅｶﾞﾗ";
+  // A sahen verb already read as ｲﾝｻﾂ + ｼﾅｶﾞﾗ is left as it is.
+  Clauses({{u"ｲﾝｻﾂｼﾅｶﾞﾗ", u"印刷しながら", 4, 2, {{15, 0x20}}}});
+  EXPECT_EQ(CBunmyaku::kResFits, Step(0));
+  EXPECT_EQ(std::vector<DWORD>{0x20000000 | 0x300009}, Ids(0));
+}
+
+TEST_F(HinsiStepTest, ACancelledStemIsMarkedAndLeft) {
+  Word(u"ｼｷ", u"指揮", UserPos(9));
+  Install();
+  Clauses({{u"ｼｷｦｽﾙ", u"式をする", 2, 1, kNoun}});
+  Focus(0);
+  // The rule reader's learned cancels: a cancel of the stem for any
+  // part-of-speech replacement.
+  B().m_pRepData = new CRepDataEx(&engine_, &analysis_, &B());
+  B().m_pRepLearn->RepLrnAddCancelData(RepYomi{0xBC, 0xB7, 0}, RepHyoki{0}, 0x3016);
+  EXPECT_EQ(CBunmyaku::kResNotApplicable, Step(0));
+  EXPECT_EQ(u"式をする", Notation());
+  EXPECT_EQ(std::vector<DWORD>{0x40000000 | 0x300000 | 9}, Ids(0));
+}
+
+TEST_F(HinsiStepTest, ACounterAfterANumeral) {
+  Word(u"ﾎﾝ", u"本", UserPos(22));
+  Install();
+  Clauses({{u"ｻﾝ", u"三", -1, -1, {{13, 0x20}}}, {u"ﾎﾝｦ", u"翻を", 2, 1}});
+  EXPECT_EQ(CBunmyaku::kResExchanged, Step(1));
+  EXPECT_EQ(u"三本を", Notation());
+  EXPECT_EQ((std::vector<DWORD>{CBunmyaku::kRepExchanged, 0x300000 | 22}), Ids(1));
+}
+
+TEST(HinsiSame, WhichBitsHoldEachNumber) {
+  const struct {
+    BYTE number;
+    int index;
+    BYTE bit;
+  } cases[] = {{9, 13, 0x40},  {9, 15, 0x20},  {14, 14, 0x80}, {19, 13, 0x02},  {21, 13, 0x08},
+               {22, 13, 0x04}, {33, 15, 0x40}, {42, 14, 0x04}, {254, 13, 0x01}, {255, 15, 0x80}};
+  for (const auto& c : cases) {
+    BYTE pos[20] = {};
+    EXPECT_EQ(0, CBunmyaku::RepHinChkIsHinsiSame(c.number, pos)) << int{c.number};
+    pos[c.index] = c.bit;
+    EXPECT_EQ(1, CBunmyaku::RepHinChkIsHinsiSame(c.number, pos)) << int{c.number};
+  }
+  BYTE noun[20] = {};
+  noun[13] = 0x80;
+  EXPECT_EQ(0, CBunmyaku::RepHinChkIsHinsiSame(1, noun)) << "a number no check gives";
+}
+
+}  // namespace
