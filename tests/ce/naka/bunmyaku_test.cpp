@@ -35,6 +35,8 @@ class BunmyakuTest : public ContextTest {
   void ThreeClauses() {
     Clauses({{u"ｱﾒｶﾞ", u"雨が", 2, 1}, {u"ｿﾗｶﾞ", u"空が", 2, 1}, {u"ﾐﾁｶﾞ", u"道が", 2, 1}});
   }
+  // The part-of-speech step starts switched off; these tests watch it.
+  void SetUp() override { engine_.m_wBunPassOff = 0; }
   // The pass after a conversion; which clauses it visited.
   std::vector<bool> Run() {
     B().SepBunyaCall();
@@ -220,6 +222,8 @@ TEST_F(BunmyakuTest, TheStemOfTheDictionaryDiffersByAReadingAfterIt) {
 TEST_F(BunmyakuTest, APassKindSwitchedOffDoesNotRun) {
   Install();
   ThreeClauses();
+  EXPECT_EQ(CBunmyaku::kPassHinsi, ctxtest::AllocatedEngine().m_wBunPassOff)
+      << "an engine starts with the part-of-speech step off";
   engine_.m_wBunPassOff = CBunmyaku::kPassHinsi | CBunmyaku::kPassDivide;
   EXPECT_EQ((std::vector<bool>{false, false, false}), Run());
   engine_.m_wBunPassOff = CBunmyaku::kPassDriver;
