@@ -37,7 +37,7 @@ CAnalysis::CAnalysis(CConvertEngine* engine, CManager* manager, CQuibDic* dic,
   m_pCatMng2 = new (std::nothrow) CCatMng(engine, this);
   m_ExcGak.InitExcGak(engine, dic, &m_Except);
   m_pBunmyaku = new (std::nothrow) CBunmyaku(engine, this);
-  m_pRecover = new (std::nothrow) CRecover();
+  m_pRecover = new (std::nothrow) CRecover(engine, this);
   m_pAddrMgr = new (std::nothrow) CAddrMgr(engine, CAddrDerive::ENFORCE_SETTING);
   m_WordData.AllocateBuf(kWordDataInit);
   // The engine's clause views: the composition, the commit, the sentence.

@@ -85,8 +85,9 @@ short CAnalysis::sepamain() {
   SepFuzoFirstRestore();
   SepMainLast(result);
   if ((result & 0x20) && ce.m_nSepKind == 1) {
-    if (ce.m_byRecoverReq[0] == 1 || ce.m_byRecoverReq[1] == 1 || ce.m_dwRecoverReq != 0)
-      result |= 0x40;
+    // The recovery pass runs for either of its settings: automatic
+    // recovery, or English words typed in romaji.
+    if (ce.InputSupportMode == 1 || ce.RomaRecoverAuto != 0) result |= 0x40;
     if (ce.m_byRepAgain == 1 && ce.m_byCatMode == 1 && ce.HenMode != 1) result |= 0x80;
     if (ce.BunmyakuTransMode == 1 && ce.HenMode != 1) result |= 0x08;
   }

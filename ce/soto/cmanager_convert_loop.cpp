@@ -129,7 +129,7 @@ void CManager::LoopStc(short n) {
       if (recover != nullptr) {
         recover->RecSetAutoBstctr(m_editState);
         recover->SepRecover();
-        if (recover->m_pResult != nullptr) {
+        if (recover->pRecChg != nullptr) {
           XxstcChg();
           recover->RecDeleteMemory();
         }
@@ -418,39 +418,40 @@ void CManager::TakeCatData(int clause, bool insert) {
 void CManager::XxstcChg() {
   CConvertEngine* ce = m_pConvertEngine;
   CRecover* recover = m_pAnalysis != nullptr ? m_pAnalysis->m_pRecover : nullptr;
-  if (m_editState == 8 || recover == nullptr || recover->m_pResult == nullptr || !ReadingReady()) {
+  if (m_editState == 8 || recover == nullptr || recover->pRecChg == nullptr || !ReadingReady()) {
     return;
   }
-  const REC_RESULT& res = *recover->m_pResult;
+  const REC_CHG& res = *recover->pRecChg;
   const int pre = ce->PreBunsetuNum, preBytes = ce->PreMentionLen;
-  int c = res.BunsetuCnt, t = res.HyokiLen;
+  int c = res.RecBunCnt, t = res.RecHyokiLen;
   if (c == 0 || c == -1 || c < 0) return;
   // Within 100 clauses and 200 bytes of notation for the whole composition.
-  c = std::min<int>(c, std::min<int>(CE_MAX_BUNSETU - pre, REC_RESULT::kClauses));
-  while (c > 0 && preBytes + res.MentionStopTbl[c] > kNotationBytes) --c;
-  if (c != res.BunsetuCnt) t = res.MentionStopTbl[c];
+  c = std::min<int>(c, std::min<int>(CE_MAX_BUNSETU - pre, REC_CHG::kClauses));
+  while (c > 0 && preBytes + res.RecMentionStop[c] > kNotationBytes) --c;
+  if (c != res.RecBunCnt) t = res.RecMentionStop[c];
   t = std::min(t, kNotationBytes - preBytes);
   if (c <= 0) return;
   m_yomiCsr = ce->CurKanaLen;
   ce->CurBunsetuNum = static_cast<short>(c);
   ce->CurMentionLen = static_cast<short>(t);
   for (int k = 0; k <= c; ++k) {
-    ce->pKanaStopTbl[k] = res.KanaStopTbl[k];
-    ce->pMentionStopTbl[k] = static_cast<short>(std::min<int>(res.MentionStopTbl[k], t));
+    ce->pKanaStopTbl[k] = res.RecKanaStop[k];
+    ce->pMentionStopTbl[k] = static_cast<short>(std::min<int>(res.RecMentionStop[k], t));
   }
   for (int k = 0; k < c; ++k) {
-    ce->pWordInfo[k] = res.WordInfo[k];
-    ce->WideTbl[pre + k] = res.WideTbl[k];
+    ce->pWordInfo[k] = res.RecHtbl[k];
+    ce->WideTbl[pre + k] = res.RecWide[k];
   }
-  std::memcpy(ce->pMentionString, res.Hyoki, t);
-  ce->WideTblTopNo = res.WideTblTopNo;
+  std::memcpy(ce->pMentionString, res.RecHyoki, t);
   if (ce->WideTblTopNo == pre) {
-    for (int i = 0; i < CE_WIDE_ENTRIES; ++i) ce->WideTblTop[i] = res.WideTblTop[i];
+    for (int i = 0; i < CE_WIDE_ENTRIES; ++i) ce->WideTblTop[i] = res.RecWideTop[i];
   }
-  for (int i = 0; i < CE_WIDE_ENTRIES; ++i) ce->WideTblLast[i] = res.WideTblLast[i];
+  if (res.RecWideSet) {
+    for (int i = 0; i < CE_WIDE_ENTRIES; ++i) ce->WideTblLast[i] = res.RecWideLast[i];
+  }
   // The co-occurrence data from the first changed clause on, rebased on
   // the fill level in front of it.
-  const int first = std::max(0, std::min<int>(recover->m_nFirstChgBun, c));
+  const int first = std::max(0, std::min<int>(recover->RecStartBun, c));
   int base = 0;
   for (int i = pre + first - 1; i >= 0; --i) {
     if (ce->CatStatetbl[i]) {
@@ -465,27 +466,27 @@ void CManager::XxstcChg() {
   }
   for (int k = first; k < c; ++k) {
     const int i = pre + k;
-    const int l1 = res.CatOwnLentbl[k], l2 = res.CatOthLentbl[k];
-    if (!res.CatStatetbl[k]) continue;
-    if (base + l1 + l2 > kCatValBytes || res.CatOwnptbl[k] + l1 > kCatValBytes ||
-        res.CatOthptbl[k] + l2 > kCatValBytes) {
+    const int l1 = res.RecKyokiLen1[k], l2 = res.RecKyokiLen2[k];
+    if (!res.RecCatKind[k]) continue;
+    if (base + l1 + l2 > kCatValBytes || res.RecKyokiOff[k] + l1 > kCatValBytes ||
+        res.RecKyokiEnd1[k] + l2 > kCatValBytes) {
       break;
     }
-    std::memcpy(ce->CatValbuf + base, res.CatValbuf + res.CatOwnptbl[k], l1);
-    std::memcpy(ce->CatValbuf + base + l1, res.CatValbuf + res.CatOthptbl[k], l2);
-    ce->CatStatetbl[i] = res.CatStatetbl[k];
-    ce->CatPostbl[i] = res.CatPostbl[k];
+    std::memcpy(ce->CatValbuf + base, res.RecKyokiStr + res.RecKyokiOff[k], l1);
+    std::memcpy(ce->CatValbuf + base + l1, res.RecKyokiStr + res.RecKyokiEnd1[k], l2);
+    ce->CatStatetbl[i] = res.RecCatKind[k];
+    ce->CatPostbl[i] = res.RecKyokiFlag[k];
     ce->CatOwnptbl[i] = static_cast<unsigned char>(base);
     ce->CatOthptbl[i] = static_cast<unsigned char>(base + l1);
     ce->CatOwnLentbl[i] = static_cast<unsigned char>(l1);
     ce->CatOthLentbl[i] = static_cast<unsigned char>(l2);
     base += l1 + l2;
   }
-  m_svfkactr = static_cast<short>(res.KanaStopTbl[1] - res.KanaStopTbl[0]);
+  m_svfkactr = static_cast<short>(res.RecKanaStop[1] - res.RecKanaStop[0]);
   m_svfkactrRm = SetSvfkactr_rm(ce->pRomaAdjust[ce->pKanaStopTbl[0]],
                                 ce->pRomaAdjust[std::min<int>(ce->pKanaStopTbl[1], ce->CurKanaLen)]);
-  m_svMaxJiritsuLen = res.WordInfo[0].MaxJiritsuLen;
-  m_svJiritsuLen = res.WordInfo[0].JiritsuLen;
+  m_svMaxJiritsuLen = res.RecHtbl[0].MaxJiritsuLen;
+  m_svJiritsuLen = res.RecHtbl[0].JiritsuLen;
   m_recoverFlg = 1;
 }
 

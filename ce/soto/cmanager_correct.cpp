@@ -93,7 +93,7 @@ int CManager::UpdateCorrectHistoryString() {
   int record = 0;
   CCorrectHistory ring;
   if (PlaceCorrectHistory(ring)) {
-    CRecover recover;
+    CRecover recover(ce, m_pAnalysis);
     tagREC_RESULT result;
     const short savedKana = ce->CurKanaLen, savedRoma = ce->CurRomaLen;
     // The recovery looks at the clauses not yet committed, without a fed

@@ -117,15 +117,16 @@ TEST_F(SepMainTest, AFinishedRunAsksForThePassesItsSettingsWant) {
   const struct {
     const char* name;
     short kind;
-    BYTE recover1;
-    DWORD recoverWord;
+    BYTE autoRecover;
+    DWORD englishWords;
     BYTE repAgain, catMode;
     short bunmyaku, henMode;
     short expected;
   } cases[] = {
       {"nothing asked", 1, 0, 0, 0, 0, 0, 0, 0x20},
-      {"reading recovery by a byte", 1, 1, 0, 0, 0, 0, 0, 0x60},
-      {"reading recovery by the word", 1, 0, 5, 0, 0, 0, 0, 0x60},
+      {"automatic reading recovery", 1, 1, 0, 0, 0, 0, 0, 0x60},
+      {"English words typed in romaji", 1, 0, 1, 0, 0, 0, 0, 0x60},
+      {"another recovery mode", 1, 2, 0, 0, 0, 0, 0, 0x20},
       {"context replacement with co-occurrence", 1, 0, 0, 1, 1, 0, 0, 0xA0},
       {"context replacement without co-occurrence", 1, 0, 0, 1, 0, 0, 0, 0x20},
       {"context analysis", 1, 0, 0, 0, 0, 1, 2, 0x28},
@@ -134,8 +135,8 @@ TEST_F(SepMainTest, AFinishedRunAsksForThePassesItsSettingsWant) {
   };
   for (const auto& c : cases) {
     Compose(u"", c.kind);
-    engine_.m_byRecoverReq[1] = c.recover1;
-    engine_.m_dwRecoverReq = c.recoverWord;
+    engine_.InputSupportMode = c.autoRecover;
+    engine_.RomaRecoverAuto = c.englishWords;
     engine_.m_byRepAgain = c.repAgain;
     engine_.m_byCatMode = c.catMode;
     engine_.BunmyakuTransMode = c.bunmyaku;

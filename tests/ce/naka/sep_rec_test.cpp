@@ -31,6 +31,8 @@ class SepRecTest : public quibtest::SegmentationFixture {
     engine_.pWordInfo = engine_.WordInfo;
     rec_.pRecChg = chg_.get();
   }
+  // The record belongs to the test, not to the recovery object.
+  void TearDown() override { rec_.pRecChg = nullptr; }
   // The reading to re-segment; its first clause (of `first` codes, shown
   // as `notation`) is already in the composition.
   void Reading(const std::u16string& kana, short first = 0, const std::u16string& notation = u"") {

@@ -143,15 +143,15 @@ TEST_F(ConversionLoopTest, ClausesOfAnotherDictionarySetHaveNoCooccurrenceData) 
 TEST_F(ConversionLoopTest, ARecoveredConversionIsCutToTheRoomLeft) {
   SetPlainReading(100);
   ce_->PreBunsetuNum = 10;  // ten clauses fixed in front
-  auto result = std::make_unique<REC_RESULT>();
-  result->BunsetuCnt = 100;
-  result->HyokiLen = 200;
+  auto result = std::make_unique<REC_CHG>();
+  result->RecBunCnt = 100;
+  result->RecHyokiLen = 200;
   for (int k = 0; k <= 100; ++k) {
-    result->KanaStopTbl[k] = static_cast<short>(k);
-    result->MentionStopTbl[k] = static_cast<short>(2 * k);
+    result->RecKanaStop[k] = static_cast<short>(k);
+    result->RecMentionStop[k] = static_cast<short>(2 * k);
   }
   CRecover recover;
-  recover.m_pResult = result.release();
+  recover.pRecChg = result.release();
   CAnalysis* analysis = Data(session_).m_pAnalysis;
   ASSERT_NE(nullptr, analysis);
   CRecover* own = analysis->m_pRecover;
