@@ -455,6 +455,9 @@ class CWinUICtrlr : public virtual CUICtrlr {
   // A private word answered and, unless only read, stored (as 0/1 when
   // `flag`), raising `notice`.
   int PrivateValue(QUIBCEPACKET* packet, DWORD& field, bool flag, DWORD notice);
+  // The two forms of the guide's mode; the context's form also sets the
+  // guide's flag when the mode goes off.
+  int SetFuncKeyGuide(QUIBCEPACKET* packet, bool flagFollowsMode);
   // The same for a word of the profile's settings record, with private
   // notice 3.
   int ProfileValue(QUIBCEPACKET* packet, size_t offset, bool flag);

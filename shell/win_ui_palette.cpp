@@ -164,7 +164,11 @@ int CWinUICtrlr::SetDatePaletteStatus(QUIBCEPACKET* packet) {
 // ---------------------------------------------------------------------------
 // Function-key guide and task-bar docking.
 
-int CWinUICtrlr::SetFuncKeyGuideMode(QUIBCEPACKET* packet) {
+int CWinUICtrlr::SetFuncKeyGuideMode(QUIBCEPACKET* packet) { return SetFuncKeyGuide(packet, false); }
+
+int CWinUICtrlr::SetFuncKeyGuideModeContext(QUIBCEPACKET* packet) { return SetFuncKeyGuide(packet, true); }
+
+int CWinUICtrlr::SetFuncKeyGuide(QUIBCEPACKET* packet, bool flagFollowsMode) {
   if (m_pInfo == nullptr) return 0;
   WORD& argument = Argument(packet);
   const WORD asked = argument;
@@ -176,23 +180,9 @@ int CWinUICtrlr::SetFuncKeyGuideMode(QUIBCEPACKET* packet) {
   argument = static_cast<WORD>(m_pInfo->bFKGuideFlag ? m_pInfo->bFKGuideMode : 0);
   if (asked == kQuery) return 1;
   m_pInfo->bFKGuideMode = asked != 0 ? 1 : 0;
-  if (m_pInfo->bFKGuideMode == 1) m_pInfo->bFKGuideFlag = 1;
-  RaiseNotify(kNotifyPrivate3);
-  return 1;
-}
-
-int CWinUICtrlr::SetFuncKeyGuideModeContext(QUIBCEPACKET* packet) {
-  if (m_pInfo == nullptr) return 0;
-  WORD& argument = Argument(packet);
-  const WORD asked = argument;
-  const bool open = m_pIC != nullptr && m_pIC->fOpen;
-  if (!IsPaletteShow() && !open) {
-    argument = 0;
-    return 1;
-  }
-  argument = static_cast<WORD>(m_pInfo->bFKGuideFlag ? m_pInfo->bFKGuideMode : 0);
-  if (asked == kQuery) return 1;
-  m_pInfo->bFKGuideMode = m_pInfo->bFKGuideFlag = asked != 0 ? 1 : 0;
+  // The context's form turns the guide off with the mode; the general form
+  // only ever turns it on.
+  if (flagFollowsMode || m_pInfo->bFKGuideMode == 1) m_pInfo->bFKGuideFlag = m_pInfo->bFKGuideMode;
   RaiseNotify(kNotifyPrivate3);
   return 1;
 }

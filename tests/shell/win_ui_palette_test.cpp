@@ -142,6 +142,13 @@ TEST_F(WinUIPaletteTest, TheGuideChangesOnlyWhileThePaletteShowsOrTheContextIsOp
   ui_->SetFuncKeyGuideModeContext(&p);
   EXPECT_EQ(1, p.wArg[0]);
   EXPECT_EQ(0u, info_->bFKGuideFlag);
+  // The general form turns the mode off but leaves the guide's flag.
+  info_->bFKGuideMode = 1;
+  info_->bFKGuideFlag = 1;
+  p = Packet(0);
+  ui_->SetFuncKeyGuideMode(&p);
+  EXPECT_EQ(0u, info_->bFKGuideMode);
+  EXPECT_EQ(1u, info_->bFKGuideFlag);
 }
 
 TEST_F(WinUIPaletteTest, ValuesAreAnsweredThenStoredAsTheirKindWants) {
