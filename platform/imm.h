@@ -152,6 +152,40 @@ struct TRANSMSGLIST {
 };
 typedef TRANSMSGLIST* LPTRANSMSGLIST;
 
+// One item of the input method's menu as the manager lists it to an
+// application (the 8-bit and the UTF-16 form).
+struct tagIMEMENUITEMINFOA {
+  UINT cbSize;
+  UINT fType;
+  UINT fState;
+  UINT wID;
+  HBITMAP hbmpChecked;
+  HBITMAP hbmpUnchecked;
+  DWORD dwItemData;
+  char szString[80];
+  HBITMAP hbmpItem;
+};
+struct tagIMEMENUITEMINFOW {
+  UINT cbSize;
+  UINT fType;
+  UINT fState;
+  UINT wID;
+  HBITMAP hbmpChecked;
+  HBITMAP hbmpUnchecked;
+  DWORD dwItemData;
+  WCHAR szString[80];
+  HBITMAP hbmpItem;
+};
+typedef tagIMEMENUITEMINFOA IMEMENUITEMINFOA;
+typedef tagIMEMENUITEMINFOW IMEMENUITEMINFOW;
+constexpr UINT IMFT_RADIOCHECK = 0x0001;
+constexpr UINT IMFT_SEPARATOR = 0x0002;
+constexpr UINT IMFT_SUBMENU = 0x0004;
+constexpr UINT IMFS_GRAYED = 0x0003;
+constexpr UINT IMFS_CHECKED = 0x0008;
+// ImeGetImeMenuItems: the full (right-button) menu, else the tray menu.
+constexpr DWORD IGIMIF_RIGHTMENU = 0x0001;
+
 // WM_IME_NOTIFY commands.
 constexpr WPARAM IMN_CLOSESTATUSWINDOW = 0x0001;
 constexpr WPARAM IMN_OPENSTATUSWINDOW = 0x0002;

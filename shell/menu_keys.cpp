@@ -165,29 +165,46 @@ int KeyNameTable(int type) {
 
 int getKeyboardTypeTop() { return KeyNameTable(lpShared != nullptr ? lpShared->nKeyboardType : 0); }
 
-void KeyCodeName(int table, WORD code, char* text) {
-  if (text == nullptr || code == kNoKey) return;
-  text[0] = 0;
-  if ((table == 1 || table == 3) && code == kCtrlConvert) return;
+namespace {
+
+// The name of a key code; false when there is none (an unknown special key
+// leaves no text at all).
+bool KeyText(int table, WORD code, std::u16string* name) {
+  if ((table == 1 || table == 3) && code == kCtrlConvert) return false;
   const bool upper = table == 1 || table == 2;
   const std::u16string shift = table == 3 ? u"シフト+" : upper ? u"SHIFT+" : u"Shift+";
   const std::u16string ctrl = table == 3 ? u"制御+" : upper ? u"CTRL+" : u"Ctrl+";
-  std::u16string name;
-  if (code & kShift) name += shift;
-  if (code & kCtrl) name += ctrl;
-  if (code & kCtrl2) name += ctrl;
+  if (code & kShift) *name += shift;
+  if (code & kCtrl) *name += ctrl;
+  if (code & kCtrl2) *name += ctrl;
   if (code & kSpecial) {
     const Names& names = NamesOf(table);
     const auto found = names.find(static_cast<WORD>(code & 0x1FF));
-    if (found == names.end()) return;  // an unknown key: no name at all
-    name += found->second;
+    if (found == names.end()) return false;
+    *name += found->second;
   } else {
-    name += OrdinaryName(table, static_cast<BYTE>(code & 0xFF));
+    *name += OrdinaryName(table, static_cast<BYTE>(code & 0xFF));
   }
+  return true;
+}
+
+}  // namespace
+
+void KeyCodeName(int table, WORD code, char* text) {
+  if (text == nullptr || code == kNoKey) return;
+  text[0] = 0;
+  std::u16string name;
+  if (!KeyText(table, code, &name)) return;
   const std::string bytes = CDualString(name).GetStringA();
   const size_t n = bytes.size() < kKeyNameBytes - 1 ? bytes.size() : kKeyNameBytes - 1;
   std::memcpy(text, bytes.data(), n);
   text[n] = 0;
+}
+
+std::u16string KeyCodeNameW(WORD code) {
+  std::u16string name;
+  if (code == kNoKey || !KeyText(getKeyboardTypeTop(), code, &name)) return std::u16string();
+  return name;
 }
 
 int keycodeToString(WORD code, char* text) {

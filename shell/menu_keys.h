@@ -4,6 +4,8 @@
 #ifndef QUIB_SHELL_MENU_KEYS_H
 #define QUIB_SHELL_MENU_KEYS_H
 
+#include <string>
+
 #include "platform/win_define.h"
 #include "platform/win_type.h"
 
@@ -21,6 +23,9 @@ constexpr int kKeyNameBytes = 64;
 int keycodeToString(WORD keyCode, char* text);
 // The same for a given table.
 void KeyCodeName(int table, WORD keyCode, char* text);
+// The name in UTF-16 with the profile's table; empty for 0xFFFF or a key
+// without a name.
+std::u16string KeyCodeNameW(WORD keyCode);
 
 // Both name the same key: the menus keep engine key codes throughout.
 inline WORD KeyToVKey(WORD key) { return key; }

@@ -21,4 +21,16 @@ int UI_QueryStaticInterface(int, void** out) {
 
 int fRegWordDlgOpened = 0;
 
-tagQBMENU MainMenu[] = {{0, 0, 0, 0, kQBMenuEnd, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0}};
+#define QUIB_DEFINE_MODE_HANDLER(name) \
+  void name(_tagUIEXTRA*) {}
+QUIB_STATUS_MODE_HANDLERS(QUIB_DEFINE_MODE_HANDLER)
+#undef QUIB_DEFINE_MODE_HANDLER
+
+void ControlZOrder(_tagUIEXTRA*) {}
+
+tagQBMENU CompMenuTbl[] = {{0, 0, 0, 0, kQBMenuEnd, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0}};
+void setEnableCompMenuTbl(HIMC, void*) {}
+int IsAllCandMode(HIMC) { return 0; }
+int GetCandSortState(HIMC) { return 0; }
+int IsCandExpandState(const tagQBMENU*, HIMC) { return 0; }
+void SelMenu_CandFontSize(_tagUIEXTRA*) {}

@@ -15,14 +15,42 @@
 #include "platform/core/dual_string.h"
 #include "platform/win_define.h"
 #include "platform/win_type.h"
+#include "shell/ime_menu.h"
 #include "shell/menu_keys.h"
 #include "shell/qb_menu_row.h"
 #include "shell/ui_info.h"
 
-// The menu services of the shell that the drawn menus call (the key names,
-// metrics and button bitmaps are built, in shell/menu_keys.h):
-// The main menu's table: only its end row.
-extern tagQBMENU MainMenu[];
+// The input method's menu tables and services are built in shell/ime_menu.h
+// (the key names, metrics and button bitmaps in shell/menu_keys.h).
+
+// The status window's mode handlers that menu rows run: the status window
+// is not there, so each switches nothing.
+#define QUIB_STATUS_MODE_HANDLERS(X)                                                                  \
+  X(SetDBCS) X(SetSBCS) X(SetCODE) X(SetSYMB) X(SetRI_ON) X(SetRI_OF) X(SetDB_HI) X(SetDB_KA)         \
+  X(SetSD_KA) X(SetDB_AN) X(SetSB_AN) X(SetCF_DH) X(SetCF_DK) X(SetCF_SK) X(SetCF_DA) X(SetCF_SA)     \
+  X(SetDB_AR) X(SetSB_AR) X(SetCV_CL) X(SetCompound_Normal) X(SetCompound_Name) X(SetCompound_Place) \
+  X(SetCV_AU) X(SetCV_FIXEDOFF) X(SetSF_RG) X(SetSF_ST) X(SetSF_LG) X(SetSF_AL) X(SetSM_NR)           \
+  X(SetSM_PR) X(SetSM_GE) X(SetSM_FR) X(SetCT_NO) X(SetCT_HA) X(SetCT_HK) X(SetCT_HT) X(SetCT_KT)     \
+  X(SetCT_CB) X(SetCT_CS) X(SetCT_HY) X(SetCT_WR) X(SetPM_DF) X(SetPM_ND) X(SetALSmall) X(SetALBig)   \
+  X(SetKanaLock) X(SetPrfOff) X(SetPrfOn) X(SetPrfStrong) X(ResetStatus)
+#define QUIB_DECLARE_MODE_HANDLER(name) void name(_tagUIEXTRA* block);
+QUIB_STATUS_MODE_HANDLERS(QUIB_DECLARE_MODE_HANDLER)
+#undef QUIB_DECLARE_MODE_HANDLER
+
+// The status window's service for the palette and guide rows: there are
+// no floating windows to order.
+void ControlZOrder(_tagUIEXTRA* block);
+
+// The conversion windows' composition menu: only its end row; setting its
+// states changes nothing.
+extern tagQBMENU CompMenuTbl[];
+void setEnableCompMenuTbl(HIMC inputContext, void* privateBlock);
+// The candidate window's states the purpose menu reads: no list in the
+// all-candidates mode, unsorted (0), not expanded; its size row does nothing.
+int IsAllCandMode(HIMC inputContext);
+int GetCandSortState(HIMC inputContext);
+int IsCandExpandState(const tagQBMENU* menu, HIMC inputContext);
+void SelMenu_CandFontSize(_tagUIEXTRA* block);
 
 // Moves the status window to a point of the screen: there is none.
 void ChangeStatusWindowPosForce(POINT point);

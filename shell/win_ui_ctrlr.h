@@ -212,9 +212,9 @@ class CWinUICtrlr : public virtual CUICtrlr {
   // when the engine gave one.
   int GetCandidateSyuusikeiStr(WCHAR* out, int index);
 
-  // --- menus (the item list is declared with its neutral answer until
-  // the input method's menus are built) ---
-  // The menu items of the input method; 0 items.
+  // --- menus ---
+  // The menu items of the input method for this context (shell/ime_menu.h's
+  // GetImeMenuItems): the items written, or their count without `items`.
   DWORD GetMenuItems(DWORD flags, DWORD type, tagIMEMENUITEMINFOW* items, tagIMEMENUITEMINFOW* parent,
                      DWORD size, bool unicode);
   // Keeps the menu item the manager's menu chose for the UI window; 1.

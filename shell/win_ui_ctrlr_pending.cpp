@@ -5,5 +5,3 @@
 // No page of the synchronisation service is named by a setting, and none is
 // built in: nothing opens.
 void CWinUICtrlr::ShowAboutQuibSync() {}
-
-DWORD CWinUICtrlr::GetMenuItems(DWORD, DWORD, tagIMEMENUITEMINFOW*, tagIMEMENUITEMINFOW*, DWORD, bool) { return 0; }

@@ -14,6 +14,7 @@
 #include "platform/core/system_query.h"
 #include "platform/win_api.h"
 #include "platform/winnls.h"
+#include "shell/ime_menu.h"
 #include "shell/win_ui_ctrlr.h"
 #include "shell/win_ui_palette.h"
 
@@ -74,6 +75,11 @@ const char* CandTitleForTest() { return szWorkCandTitle; }
 
 void CWinUICtrlr::SetCandTitle(const char* title) { SetTitle(szWorkCandTitle, title); }
 void CWinUICtrlr::SetImeFileName(const char* name) { SetTitle(szWorkImeFileName, name); }
+
+DWORD CWinUICtrlr::GetMenuItems(DWORD flags, DWORD type, tagIMEMENUITEMINFOW* items, tagIMEMENUITEMINFOW* parent,
+                                DWORD size, bool unicode) {
+  return GetImeMenuItems(m_hIMC, m_pInfo, flags, type, items, parent, size, unicode);
+}
 
 int CWinUICtrlr::SelectImeMenuItem(DWORD index, DWORD) {
   if (m_pInfo != nullptr) m_pInfo->nMenuRequest = index;
