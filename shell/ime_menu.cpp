@@ -18,6 +18,7 @@
 #include "shell/menu_keys.h"
 #include "shell/shell_stand_ins.h"
 #include "ui/palette_stand_ins.h"
+#include "ui/qb_menu.h"
 #include "ui/palette_tray.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
@@ -918,6 +919,84 @@ void getKutoutenModeSub(DWORD bits, WCHAR* chosen, WCHAR* other) {
   b += (bits & 1) ? u"／" : u"・";
   if (chosen != nullptr) Store(chosen, kPunctuationUnits, a + u" (&A)");
   if (other != nullptr) Store(other, kPunctuationUnits, b + u" (&B)");
+}
+
+// ---------------------------------------------------------------------------
+// Menus made ready for a window's input context, and the drawn menus.
+
+void MarkMenu(HIMC inputContext) {
+  LockedInfo locked(inputContext);
+  if (locked.info != nullptr) SetSubMenuMark(locked.info);
+}
+
+void SetSubMenuStatus(HIMC inputContext, tagQBMENU* table, int flag) {
+  LockedInfo locked(inputContext);
+  if (locked.info != nullptr) SetSubMenuStatusMode(locked.info, table, flag);
+}
+
+namespace {
+
+HIMC ContextOfWindow(HWND uiWindow) {
+  return uiWindow != nullptr ? reinterpret_cast<HIMC>(GetWindowLongA(uiWindow, kUIWndLongContext)) : nullptr;
+}
+
+}  // namespace
+
+void getSubMenuMode(HWND uiWindow, tagQBMENU* table, int flag) {
+  const HIMC inputContext = ContextOfWindow(uiWindow);
+  SetState(RowOfFunction(MainMenu, kFuncZorvet), -1);
+  LockedInfo locked(inputContext);
+  if (locked.info == nullptr) {
+    SetExtraTransMenuName(nullptr, 0);
+    return;
+  }
+  SetSubMenuMark(locked.info);
+  SetSubMenuStatusMode(locked.info, table, flag);
+  getKutoutenModeSub(locked.info->dwKutotenSet, g_wzPunctuation[0], g_wzPunctuation[1]);
+  SetDicSetTitle(locked.info);
+  SetState(RowOfFunction(MainMenu, kFuncZorvet), SetZORVETTitle() ? -1 : 0);
+  setEnableCompMenuTbl(inputContext, locked.info);
+  SetPaletteMenu(locked.info);
+  SetQuibSyncMenuEnable();
+  SetExtraTransMenuName(nullptr, static_cast<int>(locked.info->bExtraTrans));
+  SetHelpMenuEnable();
+}
+
+void SetMenuStatus(HWND uiWindow) {
+  const HIMC inputContext = ContextOfWindow(uiWindow);
+  SetMainMenuDispStatus(nullptr, -1);
+  SetPaletteMenuEnable(1, inputContext);
+  SetResetMenuEnable(inputContext != nullptr ? 1 : 0);
+  SetDicToolsMenuEnable(inputContext);
+  if (fIsTpProcess) SetState(RowOfFunction(MainMenu, kFuncFavourites), 0);
+  SetExtensionMenuEnable();
+  SetMainMenuDispStatus(inputContext, GetMenuStyle());
+}
+
+UINT_PTR PopupMenu(HWND window, const RECT* position, tagQBMENU* table, int flags, const RECT* exclusion,
+                   int paletteSelector, const tagQBMENU** chosen, int fontSizeKind, int side, int sized,
+                   const char* title) {
+  if (IsOpenMenu()) return 1;
+  if (!ReflectDisabledFuncToMenu(table)) return 0;
+  CQBMenu menu;
+  const int checkSize = table == MainMenu && GetMenuStyle() == 1 ? 24 : 0;
+  menu.SetMenu(window, table, paletteSelector, fontSizeKind, checkSize, title);
+  const UINT_PTR result = menu.OpenMenu(position, flags, exclusion, side, sized);
+  if (chosen != nullptr) *chosen = menu.m_pChosenRow;
+  return result;
+}
+
+UINT_PTR OpenMenuPallete(HWND window, const RECT* position, tagQBMENU* table, int flags, const RECT* exclusion,
+                         int fontSizeKind) {
+  if (table == nullptr) table = TopMenu();
+  getSubMenuMode(window, table, 0);
+  SetMenuStatus(window);
+  return PopupMenu(window, position, table, flags, exclusion, 0, nullptr, fontSizeKind, 0, 0, nullptr);
+}
+
+UINT_PTR OpenSubMenuPallete(HWND window, const RECT* position, tagQBMENU* table, int, int, int flags,
+                            int fontSizeKind) {
+  return OpenMenuPallete(window, position, table, flags, nullptr, fontSizeKind);
 }
 
 // ---------------------------------------------------------------------------

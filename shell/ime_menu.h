@@ -110,6 +110,27 @@ int SetZORVETTitle();
 constexpr int kPunctuationUnits = 60;
 void getKutoutenModeSub(DWORD bits, WCHAR* chosen, WCHAR* other);
 
+// The same marks and sub-menu states for an input context's private block
+// (nothing without one).
+void MarkMenu(HIMC inputContext);
+void SetSubMenuStatus(HIMC inputContext, tagQBMENU* table, int flag);
+// The menus made ready for the UI window's input context before a drawn
+// menu opens: the marks, titles and sub-menu states, then the rows' states.
+void getSubMenuMode(HWND uiWindow, tagQBMENU* table, int flag);
+void SetMenuStatus(HWND uiWindow);
+
+// --- drawn menus ---
+// Opens a drawn menu of the table unless one is open already (1) or no row
+// of it is left shown (0); else the drawn menu's answer, with the chosen row.
+UINT_PTR PopupMenu(HWND window, const RECT* position, tagQBMENU* table, int flags, const RECT* exclusion,
+                   int paletteSelector, const tagQBMENU** chosen, int fontSizeKind, int side, int sized,
+                   const char* title);
+// The same for the top menu (null) or a sub-menu, made ready first.
+UINT_PTR OpenMenuPallete(HWND window, const RECT* position, tagQBMENU* table, int flags, const RECT* exclusion,
+                         int fontSizeKind);
+UINT_PTR OpenSubMenuPallete(HWND window, const RECT* position, tagQBMENU* table, int, int, int flags,
+                            int fontSizeKind);
+
 // --- item lists for the host ---
 // Bit 0 of `flags` (IGIMIF_RIGHTMENU) asks for the full menu, else the tray
 // menu. With `items` the items written, else their count; `wide` chooses

@@ -14,6 +14,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/shell_stand_ins.h"
 #include "shell/win_ui_ctrlr.h"
+#include "ui/ui_extra.h"
 #include "win_ui_ctrlr_fixture.h"
 
 namespace {
@@ -347,6 +348,41 @@ TEST_F(ImeMenuTest, TheStyleRowsChangeTheStyleOnlyWhenStylesAreOn) {
   SetInputModeMenu(nullptr);
   EXPECT_EQ(3, GetMenuStyle());
   EXPECT_EQ(MainMenu, TopMenu());
+}
+
+TEST_F(ImeMenuTest, AWindowsContextPreparesTheMenusBeforeTheyOpen) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.cbWndExtra = 16;
+  wc.lpszClassName = "QuibMenuTestUI";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, window);
+  SetWindowLongA(window, kUIWndLongContext, reinterpret_cast<LONG_PTR>(imc_));
+
+  info_->dwInputMode = 3;
+  info_->bRomanInput = 0;
+  getSubMenuMode(window, nullptr, 0);
+  EXPECT_EQ(1, SubMenu1[2].fChecked) << "code input";
+  EXPECT_EQ(1, SubMenu5[1].fChecked) << "kana input";
+  EXPECT_EQ(1, SubMenu1L[2].fChecked);
+  EXPECT_EQ(1, SubMenu1L[6].fChecked) << "the combined menu marks both";
+  EXPECT_EQ(0, SubMenu1L[5].fChecked);
+
+  // The flag clears the marks and enables every row.
+  getSubMenuMode(window, SubMenu1, 1);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(0, SubMenu1[i].fChecked) << i;
+    EXPECT_EQ(1, SubMenu1[i].nState) << i;
+  }
+
+  // A menu with every row hidden opens nothing.
+  Disable(34, true);
+  const tagQBMENU* chosen = &MainMenu[0];
+  EXPECT_EQ(0u, PopupMenu(window, nullptr, MainMenu, 0, nullptr, 0, &chosen, 0, 0, 0, nullptr));
+  EXPECT_EQ(&MainMenu[0], chosen) << "nothing handed back";
+  DestroyWindow(window);
 }
 
 }  // namespace
