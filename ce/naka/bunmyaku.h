@@ -35,7 +35,6 @@
 
 #include "ce/header/bun_data.h"
 #include "ce/naka/contextual_word_adjuster.h"
-#include "ce/soto/stand_in_calls.h"
 #include "platform/win_type.h"
 
 struct HTBL2;
@@ -214,8 +213,6 @@ class CBunmyaku {
   int m_bEngInfo{};
   // Whether this analyser holds a reference to the contextual word adjuster.
   bool m_bCwaHeld{};
-  // Calls of the stand-ins of later work, each noted with m_nCurPar.
-  StandInCalls m_standIns;
 
   // ---- Object and work areas (bunmyaku.cpp) --------------------------------
   CBunmyaku(CConvertEngine* engine, CAnalysis* analysis);
