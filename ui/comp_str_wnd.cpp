@@ -1,21 +1,52 @@
 #include "ui/comp_str_wnd.h"
 
+#include <functional>
+#include <string>
+
 #include "platform/core/module_instance.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/qb_menu.h"
 #include "ui/ui_extra.h"
-
-LRESULT CompStrWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
+#include "ui/ui_messages.h"
 
 namespace {
 
 const char kCompStrClass[] = "QUIB20CompStr";
+constexpr UINT kMsgCompMenu = 1235;
+constexpr UINT kMsgDefCompMoved = 1626;
 
 bool Live(HWND window) { return window && IsWindow(window); }
 
 }  // namespace
+
+LRESULT CompStrWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND ui = reinterpret_cast<HWND>(GetWindowLongA(window, kCompLongUIWindow));
+  switch (message) {
+    case WM_SETCURSOR:
+      // While a menu was open the first pointer message only notes that it
+      // closed.
+      if (bMenufl == 1) {
+        if (!IsOpenMenu()) bMenufl = 0;
+        return 0;
+      }
+      if (HIWORD(lParam) == WM_RBUTTONDOWN) {
+        PostMessage(window, kMsgCompMenu, 0, 0);
+        return 0;
+      }
+      // (Pressing on a character is told the input method with the
+      // composition's hit test.)
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_MOVE:
+      // The user-interface window remembers where the default window went.
+      if (ui && IsWindow(ui)) SendMessageA(ui, kMsgDefCompMoved, wParam, lParam);
+      return 0;
+    default:
+      if (MyIsIMEMessage(message)) return 0;
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
 
 void CreateCompWindow(HWND uiWindow, _tagUIEXTRA* block, INPUTCONTEXT* context) {
   if (!block || !context) return;

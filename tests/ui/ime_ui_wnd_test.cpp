@@ -107,6 +107,14 @@ class QuibUIWindow : public quibtest::HostedTest {
     ImmUnlockIMC(context_);
   }
   bool Called(const char* name) const { return UIWindowStandIns().Called(name); }
+  // The application's window of the context, at (50, 60), 200 x 100.
+  HWND ApplicationWindow() {
+    HWND app = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 50, 60, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    input->hWnd = app;
+    ImmUnlockIMC(context_);
+    return app;
+  }
 
   HIMC context_ = nullptr;
   HWND window_ = nullptr;
@@ -442,10 +450,7 @@ TEST_F(QuibUIWindow, TheCompletionTipSkipsOneFollowingShowingAfterAPlacedOne) {
 TEST_F(QuibUIWindow, AStartingCompositionMakesItsWindowsBelowTheApplication) {
   PrivateBlock(kQuibMinorSignature);
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-  HWND app = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 50, 60, 200, 100, nullptr, nullptr, nullptr, nullptr);
-  LPINPUTCONTEXT input = ImmLockIMC(context_);
-  input->hWnd = app;
-  ImmUnlockIMC(context_);
+  HWND app = ApplicationWindow();
   _tagUIEXTRA* block = UIExtraOf(window_);
   block->aCompLine[3].rc = RECT{1, 2, 3, 4};
   SendMessageA(window_, WM_IME_STARTCOMPOSITION, 0, 0);
@@ -520,6 +525,33 @@ TEST_F(QuibUIWindow, AChangedCompositionMovesTheCompletionTipAndEndsTheAssociati
   UIExtraOf(window_)->hWndCand = nullptr;
   DestroyWindow(candidates);
   g_dwAssociateCode = 0;
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+TEST_F(QuibUIWindow, TheDefaultCompositionWindowTellsWhereItWent) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  HWND app = ApplicationWindow();
+  SendMessageA(window_, WM_IME_STARTCOMPOSITION, 0, 0);
+  _tagUIEXTRA* block = UIExtraOf(window_);
+  ASSERT_TRUE(block->hWndDefComp && IsWindow(block->hWndDefComp));
+  // A move message in the layer's packed form: a place left of the primary
+  // monitor stays negative.
+  SendMessageA(block->hWndDefComp, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(-30), 40));
+  EXPECT_EQ(-30, block->ptDefComp.x);
+  EXPECT_EQ(40, block->ptDefComp.y);
+  EXPECT_EQ(0, SendMessageA(block->hWndDefComp, WM_IME_COMPOSITION, 0, 0)) << "left to the UI window";
+  // A right press asks for the composition menu; after a menu only the
+  // menu flag is put right.
+  bMenufl = 1;
+  SendMessageA(block->hWndDefComp, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_RBUTTONDOWN));
+  EXPECT_EQ(0, bMenufl);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, block->hWndDefComp, 1235, 1235, PM_REMOVE));
+  SendMessageA(block->hWndDefComp, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_RBUTTONDOWN));
+  EXPECT_TRUE(PeekMessageA(&msg, block->hWndDefComp, 1235, 1235, PM_REMOVE));
+  SendMessageA(window_, WM_IME_ENDCOMPOSITION, 0, 0);
+  DestroyWindow(app);
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
