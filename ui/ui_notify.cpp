@@ -16,6 +16,24 @@ namespace {
 
 constexpr UINT kMsgToggleInputMethod = 1133;
 
+// Whether the context's first candidate list is to be shown.
+bool FirstListOpen(LPINPUTCONTEXT input) {
+  if (!input->hCandInfo || ImmGetIMCCSize(input->hCandInfo) < sizeof(CANDIDATEINFO)) return false;
+  auto* info = static_cast<const CANDIDATEINFO*>(ImmLockIMCC(input->hCandInfo));
+  if (!info) return false;
+  bool open = false;
+  const DWORD size = ImmGetIMCCSize(input->hCandInfo);
+  if (info->dwCount > 0 && info->dwOffset[0] >= sizeof(CANDIDATEINFO) &&
+      info->dwOffset[0] + sizeof(CANDIDATELIST) <= size) {
+    const auto* list = reinterpret_cast<const CANDIDATELIST*>(reinterpret_cast<const BYTE*>(info) + info->dwOffset[0]);
+    const auto* ext = CandListExt(list);
+    const size_t extAt = reinterpret_cast<const BYTE*>(ext) - reinterpret_cast<const BYTE*>(info);
+    open = extAt + sizeof(QuibCandListExt) <= size && ext->dwShown != 0;
+  }
+  ImmUnlockIMCC(input->hCandInfo);
+  return open;
+}
+
 void PrivateKind(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext& locked, LPARAM kind) {
   switch (kind) {
     case 1:
@@ -68,6 +86,27 @@ LRESULT NotifyCommand(HIMC context, HWND uiWindow, UINT, WPARAM code, LPARAM lPa
         DestroyCandWindow(block);
       }
       DestroyAssociateInfo();
+      break;
+    case IMN_SETCANDIDATEPOS:
+      // Only the first candidate form moves the window.
+      if (lParam == 1 && block && block->bCandShow && FirstListOpen(locked.input)) {
+        MoveCandWindow(uiWindow, block, context, 0, 0);
+      }
+      break;
+    case IMN_GUIDELINE:
+      if (block) {
+        const int shown = IsDispGuideIndex(context);
+        if (shown & 1) {
+          CreateGuideWindow(uiWindow, block);
+        } else {
+          DestroyGuideWindow(block);
+        }
+        if (shown & 2) {
+          CreateCommentWindow(uiWindow, block);
+        } else {
+          DestroyCommentWindow(block);
+        }
+      }
       break;
     case IMN_SETOPENSTATUS:
       if (block) UpdateStatusWindow(block, uiWindow, context, 0);

@@ -10,6 +10,10 @@ StandInCalls& UIWindowStandIns() {
 void DestroyCandWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCandWindow"); }
 void DestroyCommentWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCommentWindow"); }
 void DestroyGuideWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyGuideWindow"); }
+void MoveCandWindow(HWND, _tagUIEXTRA*, HIMC, int redraw, int) { UIWindowStandIns().Note("MoveCandWindow", redraw); }
+void CreateCommentWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateCommentWindow"); }
+void CreateGuideWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateGuideWindow"); }
+int IsDispGuideIndex(HIMC) { return UIWindowStandIns().Answer("IsDispGuideIndex", 0); }
 void DestroyExplainWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyExplainWindow"); }
 void CloseFKG(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseFKG", remember); }
 void SetSKPModeToContext(HIMC, int open) { UIWindowStandIns().Note("SetSKPModeToContext", open); }

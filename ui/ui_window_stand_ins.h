@@ -20,8 +20,13 @@ StandInCalls& UIWindowStandIns();
 // Candidate and comment windows.
 void DestroyCandWindow(_tagUIEXTRA* block);
 void DestroyCommentWindow(_tagUIEXTRA* block);
-// Guide line window.
+void MoveCandWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int redraw, int update);
+void CreateCommentWindow(HWND uiWindow, _tagUIEXTRA* block);
+// Guide line window, and which of it and the comment window the context
+// wants (bit 0 the guide, bit 1 the comment).
 void DestroyGuideWindow(_tagUIEXTRA* block);
+void CreateGuideWindow(HWND uiWindow, _tagUIEXTRA* block);
+int IsDispGuideIndex(HIMC context);
 // Explanation window, its tip and the status-window services.
 void DestroyExplainWindow(_tagUIEXTRA* block);
 void CloseFKG(_tagUIEXTRA* block, int remember);

@@ -555,4 +555,60 @@ TEST_F(QuibUIWindow, TheDefaultCompositionWindowTellsWhereItWent) {
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
+TEST_F(QuibUIWindow, TheCandidatePositionAndTheGuideLineNotifications) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  // One candidate list of one candidate, shown or not.
+  auto list = [this](DWORD shown) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    const DWORD size = kCandListOffset + 24 + 48 + sizeof(QuibCandListExt);
+    input->hCandInfo = ImmReSizeIMCC(input->hCandInfo, size);
+    auto* info = static_cast<CANDIDATEINFO*>(ImmLockIMCC(input->hCandInfo));
+    std::memset(info, 0, size);
+    info->dwSize = size;
+    info->dwCount = 1;
+    info->dwOffset[0] = kCandListOffset;
+    auto* first = reinterpret_cast<CANDIDATELIST*>(reinterpret_cast<BYTE*>(info) + kCandListOffset);
+    first->dwCount = 1;
+    CandListExt(first)->dwShown = shown;
+    ImmUnlockIMCC(input->hCandInfo);
+    ImmUnlockIMC(context_);
+  };
+  _tagUIEXTRA* block = UIExtraOf(window_);
+  const struct {
+    LPARAM form;
+    int candShown;
+    DWORD listShown;
+    bool moves;
+  } cases[] = {{1, 1, 1, true}, {2, 1, 1, false}, {1, 0, 1, false}, {1, 1, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form * 100 + c.candShown * 10 + static_cast<int>(c.listShown));
+    list(c.listShown);
+    block->bCandShow = c.candShown;
+    UIWindowStandIns().Clear();
+    SendMessageA(window_, WM_IME_NOTIFY, IMN_SETCANDIDATEPOS, c.form);
+    EXPECT_EQ(c.moves, Called("MoveCandWindow"));
+    if (!c.moves) {
+      EXPECT_EQ(0, UIWindowStandIns().count) << "nothing else changes";
+    }
+  }
+  block->bCandShow = 0;
+
+  for (int wanted : {0, 1, 2, 3}) {
+    UIWindowStandIns().Clear();
+    UIWindowStandIns().script = [wanted](const char* name, int* answer) {
+      if (std::strcmp(name, "IsDispGuideIndex") != 0) return false;
+      *answer = wanted;
+      return true;
+    };
+    SendMessageA(window_, WM_IME_NOTIFY, IMN_GUIDELINE, 0);
+    EXPECT_EQ((wanted & 1) != 0, Called("CreateGuideWindow")) << wanted;
+    EXPECT_EQ((wanted & 1) == 0, Called("DestroyGuideWindow")) << wanted;
+    EXPECT_EQ((wanted & 2) != 0, Called("CreateCommentWindow")) << wanted;
+    EXPECT_EQ((wanted & 2) == 0, Called("DestroyCommentWindow")) << wanted;
+  }
+  UIWindowStandIns().script = nullptr;
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
 }  // namespace
