@@ -4,6 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/core/prof_setting_internal.h"
+#include "platform/core/shared_data.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
@@ -16,22 +18,86 @@ namespace {
 
 constexpr UINT kMsgToggleInputMethod = 1133;
 
-// Whether the context's first candidate list is to be shown.
-bool FirstListOpen(LPINPUTCONTEXT input) {
-  if (!input->hCandInfo || ImmGetIMCCSize(input->hCandInfo) < sizeof(CANDIDATEINFO)) return false;
-  auto* info = static_cast<const CANDIDATEINFO*>(ImmLockIMCC(input->hCandInfo));
-  if (!info) return false;
-  bool open = false;
-  const DWORD size = ImmGetIMCCSize(input->hCandInfo);
-  if (info->dwCount > 0 && info->dwOffset[0] >= sizeof(CANDIDATEINFO) &&
-      info->dwOffset[0] + sizeof(CANDIDATELIST) <= size) {
-    const auto* list = reinterpret_cast<const CANDIDATELIST*>(reinterpret_cast<const BYTE*>(info) + info->dwOffset[0]);
-    const auto* ext = CandListExt(list);
-    const size_t extAt = reinterpret_cast<const BYTE*>(ext) - reinterpret_cast<const BYTE*>(info);
-    open = extAt + sizeof(QuibCandListExt) <= size && ext->dwShown != 0;
+// The settings of the candidate window's events and updates, as the
+// profile reader copied them into the per-profile block.
+constexpr size_t kSettingCandidateEvents = 924;
+constexpr size_t kSettingCandidateUpdate = 28;
+constexpr UINT kMsgRadicalKey = 1151;
+constexpr DWORD kRadicalList = 4;
+
+DWORD Setting(size_t offset) {
+  return lpShared ? SharedField<DWORD>(lpShared, prof_setting::kProfCopy + offset) : 0;
+}
+
+// The context's first candidate list, locked for as long as this lives
+// (null when there is none or it does not fit its block).
+class FirstList {
+ public:
+  explicit FirstList(LPINPUTCONTEXT input) : input_(input) {
+    if (!input->hCandInfo) return;
+    const DWORD size = ImmGetIMCCSize(input->hCandInfo);
+    if (size < sizeof(CANDIDATEINFO)) return;
+    info_ = static_cast<CANDIDATEINFO*>(ImmLockIMCC(input->hCandInfo));
+    if (!info_ || info_->dwCount == 0 || info_->dwOffset[0] < sizeof(CANDIDATEINFO) ||
+        info_->dwOffset[0] + sizeof(CANDIDATELIST) > size) {
+      return;
+    }
+    auto* first = reinterpret_cast<CANDIDATELIST*>(reinterpret_cast<BYTE*>(info_) + info_->dwOffset[0]);
+    QuibCandListExt* e = CandListExt(first);
+    if (reinterpret_cast<BYTE*>(e) - reinterpret_cast<BYTE*>(info_) + sizeof(QuibCandListExt) > size) return;
+    list = first;
+    ext = e;
   }
-  ImmUnlockIMCC(input->hCandInfo);
-  return open;
+  ~FirstList() {
+    if (info_) ImmUnlockIMCC(input_->hCandInfo);
+  }
+  FirstList(const FirstList&) = delete;
+  FirstList& operator=(const FirstList&) = delete;
+
+  CANDIDATELIST* list = nullptr;
+  QuibCandListExt* ext = nullptr;
+
+ private:
+  LPINPUTCONTEXT input_;
+  CANDIDATEINFO* info_ = nullptr;
+};
+
+// A changed candidate list: the candidate window follows it with its radical
+// and homonym companions, or goes when the list is closed.
+void ChangeCandidate(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext& locked) {
+  FirstList first(locked.input);
+  if (!block || !first.list) return;
+  QuibCandListExt& e = *first.ext;
+  if (!e.dwShown) {
+    DestroyInfoTip(0);
+    DestroyExplainWindow(block);
+    DestroyAssociateInfo();
+    HideCandWindow(block);
+    UpdateNaviKohoClosed(uiWindow, first.list);
+    return;
+  }
+  MoveCandWindow(uiWindow, block, context, 1, static_cast<int>(Setting(kSettingCandidateUpdate)));
+  if (e.dwSecondKind == kRadicalList) {
+    if (block->pBusyuWnd && block->hWndBusyu && IsWindow(block->hWndBusyu)) {
+      PostMessage(uiWindow, kMsgRadicalKey, e.dwWord, 0);
+    } else {
+      OpenBusyuWnd(block, first.list);
+    }
+    e.dwWord = 0;
+  } else {
+    CloseBusyuWnd(block);
+  }
+  const DWORD homonym = e.dwThirdKind;
+  if (homonym == 1 || homonym == 2) {
+    // (The reference window is not built: the homonym window opens anew.)
+    OpenHomonymWnd(block, first.list, homonym == 1);
+  } else if (homonym != 3) {
+    CreateHomonymWnd(block->hWndCand);
+  }
+  e.dwThirdKind = 0;
+  UpdateNaviKohoStatus(uiWindow, first.list);
+  if (locked.info && locked.info->dwAssociateCode == 0) DestroyAssociateInfo();
+  SetExplainTip(uiWindow, block, context);
 }
 
 void PrivateKind(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext& locked, LPARAM kind) {
@@ -87,10 +153,29 @@ LRESULT NotifyCommand(HIMC context, HWND uiWindow, UINT, WPARAM code, LPARAM lPa
       }
       DestroyAssociateInfo();
       break;
+    case IMN_OPENCANDIDATE:
+      if (block) {
+        DestroyExplainWindow(block);
+        DestroyInfoTip(0);
+        DestroyAssociateInfo();
+        DestroyExplainTip();
+        DestroySubstLearnTip(context);
+        SetUIVerticalFlg(uiWindow, block, context);
+        CreateCandWindow(uiWindow, block, context);
+        ResizeCandWindow(uiWindow, block, context);
+        // The window is placed here only when the candidate events say so;
+        // otherwise the change that follows places it.
+        if (Setting(kSettingCandidateEvents)) ChangeCandidate(uiWindow, block, context, locked);
+      }
+      break;
+    case IMN_CHANGECANDIDATE:
+      ChangeCandidate(uiWindow, block, context, locked);
+      break;
     case IMN_SETCANDIDATEPOS:
       // Only the first candidate form moves the window.
-      if (lParam == 1 && block && block->bCandShow && FirstListOpen(locked.input)) {
-        MoveCandWindow(uiWindow, block, context, 0, 0);
+      if (lParam == 1 && block && block->bCandShow) {
+        FirstList first(locked.input);
+        if (first.ext && first.ext->dwShown) MoveCandWindow(uiWindow, block, context, 0, 0);
       }
       break;
     case IMN_GUIDELINE:

@@ -11,6 +11,18 @@ void DestroyCandWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCandWindo
 void DestroyCommentWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCommentWindow"); }
 void DestroyGuideWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyGuideWindow"); }
 void MoveCandWindow(HWND, _tagUIEXTRA*, HIMC, int redraw, int) { UIWindowStandIns().Note("MoveCandWindow", redraw); }
+void CreateCandWindow(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("CreateCandWindow"); }
+void ResizeCandWindow(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("ResizeCandWindow"); }
+void HideCandWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("HideCandWindow"); }
+void OpenBusyuWnd(_tagUIEXTRA*, const CANDIDATELIST*) { UIWindowStandIns().Note("OpenBusyuWnd"); }
+void CloseBusyuWnd(_tagUIEXTRA*) { UIWindowStandIns().Note("CloseBusyuWnd"); }
+void OpenHomonymWnd(_tagUIEXTRA*, const CANDIDATELIST*, int maximise) {
+  UIWindowStandIns().Note("OpenHomonymWnd", maximise);
+}
+void CreateHomonymWnd(HWND) { UIWindowStandIns().Note("CreateHomonymWnd"); }
+void SetExplainTip(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetExplainTip"); }
+void UpdateNaviKohoStatus(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoStatus"); }
+void UpdateNaviKohoClosed(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoClosed"); }
 void CreateCommentWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateCommentWindow"); }
 void CreateGuideWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateGuideWindow"); }
 int IsDispGuideIndex(HIMC) { return UIWindowStandIns().Answer("IsDispGuideIndex", 0); }

@@ -13,6 +13,7 @@
 
 struct _tagUIEXTRA;
 struct INPUTCONTEXT;
+struct CANDIDATELIST;
 class CUIState;
 
 StandInCalls& UIWindowStandIns();
@@ -21,6 +22,19 @@ StandInCalls& UIWindowStandIns();
 void DestroyCandWindow(_tagUIEXTRA* block);
 void DestroyCommentWindow(_tagUIEXTRA* block);
 void MoveCandWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int redraw, int update);
+void CreateCandWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+void ResizeCandWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+void HideCandWindow(_tagUIEXTRA* block);
+// Radical and homonym companions of the candidate window.
+void OpenBusyuWnd(_tagUIEXTRA* block, const CANDIDATELIST* list);
+void CloseBusyuWnd(_tagUIEXTRA* block);
+void OpenHomonymWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int maximise);
+void CreateHomonymWnd(HWND candidateWindow);
+// The explanation tip beside the candidates, and the navigation's view of
+// the list.
+void SetExplainTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+void UpdateNaviKohoStatus(HWND uiWindow, const CANDIDATELIST* list);
+void UpdateNaviKohoClosed(HWND uiWindow, const CANDIDATELIST* list);
 void CreateCommentWindow(HWND uiWindow, _tagUIEXTRA* block);
 // Guide line window, and which of it and the comment window the context
 // wants (bit 0 the guide, bit 1 the comment).

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/module_instance.h"
+#include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
@@ -107,6 +108,22 @@ class QuibUIWindow : public quibtest::HostedTest {
     ImmUnlockIMC(context_);
   }
   bool Called(const char* name) const { return UIWindowStandIns().Called(name); }
+  // One candidate list of one candidate in the context, shown or not.
+  void CandidateList(DWORD shown) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    const DWORD size = kCandListOffset + 24 + 48 + sizeof(QuibCandListExt);
+    input->hCandInfo = ImmReSizeIMCC(input->hCandInfo, size);
+    auto* info = static_cast<CANDIDATEINFO*>(ImmLockIMCC(input->hCandInfo));
+    std::memset(info, 0, size);
+    info->dwSize = size;
+    info->dwCount = 1;
+    info->dwOffset[0] = kCandListOffset;
+    auto* first = reinterpret_cast<CANDIDATELIST*>(reinterpret_cast<BYTE*>(info) + kCandListOffset);
+    first->dwCount = 1;
+    CandListExt(first)->dwShown = shown;
+    ImmUnlockIMCC(input->hCandInfo);
+    ImmUnlockIMC(context_);
+  }
   // The application's window of the context, at (50, 60), 200 x 100.
   HWND ApplicationWindow() {
     HWND app = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 50, 60, 200, 100, nullptr, nullptr, nullptr, nullptr);
@@ -558,22 +575,6 @@ TEST_F(QuibUIWindow, TheDefaultCompositionWindowTellsWhereItWent) {
 TEST_F(QuibUIWindow, TheCandidatePositionAndTheGuideLineNotifications) {
   PrivateBlock(kQuibMinorSignature);
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-  // One candidate list of one candidate, shown or not.
-  auto list = [this](DWORD shown) {
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    const DWORD size = kCandListOffset + 24 + 48 + sizeof(QuibCandListExt);
-    input->hCandInfo = ImmReSizeIMCC(input->hCandInfo, size);
-    auto* info = static_cast<CANDIDATEINFO*>(ImmLockIMCC(input->hCandInfo));
-    std::memset(info, 0, size);
-    info->dwSize = size;
-    info->dwCount = 1;
-    info->dwOffset[0] = kCandListOffset;
-    auto* first = reinterpret_cast<CANDIDATELIST*>(reinterpret_cast<BYTE*>(info) + kCandListOffset);
-    first->dwCount = 1;
-    CandListExt(first)->dwShown = shown;
-    ImmUnlockIMCC(input->hCandInfo);
-    ImmUnlockIMC(context_);
-  };
   _tagUIEXTRA* block = UIExtraOf(window_);
   const struct {
     LPARAM form;
@@ -583,7 +584,7 @@ TEST_F(QuibUIWindow, TheCandidatePositionAndTheGuideLineNotifications) {
   } cases[] = {{1, 1, 1, true}, {2, 1, 1, false}, {1, 0, 1, false}, {1, 1, 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form * 100 + c.candShown * 10 + static_cast<int>(c.listShown));
-    list(c.listShown);
+    CandidateList(c.listShown);
     block->bCandShow = c.candShown;
     UIWindowStandIns().Clear();
     SendMessageA(window_, WM_IME_NOTIFY, IMN_SETCANDIDATEPOS, c.form);
@@ -608,6 +609,36 @@ TEST_F(QuibUIWindow, TheCandidatePositionAndTheGuideLineNotifications) {
     EXPECT_EQ((wanted & 2) == 0, Called("DestroyCommentWindow")) << wanted;
   }
   UIWindowStandIns().script = nullptr;
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+TEST_F(QuibUIWindow, AnOpeningCandidateListIsPlacedOnlyWithTheCandidateEventsSetting) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  CandidateList(1);
+  std::vector<BYTE> shared(sizeof(tag_SharedData), 0);
+  tag_SharedData* kept = lpShared;
+  lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
+  const size_t candidateEvents = 1280 + 924;
+  for (DWORD events : {DWORD{0}, DWORD{1}}) {
+    SetSharedField<DWORD>(lpShared, candidateEvents, events);
+    UIWindowStandIns().Clear();
+    SendMessageA(window_, WM_IME_NOTIFY, IMN_OPENCANDIDATE, 1);
+    EXPECT_TRUE(Called("CreateCandWindow")) << events;
+    EXPECT_TRUE(Called("ResizeCandWindow")) << events;
+    EXPECT_EQ(events != 0, Called("MoveCandWindow")) << events;
+  }
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 1);
+  EXPECT_TRUE(Called("MoveCandWindow"));
+  EXPECT_TRUE(Called("CloseBusyuWnd")) << "not a radical list";
+  // A closed list hides the window instead.
+  CandidateList(0);
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 1);
+  EXPECT_FALSE(Called("MoveCandWindow"));
+  EXPECT_TRUE(Called("HideCandWindow"));
+  lpShared = kept;
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
