@@ -7,7 +7,9 @@
 #include "platform/core/prof_setting.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "platform/core/app_detect.h"
 #include "shell/ime_blocks.h"
+#include "shell/win_ui_ctrlr.h"
 #include "ui/comp_str_wnd.h"
 #include "ui/conjecture_tip.h"
 #include "ui/locked_context.h"
@@ -55,6 +57,7 @@ HWND hWndNotifyParent = nullptr;
 CConjectureTip* pConjToolTip = nullptr;
 int dwPrevConjDispMode = -1;
 int bHideInfoTip = 0;
+int g_bCheckReset = 0;
 int g_nCommonFKGShow = 0;
 
 namespace {
@@ -237,6 +240,32 @@ void OnComposition(HWND window) {
   }
 }
 
+// Another application became active, or this one. (Hiding the status
+// window of the application active before needs the common handle of the
+// status window shown last, which has no known place on this platform.)
+void OnActivateApp(HWND window, WPARAM active) {
+  HIMC context = ContextOf(window);
+  if (active) {
+    hWndNotifyParent = g_hWndLastContext = window;
+    ActivateTrayIcon(window);
+    if (context) {
+      UpdateSharedSettings(context);
+    } else {
+      g_bCheckReset = 1;
+    }
+    return;
+  }
+  if (context && fIsIE == 1) {
+    try {
+      CWinUICtrlr ui(context, false, false);
+      ui.OnInactive();
+    } catch (CWinUICError* error) {
+      delete error;
+    }
+  }
+  InactiveUIWindows(window, 1, 0);
+}
+
 LRESULT DefaultPath(HIMC context, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!registerMessageEvent(context, window, message, wParam, lParam)) {
     return DefWindowProcA(window, message, wParam, lParam);
@@ -313,6 +342,9 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_IME_SETCONTEXT:
       OnSetContext(window, wParam, lParam);
+      return 0;
+    case WM_ACTIVATEAPP:
+      OnActivateApp(window, wParam);
       return 0;
     case WM_IME_SELECT:
       if (wParam) {

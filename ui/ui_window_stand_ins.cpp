@@ -51,6 +51,8 @@ StatusModeHandler GetStatusModeHandler(UINT_PTR index) {
   UIWindowStandIns().Note("GetStatusModeHandler", static_cast<int>(index));
   return nullptr;
 }
+void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
+void ActivateTrayIcon(HWND) { UIWindowStandIns().Note("ActivateTrayIcon"); }
 void DestroyOldMN() { UIWindowStandIns().Note("DestroyOldMN"); }
 void AddTrayIcon(HWND, int active) { UIWindowStandIns().Note("AddTrayIcon", active); }
 int RegistUIDELClass() { return UIWindowStandIns().Answer("RegistUIDELClass", 1); }

@@ -70,7 +70,9 @@ void UpdateContextKeyState(HWND uiWindow, HIMC context);
 // The status window's mode handlers, by index (none yet).
 typedef void (*StatusModeHandler)(HIMC context);
 StatusModeHandler GetStatusModeHandler(UINT_PTR index);
+void UpdateSharedSettings(HIMC context);
 // Tray.
+void ActivateTrayIcon(HWND uiWindow);
 void DestroyOldMN();
 void AddTrayIcon(HWND uiWindow, int active);
 void ModifyTrayIcon(HWND uiWindow, int active);

@@ -642,4 +642,25 @@ TEST_F(QuibUIWindow, AnOpeningCandidateListIsPlacedOnlyWithTheCandidateEventsSet
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
+TEST_F(QuibUIWindow, AnApplicationBecomingActiveOrNot) {
+  g_hWndLastContext = hWndNotifyParent = nullptr;
+  g_bCheckReset = 0;
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_ACTIVATEAPP, 1, 0);
+  EXPECT_EQ(window_, g_hWndLastContext);
+  EXPECT_EQ(window_, hWndNotifyParent);
+  EXPECT_TRUE(Called("ActivateTrayIcon"));
+  EXPECT_FALSE(Called("UpdateSharedSettings"));
+  EXPECT_EQ(1, g_bCheckReset) << "no context: the settings are read again later";
+  g_bCheckReset = 0;
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  SendMessageA(window_, WM_ACTIVATEAPP, 1, 0);
+  EXPECT_TRUE(Called("UpdateSharedSettings"));
+  EXPECT_EQ(0, g_bCheckReset);
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_ACTIVATEAPP, 0, 0);
+  EXPECT_EQ(1, UIWindowStandIns().ArgumentOf("InactiveUIWindows"));
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
 }  // namespace
