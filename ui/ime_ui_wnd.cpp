@@ -5,6 +5,8 @@
 
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_setting.h"
+#include "platform/core/shared_mem.h"
+#include "platform/core/system_query.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "platform/core/app_detect.h"
@@ -15,6 +17,7 @@
 #include "ui/locked_context.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/ui_color.h"
+#include "ui/ui_draw.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
@@ -58,6 +61,7 @@ CConjectureTip* pConjToolTip = nullptr;
 int dwPrevConjDispMode = -1;
 int bHideInfoTip = 0;
 int g_bCheckReset = 0;
+int fIsEndSession = 0;
 int g_nCommonFKGShow = 0;
 
 namespace {
@@ -345,6 +349,21 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ACTIVATEAPP:
       OnActivateApp(window, wParam);
+      return 0;
+    case WM_SYSCOLORCHANGE:
+      CUIColor::InitColor();
+      UpdateSystemColor();
+      UpdatePaletteColor();
+      if (_tagUIEXTRA* block = UIExtraOf(window)) UpdateSystemColorUI(block);
+      UIMenuBitmapDeInit();
+      return 0;
+    case WM_ENDSESSION:
+      // (The common tray state and shutdown flag that keep the tray code
+      // away from the shell have no known place on this platform.)
+      if (!fDllDetached) {
+        if (wParam && IsRunOn2KorLater() && !fIsWSKDMN && fUseSharedMem) SaveQuibStatus(2);
+        fIsEndSession = 1;
+      }
       return 0;
     case WM_IME_SELECT:
       if (wParam) {

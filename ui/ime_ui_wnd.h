@@ -40,6 +40,8 @@ extern int bHideInfoTip;
 // Set when an application became active without a context: the shared
 // settings are read again at the next chance.
 extern int g_bCheckReset;
+// Set once the session ends.
+extern int fIsEndSession;
 // The common block's "guide shown" state: its place in the block is not
 // known on this platform, so it is kept for the process.
 extern int g_nCommonFKGShow;

@@ -51,6 +51,7 @@ StatusModeHandler GetStatusModeHandler(UINT_PTR index) {
   UIWindowStandIns().Note("GetStatusModeHandler", static_cast<int>(index));
   return nullptr;
 }
+void UpdateSystemColorUI(_tagUIEXTRA*) { UIWindowStandIns().Note("UpdateSystemColorUI"); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
 void ActivateTrayIcon(HWND) { UIWindowStandIns().Note("ActivateTrayIcon"); }
 void DestroyOldMN() { UIWindowStandIns().Note("DestroyOldMN"); }

@@ -71,6 +71,7 @@ void UpdateContextKeyState(HWND uiWindow, HIMC context);
 typedef void (*StatusModeHandler)(HIMC context);
 StatusModeHandler GetStatusModeHandler(UINT_PTR index);
 void UpdateSharedSettings(HIMC context);
+void UpdateSystemColorUI(_tagUIEXTRA* block);
 // Tray.
 void ActivateTrayIcon(HWND uiWindow);
 void DestroyOldMN();

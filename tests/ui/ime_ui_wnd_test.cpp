@@ -84,12 +84,12 @@ class QuibUIWindow : public quibtest::HostedTest {
   void SetUp() override {
     quibwin::testing::ForceMode(true);
     ASSERT_EQ(1, UIInit());
-    UIWindowStandIns().Clear();
     UIWindowStandIns().script = nullptr;
     context_ = ImmCreateContext();
     ASSERT_NE(nullptr, context_);
     window_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, window_);
+    UIWindowStandIns().Clear();
   }
   void TearDown() override {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
@@ -661,6 +661,15 @@ TEST_F(QuibUIWindow, AnApplicationBecomingActiveOrNot) {
   SendMessageA(window_, WM_ACTIVATEAPP, 0, 0);
   EXPECT_EQ(1, UIWindowStandIns().ArgumentOf("InactiveUIWindows"));
   SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+TEST_F(QuibUIWindow, SystemColoursAndTheSessionsEnd) {
+  SendMessageA(window_, WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_TRUE(Called("UpdateSystemColorUI"));
+  fIsEndSession = 0;
+  SendMessageA(window_, WM_ENDSESSION, 0, 0);
+  EXPECT_EQ(1, fIsEndSession);
+  fIsEndSession = 0;
 }
 
 }  // namespace
