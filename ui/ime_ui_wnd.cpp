@@ -5,6 +5,8 @@
 
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_setting.h"
+#include "platform/core/prof_setting_internal.h"
+#include "platform/core/shared_data.h"
 #include "platform/core/shared_mem.h"
 #include "platform/core/system_query.h"
 #include "platform/imm.h"
@@ -73,6 +75,9 @@ constexpr UINT kClassStyle = CS_IME | kSaveBits | CS_DBLCLKS | CS_HREDRAW | CS_V
 constexpr UINT kCompStrClassStyle = CS_IME | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
 constexpr int kWindowExtraBytes = 40;
 constexpr UINT kMsgCompletionTip = 1137;
+// Settings: the mode tip at the caret, raising the composition's windows.
+constexpr size_t kSettingCaretModeTip = 364;
+constexpr size_t kSettingZOrder = 16;
 
 struct UIClass {
   const char* name;
@@ -165,17 +170,30 @@ void OnDestroy(HWND window) {
   DeinitTPData();
 }
 
-// The context's activity as the mode tip at the caret reads it, for a
-// context that shows that tip. (The setting that shows it everywhere has no
-// known place on this platform: read as off.)
+// The context's activity as the mode tip at the caret reads it, when that
+// tip is shown everywhere or in this context.
 void MarkActive(HIMC context, WPARAM active) {
   // Another input method's private block is not written.
   if (!context || !CheckQuibContext(context)) return;
   LockedContext locked(context);
-  if (locked.info && locked.info->bCaretTipMode) {
+  if (locked.info && (UISetting(kSettingCaretModeTip) || locked.info->bCaretTipMode)) {
     locked.info->bCtxActive = active != 0 ? 1 : 0;
     if (active == 1) locked.info->dwActiveTick = GetTickCount();
   }
+}
+
+// The line windows over the application's text, then the candidate window
+// beside them and the reference window, above other windows.
+void RaiseCompositionWindows(const _tagUIEXTRA* block) {
+  const auto live = [](HWND w) { return w && IsWindow(w); };
+  constexpr UINT kFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+  for (const tagUICOMPLINE& line : block->aCompLine) {
+    if (live(line.hWnd)) SetWindowPos(line.hWnd, HWND_TOP, 0, 0, 0, 0, kFlags);
+  }
+  if (live(block->aCompLine[0].hWnd) && live(block->hWndCand)) {
+    SetWindowPos(block->hWndCand, HWND_TOP, 0, 0, 0, 0, kFlags);
+  }
+  if (live(block->hWndDrm)) SetWindowPos(block->hWndDrm, HWND_TOP, 0, 0, 0, 0, kFlags);
 }
 
 // Activation by the framework: the context's windows come back, or go for
@@ -205,6 +223,7 @@ void OnSetContext(HWND window, WPARAM active, LPARAM) {
           DestroyCandWindow(block);
           DestroyGuideWindow(block);
           DestroyCommentWindow(block);
+          if (UISetting(kSettingZOrder)) RaiseCompositionWindows(block);
           SetStatusWindowPosToContext(block->pStatusWnd, input);
           ImmUnlockIMC(context);
         } else {
@@ -392,6 +411,10 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+DWORD UISetting(size_t field) {
+  return lpShared ? SharedField<DWORD>(lpShared, prof_setting::kProfCopy + field) : 0;
+}
 
 _tagUIEXTRA* UIExtraOf(HWND uiWindow) {
   return uiWindow ? reinterpret_cast<_tagUIEXTRA*>(GetWindowLongA(uiWindow, kUIWndLongExtra)) : nullptr;

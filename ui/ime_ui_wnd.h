@@ -6,6 +6,8 @@
 #ifndef QUIB_UI_IME_UI_WND_H
 #define QUIB_UI_IME_UI_WND_H
 
+#include <cstddef>
+
 #include "platform/win_define.h"
 #include "platform/win_type.h"
 
@@ -26,6 +28,9 @@ int UIInit();
 // Removes the classes and the process-wide tips.
 void UIDeInit();
 LRESULT QUIBWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A per-profile setting by its field in the profile's settings, as the
+// profile reader copied them into the shared block (0 without one).
+DWORD UISetting(size_t field);
 // Closes the conjecture tip, and lets it go once its window is gone.
 void ReleaseConjToolTip();
 

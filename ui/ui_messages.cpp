@@ -7,6 +7,7 @@
 
 #include "platform/core/app_detect.h"
 #include "platform/core/module_instance.h"
+#include "platform/core/shared_data.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
@@ -14,6 +15,7 @@
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
 #include "ui/qb_menu.h"
+#include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_window_stand_ins.h"
@@ -38,6 +40,12 @@ constexpr UINT kLastValueEscape = 0x849;
 int g_bConjSkip = 0;
 POINT g_ptConjLast{0, 0};
 constexpr LONG kVerticalEscapement = 2700;
+// Settings: the completion tip at the input position always, and in the
+// context's own font.
+constexpr size_t kSettingForceInputPosition = 424;
+constexpr size_t kSettingTipFontOfContext = 912;
+// The context's font is set.
+constexpr DWORD kInitLogFont = 0x08;
 
 HIMC ContextOf(HWND window) { return reinterpret_cast<HIMC>(GetWindowLongA(window, kUIWndLongContext)); }
 
@@ -60,14 +68,13 @@ POINT CompletionTipPoint(HWND window, _tagUIEXTRA* block, INPUTCONTEXT* input, W
   POINT pt{};
   const bool lastSet = g_ptConjLast.x != 0 || g_ptConjLast.y != 0;
   RECT caret{};
-  // (The setting that forces the tip to the input position has no known
-  // place on this platform: read as off.)
-  if (follows != 1 || g_bConjSkip || fIsAutoAbbrevPut) {
+  const DWORD forced = UISetting(kSettingForceInputPosition);
+  if (follows != 1 || g_bConjSkip || fIsAutoAbbrevPut || forced == 1) {
     if (!GetCaretTipPos(block, input, &pt, 0)) {
       pt = input->cfCandForm[0].ptCurrentPos;
       ClientToScreen(input->hWnd, &pt);
     }
-  } else if (GetCaretRect(window, &caret)) {
+  } else if (forced == 0 && GetCaretRect(window, &caret)) {
     pt = POINT{caret.left, caret.bottom};
     const bool vertical = input->lfFont.A.lfEscapement == kVerticalEscapement;
     const bool further = vertical ? g_ptConjLast.x <= pt.x && g_ptConjLast.y <= pt.y
@@ -120,6 +127,13 @@ void CompletionTip(HWND window, _tagUIEXTRA* block, HIMC context, WPARAM follows
     return;
   }
   dwPrevConjDispMode = static_cast<int>(follows);
+  // (The information tip, whose face is reset otherwise, is a later
+  // issue's.)
+  if (UISetting(kSettingTipFontOfContext) && (input->fdwInit & kInitLogFont)) {
+    LOGFONTA font = input->lfFont.A;
+    if (lpShared_Common && lpShared_Common->bUnicode == 1) ConvLogFontWtoA(&font, &input->lfFont.W);
+    pConjToolTip->SetTipFont(&font);
+  }
   pConjToolTip->Open(hInst, window, info->dwAutoAbbrevMode, &pt, nullptr);
 }
 

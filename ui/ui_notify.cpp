@@ -25,9 +25,7 @@ constexpr size_t kSettingCandidateUpdate = 28;
 constexpr UINT kMsgRadicalKey = 1151;
 constexpr DWORD kRadicalList = 4;
 
-DWORD Setting(size_t offset) {
-  return lpShared ? SharedField<DWORD>(lpShared, prof_setting::kProfCopy + offset) : 0;
-}
+DWORD Setting(size_t field) { return UISetting(field); }
 
 // The context's first candidate list, locked for as long as this lives
 // (null when there is none or it does not fit its block).

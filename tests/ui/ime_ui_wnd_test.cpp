@@ -672,4 +672,39 @@ TEST_F(QuibUIWindow, SystemColoursAndTheSessionsEnd) {
   fIsEndSession = 0;
 }
 
+TEST_F(QuibUIWindow, SettingsOfTheCaretTipAndTheCompletionTip) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  std::vector<BYTE> shared(sizeof(tag_SharedData), 0);
+  tag_SharedData* kept = lpShared;
+  lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
+  auto setting = [](size_t field, DWORD value) { SetSharedField<DWORD>(lpShared, 1280 + field, value); };
+  auto info = [this](const std::function<void(_tagQUIBINFO*)>& use) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    use(static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)));
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  };
+  // The mode tip at the caret shown everywhere marks every context.
+  setting(364, 1);
+  SendMessageA(window_, WM_IME_SETCONTEXT, 1, 0);
+  info([](_tagQUIBINFO* i) { EXPECT_EQ(1u, i->bCtxActive); });
+
+  // The completion tip forced to the input position asks the caret tip's
+  // place even when it follows typing.
+  setting(424, 1);
+  info([](_tagQUIBINFO* i) {
+    i->dwAutoAbbrevMode = 1;
+    i->wzAutoAbbrev[0] = u'a';
+  });
+  SendMessageA(window_, 1137, 0, 0);
+  SendMessageA(window_, 1137, 1, 0);  // skipped once
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, 1137, 1, 0);
+  EXPECT_TRUE(Called("GetCaretTipPos"));
+  ReleaseConjToolTip();
+  lpShared = kept;
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
 }  // namespace
