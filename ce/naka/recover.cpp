@@ -211,9 +211,8 @@ bool CRecover::Room(int yomi, int keys) const {
          m_pSrc->RomaLen + m_nKeyOfs + keys <= keyRoom;
 }
 
-int CRecover::RecMainRoma() {
+int CRecover::RecMainPass(const std::function<bool()>& step) {
   CConvertEngine& ce = *m_pEngine;
-  if (ce.InputSupportMode != 1 || m_pSrc->YomiLen <= 0) return 0;
   m_nSrcCsr = m_nNewCsr = m_nKeyCsr = 0;
   bool changed = false;
   while (m_nSrcCsr < m_pSrc->YomiLen) {
@@ -225,20 +224,7 @@ int CRecover::RecMainRoma() {
       RecMainSetOrg();
       continue;
     }
-    if (m_nSkip > 0) {
-      --m_nSkip;
-      RecMainSetOrg();
-      continue;
-    }
-    int r = RecMainChkChg();
-    if (r == 0) r = RecMainChkCut();
-    if (r == 0) r = RecMainChkAdd();
-    if (r == 1) {
-      if (m_nSkip == 0) changed = true;
-    } else if (r == 0) {
-      RecMainSetOrg();
-    }
-    // r == 2: the skip count copies the matched text unchanged.
+    if (step()) changed = true;
   }
   if (!changed) return 0;
   ce.pKanaString[m_nNewCsr] = 0;
@@ -249,31 +235,31 @@ int CRecover::RecMainRoma() {
   return 1;
 }
 
+int CRecover::RecMainRoma() {
+  if (m_pEngine->InputSupportMode != 1 || m_pSrc->YomiLen <= 0) return 0;
+  return RecMainPass([this] {
+    if (m_nSkip > 0) {
+      --m_nSkip;
+      RecMainSetOrg();
+      return false;
+    }
+    int r = RecMainChkChg();
+    if (r == 0) r = RecMainChkCut();
+    if (r == 0) r = RecMainChkAdd();
+    if (r == 0) RecMainSetOrg();
+    // r == 2: the skip count copies the matched text unchanged.
+    return r == 1 && m_nSkip == 0;
+  });
+}
+
 int CRecover::RecMainKana() {
-  CConvertEngine& ce = *m_pEngine;
-  if (ce.InputSupportMode != 1 || m_pSrc->YomiLen <= 0) return 0;
-  m_nSrcCsr = m_nNewCsr = m_nKeyCsr = 0;
-  bool changed = false;
-  while (m_nSrcCsr < m_pSrc->YomiLen) {
-    if (m_nInfCnt >= kRecords) {
-      RecSetPushRestState();
-      break;
-    }
-    if (m_nSrcCsr >= m_nStartPos &&
-        (RecMainChkHandaku() || RecMainChkDaku() || RecMainChkTu() || RecMainChkWa() ||
-         RecMainChkSmall())) {
-      changed = true;
-      continue;
-    }
+  if (m_pEngine->InputSupportMode != 1 || m_pSrc->YomiLen <= 0) return 0;
+  return RecMainPass([this] {
+    if (RecMainChkHandaku() || RecMainChkDaku() || RecMainChkTu() || RecMainChkWa() || RecMainChkSmall())
+      return true;
     RecMainSetOrg();
-  }
-  if (!changed) return 0;
-  ce.pKanaString[m_nNewCsr] = 0;
-  ce.pRomaString[m_nKeyCsr] = 0;
-  ce.pRomaAdjust[m_nNewCsr] = m_nKeyCsr;
-  ce.CurKanaLen = m_nNewCsr;
-  ce.CurRomaLen = m_nKeyCsr;
-  return 1;
+    return false;
+  });
 }
 
 void CRecover::RecMainSetOrg() {

@@ -20,6 +20,7 @@
 #ifndef QUIB_CE_NAKA_RECOVER_H
 #define QUIB_CE_NAKA_RECOVER_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,11 @@ class CRecover {
   void RecMainFirst();
   int RecMainRoma();
   int RecMainKana();
+  // One pass over the source reading into the engine's buffers: text before
+  // the start position is copied; at each later position `step` either
+  // rewrites (true) or copies or skips (false). Stops early, keeping the rest
+  // for later, once the records are full. 1 when some step rewrote.
+  int RecMainPass(const std::function<bool()>& step);
   void RecMainSetOrg();
   int RecMainSelect(int eiji);
   int RecMainSelectInc(int oldCount, int newCount);
@@ -325,6 +331,11 @@ class CRecover {
   int RecChkTu() const;
   int RecChkWa() const;
   int RecChkSmall() const;
+  // A kana rule: rewrites the key `from` under the cursor to `to` when the
+  // rule's bit of the kana setting is on, the key is not fixed and the
+  // rule's own context check passes.
+  int RecMainChkKana(BYTE setting, unsigned char from, int (CRecover::*check)() const, unsigned char to,
+                     int rule, bool sourceIndex, bool clearSmall);
   int ApplyKana(unsigned char to, int rule, bool sourceIndex, bool clearSmall);
   // Room for a rule that changes the reading by `yomi` and the keys by
   // `keys` characters, within the engine's buffers.
@@ -366,6 +377,12 @@ class CRecover {
   int JmpEnd(int c) const;
   const HTBL2& JmpRec(int c) const;
   BYTE JmpFlag(int c) const;
+  // Runs `check` on each clause from max(c, from) that has at least `ahead`
+  // clauses after it; 1 when it found a position in any of them.
+  using JmpClauseCheck = std::function<bool(int i, CConvertEngine& ce, const unsigned char* y, int len)>;
+  int RecJmpEachClause(short c, int from, int ahead, const JmpClauseCheck& check);
+  // Adds a position and puts the cursor on it.
+  int RecJmpMoveTo(int position);
 };
 
 #endif  // QUIB_CE_NAKA_RECOVER_H

@@ -74,36 +74,18 @@ int CRecover::RecHistory(CCorrectHistory& history, tagREC_RESULT& result) {
 }
 
 int CRecover::RecHistoryKana(CCorrectHistory& history, tagREC_RESULT& result) {
-  CConvertEngine& ce = *m_pEngine;
   CCorrectHistory::SearchTable_tag table;
   if (!history.CreateSearchTable(table)) return 0;
-  m_nSrcCsr = m_nNewCsr = m_nKeyCsr = 0;
-  bool changed = false;
-  while (m_nSrcCsr < m_pSrc->YomiLen) {
-    if (m_nInfCnt >= kRecords) {
-      RecSetPushRestState();
-      break;
-    }
-    if (m_nSrcCsr < m_nStartPos) {
-      RecMainSetOrg();
-      continue;
-    }
+  return RecMainPass([&] {
     CCorrectHistory::tag_Record record;
     if (RecHistorySub(history, table, &record)) {
       ++m_nInfCnt;
       result.Records.push_back(record);
-      changed = true;
-    } else {
-      RecMainSetOrg();
+      return true;
     }
-  }
-  if (!changed) return 0;
-  ce.pKanaString[m_nNewCsr] = 0;
-  ce.pRomaString[m_nKeyCsr] = 0;
-  ce.pRomaAdjust[m_nNewCsr] = m_nKeyCsr;
-  ce.CurKanaLen = m_nNewCsr;
-  ce.CurRomaLen = m_nKeyCsr;
-  return 1;
+    RecMainSetOrg();
+    return false;
+  });
 }
 
 int CRecover::RecHistorySub(const CCorrectHistory& history, const CCorrectHistory::SearchTable_tag& table,

@@ -128,101 +128,86 @@ int CRecover::RecJmpInputOrgChk() {
   return found;
 }
 
-int CRecover::RecJmpMitoEijiChk(short c) {
+int CRecover::RecJmpEachClause(short c, int from, int ahead, const JmpClauseCheck& check) {
   CConvertEngine& ce = *m_pEngine;
-  const unsigned char* y = ce.pKanaString;
-  const int len = ce.CurKanaLen;
   int found = 0;
-  for (int i = std::max<int>(c, 0); i < JmpClauseCount(); ++i) {
-    const HTBL2& w = JmpRec(i);
-    const bool unknown = ((w.TangoNo & kUnregistered) && !(Info(w, 9) & 0x04)) || (w.TangoNo & 0x04000000);
-    if (!unknown) continue;
-    for (int p = JmpStart(i); p < std::min(JmpEnd(i), len); ++p) {
-      if (!IsAsciiLetter(y[p]) || (ce.pKanaAttribute[p] & kFixed)) continue;
-      if (p + 1 < len && ce.pRomaAdjust[p + 1] != -1 && !IsAsciiLetter(y[p + 1]) &&
-          RecJmpSetJumpPos(static_cast<short>(p + 1))) {
-        ce.RecJumpPos = static_cast<short>(p + 1);
-        found = 1;
-      }
-    }
+  for (int i = std::max<int>(c, from); i + ahead < JmpClauseCount(); ++i) {
+    if (check(i, ce, ce.pKanaString, ce.CurKanaLen)) found = 1;
   }
   return found;
+}
+
+int CRecover::RecJmpMoveTo(int position) {
+  if (!RecJmpSetJumpPos(static_cast<short>(position))) return 0;
+  m_pEngine->RecJumpPos = static_cast<short>(position);
+  return 1;
+}
+
+int CRecover::RecJmpMitoEijiChk(short c) {
+  return RecJmpEachClause(c, 0, 0, [&](int i, CConvertEngine& ce, const unsigned char* y, int len) {
+    const HTBL2& w = JmpRec(i);
+    const bool unknown = ((w.TangoNo & kUnregistered) && !(Info(w, 9) & 0x04)) || (w.TangoNo & 0x04000000);
+    if (!unknown) return false;
+    bool found = false;
+    for (int p = JmpStart(i); p < std::min(JmpEnd(i), len); ++p) {
+      if (!IsAsciiLetter(y[p]) || (ce.pKanaAttribute[p] & kFixed)) continue;
+      if (p + 1 < len && ce.pRomaAdjust[p + 1] != -1 && !IsAsciiLetter(y[p + 1]) && RecJmpMoveTo(p + 1))
+        found = true;
+    }
+    return found;
+  });
 }
 
 int CRecover::RecJmpMitoNormalChk(short c) {
-  CConvertEngine& ce = *m_pEngine;
-  const unsigned char* y = ce.pKanaString;
-  const int len = ce.CurKanaLen;
-  int found = 0;
-  for (int i = std::max<int>(c, 0); i < JmpClauseCount(); ++i) {
-    if (!IsUnknown(JmpRec(i))) continue;
+  return RecJmpEachClause(c, 0, 0, [&](int i, CConvertEngine& ce, const unsigned char* y, int len) {
+    if (!IsUnknown(JmpRec(i))) return false;
     const int s = JmpStart(i), e = std::min(JmpEnd(i), len);
     bool plain = s < e;
     for (int p = s; p < e && plain; ++p) plain = IsKana(y[p]) || IsYomiKabe(y[p]);
-    if (!plain) continue;
+    if (!plain) return false;
     int p = s + 1;
     while (p < len && ce.pRomaAdjust[p] == -1) ++p;
-    if (RecJmpSetJumpPos(static_cast<short>(p))) {
-      ce.RecJumpPos = static_cast<short>(p);
-      found = 1;
-    }
-  }
-  return found;
+    return RecJmpMoveTo(p) != 0;
+  });
 }
 
 int CRecover::RecJmpShortYomiChk(short c) {
-  CConvertEngine& ce = *m_pEngine;
-  const unsigned char* y = ce.pKanaString;
-  const int len = ce.CurKanaLen;
-  int found = 0;
-  for (int i = std::max<int>(c, 0); i < JmpClauseCount(); ++i) {
+  return RecJmpEachClause(c, 0, 0, [&](int i, CConvertEngine& ce, const unsigned char* y, int len) {
     const int s = JmpStart(i), e = std::min(JmpEnd(i), len), l = e - s;
-    if (l <= 0 || !IsKana(y[s])) continue;
+    if (l <= 0 || !IsKana(y[s])) return false;
     const bool wall = l >= 2 && IsYomiKabe(y[e - 1]);
     const int body = wall ? l - 1 : l;
-    if (body < 1 || body > 3) continue;
+    if (body < 1 || body > 3) return false;
     bool oneRun = true;
     for (int p = s + 1; p < s + body; ++p) oneRun = oneRun && ce.pRomaAdjust[p] == -1;
-    if (!oneRun) continue;
-    const int pos = wall ? s : e;
-    if (RecJmpSetJumpPos(static_cast<short>(pos))) {
-      ce.RecJumpPos = static_cast<short>(pos);
-      found = 1;
-    }
-  }
-  return found;
+    if (!oneRun) return false;
+    return RecJmpMoveTo(wall ? s : e) != 0;
+  });
 }
 
 int CRecover::RecJmpShortHyokiChk(short c) {
-  const CConvertEngine& ce = *m_pEngine;
-  const unsigned char* y = ce.pKanaString;
-  int found = 0;
-  for (int i = std::max<int>(c, 0); i + 1 < JmpClauseCount(); ++i) {
+  return RecJmpEachClause(c, 0, 1, [&](int i, CConvertEngine&, const unsigned char* y, int) {
     const HTBL2& w = JmpRec(i);
     const int s = JmpStart(i), e = JmpEnd(i);
-    if (e <= s || !IsKana(y[s])) continue;
+    if (e <= s || !IsKana(y[s])) return false;
     const bool wall = IsYomiKabe(y[e - 1]);
     const bool oneUnit = w.WordHyoLen <= 2 && (w.FuzoYomiLen == 0 || (w.FuzoYomiLen == 1 && wall));
-    if (!(Info(w, 14) & 0x08) && !oneUnit) continue;
-    if (RecJmpSetJumpPos(static_cast<short>(wall ? s : e))) found = 1;
-  }
-  return found;
+    if (!(Info(w, 14) & 0x08) && !oneUnit) return false;
+    return RecJmpSetJumpPos(static_cast<short>(wall ? s : e)) != 0;
+  });
 }
 
 int CRecover::RecJmpGrammarChk1(short c) {
-  const CConvertEngine& ce = *m_pEngine;
-  const unsigned char* y = ce.pKanaString;
-  const int len = ce.CurKanaLen;
-  auto outSetuzoku = [&](int i) {
-    const int s = JmpStart(i);
-    for (const std::string& row : OutSetuzoku()) {
-      if (Begins(y + s, len - s, row)) return true;
-    }
-    return false;
-  };
   static const std::string kKudasa = Codes(u"ｸﾀﾞｻ");
-  int found = 0;
-  for (int i = std::max<int>(c, 0); i + 1 < JmpClauseCount(); ++i) {
+  return RecJmpEachClause(c, 0, 1, [&](int i, CConvertEngine&, const unsigned char* y, int len) {
+    auto outSetuzoku = [&](int k) {
+      const int s = JmpStart(k);
+      for (const std::string& row : OutSetuzoku()) {
+        if (Begins(y + s, len - s, row)) return true;
+      }
+      return false;
+    };
+    bool found = false;
     const HTBL2& w = JmpRec(i);
     const HTBL2& nx = JmpRec(i + 1);
     const int s = JmpStart(i), ns = JmpStart(i + 1);
@@ -235,57 +220,46 @@ int CRecover::RecJmpGrammarChk1(short c) {
       const bool a2 = ((g & 0x30) || (Info(nx, 14) & 0x02)) && nx.WordHyoLen < 3;
       if (a1 || a2) {
         const int independent = (JmpEnd(i + 1) - ns) - nx.FuzoYomiLen;
-        if ((g & 0x80) && independent == 4 && y[s] == kO && Begins(y + ns, len - ns, kKudasa)) continue;
-        if (RecJmpSetJumpPos(static_cast<short>(ns))) found = 1;
+        if ((g & 0x80) && independent == 4 && y[s] == kO && Begins(y + ns, len - ns, kKudasa)) return found;
+        if (RecJmpSetJumpPos(static_cast<short>(ns))) found = true;
       }
       const bool b1 = (Info(nx, 14) & (0x40 | 0x10 | 0x80)) ||
                       (Info(nx, 13) >= 64 && Info(nx, 12) >= 2 && !(Info(w, 13) >= 64 && Info(w, 12) > 1));
-      if (b1 && nextKana && !outSetuzoku(i + 1) && RecJmpSetJumpPos(static_cast<short>(ns))) found = 1;
+      if (b1 && nextKana && !outSetuzoku(i + 1) && RecJmpSetJumpPos(static_cast<short>(ns))) found = true;
     }
     if (Info(w, 13) >= 64 && Info(w, 12) >= 2 && noFuzo && kana && nextKana &&
         !(Info(nx, 13) >= 64 && Info(nx, 12) > 1) && !(JmpFlag(i) && JmpFlag(i + 1)) && !outSetuzoku(i + 1) &&
         RecJmpSetJumpPos(static_cast<short>(ns)))
-      found = 1;
-  }
-  return found;
+      found = true;
+    return found;
+  });
 }
 
 int CRecover::RecJmpShortGokanChk(short c) {
-  CConvertEngine& ce = *m_pEngine;
-  const unsigned char* y = ce.pKanaString;
-  const int len = ce.CurKanaLen;
-  int found = 0;
-  for (int i = std::max<int>(c, 0); i < JmpClauseCount(); ++i) {
+  return RecJmpEachClause(c, 0, 0, [&](int i, CConvertEngine& ce, const unsigned char* y, int len) {
     const HTBL2& w = JmpRec(i);
     const int s = JmpStart(i);
     const int independent = (JmpEnd(i) - s) - w.FuzoYomiLen;
-    if (s >= len || !IsKana(y[s]) || JmpFlag(i) != 0 || independent <= 0) continue;
+    if (s >= len || !IsKana(y[s]) || JmpFlag(i) != 0 || independent <= 0) return false;
     bool row = false;
     for (const std::string& r : InJumpYomi()) {
       row = row || (static_cast<int>(r.size()) == independent && std::memcmp(y + s, r.data(), r.size()) == 0);
     }
-    if (!row) continue;
+    if (!row) return false;
+    bool found = false;
     for (int p = s + independent; p < len && m_nJmpCnt < kJumps; ++p) {
-      if (ce.pRomaAdjust[p] == -1) continue;
-      if (RecJmpSetJumpPos(static_cast<short>(p))) {
-        ce.RecJumpPos = static_cast<short>(p);
-        found = 1;
-      }
+      if (ce.pRomaAdjust[p] != -1 && RecJmpMoveTo(p)) found = true;
     }
-  }
-  return found;
+    return found;
+  });
 }
 
 int CRecover::RecJmpRareYomiChk(short c) {
-  const CConvertEngine& ce = *m_pEngine;
-  const unsigned char* y = ce.pKanaString;
-  const int len = ce.CurKanaLen;
-  int found = 0;
-  for (int i = std::max<int>(c, 0); i + 1 < JmpClauseCount(); ++i) {
+  return RecJmpEachClause(c, 0, 1, [&](int i, CConvertEngine&, const unsigned char* y, int len) {
     const HTBL2& w = JmpRec(i);
     const HTBL2& nx = JmpRec(i + 1);
     const int s = JmpStart(i), e = JmpEnd(i);
-    if (e - s < 2 || e >= len) continue;
+    if (e - s < 2 || e >= len) return false;
     const unsigned char a = y[e - 1];
     const unsigned char b = e - s >= 3 ? y[e - 2] : 0;
     const bool kanaAfter = IsKana(y[e]);
@@ -299,22 +273,17 @@ int CRecover::RecJmpRareYomiChk(short c) {
                                  : 0;
       if (first == u'お' || first == u'御') add = true;
     }
-    if (add && RecJmpSetJumpPos(static_cast<short>(e))) found = 1;
-  }
-  return found;
+    return add && RecJmpSetJumpPos(static_cast<short>(e));
+  });
 }
 
 int CRecover::RecJmpGrammarChk2(short c) {
-  const CConvertEngine& ce = *m_pEngine;
-  const unsigned char* y = ce.pKanaString;
-  const int len = ce.CurKanaLen;
-  int found = 0;
-  for (int i = std::max<int>(c, 1); i < JmpClauseCount(); ++i) {
-    if (JmpFlag(i - 1) && JmpFlag(i)) continue;
+  return RecJmpEachClause(c, 1, 0, [&](int i, CConvertEngine& ce, const unsigned char* y, int len) {
+    if (JmpFlag(i - 1) && JmpFlag(i)) return false;
     const HTBL2& prev = JmpRec(i - 1);
     const HTBL2& w = JmpRec(i);
     const int s = JmpStart(i);
-    if (s <= 0 || s >= len) continue;
+    if (s <= 0 || s >= len) return false;
     const unsigned char b = y[s], e = y[s - 1];
     bool add = false;
     if ((Info(prev, 13) & 0xCC) && prev.FuzoYomiLen == 0 && w.WordHyoLen <= 2 && IsKana(b)) {
@@ -328,23 +297,17 @@ int CRecover::RecJmpGrammarChk2(short c) {
     if (i <= 20 && ((Info(prev, 15) & (0x80 | 0x40 | 0x20 | 0x03)) || (Info(prev, 16) & 0x03)) &&
         (Info(w, 15) & 0xC0) && IsKana(b) && Info(w, 23) == 8)
       add = true;
-    if (add && RecJmpSetJumpPos(static_cast<short>(s))) found = 1;
-  }
-  return found;
+    return add && RecJmpSetJumpPos(static_cast<short>(s));
+  });
 }
 
 int CRecover::RecJmpKigoChk(short c) {
-  const CConvertEngine& ce = *m_pEngine;
-  const unsigned char* y = ce.pKanaString;
-  const int len = ce.CurKanaLen;
-  int found = 0;
-  for (int i = std::max<int>(c, 0); i + 1 < JmpClauseCount(); ++i) {
+  return RecJmpEachClause(c, 0, 1, [&](int i, CConvertEngine&, const unsigned char* y, int len) {
     const int s = JmpStart(i), e = std::min(JmpEnd(i), len), l = e - s;
-    if (!(l == 1 || (l == 2 && IsYomiKabe(y[s + 1])))) continue;
+    if (!(l == 1 || (l == 2 && IsYomiKabe(y[s + 1])))) return false;
     const unsigned char first = y[s];
-    if (IsDigit(first) || IsOutKigo(first)) continue;
-    if (l == 1 && (first == '\\' || first == '$') && IsNumeral(JmpRec(i + 1))) continue;
-    if (RecJmpSetJumpPos(static_cast<short>(s))) found = 1;
-  }
-  return found;
+    if (IsDigit(first) || IsOutKigo(first)) return false;
+    if (l == 1 && (first == '\\' || first == '$') && IsNumeral(JmpRec(i + 1))) return false;
+    return RecJmpSetJumpPos(static_cast<short>(s)) != 0;
+  });
 }

@@ -493,6 +493,15 @@ int CRecover::ApplyKana(unsigned char to, int rule, bool sourceIndex, bool clear
   return 1;
 }
 
+int CRecover::RecMainChkKana(BYTE setting, unsigned char from, int (CRecover::*check)() const, unsigned char to,
+                             int rule, bool sourceIndex, bool clearSmall) {
+  const CONV_STATE& src = *m_pSrc;
+  if (!(m_pEngine->AutoRecTypeKana & setting) || src.Yomi[m_nSrcCsr] != from || (src.Attr[m_nSrcCsr] & kFixed) ||
+      !(this->*check)())
+    return 0;
+  return ApplyKana(to, rule, sourceIndex, clearSmall);
+}
+
 int CRecover::RecChkHandakuDaku() const {
   const CONV_STATE& src = *m_pSrc;
   const int cur = m_nSrcCsr;
@@ -508,19 +517,11 @@ int CRecover::RecChkHandakuDaku() const {
 }
 
 int CRecover::RecMainChkHandaku() {
-  const CONV_STATE& src = *m_pSrc;
-  if (!(m_pEngine->AutoRecTypeKana & 0x01) || src.Yomi[m_nSrcCsr] != kHandaku ||
-      (src.Attr[m_nSrcCsr] & kFixed) || !RecChkHandakuDaku())
-    return 0;
-  return ApplyKana(kDaku, 1, false, false);
+  return RecMainChkKana(0x01, kHandaku, &CRecover::RecChkHandakuDaku, kDaku, 1, false, false);
 }
 
 int CRecover::RecMainChkDaku() {
-  const CONV_STATE& src = *m_pSrc;
-  if (!(m_pEngine->AutoRecTypeKana & 0x01) || src.Yomi[m_nSrcCsr] != kDaku ||
-      (src.Attr[m_nSrcCsr] & kFixed) || !RecChkHandakuDaku())
-    return 0;
-  return ApplyKana(kHandaku, 2, false, false);
+  return RecMainChkKana(0x01, kDaku, &CRecover::RecChkHandakuDaku, kHandaku, 2, false, false);
 }
 
 int CRecover::RecChkTu() const {
@@ -547,11 +548,7 @@ int CRecover::RecChkTu() const {
 }
 
 int CRecover::RecMainChkTu() {
-  const CONV_STATE& src = *m_pSrc;
-  if (!(m_pEngine->AutoRecTypeKana & 0x02) || src.Yomi[m_nSrcCsr] != kTsu ||
-      (src.Attr[m_nSrcCsr] & kFixed) || !RecChkTu())
-    return 0;
-  return ApplyKana(kSmallTsu, 4, true, false);
+  return RecMainChkKana(0x02, kTsu, &CRecover::RecChkTu, kSmallTsu, 4, true, false);
 }
 
 int CRecover::RecChkWa() const {
@@ -576,11 +573,7 @@ int CRecover::RecChkWa() const {
 }
 
 int CRecover::RecMainChkWa() {
-  const CONV_STATE& src = *m_pSrc;
-  if (!(m_pEngine->AutoRecTypeKana & 0x04) || src.Yomi[m_nSrcCsr] != kWa ||
-      (src.Attr[m_nSrcCsr] & kFixed) || !RecChkWa())
-    return 0;
-  return ApplyKana(kWo, 3, true, false);
+  return RecMainChkKana(0x04, kWa, &CRecover::RecChkWa, kWo, 3, true, false);
 }
 
 int CRecover::RecChkSmall() const {
@@ -592,9 +585,5 @@ int CRecover::RecChkSmall() const {
 }
 
 int CRecover::RecMainChkSmall() {
-  const CONV_STATE& src = *m_pSrc;
-  if (!(m_pEngine->AutoRecTypeKana & 0x08) || src.Yomi[m_nSrcCsr] != kSmallU ||
-      (src.Attr[m_nSrcCsr] & kFixed) || !RecChkSmall())
-    return 0;
-  return ApplyKana(kU, 5, true, true);
+  return RecMainChkKana(0x08, kSmallU, &CRecover::RecChkSmall, kU, 5, true, true);
 }
