@@ -198,7 +198,7 @@ int CRecover::RecEijiWordChk(int min, unsigned char* area) {
     bool begins = ke + 1 == keyLen;
     for (int p = s; p < len && !begins; ++p) {
       if (ce.pRomaAdjust[p] == -1 || KeyIndex(ce.pRomaAdjust[p]) != ke + 1) continue;
-      const bool afterTsu = p > 0 && y[p - 1] == kSmallTsu && ce.pRomaAdjust[p - 1] != -1 &&
+      const bool afterTsu = p > 0 && y[p - 1] == kSmallTu && ce.pRomaAdjust[p - 1] != -1 &&
                             KeyIndex(ce.pRomaAdjust[p - 1]) == ke;
       if (!afterTsu) begins = true;
     }

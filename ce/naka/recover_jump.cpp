@@ -264,8 +264,8 @@ int CRecover::RecJmpRareYomiChk(short c) {
     const unsigned char b = e - s >= 3 ? y[e - 2] : 0;
     const bool kanaAfter = IsKana(y[e]);
     bool add = false;
-    if (!(Info(w, 15) & 0x80) && w.FuzoYomiLen > 1 && b == kTa && a == kDaku && kanaAfter) add = true;
-    if ((Info(w, 13) & 0xCC) && w.FuzoYomiLen == 2 && b == kSmallTsu && a == kTe && kanaAfter) add = true;
+    if (!(Info(w, 15) & 0x80) && w.FuzoYomiLen > 1 && b == kTa && a == kDakuten && kanaAfter) add = true;
+    if ((Info(w, 13) & 0xCC) && w.FuzoYomiLen == 2 && b == kSmallTu && a == kTe && kanaAfter) add = true;
     if ((Info(w, 13) & 0xCC) && w.FuzoYomiLen == 0 && (Info(nx, 13) & 0xCC) && y[e] == kO) {
       const int at = pRecChg->RecMentionStop[i + 1];
       const char16_t first = at + 1 < pRecChg->RecHyokiLen

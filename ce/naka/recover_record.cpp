@@ -19,7 +19,7 @@ constexpr WORD kSlotBits = 0x001F;
 constexpr WORD kParBits = 0x0700;
 constexpr WORD kChecked = 0x2000;
 
-bool IsExtender(unsigned char c) { return c == kChoon || c == kDaku || c == kHandaku; }
+bool IsExtender(unsigned char c) { return c == kChoon || c == kDakuten || c == kHandakuten; }
 
 // The first key of the character at p, or of the next one that starts a
 // key run (the key count at the end).

@@ -133,10 +133,10 @@ int CRecover::RecChkBoin(int row) const {
     }
     if (IsNumeral(before) && (Info(at_s, 13) & 0x04)) return 0;
     if (sc + 1 < ce.CurBunsetuNum && IsNumeral(at_s) && (Info(ce.pWordInfo[sc + 1], 13) & 0x04) &&
-        x == kChi)
+        x == kTi)
       return 0;
   } else if (vowel == kO) {
-    if (cur + 4 < len && x == kYo && y == kHi && at(cur + 4) == kDaku) return 0;
+    if (cur + 4 < len && x == kYo && y == kHi && at(cur + 4) == kDakuten) return 0;
   }
   if (sc + 1 < ce.CurBunsetuNum) {
     const HTBL2& next = ce.pWordInfo[sc + 1];
@@ -146,7 +146,7 @@ int CRecover::RecChkBoin(int row) const {
         (Info(next, 18) & 0x08) && Begins(src.Yomi + ns, len - ns, kNasai))
       return 0;
   }
-  if (cur + 3 < len && (x == kN || x == kSmallTsu) && y == x) return 0;
+  if (cur + 3 < len && (x == kN || x == kSmallTu) && y == x) return 0;
   return 1;
 }
 
@@ -284,7 +284,7 @@ int CRecover::RecChkCutYomi(int row) const {
   }
   if (row >= 13 && row <= 22 && cur > 2) {
     const unsigned char a = at(cur - 2), b = at(cur - 1);
-    if ((a == kN && b == kN) || (a == kSmallTsu && b == kSmallTsu)) return 0;
+    if ((a == kN && b == kN) || (a == kSmallTu && b == kSmallTu)) return 0;
   }
   return 1;
 }
@@ -396,7 +396,7 @@ int CRecover::RecChkYoon(int row, int n) const {
   const int follow = len - (cur + n);
   if (follow >= 2) {
     const unsigned char a = src.Yomi[cur + n], b = src.Yomi[cur + n + 1];
-    if ((a == kN || a == kSmallTsu) && b == a) return 0;
+    if ((a == kN || a == kSmallTu) && b == a) return 0;
     if (IsSmallKana(a)) return 0;
   }
   if (m_nInfCnt > m_nInfStart && !RecChkYoonPostCut(row)) return 0;
@@ -506,22 +506,22 @@ int CRecover::RecChkHandakuDaku() const {
   const CONV_STATE& src = *m_pSrc;
   const int cur = m_nSrcCsr;
   if (cur == 0) return 0;
-  if (cur + 1 < src.YomiLen && (src.Yomi[cur + 1] == kDaku || src.Yomi[cur + 1] == kHandaku)) return 0;
+  if (cur + 1 < src.YomiLen && (src.Yomi[cur + 1] == kDakuten || src.Yomi[cur + 1] == kHandakuten)) return 0;
   const int c = ClauseAt(cur);
   if (c < 0 || !RecChkKanaMulti(c)) return 0;
   const unsigned char b = src.Yomi[cur - 1], mark = src.Yomi[cur];
   const bool haRow = InRange(b, kHa, kHo);
-  if (IsUnknownClause(c) && (haRow || (mark == kHandaku && InRange(b, kKa, kTo)))) return 1;
+  if (IsUnknownClause(c) && (haRow || (mark == kHandakuten && InRange(b, kKa, kTo)))) return 1;
   if (ClauseEnd(c) - ClauseStart(c) == 2 && haRow && !IsNumeralClause(c - 1)) return 1;
   return 0;
 }
 
 int CRecover::RecMainChkHandaku() {
-  return RecMainChkKana(0x01, kHandaku, &CRecover::RecChkHandakuDaku, kDaku, 1, false, false);
+  return RecMainChkKana(0x01, kHandakuten, &CRecover::RecChkHandakuDaku, kDakuten, 1, false, false);
 }
 
 int CRecover::RecMainChkDaku() {
-  return RecMainChkKana(0x01, kDaku, &CRecover::RecChkHandakuDaku, kHandaku, 2, false, false);
+  return RecMainChkKana(0x01, kDakuten, &CRecover::RecChkHandakuDaku, kHandakuten, 2, false, false);
 }
 
 int CRecover::RecChkTu() const {
@@ -538,7 +538,7 @@ int CRecover::RecChkTu() const {
   (void)ce;
   if (cur == e - 1) return e - s == 2 && before != kI ? 1 : 0;
   if (cur != e - 2) return 0;
-  const bool voiced = cur + 2 < len && src.Yomi[cur + 2] == kDaku;
+  const bool voiced = cur + 2 < len && src.Yomi[cur + 2] == kDakuten;
   if ((after == kTa || after == kTe) && !voiced) {
     static const std::string kKatsute = Codes(u"ｶﾂﾃ");
     const bool katsute = cur >= 1 && cur - 1 + 3 <= len && std::memcmp(src.Yomi + cur - 1, kKatsute.data(), 3) == 0;
@@ -548,7 +548,7 @@ int CRecover::RecChkTu() const {
 }
 
 int CRecover::RecMainChkTu() {
-  return RecMainChkKana(0x02, kTsu, &CRecover::RecChkTu, kSmallTsu, 4, true, false);
+  return RecMainChkKana(0x02, kTu, &CRecover::RecChkTu, kSmallTu, 4, true, false);
 }
 
 int CRecover::RecChkWa() const {

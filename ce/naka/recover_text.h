@@ -8,54 +8,20 @@
 #include <vector>
 
 #include "ce/header/htbl.h"
+#include "ce/naka/yomi_kana.h"
 #include "platform/win_type.h"
 
 namespace recover_text {
 
-// Reading codes (half-width katakana).
+// Reading codes (half-width katakana): the analyser's names for them, and the
+// small kana beyond its table that the recovery also treats as kana.
+using yomi::kMaru, yomi::kTen, yomi::kNakaguro, yomi::kWo, yomi::kSmallA, yomi::kSmallU,
+    yomi::kSmallYa, yomi::kSmallYu, yomi::kSmallYo, yomi::kSmallTu, yomi::kChoon, yomi::kA,
+    yomi::kI, yomi::kU, yomi::kE, yomi::kO, yomi::kKa, yomi::kKu, yomi::kKe, yomi::kKo, yomi::kSa,
+    yomi::kSi, yomi::kSe, yomi::kTa, yomi::kTi, yomi::kTu, yomi::kTe, yomi::kTo, yomi::kNa,
+    yomi::kNi, yomi::kNo, yomi::kHa, yomi::kHi, yomi::kHu, yomi::kHe, yomi::kHo, yomi::kMo,
+    yomi::kYo, yomi::kWa, yomi::kN, yomi::kDakuten, yomi::kHandakuten;
 enum : unsigned char {
-  kKuten = 0xA1,     // ｡
-  kTouten = 0xA4,    // ､
-  kNakaguro = 0xA5,  // ･
-  kWo = 0xA6,
-  kSmallA = 0xA7,
-  kSmallU = 0xA9,
-  kSmallYa = 0xAC,
-  kSmallYu = 0xAD,
-  kSmallYo = 0xAE,
-  kSmallTsu = 0xAF,
-  kChoon = 0xB0,
-  kA = 0xB1,
-  kI = 0xB2,
-  kU = 0xB3,
-  kE = 0xB4,
-  kO = 0xB5,
-  kKa = 0xB6,
-  kKu = 0xB8,
-  kKe = 0xB9,
-  kKo = 0xBA,
-  kSa = 0xBB,
-  kShi = 0xBC,
-  kSe = 0xBE,
-  kTa = 0xC0,
-  kChi = 0xC1,
-  kTsu = 0xC2,
-  kTe = 0xC3,
-  kTo = 0xC4,
-  kNa = 0xC5,
-  kNi = 0xC6,
-  kNo = 0xC9,
-  kHa = 0xCA,
-  kHi = 0xCB,
-  kFu = 0xCC,
-  kHe = 0xCD,
-  kHo = 0xCE,
-  kMo = 0xD3,
-  kYo = 0xD6,
-  kWa = 0xDC,
-  kN = 0xDD,
-  kDaku = 0xDE,     // ﾞ
-  kHandaku = 0xDF,  // ﾟ
   kSmallKa = 0xE2,  // ヵ
   kSmallKe = 0xE3,  // ヶ
   kSmallWa = 0xE4,  // ヮ
@@ -71,10 +37,10 @@ inline bool IsAsciiLetter(unsigned char c) {
 }
 inline bool IsUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 inline bool IsSmallKana(unsigned char c) {
-  return (c >= kSmallA && c <= kSmallTsu) || c == kSmallKa || c == kSmallKe || c == kSmallWa;
+  return (c >= kSmallA && c <= kSmallTu) || c == kSmallKa || c == kSmallKe || c == kSmallWa;
 }
 // A reading wall: a comma or full stop, ASCII or Japanese.
-inline bool IsYomiKabe(unsigned char c) { return c == ',' || c == '.' || c == kKuten || c == kTouten; }
+inline bool IsYomiKabe(unsigned char c) { return c == ',' || c == '.' || c == kMaru || c == kTen; }
 // The characters that break a reading into words.
 inline bool IsYomiNG(unsigned char c) {
   static const unsigned char kBreaks[] = {' ', '!', '"', '(', ')', '?', '[', ']', '{', '}',
