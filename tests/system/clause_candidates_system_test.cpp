@@ -12,7 +12,6 @@
 #include "ce/soto/cmanager.h"
 #include "ce/soto/manager_peer.h"
 #include "host/convert_session.h"
-#include "host/dic_tool.h"
 #include "host/key_names.h"
 #include "host/quibhost.h"
 #include "host/reading_code.h"
@@ -26,12 +25,8 @@ using quibhost_test::TempDir;
 class ClauseCandidatesSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    quibhost_test::HostOnOwnFolders(dir_, &host_);
+    quibhost_test::HostWithEmptyUserDic(dir_, &host_);
     if (HasFatalFailure()) return;
-    std::string error;
-    quibhost::DicTool tool(host_);
-    ASSERT_TRUE(tool.Start(&error)) << error;
-    ASSERT_TRUE(tool.MakeUserDic(User(), &error)) << error;
     Open(false);
   }
   // A new session; with `spell`, on the spell-check module with checking on.

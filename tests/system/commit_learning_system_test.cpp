@@ -36,19 +36,16 @@ constexpr DWORD kNoun = 1;  // registration number of 名詞
 class CommitLearningSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    quibhost_test::HostOnOwnFolders(dir_, &host_);
-    if (HasFatalFailure()) return;
-    std::string error;
-    quibhost::DicTool tool(host_);
-    ASSERT_TRUE(tool.Start(&error)) << error;
-    ASSERT_TRUE(tool.MakeUserDic(User(), &error)) << error;
-    ASSERT_TRUE(tool.OpenSet(User(), {System()}, &error)) << error;
-    std::string reading;
-    ASSERT_TRUE(quibhost::KanaToReadingCode(u"くいぶ", &reading));
-    for (const char16_t* word : {u"久伊部", u"杭部"}) {
-      ASSERT_TRUE(tool.Register(reading, word, kNoun, &error)) << error;
-    }
-    ASSERT_TRUE(tool.Close(&error)) << error;
+    quibhost_test::HostWithEmptyUserDic(dir_, &host_, [this](quibhost::DicTool& tool) {
+      std::string error;
+      ASSERT_TRUE(tool.OpenSet(User(), {System()}, &error)) << error;
+      std::string reading;
+      ASSERT_TRUE(quibhost::KanaToReadingCode(u"くいぶ", &reading));
+      for (const char16_t* word : {u"久伊部", u"杭部"}) {
+        ASSERT_TRUE(tool.Register(reading, word, kNoun, &error)) << error;
+      }
+      ASSERT_TRUE(tool.Close(&error)) << error;
+    });
   }
 
   std::string System() { return dir_.File("systemdic/quib20_small.dic"); }

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "host/dic_tool.h"
 #include "host/host_test_util.h"
 #include "quib_test_paths.h"
 
@@ -32,6 +34,20 @@ inline void HostOnOwnFolders(const TempDir& dir, quibhost::Host* host,
   std::string error;
   ASSERT_TRUE(host->LoadConfig(dir.File("quib.conf"), &error)) << error;
   ASSERT_TRUE(host->LoadLibraries(&error)) << error;
+}
+
+// HostOnOwnFolders, and a new, empty user dictionary (dir/users/user.dic)
+// made by a dictionary tool that does `more` before it ends. A failure is a
+// fatal failure of the calling test, as above.
+inline void HostWithEmptyUserDic(const TempDir& dir, quibhost::Host* host,
+                                 const std::function<void(quibhost::DicTool&)>& more = {}) {
+  HostOnOwnFolders(dir, host);
+  if (::testing::Test::HasFatalFailure()) return;
+  std::string error;
+  quibhost::DicTool tool(*host);
+  ASSERT_TRUE(tool.Start(&error)) << error;
+  ASSERT_TRUE(tool.MakeUserDic(dir.File("users/user.dic"), &error)) << error;
+  if (more) more(tool);
 }
 
 }  // namespace quibhost_test

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/convert_session.h"
-#include "host/dic_tool.h"
 #include "host/quibhost.h"
 #include "support/module_load_counter.h"
 #include "system/host_on_own_folders.h"
@@ -20,14 +19,7 @@ using quibhost_test::TempDir;
 
 class ModuleLoadSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    quibhost_test::HostOnOwnFolders(dir_, &host_);
-    if (HasFatalFailure()) return;
-    std::string error;
-    quibhost::DicTool tool(host_);
-    ASSERT_TRUE(tool.Start(&error)) << error;
-    ASSERT_TRUE(tool.MakeUserDic(dir_.File("users/user.dic"), &error)) << error;
-  }
+  void SetUp() override { quibhost_test::HostWithEmptyUserDic(dir_, &host_); }
   std::unique_ptr<quibhost::ConvertSession> Open() {
     auto session = std::make_unique<quibhost::ConvertSession>(host_);
     std::string error;
