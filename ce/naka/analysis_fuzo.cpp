@@ -238,6 +238,31 @@ void DropLastFuzo(FUZO_STACK* record) {
   record->nLastFuzo = -1;
 }
 
+// A longer ancillary word that takes the place of a shorter one from the
+// same start (とか for と) leaves the row no record of the shorter word's
+// end, and a shortened row drops the longer word whole (記者とか → 記者),
+// so 記者と + カメラマン is never tried. Where the row still shows the
+// shorter parse and that word may end a phrase, the parse stays as a closed
+// row of its own in a free row of the slot (none is taken from another
+// row). Seed rows (no word before the particles) are left alone.
+void KeepShorterParse(KHTBL* table, int first, int end, const KHTBL& row,
+                      const FUZO_STACK& shorter) {
+  if (table == nullptr || row.byStemEnd == 0 || shorter.byCount == 0 ||
+      (shorter.abyEnd[0] & 0x40) != 0)
+    return;
+  if (row.byFuzoCnt != shorter.byCount || row.realln != (shorter.abyEnd[0] & 0x3F) ||
+      std::memcmp(row.abyFuzoEnd, shorter.abyEnd, kFuzoHistoryLen) != 0)
+    return;
+  for (int r = first; r < end; ++r) {
+    KHTBL& copy = table[r];
+    if (&copy == &row || copy.byState != KHSTATE_FREE) continue;
+    copy = row;
+    copy.byState = KHSTATE_CLOSED;
+    copy.byParseEnd = row.realln;
+    return;
+  }
+}
+
 }  // namespace
 
 int CAnalysis::ParseFuzoCore(const KHTBL* row, const unsigned char* yomi) {
@@ -259,7 +284,13 @@ int CAnalysis::ParseFuzoCore(const KHTBL* row, const unsigned char* yomi) {
       // record completed: that word leaves the histories and the count.
       m_FuzoWork.bDone = 0;
       DropLastFuzo(&m_FuzoWork);
-      any |= FuzoCheck(row, yomi);
+      const WORD before = m_nFuzoStack;
+      if (FuzoCheck(row, yomi)) {
+        any = 1;
+        const FUZO_STACK& pushed = m_aFuzoStack[static_cast<WORD>(m_nFuzoStack - 1) % kFuzoStackSize];
+        if (m_nFuzoStack != before && pushed.bDone)
+          KeepShorterParse(m_pKhTbl, m_nKohoFirst, m_nKohoEnd, *row, m_aFuzoStack[slot]);
+      }
     }
     // A pending word goes on; after a completed one a new word starts.
     m_FuzoWork = m_aFuzoStack[slot];

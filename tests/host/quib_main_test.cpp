@@ -916,6 +916,11 @@ TEST(QuibCommand, ConvertChoosesHomophonesByTheFieldOfTheText) {
                                 "2>/dev/null")));
   EXPECT_EQ((std::vector<std::string>{"汽車と電車"}),
             Lines(ConvertOutput("きしゃとでんしゃ 2>/dev/null")));
+  // と before a word that begins with か is no とか (記者とか|目|ラマン), in
+  // a session of its own: after 汽車と電車 the open scope's field (traffic)
+  // would rightly make it 汽車.
+  EXPECT_EQ((std::vector<std::string>{"記者とカメラマン"}),
+            Lines(ConvertOutput("きしゃとかめらまん 2>/dev/null")));
 }
 
 // Words the text lists together are converted as one series, over the

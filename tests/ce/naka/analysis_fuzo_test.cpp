@@ -268,6 +268,86 @@ TEST_F(AnalysisFuzoTest, ASecondWordJoinsOnlyWhereTheMatrixAllowsIt) {
   EXPECT_EQ(3 | 0x40, row->abyFuzoEnd[0]) << "marked: may not end a phrase";
 }
 
+// A longer word from the same start (ﾄｶ after ﾄ) takes the row's place; the
+// shorter parse, where its word may end a phrase, stays as a closed row of
+// its own, so that a shorter clause can end after ﾄ (記者と|カメラマン rather
+// than 記者 alone once ﾄｶ is dropped).
+TEST_F(AnalysisFuzoTest, AShorterWordALongerOneReplacedStaysAsAClosedRow) {
+  enum { kTo = 1, kToka = 2, kNo = 3, kNoni = 4, kCount = 5 };
+  FixtureSet set;
+  set.Fuzo(u"ﾄ", {{kTo, kAfterNoun}})
+      .Fuzo(u"ﾄｶ", {{kToka, kAfterNoun}})
+      .Fuzo(u"ﾉ", {{kNo, kGenitive}})
+      .Fuzo(u"ﾉﾆ", {{kNoni, kAfterNoun}});
+  // The other rows of the slot: free, or all taken.
+  const auto fill = [this](bool taken) {
+    for (int r = 1; r < kKhTblSlotRows; ++r) {
+      KHTBL& row = analysis_.m_pKhTbl[r];
+      std::memset(&row, 0, sizeof row);
+      if (taken) {
+        row.byState = KHSTATE_CLOSED;
+        row.realln = row.byStemEnd = 1;
+      }
+    }
+  };
+  const auto closedRows = [this](int len) {
+    int n = 0;
+    for (int r = 1; r < kKhTblSlotRows; ++r) {
+      const KHTBL& row = analysis_.m_pKhTbl[r];
+      if (row.byState == KHSTATE_CLOSED && row.realln == len) ++n;
+    }
+    return n;
+  };
+  const struct {
+    const char* name;
+    std::u16string reading;
+    int stem;
+    bool taken;
+    int kept;  // closed rows of the shorter parse's length
+  } cases[] = {
+      {"ﾄ replaced by ﾄｶ", u"ﾔﾏﾄｶ", 2, false, 1},
+      {"ﾉ may not end a phrase", u"ﾔﾏﾉﾆ", 2, false, 0},
+      {"a seed row has no word to end", u"ﾄｶ", 0, false, 0},
+      {"no free row: nothing is overwritten", u"ﾔﾏﾄｶ", 2, true, 0},
+  };
+  for (const auto& c : cases) {
+    analysis_.ParseFuzoInit();
+    analysis_.m_pFuzoTbl = set.Build(kCount);
+    fill(c.taken);
+    const std::string reading = Yomi(c.reading);
+    KHTBL* row = Noun(c.stem);
+    Extend(row, reading, c.stem + 1);
+    EXPECT_EQ(static_cast<int>(reading.size()), row->realln) << c.name << ": the longer word";
+    EXPECT_EQ(1, row->byFuzoCnt) << c.name;
+    const int shorter = c.stem + 1;
+    EXPECT_EQ(c.kept, closedRows(shorter)) << c.name;
+    if (c.taken) {
+      EXPECT_EQ(kKhTblSlotRows - 1, closedRows(1)) << c.name;
+    }
+  }
+
+  // The kept row is the row as the shorter parse left it.
+  analysis_.ParseFuzoInit();
+  analysis_.m_pFuzoTbl = set.Build(kCount);
+  fill(false);
+  const std::string reading = Yomi(u"ﾔﾏﾄｶ");
+  KHTBL* row = Noun(2);
+  Extend(row, reading, 3);
+  const KHTBL* kept = nullptr;
+  for (int r = 1; r < kKhTblSlotRows; ++r) {
+    if (analysis_.m_pKhTbl[r].byState != KHSTATE_FREE) kept = &analysis_.m_pKhTbl[r];
+  }
+  ASSERT_NE(nullptr, kept);
+  EXPECT_EQ(3, kept->realln);
+  EXPECT_EQ(3, kept->byParseEnd);
+  EXPECT_EQ(2, kept->byStemEnd);
+  EXPECT_EQ(1, kept->byFuzoCnt);
+  EXPECT_EQ(3, kept->abyFuzoEnd[0]);
+  EXPECT_EQ(0x81, kept->abyFuzoClass[0]);
+  EXPECT_EQ(0x80, kept->abyHinsi[13]) << "the word's class";
+  EXPECT_EQ(0x21, kept->abyHinsi[17]) << "the state after ﾄ";
+}
+
 TEST_F(AnalysisFuzoTest, AnAncillaryWordNeverCrossesTheBoundaryPosition) {
   // The phrase starts at 0; ｶﾞ spans reading positions 2 and 3.
   const struct {
