@@ -1,6 +1,7 @@
 #include "ce/qbtime_yomi.h"
 
 #include "ce/qbtime_calendar.h"
+#include "ce/qbtime_day_names.h"
 #include "ce/qbtime_token.h"
 #include "platform/cm_wcs.h"
 
@@ -15,16 +16,6 @@ enum YomiMode {
 
 const WCHAR* const g_DigitYomi[10] = {u"ﾚｲ", u"ｲﾁ", u"ﾆ",  u"ｻﾝ", u"ﾖﾝ",
                                       u"ｺﾞ", u"ﾛｸ", u"ﾅﾅ", u"ﾊﾁ", u"ｷｭｳ"};
-
-struct DayName {
-  int day;
-  const WCHAR* reading;
-};
-const DayName kDayNames[] = {
-    {1, u"ﾂｲﾀﾁ"},     {2, u"ﾌﾂｶ"},  {3, u"ﾐｯｶ"},       {4, u"ﾖｯｶ"},  {5, u"ｲﾂｶ"},
-    {6, u"ﾑｲｶ"},      {7, u"ﾅﾉｶ"},  {8, u"ﾖｳｶ"},       {9, u"ｺｺﾉｶ"}, {10, u"ﾄｳｶ"},
-    {14, u"ｼﾞｭｳﾖｯｶ"}, {20, u"ﾊﾂｶ"}, {24, u"ﾆｼﾞｭｳﾖｯｶ"},
-};
 
 // The units digit before a counter (mode 2): 4 before 年 is ﾖ, before 月 ｼ;
 // 7 and 9 before 月, 日 and 時 are ｼﾁ and ｸ. Null: the plain reading.
@@ -95,7 +86,7 @@ bool AppendNumberYomi(size_t k, const std::vector<TokenInfo>& tokens, int mode,
   if (mode == kCounters && k + 1 < tokens.size() && tokens[k + 1].kind == kTokenSeparator) {
     counter = tokens[k + 1].value;
     if (counter == kSepDay) {
-      for (const DayName& name : kDayNames) {
+      for (const qbtime::DayName& name : qbtime::kDayNames) {
         if (name.day == token.value) {
           AppendReadingCode(name.reading, reading);
           step = 2;

@@ -344,5 +344,79 @@ TEST(FrontEndSubstitutes, ANumberThatNoRowStandsForFailsNamingTheRow) {
   EXPECT_NE(std::string::npos, error.find("1003_01")) << error;
 }
 
+// Words a date is written with that the lexicon lacks: the counter 日 read
+// か, as skkdic's numeral entries give it (3日), and the days with names of
+// their own that the date readings use (三日 みっか), which the lexicon has
+// as place names only, or not at all.
+TEST(FrontEndDates, CounterReadingsAndDayNamesJoinTheDictionary) {
+  LexiconDir dir;
+  dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
+  dir.Write("Noun.csv",
+            "日,1,1,7930,名詞,接尾,助数詞,*,*,*,日,ニチ,ニチ\n"
+            "三日,1,1,8501,名詞,固有名詞,地域,一般,*,*,三日,ミッカ,ミッカ\n"
+            "七日,1,1,6848,名詞,副詞可能,*,*,*,*,七日,ナノカ,ナノカ\n"
+            "今日,1,1,4263,名詞,副詞可能,*,*,*,*,今日,キョウ,キョー\n");
+  dir.Write("SKK-JISYO.L",
+            ";; okuri-nasi entries.\n#か /#3日/#0日/#3価/\n#にち /#1日/\n#こ /#0個/\n"
+            "みっか /三日/３日/\n");
+  FrontEndOptions options;
+  options.ipadicDir = dir.path();
+  options.mapPath = MKDIC_DEFAULT_MAP;
+  options.skkPath = dir.path() + "/SKK-JISYO.L";
+  options.dayNames = true;
+  DicModel model;
+  BuildReport report;
+  std::string error;
+  ASSERT_TRUE(RunFrontEnd(options, &model, &report, &error)) << error;
+  auto words = [&model](const char16_t* reading, const char16_t* notation) {
+    std::vector<const DicWord*> found;
+    if (const DicRecord* r = model.Find(Code(reading))) {
+      for (const DicWord& w : r->words) {
+        if (w.notation == notation) found.push_back(&w);
+      }
+    }
+    return found;
+  };
+  const auto nichi = words(u"ニチ", u"日");
+  const auto kyou = words(u"キョウ", u"今日");
+  ASSERT_EQ(1u, nichi.size()) << "a reading the lexicon has is not added again";
+  ASSERT_EQ(1u, kyou.size());
+
+  const auto ka = words(u"カ", u"日");
+  ASSERT_EQ(1u, ka.size());
+  EXPECT_EQ(nichi[0]->pos.code, ka[0]->pos.code) << "a counter, as the lexicon's 日";
+  EXPECT_TRUE(words(u"カ", u"価").empty()) << "価 is no counter of the lexicon";
+  EXPECT_EQ(nullptr, model.Find(Code(u"コ"))) << "nor is 個";
+
+  const struct {
+    const char16_t* reading;
+    const char16_t* notation;
+    size_t words;  // of the notation under the reading
+  } days[] = {
+      {u"ツイタチ", u"一日", 1},        {u"フツカ", u"二日", 1},
+      {u"ミッカ", u"三日", 2},          {u"トウカ", u"十日", 1},
+      {u"ジュウヨッカ", u"十四日", 1},  {u"ハツカ", u"二十日", 1},
+      {u"ニジュウヨッカ", u"二十四日", 1}, {u"ナノカ", u"七日", 1},
+  };
+  for (const auto& d : days) {
+    const auto found = words(d.reading, d.notation);
+    ASSERT_EQ(d.words, found.size()) << Utf16ToUtf8(d.notation);
+    bool adverbial = false;
+    for (const DicWord* w : found) adverbial |= w->pos.code == kyou[0]->pos.code;
+    EXPECT_TRUE(adverbial) << Utf16ToUtf8(d.notation) << ": a noun that works as an adverb";
+  }
+  EXPECT_EQ(1u, report.newWordsByOrigin.at("skkdic's counter readings"));
+  EXPECT_EQ(12u, report.newWordsByOrigin.at("the date readings' day names"))
+      << "13 names, 七日 the lexicon's own";
+
+  // Without the options nothing is added.
+  options.skkPath.clear();
+  options.dayNames = false;
+  ASSERT_TRUE(RunFrontEnd(options, &model, &report, &error)) << error;
+  EXPECT_TRUE(words(u"カ", u"日").empty());
+  EXPECT_EQ(nullptr, model.Find(Code(u"ツイタチ")));
+  EXPECT_EQ(1u, words(u"ミッカ", u"三日").size());
+}
+
 }  // namespace
 }  // namespace mkdic

@@ -138,8 +138,8 @@ bool SyncSourceOf(const jumandic::Entry& entry, SyncSource* out) {
   return kept >= 2;
 }
 
-std::vector<std::u16string> ParseSkkCounters(std::string_view utf8) {
-  std::set<std::u16string> counters;
+std::vector<SkkCounterReading> ParseSkkCounterReadings(std::string_view utf8) {
+  std::set<std::pair<std::u16string, std::u16string>> found;
   size_t at = 0;
   while (at < utf8.size()) {
     size_t end = utf8.find('\n', at);
@@ -172,10 +172,18 @@ std::vector<std::u16string> ParseSkkCounters(std::string_view utf8) {
       }
       if (std::all_of(counter.begin(), counter.end(),
                       [](char16_t c) { return IsKanji(c) || IsKanaUnit(c); })) {
-        counters.insert(counter);
+        found.insert({reading, counter});
       }
     }
   }
+  std::vector<SkkCounterReading> out;
+  for (const auto& [reading, counter] : found) out.push_back({reading, counter});
+  return out;
+}
+
+std::vector<std::u16string> ParseSkkCounters(std::string_view utf8) {
+  std::set<std::u16string> counters;
+  for (const SkkCounterReading& r : ParseSkkCounterReadings(utf8)) counters.insert(r.counter);
   return std::vector<std::u16string>(counters.begin(), counters.end());
 }
 

@@ -71,6 +71,14 @@ bool SyncSourceOf(const jumandic::Entry& entry, SyncSource* out);
 // text holding a kanji and no further mark.
 std::vector<std::u16string> ParseSkkCounters(std::string_view utf8);
 
+// The same entries as pairs of the entry's reading and a counter ("#か
+// /#0日/" gives か and 日), each pair once, in reading order.
+struct SkkCounterReading {
+  std::u16string reading;  // hiragana
+  std::u16string counter;
+};
+std::vector<SkkCounterReading> ParseSkkCounterReadings(std::string_view utf8);
+
 // Group flags of header byte 0 of a word's field data.
 namespace group {
 constexpr uint8_t kHomonym = 0x01;

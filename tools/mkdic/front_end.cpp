@@ -6,9 +6,11 @@
 #include <set>
 #include <unordered_set>
 
+#include "ce/qbtime_day_names.h"
 #include "tools/jumandic/juman_dic.h"
 #include "tools/mkdic/semantic_codes.h"
 #include "tools/mkdic/canna_reader.h"
+#include "tools/mkdic/charset.h"
 #include "tools/mkdic/case_frames.h"
 #include "tools/mkdic/corpus_tables.h"
 #include "tools/mkdic/pairs.h"
@@ -19,6 +21,7 @@
 #include "tools/mkdic/ra_less.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/stem.h"
+#include "tools/mkdic/text_file.h"
 #include "tools/mkdic/utf8.h"
 
 namespace mkdic {
@@ -28,6 +31,77 @@ constexpr size_t kMaxNotationUnits = 100;
 constexpr size_t kLossExamples = 5;
 // The row whose class the added words take.
 constexpr char kCommonNounTag[] = "名詞,一般,*,*,*";
+
+constexpr char kAdverbialNounTag[] = "名詞,副詞可能,*,*,*";
+constexpr char kCounterTag[] = "名詞,接尾,助数詞,*,*";
+
+// The entry the words added to a row are made from: the ids the row's
+// entries mostly have and their median cost.
+IpadicEntry RowPattern(const char* tag, const std::vector<std::array<int, 3>>& entries) {
+  IpadicEntry pattern;
+  pattern.tag = tag;
+  pattern.form = "*";
+  if (entries.empty()) return pattern;
+  std::map<std::pair<int, int>, size_t> ids;
+  std::vector<int> costs;
+  for (const auto& n : entries) {
+    ++ids[{n[0], n[1]}];
+    costs.push_back(n[2]);
+  }
+  auto commonest = std::max_element(ids.begin(), ids.end(), [](const auto& a, const auto& b) {
+    return a.second < b.second;
+  });
+  pattern.leftId = commonest->first.first;
+  pattern.rightId = commonest->first.second;
+  std::nth_element(costs.begin(), costs.begin() + costs.size() / 2, costs.end());
+  pattern.cost = costs[costs.size() / 2];
+  return pattern;
+}
+
+// Half-width katakana (the engine's tables write readings so) as
+// full-width katakana: each letter, or a letter and its voicing mark, is
+// the katakana whose reading code it is. Empty when a part is none.
+std::u16string HalfWidthToKatakana(std::u16string_view text) {
+  static const std::map<std::string, char16_t> byCode = [] {
+    std::map<std::string, char16_t> m;
+    for (char16_t k = u'ァ'; k <= u'ヴ'; ++k) {
+      std::string code;
+      if (KanaToReadingCode(std::u16string(1, k), &code)) m.emplace(code, k);
+    }
+    return m;
+  }();
+  std::string code;
+  for (char16_t c : text) {
+    if (c < 0xFF61 || c > 0xFF9F) return std::u16string();
+    code.push_back(static_cast<char>(c - 0xFF61 + 0xA1));
+  }
+  std::u16string out;
+  for (size_t i = 0; i < code.size();) {
+    auto two = i + 1 < code.size() ? byCode.find(code.substr(i, 2)) : byCode.end();
+    if (two != byCode.end()) {
+      out += two->second;
+      i += 2;
+      continue;
+    }
+    auto one = byCode.find(code.substr(i, 1));
+    if (one == byCode.end()) return std::u16string();
+    out += one->second;
+    ++i;
+  }
+  return out;
+}
+
+// A day of a month in kanji numerals (十四, 二十四), as dates are written.
+std::u16string KanjiDay(int day) {
+  static constexpr char16_t kDigits[] = u"〇一二三四五六七八九";
+  if (day <= 0 || day > 99) return std::u16string();
+  if (day < 10) return std::u16string(1, kDigits[day]);
+  std::u16string out;
+  if (day / 10 > 1) out += kDigits[day / 10];
+  out += u'十';
+  if (day % 10 != 0) out += kDigits[day % 10];
+  return out;
+}
 
 bool IsValidNotation(const std::u16string& s) {
   return !s.empty() && s.size() <= kMaxNotationUnits &&
@@ -114,6 +188,10 @@ void FrontEnd::Add(const IpadicEntry& entry) {
     return;
   }
   if (entry.tag == kCommonNounTag) commonNouns_.push_back({entry.leftId, entry.rightId, entry.cost});
+  if (entry.tag == kAdverbialNounTag) {
+    adverbialNouns_.push_back({entry.leftId, entry.rightId, entry.cost});
+  }
+  if (entry.tag == kCounterTag) counters_.emplace(entry.surface, entry);
   lastOrder_ = std::max(lastOrder_, entry.order);
   if (AddLemma(entry, rowIndex)) ++report_.mappedLemmas;
 }
@@ -178,24 +256,7 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words) {
   std::unordered_set<std::string> known;
   for (const Candidate& c : candidates_) known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
   // The ids the lexicon's common nouns mostly have, and their median cost.
-  IpadicEntry pattern;
-  pattern.tag = kCommonNounTag;
-  pattern.form = "*";
-  if (!commonNouns_.empty()) {
-    std::map<std::pair<int, int>, size_t> ids;
-    std::vector<int> costs;
-    for (const auto& n : commonNouns_) {
-      ++ids[{n[0], n[1]}];
-      costs.push_back(n[2]);
-    }
-    auto commonest = std::max_element(ids.begin(), ids.end(), [](const auto& a, const auto& b) {
-      return a.second < b.second;
-    });
-    pattern.leftId = commonest->first.first;
-    pattern.rightId = commonest->first.second;
-    std::nth_element(costs.begin(), costs.begin() + costs.size() / 2, costs.end());
-    pattern.cost = costs[costs.size() / 2];
-  }
+  const IpadicEntry pattern = RowPattern(kCommonNounTag, commonNouns_);
   for (const NewWord& w : words) {
     std::string code;
     if (!KanaToReadingCode(w.reading, &code)) continue;
@@ -210,6 +271,56 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words) {
     size_t before = candidates_.size();
     if (!AddLemma(entry, rowIndex)) continue;
     ++report_.newWordsByOrigin[w.origin];
+    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+  }
+}
+
+void FrontEnd::AddCounterReadings(const std::vector<mkcontext::SkkCounterReading>& readings) {
+  const int rowIndex = map_->IndexOf(kCounterTag);
+  if (rowIndex < 0 || readings.empty()) return;
+  std::unordered_set<std::string> known;
+  for (const Candidate& c : candidates_) {
+    if (c.source == rowIndex) known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+  }
+  for (const mkcontext::SkkCounterReading& r : readings) {
+    auto counter = counters_.find(r.counter);
+    std::string code;
+    if (counter == counters_.end() || !KanaToReadingCode(r.reading, &code)) continue;
+    if (!known.insert(code + '\t' + Utf16ToUtf8(r.counter)).second) continue;
+    IpadicEntry entry = counter->second;
+    entry.reading = r.reading;
+    entry.order = ++lastOrder_;
+    const size_t before = candidates_.size();
+    if (!AddLemma(entry, rowIndex)) continue;
+    ++report_.newWordsByOrigin["skkdic's counter readings"];
+    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+  }
+}
+
+void FrontEnd::AddDayNames() {
+  const int rowIndex = map_->IndexOf(kAdverbialNounTag);
+  if (rowIndex < 0) return;
+  const std::vector<PosMapRow>& rows = map_->rows();
+  std::unordered_set<std::string> known;  // in a class that is no proper noun's
+  for (const Candidate& c : candidates_) {
+    if (rows[c.source].tag.rfind("名詞,固有名詞", 0) == 0) continue;
+    known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+  }
+  const IpadicEntry pattern = RowPattern(kAdverbialNounTag, adverbialNouns_);
+  for (const qbtime::DayName& day : qbtime::kDayNames) {
+    const std::u16string reading = HalfWidthToKatakana(day.reading);
+    std::u16string notation = KanjiDay(day.day);
+    std::string code;
+    if (reading.empty() || notation.empty() || !KanaToReadingCode(reading, &code)) continue;
+    notation += u'日';
+    if (!known.insert(code + '\t' + Utf16ToUtf8(notation)).second) continue;
+    IpadicEntry entry = pattern;
+    entry.surface = entry.base = notation;
+    entry.reading = reading;
+    entry.order = ++lastOrder_;
+    const size_t before = candidates_.size();
+    if (!AddLemma(entry, rowIndex)) continue;
+    ++report_.newWordsByOrigin["the date readings' day names"];
     for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
   }
 }
@@ -448,6 +559,16 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     return false;
   }
   frontEnd.AddNewWords(vocabulary.Words());
+  if (!options.skkPath.empty()) {
+    std::string raw, skk;
+    if (!ReadFile(options.skkPath, &raw, error) ||
+        !ConvertCharset("EUC-JP", "UTF-8", raw, &skk, error)) {
+      *error = options.skkPath + ": " + *error;
+      return false;
+    }
+    frontEnd.AddCounterReadings(mkcontext::ParseSkkCounterReadings(skk));
+  }
+  if (options.dayNames) frontEnd.AddDayNames();
   const std::vector<Substitute> substitutes =
       options.replacementSubstitutes ? ReplacementSubstitutes() : std::vector<Substitute>();
   if (!frontEnd.AddSubstitutes(substitutes, error)) return false;

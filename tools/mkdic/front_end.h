@@ -6,6 +6,7 @@
 #define QUIB_TOOLS_MKDIC_FRONT_END_H
 
 #include <array>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -38,6 +39,19 @@ class FrontEnd {
   // left out. Call after every lexicon entry.
   void AddNewWords(const std::vector<NewWord>& words);
 
+  // Adds the readings skkdic's numeral entries give a counter of the
+  // lexicon (名詞,接尾,助数詞) that the lexicon lacks for it (#か /#0日/: 日
+  // read か, as in 3日), with the lexicon entry's ids and cost. Call after
+  // every lexicon entry.
+  void AddCounterReadings(const std::vector<mkcontext::SkkCounterReading>& readings);
+
+  // Adds the days of a month that have names of their own (三日 みっか, the
+  // names the date readings use) as adverbial nouns, as the lexicon has 七日
+  // なのか (its commonest ids and median cost of the class), where the
+  // lexicon has the name in no class but a proper noun's (its 三日 みっか is
+  // a place name). Call after every lexicon entry.
+  void AddDayNames();
+
   // Adds each substitute of the engine's replacement rows that the
   // lexicon lacks under a row that stands for its number (named in the
   // report); false with the row's key when no mapping row does. Call
@@ -68,6 +82,10 @@ class FrontEnd {
   // Left id, right id and cost of every common noun of the lexicon, the
   // pattern of the words added.
   std::vector<std::array<int, 3>> commonNouns_;
+  // The same of the adverbial nouns, the pattern of the day names.
+  std::vector<std::array<int, 3>> adverbialNouns_;
+  // The first lexicon entry of each counter's notation.
+  std::map<std::u16string, IpadicEntry> counters_;
   uint32_t lastOrder_ = 0;
   BuildReport report_;
 };
@@ -96,6 +114,10 @@ struct FrontEndOptions {
   // the words' meaning data (with jumanDir).
   bool semanticCodes = true;
   std::string cannaDumpDir;         // Canna's dictionaries dumped as text
+  // SKK-JISYO.L (EUC-JP): the counters' readings of its numeral entries.
+  std::string skkPath;
+  // Add the day names of the date readings (FrontEnd::AddDayNames).
+  bool dayNames = false;
   UsageWeights weights;
   double nameMinUsage = 0;          // see SplitNames
   // Add the substitutes of the engine's replacement rows the lexicon lacks

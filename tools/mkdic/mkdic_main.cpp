@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
   mkdic::FrontEndOptions options;
   options.kkcPairs = true;
   options.replacementSubstitutes = true;
+  options.dayNames = true;
   options.counterCodes = true;
   options.mapPath = MKDIC_DEFAULT_MAP;
   options.kkcModelDir = MKDIC_DEFAULT_KKC_MODEL;
@@ -319,6 +320,7 @@ int main(int argc, char** argv) {
     options.corpusWordsPath.clear();
     options.corpusPairsPath.clear();
   }
+  if (!lexiconOnly) options.skkPath = skkPath;
   if (lexiconOnly) {
     options.kkcModelDir.clear();
     options.corpusWordsPath.clear();
