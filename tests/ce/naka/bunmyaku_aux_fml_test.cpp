@@ -58,7 +58,7 @@ TEST_F(AuxFmlTest, ItadakuAfterATeFormTakesTheFirstUnflaggedRowOfItsReading) {
     EXPECT_EQ(CBunmyaku::kResExchanged, Aux(1));
     EXPECT_EQ(5, CBunmyaku::RepCommonGetIndex(B().m_apnSpdIndex[0], 0xB2)) << "ｲ starts at いた";
     EXPECT_EQ(c.want, Notation());
-    EXPECT_EQ(0x400005u, engine_.WordInfo[1].BunRep.Ids.back());
+    EXPECT_EQ(0x400005u, Ids(1).back());
     EXPECT_EQ(2, B().m_apParInfo[0]->nParKind);
     for (int p : c.flagged) B().m_pBunLearn->abyAuxCancel[p] = 0;
   }
@@ -69,7 +69,7 @@ TEST_F(AuxFmlTest, AClauseAlreadyShowingTheRowIsMarkedAndLeft) {
   Clauses({{u"ﾖﾝﾃﾞ", u"読んで", 1, 1, kGodanMa}, {u"ｲﾀﾀﾞｸ", u"いただく", 4, 3, UserPos(23)}});
   EXPECT_EQ(CBunmyaku::kResFits, Aux(1));
   EXPECT_EQ(u"読んでいただく", Notation());
-  EXPECT_EQ(std::vector<DWORD>{0x400005u}, engine_.WordInfo[1].BunRep.Ids);
+  EXPECT_EQ(std::vector<DWORD>{0x400005u}, Ids(1));
   EXPECT_EQ(2, B().m_apParInfo[0]->nParKind);
 }
 
@@ -94,7 +94,7 @@ TEST_F(AuxFmlTest, AWrongKindOfVerbOrAMissingWordLeavesTheClause) {
   Clauses({{u"ﾖﾝﾃﾞ", u"読んで", 1, 1, kGodanMa}, {u"ｲﾀﾀﾞｸ", u"頂く", 4, 1, UserPos(33)}});
   EXPECT_EQ(0, Aux(1));
   EXPECT_EQ(u"読んで頂く", Notation());
-  EXPECT_TRUE(engine_.WordInfo[1].BunRep.Ids.empty());
+  EXPECT_TRUE(Ids(1).empty());
 }
 
 TEST_F(AuxFmlTest, ARowWhoseWordTheDictionaryLacksIsPassedOver) {
@@ -174,7 +174,7 @@ TEST_F(FormalNounTest, OnlyAClauseSplitOffTheOneBeforeTakesAFormalNoun) {
            {u"ｺﾄ", u"事", -1, -1, kNoun, {}, {0x2000001}}});
   EXPECT_EQ(CBunmyaku::kResExchanged, Fml(1));
   EXPECT_EQ(u"読むこと", Notation());
-  EXPECT_EQ(0x500002u, engine_.WordInfo[1].BunRep.Ids.back());
+  EXPECT_EQ(0x500002u, Ids(1).back());
   // After a boundary change whose recorded length is the two clauses'.
   Clauses({{u"ﾖﾑ", u"読む", 1, 1, kGodanMa}, {u"ｺﾄ", u"事", -1, -1, kNoun}});
   ASSERT_EQ(1, B().BunInitPointer());

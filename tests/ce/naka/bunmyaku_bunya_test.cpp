@@ -31,17 +31,6 @@ Clause Noun(std::u16string reading, std::vector<std::pair<BYTE, int>> fields) {
 
 class BunyaTest : public ContextTest {
  protected:
-  BUN_BUNYA_DATA& M() {
-    EXPECT_EQ(1, B().BunInitPointer());
-    return *B().m_pBunyaData;
-  }
-  // Commits every clause of the composition.
-  void Commit(const std::vector<Clause>& clauses) {
-    Clauses(clauses);
-    M();
-    B().m_nParNumConfirming = static_cast<short>(clauses.size());
-    EXPECT_EQ(1, B().SetBunyaDataMain());
-  }
   std::vector<int> Row(const BYTE* counters) { return std::vector<int>(counters, counters + 19); }
   static std::vector<int> Fields(std::vector<std::pair<int, int>> set) {
     std::vector<int> out(19, 0);

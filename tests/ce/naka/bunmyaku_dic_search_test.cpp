@@ -295,7 +295,7 @@ TEST_F(BunDicChgTest, AnExchangeThatWouldReach200BytesIsRefusedWhole) {
   EXPECT_EQ(mention, std::vector<BYTE>(engine_.MentionString, engine_.MentionString + 201));
   EXPECT_EQ(stops, std::vector<short>(engine_.MentionStopTbl, engine_.MentionStopTbl + 3));
   EXPECT_EQ(word.TangoNo, engine_.WordInfo[0].TangoNo);
-  EXPECT_TRUE(engine_.WordInfo[0].BunRep.Ids.empty());
+  EXPECT_TRUE(Ids(0).empty());
   EXPECT_EQ(196, engine_.CurMentionLen);
   Candidate(u"阿亜", kNoun);  // 2 bytes more: 198
   EXPECT_EQ(1, B().BunDicChgJikoho(B().m_apParInfo[0]));

@@ -75,10 +75,6 @@ TEST(EnumNeighbours, EachRangeOfIdsHasItsCondition) {
 
 class EnumTest : public ContextTest {
  protected:
-  BUN_BUNYA_DATA& M() {
-    EXPECT_EQ(1, B().BunInitPointer());
-    return *B().m_pBunyaData;
-  }
   void Group(int g, std::vector<WORD> ids) {
     BUN_BUNYA_DATA& m = M();
     m.asEnumRirekiNum[g] = static_cast<short>(ids.size());
@@ -87,13 +83,6 @@ class EnumTest : public ContextTest {
   std::vector<WORD> GroupIds(int g) {
     BUN_BUNYA_DATA& m = M();
     return std::vector<WORD>(m.ausEnumRireki[g], m.ausEnumRireki[g] + m.asEnumRirekiNum[g]);
-  }
-  std::vector<DWORD> Ids(short pos) { return engine_.WordInfo[pos].BunRep.Ids; }
-  void Commit(const std::vector<Clause>& clauses) {
-    Clauses(clauses);
-    M();
-    B().m_nParNumConfirming = static_cast<short>(clauses.size());
-    EXPECT_EQ(1, B().SetBunyaDataMain());
   }
 };
 

@@ -29,11 +29,6 @@ Clause Noun(std::u16string reading, std::u16string notation, const WordData& d) 
 
 class NormalPassTest : public ContextTest {
  protected:
-  BUN_BUNYA_DATA& M() {
-    EXPECT_EQ(1, B().BunInitPointer());
-    return *B().m_pBunyaData;
-  }
-  std::vector<DWORD> Ids(short pos) { return engine_.WordInfo[pos].BunRep.Ids; }
   int Requests() { return Entry<FakeCatRequestsFn>("FakeCat_Requests")(); }
 };
 

@@ -32,7 +32,6 @@ Clause NumData(std::u16string r, std::u16string n, WORD id, int stem = -1, int u
 
 class NumeralPassTest : public ContextTest {
  protected:
-  std::vector<DWORD> Ids(short pos) { return engine_.WordInfo[pos].BunRep.Ids; }
   void At(short pos) {
     Focus(pos);
     B().m_nPassKind = CBunmyaku::kPassNumeral;

@@ -27,7 +27,6 @@ Clause C(std::u16string reading, std::u16string notation, int stem = -1, int uni
 
 class ParallelPassTest : public ContextTest {
  protected:
-  std::vector<DWORD> Ids(short pos) { return engine_.WordInfo[pos].BunRep.Ids; }
   // Sets the pass up for the clause at pos as the driver does.
   void At(short pos) {
     Focus(pos);

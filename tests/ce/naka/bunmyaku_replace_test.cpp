@@ -48,7 +48,7 @@ TEST_F(RepStepTest, TheAuxiliaryVerbStepRewritesTheClauseAfterTheKeepStemStep) {
   YondeItadaku(u"頂");
   EXPECT_TRUE(Pass());
   EXPECT_EQ(u"読んでいただく", Notation());
-  EXPECT_EQ((std::vector<DWORD>{0x80000000u, 0x400005u}), engine_.WordInfo[1].BunRep.Ids);
+  EXPECT_EQ((std::vector<DWORD>{0x80000000u, 0x400005u}), Ids(1));
   EXPECT_EQ(0, engine_.WordInfo[1].Kakari);
 }
 
@@ -66,7 +66,7 @@ TEST_F(RepStepTest, AFixedWordIdIsNeverReplacedNorOffered) {
     engine_.WordInfo[0].TangoNo |= c.bit;
     const bool reached = Pass();
     EXPECT_EQ(c.kept ? u"読んで頂く" : u"読んでいただく", Notation()) << std::hex << c.bit;
-    EXPECT_EQ(c.kept, engine_.WordInfo[1].BunRep.Ids.empty()) << std::hex << c.bit;
+    EXPECT_EQ(c.kept, Ids(1).empty()) << std::hex << c.bit;
     EXPECT_EQ(!c.kept, reached) << "no clause reaches the steps " << std::hex << c.bit;
   }
 }
@@ -104,7 +104,7 @@ TEST_F(RepStepTest, ASwitchedOffStepReplacesNothing) {
   engine_.m_wBunPassOff = CBunmyaku::kPassAux;
   Pass();
   EXPECT_EQ(u"読んで頂く", Notation());
-  EXPECT_TRUE(engine_.WordInfo[1].BunRep.Ids.empty());
+  EXPECT_TRUE(Ids(1).empty());
 }
 
 TEST_F(RepStepTest, TheWholeReadingRowTakesOnlyAFullStopOrItsHalfWidthForm) {
@@ -200,12 +200,12 @@ TEST_F(RepStepTest, ExchangingForTheShownCandidateChangesNothing) {
   BUN_PAR_INFO* rec = B().m_apParInfo[0];
   EXPECT_EQ(1, B().BunDicChgKoho(&cand, 0, rec->pWordInfo, rec->pucFuzoYomi, 0, rec));
   EXPECT_EQ(u"雨降る", Notation());
-  EXPECT_TRUE(engine_.WordInfo[0].BunRep.Ids.empty());
+  EXPECT_TRUE(Ids(0).empty());
   EXPECT_EQ(100u, engine_.WordInfo[0].TangoNo);
   // Another part of speech is an exchange.
   cand.aucHinsi[13] = 0x40;
   EXPECT_EQ(1, B().BunDicChgKoho(&cand, 0, rec->pWordInfo, rec->pucFuzoYomi, 0, rec));
-  EXPECT_EQ(std::vector<DWORD>{0x80000000u}, engine_.WordInfo[0].BunRep.Ids);
+  EXPECT_EQ(std::vector<DWORD>{0x80000000u}, Ids(0));
 }
 
 }  // namespace

@@ -41,7 +41,6 @@ class SyncTest : public ContextTest {
     B().m_nPassKind = CBunmyaku::kPassDriver;  // as the driver's pre-pass runs it
     return B().SynchroLearnMain();
   }
-  std::vector<DWORD> Ids() { return engine_.WordInfo[0].BunRep.Ids; }
 };
 
 TEST_F(SyncTest, APresentSpellingOfTheCommittedMemberIsKeptAndStaysATarget) {
@@ -63,7 +62,7 @@ TEST_F(SyncTest, APresentSpellingOfTheCommittedMemberIsKeptAndStaysATarget) {
     Learning(c.learning);
     History(c.history);
     EXPECT_EQ(c.want, Run()) << c.what;
-    EXPECT_EQ(c.want == 16 ? std::vector<DWORD>{0x90007} : std::vector<DWORD>{}, Ids()) << c.what;
+    EXPECT_EQ(c.want == 16 ? std::vector<DWORD>{0x90007} : std::vector<DWORD>{}, Ids(0)) << c.what;
     EXPECT_EQ(1, B().m_apParInfo[0]->nParKind) << c.what;
   }
 }
@@ -77,7 +76,7 @@ TEST_F(SyncTest, AnotherSpellingOfTheFamilyIsExchangedForTheCommittedOne) {
   History({{7, 2}});
   EXPECT_EQ(512, Run());
   EXPECT_EQ(u"子ども", Notation());
-  EXPECT_EQ((std::vector<DWORD>{CBunmyaku::kRepExchanged, 0x90007}), Ids());
+  EXPECT_EQ((std::vector<DWORD>{CBunmyaku::kRepExchanged, 0x90007}), Ids(0));
   EXPECT_EQ(1, B().m_apParInfo[0]->nParKind) << "the later passes may still work on it";
 }
 
@@ -89,7 +88,7 @@ TEST_F(SyncTest, AnEntryForThePresentWordOnlyNeverMatchesACandidate) {
   History({{7, 2}});
   EXPECT_EQ(128, Run());
   EXPECT_EQ(u"子供", Notation());
-  EXPECT_TRUE(Ids().empty());
+  EXPECT_TRUE(Ids(0).empty());
 }
 
 }  // namespace

@@ -29,10 +29,6 @@ WordData Verb(std::vector<BYTE> ids) {
 
 class YogenTest : public ContextTest {
  protected:
-  BUN_BUNYA_DATA& M() {
-    EXPECT_EQ(1, B().BunInitPointer());
-    return *B().m_pBunyaData;
-  }
   void History(int group, std::vector<WORD> ids) {
     BUN_BUNYA_DATA& m = M();
     m.asYogenRirekiNum[group] = static_cast<short>(ids.size());
@@ -41,13 +37,6 @@ class YogenTest : public ContextTest {
   std::vector<WORD> Group(int g) {
     BUN_BUNYA_DATA& m = M();
     return std::vector<WORD>(m.ausYogenRireki[g], m.ausYogenRireki[g] + m.asYogenRirekiNum[g]);
-  }
-  std::vector<DWORD> Ids(short pos) { return engine_.WordInfo[pos].BunRep.Ids; }
-  void Commit(const std::vector<Clause>& clauses) {
-    Clauses(clauses);
-    M();
-    B().m_nParNumConfirming = static_cast<short>(clauses.size());
-    EXPECT_EQ(1, B().SetBunyaDataMain());
   }
 };
 

@@ -184,6 +184,23 @@ class ContextTest : public ::testing::Test, protected FakeCatScript {
 
   CBunmyaku& B() { return *analysis_.m_pBunmyaku; }
 
+  // The field-of-discourse memory, the pointers set up first.
+  BUN_BUNYA_DATA& M() {
+    EXPECT_EQ(1, B().BunInitPointer());
+    return *B().m_pBunyaData;
+  }
+
+  // The replacement ids the passes appended to the clause at pos.
+  std::vector<DWORD> Ids(short pos) { return engine_.WordInfo[pos].BunRep.Ids; }
+
+  // Commits every clause of the composition into the memory.
+  void Commit(const std::vector<Clause>& clauses) {
+    Clauses(clauses);
+    M();
+    B().m_nParNumConfirming = static_cast<short>(clauses.size());
+    EXPECT_EQ(1, B().SetBunyaDataMain());
+  }
+
   // The composition of the clauses, `top` of them kept ahead of the
   // conversion (the focus stands on clause `top`), as the editing code
   // leaves it after a conversion.
