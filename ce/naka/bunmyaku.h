@@ -728,6 +728,20 @@ class CBunmyaku {
   void EnumSetRireki2(short pos);
   void EnumSetRirekiSub(WORD id);
   void EnumSetRirekiShift();
+  // The confirmed-enumeration list: the ids of confirmed clauses, newest
+  // first, each with the stamp (m_nEnumStamp) of the clause that stocked
+  // it. Stocks the ids of clause `pos` and moves the stamp on.
+  void EnumSetRireki(short pos);
+  // Puts (id, m_nEnumStamp) in front; a full list drops its oldest
+  // clause's ids whole.
+  void EnumStockRirekiDataBnst(WORD id);
+  // Drops the entries more than 32 stamps old and renumbers the stamps
+  // from the oldest left, so that they cannot run over.
+  void EnumChkConfirmedNum();
+  void EnumClearHistry();
+  // Whether the word matches an id of the clause that stocked confirmed
+  // entry k (check 1), when that clause is recent enough.
+  int EnumMatchBunnoKakutei(const BUN_DATA& data, short k);
 
   // ---- Learning of divisions, auxiliary verbs and formal nouns
   // (bunmyaku_div_learn.cpp) -----------------------------------------------------

@@ -19,6 +19,11 @@ constexpr WORD kEnumAllowed = 0x0008;  // the stem is not in the enumeration can
 constexpr short kModeNext = 8;  // the analyser's next hit
 constexpr int kUndecided = 50;  // ids in elements 0-49, their positions in 50-99
 constexpr int kGroupMax = 50;
+constexpr int kConfirmedMax = 50;
+// A confirmed entry is kept while its stamp is at most this far behind.
+constexpr int kConfirmedAge = 32;
+// Stamps renumbered to this or more start the list afresh.
+constexpr WORD kStampLimit = 65435;
 // Entry flags.
 constexpr BYTE kCheck = 0x01;    // the neighbour condition applies when matching
 constexpr BYTE kStock = 0x02;    // stocked at commit and collected
@@ -281,4 +286,96 @@ void CBunmyaku::EnumSetRirekiShift() {
   m.asEnumRirekiNum[1] = m.asEnumRirekiNum[0];
   std::memset(m.ausEnumRireki[0], 0, sizeof m.ausEnumRireki[0]);
   m.asEnumRirekiNum[0] = 0;
+}
+
+// ---- The confirmed-enumeration list ------------------------------------------------
+
+void CBunmyaku::EnumSetRireki(short pos) {
+  if (m_pBunyaData == nullptr || m_WordInfo == nullptr) return;
+  const HTBL2* cur = &m_WordInfo[pos];
+  const HTBL2 *prev = nullptr, *next = nullptr;
+  EnumNeighbours(pos, m_nParNumConfirming, &prev, &next);
+  short at = 0;
+  for (;;) {
+    WORD id = 0;
+    BYTE flags = 0;
+    if (!BunDicGetEnum(cur->BunData, &id, &flags, &at) || id == 0) break;
+    if ((flags & kStock) && EnumMatchBunnoKobetu(id, prev, cur, next, flags)) EnumStockRirekiDataBnst(id);
+    if (!(flags & 0x80)) break;
+  }
+  ++m_nEnumStamp;
+}
+
+void CBunmyaku::EnumStockRirekiDataBnst(WORD id) {
+  if (m_pBunyaData == nullptr) return;
+  BUN_BUNYA_DATA& m = *m_pBunyaData;
+  const int count = std::clamp<int>(m.sEnumKakuteiNum, 0, kConfirmedMax);
+  const WORD oldest = count > 0 ? m.ausEnumStamp[count - 1] : 0;
+  std::memmove(m.ausEnumKakutei + 1, m.ausEnumKakutei, (kConfirmedMax - 1) * sizeof m.ausEnumKakutei[0]);
+  std::memmove(m.ausEnumStamp + 1, m.ausEnumStamp, (kConfirmedMax - 1) * sizeof m.ausEnumStamp[0]);
+  m.ausEnumKakutei[0] = id;
+  m.ausEnumStamp[0] = m_nEnumStamp;
+  if (count < kConfirmedMax) {
+    m.sEnumKakuteiNum = static_cast<short>(count + 1);
+    return;
+  }
+  // Full: the oldest clause lost an entry over the end and goes whole. The
+  // entry just put in front stays, even when it carries the same stamp.
+  int n = kConfirmedMax;
+  while (n > 1 && m.ausEnumStamp[n - 1] == oldest) {
+    --n;
+    m.ausEnumKakutei[n] = 0;
+    m.ausEnumStamp[n] = 0;
+  }
+  m.sEnumKakuteiNum = static_cast<short>(n);
+}
+
+void CBunmyaku::EnumChkConfirmedNum() {
+  if (m_pBunyaData == nullptr) return;
+  BUN_BUNYA_DATA& m = *m_pBunyaData;
+  const int count = std::clamp<int>(m.sEnumKakuteiNum, 0, kConfirmedMax);
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    if (static_cast<int>(m_nEnumStamp) - static_cast<int>(m.ausEnumStamp[i]) > kConfirmedAge) continue;
+    m.ausEnumKakutei[kept] = m.ausEnumKakutei[i];
+    m.ausEnumStamp[kept] = m.ausEnumStamp[i];
+    ++kept;
+  }
+  for (int i = kept; i < kConfirmedMax; ++i) {
+    m.ausEnumKakutei[i] = 0;
+    m.ausEnumStamp[i] = 0;
+  }
+  m.sEnumKakuteiNum = static_cast<short>(kept);
+  if (kept == 0) {
+    EnumClearHistry();
+    return;
+  }
+  const WORD base = m.ausEnumStamp[kept - 1];
+  for (int i = 0; i < kept; ++i) {
+    if (m.ausEnumStamp[i] != 0) m.ausEnumStamp[i] = static_cast<WORD>(m.ausEnumStamp[i] - base);
+  }
+  m_nEnumStamp = static_cast<WORD>(m_nEnumStamp - base);
+  if (m_nEnumStamp >= kStampLimit) EnumClearHistry();
+}
+
+void CBunmyaku::EnumClearHistry() {
+  m_nEnumStamp = 0;
+  if (m_pBunyaData == nullptr) return;
+  BUN_BUNYA_DATA& m = *m_pBunyaData;
+  std::memset(m.ausEnumKakutei, 0, sizeof m.ausEnumKakutei);
+  std::memset(m.ausEnumStamp, 0, sizeof m.ausEnumStamp);
+  m.sEnumKakuteiNum = 0;
+}
+
+int CBunmyaku::EnumMatchBunnoKakutei(const BUN_DATA& data, short k) {
+  if (m_pBunyaData == nullptr) return 0;
+  const BUN_BUNYA_DATA& m = *m_pBunyaData;
+  const int count = std::clamp<int>(m.sEnumKakuteiNum, 0, kConfirmedMax);
+  if (k < 0 || k >= count) return 0;
+  const WORD stamp = m.ausEnumStamp[k];
+  if (m_nCurPar + static_cast<int>(m_nEnumStamp) - static_cast<int>(stamp) > kConfirmedAge - 1) return 0;
+  for (int j = k; j < count && m.ausEnumStamp[j] == stamp; ++j) {
+    if (m.ausEnumKakutei[j] != 0 && EnumMatchBunnoCore(data, m.ausEnumKakutei[j], 1)) return 1;
+  }
+  return 0;
 }

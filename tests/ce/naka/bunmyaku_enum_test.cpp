@@ -162,4 +162,98 @@ TEST_F(EnumTest, CommitsFillGroupZeroUntilItIsFullAndSentencesShiftIt) {
   EXPECT_EQ(std::vector<WORD>(50, 8), GroupIds(0));
 }
 
+// The confirmed-enumeration list, newest first, each id with the stamp of
+// the clause that stocked it.
+class EnumConfirmedTest : public EnumTest {
+ protected:
+  void List(std::vector<std::pair<WORD, WORD>> entries, WORD stamp) {
+    BUN_BUNYA_DATA& m = M();
+    B().EnumClearHistry();
+    m.sEnumKakuteiNum = static_cast<short>(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      m.ausEnumKakutei[i] = entries[i].first;
+      m.ausEnumStamp[i] = entries[i].second;
+    }
+    B().m_nEnumStamp = stamp;
+  }
+  std::vector<std::pair<WORD, WORD>> Listed() {
+    BUN_BUNYA_DATA& m = M();
+    std::vector<std::pair<WORD, WORD>> out;
+    for (int i = 0; i < m.sEnumKakuteiNum; ++i) out.push_back({m.ausEnumKakutei[i], m.ausEnumStamp[i]});
+    return out;
+  }
+};
+
+TEST_F(EnumConfirmedTest, AClauseStocksItsIdsUnderOneStampAndAFullListDropsItsOldestClauseWhole) {
+  Clauses({Clause(u"ｱ", u"亜", -1, -1, kNoun, Member({1, 2}).Encode()),
+           Clause(u"ｲ", u"伊", -1, -1, kNoun, Member({3}).Encode())});
+  List({}, 0);
+  B().m_nParNumConfirming = 2;
+  B().EnumSetRireki(0);
+  B().EnumSetRireki(1);
+  EXPECT_EQ((std::vector<std::pair<WORD, WORD>>{{3, 1}, {2, 0}, {1, 0}}), Listed());
+  EXPECT_EQ(2, B().m_nEnumStamp);
+
+  // 50 entries, the last three of the oldest clause (stamp 4): a new id
+  // pushes one out and the other two go with it.
+  std::vector<std::pair<WORD, WORD>> full;
+  for (int i = 0; i < 47; ++i) full.push_back({static_cast<WORD>(100 + i), 9});
+  for (int i = 0; i < 3; ++i) full.push_back({static_cast<WORD>(200 + i), 4});
+  List(full, 10);
+  B().EnumStockRirekiDataBnst(7);
+  std::vector<std::pair<WORD, WORD>> want = {{7, 10}};
+  want.insert(want.end(), full.begin(), full.begin() + 47);
+  EXPECT_EQ(want, Listed());
+  EXPECT_EQ(0, M().ausEnumKakutei[49]);
+  EXPECT_EQ(0, M().ausEnumStamp[48]);
+
+  // A full list of one clause's ids keeps the id just stocked.
+  List(std::vector<std::pair<WORD, WORD>>(50, {5, 3}), 3);
+  B().EnumStockRirekiDataBnst(6);
+  EXPECT_EQ((std::vector<std::pair<WORD, WORD>>{{6, 3}}), Listed());
+}
+
+TEST_F(EnumConfirmedTest, OldEntriesGoAndTheStampsStartAgainFromTheOldestLeft) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<WORD, WORD>> list;
+    WORD stamp;
+    std::vector<std::pair<WORD, WORD>> want;
+    WORD wantStamp;
+  } cases[] = {
+      {"32 behind stays, 33 goes", {{1, 40}, {2, 8}, {3, 7}}, 40, {{1, 32}, {2, 0}}, 32},
+      {"nothing left", {{1, 2}}, 40, {}, 0},
+      {"renumbered from the oldest left", {{1, 65500}, {2, 65470}}, 65500, {{1, 30}, {2, 0}}, 30},
+      {"an entry ahead of the stamp clears the list", {{1, 100}}, 50, {}, 0},
+  };
+  for (const auto& c : cases) {
+    List(c.list, c.stamp);
+    B().EnumChkConfirmedNum();
+    EXPECT_EQ(c.want, Listed()) << c.what;
+    EXPECT_EQ(c.wantStamp, B().m_nEnumStamp) << c.what;
+  }
+}
+
+TEST_F(EnumConfirmedTest, AConfirmedIdMatchesWhileItsClauseIsRecent) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<WORD, WORD>> list;
+    WORD stamp;
+    short k;
+    int want;
+  } cases[] = {
+      {"the id of a recent clause", {{9, 5}, {7, 5}}, 10, 0, 1},
+      {"31 behind still matches", {{7, 0}}, 31, 0, 1},
+      {"32 behind no longer", {{7, 0}}, 32, 0, 0},
+      {"another clause's id is not tried", {{9, 5}, {7, 4}}, 10, 0, 0},
+      {"past the list", {{7, 5}}, 10, 1, 0},
+  };
+  Clauses({Clause(u"ｱｷ", u"秋", -1, -1, kNoun, Member({7}).Encode())});
+  for (const auto& c : cases) {
+    Focus(0);
+    List(c.list, c.stamp);
+    EXPECT_EQ(c.want, B().EnumMatchBunnoKakutei(B().m_apParInfo[0]->pWordInfo->BunData, c.k)) << c.what;
+  }
+}
+
 }  // namespace
