@@ -82,7 +82,6 @@ class DivideTest : public ContextTest {
   void Allow(std::vector<int> types) {
     for (int t : types) B().m_pBunLearn->abyDivCancel[t] = 1;
   }
-  std::vector<DWORD> Ids(int pos) const { return engine_.WordInfo[pos].BunRep.Ids; }
   // A check-only trial on the clause at `pos`.
   int Check(short pos, WORD* type, int learnedOnly) {
     std::unique_ptr<BUNSETU_INFO_BACK> back(new BUNSETU_INFO_BACK());

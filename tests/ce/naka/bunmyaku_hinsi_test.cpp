@@ -31,7 +31,6 @@ class HinsiStepTest : public ContextTest {
     B().RepCommonInitSpdData();
     return B().RepHinsiMain();
   }
-  std::vector<DWORD> Ids(int pos) const { return engine_.WordInfo[pos].BunRep.Ids; }
 };
 
 TEST_F(HinsiStepTest, ANounBeforeWoSuruBecomesASahenNounOnlyWhenItsStemIsListed) {

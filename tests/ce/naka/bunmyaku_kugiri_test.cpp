@@ -63,7 +63,7 @@ TEST_F(KugiriRecordTest, JoiningTheHalvesGivesTheJoinedClauseTheSecondHalfsIds) 
   EXPECT_EQ(std::string(quibtest::Yomi(u"ﾍﾞﾝｷｮｳﾃﾞｷﾙ")),
             std::string(reinterpret_cast<const char*>(k.aucYomi)));
   Reconvert({{u"ﾍﾞﾝｷｮｳﾃﾞｷﾙ", u"勉強できる", 6, 2, kSahenNoun, {}, {0x1234}}});
-  EXPECT_EQ((std::vector<DWORD>{5 | 0x2000000, 0x400009}), engine_.WordInfo[1].BunRep.Ids);
+  EXPECT_EQ((std::vector<DWORD>{5 | 0x2000000, 0x400009}), Ids(1));
 }
 
 TEST_F(KugiriRecordTest, ASplitAtTheDivisionPointKeepsTheStemAndTakesTheKanjiRowForThisConversionOnly) {
@@ -99,7 +99,7 @@ TEST_F(KugiriRecordTest, ASplitElsewhereIsNotRecognised) {
     Compose(clauses);
     B().BunSetConvEngInfo();
     EXPECT_EQ(0, B().RepKgrChkOperationMain());
-    EXPECT_TRUE(engine_.WordInfo[1].BunRep.Ids.empty());
+    EXPECT_TRUE(Ids(1).empty());
   }
   // Outside the boundary state nothing is recognised either.
   Compose({{u"ﾍﾞﾝｷｮｳ", u"勉強", 6, 2, kSahenNoun}, {u"ﾃﾞｷﾙ", u"できる", 3, 2, UserPos(33)}});

@@ -216,11 +216,8 @@ TEST_F(NormalPassTest, TheDriverLetsTheCommittedFieldDecide) {
   Word(u"ｷｼｬ", u"記者", kNoun, WordData().Field(3, Nml(3)).Encode());
   Install();
   // Two clauses of field 3 committed before.
-  Clauses({Noun(u"ｼﾝﾌﾞﾝ", u"新聞", WordData().Field(3, Nml(3))),
-           Noun(u"ﾎｳﾄﾞｳ", u"報道", WordData().Field(3, Nml(3)))});
-  M();
-  B().m_nParNumConfirming = 2;
-  ASSERT_EQ(1, B().SetBunyaDataMain());
+  Commit({Noun(u"ｼﾝﾌﾞﾝ", u"新聞", WordData().Field(3, Nml(3))),
+          Noun(u"ﾎｳﾄﾞｳ", u"報道", WordData().Field(3, Nml(3)))});
   ASSERT_EQ(3, B().m_pBunyaData->byNmlBunya);
   Clauses({Noun(u"ｷｼｬ", u"汽車", WordData().Field(5, Nml(3)))});
   B().SepBunyaCall();

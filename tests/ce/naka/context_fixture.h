@@ -191,7 +191,7 @@ class ContextTest : public ::testing::Test, protected FakeCatScript {
   }
 
   // The replacement ids the passes appended to the clause at pos.
-  std::vector<DWORD> Ids(short pos) { return engine_.WordInfo[pos].BunRep.Ids; }
+  std::vector<DWORD> Ids(int pos) const { return engine_.WordInfo[pos].BunRep.Ids; }
 
   // Commits every clause of the composition into the memory.
   void Commit(const std::vector<Clause>& clauses) {
