@@ -254,8 +254,17 @@ short CAgnCat::AgnChkRejectReigaiYomi(short index, short) {
   unsigned char* a5 = nullptr;
   if (AgnSetKohoStruct(&r4, &a4, before, static_cast<short>(m_sUke - 1), 0, 0) == kNoKoho) return 0;
   const DWORD id = AgnSetKohoStruct(&r5, &a5, governing, m_sUke, m_sUkeMode != 1 ? 1 : 0, 0);
-  if (id == kNoKoho) return 0;
-  if (!a->CatChkFarYogenReject(before, governing, r5)) return 0;
+  if (id == kNoKoho || r4 == nullptr || r5 == nullptr) return 0;
+  // The check reads the clause before's codes just in front of the governing
+  // clause's reading. They lie apart when the clause before is a committed
+  // clause (its reading is in the committed text), so it reads a copy of the
+  // two readings back to back, never the bytes that happen to precede.
+  unsigned char both[2 * 256 + 1] = {};
+  std::memcpy(both, r4, before->realln);
+  std::memcpy(both + before->realln, r5, governing->realln);
+  const short far = a->CatChkFarYogenReject(before, governing, both + before->realln);
+  a->m_pCatPreYomi = nullptr;  // it pointed into the copy
+  if (!far) return 0;
   const HTBL2* w = AgnGetWordInfo(static_cast<short>(m_sUke - 1));
   if (w == nullptr) return 0;
   if (w->Kakari == 8) {

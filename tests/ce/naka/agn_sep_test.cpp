@@ -158,6 +158,27 @@ TEST_F(AgnSepTest, ADependentAheadOfTheConversionIsNotChanged) {
   EXPECT_EQ(u"橋で白いご飯を食べる", Notation());
 }
 
+// The check of a far governing predicate reads the particle of the clause
+// before it. When that clause was committed, its reading is in the
+// committed text, not just in front of the governing clause's: after が,
+// 上げる is not taken as the governing word, after を it is.
+TEST_F(AgnSepTest, TheFarPredicateCheckReadsACommittedClauseBeforeTheGoverningOne) {
+  const struct {
+    const char16_t* reading;
+    const char16_t* notation;
+    short expected;
+  } cases[] = {{u"ﾅﾆｶﾞ", u"何が", 0}, {u"ﾅﾆｦ", u"何を", 1}};
+  for (const auto& c : cases) {
+    Committed({{c.reading, c.notation}});
+    engine_.KAI_WordInfo[0].FuzoYomiLen = static_cast<BYTE>(Yomi(c.reading).size() - 2);
+    Sentence({{u"ｱｹﾞﾙ", u"上げる", 3, 2, {{15, 0x40}}}});
+    ASSERT_EQ(1, A().m_sPrevNum) << "the committed clause is in the row";
+    A().m_sUke = 1;
+    A().m_sUkeMode = 1;
+    EXPECT_EQ(c.expected, A().AgnChkRejectReigaiYomi(1, 1)) << c.notation;
+  }
+}
+
 TEST_F(AgnSepTest, CommasCutSegmentsButNotListsOfNouns) {
   const std::u16string comma = u"､";
   // Nouns listed with commas stay one segment: the scope end closes it.
