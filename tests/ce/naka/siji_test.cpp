@@ -25,6 +25,8 @@ class SijiTest : public AgnTest {
     readings_.push_back(Yomi(reading));
     notations_.push_back(notation);
     std::string& y = readings_.back();
+    // Attribute bytes of typed kana, as the composition has them.
+    std::string& attributes = attributes_.emplace_back(y.size(), '\x01');
     HTBL2 w;
     SetPos(w.HinsiInfo, pos);
     w.FuzoYomiLen = static_cast<BYTE>(stem < 0 ? 0 : y.size() - stem);
@@ -34,7 +36,7 @@ class SijiTest : public AgnTest {
     std::copy(codes.begin(), codes.end(), w.TangoExt);
     CPUChar yv, av, hv;
     yv.Set(reinterpret_cast<unsigned char*>(y.data()), static_cast<short>(y.size()));
-    av.Set(reinterpret_cast<unsigned char*>(y.data()), static_cast<short>(y.size()));
+    av.Set(reinterpret_cast<unsigned char*>(attributes.data()), static_cast<short>(attributes.size()));
     hv.Set(reinterpret_cast<unsigned char*>(notations_.back().data()),
            static_cast<short>(2 * notations_.back().size()));
     CBunsetuData d;
@@ -42,8 +44,43 @@ class SijiTest : public AgnTest {
     EXPECT_EQ(1, S().m_Ring.Set(d));
     return CRingShort{CRingShort::Prev(S().m_Ring.m_sTail)};
   }
-  std::deque<std::string> readings_;
+  std::deque<std::string> readings_, attributes_;
   std::deque<std::u16string> notations_;
+
+  // A word of the scripted dictionary with the stored part of its
+  // co-occurrence data.
+  void CatWord(const std::u16string& yomi, const std::u16string& hyoki, DWORD handle, const Pos& pos,
+               const Bytes& stored) {
+    FakeCatWord& w = FakeCatScript::Word(yomi, handle, hyoki);
+    SetPos(w.info, pos);
+    w.parts = Keep(stored);
+    w.sysLen = static_cast<DWORD>(stored.size());
+  }
+
+  // The clauses as converted, each with no second candidate.
+  void Sentence(const std::vector<Clause>& clauses) {
+    Clauses(clauses);
+    for (size_t i = 0; i < clauses.size(); ++i) {
+      engine_.WordInfo[i].Route = 0x20;
+      engine_.WideTbl[i].FuzoYomiLen = 0xFF;
+      engine_.CatStatetbl[i] = engine_.CatPostbl[i] = 0;
+    }
+    Row();
+  }
+
+  // `back` sentences of the ring, the oldest starting with the clause
+  // decided as `reading`/`notation` (the word the ring's clauses are
+  // stored as), the later ones of a word nothing is known of.
+  void SentencesBack(int back, const std::u16string& reading, const std::u16string& notation, int stem,
+                     int units) {
+    CRingBunsetuBuf& ring = S().m_Ring;
+    ring = CRingBunsetuBuf(&engine_, &analysis_);
+    Decided(reading, notation, stem, units);
+    for (int s = 1; s < back; ++s) {
+      ring.m_sBunNo = CRingShort::Next(ring.m_sBunNo);
+      ring.m_aBunsetu[Decided(u"ｱ", u"亜").m_s].dwWordId = 501;
+    }
+  }
 
   std::vector<short> Points() {
     std::vector<short> out;
@@ -522,6 +559,87 @@ TEST_F(SijiTest, ANominalDemonstrativeIsOneOfACasePair) {
     EXPECT_EQ(c.predicate, S().GetKakuSyoForMeisiKeitai(c.d)) << c.what;
     EXPECT_EQ(c.relation, S().m_sRelation) << c.what;
     EXPECT_EQ(c.pair, S().m_sPairPos) << c.what;
+  }
+}
+
+// A clause ahead of the conversion that a pair tied to the clause before
+// it (category position 0x10) ends the adnominal search: the noun after
+// it is not this demonstrative's.
+TEST_F(SijiTest, AnAdnominalSearchStopsAtAClauseAheadTiedToTheOneBefore) {
+  const struct {
+    const char* what;
+    BYTE state, position;  // of the clause ahead of the conversion
+    const char16_t* expected;
+  } cases[] = {
+      {"no pair", 0, 0, u"この大きな会議は始まる"},
+      {"a pair at position 0x10", 1, 0x10, u"この大きな懐疑は始まる"},
+      {"a pair at another position", 1, 0x04, u"この大きな会議は始まる"},
+  };
+  Word(u"ｶｲｷﾞ", u"懐疑", {{13, kNoun13}});
+  Word(u"ｶｲｷﾞ", u"会議", {{13, kNoun13}});
+  Install();
+  WorkMemory();
+  for (const auto& c : cases) {
+    S().m_Ring = CRingBunsetuBuf(&engine_, &analysis_);
+    Decided(u"ｶｲｷﾞｦ", u"会議を", 4, 2);
+    // この and 大きな are ahead of the conversion.
+    Clauses({{u"ｺﾉ", u"この"}, {u"ｵｵｷﾅ", u"大きな", -1, -1, {{16, 0x01}}}, {u"ｶｲｷﾞﾊ", u"懐疑は", 4, 2},
+             {u"ﾊｼﾞﾏﾙ", u"始まる", -1, -1, {{15, 0x80}}}},
+            2);
+    engine_.WordInfo[1].Kakari = 4;
+    for (int i = 0; i < 4; ++i) engine_.CatStatetbl[i] = engine_.CatPostbl[i] = 0;
+    engine_.CatStatetbl[1] = c.state;
+    engine_.CatPostbl[1] = c.position;
+    Row();
+    S().Entry();
+    EXPECT_EQ(c.expected, Notation()) << c.what;
+  }
+}
+
+// 本 names a key that 読む and 越え take from a noun with を; 詠む and 肥え
+// take nothing. A nominal demonstrative stands for the antecedent whose
+// data fits the predicate it depends on, so これを詠む becomes これを読む
+// after 本を up to two sentences back. A clause ending in ﾉ is never an
+// antecedent of it, and a predicate whose stem reads ｺｴ is not searched
+// through the dependency.
+TEST_F(SijiTest, ANominalDemonstrativeLetsItsAntecedentChooseThePredicate) {
+  constexpr WORD kStKey = 0x0800, kStList = 0x0400;
+  const Bytes key = {0x12, 0x34}, wo = {0x40, 0x01, 0x00}, none = {0x00, 0x00, 0x00};
+  const Bytes names = {kStKey >> 8, kStKey & 0xFF, key[0], key[1]};
+  Bytes takes = {kStList >> 8, kStList & 0xFF, 1, key[0], key[1]};
+  takes.insert(takes.end(), wo.begin(), wo.end());
+  takes.insert(takes.end(), none.begin(), none.end());
+  const Pos verb = {{15, 0x80}, {17, 0x01}};
+  const struct {
+    const char* what;
+    int back;
+    const char16_t* reading;  // of the antecedent
+    const char16_t* notation;
+    const char16_t* predicate;  // its reading
+    DWORD first;                // the word of the conversion
+    const char16_t* expected;
+  } cases[] = {
+      {"one sentence back", 1, u"ﾎﾝｦ", u"本を", u"ﾖﾑ", 201, u"これを読む"},
+      {"two sentences back", 2, u"ﾎﾝｦ", u"本を", u"ﾖﾑ", 201, u"これを読む"},
+      {"three sentences back", 3, u"ﾎﾝｦ", u"本を", u"ﾖﾑ", 201, u"これを詠む"},
+      {"an antecedent ending in ﾉ", 1, u"ﾎﾝﾉ", u"本の", u"ﾖﾑ", 201, u"これを詠む"},
+      {"a predicate whose stem reads ｺｴ", 1, u"ﾎﾝｦ", u"本を", u"ｺｴ", 203, u"これを肥え"},
+  };
+  CatWord(u"ﾎﾝ", u"本", 500, {{13, kNoun13}}, names);  // the word the ring's clauses are stored as
+  CatWord(u"ﾖﾑ", u"詠む", 201, verb, {});
+  CatWord(u"ﾖﾑ", u"読む", 202, verb, takes);
+  CatWord(u"ｺｴ", u"肥え", 203, verb, {});
+  CatWord(u"ｺｴ", u"越え", 204, verb, takes);
+  Install();
+  WorkMemory();
+  for (const auto& c : cases) {
+    SentencesBack(c.back, c.reading, c.notation, 2, 1);
+    const std::u16string first = c.first == 201 ? u"詠む" : u"肥え";
+    Sentence({{u"ｺﾚｦ", u"これを", 2, 2}, {c.predicate, first, -1, -1, verb}});
+    engine_.WordInfo[1].TangoNo = c.first;
+    Row();
+    S().Entry();
+    EXPECT_EQ(c.expected, Notation()) << c.what;
   }
 }
 
