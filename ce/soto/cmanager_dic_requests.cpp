@@ -178,10 +178,13 @@ void CManager::SyncCatSwitches() {
   names.dwDicSetNo = static_cast<DWORD>(getSystemDicNo());
   tagCMNPAC record = {};
   record.pDicFileSet = &names;
-  // A dictionary engine that does not answer leaves both off.
+  // A dictionary engine that does not answer leaves them off. The
+  // re-analysis of a converted sentence re-chooses pairs through the same
+  // co-occurrence data, so it follows the selection's switch.
   const BYTE on = CallDic(DICCMN_GET_AI_GAKU_MODE, &record) && record.dwParam != 0 ? 1 : 0;
   ce->m_byCatMode = on;
   ce->CatGakuSw = on;
+  ce->m_byRepAgain = on;
 }
 
 void CManager::setZenkakuCodeRule(QUIBCEPACKET* packet, unsigned short a) {

@@ -183,19 +183,22 @@ TEST_F(CommitLearningSystemTest, ASelectionThatChangesNoWordChangesNoConversion)
   }
 }
 
-// The engine's co-occurrence selection and learning follow the default
-// set's AI-learning mode (request 70): on as a session opens, off while the
-// mode is 0, on again for either mode that learns.
+// The engine's co-occurrence selection, its learning and the re-analysis
+// of a converted sentence follow the default set's AI-learning mode
+// (request 70): on as a session opens, off while the mode is 0, on again
+// for either mode that learns.
 TEST_F(CommitLearningSystemTest, TheSelectionAndItsLearningFollowTheSetsAiLearningMode) {
   Open();
   EXPECT_EQ(1, Engine()->m_byCatMode) << "on by default";
   EXPECT_EQ(1, Engine()->CatGakuSw);
+  EXPECT_EQ(1, Engine()->m_byRepAgain);
   for (int mode : {0, 1, 0, 2}) {
     QUIBCEPACKET packet = {};
     packet.wArg[0] = static_cast<WORD>(mode);
     ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_CAT_LEARN_SW, &packet)) << mode;
     EXPECT_EQ(mode != 0 ? 1 : 0, Engine()->m_byCatMode) << "mode " << mode;
     EXPECT_EQ(mode != 0 ? 1 : 0, Engine()->CatGakuSw) << "mode " << mode;
+    EXPECT_EQ(mode != 0 ? 1 : 0, Engine()->m_byRepAgain) << "mode " << mode;
   }
 }
 
