@@ -237,6 +237,57 @@ TEST_F(CommitLearningSystemTest, ACommittedPairIsFoundAsLearnedInANewSession) {
   EXPECT_NE(0, Engine()->CatStatetbl[0] & 0x0F) << "the clause holds a co-occurrence result";
 }
 
+// A learned pair four clauses apart, beyond the co-occurrence selection's
+// three-clause window, is found by the re-analysis of the converted
+// sentence. A first session commits 箸で食べる with pair learning on; a
+// second commits はし as 橋, so that word learning shows 橋 first.
+// はしでたかいごはんをたべる then keeps 橋 without the re-analysis and takes
+// 箸 with it (on by default with the selection).
+TEST_F(CommitLearningSystemTest, ALearnedPairAcrossFourClausesIsFoundByTheReAnalysis) {
+  auto commitAs = [&](const char* reading, const std::u16string& wanted) {
+    const std::u16string shown = Converted(reading);
+    return Committed(shown == wanted ? Key(QUIBCE_KEY_ENTER) : StepAndCommit(wanted));
+  };
+  Open();
+  QUIBCEPACKET mode = {};
+  mode.wArg[0] = 2;  // every pair the learner finds worth keeping
+  ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_CAT_LEARN_SW, &mode));
+  ASSERT_EQ(u"箸で食べる", commitAs("はしでたべる", u"箸で食べる"));
+  session_->Close();
+  Open();
+  ASSERT_EQ(u"橋", commitAs("はし", u"橋"));
+  session_->Close();
+
+  Open();
+  Engine()->m_byRepAgain = 0;
+  EXPECT_EQ(u"橋で高いご飯を食べる", Converted("はしでたかいごはんをたべる")) << "without the re-analysis";
+  session_->Close();
+  Open();
+  EXPECT_EQ(u"箸で高いご飯を食べる", Converted("はしでたかいごはんをたべる"));
+}
+
+// A demonstrative takes the notation committed before it: the user picks
+// 懐疑 (the dictionary's second word of かいぎ) for かいぎを, then この
+// かいぎをしらべる shows 懐疑 again; with the demonstrative resolver switched
+// off by its request, the dictionary's first word. Word learning is off,
+// so that only the resolver can bring 懐疑 forward.
+TEST_F(CommitLearningSystemTest, ADemonstrativesNounTakesTheNotationCommittedBefore) {
+  for (WORD resolver : {1, 0}) {
+    SCOPED_TRACE(resolver);
+    Open();
+    QUIBCEPACKET request = {};
+    request.wArg[0] = 0;
+    ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_GAKU_MODE, &request));
+    request = {};
+    request.wArg[0] = resolver;
+    ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_SIJI_SYOUOU_MODE, &request));
+    ASSERT_EQ(u"会議を", Converted("かいぎを")) << "the dictionary's first word";
+    ASSERT_EQ(u"懐疑を", Committed(StepAndCommit(u"懐疑を")));
+    EXPECT_EQ(resolver == 1 ? u"この懐疑を調べる" : u"この会議を調べる", Converted("このかいぎをしらべる"));
+    session_->Close();
+  }
+}
+
 // The small dictionary's rule block shows 学校 for がっこう after a noun. The
 // user dictionary holds another word of the reading, 学行, which comes
 // first by itself; the rule exchanges it and records its id. The user's
