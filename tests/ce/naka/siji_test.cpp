@@ -643,5 +643,47 @@ TEST_F(SijiTest, ANominalDemonstrativeLetsItsAntecedentChooseThePredicate) {
   }
 }
 
+// その stands for an antecedent whose co-occurrence data fits the noun it
+// modifies (本 names a key that 表紙 takes from a noun with の, 拍子 takes
+// nothing), so その拍子 becomes その表紙. The substitution takes only
+// antecedents whose class (by how they end: に 1, と 2, を 3) is at least
+// their sentence distance, so none four back, where only the complete
+// match is tried.
+TEST_F(SijiTest, AnAdnominalSubstitutionWantsAnAntecedentOfAClassAtLeastItsDistance) {
+  constexpr WORD kStKey = 0x0800, kStList = 0x0400;
+  const Bytes key = {0x12, 0x34}, no = {0x00, 0x89, 0x00}, none = {0x00, 0x00, 0x00};
+  const Bytes names = {kStKey >> 8, kStKey & 0xFF, key[0], key[1]};
+  Bytes takes = {kStList >> 8, kStList & 0xFF, 1, key[0], key[1]};
+  takes.insert(takes.end(), no.begin(), no.end());
+  takes.insert(takes.end(), none.begin(), none.end());
+  const struct {
+    const char* what;
+    const char16_t* reading;  // of the antecedent
+    const char16_t* notation;
+    int back;
+    const char16_t* expected;
+  } cases[] = {
+      {"class 1, one back", u"ﾎﾝﾆ", u"本に", 1, u"その表紙を見る"},
+      {"class 1, two back", u"ﾎﾝﾆ", u"本に", 2, u"その拍子を見る"},
+      {"class 2, two back", u"ﾎﾝﾄ", u"本と", 2, u"その表紙を見る"},
+      {"class 2, three back", u"ﾎﾝﾄ", u"本と", 3, u"その拍子を見る"},
+      {"class 3, three back", u"ﾎﾝｦ", u"本を", 3, u"その表紙を見る"},
+      {"class 3, four back", u"ﾎﾝｦ", u"本を", 4, u"その拍子を見る"},
+  };
+  CatWord(u"ﾎﾝ", u"本", 500, {{13, kNoun13}}, names);  // the word the ring's clauses are stored as
+  CatWord(u"ﾋｮｳｼ", u"拍子", 201, {{13, kNoun13}}, {});
+  CatWord(u"ﾋｮｳｼ", u"表紙", 202, {{13, kNoun13}}, takes);
+  Install();
+  WorkMemory();
+  for (const auto& c : cases) {
+    SentencesBack(c.back, c.reading, c.notation, 2, 1);
+    Sentence({{u"ｿﾉ", u"その"}, {u"ﾋｮｳｼｦ", u"拍子を", 4, 2}, {u"ﾐﾙ", u"見る", -1, -1, {{15, 0x80}, {17, 0x01}}}});
+    engine_.WordInfo[1].TangoNo = 201;
+    Row();
+    S().Entry();
+    EXPECT_EQ(c.expected, Notation()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace ctxtest
