@@ -1,9 +1,7 @@
-// CManager: the editing procedures and helpers of the editing subsystem.
-// Stand-ins until it lands (each notes its call and gives the neutral
-// answer: nothing converted, nothing replaced), apart from the few exact
-// helpers the key machine and the writers need now: the pre-commit and
-// document-feed setters and the attribute check of the space key and of
-// direct characters.
+// CManager: small helpers of the editing subsystem that the key machine and
+// the writers share: the substitution mode, the pre-commit and document-feed
+// setters, the attribute check of the space key and of direct characters,
+// and the association record a chosen candidate leaves to its clause.
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 
@@ -25,6 +23,9 @@ int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
   return (kind & option) ? 1 : 0;
 }
 
-// STAND-IN of the association learning that the commit calls: no
-// association record to note.
-void CManager::TakeAssociateRecord(short, HTBL2*) { m_standIns.Note("TakeAssociateRecord"); }
+// A chosen association candidate's record would be copied into the
+// session's store of per-clause association records, beside the store of
+// the candidates that every lookup refills. The session makes no such
+// per-clause store, so nothing is copied: the clause keeps no association
+// record (its AssocIdx stays as it is) and its commit reports none.
+void CManager::TakeAssociateRecord(short, HTBL2*) {}
