@@ -930,6 +930,33 @@ TEST(QuibCommand, ConvertKeepsTheWordsOfASeriesTogether) {
             Lines(ConvertOutput("げつようとかようにいく 2>/dev/null")));
 }
 
+// Readings typed with a common slip are mended before the conversion, over
+// the small dictionary: a doubled vowel is cut (juuuyou), ﾆｮ typed for ﾝﾖ
+// is read as ﾝﾖ (kinyoubi). The keys show the mended reading under the
+// converted composition; with the recovery switched off the slip stays.
+TEST(QuibCommand, MistypedReadingsAreRecoveredBeforeTheyAreConverted) {
+  EXPECT_EQ((std::vector<std::string>{"重要", "金曜日"}),
+            Lines(ConvertOutput("juuuyou kinyoubi 2>/dev/null")));
+  const std::string config = "--config " + Quoted(quibhost::DefaultConfigPath());
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "recovery on" : "recovery off");
+    std::string out;
+    ASSERT_EQ(0, RunQuib(config + " keys" + (on ? "" : " --set AUTO_REC_MODE=0") + " j u u u y o u space",
+                         &out))
+        << out;
+    const std::vector<KeyAnswer> answers = KeyAnswers(out);
+    ASSERT_FALSE(answers.empty()) << out;
+    ASSERT_EQ("space", answers.back().key) << out;
+    const std::string& line = answers.back().line;
+    if (on) {
+      EXPECT_NE(std::string::npos, line.find("composition \"重要\", reading \"ｼﾞｭｳﾖｳ\"")) << out;
+    } else {
+      EXPECT_EQ(std::string::npos, line.find("重要")) << out;
+      EXPECT_NE(std::string::npos, line.find("reading \"ｼﾞｭｳｳﾖｳ\"")) << out;
+    }
+  }
+}
+
 // A spelling the user picked from the candidates of a word of several
 // spellings (子ども of 子供) is the one a later conversion gives: the
 // context analysis keeps it (without it the later one is 子供 again).

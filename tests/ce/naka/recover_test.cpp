@@ -601,4 +601,54 @@ TEST_F(RecoverHistoryTest, RecordsThatDoNotFitOrOnlyBeginAVoicedCharacterAreNotA
   }
 }
 
+
+// The recovered analysis's notations take the session's widths; a notation
+// that grows (a voiced katakana split into kana and mark) may not push the
+// analysis's notation past its 200 bytes: that clause keeps its old one.
+TEST_F(RecoverHistoryTest, AWidenedNotationThatWouldPass200BytesKeepsTheOldOne) {
+  engine_.ZnhnHykMode = 1;
+  engine_.ZnhnHykType = 0x000001;  // katakana half width
+  const struct {
+    int kanji;  // units of the second clause's notation
+    const char16_t* first;
+    const char* why;
+  } cases[] = {
+      {95, u"ﾃﾞｰﾀ", "196 bytes grow to 198"},
+      {97, u"データ", "200 bytes would grow to 202"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    // Two clauses: データ over ﾃﾞｰﾀ, then a word of kanji over ten kana.
+    const std::string reading = Yomi(u"ﾃﾞｰﾀ") + Yomi(u"ｱｱｱｱｱｱｱｱｱｱ");
+    std::memcpy(engine_.KanaString, reading.data(), reading.size());
+    std::memset(engine_.KanaAttribute, 0, reading.size());
+    engine_.CurKanaLen = static_cast<short>(reading.size());
+    ASSERT_EQ(1, rec_->RecNewMemory());
+    REC_CHG& chg = *rec_->pRecChg;
+    const std::u16string notation = u"データ" + std::u16string(c.kanji, u'字');
+    std::memcpy(chg.RecHyoki, notation.data(), notation.size() * 2);
+    chg.RecHyokiLen = static_cast<short>(notation.size() * 2);
+    chg.RecBunCnt = 2;
+    const short kana[] = {0, 5, static_cast<short>(reading.size())};
+    const short mention[] = {0, 6, chg.RecHyokiLen};
+    for (int i = 0; i < 3; ++i) {
+      chg.RecKanaStop[i] = kana[i];
+      chg.RecMentionStop[i] = mention[i];
+    }
+    for (int i = 0; i < 2; ++i) {
+      chg.RecHtbl[i].clear();
+      chg.RecHtbl[i].TangoNo = 0x1234;
+      chg.RecHtbl[i].WordHyoLen = static_cast<BYTE>(mention[i + 1] - mention[i]);
+    }
+    rec_->UnifyZnhn();
+    const std::u16string first(c.first);
+    const int bytes = static_cast<int>(first.size() * 2);
+    EXPECT_EQ(first + std::u16string(c.kanji, u'字'),
+              std::u16string(reinterpret_cast<const char16_t*>(chg.RecHyoki), chg.RecHyokiLen / 2));
+    EXPECT_EQ(bytes, chg.RecHtbl[0].WordHyoLen);
+    EXPECT_EQ(bytes, chg.RecMentionStop[1]);
+    EXPECT_EQ(bytes + 2 * c.kanji, chg.RecMentionStop[2]);
+  }
+}
+
 }  // namespace
