@@ -822,6 +822,65 @@ TEST(QuibCommand, KeysSendOptionRequestsFirst) {
   }
 }
 
+// Association (function 107) asks the association module of the configured
+// module folder: ours lists the other words of 車's group of juman-dic
+// (vehicles, in the domain of traffic), the tests' stand-in its fixture
+// thesaurus, and without a module the session offers no association list.
+TEST(QuibCommand, KeysListTheWordsTheAssociationModuleRelates) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  // Module folders of the build's libraries, one with the stand-in
+  // association module, one with none.
+  for (const char* folder : {"stand-in", "none"}) {
+    ASSERT_TRUE(fs::create_directory(dir.File(folder)));
+    for (const fs::directory_entry& e : fs::directory_iterator(QUIB_TEST_LIB_DIR)) {
+      const std::string name = e.path().filename().string();
+      if (name.compare(0, 8, "quib20se") != 0) fs::create_symlink(e.path(), dir.File(folder) + "/" + name);
+    }
+  }
+  fs::create_symlink(QUIB_TEST_BINARY_DIR "/tests/fake_assoc/quib20se.so", dir.File("stand-in/quib20se.so"));
+  const struct {
+    const char* modules;  // "": the build's own folder
+    std::vector<std::u16string> listed;
+  } cases[] = {
+      {"", {u"車", u"オートバイ", u"汽車", u"電車"}},
+      {"stand-in", {u"車", u"人力車", u"牛車", u"荷車"}},
+      {"none", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(*c.modules ? c.modules : "the build's module");
+    std::string conf = quibhost_test::ReadText(quibhost::DefaultConfigPath());
+    if (*c.modules) {
+      const size_t at = conf.find("\nServerModules = ");
+      ASSERT_NE(std::string::npos, at);
+      conf.replace(at + 1, conf.find('\n', at + 1) - at - 1, "ServerModules = " + dir.File(c.modules) + "/");
+    }
+    WriteText(dir.File("quib.conf"), conf);
+    std::string out;
+    // The first conversion of くるま is クルマ; the second is 車.
+    ASSERT_EQ(0, RunQuib("--config " + Quoted(dir.File("quib.conf")) + " keys k u r u m a space space 0x036B", &out))
+        << out;
+    std::vector<KeyAnswer> answers = KeyAnswers(out);
+    ASSERT_FALSE(answers.empty()) << out;
+    KeyAnswer& asked = answers.back();
+    ASSERT_EQ("0x036B", asked.key) << out;
+    EXPECT_EQ("[車], cursor 1", asked.parts["clauses"]) << out;
+    const ShownList list = ParseList(asked.parts["list"]);
+    if (c.listed.empty()) {
+      EXPECT_TRUE(list.candidates.empty()) << out;
+      continue;
+    }
+    if (c.modules[0] == 0) {
+      // Our module's group is long: its words are looked for, not its order.
+      for (const std::u16string& word : c.listed)
+        EXPECT_NE(list.candidates.end(), std::find(list.candidates.begin(), list.candidates.end(), word))
+            << quibhost::Utf16ToUtf8(word) << " in " << out;
+    } else {
+      EXPECT_EQ(c.listed, list.candidates) << out;
+    }
+  }
+}
+
 // Every line of standard input gets its line of output, in order, even the
 // one that is no reading: that one is empty and standard error names it.
 TEST(QuibCommand, RefPrintsTheEntriesOfEachWordWithTheDictionarysTitle) {
