@@ -10,9 +10,9 @@
 // hands in (ImmSetImeEntries). The calls have C linkage and plain names,
 // as on Windows, but are not exported from the libraries. The records and
 // constants are those of Windows, for the input-method shell written
-// against them. ImmSetCandidateWindow, ImmNotifyIME and ImmGetIMEFileNameA
-// are not built yet and answer 0; ImmEscapeA hands the escape to the
-// input method's entry, whatever the keyboard layout.
+// against them. ImmSetCandidateWindow and ImmNotifyIME answer 0 (not built);
+// ImmGetIMEFileNameA names the library for the one keyboard layout; ImmEscapeA
+// hands the escape to the input method's entry, whatever the layout.
 #ifndef QUIB_PLATFORM_IMM_H
 #define QUIB_PLATFORM_IMM_H
 

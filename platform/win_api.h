@@ -456,9 +456,9 @@ BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 
-// keyboard: the key state table works (GetKeyState, GetAsyncKeyState,
-// Get/SetKeyboardState, platform/core/win/keyboard_state.cpp); layouts,
-// translation and synthetic input are stubs.
+// keyboard: the key state table and the synthetic-key queue of
+// platform/core/win/keyboard_state.cpp; the one layout, the Japanese
+// 106-key keyboard, and its translation in keyboard_layout.cpp.
 BOOL SetKeyboardState(LPBYTE keyState);
 BOOL GetKeyboardState(PBYTE keyState);
 HKL GetKeyboardLayout(DWORD threadId);

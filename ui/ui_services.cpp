@@ -1,6 +1,9 @@
 #include "ui/ui_services.h"
 
+#include "platform/win_api.h"
+
 void UITrayTerm() {}
-HKL GetMyHKL(int) { return nullptr; }
+// The one keyboard layout there is, this input method's.
+HKL GetMyHKL(int) { return GetKeyboardLayout(0); }
 void* GetAbsEngContext(HIMC) { return nullptr; }
 void SetLangBarUIMode(int) {}

@@ -1,10 +1,10 @@
 // Services of the IME user-interface window and its window layer that the
 // process start-up and the system queries use.
 //
-// Stand-ins (all but the thread query and the classes) until the
-// user-interface windows are built. No tray icon or keyboard layout of the
-// input method exists on this platform, so each answers as the emulated
-// window calls would: nothing made, nothing found.
+// Stand-ins (all but the thread query, the classes and the layout) until
+// the user-interface windows are built. No tray icon exists on this
+// platform, so each answers as the emulated window calls would: nothing
+// made, nothing found. The keyboard layout is the layer's one layout.
 #ifndef QUIB_UI_UI_SERVICES_H
 #define QUIB_UI_UI_SERVICES_H
 

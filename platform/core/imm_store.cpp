@@ -606,7 +606,6 @@ extern "C" DWORD ImmGetGuideLineW(HIMC imc, DWORD index, LPWSTR buffer, DWORD bu
 // points.
 extern "C" BOOL ImmSetCandidateWindow(HIMC, LPCANDIDATEFORM) { return 0; }
 extern "C" BOOL ImmNotifyIME(HIMC, DWORD, DWORD, DWORD) { return 0; }
-extern "C" UINT ImmGetIMEFileNameA(HKL, LPSTR, UINT) { return 0; }
 
 // The only input method the store knows is the one that handed in its
 // entries, so the layout names no other.

@@ -42,7 +42,7 @@ TEST_F(KeyTables, InitialTableAndKindAdaptations) {
   UseKind(0xD07);
   EXPECT_EQ(0x153, tblAAJ[0xE0]);
   EXPECT_EQ(0x150, tblAAJ[0xE1]);
-  EXPECT_EQ(0x151, tblAAJ[0xE2]);
+  EXPECT_EQ(0x1F, tblAAJ[0xE2]) << "the layout's underscore key takes its control code last";
   EXPECT_EQ(0x160, tblAAJ[0x19]) << "kind 0xD07 takes the 0xD01 entries too";
   EXPECT_EQ(0x16B, tblAAJ[0xF0]);
   EXPECT_EQ(0x31u, lpKeyPosOEM1_OEM3[0]) << "table F";
@@ -105,8 +105,10 @@ TEST_F(KeyTables, CapsLockOnTheFrenchArrangement) {
   EXPECT_EQ('M', ConvVKeyToChar(0xBB, AAJ_LAYOUT_FRENCH, 1, 0))
       << "the French M sits on the second punctuation key of table A";
   EXPECT_EQ(0, ConvVKeyToChar(0x20, AAJ_LAYOUT_FRENCH, 0, 0)) << "keys below 0x30 have none";
-  EXPECT_EQ(0xA00, ConvVKeyToChar('A', AAJ_LAYOUT_SYSTEM, 0, 0))
-      << "the system route gets no character from the stub keyboard";
+  EXPECT_EQ('a', ConvVKeyToChar('A', AAJ_LAYOUT_SYSTEM, 0, 0))
+      << "the system route takes the layout's character";
+  EXPECT_EQ(0xAAE, ConvVKeyToChar(0xC0, AAJ_LAYOUT_SYSTEM, 0, 0)) << "the at key's own code";
+  EXPECT_EQ(0x0E6, ConvVKeyToChar('1', AAJ_LAYOUT_SYSTEM, 0, 0));
 }
 
 }  // namespace

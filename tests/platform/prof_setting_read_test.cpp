@@ -59,11 +59,12 @@ TEST_F(ReadProfileSettingTest, TheKeyboardTypeKeepsOnlyKnownKinds) {
   struct Case {
     const char* text;
     INT type;
-  } cases[] = {{"1280", 1280}, {"-2", -2}, {"3335", 3335}, {"5", -1}, {"3334", -1}, {"", 0}};
+  } cases[] = {{"1280", 1280}, {"-2", -2}, {"3335", 3335}, {"5", 2}, {"3334", 2}, {"", 0}};
   for (const Case& c : cases) {
     Put("その他", "キーボードタイプ", c.text);
     ReadProfileSetting();
-    // No keyboard is detected on this platform: -1 stays -1.
+    // An unknown kind reads as -1, "detect": the layer's keyboard is the
+    // 106-key one, sub-type 2.
     EXPECT_EQ(c.type, ProfCopy(4)) << c.text;
     EXPECT_EQ(static_cast<WORD>(c.type), OpWord(0)) << c.text;
   }
@@ -325,7 +326,7 @@ TEST_F(ReadProfileSettingWithoutBackend, TheBlocksReceiveTheDocumentedDefaults) 
   EXPECT_EQ(0, SharedField<INT>(block, 1280));
   EXPECT_EQ(2, SharedField<INT>(block, 1280 + 20));
   EXPECT_EQ(15, SharedField<INT>(block, 1280 + 80));
-  EXPECT_EQ(-1, SharedField<INT>(block, 1280 + 4));
+  EXPECT_EQ(2, SharedField<INT>(block, 1280 + 4)) << "the detected 106-key keyboard";
   EXPECT_EQ('Z', SharedField<INT>(block, 1280 + 500));
   EXPECT_EQ(255, block[3156 + 32]);
   EXPECT_EQ(6u, SharedField<DWORD>(block, kDateCount));

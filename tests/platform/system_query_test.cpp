@@ -47,7 +47,7 @@ TEST(SystemQuery, KeyboardKinds) {
     EXPECT_TRUE(IsKnownKeyboardType(kind)) << std::hex << kind;
   }
   for (int kind : {5, 12, 16, 0x502, 0xD06, -1}) EXPECT_FALSE(IsKnownKeyboardType(kind)) << kind;
-  EXPECT_EQ(-1, GetJapaneseKeyboardType()) << "no Japanese keyboard is reported here";
+  EXPECT_EQ(2, GetJapaneseKeyboardType()) << "the layer's 106-key keyboard";
 }
 
 TEST(SystemQuery, ALayoutMovesToTheFrontOfThePreloadList) {

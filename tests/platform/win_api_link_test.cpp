@@ -341,14 +341,6 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   EXPECT_TRUE(IsZero(IsDlgButtonChecked(Arg<HWND>(), Arg<int>()))) << "IsDlgButtonChecked";
   // cursor and caret
   // keyboard
-  EXPECT_TRUE(IsZero(GetKeyboardLayout(Arg<DWORD>()))) << "GetKeyboardLayout";
-  EXPECT_TRUE(IsZero(GetKeyboardLayoutList(Arg<int>(), Arg<HKL*>()))) << "GetKeyboardLayoutList";
-  EXPECT_TRUE(IsZero(MapVirtualKey(Arg<UINT>(), Arg<UINT>()))) << "MapVirtualKey";
-  EXPECT_TRUE(IsZero(VkKeyScanA(Arg<CHAR>()))) << "VkKeyScanA";
-  EXPECT_TRUE(
-      IsZero(ToAscii(Arg<UINT>(), Arg<UINT>(), Arg<const BYTE*>(), Arg<LPWORD>(), Arg<UINT>())))
-      << "ToAscii";
-  EXPECT_TRUE(IsZero(GetKeyboardType(Arg<int>()))) << "GetKeyboardType";
   EXPECT_TRUE(IsZero(SendInput(Arg<UINT>(), Arg<LPINPUT>(), Arg<int>()))) << "SendInput";
   keybd_event(Arg<BYTE>(), Arg<BYTE>(), Arg<DWORD>(), Arg<ULONG_PTR>());
   // display

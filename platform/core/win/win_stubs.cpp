@@ -1,5 +1,5 @@
 // Calls of the Win32 emulation that do not work yet (core library only):
-// message boxes, dialogs, the keyboard and other programs' icons.
+// message boxes, dialogs and other programs' icons.
 //
 // Each does nothing, touches none of its arguments and answers 0 (null).
 #include "platform/win_api.h"
@@ -15,14 +15,6 @@ HWND GetDlgItem(HWND, int) { return nullptr; }
 BOOL SetDlgItemTextA(HWND, int, LPCSTR) { return 0; }
 BOOL EndDialog(HWND, INT_PTR) { return 0; }
 UINT IsDlgButtonChecked(HWND, int) { return 0; }
-
-// keyboard
-HKL GetKeyboardLayout(DWORD) { return nullptr; }
-int GetKeyboardLayoutList(int, HKL*) { return 0; }
-UINT MapVirtualKey(UINT, UINT) { return 0; }
-SHORT VkKeyScanA(CHAR) { return 0; }
-int ToAscii(UINT, UINT, const BYTE*, LPWORD, UINT) { return 0; }
-int GetKeyboardType(int) { return 0; }
 
 // icons of other programs' files
 UINT ExtractIconExA(LPCSTR, int, HICON*, HICON*, UINT) { return 0; }
