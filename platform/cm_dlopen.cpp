@@ -64,5 +64,11 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
 
 // Releases nothing: code and data of a module loaded here stay in place.
 BOOL FreeLibrary(HMODULE) { return 0; }
-HMODULE GetModuleHandle(LPCSTR) { return nullptr; }
+// A built-in module is always loaded; no other module is known by name.
+HMODULE GetModuleHandle(LPCSTR name) {
+  for (size_t i = 0; name != nullptr && i < g_builtinCount; ++i) {
+    if (strcasecmp(name, g_builtin[i].name) == 0) return const_cast<BuiltinModule*>(&g_builtin[i]);
+  }
+  return nullptr;
+}
 DWORD GetModuleFileName(HMODULE, LPSTR, DWORD) { return 0; }

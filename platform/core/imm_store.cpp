@@ -607,6 +607,17 @@ extern "C" DWORD ImmGetGuideLineW(HIMC imc, DWORD index, LPWSTR buffer, DWORD bu
 extern "C" BOOL ImmSetCandidateWindow(HIMC, LPCANDIDATEFORM) { return 0; }
 extern "C" BOOL ImmNotifyIME(HIMC, DWORD, DWORD, DWORD) { return 0; }
 
+// The manager's request to the application, for an input method that asks
+// through the manager: sent to the context's window.
+extern "C" LRESULT ImmRequestMessageW(HIMC imc, WPARAM command, LPARAM data) {
+  HWND window = nullptr;
+  if (LPINPUTCONTEXT ic = ImmLockIMC(imc)) {
+    window = ic->hWnd;
+    ImmUnlockIMC(imc);
+  }
+  return window != nullptr ? SendMessageA(window, WM_IME_REQUEST, command, data) : 0;
+}
+
 // The only input method the store knows is the one that handed in its
 // entries, so the layout names no other.
 extern "C" LRESULT ImmEscapeA(HKL, HIMC imc, UINT escape, LPVOID data) {

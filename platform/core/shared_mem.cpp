@@ -306,14 +306,22 @@ int MapSharedMem() {
         first = true;
       }
     }
+    // Where no named mapping can be had at all (the emulation keeps none
+    // between processes), this process's own blocks stand for them, as for
+    // the first process of a desktop.
+    const bool alone = !g_hSharedMap && !g_hCommonMap;
     if (g_hSharedMap && g_hCommonMap) {
       lpShared = static_cast<tag_SharedData*>(
           MapViewOfFile(g_hSharedMap, FILE_MAP_ALL_ACCESS, 0, 0, SHARED_DATA_SIZE));
       lpShared_Common = static_cast<tag_Shared_CommonData*>(
           MapViewOfFile(g_hCommonMap, FILE_MAP_ALL_ACCESS, 0, 0, SHARED_COMMONDATA_SIZE));
+    } else if (alone) {
+      lpShared = static_cast<tag_SharedData*>(std::calloc(1, SHARED_DATA_SIZE));
+      lpShared_Common = static_cast<tag_Shared_CommonData*>(std::calloc(1, SHARED_COMMONDATA_SIZE));
+      first = true;
     }
     if (!lpShared || !lpShared_Common) {
-      fUseSharedMem = 1;
+      fUseSharedMem = alone ? 0 : 1;
       UnmapSharedMem();
       if (startMutex) {
         ReleaseMutex(startMutex);
@@ -321,7 +329,7 @@ int MapSharedMem() {
       }
       return 0;
     }
-    fUseSharedMem = 1;
+    fUseSharedMem = alone ? 0 : 1;
     if (lpShared->dwSetUp) {
       // 6. Join: reread what changed.
       SetupUserFolder();

@@ -28,11 +28,16 @@ TEST_F(SharedMemTest, StartUpValuesAndTheirDefaults) {
   EXPECT_EQ(0, IsLILObjectMode()) << "no system version after 0x5FF is known here";
 }
 
-TEST_F(SharedMemTest, NoNamedMappingMeansNoAttach) {
+TEST_F(SharedMemTest, WithoutNamedMappingsTheProcessSetsUpBlocksOfItsOwn) {
   lpShared = nullptr;
   lpShared_Common = nullptr;
-  EXPECT_EQ(0, MapSharedMem());
-  EXPECT_EQ(nullptr, lpShared);
+  ASSERT_EQ(1, MapSharedMem());
+  ASSERT_NE(nullptr, lpShared);
+  ASSERT_NE(nullptr, lpShared_Common);
+  EXPECT_EQ(1u, lpShared->dwSetUp) << "set up as the first process of the desktop";
+  EXPECT_STREQ("/opt/quibx3/share/systemdic", lpShared_Common->szInstallFolder);
+  UnmapSharedMem();
+  EXPECT_EQ(nullptr, lpShared) << "released with the process's detach";
   EXPECT_EQ(nullptr, lpShared_Common);
 }
 

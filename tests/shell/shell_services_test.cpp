@@ -55,11 +55,15 @@ TEST_F(ShellServicesTest, QueriesAndTheAddInAnswerWhatThePlatformAllows) {
   SendKanaKey(1);
 }
 
-TEST_F(ShellServicesTest, TheLibraryStartFailsWithoutNamedMappings) {
+TEST_F(ShellServicesTest, WithoutNamedMappingsTheLibraryStartsOnBlocksOfItsOwn) {
   lpShared = nullptr;
-  EXPECT_EQ(0, DllMain(nullptr, 1, nullptr));
-  EXPECT_EQ(nullptr, lpShared);
+  ASSERT_EQ(1, DllMain(nullptr, 1, nullptr));
+  ASSERT_NE(nullptr, lpShared);
+  ASSERT_NE(nullptr, lpShared_Common);
+  EXPECT_NE(0u, lpShared->dwSetUp) << "set up as the first process";
+  EXPECT_EQ(1, lpShared_Common->bUnicode);
   EXPECT_EQ(1, DllMain(nullptr, 0, nullptr));
+  EXPECT_EQ(nullptr, lpShared) << "the blocks go with the detach";
   EXPECT_EQ(1, DllMain(nullptr, 3, nullptr));
   SetDrmOrderReader(nullptr);
 }

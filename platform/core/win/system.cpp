@@ -90,10 +90,23 @@ FARPROC User32Lookup(const char* name) {
   return nullptr;
 }
 
-const BuiltinModule kModules[] = {{"user32.dll", User32Lookup}};
+}  // namespace
+
+// The manager's request to the application (platform/core/imm_store.cpp),
+// offered only by name, as the system module offers it.
+extern "C" LRESULT ImmRequestMessageW(HIMC imc, WPARAM command, LPARAM data);
+
+namespace {
+
+FARPROC Imm32Lookup(const char* name) {
+  if (!strcmp(name, "ImmRequestMessageW")) return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&ImmRequestMessageW));
+  return nullptr;
+}
+
+const BuiltinModule kModules[] = {{"user32.dll", User32Lookup}, {"imm32.dll", Imm32Lookup}};
 
 struct RegisterModules {
-  RegisterModules() { SetBuiltinModules(kModules, 1); }
+  RegisterModules() { SetBuiltinModules(kModules, 2); }
 } g_registerModules;
 
 }  // namespace

@@ -1,0 +1,140 @@
+// The system side as the library's own process sees it: the keyboard state
+// a fed key leaves, the synthetic keys of a timed commit fed back through
+// the same key path, and the document requests the application window
+// answers through the manager's request entry.
+#include "shell/ime_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/comp_str.h"
+#include "platform/core/dual_string.h"
+#include "platform/core/shared_data.h"
+#include "platform/core/win/win_layer_api.h"
+#include "platform/imm.h"
+#include "platform/tick_clock.h"
+#include "platform/windows.h"
+#include "shell/ime_entry.h"
+#include "support/hosted_test.h"
+
+namespace {
+
+uint64_t g_systemTick = 7000000;
+uint64_t SystemTick() { return g_systemTick; }
+
+class ImeSystemTest : public quibtest::HostedTest {
+ protected:
+  void SetUp() override {
+    quibwin::testing::ForceMode(true);
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+    quibwin::TakeSyntheticKeys();
+    const std::string folder = users_.path() + "/";
+    const QbImeInstallation installation{mng(), nullptr, folder.c_str(), nullptr, 0, nullptr};
+    client_ = QbImeOpenClient(&installation);
+    ASSERT_NE(nullptr, client_);
+    QbImeSetOpen(client_, 1);
+    QbImeTakeMessages(client_, nullptr, 0);
+  }
+  void TearDown() override {
+    if (client_ != nullptr) QbImeCloseClient(client_);
+    quib::SetTickSource(nullptr);
+  }
+  std::vector<QbImeMessage> Take() {
+    std::vector<QbImeMessage> m(256);
+    m.resize(std::min<size_t>(QbImeTakeMessages(client_, m.data(), 256), 256));
+    return m;
+  }
+
+  quibtest::TempDir users_;
+  QbImeClient* client_ = nullptr;
+};
+
+TEST_F(ImeSystemTest, AFedKeyLeavesTheKeyboardStateTheSystemWould) {
+  QbImeSetOpen(client_, 0);
+  QbImeFeedKey(client_, VK_LSHIFT, 0);
+  EXPECT_NE(0, GetKeyState(VK_SHIFT) & 0x8000) << "the left Shift holds Shift";
+  EXPECT_NE(0, GetKeyState(VK_LSHIFT) & 0x8000);
+  QbImeFeedKey(client_, VK_LSHIFT, 1);
+  EXPECT_EQ(0, GetKeyState(VK_SHIFT) & 0x8000);
+  for (int vk : {VK_CAPITAL, VK_KANA}) {
+    QbImeFeedKey(client_, vk, 0);
+    QbImeFeedKey(client_, vk, 1);
+    EXPECT_EQ(1, GetKeyState(vk) & 1) << vk << " toggles on its press";
+    QbImeFeedKey(client_, vk, 0);
+    QbImeFeedKey(client_, vk, 1);
+    EXPECT_EQ(0, GetKeyState(vk) & 1) << vk;
+  }
+  Take();
+  // Shift and a letter on a closed input method: the window gets them as
+  // keys, and the capital.
+  QbImeFeedKey(client_, VK_SHIFT, 0);
+  EXPECT_EQ(0, QbImeFeedKey(client_, 'A', 0));
+  std::vector<std::pair<uint32_t, uint64_t>> seen;
+  for (const QbImeMessage& m : Take()) seen.emplace_back(m.message, m.wParam);
+  const std::vector<std::pair<uint32_t, uint64_t>> expected = {
+      {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}};
+  EXPECT_EQ(expected, seen);
+  QbImeFeedKey(client_, 'A', 1);
+  QbImeFeedKey(client_, VK_SHIFT, 1);
+  EXPECT_EQ(0, QbImeFeedKey(client_, 0, 0)) << "no key";
+  EXPECT_EQ(0, QbImeFeedKey(client_, 0x1FF, 0)) << "no virtual key";
+}
+
+TEST_F(ImeSystemTest, ATimedCommitsBackspacesReachTheWindowThroughTheKeyPath) {
+  quib::SetTickSource(SystemTick);
+  const std::u16string text = u"変換";
+  CDualCompStr composition(reinterpret_cast<const WCHAR*>(text.c_str()), 2, 0, nullptr, nullptr, 0, 0);
+  SetTimerCommitStringInfo(static_cast<HIMC>(QbImeContext(client_)), composition, CDualCompStr(), 3, 0, {},
+                           FONT_NONE, CDualString());
+  std::vector<uint64_t> presses;
+  const uint64_t start = g_systemTick;
+  for (int step = 0; step < 120; ++step) {
+    ++g_systemTick;
+    QbImePump(0);
+    for (const QbImeMessage& m : Take()) {
+      if (m.message == WM_KEYDOWN && m.wParam == VK_BACK && m.toUIWindow == 0) presses.push_back(g_systemTick - start);
+    }
+  }
+  ASSERT_EQ(3u, presses.size()) << "each Backspace comes to the window as a key";
+  EXPECT_EQ(static_cast<uint64_t>(USER_TIMER_MINIMUM), presses[1] - presses[0]);
+  EXPECT_EQ(static_cast<uint64_t>(USER_TIMER_MINIMUM), presses[2] - presses[1]);
+  EXPECT_TRUE(quibwin::TakeSyntheticKeys().empty()) << "all fed";
+  WCHAR result[4] = {};
+  EXPECT_EQ(4, QbImeReadString(client_, GCS_RESULTSTR, result, sizeof result)) << "committed after erasing";
+  EXPECT_EQ(text, std::u16string(result, 2));
+}
+
+TEST_F(ImeSystemTest, TheWindowAnswersTheManagersRequestsFromItsDocument) {
+  using Request = LRESULT (*)(HIMC, WPARAM, LPARAM);
+  HMODULE imm = GetModuleHandle("IMM32.DLL");
+  ASSERT_NE(nullptr, imm) << "the system's module is always there";
+  const auto request = reinterpret_cast<Request>(reinterpret_cast<void (*)()>(GetProcAddress(imm, "ImmRequestMessageW")));
+  ASSERT_NE(nullptr, request);
+  HIMC context = static_cast<HIMC>(QbImeContext(client_));
+  EXPECT_EQ(0, request(context, IMR_RECONVERTSTRING, 0)) << "no document: as an application without reconversion";
+
+  const std::u16string document = u"変換する";
+  QbImeSetDocument(client_, reinterpret_cast<const uint16_t*>(document.c_str()), 4, 2);
+  const LRESULT size = request(context, IMR_RECONVERTSTRING, 0);
+  ASSERT_EQ(static_cast<LRESULT>(sizeof(RECONVERTSTRING) + 5 * sizeof(WCHAR)), size);
+  std::vector<BYTE> bytes(static_cast<size_t>(size));
+  auto* record = reinterpret_cast<RECONVERTSTRING*>(bytes.data());
+  record->dwSize = static_cast<DWORD>(size) - 1;
+  EXPECT_EQ(0, request(context, IMR_RECONVERTSTRING, reinterpret_cast<LPARAM>(record))) << "a record too small";
+  record->dwSize = static_cast<DWORD>(size);
+  EXPECT_EQ(size, request(context, IMR_DOCUMENTFEED, reinterpret_cast<LPARAM>(record)));
+  EXPECT_EQ(4u, record->dwStrLen);
+  EXPECT_EQ(sizeof(RECONVERTSTRING), record->dwStrOffset);
+  EXPECT_EQ(4u, record->dwCompStrOffset) << "the cursor, in bytes";
+  EXPECT_EQ(0u, record->dwCompStrLen);
+  EXPECT_EQ(document, std::u16string(reinterpret_cast<const char16_t*>(bytes.data() + sizeof(RECONVERTSTRING)), 4));
+  EXPECT_EQ(1, request(context, IMR_CONFIRMRECONVERTSTRING, reinterpret_cast<LPARAM>(record)));
+  QbImeSetDocument(client_, nullptr, -1, 0);
+  EXPECT_EQ(0, request(context, IMR_RECONVERTSTRING, 0)) << "the document is gone";
+}
+
+}  // namespace
