@@ -113,4 +113,77 @@ bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error) {
   return *error = "unknown key" + Described(name, false), false;
 }
 
+namespace {
+
+struct NamedVirtualKey {
+  const char* name;
+  BYTE vk;
+};
+constexpr NamedVirtualKey kNamedVirtualKeys[] = {
+    {"space", 0x20},  {"enter", 0x0D},  {"bs", 0x08},     {"backspace", 0x08}, {"tab", 0x09},
+    {"esc", 0x1B},    {"insert", 0x2D}, {"delete", 0x2E}, {"home", 0x24},      {"end", 0x23},
+    {"pageup", 0x21}, {"pagedown", 0x22}, {"left", 0x25}, {"up", 0x26},        {"right", 0x27},
+    {"down", 0x28},   {"convert", 0x1C}, {"nonconvert", 0x1D},
+};
+
+// The printable characters of the 106-key keyboard: the key and whether
+// Shift types it.
+bool KeyOfCharacter(char c, BYTE* vk, bool* shift) {
+  *shift = false;
+  if (c >= 'a' && c <= 'z') return *vk = static_cast<BYTE>(c - 'a' + 'A'), true;
+  if (c >= 'A' && c <= 'Z') return *vk = static_cast<BYTE>(c), *shift = true, true;
+  if (c >= '0' && c <= '9') return *vk = static_cast<BYTE>(c), true;
+  static const char kPlain[] = "-^\\@[;:],./";
+  static const BYTE kPlainKeys[] = {0xBD, 0xDE, 0xDC, 0xC0, 0xDB, 0xBB, 0xBA, 0xDD, 0xBC, 0xBE, 0xBF};
+  static const char kShifted[] = "!\"#$%&'()=~|`{+*}<>?_";
+  static const BYTE kShiftedKeys[] = {'1',  '2',  '3',  '4',  '5',  '6',  '7',  '8',  '9',  0xBD, 0xDE,
+                                      0xDC, 0xC0, 0xDB, 0xBB, 0xBA, 0xDD, 0xBC, 0xBE, 0xBF, 0xE2};
+  for (size_t i = 0; kPlain[i] != 0; ++i) {
+    if (kPlain[i] == c) return *vk = kPlainKeys[i], true;
+  }
+  for (size_t i = 0; kShifted[i] != 0; ++i) {
+    if (kShifted[i] == c) return *vk = kShiftedKeys[i], *shift = true, true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ParseWindowsKeyName(const std::string& name, WindowsKey* key, std::string* error) {
+  *key = WindowsKey{};
+  KeyPress press;
+  if (!ParseKeyName(name, &press, error)) return false;
+  if (press.code == QUIBCE_KEY_DIRECT_CHAR) {
+    key->character = press.character;
+    return true;
+  }
+  std::string rest = name;
+  for (bool more = true; more;) {
+    more = false;
+    const std::string lower = Lower(rest);
+    if (lower.compare(0, 6, "shift+") == 0 && rest.size() > 6) {
+      key->shift = true, rest.erase(0, 6), more = true;
+    } else if (lower.compare(0, 5, "ctrl+") == 0 && rest.size() > 5) {
+      key->control = true, rest.erase(0, 5), more = true;
+    }
+  }
+  if (rest.size() == 1) {
+    bool shifted = false;
+    if (!KeyOfCharacter(rest[0], &key->vk, &shifted)) {
+      return *error = "no key of the keyboard types" + Described(name, false), false;
+    }
+    key->shift = key->shift || shifted;
+    return true;
+  }
+  const std::string lower = Lower(rest);
+  for (const NamedVirtualKey& k : kNamedVirtualKeys) {
+    if (lower == k.name) return key->vk = k.vk, true;
+  }
+  if (lower.size() >= 2 && lower[0] == 'f') {
+    const int n = std::atoi(lower.c_str() + 1);
+    if (n >= 1 && n <= 24) return key->vk = static_cast<BYTE>(0x70 + n - 1), true;
+  }
+  return *error = "no key of the keyboard for" + Described(name, false), false;
+}
+
 }  // namespace quibhost

@@ -29,6 +29,18 @@ struct KeyPress {
 // False, with a message, for a name it does not know.
 bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error);
 
+// The same names as keys of the Japanese 106-key keyboard: the virtual key
+// and the modifiers held around it (a capital letter and the shifted
+// characters with Shift, as they are typed there), or a character sent as
+// a character packet (U+XXXX). Key codes (0x...) have no keyboard key.
+struct WindowsKey {
+  BYTE vk = 0;
+  bool shift = false;
+  bool control = false;
+  WCHAR character = 0;  // the packet's character when vk is 0
+};
+bool ParseWindowsKeyName(const std::string& name, WindowsKey* key, std::string* error);
+
 }  // namespace quibhost
 
 #endif  // QUIB_HOST_KEY_NAMES_H

@@ -13,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "host/convert_session.h"
 #include "host/dic_tool.h"
+#include "host/ime_client.h"
 #include "host/key_names.h"
 #include "host/keys_report.h"
 #include "host/option_requests.h"
@@ -507,6 +509,127 @@ int Type(VerbContext& context) {
     return kExitFailure;
   }
   return status;
+}
+
+// ----- quib ime ----------------------------------------------------------------
+
+// Opens an application window of the system side on the libraries, types
+// the keys on the 106-key keyboard and prints after each what the input
+// method did: the messages, the composition, the result, the open
+// candidate lists, the guide line and the modes.
+int Ime(VerbContext& context) {
+  const std::vector<std::string>& args = context.args;
+  std::vector<std::string> names;
+  std::vector<quibhost::WindowsKey> keys;
+  std::string document, user;
+  long cursor = -1;
+  bool haveDocument = false;
+  const char* usage = "usage: quib ime [--user FILE] [--document TEXT --cursor N] KEYS...\n";
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--user" && i + 1 < args.size()) {
+      user = args[++i];
+    } else if (args[i] == "--document" && i + 1 < args.size()) {
+      document = args[++i];
+      haveDocument = true;
+    } else if (args[i] == "--cursor" && i + 1 < args.size()) {
+      char* end = nullptr;
+      cursor = std::strtol(args[++i].c_str(), &end, 10);
+      if (end == args[i].c_str() || *end != 0 || cursor < 0) {
+        fprintf(stderr, "quib ime: --cursor needs a number of characters\n");
+        return kExitUsage;
+      }
+    } else if (args[i].compare(0, 2, "--") == 0) {
+      fprintf(stderr, "%s", usage);
+      return kExitUsage;
+    } else {
+      quibhost::WindowsKey key;
+      std::string error;
+      if (!quibhost::ParseWindowsKeyName(args[i], &key, &error)) {
+        fprintf(stderr, "quib ime: %s\n", error.c_str());
+        return kExitUsage;
+      }
+      names.push_back(args[i]);
+      keys.push_back(key);
+    }
+  }
+  if (keys.empty() || (cursor >= 0 && !haveDocument)) {
+    fprintf(stderr, "%s", usage);
+    return kExitUsage;
+  }
+  if (haveDocument && !quibhost::IsUtf8(document)) {
+    fprintf(stderr, "quib ime: the document is not UTF-8\n");
+    return kExitUsage;
+  }
+  const std::u16string text = quibhost::Utf8ToUtf16(document);
+  if (cursor > static_cast<long>(text.size())) {
+    fprintf(stderr, "quib ime: --cursor is past the document's %zu characters\n", text.size());
+    return kExitUsage;
+  }
+  quibhost::Host& host = context.host;
+  if (!LoadLibraries(host, "ime")) return kExitFailure;
+  std::string error;
+  quibhost::SessionDictionaries dictionaries;
+  if (!quibhost::DefaultDictionaries(host, user, "quib ime", &dictionaries, &error)) {
+    fprintf(stderr, "quib ime: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  // The input method's user folder lives as long as the command: nothing
+  // typed here is kept.
+  char folder[] = "/tmp/quib-ime-XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    fprintf(stderr, "quib ime: no user folder can be made: %s\n", strerror(errno));
+    return kExitFailure;
+  }
+  struct RemoveFolder {
+    const char* path;
+    ~RemoveFolder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } removeFolder{folder};
+  quibhost::ImeClient client(host);
+  if (!client.Open(std::string(folder) + "/", dictionaries.user, dictionaries.systems, &error)) {
+    fprintf(stderr, "quib ime: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  if (haveDocument) client.SetDocument(text, cursor < 0 ? static_cast<int>(text.size()) : static_cast<int>(cursor));
+  // The window starts in Japanese input, as an application asks for it.
+  client.SetOpen(true);
+  client.TakeMessages();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const bool taken = client.Type(keys[i]);
+    printf("%s: %s\n", names[i].c_str(), taken ? "taken" : "passed to the window");
+    std::string line = "  messages";
+    for (const QbImeMessage& m : client.TakeMessages()) line += " " + quibhost::MessageName(m) + (m.toUIWindow ? "*" : "");
+    printf("%s\n", line.c_str());
+    const quibhost::ImeComposition c = client.Composition();
+    std::string attributes, clauses;
+    for (unsigned char a : c.attributes) {
+      char hex[4];
+      snprintf(hex, sizeof hex, "%02X", a);
+      attributes += hex;
+    }
+    for (unsigned offset : c.clauses) clauses += (clauses.empty() ? "" : ",") + std::to_string(offset);
+    printf("  composition \"%s\" attributes %s clauses %s cursor %d reading \"%s\"\n",
+           Shown(reinterpret_cast<const WCHAR*>(c.text.c_str()), c.text.size()).c_str(),
+           attributes.empty() ? "-" : attributes.c_str(), clauses.empty() ? "-" : clauses.c_str(), c.cursor,
+           Shown(reinterpret_cast<const WCHAR*>(c.reading.c_str()), c.reading.size()).c_str());
+    printf("  result \"%s\"\n", Shown(reinterpret_cast<const WCHAR*>(c.result.c_str()), c.result.size()).c_str());
+    for (const quibhost::ImeCandidateList& l : client.CandidateLists()) {
+      std::string page;
+      for (const std::u16string& s : l.page) {
+        page += (page.empty() ? "\"" : " \"") + Shown(reinterpret_cast<const WCHAR*>(s.c_str()), s.size()) + "\"";
+      }
+      printf("  list %u: count %u, selection %u, page start %u, page size %u [%s]\n", l.index, l.count,
+             l.selection, l.pageStart, l.pageSize, page.c_str());
+    }
+    const std::u16string guide = client.GuideLine();
+    const QbImeStatus status = client.Status();
+    printf("  guide \"%s\"\n", Shown(reinterpret_cast<const WCHAR*>(guide.c_str()), guide.size()).c_str());
+    printf("  open %d, conversion 0x%X, sentence 0x%X\n", status.open, status.conversion, status.sentence);
+  }
+  client.Close();
+  return 0;
 }
 
 // ----- quib palette ------------------------------------------------------------
@@ -1115,6 +1238,13 @@ const Verb kVerbs[] = {
      "an editor in the terminal: type readings, convert, choose candidates and commit (the verb "
      "when none is given on a terminal)",
      Type},
+    {"ime", "[--user FILE] [--document TEXT --cursor N] KEYS...",
+     "type keys into an application window of the input method as the system would (the key "
+     "names of keys, on the Japanese 106-key keyboard) and print after each the messages it "
+     "caused ('*': handed to the input method's window), the composition with its attributes, "
+     "clauses and cursor, the result, the open candidate lists, the guide line and the modes; "
+     "with --document, the window answers reconversion from TEXT with the cursor at N",
+     Ime},
     {"palette", "[--page N] [--commits N]",
      "open the click palette and commit what is clicked in it into a session", Palette},
     {"dic", "lookup READING | add READING NOTATION POS --user FILE",

@@ -47,4 +47,40 @@ TEST(KeyNames, UnknownNamesAreRefusedWithTheName) {
   }
 }
 
+TEST(KeyNames, TheSameNamesAsKeysOfThe106KeyKeyboard) {
+  const struct {
+    const char* name;
+    BYTE vk;
+    bool shift, control;
+    WCHAR character;
+  } cases[] = {
+      {"a", 'A', false, false, 0},
+      {"A", 'A', true, false, 0},
+      {"7", '7', false, false, 0},
+      {"@", 0xC0, false, false, 0},
+      {"*", 0xBA, true, false, 0},
+      {"_", 0xE2, true, false, 0},
+      {"\\", 0xDC, false, false, 0},
+      {"~", 0xDE, true, false, 0},
+      {"ctrl+h", 'H', false, true, 0},
+      {"shift+convert", 0x1C, true, false, 0},
+      {"space", 0x20, false, false, 0},
+      {"F12", 0x7B, false, false, 0},
+      {"U+5B57", 0, false, false, 0x5B57},
+  };
+  for (const auto& c : cases) {
+    quibhost::WindowsKey key;
+    std::string error;
+    ASSERT_TRUE(quibhost::ParseWindowsKeyName(c.name, &key, &error)) << c.name << ": " << error;
+    EXPECT_EQ(c.vk, key.vk) << c.name;
+    EXPECT_EQ(c.shift, key.shift) << c.name;
+    EXPECT_EQ(c.control, key.control) << c.name;
+    EXPECT_EQ(c.character, key.character) << c.name;
+  }
+  quibhost::WindowsKey key;
+  std::string error;
+  EXPECT_FALSE(quibhost::ParseWindowsKeyName("0x0391", &key, &error)) << "a key code has no key";
+  EXPECT_FALSE(quibhost::ParseWindowsKeyName("frob", &key, &error));
+}
+
 }  // namespace

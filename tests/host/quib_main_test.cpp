@@ -123,6 +123,11 @@ TEST(QuibCommand, CommandLineAnswers) {
       {"convert with no candidates to show", "convert --candidates 0 かな", 2,
        "--candidates needs a count"},
       {"type with an argument it does not know", "type --frob", 2, "usage: quib type"},
+      {"help lists the input-method window", "--help", 0, "ime [--user FILE] [--document TEXT --cursor N]"},
+      {"ime without keys", "ime", 2, "usage: quib ime"},
+      {"ime with a key code, which no keyboard key types", "ime 0x0391", 2, "no key of the keyboard"},
+      {"ime with a cursor but no document", "ime --cursor 1 a", 2, "usage: quib ime"},
+      {"ime with a cursor past the document", "ime --document かな --cursor 3 a", 2, "past the document"},
       {"missing configuration file", "--config " + Quoted(dir.File("none.conf")) + " host-check", 1,
        dir.File("none.conf")},
   };
@@ -194,6 +199,38 @@ TEST(QuibCommand, KeysAreSentToASessionOneByOne) {
   EXPECT_EQ(2, RunQuib("--config " + config + " keys frob", &out));
   EXPECT_NE(std::string::npos, out.find("unknown key frob")) << out;
   EXPECT_EQ(2, RunQuib("--config " + config + " keys", &out));
+}
+
+// `quib ime` types into an application window of the input method: the
+// first key starts the composition, the compositions are those of
+// `quib keys`, and the commit is the line `quib convert` prints.
+TEST(QuibCommand, ImeTypesIntoAWindowAsTheSessionConverts) {
+  const std::string config = Quoted(quibhost::DefaultConfigPath());
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + config + " ime w a t a s h i h a g a k u s e i d e s u space enter", &out))
+      << out;
+  const std::string converted = ConvertOutput("わたしはがくせいです");
+  ASSERT_FALSE(converted.empty());
+  EXPECT_NE(std::string::npos, out.find("enter: taken\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("  result \"" + converted.substr(0, converted.size() - 1) + "\"\n"))
+      << converted << " in:\n" << out;
+  const size_t first = out.find("w: taken\n  messages WM_IME_STARTCOMPOSITION(0x0, 0x0)* WM_IME_COMPOSITION(");
+  EXPECT_NE(std::string::npos, first) << out;
+
+  std::string keys;
+  ASSERT_EQ(0, RunQuib("--config " + config + " ime k a n j i space", &out)) << out;
+  ASSERT_EQ(0, RunQuib("--config " + config + " keys k a n j i space", &keys)) << keys;
+  for (const char* name : {"k", "a", "n", "j", "i", "space"}) {
+    // `quib keys`: `k (0x006B): kind 0x0, composition "ｋ", ...`
+    const size_t line = keys.find(std::string(name) + " (0x");
+    ASSERT_NE(std::string::npos, line) << name;
+    const size_t from = keys.find("composition \"", line);
+    const std::string composition = keys.substr(from, keys.find('"', from + 13) + 1 - from);
+    const size_t mine = out.find(std::string(name) + ": taken\n");
+    ASSERT_NE(std::string::npos, mine) << name << " in:\n" << out;
+    EXPECT_EQ(out.find("  " + composition + " attributes", mine), out.find("  composition \"", mine))
+        << name << ": " << composition << " in:\n" << out;
+  }
 }
 
 // The answer of one key of `quib keys`: its line and the indented lines

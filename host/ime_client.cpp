@@ -1,0 +1,242 @@
+#include "host/ime_client.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace quibhost {
+
+namespace {
+
+// The keys of the keyboard the modifiers are.
+constexpr uint32_t kShiftKey = 0x10;
+constexpr uint32_t kControlKey = 0x11;
+
+// Composition indexes of the manager's string query.
+constexpr uint32_t kCompReadString = 0x0001;
+constexpr uint32_t kCompString = 0x0008;
+constexpr uint32_t kCompAttributes = 0x0010;
+constexpr uint32_t kCompClauses = 0x0020;
+constexpr uint32_t kCursor = 0x0080;
+constexpr uint32_t kResultString = 0x0800;
+
+uint32_t Word(const std::vector<unsigned char>& bytes, size_t at) {
+  if (at + 4 > bytes.size()) return 0;
+  uint32_t w;
+  std::memcpy(&w, bytes.data() + at, 4);
+  return w;
+}
+
+template <typename Fn>
+void Bind(Host& host, const char* name, Fn& fn) {
+  fn = reinterpret_cast<Fn>(host.CoreSymbol(name));
+}
+
+}  // namespace
+
+ImeClient::ImeClient(Host& host) : host_(host) {}
+
+ImeClient::~ImeClient() { Close(); }
+
+bool ImeClient::Open(const std::string& userFolder, const std::string& userDictionary,
+                     const std::vector<std::string>& systemDictionaries, std::string* error) {
+  ImeSystemExports& e = exports_;
+  Bind(host_, "QbImeOpenClient", e.OpenClient);
+  Bind(host_, "QbImeCloseClient", e.CloseClient);
+  Bind(host_, "QbImeFocus", e.Focus);
+  Bind(host_, "QbImeSetOpen", e.SetOpen);
+  Bind(host_, "QbImeFeedKey", e.FeedKey);
+  Bind(host_, "QbImeFeedCharacter", e.FeedCharacter);
+  Bind(host_, "QbImeSetCaret", e.SetCaret);
+  Bind(host_, "QbImeSetDocument", e.SetDocument);
+  Bind(host_, "QbImeReadString", e.ReadString);
+  Bind(host_, "QbImeReadCandidateList", e.ReadCandidateList);
+  Bind(host_, "QbImeReadGuideLine", e.ReadGuideLine);
+  Bind(host_, "QbImeReadStatus", e.ReadStatus);
+  Bind(host_, "QbImeTakeMessages", e.TakeMessages);
+  Bind(host_, "QbImeContext", e.Context);
+  Bind(host_, "QbImePump", e.Pump);
+  if (!e.OpenClient || !e.CloseClient || !e.Focus || !e.SetOpen || !e.FeedKey || !e.FeedCharacter || !e.SetCaret ||
+      !e.SetDocument || !e.ReadString || !e.ReadCandidateList || !e.ReadGuideLine || !e.ReadStatus ||
+      !e.TakeMessages || !e.Context || !e.Pump) {
+    *error = "the core library has no system side";
+    return false;
+  }
+  std::vector<const char*> systems;
+  for (const std::string& path : systemDictionaries) systems.push_back(path.c_str());
+  // The product folder is the configured dictionary folder, without its
+  // last separator.
+  const char* configured = host_.config().Get("ModulePath", "SystemdicDir");
+  std::string product = configured != nullptr ? configured : "";
+  while (product.size() > 1 && product.back() == '/') product.pop_back();
+  QbImeInstallation installation{host_.FileManager(), product.empty() ? nullptr : product.c_str(),
+                                 userFolder.empty() ? nullptr : userFolder.c_str(),
+                                 userDictionary.empty() ? nullptr : userDictionary.c_str(),
+                                 static_cast<uint32_t>(systems.size()), systems.data()};
+  client_ = e.OpenClient(&installation);
+  if (client_ == nullptr) {
+    *error = "the input method did not start (attach or input context failed)";
+    return false;
+  }
+  return true;
+}
+
+void ImeClient::Close() {
+  if (client_ != nullptr) exports_.CloseClient(client_);
+  client_ = nullptr;
+}
+
+void ImeClient::Settle(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  // What is due runs at once; then wait for timers the key started.
+  while (exports_.Pump(0) > 0) {
+  }
+  while (std::chrono::steady_clock::now() < end) {
+    if (exports_.Pump(5) < 0) break;
+  }
+}
+
+bool ImeClient::Type(const WindowsKey& key) {
+  if (key.vk == 0) {
+    const bool taken = exports_.FeedCharacter(client_, key.character) != 0;
+    Settle(0);
+    return taken;
+  }
+  if (key.control) exports_.FeedKey(client_, kControlKey, 0);
+  if (key.shift) exports_.FeedKey(client_, kShiftKey, 0);
+  const bool taken = exports_.FeedKey(client_, key.vk, 0) != 0;
+  exports_.FeedKey(client_, key.vk, 1);
+  if (key.shift) exports_.FeedKey(client_, kShiftKey, 1);
+  if (key.control) exports_.FeedKey(client_, kControlKey, 1);
+  Settle(0);
+  return taken;
+}
+
+void ImeClient::SetOpen(bool open) {
+  exports_.SetOpen(client_, open ? 1 : 0);
+  Settle(0);
+}
+
+void ImeClient::SetDocument(const std::u16string& text, int cursor) {
+  exports_.SetDocument(client_, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int32_t>(text.size()),
+                       cursor);
+}
+
+void ImeClient::SetCaret(int left, int top, int right, int bottom) {
+  exports_.SetCaret(client_, left, top, right, bottom);
+}
+
+std::vector<QbImeMessage> ImeClient::TakeMessages() {
+  // Room for far more than a key causes; any beyond it are dropped.
+  std::vector<QbImeMessage> messages(1024);
+  const uint32_t n = exports_.TakeMessages(client_, messages.data(), static_cast<uint32_t>(messages.size()));
+  messages.resize(std::min<size_t>(n, messages.size()));
+  return messages;
+}
+
+ImeComposition ImeClient::Composition() {
+  ImeComposition c;
+  auto bytes = [&](uint32_t index) {
+    std::vector<unsigned char> out;
+    const int32_t size = exports_.ReadString(client_, index, nullptr, 0);
+    if (size <= 0) return out;
+    out.resize(static_cast<size_t>(size));
+    const int32_t got = exports_.ReadString(client_, index, out.data(), static_cast<uint32_t>(size));
+    out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return out;
+  };
+  auto text = [&](uint32_t index) {
+    const std::vector<unsigned char> b = bytes(index);
+    std::u16string s(b.size() / 2, u'\0');
+    if (!s.empty()) std::memcpy(&s[0], b.data(), s.size() * 2);
+    return s;
+  };
+  c.text = text(kCompString);
+  c.reading = text(kCompReadString);
+  c.result = text(kResultString);
+  c.attributes = bytes(kCompAttributes);
+  const std::vector<unsigned char> clauses = bytes(kCompClauses);
+  for (size_t at = 0; at + 4 <= clauses.size(); at += 4) c.clauses.push_back(Word(clauses, at));
+  c.cursor = exports_.ReadString(client_, kCursor, nullptr, 0);
+  return c;
+}
+
+std::vector<ImeCandidateList> ImeClient::CandidateLists() {
+  std::vector<ImeCandidateList> lists;
+  for (uint32_t index = 0; index < 4; ++index) {
+    const uint32_t size = exports_.ReadCandidateList(client_, index, nullptr, 0);
+    if (size < 24) continue;
+    std::vector<unsigned char> b(size);
+    if (exports_.ReadCandidateList(client_, index, b.data(), size) == 0) continue;
+    ImeCandidateList l;
+    l.index = index;
+    l.count = Word(b, 8);
+    l.selection = Word(b, 12);
+    l.pageStart = Word(b, 16);
+    l.pageSize = Word(b, 20);
+    // A list without candidates is not open.
+    if (l.count == 0) continue;
+    for (uint32_t i = l.pageStart; i < l.count && i < l.pageStart + l.pageSize; ++i) {
+      const uint32_t offset = Word(b, 24 + 4 * static_cast<size_t>(i));
+      std::u16string s;
+      for (size_t at = offset; offset != 0 && at + 2 <= b.size(); at += 2) {
+        char16_t u;
+        std::memcpy(&u, b.data() + at, 2);
+        if (u == 0) break;
+        s += u;
+      }
+      l.page.push_back(s);
+    }
+    lists.push_back(l);
+  }
+  return lists;
+}
+
+std::u16string ImeClient::GuideLine() {
+  const uint32_t size = exports_.ReadGuideLine(client_, nullptr, 0);
+  if (size < 2) return {};
+  std::u16string s(size / 2, u'\0');
+  exports_.ReadGuideLine(client_, reinterpret_cast<uint16_t*>(&s[0]), size);
+  while (!s.empty() && s.back() == 0) s.pop_back();
+  return s;
+}
+
+QbImeStatus ImeClient::Status() {
+  QbImeStatus s{};
+  exports_.ReadStatus(client_, &s);
+  return s;
+}
+
+void* ImeClient::Context() { return exports_.Context(client_); }
+
+std::string MessageName(const QbImeMessage& m) {
+  struct Named {
+    uint32_t message;
+    const char* name;
+  };
+  static const Named kNames[] = {
+      {0x0100, "WM_KEYDOWN"},          {0x0101, "WM_KEYUP"},
+      {0x0102, "WM_CHAR"},             {0x010D, "WM_IME_STARTCOMPOSITION"},
+      {0x010E, "WM_IME_ENDCOMPOSITION"}, {0x010F, "WM_IME_COMPOSITION"},
+      {0x0281, "WM_IME_SETCONTEXT"},   {0x0282, "WM_IME_NOTIFY"},
+      {0x0283, "WM_IME_CONTROL"},      {0x0284, "WM_IME_COMPOSITIONFULL"},
+      {0x0285, "WM_IME_SELECT"},       {0x0286, "WM_IME_CHAR"},
+      {0x0288, "WM_IME_REQUEST"},      {0x0290, "WM_IME_KEYDOWN"},
+      {0x0291, "WM_IME_KEYUP"},
+  };
+  std::string name;
+  for (const Named& n : kNames) {
+    if (n.message == m.message) name = n.name;
+  }
+  char buffer[96];
+  if (name.empty()) {
+    std::snprintf(buffer, sizeof buffer, "%s0x%04X", m.message >= 0xC000 ? "registered " : "", m.message);
+    name = buffer;
+  }
+  std::snprintf(buffer, sizeof buffer, "(0x%llX, 0x%llX)", static_cast<unsigned long long>(m.wParam),
+                static_cast<unsigned long long>(m.lParam));
+  return name + buffer;
+}
+
+}  // namespace quibhost

@@ -1,0 +1,92 @@
+// An application window of the core's system side, as the development
+// host drives it: opened on the loaded core library, fed keys of the
+// 106-key keyboard, and read back as reports (`quib ime`, `quib type
+// --windows`).
+#ifndef QUIB_HOST_IME_CLIENT_H
+#define QUIB_HOST_IME_CLIENT_H
+
+#include <string>
+#include <vector>
+
+#include "host/key_names.h"
+#include "host/quibhost.h"
+#include "shell/ime_system.h"
+
+namespace quibhost {
+
+// The system side's exports, bound by name.
+struct ImeSystemExports {
+  decltype(&QbImeOpenClient) OpenClient = nullptr;
+  decltype(&QbImeCloseClient) CloseClient = nullptr;
+  decltype(&QbImeFocus) Focus = nullptr;
+  decltype(&QbImeSetOpen) SetOpen = nullptr;
+  decltype(&QbImeFeedKey) FeedKey = nullptr;
+  decltype(&QbImeFeedCharacter) FeedCharacter = nullptr;
+  decltype(&QbImeSetCaret) SetCaret = nullptr;
+  decltype(&QbImeSetDocument) SetDocument = nullptr;
+  decltype(&QbImeReadString) ReadString = nullptr;
+  decltype(&QbImeReadCandidateList) ReadCandidateList = nullptr;
+  decltype(&QbImeReadGuideLine) ReadGuideLine = nullptr;
+  decltype(&QbImeReadStatus) ReadStatus = nullptr;
+  decltype(&QbImeTakeMessages) TakeMessages = nullptr;
+  decltype(&QbImeContext) Context = nullptr;
+  decltype(&QbImePump) Pump = nullptr;
+};
+
+// What the client's context holds after a key.
+struct ImeComposition {
+  std::u16string text;
+  std::vector<unsigned char> attributes;
+  std::vector<unsigned> clauses;  // offsets, first 0, last the length
+  int cursor = 0;
+  std::u16string reading;
+  std::u16string result;
+};
+struct ImeCandidateList {
+  unsigned index = 0;
+  unsigned count = 0, selection = 0, pageStart = 0, pageSize = 0;
+  std::vector<std::u16string> page;
+};
+
+class ImeClient {
+ public:
+  explicit ImeClient(Host& host);
+  ~ImeClient();
+  ImeClient(const ImeClient&) = delete;
+  ImeClient& operator=(const ImeClient&) = delete;
+
+  // Binds the exports and opens the client on the host's file layer, the
+  // user folder and the dictionaries given; false with the reason.
+  bool Open(const std::string& userFolder, const std::string& userDictionary,
+            const std::vector<std::string>& systemDictionaries, std::string* error);
+  void Close();
+  // Presses and releases the key with its modifiers around it, then lets
+  // the timers and synthetic keys it started run. True when the input
+  // method took the key itself.
+  bool Type(const WindowsKey& key);
+  // Runs the window layer for up to `ms` (timers, synthetic keys).
+  void Settle(int ms);
+  void SetOpen(bool open);
+  void SetDocument(const std::u16string& text, int cursor);
+  void SetCaret(int left, int top, int right, int bottom);
+
+  std::vector<QbImeMessage> TakeMessages();
+  ImeComposition Composition();
+  std::vector<ImeCandidateList> CandidateLists();
+  std::u16string GuideLine();
+  QbImeStatus Status();
+  void* Context();
+  const ImeSystemExports& exports() const { return exports_; }
+
+ private:
+  Host& host_;
+  ImeSystemExports exports_;
+  QbImeClient* client_ = nullptr;
+};
+
+// A message as `quib ime` names it: "WM_IME_COMPOSITION(0x0, 0x1BF)".
+std::string MessageName(const QbImeMessage& message);
+
+}  // namespace quibhost
+
+#endif  // QUIB_HOST_IME_CLIENT_H

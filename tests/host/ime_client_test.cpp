@@ -1,0 +1,137 @@
+// The input method driven through the core's system side, as the host's
+// application window: keys of the 106-key keyboard in, messages and the
+// context's contents out, compared with the session the command line
+// drives on the same dictionaries.
+#include "host/ime_client.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/convert_session.h"
+#include "host/key_names.h"
+#include "host_test_util.h"
+
+namespace {
+
+constexpr uint32_t kStartComposition = 0x010D;
+constexpr uint32_t kComposition = 0x010F;
+constexpr uint32_t kKeyDown = 0x0100;
+constexpr uint32_t kKeyUp = 0x0101;
+constexpr uint32_t kChar = 0x0102;
+constexpr int64_t kCompString = 0x0008;
+constexpr int64_t kCompAttributes = 0x0010;
+
+class ImeClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(host_.LoadConfig(quibhost::DefaultConfigPath(), &error)) << error;
+    ASSERT_TRUE(host_.LoadLibraries(&error)) << error;
+    ASSERT_TRUE(quibhost::DefaultDictionaries(host_, "", "test", &dictionaries_, &error)) << error;
+    client_ = std::make_unique<quibhost::ImeClient>(host_);
+    ASSERT_TRUE(client_->Open(users_.path() + "/", "", dictionaries_.systems, &error)) << error;
+    client_->SetOpen(true);
+    client_->TakeMessages();
+  }
+  void TearDown() override { client_.reset(); }
+
+  static quibhost::WindowsKey Key(const std::string& name) {
+    quibhost::WindowsKey key;
+    std::string error;
+    EXPECT_TRUE(quibhost::ParseWindowsKeyName(name, &key, &error)) << error;
+    return key;
+  }
+  // The session's composition and result after the same keys.
+  std::vector<std::pair<std::u16string, std::u16string>> SessionAnswers(const std::vector<std::string>& names) {
+    quibhost::ConvertSession session(host_);
+    std::string error;
+    EXPECT_TRUE(session.Open(dictionaries_, &error)) << error;
+    std::vector<std::pair<std::u16string, std::u16string>> answers;
+    for (const std::string& name : names) {
+      quibhost::KeyPress press;
+      EXPECT_TRUE(quibhost::ParseKeyName(name, &press, &error)) << error;
+      QUIBCEPACKET packet;
+      EXPECT_TRUE(session.Key(press, &packet)) << name;
+      const bool result = packet.nResultKind != 0 && packet.wResultLen != 0;
+      answers.emplace_back(packet.wDisplayValid ? std::u16string(packet.pCompText, packet.wCompLen) : u"",
+                           result ? std::u16string(packet.pResultText, packet.wResultLen) : u"");
+    }
+    return answers;
+  }
+
+  quibhost::Host host_;
+  quibhost::SessionDictionaries dictionaries_;
+  quibhost_test::TempDir users_;
+  std::unique_ptr<quibhost::ImeClient> client_;
+};
+
+TEST_F(ImeClientTest, TheFirstKeyStartsTheCompositionAndSaysWhatChanged) {
+  EXPECT_TRUE(client_->Type(Key("k")));
+  const std::vector<QbImeMessage> messages = client_->TakeMessages();
+  size_t start = messages.size();
+  for (size_t i = 0; i < messages.size() && start == messages.size(); ++i) {
+    if (messages[i].message == kStartComposition) start = i;
+  }
+  ASSERT_LT(start + 1, messages.size()) << "a start and a message after it";
+  EXPECT_EQ(kComposition, messages[start + 1].message);
+  EXPECT_EQ(kCompString | kCompAttributes, messages[start + 1].lParam & (kCompString | kCompAttributes));
+  EXPECT_EQ(1, messages[start].toUIWindow) << "the input method's own messages go on to its window";
+  EXPECT_EQ(u"ｋ", client_->Composition().text);
+}
+
+TEST_F(ImeClientTest, KeysComposeAndCommitAsTheSessionDoes) {
+  const std::vector<std::string> names = {"k", "a", "n", "j", "i", "space", "enter"};
+  const auto session = SessionAnswers(names);
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_TRUE(client_->Type(Key(names[i]))) << names[i];
+    const quibhost::ImeComposition c = client_->Composition();
+    EXPECT_EQ(session[i].first, c.text) << names[i];
+    if (names[i] == "enter") {
+      EXPECT_EQ(session[i].second, c.result);
+      EXPECT_FALSE(c.result.empty());
+    }
+  }
+  // The conversion's clauses and its attributes: converted, the focused
+  // clause the target.
+  EXPECT_TRUE(client_->Type(Key("a")));
+  EXPECT_TRUE(client_->Type(Key("space")));
+  const quibhost::ImeComposition converted = client_->Composition();
+  ASSERT_FALSE(converted.attributes.empty());
+  EXPECT_EQ(converted.text.size(), converted.attributes.size());
+  ASSERT_GE(converted.clauses.size(), 2u);
+  EXPECT_EQ(0u, converted.clauses.front());
+  EXPECT_EQ(converted.text.size(), converted.clauses.back());
+}
+
+TEST_F(ImeClientTest, AKeyTheInputMethodLeavesGoesToTheWindow) {
+  client_->SetOpen(false);
+  client_->TakeMessages();
+  EXPECT_FALSE(client_->Type(Key("A")));
+  std::vector<std::pair<uint32_t, uint64_t>> seen;
+  for (const QbImeMessage& m : client_->TakeMessages()) {
+    if (m.message >= kKeyDown && m.message <= kChar) seen.emplace_back(m.message, m.wParam);
+  }
+  const std::vector<std::pair<uint32_t, uint64_t>> expected = {
+      {kKeyDown, 0x10}, {kKeyDown, 'A'}, {kChar, 'A'}, {kKeyUp, 'A'}, {kKeyUp, 0x10}};
+  EXPECT_EQ(expected, seen) << "Shift held: the capital";
+  EXPECT_EQ(0, client_->Status().open);
+  EXPECT_TRUE(client_->Composition().text.empty());
+}
+
+TEST_F(ImeClientTest, ReconversionReadsTheDocumentTheWindowHolds) {
+  EXPECT_TRUE(client_->Type(Key("shift+convert")));
+  EXPECT_TRUE(client_->Composition().text.empty()) << "no document: nothing to reconvert";
+  client_->SetDocument(u"変換する", 2);
+  EXPECT_TRUE(client_->Type(Key("shift+convert")));
+  const quibhost::ImeComposition c = client_->Composition();
+  EXPECT_EQ(u"ﾍﾝｶﾝｽﾙ", c.reading) << "the reading module's reading";
+  EXPECT_FALSE(c.text.empty());
+  const std::vector<quibhost::ImeCandidateList> lists = client_->CandidateLists();
+  ASSERT_FALSE(lists.empty()) << "the word's candidates are open";
+  EXPECT_GT(lists[0].count, 0u);
+}
+
+}  // namespace
