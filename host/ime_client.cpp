@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/imm.h"
+
 namespace quibhost {
 
 namespace {
@@ -206,6 +208,28 @@ QbImeStatus ImeClient::Status() {
   QbImeStatus s{};
   exports_.ReadStatus(client_, &s);
   return s;
+}
+
+bool ImeClient::MenuItems(std::vector<ImeMenuItem>* items) {
+  items->clear();
+  // The menu query keeps its C++ name, whose parameter types are part of it.
+  using MenuQuery = DWORD (*)(void*, DWORD, DWORD, tagIMEMENUITEMINFOW*, tagIMEMENUITEMINFOW*, DWORD);
+  const auto query =
+      reinterpret_cast<MenuQuery>(host_.CoreSymbol("_Z18ImeGetImeMenuItemsPvjjP19tagIMEMENUITEMINFOWS1_j"));
+  if (query == nullptr) return false;
+  void* context = Context();
+  const DWORD count = query(context, IGIMIF_RIGHTMENU, 0xFFFFFFFF, nullptr, nullptr, 0);
+  if (count == 0) return true;
+  std::vector<tagIMEMENUITEMINFOW> listed(count);
+  const DWORD got = query(context, IGIMIF_RIGHTMENU, 0xFFFFFFFF, nullptr, listed.data(),
+                          static_cast<DWORD>(listed.size() * sizeof listed[0]));
+  for (DWORD i = 0; i < got && i < count; ++i) {
+    const tagIMEMENUITEMINFOW& m = listed[i];
+    ImeMenuItem item{m.fType, m.fState, m.wID, {}};
+    for (size_t k = 0; k < 80 && m.szString[k] != 0; ++k) item.text += m.szString[k];
+    items->push_back(item);
+  }
+  return true;
 }
 
 void* ImeClient::Context() { return exports_.Context(client_); }

@@ -48,6 +48,12 @@ struct ImeCandidateList {
   std::vector<std::u16string> page;
 };
 
+// One item of the input method's menu as its menu query lists it.
+struct ImeMenuItem {
+  unsigned type = 0, state = 0, id = 0;
+  std::u16string text;
+};
+
 class ImeClient {
  public:
   explicit ImeClient(Host& host);
@@ -75,6 +81,9 @@ class ImeClient {
   std::vector<ImeCandidateList> CandidateLists();
   std::u16string GuideLine();
   QbImeStatus Status();
+  // The items of the full top menu, as an application asks the input
+  // method for its menu; false when the library lists none.
+  bool MenuItems(std::vector<ImeMenuItem>* items);
   void* Context();
   const ImeSystemExports& exports() const { return exports_; }
 

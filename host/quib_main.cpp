@@ -523,10 +523,12 @@ int Ime(VerbContext& context) {
   std::vector<quibhost::WindowsKey> keys;
   std::string document, user;
   long cursor = -1;
-  bool haveDocument = false;
-  const char* usage = "usage: quib ime [--user FILE] [--document TEXT --cursor N] KEYS...\n";
+  bool haveDocument = false, menu = false;
+  const char* usage = "usage: quib ime [--user FILE] [--document TEXT --cursor N] [--menu] KEYS...\n";
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--user" && i + 1 < args.size()) {
+    if (args[i] == "--menu") {
+      menu = true;
+    } else if (args[i] == "--user" && i + 1 < args.size()) {
       user = args[++i];
     } else if (args[i] == "--document" && i + 1 < args.size()) {
       document = args[++i];
@@ -627,6 +629,18 @@ int Ime(VerbContext& context) {
     const QbImeStatus status = client.Status();
     printf("  guide \"%s\"\n", Shown(reinterpret_cast<const WCHAR*>(guide.c_str()), guide.size()).c_str());
     printf("  open %d, conversion 0x%X, sentence 0x%X\n", status.open, status.conversion, status.sentence);
+  }
+  if (menu) {
+    std::vector<quibhost::ImeMenuItem> items;
+    if (!client.MenuItems(&items)) {
+      fprintf(stderr, "quib ime: the input method lists no menu\n");
+      return kExitFailure;
+    }
+    printf("menu: %zu items\n", items.size());
+    for (const quibhost::ImeMenuItem& item : items) {
+      printf("  type 0x%X, state 0x%X, id %u \"%s\"\n", item.type, item.state, item.id,
+             Shown(reinterpret_cast<const WCHAR*>(item.text.c_str()), item.text.size()).c_str());
+    }
   }
   client.Close();
   return 0;
@@ -1238,12 +1252,13 @@ const Verb kVerbs[] = {
      "an editor in the terminal: type readings, convert, choose candidates and commit (the verb "
      "when none is given on a terminal)",
      Type},
-    {"ime", "[--user FILE] [--document TEXT --cursor N] KEYS...",
+    {"ime", "[--user FILE] [--document TEXT --cursor N] [--menu] KEYS...",
      "type keys into an application window of the input method as the system would (the key "
      "names of keys, on the Japanese 106-key keyboard) and print after each the messages it "
      "caused ('*': handed to the input method's window), the composition with its attributes, "
      "clauses and cursor, the result, the open candidate lists, the guide line and the modes; "
-     "with --document, the window answers reconversion from TEXT with the cursor at N",
+     "with --document, the window answers reconversion from TEXT with the cursor at N; with --menu, "
+     "the items of the input method's top menu follow the keys",
      Ime},
     {"palette", "[--page N] [--commits N]",
      "open the click palette and commit what is clicked in it into a session", Palette},

@@ -134,4 +134,25 @@ TEST_F(ImeClientTest, ReconversionReadsTheDocumentTheWindowHolds) {
   EXPECT_GT(lists[0].count, 0u);
 }
 
+// The menu an application asks the input method for, on the window's own
+// context: the top menu's rows, separators never two in a row, and the
+// end row never listed.
+TEST_F(ImeClientTest, TheMenuOfTheWindowsContextListsTheTopMenu) {
+  std::vector<quibhost::ImeMenuItem> items;
+  ASSERT_TRUE(client_->MenuItems(&items));
+  ASSERT_GT(items.size(), 3u);
+  constexpr unsigned kSeparator = 0x0002;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].type == kSeparator) {
+      EXPECT_TRUE(items[i].text.empty()) << i;
+      EXPECT_FALSE(i + 1 < items.size() && items[i + 1].type == kSeparator) << "two separators at " << i;
+    } else {
+      EXPECT_FALSE(items[i].text.empty()) << "a row has its text, item " << i;
+      EXPECT_NE(0u, items[i].id) << i;
+    }
+  }
+  EXPECT_NE(kSeparator, items.front().type);
+  EXPECT_NE(kSeparator, items.back().type);
+}
+
 }  // namespace
