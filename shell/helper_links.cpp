@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/core/app_detect.h"
+#include "platform/core/clipboard.h"
 #include "platform/core/launch.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
@@ -50,6 +52,32 @@ std::vector<DWORD> ClauseEnds(const BYTE* attributes, size_t length, const DWORD
 }
 
 void Put(BYTE* view, size_t at, DWORD value) { std::memcpy(view + at, &value, sizeof value); }
+
+// The text palette's fields of the common block.
+constexpr size_t kTpTarget = 28588, kTpPrevious = 28592, kTpPending = 28604, kTpTitle = 28612;
+constexpr size_t kTpText = 32710, kTpAnsiText = 36808, kTpSent = 37048, kTpNoTitle = 37060, kTpValue = 37072;
+constexpr size_t kTpUnits = 2048;      // room of the title and the text before their NUL
+constexpr size_t kTpAnsiBytes = 31;    // room of the 8-bit text before its NUL
+constexpr DWORD kIdlePriority = 64;
+constexpr UINT kCodePage = 932;
+constexpr DWORD kNoBestFit = 0x400;  // no look-alike in place of a missing character
+
+BYTE* Common() { return reinterpret_cast<BYTE*>(lpShared_Common); }
+
+// A window another process wrote into the block: taken only when it is one.
+HWND WindowAt(size_t at) {
+  DWORD value = 0;
+  std::memcpy(&value, Common() + at, sizeof value);
+  HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+  return value != 0 && IsWindow(window) ? window : nullptr;
+}
+
+void PutWide(size_t at, const WCHAR* text, size_t units) {
+  size_t n = 0;
+  while (text != nullptr && n < units && text[n] != 0) ++n;
+  if (n != 0) std::memcpy(Common() + at, text, n * sizeof(WCHAR));
+  std::memset(Common() + at + n * sizeof(WCHAR), 0, sizeof(WCHAR));
+}
 
 }  // namespace
 
@@ -207,4 +235,74 @@ void ResetTransEngForTest() {
   g_nTransEngStarted = 0;
   g_nTransEngAttempts = 0;
   g_bTransEngReady = false;
+}
+
+int IsTpResultCopyWordVer() {
+  // The word processor's copy setting and its version word have no place
+  // in the blocks: read as off.
+  return 0;
+}
+
+int IsTpResultCopy() {
+  if (lpShared == nullptr) return 0;
+  // The tools' own setting for the hosts that take no sent text has no
+  // place either: only the word processor's test counts.
+  return IsTpResultCopyWordVer() != 0 ? 1 : 0;
+}
+
+int SendTpResultString(const tagTPRESULTSTRING* record, BOOL noTitle, DWORD value) {
+  if (lpShared_Common == nullptr || record == nullptr) return 0;
+  HWND target = WindowAt(kTpTarget);
+  if (target == nullptr) {
+    target = WindowAt(kTpPrevious);
+    if (target == nullptr) return 0;
+    Put(Common(), kTpTarget, static_cast<DWORD>(reinterpret_cast<uintptr_t>(target)));
+    Put(Common(), kTpPrevious, 0);
+  }
+  if (record->pText == nullptr || record->pText[0] == 0) return 0;
+  // A result the target has not taken yet stays; this one is dropped.
+  if (SharedField<WCHAR>(lpShared_Common, kTpText) != 0) return 0;
+  Put(Common(), kTpNoTitle, noTitle ? 1 : 0);
+  Put(Common(), kTpValue, value);
+  if (!noTitle) PutWide(kTpTitle, record->pTitle, kTpUnits);
+  PutWide(kTpText, record->pText, kTpUnits);
+  const char* ansi = record->pAnsiText != nullptr ? record->pAnsiText : "";
+  const size_t n = strnlen(ansi, kTpAnsiBytes);
+  std::memcpy(Common() + kTpAnsiText, ansi, n);
+  Common()[kTpAnsiText + n] = 0;
+  if (!noTitle && (record->bCopy || IsTpResultCopy())) {
+    SetDataToClipboard(target, reinterpret_cast<const WCHAR*>(Common() + kTpText));
+    PutWide(kTpText, nullptr, 0);
+    return 1;
+  }
+  Put(Common(), kTpSent, 1);
+  Put(Common(), kTpPending, 1);
+  SetPriorityClass(GetCurrentProcess(), kIdlePriority);
+  SetForegroundWindow(target);
+  return 1;
+}
+
+int CharKindVerdict(int mode, DWORD kinds, const char* ansi, const WCHAR* wide) {
+  if (mode != 2) return 0;
+  std::string bytes = ansi != nullptr ? ansi : "";
+  if (wide != nullptr && wide[0] != 0) {
+    // At most three units into four bytes, no best-fit character.
+    int units = 0;
+    while (units < 3 && wide[units] != 0) ++units;
+    char converted[4] = {};
+    BOOL defaulted = FALSE;
+    const int made = WideCharToMultiByte(kCodePage, kNoBestFit, wide, units, converted, sizeof converted,
+                                         nullptr, &defaulted);
+    if ((made <= 0 || defaulted) && (kinds & 1) != 0) return 2;
+    if (bytes.empty() && made > 0) bytes.assign(converted, static_cast<size_t>(made));
+  }
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const BYTE lead = static_cast<BYTE>(bytes[i]);
+    const bool pair = ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) && i + 1 < bytes.size();
+    const unsigned code = pair ? (lead << 8) | static_cast<BYTE>(bytes[i + 1]) : lead;
+    if (code >= 0xF040 && code <= 0xF9FC) return (kinds & 4) != 0 ? 2 : 0;
+    if (((code >= 0x8540 && code <= 0x889E) || code >= 0xEB40) && (kinds & 2) != 0) return 2;
+    if (pair) ++i;
+  }
+  return 0;
 }

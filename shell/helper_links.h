@@ -51,4 +51,33 @@ bool IsExtraTransEngReady();
 int TransEngStartAttemptsForTest();
 void ResetTransEngForTest();
 
+// A text the text palette or the example-sentence helper hands to the
+// context it aims at: its title, the text, its 8-bit form, whether it goes
+// through the clipboard, and the helper's fifth word.
+struct tagTPRESULTSTRING {
+  const WCHAR* pTitle;
+  const WCHAR* pText;
+  const char* pAnsiText;
+  BOOL bCopy;
+  DWORD dwExtra;
+};
+
+// Whether a text-palette result must go through the clipboard for this
+// host (1 or 2 by the word processor's version; 0 here: neither the
+// settings nor the version word it reads have a place).
+int IsTpResultCopyWordVer();
+int IsTpResultCopy();
+// Puts a text-palette result in the common block for its target window
+// (or the previous target when the target is gone): 1 when it waits there
+// or went to the clipboard, 0 when there is no target or no text, or a
+// result still waits (the second result is dropped, the first kept).
+int SendTpResultString(const tagTPRESULTSTRING* record, BOOL noTitle, DWORD value);
+
+// Whether a palette character may be committed: 0 to accept, 2 to refuse.
+// `kinds` are the kinds to refuse (bit 1: no 8-bit form; bit 2:
+// machine-dependent; bit 4: user-defined), `mode` the check mode (only 2
+// checks); the 8-bit text is walked, or the UTF-16 text's 8-bit form
+// when the 8-bit text is empty.
+int CharKindVerdict(int mode, DWORD kinds, const char* ansi, const WCHAR* wide);
+
 #endif  // QUIB_SHELL_HELPER_LINKS_H

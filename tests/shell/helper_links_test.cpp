@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "platform/core/shared_data.h"
 #include "shell/engine_factory.h"
+#include "support/hosted_test.h"
 
 namespace {
 
@@ -79,6 +82,52 @@ TEST(HelperLinksTest, TheExtraEngineIsTriedOnceAndNeverWithoutAProgram) {
   InitExtraTransEng();
   EXPECT_FALSE(IsExtraTransEngReady());
   ResetTransEngForTest();
+}
+
+// A text-palette result goes only to a target window: without one (the
+// common block holds windows in 32-bit words, which no window of this
+// layer fits) nothing of it is written.
+TEST(HelperLinksTest, ATextPaletteResultWithoutATargetWindowIsNotKept) {
+  auto common = std::make_unique<tag_Shared_CommonData>();
+  std::memset(common.get(), 0, sizeof *common);
+  struct Block {
+    explicit Block(tag_Shared_CommonData* block) { lpShared_Common = block; }
+    ~Block() { lpShared_Common = nullptr; }
+  } in(common.get());
+  BYTE* block = reinterpret_cast<BYTE*>(common.get());
+  const DWORD gone = 0x1234;
+  std::memcpy(block + 28592, &gone, sizeof gone);
+  const tagTPRESULTSTRING result{u"題", u"一番目", "abc", FALSE, 0};
+  EXPECT_EQ(0, SendTpResultString(&result, FALSE, 5));
+  EXPECT_EQ(0, SharedField<WCHAR>(common.get(), 32710));
+  EXPECT_EQ(0u, SharedField<DWORD>(common.get(), 28604)) << "nothing pending";
+  EXPECT_EQ(gone, SharedField<DWORD>(common.get(), 28592)) << "a previous target that is no window stays";
+  EXPECT_EQ(0, SendTpResultString(nullptr, FALSE, 5));
+}
+
+class HelperCharKindTest : public quibtest::HostedTest {};
+
+TEST_F(HelperCharKindTest, PaletteCharactersAreCheckedByTheirKindInModeTwo) {
+  const struct {
+    const char* what;
+    int mode;
+    DWORD kinds;
+    const char* ansi;
+    const WCHAR* wide;
+    int expected;
+  } cases[] = {
+      {"user-defined, refused", 2, 4, "\xF0\x40", nullptr, 2},
+      {"user-defined, allowed", 2, 0, "\xF0\x40", nullptr, 0},
+      {"user-defined ends the walk", 2, 2, "\xF0\x40\x87\x40", nullptr, 0},
+      {"only mode 2 checks", 1, 4, "\xF0\x40", nullptr, 0},
+      {"machine-dependent, refused", 2, 2, "\x87\x40", nullptr, 2},
+      {"machine-dependent, allowed", 2, 4, "\x87\x40", nullptr, 0},
+      {"an ordinary kanji", 2, 7, "\x8A\xBF", nullptr, 0},
+      {"the UTF-16 form when no 8-bit text", 2, 2, "", u"\u2460", 2},
+      {"no 8-bit form, refused", 2, 1, "", u"\u4E02", 2},
+      {"no 8-bit form, allowed", 2, 2, "", u"\u4E02", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, CharKindVerdict(c.mode, c.kinds, c.ansi, c.wide)) << c.what;
 }
 
 }  // namespace
