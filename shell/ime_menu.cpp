@@ -730,7 +730,21 @@ void SetExtensionMenuEnable() { SetState(RowOfFunction(MainMenu, kFuncVoice), -2
 
 void SetExtraTransMenuEnable() { SetState(RowOfFunction(MainMenu, kFuncExtraTrans), -2); }
 
-void SetExtraTransMenuName(const WCHAR* name, int) {
+namespace {
+
+constexpr int kFuncIncremental = 156;
+constexpr int kFuncProofMode = 230;
+
+// Which pictures a function button shows: the rows of the function-button
+// bitmap table (small, then large).
+void ButtonPictures(int function, const char* small, const char* large) {
+  FuncBtmp[function][0] = small;
+  FuncBtmp[function][1] = large;
+}
+
+}  // namespace
+
+void SetExtraTransMenuName(const WCHAR* name, int on) {
   tagQBMENU* row = RowOfFunction(MainMenu, kFuncExtraTrans);
   if (row == nullptr) return;
   if (name == nullptr || name[0] == 0) {
@@ -740,6 +754,37 @@ void SetExtraTransMenuName(const WCHAR* name, int) {
   std::u16string text = Units(name).substr(0, 80) + u"(&/)";
   Store(g_wzExtraTransName, sizeof g_wzExtraTransName / sizeof(WCHAR), text);
   row->fBitmap = 1;
+  if (on) {
+    ButtonPictures(kFuncExtraTrans, "EXTRATRANS_ON", "EXTRATRANS_ON_L");
+  } else {
+    ButtonPictures(kFuncExtraTrans, "EXTRATRANS_OFF", "EXTRATRANS_OFF_L");
+  }
+}
+
+void SetProofModeMenu(HWND, HIMC inputContext) {
+  LockedInfo locked(inputContext);
+  const DWORD mode = locked.info != nullptr ? locked.info->dwProofMode : 1;
+  if (mode == 0) {
+    ButtonPictures(kFuncProofMode, "PROOF_OFF", "LPROOF_OFF");
+  } else if (mode == 2) {
+    ButtonPictures(kFuncProofMode, "PROOF_STRONG", "LPROOF_STRONG");
+  } else {
+    ButtonPictures(kFuncProofMode, "PROOF_ON", "LPROOF_ON");
+  }
+}
+
+void SetIncrementalMenu(HWND window, HIMC inputContext) {
+  LockedInfo locked(inputContext);
+  const bool on = locked.info != nullptr && locked.info->bIncrement != 0;
+  HDC dc = GetDC(window);
+  const int bits = dc != nullptr ? GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) : 0;
+  if (dc != nullptr) ReleaseDC(window, dc);
+  const bool deep = bits > 8;
+  if (on) {
+    ButtonPictures(kFuncIncremental, deep ? "INCRE_ON" : "INCRE_ON_16", deep ? "LINCRE_ON" : "LINCRE_ON_16");
+  } else {
+    ButtonPictures(kFuncIncremental, deep ? "INCRE_OFF" : "INCRE_OFF_16", deep ? "LINCRE_OFF" : "LINCRE_OFF_16");
+  }
 }
 
 void SetMVProofExecMenuEnable(HIMC inputContext) {
@@ -968,6 +1013,8 @@ void SetMenuStatus(HWND uiWindow) {
   SetPaletteMenuEnable(1, inputContext);
   SetResetMenuEnable(inputContext != nullptr ? 1 : 0);
   SetDicToolsMenuEnable(inputContext);
+  SetIncrementalMenu(uiWindow, inputContext);
+  SetProofModeMenu(uiWindow, inputContext);
   if (fIsTpProcess) SetState(RowOfFunction(MainMenu, kFuncFavourites), 0);
   SetExtensionMenuEnable();
   SetMainMenuDispStatus(inputContext, GetMenuStyle());

@@ -89,7 +89,15 @@ int SetMainMenuDispStatus(HIMC inputContext, int type);
 void SetResetMenuEnable(int enable);
 void SetExtensionMenuEnable();
 void SetExtraTransMenuEnable();
+// With a name: the row's text, and the function button of the extra
+// translation shows `on`.
 void SetExtraTransMenuName(const WCHAR* name, int on);
+// The function buttons of the proof-reading mode (function 230: off, on,
+// strong; on without an input context) and of the incremental candidates
+// (function 156: on or off, the 16-colour pictures on a device of 256
+// colours or fewer) show the context's state.
+void SetProofModeMenu(HWND window, HIMC inputContext);
+void SetIncrementalMenu(HWND window, HIMC inputContext);
 void SetMVProofExecMenuEnable(HIMC inputContext);
 void SetQuibSyncMenuEnable();
 void SetDicToolsMenuEnable(HIMC inputContext);

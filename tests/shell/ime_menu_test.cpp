@@ -14,6 +14,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/shell_stand_ins.h"
 #include "shell/win_ui_ctrlr.h"
+#include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 #include "win_ui_ctrlr_fixture.h"
 
@@ -383,6 +384,58 @@ TEST_F(ImeMenuTest, AWindowsContextPreparesTheMenusBeforeTheyOpen) {
   EXPECT_EQ(0u, PopupMenu(window, nullptr, MainMenu, 0, nullptr, 0, &chosen, 0, 0, 0, nullptr));
   EXPECT_EQ(&MainMenu[0], chosen) << "nothing handed back";
   DestroyWindow(window);
+}
+
+// The function buttons of the menus show the context's modes: the
+// proof-reading mode's three pictures (on without a context) and the
+// incremental candidates' on and off, in the pictures of the device's depth.
+TEST_F(ImeMenuTest, FunctionButtonsShowTheContextsModes) {
+  auto names = [](int function) {
+    return std::string(FuncBtmp[function][0]) + " " + FuncBtmp[function][1];
+  };
+  // The table is process-wide: put back as found.
+  struct Saved {
+    const char* rows[3][2];
+    Saved() {
+      for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 2; ++k) rows[i][k] = FuncBtmp[Function(i)][k];
+      }
+    }
+    ~Saved() {
+      for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 2; ++k) FuncBtmp[Function(i)][k] = rows[i][k];
+      }
+    }
+    static int Function(int i) { return i == 0 ? 156 : i == 1 ? 164 : 230; }
+  } saved;
+  const struct {
+    DWORD mode;
+    const char* expected;
+  } proof[] = {{0, "PROOF_OFF LPROOF_OFF"}, {1, "PROOF_ON LPROOF_ON"}, {2, "PROOF_STRONG LPROOF_STRONG"}};
+  for (const auto& c : proof) {
+    info_->dwProofMode = c.mode;
+    SetProofModeMenu(nullptr, imc_);
+    EXPECT_EQ(c.expected, names(230)) << c.mode;
+  }
+  info_->dwProofMode = 0;
+  SetProofModeMenu(nullptr, nullptr);
+  EXPECT_EQ("PROOF_ON LPROOF_ON", names(230)) << "no input context";
+
+  HDC dc = GetDC(nullptr);
+  const bool deep = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) > 8;
+  ReleaseDC(nullptr, dc);
+  info_->bIncrement = 1;
+  SetIncrementalMenu(nullptr, imc_);
+  EXPECT_EQ(deep ? "INCRE_ON LINCRE_ON" : "INCRE_ON_16 LINCRE_ON_16", names(156));
+  info_->bIncrement = 0;
+  SetIncrementalMenu(nullptr, imc_);
+  EXPECT_EQ(deep ? "INCRE_OFF LINCRE_OFF" : "INCRE_OFF_16 LINCRE_OFF_16", names(156));
+
+  SetExtraTransMenuName(u"翻訳", 0);
+  EXPECT_EQ("EXTRATRANS_OFF EXTRATRANS_OFF_L", names(164));
+  SetExtraTransMenuName(u"翻訳", 1);
+  EXPECT_EQ("EXTRATRANS_ON EXTRATRANS_ON_L", names(164));
+  SetExtraTransMenuName(nullptr, 0);
 }
 
 }  // namespace
