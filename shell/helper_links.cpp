@@ -56,6 +56,7 @@ void Put(BYTE* view, size_t at, DWORD value) { std::memcpy(view + at, &value, si
 // The text palette's fields of the common block.
 constexpr size_t kTpTarget = 28588, kTpPrevious = 28592, kTpPending = 28604, kTpTitle = 28612;
 constexpr size_t kTpText = 32710, kTpAnsiText = 36808, kTpSent = 37048, kTpNoTitle = 37060, kTpValue = 37072;
+constexpr size_t kTpProcess = 28600, kTpArea = 36840, kTpPaletteValue = 37044, kTpValueChanged = 37052;
 constexpr size_t kTpUnits = 2048;      // room of the title and the text before their NUL
 constexpr size_t kTpAnsiBytes = 31;    // room of the 8-bit text before its NUL
 constexpr DWORD kIdlePriority = 64;
@@ -236,6 +237,20 @@ void ResetTransEngForTest() {
   g_nTransEngAttempts = 0;
   g_bTransEngReady = false;
 }
+
+void DeclareTpProcess() {
+  if (lpShared_Common != nullptr) Put(Common(), kTpProcess, GetCurrentProcessId());
+}
+
+DWORD GetTpValue() { return lpShared_Common != nullptr ? SharedField<DWORD>(lpShared_Common, kTpPaletteValue) : 0; }
+
+void SetTpValue(DWORD value) {
+  if (lpShared_Common == nullptr) return;
+  Put(Common(), kTpPaletteValue, value);
+  Put(Common(), kTpValueChanged, 1);
+}
+
+void* TpArea() { return lpShared_Common != nullptr ? Common() + kTpArea : nullptr; }
 
 int IsTpResultCopyWordVer() {
   // The word processor's copy setting and its version word have no place

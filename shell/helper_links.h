@@ -73,6 +73,14 @@ int IsTpResultCopy();
 // result still waits (the second result is dropped, the first kept).
 int SendTpResultString(const tagTPRESULTSTRING* record, BOOL noTitle, DWORD value);
 
+// The text palette says it runs: its process id in the common block.
+void DeclareTpProcess();
+// The text palette's value in the common block; setting it marks it
+// changed. The palette's area of the common block.
+DWORD GetTpValue();
+void SetTpValue(DWORD value);
+void* TpArea();
+
 // Whether a palette character may be committed: 0 to accept, 2 to refuse.
 // `kinds` are the kinds to refuse (bit 1: no 8-bit form; bit 2:
 // machine-dependent; bit 4: user-defined), `mode` the check mode (only 2

@@ -43,7 +43,8 @@ QUIB_EXPORT BOOL ImeUnregisterWord(const WCHAR* reading, DWORD style, const WCHA
 QUIB_EXPORT UINT ImeGetRegisterWordStyle(UINT count, void* styles);
 // The private escapes (see ime_escape.cpp): `data` is a value or a record
 // as the code says. Code 2113 takes three pointer-sized words (help topic,
-// command, data); code 2120 a tagQBCONVERSIONLISTREQUEST.
+// command, data); code 2057 four (mode, flag, value, the text palette's
+// area); code 2058 a tagTPRESULTSTRING; code 2120 a tagQBCONVERSIONLISTREQUEST.
 QUIB_EXPORT LRESULT ImeEscape(HIMC inputContext, UINT code, void* data);
 QUIB_EXPORT UINT ImeEnumRegisterWord(void* callback, const WCHAR* reading, DWORD style, const WCHAR* word,
                                      void* data);

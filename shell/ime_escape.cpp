@@ -9,6 +9,7 @@
 #include "platform/core/win_key_event.h"
 #include "platform/windows.h"
 #include "shell/context.h"
+#include "shell/helper_links.h"
 #include "shell/ime_entry.h"
 #include "shell/local_context.h"
 #include "shell/win_ui_ctrlr.h"
@@ -198,8 +199,28 @@ LRESULT ImeEscape(HIMC inputContext, UINT code, void* data) {
       default:
         break;
     }
-    // The helper programs' escapes: no helper reaches this process, and
-    // their links are not built; they answer as a missing helper does.
+    // The text palette's escapes. Its declaration takes four pointer-sized
+    // words: mode, flag, value and the area's address.
+    if (code == 2057) {
+      auto* words = static_cast<uintptr_t*>(data);
+      if (words == nullptr) return 0;
+      DeclareTpProcess();
+      if (words[0] == 0) {
+        words[2] = GetTpValue();
+      } else if (words[0] == 1) {
+        SetTpValue(static_cast<DWORD>(words[2]));
+      }
+      words[3] = reinterpret_cast<uintptr_t>(TpArea());
+      words[1] = 1;
+      return 1;
+    }
+    if (code == 2058) {
+      if (data == nullptr) return 0;
+      SendTpResultString(static_cast<const tagTPRESULTSTRING*>(data), FALSE, 0);
+      return 1;
+    }
+    // The other helpers' escapes: no helper reaches this process, and their
+    // links are not built; they answer as a missing helper does.
     if (code == 2049) return 1;
     if (code >= 2050 && code <= 2062) return 0;
     return General(inputContext, code, data);

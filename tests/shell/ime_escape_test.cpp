@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/core/shared_data.h"
+#include "shell/helper_links.h"
 #include "shell/ime_entry.h"
 #include "shell/win_ui_ctrlr.h"
 #include "win_ui_ctrlr_fixture.h"
@@ -84,6 +85,34 @@ TEST_F(ImeEscapeTest, DirectRequestsReachTheEngineAsTheirRequest) {
   packet.wArg[0] = 0xFFFF;
   EXPECT_EQ(1, ImeEscape(imc_, 2304 + 1286, &packet)) << "served in the shell";
   EXPECT_FALSE(Reached(1286));
+}
+
+// The text palette's escapes answer without a context: its declaration
+// reads or sets its value and hands out its area; a result with no target
+// window is taken and kept nowhere.
+TEST_F(ImeEscapeTest, TheTextPalettesEscapesUseTheCommonBlock) {
+  EXPECT_EQ(0, ImeEscape(nullptr, 2057, nullptr)) << "no data";
+  uintptr_t words[4] = {1, 0, 77, 0};
+  ASSERT_EQ(1, ImeEscape(nullptr, 2057, words));
+  EXPECT_EQ(77u, SharedField<DWORD>(lpShared_Common, 37044));
+  EXPECT_EQ(1u, SharedField<DWORD>(lpShared_Common, 37052)) << "marked changed";
+  EXPECT_EQ(1u, words[1]);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(lpShared_Common) + 36840, words[3]);
+  EXPECT_EQ(GetCurrentProcessId(), SharedField<DWORD>(lpShared_Common, 28600));
+  uintptr_t read[4] = {0, 0, 0, 0};
+  ASSERT_EQ(1, ImeEscape(nullptr, 2057, read));
+  EXPECT_EQ(77u, read[2]);
+  uintptr_t other[4] = {5, 0, 9, 0};
+  ASSERT_EQ(1, ImeEscape(nullptr, 2057, other));
+  EXPECT_EQ(77u, SharedField<DWORD>(lpShared_Common, 37044)) << "other modes neither read nor set";
+  EXPECT_EQ(9u, other[2]);
+
+  EXPECT_EQ(0, ImeEscape(nullptr, 2058, nullptr));
+  const tagTPRESULTSTRING result{u"", u"文", nullptr, FALSE, 0};
+  EXPECT_EQ(1, ImeEscape(nullptr, 2058, const_cast<tagTPRESULTSTRING*>(&result)));
+  EXPECT_EQ(0, SharedField<WCHAR>(lpShared_Common, 32710)) << "no target window: nothing waits";
+  SetSharedField<DWORD>(lpShared_Common, 37044, 0);
+  SetSharedField<DWORD>(lpShared_Common, 37052, 0);
 }
 
 }  // namespace
