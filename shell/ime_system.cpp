@@ -42,6 +42,12 @@ std::vector<QbImeClient*> g_clients;
 
 DWORD Properties() { return g_properties; }
 
+// A client this process opened and has not closed: a closed one's pointer
+// is refused rather than followed.
+bool Known(const QbImeClient* client) {
+  return client != nullptr && std::find(g_clients.begin(), g_clients.end(), client) != g_clients.end();
+}
+
 QbImeClient* ClientOf(HWND window) {
   for (QbImeClient* c : g_clients) {
     if (c->window == window) return c;
@@ -341,7 +347,7 @@ void QbImeCloseClient(QbImeClient* client) {
 }
 
 int QbImeFocus(QbImeClient* client, int focus) {
-  if (client == nullptr) return 0;
+  if (!Known(client)) return 0;
   if (focus) {
     // One window has the focus at a time.
     if (QbImeClient* other = Focused(); other != nullptr && other != client) QbImeFocus(other, 0);
@@ -357,24 +363,24 @@ int QbImeFocus(QbImeClient* client, int focus) {
 }
 
 int QbImeSetOpen(QbImeClient* client, int open) {
-  if (client == nullptr) return 0;
+  if (!Known(client)) return 0;
   return ImmSetOpenStatus(client->context, open ? TRUE : FALSE) ? 1 : 0;
 }
 
 int QbImeFeedKey(QbImeClient* client, uint32_t virtualKey, int release) {
-  if (client == nullptr || virtualKey == 0 || virtualKey > 0xFE) return 0;
+  if (!Known(client) || virtualKey == 0 || virtualKey > 0xFE) return 0;
   return Feed(client, virtualKey, release != 0, 0);
 }
 
 int QbImeFeedCharacter(QbImeClient* client, uint16_t character) {
-  if (client == nullptr || character == 0) return 0;
+  if (!Known(client) || character == 0) return 0;
   const int taken = Feed(client, VK_PACKET, false, character);
   Feed(client, VK_PACKET, true, character);
   return taken;
 }
 
 int QbImeSetCaret(QbImeClient* client, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (client == nullptr || right < left || bottom < top) return 0;
+  if (!Known(client) || right < left || bottom < top) return 0;
   CreateCaret(client->window, nullptr, std::max(1, right - left), std::max(1, bottom - top));
   SetCaretPos(left, top);
   LPINPUTCONTEXT ic = ImmLockIMC(client->context);
@@ -397,7 +403,7 @@ int QbImeSetCaret(QbImeClient* client, int32_t left, int32_t top, int32_t right,
 }
 
 int QbImeSetDocument(QbImeClient* client, const uint16_t* text, int32_t length, int32_t cursor) {
-  if (client == nullptr) return 0;
+  if (!Known(client)) return 0;
   if (text == nullptr || length < 0) {
     client->hasDocument = false;
     client->document.clear();
@@ -411,22 +417,22 @@ int QbImeSetDocument(QbImeClient* client, const uint16_t* text, int32_t length, 
 }
 
 int32_t QbImeReadString(QbImeClient* client, uint32_t index, void* buffer, uint32_t size) {
-  if (client == nullptr) return IMM_ERROR_GENERAL;
+  if (!Known(client)) return IMM_ERROR_GENERAL;
   return ImmGetCompositionStringW(client->context, index, buffer, size);
 }
 
 uint32_t QbImeReadCandidateList(QbImeClient* client, uint32_t index, void* buffer, uint32_t size) {
-  if (client == nullptr) return 0;
+  if (!Known(client)) return 0;
   return ImmGetCandidateListW(client->context, index, static_cast<LPCANDIDATELIST>(buffer), size);
 }
 
 uint32_t QbImeReadGuideLine(QbImeClient* client, uint16_t* buffer, uint32_t size) {
-  if (client == nullptr) return 0;
+  if (!Known(client)) return 0;
   return ImmGetGuideLineW(client->context, GGL_STRING, reinterpret_cast<LPWSTR>(buffer), size);
 }
 
 int QbImeReadStatus(QbImeClient* client, QbImeStatus* status) {
-  if (client == nullptr || status == nullptr) return 0;
+  if (!Known(client) || status == nullptr) return 0;
   DWORD conversion = 0, sentence = 0;
   ImmGetConversionStatus(client->context, &conversion, &sentence);
   status->open = ImmGetOpenStatus(client->context) ? 1 : 0;
@@ -438,7 +444,7 @@ int QbImeReadStatus(QbImeClient* client, QbImeStatus* status) {
 }
 
 uint32_t QbImeTakeMessages(QbImeClient* client, QbImeMessage* messages, uint32_t capacity) {
-  if (client == nullptr) return 0;
+  if (!Known(client)) return 0;
   const uint32_t count = static_cast<uint32_t>(client->messages.size());
   if (messages != nullptr) {
     std::copy_n(client->messages.begin(), std::min(count, capacity), messages);
@@ -447,7 +453,7 @@ uint32_t QbImeTakeMessages(QbImeClient* client, QbImeMessage* messages, uint32_t
   return count;
 }
 
-void* QbImeContext(QbImeClient* client) { return client != nullptr ? client->context : nullptr; }
+void* QbImeContext(QbImeClient* client) { return Known(client) ? client->context : nullptr; }
 
 int QbImePump(int timeoutMs) {
   FeedSyntheticKeys();

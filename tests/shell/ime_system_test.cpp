@@ -137,4 +137,17 @@ TEST_F(ImeSystemTest, TheWindowAnswersTheManagersRequestsFromItsDocument) {
   EXPECT_EQ(0, request(context, IMR_RECONVERTSTRING, 0)) << "the document is gone";
 }
 
+// A client the host closed is refused, not followed.
+TEST_F(ImeSystemTest, AClosedClientIsNoClient) {
+  QbImeClient* closed = client_;
+  QbImeCloseClient(client_);
+  client_ = nullptr;
+  EXPECT_EQ(0, QbImeFeedKey(closed, 'A', 0));
+  EXPECT_EQ(nullptr, QbImeContext(closed));
+  QbImeStatus status{};
+  EXPECT_EQ(0, QbImeReadStatus(closed, &status));
+  EXPECT_EQ(0u, QbImeTakeMessages(closed, nullptr, 0));
+  QbImeCloseClient(closed);
+}
+
 }  // namespace
