@@ -10,7 +10,8 @@
 // hands in (ImmSetImeEntries). The calls have C linkage and plain names,
 // as on Windows, but are not exported from the libraries. The records and
 // constants are those of Windows, for the input-method shell written
-// against them. ImmSetCandidateWindow and ImmNotifyIME answer 0 (not built);
+// against them. ImmSetCandidateWindow keeps the form in the context without
+// telling the input method; ImmNotifyIME answers 0 (not built);
 // ImmGetIMEFileNameA names the library for the one keyboard layout; ImmEscapeA
 // hands the escape to the input method's entry, whatever the layout.
 #ifndef QUIB_PLATFORM_IMM_H

@@ -602,9 +602,21 @@ extern "C" DWORD ImmGetGuideLineW(HIMC imc, DWORD index, LPWSTR buffer, DWORD bu
   }
 }
 
+// The candidate form is kept in the context, where the input method's
+// windows read it. (Telling the input method of the change belongs to its
+// notification entry, as do the calls below.)
+extern "C" BOOL ImmSetCandidateWindow(HIMC imc, LPCANDIDATEFORM candidate) {
+  if (candidate == nullptr || candidate->dwIndex >= 4) return 0;
+  Store& store = TheStore();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  ContextRecord* record = Find(store, imc);
+  if (record == nullptr) return 0;
+  record->ic.cfCandForm[candidate->dwIndex] = *candidate;
+  return 1;
+}
+
 // Not built yet: the input method's side of these belongs to its entry
 // points.
-extern "C" BOOL ImmSetCandidateWindow(HIMC, LPCANDIDATEFORM) { return 0; }
 extern "C" BOOL ImmNotifyIME(HIMC, DWORD, DWORD, DWORD) { return 0; }
 
 // The manager's request to the application, for an input method that asks
