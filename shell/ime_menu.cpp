@@ -17,6 +17,7 @@
 #include "shell/ime_query.h"
 #include "shell/menu_keys.h"
 #include "shell/shell_stand_ins.h"
+#include "ui/comp_menu.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/qb_menu.h"
 #include "ui/palette_tray.h"

@@ -3,6 +3,7 @@
 // 8-bit lists convert them when they are asked for.
 #include "shell/ime_menu.h"
 #include "shell/shell_stand_ins.h"
+#include "ui/comp_menu.h"
 
 namespace {
 

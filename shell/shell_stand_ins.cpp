@@ -28,8 +28,6 @@ QUIB_STATUS_MODE_HANDLERS(QUIB_DEFINE_MODE_HANDLER)
 
 void ControlZOrder(_tagUIEXTRA*) {}
 
-tagQBMENU CompMenuTbl[] = {{0, 0, 0, 0, kQBMenuEnd, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0}};
-void setEnableCompMenuTbl(HIMC, void*) {}
 int IsAllCandMode(HIMC) { return 0; }
 int GetCandSortState(HIMC) { return 0; }
 int IsCandExpandState(const tagQBMENU*, HIMC) { return 0; }

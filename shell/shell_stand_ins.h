@@ -41,10 +41,6 @@ QUIB_STATUS_MODE_HANDLERS(QUIB_DECLARE_MODE_HANDLER)
 // no floating windows to order.
 void ControlZOrder(_tagUIEXTRA* block);
 
-// The conversion windows' composition menu: only its end row; setting its
-// states changes nothing.
-extern tagQBMENU CompMenuTbl[];
-void setEnableCompMenuTbl(HIMC inputContext, void* privateBlock);
 // The candidate window's states the purpose menu reads: no list in the
 // all-candidates mode, unsorted (0), not expanded; its size row does nothing.
 int IsAllCandMode(HIMC inputContext);

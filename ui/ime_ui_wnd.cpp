@@ -78,6 +78,8 @@ constexpr UINT kMsgCompletionTip = 1137;
 // Settings: the mode tip at the caret, raising the composition's windows.
 constexpr size_t kSettingCaretModeTip = 364;
 constexpr size_t kSettingZOrder = 16;
+// Setting: a changed composition paints its windows at once.
+constexpr size_t kSettingCompUpdate = 24;
 
 struct UIClass {
   const char* name;
@@ -196,9 +198,58 @@ void RaiseCompositionWindows(const _tagUIEXTRA* block) {
   if (live(block->hWndDrm)) SetWindowPos(block->hWndDrm, HWND_TOP, 0, 0, 0, 0, kFlags);
 }
 
+// The composition, candidate and guide windows of a context that becomes
+// active, as far as the framework lets the input method show them.
+void ShowContextWindows(HWND window, _tagUIEXTRA* block, HIMC context, INPUTCONTEXT* input, LPARAM show) {
+  if (static_cast<DWORD>(show) & ISC_SHOWUICOMPOSITIONWINDOW) {
+    DWORD length = 0;
+    if (const auto* comp = static_cast<const COMPOSITIONSTRING*>(ImmLockIMCC(input->hCompStr))) {
+      if (ImmGetIMCCSize(input->hCompStr) >= sizeof(COMPOSITIONSTRING)) length = comp->dwCompStrLen;
+      ImmUnlockIMCC(input->hCompStr);
+    }
+    if (length) {
+      CreateCompWindow(window, block, input);
+      CreateCompFont(block, context);
+      MoveCompWindow(block, context, 0, 0);
+      ShowDrmWndWithComposition(block, 4);
+    } else {
+      HideCompWindow(block);
+      CloseDrmWndWithComposition(block);
+    }
+  } else {
+    HideCompWindow(block);
+  }
+  DestroyCandWindow(block);
+  if (show & ISC_SHOWUICANDIDATEWINDOW) {
+    bool candidates = false;
+    if (const auto* info = static_cast<const CANDIDATEINFO*>(ImmLockIMCC(input->hCandInfo))) {
+      const DWORD size = ImmGetIMCCSize(input->hCandInfo);
+      if (size >= sizeof(CANDIDATEINFO) && info->dwCount > 0 && info->dwOffset[0] >= sizeof(CANDIDATEINFO) &&
+          info->dwOffset[0] <= size - sizeof(CANDIDATELIST)) {
+        const auto* first =
+            reinterpret_cast<const CANDIDATELIST*>(reinterpret_cast<const BYTE*>(info) + info->dwOffset[0]);
+        candidates = first->dwCount > 0;
+      }
+      ImmUnlockIMCC(input->hCandInfo);
+    }
+    if (candidates) {
+      CreateCandWindow(window, block, context);
+      ResizeCandWindow(window, block, context);
+      MoveCandWindow(window, block, context, 1, 0);
+    }
+  }
+  DestroyGuideWindow(block);
+  DestroyCommentWindow(block);
+  if (static_cast<DWORD>(show) & ISC_SHOWUIGUIDELINE) {
+    const int shown = IsDispGuideIndex(context);
+    if (shown & 1) CreateGuideWindow(window, block);
+    if (shown & 2) CreateCommentWindow(window, block);
+  }
+}
+
 // Activation by the framework: the context's windows come back, or go for
 // a context this input method does not serve.
-void OnSetContext(HWND window, WPARAM active, LPARAM) {
+void OnSetContext(HWND window, WPARAM active, LPARAM lParam) {
   HIMC context = ContextOf(window);
   MarkActive(context, active);
   if (active) {
@@ -216,13 +267,8 @@ void OnSetContext(HWND window, WPARAM active, LPARAM) {
       } else if (CheckQuibContext(context)) {
         g_hWndLastContext = window;
         if (LPINPUTCONTEXT input = ImmLockIMC(context)) {
-          // The composition windows come back with the next composition
-          // message; the candidate and guide windows are made again by
-          // their notifications.
-          HideCompWindow(block);
-          DestroyCandWindow(block);
-          DestroyGuideWindow(block);
-          DestroyCommentWindow(block);
+          SetUIVerticalFlg(window, block, context);
+          ShowContextWindows(window, block, context, input, lParam);
           if (UISetting(kSettingZOrder)) RaiseCompositionWindows(block);
           SetStatusWindowPosToContext(block->pStatusWnd, input);
           ImmUnlockIMC(context);
@@ -340,17 +386,20 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return answer;
     }
     case WM_IME_STARTCOMPOSITION:
-      // (The composition font comes with the composition's painting.)
       if (_tagUIEXTRA* block = UIExtraOf(window)) {
         if (LPINPUTCONTEXT input = ImmLockIMC(context)) {
           SetUIVerticalFlg(window, block, context);
           CreateCompWindow(window, block, input);
           ImmUnlockIMC(context);
+          CreateCompFont(block, context);
         }
       }
       return 0;
     case WM_IME_COMPOSITION:
-      // (The composition windows' layout comes with their painting.)
+      if (_tagUIEXTRA* block = UIExtraOf(window)) {
+        MoveCompWindow(block, context, static_cast<int>(UISetting(kSettingCompUpdate)), 1);
+        MoveCandPosFromComp(block, context);
+      }
       OnComposition(window);
       return 0;
     case WM_IME_ENDCOMPOSITION:

@@ -9,6 +9,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "ui/comp_str_wnd.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
 #include "ui/ui_extra.h"
@@ -23,9 +24,68 @@ constexpr UINT kMsgToggleInputMethod = 1133;
 constexpr size_t kSettingCandidateEvents = 924;
 constexpr size_t kSettingCandidateUpdate = 28;
 constexpr UINT kMsgRadicalKey = 1151;
-constexpr DWORD kRadicalList = 4;
+constexpr UINT kMsgCompletionTip = 1137;
+// Setting: a new composition form renews the font only while the
+// composition's windows exist.
+constexpr size_t kSettingOptimiseDisplay = 436;
 
 DWORD Setting(size_t field) { return UISetting(field); }
+bool Live(HWND window) { return window && IsWindow(window); }
+
+void RenewCompFont(_tagUIEXTRA* block, HIMC context) {
+  ReleaseCompDC(block);
+  DeleteCompFont(block);
+  CreateCompFont(block, context);
+  GetCompDC(block);
+}
+
+// The context's font changed: the composition is drawn again in it, and a
+// change of writing direction places the candidate window anew.
+void CompositionFont(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
+  const int turned = SetUIVerticalFlg(uiWindow, block, context);
+  if (Live(block->aCompLine[0].hWnd) || Live(block->hWndDefComp)) {
+    RenewCompFont(block, context);
+    MoveCompWindow(block, context, 0, 0);
+  }
+  if (turned && Live(block->hWndCand)) {
+    HideCandWindow(block);
+    ResizeCandWindow(uiWindow, block, context);
+    MoveCandWindow(uiWindow, block, context, 1, 0);
+  }
+}
+
+// The application moved or changed its composition form: the composition
+// follows while it shows, and the candidate window is made again when the
+// direction or the kind of form changed.
+void CompositionWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext& locked) {
+  if (block) {
+    const int turned = SetUIVerticalFlg(uiWindow, block, context);
+    bool follow = true;
+    if (Setting(kSettingOptimiseDisplay)) {
+      follow = Live(block->aCompLine[0].hWnd) || Live(block->hWndDefComp);
+      if (follow) RenewCompFont(block, context);
+    } else {
+      CreateCompFont(block, context);
+      follow = block->aCompLine[0].bShow == 1 || block->bDefCompShow == 1;
+    }
+    if (follow) {
+      const bool restyled = block->dwCompStyle != locked.input->cfCompForm.dwStyle;
+      MoveCompWindow(block, context, 0, 0);
+      if (Live(block->hWndCand) && (turned || restyled)) {
+        DestroyCandWindow(block);
+        CreateCandWindow(uiWindow, block, context);
+        ResizeCandWindow(uiWindow, block, context);
+        MoveCandWindow(uiWindow, block, context, 1, 0);
+      }
+      MoveCandPosFromComp(block, context);
+    }
+  }
+  // (The tips that follow the composition come with their own windows.)
+  if (dwPrevConjDispMode == 0 && locked.info && locked.info->dwAutoAbbrevMode) {
+    PostMessage(uiWindow, kMsgCompletionTip, 0, 0);
+  }
+}
+constexpr DWORD kRadicalList = 4;
 
 // The context's first candidate list, locked for as long as this lives
 // (null when there is none or it does not fit its block).
@@ -191,6 +251,12 @@ LRESULT NotifyCommand(HIMC context, HWND uiWindow, UINT, WPARAM code, LPARAM lPa
         }
       }
       break;
+    case IMN_SETCOMPOSITIONFONT:
+      if (block) CompositionFont(uiWindow, block, context);
+      break;
+    case IMN_SETCOMPOSITIONWINDOW:
+      CompositionWindow(uiWindow, block, context, locked);
+      break;
     case IMN_SETOPENSTATUS:
       if (block) UpdateStatusWindow(block, uiWindow, context, 0);
       break;
@@ -205,11 +271,18 @@ LRESULT NotifyCommand(HIMC context, HWND uiWindow, UINT, WPARAM code, LPARAM lPa
   return 0;
 }
 
-LRESULT ControlCommand(HIMC context, HWND, UINT, WPARAM command, LPARAM lParam) {
+LRESULT ControlCommand(HIMC context, HWND uiWindow, UINT, WPARAM command, LPARAM lParam) {
   LockedContext locked(context);
   if (!locked.input) return 1;
   void* out = reinterpret_cast<void*>(lParam);
   switch (command) {
+    case IMC_GETCANDIDATEPOS: {
+      // Answered only while the candidate window exists.
+      _tagUIEXTRA* block = UIExtraOf(uiWindow);
+      if (!out || !block || !Live(block->hWndCand)) return 1;
+      std::memcpy(out, &locked.input->cfCandForm[0], sizeof locked.input->cfCandForm[0]);
+      return 0;
+    }
     case IMC_GETCOMPOSITIONWINDOW:
       if (!out) return 1;
       std::memcpy(out, &locked.input->cfCompForm, sizeof locked.input->cfCompForm);
@@ -222,7 +295,6 @@ LRESULT ControlCommand(HIMC context, HWND, UINT, WPARAM command, LPARAM lParam) 
       return 0;
     }
     default:
-      // The candidate position is answered with the candidate window.
       return 1;
   }
 }
