@@ -11,6 +11,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "shell/ime_menu.h"
 #include "ui/conjecture_tip.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
@@ -46,6 +47,23 @@ constexpr size_t kSettingForceInputPosition = 424;
 constexpr size_t kSettingTipFontOfContext = 912;
 // The context's font is set.
 constexpr DWORD kInitLogFont = 0x08;
+
+// A menu row's state by its command: the palette's sub-menu and the
+// guide's menu by their command ranges, any other command in the main menu.
+void SetMenuRowState(int command, int state) {
+  const auto rowIndex = [](const tagQBMENU* table, int wanted) {
+    int i = 0;
+    while (table[i].nFunc != kQBMenuEnd && table[i].nCommand != wanted) ++i;
+    return i;
+  };
+  if (command >= 0x2000 && command <= 0x2FFF) {
+    SetQuibPaletteMenuItem(rowIndex(SubMenuQuibPalette, command), command, state);
+  } else if (command >= 0x3000 && command <= 0x3FFF) {
+    SetFKGuideMenuItem(rowIndex(qbFKGMenu, command), command, state);
+  } else {
+    SetMainMenuItem(MainMenu, command, state);
+  }
+}
 
 HIMC ContextOf(HWND window) { return reinterpret_cast<HIMC>(GetWindowLongA(window, kUIWndLongContext)); }
 
@@ -155,6 +173,8 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
           *result = bMenufl ? 1 : 0;
           if (!IsOpenMenu()) bMenufl = 0;
         }
+      } else if (wParam == 3) {
+        SetMenuRowState(static_cast<int>(HIWORD(lParam)), static_cast<int>(LOWORD(lParam)));
       }
       // The other services come with the palettes and menus they open.
       return true;

@@ -18,6 +18,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "shell/ime_menu.h"
 #include "support/hosted_test.h"
 #include "ui/conjecture_tip.h"
 #include "ui/ui_exports.h"
@@ -394,6 +395,29 @@ TEST_F(QuibUIWindow, PrivateMessages) {
 
   ImmSetImeEscape(nullptr);
   SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+// A menu row's state set by its command: a palette command touches only
+// the palette's sub-menu, another command the main menu.
+TEST_F(QuibUIWindow, MenuRowStatesByCommand) {
+  auto states = [](const tagQBMENU* table) {
+    std::vector<int> s;
+    for (int i = 0; table[i].nFunc != kQBMenuEnd; ++i) s.push_back(table[i].nState);
+    return s;
+  };
+  const std::vector<int> main = states(MainMenu), palette = states(SubMenuQuibPalette);
+  SendMessageA(window_, 1153, 3, MAKELPARAM(0xFFFF, 0x2005));
+  EXPECT_EQ(main, states(MainMenu));
+  EXPECT_EQ(palette, states(SubMenuQuibPalette)) << "no row of that command";
+  SendMessageA(window_, 1153, 3, MAKELPARAM(0xFFFF, 0x2000));
+  EXPECT_EQ(0, SubMenuQuibPalette[0].nState) << "taken off while the palette cannot join the task bar";
+  EXPECT_EQ(main, states(MainMenu));
+  const int command = MainMenu[0].nCommand;
+  SendMessageA(window_, 1153, 3, MAKELPARAM(0xFFFE, command));
+  EXPECT_EQ(-2, MainMenu[0].nState);
+  EXPECT_EQ(palette[1], SubMenuQuibPalette[1].nState);
+  MainMenu[0].nState = main[0];
+  SubMenuQuibPalette[0].nState = palette[0];
 }
 
 TEST_F(QuibUIWindow, SelectingAndActivatingMarkTheContextForTheCaretTip) {
