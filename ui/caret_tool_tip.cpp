@@ -1,6 +1,8 @@
 #include "ui/caret_tool_tip.h"
 
+#include "platform/core/shared_data.h"
 #include "platform/windows.h"
+#include "ui/ime_ui_wnd.h"
 #include "ui/ui_placement.h"
 
 int bCaretToolTipShow = 0;
@@ -8,6 +10,9 @@ int CCaretToolTip::m_bLargeTip = 0;
 int CCaretToolTip::m_nHideTime = 0;
 
 namespace {
+
+// Setting: how long the mode shows at the caret.
+constexpr size_t kSettingCaretModeTime = 368;
 
 const char* const kBitmapNames[3][CCaretToolTip::kStates] = {
     {"ONEISHO", "ONEIDAI", "ONKANA", "OFFEISHO", "OFFEIDAI", "OFFKANA"},
@@ -46,10 +51,14 @@ void CCaretToolTip::SetBitmapSize() {
   m_nBmpHeight = size.cy;
 }
 
+int CCaretToolTip::HideTime() {
+  return lpShared ? static_cast<int>(UISetting(kSettingCaretModeTime)) : m_nHideTime;
+}
+
 int CCaretToolTip::Open(HINSTANCE instance, HWND parent, POINT* caret) {
-  if (m_nHideTime != 0) {
+  if (const int hide = HideTime()) {
     m_bAutoDelay = 1;
-    m_nAutoDelayTime = m_nHideTime;
+    m_nAutoDelayTime = hide;
   }
   // Shown at once, whatever the pointer does, and left open by other tips.
   m_bAutoPopup = 0;

@@ -30,12 +30,13 @@ class CCaretToolTip : public CToolTip {
   // The picture's name and size for the current state and form.
   const char* BitmapName() const;
 
-  // The profile's large caret tip and the tip's hide time (ms, 0: never
-  // hidden). Their places in the per-profile block are not known on this
-  // platform; the defaults (small, never hidden) hold until a caller sets
-  // them.
+  // The large caret tip: the profile names no setting for it, so it is
+  // off unless a caller sets it.
   static int m_bLargeTip;
+  // The tip's hide time (ms, 0: never hidden): the profile's display time
+  // of the mode at the caret; this value only without a per-profile block.
   static int m_nHideTime;
+  static int HideTime();
 
   int m_nBmpWidth = 4;
   int m_nBmpHeight = 4;

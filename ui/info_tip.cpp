@@ -7,10 +7,12 @@
 
 #include "ce/header/quibce_packet.h"
 #include "platform/core/dual_string.h"
+#include "platform/core/shared_data.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/context.h"
 #include "shell/shell_stand_ins.h"
+#include "ui/ime_ui_wnd.h"
 #include "ui/tip_text.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_draw.h"
@@ -20,6 +22,12 @@
 char CInfoTip::m_szFontName[33] = {};
 int CInfoTip::m_bUserFontName = 0;
 int CInfoTipMulti::m_bDrmFromTips = 0;
+
+bool CInfoTipMulti::IsDrmWindowEnable() const {
+  // Setting: the homonyms' usage examples shown.
+  constexpr size_t kSettingUsageExamples = 412;
+  return lpShared ? UISetting(kSettingUsageExamples) != 0 : m_bDrmFromTips != 0;
+}
 
 namespace {
 

@@ -104,9 +104,10 @@ class CInfoTipMulti : public CInfoTip {
   bool IsStrCmp(const WCHAR* text, int index) const;
   void SetCursor(ULONG index);
   void SetFuncNo2(const char* name, short function1, short function2);
-  // The switch that lets a tip open the dictionary reference; its place in
-  // the shared block is not known on this platform (off until set).
-  bool IsDrmWindowEnable() const { return m_bDrmFromTips != 0; }
+  // The switch that lets a tip open the dictionary reference: the
+  // profile's setting for the homonyms' usage examples; m_bDrmFromTips only
+  // without a per-profile block.
+  bool IsDrmWindowEnable() const;
   static int m_bDrmFromTips;
   // Where the reference window would go beside the tip: 0 beside it along
   // its lines, 1 across them; -1 when no side of the work area has 150

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/tick_clock.h"
 #include "platform/windows.h"
@@ -146,6 +148,25 @@ TEST_F(CaretTip, TheHideTimeHidesTheTipAndOtherTipsLeaveIt) {
   POINT elsewhere{20, 20};
   other.Open(Library(), parent_, &elsewhere, nullptr);
   EXPECT_TRUE(tip.IsWindow());
+}
+
+// With a per-profile block the hide time is the profile's display time of
+// the mode at the caret.
+TEST_F(CaretTip, TheHideTimeIsTheProfilesDisplayTimeOfTheMode) {
+  std::vector<BYTE> shared(sizeof(tag_SharedData), 0);
+  tag_SharedData* kept = lpShared;
+  lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
+  SetSharedField<DWORD>(lpShared, 1280 + 368, 300);
+  CCaretToolTip::m_nHideTime = 5000;
+  CCaretToolTip tip;
+  tip.SetFuncNo(0);
+  POINT at{200, 150};
+  tip.Open(Library(), parent_, &at);
+  ASSERT_TRUE(IsWindowVisible(tip.m_hWnd));
+  Advance(301);
+  EXPECT_FALSE(IsWindowVisible(tip.m_hWnd));
+  tip.Close();
+  lpShared = kept;
 }
 
 }  // namespace
