@@ -30,7 +30,6 @@ const char kCompStrClass[] = "QUIB20CompStr";
 constexpr UINT kMsgCompMenu = 1235;
 constexpr UINT kMsgDefCompMoved = 1626;
 constexpr DWORD kFormRect = 1;
-constexpr DWORD kFormPoint = 2;
 constexpr LONG kVerticalEscapement = 2700;
 constexpr int kColourRecords = 40;
 constexpr BYTE kAttrTargetConverted = 1;
