@@ -667,7 +667,7 @@ int PurposePass(HIMC inputContext) {
       if (h == MenuFunc_ClickPal_Face) row->nState = Allows(engine, 182) ? 1 : 0;
       if (h == SelMenu_CandFontSize) {
         row->nState = candOpen ? 1 : 0;
-        row->pszText = IsCandExpandState(SearchCandMenu, inputContext) ? u"候補を元の大きさに戻す(&L)"
+        row->pszText = IsCandExpandState(inputContext) ? u"候補を元の大きさに戻す(&L)"
                                                                       : u"候補を大きな文字で表示する(&L)";
       }
       if (listMenu && !candOpen) continue;

@@ -28,7 +28,3 @@ QUIB_STATUS_MODE_HANDLERS(QUIB_DEFINE_MODE_HANDLER)
 
 void ControlZOrder(_tagUIEXTRA*) {}
 
-int IsAllCandMode(HIMC) { return 0; }
-int GetCandSortState(HIMC) { return 0; }
-int IsCandExpandState(const tagQBMENU*, HIMC) { return 0; }
-void SelMenu_CandFontSize(_tagUIEXTRA*) {}

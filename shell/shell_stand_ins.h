@@ -19,6 +19,8 @@
 #include "shell/menu_keys.h"
 #include "shell/qb_menu_row.h"
 #include "shell/ui_info.h"
+// The candidate window's states the purpose menu reads, and its size row.
+#include "ui/cand_glue.h"
 
 // The input method's menu tables and services are built in shell/ime_menu.h
 // (the key names, metrics and button bitmaps in shell/menu_keys.h).
@@ -41,12 +43,6 @@ QUIB_STATUS_MODE_HANDLERS(QUIB_DECLARE_MODE_HANDLER)
 // no floating windows to order.
 void ControlZOrder(_tagUIEXTRA* block);
 
-// The candidate window's states the purpose menu reads: no list in the
-// all-candidates mode, unsorted (0), not expanded; its size row does nothing.
-int IsAllCandMode(HIMC inputContext);
-int GetCandSortState(HIMC inputContext);
-int IsCandExpandState(const tagQBMENU* menu, HIMC inputContext);
-void SelMenu_CandFontSize(_tagUIEXTRA* block);
 
 // Moves the status window to a point of the screen: there is none.
 void ChangeStatusWindowPosForce(POINT point);

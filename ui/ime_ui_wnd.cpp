@@ -27,6 +27,7 @@
 #include "ui/ui_placement.h"
 #include "ui/sys_palette.h"
 #include "ui/ui_scroll_bar.h"
+#include "ui/cand_glue.h"
 #include "ui/ui_window_stand_ins.h"
 #include "ui/ui_wnd.h"
 

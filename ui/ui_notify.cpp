@@ -13,6 +13,7 @@
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
 #include "ui/ui_extra.h"
+#include "ui/cand_glue.h"
 #include "ui/ui_window_stand_ins.h"
 
 namespace {

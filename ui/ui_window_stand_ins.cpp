@@ -7,19 +7,17 @@ StandInCalls& UIWindowStandIns() {
   return calls;
 }
 
-void DestroyCandWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCandWindow"); }
 void DestroyCommentWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCommentWindow"); }
-void DestroyGuideWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyGuideWindow"); }
-void MoveCandWindow(HWND, _tagUIEXTRA*, HIMC, int redraw, int) { UIWindowStandIns().Note("MoveCandWindow", redraw); }
-void CreateCandWindow(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("CreateCandWindow"); }
-void ResizeCandWindow(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("ResizeCandWindow"); }
-void HideCandWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("HideCandWindow"); }
-void OpenBusyuWnd(_tagUIEXTRA*, const CANDIDATELIST*) { UIWindowStandIns().Note("OpenBusyuWnd"); }
-void CloseBusyuWnd(_tagUIEXTRA*) { UIWindowStandIns().Note("CloseBusyuWnd"); }
-void OpenHomonymWnd(_tagUIEXTRA*, const CANDIDATELIST*, int maximise) {
-  UIWindowStandIns().Note("OpenHomonymWnd", maximise);
+HWND CUIDrmWnd::Create(HINSTANCE, HWND, CCandAccessor*, const char*, DWORD, int vertical) {
+  UIWindowStandIns().Note("CUIDrmWnd::Create", vertical);
+  return nullptr;
 }
-void CreateHomonymWnd(HWND) { UIWindowStandIns().Note("CreateHomonymWnd"); }
+HWND CBusyuWnd::Create(HINSTANCE, HWND, const char*, DWORD, int vertical) {
+  UIWindowStandIns().Note("CBusyuWnd::Create", vertical);
+  return nullptr;
+}
+CExtCandWnd* GetExtCandWnd(HIMC) { return nullptr; }
+void DestroyGuideWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyGuideWindow"); }
 void SetExplainTip(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetExplainTip"); }
 void UpdateNaviKohoStatus(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoStatus"); }
 void UpdateNaviKohoClosed(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoClosed"); }

@@ -18,18 +18,36 @@ class CUIState;
 
 StandInCalls& UIWindowStandIns();
 
-// Candidate and comment windows.
-void DestroyCandWindow(_tagUIEXTRA* block);
+// Comment window.
 void DestroyCommentWindow(_tagUIEXTRA* block);
-void MoveCandWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int redraw, int update);
-void CreateCandWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
-void ResizeCandWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
-void HideCandWindow(_tagUIEXTRA* block);
-// Radical and homonym companions of the candidate window.
-void OpenBusyuWnd(_tagUIEXTRA* block, const CANDIDATELIST* list);
-void CloseBusyuWnd(_tagUIEXTRA* block);
-void OpenHomonymWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int maximise);
-void CreateHomonymWnd(HWND candidateWindow);
+// The companions of the candidate window: the reference window beside the
+// candidates and the radical window of a list sorted by radical. Each is
+// made and placed by the candidate window, but makes no window of its own
+// yet (Create answers null and notes its call).
+class CCandAccessor;
+class CUIDrmWnd {
+ public:
+  virtual ~CUIDrmWnd() = default;
+  HWND Create(HINSTANCE instance, HWND owner, CCandAccessor* accessor, const char* className, DWORD style,
+              int vertical);
+  int IsWindowVisible() const { return 0; }
+  // Lies across the candidate window when only its ends leave room.
+  void SetPlaceFlag(int across) { m_bAcross = across; }
+  int m_bAcross = 0;
+  HWND m_hWnd = nullptr;
+};
+class CBusyuWnd {
+ public:
+  virtual ~CBusyuWnd() = default;
+  HWND Create(HINSTANCE instance, HWND owner, const char* className, DWORD style, int vertical);
+  int IsWindowVisible() const { return 0; }
+  void SetPlaceFlag(int across) { m_bAcross = across; }
+  int m_bAcross = 0;
+  HWND m_hWnd = nullptr;
+};
+// The extension context's candidate window (none yet).
+class CExtCandWnd;
+CExtCandWnd* GetExtCandWnd(HIMC context);
 // The explanation tip beside the candidates, and the navigation's view of
 // the list.
 void SetExplainTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);

@@ -20,8 +20,10 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "support/hosted_test.h"
+#include "ui/cand_glue.h"
 #include "ui/conjecture_tip.h"
 #include "ui/ui_exports.h"
+#include "ui/ui_cand_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
@@ -189,7 +191,7 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
         b->pFKG = nullptr;
         g_nCommonFKGShow = 0;
       }
-      if (std::strcmp(name, "DestroyCandWindow") == 0) openSeen = b->bFKGOpen;
+      if (std::strcmp(name, "DestroyCommentWindow") == 0) openSeen = b->bFKGOpen;
       return false;
     };
     DestroyWindow(ui);
@@ -202,7 +204,7 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
 
   UIWindowStandIns().Clear();
   DestroyWindow(window_);
-  for (const char* name : {"CloseFKG", "DestroyCandWindow", "DestroyCommentWindow", "DestroyGuideWindow",
+  for (const char* name : {"CloseFKG", "DestroyCommentWindow", "DestroyGuideWindow",
                            "DestroyExplainWindow", "DestroyInfoTip", "DestroyAssociateInfo", "DeinitTPData"}) {
     EXPECT_TRUE(Called(name)) << name;
   }
@@ -241,7 +243,7 @@ TEST_F(QuibUIWindow, AForeignContextChangesNoWindowButEndsTheMouseHook) {
     ASSERT_NE(nullptr, StartMouseHook(context_));
     EXPECT_EQ(0, SendMessageA(window_, WM_IME_SETCONTEXT, 1, static_cast<LPARAM>(ISC_SHOWUIALL)));
     EXPECT_EQ(minor ? window_ : nullptr, g_hWndLastContext);
-    EXPECT_EQ(minor != 0, Called("DestroyCandWindow") || Called("DestroyGuideWindow"));
+    EXPECT_EQ(minor != 0, Called("DestroyGuideWindow"));
     EXPECT_EQ(1, UIWindowStandIns().ArgumentOf("UpdateNaviOnSetContext"));
     EXPECT_EQ(context_, UIExtraOf(window_)->hIMC);
     quibwin::testing::Pointer(1, 1, 3, 3);
@@ -304,8 +306,10 @@ TEST_F(QuibUIWindow, NotificationsOverTheStandIns) {
   UIWindowStandIns().Clear();
   SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 19);
   EXPECT_EQ(0, UIWindowStandIns().count) << "kind 19";
+  CreateCandWindow(window_, UIExtraOf(window_), context_);
+  ASSERT_NE(nullptr, UIExtraOf(window_)->pCandWnd);
   SendMessageA(window_, WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 0);
-  EXPECT_TRUE(Called("DestroyCandWindow"));
+  EXPECT_EQ(nullptr, UIExtraOf(window_)->pCandWnd) << "the candidate window goes";
 
   // Another input method's context hears nothing.
   PrivateBlock(0);
@@ -606,17 +610,23 @@ TEST_F(QuibUIWindow, TheCandidatePositionAndTheGuideLineNotifications) {
     DWORD listShown;
     bool moves;
   } cases[] = {{1, 1, 1, true}, {2, 1, 1, false}, {1, 0, 1, false}, {1, 1, 0, false}};
+  CandidateList(1);
+  CreateCandWindow(window_, block, context_);
+  ResizeCandWindow(window_, block, context_);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form * 100 + c.candShown * 10 + static_cast<int>(c.listShown));
     CandidateList(c.listShown);
     block->bCandShow = c.candShown;
+    ShowWindow(block->hWndCand, SW_HIDE);
     UIWindowStandIns().Clear();
     SendMessageA(window_, WM_IME_NOTIFY, IMN_SETCANDIDATEPOS, c.form);
-    EXPECT_EQ(c.moves, Called("MoveCandWindow"));
+    // Moving the candidate window shows it.
+    EXPECT_EQ(c.moves, IsWindowVisible(block->hWndCand) != 0);
     if (!c.moves) {
       EXPECT_EQ(0, UIWindowStandIns().count) << "nothing else changes";
     }
   }
+  DestroyCandWindow(block);
   block->bCandShow = 0;
 
   for (int wanted : {0, 1, 2, 3}) {
@@ -644,24 +654,29 @@ TEST_F(QuibUIWindow, AnOpeningCandidateListIsPlacedOnlyWithTheCandidateEventsSet
   tag_SharedData* kept = lpShared;
   lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
   const size_t candidateEvents = 1280 + 924;
+  _tagUIEXTRA* block = UIExtraOf(window_);
   for (DWORD events : {DWORD{0}, DWORD{1}}) {
     SetSharedField<DWORD>(lpShared, candidateEvents, events);
+    DestroyCandWindow(block);
     UIWindowStandIns().Clear();
     SendMessageA(window_, WM_IME_NOTIFY, IMN_OPENCANDIDATE, 1);
-    EXPECT_TRUE(Called("CreateCandWindow")) << events;
-    EXPECT_TRUE(Called("ResizeCandWindow")) << events;
-    EXPECT_EQ(events != 0, Called("MoveCandWindow")) << events;
+    ASSERT_NE(nullptr, block->pCandWnd) << events;
+    EXPECT_TRUE(IsWindow(block->hWndCand)) << events;
+    EXPECT_EQ(CANDKIND_HORZ, block->pCandWnd->GetListKind()) << "sized for the list";
+    EXPECT_EQ(events != 0, IsWindowVisible(block->hWndCand) != 0) << events;
   }
   UIWindowStandIns().Clear();
   SendMessageA(window_, WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 1);
-  EXPECT_TRUE(Called("MoveCandWindow"));
-  EXPECT_TRUE(Called("CloseBusyuWnd")) << "not a radical list";
+  EXPECT_TRUE(IsWindowVisible(block->hWndCand));
+  EXPECT_EQ(1, block->bCandShow);
+  EXPECT_EQ(nullptr, block->pBusyuWnd) << "not a radical list";
   // A closed list hides the window instead.
   CandidateList(0);
   UIWindowStandIns().Clear();
   SendMessageA(window_, WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 1);
-  EXPECT_FALSE(Called("MoveCandWindow"));
-  EXPECT_TRUE(Called("HideCandWindow"));
+  EXPECT_FALSE(IsWindowVisible(block->hWndCand));
+  EXPECT_EQ(0, block->bCandShow);
+  DestroyCandWindow(block);
   lpShared = kept;
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }

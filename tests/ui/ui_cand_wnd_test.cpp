@@ -1,0 +1,361 @@
+// The candidate window over a candidate block written as the controller
+// writes it: the page it shows, the all-candidates list on a narrow screen,
+// stroke counts and select keys, the fonts' ratio, hiding a list that is not
+// to be shown, and where the window goes.
+#include "ui/ui_cand_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/win/monitor_testing.h"
+#include "platform/core/prof_item_table.h"
+#include "platform/core/shared_data.h"
+#include "platform/core/win/win_layer_api.h"
+#include "platform/imm.h"
+#include "platform/windows.h"
+#include "shell/ime_blocks.h"
+#include "support/cand_block.h"
+#include "support/hosted_test.h"
+#include "ui/cand_glue.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/ui_cand_panel.h"
+#include "ui/ui_extra.h"
+#include "ui/ui_scroll_bar.h"
+#include "ui/ui_scroll_panel.h"
+
+namespace {
+
+std::u16string Caption(CUIPanel* p) {
+  const WCHAR* c = p ? p->GetCaption() : nullptr;
+  return c ? std::u16string(reinterpret_cast<const char16_t*>(c)) : std::u16string();
+}
+
+std::vector<std::u16string> Numbered(int n) {
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < n; ++i) texts.push_back(u"候補" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+  return texts;
+}
+
+class CandWindowTest : public quibtest::HostedTest {
+ protected:
+  void SetUp() override {
+    quibwin::testing::ForceMode(true);
+    Screen(1024, 740);
+    shared_.assign(sizeof(tag_SharedData), 0);
+    common_.assign(sizeof(tag_Shared_CommonData), 0);
+    keptShared_ = lpShared;
+    keptCommon_ = lpShared_Common;
+    lpShared = reinterpret_cast<tag_SharedData*>(shared_.data());
+    lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common_.data());
+    Setting(44, 1);  // the list at the standard size
+    ASSERT_EQ(1, UIInit());
+    context_ = ImmCreateContext();
+    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, ui_);
+    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+    block_ = UIExtraOf(ui_);
+    block_->hIMC = context_;
+    app_ = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    input->hWnd = app_;
+    input->cfCandForm[0].dwIndex = 0xFFFFFFFFu;
+    ImmUnlockIMC(context_);
+  }
+  void TearDown() override {
+    DestroyCandWindow(block_);
+    DestroyWindow(app_);
+    DestroyWindow(ui_);
+    ImmDestroyContext(context_);
+    UIDeInit();
+    lpShared = keptShared_;
+    lpShared_Common = keptCommon_;
+    quibwin::testing::SetMonitors(nullptr, nullptr, 0);
+  }
+  void Screen(LONG width, LONG workHeight) {
+    const RECT area{0, 0, width, 768}, work{0, 0, width, workHeight};
+    quibwin::testing::SetMonitors(&area, &work, 1);
+  }
+  void Setting(size_t field, DWORD value) { SetSharedField<DWORD>(lpShared, 1280 + field, value); }
+  // The list in the context, and the window made and sized for it.
+  void Open(const quibtest::CandBlock& list) {
+    list.WriteTo(context_);
+    CreateCandWindow(ui_, block_, context_);
+    ResizeCandWindow(ui_, block_, context_);
+    ASSERT_NE(nullptr, Window());
+  }
+  CUICandWnd* Window() const { return block_->pCandWnd; }
+  CUICandPanel* Panel() const { return Window()->GetCandPanel(); }
+  CANDIDATELIST List() {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    void* block = ImmLockIMCC(input->hCandInfo);
+    const CANDIDATELIST copy = *quibtest::CandBlock::ListOf(block);
+    ImmUnlockIMCC(input->hCandInfo);
+    ImmUnlockIMC(context_);
+    return copy;
+  }
+  QuibCandListExt Ext() {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    void* block = ImmLockIMCC(input->hCandInfo);
+    const QuibCandListExt copy = *CandListExt(quibtest::CandBlock::ListOf(block));
+    ImmUnlockIMCC(input->hCandInfo);
+    ImmUnlockIMC(context_);
+    return copy;
+  }
+  std::u16string Part(int item, DWORD cls) { return Caption(Panel()->GetItem(item)->Part(cls)); }
+  void Font(LONG escapement) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    input->lfFont.A.lfEscapement = escapement;
+    input->lfFont.W.lfEscapement = escapement;
+    ImmUnlockIMC(context_);
+  }
+  // A candidate form at a point of the application window.
+  void CandidateForm(LONG x, LONG y) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    input->cfCandForm[0].dwIndex = 0;
+    input->cfCandForm[0].dwStyle = CFS_CANDIDATEPOS;
+    input->cfCandForm[0].ptCurrentPos = POINT{x, y};
+    ImmUnlockIMC(context_);
+  }
+  RECT WindowRect() {
+    RECT r{};
+    GetWindowRect(block_->hWndCand, &r);
+    return r;
+  }
+
+  std::vector<BYTE> shared_, common_;
+  tag_SharedData* keptShared_ = nullptr;
+  tag_Shared_CommonData* keptCommon_ = nullptr;
+  HIMC context_ = nullptr;
+  HWND ui_ = nullptr;
+  HWND app_ = nullptr;
+  _tagUIEXTRA* block_ = nullptr;
+};
+
+TEST_F(CandWindowTest, APageOfNineOfTwelveWithItsScrollBarAndCounter) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(12));
+  Open(list);
+  EXPECT_EQ(CANDKIND_HORZ, Window()->GetListKind());
+  EXPECT_EQ(9, Panel()->GetItemCount());
+  ASSERT_EQ(1, Window()->FillPage());
+  EXPECT_EQ(u"候補A", Part(0, UICLASS_CANDJIRITU));
+  EXPECT_EQ(u"1", Part(0, UICLASS_CANDINDEX));
+  EXPECT_EQ(0, Panel()->GetSelectItem());
+  EXPECT_EQ(u"1/12", Caption(Window()->GetPanelByID(12)));
+  auto* bar = dynamic_cast<CUIScrollBar*>(Window()->GetRootPanel()->GetSpecificPanel(UITYPE_SCROLLBAR, kUIAny, kUIAny));
+  ASSERT_NE(nullptr, bar);
+  EXPECT_TRUE(bar->IsVisible(0));
+  SCROLLINFO* info = nullptr;
+  ASSERT_TRUE(bar->GetScrollInfo(&info) && info);
+  EXPECT_EQ(0, info->nMin);
+  EXPECT_EQ(18, info->nMax);
+  EXPECT_EQ(9u, info->nPage);
+  EXPECT_EQ(0, info->nPos);
+
+  // A list that fits its page has no scroll bar.
+  quibtest::CandBlock short_list;
+  short_list.Texts(Numbered(3));
+  Open(short_list);
+  EXPECT_EQ(3, Panel()->GetItemCount());
+  EXPECT_FALSE(bar->IsVisible(0));
+}
+
+TEST_F(CandWindowTest, TheAllCandidatesListDropsColumnsOnANarrowScreen) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(40));
+  list.ext.dwWideList = 1;
+  list.ext.dwColumns = 7;
+  list.pageSize = 35;
+  list.selection = 23;
+  Open(list);
+  EXPECT_EQ(CANDKIND_ALL, Window()->GetListKind());
+  EXPECT_EQ(7, Panel()->GetItemsPerLine()) << "a wide screen keeps seven columns";
+  EXPECT_EQ(5, Panel()->GetLineCount());
+
+  Screen(260, 740);
+  Open(list);
+  const int columns = Panel()->GetItemsPerLine();
+  const int rows = Panel()->GetLineCount();
+  EXPECT_LT(columns, 7);
+  EXPECT_GE(columns, 1);
+  EXPECT_EQ(std::min(5, (40 + columns - 1) / columns), rows);
+  const CANDIDATELIST written = List();
+  EXPECT_EQ(static_cast<DWORD>(columns), Ext().dwColumns);
+  EXPECT_EQ(static_cast<DWORD>(columns * rows), written.dwPageSize);
+  EXPECT_EQ(written.dwPageSize * (23 / written.dwPageSize), written.dwPageStart);
+  EXPECT_LE(WindowRect().right - WindowRect().left, 260);
+}
+
+TEST_F(CandWindowTest, AStrokeCountShowsOnTheFirstOfARun) {
+  quibtest::CandBlock list;
+  list.Add({u"一"}).Add({u"二", u"", 0, 0, 0, 2}).Add({u"京", u"", 0, 0, 0, 8}).Add({u"協", u"", 0, 0, 0, 8});
+  list.Add({u"強", u"", 0, 0, 0, 11});
+  Open(list);
+  ASSERT_EQ(1, Window()->FillPage());
+  EXPECT_EQ(u"", Part(0, UICLASS_CANDKAKUSU));
+  EXPECT_EQ(u"[2画]", Part(1, UICLASS_CANDKAKUSU));
+  EXPECT_EQ(u"[8画]", Part(2, UICLASS_CANDKAKUSU));
+  EXPECT_EQ(u"", Part(3, UICLASS_CANDKAKUSU)) << "the same count as the candidate before it";
+  EXPECT_EQ(u"[11画]", Part(4, UICLASS_CANDKAKUSU));
+}
+
+TEST_F(CandWindowTest, SelectKeysNumberTheNormalListOnly) {
+  Setting(496, 1);
+  const char keys[] = "ASDFGHJKL;";
+  for (size_t i = 0; i < 9; ++i) Setting(500 + 4 * i, static_cast<DWORD>(keys[i]));
+  quibtest::CandBlock list;
+  list.Texts(Numbered(12));
+  Open(list);
+  ASSERT_EQ(1, Window()->FillPage());
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(std::u16string(1, static_cast<char16_t>(keys[i])), Part(i, UICLASS_CANDINDEX)) << i;
+  }
+
+  quibtest::CandBlock all;
+  all.Texts(Numbered(14));
+  all.ext.dwWideList = 1;
+  all.ext.dwColumns = 7;
+  all.pageSize = 14;
+  Open(all);
+  ASSERT_EQ(1, Window()->FillPage());
+  EXPECT_EQ(u"1", Part(0, UICLASS_CANDINDEX)) << "the all-candidates list ignores the keys";
+  EXPECT_EQ(u"9", Part(8, UICLASS_CANDINDEX));
+  EXPECT_EQ(u"A", Part(9, UICLASS_CANDINDEX));
+  EXPECT_EQ(u"B", Part(10, UICLASS_CANDINDEX));
+}
+
+TEST_F(CandWindowTest, AVerticalListGrowsItsItemsByHalfAgainTheirWidth) {
+  Font(2700);
+  quibtest::CandBlock list;
+  list.Texts(Numbered(4));
+  Open(list);
+  EXPECT_EQ(CANDKIND_VERT, Window()->GetListKind());
+  const SIZE measured = Panel()->GetItemMaxSize();
+  EXPECT_EQ(measured.cx, Panel()->GetItemSize().cx);
+  EXPECT_EQ(measured.cy + measured.cx * 3 / 2, Panel()->GetItemSize().cy);
+
+  Font(0);
+  Open(list);
+  const SIZE horizontal = Panel()->GetItemMaxSize();
+  EXPECT_EQ(horizontal.cx + horizontal.cy * 3 / 2, Panel()->GetItemSize().cx) << "a horizontal list grows in width";
+}
+
+TEST_F(CandWindowTest, TheContextsOwnFontKeepsTheTextsReadable) {
+  Setting(44, 0);  // the composition's font, as the context gives it
+  quibtest::CandBlock list;
+  list.Texts(Numbered(3));
+  Open(list);
+  EXPECT_GT(Window()->GetFontRatio(), 50) << "the ratio of the measured height, not of the -1 asked for";
+}
+
+TEST_F(CandWindowTest, AListThatIsNotToBeShownHidesTheWindowAtItsNextPaint) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(3));
+  Open(list);
+  MoveCandWindow(ui_, block_, context_, 0, 0);
+  EXPECT_TRUE(IsWindowVisible(block_->hWndCand));
+  list.ext.dwShown = 0;
+  list.WriteTo(context_);
+  EXPECT_EQ(0, Window()->FillPage());
+  EXPECT_FALSE(IsWindowVisible(block_->hWndCand));
+  EXPECT_EQ(0, block_->bCandShow);
+}
+
+TEST_F(CandWindowTest, WithoutACandidateFormTheWindowHangsBelowTheComposition) {
+  HWND comp = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 100, 720, 200, 16, nullptr, nullptr, nullptr, nullptr);
+  block_->hWndDefComp = comp;
+  block_->bDefCompShow = 1;
+  block_->dwCompStyle = 0;
+  quibtest::CandBlock list;
+  list.Texts(Numbered(5));
+  Open(list);
+  MoveCandWindow(ui_, block_, context_, 0, 0);
+  const RECT r = WindowRect();
+  EXPECT_EQ(100, r.left);
+  EXPECT_EQ(737, r.top) << "one pixel below the composition, even past the work area";
+  EXPECT_EQ(1, block_->bCandShow);
+  EXPECT_EQ(100, block_->ptCand.x);
+  DestroyWindow(comp);
+}
+
+TEST_F(CandWindowTest, ACompositionAtTheBottomPutsTheListAboveIt) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(5));
+  Open(list);
+  CandidateForm(40, 700);
+  MoveCandWindow(ui_, block_, context_, 0, 0);
+  const RECT low = WindowRect();
+  EXPECT_LT(low.bottom, 700) << "no room below: above the composition";
+  EXPECT_GE(low.top, 0);
+
+  CandidateForm(40, 100);
+  MoveCandWindow(ui_, block_, context_, 0, 0);
+  EXPECT_EQ(100, WindowRect().top) << "room below: at the candidate form";
+  EXPECT_EQ(40, WindowRect().left);
+}
+
+TEST_F(CandWindowTest, TheFixedPointStaysInsideTheWorkArea) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(5));
+  Open(list);
+  auto* state = reinterpret_cast<tag_WindowPosState*>(common_.data() + 26684);
+  state->bHorzFixed = 1;
+  state->HorzPos[0] = 5000;
+  state->HorzPos[1] = 5000;
+  POINT fixed{};
+  ASSERT_EQ(1, Window()->getCandFixedPos(&fixed));
+  EXPECT_LT(fixed.x, 1024) << "the point is brought back onto the work area";
+  EXPECT_LT(fixed.y, 740);
+  CandidateForm(40, 100);
+  MoveCandWindow(ui_, block_, context_, 0, 0);
+  const RECT r = WindowRect();
+  EXPECT_NE(40, r.left) << "the fixed point wins over the candidate form";
+  EXPECT_LE(r.right, 1024) << "and the placed window lies inside the work area";
+  EXPECT_LE(r.bottom, 740);
+  state->bHorzFixed = 0;
+  EXPECT_EQ(0, Window()->getCandFixedPos(&fixed));
+}
+
+TEST(CandCompanions, OpenOnlyWithMoreThan149PixelsBeside) {
+  const RECT work{0, 0, 1000, 700};
+  struct Case {
+    RECT window;
+    int vertical;
+    int expected;
+  };
+  const Case cases[] = {
+      {{150, 149, 850, 551}, 0, 1},  // left: 150
+      {{149, 149, 851, 551}, 0, 0},  // 149 on every side
+      {{149, 149, 851, 550}, 0, 2},  // only below: across
+      {{149, 150, 851, 551}, 1, 1},  // vertical order: the top first
+      {{150, 149, 851, 551}, 1, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, CompanionRoom(c.window, work, c.vertical)) << c.window.left << "," << c.window.top;
+  }
+}
+
+TEST_F(CandWindowTest, TheRadicalWindowOpensWhereThereIsRoom) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(5));
+  static const int kSortRecord[4] = {};
+  list.ext.pWord = const_cast<int*>(kSortRecord);
+  Open(list);
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  auto* shown = quibtest::CandBlock::ListOf(ImmLockIMCC(input->hCandInfo));
+  MoveWindow(block_->hWndCand, 300, 300, 200, 100, FALSE);
+  EXPECT_EQ(1, Window()->OpenBusyuWnd(block_, shown, 1));
+  EXPECT_NE(nullptr, block_->pBusyuWnd);
+  Window()->CloseBusyuWnd(block_);
+  EXPECT_EQ(nullptr, block_->pBusyuWnd);
+  Screen(498, 349);
+  MoveWindow(block_->hWndCand, 149, 149, 200, 51, FALSE);
+  EXPECT_EQ(0, Window()->OpenBusyuWnd(block_, shown, 1));
+  EXPECT_EQ(nullptr, block_->pBusyuWnd);
+  ImmUnlockIMCC(input->hCandInfo);
+  ImmUnlockIMC(context_);
+}
+
+}  // namespace

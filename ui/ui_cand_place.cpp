@@ -1,0 +1,488 @@
+// Where the candidate window goes, and its companions beside it.
+#include <algorithm>
+
+#include "platform/core/prof_item_table.h"
+#include "platform/core/prof_setting.h"
+#include "platform/core/prof_setting_internal.h"
+#include "platform/core/shared_data.h"
+#include "platform/windows.h"
+#include "shell/ime_blocks.h"
+#include "ui/cand_accessor.h"
+#include "ui/cand_glue.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/ucs_text.h"
+#include "ui/ui_cand_panel.h"
+#include "ui/ui_cand_wnd.h"
+#include "ui/ui_draw.h"
+#include "ui/ui_extra.h"
+#include "ui/ui_placement.h"
+#include "ui/ui_scroll_bar.h"
+#include "ui/ui_window_stand_ins.h"
+
+namespace {
+
+constexpr LONG kVerticalEscapement = 2700;
+constexpr size_t kSettingUsageExamples = 412;
+
+LONG Width(const RECT& r) { return r.right - r.left; }
+LONG Height(const RECT& r) { return r.bottom - r.top; }
+
+tag_WindowPosState* FixedState() {
+  if (!lpShared_Common) return nullptr;
+  return reinterpret_cast<tag_WindowPosState*>(reinterpret_cast<BYTE*>(lpShared_Common) + prof_setting::kCandState);
+}
+
+// The work area of the monitor the rectangle is on.
+RECT MonitorWork(const RECT& r) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  HMONITOR monitor = MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST);
+  if (monitor && GetMonitorInfoA(monitor, &info)) return info.rcWork;
+  RECT area{};
+  GetWorkAreaFromPoint(&area, POINT{r.left, r.top});
+  return area;
+}
+
+bool Live(HWND window, int shown) { return window && IsWindow(window) && shown; }
+
+}  // namespace
+
+int CUICandWnd::CheckCandStyle(const INPUTCONTEXT* input) {
+  return input && input->cfCandForm[0].dwStyle == CFS_CANDIDATEPOS && input->cfCompForm.dwStyle == CFS_DEFAULT ? 1
+                                                                                                              : 0;
+}
+
+int CUICandWnd::IsFixedMode() const {
+  tag_WindowPosState* state = FixedState();
+  if (!state) return 0;
+  if (m_nListKind == CANDKIND_HORZ) return state->bHorzFixed ? 1 : 0;
+  if (m_nListKind == CANDKIND_VERT) return state->bVertFixed ? 1 : 0;
+  return 0;
+}
+
+int CUICandWnd::getCandFixedPos(POINT* point) {
+  if (!IsWindow() || !IsFixedMode() || !point) return 0;
+  tag_WindowPosState* state = FixedState();
+  const INT* stored = m_nListKind == CANDKIND_VERT ? state->VertPos : state->HorzPos;
+  *point = POINT{stored[0], stored[1]};
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  AdjustWindowPos2(point, SIZE{Width(window), Height(window)}, 3 * m_nHeaderHeight, m_nHeaderHeight,
+                   Width(window));
+  return 1;
+}
+
+int CUICandWnd::GetCandPosFromCompWnd(_tagUIEXTRA* block, POINT* point) {
+  if (!block || !block->hIMC || !point) return 0;
+  HWND comp = block->dwCompStyle == 0 ? block->hWndDefComp : block->aCompLine[0].hWnd;
+  const int shown = block->dwCompStyle == 0 ? block->bDefCompShow : block->aCompLine[0].bShow;
+  if (Live(comp, shown)) {
+    RECT r{};
+    ::GetWindowRect(comp, &r);
+    *point = POINT{r.left, r.bottom + 1};
+    return 1;
+  }
+  INPUTCONTEXT* input = ImmLockIMC(block->hIMC);
+  if (!input) return 0;
+  POINT origin{0, 0};
+  ::ClientToScreen(input->hWnd, &origin);
+  ImmUnlockIMC(block->hIMC);
+  *point = origin;
+  return 1;
+}
+
+int CUICandWnd::getCompFontHeight(_tagUIEXTRA* block) {
+  if (!block) return 16;
+  INPUTCONTEXT* input = ImmLockIMC(block->hIMC);
+  if (!input) return 16;
+  LOGFONTA lf = input->lfFont.A;
+  if (lpShared_Common && lpShared_Common->bUnicode == 1) ConvLogFontWtoA(&lf, &input->lfFont.W);
+  ImmUnlockIMC(block->hIMC);
+  if (lf.lfEscapement != kVerticalEscapement) lf.lfEscapement = 0;
+  HUCSDC text = UCSCreateDCU(nullptr);
+  HANDLE font = UCSCreateFontIndirect(text, &lf);
+  HANDLE old = UCSSelectFont(text, font);
+  TEXTMETRICA metrics{};
+  const int height = font && UCSGetTextMetrics(text, &metrics) ? metrics.tmHeight : 16;
+  UCSSelectFont(text, old);
+  UCSDeleteFont(text, font);
+  UCSDeleteDCU(text);
+  return height;
+}
+
+int CUICandWnd::GetCandPosFromCompForm(_tagUIEXTRA* block, HIMC context, POINT* point) {
+  if (!block || !point) return 0;
+  if (block->dwCompStyle != 0) {
+    INPUTCONTEXT* input = ImmLockIMC(context);
+    if (!input) return 0;
+    int result = 0;
+    if (input->fdwInit & 0x10) {
+      *point = input->cfCompForm.ptCurrentPos;
+      const int h = getCompFontHeight(block);
+      if (input->lfFont.A.lfEscapement == kVerticalEscapement) {
+        point->x -= h;
+      } else {
+        point->y += h;
+      }
+      result = 1;
+    }
+    ImmUnlockIMC(context);
+    return result;
+  }
+  if (!GetCandPosFromCompWnd(block, point)) return 0;
+  INPUTCONTEXT* input = ImmLockIMC(context);
+  if (!input) return 0;
+  ::ScreenToClient(input->hWnd, point);
+  ImmUnlockIMC(context);
+  return 1;
+}
+
+int CUICandWnd::MoveCandPosFromComp(_tagUIEXTRA* block, HIMC context) {
+  INPUTCONTEXT* input = ImmLockIMC(context);
+  if (!input) return 0;
+  const POINT current = input->cfCandForm[0].ptCurrentPos;
+  ImmUnlockIMC(context);
+  if (current.x >= 1 || current.y >= 1) return 0;
+  POINT at{};
+  if (!GetCandPosFromCompForm(block, context, &at)) return 0;
+  CANDIDATEFORM form{};
+  form.dwIndex = 0;
+  form.dwStyle = CFS_CANDIDATEPOS;
+  form.ptCurrentPos = at;
+  ImmSetCandidateWindow(context, &form);
+  return 1;
+}
+
+int CUICandWnd::getCompHeight(_tagUIEXTRA* block, INPUTCONTEXT* input) {
+  const CANDIDATEFORM& form = input->cfCandForm[0];
+  if (form.dwStyle == CFS_EXCLUDE) {
+    return block && block->bVertical ? Width(form.rcArea) : Height(form.rcArea);
+  }
+  if (input->cfCompForm.dwStyle != CFS_DEFAULT) return getCompFontHeight(block);
+  return m_nTextHeight;
+}
+
+int CUICandWnd::checkResizeStatus(HIMC context) {
+  if (m_nListKind == CANDKIND_ALL) return 0;
+  INPUTCONTEXT* input = ImmLockIMC(context);
+  if (!input) return 0;
+  int result = 0;
+  if (ImmGetIMCCSize(input->hCandInfo) >= sizeof(CANDIDATEINFO)) {
+    auto* info = static_cast<BYTE*>(ImmLockIMCC(input->hCandInfo));
+    if (info) {
+      const auto* list = reinterpret_cast<const CANDIDATELIST*>(info + reinterpret_cast<CANDIDATEINFO*>(info)->dwOffset[0]);
+      bool strokes = false;
+      for (DWORD i = 0; i < list->dwCount && !strokes; ++i) {
+        strokes = static_cast<SHORT>(CandListArray(list, kCandValue3)[i]) != 0;
+      }
+      CUICandPanel* panel = GetCandPanel();
+      const bool column = panel && panel->GetKakusuWidth() >= 1;
+      result = strokes != column ? 1 : 0;
+      ImmUnlockIMCC(input->hCandInfo);
+    }
+  }
+  ImmUnlockIMC(context);
+  return result;
+}
+
+void CUICandWnd::moveCompanions(int x, int y) {
+  _tagUIEXTRA* block = Block();
+  if (!block) return;
+  const int w = GetWidth(), h = GetHeight();
+  auto place = [&](HWND companion, bool keepForAll) {
+    if (!companion || !::IsWindow(companion)) return;
+    if (m_nListKind == CANDKIND_ALL && !keepForAll) return;
+    RECT r{};
+    ::GetWindowRect(companion, &r);
+    const int cx = Width(r), cy = Height(r);
+    const bool beside = m_nListKind == CANDKIND_HORZ;
+    const int nx = beside ? x + w : x + w - cx, ny = beside ? y : y + h;
+    ::SetWindowPos(companion, nullptr, nx, ny, cx, cy, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
+  };
+  place(block->hWndDrm, false);
+  place(block->hWndBusyu, true);
+}
+
+int CUICandWnd::Move(_tagUIEXTRA* block, HIMC context, int moved, int update) {
+  if (!IsWindow() || !block) return 0;
+  m_hContext = context;
+  int relayout = 0;
+  if (checkResizeStatus(context)) {
+    Resize(block, context);
+    ControlCaretPosWindow(m_hUIWnd, block, 0);
+    relayout = 1;
+  } else if (static_cast<DWORD>(IsCandExpandState(context)) != m_dwWndExtra2) {
+    ImmEscapeA(GetKeyboardLayout(0), context, 0x83D, reinterpret_cast<LPVOID>(static_cast<LONG_PTR>(IsCandExpandState(context))));
+    Hide(block);
+    Resize(block, context);
+    INPUTCONTEXT* input = ImmLockIMC(context);
+    if (input) {
+      BYTE* info = static_cast<BYTE*>(ImmLockIMCC(input->hCandInfo));
+      if (info) {
+        auto* list = reinterpret_cast<CANDIDATELIST*>(info + reinterpret_cast<CANDIDATEINFO*>(info)->dwOffset[0]);
+        CandListExt(list)->dwThirdKind = 0;
+        ImmUnlockIMCC(input->hCandInfo);
+      }
+      ImmUnlockIMC(context);
+    }
+    moved = 1;
+    update = 0;
+  }
+
+  INPUTCONTEXT* input = ImmLockIMC(context);
+  if (!input) return 0;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const int w = Width(window), h = Height(window);
+  const bool wasVisible = IsWindowVisible() != 0;
+
+  if (input->cfCandForm[0].dwIndex == 0xFFFFFFFFu) {
+    ImmUnlockIMC(context);
+    // Without a candidate form the window hangs below the composition.
+    POINT at{};
+    if (!GetCandPosFromCompWnd(block, &at)) return 0;
+    block->ptCand = at;
+    POINT fixed{};
+    if (getCandFixedPos(&fixed)) at = fixed;
+    MoveWindow(at.x, at.y, w, h, TRUE);
+    m_rcWindow = RECT{at.x, at.y, at.x + w, at.y + h};
+    ShowWindow(SW_SHOWNOACTIVATE);
+    block->bCandShow = 1;
+    InvalidateRect(nullptr, FALSE);
+    return 1;
+  }
+
+  int empty = 1;
+  if (ImmGetIMCCSize(input->hCandInfo) >= sizeof(CANDIDATEINFO)) {
+    if (auto* info = static_cast<BYTE*>(ImmLockIMCC(input->hCandInfo))) {
+      const auto* list = reinterpret_cast<const CANDIDATELIST*>(info + reinterpret_cast<CANDIDATEINFO*>(info)->dwOffset[0]);
+      empty = list->dwCount == 0;
+      ImmUnlockIMCC(input->hCandInfo);
+    }
+  }
+  if (empty) {
+    ImmUnlockIMC(context);
+    return 0;
+  }
+  if (m_bPlacedByUser) {
+    ImmUnlockIMC(context);
+    ShowWindow(SW_SHOWNOACTIVATE);
+    block->bCandShow = 1;
+    InvalidateRect(nullptr, FALSE);
+    return 1;
+  }
+
+  POINT pt{window.left, window.top};
+  const bool vertical = block->bVertical != 0;
+  POINT fixed{};
+  const bool isFixed = getCandFixedPos(&fixed) != 0;
+  if (isFixed) {
+    pt = fixed;
+  } else {
+    const CANDIDATEFORM& form = input->cfCandForm[0];
+    if (form.dwStyle == CFS_CANDIDATEPOS) {
+      pt = form.ptCurrentPos;
+    } else if (form.dwStyle == CFS_EXCLUDE) {
+      pt = vertical ? POINT{form.rcArea.left, form.ptCurrentPos.y} : POINT{form.ptCurrentPos.x, form.rcArea.bottom};
+    }
+    ::ClientToScreen(input->hWnd, &pt);
+  }
+  RECT work{};
+  GetWorkAreaFromPoint(&work, pt);
+  if (!isFixed) {
+    const int comp = getCompHeight(block, input);
+    if (vertical) {
+      int x = pt.x - w, y = pt.y;
+      if (x < work.left) {
+        x = pt.x + comp;
+        if (x + w > work.right) {
+          x = 0;
+          y -= h;
+        }
+      }
+      if (y + h > work.bottom) y = work.bottom - h;
+      if (y < work.top) y = work.top;
+      pt = POINT{x, y};
+    } else {
+      int x = pt.x, y = pt.y;
+      if (y + h > work.bottom) {
+        // No room below: above the composition.
+        y = y - comp - h;
+        if (y < work.top) {
+          x -= w;
+          y = work.bottom - h;
+        }
+      }
+      if (x + w > work.right) x = work.right - w;
+      if (x < work.left) x = work.left;
+      pt = POINT{x, y};
+    }
+  }
+  ImmUnlockIMC(context);
+  AdjustWindowPos(&pt, SIZE{w, h});
+
+  if (pt.x != window.left || pt.y != window.top || relayout) {
+    MoveWindow(pt.x, pt.y, w, h, TRUE);
+    m_rcWindow = RECT{pt.x, pt.y, pt.x + w, pt.y + h};
+    moved = 1;
+    moveCompanions(pt.x, pt.y);
+    if (wasVisible) ControlCaretPosWindow(m_hUIWnd, block, 0);
+  }
+  if (!wasVisible) {
+    ShowWindow(SW_SHOWNOACTIVATE);
+    block->bCandShow = 1;
+    ControlCaretPosWindow(m_hUIWnd, block, 0);
+  }
+  if (!wasVisible || moved) {
+    InvalidateRect(nullptr, FALSE);
+    if (update) ::UpdateWindow(m_hWnd);
+  }
+  return 1;
+}
+
+int CUICandWnd::Hide(_tagUIEXTRA* block) {
+  if (IsWindow()) {
+    ShowWindow(SW_HIDE);
+    if (block && block->pDrmWnd) ImmEscapeA(GetKeyboardLayout(0), m_hContext, 0x820, reinterpret_cast<LPVOID>(95));
+  }
+  if (!block) return 0;
+  block->bCandShow = 0;
+  CloseHomonymWnd(block);
+  block->bDrmShow = 0;
+  CloseBusyuWnd(block);
+  ControlCaretPosWindow(m_hUIWnd, block, 0);
+  return 1;
+}
+
+int CUICandWnd::Destroy(_tagUIEXTRA* block) {
+  if (IsWindow()) {
+    DestroyWindow();
+    if (block) block->hWndCand = nullptr;
+    delete m_pScrollWnd;
+    m_pScrollWnd = nullptr;
+  }
+  if (!block) return 0;
+  block->ptCand = POINT{-1, -1};
+  block->bCandShow = 0;
+  CloseHomonymWnd(block);
+  CloseBusyuWnd(block);
+  ControlCaretPosWindow(m_hUIWnd, block, 0);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Companions.
+
+int CUICandWnd::OpenBusyuWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int show) {
+  if (!block || !list || !IsWindow() || !CandListExt(list)->dwShown) return 0;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const int room = CompanionRoom(window, MonitorWork(window), m_nListKind != CANDKIND_HORZ);
+  if (!room) return 0;
+  if (block->pBusyuWnd) {
+    if (block->hWndBusyu && ::IsWindow(block->hWndBusyu)) return 0;
+    CloseBusyuWnd(block);
+  }
+  if (!CandListExt(list)->pWord) return 0;
+  auto* radical = new CBusyuWnd;
+  radical->m_hWnd = radical->Create(m_hInst, m_hWnd, "QUIB20BusyuWnd", 0x88800000, m_nListKind != CANDKIND_HORZ);
+  radical->SetPlaceFlag(room == 2);
+  if (show && radical->m_hWnd) ::ShowWindow(radical->m_hWnd, SW_SHOWNOACTIVATE);
+  block->pBusyuWnd = radical;
+  block->hWndBusyu = radical->m_hWnd;
+  return 1;
+}
+
+int CUICandWnd::CloseBusyuWnd(_tagUIEXTRA* block) {
+  if (!block) return 0;
+  if (block->hWndBusyu && ::IsWindow(block->hWndBusyu)) ::DestroyWindow(block->hWndBusyu);
+  delete block->pBusyuWnd;
+  block->pBusyuWnd = nullptr;
+  block->hWndBusyu = nullptr;
+  return 1;
+}
+
+int CUICandWnd::CloseHomonymWnd(_tagUIEXTRA* block) {
+  if (!block) return 0;
+  if (block->hWndDrm && ::IsWindow(block->hWndDrm)) ::DestroyWindow(block->hWndDrm);
+  delete block->pDrmWnd;
+  block->pDrmWnd = nullptr;
+  block->hWndDrm = nullptr;
+  POINT cursor{};
+  if (IsWindow() && ::GetCursorPos(&cursor)) {
+    RECT window{};
+    ::GetWindowRect(m_hWnd, &window);
+    if (::PtInRect(&window, cursor)) m_ptCursor = cursor;
+  }
+  return 1;
+}
+
+int CUICandWnd::OpenHomonymWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int maximise) {
+  (void)maximise;
+  if (!block || !list || !list->dwCount || !IsWindow() || !UISetting(kSettingUsageExamples)) return 0;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const int room = CompanionRoom(window, MonitorWork(window), m_nListKind == CANDKIND_VERT);
+  if (!room) return 0;
+  const DWORD s = list->dwSelection;
+  const bool ids = static_cast<SHORT>(CandListArray(list, kCandValue1)[s]) != 0 ||
+                   static_cast<SHORT>(CandListArray(list, kCandValue2)[s]) != 0;
+  if (!ids) return 0;
+  if (block->pDrmWnd && block->pDrmWnd->IsWindowVisible()) return 1;
+  CloseHomonymWnd(block);
+  auto* reference = new CUIDrmWnd;
+  reference->m_hWnd = reference->Create(m_hInst, m_hWnd, m_pAccessor, "QUIB20UIComment", 0x88800000,
+                                        m_nListKind == CANDKIND_VERT);
+  reference->SetPlaceFlag(room == 2);
+  block->pDrmWnd = reference;
+  block->hWndDrm = reference->m_hWnd;
+  // A window without data is not shown.
+  if (!reference->m_hWnd) return 0;
+  ::ShowWindow(reference->m_hWnd, SW_SHOWNOACTIVATE);
+  block->bDrmShow = 1;
+  return 1;
+}
+
+int CUICandWnd::CreateHomonymWnd(const POINT* point) {
+  _tagUIEXTRA* block = Block();
+  if (!block || m_nListKind == CANDKIND_ALL || !UISetting(kSettingUsageExamples)) return 0;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  if (!CompanionRoom(window, MonitorWork(window), m_nListKind == CANDKIND_VERT)) return 0;
+  INPUTCONTEXT* input = ImmLockIMC(m_hContext);
+  if (!input) return 0;
+  int result = 0;
+  if (m_pAccessor->Lock(input)) {
+    int index = m_pAccessor->GetSelectIndex();
+    if (point) {
+      const int row = GetListNoFromPt(*point);
+      if (row > 0) index = m_pAccessor->GetPageStartIndex() + row - 1;
+    }
+    const bool ids = index >= 0 && index < m_pAccessor->GetCount() &&
+                     (m_pAccessor->GetYoureiID(index) != 0 || m_pAccessor->GetYoureiSubID(index) != 0);
+    const bool substitute = index >= 0 && index < m_pAccessor->GetCount() && m_pAccessor->IsSubstitute(index);
+    if (ids || substitute) {
+      if (!block->pDrmWnd) {
+        auto* reference = new CUIDrmWnd;
+        reference->m_hWnd = reference->Create(m_hInst, m_hWnd, m_pAccessor, "QUIB20UIComment", 0x88800000,
+                                              m_nListKind == CANDKIND_VERT);
+        block->pDrmWnd = reference;
+        block->hWndDrm = reference->m_hWnd;
+      }
+      result = block->hWndDrm != nullptr;
+    } else {
+      CloseHomonymWnd(block);
+    }
+    m_pAccessor->Unlock();
+  }
+  ImmUnlockIMC(m_hContext);
+  return result;
+}
+
+int CUICandWnd::GetListNoFromPt(const POINT& point) {
+  CUICandPanel* panel = GetCandPanel();
+  if (!panel || !IsWindow()) return 0;
+  POINT p = point;
+  ::ScreenToClient(m_hWnd, &p);
+  return panel->GetCandItemIndexFromPt(p) + 1;
+}

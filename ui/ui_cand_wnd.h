@@ -1,0 +1,140 @@
+// CUICandWnd: the candidate window ("QUIB20Cand"), a layout window whose
+// tree shows the title, one page of candidates in the list panel, the
+// decoration line, the sort buttons, the counter and the scroll bar. It
+// reads the candidate block of the input context in place (no copy of the
+// candidates), makes its fonts from the context's font, measures the whole
+// list to size its items, fills the page at paint time, and places itself
+// below the composition or at the candidate form, keeping its companions
+// (reference window, radical window) beside it.
+#ifndef QUIB_UI_UI_CAND_WND_H
+#define QUIB_UI_UI_CAND_WND_H
+
+#include <string>
+
+#include "platform/imm.h"
+#include "platform/win_type.h"
+#include "ui/ui_layout_wnd.h"
+
+struct _tagUIEXTRA;
+struct _tagQUIBINFO;
+struct QuibCandListExt;
+class CNormalCandAccessor;
+class CMyScrollBar;
+class CUICandPanel;
+
+// List kinds: horizontal, all-candidates, vertical.
+enum : int { CANDKIND_HORZ = 0, CANDKIND_ALL = 1, CANDKIND_VERT = 16 };
+// The candidate window's window word that holds its list kind, and the
+// word of its owner (the user-interface window).
+constexpr int kCandWndWordKind = 34;
+// Room a companion window needs beside the candidate window: more than this.
+constexpr int kCompanionRoom = 149;
+
+// Where a companion fits beside `window` inside `work`: 0 none, 1 at a
+// side of the first pair, 2 only across (the second pair). The first pair
+// is left and right for a horizontal order, top and bottom otherwise.
+int CompanionRoom(const RECT& window, const RECT& work, int verticalOrder);
+
+class CUICandWnd : public CUILayoutWnd {
+ public:
+  CUICandWnd();
+  ~CUICandWnd() override;
+
+  BOOL WinProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SetVertical(int) override {}
+  int OnPaint(UINT wParam, LPARAM lParam) override;
+  int OnMove(UINT wParam, LPARAM lParam) override;
+  int OnDestroy(UINT wParam, LPARAM lParam) override;
+
+  // Ignored while the window exists.
+  void Init(SIZE charSize, int baseFontHeight, int smallFontHeight);
+  // Makes the window below the composition; 0 when it cannot be made.
+  int Create(HINSTANCE instance, HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+  // Fonts, measuring and size for the context's list.
+  int Resize(_tagUIEXTRA* block, HIMC context);
+  // Places and shows the window.
+  int Move(_tagUIEXTRA* block, HIMC context, int moved, int update);
+  int Hide(_tagUIEXTRA* block);
+  int Destroy(_tagUIEXTRA* block);
+
+  // Fills the list panel with the page of the list: 0 (and the window
+  // hidden) when the list is not to be shown.
+  int FillPage();
+
+  // Placement helpers.
+  int GetCandPosFromCompWnd(_tagUIEXTRA* block, POINT* point);
+  int GetCandPosFromCompForm(_tagUIEXTRA* block, HIMC context, POINT* point);
+  int MoveCandPosFromComp(_tagUIEXTRA* block, HIMC context);
+  static int CheckCandStyle(const INPUTCONTEXT* input);
+  int getCompHeight(_tagUIEXTRA* block, INPUTCONTEXT* input);
+  int getCompFontHeight(_tagUIEXTRA* block);
+  int getCandFixedPos(POINT* point);
+  int IsFixedMode() const;
+  int checkResizeStatus(HIMC context);
+
+  // Companions.
+  int OpenBusyuWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int show);
+  int CloseBusyuWnd(_tagUIEXTRA* block);
+  int OpenHomonymWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int maximise);
+  int CloseHomonymWnd(_tagUIEXTRA* block);
+  int CreateHomonymWnd(const POINT* point);
+  // The candidate row (1-based) under a screen point, 0 none.
+  int GetListNoFromPt(const POINT& point);
+
+  // Small helpers of the list.
+  static std::u16string setIndexStr(int n);
+  static WCHAR vKeyToCharCode(int key);
+  static int getDecimalRawNumber(int n);
+  int getCandSortBtnType(const CANDIDATELIST* list);
+
+  int GetListKind() const { return m_nListKind; }
+  int GetFontRatio() const { return m_nFontRatio; }
+  CNormalCandAccessor* GetAccessor() const { return m_pAccessor; }
+  CUICandPanel* GetCandPanel() const;
+  CUIPanel* GetPanelByID(DWORD id) const;
+  HANDLE GetCandFont() const { return m_hCandFont; }
+  int IsPlacedByUser() const { return m_bPlacedByUser; }
+
+ private:
+  void createCandFontEtc(_tagUIEXTRA* block, INPUTCONTEXT* input, const CANDIDATELIST* list);
+  HANDLE CreateCandFontIndirect(const LOGFONTA& font, LONG height, int kind, int* charHeight);
+  void resizeWindowPanelMaxSize(INPUTCONTEXT* input, const CANDIDATELIST* list, int vertical);
+  void resizeCandWindowNormal(INPUTCONTEXT* input, const CANDIDATELIST* list, int vertical);
+  void resizeCandWindowAll(INPUTCONTEXT* input, CANDIDATELIST* list);
+  void sizeWindow();
+  std::u16string numberOf(const CANDIDATELIST* list, int place, bool measuring, int index) const;
+  std::u16string commentOf(INPUTCONTEXT* input, const CANDIDATELIST* list, int index) const;
+  int marksOf(const CANDIDATELIST* list, int index) const;
+  void setItem(CUICandPanel* panel, INPUTCONTEXT* input, const CANDIDATELIST* list, int index, int place,
+               const std::u16string& number, const std::u16string& stroke, int marks, bool measuring);
+  void moveCompanions(int x, int y);
+  RECT WorkArea() const;
+  _tagUIEXTRA* Block() const;
+  void deleteFonts();
+
+  int m_nCharWidth = 0;
+  int m_nTextHeight = 0;
+  int m_nBaseFontHeight = 0;
+  int m_nSmallFontHeight = 0;
+  int m_nHeaderHeight = 0;
+  int m_nCandFontHeight = 0;
+  CMyScrollBar* m_pScrollWnd = nullptr;
+  HANDLE m_hCandFont = nullptr;
+  int m_nDragState = 0;
+  int m_bPlacedByUser = 0;
+  int m_nLineCount = 0;
+  int m_nListKind = CANDKIND_HORZ;
+  int m_bRefComplete = 0;
+  int m_nNextGroupState = 0;
+  HANDLE m_hSortFont = nullptr;
+  int m_nSortBtns = -1;
+  char m_szMenuFace[32] = {};
+  int m_bGroupListShown = 0;
+  int m_nLastBusyuTab = -1;
+  CNormalCandAccessor* m_pAccessor = nullptr;
+  int m_nFontRatio = 100;
+  int m_bNeedLayout = 0;
+  HIMC m_hContext = nullptr;
+};
+
+#endif  // QUIB_UI_UI_CAND_WND_H
