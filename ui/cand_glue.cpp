@@ -57,6 +57,10 @@ tag_WindowPosState* FixedState() {
 
 void CreateCandWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
   if (!block) return;
+  if (CExtCandWnd* ext = GetExtCandWnd(block->hIMC)) {
+    ext->Create(uiWindow, block, context);
+    return;
+  }
   CUICandWnd* window = block->pCandWnd;
   if (window && window->IsWindow()) return;
   if (!window) window = new CUICandWnd;
@@ -67,6 +71,10 @@ void CreateCandWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
 
 void DestroyCandWindow(_tagUIEXTRA* block) {
   if (!block) return;
+  if (CExtCandWnd* ext = GetExtCandWnd(block->hIMC)) {
+    ext->Destroy(block);
+    return;
+  }
   CUICandWnd* window = block->pCandWnd;
   block->pCandWnd = nullptr;
   if (window) {
@@ -77,15 +85,27 @@ void DestroyCandWindow(_tagUIEXTRA* block) {
 }
 
 void HideCandWindow(_tagUIEXTRA* block) {
-  if (CUICandWnd* window = CandOf(block)) window->Hide(block);
+  if (CExtCandWnd* ext = block ? GetExtCandWnd(block->hIMC) : nullptr) {
+    ext->Hide(block);
+  } else if (CUICandWnd* window = CandOf(block)) {
+    window->Hide(block);
+  }
 }
 
 void ResizeCandWindow(HWND, _tagUIEXTRA* block, HIMC context) {
-  if (CUICandWnd* window = CandOf(block)) window->Resize(block, context);
+  if (CExtCandWnd* ext = block ? GetExtCandWnd(block->hIMC) : nullptr) {
+    ext->Resize(block, context);
+  } else if (CUICandWnd* window = CandOf(block)) {
+    window->Resize(block, context);
+  }
 }
 
-void MoveCandWindow(HWND, _tagUIEXTRA* block, HIMC context, int moved, int update) {
-  if (CUICandWnd* window = CandOf(block)) window->Move(block, context, moved, update);
+void MoveCandWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int moved, int update) {
+  if (CExtCandWnd* ext = block ? GetExtCandWnd(block->hIMC) : nullptr) {
+    ext->Move(uiWindow, block, context, moved);
+  } else if (CUICandWnd* window = CandOf(block)) {
+    window->Move(block, context, moved, update);
+  }
 }
 
 int GetCandPosFromCompForm(_tagUIEXTRA* block, HIMC context, POINT* point) {
@@ -170,16 +190,6 @@ int CandMenuPlace(int mode, const void* data, POINT* point, int* alignment, RECT
   return 0;
 }
 
-void OpenCandMenu(HWND candWindow, int mode, const void* data) {
-  POINT point{};
-  int alignment = 0;
-  RECT keepClear{};
-  CandMenuPlace(mode, data, &point, &alignment, &keepClear);
-  // An extension's candidate window brings its own menu builder; no
-  // extension context exists yet, so there is no menu to open.
-  (void)candWindow;
-}
-
 // ---------------------------------------------------------------------------
 // States.
 
@@ -217,13 +227,24 @@ int GetCandSortState(HIMC context) {
   return static_cast<int>(CandListExt(first.list)->dwSecondKind);
 }
 
-int IsCandFixedMode(HWND candWindow) {
+int CandFixedFlag(int listKind) {
   tag_WindowPosState* state = FixedState();
-  if (!state || !candWindow) return 0;
-  const int kind = GetWindowWord(candWindow, kCandWndWordKind);
-  if (kind == CANDKIND_HORZ) return state->bHorzFixed ? 1 : 0;
-  if (kind == CANDKIND_VERT) return state->bVertFixed ? 1 : 0;
+  if (!state) return 0;
+  if (listKind == CANDKIND_HORZ) return state->bHorzFixed ? 1 : 0;
+  if (listKind == CANDKIND_VERT) return state->bVertFixed ? 1 : 0;
   return 0;
+}
+
+void SetCandFixedMode(int listKind, int on) {
+  tag_WindowPosState* state = FixedState();
+  if (!state) return;
+  if (listKind == CANDKIND_HORZ) state->bHorzFixed = on;
+  if (listKind == CANDKIND_VERT) state->bVertFixed = on;
+}
+
+int IsCandFixedMode(HWND candWindow) {
+  if (!candWindow) return 0;
+  return CandFixedFlag(GetWindowWord(candWindow, kCandWndWordKind));
 }
 
 void SaveCandFixedPos(HWND candWindow, int listKind) {

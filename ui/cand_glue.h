@@ -11,6 +11,7 @@
 
 #include "platform/imm.h"
 #include "platform/win_type.h"
+#include "shell/qb_menu_row.h"
 
 struct _tagUIEXTRA;
 struct _tagQUIBINFO;
@@ -46,6 +47,17 @@ int getListNoFromPt(HWND window, const POINT& point);
 // 0, with nothing to keep clear. 1 when a rectangle was given.
 int CandMenuPlace(int mode, const void* data, POINT* point, int* alignment, RECT* keepClear);
 void OpenCandMenu(HWND candWindow, int mode, const void* data);
+// The menu of an extension's candidate window, built by the extension from
+// the system's rows it may include.
+void openCandMenu(HWND candWindow, const POINT& point, int alignment, const RECT* keepClear);
+// The candidate windows' menus (list kinds 0 and 16, the all-candidates
+// list) and the system's rows an extension's menu may include.
+extern tagQBMENU CandMenuTbl[29];
+extern tagQBMENU AllCandMenuTbl[27];
+extern tagQBMENU ExtCandHintMenuTbl[3];
+// Row handlers.
+void SelMenu_CandFixPos(_tagUIEXTRA* block);
+void SelMenu_CopyCommentToClipboard(_tagUIEXTRA* block);
 
 // The enlarged display, asked of and given to the input method (escapes
 // 0x832 and 0x833); 0 when the input method does not answer.
@@ -59,6 +71,9 @@ int IsAllCandMode(HIMC context);
 // The first list's sort state; 0 without candidates.
 int GetCandSortState(HIMC context);
 int IsCandFixedMode(HWND candWindow);
+// The fixed-position flag of list kind 0 or 16 (0 for others).
+int CandFixedFlag(int listKind);
+void SetCandFixedMode(int listKind, int on);
 void SaveCandFixedPos(HWND candWindow, int listKind);
 int IsSameWindow(HWND a, HWND b);
 

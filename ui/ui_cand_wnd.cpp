@@ -8,10 +8,12 @@
 #include "platform/core/yomi_code.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "shell/koho_group_list.h"
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ucs_text.h"
+#include "ui/ui_button.h"
 #include "ui/ui_cand_panel.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
@@ -472,6 +474,17 @@ void CUICandWnd::setItem(CUICandPanel* panel, INPUTCONTEXT* input, const CANDIDA
   }
 }
 
+// The clause reading of the list, in hiragana.
+static std::u16string ReadingOf(const CANDIDATELIST* list) {
+  const char* reading = reinterpret_cast<const char*>(list) + CandListExt(list)->dwReadingOffset;
+  const int length = static_cast<int>(std::strlen(reading));
+  const int n = YomiCodeToWideChar(reading, length, nullptr, 0, true);
+  if (n <= 0) return std::u16string();
+  std::u16string wide(static_cast<size_t>(n), u'\0');
+  YomiCodeToWideChar(reading, length, reinterpret_cast<WCHAR*>(&wide[0]), n, true);
+  return wide;
+}
+
 int CUICandWnd::getCandSortBtnType(const CANDIDATELIST* list) {
   if (m_nSortBtns != -1) return m_nSortBtns;
   if (CandListExt(list)->dwListKind == 3) return 8;
@@ -514,8 +527,13 @@ void CUICandWnd::resizeWindowPanelMaxSize(INPUTCONTEXT* input, const CANDIDATELI
       if (CUIPanel* p = GetPanelByID(id)) p->SetFontRatio(m_nFontRatio);
     }
   }
-  m_bGroupListShown = 0;
-  if (CUIPanel* group = GetPanelByID(kGroupListArea)) group->Show(0);
+  // The group buttons, for a list of more than one group.
+  const auto* groups = static_cast<const CKohoGroupList*>(ext->pKohoGroupList);
+  m_bGroupListShown = groups && groups->GetDataNum() > 1 ? 1 : 0;
+  if (CUIPanel* group = GetPanelByID(kGroupListArea)) {
+    group->Show(m_bGroupListShown);
+    if (m_bGroupListShown) group->SetFontRatio(m_nFontRatio);
+  }
 
   CUICandPanel* panel = GetCandPanel();
   if (!panel) return;
@@ -703,6 +721,58 @@ int CUICandWnd::FillPage() {
     }
   }
   panel->SelectItem(selection - start, 0);
+
+  // The reading the list was converted from.
+  const std::u16string reading = ReadingOf(list);
+  if (CUIPanel* area = GetPanelByID(kReYomiArea); area && area->IsVisible(0)) {
+    CUIPanel* button = GetPanelByID(kReYomiButton);
+    if (button && !button->IsSameCaption(W(reading))) {
+      button->SetCaption(W(reading), 0);
+      area->FitToClient(1);
+      m_bNeedLayout = 1;
+    }
+  } else if (CUIPanel* all = GetPanelByID(kAllCandReYomiArea); all && all->IsVisible(0)) {
+    CUIPanel* text = GetPanelByID(kAllCandReYomi);
+    if (text && !text->IsSameCaption(W(reading))) {
+      text->SetCaption(W(reading), 0);
+      all->FitToClient(1);
+      m_bNeedLayout = 1;
+    }
+  }
+  // The decoration line: candidate 0's decoration text.
+  if (auto* abbrev = dynamic_cast<CUICandPanel*>(GetPanelByID(kAbbrev)); abbrev && abbrev->IsVisible(0)) {
+    const std::u16string decoration = Text(list, ext->dwTitleOffset);
+    if (!decoration.empty()) {
+      std::u16string number = u"0";
+      if (Setting(kSettingSelectKeyMode) == 1 && !all) {
+        WCHAR c = vKeyToCharCode(static_cast<int>(Setting(kSettingSelectKeys + 4 * 9)));
+        if (c >= u'a' && c <= u'z') c = static_cast<WCHAR>(c - 32);
+        number = std::u16string(1, c);
+      }
+      abbrev->SetCandItem(0, W(number), W(decoration), nullptr, nullptr, nullptr, 0);
+      abbrev->RecalcLayout();
+    }
+  }
+  // The sort buttons show the selected candidate's first and last
+  // character, pressed while the list is sorted by them.
+  const std::u16string selected =
+      selection >= 0 && selection < count ? Text(list, Word(list, kCandWideText, selection)) : std::u16string();
+  auto push = [this](DWORD id, bool pushed) {
+    if (auto* button = dynamic_cast<CUIButton*>(GetPanelByID(id))) button->Push(pushed ? 1 : 0, 0);
+    if (auto* split = dynamic_cast<CUIAddMenuButton*>(GetPanelByID(id))) split->Push(pushed ? 1 : 0, 0);
+  };
+  push(kSpellCheckAaButton, (ext->dwFlagDValueE >> 8) != 0);
+  if (!selected.empty()) {
+    const size_t head = selected.size() >= 2 && selected[0] >= 0xD800 && selected[0] <= 0xDBFF ? 2 : 1;
+    size_t tail = 1;
+    if (selected.size() >= 2 && selected.back() >= 0xDC00 && selected.back() <= 0xDFFF) tail = 2;
+    if (CUIPanel* h = GetPanelByID(kSortHeadAddMenuButton)) h->SetCaption(W(selected.substr(0, head)), 0);
+    if (CUIPanel* t = GetPanelByID(kSortTailAddMenuButton)) t->SetCaption(W(selected.substr(selected.size() - tail)), 0);
+  }
+  push(kSortHeadAddMenuButton, ext->dwSecondKind == 1);
+  push(kSortTailAddMenuButton, ext->dwSecondKind == 2);
+  push(kSortBusyubutton, ext->dwSecondKind == 4);
+
   if (CUIPanel* counter = GetPanelByID(kCandCountText)) {
     counter->SetCaption(W(Number(selection + 1) + u"/" + Number(count)), 0);
   }

@@ -31,6 +31,7 @@ class CUIDrmWnd {
   HWND Create(HINSTANCE instance, HWND owner, CCandAccessor* accessor, const char* className, DWORD style,
               int vertical);
   int IsWindowVisible() const { return 0; }
+  void CopyDataToClipboard();
   // Lies across the candidate window when only its ends leave room.
   void SetPlaceFlag(int across) { m_bAcross = across; }
   int m_bAcross = 0;
@@ -45,9 +46,31 @@ class CBusyuWnd {
   int m_bAcross = 0;
   HWND m_hWnd = nullptr;
 };
-// The extension context's candidate window (none yet).
-class CExtCandWnd;
+// An extension context's candidate window and menu builder (no extension
+// context exists yet: both answer none).
+class CExtCandWnd {
+ public:
+  virtual ~CExtCandWnd() = default;
+  virtual void Create(HWND uiWindow, _tagUIEXTRA* block, HIMC context) = 0;
+  virtual void Destroy(_tagUIEXTRA* block) = 0;
+  virtual void Hide(_tagUIEXTRA* block) = 0;
+  virtual void Move(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int moved) = 0;
+  virtual void Resize(_tagUIEXTRA* block, HIMC context) = 0;
+};
 CExtCandWnd* GetExtCandWnd(HIMC context);
+struct tagQBMENU;
+class CExtMenu {
+ public:
+  virtual ~CExtMenu() = default;
+  // Menu kind 0 composition, 1 candidate list, 2 all-candidates list; the
+  // system's rows it may include.
+  virtual tagQBMENU* Build(int kind, int vertical, const tagQBMENU* rows) = 0;
+  virtual void Release(tagQBMENU* table) = 0;
+};
+CExtMenu* GetExtMenu(void* privateBlock);
+// The candidate window's list switch (its menus come with the window's
+// input handling): nothing to switch yet.
+void SelMenu_CandListChg(_tagUIEXTRA* block);
 // The explanation tip beside the candidates, and the navigation's view of
 // the list.
 void SetExplainTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);

@@ -242,6 +242,33 @@ TEST_F(CandWindowTest, AVerticalListGrowsItsItemsByHalfAgainTheirWidth) {
   EXPECT_EQ(horizontal.cx + horizontal.cy * 3 / 2, Panel()->GetItemSize().cx) << "a horizontal list grows in width";
 }
 
+TEST_F(CandWindowTest, TheDecorationLineAndTheSortButtonsFollowTheList) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(12));
+  list.entries[1].text = u"𠮷野";
+  list.selection = 1;
+  list.ext.dwFlagA = 1;
+  list.ext.dwSecondKind = 1;
+  list.title = u"今日の日付";
+  Open(list);
+  ASSERT_EQ(1, Window()->FillPage());
+  auto* abbrev = dynamic_cast<CUICandPanel*>(Window()->GetPanelByID(7));
+  ASSERT_NE(nullptr, abbrev);
+  EXPECT_TRUE(abbrev->IsVisible(0));
+  EXPECT_EQ(u"今日の日付", Caption(abbrev->GetItem(0)->Part(UICLASS_CANDJIRITU)));
+  EXPECT_EQ(u"0", Caption(abbrev->GetItem(0)->Part(UICLASS_CANDINDEX)));
+  CUIPanel* head = Window()->GetPanelByID(38);
+  ASSERT_NE(nullptr, head);
+  EXPECT_TRUE(head->IsVisible(0)) << "a long list of long candidates sorts by first and last character";
+  // The split buttons' captions are their main buttons' (16 and 17).
+  EXPECT_EQ(u"𠮷", Caption(Window()->GetPanelByID(16))) << "a surrogate pair is one character";
+  EXPECT_EQ(u"野", Caption(Window()->GetPanelByID(17)));
+
+  list.ext.dwFlagA = 0;
+  Open(list);
+  EXPECT_FALSE(abbrev->IsVisible(0)) << "no decoration: no line";
+}
+
 TEST_F(CandWindowTest, TheContextsOwnFontKeepsTheTextsReadable) {
   Setting(44, 0);  // the composition's font, as the context gives it
   quibtest::CandBlock list;
@@ -316,6 +343,52 @@ TEST_F(CandWindowTest, TheFixedPointStaysInsideTheWorkArea) {
   EXPECT_LE(r.bottom, 740);
   state->bHorzFixed = 0;
   EXPECT_EQ(0, Window()->getCandFixedPos(&fixed));
+}
+
+TEST_F(CandWindowTest, TheFixedPositionRowSwitchesTheFlagOfTheWindowsDirection) {
+  auto* state = reinterpret_cast<tag_WindowPosState*>(common_.data() + 26684);
+  quibtest::CandBlock list;
+  list.Texts(Numbered(5));
+  Open(list);
+  MoveWindow(block_->hWndCand, 30, 40, 200, 100, FALSE);
+  SelMenu_CandFixPos(block_);
+  EXPECT_EQ(1, state->bHorzFixed);
+  EXPECT_EQ(30, state->HorzPos[0]) << "the window's place is kept";
+  EXPECT_EQ(40, state->HorzPos[1]);
+  EXPECT_EQ(1, state->bChanged);
+  EXPECT_EQ(1, IsCandFixedMode(block_->hWndCand));
+  SelMenu_CandFixPos(block_);
+  EXPECT_EQ(0, state->bHorzFixed);
+
+  // The all-candidates list has no fixed position of its own.
+  list.ext.dwWideList = 1;
+  Open(list);
+  state->bChanged = 0;
+  SelMenu_CandFixPos(block_);
+  EXPECT_EQ(0, state->bHorzFixed);
+  EXPECT_EQ(0, state->bVertFixed);
+  EXPECT_EQ(1, state->bChanged) << "the changed flag is set all the same";
+}
+
+TEST(CandMenus, TheTablesEndWhereTheirRowsEnd) {
+  const struct {
+    const tagQBMENU* table;
+    int rows;
+  } tables[] = {{CandMenuTbl, 28}, {AllCandMenuTbl, 26}, {ExtCandHintMenuTbl, 2}};
+  for (const auto& t : tables) {
+    for (int i = 0; i < t.rows; ++i) EXPECT_NE(-2, t.table[i].nFunc) << i;
+    EXPECT_EQ(-2, t.table[t.rows].nFunc);
+    EXPECT_EQ(-2, t.table[t.rows].nDefState);
+    EXPECT_EQ(255u, t.table[t.rows].dwKindMask);
+  }
+  EXPECT_EQ(SelMenu_CandFixPos, CandMenuTbl[19].pfnHandler);
+  EXPECT_EQ(1, CandMenuTbl[19].fCheckBox);
+  EXPECT_EQ(-1, CandMenuTbl[20].nDefState);
+  EXPECT_EQ(SelMenu_CandFontSize, AllCandMenuTbl[22].pfnHandler);
+  EXPECT_EQ(nullptr, CandMenuTbl[6].pszText) << "a separator";
+  EXPECT_EQ(255, CandMenuTbl[6].nCommand);
+  EXPECT_EQ(171, AllCandMenuTbl[2].nFunc);
+  EXPECT_EQ(std::u16string(u"拡大表示(&Z)"), static_cast<const char16_t*>(ExtCandHintMenuTbl[1].pszText));
 }
 
 TEST(CandCompanions, OpenOnlyWithMoreThan149PixelsBeside) {
