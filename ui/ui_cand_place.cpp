@@ -99,7 +99,8 @@ int CUICandWnd::getCompFontHeight(_tagUIEXTRA* block) {
   if (lpShared_Common && lpShared_Common->bUnicode == 1) ConvLogFontWtoA(&lf, &input->lfFont.W);
   ImmUnlockIMC(block->hIMC);
   if (lf.lfEscapement != kVerticalEscapement) lf.lfEscapement = 0;
-  HUCSDC text = UCSCreateDCU(nullptr);
+  HDC screen = ::GetDC(nullptr);
+  HUCSDC text = UCSCreateDCU(screen);
   HANDLE font = UCSCreateFontIndirect(text, &lf);
   HANDLE old = UCSSelectFont(text, font);
   TEXTMETRICA metrics{};
@@ -107,6 +108,7 @@ int CUICandWnd::getCompFontHeight(_tagUIEXTRA* block) {
   UCSSelectFont(text, old);
   UCSDeleteFont(text, font);
   UCSDeleteDCU(text);
+  ::ReleaseDC(nullptr, screen);
   return height;
 }
 

@@ -252,7 +252,9 @@ HANDLE CUICandWnd::CreateCandFontIndirect(const LOGFONTA& font, LONG height, int
     std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
     std::memcpy(lf.lfFaceName, face.c_str(), std::min(face.size(), sizeof lf.lfFaceName - 1));
   }
-  HUCSDC text = UCSCreateDCU(nullptr);
+  // Made and measured for the screen.
+  HDC screen = ::GetDC(nullptr);
+  HUCSDC text = UCSCreateDCU(screen);
   HANDLE made = UCSCreateFontIndirect(text, &lf);
   if (charHeight) {
     *charHeight = 0;
@@ -262,6 +264,7 @@ HANDLE CUICandWnd::CreateCandFontIndirect(const LOGFONTA& font, LONG height, int
     UCSSelectFont(text, old);
   }
   UCSDeleteDCU(text);
+  ::ReleaseDC(nullptr, screen);
   return made;
 }
 
@@ -310,10 +313,12 @@ void CUICandWnd::createCandFontEtc(_tagUIEXTRA* block, INPUTCONTEXT* input, cons
     UCSDeleteFont(nullptr, font);
     font = CreateCandFontIndirect(lf, -target, vertical ? 2 : 0, &height);
     m_nFontRatio = static_cast<int>(target) * 100 / base;
-  } else {
-    // The font the context gave, used as it is: the panels follow the
-    // height it measures, not the -1 it was asked with.
+  } else if (requested == -1) {
+    // The context's own font, used as it is: the panels follow the height
+    // it measures, not the -1 it was asked with.
     m_nFontRatio = std::max(1, measured) * 100 / base;
+  } else {
+    m_nFontRatio = static_cast<int>(-requested) * 100 / base;
   }
   m_nCandFontHeight = height;
   if (!expanded) block->nCandFontHeight = height;

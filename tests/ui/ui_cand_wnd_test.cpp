@@ -21,6 +21,7 @@
 #include "ui/cand_glue.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_cand_panel.h"
+#include "ui/ui_color.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_scroll_bar.h"
 #include "ui/ui_scroll_panel.h"
@@ -271,10 +272,21 @@ TEST_F(CandWindowTest, TheDecorationLineAndTheSortButtonsFollowTheList) {
 
 TEST_F(CandWindowTest, TheContextsOwnFontKeepsTheTextsReadable) {
   Setting(44, 0);  // the composition's font, as the context gives it
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  input->lfFont.A.lfHeight = -30;
+  input->lfFont.W.lfHeight = -30;
+  ImmUnlockIMC(context_);
   quibtest::CandBlock list;
   list.Texts(Numbered(3));
   Open(list);
-  EXPECT_GT(Window()->GetFontRatio(), 50) << "the ratio of the measured height, not of the -1 asked for";
+  // A 30-pixel font over the 12-point base height: the ratio of the
+  // measured height, not of the -1 it was asked with.
+  EXPECT_GE(Window()->GetFontRatio(), 30 * 100 / (nLogPixelsY12 + 1)) << nLogPixelsY12;
+  EXPECT_GE(block_->nCandFontHeight, 30) << "kept as the normal height";
+
+  Setting(44, 1);
+  Open(list);
+  EXPECT_EQ(100, Window()->GetFontRatio()) << "the standard size is the base height";
 }
 
 TEST_F(CandWindowTest, AListThatIsNotToBeShownHidesTheWindowAtItsNextPaint) {
