@@ -464,7 +464,9 @@ int CUICandWnd::CreateHomonymWnd(const POINT* point) {
                      (m_pAccessor->GetYoureiID(index) != 0 || m_pAccessor->GetYoureiSubID(index) != 0);
     const bool substitute = index >= 0 && index < m_pAccessor->GetCount() && m_pAccessor->IsSubstitute(index);
     if (ids || substitute) {
-      if (!block->pDrmWnd) {
+      if (!block->hWndDrm || !::IsWindow(block->hWndDrm)) {
+        // An object whose window went is made again.
+        delete block->pDrmWnd;
         auto* reference = new CUIDrmWnd;
         reference->m_hWnd = reference->Create(m_hInst, m_hWnd, m_pAccessor, "QUIB20UIComment", 0x88800000,
                                               m_nListKind == CANDKIND_VERT);
@@ -487,4 +489,29 @@ int CUICandWnd::GetListNoFromPt(const POINT& point) {
   POINT p = point;
   ::ScreenToClient(m_hWnd, &p);
   return panel->GetCandItemIndexFromPt(p) + 1;
+}
+
+int CUICandWnd::OnSetCursor(UINT wParam, LPARAM lParam) {
+  CUILayoutWnd::OnSetCursor(wParam, lParam);
+  const UINT mouse = HIWORD(lParam);
+  if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN) {
+    QuitHomonymWnd(m_hWnd);
+    return 1;
+  }
+  if (mouse != WM_MOUSEMOVE) return 1;
+  POINT p{};
+  ::GetCursorPos(&p);
+  if (m_ptCursor.x == static_cast<LONG>(0x80000000)) {
+    // The first point only tells where the mouse is.
+    m_ptCursor = p;
+    return 1;
+  }
+  // The mouse back where a reference window was closed does not reopen it.
+  if (p.x == m_ptCursor.x && p.y == m_ptCursor.y) return 1;
+  m_ptCursor = p;
+  if (CreateHomonymWnd(&p)) {
+    _tagUIEXTRA* block = Block();
+    if (block && block->pDrmWnd && !block->pDrmWnd->IsShowPending()) block->pDrmWnd->Show(1);
+  }
+  return 1;
 }

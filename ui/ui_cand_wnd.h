@@ -45,6 +45,9 @@ class CUICandWnd : public CUILayoutWnd {
   int OnPaint(UINT wParam, LPARAM lParam) override;
   int OnMove(UINT wParam, LPARAM lParam) override;
   int OnDestroy(UINT wParam, LPARAM lParam) override;
+  // Hovering over a candidate offers its reference window; a press ends a
+  // pending offer.
+  int OnSetCursor(UINT wParam, LPARAM lParam) override;
 
   // Ignored while the window exists.
   void Init(SIZE charSize, int baseFontHeight, int smallFontHeight);

@@ -17,6 +17,7 @@ HWND CBusyuWnd::Create(HINSTANCE, HWND, const char*, DWORD, int vertical) {
   return nullptr;
 }
 void CUIDrmWnd::CopyDataToClipboard() { UIWindowStandIns().Note("CUIDrmWnd::CopyDataToClipboard"); }
+void CUIDrmWnd::Show(int shortDelay) { UIWindowStandIns().Note("CUIDrmWnd::Show", shortDelay); }
 CExtCandWnd* GetExtCandWnd(HIMC) { return nullptr; }
 CExtMenu* GetExtMenu(void*) { return nullptr; }
 void SelMenu_CandListChg(_tagUIEXTRA*) { UIWindowStandIns().Note("SelMenu_CandListChg"); }

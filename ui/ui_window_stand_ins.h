@@ -32,6 +32,9 @@ class CUIDrmWnd {
               int vertical);
   int IsWindowVisible() const { return 0; }
   void CopyDataToClipboard();
+  // Asks for a show after the short (1) or the long (0) delay.
+  void Show(int shortDelay);
+  int IsShowPending() const { return 0; }
   // Lies across the candidate window when only its ends leave room.
   void SetPlaceFlag(int across) { m_bAcross = across; }
   int m_bAcross = 0;

@@ -25,6 +25,7 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_scroll_bar.h"
 #include "ui/ui_scroll_panel.h"
+#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -401,6 +402,36 @@ TEST(CandMenus, TheTablesEndWhereTheirRowsEnd) {
   EXPECT_EQ(255, CandMenuTbl[6].nCommand);
   EXPECT_EQ(171, AllCandMenuTbl[2].nFunc);
   EXPECT_EQ(std::u16string(u"拡大表示(&Z)"), static_cast<const char16_t*>(ExtCandHintMenuTbl[1].pszText));
+}
+
+TEST_F(CandWindowTest, HoveringOffersTheReferenceWindowButNotWhereItWasClosed) {
+  Setting(412, 1);  // usage examples shown
+  quibtest::CandBlock list;
+  list.Add({u"今日", u"", 0, 5}).Add({u"京"});
+  Open(list);
+  MoveCandWindow(ui_, block_, context_, 0, 0);
+  MoveWindow(block_->hWndCand, 300, 300, 300, 120, FALSE);
+  ASSERT_EQ(1, Window()->FillPage());
+  RECT item{};
+  Panel()->GetItem(0)->GetRect(&item);
+  POINT p{item.left + 4, item.top + 4};
+  ClientToScreen(block_->hWndCand, &p);
+  auto hover = [&](POINT at) {
+    SetCursorPos(at.x, at.y);
+    SendMessageA(block_->hWndCand, WM_SETCURSOR, reinterpret_cast<WPARAM>(block_->hWndCand),
+                 MAKELPARAM(1, WM_MOUSEMOVE));
+  };
+  UIWindowStandIns().Clear();
+  hover(p);
+  EXPECT_FALSE(UIWindowStandIns().Called("CUIDrmWnd::Create")) << "the first point only tells where the mouse is";
+  hover(POINT{p.x + 1, p.y});
+  EXPECT_TRUE(UIWindowStandIns().Called("CUIDrmWnd::Create")) << "a candidate with a usage example";
+  Window()->CloseHomonymWnd(block_);
+  UIWindowStandIns().Clear();
+  hover(POINT{p.x + 1, p.y});
+  EXPECT_FALSE(UIWindowStandIns().Called("CUIDrmWnd::Create")) << "back where it was closed";
+  hover(POINT{p.x + 2, p.y});
+  EXPECT_TRUE(UIWindowStandIns().Called("CUIDrmWnd::Create"));
 }
 
 TEST(CandCompanions, OpenOnlyWithMoreThan149PixelsBeside) {
