@@ -7,6 +7,7 @@
 #include "platform/core/shared_data.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "shell/koho_group_list.h"
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
 #include "ui/ime_ui_wnd.h"
@@ -180,6 +181,13 @@ int CUICandWnd::checkResizeStatus(HIMC context) {
       CUICandPanel* panel = GetCandPanel();
       const bool column = panel && panel->GetKakusuWidth() >= 1;
       result = strokes != column ? 1 : 0;
+      // An association list shows its group buttons only while unsorted.
+      const QuibCandListExt* ext = CandListExt(list);
+      if (ext->dwListKind == 4) {
+        const auto* groups = static_cast<const CKohoGroupList*>(ext->pKohoGroupList);
+        const bool sorted = ext->dwSecondKind != 0;
+        if (m_bGroupListShown ? sorted : (groups && groups->GetDataNum() >= 2 && !sorted)) result = 1;
+      }
       ImmUnlockIMCC(input->hCandInfo);
     }
   }
@@ -513,5 +521,19 @@ int CUICandWnd::OnSetCursor(UINT wParam, LPARAM lParam) {
     _tagUIEXTRA* block = Block();
     if (block && block->pDrmWnd && !block->pDrmWnd->IsShowPending()) block->pDrmWnd->Show(1);
   }
+  return 1;
+}
+
+int CUICandWnd::moveCandPosition(const RECT& rect) {
+  if (!IsWindow()) return 0;
+  POINT corner{rect.left, rect.top};
+  const int w = Width(rect), h = Height(rect);
+  AdjustWindowPos2(&corner, SIZE{w, h}, 3 * m_nHeaderHeight, m_nHeaderHeight, w);
+  MoveWindow(corner.x, corner.y, w, h, TRUE);
+  m_rcWindow = RECT{corner.x, corner.y, corner.x + w, corner.y + h};
+  InvalidateRect(nullptr, FALSE);
+  _tagUIEXTRA* block = Block();
+  ControlCaretPosWindow(m_hUIWnd, block, 0);
+  moveCompanions(corner.x, corner.y);
   return 1;
 }

@@ -64,7 +64,9 @@ class CUICandWnd : public CUILayoutWnd {
   // hidden) when the list is not to be shown.
   int FillPage();
 
-  // Placement helpers.
+  // Placement helpers. After a drag: the window moves to the rectangle,
+  // its header kept on the work area, and its companions follow.
+  int moveCandPosition(const RECT& rect);
   int GetCandPosFromCompWnd(_tagUIEXTRA* block, POINT* point);
   int GetCandPosFromCompForm(_tagUIEXTRA* block, HIMC context, POINT* point);
   int MoveCandPosFromComp(_tagUIEXTRA* block, HIMC context);

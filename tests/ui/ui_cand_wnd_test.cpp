@@ -434,6 +434,19 @@ TEST_F(CandWindowTest, HoveringOffersTheReferenceWindowButNotWhereItWasClosed) {
   EXPECT_TRUE(UIWindowStandIns().Called("CUIDrmWnd::Create"));
 }
 
+TEST_F(CandWindowTest, ADraggedWindowKeepsItsHeaderOnTheWorkArea) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(5));
+  Open(list);
+  ASSERT_EQ(1, Window()->moveCandPosition(RECT{200, 150, 400, 250}));
+  EXPECT_EQ(200, WindowRect().left);
+  EXPECT_EQ(150, WindowRect().top);
+  Window()->moveCandPosition(RECT{3000, 3000, 3200, 3100});
+  EXPECT_LT(WindowRect().left, 1024);
+  EXPECT_LT(WindowRect().top, 740);
+  EXPECT_EQ(200, WindowRect().right - WindowRect().left) << "the size is kept";
+}
+
 TEST(CandCompanions, OpenOnlyWithMoreThan149PixelsBeside) {
   const RECT work{0, 0, 1000, 700};
   struct Case {
