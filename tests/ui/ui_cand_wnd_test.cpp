@@ -18,6 +18,7 @@
 #include "shell/ime_blocks.h"
 #include "support/cand_block.h"
 #include "support/hosted_test.h"
+#include "support/offscreen_canvas.h"
 #include "ui/cand_glue.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_cand_panel.h"
@@ -242,6 +243,38 @@ TEST_F(CandWindowTest, AVerticalListGrowsItsItemsByHalfAgainTheirWidth) {
   Open(list);
   const SIZE horizontal = Panel()->GetItemMaxSize();
   EXPECT_EQ(horizontal.cx + horizontal.cy * 3 / 2, Panel()->GetItemSize().cx) << "a horizontal list grows in width";
+}
+
+TEST_F(CandWindowTest, APaintedPageShowsItsRowsAndTheSelection) {
+  quibtest::CandBlock list;
+  list.Texts({u"今日", u"京", u"強"});
+  list.selection = 1;
+  Open(list);
+  ASSERT_EQ(1, Window()->FillPage());
+  RECT client{};
+  GetClientRect(block_->hWndCand, &client);
+  quibtest::Canvas canvas(client.right, client.bottom);
+  ASSERT_EQ(1, Window()->GetRootPanel()->OnPaint(canvas.dc));
+  // Each row: its pixels, and how many are dark enough to be text.
+  auto row = [&](int index, COLORREF* middle) {
+    RECT r{};
+    Panel()->GetItem(index)->GetRect(&r);
+    int dark = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        const COLORREF c = canvas.At(x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100) ++dark;
+      }
+    }
+    *middle = canvas.At(r.right - 3, (r.top + r.bottom) / 2);
+    return dark;
+  };
+  COLORREF first = 0, selected = 0, third = 0;
+  EXPECT_GT(row(0, &first), 10) << "text drawn in the first row";
+  EXPECT_GT(row(1, &selected), 10);
+  EXPECT_GT(row(2, &third), 10);
+  EXPECT_EQ(first, third) << "two rows that are not selected look alike";
+  EXPECT_NE(first, selected) << "the selected row has the selection's background";
 }
 
 TEST_F(CandWindowTest, TheDecorationLineAndTheSortButtonsFollowTheList) {
