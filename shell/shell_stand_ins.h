@@ -43,7 +43,6 @@ QUIB_STATUS_MODE_HANDLERS(QUIB_DECLARE_MODE_HANDLER)
 // no floating windows to order.
 void ControlZOrder(_tagUIEXTRA* block);
 
-
 // Moves the status window to a point of the screen: there is none.
 void ChangeStatusWindowPosForce(POINT point);
 
