@@ -70,6 +70,5 @@ UINT g_uTransEngResultMessage = 0;
 void uiTransReport(HIMC, HWND) { UIWindowStandIns().Note("uiTransReport"); }
 
 // Called by the composition windows and their notifications.
-void MoveCandPosFromComp(_tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("MoveCandPosFromComp"); }
 void ShowDrmWndWithComposition(_tagUIEXTRA*, int kind) { UIWindowStandIns().Note("ShowDrmWndWithComposition", kind); }
 void CloseDrmWndWithComposition(_tagUIEXTRA*) { UIWindowStandIns().Note("CloseDrmWndWithComposition"); }

@@ -137,10 +137,8 @@ LRESULT GuideWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 extern UINT g_uTransEngResultMessage;
 void uiTransReport(HIMC context, HWND uiWindow);
 
-// What the composition windows call beside them: the candidate form taken
-// from the composition form while it has no place of its own, and the
-// reference window shown or closed with the composition.
-void MoveCandPosFromComp(_tagUIEXTRA* block, HIMC context);
+// What the composition windows call beside them: the reference window shown
+// or closed with the composition.
 void ShowDrmWndWithComposition(_tagUIEXTRA* block, int kind);
 void CloseDrmWndWithComposition(_tagUIEXTRA* block);
 
