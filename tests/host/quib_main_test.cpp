@@ -1053,43 +1053,6 @@ TEST(QuibCommand, MistypedReadingsAreRecoveredBeforeTheyAreConverted) {
   }
 }
 
-// A spelling the user picked from the candidates of a word of several
-// spellings (子ども of 子供) is the one a later conversion gives: the
-// context analysis keeps it (without it the later one is 子供 again).
-TEST(QuibCommand, KeysKeepTheSpellingTheUserPicked) {
-  const std::string config = "--config " + Quoted(quibhost::DefaultConfigPath());
-  std::string out;
-  ASSERT_EQ(0, RunQuib(config + " keys k o d o m o space space space space space space space space",
-                       &out))
-      << out;
-  // How many presses of space bring 子ども up.
-  int presses = 0, spaces = 0;
-  for (const KeyAnswer& a : KeyAnswers(out)) {
-    if (a.key != "space") continue;
-    ++spaces;
-    const auto clauses = a.parts.find("clauses");
-    if (clauses != a.parts.end() && clauses->second.compare(0, 11, "[子ども]") == 0) {
-      presses = spaces;
-      break;
-    }
-  }
-  ASSERT_GT(presses, 1) << "子ども among the candidates, not the first:\n" << out;
-  std::string keys = "k o d o m o";
-  for (int i = 0; i < presses; ++i) keys += " space";
-  keys += " enter k o d o m o space";
-  for (const bool context : {true, false}) {
-    SCOPED_TRACE(context ? "context analysis on" : "context analysis off");
-    ASSERT_EQ(0, RunQuib(config + " keys " + (context ? "" : "--set BUNMYAKU_TRANS_MODE=0 ") + keys,
-                         &out))
-        << out;
-    const std::vector<KeyAnswer> answers = KeyAnswers(out);
-    ASSERT_FALSE(answers.empty()) << out;
-    const auto clauses = answers.back().parts.find("clauses");
-    ASSERT_NE(answers.back().parts.end(), clauses) << out;
-    EXPECT_EQ(context, clauses->second.compare(0, 11, "[子ども]") == 0) << out;
-  }
-}
-
 // A counter after a numeral is written with the kanji that counts the noun
 // before it (歌 is counted in 曲, the analyser's own choice being 局; 車 in
 // 台, where a numeral fused with its counter is otherwise 四代), over the
@@ -1331,6 +1294,43 @@ TEST_F(QuibDicCommand, KeysLearnAWordFromASubstitutionAndRegisterIt) {
   // Without the setting nothing is proposed.
   ASSERT_EQ(0, Quib("keys --user mine.dic --set SUBST_LEARN_MODE=0 " + keys, &out)) << out;
   EXPECT_EQ(std::string::npos, out.find("proposal")) << out;
+}
+
+// A spelling the user picked from the candidates of a word of several
+// spellings (子ども of 子供) is the one a later conversion of the session
+// gives while learning is on, and not once the user has switched learning
+// off (the learning mode needs a user dictionary: without one nothing is
+// learned).
+TEST_F(QuibDicCommand, KeysKeepTheSpellingTheUserPickedWhileLearning) {
+  std::string out;
+  ASSERT_EQ(0, Quib("keys k o d o m o space space space space space space space space", &out)) << out;
+  // How many presses of space bring 子ども up.
+  int presses = 0, spaces = 0;
+  for (const KeyAnswer& a : KeyAnswers(out)) {
+    if (a.key != "space") continue;
+    ++spaces;
+    const auto clauses = a.parts.find("clauses");
+    if (clauses != a.parts.end() && clauses->second.compare(0, 11, "[子ども]") == 0) {
+      presses = spaces;
+      break;
+    }
+  }
+  ASSERT_GT(presses, 1) << "子ども among the candidates, not the first:\n" << out;
+  std::string keys = "k o d o m o";
+  for (int i = 0; i < presses; ++i) keys += " space";
+  keys += " enter k o d o m o space";
+  for (const bool learning : {true, false}) {
+    SCOPED_TRACE(learning ? "learning on" : "learning off");
+    const std::string user = learning ? "on.dic" : "off.dic";
+    ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user " + user, &out)) << out;
+    ASSERT_EQ(0, Quib("keys --user " + user + (learning ? " " : " --set GAKU_MODE=0 ") + keys, &out))
+        << out;
+    const std::vector<KeyAnswer> answers = KeyAnswers(out);
+    ASSERT_FALSE(answers.empty()) << out;
+    const auto clauses = answers.back().parts.find("clauses");
+    ASSERT_NE(answers.back().parts.end(), clauses) << out;
+    EXPECT_EQ(learning, clauses->second.compare(0, 11, "[子ども]") == 0) << out;
+  }
 }
 
 TEST_F(QuibDicCommand, AddMakesTheUserDictionaryAndTheWordIsFoundThere) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/jumandic/juman_dic.h"
@@ -14,6 +16,7 @@
 #include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/reading_code.h"
+#include "tools/mkdic/utf8.h"
 
 namespace mkcontext {
 namespace {
@@ -391,6 +394,95 @@ TEST(ContextData, WordsTheModelListsTogetherFormASeries) {
   EXPECT_TRUE(Find(model, u"かれ", u"枯れ").context.empty());
 }
 
+TEST(ContextData, EverySpellingOfAFamilyTakesTheSeriesOfTheOthers) {
+  mkdic::DicModel model = Model({{Code(u"こども"), {Word(u"子供"), Word(u"子ども"), Word(u"小人")}},
+                                 {Code(u"おとな"), {Word(u"大人")}}});
+  const char* lexicon =
+      "(名詞 (普通名詞 ((読み こども)(見出し語 子供 子ども (こども 1.6))(意味情報 \"カテゴリ:人\"))))\n";
+  ContextOptions options;
+  options.seriesMinLift = 1.0;
+  ContextReport report;
+  // The model lists the word with one spelling only.
+  ApplyContextData({}, {}, options, &model, &report, Families(lexicon),
+                   {Join("子ども", "こども", "と", "大人", "おとな", 2.0)});
+  EXPECT_EQ(1u, report.series);
+  EXPECT_EQ(1u, report.familySeriesWords);
+  // Marked (a homophone has the series), then the series entry, then the
+  // family's: committing either spelling leaves the other in the series,
+  // so the series pass never exchanges one for the other.
+  EXPECT_EQ((Bytes{0x88, 0x01, 0x00, 0x01, 0x03, 1, 0, 1, 1, 0}), Find(model, u"こども", u"子供").context);
+  EXPECT_EQ((Bytes{0x88, 0x01, 0x00, 0x01, 0x03, 1, 0, 1, 2, 0}), Find(model, u"こども", u"子ども").context);
+  EXPECT_EQ((Bytes{homo1::kEnum}), Find(model, u"こども", u"小人").context) << "no spelling of the word";
+}
+
+TEST(ContextData, TheCountersANumeralEntryWritesTogether) {
+  const std::vector<CounterFamily> families = ParseSkkCounterFamilies(
+      "#ねん#がつ#にち /#0年#0月#0日/#1年#1月#1日/\n"
+      "#じ#ふん /#3時;x#3分/#0時#0分/\n"  // the first word's note cuts a counter off
+      "#ぶんの# /#1分の#1/\n"            // no counter after the second number
+      "#m#d /#0月#0日/\n"                // the reading is no kana
+      "#,# /#1，#1/\n"
+      "#かい /#1回/\n"                   // one counter
+      "じ#ふん /時#0分/\n");              // no number first
+  ASSERT_EQ(2u, families.size());
+  using Counters = std::vector<std::pair<std::string, std::u16string>>;
+  EXPECT_EQ((Counters{{"ねん", u"年"}, {"がつ", u"月"}, {"にち", u"日"}}), families[0].counters);
+  EXPECT_EQ((Counters{{"じ", u"時"}, {"ふん", u"分"}}), families[1].counters);
+}
+
+// The enumeration entries of a word's stored context data.
+Bytes SeriesEntries(const mkdic::DicWord& w) {
+  const Bytes& b = w.context;
+  size_t at = 0;
+  auto skip = [&](uint8_t group, size_t size) {
+    if (!(w.contextGroups & group)) return;
+    while (at + size <= b.size() && (b[at + size - 1] & 0x80)) at += size;
+    at += size;
+  };
+  skip(group::kHomonym, 1);
+  skip(group::kStem, 1);
+  skip(group::kField, 2);
+  skip(group::kNumeral, 3);
+  const size_t from = std::min(at, b.size());
+  skip(group::kEnum, 3);
+  return Bytes(b.begin() + from, b.begin() + std::min(at, b.size()));
+}
+
+TEST(ContextData, CountersWrittenTogetherFormASeriesAfterANumeral) {
+  mkdic::DicModel model = Model({{Code(u"じ"), {Word(u"字"), Word(u"時", kCounter)}},
+                                 {Code(u"ふん"), {Word(u"糞"), Word(u"分", kCounter)}},
+                                 {Code(u"ぷん"), {Word(u"分", kCounter)}},
+                                 {Code(u"びょう"), {Word(u"秒", kCounter), Word(u"鋲")}},
+                                 {Code(u"がつ"), {Word(u"月")}},
+                                 {Code(u"にち"), {Word(u"日", kCounter)}}});
+  const std::vector<CounterFamily> families = ParseSkkCounterFamilies(
+      "#じ#ふん /#0時#0分/\n"
+      "#じ#ぷん /#0時#0分/\n"      // 分 of another reading is another word
+      "#ふん#びょう /#1分#1秒/\n"
+      "#がつ#にち /#0月#0日/\n"    // 月 is no counter of the dictionary
+      "#じ#にち /#0時#0日/\n"
+      "#じ#ふん /#1時#1分/\n");    // the same words again
+  ContextReport report;
+  ApplyContextData({}, {}, ContextOptions(), &model, &report, {}, {}, families);
+  EXPECT_EQ(4u, report.counterSeries);
+  EXPECT_EQ((std::vector<std::string>{"1024 時 分", "1025 時 分", "1026 分 秒", "1027 時 日"}),
+            report.counterSeriesNames);
+  // 1024 and up, with the numeral-and-counter condition besides stocking
+  // and checking.
+  EXPECT_EQ((Bytes{0x04, 0x00, 0x87, 0x04, 0x01, 0x87, 0x04, 0x03, 0x07}),
+            SeriesEntries(Find(model, u"じ", u"時")));
+  EXPECT_EQ((Bytes{0x04, 0x00, 0x87, 0x04, 0x02, 0x07}), SeriesEntries(Find(model, u"ふん", u"分")));
+  EXPECT_EQ((Bytes{0x04, 0x01, 0x07}), SeriesEntries(Find(model, u"ぷん", u"分")));
+  EXPECT_EQ((Bytes{0x04, 0x03, 0x07}), SeriesEntries(Find(model, u"にち", u"日")));
+  EXPECT_TRUE(SeriesEntries(Find(model, u"がつ", u"月")).empty());
+  // Their homophones are marked for the pass.
+  for (const auto& [kana, notation] : {std::pair{u"じ", u"字"}, {u"ふん", u"糞"}, {u"びょう", u"鋲"}}) {
+    const mkdic::DicWord& w = Find(model, kana, notation);
+    EXPECT_TRUE((w.contextGroups & group::kHomonym) && (w.context[0] & homo1::kEnum))
+        << mkdic::Utf16ToUtf8(notation);
+  }
+}
+
 TEST(ContextData, APredicateRecordHoldsTheFieldsOfTheNounsBeforeIt) {
   mkdic::DicModel model =
       Model({{Code(u"か"), {Word(u"蚊"), Word(u"書", kVerb), Word(u"描", kVerb), Word(u"か", kVerb)}},
@@ -435,15 +527,16 @@ TEST(ContextData, APredicateRecordHoldsTheFieldsOfTheNounsBeforeIt) {
 TEST(ContextData, SeriesAndPredicatesAreStoredInTheirPlaces) {
   WordContext c;
   c.numerals = {2};
-  c.series = {5, 300};
+  c.series = {5, 300, 1030};
   c.syncs = {{9, 1}};
   c.predicates = {4, 7};
   c.homo1 = homo1::kEnum | homo1::kYogen;
   Bytes bytes;
   EXPECT_EQ(group::kHomonym | group::kNumeral | group::kEnum | group::kSync | group::kPredicate,
             EncodeGroups(c, &bytes));
-  EXPECT_EQ((Bytes{0x48, 0x00, 0x02, 0x00, 0x00, 0x05, 0x83, 0x01, 0x2C, 0x03, 1, 0x00, 9, 1, 0x00,
-                   2, 4, 7}),
+  // A counter series' entry asks for a numeral before the counter.
+  EXPECT_EQ((Bytes{0x48, 0x00, 0x02, 0x00, 0x00, 0x05, 0x83, 0x01, 0x2C, 0x83, 0x04, 0x06, 0x07,
+                   1, 0x00, 9, 1, 0x00, 2, 4, 7}),
             bytes);
 }
 

@@ -187,6 +187,62 @@ std::vector<std::u16string> ParseSkkCounters(std::string_view utf8) {
   return std::vector<std::u16string>(counters.begin(), counters.end());
 }
 
+std::vector<CounterFamily> ParseSkkCounterFamilies(std::string_view utf8) {
+  std::vector<CounterFamily> out;
+  size_t at = 0;
+  while (at < utf8.size()) {
+    size_t end = utf8.find('\n', at);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string_view line = utf8.substr(at, end - at);
+    at = end + 1;
+    // "#じ#ふん /#0時#0分/": a reading of number marks each followed by kana.
+    const size_t space = line.find(" /");
+    if (line.size() < 2 || line[0] != '#' || space == std::string_view::npos) continue;
+    std::vector<std::string> readings;
+    bool kana = true;
+    for (size_t from = 1; kana && from <= space;) {
+      size_t mark = line.find('#', from);
+      if (mark == std::string_view::npos || mark > space) mark = space;
+      std::u16string r;
+      kana = mark > from && mkdic::Utf8ToUtf16(line.substr(from, mark - from), &r) &&
+             std::all_of(r.begin(), r.end(), IsKanaUnit);
+      readings.emplace_back(line.substr(from, mark - from));
+      from = mark + 1;
+    }
+    if (!kana || readings.size() < 2) continue;
+    std::string_view words = line.substr(space + 2);
+    for (size_t w = 0; w < words.size();) {
+      size_t slash = words.find('/', w);
+      if (slash == std::string_view::npos) slash = words.size();
+      std::string_view word = words.substr(w, slash - w);
+      w = slash + 1;
+      word = word.substr(0, word.find(';'));
+      // "#0時#0分": a number mark and its type before each counter.
+      CounterFamily family;
+      size_t k = 0;
+      while (k + 2 < word.size() && word[k] == '#' && word[k + 1] >= '0' && word[k + 1] <= '9') {
+        size_t next = word.find('#', k + 2);
+        if (next == std::string_view::npos) next = word.size();
+        std::u16string counter;
+        if (!mkdic::Utf8ToUtf16(word.substr(k + 2, next - k - 2), &counter) || counter.empty() ||
+            !HasKanji(counter) ||
+            !std::all_of(counter.begin(), counter.end(),
+                         [](char16_t c) { return IsKanji(c) || IsKanaUnit(c); }) ||
+            family.counters.size() == readings.size()) {
+          break;
+        }
+        family.counters.push_back({readings[family.counters.size()], counter});
+        k = next;
+      }
+      if (k == word.size() && family.counters.size() == readings.size()) {
+        out.push_back(std::move(family));
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 uint8_t EncodeGroups(const WordContext& c, std::vector<uint8_t>* bytes) {
   bytes->clear();
   uint8_t groups = 0;
@@ -224,7 +280,8 @@ uint8_t EncodeGroups(const WordContext& c, std::vector<uint8_t>* bytes) {
     for (size_t i = 0; i < c.series.size(); ++i) {
       bytes->push_back(static_cast<uint8_t>(c.series[i] >> 8));
       bytes->push_back(static_cast<uint8_t>(c.series[i]));
-      bytes->push_back(static_cast<uint8_t>(kSeriesFlags | (i + 1 < c.series.size() ? 0x80 : 0x00)));
+      const uint8_t flags = c.series[i] >= kFirstCounterSeriesId ? kCounterSeriesFlags : kSeriesFlags;
+      bytes->push_back(static_cast<uint8_t>(flags | (i + 1 < c.series.size() ? 0x80 : 0x00)));
     }
   }
   if (!c.syncs.empty()) {
@@ -250,7 +307,8 @@ void ApplyContextData(const std::vector<FieldSource>& sources,
                       const std::vector<std::u16string>& skkCounters, const ContextOptions& options,
                       mkdic::DicModel* model, ContextReport* report,
                       const std::vector<SyncSource>& families,
-                      const std::vector<mkdic::KkcTriple>& joins) {
+                      const std::vector<mkdic::KkcTriple>& joins,
+                      const std::vector<CounterFamily>& counterFamilies) {
   *report = ContextReport();
   report->minUsageRatio = options.minUsageRatio;
   std::vector<std::vector<WordContext>> ctx(model->records.size());
@@ -625,6 +683,68 @@ void ApplyContextData(const std::vector<FieldSource>& sources,
     }
   }
 
+  // Counter series: the counters one numeral entry writes together, each
+  // a counter word of the dictionary under its reading; a family found
+  // twice (its entries differ only in their readings' kana) is one series.
+  std::set<std::vector<uint64_t>> counterSeries;
+  for (const CounterFamily& f : counterFamilies) {
+    std::vector<uint64_t> members;
+    for (const auto& [reading, counter] : f.counters) {
+      const mkdic::DicRecord* record = model->Find(mkdic::ReadingCodeOf(reading));
+      if (record == nullptr) break;
+      const size_t r = static_cast<size_t>(record - model->records.data());
+      for (size_t i = 0; i < record->words.size(); ++i) {
+        const mkdic::DicWord& w = record->words[i];
+        if (w.notation == counter && IsCounter(w, *model)) {
+          members.push_back(keyOf(r, i));
+          break;
+        }
+      }
+    }
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    if (members.size() < 2 || members.size() < f.counters.size() || !counterSeries.insert(members).second) {
+      continue;
+    }
+    if (kFirstCounterSeriesId + report->counterSeries > kLastCounterSeriesId) {
+      ++report->counterSeriesOverRange;
+      continue;
+    }
+    const uint16_t id = static_cast<uint16_t>(kFirstCounterSeriesId + report->counterSeries++);
+    std::string name = std::to_string(id);
+    for (const auto& [reading, counter] : f.counters) name += " " + mkdic::Utf16ToUtf8(counter);
+    report->counterSeriesNames.push_back(name);
+    for (uint64_t k : members) {
+      ctx[k >> 24][k & 0xFFFFFF].series.push_back(id);
+      ++report->counterSeriesWords;
+    }
+  }
+
+  // A series holds words, not spellings: every spelling of a family takes
+  // the series of the others, so that the series pass never trades the
+  // spelling the user chose (子ども) for another (子供); which spelling
+  // stays is the family's business, and it follows the learning switch.
+  for (std::vector<WordContext>& words : ctx) {
+    for (size_t i = 0; i < words.size(); ++i) {
+      if (words[i].syncs.empty()) continue;
+      for (size_t j = 0; j < words.size(); ++j) {
+        if (j == i || words[j].series.empty() ||
+            std::none_of(words[j].syncs.begin(), words[j].syncs.end(), [&](const WordContext::Sync& y) {
+              return std::any_of(words[i].syncs.begin(), words[i].syncs.end(),
+                                 [&](const WordContext::Sync& x) { return x.id == y.id; });
+            })) {
+          continue;
+        }
+        for (uint16_t id : words[j].series) {
+          std::vector<uint16_t>& own = words[i].series;
+          if (std::find(own.begin(), own.end(), id) != own.end()) continue;
+          if (own.empty()) ++report->familySeriesWords;
+          own.push_back(id);
+        }
+      }
+    }
+  }
+
   // Predicate records: the fields of the nouns the model puts before a
   // verb or adjective that has a homophone, each noun once a particle.
   std::unordered_map<uint64_t, std::map<uint8_t, size_t>> fieldNouns;
@@ -749,6 +869,11 @@ std::string FormatContextReport(const ContextReport& report) {
   row("series with an id", report.series);
   row("words of a series", report.seriesWords);
   row("series past the last id", report.seriesOverRange);
+  row("counter series with an id", report.counterSeries);
+  row("counters of a counter series", report.counterSeriesWords);
+  for (const std::string& name : report.counterSeriesNames) out += "    counter series " + name + "\n";
+  row("counter series past the last id", report.counterSeriesOverRange);
+  row("spellings given their family's series", report.familySeriesWords);
   row("marks: a homophone of a series (ENUM)", report.marksEnum);
   std::snprintf(line, sizeof line, "  %-40s %9.2f\n", "predicates: least lift of a noun (log10)",
                 report.predicateMinLift);

@@ -19,9 +19,10 @@
 //     spellings of one word (子供 子ども), when two or more of them are
 //     words of the dictionary under the entry's reading;
 //   - enumeration entries from the series that libkkc-data's language
-//     model joins with 、, ・, や or と (月曜と火曜), and predicate records
-//     from the fields of the nouns it puts before a verb or adjective with
-//     を, が or に.
+//     model joins with 、, ・, や or と (月曜と火曜), shared by the spellings
+//     of a family, and from the counters SKK-JISYO.L's numeral entries
+//     write together (#0時#0分); predicate records from the fields of the
+//     nouns the model puts before a verb or adjective with を, が or に.
 #ifndef QUIB_TOOLS_MKCONTEXT_CONTEXT_DATA_H
 #define QUIB_TOOLS_MKCONTEXT_CONTEXT_DATA_H
 
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace jumandic {
@@ -65,6 +67,17 @@ struct SyncSource {
 
 // False for an entry of fewer than two spellings kept.
 bool SyncSourceOf(const jumandic::Entry& entry, SyncSource* out);
+
+// The counters one SKK-JISYO.L numeral entry writes together after their
+// numbers ("#ねん#がつ#にち /#0年#0月#0日/" gives ねん 年, がつ 月, にち 日), in
+// their order, from the entry's first word of as many counters as its
+// reading has.
+struct CounterFamily {
+  std::vector<std::pair<std::string, std::u16string>> counters;  // hiragana, notation
+};
+
+// The families of two or more counters in UTF-8 text.
+std::vector<CounterFamily> ParseSkkCounterFamilies(std::string_view utf8);
 
 // The counters of SKK-JISYO.L's numeral entries in UTF-8 text ("#かい
 // /#1回/#0階/" gives 回 and 階): each word that is a number mark followed by
@@ -130,6 +143,11 @@ constexpr uint16_t kLastSeriesId = 767;
 // A series entry is stocked at commit, collected and matched by its
 // neighbour condition (which always holds for its range).
 constexpr uint8_t kSeriesFlags = 0x03;
+// Series of counters (年 月 日), whose condition holds only for a counter
+// after a numeral: the entry asks for that condition besides.
+constexpr uint16_t kFirstCounterSeriesId = 1024;
+constexpr uint16_t kLastCounterSeriesId = 1279;
+constexpr uint8_t kCounterSeriesFlags = kSeriesFlags | 0x04;
 // The ids a predicate record holds at most.
 constexpr size_t kMaxPredicateIds = 3;
 
@@ -155,7 +173,7 @@ struct WordContext {
     uint8_t sub = 0;  // the spelling's place in its entry, from 1
   };
   std::vector<Sync> syncs;
-  std::vector<uint16_t> series;      // enumeration ids, flags kSeriesFlags
+  std::vector<uint16_t> series;      // enumeration ids (flags by their range)
   std::vector<uint8_t> predicates;   // the predicate record's ids
 
   bool empty() const {
@@ -233,6 +251,11 @@ struct ContextReport {
   size_t series = 0;              // series given an id
   size_t seriesWords = 0;         // words given an enumeration entry
   size_t seriesOverRange = 0;     // series past the last id
+  size_t familySeriesWords = 0;   // spellings given their family's series
+  size_t counterSeries = 0;       // counter families given an id
+  std::vector<std::string> counterSeriesNames;  // "1024 時 分", in id order
+  size_t counterSeriesWords = 0;  // counters given a counter series' entry
+  size_t counterSeriesOverRange = 0;
   size_t marksEnum = 0;
   double predicateMinLift = 0;
   size_t predicateMinNouns = 0;
@@ -250,7 +273,8 @@ void ApplyContextData(const std::vector<FieldSource>& fields,
                       const std::vector<std::u16string>& skkCounters, const ContextOptions& options,
                       mkdic::DicModel* model, ContextReport* report,
                       const std::vector<SyncSource>& families = {},
-                      const std::vector<mkdic::KkcTriple>& joins = {});
+                      const std::vector<mkdic::KkcTriple>& joins = {},
+                      const std::vector<CounterFamily>& counterFamilies = {});
 
 // The report's tables and counts as text, for mkdic's build report.
 std::string FormatContextReport(const ContextReport& report);

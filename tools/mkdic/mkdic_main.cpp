@@ -374,7 +374,8 @@ int main(int argc, char** argv) {
       }
     }
     mkcontext::ApplyContextData(built.fields, mkcontext::ParseSkkCounters(skk), contextOptions,
-                                &model, &contextReport, built.families, joins);
+                                &model, &contextReport, built.families, joins,
+                                mkcontext::ParseSkkCounterFamilies(skk));
   }
   if (small) {
     std::vector<std::string> readings;
