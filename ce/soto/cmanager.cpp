@@ -163,6 +163,7 @@ int CManager::Init(QUIBOPENPARM* parm) {
 
   OpenDicFileSet(parm);
   SyncCatSwitches();
+  SyncRepLearnSwitch();
   OpenFlagSet(parm);
   OpenAdjust();
   OpenHardAdjust(parm->wKeyboardType);

@@ -1194,6 +1194,9 @@ class CManager : private cmanager::SessionData {
   // The engine's co-occurrence selection and co-occurrence learning follow
   // the default set's AI-learning mode: on unless the set's mode is 0.
   void SyncCatSwitches();
+  // The engine's replacement learning follows the default set's learning
+  // mode, so that switching learning off stops it too.
+  void SyncRepLearnSwitch();
   // Non-zero when the active set changed in the engine.
   long CheckActiveDicContent();
   // The conversion type sent with a word deletion.

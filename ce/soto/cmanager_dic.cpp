@@ -129,6 +129,7 @@ short CManager::setDicGakuMode(short n, short v) {
   record.pDicFileSet = &names;
   record.dwParam = static_cast<DWORD>(v);
   CallDic(DICCMN_SET_GAKU_MODE, &record);
+  SyncRepLearnSwitch();
   return getDicGakuMode(n);
 }
 

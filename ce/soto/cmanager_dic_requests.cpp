@@ -121,7 +121,10 @@ void CManager::setgakuMode(QUIBCEPACKET* packet, unsigned short a) {
 }
 
 void CManager::setGakuFile(QUIBCEPACKET* packet, unsigned short a) {
-  if (DicModeRequest(packet, a, DICCMN_GET_GAKU_MODE, DICCMN_SET_GAKU_MODE, kModeBySet)) modmsg();
+  if (DicModeRequest(packet, a, DICCMN_GET_GAKU_MODE, DICCMN_SET_GAKU_MODE, kModeBySet)) {
+    SyncRepLearnSwitch();
+    modmsg();
+  }
 }
 
 void CManager::setOkuriMode(QUIBCEPACKET* packet, unsigned short a) {
@@ -187,6 +190,11 @@ void CManager::SyncCatSwitches() {
   ce->m_byRepAgain = on;
 }
 
+void CManager::SyncRepLearnSwitch() {
+  if (m_pConvertEngine == nullptr) return;
+  m_pConvertEngine->RepGakuMode = getDicGakuMode(getSystemDicNo());
+}
+
 void CManager::setZenkakuCodeRule(QUIBCEPACKET* packet, unsigned short a) {
   // Three bits; taken while converting too. The engine's copy of the rule
   // follows the dictionary engine's.
@@ -236,6 +244,7 @@ void CManager::setSysDFileNo(QUIBCEPACKET* packet, unsigned short a) {
     ce->ActDicFileNo = static_cast<short>(a);
   }
   SyncCatSwitches();
+  SyncRepLearnSwitch();
   ClearGakuTbl(0);
 }
 

@@ -247,6 +247,7 @@ void CManager::KanTransMain() {
     }
     if (newSystem != system) {
       SyncCatSwitches();
+      SyncRepLearnSwitch();
       ClearGakuTbl(0);
     }
     if (m_gakuFlushPending && CheckGakuFlash() == 0) GakuFlashProc(1);

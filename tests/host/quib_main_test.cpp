@@ -1333,6 +1333,36 @@ TEST_F(QuibDicCommand, KeysKeepTheSpellingTheUserPickedWhileLearning) {
   }
 }
 
+// 勉強できる is one clause for a new user. Once the user has split it
+// before できる and chosen 出来る from the list, a new session divides it
+// there (what was learned went into the user dictionary and came back);
+// choosing できる again makes it one clause again. With learning switched
+// off nothing is learned.
+TEST_F(QuibDicCommand, KeysDivideAClauseBeforeAnAuxiliaryVerbOnceTheUserChoseItsKanji) {
+  const std::string typed = "b e n k y o u d e k i r u space";
+  const std::string pickKanji = typed + " left left left space shift+right space up enter";
+  const std::string pickKana = typed + " shift+right space enter";
+  std::string out;
+  auto last = [&](const std::string& keys, const std::string& part) {
+    EXPECT_EQ(0, Quib("keys --user mine.dic " + keys, &out)) << out;
+    const std::vector<KeyAnswer> answers = KeyAnswers(out);
+    if (answers.empty()) return std::string();
+    KeyAnswer a = answers.back();
+    if (part != "result") return a.parts[part];
+    const size_t at = a.line.find("result ");
+    return at == std::string::npos ? a.line : a.line.substr(at);
+  };
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out)) << out;
+  EXPECT_EQ("[勉強できる], cursor 5", last(typed, "clauses")) << out;
+  EXPECT_EQ("result \"勉強出来る\"", last(pickKanji, "result")) << out;
+  EXPECT_EQ("[勉強]|出来る, cursor 2", last(typed, "clauses")) << out;
+  EXPECT_EQ("result \"勉強できる\"", last(pickKana, "result")) << out;
+  EXPECT_EQ("[勉強できる], cursor 5", last(typed, "clauses")) << out;
+
+  EXPECT_EQ("result \"勉強出来る\"", last("--set GAKU_MODE=0 " + pickKanji, "result")) << out;
+  EXPECT_EQ("[勉強できる], cursor 5", last(typed, "clauses")) << "learning off\n" << out;
+}
+
 TEST_F(QuibDicCommand, AddMakesTheUserDictionaryAndTheWordIsFoundThere) {
   std::string out;
   ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out)) << out;

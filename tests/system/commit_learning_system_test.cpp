@@ -202,6 +202,22 @@ TEST_F(CommitLearningSystemTest, TheSelectionAndItsLearningFollowTheSetsAiLearni
   }
 }
 
+// Replacement learning follows the default set's learning mode (request
+// 6): on as a session opens, off while the user switches learning off.
+TEST_F(CommitLearningSystemTest, ReplacementLearningFollowsTheSetsLearningMode) {
+  Open();
+  EXPECT_EQ(1, Engine()->RepGakuMode) << "on by default";
+  for (int mode : {0, 1, 0}) {
+    QUIBCEPACKET packet = {};
+    packet.wArg[0] = static_cast<WORD>(mode);
+    ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_GAKU_MODE, &packet)) << mode;
+    EXPECT_EQ(mode, Engine()->RepGakuMode) << "mode " << mode;
+  }
+  session_->Close();
+  Open();
+  EXPECT_EQ(1, Engine()->RepGakuMode) << "a new session takes the set's mode again";
+}
+
 // A pair of clauses committed in one session is a learned pair of the user
 // dictionary in the next: converting the same reading with the
 // co-occurrence selection on (as it is by default) finds it (a relation of
@@ -291,7 +307,8 @@ TEST_F(CommitLearningSystemTest, ADemonstrativesNounTakesTheNotationCommittedBef
 // The small dictionary's rule block shows 学校 for がっこう after a noun. The
 // user dictionary holds another word of the reading, 学行, which comes
 // first by itself; the rule exchanges it and records its id. The user's
-// choice of 学行 over the rule's word stands in the next session.
+// choice of 学行 over the rule's word stands in the next session: the
+// replacement learning cancelled the rule's substitute.
 TEST_F(CommitLearningSystemTest, TheDictionarysRuleChangesAClauseAndTheUsersChoiceStands) {
   {
     std::string error, reading;
@@ -321,7 +338,9 @@ TEST_F(CommitLearningSystemTest, TheDictionarysRuleChangesAClauseAndTheUsersChoi
 
   Open();
   EXPECT_EQ(u"東京の学行", Converted("とうきょうのがっこう")) << "the user's word stands";
-  EXPECT_TRUE(ids().empty());
+  // The rule, cancelled for its substitute, records its id with the
+  // cancel mark and leaves the clause.
+  EXPECT_EQ((std::vector<DWORD>{0x40100000u}), ids());
 }
 
 // The clause committed just before is corrected by the clause that follows
