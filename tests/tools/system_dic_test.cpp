@@ -1,7 +1,8 @@
 // The small system dictionary as the build makes it (mkdic --small),
 // opened and searched with the dictionary engine's own file code: what it
 // is, that it holds exactly the words of the build's dump in their order,
-// and the words and parts of speech of the readings the examples name.
+// and the words and parts of speech of the readings the examples name and
+// the context step's reading lists begin with.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ce/naka/cat_data.h"
+#include "ce/naka/rep_tables.h"
 #include "dic/dic_check.h"
 #include "dic/dic_cont_edit.h"
 #include "dic/dic_file.h"
@@ -431,6 +433,45 @@ TEST_F(SmallSystemDic, FindsTheWordsOfTheExamplesWithTheirPartsOfSpeech) {
     ASSERT_NE(nullptr, hit) << "no such word";
     EXPECT_EQ(c.subCode >= 0, (hit->GetFlag() & HINSI_F_SUB) != 0);
     EXPECT_EQ(c.number, hit->GetHinsiNo(0, 1));
+  }
+}
+
+// The part-of-speech step replaces a clause whose stem is in one of its
+// reading lists by the dictionary's word of that reading and the list's
+// part of speech. The first reading of every list is a record of the small
+// dictionary, holding the word the step lands on where the lexicon has one
+// (it has no 一浪 and no prefix 一: there the step finds no word and leaves
+// the clause as it is, a noun).
+TEST_F(SmallSystemDic, HoldsTheFirstReadingOfEachListOfThePartOfSpeechStep) {
+  const struct {
+    const char* what;
+    const unsigned char* const* list;
+    size_t dropped;  // bytes of the listed reading that are not the stem
+    int byte;        // analysis byte (12 to 16) of the class the record holds
+    BYTE bit;
+  } cases[] = {
+      {"一郎: a noun (the list makes sahen nouns)", RepHinNounToMeisa, 0, 13, 0x80},
+      {"化: the suffixes the step never makes", RepHinNounSetubiNG, 0, 13, 0x08},
+      {"一掃: a sahen noun (一層 is an adverb)", RepHinAdvToMeisa, 0, 13, 0x40},
+      {"一: a noun (the list makes prefixes)", RepHinNounToSettou, 0, 13, 0x80},
+      {"こう: an adverb", RepHinToAdv, 0, 14, 0x80},
+      {"感心: a sahen noun", RepHinNounToMeisa2, 0, 13, 0x40},
+      {"減量: a sahen noun", RepHinNounToMeisa3, 0, 13, 0x40},
+      {"印刷, the stem of 印刷し: a sahen noun", RepHinNounToMeisa4, 1, 13, 0x40},
+      {"変える: an ichidan verb", RepHinNounToItidan, 0, 15, 0x40},
+  };
+  auto file = Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string reading(reinterpret_cast<const char*>(c.list[1]));
+    ASSERT_GT(reading.size(), c.dropped);
+    reading.resize(reading.size() - c.dropped);
+    BYTE row[kDicHinOrSize] = {};
+    DWORD flags = 0;
+    int found = 0;
+    ASSERT_EQ(1, file->GetHinsi(Key(reading), row, flags, found));
+    ASSERT_EQ(1, found) << "no record of " << mkdic::ReadingCodeToDisplay(reading);
+    EXPECT_TRUE(row[c.byte - 12] & c.bit);
   }
 }
 
