@@ -1,13 +1,16 @@
 // The analyser's learning block as it comes from the user dictionary: the
 // postal learning read from it, a block whose lengths reach past its 1,024
 // bytes taken as empty, and the postal learning kept by the reset that
-// follows the constructor's read.
+// follows the constructor's read; and the block stored back only when its
+// bytes changed.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/analysis_dic_fixture.h"
+#include "ce/naka/bunmyaku.h"
 
 namespace {
 
@@ -81,6 +84,59 @@ TEST_F(LearnBlockTest, TheResetKeepsThePostalLearningThatWasRead) {
   a_.NakaInit();
   EXPECT_EQ(kDefaultOrder, Order()) << "nothing read: the defaults";
   EXPECT_EQ(0, a_.m_nPostalFreq[0]);
+}
+
+// A user dictionary of its own, with the context analyser ready for
+// learning, so that the block carries a divide section.
+class LearnBlockStoreTest : public quibtest::AnalysisDicFixture {
+ protected:
+  void SetUp() override {
+    AnalysisDicFixture::SetUp();
+    engine_.BunmyakuTransMode = 1;
+    ASSERT_EQ(1, Context().BunInitPointer());
+    Context().RepCommonInitSpdData();
+    ASSERT_NE(0, analysis_.AnalysisLearnDataRead());
+  }
+  CBunmyaku& Context() { return *analysis_.m_pBunmyaku; }
+  std::vector<BYTE> Stored() {
+    std::vector<BYTE> block(kLearnBlockSize, 0xEE);
+    EXPECT_NE(0, analysis_.GetAnlLearnData(block.data(), kLearnBlockSize));
+    return block;
+  }
+  // The divide section of a block the writer made: after the header (16
+  // bytes) and the postal section (2 + 12), its length word, then its bytes.
+  static std::vector<BYTE> DivideSection(const std::vector<BYTE>& block) {
+    EXPECT_EQ(CBunmyaku::kDivideBytes, block[30] | block[31] << 8);
+    return {block.begin() + 32, block.begin() + 32 + CBunmyaku::kDivideBytes};
+  }
+};
+
+TEST_F(LearnBlockStoreTest, TheBlockIsStoredOnlyWhenItsBytesChanged) {
+  ASSERT_NE(0, analysis_.AnalysisLearnDataWrite());
+  const std::vector<BYTE> first = Stored();
+  EXPECT_EQ(0x07, first[15]) << "the postal, divide and (empty) replace sections";
+  EXPECT_EQ(std::vector<BYTE>(CBunmyaku::kDivideBytes, 0), DivideSection(first));
+
+  // Bytes put in the dictionary behind the analyser's back stay there
+  // while nothing new is learned: an unchanged block is not stored again.
+  std::vector<BYTE> other(kLearnBlockSize, 0);
+  other[0] = 2;
+  other[2] = 0x5A;
+  ASSERT_NE(0, analysis_.SetAnlLearnData(other.data(), kLearnBlockSize));
+  EXPECT_EQ(1, analysis_.AnalysisLearnDataWrite());
+  EXPECT_EQ(other, Stored()) << "nothing learned: nothing stored";
+
+  // 頂く committed for いただく changes division flags: the block is stored
+  // with the new divide section.
+  HTBL2 word;
+  word.BunRep.Ids = {0x400005};
+  word.WordHyoLen = 2;
+  ASSERT_EQ(1, Context().RepLrnAuxFml(&word, u"頂く", CBunmyaku::kLrnAuxKind));
+  std::vector<BYTE> flags(CBunmyaku::kDivideBytes, 0);
+  Context().BunLrnGetDataToUserDic(flags.data());
+  ASSERT_NE(std::vector<BYTE>(CBunmyaku::kDivideBytes, 0), flags);
+  ASSERT_NE(0, analysis_.AnalysisLearnDataWrite());
+  EXPECT_EQ(flags, DivideSection(Stored()));
 }
 
 }  // namespace
