@@ -337,9 +337,9 @@ class CConvertEngine {
   // Cleared by the learning when a commit ends on an after-conversion, a
   // segmentation or another dictionary's word; nothing reads it yet.
   short m_nContinuation{};
-  // Settings no request sets yet (all off): conversion asks the host for
-  // decision-history data first; a committed postal-code notation gives
-  // decision data; co-occurrence learning; replacement learning.
+  // Conversion asks the host for decision-history data first; a committed
+  // postal-code notation gives decision data (no request sets these two);
+  // co-occurrence and replacement learning (they follow the default set).
   short DecHisCnvSw{};
   short ZipAutoDecSw{};
   BYTE CatGakuSw{};
