@@ -179,6 +179,43 @@ TEST_F(AgnSepTest, TheFarPredicateCheckReadsACommittedClauseBeforeTheGoverningOn
   }
 }
 
+// Once a pair (k, u) is changed, no dependent at or before u is paired
+// again in the segment. 二羽 (the second word of にわ) names a key that 寝る
+// takes with に: without an earlier pair 庭に is paired with 寝る and
+// becomes 二羽に; after 橋で was paired with 食べて, 庭 before it is left.
+TEST_F(AgnSepTest, AfterAPairNoDependentUpToItsGoverningClauseIsPairedAgain) {
+  const Bytes kNi = {0x20, 0x01, 0x00};
+  const Bytes kOtherKey = {0x56, 0x78};
+  const struct {
+    const char* what;
+    bool eatTakesChopsticks;
+    const char16_t* expected;
+  } cases[] = {
+      {"no pair before", false, u"二羽に橋で白いご飯を食べて寝る"},
+      {"橋で paired with 食べて", true, u"庭に箸で白いご飯を食べて寝る"},
+  };
+  for (const auto& c : cases) {
+    words_.clear();
+    CatWord(u"ﾆﾜ", u"庭", 100, kNoun, {});
+    CatWord(u"ﾆﾜ", u"二羽", 110, kNoun, Cat({Flags(kStKey), kOtherKey}));
+    CatWord(u"ﾊｼ", u"橋", 101, kNoun, {});
+    CatWord(u"ﾊｼ", u"箸", 111, kNoun, Cat({Flags(kStKey), kKey}));
+    CatWord(u"ﾀﾍﾞ", u"食べ", 104, kVerb,
+            c.eatTakesChopsticks ? Cat({Flags(kStList), {1}, kKey, kDe, kNothing}) : Bytes{});
+    CatWord(u"ﾈﾙ", u"寝る", 105, kVerb, Cat({Flags(kStList), {1}, kOtherKey, kNi, kNothing}));
+    Install();
+    Sentence({{u"ﾆﾜﾆ", u"庭に", 2, 1},
+              {u"ﾊｼﾃﾞ", u"橋で", 2, 1},
+              {u"ｼﾛｲ", u"白い", -1, -1, {{16, 0x01}}},
+              {u"ｺﾞﾊﾝｦ", u"ご飯を", 4, 2},
+              {u"ﾀﾍﾞﾃ", u"食べて", 3, 2, kVerb},
+              {u"ﾈﾙ", u"寝る", -1, -1, kVerb}});
+    engine_.WordInfo[2].Kakari = 8;
+    A().SepAgain();
+    EXPECT_EQ(c.expected, Notation()) << c.what;
+  }
+}
+
 TEST_F(AgnSepTest, CommasCutSegmentsButNotListsOfNouns) {
   const std::u16string comma = u"､";
   // Nouns listed with commas stay one segment: the scope end closes it.
