@@ -150,4 +150,26 @@ TEST_F(ImeSystemTest, AClosedClientIsNoClient) {
   QbImeCloseClient(closed);
 }
 
+// The caret sets the forms the composition and candidate windows follow,
+// and the input method's window hears of both.
+TEST_F(ImeSystemTest, TheCaretPlacesTheCompositionAndCandidateForms) {
+  EXPECT_EQ(0, QbImeSetCaret(client_, 10, 20, 5, 40)) << "no rectangle";
+  ASSERT_EQ(1, QbImeSetCaret(client_, 100, 200, 102, 218));
+  HIMC context = static_cast<HIMC>(QbImeContext(client_));
+  LPINPUTCONTEXT ic = ImmLockIMC(context);
+  ASSERT_NE(nullptr, ic);
+  EXPECT_EQ(CFS_POINT, ic->cfCompForm.dwStyle);
+  EXPECT_EQ(100, ic->cfCompForm.ptCurrentPos.x);
+  EXPECT_EQ(200, ic->cfCompForm.ptCurrentPos.y);
+  EXPECT_EQ(CFS_EXCLUDE, ic->cfCandForm[0].dwStyle);
+  EXPECT_EQ(218, ic->cfCandForm[0].ptCurrentPos.y) << "below the caret";
+  EXPECT_EQ(218, ic->cfCandForm[0].rcArea.bottom);
+  ImmUnlockIMC(context);
+  std::vector<WPARAM> notices;
+  for (const QbImeMessage& m : Take()) {
+    if (m.message == WM_IME_NOTIFY && m.toUIWindow == 1) notices.push_back(static_cast<WPARAM>(m.wParam));
+  }
+  EXPECT_EQ((std::vector<WPARAM>{IMN_SETCOMPOSITIONWINDOW, IMN_SETCANDIDATEPOS}), notices);
+}
+
 }  // namespace
