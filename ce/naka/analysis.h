@@ -41,7 +41,6 @@
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
 #include "ce/naka/tango_inf.h"
-#include "ce/soto/stand_in_calls.h"
 #include "dic/dic_request.h"
 #include "platform/win_type.h"
 
@@ -1922,11 +1921,7 @@ class CAnalysis {
   // it is reported once).
   LONG m_nKouseiCmntLimit{};
 
-  // 35b. The calls of the proof-reading checks that stand in for later
-  // work, noted with their clause position.
-  StandInCalls m_standIns;
-
-  // 35c. The style check's finding: the reading offset inside the clause
+  // 35b. The style check's finding: the reading offset inside the clause
   // of the sentence end it classified (0 none), and the one of the plain
   // end a style-change comment points to; the jump request adds the
   // clause's offset in the composition.

@@ -49,7 +49,7 @@
 //   cmanager_cursor.cpp     the cursor keys and the return to reading input
 //   cmanager_delete.cpp     deletion, romaji re-opening, clause re-alignment
 //   cmanager_focus.cpp      focus moves and the partial commit
-//   cmanager_edit.cpp       editing procedures of later families (stand-ins)
+//   cmanager_edit.cpp       small editing helpers the key machine and writers share
 //   cmanager_mode.cpp       input modes and mode commands
 //   cmanager_guide.cpp      mode text, guide line, display line and messages
 //   cmanager_compose.cpp    composition building by the host
@@ -1536,8 +1536,8 @@ class CManager : private cmanager::SessionData {
   void SetSotoWordInfoLight(short i);
   void SetOtherDicWordInfo(short i);
 
-  // ---- Procedures of later families the list, commit and learning call
-  // ---- (stand-ins, cmanager_edit.cpp)
+  // ---- Procedures the list, commit and learning call (each in its family's
+  // ---- file; the association record of a chosen candidate in cmanager_edit.cpp)
   void NextHenDecHis1st();
   void NextAtHenSpellCheck1st();
   void NextHenAaHen1st();
@@ -1757,7 +1757,7 @@ class CManager : private cmanager::SessionData {
   void CheckCreateThread();
   void CheckDeleteThread();
 
-  // ---- Editing procedures of later families (stand-ins, cmanager_edit.cpp)
+  // ---- Editing procedures of the commit, focus, completion and correction families
   void ZenkakuteiProc();
   void Bubun(short n);
   void BlsiftMove(short n);
@@ -1839,8 +1839,8 @@ class CManager : private cmanager::SessionData {
   void MoveCatDataLeft(short n);
   bool FocusedBoundaryChanged();
 
-  // ---- Procedures of later families the commands call (stand-ins,
-  // ---- cmanager_edit.cpp)
+  // ---- Procedures the commands call (each in its family's file: the rest of
+  // ---- a phrase, substitution, correction history, delimiting, re-reading)
   void DecisionOneProc();
   void DestructionOneProc();
   void RemoveFirstCharacter(int resultKind);

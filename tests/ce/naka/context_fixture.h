@@ -124,17 +124,6 @@ class WordData {
   bool context_ = true;
 };
 
-// The calls the stand-ins noted, as "name@position", oldest first.
-inline std::vector<std::string> Calls(const StandInCalls& calls) {
-  std::vector<std::string> out;
-  const int kept = calls.count < StandInCalls::kMax ? calls.count : StandInCalls::kMax;
-  for (int i = calls.count - kept; i < calls.count; ++i) {
-    out.push_back(std::string(calls.names[i % StandInCalls::kMax]) + "@" +
-                  std::to_string(calls.arguments[i % StandInCalls::kMax]));
-  }
-  return out;
-}
-
 // Part-of-speech bytes by their index.
 using Pos = std::vector<std::pair<int, BYTE>>;
 

@@ -40,13 +40,6 @@ class PrfTest : public quibtest::KeySession {
     for (int k = 1; k < CKouseiMode::kKindCount; ++k)
       ce_->KouseiMode->SetOrgMode(static_cast<CKouseiMode::kousei_kind>(k), 0);
   }
-  void TearDown() override {
-    if (analysis_ != nullptr) {
-      analysis_->m_standIns.script = nullptr;
-      analysis_->m_standIns.Clear();
-    }
-    KeySession::TearDown();
-  }
   void Mode(CKouseiMode::kousei_kind kind, int mode) { ce_->KouseiMode->SetOrgMode(kind, mode); }
   // The word of clause k: stem notation units, ancillary and ending
   // lengths, word number, and part-of-speech bytes (index, value).
