@@ -178,6 +178,18 @@ TEST_F(CandPanels, ThePressMovesTheSelectionAndTheReleaseDecidesOrCancels) {
   EXPECT_EQ((std::vector<UINT>{UICPN_SELCHANGE, UICPN_CANCEL}), window_.codes) << "released outside every item";
 }
 
+TEST_F(CandPanels, MarksAreFivePixelsAlongTheItem) {
+  ASSERT_EQ(1, panel_->Init(1, 2, 0, nullptr, nullptr));
+  panel_->SetCalcCandItem(W(u"1"), W(u"京"), nullptr, nullptr, nullptr, 0);
+  EXPECT_EQ(0, panel_->GetHomonymMarkWidth());
+  EXPECT_EQ(0, panel_->GetDrmMarkWidth());
+  panel_->SetCalcCandItem(W(u"2"), W(u"今日"), nullptr, nullptr, nullptr, UICAND_HOMONYMMARK);
+  EXPECT_EQ(5, panel_->GetHomonymMarkWidth());
+  EXPECT_EQ(0, panel_->GetDrmMarkWidth());
+  panel_->SetCalcCandItem(W(u"3"), W(u"強"), nullptr, nullptr, nullptr, UICAND_DRMMARK);
+  EXPECT_EQ(5, panel_->GetDrmMarkWidth());
+}
+
 TEST_F(CandPanels, AVerticalListKeepsItsNumbersUpright) {
   ASSERT_EQ(1, panel_->Init(2, 1, 1, nullptr, nullptr));
   CUICandItem* item = panel_->GetItem(0);
