@@ -811,3 +811,57 @@ int CUICandWnd::OnPaint(UINT wParam, LPARAM lParam) {
   }
   return CUILayoutWnd::OnPaint(wParam, lParam);
 }
+
+// ---------------------------------------------------------------------------
+// Queries.
+
+int CUICandWnd::isCandScrollBar(const CANDIDATELIST* list) { return list && list->dwPageSize < list->dwCount ? 1 : 0; }
+
+int CUICandWnd::isCandSortState(const CANDIDATELIST* list, int kind) {
+  if (!list) return 0;
+  const QuibCandListExt* ext = CandListExt(list);
+  switch (kind) {
+    case 0: return ext->dwSecondKind == 1 ? 1 : 0;
+    case 1: return ext->dwSecondKind == 2 ? 1 : 0;
+    case 2: return ext->dwSecondKind == 4 ? 1 : 0;
+    case 3: return (ext->dwFlagDValueE >> 8) == 1 ? 1 : 0;
+    default: return 0;
+  }
+}
+
+int CUICandWnd::getCandidateCount(HIMC context) {
+  LockedList locked(context);
+  if (!locked.input || ImmGetIMCCSize(locked.input->hCandInfo) < 144 || !locked.list) return 0;
+  return locked.list->dwCount > 0 ? 1 : 0;
+}
+
+int CUICandWnd::GetCandStatus(int* decorationKind) {
+  LockedList locked(m_hContext);
+  if (!locked.list) return 0;
+  const QuibCandListExt* ext = CandListExt(locked.list);
+  if (decorationKind) *decorationKind = static_cast<int>(ext->dwFlagC);
+  return static_cast<int>(ext->dwListKind);
+}
+
+int CUICandWnd::GetCandSortStatus(int kind) {
+  LockedList locked(m_hContext);
+  return isCandSortState(locked.list, kind);
+}
+
+int CUICandWnd::GetCandReYomiStatus() {
+  LockedList locked(m_hContext);
+  return locked.list && CandListExt(locked.list)->dwFlagB ? 1 : 0;
+}
+
+int CUICandWnd::GetCandKoho0DecorationStatus(int* decorationKind) {
+  LockedList locked(m_hContext);
+  if (!locked.list) return 0;
+  const QuibCandListExt* ext = CandListExt(locked.list);
+  if (decorationKind) *decorationKind = static_cast<int>(ext->dwFlagC);
+  return ext->dwFlagA ? 1 : 0;
+}
+
+int CUICandWnd::GetCandDispSortBtnStatus() {
+  LockedList locked(m_hContext);
+  return isCandScrollBar(locked.list);
+}

@@ -86,6 +86,20 @@ class CUICandWnd : public CUILayoutWnd {
   // The candidate row (1-based) under a screen point, 0 none.
   int GetListNoFromPt(const POINT& point);
 
+  // Queries on the context's list (0 when the context or its candidate
+  // block cannot be locked): the candidate state and the decoration kind,
+  // whether the list is sorted that way (0 first character, 1 last
+  // character, 2 radical, 3 spelling case expanded), the alternative
+  // readings flag, candidate 0's decoration, a page smaller than the list.
+  int GetCandStatus(int* decorationKind);
+  int GetCandSortStatus(int kind);
+  int GetCandReYomiStatus();
+  int GetCandKoho0DecorationStatus(int* decorationKind);
+  int GetCandDispSortBtnStatus();
+  static int getCandidateCount(HIMC context);
+  static int isCandScrollBar(const CANDIDATELIST* list);
+  static int isCandSortState(const CANDIDATELIST* list, int kind);
+
   // Small helpers of the list.
   static std::u16string setIndexStr(int n);
   static WCHAR vKeyToCharCode(int key);

@@ -191,6 +191,28 @@ TEST_F(CandWindowTest, TheAllCandidatesListDropsColumnsOnANarrowScreen) {
   EXPECT_LE(WindowRect().right - WindowRect().left, 260);
 }
 
+TEST_F(CandWindowTest, QueriesOnTheContextsList) {
+  EXPECT_EQ(0, CUICandWnd::getCandidateCount(context_)) << "no candidate block";
+  quibtest::CandBlock list;
+  list.Texts(Numbered(12));
+  list.ext.dwListKind = 3;
+  list.ext.dwFlagC = 1;
+  list.ext.dwFlagA = 1;
+  list.ext.dwSecondKind = 2;
+  list.ext.dwFlagDValueE = 0x100;
+  Open(list);
+  EXPECT_EQ(1, CUICandWnd::getCandidateCount(context_));
+  int decoration = -1;
+  EXPECT_EQ(3, Window()->GetCandStatus(&decoration));
+  EXPECT_EQ(1, decoration);
+  EXPECT_EQ(1, Window()->GetCandKoho0DecorationStatus(nullptr));
+  EXPECT_EQ(0, Window()->GetCandReYomiStatus());
+  EXPECT_EQ(1, Window()->GetCandDispSortBtnStatus()) << "9 of 12 on the page";
+  const int sorted[4] = {0, 1, 0, 1};  // by last character, spelling case expanded
+  for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(sorted[kind], Window()->GetCandSortStatus(kind)) << kind;
+  EXPECT_EQ(0, Window()->GetCandSortStatus(4));
+}
+
 TEST_F(CandWindowTest, AStrokeCountShowsOnTheFirstOfARun) {
   quibtest::CandBlock list;
   list.Add({u"一"}).Add({u"二", u"", 0, 0, 0, 2}).Add({u"京", u"", 0, 0, 0, 8}).Add({u"協", u"", 0, 0, 0, 8});
