@@ -12,9 +12,11 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
+#include "ui/comp_menu.h"
 #include "ui/conjecture_tip.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
+#include "ui/palette_stand_ins.h"
 #include "ui/qb_menu.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
@@ -25,10 +27,14 @@ int bMenufl = 0;
 int bFuncMenu = 0;
 int bFuncSubMenu = 0;
 int bMenuFuncEvent = 0;
+int bSubMenuAdjust = 0;
+RECT tmpRect{0, 0, 0, 0};
 
 namespace {
 
 constexpr UINT kEscapeKey = 0x820;
+// The status window's command that closes its tool tip.
+constexpr UINT kStatusCloseTip = 22;
 constexpr UINT kEscapeValue1 = 0x81D;
 constexpr UINT kEscapeValue2 = 0x839;
 // The escapes that take their data as a plain value; the others (engine
@@ -47,6 +53,36 @@ constexpr size_t kSettingForceInputPosition = 424;
 constexpr size_t kSettingTipFontOfContext = 912;
 // The context's font is set.
 constexpr DWORD kInitLogFont = 0x08;
+
+// The library's own menu tables: a message names rows to open or run only
+// among them, as the rows carry code to run.
+const tagQBMENU* const kMenuTables[] = {
+    MainMenu,       PurposeMenu,     SubMenu1,       SubMenu1L,      SubMenu2,          SubMenu3,
+    SubMenu3K,      SubMenu4,        SubMenu5,       SubMenu6,       SubMenu7,          SubMenu10,
+    SubMenu11,      SubMenu12,       SubMenu20,      SubMenu21,      HelpMenuTbl,       DicToolsMenu,
+    SubMenuQuibPalette, qbFKGMenu,   InputCharMenu,  InputSymbolMenu, ReferenceMenu,   InputMiscMenu,
+    CorrectMenu,    ConvertMenu,     EditCompMenu,   SelectCandMenu, SearchCandMenu,    DecisionMenu,
+    CompMenuTbl,
+};
+
+bool IsMenuTable(const void* rows) {
+  for (const tagQBMENU* table : kMenuTables) {
+    if (table == rows) return true;
+  }
+  return false;
+}
+
+// A row of one of the library's tables (its end row included).
+bool IsMenuRow(const void* row) {
+  for (const tagQBMENU* table : kMenuTables) {
+    int end = 0;
+    while (table[end].nFunc != kQBMenuEnd) ++end;
+    for (int i = 0; i <= end; ++i) {
+      if (&table[i] == row) return true;
+    }
+  }
+  return false;
+}
 
 // A menu row's state by its command: the palette's sub-menu and the
 // guide's menu by their command ranges, any other command in the main menu.
@@ -162,6 +198,25 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
   _tagUIEXTRA* block = UIExtraOf(window);
   *result = 0;
   switch (message) {
+    case 1126:
+      if (IsMenuTable(reinterpret_cast<const void*>(lParam))) {
+        if (block && block->pStatusWnd && block->hWndStatus && IsWindow(block->hWndStatus)) {
+          block->pStatusWnd->CallUIWndProc(kStatusCloseTip, 0, 0, 0);
+        }
+        OpenMenuPallete(window, reinterpret_cast<const RECT*>(wParam), reinterpret_cast<tagQBMENU*>(lParam), 1,
+                        nullptr, bFuncMenu);
+        bFuncMenu = 0;
+      }
+      return true;
+    case 1127:
+      OpenCmnCompMenu(window, context);
+      return true;
+    case 1128:
+      if (IsMenuTable(reinterpret_cast<const void*>(lParam))) {
+        OpenSubMenuPallete(window, wParam ? &tmpRect : nullptr, reinterpret_cast<tagQBMENU*>(lParam), 0, 1,
+                           bSubMenuAdjust, bFuncMenu);
+      }
+      return true;
     case 1137:
       CompletionTip(window, block, context, wParam);
       return true;
@@ -212,6 +267,13 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
       bMenuFuncEvent = lParam == 2 ? 1 : 0;
       CQBMenu::MenuFunc(window, static_cast<int>(wParam));
       bFuncSubMenu = bMenuFuncEvent = 0;
+      return true;
+    case 1283:
+      // Only a row of the library's own tables runs its handler.
+      if (lParam && block && IsMenuRow(reinterpret_cast<const void*>(lParam))) {
+        const auto* row = reinterpret_cast<const tagQBMENU*>(lParam);
+        if (row->pfnHandler && row->pfnHandler != QBMenuRunsFunction()) row->pfnHandler(block);
+      }
       return true;
     case 1284:
       // An index into the status window's mode handlers, never an address.

@@ -13,6 +13,10 @@ extern int bMenufl;
 extern int bFuncMenu;
 extern int bFuncSubMenu;
 extern int bMenuFuncEvent;
+// Where a sub-menu opened by message 1128 goes, and whether it may be moved
+// to stay on the screen.
+extern RECT tmpRect;
+extern int bSubMenuAdjust;
 
 // Handles a private message of the window; false for a message that takes
 // the default path.

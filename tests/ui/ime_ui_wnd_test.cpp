@@ -22,6 +22,7 @@
 #include "support/hosted_test.h"
 #include "ui/cand_glue.h"
 #include "ui/conjecture_tip.h"
+#include "ui/qb_menu.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_extra.h"
@@ -422,6 +423,32 @@ TEST_F(QuibUIWindow, MenuRowStatesByCommand) {
   EXPECT_EQ(palette[1], SubMenuQuibPalette[1].nState);
   MainMenu[0].nState = main[0];
   SubMenuQuibPalette[0].nState = palette[0];
+}
+
+// Rows named by a message run only when they are the library's own: a row
+// of one of its tables runs its handler with the block, a copy of it does
+// not, and rows that are no table open no menu.
+_tagUIEXTRA* g_ranWith = nullptr;
+void RecordRun(_tagUIEXTRA* block) { g_ranWith = block; }
+
+TEST_F(QuibUIWindow, MenuRowsComeOnlyFromTheLibrarysTables) {
+  const tagQBMENU kept = SubMenuQuibPalette[0];
+  SubMenuQuibPalette[0].pfnHandler = RecordRun;
+  tagQBMENU copy[2] = {SubMenuQuibPalette[0], SubMenuQuibPalette[0]};
+  copy[1].nFunc = kQBMenuEnd;
+  g_ranWith = nullptr;
+  SendMessageA(window_, 1283, 0, reinterpret_cast<LPARAM>(&copy[0]));
+  EXPECT_EQ(nullptr, g_ranWith) << "a row of no table";
+  SendMessageA(window_, 1283, 0, reinterpret_cast<LPARAM>(&SubMenuQuibPalette[0]));
+  EXPECT_EQ(UIExtraOf(window_), g_ranWith);
+  SubMenuQuibPalette[0] = kept;
+  RECT at{10, 10, 20, 20};
+  bFuncMenu = 1;
+  SendMessageA(window_, 1126, reinterpret_cast<WPARAM>(&at), reinterpret_cast<LPARAM>(&copy[0]));
+  SendMessageA(window_, 1128, 1, reinterpret_cast<LPARAM>(&copy[0]));
+  EXPECT_FALSE(IsOpenMenu());
+  EXPECT_EQ(1, bFuncMenu) << "nothing opened, nothing reset";
+  bFuncMenu = 0;
 }
 
 TEST_F(QuibUIWindow, SelectingAndActivatingMarkTheContextForTheCaretTip) {
