@@ -84,6 +84,15 @@ bool IsMenuRow(const void* row) {
   return false;
 }
 
+// The handwriting window: 0 opens it, 1 closes it, 2 and 3 open it again
+// in its two kinds.
+void Handwriting(HWND window, _tagUIEXTRA* block, HIMC context, WPARAM request) {
+  LockedContext locked(context);
+  if (!block || !locked.input || request > 3) return;
+  if (request >= 1) OpenTegakiWindowFace(window, block, context, 0, 0, 1);
+  if (request != 1) OpenTegakiWindowFace(window, block, context, 1, request == 0 ? 0 : static_cast<int>(request) - 1, 1);
+}
+
 // A menu row's state by its command: the palette's sub-menu and the
 // guide's menu by their command ranges, any other command in the main menu.
 void SetMenuRowState(int command, int state) {
@@ -217,8 +226,40 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
                            bSubMenuAdjust, bFuncMenu);
       }
       return true;
+    case 1133:
+      if (context) SetKanjiONOFF(context);
+      return true;
     case 1137:
       CompletionTip(window, block, context, wParam);
+      return true;
+    case 1146:
+      Handwriting(window, block, context, wParam);
+      return true;
+    case 1148:
+      if (block && context) OpenTegakiWindowFace(window, block, context, 1, 0, 0);
+      return true;
+    case 1152:
+      DispTextPal(window, wParam != 0, lParam);
+      return true;
+    case 1154:
+      OnRequestCloseNavi(window);
+      return true;
+    case 1155:
+      if (wParam == 0) SetSoftkeyOpen(window, -1);
+      if (wParam == 1) SetSoftkeyClose(window);
+      return true;
+    case 1156:
+      if (wParam == 0) ShowCaretTip(window);
+      if (wParam == 1) HideCaretTip(window);
+      return true;
+    case 1157:
+      HideNaviTip(window);
+      return true;
+    case 1161:
+      UpdateNavi(window, static_cast<int>(wParam), lParam);
+      return true;
+    case 1167:
+      if (wParam == 1) UpdateDatePalette(window, 5);
       return true;
     case 1153:
       if (wParam == 0) {

@@ -142,4 +142,19 @@ void uiTransReport(HIMC context, HWND uiWindow);
 void ShowDrmWndWithComposition(_tagUIEXTRA* block, int kind);
 void CloseDrmWndWithComposition(_tagUIEXTRA* block);
 
+// What the window's private messages call: turning the input method on or
+// off, the handwriting window (open 0 closes; type 0 plain, 1 and 2 the
+// two kinds), the text palette, the navigation window and its tip, the soft
+// keyboard, the mode tip at the caret and the date palette.
+void SetKanjiONOFF(HIMC context);
+void OpenTegakiWindowFace(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int open, int type, int remember);
+void DispTextPal(HWND uiWindow, int show, LPARAM argument);
+void OnRequestCloseNavi(HWND uiWindow);
+void SetSoftkeyOpen(HWND uiWindow, int mode);
+void SetSoftkeyClose(HWND uiWindow);
+void ShowCaretTip(HWND uiWindow);
+void HideNaviTip(HWND uiWindow);
+void UpdateNavi(HWND uiWindow, int function, LPARAM argument);
+void UpdateDatePalette(HWND uiWindow, int kind);
+
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

@@ -451,6 +451,49 @@ TEST_F(QuibUIWindow, MenuRowsComeOnlyFromTheLibrarysTables) {
   bFuncMenu = 0;
 }
 
+// The messages that hand a request on to a window of its own, one row each:
+// which call it makes and with what, and which values do nothing.
+TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    std::vector<std::string> calls;
+    int argument;  // of the last call, -1: not checked
+  };
+  const Case cases[] = {
+      {1133, 0, {"SetKanjiONOFF"}, -1},
+      {1146, 0, {"OpenTegakiWindowFace"}, 10},         // open, plain
+      {1146, 1, {"OpenTegakiWindowFace"}, 0},          // close
+      {1146, 3, {"OpenTegakiWindowFace", "OpenTegakiWindowFace"}, 12},  // closed, then the second kind
+      {1146, 4, {}, -1},
+      {1148, 0, {"OpenTegakiWindowFace"}, 10},
+      {1152, 7, {"DispTextPal"}, 1},
+      {1154, 0, {"OnRequestCloseNavi"}, -1},
+      {1155, 0, {"SetSoftkeyOpen"}, -1},
+      {1155, 1, {"SetSoftkeyClose"}, -1},
+      {1155, 2, {}, -1},
+      {1156, 0, {"ShowCaretTip"}, -1},
+      {1156, 1, {"HideCaretTip"}, -1},
+      {1157, 0, {"HideNaviTip"}, -1},
+      {1161, 6, {"UpdateNavi"}, 6},
+      {1167, 1, {"UpdateDatePalette"}, 5},
+      {1167, 0, {}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.message) + "/" + std::to_string(c.wParam));
+    UIWindowStandIns().Clear();
+    SendMessageA(window_, c.message, c.wParam, 0);
+    EXPECT_EQ(static_cast<int>(c.calls.size()), UIWindowStandIns().count);
+    for (const std::string& call : c.calls) EXPECT_TRUE(Called(call.c_str())) << call;
+    if (c.argument >= 0 && !c.calls.empty()) {
+      EXPECT_EQ(c.argument, UIWindowStandIns().ArgumentOf(c.calls.back().c_str()));
+    }
+  }
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
 TEST_F(QuibUIWindow, SelectingAndActivatingMarkTheContextForTheCaretTip) {
   PrivateBlock(kQuibMinorSignature);
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
