@@ -4,6 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/core/app_detect.h"
+#include "platform/core/clipboard.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/imm.h"
@@ -12,6 +14,7 @@
 #include "ui/comp_str_wnd.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
+#include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/cand_glue.h"
 #include "ui/ui_window_stand_ins.h"
@@ -26,6 +29,11 @@ constexpr size_t kSettingCandidateEvents = 924;
 constexpr size_t kSettingCandidateUpdate = 28;
 constexpr UINT kMsgRadicalKey = 1151;
 constexpr UINT kMsgCompletionTip = 1137;
+constexpr UINT kMsgSideCandidateTip = 1162;
+// The handwriting module's close request.
+constexpr UINT kMsgHandwritingClose = 1144;
+// Setting: no status refresh for the browser's notifications.
+constexpr size_t kSettingBrowserNotify = 932;
 // Setting: a new composition form renews the font only while the
 // composition's windows exist.
 constexpr size_t kSettingOptimiseDisplay = 436;
@@ -159,8 +167,73 @@ void ChangeCandidate(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedCont
   SetExplainTip(uiWindow, block, context);
 }
 
+// A changed input mode: the guide's keys, the completion tip and the
+// word-delete dialog follow it, and the tips of a conversion go when the
+// input status leaves it.
+void ModeChanged(HWND uiWindow, _tagUIEXTRA* block, HIMC context, const _tagQUIBINFO* info) {
+  UpdateFkgTable(uiWindow, block, context);
+  UpdateAutoAbbrevTip(uiWindow, block, context);
+  if (info && info->dwInputStatus < 2) UpdateWordDelDlgMode(uiWindow, block, context);
+  CallUpdateNavi(uiWindow, 3, 0);
+  if (!info) return;
+  const DWORD status = info->dwInputStatus;
+  // (The information tip showing an extra translation goes with that
+  // engine's report.)
+  if (status != 3 && status != 4) DestroyExplainWindow(block);
+  if (status != 2 && status != 3 && status != 4) DestroyAssociateInfo();
+}
+
 void PrivateKind(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext& locked, LPARAM kind) {
+  _tagQUIBINFO* info = locked.info;
   switch (kind) {
+    case 0:
+      // The browser may ask for no status refresh here.
+      if (fIsIE && Setting(kSettingBrowserNotify) == 1) break;
+      PrivateKind(uiWindow, block, context, locked, 20);
+      break;
+    case 2:
+      if (block && locked.input) SelectImeMenu(uiWindow, block, context);
+      break;
+    case 3:
+      if (block && locked.input) ChangePrivateStatus(uiWindow, block, context);
+      break;
+    case 4:
+      if (block) ModeChanged(uiWindow, block, context, info);
+      break;
+    case 7:
+      if (info && !(fIsMSWord60 && dwPrevConjDispMode == -1)) {
+        InitSystemForCaretTip();
+        PostMessage(uiWindow, kMsgCompletionTip, 1, 0);
+      }
+      break;
+    case 8:
+      // The handwriting window of the context closes, or is forgotten once
+      // it is gone.
+      if (info && info->bTegakiState && block) {
+        if (IsOpenTegakiWindow(block)) {
+          PostMessage(block->hWndTegaki, kMsgHandwritingClose, 0, 0);
+        } else {
+          block->hWndTegaki = nullptr;
+          info->bTegakiState = 0;
+        }
+      }
+      break;
+    case 12:
+      if (info && (!fIsMSWord60 || info->bInfoTipWord6)) {
+        InitSystemForCaretTip();
+        PostMessage(uiWindow, kMsgSideCandidateTip, 0, 0);
+      }
+      break;
+    case 16:
+      if (info && block) SetSubstLearnInfo(uiWindow, block, context);
+      break;
+    case 17:
+      // (A selection in the reference window is copied by that window.)
+      if (info && info->pClipText) SetDataToClipboard(uiWindow, info->pClipText);
+      break;
+    case 18:
+      ChangeLangBarUIMode(uiWindow, context, block, locked.input);
+      break;
     case 1:
       UpdateNaviOnEraseTip(uiWindow);
       break;

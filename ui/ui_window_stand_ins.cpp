@@ -88,3 +88,13 @@ void ShowCaretTip(HWND) { UIWindowStandIns().Note("ShowCaretTip"); }
 void HideNaviTip(HWND) { UIWindowStandIns().Note("HideNaviTip"); }
 void UpdateNavi(HWND, int function, LPARAM) { UIWindowStandIns().Note("UpdateNavi", function); }
 void UpdateDatePalette(HWND, int kind) { UIWindowStandIns().Note("UpdateDatePalette", kind); }
+
+// Called by the engine's private notifications.
+void SelectImeMenu(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SelectImeMenu"); }
+void ChangePrivateStatus(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("ChangePrivateStatus"); }
+void UpdateFkgTable(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateFkgTable"); }
+void UpdateAutoAbbrevTip(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateAutoAbbrevTip"); }
+void UpdateWordDelDlgMode(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateWordDelDlgMode"); }
+int IsOpenTegakiWindow(_tagUIEXTRA*) { return UIWindowStandIns().Answer("IsOpenTegakiWindow", 0); }
+void SetSubstLearnInfo(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetSubstLearnInfo"); }
+void ChangeLangBarUIMode(HWND, HIMC, _tagUIEXTRA*, INPUTCONTEXT*) { UIWindowStandIns().Note("ChangeLangBarUIMode"); }

@@ -157,4 +157,18 @@ void HideNaviTip(HWND uiWindow);
 void UpdateNavi(HWND uiWindow, int function, LPARAM argument);
 void UpdateDatePalette(HWND uiWindow, int kind);
 
+// What the engine's private notifications call: the input method's menu
+// request, the private status, the guide's keys after a mode change, the
+// completion tip and the word-delete dialog following the input status,
+// whether the handwriting window is open, the learned-substitution tip and
+// the language bar's mode.
+void SelectImeMenu(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+void ChangePrivateStatus(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+void UpdateFkgTable(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+void UpdateAutoAbbrevTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+void UpdateWordDelDlgMode(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+int IsOpenTegakiWindow(_tagUIEXTRA* block);
+void SetSubstLearnInfo(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+void ChangeLangBarUIMode(HWND uiWindow, HIMC context, _tagUIEXTRA* block, INPUTCONTEXT* input);
+
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

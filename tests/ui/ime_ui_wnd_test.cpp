@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/app_detect.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
@@ -491,6 +492,77 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       EXPECT_EQ(c.argument, UIWindowStandIns().ArgumentOf(c.calls.back().c_str()));
     }
   }
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+// The engine's private notifications that reach other windows, one row a
+// kind: the call they make or the message they post, and what the private
+// block's state turns off.
+TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  auto info = [this](const std::function<void(_tagQUIBINFO*)>& use) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    use(static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)));
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  };
+  auto posted = [this](UINT message) {
+    MSG msg;
+    bool any = false;
+    while (PeekMessageA(&msg, window_, message, message, PM_REMOVE)) any = true;
+    return any;
+  };
+  struct Case {
+    LPARAM kind;
+    int ie;
+    int word6;
+    const char* call;
+    UINT posts;
+  };
+  const Case cases[] = {
+      {0, 0, 0, "UpdateStatusWindow", 0},
+      {0, 1, 0, nullptr, 0},  // the browser asks for no refresh (the setting is on by default)
+      {2, 0, 0, "SelectImeMenu", 0},
+      {3, 0, 0, "ChangePrivateStatus", 0},
+      {4, 0, 0, "UpdateFkgTable", 0},
+      {7, 0, 0, nullptr, 1137},
+      {7, 0, 1, nullptr, 0},  // the old word processor before any completion
+      {12, 0, 0, nullptr, 1162},
+      {16, 0, 0, "SetSubstLearnInfo", 0},
+      {18, 0, 0, "ChangeLangBarUIMode", 0},
+  };
+  std::vector<BYTE> shared(sizeof(tag_SharedData), 0);
+  tag_SharedData* kept = lpShared;
+  lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
+  SetSharedField<DWORD>(lpShared, 1280 + 932, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.ie + c.word6 * 2);
+    fIsIE = c.ie;
+    fIsMSWord60 = c.word6;
+    dwPrevConjDispMode = -1;
+    UIWindowStandIns().Clear();
+    SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, c.kind);
+    if (c.call) {
+      EXPECT_TRUE(Called(c.call)) << c.call;
+    }
+    if (!c.call && !c.posts) {
+      EXPECT_EQ(0, UIWindowStandIns().count);
+    }
+    if (c.posts) {
+      EXPECT_TRUE(posted(c.posts)) << c.posts;
+    }
+    posted(1137);
+    posted(1162);
+  }
+  fIsIE = fIsMSWord60 = 0;
+  lpShared = kept;
+  // A handwriting window that is gone is forgotten.
+  info([](_tagQUIBINFO* i) { i->bTegakiState = 1; });
+  UIExtraOf(window_)->hWndTegaki = window_;
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 8);
+  EXPECT_EQ(nullptr, UIExtraOf(window_)->hWndTegaki);
+  info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bTegakiState); });
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
