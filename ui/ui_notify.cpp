@@ -8,12 +8,15 @@
 #include "platform/core/clipboard.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
+#include "platform/core/system_query.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "shell/ime_menu.h"
 #include "ui/comp_str_wnd.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
+#include "ui/palette_stand_ins.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/cand_glue.h"
@@ -30,6 +33,8 @@ constexpr size_t kSettingCandidateUpdate = 28;
 constexpr UINT kMsgRadicalKey = 1151;
 constexpr UINT kMsgCompletionTip = 1137;
 constexpr UINT kMsgSideCandidateTip = 1162;
+// The status window's command that hides it.
+constexpr UINT kStatusHide = 14;
 // The handwriting module's close request.
 constexpr UINT kMsgHandwritingClose = 1144;
 // Setting: no status refresh for the browser's notifications.
@@ -167,6 +172,35 @@ void ChangeCandidate(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedCont
   SetExplainTip(uiWindow, block, context);
 }
 
+// The status window goes: its place is remembered and the windows that go
+// with it are hidden for now.
+void CloseStatus(HWND uiWindow, _tagUIEXTRA* block, LockedContext& locked) {
+  if (!block->pStatusWnd || !Live(block->hWndStatus)) return;
+  RECT r{};
+  GetWindowRect(block->hWndStatus, &r);
+  block->ptStatus = POINT{r.left, r.top};
+  block->pStatusWnd->CallUIWndProc(kStatusHide, 0, 0, 0);
+  SetTrayMenu(lpShared_Common ? static_cast<int>(lpShared_Common->dwTrayMode) : 0);
+  block->bStatusShow = 0;
+  HideUITemporary(uiWindow, block, 1, 0);
+  bPltHidden = IsPaletteShow() || (locked.input && locked.input->fOpen) ? 1 : 0;
+}
+
+// The status window comes, with the guide following it as the context
+// says. (Hiding the status window of the application active before needs
+// the common handle of the status window shown last, which has no known
+// place on this platform.)
+void OpenStatus(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext& locked) {
+  if (context) CreateStatusWindow(uiWindow, block);
+  block->bStatusShow = 1;
+  block->bFKGFollow = locked.info ? static_cast<int>(locked.info->bGuideFollow) : 1;
+  if (block->pStatusWnd && Live(block->hWndStatus)) UpdateStatusWindow(block, uiWindow, context, 1);
+  DestroyOldMN();
+  AddTrayIcon(uiWindow, 1);
+  if (locked.input && locked.input->hWnd && block->hIMC) SetTrayModeToContext(uiWindow, context);
+  bPltHidden = 0;
+}
+
 // A changed input mode: the guide's keys, the completion tip and the
 // word-delete dialog follow it, and the tips of a conversion go when the
 // input status leaves it.
@@ -277,6 +311,12 @@ LRESULT NotifyCommand(HIMC context, HWND uiWindow, UINT, WPARAM code, LPARAM lPa
   _tagUIEXTRA* block = UIExtraOf(uiWindow);
   if (block) block->hIMC = context;
   switch (code) {
+    case IMN_CLOSESTATUSWINDOW:
+      if (block) CloseStatus(uiWindow, block, locked);
+      break;
+    case IMN_OPENSTATUSWINDOW:
+      if (block) OpenStatus(uiWindow, block, context, locked);
+      break;
     case IMN_CLOSECANDIDATE:
       DestroyInfoTip(0);
       if (block) {

@@ -98,3 +98,8 @@ void UpdateWordDelDlgMode(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("U
 int IsOpenTegakiWindow(_tagUIEXTRA*) { return UIWindowStandIns().Answer("IsOpenTegakiWindow", 0); }
 void SetSubstLearnInfo(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetSubstLearnInfo"); }
 void ChangeLangBarUIMode(HWND, HIMC, _tagUIEXTRA*, INPUTCONTEXT*) { UIWindowStandIns().Note("ChangeLangBarUIMode"); }
+
+// Called by the status window's notifications.
+void CreateStatusWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateStatusWindow"); }
+void SetTrayModeToContext(HWND, HIMC) { UIWindowStandIns().Note("SetTrayModeToContext"); }
+int bPltHidden = 0;

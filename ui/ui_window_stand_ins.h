@@ -171,4 +171,11 @@ int IsOpenTegakiWindow(_tagUIEXTRA* block);
 void SetSubstLearnInfo(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void ChangeLangBarUIMode(HWND uiWindow, HIMC context, _tagUIEXTRA* block, INPUTCONTEXT* input);
 
+// The status window made for the user-interface window (beside the export
+// of the same name), the tray's mode kept in the context, and whether the
+// palette went with the status window.
+void CreateStatusWindow(HWND uiWindow, _tagUIEXTRA* block);
+void SetTrayModeToContext(HWND uiWindow, HIMC context);
+extern int bPltHidden;
+
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

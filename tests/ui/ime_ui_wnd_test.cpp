@@ -23,6 +23,7 @@
 #include "support/hosted_test.h"
 #include "ui/cand_glue.h"
 #include "ui/conjecture_tip.h"
+#include "ui/palette_stand_ins.h"
 #include "ui/qb_menu.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_cand_wnd.h"
@@ -563,6 +564,45 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
   SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 8);
   EXPECT_EQ(nullptr, UIExtraOf(window_)->hWndTegaki);
   info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bTegakiState); });
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+TEST_F(QuibUIWindow, TheStatusWindowClosesAndOpens) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  _tagUIEXTRA* block = UIExtraOf(window_);
+  HWND status = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 30, 40, 50, 20, nullptr, nullptr, nullptr, nullptr);
+  CUIState object;
+  // Without a live status window closing changes nothing.
+  block->bStatusShow = 1;
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_CLOSESTATUSWINDOW, 0);
+  EXPECT_EQ(1, block->bStatusShow);
+  block->pStatusWnd = &object;
+  block->hWndStatus = status;
+  bPltHidden = 0;
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_CLOSESTATUSWINDOW, 0);
+  EXPECT_EQ(0, block->bStatusShow);
+  EXPECT_EQ(30, block->ptStatus.x);
+  EXPECT_EQ(40, block->ptStatus.y);
+  EXPECT_EQ(1, UIWindowStandIns().ArgumentOf("HideUITemporary"));
+  // Opening follows the context's choice for the guide.
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->bGuideFollow = 0;
+  ImmUnlockIMCC(input->hPrivate);
+  ImmUnlockIMC(context_);
+  bPltHidden = 1;
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_OPENSTATUSWINDOW, 0);
+  EXPECT_TRUE(Called("CreateStatusWindow"));
+  EXPECT_TRUE(Called("UpdateStatusWindow"));
+  EXPECT_EQ(1, UIWindowStandIns().ArgumentOf("AddTrayIcon"));
+  EXPECT_EQ(1, block->bStatusShow);
+  EXPECT_EQ(0, block->bFKGFollow);
+  EXPECT_EQ(0, bPltHidden);
+  block->pStatusWnd = nullptr;
+  block->hWndStatus = nullptr;
+  DestroyWindow(status);
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
