@@ -724,6 +724,9 @@ class CBunmyaku {
   void YogenSetRirekiSub(WORD id);
   void YogenSetRirekiShift();
   // ---- The enumeration history (bunmyaku_enum.cpp) --------------------------
+  // Hands `take` each stockable enumeration id of clause `pos` whose
+  // neighbours match it, in the dictionary's order.
+  void EnumEachMatched(short pos, void (CBunmyaku::*take)(WORD));
   // Stocks the ids of committed clause `pos` into group 0.
   void EnumSetRireki2(short pos);
   void EnumSetRirekiSub(WORD id);

@@ -256,8 +256,7 @@ short CBunmyaku::EnumMain() {
 
 // ---- The history -------------------------------------------------------------------
 
-void CBunmyaku::EnumSetRireki2(short pos) {
-  if (m_pBunyaData == nullptr || m_WordInfo == nullptr) return;
+void CBunmyaku::EnumEachMatched(short pos, void (CBunmyaku::*take)(WORD)) {
   const HTBL2* cur = &m_WordInfo[pos];
   const HTBL2 *prev = nullptr, *next = nullptr;
   EnumNeighbours(pos, m_nParNumConfirming, &prev, &next);
@@ -266,9 +265,14 @@ void CBunmyaku::EnumSetRireki2(short pos) {
     WORD id = 0;
     BYTE flags = 0;
     if (!BunDicGetEnum(cur->BunData, &id, &flags, &at) || id == 0) break;
-    if ((flags & kStock) && EnumMatchBunnoKobetu(id, prev, cur, next, flags)) EnumSetRirekiSub(id);
+    if ((flags & kStock) && EnumMatchBunnoKobetu(id, prev, cur, next, flags)) (this->*take)(id);
     if (!(flags & 0x80)) break;
   }
+}
+
+void CBunmyaku::EnumSetRireki2(short pos) {
+  if (m_pBunyaData == nullptr || m_WordInfo == nullptr) return;
+  EnumEachMatched(pos, &CBunmyaku::EnumSetRirekiSub);
 }
 
 void CBunmyaku::EnumSetRirekiSub(WORD id) {
@@ -292,17 +296,7 @@ void CBunmyaku::EnumSetRirekiShift() {
 
 void CBunmyaku::EnumSetRireki(short pos) {
   if (m_pBunyaData == nullptr || m_WordInfo == nullptr) return;
-  const HTBL2* cur = &m_WordInfo[pos];
-  const HTBL2 *prev = nullptr, *next = nullptr;
-  EnumNeighbours(pos, m_nParNumConfirming, &prev, &next);
-  short at = 0;
-  for (;;) {
-    WORD id = 0;
-    BYTE flags = 0;
-    if (!BunDicGetEnum(cur->BunData, &id, &flags, &at) || id == 0) break;
-    if ((flags & kStock) && EnumMatchBunnoKobetu(id, prev, cur, next, flags)) EnumStockRirekiDataBnst(id);
-    if (!(flags & 0x80)) break;
-  }
+  EnumEachMatched(pos, &CBunmyaku::EnumStockRirekiDataBnst);
   ++m_nEnumStamp;
 }
 
