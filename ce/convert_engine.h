@@ -405,12 +405,11 @@ class CConvertEngine {
   LONG m_bFuzoFirstOut{};
   LONG m_bFuzoCancel{};
   LONG m_nKomagireStat{};
-  // What a finished run asks of the conversion loop: the reading-recovery
-  // pass (either byte 1, or the word non-zero), the context replacement
-  // (with co-occurrence selection on), which BunmyakuTransMode's context
-  // analysis joins; and the co-occurrence selection switch.
-  BYTE m_byRecoverReq[2]{};
-  DWORD m_dwRecoverReq{};
+  // What a finished run asks of the conversion loop besides the reading
+  // recovery (which InputSupportMode and RomaRecoverAuto ask for): the
+  // context replacement (with co-occurrence selection on), which
+  // BunmyakuTransMode's context analysis joins; and the co-occurrence
+  // selection switch.
   BYTE m_byRepAgain{};
   BYTE m_byCatMode{};
   // Context pass kinds switched off (bits of CBunmyaku's pass kinds, each
