@@ -886,11 +886,12 @@ class CManager : private cmanager::SessionData {
   int ReadingDisplay(short start, short n, WCHAR* out) const;
   static constexpr int kReadingDisplayMax = CE_MAX_ROMA + CE_MAX_KANA + 2;
 
-  // ---- Request handlers of later families (cmanager_requests.cpp) ----------
-  // Stand-ins until their families land: each notes the call and answers
-  // as a code without a handler does (the argument word as it came).
+  // ---- Request handlers of other families -----------------------------------
+  // Vertical writing, an engine switch set as the other options are
+  // (cmanager_option.cpp).
   void setVerticalMode(QUIBCEPACKET* packet, unsigned short a);
-  // Dictionary reference.
+  // Dictionary reference: a clause's or keyword's entries, and the search
+  // state of a slot (cmanager_drm.cpp).
   void consultDrmDic(QUIBCEPACKET* packet, short a);
   void checkDrmMode(QUIBCEPACKET* packet, short a);
 
