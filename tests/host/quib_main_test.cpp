@@ -413,6 +413,40 @@ TEST(QuibCommand, KeysCommentARaLessPotentialAndOfferItsCorrection) {
   }
 }
 
+// A date typed over several clauses is offered in the session's date format
+// as a side candidate of the correcting kind (4) while the date offer is on,
+// with the particle behind it carried over; off, nothing is offered.
+TEST(QuibCommand, KeysOfferATypedDateInTheSessionsFormat) {
+  const std::string date = "2 0 0 6 n e n 5 g a t s u 3 n i c h i ";
+  const struct {
+    std::string keys;
+    const char* clauses;
+    const char* side;  // null: none expected
+  } cases[] = {
+      {"--set DATE_FORMAT_CONV_MODE=1 " + date, "[２００６]|年|５|月|３|日, cursor 4",
+       "[\"2006/05/03\" 0x4]"},
+      {"--set DATE_FORMAT_CONV_MODE=1 " + date + "n i ", "[２００６]|年|５|月|３|日に, cursor 4",
+       "[\"2006/05/03に\" 0x4]"},
+      {"--set DATE_FORMAT_CONV_MODE=0 " + date, "[２００６]|年|５|月|３|日, cursor 4", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::string out;
+    ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys " + c.keys + "space",
+                         &out))
+        << out;
+    std::vector<KeyAnswer> answers = KeyAnswers(out);
+    ASSERT_FALSE(answers.empty()) << out;
+    KeyAnswer& converted = answers.back();
+    EXPECT_EQ(c.clauses, converted.parts["clauses"]) << out;
+    if (c.side != nullptr) {
+      EXPECT_EQ(c.side, converted.parts["side"]) << out;
+    } else {
+      EXPECT_EQ(0u, converted.parts.count("side")) << out;
+    }
+  }
+}
+
 // The grammar and style checks through the libraries: a double negation
 // is commented in the composition; with the colloquial check on, けど is
 // commented and its written form offered as a correcting side candidate;
