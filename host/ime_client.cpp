@@ -56,11 +56,14 @@ bool ImeClient::Open(const std::string& userFolder, const std::string& userDicti
   Bind(host_, "QbImeReadCandidateList", e.ReadCandidateList);
   Bind(host_, "QbImeReadGuideLine", e.ReadGuideLine);
   Bind(host_, "QbImeReadStatus", e.ReadStatus);
+  Bind(host_, "QbImeReadModeText", e.ReadModeText);
   Bind(host_, "QbImeTakeMessages", e.TakeMessages);
   Bind(host_, "QbImeContext", e.Context);
   Bind(host_, "QbImePump", e.Pump);
+  Bind(host_, "QuibWindowDescriptor", e.WindowDescriptor);
+  Bind(host_, "QuibWindowSnapshot", e.WindowSnapshot);
   if (!e.OpenClient || !e.CloseClient || !e.Focus || !e.SetOpen || !e.FeedKey || !e.FeedCharacter || !e.SetCaret ||
-      !e.SetDocument || !e.ReadString || !e.ReadCandidateList || !e.ReadGuideLine || !e.ReadStatus ||
+      !e.SetDocument || !e.ReadString || !e.ReadCandidateList || !e.ReadGuideLine || !e.ReadStatus || !e.ReadModeText ||
       !e.TakeMessages || !e.Context || !e.Pump) {
     *error = "the core library has no system side";
     return false;
@@ -208,6 +211,29 @@ QbImeStatus ImeClient::Status() {
   QbImeStatus s{};
   exports_.ReadStatus(client_, &s);
   return s;
+}
+
+std::u16string ImeClient::ModeText() {
+  const uint32_t size = exports_.ReadModeText(client_, nullptr, 0);
+  std::u16string s(size / 2, u'\0');
+  if (s.empty() || exports_.ReadModeText(client_, reinterpret_cast<uint16_t*>(&s[0]), size) != size) return {};
+  return s;
+}
+
+int ImeClient::Pump(int ms) { return exports_.Pump(ms); }
+
+int ImeClient::WindowDescriptor() { return exports_.WindowDescriptor != nullptr ? exports_.WindowDescriptor() : -1; }
+
+bool ImeClient::Snapshot(const std::string& path) {
+  if (exports_.WindowSnapshot == nullptr) return false;
+  // Written beside the file and renamed over it, so that a reader never
+  // sees a picture half written.
+  const std::string part = path + ".part";
+  if (exports_.WindowSnapshot(part.c_str()) != 1) {
+    std::remove(part.c_str());
+    return false;
+  }
+  return std::rename(part.c_str(), path.c_str()) == 0;
 }
 
 bool ImeClient::MenuItems(std::vector<ImeMenuItem>* items) {

@@ -28,9 +28,13 @@ struct ImeSystemExports {
   decltype(&QbImeReadCandidateList) ReadCandidateList = nullptr;
   decltype(&QbImeReadGuideLine) ReadGuideLine = nullptr;
   decltype(&QbImeReadStatus) ReadStatus = nullptr;
+  decltype(&QbImeReadModeText) ReadModeText = nullptr;
   decltype(&QbImeTakeMessages) TakeMessages = nullptr;
   decltype(&QbImeContext) Context = nullptr;
   decltype(&QbImePump) Pump = nullptr;
+  // The window layer's descriptor and picture of the screen.
+  int (*WindowDescriptor)() = nullptr;
+  int (*WindowSnapshot)(const char*) = nullptr;
 };
 
 // What the client's context holds after a key.
@@ -81,6 +85,17 @@ class ImeClient {
   std::vector<ImeCandidateList> CandidateLists();
   std::u16string GuideLine();
   QbImeStatus Status();
+  // The input method's line of its modes ("あ連Ｒ漢" after blanks).
+  std::u16string ModeText();
+  // Runs what the window layer has due (and the synthetic keys), waiting
+  // at most `ms`: the messages dispatched, -1 once its display went away.
+  int Pump(int ms);
+  // The descriptor that becomes readable when the window layer has work;
+  // -1 when it has none.
+  int WindowDescriptor();
+  // Writes the window layer's picture of the screen to `path` (PNG),
+  // replacing the file whole; false when it could not be written.
+  bool Snapshot(const std::string& path);
   // The items of the full top menu, as an application asks the input
   // method for its menu; false when the library lists none.
   bool MenuItems(std::vector<ImeMenuItem>* items);

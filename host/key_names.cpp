@@ -186,4 +186,45 @@ bool ParseWindowsKeyName(const std::string& name, WindowsKey* key, std::string* 
   return *error = "no key of the keyboard for" + Described(name, false), false;
 }
 
+bool WindowsKeyOfPress(const KeyPress& press, WindowsKey* key) {
+  *key = WindowsKey{};
+  if (press.code == QUIBCE_KEY_DIRECT_CHAR) {
+    key->character = press.character;
+    return press.character != 0;
+  }
+  key->shift = (press.code & QUIBCE_KEY_SHIFT) != 0;
+  key->control = (press.code & QUIBCE_KEY_CTRL) != 0;
+  const WORD base = static_cast<WORD>(press.code & ~(QUIBCE_KEY_SHIFT | QUIBCE_KEY_CTRL | QUIBCE_KEY_CAPS_LOCK));
+  if (base < QUIBCE_KEY_NONCHAR) {
+    // A control code is Control with its letter (or the key after the
+    // letters: [ \ ] ^ _), as the names write Control letters.
+    char c = static_cast<char>(base);
+    if (base >= 0x01 && base <= 0x1A) {
+      c = static_cast<char>('a' + base - 1);
+      key->control = true;
+    } else if (base >= 0x1B && base < 0x20) {
+      c = static_cast<char>(base + 0x40);
+      key->control = true;
+    } else if (base == QUIBCE_KEY_SPACE) {
+      key->vk = 0x20;
+      return true;
+    }
+    bool shifted = false;
+    if (!KeyOfCharacter(c, &key->vk, &shifted)) return false;
+    key->shift = key->shift || shifted;
+    return true;
+  }
+  if (base > QUIBCE_KEY_F_BASE && base <= QUIBCE_KEY_F_BASE + 20) {
+    key->vk = static_cast<BYTE>(0x70 + base - QUIBCE_KEY_F_BASE - 1);
+    return true;
+  }
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.code != base) continue;
+    for (const NamedVirtualKey& k : kNamedVirtualKeys) {
+      if (std::string(k.name) == named.name) return key->vk = k.vk, true;
+    }
+  }
+  return false;
+}
+
 }  // namespace quibhost

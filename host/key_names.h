@@ -40,6 +40,10 @@ struct WindowsKey {
   WCHAR character = 0;  // the packet's character when vk is 0
 };
 bool ParseWindowsKeyName(const std::string& name, WindowsKey* key, std::string* error);
+// The keyboard key of a key press as the names give it (a terminal's key
+// for `quib type --windows`); false for a press no key of the keyboard
+// makes (a virtual function key, a keypad code, a mouse event).
+bool WindowsKeyOfPress(const KeyPress& press, WindowsKey* key);
 
 }  // namespace quibhost
 

@@ -27,6 +27,7 @@
 #include "host/palette_daemon.h"
 #include "host/quibhost.h"
 #include "host/reading_code.h"
+#include "host/terminal_window.h"
 #include "host/type_frontend.h"
 
 namespace {
@@ -473,21 +474,83 @@ int Convert(VerbContext& context) {
 
 // ----- quib type ---------------------------------------------------------------
 
+// The caret of `quib type --windows` is one text line high, with its top
+// left at the point given or at the terminal window's lower left.
+constexpr int kCaretHeight = 16;
+
+// `quib type --windows`: the editor over an application window of the
+// system side, with a user folder that lives as long as the command.
+int TypeInWindow(quibhost::Host& host, const std::string& user, bool haveAt, int atX, int atY,
+                 const std::string& snapshot) {
+  std::string error;
+  quibhost::SessionDictionaries dictionaries;
+  if (!quibhost::DefaultDictionaries(host, user, "quib type", &dictionaries, &error)) {
+    fprintf(stderr, "quib type: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  char folder[] = "/tmp/quib-type-XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    fprintf(stderr, "quib type: no user folder can be made: %s\n", strerror(errno));
+    return kExitFailure;
+  }
+  struct RemoveFolder {
+    const char* path;
+    ~RemoveFolder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } removeFolder{folder};
+  quibhost::ImeClient client(host);
+  if (!client.Open(std::string(folder) + "/", dictionaries.user, dictionaries.systems, &error)) {
+    fprintf(stderr, "quib type: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  int x = atX, y = atY;
+  const char* terminal = getenv("WINDOWID");
+  if (!haveAt && terminal != nullptr && quibhost::TerminalWindowLowerLeft(terminal, &x, &y)) {
+    y -= kCaretHeight;
+    haveAt = true;
+  }
+  if (haveAt) client.SetCaret(x, y, x + 1, y + kCaretHeight);
+  // The window starts in Japanese input, as an application asks for it.
+  client.SetOpen(true);
+  const int status = quibhost::RunTypeFrontEnd(client, STDIN_FILENO, STDOUT_FILENO, snapshot);
+  client.Close();
+  return status;
+}
+
 int Type(VerbContext& context) {
-  std::string user, desktop;
+  std::string user, desktop, snapshot;
+  bool windows = false, haveAt = false;
+  int atX = 0, atY = 0;
   const std::vector<std::string>& args = context.args;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--user" && i + 1 < args.size()) {
       user = args[++i];
     } else if (args[i] == "--desktop" && i + 1 < args.size()) {
       desktop = args[++i];
+    } else if (args[i] == "--windows") {
+      windows = true;
+    } else if (args[i] == "--at" && i + 1 < args.size() && quibhost::ParseScreenPoint(args[i + 1], &atX, &atY)) {
+      haveAt = true;
+      ++i;
+    } else if (args[i] == "--snapshot" && i + 1 < args.size() && !args[i + 1].empty()) {
+      snapshot = args[++i];
     } else {
-      fprintf(stderr, "usage: quib type [--user FILE] [--desktop DIR]\n");
+      fprintf(stderr, "usage: quib type [--user FILE] [--desktop DIR] | --windows [--user FILE] [--at X,Y] "
+                      "[--snapshot FILE.png]\n");
       return kExitUsage;
     }
   }
+  // The window's input method keeps no desktop, and only it has windows
+  // to place or picture.
+  if ((windows && !desktop.empty()) || (!windows && (haveAt || !snapshot.empty()))) {
+    fprintf(stderr, "quib type: --at and --snapshot go with --windows, --desktop without it\n");
+    return kExitUsage;
+  }
   quibhost::Host& host = context.host;
   if (!LoadLibraries(host, "type")) return kExitFailure;
+  if (windows) return TypeInWindow(host, user, haveAt, atX, atY, snapshot);
   quibhost::SessionDictionaries dictionaries;
   quibhost::ConvertSession session(host);
   std::string error;
@@ -1248,9 +1311,12 @@ const Verb kVerbs[] = {
      "convert readings (kana or romaji, with any symbols, digits and letters; - reads one per "
      "line) in one session and print the committed text of each",
      Convert},
-    {"type", "[--user FILE] [--desktop DIR]",
+    {"type", "[--user FILE] [--desktop DIR] | --windows [--user FILE] [--at X,Y] [--snapshot FILE.png]",
      "an editor in the terminal: type readings, convert, choose candidates and commit (the verb "
-     "when none is given on a terminal)",
+     "when none is given on a terminal); with --windows, the keys go to an application window of "
+     "the input method as `quib ime` types them, and its windows open at the terminal window's "
+     "lower left (WINDOWID) or at X,Y; --snapshot writes the window layer's picture of the screen "
+     "to FILE.png after every key and every change",
      Type},
     {"ime", "[--user FILE] [--document TEXT --cursor N] [--menu] KEYS...",
      "type keys into an application window of the input method as the system would (the key "

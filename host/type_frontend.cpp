@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "host/terminal_keys.h"
@@ -69,6 +70,155 @@ class RawTerminal {
   bool active_ = false;
 };
 
+// The composition attributes of a window's context in the session's
+// terms, so that both are drawn alike: the target clause converted or not,
+// other converted clauses, and input.
+WORD SessionAttribute(unsigned char windowAttribute) {
+  switch (windowAttribute) {
+    case 1: return 2;  // the target clause, converted
+    case 2: case 5: return 1;  // converted
+    case 3: return 3;  // the target clause, not converted
+    default: return 0;  // input
+  }
+}
+
+// What the editor types into: it takes each key and fills the screen.
+class TypeTarget {
+ public:
+  virtual ~TypeTarget() = default;
+  virtual void Start(TypeScreen* screen) = 0;
+  virtual void Key(const KeyPress& key, TypeScreen* screen) = 0;
+  // A descriptor that becomes readable when Pump has work; -1: none.
+  virtual int Descriptor() { return -1; }
+  // Runs that work; false once the descriptor is no use any more.
+  virtual bool Pump(TypeScreen*) { return false; }
+  // True when what was learned cannot be kept (said once).
+  virtual bool LearningLost(std::string*) { return false; }
+};
+
+class SessionTarget : public TypeTarget {
+ public:
+  explicit SessionTarget(ConvertSession& session) : session_(session) {}
+  void Start(TypeScreen* screen) override { screen->Update(session_.opening_packet(), session_); }
+  void Key(const KeyPress& key, TypeScreen* screen) override {
+    QUIBCEPACKET packet;
+    if (!session_.Key(key, &packet)) return;
+    // With a desktop, what is committed is kept, and a request for the
+    // histories is answered at once; its answer is the one shown.
+    session_.StoreCommit(packet);
+    QUIBCEPACKET second;
+    if (session_.HandOverHistories(packet, &second)) {
+      screen->Update(packet, session_);
+      packet = second;
+      session_.StoreCommit(packet);
+    }
+    screen->Update(packet, session_);
+  }
+  bool LearningLost(std::string* why) override { return session_.LearningLost(why); }
+
+ private:
+  ConvertSession& session_;
+};
+
+class WindowTarget : public TypeTarget {
+ public:
+  WindowTarget(ImeClient& client, const std::string& snapshot) : client_(client), snapshot_(snapshot) {}
+  void Start(TypeScreen* screen) override {
+    screen->Update(client_, client_.TakeMessages());
+    Picture();
+  }
+  void Key(const KeyPress& press, TypeScreen* screen) override {
+    WindowsKey key;
+    if (!WindowsKeyOfPress(press, &key)) return;
+    client_.Type(key);
+    screen->Update(client_, client_.TakeMessages());
+    Picture();
+  }
+  int Descriptor() override { return client_.WindowDescriptor(); }
+  bool Pump(TypeScreen* screen) override {
+    const int dispatched = client_.Pump(0);
+    if (dispatched < 0) return false;
+    if (dispatched > 0) {
+      screen->Update(client_, client_.TakeMessages());
+      Picture();
+    }
+    return true;
+  }
+
+ private:
+  void Picture() {
+    if (!snapshot_.empty() && !client_.Snapshot(snapshot_) && !snapshotFailed_) {
+      fprintf(stderr, "quib type: the picture of the screen cannot be written to %s\r\n", snapshot_.c_str());
+      snapshotFailed_ = true;
+    }
+  }
+
+  ImeClient& client_;
+  std::string snapshot_;
+  bool snapshotFailed_ = false;
+};
+
+int Run(TypeTarget& target, int in, int out) {
+  RawTerminal terminal(in);
+  TypeScreen screen;
+  target.Start(&screen);
+  std::string shown = screen.Render();
+  WriteAll(out, shown);
+  auto redraw = [&] {
+    std::string now = screen.Render();
+    if (now != shown) WriteAll(out, now);
+    shown.swap(now);
+  };
+  int layer = target.Descriptor();
+  std::string pending;
+  bool inputEnded = false, learningLost = false;
+  while (!inputEnded || !pending.empty()) {
+    // More bytes: wait for them unless the front of what came is a whole
+    // key, and only briefly when a sequence may be under way. The window
+    // layer's work runs meanwhile.
+    KeyPress key;
+    size_t used = 0;
+    TerminalInput what = DecodeTerminalKey(pending, inputEnded, &key, &used);
+    if (what == TerminalInput::kIncomplete && !inputEnded) {
+      pollfd p[2] = {{in, POLLIN, 0}, {layer, POLLIN, 0}};
+      const nfds_t count = layer >= 0 ? 2 : 1;
+      const int timeout = pending.empty() ? -1 : kSequenceWaitMs;
+      const int ready = poll(p, count, timeout);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready > 0) {
+        if (count == 2 && p[1].revents != 0) {
+          if (!target.Pump(&screen)) layer = -1;
+          redraw();
+        }
+        if (p[0].revents != 0) {
+          char buffer[256];
+          const ssize_t n = read(in, buffer, sizeof buffer);
+          if (n <= 0) {
+            inputEnded = true;
+          } else {
+            pending.append(buffer, static_cast<size_t>(n));
+          }
+        }
+        continue;
+      }
+      what = DecodeTerminalKey(pending, true, &key, &used);
+    }
+    if (what == TerminalInput::kIncomplete) break;  // the input ended with nothing to decode
+    pending.erase(0, used);
+    if (what == TerminalInput::kEnd) break;
+    if (what != TerminalInput::kKey) continue;
+    target.Key(key, &screen);
+    std::string why;
+    if (!learningLost && target.LearningLost(&why)) {
+      fprintf(stderr, "quib type: what is learned cannot be saved: %s\r\n", why.c_str());
+      learningLost = true;
+    }
+    WriteAll(out, shown = screen.Render());
+  }
+  WriteAll(out, "\n");
+  return learningLost ? 1 : 0;
+}
+
 }  // namespace
 
 void TypeScreen::Update(const QUIBCEPACKET& packet, ConvertSession& session) {
@@ -101,6 +251,38 @@ void TypeScreen::Update(const QUIBCEPACKET& packet, ConvertSession& session) {
   if (listOpen && session.CandidateList(&candidates, nullptr)) selected = packet.wKohoSelect;
 }
 
+void TypeScreen::Update(ImeClient& client, const std::vector<QbImeMessage>& messages) {
+  constexpr uint32_t kChar = 0x0102, kComposition = 0x010F;
+  constexpr int64_t kResultString = 0x0800;
+  const ImeComposition c = client.Composition();
+  for (const QbImeMessage& m : messages) {
+    if (m.message == kComposition && (m.lParam & kResultString)) {
+      committed += c.result;
+    } else if (m.message == kChar && m.toUIWindow == 0 && m.wParam >= 0x20 && m.wParam < 0x7F) {
+      // A key the input method leaves types into the window as it is.
+      committed += static_cast<char16_t>(m.wParam);
+    }
+  }
+  composition = c.text;
+  attributes.assign(composition.size(), 0);
+  for (size_t i = 0; i < attributes.size() && i < c.attributes.size(); ++i) {
+    attributes[i] = SessionAttribute(c.attributes[i]);
+  }
+  mode = client.ModeText();
+  guide = client.GuideLine();
+  const std::vector<ImeCandidateList> lists = client.CandidateLists();
+  listOpen = !lists.empty() && !composition.empty();
+  candidates.clear();
+  selected = -1;
+  firstNumber = 1;
+  if (listOpen) {
+    const ImeCandidateList& list = lists.front();
+    candidates = list.page;
+    firstNumber = static_cast<int>(list.pageStart) + 1;
+    selected = static_cast<int>(list.selection) - static_cast<int>(list.pageStart);
+  }
+}
+
 std::string TypeScreen::Render() const {
   std::string out = "\x1b[H\x1b[J";
   out += "quib type: type a reading, space converts, enter commits, Ctrl-D ends\n";
@@ -125,7 +307,7 @@ std::string TypeScreen::Render() const {
     for (size_t i = 0; i < candidates.size(); ++i) {
       char head[32];
       snprintf(head, sizeof head, "%c%3d ", static_cast<int>(i) == selected ? '>' : ' ',
-               static_cast<int>(i + 1));
+               static_cast<int>(i) + firstNumber);
       out += head + Utf16ToUtf8(candidates[i]) + "\n";
     }
   }
@@ -133,58 +315,13 @@ std::string TypeScreen::Render() const {
 }
 
 int RunTypeFrontEnd(ConvertSession& session, int in, int out) {
-  RawTerminal terminal(in);
-  TypeScreen screen;
-  screen.Update(session.opening_packet(), session);
-  WriteAll(out, screen.Render());
-  std::string pending;
-  bool inputEnded = false, learningLost = false;
-  while (!inputEnded || !pending.empty()) {
-    // More bytes: wait for them unless the front of what came is a whole
-    // key, and only briefly when a sequence may be under way.
-    KeyPress key;
-    size_t used = 0;
-    TerminalInput what = DecodeTerminalKey(pending, inputEnded, &key, &used);
-    if (what == TerminalInput::kIncomplete && !inputEnded) {
-      pollfd p{in, POLLIN, 0};
-      const int timeout = pending.empty() ? -1 : kSequenceWaitMs;
-      if (poll(&p, 1, timeout) > 0) {
-        char buffer[256];
-        const ssize_t n = read(in, buffer, sizeof buffer);
-        if (n <= 0) {
-          inputEnded = true;
-        } else {
-          pending.append(buffer, static_cast<size_t>(n));
-        }
-        continue;
-      }
-      what = DecodeTerminalKey(pending, true, &key, &used);
-    }
-    if (what == TerminalInput::kIncomplete) break;  // the input ended with nothing to decode
-    pending.erase(0, used);
-    if (what == TerminalInput::kEnd) break;
-    if (what != TerminalInput::kKey) continue;
-    QUIBCEPACKET packet;
-    if (!session.Key(key, &packet)) continue;
-    std::string why;
-    if (!learningLost && session.LearningLost(&why)) {
-      fprintf(stderr, "quib type: what is learned cannot be saved: %s\r\n", why.c_str());
-      learningLost = true;
-    }
-    // With a desktop, what is committed is kept, and a request for the
-    // histories is answered at once; its answer is the one shown.
-    session.StoreCommit(packet);
-    QUIBCEPACKET second;
-    if (session.HandOverHistories(packet, &second)) {
-      screen.Update(packet, session);
-      packet = second;
-      session.StoreCommit(packet);
-    }
-    screen.Update(packet, session);
-    WriteAll(out, screen.Render());
-  }
-  WriteAll(out, "\n");
-  return learningLost ? 1 : 0;
+  SessionTarget target(session);
+  return Run(target, in, out);
+}
+
+int RunTypeFrontEnd(ImeClient& client, int in, int out, const std::string& snapshot) {
+  WindowTarget target(client, snapshot);
+  return Run(target, in, out);
 }
 
 }  // namespace quibhost

@@ -3,6 +3,12 @@
 // packet reports: the committed text so far, the composition with its
 // clause attributes, the mode text and guide line, and the candidate list
 // while one is open. Ctrl-D (or Ctrl-C) ends it.
+//
+// With --windows the same editor types into an application window of the
+// core's system side instead: each key goes in as the keyboard key that
+// makes it, the screen is read back from the window's input context, and
+// the window layer runs from the same loop, so that the input method's
+// own windows appear and its timers fire.
 #ifndef QUIB_HOST_TYPE_FRONTEND_H
 #define QUIB_HOST_TYPE_FRONTEND_H
 
@@ -10,6 +16,7 @@
 #include <vector>
 
 #include "host/convert_session.h"
+#include "host/ime_client.h"
 
 namespace quibhost {
 
@@ -23,10 +30,15 @@ struct TypeScreen {
   bool listOpen = false;
   std::vector<std::u16string> candidates;
   int selected = -1;
+  int firstNumber = 1;  // the number of the first candidate shown
 
   // Takes in the answer of one key request; reads the candidate list
   // through `session` while one is open.
   void Update(const QUIBCEPACKET& packet, ConvertSession& session);
+  // Takes in what the window's context holds after the messages a key or
+  // the window layer caused: text the window was typed (a result, or a
+  // character the input method left to it) joins the committed text.
+  void Update(ImeClient& client, const std::vector<QbImeMessage>& messages);
   // The whole screen as terminal text (escape sequences for the clause
   // attributes), drawn from the top left.
   std::string Render() const;
@@ -39,6 +51,12 @@ struct TypeScreen {
 // error says so once and the exit code is 1. Returns the exit code of the
 // command.
 int RunTypeFrontEnd(ConvertSession& session, int in, int out);
+
+// The editor over an open client: keys as keyboard keys; the window layer
+// pumped whenever its descriptor is readable. With `snapshot` set, the
+// layer's picture of the screen is written there (PNG) after every key
+// and every pump that changed the screen.
+int RunTypeFrontEnd(ImeClient& client, int in, int out, const std::string& snapshot);
 
 }  // namespace quibhost
 

@@ -14,7 +14,9 @@
 #include "platform/windows.h"
 #include "shell/dll_main.h"
 #include "shell/eng.h"
+#include "shell/ime_blocks.h"
 #include "shell/ime_entry.h"
+#include "shell/local_context.h"
 
 struct QbImeClient {
   HWND window = nullptr;
@@ -441,6 +443,23 @@ int QbImeReadStatus(QbImeClient* client, QbImeStatus* status) {
   status->focused = client->focused ? 1 : 0;
   status->hasUIWindow = client->uiWindow != nullptr ? 1 : 0;
   return 1;
+}
+
+uint32_t QbImeReadModeText(QbImeClient* client, uint16_t* buffer, uint32_t size) {
+  if (!Known(client)) return 0;
+  std::u16string text;
+  if (LPINPUTCONTEXT ic = ImmLockIMC(client->context)) {
+    if (const auto* info = static_cast<const _tagQUIBINFO*>(ImmLockIMCC(ic->hPrivate))) {
+      if (const auto* local = dynamic_cast<const CLocalContext*>(info->pEngineContext)) text = local->GetModeText();
+      ImmUnlockIMCC(ic->hPrivate);
+    }
+    ImmUnlockIMC(client->context);
+  }
+  const uint32_t bytes = static_cast<uint32_t>(text.size() * sizeof(char16_t));
+  if (buffer == nullptr || size == 0) return bytes;
+  if (size < bytes) return 0;
+  std::memcpy(buffer, text.data(), bytes);
+  return bytes;
 }
 
 uint32_t QbImeTakeMessages(QbImeClient* client, QbImeMessage* messages, uint32_t capacity) {

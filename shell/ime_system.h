@@ -88,6 +88,10 @@ QUIB_EXPORT uint32_t QbImeReadCandidateList(QbImeClient* client, uint32_t index,
 // The guide line's text: bytes written or needed.
 QUIB_EXPORT uint32_t QbImeReadGuideLine(QbImeClient* client, uint16_t* buffer, uint32_t size);
 QUIB_EXPORT int QbImeReadStatus(QbImeClient* client, QbImeStatus* status);
+// The engine's line of the modes (input kind, character type, conversion
+// mode, romaji or kana input) as its last answer left it, for a host that
+// has no status window to show them: bytes written or needed.
+QUIB_EXPORT uint32_t QbImeReadModeText(QbImeClient* client, uint16_t* buffer, uint32_t size);
 // Takes the messages dispatched since the last call, oldest first: copies
 // at most `capacity` and answers how many there were.
 QUIB_EXPORT uint32_t QbImeTakeMessages(QbImeClient* client, QbImeMessage* messages, uint32_t capacity);

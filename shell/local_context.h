@@ -11,6 +11,8 @@
 #ifndef QUIB_SHELL_LOCAL_CONTEXT_H
 #define QUIB_SHELL_LOCAL_CONTEXT_H
 
+#include <string>
+
 #include "shell/context.h"
 #include "shell/ui_info.h"
 
@@ -144,6 +146,10 @@ class CLocalContext : public virtual CContext {
   bool IsAlphanumeric() const { return m_bAlphanumeric; }
   bool IsHalfWidth() const { return m_bHalfWidth; }
   int GetCurrentIndex() const { return m_nCurrentIndex; }
+  // The engine's own line of the modes, as its last answer that changed it
+  // left it (the cells, blanks included); a status window draws the same
+  // modes, a host without one shows this line.
+  const std::u16string& GetModeText() const { return m_modeText; }
   int GetLastIndex() const { return m_nLastIndex; }
   const CCandidateInfo& GetCandidateInfo() const { return m_CandInfo; }
 
@@ -190,6 +196,7 @@ class CLocalContext : public virtual CContext {
   bool m_bExpandedSeen = false;
   bool m_bKanaLockMemory = false;
   int m_nStatusUpdates = 0;
+  std::u16string m_modeText;
   int m_nReconvOption = 0;
   bool m_bResetInputMode = false;
   CLocalEngine& m_Engine;

@@ -194,6 +194,9 @@ void CLocalContext::UpdateStatus(QUIBCEPACKET* packet, CUICtrlr& ui) {
   // later ones without a mode-text change reach the controller at once.
   const bool hold = !(bits & QUIBCE_CHG_MODETEXT) && m_nStatusUpdates >= 2;
   if (hold) ui.SaveNotifyUI();
+  if ((bits & QUIBCE_CHG_MODETEXT) && packet->pModeText != nullptr) {
+    m_modeText.assign(reinterpret_cast<const char16_t*>(packet->pModeText), packet->wModeTextLen);
+  }
   if (m_nInputState == 7 && packet->byInputState != 7) ui.CloseWordDelDialog();
   ui.UpdateOldInputStatus(packet->byInputState);
   m_nInputState = packet->byInputState;

@@ -6,12 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "host/convert_session.h"
 #include "host/key_names.h"
+#include "host/type_frontend.h"
 #include "host_test_util.h"
 
 namespace {
@@ -153,6 +161,58 @@ TEST_F(ImeClientTest, TheMenuOfTheWindowsContextListsTheTopMenu) {
   }
   EXPECT_NE(kSeparator, items.front().type);
   EXPECT_NE(kSeparator, items.back().type);
+}
+
+// The editor of `quib type --windows` against the editor over a session:
+// the same bytes from a terminal make the same commits, and the window's
+// screen shows the engine's own mode line and the open list.
+std::string RunEditor(const std::string& bytes, const std::string& folder,
+                      const std::function<int(int, int)>& run) {
+  int p[2];
+  EXPECT_EQ(0, pipe(p));
+  EXPECT_EQ(static_cast<ssize_t>(bytes.size()), write(p[1], bytes.data(), bytes.size()));
+  close(p[1]);
+  const std::string path = folder + "/screen.txt";
+  const int out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  EXPECT_GE(out, 0);
+  EXPECT_EQ(0, run(p[0], out));
+  close(p[0]);
+  close(out);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string LastLine(const std::string& screen, const std::string& head) {
+  std::string line, last;
+  std::istringstream in(screen);
+  while (std::getline(in, line)) {
+    const size_t at = line.rfind(head);
+    if (at != std::string::npos) last = line.substr(at);
+  }
+  return last;
+}
+
+TEST_F(ImeClientTest, TheTerminalEditorTypesIntoTheWindowAsIntoASession) {
+  // A character typed directly, a reading converted, the next candidate
+  // with the list open, and Enter until it is committed.
+  const std::string bytes = "\xE5\xAD\x97kyou  \r\r";
+  quibhost::ConvertSession session(host_);
+  std::string error;
+  ASSERT_TRUE(session.Open(dictionaries_, &error)) << error;
+  const std::string bySession = RunEditor(bytes, users_.path(), [&](int in, int out) {
+    return quibhost::RunTypeFrontEnd(session, in, out);
+  });
+  const std::string byWindow = RunEditor(bytes, users_.path(), [&](int in, int out) {
+    return quibhost::RunTypeFrontEnd(*client_, in, out, "");
+  });
+  const std::string committed = LastLine(bySession, "committed: ");
+  ASSERT_GT(committed.size(), std::string("committed: 字").size()) << bySession;
+  EXPECT_EQ(committed, LastLine(byWindow, "committed: ")) << byWindow;
+  EXPECT_EQ("mode: あ連Ｒ漢", LastLine(byWindow, "mode: "));
+  EXPECT_NE(std::string::npos, byWindow.find("\n>  2 ")) << "the list open on the second candidate";
+  EXPECT_EQ("composition: ", LastLine(byWindow, "composition: "));
 }
 
 }  // namespace

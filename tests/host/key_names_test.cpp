@@ -83,4 +83,28 @@ TEST(KeyNames, TheSameNamesAsKeysOfThe106KeyKeyboard) {
   EXPECT_FALSE(quibhost::ParseWindowsKeyName("frob", &key, &error));
 }
 
+// `quib type --windows` gets key presses as the session's key codes and
+// types them on the keyboard: every name must reach the same key either
+// way, Control letters included.
+TEST(KeyNames, AKeyPressTypesTheKeyItsNameNames) {
+  for (const char* name : {"a", "A", "7", "@", "*", "_", "\\", "~", "ctrl+h", "shift+convert", "space",
+                           "enter", "bs", "esc", "tab", "delete", "left", "pagedown", "nonconvert", "F1", "F12",
+                           "shift+F20", "ctrl+space", "U+5B57"}) {
+    quibhost::KeyPress press;
+    quibhost::WindowsKey named, typed;
+    std::string error;
+    ASSERT_TRUE(quibhost::ParseKeyName(name, &press, &error)) << name;
+    ASSERT_TRUE(quibhost::ParseWindowsKeyName(name, &named, &error)) << name << ": " << error;
+    ASSERT_TRUE(quibhost::WindowsKeyOfPress(press, &typed)) << name;
+    EXPECT_EQ(named.vk, typed.vk) << name;
+    EXPECT_EQ(named.shift, typed.shift) << name;
+    EXPECT_EQ(named.control, typed.control) << name;
+    EXPECT_EQ(named.character, typed.character) << name;
+  }
+  // A virtual function key and a mouse event are no key of the keyboard.
+  quibhost::WindowsKey key;
+  EXPECT_FALSE(quibhost::WindowsKeyOfPress({0x0391, 0}, &key));
+  EXPECT_FALSE(quibhost::WindowsKeyOfPress({QUIBCE_KEY_MOUSE, 0}, &key));
+}
+
 }  // namespace

@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
 # Drives `quib type` in a terminal the way a user does: tmux runs it in a
 # pane of its own, keys are sent to the pane and the screen is read back.
-#   type_in_tmux.sh QUIB CONFIG
+#   type_in_tmux.sh QUIB CONFIG [OPTION...]
+# The options go to `quib type` (--windows: the same editor through an
+# application window of the input method); with --snapshot FILE, the
+# picture of the screen must be there once a key was typed.
 set -u
 quib=$1 config=$2
+shift 2
+options= snapshot=
+while [ $# -gt 0 ]; do
+  options+=" $(printf %q "$1")"
+  [ "$1" = --snapshot ] && [ $# -gt 1 ] && snapshot=$2
+  shift
+done
+[ -n "$snapshot" ] && rm -f "$snapshot"
 socket=quibtype$$
 tmux() { command tmux -L "$socket" "$@"; }
 trap 'tmux kill-server 2>/dev/null' EXIT
@@ -24,7 +35,7 @@ expect() {
 }
 
 tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
-  "LANG=C.UTF-8 '$quib' --config '$config' type; echo quib-ended-\$?; sleep 30"
+  "LANG=C.UTF-8 '$quib' --config '$config' type$options; echo quib-ended-\$?; sleep 30"
 expect '^mode: あ連Ｒ漢' "the mode text shows when the editor starts"
 
 # A character typed directly on an empty composition is committed as it
@@ -36,6 +47,10 @@ expect '^committed: 字字$' "committed text accumulates"
 
 tmux send-keys -t t -l kyou
 expect '^composition: きょう$' "typed romaji show as the composition"
+if [ -n "$snapshot" ]; then
+  [ "$(head -c 8 "$snapshot" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+    fail "the picture of the screen is a PNG file at $snapshot"
+fi
 
 # Space converts (the small dictionary's words of きょう: 今日, 京, 強),
 # Space again steps to the next candidate and opens the list, Enter
