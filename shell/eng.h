@@ -59,8 +59,10 @@ void EngInit();
 // the host's file manager; null on failure or when the process has no
 // blocks.
 void* EngOpenCtx();
-// The host's file manager for the engine contexts the shell opens.
+// The host's file manager for the engine contexts the shell opens (and
+// the user's files the shell reads beside them).
 void EngSetFileManager(NSIO_MNG* io);
+NSIO_MNG* EngFileManager();
 // The same open with the parameters handed to `open` instead of the
 // engine's open (which they are valid only during); its answer.
 typedef void* (*EngOpenFn)(QUIBOPENPARM* parm, void* data);

@@ -269,6 +269,7 @@ void* OpenWithQUIBopen(QUIBOPENPARM* parm, void*) {
 }  // namespace
 
 void EngSetFileManager(NSIO_MNG* io) { g_pEngFileManager = io; }
+NSIO_MNG* EngFileManager() { return g_pEngFileManager; }
 
 void* EngOpenCtx() { return EngOpenCtxWith(OpenWithQUIBopen, nullptr); }
 

@@ -229,6 +229,13 @@ class CWinUICtrlr : public virtual CUICtrlr {
   // The history requests: empty the committed-string history, mark the
   // correction history empty, read it again, and tell the engine.
   int ClearHistoryData(QUIBCEPACKET* packet);
+  // Reads the committed-string history again from the user's folder.
+  int UpdateHistoryData(QUIBCEPACKET* packet);
+  // Reads the profile again (the one of the argument's list index unless
+  // it is -1) into the shared blocks, keeps this process's application
+  // profile and menu style, and hands the settings to the engine and the
+  // context; the status windows are told.
+  int ReloadSettings(QUIBCEPACKET* packet);
   int ClearCorrectHistory(QUIBCEPACKET* packet);
   int UpdateCorrectHistoryData(QUIBCEPACKET* packet);
   int UpdateNaviData(QUIBCEPACKET* packet);

@@ -8,17 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "ce/history_words.h"
 #include "ce/soto/if.h"
 #include "platform/core/app_detect.h"
 #include "platform/core/decision_stock.h"
 #include "platform/core/history_file.h"
 #include "platform/core/launch.h"
+#include "platform/core/private_setting.h"
+#include "platform/core/prof_item_table.h"
+#include "platform/core/prof_setting_internal.h"
 #include "platform/core/prof_setting.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/shared_name.h"
 #include "platform/core/system_query.h"
+#include "platform/prof_registry.h"
 #include "platform/windows.h"
 #include "shell/context.h"
+#include "shell/eng.h"
+#include "shell/engine.h"
 #include "shell/learn_tools.h"
 #include "shell/quib_dialog.h"
 #include "shell/shell_stand_ins.h"
@@ -26,6 +33,9 @@
 
 // The 8-bit font the applications read and set through request 1285.
 LOGFONTW lfwAnsiFont;
+// Set by the set-up of application profiles, which this platform does
+// not run: a reload then keeps the profile it was given.
+int fInitAppProf = 0;
 
 namespace {
 
@@ -46,6 +56,7 @@ enum : unsigned {
   kReqVersion = 1284,
   kReqAnsiFont = 1285,
   kReqWordPad = 1286,
+  kReqReload = 1296,
   kReqReloadFlag = 1297,
   kReqRegisterWord = 1344,
   kReqDicUtility = 1347,
@@ -77,6 +88,8 @@ enum : unsigned {
   kReqCharPalette = 1396,
   kReqDatePalette = 1406,
   kReqClearHistory = 1388,
+  kReqReloadHistory = 1398,
+  kReqReferenceSetUp = 1401,
   kReqNaviData = 1397,
   kReqAbbrevTool = 1400,
   kReqClearCorrect = 1402,
@@ -85,12 +98,11 @@ enum : unsigned {
 };
 
 // Codes whose handlers keep settings that have no place in the shared
-// blocks yet, the reload of the committed-string history and of the
-// settings: not served (0), and not handed to the engine, which has no
-// answer for them.
+// blocks yet (the caret tip's shared modes, the language bar's): not
+// served (0), and not handed to the engine, which has no answer for them.
 bool NotServedYet(unsigned code) {
   switch (code) {
-    case 1296: case 1361: case 1387: case 1398: case 1401: case 1405:
+    case 1361: case 1387: case 1405:
       return true;
     default:
       return false;
@@ -141,6 +153,13 @@ int ColourTable(QUIBCEPACKET* packet) {
   packet->wChangeBits = 0;
   return 1;
 }
+
+// Words the reload keeps or resets: the per-profile menu style and its
+// suffix byte, the common block's word that asks the windows to read the
+// settings again, and the engine's reference-search request.
+constexpr size_t kMenuStyle = prof_setting::kMenuStatus;
+constexpr size_t kSettingsRefresh = 26624;
+constexpr unsigned short kReqReferenceSearch = 214;
 
 void CopyFolder(void* target, const char* folder) {
   if (target != nullptr) std::memcpy(target, folder, SHARED_PATH_SIZE);
@@ -199,6 +218,7 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
       argument = previous;
       return 1;
     }
+    case kReqReload: return ReloadSettings(packet);
     case kReqReloadFlag:
       if (lpShared_Common != nullptr) lpShared_Common->bReload = 1;
       return 1;
@@ -286,6 +306,12 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
       return 1;
     case kReqDatePalette: return SetDatePaletteStatus(packet);
     case kReqClearHistory: return ClearHistoryData(packet);
+    case kReqReloadHistory:
+      UpdateHistoryData(packet);
+      break;
+    case kReqReferenceSetUp:
+      argument = lpShared_Common != nullptr ? static_cast<WORD>(lpShared_Common->dwRefSetUp) : 0;
+      return 1;
     case kReqAbbrevTool: return RegAbbrevDataText(packet);
     case kReqClearCorrect: return ClearCorrectHistory(packet);
     case kReqLearnTool: return LearnWordFromText(packet);
@@ -301,6 +327,52 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
   CContext* context = GetEngCtx();
   if (context == nullptr) return 0;
   return static_cast<BYTE>(context->CallEngineDirect(static_cast<unsigned short>(code), packet, *this, 1));
+}
+
+int CWinUICtrlr::ReloadSettings(QUIBCEPACKET* packet) {
+  if (lpShared == nullptr || lpShared_Common == nullptr) return 0;
+  // The private mode follows the setting; leaving it forgets what the
+  // committed-string history held meanwhile.
+  char folder[SHARED_PATH_SIZE] = {};
+  if (GetPrivateSetting(folder, sizeof folder, lpShared_Common->szUserFolder)) {
+    lpShared_Common->dwPrivateSetting = 1;
+  } else if (lpShared_Common->dwPrivateSetting != 0) {
+    FlushHistoryWords(lpShared_Common, lpShared);
+    lpShared_Common->dwPrivateSetting = 0;
+  }
+  if (m_pInfo != nullptr) m_pInfo->bPrivateMode = lpShared_Common->dwPrivateSetting;
+  const WORD profile = packet->wArg[1];
+  if (profile != kQuery && GetProfile(profile, lpShared->szProfile, SHARED_PATH_SIZE, 1)) lpShared->nAppProfile = 0;
+  // The application profile and the menu style of this process outlive
+  // the reading.
+  const INT kept = lpShared->nAppProfile;
+  const DWORD style = SharedField<DWORD>(lpShared, kMenuStyle);
+  if (fInitAppProf != 0 && kept == 0) lpShared->nAppProfile = -1;
+  ReadProfileSetting();
+  CContext* context = GetEngCtx();
+  if (lpShared_Common->dwRefSetUp == 0) {
+    lpShared->dwRefSearch = 0;
+    if (context != nullptr) {
+      QUIBCEPACKET search{};
+      search.wArg[0] = 0;
+      context->CallEngineDirect(kReqReferenceSearch, &search, *this, 1);
+    }
+  }
+  lpShared->nAppProfile = kept;
+  if (style != 0 && SharedField<DWORD>(lpShared, kMenuStyle) != 0) SetSharedField<DWORD>(lpShared, kMenuStyle, style);
+  if (pEngine != nullptr) pEngine->ReloadProfile();
+  if (context != nullptr) {
+    const DWORD romajiType = SharedField<DWORD>(lpShared, prof_setting::kOpenParm + OP_ROMA_TYPE_M);
+    context->SetRomajiTypeM(romajiType != 0, *this, 1);
+  }
+  if (fInitAppProf != 0 && kept == 0) reinterpret_cast<BYTE*>(lpShared)[prof_setting::kSuffix] = 0;
+  SetSharedField<INT>(lpShared_Common, kSettingsRefresh, -1);
+  if (context != nullptr) context->UpdateSetting();
+  ++lpShared_Common->dw1304;
+  RaiseNotify(kNotifyStatus);
+  SendPropChange();
+  packet->wArg[0] = 0;
+  return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -393,6 +465,17 @@ int CWinUICtrlr::ClearHistoryData(QUIBCEPACKET*) {
     m_pInfo->navi.dwChangeBits |= 1;
     RaiseNotify(kNotifyPrivate10);
   }
+  return 1;
+}
+
+int CWinUICtrlr::UpdateHistoryData(QUIBCEPACKET* packet) {
+  packet->wArg[0] = 0;
+  if (lpShared_Common != nullptr && lpShared != nullptr) {
+    // What the file holds replaces what this process kept unsaved.
+    lpShared_Common->bHistoryChanged = 0;
+    LoadHistoryWords(lpShared_Common, lpShared, lpShared->szUserFolder, EngFileManager());
+  }
+  if (CContext* context = GetEngCtx()) context->UpdateVarazCommonData();
   return 1;
 }
 

@@ -51,7 +51,9 @@ TEST_F(WinUIDirectTest, CodesAreServedHereOrByTheEngine) {
       {1369, kQuery, 0, true},      // docking enable, then the engine
       {1365, kQuery, 0, false},     // the guide's mode
       {1378, 3, 0, false},          // a menu item chosen
-      {1296, 0, 0, false},          // not served yet: no engine either
+      {1296, 0, kQuery, false},     // the settings reload: served here
+      {1398, 0, 0, true},           // the history read again, then the engine
+      {1401, 0, 0, false},          // the reference set-up word
   };
   for (const Case& c : cases) {
     g_codes.clear();
@@ -64,6 +66,46 @@ TEST_F(WinUIDirectTest, CodesAreServedHereOrByTheEngine) {
   EXPECT_EQ(1u, ui_->GetQuibInfo()->bDirectCall) << "1281 sets the flag before the engine";
   EXPECT_EQ(3u, ui_->GetQuibInfo()->nMenuRequest);
   EXPECT_EQ(0, ui_->CallEngineDirect(1399, nullptr)) << "no packet";
+  lpShared_Common->dwRefSetUp = 1;
+  QUIBCEPACKET setUp{};
+  setUp.wArg[0] = kQuery;
+  EXPECT_EQ(1, ui_->CallEngineDirect(1401, &setUp));
+  EXPECT_EQ(1, setUp.wArg[0]) << "a reference dictionary is set up";
+}
+
+// The reload reads the profile, then turns the reference search off where
+// no reference dictionary is set up, then has the engine read its tables
+// again and the context take the romaji type; the windows are told and the
+// settings generation moves on.
+TEST_F(WinUIDirectTest, TheSettingsReloadReachesTheEngineInItsOrder) {
+  auto position = [](unsigned short code) {
+    return std::find(g_codes.begin(), g_codes.end(), code) - g_codes.begin();
+  };
+  constexpr unsigned short kReferenceSearch = 214;
+  lpShared_Common->dwRefSetUp = 0;
+  const DWORD generation = lpShared_Common->dw1304;
+  ui_->FlushMessage();
+  QUIBCEPACKET packet{};
+  packet.wArg[0] = 5;
+  packet.wArg[1] = kQuery;  // the profile in effect
+  EXPECT_EQ(1, ui_->CallEngineDirect(1296, &packet));
+  EXPECT_EQ(0, packet.wArg[0]);
+  const auto search = position(kReferenceSearch), romaji = position(QUIBCE_REQ_SET_ROMA_TYPE_M);
+  ASSERT_LT(romaji, static_cast<long>(g_codes.size())) << "the romaji type reaches the context's engine";
+  EXPECT_LT(search, romaji) << "the reference search is turned off first";
+  EXPECT_GT(romaji - search, 1) << "the engine reads its tables in between";
+  EXPECT_EQ(0u, lpShared->dwRefSearch);
+  EXPECT_EQ(generation + 1, lpShared_Common->dw1304);
+  EXPECT_EQ(-1, SharedField<INT>(lpShared_Common, 26624)) << "the windows read the settings again";
+  EXPECT_NE(0u, ui_->GetNotifyFlags() & kNotifyStatus) << "the status is told";
+  EXPECT_FALSE(ReachedEngine(1296));
+
+  // With a reference dictionary set up the engine's search is left alone.
+  g_codes.clear();
+  lpShared_Common->dwRefSetUp = 1;
+  EXPECT_EQ(1, ui_->CallEngineDirect(1296, &packet));
+  EXPECT_FALSE(ReachedEngine(kReferenceSearch));
+  EXPECT_TRUE(ReachedEngine(QUIBCE_REQ_SET_ROMA_TYPE_M));
 }
 
 TEST_F(WinUIDirectTest, WordPadModeTakesOnlyOffOnOrAQuestion) {
