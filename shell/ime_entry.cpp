@@ -21,6 +21,7 @@
 #include "shell/kana_key.h"
 #include "shell/key_settings.h"
 #include "shell/quib_dialog.h"
+#include "shell/request_locks.h"
 #include "shell/shell_stand_ins.h"
 #include "shell/ui_info.h"
 #include "shell/win_ui_ctrlr.h"
@@ -387,7 +388,7 @@ BOOL ImeConfigure(HKL, HWND window, DWORD mode, void* data) {
         if (mode == IME_CONFIG_GENERAL || mode == IME_CONFIG_SELECTDICTIONARY) {
           return PropertyDialog(window, static_cast<LPARAM>(mode), context, nullptr);
         }
-        if (mode != IME_CONFIG_REGISTERWORD) return 0;
+        if (mode != IME_CONFIG_REGISTERWORD || IsRequestLocked(kLockRegisterWord)) return 0;
         if (data == nullptr) return RegWordDialog(window, context, nullptr, nullptr, 0, nullptr, -1, 0);
         std::u16string word;
         std::string reading;
@@ -464,7 +465,8 @@ DWORD ImeGetImeMenuItems(HIMC inputContext, DWORD flags, DWORD type, tagIMEMENUI
 namespace {
 
 BOOL WordRequest(const WCHAR* reading, DWORD style, const WCHAR* word, bool add) {
-  if (reading == nullptr || word == nullptr || (style & IME_REGWORD_STYLE_USER_FIRST) == 0 || pEngine == nullptr) {
+  if (reading == nullptr || word == nullptr || (style & IME_REGWORD_STYLE_USER_FIRST) == 0 || pEngine == nullptr ||
+      IsRequestLocked(add ? kLockRegisterWord : kLockDeleteWord)) {
     return 0;
   }
   return Guarded(

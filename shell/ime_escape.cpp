@@ -12,6 +12,7 @@
 #include "shell/helper_links.h"
 #include "shell/ime_entry.h"
 #include "shell/local_context.h"
+#include "shell/request_locks.h"
 #include "shell/win_ui_ctrlr.h"
 #include "shell/win_ui_lists.h"
 
@@ -179,7 +180,13 @@ LRESULT General(HIMC inputContext, UINT code, void* data) {
     default:
       break;
   }
-  if (code >= kDirectFirst && code <= kDirectLast) return ui.CallEngineDirect(code - kDirectFirst, data);
+  if (code >= kDirectFirst && code <= kDirectLast) {
+    // While its dialog or tool runs, a request that would open it again
+    // is refused before it reaches anything.
+    const int lock = DirectRequestLock(code - kDirectFirst);
+    if (lock >= 0 && IsRequestLocked(static_cast<RequestLock>(lock))) return 0;
+    return ui.CallEngineDirect(code - kDirectFirst, data);
+  }
   return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/tick_clock.h"
 #include "shell/engine.h"
 #include "shell/key_settings.h"
+#include "shell/request_locks.h"
 #include "shell/shell_stand_ins.h"
 #include "win_ui_ctrlr_fixture.h"
 
@@ -207,6 +208,16 @@ TEST_F(ImeEntryTest, WordRegistrationTakesUserStylesOnlyAndStylesAreCutToTheirRo
   EXPECT_EQ(1, ImeRegisterWord(reading, 0x80000001u, word)) << "the engine's low byte";
   EXPECT_EQ(1, ImeUnregisterWord(reading, 0x80000002u, word));
   EXPECT_EQ((std::vector<std::u16string>{u"add かいぎ 会議 1", u"delete かいぎ 会議 2"}), fake.calls);
+  // While the registration dialog or a deletion runs, its requests wait.
+  SetRequestLock(kLockRegisterWord, true);
+  EXPECT_EQ(0, ImeRegisterWord(reading, 0x80000001u, word));
+  EXPECT_EQ(0, ImeConfigure(nullptr, nullptr, IME_CONFIG_REGISTERWORD, nullptr));
+  SetRequestLock(kLockRegisterWord, false);
+  SetRequestLock(kLockDeleteWord, true);
+  EXPECT_EQ(0, ImeUnregisterWord(reading, 0x80000002u, word));
+  EXPECT_EQ(1, ImeRegisterWord(reading, 0x80000001u, word)) << "registering is not deleting";
+  SetRequestLock(kLockDeleteWord, false);
+  EXPECT_EQ(3u, fake.calls.size());
 
   CWordStyle longName;
   longName.nCode = 3;

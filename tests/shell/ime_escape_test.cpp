@@ -8,6 +8,7 @@
 #include "platform/core/shared_data.h"
 #include "shell/helper_links.h"
 #include "shell/ime_entry.h"
+#include "shell/request_locks.h"
 #include "shell/win_ui_ctrlr.h"
 #include "win_ui_ctrlr_fixture.h"
 
@@ -85,6 +86,41 @@ TEST_F(ImeEscapeTest, DirectRequestsReachTheEngineAsTheirRequest) {
   packet.wArg[0] = 0xFFFF;
   EXPECT_EQ(1, ImeEscape(imc_, 2304 + 1286, &packet)) << "served in the shell";
   EXPECT_FALSE(Reached(1286));
+}
+
+// While a dialog or tool runs (its lock word set), the requests that would
+// open it again answer 0 and reach nothing; the click palette's two
+// requests share one word; requests no lock guards still go through.
+TEST_F(ImeEscapeTest, ARequestWhoseDialogRunsIsRefused) {
+  const struct {
+    UINT code;
+    RequestLock lock;
+  } guarded[] = {{3648, kLockRegisterWord}, {3651, kLockDicUtility},  {3669, kLockGuideMode},
+                 {3670, kLockClickPalette}, {3687, kLockClickPalette}, {3680, kLockReconvert},
+                 {3693, kLockHandPalette},  {3699, kLockNavi},         {3700, kLockCharPalette},
+                 {3710, kLockDatePalette}};
+  for (const auto& g : guarded) {
+    SetRequestLock(g.lock, true);
+    g_codes.clear();
+    QUIBCEPACKET packet{};
+    packet.wArg[0] = 0xFFFF;
+    EXPECT_EQ(0, ImeEscape(imc_, g.code, &packet)) << "code " << g.code;
+    EXPECT_TRUE(g_codes.empty()) << "code " << g.code;
+    EXPECT_EQ(0xFFFF, packet.wArg[0]) << "code " << g.code << ": nothing answered";
+    for (RequestLock other : {kLockRegisterWord, kLockDeleteWord, kLockDicUtility, kLockGuideMode,
+                              kLockClickPalette, kLockReconvert, kLockHandPalette, kLockNavi, kLockCharPalette,
+                              kLockDatePalette}) {
+      SetRequestLock(other, true);
+    }
+    QUIBCEPACKET forwarded{};
+    forwarded.wArg[0] = 1;
+    ImeEscape(imc_, 2304 + 1399, &forwarded);
+    EXPECT_TRUE(Reached(1399)) << "no lock guards request 1399";
+    for (int w = 0; w < kLockCount; ++w) SetRequestLock(static_cast<RequestLock>(w), false);
+  }
+  QUIBCEPACKET packet{};
+  packet.wArg[0] = 0xFFFF;
+  EXPECT_EQ(1, ImeEscape(imc_, 3669, &packet)) << "the guide's mode is answered once its lock is off";
 }
 
 // The text palette's escapes answer without a context: its declaration
