@@ -393,6 +393,15 @@ TEST_F(ImeMenuTest, FunctionButtonsShowTheContextsModes) {
   auto names = [](int function) {
     return std::string(FuncBtmp[function][0]) + " " + FuncBtmp[function][1];
   };
+  // Each state the button switches to has its pictures in the library.
+  auto pictured = [](int function) {
+    for (int second = 0; second < 2; ++second) {
+      HBITMAP picture = GetFuncButtonBitmap(static_cast<UINT>(function), second);
+      if (picture == nullptr) return false;
+      DeleteFuncButtonBitmap(picture);
+    }
+    return true;
+  };
   // The table is process-wide: put back as found.
   struct Saved {
     const char* rows[3][2];
@@ -416,6 +425,7 @@ TEST_F(ImeMenuTest, FunctionButtonsShowTheContextsModes) {
     info_->dwProofMode = c.mode;
     SetProofModeMenu(nullptr, imc_);
     EXPECT_EQ(c.expected, names(230)) << c.mode;
+    EXPECT_TRUE(pictured(230)) << c.expected;
   }
   info_->dwProofMode = 0;
   SetProofModeMenu(nullptr, nullptr);
@@ -427,9 +437,11 @@ TEST_F(ImeMenuTest, FunctionButtonsShowTheContextsModes) {
   info_->bIncrement = 1;
   SetIncrementalMenu(nullptr, imc_);
   EXPECT_EQ(deep ? "INCRE_ON LINCRE_ON" : "INCRE_ON_16 LINCRE_ON_16", names(156));
+  EXPECT_TRUE(pictured(156));
   info_->bIncrement = 0;
   SetIncrementalMenu(nullptr, imc_);
   EXPECT_EQ(deep ? "INCRE_OFF LINCRE_OFF" : "INCRE_OFF_16 LINCRE_OFF_16", names(156));
+  EXPECT_TRUE(pictured(156));
 
   SetExtraTransMenuName(u"翻訳", 0);
   EXPECT_EQ("EXTRATRANS_OFF EXTRATRANS_OFF_L", names(164));

@@ -7,8 +7,8 @@
 // masked pictures in mkres's text format: "B" + two hexadecimal digits,
 // 16 x 16, with the label's first character in 12-pixel glyphs, and "L" +
 // the same digits, 24 x 24, with it in 16-pixel glyphs; the rows with names
-// of their own get the same under their names, the switched-on states drawn
-// on a pressed face.
+// of their own get the same under their names, each state of a switch
+// (the switched-on ones drawn on a pressed face).
 //
 // The glyphs come from the bitmap fonts named on the command line, read
 // as they are stored (no scaling, no hinting, no font matching): the
@@ -218,11 +218,20 @@ int main(int argc, char** argv) {
       std::snprintf(l, sizeof l, "L%02X", n);
       both(b, l, n, false);
     }
-    // The rows with names of their own: three switched-on states, the date
-    // palette and the tools.
+    // The rows with names of their own: the switches in each of their
+    // states (the incremental candidates' again for displays of 256
+    // colours or fewer; the proof-reading mode's strong state is on as
+    // well), the date palette and the tools.
     both("INCRE_ON", "LINCRE_ON", 156, true);
+    both("INCRE_OFF", "LINCRE_OFF", 156, false);
+    both("INCRE_ON_16", "LINCRE_ON_16", 156, true);
+    both("INCRE_OFF_16", "LINCRE_OFF_16", 156, false);
     both("B9D_ON", "L9D_ON", 157, true);
     both("EXTRATRANS_ON", "EXTRATRANS_ON_L", 164, true);
+    both("EXTRATRANS_OFF", "EXTRATRANS_OFF_L", 164, false);
+    both("PROOF_OFF", "LPROOF_OFF", 230, false);
+    both("PROOF_ON", "LPROOF_ON", 230, true);
+    both("PROOF_STRONG", "LPROOF_STRONG", 230, true);
     both("DATEPALETTE_16", "DATEPALETTE", 229, false);
     both("MVPROOF", "L_MVPROOF", 256, false);
     both("BDICIMPORT", "LDICIMPORT", 257, false);
