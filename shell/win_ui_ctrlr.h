@@ -152,6 +152,8 @@ class CWinUICtrlr : public virtual CUICtrlr {
   int SetPaletteButtonGrayout(QUIBCEPACKET* packet);
   int SetPaletteGradationPattern(QUIBCEPACKET* packet);
   int SetSpellToolTip(QUIBCEPACKET* packet);
+  // The profile's mode tip at the caret (every process's).
+  int SetCaretTooltipMode(QUIBCEPACKET* packet);
   int SetPaletteColor(QUIBCEPACKET* packet);
   // Clears the result parts of both composition headers.
   void ClearCommitStr();
@@ -467,7 +469,7 @@ class CWinUICtrlr : public virtual CUICtrlr {
   int SetFuncKeyGuide(QUIBCEPACKET* packet, bool flagFollowsMode);
   // The same for a word of the profile's settings record, with private
   // notice 3.
-  int ProfileValue(QUIBCEPACKET* packet, size_t offset, bool flag);
+  int ProfileValue(QUIBCEPACKET* packet, size_t offset, bool flag, DWORD notice = kNotifyPrivate3);
   void SetWordDelText(const WCHAR* word, size_t length);
   void OpenPropertyPage(unsigned long page);
   void StorePrivate(LPARAM notice) { StoreMessage(WM_IME_NOTIFY, IMN_PRIVATE, notice); }

@@ -61,6 +61,7 @@ enum : unsigned {
   kReqRegisterWord = 1344,
   kReqDicUtility = 1347,
   kReqDocumentFeed = 1360,
+  kReqCaretTip = 1361,
   kReqCaretTipContext = 1362,
   kReqPaletteShow = 1363,
   kReqTray = 1364,
@@ -98,11 +99,11 @@ enum : unsigned {
 };
 
 // Codes whose handlers keep settings that have no place in the shared
-// blocks yet (the caret tip's shared modes, the language bar's): not
+// blocks yet (the caret tip's extension flag, the language bar's mode): not
 // served (0), and not handed to the engine, which has no answer for them.
 bool NotServedYet(unsigned code) {
   switch (code) {
-    case 1361: case 1387: case 1405:
+    case 1387: case 1405:
       return true;
     default:
       return false;
@@ -239,6 +240,7 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
       argument = context->IsDocumentFeedBackEnabled() ? 1 : 0;
       return 1;
     }
+    case kReqCaretTip: return SetCaretTooltipMode(packet);
     case kReqCaretTipContext:
       return m_pInfo != nullptr ? PrivateValue(packet, m_pInfo->bCaretTipMode, false, kNotifyPrivate1) : 0;
     case kReqPaletteShow: {

@@ -325,6 +325,7 @@ constexpr size_t kProfGreyButtons = 396;
 constexpr size_t kProfGradation = 452;
 constexpr size_t kProfColours[3] = {456, 460, 464};  // background 1 and 2, text
 constexpr size_t kProfSpellTip = 468;
+constexpr size_t kProfCaretModeTip = 364;
 
 DWORD ProfWord(size_t offset) { return SharedField<DWORD>(Prof, offset); }
 
@@ -335,13 +336,13 @@ void SetProfWord(size_t offset, DWORD value) {
 
 }  // namespace
 
-int CWinUICtrlr::ProfileValue(QUIBCEPACKET* packet, size_t offset, bool flag) {
+int CWinUICtrlr::ProfileValue(QUIBCEPACKET* packet, size_t offset, bool flag, DWORD notice) {
   WORD& argument = Argument(packet);
   const WORD asked = argument;
   argument = static_cast<WORD>(ProfWord(offset));
   if (asked == kQuery) return 1;
   SetProfWord(offset, flag ? (asked != 0 ? 1 : 0) : asked);
-  RaiseNotify(kNotifyPrivate3);
+  RaiseNotify(notice);
   return 1;
 }
 
@@ -353,6 +354,9 @@ int CWinUICtrlr::SetPaletteGradationPattern(QUIBCEPACKET* packet) {
   return ProfileValue(packet, kProfGradation, false);
 }
 int CWinUICtrlr::SetSpellToolTip(QUIBCEPACKET* packet) { return ProfileValue(packet, kProfSpellTip, true); }
+int CWinUICtrlr::SetCaretTooltipMode(QUIBCEPACKET* packet) {
+  return ProfileValue(packet, kProfCaretModeTip, false, kNotifyPrivate1);
+}
 
 int CWinUICtrlr::SetPaletteColor(QUIBCEPACKET* packet) {
   const bool read = Argument(packet) == kQuery;

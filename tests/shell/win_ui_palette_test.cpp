@@ -240,12 +240,14 @@ TEST_F(WinUIPaletteTest, ThePalettesProfileSettingsAreStoredForEveryProcess) {
     size_t offset;
     WORD given;
     DWORD stored;
+    DWORD notice = kNotifyPrivate3;
   };
   const Case cases[] = {
       {&CWinUICtrlr::SetPaletteBkMode, 392, 3, 3},
       {&CWinUICtrlr::SetPaletteButtonGrayout, 396, 5, 1},
       {&CWinUICtrlr::SetPaletteGradationPattern, 452, 7, 7},
       {&CWinUICtrlr::SetSpellToolTip, 468, 2, 1},
+      {&CWinUICtrlr::SetCaretTooltipMode, 364, 2, 2, kNotifyPrivate1},  // the mode tip at the caret
   };
   for (const Case& c : cases) {
     Renew();
@@ -253,12 +255,12 @@ TEST_F(WinUIPaletteTest, ThePalettesProfileSettingsAreStoredForEveryProcess) {
     (ui_.get()->*c.handler)(&p);
     EXPECT_EQ(c.stored, SharedField<DWORD>(lpShared, 1280 + c.offset)) << "offset " << c.offset;
     EXPECT_EQ(c.stored, SharedField<DWORD>(Prof, c.offset)) << "offset " << c.offset;
-    EXPECT_TRUE(Raised(kNotifyPrivate3));
+    EXPECT_TRUE(Raised(c.notice)) << "offset " << c.offset;
     Renew();
     p = Packet(kQuery);
     (ui_.get()->*c.handler)(&p);
     EXPECT_EQ(c.stored, p.wArg[0]) << "offset " << c.offset;
-    EXPECT_FALSE(Raised(kNotifyPrivate3)) << "a question changes nothing";
+    EXPECT_FALSE(Raised(c.notice)) << "a question changes nothing";
   }
 
   DWORD colours[3] = {0x112233, 0x445566, 0x778899};
