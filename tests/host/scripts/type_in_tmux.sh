@@ -24,10 +24,11 @@ fail() {
   tmux capture-pane -p -t t 2>/dev/null
   exit 1
 }
-# Waits until the screen shows text matching the pattern (a few seconds at
-# most: the sanitizer build starts slowly).
+# Waits until the screen shows text matching the pattern (ten seconds, or
+# the tenths of a second given: the sanitizer build starts slowly, the more
+# so with windows on a loaded machine).
 expect() {
-  for _ in $(seq 100); do
+  for _ in $(seq "${3:-100}"); do
     tmux capture-pane -p -t t 2>/dev/null | grep -q -- "$1" && return 0
     sleep 0.1
   done
@@ -36,7 +37,7 @@ expect() {
 
 tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
   "LANG=C.UTF-8 '$quib' --config '$config' type$options; echo quib-ended-\$?; sleep 30"
-expect '^mode: あ連Ｒ漢' "the mode text shows when the editor starts"
+expect '^mode: あ連Ｒ漢' "the mode text shows when the editor starts" 600
 
 # A character typed directly on an empty composition is committed as it
 # is and stays on the line of committed text.
