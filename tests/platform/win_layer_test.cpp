@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -112,6 +113,87 @@ TEST_F(WindowLayer, HandlesOfDestroyedWindowsReadAsInvalid) {
   EXPECT_NE(h, again) << "a reused slot has a new generation";
   EXPECT_FALSE(IsWindow(h));
   DestroyWindow(again);
+}
+
+// The shared blocks keep window handles in 32-bit fields: a handle put in a
+// DWORD (or a LONG, sign extended on the way back) must find its window
+// again, and a heap address, even one whose low bits equal a live handle,
+// must never be taken for one.
+TEST_F(WindowLayer, HandlesSurviveAThirtyTwoBitFieldAndPointersAreNone) {
+  HWND window = Popup(0, 0, 100, 50);
+  ASSERT_NE(nullptr, window);
+  SetWindowLongA(window, 0, 42);
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  HFONT font = CreateFontIndirectW(&lf);
+  HDC dc = GetDC(window);
+  ASSERT_NE(nullptr, font);
+  ASSERT_NE(nullptr, dc);
+
+  struct Block {
+    DWORD window;
+    LONG font;
+    DWORD dc;
+  } block{};
+  block.window = static_cast<DWORD>(reinterpret_cast<uintptr_t>(window));
+  block.font = static_cast<LONG>(reinterpret_cast<intptr_t>(font));
+  block.dc = static_cast<DWORD>(reinterpret_cast<uintptr_t>(dc));
+
+  HWND fromField = reinterpret_cast<HWND>(static_cast<uintptr_t>(block.window));
+  EXPECT_EQ(window, fromField);
+  EXPECT_TRUE(IsWindow(fromField));
+  EXPECT_EQ(42, GetWindowLongA(fromField, 0));
+  HWND signExtended = reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<LONG>(block.window)));
+  EXPECT_EQ(window, signExtended) << "bit 31 stays clear";
+  HFONT fontFromField = reinterpret_cast<HFONT>(static_cast<intptr_t>(block.font));
+  EXPECT_EQ(font, fontFromField);
+  HDC dcFromField = reinterpret_cast<HDC>(static_cast<uintptr_t>(block.dc));
+  EXPECT_NE(nullptr, SelectObject(dcFromField, fontFromField)) << "both found through their fields";
+
+  auto heap = std::make_unique<char[]>(64);
+  const uintptr_t address = reinterpret_cast<uintptr_t>(heap.get());
+  ASSERT_GE(address, uintptr_t{1} << 32) << "the heap lies above 4 GiB here";
+  EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(heap.get())));
+  EXPECT_EQ(0, GetWindowLongA(reinterpret_cast<HWND>(heap.get()), 0));
+  EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(heap.get())));
+  // A pointer whose low 32 bits are a live handle is still no handle.
+  const uintptr_t high = address & ~uintptr_t{0xFFFFFFFF};
+  EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(high | block.window)));
+  EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(high | static_cast<uint32_t>(block.font))));
+  EXPECT_TRUE(IsWindow(window));
+
+  ReleaseDC(window, dc);
+  EXPECT_TRUE(DeleteObject(font));
+  DestroyWindow(window);
+}
+
+// A table that has handed out every index refuses the next object rather
+// than give a handle that names another one, and takes one again once a
+// slot is free.
+TEST_F(WindowLayer, AFullTableRefusesAndRecovers) {
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  std::vector<HFONT> fonts;
+  for (;;) {
+    HFONT f = CreateFontIndirectW(&lf);
+    if (!f) break;
+    fonts.push_back(f);
+    ASSERT_LT(fonts.size(), size_t{70000}) << "the table never fills";
+  }
+  EXPECT_GT(fonts.size(), size_t{60000});
+  std::vector<HFONT> sorted = fonts;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted.end(), std::adjacent_find(sorted.begin(), sorted.end())) << "every handle distinct";
+  EXPECT_EQ(nullptr, CreateFontIndirectW(&lf));
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_NE(nullptr, dc) << "device contexts are a table of their own";
+  DeleteDC(dc);
+  ASSERT_TRUE(DeleteObject(fonts.back()));
+  fonts.pop_back();
+  HFONT again = CreateFontIndirectW(&lf);
+  EXPECT_NE(nullptr, again);
+  fonts.push_back(again);
+  for (HFONT f : fonts) DeleteObject(f);
 }
 
 TEST_F(WindowLayer, ManyCyclesLeaveTheTablesAsTheyWere) {

@@ -22,6 +22,8 @@ void Hold(const DCState& state, int delta) {
 }
 
 HDC NewDC(DCType type, HWND window, bool whole, bool paint) {
+  // Checked first: the defaults selected below count their selections.
+  if (L().dcs.Full()) return nullptr;
   auto dc = std::make_unique<DC>();
   dc->type = type;
   dc->window = window;
@@ -113,6 +115,7 @@ HDC GetDC(HWND hWnd) {
   Window* w = W(hWnd);
   if (!w) return nullptr;
   HDC h = NewDC(DCType::kWindow, hWnd, false, false);
+  if (!h) return nullptr;
   SetWindowArea(D(h), w);
   return h;
 }
@@ -124,6 +127,7 @@ HDC GetWindowDC(HWND hWnd) {
   Window* w = W(hWnd);
   if (!w) return nullptr;
   HDC h = NewDC(DCType::kWindow, hWnd, true, false);
+  if (!h) return nullptr;
   SetWindowArea(D(h), w);
   return h;
 }
@@ -154,6 +158,11 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint) {
   w->erase = false;
   w->internalPaint = false;
   HDC h = NewDC(DCType::kWindow, hWnd, false, true);
+  if (!h) {
+    w->update = update;  // still to paint
+    w->erase = erase;
+    return nullptr;
+  }
   DC* dc = D(h);
   SetWindowArea(dc, w);
   RegionPtr area = update;

@@ -20,17 +20,27 @@ namespace quibwin {
 
 namespace {
 
-// kind (4 bits) << 44 | generation (20 bits) << 24 | index + 1 (24 bits):
-// never null, never a small integer, never an address malloc hands out.
-constexpr int kKindShift = 44;
-constexpr uintptr_t kIndexMask = (uintptr_t{1} << 24) - 1;
-constexpr uintptr_t kGenerationMask = 0xFFFFF;
+// kind (4 bits) << 27 | generation (11 bits) << 16 | index + 1 (16 bits).
+// The shared blocks keep window handles in 32-bit fields, so every handle
+// fits in 31 bits and survives a trip through a DWORD or a LONG (bit 31
+// stays clear, so sign extension gives the same value back). The kind above
+// bit 27 keeps a handle away from small integers, and a heap address, which
+// lies above 4 GiB here, reads as no handle at all.
+constexpr int kKindShift = 27;
+constexpr int kGenerationShift = 16;
+constexpr uintptr_t kIndexMask = 0xFFFF;
+constexpr uintptr_t kGenerationMask = 0x7FF;
 
 }  // namespace
 
+uint32_t HandleGeneration(uint32_t generation) {
+  generation &= kGenerationMask;
+  return generation ? generation : 1;
+}
+
 void* MakeHandle(Kind kind, uint32_t index, uint32_t generation) {
   uintptr_t v = (static_cast<uintptr_t>(kind) << kKindShift) |
-                ((generation & kGenerationMask) << 24) | ((index + 1) & kIndexMask);
+                ((generation & kGenerationMask) << kGenerationShift) | ((index + 1) & kIndexMask);
   return reinterpret_cast<void*>(v);
 }
 
@@ -44,7 +54,7 @@ bool SplitHandle(Kind kind, const void* handle, uint32_t* index, uint32_t* gener
   uintptr_t v = reinterpret_cast<uintptr_t>(handle);
   if (KindOf(handle) != kind || (v & kIndexMask) == 0) return false;
   *index = static_cast<uint32_t>((v & kIndexMask) - 1);
-  *generation = static_cast<uint32_t>((v >> 24) & kGenerationMask);
+  *generation = static_cast<uint32_t>((v >> kGenerationShift) & kGenerationMask);
   return true;
 }
 

@@ -47,6 +47,9 @@ enum class Kind : uint8_t {
 
 Kind KindOf(const void* handle);
 
+// How many objects of one table can live at once: the handle's index field.
+constexpr size_t kMaxHandles = 0xFFFF;
+
 // A table of objects named by handles with a generation count.
 template <typename T>
 class Table {
@@ -55,6 +58,7 @@ class Table {
   T* Get(Kind kind, const void* handle) const;
   std::unique_ptr<T> Remove(Kind kind, const void* handle);
   size_t Live() const { return live_; }
+  bool Full() const { return free_.empty() && slots_.size() >= kMaxHandles; }
   // Every live handle, in the order of the slots.
   std::vector<void*> Handles(Kind kind) const;
 
@@ -70,6 +74,8 @@ class Table {
 
 void* MakeHandle(Kind kind, uint32_t index, uint32_t generation);
 bool SplitHandle(Kind kind, const void* handle, uint32_t* index, uint32_t* generation);
+// A slot's generation as its handles carry it (never 0).
+uint32_t HandleGeneration(uint32_t generation);
 
 template <typename T>
 void* Table<T>::Add(Kind kind, std::unique_ptr<T> object) {
@@ -78,6 +84,8 @@ void* Table<T>::Add(Kind kind, std::unique_ptr<T> object) {
     index = free_.back();
     free_.pop_back();
   } else {
+    // A full table refuses rather than hand out a handle naming another slot.
+    if (slots_.size() >= kMaxHandles) return nullptr;
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
   }
@@ -91,7 +99,7 @@ T* Table<T>::Get(Kind kind, const void* handle) const {
   uint32_t index, generation;
   if (!SplitHandle(kind, handle, &index, &generation) || index >= slots_.size()) return nullptr;
   const Slot& slot = slots_[index];
-  if (!slot.object || (slot.generation & 0xFFFFF) != generation) return nullptr;
+  if (!slot.object || HandleGeneration(slot.generation) != generation) return nullptr;
   return slot.object.get();
 }
 
@@ -102,8 +110,7 @@ std::unique_ptr<T> Table<T>::Remove(Kind kind, const void* handle) {
   SplitHandle(kind, handle, &index, &generation);
   Slot& slot = slots_[index];
   std::unique_ptr<T> object = std::move(slot.object);
-  slot.generation = slot.generation + 1;
-  if ((slot.generation & 0xFFFFF) == 0) slot.generation = 1;
+  slot.generation = HandleGeneration(slot.generation + 1);
   free_.push_back(index);
   --live_;
   return object;

@@ -376,6 +376,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   w->extra.assign(static_cast<size_t>((cls->wndExtra + 3) / 4), 0);
   Window* raw = w.get();
   HWND h = l.windows.Add(Kind::kWindow, std::move(w));
+  if (!h) return nullptr;
   raw->self = h;
   Place(raw, HWND_TOP);
   EnsureImage(raw);
