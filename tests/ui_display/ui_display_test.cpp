@@ -532,12 +532,14 @@ TEST(UIDisplay, PaletteButtonsAndTheTabControl) {
   const RECT current = tabs.m_Tabs[1].rect, other = tabs.m_Tabs[0].rect;
   const int cx = (current.left + current.right) / 2, ox = (other.left + other.right) / 2;
   const uint32_t frame = Rgb(GetActiveFrameColor());
-  // The tab control is a child window: read from the layer's picture of the
-  // screen (the display shows a child's pixels only once it has exposed it).
-  EXPECT_EQ(frame, layer.At(px + cx, py + 30 + current.top - 3)) << "the current tab 3 px taller";
-  EXPECT_NE(frame, layer.At(px + ox, py + 30 + other.top - 3));
-  EXPECT_EQ(frame, layer.At(px + ox, py + 30 + 29)) << "the base line under the others";
-  EXPECT_NE(frame, layer.At(px + cx, py + 30 + 29)) << "none under the current tab";
+  // The tab control is a child window: its pixels read from the server as
+  // from the layer's own picture.
+  for (const Picture* picture : {&shown, &layer}) {
+    EXPECT_EQ(frame, picture->At(px + cx, py + 30 + current.top - 3)) << "the current tab 3 px taller";
+    EXPECT_NE(frame, picture->At(px + ox, py + 30 + other.top - 3));
+    EXPECT_EQ(frame, picture->At(px + ox, py + 30 + 29)) << "the base line under the others";
+    EXPECT_NE(frame, picture->At(px + cx, py + 30 + 29)) << "none under the current tab";
+  }
   g_keys.clear();
   DestroyWindow(palette);
   UnregisterClassA("QuibPaletteDisplay", nullptr);

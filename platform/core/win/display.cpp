@@ -1,11 +1,12 @@
 // The X11 side of the window layer, over GDK 3 with its X11 backend; Xlib
 // directly only for what GDK has no call for (surviving a lost connection,
-// the keys a tracked menu reads).
+// the keys a tracked menu reads, drawing a child window).
 #include "platform/core/win/display.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <cairo-xlib.h>
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 
@@ -250,6 +251,24 @@ void Display::Restack(const std::vector<HWND>& topFirst) {
 
 void Display::Present(NativeWindow* w, cairo_surface_t* image) {
   if (!w || !w->shown || g_lost || !gdk_window_is_viewable(w->window)) return;
+  // GDK gives a child window's drawing context no backing store and its
+  // pixels never reach the server: a child is drawn on its X window
+  // directly (its parent's drawing leaves a mapped child's area alone).
+  if (gdk_window_get_window_type(w->window) == GDK_WINDOW_CHILD) {
+    cairo_surface_t* target = cairo_xlib_surface_create(
+        gdk_x11_display_get_xdisplay(s_->display), GDK_WINDOW_XID(w->window),
+        GDK_VISUAL_XVISUAL(gdk_window_get_visual(w->window)), gdk_window_get_width(w->window),
+        gdk_window_get_height(w->window));
+    cairo_t* cr = cairo_create(target);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_surface_flush(image);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    return;
+  }
   cairo_rectangle_int_t all{0, 0, gdk_window_get_width(w->window), gdk_window_get_height(w->window)};
   cairo_region_t* region = cairo_region_create_rectangle(&all);
   GdkDrawingContext* context = gdk_window_begin_draw_frame(w->window, region);
