@@ -324,6 +324,67 @@ TEST_F(CompStrWindows, ALineWindowPaintsItsRunsAndPlacesTheCandidates) {
   EXPECT_EQ(colours[1].crBack, canvas.At(first, 0));
 }
 
+// The display composition comes from a block the engine side writes: any
+// offset or length that leaves the block reads as no text (or, for the
+// attributes and the input mark, as none of them), never past it.
+TEST_F(CompStrWindows, OffsetsOutsideTheBlockReadAsNothing) {
+  struct Case {
+    const char* what;
+    void (*spoil)(QuibCompStrBlock*);
+    int units;  // what the first line then shows; 0: nothing read
+  };
+  const Case cases[] = {
+      {"a sound block", [](QuibCompStrBlock*) {}, 4},
+      {"private area past the block",
+       [](QuibCompStrBlock* b) { b->header.dwPrivateOffset = sizeof(QuibCompStrBlock) - 8; }, 0},
+      {"private area longer than the block",
+       [](QuibCompStrBlock* b) { b->header.dwPrivateSize = sizeof(QuibCompStrBlock); }, 0},
+      {"private area shorter than its header", [](QuibCompStrBlock* b) { b->header.dwPrivateSize = 8; }, 0},
+      {"text offset past the area", [](QuibCompStrBlock* b) { b->wide.header.dwCompStrOffset = 0xFFFFFFF0u; }, 0},
+      {"text longer than the area", [](QuibCompStrBlock* b) { b->wide.header.dwCompStrLen = 0x7FFFFFFEu; }, 0},
+      {"attributes past the area: drawn as input",
+       [](QuibCompStrBlock* b) { b->wide.header.dwCompAttrOffset = 0xFFFFFFF0u; }, 4},
+      {"the mark's area past the block: no mark",
+       [](QuibCompStrBlock* b) { b->wide.header.dwPrivateOffset = 0xFFFFFFF0u; }, 3},
+  };
+  Form(CFS_POINT, POINT{10, 10});
+  Compose(u"あいう", {}, true);
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Compose(u"あいう", {1, 1, 1}, true);
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    c.spoil(static_cast<QuibCompStrBlock*>(ImmLockIMCC(input->hCompStr)));
+    ImmUnlockIMCC(input->hCompStr);
+    ImmUnlockIMC(context_);
+    // An unreadable block is not laid out at all.
+    EXPECT_EQ(c.units > 0 ? 1 : 0, MoveCompWindow(block_, context_, 0, 0));
+    if (c.units > 0) {
+      EXPECT_EQ(c.units, Units(0));
+    }
+  }
+}
+
+// An attribute byte past the 40 colour records draws as input (record 0),
+// never with a colour read from past the table.
+TEST_F(CompStrWindows, AnAttributeBeyondTheColourRecordsDrawsAsInput) {
+  COLORDATA colours[40];
+  LoadDefaultColorData(colours, nullptr);
+  ASSERT_NE(colours[0].crBack, colours[1].crBack);
+  Compose(u"あいう", {1, 40, 255});
+  Form(CFS_POINT, POINT{10, 10});
+  Start();
+  MoveCompWindow(block_, context_, 0, 0);
+  HWND line = block_->aCompLine[0].hWnd;
+  const SIZE all = LineExtent(u"あいう");
+  const int first = LineExtent(u"あ").cx, second = LineExtent(u"あい").cx;
+  quibtest::Canvas canvas(all.cx, all.cy);
+  PaintCompString(line, canvas.dc, context_, 0);
+  EXPECT_EQ(colours[1].crBack, canvas.At(0, 0));
+  EXPECT_EQ(colours[0].crBack, canvas.At(first, 0)) << "attribute 40";
+  EXPECT_EQ(colours[0].crBack, canvas.At(second, 0)) << "attribute 255";
+}
+
 TEST_F(CompStrWindows, MouseActionsNameTheCharacterAndItsHalf) {
   Compose(u"あいう");
   Form(CFS_POINT, POINT{10, 10});
