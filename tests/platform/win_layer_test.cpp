@@ -196,6 +196,37 @@ TEST_F(WindowLayer, AFullTableRefusesAndRecovers) {
   for (HFONT f : fonts) DeleteObject(f);
 }
 
+// A window procedure can tell a message SendMessage hands it (its sender
+// waits) from one dispatched from the queue, also when one nests in the
+// other.
+std::vector<std::pair<UINT, bool>> g_delivery;
+LRESULT DeliveryRecorder(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_APP || m == WM_APP + 1) {
+    g_delivery.emplace_back(m, quibwin::InSentMessage());
+    if (m == WM_APP && w == 1) {
+      SendMessageA(h, WM_APP + 1, 0, 0);
+      g_delivery.emplace_back(m, quibwin::InSentMessage());
+    }
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(WindowLayer, SentAndQueuedMessagesAreToldApart) {
+  HWND h = Popup(0, 0, 10, 10);
+  SetWindowLongA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DeliveryRecorder));
+  g_delivery.clear();
+  EXPECT_FALSE(quibwin::InSentMessage());
+  SendMessageA(h, WM_APP, 0, 0);
+  PostMessage(h, WM_APP, 1, 0);
+  Drain();
+  const std::vector<std::pair<UINT, bool>> expected{
+      {WM_APP, true}, {WM_APP, false}, {WM_APP + 1, true}, {WM_APP, false}};
+  EXPECT_EQ(expected, g_delivery);
+  EXPECT_FALSE(quibwin::InSentMessage());
+  DestroyWindow(h);
+}
+
 TEST_F(WindowLayer, ManyCyclesLeaveTheTablesAsTheyWere) {
   const size_t windows = quibwin::testing::WindowCount();
   HDC probe = GetDC(nullptr);

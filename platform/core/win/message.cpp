@@ -289,12 +289,32 @@ void LogCrossThread(const char* call) {
 
 }  // namespace
 
+namespace {
+
+// How the message a window procedure handles now reached it: a record a
+// sender keeps on its stack is only there while its send lasts.
+enum class Delivery { kNone, kSent, kQueued };
+thread_local Delivery g_delivery = Delivery::kNone;
+
+struct DeliveredAs {
+  explicit DeliveredAs(Delivery d) : saved(g_delivery) { g_delivery = d; }
+  ~DeliveredAs() { g_delivery = saved; }
+  Delivery saved;
+};
+
+}  // namespace
+
+namespace quibwin {
+bool InSentMessage() { return g_delivery == Delivery::kSent; }
+}  // namespace quibwin
+
 LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!OnOwnerThread()) {
     LogCrossThread("SendMessageA");
     return 0;
   }
   if (!W(hWnd)) return 0;
+  DeliveredAs sent(Delivery::kSent);
   return CallProc(hWnd, message, wParam, lParam);
 }
 
@@ -305,6 +325,7 @@ LRESULT SendMessageTimeoutA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     return 0;
   }
   if (!W(hWnd)) return 0;
+  DeliveredAs sent(Delivery::kSent);
   LRESULT r = CallProc(hWnd, message, wParam, lParam);
   if (result) *result = static_cast<DWORD_PTR>(r);
   return 1;
@@ -376,6 +397,7 @@ BOOL TranslateMessage(const MSG*) { return 0; }
 
 LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg || !OnOwnerThread()) return 0;
+  DeliveredAs queued(Delivery::kQueued);
   if (msg->message == WM_TIMER && msg->lParam) {
     // A timer with a procedure calls it instead of the window's.
     TIMERPROC proc = reinterpret_cast<TIMERPROC>(msg->lParam);

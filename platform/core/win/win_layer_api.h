@@ -28,6 +28,11 @@ int Pump(int timeoutMs);
 // z-order on a screen-sized image) as a PNG file. 1 on success.
 int Snapshot(const char* path);
 
+// Whether the message the running window procedure handles came through
+// SendMessage (its sender waits, so what lParam points at is still there)
+// rather than from the queue.
+bool InSentMessage();
+
 // A key that keybd_event or SendInput made (KEYEVENTF_KEYUP in flags for a
 // release).
 struct SyntheticKey {
