@@ -8,6 +8,7 @@
 #include "platform/core/app_detect.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/shared_data.h"
+#include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
@@ -17,6 +18,7 @@
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
 #include "ui/palette_stand_ins.h"
+#include "ui/qb_button.h"
 #include "ui/qb_menu.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
@@ -82,6 +84,26 @@ bool IsMenuRow(const void* row) {
     }
   }
   return false;
+}
+
+// A palette button's sub-menu: the request record lives with the button
+// that sends it, so it is read only while that send lasts; its id names one
+// of the library's sub-menus.
+void OpenButtonSubMenu(HWND window, LPARAM lParam) {
+  if (!lParam || !quibwin::InSentMessage()) return;
+  const auto* request = reinterpret_cast<const QBBUTTONMENUREQ*>(lParam);
+  tagQBMENU* rows = nullptr;
+  switch (request->nMenuNo) {
+    case 1: rows = SubMenu1; break;
+    case 2: rows = SubMenu2; break;
+    case 3: rows = SubMenu3; break;
+    case 20: rows = SubMenu20; break;
+    case 257: rows = SubMenu1L; break;
+    case 515: rows = SubMenu3K; break;
+    case 516: rows = SubMenu7; break;
+    default: return;
+  }
+  OpenSubMenuPallete(window, request->pRect, rows, 0, 1, request->nOne, request->nParam);
 }
 
 // The handwriting window: 0 opens it, 1 closes it, 2 and 3 open it again
@@ -226,6 +248,12 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
                            bSubMenuAdjust, bFuncMenu);
       }
       return true;
+    case 1131: {
+      AddTrayIcon(window, 1);
+      LockedContext locked(context);
+      if (locked.input) SetTrayModeToContext(window, context);
+      return true;
+    }
     case 1133:
       if (context) SetKanjiONOFF(context);
       return true;
@@ -269,8 +297,12 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
           *result = bMenufl ? 1 : 0;
           if (!IsOpenMenu()) bMenufl = 0;
         }
+      } else if (wParam == 1) {
+        OpenButtonSubMenu(window, lParam);
       } else if (wParam == 3) {
         SetMenuRowState(static_cast<int>(HIWORD(lParam)), static_cast<int>(LOWORD(lParam)));
+      } else if (wParam == 7) {
+        HideNaviTip(window);
       }
       // The other services come with the palettes and menus they open.
       return true;

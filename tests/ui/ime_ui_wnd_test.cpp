@@ -24,6 +24,7 @@
 #include "ui/cand_glue.h"
 #include "ui/conjecture_tip.h"
 #include "ui/palette_stand_ins.h"
+#include "ui/qb_button.h"
 #include "ui/qb_menu.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_cand_wnd.h"
@@ -453,6 +454,48 @@ TEST_F(QuibUIWindow, MenuRowsComeOnlyFromTheLibrarysTables) {
   bFuncMenu = 0;
 }
 
+// A palette button asks for its sub-menu with a record it keeps while its
+// send lasts: the menu opens at the record's rectangle only for a sent
+// request naming one of the library's sub-menus.
+WNDPROC g_uiProc = nullptr;
+std::vector<RECT> g_menusShown;
+LRESULT WatchMenus(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_ENTERIDLE) {
+    RECT r{};
+    GetWindowRect(reinterpret_cast<HWND>(l), &r);
+    g_menusShown.push_back(r);
+    quibwin::testing::Key(VK_ESCAPE, 0);
+    return 0;
+  }
+  return CallWindowProcA(g_uiProc, h, m, w, l);
+}
+
+TEST_F(QuibUIWindow, AButtonsSubMenuOpensOnlyWhileItsRequestIsSent) {
+  g_uiProc = reinterpret_cast<WNDPROC>(GetWindowLongA(window_, GWLP_WNDPROC));
+  SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchMenus));
+  RECT button{300, 200, 320, 220};
+  QBBUTTONMENUREQ request{2, &button, 1, 0};
+  QBBUTTONMENUREQ unknown{4, &button, 1, 0};
+  auto shownAfter = [](const std::function<void()>& send) {
+    g_menusShown.clear();
+    send();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    return g_menusShown;
+  };
+  const std::vector<RECT> sent =
+      shownAfter([&] { SendMessageA(window_, 1153, 1, reinterpret_cast<LPARAM>(&request)); });
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_TRUE(sent[0].left >= button.left - 4 && sent[0].left <= button.right + 4) << sent[0].left;
+  EXPECT_FALSE(IsOpenMenu());
+  EXPECT_TRUE(shownAfter([&] { PostMessage(window_, 1153, 1, reinterpret_cast<LPARAM>(&request)); }).empty())
+      << "a posted request's record may be gone";
+  EXPECT_TRUE(shownAfter([&] { SendMessageA(window_, 1153, 1, reinterpret_cast<LPARAM>(&unknown)); }).empty())
+      << "no sub-menu 4";
+  EXPECT_TRUE(shownAfter([&] { SendMessageA(window_, 1153, 1, 0); }).empty());
+  SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_uiProc));
+}
+
 // The messages that hand a request on to a window of its own, one row each:
 // which call it makes and with what, and which values do nothing.
 TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
@@ -465,7 +508,10 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
     int argument;  // of the last call, -1: not checked
   };
   const Case cases[] = {
+      {1131, 0, {"AddTrayIcon", "SetTrayModeToContext"}, -1},
       {1133, 0, {"SetKanjiONOFF"}, -1},
+      {1153, 7, {"HideNaviTip"}, -1},
+      {1153, 8, {}, -1},
       {1146, 0, {"OpenTegakiWindowFace"}, 10},         // open, plain
       {1146, 1, {"OpenTegakiWindowFace"}, 0},          // close
       {1146, 3, {"OpenTegakiWindowFace", "OpenTegakiWindowFace"}, 12},  // closed, then the second kind
