@@ -7,6 +7,7 @@
 
 #include "platform/core/app_detect.h"
 #include "platform/core/module_instance.h"
+#include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
@@ -104,6 +105,23 @@ void OpenButtonSubMenu(HWND window, LPARAM lParam) {
     default: return;
   }
   OpenSubMenuPallete(window, request->pRect, rows, 0, 1, request->nOne, request->nParam);
+}
+
+// The function-key guide's menu, its rows set from the guide's common
+// states first. The rectangle is read only while its sender waits (the
+// guide itself posts the request without one: the menu opens at the
+// pointer).
+void OpenGuideMenu(HWND window, _tagUIEXTRA* block, LPARAM lParam) {
+  bFuncMenu = 1;
+  SetFKGTBMenu(PltState.bGuideTaskbar);
+  SetFKGVertMenu(PltState.nGuideDispMode == 1);
+  SetFKGAutoMaxMinMenu(PltState.bAlwaysMax);
+  if (block && block->pStatusWnd && block->hWndStatus && IsWindow(block->hWndStatus)) {
+    block->pStatusWnd->CallUIWndProc(kStatusCloseTip, 0, 0, 0);
+  }
+  const RECT* at = quibwin::InSentMessage() ? reinterpret_cast<const RECT*>(lParam) : nullptr;
+  OpenMenuPallete(window, at, qbFKGMenu, 1, nullptr, 1);
+  bFuncMenu = 0;
 }
 
 // The handwriting window: 0 opens it, 1 closes it, 2 and 3 open it again
@@ -299,6 +317,8 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
         }
       } else if (wParam == 1) {
         OpenButtonSubMenu(window, lParam);
+      } else if (wParam == 2) {
+        OpenGuideMenu(window, block, lParam);
       } else if (wParam == 3) {
         SetMenuRowState(static_cast<int>(HIWORD(lParam)), static_cast<int>(LOWORD(lParam)));
       } else if (wParam == 7) {

@@ -14,6 +14,7 @@
 
 #include "platform/core/app_detect.h"
 #include "platform/core/module_instance.h"
+#include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
@@ -459,11 +460,13 @@ TEST_F(QuibUIWindow, MenuRowsComeOnlyFromTheLibrarysTables) {
 // request naming one of the library's sub-menus.
 WNDPROC g_uiProc = nullptr;
 std::vector<RECT> g_menusShown;
+std::vector<int> g_funcMenuWhileShown;
 LRESULT WatchMenus(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_ENTERIDLE) {
     RECT r{};
     GetWindowRect(reinterpret_cast<HWND>(l), &r);
     g_menusShown.push_back(r);
+    g_funcMenuWhileShown.push_back(bFuncMenu);
     quibwin::testing::Key(VK_ESCAPE, 0);
     return 0;
   }
@@ -493,6 +496,41 @@ TEST_F(QuibUIWindow, AButtonsSubMenuOpensOnlyWhileItsRequestIsSent) {
   EXPECT_TRUE(shownAfter([&] { SendMessageA(window_, 1153, 1, reinterpret_cast<LPARAM>(&unknown)); }).empty())
       << "no sub-menu 4";
   EXPECT_TRUE(shownAfter([&] { SendMessageA(window_, 1153, 1, 0); }).empty());
+  SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_uiProc));
+}
+
+// The guide asks for its menu by posting: the rows follow the guide's
+// common states, the menu is the guide's while it shows, and a rectangle
+// is taken only from a sender that waits.
+TEST_F(QuibUIWindow, TheGuidesMenuFollowsItsStates) {
+  g_uiProc = reinterpret_cast<WNDPROC>(GetWindowLongA(window_, GWLP_WNDPROC));
+  SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchMenus));
+  const tag_PltState kept = PltState;
+  auto text = [](int command) {
+    for (const tagQBMENU* row = qbFKGMenu; row->nFunc != kQBMenuEnd; ++row) {
+      if (row->nCommand == command) return std::u16string(static_cast<const char16_t*>(row->pszText));
+    }
+    return std::u16string();
+  };
+  for (int vertical : {1, 0}) {
+    SCOPED_TRACE(vertical);
+    PltState.nGuideDispMode = vertical;
+    g_menusShown.clear();
+    g_funcMenuWhileShown.clear();
+    PostMessage(window_, 1153, 2, 0);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    ASSERT_EQ(1u, g_menusShown.size());
+    EXPECT_EQ(1, g_funcMenuWhileShown[0]);
+    EXPECT_EQ(0, bFuncMenu);
+    EXPECT_EQ(vertical ? u"横型表示(&H)" : u"縦型表示(&V)", text(12291));
+  }
+  RECT at{400, 300, 420, 320};
+  g_menusShown.clear();
+  SendMessageA(window_, 1153, 2, reinterpret_cast<LPARAM>(&at));
+  ASSERT_EQ(1u, g_menusShown.size());
+  EXPECT_TRUE(g_menusShown[0].left >= at.left - 4 && g_menusShown[0].left <= at.right + 4) << g_menusShown[0].left;
+  PltState = kept;
   SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_uiProc));
 }
 
