@@ -14,6 +14,7 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
+#include "shell/ime_query.h"
 #include "ui/comp_menu.h"
 #include "ui/conjecture_tip.h"
 #include "ui/ime_ui_wnd.h"
@@ -56,6 +57,11 @@ constexpr size_t kSettingForceInputPosition = 424;
 constexpr size_t kSettingTipFontOfContext = 912;
 // The context's font is set.
 constexpr DWORD kInitLogFont = 0x08;
+
+// The palette windows' commands: make the sub-windows, rebuild the window
+// region.
+constexpr UINT kPaletteMakeSubWindows = 18;
+constexpr UINT kPaletteRegion = 15;
 
 // The library's own menu tables: a message names rows to open or run only
 // among them, as the rows carry code to run.
@@ -122,6 +128,26 @@ void OpenGuideMenu(HWND window, _tagUIEXTRA* block, LPARAM lParam) {
   const RECT* at = quibwin::InSentMessage() ? reinterpret_cast<const RECT*>(lParam) : nullptr;
   OpenMenuPallete(window, at, qbFKGMenu, 1, nullptr, 1);
   bFuncMenu = 0;
+}
+
+// A palette window made again: the guide's (wParam set) or the status
+// window's; without a status window only the guide is named, and nothing is
+// rebuilt.
+void RebuildPalette(_tagUIEXTRA* block, WPARAM guide) {
+  if (!block) return;
+  CUIWnd* target = nullptr;
+  HWND targetWindow = nullptr;
+  if (guide) {
+    target = block->pFKG;
+    targetWindow = block->hWndFKG;
+  } else if (block->pStatusWnd) {
+    target = block->pStatusWnd;
+    targetWindow = block->hWndStatus;
+  }
+  if (!target || !targetWindow || !IsWindow(targetWindow)) return;
+  target->CallUIWndProc(kPaletteMakeSubWindows, 0, 0, 0);
+  target->CallUIWndProc(kPaletteRegion, 2, 0, 0);
+  InvalidateRect(targetWindow, nullptr, 1);
 }
 
 // The handwriting window: 0 opens it, 1 closes it, 2 and 3 open it again
@@ -272,6 +298,24 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
       if (locked.input) SetTrayModeToContext(window, context);
       return true;
     }
+    case 1136:
+      // Asks to make this input method the default, unless it is.
+      if (!IsDefIME()) {
+        LockedContext locked(context);
+        if (locked.input && locked.input->hWnd && IsWindow(locked.input->hWnd)) {
+          OpenDefIMEDialog(hInst, locked.input->hWnd);
+        }
+      }
+      return true;
+    case 1149:
+      RebuildPalette(block, wParam);
+      return true;
+    case 1150:
+      if (block) {
+        LockedContext locked(context);
+        if (wParam == 0 || locked.input) UpdateFkgTable(window, block, context);
+      }
+      return true;
     case 1133:
       if (context) SetKanjiONOFF(context);
       return true;

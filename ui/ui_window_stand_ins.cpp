@@ -103,3 +103,6 @@ void ChangeLangBarUIMode(HWND, HIMC, _tagUIEXTRA*, INPUTCONTEXT*) { UIWindowStan
 void CreateStatusWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateStatusWindow"); }
 void SetTrayModeToContext(HWND, HIMC) { UIWindowStandIns().Note("SetTrayModeToContext"); }
 int bPltHidden = 0;
+
+// Called by the user-interface window's request to become the default.
+int OpenDefIMEDialog(HINSTANCE, HWND) { return UIWindowStandIns().Answer("OpenDefIMEDialog", 1); }

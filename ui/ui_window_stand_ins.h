@@ -178,4 +178,7 @@ void CreateStatusWindow(HWND uiWindow, _tagUIEXTRA* block);
 void SetTrayModeToContext(HWND uiWindow, HIMC context);
 extern int bPltHidden;
 
+// The default-IME dialog (the date palette's module): 1 when it ran.
+int OpenDefIMEDialog(HINSTANCE instance, HWND owner);
+
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

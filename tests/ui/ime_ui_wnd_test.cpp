@@ -21,6 +21,7 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
+#include "shell/ime_query.h"
 #include "support/hosted_test.h"
 #include "ui/cand_glue.h"
 #include "ui/conjecture_tip.h"
@@ -648,6 +649,63 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
   SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 8);
   EXPECT_EQ(nullptr, UIExtraOf(window_)->hWndTegaki);
   info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bTegakiState); });
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+// A guide that notes the palette commands it is given.
+class RecordingGuide : public CFuncKeyGuide {
+ public:
+  LRESULT CallUIWndProc(UINT command, UINT parameter, LPARAM, LPARAM) override {
+    commands.emplace_back(command, parameter);
+    return 0;
+  }
+  std::vector<std::pair<UINT, UINT>> commands;
+};
+
+// The palette windows are made again on request, and the guide's table
+// refreshed; the default-IME request does nothing while this input method
+// is the default.
+TEST_F(QuibUIWindow, PaletteWindowsRebuiltAndTheGuidesTableRefreshed) {
+  PrivateBlock(kQuibMinorSignature);
+  _tagUIEXTRA* block = UIExtraOf(window_);
+  HWND guideWindow =
+      CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP | WS_VISIBLE, 30, 40, 50, 20, nullptr, nullptr, nullptr, nullptr);
+  RecordingGuide guide;
+  block->pFKG = &guide;
+  block->hWndFKG = guideWindow;
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  SendMessageA(window_, 1149, 1, 0);
+  const std::vector<std::pair<UINT, UINT>> rebuilt{{18, 0}, {15, 2}};
+  EXPECT_EQ(rebuilt, guide.commands);
+  RECT dirty{};
+  EXPECT_TRUE(GetUpdateRect(guideWindow, &dirty, 0)) << "the whole window to paint";
+  EXPECT_EQ(50, dirty.right);
+  // The status window's rebuild without a status window names the guide
+  // and rebuilds nothing; a guide whose window is gone is left alone.
+  guide.commands.clear();
+  SendMessageA(window_, 1149, 0, 0);
+  EXPECT_TRUE(guide.commands.empty());
+  block->hWndFKG = nullptr;
+  SendMessageA(window_, 1149, 1, 0);
+  EXPECT_TRUE(guide.commands.empty());
+  block->pFKG = nullptr;
+  DestroyWindow(guideWindow);
+
+  // The guide's table: without a context only when wParam is 0.
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, 1150, 1, 0);
+  EXPECT_FALSE(Called("UpdateFkgTable"));
+  SendMessageA(window_, 1150, 0, 0);
+  EXPECT_TRUE(Called("UpdateFkgTable"));
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, 1150, 1, 0);
+  EXPECT_TRUE(Called("UpdateFkgTable"));
+  UIWindowStandIns().Clear();
+  ASSERT_EQ(1, IsDefIME());
+  SendMessageA(window_, 1136, 0, 0);
+  EXPECT_FALSE(Called("OpenDefIMEDialog"));
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
