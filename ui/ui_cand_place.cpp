@@ -440,17 +440,30 @@ int CUICandWnd::OpenHomonymWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, in
   if (!ids) return 0;
   if (block->pDrmWnd && block->pDrmWnd->IsWindowVisible()) return 1;
   CloseHomonymWnd(block);
-  auto* reference = new CUIDrmWnd;
-  reference->m_hWnd = reference->Create(m_hInst, m_hWnd, m_pAccessor, "QUIB20UIComment", 0x88800000,
-                                        m_nListKind == CANDKIND_VERT);
-  reference->SetPlaceFlag(room == 2);
-  block->pDrmWnd = reference;
-  block->hWndDrm = reference->m_hWnd;
+  CUIDrmWnd* reference = makeReference(block, s, list);
   // A window without data is not shown.
-  if (!reference->m_hWnd) return 0;
-  ::ShowWindow(reference->m_hWnd, SW_SHOWNOACTIVATE);
+  if (!reference->IsWindow() || !reference->UICmnt_CheckData()) return 0;
+  if (maximise) reference->MaximizeWindow(1);
+  reference->ShowWindow(SW_SHOWNOACTIVATE);
   block->bDrmShow = 1;
   return 1;
+}
+
+CUIDrmWnd* CUICandWnd::makeReference(_tagUIEXTRA* block, int index, const CANDIDATELIST* list) {
+  auto* reference = new CUIDrmWnd;
+  reference->SetCandAccessor(m_pAccessor);
+  reference->SetCandWnd(m_hWnd);
+  reference->m_bVertical = m_nListKind == CANDKIND_VERT;
+  reference->Create(m_hInst, m_hWnd, cszUICommentClassName, 0x88800000, nullptr, 0, 0);
+  block->pDrmWnd = reference;
+  block->hWndDrm = reference->m_hWnd;
+  if (list && index >= 0 && static_cast<DWORD>(index) < list->dwCount) {
+    const SHORT id = static_cast<SHORT>(CandListArray(list, kCandValue1)[index]);
+    const SHORT sub = static_cast<SHORT>(CandListArray(list, kCandValue2)[index]);
+    reference->SetCurrentID(id, sub, m_pAccessor->IsSubstitute(index) ? 1 : 0);
+    reference->UpdateHomonym(static_cast<const std::vector<CYoureiComment*>*>(CandListExt(list)->pGroupData), 0);
+  }
+  return reference;
 }
 
 int CUICandWnd::CreateHomonymWnd(const POINT* point) {
@@ -475,11 +488,11 @@ int CUICandWnd::CreateHomonymWnd(const POINT* point) {
       if (!block->hWndDrm || !::IsWindow(block->hWndDrm)) {
         // An object whose window went is made again.
         delete block->pDrmWnd;
-        auto* reference = new CUIDrmWnd;
-        reference->m_hWnd = reference->Create(m_hInst, m_hWnd, m_pAccessor, "QUIB20UIComment", 0x88800000,
-                                              m_nListKind == CANDKIND_VERT);
-        block->pDrmWnd = reference;
-        block->hWndDrm = reference->m_hWnd;
+        makeReference(block, index, m_pAccessor->GetList());
+      } else if (block->pDrmWnd) {
+        block->pDrmWnd->SetCurrentID(static_cast<SHORT>(m_pAccessor->GetYoureiID(index)),
+                                     static_cast<SHORT>(m_pAccessor->GetYoureiSubID(index)),
+                                     m_pAccessor->IsSubstitute(index) ? 1 : 0);
       }
       result = block->hWndDrm != nullptr;
     } else {
@@ -519,7 +532,7 @@ int CUICandWnd::OnSetCursor(UINT wParam, LPARAM lParam) {
   m_ptCursor = p;
   if (CreateHomonymWnd(&p)) {
     _tagUIEXTRA* block = Block();
-    if (block && block->pDrmWnd && !block->pDrmWnd->IsShowPending()) block->pDrmWnd->Show(1);
+    if (block && block->pDrmWnd && !block->pDrmWnd->m_nLongDelayTimer && !block->pDrmWnd->m_nShortDelayTimer) block->pDrmWnd->Show(1);
   }
   return 1;
 }

@@ -21,6 +21,7 @@ struct QuibCandListExt;
 class CNormalCandAccessor;
 class CMyScrollBar;
 class CUICandPanel;
+class CUIDrmWnd;
 
 // List kinds: horizontal, all-candidates, vertical.
 enum : int { CANDKIND_HORZ = 0, CANDKIND_ALL = 1, CANDKIND_VERT = 16 };
@@ -83,6 +84,8 @@ class CUICandWnd : public CUILayoutWnd {
   int OpenHomonymWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int maximise);
   int CloseHomonymWnd(_tagUIEXTRA* block);
   int CreateHomonymWnd(const POINT* point);
+  // A new reference window in the block, its current item the candidate's.
+  CUIDrmWnd* makeReference(_tagUIEXTRA* block, int index, const CANDIDATELIST* list);
   // The candidate row (1-based) under a screen point, 0 none.
   int GetListNoFromPt(const POINT& point);
 

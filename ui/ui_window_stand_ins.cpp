@@ -8,16 +8,10 @@ StandInCalls& UIWindowStandIns() {
 }
 
 void DestroyCommentWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCommentWindow"); }
-HWND CUIDrmWnd::Create(HINSTANCE, HWND, CCandAccessor*, const char*, DWORD, int vertical) {
-  UIWindowStandIns().Note("CUIDrmWnd::Create", vertical);
-  return nullptr;
-}
 HWND CBusyuWnd::Create(HINSTANCE, HWND, const char*, DWORD, int vertical) {
   UIWindowStandIns().Note("CBusyuWnd::Create", vertical);
   return nullptr;
 }
-void CUIDrmWnd::CopyDataToClipboard() { UIWindowStandIns().Note("CUIDrmWnd::CopyDataToClipboard"); }
-void CUIDrmWnd::Show(int shortDelay) { UIWindowStandIns().Note("CUIDrmWnd::Show", shortDelay); }
 CExtCandWnd* GetExtCandWnd(HIMC) { return nullptr; }
 CExtMenu* GetExtMenu(void*) { return nullptr; }
 void SelMenu_CandListChg(_tagUIEXTRA*) { UIWindowStandIns().Note("SelMenu_CandListChg"); }
@@ -106,3 +100,5 @@ int bPltHidden = 0;
 
 // Called by the user-interface window's request to become the default.
 int OpenDefIMEDialog(HINSTANCE, HWND) { return UIWindowStandIns().Answer("OpenDefIMEDialog", 1); }
+// Called by the comment windows after they moved or went.
+int CandWindowPosChanged(HWND, _tagUIEXTRA*) { return UIWindowStandIns().Answer("CandWindowPosChanged", 0); }

@@ -8,6 +8,7 @@
 #define QUIB_UI_UI_WINDOW_STAND_INS_H
 
 #include "ce/soto/stand_in_calls.h"
+#include "ui/homonym_wnd.h"
 #include "platform/win_define.h"
 #include "platform/win_type.h"
 
@@ -21,25 +22,12 @@ StandInCalls& UIWindowStandIns();
 // Comment window.
 void DestroyCommentWindow(_tagUIEXTRA* block);
 // The companions of the candidate window: the reference window beside the
-// candidates and the radical window of a list sorted by radical. Each is
-// made and placed by the candidate window, but makes no window of its own
-// yet (Create answers null and notes its call).
+// candidates and the radical window of a list sorted by radical. The
+// reference window shows usage examples only until its own entries come
+// (the homonym window unchanged); the radical window makes no window of
+// its own yet (Create answers null and notes its call).
 class CCandAccessor;
-class CUIDrmWnd {
- public:
-  virtual ~CUIDrmWnd() = default;
-  HWND Create(HINSTANCE instance, HWND owner, CCandAccessor* accessor, const char* className, DWORD style,
-              int vertical);
-  int IsWindowVisible() const { return 0; }
-  void CopyDataToClipboard();
-  // Asks for a show after the short (1) or the long (0) delay.
-  void Show(int shortDelay);
-  int IsShowPending() const { return 0; }
-  // Lies across the candidate window when only its ends leave room.
-  void SetPlaceFlag(int across) { m_bAcross = across; }
-  int m_bAcross = 0;
-  HWND m_hWnd = nullptr;
-};
+class CUIDrmWnd : public CHomonymWnd {};
 class CBusyuWnd {
  public:
   virtual ~CBusyuWnd() = default;
@@ -181,4 +169,7 @@ extern int bPltHidden;
 // The default-IME dialog (the date palette's module): 1 when it ran.
 int OpenDefIMEDialog(HINSTANCE instance, HWND owner);
 
+// What the comment windows call after they moved: the tips beside the
+// caret and the candidates are re-placed (none of them follows yet).
+int CandWindowPosChanged(HWND uiWindow, _tagUIEXTRA* block);
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

@@ -476,17 +476,18 @@ TEST_F(CandWindowTest, HoveringOffersTheReferenceWindowButNotWhereItWasClosed) {
     SendMessageA(block_->hWndCand, WM_SETCURSOR, reinterpret_cast<WPARAM>(block_->hWndCand),
                  MAKELPARAM(1, WM_MOUSEMOVE));
   };
-  UIWindowStandIns().Clear();
   hover(p);
-  EXPECT_FALSE(UIWindowStandIns().Called("CUIDrmWnd::Create")) << "the first point only tells where the mouse is";
+  EXPECT_EQ(nullptr, block_->pDrmWnd) << "the first point only tells where the mouse is";
   hover(POINT{p.x + 1, p.y});
-  EXPECT_TRUE(UIWindowStandIns().Called("CUIDrmWnd::Create")) << "a candidate with a usage example";
+  ASSERT_NE(nullptr, block_->pDrmWnd) << "a candidate with a usage example";
+  EXPECT_NE(nullptr, block_->hWndDrm);
+  EXPECT_EQ(5, block_->pDrmWnd->GetCurID()) << "the pointed candidate's example is current";
+  EXPECT_NE(0u, block_->pDrmWnd->m_nShortDelayTimer) << "shown after the short delay";
   Window()->CloseHomonymWnd(block_);
-  UIWindowStandIns().Clear();
   hover(POINT{p.x + 1, p.y});
-  EXPECT_FALSE(UIWindowStandIns().Called("CUIDrmWnd::Create")) << "back where it was closed";
+  EXPECT_EQ(nullptr, block_->pDrmWnd) << "back where it was closed";
   hover(POINT{p.x + 2, p.y});
-  EXPECT_TRUE(UIWindowStandIns().Called("CUIDrmWnd::Create"));
+  EXPECT_NE(nullptr, block_->pDrmWnd);
 }
 
 TEST_F(CandWindowTest, ADraggedWindowKeepsItsHeaderOnTheWorkArea) {
