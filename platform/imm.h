@@ -11,7 +11,8 @@
 // as on Windows, but are not exported from the libraries. The records and
 // constants are those of Windows, for the input-method shell written
 // against them. ImmSetCandidateWindow keeps the form in the context without
-// telling the input method; ImmNotifyIME answers 0 (not built);
+// telling the input method; ImmNotifyIME hands the request to the input
+// method's notification entry (0 without one);
 // ImmGetIMEFileNameA names the library for the one keyboard layout; ImmEscapeA
 // hands the escape to the input method's entry, whatever the layout.
 #ifndef QUIB_PLATFORM_IMM_H

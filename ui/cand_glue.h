@@ -58,6 +58,14 @@ extern tagQBMENU ExtCandHintMenuTbl[3];
 // Row handlers.
 void SelMenu_CandFixPos(_tagUIEXTRA* block);
 void SelMenu_CopyCommentToClipboard(_tagUIEXTRA* block);
+// The candidate window's own rows: the list switch, another reading or
+// group, sorting by the chosen first or last character (the chosen row is
+// the block's nMenuIndex).
+void SelMenu_CandListChg(_tagUIEXTRA* block);
+void SelMenu_YomiSelect(_tagUIEXTRA* block);
+void SelMenu_GroupSelect(_tagUIEXTRA* block);
+void SelMenu_SortCandListByHead(_tagUIEXTRA* block);
+void SelMenu_SortCandListByTail(_tagUIEXTRA* block);
 
 // The enlarged display, asked of and given to the input method (escapes
 // 0x832 and 0x833); 0 when the input method does not answer.

@@ -173,6 +173,15 @@ void openCandMenu(HWND candWindow, const POINT& point, int alignment, const RECT
       PopupMenu(ui, &anchor, table, alignment, keepClear, 0, nullptr, 0, 0, 0, nullptr);
       menu->Release(table);
     }
+  } else if (_tagUIEXTRA* block = UIExtraOf(ui); block && block->pCandWnd && block->hWndCand == candWindow) {
+    // The window's own menu, filled for its list.
+    if (kind == CANDKIND_ALL) {
+      block->pCandWnd->setAllCandMenuTbl();
+      PopupMenu(ui, &anchor, AllCandMenuTbl, alignment, keepClear, 0, nullptr, 0, 0, 0, nullptr);
+    } else {
+      block->pCandWnd->setCandMenuTbl(kind == CANDKIND_VERT);
+      PopupMenu(ui, &anchor, CandMenuTbl, alignment, keepClear, 0, nullptr, 0, 0, 0, nullptr);
+    }
   }
   ImmUnlockIMCC(input->hPrivate);
   ImmUnlockIMC(context);

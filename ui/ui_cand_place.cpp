@@ -514,6 +514,7 @@ int CUICandWnd::GetListNoFromPt(const POINT& point) {
 
 int CUICandWnd::OnSetCursor(UINT wParam, LPARAM lParam) {
   CUILayoutWnd::OnSetCursor(wParam, lParam);
+  buttonCand(WM_SETCURSOR, wParam, lParam);
   const UINT mouse = HIWORD(lParam);
   if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN) {
     QuitHomonymWnd(m_hWnd);

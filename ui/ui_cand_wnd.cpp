@@ -166,10 +166,6 @@ int CUICandWnd::OnDestroy(UINT, LPARAM) {
   return 0;
 }
 
-BOOL CUICandWnd::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return CUILayoutWnd::WinProc(message, wParam, lParam);
-}
-
 int CUICandWnd::OnMove(UINT wParam, LPARAM lParam) {
   CUILayoutWnd::OnMove(wParam, lParam);
   InvalidateRect(nullptr, FALSE);

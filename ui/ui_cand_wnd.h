@@ -10,6 +10,8 @@
 #define QUIB_UI_UI_CAND_WND_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/imm.h"
 #include "platform/win_type.h"
@@ -18,6 +20,7 @@
 struct _tagUIEXTRA;
 struct _tagQUIBINFO;
 struct QuibCandListExt;
+class CCandAccessor;
 class CNormalCandAccessor;
 class CMyScrollBar;
 class CUICandPanel;
@@ -28,6 +31,13 @@ enum : int { CANDKIND_HORZ = 0, CANDKIND_ALL = 1, CANDKIND_VERT = 16 };
 // The candidate window's window word that holds its list kind, and the
 // word of its owner (the user-interface window).
 constexpr int kCandWndWordKind = 34;
+// The window's private messages: open the candidate menu, the reading (or
+// group) menu, press and release a key, open the sort menu (wide argument
+// 1 by last character).
+constexpr UINT kCandMsgMenu = WM_USER + 221;
+constexpr UINT kCandMsgReadingMenu = WM_USER + 222;
+constexpr UINT kCandMsgKey = WM_USER + 223;
+constexpr UINT kCandMsgSortMenu = WM_USER + 224;
 // Room a companion window needs beside the candidate window: more than this.
 constexpr int kCompanionRoom = 149;
 
@@ -49,6 +59,54 @@ class CUICandWnd : public CUILayoutWnd {
   // Hovering over a candidate offers its reference window; a press ends a
   // pending offer.
   int OnSetCursor(UINT wParam, LPARAM lParam) override;
+  int OnMouseMove(UINT wParam, LPARAM lParam) override;
+  int OnLButtonUp(UINT wParam, LPARAM lParam) override;
+  int OnRButtonUp(UINT wParam, LPARAM lParam) override;
+  int OnNotify(UINT wParam, LPARAM lParam) override;
+  int OnVScroll(UINT wParam, LPARAM lParam) override;
+  int OnHScroll(UINT wParam, LPARAM lParam) override;
+  int OnShowWindow(UINT wParam, LPARAM lParam) override;
+
+  // Input. What a screen point is over: 1 + place, 50 the decoration
+  // line, 100-111 the caption and buttons, 0 nothing.
+  int getCandNoFromPt(POINT screenPoint);
+  // The function whose tip a hit shows, -1 none.
+  int tipFunctionOf(int hit);
+  int buttonCand(UINT message, WPARAM wParam, LPARAM lParam);
+  // Pages by the scroll bar's code and position.
+  int onCandScroll(int code, int position);
+  // Requests: select or commit a place of the page, switch to candidate 0,
+  // close the list, sort (0 first, 1 last character, 2 radical, 3 case).
+  void SelectCandidate(int place);
+  void DetermineCandidate(int place);
+  void SelectKoho0();
+  void closeList();
+  int SortCandidate(int kind);
+  static int GetBusyuWndExpandState(HIMC context);
+  static int SetBusyuWndExpandState(HIMC context, int state);
+  int GetCandFixedMode() const;
+  void setCandFixedPos(int kind);
+  void chgCandFixedMode();
+  int ChangeFixedPosMode(_tagUIEXTRA* block);
+  int ChangeFontSize(_tagUIEXTRA* block);
+  int ChangeListKind(_tagUIEXTRA* block);
+  int SelectOtherRead(_tagUIEXTRA* block);
+  int SelectOtherGroup(_tagUIEXTRA* block);
+  int SortCandListByChar(_tagUIEXTRA* block, int function);
+  int GetCandContainsBusyu();
+  int isBusyuEnable();
+  // Menus: the tables filled for this list, the sort menu's rows (each
+  // first or last character once, with its first candidate), the reading
+  // menu's rows (group names, or the other readings with "&" doubled).
+  void setCandMenuTbl(int vertical);
+  void setAllCandMenuTbl();
+  static std::vector<std::pair<std::u16string, int>> sortMenuRows(CCandAccessor* accessor, int byLast);
+  static std::vector<std::u16string> readingMenuRows(const CANDIDATELIST* list, int* groups);
+  int openSortMenu(int byLast, const POINT& point);
+  int openReYomiMenu(const POINT& point);
+  int OpenReYomiMenu();
+  const std::vector<int>& GetSortIndex() const { return m_vSortIndex; }
+  HWND UIWindow() const;
 
   // Ignored while the window exists.
   void Init(SIZE charSize, int baseFontHeight, int smallFontHeight);
@@ -133,6 +191,13 @@ class CUICandWnd : public CUILayoutWnd {
   RECT WorkArea() const;
   _tagUIEXTRA* Block() const;
   void deleteFonts();
+  bool hasUsageComments();
+
+  int m_nPressedHit = 0;
+  int m_nTipFunc = -1;
+  POINT m_ptPosted{};
+  std::vector<int> m_vSortIndex;
+  int m_nSortMenuFunction = 0;
 
   int m_nCharWidth = 0;
   int m_nTextHeight = 0;

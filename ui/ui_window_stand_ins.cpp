@@ -14,7 +14,6 @@ HWND CBusyuWnd::Create(HINSTANCE, HWND, const char*, DWORD, int vertical) {
 }
 CExtCandWnd* GetExtCandWnd(HIMC) { return nullptr; }
 CExtMenu* GetExtMenu(void*) { return nullptr; }
-void SelMenu_CandListChg(_tagUIEXTRA*) { UIWindowStandIns().Note("SelMenu_CandListChg"); }
 void DestroyGuideWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyGuideWindow"); }
 void SetExplainTip(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetExplainTip"); }
 void UpdateNaviKohoStatus(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoStatus"); }

@@ -59,9 +59,6 @@ class CExtMenu {
   virtual void Release(tagQBMENU* table) = 0;
 };
 CExtMenu* GetExtMenu(void* privateBlock);
-// The candidate window's list switch (its menus come with the window's
-// input handling): nothing to switch yet.
-void SelMenu_CandListChg(_tagUIEXTRA* block);
 // The explanation tip beside the candidates, and the navigation's view of
 // the list.
 void SetExplainTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);

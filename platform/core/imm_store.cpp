@@ -615,9 +615,12 @@ extern "C" BOOL ImmSetCandidateWindow(HIMC imc, LPCANDIDATEFORM candidate) {
   return 1;
 }
 
-// Not built yet: the input method's side of these belongs to its entry
-// points.
-extern "C" BOOL ImmNotifyIME(HIMC, DWORD, DWORD, DWORD) { return 0; }
+// The input method's own notification entry takes the request (a
+// candidate chosen with the mouse, a page turned); 0 without one.
+extern "C" BOOL ImmNotifyIME(HIMC imc, DWORD action, DWORD index, DWORD value) {
+  const ImeEntryTable entries = Entries();
+  return entries.pfnNotifyIME != nullptr ? entries.pfnNotifyIME(imc, action, index, value) : 0;
+}
 
 // The manager's request to the application, for an input method that asks
 // through the manager: sent to the context's window.

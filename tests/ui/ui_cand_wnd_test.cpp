@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "support/cand_block.h"
 #include "support/hosted_test.h"
 #include "support/offscreen_canvas.h"
+#include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
+#include "ui/ui_text.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_cand_panel.h"
 #include "ui/ui_color.h"
@@ -541,6 +544,258 @@ TEST_F(CandWindowTest, TheRadicalWindowOpensWhereThereIsRoom) {
   EXPECT_EQ(nullptr, block_->pBusyuWnd);
   ImmUnlockIMCC(input->hCandInfo);
   ImmUnlockIMC(context_);
+}
+
+// ---------------------------------------------------------------------------
+// Input: the requests the window sends, its menus and what a point is over.
+
+struct Notified {
+  DWORD action, index, value;
+  bool operator==(const Notified& o) const { return action == o.action && index == o.index && value == o.value; }
+};
+std::vector<Notified>& NotifiedCalls() {
+  static std::vector<Notified> calls;
+  return calls;
+}
+BOOL RecordNotify(HIMC, DWORD action, DWORD index, DWORD value) {
+  NotifiedCalls().push_back({action, index, value});
+  return 1;
+}
+
+// The input method's notification entry replaced by a recorder.
+class CandInputTest : public CandWindowTest {
+ protected:
+  void SetUp() override {
+    CandWindowTest::SetUp();
+    NotifiedCalls().clear();
+    const ImeEntryTable entries{0, nullptr, RecordNotify};
+    ImmSetImeEntries(&entries);
+  }
+  void TearDown() override {
+    ImmSetImeEntries(nullptr);
+    CandWindowTest::TearDown();
+  }
+  void Notify(DWORD panel, UINT code) {
+    UIPANELNOTIFY record{};
+    record.hdr.code = code;
+    record.hdr.idFrom = panel;
+    SendMessageA(block_->hWndCand, WM_NOTIFY, panel, reinterpret_cast<LPARAM>(&record));
+  }
+  bool Posted(HWND window, UINT message, WPARAM* wParam) {
+    MSG msg{};
+    if (!PeekMessageA(&msg, window, message, message, PM_REMOVE)) return false;
+    if (wParam) *wParam = msg.wParam;
+    return true;
+  }
+};
+
+TEST_F(CandInputTest, PagingByTheScrollBarStopsAtTheFirstAndLastPage) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(12));
+  Open(list);
+  ASSERT_EQ(1, Window()->FillPage());
+  const struct {
+    DWORD start;
+    int code, position;
+    std::vector<Notified> expected;
+    const char* what;
+  } cases[] = {
+      {9, SB_PAGEDOWN, 0, {}, "forward from the last page's start"},
+      {9, SB_LINEDOWN, 0, {}, "a line forward there too"},
+      {0, SB_PAGEUP, 0, {{0x16, 1, 0}, {0x12, 1, 0}}, "back from the first page stays at 0"},
+      {0, SB_THUMBTRACK, 3, {}, "a thumb track of less than a page"},
+      {0, SB_PAGEDOWN, 0, {{0x16, 1, 9}, {0x12, 1, 9}}, "a page forward"},
+      {0, SB_THUMBPOSITION, 200, {{0x16, 1, 9}, {0x12, 1, 9}}, "a long thumb drag stops at the last page"},
+      {0, 6, 0, {}, "another code"},
+  };
+  for (const auto& c : cases) {
+    list.pageStart = c.start;
+    list.WriteTo(context_);
+    auto* bar = dynamic_cast<CUIScrollBar*>(Window()->GetPanel(UITYPE_SCROLLBAR, kUIAny, kUIAny));
+    ASSERT_NE(nullptr, bar);
+    ASSERT_TRUE(bar->IsVisible(0));
+    bar->SetScrollPos(static_cast<int>(c.start), 0);
+    NotifiedCalls().clear();
+    Window()->onCandScroll(c.code, c.position);
+    EXPECT_EQ(c.expected, NotifiedCalls()) << c.what;
+  }
+  list.pageSize = 0;
+  list.WriteTo(context_);
+  NotifiedCalls().clear();
+  EXPECT_EQ(0, Window()->onCandScroll(SB_PAGEDOWN, 0)) << "a list without a page size";
+  EXPECT_TRUE(NotifiedCalls().empty());
+}
+
+TEST_F(CandInputTest, TheListsNotificationsSelectAndCommitThePlace) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(12));
+  list.pageStart = 9;
+  list.selection = 9;
+  Open(list);
+  ASSERT_EQ(1, Window()->FillPage());
+  Panel()->SelectItem(1, 0);
+  Notify(6, UICPN_SELCHANGE);
+  EXPECT_EQ((std::vector<Notified>{{0x12, 1, 10}}), NotifiedCalls()) << "page start + place";
+  WPARAM place = 99;
+  Notify(6, UICPN_DECIDE);
+  ASSERT_TRUE(Posted(ui_, WM_USER + 139, &place));
+  EXPECT_EQ(1u, place);
+  WPARAM function = 0;
+  Notify(7, UICPN_DECIDE);
+  EXPECT_TRUE(Posted(ui_, WM_USER + 144, &function)) << "the decoration line switches to candidate 0";
+  Notify(5, UIPN_CLICK);
+  EXPECT_TRUE(Posted(ui_, WM_USER + 144, &function)) << "the close button";
+  EXPECT_EQ(0x820u, function);
+}
+
+TEST_F(CandInputTest, TheCandidateMenuFollowsTheList) {
+  const struct {
+    DWORD listKind, decoration, decorationKind;
+    int row;
+    int state;
+    const char16_t* text;
+  } cases[] = {
+      {3, 0, 0, 9, -2, nullptr},  // a spelling list has no sort rows
+      {3, 0, 0, 10, -2, nullptr},
+      {3, 0, 0, 11, -2, nullptr},
+      {3, 0, 0, 8, -1, u"スペルチェック候補Aa展開(&W)"},
+      {1, 0, 0, 8, -1, u"英字省入力候補Aa展開(&W)"},
+      {0, 0, 0, 8, -2, nullptr},
+      {0, 0, 0, 10, -1, nullptr},
+      {0, 1, 1, 22, 1, u"スペルチェック候補へ切替(&0)"},
+      {0, 1, 0, 22, 1, u"省入力候補へ切替(&0)"},
+      {1, 1, 1, 22, 1, u"変換候補へ切替(&0)"},
+      {0, 0, 0, 22, -2, nullptr},
+  };
+  for (const auto& c : cases) {
+    quibtest::CandBlock list;
+    list.Texts(Numbered(3));
+    list.ext.dwListKind = c.listKind;
+    list.ext.dwFlagA = c.decoration;
+    list.ext.dwFlagC = c.decorationKind;
+    Open(list);
+    Window()->setCandMenuTbl(0);
+    EXPECT_EQ(c.state, CandMenuTbl[c.row].nState) << "row " << c.row << " of list kind " << c.listKind;
+    if (c.text) {
+      EXPECT_EQ(std::u16string(c.text), static_cast<const char16_t*>(CandMenuTbl[c.row].pszText)) << c.row;
+    }
+  }
+}
+
+TEST_F(CandInputTest, TheSortMenuHasEachFirstCharacterOnceWithItsFirstCandidate) {
+  quibtest::CandBlock list;
+  list.Texts({u"芋虫", u"𠮷野家", u"芋", u"犬"});
+  Open(list);
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  ASSERT_TRUE(Window()->GetAccessor()->Lock(input));
+  const auto first = CUICandWnd::sortMenuRows(Window()->GetAccessor(), 0);
+  const auto last = CUICandWnd::sortMenuRows(Window()->GetAccessor(), 1);
+  Window()->GetAccessor()->Unlock();
+  ImmUnlockIMC(context_);
+  using Rows = std::vector<std::pair<std::u16string, int>>;
+  EXPECT_EQ((Rows{{u"芋", 0}, {u"𠮷", 1}, {u"犬", 3}}), first);
+  EXPECT_EQ((Rows{{u"虫", 0}, {u"家", 1}, {u"芋", 2}, {u"犬", 3}}), last);
+}
+
+TEST_F(CandInputTest, APointOverTheSortButtonsMenuPartIsTheMenu) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(12));
+  Open(list);
+  ASSERT_EQ(1, Window()->FillPage());
+  CUIPanel* whole = Window()->GetPanelByID(38);
+  CUIPanel* menuPart = Window()->GetPanelByID(40);
+  ASSERT_TRUE(whole && whole->IsVisible(0));
+  ASSERT_NE(nullptr, menuPart);
+  RECT r{};
+  menuPart->GetRect(&r);
+  RECT outer{};
+  whole->GetRect(&outer);
+  POINT inside{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ASSERT_TRUE(PtInRect(&outer, inside));
+  ClientToScreen(block_->hWndCand, &inside);
+  EXPECT_EQ(110, Window()->getCandNoFromPt(inside));
+  POINT mainPart{outer.left + 1, outer.top + 1};
+  ASSERT_FALSE(PtInRect(&r, mainPart));
+  ClientToScreen(block_->hWndCand, &mainPart);
+  EXPECT_EQ(105, Window()->getCandNoFromPt(mainPart));
+  RECT item{};
+  Panel()->GetItem(2)->GetRect(&item);
+  POINT third{item.left + 2, item.top + 2};
+  ClientToScreen(block_->hWndCand, &third);
+  EXPECT_EQ(3, Window()->getCandNoFromPt(third)) << "place + 1";
+}
+
+TEST_F(CandInputTest, ACaptionDragMovesTheWindowAndAButtonPressDoesNot) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(5));
+  Open(list);
+  MoveCandWindow(ui_, block_, context_, 0, 0);
+  MoveWindow(block_->hWndCand, 300, 300, 300, 160, FALSE);
+  ASSERT_EQ(1, Window()->FillPage());
+  auto press = [&](POINT at) {
+    SetCursorPos(at.x, at.y);
+    SendMessageA(block_->hWndCand, WM_SETCURSOR, reinterpret_cast<WPARAM>(block_->hWndCand),
+                 MAKELPARAM(1, WM_LBUTTONDOWN));
+  };
+  auto moveTo = [&](POINT at) {
+    SetCursorPos(at.x, at.y);
+    Window()->OnMouseMove(0, 0);
+  };
+  auto release = [&](POINT at) {
+    SetCursorPos(at.x, at.y);
+    Window()->OnLButtonUp(0, 0);
+  };
+  RECT caption{};
+  Window()->GetPanelByID(15)->GetRect(&caption);
+  POINT grab{caption.left + 3, (caption.top + caption.bottom) / 2};
+  ClientToScreen(block_->hWndCand, &grab);
+  const RECT before = WindowRect();
+  press(grab);
+  moveTo(POINT{grab.x - 50, grab.y - 40});
+  release(POINT{grab.x - 50, grab.y - 40});
+  EXPECT_EQ(before.left - 50, WindowRect().left);
+  EXPECT_EQ(before.top - 40, WindowRect().top);
+  EXPECT_TRUE(Window()->IsPlacedByUser());
+
+  RECT close{};
+  Window()->GetPanelByID(5)->GetRect(&close);
+  POINT button{(close.left + close.right) / 2, (close.top + close.bottom) / 2};
+  ClientToScreen(block_->hWndCand, &button);
+  const RECT placed = WindowRect();
+  press(button);
+  moveTo(POINT{button.x + 30, button.y + 30});
+  release(POINT{button.x + 30, button.y + 30});
+  EXPECT_EQ(placed.left, WindowRect().left) << "a press on a button does not move it";
+}
+
+TEST_F(CandInputTest, AReadingWithAnAmpersandIsListedDoubled) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(2));
+  Open(list);
+  // A list with other readings is not built by the block builder: an
+  // other-readings list written after the candidates.
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  std::vector<BYTE> copy(ImmGetIMCCSize(input->hCandInfo));
+  std::memcpy(copy.data(), ImmLockIMCC(input->hCandInfo), copy.size());
+  ImmUnlockIMCC(input->hCandInfo);
+  ImmUnlockIMC(context_);
+  CANDIDATELIST* main = quibtest::CandBlock::ListOf(copy.data());
+  const DWORD at = static_cast<DWORD>(copy.size() - (reinterpret_cast<BYTE*>(main) - copy.data()));
+  const char texts[] = "a&b\0cd";
+  std::vector<BYTE> readings(sizeof(CANDIDATELIST) + sizeof(DWORD) + sizeof texts, 0);
+  auto* other = reinterpret_cast<CANDIDATELIST*>(readings.data());
+  other->dwCount = 2;
+  other->dwOffset[0] = sizeof(CANDIDATELIST) + sizeof(DWORD);
+  other->dwOffset[1] = other->dwOffset[0] + 4;
+  std::memcpy(readings.data() + other->dwOffset[0], texts, sizeof texts);
+  copy.insert(copy.end(), readings.begin(), readings.end());
+  main = quibtest::CandBlock::ListOf(copy.data());
+  CandListExt(main)->dwFlagB = 1;
+  CandListExt(main)->dwOtherReadingsOffset = at;
+  int groups = -1;
+  const auto rows = CUICandWnd::readingMenuRows(main, &groups);
+  EXPECT_EQ(0, groups);
+  EXPECT_EQ((std::vector<std::u16string>{u"a&&b", u"cd"}), rows);
 }
 
 }  // namespace
