@@ -1,5 +1,6 @@
 // Where the candidate window goes, and its companions beside it.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting.h"
@@ -12,6 +13,7 @@
 #include "ui/cand_glue.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ucs_text.h"
+#include "ui/ui_busyu_wnd.h"
 #include "ui/ui_cand_panel.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_draw.h"
@@ -393,11 +395,25 @@ int CUICandWnd::OpenBusyuWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int 
     if (block->hWndBusyu && ::IsWindow(block->hWndBusyu)) return 0;
     CloseBusyuWnd(block);
   }
-  if (!CandListExt(list)->pWord) return 0;
+  const auto* record = static_cast<const BYTE*>(CandListExt(list)->pWord);
+  if (!record) return 0;
+  // The sort record: the current radical and its tab (plus 1) at bytes 2
+  // and 4, the radical flags behind the pointer at byte 8.
+  SHORT current = 0, tab = 0;
+  BYTE* flags = nullptr;
+  std::memcpy(&current, record + 2, sizeof current);
+  std::memcpy(&tab, record + 4, sizeof tab);
+  std::memcpy(&flags, record + 8, sizeof flags);
+  if (!flags) return 0;
   auto* radical = new CBusyuWnd;
-  radical->m_hWnd = radical->Create(m_hInst, m_hWnd, "QUIB20BusyuWnd", 0x88800000, m_nListKind != CANDKIND_HORZ);
-  radical->SetPlaceFlag(room == 2);
-  if (show && radical->m_hWnd) ::ShowWindow(radical->m_hWnd, SW_SHOWNOACTIVATE);
+  radical->Init();
+  radical->Create(m_hInst, m_hWnd, "QUIB20BusyuWnd", 0x88800000, nullptr, 0, 0);
+  radical->SetVertical(m_nListKind != CANDKIND_HORZ);
+  radical->m_bMaySwitchSides = room == 2;
+  radical->SetBusyuInfo(flags, kBusyuDataLength, 0);
+  radical->SetCurrent(current, tab, 0);
+  radical->MaximizeWindow(CUICandWnd::GetBusyuWndExpandState(m_hContext));
+  if (show && radical->IsWindow()) radical->ShowWindow(SW_SHOWNOACTIVATE);
   block->pBusyuWnd = radical;
   block->hWndBusyu = radical->m_hWnd;
   return 1;

@@ -8,10 +8,6 @@ StandInCalls& UIWindowStandIns() {
 }
 
 void DestroyCommentWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCommentWindow"); }
-HWND CBusyuWnd::Create(HINSTANCE, HWND, const char*, DWORD, int vertical) {
-  UIWindowStandIns().Note("CBusyuWnd::Create", vertical);
-  return nullptr;
-}
 CExtCandWnd* GetExtCandWnd(HIMC) { return nullptr; }
 CExtMenu* GetExtMenu(void*) { return nullptr; }
 void DestroyGuideWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyGuideWindow"); }

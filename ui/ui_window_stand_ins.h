@@ -21,22 +21,10 @@ StandInCalls& UIWindowStandIns();
 
 // Comment window.
 void DestroyCommentWindow(_tagUIEXTRA* block);
-// The companions of the candidate window: the reference window beside the
-// candidates and the radical window of a list sorted by radical. The
-// reference window shows usage examples only until its own entries come
-// (the homonym window unchanged); the radical window makes no window of
-// its own yet (Create answers null and notes its call).
+// The reference window beside the candidates shows usage examples only
+// until its own entries come (the homonym window unchanged).
 class CCandAccessor;
 class CUIDrmWnd : public CHomonymWnd {};
-class CBusyuWnd {
- public:
-  virtual ~CBusyuWnd() = default;
-  HWND Create(HINSTANCE instance, HWND owner, const char* className, DWORD style, int vertical);
-  int IsWindowVisible() const { return 0; }
-  void SetPlaceFlag(int across) { m_bAcross = across; }
-  int m_bAcross = 0;
-  HWND m_hWnd = nullptr;
-};
 // An extension context's candidate window and menu builder (no extension
 // context exists yet: both answer none).
 class CExtCandWnd {

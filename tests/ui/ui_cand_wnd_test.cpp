@@ -24,6 +24,7 @@
 #include "ui/cand_glue.h"
 #include "ui/ui_text.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/ui_busyu_wnd.h"
 #include "ui/ui_cand_panel.h"
 #include "ui/ui_color.h"
 #include "ui/ui_extra.h"
@@ -528,14 +529,23 @@ TEST(CandCompanions, OpenOnlyWithMoreThan149PixelsBeside) {
 TEST_F(CandWindowTest, TheRadicalWindowOpensWhereThereIsRoom) {
   quibtest::CandBlock list;
   list.Texts(Numbered(5));
-  static const int kSortRecord[4] = {};
-  list.ext.pWord = const_cast<int*>(kSortRecord);
+  // The list's radical sort record: current radical 12 on the top tab,
+  // and the flags.
+  static BYTE flags[kBusyuDataLength] = {};
+  flags[12] = 1;
+  struct {
+    SHORT reserved, radical, tab, pad;
+    BYTE* flags;
+  } record{0, 12, 1, 0, flags};
+  list.ext.pWord = &record;
   Open(list);
   LPINPUTCONTEXT input = ImmLockIMC(context_);
   auto* shown = quibtest::CandBlock::ListOf(ImmLockIMCC(input->hCandInfo));
   MoveWindow(block_->hWndCand, 300, 300, 200, 100, FALSE);
   EXPECT_EQ(1, Window()->OpenBusyuWnd(block_, shown, 1));
-  EXPECT_NE(nullptr, block_->pBusyuWnd);
+  ASSERT_NE(nullptr, block_->pBusyuWnd);
+  EXPECT_TRUE(IsWindowVisible(block_->hWndBusyu));
+  EXPECT_EQ(12, block_->pBusyuWnd->GetCurrentRadical());
   Window()->CloseBusyuWnd(block_);
   EXPECT_EQ(nullptr, block_->pBusyuWnd);
   Screen(498, 349);

@@ -1,0 +1,306 @@
+// The radical window's place beside the candidate window (below it for a
+// vertical list), the user's caption drag and border resize, and the
+// maximised form with doubled cells.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/prof_item_table.h"
+#include "platform/core/prof_setting.h"
+#include "platform/windows.h"
+#include "ui/func_tool_tip.h"
+#include "ui/ui_busyu_wnd.h"
+#include "ui/ui_draw.h"
+#include "ui/ui_layout_panel.h"
+#include "ui/ui_placement.h"
+
+namespace {
+
+constexpr LONG kUnset = static_cast<LONG>(0x80000000);
+constexpr int kArrow = 32512, kSizeNWSE = 32642, kSizeNESW = 32643, kSizeWE = 32644, kSizeNS = 32645;
+constexpr UINT kEdgeBottom = 1, kEdgeTop = 2, kEdgeRight = 4, kEdgeLeft = 8;
+constexpr DWORD kContentsArea = 34;
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+}  // namespace
+
+int CBusyuWnd::getWindowContentsMargin(int* left, int* top, int* right, int* bottom) {
+  CUIPanel* contents = m_pRootPanel ? GetPanel(kUIAny, kUIAny, kContentsArea) : nullptr;
+  if (!contents || !contents->IsVisible(0)) return 0;
+  RECT root{}, inner{};
+  m_pRootPanel->GetRect(&root);
+  InflateRect(&root, GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
+  contents->GetRect(&inner);
+  *left = inner.left - root.left;
+  *top = inner.top - root.top;
+  *right = root.right - inner.right;
+  *bottom = root.bottom - inner.bottom;
+  return 1;
+}
+
+void CBusyuWnd::AdjustBusyuWndPos(POINT* point, const SIZE& size, POINT at) {
+  RECT work{};
+  GetWorkAreaFromPoint(&work, at);
+  if (point->y < work.top) {
+    point->y = work.top;
+  } else if (point->y + size.cy > work.bottom) {
+    point->y = work.bottom - size.cy;
+  }
+  if (point->x < work.left) {
+    point->x = work.left;
+  } else if (point->x + size.cx > work.right) {
+    point->x = work.right - size.cx;
+  }
+  RECT r{point->x, point->y, point->x + size.cx, point->y + size.cy};
+  ClipRectToMonitor(&r);
+  *point = POINT{r.left, r.top};
+}
+
+BOOL CBusyuWnd::MoveWindow(int x, int y, int cx, int cy, BOOL repaint) {
+  if (m_pToolTip) m_pToolTip->Close();
+  if (m_pFirstTip) m_pFirstTip->Close();
+  const bool dragging = m_nPressArea == 101 && m_bTracking;
+  const bool saved = m_ptSaved.x != kUnset && m_ptSaved.y != kUnset && !dragging && !m_bSizing;
+  RECT owner{};
+  if (m_hUIWnd) ::GetWindowRect(m_hUIWnd, &owner);
+  POINT p = saved ? POINT{m_bVertical ? m_ptSaved.x - cx : m_ptSaved.x, m_ptSaved.y} : POINT{x, y};
+  const SIZE size{cx, cy};
+  if (m_bDragMoved || saved) {
+    AdjustWindowPos(&p, size);
+  } else {
+    AdjustBusyuWndPos(&p, size, m_bVertical ? POINT{owner.right, owner.bottom} : POINT{owner.right, owner.top});
+  }
+  if (!(p.x == x && p.y == y) && !saved) {
+    const RECT r{p.x, p.y, p.x + cx, p.y + cy};
+    RECT work{};
+    GetWorkArea(&work);
+    ClipRectToMonitor(&work);
+    bool overlap = r.left <= owner.left && r.right >= owner.right && r.top <= owner.top && r.bottom >= owner.bottom;
+    if (!m_bDragMoved) {
+      overlap = overlap || (r.left > owner.left && r.left < owner.right) ||
+                (r.right > owner.left && r.right < owner.right) || (r.top > owner.top && r.top < owner.bottom) ||
+                (r.bottom > owner.top && r.bottom < owner.bottom);
+    }
+    if (overlap) {
+      bool beside = !m_bVertical;
+      for (int tries = 0; tries < 2; ++tries) {
+        // Along x beside the owner, along y below or above it.
+        const bool alongX = beside;
+        const LONG s = alongX ? cx : cy;
+        const LONG oLow = alongX ? owner.left : owner.top, oHigh = alongX ? owner.right : owner.bottom;
+        const LONG wLow = alongX ? work.left : work.top, wHigh = alongX ? work.right : work.bottom;
+        LONG& at = alongX ? p.x : p.y;
+        const LONG oCentre = (oLow + oHigh) / 2, wCentre = (wLow + wHigh) / 2;
+        if (oCentre < wCentre && wHigh - oHigh >= s) {
+          at = oHigh;
+          break;
+        }
+        if (oCentre > wCentre && oLow - wLow >= s) {
+          at = oLow - s;
+          break;
+        }
+        const bool high = wHigh - oHigh >= oLow - wLow;
+        if (!m_bOwnerMoved && IsWindowVisible() && (wHigh - wLow) - s > oHigh - oLow) {
+          // The owner steps aside to leave the window its strip.
+          const LONG start = high ? wHigh - s - (oHigh - oLow) : wLow + s;
+          if (alongX) {
+            ::MoveWindow(m_hUIWnd, start, owner.top, Width(owner), Height(owner), TRUE);
+          } else {
+            ::MoveWindow(m_hUIWnd, owner.left, start, Width(owner), Height(owner), TRUE);
+          }
+          at = high ? wHigh - s : wLow;
+          break;
+        }
+        if (m_bMaySwitchSides && tries == 0) {
+          beside = !beside;
+          continue;
+        }
+        at = high ? wHigh - s : wLow;
+        break;
+      }
+    }
+  }
+  if (dragging || m_bSizing) m_ptSaved = POINT{m_bVertical ? p.x + cx : p.x, p.y};
+  m_bOwnerMoved = 0;
+  return CUIWnd::MoveWindow(p.x, p.y, cx, cy, repaint);
+}
+
+BOOL CBusyuWnd::MoveWindow(const RECT* rect, BOOL repaint) {
+  return MoveWindow(rect->left, rect->top, Width(*rect), Height(*rect), repaint);
+}
+
+BOOL CBusyuWnd::MoveWindow(POINT point, int cx, int cy, BOOL repaint) {
+  return MoveWindow(point.x, point.y, cx, cy, repaint);
+}
+
+int CBusyuWnd::MaximizeWindow(int on) {
+  if (!on == !m_bMaximized) return on;
+  m_bMaximized = on ? 1 : 0;
+  const bool visible = IsWindowVisible();
+  if (visible) {
+    m_nPressArea = 102;
+    ShowWindow(SW_HIDE);
+  }
+  m_nCellSize = on ? 32 : 16;
+  resetLayout();
+  m_bScrollToCurrent = m_sCurBusyuTab - 1 == m_nCurTab;
+  if (IsWindow()) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  if (visible) ShowWindow(SW_SHOWNOACTIVATE);
+  return on;
+}
+
+int CBusyuWnd::CompleteDragMove() {
+  if (!m_bTracking) return 0;
+  ShowWindow(SW_HIDE);
+  return OnLButtonUp(0, 0);
+}
+
+void CBusyuWnd::updateCursor(POINT point) {
+  m_nCursorID = kArrow;
+  m_nGrabX = m_nGrabY = 0;
+  if (!m_bSizing) {
+    m_nSizeEdges = 0;
+    RECT w{};
+    GetWindowRect(&w);
+    const int fx = GetSystemMetrics(SM_CXDLGFRAME), fy = GetSystemMetrics(SM_CYDLGFRAME);
+    const RECT inner{w.left + fx, w.top + fy, w.right - fx, w.bottom - fy};
+    const int bandY = GetSystemMetrics(SM_CYVSCROLL), bandX = GetSystemMetrics(SM_CXHSCROLL);
+    const bool inWindow = point.x >= w.left && point.x < w.right && point.y >= w.top && point.y < w.bottom;
+    const bool inInner =
+        point.x >= inner.left && point.x < inner.right && point.y >= inner.top && point.y < inner.bottom;
+    if (inWindow && !inInner) {
+      if (point.y <= inner.top + bandY) {
+        m_nSizeEdges |= kEdgeTop;
+        m_nGrabY = point.y - inner.top;
+      } else if (point.y >= inner.bottom - bandY) {
+        m_nSizeEdges |= kEdgeBottom;
+        m_nGrabY = inner.bottom - point.y;
+      }
+      if (point.x >= inner.right - bandX) {
+        m_nSizeEdges |= kEdgeRight;
+        m_nGrabX = inner.right - point.x;
+      } else if (point.x <= inner.left + bandX) {
+        m_nSizeEdges |= kEdgeLeft;
+        m_nGrabX = point.x - inner.left;
+      }
+    }
+    const bool top = m_nSizeEdges & kEdgeTop, bottom = m_nSizeEdges & kEdgeBottom;
+    const bool right = m_nSizeEdges & kEdgeRight, left = m_nSizeEdges & kEdgeLeft;
+    if (top) {
+      m_nCursorID = right ? kSizeNESW : left ? kSizeNWSE : kSizeNS;
+    } else if (bottom) {
+      m_nCursorID = right ? kSizeNWSE : left ? kSizeNESW : kSizeNS;
+    } else if (right || left) {
+      m_nCursorID = kSizeWE;
+    }
+  }
+  HCURSOR cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(m_nCursorID));
+  if (!cursor) cursor = LoadCursorA(m_hInst, MAKEINTRESOURCEA(m_nCursorID));
+  if (cursor) SetCursor(cursor);
+}
+
+int CBusyuWnd::OnMouseMove(UINT wParam, LPARAM lParam) {
+  CUILayoutWnd::OnMouseMove(wParam, lParam);
+  if (!m_bTracking) return 1;
+  POINT c{};
+  ::GetCursorPos(&c);
+  m_ptCursor = c;
+  if (m_nPressArea == 101) {
+    const POINT d{c.x - m_ptDragStart.x, c.y - m_ptDragStart.y};
+    if (m_bDragMoved && std::abs(d.x) <= 2 && std::abs(d.y) <= 2) return 1;
+    if (m_bDragMoved) DrawUIBorder(&m_rcDrag);
+    m_bDragMoved = 1;
+    m_rcDrag = m_rcDragStartWindow;
+    OffsetRect(&m_rcDrag, d.x, d.y);
+    DrawUIBorder(&m_rcDrag);
+    return 1;
+  }
+  if (m_nPressArea == 102 || m_nPressArea == 103) {
+    const int area = getMousePosFromPt(c);
+    if (area != m_nPressArea) m_nPressArea = area;
+    return 1;
+  }
+  if (!m_bSizing) return 1;
+  RECT work{};
+  GetWorkAreaFromPoint(&work, c);
+  c.x = std::clamp(c.x, work.left, std::max(work.left, work.right));
+  c.y = std::clamp(c.y, work.top, std::max(work.top, work.bottom));
+  const POINT d{c.x - m_ptDragStart.x, c.y - m_ptDragStart.y};
+  if (m_bDragMoved && std::abs(d.x) <= 2 && std::abs(d.y) <= 2) return 1;
+  const bool right = m_nSizeEdges & kEdgeRight, bottom = m_nSizeEdges & kEdgeBottom;
+  const LONG x = right ? c.x + m_nGrabX : c.x - m_nGrabX;
+  const LONG y = bottom ? c.y + m_nGrabY : c.y - m_nGrabY;
+  if (right ? x < m_rcDrag.left : x > m_rcDrag.right) return 1;
+  if (bottom ? y < m_rcDrag.top : y > m_rcDrag.bottom) return 1;
+  int l = 0, t = 0, r = 0, b = 0;
+  getWindowContentsMargin(&l, &t, &r, &b);
+  const int minWidth = l + r + 200, minHeight = t + b + 150;
+  if (m_bDragMoved) DrawUIBorder(&m_rcDrag);
+  m_bDragMoved = 1;
+  if (m_nCursorID != kSizeNS) {
+    if (right) {
+      m_rcDrag.right = std::max<LONG>(x, m_rcDrag.left + minWidth);
+    } else {
+      m_rcDrag.left = std::min<LONG>(x, m_rcDrag.right - minWidth);
+    }
+  }
+  if (m_nCursorID != kSizeWE) {
+    if (bottom) {
+      m_rcDrag.bottom = std::max<LONG>(y, m_rcDrag.top + minHeight);
+    } else {
+      m_rcDrag.top = std::min<LONG>(y, m_rcDrag.bottom - minHeight);
+    }
+  }
+  DrawUIBorder(&m_rcDrag);
+  updateCursor(c);
+  return 1;
+}
+
+int CBusyuWnd::OnLButtonUp(UINT wParam, LPARAM lParam) {
+  CUILayoutWnd::OnLButtonUp(wParam, lParam);
+  if (m_bTracking) {
+    ReleaseCapture();
+    if (m_nPressArea == 101) {
+      DrawUIBorder(&m_rcDrag);
+      if (m_bDragMoved) MoveWindow(&m_rcDrag, TRUE);
+    } else if (m_bSizing) {
+      DrawUIBorder(&m_rcDrag);
+      if (m_bDragMoved) {
+        int l = 0, t = 0, r = 0, b = 0;
+        getWindowContentsMargin(&l, &t, &r, &b);
+        m_nContentWidth = Width(m_rcDrag) - l - r;
+        m_nContentHeight = Height(m_rcDrag) - t - b;
+        ShowWindow(SW_HIDE);
+        dropBitmap();
+        const int w = m_nContentWidth + l + r, h = m_nContentHeight + t + b;
+        if (m_nSizeEdges & kEdgeLeft) {
+          m_rcDrag.left = m_rcDrag.right - w;
+        } else {
+          m_rcDrag.right = m_rcDrag.left + w;
+        }
+        if (m_nSizeEdges & kEdgeTop) {
+          m_rcDrag.top = m_rcDrag.bottom - h;
+        } else {
+          m_rcDrag.bottom = m_rcDrag.top + h;
+        }
+        m_nPageCount = m_nTopRow = m_nRowCount = m_nVisibleRows = 0;
+        if (tag_BusyuWndStatus* stored = StoredSize()) {
+          CheckBusyuWndStatusChanged(stored->Size[0] != w || stored->Size[1] != h ? 1 : 0);
+          stored->Size[0] = w;
+          stored->Size[1] = h;
+        }
+        m_bScrollToCurrent = m_sCurBusyuTab - 1 == m_nCurTab;
+        MoveWindow(&m_rcDrag, TRUE);
+        ShowWindow(SW_SHOWNOACTIVATE);
+      }
+    }
+    m_bSizing = 0;
+    m_nSizeEdges = 0;
+  }
+  m_bTracking = 0;
+  m_nPressArea = -1;
+  m_bDragMoved = 0;
+  return 1;
+}
