@@ -22,6 +22,7 @@
 #include "ui/palette_stand_ins.h"
 #include "ui/qb_button.h"
 #include "ui/qb_menu.h"
+#include "ui/ui_busyu_wnd.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
@@ -379,6 +380,12 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
       if (wParam != 1) {
         if (block) block->bDrmShow = 0;
         Escape(context, kEscapeKey, 0x5E);
+      }
+      return true;
+    case 1151:
+      // The engine's radical-window key, posted at the list's change.
+      if (block && block->pBusyuWnd && block->hWndBusyu && IsWindow(block->hWndBusyu)) {
+        block->pBusyuWnd->BusyuCursorKey(static_cast<UINT>(wParam));
       }
       return true;
     case 1166:

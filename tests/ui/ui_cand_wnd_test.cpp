@@ -546,6 +546,9 @@ TEST_F(CandWindowTest, TheRadicalWindowOpensWhereThereIsRoom) {
   ASSERT_NE(nullptr, block_->pBusyuWnd);
   EXPECT_TRUE(IsWindowVisible(block_->hWndBusyu));
   EXPECT_EQ(12, block_->pBusyuWnd->GetCurrentRadical());
+  // The engine's radical keys reach it through the user-interface window.
+  SendMessageA(ui_, 1151, 5, 0);
+  EXPECT_EQ(1, block_->pBusyuWnd->GetCurrentTab()) << "the next tab";
   Window()->CloseBusyuWnd(block_);
   EXPECT_EQ(nullptr, block_->pBusyuWnd);
   Screen(498, 349);
