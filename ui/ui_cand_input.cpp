@@ -21,6 +21,7 @@
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
 #include "ui/func_tool_tip.h"
+#include "ui/spell_tool_tip.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_cand_panel.h"
 #include "ui/ui_cand_wnd.h"
@@ -75,6 +76,8 @@ constexpr UINT kUIMsgCommit = WM_USER + 139;   // 1163
 constexpr UINT kUIMsgFunction = WM_USER + 144;  // 1168
 
 enum : int { kRemoved = -2, kGreyed = 0, kEnabled = 1 };
+// The setting that shows the spelling state of an English list.
+constexpr size_t kSettingSpellTip = 468;
 
 const char16_t* const kListSwitch[] = {u"変換候補へ切替(&0)", u"スペルチェック候補へ切替(&0)", u"省入力候補へ切替(&0)"};
 
@@ -375,8 +378,49 @@ int CUICandWnd::isBusyuEnable() {
 
 int CUICandWnd::OnShowWindow(UINT wParam, LPARAM lParam) {
   CUILayoutWnd::OnShowWindow(wParam, lParam);
-  if (wParam) GetCandContainsBusyu();
+  if (wParam) {
+    GetCandContainsBusyu();
+    SetModeSpellTool();
+  } else {
+    HideSpellTool();
+  }
   return 1;
+}
+
+// The spelling state of an English list, told beside the window's corner.
+int CUICandWnd::SetModeSpellTool() {
+  if (!UISetting(kSettingSpellTip) || m_pSpellTip || !IsWindow()) return 0;
+  int state = 0;
+  {
+    Locked lock(m_hContext, m_pAccessor);
+    const CANDIDATELIST* list = lock.locked ? m_pAccessor->GetList() : nullptr;
+    if (list) state = static_cast<int>(CandListExt(list)->dwFlagDValueE & 0xFF);
+  }
+  const char16_t* text = state == 255 ? u"未登録の英単語スペルです"
+                         : state == 1 ? u"正しい英単語スペルです"
+                         : state == 2 ? u"スペルチェック候補が０番にあります"
+                                      : nullptr;
+  if (!text) return 0;
+  m_pSpellTip = new CSpellToolTip;
+  m_pSpellTip->SetStrW(reinterpret_cast<const WCHAR*>(text));
+  RECT window{};
+  GetWindowRect(&window);
+  POINT corner{window.left, window.top};
+  m_pSpellTip->Open(m_hInst, m_hWnd, &corner, nullptr, 1);
+  return 1;
+}
+
+void CUICandWnd::HideSpellTool() {
+  if (!m_pSpellTip) return;
+  m_pSpellTip->Close();
+  delete m_pSpellTip;
+  m_pSpellTip = nullptr;
+}
+
+int CUICandWnd::GetSpellTooltipRect(RECT* rect) {
+  *rect = RECT{};
+  if (!m_pSpellTip || !m_pSpellTip->m_hWnd || !::IsWindow(m_pSpellTip->m_hWnd)) return 0;
+  return ::GetWindowRect(m_pSpellTip->m_hWnd, rect);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/tool_tip.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_busyu_wnd.h"
 #include "ui/ui_cand_panel.h"
@@ -362,11 +363,15 @@ int CUICandWnd::Hide(_tagUIEXTRA* block) {
   CloseHomonymWnd(block);
   block->bDrmShow = 0;
   CloseBusyuWnd(block);
+  if (m_pToolTip) m_pToolTip->Close();
   ControlCaretPosWindow(m_hUIWnd, block, 0);
   return 1;
 }
 
 int CUICandWnd::Destroy(_tagUIEXTRA* block) {
+  HideSpellTool();
+  delete m_pToolTip;
+  m_pToolTip = nullptr;
   if (IsWindow()) {
     DestroyWindow();
     if (block) block->hWndCand = nullptr;

@@ -19,6 +19,7 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_layout_panel.h"
 #include "ui/ui_placement.h"
+#include "ui/tool_tip.h"
 #include "ui/ui_scroll_bar.h"
 #include "ui/ui_scroll_panel.h"
 #include "ui/ui_text.h"
@@ -144,6 +145,9 @@ int CompanionRoom(const RECT& window, const RECT& work, int verticalOrder) {
 CUICandWnd::CUICandWnd() : m_pAccessor(new CNormalCandAccessor) { m_ptCursor = POINT{kNoPoint, kNoPoint}; }
 
 CUICandWnd::~CUICandWnd() {
+  HideSpellTool();
+  delete m_pToolTip;
+  m_pToolTip = nullptr;
   OnDestroy(0, 0);
   delete m_pScrollWnd;
   m_pScrollWnd = nullptr;

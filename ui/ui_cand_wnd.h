@@ -25,6 +25,7 @@ class CNormalCandAccessor;
 class CMyScrollBar;
 class CUICandPanel;
 class CUIDrmWnd;
+class CSpellToolTip;
 
 // List kinds: horizontal, all-candidates, vertical.
 enum : int { CANDKIND_HORZ = 0, CANDKIND_ALL = 1, CANDKIND_VERT = 16 };
@@ -95,6 +96,10 @@ class CUICandWnd : public CUILayoutWnd {
   int SortCandListByChar(_tagUIEXTRA* block, int function);
   int GetCandContainsBusyu();
   int isBusyuEnable();
+  // The spelling tip of an English list (the window's top-left corner).
+  int SetModeSpellTool();
+  void HideSpellTool();
+  int GetSpellTooltipRect(RECT* rect);
   // Menus: the tables filled for this list, the sort menu's rows (each
   // first or last character once, with its first candidate), the reading
   // menu's rows (group names, or the other readings with "&" doubled).
@@ -194,6 +199,7 @@ class CUICandWnd : public CUILayoutWnd {
   bool hasUsageComments();
 
   int m_nPressedHit = 0;
+  CSpellToolTip* m_pSpellTip = nullptr;
   int m_nTipFunc = -1;
   POINT m_ptPosted{};
   std::vector<int> m_vSortIndex;

@@ -811,4 +811,27 @@ TEST_F(CandInputTest, AReadingWithAnAmpersandIsListedDoubled) {
   EXPECT_EQ((std::vector<std::u16string>{u"a&&b", u"cd"}), rows);
 }
 
+TEST_F(CandInputTest, AnEnglishListTellsItsSpellingBesideTheWindowWhenShown) {
+  Setting(468, 1);  // the spelling tip on
+  const struct {
+    DWORD state;
+    bool tip;
+  } cases[] = {{255, true}, {1, true}, {2, true}, {0, false}};
+  for (const auto& c : cases) {
+    quibtest::CandBlock list;
+    list.Texts({u"speling", u"spelling"});
+    list.ext.dwListKind = 3;
+    list.ext.dwFlagDValueE = c.state;
+    Open(list);
+    MoveCandWindow(ui_, block_, context_, 0, 0);
+    ShowWindow(block_->hWndCand, SW_HIDE);
+    ShowWindow(block_->hWndCand, SW_SHOWNOACTIVATE);
+    RECT tip{};
+    EXPECT_EQ(c.tip, Window()->GetSpellTooltipRect(&tip) != 0) << c.state;
+    ShowWindow(block_->hWndCand, SW_HIDE);
+    EXPECT_EQ(0, Window()->GetSpellTooltipRect(&tip)) << "hidden with the window";
+    DestroyCandWindow(block_);
+  }
+}
+
 }  // namespace
