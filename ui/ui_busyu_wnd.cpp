@@ -349,9 +349,8 @@ int CBusyuWnd::getBusyuNameString(int radical, std::u16string* out) {
 
 void CBusyuWnd::updateBusyuNameArea() {
   std::u16string text;
-  if (m_sCurBusyuTab - 1 == m_nCurTab && m_sCurBusyu > 0) {
-    getBusyuNameString(m_sCurBusyu, &text);
-  } else {
+  // Without the module's name the line keeps its fixed texts.
+  if (m_sCurBusyuTab - 1 != m_nCurTab || m_sCurBusyu <= 0 || !getBusyuNameString(m_sCurBusyu, &text)) {
     text = m_bHasRows ? kMsgSelect : kMsgNone;
   }
   m_strName = text;

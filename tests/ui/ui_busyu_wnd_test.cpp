@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/builtin_module.h"
+#include "platform/cm_dlopen.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
@@ -25,6 +28,33 @@
 #include "ui/ui_layout_panel.h"
 
 namespace {
+
+// A stand-in of the outside radical module: a filled square in the text
+// colour for every radical; radical n is named "部首n" with n % 20 strokes.
+int StandInDraw(HDC dc, int x, int y, int, int size) {
+  const RECT r{x, y, x + size, y + size};
+  HBRUSH brush = CreateSolidBrush(GetTextColor(dc));
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+  return 1;
+}
+int StandInInfo(int radical, BushuInfo* info) {
+  std::snprintf(info->szName, sizeof info->szName, "\x95\x94\x8E\xF1%d", radical);  // 部首n
+  info->nStroke = radical % 20;
+  return 1;
+}
+int StandInCount() { return 0; }
+FARPROC StandInLookup(const char* name) {
+  const std::string n(name);
+  if (n == "DrawBushu") return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&StandInDraw));
+  if (n == "GetBushuInfo" || n == "GetBushuYomiInfo") {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&StandInInfo));
+  }
+  if (n == "GetBushuIDCount" || n == "GetBushuYomiCount") {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&StandInCount));
+  }
+  return nullptr;
+}
 
 class BusyuWindowTest : public quibtest::HostedTest {
  protected:
@@ -307,6 +337,41 @@ TEST_F(BusyuWindowTest, MaximisingDoublesTheCellsAtTheSameWindowSize) {
   EXPECT_EQ(before.bottom - before.top, Rect().bottom - Rect().top);
   w.MaximizeWindow(0);
   EXPECT_EQ(16, w.GetCellSize());
+}
+
+TEST_F(BusyuWindowTest, AnAlreadyLoadedRadicalModuleDrawsTheCellsAndNamesTheRadical) {
+  Flag(10, 12, 1);
+  {
+    CBusyuWnd& w = Make();
+    w.SetCurrent(11, 1, 0);
+    w.updateBusyuLayout();
+    w.updateBusyuNameArea();
+    EXPECT_EQ(std::u16string(u"部首を選んでください。"), w.GetNameText()) << "no module: the fixed text";
+  }
+  // The module is bound only when it is loaded already: here as one of the
+  // library's own modules, beside the system's.
+  const auto* system = reinterpret_cast<const BuiltinModule*>(GetModuleHandle("user32.dll"));
+  ASSERT_NE(nullptr, system);
+  const BuiltinModule modules[] = {system[0], system[1], {"QUIB20TE.DLL", StandInLookup}};
+  SetBuiltinModules(modules, 3);
+  CBusyuWnd& w = Make();
+  EXPECT_EQ(1, w.setupTELib());
+  w.SetCurrent(11, 1, 0);
+  w.updateBusyuLayout();
+  w.updateBusyuNameArea();
+  EXPECT_EQ(std::u16string(u"11画：部首11"), w.GetNameText());
+  quibtest::Canvas canvas(700, 700);
+  w.drawBusyuListArea(canvas.dc);
+  const RECT list = w.ListRect();
+  const int pitch = w.GetCellSize() + 4;
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  EXPECT_NE(window, canvas.At(list.left + pitch / 2, list.top + pitch / 2)) << "radical 10's square";
+  EXPECT_NE(window, canvas.At(list.left + pitch + pitch / 2, list.top + pitch / 2)) << "radical 11's square";
+  EXPECT_NE(canvas.At(list.left + 1, list.top + 1), canvas.At(list.left + pitch + 1, list.top + 1))
+      << "the current radical on its own background";
+  EXPECT_EQ(window, canvas.At(list.left + 3 * pitch + pitch / 2, list.top + pitch / 2)) << "no fourth radical";
+  window_.reset();
+  SetBuiltinModules(system, 2);
 }
 
 }  // namespace
