@@ -9,6 +9,7 @@
 #include "platform/core/user_setup.h"
 #include "platform/folder.h"
 #include "platform/windows.h"
+#include "shell/context.h"
 #include "shell/win_ui_ctrlr.h"
 #include "ui/ui_services.h"
 
@@ -28,9 +29,12 @@ int IsDefIME() {
 }
 
 int IsMVProofEnableState(HIMC inputContext) {
-  // An extension engine context that is busy stops the add-in; none can
-  // be asked here beyond whether it exists.
-  if (GetAbsEngContext(inputContext)) return 0;
+  // While an extension module's context is selected the add-in would
+  // read text that is not ours.
+  if (auto* engine = static_cast<CContext*>(GetAbsEngContext(inputContext))) {
+    const int type = engine->GetContextType();
+    if (type == 1 || type == 2) return 0;
+  }
   try {
     CWinUICtrlr controller(inputContext, 0, 0);
     const DWORD state = controller.GetConversionState();

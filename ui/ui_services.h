@@ -1,10 +1,10 @@
 // Services of the IME user-interface window and its window layer that the
 // process start-up and the system queries use.
 //
-// Stand-ins (all but the thread query, the classes and the layout) until
-// the user-interface windows are built. No tray icon exists on this
-// platform, so each answers as the emulated window calls would: nothing
-// made, nothing found. The keyboard layout is the layer's one layout.
+// Stand-ins (all but the thread query, the classes, the layout and the
+// engine-context lookup) until the user-interface windows are built. No
+// tray icon exists on this platform, so each answers as the emulated window
+// calls would: nothing made, nothing found. The keyboard layout is the layer's one layout.
 #ifndef QUIB_UI_UI_SERVICES_H
 #define QUIB_UI_UI_SERVICES_H
 
@@ -19,7 +19,9 @@ void UIDeInit();
 void UITrayTerm();
 // This input method's keyboard layout.
 HKL GetMyHKL(int reserved);
-// The extension engine context of an input context, or null.
+// The engine context (its extension when one is selected) behind an input
+// context's private block, or null when the block is not this input
+// method's live one.
 void* GetAbsEngContext(HIMC inputContext);
 void SetLangBarUIMode(int mode);
 // Nonzero when the caret, focus and active windows of the thread were read
