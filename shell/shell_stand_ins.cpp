@@ -21,10 +21,5 @@ int UI_QueryStaticInterface(int, void** out) {
 
 int fRegWordDlgOpened = 0;
 
-#define QUIB_DEFINE_MODE_HANDLER(name) \
-  void name(_tagUIEXTRA*) {}
-QUIB_STATUS_MODE_HANDLERS(QUIB_DEFINE_MODE_HANDLER)
-#undef QUIB_DEFINE_MODE_HANDLER
-
 void ControlZOrder(_tagUIEXTRA*) {}
 

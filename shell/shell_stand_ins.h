@@ -25,19 +25,8 @@
 // The input method's menu tables and services are built in shell/ime_menu.h
 // (the key names, metrics and button bitmaps in shell/menu_keys.h).
 
-// The status window's mode handlers that menu rows run: the status window
-// is not there, so each switches nothing.
-#define QUIB_STATUS_MODE_HANDLERS(X)                                                                  \
-  X(SetDBCS) X(SetSBCS) X(SetCODE) X(SetSYMB) X(SetRI_ON) X(SetRI_OF) X(SetDB_HI) X(SetDB_KA)         \
-  X(SetSD_KA) X(SetDB_AN) X(SetSB_AN) X(SetCF_DH) X(SetCF_DK) X(SetCF_SK) X(SetCF_DA) X(SetCF_SA)     \
-  X(SetDB_AR) X(SetSB_AR) X(SetCV_CL) X(SetCompound_Normal) X(SetCompound_Name) X(SetCompound_Place) \
-  X(SetCV_AU) X(SetCV_FIXEDOFF) X(SetSF_RG) X(SetSF_ST) X(SetSF_LG) X(SetSF_AL) X(SetSM_NR)           \
-  X(SetSM_PR) X(SetSM_GE) X(SetSM_FR) X(SetCT_NO) X(SetCT_HA) X(SetCT_HK) X(SetCT_HT) X(SetCT_KT)     \
-  X(SetCT_CB) X(SetCT_CS) X(SetCT_HY) X(SetCT_WR) X(SetPM_DF) X(SetPM_ND) X(SetALSmall) X(SetALBig)   \
-  X(SetKanaLock) X(SetPrfOff) X(SetPrfOn) X(SetPrfStrong) X(ResetStatus)
-#define QUIB_DECLARE_MODE_HANDLER(name) void name(_tagUIEXTRA* block);
-QUIB_STATUS_MODE_HANDLERS(QUIB_DECLARE_MODE_HANDLER)
-#undef QUIB_DECLARE_MODE_HANDLER
+// The status window's mode handlers that menu rows run.
+#include "ui/status_mode.h"
 
 // The status window's service for the palette and guide rows: there are
 // no floating windows to order.

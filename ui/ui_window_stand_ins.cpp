@@ -38,10 +38,6 @@ void DeinitTPData() { UIWindowStandIns().Note("DeinitTPData"); }
 void HideUITemporary(HWND, _tagUIEXTRA*, int status, int) { UIWindowStandIns().Note("HideUITemporary", status); }
 void UpdateStatusWindow(_tagUIEXTRA*, HWND, HIMC, int) { UIWindowStandIns().Note("UpdateStatusWindow"); }
 void UpdateContextKeyState(HWND, HIMC) { UIWindowStandIns().Note("UpdateContextKeyState"); }
-StatusModeHandler GetStatusModeHandler(UINT_PTR index) {
-  UIWindowStandIns().Note("GetStatusModeHandler", static_cast<int>(index));
-  return nullptr;
-}
 void UpdateSystemColorUI(_tagUIEXTRA*) { UIWindowStandIns().Note("UpdateSystemColorUI"); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
 void ActivateTrayIcon(HWND) { UIWindowStandIns().Note("ActivateTrayIcon"); }
@@ -65,7 +61,6 @@ void CloseDrmWndWithComposition(_tagUIEXTRA*) { UIWindowStandIns().Note("CloseDr
 // Called by the window's private messages: the input method turned on or
 // off, the handwriting, soft-keyboard, navigation, caret-tip, text-palette
 // and date-palette windows.
-void SetKanjiONOFF(HIMC) { UIWindowStandIns().Note("SetKanjiONOFF"); }
 void OpenTegakiWindowFace(HWND, _tagUIEXTRA*, HIMC, int open, int type, int) {
   UIWindowStandIns().Note("OpenTegakiWindowFace", open * 10 + type);
 }

@@ -11,6 +11,7 @@
 #include "ui/homonym_wnd.h"
 #include "platform/win_define.h"
 #include "platform/win_type.h"
+#include "ui/status_mode.h"
 
 struct _tagUIEXTRA;
 struct INPUTCONTEXT;
@@ -84,9 +85,7 @@ void DestroySubstLearnTip(HIMC context);
 void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int status, int flags);
 void UpdateStatusWindow(_tagUIEXTRA* block, HWND uiWindow, HIMC context, int redraw);
 void UpdateContextKeyState(HWND uiWindow, HIMC context);
-// The status window's mode handlers, by index (none yet).
-typedef void (*StatusModeHandler)(HIMC context);
-StatusModeHandler GetStatusModeHandler(UINT_PTR index);
+// The status window's mode handlers, by index: ui/status_mode.h.
 void UpdateSharedSettings(HIMC context);
 void UpdateSystemColorUI(_tagUIEXTRA* block);
 // Tray.
@@ -115,11 +114,10 @@ void uiTransReport(HIMC context, HWND uiWindow);
 void ShowDrmWndWithComposition(_tagUIEXTRA* block, int kind);
 void CloseDrmWndWithComposition(_tagUIEXTRA* block);
 
-// What the window's private messages call: turning the input method on or
-// off, the handwriting window (open 0 closes; type 0 plain, 1 and 2 the
+// What the window's private messages call (turning the input method on or
+// off is ui/status_mode.h): the handwriting window (open 0 closes; type 0 plain, 1 and 2 the
 // two kinds), the text palette, the navigation window and its tip, the soft
 // keyboard, the mode tip at the caret and the date palette.
-void SetKanjiONOFF(HIMC context);
 void OpenTegakiWindowFace(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int open, int type, int remember);
 void DispTextPal(HWND uiWindow, int show, LPARAM argument);
 void OnRequestCloseNavi(HWND uiWindow);

@@ -396,7 +396,6 @@ TEST_F(QuibUIWindow, PrivateMessages) {
   escapes.clear();
   const _tagUIEXTRA before = *block;
   SendMessageA(window_, 1284, 0, 0x12345678);
-  EXPECT_EQ(0x12345678, UIWindowStandIns().ArgumentOf("GetStatusModeHandler")) << "asked as an index";
   SendMessageA(window_, 1168, 0x9A2, 0x1000);
   EXPECT_TRUE(escapes.empty()) << "an engine request's escape";
   EXPECT_EQ(0, std::memcmp(&before, block, sizeof before));
@@ -548,7 +547,7 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
   };
   const Case cases[] = {
       {1131, 0, {"AddTrayIcon", "SetTrayModeToContext"}, -1},
-      {1133, 0, {"SetKanjiONOFF"}, -1},
+      {1133, 0, {}, -1},  // toggles the context's open status (StatusModeCommandTest)
       {1153, 7, {"HideNaviTip"}, -1},
       {1153, 8, {}, -1},
       {1146, 0, {"OpenTegakiWindowFace"}, 10},         // open, plain
