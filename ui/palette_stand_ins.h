@@ -45,11 +45,4 @@ class CFuncKeyGuide : public CUIWnd {
   static const tag_QBBUTTON m_satbGrip[1];
 };
 
-// The tool palettes: only their scroll buttons' tables so far.
-class CPalette {
- public:
-  static const tag_QBBUTTON m_satbScrollL[1];
-  static const tag_QBBUTTON m_satbScrollR[1];
-};
-
 #endif  // QUIB_UI_PALETTE_STAND_INS_H

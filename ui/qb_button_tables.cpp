@@ -1,5 +1,6 @@
 // The palettes' button tables: sizes normal and detailed, function number,
 // bitmap ("" none, null hidden), menu number and handler of each button.
+#include "ui/palette_row.h"
 #include "ui/palette_stand_ins.h"
 
 namespace {
@@ -36,5 +37,5 @@ const tag_QBBUTTON CFuncKeyGuide::m_satbMaxMin[1] = {Row(10, 17, 10, 25, 514, nu
 const tag_QBBUTTON CFuncKeyGuide::m_satbGripAppBar[1] = {Row(8, 17, 8, 25, -1, "")};
 const tag_QBBUTTON CFuncKeyGuide::m_satbGrip[1] = {Row(7, 17, 7, 25, -1, "")};
 
-const tag_QBBUTTON CPalette::m_satbScrollL[1] = {Row(8, 17, 8, 25, -1, nullptr)};
-const tag_QBBUTTON CPalette::m_satbScrollR[1] = {Row(8, 17, 8, 25, -1, nullptr)};
+const tag_QBBUTTON CPalette::m_satbScrollL[1] = {Row(8, 17, 8, 25, -1, "BMBTN21")};
+const tag_QBBUTTON CPalette::m_satbScrollR[1] = {Row(8, 17, 8, 25, -1, "BMBTN21_1")};
