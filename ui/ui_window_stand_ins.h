@@ -155,4 +155,13 @@ int OpenDefIMEDialog(HINSTANCE instance, HWND owner);
 // What the comment windows call after they moved: the tips beside the
 // caret and the candidates are re-placed (none of them follows yet).
 int CandWindowPosChanged(HWND uiWindow, _tagUIEXTRA* block);
+// The task-bar manager that docks the palettes at the screen edges: it
+// docks nothing yet, so every palette stays floating (each call answers 0
+// and notes its asker).
+struct _AppBarData;
+class CTaskBarManager {
+ public:
+  int SetAppBar(int asker, int edge, int thickness, _AppBarData* data);
+  int RemoveAppBar(int asker);
+};
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

@@ -1,0 +1,139 @@
+// The common base of the palette windows (the status window and the
+// function-key guide) and the plain background window they place behind
+// themselves: docking at a screen edge through the task-bar manager, the
+// see-through layer windows that move with the palette, translucency while
+// the cursor is away, drawing one button over the palette background, a
+// palette position kept relative to a corner of the work area, and the
+// decoding of the user's colour settings.
+#ifndef QUIB_UI_PALETTE_WND_H
+#define QUIB_UI_PALETTE_WND_H
+
+#include "platform/win_define.h"
+#include "platform/win_type.h"
+#include "ui/qb_button.h"
+#include "ui/ui_wnd.h"
+
+class CUIBkWnd;
+class CTaskBarManager;
+
+// The application-bar record handed to the task-bar manager.
+struct _AppBarData {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uCallbackMessage;
+  UINT uEdge;  // 0 left, 1 top, 2 right, 3 bottom
+  RECT rc;
+  LPARAM lParam;
+};
+
+// The palette backgrounds ("パレット背景").
+enum PaletteBackground { kPltPlain = 0, kPltGradation = 1, kPltSkeleton = 2, kPltTransparent = 3, kPltImage = 4 };
+
+// A palette position nobody stored yet passes every conversion unchanged.
+constexpr LONG kPalettePosUnset = static_cast<LONG>(0x80000000u);
+
+class CUIPalWnd : public CUIWnd {
+ public:
+  CUIPalWnd();
+  ~CUIPalWnd() override;
+
+  // Palette commands 6 to 9, 15, 19 and 22; 0 for the others.
+  LRESULT CallUIWndProc(UINT command, UINT parameter, LPARAM data1, LPARAM data2) override;
+  void SetVertical(int vertical) override;
+  BOOL SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) override;
+  BOOL SetWindowPos(HWND insertAfter, POINT point, int cx, int cy, UINT flags) override;
+  // Docks (dock 1) at an edge (-1: the nearest) or undocks; 1 when done.
+  virtual int setAppBar(int dock, int asker, int thickness, int edge);
+
+  int isAppBar(UINT* edge) const;
+  // Index 0 to 3 the docked rectangle of that edge, 4 the floating one.
+  void setAppBarRect(const RECT* rect, int index);
+  // Any index above 3 gives the bottom edge's.
+  void getAppBarRect(RECT* rect, int index) const;
+  void initBackGround();
+  void initWindowRgn(int back);
+  // The front (0) or back (1) layer window, or null.
+  HWND getSubWindowHandle(int which) const;
+  // The layer windows move first, then the palette.
+  BOOL MoveWindow(int x, int y, int cx, int cy, BOOL repaint);
+  BOOL MoveWindow(POINT point, int cx, int cy, BOOL repaint);
+  BOOL MoveWindow(const RECT* rect, BOOL repaint);
+  HFONT CreateFKGuideFont();
+  // Draws one button now: state 0 normal, 1 pressed, 2 hot, over the
+  // background of the window rectangle `frame`; 0 without a button.
+  int drawButton(CQBButton* button, int state, const RECT& frame);
+  static COLORREF conv_quibcoldata(DWORD setting);
+  static int convAppBarMode(int mode);
+  int getEdgeFromWnd() const;
+  // The edge towards which a point lies in an area of `size` (null: the
+  // work area); -1 without a point.
+  static int getAppBarEdge(const POINT* point, const SIZE* size);
+  int setAppBarEdge(int asker, int edge, int thickness);
+  int isMenuOpen(int onlyAsk);
+  // Applies translucency; the alpha now applied.
+  int SetLayered();
+  static void convPalettePosAbsolute(POINT& point, int corner);
+  static void convPalettePosRelative(POINT& point, int* corner);
+  void drawInFrame(HDC dc, HDC mask);
+
+  static CTaskBarManager& TBManager();
+  static COLORREF m_colBk1;
+  static COLORREF m_colText;
+
+  // The window rectangle as the palette last placed it is CUIWnd's
+  // m_rcWindow, the detailed size its m_bLargeFont.
+  int m_bVerticalBeforeDock = 0;
+  POINT m_ptDownScreen{};
+  POINT m_ptDown{};
+  RECT m_rcTrack{};
+  RECT m_rcDown{};
+  int m_bDragging = 0;
+  int m_bButtonDown = 0;
+  int m_bMaximize = 0;
+
+  int m_bGripDrag = 0;
+  DWORD m_dwHitArea = 0;
+  CQBButton* m_pPushBtn = nullptr;
+  CQBButton* m_pPrevFocusBtn = nullptr;
+  int m_nDockSize = 23;
+  int m_bRgnSet = 0;
+  UINT_PTR m_nHoverTimer = 0;
+  UINT_PTR m_nRedrawTimer = 0;
+  UINT_PTR m_nLayerTimer = 0;
+  short m_nAlpha = -1;
+  int m_bRgnDirty = 0;
+  int m_bBackRgnDirty = 0;
+  int m_bRedrawPending = 0;
+  HBITMAP m_hBkBitmap = nullptr;
+  int m_bAppBar = 0;
+  int m_nAppBarEdge = 3;
+  RECT m_rcAppBar[4]{};
+  RECT m_rcRestore{};
+  _AppBarData m_abd{};
+  CUIBkWnd* m_pFrontWnd = nullptr;
+  CUIBkWnd* m_pBackWnd = nullptr;
+
+ protected:
+  // Timer ids of the hover, delayed repaint and translucency polls.
+  static constexpr UINT_PTR kHoverTimer = 1;
+  static constexpr UINT_PTR kRedrawTimer = 2;
+  static constexpr UINT_PTR kLayerTimer = 4;
+  // The per-profile palette settings.
+  static int Background();
+  static int Setting(size_t offset);
+};
+
+// The plain window behind (or, click-through, over) a see-through palette:
+// it hands the mouse and drawing messages that fall on it to its owner.
+class CUIBkWnd : public CUIPalWnd {
+ public:
+  CUIBkWnd() = default;
+  int init() { return 1; }
+  int setVertical(int vertical);
+  LRESULT CallUIWndProc(UINT command, UINT parameter, LPARAM data1, LPARAM data2) override;
+  BOOL WinProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  CUIWnd* m_pOwner = nullptr;
+};
+
+#endif  // QUIB_UI_PALETTE_WND_H
