@@ -100,3 +100,4 @@ int CTaskBarManager::RemoveAppBar(int asker) {
   UIWindowStandIns().Note("RemoveAppBar", asker);
   return 0;
 }
+void UpdateFuncBitmap(int hicolor) { UIWindowStandIns().Note("UpdateFuncBitmap", hicolor); }

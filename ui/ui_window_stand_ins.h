@@ -164,4 +164,7 @@ class CTaskBarManager {
   int SetAppBar(int asker, int edge, int thickness, _AppBarData* data);
   int RemoveAppBar(int asker);
 };
+// The status window's function pictures follow the display's colours
+// through the guide window's table switch (not built yet: nothing changes).
+void UpdateFuncBitmap(int hicolor);
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

@@ -1,0 +1,247 @@
+// The status window's buttons over an input context of its own: which
+// function buttons the settings give (and which they leave out here), which
+// mode buttons show, the pictures the modes choose, the merged button of
+// the single-byte modes, the greyed colour of a switched-off input method,
+// and the screen rectangle of a function button.
+#include "ui/status_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/prof_item_table.h"
+#include "platform/core/shared_data.h"
+#include "platform/core/win/monitor_testing.h"
+#include "platform/core/win/win_layer_api.h"
+#include "platform/imm.h"
+#include "platform/windows.h"
+#include "shell/ime_blocks.h"
+#include "support/hosted_test.h"
+#include "ui/ui_exports.h"
+
+namespace {
+
+class StatusButtons : public quibtest::HostedTest {
+ protected:
+  void SetUp() override {
+    quibwin::testing::ForceMode(true);
+    keptShared_ = lpShared;
+    keptCommon_ = lpShared_Common;
+    keptState_ = PltState;
+    lpShared = reinterpret_cast<tag_SharedData*>(shared_.data());
+    lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common_.data());
+    PltState.nNormalButtons = 8;
+    PltState.nDispMode = 0;
+    Set(80, -1);      // the default function row
+    Set(560, 63);     // every mode button
+    Set(456, 0x2000002);
+    Set(460, 0x2000001);
+    Set(464, 0x1000012);
+
+    context_ = ImmCreateContext();
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
+    info_ = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+    info_->dwSignature = kQuibSignature;
+    info_->dwMinorSignature = kQuibMinorSignature;
+    info_->dwInputMode = 1;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+    ImmSetOpenStatus(context_, 1);
+
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.cbWndExtra = 32;
+    wc.lpszClassName = "QuibStatusTestOwner";
+    RegisterClassExA(&wc);
+    owner_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongA(owner_, 0, reinterpret_cast<LONG_PTR>(context_));
+    status_.m_hUIWnd = owner_;
+  }
+  void TearDown() override {
+    status_.DestroyWindow();
+    DestroyWindow(owner_);
+    UnregisterClassA("QuibStatusTestOwner", nullptr);
+    ImmDestroyContext(context_);
+    quibwin::testing::SetMonitors(nullptr, nullptr, 0);
+    PltState = keptState_;
+    lpShared = keptShared_;
+    lpShared_Common = keptCommon_;
+  }
+  void Set(size_t offset, int value) { SetSharedField<INT>(lpShared, offset, value); }
+  // Takes the settings as a show does.
+  void Refresh() {
+    status_.init();
+    status_.setStatusSizeFromProfile();
+    status_.setButtonRect();
+  }
+  static std::string Bitmap(const CQBButton& b) { return b.m_Button.pszBitmap ? b.m_Button.pszBitmap : "(null)"; }
+
+  std::vector<BYTE> shared_ = std::vector<BYTE>(sizeof(tag_SharedData), 0);
+  std::vector<BYTE> common_ = std::vector<BYTE>(sizeof(tag_Shared_CommonData), 0);
+  tag_SharedData* keptShared_ = nullptr;
+  tag_Shared_CommonData* keptCommon_ = nullptr;
+  tag_PltState keptState_{};
+  HIMC context_ = nullptr;
+  _tagQUIBINFO* info_ = nullptr;
+  HWND owner_ = nullptr;
+  CUIState status_;
+};
+
+TEST_F(StatusButtons, TheFunctionRowFromTheSettings) {
+  Refresh();
+  EXPECT_EQ(-1, status_.m_nFuncBtnNum);
+  EXPECT_EQ(9, status_.m_FuncPalette.m_nButtonNum);
+  const int defaults[9] = {34, 180, 188, 182, 178, 65, 179, 144, 176};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(-1, status_.m_btnFunc[i].m_Button.nFuncNo) << i;
+    EXPECT_EQ(std::string(FuncBtmp[defaults[i]][0]), Bitmap(status_.m_btnFunc[i])) << i;
+    EXPECT_EQ(1, status_.m_btnFunc[i].m_bShow) << i;
+  }
+
+  // Optional functions that are not available here never become buttons.
+  Set(80, 4);
+  const int row[4] = {157, 5, 256, 164};
+  for (int i = 0; i < 4; ++i) Set(84 + 4 * i, row[i]);
+  Refresh();
+  EXPECT_EQ(1, status_.m_nFuncBtnNum);
+  EXPECT_EQ(5, status_.m_aFuncNo[0]);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(-1, status_.m_aFuncNo[i]) << i;
+  EXPECT_EQ(5, status_.m_btnFunc[0].m_Button.nFuncNo);
+  EXPECT_EQ(0, status_.m_btnFunc[1].m_bShow);
+
+  // A switched-off function goes too; function 157 stays once available.
+  lpShared_Common->dwExtSetUp = 2;
+  SetSharedField<DWORD>(lpShared_Common, 37656 + 4 * 5, 1);
+  Refresh();
+  EXPECT_EQ(1, status_.m_nFuncBtnNum);
+  EXPECT_EQ(157, status_.m_aFuncNo[0]);
+}
+
+TEST_F(StatusButtons, WhichModeButtonsShow) {
+  Set(560, 0x03);
+  Refresh();
+  EXPECT_EQ(1, status_.m_btnOnOff.m_bShow);
+  EXPECT_EQ(1, status_.m_btnMode[0].m_bShow);
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(0, status_.m_btnMode[i].m_bShow) << i;
+  EXPECT_EQ(1, status_.m_nModeBtnShown);
+  Set(560, 0x3C);
+  Refresh();
+  EXPECT_EQ(0, status_.m_btnOnOff.m_bShow);
+  EXPECT_EQ(0, status_.m_btnMode[0].m_bShow);
+  EXPECT_EQ(2, status_.m_nModeBtnShown) << "buttons 1 and 2 of the first three";
+}
+
+TEST_F(StatusButtons, ThePicturesOfTheModes) {
+  struct Case {
+    DWORD charMode;
+    const char* bitmap;
+  };
+  const Case cases[] = {{0x28, "BMBTN5_2"}, {0x09, "BMBtn3"}, {0x01, "BMBtn1"}, {0x02, "BMBtn2"}, {0x0C, "BMBtn5"}};
+  for (const Case& c : cases) {
+    info_->dwInputCharType = c.charMode;
+    Refresh();
+    EXPECT_EQ(std::string(c.bitmap), Bitmap(status_.m_btnMode[0])) << c.charMode;
+  }
+  // Conversion type 3, vertical and detailed.
+  info_->dwConvType = 3;
+  info_->dwConvMode = 0;
+  PltState.nDispMode = 1;
+  Set(76, 1);
+  Refresh();
+  EXPECT_EQ("BMBTN_TYPEKANSAI_L_V", Bitmap(status_.m_btnMode[3]));
+}
+
+TEST_F(StatusButtons, TheSingleByteModesShowOneMergedButton) {
+  info_->dwInputMode = 2;
+  info_->dwHankakuMode = 2;
+  Set(560, 0x1F);  // on/off and buttons 0 to 3
+  Refresh();
+  const CQBButton& merged = status_.m_btnMode[3];
+  EXPECT_EQ(518, merged.m_Button.nFuncNo);
+  EXPECT_EQ(94, merged.m_rect.right - merged.m_rect.left) << "19 + 20 + 33 + 22";
+  EXPECT_EQ("BMBtn18", Bitmap(merged));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(0, status_.m_btnMode[i].m_bShow) << i;
+
+  Set(560, 0x07);  // on/off and buttons 0 and 1
+  Refresh();
+  const CQBButton& narrow = status_.m_btnMode[1];
+  EXPECT_EQ(518, narrow.m_Button.nFuncNo);
+  EXPECT_EQ(39, narrow.m_rect.right - narrow.m_rect.left);
+  EXPECT_EQ("BMBTN_16FUTU", Bitmap(narrow)) << "too narrow for the full picture";
+
+  // Back in double-byte input the buttons come apart again.
+  info_->dwInputMode = 1;
+  Set(560, 0x1F);
+  Refresh();
+  EXPECT_EQ(520, status_.m_btnMode[3].m_Button.nFuncNo);
+  EXPECT_EQ(22, status_.m_btnMode[3].m_rect.right - status_.m_btnMode[3].m_rect.left);
+  EXPECT_EQ(1, status_.m_btnMode[0].m_bShow);
+}
+
+TEST_F(StatusButtons, ASwitchedOffInputMethodGreysTheModesIntoThePlainBackground) {
+  Set(464, 0x000000);
+  Set(460, 0xC0C0C0);
+  Set(392, 0);
+  ImmSetOpenStatus(context_, 0);
+  Refresh();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(0x959595u, status_.m_btnMode[i].m_Button.colSingle) << i;
+    EXPECT_EQ(0, status_.m_btnMode[i].m_Button.fDisable) << "the colour already shows it";
+    EXPECT_EQ(0, status_.m_btnMode[i].m_Button.nMenuNo) << i;
+  }
+  ImmSetOpenStatus(context_, 1);
+  Refresh();
+  EXPECT_EQ(0x000000u, status_.m_btnMode[0].m_Button.colSingle);
+  EXPECT_EQ(2, status_.m_btnMode[0].m_Button.nMenuNo);
+}
+
+TEST_F(StatusButtons, AFunctionButtonsScreenRectangle) {
+  Set(80, 2);
+  Set(84, 34);
+  Set(88, 65);
+  status_.CallUIWndProc(0, 0, 0, 0);
+  ASSERT_NE(nullptr, status_.Create(nullptr, owner_, nullptr, WS_POPUP, nullptr, 0, 0x80));
+  status_.CallUIWndProc(14, SW_SHOWNOACTIVATE, 0, 0);
+  RECT r{1, 2, 3, 4};
+  EXPECT_EQ(0, status_.GetFuncButtonRect(5, &r)) << "not on the palette";
+  EXPECT_EQ(1, r.left);
+  EXPECT_EQ(4, r.bottom);
+  ASSERT_EQ(1, status_.GetFuncButtonRect(65, &r));
+  RECT window{};
+  status_.GetWindowRect(&window);
+  EXPECT_EQ(window.left + status_.m_btnFunc[1].m_rect.left, r.left);
+  EXPECT_EQ(window.top + status_.m_btnFunc[1].m_rect.top, r.top);
+  status_.ShowWindow(SW_HIDE);
+  EXPECT_EQ(0, status_.GetFuncButtonRect(65, &r)) << "a hidden palette";
+}
+
+TEST_F(StatusButtons, AnUnplacedPaletteShowsAtTheBottomRightOfTheWorkArea) {
+  const RECT area{0, 0, 1024, 768}, work{0, 0, 1024, 738};
+  quibwin::testing::SetMonitors(&area, &work, 1);
+  PltState.Pos[0] = PltState.Pos[1] = static_cast<INT>(0x80000000u);
+  status_.CallUIWndProc(0, 0, 0, 0);
+  ASSERT_NE(nullptr, status_.Create(nullptr, owner_, nullptr, WS_POPUP, nullptr, 0, 0x80));
+  status_.CallUIWndProc(14, SW_SHOWNOACTIVATE, 0, 0);
+  EXPECT_TRUE(status_.IsWindowVisible());
+  RECT r{};
+  ASSERT_TRUE(status_.GetWindowRect(&r));
+  const LONG length = r.right - r.left;
+  EXPECT_GT(length, 100) << "the side buttons, the mode row and nine function buttons";
+  EXPECT_EQ((std::vector<LONG>{1023 - length, 714, 1023, 737}), (std::vector<LONG>{r.left, r.top, r.right, r.bottom}));
+  EXPECT_EQ(1, PltState.Pos[0]);
+  EXPECT_EQ(1, PltState.Pos[1]);
+  EXPECT_EQ(3, PltState.nAnchor) << "from the bottom-right corner";
+  // Each mode button lies inside the window.
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_GE(status_.m_btnMode[i].m_rect.left, 0) << i;
+    EXPECT_LE(status_.m_btnMode[i].m_rect.right, length) << i;
+  }
+  status_.CallUIWndProc(14, 0, 0, 0);
+  EXPECT_FALSE(status_.IsWindowVisible());
+}
+
+}  // namespace

@@ -1,0 +1,830 @@
+#include "ui/status_wnd.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "platform/core/module_instance.h"
+#include "platform/core/prof_item_table.h"
+#include "platform/core/prof_setting.h"
+#include "platform/core/shared_data.h"
+#include "platform/core/system_query.h"
+#include "platform/imm.h"
+#include "platform/win_api.h"
+#include "shell/context.h"
+#include "shell/helper_links.h"
+#include "shell/ime_blocks.h"
+#include "shell/ime_query.h"
+#include "ui/locked_context.h"
+#include "ui/palette_tray.h"
+#include "ui/tool_tip.h"
+#include "ui/ui_bitmap.h"
+#include "ui/ui_color.h"
+#include "ui/ui_exports.h"
+#include "ui/ui_placement.h"
+#include "ui/ui_services.h"
+#include "ui/ui_window_stand_ins.h"
+
+namespace {
+
+// Per-profile settings of the palette.
+constexpr size_t kSettingButtonSize = 76;
+constexpr size_t kSettingButtonCount = 80;
+constexpr size_t kSettingButtonRow = 84;
+constexpr size_t kSettingGreyUnusable = 396;
+constexpr size_t kSettingTrayOff = 420;
+constexpr size_t kSettingBackColour1 = 456;
+constexpr size_t kSettingBackColour2 = 460;
+constexpr size_t kSettingTextColour = 464;
+constexpr size_t kSettingModeButtons = 560;
+constexpr size_t kSettingIndicator = 864;
+// The input defaults among the open parameters.
+constexpr size_t kOpenParm = 3156;
+constexpr size_t kOpenKanaInput = kOpenParm + 32;
+constexpr size_t kOpenCharKind = kOpenParm + 33;
+constexpr size_t kOpenConvMode = kOpenParm + 36;
+// The common block's table of switched-off functions.
+constexpr size_t kDisabledFunctions = 37656;
+
+constexpr int kButtonText = 18;
+constexpr int kFuncFixedAtEnd = 105;
+
+const char* const CharBitmap2[] = {"BMBtn1", "BMBtn2", "BMBtn3", "BMBtn4", "BMBtn5", "BMBTN5_1", "BMBTN5_2"};
+const char* const CharBitmapL2[] = {"BMBtn1L", "BMBtn2L", "BMBtn3L", "BMBtn4L", "BMBtn5L", "BMBTN5_1L", "BMBTN5_2L"};
+const char* const SentenceBitmap2[] = {"BMBtn6", "BMBtn7", "BMBtn8", "BMBtn9"};
+const char* const SentenceBitmapL2[] = {"BMBtn6L", "BMBtn7L", "BMBtn8L", "BMBtn9L"};
+const char* const RomanBitmap[4][2] = {
+    {"BMBtn11", "BMBtn12"}, {"BMBtn11H", "BMBtn12H"}, {"BMBtn11L", "BMBtn12L"}, {"BMBtn11LH", "BMBtn12LH"}};
+const char* const g_cszConversionTypeBMP[32] = {
+    "BMBTN_TYPENORMAL",     "BMBTN_TYPESPOKEN",       "BMBTN_TYPEKANSAI",      "BMBTN_TYPEKANSAI_V",
+    "BMBTN_TYPEKYUUSYUU",   "BMBTN_TYPEKYUUSYUU_V",   "BMBTN_TYPETOUHOKU",     "BMBTN_TYPETOUHOKU_V",
+    "BMBTN_TYPEBUNGO",      "BMBTN_TYPEBUNGO_V",      "BMBTN_TYPECYUHOKU",     "BMBTN_TYPECYUHOKU_V",
+    "BMBTN_TYPECYUSIKOKU",  "BMBTN_TYPECYUSIKOKU_V",  "BMBTN_TYPEKANTOU",      "BMBTN_TYPEKANTOU_V",
+    "BMBTN_TYPENORMAL_L",   "BMBTN_TYPESPOKEN_L",     "BMBTN_TYPEKANSAI_L",    "BMBTN_TYPEKANSAI_L_V",
+    "BMBTN_TYPEKYUUSYUU_L", "BMBTN_TYPEKYUUSYUU_L_V", "BMBTN_TYPETOUHOKU_L",   "BMBTN_TYPETOUHOKU_L_V",
+    "BMBTN_TYPEBUNGO_L",    "BMBTN_TYPEBUNGO_L_V",    "BMBTN_TYPECYUHOKU_L",   "BMBTN_TYPECYUHOKU_L_V",
+    "BMBTN_TYPECYUSIKOKU_L", "BMBTN_TYPECYUSIKOKU_L_V", "BMBTN_TYPEKANTOU_L",  "BMBTN_TYPEKANTOU_L_V"};
+const char* const SBCSBitmap[4][9] = {
+    {"BMBtn13", "BMBtn14", "BMBtn15", "BMBtn17", "BMBtn18", "BMBtn19", "BMBtn15_1", "BMBtn17_1", "BMBtn18_1"},
+    {"BMBtn13H", "BMBtn14H", "BMBtn15H", "BMBtn17H", "BMBtn18H", "BMBtn19H", "BMBtn15_1H", "BMBtn17_1H",
+     "BMBtn18_1H"},
+    {"BMBtn13L", "BMBtn14L", "BMBtn15L", "BMBtn17L", "BMBtn18L", "BMBtn19L", "BMBtn15_1L", "BMBtn17_1L",
+     "BMBtn18_1L"},
+    {"BMBtn13LH", "BMBtn14LH", "BMBtn15LH", "BMBtn17LH", "BMBtn18LH", "BMBtn19LH", "BMBtn15_1LH", "BMBtn17_1LH",
+     "BMBtn18_1LH"}};
+const char* const SBCSBitmapHalfSize[] = {"BMBTN_16HAN",  "BMBTN_16KIGO",  "BMBTN_16HATU",
+                                          "BMBTN_16DOKU", "BMBTN_16FUTU",  "BMBTN_16CODE",
+                                          "BMBTN_16HATUN", "BMBTN_16DOKUN", "BMBTN_16FUTUN"};
+const char* const SBCSBitmapHalfSizeL[] = {"BMBTN_24HAN",  "BMBTN_24KIGO",  "BMBTN_24HATU",
+                                           "BMBTN_24DOKU", "BMBTN_24FUTU",  "BMBTN_24CODE",
+                                           "BMBTN_24HATUN", "BMBTN_24DOKUN", "BMBTN_24FUTUN"};
+const char* const KeyShiftBitmap2[] = {"BMLbl1", "BMLbl2", "BMLbl3"};
+const char* const KeyShiftBitmapL2[] = {"BMLbl1L", "BMLbl2L", "BMLbl3L"};
+// Entries: detailed + 2 * vertical; [style][on][hicolour].
+const char* const IndicatorOn[4] = {"BMINDICATOR_ON", "BMLINDICATOR_ON", "BMINDICATOR_ONV", "BMLINDICATOR_ONV"};
+const char* const IndicatorOff[4] = {"BMINDICATOR_OFF", "BMLINDICATOR_OFF", "BMINDICATOR_OFFV",
+                                     "BMLINDICATOR_OFFV"};
+const char* const IndicatorOn2[4] = {"BMINDICATOR2_ON", "BMLINDICATOR2_ON", "BMINDICATOR2_ONV",
+                                     "BMLINDICATOR2_ONV"};
+const char* const IndicatorOff2[4] = {"BMINDICATOR2_OFF", "BMLINDICATOR2_OFF", "BMINDICATOR2_OFFV",
+                                      "BMLINDICATOR2_OFFV"};
+const char* const VQUIBBitmap[] = {"B9D", "B9D_ON", "B9D_16", "B9D_ON16", "L9D", "L9D_ON", "L9D_16", "L9D_ON16"};
+const char* const IncreBMP[] = {"INCRE_OFF",  "INCRE_ON",  "INCRE_OFF_16",  "INCRE_ON_16",
+                                "LINCRE_OFF", "LINCRE_ON", "LINCRE_OFF_16", "LINCRE_ON_16"};
+const char* const ExtraTransBMP[] = {"EXTRATRANS_OFF", "EXTRATRANS_ON", "EXTRATRANS_OFF_L", "EXTRATRANS_ON_L"};
+const char* const ExtraTransBMP_16[] = {"EXTRATRANS_OFF_16", "EXTRATRANS_ON_16", "EXTRATRANS_OFF_L_16",
+                                        "EXTRATRANS_ON_L_16"};
+const char* const ProofBMP[] = {"PROOF_OFF", "PROOF_ON", "PROOF_STRONG", "LPROOF_OFF", "LPROOF_ON", "LPROOF_STRONG"};
+// The functions of the default function row.
+constexpr int kDefaultFunctions[9] = {34, 180, 188, 182, 178, 65, 179, 144, 176};
+// Functions that stay usable while the input method is off.
+constexpr int g_EnabledFuncQUIBOff[] = {34,  65,  78,  89,  105, 144, 145, 146, 147, 148, 149, 150, 151, 152,
+                                        153, 154, 157, 159, 165, 166, 167, 176, 177, 178, 179, 180, 181, 182,
+                                        183, 184, 185, 186, 187, 188, 189, 190, 191, 194, 195, 196, 226, 229,
+                                        256, -1};
+
+int OpenByte(size_t offset) { return lpShared ? SharedField<BYTE>(lpShared, offset) : 0; }
+
+bool FunctionSwitchedOff(int function) {
+  if (!lpShared_Common || function < 0 || function >= 256) return false;
+  return SharedField<DWORD>(lpShared_Common, kDisabledFunctions + 4 * static_cast<size_t>(function)) != 0;
+}
+
+bool Hicolour() {
+  HDC screen = GetDC(nullptr);
+  const int hicolour = IsHicolorEnv(screen);
+  ReleaseDC(nullptr, screen);
+  return hicolour != 0;
+}
+
+COLORREF Mean(COLORREF a, COLORREF b, COLORREF c) {
+  auto channel = [&](int shift) {
+    return ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + ((c >> shift) & 0xFF)) / 3) << shift;
+  };
+  return channel(0) | channel(8) | channel(16);
+}
+
+int Along(const RECT& r, int vertical) { return vertical ? r.bottom - r.top : r.right - r.left; }
+
+}  // namespace
+
+CUIState::CUIState() {
+  std::fill(std::begin(m_aFuncNo), std::end(m_aFuncNo), -1);
+  CUIWnd::m_colBk = CUIColor(15, -3).GetColor();
+  m_colBk1 = CUIColor(15, 90).GetColor();
+  m_colText = GetSysColor(kButtonText);
+}
+
+CUIState::~CUIState() {
+  if (m_hWnd && m_nAutoMaxTimer) KillTimer(m_hWnd, m_nAutoMaxTimer);
+}
+
+int CUIState::ModeLimit() const {
+  if (m_bMaximize && !m_bAutoMaximized) return 5;
+  return lpShared_Common ? PltState.nNormalButtons : 8;
+}
+
+int CUIState::init() {
+  m_nModePaletteSize = m_nFuncPaletteSize = 0;
+  m_bMaximize = m_bPainted = m_bAppBar = m_bVerticalBeforeDock = m_bVertical = m_bLargeFont = m_bGripDrag = 0;
+  m_rcWindow = RECT{};
+  m_nDockSize = 23;
+  CQBButton::m_hInstance = hInst;
+  for (int i = 0; i < 5; ++i) m_btnMode[i].SetQBButton(&m_satbMode[i]);
+  m_nIndicatorStyle = Setting(kSettingIndicator);
+  m_btnOnOff.Init();
+  m_btnOnOff.SetQBButton(m_nIndicatorStyle == 1 ? m_satbOnOff2 : m_satbOnOff);
+  m_btnGrip.Init();
+  m_btnGrip.SetQBButton(m_satbGrip);
+  tag_QBBUTTON close = m_satbClose[0];
+  close.pszBitmap = CPalette::ResizeBitmap2[0];
+  if (Setting(kSettingTrayOff)) close.nFuncNo = -1;
+  m_btnClose.Init();
+  m_btnClose.SetQBButton(&close);
+  tag_QBBUTTON maxMin = m_satbMaxMin[0];
+  maxMin.pszBitmap = CPalette::ResizeBitmap2[1];
+  m_btnMaxMin.Init(0);
+  m_btnMaxMin.SetQBButton(&maxMin);
+  m_btnClose.m_Button.colSingle = m_btnMaxMin.m_Button.colSingle = GetSysColor(kButtonText);
+  m_btnResizeStart.Init(1);
+  m_btnResizeStart.SetQBButton(m_satbResize);
+  m_btnResizeEnd.Init(0);
+  m_btnResizeEnd.SetQBButton(m_satbResize);
+
+  m_nLastInputMode = 1;
+  m_dwLastCharMode = static_cast<DWORD>(OpenByte(kOpenCharKind));
+  m_nLastConvMode = OpenByte(kOpenConvMode);
+  m_bLastRoman = OpenByte(kOpenKanaInput) ? 0 : 1;
+  m_nLastSbcsMode = 0;
+  m_nLastConvType = 0;
+
+  m_ModePalette.Init(3, 4);
+  m_ModePalette.SetItem(m_btnMode, 5);
+  m_ModePalette.SetButtonsRect(m_bLargeFont);
+  setModeButtonItem();
+  m_FuncPalette.Init(4, 3);
+  m_FuncPalette.SetItem(m_btnFunc, kStatusFuncButtons);
+  setFuncButtonItem();
+  m_FuncPalette.SetButtonsRect(m_bLargeFont);
+  return 1;
+}
+
+void CUIState::setStatusSizeFromProfile() {
+  m_dwFuncAvail = lpShared_Common ? lpShared_Common->dwExtSetUp : 0;
+  const int count = Setting(kSettingButtonCount);
+  if (count > 0) {
+    const int used = std::min(count, kStatusFuncButtons);
+    int kept = 0;
+    for (int i = 0; i < used; ++i) {
+      const int function = SharedField<INT>(lpShared, kSettingButtonRow + 4 * static_cast<size_t>(i));
+      bool available = true;
+      if (function == 157) {
+        available = (m_dwFuncAvail & 2) != 0;
+      } else if (function == 164) {
+        available = IsExtraTransEngReady();
+      } else if (function == 256) {
+        available = GetMVProofSetupInfoFromRegistry() != 0;
+      } else if (function < 256) {
+        available = !FunctionSwitchedOff(function);
+      }
+      if (available) m_aFuncNo[kept++] = function;
+    }
+    for (int i = kept; i < kStatusFuncButtons; ++i) m_aFuncNo[i] = -1;
+    m_nFuncBtnNum = kept;
+  } else {
+    m_nFuncBtnNum = count;
+  }
+
+  const int shown = Setting(kSettingModeButtons);
+  if (shown & 1) {
+    const int style = Setting(kSettingIndicator);
+    if (style != m_nIndicatorStyle) {
+      m_nIndicatorStyle = style;
+      m_btnOnOff.SetQBButton(style == 1 ? m_satbOnOff2 : m_satbOnOff);
+    }
+    m_btnOnOff.Validate(1);
+    m_btnOnOff.ShowButton(1);
+  } else {
+    m_btnOnOff.ShowButton(0);
+    m_btnOnOff.Validate(0);
+  }
+  m_nModeBtnShown = 0;
+  for (int i = 0; i < 5; ++i) {
+    if (shown & (2 << i)) {
+      m_btnMode[i].Validate(1);
+      m_btnMode[i].ShowButton(1);
+      if (i < 3) ++m_nModeBtnShown;
+    } else {
+      m_btnMode[i].ShowButton(0);
+      m_btnMode[i].Validate(0);
+    }
+  }
+  setDetailSize(Setting(kSettingButtonSize));
+  if (lpShared_Common) SetVertical(PltState.nDispMode ? 1 : 0);
+
+  // The colours, and what shares them.
+  const COLORREF back1 = conv_quibcoldata(static_cast<DWORD>(Setting(kSettingBackColour1)));
+  const COLORREF back2 = conv_quibcoldata(static_cast<DWORD>(Setting(kSettingBackColour2)));
+  const COLORREF text = conv_quibcoldata(static_cast<DWORD>(Setting(kSettingTextColour)));
+  if (lpShared && (back1 != m_colBk1 || back2 != CUIWnd::m_colBk || text != m_colText)) updateBackColor();
+
+  setFuncButtonItem();
+  m_ModePalette.SetButtonsRect(m_bLargeFont);
+  m_FuncPalette.SetButtonsRect(m_bLargeFont);
+  setModeButtonItem();
+}
+
+void CUIState::updateBackColor() {
+  if (lpShared) {
+    m_colBk1 = conv_quibcoldata(static_cast<DWORD>(Setting(kSettingBackColour1)));
+    CUIWnd::m_colBk = conv_quibcoldata(static_cast<DWORD>(Setting(kSettingBackColour2)));
+    m_colText = conv_quibcoldata(static_cast<DWORD>(Setting(kSettingTextColour)));
+  }
+  m_btnClose.m_Button.colSingle = m_btnMaxMin.m_Button.colSingle = m_colText;
+  CQBButton::m_colBk = CUIWnd::m_colBk;
+  CPalette::m_colBk = CUIWnd::m_colBk;
+  CPalette::m_colText = m_colText;
+  if (IsWindowVisible()) {
+    initBackGround();
+    InvalidateRect(nullptr, 0);
+    ::UpdateWindow(m_hWnd);
+  }
+}
+
+void CUIState::setDetailSize(int detail) {
+  m_bLargeFont = detail ? 1 : 0;
+  m_nDockSize = detail ? 31 : 23;
+  CQBButton* all[] = {&m_btnResizeStart, &m_btnResizeEnd, &m_btnClose, &m_btnMaxMin, &m_btnOnOff, &m_btnGrip};
+  for (CQBButton* b : all) b->SetDetailSize(m_bLargeFont);
+  for (CQBButton& b : m_btnMode) b.SetDetailSize(m_bLargeFont);
+  for (CQBButton& b : m_btnFunc) b.SetDetailSize(m_bLargeFont);
+}
+
+void CUIState::SetVertical(int vertical) {
+  if (vertical == m_bVertical) return;
+  m_bVertical = vertical;
+  m_ModePalette.SetVertical(vertical, m_bLargeFont);
+  m_FuncPalette.SetVertical(vertical, m_bLargeFont);
+}
+
+void CUIState::setModeButtonItem() {
+  RECT row{};
+  m_ModePalette.GetRect(&row);
+  RECT from{};
+  if (m_btnOnOff.m_bShow) {
+    m_btnOnOff.GetRect(&from);
+  } else {
+    m_btnGrip.GetRect(&from);
+  }
+  int position = (m_bVertical ? from.bottom : from.right) + 1;
+  for (CQBButton& button : m_btnMode) {
+    if (!button.IsValid()) continue;
+    const int length = (m_bLargeFont ? button.m_Button.nDetailWidth : button.m_Button.nWidth) + 2;
+    RECT r = button.m_rect;
+    if (m_bVertical) {
+      r.top = position;
+      r.bottom = position + length;
+    } else {
+      r.left = position;
+      r.right = position + length;
+    }
+    button.m_rect = r;
+    position += length;
+  }
+  setModeButton();
+}
+
+void CUIState::setModeButton() {
+  const HIMC context = GetContext();
+  const bool open = context && ImmGetOpenStatus(context);
+  const int entry = (m_bLargeFont ? 1 : 0) + (m_bVertical ? 2 : 0);
+  if (m_nIndicatorStyle == 1) {
+    m_btnOnOff.m_Button.pszBitmap = open ? IndicatorOn2[entry] : IndicatorOff2[entry];
+  } else {
+    m_btnOnOff.m_Button.pszBitmap = open ? IndicatorOn[entry] : IndicatorOff[entry];
+  }
+  m_btnOnOff.m_nWord1 = open ? 1 : 0;
+  m_btnOnOff.m_nWord2 = context ? 0 : 1;
+
+  // Greyed modes of a switched-off input method blend into the background.
+  const int background = Background();
+  COLORREF c = m_colText;
+  if (!open && background == kPltPlain) c = Mean(m_colText, CUIWnd::m_colBk, 0xFFFFFF);
+  if (!open && background == kPltGradation) c = Mean(m_colText, CUIWnd::m_colBk, m_colBk1);
+  const int greyed = (!open && c == m_colText) ? 1 : 0;
+  for (int i = 0; i < 4; ++i) m_btnMode[i].m_bMenuDisp = open ? 1 : 0;
+  m_btnMode[4].m_bMenuDisp = context ? 1 : 0;
+
+  LockedContext locked(context, true);
+  const _tagQUIBINFO* info = locked.info;
+  if (info) m_nLastInputMode = static_cast<int>(info->dwInputMode);
+  m_btnMode[2].m_Button.nMenuNo = m_nLastInputMode == 1 ? 257 : 1;
+  auto whileOff = [&](CQBButton& b) {
+    b.m_Button.fDisable = greyed;
+    if (open) {
+      b.m_Button.pfnHandler = nullptr;
+    } else {
+      b.m_Button.nMenuNo = 0;
+      b.m_Button.pfnHandler = SetKanjiONOFF;
+    }
+  };
+
+  if (m_nLastInputMode == 1) {
+    if (info) m_dwLastCharMode = info->dwInputCharType;
+    const DWORD kind = m_dwLastCharMode;
+    int charEntry = 0;
+    if (kind & 0x20) {
+      charEntry = (kind & 0x08) ? 6 : 5;
+    } else if (kind & 0x08) {
+      charEntry = (kind & 0x03) ? 2 : (kind & 0x04) ? 4 : 0;
+    } else {
+      charEntry = (kind & 0x01) ? 0 : (kind & 0x02) ? 1 : (kind & 0x04) ? 3 : 0;
+    }
+    m_btnMode[0].m_Button.pszBitmap = (m_bLargeFont ? CharBitmapL2 : CharBitmap2)[charEntry];
+    m_btnMode[0].m_Button.nMenuNo = open ? 2 : 0;
+    m_btnMode[0].m_Button.colSingle = c;
+
+    const char* const* sentence = m_bLargeFont ? SentenceBitmapL2 : SentenceBitmap2;
+    if (kind & 0x10) {
+      m_btnMode[1].m_Button.pszBitmap = sentence[3];
+      m_btnMode[1].m_Button.nMenuNo = open ? 515 : 0;
+      COLORREF fixed = c;
+      if (c == m_colText) {
+        fixed = m_colFixedMode;
+        const bool lost = (background == kPltPlain && m_colFixedMode == CUIWnd::m_colBk) ||
+                          (background == kPltGradation &&
+                           (m_colFixedMode == CUIWnd::m_colBk || m_colFixedMode == m_colBk1));
+        if (lost) fixed = c;
+      }
+      m_btnMode[1].m_Button.colSingle = fixed;
+    } else {
+      if (info) m_nLastConvMode = static_cast<int>(info->dwConvMode);
+      m_btnMode[1].m_Button.pszBitmap = sentence[m_nLastConvMode == 0 ? 0 : m_nLastConvMode == 1 ? 2 : 1];
+      m_btnMode[1].m_Button.colSingle = c;
+      m_btnMode[1].m_Button.nMenuNo = open ? 3 : 0;
+    }
+
+    if (info) m_bLastRoman = info->bRomanInput ? 1 : 0;
+    m_btnMode[2].m_Button.pszBitmap = RomanBitmap[(m_bLargeFont ? 2 : 0) + (m_bVertical ? 1 : 0)][m_bLastRoman ? 0 : 1];
+    m_btnMode[2].m_Button.colSingle = c;
+
+    if (info) m_nLastConvType = info->dwConvMode == 1 ? 0 : static_cast<int>(info->dwConvType);
+    int typeEntry = 0;
+    switch (m_nLastConvType) {
+      case 1: typeEntry = 1; break;
+      case 3: typeEntry = 2; break;
+      case 4: typeEntry = 4; break;
+      case 8: typeEntry = 6; break;
+      case 256: typeEntry = 8; break;
+      case 6: typeEntry = 10; break;
+      case 5: typeEntry = 12; break;
+      case 7: typeEntry = 14; break;
+      default: typeEntry = 0; break;
+    }
+    if (m_bVertical && typeEntry > 1) ++typeEntry;
+    if (m_bLargeFont) typeEntry += 16;
+    m_btnMode[3].m_Button.pszBitmap = g_cszConversionTypeBMP[typeEntry];
+    m_btnMode[3].m_Button.nMenuNo = open ? 516 : 0;
+    m_btnMode[3].m_Button.colSingle = c;
+    for (int i = 0; i < 4; ++i) whileOff(m_btnMode[i]);
+    setModeButtonSize(0);
+  } else {
+    int sbcsEntry = 5;
+    if (m_nLastInputMode == 2) {
+      if (info) m_nLastSbcsMode = static_cast<int>(info->dwHankakuMode);
+      const bool second = info && info->dwSBCSInputStatus == 128;
+      switch (m_nLastSbcsMode) {
+        case 0: sbcsEntry = 0; break;
+        case 1: sbcsEntry = second ? 6 : 2; break;
+        case 3: sbcsEntry = second ? 7 : 3; break;
+        default: sbcsEntry = second ? 8 : 4; break;
+      }
+    } else if (m_nLastInputMode == 4) {
+      sbcsEntry = 1;
+    }
+    const bool withFourth = m_nModeBtnShown < ModeLimit();
+    for (int i = 3; i >= 0; --i) {
+      if (i == 3 && !withFourth) continue;
+      CQBButton& b = m_btnMode[i];
+      if (!b.m_bShow) continue;
+      b.m_Button.pszBitmap = SBCSBitmap[(m_bLargeFont ? 2 : 0) + (m_bVertical ? 1 : 0)][sbcsEntry];
+      b.m_Button.colSingle = c;
+      b.m_Button.fDisable = greyed;
+      b.m_Button.nMenuNo = open ? 1 : 0;
+      b.m_Button.pfnHandler = open ? nullptr : static_cast<QBBUTTONHANDLER>(SetKanjiONOFF);
+      setModeButtonSize(1);
+      if (Along(b.m_rect, m_bVertical) < (m_bLargeFont ? 98 : 66)) {
+        b.m_Button.pszBitmap = (m_bLargeFont ? SBCSBitmapHalfSizeL : SBCSBitmapHalfSize)[sbcsEntry];
+      }
+      break;
+    }
+  }
+  if (open) {
+    m_btnMode[2].m_Button.pfnHandler = nullptr;
+  } else {
+    m_btnMode[2].m_Button.nMenuNo = 0;
+    m_btnMode[2].m_Button.pfnHandler = SetKanjiONOFF;
+  }
+
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  const char* const* shift = m_bLargeFont ? KeyShiftBitmapL2 : KeyShiftBitmap2;
+  m_btnMode[4].m_Button.pszBitmap = (keys[0x15] & 1) ? shift[0] : (keys[0x14] & 1) ? shift[2] : shift[1];
+  m_btnMode[4].m_Button.fDisable = (!context && c == m_colText) ? 1 : 0;
+  m_btnMode[4].m_Button.colSingle = context ? m_colText : c;
+
+  // A sub-menu whose function is switched off is not offered.
+  for (int i = 0; i < 4; ++i) {
+    const int menu = m_btnMode[i].m_Button.nMenuNo;
+    const int function = (menu == 1 || menu == 257) ? 88 : menu == 2 ? 35 : menu == 3 ? 82 : menu == 516 ? 80 : -1;
+    if (function >= 0 && FunctionSwitchedOff(function)) m_btnMode[i].m_bMenuDisp = 0;
+  }
+}
+
+void CUIState::setModeButtonSize(int merge) {
+  const bool withFourth = m_nModeBtnShown < ModeLimit();
+  if (merge) {
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < 4; ++i) {
+      if (i == 3 && !withFourth) continue;
+      if (!m_btnMode[i].IsValid()) continue;
+      m_btnMode[i].ShowButton(0);
+      if (first < 0) first = i;
+      last = i;
+    }
+    if (last < 0) return;
+    RECT r = m_btnMode[last].m_rect;
+    if (m_bVertical) {
+      r.top = m_btnMode[first].m_rect.top;
+    } else {
+      r.left = m_btnMode[first].m_rect.left;
+    }
+    m_btnMode[last].m_rect = r;
+    m_btnMode[last].m_Button.nFuncNo = 518;
+    m_btnMode[last].ShowButton(1);
+    return;
+  }
+  bool highest = true;
+  for (int i = 3; i >= 0; --i) {
+    if (i == 3 && !withFourth) continue;
+    CQBButton& b = m_btnMode[i];
+    if (!b.IsValid()) continue;
+    b.ShowButton(1);
+    if (highest) {
+      highest = false;
+      const int length = (m_bLargeFont ? b.m_Button.nDetailWidth : b.m_Button.nWidth) + 2;
+      if (m_bVertical) {
+        b.m_rect.top = b.m_rect.bottom - length;
+      } else {
+        b.m_rect.left = b.m_rect.right - length;
+      }
+      b.m_Button.nFuncNo = m_satbMode[i].nFuncNo;
+    }
+  }
+}
+
+const char* CUIState::FuncBitmap(int function, HIMC context) const {
+  const bool low = !Hicolour();
+  const int large = m_bLargeFont ? 1 : 0;
+  LockedContext locked(context, true);
+  const _tagQUIBINFO* info = locked.info;
+  switch (function) {
+    case 157: {
+      int entry = 0;
+      if (!IsIconicQuibPlt()) {
+        auto* engine = static_cast<CContext*>(GetAbsEngContext(context));
+        if (engine && engine->GetContextType() == 2) entry = 1;
+      }
+      return VQUIBBitmap[entry + (low ? 2 : 0) + 4 * large];
+    }
+    case 164:
+      return (low ? ExtraTransBMP_16 : ExtraTransBMP)[(info && info->bExtraTrans ? 1 : 0) + 2 * large];
+    case 156:
+      return IncreBMP[(info && info->bIncrement ? 1 : 0) + (low ? 2 : 0) + 4 * large];
+    case 230: {
+      const DWORD mode = info ? info->dwProofMode : 0;
+      return ProofBMP[(mode <= 2 ? mode : 0) + 3 * large];
+    }
+    default:
+      // Past the table of function pictures a button shows its face only.
+      if (function < 0 || function >= kFuncButtonRows) return "";
+      return FuncBtmp[function][large] ? FuncBtmp[function][large] : "";
+  }
+}
+
+void CUIState::setFuncButtonItem() {
+  const HIMC context = GetContext();
+  if (m_nFuncBtnNum < 0) {
+    for (int i = 0; i < 9; ++i) {
+      tag_QBBUTTON row = m_satbFunc[i];
+      row.pszBitmap = FuncBtmp[kDefaultFunctions[i]][0] ? FuncBtmp[kDefaultFunctions[i]][0] : "";
+      m_btnFunc[i].SetQBButton(&row);
+    }
+  } else {
+    const int count = std::min(m_nFuncBtnNum, kStatusFuncButtons);
+    const bool grey = Setting(kSettingGreyUnusable) != 0;
+    for (int i = 0; i < count; ++i) {
+      const int function = m_aFuncNo[i];
+      int enabled = 1;
+      if (!IsIconicQuibPlt()) enabled = !context ? 0 : grey ? UIPal_IsEnableStateFKey(context, function) : 1;
+      tag_QBBUTTON row{19, 17, 27, 25, function, FuncBitmap(function, context), 0, 0, nullptr, enabled ? 0 : 1, 0};
+      m_btnFunc[i].SetQBButton(&row);
+    }
+  }
+  const int first = m_nFuncBtnNum < 0 ? 9 : std::min(m_nFuncBtnNum, kStatusFuncButtons);
+  for (int i = first; i < kStatusFuncButtons; ++i) {
+    const tag_QBBUTTON none{19, 17, 27, 25, 0, nullptr, 0, 0, nullptr, 0, 0};
+    m_btnFunc[i].SetQBButton(&none);
+  }
+  m_FuncPalette.SetButtonNum(m_nFuncBtnNum < 0 ? 9 : std::min(m_nFuncBtnNum, kStatusFuncButtons));
+  m_FuncPalette.SetButtonFixed(kFuncFixedAtEnd);
+}
+
+void CUIState::updateFuncPalette() {
+  if (!Setting(kSettingGreyUnusable) || IsIconicQuibPlt()) return;
+  const HIMC context = GetContext();
+  int modeStart = std::max(0, m_ModePalette.GetStartIndex());
+  int modeEnd = m_ModePalette.GetEndIndex();
+  if (modeEnd == -1 || modeEnd > 5) modeEnd = 5;
+  if (modeEnd < m_nModeBtnShown) modeEnd = m_nModeBtnShown;
+  const int first = std::max(0, m_FuncPalette.GetStartIndex());
+  int end = (!m_bMaximize && !m_bAppBar) ? ModeLimit() - (modeEnd - modeStart) + first : m_FuncPalette.GetEndIndex() + 1;
+  if (end < 1) end = m_nFuncBtnNum;
+  end = std::min(end, kStatusFuncButtons);
+  bool changed = false;
+  for (int i = first; i < end; ++i) {
+    CQBButtonFunc& b = m_btnFunc[i];
+    const int function = b.m_Button.nFuncNo;
+    const int greyed = UIPal_IsEnableStateFKey(context, function) ? 0 : 1;
+    if (greyed != b.m_Button.fDisable) {
+      b.m_Button.fDisable = greyed;
+      changed = true;
+    }
+    if (function == 157 || function == 164 || function == 156 || function == 230) {
+      const char* bitmap = FuncBitmap(function, context);
+      if (!b.m_Button.pszBitmap || std::strcmp(bitmap, b.m_Button.pszBitmap) != 0) {
+        b.m_Button.pszBitmap = bitmap;
+        changed = true;
+      }
+    }
+  }
+  if (!changed || !context) return;
+  RECT row{};
+  m_FuncPalette.GetRect(&row);
+  InvalidateRect(&row, 0);
+}
+
+int CUIState::UIPal_IsEnableStateFKey(HIMC context, int function) {
+  if (!Setting(kSettingGreyUnusable)) return 1;
+  if (!context) return 0;
+  if (function == 256) return IsMVProofEnableState(context);
+  if (ImmGetOpenStatus(context)) {
+    auto* engine = static_cast<CContext*>(GetAbsEngContext(context));
+    return engine ? (engine->IsEnableStateFKey(function) & 0xFF) : 0;
+  }
+  for (const int* f = g_EnabledFuncQUIBOff; *f != -1; ++f) {
+    if (*f == function) return 1;
+  }
+  return 0;
+}
+
+int CUIState::GetFuncButtonRect(int function, RECT* rect) {
+  if (!IsWindowVisible() || !rect) return 0;
+  const int count = (m_nFuncBtnNum < 0 || m_nFuncBtnNum > kStatusFuncButtons) ? kStatusFuncButtons : m_nFuncBtnNum;
+  for (int i = 0; i < count; ++i) {
+    const CQBButtonFunc& b = m_btnFunc[i];
+    if (b.m_Button.nFuncNo != function) continue;
+    if (!b.m_bEnable || !b.m_bShow) return 0;
+    if (m_FuncPalette.GetScrollButtonSize() > 0) {
+      const int end = m_FuncPalette.GetEndIndex();
+      if (i < m_FuncPalette.GetStartIndex() || (end != -1 && i > end)) return 0;
+    }
+    RECT r = b.m_rect;
+    if (!ClientToScreen(&r)) return 0;
+    *rect = r;
+    return 1;
+  }
+  return 0;
+}
+
+int CUIState::setButtonRect() {
+  // Along the palette: grip, on/off, the mode row, the function row, and
+  // the close and maximise buttons one above the other at the end.
+  const int vertical = m_bVertical;
+  const int thick = m_nDockSize;
+  int position = 1;
+  auto place = [&](CQBButton& b, int length, int cross, int offset) {
+    RECT r = vertical ? RECT{offset, position, offset + cross, position + length}
+                      : RECT{position, offset, position + length, offset + cross};
+    b.SetRect(&r, 1);
+  };
+  const int grip = (m_bLargeFont ? m_satbGrip[0].nDetailWidth : m_satbGrip[0].nWidth);
+  place(m_btnGrip, grip, thick - 2, 1);
+  position += grip;
+  if (m_btnOnOff.m_bShow) {
+    const int length = m_bLargeFont ? m_btnOnOff.m_Button.nDetailWidth : m_btnOnOff.m_Button.nWidth;
+    place(m_btnOnOff, length, thick - 2, 1);
+    position += length;
+  }
+  int modeLength = m_ModePalette.GetPaletteMgnSize();
+  for (const CQBButton& b : m_btnMode) {
+    if (b.m_bValid) modeLength += (m_bLargeFont ? b.m_Button.nDetailWidth : b.m_Button.nWidth) + 2;
+  }
+  RECT modeRow = vertical ? RECT{0, position, thick, position + modeLength}
+                          : RECT{position, 0, position + modeLength, thick};
+  m_ModePalette.SetRect(&modeRow);
+  m_nModePaletteSize = modeLength;
+  position += modeLength;
+  setModeButtonItem();
+  int funcLength = m_FuncPalette.GetPaletteMgnSize();
+  const int count = m_nFuncBtnNum < 0 ? 9 : std::min(m_nFuncBtnNum, kStatusFuncButtons);
+  for (int i = 0; i < count; ++i) {
+    if (m_btnFunc[i].m_bShow) funcLength += (m_bLargeFont ? 27 : 19) + 2;
+  }
+  RECT funcRow = vertical ? RECT{0, position, thick, position + funcLength}
+                          : RECT{position, 0, position + funcLength, thick};
+  m_FuncPalette.SetRect(&funcRow);
+  m_nFuncPaletteSize = funcLength;
+  position += funcLength;
+  const int side = m_bLargeFont ? 9 : 9;
+  const int half = (thick - 2) / 2;
+  place(m_btnClose, side, half, 1);
+  place(m_btnMaxMin, side, thick - 2 - half, 1 + half);
+  position += side + 1;
+  return position;
+}
+
+void CUIState::resetPalettePlace(int length) {
+  POINT end{kPalettePosUnset, kPalettePosUnset};
+  if (lpShared_Common) end = POINT{PltState.Pos[0], PltState.Pos[1]};
+  convPalettePosAbsolute(end, lpShared_Common ? PltState.nAnchor : 0);
+  if (end.x == kPalettePosUnset && end.y == kPalettePosUnset) {
+    // A palette nobody placed yet sits at the bottom-right corner of the
+    // primary work area.
+    RECT work{};
+    GetWorkAreaFromPoint(&work, POINT{0, 0});
+    end = POINT{work.right - 1, work.bottom - 1};
+    StorePosition(end);
+  }
+  if (m_bVertical) {
+    m_rcWindow = RECT{end.x - m_nDockSize, end.y - length, end.x, end.y};
+  } else {
+    m_rcWindow = RECT{end.x - length, end.y - m_nDockSize, end.x, end.y};
+  }
+}
+
+void CUIState::StorePosition(POINT end) {
+  if (!lpShared_Common) return;
+  int corner = 0;
+  convPalettePosRelative(end, &corner);
+  if (PltState.Pos[0] == end.x && PltState.Pos[1] == end.y && PltState.nAnchor == corner) return;
+  PltState.Pos[0] = end.x;
+  PltState.Pos[1] = end.y;
+  PltState.nAnchor = corner;
+  CheckPaletteStateChanged(1);
+}
+
+void CUIState::setStatusPos() {
+  if (m_bAppBar) return;
+  RECT r = m_rcWindow;
+  ClipWorkArea(&r);
+  m_rcWindow = r;
+  MoveWindow(&m_rcWindow, 1);
+  StorePosition(POINT{m_rcWindow.right, m_rcWindow.bottom});
+}
+
+int CUIState::showStatus(int show, int async) {
+  delete m_pToolTip;
+  m_pToolTip = nullptr;
+  if (!show) {
+    m_pPrevFocusBtn = nullptr;
+    for (CUIBkWnd* layer : {m_pFrontWnd, m_pBackWnd}) {
+      if (layer) layer->ShowWindow(SW_HIDE);
+    }
+    if (m_nAutoMaxTimer) KillTimer(m_hWnd, m_nAutoMaxTimer);
+    m_nAutoMaxTimer = 0;
+  } else {
+    setStatusSizeFromProfile();
+    resetPalettePlace(setButtonRect());
+    setStatusPos();
+    SetLayered();
+  }
+  m_bAnimateTray = 0;
+  const BOOL result = async ? ::ShowWindowAsync(m_hWnd, show) : ShowWindow(show);
+  if (show) {
+    initBackGround();
+    InvalidateRect(nullptr, 0);
+  }
+  return result;
+}
+
+void CUIState::CloseToolTip() {
+  if (m_pToolTip) m_pToolTip->Close();
+}
+
+void CUIState::ResetPrevFocusBtn() {
+  if (m_pPrevFocusBtn && (m_pPrevFocusBtn->m_dwStyle & 0x2000000)) m_pPrevFocusBtn = nullptr;
+}
+
+HWND CUIState::Create(HINSTANCE instance, HWND owner, const char* className, DWORD style, const RECT* rect,
+                      int saveBits, DWORD exStyle) {
+  HWND window = CUIPalWnd::Create(instance, owner, className, style, rect, saveBits, exStyle);
+  if (window) UpdateFuncBitmap(Hicolour() ? 1 : 0);
+  return window;
+}
+
+LRESULT CUIState::CallUIWndProc(UINT command, UINT parameter, LPARAM data1, LPARAM data2) {
+  switch (command) {
+    case 0:
+      return init();
+    case 2:
+      return m_bVertical;
+    case 10:
+      return m_nDockSize;
+    case 13:
+      return 0;
+    case 14:
+      m_bAnimateTray = data1 != 0;
+      return showStatus(static_cast<int>(parameter), data2 != 0);
+    case 15:
+      if (parameter == 0) {
+        updateBackColor();
+        return 0;
+      }
+      if (parameter == 4) {
+        m_colFixedMode = static_cast<COLORREF>(data1);
+        return 0;
+      }
+      return CUIPalWnd::CallUIWndProc(command, parameter, data1, data2);
+    case 16:
+      if (parameter) {
+        RECT r{};
+        if (!GetWindowRect(&r) || r.right - r.left < 1 || r.bottom - r.top < 1) return 0;
+        m_rcWindow = r;
+      }
+      setButtonRect();
+      return 1;
+    case 17:
+      updateFuncPalette();
+      return 0;
+    case 20:
+      m_pFKGuide = reinterpret_cast<CFuncKeyGuide*>(data1);
+      return 0;
+    default:
+      return CUIPalWnd::CallUIWndProc(command, parameter, data1, data2);
+  }
+}
+
+void CUIState::OnPaint() {
+  HDC dc = BeginPaint(m_hWnd, &m_ps);
+  RECT client{};
+  GetClientRect(&client);
+  HBRUSH back = CreateSolidBrush(CUIWnd::m_colBk);
+  FillRect(dc, &client, back);
+  HDC memory = CreateCompatibleDC(dc);
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(20));
+  CQBButton* singles[] = {&m_btnGrip, &m_btnOnOff, &m_btnClose, &m_btnMaxMin};
+  for (CQBButton* b : singles) {
+    if (b->m_bShow) b->Draw(0, dc, memory, 0, light, back, 0, 1, nullptr, nullptr);
+  }
+  m_ModePalette.Draw(m_hWnd, dc, memory, 0, light, back, nullptr, nullptr);
+  m_FuncPalette.Draw(m_hWnd, dc, memory, 0, light, back, nullptr, nullptr);
+  drawInFrame(dc, nullptr);
+  DeleteObject(light);
+  DeleteDC(memory);
+  DeleteObject(back);
+  EndPaint(m_hWnd, &m_ps);
+  m_bPainted = 1;
+}
+
+BOOL CUIState::WinProc(UINT message, WPARAM, LPARAM) {
+  switch (message) {
+    case WM_PAINT:
+      OnPaint();
+      return 1;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,115 @@
+// The status window: the palette that shows the input modes of the current
+// input context as a row of mode buttons, beside the on/off button and a
+// row of function buttons the user chose, with a grip, two resize handles,
+// a button that stores the palette in the notification area and a maximise
+// button. One belongs to each user-interface window; the rest of the system
+// drives it through its palette commands.
+#ifndef QUIB_UI_STATUS_WND_H
+#define QUIB_UI_STATUS_WND_H
+
+#include "platform/win_define.h"
+#include "platform/win_type.h"
+#include "ui/palette_row.h"
+#include "ui/palette_wnd.h"
+#include "ui/qb_button.h"
+
+class CFuncKeyGuide;
+
+constexpr int kStatusFuncButtons = 64;
+
+class CUIState : public CUIPalWnd {
+ public:
+  CUIState();
+  ~CUIState() override;
+
+  LRESULT CallUIWndProc(UINT command, UINT parameter, LPARAM data1, LPARAM data2) override;
+  HWND Create(HINSTANCE instance, HWND owner, const char* className, DWORD style, const RECT* rect, int saveBits,
+              DWORD exStyle) override;
+  BOOL WinProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SetVertical(int vertical) override;
+
+  // Before the window is made: buttons from their tables, the last modes
+  // from the settings.
+  int init();
+  // Takes the user's settings: button size, the function buttons the
+  // profile names (leaving out those not available here), which mode
+  // buttons show.
+  void setStatusSizeFromProfile();
+  void setModeButtonItem();
+  // The on/off and mode buttons from the modes of the input context.
+  void setModeButton();
+  // One merged mode button (1) or the separate ones again (0).
+  void setModeButtonSize(int merge);
+  void setFuncButtonItem();
+  // Refreshes the greyed state and state pictures of the visible function
+  // buttons (only while unusable buttons are greyed).
+  void updateFuncPalette();
+  // Whether function `function` can run in the input context now.
+  int UIPal_IsEnableStateFKey(HIMC context, int function);
+  // The screen rectangle of the button of function `function`; 1 when it
+  // is on the palette and visible, else 0 with the rectangle left alone.
+  int GetFuncButtonRect(int function, RECT* rect);
+  void updateBackColor();
+  void setDetailSize(int detail);
+  // Lays the buttons out along the palette at their natural sizes; the
+  // length they take.
+  int setButtonRect();
+  // The window rectangle of a palette `length` long ending at the stored
+  // position (the work area's bottom-right corner when none is stored).
+  void resetPalettePlace(int length);
+  // Moves a floating palette there, kept inside the work area, and stores
+  // where it ends.
+  void setStatusPos();
+  // Shows (with the settings taken again) or hides the palette.
+  int showStatus(int show, int async);
+  void CloseToolTip();
+  void ResetPrevFocusBtn();
+
+  // The button tables.
+  static const tag_QBBUTTON m_satbClose[1];
+  static const tag_QBBUTTON m_satbMaxMin[1];
+  static const tag_QBBUTTON m_satbFunc[9];
+  static const tag_QBBUTTON m_satbMode[5];
+  static const tag_QBBUTTON m_satbGrip[1];
+  static const tag_QBBUTTON m_satbResize[1];
+  static const tag_QBBUTTON m_satbOnOff[1];
+  static const tag_QBBUTTON m_satbOnOff2[1];
+
+  int m_nModePaletteSize = 0;
+  int m_nFuncPaletteSize = 0;
+  CPalette m_FuncPalette;
+  CPalette m_ModePalette;
+  CQBButtonResize m_btnResizeStart;
+  CQBButtonResize m_btnResizeEnd;
+  CQBButtonClose m_btnClose;
+  CQBButtonMaxMin m_btnMaxMin;
+  CQBButton m_btnMode[5];
+  CQBButtonFunc m_btnFunc[kStatusFuncButtons];
+  CQBButtonOnOff m_btnOnOff;
+  CQBButtonGrip m_btnGrip;
+  UINT_PTR m_nAutoMaxTimer = 0;
+  COLORREF m_colFixedMode = 255;
+  int m_bAnimateTray = 0;
+  int m_nFuncBtnNum = -1;
+  int m_aFuncNo[kStatusFuncButtons];
+  DWORD m_dwFuncAvail = 0xFFFFFFFFu;
+  int m_nModeBtnShown = 3;
+  int m_nIndicatorStyle = 0;
+  int m_bAutoMaximized = 0;
+  CFuncKeyGuide* m_pFKGuide = nullptr;
+  int m_nLastInputMode = 1;
+  DWORD m_dwLastCharMode = 0;
+  int m_nLastConvMode = 0;
+  int m_bLastRoman = 1;
+  int m_nLastSbcsMode = 0;
+  int m_nLastConvType = 0;
+
+ private:
+  // How many buttons the normal size shows, and the limit of step merging.
+  int ModeLimit() const;
+  const char* FuncBitmap(int function, HIMC context) const;
+  void OnPaint();
+  void StorePosition(POINT end);
+};
+
+#endif  // QUIB_UI_STATUS_WND_H
