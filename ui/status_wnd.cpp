@@ -38,6 +38,9 @@ constexpr size_t kSettingBackColour1 = 456;
 constexpr size_t kSettingBackColour2 = 460;
 constexpr size_t kSettingTextColour = 464;
 constexpr size_t kSettingModeButtons = 560;
+constexpr size_t kSettingAutoMax = 448;
+constexpr size_t kSettingTranslucent = 484;
+constexpr size_t kSettingAlpha = 488;
 constexpr size_t kSettingIndicator = 864;
 // The input defaults among the open parameters.
 constexpr size_t kOpenParm = 3156;
@@ -819,10 +822,367 @@ void CUIState::OnPaint() {
   m_bPainted = 1;
 }
 
-BOOL CUIState::WinProc(UINT message, WPARAM, LPARAM) {
+int CUIState::getCursorButton(const POINT* point, CQBButton** button) {
+  if (!point || !button) return 0;
+  CQBButton* singles[] = {&m_btnOnOff, &m_btnGrip, &m_btnClose, &m_btnMaxMin, &m_btnResizeStart, &m_btnResizeEnd};
+  for (CQBButton* b : singles) {
+    if (b->PtInRect(point)) {
+      *button = b;
+      return 1;
+    }
+  }
+  CQBButton* found = m_ModePalette.PtInButton(point);
+  if (!found) found = m_FuncPalette.PtInButton(point);
+  *button = found;
+  return found != nullptr;
+}
+
+int CUIState::checkAutoMaximize(const POINT* point) {
+  if (!point || m_bAppBar || Setting(kSettingAutoMax) == -1) return 0;
+  if (!(Setting(kSettingModeButtons) & ~1)) return 0;
+  CQBButton* button = nullptr;
+  if (!getCursorButton(point, &button)) return 1;
+  if (button == &m_btnResizeStart || button == &m_btnResizeEnd || button == &m_btnClose || button == &m_btnMaxMin ||
+      button == &m_btnGrip || button->m_Button.nFuncNo == 515) {
+    return 0;
+  }
+  return static_cast<int>(button->m_dwStyle) >= 0;
+}
+
+void CUIState::StartAutoMaxTimer(bool restart) {
+  const int delay = Setting(kSettingAutoMax);
+  if (delay < 0 || !m_hWnd) return;
+  if (m_bMaximize) {
+    m_nAutoMaxTimer = SetTimer(m_hWnd, kAutoMaxTimer, static_cast<UINT>(2 * delay), nullptr);
+  } else if (restart || !m_nAutoMaxTimer) {
+    if (!m_nAutoMaxTimer) m_nAutoMaxTimer = SetTimer(m_hWnd, kAutoMaxTimer, static_cast<UINT>(delay), nullptr);
+  }
+}
+
+void CUIState::StopTimer(UINT_PTR& timer) {
+  if (timer && m_hWnd) KillTimer(m_hWnd, timer);
+  timer = 0;
+}
+
+int CUIState::cursorPaletteMaxMin(CQBButton* button) {
+  if (!button) return 0;
+  m_bMaximize = !m_bMaximize;
+  if (lpShared_Common) PltState.nSize = m_bMaximize;
+  showStatus(4, 0);
+  return 1;
+}
+
+int CUIState::cursorPaletteScroll(const POINT* point, int backward) {
+  CPalette* row = m_FuncPalette.PtInRect(point) ? &m_FuncPalette : m_ModePalette.PtInRect(point) ? &m_ModePalette
+                                                                                                  : nullptr;
+  if (!row || !row->Scroll(backward)) return 0;
+  row->ResetButtonPlace();
+  InvalidateRect(nullptr, 0);
+  return 1;
+}
+
+void CUIState::setCursor(int wantDefault) {
+  LPCSTR id = nullptr;
+  if (m_pPrevFocusBtn) m_pPrevFocusBtn->GetCursorID(&id);
+  if ((wantDefault && !id) || id == IDC_ARROW) id = IDC_ARROW;
+  if (!id) return;
+  HCURSOR cursor = LoadCursorA(nullptr, id);
+  if (!cursor) cursor = LoadCursorA(m_hInst, id);
+  if (cursor) SetCursor(cursor);
+}
+
+void CUIState::OnSetCursor(WPARAM, LPARAM lParam) {
+  if (isMenuOpen(0)) return;
+  const UINT mouse = HIWORD(lParam);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  POINT client = cursor;
+  ScreenToClient(&client);
+  CQBButton* item = nullptr;
+  const int found = getCursorButton(&client, &item);
+  if (mouse == WM_LBUTTONDOWN) {
+    m_ptDownScreen = cursor;
+    m_ptDown = client;
+    GetWindowRect(&m_rcDown);
+    m_bGripDrag = 0;
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (!found) {
+      if (m_dwHitArea != 0x40000000) m_dwHitArea = control ? 0x50000000 : 0x10000000;
+    } else if (m_dwHitArea != 0x40000000) {
+      CloseToolTip();
+      if (item == &m_btnResizeEnd) {
+        m_dwHitArea = 0x20000002;
+      } else if (item == &m_btnResizeStart) {
+        m_dwHitArea = 0x20000001;
+      } else if (item == &m_btnGrip) {
+        m_dwHitArea = 0x10000000;
+        m_btnGrip.SetCursorID(203);
+        m_bGripDrag = 1;
+      } else {
+        drawButton(item, 1, m_rcWindow);
+        m_pPrevFocusBtn = nullptr;
+        m_dwHitArea = 0x10000000;
+      }
+      if (item != &m_btnGrip) m_pPushBtn = item;
+    }
+    m_rcTrack = m_rcDown;
+    SetCapture();
+    m_bButtonDown = 1;
+    StopTimer(m_nHoverTimer);
+    StopTimer(m_nAutoMaxTimer);
+  } else if (mouse == WM_RBUTTONDOWN) {
+    CloseToolTip();
+    if (!isMenuOpen(1) && m_hUIWnd) ::PostMessage(m_hUIWnd, 1126, 0, 0);
+  } else if (mouse == WM_MOUSEMOVE) {
+    m_dwHitArea = 0x10000000;
+    GetWindowRect(&m_rcDown);
+    if (!found) {
+      if (m_pPrevFocusBtn) drawButton(m_pPrevFocusBtn, 0, m_rcWindow);
+      m_pPrevFocusBtn = nullptr;
+    } else {
+      if (checkAutoMaximize(&client)) StartAutoMaxTimer(false);
+      if (item != m_pPrevFocusBtn) {
+        if (m_pPrevFocusBtn) drawButton(m_pPrevFocusBtn, 0, m_rcWindow);
+        drawButton(item, 2, m_rcWindow);
+        m_pPrevFocusBtn = item;
+      }
+    }
+  }
+  setCursor(found ? 0 : 1);
+}
+
+void CUIState::OnMouseMove() {
+  if (!m_bButtonDown) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const int dx = cursor.x - m_ptDownScreen.x;
+  const int dy = cursor.y - m_ptDownScreen.y;
+  if (!m_bDragging) {
+    // A small slip of the hand is still a click.
+    if (dx > -3 && dx < 3 && dy > -3 && dy < 3) return;
+    m_bDragging = 1;
+    if (m_pPushBtn) drawButton(m_pPushBtn, 0, m_rcWindow);
+    m_pPushBtn = nullptr;
+  }
+  if (m_bAppBar) {
+    const int edge = convAppBarMode(getAppBarEdge(&cursor, nullptr));
+    getAppBarRect(&m_rcTrack, edge);
+    return;
+  }
+  m_rcTrack = m_rcDown;
+  if (m_dwHitArea & 0x10000000) {
+    OffsetRect(&m_rcTrack, dx, dy);
+  } else if (m_dwHitArea == 0x20000001) {
+    if (m_bVertical) {
+      m_rcTrack.top += dy;
+    } else {
+      m_rcTrack.left += dx;
+    }
+  } else if (m_dwHitArea == 0x20000002) {
+    if (m_bVertical) {
+      m_rcTrack.bottom += dy;
+    } else {
+      m_rcTrack.right += dx;
+    }
+  }
+}
+
+void CUIState::setResizePalette(DWORD hit, int x, int y, POINT* start, int* length, int* thickness) {
+  const RECT& d = m_rcDown;
+  if (m_bVertical) {
+    int top = d.top;
+    int size = 0;
+    if (hit == 0x20000002) {
+      size = y - d.top;
+      if (y <= d.top) {
+        top = y;
+        size = d.top - y;
+      }
+    } else {
+      top = y;
+      size = d.bottom - y;
+      if (y >= d.bottom) {
+        top = d.bottom;
+        size = y - d.bottom;
+      }
+    }
+    *start = POINT{d.left, top};
+    *length = size;
+    *thickness = d.right - d.left;
+  } else {
+    int left = d.left;
+    int size = 0;
+    if (hit == 0x20000002) {
+      size = x - d.left;
+      if (x <= d.left) {
+        left = x;
+        size = d.left - x;
+      }
+    } else {
+      left = x;
+      size = d.right - x;
+      if (x >= d.right) {
+        left = d.right;
+        size = x - d.right;
+      }
+    }
+    *start = POINT{left, d.top};
+    *length = size;
+    *thickness = d.bottom - d.top;
+  }
+  initBackGround();
+}
+
+void CUIState::OnLButtonUp(LPARAM lParam) {
+  if (!m_bButtonDown) return;
+  StopTimer(m_nAutoMaxTimer);
+  m_bButtonDown = 0;
+  ReleaseCapture();
+  if (m_bGripDrag) m_btnGrip.SetCursorID(202);
+  POINT client{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  POINT screen = client;
+  ClientToScreen(&screen);
+  if (!m_bDragging) {
+    CQBButton* pushed = m_pPushBtn;
+    if (pushed) drawButton(pushed, 0, m_rcWindow);
+    CQBButton* item = nullptr;
+    if (pushed && getCursorButton(&client, &item) && item == pushed) {
+      const auto kind = static_cast<int>(pushed->m_dwStyle);
+      if (kind < 0) {
+        cursorPaletteScroll(&client, pushed->m_dwStyle == 0x80000001u);
+      } else if (pushed == &m_btnMaxMin) {
+        m_bAutoMaximized = 0;
+        cursorPaletteMaxMin(pushed);
+        CheckPaletteStateChanged(1);
+      } else if (pushed == &m_btnClose) {
+        // Storing in the notification area: none here but the setting's
+        // refusal, which leaves the close button without an action.
+      } else if (pushed != &m_btnResizeStart && pushed != &m_btnResizeEnd) {
+        pushed->Event(m_hWnd, 0);
+      }
+    }
+  } else if (!m_bAppBar && (m_dwHitArea & 0x30000000)) {
+    if (m_dwHitArea & 0x20000000) {
+      POINT start{};
+      int length = 0;
+      int thickness = 0;
+      setResizePalette(m_dwHitArea, screen.x, screen.y, &start, &length, &thickness);
+      m_bMaximize = 0;
+      if (lpShared_Common && PltState.nSize != 0) {
+        PltState.nSize = 0;
+        CheckPaletteStateChanged(1);
+      }
+      MoveWindow(start.x, start.y, m_bVertical ? thickness : length, m_bVertical ? length : thickness, 1);
+    } else {
+      MoveWindow(screen.x - m_ptDown.x - 1, screen.y - m_ptDown.y - 1, m_rcDown.right - m_rcDown.left,
+                 m_rcDown.bottom - m_rcDown.top, 1);
+    }
+    CallUIWndProc(16, 1, 0, 0);
+  }
+  if (m_bDragging) m_pPrevFocusBtn = nullptr;
+  m_bDragging = 0;
+  m_bButtonDown = 0;
+  m_dwHitArea = 0;
+  m_pPushBtn = nullptr;
+  if (Setting(kSettingAutoMax) != -1 && !m_bAppBar) StartAutoMaxTimer(false);
+}
+
+void CUIState::OnTimer(UINT_PTR id) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  POINT client = cursor;
+  ScreenToClient(&client);
+  if (id == kHoverTimer) {
+    CQBButton* item = nullptr;
+    if (!m_pPrevFocusBtn || !getCursorButton(&client, &item) || item != m_pPrevFocusBtn) {
+      if (m_pPrevFocusBtn) drawButton(m_pPrevFocusBtn, 0, m_rcWindow);
+      m_pPrevFocusBtn = nullptr;
+      StopTimer(m_nHoverTimer);
+    }
+  } else if (id == kRedrawTimer) {
+    StopTimer(m_nRedrawTimer);
+    if (m_bRedrawPending) {
+      RECT row{};
+      m_FuncPalette.GetRect(&row);
+      InvalidateRect(&row, 0);
+      m_bRedrawPending = 0;
+    }
+  } else if (id == kAutoMaxTimer) {
+    if (isMenuOpen(0)) return;
+    RECT window{};
+    GetWindowRect(&window);
+    const int inside = ::PtInRect(&window, cursor) ? 1 : 0;
+    if (inside != m_bMaximize) {
+      StopTimer(m_nHoverTimer);
+      if (!m_bMaximize && !checkAutoMaximize(&client)) {
+        StopTimer(m_nAutoMaxTimer);
+        return;
+      }
+      m_pPrevFocusBtn = nullptr;
+      m_bAutoMaximized = !m_bMaximize;
+      cursorPaletteMaxMin(&m_btnMaxMin);
+    }
+    StopTimer(m_nAutoMaxTimer);
+    if (!m_bAppBar && m_bMaximize) StartAutoMaxTimer(true);
+  } else if (id == kLayerTimer) {
+    RECT window{};
+    GetWindowRect(&window);
+    if (Setting(kSettingAlpha) && m_nAlpha == 0 && !::PtInRect(&window, cursor)) SetLayered();
+  }
+}
+
+BOOL CUIState::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CREATE:
+      m_rcRestore = RECT{};
+      for (RECT& r : m_rcAppBar) r = RECT{};
+      return 0;
+    case WM_DESTROY:
+      delete m_pToolTip;
+      m_pToolTip = nullptr;
+      delete m_pBackWnd;
+      m_pBackWnd = nullptr;
+      delete m_pFrontWnd;
+      m_pFrontWnd = nullptr;
+      initBackGround();
+      StopTimer(m_nRedrawTimer);
+      StopTimer(m_nAutoMaxTimer);
+      ReleaseCapture();
+      return 1;
+    case WM_SIZE: {
+      RECT r{};
+      if (GetWindowRect(&r) && r.right > r.left && r.bottom > r.top) m_rcWindow = r;
+      setButtonRect();
+      return 1;
+    }
+    case WM_ACTIVATE:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+      return 1;
     case WM_PAINT:
       OnPaint();
+      return 1;
+    case WM_SETCURSOR:
+      OnSetCursor(wParam, lParam);
+      if (IsRunOnVer2KorLater() && Setting(kSettingTranslucent)) SetLayered();
+      return 1;
+    case WM_DRAWITEM:
+      OpenMenuPalleteOnDrawItem(m_hWnd, static_cast<UINT>(wParam), lParam);
+      return 1;
+    case WM_MEASUREITEM:
+      OpenMenuPalleteOnMeasureItem(m_hWnd, static_cast<UINT>(wParam), lParam);
+      return 1;
+    case WM_DISPLAYCHANGE:
+      UpdateFuncBitmap(wParam > 8 ? 1 : 0);
+      return 1;
+    case WM_TIMER:
+      OnTimer(wParam);
+      return 1;
+    case WM_MOUSEMOVE:
+      OnMouseMove();
+      return 1;
+    case WM_LBUTTONUP:
+      OnLButtonUp(lParam);
       return 1;
     default:
       return 0;

@@ -63,6 +63,15 @@ class CUIState : public CUIPalWnd {
   // Shows (with the settings taken again) or hides the palette.
   int showStatus(int show, int async);
   void CloseToolTip();
+  // The item under a client point: the side buttons first, then the rows.
+  int getCursorButton(const POINT* point, CQBButton** button);
+  // Whether resting at a client point maximises the palette.
+  int checkAutoMaximize(const POINT* point);
+  // Switches between the normal and the maximised size.
+  int cursorPaletteMaxMin(CQBButton* button);
+  int cursorPaletteScroll(const POINT* point, int backward);
+  void setCursor(int wantDefault);
+  void setResizePalette(DWORD hit, int x, int y, POINT* start, int* length, int* thickness);
   void ResetPrevFocusBtn();
 
   // The button tables.
@@ -110,6 +119,13 @@ class CUIState : public CUIPalWnd {
   const char* FuncBitmap(int function, HIMC context) const;
   void OnPaint();
   void StorePosition(POINT end);
+  void StartAutoMaxTimer(bool restart);
+  void StopTimer(UINT_PTR& timer);
+  void OnSetCursor(WPARAM wParam, LPARAM lParam);
+  void OnMouseMove();
+  void OnLButtonUp(LPARAM lParam);
+  void OnTimer(UINT_PTR id);
+  static constexpr UINT_PTR kAutoMaxTimer = 10;
 };
 
 #endif  // QUIB_UI_STATUS_WND_H

@@ -16,12 +16,16 @@
 #include "platform/core/win/monitor_testing.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
+#include "platform/tick_clock.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
 #include "ui/ui_exports.h"
 
 namespace {
+
+uint64_t g_now = 1000;
+uint64_t FakeClock() { return g_now; }
 
 class StatusButtons : public quibtest::HostedTest {
  protected:
@@ -242,6 +246,138 @@ TEST_F(StatusButtons, AnUnplacedPaletteShowsAtTheBottomRightOfTheWorkArea) {
   }
   status_.CallUIWndProc(14, 0, 0, 0);
   EXPECT_FALSE(status_.IsWindowVisible());
+}
+
+// The palette shown on the off-screen layer with its clock in the test's
+// hands: presses and moves arrive as the system sends them (the mouse
+// message in the high word of WM_SETCURSOR), releases as WM_LBUTTONUP.
+class StatusMouse : public StatusButtons {
+ protected:
+  void SetUp() override {
+    StatusButtons::SetUp();
+    quib::SetTickSource(FakeClock);
+    g_now = 1000;
+    const RECT area{0, 0, 1024, 768}, work{0, 0, 1024, 738};
+    quibwin::testing::SetMonitors(&area, &work, 1);
+    PltState.Pos[0] = PltState.Pos[1] = static_cast<INT>(0x80000000u);
+    Set(80, 2);
+    Set(84, 34);
+    Set(88, 65);
+  }
+  void TearDown() override {
+    StatusButtons::TearDown();
+    quib::SetTickSource(nullptr);
+  }
+  void Show() {
+    status_.CallUIWndProc(0, 0, 0, 0);
+    // As the export makes it: a bordered, disabled tool window.
+    ASSERT_NE(nullptr, status_.Create(nullptr, owner_, nullptr, 0x88800000, nullptr, 0, 0x80));
+    status_.CallUIWndProc(14, SW_SHOWNOACTIVATE, 0, 0);
+    Pump();
+  }
+  POINT Centre(const CQBButton& b) const {
+    return POINT{(b.m_rect.left + b.m_rect.right) / 2, (b.m_rect.top + b.m_rect.bottom) / 2};
+  }
+  void CursorAt(POINT client) {
+    POINT screen = client;
+    ClientToScreen(status_.m_hWnd, &screen);
+    SetCursorPos(screen.x, screen.y);
+  }
+  void Mouse(UINT message) { SendMessageA(status_.m_hWnd, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, message)); }
+  void Release(POINT client) { SendMessageA(status_.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y)); }
+  void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.hwnd == status_.m_hWnd && msg.message >= 0x400) posted_.push_back({msg.message, msg.wParam});
+      DispatchMessageA(&msg);
+    }
+  }
+  void Advance(uint64_t ms) {
+    g_now += ms;
+    Pump();
+  }
+  std::vector<std::pair<UINT, WPARAM>> posted_;
+};
+
+TEST_F(StatusMouse, AClickOnAFunctionButtonRunsItsFunction) {
+  Show();
+  const POINT first = Centre(status_.m_btnFunc[0]);
+  const POINT second = Centre(status_.m_btnFunc[1]);
+  CursorAt(first);
+  Mouse(WM_LBUTTONDOWN);
+  EXPECT_EQ(&status_.m_btnFunc[0], status_.m_pPushBtn);
+  // Two pixels are still a click: no drag, the button stays pressed.
+  CursorAt(POINT{first.x + 2, first.y + 2});
+  SendMessageA(status_.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, 0);
+  EXPECT_EQ(0, status_.m_bDragging);
+  EXPECT_EQ(&status_.m_btnFunc[0], status_.m_pPushBtn);
+  Release(first);
+  Pump();
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{1282, 34}}), posted_);
+
+  // Released over another button: nothing runs.
+  posted_.clear();
+  CursorAt(first);
+  Mouse(WM_LBUTTONDOWN);
+  Release(second);
+  Pump();
+  EXPECT_TRUE(posted_.empty());
+
+  // Three pixels begin a drag: the palette moves with the cursor and runs
+  // nothing.
+  RECT before{};
+  status_.GetWindowRect(&before);
+  CursorAt(first);
+  Mouse(WM_LBUTTONDOWN);
+  CursorAt(POINT{first.x - 30, first.y - 40});
+  SendMessageA(status_.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, 0);
+  EXPECT_EQ(1, status_.m_bDragging);
+  Release(POINT{first.x - 30, first.y - 40});
+  Pump();
+  RECT after{};
+  status_.GetWindowRect(&after);
+  EXPECT_EQ(before.left - 30, after.left);
+  EXPECT_EQ(before.top - 40, after.top);
+  EXPECT_TRUE(posted_.empty());
+}
+
+TEST_F(StatusMouse, TheCloseButtonDoesNothingWhileStoringInTheTrayIsRefused) {
+  Set(420, 1);
+  Show();
+  EXPECT_EQ(-1, status_.m_btnClose.m_Button.nFuncNo);
+  const POINT close = Centre(status_.m_btnClose);
+  CursorAt(close);
+  Mouse(WM_LBUTTONDOWN);
+  Release(close);
+  Pump();
+  EXPECT_TRUE(posted_.empty());
+  EXPECT_TRUE(status_.IsWindowVisible());
+}
+
+TEST_F(StatusMouse, RestingOnAModeButtonMaximisesAndLeavingReturnsTheSize) {
+  Set(448, 500);
+  Show();
+  CursorAt(Centre(status_.m_btnMode[0]));
+  Mouse(WM_MOUSEMOVE);
+  Advance(499);
+  EXPECT_EQ(0, status_.m_bMaximize);
+  Advance(1);
+  EXPECT_EQ(1, status_.m_bMaximize) << "after resting 500 ms";
+  EXPECT_EQ(1, status_.m_bAutoMaximized);
+  SetCursorPos(10, 10);  // away from the palette
+  Advance(1000);
+  EXPECT_EQ(0, status_.m_bMaximize) << "back within 1,000 ms";
+  EXPECT_EQ(0, status_.m_bAutoMaximized);
+
+  // Resting on the grip or the on/off button does not maximise.
+  EXPECT_EQ(0, status_.checkAutoMaximize(nullptr));
+  const POINT grip = Centre(status_.m_btnGrip);
+  EXPECT_EQ(0, status_.checkAutoMaximize(&grip));
+  const POINT onOff = Centre(status_.m_btnOnOff);
+  EXPECT_EQ(0, status_.checkAutoMaximize(&onOff));
+  Set(448, -1);
+  const POINT mode = Centre(status_.m_btnMode[0]);
+  EXPECT_EQ(0, status_.checkAutoMaximize(&mode)) << "automatic maximising off";
 }
 
 }  // namespace
