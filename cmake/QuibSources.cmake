@@ -85,7 +85,8 @@ add_custom_command(
   OUTPUT ${QUIB_GENERATED_DIR}/platform/core/func_buttons.txt
   COMMAND mkfuncbmp --font12 ${QUIB_BUTTON_FULL12} ${QUIB_BUTTON_HALF12} --font16 ${QUIB_BUTTON_FULL16}
           ${QUIB_BUTTON_HALF16} ${QUIB_GENERATED_DIR}/platform/core/func_buttons.txt ${QUIB_UI_RESOURCES}
-  DEPENDS mkfuncbmp ${QUIB_UI_RESOURCES} ${QUIB_BUTTON_FONTS}
+          ${CMAKE_SOURCE_DIR}/tools/data/status_pictures.txt
+  DEPENDS mkfuncbmp ${QUIB_UI_RESOURCES} ${CMAKE_SOURCE_DIR}/tools/data/status_pictures.txt ${QUIB_BUTTON_FONTS}
   COMMENT "Drawing the function buttons' pictures")
 add_custom_command(
   OUTPUT ${QUIB_GENERATED_DIR}/platform/core/ui_resources.cpp

@@ -85,13 +85,21 @@ const char* const SBCSBitmapHalfSizeL[] = {"BMBTN_24HAN",  "BMBTN_24KIGO",  "BMB
 const char* const KeyShiftBitmap2[] = {"BMLbl1", "BMLbl2", "BMLbl3"};
 const char* const KeyShiftBitmapL2[] = {"BMLbl1L", "BMLbl2L", "BMLbl3L"};
 // Entries: detailed + 2 * vertical; [style][on][hicolour].
-const char* const IndicatorOn[4] = {"BMINDICATOR_ON", "BMLINDICATOR_ON", "BMINDICATOR_ONV", "BMLINDICATOR_ONV"};
-const char* const IndicatorOff[4] = {"BMINDICATOR_OFF", "BMLINDICATOR_OFF", "BMINDICATOR_OFFV",
-                                     "BMLINDICATOR_OFFV"};
-const char* const IndicatorOn2[4] = {"BMINDICATOR2_ON", "BMLINDICATOR2_ON", "BMINDICATOR2_ONV",
-                                     "BMLINDICATOR2_ONV"};
-const char* const IndicatorOff2[4] = {"BMINDICATOR2_OFF", "BMLINDICATOR2_OFF", "BMINDICATOR2_OFFV",
-                                      "BMLINDICATOR2_OFFV"};
+// The on/off button's pictures: [style][open][low colour][entry], style 0
+// the wide button, 1 the wide one on white text, 2 the narrow one.
+const char* const kIndicator[3][2][2][4] = {
+    {{{"BMINDICATOR_OFF", "BMLINDICATOR_OFF", "BMINDICATOR_OFFV", "BMLINDICATOR_OFFV"},
+      {"BMINDICATOR_OFF_16", "BMLINDICATOR_OFF_16", "BMINDICATOR_OFFV_16", "BMLINDICATOR_OFFV_16"}},
+     {{"BMINDICATOR_ON", "BMLINDICATOR_ON", "BMINDICATOR_ONV", "BMLINDICATOR_ONV"},
+      {"BMINDICATOR_ON_16", "BMLINDICATOR_ON_16", "BMINDICATOR_ONV_16", "BMLINDICATOR_ONV_16"}}},
+    {{{"BMINDICATOR_OFF_W", "BMLINDICATOR_OFF_W", "BMINDICATOR_OFFV_W", "BMLINDICATOR_OFFV_W"},
+      {"BMINDICATOR_OFF_W_16", "BMLINDICATOR_OFF_W_16", "BMINDICATOR_OFFV_W_16", "BMLINDICATOR_OFFV_W_16"}},
+     {{"BMINDICATOR_ON_W", "BMLINDICATOR_ON_W", "BMINDICATOR_ONV_W", "BMLINDICATOR_ONV_W"},
+      {"BMINDICATOR_ON_W_16", "BMLINDICATOR_ON_W_16", "BMINDICATOR_ONV_W_16", "BMLINDICATOR_ONV_W_16"}}},
+    {{{"BMINDICATOR2_OFF", "BMLINDICATOR2_OFF", "BMINDICATOR2_OFFV", "BMLINDICATOR2_OFFV"},
+      {"BMINDICATOR2_OFF_16", "BMLINDICATOR2_OFF_16", "BMINDICATOR2_OFFV_16", "BMLINDICATOR2_OFFV_16"}},
+     {{"BMINDICATOR2_ON", "BMLINDICATOR2_ON", "BMINDICATOR2_ONV", "BMLINDICATOR2_ONV"},
+      {"BMINDICATOR2_ON_16", "BMLINDICATOR2_ON_16", "BMINDICATOR2_ONV_16", "BMLINDICATOR2_ONV_16"}}}};
 const char* const VQUIBBitmap[] = {"B9D", "B9D_ON", "B9D_16", "B9D_ON16", "L9D", "L9D_ON", "L9D_16", "L9D_ON16"};
 const char* const IncreBMP[] = {"INCRE_OFF",  "INCRE_ON",  "INCRE_OFF_16",  "INCRE_ON_16",
                                 "LINCRE_OFF", "LINCRE_ON", "LINCRE_OFF_16", "LINCRE_ON_16"};
@@ -322,11 +330,8 @@ void CUIState::setModeButton() {
   const HIMC context = GetContext();
   const bool open = context && ImmGetOpenStatus(context);
   const int entry = (m_bLargeFont ? 1 : 0) + (m_bVertical ? 2 : 0);
-  if (m_nIndicatorStyle == 1) {
-    m_btnOnOff.m_Button.pszBitmap = open ? IndicatorOn2[entry] : IndicatorOff2[entry];
-  } else {
-    m_btnOnOff.m_Button.pszBitmap = open ? IndicatorOn[entry] : IndicatorOff[entry];
-  }
+  const int style = m_nIndicatorStyle == 1 ? 2 : m_colText == 0xFFFFFF ? 1 : 0;
+  m_btnOnOff.m_Button.pszBitmap = kIndicator[style][open ? 1 : 0][Hicolour() ? 0 : 1][entry];
   m_btnOnOff.m_nWord1 = open ? 1 : 0;
   m_btnOnOff.m_nWord2 = context ? 0 : 1;
 

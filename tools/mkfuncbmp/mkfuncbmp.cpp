@@ -15,6 +15,10 @@
 // pictures are the same on every build machine that has the same font
 // files, whatever else is installed there. FULL is a JIS X 0208 font, HALF
 // a JIS X 0201 one.
+//
+// The resource texts may also name pictures of their own ("picture NAME
+// SIZE TEXT"): each is drawn the same way, SIZE 16 with the 12-pixel
+// glyphs, 24 with the 16-pixel ones.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <iconv.h>
@@ -179,6 +183,34 @@ std::map<int, std::string> ReadStrings(const std::vector<std::string>& paths) {
   return strings;
 }
 
+// The named pictures of the resource texts ("picture NAME SIZE TEXT"): a
+// button face of SIZE (16 or 24) showing TEXT.
+struct Picture {
+  std::string name;
+  int size;
+  std::string text;
+};
+
+std::vector<Picture> ReadPictures(const std::vector<std::string>& paths) {
+  std::vector<Picture> pictures;
+  for (const auto& path : paths) {
+    std::ifstream in(path);
+    if (!in) Fail("cannot read " + path);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.compare(0, 8, "picture ") != 0) continue;
+      std::istringstream fields(line.substr(8));
+      Picture p;
+      fields >> p.name >> p.size;
+      fields.get();
+      std::getline(fields, p.text);
+      if (p.name.empty() || (p.size != 16 && p.size != 24) || p.text.empty()) Fail("a bad picture line: " + line);
+      pictures.push_back(p);
+    }
+  }
+  return pictures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,6 +269,9 @@ int main(int argc, char** argv) {
     both("BDICIMPORT", "LDICIMPORT", 257, false);
     both("BMPARTOOS", "LBMPARTOOS", 258, false);
     both("BDMAINTAIN", "LDMAINTAIN", 259, false);
+    for (const Picture& p : ReadPictures({args.begin() + 7, args.end()})) {
+      Write(out, p.name, Face(p.size, p.text, p.size == 24 ? large : small, false));
+    }
     std::ofstream file(args[6]);
     file << out.str();
     if (!file.flush()) {
