@@ -37,6 +37,10 @@
 #include "ui/palette_stand_ins.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
+#include "ui/ui_placement.h"
+#include "ui/ui_services.h"
+#include "platform/core/prof_item_table.h"
+#include "platform/core/shared_data.h"
 
 extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
 
@@ -624,6 +628,61 @@ TEST(UIDisplay, AFunctionTipBelowThePointerOnAButton) {
   DestroyWindow(palette);
   UnregisterClassA("QuibTipPaletteDisplay", nullptr);
   quibwin::testing::SetResources(nullptr);
+}
+
+// The status window as the user-interface window has it made and shown:
+// one tool-window thickness high at the bottom-right corner of the work
+// area, each mode button's cell inked with its picture, gone once destroyed.
+TEST(UIDisplay, TheStatusWindowAtTheBottomRightOfTheWorkArea) {
+  std::vector<BYTE> shared(sizeof(tag_SharedData), 0), common(sizeof(tag_Shared_CommonData), 0);
+  tag_SharedData* keptShared = lpShared;
+  tag_Shared_CommonData* keptCommon = lpShared_Common;
+  const tag_PltState keptState = PltState;
+  lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
+  lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common.data());
+  SetSharedField<INT>(lpShared, 80, -1);   // the default function row
+  SetSharedField<INT>(lpShared, 560, 63);  // every mode button
+  PltState.Pos[0] = PltState.Pos[1] = static_cast<INT>(0x80000000u);
+  PltState.nNormalButtons = 8;
+  ASSERT_EQ(1, UIInit());
+  HWND ui = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, ui);
+  _tagUIEXTRA* block = UIExtraOf(ui);
+  ASSERT_NE(nullptr, block);
+  ASSERT_EQ(1, CreateStatusWindow(reinterpret_cast<HINSTANCE>(1), ui, 0x88800000, block));
+  ASSERT_NE(nullptr, block->pStatusWnd);
+  ASSERT_NE(nullptr, block->hWndStatus);
+  block->pStatusWnd->CallUIWndProc(14, SW_SHOWNOACTIVATE, 0, 0);
+  Settle();
+  RECT r{};
+  ASSERT_TRUE(GetWindowRect(block->hWndStatus, &r));
+  RECT work{};
+  GetWorkAreaFromPoint(&work, POINT{0, 0});
+  EXPECT_EQ(23, r.bottom - r.top);
+  EXPECT_EQ(work.right - 1, r.right);
+  EXPECT_EQ(work.bottom - 1, r.bottom);
+  EXPECT_GT(r.right - r.left, 100);
+  const Picture shown = Screen();
+  const uint32_t back = Rgb(CUIWnd::m_colBk);
+  POINT origin{0, 0};
+  ClientToScreen(block->hWndStatus, &origin);
+  for (int i = 0; i < 5; ++i) {
+    const RECT cell = block->pStatusWnd->m_btnMode[i].m_rect;
+    int inked = 0;
+    for (int y = cell.top + 1; y < cell.bottom - 1; ++y) {
+      for (int x = cell.left + 1; x < cell.right - 1; ++x) inked += shown.At(origin.x + x, origin.y + y) != back;
+    }
+    EXPECT_GT(inked, 0) << "mode button " << i;
+  }
+  HWND status = block->hWndStatus;
+  DestroyStatusWindow(block);
+  Settle();
+  EXPECT_FALSE(IsWindow(status));
+  DestroyWindow(ui);
+  UIDeInit();
+  PltState = keptState;
+  lpShared = keptShared;
+  lpShared_Common = keptCommon;
 }
 
 }  // namespace
