@@ -264,6 +264,15 @@ void CUIState::setStatusSizeFromProfile() {
   m_ModePalette.SetButtonsRect(m_bLargeFont);
   m_FuncPalette.SetButtonsRect(m_bLargeFont);
   setModeButtonItem();
+
+  int modes = 0;
+  int funcs = 0;
+  getPaletteButtonNum(&modes, &funcs);
+  if (!m_bMaximize && !m_bAppBar && lpShared_Common && PltState.nNormalButtons != modes + funcs) {
+    PltState.nNormalButtons = modes + funcs;
+    CheckPaletteStateChanged(1);
+  }
+  resetPalettePlace(getStatusSize(modes, funcs) + 2);
 }
 
 void CUIState::updateBackColor() {
@@ -637,51 +646,249 @@ int CUIState::GetFuncButtonRect(int function, RECT* rect) {
   return 0;
 }
 
-int CUIState::setButtonRect() {
-  // Along the palette: grip, on/off, the mode row, the function row, and
-  // the close and maximise buttons one above the other at the end.
-  const int vertical = m_bVertical;
-  const int thick = m_nDockSize;
-  int position = 1;
-  auto place = [&](CQBButton& b, int length, int cross, int offset) {
-    RECT r = vertical ? RECT{offset, position, offset + cross, position + length}
-                      : RECT{position, offset, position + length, offset + cross};
-    b.SetRect(&r, 1);
-  };
-  const int grip = (m_bLargeFont ? m_satbGrip[0].nDetailWidth : m_satbGrip[0].nWidth);
-  place(m_btnGrip, grip, thick - 2, 1);
-  position += grip;
-  if (m_btnOnOff.m_bShow) {
-    const int length = m_bLargeFont ? m_btnOnOff.m_Button.nDetailWidth : m_btnOnOff.m_Button.nWidth;
-    place(m_btnOnOff, length, thick - 2, 1);
-    position += length;
-  }
-  int modeLength = m_ModePalette.GetPaletteMgnSize();
+int CUIState::ButtonLength(const CQBButton& b) const {
+  return (m_bLargeFont ? b.m_Button.nDetailWidth : b.m_Button.nWidth) + 2;
+}
+
+int CUIState::ButtonCross(const CQBButton& b) const {
+  return (m_bLargeFont ? b.m_Button.nDetailHeight : b.m_Button.nHeight) + 2;
+}
+
+int CUIState::FuncCount() const {
+  // The built-in row has nine buttons.
+  return m_nFuncBtnNum < 0 ? 9 : std::min(m_nFuncBtnNum, kStatusFuncButtons);
+}
+
+int CUIState::getSideButtonWidth() const {
+  const int onOff = m_btnOnOff.m_bShow ? ButtonLength(m_btnOnOff) : 0;
+  if (m_bAppBar) return ButtonLength(m_btnGrip) + onOff + 5;
+  return ButtonLength(m_btnResizeStart) + 2 + ButtonLength(m_btnGrip) + ButtonLength(m_btnResizeEnd) +
+         ButtonLength(m_btnMaxMin) + onOff;
+}
+
+int CUIState::getModePaletteSize(int count) {
+  if (count < 0) count = 5;
+  int length = m_ModePalette.GetPaletteMgnSize();
+  int seen = 0;
   for (const CQBButton& b : m_btnMode) {
-    if (b.m_bValid) modeLength += (m_bLargeFont ? b.m_Button.nDetailWidth : b.m_Button.nWidth) + 2;
+    if (!b.m_bValid) continue;
+    if (seen++ >= count) break;
+    if (b.m_bShow || b.m_Button.nFuncNo == 518) length += ButtonLength(b);
   }
-  RECT modeRow = vertical ? RECT{0, position, thick, position + modeLength}
-                          : RECT{position, 0, position + modeLength, thick};
+  return length;
+}
+
+int CUIState::getFuncPaletteSize(int count) {
+  if (count == 0) return 0;
+  const int all = FuncCount();
+  if (count < 0 || count > all) count = all;
+  int length = m_FuncPalette.GetPaletteMgnSize();
+  for (int i = 0; i < count; ++i) length += ButtonLength(m_btnFunc[i]) - (i == 0 && m_bAppBar ? 1 : 0);
+  return length;
+}
+
+int CUIState::getStatusSize(int modes, int funcs) {
+  if (modes < m_nModeBtnShown) modes = m_nModeBtnShown;
+  if (m_bAppBar) modes = 5;
+  m_nModePaletteSize = getModePaletteSize(modes);
+  m_nFuncPaletteSize = getFuncPaletteSize(funcs);
+  return getSideButtonWidth() + m_nModePaletteSize + m_nFuncPaletteSize;
+}
+
+void CUIState::getPaletteButtonNum(int* modes, int* funcs) {
+  const int shown = lpShared_Common ? PltState.nNormalButtons : 8;
+  if (shown < 6) {
+    *modes = shown;
+    *funcs = 0;
+  } else {
+    *modes = 5;
+    *funcs = shown - 5;
+  }
+  *funcs = std::min(*funcs, FuncCount());
+  if (*modes < m_nModeBtnShown) *modes = m_nModeBtnShown;
+}
+
+void CUIState::getEnableButtonNum(const RECT& rect, int* modes, int* funcs) {
+  const int room = (m_bVertical ? rect.bottom - rect.top : rect.right - rect.left) - getSideButtonWidth();
+  *funcs = 0;
+  if (room <= getModePaletteSize(5)) {
+    *modes = 0;
+    int end = 0;
+    for (const CQBButton& b : m_btnMode) {
+      if (!b.m_bValid) continue;
+      end += ButtonLength(b);
+      if (end > room) break;
+      ++*modes;
+    }
+    return;
+  }
+  *modes = 5;
+  if (Setting(kSettingAutoMax) != -1 && !m_bMaximize && !m_bAppBar) return;
+  int left = room - getModePaletteSize(5) - m_FuncPalette.GetPaletteMgnSize();
+  for (int i = 0; i < FuncCount(); ++i) {
+    left -= ButtonLength(m_btnFunc[i]);
+    if (left < 0) break;
+    ++*funcs;
+  }
+}
+
+int CUIState::setNormalPaletteSize() {
+  int modes = 0;
+  int funcs = 0;
+  getEnableButtonNum(m_rcWindow, &modes, &funcs);
+  if (!m_bAppBar && (m_nMaxState == 2 || m_nMaxState == 3)) {
+    modes = std::min(modes, lpShared_Common ? PltState.nNormalButtons : 8);
+    funcs = 0;
+  }
+  if (modes == 5 && funcs >= FuncCount()) m_bMaximize = 1;
+  if (m_bMaximize) {
+    funcs = FuncCount();
+    modes = 5;
+  }
+  m_FuncPalette.Enable(funcs != 0 ? 1 : 0);
+  m_FuncPalette.SetMaximize(m_bMaximize);
+  if (modes < m_nModeBtnShown) modes = m_nModeBtnShown;
+  for (CQBButton* b : {static_cast<CQBButton*>(&m_btnResizeStart), static_cast<CQBButton*>(&m_btnResizeEnd),
+                       static_cast<CQBButton*>(&m_btnClose), static_cast<CQBButton*>(&m_btnMaxMin)}) {
+    b->ShowButton(m_bAppBar ? 0 : 1);
+  }
+  const int length = getStatusSize(modes, funcs);
+  LONG& start = m_bVertical ? m_rcWindow.top : m_rcWindow.left;
+  LONG& end = m_bVertical ? m_rcWindow.bottom : m_rcWindow.right;
+  if (m_nMaxState == 2) {
+    end = start + length + 2;
+  } else {
+    start = end - length - 2;
+  }
+  m_nMaxState = 0;
+  if (!m_bAppBar) setStatusPos();
+  if (!m_bMaximize && !m_bAppBar && lpShared_Common && PltState.nNormalButtons != modes + funcs) {
+    PltState.nNormalButtons = modes + funcs;
+    CheckPaletteStateChanged(1);
+  }
+  m_FuncPalette.SetScrollMode(0);
+  return length;
+}
+
+int CUIState::setMaximizePaletteSize() {
+  const bool grows = !m_bAppBar && m_nMaxState != 1 && (m_nAutoMaxTimer || m_nMaxState != 0);
+  const int modes = grows ? (lpShared_Common ? PltState.nNormalButtons : 8) : 5;
+  m_FuncPalette.Enable(1);
+  m_FuncPalette.SetMaximize(m_bMaximize);
+  for (CQBButton* b : {static_cast<CQBButton*>(&m_btnResizeStart), static_cast<CQBButton*>(&m_btnResizeEnd),
+                       static_cast<CQBButton*>(&m_btnClose), static_cast<CQBButton*>(&m_btnMaxMin)}) {
+    b->ShowButton(m_bAppBar ? 0 : 1);
+  }
+  const int length = getStatusSize(modes, m_nFuncBtnNum < 0 ? -1 : m_nFuncBtnNum);
+  const int grown = length + 2;
+  LONG& start = m_bVertical ? m_rcWindow.top : m_rcWindow.left;
+  LONG& end = m_bVertical ? m_rcWindow.bottom : m_rcWindow.right;
+  if (grows && m_nMaxState == 0) {
+    RECT work{};
+    GetWorkAreaFromPoint(&work, POINT{m_rcWindow.right, m_rcWindow.bottom});
+    ClipRectToMonitor(&work);
+    const LONG workStart = m_bVertical ? work.top : work.left;
+    const LONG workEnd = m_bVertical ? work.bottom : work.right;
+    // Where there is no room toward the end, the palette grows toward its
+    // start instead.
+    if (start + grown > workEnd) {
+      if (end - grown > workStart || start - workStart > workEnd - end) {
+        m_nMaxState = 3;
+        start = std::max<LONG>(end - grown, workStart);
+      } else {
+        m_nMaxState = 2;
+        end = std::min<LONG>(start + grown, workEnd);
+      }
+    } else {
+      m_nMaxState = 2;
+      end = start + grown;
+    }
+    m_nMaxSize = end - start;
+  } else if (grows) {
+    if (m_nMaxSize == -1) m_nMaxSize = grown;
+    start = end - m_nMaxSize;
+  } else {
+    start = end - grown;
+    m_nMaxState = 1;
+  }
+  setStatusPos();
+  const LONG now = end - start;
+  if (now < grown) {
+    m_FuncPalette.SetScrollMode(1);
+  } else {
+    m_FuncPalette.SetScrollMode(0);
+  }
+  return length;
+}
+
+void CUIState::replaceItems(int length) {
+  (void)length;
+  RECT client{};
+  if (!GetClientRect(&client) || client.right <= client.left) {
+    client = RECT{0, 0, m_rcWindow.right - m_rcWindow.left - 2, m_rcWindow.bottom - m_rcWindow.top - 2};
+  }
+  const int vertical = m_bVertical;
+  const LONG outerStart = vertical ? client.top : client.left;
+  const LONG outerEnd = vertical ? client.bottom : client.right;
+  const LONG crossStart = vertical ? client.left : client.top;
+  const LONG crossEnd = vertical ? client.right : client.bottom;
+  // A rectangle from along/cross extents.
+  auto rect = [vertical](LONG a0, LONG a1, LONG c0, LONG c1) {
+    return vertical ? RECT{c0, a0, c1, a1} : RECT{a0, c0, a1, c1};
+  };
+  LONG cursor = outerStart + 1;
+  LONG endRoom = 0;
+  if (!m_bAppBar) {
+    const LONG endHandle = outerEnd - ButtonLength(m_btnResizeEnd);
+    RECT r = rect(endHandle, outerEnd, crossStart, crossEnd);
+    m_btnResizeEnd.SetRect(&r, 1);
+    const char* const* bitmaps = vertical ? CPalette::ResizeBitmap2H : CPalette::ResizeBitmap2;
+    m_btnClose.m_Button.pszBitmap = bitmaps[0];
+    m_btnMaxMin.m_Button.pszBitmap = bitmaps[(m_bMaximize && m_nMaxState != 2) ? 2 : 1];
+    const LONG closeStart = endHandle - ButtonLength(m_btnClose);
+    r = rect(closeStart, endHandle, crossStart, crossStart + ButtonCross(m_btnClose));
+    m_btnClose.SetRect(&r, 1);
+    r = rect(closeStart, endHandle, crossStart + ButtonCross(m_btnClose),
+             crossStart + ButtonCross(m_btnClose) + ButtonCross(m_btnMaxMin));
+    m_btnMaxMin.SetRect(&r, 1);
+    endRoom = ButtonLength(m_btnClose) + ButtonLength(m_btnResizeEnd);
+    r = rect(outerStart, outerStart + ButtonLength(m_btnResizeStart), crossStart, crossEnd);
+    m_btnResizeStart.SetRect(&r, 1);
+    cursor = outerStart + ButtonLength(m_btnResizeStart);
+  }
+  RECT r = rect(cursor, cursor + ButtonLength(m_btnGrip), crossStart + 1, crossStart + 1 + ButtonCross(m_btnGrip));
+  m_btnGrip.SetRect(&r, 1);
+  cursor += ButtonLength(m_btnGrip);
+  if (m_btnOnOff.m_bShow) {
+    r = rect(cursor, cursor + ButtonLength(m_btnOnOff), crossStart, crossStart + ButtonCross(m_btnOnOff));
+    m_btnOnOff.SetRect(&r, 1);
+    cursor += ButtonLength(m_btnOnOff);
+  }
+  const LONG innerEnd = outerEnd - 1;
+  RECT modeRow{};
+  RECT funcRow{};
+  if (m_nMaxState == 3) {
+    modeRow = rect(innerEnd - endRoom - m_nModePaletteSize, innerEnd - endRoom, crossStart + 1, crossEnd - 1);
+    funcRow = rect(cursor, innerEnd - endRoom - m_nModePaletteSize, crossStart + 1, crossEnd - 1);
+  } else {
+    modeRow = rect(cursor, cursor + m_nModePaletteSize, crossStart + 1, crossEnd - 1);
+    funcRow = rect(cursor + m_nModePaletteSize, innerEnd - endRoom, crossStart + 1, crossEnd - 1);
+  }
   m_ModePalette.SetRect(&modeRow);
-  m_nModePaletteSize = modeLength;
-  position += modeLength;
   setModeButtonItem();
-  int funcLength = m_FuncPalette.GetPaletteMgnSize();
-  const int count = m_nFuncBtnNum < 0 ? 9 : std::min(m_nFuncBtnNum, kStatusFuncButtons);
-  for (int i = 0; i < count; ++i) {
-    if (m_btnFunc[i].m_bShow) funcLength += (m_bLargeFont ? 27 : 19) + 2;
-  }
-  RECT funcRow = vertical ? RECT{0, position, thick, position + funcLength}
-                          : RECT{position, 0, position + funcLength, thick};
   m_FuncPalette.SetRect(&funcRow);
-  m_nFuncPaletteSize = funcLength;
-  position += funcLength;
-  const int side = m_bLargeFont ? 9 : 9;
-  const int half = (thick - 2) / 2;
-  place(m_btnClose, side, half, 1);
-  place(m_btnMaxMin, side, thick - 2 - half, 1 + half);
-  position += side + 1;
-  return position;
+}
+
+int CUIState::setButtonRect() {
+  if (lpShared_Common) m_bMaximize = PltState.nSize ? 1 : 0;
+  // Docking never finds a tray manager here: a docked palette keeps the
+  // normal form's lengths.
+  const int length = m_bMaximize && !m_bAppBar ? setMaximizePaletteSize() : setNormalPaletteSize();
+  if (m_nMaxState != 2 && m_nMaxState != 3) m_nMaxSize = -1;
+  if (!m_bAppBar && lpShared_Common) PltState.nSize = m_bMaximize;
+  replaceItems(length);
+  if (!m_bAppBar) StorePosition(POINT{m_rcWindow.right, m_rcWindow.bottom});
+  return length;
 }
 
 void CUIState::resetPalettePlace(int length) {
@@ -735,8 +942,7 @@ int CUIState::showStatus(int show, int async) {
     m_nAutoMaxTimer = 0;
   } else {
     setStatusSizeFromProfile();
-    resetPalettePlace(setButtonRect());
-    setStatusPos();
+    setButtonRect();
     SetLayered();
   }
   m_bAnimateTray = 0;

@@ -51,8 +51,23 @@ class CUIState : public CUIPalWnd {
   int GetFuncButtonRect(int function, RECT* rect);
   void updateBackColor();
   void setDetailSize(int detail);
-  // Lays the buttons out along the palette at their natural sizes; the
-  // length they take.
+  // Lengths along the palette: the items beside the rows, the rows with
+  // their first n buttons, the whole palette.
+  int getSideButtonWidth() const;
+  int getModePaletteSize(int count);
+  int getFuncPaletteSize(int count);
+  int getStatusSize(int modes, int funcs);
+  // How many mode and function buttons the normal size shows, and how many
+  // fit a window rectangle.
+  void getPaletteButtonNum(int* modes, int* funcs);
+  void getEnableButtonNum(const RECT& rect, int* modes, int* funcs);
+  // The normal and maximised forms: each sets the window rectangle and
+  // answers the length the rows are laid out for.
+  int setNormalPaletteSize();
+  int setMaximizePaletteSize();
+  // Places every item in the client area.
+  void replaceItems(int length);
+  // Lays the palette out in its current form; the rows' length.
   int setButtonRect();
   // The window rectangle of a palette `length` long ending at the stored
   // position (the work area's bottom-right corner when none is stored).
@@ -112,6 +127,10 @@ class CUIState : public CUIPalWnd {
   int m_bLastRoman = 1;
   int m_nLastSbcsMode = 0;
   int m_nLastConvType = 0;
+  // 0 normal, 1 maximised in place, 2 grown toward the end edge, 3 toward
+  // the start edge; the grown length (-1 not measured).
+  int m_nMaxState = 0;
+  int m_nMaxSize = -1;
 
  private:
   // How many buttons the normal size shows, and the limit of step merging.
@@ -119,6 +138,9 @@ class CUIState : public CUIPalWnd {
   const char* FuncBitmap(int function, HIMC context) const;
   void OnPaint();
   void StorePosition(POINT end);
+  int ButtonLength(const CQBButton& b) const;
+  int ButtonCross(const CQBButton& b) const;
+  int FuncCount() const;
   void StartAutoMaxTimer(bool restart);
   void StopTimer(UINT_PTR& timer);
   void OnSetCursor(WPARAM wParam, LPARAM lParam);

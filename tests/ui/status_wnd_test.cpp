@@ -40,6 +40,7 @@ class StatusButtons : public quibtest::HostedTest {
     PltState.nDispMode = 0;
     Set(80, -1);      // the default function row
     Set(560, 63);     // every mode button
+    Set(448, -1);     // no automatic maximising
     Set(456, 0x2000002);
     Set(460, 0x2000001);
     Set(464, 0x1000012);
@@ -357,6 +358,8 @@ TEST_F(StatusMouse, TheCloseButtonDoesNothingWhileStoringInTheTrayIsRefused) {
 TEST_F(StatusMouse, RestingOnAModeButtonMaximisesAndLeavingReturnsTheSize) {
   Set(448, 500);
   Show();
+  RECT normal{};
+  status_.GetWindowRect(&normal);
   CursorAt(Centre(status_.m_btnMode[0]));
   Mouse(WM_MOUSEMOVE);
   Advance(499);
@@ -364,6 +367,12 @@ TEST_F(StatusMouse, RestingOnAModeButtonMaximisesAndLeavingReturnsTheSize) {
   Advance(1);
   EXPECT_EQ(1, status_.m_bMaximize) << "after resting 500 ms";
   EXPECT_EQ(1, status_.m_bAutoMaximized);
+  // At the right edge of the work area it grows to the left.
+  RECT grown{};
+  status_.GetWindowRect(&grown);
+  EXPECT_EQ(normal.right, grown.right);
+  EXPECT_LT(grown.left, normal.left);
+  EXPECT_EQ(3, status_.m_nMaxState);
   SetCursorPos(10, 10);  // away from the palette
   Advance(1000);
   EXPECT_EQ(0, status_.m_bMaximize) << "back within 1,000 ms";
@@ -378,6 +387,27 @@ TEST_F(StatusMouse, RestingOnAModeButtonMaximisesAndLeavingReturnsTheSize) {
   Set(448, -1);
   const POINT mode = Centre(status_.m_btnMode[0]);
   EXPECT_EQ(0, status_.checkAutoMaximize(&mode)) << "automatic maximising off";
+}
+
+TEST_F(StatusButtons, TheNormalSizeShowsTheStoredNumberOfButtons) {
+  struct Case {
+    int stored;
+    int functionButtons;  // "ボタン数"
+    int modes;
+    int funcs;
+  };
+  const Case cases[] = {{7, -1, 5, 2}, {7, 1, 5, 1}, {4, -1, 4, 0}, {2, -1, 3, 0}, {20, -1, 5, 9}};
+  for (const Case& c : cases) {
+    PltState.nNormalButtons = c.stored;
+    Set(80, c.functionButtons);
+    Set(84, 34);
+    Refresh();
+    int modes = 0;
+    int funcs = 0;
+    status_.getPaletteButtonNum(&modes, &funcs);
+    EXPECT_EQ(c.modes, modes) << c.stored << "/" << c.functionButtons;
+    EXPECT_EQ(c.funcs, funcs) << c.stored << "/" << c.functionButtons;
+  }
 }
 
 }  // namespace

@@ -642,6 +642,7 @@ TEST(UIDisplay, TheStatusWindowAtTheBottomRightOfTheWorkArea) {
   lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common.data());
   SetSharedField<INT>(lpShared, 80, -1);   // the default function row
   SetSharedField<INT>(lpShared, 560, 63);  // every mode button
+  SetSharedField<INT>(lpShared, 448, -1);  // no automatic maximising
   PltState.Pos[0] = PltState.Pos[1] = static_cast<INT>(0x80000000u);
   PltState.nNormalButtons = 8;
   ASSERT_EQ(1, UIInit());
