@@ -3,10 +3,11 @@
 #ifndef QUIB_UI_SYS_PALETTE_H
 #define QUIB_UI_SYS_PALETTE_H
 
-// Stand-in until the user-interface window is built: no window shows
-// colours on this platform, and the tables keep what the settings gave.
-// The window hands it to the settings reader when it starts
-// (SetSysPaletteReflector, platform/core/prof_setting.h).
+// Each of the 40 colour records whose source names a system colour takes
+// that colour now: the foreground (source mode bit 1) and the background
+// (bit 0). The window hands it to the settings reader when it starts
+// (SetSysPaletteReflector, platform/core/prof_setting.h) and runs it when
+// the system's colours change.
 void ReflectSysPalette();
 
 #endif  // QUIB_UI_SYS_PALETTE_H
