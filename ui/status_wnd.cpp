@@ -5,9 +5,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/core/custom_data.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting.h"
+#include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/system_query.h"
 #include "platform/imm.h"
@@ -198,6 +200,11 @@ int CUIState::init() {
   m_FuncPalette.SetItem(m_btnFunc, kStatusFuncButtons);
   setFuncButtonItem();
   m_FuncPalette.SetButtonsRect(m_bLargeFont);
+  // Fixed input shows in the background colour of the display colours'
+  // record 6.
+  if (lpShared) {
+    m_colFixedMode = SharedField<COLORDATA>(lpShared, prof_setting::kColours + sizeof(COLORDATA) * 6).crBack;
+  }
   return 1;
 }
 

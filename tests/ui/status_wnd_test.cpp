@@ -151,6 +151,14 @@ TEST_F(StatusButtons, ThePicturesOfTheModes) {
     Refresh();
     EXPECT_EQ(std::string(c.bitmap), Bitmap(status_.m_btnMode[0])) << c.charMode;
   }
+  // Fixed input: the conversion-mode button shows it in the background
+  // colour of display record 6.
+  SetSharedField(lpShared, 53848 + 12 * 6 + 4, DWORD{0x00FF00});
+  info_->dwInputCharType = 0x11;
+  Refresh();
+  EXPECT_EQ("BMBtn9", Bitmap(status_.m_btnMode[1]));
+  EXPECT_EQ(0x00FF00u, status_.m_btnMode[1].m_Button.colSingle);
+  EXPECT_EQ(515, status_.m_btnMode[1].m_Button.nMenuNo);
   // Conversion type 3, vertical and detailed.
   info_->dwConvType = 3;
   info_->dwConvMode = 0;
