@@ -259,7 +259,7 @@ void CUIState::setStatusSizeFromProfile() {
     }
   }
   setDetailSize(Setting(kSettingButtonSize));
-  if (lpShared_Common) SetVertical(PltState.nDispMode ? 1 : 0);
+  if (lpShared_Common) setVerticalStatus(PltState.nDispMode ? 1 : 0);
 
   // The colours, and what shares them.
   const COLORREF back1 = conv_quibcoldata(static_cast<DWORD>(Setting(kSettingBackColour1)));
@@ -976,12 +976,101 @@ HWND CUIState::Create(HINSTANCE instance, HWND owner, const char* className, DWO
   return window;
 }
 
+void CUIState::setVerticalStatus(int vertical) {
+  SetVertical(vertical ? 1 : 0);
+  CQBButton* singles[] = {&m_btnResizeStart, &m_btnResizeEnd, &m_btnClose, &m_btnMaxMin, &m_btnOnOff, &m_btnGrip};
+  for (CQBButton* b : singles) b->SetVertical(m_bVertical);
+  for (CQBButton& b : m_btnMode) b.SetVertical(m_bVertical);
+  for (CQBButton& b : m_btnFunc) b.SetVertical(m_bVertical);
+  if (lpShared_Common && PltState.nDispMode != m_bVertical) {
+    PltState.nDispMode = m_bVertical;
+    CheckPaletteStateChanged(1);
+  }
+}
+
+int CUIState::setVertical(int vertical, int full) {
+  if (full) {
+    StopTimer(m_nAutoMaxTimer);
+    m_nMaxState = 0;
+  }
+  setVerticalStatus(vertical);
+  if (!full) return 0;
+  int modes = 0;
+  int funcs = 0;
+  getPaletteButtonNum(&modes, &funcs);
+  if (!m_bMaximize && !m_bAppBar && lpShared_Common && PltState.nNormalButtons != modes + funcs) {
+    PltState.nNormalButtons = modes + funcs;
+    CheckPaletteStateChanged(1);
+  }
+  m_ModePalette.SetButtonsRect(m_bLargeFont);
+  m_FuncPalette.SetButtonsRect(m_bLargeFont);
+  resetPalettePlace(getStatusSize(modes, funcs) + 2);
+  setModeButtonItem();
+  setFuncButtonItem();
+  setButtonRect();
+  initBackGround();
+  InvalidateRect(nullptr, 0);
+  if (m_hWnd) ::UpdateWindow(m_hWnd);
+  return 0;
+}
+
+void CUIState::changeStatusPos(const POINT* point) {
+  if (!point) {
+    setStatusPos();
+    return;
+  }
+  OffsetRect(&m_rcWindow, point->x - m_rcWindow.left, point->y - m_rcWindow.top);
+  StorePosition(POINT{m_rcWindow.right, m_rcWindow.bottom});
+  if (IsWindowVisible()) showStatus(4, 0);
+}
+
+int CUIState::getCursorButtonRect(const POINT* screen, RECT* rect) {
+  if (!screen || !rect) return 0;
+  POINT client = *screen;
+  ScreenToClient(&client);
+  CQBButton* button = nullptr;
+  if (!getCursorButton(&client, &button)) return 0;
+  RECT r = button->m_rect;
+  if (!ClientToScreen(&r)) return 0;
+  *rect = r;
+  return 1;
+}
+
+void CUIState::createSubWnd() {
+  const int background = Background();
+  if (background != kPltSkeleton && background != kPltTransparent) return;
+  if ((m_bRgnDirty || m_bBackRgnDirty) && !m_pBackWnd) {
+    m_pBackWnd = new CUIBkWnd;
+    m_pBackWnd->Create(hInst, m_hUIWnd, cszUIWndClassName, 0x88800000, nullptr, 0, WS_EX_TOOLWINDOW);
+    if (background == kPltTransparent) m_pBackWnd->m_pOwner = this;
+  }
+  if (background == kPltSkeleton && !m_pFrontWnd) {
+    m_pFrontWnd = new CUIBkWnd;
+    m_pFrontWnd->Create(hInst, m_hUIWnd, cszUIWndClassName, 0x88800000, nullptr, 0,
+                        WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT);
+    m_pFrontWnd->m_pOwner = this;
+  }
+}
+
 LRESULT CUIState::CallUIWndProc(UINT command, UINT parameter, LPARAM data1, LPARAM data2) {
   switch (command) {
     case 0:
       return init();
+    case 1:
+      return setVertical(static_cast<int>(parameter), data1 != 0);
     case 2:
       return m_bVertical;
+    case 4:
+      changeStatusPos(reinterpret_cast<const POINT*>(data1));
+      return 0;
+    case 18:
+      createSubWnd();
+      return 0;
+    case 21:
+      if (parameter == 0) {
+        return getCursorButton(reinterpret_cast<const POINT*>(data1), reinterpret_cast<CQBButton**>(data2));
+      }
+      return getCursorButtonRect(reinterpret_cast<const POINT*>(data1), reinterpret_cast<RECT*>(data2));
     case 10:
       return m_nDockSize;
     case 13:

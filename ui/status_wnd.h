@@ -77,6 +77,17 @@ class CUIState : public CUIPalWnd {
   void setStatusPos();
   // Shows (with the settings taken again) or hides the palette.
   int showStatus(int show, int async);
+  // Orientation: the buttons turn; with `full` the palette is laid out
+  // again at its stored place. 0.
+  int setVertical(int vertical, int full);
+  void setVerticalStatus(int vertical);
+  // Moves the palette's start corner to a screen point (none: keeps it
+  // inside the work area where it is) and stores where it ends.
+  void changeStatusPos(const POINT* point);
+  // The screen rectangle of the item under a screen point; 1 when found.
+  int getCursorButtonRect(const POINT* screen, RECT* rect);
+  // The layer windows the see-through backgrounds need.
+  void createSubWnd();
   void CloseToolTip();
   // The item under a client point: the side buttons first, then the rows.
   int getCursorButton(const POINT* point, CQBButton** button);

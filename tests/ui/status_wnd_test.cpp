@@ -418,4 +418,43 @@ TEST_F(StatusButtons, TheNormalSizeShowsTheStoredNumberOfButtons) {
   }
 }
 
+TEST_F(StatusMouse, TurningMovingAndFindingTheItemUnderAPoint) {
+  Show();
+  RECT across{};
+  status_.GetWindowRect(&across);
+  // Turned down the screen, it ends at the same stored corner.
+  EXPECT_EQ(0, status_.CallUIWndProc(1, 1, 1, 0));
+  EXPECT_EQ(1, PltState.nDispMode);
+  RECT down{};
+  status_.GetWindowRect(&down);
+  EXPECT_EQ(23, down.right - down.left);
+  EXPECT_EQ(across.right, down.right);
+  EXPECT_EQ(across.bottom, down.bottom);
+  EXPECT_GT(status_.m_btnMode[1].m_rect.top, status_.m_btnMode[0].m_rect.top) << "the buttons run downwards";
+  status_.CallUIWndProc(1, 0, 1, 0);
+
+  // Moved by its start corner; the end corner is what is stored.
+  const POINT to{200, 300};
+  status_.CallUIWndProc(4, 0, reinterpret_cast<LPARAM>(&to), 0);
+  RECT moved{};
+  status_.GetWindowRect(&moved);
+  EXPECT_EQ(200, moved.left);
+  EXPECT_EQ(300, moved.top);
+  EXPECT_EQ(moved.right, PltState.Pos[0]) << "from the top-left corner";
+  EXPECT_EQ(moved.bottom, PltState.Pos[1]);
+  EXPECT_EQ(0, PltState.nAnchor);
+
+  const POINT mode = Centre(status_.m_btnMode[0]);
+  CQBButton* found = nullptr;
+  EXPECT_EQ(1, status_.CallUIWndProc(21, 0, reinterpret_cast<LPARAM>(&mode), reinterpret_cast<LPARAM>(&found)));
+  EXPECT_EQ(&status_.m_btnMode[0], found);
+  POINT screen = mode;
+  ClientToScreen(status_.m_hWnd, &screen);
+  RECT r{};
+  EXPECT_EQ(1, status_.CallUIWndProc(21, 1, reinterpret_cast<LPARAM>(&screen), reinterpret_cast<LPARAM>(&r)));
+  EXPECT_TRUE(PtInRect(&r, screen));
+  const POINT outside{-50, -50};
+  EXPECT_EQ(0, status_.CallUIWndProc(21, 1, reinterpret_cast<LPARAM>(&outside), reinterpret_cast<LPARAM>(&r)));
+}
+
 }  // namespace
