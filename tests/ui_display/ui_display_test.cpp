@@ -643,43 +643,48 @@ TEST(UIDisplay, TheStatusWindowAtTheBottomRightOfTheWorkArea) {
   SetSharedField<INT>(lpShared, 80, -1);   // the default function row
   SetSharedField<INT>(lpShared, 560, 63);  // every mode button
   SetSharedField<INT>(lpShared, 448, -1);  // no automatic maximising
-  PltState.Pos[0] = PltState.Pos[1] = static_cast<INT>(0x80000000u);
   PltState.nNormalButtons = 8;
   ASSERT_EQ(1, UIInit());
-  HWND ui = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(nullptr, ui);
-  _tagUIEXTRA* block = UIExtraOf(ui);
-  ASSERT_NE(nullptr, block);
-  ASSERT_EQ(1, CreateStatusWindow(reinterpret_cast<HINSTANCE>(1), ui, 0x88800000, block));
-  ASSERT_NE(nullptr, block->pStatusWnd);
-  ASSERT_NE(nullptr, block->hWndStatus);
-  block->pStatusWnd->CallUIWndProc(14, SW_SHOWNOACTIVATE, 0, 0);
-  Settle();
-  RECT r{};
-  ASSERT_TRUE(GetWindowRect(block->hWndStatus, &r));
-  RECT work{};
-  GetWorkAreaFromPoint(&work, POINT{0, 0});
-  EXPECT_EQ(23, r.bottom - r.top);
-  EXPECT_EQ(work.right - 1, r.right);
-  EXPECT_EQ(work.bottom - 1, r.bottom);
-  EXPECT_GT(r.right - r.left, 100);
-  const Picture shown = Screen();
-  const uint32_t back = Rgb(CUIWnd::m_colBk);
-  POINT origin{0, 0};
-  ClientToScreen(block->hWndStatus, &origin);
-  for (int i = 0; i < 5; ++i) {
-    const RECT cell = block->pStatusWnd->m_btnMode[i].m_rect;
-    int inked = 0;
-    for (int y = cell.top + 1; y < cell.bottom - 1; ++y) {
-      for (int x = cell.left + 1; x < cell.right - 1; ++x) inked += shown.At(origin.x + x, origin.y + y) != back;
+  // The standard and the detailed button size.
+  for (const int detailed : {0, 1}) {
+    SCOPED_TRACE(detailed);
+    SetSharedField<INT>(lpShared, 76, detailed);
+    PltState.Pos[0] = PltState.Pos[1] = static_cast<INT>(0x80000000u);
+    HWND ui = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, ui);
+    _tagUIEXTRA* block = UIExtraOf(ui);
+    ASSERT_NE(nullptr, block);
+    ASSERT_EQ(1, CreateStatusWindow(reinterpret_cast<HINSTANCE>(1), ui, 0x88800000, block));
+    ASSERT_NE(nullptr, block->pStatusWnd);
+    ASSERT_NE(nullptr, block->hWndStatus);
+    block->pStatusWnd->CallUIWndProc(14, SW_SHOWNOACTIVATE, 0, 0);
+    Settle();
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(block->hWndStatus, &r));
+    RECT work{};
+    GetWorkAreaFromPoint(&work, POINT{0, 0});
+    EXPECT_EQ(detailed ? 31 : 23, r.bottom - r.top);
+    EXPECT_EQ(work.right - 1, r.right);
+    EXPECT_EQ(work.bottom - 1, r.bottom);
+    EXPECT_GT(r.right - r.left, 100);
+    const Picture shown = Screen();
+    const uint32_t back = Rgb(CUIWnd::m_colBk);
+    POINT origin{0, 0};
+    ClientToScreen(block->hWndStatus, &origin);
+    for (int i = 0; i < 5; ++i) {
+      const RECT cell = block->pStatusWnd->m_btnMode[i].m_rect;
+      int inked = 0;
+      for (int y = cell.top + 1; y < cell.bottom - 1; ++y) {
+        for (int x = cell.left + 1; x < cell.right - 1; ++x) inked += shown.At(origin.x + x, origin.y + y) != back;
+      }
+      EXPECT_GT(inked, 0) << "mode button " << i;
     }
-    EXPECT_GT(inked, 0) << "mode button " << i;
+    HWND status = block->hWndStatus;
+    DestroyStatusWindow(block);
+    Settle();
+    EXPECT_FALSE(IsWindow(status));
+    DestroyWindow(ui);
   }
-  HWND status = block->hWndStatus;
-  DestroyStatusWindow(block);
-  Settle();
-  EXPECT_FALSE(IsWindow(status));
-  DestroyWindow(ui);
   UIDeInit();
   PltState = keptState;
   lpShared = keptShared;
