@@ -20,6 +20,7 @@
 #include "shell/ime_query.h"
 #include "ui/locked_context.h"
 #include "ui/palette_tray.h"
+#include "ui/func_tool_tip.h"
 #include "ui/tool_tip.h"
 #include "ui/ui_bitmap.h"
 #include "ui/ui_color.h"
@@ -41,6 +42,7 @@ constexpr size_t kSettingBackColour2 = 460;
 constexpr size_t kSettingTextColour = 464;
 constexpr size_t kSettingModeButtons = 560;
 constexpr size_t kSettingAutoMax = 448;
+constexpr size_t kSettingToolTips = 340;
 constexpr size_t kSettingTranslucent = 484;
 constexpr size_t kSettingAlpha = 488;
 constexpr size_t kSettingIndicator = 864;
@@ -1248,14 +1250,34 @@ void CUIState::OnSetCursor(WPARAM, LPARAM lParam) {
       m_pPrevFocusBtn = nullptr;
     } else {
       if (checkAutoMaximize(&client)) StartAutoMaxTimer(false);
-      if (item != m_pPrevFocusBtn) {
+      const int id = item->m_Button.nFuncNo;
+      const bool tips = id >= 0 && Setting(kSettingToolTips) != 0;
+      const bool canOpen = !isMenuOpen(0) && GetContext();
+      if (item == m_pPrevFocusBtn) {
+        // A mode button's tip follows the mode it shows.
+        if (tips && !m_pToolTip) m_pToolTip = new CFuncToolTip;
+        if (tips && canOpen && id >= 516 && id <= 520) OpenTip(item);
+      } else {
         if (m_pPrevFocusBtn) drawButton(m_pPrevFocusBtn, 0, m_rcWindow);
         drawButton(item, 2, m_rcWindow);
         m_pPrevFocusBtn = item;
+        if (tips) {
+          if (!m_pToolTip) m_pToolTip = new CFuncToolTip;
+          if (canOpen) OpenTip(item);
+        }
       }
     }
   }
   setCursor(found ? 0 : 1);
+}
+
+void CUIState::OpenTip(CQBButton* button) {
+  auto* tip = static_cast<CFuncToolTip*>(m_pToolTip);
+  tip->SetFuncNo(button->m_Button.nFuncNo);
+  RECT tool = button->m_rect;
+  HWND owner = (Background() == kPltSkeleton && m_pFrontWnd && m_pFrontWnd->IsWindow()) ? m_pFrontWnd->m_hWnd
+                                                                                         : m_hWnd;
+  tip->Open(hInst, owner, nullptr, &tool, 1, nullptr);
 }
 
 void CUIState::OnMouseMove() {

@@ -156,6 +156,8 @@ class CUIState : public CUIPalWnd {
   void StopTimer(UINT_PTR& timer);
   void OnSetCursor(WPARAM wParam, LPARAM lParam);
   void OnMouseMove();
+  // Opens the button's tip at its rectangle.
+  void OpenTip(CQBButton* button);
   void OnLButtonUp(LPARAM lParam);
   void OnTimer(UINT_PTR id);
   static constexpr UINT_PTR kAutoMaxTimer = 10;

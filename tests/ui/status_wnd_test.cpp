@@ -457,4 +457,30 @@ TEST_F(StatusMouse, TurningMovingAndFindingTheItemUnderAPoint) {
   EXPECT_EQ(0, status_.CallUIWndProc(21, 1, reinterpret_cast<LPARAM>(&outside), reinterpret_cast<LPARAM>(&r)));
 }
 
+TEST_F(StatusMouse, TipsOnlyForButtonsWithAFunctionAndOnlyWhenAsked) {
+  Set(340, 1);
+  Show();
+  CursorAt(Centre(status_.m_btnFunc[0]));
+  Mouse(WM_MOUSEMOVE);
+  ASSERT_NE(nullptr, status_.m_pToolTip) << "function 34's button";
+  EXPECT_EQ(&status_.m_btnFunc[0], status_.m_pPrevFocusBtn);
+  status_.CallUIWndProc(14, 0, 0, 0);  // hiding drops the tip
+  EXPECT_EQ(nullptr, status_.m_pToolTip);
+
+  // The built-in row's buttons have no function number: no tip.
+  Set(80, -1);
+  status_.CallUIWndProc(14, SW_SHOWNOACTIVATE, 0, 0);
+  ASSERT_EQ(-1, status_.m_btnFunc[0].m_Button.nFuncNo);
+  CursorAt(Centre(status_.m_btnFunc[0]));
+  Mouse(WM_MOUSEMOVE);
+  EXPECT_EQ(nullptr, status_.m_pToolTip);
+
+  // Tips switched off.
+  Set(340, 0);
+  CursorAt(Centre(status_.m_btnMode[0]));
+  Mouse(WM_MOUSEMOVE);
+  EXPECT_EQ(&status_.m_btnMode[0], status_.m_pPrevFocusBtn);
+  EXPECT_EQ(nullptr, status_.m_pToolTip);
+}
+
 }  // namespace
