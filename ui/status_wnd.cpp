@@ -43,6 +43,7 @@ constexpr size_t kSettingTextColour = 464;
 constexpr size_t kSettingModeButtons = 560;
 constexpr size_t kSettingAutoMax = 448;
 constexpr size_t kSettingToolTips = 340;
+constexpr size_t kSettingGradation = 452;
 constexpr size_t kSettingTranslucent = 484;
 constexpr size_t kSettingAlpha = 488;
 constexpr size_t kSettingIndicator = 864;
@@ -1111,24 +1112,82 @@ LRESULT CUIState::CallUIWndProc(UINT command, UINT parameter, LPARAM data1, LPAR
 
 void CUIState::OnPaint() {
   HDC dc = BeginPaint(m_hWnd, &m_ps);
+  if (!m_bPainted) {
+    GetWindowRect(&m_rcWindow);
+    setButtonRect();
+    m_bPainted = 1;
+  }
+  if (Setting(kSettingAutoMax) != -1 && !m_nAutoMaxTimer && m_bMaximize && !m_bAppBar) {
+    m_nAutoMaxTimer = SetTimer(m_hWnd, kAutoMaxTimer, static_cast<UINT>(2 * Setting(kSettingAutoMax)), nullptr);
+    m_bAutoMaximized = 1;
+  }
   RECT client{};
   GetClientRect(&client);
-  HBRUSH back = CreateSolidBrush(CUIWnd::m_colBk);
-  FillRect(dc, &client, back);
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  // Everything goes to a picture of the client area first, then to the
+  // window in one copy.
   HDC memory = CreateCompatibleDC(dc);
-  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(20));
-  CQBButton* singles[] = {&m_btnGrip, &m_btnOnOff, &m_btnClose, &m_btnMaxMin};
-  for (CQBButton* b : singles) {
-    if (b->m_bShow) b->Draw(0, dc, memory, 0, light, back, 0, 1, nullptr, nullptr);
+  HBITMAP picture = CreateCompatibleBitmap(dc, width, height);
+  HGDIOBJ oldPicture = SelectObject(memory, picture);
+  HDC work = CreateCompatibleDC(dc);
+  const int background = Background();
+  if ((background == kPltGradation || background == kPltImage) && !m_hBkBitmap) {
+    m_hBkBitmap = CreateGradationBitmap(dc, width, height, CUIWnd::m_colBk, m_colBk1, !m_bVertical,
+                                        Setting(kSettingGradation));
   }
-  m_ModePalette.Draw(m_hWnd, dc, memory, 0, light, back, nullptr, nullptr);
-  m_FuncPalette.Draw(m_hWnd, dc, memory, 0, light, back, nullptr, nullptr);
-  drawInFrame(dc, nullptr);
+  HBRUSH back = nullptr;
+  bool ownBrush = false;
+  if ((background == kPltGradation || background == kPltImage) && m_hBkBitmap) {
+    HGDIOBJ old = SelectObject(work, m_hBkBitmap);
+    BitBlt(memory, 0, 0, width, height, work, 0, 0, SRCCOPY);
+    SelectObject(work, old);
+    back = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  } else {
+    back = CreateSolidBrush(CUIWnd::m_colBk);
+    ownBrush = true;
+    FillRect(memory, &client, back);
+  }
+  for (CQBButtonResize* handle : {&m_btnResizeStart, &m_btnResizeEnd}) {
+    if (background == kPltPlain) {
+      handle->SetInPlain(CUIWnd::m_colBk);
+    } else {
+      handle->SetInTransparent();
+    }
+  }
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(20));
+  HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(16));
+  CQBButton* singles[] = {&m_btnOnOff, &m_btnGrip, &m_btnClose, &m_btnMaxMin, &m_btnResizeStart, &m_btnResizeEnd};
+  for (CQBButton* b : singles) {
+    if (b->m_bShow) b->Draw(0, memory, work, 0, light, back, 0, 1, nullptr, nullptr);
+  }
+  setModeButton();
+  m_ModePalette.Draw(m_hWnd, memory, work, 0, light, back, nullptr, nullptr);
+  m_FuncPalette.Draw(m_hWnd, memory, work, 0, light, back, nullptr, nullptr);
+  // The line between the mode row and the function row.
+  if (m_ModePalette.m_bEnable && m_FuncPalette.m_bEnable && m_nMaxState != 3) {
+    RECT row{};
+    m_ModePalette.GetRect(&row);
+    HGDIOBJ oldPen = SelectObject(memory, shadow);
+    if (m_bVertical) {
+      MoveToEx(memory, row.left - 1, row.bottom - 1, nullptr);
+      LineTo(memory, row.right + 1, row.bottom - 1);
+    } else {
+      MoveToEx(memory, row.right - 1, row.top - 1, nullptr);
+      LineTo(memory, row.right - 1, row.bottom + 1);
+    }
+    SelectObject(memory, oldPen);
+  }
+  drawInFrame(memory, nullptr);
+  BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
   DeleteObject(light);
+  DeleteObject(shadow);
+  if (ownBrush) DeleteObject(back);
+  SelectObject(memory, oldPicture);
+  DeleteObject(picture);
+  DeleteDC(work);
   DeleteDC(memory);
-  DeleteObject(back);
   EndPaint(m_hWnd, &m_ps);
-  m_bPainted = 1;
 }
 
 int CUIState::getCursorButton(const POINT* point, CQBButton** button) {

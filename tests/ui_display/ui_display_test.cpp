@@ -679,6 +679,10 @@ TEST(UIDisplay, TheStatusWindowAtTheBottomRightOfTheWorkArea) {
       }
       EXPECT_GT(inked, 0) << "mode button " << i;
     }
+    // The line between the mode row and the function row.
+    const RECT modeRow = block->pStatusWnd->m_ModePalette.m_rect;
+    EXPECT_EQ(Rgb(GetSysColor(COLOR_BTNSHADOW)),
+              shown.At(origin.x + modeRow.right - 1, origin.y + (modeRow.top + modeRow.bottom) / 2));
     HWND status = block->hWndStatus;
     DestroyStatusWindow(block);
     Settle();
