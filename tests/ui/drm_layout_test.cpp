@@ -1,0 +1,176 @@
+// The reference window's page layout (rows and columns wrapped with the
+// line-breaking rules) and the rules of its drawing: external characters,
+// the sound picture and the title cut to a width.
+#include "ui/drm_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/drm_entry_text.h"
+
+namespace {
+
+TEST(DrmLayoutTest, RowsMayNotEndOnAnOpeningBracketNorLeaveClosingPunctuationToTheNext) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    size_t index;
+    int noNext;
+    int expected;
+  };
+  const Case cases[] = {
+      {"opening corner bracket", u"a「b", 1, 0, 1},
+      {"opening bracket, noNext", u"a「b", 1, 1, 1},
+      {"an ideographic full stop next", u"ab。", 1, 0, 1},
+      {"the same, noNext", u"ab。", 1, 1, 0},
+      {"closing corner bracket next", u"a」", 0, 0, 1},
+      {"an ASCII full stop next", u"a.", 0, 0, 1},
+      {"plain text", u"ab", 0, 0, 0},
+      {"the last character", u"ab", 1, 0, 0},
+      {"beyond the length", u"ab", 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, DrmNeedsCR(reinterpret_cast<const WCHAR*>(c.text.data()), c.index, c.text.size(), c.noNext))
+        << c.name;
+  }
+}
+
+// Ten pixels a character along the rows and 16 across them; "W" is 200
+// pixels wide.
+CDrmPageLayout::Extent Measure(const std::vector<std::u16string>& lines, size_t line, size_t from, size_t count) {
+  CDrmPageLayout::Extent e;
+  for (size_t i = from; i < from + count && i < lines[line].size(); ++i) e.along += lines[line][i] == u'W' ? 200 : 10;
+  e.across = 16;
+  return e;
+}
+
+std::vector<std::u16string> Rows(const CDrmPageLayout& layout, const std::vector<std::u16string>& lines) {
+  std::vector<std::u16string> rows;
+  for (size_t r = 0; r < layout.RowPos().size(); ++r) {
+    const DrmRowPos& pos = layout.RowPos()[r];
+    rows.push_back(lines[pos.line].substr(pos.offset, layout.RowLen()[r]));
+  }
+  return rows;
+}
+
+int Lay(CDrmPageLayout& layout, const CDrmPageLayout::Page& page, const std::vector<std::u16string>& lines,
+        int indent = 0) {
+  auto measure = [&](size_t line, size_t from, size_t count) { return Measure(lines, line, from, count); };
+  auto title = [](size_t, size_t, size_t) { return CDrmPageLayout::Extent{40, 20}; };
+  return layout.Layout(page, u"kw", lines, [&](size_t) { return indent; }, measure, title);
+}
+
+TEST(DrmLayoutTest, LinesWrapIntoRowsThatKeepTheBreakingRules) {
+  CDrmPageLayout::Page page;
+  page.alongEdge = 100;  // eight characters a row
+  page.acrossView = 1000;
+  struct Case {
+    const char* name;
+    std::u16string line;
+    std::vector<std::u16string> rows;
+  };
+  const Case cases[] = {
+      {"a line that fits is one row", u"あいう", {u"あいう"}},
+      {"eight characters a row", u"あいうえおかきくけこ", {u"あいうえおかきく", u"けこ"}},
+      {"an opening bracket moves to the next row", u"あいうえおかき「くけ", {u"あいうえおかき", u"「くけ"}},
+      {"a full stop takes the character before it along", u"あいうえおかきく。け",
+       {u"あいうえおかき", u"く。け"}},
+      {"a closing bracket too", u"あいうえおかきく」け", {u"あいうえおかき", u"く」け"}},
+      {"a character wider than the row stands alone", u"aWb", {u"a", u"W", u"b"}},
+      {"an opening bracket alone on its row stays", u"「W", {u"「", u"W"}},
+  };
+  for (const Case& c : cases) {
+    CDrmPageLayout layout;
+    const std::vector<std::u16string> lines = {c.line};
+    Lay(layout, page, lines);
+    EXPECT_EQ(c.rows, Rows(layout, lines)) << c.name;
+  }
+}
+
+TEST(DrmLayoutTest, RowsStandBelowTheTitleAtTheirIndent) {
+  CDrmPageLayout::Page page;
+  page.left = 0;
+  page.top = 3;
+  page.alongEdge = 100;
+  page.acrossView = 1000;
+  CDrmPageLayout layout;
+  const std::vector<std::u16string> lines = {u"あい", u"", u"あいうえおかきくけ"};
+  const int extent = Lay(layout, page, lines, 18);
+  ASSERT_EQ(4u, layout.RowPos().size());
+  EXPECT_EQ(20, layout.TitleExtent());
+  // Growing from 1: the title and its gap, then each row and a pixel.
+  EXPECT_EQ(24, layout.RowPos()[0].x);
+  EXPECT_EQ(3 + 26, layout.RowPos()[0].y);
+  EXPECT_EQ(3 + 43, layout.RowPos()[1].y) << "an empty line takes no room";
+  EXPECT_EQ(3 + 43, layout.RowPos()[2].y);
+  EXPECT_EQ(3 + 60, layout.RowPos()[3].y);
+  EXPECT_EQ(7, layout.RowLen()[2]) << "the indent narrows the row";
+  EXPECT_EQ(77 + 2, extent);
+  EXPECT_EQ(79, layout.ViewExtent()) << "a short record shrinks the view to itself";
+  EXPECT_FALSE(layout.ScrollBarShown());
+}
+
+TEST(DrmLayoutTest, ALongRecordShowsTheScrollBarAndNarrowsTheRows) {
+  CDrmPageLayout::Page page;
+  page.alongEdge = 100;
+  page.acrossView = 60;
+  page.scrollBar = 20;
+  CDrmPageLayout layout;
+  const std::vector<std::u16string> lines = {u"あいうえおかきくけこさしすせそたちつてと"};
+  const int extent = Lay(layout, page, lines);
+  EXPECT_TRUE(layout.ScrollBarShown());
+  EXPECT_EQ(6, layout.RowLen()[0]) << "two characters fewer beside the scroll bar";
+  EXPECT_EQ(4u, layout.RowPos().size());
+  EXPECT_EQ(1 + 25 + 4 * 17 + 2, extent);
+  EXPECT_EQ(60, layout.ViewExtent());
+}
+
+TEST(DrmLayoutTest, VerticalRecordsFillColumnsFromTheRight) {
+  CDrmPageLayout::Page page;
+  page.vertical = true;
+  page.top = 4;
+  page.alongEdge = 100;
+  page.acrossView = 1000;
+  CDrmPageLayout layout;
+  const std::vector<std::u16string> lines = {u"あいうえおかきくけこ"};
+  const int width = Lay(layout, page, lines);
+  ASSERT_EQ(2u, layout.RowPos().size());
+  EXPECT_EQ(1 + 25 + 2 * 17 + 2, width);
+  // The title column is the rightmost: the first column begins after it.
+  EXPECT_EQ(width - 26, layout.RowPos()[0].x);
+  EXPECT_EQ(width - 43, layout.RowPos()[1].x);
+  EXPECT_EQ(4 + 6, layout.RowPos()[0].y);
+  EXPECT_EQ(u"けこ", Rows(layout, lines)[1]);
+}
+
+TEST(DrmLayoutTest, ExternalCharactersSoundPicturesAndClippedTitles) {
+  tag_GaijiInfo two;
+  two.byteCount = 2;
+  two.code = 0x1A1;
+  char out[2] = {'x', 'x'};
+  EXPECT_EQ(2, DrmGaijiText(two, out));
+  EXPECT_EQ(0, out[0]) << "a two-byte character draws a zero first byte";
+  EXPECT_EQ(static_cast<char>(0xA1), out[1]);
+  tag_GaijiInfo one;
+  one.byteCount = 1;
+  one.code = 0x41;
+  EXPECT_EQ(1, DrmGaijiText(one, out));
+  EXPECT_EQ('A', out[0]);
+  one.byteCount = 0;
+  EXPECT_EQ(0, DrmGaijiText(one, out)) << "no bytes, nothing drawn";
+
+  EXPECT_STREQ("SoundBMP", DrmSoundPictureName(-23));
+  EXPECT_STREQ("SoundBMP_L", DrmSoundPictureName(-24));
+  EXPECT_STREQ("SoundBMP_L", DrmSoundPictureName(24));
+
+  auto tenEach = [](const std::u16string& s) { return static_cast<int>(s.size()) * 10; };
+  EXPECT_EQ(u"abcdef", DrmClipText(u"abcdef", 60, tenEach));
+  EXPECT_EQ(u"abc\u2026", DrmClipText(u"abcdef", 45, tenEach));
+  EXPECT_EQ(u"a", DrmClipText(u"abcdef", 15, tenEach)) << "no room for an ellipsis after a character";
+  EXPECT_EQ(u"", DrmClipText(u"abcdef", 5, tenEach));
+  EXPECT_EQ(u"\U0001F600", DrmClipText(u"\U0001F600b", 25, tenEach)) << "a surrogate pair is one character";
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "ui/drm_layout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ui/drm_entry_text.h"
+
+namespace {
+
+// Characters a row must not end with.
+constexpr WCHAR kOpening[] = {0x0028, 0x005B, 0x007B, 0x3008, 0x300A, 0x300C, 0x300E, 0x3010,
+                              0x3014, 0x3016, 0x3018, 0x301A, 0xFF08, 0xFF3B, 0xFF5B, 0xFF62};
+// Characters a row must not start with.
+constexpr WCHAR kClosing[] = {0x0021, 0x0029, 0x002C, 0x002E, 0x003B, 0x003F, 0x005D, 0x007D, 0x3001, 0x3002,
+                              0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301B, 0xFF01,
+                              0xFF09, 0xFF0C, 0xFF0E, 0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D, 0xFF61, 0xFF63, 0xFF64};
+
+template <size_t N>
+bool In(const WCHAR (&set)[N], WCHAR c) {
+  return std::find(set, set + N, c) != set + N;
+}
+
+// Room a row keeps free beyond its text.
+constexpr int kRowSlack = 12;
+constexpr int kRowInset = 6;
+constexpr int kTitleGap = 5;
+
+}  // namespace
+
+int DrmNeedsCR(const WCHAR* text, size_t index, size_t length, int noNext) {
+  if (text == nullptr || index >= length) return 0;
+  if (In(kOpening, text[index])) return 1;
+  if (noNext) return 0;
+  const WCHAR next = index + 1 < length ? text[index + 1] : 0;
+  return In(kClosing, next) ? 1 : 0;
+}
+
+int CDrmPageLayout::Layout(const Page& page, const std::u16string& title, const std::vector<std::u16string>& lines,
+                           const std::function<int(size_t)>& indent, const Measure& measure,
+                           const Measure& measureTitle) {
+  m_bScrollBar = false;
+  if (!Pass(page, true, title, lines, indent, measure, measureTitle)) {
+    // The content does not fit the view: again, narrowed by the scroll bar.
+    m_bScrollBar = true;
+    Pass(page, false, title, lines, indent, measure, measureTitle);
+  }
+  m_nGrow += 2;
+  m_nView = std::min(page.acrossView, m_nGrow);
+  if (page.vertical) {
+    // Columns were placed from the left; vertical text reads from the right.
+    for (DrmRowPos& pos : m_rowPos) pos.x = m_nGrow - pos.x;
+  }
+  return m_nGrow;
+}
+
+bool CDrmPageLayout::Pass(const Page& page, bool first, const std::u16string& title,
+                          const std::vector<std::u16string>& lines, const std::function<int(size_t)>& indent,
+                          const Measure& measure, const Measure& measureTitle) {
+  m_rowPos.clear();
+  m_rowLen.clear();
+  m_nGrow = 1;
+  const int start = page.vertical ? page.top : page.left;  // along the rows
+  const int origin = page.vertical ? page.left : page.top;  // across them
+  const int edge = page.alongEdge - page.marginBefore - page.marginAfter - (first ? 0 : page.scrollBar);
+  m_nTitle = measureTitle ? measureTitle(0, 0, title.size()).across : 0;
+  m_nGrow += m_nTitle + kTitleGap;
+  auto place = [&](int in, int across, size_t line, size_t offset, size_t length) {
+    DrmRowPos pos;
+    if (page.vertical) {
+      pos = {across, in + start + kRowInset, static_cast<int>(line), static_cast<int>(offset)};
+    } else {
+      pos = {in + kRowInset, origin + across, static_cast<int>(line), static_cast<int>(offset)};
+    }
+    m_rowPos.push_back(pos);
+    m_rowLen.push_back(static_cast<int>(length));
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::u16string& text = lines[i];
+    const int in = std::max(0, indent ? indent(i) : 0);
+    const Extent whole = measure(i, 0, text.size());
+    if (in + whole.along + start + kRowSlack <= edge) {
+      const int at = m_nGrow;
+      if (!text.empty()) m_nGrow += whole.across + 1;
+      place(in, at, i, 0, text.size());
+    } else {
+      size_t from = 0;
+      while (from < text.size()) {
+        size_t count = 1;
+        while (from + count < text.size()) {
+          const Extent wider = measure(i, from, count + 1);
+          if (in + wider.along + start + kRowSlack > edge) break;
+          ++count;
+        }
+        if (from + count < text.size()) {
+          while (count > 1 && DrmNeedsCR(text.data(), from + count - 1, text.size(), 0)) --count;
+        }
+        const Extent row = measure(i, from, count);
+        place(in, m_nGrow, i, from, count);
+        m_nGrow += row.across + 1;
+        from += count;
+      }
+    }
+    if (first && origin + m_nGrow > page.acrossView) return false;
+  }
+  return true;
+}
+
+int DrmGaijiText(const tag_GaijiInfo& info, char out[2]) {
+  if (info.byteCount < 2) {
+    out[0] = static_cast<char>(info.code & 0xFF);
+  } else {
+    out[0] = 0;
+    out[1] = static_cast<char>(info.code & 0xFF);
+  }
+  return std::max<int>(0, std::min<int>(info.byteCount, 2));
+}
+
+const char* DrmSoundPictureName(int fontHeight) { return std::abs(fontHeight) > 23 ? "SoundBMP_L" : "SoundBMP"; }
+
+std::u16string DrmClipText(const std::u16string& text, int width,
+                           const std::function<int(const std::u16string&)>& measure) {
+  if (measure(text) <= width) return text;
+  auto isLow = [](WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; };
+  // The characters kept before the ellipsis, fewer each time.
+  size_t keep = text.size();
+  while (keep > 0) {
+    size_t cut = keep - 1;
+    if (cut > 0 && isLow(text[cut])) --cut;  // a surrogate pair is one character
+    keep = cut;
+    if (keep == 0) break;
+    std::u16string candidate = text.substr(0, keep) + u"\u2026";
+    if (measure(candidate) <= width) return candidate;
+  }
+  const size_t first = text.size() > 1 && isLow(text[1]) ? 2 : 1;
+  std::u16string alone = text.substr(0, first);
+  return measure(alone) <= width ? alone : std::u16string();
+}

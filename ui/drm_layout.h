@@ -1,0 +1,92 @@
+// The reference window's own page layout and the rules its drawing follows:
+// rows (or columns of vertical text) wrapped from the display lines with
+// their indents and line-breaking rules, the narrow form of an external
+// character, the sound picture and the title cut to a width. The window
+// measures; these decide.
+#ifndef QUIB_UI_DRM_LAYOUT_H
+#define QUIB_UI_DRM_LAYOUT_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win_type.h"
+
+struct tag_GaijiInfo;
+
+// Where a row starts: x and y in the page, the display line it belongs to
+// and the offset in that line where its text starts.
+struct DrmRowPos {
+  int x;
+  int y;
+  int line;
+  int offset;
+};
+
+// Whether the row must not end at `index` of the text: the character there
+// opens a bracket, or (unless `noNext`) the next one closes one or is
+// punctuation. 0 at or beyond the length.
+int DrmNeedsCR(const WCHAR* text, size_t index, size_t length, int noNext);
+
+class CDrmPageLayout {
+ public:
+  // Extents of a piece of text: along the rows, and across them (the row's
+  // height in horizontal text, its width in vertical text).
+  struct Extent {
+    int along = 0;
+    int across = 0;
+  };
+  // Measures `count` characters of display line `line` from `from`.
+  using Measure = std::function<Extent(size_t line, size_t from, size_t count)>;
+
+  struct Page {
+    bool vertical = false;
+    int left = 0;  // where the page starts in the window
+    int top = 0;
+    int alongEdge = 0;   // the right edge (horizontal) or the bottom edge (vertical)
+    int acrossView = 0;  // the bottom (horizontal) or the width (vertical) that shows without scrolling
+    int marginBefore = 0;  // the contents margins along the rows
+    int marginAfter = 0;
+    int scrollBar = 0;  // what the scroll bar takes along the rows once it shows
+  };
+
+  // Lays the title and lines out. `lines` are the display lines; `indent`
+  // gives a line's indent in pixels (0 for none). Answers the extent
+  // across the rows that the content needs.
+  int Layout(const Page& page, const std::u16string& title, const std::vector<std::u16string>& lines,
+             const std::function<int(size_t line)>& indent, const Measure& measure, const Measure& measureTitle);
+
+  const std::vector<DrmRowPos>& RowPos() const { return m_rowPos; }
+  const std::vector<int>& RowLen() const { return m_rowLen; }
+  int TitleExtent() const { return m_nTitle; }
+  // The extent that shows: the smaller of the view and the content.
+  int ViewExtent() const { return m_nView; }
+  bool ScrollBarShown() const { return m_bScrollBar; }
+
+ private:
+  bool Pass(const Page& page, bool first, const std::u16string& title, const std::vector<std::u16string>& lines,
+            const std::function<int(size_t)>& indent, const Measure& measure, const Measure& measureTitle);
+
+  std::vector<DrmRowPos> m_rowPos;
+  std::vector<int> m_rowLen;
+  int m_nGrow = 1;
+  int m_nTitle = 0;
+  int m_nView = 0;
+  bool m_bScrollBar = false;
+};
+
+// The 8-bit text drawn for an external character: its code's low byte,
+// after a zero byte for a two-byte code. The number of bytes to draw (0:
+// nothing).
+int DrmGaijiText(const tag_GaijiInfo& info, char out[2]);
+
+// The sound picture for text of the engine's font height.
+const char* DrmSoundPictureName(int fontHeight);
+
+// The text cut to `width`: the last characters give way to an ellipsis
+// while at least one character stands before it; else the first character
+// alone, or nothing when even that is too wide.
+std::u16string DrmClipText(const std::u16string& text, int width,
+                           const std::function<int(const std::u16string&)>& measure);
+
+#endif  // QUIB_UI_DRM_LAYOUT_H
