@@ -1,0 +1,254 @@
+// What the reference window shows in reference mode: lookups through the
+// input method, the history of results, the record of the current hit, the
+// not-found message, the dictionary switch and the copied text. The
+// reference objects are the system's; the dictionaries behind them are
+// engines of the test that hold their records as tag text.
+#include "ui/drm_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <strings.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "ce/header/quibce_packet.h"
+#include "platform/imm.h"
+#include "reference/drm_engine.h"
+#include "reference/drm_if.h"
+#include "reference/drm_search_result.h"
+#include "support/hosted_test.h"
+#include "support/memory_settings.h"
+
+namespace {
+
+// A dictionary whose records are tag text by position.
+class RecordEngine : public CDrmEngine {
+ public:
+  RecordEngine(const char* name, int maxKeyword) : CDrmEngine(nullptr, NSIO_FLAG{}), m_maxKeyword(maxKeyword) {
+    SetDicType(name, name);
+  }
+  int IsValid() override { return 1; }
+  int IsUnicode() override { return 1; }
+  int Dic_Lock() override { return 1; }
+  int Dic_Unlock() override { return 1; }
+  int Dic_Login() override { return ++m_logins; }
+  int Dic_Logout() override { return 1; }
+  int OpenDic(const char*, int*) override { return 1; }
+  int CloseDic(int) override { return 1; }
+  int Dic_SetCurrentIndex(int position) override {
+    m_current = position;
+    return 1;
+  }
+  int Dic_GetRecordLengthW() override { return static_cast<int>(Record().size()); }
+  int Dic_GetRecordW(WCHAR* out, int size) override {
+    const std::u16string record = Record();
+    if (size <= static_cast<int>(record.size())) return 0;
+    std::copy(record.begin(), record.end(), out);
+    out[record.size()] = 0;
+    return static_cast<int>(record.size());
+  }
+  int Dic_GetIndexType() override { return 0; }
+  int Dic_GetCurrentKeyWordW(WCHAR* out) override {
+    const std::u16string keyword = m_keywords[m_current];
+    std::copy(keyword.begin(), keyword.end(), out);
+    out[keyword.size()] = 0;
+    return static_cast<int>(keyword.size());
+  }
+  int GetKeywordMaxLen() override { return m_maxKeyword; }
+  int SelectAll(HWND, int) override { return 1; }
+
+  std::map<int, std::u16string> m_records;
+  std::map<int, std::u16string> m_keywords;
+  int m_current = 0;
+  int m_logins = 0;
+
+ private:
+  std::u16string Record() { return m_records[m_current]; }
+  int m_maxKeyword;
+};
+
+// The session's reference interface over two Japanese dictionaries.
+class TwoDicIF : public CDrmIF {
+ public:
+  TwoDicIF() : CDrmIF(nullptr, nullptr, NSIO_FLAG{}) { SetSearchStatus(DRM_STATUS_FOUND); }
+  int GetDicCount(int list) override { return list == 0 ? 2 : 0; }
+  CDrmEngine* GetDrmEngine(int list, int index) override {
+    return list == 0 && index >= 0 && index < 2 ? (index == 0 ? &first : &second) : nullptr;
+  }
+  CDrmEngine* GetDrmEngine(int list, const char* name) override {
+    if (list != 0 || name == nullptr) return nullptr;
+    if (strcasecmp(name, "first.dic") == 0) return &first;
+    if (strcasecmp(name, "second.dic") == 0) return &second;
+    return nullptr;
+  }
+  RecordEngine first{"first.dic", 4};
+  RecordEngine second{"second.dic", 6};
+};
+
+CDrmSearchResult Result(const char16_t* keyword, std::initializer_list<std::pair<const char*, int>> hits) {
+  CDrmSearchResult result;
+  result.SetSearchKeyword(reinterpret_cast<const WCHAR*>(keyword));
+  for (const auto& h : hits) {
+    CDrmFindInfo hit;
+    hit.SetDicName(h.first);
+    hit.SetPosition(h.second);
+    result.AddFindInfo(&hit);
+  }
+  return result;
+}
+
+// The input method's side of the lookup escape: the interface of the test
+// with its keyword result.
+TwoDicIF* g_drm = nullptr;
+UINT g_lastEscape = 0;
+WORD g_lastTarget = 0;
+
+LRESULT AnswerLookup(HIMC, UINT escape, LPVOID data) {
+  g_lastEscape = escape;
+  auto* packet = static_cast<QUIBCEPACKET*>(data);
+  g_lastTarget = packet->wArg[6];
+  packet->pDrmIF = g_drm;
+  packet->wArg[0] = 1;
+  return 1;
+}
+
+class DrmReferenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_drm = &m_drm;
+    ImmSetImeEscape(AnswerLookup);
+    m_context = ImmCreateContext();
+  }
+  void TearDown() override {
+    ImmDestroyContext(m_context);
+    ImmSetImeEscape(nullptr);
+    g_drm = nullptr;
+  }
+  void Keyword(const CDrmSearchResult& result) { m_drm.SetKeywordSearchResult(&result, 1); }
+
+  TwoDicIF m_drm;
+  HIMC m_context = nullptr;
+};
+
+TEST_F(DrmReferenceTest, AKeywordLookupShowsTheTitleAndTheRecordOfItsHit) {
+  m_drm.first.m_records[7] = u"<BL>きょう</BL>\r\n今日の<IL>entry</IL>";
+  m_drm.first.m_keywords[7] = u"今日";
+  Keyword(Result(u"今日", {{"first.dic", 7}}));
+  CDrmReference ref;
+  ASSERT_EQ(1, ref.ConsultDrmDic(m_context, 0, 1, 0xFFFF, u"今日", nullptr));
+  EXPECT_EQ(0xC3Cu, g_lastEscape);
+  EXPECT_EQ(0xFFFF, g_lastTarget);
+  EXPECT_EQ(&m_drm, ref.GetDrmIF());
+  ASSERT_EQ(1, ref.getContentString(m_context));
+  EXPECT_EQ(&m_drm.first, ref.GetDrmEngine());
+  ASSERT_EQ(2u, ref.Text().GetLineCount());
+  EXPECT_EQ(u"きょう", ref.Text().GetLine(0)->GetStringW());
+  EXPECT_EQ(u"今日のentry", ref.Text().GetLine(1)->GetStringW());
+  ASSERT_EQ(1, ref.getKeywordString());
+  EXPECT_EQ(u"今日", ref.GetTitle()->GetStringW());
+  EXPECT_EQ(u"きょう\r\n今日のentry\r\n", ref.GetCurrentCommentData());
+  // Without reset, a window that shows something does not look again.
+  g_lastEscape = 0;
+  EXPECT_EQ(1, ref.ConsultDrmDic(m_context, 0, 0, 0xFFFF, u"明日", nullptr));
+  EXPECT_EQ(0u, g_lastEscape);
+}
+
+TEST_F(DrmReferenceTest, AKeywordWithoutAHitShowsTheNotFoundMessageCutToTheLongestKeyword) {
+  struct Case {
+    const char* name;
+    const char16_t* keyword;
+    std::u16string title;
+  };
+  const Case cases[] = {
+      {"a keyword that fits", u"kw", u"kw"},
+      {"longer than every dictionary's longest (6)", u"abcdefghij", u"abcdef\u2026"},
+  };
+  for (const Case& c : cases) {
+    Keyword(Result(c.keyword, {}));
+    CDrmReference ref;
+    ASSERT_EQ(1, ref.ConsultDrmDic(m_context, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(c.keyword), nullptr))
+        << c.name;
+    ASSERT_EQ(1, ref.getContentString(m_context)) << c.name;
+    EXPECT_EQ(1, ref.IsNotFoundShown()) << c.name;
+    ASSERT_EQ(1u, ref.Text().GetLineCount()) << c.name;
+    EXPECT_EQ(u"「" + c.title + u"」が見つかりません。", ref.Text().GetLine(0)->GetStringW()) << c.name;
+    EXPECT_EQ(c.title, ref.GetTitle()->GetStringW()) << c.name;
+  }
+  // No context, no lookup.
+  CDrmReference none;
+  EXPECT_EQ(0, none.ConsultDrmDic(nullptr, 0, 1, 0xFFFF, u"kw", nullptr));
+}
+
+TEST_F(DrmReferenceTest, TheHistoryKeepsThirtyResultsAndReturnsToTheFirstSearch) {
+  CDrmReference ref;
+  for (int i = 0; i < 35; ++i) {
+    const std::u16string keyword = u"k" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+    CDrmSearchResult result = Result(keyword.c_str(), {{"first.dic", i + 1}});
+    ref.AddHistory(&result);
+  }
+  EXPECT_EQ(30, ref.History().GetHistoryCount());
+  EXPECT_EQ(0, ref.CanJumpToNextResult());
+  ASSERT_EQ(1, ref.JumpToPrevResult());
+  EXPECT_EQ(34, ref.getCurrentDrmInfo()->GetPosition());
+  EXPECT_EQ(1, ref.CanJumpToNextResult());
+  ASSERT_EQ(1, ref.JumpToNextResult());
+  EXPECT_EQ(35, ref.getCurrentDrmInfo()->GetPosition());
+  EXPECT_EQ(0, ref.JumpToNextResult()) << "nothing after the newest";
+  ASSERT_NE(nullptr, ref.GetOrgKeyword());
+  EXPECT_EQ(u"kA", std::u16string(ref.GetOrgKeyword()));
+  ASSERT_EQ(1, ref.ReturnToOrgResult());
+  EXPECT_EQ(1, ref.getCurrentDrmInfo()->GetPosition());
+  EXPECT_EQ(nullptr, ref.GetOrgKeyword()) << "back at the first search";
+}
+
+TEST_F(DrmReferenceTest, ChangingTheDictionaryShowsTheSameResultInTheOther) {
+  m_drm.first.m_records[3] = u"one";
+  m_drm.second.m_records[9] = u"two";
+  Keyword(Result(u"kw", {{"first.dic", 3}, {"second.dic", 9}}));
+  CDrmReference ref;
+  ASSERT_EQ(1, ref.ConsultDrmDic(m_context, 0, 1, 0xFFFF, u"kw", nullptr));
+  ASSERT_EQ(1, ref.getContentString(m_context));
+  EXPECT_EQ(u"one", ref.Text().GetLine(0)->GetStringW());
+
+  EXPECT_EQ(0, ref.ChangeDic("FIRST.DIC")) << "the dictionary shown already";
+  EXPECT_EQ(1, ref.History().GetHistoryCount());
+  EXPECT_EQ(0, ref.ChangeDic("third.dic")) << "no hit there";
+  ASSERT_EQ(1, ref.ChangeDic("second.dic"));
+  EXPECT_EQ(2, ref.History().GetHistoryCount());
+  EXPECT_EQ(0u, ref.Text().GetLineCount()) << "the content is built again";
+  ASSERT_EQ(1, ref.getContentString(m_context));
+  EXPECT_EQ(u"two", ref.Text().GetLine(0)->GetStringW());
+  // A dictionary named in the lookup makes its hit the current one.
+  CDrmReference named;
+  ASSERT_EQ(1, named.ConsultDrmDic(m_context, 0, 1, 0xFFFF, u"kw", "second.dic"));
+  EXPECT_STREQ("second.dic", named.getCurrentDrmInfo()->GetDicName());
+}
+
+// 8-bit records convert through the host's code page.
+class DrmReferenceCopyTest : public quibtest::HostedTest {};
+
+TEST_F(DrmReferenceCopyTest, TheCopiedTextLeavesResourcesOutButKeepsExternalCharacters) {
+  quibtest::MemoryProfileStore store;
+  SetProfileStore(&store);
+  const char* file = "/dics/first.DIS";
+  store.Put(file, "Gaiji", "Count", "17");
+  for (int i = 0; i < 17; ++i) store.Put(file, "Gaiji", "Name" + std::to_string(i), "g" + std::to_string(i));
+  CDrmReference ref;
+  ref.SetPlayback(1);
+  ref.Text().SetDisPath(file);
+  DWORD word = 0;
+  ref.Text().analyzeTagStringW(u"a<IMG source=\"2\" />b", word);
+  // The external character of index 16 has a word of 0x110.
+  ref.Text().analyzeTagString("x&g16;y", word);
+  SetProfileStore(nullptr);
+  ASSERT_EQ(2u, ref.Text().GetLineCount());
+  EXPECT_EQ(std::u16string(u"a\x0001" u"b"), ref.Text().GetLine(0)->GetStringW());
+  ASSERT_EQ(0x110u, ref.Text().GetLineAttrs(1)[1]);
+  EXPECT_EQ(u"ab\r\n" u"x y\r\n", ref.GetCurrentCommentData());
+  ref.freeBuffer(false);
+  EXPECT_EQ(u"", ref.GetCurrentCommentData());
+}
+
+}  // namespace

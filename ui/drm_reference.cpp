@@ -1,0 +1,257 @@
+#include "ui/drm_reference.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "ce/header/quibce_packet.h"
+#include "platform/imm.h"
+#include "platform/win_api.h"
+#include "reference/drm_engine.h"
+#include "reference/drm_if.h"
+#include "reference/drm_search_result.h"
+
+namespace {
+
+constexpr WCHAR kEllipsis = 0x2026;
+
+bool SameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
+
+size_t Length(const WCHAR* text) {
+  size_t n = 0;
+  while (text && text[n]) ++n;
+  return n;
+}
+
+}  // namespace
+
+CDrmReference::CDrmReference() : m_history(kHistoryCapacity) {}
+
+int CDrmReference::ConsultDrmDic(HIMC context, int kind, int reset, WORD target, const WCHAR* keyword,
+                                 const char* dicName) {
+  if (reset) {
+    freeBuffer(false);
+  } else if (m_text.GetLineCount() > 0 || m_pTitle || !m_text.GetDisPath().empty()) {
+    return 1;
+  }
+  m_nConsultState = 0;
+  if (context == nullptr) return 0;
+  auto packet = std::unique_ptr<QUIBCEPACKET>(new (std::nothrow) QUIBCEPACKET());
+  if (!packet) return 0;
+  packet->wArg[0] = static_cast<WORD>(kind);
+  for (int i = 1; i <= 4; ++i) packet->wArg[i] = 0;
+  packet->wArg[6] = target;
+  packet->pDrmIF = nullptr;
+  packet->pArg[3] = const_cast<WCHAR*>(keyword);
+  ImmEscapeA(GetKeyboardLayout(0), context, kConsultEscape, packet.get());
+  if (packet->wArg[0] == 0) return 0;
+  return TakeResult(static_cast<CDrmIF*>(packet->pDrmIF), keyword, dicName);
+}
+
+int CDrmReference::TakeResult(CDrmIF* drm, const WCHAR* keyword, const char* dicName) {
+  m_pDrmIF = drm;
+  if (drm == nullptr) return 0;
+  CDrmSearchResult* found = keyword ? drm->GetKeywordSearchResult() : drm->GetSearchResult(0);
+  if (found == nullptr) return 1;
+  CDrmSearchResult result(*found);
+  if (!result.IsEmpty()) {
+    if (dicName) result.SetCurrentInfo(dicName);
+    AddHistory(&result);
+  } else if (result.GetSearchKeyword() != nullptr) {
+    AddHistory(&result);
+  }
+  return 1;
+}
+
+int CDrmReference::Lookup(HIMC context) { return ConsultDrmDic(context, 0, 0, 0xFFFF, nullptr, nullptr); }
+
+int CDrmReference::AddHistory(const CDrmSearchResult* result) {
+  CHistory entry(result);
+  return m_history.AddHistory(&entry);
+}
+
+int CDrmReference::JumpToNextResult() { return m_history.MoveNext() ? 1 : 0; }
+int CDrmReference::JumpToPrevResult() { return m_history.MovePrev() ? 1 : 0; }
+int CDrmReference::ReturnToOrgResult() { return m_history.MoveOrg() ? 1 : 0; }
+
+CDrmSearchResult* CDrmReference::GetCurrentSearchResult() const {
+  CHistory* entry = m_history.GetCurrentHistory();
+  return entry ? entry->GetSearchResult() : nullptr;
+}
+
+CDrmFindInfo* CDrmReference::getCurrentDrmInfo() const {
+  CDrmSearchResult* result = GetCurrentSearchResult();
+  return result ? result->GetCurrentInfo() : nullptr;
+}
+
+const WCHAR* CDrmReference::GetOrgKeyword() const {
+  CHistory* origin = m_history.GetOrgHistory();
+  if (origin == nullptr) return nullptr;
+  // Back at the first search: nothing to return to.
+  if (m_history.GetPrevHistoryCount() == 0 && m_history.CheckStartHistoryIsOrgHistory()) return nullptr;
+  return origin->GetSearchResult()->GetSearchKeyword();
+}
+
+CDrmEngine* CDrmReference::updateDrmEngine(HIMC context) {
+  m_pDrmEngine = nullptr;
+  if (m_pDrmIF == nullptr || GetCurrentSearchResult() == nullptr) Lookup(context);
+  CDrmSearchResult* result = GetCurrentSearchResult();
+  CDrmFindInfo* hit = result ? result->GetCurrentInfo() : nullptr;
+  if (m_pDrmIF == nullptr || result == nullptr || result->IsEmpty() || hit == nullptr) return nullptr;
+  CDrmEngine* engine = m_pDrmIF->GetDrmEngine(result->GetLanguage(), hit->GetDicName());
+  if (engine) engine->SelectAll(m_hWnd, 0);
+  m_pDrmEngine = engine;
+  m_text.SetEngine(engine, m_pDrmIF->IsSearchThreadRunning());
+  return engine;
+}
+
+int CDrmReference::getKeywordString() {
+  if (m_pTitle) return 1;
+  if (m_pDrmEngine && m_pDrmIF) {
+    const int room = std::max(0, m_pDrmEngine->GetKeywordMaxLen()) + 1;
+    std::vector<WCHAR> keyword(static_cast<size_t>(room) + 1, 0);
+    m_pDrmEngine->Dic_Lock();
+    if (!m_pDrmIF->IsSearchThreadRunning() && m_pDrmEngine->Dic_Login()) {
+      if (!(m_pDrmEngine->Dic_GetIndexType() && m_pDrmEngine->Dic_GetCurrentKKeyWordW(keyword.data()) > 0)) {
+        keyword.assign(keyword.size(), 0);
+        m_pDrmEngine->Dic_GetCurrentKeyWordW(keyword.data());
+      }
+      m_pDrmEngine->Dic_Logout();
+    }
+    m_pDrmEngine->Dic_Unlock();
+    keyword.back() = 0;
+    if (keyword[0] != 0) m_pTitle = std::make_unique<CDualString>(keyword.data());
+  } else if (CDrmSearchResult* result = GetCurrentSearchResult()) {
+    if (const WCHAR* text = result->GetSearchKeyword()) m_pTitle = std::make_unique<CDualString>(text);
+  }
+  return m_pTitle ? 1 : 0;
+}
+
+int CDrmReference::getContentString(HIMC context) {
+  if (m_text.GetLineCount() > 0) return 1;
+  updateDrmEngine(context);
+  CDrmFindInfo* hit = getCurrentDrmInfo();
+  const int position = hit ? hit->GetPosition() : 0;
+  if (m_pDrmIF && m_pDrmEngine && position != 0 && position != -1) {
+    CDrmEngine* engine = m_pDrmEngine;
+    engine->Dic_Lock();
+    if (!m_pDrmIF->IsSearchThreadRunning() && engine->Dic_Login()) {
+      int error = 0;
+      engine->OpenDic(nullptr, &error);
+      engine->Dic_SetCurrentIndex(position);
+      if (engine->IsUnicode()) {
+        const int length = engine->Dic_GetRecordLengthW();
+        if (length > 0) {
+          std::vector<WCHAR> record(static_cast<size_t>(length) + 1, 0);
+          const int got = engine->Dic_GetRecordW(record.data(), length + 1);
+          if (got > 0) m_text.AddRecordW(record.data(), std::min(Length(record.data()), static_cast<size_t>(length)));
+        }
+      } else {
+        const int length = engine->Dic_GetRecordLength();
+        if (length > 0) {
+          std::vector<char> record(static_cast<size_t>(length) + 1, 0);
+          const int got = engine->Dic_GetRecord(record.data(), length + 1);
+          if (got > 0) m_text.AddRecord(record.data(), std::strlen(record.data()));
+        }
+      }
+      engine->CloseDic(0);
+      engine->Dic_Logout();
+    }
+    engine->Dic_Unlock();
+  } else if (CDrmSearchResult* result = GetCurrentSearchResult()) {
+    if (result->IsEmpty()) setNotFoundComment(result->GetSearchKeyword());
+  }
+  return m_text.GetLineCount() > 0 ? 1 : 0;
+}
+
+int CDrmReference::setNotFoundComment(const WCHAR* keyword) {
+  if (keyword && keyword[0]) {
+    std::u16string shown(keyword);
+    const int most = GetKeywordMaxLenInAllDic();
+    if (most > 0 && shown.size() > static_cast<size_t>(most)) {
+      shown.resize(static_cast<size_t>(most));
+      shown.push_back(kEllipsis);
+    }
+    // Built in UTF-16 from the keyword, which may hold any character.
+    const std::u16string message = u"「" + shown + u"」が見つかりません。";
+    freeBuffer(false);
+    m_text.AddRecordW(message.data(), message.size());
+    m_pTitle = std::make_unique<CDualString>(shown);
+  }
+  if (m_text.GetLineCount() > 0 && m_pTitle) {
+    m_bNotFoundShown = 1;
+    return 1;
+  }
+  freeBuffer(false);
+  return 0;
+}
+
+int CDrmReference::GetKeywordMaxLenInAllDic() const {
+  if (m_pDrmIF == nullptr) return 0;
+  int most = 0;
+  for (int list = 0; list <= 1; ++list) {
+    const int count = m_pDrmIF->GetDicCount(list);
+    for (int i = 0; i < count; ++i) {
+      CDrmEngine* engine = m_pDrmIF->GetDrmEngine(list, i);
+      if (engine == nullptr || !engine->IsValid()) continue;
+      most = std::max(most, engine->GetKeywordMaxLen());
+    }
+  }
+  return most;
+}
+
+int CDrmReference::ChangeDic(const char* dicName) {
+  CHistory* current = m_history.GetCurrentHistory();
+  if (current == nullptr || m_pDrmIF == nullptr || dicName == nullptr) return 0;
+  CDrmSearchResult result(*current->GetSearchResult());
+  CDrmFindInfo* hit = result.GetCurrentInfo();
+  if (hit && SameName(hit->GetDicName(), dicName)) return 0;
+  if (!result.SetCurrentInfo(dicName)) return 0;
+  hit = result.GetCurrentInfo();
+  CDrmEngine* engine = m_pDrmIF->GetDrmEngine(result.GetLanguage(), dicName);
+  if (engine && hit) {
+    engine->Dic_Lock();
+    if (engine->Dic_Login()) {
+      int error = 0;
+      engine->OpenDic(nullptr, &error);
+      engine->Dic_SetCurrentIndex(hit->GetPosition());
+      engine->CloseDic(0);
+      engine->Dic_Logout();
+    }
+    engine->Dic_Unlock();
+  }
+  std::unique_ptr<CHistory> changed(current->Duplicate());
+  if (!changed) return 0;
+  changed->SetSearchResult(&result);
+  m_history.AddHistory(changed.get());
+  m_pDrmEngine = engine;
+  freeBuffer(false);
+  return 1;
+}
+
+std::u16string CDrmReference::GetCurrentCommentData() const {
+  std::u16string text;
+  for (size_t i = 0; i < m_text.GetLineCount(); ++i) {
+    const std::u16string& line = m_text.GetLine(i)->GetStringW();
+    const DWORD* words = m_text.GetLineAttrs(i);
+    const size_t count = m_text.GetLineAttrCount(i);
+    for (size_t k = 0; k < line.size(); ++k) {
+      // Resource characters stand for pictures and sounds; an external
+      // character (any index) is text.
+      const DWORD word = words && k < count ? words[k] : 0;
+      if ((word & DRMATTR_RESOURCE_MASK) && !(word & DRMATTR_GAIJI)) continue;
+      text.push_back(line[k]);
+    }
+    text += u"\r\n";
+  }
+  return text;
+}
+
+void CDrmReference::freeBuffer(bool keepDictionary) {
+  m_pTitle.reset();
+  m_bNotFoundShown = 0;
+  m_text.FreeAll(keepDictionary);
+}

@@ -1,0 +1,108 @@
+// CDrmReference: what the reference window shows in reference mode, apart
+// from the window: the lookup of the current candidate or a keyword through
+// the input method, the back-and-forward history of results, the engine of
+// the shown hit, the title and the record (or the not-found message), the
+// switch to another dictionary and the text copied from the shown entry.
+#ifndef QUIB_UI_DRM_REFERENCE_H
+#define QUIB_UI_DRM_REFERENCE_H
+
+#include <memory>
+#include <string>
+
+#include "platform/core/dual_string.h"
+#include "platform/win_type.h"
+#include "reference/history_manager.h"
+#include "ui/drm_entry_text.h"
+
+class CDrmEngine;
+class CDrmFindInfo;
+class CDrmIF;
+class CDrmSearchResult;
+
+class CDrmReference {
+ public:
+  static constexpr unsigned kHistoryCapacity = 30;
+  // The input method's lookup request, as an escape.
+  static constexpr UINT kConsultEscape = 0xC3C;
+
+  CDrmReference();
+  CDrmReference(const CDrmReference&) = delete;
+  CDrmReference& operator=(const CDrmReference&) = delete;
+
+  // The window whose selection the engine clears when it is taken.
+  void SetWindow(HWND window) { m_hWnd = window; }
+  // Which resources records show (the playback setting).
+  void SetPlayback(unsigned playback) { m_text.SetPlayback(playback); }
+
+  // Looks the current candidate (no keyword) or a keyword up through the
+  // input method of `context`; with `dicName` its hit becomes the current
+  // one. 1 when a result was taken (also an empty one with a keyword).
+  // `reset` drops the shown content first; without it a window that shows
+  // something answers 1 at once.
+  int ConsultDrmDic(HIMC context, int kind, int reset, WORD target, const WCHAR* keyword, const char* dicName);
+  // What the lookup does with the interface it got back.
+  int TakeResult(CDrmIF* drm, const WCHAR* keyword, const char* dicName);
+  // 0 after a lookup, -1 after a mode switch.
+  DWORD GetConsultState() const { return m_nConsultState; }
+  void SetConsultState(DWORD state) { m_nConsultState = state; }
+
+  CDrmIF* GetDrmIF() const { return m_pDrmIF; }
+  void SetDrmIF(CDrmIF* drm) { m_pDrmIF = drm; }
+
+  // History. Each move answers 1 when it moved (the window then shows the
+  // new entry).
+  int AddHistory(const CDrmSearchResult* result);
+  int JumpToNextResult();
+  int JumpToPrevResult();
+  int ReturnToOrgResult();
+  int CanJumpToPrevResult() const { return m_history.GetPrevHistoryCount() > 0; }
+  int CanJumpToNextResult() const { return m_history.GetNextHistoryCount() > 0; }
+  CHistory* GetCurrentHistory() const { return m_history.GetCurrentHistory(); }
+  CDrmSearchResult* GetCurrentSearchResult() const;
+  CDrmFindInfo* getCurrentDrmInfo() const;
+  const WCHAR* GetOrgKeyword() const;
+  CHistoryManager& History() { return m_history; }
+  // The candidate whose result began the history (-1: none).
+  int m_nOrgCandIndex = -1;
+
+  // The engine of the current hit (a lookup first when there is no result).
+  CDrmEngine* updateDrmEngine(HIMC context);
+  CDrmEngine* GetDrmEngine() const { return m_pDrmEngine; }
+  // The title (the hit's keyword) and the record's display lines; each
+  // answers whether it exists.
+  int getKeywordString();
+  int getContentString(HIMC context);
+  // The message for a keyword nothing was found for: 1 when shown.
+  int setNotFoundComment(const WCHAR* keyword);
+  int IsNotFoundShown() const { return m_bNotFoundShown; }
+  int GetKeywordMaxLenInAllDic() const;
+  // Shows the current result in another dictionary: 1 when the content
+  // changed and the window must be rebuilt, 0 when it is that
+  // dictionary already or it has no hit there.
+  int ChangeDic(const char* dicName);
+
+  const CDualString* GetTitle() const { return m_pTitle.get(); }
+  CDrmEntryText& Text() { return m_text; }
+  const CDrmEntryText& Text() const { return m_text; }
+  // The shown lines as text, each followed by CR LF, without resource
+  // characters; empty without lines.
+  std::u16string GetCurrentCommentData() const;
+
+  // Drops the title and lines and, unless the dictionary is kept, all that
+  // belongs to the dictionary.
+  void freeBuffer(bool keepDictionary);
+
+ private:
+  int Lookup(HIMC context);
+
+  HWND m_hWnd = nullptr;
+  CDrmIF* m_pDrmIF = nullptr;
+  CDrmEngine* m_pDrmEngine = nullptr;
+  CHistoryManager m_history;
+  std::unique_ptr<CDualString> m_pTitle;
+  CDrmEntryText m_text;
+  DWORD m_nConsultState = 0;
+  int m_bNotFoundShown = 0;
+};
+
+#endif  // QUIB_UI_DRM_REFERENCE_H
