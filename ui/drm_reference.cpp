@@ -66,6 +66,70 @@ int CDrmReference::TakeResult(CDrmIF* drm, const WCHAR* keyword, const char* dic
   return 1;
 }
 
+int CDrmReference::IsKeywordExist(HIMC context, const WCHAR* keyword) {
+  if (context == nullptr) return 0;
+  auto packet = std::unique_ptr<QUIBCEPACKET>(new (std::nothrow) QUIBCEPACKET());
+  if (!packet) return 0;
+  packet->wArg[6] = 0xFFFF;
+  packet->pArg[3] = const_cast<WCHAR*>(keyword);
+  ImmEscapeA(GetKeyboardLayout(0), context, kConsultEscape, packet.get());
+  auto* drm = static_cast<CDrmIF*>(packet->pDrmIF);
+  if (packet->wArg[0] == 0 || drm == nullptr) return 0;
+  const CDrmSearchResult* result = drm->GetKeywordSearchResult();
+  return result && !result->IsEmpty() ? 1 : 0;
+}
+
+int CDrmReference::IsKeywordExistFlexible(HIMC context, std::u16string& keyword) {
+  if (IsKeywordExist(context, keyword.c_str())) return 1;
+  if (keyword.empty() || keyword.size() > kMaxFlexibleKeyword) return 0;
+  constexpr size_t kBufferBytes = 2048;
+  constexpr size_t kEntries = kBufferBytes / sizeof(DWORD);
+  auto packet = std::unique_ptr<QUIBCEPACKET>(new (std::nothrow) QUIBCEPACKET());
+  if (!packet) return 0;
+  std::u16string copy = keyword;
+  std::vector<std::vector<char>> buffers(5, std::vector<char>(kBufferBytes, 0));
+  packet->wArg[2] = static_cast<WORD>(keyword.size());
+  packet->pArg[0] = buffers[0].data();
+  packet->pArg[1] = copy.data();
+  packet->pArg[2] = buffers[1].data();
+  packet->pArg[3] = buffers[4].data();
+  packet->pArg[4] = buffers[2].data();
+  packet->pArg[5] = buffers[3].data();
+  ImmEscapeA(GetKeyboardLayout(0), context, kKeywordFormsEscape, packet.get());
+  if (packet->wArg[0] != 0) return 0;
+  auto* lengths = reinterpret_cast<DWORD*>(buffers[4].data());
+  auto* positions = reinterpret_cast<DWORD*>(buffers[2].data());
+  const int most = GetKeywordMaxLenInAllDic();
+  // Entry i + 1 is read: whatever count comes back, the last of the
+  // array's entries bounds it.
+  const size_t count = std::min<size_t>(packet->wArg[3], kEntries - 1);
+  for (size_t i = count; i-- > 0;) {
+    const DWORD length = lengths[i + 1];
+    if (length == 0 || most <= 0 || length > static_cast<DWORD>(most)) continue;
+    auto form = std::unique_ptr<QUIBCEPACKET>(new (std::nothrow) QUIBCEPACKET());
+    if (!form) break;
+    std::vector<WCHAR> text(static_cast<size_t>(most) + 1, 0);
+    form->pArg[0] = text.data();
+    form->pArg[1] = copy.data();
+    form->pArg[2] = &lengths[i + 1];
+    form->pArg[3] = &positions[i];
+    ImmEscapeA(GetKeyboardLayout(0), context, kKeywordFormEscape, form.get());
+    text.back() = 0;
+    if (form->wArg[0] == 1 && text[0] != 0 && IsKeywordExist(context, text.data())) {
+      keyword = text.data();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CDrmReference::SearchText(HIMC context, std::u16string text) {
+  const size_t end = text.find(u"\r\n");
+  if (end != std::u16string::npos) text.resize(end);
+  IsKeywordExistFlexible(context, text);
+  return ConsultDrmDic(context, 0, 1, 0xFFFF, text.c_str(), nullptr);
+}
+
 int CDrmReference::Lookup(HIMC context) { return ConsultDrmDic(context, 0, 0, 0xFFFF, nullptr, nullptr); }
 
 int CDrmReference::AddHistory(const CDrmSearchResult* result) {

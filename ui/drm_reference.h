@@ -22,8 +22,13 @@ class CDrmSearchResult;
 class CDrmReference {
  public:
   static constexpr unsigned kHistoryCapacity = 30;
-  // The input method's lookup request, as an escape.
+  // The input method's requests, as escapes: the lookup, the forms of a
+  // keyword from the reading list, and one form's text.
   static constexpr UINT kConsultEscape = 0xC3C;
+  static constexpr UINT kKeywordFormsEscape = 0xE65;
+  static constexpr UINT kKeywordFormEscape = 0xA2C;
+  // Longer keywords are not looked up in other forms.
+  static constexpr size_t kMaxFlexibleKeyword = 512;
 
   CDrmReference();
   CDrmReference(const CDrmReference&) = delete;
@@ -45,6 +50,16 @@ class CDrmReference {
   // 0 after a lookup, -1 after a mode switch.
   DWORD GetConsultState() const { return m_nConsultState; }
   void SetConsultState(DWORD state) { m_nConsultState = state; }
+
+  // Whether the keyword has a hit (a lookup that leaves the shown content
+  // alone).
+  int IsKeywordExist(HIMC context, const WCHAR* keyword);
+  // The same, else whether another form of it has one, which then replaces
+  // the keyword.
+  int IsKeywordExistFlexible(HIMC context, std::u16string& keyword);
+  // Looks a selected text up: its first line, in a form that has a hit
+  // when there is one. 1 when a result was taken.
+  int SearchText(HIMC context, std::u16string text);
 
   CDrmIF* GetDrmIF() const { return m_pDrmIF; }
   void SetDrmIF(CDrmIF* drm) { m_pDrmIF = drm; }

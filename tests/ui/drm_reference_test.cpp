@@ -9,6 +9,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -249,6 +250,98 @@ TEST_F(DrmReferenceCopyTest, TheCopiedTextLeavesResourcesOutButKeepsExternalChar
   EXPECT_EQ(u"ab\r\n" u"x y\r\n", ref.GetCurrentCommentData());
   ref.freeBuffer(false);
   EXPECT_EQ(u"", ref.GetCurrentCommentData());
+}
+
+}  // namespace
+
+namespace {
+
+// The input method of the flexible search: only "行く" has a hit, and the
+// reading list offers it as the one other form of anything.
+struct FormsScript {
+  std::u16string lastLookup;
+  int formLists = 0;
+  WORD formCount = 1;
+} g_forms;
+
+LRESULT AnswerForms(HIMC, UINT escape, LPVOID data) {
+  auto* packet = static_cast<QUIBCEPACKET*>(data);
+  if (escape == CDrmReference::kConsultEscape) {
+    g_forms.lastLookup = static_cast<const WCHAR*>(packet->pArg[3]);
+    g_drm->SetKeywordSearchResult(nullptr, 1);
+    CDrmSearchResult result;
+    result.SetSearchKeyword(static_cast<const WCHAR*>(packet->pArg[3]));
+    if (g_forms.lastLookup == u"行く") {
+      CDrmFindInfo hit;
+      hit.SetDicName("first.dic");
+      hit.SetPosition(5);
+      result.AddFindInfo(&hit);
+    }
+    g_drm->SetKeywordSearchResult(&result, 1);
+    packet->pDrmIF = g_drm;
+    packet->wArg[0] = 1;
+  } else if (escape == CDrmReference::kKeywordFormsEscape) {
+    ++g_forms.formLists;
+    auto* lengths = static_cast<DWORD*>(packet->pArg[3]);
+    for (int i = 1; i < 512; ++i) lengths[i] = 2;
+    packet->wArg[3] = g_forms.formCount;
+    packet->wArg[0] = 0;
+  } else if (escape == CDrmReference::kKeywordFormEscape) {
+    std::u16string form = u"行く";
+    std::copy(form.begin(), form.end(), static_cast<WCHAR*>(packet->pArg[0]));
+    packet->wArg[0] = 1;
+  }
+  return 1;
+}
+
+class DrmReferenceSearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_drm = &m_drm;
+    g_forms = FormsScript();
+    ImmSetImeEscape(AnswerForms);
+    m_context = ImmCreateContext();
+  }
+  void TearDown() override {
+    ImmDestroyContext(m_context);
+    ImmSetImeEscape(nullptr);
+    g_drm = nullptr;
+  }
+  TwoDicIF m_drm;
+  HIMC m_context = nullptr;
+};
+
+TEST_F(DrmReferenceSearchTest, ASelectionIsSearchedWithoutItsLineBreakInAFormThatHasAHit) {
+  // A window that searches a selection shows a result already.
+  CDrmReference ref;
+  ref.SetDrmIF(&m_drm);
+  ASSERT_EQ(1, ref.SearchText(m_context, u"行った\r\n次"));
+  EXPECT_EQ(1, g_forms.formLists) << "行った has no hit of its own";
+  EXPECT_EQ(u"行く", g_forms.lastLookup);
+  EXPECT_EQ(5, ref.getCurrentDrmInfo()->GetPosition());
+
+  std::u16string kept = u"行く";
+  EXPECT_EQ(1, ref.IsKeywordExistFlexible(m_context, kept));
+  EXPECT_EQ(1, g_forms.formLists) << "a keyword with a hit needs no other form";
+}
+
+TEST_F(DrmReferenceSearchTest, LongKeywordsAndLongFormListsAreBounded) {
+  CDrmReference ref;
+  ref.SetDrmIF(&m_drm);
+  std::u16string tooLong(513, u'あ');
+  EXPECT_EQ(0, ref.IsKeywordExistFlexible(m_context, tooLong));
+  EXPECT_EQ(0, g_forms.formLists) << "513 characters are not looked up flexibly";
+  EXPECT_EQ(std::u16string(513, u'あ'), tooLong) << "nor replaced";
+
+  std::u16string longest(512, u'あ');
+  EXPECT_EQ(1, ref.IsKeywordExistFlexible(m_context, longest));
+  EXPECT_EQ(u"行く", longest);
+
+  // However many forms the list reports, entry 511 is the last one read.
+  g_forms.formCount = 600;
+  std::u16string other = u"来た";
+  EXPECT_EQ(1, ref.IsKeywordExistFlexible(m_context, other)) << "and no read beyond the array";
+  EXPECT_EQ(2, g_forms.formLists);
 }
 
 }  // namespace
