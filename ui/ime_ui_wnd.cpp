@@ -16,6 +16,7 @@
 #include "shell/win_ui_ctrlr.h"
 #include "ui/comp_str_wnd.h"
 #include "ui/conjecture_tip.h"
+#include "ui/dic_switch_menu.h"
 #include "ui/locked_context.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/ui_color.h"

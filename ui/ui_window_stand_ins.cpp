@@ -47,7 +47,6 @@ int RegistUIDELClass() { return UIWindowStandIns().Answer("RegistUIDELClass", 1)
 int RegistUICommentClass() { return UIWindowStandIns().Answer("RegistUICommentClass", 1); }
 void UnregistUIDELClass() { UIWindowStandIns().Note("UnregistUIDELClass"); }
 void UnregistUICommentClass() { UIWindowStandIns().Note("UnregistUICommentClass"); }
-void DestroyDicSwitchMenu() { UIWindowStandIns().Note("DestroyDicSwitchMenu"); }
 LRESULT GuideWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -100,8 +100,6 @@ int RegistUIDELClass();
 int RegistUICommentClass();
 void UnregistUIDELClass();
 void UnregistUICommentClass();
-// The dictionary-switch menu.
-void DestroyDicSwitchMenu();
 // The guide line window's procedure: the default one.
 LRESULT GuideWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The extra-translation engine's registered result message (0: none yet)
