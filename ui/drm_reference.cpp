@@ -267,6 +267,17 @@ int CDrmReference::GetKeywordMaxLenInAllDic() const {
   return most;
 }
 
+int CDrmReference::GetDicType(char* name, int nameLength, char* title, int titleLength, int* type) const {
+  CDrmSearchResult* result = GetCurrentSearchResult();
+  CDrmFindInfo* hit = result ? result->GetCurrentInfo() : nullptr;
+  if (m_pDrmIF == nullptr || hit == nullptr || result->IsEmpty()) return 0;
+  CDrmEngine* engine = m_pDrmIF->GetDrmEngine(result->GetLanguage(), hit->GetDicName());
+  if (engine == nullptr) return 0;
+  const int answer = engine->GetDicType(name, nameLength, title, titleLength);
+  if (type) *type = answer;
+  return 1;
+}
+
 int CDrmReference::ChangeDic(const char* dicName) {
   CHistory* current = m_history.GetCurrentHistory();
   if (current == nullptr || m_pDrmIF == nullptr || dicName == nullptr) return 0;

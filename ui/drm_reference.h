@@ -91,6 +91,10 @@ class CDrmReference {
   int setNotFoundComment(const WCHAR* keyword);
   int IsNotFoundShown() const { return m_bNotFoundShown; }
   int GetKeywordMaxLenInAllDic() const;
+  // The file name and title of the current hit's dictionary and its type
+  // (the list: 0 Japanese, 1 English) in `type`; 0 without an interface, a
+  // hit or its engine.
+  int GetDicType(char* name, int nameLength, char* title, int titleLength, int* type) const;
   // Shows the current result in another dictionary: 1 when the content
   // changed and the window must be rebuilt, 0 when it is that
   // dictionary already or it has no hit there.

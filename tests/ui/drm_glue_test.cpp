@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ce/header/quibce_packet.h"
 #include "platform/imm.h"
+#include "reference/drm_engine.h"
+#include "reference/drm_if.h"
+#include "reference/drm_search_result.h"
 #include "shell/ime_blocks.h"
 #include "support/cand_block.h"
+#include "ui/dic_switch_menu.h"
+#include "ui/drm_reference.h"
 
 namespace {
 
@@ -106,6 +114,75 @@ TEST_F(DrmGlueTest, TheSearchModeOfTheSelectedCandidate) {
   EXPECT_EQ(2, CheckRirAruzivMode(m_context, target));
   EXPECT_EQ(7, target);
   EXPECT_EQ(2, CheckRirAruzivMode(nullptr, target));
+}
+
+// Two Japanese dictionaries; the session's moves are recorded.
+class SwitchIF : public CDrmIF {
+ public:
+  SwitchIF() : CDrmIF(nullptr, nullptr, NSIO_FLAG{}) {
+    m_first.SetDicType("first.dic", "First");
+    m_second.SetDicType("second.dic", "Second");
+    m_first.SetUseFlag(1);
+    m_second.SetUseFlag(1);
+  }
+  int GetDicCount(int list) override { return list == 0 ? 2 : 0; }
+  CDrmEngine* GetDrmEngine(int list, int index) override {
+    return list != 0 ? nullptr : index == 0 ? &m_first : index == 1 ? &m_second : nullptr;
+  }
+  int GetDic(int list, int index, char*, DWORD* use) override {
+    CDrmEngine* engine = GetDrmEngine(list, index);
+    if (engine && use) *use = static_cast<DWORD>(engine->GetUseFlag());
+    return engine ? 1 : 0;
+  }
+  int MoveDic(int list, const char* name, int position) override {
+    moves.push_back(std::to_string(list) + ":" + name + ":" + std::to_string(position));
+    return 1;
+  }
+  std::vector<std::string> moves;
+
+ private:
+  CDrmEngine m_first{nullptr, NSIO_FLAG{}};
+  CDrmEngine m_second{nullptr, NSIO_FLAG{}};
+};
+
+CDrmSearchResult OnlySecondHits() {
+  CDrmSearchResult result;
+  result.SetSearchKeyword(u"kw");
+  CDrmFindInfo hit;
+  hit.SetDicName("second.dic");
+  hit.SetPosition(4);
+  result.AddFindInfo(&hit);
+  return result;
+}
+
+TEST(DrmDicInfoTest, TwoDictionariesOfWhichOnlyTheSecondHasAHit) {
+  SwitchIF drm;
+  drm.SetIndexBuf(1);
+  const CDrmSearchResult result = OnlySecondHits();
+  drm.SetSearchResult(0, &result, 1);
+  drm.SetSearchInfo(0, 0);  // searched as Japanese
+  EXPECT_EQ(2, DrmDicInfo(&drm, 0, nullptr, -1, nullptr, nullptr, nullptr));
+  char name[260];
+  char title[260];
+  int kind = 0;
+  EXPECT_EQ(kDicInfoJapanese, DrmDicInfo(&drm, 0, nullptr, 0, name, title, &kind));
+  EXPECT_STREQ("first.dic", name);
+  EXPECT_STREQ("First", title);
+  EXPECT_EQ(1, kind);
+  EXPECT_EQ(kDicInfoJapanese | kDicInfoHasHit, DrmDicInfo(&drm, 0, nullptr, 1, name, nullptr, nullptr));
+  EXPECT_EQ(-1, DrmDicInfo(&drm, 0, nullptr, 2, nullptr, nullptr, nullptr));
+  EXPECT_EQ(-1, DrmDicInfo(nullptr, 0, nullptr, -1, nullptr, nullptr, nullptr));
+
+  // The window shows the second's hit: it is marked.
+  CDrmReference shown;
+  shown.SetDrmIF(&drm);
+  shown.AddHistory(&result);
+  EXPECT_EQ(kDicInfoJapanese, DrmDicInfo(&drm, 0, &shown, 0, nullptr, nullptr, nullptr));
+  EXPECT_EQ(kDicInfoJapanese | kDicInfoHasHit | kDicInfoShown, DrmDicInfo(&drm, 0, &shown, 1, nullptr, nullptr, nullptr));
+
+  // Choosing it moves it to the front of its list.
+  EXPECT_EQ(1, DrmSwitchDictionary(&drm, 0, &shown, "second.dic"));
+  EXPECT_EQ(std::vector<std::string>{"0:second.dic:0"}, drm.moves);
 }
 
 }  // namespace
