@@ -307,6 +307,17 @@ int CDrmReference::ChangeDic(const char* dicName) {
   return 1;
 }
 
+int CDrmReference::FollowLink(HIMC context, int index) {
+  CDrmEngine* engine = m_pDrmEngine;
+  if (engine == nullptr || index < 0) return 0;
+  std::vector<WCHAR> keyword(static_cast<size_t>(std::max(0, engine->GetKeywordMaxLen())) + 2, 0);
+  engine->Dic_GetKeyWordW(index, keyword.data());
+  keyword.back() = 0;
+  char name[MAX_PATH] = {};
+  engine->GetDicType(name, sizeof name, nullptr, 0);
+  return ConsultDrmDic(context, 0, 1, 0xFFFF, keyword.data(), name);
+}
+
 std::u16string CDrmReference::GetCurrentCommentData() const {
   std::u16string text;
   for (size_t i = 0; i < m_text.GetLineCount(); ++i) {

@@ -100,6 +100,15 @@ class CDrmReference {
   // dictionary already or it has no hit there.
   int ChangeDic(const char* dicName);
 
+  // A link of the shown record: its keyword looked up again in the shown
+  // dictionary (and added to the history). 1 when a result was taken.
+  int FollowLink(HIMC context, int index);
+  // A right click the engine answered `code` for: an entry in context
+  // (code 3) is remembered until a right click elsewhere.
+  void SetKwicFromClick(int code, DWORD index) { m_nKwic = code == kKwicCode ? index : kNoKwic; }
+  int IsKwicExist() const { return m_pDrmEngine != nullptr && m_nKwic != kNoKwic; }
+  DWORD GetKwicIndex() const { return m_nKwic; }
+
   const CDualString* GetTitle() const { return m_pTitle.get(); }
   CDrmEntryText& Text() { return m_text; }
   const CDrmEntryText& Text() const { return m_text; }
@@ -120,6 +129,9 @@ class CDrmReference {
   CHistoryManager m_history;
   std::unique_ptr<CDualString> m_pTitle;
   CDrmEntryText m_text;
+  static constexpr int kKwicCode = 3;
+  static constexpr DWORD kNoKwic = 0xFFFFFFFF;
+  DWORD m_nKwic = kNoKwic;
   DWORD m_nConsultState = 0;
   int m_bNotFoundShown = 0;
 };

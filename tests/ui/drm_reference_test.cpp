@@ -59,6 +59,12 @@ class RecordEngine : public CDrmEngine {
   }
   int GetKeywordMaxLen() override { return m_maxKeyword; }
   int SelectAll(HWND, int) override { return 1; }
+  int Dic_GetKeyWordW(int position, WCHAR* out) override {
+    const std::u16string keyword = m_keywords[position];
+    std::copy(keyword.begin(), keyword.end(), out);
+    out[keyword.size()] = 0;
+    return 1;
+  }
 
   std::map<int, std::u16string> m_records;
   std::map<int, std::u16string> m_keywords;
@@ -105,11 +111,13 @@ CDrmSearchResult Result(const char16_t* keyword, std::initializer_list<std::pair
 TwoDicIF* g_drm = nullptr;
 UINT g_lastEscape = 0;
 WORD g_lastTarget = 0;
+std::u16string g_lastKeyword;
 
 LRESULT AnswerLookup(HIMC, UINT escape, LPVOID data) {
   g_lastEscape = escape;
   auto* packet = static_cast<QUIBCEPACKET*>(data);
   g_lastTarget = packet->wArg[6];
+  g_lastKeyword = packet->pArg[3] ? static_cast<const WCHAR*>(packet->pArg[3]) : u"";
   packet->pDrmIF = g_drm;
   packet->wArg[0] = 1;
   return 1;
@@ -180,6 +188,28 @@ TEST_F(DrmReferenceTest, AKeywordWithoutAHitShowsTheNotFoundMessageCutToTheLonge
   // No context, no lookup.
   CDrmReference none;
   EXPECT_EQ(0, none.ConsultDrmDic(nullptr, 0, 1, 0xFFFF, u"kw", nullptr));
+}
+
+TEST_F(DrmReferenceTest, ALinkReloadsItsKeywordInTheSameDictionaryAndEntriesInContextFollowRightClicks) {
+  m_drm.second.m_records[2] = u"today";
+  m_drm.second.m_keywords[3] = u"明日";
+  Keyword(Result(u"今日", {{"first.dic", 7}, {"second.dic", 2}}));
+  CDrmReference ref;
+  ASSERT_EQ(1, ref.ConsultDrmDic(m_context, 0, 1, 0xFFFF, u"今日", "second.dic"));
+  ASSERT_EQ(1, ref.getContentString(m_context));
+  EXPECT_EQ(0, ref.IsKwicExist());
+  ref.SetKwicFromClick(3, 5);
+  EXPECT_EQ(1, ref.IsKwicExist());
+  EXPECT_EQ(5u, ref.GetKwicIndex());
+  ref.SetKwicFromClick(1, 0);
+  EXPECT_EQ(0, ref.IsKwicExist()) << "a right click elsewhere";
+
+  Keyword(Result(u"明日", {{"first.dic", 8}, {"second.dic", 9}}));
+  ASSERT_EQ(1, ref.FollowLink(m_context, 3));
+  EXPECT_EQ(u"明日", g_lastKeyword);
+  EXPECT_EQ(2, ref.History().GetHistoryCount());
+  EXPECT_STREQ("second.dic", ref.getCurrentDrmInfo()->GetDicName()) << "the same dictionary";
+  EXPECT_EQ(9, ref.getCurrentDrmInfo()->GetPosition());
 }
 
 TEST_F(DrmReferenceTest, TheHistoryKeepsThirtyResultsAndReturnsToTheFirstSearch) {
