@@ -324,6 +324,10 @@ UINT_PTR CQBMenu::OpenMenu(const RECT* position, int mode, const RECT* anchor, i
     }
   }
   bOpenfl = 1;
+  // The owner hands its measure-item, draw-item and menu-character
+  // requests to the open menu: without this the owner-drawn items would be
+  // measured by no one and shown with no size.
+  pQBMenuClass = this;
   PostMessage(m_hOwner, kMsgMenuOpened, 0, 0);
   const UINT_PTR result =
       static_cast<UINT_PTR>(static_cast<UINT>(TrackPopupMenu(m_TopSet.m_hMenu, flags, pt.x, pt.y, 0, m_hOwner, nullptr)));
@@ -332,6 +336,7 @@ UINT_PTR CQBMenu::OpenMenu(const RECT* position, int mode, const RECT* anchor, i
     MenuEvent(static_cast<int>(result - 16));
     m_pChosenRow = m_pRows[result - 16];
   }
+  pQBMenuClass = nullptr;
   if (IsWindow(m_hOwner)) PostMessage(m_hOwner, kMsgMenuClosed, result, 0);
   return result;
 }
