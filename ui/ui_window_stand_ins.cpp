@@ -100,3 +100,7 @@ int CTaskBarManager::RemoveAppBar(int asker) {
   return 0;
 }
 void UpdateFuncBitmap(int hicolor) { UIWindowStandIns().Note("UpdateFuncBitmap", hicolor); }
+// Called by the text palette's menu.
+char* g_ExtDataPath[10] = {};
+int g_bReadFilePath = 0;
+void GetExtDataFilePath() { UIWindowStandIns().Note("GetExtDataFilePath"); }

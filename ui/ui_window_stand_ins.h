@@ -165,4 +165,10 @@ class CTaskBarManager {
 // The status window's function pictures follow the display's colours
 // through the guide window's table switch (not built yet: nothing changes).
 void UpdateFuncBitmap(int hicolor);
+// The text palette's extension collections: the paths of up to ten, read
+// once per process from the user's settings. Nothing is read yet: every
+// path stays null and the palette lists no extension collection.
+extern char* g_ExtDataPath[10];
+extern int g_bReadFilePath;
+void GetExtDataFilePath();
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H
