@@ -29,6 +29,7 @@
 #include "ui/sys_palette.h"
 #include "ui/ui_scroll_bar.h"
 #include "ui/cand_glue.h"
+#include "ui/subst_learn_tip.h"
 #include "ui/ui_window_stand_ins.h"
 #include "ui/ui_wnd.h"
 

@@ -20,6 +20,7 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/cand_glue.h"
+#include "ui/subst_learn_tip.h"
 #include "ui/ui_window_stand_ins.h"
 
 namespace {

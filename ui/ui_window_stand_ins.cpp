@@ -33,7 +33,6 @@ void DestroyInfoTip(int keep) { UIWindowStandIns().Note("DestroyInfoTip", keep);
 DWORD g_dwAssociateCode = 0;
 void DestroyAssociateInfo() { UIWindowStandIns().Note("DestroyAssociateInfo"); }
 void DestroyExplainTip() { UIWindowStandIns().Note("DestroyExplainTip"); }
-void DestroySubstLearnTip(HIMC) { UIWindowStandIns().Note("DestroySubstLearnTip"); }
 void DeinitTPData() { UIWindowStandIns().Note("DeinitTPData"); }
 void HideUITemporary(HWND, _tagUIEXTRA*, int status, int) { UIWindowStandIns().Note("HideUITemporary", status); }
 void UpdateStatusWindow(_tagUIEXTRA*, HWND, HIMC, int) { UIWindowStandIns().Note("UpdateStatusWindow"); }
@@ -79,7 +78,6 @@ void UpdateFkgTable(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateF
 void UpdateAutoAbbrevTip(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateAutoAbbrevTip"); }
 void UpdateWordDelDlgMode(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateWordDelDlgMode"); }
 int IsOpenTegakiWindow(_tagUIEXTRA*) { return UIWindowStandIns().Answer("IsOpenTegakiWindow", 0); }
-void SetSubstLearnInfo(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetSubstLearnInfo"); }
 void ChangeLangBarUIMode(HWND, HIMC, _tagUIEXTRA*, INPUTCONTEXT*) { UIWindowStandIns().Note("ChangeLangBarUIMode"); }
 
 // Called by the status window's notifications.
@@ -104,3 +102,8 @@ void UpdateFuncBitmap(int hicolor) { UIWindowStandIns().Note("UpdateFuncBitmap",
 char* g_ExtDataPath[10] = {};
 int g_bReadFilePath = 0;
 void GetExtDataFilePath() { UIWindowStandIns().Note("GetExtDataFilePath"); }
+int CalcCaretTipRect(HWND, int, RECT& rect, int* fromWindow) {
+  rect = RECT{};
+  if (fromWindow) *fromWindow = 0;
+  return UIWindowStandIns().Answer("CalcCaretTipRect", 0);
+}

@@ -81,7 +81,6 @@ void DestroyAssociateInfo();
 // The code of the association tip pending or shown (0: none).
 extern DWORD g_dwAssociateCode;
 void DestroyExplainTip();
-void DestroySubstLearnTip(HIMC context);
 void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int status, int flags);
 void UpdateStatusWindow(_tagUIEXTRA* block, HWND uiWindow, HIMC context, int redraw);
 void UpdateContextKeyState(HWND uiWindow, HIMC context);
@@ -137,7 +136,6 @@ void UpdateFkgTable(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void UpdateAutoAbbrevTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void UpdateWordDelDlgMode(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 int IsOpenTegakiWindow(_tagUIEXTRA* block);
-void SetSubstLearnInfo(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void ChangeLangBarUIMode(HWND uiWindow, HIMC context, _tagUIEXTRA* block, INPUTCONTEXT* input);
 
 // The status window made for the user-interface window (beside the export
@@ -171,4 +169,8 @@ void UpdateFuncBitmap(int hicolor);
 extern char* g_ExtDataPath[10];
 extern int g_bReadFilePath;
 void GetExtDataFilePath();
+// The caret rectangle beside which the caret's tips open (strict: only the
+// application's caret); fromWindow tells that it fell back to the
+// context's window. None is found yet (0, an empty rectangle).
+int CalcCaretTipRect(HWND uiWindow, int strict, RECT& rect, int* fromWindow);
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

@@ -614,9 +614,14 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
       {7, 0, 0, nullptr, 1137},
       {7, 0, 1, nullptr, 0},  // the old word processor before any completion
       {12, 0, 0, nullptr, 1162},
-      {16, 0, 0, "SetSubstLearnInfo", 0},
+      {16, 0, 0, "CalcCaretTipRect", 0},  // the substitution-learning tip looks for the caret
       {18, 0, 0, "ChangeLangBarUIMode", 0},
   };
+  info([](_tagQUIBINFO* i) {
+    i->bSubstLearn = 1;
+    std::strcpy(i->szSubstReading, "\xB6");
+    i->wzSubstNotation[0] = u'学';
+  });
   std::vector<BYTE> shared(sizeof(tag_SharedData), 0);
   tag_SharedData* kept = lpShared;
   lpShared = reinterpret_cast<tag_SharedData*>(shared.data());

@@ -1,0 +1,140 @@
+#include "ui/subst_learn_tip.h"
+
+#include <new>
+#include <vector>
+
+#include "ce/header/quibce_packet.h"
+#include "platform/core/module_instance.h"
+#include "platform/core/shared_data.h"
+#include "platform/core/yomi_code.h"
+#include "platform/windows.h"
+#include "shell/ime_blocks.h"
+#include "ui/conjecture_tip.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/ui_draw.h"
+#include "ui/ui_placement.h"
+#include "ui/ui_window_stand_ins.h"
+
+CConjectureTip* g_pSubstLearnTip = nullptr;
+
+namespace {
+
+constexpr int kNotationMax = 20;
+constexpr int kNotationHead = 15;
+constexpr int kNotationTail = 2;
+// "ツールチップ候補フォント拡張": tips take the context's font.
+constexpr size_t kSettingTipFontOfContext = 912;
+constexpr DWORD kInitLogFont = 0x08;
+
+// Characters of a UTF-16 text: a surrogate pair is one.
+std::vector<std::u16string> Characters(const WCHAR* text) {
+  std::vector<std::u16string> out;
+  for (const WCHAR* p = text; p && *p;) {
+    const int units = (*p >= 0xD800 && *p <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) ? 2 : 1;
+    out.emplace_back(p, p + units);
+    p += units;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string SubstLearnTipText(const char* reading, const WCHAR* notation) {
+  std::u16string text;
+  char wide[2 * sizeof(_tagQUIBINFO::szSubstReading) + 1] = {};
+  if (reading && convHan2ZenA(wide, sizeof wide, reading) > 0 && wide[0]) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, wide, -1, nullptr, 0);
+    std::vector<WCHAR> back(static_cast<size_t>(n > 0 ? n : 1), 0);
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, wide, -1, back.data(), n);
+    text += u"「";
+    text += back.data();
+    text += u"」";
+  }
+  text += u"から【";
+  const std::vector<std::u16string> chars = Characters(notation);
+  if (static_cast<int>(chars.size()) > kNotationMax) {
+    for (int i = 0; i < kNotationHead; ++i) text += chars[static_cast<size_t>(i)];
+    text += u"…";
+    for (size_t i = chars.size() - kNotationTail; i < chars.size(); ++i) text += chars[i];
+  } else {
+    for (const std::u16string& c : chars) text += c;
+  }
+  text += u"】に変換できるようにしますか？";
+  return text;
+}
+
+void DestroySubstLearnTip(HIMC context) {
+  if (g_pSubstLearnTip) {
+    g_pSubstLearnTip->Close();
+    if (!g_pSubstLearnTip->IsWindow()) {
+      delete g_pSubstLearnTip;
+      g_pSubstLearnTip = nullptr;
+    }
+  }
+  if (!context) return;
+  QUIBCEPACKET packet{};
+  packet.wArg[0] = 0;
+  packet.wArg[1] = 2;
+  ImmEscapeA(GetKeyboardLayout(0), context, kEscapeSubstLearn, &packet);
+}
+
+void SetSubstLearnInfo(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
+  if (!block || !context) return;
+  LPINPUTCONTEXT input = ImmLockIMC(context);
+  if (!input) return;
+  auto* info = input->hPrivate && ImmGetIMCCSize(input->hPrivate) >= sizeof(_tagQUIBINFO)
+                   ? static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))
+                   : nullptr;
+  if (!info) {
+    ImmUnlockIMC(context);
+    return;
+  }
+  if (g_pSubstLearnTip) {
+    g_pSubstLearnTip->Close();
+  } else {
+    g_pSubstLearnTip = new (std::nothrow) CConjectureTip;
+  }
+  const int vertical = IsVerticalFontContext(context);
+  RECT caret{};
+  int beside = 0;
+  const bool shown = g_pSubstLearnTip && info->bSubstLearn && info->szSubstReading[0] && info->wzSubstNotation[0] &&
+                     CalcCaretTipRect(uiWindow, 0, caret, &beside);
+  if (!shown) {
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context);
+    DestroySubstLearnTip(context);
+    return;
+  }
+  CConjectureTip* tip = g_pSubstLearnTip;
+  tip->SetAutoPopup(0);
+  tip->SetAutoDelay(0);
+  tip->SetStrW(SubstLearnTipText(info->szSubstReading, info->wzSubstNotation).c_str());
+  if (UISetting(kSettingTipFontOfContext)) {
+    if (input->fdwInit & kInitLogFont) {
+      LOGFONTA font = input->lfFont.A;
+      if (lpShared_Common && lpShared_Common->bUnicode == 1) ConvLogFontWtoA(&font, &input->lfFont.W);
+      tip->SetTipFont(&font);
+    } else {
+      tip->SetTipFont(nullptr);
+    }
+  }
+  ImmUnlockIMCC(input->hPrivate);
+  ImmUnlockIMC(context);
+
+  POINT at = !vertical || beside ? POINT{caret.left, caret.bottom} : POINT{caret.right, caret.top};
+  tip->Open(hInst, uiWindow, CConjectureTip::kLearnKind, &at, nullptr);
+  RECT work{}, shownRect{};
+  if (GetWorkArea2(&work) && tip->GetTipRect(&shownRect)) {
+    const int w = shownRect.right - shownRect.left, h = shownRect.bottom - shownRect.top;
+    if (!vertical && shownRect.bottom > work.bottom) {
+      at = POINT{at.x, caret.top - h};
+      tip->Open(hInst, uiWindow, CConjectureTip::kLearnKind, &at, nullptr);
+    } else if (vertical && shownRect.right > work.right) {
+      at = POINT{caret.left - w, at.y};
+      tip->Open(hInst, uiWindow, CConjectureTip::kLearnKind, &at, nullptr);
+    }
+  }
+  ControlCaretPosWindow(uiWindow, block, 0);
+  tip->Show();
+  if (tip->IsWindow()) SetWindowPosTop(tip->m_hWnd);
+}
