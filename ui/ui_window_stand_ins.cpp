@@ -107,3 +107,8 @@ int CalcCaretTipRect(HWND, int, RECT& rect, int* fromWindow) {
   if (fromWindow) *fromWindow = 0;
   return UIWindowStandIns().Answer("CalcCaretTipRect", 0);
 }
+int CalcCaretTipPos(HWND, int, int, POINT* point, int* fromWindow) {
+  if (point) *point = POINT{};
+  if (fromWindow) *fromWindow = 0;
+  return UIWindowStandIns().Answer("CalcCaretTipPos", 0);
+}

@@ -173,4 +173,7 @@ void GetExtDataFilePath();
 // application's caret); fromWindow tells that it fell back to the
 // context's window. None is found yet (0, an empty rectangle).
 int CalcCaretTipRect(HWND uiWindow, int strict, RECT& rect, int* fromWindow);
+// The caret tip's corner of that rectangle (corner 1: the top one): none
+// yet (0, the point (0, 0)).
+int CalcCaretTipPos(HWND uiWindow, int corner, int strict, POINT* point, int* fromWindow);
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

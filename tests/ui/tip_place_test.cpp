@@ -1,0 +1,92 @@
+// Where a tip opens beside the candidate and reference windows: its own
+// place when it covers neither, else below (or beside) them.
+#include "ui/tip_place.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/win/win_layer_api.h"
+#include "platform/windows.h"
+#include "support/hosted_test.h"
+#include "ui/ui_extra.h"
+#include "ui/ui_window_stand_ins.h"
+
+namespace {
+
+LRESULT Plain(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+
+class TipPlaceTest : public quibtest::HostedTest {
+ protected:
+  void SetUp() override {
+    quibwin::testing::ForceMode(true);
+    UIWindowStandIns().script = nullptr;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = Plain;
+    wc.lpszClassName = "QuibTipPlace";
+    RegisterClassExA(&wc);
+    block_.hWndCand = Make(RECT{0, 0, 200, 100});
+    block_.hWndDrm = Make(RECT{200, 0, 300, 150});
+  }
+  void TearDown() override {
+    DestroyWindow(block_.hWndCand);
+    DestroyWindow(block_.hWndDrm);
+    UnregisterClassA("QuibTipPlace", nullptr);
+  }
+  static HWND Make(const RECT& r) {
+    return CreateWindowExA(0, "QuibTipPlace", "", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                           nullptr, nullptr, nullptr, nullptr);
+  }
+  POINT Place(const RECT& wanted, int toLeft) {
+    POINT out{-1, -1};
+    EXPECT_EQ(1, RepCandPos(&out, nullptr, &block_, &wanted, toLeft));
+    return out;
+  }
+
+  _tagUIEXTRA block_{};
+};
+
+TEST_F(TipPlaceTest, ATipThatCoversNeitherWindowKeepsItsPlace) {
+  const RECT over{150, 50, 250, 80};
+  // Hidden windows are no obstacle.
+  EXPECT_EQ(150, Place(over, 0).x);
+  EXPECT_EQ(250, Place(over, 1).x) << "the right corner for a tip that opens to the left";
+  ShowWindow(block_.hWndCand, SW_SHOWNOACTIVATE);
+  ShowWindow(block_.hWndDrm, SW_SHOWNOACTIVATE);
+  const RECT clear{400, 300, 500, 330};
+  const POINT own = Place(clear, 0);
+  EXPECT_EQ(400, own.x);
+  EXPECT_EQ(300, own.y);
+  const POINT ownLeft = Place(clear, 1);
+  EXPECT_EQ(500, ownLeft.x);
+  EXPECT_EQ(300, ownLeft.y);
+  const POINT none = [this] {
+    POINT out{};
+    const RECT r{150, 50, 250, 80};
+    RepCandPos(&out, nullptr, nullptr, &r, 0);
+    return out;
+  }();
+  EXPECT_EQ(150, none.x) << "no block: no windows";
+}
+
+TEST_F(TipPlaceTest, ACoveredWindowPushesTheTipBelow) {
+  // No caret is found yet: the tip starts again at the screen's corner,
+  // where the candidate window stands.
+  ShowWindow(block_.hWndCand, SW_SHOWNOACTIVATE);
+  const POINT belowCand = Place(RECT{150, 50, 250, 80}, 0);
+  EXPECT_EQ(0, belowCand.x);
+  EXPECT_EQ(100, belowCand.y) << "below the candidate window";
+  // The reference window below the candidates: below the two of them.
+  MoveWindow(block_.hWndDrm, 0, 100, 200, 150, FALSE);
+  ShowWindow(block_.hWndDrm, SW_SHOWNOACTIVATE);
+  const POINT belowBoth = Place(RECT{150, 50, 250, 80}, 0);
+  EXPECT_EQ(0, belowBoth.x);
+  EXPECT_EQ(250, belowBoth.y);
+  // The reference window alone over the corner.
+  ShowWindow(block_.hWndCand, SW_HIDE);
+  MoveWindow(block_.hWndDrm, 0, 0, 150, 80, FALSE);
+  const POINT belowDrm = Place(RECT{100, 50, 140, 70}, 0);
+  EXPECT_EQ(0, belowDrm.x);
+  EXPECT_EQ(80, belowDrm.y);
+}
+
+}  // namespace
