@@ -15,6 +15,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/win_ui_ctrlr.h"
 #include "ui/comp_str_wnd.h"
+#include "ui/guide_wnd.h"
 #include "ui/conjecture_tip.h"
 #include "ui/dic_switch_menu.h"
 #include "ui/locked_context.h"

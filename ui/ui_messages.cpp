@@ -17,6 +17,7 @@
 #include "shell/ime_query.h"
 #include "ui/comp_menu.h"
 #include "ui/conjecture_tip.h"
+#include "ui/guide_wnd.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
 #include "ui/palette_stand_ins.h"
@@ -345,6 +346,15 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
       return true;
     case 1157:
       HideNaviTip(window);
+      return true;
+    case 1158:
+      *result = CallEscapePac(window, LOWORD(wParam), static_cast<DWORD>(lParam));
+      return true;
+    case 1159:
+      *result = CallEscapeArg(window, LOWORD(wParam), static_cast<DWORD>(lParam));
+      return true;
+    case 1160:
+      *result = CallEscapeEx(window, LOWORD(wParam), static_cast<DWORD>(lParam));
       return true;
     case 1161:
       UpdateNavi(window, static_cast<int>(wParam), lParam);

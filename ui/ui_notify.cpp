@@ -14,6 +14,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "ui/comp_str_wnd.h"
+#include "ui/guide_wnd.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
 #include "ui/palette_stand_ins.h"

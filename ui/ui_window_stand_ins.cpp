@@ -10,13 +10,10 @@ StandInCalls& UIWindowStandIns() {
 void DestroyCommentWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCommentWindow"); }
 CExtCandWnd* GetExtCandWnd(HIMC) { return nullptr; }
 CExtMenu* GetExtMenu(void*) { return nullptr; }
-void DestroyGuideWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyGuideWindow"); }
 void SetExplainTip(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetExplainTip"); }
 void UpdateNaviKohoStatus(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoStatus"); }
 void UpdateNaviKohoClosed(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoClosed"); }
 void CreateCommentWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateCommentWindow"); }
-void CreateGuideWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateGuideWindow"); }
-int IsDispGuideIndex(HIMC) { return UIWindowStandIns().Answer("IsDispGuideIndex", 0); }
 void DestroyExplainWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyExplainWindow"); }
 void CloseFKG(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseFKG", remember); }
 void SetSKPModeToContext(HIMC, int open) { UIWindowStandIns().Note("SetSKPModeToContext", open); }
@@ -46,9 +43,6 @@ int RegistUIDELClass() { return UIWindowStandIns().Answer("RegistUIDELClass", 1)
 int RegistUICommentClass() { return UIWindowStandIns().Answer("RegistUICommentClass", 1); }
 void UnregistUIDELClass() { UIWindowStandIns().Note("UnregistUIDELClass"); }
 void UnregistUICommentClass() { UIWindowStandIns().Note("UnregistUICommentClass"); }
-LRESULT GuideWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
 UINT g_uTransEngResultMessage = 0;
 void uiTransReport(HIMC, HWND) { UIWindowStandIns().Note("uiTransReport"); }
 
@@ -112,3 +106,7 @@ int CalcCaretTipPos(HWND, int, int, POINT* point, int* fromWindow) {
   if (fromWindow) *fromWindow = 0;
   return UIWindowStandIns().Answer("CalcCaretTipPos", 0);
 }
+// Called by the guide window.
+void SetDBCSF(_tagUIEXTRA*) { UIWindowStandIns().Note("SetDBCSF"); }
+int IsLangBarUIMode() { return UIWindowStandIns().Answer("IsLangBarUIMode", 0); }
+void ShowNaviTip(HWND, int id) { UIWindowStandIns().Note("ShowNaviTip", id); }

@@ -54,11 +54,6 @@ void SetExplainTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void UpdateNaviKohoStatus(HWND uiWindow, const CANDIDATELIST* list);
 void UpdateNaviKohoClosed(HWND uiWindow, const CANDIDATELIST* list);
 void CreateCommentWindow(HWND uiWindow, _tagUIEXTRA* block);
-// Guide line window, and which of it and the comment window the context
-// wants (bit 0 the guide, bit 1 the comment).
-void DestroyGuideWindow(_tagUIEXTRA* block);
-void CreateGuideWindow(HWND uiWindow, _tagUIEXTRA* block);
-int IsDispGuideIndex(HIMC context);
 // Explanation window, its tip and the status-window services.
 void DestroyExplainWindow(_tagUIEXTRA* block);
 void CloseFKG(_tagUIEXTRA* block, int remember);
@@ -99,8 +94,6 @@ int RegistUIDELClass();
 int RegistUICommentClass();
 void UnregistUIDELClass();
 void UnregistUICommentClass();
-// The guide line window's procedure: the default one.
-LRESULT GuideWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The extra-translation engine's registered result message (0: none yet)
 // and its report.
 extern UINT g_uTransEngResultMessage;
@@ -176,4 +169,10 @@ int CalcCaretTipRect(HWND uiWindow, int strict, RECT& rect, int* fromWindow);
 // The caret tip's corner of that rectangle (corner 1: the top one): none
 // yet (0, the point (0, 0)).
 int CalcCaretTipPos(HWND uiWindow, int corner, int strict, POINT* point, int* fromWindow);
+// What the guide window calls: the close button leaves code input through
+// the status-mode command (input mode 1), the language bar's mode, and the
+// navigation tip of an escape.
+void SetDBCSF(_tagUIEXTRA* block);
+int IsLangBarUIMode();
+void ShowNaviTip(HWND uiWindow, int id);
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

@@ -210,7 +210,7 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
 
   UIWindowStandIns().Clear();
   DestroyWindow(window_);
-  for (const char* name : {"CloseFKG", "DestroyCommentWindow", "DestroyGuideWindow",
+  for (const char* name : {"CloseFKG", "DestroyCommentWindow",
                            "DestroyExplainWindow", "DestroyInfoTip", "DestroyAssociateInfo", "DeinitTPData"}) {
     EXPECT_TRUE(Called(name)) << name;
   }
@@ -249,7 +249,7 @@ TEST_F(QuibUIWindow, AForeignContextChangesNoWindowButEndsTheMouseHook) {
     ASSERT_NE(nullptr, StartMouseHook(context_));
     EXPECT_EQ(0, SendMessageA(window_, WM_IME_SETCONTEXT, 1, static_cast<LPARAM>(ISC_SHOWUIALL)));
     EXPECT_EQ(minor ? window_ : nullptr, g_hWndLastContext);
-    EXPECT_EQ(minor != 0, Called("DestroyGuideWindow"));
+    EXPECT_EQ(minor != 0, Called("DestroyCommentWindow")) << "the context's windows are shown again";
     EXPECT_EQ(1, UIWindowStandIns().ArgumentOf("UpdateNaviOnSetContext"));
     EXPECT_EQ(context_, UIExtraOf(window_)->hIMC);
     quibwin::testing::Pointer(1, 1, 3, 3);
@@ -957,20 +957,24 @@ TEST_F(QuibUIWindow, TheCandidatePositionAndTheGuideLineNotifications) {
   DestroyCandWindow(block);
   block->bCandShow = 0;
 
-  for (int wanted : {0, 1, 2, 3}) {
+  // The guide line's kind says which of the guide and comment windows show.
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  input->hGuideLine = ImmReSizeIMCC(input->hGuideLine, sizeof(QuibGuideLineBlock));
+  auto* line = static_cast<QuibGuideLineBlock*>(ImmLockIMCC(input->hGuideLine));
+  std::memset(line, 0, sizeof *line);
+  for (DWORD kind : {DWORD{0}, DWORD{1}, DWORD{0x100}, DWORD{0x101}, DWORD{0}}) {
     UIWindowStandIns().Clear();
-    UIWindowStandIns().script = [wanted](const char* name, int* answer) {
-      if (std::strcmp(name, "IsDispGuideIndex") != 0) return false;
-      *answer = wanted;
-      return true;
-    };
+    line->dwGuideKind = kind;
+    const bool guide = (kind & 0xFF) != 0;
+    const bool comment = (kind & 0x100) != 0;
     SendMessageA(window_, WM_IME_NOTIFY, IMN_GUIDELINE, 0);
-    EXPECT_EQ((wanted & 1) != 0, Called("CreateGuideWindow")) << wanted;
-    EXPECT_EQ((wanted & 1) == 0, Called("DestroyGuideWindow")) << wanted;
-    EXPECT_EQ((wanted & 2) != 0, Called("CreateCommentWindow")) << wanted;
-    EXPECT_EQ((wanted & 2) == 0, Called("DestroyCommentWindow")) << wanted;
+    EXPECT_EQ(guide, block->hWndGuide && IsWindowVisible(block->hWndGuide)) << kind;
+    EXPECT_EQ(comment, Called("CreateCommentWindow")) << kind;
+    EXPECT_EQ(!comment, Called("DestroyCommentWindow")) << kind;
   }
-  UIWindowStandIns().script = nullptr;
+  EXPECT_EQ(nullptr, block->hWndGuide);
+  ImmUnlockIMCC(input->hGuideLine);
+  ImmUnlockIMC(context_);
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
