@@ -110,3 +110,10 @@ int CalcCaretTipPos(HWND, int, int, POINT* point, int* fromWindow) {
 void SetDBCSF(_tagUIEXTRA*) { UIWindowStandIns().Note("SetDBCSF"); }
 int IsLangBarUIMode() { return UIWindowStandIns().Answer("IsLangBarUIMode", 0); }
 void ShowNaviTip(HWND, int id) { UIWindowStandIns().Note("ShowNaviTip", id); }
+// Called by the UI window's timers.
+void ZorvetExec(HIMC) { UIWindowStandIns().Note("ZorvetExec"); }
+void ShowCaretTipTimer(HWND) { UIWindowStandIns().Note("ShowCaretTipTimer"); }
+void UpdateCaretTipPos(HWND) { UIWindowStandIns().Note("UpdateCaretTipPos"); }
+void RequestQuibNavi(HWND, _tagUIEXTRA*, HIMC, int kind) { UIWindowStandIns().Note("RequestQuibNavi", kind); }
+void SetAssociateInfo(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetAssociateInfo"); }
+void SetCtxInfoTipData(HWND, _tagUIEXTRA*, HIMC, int show) { UIWindowStandIns().Note("SetCtxInfoTipData", show); }

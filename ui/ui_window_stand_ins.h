@@ -175,4 +175,13 @@ int CalcCaretTipPos(HWND uiWindow, int corner, int strict, POINT* point, int* fr
 void SetDBCSF(_tagUIEXTRA* block);
 int IsLangBarUIMode();
 void ShowNaviTip(HWND uiWindow, int id);
+// What the UI window's timers run: the sibling component's start, the
+// caret tip's delayed show and its following of the caret, the navigation
+// request, and the association, information and explanation tips' data.
+void ZorvetExec(HIMC context);
+void ShowCaretTipTimer(HWND uiWindow);
+void UpdateCaretTipPos(HWND uiWindow);
+void RequestQuibNavi(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int kind);
+void SetAssociateInfo(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+void SetCtxInfoTipData(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int show);
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H
