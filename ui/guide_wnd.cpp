@@ -27,6 +27,7 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
+#include "ui/tray_icon.h"
 #include "ui/ui_window_stand_ins.h"
 
 const char kQuibHomePage[] = "https://quib.example.org/";

@@ -31,6 +31,7 @@
 #include "ui/ui_scroll_bar.h"
 #include "ui/cand_glue.h"
 #include "ui/subst_learn_tip.h"
+#include "ui/tray_icon.h"
 #include "ui/ui_window_stand_ins.h"
 #include "ui/ui_wnd.h"
 

@@ -2,8 +2,8 @@
 #ifndef QUIB_UI_PALETTE_TRAY_H
 #define QUIB_UI_PALETTE_TRAY_H
 
-// Whether the status palette is minimised to the notification area. No
-// palette window exists on this platform, so it never is.
+// Whether the status palette is stored in the notification area (the tray
+// state, ui/tray_icon.cpp).
 int IsIconicQuibPlt();
 
 #endif  // QUIB_UI_PALETTE_TRAY_H

@@ -5,9 +5,6 @@
 #include "shell/ime_blocks.h"
 #include "ui/locked_context.h"
 
-void UITrayTerm() {}
-// The one keyboard layout there is, this input method's.
-HKL GetMyHKL(int) { return GetKeyboardLayout(0); }
 // Only a block that carries both signatures is this input method's live
 // block; a torn-down one has them cleared and its pointer is stale.
 void* GetAbsEngContext(HIMC inputContext) {
@@ -17,4 +14,3 @@ void* GetAbsEngContext(HIMC inputContext) {
   if (!info || info->dwMinorSignature != kQuibMinorSignature || !info->pEngineContext) return nullptr;
   return info->pEngineContext->GetExtensionContext();
 }
-void SetLangBarUIMode(int) {}

@@ -25,7 +25,6 @@ void CloseNaviWindow(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("Clos
 void UpdateNaviOnSetContext(HWND, int active) { UIWindowStandIns().Note("UpdateNaviOnSetContext", active); }
 void UpdateNaviOnEraseTip(HWND) { UIWindowStandIns().Note("UpdateNaviOnEraseTip"); }
 void CallUpdateNavi(HWND, int kind, DWORD) { UIWindowStandIns().Note("CallUpdateNavi", kind); }
-void ModifyTrayIcon(HWND, int active) { UIWindowStandIns().Note("ModifyTrayIcon", active); }
 void DestroyInfoTip(int keep) { UIWindowStandIns().Note("DestroyInfoTip", keep); }
 DWORD g_dwAssociateCode = 0;
 void DestroyAssociateInfo() { UIWindowStandIns().Note("DestroyAssociateInfo"); }
@@ -36,9 +35,6 @@ void UpdateStatusWindow(_tagUIEXTRA*, HWND, HIMC, int) { UIWindowStandIns().Note
 void UpdateContextKeyState(HWND, HIMC) { UIWindowStandIns().Note("UpdateContextKeyState"); }
 void UpdateSystemColorUI(_tagUIEXTRA*) { UIWindowStandIns().Note("UpdateSystemColorUI"); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
-void ActivateTrayIcon(HWND) { UIWindowStandIns().Note("ActivateTrayIcon"); }
-void DestroyOldMN() { UIWindowStandIns().Note("DestroyOldMN"); }
-void AddTrayIcon(HWND, int active) { UIWindowStandIns().Note("AddTrayIcon", active); }
 int RegistUIDELClass() { return UIWindowStandIns().Answer("RegistUIDELClass", 1); }
 int RegistUICommentClass() { return UIWindowStandIns().Answer("RegistUICommentClass", 1); }
 void UnregistUIDELClass() { UIWindowStandIns().Note("UnregistUIDELClass"); }
@@ -108,7 +104,6 @@ int CalcCaretTipPos(HWND, int, int, POINT* point, int* fromWindow) {
 }
 // Called by the guide window.
 void SetDBCSF(_tagUIEXTRA*) { UIWindowStandIns().Note("SetDBCSF"); }
-int IsLangBarUIMode() { return UIWindowStandIns().Answer("IsLangBarUIMode", 0); }
 void ShowNaviTip(HWND, int id) { UIWindowStandIns().Note("ShowNaviTip", id); }
 // Called by the UI window's timers.
 void ZorvetExec(HIMC) { UIWindowStandIns().Note("ZorvetExec"); }

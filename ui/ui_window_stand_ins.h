@@ -82,11 +82,6 @@ void UpdateContextKeyState(HWND uiWindow, HIMC context);
 // The status window's mode handlers, by index: ui/status_mode.h.
 void UpdateSharedSettings(HIMC context);
 void UpdateSystemColorUI(_tagUIEXTRA* block);
-// Tray.
-void ActivateTrayIcon(HWND uiWindow);
-void DestroyOldMN();
-void AddTrayIcon(HWND uiWindow, int active);
-void ModifyTrayIcon(HWND uiWindow, int active);
 // Text palette.
 void DeinitTPData();
 // The word-delete and comment window classes (1 when registered).
@@ -170,10 +165,9 @@ int CalcCaretTipRect(HWND uiWindow, int strict, RECT& rect, int* fromWindow);
 // yet (0, the point (0, 0)).
 int CalcCaretTipPos(HWND uiWindow, int corner, int strict, POINT* point, int* fromWindow);
 // What the guide window calls: the close button leaves code input through
-// the status-mode command (input mode 1), the language bar's mode, and the
-// navigation tip of an escape.
+// the status-mode command (input mode 1), and the navigation tip of an
+// escape.
 void SetDBCSF(_tagUIEXTRA* block);
-int IsLangBarUIMode();
 void ShowNaviTip(HWND uiWindow, int id);
 // What the UI window's timers run: the sibling component's start, the
 // caret tip's delayed show and its following of the caret, the navigation

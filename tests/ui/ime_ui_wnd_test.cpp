@@ -28,6 +28,8 @@
 #include "ui/palette_stand_ins.h"
 #include "ui/qb_button.h"
 #include "ui/qb_menu.h"
+#include "ui/tray_icon.h"
+#include "ui/tray_manager_window.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_extra.h"
@@ -739,10 +741,14 @@ TEST_F(QuibUIWindow, TheStatusWindowClosesAndOpens) {
   ImmUnlockIMC(context_);
   bPltHidden = 1;
   UIWindowStandIns().Clear();
+  quibtest::TrayManagerWindow tray;
+  tray.Serve();
   SendMessageA(window_, WM_IME_NOTIFY, IMN_OPENSTATUSWINDOW, 0);
   EXPECT_TRUE(Called("CreateStatusWindow"));
   EXPECT_TRUE(Called("UpdateStatusWindow"));
-  EXPECT_EQ(1, UIWindowStandIns().ArgumentOf("AddTrayIcon"));
+  EXPECT_TRUE(tray.Got(kMsgTrayShow, reinterpret_cast<WPARAM>(window_), 23))
+      << "the tray icon comes back with the context's mode (input method off)";
+  tray_testing::Reset();
   EXPECT_EQ(1, block->bStatusShow);
   EXPECT_EQ(0, block->bFKGFollow);
   EXPECT_EQ(0, bPltHidden);
@@ -1017,10 +1023,13 @@ TEST_F(QuibUIWindow, AnApplicationBecomingActiveOrNot) {
   g_hWndLastContext = hWndNotifyParent = nullptr;
   g_bCheckReset = 0;
   UIWindowStandIns().Clear();
+  quibtest::TrayManagerWindow tray;
+  tray.Serve();
   SendMessageA(window_, WM_ACTIVATEAPP, 1, 0);
   EXPECT_EQ(window_, g_hWndLastContext);
   EXPECT_EQ(window_, hWndNotifyParent);
-  EXPECT_TRUE(Called("ActivateTrayIcon"));
+  EXPECT_TRUE(tray.Got(kMsgTrayOwner, 0, reinterpret_cast<LPARAM>(window_))) << "the tray is told who is in front";
+  tray_testing::Reset();
   EXPECT_FALSE(Called("UpdateSharedSettings"));
   EXPECT_EQ(1, g_bCheckReset) << "no context: the settings are read again later";
   g_bCheckReset = 0;

@@ -1,3 +1,0 @@
-#include "ui/palette_tray.h"
-
-int IsIconicQuibPlt() { return 0; }
