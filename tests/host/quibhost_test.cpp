@@ -8,6 +8,7 @@
 #include "ce/soto/ini_soto_unix.h"
 #include "host_test_util.h"
 #include "quib_test_paths.h"
+#include "ui/ext_interfaces.h"
 
 using quibhost_test::TempDir;
 
@@ -117,6 +118,44 @@ TEST(Host, LoadFailuresNameWhatFailed) {
     EXPECT_EQ(nullptr, host.core_module()) << c.what;
     EXPECT_TRUE(host.libraries().empty()) << c.what;
   }
+}
+
+}  // namespace
+
+// The user interface's services for extension modules, through the export
+// as the host binds exports.
+namespace {
+
+TEST(HostExtensionServices, TheStaticInterfacesOfTheBuiltLibrary) {
+  quibhost::Host host;
+  std::string error;
+  ASSERT_TRUE(host.LoadConfig(quibhost::DefaultConfigPath(), &error)) << error;
+  ASSERT_TRUE(host.LoadLibraries(&error)) << error;
+  using Query = int (*)(int, void**);
+  auto query = reinterpret_cast<Query>(host.CoreSymbol("UI_QueryStaticInterface"));
+  ASSERT_NE(nullptr, query);
+  void* helper = nullptr;
+  void* factory = nullptr;
+  ASSERT_EQ(1, query(3, &helper));
+  ASSERT_EQ(1, query(4, &factory));
+  void* again = nullptr;
+  EXPECT_EQ(1, query(3, &again));
+  EXPECT_EQ(helper, again);
+  EXPECT_EQ(1, query(4, &again));
+  EXPECT_EQ(factory, again);
+  void* out = &again;
+  EXPECT_EQ(0, query(5, &out));
+  EXPECT_EQ(static_cast<void*>(&again), out) << "left alone";
+
+  EXPECT_EQ(0, static_cast<CExtMenuHelper*>(helper)->PopupMenuByID(nullptr, POINT{0, 0}, 2));
+  auto* lists = static_cast<CExtFactory*>(factory);
+  void* list = lists->Create();
+  ASSERT_NE(nullptr, list);
+  lists->Delete(list);
+  lists->Release();
+  void* still = lists->Create();
+  EXPECT_NE(nullptr, still) << "the static factory outlives Release";
+  lists->Delete(still);
 }
 
 }  // namespace

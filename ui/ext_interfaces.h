@@ -1,0 +1,69 @@
+// The services the user interface offers extension modules: a helper that
+// pops up the system's drawn menus for them, and a factory of candidate-word
+// lists. UI_QueryStaticInterface hands out the one instance of each; the
+// interfaces' virtual slots are in their declaration order.
+#ifndef QUIB_UI_EXT_INTERFACES_H
+#define QUIB_UI_EXT_INTERFACES_H
+
+#include <vector>
+
+#include "platform/core/dual_string.h"
+#include "platform/quib_export.h"
+#include "platform/win_define.h"
+#include "platform/win_type.h"
+
+struct tagQBMENU;
+
+class CExtMenuHelper {
+ public:
+  virtual ~CExtMenuHelper() = default;
+  // Opens the drawn menu of the rows at the point; 1.
+  virtual int PopupMenu(HWND window, POINT point, tagQBMENU* rows) = 0;
+  // Id 1 opens the candidate window's menu at the point (1); any other id
+  // opens nothing (0).
+  virtual int PopupMenuByID(HWND window, POINT point, int id) = 0;
+};
+
+class CExtMH : public CExtMenuHelper {
+ public:
+  int PopupMenu(HWND window, POINT point, tagQBMENU* rows) override;
+  int PopupMenuByID(HWND window, POINT point, int id) override;
+};
+
+// One candidate word of an extension's list: its text and its comment.
+struct CExtCandidateWord {
+  CDualString text;
+  CDualString comment;
+};
+struct CExtCandidateWordList {
+  std::vector<CExtCandidateWord> words;
+};
+
+// The factory interface of the extension contract.
+class CExtFactory {
+ public:
+  virtual void Release() = 0;
+  virtual void* Create() = 0;
+  virtual void Delete(void* list) = 0;
+  virtual ~CExtFactory() = default;
+};
+
+class CExtCandidateWordListFactory : public CExtFactory {
+ public:
+  // Deletes this factory, except the static one that
+  // UI_QueryStaticInterface hands out: that one lives with the library.
+  void Release() override;
+  // A new empty CExtCandidateWordList.
+  void* Create() override;
+  // Frees a list made by Create with its words; null is ignored.
+  void Delete(void* list) override;
+};
+
+// The interface numbers.
+constexpr int kExtMenuHelper = 3;
+constexpr int kExtCandidateWordListFactory = 4;
+
+// 1 with the instance in out for numbers 3 and 4; else 0, out left alone.
+QUIB_EXPORT int UI_QueryStaticInterface(int number, void** out);
+
+#endif  // QUIB_UI_EXT_INTERFACES_H
