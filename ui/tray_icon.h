@@ -37,6 +37,8 @@ struct TrayState {
   DWORD dwTrayInitState = 0;
   int bPltInTray = 0;
   int bTrayMsgOff = 0;
+  // The palette's task-bar setting, kept while the palette is in the tray.
+  int bTaskBarSaved = 0;
   // Of this process: it started the tray manager, and may use one.
   int bMakeWndfl = 0;
   int bMNExec = 1;

@@ -24,6 +24,7 @@
 #include "ui/qb_button.h"
 #include "ui/qb_menu.h"
 #include "ui/ui_busyu_wnd.h"
+#include "ui/softkey_link.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"

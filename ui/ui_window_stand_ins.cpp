@@ -47,15 +47,13 @@ void ShowDrmWndWithComposition(_tagUIEXTRA*, int kind) { UIWindowStandIns().Note
 void CloseDrmWndWithComposition(_tagUIEXTRA*) { UIWindowStandIns().Note("CloseDrmWndWithComposition"); }
 
 // Called by the window's private messages: the input method turned on or
-// off, the handwriting, soft-keyboard, navigation, caret-tip, text-palette
-// and date-palette windows.
+// off, the handwriting, navigation, caret-tip, text-palette and
+// date-palette windows.
 void OpenTegakiWindowFace(HWND, _tagUIEXTRA*, HIMC, int open, int type, int) {
   UIWindowStandIns().Note("OpenTegakiWindowFace", open * 10 + type);
 }
 void DispTextPal(HWND, int show, LPARAM) { UIWindowStandIns().Note("DispTextPal", show); }
 void OnRequestCloseNavi(HWND) { UIWindowStandIns().Note("OnRequestCloseNavi"); }
-void SetSoftkeyOpen(HWND, int) { UIWindowStandIns().Note("SetSoftkeyOpen"); }
-void SetSoftkeyClose(HWND) { UIWindowStandIns().Note("SetSoftkeyClose"); }
 void ShowCaretTip(HWND) { UIWindowStandIns().Note("ShowCaretTip"); }
 void HideNaviTip(HWND) { UIWindowStandIns().Note("HideNaviTip"); }
 void UpdateNavi(HWND, int function, LPARAM) { UIWindowStandIns().Note("UpdateNavi", function); }

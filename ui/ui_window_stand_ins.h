@@ -1,6 +1,6 @@
 // What the user-interface window calls on windows of later work: the
-// candidate, comment, guide, explanation, navigation, soft-keyboard and
-// tray windows, the status window's and guide's own steps, the process-wide
+// candidate, comment, explanation and navigation windows, the status
+// window's and the guide's steps, the UI timers' work, the process-wide
 // tips and the text palette. Each stands under its owner's name, answers
 // neutrally and notes its call (with a number where it takes one) in
 // UIWindowStandIns(), so that the window's messages can be watched.
@@ -101,13 +101,11 @@ void CloseDrmWndWithComposition(_tagUIEXTRA* block);
 
 // What the window's private messages call (turning the input method on or
 // off is ui/status_mode.h): the handwriting window (open 0 closes; type 0 plain, 1 and 2 the
-// two kinds), the text palette, the navigation window and its tip, the soft
-// keyboard, the mode tip at the caret and the date palette.
+// two kinds), the text palette, the navigation window and its tip, the mode
+// tip at the caret and the date palette.
 void OpenTegakiWindowFace(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int open, int type, int remember);
 void DispTextPal(HWND uiWindow, int show, LPARAM argument);
 void OnRequestCloseNavi(HWND uiWindow);
-void SetSoftkeyOpen(HWND uiWindow, int mode);
-void SetSoftkeyClose(HWND uiWindow);
 void ShowCaretTip(HWND uiWindow);
 void HideNaviTip(HWND uiWindow);
 void UpdateNavi(HWND uiWindow, int function, LPARAM argument);

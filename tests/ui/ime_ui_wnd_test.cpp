@@ -559,8 +559,7 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       {1148, 0, {"OpenTegakiWindowFace"}, 10},
       {1152, 7, {"DispTextPal"}, 1},
       {1154, 0, {"OnRequestCloseNavi"}, -1},
-      {1155, 0, {"SetSoftkeyOpen"}, -1},
-      {1155, 1, {"SetSoftkeyClose"}, -1},
+      // 1155 opens and closes the soft keyboard (its own test).
       {1155, 2, {}, -1},
       {1156, 0, {"ShowCaretTip"}, -1},
       {1156, 1, {"HideCaretTip"}, -1},

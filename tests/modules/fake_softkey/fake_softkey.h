@@ -1,0 +1,19 @@
+// What the stand-in soft-keyboard and handwriting modules were handed,
+// read by the tests through the control export.
+#ifndef QUIB_TESTS_MODULES_FAKE_SOFTKEY_FAKE_SOFTKEY_H
+#define QUIB_TESTS_MODULES_FAKE_SOFTKEY_FAKE_SOFTKEY_H
+
+struct FakeSoftkeyControl {
+  int opens = 0;
+  int closes = 0;
+  int sheetSets = 0;
+  int updates = 0;
+  unsigned char lastSheet = 0;
+  // The window the open entry answers (a test's window, or null).
+  void* openAnswer = nullptr;
+  void* lastWindow = nullptr;
+};
+
+typedef FakeSoftkeyControl* (*FakeSoftkeyControlFn)();
+
+#endif  // QUIB_TESTS_MODULES_FAKE_SOFTKEY_FAKE_SOFTKEY_H
