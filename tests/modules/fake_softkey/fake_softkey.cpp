@@ -1,5 +1,6 @@
-// A stand-in soft-keyboard and handwriting module for the link tests,
-// loaded by path under both modules' names. It keeps what it is handed and
+// A stand-in soft-keyboard, handwriting and date-palette module for the
+// link tests, loaded by path under the modules' names (and once without the
+// date palette's update entry). It keeps what it is handed and
 // answers the window the test set.
 #include "modules/fake_softkey/fake_softkey.h"
 
@@ -38,3 +39,27 @@ FAKE_EXPORT void* HW_Open(void*, void*, int, int) {
 }
 FAKE_EXPORT void HW_Close(void*, int) { ++g_control.closes; }
 FAKE_EXPORT int HW_IsOpen(void*) { return g_control.opens > g_control.closes ? 1 : 0; }
+
+FAKE_EXPORT void* DPOpen(void* uiWindow, int mode) {
+  ++g_control.opens;
+  g_control.lastMode = mode;
+  g_control.lastWindow = uiWindow;
+  return g_control.openAnswer;
+}
+FAKE_EXPORT int DPClose(void*) {
+  ++g_control.closes;
+  return 7;
+}
+FAKE_EXPORT int DPShowDate(void*, int year, int month, int day) {
+  ++g_control.dates;
+  g_control.year = year;
+  g_control.month = month;
+  g_control.day = day;
+  return 1;
+}
+#ifndef FAKE_SOFTKEY_NO_DPUPDATE
+FAKE_EXPORT int DPUpdate(void*) {
+  ++g_control.updates;
+  return 9;
+}
+#endif

@@ -12,6 +12,10 @@ struct FakeSoftkeyControl {
   // The window the open entry answers (a test's window, or null).
   void* openAnswer = nullptr;
   void* lastWindow = nullptr;
+  // The date palette: the mode it was opened in and the date it was shown.
+  int lastMode = -1;
+  int dates = 0;
+  int year = 0, month = 0, day = 0;
 };
 
 typedef FakeSoftkeyControl* (*FakeSoftkeyControlFn)();
