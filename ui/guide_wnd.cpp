@@ -669,33 +669,33 @@ void LeftRelease(HWND guide) {
   }
 }
 
-// The mouse of the disabled window; 1 when the message is taken whole.
-bool OnGuideMouse(HWND guide, UINT message, LPARAM lParam) {
+// The mouse of the disabled window.
+void OnGuideMouse(HWND guide, UINT message, LPARAM lParam) {
   if (message == WM_SETCURSOR) {
     if (bMenufl == 1) {
       if (!IsOpenMenu()) bMenufl = 0;
-      return false;
+      return;
     }
     POINT cursor{};
     switch (HIWORD(lParam)) {
       case WM_LBUTTONDOWN:
         LeftPress(guide);
-        return true;
+        break;
       case WM_RBUTTONDOWN:
         RightPress(guide);
-        return true;
+        break;
       case WM_MOUSEMOVE:
         GetCursorPos(&cursor);
         Hover(guide, cursor);
-        return false;
+        break;
       default:
-        return false;
+        break;
     }
+    return;
   }
-  if (!(Long(guide, kGuideLongCapture) & 1)) return true;
+  if (!(Long(guide, kGuideLongCapture) & 1)) return;
   if (message == WM_MOUSEMOVE) MouseMove(guide);
   if (message == WM_LBUTTONUP) LeftRelease(guide);
-  return true;
 }
 
 void OnPaint(HWND guide) {
@@ -1012,9 +1012,13 @@ LRESULT GuideWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       OnPaint(window);
       return 0;
-    case WM_SETCURSOR:
-      if (OnGuideMouse(window, message, lParam)) return 0;
+    case WM_SETCURSOR: {
+      OnGuideMouse(window, message, lParam);
+      // Presses are the window's own, also while a menu keeps the mouse.
+      const UINT pressed = HIWORD(lParam);
+      if (pressed == WM_LBUTTONDOWN || pressed == WM_RBUTTONDOWN) return 0;
       return DefWindowProcA(window, message, wParam, lParam);
+    }
     case WM_WINDOWPOSCHANGING:
       if (!GuideState.bFixed) g.followTimer = SetTimer(window, kTimerFollow, 50, nullptr) ? kTimerFollow : 0;
       return 0;

@@ -26,6 +26,7 @@
 #include "ui/ui_color.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
+#include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_window_stand_ins.h"
 
@@ -347,6 +348,17 @@ TEST_F(GuideWindowTest, DraggingOverCellsSelectsEachAndCommitsOnce) {
   Move(Centre(kGuideCaption));
   Release();
   EXPECT_EQ((std::vector<std::pair<UINT, UINT_PTR>>{{0x82B, 3}}), g_escapes);
+
+  // Right after a palette menu the press is swallowed (still answered as
+  // the window's own), and the menu flag goes once no menu is open.
+  g_escapes.clear();
+  bMenufl = 1;
+  SetCursorPos(Centre(2).x, Centre(2).y);
+  EXPECT_EQ(0, SendMessageA(block_->hWndGuide, WM_SETCURSOR, reinterpret_cast<WPARAM>(block_->hWndGuide),
+                            MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)));
+  EXPECT_TRUE(g_escapes.empty());
+  EXPECT_EQ(0, bMenufl);
+  EXPECT_EQ(0, GetWindowLongA(block_->hWndGuide, kGuideLongCapture));
 }
 
 TEST_F(GuideWindowTest, TheRightButtonOpensTheMenuOfTheKind) {
