@@ -20,6 +20,7 @@
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
 #include "ui/qb_menu.h"
+#include "ui/status_mode.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_color.h"
 #include "ui/ui_draw.h"

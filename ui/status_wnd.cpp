@@ -21,6 +21,7 @@
 #include "ui/locked_context.h"
 #include "ui/palette_tray.h"
 #include "ui/func_tool_tip.h"
+#include "ui/guide_wnd.h"
 #include "ui/tool_tip.h"
 #include "ui/ui_bitmap.h"
 #include "ui/ui_color.h"

@@ -85,7 +85,6 @@ int CTaskBarManager::RemoveAppBar(int asker) {
   UIWindowStandIns().Note("RemoveAppBar", asker);
   return 0;
 }
-void UpdateFuncBitmap(int hicolor) { UIWindowStandIns().Note("UpdateFuncBitmap", hicolor); }
 // Called by the text palette's menu.
 char* g_ExtDataPath[10] = {};
 int g_bReadFilePath = 0;
@@ -101,7 +100,6 @@ int CalcCaretTipPos(HWND, int, int, POINT* point, int* fromWindow) {
   return UIWindowStandIns().Answer("CalcCaretTipPos", 0);
 }
 // Called by the guide window.
-void SetDBCSF(_tagUIEXTRA*) { UIWindowStandIns().Note("SetDBCSF"); }
 void ShowNaviTip(HWND, int id) { UIWindowStandIns().Note("ShowNaviTip", id); }
 // Called by the UI window's timers.
 void ZorvetExec(HIMC) { UIWindowStandIns().Note("ZorvetExec"); }

@@ -146,9 +146,6 @@ class CTaskBarManager {
   int SetAppBar(int asker, int edge, int thickness, _AppBarData* data);
   int RemoveAppBar(int asker);
 };
-// The status window's function pictures follow the display's colours
-// through the guide window's table switch (not built yet: nothing changes).
-void UpdateFuncBitmap(int hicolor);
 // The text palette's extension collections: the paths of up to ten, read
 // once per process from the user's settings. Nothing is read yet: every
 // path stays null and the palette lists no extension collection.
@@ -162,10 +159,7 @@ int CalcCaretTipRect(HWND uiWindow, int strict, RECT& rect, int* fromWindow);
 // The caret tip's corner of that rectangle (corner 1: the top one): none
 // yet (0, the point (0, 0)).
 int CalcCaretTipPos(HWND uiWindow, int corner, int strict, POINT* point, int* fromWindow);
-// What the guide window calls: the close button leaves code input through
-// the status-mode command (input mode 1), and the navigation tip of an
-// escape.
-void SetDBCSF(_tagUIEXTRA* block);
+// What the guide window calls: the navigation tip of an escape.
 void ShowNaviTip(HWND uiWindow, int id);
 // What the UI window's timers run: the sibling component's start, the
 // caret tip's delayed show and its following of the caret, the navigation

@@ -548,7 +548,7 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
     int argument;  // of the last call, -1: not checked
   };
   const Case cases[] = {
-      {1131, 0, {"AddTrayIcon", "SetTrayModeToContext"}, -1},
+      {1131, 0, {"SetTrayModeToContext"}, -1},  // the tray icon itself is built (TrayIcon tests)
       {1133, 0, {}, -1},  // toggles the context's open status (StatusModeCommandTest)
       {1153, 7, {"HideNaviTip"}, -1},
       {1153, 8, {}, -1},
