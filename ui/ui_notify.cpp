@@ -38,6 +38,8 @@ constexpr UINT kMsgCompletionTip = 1137;
 constexpr UINT kMsgSideCandidateTip = 1162;
 // The status window's command that hides it.
 constexpr UINT kStatusHide = 14;
+// The status window's command that moves it to a point.
+constexpr UINT kStatusMove = 4;
 // The handwriting module's close request.
 constexpr UINT kMsgHandwritingClose = 1144;
 // Setting: no status refresh for the browser's notifications.
@@ -376,6 +378,12 @@ LRESULT NotifyCommand(HIMC context, HWND uiWindow, UINT, WPARAM code, LPARAM lPa
       break;
     case IMN_SETOPENSTATUS:
       if (block) UpdateStatusWindow(block, uiWindow, context, 0);
+      break;
+    case IMN_SETSTATUSWINDOWPOS:
+      // The status window moves to the place the application gave.
+      if (block && block->pStatusWnd && Live(block->hWndStatus)) {
+        block->pStatusWnd->CallUIWndProc(kStatusMove, 0, reinterpret_cast<LPARAM>(&locked.input->ptStatusWndPos), 0);
+      }
       break;
     case IMN_PRIVATE:
       PrivateKind(uiWindow, block, context, locked, lParam);

@@ -714,6 +714,39 @@ TEST_F(QuibUIWindow, PaletteWindowsRebuiltAndTheGuidesTableRefreshed) {
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
+// A status window that notes where it is asked to move.
+class RecordingStatus : public CUIState {
+ public:
+  LRESULT CallUIWndProc(UINT command, UINT, LPARAM data1, LPARAM) override {
+    if (command == 4 && data1) moves.push_back(*reinterpret_cast<const POINT*>(data1));
+    return 0;
+  }
+  std::vector<POINT> moves;
+};
+
+TEST_F(QuibUIWindow, TheStatusWindowMovesWhereTheApplicationSays) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  _tagUIEXTRA* block = UIExtraOf(window_);
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  input->ptStatusWndPos = POINT{-40, 700};
+  ImmUnlockIMC(context_);
+  RecordingStatus status;
+  block->pStatusWnd = &status;
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_SETSTATUSWINDOWPOS, 0);
+  EXPECT_TRUE(status.moves.empty()) << "no status window lives";
+  HWND window = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+  block->hWndStatus = window;
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_SETSTATUSWINDOWPOS, 0);
+  ASSERT_EQ(1u, status.moves.size());
+  EXPECT_EQ(-40, status.moves[0].x);
+  EXPECT_EQ(700, status.moves[0].y);
+  block->pStatusWnd = nullptr;
+  block->hWndStatus = nullptr;
+  DestroyWindow(window);
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
 TEST_F(QuibUIWindow, TheStatusWindowClosesAndOpens) {
   PrivateBlock(kQuibMinorSignature);
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
