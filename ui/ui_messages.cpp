@@ -378,6 +378,9 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
         OpenGuideMenu(window, block, lParam);
       } else if (wParam == 3) {
         SetMenuRowState(static_cast<int>(HIWORD(lParam)), static_cast<int>(LOWORD(lParam)));
+      } else if (wParam == 6) {
+        LockedContext locked(context);
+        if (block && locked.input) OpenFKG(window, block, context);
       } else if (wParam == 7) {
         HideNaviTip(window);
       }
@@ -436,6 +439,9 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
       if (context) {
         if (StatusModeHandler handler = GetStatusModeHandler(static_cast<UINT_PTR>(lParam))) handler(context);
       }
+      return true;
+    case 1844:
+      *result = TaskBarCallBack(window, wParam, lParam);
       return true;
     case 1625:
       if (block) block->ptStatus = Unpack(lParam);

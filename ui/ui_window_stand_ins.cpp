@@ -108,3 +108,10 @@ void UpdateCaretTipPos(HWND) { UIWindowStandIns().Note("UpdateCaretTipPos"); }
 void RequestQuibNavi(HWND, _tagUIEXTRA*, HIMC, int kind) { UIWindowStandIns().Note("RequestQuibNavi", kind); }
 void SetAssociateInfo(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetAssociateInfo"); }
 void SetCtxInfoTipData(HWND, _tagUIEXTRA*, HIMC, int show) { UIWindowStandIns().Note("SetCtxInfoTipData", show); }
+// Called by the user-interface window's guide request and the task-bar
+// manager's call-back.
+void OpenFKG(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("OpenFKG"); }
+LRESULT TaskBarCallBack(HWND, WPARAM notification, LPARAM) {
+  UIWindowStandIns().Note("TaskBarCallBack", static_cast<int>(notification));
+  return 0;
+}

@@ -133,6 +133,10 @@ extern int bPltHidden;
 
 // The default-IME dialog (the date palette's module): 1 when it ran.
 int OpenDefIMEDialog(HINSTANCE instance, HWND owner);
+// The function-key guide opened for the context, and the task-bar
+// manager's call-back (the UI window's services).
+void OpenFKG(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM argument);
 
 // What the comment windows call after they moved: the tips beside the
 // caret and the candidates are re-placed (none of them follows yet).

@@ -550,7 +550,9 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
   const Case cases[] = {
       {1131, 0, {"SetTrayModeToContext"}, -1},  // the tray icon itself is built (TrayIcon tests)
       {1133, 0, {}, -1},  // toggles the context's open status (StatusModeCommandTest)
+      {1153, 6, {"OpenFKG"}, -1},
       {1153, 7, {"HideNaviTip"}, -1},
+      {1844, 2, {"TaskBarCallBack"}, 2},
       {1153, 8, {}, -1},
       {1146, 0, {"OpenTegakiWindowFace"}, 10},         // open, plain
       {1146, 1, {"OpenTegakiWindowFace"}, 0},          // close
