@@ -615,10 +615,8 @@ TEST(UIDisplay, AFunctionTipBelowThePointerOnAButton) {
   for (int i = 0; i < 10 && tip.IsWindow(); ++i) QuibWindowPump(30);
   Settle();
   EXPECT_FALSE(tip.IsWindow());
-  // Read from the layer's picture of the screen: on the display the server
-  // keeps the tip's pixels over the palette until the palette is painted
-  // again, which nothing asks for when a window above it goes.
-  const Picture after = Snapshot();
+  // The palette under the tip is drawn again when the server exposes it.
+  const Picture after = Screen();
   int left = 0;
   for (int yy = r.top + 1; yy < r.bottom - 1; ++yy) {
     for (int xx = r.left + 1; xx < r.right - 1; ++xx) left += after.At(xx, yy) == back;

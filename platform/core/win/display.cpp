@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/core/win/layer.h"
 
@@ -43,9 +44,18 @@ void OnIoErrorExit(::Display*, void*) { g_lost = true; }
 // The pointer's events, taken as the X server sends them: GDK holds the
 // last motion event back until its frame clock runs, which a host-driven
 // pump never does, so they go to the layer before GDK queues them.
+// The X windows the server asked to draw again since the last dispatch.
+// GDK turns an expose into an update that only its frame clock would
+// paint, and the layer runs no frame clock, so the layer takes the
+// server's request itself.
+std::vector<::Window> g_exposed;
+
 GdkFilterReturn PointerFilter(GdkXEvent* raw, GdkEvent*, gpointer) {
   const XEvent* e = static_cast<const XEvent*>(raw);
   switch (e->type) {
+    case Expose:
+      if (e->xexpose.count == 0) g_exposed.push_back(e->xexpose.window);
+      return GDK_FILTER_CONTINUE;
     case MotionNotify:
       PointerEvent(0, 0, e->xmotion.x_root, e->xmotion.y_root);
       return GDK_FILTER_REMOVE;
@@ -449,6 +459,14 @@ bool Display::Dispatch() {
   while (!g_lost && (event = gdk_display_get_event(s_->display)) != nullptr) {
     HandleEvent(s_.get(), event);
     gdk_event_free(event);
+  }
+  std::vector<::Window> exposed;
+  exposed.swap(g_exposed);
+  for (::Window xid : exposed) {
+    if (g_lost) break;
+    GdkWindow* gw = gdk_x11_window_lookup_for_display(s_->display, xid);
+    auto it = gw ? s_->windows.find(gw) : s_->windows.end();
+    if (it != s_->windows.end()) quibwin::Present(it->second);
   }
   return !g_lost;
 }
