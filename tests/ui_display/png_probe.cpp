@@ -1,0 +1,95 @@
+// Reads a picture of the screen for the scripts that check windows in it.
+//   png_probe FILE            the box of the pixels that differ from the
+//                             desktop (the bottom-right pixel): L T R B, or
+//                             "none"
+//   png_probe FILE L T R B    within that box: the most common colour, how
+//                             many pixels differ from it, and the box of
+//                             those pixels (or "none")
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  void Add(int x, int y) {
+    if (x < left) left = x;
+    if (y < top) top = y;
+    if (x + 1 > right) right = x + 1;
+    if (y + 1 > bottom) bottom = y + 1;
+  }
+  void Print() const {
+    if (right < 0) {
+      std::printf(" none\n");
+    } else {
+      std::printf(" %d %d %d %d\n", left, top, right, bottom);
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 6) {
+    std::fprintf(stderr, "usage: png_probe FILE [LEFT TOP RIGHT BOTTOM]\n");
+    return 2;
+  }
+  cairo_surface_t* s = cairo_image_surface_create_from_png(argv[1]);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    std::fprintf(stderr, "png_probe: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  auto at = [&](int x, int y) {
+    return *reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride + 4 * x) & 0xFFFFFF;
+  };
+  if (argc == 2) {
+    const uint32_t desktop = at(width - 1, height - 1);
+    Box box;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (at(x, y) != desktop) box.Add(x, y);
+      }
+    }
+    std::printf("window");
+    box.Print();
+  } else {
+    int l = std::atoi(argv[2]), t = std::atoi(argv[3]), r = std::atoi(argv[4]), b = std::atoi(argv[5]);
+    if (l < 0) l = 0;
+    if (t < 0) t = 0;
+    if (r > width) r = width;
+    if (b > height) b = height;
+    std::map<uint32_t, int> counts;
+    for (int y = t; y < b; ++y) {
+      for (int x = l; x < r; ++x) ++counts[at(x, y)];
+    }
+    uint32_t common = 0;
+    int most = -1;
+    for (const auto& c : counts) {
+      if (c.second > most) {
+        most = c.second;
+        common = c.first;
+      }
+    }
+    Box ink;
+    int differing = 0;
+    for (int y = t; y < b; ++y) {
+      for (int x = l; x < r; ++x) {
+        if (at(x, y) != common) {
+          ++differing;
+          ink.Add(x, y);
+        }
+      }
+    }
+    std::printf("common %06X differing %d ink", common, differing);
+    ink.Print();
+  }
+  cairo_surface_destroy(s);
+  return 0;
+}
