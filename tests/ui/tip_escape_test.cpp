@@ -45,6 +45,21 @@ class TipEscapeTest : public WinUICtrlrTest {
     UnregisterClassA("QuibTipEscapeWindow", nullptr);
     WinUICtrlrTest::TearDown();
   }
+  // A reading being typed: conversion has its keys in that state.
+  void TypeReading() {
+    ImmSetOpenStatus(imc_, TRUE);
+    BYTE state[256] = {};
+    SetKeyboardState(state);
+    {
+      CWinUICtrlr ui(imc_, false, false);
+      ASSERT_EQ(1, ui.SetOpenStatus(true));
+    }
+    for (BYTE key : {'K', 'A'}) {
+      CWinUICtrlr ui(imc_, false, false);
+      const BYTE ch = static_cast<BYTE>(key - 'A' + 'a');
+      if (ui.IsKeyToProcess(key, ch, 0, state)) ui.ProcessKey(key, ch, 0, state);
+    }
+  }
   std::vector<Request> RequestsOf(unsigned short code) const {
     std::vector<Request> found;
     std::copy_if(g_requests.begin(), g_requests.end(), std::back_inserter(found),
@@ -58,19 +73,7 @@ class TipEscapeTest : public WinUICtrlrTest {
 };
 
 TEST_F(TipEscapeTest, TheConversionKeysComeFromTheEnginesAssignment) {
-  // A reading being typed: conversion has its keys in that state.
-  ImmSetOpenStatus(imc_, TRUE);
-  BYTE state[256] = {};
-  SetKeyboardState(state);
-  {
-    CWinUICtrlr ui(imc_, false, false);
-    ASSERT_EQ(1, ui.SetOpenStatus(true));
-  }
-  for (BYTE key : {'K', 'A'}) {
-    CWinUICtrlr ui(imc_, false, false);
-    const BYTE ch = static_cast<BYTE>(key - 'A' + 'a');
-    if (ui.IsKeyToProcess(key, ch, 0, state)) ui.ProcessKey(key, ch, 0, state);
-  }
+  ASSERT_NO_FATAL_FAILURE(TypeReading());
   g_requests.clear();
   CFuncToolTip tip;
   tip.SetFuncNo(8);
@@ -101,6 +104,36 @@ TEST_F(TipEscapeTest, PickingALineSelectsItInTheEngine) {
   ASSERT_EQ(1u, picked.size());
   EXPECT_EQ(3, picked[0].arg);
   tip.Close();
+}
+
+// The information tip's footer names the engine's keys of two functions
+// after its label, within its bytes: the longest label (100 bytes of
+// two-byte characters) leaves no room for them, one two-byte character less
+// leaves the start of a key name.
+TEST_F(TipEscapeTest, TheInformationTipsFooterNamesTheEnginesKeysWithinItsBytes) {
+  ASSERT_NO_FATAL_FAILURE(TypeReading());
+  char space[64] = {};
+  keycodeToString(0x20, space);
+  ASSERT_NE('\0', space[0]);
+  auto footer = [this](const std::string& label) {
+    CInfoTipMulti tip;
+    tip.AddStr(reinterpret_cast<const WCHAR*>(u"候補"), -1);
+    tip.m_nKeyFuncNo = 8;
+    tip.SetFuncNo2(label.c_str(), 8, 8);
+    POINT at{150, 150};
+    tip.Open(instance_, ui_, &at, nullptr);
+    const std::string text = tip.m_szFooter;
+    tip.Close();
+    return text;
+  };
+  EXPECT_EQ("label : " + std::string(space) + " " + space, footer("label"));
+  const std::u16string wide(50, u'漢');
+  const std::string longest = CDualString(reinterpret_cast<const WCHAR*>(wide.c_str())).GetStringA();
+  ASSERT_EQ(100u, longest.size());
+  EXPECT_EQ(longest + " : ", footer(longest)) << "cut within the footer's bytes";
+  const std::string shorter = longest.substr(0, 98);
+  EXPECT_EQ(shorter + " : " + std::string(space).substr(0, 2), footer(shorter));
+  EXPECT_EQ(static_cast<size_t>(CInfoTipMulti::kFooterBytes), footer(shorter).size());
 }
 
 }  // namespace
