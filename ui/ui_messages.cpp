@@ -378,14 +378,31 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
         OpenGuideMenu(window, block, lParam);
       } else if (wParam == 3) {
         SetMenuRowState(static_cast<int>(HIWORD(lParam)), static_cast<int>(LOWORD(lParam)));
+      } else if (wParam == 4) {
+        // The palette into the tray or back; lParam names the UI window.
+        LockedContext locked(context);
+        ChangePltState(reinterpret_cast<HWND>(lParam), locked.input ? context : nullptr);
+      } else if (wParam == 5) {
+        if (CheckTrayIconInit()) UITrayInit();
       } else if (wParam == 6) {
         LockedContext locked(context);
         if (block && locked.input) OpenFKG(window, block, context);
       } else if (wParam == 7) {
         HideNaviTip(window);
+      } else if (wParam == 9) {
+        ShowNaviTip(window, 0);
       }
       // The other services come with the palettes and menus they open.
       return true;
+    case 1162:
+    case 1164: {
+      LockedContext locked(context);
+      if (!block || !locked.input) return true;
+      if (message == 1164) UpdateInfoTipPos(window, block, context, static_cast<int>(wParam));
+      SetCtxInfoTipData(window, block, context, static_cast<int>(wParam));
+      UpdateExplainWindowPos(window, block, context);
+      return true;
+    }
     case 1163:
       if (context) Escape(context, kEscapeValue1, wParam);
       return true;

@@ -23,6 +23,7 @@
 #include "ui/cand_glue.h"
 #include "ui/subst_learn_tip.h"
 #include "ui/tray_icon.h"
+#include "ui/ui_timer.h"
 #include "ui/ui_window_stand_ins.h"
 
 namespace {
@@ -38,6 +39,10 @@ constexpr UINT kMsgCompletionTip = 1137;
 constexpr UINT kMsgSideCandidateTip = 1162;
 // The status window's command that hides it.
 constexpr UINT kStatusHide = 14;
+// Setting: the Zorvet controller's start delay (ms); the association
+// tip's wait.
+constexpr size_t kSettingZorvetDelay = 384;
+constexpr UINT kAssociateWaitMs = 200;
 // The status window's command that moves it to a point.
 constexpr UINT kStatusMove = 4;
 // The handwriting module's close request.
@@ -238,6 +243,26 @@ void PrivateKind(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext&
       break;
     case 4:
       if (block) ModeChanged(uiWindow, block, context, info);
+      break;
+    case 6:
+      // The Zorvet controller starts after the profile's delay, at once
+      // without one or when its timer already runs.
+      if (info) {
+        const DWORD delay = Setting(kSettingZorvetDelay);
+        if (nZORVETTimerID || delay == 0) {
+          ZorvetExec(context);
+        } else {
+          nZORVETTimerID = ui_SetTimer(uiWindow, kUITimerZorvet, delay);
+        }
+      }
+      break;
+    case 14:
+      // The association tip shows after a short wait.
+      if (info && !(fIsMSWord60 && info->dwAssociateCode == 0)) {
+        InitSystemForCaretTip();
+        g_dwAssociateCode = info->dwAssociateCode;
+        if (!g_nAssociateTimerID) g_nAssociateTimerID = ui_SetTimer(uiWindow, kUITimerAssociate, kAssociateWaitMs);
+      }
       break;
     case 7:
       if (info && !(fIsMSWord60 && dwPrevConjDispMode == -1)) {

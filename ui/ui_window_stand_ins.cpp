@@ -115,3 +115,5 @@ LRESULT TaskBarCallBack(HWND, WPARAM notification, LPARAM) {
   UIWindowStandIns().Note("TaskBarCallBack", static_cast<int>(notification));
   return 0;
 }
+void UpdateInfoTipPos(HWND, _tagUIEXTRA*, HIMC, int kind) { UIWindowStandIns().Note("UpdateInfoTipPos", kind); }
+void UpdateExplainWindowPos(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateExplainWindowPos"); }

@@ -137,6 +137,10 @@ int OpenDefIMEDialog(HINSTANCE instance, HWND owner);
 // manager's call-back (the UI window's services).
 void OpenFKG(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM argument);
+// The information tip and the explanation window follow the context's
+// place (the UI window's services).
+void UpdateInfoTipPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int kind);
+void UpdateExplainWindowPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 
 // What the comment windows call after they moved: the tips beside the
 // caret and the candidates are re-placed (none of them follows yet).

@@ -35,6 +35,7 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_timer.h"
 #include "ui/ui_window_stand_ins.h"
 
 namespace {
@@ -553,6 +554,9 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       {1153, 6, {"OpenFKG"}, -1},
       {1153, 7, {"HideNaviTip"}, -1},
       {1844, 2, {"TaskBarCallBack"}, 2},
+      {1153, 9, {"ShowNaviTip"}, 0},
+      {1162, 3, {"SetCtxInfoTipData", "UpdateExplainWindowPos"}, -1},
+      {1164, 2, {"UpdateInfoTipPos", "SetCtxInfoTipData", "UpdateExplainWindowPos"}, -1},
       {1153, 8, {}, -1},
       {1146, 0, {"OpenTegakiWindowFace"}, 10},         // open, plain
       {1146, 1, {"OpenTegakiWindowFace"}, 0},          // close
@@ -1015,6 +1019,57 @@ TEST_F(QuibUIWindow, TheCandidatePositionAndTheGuideLineNotifications) {
   EXPECT_EQ(nullptr, block->hWndGuide);
   ImmUnlockIMCC(input->hGuideLine);
   ImmUnlockIMC(context_);
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+// Kind 6 starts the Zorvet controller after the profile's delay, at once
+// without one or while its timer runs; kind 14 keeps the association code
+// and starts the association tip's wait once (not for the old word
+// processor without a code).
+TEST_F(QuibUIWindow, TheZorvetStartAndTheAssociationTipWait) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  std::vector<BYTE> shared(sizeof(tag_SharedData), 0);
+  tag_SharedData* kept = lpShared;
+  lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
+  const size_t zorvetDelay = 1280 + 384;
+  nZORVETTimerID = 0;
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 6);
+  EXPECT_TRUE(Called("ZorvetExec")) << "no delay";
+  EXPECT_EQ(0u, nZORVETTimerID);
+  SetSharedField<DWORD>(lpShared, zorvetDelay, 300);
+  UIWindowStandIns().Clear();
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 6);
+  EXPECT_FALSE(Called("ZorvetExec")) << "after the delay";
+  EXPECT_EQ(static_cast<UINT_PTR>(kUITimerZorvet), nZORVETTimerID);
+  SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 6);
+  EXPECT_TRUE(Called("ZorvetExec")) << "its timer runs already";
+  KillTimer(window_, kUITimerZorvet);
+  nZORVETTimerID = 0;
+  lpShared = kept;
+
+  auto associate = [this](DWORD code) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->dwAssociateCode = code;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+    SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 14);
+  };
+  g_nAssociateTimerID = 0;
+  g_dwAssociateCode = 0;
+  fIsMSWord60 = 1;
+  associate(0);
+  EXPECT_EQ(0u, g_nAssociateTimerID) << "the old word processor without a code";
+  fIsMSWord60 = 0;
+  associate(2);
+  EXPECT_EQ(2u, g_dwAssociateCode);
+  EXPECT_EQ(static_cast<UINT_PTR>(kUITimerAssociate), g_nAssociateTimerID);
+  associate(1);
+  EXPECT_EQ(1u, g_dwAssociateCode) << "the code follows; the wait runs on";
+  KillTimer(window_, kUITimerAssociate);
+  g_nAssociateTimerID = 0;
+  g_dwAssociateCode = 0;
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
