@@ -341,3 +341,11 @@ void CDrmReference::freeBuffer(bool keepDictionary) {
   m_bNotFoundShown = 0;
   m_text.FreeAll(keepDictionary);
 }
+
+int DrmSwitchStatus(bool enabled, bool drmMode, int pageCount, int currentPage, bool examples, bool probe) {
+  if (!enabled) return 0;
+  if (!drmMode) return probe ? 1 : 0;
+  if (pageCount > 1 && currentPage < pageCount - 1) return 3;
+  if (examples) return 2;
+  return pageCount > 1 ? 4 : 0;
+}

@@ -136,4 +136,10 @@ class CDrmReference {
   int m_bNotFoundShown = 0;
 };
 
+// What the reference window's maximise button does next: 0 nothing, 1
+// switch to reference mode, 2 switch to the usage examples, 3 the next page,
+// 4 back to the first page. `probe` tells, in homonym mode, whether
+// reference mode would have something to show.
+int DrmSwitchStatus(bool enabled, bool drmMode, int pageCount, int currentPage, bool examples, bool probe);
+
 #endif  // QUIB_UI_DRM_REFERENCE_H

@@ -257,6 +257,29 @@ TEST_F(DrmReferenceTest, ChangingTheDictionaryShowsTheSameResultInTheOther) {
   EXPECT_STREQ("second.dic", named.getCurrentDrmInfo()->GetDicName());
 }
 
+TEST(DrmSwitchStatusTest, TheMaximiseButtonStepsThePagesThenSwitchesOrReturns) {
+  // Three pages: the next page twice, then the usage examples when there
+  // are any, else back to the first page.
+  struct Case {
+    const char* name;
+    int page;
+    bool examples;
+    int status;
+  };
+  const Case cases[] = {
+      {"first page", 0, true, 3}, {"second page", 1, true, 3}, {"last page with examples", 2, true, 2},
+      {"last page without", 2, false, 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.status, DrmSwitchStatus(true, true, 3, c.page, c.examples, false)) << c.name;
+  }
+  EXPECT_EQ(2, DrmSwitchStatus(true, true, 1, 0, true, false)) << "one page with examples";
+  EXPECT_EQ(0, DrmSwitchStatus(true, true, 1, 0, false, false)) << "one page, nothing else";
+  EXPECT_EQ(1, DrmSwitchStatus(true, false, 1, 0, true, true)) << "homonym mode, reference has a result";
+  EXPECT_EQ(0, DrmSwitchStatus(true, false, 1, 0, true, false));
+  EXPECT_EQ(0, DrmSwitchStatus(false, true, 3, 0, true, true)) << "reference disabled";
+}
+
 // 8-bit records convert through the host's code page.
 class DrmReferenceCopyTest : public quibtest::HostedTest {};
 
