@@ -105,6 +105,36 @@ bool CDrmPageLayout::Pass(const Page& page, bool first, const std::u16string& ti
   return true;
 }
 
+std::vector<std::pair<size_t, size_t>> DrmTextRuns(const DWORD* words, size_t count) {
+  std::vector<std::pair<size_t, size_t>> runs;
+  size_t start = 0;
+  while (start < count) {
+    size_t end = start + 1;
+    if (!(words[start] & DRMATTR_RESOURCE_MASK)) {
+      while (end < count && words[end] == words[start]) ++end;
+    }
+    runs.emplace_back(start, end - start);
+    start = end;
+  }
+  return runs;
+}
+
+int DrmScrollPosition(int code, int position, int maximum, int page, int track) {
+  const int last = std::max(0, maximum - page);
+  constexpr int kLine = 10;
+  switch (code) {
+    case 0: return std::max(0, position - kLine);
+    case 1: return std::min(last, position + kLine);
+    case 2: return std::max(0, position - page);
+    case 3: return std::min(last, position + page);
+    case 4:
+    case 5: return std::min(last, track);
+    case 6: return 0;
+    case 7: return last;
+    default: return position;
+  }
+}
+
 int DrmGaijiText(const tag_GaijiInfo& info, char out[2]) {
   if (info.byteCount < 2) {
     out[0] = static_cast<char>(info.code & 0xFF);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win_type.h"
@@ -74,6 +75,15 @@ class CDrmPageLayout {
   int m_nView = 0;
   bool m_bScrollBar = false;
 };
+
+// The runs a line is drawn and measured in: characters of one attribute
+// word, a resource character always alone. Each run is (start, length).
+std::vector<std::pair<size_t, size_t>> DrmTextRuns(const DWORD* words, size_t count);
+
+// The scroll position a scroll request gives in page mode: 0/1 back and
+// forward by ten pixels, 2/3 by a page, 6/7 to either end, 4/5 to
+// `track`; the position never passes the range's maximum less a page.
+int DrmScrollPosition(int code, int position, int maximum, int page, int track);
 
 // The 8-bit text drawn for an external character: its code's low byte,
 // after a zero byte for a two-byte code. The number of bytes to draw (0:

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/drm_entry_text.h"
@@ -143,6 +145,36 @@ TEST(DrmLayoutTest, VerticalRecordsFillColumnsFromTheRight) {
   EXPECT_EQ(width - 43, layout.RowPos()[1].x);
   EXPECT_EQ(4 + 6, layout.RowPos()[0].y);
   EXPECT_EQ(u"けこ", Rows(layout, lines)[1]);
+}
+
+TEST(DrmLayoutTest, LinesAreDrawnInRunsOfOneWordWithResourcesAlone) {
+  const DWORD words[] = {0x8000, 0x8000, 0x100000, 0x10, 0x10, 0x20, 0x8000};
+  const std::vector<std::pair<size_t, size_t>> runs = {{0, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}};
+  EXPECT_EQ(runs, DrmTextRuns(words, std::size(words)));
+  EXPECT_TRUE(DrmTextRuns(words, 0).empty());
+}
+
+TEST(DrmLayoutTest, ScrollingStopsAPageBeforeTheEnd) {
+  struct Case {
+    const char* name;
+    int code, position, expected;
+  };
+  // Range 0-300, a page of 100: the last position is 200.
+  const Case cases[] = {
+      {"a line forward", 1, 50, 60},
+      {"a line forward less than ten before the end", 1, 195, 200},
+      {"a line back at the top", 0, 5, 0},
+      {"a page forward", 3, 150, 200},
+      {"a page back", 2, 150, 50},
+      {"to the top", 6, 120, 0},
+      {"to the end", 7, 0, 200},
+      {"the thumb", 5, 0, 180},
+      {"an unknown request", 8, 42, 42},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, DrmScrollPosition(c.code, c.position, 300, 100, 180)) << c.name;
+  }
+  EXPECT_EQ(200, DrmScrollPosition(4, 0, 300, 100, 250)) << "the thumb beyond the end";
 }
 
 TEST(DrmLayoutTest, ExternalCharactersSoundPicturesAndClippedTitles) {
