@@ -135,6 +135,109 @@ int DrmScrollPosition(int code, int position, int maximum, int page, int track) 
   }
 }
 
+namespace {
+
+// Face names in the system code page.
+const char kMincho[] = "\x82\x6C\x82\x72 \x96\xBE\x92\xA9";        // ＭＳ 明朝
+const char kGothic[] = "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ ゴシック
+const char kRoman[] = "Times New Roman";
+constexpr int kShiftJis = 128;
+constexpr int kDefaultSet = 1;
+constexpr int kBold = 700;
+constexpr int kVerticalEscapement = 2700;
+
+void MakeVertical(DrmFontChoice* font, bool prefix) {
+  font->escapement = kVerticalEscapement;
+  if (prefix) font->face = "@" + font->face;
+}
+
+void ApplyStyle(DWORD attribute, DrmFontChoice* font) {
+  switch (attribute & DRMATTR_STYLE_MASK) {
+    case DRMATTR_BL: font->weight = kBold; break;
+    case DRMATTR_IL: font->italic = 1; break;
+    case DRMATTR_HO: font->height = -8; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+DrmFontChoice DrmCommentFont(DWORD attribute, bool vertical, bool textModule, const DrmEngineFont& engine) {
+  DrmFontChoice font;
+  const bool roman = (attribute & DRMATTR_ASCII) != 0;
+  const DWORD style = attribute & DRMATTR_STYLE_MASK;
+  const bool styled = (attribute & DRMATTR_BL) != 0;
+  const bool extension = (attribute & DRMATTR_EXT_MASK) != 0;
+  const std::string engineFace = engine.has && !engine.face.empty() && static_cast<unsigned char>(engine.face[0]) != 0xFF
+                                     ? engine.face
+                                     : std::string();
+  if (styled) {
+    font.face = roman ? kRoman : kMincho;
+    font.charset = roman ? kDefaultSet : kShiftJis;
+    if (style == DRMATTR_HO) {
+      font.height = -8;
+      font.role = 6;
+    } else if (style == DRMATTR_IL) {
+      if (roman) font.italic = 1;
+      font.role = roman ? 5 : 4;
+    } else {
+      if (roman) font.weight = kBold;
+      font.role = roman ? 3 : 2;
+    }
+  } else if (extension && engine.has) {
+    font.face = engineFace.empty() ? kGothic : engineFace;
+    font.charset = kDefaultSet;
+    font.role = -1;
+  } else if (roman && !extension) {
+    font.face = kRoman;
+    font.charset = kDefaultSet;
+    font.role = 1;
+  } else {
+    font.face = engineFace.empty() ? kGothic : engineFace;
+    font.charset = kShiftJis;
+    font.role = 0;
+  }
+  if (engine.has) {
+    if (engine.height != -1) font.height = engine.height;
+    if (engine.italic != -1 && !(styled && !roman)) font.italic = engine.italic;
+    if (engine.underline != -1) font.underline = engine.underline;
+    if (engine.weight != -1) font.weight = engine.weight;
+  }
+  if (vertical) {
+    // Roman faces turn with the outside text module only.
+    const bool romanFace = font.role == 1 || (styled && roman);
+    MakeVertical(&font, !romanFace || textModule);
+  }
+  return font;
+}
+
+bool DrmGaijiFont(const tag_GaijiInfo& info, DWORD attribute, const char* face, bool vertical, bool textModule,
+                  DrmFontChoice* out) {
+  DrmFontChoice font;
+  const bool styled = (attribute & DRMATTR_BL) != 0;
+  if (info.fontKind >= 1 && info.fontKind <= 4) {
+    font.face = face ? face : "";
+    font.charset = info.charsetKind < 1 ? kDefaultSet : 2;
+    // Without a style the font of the kind is kept for every character.
+    font.role = styled ? -1 : 6 + info.fontKind;
+    if (vertical) MakeVertical(&font, font.charset == kDefaultSet || textModule);
+  } else if (info.fontKind == 0) {
+    const bool roman = info.charsetKind == 1 || info.charsetKind == -1;
+    font.face = roman ? kRoman : kMincho;
+    font.charset = roman ? 0 : kShiftJis;
+    const std::string name = info.szName;
+    if (name.find("sup") != std::string::npos || name.find("sub") != std::string::npos) font.height /= 2;
+    if (name.find("ita") != std::string::npos) font.italic = 1;
+    font.role = -1;
+    if (vertical) MakeVertical(&font, font.charset == kShiftJis || textModule);
+  } else {
+    return false;
+  }
+  if (styled) ApplyStyle(attribute, &font);
+  *out = font;
+  return true;
+}
+
 int DrmGaijiText(const tag_GaijiInfo& info, char out[2]) {
   if (info.byteCount < 2) {
     out[0] = static_cast<char>(info.code & 0xFF);

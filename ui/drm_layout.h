@@ -85,6 +85,38 @@ std::vector<std::pair<size_t, size_t>> DrmTextRuns(const DWORD* words, size_t co
 // `track`; the position never passes the range's maximum less a page.
 int DrmScrollPosition(int code, int position, int maximum, int page, int track);
 
+// The font of a run. `role` names the window's cached font it is (0
+// default, 1 default roman, 2 BL, 3 BL roman, 4 IL, 5 IL roman, 6 HO, 7-10
+// the external-character faces 1-4), or -1 for a font made for the run
+// alone.
+struct DrmFontChoice {
+  int role = 0;
+  std::string face;  // system code page; "@" in front for vertical text
+  int charset = 0;
+  int height = -14;
+  int weight = 0;
+  int italic = 0;
+  int underline = 0;
+  int escapement = 0;
+};
+// What the dictionary engine gives for a word's font: values of -1 (and
+// an empty face) are not given; `has` is false when it gives nothing.
+struct DrmEngineFont {
+  bool has = false;
+  std::string face;
+  int height = -1;
+  int weight = -1;
+  int italic = -1;
+  int underline = -1;
+};
+// `textModule`: the outside text-drawing module is loaded (vertical roman
+// faces then get the "@" too).
+DrmFontChoice DrmCommentFont(DWORD attribute, bool vertical, bool textModule, const DrmEngineFont& engine);
+// The font of an external character (`face` the file's face of its kind);
+// false when it has none.
+bool DrmGaijiFont(const tag_GaijiInfo& info, DWORD attribute, const char* face, bool vertical, bool textModule,
+                  DrmFontChoice* out);
+
 // The 8-bit text drawn for an external character: its code's low byte,
 // after a zero byte for a two-byte code. The number of bytes to draw (0:
 // nothing).

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -175,6 +176,86 @@ TEST(DrmLayoutTest, ScrollingStopsAPageBeforeTheEnd) {
     EXPECT_EQ(c.expected, DrmScrollPosition(c.code, c.position, 300, 100, 180)) << c.name;
   }
   EXPECT_EQ(200, DrmScrollPosition(4, 0, 300, 100, 250)) << "the thumb beyond the end";
+}
+
+TEST(DrmLayoutTest, AWordChoosesItsFontAndWhetherTheWindowKeepsIt) {
+  const std::string mincho = "\x82\x6C\x82\x72 \x96\xBE\x92\xA9";
+  const std::string gothic = "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";
+  struct Case {
+    const char* name;
+    DWORD attribute;
+    int role;
+    std::string face;
+    int charset, height, weight, italic;
+  };
+  const Case cases[] = {
+      {"plain Japanese", 0, 0, gothic, 128, -14, 0, 0},
+      {"plain ASCII", 0x8000, 1, "Times New Roman", 1, -14, 0, 0},
+      {"BL Japanese", 0x100000, 2, mincho, 128, -14, 0, 0},
+      {"BL ASCII is bold", 0x108000, 3, "Times New Roman", 1, -14, 700, 0},
+      {"IL ASCII is italic", 0x128000, 5, "Times New Roman", 1, -14, 0, 1},
+      {"IL Japanese", 0x120000, 4, mincho, 128, -14, 0, 0},
+      {"HO is small", 0x140000, 6, mincho, 128, -8, 0, 0},
+  };
+  const DrmEngineFont none;
+  for (const Case& c : cases) {
+    const DrmFontChoice f = DrmCommentFont(c.attribute, false, false, none);
+    EXPECT_EQ(c.role, f.role) << c.name;
+    EXPECT_EQ(c.face, f.face) << c.name;
+    EXPECT_EQ(c.charset, f.charset) << c.name;
+    EXPECT_EQ(c.height, f.height) << c.name;
+    EXPECT_EQ(c.weight, f.weight) << c.name;
+    EXPECT_EQ(c.italic, f.italic) << c.name;
+  }
+  // The engine's data: an extension style gets a font of its own; italic
+  // never reaches styled Japanese text.
+  DrmEngineFont engine;
+  engine.has = true;
+  engine.face = "EngineFace";
+  engine.height = -20;
+  engine.italic = 1;
+  const DrmFontChoice ext = DrmCommentFont(0x05000000, false, false, engine);
+  EXPECT_EQ(-1, ext.role);
+  EXPECT_EQ("EngineFace", ext.face);
+  EXPECT_EQ(1, ext.charset);
+  EXPECT_EQ(-20, ext.height);
+  EXPECT_EQ(0, DrmCommentFont(0x100000, false, false, engine).italic);
+  EXPECT_EQ(1, DrmCommentFont(0x108000, false, false, engine).italic);
+  // Vertical text turns the faces; roman ones only with the text module.
+  const DrmFontChoice vertical = DrmCommentFont(0, true, false, none);
+  EXPECT_EQ("@" + gothic, vertical.face);
+  EXPECT_EQ(2700, vertical.escapement);
+  EXPECT_EQ("Times New Roman", DrmCommentFont(0x8000, true, false, none).face);
+  EXPECT_EQ("@Times New Roman", DrmCommentFont(0x8000, true, true, none).face);
+}
+
+TEST(DrmLayoutTest, ExternalCharactersTakeTheFaceOfTheirKind) {
+  tag_GaijiInfo info;
+  info.fontKind = 2;
+  info.charsetKind = 0;
+  DrmFontChoice f;
+  ASSERT_TRUE(DrmGaijiFont(info, 0, "Face2", false, false, &f));
+  EXPECT_EQ(8, f.role) << "kept as the window's face 2";
+  EXPECT_EQ("Face2", f.face);
+  EXPECT_EQ(1, f.charset);
+  ASSERT_TRUE(DrmGaijiFont(info, 0x100000, "Face2", false, false, &f));
+  EXPECT_EQ(-1, f.role) << "a style makes one for the character";
+  EXPECT_EQ(700, f.weight);
+
+  tag_GaijiInfo small;
+  std::strcpy(small.szName, "supita");
+  small.fontKind = 0;
+  small.charsetKind = 2;
+  ASSERT_TRUE(DrmGaijiFont(small, 0, nullptr, false, false, &f));
+  EXPECT_EQ(-7, f.height) << "a superscript is half height";
+  EXPECT_EQ(1, f.italic);
+  EXPECT_EQ(128, f.charset);
+  small.charsetKind = 1;
+  ASSERT_TRUE(DrmGaijiFont(small, 0, nullptr, false, false, &f));
+  EXPECT_EQ("Times New Roman", f.face);
+  EXPECT_EQ(0, f.charset);
+  small.fontKind = 5;
+  EXPECT_FALSE(DrmGaijiFont(small, 0, nullptr, false, false, &f));
 }
 
 TEST(DrmLayoutTest, ExternalCharactersSoundPicturesAndClippedTitles) {
