@@ -238,6 +238,18 @@ bool DrmGaijiFont(const tag_GaijiInfo& info, DWORD attribute, const char* face, 
   return true;
 }
 
+POINT DrmWindowPos(SIZE size, const RECT& candidate, const RECT& workArea, bool vertical) {
+  POINT at{};
+  if (vertical) {
+    at.x = candidate.right - size.cx;
+    at.y = candidate.bottom + size.cy <= workArea.bottom ? candidate.bottom : candidate.top - size.cy;
+  } else {
+    at.x = candidate.right + size.cx <= workArea.right ? candidate.right : candidate.left - size.cx;
+    at.y = candidate.top;
+  }
+  return at;
+}
+
 int DrmGaijiText(const tag_GaijiInfo& info, char out[2]) {
   if (info.byteCount < 2) {
     out[0] = static_cast<char>(info.code & 0xFF);

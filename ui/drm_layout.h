@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win_define.h"
 #include "platform/win_type.h"
 
 struct tag_GaijiInfo;
@@ -116,6 +117,12 @@ DrmFontChoice DrmCommentFont(DWORD attribute, bool vertical, bool textModule, co
 // false when it has none.
 bool DrmGaijiFont(const tag_GaijiInfo& info, DWORD attribute, const char* face, bool vertical, bool textModule,
                   DrmFontChoice* out);
+
+// Where the reference window stands beside the candidate window: for
+// horizontal text at its right edge, top-aligned (left of it when the work
+// area has no room there); for vertical text (or a flipped window) below
+// it, right-aligned (above it without room).
+POINT DrmWindowPos(SIZE size, const RECT& candidate, const RECT& workArea, bool vertical);
 
 // The 8-bit text drawn for an external character: its code's low byte,
 // after a zero byte for a two-byte code. The number of bytes to draw (0:

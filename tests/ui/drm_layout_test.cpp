@@ -258,6 +258,28 @@ TEST(DrmLayoutTest, ExternalCharactersTakeTheFaceOfTheirKind) {
   EXPECT_FALSE(DrmGaijiFont(small, 0, nullptr, false, false, &f));
 }
 
+TEST(DrmLayoutTest, TheWindowStandsBesideTheCandidatesWhereTheWorkAreaHasRoom) {
+  const RECT work{0, 0, 1000, 700};
+  const SIZE size{300, 200};
+  struct Case {
+    const char* name;
+    RECT candidate;
+    bool vertical;
+    POINT at;
+  };
+  const Case cases[] = {
+      {"to the right, same top", {100, 50, 400, 300}, false, {400, 50}},
+      {"no room on the right: to the left", {650, 50, 900, 300}, false, {350, 50}},
+      {"vertical: below, right-aligned", {500, 100, 600, 400}, true, {300, 400}},
+      {"vertical without room below: above", {500, 300, 600, 600}, true, {300, 100}},
+  };
+  for (const Case& c : cases) {
+    const POINT at = DrmWindowPos(size, c.candidate, work, c.vertical);
+    EXPECT_EQ(c.at.x, at.x) << c.name;
+    EXPECT_EQ(c.at.y, at.y) << c.name;
+  }
+}
+
 TEST(DrmLayoutTest, ExternalCharactersSoundPicturesAndClippedTitles) {
   tag_GaijiInfo two;
   two.byteCount = 2;
