@@ -17,6 +17,9 @@
 namespace {
 
 constexpr WCHAR kEllipsis = 0x2026;
+// "（該当する辞書がありません）" in the system code page.
+const char kNoDictionary[] =
+    "\x81\x69\x8A\x59\x93\x96\x82\xB7\x82\xE9\x8E\xAB\x8F\x91\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x6A";
 
 bool SameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
@@ -318,6 +321,26 @@ int CDrmReference::FollowLink(HIMC context, int index) {
   return ConsultDrmDic(context, 0, 1, 0xFFFF, keyword.data(), name);
 }
 
+const char* CDrmReference::getSelectDicTitle() {
+  if (!m_strDicTitle.empty()) return m_strDicTitle.c_str();
+  CDrmEngine* engine = m_pDrmEngine;
+  if (engine == nullptr && m_pDrmIF) {
+    CDrmSearchResult* result = GetCurrentSearchResult();
+    CDrmFindInfo* hit = result ? result->GetCurrentInfo() : nullptr;
+    if (hit) engine = m_pDrmIF->GetDrmEngine(result->GetLanguage(), hit->GetDicName());
+  }
+  if (engine == nullptr) return nullptr;
+  char title[MAX_PATH] = {};
+  engine->GetDicType(nullptr, 0, title, sizeof title);
+  m_strDicTitle = title;
+  return m_strDicTitle.empty() ? nullptr : m_strDicTitle.c_str();
+}
+
+std::string CDrmReference::getDropDownTitle() {
+  const char* title = getSelectDicTitle();
+  return title ? title : kNoDictionary;
+}
+
 std::u16string CDrmReference::GetCurrentCommentData() const {
   std::u16string text;
   for (size_t i = 0; i < m_text.GetLineCount(); ++i) {
@@ -338,6 +361,7 @@ std::u16string CDrmReference::GetCurrentCommentData() const {
 
 void CDrmReference::freeBuffer(bool keepDictionary) {
   m_pTitle.reset();
+  m_strDicTitle.clear();
   m_bNotFoundShown = 0;
   m_text.FreeAll(keepDictionary);
 }

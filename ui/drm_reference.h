@@ -109,6 +109,13 @@ class CDrmReference {
   int IsKwicExist() const { return m_pDrmEngine != nullptr && m_nKwic != kNoKwic; }
   DWORD GetKwicIndex() const { return m_nKwic; }
 
+  // The title of the shown dictionary for the drop-down area (cached until
+  // the content is released); null without one.
+  const char* getSelectDicTitle();
+  // What the drop-down area shows: that title, or that there is no
+  // dictionary for the result.
+  std::string getDropDownTitle();
+
   const CDualString* GetTitle() const { return m_pTitle.get(); }
   CDrmEntryText& Text() { return m_text; }
   const CDrmEntryText& Text() const { return m_text; }
@@ -128,6 +135,7 @@ class CDrmReference {
   CDrmEngine* m_pDrmEngine = nullptr;
   CHistoryManager m_history;
   std::unique_ptr<CDualString> m_pTitle;
+  std::string m_strDicTitle;
   CDrmEntryText m_text;
   static constexpr int kKwicCode = 3;
   static constexpr DWORD kNoKwic = 0xFFFFFFFF;

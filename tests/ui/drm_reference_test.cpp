@@ -185,8 +185,11 @@ TEST_F(DrmReferenceTest, AKeywordWithoutAHitShowsTheNotFoundMessageCutToTheLonge
     EXPECT_EQ(u"「" + c.title + u"」が見つかりません。", ref.Text().GetLine(0)->GetStringW()) << c.name;
     EXPECT_EQ(c.title, ref.GetTitle()->GetStringW()) << c.name;
   }
-  // No context, no lookup.
+  // No context, no lookup; no dictionary to name in the drop-down area.
   CDrmReference none;
+  EXPECT_EQ(nullptr, none.getSelectDicTitle());
+  EXPECT_EQ("\x81\x69\x8A\x59\x93\x96\x82\xB7\x82\xE9\x8E\xAB\x8F\x91\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x6A",
+            none.getDropDownTitle());
   EXPECT_EQ(0, none.ConsultDrmDic(nullptr, 0, 1, 0xFFFF, u"kw", nullptr));
 }
 
@@ -243,6 +246,7 @@ TEST_F(DrmReferenceTest, ChangingTheDictionaryShowsTheSameResultInTheOther) {
   ASSERT_EQ(1, ref.getContentString(m_context));
   EXPECT_EQ(u"one", ref.Text().GetLine(0)->GetStringW());
 
+  EXPECT_STREQ("first.dic", ref.getSelectDicTitle()) << "the drop-down names the shown dictionary";
   EXPECT_EQ(0, ref.ChangeDic("FIRST.DIC")) << "the dictionary shown already";
   EXPECT_EQ(1, ref.History().GetHistoryCount());
   EXPECT_EQ(0, ref.ChangeDic("third.dic")) << "no hit there";
@@ -251,6 +255,7 @@ TEST_F(DrmReferenceTest, ChangingTheDictionaryShowsTheSameResultInTheOther) {
   EXPECT_EQ(0u, ref.Text().GetLineCount()) << "the content is built again";
   ASSERT_EQ(1, ref.getContentString(m_context));
   EXPECT_EQ(u"two", ref.Text().GetLine(0)->GetStringW());
+  EXPECT_EQ("second.dic", ref.getDropDownTitle());
   // A dictionary named in the lookup makes its hit the current one.
   CDrmReference named;
   ASSERT_EQ(1, named.ConsultDrmDic(m_context, 0, 1, 0xFFFF, u"kw", "second.dic"));
