@@ -13,6 +13,8 @@
 #include "reference/drm_engine.h"
 #include "reference/drm_if.h"
 #include "reference/drm_search_result.h"
+#include "ui/cand_accessor.h"
+#include "ui/locked_context.h"
 
 namespace {
 
@@ -131,6 +133,50 @@ int CDrmReference::SearchText(HIMC context, std::u16string text) {
   if (end != std::u16string::npos) text.resize(end);
   IsKeywordExistFlexible(context, text);
   return ConsultDrmDic(context, 0, 1, 0xFFFF, text.c_str(), nullptr);
+}
+
+int CDrmReference::CheckData(HIMC context, CCandAccessor* accessor, const CheckState& state) {
+  // The engine state of a session whose candidate list is up.
+  constexpr short kCandidateListState = 7;
+  if (state.refreshRunning) return m_nConsultState != 0 && m_nConsultState != 0xFFFFFFFF ? 1 : 0;
+  m_bNotFoundShown = 0;
+  if (m_pDrmIF && m_pDrmIF->GetQuibStatus() == kCandidateListState && GetCurrentHistory() == nullptr) {
+    LockedContext locked(context);
+    const bool attached = accessor && locked.input && accessor->Lock(locked.input);
+    // Without a list to read, candidate 0 and the check counts as done.
+    int index = 0;
+    bool any = !attached;
+    if (attached && accessor->GetCount() > 0) {
+      any = true;
+      if (state.mouseShown) {
+        if (m_nHoverCand == -1) m_nHoverCand = accessor->GetPageStartIndex() + state.listNo - 1;
+        index = m_nHoverCand;
+      } else {
+        index = accessor->GetSelectIndex();
+      }
+    }
+    int added = attached ? 0 : 1;
+    const CDrmSearchResult* result =
+        any && index >= 0 ? m_pDrmIF->GetSearchResult(static_cast<unsigned>(index)) : nullptr;
+    const bool running = m_pDrmIF->IsSearchThreadRunning();
+    if (result && !result->IsEmpty()) {
+      if (!running || state.probing) {
+        AddHistory(result);
+        m_nOrgCandIndex = index;
+        added = 1;
+      }
+    } else if (result && !running && !(state.visible && !state.probing)) {
+      // An empty result, once the search has finished; a visible window
+      // keeps what it shows.
+      AddHistory(result);
+      m_nOrgCandIndex = index;
+      added = 1;
+    }
+    if (attached) accessor->Unlock();
+    return added;
+  }
+  if (GetCurrentHistory() == nullptr) return Lookup(context);
+  return 1;
 }
 
 int CDrmReference::Lookup(HIMC context) { return ConsultDrmDic(context, 0, 0, 0xFFFF, nullptr, nullptr); }

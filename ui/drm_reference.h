@@ -14,6 +14,7 @@
 #include "reference/history_manager.h"
 #include "ui/drm_entry_text.h"
 
+class CCandAccessor;
 class CDrmEngine;
 class CDrmFindInfo;
 class CDrmIF;
@@ -45,6 +46,21 @@ class CDrmReference {
   // `reset` drops the shown content first; without it a window that shows
   // something answers 1 at once.
   int ConsultDrmDic(HIMC context, int kind, int reset, WORD target, const WCHAR* keyword, const char* dicName);
+  // What the window knows when it asks for data.
+  struct CheckState {
+    bool refreshRunning = false;  // the refresh timer runs
+    bool mouseShown = false;      // the item was shown by the mouse
+    int listNo = 0;               // the 1-based list number under the mouse
+    bool visible = false;         // the window is visible
+    bool probing = false;         // the maximise button probes reference mode
+  };
+  // Whether there is something to show in reference mode: the result of
+  // the candidate (under the mouse, or the selected one) of the list the
+  // accessor reads, added to the history; else a lookup.
+  int CheckData(HIMC context, CCandAccessor* accessor, const CheckState& state);
+  // The candidate under the mouse (-1: none).
+  int m_nHoverCand = -1;
+
   // What the lookup does with the interface it got back.
   int TakeResult(CDrmIF* drm, const WCHAR* keyword, const char* dicName);
   // 0 after a lookup, -1 after a mode switch.

@@ -19,6 +19,8 @@
 #include "reference/drm_engine.h"
 #include "reference/drm_if.h"
 #include "reference/drm_search_result.h"
+#include "ui/cand_accessor.h"
+#include "support/cand_block.h"
 #include "support/hosted_test.h"
 #include "support/memory_settings.h"
 
@@ -213,6 +215,48 @@ TEST_F(DrmReferenceTest, ALinkReloadsItsKeywordInTheSameDictionaryAndEntriesInCo
   EXPECT_EQ(2, ref.History().GetHistoryCount());
   EXPECT_STREQ("second.dic", ref.getCurrentDrmInfo()->GetDicName()) << "the same dictionary";
   EXPECT_EQ(9, ref.getCurrentDrmInfo()->GetPosition());
+}
+
+TEST_F(DrmReferenceTest, TheDataCheckTakesTheResultOfTheCandidateShown) {
+  quibtest::CandBlock block;
+  block.Texts({u"今日", u"京", u"強"});
+  block.selection = 1;
+  block.WriteTo(m_context);
+  m_drm.SetIndexBuf(3);
+  const CDrmSearchResult kyou = Result(u"京", {{"second.dic", 4}});
+  m_drm.SetSearchResult(1, &kyou, 1);
+  const CDrmSearchResult none = Result(u"強", {});
+  m_drm.SetSearchResult(2, &none, 1);
+  m_drm.SetQuibStatus(7);
+  CNormalCandAccessor accessor;
+
+  CDrmReference ref;
+  ref.SetDrmIF(&m_drm);
+  CDrmReference::CheckState state;
+  state.refreshRunning = true;
+  EXPECT_EQ(0, ref.CheckData(m_context, &accessor, state)) << "no data while the refresh timer runs";
+  state.refreshRunning = false;
+  m_drm.SetSearchStatus(DRM_STATUS_INCOMPLETE);
+  EXPECT_EQ(0, ref.CheckData(m_context, &accessor, state)) << "the search is still running";
+  EXPECT_EQ(nullptr, ref.GetCurrentHistory());
+  m_drm.SetSearchStatus(DRM_STATUS_FOUND);
+  ASSERT_EQ(1, ref.CheckData(m_context, &accessor, state)) << "the selected candidate's result";
+  EXPECT_EQ(4, ref.getCurrentDrmInfo()->GetPosition());
+  EXPECT_EQ(1, ref.m_nOrgCandIndex);
+  EXPECT_EQ(1, ref.CheckData(m_context, &accessor, state)) << "a shown entry is data";
+
+  // The candidate under the mouse: its result is empty, which a visible
+  // window does not take.
+  CDrmReference hover;
+  hover.SetDrmIF(&m_drm);
+  state.mouseShown = true;
+  state.listNo = 3;
+  state.visible = true;
+  EXPECT_EQ(0, hover.CheckData(m_context, &accessor, state));
+  EXPECT_EQ(2, hover.m_nHoverCand);
+  state.visible = false;
+  ASSERT_EQ(1, hover.CheckData(m_context, &accessor, state)) << "a hidden one shows that nothing was found";
+  EXPECT_TRUE(hover.GetCurrentSearchResult()->IsEmpty());
 }
 
 TEST_F(DrmReferenceTest, TheHistoryKeepsThirtyResultsAndReturnsToTheFirstSearch) {
