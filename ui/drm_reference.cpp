@@ -179,6 +179,45 @@ int CDrmReference::CheckData(HIMC context, CCandAccessor* accessor, const CheckS
   return 1;
 }
 
+int CDrmReference::Refresh(HIMC context, CCandAccessor* accessor, CheckState state) {
+  if (m_pDrmIF == nullptr) return kRefreshWait;
+  int selected = -1;
+  bool available = state.mouseShown;
+  {
+    LockedContext locked(context);
+    if (accessor && locked.input && accessor->Lock(locked.input)) {
+      if (accessor->GetCount() > 0) {
+        selected = accessor->GetSelectIndex();
+        const CDrmSearchResult* result =
+            selected >= 0 ? m_pDrmIF->GetSearchResult(static_cast<unsigned>(selected)) : nullptr;
+        available = available || (result && !result->IsEmpty());
+      }
+      accessor->Unlock();
+    }
+  }
+  if (!available) return kRefreshWait;
+  CDrmFindInfo before;
+  const CDrmFindInfo* hit = getCurrentDrmInfo();
+  if (hit) before.Copy(hit);
+  int typeBefore = -1;
+  GetDicType(nullptr, 0, nullptr, 0, &typeBefore);
+  if (selected == m_nOrgCandIndex) {
+    m_history.MoveOrg();
+  } else {
+    m_history.Clear();
+  }
+  state.mouseShown = false;
+  state.refreshRunning = false;
+  if (!CheckData(context, accessor, state)) return kRefreshWait;
+  hit = getCurrentDrmInfo();
+  int typeAfter = -1;
+  GetDicType(nullptr, 0, nullptr, 0, &typeAfter);
+  if (hit && before.IsSame(hit) && typeBefore == typeAfter) return kRefreshSame;
+  // The dictionary's own data stays when only the entry changed.
+  freeBuffer(hit && SameName(hit->GetDicName(), before.GetDicName()));
+  return kRefreshRebuild;
+}
+
 int CDrmReference::Lookup(HIMC context) { return ConsultDrmDic(context, 0, 0, 0xFFFF, nullptr, nullptr); }
 
 int CDrmReference::AddHistory(const CDrmSearchResult* result) {

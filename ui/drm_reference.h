@@ -58,6 +58,11 @@ class CDrmReference {
   // the candidate (under the mouse, or the selected one) of the list the
   // accessor reads, added to the history; else a lookup.
   int CheckData(HIMC context, CCandAccessor* accessor, const CheckState& state);
+  // When the refresh timer fires: kRefreshWait to wait on (no result
+  // yet), kRefreshSame when the shown hit stays, kRefreshRebuild when the
+  // content was released for another hit or dictionary type.
+  enum { kRefreshWait = 0, kRefreshSame = 1, kRefreshRebuild = 2 };
+  int Refresh(HIMC context, CCandAccessor* accessor, CheckState state);
   // The candidate under the mouse (-1: none).
   int m_nHoverCand = -1;
 

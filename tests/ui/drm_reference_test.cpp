@@ -259,6 +259,38 @@ TEST_F(DrmReferenceTest, TheDataCheckTakesTheResultOfTheCandidateShown) {
   EXPECT_TRUE(hover.GetCurrentSearchResult()->IsEmpty());
 }
 
+TEST_F(DrmReferenceTest, TheContentChangesOnlyWhenTheRefreshFindsAnotherHit) {
+  quibtest::CandBlock block;
+  block.Texts({u"今日", u"京"});
+  block.selection = 1;
+  block.WriteTo(m_context);
+  m_drm.SetIndexBuf(2);
+  const CDrmSearchResult kyou = Result(u"京", {{"second.dic", 4}});
+  const CDrmSearchResult today = Result(u"今日", {{"second.dic", 6}});
+  m_drm.SetSearchResult(0, &today, 1);
+  m_drm.SetSearchResult(1, &kyou, 1);
+  m_drm.SetQuibStatus(7);
+  CNormalCandAccessor accessor;
+  CDrmReference ref;
+  ref.SetDrmIF(&m_drm);
+  ASSERT_EQ(1, ref.CheckData(m_context, &accessor, {}));
+  DWORD word = 0;
+  ref.Text().analyzeTagStringW(u"shown", word);
+  EXPECT_EQ(CDrmReference::kRefreshSame, ref.Refresh(m_context, &accessor, {})) << "the same candidate";
+  EXPECT_EQ(1u, ref.Text().GetLineCount());
+
+  block.selection = 0;
+  block.WriteTo(m_context);
+  EXPECT_EQ(CDrmReference::kRefreshRebuild, ref.Refresh(m_context, &accessor, {}));
+  EXPECT_EQ(6, ref.getCurrentDrmInfo()->GetPosition());
+  EXPECT_EQ(0u, ref.Text().GetLineCount()) << "released for the new hit";
+
+  // Nothing to show yet: keep waiting.
+  const CDrmSearchResult empty = Result(u"今日", {});
+  m_drm.SetSearchResult(0, &empty, 1);
+  EXPECT_EQ(CDrmReference::kRefreshWait, ref.Refresh(m_context, &accessor, {}));
+}
+
 TEST_F(DrmReferenceTest, TheHistoryKeepsThirtyResultsAndReturnsToTheFirstSearch) {
   CDrmReference ref;
   for (int i = 0; i < 35; ++i) {
