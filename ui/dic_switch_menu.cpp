@@ -118,6 +118,21 @@ int BuildDicSwitchMenu(const DicSwitchMenuItems& items, const DicSwitchHandlers&
   return static_cast<int>(n);
 }
 
+int DicSwitchMenuDictionary(int menuIndex, unsigned rowOffset) {
+  if (g_pDicSwitchMenu == nullptr) return -1;
+  const unsigned row = static_cast<unsigned>(menuIndex) - rowOffset;
+  if (row >= static_cast<unsigned>(g_nDicCount)) return -1;
+  return static_cast<int>(g_pDicSwitchMenu[row].reserved);
+}
+
+unsigned MenuRowsBefore(const tagQBMENU* table) {
+  unsigned rows = 0;
+  for (const tagQBMENU* row = table; row && row->nFunc != kQBMenuEnd; ++row) {
+    if (row->nState != kRemoved && row->pSubMenu == nullptr) ++rows;
+  }
+  return rows;
+}
+
 void DestroyDicSwitchMenu() {
   if (g_pDicSwitchMenu) {
     for (tagQBMENU* row = g_pDicSwitchMenu; row->nFunc != kQBMenuEnd; ++row) {

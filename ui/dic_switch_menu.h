@@ -65,6 +65,14 @@ struct DicSwitchHandlers {
 // number of rows before the end row, or -1 when there is no dictionary and
 // no menu is made.
 int BuildDicSwitchMenu(const DicSwitchMenuItems& items, const DicSwitchHandlers& handlers);
+// The dictionary (its index in its language's list) of the chosen row:
+// the menu code's item index less the rows before the menu, tested
+// against the number of dictionaries the menu was built for; -1 without a
+// menu or beyond it.
+int DicSwitchMenuDictionary(int menuIndex, unsigned rowOffset);
+// The rows a menu table shows before a sub-menu hung below it: those up to
+// its end that are not removed and have no sub-menu of their own.
+unsigned MenuRowsBefore(const tagQBMENU* table);
 // Frees the menu and its texts; afterwards there is none.
 void DestroyDicSwitchMenu();
 

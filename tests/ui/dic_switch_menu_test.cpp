@@ -139,6 +139,29 @@ TEST_F(DicSwitchMenuTest, TheLongFormForTwoDictionaries) {
   EXPECT_EQ(0, t[capacity - 2].fCheckBox);
 }
 
+TEST_F(DicSwitchMenuTest, AChosenRowNamesItsDictionaryBehindTheRowsBeforeTheMenu) {
+  EXPECT_EQ(-1, DicSwitchMenuDictionary(0, 0)) << "no menu";
+  // A dictionary of kind 0 has no row, but the test counts every dictionary.
+  DicSwitchMenuItems items = TwoDictionaries();
+  items.dics.insert(items.dics.begin(), {"hidden", kDicInfoJapanese, 0});
+  ASSERT_EQ(2, BuildDicSwitchMenu(items, Handlers()));
+  EXPECT_EQ(3, g_nDicCount);
+  // The candidate menu's shown rows come first.
+  tagQBMENU table[5] = {};
+  table[0].nState = 1;
+  table[1].nState = -2;  // removed
+  table[2].nState = 1;
+  table[2].pSubMenu = g_pDicSwitchMenu;  // the row the menu hangs on
+  table[3].nState = 0;
+  table[4].nFunc = kQBMenuEnd;
+  const unsigned before = MenuRowsBefore(table);
+  EXPECT_EQ(2u, before);
+  EXPECT_EQ(1, DicSwitchMenuDictionary(2, before)) << "the first row is dictionary 1";
+  EXPECT_EQ(2, DicSwitchMenuDictionary(3, before));
+  EXPECT_EQ(-1, DicSwitchMenuDictionary(5, before)) << "beyond the dictionaries";
+  EXPECT_EQ(-1, DicSwitchMenuDictionary(1, before)) << "a row of the candidate menu";
+}
+
 TEST_F(DicSwitchMenuTest, TheClauseSearchNeedsATargetOfTwoOrMore) {
   struct Case {
     const char* name;
