@@ -21,6 +21,7 @@
 #include "ui/locked_context.h"
 #include "ui/qb_menu.h"
 #include "ui/status_mode.h"
+#include "ui/text_pal_send.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_color.h"
 #include "ui/ui_draw.h"

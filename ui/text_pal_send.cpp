@@ -1,13 +1,27 @@
 #include "ui/text_pal_send.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "ce/header/quibce_packet.h"
+#include "platform/core/app_detect.h"
 #include "platform/core/clipboard.h"
 #include "platform/core/launch.h"
+#include "platform/core/prof_setting.h"
+#include "platform/core/shared_data.h"
 #include "platform/windows.h"
+#include "shell/helper_links.h"
+#include "shell/ime_blocks.h"
 #include "shell/win_ui_ctrlr.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/locked_context.h"
+#include "ui/txt_plt.h"
+#include "ui/ui_extra.h"
+#include "ui/ui_placement.h"
 #include "ui/ui_timer.h"
+#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -16,6 +30,10 @@ constexpr WCHAR kLineFeed = 0x0A;
 constexpr WCHAR kReturn = 0x0D;
 // The engine is told that a delivery is over.
 constexpr unsigned kReqTextPaletteDone = 162;
+// The settings that add the fixed-form entry and the greeting collection.
+constexpr size_t kSettingFixedForm = 896;
+constexpr size_t kSettingGreeting = 900;
+constexpr int kResultDirect = 6;
 
 bool Printable(WCHAR unit) { return unit >= 0x20; }
 
@@ -156,4 +174,131 @@ int RecieveTextPaletteString(HWND uiWindow, CWinUICtrlr& controller) {
           delete error;
         }
       });
+}
+
+// ---------------------------------------------------------------------------
+// Opening the palette.
+
+char* g_ExtDataPath[10] = {};
+int g_bReadFilePath = 0;
+
+void GetExtDataFilePath() {
+  if (g_bReadFilePath) return;
+  try {
+    ReadTxExtDataFromAen(g_ExtDataPath);
+    g_bReadFilePath = 1;
+  } catch (...) {
+    g_bReadFilePath = 0;
+  }
+}
+
+void DeinitTPData() {
+  if (!g_bReadFilePath) return;
+  for (char*& path : g_ExtDataPath) {
+    delete[] path;
+    path = nullptr;
+  }
+  g_bReadFilePath = 0;
+}
+
+int GetTextPalDispPos(HWND uiWindow, HIMC context, POINT* pt, int noComp, int* caretHeight, int* vertical) {
+  int height = 0;
+  int down = 0;
+  GetCaretFontInfo(uiWindow, context, &height, &down);
+  if (caretHeight) *caretHeight = height;
+  if (vertical) *vertical = down;
+  if (noComp) {
+    LockedContext locked(context);
+    POINT caret{};
+    if (locked.input && GetCaretPos(&caret)) {
+      ClientToScreen(locked.input->hWnd, &caret);
+      if (!down) caret.y += height;
+      *pt = caret;
+    } else {
+      GetCursorPos(pt);
+    }
+    return 1;
+  }
+  if (!context) {
+    GetCursorPos(pt);
+    return 1;
+  }
+  LockedContext locked(context);
+  if (!locked.input) {
+    GetCursorPos(pt);
+    return 1;
+  }
+  _tagUIEXTRA* block = UIExtraOf(uiWindow);
+  if (block && GetCaretTipPos(block, locked.input, pt, 0)) return 1;
+  POINT form = locked.input->cfCandForm[0].ptCurrentPos;
+  ClientToScreen(locked.input->hWnd, &form);
+  *pt = form;
+  return 1;
+}
+
+void DispTextPal(HWND uiWindow, int direct, LPARAM where) {
+  if (fIsTpProcess) return;
+  CUITxtPlt palette;
+  const int copyResult = IsTpResultCopy();
+  HIMC context = reinterpret_cast<HIMC>(GetWindowLongA(uiWindow, kUIWndLongContext));
+  _tagUIEXTRA* block = UIExtraOf(uiWindow);
+  std::u16string composed;
+  POINT pt{};
+  bool placed = false;
+  int caretHeight = 0;
+  int vertical = 0;
+  {
+    LockedContext locked(context);
+    if (locked.input) {
+      if (locked.info) {
+        const WCHAR* text = locked.info->wzTpCompStr;
+        composed.assign(text, std::find(text, text + 100, 0));
+      }
+      if (where == 0) {
+        placed = GetTextPalDispPos(uiWindow, context, &pt, composed.empty() ? 1 : 0, &caretHeight, &vertical) != 0;
+        RECT area{};
+        GetWorkArea(&area);
+        if (pt.x < area.left) pt.x = area.left;
+        if (pt.x > area.right) pt.x = area.right;
+      } else if (where == 2 && block && block->hWndCaretTip && IsWindow(block->hWndCaretTip)) {
+        RECT tip{};
+        GetWindowRect(block->hWndCaretTip, &tip);
+        pt = POINT{tip.left, tip.bottom};
+        palette.SetExcludeRect(tip);
+        placed = true;
+      }
+    }
+  }
+  if (!placed) GetCursorPos(&pt);
+  palette.SetDispPos(pt);
+  palette.SetCaretHeight(caretHeight);
+  palette.SetResultCopy(copyResult);
+  palette.SetVertical(vertical);
+  palette.SetUserFolder(lpShared ? lpShared->szUserFolder : "");
+  palette.SetQuibFolder(lpShared ? lpShared->szInstallFolder : "");
+  palette.SetShowFixedForm(static_cast<int>(UISetting(kSettingFixedForm)));
+  palette.SetShowGreeting(static_cast<int>(UISetting(kSettingGreeting)));
+  palette.SetCompStr(composed.c_str());
+  TextPaletteSendState& state = TpSendState();
+  std::vector<WCHAR> again;
+  int code = 0;
+  if (direct) {
+    const int length = palette.GetExpandStrDirect(nullptr, state.wzTpPrevSendStr);
+    if (length >= 0) {
+      again.assign(static_cast<size_t>(length) + 1, 0);
+      if (palette.GetExpandStrDirect(again.data(), state.wzTpPrevSendStr) == -1) again.clear();
+    }
+    code = kResultDirect;
+  } else {
+    palette.SetPrevSendStr(state.wzTpPrevSendStr);
+    palette.SetSendMode(static_cast<int>(state.dwTpSendMode));
+    palette.SetDispSize(static_cast<int>(state.dwTpDispSize));
+    palette.Exec(uiWindow);
+    code = palette.GetResult();
+  }
+  if (code == kResultDirect) {
+    ActOnTextPalResult(uiWindow, code, nullptr, again.empty() ? nullptr : again.data(), copyResult);
+  } else {
+    ActOnTextPalResult(uiWindow, code, palette.GetSelectStr(), palette.GetExpandStr(), copyResult);
+  }
 }

@@ -63,4 +63,20 @@ int RecieveTextPaletteString(HWND uiWindow, CWinUICtrlr& controller);
 // Clears the delivery: nothing waits any more.
 void ClearTextPaletteDelivery();
 
+// Opens the palette for the UI window's context (direct 0) or repeats the
+// previous phrase without a menu (direct 1): at the caret (where 0), at the
+// caret tip (2) or at the mouse, and acts on the choice.
+void DispTextPal(HWND uiWindow, int direct, LPARAM where);
+// Where the palette opens: the caret below its line when nothing is
+// composed, else the composition's caret point, else the context's first
+// candidate form; the mouse without a context. The caret's height and
+// direction go to the two outputs.
+int GetTextPalDispPos(HWND uiWindow, HIMC context, POINT* pt, int noComp, int* caretHeight, int* vertical);
+// The paths of the extension collections, read once per process from the
+// user's settings (g_bReadFilePath says so), and freed again.
+extern char* g_ExtDataPath[10];
+extern int g_bReadFilePath;
+void GetExtDataFilePath();
+void DeinitTPData();
+
 #endif  // QUIB_UI_TEXT_PAL_SEND_H

@@ -8,6 +8,7 @@
 #include "shell/ime_menu.h"
 #include "ui/tp_category.h"
 #include "ui/tp_data.h"
+#include "ui/text_pal_send.h"
 #include "ui/ui_bitmap.h"
 #include "ui/ui_window_stand_ins.h"
 

@@ -26,6 +26,7 @@
 #include "ui/ui_busyu_wnd.h"
 #include "ui/softkey_link.h"
 #include "ui/tray_icon.h"
+#include "ui/text_pal_send.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"

@@ -29,7 +29,7 @@ void DestroyInfoTip(int keep) { UIWindowStandIns().Note("DestroyInfoTip", keep);
 DWORD g_dwAssociateCode = 0;
 void DestroyAssociateInfo() { UIWindowStandIns().Note("DestroyAssociateInfo"); }
 void DestroyExplainTip() { UIWindowStandIns().Note("DestroyExplainTip"); }
-void DeinitTPData() { UIWindowStandIns().Note("DeinitTPData"); }
+void DestroySubstLearnTip(HIMC) { UIWindowStandIns().Note("DestroySubstLearnTip"); }
 void HideUITemporary(HWND, _tagUIEXTRA*, int status, int) { UIWindowStandIns().Note("HideUITemporary", status); }
 void UpdateStatusWindow(_tagUIEXTRA*, HWND, HIMC, int) { UIWindowStandIns().Note("UpdateStatusWindow"); }
 void UpdateContextKeyState(HWND, HIMC) { UIWindowStandIns().Note("UpdateContextKeyState"); }
@@ -52,7 +52,6 @@ void CloseDrmWndWithComposition(_tagUIEXTRA*) { UIWindowStandIns().Note("CloseDr
 void OpenTegakiWindowFace(HWND, _tagUIEXTRA*, HIMC, int open, int type, int) {
   UIWindowStandIns().Note("OpenTegakiWindowFace", open * 10 + type);
 }
-void DispTextPal(HWND, int show, LPARAM) { UIWindowStandIns().Note("DispTextPal", show); }
 void OnRequestCloseNavi(HWND) { UIWindowStandIns().Note("OnRequestCloseNavi"); }
 void ShowCaretTip(HWND) { UIWindowStandIns().Note("ShowCaretTip"); }
 void HideNaviTip(HWND) { UIWindowStandIns().Note("HideNaviTip"); }
@@ -85,10 +84,6 @@ int CTaskBarManager::RemoveAppBar(int asker) {
   UIWindowStandIns().Note("RemoveAppBar", asker);
   return 0;
 }
-// Called by the text palette's menu.
-char* g_ExtDataPath[10] = {};
-int g_bReadFilePath = 0;
-void GetExtDataFilePath() { UIWindowStandIns().Note("GetExtDataFilePath"); }
 int CalcCaretTipRect(HWND, int, RECT& rect, int* fromWindow) {
   rect = RECT{};
   if (fromWindow) *fromWindow = 0;
@@ -117,3 +112,8 @@ LRESULT TaskBarCallBack(HWND, WPARAM notification, LPARAM) {
 }
 void UpdateInfoTipPos(HWND, _tagUIEXTRA*, HIMC, int kind) { UIWindowStandIns().Note("UpdateInfoTipPos", kind); }
 void UpdateExplainWindowPos(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateExplainWindowPos"); }
+void GetCaretFontInfo(HWND, HIMC, int* height, int* vertical) {
+  UIWindowStandIns().Note("GetCaretFontInfo");
+  if (height) *height = 0;
+  if (vertical) *vertical = 0;
+}

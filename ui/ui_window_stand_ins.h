@@ -82,8 +82,6 @@ void UpdateContextKeyState(HWND uiWindow, HIMC context);
 // The status window's mode handlers, by index: ui/status_mode.h.
 void UpdateSharedSettings(HIMC context);
 void UpdateSystemColorUI(_tagUIEXTRA* block);
-// Text palette.
-void DeinitTPData();
 // The word-delete and comment window classes (1 when registered).
 int RegistUIDELClass();
 int RegistUICommentClass();
@@ -104,7 +102,6 @@ void CloseDrmWndWithComposition(_tagUIEXTRA* block);
 // two kinds), the text palette, the navigation window and its tip, the mode
 // tip at the caret and the date palette.
 void OpenTegakiWindowFace(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int open, int type, int remember);
-void DispTextPal(HWND uiWindow, int show, LPARAM argument);
 void OnRequestCloseNavi(HWND uiWindow);
 void ShowCaretTip(HWND uiWindow);
 void HideNaviTip(HWND uiWindow);
@@ -154,12 +151,6 @@ class CTaskBarManager {
   int SetAppBar(int asker, int edge, int thickness, _AppBarData* data);
   int RemoveAppBar(int asker);
 };
-// The text palette's extension collections: the paths of up to ten, read
-// once per process from the user's settings. Nothing is read yet: every
-// path stays null and the palette lists no extension collection.
-extern char* g_ExtDataPath[10];
-extern int g_bReadFilePath;
-void GetExtDataFilePath();
 // The caret rectangle beside which the caret's tips open (strict: only the
 // application's caret); fromWindow tells that it fell back to the
 // context's window. None is found yet (0, an empty rectangle).
@@ -178,4 +169,8 @@ void UpdateCaretTipPos(HWND uiWindow);
 void RequestQuibNavi(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int kind);
 void SetAssociateInfo(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void SetCtxInfoTipData(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int show);
+// The caret font's height and whether it is vertical, for the text palette
+// (none known yet: 0 and horizontal).
+void GetCaretFontInfo(HWND uiWindow, HIMC context, int* height, int* vertical);
+
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

@@ -214,7 +214,7 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
   UIWindowStandIns().Clear();
   DestroyWindow(window_);
   for (const char* name : {"CloseFKG", "DestroyCommentWindow",
-                           "DestroyExplainWindow", "DestroyInfoTip", "DestroyAssociateInfo", "DeinitTPData"}) {
+                           "DestroyExplainWindow", "DestroyInfoTip", "DestroyAssociateInfo"}) {
     EXPECT_TRUE(Called(name)) << name;
   }
   EXPECT_FALSE(Called("CloseNaviWindow")) << "navigation was not open";
@@ -563,7 +563,8 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       {1146, 3, {"OpenTegakiWindowFace", "OpenTegakiWindowFace"}, 12},  // closed, then the second kind
       {1146, 4, {}, -1},
       {1148, 0, {"OpenTegakiWindowFace"}, 10},
-      {1152, 7, {"DispTextPal"}, 1},
+      // 1152 opens the text palette at the caret, whose font it asks for.
+      {1152, 7, {"GetCaretFontInfo"}, -1},
       {1154, 0, {"OnRequestCloseNavi"}, -1},
       // 1155 opens and closes the soft keyboard (its own test).
       {1155, 2, {}, -1},

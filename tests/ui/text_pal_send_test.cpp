@@ -243,4 +243,43 @@ TEST_F(TextPaletteDelivery, TheDeliveryTimerStopsWhenTheFocusMoved) {
   ImmDestroyContext(context);
 }
 
+TEST_F(TextPaletteDelivery, RepeatingThePreviousPhraseAsksForItsDelivery) {
+  std::memcpy(TpSendState().wzTpPrevSendStr, u"again", 12);
+  DispTextPal(ui_, 1, 2);
+  EXPECT_EQ(u"again", std::u16string(TpSendState().wzTpSendBuf));
+  EXPECT_EQ(u"again", std::u16string(TpSendState().wzTpPrevSendStr)) << "kept as the previous phrase";
+  EXPECT_TRUE(Posted(kMsgTpStartDelivery, 0));
+  // A copying send mode puts it on the clipboard instead.
+  TpSendState().dwTpSendMode = 1;
+  DispTextPal(ui_, 1, 0);
+  EXPECT_EQ(0, TpSendState().wzTpSendBuf[0]);
+  EXPECT_FALSE(Posted(kMsgTpStartDelivery, 0));
+}
+
+TEST_F(TextPaletteDelivery, ThePaletteOpensAtTheMouseWithoutACaret) {
+  SetCursorPos(123, 45);
+  POINT pt{};
+  int height = -1, vertical = -1;
+  EXPECT_EQ(1, GetTextPalDispPos(ui_, nullptr, &pt, 0, &height, &vertical));
+  EXPECT_EQ(123, pt.x);
+  EXPECT_EQ(45, pt.y);
+  EXPECT_EQ(0, height);
+  EXPECT_EQ(0, vertical);
+  pt = POINT{};
+  EXPECT_EQ(1, GetTextPalDispPos(ui_, nullptr, &pt, 1, nullptr, nullptr)) << "nothing composed, no caret";
+  EXPECT_EQ(123, pt.x);
+}
+
+TEST_F(TextPaletteDelivery, TheExtensionPathsAreReadOnceAndFreed) {
+  GetExtDataFilePath();
+  EXPECT_EQ(1, g_bReadFilePath);
+  g_ExtDataPath[3] = new char[8]();
+  GetExtDataFilePath();
+  EXPECT_NE(nullptr, g_ExtDataPath[3]) << "read once per process";
+  DeinitTPData();
+  EXPECT_EQ(nullptr, g_ExtDataPath[3]);
+  EXPECT_EQ(0, g_bReadFilePath);
+  DeinitTPData();
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/test_files.h"
 #include "ui/tp_data.h"
 #include "ui/tp_data_file.h"
+#include "ui/text_pal_send.h"
 #include "ui/ui_bitmap.h"
 #include "ui/ui_window_stand_ins.h"
 
@@ -58,6 +59,9 @@ class TxtPltMenu : public quibtest::HostedTest {
     quibwin::testing::ForceMode(true);
     SetUIFileManager(mng(), 0);
     for (char*& path : g_ExtDataPath) path = nullptr;
+    // The paths a test puts in place count as read: nothing reads the
+    // settings over them.
+    g_bReadFilePath = 1;
     g_steps.clear();
     g_next = 0;
     owner_ = std::make_unique<quibtest::MenuOwner>("QuibTxtPltOwner", PaletteOwner);
@@ -65,6 +69,7 @@ class TxtPltMenu : public quibtest::HostedTest {
   }
   void TearDown() override {
     for (char*& path : g_ExtDataPath) path = nullptr;
+    g_bReadFilePath = 0;
     owner_.reset();
     SetUIFileManager(nullptr, 0);
   }
