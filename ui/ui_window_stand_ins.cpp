@@ -29,7 +29,6 @@ void DestroyInfoTip(int keep) { UIWindowStandIns().Note("DestroyInfoTip", keep);
 DWORD g_dwAssociateCode = 0;
 void DestroyAssociateInfo() { UIWindowStandIns().Note("DestroyAssociateInfo"); }
 void DestroyExplainTip() { UIWindowStandIns().Note("DestroyExplainTip"); }
-void DestroySubstLearnTip(HIMC) { UIWindowStandIns().Note("DestroySubstLearnTip"); }
 void HideUITemporary(HWND, _tagUIEXTRA*, int status, int) { UIWindowStandIns().Note("HideUITemporary", status); }
 void UpdateStatusWindow(_tagUIEXTRA*, HWND, HIMC, int) { UIWindowStandIns().Note("UpdateStatusWindow"); }
 void UpdateContextKeyState(HWND, HIMC) { UIWindowStandIns().Note("UpdateContextKeyState"); }
