@@ -128,17 +128,21 @@ void CUIBasicWnd::updateCursor(POINT pt) {
   } else if (m_nSizeEdges & UIBW_EDGE_RIGHT) {
     m_nGrabX = inner.right - pt.x;
   }
-  const bool top = m_nSizeEdges & UIBW_EDGE_TOP, bottom = m_nSizeEdges & UIBW_EDGE_BOTTOM;
-  const bool right = m_nSizeEdges & UIBW_EDGE_RIGHT, left = m_nSizeEdges & UIBW_EDGE_LEFT;
-  if (top) {
-    m_nCursorID = right ? kSizeNESW : left ? kSizeNWSE : kSizeNS;
-  } else if (bottom) {
-    m_nCursorID = right ? kSizeNWSE : left ? kSizeNESW : kSizeNS;
-  } else if (right || left) {
-    m_nCursorID = kSizeWE;
-  }
-  HCURSOR cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(m_nCursorID));
-  if (!cursor) cursor = LoadCursorA(m_hInst, MAKEINTRESOURCEA(m_nCursorID));
+  m_nCursorID = UISizeCursorForEdges(m_nSizeEdges, m_nCursorID);
+  UIShowCursorById(m_hInst, m_nCursorID);
+}
+
+int UISizeCursorForEdges(DWORD edges, int otherwise) {
+  const bool right = edges & UIBW_EDGE_RIGHT, left = edges & UIBW_EDGE_LEFT;
+  if (edges & UIBW_EDGE_TOP) return right ? kSizeNESW : left ? kSizeNWSE : kSizeNS;
+  if (edges & UIBW_EDGE_BOTTOM) return right ? kSizeNWSE : left ? kSizeNESW : kSizeNS;
+  if (right || left) return kSizeWE;
+  return otherwise;
+}
+
+void UIShowCursorById(HINSTANCE instance, int id) {
+  HCURSOR cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
+  if (!cursor) cursor = LoadCursorA(instance, MAKEINTRESOURCEA(id));
   if (cursor) SetCursor(cursor);
 }
 

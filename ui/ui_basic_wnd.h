@@ -18,6 +18,11 @@ enum { UIBW_AREA_CAPTION = 101, UIBW_AREA_CLOSE = 102, UIBW_AREA_CONTENTS = 103,
 enum : DWORD { UIBW_ID_CLOSE = 5, UIBW_ID_CAPTION = 15, UIBW_ID_CONTENTS = 34 };
 // Edges being dragged.
 enum : DWORD { UIBW_EDGE_BOTTOM = 1, UIBW_EDGE_TOP = 2, UIBW_EDGE_RIGHT = 4, UIBW_EDGE_LEFT = 8 };
+// The sizing cursor for the edges being dragged (a corner takes its
+// diagonal); `otherwise` when no edge is.
+int UISizeCursorForEdges(DWORD edges, int otherwise);
+// Shows the cursor of that id: the system's, else the module's own.
+void UIShowCursorById(HINSTANCE instance, int id);
 
 class CUIBasicWnd : public CUILayoutWnd {
  public:

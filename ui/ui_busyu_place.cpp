@@ -9,6 +9,7 @@
 #include "platform/core/prof_setting.h"
 #include "platform/windows.h"
 #include "ui/func_tool_tip.h"
+#include "ui/ui_basic_wnd.h"
 #include "ui/ui_busyu_wnd.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_layout_panel.h"
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr LONG kUnset = static_cast<LONG>(0x80000000);
-constexpr int kArrow = 32512, kSizeNWSE = 32642, kSizeNESW = 32643, kSizeWE = 32644, kSizeNS = 32645;
+constexpr int kArrow = 32512, kSizeWE = 32644, kSizeNS = 32645;
 constexpr UINT kEdgeBottom = 1, kEdgeTop = 2, kEdgeRight = 4, kEdgeLeft = 8;
 constexpr DWORD kContentsArea = 34;
 
@@ -186,19 +187,9 @@ void CBusyuWnd::updateCursor(POINT point) {
         m_nGrabX = point.x - inner.left;
       }
     }
-    const bool top = m_nSizeEdges & kEdgeTop, bottom = m_nSizeEdges & kEdgeBottom;
-    const bool right = m_nSizeEdges & kEdgeRight, left = m_nSizeEdges & kEdgeLeft;
-    if (top) {
-      m_nCursorID = right ? kSizeNESW : left ? kSizeNWSE : kSizeNS;
-    } else if (bottom) {
-      m_nCursorID = right ? kSizeNWSE : left ? kSizeNESW : kSizeNS;
-    } else if (right || left) {
-      m_nCursorID = kSizeWE;
-    }
+    m_nCursorID = UISizeCursorForEdges(m_nSizeEdges, m_nCursorID);
   }
-  HCURSOR cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(m_nCursorID));
-  if (!cursor) cursor = LoadCursorA(m_hInst, MAKEINTRESOURCEA(m_nCursorID));
-  if (cursor) SetCursor(cursor);
+  UIShowCursorById(m_hInst, m_nCursorID);
 }
 
 int CBusyuWnd::OnMouseMove(UINT wParam, LPARAM lParam) {

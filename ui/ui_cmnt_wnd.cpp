@@ -7,6 +7,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "ui/cand_accessor.h"
+#include "ui/ui_basic_wnd.h"
 #include "ui/func_tool_tip.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_button.h"
@@ -23,7 +24,7 @@ const char cszUICommentClassName[] = "QUIB20UIComment";
 
 namespace {
 
-constexpr int kArrow = 32512, kSizeNWSE = 32642, kSizeNESW = 32643, kSizeWE = 32644, kSizeNS = 32645;
+constexpr int kArrow = 32512, kSizeWE = 32644, kSizeNS = 32645;
 constexpr LONG kUnset = static_cast<LONG>(0x80000000);
 constexpr UINT kEdgeBottom = 1, kEdgeTop = 2, kEdgeRight = 4, kEdgeLeft = 8;
 
@@ -426,20 +427,10 @@ void CUICmntWnd::updateCursor(POINT point) {
         m_nSizeEdges |= kEdgeLeft;
         m_nGrabX = point.x - inner.left;
       }
-      const bool top = m_nSizeEdges & kEdgeTop, bottom = m_nSizeEdges & kEdgeBottom;
-      const bool right = m_nSizeEdges & kEdgeRight, left = m_nSizeEdges & kEdgeLeft;
-      if (top) {
-        m_nCursorID = right ? kSizeNESW : left ? kSizeNWSE : kSizeNS;
-      } else if (bottom) {
-        m_nCursorID = right ? kSizeNWSE : left ? kSizeNESW : kSizeNS;
-      } else if (right || left) {
-        m_nCursorID = kSizeWE;
-      }
+      m_nCursorID = UISizeCursorForEdges(m_nSizeEdges, m_nCursorID);
     }
   }
-  HCURSOR cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(m_nCursorID));
-  if (!cursor) cursor = LoadCursorA(m_hInst, MAKEINTRESOURCEA(m_nCursorID));
-  if (cursor) SetCursor(cursor);
+  UIShowCursorById(m_hInst, m_nCursorID);
 }
 
 int CUICmntWnd::OnSetCursor(UINT wParam, LPARAM lParam) {
