@@ -18,6 +18,7 @@
 #include "shell/local_engine.h"
 #include "shell/reconv_lib.h"
 #include "shell/shell_stand_ins.h"
+#include "ui/ext_interfaces.h"
 #include "shell/win_ui_ctrlr.h"
 #include "shell/ui_ctrlr.h"
 

@@ -14,10 +14,6 @@ int g_nLongResults = 0;
 void DecLongResultString(HWND, HWND, const std::u16string&) { ++g_nLongResults; }
 int DecLongResultStringCountForTest() { return g_nLongResults; }
 
-int UI_QueryStaticInterface(int, void** out) {
-  if (out != nullptr) *out = nullptr;
-  return 0;
-}
 
 int fRegWordDlgOpened = 0;
 

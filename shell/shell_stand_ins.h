@@ -1,10 +1,9 @@
 // Stand-ins for what the engine binding of the shell calls in parts of the
 // shell and its windows that are not built yet: the user interface's
-// static interfaces, the
 // word-registration dialog's flag, the menu services the drawn menus call,
 // the links to the helper programs and the status window's delayed long
 // result.
-// Each gives the neutral answer its owner's specification gives when
+// Each gives the neutral answer its owner gives when
 // nothing is there; each goes when its owner lands.
 #ifndef QUIB_SHELL_SHELL_STAND_INS_H
 #define QUIB_SHELL_SHELL_STAND_INS_H
@@ -45,8 +44,6 @@ void ReportExtraTransEng(DWORD inputStatus, const void* compositionBlock);
 void DecLongResultString(HWND notifyWindow, HWND applicationWindow, const std::u16string& text);
 int DecLongResultStringCountForTest();
 
-// The user interface's singletons by number: none (0).
-int UI_QueryStaticInterface(int id, void** out);
 
 // Non-zero while the word-registration dialog is open: never.
 extern int fRegWordDlgOpened;

@@ -18,6 +18,7 @@
 #include "shell/eng.h"
 #include "shell/local_engine.h"
 #include "shell_engine_fixture.h"
+#include "ui/ext_interfaces.h"
 
 namespace {
 
@@ -208,6 +209,17 @@ TEST_F(LocalContextTest, ExtensionSelectionEndsWithTheLastContext) {
   context_.reset();
   EXPECT_EQ(0u, engine_->GetContextCount());
   EXPECT_EQ(0, engine_->GetExtensionSelection()) << "the last context went";
+}
+
+TEST_F(LocalContextTest, ExtensionsReachTheUserInterfacesOwnServices) {
+  void* helper = nullptr;
+  ASSERT_EQ(1, local_->QueryInterface(kExtMenuHelper, &helper));
+  void* direct = nullptr;
+  ASSERT_EQ(1, UI_QueryStaticInterface(kExtMenuHelper, &direct));
+  EXPECT_EQ(direct, helper) << "the context hands out the library's one menu helper";
+  void* none = reinterpret_cast<void*>(1);
+  EXPECT_EQ(0, local_->QueryInterface(99, &none));
+  EXPECT_EQ(nullptr, none);
 }
 
 TEST_F(LocalContextTest, TheReadingOfATextComesFromTheModule) {
