@@ -478,33 +478,51 @@ int Convert(VerbContext& context) {
 // left at the point given or at the terminal window's lower left.
 constexpr int kCaretHeight = 16;
 
-// `quib type --windows`: the editor over an application window of the
-// system side, with a user folder that lives as long as the command.
-int TypeInWindow(quibhost::Host& host, const std::string& user, bool haveAt, int atX, int atY,
-                 const std::string& snapshot) {
-  std::string error;
-  quibhost::SessionDictionaries dictionaries;
-  if (!quibhost::DefaultDictionaries(host, user, "quib type", &dictionaries, &error)) {
-    fprintf(stderr, "quib type: %s\n", error.c_str());
-    return kExitFailure;
-  }
-  char folder[] = "/tmp/quib-type-XXXXXX";
-  if (mkdtemp(folder) == nullptr) {
-    fprintf(stderr, "quib type: no user folder can be made: %s\n", strerror(errno));
-    return kExitFailure;
-  }
-  struct RemoveFolder {
-    const char* path;
-    ~RemoveFolder() {
+// An application window's input method over the default dictionaries,
+// with a user folder that lives as long as the command: nothing typed
+// through it is kept. The client goes before its folder.
+struct ImeWithTempFolder {
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      if (path.empty()) return;
       std::error_code ignored;
       std::filesystem::remove_all(path, ignored);
     }
-  } removeFolder{folder};
-  quibhost::ImeClient client(host);
-  if (!client.Open(std::string(folder) + "/", dictionaries.user, dictionaries.systems, &error)) {
-    fprintf(stderr, "quib type: %s\n", error.c_str());
-    return kExitFailure;
+  } folder;
+  quibhost::ImeClient client;
+
+  explicit ImeWithTempFolder(quibhost::Host& host) : client(host) {}
+  // False with the reason printed under "quib VERB".
+  bool Open(quibhost::Host& host, const std::string& user, const char* verb) {
+    std::string error;
+    quibhost::SessionDictionaries dictionaries;
+    const std::string command = std::string("quib ") + verb;
+    if (!quibhost::DefaultDictionaries(host, user, command.c_str(), &dictionaries, &error)) {
+      fprintf(stderr, "%s: %s\n", command.c_str(), error.c_str());
+      return false;
+    }
+    std::string name = std::string("/tmp/quib-") + verb + "-XXXXXX";
+    if (mkdtemp(name.data()) == nullptr) {
+      fprintf(stderr, "%s: no user folder can be made: %s\n", command.c_str(), strerror(errno));
+      return false;
+    }
+    folder.path = name;
+    if (!client.Open(name + "/", dictionaries.user, dictionaries.systems, &error)) {
+      fprintf(stderr, "%s: %s\n", command.c_str(), error.c_str());
+      return false;
+    }
+    return true;
   }
+};
+
+// `quib type --windows`: the editor over an application window of the
+// system side.
+int TypeInWindow(quibhost::Host& host, const std::string& user, bool haveAt, int atX, int atY,
+                 const std::string& snapshot) {
+  ImeWithTempFolder ime(host);
+  if (!ime.Open(host, user, "type")) return kExitFailure;
+  quibhost::ImeClient& client = ime.client;
   int x = atX, y = atY;
   const char* terminal = getenv("WINDOWID");
   if (!haveAt && terminal != nullptr && quibhost::TerminalWindowLowerLeft(terminal, &x, &y)) {
@@ -632,31 +650,9 @@ int Ime(VerbContext& context) {
   }
   quibhost::Host& host = context.host;
   if (!LoadLibraries(host, "ime")) return kExitFailure;
-  std::string error;
-  quibhost::SessionDictionaries dictionaries;
-  if (!quibhost::DefaultDictionaries(host, user, "quib ime", &dictionaries, &error)) {
-    fprintf(stderr, "quib ime: %s\n", error.c_str());
-    return kExitFailure;
-  }
-  // The input method's user folder lives as long as the command: nothing
-  // typed here is kept.
-  char folder[] = "/tmp/quib-ime-XXXXXX";
-  if (mkdtemp(folder) == nullptr) {
-    fprintf(stderr, "quib ime: no user folder can be made: %s\n", strerror(errno));
-    return kExitFailure;
-  }
-  struct RemoveFolder {
-    const char* path;
-    ~RemoveFolder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  } removeFolder{folder};
-  quibhost::ImeClient client(host);
-  if (!client.Open(std::string(folder) + "/", dictionaries.user, dictionaries.systems, &error)) {
-    fprintf(stderr, "quib ime: %s\n", error.c_str());
-    return kExitFailure;
-  }
+  ImeWithTempFolder ime(host);
+  if (!ime.Open(host, user, "ime")) return kExitFailure;
+  quibhost::ImeClient& client = ime.client;
   if (haveDocument) client.SetDocument(text, cursor < 0 ? static_cast<int>(text.size()) : static_cast<int>(cursor));
   // The window starts in Japanese input, as an application asks for it.
   client.SetOpen(true);
