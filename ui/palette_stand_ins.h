@@ -11,7 +11,7 @@
 // The status window itself.
 #include "ui/status_wnd.h"
 
-class CFuncKeyGuide : public CUIWnd {
+class CFuncKeyGuide : public CUIPalWnd {
  public:
   HWND Create(HINSTANCE instance, HWND owner, const char* className, DWORD style, const RECT* rect, int saveBits,
               DWORD exStyle) override;

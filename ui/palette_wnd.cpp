@@ -10,6 +10,7 @@
 #include "platform/win_api.h"
 #include "shell/menu_keys.h"
 #include "ui/spell_tool_tip.h"
+#include "ui/task_bar_manager.h"
 #include "ui/tool_tip.h"
 #include "ui/ui_bitmap.h"
 #include "ui/ui_color.h"

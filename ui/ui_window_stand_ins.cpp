@@ -75,14 +75,6 @@ int bPltHidden = 0;
 int OpenDefIMEDialog(HINSTANCE, HWND) { return UIWindowStandIns().Answer("OpenDefIMEDialog", 1); }
 // Called by the comment windows after they moved or went.
 int CandWindowPosChanged(HWND, _tagUIEXTRA*) { return UIWindowStandIns().Answer("CandWindowPosChanged", 0); }
-int CTaskBarManager::SetAppBar(int asker, int, int, _AppBarData*) {
-  UIWindowStandIns().Note("SetAppBar", asker);
-  return 0;
-}
-int CTaskBarManager::RemoveAppBar(int asker) {
-  UIWindowStandIns().Note("RemoveAppBar", asker);
-  return 0;
-}
 int CalcCaretTipRect(HWND, int, RECT& rect, int* fromWindow) {
   rect = RECT{};
   if (fromWindow) *fromWindow = 0;

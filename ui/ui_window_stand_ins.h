@@ -142,15 +142,6 @@ void UpdateExplainWindowPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 // What the comment windows call after they moved: the tips beside the
 // caret and the candidates are re-placed (none of them follows yet).
 int CandWindowPosChanged(HWND uiWindow, _tagUIEXTRA* block);
-// The task-bar manager that docks the palettes at the screen edges: it
-// docks nothing yet, so every palette stays floating (each call answers 0
-// and notes its asker).
-struct _AppBarData;
-class CTaskBarManager {
- public:
-  int SetAppBar(int asker, int edge, int thickness, _AppBarData* data);
-  int RemoveAppBar(int asker);
-};
 // The caret rectangle beside which the caret's tips open (strict: only the
 // application's caret); fromWindow tells that it fell back to the
 // context's window. None is found yet (0, an empty rectangle).

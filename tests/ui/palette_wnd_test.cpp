@@ -13,6 +13,8 @@
 #include "platform/core/win/win_layer_api.h"
 #include "platform/windows.h"
 #include "support/hosted_test.h"
+#include "ui/tray_manager_window.h"
+#include "ui/tray_icon.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_window_stand_ins.h"
 
@@ -122,25 +124,43 @@ TEST_F(PaletteWindowBase, DockedRectanglesAndCommands) {
   EXPECT_EQ(0, palette.CallUIWndProc(23, 0, 0, 0));
 }
 
-TEST_F(PaletteWindowBase, DockingWithoutAManagerThatAnswers) {
+TEST_F(PaletteWindowBase, DockingWithATrayManagerThatGivesNoBarAndWithoutOne) {
   BasePalette palette;
   const RECT at{100, 100, 200, 123};
   ASSERT_NE(nullptr, palette.Create(nullptr, nullptr, nullptr, WS_POPUP, &at, 0, 0));
-  UIWindowStandIns().Clear();
   EXPECT_EQ(0, palette.setAppBar(1, 0, 23, 3)) << "docking not enabled";
   EXPECT_EQ(0, palette.m_bAppBar);
-  EXPECT_EQ(0, UIWindowStandIns().count);
 
   lpShared_Common->bToolBar = 1;
-  EXPECT_EQ(0, palette.setAppBar(1, 0, 23, 3)) << "the manager found no room";
-  EXPECT_EQ(1, palette.m_bAppBar) << "the docked flag stays";
-  EXPECT_TRUE(UIWindowStandIns().Called("SetAppBar"));
-  EXPECT_EQ(100, palette.m_rcRestore.left);
+  {
+    // A tray manager that answers 0 to every request.
+    quibtest::TrayManagerWindow refusing;
+    refusing.Serve();
+    EXPECT_EQ(0, palette.setAppBar(1, 0, 23, 3)) << "the tray manager found no room";
+    EXPECT_EQ(1, palette.m_bAppBar) << "the docked flag stays";
+    EXPECT_EQ(100, palette.m_rcRestore.left);
+    EXPECT_EQ(1, palette.setAppBar(0, 0, 23, 3));
+    EXPECT_EQ(0, palette.m_bAppBar);
+    EXPECT_EQ(0, palette.setAppBarEdge(0, 3, 23));
+    EXPECT_EQ(0, palette.m_bAppBar);
+  }
+  tray_testing::Reset();
+
+  // No tray manager: the palette lies along the edge, reserving nothing.
+  RECT work{};
+  GetWorkArea2(&work);
+  EXPECT_EQ(1, palette.setAppBar(1, 0, 23, 3));
+  EXPECT_EQ(1, palette.m_bAppBar);
+  RECT r{};
+  palette.GetWindowRect(&r);
+  EXPECT_EQ(work.bottom - 23, r.top);
+  EXPECT_EQ(work.left, r.left);
+  EXPECT_EQ(work.right, r.right);
+  GetWorkArea2(&work);
+  EXPECT_EQ(r.bottom, work.bottom) << "the work area stays as it was";
   EXPECT_EQ(1, palette.setAppBar(0, 0, 23, 3));
   EXPECT_EQ(0, palette.m_bAppBar);
-  EXPECT_TRUE(UIWindowStandIns().Called("RemoveAppBar"));
-  EXPECT_EQ(0, palette.setAppBarEdge(0, 3, 23));
-  EXPECT_EQ(0, palette.m_bAppBar);
+  EXPECT_EQ(100, palette.m_rcWindow.left) << "back to where it floated";
 }
 
 TEST_F(PaletteWindowBase, TranslucencyAwayFromTheCursorAndNeverForASeeThroughBackground) {
