@@ -4,7 +4,7 @@
 #include "platform/core/prof_setting.h"
 #include "platform/core/shared_data.h"
 #include "platform/win_api.h"
-#include "ui/palette_stand_ins.h"
+#include "ui/func_key_guide.h"
 #include "ui/palette_wnd.h"
 #include "ui/status_wnd.h"
 #include "ui/tray_icon.h"

@@ -189,15 +189,16 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
     _tagUIEXTRA* b = UIExtraOf(ui);
     ASSERT_NE(nullptr, b);
     b->hWndFKG = c.guideLive ? guide : nullptr;
-    b->pFKG = c.guideLive ? reinterpret_cast<CFuncKeyGuide*>(b) : nullptr;
+    b->pFKG = c.guideLive ? new CFuncKeyGuide : nullptr;
     b->bFKGOpen = c.open;
     g_nCommonFKGShow = c.common;
     int openSeen = -1;
     UIWindowStandIns().script = [&](const char* name, int*) {
-      // The guide closing as the real one does: closed, and forgotten.
+      // The guide closing as the real one does: closed, and its object
+      // destroyed.
       if (std::strcmp(name, "CloseFKG") == 0) {
         b->bFKGOpen = 0;
-        b->pFKG = nullptr;
+        DestroyFKGuide(b);
         g_nCommonFKGShow = 0;
       }
       if (std::strcmp(name, "DestroyCommentWindow") == 0) openSeen = b->bFKGOpen;

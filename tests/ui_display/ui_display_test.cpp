@@ -693,6 +693,82 @@ TEST(UIDisplay, TheStatusWindowAtTheBottomRightOfTheWorkArea) {
   lpShared_Common = keptCommon;
 }
 
+TEST(UIDisplay, TheFunctionKeyGuideAlongTheBottomWithItsKeys) {
+  std::vector<BYTE> shared(sizeof(tag_SharedData), 0), common(sizeof(tag_Shared_CommonData), 0);
+  tag_SharedData* keptShared = lpShared;
+  tag_Shared_CommonData* keptCommon = lpShared_Common;
+  const tag_PltState keptState = PltState;
+  lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
+  lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common.data());
+  lpShared->nKeyboardType = -1;
+  PltState = tag_PltState{};
+  PltState.GuidePos[0] = PltState.GuidePos[1] = static_cast<INT>(0x80000000u);
+  PltState.nGuideSize = -1;
+  PltState.nGuideAnchor = 3;
+  // Always maximised, as the settings start.
+  PltState.bAlwaysMax = PltState.bAlwaysMaxWork = 1;
+  ASSERT_EQ(1, UIInit());
+  HWND ui = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, ui);
+  _tagUIEXTRA* block = UIExtraOf(ui);
+  ASSERT_NE(nullptr, block);
+  ASSERT_EQ(1, CreateFKGuide(reinterpret_cast<HINSTANCE>(1), ui, 0x88800000, block));
+  ASSERT_NE(nullptr, block->pFKG);
+  ASSERT_NE(nullptr, block->hWndFKG);
+  // The palettes' colours as the settings give them.
+  SetSharedField<INT>(lpShared, 456, 0x2000002);
+  SetSharedField<INT>(lpShared, 460, 0x2000001);
+  SetSharedField<INT>(lpShared, 464, 0x1000012);
+  block->pFKG->CallUIWndProc(15, 0, 0, 0);
+  // A function name on the first key: the unshifted row of a table.
+  std::vector<WORD> rows(4 * 15, 0xFFFF);
+  rows[0] = 65;
+  block->pFKG->CallUIWndProc(17, 0, reinterpret_cast<LPARAM>(rows.data()), 0);
+  block->pFKG->CallUIWndProc(14, SW_SHOWNOACTIVATE, 0, 0);
+  Settle();
+  RECT r{};
+  ASSERT_TRUE(GetWindowRect(block->hWndFKG, &r));
+  RECT work{};
+  GetWorkAreaFromPoint(&work, POINT{0, 0});
+  EXPECT_EQ(23, r.bottom - r.top);
+  EXPECT_EQ(work.left, r.left) << "the work area's width";
+  EXPECT_EQ(work.right, r.right);
+  EXPECT_EQ(work.bottom - 1, r.bottom);
+  const Picture shown = Screen();
+  const uint32_t back = Rgb(CUIWnd::m_colBk);
+  POINT origin{0, 0};
+  ClientToScreen(block->hWndFKG, &origin);
+  ASSERT_EQ(12, block->pFKG->m_nKeyCount);
+  for (int i = 0; i < 12; ++i) {
+    const RECT cell = block->pFKG->m_aKeyBtn[i].m_rect;
+    ASSERT_GT(cell.right - cell.left, 30) << "key " << i;
+    int inked = 0;
+    for (int y = cell.top + 1; y < cell.bottom - 1; ++y) {
+      for (int x = cell.left + 1; x < cell.right - 1; ++x) inked += shown.At(origin.x + x, origin.y + y) != back;
+    }
+    EXPECT_GT(inked, 0) << "key " << i;
+  }
+  // A key with a function name carries more ink than its picture alone.
+  auto ink = [&](int key) {
+    const RECT cell = block->pFKG->m_aKeyBtn[key].m_rect;
+    int n = 0;
+    for (int y = cell.top + 1; y < cell.bottom - 1; ++y) {
+      for (int x = cell.left + 19; x < cell.right - 1; ++x) n += shown.At(origin.x + x, origin.y + y) != back;
+    }
+    return n;
+  };
+  EXPECT_GT(ink(0), ink(5)) << "the first key's label";
+  HWND guide = block->hWndFKG;
+  DestroyFKGuide(block);
+  Settle();
+  EXPECT_FALSE(IsWindow(guide));
+  DestroyWindow(ui);
+  UIDeInit();
+  PltState = keptState;
+  lpShared = keptShared;
+  lpShared_Common = keptCommon;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
