@@ -104,11 +104,7 @@ CFuncKeyGuide::CFuncKeyGuide() {
   m_bRgnSet = m_bRgnDirty = m_bBackRgnDirty = m_bRedrawPending = 0;
 }
 
-CFuncKeyGuide::~CFuncKeyGuide() {
-  // The window may go without its WM_DESTROY reaching this object: the
-  // task-bar manager must not keep it.
-  if (TBManager().m_pFKGuide == this) TBManager().SetFKGuide(nullptr);
-}
+CFuncKeyGuide::~CFuncKeyGuide() = default;
 
 int CFuncKeyGuide::Length(const CQBButton& b) const { return m_bVertical ? b.GetHeight() : b.GetWidth(); }
 

@@ -53,6 +53,9 @@ CTaskBarManager& CUIPalWnd::TBManager() {
 CUIPalWnd::CUIPalWnd() { m_abd.uEdge = 3; }
 
 CUIPalWnd::~CUIPalWnd() {
+  // The window goes without its WM_DESTROY reaching this object: the
+  // task-bar manager must not keep it.
+  TBManager().Forget(this);
   delete m_pToolTip;
   m_pToolTip = nullptr;
   if (m_hBkBitmap) DeleteObject(m_hBkBitmap);

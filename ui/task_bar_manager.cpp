@@ -115,6 +115,11 @@ RECT CTaskBarManager::EdgeBar(int edge, int thickness) {
   return r;
 }
 
+void CTaskBarManager::Forget(const CUIPalWnd* palette) {
+  if (m_pStatus && static_cast<const CUIPalWnd*>(m_pStatus) == palette) m_pStatus = nullptr;
+  if (m_pFKGuide && Pal(m_pFKGuide) == palette) m_pFKGuide = nullptr;
+}
+
 int CTaskBarManager::InitTrayIcon() {
   TrayState& tray = Tray();
   if (!tray.hWndTrayManager && !tray.bShutdown && tray.hWndTrayOwner && IsWindow(tray.hWndTrayOwner)) {

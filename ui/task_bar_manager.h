@@ -55,6 +55,8 @@ class CTaskBarManager {
 
   void SetStatus(CUIState* status) { m_pStatus = status; }
   void SetFKGuide(CFuncKeyGuide* guide) { m_pFKGuide = guide; }
+  // A palette that goes is no longer taking part.
+  void Forget(const CUIPalWnd* palette);
   // Asks the UI window to start the tray manager when none is known and
   // the session is not ending; whether its window is live now.
   int InitTrayIcon();

@@ -341,6 +341,20 @@ TEST_F(KeyGuide, OnTheSharedBarTheStatusWindowShowsIt) {
   EXPECT_EQ(0, guide.isEineLine()) << "the status window floats";
 }
 
+TEST_F(KeyGuide, TheTaskBarManagerForgetsAPaletteThatGoes) {
+  Make();
+  EXPECT_EQ(guide_, CUIPalWnd::TBManager().m_pFKGuide) << "known from its creation";
+  // Deleting the object takes its window without a WM_DESTROY reaching it.
+  delete guide_;
+  guide_ = nullptr;
+  EXPECT_EQ(nullptr, CUIPalWnd::TBManager().m_pFKGuide);
+  {
+    DockedStatusStub status;
+    CUIPalWnd::TBManager().SetStatus(&status);
+  }
+  EXPECT_EQ(nullptr, CUIPalWnd::TBManager().m_pStatus);
+}
+
 // The key table over a live input context: the engine's base context.
 class KeyGuideTable : public WinUICtrlrTest {
  protected:
