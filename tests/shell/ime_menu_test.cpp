@@ -445,8 +445,10 @@ TEST_F(ImeMenuTest, FunctionButtonsShowTheContextsModes) {
 
   SetExtraTransMenuName(u"翻訳", 0);
   EXPECT_EQ("EXTRATRANS_OFF EXTRATRANS_OFF_L", names(164));
+  EXPECT_TRUE(pictured(164));
   SetExtraTransMenuName(u"翻訳", 1);
   EXPECT_EQ("EXTRATRANS_ON EXTRATRANS_ON_L", names(164));
+  EXPECT_TRUE(pictured(164));
   SetExtraTransMenuName(nullptr, 0);
 }
 

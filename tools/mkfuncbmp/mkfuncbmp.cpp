@@ -253,14 +253,14 @@ int main(int argc, char** argv) {
     // The rows with names of their own: the switches in each of their
     // states (the incremental candidates' again for displays of 256
     // colours or fewer; the proof-reading mode's strong state is on as
-    // well), the date palette and the tools.
+    // well; the extra translation's off state is a picture of the status
+    // window's table), the date palette and the tools.
     both("INCRE_ON", "LINCRE_ON", 156, true);
     both("INCRE_OFF", "LINCRE_OFF", 156, false);
     both("INCRE_ON_16", "LINCRE_ON_16", 156, true);
     both("INCRE_OFF_16", "LINCRE_OFF_16", 156, false);
     both("B9D_ON", "L9D_ON", 157, true);
     both("EXTRATRANS_ON", "EXTRATRANS_ON_L", 164, true);
-    both("EXTRATRANS_OFF", "EXTRATRANS_OFF_L", 164, false);
     both("PROOF_OFF", "LPROOF_OFF", 230, false);
     both("PROOF_ON", "LPROOF_ON", 230, true);
     both("PROOF_STRONG", "LPROOF_STRONG", 230, true);
