@@ -26,6 +26,11 @@ enum RequestLock {
 constexpr size_t kRequestLockWords = 43916;
 static_assert(kRequestLockWords + 4 * kLockCount <= SHARED_COMMONDATA_SIZE, "the lock words fit the common block");
 
+// After the lock words in the same tail: whether the caret tip shows its
+// extended form (0/1), one word for every process.
+constexpr size_t kCaretTipExtension = kRequestLockWords + 4 * kLockCount;  // 43956
+static_assert(kCaretTipExtension + 4 <= SHARED_COMMONDATA_SIZE, "the caret tip's word fits the common block");
+
 inline bool IsRequestLocked(RequestLock lock) {
   return lpShared_Common != nullptr && SharedField<DWORD>(lpShared_Common, kRequestLockWords + 4 * lock) != 0;
 }

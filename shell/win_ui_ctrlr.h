@@ -154,6 +154,11 @@ class CWinUICtrlr : public virtual CUICtrlr {
   int SetSpellToolTip(QUIBCEPACKET* packet);
   // The profile's mode tip at the caret (every process's).
   int SetCaretTooltipMode(QUIBCEPACKET* packet);
+  // Whether the caret tip shows its extended form (every process's; 0/1).
+  int SetCaretTooltipModeEx(QUIBCEPACKET* packet);
+  // The language bar's mode, kept by the platform; switching it on takes
+  // the tray icon away.
+  int SetLangBarUIMode(QUIBCEPACKET* packet);
   int SetPaletteColor(QUIBCEPACKET* packet);
   // Clears the result parts of both composition headers.
   void ClearCommitStr();

@@ -79,6 +79,8 @@ enum : unsigned {
   kReqClickPaletteEx = 1383,
   kReqPaletteBack = 1384,
   kReqGreyButtons = 1385,
+  kReqCaretTipExtension = 1387,
+  kReqLangBar = 1405,
   kReqSpellTip = 1392,
   kReqPaletteColour = 1393,
   kReqGradation = 1394,
@@ -97,18 +99,6 @@ enum : unsigned {
   kReqLearnTool = 1403,
   kReqCorrectData = 1404,
 };
-
-// Codes whose handlers keep settings that have no place in the shared
-// blocks yet (the caret tip's extension flag, the language bar's mode): not
-// served (0), and not handed to the engine, which has no answer for them.
-bool NotServedYet(unsigned code) {
-  switch (code) {
-    case 1387: case 1405:
-      return true;
-    default:
-      return false;
-  }
-}
 
 BYTE* ColourEntry(size_t i) { return reinterpret_cast<BYTE*>(lpShared) + kColourTable + i * kColourEntryBytes; }
 
@@ -172,7 +162,6 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
   auto* packet = static_cast<QUIBCEPACKET*>(data);
   if (packet == nullptr) return 0;
   WORD& argument = packet->wArg[0];
-  if (NotServedYet(code)) return 0;
   switch (code) {
     case kReqColourTable:
       if (packet->wArg[1] == kColourSubCode) return ColourTable(packet);
@@ -241,6 +230,8 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
       return 1;
     }
     case kReqCaretTip: return SetCaretTooltipMode(packet);
+    case kReqCaretTipExtension: return SetCaretTooltipModeEx(packet);
+    case kReqLangBar: return SetLangBarUIMode(packet);
     case kReqCaretTipContext:
       return m_pInfo != nullptr ? PrivateValue(packet, m_pInfo->bCaretTipMode, false, kNotifyPrivate1) : 0;
     case kReqPaletteShow: {

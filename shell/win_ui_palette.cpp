@@ -15,8 +15,12 @@
 #include "platform/win_api.h"
 #include "platform/winnls.h"
 #include "shell/ime_menu.h"
+#include "shell/request_locks.h"
 #include "shell/win_ui_ctrlr.h"
 #include "shell/win_ui_palette.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/tray_icon.h"
+#include "ui/ui_services.h"
 
 namespace {
 
@@ -356,6 +360,29 @@ int CWinUICtrlr::SetPaletteGradationPattern(QUIBCEPACKET* packet) {
 int CWinUICtrlr::SetSpellToolTip(QUIBCEPACKET* packet) { return ProfileValue(packet, kProfSpellTip, true); }
 int CWinUICtrlr::SetCaretTooltipMode(QUIBCEPACKET* packet) {
   return ProfileValue(packet, kProfCaretModeTip, false, kNotifyPrivate1);
+}
+
+int CWinUICtrlr::SetCaretTooltipModeEx(QUIBCEPACKET* packet) {
+  if (lpShared_Common == nullptr) return 0;
+  WORD& argument = Argument(packet);
+  const WORD asked = argument;
+  argument = static_cast<WORD>(SharedField<DWORD>(lpShared_Common, kCaretTipExtension));
+  if (asked == kQuery) return 1;
+  SetSharedField<DWORD>(lpShared_Common, kCaretTipExtension, asked != 0 ? 1 : 0);
+  RaiseNotify(kNotifyPrivate3);
+  return 1;
+}
+
+int CWinUICtrlr::SetLangBarUIMode(QUIBCEPACKET* packet) {
+  WORD& argument = Argument(packet);
+  const WORD asked = argument;
+  argument = static_cast<WORD>(IsLangBarUIMode());
+  if (asked == kQuery) return 1;
+  ::SetLangBarUIMode(asked != 0 ? 1 : 0);
+  // No tray icon to remove is not an error here.
+  if (asked == 1 && hWndNotifyParent != nullptr) DeleteTrayIcon(hWndNotifyParent);
+  RaiseNotify(0, kNotify2LangBar);
+  return 1;
 }
 
 int CWinUICtrlr::SetPaletteColor(QUIBCEPACKET* packet) {

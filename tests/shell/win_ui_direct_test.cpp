@@ -10,6 +10,7 @@
 #include "platform/core/app_detect.h"
 #include "platform/core/shared_data.h"
 #include "shell/ime_blocks.h"
+#include "shell/request_locks.h"
 #include "shell/win_ui_ctrlr.h"
 #include "win_ui_ctrlr_fixture.h"
 
@@ -71,6 +72,31 @@ TEST_F(WinUIDirectTest, CodesAreServedHereOrByTheEngine) {
   setUp.wArg[0] = kQuery;
   EXPECT_EQ(1, ui_->CallEngineDirect(1401, &setUp));
   EXPECT_EQ(1, setUp.wArg[0]) << "a reference dictionary is set up";
+}
+
+// The caret tip's extended form is one word for every process, kept as
+// 0/1; the language bar's mode belongs to the platform. Neither reaches
+// the engine, which has no answer for them.
+TEST_F(WinUIDirectTest, TheCaretTipsExtensionAndTheLanguageBarAreServedHere) {
+  SetSharedField<DWORD>(lpShared_Common, kCaretTipExtension, 0);
+  QUIBCEPACKET packet{};
+  packet.wArg[0] = 5;
+  EXPECT_EQ(1, ui_->CallEngineDirect(1387, &packet));
+  EXPECT_EQ(0, packet.wArg[0]) << "the previous value is answered";
+  EXPECT_EQ(1u, SharedField<DWORD>(lpShared_Common, kCaretTipExtension));
+  EXPECT_NE(0u, ui_->GetNotifyFlags() & kNotifyPrivate3);
+  ui_->FlushMessage();
+  packet.wArg[0] = kQuery;
+  EXPECT_EQ(1, ui_->CallEngineDirect(1387, &packet));
+  EXPECT_EQ(1, packet.wArg[0]);
+  EXPECT_EQ(0u, ui_->GetNotifyFlags() & kNotifyPrivate3) << "a question changes nothing";
+
+  packet.wArg[0] = 1;
+  EXPECT_EQ(1, ui_->CallEngineDirect(1405, &packet));
+  EXPECT_EQ(0, packet.wArg[0]) << "the language bar is never used here";
+  EXPECT_NE(0u, ui_->GetNotifyFlags2() & kNotify2LangBar);
+  EXPECT_FALSE(ReachedEngine(1387));
+  EXPECT_FALSE(ReachedEngine(1405));
 }
 
 // The reload reads the profile, then turns the reference search off where
