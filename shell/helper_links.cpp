@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/core/app_detect.h"
@@ -12,6 +13,7 @@
 #include "platform/core/shared_data.h"
 #include "platform/core/shared_name.h"
 #include "platform/windows.h"
+#include "ui/shared_item.h"
 
 namespace {
 
@@ -57,6 +59,9 @@ void Put(BYTE* view, size_t at, DWORD value) { std::memcpy(view + at, &value, si
 constexpr size_t kTpTarget = 28588, kTpPrevious = 28592, kTpPending = 28604, kTpTitle = 28612;
 constexpr size_t kTpText = 32710, kTpAnsiText = 36808, kTpSent = 37048, kTpNoTitle = 37060, kTpValue = 37072;
 constexpr size_t kTpProcess = 28600, kTpArea = 36840, kTpPaletteValue = 37044, kTpValueChanged = 37052;
+// The example-sentence helper's: its process, its window, the window it is
+// told through, and its value.
+constexpr size_t kEsProcess = 39708, kEsWindow = 39712, kEsNotify = 39716, kEsValue = 39720;
 constexpr size_t kTpUnits = 2048;      // room of the title and the text before their NUL
 constexpr size_t kTpAnsiBytes = 31;    // room of the 8-bit text before its NUL
 constexpr DWORD kIdlePriority = 64;
@@ -251,6 +256,76 @@ void SetTpValue(DWORD value) {
 }
 
 void* TpArea() { return lpShared_Common != nullptr ? Common() + kTpArea : nullptr; }
+
+void DeclareEsProcess() {
+  if (lpShared_Common != nullptr) Put(Common(), kEsProcess, GetCurrentProcessId());
+}
+
+DWORD GetEsWindowWord() { return lpShared_Common != nullptr ? SharedField<DWORD>(lpShared_Common, kEsWindow) : 0; }
+
+DWORD GetEsValue() { return lpShared_Common != nullptr ? SharedField<DWORD>(lpShared_Common, kEsValue) : 0; }
+
+int SendEsResultString(const tagESRESULTSTRING* record) {
+  if (lpShared_Common == nullptr || record == nullptr) return 0;
+  // The helper's own windows become the text palette's targets; the send
+  // takes them only if they are windows.
+  Put(Common(), kTpTarget, SharedField<DWORD>(lpShared_Common, kEsWindow));
+  Put(Common(), kTpPrevious, SharedField<DWORD>(lpShared_Common, kEsNotify));
+  static const WCHAR kNoTitle[] = {0};
+  const tagTPRESULTSTRING result{kNoTitle, record->pText, record->pAnsiText, record->bCopy, record->dwExtra};
+  return SendTpResultString(&result, TRUE, record->dwValue);
+}
+
+namespace {
+
+union SharedItem {
+  QBSD_ProfileItem profile;
+  QBSD_SoftKbdItem softKbd;
+  QBSD_TegakiItem tegaki;
+  QBSD_NaviItem navi;
+  QBSD_OptionItem options;
+  QBSD_PaletteItem palette;
+  tag_SharedDicSet dicSet;
+  QBSD_ZorvetItem zorvet;
+  QBSD_YoureiItem yourei;
+  QBSD_DatePaletteItem datePalette;
+};
+
+size_t SharedItemSize(DWORD id) {
+  switch (id) {
+    case QBSD_PROFILE: return sizeof(QBSD_ProfileItem);
+    case QBSD_SOFTKBD: return sizeof(QBSD_SoftKbdItem);
+    case QBSD_TEGAKI: return sizeof(QBSD_TegakiItem);
+    case QBSD_NAVI: return sizeof(QBSD_NaviItem);
+    case QBSD_OPTIONS: return sizeof(QBSD_OptionItem);
+    case QBSD_PALETTE: return sizeof(QBSD_PaletteItem);
+    case QBSD_DICSET: return sizeof(tag_SharedDicSet);
+    case QBSD_ZORVET: return sizeof(QBSD_ZorvetItem);
+    case QBSD_YOUREI: return sizeof(QBSD_YoureiItem);
+    case QBSD_DATEPALETTE: return sizeof(QBSD_DatePaletteItem);
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int ExchangeSharedItem(const tagQBSHAREDDATAREQUEST* request, bool store) {
+  if (request == nullptr || request->pBuffer == nullptr) return 0;
+  const size_t size = SharedItemSize(request->dwId);
+  if (size == 0) return 0;
+  const auto id = static_cast<QBSHAREDDATAID>(request->dwId);
+  // The whole item is read first, so that a short buffer neither reads
+  // past its end nor stores what it did not give.
+  auto item = std::make_unique<SharedItem>();
+  if (GetSharedData(id, item.get(), request->dwIndex) == 0) return 0;
+  const size_t n = std::min<size_t>(size, request->dwSize);
+  if (!store) {
+    std::memcpy(request->pBuffer, item.get(), n);
+    return 1;
+  }
+  std::memcpy(item.get(), request->pBuffer, n);
+  return SetSharedData(id, item.get(), request->dwIndex);
+}
 
 int IsTpResultCopyWordVer() {
   // The word processor's copy setting and its version word have no place

@@ -81,6 +81,39 @@ DWORD GetTpValue();
 void SetTpValue(DWORD value);
 void* TpArea();
 
+// The example-sentence helper says it runs: its process id in the common
+// block. The window and the value it keeps there (the window as the
+// block's 32-bit word).
+void DeclareEsProcess();
+DWORD GetEsWindowWord();
+DWORD GetEsValue();
+// A text the example-sentence helper hands on: it goes as a text-palette
+// result without a title to the helper's own windows, with the helper's
+// value; SendTpResultString's answer.
+struct tagESRESULTSTRING {
+  const WCHAR* pText;
+  const char* pAnsiText;
+  BOOL bCopy;
+  DWORD dwValue;
+  DWORD dwExtra;
+};
+int SendEsResultString(const tagESRESULTSTRING* record);
+
+// A helper's request for one item of the shared blocks (escapes 2060 and
+// 2061): the item's identifier, the helper's buffer and its size in bytes,
+// and the entry for the items that have ten (dictionary sets, sibling
+// components).
+struct tagQBSHAREDDATAREQUEST {
+  DWORD dwId;
+  void* pBuffer;
+  DWORD dwSize;
+  DWORD dwIndex;
+};
+// Copies the item out (store false) or in (store true). At most the
+// item's size and the buffer's size are copied; a short buffer stores
+// only its part, the rest of the item stays. 1 when copied.
+int ExchangeSharedItem(const tagQBSHAREDDATAREQUEST* request, bool store);
+
 // Whether a palette character may be committed: 0 to accept, 2 to refuse.
 // `kinds` are the kinds to refuse (bit 1: no 8-bit form; bit 2:
 // machine-dependent; bit 4: user-defined), `mode` the check mode (only 2

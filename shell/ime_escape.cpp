@@ -226,10 +226,25 @@ LRESULT ImeEscape(HIMC inputContext, UINT code, void* data) {
       SendTpResultString(static_cast<const tagTPRESULTSTRING*>(data), FALSE, 0);
       return 1;
     }
+    if (code == 2060 || code == 2061) {
+      return ExchangeSharedItem(static_cast<const tagQBSHAREDDATAREQUEST*>(data), code == 2061);
+    }
+    if (code == 2062) {
+      auto* words = static_cast<uintptr_t*>(data);
+      if (words == nullptr) return 0;
+      DeclareEsProcess();
+      words[0] = GetEsWindowWord();
+      words[1] = GetEsValue();
+      return 1;
+    }
+    if (code == 2063 && data != nullptr) {
+      SendEsResultString(static_cast<const tagESRESULTSTRING*>(data));
+      return 1;
+    }
     // The other helpers' escapes: no helper reaches this process, and their
     // links are not built; they answer as a missing helper does.
     if (code == 2049) return 1;
-    if (code >= 2050 && code <= 2062) return 0;
+    if (code >= 2050 && code <= 2059) return 0;
     return General(inputContext, code, data);
   } catch (CWinUICError* error) {
     delete error;

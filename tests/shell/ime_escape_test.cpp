@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/shared_data.h"
 #include "shell/helper_links.h"
 #include "shell/ime_entry.h"
 #include "shell/request_locks.h"
 #include "shell/win_ui_ctrlr.h"
+#include "ui/shared_item.h"
 #include "win_ui_ctrlr_fixture.h"
 
 namespace {
@@ -149,6 +151,107 @@ TEST_F(ImeEscapeTest, TheTextPalettesEscapesUseTheCommonBlock) {
   EXPECT_EQ(0, SharedField<WCHAR>(lpShared_Common, 32710)) << "no target window: nothing waits";
   SetSharedField<DWORD>(lpShared_Common, 37044, 0);
   SetSharedField<DWORD>(lpShared_Common, 37052, 0);
+}
+
+// A helper copies one item of the shared blocks in or out through its
+// buffer: never more than the item or the buffer holds, and a short buffer
+// stores only its own part.
+TEST_F(ImeEscapeTest, HelpersCopyASharedItemWithinBothSizes) {
+  QBSD_DatePaletteItem item{};
+  for (int i = 0; i < 6; ++i) item.nWord[i] = 10 + i;
+  for (int i = 0; i < 4; ++i) item.nFormat[i] = 20 + i;
+  tagQBSHAREDDATAREQUEST request{QBSD_DATEPALETTE, &item, sizeof item, 0};
+  ASSERT_EQ(1, ImeEscape(nullptr, 2061, &request));
+
+  BYTE out[sizeof item + 16];
+  std::memset(out, 0xAB, sizeof out);
+  request = {QBSD_DATEPALETTE, out, sizeof out, 0};
+  ASSERT_EQ(1, ImeEscape(nullptr, 2060, &request));
+  EXPECT_EQ(0, std::memcmp(out, &item, sizeof item));
+  EXPECT_EQ(0xAB, out[sizeof item]) << "a larger buffer gets only the item";
+
+  std::memset(out, 0xAB, sizeof out);
+  request = {QBSD_DATEPALETTE, out, 8, 0};
+  ASSERT_EQ(1, ImeEscape(nullptr, 2060, &request));
+  EXPECT_EQ(0, std::memcmp(out, &item, 8));
+  EXPECT_EQ(0xAB, out[8]) << "a short buffer is not written past its end";
+
+  const INT first = 99;
+  request = {QBSD_DATEPALETTE, const_cast<INT*>(&first), sizeof first, 0};
+  ASSERT_EQ(1, ImeEscape(nullptr, 2061, &request));
+  QBSD_DatePaletteItem back{};
+  ASSERT_EQ(1, GetSharedData(QBSD_DATEPALETTE, &back, 0));
+  EXPECT_EQ(99, back.nWord[0]);
+  EXPECT_EQ(11, back.nWord[1]) << "the rest of the item stays";
+  EXPECT_EQ(23, back.nFormat[3]);
+
+  struct Refused {
+    const char* what;
+    UINT code;
+    DWORD id;
+    void* buffer;
+    DWORD index;
+  } refused[] = {
+      {"an unknown item", 2060, 10, out, 0},
+      {"no buffer", 2060, QBSD_DATEPALETTE, nullptr, 0},
+      {"a read-only item", 2061, QBSD_DICSET, out, 0},
+      {"past the ten dictionary sets", 2060, QBSD_DICSET, out, 10},
+  };
+  for (const Refused& r : refused) {
+    request = {r.id, r.buffer, sizeof out, r.index};
+    EXPECT_EQ(0, ImeEscape(nullptr, r.code, &request)) << r.what;
+  }
+  EXPECT_EQ(0, ImeEscape(nullptr, 2060, nullptr));
+  EXPECT_EQ(0, ImeEscape(nullptr, 2061, nullptr));
+}
+
+// The example-sentence helper learns its own window and value; its text
+// goes to its windows as an untitled text-palette result. While a result
+// waits there, a second one is dropped and the first kept.
+TEST_F(ImeEscapeTest, TheExampleHelpersTextWaitsForItsWindowAndASecondIsDropped) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "QuibEscapeTestHelper";
+  RegisterClassExA(&wc);
+  HWND helper = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  const auto word = static_cast<DWORD>(reinterpret_cast<uintptr_t>(helper));
+  ASSERT_NE(0u, word);
+  SetSharedField<DWORD>(lpShared_Common, 39712, word);
+  SetSharedField<DWORD>(lpShared_Common, 39716, 0);
+  SetSharedField<DWORD>(lpShared_Common, 39720, 42);
+  EXPECT_EQ(0, ImeEscape(nullptr, 2062, nullptr));
+  uintptr_t words[2] = {};
+  ASSERT_EQ(1, ImeEscape(nullptr, 2062, words));
+  EXPECT_EQ(word, words[0]);
+  EXPECT_EQ(42u, words[1]);
+  EXPECT_EQ(GetCurrentProcessId(), SharedField<DWORD>(lpShared_Common, 39708));
+
+  tagESRESULTSTRING example{u"例文", "abc", FALSE, 7, 0};
+  ASSERT_EQ(1, ImeEscape(nullptr, 2063, &example));
+  EXPECT_EQ(word, SharedField<DWORD>(lpShared_Common, 28588)) << "the helper's window is the target";
+  EXPECT_EQ(1u, SharedField<DWORD>(lpShared_Common, 28604)) << "pending";
+  EXPECT_EQ(1u, SharedField<DWORD>(lpShared_Common, 37060)) << "no title";
+  EXPECT_EQ(7u, SharedField<DWORD>(lpShared_Common, 37072));
+  EXPECT_EQ(u'例', SharedField<WCHAR>(lpShared_Common, 32710));
+
+  const tagTPRESULTSTRING second{u"題", u"二番目", nullptr, FALSE, 0};
+  EXPECT_EQ(0, SendTpResultString(&second, FALSE, 5));
+  EXPECT_EQ(1, ImeEscape(nullptr, 2058, const_cast<tagTPRESULTSTRING*>(&second)));
+  EXPECT_EQ(u'例', SharedField<WCHAR>(lpShared_Common, 32710)) << "the first result is kept";
+  EXPECT_EQ(7u, SharedField<DWORD>(lpShared_Common, 37072));
+
+  // Taken by the target: the next result goes through.
+  SetSharedField<WCHAR>(lpShared_Common, 32710, 0);
+  EXPECT_EQ(1, SendTpResultString(&second, FALSE, 5));
+  EXPECT_EQ(u'二', SharedField<WCHAR>(lpShared_Common, 32710));
+  EXPECT_EQ(0u, SharedField<DWORD>(lpShared_Common, 37060));
+
+  // The block outlives the test: the helpers' fields are cleared again.
+  auto* common = reinterpret_cast<BYTE*>(lpShared_Common);
+  std::memset(common + 28588, 0, 37076 - 28588);
+  std::memset(common + 39708, 0, 16);
+  DestroyWindow(helper);
 }
 
 }  // namespace
