@@ -15,12 +15,9 @@ void UpdateNaviKohoStatus(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note(
 void UpdateNaviKohoClosed(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoClosed"); }
 void CreateCommentWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateCommentWindow"); }
 void DestroyExplainWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyExplainWindow"); }
-void CloseFKG(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseFKG", remember); }
-void SetSKPModeToContext(HIMC, int open) { UIWindowStandIns().Note("SetSKPModeToContext", open); }
 void InactiveUIWindows(HWND, int activating, int) { UIWindowStandIns().Note("InactiveUIWindows", activating); }
 int SetUIVerticalFlg(HWND, _tagUIEXTRA*, HIMC) { return UIWindowStandIns().Answer("SetUIVerticalFlg", 0); }
 void HideCaretTip(HWND) { UIWindowStandIns().Note("HideCaretTip"); }
-int GetCaretTipPos(_tagUIEXTRA*, INPUTCONTEXT*, POINT*, int) { return UIWindowStandIns().Answer("GetCaretTipPos", 0); }
 void CloseNaviWindow(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseNaviWindow", remember); }
 void UpdateNaviOnSetContext(HWND, int active) { UIWindowStandIns().Note("UpdateNaviOnSetContext", active); }
 void UpdateNaviOnEraseTip(HWND) { UIWindowStandIns().Note("UpdateNaviOnEraseTip"); }
@@ -30,7 +27,6 @@ DWORD g_dwAssociateCode = 0;
 void DestroyAssociateInfo() { UIWindowStandIns().Note("DestroyAssociateInfo"); }
 void DestroyExplainTip() { UIWindowStandIns().Note("DestroyExplainTip"); }
 void HideUITemporary(HWND, _tagUIEXTRA*, int status, int) { UIWindowStandIns().Note("HideUITemporary", status); }
-void UpdateStatusWindow(_tagUIEXTRA*, HWND, HIMC, int) { UIWindowStandIns().Note("UpdateStatusWindow"); }
 void UpdateContextKeyState(HWND, HIMC) { UIWindowStandIns().Note("UpdateContextKeyState"); }
 void UpdateSystemColorUI(_tagUIEXTRA*) { UIWindowStandIns().Note("UpdateSystemColorUI"); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
@@ -55,20 +51,14 @@ void OnRequestCloseNavi(HWND) { UIWindowStandIns().Note("OnRequestCloseNavi"); }
 void ShowCaretTip(HWND) { UIWindowStandIns().Note("ShowCaretTip"); }
 void HideNaviTip(HWND) { UIWindowStandIns().Note("HideNaviTip"); }
 void UpdateNavi(HWND, int function, LPARAM) { UIWindowStandIns().Note("UpdateNavi", function); }
-void UpdateDatePalette(HWND, int kind) { UIWindowStandIns().Note("UpdateDatePalette", kind); }
 
 // Called by the engine's private notifications.
 void SelectImeMenu(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SelectImeMenu"); }
-void ChangePrivateStatus(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("ChangePrivateStatus"); }
-void UpdateFkgTable(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateFkgTable"); }
 void UpdateAutoAbbrevTip(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateAutoAbbrevTip"); }
 void UpdateWordDelDlgMode(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateWordDelDlgMode"); }
 int IsOpenTegakiWindow(_tagUIEXTRA*) { return UIWindowStandIns().Answer("IsOpenTegakiWindow", 0); }
-void ChangeLangBarUIMode(HWND, HIMC, _tagUIEXTRA*, INPUTCONTEXT*) { UIWindowStandIns().Note("ChangeLangBarUIMode"); }
 
 // Called by the status window's notifications.
-void CreateStatusWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateStatusWindow"); }
-void SetTrayModeToContext(HWND, HIMC) { UIWindowStandIns().Note("SetTrayModeToContext"); }
 int bPltHidden = 0;
 
 // Called by the user-interface window's request to become the default.
@@ -96,7 +86,6 @@ void SetAssociateInfo(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetAs
 void SetCtxInfoTipData(HWND, _tagUIEXTRA*, HIMC, int show) { UIWindowStandIns().Note("SetCtxInfoTipData", show); }
 // Called by the user-interface window's guide request and the task-bar
 // manager's call-back.
-void OpenFKG(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("OpenFKG"); }
 LRESULT TaskBarCallBack(HWND, WPARAM notification, LPARAM) {
   UIWindowStandIns().Note("TaskBarCallBack", static_cast<int>(notification));
   return 0;
@@ -108,3 +97,11 @@ void GetCaretFontInfo(HWND, HIMC, int* height, int* vertical) {
   if (height) *height = 0;
   if (vertical) *vertical = 0;
 }
+// Called by the status window's private requests.
+void GetButtonRect(_tagUIEXTRA*, RECT* rect) {
+  UIWindowStandIns().Note("GetButtonRect");
+  if (rect) *rect = RECT{};
+}
+void OpenWorddelDlg(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("OpenWorddelDlg"); }
+void CloseWorddelDlg(_tagUIEXTRA*) { UIWindowStandIns().Note("CloseWorddelDlg"); }
+void DecExtraTransResultString(HWND, HIMC) { UIWindowStandIns().Note("DecExtraTransResultString"); }

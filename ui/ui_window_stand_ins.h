@@ -12,6 +12,9 @@
 #include "platform/win_define.h"
 #include "platform/win_type.h"
 #include "ui/status_mode.h"
+// Built: the services and the status window's synchronisation.
+#include "ui/ui_status_sync.h"
+#include "ui/ui_window_services.h"
 
 struct _tagUIEXTRA;
 struct INPUTCONTEXT;
@@ -56,15 +59,11 @@ void UpdateNaviKohoClosed(HWND uiWindow, const CANDIDATELIST* list);
 void CreateCommentWindow(HWND uiWindow, _tagUIEXTRA* block);
 // Explanation window, its tip and the status-window services.
 void DestroyExplainWindow(_tagUIEXTRA* block);
-void CloseFKG(_tagUIEXTRA* block, int remember);
-void SetSKPModeToContext(HIMC context, int open);
 void InactiveUIWindows(HWND uiWindow, int activating, int flags);
 // Keeps whether the context's font is vertical in the block; 1 when that
 // changed.
 int SetUIVerticalFlg(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void HideCaretTip(HWND uiWindow);
-// Where a tip beside the caret goes; 0 when the caret gives no place.
-int GetCaretTipPos(_tagUIEXTRA* block, INPUTCONTEXT* context, POINT* point, int flags);
 // Navigation window.
 void CloseNaviWindow(_tagUIEXTRA* block, int remember);
 void UpdateNaviOnSetContext(HWND uiWindow, int active);
@@ -77,7 +76,6 @@ void DestroyAssociateInfo();
 extern DWORD g_dwAssociateCode;
 void DestroyExplainTip();
 void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int status, int flags);
-void UpdateStatusWindow(_tagUIEXTRA* block, HWND uiWindow, HIMC context, int redraw);
 void UpdateContextKeyState(HWND uiWindow, HIMC context);
 // The status window's mode handlers, by index: ui/status_mode.h.
 void UpdateSharedSettings(HIMC context);
@@ -106,7 +104,6 @@ void OnRequestCloseNavi(HWND uiWindow);
 void ShowCaretTip(HWND uiWindow);
 void HideNaviTip(HWND uiWindow);
 void UpdateNavi(HWND uiWindow, int function, LPARAM argument);
-void UpdateDatePalette(HWND uiWindow, int kind);
 
 // What the engine's private notifications call: the input method's menu
 // request, the private status, the guide's keys after a mode change, the
@@ -114,25 +111,19 @@ void UpdateDatePalette(HWND uiWindow, int kind);
 // whether the handwriting window is open, the learned-substitution tip and
 // the language bar's mode.
 void SelectImeMenu(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
-void ChangePrivateStatus(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
-void UpdateFkgTable(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void UpdateAutoAbbrevTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void UpdateWordDelDlgMode(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 int IsOpenTegakiWindow(_tagUIEXTRA* block);
-void ChangeLangBarUIMode(HWND uiWindow, HIMC context, _tagUIEXTRA* block, INPUTCONTEXT* input);
 
 // The status window made for the user-interface window (beside the export
 // of the same name), the tray's mode kept in the context, and whether the
 // palette went with the status window.
-void CreateStatusWindow(HWND uiWindow, _tagUIEXTRA* block);
-void SetTrayModeToContext(HWND uiWindow, HIMC context);
 extern int bPltHidden;
 
 // The default-IME dialog (the date palette's module): 1 when it ran.
 int OpenDefIMEDialog(HINSTANCE instance, HWND owner);
 // The function-key guide opened for the context, and the task-bar
 // manager's call-back (the UI window's services).
-void OpenFKG(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM argument);
 // The information tip and the explanation window follow the context's
 // place (the UI window's services).
@@ -163,5 +154,13 @@ void SetCtxInfoTipData(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int show
 // The caret font's height and whether it is vertical, for the text palette
 // (none known yet: 0 and horizontal).
 void GetCaretFontInfo(HWND uiWindow, HIMC context, int* height, int* vertical);
+
+// What the private requests of the status window open: the palette
+// button's rectangle beside which a menu opens (none yet: an empty
+// rectangle), the word-delete dialog, and the extra translation's result.
+void GetButtonRect(_tagUIEXTRA* block, RECT* rect);
+void OpenWorddelDlg(HWND uiWindow, _tagUIEXTRA* block);
+void CloseWorddelDlg(_tagUIEXTRA* block);
+void DecExtraTransResultString(HWND uiWindow, HIMC context);
 
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

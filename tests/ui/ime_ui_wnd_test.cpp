@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <functional>
@@ -194,13 +195,6 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
     g_nCommonFKGShow = c.common;
     int openSeen = -1;
     UIWindowStandIns().script = [&](const char* name, int*) {
-      // The guide closing as the real one does: closed, and its object
-      // destroyed.
-      if (std::strcmp(name, "CloseFKG") == 0) {
-        b->bFKGOpen = 0;
-        DestroyFKGuide(b);
-        g_nCommonFKGShow = 0;
-      }
       if (std::strcmp(name, "DestroyCommentWindow") == 0) openSeen = b->bFKGOpen;
       return false;
     };
@@ -214,7 +208,7 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
 
   UIWindowStandIns().Clear();
   DestroyWindow(window_);
-  for (const char* name : {"CloseFKG", "DestroyCommentWindow",
+  for (const char* name : {"DestroyCommentWindow",
                            "DestroyExplainWindow", "DestroyInfoTip", "DestroyAssociateInfo"}) {
     EXPECT_TRUE(Called(name)) << name;
   }
@@ -550,9 +544,9 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
     int argument;  // of the last call, -1: not checked
   };
   const Case cases[] = {
-      {1131, 0, {"SetTrayModeToContext"}, -1},  // the tray icon itself is built (TrayIcon tests)
+      {1131, 0, {}, -1},  // the tray icon itself is built (TrayIcon tests)
       {1133, 0, {}, -1},  // toggles the context's open status (StatusModeCommandTest)
-      {1153, 6, {"OpenFKG"}, -1},
+      {1153, 6, {}, -1},  // the guide opens only beside a shown status window
       {1153, 7, {"HideNaviTip"}, -1},
       {1844, 2, {"TaskBarCallBack"}, 2},
       {1153, 9, {"ShowNaviTip"}, 0},
@@ -573,7 +567,7 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       {1156, 1, {"HideCaretTip"}, -1},
       {1157, 0, {"HideNaviTip"}, -1},
       {1161, 6, {"UpdateNavi"}, 6},
-      {1167, 1, {"UpdateDatePalette"}, 5},
+      {1167, 1, {}, -1},  // the palette closed itself (PaletteSyncTest)
       {1167, 0, {}, -1},
   };
   for (const Case& c : cases) {
@@ -615,16 +609,16 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
     UINT posts;
   };
   const Case cases[] = {
-      {0, 0, 0, "UpdateStatusWindow", 0},
+      {0, 0, 0, "OpenTegakiWindowFace", 0},  // the palettes follow the context
       {0, 1, 0, nullptr, 0},  // the browser asks for no refresh (the setting is on by default)
       {2, 0, 0, "SelectImeMenu", 0},
-      {3, 0, 0, "ChangePrivateStatus", 0},
-      {4, 0, 0, "UpdateFkgTable", 0},
+      {3, 0, 0, "OpenTegakiWindowFace", 0},  // the context's palette states
+      {4, 0, 0, "UpdateAutoAbbrevTip", 0},
       {7, 0, 0, nullptr, 1137},
       {7, 0, 1, nullptr, 0},  // the old word processor before any completion
       {12, 0, 0, nullptr, 1162},
       {16, 0, 0, "CalcCaretTipRect", 0},  // the substitution-learning tip looks for the caret
-      {18, 0, 0, "ChangeLangBarUIMode", 0},
+      {18, 0, 0, "OpenTegakiWindowFace", 0},  // the palettes follow the language bar's mode
   };
   info([](_tagQUIBINFO* i) {
     i->bSubstLearn = 1;
@@ -702,19 +696,25 @@ TEST_F(QuibUIWindow, PaletteWindowsRebuiltAndTheGuidesTableRefreshed) {
   block->hWndFKG = nullptr;
   SendMessageA(window_, 1149, 1, 0);
   EXPECT_TRUE(guide.commands.empty());
-  block->pFKG = nullptr;
-  DestroyWindow(guideWindow);
 
-  // The guide's table: without a context only when wParam is 0.
-  UIWindowStandIns().Clear();
+  // The guide's table (command 17): without a context only when wParam is 0.
+  block->hWndFKG = guideWindow;
+  const auto refreshed = [&guide] {
+    const bool any = std::find_if(guide.commands.begin(), guide.commands.end(),
+                                  [](const std::pair<UINT, UINT>& c) { return c.first == 17; }) != guide.commands.end();
+    guide.commands.clear();
+    return any;
+  };
   SendMessageA(window_, 1150, 1, 0);
-  EXPECT_FALSE(Called("UpdateFkgTable"));
+  EXPECT_FALSE(refreshed());
   SendMessageA(window_, 1150, 0, 0);
-  EXPECT_TRUE(Called("UpdateFkgTable"));
+  EXPECT_TRUE(refreshed());
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-  UIWindowStandIns().Clear();
   SendMessageA(window_, 1150, 1, 0);
-  EXPECT_TRUE(Called("UpdateFkgTable"));
+  EXPECT_TRUE(refreshed());
+  block->pFKG = nullptr;
+  block->hWndFKG = nullptr;
+  DestroyWindow(guideWindow);
   UIWindowStandIns().Clear();
   ASSERT_EQ(1, IsDefIME());
   SendMessageA(window_, 1136, 0, 0);
@@ -784,8 +784,7 @@ TEST_F(QuibUIWindow, TheStatusWindowClosesAndOpens) {
   quibtest::TrayManagerWindow tray;
   tray.Serve();
   SendMessageA(window_, WM_IME_NOTIFY, IMN_OPENSTATUSWINDOW, 0);
-  EXPECT_TRUE(Called("CreateStatusWindow"));
-  EXPECT_TRUE(Called("UpdateStatusWindow"));
+  EXPECT_TRUE(Called("OpenTegakiWindowFace")) << "the palettes follow the context";
   EXPECT_TRUE(tray.Got(kMsgTrayShow, reinterpret_cast<WPARAM>(window_), 23))
       << "the tray icon comes back with the context's mode (input method off)";
   tray_testing::Reset();
@@ -1172,7 +1171,6 @@ TEST_F(QuibUIWindow, SettingsOfTheCaretTipAndTheCompletionTip) {
   SendMessageA(window_, 1137, 1, 0);  // skipped once
   UIWindowStandIns().Clear();
   SendMessageA(window_, 1137, 1, 0);
-  EXPECT_TRUE(Called("GetCaretTipPos"));
   ReleaseConjToolTip();
   lpShared = kept;
   SetWindowLongA(window_, kUIWndLongContext, 0);

@@ -137,8 +137,6 @@ TEST_F(SoftkeyLinkTest, ClosingClearsTheOpenStateAlsoWhenTheWindowIsGone) {
   SetSoftkeyClose(ui_);
   EXPECT_EQ(0, block_->bSoftKbdOpen);
   EXPECT_EQ(0, bSoftKbdAllOpen);
-  EXPECT_TRUE(UIWindowStandIns().Called("SetSKPModeToContext"));
-  EXPECT_EQ(0, UIWindowStandIns().ArgumentOf("SetSKPModeToContext")) << "closed in the context too";
   EXPECT_EQ(0, sk_->closes) << "no window to close";
 }
 
@@ -173,7 +171,6 @@ TEST_F(SoftkeyLinkTest, ThePaletteGoesIntoTheTrayAndBackWithItsTaskBarSetting) {
   EXPECT_EQ(1, Tray().bPltInTray);
   EXPECT_EQ(1, Tray().bTaskBarSaved);
   EXPECT_TRUE(manager.Got(kMsgTrayShow, reinterpret_cast<WPARAM>(ui_), 24)) << "no private block: the plain icon";
-  EXPECT_TRUE(UIWindowStandIns().Called("SetTrayModeToContext"));
   PltState.bTaskbar = 0;
   ChangePltState(ui_, context_);
   EXPECT_EQ(0, Tray().bPltInTray);

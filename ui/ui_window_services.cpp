@@ -1,0 +1,242 @@
+#include "ui/ui_window_services.h"
+
+#include <string>
+
+#include "platform/core/module_instance.h"
+#include "platform/core/prof_item_table.h"
+#include "platform/core/prof_setting.h"
+#include "platform/core/shared_data.h"
+#include "platform/windows.h"
+#include "shell/ime_blocks.h"
+#include "shell/ime_menu.h"
+#include "shell/shell_stand_ins.h"
+#include "ui/cand_glue.h"
+#include "ui/date_palette.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/locked_context.h"
+#include "ui/palette_context.h"
+#include "ui/palette_stand_ins.h"
+#include "ui/status_wnd.h"
+#include "ui/ui_exports.h"
+#include "ui/ui_extra.h"
+
+namespace {
+
+// The palette windows' commands.
+constexpr UINT kPaletteDock = 5;
+constexpr UINT kPaletteOneLine = 13;
+constexpr UINT kPaletteShow = 14;
+constexpr UINT kPaletteTable = 17;
+constexpr UINT kPaletteLink = 20;
+constexpr UINT kShow = 4;
+constexpr DWORD kPaletteStyle = 0x88800000;
+constexpr DWORD kFuncKeyRowBytes = 120;
+// The palettes' translucency setting, which the date palette follows, and
+// whether the palette may not go into the tray.
+constexpr size_t kSettingTranslucent = 484;
+constexpr size_t kSettingNoTray = 420;
+constexpr int kMenuPaletteTray = 8195;
+
+bool Live(HWND window) { return window && IsWindow(window); }
+
+bool GuideLive(const _tagUIEXTRA* block) { return block->pFKG && Live(block->hWndFKG); }
+
+bool StatusLive(const _tagUIEXTRA* block) { return block->pStatusWnd && Live(block->hWndStatus); }
+
+// The block's context, locked while the copy of the guide's state is made.
+void GuideModeToContext(_tagUIEXTRA* block) {
+  if (!block->hIMC) return;
+  INPUTCONTEXT* input = ImmLockIMC(block->hIMC);
+  if (!input) return;
+  SetFKGModeToContext(block, input);
+  ImmUnlockIMC(block->hIMC);
+}
+
+}  // namespace
+
+int CreateStatusWindow(HWND uiWindow, _tagUIEXTRA* block) {
+  if (!block) return 0;
+  if (!block->pStatusWnd) {
+    ::CreateStatusWindow(hInst, uiWindow, kPaletteStyle, block);
+    if (UISetting(kSettingNoTray)) SetQuibPaletteMenuItem(0, kMenuPaletteTray, -2);
+  } else if (!Live(block->hWndStatus)) {
+    block->pStatusWnd->CallUIWndProc(0, 0, 0, 0);
+    block->hWndStatus = block->pStatusWnd->Create(hInst, uiWindow, nullptr, kPaletteStyle, nullptr, 0, 128);
+  }
+  return block->pStatusWnd ? 1 : 0;
+}
+
+void UpdateFkgTable(HWND, _tagUIEXTRA* block, HIMC context) {
+  if (!block) return;
+  DWORD keys = 0;
+  const void* rows = nullptr;
+  LockedContext locked(context);
+  if (locked.info) {
+    keys = ((GetAsyncKeyState(VK_SHIFT) & 0x8000) ? 1u : 0u) | ((GetAsyncKeyState(VK_CONTROL) & 0x8000) ? 2u : 0u);
+    locked.info->dwKeyState = keys;
+    if (locked.info->pFuncKeyRows) {
+      rows = static_cast<const BYTE*>(locked.info->pFuncKeyRows) + kFuncKeyRowBytes * locked.info->dwInputStatus;
+    }
+  }
+  const auto data = reinterpret_cast<LPARAM>(rows);
+  if (GuideLive(block)) block->pFKG->CallUIWndProc(kPaletteTable, keys, data, 0);
+  if (StatusLive(block)) block->pStatusWnd->CallUIWndProc(kPaletteTable, keys, data, 0);
+}
+
+void OpenFKG(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
+  if (!block || !block->bStatusShow) return;
+  if (GuideLive(block)) {
+    const bool oneLine = block->pFKG->CallUIWndProc(kPaletteOneLine, 0, 0, 0) != 0;
+    if (IsWindowVisible(block->hWndFKG) || oneLine) UpdateFkgTable(uiWindow, block, context);
+    if (!oneLine) block->pFKG->CallUIWndProc(kPaletteTable, static_cast<UINT>(-1), 0, 0);
+    return;
+  }
+  if (CreateFKGuide(hInst, uiWindow, kPaletteStyle, block) && Live(uiWindow)) {
+    if (block->pStatusWnd) block->pStatusWnd->CallUIWndProc(kPaletteLink, 0, reinterpret_cast<LPARAM>(block->pFKG), 0);
+    if (block->pFKG) block->pFKG->CallUIWndProc(kPaletteLink, 0, reinterpret_cast<LPARAM>(block->pStatusWnd), 0);
+  }
+  if (!block->hWndFKG || !block->pFKG) return;
+  UpdateFkgTable(uiWindow, block, context);
+  block->pFKG->CallUIWndProc(kPaletteShow, kShow, 0, 0);
+  SetFKGTBMenu(PltState.bGuideTaskbar);
+  SetFKGVertMenu(PltState.nGuideDispMode == 1);
+  SetFKGAutoMaxMinMenu(PltState.bAlwaysMax);
+  block->bFKGOpen = 1;
+  CheckPaletteStateChanged(g_nCommonFKGShow == 0);
+  g_nCommonFKGShow = 1;
+  block->bFKGFollow = 1;
+  GuideModeToContext(block);
+}
+
+void CloseFKG(_tagUIEXTRA* block, int appBar) {
+  if (!block) return;
+  if (block->pFKG) {
+    if (Live(block->hWndFKG)) {
+      if (appBar) block->pFKG->CallUIWndProc(kPaletteDock, 0, 0, 1);
+      DestroyWindow(block->hWndFKG);
+    }
+    DestroyFKGuide(block);
+  }
+  block->hWndFKG = nullptr;
+  block->bFKGOpen = 0;
+  CheckPaletteStateChanged(g_nCommonFKGShow);
+  g_nCommonFKGShow = 0;
+  GuideModeToContext(block);
+  if (block->pStatusWnd) block->pStatusWnd->CallUIWndProc(kPaletteLink, 0, 0, 0);
+}
+
+void HideFKG(_tagUIEXTRA* block, int appBar, int force) {
+  if (!block) return;
+  if (GuideLive(block)) {
+    if (appBar) block->pFKG->CallUIWndProc(kPaletteDock, 0, 0, 1);
+    block->pFKG->CallUIWndProc(kPaletteShow, 0, 0, force);
+  }
+  GuideModeToContext(block);
+}
+
+void SetSKPModeToContext(HIMC context, int open) {
+  LockedContext locked(context);
+  if (!locked.info || !locked.input->hWnd) return;
+  locked.info->bSoftKbdState = open ? 1 : 0;
+}
+
+void SetTrayModeToContext(HWND, HIMC context) {
+  LockedContext locked(context);
+  if (!locked.info || !locked.input->hWnd || !lpShared_Common) return;
+  locked.info->dwTrayMode = lpShared_Common->dwTrayMode;
+}
+
+void UpdateDatePalette(HWND uiWindow, int event) {
+  _tagUIEXTRA* block = UIExtraOf(uiWindow);
+  if (!block || event < 1 || event > 5) return;
+  HIMC context = reinterpret_cast<HIMC>(GetWindowLongA(uiWindow, kUIWndLongContext));
+  if (event == 4) {
+    {
+      LockedContext locked(context);
+      if (locked.info) locked.info->dwDatePaletteStatus = block->bDatePaletteOpen ? 1 : 0;
+    }
+    if (!block->bDatePaletteOpen || block->bDatePaletteBusy) return;
+    block->bDatePaletteBusy = 1;
+    if (!Live(block->hWndDatePalette)) block->hWndDatePalette = OpenDatePalette(uiWindow, 0);
+    block->bDatePaletteBusy = 0;
+    return;
+  }
+  // The palette's own calls back may come while it is worked on.
+  if (block->bDatePaletteBusy) return;
+  block->bDatePaletteBusy = 1;
+  auto setState = [&](int open) {
+    block->bDatePaletteOpen = open;
+    LockedContext locked(context);
+    if (locked.info) locked.info->dwDatePaletteStatus = static_cast<DWORD>(open);
+  };
+  switch (event) {
+    case 1:
+      setState(1);
+      if (!Live(block->hWndDatePalette)) {
+        block->hWndDatePalette = OpenDatePalette(uiWindow, 1);
+        if (Live(block->hWndDatePalette)) ControlZOrder(block);
+      } else {
+        const bool translucent = (GetWindowLongA(block->hWndDatePalette, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+        if (translucent != (UISetting(kSettingTranslucent) != 0)) UpdateDatePaletteSetting(block->hWndDatePalette);
+      }
+      break;
+    case 2:
+      setState(0);
+      if (block->hWndDatePalette) CloseDatePalette(block->hWndDatePalette);
+      block->hWndDatePalette = nullptr;
+      break;
+    case 3:
+      if (block->hWndDatePalette) {
+        CloseDatePalette(block->hWndDatePalette);
+        block->hWndDatePalette = nullptr;
+      }
+      break;
+    case 5:
+      setState(0);
+      block->hWndDatePalette = nullptr;
+      break;
+    default:
+      break;
+  }
+  block->bDatePaletteBusy = 0;
+}
+
+int GetCaretTipPos(_tagUIEXTRA* block, INPUTCONTEXT* context, POINT* point, int above) {
+  if (!block || !context || !point) return 0;
+  const bool vertical = block->bVertical != 0;
+  int last = -1;
+  for (int i = 0; i < kUICompLines; ++i) {
+    if (block->aCompLine[i].bShow && Live(block->aCompLine[i].hWnd)) last = i;
+  }
+  if (block->dwCompStyle && last >= 0) {
+    RECT first{}, end{};
+    GetWindowRect(block->aCompLine[0].hWnd, &first);
+    GetWindowRect(block->aCompLine[last].hWnd, &end);
+    if (vertical) {
+      *point = POINT{above ? first.right + 1 : end.left - 1, end.top};
+    } else {
+      *point = POINT{end.left, above ? first.top - 1 : end.bottom + 1};
+    }
+    return 1;
+  }
+  if (!block->dwCompStyle && block->bDefCompShow && Live(block->hWndDefComp)) {
+    RECT r{};
+    GetWindowRect(block->hWndDefComp, &r);
+    *point = POINT{r.left, above ? r.top - 1 : r.bottom + 1};
+    return 1;
+  }
+  const CANDIDATEFORM& form = context->cfCandForm[0];
+  if (form.dwStyle == CFS_EXCLUDE) {
+    if (vertical) {
+      *point = POINT{above ? form.rcArea.right : form.rcArea.left, form.ptCurrentPos.y};
+    } else {
+      *point = POINT{form.ptCurrentPos.x, above ? form.rcArea.top : form.rcArea.bottom};
+    }
+  } else if (form.dwStyle == CFS_CANDIDATEPOS) {
+    *point = form.ptCurrentPos;
+  } else {
+    return GetCandPosFromCompWnd(block, point);
+  }
+  ClientToScreen(context->hWnd, point);
+  return 1;
+}

@@ -1,0 +1,42 @@
+// What the user-interface window and its handlers share for the palettes
+// that follow the input context: the function-key guide opened, closed and
+// hidden with the status window, the palette states copied into the
+// context, the date palette's events and the place of a tip beside the
+// caret.
+#ifndef QUIB_UI_UI_WINDOW_SERVICES_H
+#define QUIB_UI_UI_WINDOW_SERVICES_H
+
+#include "platform/imm.h"
+#include "platform/win_define.h"
+#include "platform/win_type.h"
+
+struct _tagUIEXTRA;
+
+// The status window of the UI window: made when the block has none, or its
+// window made again when only that is gone. 1 when the block has one.
+int CreateStatusWindow(HWND uiWindow, _tagUIEXTRA* block);
+// Opens the guide beside a shown status window (or refreshes a live one)
+// and remembers it as open, for the window and for every application.
+void OpenFKG(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+// Closes the guide (undocked first with appBar) and remembers it as
+// closed, also when no guide object is there.
+void CloseFKG(_tagUIEXTRA* block, int appBar);
+// Hides a live guide (undocked first with appBar) without forgetting it.
+void HideFKG(_tagUIEXTRA* block, int appBar, int force);
+// Hands the guide and the status window the function-key rows of the
+// context's input status and the shift keys held.
+void UpdateFkgTable(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+// The soft keyboard's open state and the common tray mode kept in the
+// context, so that it brings them back.
+void SetSKPModeToContext(HIMC context, int open);
+void SetTrayModeToContext(HWND uiWindow, HIMC context);
+// The date palette's events: 1 opened by the user, 2 closed by the user,
+// 3 hidden (the open state kept), 4 restored from the context, 5 the
+// palette closed itself; 0 and others nothing.
+void UpdateDatePalette(HWND uiWindow, int event);
+// Where a tip beside the caret goes (above it with `above`): from the
+// composition's line windows, the default composition window or the first
+// candidate form. 1, or the candidate window's answer for other forms.
+int GetCaretTipPos(_tagUIEXTRA* block, INPUTCONTEXT* context, POINT* point, int above);
+
+#endif  // QUIB_UI_UI_WINDOW_SERVICES_H
