@@ -6,9 +6,11 @@
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting.h"
 #include "platform/core/shared_data.h"
+#include "platform/core/system_query.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
+#include "shell/qb_menu_row.h"
 #include "shell/shell_stand_ins.h"
 #include "ui/cand_glue.h"
 #include "ui/date_palette.h"
@@ -16,6 +18,10 @@
 #include "ui/locked_context.h"
 #include "ui/palette_context.h"
 #include "ui/palette_stand_ins.h"
+#include "ui/qb_menu.h"
+#include "ui/softkey_link.h"
+#include "ui/tray_icon.h"
+#include "ui/ui_window_stand_ins.h"
 #include "ui/status_wnd.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
@@ -26,6 +32,7 @@ namespace {
 constexpr UINT kPaletteDock = 5;
 constexpr UINT kPaletteOneLine = 13;
 constexpr UINT kPaletteShow = 14;
+constexpr UINT kPaletteColours = 15;
 constexpr UINT kPaletteTable = 17;
 constexpr UINT kPaletteLink = 20;
 constexpr UINT kShow = 4;
@@ -36,6 +43,14 @@ constexpr DWORD kFuncKeyRowBytes = 120;
 constexpr size_t kSettingTranslucent = 484;
 constexpr size_t kSettingNoTray = 420;
 constexpr int kMenuPaletteTray = 8195;
+// "Shown while Japanese input is off" of the palette's settings.
+constexpr size_t kSettingShowWhenOff = 544;
+// The UI window's long that holds the word-delete dialog.
+constexpr int kUIWndLongWordDel = 28;
+// The engine's menu request that moves the palette into or out of the tray,
+// and the UI window's messages that run a chosen row.
+constexpr DWORD kMenuPaletteState = 128;
+constexpr UINT kMsgRunMenuRow = 1283;
 
 bool Live(HWND window) { return window && IsWindow(window); }
 
@@ -132,6 +147,77 @@ void HideFKG(_tagUIEXTRA* block, int appBar, int force) {
     block->pFKG->CallUIWndProc(kPaletteShow, 0, 0, force);
   }
   GuideModeToContext(block);
+}
+
+void UpdateContextKeyState(HWND uiWindow, HIMC context) {
+  _tagUIEXTRA* block = UIExtraOf(uiWindow);
+  {
+    LockedContext locked(context);
+    if (locked.info) {
+      locked.info->dwKeyState =
+          ((GetKeyState(VK_SHIFT) & 0x8000) ? 1u : 0u) | ((GetKeyState(VK_CONTROL) & 0x8000) ? 2u : 0u);
+    }
+  }
+  if (block && GuideLive(block)) UpdateFkgTable(uiWindow, block, context);
+}
+
+void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int hide, int force) {
+  if (!block) return;
+  const bool always = IsPaletteShow() != 0;
+  if (StatusLive(block)) {
+    if (always && !hide && block->bStatusShow && IsWindowVisible(block->hWndStatus) &&
+        (UISetting(kSettingShowWhenOff) != 0 || block->hIMC)) {
+      block->pStatusWnd->CallUIWndProc(kPaletteShow, kShow, 0, 0);
+    } else {
+      block->pStatusWnd->CallUIWndProc(kPaletteShow, 0, 0, force);
+    }
+    SetTrayMenu(lpShared_Common ? static_cast<int>(lpShared_Common->dwTrayMode) : 0);
+  }
+  if (GuideLive(block)) {
+    if (always && !hide && block->bFKGOpen && IsWindowVisible(block->hWndFKG)) {
+      UpdateFkgTable(uiWindow, block, block->hIMC);
+    } else {
+      HideFKG(block, 0, force);
+    }
+  }
+}
+
+void UpdateSystemColorUI(_tagUIEXTRA* block) {
+  if (!block) return;
+  if (StatusLive(block)) block->pStatusWnd->CallUIWndProc(kPaletteColours, 0, 0, 0);
+  if (GuideLive(block)) block->pFKG->CallUIWndProc(kPaletteColours, 0, 0, 0);
+}
+
+void UpdateAutoAbbrevTip(HWND, _tagUIEXTRA*, HIMC context) {
+  if (!pConjToolTip) return;
+  LockedContext locked(context);
+  if (locked.info && locked.info->dwInputStatus != 2) ReleaseConjToolTip();
+}
+
+void UpdateWordDelDlgMode(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
+  auto dialog = reinterpret_cast<HWND>(GetWindowLongA(uiWindow, kUIWndLongWordDel));
+  if (!block || !Live(dialog)) return;
+  LockedContext locked(context);
+  if (locked.info && locked.info->dwInputStatus < 2) CloseWorddelDlg(block);
+}
+
+void SelectImeMenu(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
+  LockedContext locked(context);
+  if (!locked.info) return;
+  const DWORD request = locked.info->nMenuRequest;
+  if (request == kMenuPaletteState) {
+    ChangePltState(uiWindow, context);
+    ControlZOrder(block);
+    Tray().bTrayMenuOpen = 0;
+    return;
+  }
+  tagQBMENU* row = GetMenuItemforIndex(nullptr, static_cast<int>(request));
+  if (!row) return;
+  if (row->pfnHandler == QBMenuRunsFunction()) {
+    PostMessage(uiWindow, kMsgRunMenuFunc, static_cast<WPARAM>(row->nCommand), 0);
+  } else {
+    PostMessage(uiWindow, kMsgRunMenuRow, 0, reinterpret_cast<LPARAM>(row));
+  }
 }
 
 void SetSKPModeToContext(HIMC context, int open) {

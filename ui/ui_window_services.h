@@ -26,6 +26,21 @@ void HideFKG(_tagUIEXTRA* block, int appBar, int force);
 // Hands the guide and the status window the function-key rows of the
 // context's input status and the shift keys held.
 void UpdateFkgTable(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+// The shift keys held now, kept in the context, and the guide's table
+// refreshed with them.
+void UpdateContextKeyState(HWND uiWindow, HIMC context);
+// Shows or hides the status window and the guide for the moment (hide, or
+// the palette's own rules), without changing what is remembered for them.
+void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int hide, int force);
+// The status window and the guide read the system colours again.
+void UpdateSystemColorUI(_tagUIEXTRA* block);
+// The completion tip goes unless the context completes; the word-delete
+// dialog goes below the conversion's input statuses.
+void UpdateAutoAbbrevTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+void UpdateWordDelDlgMode(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+// Runs the menu row the engine chose for the context (128: the palette
+// into or out of the tray).
+void SelectImeMenu(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 // The soft keyboard's open state and the common tray mode kept in the
 // context, so that it brings them back.
 void SetSKPModeToContext(HIMC context, int open);

@@ -26,9 +26,6 @@ void DestroyInfoTip(int keep) { UIWindowStandIns().Note("DestroyInfoTip", keep);
 DWORD g_dwAssociateCode = 0;
 void DestroyAssociateInfo() { UIWindowStandIns().Note("DestroyAssociateInfo"); }
 void DestroyExplainTip() { UIWindowStandIns().Note("DestroyExplainTip"); }
-void HideUITemporary(HWND, _tagUIEXTRA*, int status, int) { UIWindowStandIns().Note("HideUITemporary", status); }
-void UpdateContextKeyState(HWND, HIMC) { UIWindowStandIns().Note("UpdateContextKeyState"); }
-void UpdateSystemColorUI(_tagUIEXTRA*) { UIWindowStandIns().Note("UpdateSystemColorUI"); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
 int RegistUIDELClass() { return UIWindowStandIns().Answer("RegistUIDELClass", 1); }
 int RegistUICommentClass() { return UIWindowStandIns().Answer("RegistUICommentClass", 1); }
@@ -53,9 +50,6 @@ void HideNaviTip(HWND) { UIWindowStandIns().Note("HideNaviTip"); }
 void UpdateNavi(HWND, int function, LPARAM) { UIWindowStandIns().Note("UpdateNavi", function); }
 
 // Called by the engine's private notifications.
-void SelectImeMenu(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SelectImeMenu"); }
-void UpdateAutoAbbrevTip(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateAutoAbbrevTip"); }
-void UpdateWordDelDlgMode(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateWordDelDlgMode"); }
 int IsOpenTegakiWindow(_tagUIEXTRA*) { return UIWindowStandIns().Answer("IsOpenTegakiWindow", 0); }
 
 // Called by the status window's notifications.

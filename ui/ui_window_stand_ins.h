@@ -75,11 +75,8 @@ void DestroyAssociateInfo();
 // The code of the association tip pending or shown (0: none).
 extern DWORD g_dwAssociateCode;
 void DestroyExplainTip();
-void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int status, int flags);
-void UpdateContextKeyState(HWND uiWindow, HIMC context);
 // The status window's mode handlers, by index: ui/status_mode.h.
 void UpdateSharedSettings(HIMC context);
-void UpdateSystemColorUI(_tagUIEXTRA* block);
 // The word-delete and comment window classes (1 when registered).
 int RegistUIDELClass();
 int RegistUICommentClass();
@@ -110,9 +107,6 @@ void UpdateNavi(HWND uiWindow, int function, LPARAM argument);
 // completion tip and the word-delete dialog following the input status,
 // whether the handwriting window is open, the learned-substitution tip and
 // the language bar's mode.
-void SelectImeMenu(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
-void UpdateAutoAbbrevTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
-void UpdateWordDelDlgMode(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 int IsOpenTegakiWindow(_tagUIEXTRA* block);
 
 // The status window made for the user-interface window (beside the export

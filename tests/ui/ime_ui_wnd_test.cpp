@@ -611,9 +611,9 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
   const Case cases[] = {
       {0, 0, 0, "OpenTegakiWindowFace", 0},  // the palettes follow the context
       {0, 1, 0, nullptr, 0},  // the browser asks for no refresh (the setting is on by default)
-      {2, 0, 0, "SelectImeMenu", 0},
+      {2, 0, 0, nullptr, 0},  // the chosen row runs by the window's messages
       {3, 0, 0, "OpenTegakiWindowFace", 0},  // the context's palette states
-      {4, 0, 0, "UpdateAutoAbbrevTip", 0},
+      {4, 0, 0, "CallUpdateNavi", 0},  // the guide, the tips and the navigation follow the mode
       {7, 0, 0, nullptr, 1137},
       {7, 0, 1, nullptr, 0},  // the old word processor before any completion
       {12, 0, 0, nullptr, 1162},
@@ -773,7 +773,6 @@ TEST_F(QuibUIWindow, TheStatusWindowClosesAndOpens) {
   EXPECT_EQ(0, block->bStatusShow);
   EXPECT_EQ(30, block->ptStatus.x);
   EXPECT_EQ(40, block->ptStatus.y);
-  EXPECT_EQ(1, UIWindowStandIns().ArgumentOf("HideUITemporary"));
   // Opening follows the context's choice for the guide.
   LPINPUTCONTEXT input = ImmLockIMC(context_);
   static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->bGuideFollow = 0;
@@ -1134,8 +1133,18 @@ TEST_F(QuibUIWindow, AnApplicationBecomingActiveOrNot) {
 }
 
 TEST_F(QuibUIWindow, SystemColoursAndTheSessionsEnd) {
+  _tagUIEXTRA* block = UIExtraOf(window_);
+  HWND guideWindow = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+  RecordingGuide guide;
+  block->pFKG = &guide;
+  block->hWndFKG = guideWindow;
   SendMessageA(window_, WM_SYSCOLORCHANGE, 0, 0);
-  EXPECT_TRUE(Called("UpdateSystemColorUI"));
+  const std::pair<UINT, UINT> colours{15, 0};
+  EXPECT_NE(guide.commands.end(), std::find(guide.commands.begin(), guide.commands.end(), colours))
+      << "the guide reads the system colours again";
+  block->pFKG = nullptr;
+  block->hWndFKG = nullptr;
+  DestroyWindow(guideWindow);
   fIsEndSession = 0;
   SendMessageA(window_, WM_ENDSESSION, 0, 0);
   EXPECT_EQ(1, fIsEndSession);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "modules/fake_softkey/fake_softkey.h"
 #include "platform/core/prof_item_table.h"
@@ -21,11 +22,14 @@
 #include "platform/windows.h"
 #include "quib_test_paths.h"
 #include "shell/ime_blocks.h"
+#include "shell/ime_menu.h"
+#include "shell/qb_menu_row.h"
 #include "support/hosted_test.h"
 #include "ui/date_palette.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/softkey_link.h"
+#include "ui/tray_icon.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_window_services.h"
 #include "ui/ui_window_stand_ins.h"
@@ -293,6 +297,66 @@ TEST_F(PaletteSyncTest, ACaretTipsPlaceFollowsTheCompositionsWindows) {
   EXPECT_EQ(66, p.y);
   ImmUnlockIMC(context_);
   for (HWND line : lines) DestroyWindow(line);
+}
+
+// A menu row the engine chose runs through the window's messages: a
+// function row by its command, another row by itself; 128 moves the palette
+// and ends the tray menu.
+TEST_F(PaletteSyncTest, TheEnginesMenuChoiceRunsItsRow) {
+  const tagQBMENU* function = nullptr;
+  const tagQBMENU* handled = nullptr;
+  for (const tagQBMENU* row = MainMenu; row->nFunc != kQBMenuEnd; ++row) {
+    if (row->nCommand <= 0 || row->nCommand == 128) continue;
+    if (!function && row->pfnHandler == QBMenuRunsFunction()) function = row;
+    if (!handled && row->pfnHandler && row->pfnHandler != QBMenuRunsFunction()) handled = row;
+  }
+  ASSERT_NE(nullptr, function);
+  ASSERT_NE(nullptr, handled);
+  auto take = [this](UINT message, MSG* msg) { return PeekMessageA(msg, ui_, message, message, PM_REMOVE) != 0; };
+  MSG msg{};
+  Info([function](_tagQUIBINFO* i) { i->nMenuRequest = static_cast<DWORD>(function->nCommand); });
+  SelectImeMenu(ui_, block_, context_);
+  ASSERT_TRUE(take(1282, &msg));
+  EXPECT_EQ(static_cast<WPARAM>(function->nCommand), msg.wParam);
+  Info([handled](_tagQUIBINFO* i) { i->nMenuRequest = static_cast<DWORD>(handled->nCommand); });
+  SelectImeMenu(ui_, block_, context_);
+  ASSERT_TRUE(take(1283, &msg));
+  EXPECT_EQ(reinterpret_cast<LPARAM>(handled), msg.lParam);
+
+  Tray().bTrayMenuOpen = 1;
+  Info([](_tagQUIBINFO* i) { i->nMenuRequest = 128; });
+  SelectImeMenu(ui_, block_, context_);
+  EXPECT_EQ(0, Tray().bTrayMenuOpen);
+  EXPECT_FALSE(take(1282, &msg) || take(1283, &msg));
+  tray_testing::Reset();
+}
+
+// Hidden for the moment, the guide is hidden but stays open; shown again
+// while the palette is always shown, its keys are refreshed.
+TEST_F(PaletteSyncTest, TheGuideHiddenForTheMomentStaysOpen) {
+  struct Guide : CFuncKeyGuide {
+    LRESULT CallUIWndProc(UINT command, UINT parameter, LPARAM, LPARAM) override {
+      commands.push_back(command * 100 + parameter);
+      return 0;
+    }
+    std::vector<UINT> commands;
+  } guide;
+  HWND window = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP | WS_VISIBLE, 0, 0, 5, 5, nullptr, nullptr, nullptr,
+                                nullptr);
+  block_->pFKG = &guide;
+  block_->hWndFKG = window;
+  block_->bFKGOpen = 1;
+  HideUITemporary(ui_, block_, 1, 0);
+  EXPECT_EQ(std::vector<UINT>{1400}, guide.commands) << "hidden";
+  EXPECT_EQ(1, block_->bFKGOpen);
+  guide.commands.clear();
+  lpShared->nPaletteShow = 1;
+  HideUITemporary(ui_, block_, 0, 0);
+  ASSERT_FALSE(guide.commands.empty());
+  EXPECT_EQ(17u, guide.commands.front() / 100) << "its keys refreshed";
+  block_->pFKG = nullptr;
+  block_->hWndFKG = nullptr;
+  DestroyWindow(window);
 }
 
 }  // namespace
