@@ -3,8 +3,6 @@
 #include "shell/win_ui_ctrlr.h"
 #include "ui/ui_exports.h"
 
-void ChangeStatusWindowPosForce(POINT) {}
-
 void ReportExtraTransEng(DWORD, const void*) {}
 
 namespace {
@@ -16,6 +14,4 @@ int DecLongResultStringCountForTest() { return g_nLongResults; }
 
 
 int fRegWordDlgOpened = 0;
-
-void ControlZOrder(_tagUIEXTRA*) {}
 

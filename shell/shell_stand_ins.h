@@ -27,12 +27,9 @@
 // The status window's mode handlers that menu rows run.
 #include "ui/status_mode.h"
 
-// The status window's service for the palette and guide rows: there are
-// no floating windows to order.
-void ControlZOrder(_tagUIEXTRA* block);
-
-// Moves the status window to a point of the screen: there is none.
-void ChangeStatusWindowPosForce(POINT point);
+// The stacking of the palettes and moving the status window to a point
+// are the placement services.
+#include "ui/ui_placement.h"
 
 // Hands the input status and the composition block to the extra
 // translation engine: there is none.

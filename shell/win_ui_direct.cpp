@@ -289,7 +289,7 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
     case kReqStatusPosition: {
       const POINT point{static_cast<SHORT>(packet->wArg[1]), static_cast<SHORT>(packet->wArg[2])};
       if (m_pIC != nullptr) m_pIC->ptStatusWndPos = point;
-      ChangeStatusWindowPosForce(point);
+      ChangeStatusWindowPosForce(&point);
       return 1;
     }
     case kReqNavi: return SetQuibNaviStatus(packet);

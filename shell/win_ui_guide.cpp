@@ -390,7 +390,7 @@ int CWinUICtrlr::SendPropChange() {
 void CWinUICtrlr::OnStatusWindowPosChange() {
   if (m_pIC == nullptr) return;
   CheckPaletteStateChanged(1);
-  ChangeStatusWindowPosForce(m_pIC->ptStatusWndPos);
+  ChangeStatusWindowPosForce(&m_pIC->ptStatusWndPos);
   RaiseNotify(kNotifyStatusWndPos);
 }
 

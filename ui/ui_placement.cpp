@@ -1,11 +1,19 @@
 #include "ui/ui_placement.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/app_detect.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/palette_stand_ins.h"
+#include "ui/spell_tool_tip.h"
+#include "ui/status_wnd.h"
+#include "ui/ui_extra.h"
+#include "ui/ui_messages.h"
 #include "ui/ui_services.h"
+#include "ui/ui_window_stand_ins.h"
 #include "ui/ui_wnd.h"
 
 namespace {
@@ -27,6 +35,18 @@ RECT WorkAreaOf(HMONITOR monitor) {
 RECT WorkAreaNear(const RECT& rect) { return WorkAreaOf(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST)); }
 
 RECT WorkAreaAt(LONG x, LONG y) { return WorkAreaOf(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST)); }
+
+bool Live(HWND window) { return window && IsWindow(window); }
+
+// The palette windows' command that names their background windows (1 the
+// first, 0 the second), and the one that finds the function button under a
+// point.
+constexpr UINT kPaletteSubWindow = 19;
+constexpr UINT kPaletteButtonRect = 21;
+
+HWND SubWindowOf(CUIWnd* palette, UINT which) {
+  return reinterpret_cast<HWND>(palette->CallUIWndProc(kPaletteSubWindow, which, 0, 0));
+}
 
 void Move(RECT* r, LONG dx, LONG dy) {
   r->left += dx;
@@ -200,4 +220,97 @@ int SetStatusWindowPosToContext(CUIWnd* window, INPUTCONTEXT* context) {
   RECT r{};
   if (context && window->m_hWnd && GetWindowRect(window->m_hWnd, &r)) context->ptStatusWndPos = POINT{r.left, r.top};
   return 1;
+}
+
+int IsEnableCompWnd(const _tagUIEXTRA* block) {
+  if (!block) return 0;
+  return Live(block->aCompLine[0].hWnd) || Live(block->hWndDefComp) ? 1 : 0;
+}
+
+int GetModeTipDispPos(HWND uiWindow, RECT* rect) {
+  if (!rect) return 0;
+  // One word processor reports no caret of its own: the composition's
+  // caret point stands in for it.
+  if (fIsMSWord95) {
+    _tagUIEXTRA* block = uiWindow ? UIExtraOf(uiWindow) : nullptr;
+    HIMC context = uiWindow ? reinterpret_cast<HIMC>(GetWindowLongA(uiWindow, kWindowLongContext)) : nullptr;
+    if (IsEnableCompWnd(block) && context) {
+      if (LPINPUTCONTEXT input = ImmLockIMC(context)) {
+        POINT pt{};
+        const int found = GetCaretTipPos(block, input, &pt, 0);
+        ImmUnlockIMC(context);
+        if (found) {
+          *rect = RECT{pt.x, pt.y, pt.x + 1, pt.y + 1};
+          return found;
+        }
+      }
+    }
+  }
+  return GetCaretRect(uiWindow, rect);
+}
+
+void GetButtonRect(RECT* rect, _tagUIEXTRA* block) {
+  if (!rect) return;
+  POINT mouse{};
+  GetCursorPos(&mouse);
+  if (block) {
+    CUIWnd* palettes[] = {block->pStatusWnd, block->pFKG};
+    const HWND windows[] = {block->hWndStatus, block->hWndFKG};
+    for (int i = 0; i < 2; ++i) {
+      if (palettes[i] && Live(windows[i]) &&
+          palettes[i]->CallUIWndProc(kPaletteButtonRect, 1, reinterpret_cast<LPARAM>(&mouse),
+                                     reinterpret_cast<LPARAM>(rect)) > 0) {
+        bSubMenuAdjust = 1;
+        return;
+      }
+    }
+  }
+  *rect = RECT{mouse.x, mouse.y, mouse.x, mouse.y};
+  bFuncMenu = 0;
+  bSubMenuAdjust = 0;
+}
+
+int ChangeStatusWindowPosForce(const POINT* point) {
+  if (!point || !Live(hWndNotifyParent)) return 0;
+  _tagUIEXTRA* block = UIExtraOf(hWndNotifyParent);
+  if (block && block->pStatusWnd && Live(block->hWndStatus)) {
+    // The status window takes the point to move to as a pointer.
+    block->pStatusWnd->CallUIWndProc(4, 0, reinterpret_cast<LPARAM>(point), 0);
+  }
+  return 1;
+}
+
+void RePosWindowZorder(_tagUIEXTRA* block) {
+  if (!block) return;
+  if (block->pFKG) {
+    SetWindowPosTop(block->hWndFKG);
+    SetWindowPosTop(SubWindowOf(block->pFKG, 1));
+    // (The application that wants the second one restacked without a
+    // redraw has no flag on this platform.)
+    SetWindowPosTop(SubWindowOf(block->pFKG, 0));
+  }
+  if (block->pStatusWnd) {
+    SetWindowPosTop(block->hWndStatus);
+    SetWindowPosTop(SubWindowOf(block->pStatusWnd, 1));
+    SetWindowPosTop(SubWindowOf(block->pStatusWnd, 0));
+  }
+  if (Live(block->hWndCand) && IsWindowVisible(block->hWndCand)) {
+    SetWindowPos(block->hWndCand, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    HWND tip = g_pExplainTip ? g_pExplainTip->m_hWnd : nullptr;
+    if (Live(tip) && IsWindowVisible(tip)) SetWindowPosTop(tip);
+  }
+}
+
+void ControlZOrder(_tagUIEXTRA* block) {
+  if (!block) return;
+  const HWND sides[] = {block->pFKG ? block->hWndFKG : nullptr, block->hWndNavi, block->hWndSoftKbd, block->hWndCand,
+                        block->hWndNaviTip, block->hWndDatePalette, block->hWndTegaki};
+  bool any = false;
+  for (HWND window : sides) any = any || Live(window);
+  if (!any) return;
+  for (HWND window : {block->hWndNaviTip, block->hWndNavi, block->hWndTegaki, block->hWndDatePalette,
+                      block->hWndSoftKbd}) {
+    SetWindowPosTop(window);
+  }
+  RePosWindowZorder(block);
 }

@@ -44,5 +44,21 @@ void ControlCaretPosWindow(HWND uiWindow, _tagUIEXTRA* block, DWORD flags);
 class CUIWnd;
 struct INPUTCONTEXT;
 int SetStatusWindowPosToContext(CUIWnd* window, INPUTCONTEXT* context);
+// 1 when the block's first composition line window or its default
+// composition window lives.
+int IsEnableCompWnd(const _tagUIEXTRA* block);
+// Where the mode tip at the caret is anchored; non-zero on success.
+int GetModeTipDispPos(HWND uiWindow, RECT* rect);
+// The function button under the mouse in the status window or the guide,
+// else the mouse point alone (then no menu is adjusted to a button).
+void GetButtonRect(RECT* rect, _tagUIEXTRA* block);
+// Moves the status window of the last active user-interface window to the
+// point; 0 when there is no such window.
+int ChangeStatusWindowPosForce(const POINT* point);
+// Keeps the input method's own windows stacked: the guide, the status
+// window and the candidate window on top, in that order.
+void RePosWindowZorder(_tagUIEXTRA* block);
+// When any of the side windows is up, raises them and then the palettes.
+void ControlZOrder(_tagUIEXTRA* block);
 
 #endif  // QUIB_UI_UI_PLACEMENT_H

@@ -99,3 +99,6 @@ void GetButtonRect(_tagUIEXTRA*, RECT* rect) {
 void OpenWorddelDlg(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("OpenWorddelDlg"); }
 void CloseWorddelDlg(_tagUIEXTRA*) { UIWindowStandIns().Note("CloseWorddelDlg"); }
 void DecExtraTransResultString(HWND, HIMC) { UIWindowStandIns().Note("DecExtraTransResultString"); }
+// Called by the placement services and the window's tray message.
+CSpellToolTip* g_pExplainTip = nullptr;
+int OpenMenuTakeoutTaskbar(HWND) { return UIWindowStandIns().Answer("OpenMenuTakeoutTaskbar", 0); }

@@ -157,4 +157,11 @@ void OpenWorddelDlg(HWND uiWindow, _tagUIEXTRA* block);
 void CloseWorddelDlg(_tagUIEXTRA* block);
 void DecExtraTransResultString(HWND uiWindow, HIMC context);
 
+// What the placement services and the window's messages call this session:
+// the explanation tip (none exists yet) and the tray's take-out menu
+// (chooses nothing: 0).
+class CSpellToolTip;
+extern CSpellToolTip* g_pExplainTip;
+int OpenMenuTakeoutTaskbar(HWND uiWindow);
+
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/app_detect.h"
 #include "platform/core/win/monitor_testing.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "support/hosted_test.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/ui_extra.h"
+#include "ui/ui_messages.h"
 
 namespace {
 
@@ -179,6 +184,80 @@ TEST(PlacementTop, AHiddenWindowIsRaisedWithoutBeingShown) {
   DestroyWindow(hidden);
   DestroyWindow(shown);
   UnregisterClassA("QuibRaised", nullptr);
+}
+
+TEST(PlacementStacking, TheSideWindowsAndThenTheCandidatesGoOnTop) {
+  quibwin::testing::ForceMode(true);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "QuibStacked";
+  ASSERT_NE(0, RegisterClassExA(&wc));
+  auto make = [](DWORD shown) {
+    return CreateWindowExA(0, "QuibStacked", "", WS_POPUP | shown, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+  };
+  _tagUIEXTRA block{};
+  HWND cand = block.hWndCand = make(WS_VISIBLE);
+  HWND soft = block.hWndSoftKbd = make(WS_VISIBLE);
+  HWND date = block.hWndDatePalette = make(0);
+  HWND tegaki = block.hWndTegaki = make(WS_VISIBLE);
+  HWND navi = block.hWndNavi = make(WS_VISIBLE);
+  HWND tip = block.hWndNaviTip = make(WS_VISIBLE);
+  HWND other = make(WS_VISIBLE);
+  auto order = [] {
+    std::vector<HWND> list;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) list.push_back(h);
+    return list;
+  };
+
+  ControlZOrder(&block);
+  const std::vector<HWND> expected{cand, soft, date, tegaki, navi, tip, other};
+  EXPECT_EQ(expected, order()) << "the candidates above the side windows, which are above the rest";
+  EXPECT_FALSE(IsWindowVisible(date)) << "a hidden one is raised, not shown";
+
+  // A hidden candidate window is left where it is.
+  ShowWindow(cand, SW_HIDE);
+  SetWindowPosTop(other);
+  ControlZOrder(&block);
+  const std::vector<HWND> hidden{soft, date, tegaki, navi, tip, other, cand};
+  EXPECT_EQ(hidden, order());
+
+  // Without any side window up nothing is restacked (the handles left in
+  // the block name no window now).
+  for (HWND h : {cand, soft, date, tegaki, navi, tip}) DestroyWindow(h);
+  HWND below = make(WS_VISIBLE);
+  SetWindowPosTop(other);
+  ControlZOrder(&block);
+  EXPECT_EQ(other, order().front());
+  EXPECT_EQ(below, order()[1]);
+  ControlZOrder(nullptr);
+
+  DestroyWindow(below);
+  DestroyWindow(other);
+  UnregisterClassA("QuibStacked", nullptr);
+}
+
+TEST(PlacementStacking, WithoutAPaletteButtonTheMenuOpensAtThePointer) {
+  quibwin::testing::ForceMode(true);
+  _tagUIEXTRA block{};
+  SetCursorPos(40, 60);
+  POINT mouse{};
+  GetCursorPos(&mouse);
+  bFuncMenu = 1;
+  bSubMenuAdjust = 1;
+  RECT r{1, 2, 3, 4};
+  GetButtonRect(&r, &block);
+  EXPECT_TRUE(Is(RECT{mouse.x, mouse.y, mouse.x, mouse.y}, r));
+  EXPECT_EQ(0, bFuncMenu);
+  EXPECT_EQ(0, bSubMenuAdjust);
+  // No composition window, no last user-interface window: nothing to use.
+  EXPECT_EQ(0, IsEnableCompWnd(&block));
+  EXPECT_EQ(0, IsEnableCompWnd(nullptr));
+  const HWND last = hWndNotifyParent;
+  hWndNotifyParent = nullptr;
+  const POINT to{5, 5};
+  EXPECT_EQ(0, ChangeStatusWindowPosForce(&to));
+  hWndNotifyParent = last;
 }
 
 }  // namespace
