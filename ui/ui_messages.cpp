@@ -6,15 +6,19 @@
 #include <string>
 
 #include "platform/core/app_detect.h"
+#include "platform/core/clipboard.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
+#include "platform/core/system_query.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "shell/ime_query.h"
+#include "shell/helper_links.h"
+#include "shell/win_ui_ctrlr.h"
 #include "ui/comp_menu.h"
 #include "ui/conjecture_tip.h"
 #include "ui/guide_wnd.h"
@@ -30,6 +34,7 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_timer.h"
 #include "ui/ui_window_stand_ins.h"
 
 int bMenufl = 0;
@@ -38,6 +43,7 @@ int bFuncSubMenu = 0;
 int bMenuFuncEvent = 0;
 int bSubMenuAdjust = 0;
 RECT tmpRect{0, 0, 0, 0};
+int bTrayMenuCalled = 0;
 
 namespace {
 
@@ -50,6 +56,16 @@ constexpr UINT kEscapeValue2 = 0x839;
 // requests from 0x900 on) read a packet through it.
 constexpr UINT kFirstValueEscape = 0x810;
 constexpr UINT kLastValueEscape = 0x849;
+
+// The window long of the UI window that names the window which asked the
+// character palette for text, and the common block's target windows of the
+// helpers (the character palette's, the sibling controller's result window).
+constexpr int kUIWndLongCharTarget = 24;
+constexpr size_t kCommonCharPaletteTarget = 26924;
+constexpr size_t kCommonZorvetResultWindow = 27112;
+// The key code that tells the context a text-palette result comes.
+constexpr UINT kKeyTextPaletteResult = 0xF3;
+constexpr int kVkReturn = 13;
 
 // The completion tip's memory: skip the next following showing once, and
 // the point it was last placed at beside the caret (0, 0: none).
@@ -271,6 +287,90 @@ void CompletionTip(HWND window, _tagUIEXTRA* block, HIMC context, WPARAM follows
   pConjToolTip->Open(hInst, window, info->dwAutoAbbrevMode, &pt, nullptr);
 }
 
+// A menu of the notification area: at once at the remembered rectangle, or
+// a moment later from the UI timer (the area's own click must end first),
+// or at the pointer and the icon back when nothing was chosen.
+void TrayMenuMessage(HWND window, HIMC context, WPARAM wParam, tagQBMENU* rows) {
+  bTrayMenuCalled = 1;
+  if (wParam) {
+    OpenMenuPallete(window, &tmpRect, rows, 0, nullptr, 0);
+  } else if (IsRunOnVer2KorLater()) {
+    if (g_nXPMenuTimerID) {
+      KillTimer(window, g_nXPMenuTimerID);
+      g_nXPMenuTimerID = 0;
+    }
+    g_pTrayMenu = rows;
+    g_nXPMenuTimerID = ui_SetTimer(window, kUITimerTrayMenu, 300);
+  } else if (OpenMenuPallete(window, nullptr, rows, 0, nullptr, 0) == 0 && IsWindow(window)) {
+    AddTrayIcon(window, 1);
+    LockedContext locked(context);
+    if (locked.input) SetTrayModeToContext(window, context);
+  }
+}
+
+HWND LiveCommonWindow(size_t offset) {
+  if (!lpShared_Common) return nullptr;
+  HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(SharedField<DWORD>(lpShared_Common, offset)));
+  return window && IsWindow(window) ? window : nullptr;
+}
+
+// A helper process left a result in the common block for the window it
+// aimed at: that window's context commits it.
+LRESULT HelperResult(HWND window, size_t commonTarget, int (*receive)(CWinUICtrlr&)) {
+  HWND target = reinterpret_cast<HWND>(GetWindowLongA(window, kUIWndLongCharTarget));
+  if (!target || !IsWindow(target)) target = LiveCommonWindow(commonTarget);
+  if (!target) return 0;
+  if (HIMC context = ImmGetContext(target)) {
+    try {
+      CWinUICtrlr controller(context, false, false);
+      receive(controller);
+    } catch (CWinUICError* error) {
+      delete error;
+    }
+    ImmReleaseContext(target, context);
+  }
+  if (fIsMorv346) {
+    SetForegroundWindow(target);
+    return 1;
+  }
+  return 0;
+}
+
+// The text palette's result is typed into the focus from the UI timer, or
+// copied; while the palette is about to take the front again in a code
+// input mode it only waits.
+void TextPaletteResult(HWND window, HIMC context, _tagUIEXTRA* block) {
+  TextPaletteSendState& state = TpSendState();
+  if (state.wzTpSendBuf[0] == 0) return;
+  {
+    LockedContext locked(context);
+    if (locked.info && ImmGetOpenStatus(context) &&
+        (locked.info->dwInputMode == 3 || locked.info->dwInputMode == 4) && state.bTpFrontAfter) {
+      state.wzTpSendBuf[0] = 0;
+      nTxtPltForegroundID = ui_SetTimer(window, kUITimerTextPaletteFront, 300);
+      return;
+    }
+  }
+  if (block) ImmEscapeA(GetKeyboardLayout(0), context, kEscapeKey, reinterpret_cast<LPVOID>(kKeyTextPaletteResult));
+  // (The setting that forces typing has no place here; nothing asks for a
+  // copy on this platform, so the result is typed.)
+  if (!IsTpResultCopy()) {
+    g_hTpFocusWnd = GetFocus();
+    LockedContext locked(context);
+    g_hTpFocusCtxWnd = locked.input ? locked.input->hWnd : nullptr;
+    BYTE keys[256];
+    if (GetKeyboardState(keys)) {
+      keys[kVkReturn] &= static_cast<BYTE>(~0x80);
+      SetKeyboardState(keys);
+    }
+    nTextPalTimerID = ui_SetTimer(window, kUITimerTextPalette, 50);
+    return;
+  }
+  SetDataToClipboard(window, state.wzTpSendBuf);
+  state.wzTpSendBuf[0] = 0;
+  if (state.bTpFrontAfter) nTxtPltForegroundID = ui_SetTimer(window, kUITimerTextPaletteFront, 300);
+}
+
 }  // namespace
 
 bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -296,6 +396,28 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
         OpenSubMenuPallete(window, wParam ? &tmpRect : nullptr, reinterpret_cast<tagQBMENU*>(lParam), 0, 1,
                            bSubMenuAdjust, bFuncMenu);
       }
+      return true;
+    case 1129:
+      if (IsMenuTable(reinterpret_cast<const void*>(lParam))) {
+        TrayMenuMessage(window, context, wParam, reinterpret_cast<tagQBMENU*>(lParam));
+      }
+      return true;
+    case 1130:
+      bTrayMenuCalled = 1;
+      if (OpenMenuTakeoutTaskbar(window) == 0 && IsWindow(window)) {
+        AddTrayIcon(window, 1);
+        LockedContext locked(context);
+        if (locked.input) SetTrayModeToContext(window, context);
+      }
+      return true;
+    case 3044:
+      *result = HelperResult(window, kCommonCharPaletteTarget, RecieveCharPaletteString);
+      return true;
+    case 3046:
+      *result = HelperResult(window, kCommonZorvetResultWindow, ReceiveZorvetResultString);
+      return true;
+    case 3047:
+      TextPaletteResult(window, context, block);
       return true;
     case 1131: {
       AddTrayIcon(window, 1);

@@ -102,3 +102,5 @@ void DecExtraTransResultString(HWND, HIMC) { UIWindowStandIns().Note("DecExtraTr
 // Called by the placement services and the window's tray message.
 CSpellToolTip* g_pExplainTip = nullptr;
 int OpenMenuTakeoutTaskbar(HWND) { return UIWindowStandIns().Answer("OpenMenuTakeoutTaskbar", 0); }
+int RecieveCharPaletteString(CWinUICtrlr&) { return UIWindowStandIns().Answer("RecieveCharPaletteString", 0); }
+int ReceiveZorvetResultString(CWinUICtrlr&) { return UIWindowStandIns().Answer("ReceiveZorvetResultString", 0); }

@@ -163,5 +163,11 @@ void DecExtraTransResultString(HWND uiWindow, HIMC context);
 class CSpellToolTip;
 extern CSpellToolTip* g_pExplainTip;
 int OpenMenuTakeoutTaskbar(HWND uiWindow);
+// What the window's helper messages call: the character palette's and the
+// sibling controller's waiting results committed through the target's
+// controller (nothing waits yet: 0).
+class CWinUICtrlr;
+int RecieveCharPaletteString(CWinUICtrlr& controller);
+int ReceiveZorvetResultString(CWinUICtrlr& controller);
 
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

@@ -17,6 +17,7 @@
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
+#include "platform/core/system_query.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
@@ -29,6 +30,7 @@
 #include "ui/palette_stand_ins.h"
 #include "ui/qb_button.h"
 #include "ui/qb_menu.h"
+#include "ui/text_pal_send.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_manager_window.h"
 #include "ui/ui_exports.h"
@@ -545,6 +547,9 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
   };
   const Case cases[] = {
       {1131, 0, {}, -1},  // the tray icon itself is built (TrayIcon tests)
+      // Nothing chosen from the take-out menu: the icon comes back with the
+      // context's tray mode.
+      {1130, 0, {"OpenMenuTakeoutTaskbar"}, -1},
       {1133, 0, {}, -1},  // toggles the context's open status (StatusModeCommandTest)
       {1153, 6, {}, -1},  // the guide opens only beside a shown status window
       {1153, 7, {"HideNaviTip"}, -1},
@@ -1026,6 +1031,94 @@ TEST_F(QuibUIWindow, TheCandidatePositionAndTheGuideLineNotifications) {
 // without one or while its timer runs; kind 14 keeps the association code
 // and starts the association tip's wait once (not for the old word
 // processor without a code).
+// The tray menu comes only from the library's tables, and after the
+// notification area's click a moment later from the UI timer.
+TEST_F(QuibUIWindow, TheTrayMenuWaitsForItsTimer) {
+  std::vector<BYTE> common(sizeof(tag_Shared_CommonData), 0);
+  tag_Shared_CommonData* kept = lpShared_Common;
+  lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common.data());
+  lpShared_Common->dwOsVersion = 0x501;
+  tagQBMENU copy[2] = {SubMenu1[0], SubMenu1[0]};
+  copy[1].nFunc = kQBMenuEnd;
+  g_nXPMenuTimerID = 0;
+  g_pTrayMenu = nullptr;
+  bTrayMenuCalled = 0;
+  SendMessageA(window_, 1129, 0, reinterpret_cast<LPARAM>(&copy[0]));
+  EXPECT_EQ(0u, g_nXPMenuTimerID);
+  EXPECT_EQ(0, bTrayMenuCalled);
+  ASSERT_TRUE(IsRunOnVer2KorLater());
+  SendMessageA(window_, 1129, 0, reinterpret_cast<LPARAM>(SubMenu1));
+  EXPECT_EQ(1, bTrayMenuCalled);
+  EXPECT_EQ(SubMenu1, g_pTrayMenu);
+  EXPECT_EQ(static_cast<UINT_PTR>(kUITimerTrayMenu), g_nXPMenuTimerID);
+  KillTimer(window_, kUITimerTrayMenu);
+  g_nXPMenuTimerID = 0;
+  g_pTrayMenu = nullptr;
+  bTrayMenuCalled = 0;
+  lpShared_Common = kept;
+}
+
+// What a helper process left for a window is committed by that window's
+// context; a text-palette result is typed from the UI timer, or only waits
+// while the palette comes back in front in a code input mode.
+TEST_F(QuibUIWindow, HelperResultsAndTheTextPalettesResult) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  HWND app = ApplicationWindow();
+  EXPECT_EQ(0, SendMessageA(window_, 3044, 0, 0));
+  EXPECT_FALSE(Called("RecieveCharPaletteString")) << "no window asked";
+  // (This context has no engine's blocks, so its controller is refused and
+  // nothing is committed; the application that wants its window back gets
+  // it all the same.)
+  ImmAssociateContext(app, context_);
+  SetWindowLongA(window_, 24, reinterpret_cast<LONG_PTR>(app));
+  EXPECT_EQ(0, SendMessageA(window_, 3044, 0, 0));
+  fIsMorv346 = 1;
+  SetForegroundWindow(window_);
+  EXPECT_EQ(1, SendMessageA(window_, 3046, 0, 0));
+  EXPECT_EQ(app, GetForegroundWindow());
+  fIsMorv346 = 0;
+  SetWindowLongA(window_, 24, 0);
+
+  TextPaletteSendState& state = TpSendState();
+  auto mode = [this](DWORD inputMode) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->dwInputMode = inputMode;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  };
+  ImmSetOpenStatus(context_, TRUE);
+  nTextPalTimerID = nTxtPltForegroundID = 0;
+  state.wzTpSendBuf[0] = u'\u3042';
+  state.wzTpSendBuf[1] = 0;
+  state.bTpFrontAfter = 1;
+  mode(3);
+  SendMessageA(window_, 3047, 0, 0);
+  EXPECT_EQ(0, state.wzTpSendBuf[0]) << "emptied";
+  EXPECT_EQ(static_cast<UINT_PTR>(kUITimerTextPaletteFront), nTxtPltForegroundID);
+  EXPECT_EQ(0u, nTextPalTimerID) << "not typed";
+  KillTimer(window_, kUITimerTextPaletteFront);
+  nTxtPltForegroundID = 0;
+
+  mode(1);
+  state.wzTpSendBuf[0] = u'\u3042';
+  g_hTpFocusCtxWnd = nullptr;
+  SendMessageA(window_, 3047, 0, 0);
+  EXPECT_EQ(u'\u3042', state.wzTpSendBuf[0]) << "kept for the timer to type";
+  EXPECT_EQ(static_cast<UINT_PTR>(kUITimerTextPalette), nTextPalTimerID);
+  EXPECT_EQ(app, g_hTpFocusCtxWnd);
+  KillTimer(window_, kUITimerTextPalette);
+  nTextPalTimerID = 0;
+
+  state.wzTpSendBuf[0] = 0;
+  SendMessageA(window_, 3047, 0, 0);
+  EXPECT_EQ(0u, nTextPalTimerID) << "no result, nothing to do";
+  state.bTpFrontAfter = 0;
+  ImmAssociateContext(app, nullptr);
+  DestroyWindow(app);
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
 TEST_F(QuibUIWindow, TheZorvetStartAndTheAssociationTipWait) {
   PrivateBlock(kQuibMinorSignature);
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
