@@ -52,6 +52,13 @@ static_assert(Resolves(&CloseFileHandle), "CloseFileHandle");
 static_assert(Resolves<BOOL(_MV_FHANDLE*)>(&CloseHandle), "CloseHandle");
 static_assert(Resolves(&GetFileAttributes), "GetFileAttributes");
 static_assert(Resolves(&FindFirstFileA), "FindFirstFileA");
+// The dialog calls work over the window layer (their own tests).
+static_assert(Resolves<BOOL(HWND, int, UINT)>(&CheckDlgButton), "CheckDlgButton");
+static_assert(Resolves<INT_PTR(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM)>(&DialogBoxParamA), "DialogBoxParamA");
+static_assert(Resolves<HWND(HWND, int)>(&GetDlgItem), "GetDlgItem");
+static_assert(Resolves<BOOL(HWND, int, LPCSTR)>(&SetDlgItemTextA), "SetDlgItemTextA");
+static_assert(Resolves<BOOL(HWND, INT_PTR)>(&EndDialog), "EndDialog");
+static_assert(Resolves<UINT(HWND, int)>(&IsDlgButtonChecked), "IsDlgButtonChecked");
 static_assert(Resolves(&RegOpenKeyExA), "RegOpenKeyExA");
 static_assert(Resolves(&RegCloseKey), "RegCloseKey");
 static_assert(Resolves(&RegQueryValueExA), "RegQueryValueExA");
@@ -331,14 +338,6 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
   // rectangles and regions
   // dialogs
   EXPECT_TRUE(IsZero(GetDialogBaseUnits())) << "GetDialogBaseUnits";
-  EXPECT_TRUE(IsZero(CheckDlgButton(Arg<HWND>(), Arg<int>(), Arg<UINT>()))) << "CheckDlgButton";
-  EXPECT_TRUE(IsZero(
-      DialogBoxParamA(Arg<HINSTANCE>(), Arg<LPCSTR>(), Arg<HWND>(), Arg<DLGPROC>(), Arg<LPARAM>())))
-      << "DialogBoxParamA";
-  EXPECT_TRUE(IsZero(GetDlgItem(Arg<HWND>(), Arg<int>()))) << "GetDlgItem";
-  EXPECT_TRUE(IsZero(SetDlgItemTextA(Arg<HWND>(), Arg<int>(), Arg<LPCSTR>()))) << "SetDlgItemTextA";
-  EXPECT_TRUE(IsZero(EndDialog(Arg<HWND>(), Arg<INT_PTR>()))) << "EndDialog";
-  EXPECT_TRUE(IsZero(IsDlgButtonChecked(Arg<HWND>(), Arg<int>()))) << "IsDlgButtonChecked";
   // cursor and caret
   // keyboard
   EXPECT_TRUE(IsZero(SendInput(Arg<UINT>(), Arg<LPINPUT>(), Arg<int>()))) << "SendInput";
