@@ -23,6 +23,7 @@
 #include "ui/conjecture_tip.h"
 #include "ui/guide_wnd.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/library_dialogs.h"
 #include "ui/locked_context.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/qb_button.h"

@@ -114,8 +114,6 @@ int IsOpenTegakiWindow(_tagUIEXTRA* block);
 // palette went with the status window.
 extern int bPltHidden;
 
-// The default-IME dialog (the date palette's module): 1 when it ran.
-int OpenDefIMEDialog(HINSTANCE instance, HWND owner);
 // The function-key guide opened for the context, and the task-bar
 // manager's call-back (the UI window's services).
 LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM argument);
