@@ -44,7 +44,6 @@ int bFuncSubMenu = 0;
 int bMenuFuncEvent = 0;
 int bSubMenuAdjust = 0;
 RECT tmpRect{0, 0, 0, 0};
-int bTrayMenuCalled = 0;
 
 namespace {
 
@@ -290,11 +289,13 @@ void CompletionTip(HWND window, _tagUIEXTRA* block, HIMC context, WPARAM follows
 
 // A menu of the notification area: at once at the remembered rectangle, or
 // a moment later from the UI timer (the area's own click must end first),
-// or at the pointer and the icon back when nothing was chosen.
+// or at the pointer and the icon back when nothing was chosen. The icon is
+// left alone while the menu is open.
 void TrayMenuMessage(HWND window, HIMC context, WPARAM wParam, tagQBMENU* rows) {
-  bTrayMenuCalled = 1;
+  Tray().bTrayMenuOpen = 1;
   if (wParam) {
     OpenMenuPallete(window, &tmpRect, rows, 0, nullptr, 0);
+    Tray().bTrayMenuOpen = 0;
   } else if (IsRunOnVer2KorLater()) {
     if (g_nXPMenuTimerID) {
       KillTimer(window, g_nXPMenuTimerID);
@@ -302,7 +303,10 @@ void TrayMenuMessage(HWND window, HIMC context, WPARAM wParam, tagQBMENU* rows) 
     }
     g_pTrayMenu = rows;
     g_nXPMenuTimerID = ui_SetTimer(window, kUITimerTrayMenu, 300);
-  } else if (OpenMenuPallete(window, nullptr, rows, 0, nullptr, 0) == 0 && IsWindow(window)) {
+  } else {
+    const int chosen = OpenMenuPallete(window, nullptr, rows, 0, nullptr, 0);
+    Tray().bTrayMenuOpen = 0;
+    if (chosen != 0 || !IsWindow(window)) return;
     AddTrayIcon(window, 1);
     LockedContext locked(context);
     if (locked.input) SetTrayModeToContext(window, context);
@@ -404,7 +408,8 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
       }
       return true;
     case 1130:
-      bTrayMenuCalled = 1;
+      // The take-out menu clears the flag when it closes.
+      Tray().bTrayMenuOpen = 1;
       if (OpenMenuTakeoutTaskbar(window) == 0 && IsWindow(window)) {
         AddTrayIcon(window, 1);
         LockedContext locked(context);

@@ -17,9 +17,6 @@ extern int bMenuFuncEvent;
 // to stay on the screen.
 extern RECT tmpRect;
 extern int bSubMenuAdjust;
-// A menu was opened from the notification area (the tray menu or the
-// take-out menu); nothing on this platform reads it back.
-extern int bTrayMenuCalled;
 
 // Handles a private message of the window; false for a message that takes
 // the default path.

@@ -82,7 +82,10 @@ void PhraseBoxToFront(HWND uiWindow) {
 
 void TrayMenu(HWND uiWindow) {
   Stop(uiWindow, kUITimerTrayMenu, &g_nXPMenuTimerID);
-  if (OpenMenuPallete(uiWindow, nullptr, g_pTrayMenu, 0, nullptr, 0) != 0 || !IsWindow(uiWindow)) return;
+  const int chosen = OpenMenuPallete(uiWindow, nullptr, g_pTrayMenu, 0, nullptr, 0);
+  // The tray menu message marked the menu open; it is closed now.
+  Tray().bTrayMenuOpen = 0;
+  if (chosen != 0 || !IsWindow(uiWindow)) return;
   // Nothing was chosen: the icon comes back with the context's tray mode.
   AddTrayIcon(uiWindow, 1);
   HIMC context = reinterpret_cast<HIMC>(GetWindowLongA(uiWindow, kUIWndLongContext));

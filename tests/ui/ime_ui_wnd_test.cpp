@@ -585,6 +585,9 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       EXPECT_EQ(c.argument, UIWindowStandIns().ArgumentOf(c.calls.back().c_str()));
     }
   }
+  // (The take-out menu clears the tray's menu flag that 1130 set when it
+  // closes; here it is a stand-in.)
+  Tray().bTrayMenuOpen = 0;
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
@@ -1042,19 +1045,25 @@ TEST_F(QuibUIWindow, TheTrayMenuWaitsForItsTimer) {
   copy[1].nFunc = kQBMenuEnd;
   g_nXPMenuTimerID = 0;
   g_pTrayMenu = nullptr;
-  bTrayMenuCalled = 0;
+  Tray().bTrayMenuOpen = 0;
   SendMessageA(window_, 1129, 0, reinterpret_cast<LPARAM>(&copy[0]));
   EXPECT_EQ(0u, g_nXPMenuTimerID);
-  EXPECT_EQ(0, bTrayMenuCalled);
+  EXPECT_EQ(0, Tray().bTrayMenuOpen);
   ASSERT_TRUE(IsRunOnVer2KorLater());
   SendMessageA(window_, 1129, 0, reinterpret_cast<LPARAM>(SubMenu1));
-  EXPECT_EQ(1, bTrayMenuCalled);
+  EXPECT_EQ(1, Tray().bTrayMenuOpen) << "the icon waits while the menu is open";
   EXPECT_EQ(SubMenu1, g_pTrayMenu);
   EXPECT_EQ(static_cast<UINT_PTR>(kUITimerTrayMenu), g_nXPMenuTimerID);
-  KillTimer(window_, kUITimerTrayMenu);
-  g_nXPMenuTimerID = 0;
+  // When the timer opens it (off screen it closes unchosen at once), the
+  // icon may come back.
+  QuibTimerProc(window_, nullptr, kUITimerTrayMenu, 0);
+  EXPECT_EQ(0, Tray().bTrayMenuOpen);
+  EXPECT_EQ(0u, g_nXPMenuTimerID);
+  // At the remembered rectangle it opens at once.
+  SendMessageA(window_, 1129, 1, reinterpret_cast<LPARAM>(SubMenu1));
+  EXPECT_EQ(0, Tray().bTrayMenuOpen);
+  EXPECT_EQ(0u, g_nXPMenuTimerID);
   g_pTrayMenu = nullptr;
-  bTrayMenuCalled = 0;
   lpShared_Common = kept;
 }
 
