@@ -35,6 +35,7 @@
 #include "ui/text_pal_send.h"
 #include "ui/ui_window_stand_ins.h"
 #include "ui/ui_wnd.h"
+#include "ui/word_del_dlg.h"
 
 int MyIsIMEMessage(UINT message) {
   return (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION) ||

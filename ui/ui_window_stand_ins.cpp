@@ -27,9 +27,7 @@ DWORD g_dwAssociateCode = 0;
 void DestroyAssociateInfo() { UIWindowStandIns().Note("DestroyAssociateInfo"); }
 void DestroyExplainTip() { UIWindowStandIns().Note("DestroyExplainTip"); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
-int RegistUIDELClass() { return UIWindowStandIns().Answer("RegistUIDELClass", 1); }
 int RegistUICommentClass() { return UIWindowStandIns().Answer("RegistUICommentClass", 1); }
-void UnregistUIDELClass() { UIWindowStandIns().Note("UnregistUIDELClass"); }
 void UnregistUICommentClass() { UIWindowStandIns().Note("UnregistUICommentClass"); }
 UINT g_uTransEngResultMessage = 0;
 void uiTransReport(HIMC, HWND) { UIWindowStandIns().Note("uiTransReport"); }

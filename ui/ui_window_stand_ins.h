@@ -77,10 +77,9 @@ extern DWORD g_dwAssociateCode;
 void DestroyExplainTip();
 // The status window's mode handlers, by index: ui/status_mode.h.
 void UpdateSharedSettings(HIMC context);
-// The word-delete and comment window classes (1 when registered).
-int RegistUIDELClass();
+// The comment window class (1 when registered); the word-delete question's
+// classes are ui/word_del_dlg.h.
 int RegistUICommentClass();
-void UnregistUIDELClass();
 void UnregistUICommentClass();
 // The extra-translation engine's registered result message (0: none yet)
 // and its report.
