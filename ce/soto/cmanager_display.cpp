@@ -29,6 +29,7 @@ namespace {
 // Candidate-window requests of m_wndRequest (16-bit words).
 constexpr WORD kWndNone = 0xFFFF;
 constexpr WORD kWndOpen = 0x8000;
+constexpr WORD kWndOpenAtOnce = 0x8001;
 constexpr WORD kWndShowAgain = 0x8010;
 constexpr WORD kWndHide = 0x8011;
 
@@ -379,6 +380,11 @@ void CManager::CandWndCmdSet(unsigned short code, QUIBCEPACKET* packet) {
   if (m_inputState == 3 && (p == kWndOpen || p == kWndShowAgain)) {
     c = kWndHide;  // half-width direct input shows no list
   } else if (p == kWndHide && m_kohoCount == 0) {
+    c = kWndNone;
+  } else if (m_kohoCount == 0 && (c == kWndOpen || c == kWndOpenAtOnce || c == kWndShowAgain)) {
+    // The list went with a commit, a choice or a move to another clause:
+    // the host's window closes with it instead of showing a list that no
+    // longer exists.
     c = kWndNone;
   }
   packet->wCandWndCmd = static_cast<WORD>(Fold(p) << 8 | Fold(c));

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "host/convert_session.h"
@@ -140,6 +141,35 @@ TEST_F(ImeClientTest, ReconversionReadsTheDocumentTheWindowHolds) {
   const std::vector<quibhost::ImeCandidateList> lists = client_->CandidateLists();
   ASSERT_FALSE(lists.empty()) << "the word's candidates are open";
   EXPECT_GT(lists[0].count, 0u);
+}
+
+// The candidate list opened by the second convert key closes with the
+// commit: the close notice reaches the user-interface window, and the
+// screen shows no window of the input method afterwards.
+TEST_F(ImeClientTest, ACommitClosesTheCandidateWindow) {
+  constexpr uint32_t kNotify = 0x0282;
+  constexpr uint64_t kOpenCandidate = 0x0005, kCloseCandidate = 0x0004;
+  auto notices = [](const std::vector<QbImeMessage>& messages, uint64_t which) {
+    int n = 0;
+    for (const QbImeMessage& m : messages) {
+      if (m.message == kNotify && m.wParam == which && m.toUIWindow == 1) ++n;
+    }
+    return n;
+  };
+  const std::string empty = users_.path() + "/empty.png", after = users_.path() + "/after.png";
+  ASSERT_TRUE(client_->Snapshot(empty));
+  for (const char* name : {"k", "y", "o", "u", "space", "space"}) EXPECT_TRUE(client_->Type(Key(name))) << name;
+  EXPECT_EQ(1, notices(client_->TakeMessages(), kOpenCandidate)) << "the second convert key opens the list";
+  ASSERT_FALSE(client_->CandidateLists().empty());
+  EXPECT_TRUE(client_->Type(Key("enter")));
+  EXPECT_FALSE(client_->Composition().result.empty());
+  EXPECT_EQ(1, notices(client_->TakeMessages(), kCloseCandidate)) << "the commit closes the list";
+  ASSERT_TRUE(client_->Snapshot(after));
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_TRUE(bytes(empty) == bytes(after)) << "no window of the input method stays on the screen";
 }
 
 // The menu an application asks the input method for, on the window's own
