@@ -62,6 +62,7 @@ bool ImeClient::Open(const std::string& userFolder, const std::string& userDicti
   Bind(host_, "QbImePump", e.Pump);
   Bind(host_, "QuibWindowDescriptor", e.WindowDescriptor);
   Bind(host_, "QuibWindowSnapshot", e.WindowSnapshot);
+  Bind(host_, "QuibWindowSnapshotWhileWaiting", e.WindowSnapshotWhileWaiting);
   if (!e.OpenClient || !e.CloseClient || !e.Focus || !e.SetOpen || !e.FeedKey || !e.FeedCharacter || !e.SetCaret ||
       !e.SetDocument || !e.ReadString || !e.ReadCandidateList || !e.ReadGuideLine || !e.ReadStatus || !e.ReadModeText ||
       !e.TakeMessages || !e.Context || !e.Pump) {
@@ -234,6 +235,10 @@ bool ImeClient::Snapshot(const std::string& path) {
     return false;
   }
   return std::rename(part.c_str(), path.c_str()) == 0;
+}
+
+bool ImeClient::SnapshotWhileWaiting(const std::string& path) {
+  return exports_.WindowSnapshotWhileWaiting != nullptr && exports_.WindowSnapshotWhileWaiting(path.c_str()) == 1;
 }
 
 bool ImeClient::MenuItems(std::vector<ImeMenuItem>* items) {

@@ -35,6 +35,7 @@ struct ImeSystemExports {
   // The window layer's descriptor and picture of the screen.
   int (*WindowDescriptor)() = nullptr;
   int (*WindowSnapshot)(const char*) = nullptr;
+  int (*WindowSnapshotWhileWaiting)(const char*) = nullptr;
 };
 
 // What the client's context holds after a key.
@@ -96,6 +97,10 @@ class ImeClient {
   // Writes the window layer's picture of the screen to `path` (PNG),
   // replacing the file whole; false when it could not be written.
   bool Snapshot(const std::string& path);
+  // Has the window layer write that picture to `path` also while one of
+  // its modal loops (a menu) keeps the client from running; false when the
+  // library cannot.
+  bool SnapshotWhileWaiting(const std::string& path);
   // The items of the full top menu, as an application asks the input
   // method for its menu; false when the library lists none.
   bool MenuItems(std::vector<ImeMenuItem>* items);

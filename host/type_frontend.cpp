@@ -125,6 +125,9 @@ class WindowTarget : public TypeTarget {
   WindowTarget(ImeClient& client, const std::string& snapshot) : client_(client), snapshot_(snapshot) {}
   void Start(TypeScreen* screen) override {
     screen->Update(client_, client_.TakeMessages());
+    // A menu the input method opens runs its own loop until it closes: the
+    // layer takes the pictures meanwhile.
+    if (!snapshot_.empty()) client_.SnapshotWhileWaiting(snapshot_);
     Picture();
   }
   void Key(const KeyPress& press, TypeScreen* screen) override {

@@ -403,6 +403,9 @@ struct Layer {
   int pollFd = -1;   // epoll over the others and the display
   bool loggedCrossThread = false;
   bool displayLost = false;
+  // Where a modal loop (a tracked menu) writes the picture of the screen
+  // each time it waits for input; empty: nowhere.
+  std::string waitPicture;
 };
 
 // The layer (made on first use; never destroyed before the library goes).
@@ -469,6 +472,9 @@ int DpiOfScreen();
 
 // The screen picture: every visible window composed in z-order.
 cairo_surface_t* ComposeScreen();
+// Writes the picture of the screen to `path` through a file beside it, so
+// that the file is always a whole picture (nothing when it fails).
+void WritePictureWhole(const std::string& path);
 
 }  // namespace quibwin
 

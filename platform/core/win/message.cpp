@@ -385,6 +385,9 @@ BOOL WaitMessage() {
   if (!OnOwnerThread()) return 0;
   EnsureMode();
   if (HasPendingWork()) return 1;
+  // A modal loop keeps its caller from taking pictures: it takes them here,
+  // once what it shows is drawn.
+  if (!L().waitPicture.empty()) WritePictureWhole(L().waitPicture);
   WaitForWork(UntilNextTimer());
   return 1;
 }

@@ -2,7 +2,9 @@
 // z-order on a screen-sized image, the same with and without a display;
 // and the core's exports of the pump, its descriptor and this snapshot.
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "platform/core/win/layer.h"
 #include "platform/core/win/win_layer_api.h"
@@ -103,8 +105,20 @@ int Snapshot(const char* path) {
   return status == CAIRO_STATUS_SUCCESS ? 1 : 0;
 }
 
+void WritePictureWhole(const std::string& path) {
+  // Written beside the file and renamed over it: a reader never sees a
+  // picture half written.
+  const std::string part = path + ".part";
+  if (Snapshot(part.c_str()) != 1 || std::rename(part.c_str(), path.c_str()) != 0) std::remove(part.c_str());
+}
+
 }  // namespace quibwin
 
 int QuibWindowDescriptor() { return quibwin::Descriptor(); }
 int QuibWindowPump(int timeoutMs) { return quibwin::Pump(timeoutMs); }
 int QuibWindowSnapshot(const char* path) { return quibwin::Snapshot(path); }
+int QuibWindowSnapshotWhileWaiting(const char* path) {
+  if (!quibwin::OnOwnerThread()) return 0;
+  quibwin::L().waitPicture = path != nullptr ? path : "";
+  return 1;
+}

@@ -17,5 +17,10 @@ QUIB_EXPORT int QuibWindowPump(int timeoutMs);
 // z-order) as a PNG file, the same with and without a display; 1 on
 // success, 0 on failure.
 QUIB_EXPORT int QuibWindowSnapshot(const char* path);
+// From now on, a modal loop of the windows (a tracked menu) writes that
+// picture to `path` (replacing it whole) each time it waits for input, when
+// its caller cannot; null stops it. 0 from a thread that does not own the
+// windows.
+QUIB_EXPORT int QuibWindowSnapshotWhileWaiting(const char* path);
 
 #endif  // QUIB_PLATFORM_CORE_WIN_WINDOW_EXPORTS_H
