@@ -5,12 +5,26 @@
 //   png_probe FILE L T R B    within that box: the most common colour, how
 //                             many pixels differ from it, and the box of
 //                             those pixels (or "none")
+//   png_probe FILE L T R B rows
+//                             the runs of rows in that box that hold more
+//                             pixels other than its most common colour
+//                             than its emptiest row does (the rows of a
+//                             list beside a column of another colour): one
+//                             line "rows T B L R COLOUR" each, L R the run's
+//                             extent of such pixels, COLOUR its most common
+//   png_probe FILE L T R B BASE.png
+//                             the box of the pixels in that box that differ
+//                             from the same pixels of BASE.png: "changed L T
+//                             R B", or "changed none"
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,8 +48,10 @@ struct Box {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 6) {
-    std::fprintf(stderr, "usage: png_probe FILE [LEFT TOP RIGHT BOTTOM]\n");
+  const bool rows = argc == 7 && std::string(argv[6]) == "rows";
+  const bool against = argc == 7 && !rows;
+  if (argc != 2 && argc != 6 && argc != 7) {
+    std::fprintf(stderr, "usage: png_probe FILE [LEFT TOP RIGHT BOTTOM [rows | BASE.png]]\n");
     return 2;
   }
   cairo_surface_t* s = cairo_image_surface_create_from_png(argv[1]);
@@ -76,6 +92,58 @@ int main(int argc, char** argv) {
         most = c.second;
         common = c.first;
       }
+    }
+    if (against) {
+      cairo_surface_t* base = cairo_image_surface_create_from_png(argv[6]);
+      if (cairo_surface_status(base) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_width(base) != width ||
+          cairo_image_surface_get_height(base) != height) {
+        std::fprintf(stderr, "png_probe: cannot compare with %s\n", argv[6]);
+        return 1;
+      }
+      const unsigned char* other = cairo_image_surface_get_data(base);
+      const int otherStride = cairo_image_surface_get_stride(base);
+      Box changed;
+      for (int y = t; y < b; ++y) {
+        for (int x = l; x < r; ++x) {
+          const uint32_t was =
+              *reinterpret_cast<const uint32_t*>(other + static_cast<size_t>(y) * otherStride + 4 * x) & 0xFFFFFF;
+          if (at(x, y) != was) changed.Add(x, y);
+        }
+      }
+      std::printf("changed");
+      changed.Print();
+      cairo_surface_destroy(base);
+      cairo_surface_destroy(s);
+      return 0;
+    }
+    if (rows) {
+      // Each row's count of pixels other than the common colour; a run of
+      // rows above the smallest count is one row of the list.
+      std::vector<int> counts(b > t ? b - t : 0, 0);
+      for (int y = t; y < b; ++y) {
+        for (int x = l; x < r; ++x) counts[y - t] += at(x, y) != common ? 1 : 0;
+      }
+      const int least = counts.empty() ? 0 : *std::min_element(counts.begin(), counts.end());
+      for (int y = t; y < b;) {
+        if (counts[y - t] <= least) {
+          ++y;
+          continue;
+        }
+        const int top = y;
+        Box run;
+        std::map<uint32_t, int> colours;
+        for (; y < b && counts[y - t] > least; ++y) {
+          for (int x = l; x < r; ++x) {
+            ++colours[at(x, y)];
+            if (at(x, y) != common) run.Add(x, y);
+          }
+        }
+        const auto most = std::max_element(colours.begin(), colours.end(),
+                                           [](const auto& a, const auto& c) { return a.second < c.second; });
+        std::printf("rows %d %d %d %d %06X\n", top, y, run.left, run.right, most->first);
+      }
+      cairo_surface_destroy(s);
+      return 0;
     }
     Box ink;
     int differing = 0;
