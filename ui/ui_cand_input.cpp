@@ -612,7 +612,7 @@ void CUICandWnd::setCandMenuTbl(int) {
   }
   for (int row = 13; row <= 17; ++row) SetRow(t[row], kRemoved);
   _tagUIEXTRA* block = Block();
-  if (UISetting(412) && hasUsageComments()) {
+  if ((UISetting(412) && hasUsageComments()) || m_bRefComplete) {
     SetRow(t[24], kGreyed);
     SetRow(t[25], -1);
     const bool association = state == 4;

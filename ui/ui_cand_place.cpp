@@ -7,6 +7,8 @@
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/windows.h"
+#include "reference/drm_if.h"
+#include "reference/drm_search_result.h"
 #include "shell/ime_blocks.h"
 #include "shell/koho_group_list.h"
 #include "ui/cand_accessor.h"
@@ -27,6 +29,11 @@ namespace {
 
 constexpr LONG kVerticalEscapement = 2700;
 constexpr size_t kSettingUsageExamples = 412;
+// The reference search's refresh, and the wait for a result under the
+// cursor.
+constexpr UINT_PTR kRefTimer = 2;
+constexpr UINT_PTR kDelayTimer = 3;
+constexpr UINT kRefTimerMs = 50;
 
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
@@ -282,6 +289,7 @@ int CUICandWnd::Move(_tagUIEXTRA* block, HIMC context, int moved, int update) {
     ShowWindow(SW_SHOWNOACTIVATE);
     block->bCandShow = 1;
     InvalidateRect(nullptr, FALSE);
+    startRefTimer();
     return 1;
   }
 
@@ -349,6 +357,51 @@ int CUICandWnd::Move(_tagUIEXTRA* block, HIMC context, int moved, int update) {
   if (!wasVisible || moved) {
     InvalidateRect(nullptr, FALSE);
     if (update) ::UpdateWindow(m_hWnd);
+  }
+  startRefTimer();
+  return 1;
+}
+
+void CUICandWnd::startRefTimer() {
+  if (m_nRefTimer || !IsWindow() || !isDrtEnabled()) return;
+  // The flag tells of this search: a new run starts without it.
+  m_bRefComplete = 0;
+  m_nRefTimer = ::SetTimer(m_hWnd, kRefTimer, kRefTimerMs, nullptr);
+}
+
+int CUICandWnd::OnTimer(UINT wParam, LPARAM lParam) {
+  CUILayoutWnd::OnTimer(wParam, lParam);
+  _tagUIEXTRA* block = Block();
+  if (wParam == kRefTimer && m_nRefTimer) {
+    CDrmIF* drm = nullptr;
+    int status = DRM_STATUS_OFF;
+    bool running = false;
+    if (INPUTCONTEXT* input = m_hContext ? ImmLockIMC(m_hContext) : nullptr) {
+      if (m_pAccessor->Lock(input)) {
+        drm = m_pAccessor->GetDrmIF();
+        if (drm) {
+          running = drm->IsSearchThreadRunning();
+          status = drm->GetSearchStatus();
+        }
+        m_pAccessor->Unlock();
+      }
+      ImmUnlockIMC(m_hContext);
+    }
+    if (running) return 1;
+    ::KillTimer(m_hWnd, kRefTimer);
+    m_nRefTimer = 0;
+    if (status == DRM_STATUS_FOUND) {
+      m_bRefComplete = 1;
+      InvalidateRect(nullptr, FALSE);
+      if (block && block->pDrmWnd && block->pDrmWnd->IsWindowVisible()) block->pDrmWnd->InvalidateRect(nullptr, FALSE);
+    }
+  } else if (wParam == kDelayTimer && m_nDelayTimer) {
+    ::KillTimer(m_hWnd, kDelayTimer);
+    m_nDelayTimer = 0;
+    if (CreateHomonymWnd(nullptr) && block && block->pDrmWnd && !block->pDrmWnd->m_nLongDelayTimer &&
+        !block->pDrmWnd->m_nShortDelayTimer) {
+      block->pDrmWnd->Show(0);
+    }
   }
   return 1;
 }
@@ -505,7 +558,10 @@ int CUICandWnd::CreateHomonymWnd(const POINT* point) {
     const bool ids = index >= 0 && index < m_pAccessor->GetCount() &&
                      (m_pAccessor->GetYoureiID(index) != 0 || m_pAccessor->GetYoureiSubID(index) != 0);
     const bool substitute = index >= 0 && index < m_pAccessor->GetCount() && m_pAccessor->IsSubstitute(index);
-    if (ids || substitute) {
+    // A dictionary reference of the candidate opens the window as well.
+    CDrmIF* drm = index >= 0 && index < m_pAccessor->GetCount() && isDrtEnabled() ? m_pAccessor->GetDrmIF() : nullptr;
+    const CDrmSearchResult* found = drm ? drm->GetSearchResult(static_cast<unsigned>(index)) : nullptr;
+    if (ids || substitute || (found && !found->IsEmpty())) {
       if (!block->hWndDrm || !::IsWindow(block->hWndDrm)) {
         // An object whose window went is made again.
         delete block->pDrmWnd;
@@ -516,6 +572,9 @@ int CUICandWnd::CreateHomonymWnd(const POINT* point) {
                                      m_pAccessor->IsSubstitute(index) ? 1 : 0);
       }
       result = block->hWndDrm != nullptr;
+    } else if (drm && !found && drm->IsSearchThreadRunning()) {
+      // The search has not reached the candidate yet: look again shortly.
+      if (!m_nDelayTimer) m_nDelayTimer = ::SetTimer(m_hWnd, kDelayTimer, kRefTimerMs, nullptr);
     } else {
       CloseHomonymWnd(block);
     }

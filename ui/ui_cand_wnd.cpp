@@ -7,10 +7,13 @@
 #include "platform/core/shared_data.h"
 #include "platform/core/yomi_code.h"
 #include "platform/windows.h"
+#include "reference/drm_if.h"
+#include "reference/drm_search_result.h"
 #include "shell/ime_blocks.h"
 #include "shell/koho_group_list.h"
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
+#include "ui/drm_glue.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_button.h"
@@ -162,6 +165,8 @@ void CUICandWnd::deleteFonts() {
 
 int CUICandWnd::OnDestroy(UINT, LPARAM) {
   m_nSortBtns = -1;
+  // The window's timers go with it.
+  m_nRefTimer = m_nDelayTimer = 0;
   if (m_pRootPanel) {
     // The tree outlives the window: its list forgets the fonts made here.
     if (CUICandPanel* panel = GetCandPanel()) panel->Init(0, 0, 0, nullptr, nullptr);
@@ -420,13 +425,30 @@ std::u16string CUICandWnd::commentOf(INPUTCONTEXT* input, const CANDIDATELIST* l
   return prefix + joined + suffix;
 }
 
-int CUICandWnd::marksOf(const CANDIDATELIST* list, int index) const {
+int CUICandWnd::marksOf(const CANDIDATELIST* list, int index, bool measuring) {
   if (m_nListKind == CANDKIND_ALL || !Setting(kSettingUsageExamples)) return 0;
+  int marks = 0;
   // Association lists carry explanations, not usage examples.
-  if (CandListExt(list)->dwListKind == 4) return 0;
   const bool usage = static_cast<SHORT>(Word(list, kCandValue1, index)) != 0 ||
                      static_cast<SHORT>(Word(list, kCandValue2, index)) != 0;
-  return usage ? UICAND_HOMONYMMARK : 0;
+  if (usage && CandListExt(list)->dwListKind != 4) marks |= UICAND_HOMONYMMARK;
+  auto* drm = static_cast<CDrmIF*>(CandListExt(list)->pDrmIF);
+  if (drm && isDrtEnabled()) {
+    if (measuring) {
+      // Measuring keeps room for the mark on every candidate while the
+      // list can be searched at all.
+      if (drm->GetSearchStatus() != DRM_STATUS_OFF) marks |= UICAND_DRMMARK;
+    } else if (const CDrmSearchResult* found = drm->GetSearchResult(static_cast<unsigned>(index))) {
+      if (!found->IsEmpty()) marks |= UICAND_DRMMARK;
+    }
+  }
+  return marks;
+}
+
+int CUICandWnd::isDrtEnabled() {
+  if (!Setting(kSettingUsageExamples) || !m_hContext) return 0;
+  if (m_nDrtEnabled < 0) m_nDrtEnabled = static_cast<short>(IsDrtEnabled(m_hContext) ? 1 : 0);
+  return m_nDrtEnabled;
 }
 
 // The ancillary part of a candidate: that many bytes of the clause reading,
@@ -546,7 +568,7 @@ void CUICandWnd::resizeWindowPanelMaxSize(INPUTCONTEXT* input, const CANDIDATELI
   for (int i = 0; i < count; ++i) {
     const std::u16string stroke = !all && StrokeCount(list, i) ? u"[00画]" : u"";
     setItem(panel, input, list, i, 0, numberOf(list, i - static_cast<int>(list->dwPageStart), true, i), stroke,
-            marksOf(list, i), true);
+            marksOf(list, i, true), true);
   }
   SIZE item = panel->GetItemMaxSize();
   if (all) {
@@ -720,7 +742,7 @@ int CUICandWnd::FillPage() {
     if (!all && strokes >= 1 && strokes <= 99 && !(i > start && StrokeCount(list, i - 1) == strokes)) {
       stroke = u"[" + Number(strokes) + u"画]";
     }
-    setItem(panel, locked.input, list, i, place, numberOf(list, place, false, i), stroke, marksOf(list, i), false);
+    setItem(panel, locked.input, list, i, place, numberOf(list, place, false, i), stroke, marksOf(list, i, false), false);
     if (groupFirst >= 0 && groupLast > groupFirst && i >= groupFirst && i <= groupLast) {
       panel->SetGroupState(place, 1, 0);
     }

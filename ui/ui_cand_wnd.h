@@ -60,6 +60,7 @@ class CUICandWnd : public CUILayoutWnd {
   // Hovering over a candidate offers its reference window; a press ends a
   // pending offer.
   int OnSetCursor(UINT wParam, LPARAM lParam) override;
+  int OnTimer(UINT wParam, LPARAM lParam) override;
   int OnMouseMove(UINT wParam, LPARAM lParam) override;
   int OnLButtonUp(UINT wParam, LPARAM lParam) override;
   int OnRButtonUp(UINT wParam, LPARAM lParam) override;
@@ -96,6 +97,9 @@ class CUICandWnd : public CUILayoutWnd {
   int SortCandListByChar(_tagUIEXTRA* block, int function);
   int GetCandContainsBusyu();
   int isBusyuEnable();
+  // Whether the list may show dictionary reference: usage comments on, and
+  // the input method's answer for the context, asked once.
+  int isDrtEnabled();
   // The spelling tip of an English list (the window's top-left corner).
   int SetModeSpellTool();
   void HideSpellTool();
@@ -189,7 +193,10 @@ class CUICandWnd : public CUILayoutWnd {
   void sizeWindow();
   std::u16string numberOf(const CANDIDATELIST* list, int place, bool measuring, int index) const;
   std::u16string commentOf(INPUTCONTEXT* input, const CANDIDATELIST* list, int index) const;
-  int marksOf(const CANDIDATELIST* list, int index) const;
+  int marksOf(const CANDIDATELIST* list, int index, bool measuring);
+  // The reference search's refresh timer: started while the check passes;
+  // its tick ends it once the search has finished.
+  void startRefTimer();
   void setItem(CUICandPanel* panel, INPUTCONTEXT* input, const CANDIDATELIST* list, int index, int place,
                const std::u16string& number, const std::u16string& stroke, int marks, bool measuring);
   void moveCompanions(int x, int y);
@@ -218,6 +225,9 @@ class CUICandWnd : public CUILayoutWnd {
   int m_nLineCount = 0;
   int m_nListKind = CANDKIND_HORZ;
   int m_bRefComplete = 0;
+  UINT_PTR m_nRefTimer = 0;
+  UINT_PTR m_nDelayTimer = 0;
+  short m_nDrtEnabled = -1;
   int m_nNextGroupState = 0;
   HANDLE m_hSortFont = nullptr;
   int m_nSortBtns = -1;

@@ -10,18 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "ce/header/quibce_packet.h"
 #include "platform/core/win/monitor_testing.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "reference/drm_if.h"
+#include "reference/drm_search_result.h"
 #include "shell/ime_blocks.h"
 #include "support/cand_block.h"
 #include "support/hosted_test.h"
 #include "support/offscreen_canvas.h"
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
+#include "ui/drm_glue.h"
 #include "ui/ui_text.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_busyu_wnd.h"
@@ -492,6 +496,109 @@ TEST_F(CandWindowTest, HoveringOffersTheReferenceWindowButNotWhereItWasClosed) {
   EXPECT_EQ(nullptr, block_->pDrmWnd) << "back where it was closed";
   hover(POINT{p.x + 2, p.y});
   EXPECT_NE(nullptr, block_->pDrmWnd);
+}
+
+// The list's reference interface over one dictionary.
+class OneDicIF : public CDrmIF {
+ public:
+  OneDicIF() : CDrmIF(nullptr, nullptr, NSIO_FLAG{}) {}
+  int GetDicCount(int list) override { return list == 0 ? 1 : 0; }
+};
+
+// Dictionary reference shows in the list only while the reference check
+// passes (usage comments on, and the input method says reference is on for
+// the context, asked once): the mark on the candidates with a hit, and the
+// menu's reference rows once the search has finished with hits.
+TEST_F(CandWindowTest, TheReferenceMarkAndRowsFollowTheReferenceCheck) {
+  static int asked;
+  static WORD answer;
+  ImmSetImeEscape([](HIMC, UINT escape, LPVOID data) -> LRESULT {
+    if (escape != kDrmSearchSwitchEscape) return 0;
+    ++asked;
+    static_cast<QUIBCEPACKET*>(data)->wArg[0] = answer;
+    return 1;
+  });
+  OneDicIF drm;
+  drm.SetIndexBuf(3);
+  CDrmSearchResult hit;
+  CDrmFindInfo info;
+  info.SetDicName("first.dic");
+  hit.AddFindInfo(&info);
+  drm.SetSearchResult(1, &hit, 1);
+  quibtest::CandBlock list;
+  list.Texts({u"今日", u"京", u"強"});
+  list.ext.pDrmIF = &drm;
+  auto referenceMark = [&](int item) {
+    SIZE size{};
+    Panel()->GetItem(item)->Part(UICLASS_CANDDRMMARK)->GetMinimumClientSize(&size);
+    return size.cx;
+  };
+  const struct {
+    const char* what;
+    DWORD usageComments;
+    WORD answer;
+    int asked;  // escapes for the window's life
+    int mark;   // the candidate with a hit
+  } cases[] = {
+      {"reference on", 1, 1, 1, 5},
+      {"the input method says off", 1, 0, 1, 0},
+      {"usage comments off: not asked", 0, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Setting(412, c.usageComments);
+    asked = 0;
+    answer = c.answer;
+    drm.SetSearchStatus(DRM_STATUS_INCOMPLETE);
+    Open(list);
+    CandidateForm(10, 10);
+    MoveCandWindow(ui_, block_, context_, 0, 0);
+    ASSERT_EQ(1, Window()->FillPage());
+    EXPECT_EQ(c.mark, referenceMark(1)) << c.what;
+    EXPECT_EQ(0, referenceMark(0)) << c.what << ": no hit, no mark";
+    EXPECT_EQ(c.mark, Panel()->GetDrmMarkWidth()) << c.what << ": room kept while the list can be searched";
+    // The refresh: nothing while the search runs, the rows once it found.
+    SendMessageA(block_->hWndCand, WM_TIMER, 2, 0);
+    Window()->setCandMenuTbl(0);
+    EXPECT_EQ(-2, CandMenuTbl[25].nState) << c.what << ": the search still runs";
+    drm.SetSearchStatus(DRM_STATUS_FOUND);
+    SendMessageA(block_->hWndCand, WM_TIMER, 2, 0);
+    Window()->setCandMenuTbl(0);
+    EXPECT_EQ(c.mark ? -1 : -2, CandMenuTbl[25].nState) << c.what << ": finished with hits";
+    EXPECT_EQ(c.asked, asked) << c.what;
+    DestroyCandWindow(block_);
+  }
+  ImmSetImeEscape(nullptr);
+}
+
+// A candidate the reference search has not reached yet: the window waits
+// and opens the reference once the result is there.
+TEST_F(CandWindowTest, AReferenceStillSearchedOpensOnceItsResultIsThere) {
+  Setting(412, 1);
+  ImmSetImeEscape([](HIMC, UINT escape, LPVOID data) -> LRESULT {
+    if (escape != kDrmSearchSwitchEscape) return 0;
+    static_cast<QUIBCEPACKET*>(data)->wArg[0] = 1;
+    return 1;
+  });
+  OneDicIF drm;
+  drm.SetIndexBuf(2);
+  drm.SetSearchStatus(DRM_STATUS_INCOMPLETE);
+  quibtest::CandBlock list;
+  list.Texts({u"今日", u"京"});
+  list.ext.pDrmIF = &drm;
+  Open(list);
+  CandidateForm(10, 10);
+  MoveCandWindow(ui_, block_, context_, 0, 0);
+  ASSERT_EQ(1, Window()->FillPage());
+  EXPECT_EQ(0, Window()->CreateHomonymWnd(nullptr)) << "no usage example, no result yet";
+  EXPECT_EQ(nullptr, block_->pDrmWnd);
+  CDrmSearchResult hit;
+  CDrmFindInfo info;
+  info.SetDicName("first.dic");
+  hit.AddFindInfo(&info);
+  drm.SetSearchResult(0, &hit, 1);
+  SendMessageA(block_->hWndCand, WM_TIMER, 3, 0);
+  EXPECT_NE(nullptr, block_->pDrmWnd) << "the wait ends with the result";
+  ImmSetImeEscape(nullptr);
 }
 
 TEST_F(CandWindowTest, ADraggedWindowKeepsItsHeaderOnTheWorkArea) {
