@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/core/win/display.h"
+#include "platform/core/win/shape_testing.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/tick_clock.h"
 
@@ -192,6 +193,7 @@ bool IsOffscreen() {
 }
 
 size_t WindowCount() { return L().windows.Live(); }
+std::vector<RECT> DragBands() { return L().bands; }
 
 size_t ObjectCount() { return L().objects.Live() + L().dcs.Live(); }
 

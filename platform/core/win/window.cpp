@@ -12,6 +12,7 @@
 
 #include "platform/core/win/display.h"
 #include "platform/core/win/layer.h"
+#include "platform/core/win/shape_testing.h"
 
 namespace quibwin {
 
@@ -989,6 +990,27 @@ int SetWindowRgn(HWND hWnd, HRGN region, BOOL redraw) {
   if (redraw) InvalidateWindow(w, nullptr, true, true);
   return 1;
 }
+
+namespace quibwin {
+namespace testing {
+
+bool WindowRegion(HWND window, std::vector<RECT>* rects) {
+  Window* w = W(window);
+  if (!w || !w->hasWindowRgn) return false;
+  if (rects) {
+    rects->clear();
+    const int n = cairo_region_num_rectangles(w->windowRgn.r);
+    for (int i = 0; i < n; ++i) {
+      cairo_rectangle_int_t r;
+      cairo_region_get_rectangle(w->windowRgn.r, i, &r);
+      rects->push_back(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
+    }
+  }
+  return true;
+}
+
+}  // namespace testing
+}  // namespace quibwin
 
 BOOL SetLayeredWindowAttributes(HWND hWnd, COLORREF key, BYTE alpha, DWORD flags) {
   QUIB_OWNER_OR(0);
