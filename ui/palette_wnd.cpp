@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/system_query.h"
 #include "platform/win_api.h"
@@ -28,6 +29,9 @@ constexpr size_t kSettingBackground = 392;
 constexpr size_t kSettingGradation = 452;
 constexpr size_t kSettingTranslucent = 484;
 constexpr size_t kSettingAlpha = 488;
+
+// Each picture path of the block holds at most this many bytes.
+constexpr size_t kImagePathSize = 260;
 
 constexpr UINT kAppBarCallback = 1246;
 constexpr UINT kMenuQuery = 1153;
@@ -179,8 +183,7 @@ int CUIPalWnd::drawButton(CQBButton* button, int state, const RECT& frame) {
   if (background == kPltGradation || background == kPltImage) {
     source = m_hBkBitmap;
     if (!source) {
-      made = CreateGradationBitmap(dc, Width(m_rcWindow), Height(m_rcWindow), m_colBk, m_colBk1, !m_bVertical,
-                                   Setting(kSettingGradation));
+      made = CreatePaletteBackground(dc, Width(m_rcWindow), Height(m_rcWindow));
       source = made;
     }
   }
@@ -242,6 +245,25 @@ int CUIPalWnd::drawButton(CQBButton* button, int state, const RECT& frame) {
     m_nHoverTimer = 0;
   }
   return 1;
+}
+
+HBITMAP CUIPalWnd::CreatePaletteBackground(HDC dc, int width, int height) {
+  const int background = Background();
+  if (background != kPltGradation && background != kPltImage) return nullptr;
+  HBITMAP bitmap = nullptr;
+  if (background == kPltImage && lpShared) {
+    // The detailed buttons have a picture of their own.
+    const char* path =
+        reinterpret_cast<const char*>(lpShared) + (m_bLargeFont ? prof_setting::kImage2 : prof_setting::kImage1);
+    if (path[0] && ::memchr(path, 0, kImagePathSize)) {
+      bitmap = CreateBackGroundBitmap(dc, width, height, path, m_bVertical ? 270 : 0);
+    }
+  }
+  // A picture that cannot be read gives way to the gradation.
+  if (!bitmap) {
+    bitmap = CreateGradationBitmap(dc, width, height, m_colBk, m_colBk1, !m_bVertical, Setting(kSettingGradation));
+  }
+  return bitmap;
 }
 
 COLORREF CUIPalWnd::conv_quibcoldata(DWORD setting) {

@@ -62,6 +62,11 @@ class CUIPalWnd : public CUIWnd {
   // Draws one button now: state 0 normal, 1 pressed, 2 hot, over the
   // background of the window rectangle `frame`; 0 without a button.
   int drawButton(CQBButton* button, int state, const RECT& frame);
+  // The background picture of a palette of that size: the user's picture
+  // for the button size (turned with a vertical palette), else the
+  // gradation; null for the plain and see-through backgrounds or when none
+  // can be made.
+  HBITMAP CreatePaletteBackground(HDC dc, int width, int height);
   static COLORREF conv_quibcoldata(DWORD setting);
   static int convAppBarMode(int mode);
   int getEdgeFromWnd() const;

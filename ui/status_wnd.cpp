@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/core/app_detect.h"
 #include "platform/core/custom_data.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_item_table.h"
@@ -19,13 +20,19 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_query.h"
 #include "ui/locked_context.h"
+#include "ui/palette_context.h"
+#include "ui/palette_stand_ins.h"
 #include "ui/palette_tray.h"
+#include "ui/task_bar_manager.h"
 #include "ui/func_tool_tip.h"
 #include "ui/guide_wnd.h"
 #include "ui/tool_tip.h"
+#include "ui/tray_icon.h"
+#include "ui/ui_draw.h"
 #include "ui/ui_bitmap.h"
 #include "ui/ui_color.h"
 #include "ui/ui_exports.h"
+#include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_services.h"
 #include "ui/ui_window_stand_ins.h"
@@ -57,6 +64,9 @@ constexpr size_t kOpenConvMode = kOpenParm + 36;
 constexpr size_t kDisabledFunctions = 37656;
 
 constexpr int kButtonText = 18;
+// The system's sizing cursors across and along the palette.
+constexpr int kCursorSizeWE = 32644;
+constexpr int kCursorSizeNS = 32645;
 constexpr int kFuncFixedAtEnd = 105;
 
 const char* const CharBitmap2[] = {"BMBtn1", "BMBtn2", "BMBtn3", "BMBtn4", "BMBtn5", "BMBTN5_1", "BMBTN5_2"};
@@ -213,6 +223,14 @@ int CUIState::init() {
 }
 
 void CUIState::setStatusSizeFromProfile() {
+  // Another button size, or no automatic maximising, measures the grown
+  // palette again.
+  if ((Setting(kSettingButtonSize) ? 1 : 0) != m_bLargeFont) m_nMaxSize = -1;
+  if (Setting(kSettingAutoMax) == -1) {
+    m_nMaxSize = -1;
+    m_nMaxState = m_bMaximize ? 1 : 0;
+    m_bAutoMaximized = 0;
+  }
   m_dwFuncAvail = lpShared_Common ? lpShared_Common->dwExtSetUp : 0;
   const int count = Setting(kSettingButtonCount);
   if (count > 0) {
@@ -264,6 +282,7 @@ void CUIState::setStatusSizeFromProfile() {
   }
   setDetailSize(Setting(kSettingButtonSize));
   if (lpShared_Common) setVerticalStatus(PltState.nDispMode ? 1 : 0);
+  if (lpShared_Common) setTaskBar(PltState.bTaskbar);
 
   // The colours, and what shares them.
   const COLORREF back1 = conv_quibcoldata(static_cast<DWORD>(Setting(kSettingBackColour1)));
@@ -284,6 +303,26 @@ void CUIState::setStatusSizeFromProfile() {
     CheckPaletteStateChanged(1);
   }
   resetPalettePlace(getStatusSize(modes, funcs) + 2);
+  const int background = Background();
+  if (background == kPltSkeleton || background == kPltTransparent) {
+    if (isEineLine()) {
+      createSubWnd();
+      m_bRgnDirty = 1;
+    } else if (m_pFKGuide && m_pFKGuide->IsWindow()) {
+      m_pFKGuide->CallUIWndProc(15, 2, 0, 0);
+    }
+  }
+}
+
+void CUIState::setFKGuide() {
+  _tagUIEXTRA* block = m_hUIWnd ? UIExtraOf(m_hUIWnd) : nullptr;
+  HIMC context = GetContext();
+  if (!block || !context || !lpShared_Common) return;
+  LPINPUTCONTEXT input = ImmLockIMC(context);
+  if (!input) return;
+  ImmUnlockIMC(context);
+  // The guide opens with the palette when the user keeps it there.
+  if (PltState.bKeyGuide && block->bFKGFollow) ::SendMessageA(m_hUIWnd, 1153, 6, 0);
 }
 
 void CUIState::updateBackColor() {
@@ -304,6 +343,10 @@ void CUIState::updateBackColor() {
 }
 
 void CUIState::setDetailSize(int detail) {
+  if ((detail ? 1 : 0) != m_bLargeFont) {
+    if (m_pFKGuide) m_pFKGuide->CallUIWndProc(14, 4, 0, 0);
+    m_nSplitPos = -1;
+  }
   m_bLargeFont = detail ? 1 : 0;
   m_nDockSize = detail ? 31 : 23;
   CQBButton* all[] = {&m_btnResizeStart, &m_btnResizeEnd, &m_btnClose, &m_btnMaxMin, &m_btnOnOff, &m_btnGrip};
@@ -715,6 +758,12 @@ void CUIState::getPaletteButtonNum(int* modes, int* funcs) {
     *modes = 5;
     *funcs = shown - 5;
   }
+  // Another function row puts the split of the one-line form back.
+  static int rememberedCount = -1;
+  if (m_nFuncBtnNum != rememberedCount) {
+    if (rememberedCount != -1) m_nSplitPos = -1;
+    rememberedCount = m_nFuncBtnNum;
+  }
   *funcs = std::min(*funcs, FuncCount());
   if (*modes < m_nModeBtnShown) *modes = m_nModeBtnShown;
 }
@@ -833,12 +882,17 @@ int CUIState::setMaximizePaletteSize() {
 }
 
 void CUIState::replaceItems(int length) {
-  (void)length;
   RECT client{};
   if (!GetClientRect(&client) || client.right <= client.left) {
     client = RECT{0, 0, m_rcWindow.right - m_rcWindow.left - 2, m_rcWindow.bottom - m_rcWindow.top - 2};
   }
   const int vertical = m_bVertical;
+  if (isEineLine() && m_nSplitPos != -1) {
+    POINT split{m_nSplitPos, m_nSplitPos};
+    ScreenToClient(&split);
+    StartOf(client) = vertical ? split.y : split.x;
+    EndOf(client) = StartOf(client) + (EndOf(m_rcWindow) - StartOf(m_rcWindow));
+  }
   const LONG outerStart = vertical ? client.top : client.left;
   const LONG outerEnd = vertical ? client.bottom : client.right;
   const LONG crossStart = vertical ? client.left : client.top;
@@ -849,7 +903,10 @@ void CUIState::replaceItems(int length) {
   };
   LONG cursor = outerStart + 1;
   LONG endRoom = 0;
-  if (!m_bAppBar) {
+  if (m_bAppBar) {
+    // Docked, the items gather at the end of the bar.
+    cursor = (outerEnd - 1) - length + 4 + 1;
+  } else {
     const LONG endHandle = outerEnd - ButtonLength(m_btnResizeEnd);
     RECT r = rect(endHandle, outerEnd, crossStart, crossEnd);
     m_btnResizeEnd.SetRect(&r, 1);
@@ -892,13 +949,76 @@ void CUIState::replaceItems(int length) {
 
 int CUIState::setButtonRect() {
   if (lpShared_Common) m_bMaximize = PltState.nSize ? 1 : 0;
-  // Docking never finds a tray manager here: a docked palette keeps the
-  // normal form's lengths.
-  const int length = m_bMaximize && !m_bAppBar ? setMaximizePaletteSize() : setNormalPaletteSize();
+  const int length = m_bAppBar    ? setAppBarPaletteSize()
+                     : m_bMaximize ? setMaximizePaletteSize()
+                                   : setNormalPaletteSize();
   if (m_nMaxState != 2 && m_nMaxState != 3) m_nMaxSize = -1;
   if (!m_bAppBar && lpShared_Common) PltState.nSize = m_bMaximize;
   replaceItems(length);
   if (!m_bAppBar) StorePosition(POINT{m_rcWindow.right, m_rcWindow.bottom});
+  const int background = Background();
+  if (background == kPltSkeleton || background == kPltTransparent) {
+    // The shape is cut again at the next paint.
+    m_bRgnDirty = 1;
+    if (!isEineLine() && m_pBackWnd && m_pBackWnd->IsWindow()) m_pBackWnd->ShowWindow(SW_HIDE);
+  }
+  if (lpShared_Common && PltState.bAlwaysMax && m_pFKGuide && m_pFKGuide->IsWindow() &&
+      m_pFKGuide->IsWindowVisible()) {
+    m_pFKGuide->CallUIWndProc(4, 1, 0, 0);
+    m_pFKGuide->CallUIWndProc(16, 1, 0, 0);
+  }
+  return length;
+}
+
+int CUIState::getTBMinimumStatusSize() {
+  int length = (m_btnOnOff.m_bShow ? ButtonLength(m_btnOnOff) + 2 : 2) + 4;
+  m_nModePaletteSize = getModePaletteSize(5);
+  length += m_nModePaletteSize;
+  if (FuncCount() > 0) {
+    m_nFuncPaletteSize = getFuncPaletteSize(1);
+    // Room for the row's scroll buttons unless one button is all there is.
+    if (static_cast<unsigned>(m_nFuncBtnNum) > 1) m_nFuncPaletteSize += 16;
+    length += m_nFuncPaletteSize;
+  }
+  return length;
+}
+
+int CUIState::setAppBarPaletteSize() {
+  m_nMaxState = 0;
+  const bool oneLine = isEineLine() != 0;
+  if (!oneLine) m_nSplitPos = -1;
+  if (oneLine) {
+    // The shared line as the task-bar manager laid it; the guide takes its
+    // start.
+    m_rcWindow = AppBarShared().rcStatusAppBar;
+    const int guide = static_cast<int>(m_pFKGuide->CallUIWndProc(12, static_cast<UINT>(-1), 0, 0));
+    if (m_nSplitPos == -1 || m_nSplitPos <= guide) {
+      StartOf(m_rcWindow) = guide;
+    } else {
+      const int moved = m_nSplitPos - static_cast<int>(m_pFKGuide->CallUIWndProc(12, static_cast<UINT>(-2), 0, 0));
+      EndOf(m_rcWindow) += moved;
+      StartOf(m_rcWindow) = guide + moved;
+    }
+  }
+  int modes = 0;
+  int funcs = 0;
+  getEnableButtonNum(m_rcWindow, &modes, &funcs);
+  if (funcs >= FuncCount()) {
+    const int length = setNormalPaletteSize();
+    m_FuncPalette.SetScrollMode(0);
+    return length;
+  }
+  m_FuncPalette.Enable(funcs != 0 ? 1 : 0);
+  m_FuncPalette.SetMaximize(m_bMaximize);
+  for (CQBButton* b : {static_cast<CQBButton*>(&m_btnResizeStart), static_cast<CQBButton*>(&m_btnResizeEnd),
+                       static_cast<CQBButton*>(&m_btnClose), static_cast<CQBButton*>(&m_btnMaxMin)}) {
+    b->ShowButton(0);
+  }
+  const int length = EndOf(m_rcWindow) - StartOf(m_rcWindow);
+  // The function row takes what the bar has left.
+  const int used = getStatusSize(modes, funcs);
+  m_nFuncPaletteSize += length - used - 2;
+  m_FuncPalette.SetScrollMode(1);
   return length;
 }
 
@@ -933,34 +1053,272 @@ void CUIState::StorePosition(POINT end) {
 }
 
 void CUIState::setStatusPos() {
-  if (m_bAppBar) return;
-  RECT r = m_rcWindow;
-  ClipWorkArea(&r);
-  m_rcWindow = r;
-  MoveWindow(&m_rcWindow, 1);
-  StorePosition(POINT{m_rcWindow.right, m_rcWindow.bottom});
+  if (m_bAppBar) {
+    TBManager().ResetAppBar(this, m_nDockSize);
+  } else {
+    RECT r = m_rcWindow;
+    ClipWorkArea(&r);
+    m_rcWindow = r;
+    MoveWindow(&m_rcWindow, 1);
+    StorePosition(POINT{m_rcWindow.right, m_rcWindow.bottom});
+  }
+  if (HIMC context = GetContext()) {
+    if (LPINPUTCONTEXT input = ImmLockIMC(context)) {
+      SetStatusWindowPosToContext(this, input);
+      ImmUnlockIMC(context);
+    }
+  }
+}
+
+int CUIState::setTaskBar(int on) {
+  if (!lpShared_Common || !lpShared_Common->bToolBar) return 0;
+  const int stored = PltState.bTaskbar;
+  // Asking for the tray manager starts it where there is one; without one
+  // the manager still lays the bar along the edge, so the palette docks.
+  if (on) TBManager().InitTrayIcon();
+  if (IsRunOnNT351() || Tray().bShutdown) on = 0;
+  TBManager().SetStatus(this);
+  if (on && IsRectEmpty(&m_rcAppBar[0])) TBManager().SetDefaultAppBar(this, 0);
+  const int previous = m_bAppBar;
+  m_bAppBar = on;
+  m_abd.uEdge = static_cast<UINT>(convAppBarMode(PltState.nTaskbarPos));
+  PltState.bTaskbar = on;
+  m_FuncPalette.m_bTaskBar = on;
+  // A session that ends keeps the user's choice for the next start.
+  if (Tray().bShutdown) PltState.bTaskbar = stored;
+  if (PltState.bTaskbar != stored) CheckPaletteStateChanged(1);
+  if (HIMC context = GetContext()) {
+    if (LPINPUTCONTEXT input = ImmLockIMC(context)) {
+      setTaskBarModeToContext(input);
+      ImmUnlockIMC(context);
+    }
+  }
+  return previous;
+}
+
+void CUIState::setTaskBarModeToContext(INPUTCONTEXT* context) { SetTaskBarModeToContext(context); }
+
+int CUIState::setAppBar(int dock, const POINT* point) {
+  if (!lpShared_Common || !lpShared_Common->bToolBar) return 0;
+  const bool guideLive = m_pFKGuide && m_pFKGuide->IsWindow();
+  if (point && m_bAppBar) {
+    // The docked bar dragged toward another edge.
+    if (getAppBarEdge(point, nullptr) != getEdgeFromWnd()) {
+      initBackGround();
+      if (isEineLine()) m_pFKGuide->CallUIWndProc(15, 1, 0, 0);
+    }
+    POINT at = *point;
+    TBManager().MoveAppBar(this, at, m_nDockSize);
+    m_nAppBarEdge = convAppBarMode(PltState.nTaskbarPos);
+    m_abd.uEdge = static_cast<UINT>(m_nAppBarEdge);
+    if (HIMC context = GetContext()) {
+      if (LPINPUTCONTEXT input = ImmLockIMC(context)) {
+        setTaskBarModeToContext(input);
+        ImmUnlockIMC(context);
+      }
+    }
+    return 1;
+  }
+  if (Tray().bShutdown) return 0;
+  m_nSplitPos = -1;
+  if (!dock && isEineLine()) {
+    m_pFKGuide->CallUIWndProc(15, 1, 0, 0);
+    if (m_hUIWnd) ::PostMessage(m_hUIWnd, 1149, 1, 0);
+  }
+  if (dock && !m_bAppBar) m_bVerticalBeforeDock = m_bVertical;
+  const int stored = PltState.bTaskbar;
+  PltState.bTaskbar = dock;
+  const int result = CUIPalWnd::setAppBar(dock, 0, m_nDockSize, point ? getAppBarEdge(point, nullptr) : -1);
+  // A bar the manager refused leaves the palette where it floats: it must
+  // not lay itself out as docked.
+  if (dock == 1 && !result) m_bAppBar = 0;
+  PltState.bTaskbar = m_bAppBar;
+  if (m_bAppBar) PltState.nTaskbarPos = static_cast<INT>(m_abd.uEdge);
+  if (PltState.bTaskbar != stored) CheckPaletteStateChanged(1);
+  setTaskBar(m_bAppBar);
+  if (!dock) m_bMaximize = PltState.nSize ? 1 : 0;
+  setModeButtonItem();
+  if (!m_bAppBar) {
+    int modes = 0;
+    int funcs = 0;
+    getPaletteButtonNum(&modes, &funcs);
+    resetPalettePlace(getStatusSize(modes, funcs) + 2);
+  } else if (guideLive && m_pFKGuide->CallUIWndProc(6, 0, 0, 0) > 0) {
+    m_pFKGuide->CallUIWndProc(4, 0, 0, 0);
+  }
+  initBackGround();
+  if (!IsIconicQuibPlt()) {
+    setButtonRect();
+    InvalidateRect(nullptr, 0);
+    if (m_hWnd) ::UpdateWindow(m_hWnd);
+  }
+  return result;
+}
+
+int CUIState::isEineLine() {
+  if (!lpShared_Common || !m_bAppBar || !m_pFKGuide || !m_pFKGuide->IsWindow()) return 0;
+  const tag_PltState& s = PltState;
+  return s.bTaskbar && s.bGuideTaskbar && s.nDispMode == s.nGuideDispMode && s.nTaskbarPos == s.nGuideTaskbarPos &&
+                 s.bOneLine
+             ? 1
+             : 0;
+}
+
+int CUIState::ptInFkgPalette(POINT point) {
+  if (!isEineLine()) return 0;
+  POINT start{m_rcWindow.left, m_rcWindow.top};
+  ScreenToClient(&start);
+  return m_bVertical ? point.y < start.y : point.x < start.x;
+}
+
+int CUIState::ptOnSplitter(POINT point) {
+  if (!isEineLine()) return 0;
+  RECT guide{};
+  m_pFKGuide->GetWindowRect(&guide);
+  POINT guideEnd{guide.right, guide.bottom};
+  ScreenToClient(&guideEnd);
+  POINT start{m_rcWindow.left, m_rcWindow.top};
+  ScreenToClient(&start);
+  const LONG at = m_bVertical ? point.y : point.x;
+  return at >= (m_bVertical ? guideEnd.y : guideEnd.x) - 4 && at <= (m_bVertical ? start.y : start.x) + 4;
+}
+
+int CUIState::getEineLineSize(int edge) {
+  if (!m_bAppBar) return 0;
+  RECT line{};
+  getAppBarRect(&line, edge);
+  RECT work{};
+  GetWorkArea2(&work);
+  IntersectRect(&line, &line, &work);
+  return EndOf(line) - StartOf(line) - (getStatusSize(-1, -1) + 2);
+}
+
+int CUIState::setEineLineSize(int pos) {
+  static int remembered = 0;
+  if (!m_bAppBar || FuncCount() == 0) return 0;
+  RECT last = m_btnFunc[FuncCount() - 1].m_rect;
+  StartOf(last) = pos;
+  const int room = EndOf(last) - pos;
+  const int minimum = getTBMinimumStatusSize();
+  int value = 0;
+  if (room < minimum) {
+    RECT work{};
+    GetWorkArea2(&work);
+    value = (EndOf(last) - StartOf(work)) - (minimum + pos);
+  } else {
+    int modes = 0;
+    int funcs = 0;
+    getEnableButtonNum(last, &modes, &funcs);
+    value = room - getStatusSize(modes, funcs);
+  }
+  // A split the palette cannot follow keeps the last length that fitted.
+  if (value < 0) return remembered;
+  remembered = value;
+  return value;
+}
+
+int CUIState::moveSplit(int pos) {
+  if (!isEineLine()) return 0;
+  RECT status = m_rcWindow;
+  RECT work{};
+  GetWorkArea2(&work);
+  if (EndOf(status) > EndOf(work)) EndOf(status) = EndOf(work);
+  RECT guide{};
+  m_pFKGuide->GetWindowRect(&guide);
+  const int statusMinimum = m_nModePaletteSize + 5 + (m_btnOnOff.m_bShow ? ButtonLength(m_btnOnOff) : 0);
+  const int guideMinimum =
+      static_cast<int>(m_pFKGuide->CallUIWndProc(12, static_cast<UINT>(AppBarShared().nGuideAppBarEdge), 0, 0));
+  if (EndOf(status) - pos < statusMinimum) pos = EndOf(status) - statusMinimum;
+  if (pos - StartOf(guide) < guideMinimum) pos = -1;
+  m_nSplitPos = pos;
+  if (pos != -1) {
+    StartOf(m_rcWindow) = pos;
+    EndOf(guide) = pos;
+    m_pFKGuide->MoveWindow(guide.left, guide.top, guide.right - guide.left, guide.bottom - guide.top, 0);
+  }
+  m_pFKGuide->CallUIWndProc(16, 0, 0, 0);
+  setButtonRect();
+  return 1;
+}
+
+int CUIState::cursorPaletteGoTray() {
+  if (!m_hUIWnd) return 0;
+  return static_cast<int>(::SendMessageA(m_hUIWnd, 1153, 4, reinterpret_cast<LPARAM>(m_hUIWnd)));
 }
 
 int CUIState::showStatus(int show, int async) {
   delete m_pToolTip;
   m_pToolTip = nullptr;
+  const bool guideLive = m_pFKGuide && m_pFKGuide->IsWindow();
   if (!show) {
     m_pPrevFocusBtn = nullptr;
+    if (IsIconicQuibPlt() && m_bAppBar) setAppBar(0, nullptr);
+  } else {
+    const bool wasDocked = m_bAppBar != 0;
+    setStatusSizeFromProfile();
+    setModeButtonItem();
+    setFuncButtonItem();
+    setFKGuide();
+    const int edge = lpShared_Common ? convAppBarMode(PltState.nTaskbarPos) : 3;
+    const bool docked = lpShared_Common && PltState.bTaskbar;
+    if (!wasDocked && docked) {
+      m_abd.uEdge = static_cast<UINT>(edge);
+      setAppBarEdge(0, edge, m_nDockSize);
+      if (guideLive && m_pFKGuide->CallUIWndProc(6, 0, 0, 0) <= 0) m_pFKGuide->CallUIWndProc(4, 0, 0, 0);
+      if (isEineLine() && m_pFKGuide->CallUIWndProc(6, 0, 0, 0) > 0) {
+        AppBarShared().nAppBarThickness = m_nDockSize;
+        TBManager().MoveEineLine(edge);
+        GetWindowRect(&m_rcWindow);
+      }
+    } else if (wasDocked && docked) {
+      m_abd.uEdge = static_cast<UINT>(edge);
+      if (isEineLine()) {
+        TBManager().SetEineLineMode(1);
+        TBManager().MoveEineLine(edge);
+        GetWindowRect(&m_rcWindow);
+      } else {
+        TBManager().MoveAppWindow(this, edge, m_nDockSize);
+        getAppBarRect(&m_rcWindow, edge);
+      }
+    }
+    m_FuncPalette.SetButtonsRect(m_bLargeFont);
+    setButtonRect();
+    const int background = Background();
+    if (!IsIconicQuibPlt() && (background == kPltSkeleton || background == kPltTransparent)) {
+      if (background == kPltSkeleton && fIsMorv4xxApp && guideLive) {
+        if (m_hUIWnd) ::PostMessage(m_hUIWnd, 1149, 0, 0);
+      } else {
+        createSubWnd();
+      }
+    }
+    SetLayered();
+    if ((IsIconicQuibPlt() && !IsRunOnNT351()) || IsLangBarUIMode()) return 1;
+  }
+  if (!show) {
     for (CUIBkWnd* layer : {m_pFrontWnd, m_pBackWnd}) {
       if (layer) layer->ShowWindow(SW_HIDE);
     }
-    if (m_nAutoMaxTimer) KillTimer(m_hWnd, m_nAutoMaxTimer);
-    m_nAutoMaxTimer = 0;
-  } else {
-    setStatusSizeFromProfile();
-    setButtonRect();
-    SetLayered();
+    StopTimer(m_nAutoMaxTimer);
   }
-  m_bAnimateTray = 0;
+  if (m_bAnimateTray) {
+    POINT tray{};
+    if (!Setting(kSettingTrayOff) && FindTrayIconPos(&tray)) {
+      RECT window{};
+      GetWindowRect(&window);
+      const RECT icon{tray.x, tray.y, tray.x, tray.y};
+      ::DrawAnimatedRects(m_hWnd, 3, show ? &icon : &window, show ? &window : &icon);
+    }
+    m_bAnimateTray = 0;
+    if (IsIconicQuibPlt() && m_hUIWnd) ::SendMessageA(m_hUIWnd, 1153, 7, 0);
+  }
   const BOOL result = async ? ::ShowWindowAsync(m_hWnd, show) : ShowWindow(show);
   if (show) {
     initBackGround();
-    InvalidateRect(nullptr, 0);
+    if (isEineLine() && !GetContext()) {
+      m_pFKGuide->CallUIWndProc(17, 0, 0, 0);
+    } else {
+      InvalidateRect(nullptr, 0);
+    }
   }
   return result;
 }
@@ -1011,6 +1369,24 @@ int CUIState::setVertical(int vertical, int full) {
   resetPalettePlace(getStatusSize(modes, funcs) + 2);
   setModeButtonItem();
   setFuncButtonItem();
+  if (m_bAppBar && lpShared_Common) {
+    // A docked palette turns to the neighbouring edge: top to right,
+    // bottom to left, and back.
+    int edge = PltState.nTaskbarPos > 3 ? 3 : PltState.nTaskbarPos;
+    if (m_bVertical) {
+      if (edge == 1) edge = 2;
+      if (edge == 3) edge = 0;
+    } else {
+      if (edge == 0) edge = 1;
+      if (edge == 2) edge = 3;
+    }
+    if (edge != PltState.nTaskbarPos) {
+      PltState.nTaskbarPos = edge;
+      CheckPaletteStateChanged(1);
+    }
+    m_abd.uEdge = static_cast<UINT>(edge);
+    TBManager().MoveAppWindow(this, edge, m_nDockSize);
+  }
   setButtonRect();
   initBackGround();
   InvalidateRect(nullptr, 0);
@@ -1064,6 +1440,8 @@ LRESULT CUIState::CallUIWndProc(UINT command, UINT parameter, LPARAM data1, LPAR
       return setVertical(static_cast<int>(parameter), data1 != 0);
     case 2:
       return m_bVertical;
+    case 3:
+      return cursorPaletteGoTray();
     case 4:
       changeStatusPos(reinterpret_cast<const POINT*>(data1));
       return 0;
@@ -1077,8 +1455,14 @@ LRESULT CUIState::CallUIWndProc(UINT command, UINT parameter, LPARAM data1, LPAR
       return getCursorButtonRect(reinterpret_cast<const POINT*>(data1), reinterpret_cast<RECT*>(data2));
     case 10:
       return m_nDockSize;
+    case 5:
+      return setAppBar(static_cast<int>(parameter), reinterpret_cast<const POINT*>(data1));
+    case 11:
+      return setEineLineSize(static_cast<int>(parameter));
+    case 12:
+      return getEineLineSize(static_cast<int>(parameter));
     case 13:
-      return 0;
+      return isEineLine();
     case 14:
       m_bAnimateTray = data1 != 0;
       return showStatus(static_cast<int>(parameter), data2 != 0);
@@ -1111,6 +1495,41 @@ LRESULT CUIState::CallUIWndProc(UINT command, UINT parameter, LPARAM data1, LPAR
   }
 }
 
+namespace {
+
+// A picture the see-through backgrounds cut a window's shape from: white
+// where nothing is drawn, black under every line and face drawn into it.
+struct PaintMask {
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ old = nullptr;
+  void Make(HDC like, int width, int height) {
+    dc = CreateCompatibleDC(like);
+    bitmap = CreateCompatibleBitmap(like, width, height);
+    old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+  // The region of the drawn pixels; the picture leaves the context first.
+  HRGN Region(HDC like, int withFrame) {
+    if (!dc) return nullptr;
+    SelectObject(dc, old);
+    old = nullptr;
+    return createRgnFromBMP(like, bitmap, withFrame);
+  }
+  ~PaintMask() {
+    if (old) SelectObject(dc, old);
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
+  }
+};
+
+void SetClassCursor(HWND window, LPCSTR id) {
+  ::SetClassLongA(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, id)));
+}
+
+}  // namespace
+
 void CUIState::OnPaint() {
   HDC dc = BeginPaint(m_hWnd, &m_ps);
   if (!m_bPainted) {
@@ -1126,16 +1545,26 @@ void CUIState::OnPaint() {
   GetClientRect(&client);
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;
+  const int background = Background();
+  const bool seeThrough = background == kPltSkeleton || background == kPltTransparent;
+  PaintMask windowMask;
+  PaintMask backMask;
+  if (seeThrough && m_bRgnDirty) {
+    windowMask.Make(dc, width, height);
+    m_bRgnDirty = 0;
+  }
+  if (seeThrough && m_bBackRgnDirty) {
+    backMask.Make(dc, width, height);
+    m_bBackRgnDirty = 0;
+  }
   // Everything goes to a picture of the client area first, then to the
   // window in one copy.
   HDC memory = CreateCompatibleDC(dc);
   HBITMAP picture = CreateCompatibleBitmap(dc, width, height);
   HGDIOBJ oldPicture = SelectObject(memory, picture);
   HDC work = CreateCompatibleDC(dc);
-  const int background = Background();
   if ((background == kPltGradation || background == kPltImage) && !m_hBkBitmap) {
-    m_hBkBitmap = CreateGradationBitmap(dc, width, height, CUIWnd::m_colBk, m_colBk1, !m_bVertical,
-                                        Setting(kSettingGradation));
+    m_hBkBitmap = CreatePaletteBackground(dc, width, height);
   }
   HBRUSH back = nullptr;
   bool ownBrush = false;
@@ -1158,29 +1587,73 @@ void CUIState::OnPaint() {
   }
   HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(20));
   HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(16));
+  if (m_bAppBar) drawTaskBarBorder(memory, windowMask.dc);
   CQBButton* singles[] = {&m_btnOnOff, &m_btnGrip, &m_btnClose, &m_btnMaxMin, &m_btnResizeStart, &m_btnResizeEnd};
   for (CQBButton* b : singles) {
-    if (b->m_bShow) b->Draw(0, memory, work, 0, light, back, 0, 1, nullptr, nullptr);
+    if (b->m_bShow) b->Draw(0, memory, work, 0, light, back, 0, 1, windowMask.dc, nullptr);
   }
   setModeButton();
-  m_ModePalette.Draw(m_hWnd, memory, work, 0, light, back, nullptr, nullptr);
-  m_FuncPalette.Draw(m_hWnd, memory, work, 0, light, back, nullptr, nullptr);
+  m_ModePalette.Draw(m_hWnd, memory, work, 0, light, back, windowMask.dc, nullptr);
+  m_FuncPalette.Draw(m_hWnd, memory, work, 0, light, back, windowMask.dc, nullptr);
   // The line between the mode row and the function row.
   if (m_ModePalette.m_bEnable && m_FuncPalette.m_bEnable && m_nMaxState != 3) {
     RECT row{};
     m_ModePalette.GetRect(&row);
+    const POINT from = m_bVertical ? POINT{row.left - 1, row.bottom - 1} : POINT{row.right - 1, row.top - 1};
+    const POINT to = m_bVertical ? POINT{row.right + 1, row.bottom - 1} : POINT{row.right - 1, row.bottom + 1};
     HGDIOBJ oldPen = SelectObject(memory, shadow);
-    if (m_bVertical) {
-      MoveToEx(memory, row.left - 1, row.bottom - 1, nullptr);
-      LineTo(memory, row.right + 1, row.bottom - 1);
-    } else {
-      MoveToEx(memory, row.right - 1, row.top - 1, nullptr);
-      LineTo(memory, row.right - 1, row.bottom + 1);
-    }
+    MoveToEx(memory, from.x, from.y, nullptr);
+    LineTo(memory, to.x, to.y);
     SelectObject(memory, oldPen);
+    if (windowMask.dc) {
+      oldPen = SelectObject(windowMask.dc, GetStockObject(BLACK_PEN));
+      MoveToEx(windowMask.dc, from.x, from.y, nullptr);
+      LineTo(windowMask.dc, to.x, to.y);
+      SelectObject(windowMask.dc, oldPen);
+    }
   }
-  drawInFrame(memory, nullptr);
+  drawInFrame(memory, windowMask.dc);
+
+  RECT window{};
+  GetWindowRect(&window);
+  const bool backLive = m_pBackWnd && m_pBackWnd->IsWindow();
+  if (seeThrough) {
+    // The layer behind catches what falls between the drawn pixels; the
+    // one in front (skeleton) lets the clicks through to the palette.
+    if (backLive) {
+      m_pBackWnd->CUIWnd::MoveWindow(&window, 0);
+      m_pBackWnd->ShowWindow(SW_SHOWNOACTIVATE);
+      if (HRGN region = backMask.Region(dc, 0)) ::SetWindowRgn(m_pBackWnd->m_hWnd, region, 1);
+    }
+    if (background == kPltSkeleton && m_pFrontWnd && m_pFrontWnd->IsWindow()) {
+      m_pFrontWnd->ShowWindow(SW_SHOWNOACTIVATE);
+      m_pFrontWnd->CUIWnd::MoveWindow(&window, 0);
+    }
+    if (HRGN region = windowMask.Region(dc, 1)) {
+      if (background == kPltTransparent && !m_bRgnSet) SetClassCursor(m_hWnd, MAKEINTRESOURCEA(204));
+      // Not redrawn: this paint is the one that shows the new shape.
+      ::SetWindowRgn(m_hWnd, region, 0);
+      m_bRgnSet = 1;
+    }
+  } else if (m_bRgnSet) {
+    ::SetWindowRgn(m_hWnd, nullptr, 0);
+    SetClassCursor(m_hWnd, IDC_ARROW);
+    delete m_pBackWnd;
+    m_pBackWnd = nullptr;
+    delete m_pFrontWnd;
+    m_pFrontWnd = nullptr;
+    m_bRgnSet = 0;
+  }
+  if (background == kPltTransparent && m_pFrontWnd) {
+    delete m_pFrontWnd;
+    m_pFrontWnd = nullptr;
+  }
   BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+  if (seeThrough && m_pBackWnd && m_pBackWnd->IsWindow()) {
+    HDC backDC = m_pBackWnd->GetDC();
+    BitBlt(backDC, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    m_pBackWnd->ReleaseDC(backDC);
+  }
   DeleteObject(light);
   DeleteObject(shadow);
   if (ownBrush) DeleteObject(back);
@@ -1189,6 +1662,57 @@ void CUIState::OnPaint() {
   DeleteDC(work);
   DeleteDC(memory);
   EndPaint(m_hWnd, &m_ps);
+}
+
+void CUIState::OnNcPaint() {
+  HDC dc = ::GetWindowDC(m_hWnd);
+  if (!dc) return;
+  RECT window{};
+  GetWindowRect(&window);
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  if (Background() == kPltGradation) {
+    const COLORREF light = CUIColor(16, 21).GetColor();
+    const COLORREF dark = CUIColor(16, -19).GetColor();
+    const int mode = m_bVertical ? 0 : 1;
+    const RECT strips[4] = {{0, 0, width, 1}, {0, height - 1, width, height}, {0, 0, 1, height},
+                            {width - 1, 0, width, height}};
+    for (const RECT& strip : strips) DrawGradation(dc, light, dark, mode, &strip);
+  } else {
+    HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(21));
+    DrawUIFrame2(dc, 0x800000, 0, 0, 0, width, height, dark, dark, nullptr, 0, 0, nullptr);
+    DeleteObject(dark);
+  }
+  ::ReleaseDC(m_hWnd, dc);
+}
+
+void CUIState::drawTaskBarBorder(HDC dc, HDC mask) {
+  RECT client{};
+  GetClientRect(&client);
+  const LONG at = (m_bVertical ? m_btnGrip.m_rect.top : m_btnGrip.m_rect.left) - 3;
+  auto line = [this](HDC target, HGDIOBJ pen, LONG along, LONG from, LONG to) {
+    HGDIOBJ old = SelectObject(target, pen);
+    if (m_bVertical) {
+      MoveToEx(target, from, along, nullptr);
+      LineTo(target, to, along);
+    } else {
+      MoveToEx(target, along, from, nullptr);
+      LineTo(target, along, to);
+    }
+    SelectObject(target, old);
+  };
+  const LONG crossStart = m_bVertical ? client.left : client.top;
+  const LONG crossEnd = m_bVertical ? client.right : client.bottom;
+  HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(16));
+  line(dc, shadow, at, crossStart + 1, crossEnd - 1);
+  if (mask) line(mask, GetStockObject(BLACK_PEN), at, crossStart + 1, crossEnd - 1);
+  DeleteObject(shadow);
+  if (isEineLine()) {
+    HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(21));
+    line(dc, dark, at - 1, crossStart, crossEnd);
+    if (mask) line(mask, GetStockObject(BLACK_PEN), at - 1, crossStart, crossEnd);
+    DeleteObject(dark);
+  }
 }
 
 int CUIState::getCursorButton(const POINT* point, CQBButton** button) {
@@ -1253,7 +1777,8 @@ int CUIState::cursorPaletteScroll(const POINT* point, int backward) {
 void CUIState::setCursor(int wantDefault) {
   LPCSTR id = nullptr;
   if (m_pPrevFocusBtn) m_pPrevFocusBtn->GetCursorID(&id);
-  if ((wantDefault && !id) || id == IDC_ARROW) id = IDC_ARROW;
+  if ((wantDefault && !id) || id == IDC_ARROW) id = Background() == kPltTransparent ? MAKEINTRESOURCEA(204) : IDC_ARROW;
+  if (m_dwHitArea == kHitSplitter) id = MAKEINTRESOURCEA(m_bVertical ? kCursorSizeNS : kCursorSizeWE);
   if (!id) return;
   HCURSOR cursor = LoadCursorA(nullptr, id);
   if (!cursor) cursor = LoadCursorA(m_hInst, id);
@@ -1302,6 +1827,8 @@ void CUIState::OnSetCursor(WPARAM, LPARAM lParam) {
   } else if (mouse == WM_RBUTTONDOWN) {
     CloseToolTip();
     if (!isMenuOpen(1) && m_hUIWnd) ::PostMessage(m_hUIWnd, 1126, 0, 0);
+  } else if (mouse == WM_MOUSEMOVE && ptOnSplitter(client)) {
+    m_dwHitArea = kHitSplitter;
   } else if (mouse == WM_MOUSEMOVE) {
     m_dwHitArea = 0x10000000;
     GetWindowRect(&m_rcDown);
@@ -1346,34 +1873,62 @@ void CUIState::OnMouseMove() {
   GetCursorPos(&cursor);
   const int dx = cursor.x - m_ptDownScreen.x;
   const int dy = cursor.y - m_ptDownScreen.y;
+  bool begun = false;
   if (!m_bDragging) {
     // A small slip of the hand is still a click.
     if (dx > -3 && dx < 3 && dy > -3 && dy < 3) return;
     m_bDragging = 1;
+    begun = true;
     if (m_pPushBtn) drawButton(m_pPushBtn, 0, m_rcWindow);
     m_pPushBtn = nullptr;
+    TBManager().SetStatus(this);
+    if (m_pFKGuide && m_pFKGuide->IsWindow()) TBManager().SetFKGuide(m_pFKGuide);
+  }
+  const bool splitter = m_dwHitArea == kHitSplitter;
+  if (begun || splitter) {
+    if (m_bAppBar) TBManager().SetDefaultAppBar(this, m_bLargeFont);
+  } else {
+    DrawFrame();  // off at the old place
   }
   if (m_bAppBar) {
     const int edge = convAppBarMode(getAppBarEdge(&cursor, nullptr));
     getAppBarRect(&m_rcTrack, edge);
-    return;
-  }
-  m_rcTrack = m_rcDown;
-  if (m_dwHitArea & 0x10000000) {
-    OffsetRect(&m_rcTrack, dx, dy);
-  } else if (m_dwHitArea == 0x20000001) {
-    if (m_bVertical) {
-      m_rcTrack.top += dy;
-    } else {
-      m_rcTrack.left += dx;
+  } else {
+    m_rcTrack = m_rcDown;
+    if (m_dwHitArea & 0x10000000) {
+      OffsetRect(&m_rcTrack, dx, dy);
+    } else if (m_dwHitArea == 0x20000001) {
+      if (m_bVertical) {
+        m_rcTrack.top += dy;
+      } else {
+        m_rcTrack.left += dx;
+      }
+    } else if (m_dwHitArea == 0x20000002) {
+      if (m_bVertical) {
+        m_rcTrack.bottom += dy;
+      } else {
+        m_rcTrack.right += dx;
+      }
     }
-  } else if (m_dwHitArea == 0x20000002) {
-    if (m_bVertical) {
-      m_rcTrack.bottom += dy;
-    } else {
-      m_rcTrack.right += dx;
-    }
   }
+  if (!splitter) DrawFrame();
+}
+
+void CUIState::DrawFrame() {
+  HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  if (!screen) return;
+  HGDIOBJ old = SelectObject(screen, GetStockObject(GRAY_BRUSH));
+  const int bx = GetSystemMetrics(SM_CXBORDER);
+  const int by = GetSystemMetrics(SM_CYBORDER);
+  const RECT& r = m_rcTrack;
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  PatBlt(screen, r.left, r.top, width, by, PATINVERT);
+  PatBlt(screen, r.left, r.bottom - by, width, by, PATINVERT);
+  PatBlt(screen, r.left, r.top + by, bx, height - 2 * by, PATINVERT);
+  PatBlt(screen, r.right - bx, r.top + by, bx, height - 2 * by, PATINVERT);
+  SelectObject(screen, old);
+  DeleteDC(screen);
 }
 
 void CUIState::setResizePalette(DWORD hit, int x, int y, POINT* start, int* length, int* thickness) {
@@ -1431,6 +1986,7 @@ void CUIState::OnLButtonUp(LPARAM lParam) {
   POINT client{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
   POINT screen = client;
   ClientToScreen(&screen);
+  if (m_bDragging && m_dwHitArea != kHitSplitter) DrawFrame();  // the outline goes
   if (!m_bDragging) {
     CQBButton* pushed = m_pPushBtn;
     if (pushed) drawButton(pushed, 0, m_rcWindow);
@@ -1444,13 +2000,42 @@ void CUIState::OnLButtonUp(LPARAM lParam) {
         cursorPaletteMaxMin(pushed);
         CheckPaletteStateChanged(1);
       } else if (pushed == &m_btnClose) {
-        // Storing in the notification area: none here but the setting's
-        // refusal, which leaves the close button without an action.
+        if (!Setting(kSettingTrayOff)) {
+          // The first time, the user is asked; a recorded tray mode skips
+          // the question.
+          if (lpShared_Common && lpShared_Common->dwTrayMode) {
+            cursorPaletteGoTray();
+          } else {
+            HWND owner = nullptr;
+            if (HIMC context = GetContext()) {
+              if (LPINPUTCONTEXT input = ImmLockIMC(context)) {
+                owner = input->hWnd;
+                ImmUnlockIMC(context);
+              }
+            }
+            POINT at = screen;
+            if (OpenTrayCheckDialog(hInst, owner, &at)) cursorPaletteGoTray();
+          }
+        }
       } else if (pushed != &m_btnResizeStart && pushed != &m_btnResizeEnd) {
         pushed->Event(m_hWnd, 0);
       }
     }
-  } else if (!m_bAppBar && (m_dwHitArea & 0x30000000)) {
+  } else if (m_dwHitArea == kHitSplitter) {
+    if (moveSplit(m_bVertical ? screen.y : screen.x)) {
+      const int background = Background();
+      if (background == kPltSkeleton || background == kPltTransparent) m_bBackRgnDirty = 1;
+      InvalidateRect(nullptr, 0);
+    }
+  } else if (m_bAppBar) {
+    setAppBar(1, &screen);
+    if (isEineLine()) {
+      initBackGround();
+    } else {
+      m_nSplitPos = -1;
+    }
+    CallUIWndProc(16, 1, 0, 0);
+  } else if (m_dwHitArea & 0x30000000) {
     if (m_dwHitArea & 0x20000000) {
       POINT start{};
       int length = 0;
@@ -1525,8 +2110,10 @@ BOOL CUIState::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       m_rcRestore = RECT{};
       for (RECT& r : m_rcAppBar) r = RECT{};
+      TBManager().SetStatus(this);
       return 0;
     case WM_DESTROY:
+      TBManager().SetStatus(nullptr);
       delete m_pToolTip;
       m_pToolTip = nullptr;
       delete m_pBackWnd;
@@ -1549,7 +2136,11 @@ BOOL CUIState::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONDOWN:
       return 1;
     case WM_PAINT:
+      if (fIsMorv4xxApp) OnNcPaint();
       OnPaint();
+      return 1;
+    case WM_NCPAINT:
+      OnNcPaint();
       return 1;
     case WM_SETCURSOR:
       OnSetCursor(wParam, lParam);

@@ -8,6 +8,7 @@
 #define QUIB_UI_STATUS_WND_H
 
 #include "platform/win_define.h"
+#include "platform/imm.h"
 #include "platform/win_type.h"
 #include "ui/palette_row.h"
 #include "ui/palette_wnd.h"
@@ -36,6 +37,9 @@ class CUIState : public CUIPalWnd {
   // buttons show.
   void setStatusSizeFromProfile();
   void setModeButtonItem();
+  // Opens the function-key guide with the palette when the user keeps it
+  // there.
+  void setFKGuide();
   // The on/off and mode buttons from the modes of the input context.
   void setModeButton();
   // One merged mode button (1) or the separate ones again (0).
@@ -73,8 +77,29 @@ class CUIState : public CUIPalWnd {
   // position (the work area's bottom-right corner when none is stored).
   void resetPalettePlace(int length);
   // Moves a floating palette there, kept inside the work area, and stores
-  // where it ends.
+  // where it ends; a docked one is placed again by the task-bar manager.
   void setStatusPos();
+  // The docked form: the rows fill the bar (the function row scrolls)
+  // unless every button fits.
+  int setAppBarPaletteSize();
+  // The shortest length a docked palette may have.
+  int getTBMinimumStatusSize();
+  // The docked flag (only where docking can work); the previous one.
+  int setTaskBar(int on);
+  void setTaskBarModeToContext(INPUTCONTEXT* context);
+  // Docks (toward a screen point, or the nearest edge without one),
+  // undocks, or moves the docked bar to the edge toward the point.
+  using CUIPalWnd::setAppBar;
+  int setAppBar(int dock, const POINT* point);
+  // The one-line form, in client coordinates for the points: whether a
+  // point lies in the guide's part or on the split between the parts; the
+  // room the status window leaves the guide on a docked edge; the guide's
+  // length that fits before a split at `pos`; the split dragged to `pos`.
+  int ptInFkgPalette(POINT point);
+  int ptOnSplitter(POINT point);
+  int getEineLineSize(int edge);
+  int setEineLineSize(int pos);
+  int moveSplit(int pos);
   // Shows (with the settings taken again) or hides the palette.
   int showStatus(int show, int async);
   // Orientation: the buttons turn; with `full` the palette is laid out
@@ -95,6 +120,17 @@ class CUIState : public CUIPalWnd {
   int checkAutoMaximize(const POINT* point);
   // Switches between the normal and the maximised size.
   int cursorPaletteMaxMin(CQBButton* button);
+  // Asks the user-interface window to store the palette in the
+  // notification area.
+  int cursorPaletteGoTray();
+  // Inverts the outline of the dragged rectangle on the screen; a second
+  // call removes it.
+  void DrawFrame();
+  // The line a docked palette draws before its grip (two in the one-line
+  // form), also into the mask of a see-through background.
+  void drawTaskBarBorder(HDC dc, HDC mask);
+  // The status window and the function-key guide share one docked line.
+  int isEineLine();
   int cursorPaletteScroll(const POINT* point, int backward);
   void setCursor(int wantDefault);
   void setResizePalette(DWORD hit, int x, int y, POINT* start, int* length, int* thickness);
@@ -142,12 +178,16 @@ class CUIState : public CUIPalWnd {
   // the start edge; the grown length (-1 not measured).
   int m_nMaxState = 0;
   int m_nMaxSize = -1;
+  // In the one-line form, the screen coordinate where the status window's
+  // part begins (-1: as the guide's length leaves it).
+  int m_nSplitPos = -1;
 
  private:
   // How many buttons the normal size shows, and the limit of step merging.
   int ModeLimit() const;
   const char* FuncBitmap(int function, HIMC context) const;
   void OnPaint();
+  void OnNcPaint();
   void StorePosition(POINT end);
   int ButtonLength(const CQBButton& b) const;
   int ButtonCross(const CQBButton& b) const;
@@ -161,6 +201,11 @@ class CUIState : public CUIPalWnd {
   void OnLButtonUp(LPARAM lParam);
   void OnTimer(UINT_PTR id);
   static constexpr UINT_PTR kAutoMaxTimer = 10;
+  // What a press holds: the split between the two parts of one line.
+  static constexpr DWORD kHitSplitter = 0x40000000;
+  // The screen-edge coordinates along the palette of a rectangle.
+  LONG& StartOf(RECT& r) const { return m_bVertical ? r.top : r.left; }
+  LONG& EndOf(RECT& r) const { return m_bVertical ? r.bottom : r.right; }
 };
 
 #endif  // QUIB_UI_STATUS_WND_H

@@ -101,3 +101,6 @@ CSpellToolTip* g_pExplainTip = nullptr;
 int OpenMenuTakeoutTaskbar(HWND) { return UIWindowStandIns().Answer("OpenMenuTakeoutTaskbar", 0); }
 int RecieveCharPaletteString(CWinUICtrlr&) { return UIWindowStandIns().Answer("RecieveCharPaletteString", 0); }
 int ReceiveZorvetResultString(CWinUICtrlr&) { return UIWindowStandIns().Answer("ReceiveZorvetResultString", 0); }
+
+// Called by the status window's close button.
+int OpenTrayCheckDialog(HINSTANCE, HWND, POINT*) { return UIWindowStandIns().Answer("OpenTrayCheckDialog", 0); }

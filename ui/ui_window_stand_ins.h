@@ -167,4 +167,9 @@ class CWinUICtrlr;
 int RecieveCharPaletteString(CWinUICtrlr& controller);
 int ReceiveZorvetResultString(CWinUICtrlr& controller);
 
+// The status window's close button: the question shown the first time the
+// palette goes to the notification area (1 when the user agreed). Not
+// asked yet: 0, the palette stays.
+int OpenTrayCheckDialog(HINSTANCE instance, HWND owner, POINT* point);
+
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

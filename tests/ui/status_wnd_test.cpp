@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,13 +15,19 @@
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/monitor_testing.h"
+#include "platform/core/win/shape_testing.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/tick_clock.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
+#include "support/test_files.h"
+#include "ui/tray_icon.h"
+#include "ui/tray_manager_window.h"
+#include "ui/ui_bitmap.h"
 #include "ui/ui_exports.h"
+#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -481,6 +488,335 @@ TEST_F(StatusMouse, TipsOnlyForButtonsWithAFunctionAndOnlyWhenAsked) {
   Mouse(WM_MOUSEMOVE);
   EXPECT_EQ(&status_.m_btnMode[0], status_.m_pPrevFocusBtn);
   EXPECT_EQ(nullptr, status_.m_pToolTip);
+}
+
+TEST_F(StatusMouse, ADragShowsItsOutlineUntilTheRelease) {
+  Show();
+  RECT before{};
+  status_.GetWindowRect(&before);
+  const POINT grip = Centre(status_.m_btnGrip);
+  CursorAt(grip);
+  Mouse(WM_LBUTTONDOWN);
+  // The outline: four bands along the rectangle the palette would take,
+  // moved with each step of the drag (the old one removed).
+  for (const int dx : {-20, -40}) {
+    CursorAt(POINT{grip.x + dx, grip.y - 30});
+    SendMessageA(status_.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, 0);
+    const std::vector<RECT> bands = quibwin::testing::DragBands();
+    ASSERT_EQ(4u, bands.size()) << dx;
+    RECT outline = bands[0];
+    for (const RECT& band : bands) UnionRect(&outline, &outline, &band);
+    RECT expected = before;
+    OffsetRect(&expected, dx, -30);
+    EXPECT_TRUE(EqualRect(&expected, &outline)) << dx;
+  }
+  Release(POINT{grip.x - 40, grip.y - 30});
+  Pump();
+  EXPECT_TRUE(quibwin::testing::DragBands().empty()) << "the release takes the outline away";
+  RECT after{};
+  status_.GetWindowRect(&after);
+  EXPECT_EQ(before.left - 40, after.left);
+  EXPECT_EQ(before.top - 30, after.top);
+}
+
+TEST_F(StatusButtons, AResizeHandleDraggedPastTheOtherEndTurnsTheRectangle) {
+  status_.m_rcDown = RECT{100, 700, 300, 723};
+  struct Case {
+    DWORD handle;
+    int x;
+    LONG start;
+    int length;
+  };
+  const Case cases[] = {
+      {0x20000002, 250, 100, 150}, {0x20000002, 40, 40, 60},  // the end handle left of the start
+      {0x20000001, 150, 150, 150}, {0x20000001, 350, 300, 50},
+  };
+  for (const Case& c : cases) {
+    POINT start{};
+    int length = 0;
+    int thickness = 0;
+    status_.setResizePalette(c.handle, c.x, 710, &start, &length, &thickness);
+    EXPECT_EQ(c.start, start.x) << c.handle << " " << c.x;
+    EXPECT_EQ(700, start.y);
+    EXPECT_EQ(c.length, length) << c.handle << " " << c.x;
+    EXPECT_EQ(23, thickness);
+  }
+}
+
+// What the user-interface window is sent while the test runs.
+std::vector<std::pair<UINT, WPARAM>> g_ownerSent;
+LRESULT RecordingOwner(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == 1153 && wParam != 0) g_ownerSent.push_back({message, wParam});
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(StatusMouse, TheCloseButtonAsksTheFirstTimeAndStoresThePaletteInTheTray) {
+  SetWindowLongA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingOwner));
+  g_ownerSent.clear();
+  Show();
+  const POINT close = Centre(status_.m_btnClose);
+  auto click = [&]() {
+    CursorAt(close);
+    Mouse(WM_LBUTTONDOWN);
+    Release(close);
+    Pump();
+  };
+  const std::vector<std::pair<UINT, WPARAM>> toTray{{1153, 4}};
+  // Declined: the palette stays.
+  UIWindowStandIns().Clear();
+  click();
+  EXPECT_TRUE(UIWindowStandIns().Called("OpenTrayCheckDialog"));
+  EXPECT_TRUE(g_ownerSent.empty());
+  // Agreed: the user-interface window is asked to store it.
+  UIWindowStandIns().script = [](const char* name, int* answer) {
+    if (std::strcmp(name, "OpenTrayCheckDialog") != 0) return false;
+    *answer = 1;
+    return true;
+  };
+  click();
+  UIWindowStandIns().script = nullptr;
+  EXPECT_EQ(toTray, g_ownerSent);
+  // Once the tray mode is recorded nobody is asked; command 3 does the same.
+  lpShared_Common->dwTrayMode = 1;
+  UIWindowStandIns().Clear();
+  g_ownerSent.clear();
+  click();
+  EXPECT_FALSE(UIWindowStandIns().Called("OpenTrayCheckDialog"));
+  EXPECT_EQ(toTray, g_ownerSent);
+  g_ownerSent.clear();
+  status_.CallUIWndProc(3, 0, 0, 0);
+  EXPECT_EQ(toTray, g_ownerSent);
+  SetWindowLongA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
+}
+
+TEST_F(StatusMouse, SeeThroughBackgroundsCutTheShapeAndThePlainOneGivesItBack) {
+  Set(392, 2);  // skeleton
+  Show();
+  UpdateWindow(status_.m_hWnd);
+  RECT window{};
+  status_.GetWindowRect(&window);
+  std::vector<RECT> region;
+  ASSERT_TRUE(quibwin::testing::WindowRegion(status_.m_hWnd, &region));
+  EXPECT_GT(region.size(), 1u) << "only what is drawn";
+  RECT box{};
+  for (const RECT& r : region) UnionRect(&box, &box, &r);
+  EXPECT_GE(box.left, 0);
+  EXPECT_LE(box.right, window.right - window.left);
+  const POINT frame{0, (window.bottom - window.top) / 2};
+  EXPECT_TRUE(std::any_of(region.begin(), region.end(), [&](const RECT& r) { return PtInRect(&r, frame); }))
+      << "the frame round the palette";
+  EXPECT_EQ(1, status_.m_bRgnSet);
+  ASSERT_NE(nullptr, status_.m_pBackWnd);
+  EXPECT_TRUE(status_.m_pBackWnd->IsWindowVisible()) << "the layer behind catches the clicks between";
+  ASSERT_NE(nullptr, status_.m_pFrontWnd);
+
+  // The transparent background has no layer in front.
+  Set(392, 3);
+  status_.CallUIWndProc(14, SW_SHOWNOACTIVATE, 0, 0);
+  UpdateWindow(status_.m_hWnd);
+  EXPECT_EQ(nullptr, status_.m_pFrontWnd);
+  EXPECT_TRUE(quibwin::testing::WindowRegion(status_.m_hWnd, nullptr));
+
+  // Plain again: the whole window, no layers.
+  Set(392, 0);
+  InvalidateRect(status_.m_hWnd, nullptr, 0);
+  UpdateWindow(status_.m_hWnd);
+  EXPECT_FALSE(quibwin::testing::WindowRegion(status_.m_hWnd, nullptr));
+  EXPECT_EQ(0, status_.m_bRgnSet);
+  EXPECT_EQ(nullptr, status_.m_pBackWnd);
+}
+
+// A 24-bit picture file of one colour.
+std::string OneColourBmp(int width, int height, COLORREF colour) {
+  const int row = (width * 3 + 3) & ~3;
+  const uint32_t image = static_cast<uint32_t>(row * height);
+  std::string out(54 + image, '\0');
+  auto put = [&out](size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put(2, static_cast<uint32_t>(out.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(width), 4);
+  put(22, static_cast<uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  put(34, image, 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t at = 54 + static_cast<size_t>(y * row + x * 3);
+      out[at] = static_cast<char>(GetBValue(colour));
+      out[at + 1] = static_cast<char>(GetGValue(colour));
+      out[at + 2] = static_cast<char>(GetRValue(colour));
+    }
+  }
+  return out;
+}
+
+TEST_F(StatusButtons, TheImageBackgroundTakesThePictureOfTheButtonSize) {
+  quibtest::TempDir dir;
+  const std::string normal = dir.File("normal.bmp");
+  const std::string detailed = dir.File("detailed.bmp");
+  quibtest::WriteText(normal, OneColourBmp(2, 2, RGB(200, 0, 0)));
+  quibtest::WriteText(detailed, OneColourBmp(2, 2, RGB(0, 0, 200)));
+  char* block = reinterpret_cast<char*>(lpShared);
+  SetUIFileManager(mng(), 0);
+  HDC screen = GetDC(nullptr);
+  struct Case {
+    int background;
+    const char* path;  // the picture of the size
+    int detailed;
+    COLORREF corner;  // kGradation or CLR_INVALID: none
+  };
+  constexpr COLORREF kGradation = 0x1000000;
+  const Case cases[] = {
+      {4, normal.c_str(), 0, RGB(200, 0, 0)},
+      {4, detailed.c_str(), 1, RGB(0, 0, 200)},
+      {4, "/nonexistent/picture.bmp", 0, kGradation},  // unreadable: the gradation
+      {1, normal.c_str(), 0, kGradation},
+      {0, normal.c_str(), 0, CLR_INVALID},
+  };
+  for (const Case& c : cases) {
+    Set(392, c.background);
+    std::memset(block + 2596, 0, 2 * 264);
+    std::strcpy(block + (c.detailed ? 2860 : 2596), c.path);
+    status_.m_bLargeFont = c.detailed;
+    HBITMAP picture = status_.CreatePaletteBackground(screen, 6, 4);
+    if (c.corner == CLR_INVALID) {
+      EXPECT_EQ(nullptr, picture) << c.background;
+      continue;
+    }
+    ASSERT_NE(nullptr, picture) << c.background << " " << c.path;
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, picture);
+    const COLORREF corner = GetPixel(memory, 5, 3);
+    if (c.corner == kGradation) {
+      EXPECT_NE(RGB(200, 0, 0), corner) << c.path;
+    } else {
+      EXPECT_EQ(c.corner, corner) << c.path;
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(picture);
+  }
+  status_.m_bLargeFont = 0;
+  ReleaseDC(nullptr, screen);
+  SetUIFileManager(nullptr, 0);
+}
+
+TEST_F(StatusMouse, DockingGoesThroughTheTaskBarManagerAndTurnsWithThePalette) {
+  lpShared_Common->bToolBar = 1;
+  Show();
+  RECT floating{};
+  status_.GetWindowRect(&floating);
+  POINT bottom{500, 730};
+  RECT r{};
+  {
+    // A tray manager that refuses the bar: the palette stays afloat and is
+    // laid out so.
+    quibtest::TrayManagerWindow refusing;
+    refusing.Serve();
+    Tray().bPltInTray = 0;
+    EXPECT_EQ(0, status_.CallUIWndProc(5, 1, reinterpret_cast<LPARAM>(&bottom), 0));
+    EXPECT_EQ(0, status_.m_bAppBar);
+    EXPECT_EQ(0, PltState.bTaskbar);
+    EXPECT_EQ(1, status_.m_btnClose.m_bShow);
+    status_.GetWindowRect(&r);
+    EXPECT_TRUE(EqualRect(&floating, &r));
+  }
+  tray_testing::Reset();
+
+  // Without a tray manager the bar lies along the edge toward the point:
+  // the side buttons go and the items gather at the end of the bar.
+  EXPECT_EQ(1, status_.CallUIWndProc(5, 1, reinterpret_cast<LPARAM>(&bottom), 0));
+  EXPECT_EQ(1, status_.m_bAppBar);
+  EXPECT_EQ(1, PltState.bTaskbar);
+  EXPECT_EQ(3, PltState.nTaskbarPos);
+  status_.GetWindowRect(&r);
+  const RECT bar{0, 715, 1024, 738};
+  EXPECT_TRUE(EqualRect(&bar, &r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+  EXPECT_EQ(0, status_.m_btnClose.m_bShow);
+  EXPECT_EQ(0, status_.m_btnResizeEnd.m_bShow);
+  EXPECT_GT(status_.m_btnGrip.m_rect.left, 512);
+  UpdateWindow(status_.m_hWnd);  // paints the docked border
+
+  // Turned, a docked palette goes to the neighbouring edge.
+  struct Turn {
+    int edge;
+    int vertical;
+    int after;
+  };
+  const Turn turns[] = {{1, 1, 2}, {3, 1, 0}, {0, 0, 1}, {2, 0, 3}, {0, 1, 0}, {3, 0, 3}};
+  for (const Turn& t : turns) {
+    PltState.nTaskbarPos = t.edge;
+    status_.CallUIWndProc(1, static_cast<UINT>(t.vertical), 1, 0);
+    EXPECT_EQ(t.after, PltState.nTaskbarPos) << t.edge << " " << t.vertical;
+    status_.GetWindowRect(&r);
+    const LONG at[4] = {r.left, r.top, 1024 - r.right, 738 - r.bottom};
+    EXPECT_EQ(0, at[t.after]) << t.edge << " " << t.vertical;
+    EXPECT_EQ(23, t.after % 2 ? r.bottom - r.top : r.right - r.left) << t.edge << " " << t.vertical;
+  }
+
+  // Dragged about, the bar stays docked (without a tray manager at the
+  // stored edge) and the outline goes with the release.
+  const POINT grip = Centre(status_.m_btnGrip);
+  CursorAt(grip);
+  Mouse(WM_LBUTTONDOWN);
+  POINT to = grip;
+  ClientToScreen(status_.m_hWnd, &to);
+  to = POINT{1000 - to.x + grip.x, 400 - to.y + grip.y};  // (1000, 400) on the screen
+  CursorAt(to);
+  SendMessageA(status_.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, 0);
+  Release(to);
+  EXPECT_TRUE(quibwin::testing::DragBands().empty());
+  EXPECT_EQ(1, status_.m_bAppBar);
+  status_.GetWindowRect(&r);
+  EXPECT_EQ(738, r.bottom);
+  EXPECT_EQ(23, r.bottom - r.top);
+
+  // Undocked: afloat again.
+  EXPECT_EQ(1, status_.CallUIWndProc(5, 0, 0, 0));
+  EXPECT_EQ(0, status_.m_bAppBar);
+  EXPECT_EQ(0, PltState.bTaskbar);
+  EXPECT_EQ(1, status_.m_btnClose.m_bShow);
+  tray_testing::Reset();
+}
+
+TEST_F(StatusMouse, AStoredDockedSettingDocksThePaletteWhenItShows) {
+  lpShared_Common->bToolBar = 1;
+  PltState.bTaskbar = 1;
+  PltState.nTaskbarPos = 1;
+  Show();
+  EXPECT_EQ(1, status_.m_bAppBar);
+  RECT r{};
+  status_.GetWindowRect(&r);
+  const RECT top{0, 0, 1024, 23};
+  EXPECT_TRUE(EqualRect(&top, &r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+  EXPECT_EQ(0, status_.m_btnClose.m_bShow);
+  // Without docking the setting is only kept.
+  status_.CallUIWndProc(5, 0, 0, 0);
+  lpShared_Common->bToolBar = 0;
+  PltState.bTaskbar = 1;
+  status_.CallUIWndProc(14, SW_SHOWNOACTIVATE, 0, 0);
+  EXPECT_EQ(0, status_.m_bAppBar);
+  tray_testing::Reset();
+}
+
+TEST_F(StatusMouse, TheOneLineLengths) {
+  Show();
+  EXPECT_EQ(0, status_.CallUIWndProc(12, 3, 0, 0)) << "afloat: no room for a guide";
+  EXPECT_EQ(0, status_.CallUIWndProc(11, 100, 0, 0));
+  EXPECT_EQ(0, status_.CallUIWndProc(13, 0, 0, 0)) << "no guide, no one-line form";
+  // Docked: the guide's length before a split; a split that leaves the
+  // palette too little room answers the last length again.
+  status_.m_bAppBar = 1;
+  const LONG end = status_.m_btnFunc[1].m_rect.right;
+  const int fits = status_.setEineLineSize(end - 400);
+  EXPECT_GT(fits, 0);
+  EXPECT_EQ(fits, status_.setEineLineSize(end - 1));
+  status_.m_bAppBar = 0;
 }
 
 }  // namespace
