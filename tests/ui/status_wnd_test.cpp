@@ -23,6 +23,8 @@
 #include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
 #include "support/test_files.h"
+#include "ui/func_key_guide.h"
+#include "ui/task_bar_manager.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_manager_window.h"
 #include "ui/ui_bitmap.h"
@@ -802,6 +804,53 @@ TEST_F(StatusMouse, AStoredDockedSettingDocksThePaletteWhenItShows) {
   status_.CallUIWndProc(14, SW_SHOWNOACTIVATE, 0, 0);
   EXPECT_EQ(0, status_.m_bAppBar);
   tray_testing::Reset();
+}
+
+TEST_F(StatusMouse, TheOneLineFormSharesTheBarWithTheGuideSplitWhereDragged) {
+  lpShared_Common->bToolBar = 1;
+  lpShared->nKeyboardType = -1;
+  PltState.bTaskbar = PltState.bGuideTaskbar = PltState.bOneLine = 1;
+  PltState.nTaskbarPos = PltState.nGuideTaskbarPos = 3;
+  PltState.GuidePos[0] = PltState.GuidePos[1] = static_cast<INT>(kPalettePosUnset);
+  PltState.nGuideSize = -1;
+  Show();
+  CFuncKeyGuide guide;
+  guide.CallUIWndProc(0, 0, 0, 0);
+  ASSERT_NE(nullptr, guide.Create(nullptr, owner_, nullptr, 0x88800000, nullptr, 0, 0x80));
+  guide.CallUIWndProc(20, 0, reinterpret_cast<LPARAM>(&status_), 0);
+  status_.CallUIWndProc(20, 0, reinterpret_cast<LPARAM>(&guide), 0);
+  CUIPalWnd::TBManager().SetStatus(&status_);
+  CUIPalWnd::TBManager().SetFKGuide(&guide);
+  CUIPalWnd::TBManager().MoveEineLine(3);
+  status_.CallUIWndProc(16, 1, 0, 0);
+  ASSERT_EQ(1, status_.CallUIWndProc(13, 0, 0, 0)) << "one line";
+  EXPECT_GT(status_.CallUIWndProc(12, 3, 0, 0), 0) << "room left for the guide";
+
+  // The split lies where the guide ends; dragged, both parts follow.
+  RECT g{};
+  guide.GetWindowRect(&g);
+  POINT split{g.right, (g.top + g.bottom) / 2};
+  ScreenToClient(status_.m_hWnd, &split);
+  EXPECT_TRUE(status_.ptOnSplitter(split));
+  EXPECT_FALSE(status_.ptOnSplitter(POINT{split.x + 100, split.y}));
+  const int pos = g.right + 40;
+  EXPECT_EQ(1, status_.moveSplit(pos));
+  EXPECT_EQ(pos, status_.m_nSplitPos);
+  guide.GetWindowRect(&g);
+  EXPECT_EQ(pos, g.right);
+  EXPECT_GE(status_.m_rcWindow.left, pos) << "the palette's part begins after the split";
+  // A split that leaves the palette less than its mode row comes back.
+  EXPECT_EQ(1, status_.moveSplit(1020));
+  EXPECT_LT(status_.m_nSplitPos, 1020 - status_.m_nModePaletteSize);
+
+  // Undocked, the form ends.
+  status_.CallUIWndProc(5, 0, 0, 0);
+  EXPECT_EQ(0, status_.CallUIWndProc(13, 0, 0, 0));
+  status_.CallUIWndProc(20, 0, 0, 0);
+  guide.CallUIWndProc(20, 0, 0, 0);
+  guide.DestroyWindow();
+  tray_testing::Reset();
+  task_bar_testing::Reset();
 }
 
 TEST_F(StatusMouse, TheOneLineLengths) {
