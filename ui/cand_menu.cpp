@@ -10,6 +10,7 @@
 #include "shell/ime_menu.h"
 #include "ui/cand_glue.h"
 #include "ui/ui_cand_wnd.h"
+#include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_window_stand_ins.h"
 

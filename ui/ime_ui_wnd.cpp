@@ -18,6 +18,7 @@
 #include "ui/guide_wnd.h"
 #include "ui/conjecture_tip.h"
 #include "ui/dic_switch_menu.h"
+#include "ui/drm_wnd_glue.h"
 #include "ui/locked_context.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/ui_color.h"

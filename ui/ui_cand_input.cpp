@@ -26,6 +26,7 @@
 #include "ui/ui_cand_panel.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_draw.h"
+#include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_scroll_bar.h"
 #include "ui/ui_scroll_panel.h"

@@ -32,10 +32,6 @@ void UnregistUICommentClass() { UIWindowStandIns().Note("UnregistUICommentClass"
 UINT g_uTransEngResultMessage = 0;
 void uiTransReport(HIMC, HWND) { UIWindowStandIns().Note("uiTransReport"); }
 
-// Called by the composition windows and their notifications.
-void ShowDrmWndWithComposition(_tagUIEXTRA*, int kind) { UIWindowStandIns().Note("ShowDrmWndWithComposition", kind); }
-void CloseDrmWndWithComposition(_tagUIEXTRA*) { UIWindowStandIns().Note("CloseDrmWndWithComposition"); }
-
 // Called by the window's private messages: the input method turned on or
 // off, the handwriting, navigation, caret-tip, text-palette and
 // date-palette windows.

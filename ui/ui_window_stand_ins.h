@@ -25,10 +25,7 @@ StandInCalls& UIWindowStandIns();
 
 // Comment window.
 void DestroyCommentWindow(_tagUIEXTRA* block);
-// The reference window beside the candidates shows usage examples only
-// until its own entries come (the homonym window unchanged).
 class CCandAccessor;
-class CUIDrmWnd : public CHomonymWnd {};
 // An extension context's candidate window and menu builder (no extension
 // context exists yet: both answer none).
 class CExtCandWnd {
@@ -85,11 +82,6 @@ void UnregistUICommentClass();
 // and its report.
 extern UINT g_uTransEngResultMessage;
 void uiTransReport(HIMC context, HWND uiWindow);
-
-// What the composition windows call beside them: the reference window shown
-// or closed with the composition.
-void ShowDrmWndWithComposition(_tagUIEXTRA* block, int kind);
-void CloseDrmWndWithComposition(_tagUIEXTRA* block);
 
 // What the window's private messages call (turning the input method on or
 // off is ui/status_mode.h): the handwriting window (open 0 closes; type 0 plain, 1 and 2 the

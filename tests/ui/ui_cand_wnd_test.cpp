@@ -31,6 +31,7 @@
 #include "ui/ui_busyu_wnd.h"
 #include "ui/ui_cand_panel.h"
 #include "ui/ui_color.h"
+#include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_scroll_bar.h"
 #include "ui/ui_scroll_panel.h"

@@ -1,0 +1,431 @@
+// The reference window on the off-screen window layer: which mode it takes,
+// the record or the not-found message as its items, the maximise button
+// stepping the pages and switching modes, and the glue that opens it with
+// the composition and switches its dictionary from the menu. The input
+// method's escapes are answered by the test over two dictionaries of the
+// test; text extents are fixed (10 pixels a character, 12 high).
+#include "ui/ui_drm_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ce/header/quibce_packet.h"
+#include "platform/core/prof_item_table.h"
+#include "platform/core/prof_setting_internal.h"
+#include "platform/core/shared_data.h"
+#include "platform/core/win/monitor_testing.h"
+#include "platform/core/win/win_layer_api.h"
+#include "platform/imm.h"
+#include "platform/windows.h"
+#include "shell/ime_blocks.h"
+#include "support/cand_block.h"
+#include "support/drm_test_dics.h"
+#include "support/hosted_test.h"
+#include "support/offscreen_canvas.h"
+#include "ui/cand_accessor.h"
+#include "ui/dic_switch_menu.h"
+#include "ui/drm_glue.h"
+#include "ui/drm_wnd_glue.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/ui_extra.h"
+#include "ui/ui_messages.h"
+
+namespace {
+
+using quibtest::Result;
+using quibtest::TwoDicIF;
+
+std::u16string U(const WCHAR* text) {
+  return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
+}
+
+// The input method's side: reference on or off, the lookup answering the
+// test's interface, the search mode, the current clause and the functions
+// it was asked to run.
+struct Ime {
+  TwoDicIF* drm = nullptr;
+  WORD enabled = 1;
+  WORD target = 0xFFFF;
+  std::u16string clause;
+  int lookups = 0;
+  std::vector<LONG_PTR> functions;
+} g_ime;
+
+LRESULT Answer(HIMC, UINT escape, LPVOID data) {
+  auto* packet = static_cast<QUIBCEPACKET*>(data);
+  switch (escape) {
+    case CDrmReference::kConsultEscape:
+      ++g_ime.lookups;
+      packet->pDrmIF = g_ime.drm;
+      packet->wArg[0] = g_ime.drm ? 1 : 0;
+      return 1;
+    case kDrmSearchSwitchEscape:
+      if (packet->wArg[0] == 0xFFFF) packet->wArg[0] = g_ime.enabled;
+      return 1;
+    case kDrmSearchModeEscape:
+      packet->wArg[0] = 1;
+      packet->wArg[1] = 2;
+      packet->wArg[2] = g_ime.target;
+      return 1;
+    case 0x844:
+      std::copy(g_ime.clause.begin(), g_ime.clause.end(), static_cast<WCHAR*>(data));
+      return 1;
+    case 0x820:
+      g_ime.functions.push_back(reinterpret_cast<LONG_PTR>(data));
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// The reference window with the extents of the test; what it writes is kept.
+class FixedDrm : public CUIDrmWnd {
+ public:
+  int UICmnt_GetTextExtentPoint32W(HUCSDC, const WCHAR*, int length, SIZE* size, const WORD*) override {
+    *size = length > 0 ? SIZE{10 * length, 12} : SIZE{0, 0};
+    return 1;
+  }
+  int UICmnt_TextOutW(HUCSDC, int, int, const WCHAR* text, int length, const WORD*) override {
+    written.emplace_back(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(length));
+    return 1;
+  }
+  std::vector<std::u16string> written;
+};
+
+class DrmWindowTest : public quibtest::HostedTest {
+ protected:
+  void SetUp() override {
+    quibwin::testing::ForceMode(true);
+    const RECT area{0, 0, 1024, 768};
+    quibwin::testing::SetMonitors(&area, &area, 1);
+    shared_.assign(sizeof(tag_SharedData), 0);
+    common_.assign(sizeof(tag_Shared_CommonData), 0);
+    keptShared_ = lpShared;
+    keptCommon_ = lpShared_Common;
+    lpShared = reinterpret_cast<tag_SharedData*>(shared_.data());
+    lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common_.data());
+    auto* sizes = reinterpret_cast<tag_WindowSizeState*>(lpShared_Common->YoureiCmnt);
+    sizes->HorzSize[0] = sizes->HorzSize[1] = sizes->VertSize[0] = sizes->VertSize[1] = -1;
+    // Usage examples on: the reference window may open with the composition.
+    SetSharedField<DWORD>(lpShared, prof_setting::kProfCopy + 412, 1);
+    g_ime = Ime();
+    g_ime.drm = &drm_;
+    drm_.SetIndexBuf(2);
+    drm_.SetSearchInfo(0, 0);  // searched as Japanese
+    g_bForceOpenDrm = 0;
+    ImmSetImeEscape(Answer);
+    ASSERT_EQ(1, UIInit());
+    context_ = ImmCreateContext();
+    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, ui_);
+    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+    block_ = UIExtraOf(ui_);
+    ASSERT_NE(nullptr, block_);
+    block_->hIMC = context_;
+    cand_ = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 100, 100, 200, 150, nullptr, nullptr, nullptr, nullptr);
+    Status(0);
+  }
+  void TearDown() override {
+    window_.reset();
+    CloseDrmWndWithComposition(block_);
+    DestroyDicSwitchMenu();
+    DestroyWindow(cand_);
+    DestroyWindow(ui_);
+    ImmDestroyContext(context_);
+    UIDeInit();
+    ImmSetImeEscape(nullptr);
+    g_bForceOpenDrm = 0;
+    lpShared = keptShared_;
+    lpShared_Common = keptCommon_;
+    quibwin::testing::SetMonitors(nullptr, nullptr, 0);
+  }
+  void Status(DWORD status) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
+    auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+    info->dwSignature = kQuibSignature;
+    info->dwMinorSignature = kQuibMinorSignature;
+    info->dwInputStatus = status;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  }
+  // The window made as the candidate window makes it, 350 x 300.
+  FixedDrm& Make() {
+    window_ = std::make_unique<FixedDrm>();
+    window_->SetCandAccessor(&accessor_);
+    window_->SetCandWnd(cand_);
+    window_->m_hSvrWnd = ui_;
+    window_->Create(nullptr, cand_, cszUICommentClassName, 0x88800000, nullptr, 0, 0);
+    EXPECT_TRUE(window_->IsWindow());
+    window_->CUIWnd::MoveWindow(400, 100, 350, 300, FALSE);
+    return *window_;
+  }
+  std::vector<std::u16string> Draw() {
+    window_->written.clear();
+    quibtest::Canvas canvas(800, 800);
+    window_->drawCommentStrings(window_->m_hWnd, canvas.dc);
+    return window_->written;
+  }
+  // A record of `lines` lines under the keyword 今日 in the first
+  // dictionary (and one line in the second).
+  void Record(int lines) {
+    std::u16string record;
+    for (int i = 0; i < lines; ++i) record += u"line" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"\r\n";
+    drm_.first.m_records[7] = record;
+    drm_.first.m_keywords[7] = u"今日";
+    drm_.second.m_records[2] = u"<BL>today</BL>";
+    drm_.second.m_keywords[2] = u"今日";
+  }
+
+  std::vector<BYTE> shared_, common_;
+  tag_SharedData* keptShared_ = nullptr;
+  tag_Shared_CommonData* keptCommon_ = nullptr;
+  HIMC context_ = nullptr;
+  HWND ui_ = nullptr;
+  HWND cand_ = nullptr;
+  _tagUIEXTRA* block_ = nullptr;
+  TwoDicIF drm_;
+  CNormalCandAccessor accessor_;
+  std::unique_ptr<FixedDrm> window_;
+};
+
+TEST_F(DrmWindowTest, AKeywordWithoutAHitShowsItsTitleAndTheNotFoundLine) {
+  struct Case {
+    const char* name;
+    const char16_t* keyword;
+    std::u16string title;
+  };
+  const Case cases[] = {
+      {"a keyword that fits", u"kw", u"kw"},
+      {"longer than every dictionary's longest (6)", u"abcdefghij", u"abcdef\u2026"},
+  };
+  for (const Case& c : cases) {
+    const CDrmSearchResult empty = Result(c.keyword, {});
+    drm_.SetKeywordSearchResult(&empty, 1);
+    FixedDrm& w = Make();
+    ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(c.keyword), nullptr))
+        << c.name;
+    ASSERT_EQ(1, w.UICmnt_CheckData()) << c.name;
+    EXPECT_EQ(1, w.IsDrmMode()) << c.name << ": no usage examples";
+    ASSERT_EQ(1, w.UICmnt_GetDataCount()) << c.name;
+    EXPECT_EQ(c.title, U(w.UICmnt_GetTitleString(0))) << c.name;
+    const std::u16string line = u"「" + c.title + u"」が見つかりません。";
+    EXPECT_EQ(line, U(w.UICmnt_GetCommentString(0, 0))) << c.name;
+    EXPECT_EQ(-1, w.UICmnt_GetDataID(0));
+    const std::vector<std::u16string> drawn = Draw();
+    EXPECT_NE(drawn.end(), std::find(drawn.begin(), drawn.end(), line)) << c.name << ": the line is drawn";
+    std::unique_ptr<WCHAR[]> copied(w.UICmnt_GetCurrentCommentData());
+    EXPECT_EQ(line + u"\r\n", U(copied.get())) << c.name;
+  }
+}
+
+TEST_F(DrmWindowTest, TheModeIsDecidedUntilTheWindowHasBeenShown) {
+  Record(2);
+  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+  drm_.SetSearchResult(0, &found, 1);
+  std::vector<std::unique_ptr<CYoureiComment>> owned;
+  std::vector<CYoureiComment*> examples;
+  owned.push_back(std::make_unique<CYoureiComment>(1, 1));
+  owned.back()->SetMidashiStr(reinterpret_cast<const WCHAR*>(u"今日"));
+  owned.back()->AddYoureiStr(reinterpret_cast<const WCHAR*>(u"今日は晴れ"), 0);
+  examples.push_back(owned.back().get());
+  quibtest::CandBlock list;
+  list.Add(quibtest::CandEntry(u"今日", u"", 0, 1, 1)).Add(quibtest::CandEntry(u"京"));
+  list.WriteTo(context_);
+
+  struct Case {
+    const char* name;
+    WORD enabled;
+    bool examples;
+    SHORT id;
+    int force;
+    int drmMode;
+  };
+  const Case cases[] = {
+      {"reference off", 0, false, 0, 0, 0},
+      {"no usage examples", 1, false, 0, 0, 1},
+      {"examples of the current candidate", 1, true, 1, 0, 0},
+      {"examples, none current: the lookup finds the entry", 1, true, 0, 0, 1},
+      {"a forced opening", 1, true, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    g_ime.enabled = c.enabled;
+    FixedDrm& w = Make();
+    g_bForceOpenDrm = c.force;
+    w.SetCurrentID(c.id, c.id, 0);
+    if (c.examples) w.CHomonymWnd::UpdateHomonym(&examples, 0);
+    w.checkWickettMode();
+    EXPECT_EQ(c.drmMode, w.IsDrmMode()) << c.name;
+    EXPECT_EQ(c.drmMode ? 0 : 1, w.m_bLimitCross) << c.name << ": the layout flag";
+  }
+  // Once shown the mode stays, even when examples come.
+  FixedDrm& w = Make();
+  g_bForceOpenDrm = 0;
+  ASSERT_EQ(1, w.UICmnt_CheckData());
+  ASSERT_EQ(1, w.IsDrmMode());
+  w.ShowWindow(SW_SHOWNOACTIVATE);
+  EXPECT_EQ(1, w.IsOpened());
+  w.CHomonymWnd::UpdateHomonym(&examples, 0);
+  w.SetCurrentID(1, 1, 0);
+  w.checkWickettMode();
+  EXPECT_EQ(1, w.IsDrmMode());
+  EXPECT_EQ(u"今日", U(w.UICmnt_GetTitleString(0)));
+  EXPECT_EQ(u"lineA", U(w.UICmnt_GetCommentString(0, 0)));
+  EXPECT_EQ(u"lineB", U(w.UICmnt_GetCommentString(1, 0)));
+}
+
+TEST_F(DrmWindowTest, TheMaximiseButtonStepsThePagesThenSwitchesModesOrReturnsToTheFirstPage) {
+  Record(60);
+  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+  drm_.SetKeywordSearchResult(&found, 1);
+  drm_.SetSearchResult(0, &found, 1);
+  std::vector<std::unique_ptr<CYoureiComment>> owned;
+  std::vector<CYoureiComment*> examples;
+  owned.push_back(std::make_unique<CYoureiComment>(1, 1));
+  owned.back()->SetMidashiStr(reinterpret_cast<const WCHAR*>(u"今日"));
+  owned.back()->AddYoureiStr(reinterpret_cast<const WCHAR*>(u"今日は晴れ"), 0);
+  examples.push_back(owned.back().get());
+  quibtest::CandBlock list;
+  list.Add(quibtest::CandEntry(u"今日", u"", 0, 1, 1));
+  list.WriteTo(context_);
+
+  for (const bool withExamples : {false, true}) {
+    FixedDrm& w = Make();
+    ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+    ASSERT_EQ(1, w.IsDrmMode());
+    w.ShowWindow(SW_SHOWNOACTIVATE);
+    const int pages = w.GetPageCount();
+    ASSERT_GT(pages, 1) << "60 lines of 12 pixels do not fit 300";
+    if (withExamples) {
+      // Kept while reference mode shows the record.
+      w.SetCurrentID(1, 1, 0);
+      EXPECT_EQ(1, w.UpdateHomonym(&examples, 0));
+      w.CHomonymWnd::UpdateHomonym(&examples, 1);
+      ASSERT_EQ(1, w.IsDrmMode());
+    }
+    for (int page = 1; page < pages; ++page) {
+      EXPECT_EQ(CUIDrmWnd::kSwitchNextPage, w.getSwitchStatus());
+      EXPECT_EQ(1, w.MaximizeWindow(1));
+      EXPECT_EQ(page, w.GetCurPage());
+    }
+    if (withExamples) {
+      EXPECT_EQ(CUIDrmWnd::kSwitchToHomonym, w.getSwitchStatus());
+      EXPECT_STREQ("同音語用例に切替", CUIDrmWnd::SwitchText(w.getSwitchStatus(), 0));
+      EXPECT_EQ(0, w.MaximizeWindow(1)) << "now in homonym mode";
+      EXPECT_EQ(0, w.IsDrmMode());
+      EXPECT_EQ(u"今日は晴れ", U(w.UICmnt_GetCommentString(0, 0)));
+      EXPECT_EQ(CUIDrmWnd::kSwitchToDrm, w.getSwitchStatus()) << "reference mode has the entry";
+    } else {
+      EXPECT_EQ(CUIDrmWnd::kSwitchTopPage, w.getSwitchStatus());
+      EXPECT_EQ(1, w.MaximizeWindow(1));
+      EXPECT_EQ(0, w.GetCurPage());
+      EXPECT_EQ(1, w.IsDrmMode());
+    }
+  }
+}
+
+TEST_F(DrmWindowTest, TheWindowOpensWithTheCompositionAndHidingItOnTheDefaultCompositionWindowClosesIt) {
+  Record(3);
+  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+  drm_.SetSearchResult(0, &found, 1);
+  HWND defComp = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 10, 10, 100, 20, nullptr, nullptr, nullptr, nullptr);
+  block_->hWndDefComp = defComp;
+  block_->ptDefComp = POINT{10, 30};
+
+  g_ime.drm = nullptr;
+  OpenDrmWndWithComposition(ui_, block_, 0);
+  EXPECT_EQ(nullptr, block_->pDrmWnd) << "nothing found, no window";
+
+  g_ime.drm = &drm_;
+  OpenDrmWndWithComposition(ui_, block_, 0);
+  ASSERT_NE(nullptr, block_->pDrmWnd);
+  CUIDrmWnd* w = block_->pDrmWnd;
+  EXPECT_EQ(w->m_hWnd, block_->hWndDrm);
+  EXPECT_EQ(defComp, GetWindow(w->m_hWnd, GW_OWNER));
+  EXPECT_TRUE(w->IsWindowVisible());
+  EXPECT_EQ(1, block_->bDrmShow);
+  EXPECT_EQ(1, w->IsDrmMode());
+  EXPECT_EQ(u"今日", U(w->UICmnt_GetTitleString(0)));
+
+  ShowDrmWndWithComposition(block_, 4);
+  EXPECT_EQ(w, block_->pDrmWnd) << "already shown";
+  ShowDrmWndWithComposition(block_, 0);
+  EXPECT_EQ(nullptr, block_->pDrmWnd) << "hidden on the default composition window: closed";
+  EXPECT_EQ(nullptr, block_->hWndDrm);
+
+  // On a composition line it only hides; the candidate window's own is
+  // left to the candidate window.
+  CUIDrmWnd* line = new CUIDrmWnd;
+  line->Create(nullptr, cand_, cszUICommentClassName, 0x88800000, nullptr, 0, 0);
+  line->ShowWindow(SW_SHOWNOACTIVATE);
+  block_->pDrmWnd = line;
+  block_->hWndDrm = line->m_hWnd;
+  ShowDrmWndWithComposition(block_, 0);
+  EXPECT_EQ(line, block_->pDrmWnd);
+  EXPECT_FALSE(line->IsWindowVisible());
+  block_->hWndCand = cand_;
+  CloseDrmWndWithComposition(block_);
+  EXPECT_EQ(line, block_->pDrmWnd) << "owned by the candidate window";
+  block_->hWndCand = nullptr;
+  CloseDrmWndWithComposition(block_);
+  EXPECT_EQ(nullptr, block_->pDrmWnd);
+  DestroyWindow(defComp);
+}
+
+TEST_F(DrmWindowTest, TheMenuSwitchesToTheOnlyOtherDictionaryWithAHit) {
+  Record(3);
+  // Only the second dictionary has a hit.
+  const CDrmSearchResult found = Result(u"今日", {{"second.dic", 2}});
+  drm_.SetSearchResult(0, &found, 1);
+
+  // No window in reference mode, no menu.
+  EXPECT_EQ(-1, CreateDicSwitchMenu(ui_, context_, block_, 0, 1, 1, 1, nullptr));
+  EXPECT_EQ(-1, g_nDicCount);
+
+  OpenDrmWndWithComposition(ui_, block_, 0);
+  ASSERT_NE(nullptr, block_->pDrmWnd);
+  CUIDrmWnd* w = block_->pDrmWnd;
+  EXPECT_EQ(u"today", U(w->UICmnt_GetCommentString(0, 0)));
+  EXPECT_EQ(2, GetDicInfo(context_, block_, -1, nullptr, nullptr, nullptr));
+  char name[260] = {};
+  EXPECT_EQ(kDicInfoJapanese, GetDicInfo(context_, block_, 0, name, nullptr, nullptr)) << "no hit: grey";
+  EXPECT_STREQ("first.dic", name);
+  EXPECT_EQ(kDicInfoJapanese | kDicInfoShown | kDicInfoHasHit, GetDicInfo(context_, block_, 1, name, nullptr, nullptr));
+
+  g_ime.target = 2;
+  g_ime.clause = u"今日";
+  ASSERT_EQ(6, CreateDicSwitchMenu(ui_, context_, block_, 0, 1, 1, 0, nullptr))
+      << "two dictionaries, back, forward, separator, the clause search";
+  EXPECT_EQ(2, g_nDicCount);
+  EXPECT_EQ(0, g_pDicSwitchMenu[0].nState) << "grey";
+  EXPECT_EQ(1, g_pDicSwitchMenu[1].nState);
+  EXPECT_EQ(1u, g_pDicSwitchMenu[1].fChecked);
+  EXPECT_EQ(u"【今日】を検索(&R)", U(static_cast<const WCHAR*>(g_pDicSwitchMenu[5].pszText)));
+  EXPECT_EQ(2, CreateDicSwitchMenu(ui_, context_, block_, 0, 0, 0, 0, nullptr)) << "a menu exists already";
+
+  // Choosing the grey one does nothing; the drop-down opens over the UI
+  // window.
+  block_->nMenuIndex = 0;
+  SelMenu_DicSwitchOnDrmWnd(block_);
+  EXPECT_EQ(u"today", U(w->UICmnt_GetCommentString(0, 0)));
+  const POINT below{50, 60};
+  ASSERT_EQ(1, OpenDicSwitchMenu(ui_, context_, 0, 0, 0, nullptr, &below));
+  EXPECT_EQ(2, g_pDicSwitchMenu[2].nFunc == kQBMenuEnd ? 2 : -1) << "the drop-down form: dictionaries and the end";
+  EXPECT_EQ(50, tmpRect.left);
+
+  // With a hit in both, choosing the first shows its record.
+  const CDrmSearchResult both = Result(u"今日", {{"second.dic", 2}, {"first.dic", 7}});
+  drm_.SetSearchResult(0, &both, 1);
+  w->Reference().AddHistory(&both);
+  w->Reference().History().GetCurrentHistory()->GetSearchResult()->SetCurrentInfo("second.dic");
+  block_->nMenuIndex = 0;
+  SelMenu_DicSwitchOnDrmWnd(block_);
+  EXPECT_EQ(std::vector<std::string>{"0:first.dic:0"}, drm_.moves) << "to the front of its list";
+  EXPECT_EQ(u"lineA", U(w->UICmnt_GetCommentString(0, 0)));
+  EXPECT_STREQ("first.dic", w->Reference().getCurrentDrmInfo()->GetDicName());
+}
+
+}  // namespace

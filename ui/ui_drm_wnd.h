@@ -1,0 +1,138 @@
+// CUIDrmWnd: the comment window beside the candidates, the candidate tips
+// and the composition. In homonym mode it is the usage-example window; in
+// reference mode it shows what dictionary reference found for the current
+// candidate or a keyword: the keyword as its title and the record of the
+// current hit, one item per display line, with its own back-and-forward
+// history. The mode is decided each time the window asks for data until the
+// window has been shown; from then on only the maximise button and the
+// switch commands change it.
+#ifndef QUIB_UI_UI_DRM_WND_H
+#define QUIB_UI_UI_DRM_WND_H
+
+#include <string>
+#include <vector>
+
+#include "ui/drm_reference.h"
+#include "ui/homonym_wnd.h"
+
+class CDrmIF;
+
+// Set by the current-clause search while a candidate list is open: the next
+// reference window opens directly in reference mode.
+extern int g_bForceOpenDrm;
+
+class CUIDrmWnd : public CHomonymWnd {
+ public:
+  // The refresh that follows the candidate selection.
+  static constexpr UINT_PTR kRefreshTimer = 3;
+  static constexpr UINT kRefreshDelay = 1000;
+  // What the maximise button does next (getSwitchStatus).
+  enum { kSwitchNone = 0, kSwitchToDrm = 1, kSwitchToHomonym = 2, kSwitchNextPage = 3, kSwitchTopPage = 4 };
+
+  CUIDrmWnd();
+  ~CUIDrmWnd() override;
+
+  BOOL WinProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  int OnTimer(UINT wParam, LPARAM lParam) override;
+  int OnDestroy(UINT wParam, LPARAM lParam) override;
+
+  // Modes.
+  int isDrtEnabled();
+  int checkWickettMode();
+  int IsDrmMode() const { return m_bDrmMode; }
+  // 1 when the window changed to the asked mode.
+  int SetWickettMode(int drmMode);
+  int getSwitchStatus();
+  static const char* SwitchText(int status, int associate);
+  // The maximise button: next page, the other mode or the first page.
+  int MaximizeWindow(int fullView);
+
+  // Looks the current candidate (no keyword) or a keyword up; 1 when a
+  // result was taken. With `reset` the shown content goes first and the
+  // window is laid out again.
+  int ConsultDrmDic(HIMC context, int kind, int reset, WORD target, const WCHAR* keyword, const char* dicName);
+  // A new interface, or the shown content built again.
+  void UpdateContent(CDrmIF* drm, int keepSize);
+  // Hides, rebuilds and shows the window again.
+  void updateWindow();
+  // The candidate changed: the refresh timer starts again (reference mode).
+  UINT_PTR NotifyUpdate(int keepHover);
+  int UpdateHomonym(const std::vector<CYoureiComment*>* comments, int keepSize);
+  void SetCurrentID(SHORT id, SHORT subId, int kind);
+  void SetTextMaximize(int on, int redo) override;
+
+  // History; each move answers 1 when the window changed.
+  int JumpToNextResult();
+  int JumpToPrevResult();
+  int ReturnToOrgResult();
+  int CanJumpToPrevResult() const { return m_ref.CanJumpToPrevResult(); }
+  int CanJumpToNextResult() const { return m_ref.CanJumpToNextResult(); }
+  CDrmSearchResult* GetCurrentSearchResult() const { return m_ref.GetCurrentSearchResult(); }
+  const WCHAR* GetOrgKeyword() const { return m_ref.GetOrgKeyword(); }
+  int GetDicType(char* name, int nameLength, char* title, int titleLength, int* type) const {
+    return m_ref.GetDicType(name, nameLength, title, titleLength, type);
+  }
+  // The current result in another dictionary: 1 when shown.
+  int ChangeDic(const char* dicName);
+  int GetKeywordMaxLenInAllDic() const { return m_ref.GetKeywordMaxLenInAllDic(); }
+  int IsKwicExist() const { return m_ref.IsKwicExist(); }
+  // Looks the text selected in the window up (the engine's selection).
+  int SearchSelectString();
+  void SetSelectString(const std::u16string& text) { m_strSelect = text; }
+  const std::u16string& GetSelectString() const { return m_strSelect; }
+
+  CDrmReference& Reference() { return m_ref; }
+  const CDrmReference& Reference() const { return m_ref; }
+  CDrmIF* GetDrmIF() const { return m_ref.GetDrmIF(); }
+  int IsOpened() const { return m_bOpened; }
+  UINT_PTR RefreshTimer() const { return m_nRefreshTimer; }
+
+  // The data of the comment window.
+  int UICmnt_CheckData() override;
+  SHORT UICmnt_GetDataID(int item) override;
+  SHORT UICmnt_GetDataSubID(int item) override;
+  int UICmnt_GetDataCount() override;
+  int UICmnt_CompareData(int item, SHORT id, SHORT subId, int kind) override;
+  int UICmnt_GetTitleLen(int item) override;
+  const WCHAR* UICmnt_GetTitleString(int item) override;
+  int UICmnt_GetCommentLineCount(int item) override;
+  int UICmnt_GetCommentRowCount(int item, int line) override;
+  int UICmnt_GetCommentLen(int item, int line, int word, int firstWord) override;
+  const WCHAR* UICmnt_GetCommentString(int item, int line) override;
+  int UICmnt_GetCommentIndentWidth(int item, int line) override;
+  int UICmnt_GetCommentStringAttrib(int item, int line) override;
+  DWORD UICmnt_GetPageStart(int page) override;
+  DWORD UICmnt_GetPageEnd(int page) override;
+  int UICmnt_CheckMousePoint() override;
+  WCHAR* UICmnt_GetCurrentCommentData() override;
+  const INT* GetWindowSize() override;
+  void SetWindowSize(int cx, int cy) override;
+  int getDropDownState() override { return m_bDrmMode ? 1 : 0; }
+  int getDropDownTitleLength() override;
+  int getDropDownTitle(WCHAR* out) override;
+
+  // Association mode: the window explains association candidates.
+  int m_bAssociate = 0;
+
+ private:
+  CDrmReference::CheckState checkState();
+  // Builds title and lines when they are missing; 1 when there are lines.
+  int ensureContent();
+  void freeBuffer(bool keepDictionary);
+  void killRefreshTimer();
+  int pageCount() const { return m_nPageCount; }
+
+  CDrmReference m_ref;
+  int m_bOpened = 0;
+  int m_bDrmMode = 0;
+  int m_bProbing = 0;
+  int m_bSizeChanged = 0;
+  SHORT m_nDrtEnabled = -1;
+  UINT_PTR m_nRefreshTimer = 0;
+  // Reference mode's own size: horizontal (cx, cy), then vertical.
+  INT m_drmSize[4] = {-1, -1, -1, -1};
+  std::u16string m_strSelect;
+  std::u16string m_strDropDown;
+};
+
+#endif  // QUIB_UI_UI_DRM_WND_H
