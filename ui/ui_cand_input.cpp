@@ -20,6 +20,8 @@
 #include "shell/koho_group_list.h"
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
+#include "ui/dic_switch_menu.h"
+#include "ui/drm_wnd_glue.h"
 #include "ui/func_tool_tip.h"
 #include "ui/spell_tool_tip.h"
 #include "ui/ime_ui_wnd.h"
@@ -618,11 +620,15 @@ void CUICandWnd::setCandMenuTbl(int) {
     SetRow(t[25], -1);
     const bool association = state == 4;
     if (block && block->pDrmWnd && block->pDrmWnd->IsWindowVisible()) {
+      const bool entry = block->pDrmWnd->IsDrmMode() != 0;
       t[25].nFunc = -1;
       t[25].pfnHandler = SelMenu_CopyCommentToClipboard;
-      t[25].pszText = association ? u"連想変換解説のコピー(&H)" : u"同音語用例文のコピー(&H)";
+      t[25].pszText = entry         ? u"電子辞典解説のコピー(&H)"
+                      : association ? u"連想変換解説のコピー(&H)"
+                                    : u"同音語用例文のコピー(&H)";
       if (!block->pDrmWnd->UICmnt_CheckData()) SetRow(t[25], kRemoved);
-      SetRow(t[26], -1, association ? u"連想変換解説非表示(&C)" : u"同音語用例非表示(&C)");
+      SetRow(t[26], -1,
+             entry ? u"電子辞典解説非表示(&C)" : association ? u"連想変換解説非表示(&C)" : u"同音語用例非表示(&C)");
     } else {
       t[25].nFunc = kFnShowComment;
       t[25].pfnHandler = QBMenuRunsFunction();
@@ -632,8 +638,15 @@ void CUICandWnd::setCandMenuTbl(int) {
   if (GetCandSortStatus(2)) {
     for (int row = 13; row <= 17; ++row) SetRow(t[row], -1);
   }
-  // The dictionary-switch sub-menu comes with the reference window.
-  SetRow(t[27], kRemoved);
+  // The reference dictionaries hang below as a menu made afresh each time.
+  DestroyDicSwitchMenu();
+  t[27].pSubMenu = nullptr;
+  if (CreateDicSwitchMenu(m_hWnd, m_hContext, block, 0, 1, 1, 1, nullptr) == -1) {
+    SetRow(t[27], kRemoved);
+  } else {
+    SetRow(t[27], kEnabled);
+    t[27].pSubMenu = g_pDicSwitchMenu;
+  }
 }
 
 void CUICandWnd::setAllCandMenuTbl() {

@@ -21,11 +21,14 @@
 #include "reference/drm_search_result.h"
 #include "shell/ime_blocks.h"
 #include "support/cand_block.h"
+#include "support/drm_test_dics.h"
 #include "support/hosted_test.h"
 #include "support/offscreen_canvas.h"
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
+#include "ui/dic_switch_menu.h"
 #include "ui/drm_glue.h"
+#include "ui/drm_wnd_glue.h"
 #include "ui/ui_text.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_busyu_wnd.h"
@@ -801,6 +804,80 @@ TEST_F(CandInputTest, TheCandidateMenuFollowsTheList) {
       EXPECT_EQ(std::u16string(c.text), static_cast<const char16_t*>(CandMenuTbl[c.row].pszText)) << c.row;
     }
   }
+}
+
+// The input method answers that reference is on and looks the candidate up
+// in the test's dictionaries.
+quibtest::TwoDicIF* g_candDrm = nullptr;
+LRESULT AnswerReference(HIMC, UINT escape, LPVOID data) {
+  auto* packet = static_cast<QUIBCEPACKET*>(data);
+  if (escape == kDrmSearchSwitchEscape) {
+    packet->wArg[0] = 1;
+  } else if (escape == CDrmReference::kConsultEscape) {
+    packet->pDrmIF = g_candDrm;
+    packet->wArg[0] = 1;
+  } else if (escape == kDrmSearchModeEscape) {
+    packet->wArg[0] = 1;
+    packet->wArg[1] = 2;
+    packet->wArg[2] = 1;
+  }
+  return 1;
+}
+
+TEST_F(CandInputTest, TheDictionaryRowHangsTheSwitchMenuWhileTheReferenceWindowShowsAnEntry) {
+  quibtest::TwoDicIF drm;
+  drm.SetIndexBuf(2);
+  drm.SetSearchInfo(0, 0);
+  drm.first.m_records[7] = u"first entry";
+  drm.first.m_keywords[7] = u"今日";
+  drm.second.m_records[2] = u"second entry";
+  drm.second.m_keywords[2] = u"今日";
+  const CDrmSearchResult both = quibtest::Result(u"今日", {{"first.dic", 7}, {"second.dic", 2}});
+  drm.SetSearchResult(0, &both, 1);
+  g_candDrm = &drm;
+  ImmSetImeEscape(AnswerReference);
+  Setting(412, 1);  // usage examples on
+  quibtest::CandBlock list;
+  list.Texts({u"今日", u"京"});
+  list.ext.pDrmIF = &drm;
+  Open(list);
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
+  auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+  info->dwSignature = kQuibSignature;
+  info->dwMinorSignature = kQuibMinorSignature;
+  info->dwInputStatus = 4;  // the list is up
+  ImmUnlockIMCC(input->hPrivate);
+  ImmUnlockIMC(context_);
+
+  Window()->setCandMenuTbl(0);
+  EXPECT_EQ(-2, CandMenuTbl[27].nState) << "no reference window: no dictionary row";
+  EXPECT_EQ(-1, g_nDicCount);
+
+  auto* reference = new CUIDrmWnd;
+  reference->SetCandWnd(block_->hWndCand);
+  reference->m_hSvrWnd = ui_;
+  reference->Create(nullptr, block_->hWndCand, cszUICommentClassName, 0x88800000, nullptr, 0, 0);
+  ASSERT_EQ(1, reference->ConsultDrmDic(context_, 0, 1, 0xFFFF, nullptr, nullptr));
+  reference->ShowWindow(SW_SHOWNOACTIVATE);
+  block_->pDrmWnd = reference;
+  block_->hWndDrm = reference->m_hWnd;
+  ASSERT_EQ(u"first entry", std::u16string(reinterpret_cast<const char16_t*>(reference->UICmnt_GetCommentString(0, 0))));
+
+  Window()->setCandMenuTbl(0);
+  EXPECT_EQ(std::u16string(u"電子辞典解説のコピー(&H)"), static_cast<const char16_t*>(CandMenuTbl[25].pszText));
+  EXPECT_EQ(std::u16string(u"電子辞典解説非表示(&C)"), static_cast<const char16_t*>(CandMenuTbl[26].pszText));
+  EXPECT_EQ(1, CandMenuTbl[27].nState);
+  ASSERT_EQ(g_pDicSwitchMenu, CandMenuTbl[27].pSubMenu);
+  EXPECT_EQ(2, g_nDicCount);
+  EXPECT_EQ(SelMenu_DicSwitch, g_pDicSwitchMenu[1].pfnHandler);
+  // The second dictionary, behind the rows the candidate menu shows.
+  block_->nMenuIndex = static_cast<int>(MenuRowsBefore(CandMenuTbl)) + 1;
+  g_pDicSwitchMenu[1].pfnHandler(block_);
+  EXPECT_EQ(u"second entry", std::u16string(reinterpret_cast<const char16_t*>(reference->UICmnt_GetCommentString(0, 0))));
+  EXPECT_EQ(std::vector<std::string>{"0:second.dic:0"}, drm.moves);
+  ImmSetImeEscape(nullptr);
+  g_candDrm = nullptr;
 }
 
 TEST_F(CandInputTest, TheSortMenuHasEachFirstCharacterOnceWithItsFirstCandidate) {
