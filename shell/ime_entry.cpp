@@ -25,6 +25,7 @@
 #include "shell/shell_stand_ins.h"
 #include "shell/ui_info.h"
 #include "shell/win_ui_ctrlr.h"
+#include "ui/info_tips.h"
 
 namespace {
 

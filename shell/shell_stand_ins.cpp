@@ -5,13 +5,6 @@
 
 void ReportExtraTransEng(DWORD, const void*) {}
 
-namespace {
-int g_nLongResults = 0;
-}  // namespace
-
-void DecLongResultString(HWND, HWND, const std::u16string&) { ++g_nLongResults; }
-int DecLongResultStringCountForTest() { return g_nLongResults; }
-
 
 int fRegWordDlgOpened = 0;
 

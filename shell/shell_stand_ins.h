@@ -1,8 +1,7 @@
 // Stand-ins for what the engine binding of the shell calls in parts of the
 // shell and its windows that are not built yet: the user interface's
 // word-registration dialog's flag, the menu services the drawn menus call,
-// the links to the helper programs and the status window's delayed long
-// result.
+// and the links to the helper programs.
 // Each gives the neutral answer its owner gives when
 // nothing is there; each goes when its owner lands.
 #ifndef QUIB_SHELL_SHELL_STAND_INS_H
@@ -35,11 +34,6 @@
 // translation engine: there is none.
 void ReportExtraTransEng(DWORD inputStatus, const void* compositionBlock);
 
-
-// Delivers a long result string later, from the status window's timer:
-// there is no status window, so it is dropped (counted for the tests).
-void DecLongResultString(HWND notifyWindow, HWND applicationWindow, const std::u16string& text);
-int DecLongResultStringCountForTest();
 
 
 // Non-zero while the word-registration dialog is open: never.

@@ -32,6 +32,7 @@
 #include "ui/ui_scroll_bar.h"
 #include "ui/cand_glue.h"
 #include "ui/subst_learn_tip.h"
+#include "ui/info_tips.h"
 #include "ui/tray_icon.h"
 #include "ui/text_pal_send.h"
 #include "ui/ui_window_stand_ins.h"

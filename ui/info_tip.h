@@ -45,6 +45,8 @@ class CInfoTip : public CWaitTip {
   short m_nKeyFuncNo = -1;
   const char* m_pszIconName = nullptr;
   int m_nTipKind = 0;
+  // The display length the tip was given with its content.
+  int m_nDispLength = 0;
 
  protected:
   // Only a tip with a key function widens.

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "platform/imm.h"
 #include "platform/windows.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/ui_services.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
@@ -27,6 +30,22 @@ RECT OnScreen(LONG x, LONG y, LONG w, LONG h) {
   POINT p{x, y};
   AdjustWindowPos(&p, SIZE{w, h});
   return RECT{p.x, p.y, p.x + w, p.y + h};
+}
+
+// "推測変換候補の入力位置強制表示": 0 no, 1 yes, 2 compatibility.
+constexpr size_t kSettingTipAtInput = 424;
+
+// The block has a composition window of its own: its first line's window
+// or the default composition window lives.
+bool HasCompositionWindow(const _tagUIEXTRA* block) {
+  if (!block) return false;
+  const HWND line = block->aCompLine[0].hWnd;
+  return (line && IsWindow(line)) || (block->hWndDefComp && IsWindow(block->hWndDefComp));
+}
+
+POINT CaretCorner(const RECT& c, bool vertical, int other) {
+  if (vertical) return POINT{other ? c.right : c.left, c.top};
+  return POINT{c.left, other ? c.top : c.bottom};
 }
 
 }  // namespace
@@ -92,4 +111,38 @@ int RepCandPos(POINT* out, HWND uiWindow, _tagUIEXTRA* block, const RECT* wanted
   }
   *out = POINT{toLeft ? r.right : r.left, r.top};
   return 1;
+}
+
+int GetInfoTipDispPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, POINT* out, int other) {
+  LPINPUTCONTEXT input = context ? ImmLockIMC(context) : nullptr;
+  const bool vertical = input && input->lfFont.A.lfEscapement == 2700;
+  const DWORD setting = UISetting(kSettingTipAtInput);
+  const bool composition = HasCompositionWindow(block);
+  int found = 0;
+  RECT caret{};
+  if (composition && input && GetCaretTipPos(block, input, out, other)) {
+    found = 1;
+  } else if (setting == 0 && GetCaretRect(uiWindow, &caret)) {
+    *out = CaretCorner(caret, vertical, other);
+    found = 1;
+  } else {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (setting != 2 && QbGetGUIThreadInfo(GetWindowThreadProcessId(uiWindow, nullptr), &thread) &&
+        thread.hwndCaret && !IsRectEmpty(&thread.rcCaret)) {
+      POINT corner = CaretCorner(thread.rcCaret, vertical, other);
+      ClientToScreen(thread.hwndCaret, &corner);
+      *out = corner;
+      found = 1;
+    } else if (!composition && setting == 1 && input && GetCaretTipPos(block, input, out, other)) {
+      found = 1;
+    }
+  }
+  if (!found && input) {
+    RECT window{};
+    GetWindowRect(input->hWnd, &window);
+    *out = POINT{window.left, window.bottom};
+  }
+  if (input) ImmUnlockIMC(context);
+  return found;
 }

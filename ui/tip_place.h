@@ -4,6 +4,7 @@
 #define QUIB_UI_TIP_PLACE_H
 
 #include "platform/win_define.h"
+#include "platform/win_type.h"
 
 struct _tagUIEXTRA;
 
@@ -11,5 +12,12 @@ struct _tagUIEXTRA;
 // `wanted`'s size opens: `wanted`'s own when it covers neither window,
 // else a place beside the caret moved off them. Always 1.
 int RepCandPos(POINT* out, HWND uiWindow, _tagUIEXTRA* block, const RECT* wanted, int toLeft);
+
+// The anchor of an information tip: the composition's caret point, else
+// the application's caret (its bottom-left corner, top-left with other;
+// for vertical text the left or, with other, the right edge's top), as
+// the setting for predictions at the input position allows; 1 then. 0 when
+// it fell back to the bottom-left corner of the context's window.
+int GetInfoTipDispPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, POINT* out, int other);
 
 #endif  // QUIB_UI_TIP_PLACE_H

@@ -34,6 +34,7 @@
 #include "ui/text_pal_send.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
+#include "ui/info_tips.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_timer.h"
 #include "ui/ui_window_stand_ins.h"

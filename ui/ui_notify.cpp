@@ -22,6 +22,7 @@
 #include "ui/ui_extra.h"
 #include "ui/cand_glue.h"
 #include "ui/subst_learn_tip.h"
+#include "ui/info_tips.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_timer.h"
 #include "ui/ui_window_stand_ins.h"

@@ -9,6 +9,7 @@
 #include "ui/locked_context.h"
 #include "ui/text_pal_send.h"
 #include "ui/ui_extra.h"
+#include "ui/info_tips.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_window_stand_ins.h"
 

@@ -10,7 +10,6 @@ StandInCalls& UIWindowStandIns() {
 void DestroyCommentWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCommentWindow"); }
 CExtCandWnd* GetExtCandWnd(HIMC) { return nullptr; }
 CExtMenu* GetExtMenu(void*) { return nullptr; }
-void SetExplainTip(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetExplainTip"); }
 void UpdateNaviKohoStatus(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoStatus"); }
 void UpdateNaviKohoClosed(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoClosed"); }
 void CreateCommentWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateCommentWindow"); }
@@ -22,10 +21,6 @@ void CloseNaviWindow(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("Clos
 void UpdateNaviOnSetContext(HWND, int active) { UIWindowStandIns().Note("UpdateNaviOnSetContext", active); }
 void UpdateNaviOnEraseTip(HWND) { UIWindowStandIns().Note("UpdateNaviOnEraseTip"); }
 void CallUpdateNavi(HWND, int kind, DWORD) { UIWindowStandIns().Note("CallUpdateNavi", kind); }
-void DestroyInfoTip(int keep) { UIWindowStandIns().Note("DestroyInfoTip", keep); }
-DWORD g_dwAssociateCode = 0;
-void DestroyAssociateInfo() { UIWindowStandIns().Note("DestroyAssociateInfo"); }
-void DestroyExplainTip() { UIWindowStandIns().Note("DestroyExplainTip"); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
 int RegistUICommentClass() { return UIWindowStandIns().Answer("RegistUICommentClass", 1); }
 void UnregistUICommentClass() { UIWindowStandIns().Note("UnregistUICommentClass"); }
@@ -62,6 +57,10 @@ int CalcCaretTipPos(HWND, int, int, POINT* point, int* fromWindow) {
   if (fromWindow) *fromWindow = 0;
   return UIWindowStandIns().Answer("CalcCaretTipPos", 0);
 }
+CInfoTipMulti* CreateIncrementTip(DWORD) {
+  UIWindowStandIns().Note("CreateIncrementTip");
+  return nullptr;
+}
 // Called by the guide window.
 void ShowNaviTip(HWND, int id) { UIWindowStandIns().Note("ShowNaviTip", id); }
 // Called by the UI window's timers.
@@ -69,15 +68,12 @@ void ZorvetExec(HIMC) { UIWindowStandIns().Note("ZorvetExec"); }
 void ShowCaretTipTimer(HWND) { UIWindowStandIns().Note("ShowCaretTipTimer"); }
 void UpdateCaretTipPos(HWND) { UIWindowStandIns().Note("UpdateCaretTipPos"); }
 void RequestQuibNavi(HWND, _tagUIEXTRA*, HIMC, int kind) { UIWindowStandIns().Note("RequestQuibNavi", kind); }
-void SetAssociateInfo(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("SetAssociateInfo"); }
-void SetCtxInfoTipData(HWND, _tagUIEXTRA*, HIMC, int show) { UIWindowStandIns().Note("SetCtxInfoTipData", show); }
 // Called by the user-interface window's guide request and the task-bar
 // manager's call-back.
 LRESULT TaskBarCallBack(HWND, WPARAM notification, LPARAM) {
   UIWindowStandIns().Note("TaskBarCallBack", static_cast<int>(notification));
   return 0;
 }
-void UpdateInfoTipPos(HWND, _tagUIEXTRA*, HIMC, int kind) { UIWindowStandIns().Note("UpdateInfoTipPos", kind); }
 void UpdateExplainWindowPos(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("UpdateExplainWindowPos"); }
 void GetCaretFontInfo(HWND, HIMC, int* height, int* vertical) {
   UIWindowStandIns().Note("GetCaretFontInfo");

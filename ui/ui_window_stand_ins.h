@@ -48,9 +48,7 @@ class CExtMenu {
   virtual void Release(tagQBMENU* table) = 0;
 };
 CExtMenu* GetExtMenu(void* privateBlock);
-// The explanation tip beside the candidates, and the navigation's view of
-// the list.
-void SetExplainTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+// The navigation's view of the list.
 void UpdateNaviKohoStatus(HWND uiWindow, const CANDIDATELIST* list);
 void UpdateNaviKohoClosed(HWND uiWindow, const CANDIDATELIST* list);
 void CreateCommentWindow(HWND uiWindow, _tagUIEXTRA* block);
@@ -66,12 +64,6 @@ void CloseNaviWindow(_tagUIEXTRA* block, int remember);
 void UpdateNaviOnSetContext(HWND uiWindow, int active);
 void UpdateNaviOnEraseTip(HWND uiWindow);
 void CallUpdateNavi(HWND uiWindow, int kind, DWORD argument);
-// The process-wide tips of the composition.
-void DestroyInfoTip(int keep);
-void DestroyAssociateInfo();
-// The code of the association tip pending or shown (0: none).
-extern DWORD g_dwAssociateCode;
-void DestroyExplainTip();
 // The status window's mode handlers, by index: ui/status_mode.h.
 void UpdateSharedSettings(HIMC context);
 // The comment window class (1 when registered); the word-delete question's
@@ -108,9 +100,8 @@ extern int bPltHidden;
 // The function-key guide opened for the context, and the task-bar
 // manager's call-back (the UI window's services).
 LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM argument);
-// The information tip and the explanation window follow the context's
-// place (the UI window's services).
-void UpdateInfoTipPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int kind);
+// The explanation window follows the context's place (the UI window's
+// services).
 void UpdateExplainWindowPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 
 // What the comment windows call after they moved: the tips beside the
@@ -123,17 +114,19 @@ int CalcCaretTipRect(HWND uiWindow, int strict, RECT& rect, int* fromWindow);
 // The caret tip's corner of that rectangle (corner 1: the top one): none
 // yet (0, the point (0, 0)).
 int CalcCaretTipPos(HWND uiWindow, int corner, int strict, POINT* point, int* fromWindow);
+// The information tip of incremental candidates (with the external view
+// flag): none is made yet (null), so such a list shows no tip.
+class CInfoTipMulti;
+CInfoTipMulti* CreateIncrementTip(DWORD externalView);
 // What the guide window calls: the navigation tip of an escape.
 void ShowNaviTip(HWND uiWindow, int id);
 // What the UI window's timers run: the sibling component's start, the
 // caret tip's delayed show and its following of the caret, the navigation
-// request, and the association, information and explanation tips' data.
+// request.
 void ZorvetExec(HIMC context);
 void ShowCaretTipTimer(HWND uiWindow);
 void UpdateCaretTipPos(HWND uiWindow);
 void RequestQuibNavi(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int kind);
-void SetAssociateInfo(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
-void SetCtxInfoTipData(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int show);
 // The caret font's height and whether it is vertical, for the text palette
 // (none known yet: 0 and horizontal).
 void GetCaretFontInfo(HWND uiWindow, HIMC context, int* height, int* vertical);

@@ -19,6 +19,7 @@
 #include "shell/key_settings.h"
 #include "shell/request_locks.h"
 #include "shell/shell_stand_ins.h"
+#include "ui/text_pal_send.h"
 #include "win_ui_ctrlr_fixture.h"
 
 namespace {
@@ -268,8 +269,8 @@ TEST_F(ImeEntryTest, ATimedCommitErasesWithBackspacesOneTimerPeriodApartThenComm
   EXPECT_EQ(4, ImmGetCompositionStringW(imc_, GCS_RESULTSTR, result, sizeof result)) << "committed after erasing";
   EXPECT_EQ(text, std::u16string(result, 2));
 
-  // A text of 100 units or more goes to the delayed long-result path.
-  const int before = DecLongResultStringCountForTest();
+  // A text of 100 units or more waits for the text palette's delivery.
+  ClearTextPaletteDelivery();
   const std::u16string longText(100, u'長');
   CDualCompStr longComposition(reinterpret_cast<const WCHAR*>(longText.c_str()), 100, 0, nullptr, nullptr, 0, 0);
   SetTimerCommitStringInfo(imc_, longComposition, CDualCompStr(), 0, 0, {}, FONT_NONE, CDualString());
@@ -277,7 +278,8 @@ TEST_F(ImeEntryTest, ATimedCommitErasesWithBackspacesOneTimerPeriodApartThenComm
   Pump();
   g_tick += 20;
   Pump();
-  EXPECT_EQ(before + 1, DecLongResultStringCountForTest());
+  EXPECT_EQ(longText, std::u16string(reinterpret_cast<const char16_t*>(TpSendState().wzTpSendBuf)));
+  ClearTextPaletteDelivery();
   quib::SetTickSource(nullptr);
 }
 

@@ -27,10 +27,13 @@
 #include "support/hosted_test.h"
 #include "ui/cand_glue.h"
 #include "ui/conjecture_tip.h"
+#include "ui/info_tip.h"
+#include "ui/info_tips.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/qb_button.h"
 #include "ui/qb_menu.h"
 #include "ui/text_pal_send.h"
+#include "ui/spell_tool_tip.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_manager_window.h"
 #include "ui/ui_exports.h"
@@ -209,11 +212,14 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
   g_nCommonFKGShow = 0;
 
   UIWindowStandIns().Clear();
+  g_pInfoTip = new CInfoTipMulti;
+  g_pAssociateInfoTip = new CSpellToolTip;
   DestroyWindow(window_);
-  for (const char* name : {"DestroyCommentWindow",
-                           "DestroyExplainWindow", "DestroyInfoTip", "DestroyAssociateInfo"}) {
+  for (const char* name : {"DestroyCommentWindow", "DestroyExplainWindow"}) {
     EXPECT_TRUE(Called(name)) << name;
   }
+  EXPECT_EQ(nullptr, g_pInfoTip) << "the information tip goes with the window";
+  EXPECT_EQ(nullptr, g_pAssociateInfoTip);
   EXPECT_FALSE(Called("CloseNaviWindow")) << "navigation was not open";
 }
 
@@ -555,8 +561,9 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       {1153, 7, {"HideNaviTip"}, -1},
       {1844, 2, {"TaskBarCallBack"}, 2},
       {1153, 9, {"ShowNaviTip"}, 0},
-      {1162, 3, {"SetCtxInfoTipData", "UpdateExplainWindowPos"}, -1},
-      {1164, 2, {"UpdateInfoTipPos", "SetCtxInfoTipData", "UpdateExplainWindowPos"}, -1},
+      // The information tip itself: InfoTipsTest.
+      {1162, 3, {"UpdateExplainWindowPos"}, -1},
+      {1164, 2, {"UpdateExplainWindowPos"}, -1},
       {1153, 8, {}, -1},
       {1146, 0, {"OpenTegakiWindowFace"}, 10},         // open, plain
       {1146, 1, {"OpenTegakiWindowFace"}, 0},          // close
@@ -935,18 +942,19 @@ TEST_F(QuibUIWindow, AChangedCompositionMovesTheCompletionTipAndEndsTheAssociati
   } cases[] = {{1, false}, {2, true}, {3, true}, {4, true}, {5, false}};
   for (const auto& c : cases) {
     set(0, c.status);
-    UIWindowStandIns().Clear();
+    if (!g_pAssociateInfoTip) g_pAssociateInfoTip = new CSpellToolTip;
     SendMessageA(window_, WM_IME_COMPOSITION, 0, 0);
-    EXPECT_EQ(c.ends, Called("DestroyAssociateInfo")) << c.status;
+    EXPECT_EQ(c.ends, g_pAssociateInfoTip == nullptr) << c.status;
   }
   // Status 4 keeps it while the candidate window shows.
   HWND candidates = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP | WS_VISIBLE, 0, 0, 5, 5, nullptr, nullptr,
                                     nullptr, nullptr);
   UIExtraOf(window_)->hWndCand = candidates;
   set(0, 4);
-  UIWindowStandIns().Clear();
+  if (!g_pAssociateInfoTip) g_pAssociateInfoTip = new CSpellToolTip;
   SendMessageA(window_, WM_IME_COMPOSITION, 0, 0);
-  EXPECT_FALSE(Called("DestroyAssociateInfo"));
+  EXPECT_NE(nullptr, g_pAssociateInfoTip);
+  DestroyAssociateInfo();
   UIExtraOf(window_)->hWndCand = nullptr;
   DestroyWindow(candidates);
   g_dwAssociateCode = 0;

@@ -12,8 +12,10 @@
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/info_tips.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_timer.h"
 #include "ui/ui_window_stand_ins.h"
@@ -180,25 +182,54 @@ TEST_F(TextPaletteDelivery, TheResultCodesEnterCopyOrChangeTheSettings) {
 TEST_F(TextPaletteDelivery, TheTimerProcedureDispatchesEachTimer) {
   HIMC context = ImmCreateContext();
   SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context));
+  // What the three tips' timers show: a converted word with association
+  // candidates, an explanation, a waiting information text.
+  {
+    LPINPUTCONTEXT input = ImmLockIMC(context);
+    input->hWnd = target_;
+    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
+    auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+    info->dwOldInputStatus = 2;
+    info->wzAssociateWord[0] = u'車';
+    info->bHasExplain = 1;
+    info->bInfoTipPending = 1;
+    info->infoTip.wzText[0] = u'候';
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context);
+  }
+  g_dwAssociateCode = 1;
   nZORVETTimerID = kUITimerZorvet;
   g_nAssociateTimerID = kUITimerAssociate;
   g_nExplainTipTimerID = kUITimerExplainTip;
   nInfoTipTimerID = kUITimerInfoTip;
   const struct {
     UINT_PTR id;
-    const char* runs;
+    const char* runs;  // null: a tip of the process is made
+    bool (*made)();
   } cases[] = {
-      {kUITimerZorvet, "ZorvetExec"},          {kUITimerCaretTip, "ShowCaretTipTimer"},
-      {kUITimerHideCaretTip, "HideCaretTip"},  {kUITimerNavi, "RequestQuibNavi"},
-      {kUITimerAssociate, "SetAssociateInfo"}, {kUITimerExplainTip, "SetExplainTip"},
-      {kUITimerCaretTipPos, "UpdateCaretTipPos"}, {kUITimerInfoTip, "SetCtxInfoTipData"},
+      {kUITimerZorvet, "ZorvetExec", nullptr},
+      {kUITimerCaretTip, "ShowCaretTipTimer", nullptr},
+      {kUITimerHideCaretTip, "HideCaretTip", nullptr},
+      {kUITimerNavi, "RequestQuibNavi", nullptr},
+      {kUITimerAssociate, nullptr, [] { return g_pAssociateInfoTip != nullptr; }},
+      {kUITimerExplainTip, nullptr, [] { return g_pExplainTip != nullptr; }},
+      {kUITimerCaretTipPos, "UpdateCaretTipPos", nullptr},
+      {kUITimerInfoTip, nullptr, [] { return g_pInfoTip != nullptr; }},
   };
   for (const auto& c : cases) {
     UIWindowStandIns().Clear();
     UIWndTimerProc(ui_, WM_TIMER, c.id, 0);
-    EXPECT_TRUE(UIWindowStandIns().Called(c.runs)) << c.id;
-    EXPECT_EQ(1, UIWindowStandIns().count) << c.id;
+    if (c.runs) {
+      EXPECT_TRUE(UIWindowStandIns().Called(c.runs)) << c.id;
+      EXPECT_EQ(1, UIWindowStandIns().count) << c.id;
+    } else {
+      EXPECT_TRUE(c.made()) << c.id;
+    }
   }
+  DestroyInfoTip(0);
+  DestroyExplainTip();
+  DestroyAssociateInfo();
+  g_dwAssociateCode = 0;
   EXPECT_EQ(0u, nZORVETTimerID + g_nAssociateTimerID + g_nExplainTipTimerID + nInfoTipTimerID)
       << "each one-shot timer is cleared as it fires";
   // A timer no longer running, an unknown one, a null window or another
