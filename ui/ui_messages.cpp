@@ -35,6 +35,7 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/info_tips.h"
+#include "ui/ui_expln_wnd.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_timer.h"
 #include "ui/ui_window_stand_ins.h"
@@ -94,6 +95,7 @@ const tagQBMENU* const kMenuTables[] = {
     SubMenuQuibPalette, qbFKGMenu,   InputCharMenu,  InputSymbolMenu, ReferenceMenu,   InputMiscMenu,
     CorrectMenu,    ConvertMenu,     EditCompMenu,   SelectCandMenu, SearchCandMenu,    DecisionMenu,
     CompMenuTbl,
+    ExplainMenuTbl,
 };
 
 bool IsMenuTable(const void* rows) {
