@@ -56,6 +56,9 @@ class CIncrementAccessor : public CCandAccessor {
   int GetData(int index, CBywayCandidateStr* out);
   const CDicSetInfo* GetDicSetInfo() const;
   int GetNarrowDicID() const;
+  // The list holds decision-history candidates; postal-code candidates.
+  int HasHistory() const { return m_pBywayMgr && m_pBywayMgr->IsInType(BYWAY_CORRECT_HISTORY); }
+  int HasPostal() const { return m_pBywayMgr && m_pBywayMgr->IsInType(BYWAY_POSTAL); }
   // The dictionaries that found something, in the list's order.
   int GetHitDicCount() const;
   const CDicInfo* GetHitDicInfo(int n) const;

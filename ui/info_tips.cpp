@@ -15,6 +15,7 @@
 #include "shell/menu_keys.h"
 #include "ui/cand_glue.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/increment_tip.h"
 #include "ui/info_tip.h"
 #include "ui/spell_tool_tip.h"
 #include "ui/text_pal_send.h"
@@ -208,8 +209,7 @@ void SetInfoTipData(HWND uiWindow, _tagUIEXTRA* block, HIMC context, _tagQUIBINF
                              : list->IsInType(BYWAY_PREDICT)  ? kInfoTipPrediction
                                                               : 0;
   } else if (incremental) {
-    g_pInfoTip = CreateIncrementTip(info->bExternalView);
-    if (g_pInfoTip) g_pInfoTip->m_nTipKind = kInfoTipIncremental;
+    g_pInfoTip = new (std::nothrow) CIncrementTip(info->bExternalView ? 1 : 0);
   } else {
     g_pInfoTip = new (std::nothrow) CInfoTipMulti;
     if (g_pInfoTip) g_pInfoTip->m_nTipKind = list && list->IsInType(BYWAY_PREDICT) ? kInfoTipPrediction : 0;

@@ -57,10 +57,6 @@ int CalcCaretTipPos(HWND, int, int, POINT* point, int* fromWindow) {
   if (fromWindow) *fromWindow = 0;
   return UIWindowStandIns().Answer("CalcCaretTipPos", 0);
 }
-CInfoTipMulti* CreateIncrementTip(DWORD) {
-  UIWindowStandIns().Note("CreateIncrementTip");
-  return nullptr;
-}
 // Called by the guide window.
 void ShowNaviTip(HWND, int id) { UIWindowStandIns().Note("ShowNaviTip", id); }
 // Called by the UI window's timers.

@@ -114,10 +114,6 @@ int CalcCaretTipRect(HWND uiWindow, int strict, RECT& rect, int* fromWindow);
 // The caret tip's corner of that rectangle (corner 1: the top one): none
 // yet (0, the point (0, 0)).
 int CalcCaretTipPos(HWND uiWindow, int corner, int strict, POINT* point, int* fromWindow);
-// The information tip of incremental candidates (with the external view
-// flag): none is made yet (null), so such a list shows no tip.
-class CInfoTipMulti;
-CInfoTipMulti* CreateIncrementTip(DWORD externalView);
 // What the guide window calls: the navigation tip of an escape.
 void ShowNaviTip(HWND uiWindow, int id);
 // What the UI window's timers run: the sibling component's start, the

@@ -20,6 +20,7 @@
 #include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/increment_tip.h"
 #include "ui/info_tip.h"
 #include "ui/spell_tool_tip.h"
 #include "ui/text_pal_send.h"
@@ -268,8 +269,14 @@ TEST_F(InfoTipsTest, IncrementalCandidatesReplaceAPredictionTip) {
   incremental.Add(W(u"今日"), BYWAY_INCREMENTAL, 0, 0, nullptr, 0, 0, 0);
   Info([&incremental](_tagQUIBINFO* info) { info->infoTip.pBywayList = &incremental; });
   SetCtxInfoTipData(ui_, &block_, context_, 0);
-  EXPECT_TRUE(UIWindowStandIns().Called("CreateIncrementTip"));
-  EXPECT_EQ(nullptr, g_pInfoTip) << "the prediction tip went; the incremental tip is not made yet";
+  ASSERT_NE(nullptr, dynamic_cast<CIncrementTip*>(g_pInfoTip)) << "the prediction tip went";
+  EXPECT_EQ(kInfoTipIncremental, g_pInfoTip->m_nTipKind);
+  EXPECT_TRUE(Shown(g_pInfoTip));
+  // Back to predictions: a multi-line tip again.
+  Info([&predictions](_tagQUIBINFO* info) { info->infoTip.pBywayList = &predictions; });
+  SetCtxInfoTipData(ui_, &block_, context_, 0);
+  ASSERT_NE(nullptr, g_pInfoTip);
+  EXPECT_EQ(nullptr, dynamic_cast<CIncrementTip*>(g_pInfoTip));
 }
 
 TEST_F(InfoTipsTest, TheAnchorFollowsTheInputPositionSetting) {

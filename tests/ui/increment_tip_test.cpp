@@ -1,0 +1,277 @@
+// The incremental-candidate tip over a context's side-candidate list, off
+// screen: its sizes and scroll bar by the number of candidates, the footer's
+// counter and key help, shortened texts, the enlarged font, paging, the
+// menu and the narrowing by dictionary, and the remembered position.
+#include "ui/increment_tip.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ce/header/quibce_packet.h"
+#include "platform/core/module_instance.h"
+#include "platform/core/prof_item_table.h"
+#include "platform/core/prof_setting_internal.h"
+#include "platform/core/shared_data.h"
+#include "platform/core/win/win_layer_api.h"
+#include "platform/imm.h"
+#include "platform/windows.h"
+#include "shell/ime_blocks.h"
+#include "support/hosted_test.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/info_tips.h"
+#include "ui/ui_extra.h"
+#include "ui/ui_scroll_bar.h"
+
+namespace {
+
+std::vector<std::pair<UINT, WORD>> g_escapes;
+LRESULT RecordEscape(HIMC, UINT escape, LPVOID data) {
+  g_escapes.emplace_back(escape, static_cast<QUIBCEPACKET*>(data)->wArg[0]);
+  return 1;
+}
+
+class IncrementTipTest : public quibtest::HostedTest {
+ protected:
+  void SetUp() override {
+    quibwin::testing::ForceMode(true);
+    g_escapes.clear();
+    ImmSetImeEscape(RecordEscape);
+    common_.assign(sizeof(tag_Shared_CommonData), 0);
+    keptCommon_ = lpShared_Common;
+    lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common_.data());
+    ASSERT_EQ(1, UIInit());
+    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    context_ = ImmCreateContext();
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
+    auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+    info->pBywayList = &list_;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  }
+  void TearDown() override {
+    if (tip_) tip_->Close();
+    tip_.reset();
+    SetWindowLongA(ui_, kUIWndLongContext, 0);
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->pBywayList = nullptr;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+    ImmDestroyContext(context_);
+    DestroyWindow(ui_);
+    UIDeInit();
+    lpShared_Common = keptCommon_;
+    ImmSetImeEscape(nullptr);
+  }
+  void Candidates(int n, int cursor, DWORD type = BYWAY_INCREMENTAL) {
+    list_.Reset();
+    for (int i = 0; i < n; ++i) {
+      const std::u16string text = u"候補" + std::u16string(1, static_cast<char16_t>(u'Ａ' + i));
+      list_.Add(reinterpret_cast<const WCHAR*>(text.c_str()), type, 0, 0, nullptr, 0, 0, 0);
+    }
+    list_.SetCursorPos(cursor);
+  }
+  CIncrementTip& Open(int restricted = 0) {
+    tip_ = std::make_unique<CIncrementTip>(restricted);
+    POINT at{100, 100};
+    tip_->Open(hInst, ui_, &at, nullptr);
+    return *tip_;
+  }
+  static tag_WindowPosState* Saved() {
+    return reinterpret_cast<tag_WindowPosState*>(prof_setting::CommonBytes() + prof_setting::kIncreStatus);
+  }
+
+  HWND ui_ = nullptr;
+  HIMC context_ = nullptr;
+  CBywayCandidateMgr list_;
+  std::unique_ptr<CIncrementTip> tip_;
+  std::vector<char> common_;
+  tag_Shared_CommonData* keptCommon_ = nullptr;
+};
+
+TEST_F(IncrementTipTest, TheScrollBarCountsPagesOfTen) {
+  const struct {
+    int count;
+    bool bar;
+    int pages;
+  } cases[] = {{10, false, 0}, {11, true, 2}, {23, true, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    Candidates(c.count, 0);
+    CIncrementTip& tip = Open();
+    ASSERT_TRUE(tip.IsWindow());
+    UpdateWindow(tip.m_hWnd);
+    RECT client{}, contents{};
+    GetClientRect(tip.m_hWnd, &client);
+    tip.getContentsRect(contents);
+    EXPECT_EQ(c.bar, tip.GetScrollBar() != nullptr);
+    EXPECT_EQ(c.bar ? 17 : 0, client.right - contents.right) << "the bar's width beside the rows";
+    if (c.bar) {
+      ASSERT_NE(nullptr, tip.GetScrollBar());
+      int low = -1, high = -1;
+      tip.GetScrollBar()->GetScrollRange(&low, &high);
+      EXPECT_EQ(0, low);
+      EXPECT_EQ(c.pages, high);
+    }
+    tip.Close();
+  }
+}
+
+TEST_F(IncrementTipTest, TheFooterCountsAndNamesTheKeys) {
+  Candidates(23, -1);
+  list_.SetCursorPos(-1);
+  CIncrementTip& tip = Open();
+  tip.m_nKeyFuncNo = 3;
+  tip.SetStringData();
+  EXPECT_EQ(u"0/23", tip.CounterText()) << "no selection";
+  EXPECT_EQ(u"確定 : (キー割付なし)", tip.ConfirmHelp()) << "no engine: no key";
+  EXPECT_TRUE(tip.SelectHelp().empty());
+  list_.SetCursorPos(16);
+  tip.SetStringData();
+  EXPECT_EQ(u"17/23", tip.CounterText());
+  EXPECT_EQ(10, tip.GetPageStart());
+  tip.m_nKeyFuncNo = -1;
+  tip.SetStringData();
+  EXPECT_TRUE(tip.ConfirmHelp().empty()) << "no confirm function: no help";
+}
+
+TEST_F(IncrementTipTest, LongTextsAreCutBeforeAnEllipsis) {
+  HDC dc = GetDC(ui_);
+  HUCSDC context = UCSCreateDCU(dc);
+  auto width = [&](const std::u16string& text) {
+    SIZE size{};
+    UCSGetTextExtentPoint32W(context, reinterpret_cast<const WCHAR*>(text.c_str()), static_cast<int>(text.size()),
+                             &size);
+    return static_cast<int>(size.cx);
+  };
+  auto shown = [&](const std::u16string& text, int room) {
+    std::u16string out;
+    clipTextOutW(context, 0, 0, room, reinterpret_cast<const WCHAR*>(text.c_str()), static_cast<int>(text.size()),
+                 &out);
+    return out;
+  };
+  EXPECT_EQ(u"あいう", shown(u"あいう", width(u"あいう")));
+  EXPECT_EQ(u"あい…", shown(u"あいうえ", width(u"あい…")));
+  // The cut falls before a pair, never inside it.
+  EXPECT_EQ(u"あい…", shown(u"あい𠀋う", width(u"あい…")));
+  EXPECT_EQ(u"𠀋", shown(u"𠀋あいう", width(u"𠀋"))) << "one character left: alone";
+  EXPECT_EQ(u"", shown(u"あいう", 1));
+  EXPECT_EQ(u"", shown(u"", 100));
+  UCSDeleteDCU(context);
+  ReleaseDC(ui_, dc);
+}
+
+TEST_F(IncrementTipTest, TheEnlargedDisplayDoublesTheFont) {
+  Candidates(3, 0);
+  CIncrementTip& tip = Open();
+  const int plain = tip.m_nStrHeight;
+  tip.SetExpand(1);
+  EXPECT_EQ(200, tip.GetFontScale());
+  EXPECT_TRUE(tip.IsExpand());
+  EXPECT_GT(tip.m_nStrHeight, plain + plain / 2) << "rows twice as thick";
+  tip.SetExpand(0);
+  EXPECT_EQ(plain, tip.m_nStrHeight);
+}
+
+TEST_F(IncrementTipTest, LineUpOnTheFirstPageSelectsTheFirstCandidate) {
+  Candidates(23, 5);
+  CIncrementTip& tip = Open();
+  UpdateWindow(tip.m_hWnd);
+  ASSERT_NE(nullptr, tip.GetScrollBar());
+  ShowWindow(tip.GetScrollBar()->GetWindow(), SW_SHOWNOACTIVATE);
+  tip.OnScroll(SB_LINEUP, 0);
+  ASSERT_EQ(1u, g_escapes.size());
+  EXPECT_EQ(CIncrementAccessor::kSelectEscape, g_escapes[0].first);
+  EXPECT_EQ(0, g_escapes[0].second);
+  g_escapes.clear();
+  tip.OnScroll(SB_LINEDOWN, 0);
+  ASSERT_EQ(1u, g_escapes.size());
+  EXPECT_EQ(10, g_escapes[0].second) << "the first candidate of the next page";
+}
+
+TEST_F(IncrementTipTest, TheNarrowingMenuListsHistoryAndTheHitDictionaries) {
+  Candidates(4, 0, BYWAY_INCREMENTAL | BYWAY_CORRECT_HISTORY);
+  const struct {
+    int no, hits;
+    const char16_t* name;
+  } dics[] = {{4, 2, u"人名"}, {6, 0, u"地名"}, {9, 3, u"専門"}};
+  for (const auto& d : dics) {
+    auto* info = new CDicInfo;
+    info->DicNo = d.no;
+    info->HitCnt = d.hits;
+    info->Hyoki = d.name;
+    list_.m_DicSetInfo.DicList.push_back(info);
+  }
+  list_.m_DicSetInfo.nEndValue = 9;
+  CIncrementTip& tip = Open();
+  ASSERT_EQ(4, tip.createNarrowKohoMenu(context_));
+  ASSERT_NE(nullptr, g_pNarrowKohoMenu);
+  const char16_t* rows[] = {u"（すべて）", u"（確定履歴）", u"人名", u"専門"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(std::u16string(rows[i]), static_cast<const char16_t*>(g_pNarrowKohoMenu[i].pszText)) << i;
+    EXPECT_EQ(i == 3 ? 1 : 0, g_pNarrowKohoMenu[i].fChecked) << "the narrowing dictionary is marked";
+  }
+  EXPECT_EQ(kQBMenuEnd, g_pNarrowKohoMenu[4].nFunc);
+  tip.NarrowKoho(2);
+  tip.NarrowKoho(1);
+  tip.NarrowKoho(0);
+  const std::vector<std::pair<UINT, WORD>> sent = {{kIncrNarrowEscape, 4}, {kIncrNarrowEscape, 254},
+                                                   {kIncrNarrowEscape, 255}};
+  EXPECT_EQ(sent, g_escapes);
+  tip.destroyNarrowKohoMenu();
+  EXPECT_EQ(nullptr, g_pNarrowKohoMenu);
+}
+
+TEST_F(IncrementTipTest, TheRestrictedMenuKeepsOnlyPlaceAndSize) {
+  Candidates(4, 0);
+  auto shownRows = [] {
+    std::vector<int> rows;
+    for (int i = 0; IncrMenuTbl[i].nFunc != kQBMenuEnd; ++i) {
+      if (IncrMenuTbl[i].nState != -2) rows.push_back(i);
+    }
+    return rows;
+  };
+  Open(1).PrepareMenu();
+  EXPECT_EQ((std::vector<int>{0, 1}), shownRows());
+  tip_->Close();
+  Open(0).PrepareMenu();
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4}), shownRows()) << "no dictionary: no narrowing row";
+}
+
+TEST_F(IncrementTipTest, OnlyAFixedTipLeavesItsPlaceToTheNext) {
+  Candidates(3, 0);
+  CIncrementTip& tip = Open();
+  EXPECT_FALSE(tip.IsFixed());
+  tip.SelectPopupMenu(0, nullptr);  // fix the position
+  POINT there{300, 200};
+  tip.CInfoTip::SetPos(there);
+  tip.Close();
+  EXPECT_EQ(1, Saved()->bHorzFixed);
+  EXPECT_EQ(300, Saved()->HorzPos[0]);
+
+  CIncrementTip& next = Open();
+  POINT at{};
+  EXPECT_EQ(1, next.GetDefaultPos(&at));
+  EXPECT_EQ(300, at.x);
+  EXPECT_EQ(200, at.y);
+  EXPECT_TRUE(next.IsFixed());
+  POINT elsewhere{50, 50};
+  next.SetPos(elsewhere);
+  RECT r{};
+  GetWindowRect(next.m_hWnd, &r);
+  EXPECT_NE(50, r.left) << "a fixed tip stays";
+
+  // Unfixed again and moved: closing keeps the place but not the fix.
+  next.SelectPopupMenu(0, nullptr);
+  next.Close();
+  EXPECT_EQ(0, Saved()->bHorzFixed);
+  EXPECT_EQ(0, Open().GetDefaultPos(&at));
+}
+
+}  // namespace
