@@ -5,6 +5,10 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/info_tip.h"
+#include "ui/info_tips.h"
+#include "ui/spell_tool_tip.h"
+#include "ui/ui_cand_wnd.h"
 #include "ui/ui_services.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
@@ -145,4 +149,108 @@ int GetInfoTipDispPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, POINT* ou
   }
   if (input) ImmUnlockIMC(context);
   return found;
+}
+
+int CandWindowPosChanged(HWND uiWindow, _tagUIEXTRA* block) {
+  if (!uiWindow) return 0;
+  if (!block) block = UIExtraOf(uiWindow);
+  HIMC context = block ? block->hIMC : nullptr;
+  if (LPINPUTCONTEXT input = context ? ImmLockIMC(context) : nullptr) {
+    (void)input;
+    UpdateInfoTipPos(uiWindow, block, context, 0);
+    ImmUnlockIMC(context);
+  }
+  ControlCaretPosWindow(uiWindow, block, 0);
+  return 0;
+}
+
+namespace {
+
+bool VisibleWindow(HWND window) { return window && IsWindow(window) && IsWindowVisible(window); }
+
+bool CandidatesVisible(_tagUIEXTRA* block) {
+  return block->pCandWnd && block->pCandWnd->IsWindow() && block->pCandWnd->IsWindowVisible();
+}
+
+// A spelling tip other than the one placed, counted while its window shows.
+bool OtherSpellTip(CSpellToolTip* other, CSpellToolTip* placed, RECT* rect) {
+  return other && other != placed && VisibleWindow(other->m_hWnd) && other->GetTipRect(rect);
+}
+
+}  // namespace
+
+void RePosToolTipHorz(CSpellToolTip* tip, _tagUIEXTRA* block, RECT& rect) {
+  RECT screen{};
+  GetWorkArea(&screen);
+  const LONG top = rect.top;
+  const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;
+  bool right = true;
+  // Each obstacle is passed at most once per direction: the walk ends.
+  for (int step = 0; step < 16; ++step) {
+    RECT hit{};
+    bool found = false, info = false;
+    RECT r{};
+    if (block->hWndCaretTip && IsWindow(block->hWndCaretTip) && GetWindowRect(block->hWndCaretTip, &r) &&
+        Overlaps(r, rect)) {
+      hit = r;
+      found = true;
+    } else if (g_pInfoTip && g_pInfoTip->GetTipRect(&r) && !Empty(r) && Overlaps(r, rect)) {
+      hit = r;
+      found = info = true;
+    } else if (block->pCandWnd && block->pCandWnd->GetSpellTooltipRect(&r) && Overlaps(r, rect)) {
+      hit = r;
+      found = true;
+    } else if (VisibleWindow(block->hWndCand) &&
+               ((OtherSpellTip(g_pExplainTip, tip, &r) && Overlaps(r, rect)) ||
+                (OtherSpellTip(g_pAssociateInfoTip, tip, &r) && Overlaps(r, rect)))) {
+      hit = r;
+      found = true;
+    }
+    if (found) {
+      const LONG y = info ? hit.top : top;
+      rect = right ? RECT{hit.right + 1, y, hit.right + 1 + w, y + h} : RECT{hit.left - 1 - w, y, hit.left - 1, y + h};
+      continue;
+    }
+    if (rect.right <= screen.right || !right) return;
+    rect = RECT{screen.right - w, top, screen.right, top + h};
+    right = false;
+  }
+}
+
+void RePosToolTipVert(CSpellToolTip* tip, _tagUIEXTRA* block, RECT& rect) {
+  if (block->pCandWnd && CandidatesVisible(block)) return;
+  RECT screen{};
+  GetWorkArea(&screen);
+  const LONG left = rect.left;
+  const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;
+  bool down = true;
+  for (int step = 0; step < 8; ++step) {
+    RECT r{};
+    const bool found = (OtherSpellTip(g_pExplainTip, tip, &r) && Overlaps(r, rect)) ||
+                       (OtherSpellTip(g_pAssociateInfoTip, tip, &r) && Overlaps(r, rect));
+    if (found) {
+      rect = down ? RECT{left, r.bottom + 1, left + w, r.bottom + 1 + h} : RECT{left, r.top - 1 - h, left + w, r.top - 1};
+      continue;
+    }
+    if (rect.bottom <= screen.bottom || !down) return;
+    rect = RECT{left, screen.bottom - h, left + w, screen.bottom};
+    down = false;
+  }
+}
+
+int RePosToolTip(CSpellToolTip* tip, _tagUIEXTRA* block, POINT* out) {
+  if (!tip || !block) return 0;
+  RECT r{};
+  if (!tip->GetTipDisplayRect(&r, 0)) return 0;
+  if (block->pCandWnd && CandidatesVisible(block)) {
+    RECT cand{};
+    GetWindowRect(block->pCandWnd->m_hWnd, &cand);
+    OffsetRect(&r, cand.left - r.left, cand.top - r.top);
+  }
+  RePosToolTipHorz(tip, block, r);
+  RePosToolTipVert(tip, block, r);
+  const POINT corner{r.left, r.top};
+  if (tip->IsSamePoint(corner)) return 0;
+  if (out) *out = corner;
+  return 1;
 }

@@ -20,4 +20,19 @@ int RepCandPos(POINT* out, HWND uiWindow, _tagUIEXTRA* block, const RECT* wanted
 // it fell back to the bottom-left corner of the context's window.
 int GetInfoTipDispPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, POINT* out, int other);
 
+// After the candidate window moved: the information tip follows it and the
+// tips beside the caret make way again. 0 for no window.
+int CandWindowPosChanged(HWND uiWindow, _tagUIEXTRA* block);
+
+// Where a spelling-style tip (the explanation or association tip) moves
+// so that it covers neither the caret tip, the information tip, the
+// candidate window's own tip nor the other such tip: 1 and the new corner,
+// 0 when it already stands there or there is no tip or block.
+class CSpellToolTip;
+int RePosToolTip(CSpellToolTip* tip, _tagUIEXTRA* block, POINT* out);
+// Move the rectangle sideways (right first, then left from the screen's
+// right edge) or up and down until it is free.
+void RePosToolTipHorz(CSpellToolTip* tip, _tagUIEXTRA* block, RECT& rect);
+void RePosToolTipVert(CSpellToolTip* tip, _tagUIEXTRA* block, RECT& rect);
+
 #endif  // QUIB_UI_TIP_PLACE_H

@@ -17,6 +17,7 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_layout_panel.h"
 #include "ui/ui_placement.h"
+#include "ui/tip_place.h"
 #include "ui/ui_window_stand_ins.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "ui/ui_scroll_bar.h"
 #include "ui/ui_scroll_panel.h"
 #include "ui/ui_text.h"
+#include "ui/tip_place.h"
 #include "ui/ui_window_stand_ins.h"
 
 const char cszUICommentClassName[] = "QUIB20UIComment";

@@ -45,8 +45,6 @@ int IsOpenTegakiWindow(_tagUIEXTRA*) { return UIWindowStandIns().Answer("IsOpenT
 int bPltHidden = 0;
 
 // Called by the user-interface window's request to become the default.
-// Called by the comment windows after they moved or went.
-int CandWindowPosChanged(HWND, _tagUIEXTRA*) { return UIWindowStandIns().Answer("CandWindowPosChanged", 0); }
 int CalcCaretTipRect(HWND, int, RECT& rect, int* fromWindow) {
   rect = RECT{};
   if (fromWindow) *fromWindow = 0;

@@ -104,9 +104,6 @@ LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM argument);
 // services).
 void UpdateExplainWindowPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 
-// What the comment windows call after they moved: the tips beside the
-// caret and the candidates are re-placed (none of them follows yet).
-int CandWindowPosChanged(HWND uiWindow, _tagUIEXTRA* block);
 // The caret rectangle beside which the caret's tips open (strict: only the
 // application's caret); fromWindow tells that it fell back to the
 // context's window. None is found yet (0, an empty rectangle).

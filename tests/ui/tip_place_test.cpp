@@ -7,6 +7,9 @@
 #include "platform/core/win/win_layer_api.h"
 #include "platform/windows.h"
 #include "support/hosted_test.h"
+#include "ui/info_tip.h"
+#include "ui/info_tips.h"
+#include "ui/spell_tool_tip.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_window_stand_ins.h"
 
@@ -87,6 +90,36 @@ TEST_F(TipPlaceTest, ACoveredWindowPushesTheTipBelow) {
   const POINT belowDrm = Place(RECT{100, 50, 140, 70}, 0);
   EXPECT_EQ(0, belowDrm.x);
   EXPECT_EQ(80, belowDrm.y);
+}
+
+// A spelling tip stays where it stands unless another tip covers it; then
+// it moves just right of that tip, at the information tip's top.
+TEST_F(TipPlaceTest, ASpellTipMakesWayForTheInformationTip) {
+  HWND ui = Make(RECT{0, 0, 1, 1});
+  CSpellToolTip tip;
+  tip.SetStrW(reinterpret_cast<const WCHAR*>(u"連想変換候補があります"));
+  POINT at{300, 300};
+  tip.Open(nullptr, ui, &at, nullptr, 1);
+  ASSERT_TRUE(tip.IsWindow());
+  POINT out{-1, -1};
+  EXPECT_EQ(0, RePosToolTip(&tip, &block_, &out)) << "nothing in the way: it stays";
+  EXPECT_EQ(-1, out.x);
+  EXPECT_EQ(0, RePosToolTip(nullptr, &block_, &out));
+  EXPECT_EQ(0, RePosToolTip(&tip, nullptr, &out));
+
+  g_pInfoTip = new CInfoTipMulti;
+  g_pInfoTip->AddStr(reinterpret_cast<const WCHAR*>(u"候補"), 0);
+  POINT infoAt{290, 295};
+  g_pInfoTip->Open(nullptr, ui, &infoAt, nullptr);
+  RECT info{};
+  ASSERT_TRUE(g_pInfoTip->GetTipRect(&info));
+  ASSERT_GT(info.right, 300);
+  EXPECT_EQ(1, RePosToolTip(&tip, &block_, &out));
+  EXPECT_EQ(info.right + 1, out.x);
+  EXPECT_EQ(info.top, out.y);
+  DestroyInfoTip(0);
+  tip.Close();
+  DestroyWindow(ui);
 }
 
 }  // namespace
