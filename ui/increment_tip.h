@@ -110,6 +110,8 @@ class CIncrementTip : public CInfoTipMulti {
   // The counter as drawn, "selected/count".
   std::u16string CounterText();
   int GetFontScale() const { return m_nFontScale; }
+  int GetRowThick() const { return m_nRowThick; }
+  int GetFooterThick() const { return m_nFooterThick; }
   CMyScrollBar* GetScrollBar() const { return m_pScrollBar; }
   CIncrementAccessor& Accessor() { return m_Accessor; }
   int GetPageStart() const { return m_nPageStart; }
