@@ -274,4 +274,74 @@ TEST_F(IncrementTipTest, OnlyAFixedTipLeavesItsPlaceToTheNext) {
   EXPECT_EQ(0, Open().GetDefaultPos(&at));
 }
 
+// The mouse: press and release on one row selects and confirms it, a
+// release off the rows only selects; the footer drags the tip only after
+// more than 2 pixels.
+TEST_F(IncrementTipTest, ARowClickedIsConfirmedAndTheFooterDrags) {
+  Candidates(5, 0);
+  CIncrementTip& tip = Open();
+  tip.m_nKeyFuncNo = 77;
+  std::vector<WPARAM> confirmed;
+  auto drain = [&confirmed] {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == kIncrMsgCommand) {
+        confirmed.push_back(msg.wParam);
+      } else {
+        DispatchMessageA(&msg);
+      }
+    }
+  };
+  auto commands = [&confirmed] {
+    std::vector<WPARAM> out;
+    out.swap(confirmed);
+    return out;
+  };
+  auto screen = [&tip](POINT client) {
+    ClientToScreen(tip.m_hWnd, &client);
+    return client;
+  };
+  auto click = [&](POINT down, POINT up) {
+    quibwin::testing::Pointer(0, 0, down.x, down.y);
+    quibwin::testing::Pointer(1, 1, down.x, down.y);
+    drain();
+    quibwin::testing::Pointer(0, 0, up.x, up.y);
+    drain();
+    quibwin::testing::Pointer(2, 1, up.x, up.y);
+    drain();
+  };
+  const RECT row1 = tip.getRowRect(1);
+  const POINT onRow1 = screen(POINT{(row1.left + row1.right) / 2, (row1.top + row1.bottom) / 2});
+  click(onRow1, onRow1);
+  EXPECT_EQ((std::vector<WPARAM>{77}), commands()) << "confirmed with the tip's confirm function";
+  ASSERT_FALSE(g_escapes.empty());
+  EXPECT_EQ(1, g_escapes.back().second) << "row 1 selected";
+
+  g_escapes.clear();
+  const RECT row3 = tip.getRowRect(3);
+  const POINT onRow3 = screen(POINT{(row3.left + row3.right) / 2, (row3.top + row3.bottom) / 2});
+  RECT frame{};
+  GetWindowRect(tip.m_hWnd, &frame);
+  click(onRow3, POINT{frame.right + 40, frame.bottom + 40});
+  EXPECT_TRUE(commands().empty()) << "released off the rows: not confirmed";
+  ASSERT_FALSE(g_escapes.empty());
+  EXPECT_EQ(3, g_escapes.front().second);
+
+  RECT footer{}, button{};
+  ASSERT_TRUE(tip.getFooterRect(footer));
+  tip.getMenuBtnRect(button);
+  const POINT onFooter = screen(POINT{(button.right + footer.right) / 2, (footer.top + footer.bottom) / 2});
+  GetWindowRect(tip.m_hWnd, &frame);
+  click(onFooter, POINT{onFooter.x + 2, onFooter.y + 2});
+  RECT after{};
+  GetWindowRect(tip.m_hWnd, &after);
+  EXPECT_EQ(frame.left, after.left) << "2 pixels do not drag";
+  EXPECT_FALSE(tip.IsMovedByUser());
+  click(onFooter, POINT{onFooter.x + 30, onFooter.y + 20});
+  GetWindowRect(tip.m_hWnd, &after);
+  EXPECT_EQ(frame.left + 30, after.left);
+  EXPECT_EQ(frame.top + 20, after.top);
+  EXPECT_TRUE(tip.IsMovedByUser());
+}
+
 }  // namespace
