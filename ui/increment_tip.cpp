@@ -17,6 +17,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "shell/menu_keys.h"
+#include "ui/func_tool_tip.h"
 #include "ui/info_tips.h"
 #include "ui/tip_text.h"
 #include "ui/ui_color.h"
@@ -59,6 +60,10 @@ tagQBMENU MenuRow(const char16_t* text, QBMENUHANDLER handler, int function, int
 
 const char kWindowProperty[] = "IncrementTip";
 constexpr UINT_PTR kDrmTimer = 2;
+constexpr UINT_PTR kHoverTimer = 10;
+constexpr UINT kHoverMs = 100;
+// The function whose name the menu button's tip shows.
+constexpr int kMenuButtonFunction = 86;
 constexpr int kDragSlack = 2;
 // The scroll bar's notifications to its owner.
 constexpr UINT kScrollNotifyV = 1629;
@@ -169,8 +174,9 @@ CIncrementTip::CIncrementTip(int restrictedMenu) : m_bRestrictedMenu(restrictedM
 }
 
 CIncrementTip::~CIncrementTip() {
-  showScrollBar(0, 0);
+  delete m_pHoverTip;
   destroyNarrowKohoMenu();
+  showScrollBar(0, 0);
 }
 
 HIMC CIncrementTip::Context() const {
@@ -616,8 +622,8 @@ void CIncrementTip::drawMenuBtn(HDC dc, int pressed) {
     drawLine(dc, r.left, r.top, r.right, r.top, 1, Palette(3));
     drawLine(dc, r.right - 1, r.top, r.right - 1, r.bottom, 1, Palette(3));
   }
-  if (pressed) {
-    DrawMenuButton(dc, &r, 1, 0, 0);
+  if (pressed || m_nHoverArea == kAreaMenuButton) {
+    DrawMenuButton(dc, &r, pressed, m_nHoverArea == kAreaMenuButton, 0);
   } else {
     DrawMenuBitmap(dc, &r, 0);
   }
@@ -808,6 +814,11 @@ BOOL CIncrementTip::WndProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_CREATE:
       OnCreate();
       break;
+    case WM_DESTROY:
+      if (m_nHoverTimer) ::KillTimer(m_hWnd, kHoverTimer);
+      m_nHoverTimer = 0;
+      m_nHoverArea = kAreaNone;
+      break;
     case WM_MOVE:
       ::InvalidateRect(m_hWnd, nullptr, TRUE);
       break;
@@ -849,12 +860,27 @@ int CIncrementTip::OnSetCursor(HWND window, UINT, UINT mouseMessage) {
   ::ScreenToClient(m_hWnd, &p);
   switch (mouseMessage) {
     case WM_RBUTTONDOWN:
+      if (m_pHoverTip) m_pHoverTip->Close();
       ::PostMessage(m_hWnd, kIncrMsgMenu, 0, 0);
       return 1;
+    case WM_MOUSEMOVE:
+      if (getIncreUIFromPoint(p) == kAreaMenuButton) {
+        if (!m_pHoverTip) m_pHoverTip = new (std::nothrow) CFuncToolTip;
+        RECT button{};
+        if (m_pHoverTip && getMenuBtnRect(button)) {
+          m_pHoverTip->SetFuncNo(kMenuButtonFunction);
+          m_pHoverTip->Open(m_hInst, m_hWnd, nullptr, &button, 0, nullptr);
+        }
+        if (!m_nHoverTimer) m_nHoverTimer = ::SetTimer(m_hWnd, kHoverTimer, kHoverMs, nullptr) ? kHoverTimer : 0;
+      } else if (m_pHoverTip) {
+        m_pHoverTip->Close();
+      }
+      return 0;
     case WM_LBUTTONDOWN: {
       SetWindowPos(HWND_TOP, 0, 0, 0, 0, kTopNoMove);
       m_nPressArea = getIncreUIFromPoint(p);
       if (m_nPressArea == kAreaFooter) m_ptPress = p;
+      if (m_nPressArea == kAreaMenuButton && m_pHoverTip) m_pHoverTip->Close();
       if (m_nPressArea == kAreaRows) {
         const int index = getCursorDataIndex();
         if (index >= 0) selectCursor(static_cast<ULONG>(index));
@@ -930,6 +956,22 @@ void CIncrementTip::OnTimer(UINT id, LPARAM lParam) {
   if (id == kDrmTimer) {
     ::KillTimer(m_hWnd, kDrmTimer);
     m_nDrmTimer = 0;
+    return;
+  }
+  if (id == kHoverTimer) {
+    POINT p{};
+    ::GetCursorPos(&p);
+    ::ScreenToClient(m_hWnd, &p);
+    const int area = getIncreUIFromPoint(p);
+    if (area == m_nHoverArea) return;
+    if (area == kAreaMenuButton) {
+      m_nHoverArea = kAreaMenuButton;
+    } else {
+      ::KillTimer(m_hWnd, kHoverTimer);
+      m_nHoverTimer = 0;
+      m_nHoverArea = kAreaNone;
+    }
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return;
   }
   CInfoTipMulti::OnTimer(id, lParam);

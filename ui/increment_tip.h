@@ -18,6 +18,7 @@
 #include "ui/info_tip.h"
 #include "ui/ucs_text.h"
 
+class CFuncToolTip;
 class CMyScrollBar;
 struct _tagUIEXTRA;
 
@@ -111,6 +112,8 @@ class CIncrementTip : public CInfoTipMulti {
   std::u16string CounterText();
   int GetFontScale() const { return m_nFontScale; }
   int GetRowThick() const { return m_nRowThick; }
+  CFuncToolTip* GetHoverTip() const { return m_pHoverTip; }
+  int GetHoverArea() const { return m_nHoverArea; }
   int GetFooterThick() const { return m_nFooterThick; }
   CMyScrollBar* GetScrollBar() const { return m_pScrollBar; }
   CIncrementAccessor& Accessor() { return m_Accessor; }
@@ -161,6 +164,10 @@ class CIncrementTip : public CInfoTipMulti {
     RECT button;
   } m_MenuAnchor{};
   int m_bHasUsage = 0;
+  // The tip over the menu button while the mouse rests there.
+  CFuncToolTip* m_pHoverTip = nullptr;
+  UINT_PTR m_nHoverTimer = 0;
+  int m_nHoverArea = kAreaNone;
   int m_nCount = 0;
   int m_nSelect = -1;
   std::u16string m_wsConfirmHelp;

@@ -21,6 +21,7 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
+#include "ui/func_tool_tip.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/info_tips.h"
 #include "ui/ui_extra.h"
@@ -342,6 +343,17 @@ TEST_F(IncrementTipTest, ARowClickedIsConfirmedAndTheFooterDrags) {
   EXPECT_EQ(frame.left + 30, after.left);
   EXPECT_EQ(frame.top + 20, after.top);
   EXPECT_TRUE(tip.IsMovedByUser());
+
+  // Resting over the menu button shows the button's tip; leaving closes it.
+  const POINT onButton = screen(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+  quibwin::testing::Pointer(0, 0, onButton.x, onButton.y);
+  drain();
+  ASSERT_NE(nullptr, tip.GetHoverTip());
+  EXPECT_TRUE(tip.GetHoverTip()->IsWindow());
+  const POINT onRow0 = screen(POINT{(row1.left + row1.right) / 2, tip.getRowRect(0).top + 2});
+  quibwin::testing::Pointer(0, 0, onRow0.x, onRow0.y);
+  drain();
+  EXPECT_FALSE(tip.GetHoverTip()->IsWindow());
 }
 
 }  // namespace
