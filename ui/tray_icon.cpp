@@ -14,7 +14,10 @@
 #include "shell/ime_blocks.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
+#include "shell/shell_stand_ins.h"
 #include "ui/palette_tray.h"
+#include "ui/qb_menu.h"
+#include "ui/softkey_link.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_services.h"
 
@@ -289,6 +292,25 @@ void SetLangBarUIMode(int) {}
 void TsfDeinit() {}
 
 int IsIconicQuibPlt() { return Tray().bPltInTray; }
+
+int OpenMenuTakeoutTaskbar(HWND uiWindow) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, kTakeoutCommand, "トレイから出す");
+  const int wasInTray = Tray().bPltInTray;
+  PostMessage(uiWindow, kMsgMenuOpened, 0, 0);
+  POINT at{};
+  GetCursorPos(&at);
+  const int chosen = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, uiWindow, nullptr));
+  if (Live(uiWindow)) PostMessage(uiWindow, kMsgMenuClosed, 1, 0);
+  if (chosen == kTakeoutCommand) {
+    ChangePltState(uiWindow, ContextOf(uiWindow));
+    ControlZOrder(UIExtraOf(uiWindow));
+  }
+  if (!wasInTray && !Tray().bPltInTray) DeleteTrayIcon(uiWindow);
+  Tray().bTrayMenuOpen = 0;
+  DestroyMenu(menu);
+  return chosen;
+}
 
 namespace tray_testing {
 void Reset() {

@@ -76,6 +76,10 @@ void DestroyOldMN();
 // 1 when the file is of this edition (20.0); no file carries a version
 // here.
 int CheckVersion(const char* path);
+// The menu of the icon while the palette is in the tray: its one row takes
+// the palette out again. Answers the chosen command (0: none).
+constexpr int kTakeoutCommand = 1;
+int OpenMenuTakeoutTaskbar(HWND uiWindow);
 // The language bar is never used here.
 int IsLangBarUIMode();
 void TsfDeinit();

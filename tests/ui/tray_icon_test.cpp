@@ -20,6 +20,7 @@
 #include "support/hosted_test.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/palette_tray.h"
+#include "ui/qb_menu.h"
 #include "ui/tray_manager_window.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_services.h"
@@ -191,6 +192,84 @@ TEST_F(TrayIconTest, EarlierEditionsManagersAreClosedOnlyOnce) {
   EXPECT_EQ(1u, old19.Messages().size());
   DestroyOldMN();
   EXPECT_EQ(1u, old19.Messages().size()) << "once per process";
+}
+
+// The UI window under a procedure that answers the take-out menu with one
+// key when the menu waits, and keeps the menu messages it is posted.
+struct TakeoutOwner {
+  static WNDPROC& Base() {
+    static WNDPROC base = nullptr;
+    return base;
+  }
+  static UINT& Answer() {
+    static UINT key = 0;
+    return key;
+  }
+  static std::vector<std::pair<UINT, WPARAM>>& Posted() {
+    static std::vector<std::pair<UINT, WPARAM>> posted;
+    return posted;
+  }
+  static int& Idles() {
+    static int idles = 0;
+    return idles;
+  }
+  // Down onto the row at the first wait, then the answer.
+  static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_ENTERIDLE) {
+      quibwin::testing::Key(Idles()++ == 0 ? VK_DOWN : Answer(), 0);
+      return 0;
+    }
+    if (m == kMsgMenuOpened || m == kMsgMenuClosed) {
+      Posted().emplace_back(m, w);
+      return 0;
+    }
+    return CallWindowProcA(Base(), h, m, w, l);
+  }
+};
+
+TEST_F(TrayIconTest, TheTakeOutMenuReturnsThePaletteFromTheTray) {
+  quibtest::TrayManagerWindow manager;
+  manager.Serve();
+  TakeoutOwner::Base() = reinterpret_cast<WNDPROC>(
+      SetWindowLongA(ui_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TakeoutOwner::Proc)));
+  auto pump = [] {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  };
+  const struct {
+    const char* what;
+    int inTray;
+    UINT key;
+    int chosen;
+    int inTrayAfter;
+    bool removed;
+  } cases[] = {
+      {"the row chosen: the palette comes out and the icon goes", 1, VK_RETURN, kTakeoutCommand, 0, true},
+      {"dismissed: the palette stays in the tray", 1, VK_ESCAPE, 0, 1, false},
+      {"dismissed with the palette out of the tray: the icon goes", 0, VK_ESCAPE, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    pump();
+    const size_t before = manager.Messages().size();
+    TakeoutOwner::Posted().clear();
+    Tray().bPltInTray = c.inTray;
+    Tray().bTrayMenuOpen = 1;
+    TakeoutOwner::Answer() = c.key;
+    TakeoutOwner::Idles() = 0;
+    EXPECT_EQ(c.chosen, OpenMenuTakeoutTaskbar(ui_)) << c.what;
+    pump();
+    EXPECT_EQ(c.inTrayAfter, Tray().bPltInTray) << c.what;
+    bool removed = false;
+    const std::vector<MSG> seen = manager.Messages();
+    for (size_t i = before; i < seen.size(); ++i) {
+      removed = removed || (seen[i].message == kMsgTrayRemove && seen[i].wParam == reinterpret_cast<WPARAM>(ui_));
+    }
+    EXPECT_EQ(c.removed, removed) << c.what;
+    EXPECT_EQ(0, Tray().bTrayMenuOpen) << c.what;
+    const std::vector<std::pair<UINT, WPARAM>> expected = {{kMsgMenuOpened, 0}, {kMsgMenuClosed, 1}};
+    EXPECT_EQ(expected, TakeoutOwner::Posted()) << c.what;
+  }
+  SetWindowLongA(ui_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TakeoutOwner::Base()));
 }
 
 TEST_F(TrayIconTest, ThisInputMethodsLayout) {
