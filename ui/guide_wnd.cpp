@@ -19,6 +19,7 @@
 #include "ui/func_tool_tip.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
+#include "ui/navi_link.h"
 #include "ui/qb_menu.h"
 #include "ui/status_mode.h"
 #include "ui/text_pal_send.h"

@@ -11,6 +11,7 @@
 #include "shell/ime_blocks.h"
 #include "ui/conjecture_tip.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/navi_link.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_window_stand_ins.h"

@@ -7,6 +7,7 @@
 #include "ui/ime_ui_wnd.h"
 #include "ui/info_tip.h"
 #include "ui/info_tips.h"
+#include "ui/navi_link.h"
 #include "ui/spell_tool_tip.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_services.h"

@@ -25,6 +25,7 @@
 #include "ui/ime_ui_wnd.h"
 #include "ui/library_dialogs.h"
 #include "ui/locked_context.h"
+#include "ui/navi_link.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/qb_button.h"
 #include "ui/qb_menu.h"

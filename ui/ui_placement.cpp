@@ -213,6 +213,8 @@ int GetCaretRect(HWND uiWindow, RECT* rect) {
   return 1;
 }
 
+int GetModeTipDispPos(HWND uiWindow, RECT* rect) { return GetCaretRect(uiWindow, rect); }
+
 void ControlCaretPosWindow(HWND, _tagUIEXTRA*, DWORD) {}
 
 int SetStatusWindowPosToContext(CUIWnd* window, INPUTCONTEXT* context) {

@@ -7,6 +7,7 @@
 #include "shell/ime_menu.h"
 #include "shell/win_ui_ctrlr.h"
 #include "ui/locked_context.h"
+#include "ui/navi_link.h"
 #include "ui/text_pal_send.h"
 #include "ui/ui_extra.h"
 #include "ui/info_tips.h"

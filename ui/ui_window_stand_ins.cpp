@@ -10,16 +10,10 @@ StandInCalls& UIWindowStandIns() {
 void DestroyCommentWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCommentWindow"); }
 CExtCandWnd* GetExtCandWnd(HIMC) { return nullptr; }
 CExtMenu* GetExtMenu(void*) { return nullptr; }
-void UpdateNaviKohoStatus(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoStatus"); }
-void UpdateNaviKohoClosed(HWND, const CANDIDATELIST*) { UIWindowStandIns().Note("UpdateNaviKohoClosed"); }
 void CreateCommentWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateCommentWindow"); }
 void DestroyExplainWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyExplainWindow"); }
 void InactiveUIWindows(HWND, int activating, int) { UIWindowStandIns().Note("InactiveUIWindows", activating); }
 int SetUIVerticalFlg(HWND, _tagUIEXTRA*, HIMC) { return UIWindowStandIns().Answer("SetUIVerticalFlg", 0); }
-void HideCaretTip(HWND) { UIWindowStandIns().Note("HideCaretTip"); }
-void CloseNaviWindow(_tagUIEXTRA*, int remember) { UIWindowStandIns().Note("CloseNaviWindow", remember); }
-void UpdateNaviOnSetContext(HWND, int active) { UIWindowStandIns().Note("UpdateNaviOnSetContext", active); }
-void UpdateNaviOnEraseTip(HWND) { UIWindowStandIns().Note("UpdateNaviOnEraseTip"); }
 void CallUpdateNavi(HWND, int kind, DWORD) { UIWindowStandIns().Note("CallUpdateNavi", kind); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
 int RegistUICommentClass() { return UIWindowStandIns().Answer("RegistUICommentClass", 1); }
@@ -34,8 +28,6 @@ void OpenTegakiWindowFace(HWND, _tagUIEXTRA*, HIMC, int open, int type, int) {
   UIWindowStandIns().Note("OpenTegakiWindowFace", open * 10 + type);
 }
 void OnRequestCloseNavi(HWND) { UIWindowStandIns().Note("OnRequestCloseNavi"); }
-void ShowCaretTip(HWND) { UIWindowStandIns().Note("ShowCaretTip"); }
-void HideNaviTip(HWND) { UIWindowStandIns().Note("HideNaviTip"); }
 void UpdateNavi(HWND, int function, LPARAM) { UIWindowStandIns().Note("UpdateNavi", function); }
 
 // Called by the engine's private notifications.
@@ -45,22 +37,8 @@ int IsOpenTegakiWindow(_tagUIEXTRA*) { return UIWindowStandIns().Answer("IsOpenT
 int bPltHidden = 0;
 
 // Called by the user-interface window's request to become the default.
-int CalcCaretTipRect(HWND, int, RECT& rect, int* fromWindow) {
-  rect = RECT{};
-  if (fromWindow) *fromWindow = 0;
-  return UIWindowStandIns().Answer("CalcCaretTipRect", 0);
-}
-int CalcCaretTipPos(HWND, int, int, POINT* point, int* fromWindow) {
-  if (point) *point = POINT{};
-  if (fromWindow) *fromWindow = 0;
-  return UIWindowStandIns().Answer("CalcCaretTipPos", 0);
-}
-// Called by the guide window.
-void ShowNaviTip(HWND, int id) { UIWindowStandIns().Note("ShowNaviTip", id); }
 // Called by the UI window's timers.
 void ZorvetExec(HIMC) { UIWindowStandIns().Note("ZorvetExec"); }
-void ShowCaretTipTimer(HWND) { UIWindowStandIns().Note("ShowCaretTipTimer"); }
-void UpdateCaretTipPos(HWND) { UIWindowStandIns().Note("UpdateCaretTipPos"); }
 void RequestQuibNavi(HWND, _tagUIEXTRA*, HIMC, int kind) { UIWindowStandIns().Note("RequestQuibNavi", kind); }
 // Called by the user-interface window's guide request and the task-bar
 // manager's call-back.

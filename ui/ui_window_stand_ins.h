@@ -49,8 +49,7 @@ class CExtMenu {
 };
 CExtMenu* GetExtMenu(void* privateBlock);
 // The navigation's view of the list.
-void UpdateNaviKohoStatus(HWND uiWindow, const CANDIDATELIST* list);
-void UpdateNaviKohoClosed(HWND uiWindow, const CANDIDATELIST* list);
+// The explanation tip beside the candidates.
 void CreateCommentWindow(HWND uiWindow, _tagUIEXTRA* block);
 // Explanation window, its tip and the status-window services.
 void DestroyExplainWindow(_tagUIEXTRA* block);
@@ -58,11 +57,7 @@ void InactiveUIWindows(HWND uiWindow, int activating, int flags);
 // Keeps whether the context's font is vertical in the block; 1 when that
 // changed.
 int SetUIVerticalFlg(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
-void HideCaretTip(HWND uiWindow);
-// Navigation window.
-void CloseNaviWindow(_tagUIEXTRA* block, int remember);
-void UpdateNaviOnSetContext(HWND uiWindow, int active);
-void UpdateNaviOnEraseTip(HWND uiWindow);
+// The navigation's updates.
 void CallUpdateNavi(HWND uiWindow, int kind, DWORD argument);
 // The status window's mode handlers, by index: ui/status_mode.h.
 void UpdateSharedSettings(HIMC context);
@@ -81,8 +76,6 @@ void uiTransReport(HIMC context, HWND uiWindow);
 // tip at the caret and the date palette.
 void OpenTegakiWindowFace(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int open, int type, int remember);
 void OnRequestCloseNavi(HWND uiWindow);
-void ShowCaretTip(HWND uiWindow);
-void HideNaviTip(HWND uiWindow);
 void UpdateNavi(HWND uiWindow, int function, LPARAM argument);
 
 // What the engine's private notifications call: the input method's menu
@@ -104,21 +97,10 @@ LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM argument);
 // services).
 void UpdateExplainWindowPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 
-// The caret rectangle beside which the caret's tips open (strict: only the
-// application's caret); fromWindow tells that it fell back to the
-// context's window. None is found yet (0, an empty rectangle).
-int CalcCaretTipRect(HWND uiWindow, int strict, RECT& rect, int* fromWindow);
-// The caret tip's corner of that rectangle (corner 1: the top one): none
-// yet (0, the point (0, 0)).
-int CalcCaretTipPos(HWND uiWindow, int corner, int strict, POINT* point, int* fromWindow);
-// What the guide window calls: the navigation tip of an escape.
-void ShowNaviTip(HWND uiWindow, int id);
 // What the UI window's timers run: the sibling component's start, the
 // caret tip's delayed show and its following of the caret, the navigation
 // request.
 void ZorvetExec(HIMC context);
-void ShowCaretTipTimer(HWND uiWindow);
-void UpdateCaretTipPos(HWND uiWindow);
 void RequestQuibNavi(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int kind);
 // The caret font's height and whether it is vertical, for the text palette
 // (none known yet: 0 and horizontal).

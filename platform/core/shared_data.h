@@ -289,6 +289,12 @@ static_assert(offsetof(tag_Shared_CommonData, bUnicode) == 43912, "common block 
 static_assert(sizeof(tag_Shared_CommonData) == SHARED_COMMONDATA_SIZE,
               "common block is 43,968 bytes");
 
+// The navigation words of the common block that its layout gives no
+// place: the navigation tips shown once (one bit per tip), and the
+// clipboard manager's window (a 31-bit handle). They follow the request
+// lock words (43916 .. 43955).
+enum { kSharedHintShownBits = 43956, kSharedClipboardManager = 43960 };
+
 // Offset of the common engine settings record in the common block, and the
 // record there as the sessions see it.
 enum { SHARED_VARAZ_COMMONDATA = 27508 };

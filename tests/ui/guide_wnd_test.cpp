@@ -603,8 +603,10 @@ TEST_F(GuideWindowTest, EscapePassThroughs) {
   fIsTpProcess = 1;
   EXPECT_EQ(0, SendMessageA(ui_, 1160, 8, 0));
   fIsTpProcess = 0;
+  // Kind 3 the navigation tip: id 4 has none, so the one showing only goes.
+  block_->hWndNaviTip = app_;
   EXPECT_EQ(0, CallEscapeEx(ui_, 3, 4));
-  EXPECT_EQ(4, UIWindowStandIns().ArgumentOf("ShowNaviTip"));
+  EXPECT_EQ(nullptr, block_->hWndNaviTip);
 }
 
 TEST(GuideFuncBitmap, OnlyAChangeOfTheDisplayModeSwitchesTheRows) {

@@ -220,7 +220,6 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
   }
   EXPECT_EQ(nullptr, g_pInfoTip) << "the information tip goes with the window";
   EXPECT_EQ(nullptr, g_pAssociateInfoTip);
-  EXPECT_FALSE(Called("CloseNaviWindow")) << "navigation was not open";
 }
 
 TEST_F(QuibUIWindow, MessagesWithoutAContext) {
@@ -256,7 +255,6 @@ TEST_F(QuibUIWindow, AForeignContextChangesNoWindowButEndsTheMouseHook) {
     EXPECT_EQ(0, SendMessageA(window_, WM_IME_SETCONTEXT, 1, static_cast<LPARAM>(ISC_SHOWUIALL)));
     EXPECT_EQ(minor ? window_ : nullptr, g_hWndLastContext);
     EXPECT_EQ(minor != 0, Called("DestroyCommentWindow")) << "the context's windows are shown again";
-    EXPECT_EQ(1, UIWindowStandIns().ArgumentOf("UpdateNaviOnSetContext"));
     EXPECT_EQ(context_, UIExtraOf(window_)->hIMC);
     quibwin::testing::Pointer(1, 1, 3, 3);
     quibwin::testing::Pointer(2, 1, 3, 3);
@@ -558,9 +556,9 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       {1130, 0, {"OpenMenuTakeoutTaskbar"}, -1},
       {1133, 0, {}, -1},  // toggles the context's open status (StatusModeCommandTest)
       {1153, 6, {}, -1},  // the guide opens only beside a shown status window
-      {1153, 7, {"HideNaviTip"}, -1},
+      {1153, 7, {}, -1},  // the navigation tip goes (NaviLinkTest)
       {1844, 2, {"TaskBarCallBack"}, 2},
-      {1153, 9, {"ShowNaviTip"}, 0},
+      {1153, 9, {}, -1},  // the navigation tip of id 0 (NaviLinkTest)
       // The information tip itself: InfoTipsTest.
       {1162, 3, {"UpdateExplainWindowPos"}, -1},
       {1164, 2, {"UpdateExplainWindowPos"}, -1},
@@ -575,9 +573,9 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       {1154, 0, {"OnRequestCloseNavi"}, -1},
       // 1155 opens and closes the soft keyboard (its own test).
       {1155, 2, {}, -1},
-      {1156, 0, {"ShowCaretTip"}, -1},
-      {1156, 1, {"HideCaretTip"}, -1},
-      {1157, 0, {"HideNaviTip"}, -1},
+      {1156, 0, {}, -1},  // the caret tip shows and goes (NaviLinkTest)
+      {1156, 1, {}, -1},
+      {1157, 0, {}, -1},
       {1161, 6, {"UpdateNavi"}, 6},
       {1167, 1, {}, -1},  // the palette closed itself (PaletteSyncTest)
       {1167, 0, {}, -1},
@@ -632,7 +630,7 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
       {7, 0, 0, nullptr, 1137},
       {7, 0, 1, nullptr, 0},  // the old word processor before any completion
       {12, 0, 0, nullptr, 1162},
-      {16, 0, 0, "CalcCaretTipRect", 0},  // the substitution-learning tip looks for the caret
+      {16, 0, 0, nullptr, 0},  // the substitution-learning tip (its own test)
       {18, 0, 0, "OpenTegakiWindowFace", 0},  // the palettes follow the language bar's mode
   };
   info([](_tagQUIBINFO* i) {
@@ -837,11 +835,16 @@ TEST_F(QuibUIWindow, SelectingAndActivatingMarkTheContextForTheCaretTip) {
   UIWindowStandIns().Clear();
   SendMessageA(window_, WM_IME_SELECT, 1, 0);
   EXPECT_EQ(context_, UIExtraOf(window_)->hIMC);
-  info([](_tagQUIBINFO* i) { EXPECT_EQ(1u, i->bCtxActive); });
-  EXPECT_FALSE(Called("HideCaretTip"));
+  info([](_tagQUIBINFO* i) {
+    EXPECT_EQ(1u, i->bCtxActive);
+    i->bCaretTipShown = 1;
+  });
   SendMessageA(window_, WM_IME_SELECT, 0, 0);
-  EXPECT_TRUE(Called("HideCaretTip"));
-  info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bCtxActive); });
+  // Deselected, the caret tip goes.
+  info([](_tagQUIBINFO* i) {
+    EXPECT_EQ(0u, i->bCtxActive);
+    EXPECT_EQ(0u, i->bCaretTipShown);
+  });
   EXPECT_EQ(0, SetStatusWindowPosToContext(nullptr, nullptr)) << "no status window";
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }

@@ -46,6 +46,7 @@ class SubstLearnTipTest : public quibtest::HostedTest {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = Plain;
+    wc.cbWndExtra = 16;  // the UI window's context and block
     wc.lpszClassName = "QuibSubstLearnUI";
     RegisterClassExA(&wc);
     ui_ = CreateWindowExA(0, "QuibSubstLearnUI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
@@ -122,12 +123,14 @@ TEST_F(SubstLearnTipTest, ShownOnlyWithAReadingANotationAndACaret) {
   SetSubstLearnInfo(ui_, &block_, context_);
   EXPECT_FALSE(TipShown());
   EXPECT_EQ(2u, g_escapes.size());
-  // With the caret's rectangle the tip asks its question there.
-  UIWindowStandIns().script = [](const char* name, int* answer) {
-    if (std::strcmp(name, "CalcCaretTipRect") != 0) return false;
-    *answer = 1;
-    return true;
-  };
+  // With a place beside the caret (here the application's window, as no
+  // caret is known) the tip asks its question there.
+  HWND application = CreateWindowExA(0, "QuibSubstLearnUI", "", WS_POPUP | WS_VISIBLE, 40, 50, 200, 100, nullptr,
+                                     nullptr, nullptr, nullptr);
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  input->hWnd = application;
+  ImmUnlockIMC(context_);
+  SetWindowLongA(ui_, 0, reinterpret_cast<LONG_PTR>(context_));
   SetSubstLearnInfo(ui_, &block_, context_);
   ASSERT_TRUE(TipShown());
   EXPECT_EQ(2u, g_escapes.size()) << "nothing sent while the question stands";
@@ -137,6 +140,8 @@ TEST_F(SubstLearnTipTest, ShownOnlyWithAReadingANotationAndACaret) {
   DestroySubstLearnTip(context_);
   EXPECT_FALSE(TipShown());
   EXPECT_EQ(3u, g_escapes.size());
+  SetWindowLongA(ui_, 0, 0);
+  DestroyWindow(application);
 }
 
 }  // namespace

@@ -207,13 +207,12 @@ TEST_F(TextPaletteDelivery, TheTimerProcedureDispatchesEachTimer) {
     const char* runs;  // null: a tip of the process is made
     bool (*made)();
   } cases[] = {
+      // The caret tip's timers 207, 208 and 211 run the built tip
+      // (NaviLinkTest).
       {kUITimerZorvet, "ZorvetExec", nullptr},
-      {kUITimerCaretTip, "ShowCaretTipTimer", nullptr},
-      {kUITimerHideCaretTip, "HideCaretTip", nullptr},
       {kUITimerNavi, "RequestQuibNavi", nullptr},
       {kUITimerAssociate, nullptr, [] { return g_pAssociateInfoTip != nullptr; }},
       {kUITimerExplainTip, nullptr, [] { return g_pExplainTip != nullptr; }},
-      {kUITimerCaretTipPos, "UpdateCaretTipPos", nullptr},
       {kUITimerInfoTip, nullptr, [] { return g_pInfoTip != nullptr; }},
   };
   for (const auto& c : cases) {
