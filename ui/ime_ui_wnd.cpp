@@ -31,6 +31,7 @@
 #include "ui/sys_palette.h"
 #include "ui/ui_scroll_bar.h"
 #include "ui/cand_glue.h"
+#include "ui/comment_wnd.h"
 #include "ui/navi_link.h"
 #include "ui/subst_learn_tip.h"
 #include "ui/info_tips.h"

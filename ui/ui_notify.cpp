@@ -21,6 +21,7 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/cand_glue.h"
+#include "ui/comment_wnd.h"
 #include "ui/navi_link.h"
 #include "ui/subst_learn_tip.h"
 #include "ui/info_tips.h"

@@ -7,17 +7,13 @@ StandInCalls& UIWindowStandIns() {
   return calls;
 }
 
-void DestroyCommentWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyCommentWindow"); }
 CExtCandWnd* GetExtCandWnd(HIMC) { return nullptr; }
 CExtMenu* GetExtMenu(void*) { return nullptr; }
-void CreateCommentWindow(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("CreateCommentWindow"); }
 void DestroyExplainWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyExplainWindow"); }
 void InactiveUIWindows(HWND, int activating, int) { UIWindowStandIns().Note("InactiveUIWindows", activating); }
 int SetUIVerticalFlg(HWND, _tagUIEXTRA*, HIMC) { return UIWindowStandIns().Answer("SetUIVerticalFlg", 0); }
 void CallUpdateNavi(HWND, int kind, DWORD) { UIWindowStandIns().Note("CallUpdateNavi", kind); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
-int RegistUICommentClass() { return UIWindowStandIns().Answer("RegistUICommentClass", 1); }
-void UnregistUICommentClass() { UIWindowStandIns().Note("UnregistUICommentClass"); }
 UINT g_uTransEngResultMessage = 0;
 void uiTransReport(HIMC, HWND) { UIWindowStandIns().Note("uiTransReport"); }
 

@@ -23,8 +23,6 @@ class CUIState;
 
 StandInCalls& UIWindowStandIns();
 
-// Comment window.
-void DestroyCommentWindow(_tagUIEXTRA* block);
 class CCandAccessor;
 // An extension context's candidate window and menu builder (no extension
 // context exists yet: both answer none).
@@ -50,7 +48,6 @@ class CExtMenu {
 CExtMenu* GetExtMenu(void* privateBlock);
 // The navigation's view of the list.
 // The explanation tip beside the candidates.
-void CreateCommentWindow(HWND uiWindow, _tagUIEXTRA* block);
 // Explanation window, its tip and the status-window services.
 void DestroyExplainWindow(_tagUIEXTRA* block);
 void InactiveUIWindows(HWND uiWindow, int activating, int flags);
@@ -63,8 +60,7 @@ void CallUpdateNavi(HWND uiWindow, int kind, DWORD argument);
 void UpdateSharedSettings(HIMC context);
 // The comment window class (1 when registered); the word-delete question's
 // classes are ui/word_del_dlg.h.
-int RegistUICommentClass();
-void UnregistUICommentClass();
+// The word-delete window class (1 when registered).
 // The extra-translation engine's registered result message (0: none yet)
 // and its report.
 extern UINT g_uTransEngResultMessage;

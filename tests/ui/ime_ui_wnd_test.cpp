@@ -200,7 +200,7 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
     g_nCommonFKGShow = c.common;
     int openSeen = -1;
     UIWindowStandIns().script = [&](const char* name, int*) {
-      if (std::strcmp(name, "DestroyCommentWindow") == 0) openSeen = b->bFKGOpen;
+      if (std::strcmp(name, "DestroyExplainWindow") == 0) openSeen = b->bFKGOpen;
       return false;
     };
     DestroyWindow(ui);
@@ -215,7 +215,7 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
   g_pInfoTip = new CInfoTipMulti;
   g_pAssociateInfoTip = new CSpellToolTip;
   DestroyWindow(window_);
-  for (const char* name : {"DestroyCommentWindow", "DestroyExplainWindow"}) {
+  for (const char* name : {"DestroyExplainWindow"}) {
     EXPECT_TRUE(Called(name)) << name;
   }
   EXPECT_EQ(nullptr, g_pInfoTip) << "the information tip goes with the window";
@@ -254,7 +254,7 @@ TEST_F(QuibUIWindow, AForeignContextChangesNoWindowButEndsTheMouseHook) {
     ASSERT_NE(nullptr, StartMouseHook(context_));
     EXPECT_EQ(0, SendMessageA(window_, WM_IME_SETCONTEXT, 1, static_cast<LPARAM>(ISC_SHOWUIALL)));
     EXPECT_EQ(minor ? window_ : nullptr, g_hWndLastContext);
-    EXPECT_EQ(minor != 0, Called("DestroyCommentWindow")) << "the context's windows are shown again";
+    EXPECT_EQ(minor != 0, Called("UpdateStatusWindow")) << "the context's windows are shown again";
     EXPECT_EQ(context_, UIExtraOf(window_)->hIMC);
     quibwin::testing::Pointer(1, 1, 3, 3);
     quibwin::testing::Pointer(2, 1, 3, 3);
@@ -1032,8 +1032,8 @@ TEST_F(QuibUIWindow, TheCandidatePositionAndTheGuideLineNotifications) {
     const bool comment = (kind & 0x100) != 0;
     SendMessageA(window_, WM_IME_NOTIFY, IMN_GUIDELINE, 0);
     EXPECT_EQ(guide, block->hWndGuide && IsWindowVisible(block->hWndGuide)) << kind;
-    EXPECT_EQ(comment, Called("CreateCommentWindow")) << kind;
-    EXPECT_EQ(!comment, Called("DestroyCommentWindow")) << kind;
+    EXPECT_EQ(comment, block->hWndComment && IsWindowVisible(block->hWndComment)) << kind;
+    EXPECT_EQ(!comment, block->hWndComment == nullptr) << kind;
   }
   EXPECT_EQ(nullptr, block->hWndGuide);
   ImmUnlockIMCC(input->hGuideLine);
