@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The guide window as a user sees it: `quib type --windows` runs in a tmux
+# pane under a virtual X server; F10 twice rotates the input machine to
+# code input and the guide window stands below the application's window
+# (1 x 1 at 0, 0) with its caption strip over the guide's row, which begins
+# with the code kind; the four digits of a code put the character into the
+# row where it was empty; Enter commits it, leaves code input and the
+# window goes.
+#   guide_window_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
+set -u
+quib=$1 config=$2 probe=$3 prefix=$4
+snapshot=$prefix.png
+rm -f "$snapshot" "$prefix"-*.png
+socket=quibguide$$
+tmux() { command tmux -L "$socket" "$@"; }
+trap 'tmux kill-server 2>/dev/null' EXIT
+fail() {
+  echo "FAIL: $1"
+  echo "---- screen:"
+  tmux capture-pane -p -t t 2>/dev/null
+  exit 1
+}
+expect() {
+  for _ in $(seq 600); do
+    tmux capture-pane -p -t t 2>/dev/null | grep -q -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "$2"
+}
+window_after() {
+  local box=
+  for _ in $(seq 50); do
+    box=$("$probe" "$snapshot" 2>/dev/null | sed -n 's/^window //p')
+    [ "$box" "$1" none ] && [ -n "$box" ] && break
+    sleep 0.1
+  done
+  echo "$box"
+}
+# The pixels of a box that differ from its most common colour.
+ink() { "$probe" "$1" "$2" "$3" "$4" "$5" | awk '{print $4}'; }
+common() { "$probe" "$1" "$2" "$3" "$4" "$5" | awk '{print $2}'; }
+
+tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
+  "env -u WINDOWID LANG=C.UTF-8 '$quib' --config '$config' type --windows --snapshot '$snapshot'; sleep 30"
+expect '^mode: ' "the editor starts"
+tmux send-keys -t t F10
+sleep 0.5
+tmux send-keys -t t F10
+expect '^guide: .*JIS_' "F10 twice enters code input"
+read -r left top right bottom <<<"$(window_after !=)"
+[ -n "$left" ] && [ "$left" != none ] || fail "a guide window shows"
+cp "$snapshot" "$prefix-code.png"
+[ "$left" = 0 ] && [ "$top" -ge 1 ] && [ "$top" -le 4 ] || fail "the window below the application (at $left,$top)"
+# Inside the one-pixel frame: the 18-pixel caption strip, then the row.
+cl=$((left + 1)) ct=$((top + 1)) cr=$((right - 1)) cb=$((bottom - 1))
+[ $((cb - ct)) -gt 20 ] || fail "a row below the caption ($ct..$cb)"
+caption=$(common "$prefix-code.png" $((cl + 20)) $ct $((cr - 20)) $((ct + 17)))
+body=$(common "$prefix-code.png" $((cl + 200)) $((ct + 19)) $((cr - 60)) $cb)
+[ -n "$caption" ] && [ "$caption" != "$body" ] || fail "the caption strip stands out ($caption on $body)"
+kindInk=$(ink "$prefix-code.png" $cl $((ct + 18)) $((cl + 60)) $cb)
+[ "$kindInk" -gt 0 ] || fail "the code kind is drawn at the row's start"
+# Where the character of the code shows, past the typed code.
+empty=$(ink "$prefix-code.png" $((cl + 150)) $((ct + 20)) $((cl + 200)) $((cb - 1)))
+tmux send-keys -t t -l 889F
+expect '^guide: .*889F' "the typed code shows"
+sleep 0.5
+cp "$snapshot" "$prefix-digits.png"
+filled=$(ink "$prefix-digits.png" $((cl + 150)) $((ct + 20)) $((cl + 200)) $((cb - 1)))
+[ "$filled" -gt "$empty" ] || fail "the character of the code shows ($empty -> $filled differing pixels)"
+
+tmux send-keys -t t Enter
+expect '^committed: 亜$' "Enter commits the character of the code"
+box=$(window_after =)
+[ "$box" = none ] || fail "the guide window is hidden after code input (still $box)"
+cp "$snapshot" "$prefix-enter.png"
+echo ok
