@@ -11,6 +11,7 @@
 
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
+#include "platform/win_menu.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
@@ -298,6 +299,43 @@ TEST_F(TextPaletteDelivery, ThePaletteOpensAtTheMouseWithoutACaret) {
   pt = POINT{};
   EXPECT_EQ(1, GetTextPalDispPos(ui_, nullptr, &pt, 1, nullptr, nullptr)) << "nothing composed, no caret";
   EXPECT_EQ(123, pt.x);
+}
+
+// The UI window under a procedure that notes where the palette's menu
+// opened at its first wait and closes it.
+struct PaletteMenuSeen {
+  static WNDPROC& Base() {
+    static WNDPROC base = nullptr;
+    return base;
+  }
+  static RECT& Menu() {
+    static RECT menu{};
+    return menu;
+  }
+  static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_ENTERIDLE) {
+      GetWindowRect(reinterpret_cast<HWND>(l), &Menu());
+      quibwin::testing::Key(VK_ESCAPE, 0);
+      return 0;
+    }
+    return CallWindowProcA(Base(), h, m, w, l);
+  }
+};
+
+TEST_F(TextPaletteDelivery, AskedAtTheCaretTipWithoutOneTheMenuOpensAtTheMouse) {
+  HIMC context = ImmCreateContext();
+  SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context));
+  ASSERT_EQ(nullptr, UIExtraOf(ui_)->hWndCaretTip);
+  PaletteMenuSeen::Menu() = RECT{};
+  PaletteMenuSeen::Base() =
+      reinterpret_cast<WNDPROC>(SetWindowLongA(ui_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaletteMenuSeen::Proc)));
+  SetCursorPos(300, 220);
+  DispTextPal(ui_, 0, 2);
+  EXPECT_EQ(300, PaletteMenuSeen::Menu().left);
+  EXPECT_EQ(220, PaletteMenuSeen::Menu().top);
+  SetWindowLongA(ui_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PaletteMenuSeen::Base()));
+  SetWindowLongA(ui_, kUIWndLongContext, 0);
+  ImmDestroyContext(context);
 }
 
 TEST_F(TextPaletteDelivery, TheExtensionPathsAreReadOnceAndFreed) {
