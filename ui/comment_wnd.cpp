@@ -22,6 +22,7 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
+#include "ui/ui_placement.h"
 #include "ui/ui_scroll_bar.h"
 
 const char cszCommentClassName[] = "QUIB20Comment";

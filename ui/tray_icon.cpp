@@ -19,6 +19,7 @@
 #include "ui/qb_menu.h"
 #include "ui/softkey_link.h"
 #include "ui/ui_extra.h"
+#include "ui/ui_placement.h"
 #include "ui/ui_services.h"
 
 UITRAYICON uiTrayIcon[kTrayIcons + 1] = {

@@ -291,9 +291,11 @@ static_assert(sizeof(tag_Shared_CommonData) == SHARED_COMMONDATA_SIZE,
 
 // The navigation words of the common block that its layout gives no
 // place: the navigation tips shown once (one bit per tip), and the
-// clipboard manager's window (a 31-bit handle). They follow the request
-// lock words (43916 .. 43955).
-enum { kSharedHintShownBits = 43956, kSharedClipboardManager = 43960 };
+// clipboard manager's window (a 31-bit handle). They are the block's last
+// two words, after the request lock words (43916 .. 43955) and the caret
+// tip's word (43956).
+enum { kSharedHintShownBits = 43960, kSharedClipboardManager = 43964 };
+static_assert(kSharedClipboardManager + 4 <= SHARED_COMMONDATA_SIZE, "the navigation words fit the common block");
 
 // Offset of the common engine settings record in the common block, and the
 // record there as the sessions see it.
