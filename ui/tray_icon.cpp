@@ -8,6 +8,7 @@
 #include "platform/core/app_detect.h"
 #include "platform/core/launch.h"
 #include "platform/core/shared_data.h"
+#include "platform/core/system_query.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/eng.h"
@@ -73,6 +74,17 @@ bool NoTraySetting() { return UISetting(kSettingNoTray) != 0; }
 bool TrayExcluded() { return fIsWINLOGON || fIsMSIME97M || fIsNOSHARED; }
 
 HIMC ContextOf(HWND uiWindow) { return reinterpret_cast<HIMC>(GetWindowLongA(uiWindow, kUIWndLongContext)); }
+
+// The systems whose language indicator shows the input method's icon and
+// menu items when no tray manager does: Windows 98, Me and 2000.
+bool IndicatorSystem() { return IsRunOnVer98orLater() && !IsRunOnXPorLater(); }
+constexpr UINT kMsgIndicatorMenu = 1126;
+HWND g_indicator = nullptr;
+// The language indicator's window, kept for the process.
+HWND FindIndicator() {
+  if (!Live(g_indicator)) g_indicator = FindWindowA("Indicator", nullptr);
+  return g_indicator;
+}
 
 // The application in front: the foreground window, else the context's.
 HWND FrontWindow(HWND uiWindow) {
@@ -193,6 +205,12 @@ int UITrayInit() {
     tray.bMakeWndfl = 0;
     tray.bMNExec = 0;
   }
+  if (IndicatorSystem() && !tray.bMakeWndfl) {
+    if (HWND indicator = FindIndicator()) {
+      PostMessage(indicator, kMsgIndicatorMenu, 2, reinterpret_cast<LPARAM>(GetMyHKL(0)));
+    }
+    tray.bTrayManagerStarted = 1;
+  }
   return 1;
 }
 
@@ -288,6 +306,17 @@ HKL GetMyHKL(int which) {
   return nullptr;
 }
 
+int RemoveDefaultMenuItems() {
+  if (fIsWINLOGON || Tray().bShutdown) return 1;
+  if (!IndicatorSystem()) return 0;
+  HWND indicator = FindIndicator();
+  if (!indicator) return 0;
+  for (HKL layout : {GetMyHKL(0), GetMyHKL(1)}) {
+    if (layout) PostMessage(indicator, kMsgIndicatorMenu, 2, reinterpret_cast<LPARAM>(layout));
+  }
+  return 1;
+}
+
 int IsLangBarUIMode() { return 0; }
 void SetLangBarUIMode(int) {}
 void TsfDeinit() {}
@@ -317,5 +346,6 @@ namespace tray_testing {
 void Reset() {
   Tray() = TrayState{};
   g_oldManagersClosed = 0;
+  g_indicator = nullptr;
 }
 }  // namespace tray_testing

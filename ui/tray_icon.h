@@ -80,6 +80,10 @@ int CheckVersion(const char* path);
 // the palette out again. Answers the chosen command (0: none).
 constexpr int kTakeoutCommand = 1;
 int OpenMenuTakeoutTaskbar(HWND uiWindow);
+// On the systems whose language indicator carries the input method's menu
+// items (Windows 98, Me and 2000) it is told to drop them; 1 when told, also
+// in the log-on process or after the session ended; 0 elsewhere.
+int RemoveDefaultMenuItems();
 // The language bar is never used here.
 int IsLangBarUIMode();
 void TsfDeinit();

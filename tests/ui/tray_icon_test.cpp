@@ -272,6 +272,50 @@ TEST_F(TrayIconTest, TheTakeOutMenuReturnsThePaletteFromTheTray) {
   SetWindowLongA(ui_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TakeoutOwner::Base()));
 }
 
+TEST_F(TrayIconTest, OnlyTheIndicatorOfTheOlderSystemsDropsTheMenuItems) {
+  tag_Shared_CommonData* keptCommon = lpShared_Common;
+  std::unique_ptr<tag_Shared_CommonData> common(new tag_Shared_CommonData());
+  lpShared_Common = common.get();
+  const std::string kept = szWorkImeFileName;
+  std::memset(szWorkImeFileName, 0, sizeof szWorkImeFileName);
+  const LPARAM layout = reinterpret_cast<LPARAM>(GetMyHKL(0));
+  const struct {
+    DWORD version;
+    bool indicator;
+    int shutdown;
+    int answer;
+    bool posted;
+  } cases[] = {
+      {0x500, true, 0, 1, true},    // Windows 2000: the indicator is told
+      {0x40A, true, 0, 1, true},    // Windows 98
+      {0x501, true, 0, 0, false},   // XP and later have the tray manager
+      {0x400, true, 0, 0, false},   // before Windows 98
+      {0x500, false, 0, 0, false},  // no indicator
+      {0x501, false, 1, 1, false},  // the session ended
+  };
+  for (const auto& c : cases) {
+    tray_testing::Reset();
+    common->dwOsVersion = c.version;
+    Tray().bShutdown = c.shutdown;
+    std::unique_ptr<quibtest::TrayManagerWindow> indicator;
+    if (c.indicator) indicator = std::make_unique<quibtest::TrayManagerWindow>("Indicator");
+    EXPECT_EQ(c.answer, RemoveDefaultMenuItems()) << c.version;
+    if (indicator) {
+      EXPECT_EQ(c.posted, indicator->Got(1126, 2, layout)) << c.version;
+    }
+  }
+  // Starting the tray without its manager tells the indicator of those
+  // systems too.
+  tray_testing::Reset();
+  common->dwOsVersion = 0x500;
+  quibtest::TrayManagerWindow indicator("Indicator");
+  EXPECT_EQ(1, UITrayInit());
+  EXPECT_TRUE(indicator.Got(1126, 2, layout));
+  EXPECT_EQ(1, Tray().bTrayManagerStarted);
+  std::strncpy(szWorkImeFileName, kept.c_str(), sizeof szWorkImeFileName - 1);
+  lpShared_Common = keptCommon;
+}
+
 TEST_F(TrayIconTest, ThisInputMethodsLayout) {
   EXPECT_EQ(GetKeyboardLayout(0), GetMyHKL(0));
   const std::string kept = szWorkImeFileName;
