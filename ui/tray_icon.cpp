@@ -109,8 +109,48 @@ void TellFront(HWND uiWindow, HWND front) {
   PostMessage(tray.hWndTrayManager, kMsgTrayOwner, 0, reinterpret_cast<LPARAM>(uiWindow));
 }
 
+// The indicator of the older systems shows the icon and tip of each of this
+// input method's layouts.
+constexpr UINT kMsgIndicatorIcon = 1124;
+constexpr UINT kMsgIndicatorTip = 1125;
+ATOM g_tipAtom = 0;
+
+void ForEachLayout(void (*tell)(HWND indicator, LPARAM layout, int key), int key) {
+  HWND indicator = FindIndicator();
+  if (!indicator) return;
+  for (HKL layout : {GetMyHKL(0), GetMyHKL(1)}) {
+    if (layout) tell(indicator, reinterpret_cast<LPARAM>(layout), key);
+  }
+}
+
+UINT IconResource(int key) {
+  for (const UITRAYICON& row : uiTrayIcon) {
+    if (row.uResource == 0) break;
+    if (static_cast<int>(row.uKey) == key) return row.uResource;
+  }
+  return 0;
+}
+
+void DropTipAtom() {
+  if (g_tipAtom) GlobalDeleteAtom(g_tipAtom);
+  g_tipAtom = 0;
+}
+
 int Remove(HWND uiWindow) {
   TrayState& tray = Tray();
+  if (IndicatorSystem()) {
+    ForEachLayout(
+        [](HWND indicator, LPARAM layout, int) {
+          PostMessage(indicator, kMsgIndicatorIcon, static_cast<WPARAM>(-1), layout);
+          PostMessage(indicator, kMsgIndicatorTip, static_cast<WPARAM>(-1), layout);
+          PostMessage(indicator, kMsgIndicatorMenu, 0, layout);
+          PostMessage(indicator, kMsgIndicatorMenu, 2, layout);
+        },
+        0);
+    DropTipAtom();
+    tray.bTrayIconAdded = 0;
+    return 1;
+  }
   tray.hWndTrayOwner = uiWindow;
   if (Live(tray.hWndTrayManager)) {
     PostMessage(tray.hWndTrayManager, kMsgTrayOwner, 0, reinterpret_cast<LPARAM>(uiWindow));
@@ -243,14 +283,22 @@ int DeleteTrayIcon(HWND uiWindow) { return CheckTrayIconInit() && SetTrayIcon(ui
 int SetTrayIcon(HWND uiWindow, int op, int withMode) {
   TrayState& tray = Tray();
   if (NoTraySetting()) return 0;
-  if (TrayExcluded() || !tray.bMNExec) return 0;
+  if (TrayExcluded() || !tray.bMNExec) {
+    // Without the tray manager only the older systems' indicator can show it.
+    if (!IndicatorSystem()) return 0;
+    if (!FindIndicator()) {
+      tray.bMNExec = 0;
+      return 0;
+    }
+  }
   if (tray.bShutdown) {
     if (tray.bTrayIconAdded) Remove(uiWindow);
     tray.bTrayIconAdded = 0;
     return 0;
   }
-  if (op != 2 && !Live(tray.hWndTrayManager) && FindWindowA("Shell_TrayWnd", nullptr)) {
-    if (!tray.bPltInTray) return 0;
+  const bool indicator = IndicatorSystem() && Live(g_indicator);
+  if (op != 2 && !indicator && !Live(tray.hWndTrayManager) && FindWindowA("Shell_TrayWnd", nullptr)) {
+    if (!tray.bPltInTray || !IsRunOnXPorLater()) return 0;
     UITrayInit();
     return Live(tray.hWndTrayManager) ? 2 : 0;
   }
@@ -262,7 +310,18 @@ int SetTrayIcon(HWND uiWindow, int op, int withMode) {
     LockedContext locked(ContextOf(uiWindow));
     key = getIconID(locked.info);
   }
-  if (key != 0) {
+  if (IndicatorSystem()) {
+    ForEachLayout(
+        [](HWND indicator, LPARAM layout, int shown) {
+          PostMessage(indicator, kMsgIndicatorIcon, static_cast<WPARAM>(IconResource(shown) - 101), layout);
+          DropTipAtom();
+          const char* tip = getIconTip(shown);
+          g_tipAtom = tip ? GlobalAddAtomA(tip) : 0;
+          PostMessage(indicator, kMsgIndicatorTip, g_tipAtom, layout);
+          PostMessage(indicator, kMsgIndicatorMenu, 2, layout);
+        },
+        key);
+  } else if (key != 0) {
     if (!TaskBarInFront()) {
       TellFront(uiWindow, FrontWindow(uiWindow));
       if (_tagUIEXTRA* block = UIExtraOf(uiWindow)) tray.hWndTrayStatus = block->hWndStatus;
@@ -347,5 +406,6 @@ void Reset() {
   Tray() = TrayState{};
   g_oldManagersClosed = 0;
   g_indicator = nullptr;
+  DropTipAtom();
 }
 }  // namespace tray_testing

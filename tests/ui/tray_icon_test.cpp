@@ -272,7 +272,7 @@ TEST_F(TrayIconTest, TheTakeOutMenuReturnsThePaletteFromTheTray) {
   SetWindowLongA(ui_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TakeoutOwner::Base()));
 }
 
-TEST_F(TrayIconTest, OnlyTheIndicatorOfTheOlderSystemsDropsTheMenuItems) {
+TEST_F(TrayIconTest, TheOlderSystemsIndicatorShowsTheModeWithoutATrayManager) {
   tag_Shared_CommonData* keptCommon = lpShared_Common;
   std::unique_ptr<tag_Shared_CommonData> common(new tag_Shared_CommonData());
   lpShared_Common = common.get();
@@ -312,6 +312,35 @@ TEST_F(TrayIconTest, OnlyTheIndicatorOfTheOlderSystemsDropsTheMenuItems) {
   EXPECT_EQ(1, UITrayInit());
   EXPECT_TRUE(indicator.Got(1126, 2, layout));
   EXPECT_EQ(1, Tray().bTrayManagerStarted);
+
+  // There the indicator shows the icon and tip of the mode, and drops them.
+  tray_testing::Reset();
+  Tray().bTrayAreaFound = 1;
+  Tray().bPltInTray = 1;
+  const size_t before = indicator.Messages().size();
+  EXPECT_EQ(1, AddTrayIcon(ui_, 1));
+  std::vector<MSG> shown = indicator.Messages();
+  shown.erase(shown.begin(), shown.begin() + static_cast<long>(before));
+  auto count = [&](const std::vector<MSG>& seen, UINT message, WPARAM wParam) {
+    int n = 0;
+    for (const MSG& m : seen) n += m.message == message && m.wParam == wParam && m.lParam == layout;
+    return n;
+  };
+  EXPECT_EQ(1, count(shown, 1124, 111 - 101)) << "hiragana's icon";
+  // The tip goes as a global atom (this platform keeps no atoms: 0).
+  bool tip = false;
+  for (const MSG& m : shown) tip = tip || (m.message == 1125 && m.lParam == layout && m.wParam != static_cast<WPARAM>(-1));
+  EXPECT_TRUE(tip);
+  EXPECT_EQ(1, count(shown, 1126, 2));
+  EXPECT_EQ(1, Tray().bTrayIconAdded);
+  const size_t added = indicator.Messages().size();
+  EXPECT_EQ(1, DeleteTrayIcon(ui_));
+  std::vector<MSG> dropped = indicator.Messages();
+  dropped.erase(dropped.begin(), dropped.begin() + static_cast<long>(added));
+  EXPECT_EQ(1, count(dropped, 1124, static_cast<WPARAM>(-1)));
+  EXPECT_EQ(1, count(dropped, 1125, static_cast<WPARAM>(-1)));
+  EXPECT_EQ(1, count(dropped, 1126, 0));
+  EXPECT_EQ(0, Tray().bTrayIconAdded);
   std::strncpy(szWorkImeFileName, kept.c_str(), sizeof szWorkImeFileName - 1);
   lpShared_Common = keptCommon;
 }
