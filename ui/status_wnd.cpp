@@ -1,3 +1,4 @@
+#include "ui/library_dialogs.h"
 #include "ui/status_wnd.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "ui/info_tips.h"
 #include "ui/ui_placement.h"
 
 #include <algorithm>
@@ -212,8 +213,6 @@ int GetCaretRect(HWND uiWindow, RECT* rect) {
   InflateRect(rect, 3, 3);
   return 1;
 }
-
-int GetModeTipDispPos(HWND uiWindow, RECT* rect) { return GetCaretRect(uiWindow, rect); }
 
 void ControlCaretPosWindow(HWND, _tagUIEXTRA*, DWORD) {}
 

@@ -35,9 +35,6 @@ int getCaretRectOnImeRequest(HIMC context, RECT* rect);
 // The application's caret in screen coordinates, 3 pixels larger on each
 // side; 0 when there is none or it lies outside the context's window.
 int GetCaretRect(HWND uiWindow, RECT* rect);
-// The rectangle the mode tip at the caret is anchored to: the
-// application's caret; 0 when there is none.
-int GetModeTipDispPos(HWND uiWindow, RECT* rect);
 // Re-places the windows that follow the caret or the candidate window:
 // none of them is built, so nothing moves.
 struct _tagUIEXTRA;

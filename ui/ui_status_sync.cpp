@@ -1,3 +1,4 @@
+#include "ui/info_tips.h"
 #include "ui/ui_status_sync.h"
 
 #include <string>
@@ -23,11 +24,13 @@
 #include "ui/softkey_link.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_cand_wnd.h"
+#include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_window_services.h"
 #include "ui/ui_window_stand_ins.h"
+#include "ui/word_del_dlg.h"
 
 namespace {
 

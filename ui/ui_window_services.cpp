@@ -25,6 +25,7 @@
 #include "ui/status_wnd.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
+#include "ui/word_del_dlg.h"
 
 namespace {
 

@@ -53,14 +53,5 @@ void GetButtonRect(_tagUIEXTRA*, RECT* rect) {
   UIWindowStandIns().Note("GetButtonRect");
   if (rect) *rect = RECT{};
 }
-void OpenWorddelDlg(HWND, _tagUIEXTRA*) { UIWindowStandIns().Note("OpenWorddelDlg"); }
-void CloseWorddelDlg(_tagUIEXTRA*) { UIWindowStandIns().Note("CloseWorddelDlg"); }
-void DecExtraTransResultString(HWND, HIMC) { UIWindowStandIns().Note("DecExtraTransResultString"); }
-// Called by the placement services and the window's tray message.
-CSpellToolTip* g_pExplainTip = nullptr;
-int OpenMenuTakeoutTaskbar(HWND) { return UIWindowStandIns().Answer("OpenMenuTakeoutTaskbar", 0); }
 int RecieveCharPaletteString(CWinUICtrlr&) { return UIWindowStandIns().Answer("RecieveCharPaletteString", 0); }
 int ReceiveZorvetResultString(CWinUICtrlr&) { return UIWindowStandIns().Answer("ReceiveZorvetResultString", 0); }
-
-// Called by the status window's close button.
-int OpenTrayCheckDialog(HINSTANCE, HWND, POINT*) { return UIWindowStandIns().Answer("OpenTrayCheckDialog", 0); }

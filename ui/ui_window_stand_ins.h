@@ -93,9 +93,8 @@ LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM argument);
 // services).
 void UpdateExplainWindowPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 
-// What the UI window's timers run: the sibling component's start, the
-// caret tip's delayed show and its following of the caret, the navigation
-// request.
+// What the UI window's timers run: the sibling component's start and the
+// navigation request.
 void ZorvetExec(HIMC context);
 void RequestQuibNavi(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int kind);
 // The caret font's height and whether it is vertical, for the text palette
@@ -104,28 +103,14 @@ void GetCaretFontInfo(HWND uiWindow, HIMC context, int* height, int* vertical);
 
 // What the private requests of the status window open: the palette
 // button's rectangle beside which a menu opens (none yet: an empty
-// rectangle), the word-delete dialog, and the extra translation's result.
+// rectangle).
 void GetButtonRect(_tagUIEXTRA* block, RECT* rect);
-void OpenWorddelDlg(HWND uiWindow, _tagUIEXTRA* block);
-void CloseWorddelDlg(_tagUIEXTRA* block);
-void DecExtraTransResultString(HWND uiWindow, HIMC context);
 
-// What the placement services and the window's messages call this session:
-// the explanation tip (none exists yet) and the tray's take-out menu
-// (chooses nothing: 0).
-class CSpellToolTip;
-extern CSpellToolTip* g_pExplainTip;
-int OpenMenuTakeoutTaskbar(HWND uiWindow);
 // What the window's helper messages call: the character palette's and the
 // sibling controller's waiting results committed through the target's
 // controller (nothing waits yet: 0).
 class CWinUICtrlr;
 int RecieveCharPaletteString(CWinUICtrlr& controller);
 int ReceiveZorvetResultString(CWinUICtrlr& controller);
-
-// The status window's close button: the question shown the first time the
-// palette goes to the notification area (1 when the user agreed). Not
-// asked yet: 0, the palette stays.
-int OpenTrayCheckDialog(HINSTANCE instance, HWND owner, POINT* point);
 
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

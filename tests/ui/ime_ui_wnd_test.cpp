@@ -254,7 +254,7 @@ TEST_F(QuibUIWindow, AForeignContextChangesNoWindowButEndsTheMouseHook) {
     ASSERT_NE(nullptr, StartMouseHook(context_));
     EXPECT_EQ(0, SendMessageA(window_, WM_IME_SETCONTEXT, 1, static_cast<LPARAM>(ISC_SHOWUIALL)));
     EXPECT_EQ(minor ? window_ : nullptr, g_hWndLastContext);
-    EXPECT_EQ(minor != 0, Called("UpdateStatusWindow")) << "the context's windows are shown again";
+    EXPECT_EQ(minor != 0, Called("SetUIVerticalFlg")) << "the context's windows are set up again";
     EXPECT_EQ(context_, UIExtraOf(window_)->hIMC);
     quibwin::testing::Pointer(1, 1, 3, 3);
     quibwin::testing::Pointer(2, 1, 3, 3);
@@ -553,7 +553,7 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       {1131, 0, {}, -1},  // the tray icon itself is built (TrayIcon tests)
       // Nothing chosen from the take-out menu: the icon comes back with the
       // context's tray mode.
-      {1130, 0, {"OpenMenuTakeoutTaskbar"}, -1},
+      {1130, 0, {}, -1},  // the take-out menu itself: TrayIcon tests
       {1133, 0, {}, -1},  // toggles the context's open status (StatusModeCommandTest)
       {1153, 6, {}, -1},  // the guide opens only beside a shown status window
       {1153, 7, {}, -1},  // the navigation tip goes (NaviLinkTest)

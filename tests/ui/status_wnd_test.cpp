@@ -14,6 +14,7 @@
 
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
+#include "platform/core/win/dialog_template.h"
 #include "platform/core/win/monitor_testing.h"
 #include "platform/core/win/shape_testing.h"
 #include "platform/core/win/win_layer_api.h"
@@ -24,6 +25,7 @@
 #include "support/hosted_test.h"
 #include "support/test_files.h"
 #include "ui/func_key_guide.h"
+#include "ui/library_dialogs.h"
 #include "ui/task_bar_manager.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_manager_window.h"
@@ -547,8 +549,15 @@ TEST_F(StatusButtons, AResizeHandleDraggedPastTheOtherEndTurnsTheRectangle) {
 
 // What the user-interface window is sent while the test runs.
 std::vector<std::pair<UINT, WPARAM>> g_ownerSent;
+// The button the owner presses in a question waiting over it (0: none).
+int g_ownerAnswers = 0;
 LRESULT RecordingOwner(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == 1153 && wParam != 0) g_ownerSent.push_back({message, wParam});
+  if (message == WM_ENTERIDLE && wParam == quibwin::kIdleDialog && g_ownerAnswers) {
+    HWND dialog = reinterpret_cast<HWND>(lParam);
+    SendMessageA(GetDlgItem(dialog, g_ownerAnswers), quibwin::kButtonClick, 0, 0);
+    return 0;
+  }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -564,27 +573,28 @@ TEST_F(StatusMouse, TheCloseButtonAsksTheFirstTimeAndStoresThePaletteInTheTray) 
     Pump();
   };
   const std::vector<std::pair<UINT, WPARAM>> toTray{{1153, 4}};
+  // The question is asked over the application's window (here the recording
+  // owner, which answers it).
+  if (LPINPUTCONTEXT input = ImmLockIMC(context_)) {
+    input->hWnd = owner_;
+    ImmUnlockIMC(context_);
+  }
   // Declined: the palette stays.
-  UIWindowStandIns().Clear();
+  g_ownerAnswers = IDCANCEL;
   click();
-  EXPECT_TRUE(UIWindowStandIns().Called("OpenTrayCheckDialog"));
   EXPECT_TRUE(g_ownerSent.empty());
+  EXPECT_EQ(0u, lpShared_Common->dwTrayMode);
   // Agreed: the user-interface window is asked to store it.
-  UIWindowStandIns().script = [](const char* name, int* answer) {
-    if (std::strcmp(name, "OpenTrayCheckDialog") != 0) return false;
-    *answer = 1;
-    return true;
-  };
+  g_ownerAnswers = IDOK;
   click();
-  UIWindowStandIns().script = nullptr;
   EXPECT_EQ(toTray, g_ownerSent);
   // Once the tray mode is recorded nobody is asked; command 3 does the same.
   lpShared_Common->dwTrayMode = 1;
-  UIWindowStandIns().Clear();
+  g_ownerAnswers = IDCANCEL;
   g_ownerSent.clear();
   click();
-  EXPECT_FALSE(UIWindowStandIns().Called("OpenTrayCheckDialog"));
-  EXPECT_EQ(toTray, g_ownerSent);
+  g_ownerAnswers = 0;
+  EXPECT_EQ(toTray, g_ownerSent) << "not asked, so not declined";
   g_ownerSent.clear();
   status_.CallUIWndProc(3, 0, 0, 0);
   EXPECT_EQ(toTray, g_ownerSent);

@@ -561,14 +561,22 @@ TEST_F(CandWindowTest, TheReferenceMarkAndRowsFollowTheReferenceCheck) {
     EXPECT_EQ(0, referenceMark(0)) << c.what << ": no hit, no mark";
     EXPECT_EQ(c.mark, Panel()->GetDrmMarkWidth()) << c.what << ": room kept while the list can be searched";
     // The refresh: nothing while the search runs, the rows once it found.
+    // The menu's dictionary-switch row asks afresh each time the menu is
+    // made; those asks are not the window's.
+    int menuAsks = 0;
+    auto makeMenu = [&]() {
+      const int before = asked;
+      Window()->setCandMenuTbl(0);
+      menuAsks += asked - before;
+    };
     SendMessageA(block_->hWndCand, WM_TIMER, 2, 0);
-    Window()->setCandMenuTbl(0);
+    makeMenu();
     EXPECT_EQ(-2, CandMenuTbl[25].nState) << c.what << ": the search still runs";
     drm.SetSearchStatus(DRM_STATUS_FOUND);
     SendMessageA(block_->hWndCand, WM_TIMER, 2, 0);
-    Window()->setCandMenuTbl(0);
+    makeMenu();
     EXPECT_EQ(c.mark ? -1 : -2, CandMenuTbl[25].nState) << c.what << ": finished with hits";
-    EXPECT_EQ(c.asked, asked) << c.what;
+    EXPECT_EQ(c.asked, asked - menuAsks) << c.what;
     DestroyCandWindow(block_);
   }
   ImmSetImeEscape(nullptr);

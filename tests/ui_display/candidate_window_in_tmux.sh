@@ -145,7 +145,9 @@ menu_shown() {
   box=$(ink "$1" 0 "$cb" 1024 768)
   [ -n "$box" ] && [ "$box" != none ] || return 1
   read -r ml _ mr mb <<<"$box"
-  read -r _ mt _ <<<"$(ink "$1" "$cr" "$bottom" 1024 768)"
+  # The menu's top, read along its right edge: the association tip may
+  # stand beside the list, above the menu.
+  read -r _ mt _ <<<"$(ink "$1" $((mr - 3)) "$bottom" "$mr" 768)"
   [ -n "$mt" ]
 }
 xdotool mousemove "$x" "$y" click 3
