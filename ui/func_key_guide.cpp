@@ -1052,11 +1052,29 @@ void CFuncKeyGuide::OnPaint() {
       setButtonRect();
     }
   }
-  m_bRgnDirty = m_bBackRgnDirty = 0;
   RECT client{};
   GetClientRect(&client);
   const int width = Width(client);
   const int height = Height(client);
+  // The see-through forms paint masks beside the face: white, and black
+  // where something is drawn; their black parts become the windows' regions.
+  const bool seeThrough = SeeThrough(background);
+  struct Mask {
+    HDC dc = nullptr;
+    HBITMAP bits = nullptr;
+    HGDIOBJ old = nullptr;
+  };
+  Mask front;
+  Mask back;
+  auto makeMask = [&](Mask& m) {
+    m.dc = CreateCompatibleDC(dc);
+    m.bits = CreateCompatibleBitmap(dc, width, height);
+    m.old = SelectObject(m.dc, m.bits);
+    FillRect(m.dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  };
+  if (seeThrough && m_bRgnDirty) makeMask(front);
+  if (seeThrough && m_bBackRgnDirty) makeMask(back);
+  m_bRgnDirty = m_bBackRgnDirty = 0;
   HDC memory = CreateCompatibleDC(dc);
   HBITMAP picture = CreateCompatibleBitmap(dc, width, height);
   HGDIOBJ oldPicture = SelectObject(memory, picture);
@@ -1073,17 +1091,17 @@ void CFuncKeyGuide::OnPaint() {
       }
     }
   }
-  HBRUSH back = nullptr;
+  HBRUSH backBrush = nullptr;
   bool ownBrush = false;
   if ((background == kPltGradation || background == kPltImage) && m_hBkBitmap) {
     HGDIOBJ old = SelectObject(work, m_hBkBitmap);
     BitBlt(memory, 0, 0, width, height, work, 0, 0, SRCCOPY);
     SelectObject(work, old);
-    back = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    backBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   } else {
-    back = CreateSolidBrush(CUIWnd::m_colBk);
+    backBrush = CreateSolidBrush(CUIWnd::m_colBk);
     ownBrush = true;
-    FillRect(memory, &client, back);
+    FillRect(memory, &client, backBrush);
     for (CQBButtonResize* handle : {&m_btnResizeStart, &m_btnResizeEnd}) {
       if (background == kPltPlain) {
         handle->SetInPlain(CUIWnd::m_colBk);
@@ -1098,18 +1116,73 @@ void CFuncKeyGuide::OnPaint() {
   HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(20));
   for (CQBButton* b : std::initializer_list<CQBButton*>{&m_btnMaxMin, &m_btnGrip, &m_btnGripEnd, &m_btnResizeStart,
                                                         &m_btnResizeEnd}) {
-    if (b->m_bShow) b->Draw(0, memory, work, 0, light, back, 0, 1, nullptr, nullptr);
+    if (b->m_bShow) b->Draw(0, memory, work, 0, light, backBrush, 0, 1, front.dc, back.dc);
   }
   HFONT font = CreateFKGuideFont();
   HGDIOBJ oldFont = SelectObject(memory, font);
   SetTextColor(memory, m_colText);
   CPalette::m_colText = m_colText;
-  m_palette.Draw(m_hWnd, memory, work, 0, light, back, nullptr, nullptr);
+  m_palette.Draw(m_hWnd, memory, work, 0, light, backBrush, front.dc, back.dc);
   SelectObject(memory, oldFont);
   DeleteObject(font);
+
+  // The layer windows and the regions.
+  auto region = [&](Mask& m) {
+    SelectObject(m.dc, m.old);
+    HRGN shape = createRgnFromBMP(dc, m.bits, 1);
+    DeleteObject(m.bits);
+    DeleteDC(m.dc);
+    m = Mask{};
+    return shape;
+  };
+  RECT placed{};
+  GetWindowRect(&placed);
+  auto cover = [&](CUIBkWnd* layer) {
+    if (!layer || !layer->IsWindow()) return false;
+    layer->CUIWnd::MoveWindow(&placed, 0);
+    layer->ShowWindow(SW_SHOWNOACTIVATE);
+    return true;
+  };
+  if (seeThrough) {
+    if (back.dc) {
+      HRGN shape = region(back);
+      if (cover(m_pBackWnd) && shape) {
+        SetWindowRgn(m_pBackWnd->m_hWnd, shape, 1);
+      } else if (shape) {
+        DeleteObject(shape);
+      }
+    }
+    if (background == kPltSkeleton) cover(m_pFrontWnd);
+    if (front.dc) {
+      HRGN shape = region(front);
+      if (shape) SetWindowRgn(m_hWnd, shape, 1);
+      if (background == kPltTransparent && !m_bRgnSet) {
+        SetClassLongA(m_hWnd, GCLP_HCURSOR,
+                      reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, MAKEINTRESOURCEA(kCursorSeeThrough))));
+      }
+      m_bRgnSet = 1;
+    }
+  } else if (m_bRgnSet) {
+    delete m_pBackWnd;
+    m_pBackWnd = nullptr;
+    delete m_pFrontWnd;
+    m_pFrontWnd = nullptr;
+    SetWindowRgn(m_hWnd, nullptr, 1);
+    m_bRgnSet = 0;
+    SetClassLongA(m_hWnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
+  }
+  if (background == kPltTransparent) {
+    delete m_pFrontWnd;
+    m_pFrontWnd = nullptr;
+  }
   BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+  if (seeThrough && m_pBackWnd && m_pBackWnd->IsWindow()) {
+    HDC layer = m_pBackWnd->GetDC();
+    BitBlt(layer, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    m_pBackWnd->ReleaseDC(layer);
+  }
   DeleteObject(light);
-  if (ownBrush) DeleteObject(back);
+  if (ownBrush) DeleteObject(backBrush);
   SelectObject(memory, oldPicture);
   DeleteObject(picture);
   DeleteDC(work);

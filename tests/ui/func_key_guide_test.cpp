@@ -341,6 +341,27 @@ TEST_F(KeyGuide, OnTheSharedBarTheStatusWindowShowsIt) {
   EXPECT_EQ(0, guide.isEineLine()) << "the status window floats";
 }
 
+TEST_F(KeyGuide, ASeeThroughGuideIsShapedToWhatItDrawsOverItsLayerWindows) {
+  SetSharedField<INT>(lpShared, 392, 2);  // the skeleton background
+  CFuncKeyGuide& guide = Shown();
+  ASSERT_NE(nullptr, guide.m_pBackWnd);
+  ASSERT_NE(nullptr, guide.m_pFrontWnd);
+  EXPECT_EQ(1, guide.m_bRgnSet);
+  EXPECT_TRUE(guide.m_pFrontWnd->IsWindowVisible()) << "the front layer over the guide";
+  RECT front{};
+  guide.m_pFrontWnd->GetWindowRect(&front);
+  EXPECT_EQ(Window().left, front.left);
+  EXPECT_EQ(Window().right, front.right);
+
+  // A plain background again: the layers go and the whole window shows.
+  SetSharedField<INT>(lpShared, 392, 0);
+  guide.InvalidateRect(nullptr, 0);
+  Pump();
+  EXPECT_EQ(0, guide.m_bRgnSet);
+  EXPECT_EQ(nullptr, guide.m_pBackWnd);
+  EXPECT_EQ(nullptr, guide.m_pFrontWnd);
+}
+
 TEST_F(KeyGuide, TheTaskBarManagerForgetsAPaletteThatGoes) {
   Make();
   EXPECT_EQ(guide_, CUIPalWnd::TBManager().m_pFKGuide) << "known from its creation";
