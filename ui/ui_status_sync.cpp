@@ -16,18 +16,25 @@
 #include "shell/shell_stand_ins.h"
 #include "ui/cand_glue.h"
 #include "ui/comp_menu.h"
+#include "ui/comment_wnd.h"
+#include "ui/comp_str_wnd.h"
+#include "ui/drm_wnd_glue.h"
 #include "ui/guide_wnd.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/info_tips.h"
 #include "ui/locked_context.h"
+#include "ui/navi_link.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/palette_tray.h"
 #include "ui/softkey_link.h"
 #include "ui/tray_icon.h"
+#include "ui/subst_learn_tip.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
+#include "ui/ui_timer.h"
 #include "ui/ui_window_services.h"
 #include "ui/ui_window_stand_ins.h"
 #include "ui/word_del_dlg.h"
@@ -358,6 +365,46 @@ void ChangePrivateStatus(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
     }
     block->pStatusWnd->CallUIWndProc(kPaletteShow, kShow, 0, 0);
   }
+}
+
+void InactiveUIWindows(HWND uiWindow, int appSwitch, int force) {
+  _tagUIEXTRA* block = UIExtraOf(uiWindow);
+  if (!block) return;
+  const bool hide = appSwitch || (fIsExplorer == 1 && block->bStatusShow == 1);
+  if (hide || (!block->bStatusShow && IsPaletteShow())) {
+    if (StatusLive(block)) {
+      RECT r{};
+      GetWindowRect(block->hWndStatus, &r);
+      block->ptStatus = POINT{r.left, r.top};
+      block->pStatusWnd->CallUIWndProc(kPaletteShow, 0, 0, force);
+      SetTrayMenu(TrayMode());
+      if (!appSwitch) block->bStatusShow = 0;
+    }
+    if (hide) {
+      if (Tray().hWndTrayOwner == uiWindow) Tray().hWndTrayOwner = nullptr;
+      HideUITemporary(uiWindow, block, 1, force);
+      if (!appSwitch) block->bStatusShow = 1;
+    }
+  }
+  if (appSwitch && fIsExplorer) return;
+  DestroyCandWindow(block);
+  ShowDrmWndWithComposition(block, 0);
+  if (Live(block->hWndDefComp) && block->bDefCompShow) DestroyCompWindow(block);
+  DestroyGuideWindow(block);
+  DestroyCommentWindow(block);
+  if (Live(block->hWndSoftKbd)) CloseSoftkeyPalette(block);
+  OpenTegakiWindowFace(uiWindow, block, nullptr, 0, 0, 0);
+  UpdateDatePalette(uiWindow, 3);
+  KillTimer(uiWindow, kNaviReopenTimer);
+  if (Live(block->hWndNavi)) CloseNaviWindow(block, 1);
+  HideNaviTip(uiWindow);
+  HideCaretTip(uiWindow);
+  ReleaseConjToolTip();
+  if (nInfoTipTimerID) KillTimer(uiWindow, nInfoTipTimerID);
+  DestroyInfoTip(1);
+  DestroyAssociateInfo();
+  DestroyExplainTip();
+  DestroySubstLearnTip(reinterpret_cast<HIMC>(GetWindowLongA(uiWindow, kUIWndLongContext)));
 }
 
 void ChangeLangBarUIMode(HWND uiWindow, HIMC context, _tagUIEXTRA* block, INPUTCONTEXT*) {

@@ -21,6 +21,10 @@ int HandlePrivateUI(_tagUIEXTRA* block, HWND uiWindow);
 // Applies the palette states of the context's private block to the
 // windows and the common block.
 void ChangePrivateStatus(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+// The application or the context went inactive: the palettes are hidden
+// (with appSwitch only for the moment) and the context's windows and tips
+// close.
+void InactiveUIWindows(HWND uiWindow, int appSwitch, int force);
 // The language bar's mode switched: the tray icon goes or comes back.
 void ChangeLangBarUIMode(HWND uiWindow, HIMC context, _tagUIEXTRA* block, INPUTCONTEXT* input);
 

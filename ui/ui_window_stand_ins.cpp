@@ -10,7 +10,6 @@ StandInCalls& UIWindowStandIns() {
 CExtCandWnd* GetExtCandWnd(HIMC) { return nullptr; }
 CExtMenu* GetExtMenu(void*) { return nullptr; }
 void DestroyExplainWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyExplainWindow"); }
-void InactiveUIWindows(HWND, int activating, int) { UIWindowStandIns().Note("InactiveUIWindows", activating); }
 int SetUIVerticalFlg(HWND, _tagUIEXTRA*, HIMC) { return UIWindowStandIns().Answer("SetUIVerticalFlg", 0); }
 void CallUpdateNavi(HWND, int kind, DWORD) { UIWindowStandIns().Note("CallUpdateNavi", kind); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }

@@ -50,7 +50,6 @@ CExtMenu* GetExtMenu(void* privateBlock);
 // The explanation tip beside the candidates.
 // Explanation window, its tip and the status-window services.
 void DestroyExplainWindow(_tagUIEXTRA* block);
-void InactiveUIWindows(HWND uiWindow, int activating, int flags);
 // Keeps whether the context's font is vertical in the block; 1 when that
 // changed.
 int SetUIVerticalFlg(HWND uiWindow, _tagUIEXTRA* block, HIMC context);

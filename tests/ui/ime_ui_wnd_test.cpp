@@ -829,7 +829,7 @@ TEST_F(QuibUIWindow, SelectingAndActivatingMarkTheContextForTheCaretTip) {
   });
   SendMessageA(window_, WM_IME_SETCONTEXT, 0, 0);
   info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bCtxActive); });
-  EXPECT_TRUE(Called("InactiveUIWindows"));
+  EXPECT_EQ(0, UIWindowStandIns().ArgumentOf("OpenTegakiWindowFace")) << "the context's windows close";
 
   UIExtraOf(window_)->hIMC = nullptr;
   UIWindowStandIns().Clear();
@@ -1241,7 +1241,7 @@ TEST_F(QuibUIWindow, AnApplicationBecomingActiveOrNot) {
   EXPECT_EQ(0, g_bCheckReset);
   UIWindowStandIns().Clear();
   SendMessageA(window_, WM_ACTIVATEAPP, 0, 0);
-  EXPECT_EQ(1, UIWindowStandIns().ArgumentOf("InactiveUIWindows"));
+  EXPECT_EQ(0, UIWindowStandIns().ArgumentOf("OpenTegakiWindowFace")) << "the context's windows close";
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "modules/fake_softkey/fake_softkey.h"
+#include "platform/core/app_detect.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting.h"
 #include "platform/core/shared_data.h"
@@ -28,6 +29,7 @@
 #include "ui/date_palette.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/palette_stand_ins.h"
+#include "ui/status_wnd.h"
 #include "ui/softkey_link.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_extra.h"
@@ -356,6 +358,45 @@ TEST_F(PaletteSyncTest, TheGuideHiddenForTheMomentStaysOpen) {
   EXPECT_EQ(17u, guide.commands.front() / 100) << "its keys refreshed";
   block_->pFKG = nullptr;
   block_->hWndFKG = nullptr;
+  DestroyWindow(window);
+}
+
+// An application switch hides the status window (its place kept, still to
+// be shown); in Explorer that is all, otherwise the context's windows and
+// tips close, as they do when only the context goes inactive.
+TEST_F(PaletteSyncTest, GoingInactiveHidesTheStatusWindowAndClosesTheTips) {
+  struct Status : CUIState {
+    LRESULT CallUIWndProc(UINT command, UINT parameter, LPARAM, LPARAM) override {
+      if (command == 14) shows.push_back(static_cast<int>(parameter));
+      return 0;
+    }
+    std::vector<int> shows;
+  } status;
+  HWND window = Window(30, 40, 41, 23);
+  block_->pStatusWnd = &status;
+  block_->hWndStatus = window;
+  block_->bStatusShow = 1;
+  struct Case {
+    int explorer;
+    int appSwitch;
+    bool hidden;
+    bool tipsClose;
+  } cases[] = {{1, 1, true, false}, {0, 1, true, true}, {0, 0, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.explorer * 10 + c.appSwitch);
+    fIsExplorer = c.explorer;
+    status.shows.clear();
+    block_->ptStatus = POINT{};
+    UIWindowStandIns().Clear();
+    InactiveUIWindows(ui_, c.appSwitch, 0);
+    EXPECT_EQ(c.hidden, !status.shows.empty() && status.shows.front() == 0);
+    EXPECT_EQ(c.hidden ? 30 : 0, block_->ptStatus.x) << "its place kept";
+    EXPECT_EQ(1, block_->bStatusShow) << "still to be shown";
+    EXPECT_EQ(c.tipsClose, UIWindowStandIns().Called("OpenTegakiWindowFace")) << "the handwriting window closes";
+  }
+  fIsExplorer = 0;
+  block_->pStatusWnd = nullptr;
+  block_->hWndStatus = nullptr;
   DestroyWindow(window);
 }
 
