@@ -6,6 +6,7 @@
 
 #include "platform/core/app_detect.h"
 #include "platform/core/clipboard.h"
+#include "platform/core/dual_string.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/system_query.h"
@@ -15,6 +16,11 @@
 #include "shell/ime_menu.h"
 #include "ui/comp_str_wnd.h"
 #include "ui/guide_wnd.h"
+#include "ui/info_tip.h"
+#include "ui/spell_tool_tip.h"
+#include "ui/ui_cmnt_wnd.h"
+#include "ui/ui_placement.h"
+#include "ui/ui_wnd.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
 #include "ui/palette_stand_ins.h"
@@ -27,6 +33,9 @@
 #include "ui/info_tips.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_timer.h"
+#include "ui/tip_place.h"
+#include "ui/drm_wnd_glue.h"
+#include "ui/ui_drm_wnd.h"
 #include "ui/ui_window_stand_ins.h"
 
 namespace {
@@ -55,6 +64,13 @@ constexpr size_t kSettingBrowserNotify = 932;
 // Setting: a new composition form renews the font only while the
 // composition's windows exist.
 constexpr size_t kSettingOptimiseDisplay = 436;
+// Predictions in a tip may open the dictionary reference; the kinds of
+// information tip (incremental candidates, predictions).
+constexpr int kTipIncremental = 64;
+constexpr int kTipPrediction = 128;
+constexpr size_t kSettingPredictionLookup = 920;
+// The explanation tip shows after this wait.
+constexpr UINT kExplainTipWaitMs = 850;
 
 DWORD Setting(size_t field) { return UISetting(field); }
 bool Live(HWND window) { return window && IsWindow(window); }
@@ -78,6 +94,53 @@ void CompositionFont(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
     HideCandWindow(block);
     ResizeCandWindow(uiWindow, block, context);
     MoveCandWindow(uiWindow, block, context, 1, 0);
+  }
+}
+
+// The tips beside the composition follow it: the information tip is placed
+// anew when it no longer stands where it belongs (or the extra translation
+// is reported again), the explanation window follows, the association tip
+// goes, the explanation tip stays only where it need not make way, and a
+// pending information tip waits anew.
+void TipsFollowTheComposition(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext& locked) {
+  const bool infoTipLive = g_pInfoTip && Live(g_pInfoTip->m_hWnd);
+  if (block && locked.info && infoTipLive && IsEnableCompWnd(block)) {
+    POINT pt{};
+    if (locked.info->bInfoTipPending) {
+      GetInfoTipDispPos(uiWindow, block, context, &pt, 0);
+      if (!g_pInfoTip->IsSamePoint(pt)) PostMessage(uiWindow, kMsgSideCandidateTip, 1, 0);
+    } else if (g_uTransEngResultMessage && !g_strExtraTransResult.GetStringW().empty()) {
+      // (The extra-translation engine keeps no copy of its text here to
+      // compare with, so the result is reported again also at the same
+      // point.)
+      GetExtraTransDispPos(uiWindow, block, context, &pt);
+      PostMessage(uiWindow, g_uTransEngResultMessage, 0, 0);
+    }
+  }
+  ShowExplainWindow(uiWindow, block, context);
+  UpdateExplainWindowPos(uiWindow, block, context);
+  if (block && context) {
+    if (g_pAssociateInfoTip && Live(g_pAssociateInfoTip->m_hWnd)) DestroyAssociateInfo();
+    if (g_pExplainTip && Live(g_pExplainTip->m_hWnd) && IsWindowVisible(g_pExplainTip->m_hWnd)) {
+      RECT shown{};
+      g_pExplainTip->GetTipDisplayRect(&shown, 0);
+      POINT corner{shown.left, shown.top};
+      POINT pt{};
+      int beside = 0;
+      GetSetExplainInfoTipPos(uiWindow, block, context, &pt, &beside);
+      g_pExplainTip->SetPos(pt, 0);
+      POINT away{};
+      if (!RePosToolTip(g_pExplainTip, block, &away) || (pt.x == corner.x && pt.y == corner.y)) {
+        g_pExplainTip->SetPos(corner, 0);
+      } else {
+        DestroyExplainTip();
+        if (!g_nExplainTipTimerID) g_nExplainTipTimerID = ui_SetTimer(uiWindow, kUITimerExplainTip, 200);
+      }
+    }
+  }
+  if (!bHideInfoTip && !(g_pInfoTip && Live(g_pInfoTip->m_hWnd)) && locked.info && locked.info->bInfoTipPending) {
+    if (nInfoTipTimerID) KillTimer(uiWindow, nInfoTipTimerID);
+    nInfoTipTimerID = ui_SetTimer(uiWindow, kUITimerInfoTip, 500);
   }
 }
 
@@ -107,10 +170,11 @@ void CompositionWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedCo
       MoveCandPosFromComp(block, context);
     }
   }
-  // (The tips that follow the composition come with their own windows.)
+  UpdateNaviOnSetComposition(uiWindow);
   if (dwPrevConjDispMode == 0 && locked.info && locked.info->dwAutoAbbrevMode) {
     PostMessage(uiWindow, kMsgCompletionTip, 0, 0);
   }
+  TipsFollowTheComposition(uiWindow, block, context, locked);
 }
 constexpr DWORD kRadicalList = 4;
 
@@ -230,6 +294,70 @@ void ModeChanged(HWND uiWindow, _tagUIEXTRA* block, HIMC context, const _tagQUIB
   if (status != 2 && status != 3 && status != 4) DestroyAssociateInfo();
 }
 
+// The engine's explanation: the window replaces or joins the tips, or the
+// tip shows after a wait; the navigation hears of the window's changes.
+void Explanation(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext& locked) {
+  _tagQUIBINFO* info = locked.info;
+  const DWORD mode = info->dwExplainMode;
+  bool windowChanged = false;
+  if (!info->bHasExplain || !info->bExplainWnd) {
+    if (mode == 2) {
+      if (block) DestroyExplainWindow(block);
+      windowChanged = true;
+    } else if (mode == 0 && !info->bHasExplain) {
+      DestroyExplainTip();
+    } else if (mode == 0) {
+      if (g_nExplainTipTimerID) {
+        KillTimer(uiWindow, g_nExplainTipTimerID);
+        g_nExplainTipTimerID = 0;
+      }
+      DestroyExplainTip();
+      g_nExplainTipTimerID = ui_SetTimer(uiWindow, kUITimerExplainTip, kExplainTipWaitMs);
+    }
+  } else if (mode == 1 || mode == 3) {
+    DestroyExplainTip();
+    DestroyAssociateInfo();
+    if (mode == 1 && block) DestroyExplainWindow(block);
+    if (block) OpenExplainWindow(uiWindow, block, context, info);
+    windowChanged = true;
+  }
+  if (windowChanged) UpdateNaviOnCompositionChanged(uiWindow);
+}
+
+// The engine's request for the reference window: close it (through the
+// information tip when the tip opened it beside the comment window's
+// candidates), bring a shown one to its next view, or open it from the
+// tip's selection or with the composition.
+void ReferenceRequest(HWND uiWindow, _tagUIEXTRA* block, LockedContext& locked) {
+  const WORD request = static_cast<WORD>(locked.info->nDrmRequest);
+  if (request == 0 || !block) return;
+  if (request == 4) {
+    if (!block->pDrmWnd) return;
+    CUICmntWnd* comment = Live(block->hWndComment) ? reinterpret_cast<CUICmntWnd*>(
+                                                         GetWindowLongA(block->hWndComment, UIWND_WORD_OBJECT))
+                                                   : nullptr;
+    if (g_pInfoTip && comment && g_pInfoTip->m_hWnd == comment->GetCandWnd()) {
+      g_pInfoTip->CloseDrmWindow(block);
+    } else {
+      CloseDrmWndWithComposition(block);
+    }
+    return;
+  }
+  if (block->pDrmWnd && block->pDrmWnd->IsWindow() && block->pDrmWnd->IsWindowVisible()) {
+    block->pDrmWnd->MaximizeWindow(g_bForceOpenDrm);
+    return;
+  }
+  const bool fromTip =
+      g_pInfoTip && ((g_pInfoTip->m_nTipKind == kTipIncremental && g_pInfoTip->m_nCursor < g_pInfoTip->m_nLineCount &&
+                      !locked.info->bDrmFromTip) ||
+                     (g_pInfoTip->m_nTipKind == kTipPrediction && Setting(kSettingPredictionLookup)));
+  if (fromTip) {
+    g_pInfoTip->OpenDrmWindow(0, locked.input, block, locked.info);
+  } else {
+    OpenDrmWndWithComposition(uiWindow, block, request == 1);
+  }
+}
+
 void PrivateKind(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext& locked, LPARAM kind) {
   _tagQUIBINFO* info = locked.info;
   switch (kind) {
@@ -290,6 +418,12 @@ void PrivateKind(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext&
         InitSystemForCaretTip();
         PostMessage(uiWindow, kMsgSideCandidateTip, 0, 0);
       }
+      break;
+    case 13:
+      if (info) ReferenceRequest(uiWindow, block, locked);
+      break;
+    case 15:
+      if (info) Explanation(uiWindow, block, context, locked);
       break;
     case 16:
       if (info && block) SetSubstLearnInfo(uiWindow, block, context);

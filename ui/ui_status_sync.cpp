@@ -110,7 +110,7 @@ int HandlePrivateUI(_tagUIEXTRA* block, HWND uiWindow) {
   switch (request) {
     case 1:
       tmpRect = RECT{};
-      GetButtonRect(block, &tmpRect);
+      GetButtonRect(&tmpRect, block);
       bFuncMenu = bFuncSubMenu != 0 ? 1 : 0;
       if (bSubMenuAdjust) {
         PostMessage(uiWindow, kMsgOpenMenu, 0, reinterpret_cast<LPARAM>(MainMenu));
@@ -120,7 +120,7 @@ int HandlePrivateUI(_tagUIEXTRA* block, HWND uiWindow) {
       break;
     case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 11: case 20: case 21: case 24: case 25: case 35: {
       tmpRect = RECT{};
-      GetButtonRect(block, &tmpRect);
+      GetButtonRect(&tmpRect, block);
       tagQBMENU* rows = nullptr;
       switch (request) {
         case 2: rows = SubMenu1; break;
@@ -196,7 +196,7 @@ int HandlePrivateUI(_tagUIEXTRA* block, HWND uiWindow) {
     case 29:
     case 30:
       tmpRect = RECT{};
-      GetButtonRect(block, &tmpRect);
+      GetButtonRect(&tmpRect, block);
       PostMessage(uiWindow, kMsgTextPalette, request == 29 ? 0 : 1,
                    request == 29 ? (bMenuFuncEvent != 0 ? 1 : 0) : 0);
       break;

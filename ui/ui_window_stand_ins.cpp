@@ -47,10 +47,8 @@ void GetCaretFontInfo(HWND, HIMC, int* height, int* vertical) {
   if (height) *height = 0;
   if (vertical) *vertical = 0;
 }
-// Called by the status window's private requests.
-void GetButtonRect(_tagUIEXTRA*, RECT* rect) {
-  UIWindowStandIns().Note("GetButtonRect");
-  if (rect) *rect = RECT{};
-}
 int RecieveCharPaletteString(CWinUICtrlr&) { return UIWindowStandIns().Answer("RecieveCharPaletteString", 0); }
 int ReceiveZorvetResultString(CWinUICtrlr&) { return UIWindowStandIns().Answer("ReceiveZorvetResultString", 0); }
+// Called by the composition's notifications.
+void ShowExplainWindow(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("ShowExplainWindow"); }
+void OpenExplainWindow(HWND, _tagUIEXTRA*, HIMC, _tagQUIBINFO*) { UIWindowStandIns().Note("OpenExplainWindow"); }

@@ -100,10 +100,6 @@ void RequestQuibNavi(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int kind);
 // (none known yet: 0 and horizontal).
 void GetCaretFontInfo(HWND uiWindow, HIMC context, int* height, int* vertical);
 
-// What the private requests of the status window open: the palette
-// button's rectangle beside which a menu opens (none yet: an empty
-// rectangle).
-void GetButtonRect(_tagUIEXTRA* block, RECT* rect);
 
 // What the window's helper messages call: the character palette's and the
 // sibling controller's waiting results committed through the target's
@@ -111,5 +107,11 @@ void GetButtonRect(_tagUIEXTRA* block, RECT* rect);
 class CWinUICtrlr;
 int RecieveCharPaletteString(CWinUICtrlr& controller);
 int ReceiveZorvetResultString(CWinUICtrlr& controller);
+
+// What the composition's notifications call on the explanation window (the
+// UI window's services; none is shown yet).
+struct _tagQUIBINFO;
+void ShowExplainWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+void OpenExplainWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context, _tagQUIBINFO* info);
 
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

@@ -1139,6 +1139,80 @@ TEST_F(QuibUIWindow, HelperResultsAndTheTextPalettesResult) {
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
+// The engine's explanation requests, one row a state of the private block:
+// whether the explanation window opens and whether the tip's wait starts.
+// (The reference window's requests reach lane edit's window, tested there.)
+TEST_F(QuibUIWindow, TheExplanationRequestsOfTheEngine) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  auto info = [this](const std::function<void(_tagQUIBINFO*)>& use) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    use(static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)));
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  };
+  struct Explain {
+    DWORD has, window, mode;
+    bool opens;
+    bool waits;  // the explanation tip's timer runs after
+  };
+  const Explain explains[] = {
+      {0, 0, 2, false, false}, {0, 0, 0, false, false}, {0, 1, 1, false, false}, {1, 1, 1, true, false},
+      {1, 1, 3, true, false},  {1, 1, 0, false, false}, {1, 0, 2, false, false},
+      {1, 0, 0, false, true},  // the tip comes after a wait
+  };
+  for (const Explain& e : explains) {
+    SCOPED_TRACE(std::to_string(e.has) + std::to_string(e.window) + std::to_string(e.mode));
+    info([&](_tagQUIBINFO* i) {
+      i->bHasExplain = e.has;
+      i->bExplainWnd = e.window;
+      i->dwExplainMode = e.mode;
+    });
+    g_nExplainTipTimerID = 0;
+    UIWindowStandIns().Clear();
+    SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 15);
+    EXPECT_EQ(e.opens, Called("OpenExplainWindow"));
+    EXPECT_EQ(e.waits ? static_cast<UINT_PTR>(kUITimerExplainTip) : 0u, g_nExplainTipTimerID);
+    KillTimer(window_, kUITimerExplainTip);
+  }
+  g_nExplainTipTimerID = 0;
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
+// A moved composition form: the navigation and the explanation window
+// follow, and a pending information tip waits anew unless tips were hidden.
+TEST_F(QuibUIWindow, AMovedCompositionFormMovesTheWindowsBesideIt) {
+  PrivateBlock(kQuibMinorSignature);
+  SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  auto pending = [this](DWORD on) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->bInfoTipPending = on;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  };
+  struct Case {
+    DWORD pending;
+    int hidden;
+    bool waits;
+  };
+  const Case cases[] = {{0, 0, false}, {1, 0, true}, {1, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pending * 10 + c.hidden);
+    pending(c.pending);
+    bHideInfoTip = c.hidden;
+    nInfoTipTimerID = 0;
+    UIWindowStandIns().Clear();
+    SendMessageA(window_, WM_IME_NOTIFY, IMN_SETCOMPOSITIONWINDOW, 0);
+    EXPECT_TRUE(Called("ShowExplainWindow"));
+    EXPECT_TRUE(Called("UpdateExplainWindowPos"));
+    EXPECT_EQ(c.waits ? static_cast<UINT_PTR>(kUITimerInfoTip) : 0u, nInfoTipTimerID);
+    KillTimer(window_, kUITimerInfoTip);
+  }
+  nInfoTipTimerID = 0;
+  bHideInfoTip = 0;
+  SetWindowLongA(window_, kUIWndLongContext, 0);
+}
+
 TEST_F(QuibUIWindow, TheZorvetStartAndTheAssociationTipWait) {
   PrivateBlock(kQuibMinorSignature);
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
