@@ -294,13 +294,19 @@ int CUIDrmWnd::UpdateHomonym(const std::vector<CYoureiComment*>* comments, int k
                  m_pCandAccessor->IsSubstitute(k) != 0;
       }
       m_pCandAccessor->Unlock();
-      if (!usable) return 0;
+      if (!usable) {
+        // No examples to show: the record is laid out when reference mode
+        // has one.
+        if (!checkWickettMode()) return 0;
+        updateUICmnt(keepSize);
+        return m_bDrmMode;
+      }
     }
   }
   // The record stays while reference mode shows it.
-  if (m_bDrmMode) return m_bDrmMode;
+  if (m_bDrmMode && m_bOpened) return m_bDrmMode;
   CHomonymWnd::UpdateHomonym(comments, keepSize);
-  return 0;
+  return m_bDrmMode;
 }
 
 void CUIDrmWnd::SetCurrentID(SHORT id, SHORT subId, int kind) {

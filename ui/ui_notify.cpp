@@ -25,6 +25,7 @@
 #include "ui/locked_context.h"
 #include "ui/palette_stand_ins.h"
 #include "ui/ui_draw.h"
+#include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/cand_glue.h"
 #include "ui/comment_wnd.h"
@@ -237,11 +238,20 @@ void ChangeCandidate(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedCont
     CloseBusyuWnd(block);
   }
   const DWORD homonym = e.dwThirdKind;
+  CUIDrmWnd* reference = block->pDrmWnd && block->pDrmWnd->IsWindow() ? block->pDrmWnd : nullptr;
   if (homonym == 1 || homonym == 2) {
-    // (The reference window is not built: the homonym window opens anew.)
-    OpenHomonymWnd(block, first.list, homonym == 1);
-  } else if (homonym != 3) {
-    CreateHomonymWnd(block->hWndCand);
+    const int maximise = homonym == 1 || g_bForceOpenDrm ? 1 : 0;
+    if (reference && reference->IsWindowVisible()) {
+      reference->MaximizeWindow(maximise);
+    } else {
+      OpenHomonymWnd(block, first.list, maximise);
+    }
+  } else if (homonym == 3) {
+    if (reference) CloseHomonymWnd(block);
+  } else if (CreateHomonymWnd(block->hWndCand)) {
+    // Shown after the long delay unless a show is pending.
+    reference = block->pDrmWnd && block->pDrmWnd->IsWindow() ? block->pDrmWnd : nullptr;
+    if (reference && !reference->m_nLongDelayTimer && !reference->m_nShortDelayTimer) reference->Show(0);
   }
   e.dwThirdKind = 0;
   UpdateNaviKohoStatus(uiWindow, first.list);

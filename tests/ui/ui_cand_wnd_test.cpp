@@ -888,6 +888,52 @@ TEST_F(CandInputTest, TheDictionaryRowHangsTheSwitchMenuWhileTheReferenceWindowS
   g_candDrm = nullptr;
 }
 
+TEST_F(CandInputTest, ACandidateWithADictionaryEntryOpensTheReferenceWindowOnceItsSearchHasFinished) {
+  quibtest::TwoDicIF drm;
+  drm.SetIndexBuf(2);
+  drm.SetSearchInfo(0, 0);
+  drm.first.m_records[7] = u"first entry";
+  drm.first.m_keywords[7] = u"今日";
+  drm.SetQuibStatus(7);  // the list is up
+  g_candDrm = &drm;
+  ImmSetImeEscape(AnswerReference);
+  Setting(412, 1);  // usage examples on
+  quibtest::CandBlock list;
+  list.Texts({u"今日", u"京"});  // no usage examples
+  list.ext.pDrmIF = &drm;
+  Open(list);
+
+  // Still searching: nothing opens, the candidate window asks again.
+  drm.SetSearchStatus(DRM_STATUS_INCOMPLETE);
+  EXPECT_EQ(0, Window()->CreateHomonymWnd(nullptr));
+  EXPECT_EQ(nullptr, block_->pDrmWnd);
+  EXPECT_TRUE(KillTimer(block_->hWndCand, 3)) << "asked again after 50 ms";
+  const CDrmSearchResult found = quibtest::Result(u"今日", {{"first.dic", 7}});
+  drm.SetSearchResult(0, &found, 1);
+  drm.SetSearchStatus(DRM_STATUS_FOUND);
+  SendMessageA(block_->hWndCand, WM_TIMER, 3, 0);
+  ASSERT_NE(nullptr, block_->pDrmWnd) << "the entry opens the window";
+  CUIDrmWnd* reference = block_->pDrmWnd;
+  EXPECT_NE(0u, reference->m_nLongDelayTimer) << "shown after the long delay";
+  EXPECT_FALSE(KillTimer(block_->hWndCand, 3)) << "asked once";
+  ASSERT_EQ(1, reference->UICmnt_CheckData());
+  EXPECT_EQ(1, reference->IsDrmMode());
+  EXPECT_EQ(u"first entry", std::u16string(reinterpret_cast<const char16_t*>(reference->UICmnt_GetCommentString(0, 0))));
+  RECT window{};
+  GetWindowRect(reference->m_hWnd, &window);
+  EXPECT_GT(window.right - window.left, 0) << "laid out";
+
+  // A candidate without an entry once the search finished closes it.
+  const CDrmSearchResult none = quibtest::Result(u"今日", {});
+  drm.SetSearchResult(0, &none, 1);
+  drm.SetSearchStatus(DRM_STATUS_NOT_FOUND);
+  EXPECT_EQ(0, Window()->CreateHomonymWnd(nullptr));
+  EXPECT_EQ(nullptr, block_->pDrmWnd);
+  EXPECT_FALSE(KillTimer(block_->hWndCand, 3));
+  ImmSetImeEscape(nullptr);
+  g_candDrm = nullptr;
+}
+
 TEST_F(CandInputTest, TheSortMenuHasEachFirstCharacterOnceWithItsFirstCandidate) {
   quibtest::CandBlock list;
   list.Texts({u"芋虫", u"𠮷野家", u"芋", u"犬"});
