@@ -316,6 +316,17 @@ bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* er
   return true;
 }
 
+bool RegisterSessionReference(const SessionDictionaries& dictionaries, std::string* error) {
+  std::vector<RegisteredReference> registered = {
+      {dictionaries.referenceJapanese, dictionaries.referenceJapaneseTitle, false},
+      {dictionaries.referenceEnglish, dictionaries.referenceEnglishTitle, true}};
+  if (!dictionaries.recordDic.empty()) {
+    registered.push_back(
+        {dictionaries.recordDic + "D.DIC", dictionaries.recordTitle, false, dictionaries.recordDic + "I.IDX"});
+  }
+  return RegisterReferenceDictionaries(registered, error);
+}
+
 bool KanjiInformation(Host& host, SessionDictionaries* out, std::string* error) {
   return ConfiguredFiles(host, "KanjiInfo", {"Module", "Data"}, {&out->kanjiModule, &out->kanjiData},
                          error);
@@ -366,14 +377,7 @@ bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* 
   if (!dictionaries.referenceModule.empty()) {
     // The session takes the titles from the registry, and refuses a
     // dictionary missing there once any is registered.
-    std::vector<RegisteredReference> registered = {
-        {dictionaries.referenceJapanese, dictionaries.referenceJapaneseTitle, false},
-        {dictionaries.referenceEnglish, dictionaries.referenceEnglishTitle, true}};
-    if (!dictionaries.recordDic.empty()) {
-      registered.push_back({dictionaries.recordDic + "D.DIC", dictionaries.recordTitle, false,
-                            dictionaries.recordDic + "I.IDX"});
-    }
-    if (!RegisterReferenceDictionaries(registered, error)) return false;
+    if (!RegisterSessionReference(dictionaries, error)) return false;
     // Both lists with their use flag, the reference on, the rich module
     // only, English keywords in ASCII; the dictionaries add their own
     // search targets.

@@ -249,6 +249,9 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
 // STEM + "D.DIC") with its RecordTitle and the record manager RecordModule
 // are taken when named, and checked the same way.
 bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error);
+// Registers those reference dictionaries in the users' registry store, where
+// a session and the input method find them and their titles.
+bool RegisterSessionReference(const SessionDictionaries& dictionaries, std::string* error);
 // The kanji-information module and table of the configuration's section
 // "KanjiInfo" (Module, Data) into `out`, checked the same way.
 bool KanjiInformation(Host& host, SessionDictionaries* out, std::string* error);

@@ -502,6 +502,15 @@ struct ImeWithTempFolder {
       fprintf(stderr, "%s: %s\n", command.c_str(), error.c_str());
       return false;
     }
+    // The input method reads the reference dictionaries the users' store
+    // registers; a configuration without them leaves reference off.
+    quibhost::SessionDictionaries reference;
+    std::string ignored;
+    if (quibhost::ReferenceDictionaries(host, &reference, &ignored) &&
+        !quibhost::RegisterSessionReference(reference, &error)) {
+      fprintf(stderr, "%s: %s\n", command.c_str(), error.c_str());
+      return false;
+    }
     std::string name = std::string("/tmp/quib-") + verb + "-XXXXXX";
     if (mkdtemp(name.data()) == nullptr) {
       fprintf(stderr, "%s: no user folder can be made: %s\n", command.c_str(), strerror(errno));

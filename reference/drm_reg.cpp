@@ -498,9 +498,10 @@ int CDrmReg::AddOrderInfo(int english, const tagDRMDIC* entry) {
   return 1;
 }
 
-int ReadDrmOrder(int kind, int multiEnable, char (*paths)[DRM_PATH_SIZE], int* flags, int count) {
+int ReadDrmOrder(int kind, int multiEnable, char (*paths)[DRM_PATH_SIZE], int* flags, int count,
+                 NSIO_MNG* mng) {
   if (!paths || !flags || count <= 0) return 0;
-  CDrmReg reg(nullptr, nullptr, 2, multiEnable);
+  CDrmReg reg(nullptr, mng, 2, multiEnable);
   if (reg.ReadOrder() <= 0) return 0;
   const int english = kind ? 1 : 0;
   int filled = 0;

@@ -115,7 +115,9 @@ class CDrmReg {
 // The first `count` entries of the Japanese (kind 0) or English (1) order
 // of the registered dictionaries (the host's registry, no user folder):
 // paths (260 bytes each) and enabled flags; 1 when one was filled. The
-// reader the platform's default-dictionary query is handed.
-int ReadDrmOrder(int kind, int multiEnable, char (*paths)[DRM_PATH_SIZE], int* flags, int count);
+// reader the platform's default-dictionary query is handed. A dictionary
+// counts only when its file is there, which only a file manager can tell.
+int ReadDrmOrder(int kind, int multiEnable, char (*paths)[DRM_PATH_SIZE], int* flags, int count,
+                 NSIO_MNG* mng = nullptr);
 
 #endif  // QUIB_REFERENCE_DRM_REG_H

@@ -17,6 +17,7 @@
 #include "platform/prof_registry.h"
 #include "platform/windows.h"
 #include "reference/drm_reg.h"
+#include "shell/eng.h"
 #include "shell/engine_factory.h"
 #include "shell/local_engine.h"
 #include "ui/ucs_text.h"
@@ -33,12 +34,18 @@ constexpr int kUserNameBuffer = 81;
 // The detach state, kept by the loader's serialised attach and detach.
 int g_bDetached = 0;
 
+// The registered reference dictionaries, whose files the engine's file
+// manager finds.
+int ReadEngineDrmOrder(int kind, int multiEnable, char (*paths)[MV_PATH_SIZE], int* flags, int count) {
+  return ReadDrmOrder(kind, multiEnable, paths, flags, count, EngFileManager());
+}
+
 }  // namespace
 
 BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   if (reason == 1) {
     SetSharedModule(static_cast<HMODULE>(module));
-    SetDrmOrderReader(ReadDrmOrder);
+    SetDrmOrderReader(ReadEngineDrmOrder);
     if (!CheckApps() || !QUIBprocessattach(module)) return 0;
     DetectApps();
     const int version = GetWinVersion();

@@ -174,7 +174,15 @@ bool Install(const QbImeInstallation* installation) {
 
 bool Attach(const QbImeInstallation* installation) {
   if (g_attached) return true;
-  if (!DllMain(static_cast<HINSTANCE>(hInst), 1, nullptr)) return false;
+  // The start reads the registered reference dictionaries, whose files only
+  // the file manager finds.
+  if (installation != nullptr && installation->files != nullptr) {
+    EngSetFileManager(const_cast<NSIO_MNG*>(static_cast<const NSIO_MNG*>(installation->files)));
+  }
+  if (!DllMain(static_cast<HINSTANCE>(hInst), 1, nullptr)) {
+    EngSetFileManager(nullptr);
+    return false;
+  }
   if (!Install(installation)) {
     DllMain(static_cast<HINSTANCE>(hInst), 0, nullptr);
     EngSetFileManager(nullptr);

@@ -229,7 +229,10 @@ void DetectApps() {
     fIs95DOSPrompt = IsRunOnNT() >= 0;
   }
 
-  if (GetProcessVersion(0) > 0x3FFFF) {
+  // A version of 0 is a failed query, not a 16-bit program: taking it for
+  // one would switch dictionary reference off in every context.
+  const DWORD version = GetProcessVersion(0);
+  if (version == 0 || version > 0x3FFFF) {
     if (Is("WINWORD.EXE")) {
       fIsMSWord95 = 1;
     } else if (Is("WORDPAD.EXE")) {

@@ -113,6 +113,17 @@ int GetWickettSetupStatusFromReg() {
       count != 0) {
     g_nMultiDicEnable |= 1;
   }
+  if (!(g_nMultiDicEnable & 1)) {
+    // Where the process has no registry store, the dictionary reference
+    // reads its own registered list through its own table: a dictionary
+    // there is registered too.
+    const DrmOrderReader reader = g_pDrmOrderReader.load();
+    char path[1][MV_PATH_SIZE] = {};
+    int enabled[1] = {};
+    if (reader && (reader(0, 1, path, enabled, 1) || reader(1, 1, path, enabled, 1))) {
+      g_nMultiDicEnable |= 1;
+    }
+  }
   for (const char* id : kReferencePackages) {
     char value[4] = {};
     if (GetMVCommon("Setup\\FileGroupSelection", id, value, sizeof value) > 0) {

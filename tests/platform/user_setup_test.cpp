@@ -67,7 +67,14 @@ TEST_F(UserSetupTest, ReferenceDictionaryStatus) {
   EXPECT_EQ(1, flags[0]);
   EXPECT_EQ(0, GetDefaultQuibMultiDic(0, 3, paths, flags, 3));
   EXPECT_STREQ("", paths[0]) << "cleared before the reader is asked";
+
+  // Without the count in the registry the reference's own list decides.
+  reg().SetDword(HKEY_CURRENT_USER, "Software\\Morvane\\QUIB\\DRT\\1.0", "Count", 0);
+  GetWickettSetupStatusFromReg();
+  EXPECT_EQ(3, g_nMultiDicEnable) << "an English dictionary in the reference's list";
   SetDrmOrderReader(nullptr);
+  GetWickettSetupStatusFromReg();
+  EXPECT_EQ(2, g_nMultiDicEnable) << "only the package";
 }
 
 TEST_F(UserSetupTest, OptionsOfSpecialProcesses) {
