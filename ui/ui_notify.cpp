@@ -15,6 +15,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "ui/comp_str_wnd.h"
+#include "ui/drm_wnd_glue.h"
 #include "ui/guide_wnd.h"
 #include "ui/info_tip.h"
 #include "ui/spell_tool_tip.h"

@@ -375,6 +375,27 @@ TEST_F(DrmWindowTest, TheWindowOpensWithTheCompositionAndHidingItOnTheDefaultCom
   DestroyWindow(defComp);
 }
 
+TEST_F(DrmWindowTest, TheEnginesRequestOpensAndClosesTheWindowWithTheComposition) {
+  Record(3);
+  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+  drm_.SetSearchResult(0, &found, 1);
+  auto request = [&](DWORD value) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->nDrmRequest = value;
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+    SendMessageA(ui_, WM_IME_NOTIFY, IMN_PRIVATE, 13);
+  };
+  request(0);
+  EXPECT_EQ(nullptr, block_->pDrmWnd) << "nothing asked";
+  request(2);
+  ASSERT_NE(nullptr, block_->pDrmWnd);
+  EXPECT_TRUE(block_->pDrmWnd->IsWindowVisible());
+  EXPECT_EQ(u"lineA", U(block_->pDrmWnd->UICmnt_GetCommentString(0, 0)));
+  request(4);
+  EXPECT_EQ(nullptr, block_->pDrmWnd) << "closed";
+}
+
 TEST_F(DrmWindowTest, TheMenuSwitchesToTheOnlyOtherDictionaryWithAHit) {
   Record(3);
   // Only the second dictionary has a hit.
