@@ -7,8 +7,10 @@
 #include "ui/ime_ui_wnd.h"
 #include "ui/info_tip.h"
 #include "ui/info_tips.h"
+#include "ui/conjecture_tip.h"
 #include "ui/navi_link.h"
 #include "ui/spell_tool_tip.h"
+#include "ui/subst_learn_tip.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_services.h"
 #include "ui/ui_draw.h"
@@ -39,14 +41,6 @@ RECT OnScreen(LONG x, LONG y, LONG w, LONG h) {
 
 // "推測変換候補の入力位置強制表示": 0 no, 1 yes, 2 compatibility.
 constexpr size_t kSettingTipAtInput = 424;
-
-// The block has a composition window of its own: its first line's window
-// or the default composition window lives.
-bool HasCompositionWindow(const _tagUIEXTRA* block) {
-  if (!block) return false;
-  const HWND line = block->aCompLine[0].hWnd;
-  return (line && IsWindow(line)) || (block->hWndDefComp && IsWindow(block->hWndDefComp));
-}
 
 POINT CaretCorner(const RECT& c, bool vertical, int other) {
   if (vertical) return POINT{other ? c.right : c.left, c.top};
@@ -122,7 +116,7 @@ int GetInfoTipDispPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, POINT* ou
   LPINPUTCONTEXT input = context ? ImmLockIMC(context) : nullptr;
   const bool vertical = input && input->lfFont.A.lfEscapement == 2700;
   const DWORD setting = UISetting(kSettingTipAtInput);
-  const bool composition = HasCompositionWindow(block);
+  const bool composition = IsEnableCompWnd(block) != 0;
   int found = 0;
   RECT caret{};
   if (composition && input && GetCaretTipPos(block, input, out, other)) {
@@ -254,4 +248,151 @@ int RePosToolTip(CSpellToolTip* tip, _tagUIEXTRA* block, POINT* out) {
   if (tip->IsSamePoint(corner)) return 0;
   if (out) *out = corner;
   return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The caret tip kept clear of the other windows beside the caret.
+
+namespace {
+
+enum class Way { kBelow, kAbove, kLeft, kRight };
+
+// Moves r into the work area: up, left, down, right in turn.
+void FitInto(RECT& r, const RECT& w) {
+  if (r.bottom > w.bottom) OffsetRect(&r, 0, w.bottom - r.bottom);
+  if (r.right > w.right) OffsetRect(&r, w.right - r.right, 0);
+  if (r.top < w.top) OffsetRect(&r, 0, w.top - r.top);
+  if (r.left < w.left) OffsetRect(&r, w.left - r.left, 0);
+}
+
+// r next to `by` on the way's side, aligned with its near corner.
+void PlaceNext(RECT& r, const RECT& by, Way way) {
+  const LONG w = r.right - r.left, h = r.bottom - r.top;
+  switch (way) {
+    case Way::kBelow: r = RECT{by.left, by.bottom + 1, by.left + w, by.bottom + 1 + h}; break;
+    case Way::kAbove: r = RECT{by.left, by.top - 1 - h, by.left + w, by.top - 1}; break;
+    case Way::kLeft: r = RECT{by.left - 1 - w, by.top, by.left - 1, by.top + h}; break;
+    case Way::kRight: r = RECT{by.right + 1, by.top, by.right + 1 + w, by.top + h}; break;
+  }
+}
+
+// r moved along the way's axis just past `by` when they overlap.
+void PushPast(RECT& r, const RECT& by, Way way) {
+  if (Empty(by) || !Overlaps(r, by)) return;
+  const LONG w = r.right - r.left, h = r.bottom - r.top;
+  switch (way) {
+    case Way::kBelow: r.top = by.bottom + 1; r.bottom = r.top + h; break;
+    case Way::kAbove: r.bottom = by.top - 1; r.top = r.bottom - h; break;
+    case Way::kLeft: r.right = by.left - 1; r.left = r.right - w; break;
+    case Way::kRight: r.left = by.right + 1; r.right = r.left + w; break;
+  }
+}
+
+bool Fits(const RECT& r, const RECT& w, Way way) {
+  switch (way) {
+    case Way::kBelow: return r.bottom <= w.bottom;
+    case Way::kAbove: return r.top >= w.top;
+    case Way::kLeft: return r.left >= w.left;
+    case Way::kRight: return r.right <= w.right;
+  }
+  return true;
+}
+
+RECT TipRectOf(CToolTip* tip) {
+  RECT r{};
+  if (tip) tip->GetTipRect(&r);
+  return r;
+}
+
+}  // namespace
+
+void ControlCaretPosWindow(HWND uiWindow, _tagUIEXTRA* block, DWORD) {
+  if (!block && uiWindow) block = UIExtraOf(uiWindow);
+  if (uiWindow && block && block->hWndCaretTip && IsWindow(block->hWndCaretTip)) {
+    HIMC context = reinterpret_cast<HIMC>(GetWindowLongA(uiWindow, kUIWndLongContext));
+    RECT tip{};
+    GetWindowRect(block->hWndCaretTip, &tip);
+    RECT caret{};
+    const bool found = GetModeTipDispPos(uiWindow, &caret) && !Empty(caret);
+    if (!found) {
+      if (LPINPUTCONTEXT input = context ? ImmLockIMC(context) : nullptr) {
+        GetWindowRect(input->hWnd, &caret);
+        ImmUnlockIMC(context);
+      }
+    }
+    RECT work{};
+    GetWorkAreaFromPoint(&work, POINT{caret.left, caret.top});
+    const bool vertical = IsVerticalFontContext(context) != 0;
+    const RECT windows[] = {ShownRect(block->hWndBusyu), ShownRect(block->hWndComment), ShownRect(block->hWndGuide),
+                            ShownRect(block->hWndDrm), ShownRect(block->hWndExplain)};
+    RECT first{};
+    for (const RECT& r : {TipRectOf(g_pSubstLearnTip), TipRectOf(g_pInfoTip), TipRectOf(pConjToolTip),
+                          ShownRect(block->hWndCand)}) {
+      if (!Empty(r)) {
+        first = r;
+        break;
+      }
+    }
+    RECT r = tip;
+    for (int pass = 0; pass < 2; ++pass) {
+      r = tip;
+      FitInto(r, work);
+      const Way way = vertical ? (pass ? Way::kRight : Way::kLeft) : (pass ? Way::kAbove : Way::kBelow);
+      if (pass == 1 && found) PlaceNext(r, caret, way);
+      if (!Empty(first)) {
+        if (!vertical && pass == 0) {
+          PlaceNext(r, first, way);
+        } else {
+          PushPast(r, first, way);
+        }
+      }
+      for (const RECT& w : windows) PushPast(r, w, way);
+      PushPast(r, caret, way);
+      // Past the composition: its default window, or each line's window.
+      if (LPINPUTCONTEXT input = context ? ImmLockIMC(context) : nullptr) {
+        bool any = false;
+        if (input->cfCompForm.dwStyle == 0) {
+          if (block->hWndDefComp && IsWindow(block->hWndDefComp)) {
+            RECT c{};
+            GetWindowRect(block->hWndDefComp, &c);
+            PushPast(r, c, way);
+            any = true;
+          }
+        } else {
+          for (const tagUICOMPLINE& line : block->aCompLine) {
+            if (!line.hWnd || !IsWindow(line.hWnd)) {
+              if (any) break;
+              continue;
+            }
+            RECT c{};
+            GetWindowRect(line.hWnd, &c);
+            PushPast(r, c, way);
+            any = true;
+          }
+        }
+        if (!any && found) {
+          RECT window{};
+          GetWindowRect(input->hWnd, &window);
+          PushPast(r, vertical ? RECT{caret.left, window.top, caret.right, window.bottom}
+                               : RECT{window.left, caret.top, window.right, caret.bottom},
+                   way);
+        }
+        ImmUnlockIMC(context);
+      }
+      if (Fits(r, work, way)) break;
+    }
+    if (r.bottom > work.bottom) OffsetRect(&r, 0, work.bottom - r.bottom);
+    FitInto(r, work);
+    if (!EqualRect(&r, &tip)) {
+      SetWindowPos(block->hWndCaretTip, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  UpdateExplainWindowPos(uiWindow, block, nullptr);
+  for (CSpellToolTip* spell : {g_pAssociateInfoTip, g_pExplainTip}) {
+    POINT at{};
+    if (spell && block && RePosToolTip(spell, block, &at)) {
+      spell->SetPos(at, 1);
+      SetWindowPosTop(spell->m_hWnd);
+    }
+  }
 }

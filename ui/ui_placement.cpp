@@ -214,8 +214,6 @@ int GetCaretRect(HWND uiWindow, RECT* rect) {
   return 1;
 }
 
-void ControlCaretPosWindow(HWND, _tagUIEXTRA*, DWORD) {}
-
 int SetStatusWindowPosToContext(CUIWnd* window, INPUTCONTEXT* context) {
   if (!window) return 0;
   RECT r{};

@@ -35,8 +35,8 @@ int getCaretRectOnImeRequest(HIMC context, RECT* rect);
 // The application's caret in screen coordinates, 3 pixels larger on each
 // side; 0 when there is none or it lies outside the context's window.
 int GetCaretRect(HWND uiWindow, RECT* rect);
-// Re-places the windows that follow the caret or the candidate window:
-// none of them is built, so nothing moves.
+// Moves the caret tip off the tips, windows and composition beside the
+// caret and then the explanation and association tips (ui/tip_place.cpp).
 struct _tagUIEXTRA;
 void ControlCaretPosWindow(HWND uiWindow, _tagUIEXTRA* block, DWORD flags);
 // Keeps the status window's top-left corner in the context (when one is

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/win/monitor_testing.h"
 #include "platform/core/win/win_layer_api.h"
+#include "platform/imm.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/ui_placement.h"
 #include "platform/windows.h"
 #include "support/hosted_test.h"
 #include "ui/info_tip.h"
@@ -120,6 +124,81 @@ TEST_F(TipPlaceTest, ASpellTipMakesWayForTheInformationTip) {
   DestroyInfoTip(0);
   tip.Close();
   DestroyWindow(ui);
+}
+
+// The caret tip beside vertical text: left of the caret first; with no room
+// there, right of it; fitting nowhere, the second place moved into the
+// monitor's work area.
+class CaretTipPlaceTest : public quibtest::HostedTest {
+ protected:
+  void SetUp() override {
+    quibwin::testing::ForceMode(true);
+    UIWindowStandIns().script = nullptr;
+    ASSERT_EQ(1, UIInit());
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = Plain;
+    wc.lpszClassName = "QuibCaretTipPlace";
+    RegisterClassExA(&wc);
+    app_ = CreateWindowExA(0, "QuibCaretTipPlace", "", WS_POPUP, 0, 100, 600, 300, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(app_, SW_SHOWNOACTIVATE);
+    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    context_ = ImmCreateContext();
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    input->hWnd = app_;
+    input->lfFont.A.lfEscapement = 2700;
+    ImmUnlockIMC(context_);
+    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+    tip_ = CreateWindowExA(0, "QuibCaretTipPlace", "", WS_POPUP, 0, 0, 60, 30, nullptr, nullptr, nullptr, nullptr);
+    UIExtraOf(ui_)->hWndCaretTip = tip_;
+  }
+  void TearDown() override {
+    UIExtraOf(ui_)->hWndCaretTip = nullptr;
+    DestroyCaret();
+    SetWindowLongA(ui_, kUIWndLongContext, 0);
+    ImmDestroyContext(context_);
+    DestroyWindow(tip_);
+    DestroyWindow(ui_);
+    DestroyWindow(app_);
+    UnregisterClassA("QuibCaretTipPlace", nullptr);
+    quibwin::testing::SetMonitors(nullptr, nullptr, 0);
+    UIDeInit();
+  }
+  // The caret at a client point of the application; the tip over it.
+  RECT CaretAt(int x, int y) {
+    CreateCaret(app_, nullptr, 16, 2);
+    SetCaretPos(x, y);
+    RECT caret{};
+    EXPECT_EQ(1, GetCaretRect(ui_, &caret));
+    MoveWindow(tip_, caret.left, caret.top, 60, 30, FALSE);
+    return caret;
+  }
+  RECT TipRect() {
+    RECT r{};
+    GetWindowRect(tip_, &r);
+    return r;
+  }
+
+  HWND app_ = nullptr, ui_ = nullptr, tip_ = nullptr;
+  HIMC context_ = nullptr;
+};
+
+TEST_F(CaretTipPlaceTest, VerticalTextWithoutRoomOnTheLeftPutsTheTipRight) {
+  const RECT area{0, 0, 1024, 768};
+  quibwin::testing::SetMonitors(&area, &area, 1);
+  const RECT caret = CaretAt(4, 50);
+  ControlCaretPosWindow(ui_, nullptr, 0);
+  EXPECT_EQ(caret.right + 1, TipRect().left);
+  EXPECT_EQ(caret.top, TipRect().top);
+}
+
+TEST_F(CaretTipPlaceTest, FittingNowhereTheSecondPlaceIsKeptInTheWorkArea) {
+  const RECT area{0, 0, 100, 768};
+  quibwin::testing::SetMonitors(&area, &area, 1);
+  const RECT caret = CaretAt(40, 50);
+  ControlCaretPosWindow(ui_, nullptr, 0);
+  EXPECT_EQ(100 - 60, TipRect().left) << "right of the caret, moved back into the work area";
+  EXPECT_EQ(caret.top, TipRect().top);
 }
 
 }  // namespace
