@@ -298,6 +298,24 @@ TEST_F(InfoTipsTest, TheAnchorFollowsTheInputPositionSetting) {
   DestroyCaret();
 }
 
+TEST_F(InfoTipsTest, TheExtraTranslationShowsWhileConverting) {
+  g_strExtraTransResult = CDualString(std::u16string(u"a translation"));
+  Info([](_tagQUIBINFO* info) {
+    info->dwInputStatus = 3;
+    info->bTransInfoTip = 1;
+  });
+  SetTransInfoTipData(ui_, &block_, context_);
+  ASSERT_NE(nullptr, g_pInfoTip);
+  EXPECT_EQ(u"a translation", U(g_pInfoTip->m_Lines[0].pwszText));
+  EXPECT_EQ(60, g_pInfoTip->m_nDispLength);
+  // The candidate list without its window, or another status: the tip goes
+  // and the result with it.
+  Info([](_tagQUIBINFO* info) { info->dwInputStatus = 4; });
+  SetTransInfoTipData(ui_, &block_, context_);
+  EXPECT_EQ(nullptr, g_pInfoTip);
+  EXPECT_TRUE(g_strExtraTransResult.GetStringW().empty());
+}
+
 TEST_F(InfoTipsTest, ALongResultWaitsForTheTimerTerminated) {
   const std::u16string text(3000, u'長');
   DecLongResultString(ui_, application_, text);
