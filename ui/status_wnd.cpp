@@ -1,4 +1,3 @@
-#include "ui/library_dialogs.h"
 #include "ui/status_wnd.h"
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "shell/helper_links.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_query.h"
+#include "ui/library_dialogs.h"
 #include "ui/locked_context.h"
 #include "ui/palette_context.h"
 #include "ui/palette_stand_ins.h"
