@@ -729,26 +729,7 @@ void CIncrementTip::showScrollBar(int show, int repaint) {
 
 int CIncrementTip::hookScrollBar(int on) {
   HWND bar = m_pScrollBar ? m_pScrollBar->GetWindow() : nullptr;
-  if (!bar) {
-    m_pfnOrgScrollProc = nullptr;
-    return 0;
-  }
-  if (on) {
-    auto proc = reinterpret_cast<WNDPROC>(::GetWindowLongA(bar, GWLP_WNDPROC));
-    if (!proc) return 0;
-    if (proc != &CIncrementTip::ScrollBarProc) {
-      m_pfnOrgScrollProc = proc;
-      ::SetWindowLongA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CIncrementTip::ScrollBarProc));
-      ::SetPropA(bar, kWindowProperty, this);
-    }
-    return 1;
-  }
-  if (m_pfnOrgScrollProc) {
-    ::SetWindowLongA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnOrgScrollProc));
-    ::RemovePropA(bar, kWindowProperty);
-    m_pfnOrgScrollProc = nullptr;
-  }
-  return 1;
+  return SubclassScrollBar(bar, on, &CIncrementTip::ScrollBarProc, kWindowProperty, this, &m_pfnOrgScrollProc);
 }
 
 LRESULT CIncrementTip::ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

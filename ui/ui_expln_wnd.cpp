@@ -18,6 +18,7 @@
 #include "ui/ui_color.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_layout_manager.h"
+#include "ui/ui_scroll_bar.h"
 #include "ui/ui_scroll_panel.h"
 
 const char cszUIExplainClassName[] = "UIExplain";
@@ -389,26 +390,7 @@ int CUIExplnWnd::CopyDataToClipboard() {
 int CUIExplnWnd::hookScrollBar(int on) {
   IsScrollBarVisible();
   HWND bar = m_pScrollBarPanel ? m_pScrollBarPanel->GetWindowHandle() : nullptr;
-  if (!bar) {
-    m_pfnOrgScrollProc = nullptr;
-    return 0;
-  }
-  if (on) {
-    auto proc = reinterpret_cast<WNDPROC>(::GetWindowLongA(bar, GWLP_WNDPROC));
-    if (!proc) return 0;
-    if (proc != &CUIExplnWnd::ScrollBarProc) {
-      m_pfnOrgScrollProc = proc;
-      ::SetWindowLongA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CUIExplnWnd::ScrollBarProc));
-      ::SetPropA(bar, kWindowProperty, this);
-    }
-    return 1;
-  }
-  if (m_pfnOrgScrollProc) {
-    ::SetWindowLongA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnOrgScrollProc));
-    ::RemovePropA(bar, kWindowProperty);
-    m_pfnOrgScrollProc = nullptr;
-  }
-  return 1;
+  return SubclassScrollBar(bar, on, &CUIExplnWnd::ScrollBarProc, kWindowProperty, this, &m_pfnOrgScrollProc);
 }
 
 LRESULT CUIExplnWnd::ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

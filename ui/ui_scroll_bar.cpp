@@ -600,3 +600,26 @@ LRESULT ScrollWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
 }
+
+int SubclassScrollBar(HWND bar, int on, WNDPROC hook, const char* property, void* owner, WNDPROC* original) {
+  if (!bar) {
+    *original = nullptr;
+    return 0;
+  }
+  if (on) {
+    auto proc = reinterpret_cast<WNDPROC>(::GetWindowLongA(bar, GWLP_WNDPROC));
+    if (!proc) return 0;
+    if (proc != hook) {
+      *original = proc;
+      ::SetWindowLongA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook));
+      ::SetPropA(bar, property, owner);
+    }
+    return 1;
+  }
+  if (*original) {
+    ::SetWindowLongA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(*original));
+    ::RemovePropA(bar, property);
+    *original = nullptr;
+  }
+  return 1;
+}

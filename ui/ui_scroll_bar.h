@@ -147,4 +147,11 @@ class CMyScrollBar {
   CUIColor m_colors[3][8];
 };
 
+// A window that owns a bar sees the presses on it by putting `hook` in
+// place of the bar's own procedure (on) and giving it back (off). The owner
+// is kept under `property` for the hook to find; *original keeps the bar's
+// procedure, which a bar already hooked does not overwrite. 0 without a bar
+// or a procedure of its own, else 1.
+int SubclassScrollBar(HWND bar, int on, WNDPROC hook, const char* property, void* owner, WNDPROC* original);
+
 #endif  // QUIB_UI_UI_SCROLL_BAR_H
