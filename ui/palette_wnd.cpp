@@ -73,7 +73,11 @@ CUIPalWnd::~CUIPalWnd() {
   delete m_pBackWnd;
 }
 
-int CUIPalWnd::Setting(size_t offset) { return lpShared ? SharedField<INT>(lpShared, offset) : 0; }
+// The offsets are those of the profile's settings record, which the block
+// keeps after its paths and names, not at its start.
+int CUIPalWnd::Setting(size_t offset) {
+  return lpShared ? SharedField<INT>(lpShared, prof_setting::kProfCopy + offset) : 0;
+}
 int CUIPalWnd::Background() { return Setting(kSettingBackground); }
 
 void CUIPalWnd::SetVertical(int) {}

@@ -238,7 +238,7 @@ void CUIState::setStatusSizeFromProfile() {
     const int used = std::min(count, kStatusFuncButtons);
     int kept = 0;
     for (int i = 0; i < used; ++i) {
-      const int function = SharedField<INT>(lpShared, kSettingButtonRow + 4 * static_cast<size_t>(i));
+      const int function = Setting(kSettingButtonRow + 4 * static_cast<size_t>(i));
       bool available = true;
       if (function == 157) {
         available = (m_dwFuncAvail & 2) != 0;

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/windows.h"
@@ -46,7 +47,8 @@ class PaletteWindowBase : public quibtest::HostedTest {
     lpShared = keptShared_;
     lpShared_Common = keptCommon_;
   }
-  void Set(size_t offset, int value) { SetSharedField<INT>(lpShared, offset, value); }
+  // Writes a setting where the profile's settings record lies in the block.
+  void Set(size_t offset, int value) { SetSharedField<INT>(lpShared, prof_setting::kProfCopy + offset, value); }
   static bool Layered(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 
   std::vector<BYTE> shared_ = std::vector<BYTE>(sizeof(tag_SharedData), 0);

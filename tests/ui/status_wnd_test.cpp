@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/prof_item_table.h"
+#include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/dialog_template.h"
 #include "platform/core/win/monitor_testing.h"
@@ -87,7 +88,8 @@ class StatusButtons : public quibtest::HostedTest {
     lpShared = keptShared_;
     lpShared_Common = keptCommon_;
   }
-  void Set(size_t offset, int value) { SetSharedField<INT>(lpShared, offset, value); }
+  // Writes a setting where the profile's settings record lies in the block.
+  void Set(size_t offset, int value) { SetSharedField<INT>(lpShared, prof_setting::kProfCopy + offset, value); }
   // Takes the settings as a show does.
   void Refresh() {
     status_.init();
@@ -221,6 +223,36 @@ TEST_F(StatusButtons, ASwitchedOffInputMethodGreysTheModesIntoThePlainBackground
   Refresh();
   EXPECT_EQ(0x000000u, status_.m_btnMode[0].m_Button.colSingle);
   EXPECT_EQ(2, status_.m_btnMode[0].m_Button.nMenuNo);
+}
+
+// With a real profile the block starts with its paths and names; the
+// palette's settings are those of the profile's record after them.
+TEST_F(StatusButtons, TheProfilesPathsAreNotReadAsItsSettings) {
+  std::string path = "C:\\Documents and Settings\\someone\\Application Data\\";
+  while (path.size() < sizeof lpShared->szProfile - 1) path += "Profiles\\";
+  path.resize(sizeof lpShared->szProfile - 1);
+  for (char* text : {lpShared->szProfile, lpShared->szInstallFolder, lpShared->szUserFolder, lpShared->szThirdFolder}) {
+    std::memcpy(text, path.c_str(), path.size() + 1);
+  }
+  for (WCHAR& unit : lpShared->wzUserName) unit = u'x';
+  Set(76, 1);  // detailed
+  Set(80, 2);
+  Set(84, 34);
+  Set(88, 65);
+  Set(560, 0x03);  // on/off and the first mode button
+  Set(456, 0x0000FF);
+  Set(460, 0x00FF00);
+  Set(464, 0xFF0000);
+  Refresh();
+  EXPECT_EQ(1, status_.m_bLargeFont);
+  ASSERT_EQ(2, status_.m_nFuncBtnNum);
+  EXPECT_EQ(34, status_.m_aFuncNo[0]);
+  EXPECT_EQ(65, status_.m_aFuncNo[1]);
+  EXPECT_EQ(1, status_.m_btnMode[0].m_bShow);
+  EXPECT_EQ(0, status_.m_btnMode[1].m_bShow);
+  EXPECT_EQ(0x0000FFu, CUIPalWnd::m_colBk1);
+  EXPECT_EQ(0x00FF00u, CUIWnd::m_colBk);
+  EXPECT_EQ(0xFF0000u, CUIPalWnd::m_colText);
 }
 
 TEST_F(StatusButtons, AFunctionButtonsScreenRectangle) {

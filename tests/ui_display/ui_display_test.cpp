@@ -40,6 +40,7 @@
 #include "ui/ui_placement.h"
 #include "ui/ui_services.h"
 #include "platform/core/prof_item_table.h"
+#include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 
 extern "C" void MV_SetCommonFuncTable(tagCOMMON_FUNCTBL* table);
@@ -638,15 +639,15 @@ TEST(UIDisplay, TheStatusWindowAtTheBottomRightOfTheWorkArea) {
   const tag_PltState keptState = PltState;
   lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
   lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common.data());
-  SetSharedField<INT>(lpShared, 80, -1);   // the default function row
-  SetSharedField<INT>(lpShared, 560, 63);  // every mode button
-  SetSharedField<INT>(lpShared, 448, -1);  // no automatic maximising
+  SetSharedField<INT>(lpShared, prof_setting::kProfCopy + 80, -1);   // the default function row
+  SetSharedField<INT>(lpShared, prof_setting::kProfCopy + 560, 63);  // every mode button
+  SetSharedField<INT>(lpShared, prof_setting::kProfCopy + 448, -1);  // no automatic maximising
   PltState.nNormalButtons = 8;
   ASSERT_EQ(1, UIInit());
   // The standard and the detailed button size.
   for (const int detailed : {0, 1}) {
     SCOPED_TRACE(detailed);
-    SetSharedField<INT>(lpShared, 76, detailed);
+    SetSharedField<INT>(lpShared, prof_setting::kProfCopy + 76, detailed);
     PltState.Pos[0] = PltState.Pos[1] = static_cast<INT>(0x80000000u);
     HWND ui = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, ui);
@@ -716,9 +717,9 @@ TEST(UIDisplay, TheFunctionKeyGuideAlongTheBottomWithItsKeys) {
   ASSERT_NE(nullptr, block->pFKG);
   ASSERT_NE(nullptr, block->hWndFKG);
   // The palettes' colours as the settings give them.
-  SetSharedField<INT>(lpShared, 456, 0x2000002);
-  SetSharedField<INT>(lpShared, 460, 0x2000001);
-  SetSharedField<INT>(lpShared, 464, 0x1000012);
+  SetSharedField<INT>(lpShared, prof_setting::kProfCopy + 456, 0x2000002);
+  SetSharedField<INT>(lpShared, prof_setting::kProfCopy + 460, 0x2000001);
+  SetSharedField<INT>(lpShared, prof_setting::kProfCopy + 464, 0x1000012);
   block->pFKG->CallUIWndProc(15, 0, 0, 0);
   // A function name on the first key: the unshifted row of a table.
   std::vector<WORD> rows(4 * 15, 0xFFFF);
