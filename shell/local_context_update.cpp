@@ -41,9 +41,8 @@ constexpr size_t kNaviArea = 65904;
 constexpr size_t kNaviSize = 4112;
 constexpr size_t kNaviFunction = 4096;  // word of the area: the navigation function
 constexpr size_t kCommonSettingsSize = 1080;
-// The session's guide-line record is its twelve layout words: the fields
-// of a longer record are not read past them.
-constexpr size_t kGuideRecordBytes = 24;
+// Reads of the guide-line record stay within the record the engine hands.
+constexpr size_t kGuideRecordBytes = sizeof(QUIBCEGUIDEREC);
 constexpr size_t kGuideExtraBlock = 204;
 constexpr int kMaxReadingInList = 32;
 
@@ -98,10 +97,12 @@ T GuideField(const BYTE* record, size_t offset) {
   return value;
 }
 
+// A text of the record ends at its terminator or at the end of its field.
 CDualString GuideText(const BYTE* record, size_t offset) {
-  if (record == nullptr || offset + sizeof(WCHAR) > kGuideRecordBytes) return CDualString();
+  constexpr size_t kField = QUIBCE_GUIDE_CELLS * sizeof(WCHAR);
+  if (record == nullptr || offset + kField > kGuideRecordBytes) return CDualString();
   const auto* text = reinterpret_cast<const WCHAR*>(record + offset);
-  return CDualString(text, static_cast<unsigned>(TextLength(text, (kGuideRecordBytes - offset) / 2)));
+  return CDualString(text, static_cast<unsigned>(TextLength(text, QUIBCE_GUIDE_CELLS)));
 }
 
 // Cleans a reading list of the module's layout: each reading cut to 32
@@ -482,7 +483,7 @@ void CLocalContext::UpdateGuideLine(QUIBCEPACKET* packet, CUICtrlr& ui) {
 }
 
 void CLocalContext::SetupGuideLineInfo(CGuideLineInfo& info, QUIBCEPACKET* packet) {
-  const auto* record = static_cast<const BYTE*>(packet->pGuideLayout);
+  const auto* record = reinterpret_cast<const BYTE*>(packet->pGuideRecord);
   info.dwValue8 = GuideField<DWORD>(record, 8);
   info.dwValue36 = GuideField<DWORD>(record, 36);
   info.dwMode = GuideField<DWORD>(record, 32);

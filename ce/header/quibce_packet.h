@@ -67,6 +67,28 @@ typedef struct _tagQUIBCEEXTRA {
 // (offsets 288 to 332).
 enum { QUIBCE_ARG_WORDS = 14, QUIBCE_ARG_PTRS = 12 };
 
+// The guide-line record of packet pointer 192: what the guide line shows
+// (the kind and flags of its information), the item selection, and for
+// code input the code typed so far and the character it gives. Fixed
+// offsets (no pointers), so the same bytes in every build.
+enum {
+  QUIBCE_GUIDE_CELLS = 81,        // units of each text, terminator included
+  QUIBCE_GUIDE_SHOWCODE = 0x0002  // dwFlags: wzCode is to be shown
+};
+typedef struct _tagQUIBCEGUIDEREC {
+  DWORD dwReserved0[2];                 // 0
+  DWORD dwKind;                         // 8: 1 code input, 2 symbol table, 4 candidates, 8 error, 256 comment
+  DWORD dwKindFlags;                    // 12: the flags that came with the kind
+  DWORD dwReserved16[4];                // 16
+  DWORD dwCellCount;                    // 32: units of wzCells to show (0: none)
+  DWORD dwSelection;                    // 36: the guide-line item selection bits
+  DWORD dwFlags;                        // 40: QUIBCE_GUIDE_ bits
+  DWORD dwCodeKind;                     // 44: 1 the typed code beside the cursor
+  BYTE byReserved48[60];                // 48
+  WCHAR wzCells[QUIBCE_GUIDE_CELLS];    // 108: code input: the character the code gives
+  WCHAR wzCode[QUIBCE_GUIDE_CELLS];     // 270: code input: the digits typed
+} QUIBCEGUIDEREC;
+
 // The comment record of packet pointer 204: the comment of the focused
 // clause, whose text pointer 200 also gives. The text holds its
 // proof-reading part first (that many units, the line feed that separates
@@ -163,7 +185,7 @@ typedef struct _tagQUIBCEPACKET {
   WCHAR* pGuideText;            // 180: length in wGuideLen
   WORD* pGuideAttr;             // 184
   WCHAR* pErrorText;            // 188: length in wErrorTextLen
-  void* pGuideLayout;           // 192: guide-line layout record
+  QUIBCEGUIDEREC* pGuideRecord; // 192: the guide-line record
   void* pCompWordInfo;          // 196: word-information entries of the composition clauses
   WCHAR* pCmntText;             // 200: valid with QUIBCE_CHG_COMMENT
   QUIBCECMNTREC* pCmntRecord;   // 204: the focused clause's comment record, or null
@@ -293,6 +315,11 @@ QUIBCE_AT(QUIBCEEXTRA, dwSpreadsheetMode, 88);
 QUIBCE_AT(QUIBCEEXTRA, pSubstReading, 112);
 static_assert(sizeof(void*) != 4 || sizeof(QUIBCEEXTRA) == 116, "extra-output record size");
 static_assert(sizeof(QUIBCECMNTREC) == 204, "comment record size");
+static_assert(offsetof(QUIBCEGUIDEREC, dwKind) == 8 && offsetof(QUIBCEGUIDEREC, dwCellCount) == 32 &&
+                  offsetof(QUIBCEGUIDEREC, dwSelection) == 36 && offsetof(QUIBCEGUIDEREC, dwFlags) == 40 &&
+                  offsetof(QUIBCEGUIDEREC, dwCodeKind) == 44 && offsetof(QUIBCEGUIDEREC, wzCells) == 108 &&
+                  offsetof(QUIBCEGUIDEREC, wzCode) == 270 && sizeof(QUIBCEGUIDEREC) == 432,
+              "guide-line record layout");
 
 #undef QUIBCE_AT
 #undef QUIBCE_RUN

@@ -393,6 +393,7 @@ class CManager : private cmanager::SessionData {
   // Updates the guide-line selection bits; non-zero when an item lost its
   // selection.
   short SysLIndxCheck();
+  void FillGuideRecord();
 
   // ---- Request index, dispatch and the key path (cmanager_dispatch.cpp) -----
   // The row of a code, null for a code without a handler.

@@ -539,6 +539,7 @@ void CManager::CodeModeDsp() {
 }
 
 void CManager::codeInDisp() {
+  m_codePreview = 0;
   syscl2();
   CodeModeDsp();
   WCHAR digits[8] = {};
@@ -552,6 +553,7 @@ void CManager::codeInDisp() {
 void CManager::codeInTransDisp() {
   const short at = static_cast<short>(GuideBase() + LabelWidth(m_codeMode) + kCharOffset);
   meseg(ap_syscode, at, m_codeChar, kCharCol);
+  m_codePreview = m_codeChar[0];
 }
 
 void CManager::codemodexc() {

@@ -246,6 +246,11 @@ struct Display {
   WORD m_guideNewSel = 0;
   WORD m_guideDeSel = 0;
   WORD m_guideLayout[12] = {};  // guide-line and code-input layout words
+  // What the host's guide window reads (packet pointer 192), rebuilt by
+  // every display fill, and the character the typed code gives while the
+  // guide line shows it (0 when it shows none).
+  QUIBCEGUIDEREC m_guideRecord = {};
+  WCHAR m_codePreview = 0;
   // Side candidates, explanation view and dictionary-reference search
   // words that the fill reports and resets.
   WORD m_bywayShown = 0;

@@ -290,13 +290,14 @@ void CManager::FillTexts(QUIBCEPACKET* packet) {
   // 16. Guide line.
   packet->pGuideText = m_guideText;
   packet->pGuideAttr = m_guideAttr;
-  packet->pGuideLayout = m_guideLayout;
   packet->wGuideLen = 0;
   if (m_changeBits & QUIBCE_CHG_GUIDE) {
     packet->wGuideLen =
         static_cast<WORD>(DispClmToCtr(static_cast<short>(m_guideMsgWord & 0x7FFF), m_guideText));
     if (SysLIndxCheck()) m_changeBits |= QUIBCE_CHG_GUIDESEL;
   }
+  FillGuideRecord();
+  packet->pGuideRecord = &m_guideRecord;
 
   // 17. Error message.
   packet->wErrorTextLen = m_errLen;
@@ -538,6 +539,26 @@ short CManager::DispClmToCtr(short columns, const WCHAR* text) {
     room -= width;
   }
   return n;
+}
+
+// The host's guide window draws from this record, not from the guide-line
+// cells: it needs the kind to pick its layout, and in code input the digits
+// and the character apart from the labels around them.
+void CManager::FillGuideRecord() {
+  QUIBCEGUIDEREC& record = m_guideRecord;
+  std::memset(&record, 0, sizeof record);
+  record.dwKind = m_guideInfoKind;
+  record.dwKindFlags = m_guideInfoFlags;
+  record.dwSelection = m_guideSel;
+  if (m_guideInfoKind != 1 || m_inputMachine != 4) return;
+  record.dwCodeKind = 1;
+  const int digits = m_codeStep < QUIBCE_GUIDE_CELLS - 1 ? m_codeStep : QUIBCE_GUIDE_CELLS - 1;
+  for (int i = 0; i < digits && i < kIbufSize; ++i) record.wzCode[i] = m_ibuf[i];
+  if (digits > 0) record.dwFlags |= QUIBCE_GUIDE_SHOWCODE;
+  if (m_codePreview != 0) {
+    record.wzCells[0] = m_codePreview;
+    record.dwCellCount = 1;
+  }
 }
 
 short CManager::SysLIndxCheck() {

@@ -367,37 +367,70 @@ TEST_F(UpdateUITest, NavigationUpdatesTheSharedAreaAndForwardsSomeFunctions) {
   }
 }
 
-// The session's guide-line record is its twelve layout words; the line's
-// information reads what lies in them and nothing past them (the record is
-// allocated to its exact size, so a read beyond it is seen).
-TEST_F(UpdateUITest, GuideLineInformationReadsOnlyTheSessionsLayoutRecord) {
-  std::unique_ptr<WORD[]> layout(new WORD[12]);
-  for (int i = 0; i < 12; ++i) layout[i] = static_cast<WORD>(0x1110 + i);
+// The guide-line information is read from the engine's guide-line record
+// and from nothing past it (the record is allocated to its exact size, so a
+// read beyond it is seen); the cells' text only counts with a cell count.
+TEST_F(UpdateUITest, GuideLineInformationReadsTheEnginesGuideRecord) {
+  std::unique_ptr<QUIBCEGUIDEREC> record(new QUIBCEGUIDEREC());
+  std::memset(record->wzCells, 0x41, sizeof record->wzCells);  // no terminator
+  std::memset(record->wzCode, 0x42, sizeof record->wzCode);
+  record->dwKind = 1;
+  record->dwSelection = 6;
+  record->dwFlags = QUIBCE_GUIDE_SHOWCODE;
+  record->dwCodeKind = 1;
   static WCHAR message[] = u"エラー";
   static WCHAR comment[] = u"注";
   QUIBCECMNTREC extraBlock;
   std::memset(&extraBlock, 0x33, sizeof extraBlock);
-  for (WORD bits : {WORD{QUIBCE_CHG_ERROR | QUIBCE_CHG_COMMENT}, WORD{QUIBCE_CHG_GUIDE}}) {
-    QUIBCEPACKET p = Display(bits);
-    p.pGuideLayout = layout.get();
-    p.pErrorText = message;
-    p.wErrorTextLen = 3;
-    p.nErrorKind = 5;
-    p.pCmntText = comment;
-    p.pCmntRecord = &extraBlock;
-    ui_.Clear();
-    ui_.guide = {};
-    local_->UpdateUI(&p, ui_);
-    const bool error = (bits & QUIBCE_CHG_ERROR) != 0;
-    ASSERT_TRUE(ui_.Called(error ? "ShowErrorMessage" : "UpdateSystemLine")) << bits;
-    EXPECT_EQ(0x11151114u, ui_.guide.value8) << "words 4 and 5 of the layout";
-    for (DWORD past : {ui_.guide.value36, ui_.guide.mode, ui_.guide.value40, ui_.guide.value44}) {
-      EXPECT_EQ(0u, past) << "past the record";
+  for (DWORD cells : {0u, 1u}) {
+    for (WORD bits : {WORD{QUIBCE_CHG_ERROR | QUIBCE_CHG_COMMENT}, WORD{QUIBCE_CHG_GUIDE}}) {
+      record->dwCellCount = cells;
+      QUIBCEPACKET p = Display(bits);
+      p.pGuideRecord = record.get();
+      p.pErrorText = message;
+      p.wErrorTextLen = 3;
+      p.nErrorKind = 5;
+      p.pCmntText = comment;
+      p.pCmntRecord = &extraBlock;
+      ui_.Clear();
+      ui_.guide = {};
+      local_->UpdateUI(&p, ui_);
+      const bool error = (bits & QUIBCE_CHG_ERROR) != 0;
+      ASSERT_TRUE(ui_.Called(error ? "ShowErrorMessage" : "UpdateSystemLine")) << bits;
+      EXPECT_EQ(1u, ui_.guide.value8) << "the kind";
+      EXPECT_EQ(cells, ui_.guide.mode);
+      EXPECT_EQ(6u, ui_.guide.value36);
+      EXPECT_EQ(DWORD{QUIBCE_GUIDE_SHOWCODE}, ui_.guide.value40);
+      EXPECT_EQ(1u, ui_.guide.value44);
+      EXPECT_EQ(cells != 0 ? std::u16string(QUIBCE_GUIDE_CELLS, u'\u4141') : u"", ui_.guide.text)
+          << "the cells up to their field's end";
+      EXPECT_EQ(std::u16string(QUIBCE_GUIDE_CELLS, u'\u4242'), ui_.guide.secondText)
+          << "the code up to the record's end";
+      EXPECT_EQ(error ? u"注" : u"", ui_.guide.extraText) << "only with the comment bit";
+      EXPECT_EQ(101u, ui_.guide.extraSize);
     }
-    EXPECT_TRUE(ui_.guide.text.empty() && ui_.guide.secondText.empty());
-    EXPECT_EQ(error ? u"注" : u"", ui_.guide.extraText) << "only with the comment bit";
-    EXPECT_EQ(101u, ui_.guide.extraSize);
   }
+}
+
+// In code input the engine's guide request reaches the guide window's
+// controller as a code-input line: kind 1, the digits typed, and the
+// character once the digits name one.
+TEST_F(UpdateUITest, CodeInputReachesTheControllerAsACodeInputLine) {
+  ASSERT_EQ(1, local_->SetOpenStatus(true, ui_, 1));
+  ASSERT_NE(0, local_->SetInputMode(3, ui_, 1));
+  std::u16string typed;
+  for (char c : std::string("889F")) {
+    ui_.guide = {};
+    TestKeyEvent key(static_cast<WORD>(c));
+    EXPECT_EQ(1, local_->ProcessKey(key, ui_, 1)) << c;
+    typed += static_cast<char16_t>(c);
+    EXPECT_EQ(1u, ui_.guide.value8) << c;
+    EXPECT_EQ(1u, ui_.guide.value44) << c;
+    EXPECT_EQ(DWORD{QUIBCE_GUIDE_SHOWCODE}, ui_.guide.value40) << c;
+    EXPECT_EQ(typed, ui_.guide.secondText) << c;
+    EXPECT_EQ(typed.size() == 4 ? 1u : 0u, ui_.guide.mode) << c;
+  }
+  EXPECT_EQ(u"亜", ui_.guide.text) << "Shift-JIS 889F";
 }
 
 TEST_F(UpdateUITest, OnlyLaterStatusAnswersHoldTheNotifications) {

@@ -124,6 +124,40 @@ TEST_F(CodeInputTest, JisDigitsCommitTheirCharacter) {
   EXPECT_EQ(1, Data(session_).m_inputState);
 }
 
+// The host's guide window draws code input from the guide-line record, not
+// from the guide line's text: each key leaves there the kind, the digits
+// typed and, once they name a character, that character.
+TEST_F(CodeInputTest, TheGuideRecordCarriesTheTypedCodeAndItsCharacter) {
+  CodeInput(kJis);
+  const struct {
+    WORD key;
+    const char16_t* code;
+    char16_t preview;
+  } steps[] = {{'3', u"3", 0},          {'0', u"30", 0},         {'2', u"302", 0},
+               {'1', u"3021", u'亜'},   {VirtualKey(0), u"302", 0}, {'1', u"3021", u'亜'},
+               {VirtualKey(30), u"", 0}};
+  for (const auto& step : steps) {
+    const QUIBCEPACKET p = Key(step.key);
+    ASSERT_NE(nullptr, p.pGuideRecord) << step.key;
+    const QUIBCEGUIDEREC record = *p.pGuideRecord;
+    const std::u16string code(step.code);
+    EXPECT_EQ(1u, record.dwKind) << "code input, key " << step.key;
+    EXPECT_EQ(1u, record.dwCodeKind) << step.key;
+    EXPECT_EQ(code, std::u16string(record.wzCode)) << step.key;
+    EXPECT_EQ(code.empty() ? 0u : DWORD{QUIBCE_GUIDE_SHOWCODE}, record.dwFlags) << step.key;
+    EXPECT_EQ(step.preview != 0 ? 1u : 0u, record.dwCellCount) << step.key;
+    EXPECT_EQ(step.preview, record.wzCells[0]) << step.key;
+  }
+  // Committed: back in kanji input the record carries no code.
+  Type("3021");
+  const QUIBCEPACKET p = Key(VirtualKey(29));
+  ASSERT_EQ(QUIBCE_RES_COMMIT, p.nResultKind);
+  ASSERT_NE(nullptr, p.pGuideRecord);
+  EXPECT_EQ(0u, p.pGuideRecord->dwCodeKind);
+  EXPECT_EQ(0u, p.pGuideRecord->dwCellCount);
+  EXPECT_EQ(0, p.pGuideRecord->wzCode[0]);
+}
+
 TEST_F(CodeInputTest, CodesThatAreNoCharacterBeepAndStay) {
   Data(session_).m_errBeepSw = 1;
   CodeInput(kJis);
