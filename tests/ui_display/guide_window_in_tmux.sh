@@ -3,9 +3,10 @@
 # pane under a virtual X server; F10 twice rotates the input machine to
 # code input and the guide window stands below the application's window
 # (1 x 1 at 0, 0) with its caption strip over the guide's row, which begins
-# with the code kind; the four digits of a code put the character into the
-# row where it was empty; Enter commits it, leaves code input and the
-# window goes.
+# with the code kind's button (8 system character widths, in a colour of
+# its own); the digits typed stand at 12 widths and, once the four name a
+# character, that character at 22 widths where the row was empty; Enter
+# commits it, leaves code input and the window goes.
 #   guide_window_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
 set -u
 quib=$1 config=$2 probe=$3 prefix=$4
@@ -59,14 +60,32 @@ body=$(common "$prefix-code.png" $((cl + 200)) $((ct + 19)) $((cr - 60)) $cb)
 [ -n "$caption" ] && [ "$caption" != "$body" ] || fail "the caption strip stands out ($caption on $body)"
 kindInk=$(ink "$prefix-code.png" $cl $((ct + 18)) $((cl + 60)) $cb)
 [ "$kindInk" -gt 0 ] || fail "the code kind is drawn at the row's start"
-# Where the character of the code shows, past the typed code.
-empty=$(ink "$prefix-code.png" $((cl + 150)) $((ct + 20)) $((cl + 200)) $((cb - 1)))
+# The code kind's button: a colour of its own from the row's start; where
+# it ends gives the system character width (the button is 8 of them).
+# (Its colour is read in a band of rows above the label's text.)
+row=$((ct + 20))
+kind=$(common "$prefix-code.png" $((cl + 1)) $row $((cl + 2)) $((row + 4)))
+[ -n "$kind" ] && [ "$kind" != "$body" ] || fail "the code kind is a button of its own colour ($kind on $body)"
+width=1
+while [ $width -lt 200 ] && [ "$(common "$prefix-code.png" $((cl + width)) $row $((cl + width + 1)) $((row + 4)))" = "$kind" ]; do
+  width=$((width + 1))
+done
+[ $((width % 8)) = 0 ] && [ $width -ge 32 ] || fail "the code kind's button is 8 character widths (${width} pixels)"
+cw=$((width / 8))
+# Where the character of the code shows: from 22 widths, empty before.
+preview() { ink "$1" $((cl + 22 * cw + 1)) $((ct + 20)) $((cl + 26 * cw)) $((cb - 1)); }
+empty=$(preview "$prefix-code.png")
+[ "$empty" = 0 ] || fail "no character before a code is typed ($empty differing pixels)"
 tmux send-keys -t t -l 889F
 expect '^guide: .*889F' "the typed code shows"
 sleep 0.5
 cp "$snapshot" "$prefix-digits.png"
-filled=$(ink "$prefix-digits.png" $((cl + 150)) $((ct + 20)) $((cl + 200)) $((cb - 1)))
-[ "$filled" -gt "$empty" ] || fail "the character of the code shows ($empty -> $filled differing pixels)"
+filled=$(preview "$prefix-digits.png")
+[ "$filled" -gt 0 ] || fail "the character of the code shows at 22 widths"
+# The digits typed stand from 12 widths, past the button and before it.
+codeLeft=$("$probe" "$prefix-digits.png" $((cl + width + 2)) $((ct + 20)) $((cl + 22 * cw)) $((cb - 1)) | awk '{print $6}')
+[ -n "$codeLeft" ] && [ "$codeLeft" -ge $((cl + 12 * cw)) ] && [ "$codeLeft" -le $((cl + 12 * cw + 4)) ] ||
+  fail "the typed code from 12 character widths (ink from $codeLeft, width $cw)"
 
 tmux send-keys -t t Enter
 expect '^committed: 亜$' "Enter commits the character of the code"
