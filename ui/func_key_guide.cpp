@@ -1091,17 +1091,11 @@ void CFuncKeyGuide::OnPaint() {
       }
     }
   }
-  HBRUSH backBrush = nullptr;
   bool ownBrush = false;
-  if ((background == kPltGradation || background == kPltImage) && m_hBkBitmap) {
-    HGDIOBJ old = SelectObject(work, m_hBkBitmap);
-    BitBlt(memory, 0, 0, width, height, work, 0, 0, SRCCOPY);
-    SelectObject(work, old);
-    backBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-  } else {
-    backBrush = CreateSolidBrush(CUIWnd::m_colBk);
-    ownBrush = true;
-    FillRect(memory, &client, backBrush);
+  HBRUSH backBrush = PaintBackground(memory, work, client, background, &ownBrush);
+  if (ownBrush) {
+    // The handles follow a solid background on every paint; a bitmap
+    // background set them when it was made.
     for (CQBButtonResize* handle : {&m_btnResizeStart, &m_btnResizeEnd}) {
       if (background == kPltPlain) {
         handle->SetInPlain(CUIWnd::m_colBk);
@@ -1171,16 +1165,7 @@ void CFuncKeyGuide::OnPaint() {
     m_bRgnSet = 0;
     SetClassLongA(m_hWnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
   }
-  if (background == kPltTransparent) {
-    delete m_pFrontWnd;
-    m_pFrontWnd = nullptr;
-  }
-  BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-  if (seeThrough && m_pBackWnd && m_pBackWnd->IsWindow()) {
-    HDC layer = m_pBackWnd->GetDC();
-    BitBlt(layer, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    m_pBackWnd->ReleaseDC(layer);
-  }
+  ShowPaintPicture(dc, memory, width, height, background, seeThrough);
   DeleteObject(light);
   if (ownBrush) DeleteObject(backBrush);
   SelectObject(memory, oldPicture);

@@ -476,3 +476,32 @@ BOOL CUIBkWnd::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
 }
+
+HBRUSH CUIPalWnd::PaintBackground(HDC memory, HDC work, const RECT& client, int background, bool* ownBrush) {
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  if ((background == kPltGradation || background == kPltImage) && m_hBkBitmap) {
+    HGDIOBJ old = SelectObject(work, m_hBkBitmap);
+    BitBlt(memory, 0, 0, width, height, work, 0, 0, SRCCOPY);
+    SelectObject(work, old);
+    *ownBrush = false;
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  }
+  HBRUSH brush = CreateSolidBrush(CUIWnd::m_colBk);
+  *ownBrush = true;
+  FillRect(memory, &client, brush);
+  return brush;
+}
+
+void CUIPalWnd::ShowPaintPicture(HDC dc, HDC memory, int width, int height, int background, bool seeThrough) {
+  if (background == kPltTransparent) {
+    delete m_pFrontWnd;
+    m_pFrontWnd = nullptr;
+  }
+  BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+  if (seeThrough && m_pBackWnd && m_pBackWnd->IsWindow()) {
+    HDC layer = m_pBackWnd->GetDC();
+    BitBlt(layer, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    m_pBackWnd->ReleaseDC(layer);
+  }
+}

@@ -126,6 +126,15 @@ class CUIPalWnd : public CUIWnd {
   // The per-profile palette settings.
   static int Background();
   static int Setting(size_t offset);
+
+  // The steps every palette's paint shares. The background of a paint
+  // picture: the gradation or image bitmap when the background has one,
+  // else the background colour; returns the brush the buttons fill with
+  // (*ownBrush: the caller deletes it).
+  HBRUSH PaintBackground(HDC memory, HDC work, const RECT& client, int background, bool* ownBrush);
+  // The finished picture to the window, and to the layer behind a
+  // see-through palette; a transparent palette keeps no layer in front.
+  void ShowPaintPicture(HDC dc, HDC memory, int width, int height, int background, bool seeThrough);
 };
 
 // The plain window behind (or, click-through, over) a see-through palette:

@@ -1567,18 +1567,8 @@ void CUIState::OnPaint() {
   if ((background == kPltGradation || background == kPltImage) && !m_hBkBitmap) {
     m_hBkBitmap = CreatePaletteBackground(dc, width, height);
   }
-  HBRUSH back = nullptr;
   bool ownBrush = false;
-  if ((background == kPltGradation || background == kPltImage) && m_hBkBitmap) {
-    HGDIOBJ old = SelectObject(work, m_hBkBitmap);
-    BitBlt(memory, 0, 0, width, height, work, 0, 0, SRCCOPY);
-    SelectObject(work, old);
-    back = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-  } else {
-    back = CreateSolidBrush(CUIWnd::m_colBk);
-    ownBrush = true;
-    FillRect(memory, &client, back);
-  }
+  HBRUSH back = PaintBackground(memory, work, client, background, &ownBrush);
   for (CQBButtonResize* handle : {&m_btnResizeStart, &m_btnResizeEnd}) {
     if (background == kPltPlain) {
       handle->SetInPlain(CUIWnd::m_colBk);
@@ -1645,16 +1635,7 @@ void CUIState::OnPaint() {
     m_pFrontWnd = nullptr;
     m_bRgnSet = 0;
   }
-  if (background == kPltTransparent && m_pFrontWnd) {
-    delete m_pFrontWnd;
-    m_pFrontWnd = nullptr;
-  }
-  BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-  if (seeThrough && m_pBackWnd && m_pBackWnd->IsWindow()) {
-    HDC backDC = m_pBackWnd->GetDC();
-    BitBlt(backDC, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    m_pBackWnd->ReleaseDC(backDC);
-  }
+  ShowPaintPicture(dc, memory, width, height, background, seeThrough);
   DeleteObject(light);
   DeleteObject(shadow);
   if (ownBrush) DeleteObject(back);
