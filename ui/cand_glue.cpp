@@ -133,8 +133,8 @@ int bCheckCandStyle(_tagUIEXTRA* block, HIMC context) {
 }
 
 int OpenHomonymWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int maximise) {
-  if (CUICandWnd* window = CandOf(block)) window->OpenHomonymWnd(block, list, maximise);
-  return 0;
+  CUICandWnd* window = CandOf(block);
+  return window ? window->OpenHomonymWnd(block, list, maximise) : 0;
 }
 
 void CloseHomonymWnd(_tagUIEXTRA* block) {

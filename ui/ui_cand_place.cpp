@@ -30,6 +30,7 @@ namespace {
 
 constexpr LONG kVerticalEscapement = 2700;
 constexpr size_t kSettingUsageExamples = 412;
+constexpr size_t kSettingReferenceAutoOpen = 416;
 // The reference search's refresh, and the wait for a result under the
 // cursor.
 constexpr UINT_PTR kRefTimer = 2;
@@ -502,25 +503,56 @@ int CUICandWnd::CloseHomonymWnd(_tagUIEXTRA* block) {
   return 1;
 }
 
-int CUICandWnd::OpenHomonymWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int maximise) {
-  (void)maximise;
+int CUICandWnd::OpenHomonymWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int maximise, const POINT* point,
+                               int textMaximise) {
   if (!block || !list || !list->dwCount || !IsWindow() || !UISetting(kSettingUsageExamples)) return 0;
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);
   const int room = CompanionRoom(window, MonitorWork(window), m_nListKind == CANDKIND_VERT);
   if (!room) return 0;
-  const DWORD s = list->dwSelection;
+  if (g_bForceOpenDrm) point = nullptr;
+  const DWORD s = list->dwSelection < list->dwCount ? list->dwSelection : 0;
   const bool ids = static_cast<SHORT>(CandListArray(list, kCandValue1)[s]) != 0 ||
                    static_cast<SHORT>(CandListArray(list, kCandValue2)[s]) != 0;
-  if (!ids) return 0;
-  if (block->pDrmWnd && block->pDrmWnd->IsWindowVisible()) return 1;
+  const auto* comments = static_cast<const std::vector<CYoureiComment*>*>(CandListExt(list)->pGroupData);
+  const bool usage = comments && !comments->empty();
+  if (!usage && !ids && CandListArray(list, kCandBit24)[s] != 0 && !m_bRefComplete) return 0;
+  CBusyuWnd* radical = block->pBusyuWnd && block->hWndBusyu && ::IsWindow(block->hWndBusyu) ? block->pBusyuWnd : nullptr;
+  const bool radicalShown = radical && radical->IsWindowVisible();
+  if (block->pDrmWnd && block->hWndDrm && ::IsWindow(block->hWndDrm)) {
+    if (block->pDrmWnd->IsWindowVisible()) return 1;
+  }
   CloseHomonymWnd(block);
-  CUIDrmWnd* reference = makeReference(block, s, list);
-  // A window without data is not shown.
-  if (!reference->IsWindow() || !reference->UICmnt_CheckData()) return 0;
-  if (maximise) reference->MaximizeWindow(1);
+  const bool association = CandListExt(list)->dwListKind == 4;
+  CUIDrmWnd* reference = makeReference(block, static_cast<int>(s), list);
+  if (association && point) {
+    // Placed where the user asked, it may lie across the list.
+    reference->SpecifyWindowPos(m_hUIWnd, *point);
+    reference->m_bFlipOrientation = 1;
+  }
+  reference->SetTextMaximize(textMaximise >= 0 ? textMaximise : GetBusyuWndExpandState(m_hContext), 0);
+  if (!reference->IsWindow()) return 0;
+  if (!reference->UICmnt_CheckData()) {
+    // A window without data is not shown; once the search is over it is told so.
+    CDrmIF* drm = isDrtEnabled() ? static_cast<CDrmIF*>(CandListExt(list)->pDrmIF) : nullptr;
+    if (drm && !drm->IsSearchThreadRunning()) reference->NotifyUpdate(0);
+    return 0;
+  }
+  reference->MaximizeWindow(maximise);
   reference->ShowWindow(SW_SHOWNOACTIVATE);
   block->bDrmShow = 1;
+  if (radicalShown) {
+    // The radical window comes back on top of the new one, as the user left it.
+    const int tab = radical->GetCurrentTab();
+    RECT place{};
+    ::GetWindowRect(block->hWndBusyu, &place);
+    CloseBusyuWnd(block);
+    if (OpenBusyuWnd(block, list, 0) && block->pBusyuWnd) {
+      block->pBusyuWnd->SetCurrentTab(tab);
+      block->pBusyuWnd->MoveWindow(place.left, place.top, Width(place), Height(place), TRUE);
+      block->pBusyuWnd->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+  }
   return 1;
 }
 
@@ -535,7 +567,7 @@ CUIDrmWnd* CUICandWnd::makeReference(_tagUIEXTRA* block, int index, const CANDID
   if (list && index >= 0 && static_cast<DWORD>(index) < list->dwCount) {
     const SHORT id = static_cast<SHORT>(CandListArray(list, kCandValue1)[index]);
     const SHORT sub = static_cast<SHORT>(CandListArray(list, kCandValue2)[index]);
-    reference->SetCurrentID(id, sub, m_pAccessor->IsSubstitute(index) ? 1 : 0);
+    reference->SetCurrentID(id, sub, CandListArray(list, kCandBit24)[index] != 0 ? 1 : 0);
     reference->UpdateHomonym(static_cast<const std::vector<CYoureiComment*>*>(CandListExt(list)->pGroupData), 0);
   }
   return reference;
@@ -547,42 +579,153 @@ int CUICandWnd::CreateHomonymWnd(const POINT* point) {
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);
   if (!CompanionRoom(window, MonitorWork(window), m_nListKind == CANDKIND_VERT)) return 0;
+  if (g_bForceOpenDrm) point = nullptr;
   INPUTCONTEXT* input = ImmLockIMC(m_hContext);
   if (!input) return 0;
-  int result = 0;
-  if (m_pAccessor->Lock(input)) {
-    int index = m_pAccessor->GetSelectIndex();
-    if (point) {
-      const int row = GetListNoFromPt(*point);
-      if (row > 0) index = m_pAccessor->GetPageStartIndex() + row - 1;
+  if (!m_pAccessor->Lock(input)) {
+    ImmUnlockIMC(m_hContext);
+    return 0;
+  }
+  const int result = decideReference(block, point);
+  m_pAccessor->Unlock();
+  ImmUnlockIMC(m_hContext);
+  return result;
+}
+
+int CUICandWnd::decideReference(_tagUIEXTRA* block, const POINT* point) {
+  const CANDIDATELIST* list = m_pAccessor->GetList();
+  const int count = m_pAccessor->GetCount();
+  if (!list || count <= 0) return 0;
+  const int selection = m_pAccessor->GetSelectIndex();
+  int index = selection;
+  if (point) {
+    const int row = GetListNoFromPt(*point);
+    const int under = row > 0 ? m_pAccessor->GetPageStartIndex() + row - 1 : -1;
+    // A point over no candidate counts as none.
+    if (under >= 0 && under < count) {
+      index = under;
+    } else {
+      point = nullptr;
     }
-    const bool ids = index >= 0 && index < m_pAccessor->GetCount() &&
-                     (m_pAccessor->GetYoureiID(index) != 0 || m_pAccessor->GetYoureiSubID(index) != 0);
-    const bool substitute = index >= 0 && index < m_pAccessor->GetCount() && m_pAccessor->IsSubstitute(index);
-    // A dictionary reference of the candidate opens the window as well.
-    CDrmIF* drm = index >= 0 && index < m_pAccessor->GetCount() && isDrtEnabled() ? m_pAccessor->GetDrmIF() : nullptr;
-    const CDrmSearchResult* found = drm ? drm->GetSearchResult(static_cast<unsigned>(index)) : nullptr;
-    if (ids || substitute || (found && !found->IsEmpty())) {
-      if (!block->hWndDrm || !::IsWindow(block->hWndDrm)) {
-        // An object whose window went is made again.
-        delete block->pDrmWnd;
-        makeReference(block, index, m_pAccessor->GetList());
-      } else if (block->pDrmWnd) {
-        block->pDrmWnd->SetCurrentID(static_cast<SHORT>(m_pAccessor->GetYoureiID(index)),
-                                     static_cast<SHORT>(m_pAccessor->GetYoureiSubID(index)),
-                                     m_pAccessor->IsSubstitute(index) ? 1 : 0);
+  }
+  if (index < 0 || index >= count) return 0;
+  const SHORT id = static_cast<SHORT>(m_pAccessor->GetYoureiID(index));
+  const SHORT sub = static_cast<SHORT>(m_pAccessor->GetYoureiSubID(index));
+  const bool ids = id != 0 || sub != 0;
+  const bool substitute = m_pAccessor->IsSubstitute(index);
+  CDrmIF* drm = isDrtEnabled() ? m_pAccessor->GetDrmIF() : nullptr;
+  const CDrmSearchResult* found = drm ? drm->GetSearchResult(static_cast<unsigned>(index)) : nullptr;
+  const bool hasResult = found && !found->IsEmpty();
+  const auto* comments = static_cast<const std::vector<CYoureiComment*>*>(CandListExt(list)->pGroupData);
+  const bool usage = comments && !comments->empty();
+  const bool association = CandListExt(list)->dwListKind == 4;
+
+  CUIDrmWnd* reference = block->pDrmWnd && block->hWndDrm && ::IsWindow(block->hWndDrm) ? block->pDrmWnd : nullptr;
+  const bool visible = reference && reference->IsWindowVisible();
+  // A candidate with something to show under the mouse may open the window
+  // anew once the old one is gone or hidden.
+  if (point && (ids || hasResult) && !visible) block->bDrmShow = 0;
+
+  if ((visible && reference->IsDrmMode()) || !association) {
+    if (reference && selection != m_nLastDrmSel && selection >= 0 && selection < count) {
+      g_bForceOpenDrm = 0;
+      reference->SetCurrentID(static_cast<SHORT>(m_pAccessor->GetYoureiID(selection)),
+                              static_cast<SHORT>(m_pAccessor->GetYoureiSubID(selection)),
+                              m_pAccessor->IsSubstitute(selection) ? 1 : 0);
+      if (association) reference->UpdateHomonym(comments, 0);
+      reference->NotifyUpdate(point ? 1 : 0);
+      if (reference->m_nLongDelayTimer || reference->m_nShortDelayTimer) reference->Show(0);
+    }
+  } else if (!usage) {
+    closeReference(block);
+    reference = nullptr;
+  } else {
+    const bool radicalSorted = m_pAccessor->GetSortState() == 4;
+    const int tab = block->pBusyuWnd && block->hWndBusyu && ::IsWindow(block->hWndBusyu)
+                        ? block->pBusyuWnd->GetCurrentTab()
+                        : -1;
+    const bool tabChanged = tab != m_nLastBusyuTab;
+    m_nLastBusyuTab = tab;
+    if (selection != m_nLastDrmSel || (selection == 0 && radicalSorted && tabChanged)) {
+      // The explanation of the new selection replaces the old one where the
+      // user had put it, in the same text size.
+      const int textMaximise = reference ? reference->IsTextMaximize() : -1;
+      POINT corner{};
+      const bool placed = reference && reference->m_bUserMoved;
+      if (placed) corner = reference->m_ptFixed;
+      m_nLastDrmSel = selection;
+      CloseHomonymWnd(block);
+      OpenHomonymWnd(block, list, 1, placed ? &corner : nullptr, textMaximise);
+      if (textMaximise >= 0 && block->pDrmWnd) block->pDrmWnd->SetTextMaximize(textMaximise, 1);
+      return 1;
+    }
+  }
+  m_nLastDrmSel = selection;
+
+  if (visible && reference) {
+    if (reference->m_hCandWnd == m_hWnd || !reference->m_hCandWnd) {
+      if (m_pAccessor->GetSortState() != reference->m_nSortState ||
+          (reference->m_nSortState == 4 && radicalSortKey() != reference->m_nRadicalSortKey)) {
+        reference->SetCurrentID(id, sub, substitute ? 1 : 0);
+        reference->UpdateHomonym(nullptr, 0);
+        reference->NotifyUpdate(point ? 1 : 0);
       }
-      result = block->hWndDrm != nullptr;
-    } else if (drm && !found && drm->IsSearchThreadRunning()) {
+      if (!point) reference->InvalidateRect(nullptr, FALSE);
+      return 1;
+    }
+    closeReference(block);
+    reference = nullptr;
+  }
+
+  bool open = false;
+  if (point || UISetting(kSettingReferenceAutoOpen)) {
+    const bool worth = substitute || usage;
+    const bool pending = reference && (reference->m_nLongDelayTimer || reference->m_nShortDelayTimer);
+    if (!point) {
+      open = ids && worth;
+    } else if (!block->bDrmShow) {
+      open = worth && (ids || pending);
+    }
+  }
+  // A dictionary entry of the candidate always opens it.
+  if (hasResult) open = true;
+
+  if (!open) {
+    if (drm && !found && drm->IsSearchThreadRunning()) {
       // The search has not reached the candidate yet: look again shortly.
       if (!m_nDelayTimer) m_nDelayTimer = ::SetTimer(m_hWnd, kDelayTimer, kRefTimerMs, nullptr);
     } else {
-      CloseHomonymWnd(block);
+      closeReference(block);
     }
-    m_pAccessor->Unlock();
+    return 0;
   }
-  ImmUnlockIMC(m_hContext);
-  return result;
+  if (reference && (reference->m_nLongDelayTimer || reference->m_nShortDelayTimer)) {
+    if (ids) reference->SetCurrentID(id, sub, substitute ? 1 : 0);
+    if (point && ids && reference->m_nLongDelayTimer) reference->Show(1);
+    return 1;
+  }
+  if (!block->bDrmShow || (point && id != 0 && sub != 0)) {
+    closeReference(block);
+    CUIDrmWnd* made = makeReference(block, index, list);
+    made->m_bAssociate = association ? 1 : 0;
+    return made->IsWindow() ? 1 : 0;
+  }
+  closeReference(block);
+  return 0;
+}
+
+int CUICandWnd::closeReference(_tagUIEXTRA* block) {
+  if (block->pDrmWnd) ImmEscapeA(GetKeyboardLayout(0), m_hContext, 0x820, reinterpret_cast<LPVOID>(95));
+  return CloseHomonymWnd(block);
+}
+
+DWORD CUICandWnd::radicalSortKey() {
+  const auto* sort = static_cast<const BYTE*>(m_pAccessor->GetBusyuSortData());
+  if (!sort) return 0;
+  WORD low = 0, high = 0;
+  std::memcpy(&low, sort + 2, 2);
+  std::memcpy(&high, sort + 4, 2);
+  return static_cast<DWORD>(low) | static_cast<DWORD>(high) << 16;
 }
 
 int CUICandWnd::GetListNoFromPt(const POINT& point) {

@@ -148,9 +148,18 @@ class CUICandWnd : public CUILayoutWnd {
   // Companions.
   int OpenBusyuWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int show);
   int CloseBusyuWnd(_tagUIEXTRA* block);
-  int OpenHomonymWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int maximise);
+  // point: where an association list's window goes (none: beside the list);
+  // textMaximise: the text maximise state to give it (-1: the engine's).
+  int OpenHomonymWnd(_tagUIEXTRA* block, const CANDIDATELIST* list, int maximise, const POINT* point = nullptr,
+                     int textMaximise = -1);
   int CloseHomonymWnd(_tagUIEXTRA* block);
   int CreateHomonymWnd(const POINT* point);
+  // CreateHomonymWnd's decision, the list locked.
+  int decideReference(_tagUIEXTRA* block, const POINT* point);
+  // Closes the reference window and tells the engine so.
+  int closeReference(_tagUIEXTRA* block);
+  // The radical pair a list sorted by radical is sorted under.
+  DWORD radicalSortKey();
   // A new reference window in the block, its current item the candidate's.
   CUIDrmWnd* makeReference(_tagUIEXTRA* block, int index, const CANDIDATELIST* list);
   // The candidate row (1-based) under a screen point, 0 none.
@@ -234,6 +243,8 @@ class CUICandWnd : public CUILayoutWnd {
   char m_szMenuFace[32] = {};
   int m_bGroupListShown = 0;
   int m_nLastBusyuTab = -1;
+  // The selection the reference window was last brought to.
+  int m_nLastDrmSel = -1;
   CNormalCandAccessor* m_pAccessor = nullptr;
   int m_nFontRatio = 100;
   int m_bNeedLayout = 0;

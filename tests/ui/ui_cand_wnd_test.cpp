@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/windows.h"
 #include "reference/drm_if.h"
 #include "reference/drm_search_result.h"
+#include "shell/yourei_comment.h"
 #include "shell/ime_blocks.h"
 #include "support/cand_block.h"
 #include "support/drm_test_dics.h"
@@ -471,10 +473,26 @@ TEST(CandMenus, TheTablesEndWhereTheirRowsEnd) {
   EXPECT_EQ(std::u16string(u"拡大表示(&Z)"), static_cast<const char16_t*>(ExtCandHintMenuTbl[1].pszText));
 }
 
+// Usage comments a list carries, owned by the test.
+struct UsageComments {
+  UsageComments& Add(SHORT id, SHORT sub, const char16_t* heading) {
+    owned.push_back(std::make_unique<CYoureiComment>(id, sub));
+    owned.back()->SetMidashiStr(reinterpret_cast<const WCHAR*>(heading));
+    owned.back()->AddYoureiStr(reinterpret_cast<const WCHAR*>(u"an example"), 0);
+    list.push_back(owned.back().get());
+    return *this;
+  }
+  std::vector<std::unique_ptr<CYoureiComment>> owned;
+  std::vector<CYoureiComment*> list;
+};
+
 TEST_F(CandWindowTest, HoveringOffersTheReferenceWindowButNotWhereItWasClosed) {
   Setting(412, 1);  // usage examples shown
+  UsageComments comments;
+  comments.Add(5, 0, u"今日");
   quibtest::CandBlock list;
   list.Add({u"今日", u"", 0, 5}).Add({u"京"});
+  list.ext.pGroupData = &comments.list;
   Open(list);
   MoveCandWindow(ui_, block_, context_, 0, 0);
   MoveWindow(block_->hWndCand, 300, 300, 300, 120, FALSE);
@@ -500,6 +518,133 @@ TEST_F(CandWindowTest, HoveringOffersTheReferenceWindowButNotWhereItWasClosed) {
   EXPECT_EQ(nullptr, block_->pDrmWnd) << "back where it was closed";
   hover(POINT{p.x + 2, p.y});
   EXPECT_NE(nullptr, block_->pDrmWnd);
+}
+
+// The reference window follows the list it explains: a candidate with an
+// example under the mouse opens it again after it was shown once, a new sort
+// order resets a visible window to the candidate, and an association list's
+// explanation of a new selection reopens where the user had put it, in the
+// text size it had.
+TEST_F(CandWindowTest, TheReferenceWindowFollowsTheListItExplains) {
+  Setting(412, 1);
+  UsageComments comments;
+  comments.Add(5, 0, u"今日").Add(7, 0, u"京");
+  struct Case {
+    const char* what;
+    DWORD kind;         // 4: an association list
+    bool shownBefore;   // the window was opened (and closed) before
+    bool sortChanges;   // the list is sorted anew while the window shows
+    bool selectionMoves;
+  };
+  const Case cases[] = {
+      {"hovering after the window was shown once", 0, true, false, false},
+      {"a new sort order resets the visible window", 0, false, true, false},
+      {"the same order leaves it", 0, false, false, false},
+      {"an association list's new selection reopens it in place", 4, false, false, true},
+  };
+  for (const Case& c : cases) {
+    quibtest::CandBlock list;
+    list.Add({u"今日", u"", 0, 5}).Add({u"京", u"", 0, 7}).Add({u"経"});
+    list.ext.pGroupData = &comments.list;
+    list.ext.dwListKind = c.kind;
+    Open(list);
+    MoveCandWindow(ui_, block_, context_, 0, 0);
+    MoveWindow(block_->hWndCand, 300, 300, 300, 120, FALSE);
+    ASSERT_EQ(1, Window()->FillPage()) << c.what;
+    RECT item{};
+    Panel()->GetItem(1)->GetRect(&item);
+    POINT second{item.left + 4, item.top + 4};
+    ClientToScreen(block_->hWndCand, &second);
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    auto* shown = quibtest::CandBlock::ListOf(ImmLockIMCC(input->hCandInfo));
+    ASSERT_EQ(1, Window()->OpenHomonymWnd(block_, shown, 0)) << c.what;
+    ASSERT_NE(nullptr, block_->pDrmWnd) << c.what;
+    EXPECT_TRUE(IsWindowVisible(block_->hWndDrm)) << c.what;
+    EXPECT_EQ(1, block_->bDrmShow) << c.what;
+    EXPECT_EQ(5, block_->pDrmWnd->GetCurID()) << c.what;
+    if (c.shownBefore) {
+      Window()->CloseHomonymWnd(block_);
+      EXPECT_EQ(1, Window()->CreateHomonymWnd(&second)) << c.what << ": the example under the mouse";
+      ASSERT_NE(nullptr, block_->pDrmWnd) << c.what;
+      EXPECT_EQ(7, block_->pDrmWnd->GetCurID()) << c.what;
+      EXPECT_EQ(0, block_->bDrmShow) << c.what << ": open again";
+    } else if (c.kind == 4) {
+      block_->pDrmWnd->SpecifyWindowPos(ui_, POINT{40, 50});
+      block_->pDrmWnd->SetTextMaximize(1, 0);
+      EXPECT_EQ(1, Window()->CreateHomonymWnd(nullptr)) << c.what;  // the selection it shows is remembered
+      const CUIDrmWnd* before = block_->pDrmWnd;
+      CandListExt(shown)->dwShown = 1;
+      shown->dwSelection = 1;
+      EXPECT_EQ(1, Window()->CreateHomonymWnd(nullptr)) << c.what;
+      ASSERT_NE(nullptr, block_->pDrmWnd) << c.what;
+      EXPECT_NE(before, block_->pDrmWnd) << c.what << ": a new window";
+      EXPECT_EQ(7, block_->pDrmWnd->GetCurID()) << c.what;
+      EXPECT_EQ(1, block_->pDrmWnd->IsTextMaximize()) << c.what;
+      EXPECT_EQ(40, block_->pDrmWnd->m_ptFixed.x) << c.what;
+      EXPECT_EQ(50, block_->pDrmWnd->m_ptFixed.y) << c.what;
+    } else {
+      // The window shows the first candidate; the list is sorted while the
+      // selection is on the second.
+      EXPECT_EQ(1, Window()->CreateHomonymWnd(nullptr)) << c.what;
+      block_->pDrmWnd->m_nSortState = CandListExt(shown)->dwSecondKind;
+      const CUIDrmWnd* before = block_->pDrmWnd;
+      block_->pDrmWnd->SetCurrentID(5, 0, 0);
+      if (c.sortChanges) CandListExt(shown)->dwSecondKind = 1;
+      EXPECT_EQ(1, Window()->CreateHomonymWnd(&second)) << c.what;
+      EXPECT_EQ(before, block_->pDrmWnd) << c.what << ": the same window";
+      EXPECT_EQ(c.sortChanges ? 7 : 5, block_->pDrmWnd->GetCurID()) << c.what;
+    }
+    ImmUnlockIMCC(input->hCandInfo);
+    ImmUnlockIMC(context_);
+    DestroyCandWindow(block_);
+  }
+}
+
+// Opening the reference window with the radical window up brings the radical
+// window back beside it on the tab the user had; a substitute without an
+// example and no usage comments opens nothing.
+TEST_F(CandWindowTest, OpeningTheReferenceKeepsTheRadicalWindowAndSkipsBareSubstitutes) {
+  Setting(412, 1);
+  UsageComments comments;
+  comments.Add(5, 0, u"今日");
+  static BYTE flags[kBusyuDataLength] = {};
+  flags[12] = 1;
+  struct {
+    SHORT reserved, radical, tab, pad;
+    BYTE* flags;
+  } record{0, 12, 1, 0, flags};
+  quibtest::CandBlock list;
+  list.Add({u"今日", u"", 0, 5}).Add({u"京"});
+  list.ext.pGroupData = &comments.list;
+  list.ext.pWord = &record;
+  Open(list);
+  MoveWindow(block_->hWndCand, 300, 300, 200, 100, FALSE);
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  auto* shown = quibtest::CandBlock::ListOf(ImmLockIMCC(input->hCandInfo));
+  ASSERT_EQ(1, Window()->OpenBusyuWnd(block_, shown, 1));
+  block_->pBusyuWnd->SetCurrentTab(2);
+  const HWND oldRadical = block_->hWndBusyu;
+  EXPECT_EQ(1, Window()->OpenHomonymWnd(block_, shown, 0, nullptr, 1));
+  ASSERT_NE(nullptr, block_->pDrmWnd);
+  EXPECT_EQ(1, block_->pDrmWnd->IsTextMaximize()) << "the state asked for";
+  ASSERT_NE(nullptr, block_->pBusyuWnd);
+  EXPECT_NE(oldRadical, block_->hWndBusyu) << "made again";
+  EXPECT_TRUE(IsWindowVisible(block_->hWndBusyu));
+  EXPECT_EQ(2, block_->pBusyuWnd->GetCurrentTab());
+  ImmUnlockIMCC(input->hCandInfo);
+  ImmUnlockIMC(context_);
+  DestroyCandWindow(block_);
+
+  quibtest::CandBlock bare;
+  bare.Add({u"今日", u"", 1}).Add({u"京"});
+  Open(bare);
+  MoveWindow(block_->hWndCand, 300, 300, 200, 100, FALSE);
+  input = ImmLockIMC(context_);
+  shown = quibtest::CandBlock::ListOf(ImmLockIMCC(input->hCandInfo));
+  EXPECT_EQ(0, Window()->OpenHomonymWnd(block_, shown, 0));
+  EXPECT_EQ(nullptr, block_->pDrmWnd);
+  ImmUnlockIMCC(input->hCandInfo);
+  ImmUnlockIMC(context_);
 }
 
 // The list's reference interface over one dictionary.
