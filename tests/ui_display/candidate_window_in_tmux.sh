@@ -15,26 +15,7 @@
 # The pointer goes through xdotool; the pictures are the layer's own, so a
 # menu is pictured while its loop runs.
 #   candidate_window_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
-set -u
-quib=$1 config=$2 probe=$3 prefix=$4
-snapshot=$prefix.png
-rm -f "$snapshot" "$snapshot.part" "$prefix"-*.png
-socket=quibcand$$
-tmux() { command tmux -L "$socket" "$@"; }
-trap 'tmux kill-server 2>/dev/null' EXIT
-fail() {
-  echo "FAIL: $1"
-  echo "---- screen:"
-  tmux capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-expect() {
-  for _ in $(seq 600); do
-    tmux capture-pane -p -t t 2>/dev/null | grep -q -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "$2"
-}
+. "$(dirname "$0")/editor_in_tmux.sh" "$@"
 # The text after a line's head on the screen ("   3 " gives candidate 3).
 line_after() {
   tmux capture-pane -p -t t | sed -n "s/^$1//p" | tail -n 1
@@ -52,9 +33,7 @@ picture() {
   return 1
 }
 
-tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
-  "env -u WINDOWID LANG=C.UTF-8 '$quib' --config '$config' type --windows --snapshot '$snapshot'; sleep 30"
-expect '^mode: ' "the editor starts"
+start_editor
 
 # The composition window alone, and its client area (a 3-pixel frame).
 tmux send-keys -t t -l kyou

@@ -8,42 +8,12 @@
 # character, that character at 22 widths where the row was empty; Enter
 # commits it, leaves code input and the window goes.
 #   guide_window_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
-set -u
-quib=$1 config=$2 probe=$3 prefix=$4
-snapshot=$prefix.png
-rm -f "$snapshot" "$prefix"-*.png
-socket=quibguide$$
-tmux() { command tmux -L "$socket" "$@"; }
-trap 'tmux kill-server 2>/dev/null' EXIT
-fail() {
-  echo "FAIL: $1"
-  echo "---- screen:"
-  tmux capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-expect() {
-  for _ in $(seq 600); do
-    tmux capture-pane -p -t t 2>/dev/null | grep -q -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "$2"
-}
-window_after() {
-  local box=
-  for _ in $(seq 50); do
-    box=$("$probe" "$snapshot" 2>/dev/null | sed -n 's/^window //p')
-    [ "$box" "$1" none ] && [ -n "$box" ] && break
-    sleep 0.1
-  done
-  echo "$box"
-}
+. "$(dirname "$0")/editor_in_tmux.sh" "$@"
 # The pixels of a box that differ from its most common colour.
 ink() { "$probe" "$1" "$2" "$3" "$4" "$5" | awk '{print $4}'; }
 common() { "$probe" "$1" "$2" "$3" "$4" "$5" | awk '{print $2}'; }
 
-tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
-  "env -u WINDOWID LANG=C.UTF-8 '$quib' --config '$config' type --windows --snapshot '$snapshot'; sleep 30"
-expect '^mode: ' "the editor starts"
+start_editor
 tmux send-keys -t t F10
 sleep 0.5
 tmux send-keys -t t F10

@@ -1,0 +1,42 @@
+# Sourced by the screenshot checks: `quib type --windows` in a tmux pane of
+# its own (100 x 40, no terminal window, so no caret) under the virtual X
+# server; the editor's screen is read back from the pane, the pictures of
+# the screen from the snapshot file PREFIX.png.
+#   . editor_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
+set -u
+quib=$1 config=$2 probe=$3 prefix=$4
+snapshot=$prefix.png
+rm -f "$snapshot" "$snapshot.part" "$prefix"-*.png
+socket=quibshot$$
+tmux() { command tmux -L "$socket" "$@"; }
+trap 'tmux kill-server 2>/dev/null' EXIT
+fail() {
+  echo "FAIL: $1"
+  echo "---- screen:"
+  tmux capture-pane -p -t t 2>/dev/null
+  exit 1
+}
+# Waits for a line of the editor's screen matching $1; fails with $2.
+expect() {
+  for _ in $(seq 600); do
+    tmux capture-pane -p -t t 2>/dev/null | grep -q -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "$2"
+}
+# The window box the probe finds once the picture shows it (or "none"):
+# window_after = waits for a box, window_after != waits for none.
+window_after() {
+  local box=
+  for _ in $(seq 50); do
+    box=$("$probe" "$snapshot" 2>/dev/null | sed -n 's/^window //p')
+    [ "$box" "$1" none ] && [ -n "$box" ] && break
+    sleep 0.1
+  done
+  echo "$box"
+}
+start_editor() {
+  tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
+    "env -u WINDOWID LANG=C.UTF-8 '$quib' --config '$config' type --windows --snapshot '$snapshot'; sleep 30"
+  expect '^mode: ' "the editor starts"
+}
