@@ -25,6 +25,7 @@
 #include "shell/shell_stand_ins.h"
 #include "shell/ui_info.h"
 #include "shell/win_ui_ctrlr.h"
+#include "ui/ime_ui_wnd.h"
 #include "ui/info_tips.h"
 
 namespace {
@@ -588,7 +589,9 @@ void TimerCommitStringProc(HWND, UINT, UINT_PTR timer, DWORD) {
     info.extraText = commit->text;
     ui.CommitString(info);
   } else {
-    DecLongResultString(nullptr, ui.GetInputContext()->hWnd,
+    // The delivery runs on the user-interface window's timer: without that
+    // window the text would wait in the buffer and never be typed.
+    DecLongResultString(hWndNotifyParent, ui.GetInputContext()->hWnd,
                         std::u16string(reinterpret_cast<const char16_t*>(text.GetText()),
                                        static_cast<size_t>(text.GetLength())));
   }

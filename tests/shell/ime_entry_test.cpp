@@ -19,7 +19,9 @@
 #include "shell/key_settings.h"
 #include "shell/request_locks.h"
 #include "shell/shell_stand_ins.h"
+#include "ui/ime_ui_wnd.h"
 #include "ui/text_pal_send.h"
+#include "ui/ui_extra.h"
 #include "win_ui_ctrlr_fixture.h"
 
 namespace {
@@ -280,6 +282,46 @@ TEST_F(ImeEntryTest, ATimedCommitErasesWithBackspacesOneTimerPeriodApartThenComm
   Pump();
   EXPECT_EQ(longText, std::u16string(reinterpret_cast<const char16_t*>(TpSendState().wzTpSendBuf)));
   ClearTextPaletteDelivery();
+  quib::SetTickSource(nullptr);
+}
+
+TEST_F(ImeEntryTest, ALongTimedCommitIsTypedPieceByPieceOnTheUserInterfaceTimer) {
+  quib::SetTickSource(Tick);
+  ASSERT_EQ(1, UIInit());
+  HWND ui = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, ui);
+  ASSERT_EQ(ui, hWndNotifyParent);
+  SetWindowLongA(ui, kUIWndLongContext, reinterpret_cast<LONG_PTR>(imc_));
+  SelectOpen();
+  ImmAssociateContext(ClientWindow(), imc_);
+  ClearTextPaletteDelivery();
+  g_delivered.clear();
+
+  // Longer than one piece the delivery commits at a time.
+  std::u16string text;
+  for (int i = 0; i < 250; ++i) text += static_cast<char16_t>(u'あ' + i % 40);
+  CDualCompStr composition(reinterpret_cast<const WCHAR*>(text.c_str()), static_cast<int>(text.size()), 0,
+                           nullptr, nullptr, 0, 0);
+  SetTimerCommitStringInfo(imc_, composition, CDualCompStr(), 0, 0, {}, FONT_NONE, CDualString());
+  std::u16string typed;
+  for (int step = 0; step < 400 && typed.size() < text.size(); ++step) {
+    ++g_tick;
+    Pump();
+    for (const TRANSMSG& m : g_delivered) {
+      if (m.message != WM_IME_COMPOSITION || !(m.lParam & GCS_RESULTSTR)) continue;
+      WCHAR result[128] = {};
+      const LONG bytes = ImmGetCompositionStringW(imc_, GCS_RESULTSTR, result, sizeof result);
+      typed += std::u16string(result, static_cast<size_t>(std::max(bytes, LONG{0})) / sizeof(WCHAR));
+    }
+    g_delivered.clear();
+  }
+  EXPECT_EQ(text, typed) << "the whole text reaches the application";
+  EXPECT_EQ(0, TpSendState().wzTpSendBuf[0]) << "and the buffer is emptied";
+
+  ClearTextPaletteDelivery();
+  DestroyWindow(ui);
+  hWndNotifyParent = nullptr;
+  UIDeInit();
   quib::SetTickSource(nullptr);
 }
 
