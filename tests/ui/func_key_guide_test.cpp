@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/prof_item_table.h"
+#include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/monitor_testing.h"
 #include "platform/core/win/win_layer_api.h"
@@ -342,7 +343,7 @@ TEST_F(KeyGuide, OnTheSharedBarTheStatusWindowShowsIt) {
 }
 
 TEST_F(KeyGuide, ASeeThroughGuideIsShapedToWhatItDrawsOverItsLayerWindows) {
-  SetSharedField<INT>(lpShared, 392, 2);  // the skeleton background
+  SetSharedField<INT>(lpShared, prof_setting::kProfCopy + 392, 2);  // the skeleton background
   CFuncKeyGuide& guide = Shown();
   ASSERT_NE(nullptr, guide.m_pBackWnd);
   ASSERT_NE(nullptr, guide.m_pFrontWnd);
@@ -354,7 +355,7 @@ TEST_F(KeyGuide, ASeeThroughGuideIsShapedToWhatItDrawsOverItsLayerWindows) {
   EXPECT_EQ(Window().right, front.right);
 
   // A plain background again: the layers go and the whole window shows.
-  SetSharedField<INT>(lpShared, 392, 0);
+  SetSharedField<INT>(lpShared, prof_setting::kProfCopy + 392, 0);
   guide.InvalidateRect(nullptr, 0);
   Pump();
   EXPECT_EQ(0, guide.m_bRgnSet);
