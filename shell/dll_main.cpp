@@ -18,7 +18,7 @@
 #include "platform/windows.h"
 #include "reference/drm_reg.h"
 #include "shell/eng.h"
-#include "shell/engine_factory.h"
+#include "shell/helper_links.h"
 #include "shell/local_engine.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_services.h"

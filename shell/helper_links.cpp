@@ -12,7 +12,12 @@
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/shared_name.h"
+#include "platform/core/system_query.h"
+#include "platform/imm.h"
 #include "platform/windows.h"
+#include "platform/winreg.h"
+#include "shell/win_ui_ctrlr.h"
+#include "ui/ime_ui_wnd.h"
 #include "ui/shared_item.h"
 
 namespace {
@@ -126,13 +131,26 @@ int WriteZorvetData(BYTE* view, size_t size, const QuibWideCompStr& w, DWORD pro
   return 1;
 }
 
+HANDLE ZorvetOpenFileMapping() { return QbOpenFileMapping(kMapWrite, FALSE, kZorvetMapping, TRUE); }
+
+void CreateZorvetCtlrProcess() {
+  if (fIsWINLOGON) return;
+  LaunchQuibProgramEx(kZorvetController, nullptr, 1, 0);
+}
+
+DWORD ZorvetWindowWord(const BYTE* view, size_t size) {
+  if (view == nullptr || size < kZorvetMapBytes) return 0;
+  DWORD value = 0;
+  std::memcpy(&value, view + kWindowAt, sizeof value);
+  return value;
+}
+
 HWND GetZorvetWindow() {
-  HANDLE mapping = QbOpenFileMapping(kMapWrite, FALSE, kZorvetMapping, TRUE);
+  HANDLE mapping = ZorvetOpenFileMapping();
   if (mapping == nullptr) return nullptr;
   HWND window = nullptr;
   if (void* view = MapViewOfFile(mapping, kMapWrite, 0, 0, kZorvetMapBytes)) {
-    DWORD value = 0;
-    std::memcpy(&value, static_cast<const BYTE*>(view) + kWindowAt, sizeof value);
+    const DWORD value = ZorvetWindowWord(static_cast<const BYTE*>(view), kZorvetMapBytes);
     UnmapViewOfFile(view);
     // Another process wrote it: only a window that exists is taken.
     HWND candidate = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
@@ -144,10 +162,10 @@ HWND GetZorvetWindow() {
 
 int ModifySendZorvetData(const QuibCompStrBlock* block) {
   if (block == nullptr) return 0;
-  HANDLE mapping = QbOpenFileMapping(kMapWrite, FALSE, kZorvetMapping, TRUE);
+  HANDLE mapping = ZorvetOpenFileMapping();
   if (mapping == nullptr) {
-    LaunchQuibProgramEx(kZorvetController, nullptr, 1, 0);
-    mapping = QbOpenFileMapping(kMapWrite, FALSE, kZorvetMapping, TRUE);
+    CreateZorvetCtlrProcess();
+    mapping = ZorvetOpenFileMapping();
   }
   if (mapping == nullptr) return 0;
   // The mapping is the controller's: only a view of its full size is
@@ -166,9 +184,11 @@ int ModifySendZorvetData(const QuibCompStrBlock* block) {
 namespace {
 
 constexpr char kTransEngMapping[] = "QUIB_EXTRATRANSENGINE5_MAPNAME";
-constexpr DWORD kTransEngBytes = 5052;
 constexpr DWORD kPageReadWrite = 4;
 constexpr int kShowNormal = 1;
+
+// The common block's value for the engine, and where the mapping keeps it.
+constexpr size_t kCommonTransEngValue = 37640, kTransEngValueAt = 5036;
 
 // Process-wide, on the user-interface thread.
 char g_szExtraEngFile[MAX_PATH];
@@ -202,6 +222,12 @@ int MapTransSharedMem() {
   if (mapping == nullptr) {
     mapping = QbCreateFileMapping(INVALID_HANDLE_VALUE, nullptr, kPageReadWrite, 0, kTransEngBytes,
                                   kTransEngMapping, TRUE);
+    // Made by someone else between the two calls: its size is not known,
+    // so it is not taken.
+    if (mapping != nullptr && GetLastError() == static_cast<DWORD>(ERROR_ALREADY_EXISTS)) {
+      CloseHandle(mapping);
+      mapping = nullptr;
+    }
   }
   if (mapping == nullptr) return 0;
   void* view = MapViewOfFile(mapping, kMapWrite, 0, 0, kTransEngBytes);
@@ -213,6 +239,7 @@ int MapTransSharedMem() {
   std::memset(bytes, 0, kTransEngBytes);
   Put(bytes, 0, kTransEngBytes);
   Put(bytes, 4, 1);
+  if (lpShared_Common != nullptr) Put(bytes, kTransEngValueAt, SharedField<DWORD>(lpShared_Common, kCommonTransEngValue));
   g_hTransEngMap = mapping;
   g_pTransEngView = view;
   return 1;
@@ -349,6 +376,11 @@ int SendTpResultString(const tagTPRESULTSTRING* record, BOOL noTitle, DWORD valu
     Put(Common(), kTpTarget, static_cast<DWORD>(reinterpret_cast<uintptr_t>(target)));
     Put(Common(), kTpPrevious, 0);
   }
+  return PutTpResult(target, record, noTitle, value);
+}
+
+int PutTpResult(HWND target, const tagTPRESULTSTRING* record, BOOL noTitle, DWORD value) {
+  if (lpShared_Common == nullptr || record == nullptr) return 0;
   if (record->pText == nullptr || record->pText[0] == 0) return 0;
   // A result the target has not taken yet stays; this one is dropped.
   if (SharedField<WCHAR>(lpShared_Common, kTpText) != 0) return 0;
@@ -395,4 +427,438 @@ int CharKindVerdict(int mode, DWORD kinds, const char* ansi, const WCHAR* wide) 
     if (pair) ++i;
   }
   return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Mailboxes of the common block, the helpers' declarations and the aiming
+// of a helper at the active context.
+
+namespace {
+
+// Message delivery and the browser's protected mode.
+constexpr size_t kDelivery = 26500, kProtectedSetting = 26504;
+// The character palette's fields.
+constexpr size_t kCpProcess = 26920, kCpTarget = 26924, kCpPrevious = 26928, kCpNotify = 26932;
+constexpr size_t kCpWindow = 26936, kCpMessage = 26940, kCpProtected = 26944, kCpSending = 26948;
+constexpr size_t kCpChar = 26952, kCpCharEnd = 26956, kCpAnsi = 26958, kCpExtra = 26963;
+constexpr size_t kCpCharUnits = 2, kCpAnsiBytes = 4, kCpExtraBytes = 31;
+// The controller's fields.
+constexpr size_t kZvProcess = 27108, kZvWindow = 27112, kZvNext = 27116, kZvSwitching = 27124;
+constexpr size_t kZvText = 27128, kZvAnsi = 27330;
+constexpr size_t kZvUnits = 100, kZvAnsiBytes = 31;
+// The text palette's notify window.
+constexpr size_t kTpNotify = 28596;
+
+constexpr UINT kCharPaletteMessage = 3044, kZorvetMessage = 3046, kTpMessage = 3047;
+constexpr int kWindowLongTarget = 24;
+constexpr UINT kCharPalTimer = 1, kCharPalTimerMs = 200;
+constexpr UINT kZorvetErrorEscape = 2100;
+constexpr uintptr_t kZorvetErrorMessage = 30;
+constexpr DWORD kZorvetErrorCommand = 10;
+constexpr unsigned kCharKindsRequest = 241, kCharModeRequest = 240;
+constexpr WORD kNoAnswer = 0xFFFE;
+constexpr size_t kOpToolCharCheck = 660;  // the profile's check applies to the tools' characters
+// The palette's dialog: class and title (in the 8-bit code page).
+constexpr char kDialogClass[] = "#32770";
+constexpr char kCharPaletteTitle[] = "QUIB \x95\xB6\x8E\x9A\x83" "p\x83\x8C\x83" "b\x83" "g";
+
+UINT_PTR g_nCharPalTimer = 0;
+
+DWORD Word(size_t at) { return SharedField<DWORD>(lpShared_Common, at); }
+DWORD WordOf(HWND window) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(window)); }
+
+// The target, or the previous target moved in its place when only that is
+// still a window; null when neither is.
+HWND LiveTarget(size_t target, size_t previous) {
+  if (HWND window = WindowAt(target)) return window;
+  HWND window = WindowAt(previous);
+  if (window == nullptr) return nullptr;
+  Put(Common(), target, WordOf(window));
+  Put(Common(), previous, 0);
+  return window;
+}
+
+void PutAnsi(size_t at, const char* text, size_t bytes) {
+  const size_t n = text != nullptr ? strnlen(text, bytes) : 0;
+  if (n != 0) std::memcpy(Common() + at, text, n);
+  std::memset(Common() + at + n, 0, bytes + 1 - n);
+}
+
+void ClearPaletteMail() {
+  std::memset(Common() + kCpChar, 0, kCpCharUnits * sizeof(WCHAR) + sizeof(WORD));
+  std::memset(Common() + kCpAnsi, 0, kCpAnsiBytes + 1);
+  std::memset(Common() + kCpExtra, 0, kCpExtraBytes + 1);
+}
+
+void ClearZorvetMail() {
+  std::memset(Common() + kZvAnsi, 0, kZvAnsiBytes + 1);
+  std::memset(Common() + kZvText, 0, (kZvUnits + 1) * sizeof(WCHAR));
+  Put(Common(), kZvWindow, 0);
+}
+
+// An 8-bit field of `bytes` and its terminator: false when the terminator
+// is not where the writer had to put it.
+bool ReadAnsi(const BYTE* common, size_t at, size_t bytes, std::string* out) {
+  const char* text = reinterpret_cast<const char*>(common + at);
+  const size_t n = strnlen(text, bytes + 1);
+  if (n > bytes) return false;
+  out->assign(text, n);
+  return true;
+}
+
+std::u16string ReadWide(const BYTE* common, size_t at, size_t units) {
+  std::u16string text;
+  for (size_t i = 0; i < units; ++i) {
+    WCHAR unit = 0;
+    std::memcpy(&unit, common + at + i * sizeof(WCHAR), sizeof unit);
+    if (unit == 0) break;
+    text.push_back(unit);
+  }
+  return text;
+}
+
+// The calling process is the helper declared at `at` (an undeclared helper
+// is nobody).
+bool IsProcess(size_t at) {
+  const DWORD id = Word(at);
+  return id != 0 && id == GetCurrentProcessId();
+}
+
+// Brings the window to the front at idle priority and puts the previous
+// front window and priority back.
+void BringForward(HWND window, size_t flag) {
+  HWND front = GetForegroundWindow();
+  Put(Common(), flag, 1);
+  const DWORD priority = GetPriorityClass(GetCurrentProcess());
+  SetPriorityClass(GetCurrentProcess(), kIdlePriority);
+  SetForegroundWindow(window);
+  if (priority != 0) SetPriorityClass(GetCurrentProcess(), priority);
+  if (front != nullptr) SetForegroundWindow(front);
+  Put(Common(), flag, 0);
+}
+
+// Wakes the window by the message; the previous front window comes back
+// when the window answered.
+LRESULT Wake(HWND window, UINT message) {
+  HWND front = GetForegroundWindow();
+  const LRESULT answer = window != nullptr ? SendMessageA(window, message, 0, 0) : 0;
+  if (answer != 0 && front != nullptr) SetForegroundWindow(front);
+  return answer;
+}
+
+bool DeliveredByMessage() { return Word(kDelivery) != 0; }
+
+// Aims the palette (or the text palette) at the controller's context.
+void AimHelper(CWinUICtrlr& controller, bool palette) {
+  if (lpShared_Common == nullptr) return;
+  const LPINPUTCONTEXT input = controller.GetInputContext();
+  if (input == nullptr || input->hWnd == nullptr || !IsWindow(input->hWnd)) return;
+  if (palette && !input->fOpen) return;
+  if (palette ? IsProcess(kCpProcess) || IsProcess(kZvProcess) : IsProcess(kTpProcess)) return;
+  HWND focus = input->hWnd;
+  if (fIsMSWorks) {
+    if (IsSendingChar() || (palette && Word(kCpSending) != 0)) return;
+  } else {
+    focus = GetFocus();
+    if (focus != input->hWnd) return;
+  }
+  const size_t target = palette ? kCpTarget : kTpTarget;
+  const size_t previous = palette ? kCpPrevious : kTpPrevious;
+  if (hWndNotifyParent != nullptr && IsWindow(hWndNotifyParent)) {
+    Put(Common(), palette ? kCpNotify : kTpNotify, WordOf(hWndNotifyParent));
+    SetWindowLongA(hWndNotifyParent, kWindowLongTarget, reinterpret_cast<LONG_PTR>(input->hWnd));
+  }
+  if (Word(target) == WordOf(focus)) return;
+  if (WindowAt(target) != nullptr) Put(Common(), previous, Word(target));
+  Put(Common(), target, WordOf(focus));
+  if (palette) Put(Common(), kCpProtected, IsRunOnVistaorLater() && fIsIE && Word(kProtectedSetting) != 0 ? 1 : 0);
+}
+
+}  // namespace
+
+int ReadPaletteMail(const BYTE* common, HelperMail* mail) {
+  if (common == nullptr || mail == nullptr) return 0;
+  *mail = HelperMail{};
+  mail->text = ReadWide(common, kCpChar, kCpCharUnits);
+  const bool ansi = ReadAnsi(common, kCpAnsi, kCpAnsiBytes, &mail->ansi);
+  const bool extra = ReadAnsi(common, kCpExtra, kCpExtraBytes, &mail->extra);
+  if (mail->text.empty() && ansi && mail->ansi.empty()) return 0;
+  if (!ansi || !extra) return -1;
+  return mail->text.empty() && mail->ansi.empty() ? 0 : 1;
+}
+
+int ReadZorvetMail(const BYTE* common, HelperMail* mail) {
+  if (common == nullptr || mail == nullptr) return 0;
+  *mail = HelperMail{};
+  mail->text = ReadWide(common, kZvText, kZvUnits + 1);
+  if (mail->text.empty()) return 0;
+  if (mail->text.size() > kZvUnits) return -1;
+  return ReadAnsi(common, kZvAnsi, kZvAnsiBytes, &mail->ansi) ? 1 : -1;
+}
+
+void DeclareZorvetCtlrProcess() {
+  if (lpShared_Common != nullptr) Put(Common(), kZvProcess, GetCurrentProcessId());
+}
+
+void CopyZorvetCommandNames(char* slots) {
+  if (lpShared == nullptr || slots == nullptr) return;
+  static_assert(SHARED_ZORVET_ID_SIZE == kZorvetNameSlot, "a name fills one slot");
+  for (size_t i = 0; i < SHARED_ZORVET_COUNT; ++i) {
+    if (lpShared->szZorvetId[i][0] != 0) std::memcpy(slots + i * kZorvetNameSlot, lpShared->szZorvetId[i], kZorvetNameSlot);
+  }
+}
+
+void DeclareCharPaletteProcess(const tagCHARPALDECLARE* declare) {
+  if (lpShared_Common == nullptr) return;
+  Put(Common(), kCpProcess, GetCurrentProcessId());
+  if (declare == nullptr) return;
+  Put(Common(), kCpWindow, declare->dwWindow);
+  Put(Common(), kCpMessage, declare->dwMessage);
+}
+
+void SetZorvetCtlrTarget(CWinUICtrlr&) {}
+
+void SetCharPaletteTarget(CWinUICtrlr& controller) { AimHelper(controller, true); }
+
+void SetTpTarget(CWinUICtrlr& controller) { AimHelper(controller, false); }
+
+int SendCharPaletteString(const WCHAR* character, const char* ansi, const char* extra) {
+  if (lpShared_Common == nullptr) return 0;
+  HWND target = LiveTarget(kCpTarget, kCpPrevious);
+  if (target == nullptr) return 0;
+  const bool wide = character != nullptr && character[0] != 0;
+  const bool narrow = ansi != nullptr && ansi[0] != 0;
+  if (!wide && !narrow) return 0;
+  // Every field is written, so that nothing of an earlier character is
+  // committed with this one.
+  ClearPaletteMail();
+  if (wide) {
+    const size_t units = character[1] != 0 ? 2 : 1;
+    std::memcpy(Common() + kCpChar, character, units * sizeof(WCHAR));
+  }
+  PutAnsi(kCpAnsi, ansi, kCpAnsiBytes);
+  PutAnsi(kCpExtra, extra, kCpExtraBytes);
+  if (DeliveredByMessage() && Word(kCpProtected) == 0) {
+    Wake(WindowAt(kCpNotify), kCharPaletteMessage);
+    ClearPaletteMail();
+    return 1;
+  }
+  SetSendingChar(1);
+  BringForward(target, kCpSending);
+  SetSendingChar(0);
+  return 1;
+}
+
+int CheckCharKind(CWinUICtrlr& controller, const char* ansi, const WCHAR* wide, DWORD* out) {
+  if (out != nullptr) *out = 0;
+  if (lpShared == nullptr || SharedField<WORD>(lpShared->OpenParm, kOpToolCharCheck) != 1) return 0;
+  auto ask = [&controller](unsigned request) {
+    QUIBCEPACKET packet{};
+    packet.wArg[0] = kNoAnswer;
+    controller.CallEngineDirect(request, &packet);
+    return packet.wArg[0];
+  };
+  const DWORD kinds = ask(kCharKindsRequest);
+  const int mode = ask(kCharModeRequest);
+  return CharKindVerdict(mode, kinds, ansi, wide);
+}
+
+int RecieveCharPaletteString(CWinUICtrlr& controller) {
+  if (lpShared_Common == nullptr) return 0;
+  const LPINPUTCONTEXT input = controller.GetInputContext();
+  if (input == nullptr || input->hWnd == nullptr || !IsWindow(input->hWnd)) return 0;
+  if (!(DeliveredByMessage() && Word(kCpProtected) == 0) && WindowAt(kCpTarget) != input->hWnd) return 0;
+  HelperMail mail;
+  const int state = ReadPaletteMail(Common(), &mail);
+  if (state == 0) return 0;
+  int verdict = 2;
+  int committed = 0;
+  if (state > 0) {
+    // The texts as their own strings: the mailbox is emptied below.
+    DWORD out = 0;
+    verdict = CheckCharKind(controller, mail.ansi.c_str(), mail.text.empty() ? nullptr : mail.text.c_str(), &out);
+    const char* font = mail.extra.empty() ? nullptr : mail.extra.c_str();
+    if (verdict == 0 && !mail.text.empty()) {
+      committed = controller.SetResultString(mail.text.c_str(), mail.ansi.empty() ? nullptr : mail.ansi.c_str(), font);
+    } else if (verdict == 0) {
+      // An 8-bit character alone counts only when it is a character here.
+      WCHAR converted[kCpAnsiBytes + 1] = {};
+      const int n = MultiByteToWideChar(kCodePage, 0, mail.ansi.c_str(), static_cast<int>(mail.ansi.size()),
+                                        converted, kCpAnsiBytes);
+      if (n > 0) committed = controller.SetResultString(nullptr, mail.ansi.c_str(), font);
+    }
+  }
+  ClearPaletteMail();
+  g_nCharPalTimer = SetTimer(nullptr, kCharPalTimer, kCharPalTimerMs, MyCharPalTimerProc);
+  HWND palette = WindowAt(kCpWindow);
+  if (palette != nullptr && Word(kCpMessage) != 0) PostMessage(palette, Word(kCpMessage), verdict, 0);
+  return committed != 0 ? 1 : 0;
+}
+
+void MyCharPalTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  SetSendingChar(0);
+  if (lpShared_Common != nullptr) Put(Common(), kCpSending, 0);
+  if (id == g_nCharPalTimer && id != 0) {
+    if (HWND dialog = FindWindowA(kDialogClass, kCharPaletteTitle)) {
+      HWND popup = GetLastActivePopup(dialog);
+      SetForegroundWindow(popup != nullptr ? popup : dialog);
+    }
+  }
+  g_nCharPalTimer = 0;
+}
+
+int SendZorvetResultString(const WCHAR* text, const char* ansi, HWND window) {
+  if (lpShared_Common == nullptr || window == nullptr || !IsWindow(window)) return 0;
+  if (text == nullptr || text[0] == 0) return 0;
+  Put(Common(), kZvWindow, WordOf(window));
+  Put(Common(), kZvNext, 0);
+  PutWide(kZvText, text, kZvUnits);
+  PutAnsi(kZvAnsi, ansi, kZvAnsiBytes);
+  if (DeliveredByMessage()) {
+    Wake(window, kZorvetMessage);
+  } else {
+    BringForward(window, kZvSwitching);
+  }
+  return 1;
+}
+
+int ReceiveZorvetResultString(CWinUICtrlr& controller) {
+  if (lpShared_Common == nullptr) return 0;
+  const LPINPUTCONTEXT input = controller.GetInputContext();
+  // A result for another window waits for that window.
+  if (input == nullptr || input->hWnd == nullptr || WindowAt(kZvWindow) != input->hWnd) return 0;
+  HelperMail mail;
+  int committed = 0;
+  if (ReadZorvetMail(Common(), &mail) > 0) {
+    committed = controller.SetResultString(mail.text.c_str(), nullptr, mail.ansi.empty() ? nullptr : mail.ansi.c_str());
+  }
+  ClearZorvetMail();
+  return committed != 0 ? 1 : 0;
+}
+
+int RecieveTpString(CWinUICtrlr& controller) {
+  if (lpShared_Common == nullptr || Word(kTpPending) == 0) return 0;
+  const LPINPUTCONTEXT input = controller.GetInputContext();
+  if (input == nullptr || input->hWnd == nullptr || !IsWindow(input->hWnd)) return 0;
+  if (!DeliveredByMessage() && WindowAt(kTpTarget) != input->hWnd) return 0;
+  HWND notify = WindowAt(kTpNotify);
+  if (notify == nullptr) return 0;
+  SendMessageA(notify, kTpMessage, 0, 0);
+  return 1;
+}
+
+namespace {
+
+UINT ZorvetMessage(const char* name) { return RegisterWindowMessage(name); }
+
+}  // namespace
+
+void ZorvetExec(HIMC context) {
+  static const UINT exec = ZorvetMessage("Zorvet Controler Ver.2.x Exec Message");
+  LPINPUTCONTEXT input = context != nullptr ? ImmLockIMC(context) : nullptr;
+  if (input == nullptr) return;
+  const auto* info = input->hPrivate != nullptr ? static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)) : nullptr;
+  if (info != nullptr) {
+    if (HWND controller = GetZorvetWindow()) {
+      const DWORD command = info->dwZorvetChar;
+      if (!PostMessage(controller, exec, command, reinterpret_cast<LPARAM>(input->hWnd)) &&
+          command == kZorvetErrorCommand) {
+        ImmEscapeA(GetKeyboardLayout(0), context, kZorvetErrorEscape, reinterpret_cast<LPVOID>(kZorvetErrorMessage));
+      }
+    }
+    ImmUnlockIMCC(input->hPrivate);
+  }
+  ImmUnlockIMC(context);
+}
+
+void ZorvetTerminate() {
+  static const UINT check = ZorvetMessage("Zorvet Controler Ver.2.x Check Message");
+  if (HWND controller = GetZorvetWindow()) PostMessage(controller, check, 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The extra translation engine's reports.
+
+UINT g_uTransEngResultMessage = 0;
+
+namespace {
+
+constexpr size_t kTeContextAt = 8, kTeValueAt = 12, kTeTextAt = 16, kTeEndsAt = 416, kTeReadingAt = 1216;
+constexpr size_t kTeReadClausesAt = 1616, kTeClauseBytesAt = 2416, kTeEntriesAt = 3016, kTeCursorAt = 3020;
+constexpr size_t kTeWindowAt = 3024;
+constexpr size_t kTeTextUnits = 199, kTeReadingUnits = 199, kTeClauseArray = 100;
+UINT g_uTransEngReportMessage = 0;
+
+}  // namespace
+
+int WriteTransEngData(BYTE* view, size_t size, const QuibWideCompStr& w, DWORD value, DWORD contextWindow) {
+  if (view == nullptr || size < kTransEngBytes) return 0;
+  Put(view, kTeContextAt, contextWindow);
+  const size_t readUnits = std::min<size_t>(w.header.dwCompReadStrLen / sizeof(WCHAR), kTeReadingUnits);
+  if (readUnits != 0) {
+    std::memcpy(view + kTeReadingAt, w.wzCompReadStr, readUnits * sizeof(WCHAR));
+    std::memset(view + kTeReadingAt + readUnits * sizeof(WCHAR), 0, sizeof(WCHAR));
+    const size_t bytes = std::min<size_t>(w.header.dwCompReadClauseLen, kClauseBytes) / 4 * 4;
+    std::memset(view + kTeReadClausesAt, 0, kClauseBytes);
+    std::memcpy(view + kTeReadClausesAt, w.adwCompReadClause, bytes);
+  } else {
+    std::memset(view + kTeReadClausesAt, 0, kClauseBytes);
+    std::memset(view + kTeReadingAt, 0, sizeof(WCHAR));
+  }
+  const size_t entries = std::min<size_t>(w.header.dwCompClauseLen / 4, kClauseBytes / 4);
+  const size_t clauses = entries > 0 ? std::min(entries - 1, kTeClauseArray) : 0;
+  const BYTE* arrays[] = {w.clauses.abClauseBytesA, w.clauses.abClauseBytesB, w.clauses.abClauseBytesC};
+  for (size_t k = 0; k < 3; ++k) {
+    BYTE* out = view + kTeClauseBytesAt + k * 200;
+    std::memset(out, 0, kTeClauseArray);
+    std::memcpy(out, arrays[k], clauses);
+  }
+  const size_t units = std::min<size_t>(w.header.dwCompStrLen / sizeof(WCHAR), sizeof w.abCompAttr);
+  if (units == 0) return 0;
+  size_t kept = 0;
+  for (size_t i = 0; i < units && kept < kTeTextUnits; ++i) {
+    if (!Kept(w.abCompAttr, i)) continue;
+    std::memcpy(view + kTeTextAt + kept * sizeof(WCHAR), &w.wzCompStr[i], sizeof(WCHAR));
+    ++kept;
+  }
+  std::memset(view + kTeTextAt + kept * sizeof(WCHAR), 0, sizeof(WCHAR));
+  const std::vector<DWORD> ends = ExtraEngineClauseEnds(w.wzCompStr, w.abCompAttr, units, w.adwCompClause, entries);
+  for (size_t k = 0; k < ends.size() && k + 1 < kClauseBytes / 4; ++k) Put(view, kTeEndsAt + 4 * (k + 1), ends[k]);
+  Put(view, kTeEntriesAt, static_cast<DWORD>(entries));
+  Put(view, kTeCursorAt, w.header.dwCursorPos);
+  Put(view, kTeValueAt, value);
+  return 1;
+}
+
+int ReportExtraTransEng(DWORD value, const QuibCompStrBlock* block) {
+  if (!g_bTransEngReady || block == nullptr) return 0;
+  if (g_uTransEngResultMessage == 0) {
+    g_uTransEngResultMessage = RegisterWindowMessage("QUIB ExtraTrans Message for Trans Result");
+  }
+  auto* view = static_cast<BYTE*>(g_pTransEngView);
+  if (view == nullptr) return 0;
+  DWORD word = 0;
+  std::memcpy(&word, view + kTeWindowAt, sizeof word);
+  HWND engine = reinterpret_cast<HWND>(static_cast<uintptr_t>(word));
+  if (word == 0 || !IsWindow(engine)) return 0;
+  if (!WriteTransEngData(view, kTransEngBytes, block->wide, value, WordOf(g_hWndLastContext))) return 0;
+  if (g_uTransEngReportMessage == 0) {
+    g_uTransEngReportMessage = RegisterWindowMessage("QUIB ExtraTrans Message for Composition Report");
+  }
+  return PostMessage(engine, g_uTransEngReportMessage, 0, 0) ? 1 : 0;
+}
+
+int GetExtensionSetupInfoFromRegistry() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Morvane\\QUIB\\20.0\\Extension", 0, KEY_READ, &key, nullptr,
+                    nullptr, nullptr) != ERROR_SUCCESS) {
+    return 0;
+  }
+  DWORD value = 0, type = 0, size = sizeof value;
+  const bool set = RegQueryValueExA(key, "VoiceInput", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size,
+                                    nullptr, nullptr) == ERROR_SUCCESS &&
+                   type == REG_DWORD && size == sizeof value && value != 0;
+  RegCloseKey(key, nullptr, nullptr);
+  return set ? 2 : 0;
 }

@@ -18,6 +18,7 @@
 #include "platform/windows.h"
 #include "shell/context.h"
 #include "shell/engine.h"
+#include "shell/helper_links.h"
 #include "shell/kana_key.h"
 #include "shell/key_settings.h"
 #include "shell/quib_dialog.h"
@@ -29,6 +30,20 @@
 #include "ui/info_tips.h"
 
 namespace {
+
+// The extra translation engine's program as the settings name it in the
+// common block.
+constexpr size_t kCommonExtraEngine = 37300;
+const char* ExtraEnginePath() {
+  return lpShared_Common != nullptr ? reinterpret_cast<const char*>(lpShared_Common) + kCommonExtraEngine : nullptr;
+}
+
+// The palettes aim at the context that is selected, activated or opened.
+void AimHelpers(CWinUICtrlr& ui) {
+  SetCharPaletteTarget(ui);
+  SetZorvetCtlrTarget(ui);
+  SetTpTarget(ui);
+}
 
 constexpr char kUIClassName[] = "QUIB20UI";
 constexpr DWORD kPrivateProperties = 0x5000A;  // at caret, numbered lists, needs Alt, keyboard first
@@ -153,6 +168,7 @@ BOOL ContextUpdated(CWinUICtrlr& ui, DWORD index, DWORD value) {
     }
     case IMC_SETOPENSTATUS:
       ui.SetOpenStatus(ic->fOpen != 0);
+      AimHelpers(ui);
       return 1;
     case IMC_SETCANDIDATEPOS_NOTICE:
       ui.OnCandPosChange();
@@ -227,6 +243,7 @@ BOOL ImeSelect(HIMC inputContext, BOOL select) {
         if (!ui.IsValid()) return 0;
         CContext* context = ui.GetEngCtx();
         if (select) {
+          AimHelpers(ui);
           if (context != nullptr) {
             context->Select(true);
             if (fIsNOSHARED && fUseSharedMem && !context->RemoveSharedMemory()) {
@@ -257,6 +274,16 @@ BOOL ImeSetActiveContext(HIMC inputContext, BOOL active) {
         if (!ui.IsValid()) return 0;
         CContext* context = ui.GetEngCtx();
         if (active) {
+          // What the helpers left for this context first, then they aim
+          // here.
+          RecieveCharPaletteString(ui);
+          SetCharPaletteTarget(ui);
+          ReceiveZorvetResultString(ui);
+          SetZorvetCtlrTarget(ui);
+          SetTpTarget(ui);
+          RecieveTpString(ui);
+          const char* engine = ExtraEnginePath();
+          if (engine != nullptr && engine[0] != 0) SetExtraEngFilename(engine);
           ui.UpdateModifyKeyState((GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0);
           ui.SendPropChange();
           if (keyset::ProfOn(keyset::kProfSendKanaKey) && keyset::OpOn(keyset::kOpAutoKanaLock)) {

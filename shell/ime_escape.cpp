@@ -241,10 +241,40 @@ LRESULT ImeEscape(HIMC inputContext, UINT code, void* data) {
       SendEsResultString(static_cast<const tagESRESULTSTRING*>(data));
       return 1;
     }
-    // The other helpers' escapes: no helper reaches this process, and their
-    // links are not built; they answer as a missing helper does.
-    if (code == 2049) return 1;
-    if (code >= 2050 && code <= 2059) return 0;
+    // The character palette's and the sibling component's controller's.
+    if (code == 2049) {
+      DeclareCharPaletteProcess(static_cast<const tagCHARPALDECLARE*>(data));
+      return 1;
+    }
+    if (code >= 2050 && code <= 2056 && data == nullptr) return 0;
+    switch (code) {
+      case 2050: {
+        const auto* record = static_cast<const tagCHARPALSTRINGW*>(data);
+        char extra[32] = {};
+        const bool converted =
+            record->pExtra != nullptr && record->pExtra[0] != 0 &&
+            WideCharToMultiByte(932, 0, record->pExtra, -1, extra, sizeof extra - 1, nullptr, nullptr) > 0;
+        SendCharPaletteString(record->pText, nullptr, converted ? extra : nullptr);
+        return 1;
+      }
+      case 2051: {
+        const auto* record = static_cast<const tagCHARPALSTRING*>(data);
+        SendCharPaletteString(record->pText, record->pAnsi, record->pExtra);
+        return 1;
+      }
+      case 2055:
+        DeclareZorvetCtlrProcess();
+        CopyZorvetCommandNames(static_cast<char*>(data));
+        return 1;
+      case 2056: {
+        const auto* record = static_cast<const tagZORVETRESULT*>(data);
+        SendZorvetResultString(record->pText, record->pAnsi, record->hWnd);
+        return 1;
+      }
+      default:
+        break;
+    }
+    if (code >= 2052 && code <= 2054) return 0;
     return General(inputContext, code, data);
   } catch (CWinUICError* error) {
     delete error;

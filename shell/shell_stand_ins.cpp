@@ -3,7 +3,6 @@
 #include "shell/win_ui_ctrlr.h"
 #include "ui/ui_exports.h"
 
-void ReportExtraTransEng(DWORD, const void*) {}
 
 
 int fRegWordDlgOpened = 0;

@@ -1,7 +1,7 @@
 // Stand-ins for what the engine binding of the shell calls in parts of the
 // shell and its windows that are not built yet: the user interface's
-// word-registration dialog's flag, the menu services the drawn menus call,
-// and the links to the helper programs.
+// word-registration dialog's flag and the menu services the drawn menus
+// call.
 // Each gives the neutral answer its owner gives when
 // nothing is there; each goes when its owner lands.
 #ifndef QUIB_SHELL_SHELL_STAND_INS_H
@@ -29,10 +29,6 @@
 // The stacking of the palettes and moving the status window to a point
 // are the placement services.
 #include "ui/ui_placement.h"
-
-// Hands the input status and the composition block to the extra
-// translation engine: there is none.
-void ReportExtraTransEng(DWORD inputStatus, const void* compositionBlock);
 
 
 

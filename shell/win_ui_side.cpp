@@ -10,6 +10,7 @@
 #include "platform/core/app_detect.h"
 #include "platform/windows.h"
 #include "shell/context.h"
+#include "shell/helper_links.h"
 #include "shell/shell_stand_ins.h"
 #include "shell/win_ui_ctrlr.h"
 

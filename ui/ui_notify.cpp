@@ -13,6 +13,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "shell/helper_links.h"
 #include "shell/ime_menu.h"
 #include "ui/comp_str_wnd.h"
 #include "ui/drm_wnd_glue.h"

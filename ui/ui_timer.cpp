@@ -4,6 +4,7 @@
 
 #include "platform/core/app_detect.h"
 #include "platform/windows.h"
+#include "shell/helper_links.h"
 #include "shell/ime_menu.h"
 #include "shell/win_ui_ctrlr.h"
 #include "ui/locked_context.h"

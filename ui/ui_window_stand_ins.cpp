@@ -13,7 +13,6 @@ void DestroyExplainWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyExplai
 int SetUIVerticalFlg(HWND, _tagUIEXTRA*, HIMC) { return UIWindowStandIns().Answer("SetUIVerticalFlg", 0); }
 void CallUpdateNavi(HWND, int kind, DWORD) { UIWindowStandIns().Note("CallUpdateNavi", kind); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
-UINT g_uTransEngResultMessage = 0;
 void uiTransReport(HIMC, HWND) { UIWindowStandIns().Note("uiTransReport"); }
 
 // Called by the window's private messages: the input method turned on or
@@ -33,7 +32,6 @@ int bPltHidden = 0;
 
 // Called by the user-interface window's request to become the default.
 // Called by the UI window's timers.
-void ZorvetExec(HIMC) { UIWindowStandIns().Note("ZorvetExec"); }
 void RequestQuibNavi(HWND, _tagUIEXTRA*, HIMC, int kind) { UIWindowStandIns().Note("RequestQuibNavi", kind); }
 // Called by the user-interface window's guide request and the task-bar
 // manager's call-back.
@@ -47,8 +45,6 @@ void GetCaretFontInfo(HWND, HIMC, int* height, int* vertical) {
   if (height) *height = 0;
   if (vertical) *vertical = 0;
 }
-int RecieveCharPaletteString(CWinUICtrlr&) { return UIWindowStandIns().Answer("RecieveCharPaletteString", 0); }
-int ReceiveZorvetResultString(CWinUICtrlr&) { return UIWindowStandIns().Answer("ReceiveZorvetResultString", 0); }
 // Called by the composition's notifications.
 void ShowExplainWindow(HWND, _tagUIEXTRA*, HIMC) { UIWindowStandIns().Note("ShowExplainWindow"); }
 void OpenExplainWindow(HWND, _tagUIEXTRA*, HIMC, _tagQUIBINFO*) { UIWindowStandIns().Note("OpenExplainWindow"); }

@@ -60,9 +60,8 @@ void UpdateSharedSettings(HIMC context);
 // The comment window class (1 when registered); the word-delete question's
 // classes are ui/word_del_dlg.h.
 // The word-delete window class (1 when registered).
-// The extra-translation engine's registered result message (0: none yet)
-// and its report.
-extern UINT g_uTransEngResultMessage;
+// The extra-translation engine's report (its registered result message
+// is shell/helper_links.h).
 void uiTransReport(HIMC context, HWND uiWindow);
 
 // What the window's private messages call (turning the input method on or
@@ -92,21 +91,13 @@ LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM argument);
 // services).
 void UpdateExplainWindowPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 
-// What the UI window's timers run: the sibling component's start and the
-// navigation request.
-void ZorvetExec(HIMC context);
+// What the UI window's timers run: the navigation request (the sibling
+// component's start is shell/helper_links.h).
 void RequestQuibNavi(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int kind);
 // The caret font's height and whether it is vertical, for the text palette
 // (none known yet: 0 and horizontal).
 void GetCaretFontInfo(HWND uiWindow, HIMC context, int* height, int* vertical);
 
-
-// What the window's helper messages call: the character palette's and the
-// sibling controller's waiting results committed through the target's
-// controller (nothing waits yet: 0).
-class CWinUICtrlr;
-int RecieveCharPaletteString(CWinUICtrlr& controller);
-int ReceiveZorvetResultString(CWinUICtrlr& controller);
 
 // What the composition's notifications call on the explanation window (the
 // UI window's services; none is shown yet).

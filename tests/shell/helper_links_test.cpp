@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/core/shared_data.h"
-#include "shell/engine_factory.h"
 #include "support/hosted_test.h"
 
 namespace {
@@ -61,6 +60,51 @@ TEST(HelperLinksTest, TheControllersMappingGetsOnlyWhatTheCompositionHas) {
   EXPECT_EQ(0xCCCCCCCCu, At(view, 412)) << "no reading: its parts stay";
 
   EXPECT_EQ(0, WriteZorvetData(view.data(), kZorvetMapBytes - 1, w, 0)) << "a view smaller than the mapping";
+}
+
+TEST(HelperLinksTest, TheExtraEnginesMappingGetsTheKeptTextAndItsClauseEnds) {
+  QuibWideCompStr w{};
+  std::vector<BYTE> view(kTransEngBytes, 0xCC);
+  const char16_t text[] = u"あいうえお";
+  std::memcpy(w.wzCompStr, text, 10);
+  w.header.dwCompStrLen = 10;
+  w.header.dwCursorPos = 4;
+  const DWORD clauses[] = {0, 3, 5};
+  std::memcpy(w.adwCompClause, clauses, sizeof clauses);
+  w.header.dwCompClauseLen = sizeof clauses;
+  w.clauses.abClauseBytesB[0] = 7;
+  w.clauses.abClauseBytesB[1] = 8;
+  w.clauses.abClauseBytesB[2] = 9;  // no third clause
+  ASSERT_EQ(1, WriteTransEngData(view.data(), view.size(), w, 42, 0x1234));
+  EXPECT_EQ(0x1234u, At(view, 8));
+  EXPECT_EQ(42u, At(view, 12));
+  EXPECT_EQ(0, std::memcmp(view.data() + 16, text, 12)) << "the text and its NUL";
+  EXPECT_EQ(3u, At(view, 420));
+  EXPECT_EQ(5u, At(view, 424));
+  EXPECT_EQ(3u, At(view, 3016));
+  EXPECT_EQ(4u, At(view, 3020));
+  EXPECT_EQ(7, view[2616]);
+  EXPECT_EQ(8, view[2617]);
+  EXPECT_EQ(0, view[2618]) << "one byte per clause";
+  EXPECT_EQ(0u, At(view, 1616)) << "no reading: its clauses are cleared";
+  EXPECT_EQ(0xCCCCCCCCu, At(view, 3024)) << "the engine's window is the engine's";
+
+  // Without a composition the engine is not told, and the text stays.
+  w.header.dwCompStrLen = 0;
+  std::fill(view.begin(), view.end(), 0xCC);
+  EXPECT_EQ(0, WriteTransEngData(view.data(), view.size(), w, 42, 0x1234));
+  EXPECT_EQ(0xCCCCu, static_cast<unsigned>(view[16] | view[17] << 8));
+  EXPECT_EQ(0xCCCCCCCCu, At(view, 12));
+  EXPECT_EQ(0, WriteTransEngData(view.data(), kTransEngBytes - 1, w, 42, 0)) << "a short view";
+}
+
+TEST(HelperLinksTest, TheControllersWindowIsReadOnlyFromAFullView) {
+  std::vector<BYTE> view(kZorvetMapBytes, 0);
+  const DWORD window = 0x5678;
+  std::memcpy(view.data() + 1224, &window, sizeof window);
+  EXPECT_EQ(window, ZorvetWindowWord(view.data(), view.size()));
+  EXPECT_EQ(0u, ZorvetWindowWord(view.data(), view.size() - 1));
+  EXPECT_EQ(0u, ZorvetWindowWord(nullptr, view.size()));
 }
 
 TEST(HelperLinksTest, WithoutTheControllersMappingNothingIsHanded) {

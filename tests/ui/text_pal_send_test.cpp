@@ -205,12 +205,14 @@ TEST_F(TextPaletteDelivery, TheTimerProcedureDispatchesEachTimer) {
   nInfoTipTimerID = kUITimerInfoTip;
   const struct {
     UINT_PTR id;
-    const char* runs;  // null: a tip of the process is made
+    const char* runs;  // null: what `made` sees is done
     bool (*made)();
   } cases[] = {
       // The caret tip's timers 207, 208 and 211 run the built tip
       // (NaviLinkTest).
-      {kUITimerZorvet, "ZorvetExec", nullptr},
+      // The sibling component's start needs its controller, which is not
+      // there: only the timer goes.
+      {kUITimerZorvet, nullptr, [] { return nZORVETTimerID == 0; }},
       {kUITimerNavi, "RequestQuibNavi", nullptr},
       {kUITimerAssociate, nullptr, [] { return g_pAssociateInfoTip != nullptr; }},
       {kUITimerExplainTip, nullptr, [] { return g_pExplainTip != nullptr; }},

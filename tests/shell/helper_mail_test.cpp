@@ -1,0 +1,302 @@
+// The helper programs seen from a context: what the palettes and the
+// sibling component's controller leave in the common block is committed
+// only for the context it waits for and only when well formed; the
+// character check asks the engine; the exchanges stop where a helper's
+// window or mapping is missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/shared_data.h"
+#include "platform/winreg.h"
+#include "shell/helper_links.h"
+#include "shell/win_ui_ctrlr.h"
+#include "win_ui_ctrlr_fixture.h"
+
+namespace {
+
+// The engine's answers to the character check: the kinds to refuse and
+// the mode.
+WORD g_kinds = 0;
+WORD g_mode = 0;
+
+int CharCheckAnswers(unsigned short code, void* context, QUIBCEPACKET* packet) {
+  if (code == 240 || code == 241) {
+    g_codes.push_back(code);
+    if (packet != nullptr) packet->wArg[0] = code == 241 ? g_kinds : g_mode;
+    return 1;
+  }
+  return Recording(code, context, packet);
+}
+
+// Fields of the common block the exchanges use.
+constexpr size_t kDelivery = 26500, kPaletteTarget = 26924, kPaletteChar = 26952, kPaletteAnsi = 26958;
+constexpr size_t kPaletteExtra = 26963, kPaletteEnd = 26995;
+constexpr size_t kZorvetWindow = 27112, kZorvetText = 27128, kZorvetAnsi = 27330;
+constexpr size_t kTpTarget = 28588, kTpPending = 28604, kTpText = 32710;
+
+class HelperMailTest : public WinUICtrlrTest {
+ protected:
+  void SetUp() override {
+    WinUICtrlrTest::SetUp();
+    // A class of this file's own: the fixture's client class keeps the
+    // window procedure of the file that registered it first.
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "QuibHelperMailClient";
+    RegisterClassExA(&wc);
+    window_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ImmAssociateContext(window_, imc_);
+    ui_ = Initialised();
+    ui_->FlushMessage();
+    EngHookCEEntry(CharCheckAnswers);
+    g_kinds = g_mode = 0;
+  }
+  void TearDown() override {
+    ui_.reset();
+    WinUICtrlrTest::TearDown();
+  }
+
+  BYTE* Common() { return reinterpret_cast<BYTE*>(lpShared_Common); }
+  void PutWord(size_t at, DWORD value) { SetSharedField<DWORD>(lpShared_Common, at, value); }
+  DWORD Word(size_t at) { return SharedField<DWORD>(lpShared_Common, at); }
+  bool Zero(size_t from, size_t to) {
+    return std::all_of(Common() + from, Common() + to, [](BYTE b) { return b == 0; });
+  }
+  // The profile's check of the tools' characters.
+  void ToolCheck(bool on) { SetSharedField<WORD>(lpShared->OpenParm, 660, on ? 1 : 0); }
+  bool Asked() const {
+    return std::count(g_codes.begin(), g_codes.end(), 240) == 1 && std::count(g_codes.begin(), g_codes.end(), 241) == 1;
+  }
+  std::u16string Committed() {
+    const QuibWideCompStr& w = ui_->GetCompStrBlock()->wide;
+    return std::u16string(w.wzResultStr, w.header.dwResultStrLen / sizeof(WCHAR));
+  }
+  void ForgetCommitted() { ui_->GetCompStrBlock()->wide.header.dwResultStrLen = 0; }
+
+  std::unique_ptr<CWinUICtrlr> ui_;
+};
+
+TEST_F(HelperMailTest, ThePaletteCharacterCheckAsksTheEngineOnlyWhenTheProfileSaysSo) {
+  const struct {
+    const char* what;
+    bool check;
+    WORD mode, kinds;
+    int expected;
+  } cases[] = {
+      {"a user-defined character refused", true, 2, 4, 2},
+      {"accepted when user-defined ones are allowed", true, 2, 0, 0},
+      {"mode 1 checks nothing", true, 1, 4, 0},
+      {"no answer: nothing checked", true, 0xFFFE, 4, 0},
+      {"the profile's check off", false, 2, 4, 0},
+  };
+  for (const auto& c : cases) {
+    g_codes.clear();
+    ToolCheck(c.check);
+    g_mode = c.mode;
+    g_kinds = c.kinds;
+    DWORD out = 7;
+    EXPECT_EQ(c.expected, CheckCharKind(*ui_, "\xF0\x40", nullptr, &out)) << c.what;
+    EXPECT_EQ(0u, out) << c.what;
+    EXPECT_EQ(c.check, Asked()) << c.what;
+  }
+}
+
+// With the message delivery on, the palette's character is the active
+// context's whatever the target word says (a window of this system does
+// not fit in it).
+TEST_F(HelperMailTest, APaletteCharacterIsCommittedOnlyWhenWellFormedAndAccepted) {
+  PutWord(kDelivery, 1);
+  const struct {
+    const char* what;
+    const char16_t* character;
+    const char* ansi;  // at most 5 bytes: the field and its terminator
+    bool refuse;
+    const char16_t* committed;
+  } cases[] = {
+      {"a UTF-16 character", u"字", "", false, u"字"},
+      {"two units", u"\U00020B9F", "", false, u"\U00020B9F"},
+      {"an 8-bit form alone", u"", "\x8E\x9A", false, u"字"},
+      {"refused by the check", u"", "\xF0\x40", true, u""},
+      {"an 8-bit field without its terminator", u"字", "xxxxx", false, u""},
+  };
+  for (const auto& c : cases) {
+    ForgetCommitted();
+    ToolCheck(c.refuse);
+    g_mode = 2;
+    g_kinds = 4;
+    std::memcpy(Common() + kPaletteChar, c.character, std::char_traits<char16_t>::length(c.character) * 2);
+    std::memcpy(Common() + kPaletteAnsi, c.ansi, std::strlen(c.ansi));
+    EXPECT_EQ(c.committed[0] != 0 ? 1 : 0, RecieveCharPaletteString(*ui_)) << c.what;
+    EXPECT_EQ(std::u16string(c.committed), Committed()) << c.what;
+    EXPECT_TRUE(Zero(kPaletteChar, kPaletteEnd)) << c.what << ": the mailbox is emptied";
+  }
+  // An extra text that overruns its field is not taken as a font name.
+  ForgetCommitted();
+  std::memcpy(Common() + kPaletteChar, u"字", 2);
+  std::memset(Common() + kPaletteExtra, 'f', 32);
+  EXPECT_EQ(0, RecieveCharPaletteString(*ui_));
+  EXPECT_EQ(u"", Committed());
+  EXPECT_TRUE(Zero(kPaletteChar, kPaletteEnd));
+}
+
+TEST_F(HelperMailTest, AHelpersResultForAnotherWindowWaitsForIt) {
+  // The palette's character: without the message delivery only its
+  // target's context takes it.
+  PutWord(kDelivery, 0);
+  std::memcpy(Common() + kPaletteChar, u"字", 2);
+  PutWord(kPaletteTarget, 0x1234);
+  EXPECT_EQ(0, RecieveCharPaletteString(*ui_));
+  EXPECT_EQ(u'字', SharedField<WCHAR>(lpShared_Common, kPaletteChar));
+  // The controller's result names its window.
+  std::memcpy(Common() + kZorvetText, u"結果", 6);
+  PutWord(kZorvetWindow, 0x1234);
+  EXPECT_EQ(0, ReceiveZorvetResultString(*ui_));
+  EXPECT_EQ(u'結', SharedField<WCHAR>(lpShared_Common, kZorvetText));
+  EXPECT_EQ(0x1234u, Word(kZorvetWindow));
+  EXPECT_EQ(u"", Committed());
+}
+
+TEST(HelperMailReadTest, MailboxesAreReadWithinTheirFields) {
+  std::vector<BYTE> common(sizeof(tag_Shared_CommonData), 0);
+  auto put = [&common](size_t at, const void* bytes, size_t n) { std::memcpy(common.data() + at, bytes, n); };
+  const std::u16string hundred(100, u'あ');
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::string ansi;  // as many bytes as the case writes
+    int expected;
+  } zorvet[] = {
+      {"nothing waits", u"", "", 0},
+      {"a result", u"結果", "abc", 1},
+      {"a full text", hundred, "", 1},
+      {"a text past its 100 units", hundred + u"あ", "", -1},
+      {"an 8-bit text without its terminator", u"結果", std::string(32, 'a'), -1},
+  };
+  for (const auto& c : zorvet) {
+    std::fill(common.begin(), common.end(), 0);
+    put(kZorvetText, c.text.data(), c.text.size() * 2);
+    put(kZorvetAnsi, c.ansi.data(), c.ansi.size());
+    HelperMail mail;
+    EXPECT_EQ(c.expected, ReadZorvetMail(common.data(), &mail)) << c.what;
+    if (c.expected > 0) {
+      EXPECT_EQ(c.text, mail.text) << c.what;
+      EXPECT_EQ(c.ansi, mail.ansi) << c.what;
+    }
+  }
+  const struct {
+    const char* what;
+    std::u16string character;
+    std::string ansi, extra;
+    int expected;
+  } palette[] = {
+      {"nothing waits", u"", "", "", 0},
+      {"only an extra text", u"", "", "font", 0},
+      {"a character and its font", u"字", "\x8E\x9A", "font", 1},
+      {"an 8-bit form alone", u"", "\x8E\x9A", "", 1},
+      {"an 8-bit form past its 4 bytes", u"", "abcde", "", -1},
+      {"an extra text past its 31 bytes", u"字", "", std::string(32, 'f'), -1},
+  };
+  for (const auto& c : palette) {
+    std::fill(common.begin(), common.end(), 0);
+    put(kPaletteChar, c.character.data(), c.character.size() * 2);
+    put(kPaletteAnsi, c.ansi.data(), c.ansi.size());
+    put(kPaletteExtra, c.extra.data(), c.extra.size());
+    HelperMail mail;
+    EXPECT_EQ(c.expected, ReadPaletteMail(common.data(), &mail)) << c.what;
+    if (c.expected > 0) {
+      EXPECT_EQ(c.extra, mail.extra) << c.what;
+    }
+  }
+}
+
+// Every exchange starts with a helper's window or mapping; none exists
+// here, so each answers as for a missing helper and writes nothing.
+TEST_F(HelperMailTest, ExchangesStopAtTheirFirstTest) {
+  const tagTPRESULTSTRING tp{u"題", u"本文", nullptr, FALSE, 0};
+  const struct {
+    const char* what;
+    int (*exchange)(CWinUICtrlr&, const tagTPRESULTSTRING&);
+  } cases[] = {
+      {"a palette character without a target",
+       [](CWinUICtrlr&, const tagTPRESULTSTRING&) { return SendCharPaletteString(u"字", "\x8E\x9A", nullptr); }},
+      {"a controller result without a window",
+       [](CWinUICtrlr&, const tagTPRESULTSTRING&) { return SendZorvetResultString(u"字", nullptr, nullptr); }},
+      {"a controller result for a window that is gone",
+       [](CWinUICtrlr&, const tagTPRESULTSTRING&) {
+         return SendZorvetResultString(u"字", nullptr, reinterpret_cast<HWND>(0x1234));
+       }},
+      {"a text-palette result without a target",
+       [](CWinUICtrlr&, const tagTPRESULTSTRING& r) { return SendTpResultString(&r, FALSE, 0); }},
+      {"nothing from the text palette waits",
+       [](CWinUICtrlr& ui, const tagTPRESULTSTRING&) { return RecieveTpString(ui); }},
+      {"no mailbox content", [](CWinUICtrlr& ui, const tagTPRESULTSTRING&) { return RecieveCharPaletteString(ui); }},
+      {"the controller's mapping",
+       [](CWinUICtrlr&, const tagTPRESULTSTRING&) { return ZorvetOpenFileMapping() != nullptr ? 1 : 0; }},
+      {"the composition for the controller",
+       [](CWinUICtrlr& ui, const tagTPRESULTSTRING&) { return ModifySendZorvetData(ui.GetCompStrBlock()); }},
+      {"the engine's mapping", [](CWinUICtrlr&, const tagTPRESULTSTRING&) { return MapTransSharedMem(); }},
+      {"a report to an engine not started",
+       [](CWinUICtrlr& ui, const tagTPRESULTSTRING&) { return ReportExtraTransEng(1, ui.GetCompStrBlock()); }},
+  };
+  const std::vector<BYTE> before(Common(), Common() + sizeof(tag_Shared_CommonData));
+  for (const auto& c : cases) {
+    EXPECT_EQ(0, c.exchange(*ui_, tp)) << c.what;
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), Common())) << c.what << ": nothing written";
+  }
+  // A pending text-palette result with nobody to tell.
+  PutWord(kTpPending, 1);
+  PutWord(kDelivery, 1);
+  EXPECT_EQ(0, RecieveTpString(*ui_));
+}
+
+TEST_F(HelperMailTest, ASecondTextPaletteResultWhileOneWaitsIsDropped) {
+  const tagTPRESULTSTRING first{u"題", u"一番目", "abc", FALSE, 0};
+  const tagTPRESULTSTRING second{u"題", u"二番目", "def", FALSE, 0};
+  EXPECT_EQ(1, PutTpResult(window_, &first, FALSE, 5));
+  EXPECT_EQ(1u, Word(kTpPending));
+  EXPECT_EQ(0, PutTpResult(window_, &second, FALSE, 6));
+  EXPECT_EQ(u"一番目", std::u16string(reinterpret_cast<const char16_t*>(Common() + kTpText)));
+  // Taken by the delivery, the next one comes.
+  SetSharedField<WCHAR>(lpShared_Common, kTpText, 0);
+  EXPECT_EQ(1, PutTpResult(window_, &second, FALSE, 6));
+  EXPECT_EQ(u"二番目", std::u16string(reinterpret_cast<const char16_t*>(Common() + kTpText)));
+}
+
+TEST_F(HelperMailTest, TheTextPaletteAimsAtTheFocusedContextAndThePaletteOnlyAtAnOpenOne) {
+  SetFocus(window_);
+  ASSERT_EQ(window_, GetFocus());
+  const DWORD word = static_cast<DWORD>(reinterpret_cast<uintptr_t>(window_));
+  ui_->GetInputContext()->fOpen = FALSE;
+  SetCharPaletteTarget(*ui_);
+  SetTpTarget(*ui_);
+  EXPECT_EQ(0u, Word(kPaletteTarget)) << "a closed context";
+  EXPECT_EQ(word, Word(kTpTarget));
+  ui_->GetInputContext()->fOpen = TRUE;
+  SetCharPaletteTarget(*ui_);
+  EXPECT_EQ(word, Word(kPaletteTarget));
+  // Another window with the focus: the context is not aimed at.
+  PutWord(kPaletteTarget, 0);
+  SetFocus(nullptr);
+  SetCharPaletteTarget(*ui_);
+  EXPECT_EQ(0u, Word(kPaletteTarget));
+}
+
+TEST_F(HelperMailTest, TheVoiceInputExtensionIsSetUpByANonZeroNumber) {
+  const char* key = "Software\\Morvane\\QUIB\\20.0\\Extension";
+  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry()) << "no key";
+  reg().CreateKey(HKEY_LOCAL_MACHINE, key);
+  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry()) << "no value";
+  reg().SetString(HKEY_LOCAL_MACHINE, key, "VoiceInput", "1");
+  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry()) << "a text";
+  reg().SetDword(HKEY_LOCAL_MACHINE, key, "VoiceInput", 0);
+  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry());
+  reg().SetDword(HKEY_LOCAL_MACHINE, key, "VoiceInput", 1);
+  EXPECT_EQ(2, GetExtensionSetupInfoFromRegistry());
+}
+
+}  // namespace
