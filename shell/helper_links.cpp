@@ -15,7 +15,6 @@
 #include "platform/core/system_query.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
-#include "platform/winreg.h"
 #include "shell/win_ui_ctrlr.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/shared_item.h"
@@ -847,18 +846,4 @@ int ReportExtraTransEng(DWORD value, const QuibCompStrBlock* block) {
     g_uTransEngReportMessage = RegisterWindowMessage("QUIB ExtraTrans Message for Composition Report");
   }
   return PostMessage(engine, g_uTransEngReportMessage, 0, 0) ? 1 : 0;
-}
-
-int GetExtensionSetupInfoFromRegistry() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Morvane\\QUIB\\20.0\\Extension", 0, KEY_READ, &key, nullptr,
-                    nullptr, nullptr) != ERROR_SUCCESS) {
-    return 0;
-  }
-  DWORD value = 0, type = 0, size = sizeof value;
-  const bool set = RegQueryValueExA(key, "VoiceInput", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size,
-                                    nullptr, nullptr) == ERROR_SUCCESS &&
-                   type == REG_DWORD && size == sizeof value && value != 0;
-  RegCloseKey(key, nullptr, nullptr);
-  return set ? 2 : 0;
 }

@@ -175,10 +175,6 @@ int WriteTransEngData(BYTE* view, size_t size, const QuibWideCompStr& compositio
 // is known; the post's result, 0 when nothing was posted.
 int ReportExtraTransEng(DWORD value, const QuibCompStrBlock* block);
 
-// 2 when the voice-input extension is set up (its registry value is a
-// non-zero 32-bit number), else 0.
-int GetExtensionSetupInfoFromRegistry();
-
 // A text the text palette or the example-sentence helper hands to the
 // context it aims at: its title, the text, its 8-bit form, whether it goes
 // through the clipboard, and the helper's fifth word.

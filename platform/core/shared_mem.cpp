@@ -89,6 +89,7 @@ void RecordSystemWords(tag_Shared_CommonData* common) {
 void FinishSetUp() {
   tag_SharedData* shared = lpShared;
   tag_Shared_CommonData* common = lpShared_Common;
+  common->dwExtSetUp = static_cast<DWORD>(GetExtensionSetupInfoFromRegistry());
   SetSharedField<INT>(common, kAttachCounter, SharedField<INT>(common, kAttachCounter) + 1);
   const DWORD before = common->dwRefSetUp;
   const DWORD now = GetWickettSetupStatusFromReg() ? 1 : 0;

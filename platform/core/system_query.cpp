@@ -150,6 +150,20 @@ int CheckQuibSyncEnabled() {
 int IsSendingChar() { return g_bSendingChar ? 1 : 0; }
 void SetSendingChar(int sending) { g_bSendingChar = sending; }
 
+int GetExtensionSetupInfoFromRegistry() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Morvane\\QUIB\\20.0\\Extension", 0, KEY_READ, &key, nullptr,
+                    nullptr, nullptr) != ERROR_SUCCESS) {
+    return 0;
+  }
+  DWORD value = 0, type = 0, size = sizeof value;
+  const bool set = RegQueryValueExA(key, "VoiceInput", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size,
+                                    nullptr, nullptr) == ERROR_SUCCESS &&
+                   type == REG_DWORD && size == sizeof value && value != 0;
+  RegCloseKey(key, nullptr, nullptr);
+  return set ? 2 : 0;
+}
+
 int GetMVProofSetupInfoFromRegistry() {
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProofKey, 0, KEY_READ, &key, nullptr, nullptr, nullptr) !=

@@ -58,6 +58,9 @@ int IsSendingChar();
 void SetSendingChar(int sending);
 // The proof-reading add-in: set up, and its folder.
 int GetMVProofSetupInfoFromRegistry();
+// 2 when the voice-input extension is set up (its registry value is a
+// non-zero 32-bit number), else 0: the extension bits of the common block.
+int GetExtensionSetupInfoFromRegistry();
 int GetMVProofPath(const char* name, char* out, int size);
 
 #endif  // QUIB_PLATFORM_CORE_SYSTEM_QUERY_H

@@ -92,4 +92,17 @@ TEST_F(SystemQuerySettings, RegistryQueries) {
   SetSendingChar(0);
 }
 
+TEST_F(SystemQuerySettings, TheVoiceInputExtensionIsSetUpByANonZeroNumber) {
+  const char* key = "Software\\Morvane\\QUIB\\20.0\\Extension";
+  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry()) << "no key";
+  reg().CreateKey(HKEY_LOCAL_MACHINE, key);
+  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry()) << "no value";
+  reg().SetString(HKEY_LOCAL_MACHINE, key, "VoiceInput", "1");
+  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry()) << "a text";
+  reg().SetDword(HKEY_LOCAL_MACHINE, key, "VoiceInput", 0);
+  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry());
+  reg().SetDword(HKEY_LOCAL_MACHINE, key, "VoiceInput", 1);
+  EXPECT_EQ(2, GetExtensionSetupInfoFromRegistry());
+}
+
 }  // namespace

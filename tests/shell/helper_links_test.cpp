@@ -128,9 +128,8 @@ TEST(HelperLinksTest, TheExtraEngineIsTriedOnceAndNeverWithoutAProgram) {
   ResetTransEngForTest();
 }
 
-// A text-palette result goes only to a target window: without one (the
-// common block holds windows in 32-bit words, which no window of this
-// layer fits) nothing of it is written.
+// A text-palette result goes only to a target window: without one nothing
+// of it is written.
 TEST(HelperLinksTest, ATextPaletteResultWithoutATargetWindowIsNotKept) {
   auto common = std::make_unique<tag_Shared_CommonData>();
   std::memset(common.get(), 0, sizeof *common);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/core/shared_data.h"
-#include "platform/winreg.h"
 #include "shell/helper_links.h"
 #include "shell/win_ui_ctrlr.h"
 #include "win_ui_ctrlr_fixture.h"
@@ -161,6 +160,39 @@ TEST_F(HelperMailTest, AHelpersResultForAnotherWindowWaitsForIt) {
   EXPECT_EQ(u"", Committed());
 }
 
+// The context's own window fits the block's 32-bit word, so both sides of
+// a mailbox run here: the sender keeps the text for the window, the
+// window's context commits it and empties the mailbox.
+TEST_F(HelperMailTest, AResultSentForTheContextsWindowIsCommittedThere) {
+  const DWORD word = static_cast<DWORD>(reinterpret_cast<uintptr_t>(window_));
+  PutWord(kDelivery, 0);
+  const std::u16string longText(120, u'語');
+  ASSERT_EQ(1, SendZorvetResultString(longText.c_str(), "abc", window_));
+  EXPECT_EQ(word, Word(kZorvetWindow));
+  EXPECT_EQ(0, SharedField<WCHAR>(lpShared_Common, kZorvetText + 200)) << "cut at 100 units";
+  ASSERT_EQ(1, ReceiveZorvetResultString(*ui_));
+  EXPECT_EQ(longText.substr(0, 100), Committed());
+  EXPECT_TRUE(Zero(kZorvetText, kZorvetAnsi + 32)) << "the mailbox is emptied";
+  EXPECT_EQ(0u, Word(kZorvetWindow));
+
+  ForgetCommitted();
+  PutWord(kPaletteTarget, word);
+  ASSERT_EQ(1, SendCharPaletteString(u"字", "", "Font"));
+  EXPECT_EQ(word, Word(kPaletteTarget));
+  ASSERT_EQ(1, RecieveCharPaletteString(*ui_));
+  EXPECT_EQ(u"字", Committed());
+  EXPECT_TRUE(Zero(kPaletteChar, kPaletteEnd));
+
+  // Delivered by message with nobody to tell: the mailbox is emptied at
+  // once and nothing waits.
+  ForgetCommitted();
+  PutWord(kDelivery, 1);
+  ASSERT_EQ(1, SendCharPaletteString(u"字", nullptr, nullptr));
+  EXPECT_TRUE(Zero(kPaletteChar, kPaletteEnd));
+  EXPECT_EQ(0, RecieveCharPaletteString(*ui_));
+  EXPECT_EQ(u"", Committed());
+}
+
 TEST(HelperMailReadTest, MailboxesAreReadWithinTheirFields) {
   std::vector<BYTE> common(sizeof(tag_Shared_CommonData), 0);
   auto put = [&common](size_t at, const void* bytes, size_t n) { std::memcpy(common.data() + at, bytes, n); };
@@ -284,19 +316,6 @@ TEST_F(HelperMailTest, TheTextPaletteAimsAtTheFocusedContextAndThePaletteOnlyAtA
   SetFocus(nullptr);
   SetCharPaletteTarget(*ui_);
   EXPECT_EQ(0u, Word(kPaletteTarget));
-}
-
-TEST_F(HelperMailTest, TheVoiceInputExtensionIsSetUpByANonZeroNumber) {
-  const char* key = "Software\\Morvane\\QUIB\\20.0\\Extension";
-  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry()) << "no key";
-  reg().CreateKey(HKEY_LOCAL_MACHINE, key);
-  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry()) << "no value";
-  reg().SetString(HKEY_LOCAL_MACHINE, key, "VoiceInput", "1");
-  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry()) << "a text";
-  reg().SetDword(HKEY_LOCAL_MACHINE, key, "VoiceInput", 0);
-  EXPECT_EQ(0, GetExtensionSetupInfoFromRegistry());
-  reg().SetDword(HKEY_LOCAL_MACHINE, key, "VoiceInput", 1);
-  EXPECT_EQ(2, GetExtensionSetupInfoFromRegistry());
 }
 
 }  // namespace

@@ -153,6 +153,58 @@ TEST_F(ImeEscapeTest, TheTextPalettesEscapesUseTheCommonBlock) {
   SetSharedField<DWORD>(lpShared_Common, 37052, 0);
 }
 
+// The character palette's and the sibling controller's escapes answer
+// without a context; what they hand over waits for a target window, and
+// without one nothing is kept.
+TEST_F(ImeEscapeTest, ThePalettesAndTheControllersEscapes) {
+  for (UINT code : {2050u, 2051u, 2052u, 2053u, 2054u, 2055u, 2056u}) {
+    EXPECT_EQ(0, ImeEscape(nullptr, code, nullptr)) << "code " << code << " without data";
+  }
+  EXPECT_EQ(1, ImeEscape(nullptr, 2049, nullptr)) << "declares nothing";
+  tagCHARPALDECLARE palette{0x1234, 0xC100};
+  EXPECT_EQ(1, ImeEscape(nullptr, 2049, &palette));
+  EXPECT_EQ(0x1234u, SharedField<DWORD>(lpShared_Common, 26936));
+  EXPECT_EQ(0xC100u, SharedField<DWORD>(lpShared_Common, 26940));
+
+  std::strcpy(lpShared->szZorvetId[0], "first");
+  std::strcpy(lpShared->szZorvetId[2], "third");
+  char slots[10][40];
+  std::memset(slots, 'x', sizeof slots);
+  slots[1][0] = 0;
+  EXPECT_EQ(1, ImeEscape(nullptr, 2055, slots));
+  EXPECT_STREQ("first", slots[0]);
+  EXPECT_STREQ("", slots[1]) << "an empty name leaves its slot";
+  EXPECT_STREQ("third", slots[2]);
+  EXPECT_EQ('x', slots[3][0]);
+
+  const tagCHARPALSTRINGW wide{u"字", u"明朝"};
+  const tagCHARPALSTRING narrow{u"字", "\x8E\x9A", "font"};
+  const tagZORVETRESULT result{u"結果", "abc", nullptr};
+  EXPECT_EQ(1, ImeEscape(nullptr, 2050, const_cast<tagCHARPALSTRINGW*>(&wide)));
+  EXPECT_EQ(1, ImeEscape(nullptr, 2051, const_cast<tagCHARPALSTRING*>(&narrow)));
+  EXPECT_EQ(1, ImeEscape(nullptr, 2056, const_cast<tagZORVETRESULT*>(&result)));
+  EXPECT_EQ(0, SharedField<WCHAR>(lpShared_Common, 26952)) << "no palette target";
+  EXPECT_EQ(0, SharedField<WCHAR>(lpShared_Common, 27128)) << "no result window";
+
+  // With the context's window as the palette's target, the converted
+  // extra text goes with the character.
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "QuibEscapeTestTarget";
+  RegisterClassExA(&wc);
+  HWND target = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetSharedField<DWORD>(lpShared_Common, 26500, 0);
+  SetSharedField<DWORD>(lpShared_Common, 26924, static_cast<DWORD>(reinterpret_cast<uintptr_t>(target)));
+  EXPECT_EQ(1, ImeEscape(nullptr, 2050, const_cast<tagCHARPALSTRINGW*>(&wide)));
+  EXPECT_EQ(u'字', SharedField<WCHAR>(lpShared_Common, 26952));
+  EXPECT_STREQ("\x96\xBE\x92\xA9", reinterpret_cast<const char*>(lpShared_Common) + 26963);
+
+  // The block outlives the test: the helpers' fields are cleared again.
+  std::memset(reinterpret_cast<BYTE*>(lpShared_Common) + 26920, 0, 27364 - 26920);
+  DestroyWindow(target);
+}
+
 // A helper copies one item of the shared blocks in or out through its
 // buffer: never more than the item or the buffer holds, and a short buffer
 // stores only its own part.
