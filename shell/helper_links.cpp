@@ -59,6 +59,18 @@ std::vector<DWORD> ClauseEnds(const BYTE* attributes, size_t length, const DWORD
 
 void Put(BYTE* view, size_t at, DWORD value) { std::memcpy(view + at, &value, sizeof value); }
 
+// The composition's first `units` characters without the hidden ones, at
+// most `room` of them and a NUL, at `out`.
+void PutKeptText(BYTE* out, const QuibWideCompStr& w, size_t units, size_t room) {
+  size_t kept = 0;
+  for (size_t i = 0; i < units && kept < room; ++i) {
+    if (!Kept(w.abCompAttr, i)) continue;
+    std::memcpy(out + kept * sizeof(WCHAR), &w.wzCompStr[i], sizeof(WCHAR));
+    ++kept;
+  }
+  std::memset(out + kept * sizeof(WCHAR), 0, sizeof(WCHAR));
+}
+
 // The text palette's fields of the common block.
 constexpr size_t kTpTarget = 28588, kTpPrevious = 28592, kTpPending = 28604, kTpTitle = 28612;
 constexpr size_t kTpText = 32710, kTpAnsiText = 36808, kTpSent = 37048, kTpNoTitle = 37060, kTpValue = 37072;
@@ -113,13 +125,7 @@ int WriteZorvetData(BYTE* view, size_t size, const QuibWideCompStr& w, DWORD pro
   }
   const size_t units = std::min<size_t>(w.header.dwCompStrLen / sizeof(WCHAR), sizeof w.abCompAttr);
   if (units != 0) {
-    size_t out = 0;
-    for (size_t i = 0; i < units && out < kTextUnits; ++i) {
-      if (!Kept(w.abCompAttr, i)) continue;
-      std::memcpy(view + kTextAt + out * sizeof(WCHAR), &w.wzCompStr[i], sizeof(WCHAR));
-      ++out;
-    }
-    std::memset(view + kTextAt + out * sizeof(WCHAR), 0, sizeof(WCHAR));
+    PutKeptText(view + kTextAt, w, units, kTextUnits);
     const size_t entries = std::min<size_t>(w.header.dwCompClauseLen / 4, kClauseBytes / 4);
     Put(view, kCompEntriesAt, static_cast<DWORD>(entries));
     const std::vector<DWORD> ends =
@@ -484,7 +490,7 @@ void PutAnsi(size_t at, const char* text, size_t bytes) {
 }
 
 void ClearPaletteMail() {
-  std::memset(Common() + kCpChar, 0, kCpCharUnits * sizeof(WCHAR) + sizeof(WORD));
+  std::memset(Common() + kCpChar, 0, kCpCharEnd + sizeof(WORD) - kCpChar);
   std::memset(Common() + kCpAnsi, 0, kCpAnsiBytes + 1);
   std::memset(Common() + kCpExtra, 0, kCpExtraBytes + 1);
 }
@@ -680,9 +686,10 @@ int RecieveCharPaletteString(CWinUICtrlr& controller) {
     if (verdict == 0 && !mail.text.empty()) {
       committed = controller.SetResultString(mail.text.c_str(), mail.ansi.empty() ? nullptr : mail.ansi.c_str(), font);
     } else if (verdict == 0) {
-      // An 8-bit character alone counts only when it is a character here.
+      // An 8-bit character alone counts only when it is a character here
+      // (a stray byte is not made a stand-in mark).
       WCHAR converted[kCpAnsiBytes + 1] = {};
-      const int n = MultiByteToWideChar(kCodePage, 0, mail.ansi.c_str(), static_cast<int>(mail.ansi.size()),
+      const int n = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, mail.ansi.c_str(), static_cast<int>(mail.ansi.size()),
                                         converted, kCpAnsiBytes);
       if (n > 0) committed = controller.SetResultString(nullptr, mail.ansi.c_str(), font);
     }
@@ -815,13 +822,7 @@ int WriteTransEngData(BYTE* view, size_t size, const QuibWideCompStr& w, DWORD v
   }
   const size_t units = std::min<size_t>(w.header.dwCompStrLen / sizeof(WCHAR), sizeof w.abCompAttr);
   if (units == 0) return 0;
-  size_t kept = 0;
-  for (size_t i = 0; i < units && kept < kTeTextUnits; ++i) {
-    if (!Kept(w.abCompAttr, i)) continue;
-    std::memcpy(view + kTeTextAt + kept * sizeof(WCHAR), &w.wzCompStr[i], sizeof(WCHAR));
-    ++kept;
-  }
-  std::memset(view + kTeTextAt + kept * sizeof(WCHAR), 0, sizeof(WCHAR));
+  PutKeptText(view + kTeTextAt, w, units, kTeTextUnits);
   const std::vector<DWORD> ends = ExtraEngineClauseEnds(w.wzCompStr, w.abCompAttr, units, w.adwCompClause, entries);
   for (size_t k = 0; k < ends.size() && k + 1 < kClauseBytes / 4; ++k) Put(view, kTeEndsAt + 4 * (k + 1), ends[k]);
   Put(view, kTeEntriesAt, static_cast<DWORD>(entries));

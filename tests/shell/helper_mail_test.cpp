@@ -121,6 +121,7 @@ TEST_F(HelperMailTest, APaletteCharacterIsCommittedOnlyWhenWellFormedAndAccepted
       {"two units", u"\U00020B9F", "", false, u"\U00020B9F"},
       {"an 8-bit form alone", u"", "\x8E\x9A", false, u"字"},
       {"refused by the check", u"", "\xF0\x40", true, u""},
+      {"an 8-bit form that is no character", u"", "\x81", false, u""},
       {"an 8-bit field without its terminator", u"字", "xxxxx", false, u""},
   };
   for (const auto& c : cases) {

@@ -26,6 +26,15 @@ class ImeEscapeTest : public WinUICtrlrTest {
   }
   bool Reached(unsigned short code) const { return std::find(g_codes.begin(), g_codes.end(), code) != g_codes.end(); }
   static void* Value(uintptr_t v) { return reinterpret_cast<void*>(v); }
+  // A window of this process that stands for a helper's or a target's.
+  static HWND PlainWindow() {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "QuibEscapeTestHelper";
+    RegisterClassExA(&wc);
+    return CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  }
 };
 
 TEST_F(ImeEscapeTest, TheSupportQueryAndTheSignatureNeedNoContext) {
@@ -188,12 +197,7 @@ TEST_F(ImeEscapeTest, ThePalettesAndTheControllersEscapes) {
 
   // With the context's window as the palette's target, the converted
   // extra text goes with the character.
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "QuibEscapeTestTarget";
-  RegisterClassExA(&wc);
-  HWND target = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND target = PlainWindow();
   SetSharedField<DWORD>(lpShared_Common, 26500, 0);
   SetSharedField<DWORD>(lpShared_Common, 26924, static_cast<DWORD>(reinterpret_cast<uintptr_t>(target)));
   EXPECT_EQ(1, ImeEscape(nullptr, 2050, const_cast<tagCHARPALSTRINGW*>(&wide)));
@@ -261,12 +265,7 @@ TEST_F(ImeEscapeTest, HelpersCopyASharedItemWithinBothSizes) {
 // goes to its windows as an untitled text-palette result. While a result
 // waits there, a second one is dropped and the first kept.
 TEST_F(ImeEscapeTest, TheExampleHelpersTextWaitsForItsWindowAndASecondIsDropped) {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "QuibEscapeTestHelper";
-  RegisterClassExA(&wc);
-  HWND helper = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND helper = PlainWindow();
   const auto word = static_cast<DWORD>(reinterpret_cast<uintptr_t>(helper));
   ASSERT_NE(0u, word);
   SetSharedField<DWORD>(lpShared_Common, 39712, word);
