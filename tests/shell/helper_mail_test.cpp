@@ -106,23 +106,30 @@ TEST_F(HelperMailTest, ThePaletteCharacterCheckAsksTheEngineOnlyWhenTheProfileSa
 }
 
 // With the message delivery on, the palette's character is the active
-// context's whatever the target word says (a window of this system does
-// not fit in it).
+// context's whatever the target word says. The palette is told the check's
+// answer on the message it declared, whether or not anything was
+// committed.
 TEST_F(HelperMailTest, APaletteCharacterIsCommittedOnlyWhenWellFormedAndAccepted) {
   PutWord(kDelivery, 1);
+  constexpr UINT kAnswer = 0xC123;
+  const tagCHARPALDECLARE palette{static_cast<DWORD>(reinterpret_cast<uintptr_t>(window_)), kAnswer};
+  DeclareCharPaletteProcess(&palette);
   const struct {
     const char* what;
     const char16_t* character;
     const char* ansi;  // at most 5 bytes: the field and its terminator
+    const char* extra;  // at most 32 bytes
     bool refuse;
     const char16_t* committed;
+    WPARAM told;
   } cases[] = {
-      {"a UTF-16 character", u"字", "", false, u"字"},
-      {"two units", u"\U00020B9F", "", false, u"\U00020B9F"},
-      {"an 8-bit form alone", u"", "\x8E\x9A", false, u"字"},
-      {"refused by the check", u"", "\xF0\x40", true, u""},
-      {"an 8-bit form that is no character", u"", "\x81", false, u""},
-      {"an 8-bit field without its terminator", u"字", "xxxxx", false, u""},
+      {"a UTF-16 character", u"字", "", "", false, u"字", 0},
+      {"two units", u"\U00020B9F", "", "", false, u"\U00020B9F", 0},
+      {"an 8-bit form alone", u"", "\x8E\x9A", "", false, u"字", 0},
+      {"refused by the check", u"", "\xF0\x40", "", true, u"", 2},
+      {"an 8-bit form that is no character", u"", "\x81", "", false, u"", 0},
+      {"an 8-bit field without its terminator", u"字", "xxxxx", "", false, u"", 2},
+      {"a font name past its field", u"字", "", "ffffffffffffffffffffffffffffffff", false, u"", 2},
   };
   for (const auto& c : cases) {
     ForgetCommitted();
@@ -131,17 +138,14 @@ TEST_F(HelperMailTest, APaletteCharacterIsCommittedOnlyWhenWellFormedAndAccepted
     g_kinds = 4;
     std::memcpy(Common() + kPaletteChar, c.character, std::char_traits<char16_t>::length(c.character) * 2);
     std::memcpy(Common() + kPaletteAnsi, c.ansi, std::strlen(c.ansi));
+    std::memcpy(Common() + kPaletteExtra, c.extra, std::strlen(c.extra));
     EXPECT_EQ(c.committed[0] != 0 ? 1 : 0, RecieveCharPaletteString(*ui_)) << c.what;
     EXPECT_EQ(std::u16string(c.committed), Committed()) << c.what;
     EXPECT_TRUE(Zero(kPaletteChar, kPaletteEnd)) << c.what << ": the mailbox is emptied";
+    MSG answer{};
+    ASSERT_TRUE(PeekMessageA(&answer, window_, kAnswer, kAnswer, PM_REMOVE)) << c.what;
+    EXPECT_EQ(c.told, answer.wParam) << c.what;
   }
-  // An extra text that overruns its field is not taken as a font name.
-  ForgetCommitted();
-  std::memcpy(Common() + kPaletteChar, u"字", 2);
-  std::memset(Common() + kPaletteExtra, 'f', 32);
-  EXPECT_EQ(0, RecieveCharPaletteString(*ui_));
-  EXPECT_EQ(u"", Committed());
-  EXPECT_TRUE(Zero(kPaletteChar, kPaletteEnd));
 }
 
 TEST_F(HelperMailTest, AHelpersResultForAnotherWindowWaitsForIt) {
@@ -177,9 +181,12 @@ TEST_F(HelperMailTest, AResultSentForTheContextsWindowIsCommittedThere) {
   EXPECT_EQ(0u, Word(kZorvetWindow));
 
   ForgetCommitted();
-  PutWord(kPaletteTarget, word);
-  ASSERT_EQ(1, SendCharPaletteString(u"字", "", "Font"));
+  // The palette's target is gone: its previous one takes its place.
+  PutWord(kPaletteTarget, 0x1234);
+  PutWord(kPaletteTarget + 4, word);
+  ASSERT_EQ(1, SendCharPaletteString(u"字", "\x8E\x9A", "Font"));
   EXPECT_EQ(word, Word(kPaletteTarget));
+  EXPECT_EQ(0u, Word(kPaletteTarget + 4));
   ASSERT_EQ(1, RecieveCharPaletteString(*ui_));
   EXPECT_EQ(u"字", Committed());
   EXPECT_TRUE(Zero(kPaletteChar, kPaletteEnd));
