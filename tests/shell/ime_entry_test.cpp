@@ -16,6 +16,7 @@
 #include "platform/core/win_key_event.h"
 #include "platform/tick_clock.h"
 #include "shell/engine.h"
+#include "shell/helper_links.h"
 #include "shell/key_settings.h"
 #include "shell/request_locks.h"
 #include "shell/shell_stand_ins.h"
@@ -195,6 +196,40 @@ TEST_F(ImeEntryTest, APacketCharacterIsCommittedWithoutEnteringTheHistory) {
     ui.SetResultString(reinterpret_cast<const WCHAR*>(u"話"), nullptr, nullptr);
   }
   EXPECT_EQ(1u, lpShared_Common->bHistoryChanged) << "a result from a tool is";
+}
+
+// Activating a context first commits what the helpers left for its window,
+// then aims them at it; the extra engine's program is taken from the
+// common block.
+TEST_F(ImeEntryTest, ActivatingAContextCollectsWhatTheHelpersLeftAndAimsThemThere) {
+  SelectOpen();
+  HWND client = ClientWindow();
+  ImmAssociateContext(client, imc_);
+  SetFocus(client);
+  const DWORD word = static_cast<DWORD>(reinterpret_cast<uintptr_t>(client));
+  BYTE* common = reinterpret_cast<BYTE*>(lpShared_Common);
+  SetSharedField<DWORD>(lpShared_Common, 26500, 0);
+  SetSharedField<DWORD>(lpShared_Common, 26924, word);
+  std::memcpy(common + 26952, u"字", 2);
+  SetSharedField<DWORD>(lpShared_Common, 27112, word);
+  std::memcpy(common + 27128, u"結果", 6);
+  std::strcpy(reinterpret_cast<char*>(common) + 37300, "/nowhere/engine");
+  ResetTransEngForTest();
+  ASSERT_EQ(1, ImeSetActiveContext(imc_, TRUE));
+  WCHAR result[8] = {};
+  const LONG bytes = ImmGetCompositionStringW(imc_, GCS_RESULTSTR, result, sizeof result);
+  EXPECT_EQ(u"結果", std::u16string(result, static_cast<size_t>(std::max(bytes, LONG{0})) / sizeof(WCHAR)))
+      << "the palette's character and then the controller's result";
+  EXPECT_EQ(0, SharedField<WCHAR>(lpShared_Common, 26952));
+  EXPECT_EQ(0, SharedField<WCHAR>(lpShared_Common, 27128));
+  EXPECT_EQ(word, SharedField<DWORD>(lpShared_Common, 26924)) << "aimed here";
+  EXPECT_EQ(word, SharedField<DWORD>(lpShared_Common, 28588));
+  EXPECT_EQ(0, CreateTransEngProcess());
+  EXPECT_EQ(1, TransEngStartAttemptsForTest()) << "a program was named";
+  ResetTransEngForTest();
+  std::memset(common + 26920, 0, 27364 - 26920);
+  std::memset(common + 28588, 0, 16);
+  std::memset(common + 37300, 0, 260);
 }
 
 TEST_F(ImeEntryTest, WordRegistrationTakesUserStylesOnlyAndStylesAreCutToTheirRoom) {
