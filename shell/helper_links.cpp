@@ -18,6 +18,7 @@
 #include "shell/win_ui_ctrlr.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/shared_item.h"
+#include "ui/subst_learn_tip.h"
 
 namespace {
 
@@ -247,6 +248,8 @@ int MapTransSharedMem() {
   if (lpShared_Common != nullptr) Put(bytes, kTransEngValueAt, SharedField<DWORD>(lpShared_Common, kCommonTransEngValue));
   g_hTransEngMap = mapping;
   g_pTransEngView = view;
+  // The report reads the engine's answers from the same view.
+  g_lpEngShared = bytes;
   return 1;
 }
 
@@ -254,6 +257,7 @@ int UnmapTransSharedMem() {
   if (g_pTransEngView != nullptr) UnmapViewOfFile(g_pTransEngView);
   if (g_hTransEngMap != nullptr) CloseHandle(g_hTransEngMap);
   g_pTransEngView = nullptr;
+  g_lpEngShared = nullptr;
   g_hTransEngMap = nullptr;
   return 1;
 }
@@ -785,8 +789,6 @@ void ZorvetTerminate() {
 
 // ---------------------------------------------------------------------------
 // The extra translation engine's reports.
-
-UINT g_uTransEngResultMessage = 0;
 
 namespace {
 

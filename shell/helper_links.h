@@ -161,8 +161,7 @@ int TransEngStartAttemptsForTest();
 void ResetTransEngForTest();
 
 // The engine's result message, registered with the first report (0 until
-// then).
-extern UINT g_uTransEngResultMessage;
+// then), is kept with the report of its answers (ui/subst_learn_tip.h).
 // The size of the engine's mapping, and what a report writes into it: the
 // context's window, the reading and its clauses, the three per-clause
 // byte arrays and, with a composition, its kept text, clause ends, clause

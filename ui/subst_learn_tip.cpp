@@ -1,5 +1,6 @@
 #include "ui/subst_learn_tip.h"
 
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -11,12 +12,16 @@
 #include "shell/ime_blocks.h"
 #include "ui/conjecture_tip.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/info_tips.h"
+#include "ui/locked_context.h"
 #include "ui/navi_link.h"
 #include "ui/ui_draw.h"
+#include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_window_stand_ins.h"
 
 CConjectureTip* g_pSubstLearnTip = nullptr;
+BYTE* g_lpEngShared = nullptr;
+UINT g_uTransEngResultMessage = 0;
 
 namespace {
 
@@ -36,6 +41,12 @@ std::vector<std::u16string> Characters(const WCHAR* text) {
     p += units;
   }
   return out;
+}
+
+DWORD EngWord(const BYTE* block, size_t offset) {
+  DWORD value = 0;
+  std::memcpy(&value, block + offset, sizeof value);
+  return value;
 }
 
 }  // namespace
@@ -138,4 +149,26 @@ void SetSubstLearnInfo(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
   ControlCaretPosWindow(uiWindow, block, 0);
   tip->Show();
   if (tip->IsWindow()) SetWindowPosTop(tip->m_hWnd);
+}
+
+void uiTransReport(HIMC context, HWND uiWindow) {
+  const BYTE* shared = g_lpEngShared;
+  if (!shared || EngWord(shared, 0) != kEngSharedBytes || EngWord(shared, 4) != kEngSharedVersion) return;
+  std::u16string result;
+  if (EngWord(shared, kEngResultFlag)) {
+    // The engine's text ends at its terminator or at the end of its room.
+    for (size_t i = 0; i < kEngResultUnits; ++i) {
+      char16_t unit = 0;
+      std::memcpy(&unit, shared + kEngResultText + 2 * i, sizeof unit);
+      if (!unit) break;
+      result += unit;
+    }
+  }
+  g_strExtraTransResult = CDualString(result);
+  if (!context || EngWord(shared, kEngTipFlag) != 1) return;
+  _tagUIEXTRA* block = UIExtraOf(uiWindow);
+  LockedContext locked(context);
+  if (!block || !locked.info) return;
+  InitSystemForCaretTip();
+  SetTransInfoTipData(uiWindow, block, context);
 }

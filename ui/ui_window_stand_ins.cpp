@@ -13,7 +13,6 @@ void DestroyExplainWindow(_tagUIEXTRA*) { UIWindowStandIns().Note("DestroyExplai
 int SetUIVerticalFlg(HWND, _tagUIEXTRA*, HIMC) { return UIWindowStandIns().Answer("SetUIVerticalFlg", 0); }
 void CallUpdateNavi(HWND, int kind, DWORD) { UIWindowStandIns().Note("CallUpdateNavi", kind); }
 void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
-void uiTransReport(HIMC, HWND) { UIWindowStandIns().Note("uiTransReport"); }
 
 // Called by the window's private messages: the input method turned on or
 // off, the handwriting, navigation, caret-tip, text-palette and

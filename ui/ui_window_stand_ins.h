@@ -60,9 +60,6 @@ void UpdateSharedSettings(HIMC context);
 // The comment window class (1 when registered); the word-delete question's
 // classes are ui/word_del_dlg.h.
 // The word-delete window class (1 when registered).
-// The extra-translation engine's report (its registered result message
-// is shell/helper_links.h).
-void uiTransReport(HIMC context, HWND uiWindow);
 
 // What the window's private messages call (turning the input method on or
 // off is ui/status_mode.h): the handwriting window (open 0 closes; type 0 plain, 1 and 2 the

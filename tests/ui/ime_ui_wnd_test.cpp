@@ -35,6 +35,7 @@
 #include "ui/qb_menu.h"
 #include "ui/text_pal_send.h"
 #include "ui/spell_tool_tip.h"
+#include "ui/subst_learn_tip.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_manager_window.h"
 #include "ui/ui_exports.h"
@@ -268,15 +269,29 @@ TEST_F(QuibUIWindow, AForeignContextChangesNoWindowButEndsTheMouseHook) {
 }
 
 TEST_F(QuibUIWindow, TheExtraTranslationResultIsReportedAndNotPassedOn) {
+  // The engine's block with a result, which the report takes.
+  std::vector<BYTE> shared(kEngSharedBytes, 0);
+  const DWORD head[] = {kEngSharedBytes, kEngSharedVersion};
+  std::memcpy(shared.data(), head, sizeof head);
+  const DWORD present = 1;
+  std::memcpy(shared.data() + kEngResultFlag, &present, sizeof present);
+  std::memcpy(shared.data() + kEngResultText, u"訳", 2 * sizeof(char16_t));
+  g_lpEngShared = shared.data();
+  auto reported = [] {
+    const bool taken = g_strExtraTransResult.GetStringW() == u"訳";
+    g_strExtraTransResult = CDualString();
+    return taken;
+  };
+  g_strExtraTransResult = CDualString();
   g_uTransEngResultMessage = 0xC123;
   EXPECT_EQ(0, SendMessageA(window_, 0xC123, 0, 0));
-  EXPECT_TRUE(Called("uiTransReport"));
-  UIWindowStandIns().Clear();
+  EXPECT_TRUE(reported());
   SendMessageA(window_, 0xC124, 0, 0);
-  EXPECT_FALSE(Called("uiTransReport"));
+  EXPECT_FALSE(reported());
   g_uTransEngResultMessage = 0;
   SendMessageA(window_, 0xC123, 0, 0);
-  EXPECT_FALSE(Called("uiTransReport")) << "no message registered";
+  EXPECT_FALSE(reported()) << "no message registered";
+  g_lpEngShared = nullptr;
 }
 
 TEST_F(QuibUIWindow, NotificationsOverTheStandIns) {

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
@@ -23,6 +25,7 @@
 #include "ui/increment_tip.h"
 #include "ui/info_tip.h"
 #include "ui/spell_tool_tip.h"
+#include "ui/subst_learn_tip.h"
 #include "ui/text_pal_send.h"
 #include "ui/tip_place.h"
 #include "ui/ui_extra.h"
@@ -49,6 +52,7 @@ class InfoTipsTest : public quibtest::HostedTest {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = Plain;
+    wc.cbWndExtra = 16;  // the UI window's context and block
     wc.lpszClassName = "QuibInfoTipsUI";
     RegisterClassExA(&wc);
     ui_ = Make(RECT{0, 0, 1, 1});
@@ -314,6 +318,67 @@ TEST_F(InfoTipsTest, TheExtraTranslationShowsWhileConverting) {
   SetTransInfoTipData(ui_, &block_, context_);
   EXPECT_EQ(nullptr, g_pInfoTip);
   EXPECT_TRUE(g_strExtraTransResult.GetStringW().empty());
+}
+
+// The engine's report: the result is taken only from a block of the
+// engine's size and version, and shown when the engine asks for the tip.
+TEST_F(InfoTipsTest, TheTranslationReportTakesTheEnginesBlock) {
+  struct Case {
+    const char* name;
+    DWORD size, version, present;
+    std::u16string text, result;
+  };
+  const std::u16string full(kEngResultUnits, u'訳');
+  const Case cases[] = {
+      {"a result", kEngSharedBytes, kEngSharedVersion, 1, u"翻訳", u"翻訳"},
+      {"no result flag: empty", kEngSharedBytes, kEngSharedVersion, 0, u"翻訳", u""},
+      {"a text filling its room ends there", kEngSharedBytes, kEngSharedVersion, 1, full, full},
+      {"another size: the previous result stays", kEngSharedBytes - 1, kEngSharedVersion, 1, u"翻訳", u"前"},
+      {"another version: the same", kEngSharedBytes, 2, 1, u"翻訳", u"前"},
+  };
+  std::vector<BYTE> shared(kEngSharedBytes + 64, 0xFF);
+  g_lpEngShared = shared.data();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::fill(shared.begin(), shared.begin() + kEngSharedBytes, 0);
+    const DWORD words[] = {c.size, c.version};
+    std::memcpy(shared.data(), words, sizeof words);
+    std::memcpy(shared.data() + kEngResultFlag, &c.present, sizeof c.present);
+    std::memcpy(shared.data() + kEngResultText, c.text.data(), c.text.size() * sizeof(char16_t));
+    g_strExtraTransResult = CDualString(std::u16string(u"前"));
+    uiTransReport(nullptr, ui_);
+    EXPECT_EQ(c.result, g_strExtraTransResult.GetStringW());
+  }
+  g_lpEngShared = nullptr;
+  g_strExtraTransResult = CDualString(std::u16string(u"前"));
+  uiTransReport(context_, ui_);
+  EXPECT_EQ(u"前", g_strExtraTransResult.GetStringW()) << "no block: nothing read";
+  EXPECT_EQ(nullptr, g_pInfoTip);
+}
+
+TEST_F(InfoTipsTest, TheTranslationReportShowsTheTipWhenAsked) {
+  SetWindowLongA(ui_, kUIWndLongExtra, reinterpret_cast<LONG_PTR>(&block_));
+  Info([](_tagQUIBINFO* info) {
+    info->dwInputStatus = 3;
+    info->bTransInfoTip = 1;
+  });
+  std::vector<BYTE> shared(kEngSharedBytes, 0);
+  const DWORD words[] = {kEngSharedBytes, kEngSharedVersion};
+  std::memcpy(shared.data(), words, sizeof words);
+  const DWORD one = 1;
+  std::memcpy(shared.data() + kEngResultFlag, &one, sizeof one);
+  std::memcpy(shared.data() + kEngResultText, u"翻訳", 2 * sizeof(char16_t));
+  g_lpEngShared = shared.data();
+  uiTransReport(context_, ui_);
+  EXPECT_EQ(nullptr, g_pInfoTip) << "the engine did not ask for the tip";
+  std::memcpy(shared.data() + kEngTipFlag, &one, sizeof one);
+  uiTransReport(nullptr, ui_);
+  EXPECT_EQ(nullptr, g_pInfoTip) << "no context";
+  uiTransReport(context_, ui_);
+  ASSERT_NE(nullptr, g_pInfoTip);
+  EXPECT_EQ(u"翻訳", U(g_pInfoTip->m_Lines[0].pwszText));
+  g_lpEngShared = nullptr;
+  SetWindowLongA(ui_, kUIWndLongExtra, 0);
 }
 
 TEST_F(InfoTipsTest, ALongResultWaitsForTheTimerTerminated) {
