@@ -13,15 +13,20 @@
 #include "platform/core/shared_data.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "reference/drm_if.h"
 #include "shell/context.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "shell/menu_keys.h"
+#include "ui/drm_glue.h"
 #include "ui/func_tool_tip.h"
 #include "ui/info_tips.h"
+#include "ui/locked_context.h"
 #include "ui/tip_text.h"
 #include "ui/ui_color.h"
+#include "ui/ui_cmnt_wnd.h"
 #include "ui/ui_draw.h"
+#include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_scroll_bar.h"
@@ -60,6 +65,17 @@ tagQBMENU MenuRow(const char16_t* text, QBMENUHANDLER handler, int function, int
 
 const char kWindowProperty[] = "IncrementTip";
 constexpr UINT_PTR kDrmTimer = 2;
+constexpr UINT kDrmDelayMs = 50;
+// The input method's function escape, and the function that takes the
+// comment window away.
+constexpr UINT kFunctionEscape = 0x820;
+constexpr LONG_PTR kCommentOffFunction = 95;
+// The engine state of a session whose list the reference window reads.
+constexpr short kListQuibStatus = 7;
+// The reference window as the tips make it: a pop-up of the comment class
+// whose bits are saved, shown without a task-bar button.
+constexpr DWORD kDrmWndStyle = 0x88800000;
+constexpr DWORD kDrmWndExStyle = 0x100;
 constexpr UINT_PTR kHoverTimer = 10;
 constexpr UINT kHoverMs = 100;
 // The function whose name the menu button's tip shows.
@@ -105,6 +121,23 @@ tag_WindowPosState* SavedPositions() {
 }
 
 CIncrementTip* TheTip() { return dynamic_cast<CIncrementTip*>(g_pInfoTip); }
+
+// The keyword result of a lookup made the selected candidate's result, as
+// the reference window reads a candidate list's: the interface stopped,
+// slots for the list, the selected slot filled, the search finished.
+void HandOverResult(CDrmIF* drm, int count, int selected, const WCHAR* keyword) {
+  if (!drm || count < 1 || selected < 0 || selected >= count) return;
+  drm->SetQuibStatus(kListQuibStatus);
+  drm->SetSearchStatus(DRM_STATUS_STOPPED);
+  drm->SetIndexBuf(static_cast<unsigned>(count));
+  drm->SetSearchInfo(drm->GetKeywordSearchInfo(), static_cast<unsigned>(selected));
+  if (const CDrmSearchResult* found = drm->GetKeywordSearchResult()) {
+    CDrmSearchResult result(*found);
+    result.SetSearchKeyword(keyword);
+    drm->SetSearchResult(static_cast<unsigned>(selected), &result, 1);
+  }
+  drm->SetSearchStatus(DRM_STATUS_FOUND);
+}
 
 }  // namespace
 
@@ -937,6 +970,17 @@ void CIncrementTip::OnTimer(UINT id, LPARAM lParam) {
   if (id == kDrmTimer) {
     ::KillTimer(m_hWnd, kDrmTimer);
     m_nDrmTimer = 0;
+    _tagUIEXTRA* block = m_hParent ? UIExtraOf(m_hParent) : nullptr;
+    CUIDrmWnd* window = block && block->pDrmWnd && block->pDrmWnd->IsWindow() ? block->pDrmWnd : nullptr;
+    if (!window || !window->IsWindowVisible()) return;
+    CBywayCandidateStr candidate;
+    int index = -1, count = 0;
+    CDrmIF* drm = nullptr;
+    if (SelectedCandidate(&candidate, &index, &count) && consultDrm(Context(), candidate, &drm)) {
+      HandOverResult(drm, count, index, candidate.m_pText);
+    }
+    window->NotifyUpdate(0);
+    if (!window->IsDrmMode()) ::InvalidateRect(window->m_hWnd, nullptr, TRUE);
     return;
   }
   if (id == kHoverTimer) {
@@ -1059,6 +1103,33 @@ void CIncrementTip::PrepareMenu() {
       IncrMenuTbl[kRowNarrow].nState = kShown;
       IncrMenuTbl[kRowNarrow].pSubMenu = g_pNarrowKohoMenu;
     }
+    PrepareDrmRows();
+  }
+}
+
+void CIncrementTip::PrepareDrmRows() {
+  _tagUIEXTRA* block = m_hParent && ::IsWindow(m_hParent) ? UIExtraOf(m_hParent) : nullptr;
+  if (!IsDrmWindowEnable() || !block) return;
+  HIMC context = Context();
+  if (block->pDrmWnd && block->pDrmWnd->IsWindow() && block->pDrmWnd->IsWindowVisible()) {
+    IncrMenuTbl[kRowSeparator2].nState = kShown;
+    IncrMenuTbl[block->pDrmWnd->IsDrmMode() ? kRowDrmHide : kRowUsageHide].nState = kShown;
+    return;
+  }
+  CBywayCandidateStr candidate;
+  int index = -1, count = 0;
+  const bool ids = SelectedCandidate(&candidate, &index, &count) && (candidate.m_nValue1 || candidate.m_nValue2);
+  bool examples = false;
+  {
+    LockedContext locked(context);
+    const auto* held = locked.info ? static_cast<const std::vector<CYoureiComment*>*>(locked.info->pHomonymExamples)
+                                   : nullptr;
+    examples = held && !held->empty();
+  }
+  if (ids && examples) {
+    IncrMenuTbl[kRowSeparator2].nState = IncrMenuTbl[kRowUsageShow].nState = kShown;
+  } else if (isDrtEnabled(context)) {
+    IncrMenuTbl[kRowSeparator2].nState = IncrMenuTbl[kRowDrmShow].nState = kShown;
   }
 }
 
@@ -1098,12 +1169,21 @@ void CIncrementTip::SelectPopupMenu(ULONG item, _tagUIEXTRA* block) {
 
 void CIncrementTip::SetExpand(int expand) {
   m_nFontScale = expand ? 200 : 100;
+  // A reference window beside the tip steps aside while the tip takes its
+  // new size and comes back in the same text size.
+  CUIDrmWnd* reference = OwnDrmWnd();
+  if (reference && !reference->IsWindowVisible()) reference = nullptr;
+  if (reference) reference->ShowWindow(SW_HIDE);
   m_bHideForUpdate = 1;
   if (IsWindow()) ::ShowWindow(m_hWnd, SW_HIDE);
   Update();
   if (m_hParent) ::SendMessageA(m_hParent, WM_USER + 140, 0, 0);
   m_bHideForUpdate = 0;
   if (IsWindow()) ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+  if (reference) {
+    reference->SetTextMaximize(expand, 1);
+    reference->ShowWindow(SW_SHOWNOACTIVATE);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -1155,8 +1235,14 @@ void CIncrementTip::Update() {
   const int expand = m_bExpand;
   const int selection = m_nSelect, count = m_nCount;
   SetStringData();
-  (void)selection;
-  (void)count;
+  if (count != m_nCount && OwnDrmWnd()) {
+    // Another list: the comment window goes until it is asked for again.
+    if (HIMC context = Context()) {
+      ImmEscapeA(GetKeyboardLayout(0), context, kFunctionEscape, reinterpret_cast<LPVOID>(kCommentOffFunction));
+    }
+  } else if (selection != m_nSelect) {
+    updateDrmWindow();
+  }
   if (expand != m_bExpand || before.cx != m_nStrWidth || before.cy != m_nStrHeight || beforeExp.cx != m_nExpWidth ||
       beforeExp.cy != m_nExpHeight) {
     SetHelpWndPos();
@@ -1164,4 +1250,114 @@ void CIncrementTip::Update() {
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     ::UpdateWindow(m_hWnd);
   }
+}
+
+// ---------------------------------------------------------------------------
+// The reference window beside the tip.
+
+CUIDrmWnd* CIncrementTip::OwnDrmWnd() {
+  _tagUIEXTRA* block = m_hParent && ::IsWindow(m_hParent) ? UIExtraOf(m_hParent) : nullptr;
+  CUIDrmWnd* window = block ? block->pDrmWnd : nullptr;
+  return window && window->IsWindow() && m_hWnd && window->m_hCandWnd == m_hWnd ? window : nullptr;
+}
+
+bool CIncrementTip::SelectedCandidate(CBywayCandidateStr* candidate, int* index, int* count) {
+  *index = -1;
+  *count = 0;
+  if (!LockAccessor()) return false;
+  *count = m_Accessor.GetCount();
+  const int selected = m_Accessor.GetSelectIndex();
+  const bool found = *count > 0 && selected >= 0 && m_Accessor.GetData(selected, candidate);
+  if (found) *index = selected;
+  UnlockAccessor();
+  return found;
+}
+
+int CIncrementTip::isDrtEnabled(HIMC context) { return IsDrtEnabled(context) ? 1 : 0; }
+
+int CIncrementTip::consultDrm(HIMC context, CBywayCandidateStr& candidate, CDrmIF** out) {
+  if (out) *out = nullptr;
+  if (!context || !candidate.m_pText || !candidate.m_pText[0]) return 0;
+  std::u16string keyword(reinterpret_cast<const char16_t*>(candidate.m_pText));
+  QUIBCEPACKET packet{};
+  // The five words of the lookup's kind and ranges stay 0; the candidate's
+  // text is the keyword, searched as one target.
+  packet.wArg[6] = 1;
+  packet.pDrmIF = nullptr;
+  packet.pArg[3] = keyword.data();
+  ImmEscapeA(GetKeyboardLayout(0), context, CDrmReference::kConsultEscape, &packet);
+  auto* drm = static_cast<CDrmIF*>(packet.pDrmIF);
+  if (out) *out = drm;
+  return drm && drm->GetKeywordSearchResult() ? 1 : 0;
+}
+
+int CIncrementTip::OpenDrmWindow(ULONG, INPUTCONTEXT*, _tagUIEXTRA* block, _tagQUIBINFO* info) {
+  if (!block || !IsDrmWindowEnable() || !IsWindow() || !::IsWindowVisible(m_hWnd)) return 0;
+  // Beside the tip along its lines, else across them (turned); nowhere
+  // when no side of the work area leaves 150 pixels.
+  const int turned = DrmWindowSide();
+  if (turned < 0) return 0;
+  HIMC context = Context();
+  CBywayCandidateStr candidate;
+  int index = -1, count = 0;
+  SelectedCandidate(&candidate, &index, &count);
+  CUIDrmWnd* window = block->pDrmWnd && block->pDrmWnd->IsWindow() ? block->pDrmWnd : nullptr;
+  if (window && window->IsWindowVisible()) return 1;
+  if (window && (window->m_nLongDelayTimer || window->m_nShortDelayTimer)) {
+    CloseDrmWindow(block);
+    block->bDrmShow = 0;
+  }
+  if (!block->pDrmWnd) {
+    block->pDrmWnd = new (std::nothrow) CUIDrmWnd;
+    if (!block->pDrmWnd) return 0;
+  }
+  window = block->pDrmWnd;
+  if (!window->IsWindow()) {
+    window->Init();
+    window->Create(reinterpret_cast<HINSTANCE>(::GetWindowLongA(m_hParent, GWL_HINSTANCE)), m_hParent,
+                   cszUICommentClassName, kDrmWndStyle, nullptr, 1, kDrmWndExStyle);
+    if (!window->IsWindow()) {
+      block->pDrmWnd = nullptr;
+      block->hWndDrm = nullptr;
+      delete window;
+      return 0;
+    }
+    window->SetCandWnd(m_hWnd);
+    window->m_hSvrWnd = m_hParent;
+    window->SetVertical(m_bVertical);
+    window->SetCurrentID(candidate.m_nValue1, candidate.m_nValue2, 0);
+    window->SetTextMaximize(IsExpand(), 0);
+  }
+  block->hWndDrm = window->m_hWnd;
+  window->SetCandAccessor(&m_Accessor);
+  window->m_bFlipOrientation = turned;
+  CDrmIF* drm = nullptr;
+  if (consultDrm(context, candidate, &drm)) {
+    HandOverResult(drm, count, index, candidate.m_pText);
+    // The window takes an interface only once its mode is decided.
+    window->checkWickettMode();
+    window->UpdateContent(drm, 0);
+  }
+  window->UpdateHomonym(info ? static_cast<const std::vector<CYoureiComment*>*>(info->pHomonymExamples) : nullptr, 0);
+  if (window->IsDrmMode() && !window->IsWindowVisible()) window->UpdateContent(nullptr, 0);
+  if (!window->UICmnt_CheckData()) return 0;
+  window->MaximizeWindow(1);
+  window->ShowWindow(SW_SHOWNOACTIVATE);
+  block->bDrmShow = 1;
+  return 1;
+}
+
+void CIncrementTip::updateDrmWindow() {
+  _tagUIEXTRA* block = m_hParent && ::IsWindow(m_hParent) ? UIExtraOf(m_hParent) : nullptr;
+  CUIDrmWnd* window = block && block->pDrmWnd && block->pDrmWnd->IsWindow() ? block->pDrmWnd : nullptr;
+  if (window && window->m_hCandWnd != m_hWnd) return;
+  if (window && window->IsWindowVisible()) {
+    CBywayCandidateStr candidate;
+    int index = -1, count = 0;
+    SelectedCandidate(&candidate, &index, &count);
+    window->SetCurrentID(candidate.m_nValue1, candidate.m_nValue2, 0);
+  }
+  if (!IsWindow()) return;
+  if (m_nDrmTimer) ::KillTimer(m_hWnd, m_nDrmTimer);
+  m_nDrmTimer = ::SetTimer(m_hWnd, kDrmTimer, kDrmDelayMs, nullptr);
 }

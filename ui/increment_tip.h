@@ -5,7 +5,8 @@
 // menu button, the page counter and the keys that confirm and select. The
 // mouse chooses and confirms a row, drags the tip by its footer and pages;
 // its menu fixes the tip's place, enlarges it and narrows the candidates
-// to one dictionary.
+// to one dictionary. Beside it the reference window shows what dictionary
+// reference finds for the selected candidate.
 #ifndef QUIB_UI_INCREMENT_TIP_H
 #define QUIB_UI_INCREMENT_TIP_H
 
@@ -18,8 +19,10 @@
 #include "ui/info_tip.h"
 #include "ui/ucs_text.h"
 
+class CDrmIF;
 class CFuncToolTip;
 class CMyScrollBar;
+class CUIDrmWnd;
 struct _tagUIEXTRA;
 
 // The tip's menu and its handlers (each acts on the incremental tip in
@@ -64,6 +67,9 @@ class CIncrementTip : public CInfoTipMulti {
   void OpenPopupMenu(UINT atAnchor, LPARAM anchor) override;
   void SelectPopupMenu(ULONG item, _tagUIEXTRA* block) override;
   void Update() override;
+  // The reference window for the selected candidate beside the tip (the
+  // context is the UI window's); 1 when it stands shown.
+  int OpenDrmWindow(ULONG unused, INPUTCONTEXT* input, _tagUIEXTRA* block, _tagQUIBINFO* info) override;
   int GetDefaultPos(POINT* point) override;
   int OnSetCursor(HWND window, UINT hit, UINT mouseMessage) override;
   int OnMouseMove(UINT keys) override;
@@ -98,10 +104,20 @@ class CIncrementTip : public CInfoTipMulti {
   // The menu's rows for this tip: marks, the rows the restricted menu
   // leaves out, and the narrowing menu rebuilt.
   void PrepareMenu();
+  // Its rows of the comment and reference windows: hide the one shown, else
+  // show the usage examples or the reference.
+  void PrepareDrmRows();
   int createNarrowKohoMenu(HIMC context);
   void destroyNarrowKohoMenu();
   void NarrowKoho(ULONG choice);
   void SetExpand(int expand);
+  // A new selection: a visible reference window of the tip takes its ids,
+  // and its lookup follows on the reference timer.
+  void updateDrmWindow();
+  // Looks the candidate's text up as a keyword; 1 when the interface has a
+  // keyword result (the interface goes to `out` whenever one answers).
+  int consultDrm(HIMC context, CBywayCandidateStr& candidate, CDrmIF** out);
+  int isDrtEnabled(HIMC context);
   int IsExpand() const { return m_nFontScale > 100; }
   int IsWindowFixed() const { return m_bFixed || m_bMovedByUser; }
 
@@ -122,6 +138,7 @@ class CIncrementTip : public CInfoTipMulti {
   int IsMovedByUser() const { return m_bMovedByUser; }
   int IsMoving() const { return m_bMoving; }
   int IsRestrictedMenu() const { return m_bRestrictedMenu; }
+  UINT_PTR DrmTimer() const { return m_nDrmTimer; }
 
  private:
   HIMC Context() const;
@@ -137,6 +154,10 @@ class CIncrementTip : public CInfoTipMulti {
   void placeScrollBar();
   // The size pair in force, turned for vertical text.
   SIZE ShownSize() const;
+  // The UI window's reference window when it hangs on this tip.
+  CUIDrmWnd* OwnDrmWnd();
+  // The selected candidate (false without a list or a selection).
+  bool SelectedCandidate(CBywayCandidateStr* candidate, int* index, int* count);
 
   WNDPROC m_pfnOrgScrollProc = nullptr;
   int m_nFooterThick = 0;

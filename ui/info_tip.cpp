@@ -11,11 +11,14 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/context.h"
+#include "reference/drm_if.h"
 #include "shell/shell_stand_ins.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/tip_text.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_draw.h"
+#include "ui/ui_drm_wnd.h"
+#include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_services.h"
 
@@ -524,10 +527,18 @@ int CInfoTipMulti::OpenDrmWindow(ULONG, INPUTCONTEXT*, _tagUIEXTRA*, _tagQUIBINF
   return 0;
 }
 
-void CInfoTipMulti::CloseDrmWindow(_tagUIEXTRA*) {}
+void CInfoTipMulti::CloseDrmWindow(_tagUIEXTRA* block) {
+  // Only the reference window that hangs on this tip is the tip's to close.
+  if (!block || !block->pDrmWnd || !m_hWnd || block->pDrmWnd->m_hCandWnd != m_hWnd) return;
+  CUIDrmWnd* window = block->pDrmWnd;
+  if (CDrmIF* drm = window->GetDrmIF()) drm->SetSearchStatus(DRM_STATUS_REQUESTED);
+  block->pDrmWnd = nullptr;
+  block->hWndDrm = nullptr;
+  delete window;
+}
 
 void CInfoTipMulti::Close() {
-  CloseDrmWindow(nullptr);
+  CloseDrmWindow(::IsWindow(m_hParent) ? UIExtraOf(m_hParent) : nullptr);
   releaseCaptured();
   CInfoTip::Close();
 }

@@ -1,7 +1,8 @@
 // The incremental-candidate tip over a context's side-candidate list, off
 // screen: its sizes and scroll bar by the number of candidates, the footer's
 // counter and key help, shortened texts, the enlarged font, paging, the
-// menu and the narrowing by dictionary, and the remembered position.
+// menu and the narrowing by dictionary, the remembered position, and the
+// reference window beside the tip for the selected candidate.
 #include "ui/increment_tip.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,19 @@
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
+#include "platform/core/win/monitor_testing.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "support/drm_test_dics.h"
 #include "support/hosted_test.h"
+#include "ui/drm_glue.h"
+#include "ui/drm_wnd_glue.h"
 #include "ui/func_tool_tip.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/info_tips.h"
+#include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_scroll_bar.h"
 
@@ -354,6 +360,203 @@ TEST_F(IncrementTipTest, ARowClickedIsConfirmedAndTheFooterDrags) {
   quibwin::testing::Pointer(0, 0, onRow0.x, onRow0.y);
   drain();
   EXPECT_FALSE(tip.GetHoverTip()->IsWindow());
+}
+
+// The input method's side of the reference window: reference on, the
+// lookup answering the test's interface with the keyword it was given,
+// and the functions it was asked to run.
+struct ReferenceIme {
+  quibtest::TwoDicIF* drm = nullptr;
+  std::vector<std::u16string> keywords;
+  std::vector<WORD> targets;
+  std::vector<LONG_PTR> functions;
+} g_ref;
+
+LRESULT AnswerReference(HIMC, UINT escape, LPVOID data) {
+  auto* packet = static_cast<QUIBCEPACKET*>(data);
+  switch (escape) {
+    case CDrmReference::kConsultEscape: {
+      const auto* keyword = static_cast<const char16_t*>(packet->pArg[3]);
+      g_ref.keywords.push_back(keyword ? keyword : u"");
+      g_ref.targets.push_back(packet->wArg[6]);
+      packet->pDrmIF = g_ref.drm;
+      packet->wArg[0] = g_ref.drm ? 1 : 0;
+      return 1;
+    }
+    case kDrmSearchSwitchEscape:
+      if (packet->wArg[0] == 0xFFFF) packet->wArg[0] = 1;
+      return 1;
+    case 0x820:
+      g_ref.functions.push_back(reinterpret_cast<LONG_PTR>(data));
+      return 1;
+    default:
+      return RecordEscape(nullptr, escape, data);
+  }
+}
+
+class IncrementTipReferenceTest : public IncrementTipTest {
+ protected:
+  void SetUp() override {
+    IncrementTipTest::SetUp();
+    const RECT area{0, 0, 1024, 768};
+    quibwin::testing::SetMonitors(&area, &area, 1);
+    shared_.assign(sizeof(tag_SharedData), 0);
+    keptShared_ = lpShared;
+    lpShared = reinterpret_cast<tag_SharedData*>(shared_.data());
+    // Usage examples on: the tips may open the reference window.
+    SetSharedField<DWORD>(lpShared, prof_setting::kProfCopy + 412, 1);
+    g_ref = ReferenceIme();
+    g_ref.drm = &drm_;
+    drm_.first.m_records[7] = u"<BL>first entry</BL>\r\nline two";
+    drm_.first.m_keywords[7] = u"候補Ｂ";
+    const CDrmSearchResult found = quibtest::Result(u"候補Ｂ", {{"first.dic", 7}});
+    drm_.SetKeywordSearchResult(&found, 1);
+    ImmSetImeEscape(AnswerReference);
+    block_ = UIExtraOf(ui_);
+    ASSERT_NE(nullptr, block_);
+    block_->hIMC = context_;
+  }
+  void TearDown() override {
+    if (tip_) tip_->Close();
+    CloseDrmWndWithComposition(block_);
+    IncrementTipTest::TearDown();
+    lpShared = keptShared_;
+    quibwin::testing::SetMonitors(nullptr, nullptr, 0);
+  }
+  // The tip over three candidates, the second selected, shown at `at`.
+  CIncrementTip& Shown(POINT at) {
+    Candidates(3, 1);
+    CIncrementTip& tip = Open();
+    tip.CInfoTip::SetPos(at);
+    ShowWindow(tip.m_hWnd, SW_SHOWNOACTIVATE);
+    return tip;
+  }
+  CUIDrmWnd* Reference() const { return block_->pDrmWnd; }
+
+  quibtest::TwoDicIF drm_;
+  _tagUIEXTRA* block_ = nullptr;
+  std::vector<BYTE> shared_;
+  tag_SharedData* keptShared_ = nullptr;
+};
+
+TEST_F(IncrementTipReferenceTest, TheSelectedCandidateIsLookedUpBesideTheTip) {
+  CIncrementTip& tip = Shown(POINT{300, 200});
+  ASSERT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+  EXPECT_EQ((std::vector<std::u16string>{u"候補Ｂ"}), g_ref.keywords) << "the selected candidate is the keyword";
+  EXPECT_EQ(1, g_ref.targets.front());
+  ASSERT_NE(nullptr, Reference());
+  EXPECT_EQ(tip.m_hWnd, Reference()->m_hCandWnd) << "the window hangs on the tip";
+  EXPECT_TRUE(Reference()->IsWindowVisible());
+  EXPECT_EQ(1, Reference()->IsDrmMode());
+  EXPECT_EQ(1, block_->bDrmShow);
+  // The keyword's result became the selected candidate's, as a list's.
+  const CDrmSearchResult* result = drm_.GetSearchResult(1);
+  ASSERT_NE(nullptr, result);
+  EXPECT_EQ(u"候補Ｂ", std::u16string(reinterpret_cast<const char16_t*>(result->GetSearchKeyword())));
+  EXPECT_EQ(7, drm_.GetQuibStatus());
+  EXPECT_EQ(DRM_STATUS_FOUND, drm_.GetSearchStatus());
+  RECT tipRect{}, drmRect{}, overlap{};
+  GetWindowRect(tip.m_hWnd, &tipRect);
+  GetWindowRect(Reference()->m_hWnd, &drmRect);
+  EXPECT_FALSE(IntersectRect(&overlap, &tipRect, &drmRect)) << "beside the tip, not over it";
+
+  EXPECT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr)) << "a shown window answers at once";
+  EXPECT_EQ(1u, g_ref.keywords.size());
+
+  // Enlarged, the tip keeps its reference window in the same text size.
+  tip.SetExpand(1);
+  EXPECT_TRUE(Reference()->IsWindowVisible());
+  EXPECT_EQ(1, Reference()->IsTextMaximize());
+
+  tip.Close();
+  EXPECT_EQ(nullptr, Reference()) << "closing the tip closes its reference window";
+  EXPECT_EQ(nullptr, block_->hWndDrm);
+}
+
+TEST_F(IncrementTipReferenceTest, NoWindowWithoutRoomTheSettingOrAHit) {
+  struct Case {
+    const char* name;
+    bool crowded, setting, hit;
+  };
+  const Case cases[] = {
+      {"closer than 150 pixels to all four edges", true, true, true},
+      {"usage examples off", false, false, true},
+      {"nothing found", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSharedField<DWORD>(lpShared, prof_setting::kProfCopy + 412, c.setting ? 1 : 0);
+    g_ref.drm = c.hit ? &drm_ : nullptr;
+    CIncrementTip& tip = Shown(POINT{300, 200});
+    if (c.crowded) MoveWindow(tip.m_hWnd, 149, 149, 1024 - 298, 768 - 298, FALSE);
+    EXPECT_EQ(0, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+    EXPECT_TRUE(Reference() == nullptr || !Reference()->IsWindowVisible());
+    if (c.crowded || !c.setting) {
+      EXPECT_TRUE(g_ref.keywords.empty()) << "nothing looked up";
+    }
+    tip.Close();
+    CloseDrmWndWithComposition(block_);
+    g_ref.keywords.clear();
+  }
+}
+
+// A new selection is looked up on the reference timer; another list asks
+// the comment window away.
+TEST_F(IncrementTipReferenceTest, TheWindowFollowsTheSelection) {
+  CIncrementTip& tip = Shown(POINT{300, 200});
+  ASSERT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+  const CDrmSearchResult third = quibtest::Result(u"候補Ｃ", {{"first.dic", 7}});
+  drm_.SetKeywordSearchResult(&third, 1);
+  list_.SetCursorPos(2);
+  tip.Update();
+  EXPECT_NE(0u, tip.DrmTimer()) << "the lookup waits for the timer";
+  EXPECT_EQ(1u, g_ref.keywords.size());
+  tip.OnTimer(2, 0);
+  EXPECT_EQ(0u, tip.DrmTimer());
+  ASSERT_EQ(2u, g_ref.keywords.size());
+  EXPECT_EQ(u"候補Ｃ", g_ref.keywords.back());
+  ASSERT_NE(nullptr, drm_.GetSearchResult(2));
+  EXPECT_TRUE(g_ref.functions.empty());
+
+  Candidates(5, 0);
+  tip.Update();
+  EXPECT_EQ((std::vector<LONG_PTR>{95}), g_ref.functions) << "the comment window goes with another list";
+}
+
+TEST_F(IncrementTipReferenceTest, TheMenuOffersTheReferenceWindow) {
+  auto shownRows = [] {
+    std::vector<int> rows;
+    for (int i = 5; IncrMenuTbl[i].nFunc != kQBMenuEnd; ++i) {
+      if (IncrMenuTbl[i].nState != -2) rows.push_back(i);
+    }
+    return rows;
+  };
+  CIncrementTip& tip = Shown(POINT{300, 200});
+  tip.PrepareMenu();
+  EXPECT_EQ((std::vector<int>{6, 9}), shownRows()) << "reference available: show it";
+  ASSERT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+  tip.PrepareMenu();
+  EXPECT_EQ((std::vector<int>{6, 10}), shownRows()) << "shown in reference mode: hide it";
+  tip.Close();
+  CloseDrmWndWithComposition(block_);
+
+  // A candidate with usage examples that the context holds.
+  list_.Reset();
+  list_.Add(reinterpret_cast<const WCHAR*>(u"今日"), BYWAY_INCREMENTAL, 0, 0, nullptr, 3, 1, 0);
+  list_.SetCursorPos(0);
+  CYoureiComment example(3, 1);
+  std::vector<CYoureiComment*> examples{&example};
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->pHomonymExamples = &examples;
+  ImmUnlockIMCC(input->hPrivate);
+  ImmUnlockIMC(context_);
+  Open().PrepareMenu();
+  EXPECT_EQ((std::vector<int>{6, 7}), shownRows()) << "the usage examples";
+  tip_->Close();
+  input = ImmLockIMC(context_);
+  static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->pHomonymExamples = nullptr;
+  ImmUnlockIMCC(input->hPrivate);
+  ImmUnlockIMC(context_);
 }
 
 }  // namespace
