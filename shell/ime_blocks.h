@@ -303,15 +303,6 @@ struct QuibWordDelRecord {
 };
 static_assert(offsetof(QuibWordDelRecord, wzWord) == 4 && sizeof(QuibWordDelRecord) == 136, "word-delete record");
 
-// The record an information tip waits with.
-struct QuibInfoTipRecord {
-  DWORD dwDisplayLength;
-  DWORD dwKind;
-  DWORD bIcon;
-  CBywayCandidateMgr* pBywayList;
-  WCHAR wzText[101];
-};
-
 struct _tagQUIBINFO {
   // --- the controller's fields, in the order it sets them up ---
   DWORD dwSignature;          // kQuibSignature while the block is valid
@@ -392,11 +383,14 @@ struct _tagQUIBINFO {
   DWORD dwProfileWord;        // a word of the per-profile block
   QuibNaviArea navi;
   DWORD dwReserved4;
-  DWORD bProof;               // a correction text is shown
+  // What the information tip shows: while the proof flag is set, the
+  // side candidates of the list (with bByway) or the correction text, for
+  // the display time; the correction flag adds the information icon.
+  DWORD bProof;               // a correction text or side candidates wait for the tip
   DWORD dwCorrectKind;
   WCHAR wzCorrect[101];
   SHORT nCorrectTime;         // 60 while shown, -1 none
-  WORD wCorrectFlag;
+  WORD wCorrectFlag;          // the list holds corrections
   DWORD bByway;
   WORD wBywayKind;
   CBywayCandidateMgr* pBywayList;  // owned
@@ -446,8 +440,6 @@ struct _tagQUIBINFO {
   DWORD bNaviReopen;
   DWORD dwNaviArg;
   DWORD dwNaviFlags;
-  DWORD bInfoTipPending;
-  QuibInfoTipRecord infoTip;
   DWORD bInfoTipWord6;
   DWORD nDrmRequest;
   DWORD bTransInfoTip;

@@ -260,19 +260,19 @@ void SetCtxInfoTipData(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int mode
   Locked locked(context);
   if (!locked.input || !locked.info) return;
   _tagQUIBINFO* info = locked.info;
-  if (!info->bInfoTipPending) {
+  // The controller leaves what waits for the tip in the proof fields.
+  if (!info->bProof) {
     DestroyInfoTip(0);
     return;
   }
-  const QuibInfoTipRecord& record = info->infoTip;
   WCHAR text[kRecordTextUnits + 1] = {};
-  for (int i = 0; i < kRecordTextUnits && record.wzText[i]; ++i) text[i] = record.wzText[i];
+  for (int i = 0; i < kRecordTextUnits && info->wzCorrect[i]; ++i) text[i] = info->wzCorrect[i];
   tag_INFOTIPIF content;
-  content.bByway = static_cast<short>(record.dwKind);
+  content.bByway = static_cast<short>(info->bByway);
   content.pText = text;
-  content.pList = record.pBywayList;
-  SetInfoTipData(uiWindow, block, context, info, content, static_cast<int>(record.dwDisplayLength),
-                 record.bIcon ? kIconInformation : nullptr, mode);
+  content.pList = info->pBywayList;
+  SetInfoTipData(uiWindow, block, context, info, content, info->nCorrectTime,
+                 info->wCorrectFlag ? kIconInformation : nullptr, mode);
 }
 
 void SetTransInfoTipData(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {

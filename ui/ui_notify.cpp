@@ -109,7 +109,7 @@ void TipsFollowTheComposition(HWND uiWindow, _tagUIEXTRA* block, HIMC context, L
   const bool infoTipLive = g_pInfoTip && Live(g_pInfoTip->m_hWnd);
   if (block && locked.info && infoTipLive && IsEnableCompWnd(block)) {
     POINT pt{};
-    if (locked.info->bInfoTipPending) {
+    if (locked.info->bProof) {
       GetInfoTipDispPos(uiWindow, block, context, &pt, 0);
       if (!g_pInfoTip->IsSamePoint(pt)) PostMessage(uiWindow, kMsgSideCandidateTip, 1, 0);
     } else if (g_uTransEngResultMessage && !g_strExtraTransResult.GetStringW().empty()) {
@@ -141,7 +141,7 @@ void TipsFollowTheComposition(HWND uiWindow, _tagUIEXTRA* block, HIMC context, L
       }
     }
   }
-  if (!bHideInfoTip && !(g_pInfoTip && Live(g_pInfoTip->m_hWnd)) && locked.info && locked.info->bInfoTipPending) {
+  if (!bHideInfoTip && !(g_pInfoTip && Live(g_pInfoTip->m_hWnd)) && locked.info && locked.info->bProof) {
     if (nInfoTipTimerID) KillTimer(uiWindow, nInfoTipTimerID);
     nInfoTipTimerID = ui_SetTimer(uiWindow, kUITimerInfoTip, 500);
   }

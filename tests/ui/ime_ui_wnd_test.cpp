@@ -1201,7 +1201,7 @@ TEST_F(QuibUIWindow, AMovedCompositionFormMovesTheWindowsBesideIt) {
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
   auto pending = [this](DWORD on) {
     LPINPUTCONTEXT input = ImmLockIMC(context_);
-    static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->bInfoTipPending = on;
+    static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->bProof = on;
     ImmUnlockIMCC(input->hPrivate);
     ImmUnlockIMC(context_);
   };

@@ -97,9 +97,13 @@ class InfoTipsTest : public quibtest::HostedTest {
   }
   void PendingText(const char16_t* text) {
     Info([text](_tagQUIBINFO* info) {
-      info->bInfoTipPending = 1;
-      info->infoTip = QuibInfoTipRecord{};
-      std::memcpy(info->infoTip.wzText, text, std::char_traits<char16_t>::length(text) * sizeof(WCHAR));
+      // As the controller leaves a correction text for the tip.
+      info->bProof = 1;
+      info->bByway = 0;
+      info->pBywayList = nullptr;
+      std::memset(info->wzCorrect, 0, sizeof info->wzCorrect);
+      std::memcpy(info->wzCorrect, text, std::char_traits<char16_t>::length(text) * sizeof(WCHAR));
+      info->nCorrectTime = 60;
     });
   }
   static bool Shown(CToolTip* tip) { return tip && tip->IsWindow() && IsWindowVisible(tip->m_hWnd); }
@@ -218,7 +222,7 @@ TEST_F(InfoTipsTest, AClosedTipKeepsNewInformationAwayUntilActivation) {
 
   // Without a record, or with an empty text, the tip goes; closing no tip
   // hides nothing.
-  Info([](_tagQUIBINFO* info) { info->bInfoTipPending = 0; });
+  Info([](_tagQUIBINFO* info) { info->bProof = 0; });
   SetCtxInfoTipData(ui_, &block_, context_, 0);
   EXPECT_EQ(nullptr, g_pInfoTip);
   DestroyInfoTip(1);
@@ -258,11 +262,11 @@ TEST_F(InfoTipsTest, IncrementalCandidatesReplaceAPredictionTip) {
   CBywayCandidateMgr predictions;
   predictions.Add(W(u"今日は"), BYWAY_PREDICT, 0, 0, nullptr, 0, 0, 0);
   predictions.Add(W(u"今日も"), BYWAY_PREDICT, 0, 0, nullptr, 0, 0, 0);
+  // As the controller leaves side candidates for the tip.
   Info([&predictions](_tagQUIBINFO* info) {
-    info->bInfoTipPending = 1;
-    info->infoTip = QuibInfoTipRecord{};
-    info->infoTip.dwKind = 1;
-    info->infoTip.pBywayList = &predictions;
+    info->bProof = 1;
+    info->bByway = 1;
+    info->pBywayList = &predictions;
   });
   SetCtxInfoTipData(ui_, &block_, context_, 0);
   ASSERT_NE(nullptr, g_pInfoTip);
@@ -271,16 +275,18 @@ TEST_F(InfoTipsTest, IncrementalCandidatesReplaceAPredictionTip) {
 
   CBywayCandidateMgr incremental;
   incremental.Add(W(u"今日"), BYWAY_INCREMENTAL, 0, 0, nullptr, 0, 0, 0);
-  Info([&incremental](_tagQUIBINFO* info) { info->infoTip.pBywayList = &incremental; });
+  Info([&incremental](_tagQUIBINFO* info) { info->pBywayList = &incremental; });
   SetCtxInfoTipData(ui_, &block_, context_, 0);
   ASSERT_NE(nullptr, dynamic_cast<CIncrementTip*>(g_pInfoTip)) << "the prediction tip went";
   EXPECT_EQ(kInfoTipIncremental, g_pInfoTip->m_nTipKind);
   EXPECT_TRUE(Shown(g_pInfoTip));
   // Back to predictions: a multi-line tip again.
-  Info([&predictions](_tagQUIBINFO* info) { info->infoTip.pBywayList = &predictions; });
+  Info([&predictions](_tagQUIBINFO* info) { info->pBywayList = &predictions; });
   SetCtxInfoTipData(ui_, &block_, context_, 0);
   ASSERT_NE(nullptr, g_pInfoTip);
   EXPECT_EQ(nullptr, dynamic_cast<CIncrementTip*>(g_pInfoTip));
+  DestroyInfoTip(0);
+  Info([](_tagQUIBINFO* info) { info->pBywayList = nullptr; });
 }
 
 TEST_F(InfoTipsTest, TheAnchorFollowsTheInputPositionSetting) {

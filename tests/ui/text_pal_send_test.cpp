@@ -193,8 +193,8 @@ TEST_F(TextPaletteDelivery, TheTimerProcedureDispatchesEachTimer) {
     info->dwOldInputStatus = 2;
     info->wzAssociateWord[0] = u'車';
     info->bHasExplain = 1;
-    info->bInfoTipPending = 1;
-    info->infoTip.wzText[0] = u'候';
+    info->bProof = 1;
+    info->wzCorrect[0] = u'候';
     ImmUnlockIMCC(input->hPrivate);
     ImmUnlockIMC(context);
   }

@@ -46,10 +46,10 @@ TEST(IncrementTipDisplay, TwelveCandidatesShowTenRowsAndTheCounter) {
   input->hWnd = application;
   input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
   auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-  info->bInfoTipPending = 1;
-  info->infoTip.dwKind = 1;
-  info->infoTip.pBywayList = &list;
-  info->pBywayList = &list;  // the context's side-candidate list, which the tip reads
+  // As the controller leaves side candidates for the tip.
+  info->bProof = 1;
+  info->bByway = 1;
+  info->pBywayList = &list;
   ImmUnlockIMCC(input->hPrivate);
   ImmUnlockIMC(context);
   SetWindowLongA(ui, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context));
@@ -100,7 +100,7 @@ TEST(IncrementTipDisplay, TwelveCandidatesShowTenRowsAndTheCounter) {
   SetWindowLongA(ui, kUIWndLongContext, 0);
   input = ImmLockIMC(context);
   info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-  info->pBywayList = info->infoTip.pBywayList = nullptr;
+  info->pBywayList = nullptr;
   ImmUnlockIMCC(input->hPrivate);
   ImmUnlockIMC(context);
   ImmDestroyContext(context);
