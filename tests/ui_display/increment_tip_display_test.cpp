@@ -1,6 +1,7 @@
 // The incremental-candidate tip on the display (or off screen without
 // one): a context's side-candidate list of twelve incremental candidates,
-// shown by the user-interface window's information-tip message, gives a
+// left for the tip as the controller leaves it and announced by the
+// engine's private notification of side candidates, gives a
 // framed tip below the application's window with ten rows, each inked, and
 // the counter in its footer; the end of the composition takes it away.
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ TEST(IncrementTipDisplay, TwelveCandidatesShowTenRowsAndTheCounter) {
   input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
   auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
   // As the controller leaves side candidates for the tip.
+  info->dwSignature = kQuibSignature;
+  info->dwMinorSignature = kQuibMinorSignature;
   info->bProof = 1;
   info->bByway = 1;
   info->pBywayList = &list;
@@ -54,7 +57,11 @@ TEST(IncrementTipDisplay, TwelveCandidatesShowTenRowsAndTheCounter) {
   ImmUnlockIMC(context);
   SetWindowLongA(ui, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context));
 
-  SendMessageA(ui, 1162, 0, 0);
+  // The notification posts the user-interface window its information-tip
+  // message.
+  SendMessageA(ui, WM_IME_NOTIFY, IMN_PRIVATE, 12);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   auto* tip = dynamic_cast<CIncrementTip*>(g_pInfoTip);
   ASSERT_NE(nullptr, tip);
   ASSERT_TRUE(tip->IsWindow());
