@@ -25,6 +25,7 @@
 #include "shell/ime_menu.h"
 #include "shell/helper_links.h"
 #include "shell/ime_query.h"
+#include "support/eng_shared_block.h"
 #include "support/hosted_test.h"
 #include "ui/cand_glue.h"
 #include "ui/conjecture_tip.h"
@@ -35,7 +36,6 @@
 #include "ui/qb_menu.h"
 #include "ui/text_pal_send.h"
 #include "ui/spell_tool_tip.h"
-#include "ui/subst_learn_tip.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_manager_window.h"
 #include "ui/ui_exports.h"
@@ -270,12 +270,7 @@ TEST_F(QuibUIWindow, AForeignContextChangesNoWindowButEndsTheMouseHook) {
 
 TEST_F(QuibUIWindow, TheExtraTranslationResultIsReportedAndNotPassedOn) {
   // The engine's block with a result, which the report takes.
-  std::vector<BYTE> shared(kEngSharedBytes, 0);
-  const DWORD head[] = {kEngSharedBytes, kEngSharedVersion};
-  std::memcpy(shared.data(), head, sizeof head);
-  const DWORD present = 1;
-  std::memcpy(shared.data() + kEngResultFlag, &present, sizeof present);
-  std::memcpy(shared.data() + kEngResultText, u"訳", 2 * sizeof(char16_t));
+  std::vector<BYTE> shared = quibtest::EngSharedBlock({u"訳"});
   g_lpEngShared = shared.data();
   auto reported = [] {
     const bool taken = g_strExtraTransResult.GetStringW() == u"訳";

@@ -20,12 +20,12 @@
 #include "shell/byway_candidate_mgr.h"
 #include "shell/explain_view.h"
 #include "shell/ime_blocks.h"
+#include "support/eng_shared_block.h"
 #include "support/hosted_test.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/increment_tip.h"
 #include "ui/info_tip.h"
 #include "ui/spell_tool_tip.h"
-#include "ui/subst_learn_tip.h"
 #include "ui/text_pal_send.h"
 #include "ui/tip_place.h"
 #include "ui/ui_extra.h"
@@ -331,26 +331,23 @@ TEST_F(InfoTipsTest, TheExtraTranslationShowsWhileConverting) {
 TEST_F(InfoTipsTest, TheTranslationReportTakesTheEnginesBlock) {
   struct Case {
     const char* name;
-    DWORD size, version, present;
-    std::u16string text, result;
+    quibtest::EngBlock block;
+    std::u16string result;
   };
   const std::u16string full(kEngResultUnits, u'訳');
   const Case cases[] = {
-      {"a result", kEngSharedBytes, kEngSharedVersion, 1, u"翻訳", u"翻訳"},
-      {"no result flag: empty", kEngSharedBytes, kEngSharedVersion, 0, u"翻訳", u""},
-      {"a text filling its room ends there", kEngSharedBytes, kEngSharedVersion, 1, full, full},
-      {"another size: the previous result stays", kEngSharedBytes - 1, kEngSharedVersion, 1, u"翻訳", u"前"},
-      {"another version: the same", kEngSharedBytes, 2, 1, u"翻訳", u"前"},
+      {"a result", {u"翻訳"}, u"翻訳"},
+      {"no result flag: empty", {u"翻訳", 0}, u""},
+      {"a text filling its room ends there", {full}, full},
+      {"another size: the previous result stays", {u"翻訳", 1, 0, kEngSharedBytes - 1}, u"前"},
+      {"another version: the same", {u"翻訳", 1, 0, kEngSharedBytes, 2}, u"前"},
   };
+  // Past the block, bytes that are no terminator.
   std::vector<BYTE> shared(kEngSharedBytes + 64, 0xFF);
   g_lpEngShared = shared.data();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::fill(shared.begin(), shared.begin() + kEngSharedBytes, 0);
-    const DWORD words[] = {c.size, c.version};
-    std::memcpy(shared.data(), words, sizeof words);
-    std::memcpy(shared.data() + kEngResultFlag, &c.present, sizeof c.present);
-    std::memcpy(shared.data() + kEngResultText, c.text.data(), c.text.size() * sizeof(char16_t));
+    quibtest::FillEngBlock(shared, c.block);
     g_strExtraTransResult = CDualString(std::u16string(u"前"));
     uiTransReport(nullptr, ui_);
     EXPECT_EQ(c.result, g_strExtraTransResult.GetStringW());
@@ -368,16 +365,11 @@ TEST_F(InfoTipsTest, TheTranslationReportShowsTheTipWhenAsked) {
     info->dwInputStatus = 3;
     info->bTransInfoTip = 1;
   });
-  std::vector<BYTE> shared(kEngSharedBytes, 0);
-  const DWORD words[] = {kEngSharedBytes, kEngSharedVersion};
-  std::memcpy(shared.data(), words, sizeof words);
-  const DWORD one = 1;
-  std::memcpy(shared.data() + kEngResultFlag, &one, sizeof one);
-  std::memcpy(shared.data() + kEngResultText, u"翻訳", 2 * sizeof(char16_t));
+  std::vector<BYTE> shared = quibtest::EngSharedBlock({u"翻訳"});
   g_lpEngShared = shared.data();
   uiTransReport(context_, ui_);
   EXPECT_EQ(nullptr, g_pInfoTip) << "the engine did not ask for the tip";
-  std::memcpy(shared.data() + kEngTipFlag, &one, sizeof one);
+  quibtest::FillEngBlock(shared, {u"翻訳", 1, 1});
   uiTransReport(nullptr, ui_);
   EXPECT_EQ(nullptr, g_pInfoTip) << "no context";
   uiTransReport(context_, ui_);
