@@ -215,7 +215,9 @@ void SelectImeMenu(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
   tagQBMENU* row = GetMenuItemforIndex(nullptr, static_cast<int>(request));
   if (!row) return;
   if (row->pfnHandler == QBMenuRunsFunction()) {
-    PostMessage(uiWindow, kMsgRunMenuFunc, static_cast<WPARAM>(row->nCommand), 0);
+    // The message runs a function number, as a click on the drawn menu's
+    // row posts it; the row's command is only the menu's own item number.
+    PostMessage(uiWindow, kMsgRunMenuFunc, static_cast<WPARAM>(row->nFunc), 0);
   } else {
     PostMessage(uiWindow, kMsgRunMenuRow, 0, reinterpret_cast<LPARAM>(row));
   }

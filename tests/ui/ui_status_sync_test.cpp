@@ -302,8 +302,9 @@ TEST_F(PaletteSyncTest, ACaretTipsPlaceFollowsTheCompositionsWindows) {
 }
 
 // A menu row the engine chose runs through the window's messages: a
-// function row by its command, another row by itself; 128 moves the palette
-// and ends the tray menu.
+// function row by its function number (never its item number, which would
+// run another function), another row by itself; 128 moves the palette and
+// ends the tray menu.
 TEST_F(PaletteSyncTest, TheEnginesMenuChoiceRunsItsRow) {
   const tagQBMENU* function = nullptr;
   const tagQBMENU* handled = nullptr;
@@ -318,8 +319,9 @@ TEST_F(PaletteSyncTest, TheEnginesMenuChoiceRunsItsRow) {
   MSG msg{};
   Info([function](_tagQUIBINFO* i) { i->nMenuRequest = static_cast<DWORD>(function->nCommand); });
   SelectImeMenu(ui_, block_, context_);
+  ASSERT_NE(function->nCommand, function->nFunc);
   ASSERT_TRUE(take(1282, &msg));
-  EXPECT_EQ(static_cast<WPARAM>(function->nCommand), msg.wParam);
+  EXPECT_EQ(static_cast<WPARAM>(function->nFunc), msg.wParam);
   Info([handled](_tagQUIBINFO* i) { i->nMenuRequest = static_cast<DWORD>(handled->nCommand); });
   SelectImeMenu(ui_, block_, context_);
   ASSERT_TRUE(take(1283, &msg));
