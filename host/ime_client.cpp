@@ -63,6 +63,7 @@ bool ImeClient::Open(const std::string& userFolder, const std::string& userDicti
   Bind(host_, "QuibWindowDescriptor", e.WindowDescriptor);
   Bind(host_, "QuibWindowSnapshot", e.WindowSnapshot);
   Bind(host_, "QuibWindowSnapshotWhileWaiting", e.WindowSnapshotWhileWaiting);
+  Bind(host_, "NotifyIME", e.Notify);
   if (!e.OpenClient || !e.CloseClient || !e.Focus || !e.SetOpen || !e.FeedKey || !e.FeedCharacter || !e.SetCaret ||
       !e.SetDocument || !e.ReadString || !e.ReadCandidateList || !e.ReadGuideLine || !e.ReadStatus || !e.ReadModeText ||
       !e.TakeMessages || !e.Context || !e.Pump) {
@@ -261,6 +262,13 @@ bool ImeClient::MenuItems(std::vector<ImeMenuItem>* items) {
     items->push_back(item);
   }
   return true;
+}
+
+bool ImeClient::ChooseMenuItem(unsigned id) {
+  if (exports_.Notify == nullptr || client_ == nullptr) return false;
+  const bool taken = exports_.Notify(Context(), NI_IMEMENUSELECTED, id, 0) != 0;
+  Settle(0);
+  return taken;
 }
 
 void* ImeClient::Context() { return exports_.Context(client_); }

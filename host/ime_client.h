@@ -36,6 +36,8 @@ struct ImeSystemExports {
   int (*WindowDescriptor)() = nullptr;
   int (*WindowSnapshot)(const char*) = nullptr;
   int (*WindowSnapshotWhileWaiting)(const char*) = nullptr;
+  // The input method's notice entry, which takes an application's menu choice.
+  BOOL (*Notify)(void*, DWORD, DWORD, DWORD) = nullptr;
 };
 
 // What the client's context holds after a key.
@@ -104,6 +106,11 @@ class ImeClient {
   // The items of the full top menu, as an application asks the input
   // method for its menu; false when the library lists none.
   bool MenuItems(std::vector<ImeMenuItem>* items);
+  // Chooses the item `id` of the input method's menu, as an application
+  // does once the user picked it from the menu it shows (the input method
+  // runs the item shortly after, from the window layer); false when the
+  // library takes no menu choice.
+  bool ChooseMenuItem(unsigned id);
   void* Context();
   const ImeSystemExports& exports() const { return exports_; }
 

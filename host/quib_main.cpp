@@ -543,6 +543,9 @@ int TypeInWindow(quibhost::Host& host, const std::string& user, bool haveAt, int
   client.SetOpen(true);
   const int status = quibhost::RunTypeFrontEnd(client, STDIN_FILENO, STDOUT_FILENO, snapshot);
   client.Close();
+  // The last picture shows what the input method leaves on the screen once
+  // its window is gone.
+  if (!snapshot.empty()) client.Snapshot(snapshot);
   return status;
 }
 

@@ -9,6 +9,7 @@ namespace quibhost {
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
+constexpr int kMenuKeyNumber = 29;  // ESC [ 29 ~
 
 // The final byte of a cursor-key sequence (ESC [ x or ESC O x).
 WORD CursorKey(char final) {
@@ -81,6 +82,9 @@ TerminalInput Sequence(const std::string& bytes, bool final, KeyPress* key, size
   const int first = std::atoi(params.c_str());
   const size_t semicolon = params.find(';');
   const int mods = semicolon == std::string::npos ? 1 : std::atoi(params.c_str() + semicolon + 1);
+  // The Menu key (the "Do" key of the terminals that copy the VT220's
+  // keyboard) is no key of the input method's keyboard: the editor keeps it.
+  if (bytes[i] == '~' && first == kMenuKeyNumber && semicolon == std::string::npos) return TerminalInput::kMenu;
   const WORD code = bytes[i] == '~' ? TildeKey(first) : CursorKey(bytes[i]);
   if (code == 0) return TerminalInput::kIgnored;
   key->code = static_cast<WORD>(code | Modifiers(mods));

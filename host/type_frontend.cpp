@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "host/terminal_keys.h"
 
@@ -94,6 +95,10 @@ class TypeTarget {
   virtual bool Pump(TypeScreen*) { return false; }
   // True when what was learned cannot be kept (said once).
   virtual bool LearningLost(std::string*) { return false; }
+  // Whether the target has an input method's menu to choose from, and the
+  // choice of its item `id`.
+  virtual bool HasMenu() const { return false; }
+  virtual void ChooseMenuItem(unsigned, TypeScreen*) {}
 };
 
 class SessionTarget : public TypeTarget {
@@ -137,6 +142,12 @@ class WindowTarget : public TypeTarget {
     screen->Update(client_, client_.TakeMessages());
     Picture();
   }
+  bool HasMenu() const override { return true; }
+  void ChooseMenuItem(unsigned id, TypeScreen* screen) override {
+    client_.ChooseMenuItem(id);
+    screen->Update(client_, client_.TakeMessages());
+    Picture();
+  }
   int Descriptor() override { return client_.WindowDescriptor(); }
   bool Pump(TypeScreen* screen) override {
     const int dispatched = client_.Pump(0);
@@ -160,6 +171,24 @@ class WindowTarget : public TypeTarget {
   std::string snapshot_;
   bool snapshotFailed_ = false;
 };
+
+// A key on the menu line: digits make the item's number, Backspace takes
+// one back, Enter chooses the item and Escape leaves; other keys do nothing.
+void MenuLineKey(const KeyPress& key, TypeTarget& target, TypeScreen* screen) {
+  constexpr size_t kMostDigits = 5;  // item numbers stay below 65536
+  if (key.code >= '0' && key.code <= '9' && screen->menuItem.size() < kMostDigits) {
+    screen->menuItem += static_cast<char>(key.code);
+  } else if (key.code == QUIBCE_KEY_BACKSPACE && !screen->menuItem.empty()) {
+    screen->menuItem.pop_back();
+  } else if (key.code == QUIBCE_KEY_ENTER || key.code == QUIBCE_KEY_ESC) {
+    const std::string item = screen->menuItem;
+    screen->menuOpen = false;
+    screen->menuItem.clear();
+    if (key.code == QUIBCE_KEY_ENTER && !item.empty()) {
+      target.ChooseMenuItem(static_cast<unsigned>(std::stoul(item)), screen);
+    }
+  }
+}
 
 int Run(TypeTarget& target, int in, int out) {
   RawTerminal terminal(in);
@@ -209,8 +238,16 @@ int Run(TypeTarget& target, int in, int out) {
     if (what == TerminalInput::kIncomplete) break;  // the input ended with nothing to decode
     pending.erase(0, used);
     if (what == TerminalInput::kEnd) break;
-    if (what != TerminalInput::kKey) continue;
-    target.Key(key, &screen);
+    if (what == TerminalInput::kMenu && target.HasMenu()) {
+      screen.menuOpen = !screen.menuOpen;
+      screen.menuItem.clear();
+    } else if (what != TerminalInput::kKey) {
+      continue;
+    } else if (screen.menuOpen) {
+      MenuLineKey(key, target, &screen);
+    } else {
+      target.Key(key, &screen);
+    }
     std::string why;
     if (!learningLost && target.LearningLost(&why)) {
       fprintf(stderr, "quib type: what is learned cannot be saved: %s\r\n", why.c_str());
@@ -314,6 +351,7 @@ std::string TypeScreen::Render() const {
       out += head + Utf16ToUtf8(candidates[i]) + "\n";
     }
   }
+  if (menuOpen) out += "menu item: " + menuItem + "\n";
   return out;
 }
 

@@ -8,7 +8,9 @@
 // core's system side instead: each key goes in as the keyboard key that
 // makes it, the screen is read back from the window's input context, and
 // the window layer runs from the same loop, so that the input method's
-// own windows appear and its timers fire.
+// own windows appear and its timers fire. The terminal's Menu key opens a
+// line for the number of an item of the input method's menu, which Enter
+// chooses as an application's menu does (Escape leaves the line).
 #ifndef QUIB_HOST_TYPE_FRONTEND_H
 #define QUIB_HOST_TYPE_FRONTEND_H
 
@@ -31,6 +33,9 @@ struct TypeScreen {
   std::vector<std::u16string> candidates;
   int selected = -1;
   int firstNumber = 1;  // the number of the first candidate shown
+  // The menu line the Menu key opens (--windows): the item number typed.
+  bool menuOpen = false;
+  std::string menuItem;
 
   // Takes in the answer of one key request; reads the candidate list
   // through `session` while one is open.

@@ -33,6 +33,11 @@ constexpr uint32_t kChar = 0x0102;
 constexpr int64_t kCompString = 0x0008;
 constexpr int64_t kCompAttributes = 0x0010;
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class ImeClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -165,11 +170,27 @@ TEST_F(ImeClientTest, ACommitClosesTheCandidateWindow) {
   EXPECT_FALSE(client_->Composition().result.empty());
   EXPECT_EQ(1, notices(client_->TakeMessages(), kCloseCandidate)) << "the commit closes the list";
   ASSERT_TRUE(client_->Snapshot(after));
-  auto bytes = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  EXPECT_TRUE(bytes(empty) == bytes(after)) << "no window of the input method stays on the screen";
+  EXPECT_TRUE(FileBytes(empty) == FileBytes(after)) << "no window of the input method stays on the screen";
+}
+
+// An application's menu choice runs the item's row of the input method's
+// menu shortly after: the function-key guide's item (a row that runs its
+// function) shows the guide; a number no item has changes nothing.
+TEST_F(ImeClientTest, AMenuChoiceRunsTheFunctionOfItsRow) {
+  constexpr unsigned kGuideItem = 8194;  // in the palette's submenu
+  constexpr unsigned kNoItem = 65000;
+  constexpr int kMenuRuns = 600;  // ms; the row runs once the menu has closed
+  const std::string before = users_.path() + "/before.png", none = users_.path() + "/none.png",
+                    guide = users_.path() + "/guide.png";
+  ASSERT_TRUE(client_->Snapshot(before));
+  EXPECT_TRUE(client_->ChooseMenuItem(kNoItem));
+  client_->Settle(kMenuRuns);
+  ASSERT_TRUE(client_->Snapshot(none));
+  EXPECT_TRUE(FileBytes(before) == FileBytes(none)) << "no row, nothing runs";
+  EXPECT_TRUE(client_->ChooseMenuItem(kGuideItem));
+  client_->Settle(kMenuRuns);
+  ASSERT_TRUE(client_->Snapshot(guide));
+  EXPECT_FALSE(FileBytes(before) == FileBytes(guide)) << "the guide shows";
 }
 
 // The menu an application asks the input method for, on the window's own
@@ -243,6 +264,28 @@ TEST_F(ImeClientTest, TheTerminalEditorTypesIntoTheWindowAsIntoASession) {
   EXPECT_EQ("mode: あ連Ｒ漢", LastLine(byWindow, "mode: "));
   EXPECT_NE(std::string::npos, byWindow.find("\n>  2 ")) << "the list open on the second candidate";
   EXPECT_EQ("composition: ", LastLine(byWindow, "composition: "));
+}
+
+// The menu line of the Menu key takes the item's digits and Backspace and
+// nothing else, and keeps its keys from the input method; Enter closes it,
+// and the keys after it are typed again. An editor over a session has no
+// menu to choose from.
+TEST_F(ImeClientTest, TheMenuKeyOpensALineForTheItemsNumber) {
+  // (65000 is no item's number.)
+  const std::string bytes = "\x1b[29~65k0\x7f" "000\ra";
+  const std::string byWindow = RunEditor(bytes, users_.path(), [&](int in, int out) {
+    return quibhost::RunTypeFrontEnd(*client_, in, out, "");
+  });
+  EXPECT_EQ("menu item: 65000", LastLine(byWindow, "menu item: "));
+  EXPECT_EQ(std::string::npos, byWindow.find("ｋ")) << "k stays on the line";
+  EXPECT_NE(std::string::npos, LastLine(byWindow, "composition: ").find("あ")) << "a composes after Enter";
+  quibhost::ConvertSession session(host_);
+  std::string error;
+  ASSERT_TRUE(session.Open(dictionaries_, &error)) << error;
+  const std::string bySession = RunEditor(bytes, users_.path(), [&](int in, int out) {
+    return quibhost::RunTypeFrontEnd(session, in, out);
+  });
+  EXPECT_EQ(std::string::npos, bySession.find("menu item:"));
 }
 
 }  // namespace

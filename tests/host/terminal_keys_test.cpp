@@ -69,6 +69,10 @@ TEST(TerminalKeys, PartsOfAKeyWaitAndUnknownBytesAreConsumed) {
   EXPECT_EQ(4u, used);
   EXPECT_EQ(TerminalInput::kEnd, DecodeTerminalKey("\x04", true, &key, &used));
   EXPECT_EQ(TerminalInput::kEnd, DecodeTerminalKey("\x03", true, &key, &used));
+  // The Menu key is the editor's, and only without modifiers.
+  EXPECT_EQ(TerminalInput::kMenu, DecodeTerminalKey("\x1b[29~", true, &key, &used));
+  EXPECT_EQ(5u, used);
+  EXPECT_EQ(TerminalInput::kIgnored, DecodeTerminalKey("\x1b[29;2~", true, &key, &used));
 }
 
 }  // namespace
