@@ -364,6 +364,8 @@ int QbImeFocus(QbImeClient* client, int focus) {
     client->focused = true;
     ImeSetActiveContext(client->context, 1);
     SendMessageA(client->window, WM_IME_SETCONTEXT, 1, ISC_SHOWUIALL);
+    // The system shows the status window of the context in focus.
+    SendMessageA(client->window, WM_IME_NOTIFY, IMN_OPENSTATUSWINDOW, 0);
   } else {
     client->focused = false;
     ImeSetActiveContext(client->context, 0);

@@ -62,7 +62,8 @@ QUIB_EXPORT QbImeClient* QbImeOpenClient(const QbImeInstallation* installation);
 // detaches the library.
 QUIB_EXPORT void QbImeCloseClient(QbImeClient* client);
 // Gives the client the focus (1) or takes it away (0): the context's
-// activation and WM_IME_SETCONTEXT to the user-interface window.
+// activation and WM_IME_SETCONTEXT to the user-interface window; a context
+// gaining the focus also has its status window opened (IMN_OPENSTATUSWINDOW).
 QUIB_EXPORT int QbImeFocus(QbImeClient* client, int focus);
 // Opens (1) or closes (0) the input method for the client, as the
 // application asks the manager to: the context's open status with the

@@ -137,6 +137,28 @@ TEST_F(ImeSystemTest, TheWindowAnswersTheManagersRequestsFromItsDocument) {
   EXPECT_EQ(0, request(context, IMR_RECONVERTSTRING, 0)) << "the document is gone";
 }
 
+// The context gaining the focus is activated and has its status window
+// opened, as the system does; losing it opens nothing.
+TEST_F(ImeSystemTest, TheFocusOpensTheStatusWindowOfTheContext) {
+  // The activation and the status window's notices (the input method's
+  // own private notices come between them as they will).
+  auto toUIWindow = [&] {
+    std::vector<std::pair<uint32_t, uint64_t>> seen;
+    for (const QbImeMessage& m : Take()) {
+      const bool status = m.message == WM_IME_NOTIFY && (m.wParam == IMN_OPENSTATUSWINDOW ||
+                                                         m.wParam == IMN_CLOSESTATUSWINDOW);
+      if (m.toUIWindow == 1 && (m.message == WM_IME_SETCONTEXT || status)) seen.emplace_back(m.message, m.wParam);
+    }
+    return seen;
+  };
+  ASSERT_EQ(1, QbImeFocus(client_, 0));
+  EXPECT_EQ((std::vector<std::pair<uint32_t, uint64_t>>{{WM_IME_SETCONTEXT, 0}}), toUIWindow());
+  ASSERT_EQ(1, QbImeFocus(client_, 1));
+  EXPECT_EQ((std::vector<std::pair<uint32_t, uint64_t>>{{WM_IME_SETCONTEXT, 1},
+                                                         {WM_IME_NOTIFY, IMN_OPENSTATUSWINDOW}}),
+            toUIWindow());
+}
+
 // A client the host closed is refused, not followed.
 TEST_F(ImeSystemTest, AClosedClientIsNoClient) {
   QbImeClient* closed = client_;

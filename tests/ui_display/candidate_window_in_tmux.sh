@@ -22,32 +22,22 @@ line_after() {
 }
 ink() { "$probe" "$@" | sed -n 's/^common [0-9A-F]* differing [0-9]* ink //p'; }
 common() { "$probe" "$@" | sed -n 's/^common \([0-9A-F]*\) .*/\1/p'; }
-# Waits until `test` (a function of the current picture) passes, then keeps
-# that picture as NAME.
-picture() {
-  local name=$1 test=$2
-  for _ in $(seq 100); do
-    cp "$snapshot" "$prefix-$name.png" 2>/dev/null && "$test" "$prefix-$name.png" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 start_editor
 
 # The composition window alone, and its client area (a 3-pixel frame).
 tmux send-keys -t t -l kyou
 expect '^composition: きょう$' "typed romaji show as the composition"
-only_composition() { [ "$("$probe" "$1" | sed -n 's/^window //p')" != none ]; }
+only_composition() { [ "$(window_box "$1")" != none ]; }
 picture kyou only_composition || fail "a composition window shows"
-read -r left top right bottom <<<"$("$probe" "$prefix-kyou.png" | sed -n 's/^window //p')"
+read -r left top right bottom <<<"$(window_box "$prefix-kyou.png")"
 client_left=$((left + 3)) client_bottom=$((bottom - 3))
 
 # The list: the window is what the picture holds below the composition
 # window, and its top the first row that changed above that.
 list_shown() {
   local box
-  box=$(ink "$1" 0 "$bottom" 1024 768)
+  box=$(ink "$1" 0 "$bottom" 1024 "$status_top")
   [ -n "$box" ] && [ "$box" != none ] || return 1
   read -r cl _ cr cb <<<"$box"
   ct=$("$probe" "$1" $((cr - 8)) 0 "$cr" "$cb" "$prefix-kyou.png" | sed -n 's/^changed [0-9]* \([0-9]*\) .*/\1/p')
@@ -95,7 +85,7 @@ read -r changed_left _ <<<"$("$probe" "$prefix-next.png" "$cl" "$footer_top" "$c
   fail "the counter at the footer's right changes (changed from $changed_left)"
 
 chosen=$(line_after '>  3 ')
-gone() { [ "$("$probe" "$1" | sed -n 's/^window //p')" = none ]; }
+gone() { [ "$(window_box "$1")" = none ]; }
 tmux send-keys -t t Enter
 expect "^committed: $chosen\$" "Enter commits the selected candidate"
 picture enter gone || fail "the candidate window is gone after the commit"
@@ -121,12 +111,12 @@ open_list list3
 x=$(((cl + middle) / 2)) y=$((band_bottom + pitch + pitch / 2))
 menu_shown() {
   local box
-  box=$(ink "$1" 0 "$cb" 1024 768)
+  box=$(ink "$1" 0 "$cb" 1024 "$status_top")
   [ -n "$box" ] && [ "$box" != none ] || return 1
   read -r ml _ mr mb <<<"$box"
   # The menu's top, read along its right edge: the association tip may
   # stand beside the list, above the menu.
-  read -r _ mt _ <<<"$(ink "$1" $((mr - 3)) "$bottom" "$mr" 768)"
+  read -r _ mt _ <<<"$(ink "$1" $((mr - 3)) "$bottom" "$mr" "$status_top")"
   [ -n "$mt" ]
 }
 xdotool mousemove "$x" "$y" click 3
@@ -142,6 +132,6 @@ done < <("$probe" "$prefix-menu.png" $((ml + 2)) $((mt + 2)) $((mr - 2)) $((mb -
 # enlarged view: the rows kept for a list of plain candidates.
 [ "$rows" = 12 ] || fail "the menu holds the 12 rows kept for this list (holds $rows)"
 xdotool key Escape
-menu_closed() { [ "$(ink "$1" 0 "$cb" 1024 768)" = none ] && list_shown "$1"; }
+menu_closed() { [ "$(ink "$1" 0 "$cb" 1024 "$status_top")" = none ] && list_shown "$1"; }
 picture escape menu_closed || fail "Escape closes the menu and leaves the list"
 echo ok

@@ -24,19 +24,44 @@ expect() {
   done
   fail "$2"
 }
+# The box of what a picture shows above the status window that the
+# starting screen did not (or "none").
+window_box() {
+  "$probe" "$1" 0 0 1024 "$status_top" "$prefix-start.png" | sed -n 's/^changed //p'
+}
 # The window box the probe finds once the picture shows it (or "none"):
 # window_after = waits for a box, window_after != waits for none.
 window_after() {
   local box=
   for _ in $(seq 50); do
-    box=$("$probe" "$snapshot" 2>/dev/null | sed -n 's/^window //p')
+    box=$(window_box "$snapshot" 2>/dev/null)
     [ "$box" "$1" none ] && [ -n "$box" ] && break
     sleep 0.1
   done
   echo "$box"
 }
+# Waits until `test` (a function of the current picture) passes, then keeps
+# that picture as NAME.
+picture() {
+  local name=$1 test=$2
+  for _ in $(seq 100); do
+    cp "$snapshot" "$prefix-$name.png" 2>/dev/null && "$test" "$prefix-$name.png" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The status window: what differs from the desktop's colour in the whole
+# picture (the editor's own window is a point off screen).
+status_shown() {
+  read -r _ _ _ _ _ status_left status_top status_right status_bottom <<<"$("$probe" "$1" 0 0 1024 768)"
+  [ -n "$status_left" ] && [ "$status_left" != none ]
+}
+# Starts the editor; its context takes the focus, which opens the status
+# window. That screen is kept as PREFIX-start.png, and the other windows
+# are measured above the status window (status_top).
 start_editor() {
   tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
     "env -u WINDOWID LANG=C.UTF-8 '$quib' --config '$config' type --windows --snapshot '$snapshot'; sleep 30"
   expect '^mode: ' "the editor starts"
+  picture start status_shown || fail "the status window shows as the editor starts"
 }
