@@ -12,6 +12,11 @@
 //                             list beside a column of another colour): one
 //                             line "rows T B L R COLOUR" each, L R the run's
 //                             extent of such pixels, COLOUR its most common
+//   png_probe FILE L T R B columns
+//                             the runs of columns in that box none of whose
+//                             pixels is its most common colour (the lines
+//                             that divide a row of cells): one line
+//                             "columns L R" each
 //   png_probe FILE L T R B BASE.png
 //                             the box of the pixels in that box that differ
 //                             from the same pixels of BASE.png: "changed L T
@@ -49,9 +54,10 @@ struct Box {
 
 int main(int argc, char** argv) {
   const bool rows = argc == 7 && std::string(argv[6]) == "rows";
-  const bool against = argc == 7 && !rows;
+  const bool columns = argc == 7 && std::string(argv[6]) == "columns";
+  const bool against = argc == 7 && !rows && !columns;
   if (argc != 2 && argc != 6 && argc != 7) {
-    std::fprintf(stderr, "usage: png_probe FILE [LEFT TOP RIGHT BOTTOM [rows | BASE.png]]\n");
+    std::fprintf(stderr, "usage: png_probe FILE [LEFT TOP RIGHT BOTTOM [rows | columns | BASE.png]]\n");
     return 2;
   }
   cairo_surface_t* s = cairo_image_surface_create_from_png(argv[1]);
@@ -113,6 +119,25 @@ int main(int argc, char** argv) {
       std::printf("changed");
       changed.Print();
       cairo_surface_destroy(base);
+      cairo_surface_destroy(s);
+      return 0;
+    }
+    if (columns) {
+      auto full = [&](int x) {
+        for (int y = t; y < b; ++y) {
+          if (at(x, y) == common) return false;
+        }
+        return b > t;
+      };
+      for (int x = l; x < r;) {
+        if (!full(x)) {
+          ++x;
+          continue;
+        }
+        const int left = x;
+        while (x < r && full(x)) ++x;
+        std::printf("columns %d %d\n", left, x);
+      }
       cairo_surface_destroy(s);
       return 0;
     }
