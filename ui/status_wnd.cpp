@@ -547,6 +547,8 @@ void CUIState::setModeButtonSize(int merge) {
       last = i;
     }
     if (last < 0) return;
+    m_nMergedFirst = first;
+    m_nMergedLast = last;
     RECT r = m_btnMode[last].m_rect;
     if (m_bVertical) {
       r.top = m_btnMode[first].m_rect.top;
@@ -558,6 +560,7 @@ void CUIState::setModeButtonSize(int merge) {
     m_btnMode[last].ShowButton(1);
     return;
   }
+  m_nMergedFirst = m_nMergedLast = -1;
   bool highest = true;
   for (int i = 3; i >= 0; --i) {
     if (i == 3 && !withFourth) continue;
@@ -725,10 +728,14 @@ int CUIState::getModePaletteSize(int count) {
   if (count < 0) count = 5;
   int length = m_ModePalette.GetPaletteMgnSize();
   int seen = 0;
-  for (const CQBButton& b : m_btnMode) {
+  for (int i = 0; i < 5; ++i) {
+    const CQBButton& b = m_btnMode[i];
     if (!b.m_bValid) continue;
     if (seen++ >= count) break;
-    if (b.m_bShow || b.m_Button.nFuncNo == 518) length += ButtonLength(b);
+    // The merged button spans the buttons it hides: counting only its own
+    // length left the row too short to show it (or the buttons after it).
+    const bool merged = i >= m_nMergedFirst && i <= m_nMergedLast;
+    if (b.m_bShow || merged) length += ButtonLength(b);
   }
   return length;
 }

@@ -165,6 +165,10 @@ class CUIState : public CUIPalWnd {
   int m_aFuncNo[kStatusFuncButtons];
   DWORD m_dwFuncAvail = 0xFFFFFFFFu;
   int m_nModeBtnShown = 3;
+  // The mode buttons the single-byte modes' merged button stands for
+  // (first and last; -1 while the buttons stand apart).
+  int m_nMergedFirst = -1;
+  int m_nMergedLast = -1;
   int m_nIndicatorStyle = 0;
   int m_bAutoMaximized = 0;
   CFuncKeyGuide* m_pFKGuide = nullptr;

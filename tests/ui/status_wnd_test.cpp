@@ -208,6 +208,35 @@ TEST_F(StatusButtons, TheSingleByteModesShowOneMergedButton) {
   EXPECT_EQ(1, status_.m_btnMode[0].m_bShow);
 }
 
+// In every input mode the mode row is long enough for the buttons it
+// shows, each enabled and inside it: the merged button of the single-byte
+// modes counts the length of the buttons it stands for (counted alone, the
+// row left it and the shift-state button disabled, and nothing showed).
+TEST_F(StatusButtons, TheModeRowHoldsTheButtonsItShows) {
+  info_->dwHankakuMode = 2;
+  const struct {
+    DWORD inputMode;
+    int shown;
+  } cases[] = {{1, 5}, {2, 2}, {1, 5}};
+  for (const auto& c : cases) {
+    info_->dwInputMode = c.inputMode;
+    Refresh();
+    RECT row{};
+    status_.m_ModePalette.GetRect(&row);
+    int shown = 0;
+    for (int i = 0; i < 5; ++i) {
+      const CQBButton& b = status_.m_btnMode[i];
+      if (!b.m_bShow) continue;
+      ++shown;
+      EXPECT_EQ(1, b.m_bEnable) << "input mode " << c.inputMode << ", button " << i;
+      EXPECT_TRUE(b.m_rect.left >= row.left && b.m_rect.right <= row.right)
+          << "input mode " << c.inputMode << ", button " << i << " at " << b.m_rect.left << ".." << b.m_rect.right
+          << " in the row " << row.left << ".." << row.right;
+    }
+    EXPECT_EQ(c.shown, shown) << "input mode " << c.inputMode;
+  }
+}
+
 TEST_F(StatusButtons, ASwitchedOffInputMethodGreysTheModesIntoThePlainBackground) {
   Set(464, 0x000000);
   Set(460, 0xC0C0C0);

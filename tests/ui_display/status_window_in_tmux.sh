@@ -12,6 +12,7 @@
 # - Ctrl+F9 opens the character-type menu; katakana chosen there with the
 #   pointer changes the mode line, and of the status window only the
 #   character-type button, the first after the on/off button.
+# - F10 goes on to single-byte input, whose merged mode button shows.
 # - Ctrl-D ends the editor, and its last picture shows neither window.
 #   status_window_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
 . "$(dirname "$0")/editor_in_tmux.sh" "$@"
@@ -92,6 +93,15 @@ picture katakana type_changed || fail "the menu closes and the status window cha
 [ $((cr - cl)) -le 24 ] && [ "$cl" -lt $(((status_left + status_right) / 2)) ] ||
   fail "the change is one mode button's at the window's start ($cl..$cr)"
 [ "$(ink "$prefix-start.png" "$cl" "$ct" "$cr" "$cb")" -gt 0 ] || fail "the button that changed showed a picture before"
+
+# Single-byte input (F10) merges the mode buttons into one, which shows.
+tmux send-keys -t t F10
+expect '^mode: 半角' "F10 goes on to single-byte input"
+single_byte() { [ "$(changed "$1" "$prefix-katakana.png")" != none ]; }
+picture single single_byte || fail "the status window changes with single-byte input"
+modes=$(ink "$prefix-single.png" $((status_left + 40)) $((status_top + 2)) $(((status_left + status_right) / 2)) \
+  $((status_bottom - 2)))
+[ "$modes" -gt 50 ] || fail "the merged mode button shows ($modes pixels)"
 
 tmux send-keys -t t C-d
 ended() { [ "$("$probe" "$1" 0 0 1024 768 | awk '{print $4}')" = 0 ]; }
