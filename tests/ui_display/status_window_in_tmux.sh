@@ -32,8 +32,10 @@ start_editor
 face=$(common "$prefix-start.png" $((status_left + 1)) $((status_top + 1)) $((status_right - 1)) $((status_bottom - 1)))
 # The mode buttons stand in the first half of the window after the grip and
 # the on/off button; without the context's modes they would be left blank.
-modes=$(ink "$prefix-start.png" $((status_left + 40)) $((status_top + 2)) $(((status_left + status_right) / 2)) \
-  $((status_bottom - 2)))
+mode_ink() {
+  ink "$1" $((status_left + 40)) $((status_top + 2)) $(((status_left + status_right) / 2)) $((status_bottom - 2))
+}
+modes=$(mode_ink "$prefix-start.png")
 [ "$modes" -gt 100 ] || fail "the mode buttons show their pictures ($modes pixels off the face $face)"
 
 # The guide, through the menu line.
@@ -99,8 +101,7 @@ tmux send-keys -t t F10
 expect '^mode: 半角' "F10 goes on to single-byte input"
 single_byte() { [ "$(changed "$1" "$prefix-katakana.png")" != none ]; }
 picture single single_byte || fail "the status window changes with single-byte input"
-modes=$(ink "$prefix-single.png" $((status_left + 40)) $((status_top + 2)) $(((status_left + status_right) / 2)) \
-  $((status_bottom - 2)))
+modes=$(mode_ink "$prefix-single.png")
 [ "$modes" -gt 50 ] || fail "the merged mode button shows ($modes pixels)"
 
 tmux send-keys -t t C-d
