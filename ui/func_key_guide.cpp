@@ -25,6 +25,7 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_services.h"
+#include "ui/ui_notify.h"
 #include "ui/ui_window_stand_ins.h"
 
 namespace {

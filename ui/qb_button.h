@@ -9,7 +9,9 @@
 #include "platform/win_define.h"
 #include "platform/win_type.h"
 
-typedef void (*QBBUTTONHANDLER)(DWORD flags);
+// A click handler runs for the palette's input context (the on/off
+// buttons' SetKanjiONOFF of ui/status_mode.h).
+typedef int (*QBBUTTONHANDLER)(HIMC context);
 
 // One row of a button table.
 struct tag_QBBUTTON {
@@ -39,10 +41,8 @@ struct QBBUTTONMENUREQ {
   int nParam;
 };
 
-// The input on/off handler of the status buttons (a stand-in that does
-// nothing until the status window's handlers are built:
-// palette_stand_ins.cpp).
-void SetKanjiONOFF(DWORD flags);
+// The input on/off handler of the status buttons.
+int SetKanjiONOFF(HIMC context);
 
 class CQBButton {
  public:

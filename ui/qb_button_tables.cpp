@@ -1,7 +1,9 @@
 // The palettes' button tables: sizes normal and detailed, function number,
 // bitmap ("" none, null hidden), menu number and handler of each button.
 #include "ui/palette_row.h"
-#include "ui/palette_stand_ins.h"
+#include "ui/func_key_guide.h"
+#include "ui/qb_button.h"
+#include "ui/status_wnd.h"
 
 namespace {
 

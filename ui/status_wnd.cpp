@@ -22,8 +22,10 @@
 #include "ui/library_dialogs.h"
 #include "ui/locked_context.h"
 #include "ui/palette_context.h"
-#include "ui/palette_stand_ins.h"
+#include "ui/func_key_guide.h"
+#include "ui/qb_button.h"
 #include "ui/palette_tray.h"
+#include "ui/status_mode.h"
 #include "ui/task_bar_manager.h"
 #include "ui/func_tool_tip.h"
 #include "ui/guide_wnd.h"
@@ -2152,6 +2154,14 @@ BOOL CUIState::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_LBUTTONUP:
       OnLButtonUp(lParam);
+      return 1;
+    case kMsgPaletteHandler:
+      // A click's handler for the context it was made in. Only the on/off
+      // handler is run: a posted address is never called.
+      if (lParam == reinterpret_cast<LPARAM>(&SetKanjiONOFF) && wParam &&
+          reinterpret_cast<HIMC>(wParam) == GetContext()) {
+        SetKanjiONOFF(reinterpret_cast<HIMC>(wParam));
+      }
       return 1;
     default:
       return 0;

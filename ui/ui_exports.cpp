@@ -9,7 +9,9 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/shell_stand_ins.h"
-#include "ui/palette_stand_ins.h"
+#include "ui/func_key_guide.h"
+#include "ui/qb_button.h"
+#include "ui/status_wnd.h"
 #include "ui/qb_menu.h"
 
 namespace {

@@ -25,7 +25,9 @@
 #include "ui/ui_wnd.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
-#include "ui/palette_stand_ins.h"
+#include "ui/func_key_guide.h"
+#include "ui/qb_button.h"
+#include "ui/status_wnd.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
@@ -40,6 +42,8 @@
 #include "ui/drm_wnd_glue.h"
 #include "ui/ui_drm_wnd.h"
 #include "ui/ui_window_stand_ins.h"
+
+int bPltHidden = 0;
 
 namespace {
 

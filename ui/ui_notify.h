@@ -17,4 +17,10 @@ LRESULT ControlCommand(HIMC context, HWND uiWindow, UINT message, WPARAM command
 // then reported; 0 for every other message.
 int registerMessageEvent(HIMC context, HWND uiWindow, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Whether the palette went with the status window the last time the
+// notifications closed it (1 while the palette is to stay shown or the
+// context was open then); opening the status window clears it. The guide
+// and the status synchronisation read it; one for the process.
+extern int bPltHidden;
+
 #endif  // QUIB_UI_UI_NOTIFY_H

@@ -24,7 +24,9 @@
 #include "ui/info_tips.h"
 #include "ui/locked_context.h"
 #include "ui/navi_link.h"
-#include "ui/palette_stand_ins.h"
+#include "ui/func_key_guide.h"
+#include "ui/qb_button.h"
+#include "ui/status_wnd.h"
 #include "ui/palette_tray.h"
 #include "ui/softkey_link.h"
 #include "ui/tray_icon.h"
@@ -36,6 +38,7 @@
 #include "ui/ui_placement.h"
 #include "ui/ui_timer.h"
 #include "ui/ui_window_services.h"
+#include "ui/ui_notify.h"
 #include "ui/ui_window_stand_ins.h"
 #include "ui/word_del_dlg.h"
 

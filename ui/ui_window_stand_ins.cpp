@@ -26,9 +26,6 @@ void UpdateNavi(HWND, int function, LPARAM) { UIWindowStandIns().Note("UpdateNav
 // Called by the engine's private notifications.
 int IsOpenTegakiWindow(_tagUIEXTRA*) { return UIWindowStandIns().Answer("IsOpenTegakiWindow", 0); }
 
-// Called by the status window's notifications.
-int bPltHidden = 0;
-
 // Called by the user-interface window's request to become the default.
 // Called by the UI window's timers.
 void RequestQuibNavi(HWND, _tagUIEXTRA*, HIMC, int kind) { UIWindowStandIns().Note("RequestQuibNavi", kind); }

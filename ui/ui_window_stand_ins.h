@@ -76,11 +76,6 @@ void UpdateNavi(HWND uiWindow, int function, LPARAM argument);
 // the language bar's mode.
 int IsOpenTegakiWindow(_tagUIEXTRA* block);
 
-// The status window made for the user-interface window (beside the export
-// of the same name), the tray's mode kept in the context, and whether the
-// palette went with the status window.
-extern int bPltHidden;
-
 // The function-key guide opened for the context, and the task-bar
 // manager's call-back (the UI window's services).
 LRESULT TaskBarCallBack(HWND uiWindow, WPARAM notification, LPARAM argument);

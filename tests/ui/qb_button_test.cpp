@@ -14,7 +14,8 @@
 #include "support/hosted_test.h"
 #include "support/offscreen_canvas.h"
 #include "ui/my_tab_ctrl.h"
-#include "ui/palette_stand_ins.h"
+#include "ui/func_key_guide.h"
+#include "ui/status_wnd.h"
 
 namespace quibres {
 struct Table;

@@ -27,6 +27,7 @@
 #include "support/test_files.h"
 #include "ui/func_key_guide.h"
 #include "ui/library_dialogs.h"
+#include "ui/status_mode.h"
 #include "ui/task_bar_manager.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_manager_window.h"
@@ -420,6 +421,31 @@ TEST_F(StatusMouse, AClickOnAFunctionButtonRunsItsFunction) {
   EXPECT_EQ(before.left - 30, after.left);
   EXPECT_EQ(before.top - 40, after.top);
   EXPECT_TRUE(posted_.empty());
+}
+
+// The on/off button turns the palette's context on and off; the window
+// runs no other address posted to it as a handler, nor the handler for a
+// context it does not serve.
+TEST_F(StatusMouse, TheOnOffButtonTurnsTheContextOnAndOff) {
+  Show();
+  ASSERT_EQ(1, status_.m_btnOnOff.m_bShow);
+  const POINT at = Centre(status_.m_btnOnOff);
+  for (BOOL expected : {FALSE, TRUE}) {
+    CursorAt(at);
+    Mouse(WM_LBUTTONDOWN);
+    Release(at);
+    Pump();
+    EXPECT_EQ(expected, ImmGetOpenStatus(context_) ? TRUE : FALSE);
+  }
+  HIMC other = ImmCreateContext();
+  PostMessage(status_.m_hWnd, kMsgPaletteHandler, reinterpret_cast<WPARAM>(context_),
+              reinterpret_cast<LPARAM>(&SetKanjiOFF));
+  PostMessage(status_.m_hWnd, kMsgPaletteHandler, reinterpret_cast<WPARAM>(other),
+              reinterpret_cast<LPARAM>(&SetKanjiONOFF));
+  Pump();
+  EXPECT_TRUE(ImmGetOpenStatus(context_));
+  EXPECT_FALSE(ImmGetOpenStatus(other));
+  ImmDestroyContext(other);
 }
 
 TEST_F(StatusMouse, TheCloseButtonDoesNothingWhileStoringInTheTrayIsRefused) {

@@ -1,3 +1,0 @@
-#include "ui/palette_stand_ins.h"
-
-void SetKanjiONOFF(DWORD) {}
