@@ -12,6 +12,7 @@
 #include "platform/windows.h"
 #include "shell/byway_candidate_mgr.h"
 #include "shell/ime_blocks.h"
+#include "ui/ext_interfaces.h"
 #include "ui/info_tip.h"
 #include "ui/ui_color.h"
 #include "ui/ui_cand_wnd.h"

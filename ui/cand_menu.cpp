@@ -8,6 +8,7 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
+#include "ui/ext_interfaces.h"
 #include "ui/cand_glue.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_drm_wnd.h"
@@ -163,7 +164,7 @@ void openCandMenu(HWND candWindow, const POINT& point, int alignment, const RECT
   const RECT anchor{point.x, point.y, point.x, point.y};
   const int kind = GetWindowWord(candWindow, kCandWndWordKind);
   tagQBMENU* table = nullptr;
-  CExtMenu* menu = GetExtMenu(info);
+  CExtMenu* menu = GetExtMenu(static_cast<_tagQUIBINFO*>(info));
   if (menu && (kind == CANDKIND_HORZ || kind == CANDKIND_ALL || kind == CANDKIND_VERT)) {
     // The all-candidates list shows the ordinary list's fixed position.
     ExtCandHintMenuTbl[0].fChecked = CandFixedFlag(kind == CANDKIND_VERT ? CANDKIND_VERT : CANDKIND_HORZ);

@@ -1,7 +1,10 @@
 #include "ui/ext_interfaces.h"
 
+#include "shell/context.h"
+#include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "ui/cand_glue.h"
+#include "ui/ui_services.h"
 
 namespace {
 
@@ -44,4 +47,23 @@ QUIB_EXPORT int UI_QueryStaticInterface(int number, void** out) {
     default:
       return 0;
   }
+}
+
+CExtCandWnd* GetExtCandWnd(HIMC context) {
+  auto* engine = static_cast<CContext*>(GetAbsEngContext(context));
+  void* out = nullptr;
+  if (!engine || !engine->QueryInterface(kExtQueryCandWnd, &out)) return nullptr;
+  return static_cast<CExtCandWnd*>(out);
+}
+
+CExtMenu* GetExtMenu(_tagQUIBINFO* info) {
+  // Only a live block of this input method names an engine context.
+  if (!info || info->dwSignature != kQuibSignature || info->dwMinorSignature != kQuibMinorSignature ||
+      !info->pEngineContext) {
+    return nullptr;
+  }
+  CContext* extension = info->pEngineContext->GetExtensionContext();
+  void* out = nullptr;
+  if (!extension || !extension->QueryInterface(kExtQueryMenu, &out)) return nullptr;
+  return static_cast<CExtMenu*>(out);
 }

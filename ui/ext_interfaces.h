@@ -59,6 +59,37 @@ class CExtCandidateWordListFactory : public CExtFactory {
   void Delete(void* list) override;
 };
 
+struct _tagUIEXTRA;
+struct _tagQUIBINFO;
+
+// The candidate window an extension context keeps for itself in place of
+// the system's.
+class CExtCandWnd {
+ public:
+  virtual ~CExtCandWnd() = default;
+  virtual void Create(HWND uiWindow, _tagUIEXTRA* block, HIMC context) = 0;
+  virtual void Destroy(_tagUIEXTRA* block) = 0;
+  virtual void Hide(_tagUIEXTRA* block) = 0;
+  virtual void Move(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int moved) = 0;
+  virtual void Resize(_tagUIEXTRA* block, HIMC context) = 0;
+};
+// The menu an extension context builds for itself.
+class CExtMenu {
+ public:
+  virtual ~CExtMenu() = default;
+  // Menu kind 0 composition, 1 candidate list, 2 all-candidates list; the
+  // system's rows it may include.
+  virtual tagQBMENU* Build(int kind, int vertical, const tagQBMENU* rows) = 0;
+  virtual void Release(tagQBMENU* table) = 0;
+};
+// What the input context's selected extension answers for its candidate
+// window (query 1) and its menu (query 2); null when it keeps none (the
+// base context keeps neither).
+constexpr int kExtQueryCandWnd = 1;
+constexpr int kExtQueryMenu = 2;
+CExtCandWnd* GetExtCandWnd(HIMC context);
+CExtMenu* GetExtMenu(_tagQUIBINFO* info);
+
 // The interface numbers.
 constexpr int kExtMenuHelper = 3;
 constexpr int kExtCandidateWordListFactory = 4;

@@ -40,6 +40,7 @@
 #include "ui/ui_expln_wnd.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_timer.h"
+#include "ui/ui_window_aids.h"
 #include "ui/ui_window_stand_ins.h"
 
 int bMenufl = 0;

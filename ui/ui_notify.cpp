@@ -34,6 +34,7 @@
 #include "ui/cand_glue.h"
 #include "ui/comment_wnd.h"
 #include "ui/navi_link.h"
+#include "ui/softkey_link.h"
 #include "ui/subst_learn_tip.h"
 #include "ui/info_tips.h"
 #include "ui/tray_icon.h"
@@ -41,6 +42,7 @@
 #include "ui/tip_place.h"
 #include "ui/drm_wnd_glue.h"
 #include "ui/ui_drm_wnd.h"
+#include "ui/ui_window_aids.h"
 #include "ui/ui_window_stand_ins.h"
 
 int bPltHidden = 0;
@@ -421,7 +423,7 @@ void PrivateKind(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext&
       // The handwriting window of the context closes, or is forgotten once
       // it is gone.
       if (info && info->bTegakiState && block) {
-        if (IsOpenTegakiWindow(block)) {
+        if (IsOpenTegakiWindow(uiWindow)) {
           PostMessage(block->hWndTegaki, kMsgHandwritingClose, 0, 0);
         } else {
           block->hWndTegaki = nullptr;

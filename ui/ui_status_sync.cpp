@@ -39,6 +39,7 @@
 #include "ui/ui_timer.h"
 #include "ui/ui_window_services.h"
 #include "ui/ui_notify.h"
+#include "ui/ui_window_aids.h"
 #include "ui/ui_window_stand_ins.h"
 #include "ui/word_del_dlg.h"
 
@@ -204,6 +205,9 @@ int HandlePrivateUI(_tagUIEXTRA* block, HWND uiWindow) {
                    request == 29 ? (bMenuFuncEvent != 0 ? 1 : 0) : 0);
       break;
     case 31:
+      // The engine leaves its request (0 close, 1 open, 2 turn over) in
+      // the context's navigation area.
+      locked.info->bNaviReopen = locked.info->navi.dwNaviFlag;
       RequestQuibNavi(uiWindow, block, context, 0);
       break;
     case 32:

@@ -13,6 +13,7 @@
 #include "ui/ui_extra.h"
 #include "ui/info_tips.h"
 #include "ui/tray_icon.h"
+#include "ui/ui_window_aids.h"
 #include "ui/ui_window_stand_ins.h"
 
 UINT_PTR nZORVETTimerID = 0;

@@ -112,8 +112,11 @@ class QuibUIWindow : public quibtest::HostedTest {
     window_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, window_);
     UIWindowStandIns().Clear();
+    savedNavi_ = NaviState;
+    NaviState.nUpdateDelay = 1;
   }
   void TearDown() override {
+    NaviState = savedNavi_;
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
     ImmDestroyContext(context_);
     UIWindowStandIns().script = nullptr;
@@ -130,6 +133,14 @@ class QuibUIWindow : public quibtest::HostedTest {
     ImmUnlockIMC(context_);
   }
   bool Called(const char* name) const { return UIWindowStandIns().Called(name); }
+  // The navigation update the window queued for itself (the update delay
+  // set to always), or -1.
+  int QueuedNaviUpdate() {
+    MSG msg;
+    int function = -1;
+    while (PeekMessageA(&msg, window_, 1161, 1161, PM_REMOVE)) function = static_cast<int>(msg.wParam);
+    return function;
+  }
   // One candidate list of one candidate in the context, shown or not.
   void CandidateList(DWORD shown) {
     LPINPUTCONTEXT input = ImmLockIMC(context_);
@@ -157,6 +168,7 @@ class QuibUIWindow : public quibtest::HostedTest {
 
   HIMC context_ = nullptr;
   HWND window_ = nullptr;
+  tag_NaviState savedNavi_{};
 };
 
 TEST_F(QuibUIWindow, TheClassesComeAndGoWithTheLibrary) {
@@ -318,7 +330,7 @@ TEST_F(QuibUIWindow, NotificationsOverTheStandIns) {
     setFlags(c.pending);
     UIWindowStandIns().Clear();
     EXPECT_EQ(0, SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 10));
-    EXPECT_EQ(c.update, UIWindowStandIns().ArgumentOf("CallUpdateNavi"));
+    EXPECT_EQ(c.update, QueuedNaviUpdate());
     EXPECT_EQ(0u, flags());
   }
   for (WPARAM code : {WPARAM{0}, WPARAM{6}, WPARAM{7}, WPARAM{15}}) {
@@ -570,26 +582,22 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       {1133, 0, {}, -1},  // toggles the context's open status (StatusModeCommandTest)
       {1153, 6, {}, -1},  // the guide opens only beside a shown status window
       {1153, 7, {}, -1},  // the navigation tip goes (NaviLinkTest)
-      {1844, 2, {"TaskBarCallBack"}, 2},
+      {1844, 2, {}, -1},  // the palettes take their bars (TaskBarCallBackTest)
       {1153, 9, {}, -1},  // the navigation tip of id 0 (NaviLinkTest)
       // The information tip itself: InfoTipsTest.
       {1162, 3, {"UpdateExplainWindowPos"}, -1},
       {1164, 2, {"UpdateExplainWindowPos"}, -1},
       {1153, 8, {}, -1},
-      {1146, 0, {"OpenTegakiWindowFace"}, 10},         // open, plain
-      {1146, 1, {"OpenTegakiWindowFace"}, 0},          // close
-      {1146, 3, {"OpenTegakiWindowFace", "OpenTegakiWindowFace"}, 12},  // closed, then the second kind
-      {1146, 4, {}, -1},
-      {1148, 0, {"OpenTegakiWindowFace"}, 10},
+      // 1146 and 1148: the handwriting window (HandwritingTest).
       // 1152 opens the text palette at the caret, whose font it asks for.
       {1152, 7, {"GetCaretFontInfo"}, -1},
-      {1154, 0, {"OnRequestCloseNavi"}, -1},
+      {1154, 0, {}, -1},  // the navigation window closes (NavigationTest)
       // 1155 opens and closes the soft keyboard (its own test).
       {1155, 2, {}, -1},
       {1156, 0, {}, -1},  // the caret tip shows and goes (NaviLinkTest)
       {1156, 1, {}, -1},
       {1157, 0, {}, -1},
-      {1161, 6, {"UpdateNavi"}, 6},
+      {1161, 6, {}, -1},  // no such update (NavigationTest)
       {1167, 1, {}, -1},  // the palette closed itself (PaletteSyncTest)
       {1167, 0, {}, -1},
   };
@@ -633,18 +641,20 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
     int word6;
     const char* call;
     UINT posts;
+    // The palettes follow the context: its closed handwriting window goes.
+    bool handwritingCloses;
   };
   const Case cases[] = {
-      {0, 0, 0, "OpenTegakiWindowFace", 0},  // the palettes follow the context
-      {0, 1, 0, nullptr, 0},  // the browser asks for no refresh (the setting is on by default)
-      {2, 0, 0, nullptr, 0},  // the chosen row runs by the window's messages
-      {3, 0, 0, "OpenTegakiWindowFace", 0},  // the context's palette states
-      {4, 0, 0, "CallUpdateNavi", 0},  // the guide, the tips and the navigation follow the mode
-      {7, 0, 0, nullptr, 1137},
-      {7, 0, 1, nullptr, 0},  // the old word processor before any completion
-      {12, 0, 0, nullptr, 1162},
-      {16, 0, 0, nullptr, 0},  // the substitution-learning tip (its own test)
-      {18, 0, 0, "OpenTegakiWindowFace", 0},  // the palettes follow the language bar's mode
+      {0, 0, 0, nullptr, 0, true},  // the palettes follow the context
+      {0, 1, 0, nullptr, 0, false},  // the browser asks for no refresh (the setting is on by default)
+      {2, 0, 0, nullptr, 0, false},  // the chosen row runs by the window's messages
+      {3, 0, 0, nullptr, 0, true},  // the context's palette states
+      {4, 0, 0, nullptr, 1161, false},  // the guide, the tips and the navigation follow the mode
+      {7, 0, 0, nullptr, 1137, false},
+      {7, 0, 1, nullptr, 0, false},  // the old word processor before any completion
+      {12, 0, 0, nullptr, 1162, false},
+      {16, 0, 0, nullptr, 0, false},  // the substitution-learning tip (its own test)
+      {18, 0, 0, nullptr, 0, true},  // the palettes follow the language bar's mode
   };
   info([](_tagQUIBINFO* i) {
     i->bSubstLearn = 1;
@@ -661,7 +671,10 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
     fIsMSWord60 = c.word6;
     dwPrevConjDispMode = -1;
     UIWindowStandIns().Clear();
+    UIExtraOf(window_)->hWndTegaki = window_;
     SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, c.kind);
+    EXPECT_EQ(c.handwritingCloses, UIExtraOf(window_)->hWndTegaki == nullptr);
+    UIExtraOf(window_)->hWndTegaki = nullptr;
     if (c.call) {
       EXPECT_TRUE(Called(c.call)) << c.call;
     }
@@ -672,6 +685,7 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
       EXPECT_TRUE(posted(c.posts)) << c.posts;
     }
     posted(1137);
+    posted(1161);
     posted(1162);
   }
   fIsIE = fIsMSWord60 = 0;
@@ -808,8 +822,9 @@ TEST_F(QuibUIWindow, TheStatusWindowClosesAndOpens) {
   UIWindowStandIns().Clear();
   quibtest::TrayManagerWindow tray;
   tray.Serve();
+  block->hWndTegaki = status;
   SendMessageA(window_, WM_IME_NOTIFY, IMN_OPENSTATUSWINDOW, 0);
-  EXPECT_TRUE(Called("OpenTegakiWindowFace")) << "the palettes follow the context";
+  EXPECT_EQ(nullptr, block->hWndTegaki) << "the palettes follow the context: no handwriting while input is off";
   EXPECT_TRUE(tray.Got(kMsgTrayShow, reinterpret_cast<WPARAM>(window_), 23))
       << "the tray icon comes back with the context's mode (input method off)";
   tray_testing::Reset();
@@ -840,9 +855,10 @@ TEST_F(QuibUIWindow, SelectingAndActivatingMarkTheContextForTheCaretTip) {
     EXPECT_EQ(1u, i->bCtxActive);
     EXPECT_NE(0u, i->dwActiveTick);
   });
+  UIExtraOf(window_)->hWndTegaki = window_;
   SendMessageA(window_, WM_IME_SETCONTEXT, 0, 0);
   info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bCtxActive); });
-  EXPECT_EQ(0, UIWindowStandIns().ArgumentOf("OpenTegakiWindowFace")) << "the context's windows close";
+  EXPECT_EQ(nullptr, UIExtraOf(window_)->hWndTegaki) << "the context's windows close";
 
   UIExtraOf(window_)->hIMC = nullptr;
   UIWindowStandIns().Clear();
@@ -1324,8 +1340,9 @@ TEST_F(QuibUIWindow, AnApplicationBecomingActiveOrNot) {
   EXPECT_TRUE(Called("UpdateSharedSettings"));
   EXPECT_EQ(0, g_bCheckReset);
   UIWindowStandIns().Clear();
+  UIExtraOf(window_)->hWndTegaki = window_;
   SendMessageA(window_, WM_ACTIVATEAPP, 0, 0);
-  EXPECT_EQ(0, UIWindowStandIns().ArgumentOf("OpenTegakiWindowFace")) << "the context's windows close";
+  EXPECT_EQ(nullptr, UIExtraOf(window_)->hWndTegaki) << "the context's windows close";
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 

@@ -193,6 +193,7 @@ TEST_F(TextPaletteDelivery, TheTimerProcedureDispatchesEachTimer) {
     info->dwOldInputStatus = 2;
     info->wzAssociateWord[0] = u'車';
     info->bHasExplain = 1;
+    info->bNaviReopen = 1;
     info->bProof = 1;
     info->wzCorrect[0] = u'候';
     ImmUnlockIMCC(input->hPrivate);
@@ -213,7 +214,6 @@ TEST_F(TextPaletteDelivery, TheTimerProcedureDispatchesEachTimer) {
       // The sibling component's start needs its controller, which is not
       // there: only the timer goes.
       {kUITimerZorvet, nullptr, [] { return nZORVETTimerID == 0; }},
-      {kUITimerNavi, "RequestQuibNavi", nullptr},
       {kUITimerAssociate, nullptr, [] { return g_pAssociateInfoTip != nullptr; }},
       {kUITimerExplainTip, nullptr, [] { return g_pExplainTip != nullptr; }},
       {kUITimerInfoTip, nullptr, [] { return g_pInfoTip != nullptr; }},
@@ -228,6 +228,10 @@ TEST_F(TextPaletteDelivery, TheTimerProcedureDispatchesEachTimer) {
       EXPECT_TRUE(c.made()) << c.id;
     }
   }
+  // The navigation window asked to come back is wanted again.
+  UIExtraOf(ui_)->hIMC = context;
+  UIWndTimerProc(ui_, WM_TIMER, kUITimerNavi, 0);
+  EXPECT_EQ(1, UIExtraOf(ui_)->bNaviOpen);
   DestroyInfoTip(0);
   DestroyExplainTip();
   DestroyAssociateInfo();

@@ -6,6 +6,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_query.h"
 #include "shell/win_ui_ctrlr_fixture.h"
+#include "ui/ext_interfaces.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -34,6 +35,23 @@ TEST_F(EngineContextLookupTest, OnlyALiveBlockWithBothSignaturesGivesTheEngineCo
 
   ui->DeinitIMC();
   EXPECT_EQ(nullptr, GetAbsEngContext(imc_)) << "a torn-down block";
+}
+
+// The candidate window and the menu of an extension are asked of the
+// selected extension; the base context keeps neither (the library's own
+// interfaces answer other numbers), and a block that is not ours names no
+// context to ask.
+TEST_F(EngineContextLookupTest, TheBaseContextKeepsNoCandidateWindowOrMenuOfItsOwn) {
+  EXPECT_EQ(nullptr, GetExtCandWnd(nullptr));
+  EXPECT_EQ(nullptr, GetExtMenu(nullptr));
+  auto ui = Initialised();
+  _tagQUIBINFO* info = const_cast<_tagQUIBINFO*>(ui->GetQuibInfo());
+  ASSERT_NE(nullptr, info->pEngineContext);
+  EXPECT_EQ(nullptr, GetExtCandWnd(imc_));
+  EXPECT_EQ(nullptr, GetExtMenu(info));
+  _tagQUIBINFO foreign = *info;
+  foreign.dwMinorSignature = 0;
+  EXPECT_EQ(nullptr, GetExtMenu(&foreign));
 }
 
 TEST_F(EngineContextLookupTest, TheProofReaderIsNotStoppedByTheBaseContext) {

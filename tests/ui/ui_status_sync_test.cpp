@@ -390,12 +390,12 @@ TEST_F(PaletteSyncTest, GoingInactiveHidesTheStatusWindowAndClosesTheTips) {
     fIsExplorer = c.explorer;
     status.shows.clear();
     block_->ptStatus = POINT{};
-    UIWindowStandIns().Clear();
+    block_->hWndTegaki = app_;
     InactiveUIWindows(ui_, c.appSwitch, 0);
     EXPECT_EQ(c.hidden, !status.shows.empty() && status.shows.front() == 0);
     EXPECT_EQ(c.hidden ? 30 : 0, block_->ptStatus.x) << "its place kept";
     EXPECT_EQ(1, block_->bStatusShow) << "still to be shown";
-    EXPECT_EQ(c.tipsClose, UIWindowStandIns().Called("OpenTegakiWindowFace")) << "the handwriting window closes";
+    EXPECT_EQ(c.tipsClose, block_->hWndTegaki == nullptr) << "the handwriting window closes";
   }
   fIsExplorer = 0;
   block_->pStatusWnd = nullptr;

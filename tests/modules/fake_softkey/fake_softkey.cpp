@@ -33,11 +33,17 @@ FAKE_EXPORT void SK_UpdateStatus(void* window) {
   g_control.lastWindow = window;
 }
 
-FAKE_EXPORT void* HW_Open(void*, void*, int, int) {
+FAKE_EXPORT void* HW_Open(void*, void* owner, int form, int kind) {
   ++g_control.opens;
+  g_control.lastWindow = owner;
+  g_control.form = form;
+  g_control.kind = kind;
   return g_control.openAnswer;
 }
-FAKE_EXPORT void HW_Close(void*, int) { ++g_control.closes; }
+FAKE_EXPORT void HW_Close(void*, int kind) {
+  ++g_control.closes;
+  g_control.closeKind = kind;
+}
 FAKE_EXPORT int HW_IsOpen(void*) { return g_control.opens > g_control.closes ? 1 : 0; }
 
 FAKE_EXPORT void* DPOpen(void* uiWindow, int mode) {

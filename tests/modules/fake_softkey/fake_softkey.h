@@ -16,6 +16,9 @@ struct FakeSoftkeyControl {
   int lastMode = -1;
   int dates = 0;
   int year = 0, month = 0, day = 0;
+  // The handwriting window: the form and kind it was last opened with, and
+  // the kind it was last closed with.
+  int form = -1, kind = -1, closeKind = -1;
 };
 
 typedef FakeSoftkeyControl* (*FakeSoftkeyControlFn)();
