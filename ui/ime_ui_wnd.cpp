@@ -26,6 +26,7 @@
 #include "ui/ui_color.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_exports.h"
+#include "ui/ui_expln_services.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_notify.h"

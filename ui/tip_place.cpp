@@ -14,6 +14,7 @@
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_services.h"
 #include "ui/ui_draw.h"
+#include "ui/ui_expln_services.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_window_stand_ins.h"

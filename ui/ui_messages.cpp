@@ -35,6 +35,7 @@
 #include "ui/tray_icon.h"
 #include "ui/text_pal_send.h"
 #include "ui/ui_draw.h"
+#include "ui/ui_expln_services.h"
 #include "ui/ui_extra.h"
 #include "ui/info_tips.h"
 #include "ui/ui_expln_wnd.h"

@@ -30,6 +30,7 @@
 #include "ui/status_wnd.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_drm_wnd.h"
+#include "ui/ui_expln_services.h"
 #include "ui/ui_extra.h"
 #include "ui/cand_glue.h"
 #include "ui/comment_wnd.h"

@@ -33,6 +33,7 @@
 #include "ui/subst_learn_tip.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_drm_wnd.h"
+#include "ui/ui_expln_services.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
@@ -404,6 +405,7 @@ void InactiveUIWindows(HWND uiWindow, int appSwitch, int force) {
   UpdateDatePalette(uiWindow, 3);
   KillTimer(uiWindow, kNaviReopenTimer);
   if (Live(block->hWndNavi)) CloseNaviWindow(block, 1);
+  HideExplainWindow(block);
   HideNaviTip(uiWindow);
   HideCaretTip(uiWindow);
   ReleaseConjToolTip();

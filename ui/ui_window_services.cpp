@@ -1,5 +1,6 @@
 #include "ui/ui_window_services.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/core/module_instance.h"
@@ -24,6 +25,7 @@
 #include "ui/tray_icon.h"
 #include "ui/ui_window_stand_ins.h"
 #include "ui/status_wnd.h"
+#include "ui/ui_draw.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 #include "ui/word_del_dlg.h"
@@ -329,4 +331,100 @@ int GetCaretTipPos(_tagUIEXTRA* block, INPUTCONTEXT* context, POINT* point, int 
   }
   ClientToScreen(context->hWnd, point);
   return 1;
+}
+
+namespace {
+
+constexpr LONG kVerticalEscapement = 2700;
+constexpr UINT kEscapeVerticalUI = 0x82D;
+
+// The context's font as an 8-bit record, narrowed from the wide form when
+// the common block says contexts keep that.
+LOGFONTA ContextFont(const INPUTCONTEXT* input) {
+  LOGFONTA font = input->lfFont.A;
+  if (lpShared_Common && lpShared_Common->bUnicode == 1) ConvLogFontWtoA(&font, &input->lfFont.W);
+  return font;
+}
+
+LONG CharacterHeight(HDC dc, HFONT font) {
+  HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  const BOOL measured = GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, previous);
+  return measured ? metrics.tmHeight : 0;
+}
+
+}  // namespace
+
+void ChglfFont(LOGFONTA* font, int vertUI) {
+  if (!font) return;
+  if (font->lfEscapement != kVerticalEscapement) {
+    font->lfEscapement = 0;
+    return;
+  }
+  if (!vertUI) return;
+  font->lfEscapement = 0;
+  if (font->lfFaceName[0] == '@') {
+    std::memmove(font->lfFaceName, font->lfFaceName + 1, sizeof font->lfFaceName - 1);
+    font->lfFaceName[sizeof font->lfFaceName - 1] = 0;
+  }
+}
+
+int IsUIVertFont(_tagUIEXTRA* block, HIMC context) {
+  LockedContext locked(context);
+  if (!locked.input || ContextFont(locked.input).lfEscapement != kVerticalEscapement) return 0;
+  return bCheckCandStyle(block, context) ? 0 : 1;
+}
+
+int SetUIVerticalFlg(HWND, _tagUIEXTRA* block, HIMC context) {
+  if (!block) return 0;
+  const int vertical = IsUIVertFont(block, context);
+  if (vertical == (block->bVertical != 0 ? 1 : 0)) return 0;
+  block->bVertical = vertical;
+  // The value itself travels in the escape's data argument.
+  ImmEscapeA(GetKeyboardLayout(0), context, kEscapeVerticalUI,
+             reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(vertical)));
+  return 1;
+}
+
+int GetCompFontHeight(_tagUIEXTRA* block) {
+  constexpr int kNoContext = 16;
+  LockedContext locked(block ? block->hIMC : nullptr);
+  if (!locked.input) return kNoContext;
+  LOGFONTA font = ContextFont(locked.input);
+  ChglfFont(&font, 1);
+  HFONT made = CreateFontIndirectA(&font);
+  HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+  const int height = made && dc ? static_cast<int>(CharacterHeight(dc, made)) : 0;
+  if (dc) DeleteDC(dc);
+  if (made) DeleteObject(made);
+  return height;
+}
+
+int GetTextHeight(HWND window, HFONT font) {
+  if (!Live(window) || !font) return 0;
+  HDC dc = GetDC(window);
+  if (!dc) return 0;
+  const int height = static_cast<int>(CharacterHeight(dc, font));
+  ReleaseDC(window, dc);
+  return height;
+}
+
+void GetCaretFontInfo(HWND window, HIMC context, int* height, int* vertical) {
+  int h = GetSystemMetrics(SM_CYVSCROLL);
+  int down = 0;
+  LockedContext locked(context);
+  if (locked.input) {
+    const LOGFONTA font = ContextFont(locked.input);
+    // A candidate position asked for without a composition form is the
+    // application's own horizontal caret.
+    const bool caretOnly = locked.input->cfCandForm[0].dwStyle == CFS_CANDIDATEPOS && !locked.input->cfCompForm.dwStyle;
+    down = font.lfEscapement == kVerticalEscapement && !caretOnly ? 1 : 0;
+    if (HFONT made = CreateFontIndirectA(&font)) {
+      h = GetTextHeight(window, made);
+      DeleteObject(made);
+    }
+  }
+  if (height) *height = h;
+  if (vertical) *vertical = down;
 }

@@ -54,4 +54,23 @@ void UpdateDatePalette(HWND uiWindow, int event);
 // candidate form. 1, or the candidate window's answer for other forms.
 int GetCaretTipPos(_tagUIEXTRA* block, INPUTCONTEXT* context, POINT* point, int above);
 
+// The fonts of the composition. A font that is not turned for vertical
+// text loses any escapement; a turned one, for a vertical window, loses its
+// turn and the "@" of its face.
+void ChglfFont(LOGFONTA* font, int vertUI);
+// Whether the windows lay out vertically for the context: its font is
+// turned and the candidate form does not ask for the caret's position.
+int IsUIVertFont(_tagUIEXTRA* block, HIMC context);
+// Keeps that in the block and tells the input method when it changed; 1
+// then.
+int SetUIVerticalFlg(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
+// The character height of the composition font (16 without a context),
+// and of a font on a live window (else 0).
+int GetCompFontHeight(_tagUIEXTRA* block);
+int GetTextHeight(HWND window, HFONT font);
+// The character height of the context's font on the window (the scroll
+// bar's height when the font cannot be made) and whether the text runs
+// vertically at the caret.
+void GetCaretFontInfo(HWND window, HIMC context, int* height, int* vertical);
+
 #endif  // QUIB_UI_UI_WINDOW_SERVICES_H

@@ -39,6 +39,8 @@
 #include "ui/spell_tool_tip.h"
 #include "ui/tray_icon.h"
 #include "ui/tray_manager_window.h"
+#include "ui/ui_expln_services.h"
+#include "ui/ui_expln_wnd.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_extra.h"
@@ -214,13 +216,18 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
     b->pFKG = c.guideLive ? new CFuncKeyGuide : nullptr;
     b->bFKGOpen = c.open;
     g_nCommonFKGShow = c.common;
-    int openSeen = -1;
-    UIWindowStandIns().script = [&](const char* name, int*) {
-      if (std::strcmp(name, "DestroyExplainWindow") == 0) openSeen = b->bFKGOpen;
-      return false;
+    // The status window goes last: what it sees is what stays remembered.
+    struct Witness : CUIState {
+      ~Witness() override { *seen = block->bFKGOpen; }
+      _tagUIEXTRA* block = nullptr;
+      int* seen = nullptr;
     };
+    int openSeen = -1;
+    auto* witness = new Witness;
+    witness->block = b;
+    witness->seen = &openSeen;
+    b->pStatusWnd = witness;
     DestroyWindow(ui);
-    UIWindowStandIns().script = nullptr;
     EXPECT_EQ(c.openAfter, openSeen);
     EXPECT_EQ(c.commonAfter, g_nCommonFKGShow);
     DestroyWindow(guide);
@@ -230,10 +237,8 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
   UIWindowStandIns().Clear();
   g_pInfoTip = new CInfoTipMulti;
   g_pAssociateInfoTip = new CSpellToolTip;
+  block->pExplainWnd = new CUIExplnWnd;
   DestroyWindow(window_);
-  for (const char* name : {"DestroyExplainWindow"}) {
-    EXPECT_TRUE(Called(name)) << name;
-  }
   EXPECT_EQ(nullptr, g_pInfoTip) << "the information tip goes with the window";
   EXPECT_EQ(nullptr, g_pAssociateInfoTip);
 }
@@ -265,12 +270,18 @@ TEST_F(QuibUIWindow, AForeignContextChangesNoWindowButEndsTheMouseHook) {
     SCOPED_TRACE(minor);
     PrivateBlock(minor);
     SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    input->lfFont.A.lfEscapement = 2700;
+    ImmUnlockIMC(context_);
+    UIExtraOf(window_)->bVertical = 0;
     g_hWndLastContext = nullptr;
     UIWindowStandIns().Clear();
     ASSERT_NE(nullptr, StartMouseHook(context_));
     EXPECT_EQ(0, SendMessageA(window_, WM_IME_SETCONTEXT, 1, static_cast<LPARAM>(ISC_SHOWUIALL)));
     EXPECT_EQ(minor ? window_ : nullptr, g_hWndLastContext);
-    EXPECT_EQ(minor != 0, Called("SetUIVerticalFlg")) << "the context's windows are set up again";
+    EXPECT_EQ(minor != 0 ? 1 : 0, UIExtraOf(window_)->bVertical) << "the context's windows are set up again";
+    EXPECT_EQ(minor != 0 ? std::vector<UINT>{0x82D} : std::vector<UINT>{}, escapes) << "the turn is told";
+    escapes.clear();
     EXPECT_EQ(context_, UIExtraOf(window_)->hIMC);
     quibwin::testing::Pointer(1, 1, 3, 3);
     quibwin::testing::Pointer(2, 1, 3, 3);
@@ -585,12 +596,13 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       {1844, 2, {}, -1},  // the palettes take their bars (TaskBarCallBackTest)
       {1153, 9, {}, -1},  // the navigation tip of id 0 (NaviLinkTest)
       // The information tip itself: InfoTipsTest.
-      {1162, 3, {"UpdateExplainWindowPos"}, -1},
-      {1164, 2, {"UpdateExplainWindowPos"}, -1},
+      // 1162 and 1164 move the explanation window along (ExplanationWindowTest).
+      {1162, 3, {}, -1},
+      {1164, 2, {}, -1},
       {1153, 8, {}, -1},
       // 1146 and 1148: the handwriting window (HandwritingTest).
       // 1152 opens the text palette at the caret, whose font it asks for.
-      {1152, 7, {"GetCaretFontInfo"}, -1},
+      {1152, 7, {}, -1},
       {1154, 0, {}, -1},  // the navigation window closes (NavigationTest)
       // 1155 opens and closes the soft keyboard (its own test).
       {1155, 2, {}, -1},
@@ -1199,7 +1211,9 @@ TEST_F(QuibUIWindow, TheExplanationRequestsOfTheEngine) {
     g_nExplainTipTimerID = 0;
     UIWindowStandIns().Clear();
     SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 15);
-    EXPECT_EQ(e.opens, Called("OpenExplainWindow"));
+    _tagUIEXTRA* block = UIExtraOf(window_);
+    EXPECT_EQ(e.opens, block->pExplainWnd && IsWindowVisible(block->hWndExplain));
+    DestroyExplainWindow(block);
     EXPECT_EQ(e.waits ? static_cast<UINT_PTR>(kUITimerExplainTip) : 0u, g_nExplainTipTimerID);
     KillTimer(window_, kUITimerExplainTip);
   }
@@ -1224,15 +1238,22 @@ TEST_F(QuibUIWindow, AMovedCompositionFormMovesTheWindowsBesideIt) {
     bool waits;
   };
   const Case cases[] = {{0, 0, false}, {1, 0, true}, {1, 1, false}};
+  // An explanation window to be shown comes back.
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  auto* explained = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+  explained->bHasExplain = explained->bExplainWnd = 1;
+  ImmUnlockIMCC(input->hPrivate);
+  ImmUnlockIMC(context_);
+  _tagUIEXTRA* block = UIExtraOf(window_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pending * 10 + c.hidden);
     pending(c.pending);
     bHideInfoTip = c.hidden;
     nInfoTipTimerID = 0;
     UIWindowStandIns().Clear();
+    HideExplainWindow(block);
     SendMessageA(window_, WM_IME_NOTIFY, IMN_SETCOMPOSITIONWINDOW, 0);
-    EXPECT_TRUE(Called("ShowExplainWindow"));
-    EXPECT_TRUE(Called("UpdateExplainWindowPos"));
+    EXPECT_TRUE(block->pExplainWnd && IsWindowVisible(block->hWndExplain));
     EXPECT_EQ(c.waits ? static_cast<UINT_PTR>(kUITimerInfoTip) : 0u, nInfoTipTimerID);
     KillTimer(window_, kUITimerInfoTip);
   }

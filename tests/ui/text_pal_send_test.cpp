@@ -300,7 +300,7 @@ TEST_F(TextPaletteDelivery, ThePaletteOpensAtTheMouseWithoutACaret) {
   EXPECT_EQ(1, GetTextPalDispPos(ui_, nullptr, &pt, 0, &height, &vertical));
   EXPECT_EQ(123, pt.x);
   EXPECT_EQ(45, pt.y);
-  EXPECT_EQ(0, height);
+  EXPECT_EQ(GetSystemMetrics(SM_CYVSCROLL), height) << "no context's font";
   EXPECT_EQ(0, vertical);
   pt = POINT{};
   EXPECT_EQ(1, GetTextPalDispPos(ui_, nullptr, &pt, 1, nullptr, nullptr)) << "nothing composed, no caret";
