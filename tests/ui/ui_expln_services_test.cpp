@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "shell/explain_view.h"
 #include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
+#include "ui/context_ui_window.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/info_tip.h"
 #include "ui/info_tips.h"
@@ -37,20 +39,11 @@ class ExplanationWindowTest : public quibtest::HostedTest {
     quibwin::testing::SetMonitors(&area, &area, 1);
     ASSERT_EQ(1, UIInit());
     app_ = Window(50, 60, 200, 100, true);
-    context_ = ImmCreateContext();
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    input->hWnd = app_;
-    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
-    auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-    info->dwSignature = kQuibSignature;
-    info->dwMinorSignature = kQuibMinorSignature;
-    ImmUnlockIMCC(input->hPrivate);
-    ImmUnlockIMC(context_);
-    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, ui_);
-    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-    block_ = UIExtraOf(ui_);
-    block_->hIMC = context_;
+    window_ = std::make_unique<quibtest::ContextUIWindow>(app_);
+    context_ = window_->context;
+    ui_ = window_->ui;
+    block_ = window_->block;
+    ASSERT_NE(nullptr, block_);
     const std::u16string line = u"説明";
     std::vector<WORD> attributes(line.size(), 0);
     view_.Add(reinterpret_cast<const WCHAR*>(line.c_str()), attributes.data(), static_cast<int>(line.size()),
@@ -64,9 +57,7 @@ class ExplanationWindowTest : public quibtest::HostedTest {
       delete g_pInfoTip;
       g_pInfoTip = nullptr;
     }
-    SetWindowLongA(ui_, kUIWndLongContext, 0);
-    DestroyWindow(ui_);
-    ImmDestroyContext(context_);
+    window_.reset();
     DestroyWindow(app_);
     UIDeInit();
     quibwin::testing::SetMonitors(nullptr, nullptr, 0);
@@ -75,12 +66,7 @@ class ExplanationWindowTest : public quibtest::HostedTest {
     return CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP | (shown ? WS_VISIBLE : 0), x, y, width, height, nullptr,
                            nullptr, nullptr, nullptr);
   }
-  void Info(const std::function<void(_tagQUIBINFO*)>& use) {
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    use(static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)));
-    ImmUnlockIMCC(input->hPrivate);
-    ImmUnlockIMC(context_);
-  }
+  void Info(const std::function<void(_tagQUIBINFO*)>& use) { window_->Info(use); }
   void Open() {
     Info([this](_tagQUIBINFO* i) { OpenExplainWindow(ui_, block_, context_, i); });
   }
@@ -93,6 +79,7 @@ class ExplanationWindowTest : public quibtest::HostedTest {
     return window;
   }
 
+  std::unique_ptr<quibtest::ContextUIWindow> window_;
   HIMC context_ = nullptr;
   HWND app_ = nullptr;
   HWND ui_ = nullptr;

@@ -26,6 +26,7 @@
 #include "quib_test_paths.h"
 #include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
+#include "ui/context_ui_window.h"
 #include "ui/func_key_guide.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/navi_link.h"
@@ -72,27 +73,16 @@ class UIWindowAidsTest : public quibtest::HostedTest {
     aid_ = Window(300, 300, 80, 60);
     nv_->listAnswer = aid_;
     hw_->openAnswer = aid_;
-    context_ = ImmCreateContext();
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    input->hWnd = app_;
-    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
-    auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-    info->dwSignature = kQuibSignature;
-    info->dwMinorSignature = kQuibMinorSignature;
-    ImmUnlockIMCC(input->hPrivate);
-    ImmUnlockIMC(context_);
-    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, ui_);
-    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-    block_ = UIExtraOf(ui_);
-    block_->hIMC = context_;
+    window_ = std::make_unique<quibtest::ContextUIWindow>(app_);
+    context_ = window_->context;
+    ui_ = window_->ui;
+    block_ = window_->block;
+    ASSERT_NE(nullptr, block_);
   }
   void TearDown() override {
     block_->hWndNavi = nullptr;
     block_->hWndTegaki = nullptr;
-    SetWindowLongA(ui_, kUIWndLongContext, 0);
-    DestroyWindow(ui_);
-    ImmDestroyContext(context_);
+    window_.reset();
     DestroyWindow(aid_);
     DestroyWindow(app_);
     navi_testing::Reset();
@@ -110,12 +100,7 @@ class UIWindowAidsTest : public quibtest::HostedTest {
   void Folder(const char* folder) {
     std::strncpy(lpShared->szInstallFolder, folder, sizeof lpShared->szInstallFolder - 1);
   }
-  void Info(const std::function<void(_tagQUIBINFO*)>& use) {
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    use(static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)));
-    ImmUnlockIMCC(input->hPrivate);
-    ImmUnlockIMC(context_);
-  }
+  void Info(const std::function<void(_tagQUIBINFO*)>& use) { window_->Info(use); }
   // The navigation update the window queued for itself, or -1.
   int QueuedNaviUpdate() {
     MSG msg;
@@ -124,6 +109,7 @@ class UIWindowAidsTest : public quibtest::HostedTest {
     return function;
   }
 
+  std::unique_ptr<quibtest::ContextUIWindow> window_;
   HIMC context_ = nullptr;
   HWND app_ = nullptr;
   HWND aid_ = nullptr;
