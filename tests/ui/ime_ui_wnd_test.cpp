@@ -593,23 +593,23 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
       {1133, 0, {}, -1},  // toggles the context's open status (StatusModeCommandTest)
       {1153, 6, {}, -1},  // the guide opens only beside a shown status window
       {1153, 7, {}, -1},  // the navigation tip goes (NaviLinkTest)
-      {1844, 2, {}, -1},  // the palettes take their bars (TaskBarCallBackTest)
+      {1844, 2, {}, -1},  // the palettes take their bars (UIWindowAidsTest)
       {1153, 9, {}, -1},  // the navigation tip of id 0 (NaviLinkTest)
       // The information tip itself: InfoTipsTest.
       // 1162 and 1164 move the explanation window along (ExplanationWindowTest).
       {1162, 3, {}, -1},
       {1164, 2, {}, -1},
       {1153, 8, {}, -1},
-      // 1146 and 1148: the handwriting window (HandwritingTest).
+      // 1146 and 1148: the handwriting window (UIWindowAidsTest).
       // 1152 opens the text palette at the caret, whose font it asks for.
       {1152, 7, {}, -1},
-      {1154, 0, {}, -1},  // the navigation window closes (NavigationTest)
+      {1154, 0, {}, -1},  // the navigation window closes (UIWindowAidsTest)
       // 1155 opens and closes the soft keyboard (its own test).
       {1155, 2, {}, -1},
       {1156, 0, {}, -1},  // the caret tip shows and goes (NaviLinkTest)
       {1156, 1, {}, -1},
       {1157, 0, {}, -1},
-      {1161, 6, {}, -1},  // no such update (NavigationTest)
+      {1161, 6, {}, -1},  // no such update (UIWindowAidsTest)
       {1167, 1, {}, -1},  // the palette closed itself (PaletteSyncTest)
       {1167, 0, {}, -1},
   };
