@@ -41,14 +41,7 @@ class HelperMailTest : public WinUICtrlrTest {
  protected:
   void SetUp() override {
     WinUICtrlrTest::SetUp();
-    // A class of this file's own: the fixture's client class keeps the
-    // window procedure of the file that registered it first.
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "QuibHelperMailClient";
-    RegisterClassExA(&wc);
-    window_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ClientWindow();
     ImmAssociateContext(window_, imc_);
     ui_ = Initialised();
     ui_->FlushMessage();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -120,10 +121,15 @@ class WinUICtrlrTest : public quibtest::ShellEngineTest {
   }
 
   HWND ClientWindow() {
+    // Each test file has its own Client and recordings, so each registers
+    // a class of its own: a class keeps the procedure it was first
+    // registered with.
+    char name[64];
+    std::snprintf(name, sizeof name, "QuibCtrlrTestClient%p", reinterpret_cast<void*>(&Client));
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = Client;
-    wc.lpszClassName = "QuibCtrlrTestClient";
+    wc.lpszClassName = name;
     RegisterClassExA(&wc);
     window_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                               nullptr, nullptr);
