@@ -189,6 +189,15 @@ int ModifySendZorvetData(const QuibCompStrBlock* block) {
 
 namespace {
 
+// The profile's text-palette settings: copy instead of sending into the
+// word processor (0 never, 1 always, 2 by its edition), and into the
+// product's tools that take no sent text (0/1).
+constexpr size_t kProfTpWordCopy = 1280 + 472, kProfTpToolCopy = 1280 + 476;
+// The word processor's edition year (16-bit) and the last one that
+// takes no sent text.
+constexpr size_t kHostVersion = 39732;
+constexpr WORD kLastCopyVersion = 2001;
+
 constexpr char kTransEngMapping[] = "QUIB_EXTRATRANSENGINE5_MAPNAME";
 constexpr DWORD kPageReadWrite = 4;
 constexpr int kShowNormal = 1;
@@ -364,16 +373,18 @@ int ExchangeSharedItem(const tagQBSHAREDDATAREQUEST* request, bool store) {
 }
 
 int IsTpResultCopyWordVer() {
-  // The word processor's copy setting and its version word have no place
-  // in the blocks: read as off.
-  return 0;
+  if (!fIsMSWord95 || lpShared == nullptr) return 0;
+  const INT setting = SharedField<INT>(lpShared, kProfTpWordCopy);
+  if (setting == 1) return 1;
+  // "Automatic": the word processor's editions up to 2001 take no sent text.
+  const WORD version = lpShared_Common != nullptr ? SharedField<WORD>(lpShared_Common, kHostVersion) : 0;
+  return setting == 2 && version <= kLastCopyVersion ? 1 : 0;
 }
 
 int IsTpResultCopy() {
   if (lpShared == nullptr) return 0;
-  // The tools' own setting for the hosts that take no sent text has no
-  // place either: only the word processor's test counts.
-  return IsTpResultCopyWordVer() != 0 ? 1 : 0;
+  if (IsTpResultCopyWordVer() != 0) return 1;
+  return fIsNoTpSendStr && SharedField<INT>(lpShared, kProfTpToolCopy) != 0 ? 1 : 0;
 }
 
 int SendTpResultString(const tagTPRESULTSTRING* record, BOOL noTitle, DWORD value) {

@@ -186,8 +186,8 @@ struct tagTPRESULTSTRING {
 };
 
 // Whether a text-palette result must go through the clipboard for this
-// host (1 or 2 by the word processor's version; 0 here: neither the
-// settings nor the version word it reads have a place).
+// host: the word processor by the profile's setting and its edition, or
+// a tool of the product that takes no sent text when the profile says so.
 int IsTpResultCopyWordVer();
 int IsTpResultCopy();
 // Puts a text-palette result in the common block for its target window

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/app_detect.h"
 #include "platform/core/shared_data.h"
 #include "shell/helper_links.h"
 #include "shell/win_ui_ctrlr.h"
@@ -317,6 +318,55 @@ TEST_F(HelperMailTest, TheTextPaletteAimsAtTheFocusedContextAndThePaletteOnlyAtA
   SetFocus(nullptr);
   SetCharPaletteTarget(*ui_);
   EXPECT_EQ(0u, Word(kPaletteTarget));
+}
+
+// A text-palette result goes through the clipboard for the word processor
+// by the profile's setting and the edition found, and for the product's
+// tools that take no sent text when the profile says so.
+TEST_F(HelperMailTest, ATextPaletteResultIsCopiedWhereTheHostTakesNoSentText) {
+  struct Flags {
+    int word = fIsMSWord95, tool = fIsNoTpSendStr;
+    ~Flags() { fIsMSWord95 = word, fIsNoTpSendStr = tool; }
+  } kept;
+  constexpr size_t kWordCopy = 1280 + 472, kToolCopy = 1280 + 476, kWordEdition = 39732;
+  const struct {
+    const char* what;
+    int word, tool;
+    INT wordSetting, toolSetting;
+    WORD edition;
+    int byEdition, copied;
+  } cases[] = {
+      {"the word processor, always", 1, 0, 1, 0, 2010, 1, 1},
+      {"the word processor, never", 1, 0, 0, 1, 1997, 0, 0},
+      {"by edition: 2001 takes none", 1, 0, 2, 0, 2001, 1, 1},
+      {"by edition: 2002 takes it", 1, 0, 2, 0, 2002, 0, 0},
+      {"another host ignores the edition", 0, 0, 2, 0, 2000, 0, 0},
+      {"a tool that takes none", 0, 1, 0, 1, 0, 0, 1},
+      {"a tool, setting off", 0, 1, 0, 0, 0, 0, 0},
+      {"the tools' setting alone", 0, 0, 0, 1, 0, 0, 0},
+  };
+  const tagTPRESULTSTRING result{u"題", u"本文", "", FALSE, 0};
+  for (const auto& c : cases) {
+    fIsMSWord95 = c.word;
+    fIsNoTpSendStr = c.tool;
+    SetSharedField<INT>(lpShared, kWordCopy, c.wordSetting);
+    SetSharedField<INT>(lpShared, kToolCopy, c.toolSetting);
+    SetSharedField<WORD>(lpShared_Common, kWordEdition, c.edition);
+    EXPECT_EQ(c.byEdition, IsTpResultCopyWordVer()) << c.what;
+    EXPECT_EQ(c.copied, IsTpResultCopy()) << c.what;
+    // A copied result is not left waiting for the target.
+    PutWord(kTpPending, 0);
+    SetSharedField<WCHAR>(lpShared_Common, kTpText, 0);
+    EXPECT_EQ(1, PutTpResult(window_, &result, FALSE, 0)) << c.what;
+    EXPECT_EQ(c.copied ? 0u : 1u, Word(kTpPending)) << c.what;
+    EXPECT_EQ(c.copied != 0, SharedField<WCHAR>(lpShared_Common, kTpText) == 0) << c.what;
+  }
+  fIsMSWord95 = 1;
+  SetSharedField<INT>(lpShared, kWordCopy, 1);
+  tag_SharedData* profile = lpShared;
+  lpShared = nullptr;
+  EXPECT_EQ(0, IsTpResultCopy()) << "no profile block";
+  lpShared = profile;
 }
 
 }  // namespace
