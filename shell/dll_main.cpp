@@ -46,6 +46,7 @@ BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   if (reason == 1) {
     SetSharedModule(static_cast<HMODULE>(module));
     SetDrmOrderReader(ReadEngineDrmOrder);
+    SetExtraEngineNamer(SetExtraEngFilename);
     if (!CheckApps() || !QUIBprocessattach(module)) return 0;
     DetectApps();
     const int version = GetWinVersion();

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,8 @@ constexpr size_t kExtraEnginePath = 37300;
 constexpr size_t kExtraEngineTitle = 37560;
 constexpr size_t kExtraEngineResult = 37640;
 constexpr size_t kDisabledFunctions = 37656;
+
+std::atomic<void (*)(const char*)> g_extraEngineNamer{nullptr};
 
 HANDLE g_hSharedMap = nullptr;
 HANDLE g_hCommonMap = nullptr;
@@ -108,6 +111,9 @@ void FinishSetUp() {
   char* title = reinterpret_cast<char*>(common) + kExtraEngineTitle;
   unsigned long priority = 1;
   SetSharedField<INT>(common, kExtraEngineResult, getExtraTransProf(path, title, &priority));
+  if (path[0] != 0) {
+    if (void (*name)(const char*) = g_extraEngineNamer.load()) name(path);
+  }
   CheckQuibSyncEnabled();
   if (fUseSharedMem) {
     GetFolderAppData(common->szAppData);
@@ -395,3 +401,5 @@ void MoveSharedToHeap() {
   lpShared_Common = static_cast<tag_Shared_CommonData*>(common);
   fUseSharedMem = 0;
 }
+
+void SetExtraEngineNamer(void (*name)(const char* path)) { g_extraEngineNamer = name; }

@@ -46,4 +46,11 @@ void SetUpSharedBlocks(const char* profile, unsigned isApplication, bool first, 
 // The library's module, whose version the first process records.
 void SetSharedModule(HMODULE module);
 
+// The set-up names the extra translation engine's program, when the
+// settings give one, to the shell that starts it (SetExtraEngFilename,
+// shell/helper_links.h). The platform layer calls nothing above it, so the
+// shell hands the step in before the blocks are set up; until then the
+// name is only kept in the common block.
+void SetExtraEngineNamer(void (*name)(const char* path));
+
 #endif  // QUIB_PLATFORM_CORE_SHARED_MEM_H

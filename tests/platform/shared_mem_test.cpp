@@ -41,6 +41,39 @@ TEST_F(SharedMemTest, WithoutNamedMappingsTheProcessSetsUpBlocksOfItsOwn) {
   EXPECT_EQ(nullptr, lpShared_Common);
 }
 
+// The program the set-up hands on, as the shell would keep it.
+std::string g_namedEngine;
+int g_namings = 0;
+void NameEngine(const char* path) {
+  g_namedEngine = path;
+  ++g_namings;
+}
+
+// The set-up names the extra translation engine's program only when the
+// settings give one.
+TEST_F(SharedMemTest, TheSetUpNamesTheExtraEnginesProgramWhenTheSettingsGiveOne) {
+  const char kExtra[] = "Software\\Morvane\\QUIB\\20.0\\ExtraTransEngine";
+  SetExtraEngineNamer(NameEngine);
+  struct Unhook {
+    ~Unhook() { SetExtraEngineNamer(nullptr); }
+  } unhook;
+  g_namings = 0;
+  lpShared = nullptr;
+  lpShared_Common = nullptr;
+  ASSERT_EQ(1, MapSharedMem());
+  EXPECT_EQ(0, g_namings) << "no engine set up";
+  UnmapSharedMem();
+
+  reg().SetDword(HKEY_CURRENT_USER, kExtra, "CheckLibraryExist", 1);
+  reg().SetString(HKEY_LOCAL_MACHINE, kExtra, "Title", "Engine");
+  reg().SetString(HKEY_LOCAL_MACHINE, kExtra, "FileName", "5,D:\\e\\eng.dll");
+  ASSERT_EQ(1, MapSharedMem());
+  EXPECT_EQ(1, g_namings);
+  EXPECT_EQ("D:\\e\\eng.dll", g_namedEngine);
+  EXPECT_STREQ("D:\\e\\eng.dll", reinterpret_cast<const char*>(lpShared_Common) + 37300) << "kept in the common block";
+  UnmapSharedMem();
+}
+
 TEST_F(SharedMemTest, NewBlocksAreFilledFromTheProfiles) {
   files().PutValidProfile(kProfile);
   files().Put(kProfile, "入力・変換", "候補選択キー値", "65,65,66,67,68,69,70,71,72,73");

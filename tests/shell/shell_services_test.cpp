@@ -6,12 +6,15 @@
 
 #include "platform/core/clipboard.h"
 #include "platform/core/shared_data.h"
+#include "platform/core/shared_mem.h"
 #include "platform/core/user_setup.h"
 #include "shell/dll_main.h"
+#include "shell/helper_links.h"
 #include "shell/ime_query.h"
 #include "shell/kana_key.h"
 #include "shell/quib_dialog.h"
 #include "support/hosted_test.h"
+#include "support/memory_settings.h"
 
 namespace {
 
@@ -66,6 +69,25 @@ TEST_F(ShellServicesTest, WithoutNamedMappingsTheLibraryStartsOnBlocksOfItsOwn) 
   EXPECT_EQ(nullptr, lpShared) << "the blocks go with the detach";
   EXPECT_EQ(1, DllMain(nullptr, 3, nullptr));
   SetDrmOrderReader(nullptr);
+}
+
+// The extra translation engine the settings name at start is the one the
+// shell later tries to start.
+TEST_F(ShellServicesTest, TheLibrarysStartNamesTheExtraEngineToTheShell) {
+  const char kExtra[] = "Software\\Morvane\\QUIB\\20.0\\ExtraTransEngine";
+  quibtest::SettingsBackend settings;
+  settings.registry.SetDword(HKEY_CURRENT_USER, kExtra, "CheckLibraryExist", 1);
+  settings.registry.SetString(HKEY_LOCAL_MACHINE, kExtra, "Title", "Engine");
+  settings.registry.SetString(HKEY_LOCAL_MACHINE, kExtra, "FileName", "5,D:\\e\\eng.dll");
+  ResetTransEngForTest();
+  lpShared = nullptr;
+  ASSERT_EQ(1, DllMain(nullptr, 1, nullptr));
+  EXPECT_EQ(0, CreateTransEngProcess()) << "nothing starts here";
+  EXPECT_EQ(1, TransEngStartAttemptsForTest()) << "but a program was named";
+  EXPECT_EQ(1, DllMain(nullptr, 0, nullptr));
+  ResetTransEngForTest();
+  SetDrmOrderReader(nullptr);
+  SetExtraEngineNamer(nullptr);
 }
 
 }  // namespace
