@@ -76,6 +76,7 @@ void PutKeptText(BYTE* out, const QuibWideCompStr& w, size_t units, size_t room)
 constexpr size_t kTpTarget = 28588, kTpPrevious = 28592, kTpPending = 28604, kTpTitle = 28612;
 constexpr size_t kTpText = 32710, kTpAnsiText = 36808, kTpSent = 37048, kTpNoTitle = 37060, kTpValue = 37072;
 constexpr size_t kTpProcess = 28600, kTpArea = 36840, kTpPaletteValue = 37044, kTpValueChanged = 37052;
+constexpr size_t kTpNotify = 28596;
 // The example-sentence helper's: its process, its window, the window it is
 // told through, and its value.
 constexpr size_t kEsProcess = 39708, kEsWindow = 39712, kEsNotify = 39716, kEsValue = 39720;
@@ -312,10 +313,10 @@ DWORD GetEsValue() { return lpShared_Common != nullptr ? SharedField<DWORD>(lpSh
 
 int SendEsResultString(const tagESRESULTSTRING* record) {
   if (lpShared_Common == nullptr || record == nullptr) return 0;
-  // The helper's own windows become the text palette's targets; the send
-  // takes them only if they are windows.
+  // The helper's own windows become the text palette's target and the
+  // window it wakes; the send takes them only if they are windows.
   Put(Common(), kTpTarget, SharedField<DWORD>(lpShared_Common, kEsWindow));
-  Put(Common(), kTpPrevious, SharedField<DWORD>(lpShared_Common, kEsNotify));
+  Put(Common(), kTpNotify, SharedField<DWORD>(lpShared_Common, kEsNotify));
   static const WCHAR kNoTitle[] = {0};
   const tagTPRESULTSTRING result{kNoTitle, record->pText, record->pAnsiText, record->bCopy, record->dwExtra};
   return SendTpResultString(&result, TRUE, record->dwValue);
@@ -466,9 +467,6 @@ constexpr size_t kCpCharUnits = 2, kCpAnsiBytes = 4, kCpExtraBytes = 31;
 constexpr size_t kZvProcess = 27108, kZvWindow = 27112, kZvNext = 27116, kZvSwitching = 27124;
 constexpr size_t kZvText = 27128, kZvAnsi = 27330;
 constexpr size_t kZvUnits = 100, kZvAnsiBytes = 31;
-// The text palette's notify window.
-constexpr size_t kTpNotify = 28596;
-
 constexpr UINT kCharPaletteMessage = 3044, kZorvetMessage = 3046, kTpMessage = 3047;
 constexpr int kWindowLongTarget = 24;
 constexpr UINT kCharPalTimer = 1, kCharPalTimerMs = 200;

@@ -269,8 +269,11 @@ TEST_F(ImeEscapeTest, TheExampleHelpersTextWaitsForItsWindowAndASecondIsDropped)
   const auto word = static_cast<DWORD>(reinterpret_cast<uintptr_t>(helper));
   ASSERT_NE(0u, word);
   SetSharedField<DWORD>(lpShared_Common, 39712, word);
-  SetSharedField<DWORD>(lpShared_Common, 39716, 0);
+  HWND told = PlainWindow();
+  const auto toldWord = static_cast<DWORD>(reinterpret_cast<uintptr_t>(told));
+  SetSharedField<DWORD>(lpShared_Common, 39716, toldWord);
   SetSharedField<DWORD>(lpShared_Common, 39720, 42);
+  SetSharedField<DWORD>(lpShared_Common, 28592, 0x5678);
   EXPECT_EQ(0, ImeEscape(nullptr, 2062, nullptr));
   uintptr_t words[2] = {};
   ASSERT_EQ(1, ImeEscape(nullptr, 2062, words));
@@ -281,6 +284,8 @@ TEST_F(ImeEscapeTest, TheExampleHelpersTextWaitsForItsWindowAndASecondIsDropped)
   tagESRESULTSTRING example{u"例文", "abc", FALSE, 7, 0};
   ASSERT_EQ(1, ImeEscape(nullptr, 2063, &example));
   EXPECT_EQ(word, SharedField<DWORD>(lpShared_Common, 28588)) << "the helper's window is the target";
+  EXPECT_EQ(toldWord, SharedField<DWORD>(lpShared_Common, 28596)) << "and its notify window is the one woken";
+  EXPECT_EQ(0x5678u, SharedField<DWORD>(lpShared_Common, 28592)) << "the previous target is the palette's";
   EXPECT_EQ(1u, SharedField<DWORD>(lpShared_Common, 28604)) << "pending";
   EXPECT_EQ(1u, SharedField<DWORD>(lpShared_Common, 37060)) << "no title";
   EXPECT_EQ(7u, SharedField<DWORD>(lpShared_Common, 37072));
@@ -303,6 +308,7 @@ TEST_F(ImeEscapeTest, TheExampleHelpersTextWaitsForItsWindowAndASecondIsDropped)
   std::memset(common + 28588, 0, 37076 - 28588);
   std::memset(common + 39708, 0, 16);
   DestroyWindow(helper);
+  DestroyWindow(told);
 }
 
 }  // namespace
