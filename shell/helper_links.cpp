@@ -80,6 +80,9 @@ constexpr size_t kTpNotify = 28596;
 // The example-sentence helper's: its process, its window, the window it is
 // told through, and its value.
 constexpr size_t kEsProcess = 39708, kEsWindow = 39712, kEsNotify = 39716, kEsValue = 39720;
+// Whether its text goes through the clipboard (0/1): a word of the
+// block's cleared area that no layout names (see shared_data.h).
+constexpr size_t kEsCopy = 39724;
 constexpr size_t kTpUnits = 2048;      // room of the title and the text before their NUL
 constexpr size_t kTpAnsiBytes = 31;    // room of the 8-bit text before its NUL
 constexpr DWORD kIdlePriority = 64;
@@ -310,6 +313,17 @@ void DeclareEsProcess() {
 DWORD GetEsWindowWord() { return lpShared_Common != nullptr ? SharedField<DWORD>(lpShared_Common, kEsWindow) : 0; }
 
 DWORD GetEsValue() { return lpShared_Common != nullptr ? SharedField<DWORD>(lpShared_Common, kEsValue) : 0; }
+
+void AimExampleSentence(HWND contextWindow) {
+  if (lpShared_Common == nullptr) return;
+  HWND target = contextWindow != nullptr && IsWindow(contextWindow) ? contextWindow : GetFocus();
+  Put(Common(), kEsWindow, static_cast<DWORD>(reinterpret_cast<uintptr_t>(target)));
+  Put(Common(), kEsNotify, static_cast<DWORD>(reinterpret_cast<uintptr_t>(hWndNotifyParent)));
+  Put(Common(), kEsValue, 0);
+  // Written either way: a host that needs the clipboard leaves no mark
+  // on the next one.
+  Put(Common(), kEsCopy, IsTpResultCopy() != 0 ? 1 : 0);
+}
 
 int SendEsResultString(const tagESRESULTSTRING* record) {
   if (lpShared_Common == nullptr || record == nullptr) return 0;

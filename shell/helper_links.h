@@ -206,6 +206,11 @@ DWORD GetTpValue();
 void SetTpValue(DWORD value);
 void* TpArea();
 
+// Before the example-sentence helper starts: its text is to go to the
+// context's window (the focus window when that is none), waking the
+// input method's user-interface window, with no value yet, through the
+// clipboard when text-palette results are copied for this host.
+void AimExampleSentence(HWND contextWindow);
 // The example-sentence helper says it runs: its process id in the common
 // block. The window and the value it keeps there (the window as the
 // block's 32-bit word).

@@ -387,7 +387,10 @@ void CWinUICtrlr::ShowCharPaletteEx(int page) {
 }
 
 void CWinUICtrlr::ShowDicUtility() { LaunchQuibProgramEx("QUIB20UT.EXE", TextModuleOption().c_str(), 0, 0); }
-void CWinUICtrlr::ShowExampleSentence() { LaunchQuibProgramEx("QUIB20ES.EXE", "", 0, 0); }
+void CWinUICtrlr::ShowExampleSentence() {
+  AimExampleSentence(m_pIC != nullptr ? m_pIC->hWnd : nullptr);
+  LaunchQuibProgramEx("QUIB20ES.EXE", "", 0, 0);
+}
 void CWinUICtrlr::ShowUserDocument() { LaunchQuibProgramEx("QUIB20AL.EXE", TextModuleOption().c_str(), 0, 0); }
 
 void CWinUICtrlr::ShowTextPaletteDialog() {

@@ -230,6 +230,9 @@ struct tag_Shared_CommonData {
   // functions (37656, 512 32-bit words).
   BYTE Area28588[39704 - 28588];
   DWORD dwNoUserFolderSetUp;                         // 39704
+  // 39708 .. 39720: the example-sentence helper's process, windows and
+  // value; 39724: whether its text goes through the clipboard (placed
+  // here, no layout names it); then 4 unused bytes.
   BYTE Cleared39708[24];                             // 39708
   BYTE OfficeVersions[8];                            // 39732
   BYTE CorrectHistory[SHARED_CORRECT_HISTORY_SIZE];  // 39740

@@ -14,6 +14,7 @@
 #include "platform/core/shared_data.h"
 #include "shell/helper_links.h"
 #include "shell/win_ui_ctrlr.h"
+#include "ui/ime_ui_wnd.h"
 #include "win_ui_ctrlr_fixture.h"
 
 namespace {
@@ -367,6 +368,35 @@ TEST_F(HelperMailTest, ATextPaletteResultIsCopiedWhereTheHostTakesNoSentText) {
   lpShared = nullptr;
   EXPECT_EQ(0, IsTpResultCopy()) << "no profile block";
   lpShared = profile;
+}
+
+// Before the example-sentence helper starts, it is told where its text
+// goes: the context's window, woken through the user-interface window,
+// with no value yet, and whether the text goes through the clipboard.
+TEST_F(HelperMailTest, TheExampleHelperIsAimedAtTheContextBeforeItStarts) {
+  constexpr size_t kEsWindow = 39712, kEsNotify = 39716, kEsValue = 39720, kEsCopy = 39724;
+  struct Kept {
+    HWND notify = hWndNotifyParent;
+    int tool = fIsNoTpSendStr;
+    ~Kept() { hWndNotifyParent = notify, fIsNoTpSendStr = tool; }
+  } kept;
+  hWndNotifyParent = window_;
+  fIsNoTpSendStr = 0;
+  PutWord(kEsValue, 9);
+  PutWord(kEsCopy, 1);
+  ui_->ShowExampleSentence();
+  const auto word = static_cast<DWORD>(reinterpret_cast<uintptr_t>(window_));
+  EXPECT_EQ(word, Word(kEsWindow));
+  EXPECT_EQ(word, Word(kEsNotify));
+  EXPECT_EQ(0u, Word(kEsValue));
+  EXPECT_EQ(0u, Word(kEsCopy)) << "an earlier host's copy mark does not stay";
+
+  fIsNoTpSendStr = 1;
+  SetSharedField<INT>(lpShared, 1280 + 476, 1);
+  ui_->ShowExampleSentence();
+  EXPECT_EQ(1u, Word(kEsCopy)) << "a tool that takes no sent text";
+  SetSharedField<INT>(lpShared, 1280 + 476, 0);
+  std::memset(Common() + kEsWindow, 0, 16);
 }
 
 }  // namespace
