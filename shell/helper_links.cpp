@@ -197,10 +197,10 @@ namespace {
 // word processor (0 never, 1 always, 2 by its edition), and into the
 // product's tools that take no sent text (0/1).
 constexpr size_t kProfTpWordCopy = 1280 + 472, kProfTpToolCopy = 1280 + 476;
-// The word processor's edition year (16-bit) and the last one that
-// takes no sent text.
+// The word processor's edition year (16-bit) and the last one that needs
+// the workarounds.
 constexpr size_t kHostVersion = 39732;
-constexpr WORD kLastCopyVersion = 2001;
+constexpr WORD kLastWorkaroundVersion = 2001;
 
 constexpr char kTransEngMapping[] = "QUIB_EXTRATRANSENGINE5_MAPNAME";
 constexpr DWORD kPageReadWrite = 4;
@@ -387,14 +387,16 @@ int ExchangeSharedItem(const tagQBSHAREDDATAREQUEST* request, bool store) {
   return SetSharedData(id, item.get(), request->dwIndex);
 }
 
-int IsTpResultCopyWordVer() {
+int WordProcessorWorkaround(size_t profileOffset) {
   if (!fIsMSWord95 || lpShared == nullptr) return 0;
-  const INT setting = SharedField<INT>(lpShared, kProfTpWordCopy);
+  const INT setting = SharedField<INT>(lpShared, profileOffset);
   if (setting == 1) return 1;
-  // "Automatic": the word processor's editions up to 2001 take no sent text.
+  // "Automatic": the editions up to 2001 need it.
   const WORD version = lpShared_Common != nullptr ? SharedField<WORD>(lpShared_Common, kHostVersion) : 0;
-  return setting == 2 && version <= kLastCopyVersion ? 1 : 0;
+  return setting == 2 && version <= kLastWorkaroundVersion ? 1 : 0;
 }
+
+int IsTpResultCopyWordVer() { return WordProcessorWorkaround(kProfTpWordCopy); }
 
 int IsTpResultCopy() {
   if (lpShared == nullptr) return 0;

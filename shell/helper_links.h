@@ -185,6 +185,10 @@ struct tagTPRESULTSTRING {
   DWORD dwExtra;
 };
 
+// 1 when the host is the word processor and the profile's workaround
+// setting at `profileOffset` of the per-profile block (0 never, 1 always,
+// 2 automatic) applies to its edition (automatic: editions up to 2001).
+int WordProcessorWorkaround(size_t profileOffset);
 // Whether a text-palette result must go through the clipboard for this
 // host: the word processor by the profile's setting and its edition, or
 // a tool of the product that takes no sent text when the profile says so.

@@ -62,6 +62,10 @@ constexpr WORD kKeyRevert = 819;
 constexpr WORD kKeyCancel = 1011;
 
 constexpr BYTE kVkBack = 0x08;
+constexpr BYTE kVkAlt = 18;
+// The profile's row "確定文節の訂正Ｗｏｒｄ回避": after the erasing, two
+// Alt presses in the word processor (0 never, 1 always, 2 by its edition).
+constexpr size_t kProfCorrectWordAvoid = 1280 + 564;
 constexpr BYTE kVkZero = '0';
 constexpr BYTE kVkTildeKey = 0xDE;
 constexpr BYTE kTilde = 0x7E;
@@ -596,6 +600,13 @@ void TimerCommitStringProc(HWND, UINT, UINT_PTR timer, DWORD) {
       --g_wEraceCtr;
       g_nTimerEraceID = SetTimer(nullptr, kEraseTimerId, kEraseStepMs, TimerCommitStringProc);
       return;
+    }
+    if (WordProcessorWorkaround(kProfCorrectWordAvoid)) {
+      for (int i = 0; i < 2; ++i) {
+        keybd_event(kVkAlt, 0, 0, 0);
+        keybd_event(kVkAlt, 0, KEYEVENTF_KEYUP, 0);
+      }
+      g_bSendDecCorrect = 1;
     }
     g_nTimerCommitID = SetTimer(nullptr, kCommitTimerId, kCommitDelayMs, TimerCommitStringProc);
     return;

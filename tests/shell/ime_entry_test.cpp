@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/app_detect.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win_key_event.h"
@@ -317,6 +318,51 @@ TEST_F(ImeEntryTest, ATimedCommitErasesWithBackspacesOneTimerPeriodApartThenComm
   Pump();
   EXPECT_EQ(longText, std::u16string(reinterpret_cast<const char16_t*>(TpSendState().wzTpSendBuf)));
   ClearTextPaletteDelivery();
+  quib::SetTickSource(nullptr);
+}
+
+// In the word processor the erasing ends with two Alt presses where the
+// profile asks for them: always, or by edition for those up to 2001.
+TEST_F(ImeEntryTest, ATimedCommitInTheWordProcessorEndsTheErasingWithAltWhereTheProfileSays) {
+  constexpr size_t kCorrectWordAvoid = 1280 + 564, kWordEdition = 39732;
+  struct Kept {
+    int word = fIsMSWord95;
+    ~Kept() { fIsMSWord95 = word; }
+  } kept;
+  quib::SetTickSource(Tick);
+  SelectOpen();
+  const struct {
+    const char* what;
+    int word;
+    INT setting;
+    WORD edition;
+    bool alt;
+  } cases[] = {
+      {"always", 1, 1, 2010, true},
+      {"by edition, 2001", 1, 2, 2001, true},
+      {"by edition, 2002", 1, 2, 2002, false},
+      {"never", 1, 0, 1997, false},
+      {"another host", 0, 1, 1997, false},
+  };
+  const std::u16string text = u"変換";
+  CDualCompStr composition(reinterpret_cast<const WCHAR*>(text.c_str()), 2, 0, nullptr, nullptr, 0, 0);
+  for (const auto& c : cases) {
+    fIsMSWord95 = c.word;
+    SetSharedField<INT>(lpShared, kCorrectWordAvoid, c.setting);
+    SetSharedField<WORD>(lpShared_Common, kWordEdition, c.edition);
+    SetTimerCommitStringInfo(imc_, composition, CDualCompStr(), 1, 0, {}, FONT_NONE, CDualString());
+    std::vector<BYTE> keys;
+    for (int step = 0; step < 120; ++step) {
+      ++g_tick;
+      Pump();
+      for (const quibwin::SyntheticKey& k : quibwin::TakeSyntheticKeys()) keys.push_back(k.vk);
+    }
+    std::vector<BYTE> expected{0x08, 0x08};
+    if (c.alt) expected.insert(expected.end(), {18, 18, 18, 18});
+    EXPECT_EQ(expected, keys) << c.what;
+  }
+  SetSharedField<INT>(lpShared, kCorrectWordAvoid, 0);
+  SetSharedField<WORD>(lpShared_Common, kWordEdition, 0);
   quib::SetTickSource(nullptr);
 }
 
