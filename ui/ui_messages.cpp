@@ -364,8 +364,8 @@ void TextPaletteResult(HWND window, HIMC context, _tagUIEXTRA* block) {
     }
   }
   if (block) ImmEscapeA(GetKeyboardLayout(0), context, kEscapeKey, reinterpret_cast<LPVOID>(kKeyTextPaletteResult));
-  // (The setting that forces typing has no place here; nothing asks for a
-  // copy on this platform, so the result is typed.)
+  // (The common flag that forces typing has no place here: a result is
+  // typed unless the host takes it only from the clipboard.)
   if (!IsTpResultCopy()) {
     g_hTpFocusWnd = GetFocus();
     LockedContext locked(context);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/app_detect.h"
+#include "platform/core/clipboard.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
@@ -1169,6 +1170,26 @@ TEST_F(QuibUIWindow, HelperResultsAndTheTextPalettesResult) {
   EXPECT_EQ(app, g_hTpFocusCtxWnd);
   KillTimer(window_, kUITimerTextPalette);
   nTextPalTimerID = 0;
+
+  // A host that takes results only from the clipboard (a tool of the
+  // product, with the profile's row on) gets it there, untyped.
+  {
+    std::vector<BYTE> shared(sizeof(tag_SharedData), 0);
+    tag_SharedData* kept = lpShared;
+    lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
+    SetSharedField<INT>(lpShared, 1280 + 476, 1);
+    fIsNoTpSendStr = 1;
+    state.wzTpSendBuf[0] = u'\u3044';
+    SendMessageA(window_, 3047, 0, 0);
+    fIsNoTpSendStr = 0;
+    lpShared = kept;
+    EXPECT_EQ(0, state.wzTpSendBuf[0]) << "emptied";
+    EXPECT_EQ(0u, nTextPalTimerID) << "not typed";
+    WCHAR* copied = GetClipboardData();
+    ASSERT_NE(nullptr, copied);
+    EXPECT_EQ(u"\u3044", std::u16string(copied));
+    delete[] copied;
+  }
 
   state.wzTpSendBuf[0] = 0;
   SendMessageA(window_, 3047, 0, 0);
