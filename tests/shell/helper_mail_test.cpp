@@ -368,6 +368,10 @@ TEST_F(HelperMailTest, ATextPaletteResultIsCopiedWhereTheHostTakesNoSentText) {
   lpShared = nullptr;
   EXPECT_EQ(0, IsTpResultCopy()) << "no profile block";
   lpShared = profile;
+  // The clipboard is the process's: left empty for the next test.
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
 }
 
 // Before the example-sentence helper starts, it is told where its text

@@ -1189,6 +1189,9 @@ TEST_F(QuibUIWindow, HelperResultsAndTheTextPalettesResult) {
     ASSERT_NE(nullptr, copied);
     EXPECT_EQ(u"\u3044", std::u16string(copied));
     delete[] copied;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
   }
 
   state.wzTpSendBuf[0] = 0;
