@@ -417,13 +417,12 @@ struct _tagQUIBINFO {
   DWORD dwModifierState;      // 0 none, 1 shift, 2 control, 3 both
   WORD wLastKey;              // the last input key code
   DWORD bKanaLockRemembered;  // the kana lock of a deactivated context
-  HWND hKeyTargetWnd;         // a window that takes over all keys
   WORD wDrmState;             // the reference window's state
   POINT ptSavedCandPos;       // the saved candidate form
   RECT rcSavedCandArea;
   DWORD dwPropChangeCount;    // the last settings generation reported
   DWORD dwKeyboardLayout;     // 0, 1, 3 German, 4 French arrangement
-  HWND hWordDelWnd;           // the open word-deletion dialog, 0 none
+  HWND hWordDelWnd;           // the open word-deletion dialog, 0 none; it takes every key while it lives
   QuibWordDelRecord wordDel;
   const WCHAR (*pUIStrings)[8];  // 1 comment prefix, 2 suffix, 3 mark of the all-candidates list
   DWORD dwInputState;         // 9 while a radical is chosen

@@ -160,7 +160,7 @@ int CWinUICtrlr::IsKeyToProcess(BYTE vk, BYTE ch, WORD keyData, BYTE* keyState) 
     return 0;
   }
 
-  if (m_pInfo->hKeyTargetWnd != nullptr && IsWindow(m_pInfo->hKeyTargetWnd)) return 1;
+  if (m_pInfo->hWordDelWnd != nullptr && IsWindow(m_pInfo->hWordDelWnd)) return 1;
 
   if (m_pInfo->wShiftKeyWatch == 1 && vk == VK_SHIFT && ch == 0) {
     if (released) {
@@ -195,7 +195,7 @@ LRESULT CWinUICtrlr::ProcessKey(BYTE vk, BYTE ch, WORD keyData, BYTE* keyState) 
   if (m_pIC == nullptr || m_pInfo == nullptr) return 0;
   const bool released = Released(keyData);
   const bool alt = AltHeld(keyData);
-  HWND target = m_pInfo->hKeyTargetWnd;
+  HWND target = m_pInfo->hWordDelWnd;
   if (target != nullptr && IsWindow(target)) {
     const UINT message = alt ? (released ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (released ? WM_KEYUP : WM_KEYDOWN);
     return SendMessageA(target, message, vk, (static_cast<LPARAM>(keyData) << 16) | 1);

@@ -100,6 +100,61 @@ TEST_F(WinUIKeyTest, OpenContextTakesLettersButNotReleasesOrAltPresses) {
   EXPECT_TRUE(g_requests.empty()) << "refused before the engine is asked";
 }
 
+// The word-delete dialog takes no focus: while it lives the input method
+// hands it every key as the messages a focused window gets, and the engine
+// sees none of them.
+struct KeyMessage {
+  UINT message;
+  WPARAM key;
+  LPARAM data;
+  bool operator==(const KeyMessage& o) const { return message == o.message && key == o.key && data == o.data; }
+};
+std::vector<KeyMessage> g_dialogKeys;
+
+LRESULT RecordingDialog(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP) {
+    g_dialogKeys.push_back({message, wParam, lParam});
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WinUIKeyTest, TheWordDeleteDialogTakesEveryKeyWhileItLives) {
+  Open();
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = RecordingDialog;
+  wc.lpszClassName = "QuibRecordingWordDel";
+  RegisterClassExA(&wc);
+  HWND dialog = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_DISABLED, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+  {
+    CWinUICtrlr ui(imc_, false, false);
+    ui.GetQuibInfo()->hWordDelWnd = dialog;
+  }
+  g_dialogKeys.clear();
+  g_requests.clear();
+  Feed({{'Y', 'y', 0}, {'Y', 'y', kRelease}, {VK_ESCAPE, 0, kAlt}, {VK_ESCAPE, 0, kAlt | kRelease}});
+  const std::vector<KeyMessage> expected = {
+      {WM_KEYDOWN, 'Y', 1},
+      {WM_KEYUP, 'Y', (LPARAM{kRelease} << 16) | 1},
+      {WM_SYSKEYDOWN, VK_ESCAPE, (LPARAM{kAlt} << 16) | 1},
+      {WM_SYSKEYUP, VK_ESCAPE, (LPARAM{kAlt | kRelease} << 16) | 1},
+  };
+  EXPECT_EQ(expected, g_dialogKeys);
+  auto engineKeys = [] {
+    return std::count_if(g_requests.begin(), g_requests.end(), [](const Request& r) { return r.code == QUIBCE_REQ_KEY; });
+  };
+  EXPECT_EQ(0, engineKeys()) << "the engine saw no key";
+
+  DestroyWindow(dialog);
+  g_dialogKeys.clear();
+  Feed({{'Y', 'y', 0}});
+  EXPECT_TRUE(g_dialogKeys.empty()) << "a gone dialog takes nothing";
+  EXPECT_LT(0, engineKeys()) << "the engine has the key again";
+  UnregisterClassA(wc.lpszClassName, nullptr);
+}
+
 TEST_F(WinUIKeyTest, AClosedContextOpensForAPacketAndRemembersTheLastInputKey) {
   CWinUICtrlr ui(imc_, false, false);
   ASSERT_FALSE(ui.GetInputContext()->fOpen);
