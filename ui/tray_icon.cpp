@@ -379,6 +379,7 @@ int RemoveDefaultMenuItems() {
 int IsLangBarUIMode() { return 0; }
 void SetLangBarUIMode(int) {}
 void TsfDeinit() {}
+void* TsfSetModeButton(void* privateBlock) { return privateBlock; }
 
 int IsIconicQuibPlt() { return Tray().bPltInTray; }
 

@@ -87,6 +87,9 @@ int RemoveDefaultMenuItems();
 // The language bar is never used here.
 int IsLangBarUIMode();
 void TsfDeinit();
+// The language bar's mode button for an input context's private block:
+// there is none to set; answers the block.
+void* TsfSetModeButton(void* privateBlock);
 
 namespace tray_testing {
 // The tray state and the process's once-only flags as at start.

@@ -245,6 +245,10 @@ void UpdateStatusWindow(_tagUIEXTRA* block, HWND uiWindow, HIMC context, int cre
       DeleteTrayIcon(uiWindow);
       trayIconDeleted = true;
     }
+    if (context) {
+      LockedContext locked(context);
+      TsfSetModeButton(locked.info);
+    }
   } else if (create) {
     TsfDeinit();
   }

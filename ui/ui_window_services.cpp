@@ -184,6 +184,10 @@ void HideUITemporary(HWND uiWindow, _tagUIEXTRA* block, int hide, int force) {
       HideFKG(block, 0, force);
     }
   }
+  if (IsLangBarUIMode() && block->hIMC) {
+    LockedContext locked(block->hIMC);
+    TsfSetModeButton(locked.info);
+  }
 }
 
 void UpdateSystemColorUI(_tagUIEXTRA* block) {
