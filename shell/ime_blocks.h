@@ -344,8 +344,6 @@ struct _tagQUIBINFO {
   CDecisionStock* pHistory;      // committed-string history; owned
   CDecisionStock* pGakuHistory;  // learning history; owned
   void* pCommentMark;         // opening mark 16 bytes, closing mark 32 bytes into the record
-  DWORD dwWordDelState;       // 1 a side candidate, else the value OpenWordDelDialog was given
-  WCHAR wzWordDel[65];        // 64 units; a longer word keeps 63 and U+2026
   char szProfileFile[260];    // the per-profile block's profile path
   DWORD dwInputStatus;        // 4 while the candidate list is up
   DWORD dwReserved1;
@@ -423,6 +421,9 @@ struct _tagQUIBINFO {
   DWORD dwPropChangeCount;    // the last settings generation reported
   DWORD dwKeyboardLayout;     // 0, 1, 3 German, 4 French arrangement
   HWND hWordDelWnd;           // the open word-deletion dialog, 0 none; it takes every key while it lives
+  // The word the dialog asks about: its kind (1 a side candidate, else the
+  // value OpenWordDelDialog was given) and at most 64 units (a longer word
+  // keeps 63 and U+2026).
   QuibWordDelRecord wordDel;
   const WCHAR (*pUIStrings)[8];  // 1 comment prefix, 2 suffix, 3 mark of the all-candidates list
   DWORD dwInputState;         // 9 while a radical is chosen

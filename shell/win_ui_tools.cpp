@@ -185,7 +185,7 @@ void CWinUICtrlr::CopyString(const CDualString& text, int) {
 }
 
 void CWinUICtrlr::SetWordDelText(const WCHAR* word, size_t length) {
-  WCHAR* field = m_pInfo->wzWordDel;
+  WCHAR* field = m_pInfo->wordDel.wzWord;
   if (length <= kWordDelUnits) {
     std::memcpy(field, word, length * sizeof(WCHAR));
     field[length] = 0;
@@ -202,7 +202,7 @@ void CWinUICtrlr::OpenWordDelDialog(const CDualString& word, int length, int val
   const std::u16string& units = word.GetStringW();
   const size_t n = std::min(units.size(), static_cast<size_t>(std::max(length, 0)));
   SetWordDelText(reinterpret_cast<const WCHAR*>(units.c_str()), n);
-  m_pInfo->dwWordDelState = static_cast<DWORD>(value);
+  m_pInfo->wordDel.dwKind = static_cast<DWORD>(value);
   RequestSpecialUI(13);
 }
 
@@ -214,7 +214,7 @@ void CWinUICtrlr::OpenIncreDelDialog() {
       size_t n = 0;
       while (text[n] != 0) ++n;
       SetWordDelText(text, n);
-      m_pInfo->dwWordDelState = 1;
+      m_pInfo->wordDel.dwKind = 1;
     }
   }
   RequestSpecialUI(13);

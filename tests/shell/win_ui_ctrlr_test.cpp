@@ -559,12 +559,12 @@ TEST_F(WinUICtrlrTest, WordsForDeletionAreCutToTheDialogsRoom) {
   auto ui = Initialised();
   const std::u16string w64(64, u'語'), w65(65, u'語');
   ui->OpenWordDelDialog(CDualString(w64), 64, 5);
-  EXPECT_EQ(w64, std::u16string(reinterpret_cast<const char16_t*>(ui->GetQuibInfo()->wzWordDel)));
-  EXPECT_EQ(5u, ui->GetQuibInfo()->dwWordDelState);
+  EXPECT_EQ(w64, std::u16string(reinterpret_cast<const char16_t*>(ui->GetQuibInfo()->wordDel.wzWord)));
+  EXPECT_EQ(5u, ui->GetQuibInfo()->wordDel.dwKind);
   EXPECT_EQ(13u, ui->GetQuibInfo()->dwUIRequest);
   ui->OpenWordDelDialog(CDualString(w65), 65, 0);
   EXPECT_EQ(std::u16string(63, u'語') + u"\u2026",
-            std::u16string(reinterpret_cast<const char16_t*>(ui->GetQuibInfo()->wzWordDel)));
+            std::u16string(reinterpret_cast<const char16_t*>(ui->GetQuibInfo()->wordDel.wzWord)));
   // A special UI being opened takes no new request.
   ui->GetQuibInfo()->bUIRequestBusy = 1;
   ui->ShowGeneralMenu();
