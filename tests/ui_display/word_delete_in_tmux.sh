@@ -26,14 +26,6 @@ lookup() { "$quib" --config "$config" dic lookup くいぶ --user "$user" 2>/dev
 dialog_box() { "$probe" "$1" 0 100 1024 768 "$prefix-before.png" | sed -n 's/^changed //p'; }
 shown() { local box; box=$(dialog_box "$1"); [ -n "$box" ] && [ "$box" != none ]; }
 gone() { [ "$(dialog_box "$1")" = none ]; }
-picture() {
-  local name=$1 test=$2
-  for _ in $(seq 100); do
-    cp "$snapshot" "$prefix-$name.png" 2>/dev/null && "$test" "$prefix-$name.png" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # Converts the word, asks, answers with the key and ends the editor.
 ask() {
