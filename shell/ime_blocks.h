@@ -449,8 +449,6 @@ struct _tagQUIBINFO {
   DWORD bDrmFromTip;
   DWORD bExternalView;        // side candidates also go to the external viewer
   DWORD bCtxOpen;
-  DWORD dwSbcsMode;
-  DWORD dwSbcsStyle;
   DWORD dwDisplayFlags;       // 0x10: the input mark takes attribute 6
   WCHAR wzCommentOpen[8];     // the settings' comment brackets
   WCHAR wzCommentClose[8];
