@@ -362,6 +362,18 @@ TEST_F(ModuleListDialogTest, TheTabsShowTheirListsAndTheMenuCopiesAndChangesSett
     std::unique_ptr<WCHAR[]> copied(GetClipboardText(false));
     ASSERT_NE(nullptr, copied);
     EXPECT_EQ(ModuleListText(ShownModuleList()), CDualString(copied.get()).GetStringA());
+    // A right click on the list opens the same menu.
+    SetDataToClipboard(dialog, reinterpret_cast<const WCHAR*>(u"before"));
+    RECT view{};
+    GetWindowRect(GetDlgItem(dialog, kModuleListView), &view);
+    g_menuKeys = {VK_DOWN, VK_RETURN};
+    quibwin::testing::Pointer(1, 3, view.left + 20, view.top + 5);
+    quibwin::testing::Pointer(2, 3, view.left + 20, view.top + 5);
+    for (MSG msg; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&msg);
+    EXPECT_TRUE(g_menuKeys.empty()) << "the menu took the keys";
+    copied.reset(GetClipboardText(false));
+    ASSERT_NE(nullptr, copied);
+    EXPECT_EQ(ModuleListText(ShownModuleList()), CDualString(copied.get()).GetStringA());
     // The kana-lock row's sub-menu: OFF, ON.
     g_bExKanalockCtrl = 0;
     SelectModuleRow(dialog, RowOf(kanaLock));
