@@ -111,11 +111,6 @@ int CFuncKeyGuide::Length(const CQBButton& b) const { return m_bVertical ? b.Get
 
 bool CFuncKeyGuide::StatusLive() const { return m_pStatusWnd && m_pStatusWnd->IsWindow(); }
 
-void CFuncKeyGuide::StopTimer(UINT_PTR& timer) {
-  if (timer && m_hWnd) KillTimer(m_hWnd, timer);
-  timer = 0;
-}
-
 int CFuncKeyGuide::init() {
   m_hWnd = nullptr;
   m_bMaximize = 0;
@@ -699,32 +694,10 @@ int CFuncKeyGuide::getCursorButton(const POINT* point, CQBButton** button) {
   return 1;
 }
 
-int CFuncKeyGuide::getCursorButtonRect(const POINT* screen, RECT* rect) {
-  if (!screen || !rect) return 0;
-  POINT client = *screen;
-  ScreenToClient(&client);
-  CQBButton* button = nullptr;
-  if (!getCursorButton(&client, &button)) return 0;
-  RECT r = button->m_rect;
-  if (!ClientToScreen(&r)) return 0;
-  *rect = r;
-  return 1;
-}
-
 void CFuncKeyGuide::createSubWnd() {
   const int background = Background();
   if (isEineLine() || !SeeThrough(background)) return;
-  if (!m_pBackWnd) {
-    m_pBackWnd = new CUIBkWnd;
-    m_pBackWnd->Create(hInst, m_hUIWnd, cszUIWndClassName, 0x88800000, nullptr, 0, WS_EX_TOOLWINDOW);
-    if (background == kPltTransparent) m_pBackWnd->m_pOwner = this;
-  }
-  if (background == kPltSkeleton && !m_pFrontWnd) {
-    m_pFrontWnd = new CUIBkWnd;
-    m_pFrontWnd->Create(hInst, m_hUIWnd, cszUIWndClassName, 0x88800000, nullptr, 0,
-                        WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT);
-    m_pFrontWnd->m_pOwner = this;
-  }
+  CreateLayerWindows(background, true);
 }
 
 void CFuncKeyGuide::updateBackColor() {
@@ -823,13 +796,7 @@ void CFuncKeyGuide::setCursor(int arrow) {
 void CFuncKeyGuide::openToolTipButton(CQBButton* button) {
   if (!button || button->m_Button.nFuncNo < 0 || isMenuOpen(0) || !GetContext()) return;
   if (!button->m_bLabelCut) return;
-  if (!m_pToolTip) m_pToolTip = new CFuncToolTip;
-  auto* tip = static_cast<CFuncToolTip*>(m_pToolTip);
-  tip->SetFuncNo(button->m_Button.nFuncNo);
-  RECT tool = button->m_rect;
-  HWND owner = (Background() == kPltSkeleton && m_pFrontWnd && m_pFrontWnd->IsWindow()) ? m_pFrontWnd->m_hWnd
-                                                                                         : m_hWnd;
-  tip->Open(hInst, owner, nullptr, &tool, 1, nullptr);
+  OpenFuncTip(button);
 }
 
 void CFuncKeyGuide::OnSetCursor(LPARAM lParam) {
@@ -1004,12 +971,7 @@ void CFuncKeyGuide::OnTimer(UINT_PTR id) {
   if (id == kHoverTimer) {
     POINT client = cursor;
     ScreenToClient(&client);
-    CQBButton* item = nullptr;
-    if (!m_pPrevFocusBtn || !getCursorButton(&client, &item) || item != m_pPrevFocusBtn) {
-      if (m_pPrevFocusBtn) drawButton(m_pPrevFocusBtn, 0, m_rcWindow);
-      m_pPrevFocusBtn = nullptr;
-      StopTimer(m_nHoverTimer);
-    }
+    EndHoverOffButton(client);
   } else if (id == kRedrawTimer) {
     StopTimer(m_nRedrawTimer);
     if (m_bRedrawPending) {

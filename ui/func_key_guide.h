@@ -61,8 +61,7 @@ class CFuncKeyGuide : public CUIPalWnd {
   void removeTaskBar();
   void setTaskBarModeToContext(HIMC context);
   void OpenFKGMenu();
-  int getCursorButton(const POINT* point, CQBButton** button);
-  int getCursorButtonRect(const POINT* screen, RECT* rect);
+  int getCursorButton(const POINT* point, CQBButton** button) override;
   void createSubWnd();
   void updateBackColor();
 
@@ -102,7 +101,6 @@ class CFuncKeyGuide : public CUIPalWnd {
   void setCursor(int arrow);
   void openToolTipButton(CQBButton* button);
   void setResizePalette(DWORD hit, POINT release, RECT* out) const;
-  void StopTimer(UINT_PTR& timer);
   bool StatusLive() const;
 
   // Set while the guide moves its own window: the move it causes does not

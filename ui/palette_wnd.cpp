@@ -5,11 +5,13 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/core/module_instance.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/system_query.h"
 #include "platform/win_api.h"
 #include "shell/menu_keys.h"
+#include "ui/func_tool_tip.h"
 #include "ui/spell_tool_tip.h"
 #include "ui/task_bar_manager.h"
 #include "ui/tool_tip.h"
@@ -249,6 +251,57 @@ int CUIPalWnd::drawButton(CQBButton* button, int state, const RECT& frame) {
     m_nHoverTimer = 0;
   }
   return 1;
+}
+
+int CUIPalWnd::getCursorButton(const POINT*, CQBButton**) { return 0; }
+
+int CUIPalWnd::getCursorButtonRect(const POINT* screen, RECT* rect) {
+  if (!screen || !rect) return 0;
+  POINT client = *screen;
+  ScreenToClient(&client);
+  CQBButton* button = nullptr;
+  if (!getCursorButton(&client, &button)) return 0;
+  RECT r = button->m_rect;
+  if (!ClientToScreen(&r)) return 0;
+  *rect = r;
+  return 1;
+}
+
+void CUIPalWnd::CreateLayerWindows(int background, bool back) {
+  if (back && !m_pBackWnd) {
+    m_pBackWnd = new CUIBkWnd;
+    m_pBackWnd->Create(hInst, m_hUIWnd, cszUIWndClassName, 0x88800000, nullptr, 0, WS_EX_TOOLWINDOW);
+    if (background == kPltTransparent) m_pBackWnd->m_pOwner = this;
+  }
+  if (background == kPltSkeleton && !m_pFrontWnd) {
+    m_pFrontWnd = new CUIBkWnd;
+    m_pFrontWnd->Create(hInst, m_hUIWnd, cszUIWndClassName, 0x88800000, nullptr, 0,
+                        WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT);
+    m_pFrontWnd->m_pOwner = this;
+  }
+}
+
+void CUIPalWnd::OpenFuncTip(CQBButton* button) {
+  if (!m_pToolTip) m_pToolTip = new CFuncToolTip;
+  auto* tip = static_cast<CFuncToolTip*>(m_pToolTip);
+  tip->SetFuncNo(button->m_Button.nFuncNo);
+  RECT tool = button->m_rect;
+  HWND owner = (Background() == kPltSkeleton && m_pFrontWnd && m_pFrontWnd->IsWindow()) ? m_pFrontWnd->m_hWnd
+                                                                                         : m_hWnd;
+  tip->Open(hInst, owner, nullptr, &tool, 1, nullptr);
+}
+
+void CUIPalWnd::EndHoverOffButton(const POINT& client) {
+  CQBButton* item = nullptr;
+  if (m_pPrevFocusBtn && getCursorButton(&client, &item) && item == m_pPrevFocusBtn) return;
+  if (m_pPrevFocusBtn) drawButton(m_pPrevFocusBtn, 0, m_rcWindow);
+  m_pPrevFocusBtn = nullptr;
+  StopTimer(m_nHoverTimer);
+}
+
+void CUIPalWnd::StopTimer(UINT_PTR& timer) {
+  if (timer && m_hWnd) KillTimer(m_hWnd, timer);
+  timer = 0;
 }
 
 HBITMAP CUIPalWnd::CreatePaletteBackground(HDC dc, int width, int height) {

@@ -62,6 +62,10 @@ class CUIPalWnd : public CUIWnd {
   // Draws one button now: state 0 normal, 1 pressed, 2 hot, over the
   // background of the window rectangle `frame`; 0 without a button.
   int drawButton(CQBButton* button, int state, const RECT& frame);
+  // The item under a client point; each palette finds its own (0: none).
+  virtual int getCursorButton(const POINT* point, CQBButton** button);
+  // The screen rectangle of the item under a screen point; 1 when found.
+  int getCursorButtonRect(const POINT* screen, RECT* rect);
   // The background picture of a palette of that size: the user's picture
   // for the button size (turned with a vertical palette), else the
   // gradation; null for the plain and see-through backgrounds or when none
@@ -135,6 +139,17 @@ class CUIPalWnd : public CUIWnd {
   // The finished picture to the window, and to the layer behind a
   // see-through palette; a transparent palette keeps no layer in front.
   void ShowPaintPicture(HDC dc, HDC memory, int width, int height, int background, bool seeThrough);
+  // The layer windows a see-through background still lacks: the one behind
+  // when `back` asks for it, and the click-through one in front of a
+  // skeleton palette.
+  void CreateLayerWindows(int background, bool back);
+  // The function tip of a button (made when there is none yet), owned by
+  // the front layer of a skeleton palette.
+  void OpenFuncTip(CQBButton* button);
+  // Once the cursor (a client point) has left the hot button, that button
+  // is drawn normal again and the hover poll stops.
+  void EndHoverOffButton(const POINT& client);
+  void StopTimer(UINT_PTR& timer);
 };
 
 // The plain window behind (or, click-through, over) a see-through palette:

@@ -1414,32 +1414,10 @@ void CUIState::changeStatusPos(const POINT* point) {
   if (IsWindowVisible()) showStatus(4, 0);
 }
 
-int CUIState::getCursorButtonRect(const POINT* screen, RECT* rect) {
-  if (!screen || !rect) return 0;
-  POINT client = *screen;
-  ScreenToClient(&client);
-  CQBButton* button = nullptr;
-  if (!getCursorButton(&client, &button)) return 0;
-  RECT r = button->m_rect;
-  if (!ClientToScreen(&r)) return 0;
-  *rect = r;
-  return 1;
-}
-
 void CUIState::createSubWnd() {
   const int background = Background();
   if (background != kPltSkeleton && background != kPltTransparent) return;
-  if ((m_bRgnDirty || m_bBackRgnDirty) && !m_pBackWnd) {
-    m_pBackWnd = new CUIBkWnd;
-    m_pBackWnd->Create(hInst, m_hUIWnd, cszUIWndClassName, 0x88800000, nullptr, 0, WS_EX_TOOLWINDOW);
-    if (background == kPltTransparent) m_pBackWnd->m_pOwner = this;
-  }
-  if (background == kPltSkeleton && !m_pFrontWnd) {
-    m_pFrontWnd = new CUIBkWnd;
-    m_pFrontWnd->Create(hInst, m_hUIWnd, cszUIWndClassName, 0x88800000, nullptr, 0,
-                        WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT);
-    m_pFrontWnd->m_pOwner = this;
-  }
+  CreateLayerWindows(background, m_bRgnDirty || m_bBackRgnDirty);
 }
 
 LRESULT CUIState::CallUIWndProc(UINT command, UINT parameter, LPARAM data1, LPARAM data2) {
@@ -1743,11 +1721,6 @@ void CUIState::StartAutoMaxTimer(bool restart) {
   }
 }
 
-void CUIState::StopTimer(UINT_PTR& timer) {
-  if (timer && m_hWnd) KillTimer(m_hWnd, timer);
-  timer = 0;
-}
-
 int CUIState::cursorPaletteMaxMin(CQBButton* button) {
   if (!button) return 0;
   m_bMaximize = !m_bMaximize;
@@ -1834,28 +1807,19 @@ void CUIState::OnSetCursor(WPARAM, LPARAM lParam) {
       if (item == m_pPrevFocusBtn) {
         // A mode button's tip follows the mode it shows.
         if (tips && !m_pToolTip) m_pToolTip = new CFuncToolTip;
-        if (tips && canOpen && id >= 516 && id <= 520) OpenTip(item);
+        if (tips && canOpen && id >= 516 && id <= 520) OpenFuncTip(item);
       } else {
         if (m_pPrevFocusBtn) drawButton(m_pPrevFocusBtn, 0, m_rcWindow);
         drawButton(item, 2, m_rcWindow);
         m_pPrevFocusBtn = item;
         if (tips) {
           if (!m_pToolTip) m_pToolTip = new CFuncToolTip;
-          if (canOpen) OpenTip(item);
+          if (canOpen) OpenFuncTip(item);
         }
       }
     }
   }
   setCursor(found ? 0 : 1);
-}
-
-void CUIState::OpenTip(CQBButton* button) {
-  auto* tip = static_cast<CFuncToolTip*>(m_pToolTip);
-  tip->SetFuncNo(button->m_Button.nFuncNo);
-  RECT tool = button->m_rect;
-  HWND owner = (Background() == kPltSkeleton && m_pFrontWnd && m_pFrontWnd->IsWindow()) ? m_pFrontWnd->m_hWnd
-                                                                                         : m_hWnd;
-  tip->Open(hInst, owner, nullptr, &tool, 1, nullptr);
 }
 
 void CUIState::OnMouseMove() {
@@ -2058,12 +2022,7 @@ void CUIState::OnTimer(UINT_PTR id) {
   POINT client = cursor;
   ScreenToClient(&client);
   if (id == kHoverTimer) {
-    CQBButton* item = nullptr;
-    if (!m_pPrevFocusBtn || !getCursorButton(&client, &item) || item != m_pPrevFocusBtn) {
-      if (m_pPrevFocusBtn) drawButton(m_pPrevFocusBtn, 0, m_rcWindow);
-      m_pPrevFocusBtn = nullptr;
-      StopTimer(m_nHoverTimer);
-    }
+    EndHoverOffButton(client);
   } else if (id == kRedrawTimer) {
     StopTimer(m_nRedrawTimer);
     if (m_bRedrawPending) {

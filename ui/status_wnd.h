@@ -109,13 +109,11 @@ class CUIState : public CUIPalWnd {
   // Moves the palette's start corner to a screen point (none: keeps it
   // inside the work area where it is) and stores where it ends.
   void changeStatusPos(const POINT* point);
-  // The screen rectangle of the item under a screen point; 1 when found.
-  int getCursorButtonRect(const POINT* screen, RECT* rect);
   // The layer windows the see-through backgrounds need.
   void createSubWnd();
   void CloseToolTip();
   // The item under a client point: the side buttons first, then the rows.
-  int getCursorButton(const POINT* point, CQBButton** button);
+  int getCursorButton(const POINT* point, CQBButton** button) override;
   // Whether resting at a client point maximises the palette.
   int checkAutoMaximize(const POINT* point);
   // Switches between the normal and the maximised size.
@@ -197,11 +195,8 @@ class CUIState : public CUIPalWnd {
   int ButtonCross(const CQBButton& b) const;
   int FuncCount() const;
   void StartAutoMaxTimer(bool restart);
-  void StopTimer(UINT_PTR& timer);
   void OnSetCursor(WPARAM wParam, LPARAM lParam);
   void OnMouseMove();
-  // Opens the button's tip at its rectangle.
-  void OpenTip(CQBButton* button);
   void OnLButtonUp(LPARAM lParam);
   void OnTimer(UINT_PTR id);
   static constexpr UINT_PTR kAutoMaxTimer = 10;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -231,6 +232,32 @@ TEST_F(KeyGuide, APressAndReleaseOnAKeyRunsItsFunctionAndADragMovesTheGuide) {
   EXPECT_TRUE(posted_.empty()) << "a drag runs nothing";
   EXPECT_EQ(before.left - 40, Window().left);
   EXPECT_EQ(before.top - 30, Window().top);
+}
+
+// Command 21 finds the item under a client point (parameter 0) and gives
+// the screen rectangle of the one under a screen point (parameter 1).
+TEST_F(KeyGuide, TheItemUnderAPointAndItsScreenRectangle) {
+  CFuncKeyGuide& guide = Shown();
+  for (CQBButton* item : std::initializer_list<CQBButton*>{&guide.m_aKeyBtn[0], &guide.m_aKeyBtn[11], &guide.m_btnGrip,
+                                                          &guide.m_btnMaxMin}) {
+    const POINT client = Centre(*item);
+    CQBButton* found = nullptr;
+    EXPECT_EQ(1, guide.CallUIWndProc(21, 0, reinterpret_cast<LPARAM>(&client), reinterpret_cast<LPARAM>(&found)));
+    EXPECT_EQ(item, found);
+    POINT screen = client;
+    ClientToScreen(guide.m_hWnd, &screen);
+    RECT r{};
+    EXPECT_EQ(1, guide.CallUIWndProc(21, 1, reinterpret_cast<LPARAM>(&screen), reinterpret_cast<LPARAM>(&r)));
+    POINT corners[2] = {{item->m_rect.left, item->m_rect.top}, {item->m_rect.right, item->m_rect.bottom}};
+    for (POINT& p : corners) ClientToScreen(guide.m_hWnd, &p);
+    const RECT expected{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    EXPECT_TRUE(EqualRect(&expected, &r));
+  }
+  RECT untouched{1, 2, 3, 4};
+  const POINT outside{Window().left - 20, Window().top - 20};
+  EXPECT_EQ(0, guide.CallUIWndProc(21, 1, reinterpret_cast<LPARAM>(&outside), reinterpret_cast<LPARAM>(&untouched)));
+  EXPECT_EQ(1, untouched.left) << "nothing found, nothing written";
+  EXPECT_EQ(0, guide.CallUIWndProc(21, 1, 0, reinterpret_cast<LPARAM>(&untouched)));
 }
 
 TEST_F(KeyGuide, EndingAResizeWhileMaximisedEndsBothMaximisedStates) {
