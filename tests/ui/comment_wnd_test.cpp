@@ -18,7 +18,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
-#include "support/hosted_test.h"
+#include "support/ui_window_fixture.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_color.h"
@@ -41,11 +41,10 @@ UINT_PTR RecordMenu(HWND, const RECT* anchor, tagQBMENU* table, int, const RECT*
   return 0;
 }
 
-class CommentWindowTest : public quibtest::HostedTest {
+class CommentWindowTest : public quibtest::UIWindowTest {
  protected:
   void SetUp() override {
-    quibwin::testing::ForceMode(true);
-    ASSERT_EQ(1, UIInit());
+    ASSERT_NO_FATAL_FAILURE(UIWindowTest::SetUp());
     GetUISize();
     comment_testing::Reset();
     comment_testing::SetMenuOpener(RecordMenu);
@@ -56,47 +55,17 @@ class CommentWindowTest : public quibtest::HostedTest {
     common_.reset(new tag_Shared_CommonData());
     lpShared_Common = common_.get();
 
-    WNDCLASSEXA app{};
-    app.cbSize = sizeof app;
-    app.lpfnWndProc = DefWindowProcA;
-    app.lpszClassName = "CommentTestApplication";
-    RegisterClassExA(&app);
-    app_ = CreateWindowExA(0, "CommentTestApplication", "", WS_POPUP | WS_VISIBLE, 50, 60, 200, 100, nullptr,
-                           nullptr, nullptr, nullptr);
-    context_ = ImmCreateContext();
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    input->hWnd = app_;
-    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
-    info_ = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-    info_->dwSignature = kQuibSignature;
-    info_->dwMinorSignature = kQuibMinorSignature;
+    ASSERT_NO_FATAL_FAILURE(OpenUIWindow());
     std::memset(marks_, 0, sizeof marks_);
     std::memcpy(marks_, u"※", 2);
     std::memcpy(marks_ + 8, u"〔", 2);
     std::memcpy(marks_ + 16, u"〕", 2);
     info_->pCommentMark = marks_;
-    input->hGuideLine = ImmReSizeIMCC(input->hGuideLine, sizeof(QuibGuideLineBlock));
-    line_ = static_cast<QuibGuideLineBlock*>(ImmLockIMCC(input->hGuideLine));
-    std::memset(line_, 0, sizeof *line_);
-    ImmUnlockIMC(context_);
-    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, ui_);
-    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-    block_ = UIExtraOf(ui_);
-    block_->hIMC = context_;
+    LockGuideLine();
   }
   void TearDown() override {
     DestroyCommentWindow(block_);
-    SetWindowLongA(ui_, kUIWndLongContext, 0);
-    DestroyWindow(ui_);
-    DestroyWindow(app_);
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    ImmUnlockIMCC(input->hGuideLine);
-    ImmUnlockIMCC(input->hPrivate);
-    ImmUnlockIMC(context_);
-    ImmDestroyContext(context_);
-    UnregisterClassA("CommentTestApplication", nullptr);
-    UIDeInit();
+    UIWindowTest::TearDown();
     comment_testing::Reset();
     CommentState = savedState_;
     lpShared_Common = savedCommon_;
@@ -184,12 +153,6 @@ class CommentWindowTest : public quibtest::HostedTest {
     return size.cx;
   }
 
-  HIMC context_ = nullptr;
-  HWND ui_ = nullptr;
-  HWND app_ = nullptr;
-  _tagUIEXTRA* block_ = nullptr;
-  _tagQUIBINFO* info_ = nullptr;
-  QuibGuideLineBlock* line_ = nullptr;
   char16_t marks_[24];
   tag_CommentState savedState_{};
   tag_Shared_CommonData* savedCommon_ = nullptr;

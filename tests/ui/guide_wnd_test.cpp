@@ -21,7 +21,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
-#include "support/hosted_test.h"
+#include "support/ui_window_fixture.h"
 #include "support/offscreen_canvas.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_color.h"
@@ -60,11 +60,10 @@ UINT_PTR RecordMenu(HWND window, const RECT* anchor, tagQBMENU* table, int adjus
   return 0;
 }
 
-class GuideWindowTest : public quibtest::HostedTest {
+class GuideWindowTest : public quibtest::UIWindowTest {
  protected:
   void SetUp() override {
-    quibwin::testing::ForceMode(true);
-    ASSERT_EQ(1, UIInit());
+    ASSERT_NO_FATAL_FAILURE(UIWindowTest::SetUp());
     GetUISize();
     savedState_ = GuideState;
     GuideState = tag_GuideState{{static_cast<INT>(kUIUnplaced), static_cast<INT>(kUIUnplaced)}, 0, 0};
@@ -79,45 +78,14 @@ class GuideWindowTest : public quibtest::HostedTest {
     UIWindowStandIns().script = nullptr;
     UIWindowStandIns().Clear();
 
-    WNDCLASSEXA app{};
-    app.cbSize = sizeof app;
-    app.lpfnWndProc = DefWindowProcA;
-    app.lpszClassName = "GuideTestApplication";
-    RegisterClassExA(&app);
-    context_ = ImmCreateContext();
-    ASSERT_NE(nullptr, context_);
-    app_ = CreateWindowExA(0, "GuideTestApplication", "", WS_POPUP | WS_VISIBLE, 50, 60, 200, 100, nullptr, nullptr,
-                           nullptr, nullptr);
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    input->hWnd = app_;
-    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
-    info_ = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-    info_->dwSignature = kQuibSignature;
-    info_->dwMinorSignature = kQuibMinorSignature;
-    input->hGuideLine = ImmReSizeIMCC(input->hGuideLine, sizeof(QuibGuideLineBlock));
-    line_ = static_cast<QuibGuideLineBlock*>(ImmLockIMCC(input->hGuideLine));
-    std::memset(line_, 0, sizeof *line_);
-    ImmUnlockIMC(context_);
-    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, ui_);
-    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-    block_ = UIExtraOf(ui_);
-    block_->hIMC = context_;
+    ASSERT_NO_FATAL_FAILURE(OpenUIWindow());
+    LockGuideLine();
   }
   void TearDown() override {
     ImmSetImeEscape(nullptr);
     guide_testing::SetMenuOpener(nullptr);
     DestroyGuideWindow(block_);
-    SetWindowLongA(ui_, kUIWndLongContext, 0);
-    DestroyWindow(ui_);
-    DestroyWindow(app_);
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    ImmUnlockIMCC(input->hGuideLine);
-    ImmUnlockIMCC(input->hPrivate);
-    ImmUnlockIMC(context_);
-    ImmDestroyContext(context_);
-    UnregisterClassA("GuideTestApplication", nullptr);
-    UIDeInit();
+    UIWindowTest::TearDown();
     guide_testing::Reset();
     GuideState = savedState_;
     lpShared_Common = savedCommon_;
@@ -192,12 +160,6 @@ class GuideWindowTest : public quibtest::HostedTest {
     return flag;
   }
 
-  HIMC context_ = nullptr;
-  HWND app_ = nullptr;
-  HWND ui_ = nullptr;
-  _tagUIEXTRA* block_ = nullptr;
-  _tagQUIBINFO* info_ = nullptr;
-  QuibGuideLineBlock* line_ = nullptr;
   tag_GuideState savedState_{};
   tag_Shared_CommonData* savedCommon_ = nullptr;
   std::unique_ptr<tag_Shared_CommonData> common_;

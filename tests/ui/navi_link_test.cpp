@@ -23,7 +23,7 @@
 #include "platform/windows.h"
 #include "quib_test_paths.h"
 #include "shell/ime_blocks.h"
-#include "support/hosted_test.h"
+#include "support/ui_window_fixture.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_timer.h"
@@ -53,11 +53,10 @@ int RecordStart(const char* name, const char* arguments) {
   return 1;
 }
 
-class NaviLinkTest : public quibtest::HostedTest {
+class NaviLinkTest : public quibtest::UIWindowTest {
  protected:
   void SetUp() override {
-    quibwin::testing::ForceMode(true);
-    ASSERT_EQ(1, UIInit());
+    ASSERT_NO_FATAL_FAILURE(UIWindowTest::SetUp());
     navi_testing::Reset();
     navi_testing::SetProgramStarter(RecordStart);
     g_started.clear();
@@ -84,52 +83,25 @@ class NaviLinkTest : public quibtest::HostedTest {
     nv_ = control();
     *nv_ = FakeNaviControl{};
 
-    WNDCLASSEXA app{};
-    app.cbSize = sizeof app;
-    app.lpfnWndProc = DefWindowProcA;
-    app.lpszClassName = "NaviTestWindow";
-    RegisterClassExA(&app);
-    app_ = Window(50, 60, 200, 100);
     tip_ = Window(0, 0, 40, 20);
-    context_ = ImmCreateContext();
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    input->hWnd = app_;
-    input->cfCompForm.dwStyle = 2;  // the application composes at its own point
-    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
-    info_ = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-    info_->dwSignature = kQuibSignature;
-    info_->dwMinorSignature = kQuibMinorSignature;
+    ASSERT_NO_FATAL_FAILURE(OpenUIWindow());
+    ImmLockIMC(context_)->cfCompForm.dwStyle = 2;  // the application composes at its own point
+    ImmUnlockIMC(context_);
     info_->bCtxActive = 1;
     info_->dwActiveTick = GetTickCount() - 10000;
-    ImmUnlockIMC(context_);
-    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, ui_);
-    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-    block_ = UIExtraOf(ui_);
-    block_->hIMC = context_;
   }
   void TearDown() override {
     ImmSetImeEscape(nullptr);
-    SetWindowLongA(ui_, kUIWndLongContext, 0);
-    DestroyWindow(ui_);
     DestroyWindow(tip_);
-    DestroyWindow(app_);
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    ImmUnlockIMCC(input->hPrivate);
-    ImmUnlockIMC(context_);
-    ImmDestroyContext(context_);
-    UnregisterClassA("NaviTestWindow", nullptr);
+    CloseUIWindow();
     FreeLibrary(module_);
     navi_testing::Reset();
     NaviState = savedNavi_;
     lpShared_Common = savedCommon_;
     lpShared = savedShared_;
-    UIDeInit();
+    UIWindowTest::TearDown();
   }
-  HWND Window(int x, int y, int w, int h, const char* title = "") {
-    return CreateWindowExA(0, "NaviTestWindow", title, WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr,
-                           nullptr, nullptr);
-  }
+  HWND Window(int x, int y, int w, int h, const char* title = "") { return ApplicationWindow(x, y, w, h, title); }
   void Setting(size_t field, DWORD value) {
     std::memcpy(reinterpret_cast<char*>(lpShared) + prof_setting::kProfCopy + field, &value, sizeof value);
   }
@@ -142,12 +114,7 @@ class NaviLinkTest : public quibtest::HostedTest {
 
   HMODULE module_ = nullptr;
   FakeNaviControl* nv_ = nullptr;
-  HIMC context_ = nullptr;
-  _tagQUIBINFO* info_ = nullptr;
-  HWND ui_ = nullptr;
-  HWND app_ = nullptr;
   HWND tip_ = nullptr;
-  _tagUIEXTRA* block_ = nullptr;
   tag_SharedData* savedShared_ = nullptr;
   std::unique_ptr<tag_SharedData> shared_;
   tag_Shared_CommonData* savedCommon_ = nullptr;

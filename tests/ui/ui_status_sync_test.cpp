@@ -25,7 +25,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "shell/qb_menu_row.h"
-#include "support/hosted_test.h"
+#include "support/ui_window_fixture.h"
 #include "ui/date_palette.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/func_key_guide.h"
@@ -39,11 +39,10 @@
 
 namespace {
 
-class PaletteSyncTest : public quibtest::HostedTest {
+class PaletteSyncTest : public quibtest::UIWindowTest {
  protected:
   void SetUp() override {
-    quibwin::testing::ForceMode(true);
-    ASSERT_EQ(1, UIInit());
+    ASSERT_NO_FATAL_FAILURE(UIWindowTest::SetUp());
     softkey_testing::Reset();
     date_palette_testing::Reset();
     savedShared_ = lpShared;
@@ -52,21 +51,7 @@ class PaletteSyncTest : public quibtest::HostedTest {
     std::strncpy(lpShared->szInstallFolder, QUIB_TEST_FAKE_SOFTKEY_DIR, sizeof lpShared->szInstallFolder - 1);
     savedPalette_ = PltState;
     savedCommon_ = g_nCommonFKGShow;
-    context_ = ImmCreateContext();
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
-    auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-    info->dwSignature = kQuibSignature;
-    info->dwMinorSignature = kQuibMinorSignature;
-    ImmUnlockIMCC(input->hPrivate);
-    app_ = Window(50, 60, 200, 100);
-    input->hWnd = app_;
-    ImmUnlockIMC(context_);
-    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, ui_);
-    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-    block_ = UIExtraOf(ui_);
-    block_->hIMC = context_;
+    ASSERT_NO_FATAL_FAILURE(OpenUIWindow(Window(50, 60, 200, 100)));
     sk_ = Control("quibsk.so");
     dp_ = Control("quibdp.so");
     ASSERT_NE(nullptr, sk_);
@@ -77,17 +62,14 @@ class PaletteSyncTest : public quibtest::HostedTest {
     UIWindowStandIns().Clear();
   }
   void TearDown() override {
-    SetWindowLongA(ui_, kUIWndLongContext, 0);
-    DestroyWindow(ui_);
-    ImmDestroyContext(context_);
-    DestroyWindow(app_);
+    CloseUIWindow();
     PltState = savedPalette_;
     g_nCommonFKGShow = savedCommon_;
     g_bPltStausChenged = 0;
     lpShared = savedShared_;
     softkey_testing::Reset();
     date_palette_testing::Reset();
-    UIDeInit();
+    UIWindowTest::TearDown();
   }
   static HWND Window(int x, int y, int width, int height) {
     return CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, x, y, width, height, nullptr, nullptr, nullptr, nullptr);
@@ -112,10 +94,6 @@ class PaletteSyncTest : public quibtest::HostedTest {
     return any;
   }
 
-  HIMC context_ = nullptr;
-  HWND app_ = nullptr;
-  HWND ui_ = nullptr;
-  _tagUIEXTRA* block_ = nullptr;
   FakeSoftkeyControl* sk_ = nullptr;
   FakeSoftkeyControl* dp_ = nullptr;
   tag_SharedData* savedShared_ = nullptr;

@@ -1,0 +1,46 @@
+// A fixture for the tests of the UI library's windows: the off-screen
+// window layer with the library's window classes, and a UI window over an
+// input context of its own for an application window.
+#ifndef QUIB_TESTS_SUPPORT_UI_WINDOW_FIXTURE_H
+#define QUIB_TESTS_SUPPORT_UI_WINDOW_FIXTURE_H
+
+#include "platform/imm.h"
+#include "platform/windows.h"
+#include "shell/ime_blocks.h"
+#include "support/hosted_test.h"
+#include "ui/ui_extra.h"
+
+namespace quibtest {
+
+class UIWindowTest : public HostedTest {
+ protected:
+  // The off-screen layer, the library's classes and an application class.
+  // A test's own set-up calls this first (ASSERT_NO_FATAL_FAILURE), its
+  // tear-down the tear-down here last.
+  void SetUp() override;
+  void TearDown() override;
+
+  // The context (its private block marked as the engine's and kept locked
+  // in info_) for `application`, and the UI window over it (ui_, block_).
+  // Without an application a visible one is made at (50, 60), 200 by 100.
+  // The application window is the fixture's from here on.
+  void OpenUIWindow(HWND application = nullptr);
+  // The context's guide-line block, cleared and kept locked in line_.
+  void LockGuideLine();
+  // The UI window, the application window and the context go; nothing
+  // happens when none was opened.
+  void CloseUIWindow();
+  // A visible pop-up window of the application class.
+  static HWND ApplicationWindow(int x, int y, int width, int height, const char* title = "");
+
+  HIMC context_ = nullptr;
+  HWND app_ = nullptr;
+  HWND ui_ = nullptr;
+  _tagUIEXTRA* block_ = nullptr;
+  _tagQUIBINFO* info_ = nullptr;
+  QuibGuideLineBlock* line_ = nullptr;
+};
+
+}  // namespace quibtest
+
+#endif  // QUIB_TESTS_SUPPORT_UI_WINDOW_FIXTURE_H
