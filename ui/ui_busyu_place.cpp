@@ -41,24 +41,6 @@ int CBusyuWnd::getWindowContentsMargin(int* left, int* top, int* right, int* bot
   return 1;
 }
 
-void CBusyuWnd::AdjustBusyuWndPos(POINT* point, const SIZE& size, POINT at) {
-  RECT work{};
-  GetWorkAreaFromPoint(&work, at);
-  if (point->y < work.top) {
-    point->y = work.top;
-  } else if (point->y + size.cy > work.bottom) {
-    point->y = work.bottom - size.cy;
-  }
-  if (point->x < work.left) {
-    point->x = work.left;
-  } else if (point->x + size.cx > work.right) {
-    point->x = work.right - size.cx;
-  }
-  RECT r{point->x, point->y, point->x + size.cx, point->y + size.cy};
-  ClipRectToMonitor(&r);
-  *point = POINT{r.left, r.top};
-}
-
 BOOL CBusyuWnd::MoveWindow(int x, int y, int cx, int cy, BOOL repaint) {
   if (m_pToolTip) m_pToolTip->Close();
   if (m_pFirstTip) m_pFirstTip->Close();
@@ -71,7 +53,7 @@ BOOL CBusyuWnd::MoveWindow(int x, int y, int cx, int cy, BOOL repaint) {
   if (m_bDragMoved || saved) {
     AdjustWindowPos(&p, size);
   } else {
-    AdjustBusyuWndPos(&p, size, m_bVertical ? POINT{owner.right, owner.bottom} : POINT{owner.right, owner.top});
+    AdjustWindowPosAt(&p, size, m_bVertical ? POINT{owner.right, owner.bottom} : POINT{owner.right, owner.top});
   }
   if (!(p.x == x && p.y == y) && !saved) {
     const RECT r{p.x, p.y, p.x + cx, p.y + cy};

@@ -94,7 +94,6 @@ class CBusyuWnd : public CUILayoutWnd {
   BOOL MoveWindow(int x, int y, int cx, int cy, BOOL repaint);
   BOOL MoveWindow(const RECT* rect, BOOL repaint);
   BOOL MoveWindow(POINT point, int cx, int cy, BOOL repaint);
-  void AdjustBusyuWndPos(POINT* point, const SIZE& size, POINT at);
   int MaximizeWindow(int on);
   int CompleteDragMove();
   void updateCursor(POINT point);

@@ -624,7 +624,7 @@ BOOL CUICmntWnd::MoveWindow(int x, int y, int cx, int cy, BOOL repaint) {
     AdjustWindowPos(&p, SIZE{cx, cy});
   } else {
     const POINT reference{candidate.right, m_bVertical ? candidate.top : candidate.bottom};
-    AdjustUICmntWndPos(&p, SIZE{cx, cy}, reference);
+    AdjustWindowPosAt(&p, SIZE{cx, cy}, reference);
   }
   const bool changed = p.x != wanted.x || p.y != wanted.y;
   if (changed && !anchored && !m_bDragMoved && candWindow) {
@@ -684,24 +684,6 @@ BOOL CUICmntWnd::MoveWindow(const RECT* rect, BOOL repaint) {
 
 BOOL CUICmntWnd::MoveWindow(POINT point, int cx, int cy, BOOL repaint) {
   return MoveWindow(point.x, point.y, cx, cy, repaint);
-}
-
-void CUICmntWnd::AdjustUICmntWndPos(POINT* point, SIZE size, POINT reference) {
-  RECT work{};
-  GetWorkAreaFromPoint(&work, reference);
-  if (point->y < work.top) {
-    point->y = work.top;
-  } else if (point->y + size.cy > work.bottom) {
-    point->y = work.bottom - size.cy;
-  }
-  if (point->x < work.left) {
-    point->x = work.left;
-  } else if (point->x + size.cx > work.right) {
-    point->x = work.right - size.cx;
-  }
-  RECT r{point->x, point->y, point->x + size.cx, point->y + size.cy};
-  ClipRectToMonitor(&r);
-  *point = POINT{r.left, r.top};
 }
 
 int SetWindowPosUnderBusyuWnd(_tagUIEXTRA* block, HWND window) {

@@ -169,7 +169,6 @@ class CUICmntWnd : public CUILayoutWnd {
   BOOL MoveWindow(int x, int y, int cx, int cy, BOOL repaint);
   BOOL MoveWindow(const RECT* rect, BOOL repaint);
   BOOL MoveWindow(POINT point, int cx, int cy, BOOL repaint);
-  void AdjustUICmntWndPos(POINT* point, SIZE size, POINT reference);
   int adjustZOrder();
   int hookScrollBar(int on);
   int ShowScrollBar(int show);

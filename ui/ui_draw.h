@@ -95,6 +95,8 @@ HBITMAP CreateScrollBarBitmap(HDC dc, int width, int height, int type, COLORREF 
 
 // Keeps a window of the size inside the virtual screen, then on one monitor.
 void AdjustWindowPos(POINT* position, SIZE size);
+// The same inside the work area of the monitor nearest `reference`.
+void AdjustWindowPosAt(POINT* position, SIZE size, POINT reference);
 // The same for a window of which the top `visibleHeight` rows and the
 // left or right part must stay visible.
 void AdjustWindowPos2(POINT* position, SIZE size, int visibleHeight, int leftWidth, int rightWidth);

@@ -12,24 +12,41 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_placement.h"
 
-void AdjustWindowPos(POINT* position, SIZE size) {
-  if (!position) return;
-  RECT v;
-  GetWorkArea(&v);
+namespace {
+
+// A window of the size moved inside the area (its top-left corner winning
+// when it is larger), then onto one monitor.
+void KeepInArea(POINT* position, SIZE size, const RECT& area) {
   LONG x = position->x, y = position->y;
-  if (y < v.top) {
-    y = v.top;
-  } else if (y + size.cy > v.bottom) {
-    y = v.bottom - size.cy;
+  if (y < area.top) {
+    y = area.top;
+  } else if (y + size.cy > area.bottom) {
+    y = area.bottom - size.cy;
   }
-  if (x < v.left) {
-    x = v.left;
-  } else if (x + size.cx > v.right) {
-    x = v.right - size.cx;
+  if (x < area.left) {
+    x = area.left;
+  } else if (x + size.cx > area.right) {
+    x = area.right - size.cx;
   }
   RECT r{x, y, x + size.cx, y + size.cy};
   ClipRectToMonitor(&r);
   *position = POINT{r.left, r.top};
+}
+
+}  // namespace
+
+void AdjustWindowPos(POINT* position, SIZE size) {
+  if (!position) return;
+  RECT v;
+  GetWorkArea(&v);
+  KeepInArea(position, size, v);
+}
+
+void AdjustWindowPosAt(POINT* position, SIZE size, POINT reference) {
+  if (!position) return;
+  RECT work{};
+  GetWorkAreaFromPoint(&work, reference);
+  KeepInArea(position, size, work);
 }
 
 // A window may hang out on the left by up to cx - right part and on the

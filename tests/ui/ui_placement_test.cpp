@@ -15,6 +15,7 @@
 #include "platform/windows.h"
 #include "support/hosted_test.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 
@@ -75,6 +76,30 @@ TEST_F(TwoMonitors, RectanglesAreKeptOnTheMonitors) {
   EXPECT_TRUE(Is(RECT{1524, 380, 1824, 580}, moved));
   ClipToMonitor(RECT{1100, 100, 2100, 800}, &moved, 1);
   EXPECT_TRUE(Is(RECT{1024, 0, 1824, 580}, moved)) << "cut to the work area's size";
+}
+
+// A side window is kept inside the work area of the monitor its owner's
+// corner lies on, not the one it was asked for.
+TEST_F(TwoMonitors, ASideWindowStaysInTheWorkAreaOfItsReference) {
+  struct Case {
+    POINT asked;
+    POINT reference;
+    POINT placed;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{1750, 550}, {1500, 300}, {1624, 480}, "past the right and bottom of the shorter monitor's work area"},
+      {{900, 100}, {1500, 300}, {1024, 100}, "on the primary monitor, its reference on the other: moved right"},
+      {{900, 100}, {100, 100}, {824, 100}, "hanging over the primary monitor's right edge: moved left"},
+      {{1100, -30}, {1500, 300}, {1100, 0}, "above the screen"},
+      {{300, 200}, {100, 100}, {300, 200}, "inside: unchanged"},
+  };
+  for (const Case& c : cases) {
+    POINT p = c.asked;
+    AdjustWindowPosAt(&p, SIZE{200, 100}, c.reference);
+    EXPECT_EQ(c.placed.x, p.x) << c.what;
+    EXPECT_EQ(c.placed.y, p.y) << c.what;
+  }
 }
 
 // The application: answers the position request with a point and a line
