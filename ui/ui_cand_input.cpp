@@ -588,31 +588,8 @@ void CUICandWnd::setCandMenuTbl(int) {
   const int fixed = CandFixedFlag(m_nListKind == CANDKIND_VERT ? CANDKIND_VERT : CANDKIND_HORZ);
   t[19].fChecked = fixed ? 1 : 0;
   t[20].fChecked = IsCandExpandState(m_hContext) ? 1 : 0;
-  SetRow(t[21], kRemoved);
-  SetRow(t[22], kRemoved);
-  t[22].pszText = nullptr;
-  int koho0Kind = 0;
-  if (GetCandKoho0DecorationStatus(&koho0Kind)) {
-    SetRow(t[21], kGreyed);
-    const char16_t* text = state == 1 || state == 3 ? kListSwitch[0] : koho0Kind == 1 ? kListSwitch[1] : kListSwitch[2];
-    SetRow(t[22], kEnabled, text);
-  }
-  const bool spelling = state == 3;
-  SetRow(t[9], spelling ? kRemoved : kGreyed);
-  SetRow(t[10], spelling ? kRemoved : -1);
-  SetRow(t[11], spelling ? kRemoved : -1);
-  SetRow(t[23], kRemoved);
-  if (GetCandReYomiStatus()) {
-    SetRow(t[21], kGreyed);
-    SetRow(t[23], kEnabled);
-  }
+  setListRows(t, state, 21, 9);
   for (int row = 24; row <= 26; ++row) SetRow(t[row], kRemoved);
-  SetRow(t[12], !spelling && isBusyuEnable() ? -1 : kRemoved);
-  if (state == 1 || state == 3) {
-    SetRow(t[8], -1, state == 1 ? u"英字省入力候補Aa展開(&W)" : u"スペルチェック候補Aa展開(&W)");
-  } else {
-    SetRow(t[8], kRemoved);
-  }
   for (int row = 13; row <= 17; ++row) SetRow(t[row], kRemoved);
   _tagUIEXTRA* block = Block();
   if ((UISetting(412) && hasUsageComments()) || m_bRefComplete) {
@@ -649,35 +626,39 @@ void CUICandWnd::setCandMenuTbl(int) {
   }
 }
 
+void CUICandWnd::setListRows(tagQBMENU* t, int state, int switchRow, int spellRow) {
+  SetRow(t[switchRow], kRemoved);
+  SetRow(t[switchRow + 1], kRemoved);
+  t[switchRow + 1].pszText = nullptr;
+  int koho0Kind = 0;
+  if (GetCandKoho0DecorationStatus(&koho0Kind)) {
+    SetRow(t[switchRow], kGreyed);
+    const char16_t* text = state == 1 || state == 3 ? kListSwitch[0] : koho0Kind == 1 ? kListSwitch[1] : kListSwitch[2];
+    SetRow(t[switchRow + 1], kEnabled, text);
+  }
+  const bool spelling = state == 3;
+  SetRow(t[spellRow], spelling ? kRemoved : kGreyed);
+  SetRow(t[spellRow + 1], spelling ? kRemoved : -1);
+  SetRow(t[spellRow + 2], spelling ? kRemoved : -1);
+  SetRow(t[switchRow + 2], kRemoved);
+  if (GetCandReYomiStatus()) {
+    SetRow(t[switchRow], kGreyed);
+    SetRow(t[switchRow + 2], kEnabled);
+  }
+  SetRow(t[spellRow + 3], !spelling && isBusyuEnable() ? -1 : kRemoved);
+  if (state == 1 || state == 3) {
+    SetRow(t[spellRow - 1], -1, state == 1 ? u"英字省入力候補Aa展開(&W)" : u"スペルチェック候補Aa展開(&W)");
+  } else {
+    SetRow(t[spellRow - 1], kRemoved);
+  }
+}
+
 void CUICandWnd::setAllCandMenuTbl() {
   tagQBMENU* t = AllCandMenuTbl;
   int decoration = 0;
   const int state = GetCandStatus(&decoration);
   t[22].fChecked = IsCandExpandState(m_hContext) ? 1 : 0;
-  SetRow(t[23], kRemoved);
-  SetRow(t[24], kRemoved);
-  t[24].pszText = nullptr;
-  int koho0Kind = 0;
-  if (GetCandKoho0DecorationStatus(&koho0Kind)) {
-    SetRow(t[23], kGreyed);
-    const char16_t* text = state == 1 || state == 3 ? kListSwitch[0] : koho0Kind == 1 ? kListSwitch[1] : kListSwitch[2];
-    SetRow(t[24], kEnabled, text);
-  }
-  const bool spelling = state == 3;
-  SetRow(t[12], spelling ? kRemoved : kGreyed);
-  SetRow(t[13], spelling ? kRemoved : -1);
-  SetRow(t[14], spelling ? kRemoved : -1);
-  SetRow(t[25], kRemoved);
-  if (GetCandReYomiStatus()) {
-    SetRow(t[23], kGreyed);
-    SetRow(t[25], kEnabled);
-  }
-  SetRow(t[15], !spelling && isBusyuEnable() ? -1 : kRemoved);
-  if (state == 1 || state == 3) {
-    SetRow(t[11], -1, state == 1 ? u"英字省入力候補Aa展開(&W)" : u"スペルチェック候補Aa展開(&W)");
-  } else {
-    SetRow(t[11], kRemoved);
-  }
+  setListRows(t, state, 23, 12);
   for (int row = 16; row <= 20; ++row) SetRow(t[row], GetCandSortStatus(2) ? -1 : kRemoved);
 }
 

@@ -20,6 +20,7 @@
 struct _tagUIEXTRA;
 struct _tagQUIBINFO;
 struct QuibCandListExt;
+struct tagQBMENU;
 class CCandAccessor;
 class CNormalCandAccessor;
 class CMyScrollBar;
@@ -109,6 +110,10 @@ class CUICandWnd : public CUILayoutWnd {
   // menu's rows (group names, or the other readings with "&" doubled).
   void setCandMenuTbl(int vertical);
   void setAllCandMenuTbl();
+  // The rows both list menus hold: the list switch pair from `switchRow`
+  // with the re-reading row after it, and the expansion row before the
+  // three spelling rows from `spellRow`, the radical row after them.
+  void setListRows(tagQBMENU* t, int state, int switchRow, int spellRow);
   static std::vector<std::pair<std::u16string, int>> sortMenuRows(CCandAccessor* accessor, int byLast);
   static std::vector<std::u16string> readingMenuRows(const CANDIDATELIST* list, int* groups);
   int openSortMenu(int byLast, const POINT& point);

@@ -473,6 +473,70 @@ TEST(CandMenus, TheTablesEndWhereTheirRowsEnd) {
   EXPECT_EQ(std::u16string(u"拡大表示(&Z)"), static_cast<const char16_t*>(ExtCandHintMenuTbl[1].pszText));
 }
 
+// Both list menus hold the same rows at their own places: the list switch
+// pair with the re-reading row after it, and the three spelling rows with
+// the expansion row before them and the radical row after them.
+TEST_F(CandWindowTest, BothListMenusSetTheirListRowsFromTheList) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(3));
+  Open(list);
+  const struct {
+    tagQBMENU* table;
+    int switchRow;
+    int spellRow;
+    void (*make)(CUICandWnd*);
+  } menus[] = {{CandMenuTbl, 21, 9, [](CUICandWnd* w) { w->setCandMenuTbl(0); }},
+               {AllCandMenuTbl, 23, 12, [](CUICandWnd* w) { w->setAllCandMenuTbl(); }}};
+  const struct {
+    DWORD kind, decorated, reReading, decoration;
+    int radicals;
+    int switchState, switchText, reReadState;
+    int spellStates[3];
+    int radicalState;
+    const char16_t* expansion;  // null: the row removed
+  } cases[] = {
+      {0, 0, 0, 0, 0, -2, -1, -2, {0, -1, -1}, -2, nullptr},
+      {0, 1, 0, 1, 1, 0, 1, -2, {0, -1, -1}, -1, nullptr},
+      {0, 1, 1, 2, 0, 0, 2, 1, {0, -1, -1}, -2, nullptr},
+      {1, 0, 1, 0, 1, 0, -1, 1, {0, -1, -1}, -1, u"英字省入力候補Aa展開(&W)"},
+      {3, 1, 0, 1, 1, 0, 0, -2, {-2, -2, -2}, -2, u"スペルチェック候補Aa展開(&W)"},
+  };
+  const char16_t* const switchTexts[] = {u"変換候補へ切替(&0)", u"スペルチェック候補へ切替(&0)",
+                                         u"省入力候補へ切替(&0)"};
+  for (const auto& m : menus) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "rows from " << m.switchRow << ", list kind " << c.kind << ", decoration "
+                                      << c.decorated << "/" << c.decoration);
+      list.ext.dwListKind = c.kind;
+      list.ext.dwFlagA = c.decorated;
+      list.ext.dwFlagB = c.reReading;
+      list.ext.dwFlagC = c.decoration;
+      list.WriteTo(context_);
+      block_->bCandHasBusyu = c.radicals;
+      m.make(Window());
+      const tagQBMENU* t = m.table;
+      EXPECT_EQ(c.switchState, t[m.switchRow].nState);
+      if (c.switchText < 0) {
+        EXPECT_EQ(-2, t[m.switchRow + 1].nState);
+        EXPECT_EQ(nullptr, t[m.switchRow + 1].pszText);
+      } else {
+        EXPECT_EQ(1, t[m.switchRow + 1].nState);
+        EXPECT_EQ(std::u16string(switchTexts[c.switchText]),
+                  static_cast<const char16_t*>(t[m.switchRow + 1].pszText));
+      }
+      EXPECT_EQ(c.reReadState, t[m.switchRow + 2].nState);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(c.spellStates[i], t[m.spellRow + i].nState) << i;
+      EXPECT_EQ(c.radicalState, t[m.spellRow + 3].nState);
+      if (c.expansion) {
+        EXPECT_EQ(-1, t[m.spellRow - 1].nState);
+        EXPECT_EQ(std::u16string(c.expansion), static_cast<const char16_t*>(t[m.spellRow - 1].pszText));
+      } else {
+        EXPECT_EQ(-2, t[m.spellRow - 1].nState);
+      }
+    }
+  }
+}
+
 // Usage comments a list carries, owned by the test.
 struct UsageComments {
   UsageComments& Add(SHORT id, SHORT sub, const char16_t* heading) {
