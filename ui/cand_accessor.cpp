@@ -72,3 +72,14 @@ const WCHAR* CNormalCandAccessor::GetCommentStrW(int index) {
   if (!m_pList) return nullptr;
   return reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(m_pList) + Word(kCandSecondText, index));
 }
+
+LockedAccessor::LockedAccessor(HIMC context, CCandAccessor* accessor) : handle(context), access(accessor) {
+  if (!context || !accessor) return;
+  input = ImmLockIMC(context);
+  if (input && accessor->Lock(input)) locked = true;
+}
+
+LockedAccessor::~LockedAccessor() {
+  if (locked) access->Unlock();
+  if (input) ImmUnlockIMC(handle);
+}

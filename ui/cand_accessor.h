@@ -86,4 +86,17 @@ class CNormalCandAccessor : public CCandAccessor {
   int m_nLockCount = 0;
 };
 
+// An input context locked for a scope with an accessor locked on it;
+// `locked` when the list can be read.
+struct LockedAccessor {
+  LockedAccessor(HIMC context, CCandAccessor* accessor);
+  ~LockedAccessor();
+  LockedAccessor(const LockedAccessor&) = delete;
+  LockedAccessor& operator=(const LockedAccessor&) = delete;
+  HIMC handle;
+  CCandAccessor* access;
+  INPUTCONTEXT* input = nullptr;
+  bool locked = false;
+};
+
 #endif  // QUIB_UI_CAND_ACCESSOR_H

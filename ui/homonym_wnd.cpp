@@ -17,25 +17,6 @@ namespace {
 
 const char16_t kSubstSuffix[] = u"の置換候補";
 
-// The context of a window and its candidate accessor, locked for a scope.
-struct Locked {
-  Locked(HIMC context, CCandAccessor* accessor) : handle(context), access(accessor) {
-    if (!context || !accessor) return;
-    input = ImmLockIMC(context);
-    if (input && accessor->Lock(input)) locked = true;
-  }
-  ~Locked() {
-    if (locked) access->Unlock();
-    if (input) ImmUnlockIMC(handle);
-  }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-  HIMC handle;
-  CCandAccessor* access;
-  INPUTCONTEXT* input = nullptr;
-  bool locked = false;
-};
-
 std::unique_ptr<CYoureiComment> Copy(const CYoureiComment& from) {
   auto copy = std::make_unique<CYoureiComment>(from.GetYoureiID(), from.GetYoureiSubID());
   if (from.GetMidashiStr()) copy->SetMidashiStr(from.GetMidashiStr());
@@ -68,7 +49,7 @@ const CYoureiComment* CHomonymWnd::getYoureiCmntAt(int n, int kind) {
     return (*m_pSubstVec)[static_cast<size_t>(n)].get();
   }
   // Both: the items follow the candidates' order.
-  Locked lock(GetContext(), m_pCandAccessor);
+  LockedAccessor lock(GetContext(), m_pCandAccessor);
   if (!lock.locked) return nullptr;
   CCandAccessor* a = m_pCandAccessor;
   size_t examples = 0, substitutes = 0;
@@ -202,7 +183,7 @@ int CHomonymWnd::setupSubstCmntVec() {
   if (m_pSubstVec) return 1;
   m_pSubstVec = std::make_unique<CommentList>();
   HIMC context = GetContext();
-  Locked lock(context, m_pCandAccessor);
+  LockedAccessor lock(context, m_pCandAccessor);
   if (!lock.locked) return 0;
   const WCHAR* opening = nullptr;
   const WCHAR* closing = nullptr;
@@ -239,7 +220,7 @@ void CHomonymWnd::freeSubstCmntVec() { m_pSubstVec.reset(); }
 void CHomonymWnd::UpdateHomonym(const std::vector<CYoureiComment*>* comments, int keepSize) {
   bool keep = comments && comments == m_pYoureiSource;
   if (keep && m_pSubstVec) {
-    Locked lock(GetContext(), m_pCandAccessor);
+    LockedAccessor lock(GetContext(), m_pCandAccessor);
     keep = false;
     if (lock.locked && m_pCandAccessor->GetCount() > 0 && m_pCandAccessor->GetSortState() == m_nSortState) {
       keep = true;
@@ -279,7 +260,7 @@ int CHomonymWnd::UICmnt_CheckMousePoint() {
   SHORT id = 0, sub = 0;
   int kind = 0;
   {
-    Locked lock(GetContext(), m_pCandAccessor);
+    LockedAccessor lock(GetContext(), m_pCandAccessor);
     if (lock.locked && m_pCandAccessor->GetCount() > 0 && m_pCandAccessor->IsVisible() && row >= 1) {
       const int k = m_pCandAccessor->GetPageStartIndex() + row - 1;
       if (k < m_pCandAccessor->GetCount()) {

@@ -94,25 +94,6 @@ LRESULT Escape(HIMC context, UINT escape, LONG_PTR data) {
   return context ? ImmEscapeA(GetKeyboardLayout(0), context, escape, reinterpret_cast<LPVOID>(data)) : 0;
 }
 
-// The accessor locked on the window's context for a scope.
-struct Locked {
-  Locked(HIMC context, CNormalCandAccessor* accessor) : handle(context), access(accessor) {
-    if (!context || !accessor) return;
-    input = ImmLockIMC(context);
-    if (input && accessor->Lock(input)) locked = true;
-  }
-  ~Locked() {
-    if (locked) access->Unlock();
-    if (input) ImmUnlockIMC(handle);
-  }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-  HIMC handle;
-  CNormalCandAccessor* access;
-  INPUTCONTEXT* input = nullptr;
-  bool locked = false;
-};
-
 void SetRow(tagQBMENU& row, int state, const char16_t* text = nullptr) {
   row.nState = state;
   if (text) row.pszText = text;
@@ -278,7 +259,7 @@ int CUICandWnd::OnRButtonUp(UINT wParam, LPARAM lParam) {
 // Requests to the input method.
 
 void CUICandWnd::SelectCandidate(int place) {
-  Locked lock(m_hContext, m_pAccessor);
+  LockedAccessor lock(m_hContext, m_pAccessor);
   if (!lock.locked) return;
   ImmNotifyIME(m_hContext, NI_SELECTCANDIDATESTR, 1, static_cast<DWORD>(m_pAccessor->GetPageStartIndex() + place));
 }
@@ -362,7 +343,7 @@ int CUICandWnd::GetCandContainsBusyu() {
   _tagUIEXTRA* block = Block();
   int found = 0;
   {
-    Locked lock(m_hContext, m_pAccessor);
+    LockedAccessor lock(m_hContext, m_pAccessor);
     for (int k = 0; lock.locked && k < m_pAccessor->GetCount() && !found; ++k) {
       for (const WCHAR* s = m_pAccessor->GetCandStrW(k); s && *s && !found; ++s) {
         const WCHAR c = *s;
@@ -395,7 +376,7 @@ int CUICandWnd::SetModeSpellTool() {
   if (!UISetting(kSettingSpellTip) || m_pSpellTip || !IsWindow()) return 0;
   int state = 0;
   {
-    Locked lock(m_hContext, m_pAccessor);
+    LockedAccessor lock(m_hContext, m_pAccessor);
     const CANDIDATELIST* list = lock.locked ? m_pAccessor->GetList() : nullptr;
     if (list) state = static_cast<int>(CandListExt(list)->dwFlagDValueE & 0xFF);
   }
@@ -541,7 +522,7 @@ int CUICandWnd::onCandScroll(int code, int position) {
   if (code > SB_THUMBTRACK) return 0;
   int start = 0, pageSize = 0, count = 0;
   {
-    Locked lock(m_hContext, m_pAccessor);
+    LockedAccessor lock(m_hContext, m_pAccessor);
     if (!lock.locked) return 0;
     start = m_pAccessor->GetPageStartIndex();
     pageSize = m_pAccessor->GetPageSize();
@@ -665,7 +646,7 @@ void CUICandWnd::setAllCandMenuTbl() {
 bool CUICandWnd::hasUsageComments() {
   _tagUIEXTRA* block = Block();
   if (block && block->pDrmWnd && block->pDrmWnd->UICmnt_CheckData()) return true;
-  Locked lock(m_hContext, m_pAccessor);
+  LockedAccessor lock(m_hContext, m_pAccessor);
   if (!lock.locked) return false;
   const CANDIDATELIST* list = m_pAccessor->GetList();
   const auto* comments = list ? static_cast<const std::vector<CYoureiComment*>*>(CandListExt(list)->pGroupData)
@@ -705,7 +686,7 @@ std::vector<std::pair<std::u16string, int>> CUICandWnd::sortMenuRows(CCandAccess
 int CUICandWnd::openSortMenu(int byLast, const POINT& point) {
   std::vector<std::pair<std::u16string, int>> rows;
   {
-    Locked lock(m_hContext, m_pAccessor);
+    LockedAccessor lock(m_hContext, m_pAccessor);
     if (!lock.locked) return 0;
     rows = sortMenuRows(m_pAccessor, byLast);
   }
@@ -780,7 +761,7 @@ int CUICandWnd::openReYomiMenu(const POINT& point) {
   std::vector<std::u16string> rows;
   int groups = 0;
   {
-    Locked lock(m_hContext, m_pAccessor);
+    LockedAccessor lock(m_hContext, m_pAccessor);
     if (!lock.locked) return 0;
     rows = readingMenuRows(m_pAccessor->GetList(), &groups);
   }
@@ -830,7 +811,7 @@ int CUICandWnd::SelectOtherRead(_tagUIEXTRA* block) {
 
 int CUICandWnd::SelectOtherGroup(_tagUIEXTRA* block) {
   if (!block) return 0;
-  Locked lock(m_hContext, m_pAccessor);
+  LockedAccessor lock(m_hContext, m_pAccessor);
   const CANDIDATELIST* list = lock.locked ? m_pAccessor->GetList() : nullptr;
   const auto* groups = list ? static_cast<const CKohoGroupList*>(CandListExt(list)->pKohoGroupList) : nullptr;
   CKohoGroup* group = nullptr;

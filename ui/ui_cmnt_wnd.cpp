@@ -52,26 +52,6 @@ bool Fixed(POINT p) { return p.x != kUnset || p.y != kUnset; }
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
-// The input context of a window that serves the comment window, locked for
-// a scope, with the accessor locked on it.
-struct LockedAccessor {
-  LockedAccessor(HIMC context, CCandAccessor* accessor) : handle(context), access(accessor) {
-    if (!context || !accessor) return;
-    input = ImmLockIMC(context);
-    if (input && accessor->Lock(input)) locked = true;
-  }
-  ~LockedAccessor() {
-    if (locked) access->Unlock();
-    if (input) ImmUnlockIMC(handle);
-  }
-  LockedAccessor(const LockedAccessor&) = delete;
-  LockedAccessor& operator=(const LockedAccessor&) = delete;
-  HIMC handle;
-  CCandAccessor* access;
-  INPUTCONTEXT* input = nullptr;
-  bool locked = false;
-};
-
 }  // namespace
 
 CUICmntWnd::CUICmntWnd() {

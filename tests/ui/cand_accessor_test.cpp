@@ -118,4 +118,32 @@ TEST_F(CandAccessorTest, DestructionReleasesAHeldLock) {
   EXPECT_EQ(0, ImmGetIMCCLockCount(input_->hCandInfo));
 }
 
+// The scoped lock: the context and the accessor for the scope, nothing left
+// locked after it, also when the accessor refuses.
+TEST_F(CandAccessorTest, AScopedLockHoldsTheListForItsScopeOnly) {
+  quibtest::CandBlock block;
+  block.Texts({u"a", u"b"}).WriteTo(context_);
+  CNormalCandAccessor accessor;
+  {
+    LockedAccessor lock(context_, &accessor);
+    EXPECT_TRUE(lock.locked);
+    EXPECT_EQ(2, accessor.GetCount());
+    EXPECT_EQ(1, ImmGetIMCCLockCount(input_->hCandInfo));
+  }
+  EXPECT_EQ(0, accessor.GetCount());
+  EXPECT_EQ(0, ImmGetIMCCLockCount(input_->hCandInfo));
+
+  INPUTCONTEXT* second = ImmLockIMC(other_);
+  ASSERT_EQ(1, accessor.Lock(second));
+  {
+    LockedAccessor refused(context_, &accessor);
+    EXPECT_FALSE(refused.locked) << "the accessor holds another context";
+  }
+  EXPECT_EQ(0, ImmGetIMCCLockCount(input_->hCandInfo));
+  accessor.Unlock();
+  ImmUnlockIMC(other_);
+  EXPECT_FALSE(LockedAccessor(nullptr, &accessor).locked);
+  EXPECT_FALSE(LockedAccessor(context_, nullptr).locked);
+}
+
 }  // namespace
