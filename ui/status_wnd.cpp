@@ -1,6 +1,7 @@
 #include "ui/status_wnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -1888,47 +1889,13 @@ void CUIState::DrawFrame() {
 
 void CUIState::setResizePalette(DWORD hit, int x, int y, POINT* start, int* length, int* thickness) {
   const RECT& d = m_rcDown;
-  if (m_bVertical) {
-    int top = d.top;
-    int size = 0;
-    if (hit == 0x20000002) {
-      size = y - d.top;
-      if (y <= d.top) {
-        top = y;
-        size = d.top - y;
-      }
-    } else {
-      top = y;
-      size = d.bottom - y;
-      if (y >= d.bottom) {
-        top = d.bottom;
-        size = y - d.bottom;
-      }
-    }
-    *start = POINT{d.left, top};
-    *length = size;
-    *thickness = d.right - d.left;
-  } else {
-    int left = d.left;
-    int size = 0;
-    if (hit == 0x20000002) {
-      size = x - d.left;
-      if (x <= d.left) {
-        left = x;
-        size = d.left - x;
-      }
-    } else {
-      left = x;
-      size = d.right - x;
-      if (x >= d.right) {
-        left = d.right;
-        size = x - d.right;
-      }
-    }
-    *start = POINT{left, d.top};
-    *length = size;
-    *thickness = d.bottom - d.top;
-  }
+  // The edge not dragged stays; dragged past it, the palette turns over.
+  const LONG at = m_bVertical ? y : x;
+  const LONG kept = hit == 0x20000002 ? (m_bVertical ? d.top : d.left) : (m_bVertical ? d.bottom : d.right);
+  const LONG from = std::min(at, kept);
+  *start = m_bVertical ? POINT{d.left, from} : POINT{from, d.top};
+  *length = static_cast<int>(std::abs(at - kept));
+  *thickness = m_bVertical ? d.right - d.left : d.bottom - d.top;
   initBackGround();
 }
 

@@ -611,27 +611,33 @@ TEST_F(StatusMouse, ADragShowsItsOutlineUntilTheRelease) {
 }
 
 TEST_F(StatusButtons, AResizeHandleDraggedPastTheOtherEndTurnsTheRectangle) {
-  status_.m_rcDown = RECT{100, 700, 300, 723};
   struct Case {
     DWORD handle;
-    int x;
+    int at;  // along the palette
     LONG start;
     int length;
   };
   const Case cases[] = {
-      {0x20000002, 250, 100, 150}, {0x20000002, 40, 40, 60},  // the end handle left of the start
-      {0x20000001, 150, 150, 150}, {0x20000001, 350, 300, 50},
+      {0x20000002, 250, 100, 150}, {0x20000002, 40, 40, 60},  // the end handle before the start
+      {0x20000001, 150, 150, 150}, {0x20000001, 350, 300, 50}, {0x20000001, 300, 300, 0},
+      {0x20000002, 100, 100, 0},
   };
-  for (const Case& c : cases) {
-    POINT start{};
-    int length = 0;
-    int thickness = 0;
-    status_.setResizePalette(c.handle, c.x, 710, &start, &length, &thickness);
-    EXPECT_EQ(c.start, start.x) << c.handle << " " << c.x;
-    EXPECT_EQ(700, start.y);
-    EXPECT_EQ(c.length, length) << c.handle << " " << c.x;
-    EXPECT_EQ(23, thickness);
+  for (const int vertical : {0, 1}) {
+    status_.m_bVertical = vertical;
+    status_.m_rcDown = vertical ? RECT{1000, 100, 1023, 300} : RECT{100, 700, 300, 723};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (vertical ? "down " : "across ") << c.handle << " at " << c.at);
+      POINT start{};
+      int length = 0;
+      int thickness = 0;
+      status_.setResizePalette(c.handle, vertical ? 1010 : c.at, vertical ? c.at : 710, &start, &length, &thickness);
+      EXPECT_EQ(c.start, vertical ? start.y : start.x);
+      EXPECT_EQ(vertical ? 1000 : 700, vertical ? start.x : start.y) << "across it the palette stays";
+      EXPECT_EQ(c.length, length);
+      EXPECT_EQ(23, thickness);
+    }
   }
+  status_.m_bVertical = 0;
 }
 
 // What the user-interface window is sent while the test runs.
