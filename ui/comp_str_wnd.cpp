@@ -829,6 +829,24 @@ void DeleteCompFont(_tagUIEXTRA* block) {
   }
 }
 
+LOGFONTA ContextCompFont(INPUTCONTEXT* input) {
+  LOGFONTA font = input->lfFont.A;
+  if (lpShared_Common && lpShared_Common->bUnicode == 1) ConvLogFontWtoA(&font, &input->lfFont.W);
+  if (lpShared) {
+    const char* face = reinterpret_cast<const char*>(lpShared) + prof_setting::kProfCopy + kSettingCompFace;
+    if (face[0]) {
+      // After the "@" of a vertical face at most 30 characters, else 31.
+      const bool vertical = font.lfFaceName[0] == '@';
+      char* to = font.lfFaceName + (vertical ? 1 : 0);
+      const size_t room = vertical ? 30 : 31;
+      const size_t length = strnlen(face, std::min(room, kCompFaceBytes - 1));
+      std::memcpy(to, face, length);
+      to[length] = 0;
+    }
+  }
+  return font;
+}
+
 void CreateCompFont(_tagUIEXTRA* block, HIMC context) {
   if (!block || !context) return;
   LockedContext locked(context);
@@ -845,20 +863,7 @@ void CreateCompFont(_tagUIEXTRA* block, HIMC context) {
     DeleteCompFont(block);
     HWND first = block->aCompLine[0].hWnd;
     if (!Live(first)) return;
-    LOGFONTA font = input->lfFont.A;
-    if (lpShared_Common && lpShared_Common->bUnicode == 1) ConvLogFontWtoA(&font, &input->lfFont.W);
-    if (lpShared) {
-      const char* face = reinterpret_cast<const char*>(lpShared) + prof_setting::kProfCopy + kSettingCompFace;
-      if (face[0]) {
-        // After the "@" of a vertical face at most 30 characters, else 31.
-        const bool vertical = font.lfFaceName[0] == '@';
-        char* to = font.lfFaceName + (vertical ? 1 : 0);
-        const size_t room = vertical ? 30 : 31;
-        const size_t length = strnlen(face, std::min(room, kCompFaceBytes - 1));
-        std::memcpy(to, face, length);
-        to[length] = 0;
-      }
-    }
+    LOGFONTA font = ContextCompFont(input);
     const bool verticalFace =
         font.lfFaceName[0] == '@' && font.lfEscapement == kVerticalEscapement && !UcsIsTxiLoaded();
     HANDLE made = nullptr;

@@ -61,6 +61,10 @@ void DestroyCompWindow(_tagUIEXTRA* block);
 // text layer's default font.
 void CreateCompFont(_tagUIEXTRA* block, HIMC context);
 void DeleteCompFont(_tagUIEXTRA* block);
+// The font of a locked context (narrowed from its wide form when the common
+// block keeps that) with the profile's composition face, when set, in its
+// place.
+LOGFONTA ContextCompFont(INPUTCONTEXT* input);
 // The line windows' text contexts.
 void PrepareCompLineDC(_tagUIEXTRA* block, int line);
 void GetCompDC(_tagUIEXTRA* block);

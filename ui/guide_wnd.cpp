@@ -16,6 +16,7 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
+#include "ui/comp_str_wnd.h"
 #include "ui/func_tool_tip.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
@@ -63,11 +64,6 @@ constexpr DWORD kFuncCellCommit = 0xF5;
 constexpr DWORD kFuncCodeKind = 0x6A;
 constexpr DWORD kFuncPrevGroup = 0x71;
 constexpr DWORD kFuncNextGroup = 0x70;
-
-// The profile's composition face (32 bytes of text, empty for none), which
-// the guide's cells share with the composition windows.
-constexpr size_t kSettingCompFace = 832;
-constexpr size_t kCompFaceBytes = 32;
 
 // What every guide window of the process shares.
 struct Shared {
@@ -303,23 +299,10 @@ void DrawItemOnWindow(HWND guide, int item, int pressed) {
   ReleaseDC(guide, dc);
 }
 
-// The guide font: the context's composition font (narrowed from the wide
-// form when the common block keeps that), the profile's composition face in
-// its place when set, as high as the system font.
+// The guide font: the context's composition font as high as the system
+// font.
 LOGFONTA GuideFont(INPUTCONTEXT* input) {
-  LOGFONTA font = input->lfFont.A;
-  if (lpShared_Common && lpShared_Common->bUnicode == 1) ConvLogFontWtoA(&font, &input->lfFont.W);
-  if (lpShared) {
-    const char* face = reinterpret_cast<const char*>(lpShared) + prof_setting::kProfCopy + kSettingCompFace;
-    if (face[0]) {
-      const bool vertical = font.lfFaceName[0] == '@';
-      char* to = font.lfFaceName + (vertical ? 1 : 0);
-      const size_t room = vertical ? 30 : 31;
-      const size_t length = strnlen(face, std::min(room, kCompFaceBytes - 1));
-      std::memcpy(to, face, length);
-      to[length] = 0;
-    }
-  }
+  LOGFONTA font = ContextCompFont(input);
   font.lfHeight = -htWin1;
   font.lfWidth = 0;
   return font;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/custom_data.h"
+#include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
@@ -484,6 +485,57 @@ TEST_F(CompStrWindows, TheCompositionFollowsItsFormAndItsContext) {
   EXPECT_EQ(0, SendMessageA(ui_, WM_IME_CONTROL, IMC_GETCANDIDATEPOS, reinterpret_cast<LPARAM>(&asked)));
   EXPECT_EQ(7, asked.ptCurrentPos.x);
   block_->hWndCand = nullptr;
+}
+
+// The composition font of a context: its own font, the profile's face in
+// its place when set (after a vertical face's "@", cut to the room there),
+// and the wide form when the common block keeps that.
+class CompFont : public quibtest::HostedTest {};
+
+TEST_F(CompFont, TheProfilesFaceReplacesTheContextsFace) {
+  std::vector<BYTE> shared(sizeof(tag_SharedData), 0);
+  tag_Shared_CommonData common{};
+  tag_SharedData* keptShared = lpShared;
+  tag_Shared_CommonData* keptCommon = lpShared_Common;
+  lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
+  lpShared_Common = &common;
+  const std::string longFace(31, 'f');
+  const struct {
+    const char* contextFace;
+    std::string profileFace;
+    int wide;
+    std::string expected;
+  } cases[] = {
+      {"Context", "", 0, "Context"},
+      {"@Context", "", 0, "@Context"},
+      {"Context", "Profile", 0, "Profile"},
+      {"@Context", "Profile", 0, "@Profile"},
+      {"Context", longFace, 0, longFace},
+      {"@Context", longFace, 0, "@" + longFace.substr(0, 30)},
+      {"Context", "", 1, "Wide"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    char* face = reinterpret_cast<char*>(shared.data()) + 1280 + 832;
+    std::memset(face, 0, 32);
+    std::memcpy(face, c.profileFace.data(), c.profileFace.size());
+    common.bUnicode = c.wide;
+    // The context keeps one form of its font, narrow or wide.
+    INPUTCONTEXT input{};
+    if (c.wide) {
+      const char16_t wideFace[] = u"Wide";
+      std::memcpy(input.lfFont.W.lfFaceName, wideFace, sizeof wideFace);
+      input.lfFont.W.lfHeight = -16;
+    } else {
+      std::strcpy(input.lfFont.A.lfFaceName, c.contextFace);
+      input.lfFont.A.lfHeight = -16;
+    }
+    const LOGFONTA font = ContextCompFont(&input);
+    EXPECT_EQ(c.expected, std::string(font.lfFaceName));
+    EXPECT_EQ(-16, font.lfHeight);
+  }
+  lpShared = keptShared;
+  lpShared_Common = keptCommon;
 }
 
 TEST(CompMenu, RowsFollowTheDictionarySetsAndTheContext) {
