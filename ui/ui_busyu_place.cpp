@@ -30,15 +30,7 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 int CBusyuWnd::getWindowContentsMargin(int* left, int* top, int* right, int* bottom) {
   CUIPanel* contents = m_pRootPanel ? GetPanel(kUIAny, kUIAny, kContentsArea) : nullptr;
   if (!contents || !contents->IsVisible(0)) return 0;
-  RECT root{}, inner{};
-  m_pRootPanel->GetRect(&root);
-  InflateRect(&root, GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
-  contents->GetRect(&inner);
-  *left = inner.left - root.left;
-  *top = inner.top - root.top;
-  *right = root.right - inner.right;
-  *bottom = root.bottom - inner.bottom;
-  return 1;
+  return GetPanelMargins(contents, left, top, right, bottom);
 }
 
 BOOL CBusyuWnd::MoveWindow(int x, int y, int cx, int cy, BOOL repaint) {
@@ -181,13 +173,7 @@ int CBusyuWnd::OnMouseMove(UINT wParam, LPARAM lParam) {
   ::GetCursorPos(&c);
   m_ptCursor = c;
   if (m_nPressArea == 101) {
-    const POINT d{c.x - m_ptDragStart.x, c.y - m_ptDragStart.y};
-    if (m_bDragMoved && std::abs(d.x) <= 2 && std::abs(d.y) <= 2) return 1;
-    if (m_bDragMoved) DrawUIBorder(&m_rcDrag);
-    m_bDragMoved = 1;
-    m_rcDrag = m_rcDragStartWindow;
-    OffsetRect(&m_rcDrag, d.x, d.y);
-    DrawUIBorder(&m_rcDrag);
+    DragOutlineTo(c);
     return 1;
   }
   if (m_nPressArea == 102 || m_nPressArea == 103) {
@@ -248,16 +234,7 @@ int CBusyuWnd::OnLButtonUp(UINT wParam, LPARAM lParam) {
         ShowWindow(SW_HIDE);
         dropBitmap();
         const int w = m_nContentWidth + l + r, h = m_nContentHeight + t + b;
-        if (m_nSizeEdges & kEdgeLeft) {
-          m_rcDrag.left = m_rcDrag.right - w;
-        } else {
-          m_rcDrag.right = m_rcDrag.left + w;
-        }
-        if (m_nSizeEdges & kEdgeTop) {
-          m_rcDrag.top = m_rcDrag.bottom - h;
-        } else {
-          m_rcDrag.bottom = m_rcDrag.top + h;
-        }
+        SizeOutline(m_nSizeEdges & kEdgeLeft, m_nSizeEdges & kEdgeTop, w, h);
         m_nPageCount = m_nTopRow = m_nRowCount = m_nVisibleRows = 0;
         if (tag_BusyuWndStatus* stored = StoredSize()) {
           CheckBusyuWndStatusChanged(stored->Size[0] != w || stored->Size[1] != h ? 1 : 0);

@@ -320,17 +320,7 @@ int CUICmntWnd::getRectDropDownArea(RECT* rect) {
 }
 
 int CUICmntWnd::getWindowMainMargin(int* left, int* top, int* right, int* bottom) {
-  CUIPanel* main = GetPanel(kUIAny, kUIAny, kMainArea);
-  if (!m_pRootPanel || !main) return 0;
-  RECT root{}, inner{};
-  m_pRootPanel->GetRect(&root);
-  InflateRect(&root, GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
-  main->GetRect(&inner);
-  *left = inner.left - root.left;
-  *top = inner.top - root.top;
-  *right = root.right - inner.right;
-  *bottom = root.bottom - inner.bottom;
-  return 1;
+  return GetPanelMargins(GetPanel(kUIAny, kUIAny, kMainArea), left, top, right, bottom);
 }
 
 int CUICmntWnd::getMainContentsMargin(int* left, int* top, int* right, int* bottom) {
@@ -480,14 +470,7 @@ int CUICmntWnd::OnMouseMove(UINT wParam, LPARAM lParam) {
   ::GetCursorPos(&c);
   m_ptCursor = c;
   if (m_nPressedPart == CMNTHIT_CAPTION) {
-    const POINT d{c.x - m_ptDragStart.x, c.y - m_ptDragStart.y};
-    // Once the outline moved, a jitter of two pixels leaves it.
-    if (m_bDragMoved && std::abs(d.x) <= 2 && std::abs(d.y) <= 2) return 1;
-    if (m_bDragMoved) DrawUIBorder(&m_rcDrag);
-    m_bDragMoved = 1;
-    m_rcDrag = m_rcDragStartWindow;
-    OffsetRect(&m_rcDrag, d.x, d.y);
-    DrawUIBorder(&m_rcDrag);
+    DragOutlineTo(c);
     return 1;
   }
   if (!m_bSizing) return 1;
@@ -555,17 +538,7 @@ int CUICmntWnd::OnLButtonUp(UINT wParam, LPARAM lParam) {
         updateUICmnt(0);
         const int w = L + R + (m_bVertical ? m_nCrossExtent : m_nMainExtent);
         const int h = T + B + (m_bVertical ? m_nMainExtent : m_nCrossExtent);
-        // The edge opposite the dragged one stays.
-        if (m_nSizeEdges & kEdgeLeft) {
-          m_rcDrag.left = m_rcDrag.right - w;
-        } else {
-          m_rcDrag.right = m_rcDrag.left + w;
-        }
-        if (m_nSizeEdges & kEdgeTop) {
-          m_rcDrag.top = m_rcDrag.bottom - h;
-        } else {
-          m_rcDrag.bottom = m_rcDrag.top + h;
-        }
+        SizeOutline(m_nSizeEdges & kEdgeLeft, m_nSizeEdges & kEdgeTop, w, h);
         MoveWindow(&m_rcDrag, TRUE);
         ShowWindow(SW_SHOWNOACTIVATE);
       }

@@ -1,5 +1,7 @@
 #include "ui/ui_layout_wnd.h"
 
+#include <cstdlib>
+
 #include "platform/windows.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_layout_panel.h"
@@ -234,4 +236,40 @@ void CUILayoutWnd::clearTimerInfo() {
     if (m_hWnd) ::KillTimer(m_hWnd, t->nTimerID);
   }
   m_vecTimers.clear();
+}
+
+int CUILayoutWnd::GetPanelMargins(CUIPanel* panel, int* left, int* top, int* right, int* bottom) {
+  if (!m_pRootPanel || !panel) return 0;
+  RECT root{}, inner{};
+  m_pRootPanel->GetRect(&root);
+  InflateRect(&root, GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
+  panel->GetRect(&inner);
+  *left = inner.left - root.left;
+  *top = inner.top - root.top;
+  *right = root.right - inner.right;
+  *bottom = root.bottom - inner.bottom;
+  return 1;
+}
+
+void CUILayoutWnd::DragOutlineTo(POINT cursor) {
+  const POINT d{cursor.x - m_ptDragStart.x, cursor.y - m_ptDragStart.y};
+  if (m_bDragMoved && std::abs(d.x) <= 2 && std::abs(d.y) <= 2) return;
+  if (m_bDragMoved) DrawUIBorder(&m_rcDrag);
+  m_bDragMoved = 1;
+  m_rcDrag = m_rcDragStartWindow;
+  OffsetRect(&m_rcDrag, d.x, d.y);
+  DrawUIBorder(&m_rcDrag);
+}
+
+void CUILayoutWnd::SizeOutline(bool fromLeft, bool fromTop, int width, int height) {
+  if (fromLeft) {
+    m_rcDrag.left = m_rcDrag.right - width;
+  } else {
+    m_rcDrag.right = m_rcDrag.left + width;
+  }
+  if (fromTop) {
+    m_rcDrag.top = m_rcDrag.bottom - height;
+  } else {
+    m_rcDrag.bottom = m_rcDrag.top + height;
+  }
 }

@@ -80,6 +80,16 @@ class CUILayoutWnd : public CUIWnd {
   static CUILayoutManager m_LayoutManager;
 
  protected:
+  // The space between the window's edge (the root panel and the border)
+  // and a panel of its tree; 0 without the root panel or the panel.
+  int GetPanelMargins(CUIPanel* panel, int* left, int* top, int* right, int* bottom);
+  // The outline of the moved window follows the cursor from where the drag
+  // began; once it moved, a jitter of two pixels leaves it.
+  void DragOutlineTo(POINT cursor);
+  // The sized outline at its final size: the edges opposite the dragged
+  // ones stay.
+  void SizeOutline(bool fromLeft, bool fromTop, int width, int height);
+
   HFONT m_hFont = nullptr;
   std::string m_strWndText;
   CUIFill m_fillWnd;
