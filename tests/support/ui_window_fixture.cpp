@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/core/win/monitor_testing.h"
 #include "platform/core/win/win_layer_api.h"
 #include "ui/ime_ui_wnd.h"
 
@@ -76,6 +77,34 @@ void UIWindowTest::CloseUIWindow() {
   block_ = nullptr;
   info_ = nullptr;
   line_ = nullptr;
+}
+
+void CandidateSideTest::SetUp() {
+  quibwin::testing::ForceMode(true);
+  const RECT area{0, 0, 1024, 768};
+  quibwin::testing::SetMonitors(&area, &area, 1);
+  shared_.assign(sizeof(tag_SharedData), 0);
+  common_.assign(sizeof(tag_Shared_CommonData), 0);
+  keptShared_ = lpShared;
+  keptCommon_ = lpShared_Common;
+  lpShared = reinterpret_cast<tag_SharedData*>(shared_.data());
+  lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common_.data());
+  ASSERT_EQ(1, UIInit());
+  context_ = ImmCreateContext();
+  ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, ui_);
+  SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
+  cand_ = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 100, 100, 200, 150, nullptr, nullptr, nullptr, nullptr);
+}
+
+void CandidateSideTest::TearDown() {
+  DestroyWindow(cand_);
+  DestroyWindow(ui_);
+  ImmDestroyContext(context_);
+  UIDeInit();
+  lpShared = keptShared_;
+  lpShared_Common = keptCommon_;
+  quibwin::testing::SetMonitors(nullptr, nullptr, 0);
 }
 
 }  // namespace quibtest

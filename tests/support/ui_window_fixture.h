@@ -1,9 +1,13 @@
-// A fixture for the tests of the UI library's windows: the off-screen
-// window layer with the library's window classes, and a UI window over an
-// input context of its own for an application window.
+// Fixtures for the tests of the UI library's windows: the off-screen window
+// layer with the library's window classes, and a UI window over an input
+// context of its own, for an application window or beside a candidate
+// window.
 #ifndef QUIB_TESTS_SUPPORT_UI_WINDOW_FIXTURE_H
 #define QUIB_TESTS_SUPPORT_UI_WINDOW_FIXTURE_H
 
+#include <vector>
+
+#include "platform/core/shared_data.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
@@ -39,6 +43,23 @@ class UIWindowTest : public HostedTest {
   _tagUIEXTRA* block_ = nullptr;
   _tagQUIBINFO* info_ = nullptr;
   QuibGuideLineBlock* line_ = nullptr;
+};
+
+// The windows beside the candidate list: on one 1024 x 768 monitor, over
+// cleared shared blocks, a UI window over a bare input context and a
+// stand-in candidate window at (100, 100), 200 by 150. A test's own
+// set-up calls this first, its tear-down the tear-down here last.
+class CandidateSideTest : public HostedTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::vector<BYTE> shared_, common_;
+  tag_SharedData* keptShared_ = nullptr;
+  tag_Shared_CommonData* keptCommon_ = nullptr;
+  HIMC context_ = nullptr;
+  HWND ui_ = nullptr;
+  HWND cand_ = nullptr;
 };
 
 }  // namespace quibtest

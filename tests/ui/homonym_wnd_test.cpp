@@ -18,7 +18,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
-#include "support/hosted_test.h"
+#include "support/ui_window_fixture.h"
 #include "support/offscreen_canvas.h"
 #include "ui/cand_accessor.h"
 #include "ui/ime_ui_wnd.h"
@@ -105,26 +105,12 @@ struct Comments {
   std::vector<CYoureiComment*> list;
 };
 
-class HomonymWindowTest : public quibtest::HostedTest {
+class HomonymWindowTest : public quibtest::CandidateSideTest {
  protected:
   void SetUp() override {
-    quibwin::testing::ForceMode(true);
-    const RECT area{0, 0, 1024, 768};
-    quibwin::testing::SetMonitors(&area, &area, 1);
-    shared_.assign(sizeof(tag_SharedData), 0);
-    common_.assign(sizeof(tag_Shared_CommonData), 0);
-    keptShared_ = lpShared;
-    keptCommon_ = lpShared_Common;
-    lpShared = reinterpret_cast<tag_SharedData*>(shared_.data());
-    lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common_.data());
+    ASSERT_NO_FATAL_FAILURE(CandidateSideTest::SetUp());
     auto* sizes = reinterpret_cast<tag_WindowSizeState*>(lpShared_Common->YoureiCmnt);
     sizes->HorzSize[0] = sizes->HorzSize[1] = sizes->VertSize[0] = sizes->VertSize[1] = -1;
-    ASSERT_EQ(1, UIInit());
-    context_ = ImmCreateContext();
-    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, ui_);
-    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-    cand_ = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 100, 100, 200, 150, nullptr, nullptr, nullptr, nullptr);
     LPINPUTCONTEXT input = ImmLockIMC(context_);
     input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
     auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
@@ -139,13 +125,7 @@ class HomonymWindowTest : public quibtest::HostedTest {
   }
   void TearDown() override {
     window_.reset();
-    DestroyWindow(cand_);
-    DestroyWindow(ui_);
-    ImmDestroyContext(context_);
-    UIDeInit();
-    lpShared = keptShared_;
-    lpShared_Common = keptCommon_;
-    quibwin::testing::SetMonitors(nullptr, nullptr, 0);
+    CandidateSideTest::TearDown();
   }
   // The window made as the candidate window makes it, 350 x 300 first.
   FixedHomonym& Make(int vertical = 0) {
@@ -184,12 +164,6 @@ class HomonymWindowTest : public quibtest::HostedTest {
     window_->OnLButtonUp(0, 0);
   }
 
-  std::vector<BYTE> shared_, common_;
-  tag_SharedData* keptShared_ = nullptr;
-  tag_Shared_CommonData* keptCommon_ = nullptr;
-  HIMC context_ = nullptr;
-  HWND ui_ = nullptr;
-  HWND cand_ = nullptr;
   std::u16string marks_;
   FakeListAccessor accessor_;
   std::unique_ptr<FixedHomonym> window_;

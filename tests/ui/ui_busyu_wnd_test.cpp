@@ -21,7 +21,7 @@
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
-#include "support/hosted_test.h"
+#include "support/ui_window_fixture.h"
 #include "support/offscreen_canvas.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_extra.h"
@@ -56,36 +56,17 @@ FARPROC StandInLookup(const char* name) {
   return nullptr;
 }
 
-class BusyuWindowTest : public quibtest::HostedTest {
+class BusyuWindowTest : public quibtest::CandidateSideTest {
  protected:
   void SetUp() override {
-    quibwin::testing::ForceMode(true);
-    const RECT area{0, 0, 1024, 768};
-    quibwin::testing::SetMonitors(&area, &area, 1);
-    shared_.assign(sizeof(tag_SharedData), 0);
-    common_.assign(sizeof(tag_Shared_CommonData), 0);
-    keptShared_ = lpShared;
-    keptCommon_ = lpShared_Common;
-    lpShared = reinterpret_cast<tag_SharedData*>(shared_.data());
-    lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common_.data());
+    ASSERT_NO_FATAL_FAILURE(CandidateSideTest::SetUp());
     StoredSize()->Size[0] = StoredSize()->Size[1] = -1;
-    ASSERT_EQ(1, UIInit());
-    context_ = ImmCreateContext();
-    ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    SetWindowLongA(ui_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-    cand_ = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 100, 100, 200, 150, nullptr, nullptr, nullptr, nullptr);
     SetWindowLongA(cand_, 8, reinterpret_cast<LONG_PTR>(ui_));
     data_.assign(kBusyuDataLength, 0);
   }
   void TearDown() override {
     window_.reset();
-    DestroyWindow(cand_);
-    DestroyWindow(ui_);
-    ImmDestroyContext(context_);
-    UIDeInit();
-    lpShared = keptShared_;
-    lpShared_Common = keptCommon_;
-    quibwin::testing::SetMonitors(nullptr, nullptr, 0);
+    CandidateSideTest::TearDown();
   }
   CBusyuWnd& Make() {
     window_ = std::make_unique<CBusyuWnd>();
@@ -144,12 +125,6 @@ class BusyuWindowTest : public quibtest::HostedTest {
     window_->OnLButtonUp(0, 0);
   }
 
-  std::vector<BYTE> shared_, common_;
-  tag_SharedData* keptShared_ = nullptr;
-  tag_Shared_CommonData* keptCommon_ = nullptr;
-  HIMC context_ = nullptr;
-  HWND ui_ = nullptr;
-  HWND cand_ = nullptr;
   std::vector<BYTE> data_;
   std::unique_ptr<CBusyuWnd> window_;
 };
