@@ -16,6 +16,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "quib_test_paths.h"
+#include "support/fake_softkey_module.h"
 #include "support/hosted_test.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_extra.h"
@@ -54,13 +55,7 @@ class DatePaletteTest : public quibtest::HostedTest {
     std::memset(lpShared->szInstallFolder, 0, sizeof lpShared->szInstallFolder);
     std::strncpy(lpShared->szInstallFolder, folder.c_str(), sizeof lpShared->szInstallFolder - 1);
   }
-  static FakeSoftkeyControl* Control(const std::string& path) {
-    HMODULE module = LoadLibrary(path.c_str());
-    if (!module) return nullptr;
-    auto control = reinterpret_cast<FakeSoftkeyControlFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "FakeSoftkeyControlBlock")));
-    return control ? control() : nullptr;
-  }
+  static FakeSoftkeyControl* Control(const std::string& path) { return quibtest::SoftkeyControlAt(path); }
   // The composition as the application reads it (8-bit text).
   void Compose(const std::string& text) {
     LPINPUTCONTEXT input = ImmLockIMC(context_);

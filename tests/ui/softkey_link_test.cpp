@@ -16,6 +16,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "quib_test_paths.h"
+#include "support/fake_softkey_module.h"
 #include "support/hosted_test.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/tray_icon.h"
@@ -72,11 +73,7 @@ class SoftkeyLinkTest : public quibtest::HostedTest {
     UIDeInit();
   }
   static FakeSoftkeyControl* Control(const char* file) {
-    HMODULE module = LoadLibrary((std::string(QUIB_TEST_FAKE_SOFTKEY_DIR) + "/" + file).c_str());
-    if (!module) return nullptr;
-    auto control = reinterpret_cast<FakeSoftkeyControlFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "FakeSoftkeyControlBlock")));
-    return control ? control() : nullptr;
+    return quibtest::SoftkeyControlAt(std::string(QUIB_TEST_FAKE_SOFTKEY_DIR) + "/" + file);
   }
 
   HIMC context_ = nullptr;

@@ -25,6 +25,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "shell/qb_menu_row.h"
+#include "support/fake_softkey_module.h"
 #include "support/ui_window_fixture.h"
 #include "ui/date_palette.h"
 #include "ui/ime_ui_wnd.h"
@@ -75,11 +76,7 @@ class PaletteSyncTest : public quibtest::UIWindowTest {
     return CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, x, y, width, height, nullptr, nullptr, nullptr, nullptr);
   }
   static FakeSoftkeyControl* Control(const char* file) {
-    HMODULE module = LoadLibrary((std::string(QUIB_TEST_FAKE_SOFTKEY_DIR) + "/" + file).c_str());
-    if (!module) return nullptr;
-    auto control = reinterpret_cast<FakeSoftkeyControlFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "FakeSoftkeyControlBlock")));
-    return control ? control() : nullptr;
+    return quibtest::SoftkeyControlAt(std::string(QUIB_TEST_FAKE_SOFTKEY_DIR) + "/" + file);
   }
   void Info(const std::function<void(_tagQUIBINFO*)>& use) {
     LPINPUTCONTEXT input = ImmLockIMC(context_);
