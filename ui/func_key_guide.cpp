@@ -1120,10 +1120,7 @@ void CFuncKeyGuide::OnPaint() {
       m_bRgnSet = 1;
     }
   } else if (m_bRgnSet) {
-    delete m_pBackWnd;
-    m_pBackWnd = nullptr;
-    delete m_pFrontWnd;
-    m_pFrontWnd = nullptr;
+    DestroyLayerWindows();
     SetWindowRgn(m_hWnd, nullptr, 1);
     m_bRgnSet = 0;
     SetClassLongA(m_hWnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
@@ -1197,10 +1194,7 @@ BOOL CFuncKeyGuide::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
       TBManager().SetFKGuide(nullptr);
       delete m_pToolTip;
       m_pToolTip = nullptr;
-      delete m_pBackWnd;
-      m_pBackWnd = nullptr;
-      delete m_pFrontWnd;
-      m_pFrontWnd = nullptr;
+      DestroyLayerWindows();
       StopTimer(m_nRedrawTimer);
       StopTimer(m_nLayerTimer);
       ReleaseCapture();

@@ -281,6 +281,13 @@ void CUIPalWnd::CreateLayerWindows(int background, bool back) {
   }
 }
 
+void CUIPalWnd::DestroyLayerWindows() {
+  delete m_pBackWnd;
+  m_pBackWnd = nullptr;
+  delete m_pFrontWnd;
+  m_pFrontWnd = nullptr;
+}
+
 void CUIPalWnd::OpenFuncTip(CQBButton* button) {
   if (!m_pToolTip) m_pToolTip = new CFuncToolTip;
   auto* tip = static_cast<CFuncToolTip*>(m_pToolTip);

@@ -143,6 +143,7 @@ class CUIPalWnd : public CUIWnd {
   // when `back` asks for it, and the click-through one in front of a
   // skeleton palette.
   void CreateLayerWindows(int background, bool back);
+  void DestroyLayerWindows();
   // The function tip of a button (made when there is none yet), owned by
   // the front layer of a skeleton palette.
   void OpenFuncTip(CQBButton* button);

@@ -1617,10 +1617,7 @@ void CUIState::OnPaint() {
   } else if (m_bRgnSet) {
     ::SetWindowRgn(m_hWnd, nullptr, 0);
     SetClassCursor(m_hWnd, IDC_ARROW);
-    delete m_pBackWnd;
-    m_pBackWnd = nullptr;
-    delete m_pFrontWnd;
-    m_pFrontWnd = nullptr;
+    DestroyLayerWindows();
     m_bRgnSet = 0;
   }
   ShowPaintPicture(dc, memory, width, height, background, seeThrough);
@@ -2033,10 +2030,7 @@ BOOL CUIState::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
       TBManager().SetStatus(nullptr);
       delete m_pToolTip;
       m_pToolTip = nullptr;
-      delete m_pBackWnd;
-      m_pBackWnd = nullptr;
-      delete m_pFrontWnd;
-      m_pFrontWnd = nullptr;
+      DestroyLayerWindows();
       initBackGround();
       StopTimer(m_nRedrawTimer);
       StopTimer(m_nAutoMaxTimer);
