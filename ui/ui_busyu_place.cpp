@@ -196,7 +196,8 @@ int CBusyuWnd::OnMouseMove(UINT wParam, LPARAM lParam) {
   int l = 0, t = 0, r = 0, b = 0;
   getWindowContentsMargin(&l, &t, &r, &b);
   const int minWidth = l + r + 200, minHeight = t + b + 150;
-  if (m_bDragMoved) DrawUIBorder(&m_rcDrag);
+  // The old outline goes, also the one drawn at the press.
+  DrawUIBorder(&m_rcDrag);
   m_bDragMoved = 1;
   if (m_nCursorID != kSizeNS) {
     if (right) {

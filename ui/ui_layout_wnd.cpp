@@ -254,7 +254,8 @@ int CUILayoutWnd::GetPanelMargins(CUIPanel* panel, int* left, int* top, int* rig
 void CUILayoutWnd::DragOutlineTo(POINT cursor) {
   const POINT d{cursor.x - m_ptDragStart.x, cursor.y - m_ptDragStart.y};
   if (m_bDragMoved && std::abs(d.x) <= 2 && std::abs(d.y) <= 2) return;
-  if (m_bDragMoved) DrawUIBorder(&m_rcDrag);
+  // The old outline goes, also the one drawn at the press.
+  DrawUIBorder(&m_rcDrag);
   m_bDragMoved = 1;
   m_rcDrag = m_rcDragStartWindow;
   OffsetRect(&m_rcDrag, d.x, d.y);

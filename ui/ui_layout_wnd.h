@@ -83,8 +83,9 @@ class CUILayoutWnd : public CUIWnd {
   // The space between the window's edge (the root panel and the border)
   // and a panel of its tree; 0 without the root panel or the panel.
   int GetPanelMargins(CUIPanel* panel, int* left, int* top, int* right, int* bottom);
-  // The outline of the moved window follows the cursor from where the drag
-  // began; once it moved, a jitter of two pixels leaves it.
+  // The outline of the moved window (drawn at the press) follows the cursor
+  // from where the drag began; once it moved, a jitter of two pixels leaves
+  // it.
   void DragOutlineTo(POINT cursor);
   // The sized outline at its final size: the edges opposite the dragged
   // ones stay.

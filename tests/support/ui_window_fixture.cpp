@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/win/monitor_testing.h"
+#include "platform/core/win/shape_testing.h"
 #include "platform/core/win/win_layer_api.h"
 #include "ui/ime_ui_wnd.h"
 
@@ -77,6 +78,14 @@ void UIWindowTest::CloseUIWindow() {
   block_ = nullptr;
   info_ = nullptr;
   line_ = nullptr;
+}
+
+RECT DragOutline() {
+  const std::vector<RECT> bands = quibwin::testing::DragBands();
+  if (bands.size() != 4) return RECT{};
+  RECT outline = bands[0];
+  for (const RECT& band : bands) UnionRect(&outline, &outline, &band);
+  return outline;
 }
 
 void CandidateSideTest::SetUp() {

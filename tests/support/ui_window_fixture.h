@@ -45,6 +45,10 @@ class UIWindowTest : public HostedTest {
   QuibGuideLineBlock* line_ = nullptr;
 };
 
+// The drag outline the screen shows, as the rectangle its four bands frame;
+// empty when the screen shows no outline of four bands.
+RECT DragOutline();
+
 // The windows beside the candidate list: on one 1024 x 768 monitor, over
 // cleared shared blocks, a UI window over a bare input context and a
 // stand-in candidate window at (100, 100), 200 by 150. A test's own

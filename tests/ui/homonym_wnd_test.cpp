@@ -14,6 +14,7 @@
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/monitor_testing.h"
+#include "platform/core/win/shape_testing.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
@@ -428,6 +429,35 @@ TEST_F(HomonymWindowTest, AReleaseOverThePressedItemSelectsItsCandidateAndOverAn
   EXPECT_EQ(-1, w.GetPressedPart());
 }
 
+// The outline drawn at the press goes with the first move of a caption
+// drag, and the release leaves no outline on the screen.
+TEST_F(HomonymWindowTest, ACaptionDragMovesAnOutlineAndThenTheWindow) {
+  accessor_.cands = {{u"甲", 1, 1}};
+  Comments examples;
+  examples.Add(1, 1, u"一", {u"用例"});
+  FixedHomonym& w = Make();
+  w.UpdateHomonym(&examples.list, 0);
+  w.ShowWindow(SW_SHOWNOACTIVATE);
+  RECT caption{};
+  w.getRectCaptionArea(w.m_hWnd, &caption);
+  POINT grab{caption.left + 5, (caption.top + caption.bottom) / 2};
+  w.ClientToScreen(&grab);
+  const RECT before = Rect();
+  Press(grab, WM_LBUTTONDOWN);
+  ASSERT_EQ(CMNTHIT_CAPTION, w.GetPressedPart());
+  RECT outline = quibtest::DragOutline();
+  EXPECT_TRUE(EqualRect(&before, &outline)) << "drawn at the press";
+  Drag(POINT{grab.x + 30, grab.y + 20});
+  RECT expected = before;
+  OffsetRect(&expected, 30, 20);
+  outline = quibtest::DragOutline();
+  EXPECT_TRUE(EqualRect(&expected, &outline)) << "moved with the cursor, alone";
+  Release(POINT{grab.x + 30, grab.y + 20});
+  EXPECT_TRUE(quibwin::testing::DragBands().empty()) << "the release takes the outline away";
+  EXPECT_EQ(expected.left, Rect().left);
+  EXPECT_EQ(expected.top, Rect().top);
+}
+
 TEST_F(HomonymWindowTest, ResizingStopsAtTwoHundredAlongAndFiveRowsAcross) {
   accessor_.cands = {{u"甲", 1, 1}};
   Comments examples;
@@ -449,7 +479,10 @@ TEST_F(HomonymWindowTest, ResizingStopsAtTwoHundredAlongAndFiveRowsAcross) {
   const RECT outline = w.m_rcDrag;
   Drag(POINT{before.left + 6, before.top + 6});
   EXPECT_EQ(outline.right, w.m_rcDrag.right) << "within two pixels: ignored";
+  const RECT shown = quibtest::DragOutline();
+  EXPECT_TRUE(EqualRect(&outline, &shown)) << "the outline alone, the one drawn at the press gone";
   Release(POINT{before.left + 6, before.top + 6});
+  EXPECT_TRUE(quibwin::testing::DragBands().empty()) << "the release takes the outline away";
   EXPECT_EQ(before.left, Rect().left) << "the left edge stays";
   EXPECT_EQ(L + R + 200, Rect().right - Rect().left);
   const INT* remembered = w.GetWindowSize();

@@ -18,6 +18,7 @@
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/monitor_testing.h"
+#include "platform/core/win/shape_testing.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
@@ -123,6 +124,11 @@ class BusyuWindowTest : public quibtest::CandidateSideTest {
   void Release(POINT at) {
     SetCursorPos(at.x, at.y);
     window_->OnLButtonUp(0, 0);
+  }
+  // The screen shows the drag outline of that rectangle and nothing else.
+  static bool OutlineAt(const RECT& r) {
+    const RECT outline = quibtest::DragOutline();
+    return EqualRect(&outline, &r);
   }
 
   std::vector<BYTE> data_;
@@ -281,9 +287,11 @@ TEST_F(BusyuWindowTest, ACaptionDragIgnoresTwoPixelsAndAResizeFromTheLeftKeepsTh
   ASSERT_EQ(101, w.GetPressArea());
   Drag(POINT{grab.x + 10, grab.y + 10});
   const RECT moved = w.m_rcDrag;
+  EXPECT_TRUE(OutlineAt(moved)) << "the frame drawn at the press is gone";
   Drag(POINT{grab.x + 2, grab.y + 1});
   EXPECT_EQ(moved.left, w.m_rcDrag.left) << "within two pixels of the press: the frame stays";
   Release(POINT{grab.x + 10, grab.y + 10});
+  EXPECT_TRUE(quibwin::testing::DragBands().empty()) << "the release takes the outline away";
   EXPECT_EQ(moved.left, Rect().left);
 
   const RECT before = Rect();
@@ -292,8 +300,10 @@ TEST_F(BusyuWindowTest, ACaptionDragIgnoresTwoPixelsAndAResizeFromTheLeftKeepsTh
   Press(POINT{before.left + 1, (before.top + before.bottom) / 2});
   ASSERT_NE(32512, w.GetCursorID()) << "the left border";
   Drag(POINT{before.left + 6, (before.top + before.bottom) / 2});
+  EXPECT_TRUE(OutlineAt(w.m_rcDrag)) << "the frame drawn at the press is gone";
   Drag(POINT{before.right - 5, (before.top + before.bottom) / 2});
   Release(POINT{before.right - 5, (before.top + before.bottom) / 2});
+  EXPECT_TRUE(quibwin::testing::DragBands().empty()) << "the release takes the outline away";
   EXPECT_EQ(before.right, Rect().right) << "the right edge stays";
   EXPECT_EQ(l + r + 200, Rect().right - Rect().left) << "no narrower than 200";
   EXPECT_EQ(Rect().right - Rect().left, StoredSize()->Size[0]) << "the size is kept for the next opening";
