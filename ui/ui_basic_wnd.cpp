@@ -140,6 +140,23 @@ int UISizeCursorForEdges(DWORD edges, int otherwise) {
   return otherwise;
 }
 
+void UIPullFrameEdges(RECT* frame, DWORD edges, POINT to, SIZE minimum, int cursorId) {
+  if (cursorId != kSizeNS) {
+    if (edges & UIBW_EDGE_RIGHT) {
+      frame->right = std::max<LONG>(frame->left + minimum.cx, to.x);
+    } else {
+      frame->left = std::min<LONG>(frame->right - minimum.cx, to.x);
+    }
+  }
+  if (cursorId != kSizeWE) {
+    if (edges & UIBW_EDGE_BOTTOM) {
+      frame->bottom = std::max<LONG>(frame->top + minimum.cy, to.y);
+    } else {
+      frame->top = std::min<LONG>(frame->bottom - minimum.cy, to.y);
+    }
+  }
+}
+
 void UIShowCursorById(HINSTANCE instance, int id) {
   HCURSOR cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
   if (!cursor) cursor = LoadCursorA(instance, MAKEINTRESOURCEA(id));
@@ -256,20 +273,7 @@ int CUIBasicWnd::OnMouseMove(UINT wParam, LPARAM lParam) {
   if (bottom ? c.y < m_rcTrack.top : c.y > m_rcTrack.bottom) return 1;
   m_bMoved = 1;
   if (m_bOutlineShown) Outline();
-  if (m_nCursorID != kSizeNS) {
-    if (right) {
-      m_rcTrack.right = std::max(m_rcTrack.left + m.cx, c.x);
-    } else {
-      m_rcTrack.left = std::min(m_rcTrack.right - m.cx, c.x);
-    }
-  }
-  if (m_nCursorID != kSizeWE) {
-    if (bottom) {
-      m_rcTrack.bottom = std::max(m_rcTrack.top + m.cy, c.y);
-    } else {
-      m_rcTrack.top = std::min(m_rcTrack.bottom - m.cy, c.y);
-    }
-  }
+  UIPullFrameEdges(&m_rcTrack, m_nSizeEdges, c, m, m_nCursorID);
   Outline();
   return 1;
 }

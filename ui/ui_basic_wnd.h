@@ -21,6 +21,10 @@ enum : DWORD { UIBW_EDGE_BOTTOM = 1, UIBW_EDGE_TOP = 2, UIBW_EDGE_RIGHT = 4, UIB
 // The sizing cursor for the edges being dragged (a corner takes its
 // diagonal); `otherwise` when no edge is.
 int UISizeCursorForEdges(DWORD edges, int otherwise);
+// One step of a resize by the mouse: the dragged edges of the frame move to
+// the point, the frame staying at least `minimum` large; the north-south
+// and the west-east cursors move only their pair of edges.
+void UIPullFrameEdges(RECT* frame, DWORD edges, POINT to, SIZE minimum, int cursorId);
 // Shows the cursor of that id: the system's, else the module's own.
 void UIShowCursorById(HINSTANCE instance, int id);
 

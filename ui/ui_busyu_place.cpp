@@ -18,7 +18,7 @@
 namespace {
 
 constexpr LONG kUnset = static_cast<LONG>(0x80000000);
-constexpr int kArrow = 32512, kSizeWE = 32644, kSizeNS = 32645;
+constexpr int kArrow = 32512;
 constexpr UINT kEdgeBottom = 1, kEdgeTop = 2, kEdgeRight = 4, kEdgeLeft = 8;
 constexpr DWORD kContentsArea = 34;
 
@@ -199,20 +199,7 @@ int CBusyuWnd::OnMouseMove(UINT wParam, LPARAM lParam) {
   // The old outline goes, also the one drawn at the press.
   DrawUIBorder(&m_rcDrag);
   m_bDragMoved = 1;
-  if (m_nCursorID != kSizeNS) {
-    if (right) {
-      m_rcDrag.right = std::max<LONG>(x, m_rcDrag.left + minWidth);
-    } else {
-      m_rcDrag.left = std::min<LONG>(x, m_rcDrag.right - minWidth);
-    }
-  }
-  if (m_nCursorID != kSizeWE) {
-    if (bottom) {
-      m_rcDrag.bottom = std::max<LONG>(y, m_rcDrag.top + minHeight);
-    } else {
-      m_rcDrag.top = std::min<LONG>(y, m_rcDrag.bottom - minHeight);
-    }
-  }
+  UIPullFrameEdges(&m_rcDrag, m_nSizeEdges, POINT{x, y}, SIZE{minWidth, minHeight}, m_nCursorID);
   DrawUIBorder(&m_rcDrag);
   updateCursor(c);
   return 1;

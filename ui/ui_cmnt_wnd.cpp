@@ -25,7 +25,7 @@ const char cszUICommentClassName[] = "QUIB20UIComment";
 
 namespace {
 
-constexpr int kArrow = 32512, kSizeWE = 32644, kSizeNS = 32645;
+constexpr int kArrow = 32512;
 constexpr LONG kUnset = static_cast<LONG>(0x80000000);
 constexpr UINT kEdgeBottom = 1, kEdgeTop = 2, kEdgeRight = 4, kEdgeLeft = 8;
 
@@ -493,20 +493,7 @@ int CUICmntWnd::OnMouseMove(UINT wParam, LPARAM lParam) {
   const int minHeight = T + B + (m_bVertical ? along : across);
   DrawUIBorder(&m_rcDrag);
   m_bDragMoved = 1;
-  if (m_nCursorID != kSizeNS) {
-    if (right) {
-      m_rcDrag.right = std::max<LONG>(m_rcDrag.left + minWidth, x);
-    } else {
-      m_rcDrag.left = std::min<LONG>(m_rcDrag.right - minWidth, x);
-    }
-  }
-  if (m_nCursorID != kSizeWE) {
-    if (bottom) {
-      m_rcDrag.bottom = std::max<LONG>(m_rcDrag.top + minHeight, y);
-    } else {
-      m_rcDrag.top = std::min<LONG>(m_rcDrag.bottom - minHeight, y);
-    }
-  }
+  UIPullFrameEdges(&m_rcDrag, m_nSizeEdges, POINT{x, y}, SIZE{minWidth, minHeight}, m_nCursorID);
   DrawUIBorder(&m_rcDrag);
   return 1;
 }

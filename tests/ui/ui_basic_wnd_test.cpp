@@ -89,6 +89,36 @@ class UIBasicWindow : public quibtest::HostedTest {
 
 bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
+// One step of a resize: the dragged edges follow the point, never closer to
+// the opposite edge than the minimum; a one-direction cursor keeps the other
+// pair of edges.
+TEST(UIFrameEdges, DraggedEdgesFollowThePointDownToTheMinimum) {
+  const RECT frame{100, 100, 300, 250};
+  const SIZE minimum{50, 40};
+  constexpr int kCorner = 32642, kWestEast = 32644, kNorthSouth = 32645;
+  const struct {
+    DWORD edges;
+    POINT to;
+    int cursor;
+    RECT expected;
+  } cases[] = {
+      {UIBW_EDGE_RIGHT | UIBW_EDGE_BOTTOM, {350, 300}, kCorner, {100, 100, 350, 300}},
+      {UIBW_EDGE_RIGHT | UIBW_EDGE_BOTTOM, {110, 110}, kCorner, {100, 100, 150, 140}},
+      {UIBW_EDGE_LEFT | UIBW_EDGE_TOP, {60, 70}, kCorner, {60, 70, 300, 250}},
+      {UIBW_EDGE_LEFT | UIBW_EDGE_TOP, {290, 240}, kCorner, {250, 210, 300, 250}},
+      {UIBW_EDGE_RIGHT, {400, 500}, kWestEast, {100, 100, 400, 250}},
+      {UIBW_EDGE_LEFT, {20, 500}, kWestEast, {20, 100, 300, 250}},
+      {UIBW_EDGE_BOTTOM, {400, 500}, kNorthSouth, {100, 100, 300, 500}},
+      {UIBW_EDGE_TOP, {400, 20}, kNorthSouth, {100, 20, 300, 250}},
+  };
+  for (const auto& c : cases) {
+    RECT r = frame;
+    UIPullFrameEdges(&r, c.edges, c.to, minimum, c.cursor);
+    EXPECT_TRUE(EqualRect(&c.expected, &r)) << c.edges << " to " << c.to.x << "," << c.to.y << ": " << r.left << ","
+                                            << r.top << "," << r.right << "," << r.bottom;
+  }
+}
+
 TEST_F(UIBasicWindow, CaptionMovesAndFixes) {
   Open(RECT{300, 200, 500, 300});
   const RECT start = Where();
