@@ -14,6 +14,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "shell/shell_stand_ins.h"
+#include "ui/comp_str_wnd.h"
 #include "ui/func_tool_tip.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
@@ -124,27 +125,19 @@ bool ReadComposition(INPUTCONTEXT* input, Composition* out) {
   if (!input || !input->hCompStr) return false;
   const auto* base = static_cast<const BYTE*>(ImmLockIMCC(input->hCompStr));
   if (!base) return false;
-  const size_t size = ImmGetIMCCSize(input->hCompStr);
-  auto within = [](size_t at, size_t length, size_t room) { return at <= room && length <= room - at; };
   bool ok = false;
-  if (size >= sizeof(COMPOSITIONSTRING)) {
-    COMPOSITIONSTRING outer;
-    std::memcpy(&outer, base, sizeof outer);
-    if (outer.dwPrivateSize >= sizeof(COMPOSITIONSTRING) && within(outer.dwPrivateOffset, outer.dwPrivateSize, size)) {
-      const BYTE* own = base + outer.dwPrivateOffset;
-      const size_t room = outer.dwPrivateSize;
-      COMPOSITIONSTRING disp;
-      std::memcpy(&disp, own, sizeof disp);
-      const size_t units = disp.dwCompStrLen / sizeof(WCHAR);
-      const size_t entries = disp.dwCompClauseLen / sizeof(DWORD);
-      if (within(disp.dwCompStrOffset, units * sizeof(WCHAR), room) &&
-          within(disp.dwCompClauseOffset, entries * sizeof(DWORD), room)) {
-        out->text.resize(units);
-        if (units) std::memcpy(out->text.data(), own + disp.dwCompStrOffset, units * sizeof(WCHAR));
-        out->clauses.resize(entries);
-        if (entries) std::memcpy(out->clauses.data(), own + disp.dwCompClauseOffset, entries * sizeof(DWORD));
-        ok = true;
-      }
+  DisplayCompRecord record;
+  if (FindDisplayComp(base, ImmGetIMCCSize(input->hCompStr), &record)) {
+    const COMPOSITIONSTRING& disp = record.header;
+    const size_t units = disp.dwCompStrLen / sizeof(WCHAR);
+    const size_t entries = disp.dwCompClauseLen / sizeof(DWORD);
+    if (WithinRoom(disp.dwCompStrOffset, units * sizeof(WCHAR), record.room) &&
+        WithinRoom(disp.dwCompClauseOffset, entries * sizeof(DWORD), record.room)) {
+      out->text.resize(units);
+      if (units) std::memcpy(out->text.data(), record.area + disp.dwCompStrOffset, units * sizeof(WCHAR));
+      out->clauses.resize(entries);
+      if (entries) std::memcpy(out->clauses.data(), record.area + disp.dwCompClauseOffset, entries * sizeof(DWORD));
+      ok = true;
     }
   }
   ImmUnlockIMCC(input->hCompStr);

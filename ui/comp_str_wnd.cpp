@@ -73,39 +73,33 @@ bool ReadDisplayComp(INPUTCONTEXT* input, const _tagQUIBINFO* info, DisplayComp*
   if (!input) return false;
   const auto* base = static_cast<const BYTE*>(ImmLockIMCC(input->hCompStr));
   if (!base) return false;
-  const size_t size = ImmGetIMCCSize(input->hCompStr);
   bool ok = false;
-  auto within = [](size_t at, size_t length, size_t room) { return at <= room && length <= room - at; };
-  if (size >= sizeof(COMPOSITIONSTRING)) {
-    COMPOSITIONSTRING outer;
-    std::memcpy(&outer, base, sizeof outer);
-    if (outer.dwPrivateSize >= sizeof(COMPOSITIONSTRING) && within(outer.dwPrivateOffset, outer.dwPrivateSize, size)) {
-      const BYTE* own = base + outer.dwPrivateOffset;
-      const size_t room = outer.dwPrivateSize;
-      COMPOSITIONSTRING disp;
-      std::memcpy(&disp, own, sizeof disp);
-      const size_t units = disp.dwCompStrLen / sizeof(WCHAR);
-      if (within(disp.dwCompStrOffset, units * sizeof(WCHAR), room)) {
-        ok = true;
-        out->text.resize(units);
-        if (units) std::memcpy(out->text.data(), own + disp.dwCompStrOffset, units * sizeof(WCHAR));
-        out->attr.assign(units, 0);
-        const size_t attributes = std::min<size_t>(disp.dwCompAttrLen, units);
-        if (attributes && within(disp.dwCompAttrOffset, attributes, room)) {
-          std::memcpy(out->attr.data(), own + disp.dwCompAttrOffset, attributes);
-        }
-        out->units = static_cast<int>(units);
-        out->cursor = disp.dwCursorPos;
-        out->delta = disp.dwDeltaStart;
-        // The fourth word of the record's own private area: the input mark.
-        DWORD mark = 0;
-        if (within(disp.dwPrivateOffset, 4 * sizeof(DWORD), room)) {
-          std::memcpy(&mark, own + disp.dwPrivateOffset + 3 * sizeof(DWORD), sizeof mark);
-        }
-        if (mark) {
-          out->text.push_back(kInputMark);
-          out->attr.push_back(info && (info->dwDisplayFlags & kDisplayMarkAttribute) ? kAttrMark : 0);
-        }
+  DisplayCompRecord record;
+  if (FindDisplayComp(base, ImmGetIMCCSize(input->hCompStr), &record)) {
+    const BYTE* own = record.area;
+    const size_t room = record.room;
+    const COMPOSITIONSTRING& disp = record.header;
+    const size_t units = disp.dwCompStrLen / sizeof(WCHAR);
+    if (WithinRoom(disp.dwCompStrOffset, units * sizeof(WCHAR), room)) {
+      ok = true;
+      out->text.resize(units);
+      if (units) std::memcpy(out->text.data(), own + disp.dwCompStrOffset, units * sizeof(WCHAR));
+      out->attr.assign(units, 0);
+      const size_t attributes = std::min<size_t>(disp.dwCompAttrLen, units);
+      if (attributes && WithinRoom(disp.dwCompAttrOffset, attributes, room)) {
+        std::memcpy(out->attr.data(), own + disp.dwCompAttrOffset, attributes);
+      }
+      out->units = static_cast<int>(units);
+      out->cursor = disp.dwCursorPos;
+      out->delta = disp.dwDeltaStart;
+      // The fourth word of the record's own private area: the input mark.
+      DWORD mark = 0;
+      if (WithinRoom(disp.dwPrivateOffset, 4 * sizeof(DWORD), room)) {
+        std::memcpy(&mark, own + disp.dwPrivateOffset + 3 * sizeof(DWORD), sizeof mark);
+      }
+      if (mark) {
+        out->text.push_back(kInputMark);
+        out->attr.push_back(info && (info->dwDisplayFlags & kDisplayMarkAttribute) ? kAttrMark : 0);
       }
     }
   }
@@ -827,6 +821,19 @@ void DeleteCompFont(_tagUIEXTRA* block) {
     if (HANDLE font = Long<HANDLE>(window, kCompLongFont)) UCSDeleteFont(nullptr, font);
     SetWindowLongA(window, kCompLongFont, 0);
   }
+}
+
+bool FindDisplayComp(const BYTE* block, size_t size, DisplayCompRecord* out) {
+  if (size < sizeof(COMPOSITIONSTRING)) return false;
+  COMPOSITIONSTRING outer;
+  std::memcpy(&outer, block, sizeof outer);
+  if (outer.dwPrivateSize < sizeof(COMPOSITIONSTRING) || !WithinRoom(outer.dwPrivateOffset, outer.dwPrivateSize, size)) {
+    return false;
+  }
+  out->area = block + outer.dwPrivateOffset;
+  out->room = outer.dwPrivateSize;
+  std::memcpy(&out->header, out->area, sizeof out->header);
+  return true;
 }
 
 LOGFONTA ContextCompFont(INPUTCONTEXT* input) {

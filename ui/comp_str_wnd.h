@@ -8,6 +8,9 @@
 #ifndef QUIB_UI_COMP_STR_WND_H
 #define QUIB_UI_COMP_STR_WND_H
 
+#include <cstddef>
+
+#include "platform/imm.h"
 #include "platform/win_define.h"
 #include "platform/win_type.h"
 #include "ui/ucs_text.h"
@@ -65,6 +68,19 @@ void DeleteCompFont(_tagUIEXTRA* block);
 // block keeps that) with the profile's composition face, when set, in its
 // place.
 LOGFONTA ContextCompFont(INPUTCONTEXT* input);
+
+// The display composition record in a locked composition-string block of
+// `size` bytes: the second record, in the block's private area (`area`,
+// `room` bytes long), with its header copied; false when the block is too
+// short or its private area lies outside it.
+struct DisplayCompRecord {
+  const BYTE* area = nullptr;
+  size_t room = 0;
+  COMPOSITIONSTRING header{};
+};
+bool FindDisplayComp(const BYTE* block, size_t size, DisplayCompRecord* out);
+// Whether `length` bytes from offset `at` lie within `room` bytes.
+inline bool WithinRoom(size_t at, size_t length, size_t room) { return at <= room && length <= room - at; }
 // The line windows' text contexts.
 void PrepareCompLineDC(_tagUIEXTRA* block, int line);
 void GetCompDC(_tagUIEXTRA* block);
