@@ -42,7 +42,8 @@ ImeClient::ImeClient(Host& host) : host_(host) {}
 ImeClient::~ImeClient() { Close(); }
 
 bool ImeClient::Open(const std::string& userFolder, const std::string& userDictionary,
-                     const std::vector<std::string>& systemDictionaries, std::string* error) {
+                     const std::vector<std::string>& systemDictionaries, const std::string& predictionDictionary,
+                     const std::vector<QbImeOption>& options, std::string* error) {
   ImeSystemExports& e = exports_;
   Bind(host_, "QbImeOpenClient", e.OpenClient);
   Bind(host_, "QbImeCloseClient", e.CloseClient);
@@ -80,7 +81,9 @@ bool ImeClient::Open(const std::string& userFolder, const std::string& userDicti
   QbImeInstallation installation{host_.FileManager(), product.empty() ? nullptr : product.c_str(),
                                  userFolder.empty() ? nullptr : userFolder.c_str(),
                                  userDictionary.empty() ? nullptr : userDictionary.c_str(),
-                                 static_cast<uint32_t>(systems.size()), systems.data()};
+                                 static_cast<uint32_t>(systems.size()), systems.data(),
+                                 predictionDictionary.empty() ? nullptr : predictionDictionary.c_str(),
+                                 static_cast<uint32_t>(options.size()), options.data()};
   client_ = e.OpenClient(&installation);
   if (client_ == nullptr) {
     *error = "the input method did not start (attach or input context failed)";

@@ -69,9 +69,12 @@ class ImeClient {
   ImeClient& operator=(const ImeClient&) = delete;
 
   // Binds the exports and opens the client on the host's file layer, the
-  // user folder and the dictionaries given; false with the reason.
+  // user folder, the dictionaries given (an empty prediction dictionary:
+  // as the profile has it) and the option requests every session of the
+  // input method starts with; false with the reason.
   bool Open(const std::string& userFolder, const std::string& userDictionary,
-            const std::vector<std::string>& systemDictionaries, std::string* error);
+            const std::vector<std::string>& systemDictionaries, const std::string& predictionDictionary,
+            const std::vector<QbImeOption>& options, std::string* error);
   void Close();
   // Presses and releases the key with its modifiers around it, then lets
   // the timers and synthetic keys it started run. True when the input

@@ -177,6 +177,26 @@ struct KeysArgs {
   std::vector<unsigned short> codes;
 };
 
+// The NAME=VALUE of --set: an option request and its value.
+bool ParseOptionRequest(const std::string& value, std::string* name, QbImeOption* option, std::string* error) {
+  const size_t eq = value.find('=');
+  unsigned short code = 0;
+  char* end = nullptr;
+  const long number = eq != std::string::npos ? strtol(value.c_str() + eq + 1, &end, 0) : -1;
+  if (eq == std::string::npos || !quibhost::OptionRequestCode(value.substr(0, eq), &code)) {
+    *error = "--set needs the name of an option request and a value (SPELL_CHECK_MODE=1):" +
+             quibhost::Described(value, false);
+    return false;
+  }
+  if (end == value.c_str() + eq + 1 || *end || number < 0 || number > 0xFFFF) {
+    *error = "--set " + value.substr(0, eq) + " needs a value of 0 to 65535";
+    return false;
+  }
+  *name = value.substr(0, eq);
+  *option = {code, static_cast<uint16_t>(number)};
+  return true;
+}
+
 bool ParseKeysArgs(const std::vector<std::string>& args, KeysArgs* out, std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -195,21 +215,11 @@ bool ParseKeysArgs(const std::vector<std::string>& args, KeysArgs* out, std::str
         out->desktop = value;
         continue;
       }
-      const size_t eq = value.find('=');
-      unsigned short code = 0;
-      char* end = nullptr;
-      const long number = eq != std::string::npos ? strtol(value.c_str() + eq + 1, &end, 0) : -1;
-      if (eq == std::string::npos || !quibhost::OptionRequestCode(value.substr(0, eq), &code)) {
-        *error = "--set needs the name of an option request and a value (SPELL_CHECK_MODE=1):" +
-                 quibhost::Described(value, false);
-        return false;
-      }
-      if (end == value.c_str() + eq + 1 || *end || number < 0 || number > 0xFFFF) {
-        *error = "--set " + value.substr(0, eq) + " needs a value of 0 to 65535";
-        return false;
-      }
-      out->options.emplace_back(value.substr(0, eq), static_cast<WORD>(number));
-      out->codes.push_back(code);
+      std::string name;
+      QbImeOption option;
+      if (!ParseOptionRequest(value, &name, &option, error)) return false;
+      out->options.emplace_back(name, option.value);
+      out->codes.push_back(option.request);
       continue;
     }
     quibhost::KeyPress key;
@@ -493,8 +503,10 @@ struct ImeWithTempFolder {
   quibhost::ImeClient client;
 
   explicit ImeWithTempFolder(quibhost::Host& host) : client(host) {}
-  // False with the reason printed under "quib VERB".
-  bool Open(quibhost::Host& host, const std::string& user, const char* verb) {
+  // False with the reason printed under "quib VERB". Every session of the
+  // input method starts with the option requests.
+  bool Open(quibhost::Host& host, const std::string& user, const char* verb,
+            const std::vector<QbImeOption>& options = {}) {
     std::string error;
     quibhost::SessionDictionaries dictionaries;
     const std::string command = std::string("quib ") + verb;
@@ -517,7 +529,7 @@ struct ImeWithTempFolder {
       return false;
     }
     folder.path = name;
-    if (!client.Open(name + "/", dictionaries.user, dictionaries.systems, &error)) {
+    if (!client.Open(name + "/", dictionaries.user, dictionaries.systems, dictionaries.predict, options, &error)) {
       fprintf(stderr, "%s: %s\n", command.c_str(), error.c_str());
       return false;
     }
@@ -527,10 +539,10 @@ struct ImeWithTempFolder {
 
 // `quib type --windows`: the editor over an application window of the
 // system side.
-int TypeInWindow(quibhost::Host& host, const std::string& user, bool haveAt, int atX, int atY,
-                 const std::string& snapshot) {
+int TypeInWindow(quibhost::Host& host, const std::string& user, const std::vector<QbImeOption>& options, bool haveAt,
+                 int atX, int atY, const std::string& snapshot) {
   ImeWithTempFolder ime(host);
-  if (!ime.Open(host, user, "type")) return kExitFailure;
+  if (!ime.Open(host, user, "type", options)) return kExitFailure;
   quibhost::ImeClient& client = ime.client;
   int x = atX, y = atY;
   const char* terminal = getenv("WINDOWID");
@@ -553,10 +565,19 @@ int Type(VerbContext& context) {
   std::string user, desktop, snapshot;
   bool windows = false, haveAt = false;
   int atX = 0, atY = 0;
+  std::vector<QbImeOption> options;
   const std::vector<std::string>& args = context.args;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--user" && i + 1 < args.size()) {
       user = args[++i];
+    } else if (args[i] == "--set" && i + 1 < args.size()) {
+      std::string name, error;
+      QbImeOption option;
+      if (!ParseOptionRequest(args[++i], &name, &option, &error)) {
+        fprintf(stderr, "quib type: %s\n", error.c_str());
+        return kExitUsage;
+      }
+      options.push_back(option);
     } else if (args[i] == "--desktop" && i + 1 < args.size()) {
       desktop = args[++i];
     } else if (args[i] == "--windows") {
@@ -567,20 +588,20 @@ int Type(VerbContext& context) {
     } else if (args[i] == "--snapshot" && i + 1 < args.size() && !args[i + 1].empty()) {
       snapshot = args[++i];
     } else {
-      fprintf(stderr, "usage: quib type [--user FILE] [--desktop DIR] | --windows [--user FILE] [--at X,Y] "
-                      "[--snapshot FILE.png]\n");
+      fprintf(stderr, "usage: quib type [--user FILE] [--desktop DIR] | --windows [--user FILE] [--set NAME=VALUE]... "
+                      "[--at X,Y] [--snapshot FILE.png]\n");
       return kExitUsage;
     }
   }
   // The window's input method keeps no desktop, and only it has windows
   // to place or picture.
-  if ((windows && !desktop.empty()) || (!windows && (haveAt || !snapshot.empty()))) {
-    fprintf(stderr, "quib type: --at and --snapshot go with --windows, --desktop without it\n");
+  if ((windows && !desktop.empty()) || (!windows && (haveAt || !snapshot.empty() || !options.empty()))) {
+    fprintf(stderr, "quib type: --set, --at and --snapshot go with --windows, --desktop without it\n");
     return kExitUsage;
   }
   quibhost::Host& host = context.host;
   if (!LoadLibraries(host, "type")) return kExitFailure;
-  if (windows) return TypeInWindow(host, user, haveAt, atX, atY, snapshot);
+  if (windows) return TypeInWindow(host, user, options, haveAt, atX, atY, snapshot);
   quibhost::SessionDictionaries dictionaries;
   quibhost::ConvertSession session(host);
   std::string error;
@@ -1319,12 +1340,16 @@ const Verb kVerbs[] = {
      "convert readings (kana or romaji, with any symbols, digits and letters; - reads one per "
      "line) in one session and print the committed text of each",
      Convert},
-    {"type", "[--user FILE] [--desktop DIR] | --windows [--user FILE] [--at X,Y] [--snapshot FILE.png]",
+    {"type",
+     "[--user FILE] [--desktop DIR] | --windows [--user FILE] [--set NAME=VALUE]... [--at X,Y] "
+     "[--snapshot FILE.png]",
      "an editor in the terminal: type readings, convert, choose candidates and commit (the verb "
      "when none is given on a terminal); with --windows, the keys go to an application window of "
-     "the input method as `quib ime` types them, and its windows open at the terminal window's "
-     "lower left (WINDOWID) or at X,Y; --snapshot writes the window layer's picture of the screen "
-     "to FILE.png after every key and every change",
+     "the input method as `quib ime` types them, every session of the input method starts with "
+     "the option requests --set names as `quib keys` does (INCREMENTAL_MODE=1: the incremental "
+     "candidates), and its windows open at the terminal window's lower left (WINDOWID) or at X,Y; "
+     "--snapshot writes the window layer's picture of the screen to FILE.png after every key and "
+     "every change",
      Type},
     {"ime", "[--user FILE] [--document TEXT --cursor N] [--menu] KEYS...",
      "type keys into an application window of the input method as the system would (the key "

@@ -16,6 +16,8 @@
 #ifndef QUIB_SHELL_ENG_H
 #define QUIB_SHELL_ENG_H
 
+#include <vector>
+
 #include "ce/header/quib_openparm.h"
 #include "ce/header/quibce_packet.h"
 #include "platform/nsio.h"
@@ -59,6 +61,14 @@ void EngInit();
 // the host's file manager; null on failure or when the process has no
 // blocks.
 void* EngOpenCtx();
+// Option requests (a QUIBCE_REQ_SET_ code and its value) that EngOpenCtx
+// runs on each context it opens, in order, after the settings of the
+// shared blocks; replaces the earlier ones.
+struct EngOption {
+  unsigned short request;
+  unsigned short value;
+};
+void EngSetOpenOptions(const std::vector<EngOption>& options);
 // The host's file manager for the engine contexts the shell opens (and
 // the user's files the shell reads beside them).
 void EngSetFileManager(NSIO_MNG* io);

@@ -271,7 +271,23 @@ void* OpenWithQUIBopen(QUIBOPENPARM* parm, void*) {
 void EngSetFileManager(NSIO_MNG* io) { g_pEngFileManager = io; }
 NSIO_MNG* EngFileManager() { return g_pEngFileManager; }
 
-void* EngOpenCtx() { return EngOpenCtxWith(OpenWithQUIBopen, nullptr); }
+namespace {
+
+std::vector<EngOption> g_openOptions;
+
+}  // namespace
+
+void EngSetOpenOptions(const std::vector<EngOption>& options) { g_openOptions = options; }
+
+void* EngOpenCtx() {
+  void* context = EngOpenCtxWith(OpenWithQUIBopen, nullptr);
+  if (context == nullptr) return nullptr;
+  for (const EngOption& option : g_openOptions) {
+    QUIBCEPACKET packet = {};
+    EngSetMode(context, option.request, option.value, &packet);
+  }
+  return context;
+}
 
 void* EngOpenCtxWith(EngOpenFn open, void* data) {
   if (lpShared == nullptr || lpShared_Common == nullptr) return nullptr;

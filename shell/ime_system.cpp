@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/module_instance.h"
+#include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
@@ -153,6 +154,9 @@ bool Install(const QbImeInstallation* installation) {
   for (uint32_t i = 0; i < count; ++i) {
     if (installation->systemDictionaries[i] == nullptr || !fits(installation->systemDictionaries[i])) return false;
   }
+  if (!fits(installation->predictionDictionary) || (installation->optionCount > 0 && installation->options == nullptr)) {
+    return false;
+  }
   if (installation->productFolder != nullptr) {
     CopyPath(lpShared->szInstallFolder, installation->productFolder);
     if (lpShared_Common != nullptr) CopyPath(lpShared_Common->szInstallFolder, installation->productFolder);
@@ -169,6 +173,17 @@ bool Install(const QbImeInstallation* installation) {
       std::memcpy(set.Switch + 4 * i, &on, sizeof on);
     }
   }
+  if (installation->predictionDictionary != nullptr) {
+    // The first system file of the abbreviation data, switched on.
+    CopyPath(reinterpret_cast<char*>(lpShared) + prof_setting::kAbbrevSystem, installation->predictionDictionary);
+    const DWORD on = 1;
+    std::memcpy(reinterpret_cast<BYTE*>(lpShared) + prof_setting::kAbbrevSwitch, &on, sizeof on);
+  }
+  std::vector<EngOption> options;
+  for (uint32_t i = 0; i < installation->optionCount; ++i) {
+    options.push_back({installation->options[i].request, installation->options[i].value});
+  }
+  EngSetOpenOptions(options);
   return true;
 }
 

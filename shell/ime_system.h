@@ -41,11 +41,21 @@ struct QbImeStatus {
   int32_t hasUIWindow;
 };
 
+// An option request of the engine's session protocol (a QUIBCE_REQ_SET_
+// code) with its value.
+struct QbImeOption {
+  uint16_t request;
+  uint16_t value;
+};
+
 // What an installation gives the input method and its profile names: the
 // host's file layer (an NSIO_MNG, which the engine's contexts open their
 // files through), the product folder (the dictionaries and the reading
-// module), the user's folder, and the first dictionary set's files
-// (absolute paths; null or no entries: as the profile has them).
+// module), the user's folder, the first dictionary set's files and the
+// prediction module's dictionary (absolute paths; null or no entries: as
+// the profile has them), and the options the user set, which every engine
+// session the input method opens is given first, in order, as it is given
+// the settings of the profile.
 struct QbImeInstallation {
   const void* files;
   const char* productFolder;
@@ -53,6 +63,9 @@ struct QbImeInstallation {
   const char* userDictionary;
   uint32_t systemDictionaryCount;  // at most 10
   const char* const* systemDictionaries;
+  const char* predictionDictionary;
+  uint32_t optionCount;
+  const QbImeOption* options;
 };
 
 // Null when the library cannot attach or the window or context cannot be

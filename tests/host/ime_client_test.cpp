@@ -20,6 +20,7 @@
 
 #include "host/convert_session.h"
 #include "host/key_names.h"
+#include "host/option_requests.h"
 #include "host/type_frontend.h"
 #include "host_test_util.h"
 
@@ -46,7 +47,7 @@ class ImeClientTest : public ::testing::Test {
     ASSERT_TRUE(host_.LoadLibraries(&error)) << error;
     ASSERT_TRUE(quibhost::DefaultDictionaries(host_, "", "test", &dictionaries_, &error)) << error;
     client_ = std::make_unique<quibhost::ImeClient>(host_);
-    ASSERT_TRUE(client_->Open(users_.path() + "/", "", dictionaries_.systems, &error)) << error;
+    ASSERT_TRUE(client_->Open(users_.path() + "/", "", dictionaries_.systems, "", {}, &error)) << error;
     client_->SetOpen(true);
     client_->TakeMessages();
   }
@@ -212,6 +213,49 @@ TEST_F(ImeClientTest, TheMenuOfTheWindowsContextListsTheTopMenu) {
   }
   EXPECT_NE(kSeparator, items.front().type);
   EXPECT_NE(kSeparator, items.back().type);
+}
+
+// The window's input method predicts as the session of the command line
+// does once it has the prediction dictionary: the side candidates of a
+// reading the engine predicts are announced to the user-interface window,
+// whether the user's options turn the incremental candidates on or not.
+// Each row opens a client of its own.
+TEST_F(ImeClientTest, TheWindowsInputMethodPredictsWithThePredictionDictionary) {
+  constexpr uint32_t kNotify = 0x0282;
+  constexpr uint64_t kPrivate = 0x000E;
+  constexpr int64_t kSideCandidates = 12;
+  ASSERT_FALSE(dictionaries_.predict.empty()) << "the build makes a prediction dictionary";
+  unsigned short incremental = 0;
+  ASSERT_TRUE(quibhost::OptionRequestCode("INCREMENTAL_MODE", &incremental));
+  const struct {
+    bool predict;
+    std::vector<QbImeOption> options;
+    bool shown;
+  } rows[] = {
+      {true, {}, true},
+      {true, {{incremental, 1}}, true},
+      {false, {}, false},
+      {false, {{incremental, 1}}, false},
+  };
+  client_.reset();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "prediction " << row.predict << ", options " << row.options.size());
+    quibhost::ImeClient client(host_);
+    std::string error;
+    ASSERT_TRUE(client.Open(users_.path() + "/", "", dictionaries_.systems, row.predict ? dictionaries_.predict : "",
+                            row.options, &error))
+        << error;
+    client.SetOpen(true);
+    client.TakeMessages();
+    bool shown = false;
+    for (const char* name : {"k", "o", "n", "p", "y", "u"}) {
+      EXPECT_TRUE(client.Type(Key(name))) << name;
+      for (const QbImeMessage& m : client.TakeMessages()) {
+        shown = shown || (m.message == kNotify && m.wParam == kPrivate && m.lParam == kSideCandidates);
+      }
+    }
+    EXPECT_EQ(row.shown, shown);
+  }
 }
 
 // The editor of `quib type --windows` against the editor over a session:

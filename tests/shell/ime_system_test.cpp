@@ -33,7 +33,7 @@ class ImeSystemTest : public quibtest::HostedTest {
     SetKeyboardState(none);
     quibwin::TakeSyntheticKeys();
     const std::string folder = users_.path() + "/";
-    const QbImeInstallation installation{mng(), nullptr, folder.c_str(), nullptr, 0, nullptr};
+    const QbImeInstallation installation{mng(), nullptr, folder.c_str(), nullptr, 0, nullptr, nullptr, 0, nullptr};
     client_ = QbImeOpenClient(&installation);
     ASSERT_NE(nullptr, client_);
     QbImeSetOpen(client_, 1);
