@@ -59,10 +59,11 @@ status_shown() {
 # Starts the editor; its context takes the focus, which opens the status
 # window. That screen is kept as PREFIX-start.png, and the other windows
 # are measured above the status window (status_top).
-# editor_args: further arguments of `quib type` (quoted for the shell).
+# start_editor [OPTION]...: the options go to `quib type --windows`, after
+# those of editor_args (quoted for the shell).
 start_editor() {
   tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
-    "env -u WINDOWID LANG=C.UTF-8 '$quib' --config '$config' type --windows ${editor_args:-} --snapshot '$snapshot'; sleep 30"
+    "env -u WINDOWID LANG=C.UTF-8 '$quib' --config '$config' type --windows ${editor_args:-} $* --snapshot '$snapshot'; sleep 30"
   expect '^mode: ' "the editor starts"
   picture start status_shown || fail "the status window shows as the editor starts"
 }
