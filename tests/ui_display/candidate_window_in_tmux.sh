@@ -20,8 +20,6 @@
 line_after() {
   tmux capture-pane -p -t t | sed -n "s/^$1//p" | tail -n 1
 }
-ink() { "$probe" "$@" | sed -n 's/^common [0-9A-F]* differing [0-9]* ink //p'; }
-common() { "$probe" "$@" | sed -n 's/^common \([0-9A-F]*\) .*/\1/p'; }
 
 start_editor
 

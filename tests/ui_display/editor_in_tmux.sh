@@ -40,6 +40,10 @@ window_after() {
   done
   echo "$box"
 }
+# Within a box of a picture (png_probe FILE L T R B): the box of the
+# pixels other than its most common colour, and that colour.
+ink() { "$probe" "$@" | sed -n 's/^common [0-9A-F]* differing [0-9]* ink //p'; }
+common() { "$probe" "$@" | sed -n 's/^common \([0-9A-F]*\) .*/\1/p'; }
 # Waits until `test` (a function of the current picture) passes, then keeps
 # that picture as NAME.
 picture() {
