@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/app_detect.h"
 #include "shell/eng.h"
@@ -67,6 +69,43 @@ TEST_F(EngOpenTest, AContextOpensOnTheBlocksAndRunsRequests) {
   EXPECT_EQ(1, CallQUIBcmmu(QUIBCE_REQ_KANJI_ON, context, &packet)) << "request 1 runs";
   EXPECT_EQ(1, EngCloseCtx(context));
   EXPECT_EQ(0, CallQUIBcmmu(QUIBCE_REQ_KANJI_ON, context, &packet)) << "a closed context";
+}
+
+// The requests that reach the engine, passed on to it.
+std::vector<std::pair<unsigned short, WORD>> g_requests;
+PFN_QUIBCMMU g_engine = nullptr;
+int Passing(unsigned short code, void* context, QUIBCEPACKET* packet) {
+  g_requests.emplace_back(code, packet->wArg[0]);
+  return g_engine(code, context, packet);
+}
+
+TEST_F(EngOpenTest, EachContextStartsWithTheOptionsInTheirOrder) {
+  g_engine = EngHookCEEntry(Passing);
+  struct Restore {
+    ~Restore() {
+      EngHookCEEntry(g_engine);
+      EngSetOpenOptions({});
+    }
+  } restore;
+  const std::vector<EngOption> options = {{QUIBCE_REQ_SET_INCREMENTAL_MODE, 1}, {QUIBCE_REQ_SET_SPELL_CHECK_MODE, 0},
+                                          {QUIBCE_REQ_SET_INCREMENTAL_MODE, 0}};
+  EngSetOpenOptions(options);
+  std::vector<std::pair<unsigned short, WORD>> expected;
+  for (const EngOption& o : options) expected.emplace_back(o.request, o.value);
+  for (int round = 0; round < 2; ++round) {
+    g_requests.clear();
+    void* context = EngOpenCtx();
+    ASSERT_NE(nullptr, context);
+    EXPECT_EQ(expected, g_requests) << "context " << round;
+    EngCloseCtx(context);
+  }
+  // Replaced by none: a context opens as the blocks alone say.
+  EngSetOpenOptions({});
+  g_requests.clear();
+  void* context = EngOpenCtx();
+  ASSERT_NE(nullptr, context);
+  EXPECT_TRUE(g_requests.empty());
+  EngCloseCtx(context);
 }
 
 TEST_F(EngOpenTest, TheTemplateIsReadSlotBySlot) {

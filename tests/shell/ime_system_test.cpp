@@ -12,6 +12,7 @@
 
 #include "platform/core/comp_str.h"
 #include "platform/core/dual_string.h"
+#include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
@@ -52,6 +53,19 @@ class ImeSystemTest : public quibtest::HostedTest {
   quibtest::TempDir users_;
   QbImeClient* client_ = nullptr;
 };
+
+TEST_F(ImeSystemTest, ThePredictionDictionaryIsTheFirstAbbreviationFileSwitchedOn) {
+  QbImeCloseClient(client_);
+  client_ = nullptr;
+  const std::string folder = users_.path() + "/", tooLong(SHARED_PATH_SIZE, 'p');
+  QbImeInstallation installation{mng(), nullptr, folder.c_str(), nullptr, 0, nullptr, tooLong.c_str(), 0, nullptr};
+  EXPECT_EQ(nullptr, QbImeOpenClient(&installation)) << "a path too long for its field is refused, not cut";
+  installation.predictionDictionary = "/dic/quib20_predict.dic";
+  client_ = QbImeOpenClient(&installation);
+  ASSERT_NE(nullptr, client_);
+  EXPECT_STREQ("/dic/quib20_predict.dic", reinterpret_cast<const char*>(lpShared) + prof_setting::kAbbrevSystem);
+  EXPECT_EQ(1u, SharedField<DWORD>(lpShared, prof_setting::kAbbrevSwitch));
+}
 
 TEST_F(ImeSystemTest, AFedKeyLeavesTheKeyboardStateTheSystemWould) {
   QbImeSetOpen(client_, 0);
