@@ -154,9 +154,8 @@ bool Install(const QbImeInstallation* installation) {
   for (uint32_t i = 0; i < count; ++i) {
     if (installation->systemDictionaries[i] == nullptr || !fits(installation->systemDictionaries[i])) return false;
   }
-  if (!fits(installation->predictionDictionary) || (installation->optionCount > 0 && installation->options == nullptr)) {
-    return false;
-  }
+  const bool optionsGiven = installation->optionCount == 0 || installation->options != nullptr;
+  if (!fits(installation->predictionDictionary) || !optionsGiven) return false;
   if (installation->productFolder != nullptr) {
     CopyPath(lpShared->szInstallFolder, installation->productFolder);
     if (lpShared_Common != nullptr) CopyPath(lpShared_Common->szInstallFolder, installation->productFolder);
