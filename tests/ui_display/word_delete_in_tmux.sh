@@ -8,8 +8,6 @@
 # longer finds the word.
 #   word_delete_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
 . "$(dirname "$0")/editor_in_tmux.sh" "$@"
-ink() { "$probe" "$@" | sed -n 's/^common [0-9A-F]* differing [0-9]* ink //p'; }
-common() { "$probe" "$@" | sed -n 's/^common \([0-9A-F]*\) .*/\1/p'; }
 # The user dictionary lies in the configured users' folder.
 words=$(mktemp -d)
 trap 'tmux kill-server 2>/dev/null; rm -rf "$words"' EXIT
