@@ -338,6 +338,12 @@ void SetProfWord(size_t offset, DWORD value) {
   if (lpShared != nullptr) SetSharedField<DWORD>(lpShared, kProfRecord + offset, value);
 }
 
+// A changed caret-tip setting is marked in the per-profile block; the
+// user-interface window hands the shared settings on when it sees the mark.
+void MarkSettingsChanged(DWORD before, DWORD after) {
+  if (before != after && lpShared != nullptr) lpShared->bSettingsChanged = 1;
+}
+
 }  // namespace
 
 int CWinUICtrlr::ProfileValue(QUIBCEPACKET* packet, size_t offset, bool flag, DWORD notice) {
@@ -359,7 +365,10 @@ int CWinUICtrlr::SetPaletteGradationPattern(QUIBCEPACKET* packet) {
 }
 int CWinUICtrlr::SetSpellToolTip(QUIBCEPACKET* packet) { return ProfileValue(packet, kProfSpellTip, true); }
 int CWinUICtrlr::SetCaretTooltipMode(QUIBCEPACKET* packet) {
-  return ProfileValue(packet, kProfCaretModeTip, false, kNotifyPrivate1);
+  const DWORD before = ProfWord(kProfCaretModeTip);
+  const int answer = ProfileValue(packet, kProfCaretModeTip, false, kNotifyPrivate1);
+  MarkSettingsChanged(before, ProfWord(kProfCaretModeTip));
+  return answer;
 }
 
 int CWinUICtrlr::SetCaretTooltipModeEx(QUIBCEPACKET* packet) {
@@ -369,6 +378,7 @@ int CWinUICtrlr::SetCaretTooltipModeEx(QUIBCEPACKET* packet) {
   argument = static_cast<WORD>(SharedField<DWORD>(lpShared_Common, kCaretTipExtension));
   if (asked == kQuery) return 1;
   SetSharedField<DWORD>(lpShared_Common, kCaretTipExtension, asked != 0 ? 1 : 0);
+  MarkSettingsChanged(argument, asked != 0 ? 1 : 0);
   RaiseNotify(kNotifyPrivate3);
   return 1;
 }

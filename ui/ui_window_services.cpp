@@ -1,8 +1,11 @@
 #include "ui/ui_window_services.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
+#include "ce/header/quibce_packet.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting.h"
@@ -431,4 +434,35 @@ void GetCaretFontInfo(HWND window, HIMC context, int* height, int* vertical) {
   }
   if (height) *height = h;
   if (vertical) *vertical = down;
+}
+
+namespace {
+
+constexpr UINT kEscapeSharedSettings = 0x908;
+
+}  // namespace
+
+int UpdateSharedSettings(HIMC context) {
+  if (!context) return 0;
+  g_bCheckReset = 0;
+  if (!lpShared || !lpShared->bSettingsChanged) return 0;
+  DWORD pending = 0;
+  DWORD mode = 0;
+  {
+    LockedContext locked(context);
+    if (!locked.info) return 0;
+    pending = locked.info->dwSettingsPending;
+    mode = locked.info->dwSettingsMode;
+  }
+  int sent = 0;
+  if (lpShared->dwSettingsPending || pending) {
+    std::unique_ptr<QUIBCEPACKET> packet(new (std::nothrow) QUIBCEPACKET());
+    if (packet) {
+      packet->wArg[0] = static_cast<WORD>(mode);
+      ImmEscapeA(GetKeyboardLayout(0), context, kEscapeSharedSettings, packet.get());
+      sent = 1;
+    }
+  }
+  lpShared->dwSettingsPending = pending;
+  return sent;
 }

@@ -73,4 +73,11 @@ int GetTextHeight(HWND window, HFONT font);
 // vertically at the caret.
 void GetCaretFontInfo(HWND window, HIMC context, int* height, int* vertical);
 
+// Hands the engine the context's shared-settings mode when a shared
+// setting changed and a settings value is pending (for every process or
+// for the context), and keeps the context's pending value as the one last
+// handed on. Clears the UI window's reminder to look again. 1 when the
+// engine was told.
+int UpdateSharedSettings(HIMC context);
+
 #endif  // QUIB_UI_UI_WINDOW_SERVICES_H

@@ -7,5 +7,4 @@ StandInCalls& UIWindowStandIns() {
   return calls;
 }
 
-void UpdateSharedSettings(HIMC) { UIWindowStandIns().Note("UpdateSharedSettings"); }
 

@@ -1,9 +1,8 @@
-// What the user-interface window calls on work not built yet: the shared
-// settings handed to the engine, the extra-translation report, the sibling
-// component's start and the helpers' waiting results. Each stands under
-// its owner's name, answers neutrally and notes its call (with a number
-// where it takes one) in UIWindowStandIns(), so that the window's messages
-// can be watched.
+// What the user-interface window calls on work not built yet: the
+// extra-translation report, the sibling component's start and the helpers'
+// waiting results. Each stands under its owner's name, answers neutrally
+// and notes its call (with a number where it takes one) in
+// UIWindowStandIns(), so that the window's messages can be watched.
 #ifndef QUIB_UI_UI_WINDOW_STAND_INS_H
 #define QUIB_UI_UI_WINDOW_STAND_INS_H
 
@@ -23,7 +22,5 @@ class CUIState;
 
 StandInCalls& UIWindowStandIns();
 
-// The shared settings the context has pending, handed to the engine.
-void UpdateSharedSettings(HIMC context);
 
 #endif  // QUIB_UI_UI_WINDOW_STAND_INS_H

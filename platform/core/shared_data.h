@@ -10,6 +10,11 @@
 // filled by the settings model and the window states, which address their
 // fields by offset through SharedField().
 //
+// A few run-time words that no layout places sit in places the layout
+// leaves unnamed: in the per-profile block the settings-changed flag and
+// its pending value (85880, 85884, before the menu area); such words of
+// the common block fill its tail (see kSharedHintShownBits).
+//
 // The globals lpShared and lpShared_Common point at the blocks of the
 // process start-up of the mapped form; on this platform nothing maps the
 // blocks, so they stay null unless a caller sets them.
@@ -122,7 +127,8 @@ struct tag_SharedData {
   DWORD dwRefForcedPos;                                     // 85872
   WORD wRefPlayback;                                        // 85876
   WORD wMultiDic;                           // 85878: copy of the multi-dictionary switch
-  BYTE Area85880[8];                        // 85880
+  DWORD bSettingsChanged;                   // 85880: a shared setting changed since the engine was told
+  DWORD dwSettingsPending;                  // 85884: the pending value the engine was last handed
   BYTE MenuArea[SHARED_DATA_SIZE - 85888];  // 85888: menu status, suffix text, ...
 };
 
@@ -163,6 +169,8 @@ static_assert(offsetof(tag_SharedData, dwJpnRefFlags) == 85624, "per-profile blo
 static_assert(offsetof(tag_SharedData, dwEngRefFlags) == 85744, "per-profile block layout");
 static_assert(offsetof(tag_SharedData, wRefPlayback) == 85876, "per-profile block layout");
 static_assert(offsetof(tag_SharedData, wMultiDic) == 85878, "per-profile block layout");
+static_assert(offsetof(tag_SharedData, bSettingsChanged) == 85880, "per-profile block layout");
+static_assert(offsetof(tag_SharedData, dwSettingsPending) == 85884, "per-profile block layout");
 static_assert(offsetof(tag_SharedData, MenuArea) == 85888, "per-profile block layout");
 static_assert(sizeof(tag_SharedData) == SHARED_DATA_SIZE, "per-profile block is 91,056 bytes");
 

@@ -12,6 +12,7 @@
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "shell/ime_blocks.h"
+#include "shell/request_locks.h"
 #include "shell/win_ui_ctrlr.h"
 #include "win_ui_ctrlr_fixture.h"
 
@@ -273,6 +274,33 @@ TEST_F(WinUIPaletteTest, ThePalettesProfileSettingsAreStoredForEveryProcess) {
   ui_->SetPaletteColor(&p);
   EXPECT_EQ(0, p.wArg[0]);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(colours[i], back[i]) << "colour " << i;
+}
+
+// A caret-tip setting that takes a new value marks the shared settings as
+// changed, for the user-interface window to hand on; the same value again
+// (also one stored as 0/1) and a question leave the mark alone.
+TEST_F(WinUIPaletteTest, ACaretTipSettingThatChangesMarksTheSharedSettings) {
+  struct Case {
+    int (CWinUICtrlr::*handler)(QUIBCEPACKET*);
+    WORD given;
+    DWORD marked;
+  };
+  const Case cases[] = {
+      {&CWinUICtrlr::SetCaretTooltipMode, 2, 0},
+      {&CWinUICtrlr::SetCaretTooltipMode, kQuery, 0},
+      {&CWinUICtrlr::SetCaretTooltipMode, 3, 1},
+      {&CWinUICtrlr::SetCaretTooltipModeEx, 7, 0},
+      {&CWinUICtrlr::SetCaretTooltipModeEx, kQuery, 0},
+      {&CWinUICtrlr::SetCaretTooltipModeEx, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SetSharedField<DWORD>(Prof, 364, 2);
+    SetSharedField<DWORD>(lpShared_Common, kCaretTipExtension, 1);
+    lpShared->bSettingsChanged = 0;
+    QUIBCEPACKET p = Packet(c.given);
+    (ui_.get()->*c.handler)(&p);
+    EXPECT_EQ(c.marked, lpShared->bSettingsChanged) << "given " << c.given;
+  }
 }
 
 }  // namespace

@@ -1377,13 +1377,10 @@ TEST_F(QuibUIWindow, AnApplicationBecomingActiveOrNot) {
   EXPECT_EQ(window_, hWndNotifyParent);
   EXPECT_TRUE(tray.Got(kMsgTrayOwner, 0, reinterpret_cast<LPARAM>(window_))) << "the tray is told who is in front";
   tray_testing::Reset();
-  EXPECT_FALSE(Called("UpdateSharedSettings"));
   EXPECT_EQ(1, g_bCheckReset) << "no context: the settings are read again later";
-  g_bCheckReset = 0;
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
   SendMessageA(window_, WM_ACTIVATEAPP, 1, 0);
-  EXPECT_TRUE(Called("UpdateSharedSettings"));
-  EXPECT_EQ(0, g_bCheckReset);
+  EXPECT_EQ(0, g_bCheckReset) << "the context's shared settings were looked at";
   UIWindowStandIns().Clear();
   UIExtraOf(window_)->hWndTegaki = window_;
   SendMessageA(window_, WM_ACTIVATEAPP, 0, 0);
