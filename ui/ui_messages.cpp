@@ -364,9 +364,9 @@ void TextPaletteResult(HWND window, HIMC context, _tagUIEXTRA* block) {
     }
   }
   if (block) ImmEscapeA(GetKeyboardLayout(0), context, kEscapeKey, reinterpret_cast<LPVOID>(kKeyTextPaletteResult));
-  // (The common flag that forces typing has no place here: a result is
-  // typed unless the host takes it only from the clipboard.)
-  if (!IsTpResultCopy()) {
+  // A result the settings would copy is typed all the same while the
+  // common block forces typing.
+  if (!IsTpResultCopy() || (lpShared_Common && lpShared_Common->bTpForceTyping)) {
     g_hTpFocusWnd = GetFocus();
     LockedContext locked(context);
     g_hTpFocusCtxWnd = locked.input ? locked.input->hWnd : nullptr;

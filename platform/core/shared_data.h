@@ -12,7 +12,9 @@
 //
 // A few run-time words that no layout places sit in places the layout
 // leaves unnamed: in the per-profile block the settings-changed flag and
-// its pending value (85880, 85884, before the menu area); such words of
+// its pending value (85880, 85884, before the menu area), in the common
+// block the flag that forces typing the text palette's result (43852,
+// between the tray modes and the date palette); the other such words of
 // the common block fill its tail (see kSharedHintShownBits).
 //
 // The globals lpShared and lpShared_Common point at the blocks of the
@@ -248,7 +250,7 @@ struct tag_Shared_CommonData {
   DWORD bCorrectPresent;                             // 43840
   DWORD dwTrayMode;                                  // 43844
   DWORD dwTrayDisplayMode;                           // 43848
-  BYTE Reserved43852[4];                             // 43852
+  DWORD bTpForceTyping;                              // 43852: the text palette's result is always typed
   BYTE DatePalette[56];                              // 43856
   DWORD bUnicode;  // 43912: input contexts are handed UTF-16 texts (set at start on this platform)
   BYTE Reserved43916[SHARED_COMMONDATA_SIZE - 43916];
@@ -295,6 +297,7 @@ static_assert(offsetof(tag_Shared_CommonData, CorrectHistory) == 39740, "common 
 static_assert(offsetof(tag_Shared_CommonData, bCorrectChanged) == 43836, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, bCorrectPresent) == 43840, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, dwTrayMode) == 43844, "common block layout");
+static_assert(offsetof(tag_Shared_CommonData, bTpForceTyping) == 43852, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, DatePalette) == 43856, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, bUnicode) == 43912, "common block layout");
 static_assert(sizeof(tag_Shared_CommonData) == SHARED_COMMONDATA_SIZE,
