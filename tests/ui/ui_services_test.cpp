@@ -1,5 +1,6 @@
 // The windows reach the engine context of an input context only through a
-// private block that is this input method's and still live; the shared
+// private block that is this input method's and still live; an extension
+// context is asked for its own candidate window and menu; the shared
 // settings reach the engine once a change is marked.
 #include <gtest/gtest.h>
 
@@ -12,9 +13,12 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_entry.h"
 #include "shell/ime_query.h"
+#include "shell/local_context.h"
 #include "shell/win_ui_ctrlr_fixture.h"
+#include "ui/cand_glue.h"
 #include "ui/ext_interfaces.h"
 #include "ui/ime_ui_wnd.h"
+#include "ui/ui_extra.h"
 #include "ui/ui_services.h"
 #include "ui/ui_window_services.h"
 
@@ -61,6 +65,79 @@ TEST_F(EngineContextLookupTest, TheBaseContextKeepsNoCandidateWindowOrMenuOfItsO
   _tagQUIBINFO foreign = *info;
   foreign.dwMinorSignature = 0;
   EXPECT_EQ(nullptr, GetExtMenu(&foreign));
+}
+
+// What an extension module's context would keep for itself: a candidate
+// window that notes what it is asked, and a menu.
+class NotingCandWnd : public CExtCandWnd {
+ public:
+  void Create(HWND, _tagUIEXTRA*, HIMC) override { calls.push_back("Create"); }
+  void Destroy(_tagUIEXTRA*) override { calls.push_back("Destroy"); }
+  void Hide(_tagUIEXTRA*) override { calls.push_back("Hide"); }
+  void Move(HWND, _tagUIEXTRA*, HIMC, int) override { calls.push_back("Move"); }
+  void Resize(_tagUIEXTRA*, HIMC) override { calls.push_back("Resize"); }
+  std::vector<std::string> calls;
+};
+class EmptyExtMenu : public CExtMenu {
+ public:
+  tagQBMENU* Build(int, int, const tagQBMENU*) override { return nullptr; }
+  void Release(tagQBMENU*) override {}
+};
+
+// An extension context as a module makes one: its own extension, of module
+// 1, answering its candidate window (query 1) and its menu (query 2), and
+// the library's interfaces for the other numbers.
+class AnsweringExtension : public CLocalContext {
+ public:
+  AnsweringExtension(CLocalEngine& engine, HIMC context, CExtCandWnd* window, CExtMenu* menu)
+      : CLocalContext(engine, context), window_(window), menu_(menu) {}
+  CContext* GetExtensionContext() override { return this; }
+  int GetContextType() override { return 1; }
+  int QueryInterface(int id, void** out) override {
+    if (out && id == kExtQueryCandWnd) *out = window_;
+    if (out && id == kExtQueryMenu) *out = menu_;
+    if (out && (id == kExtQueryCandWnd || id == kExtQueryMenu)) return *out ? 1 : 0;
+    return CLocalContext::QueryInterface(id, out);
+  }
+
+ private:
+  CExtCandWnd* window_;
+  CExtMenu* menu_;
+};
+
+// An extension that keeps its own candidate window and menu is given the
+// candidate window's work in place of the system's window, which is never
+// made; one that keeps neither leaves the work to the system's window.
+TEST_F(EngineContextLookupTest, AnExtensionsOwnCandidateWindowAndMenuAreAskedOfIt) {
+  auto ui = Initialised();
+  _tagQUIBINFO* info = const_cast<_tagQUIBINFO*>(ui->GetQuibInfo());
+  CContext* base = info->pEngineContext;
+  NotingCandWnd window;
+  EmptyExtMenu menu;
+  {
+    AnsweringExtension extension(*engine_, imc_, &window, &menu);
+    info->pEngineContext = &extension;
+    EXPECT_EQ(&window, GetExtCandWnd(imc_));
+    EXPECT_EQ(&menu, GetExtMenu(info));
+
+    _tagUIEXTRA block{};
+    block.hIMC = imc_;
+    CreateCandWindow(nullptr, &block, imc_);
+    MoveCandWindow(nullptr, &block, imc_, 1, 1);
+    ResizeCandWindow(nullptr, &block, imc_);
+    HideCandWindow(&block);
+    DestroyCandWindow(&block);
+    EXPECT_EQ((std::vector<std::string>{"Create", "Move", "Resize", "Hide", "Destroy"}), window.calls);
+    EXPECT_EQ(nullptr, block.pCandWnd) << "the system's window is not made";
+    info->pEngineContext = base;
+  }
+  {
+    AnsweringExtension extension(*engine_, imc_, nullptr, nullptr);
+    info->pEngineContext = &extension;
+    EXPECT_EQ(nullptr, GetExtCandWnd(imc_));
+    EXPECT_EQ(nullptr, GetExtMenu(info));
+    info->pEngineContext = base;
+  }
 }
 
 TEST_F(EngineContextLookupTest, TheProofReaderIsNotStoppedByTheBaseContext) {
