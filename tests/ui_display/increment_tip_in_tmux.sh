@@ -20,15 +20,15 @@ start_editor --set INCREMENTAL_MODE=1
 # The composition window alone: a romaji letter predicts nothing.
 tmux send-keys -t t -l k
 expect '^composition: ｋ$' "a typed letter shows as the composition"
-only_composition() { [ "$("$probe" "$1" | sed -n 's/^window //p')" != none ]; }
+only_composition() { [ "$(window_box "$1")" != none ]; }
 picture k only_composition || fail "a composition window shows"
-read -r left top right bottom <<<"$("$probe" "$prefix-k.png" | sed -n 's/^window //p')"
-[ "$(ink "$prefix-k.png" 0 "$bottom" 1024 768)" = none ] || fail "nothing below the composition window yet"
+read -r left top right bottom <<<"$(window_box "$prefix-k.png")"
+[ "$(ink "$prefix-k.png" 0 "$bottom" 1024 "$status_top")" = none ] || fail "nothing below the composition window yet"
 
 # こ: the tip below it.
 tip_shown() {
   local box
-  box=$(ink "$1" 0 "$bottom" 1024 768)
+  box=$(ink "$1" 0 "$bottom" 1024 "$status_top")
   [ -n "$box" ] && [ "$box" != none ] || return 1
   read -r tl tt tr tb <<<"$box"
   # The footer is the last run of rows of the window.
@@ -41,12 +41,12 @@ picture ko tip_shown || fail "the incremental tip shows below the composition wi
 [ "$tt" -le $((bottom + 4)) ] || fail "the tip next to the composition window (top $tt, composition bottom $bottom)"
 [ "$("$probe" "$prefix-ko.png" "$left" $((bottom - 1)) "$right" "$bottom" "$prefix-k.png" | sed -n 's/^changed //p')" = none ] ||
   fail "the composition window's bottom edge stays uncovered"
-[ "$("$probe" "$prefix-ko.png" | sed -n 's/^window //p')" = "$((tl < left ? tl : left)) $top $((tr > right ? tr : right)) $tb" ] ||
+[ "$(window_box "$prefix-ko.png")" = "$((tl < left ? tl : left)) $top $((tr > right ? tr : right)) $tb" ] ||
   fail "only the composition window and the tip on the screen"
 
 # The frame: each edge one colour, other than the desktop's and the inside's.
 inside=$(common "$prefix-ko.png" $((tl + 1)) $((tt + 1)) $((tr - 1)) $((footer_top - 1)))
-desktop=$(common "$prefix-ko.png" 1000 700 1024 768)
+desktop=$(common "$prefix-ko.png" 1000 700 1024 "$status_top")
 frame=
 for edge in "$tl $tt $tr $((tt + 1))" "$tl $((tb - 1)) $tr $tb" "$tl $tt $((tl + 1)) $tb" "$((tr - 1)) $tt $tr $tb"; do
   read -r _ colour _ differing _ <<<"$("$probe" "$prefix-ko.png" $edge)"
@@ -74,7 +74,7 @@ read -r counter_left _ counter_right _ <<<"$(ink "$prefix-ko.png" "$middle" $((f
   fail "the counter at the footer's right ($counter_left..$counter_right, window right $tr)"
 
 # Escape: the tip is gone.
-tip_gone() { [ "$(ink "$1" 0 "$bottom" 1024 768)" = none ]; }
+tip_gone() { [ "$(ink "$1" 0 "$bottom" 1024 "$status_top")" = none ]; }
 tmux send-keys -t t Escape
 picture escape tip_gone || fail "the tip is gone after Escape"
 echo ok
