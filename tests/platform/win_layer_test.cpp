@@ -51,8 +51,12 @@ bool Interesting(UINT m) {
   }
 }
 
+// Set: a press takes the capture, as the palettes do on WM_SETCURSOR.
+bool g_captureOnPress = false;
+
 LRESULT Recorder(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (Interesting(m)) g_seen.push_back(Seen{h, m, w, l});
+  if (g_captureOnPress && m == WM_SETCURSOR && HIWORD(l) == WM_LBUTTONDOWN) SetCapture(h);
   return DefWindowProcA(h, m, w, l);
 }
 
@@ -497,6 +501,42 @@ TEST_F(WindowLayer, MouseRoutingCaptureDoubleClicksAndHooks) {
   EXPECT_EQ(m.end(), std::find(m.begin(), m.end(), WM_RBUTTONDOWN)) << "swallowed";
   EXPECT_NE(m.end(), std::find(m.begin(), m.end(), WM_RBUTTONUP));
   EXPECT_TRUE(UnhookWindowsHookEx(hook));
+  DestroyWindow(disabled);
+  DestroyWindow(enabled);
+}
+
+// A quick click arrives whole before the press is handled; the capture that
+// the press takes still decides where the release goes, over the window or
+// off it.
+TEST_F(WindowLayer, AReleaseQueuedWithItsPressGoesToTheCaptureThePressTook) {
+  quib::SetTickSource(FakeClock);
+  HWND disabled = Popup(0, 0, 100, 100, WS_POPUP | WS_DISABLED);
+  HWND enabled = Popup(200, 0, 100, 100, WS_POPUP);
+  ShowWindow(disabled, SW_SHOWNA);
+  ShowWindow(enabled, SW_SHOWNA);
+  Drain();
+  g_captureOnPress = true;
+  struct Case {
+    POINT release;
+    const char* what;
+  };
+  for (const Case c : {Case{{50, 50}, "on the window"}, Case{{250, 20}, "over another window"}}) {
+    g_now += 1000;  // no double click
+    g_seen.clear();
+    quibwin::testing::Pointer(1, 1, 50, 50);
+    quibwin::testing::Pointer(2, 1, c.release.x, c.release.y);
+    Drain();
+    EXPECT_EQ(2u, g_seen.size()) << c.what;
+    ReleaseCapture();
+    if (g_seen.size() != 2u) continue;
+    EXPECT_EQ(disabled, g_seen[0].window) << c.what;
+    EXPECT_EQ(WM_SETCURSOR, g_seen[0].message) << c.what;
+    EXPECT_EQ(WM_LBUTTONDOWN, HIWORD(g_seen[0].lParam)) << c.what;
+    EXPECT_EQ(disabled, g_seen[1].window) << c.what;
+    EXPECT_EQ(WM_LBUTTONUP, g_seen[1].message) << c.what;
+    EXPECT_EQ(MAKELPARAM(c.release.x, c.release.y), g_seen[1].lParam) << c.what;
+  }
+  g_captureOnPress = false;
   DestroyWindow(disabled);
   DestroyWindow(enabled);
 }

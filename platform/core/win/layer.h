@@ -339,6 +339,11 @@ enum class Routing { kDirect, kEnabled, kDisabled };
 struct InputEvent {
   MSG msg;
   Routing routing;
+  // A pointer event is aimed (its window, routing and client coordinates)
+  // only when it is read from the queue: the capture taken while an earlier
+  // press was handled decides where the release goes.
+  bool pointer = false;
+  bool aimed = true;
 };
 
 class Display;  // the X11 side (display.cpp)
@@ -439,12 +444,16 @@ std::vector<HWND> WindowsFrontToBack();  // visible windows, topmost first, chil
 // Messages.
 uint64_t Now();
 void PostInput(const MSG& msg, Routing routing);
+void PostInput(const InputEvent& event);
 void RearmTimer();
 int PumpInternal(int timeoutMs);
 
 // Mouse: one pointer event, in screen coordinates, from the display or a
 // test. kind: 0 move, 1 press, 2 release; button 1 left, 2 middle, 3 right.
 void PointerEvent(int kind, int button, int x, int y);
+// Aims a queued pointer event at the window that gets it now; false when
+// none does.
+bool AimPointer(InputEvent* event);
 bool CallMouseHooks(UINT message, MOUSEHOOKSTRUCT* info);
 // One key from the display or a test while a menu is tracked: a virtual
 // key (0: none) and the character it types (0: none), queued as WM_KEYDOWN

@@ -116,15 +116,30 @@ bool ReadDisplay() {
   return true;
 }
 
+// Pointer events are read in their order: one that waits holds back those
+// after it, which are aimed only once it is taken.
 bool TakeInput(HWND hWnd, UINT low, UINT high, bool remove, MSG* out) {
   Layer& l = L();
-  for (auto it = l.input.begin(); it != l.input.end(); ++it) {
+  bool pointerAhead = false;
+  for (auto it = l.input.begin(); it != l.input.end();) {
+    if (it->pointer) {
+      if (pointerAhead) {
+        ++it;
+        continue;
+      }
+      if (!it->aimed && !AimPointer(&*it)) {
+        it = l.input.erase(it);
+        continue;
+      }
+      pointerAhead = true;
+    }
     if (ForWindow(it->msg.hwnd, hWnd) && InRange(it->msg.message, low, high)) {
       *out = it->msg;
       routing_ = it->routing;
       if (remove) l.input.erase(it);
       return true;
     }
+    ++it;
   }
   return false;
 }
@@ -229,8 +244,10 @@ bool HasPendingWork() {
 
 }  // namespace
 
-void PostInput(const MSG& msg, Routing routing) {
-  L().input.push_back(InputEvent{msg, routing});
+void PostInput(const MSG& msg, Routing routing) { PostInput(InputEvent{msg, routing}); }
+
+void PostInput(const InputEvent& event) {
+  L().input.push_back(event);
   Wake();
 }
 

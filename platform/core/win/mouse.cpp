@@ -45,38 +45,46 @@ void PointerEvent(int kind, int button, int x, int y) {
   if (!message) return;
   if (kind == 1) l.buttons |= ButtonFlag(button);
   if (kind == 2) l.buttons &= ~ButtonFlag(button);
+  InputEvent event{MSG{nullptr, message, l.buttons, 0, static_cast<DWORD>(Now()), pt}, Routing::kDirect};
+  event.pointer = true;
+  event.aimed = false;
+  PostInput(event);
+}
 
+bool AimPointer(InputEvent* event) {
+  Layer& l = L();
+  MSG& msg = event->msg;
   // While a window holds the capture it gets every mouse message in its
   // client coordinates, wherever the pointer is, and no WM_SETCURSOR.
-  HWND target = W(l.capture) ? l.capture : WindowFromPoint(pt);
-  if (!target) return;
-  if (kind == 1) {
+  HWND target = W(l.capture) ? l.capture : WindowFromPoint(msg.pt);
+  if (!target) return false;
+  Window* w = W(target);
+  if (msg.message == WM_LBUTTONDOWN || msg.message == WM_MBUTTONDOWN || msg.message == WM_RBUTTONDOWN) {
     // Double clicks: the same button again within the time and the zone,
     // on a window whose class asks for them.
-    Window* w = W(target);
-    uint64_t now = Now();
-    bool twice = !l.clickWasDouble && l.lastClickMessage == message && l.lastClickWindow == target &&
-                 now - l.lastClickTime <= kDoubleClickTime &&
-                 std::abs(pt.x - l.lastClickPos.x) <= kDoubleClickZone &&
-                 std::abs(pt.y - l.lastClickPos.y) <= kDoubleClickZone;
-    if (twice && w && w->cls && (w->cls->style & CS_DBLCLKS)) {
-      message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+    const bool twice = !l.clickWasDouble && l.lastClickMessage == msg.message && l.lastClickWindow == target &&
+                       static_cast<DWORD>(msg.time - static_cast<DWORD>(l.lastClickTime)) <= kDoubleClickTime &&
+                       std::abs(msg.pt.x - l.lastClickPos.x) <= kDoubleClickZone &&
+                       std::abs(msg.pt.y - l.lastClickPos.y) <= kDoubleClickZone;
+    l.lastClickMessage = msg.message;
+    if (twice && w->cls && (w->cls->style & CS_DBLCLKS)) {
+      msg.message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
       l.clickWasDouble = true;
     } else {
       l.clickWasDouble = false;
     }
-    l.lastClickMessage = ButtonMessage(1, button);
-    l.lastClickTime = now;
-    l.lastClickPos = pt;
+    l.lastClickTime = msg.time;
+    l.lastClickPos = msg.pt;
     l.lastClickWindow = target;
   }
-  Window* w = W(target);
   POINT o = ClientOrigin(w);
-  MSG msg{target, message, l.buttons, MAKELPARAM(pt.x - o.x, pt.y - o.y), static_cast<DWORD>(Now()), pt};
-  Routing routing = l.capture == target         ? Routing::kDirect
-                    : (w->style & WS_DISABLED) ? Routing::kDisabled
-                                               : Routing::kEnabled;
-  PostInput(msg, routing);
+  msg.hwnd = target;
+  msg.lParam = MAKELPARAM(msg.pt.x - o.x, msg.pt.y - o.y);
+  event->routing = l.capture == target         ? Routing::kDirect
+                   : (w->style & WS_DISABLED) ? Routing::kDisabled
+                                              : Routing::kEnabled;
+  event->aimed = true;
+  return true;
 }
 
 namespace testing {
