@@ -955,7 +955,7 @@ void CFuncKeyGuide::OnLButtonUp(LPARAM lParam) {
         cursorPaletteMaxMin(pushed);
       } else {
         // The function runs in the UI window.
-        pushed->Event(m_hUIWnd, 1);
+        pushed->Event(m_hWnd, 1);
       }
     }
   }

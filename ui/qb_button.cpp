@@ -239,8 +239,13 @@ int CQBButton::DrawBitMapButton(int, HDC dc, HDC memory, int, int, int state, in
   return 1;
 }
 
+// `window` is the palette the button lies in: its client coordinates are
+// the button's, and what the click asks for goes to the user-interface
+// window that owns it, which opens the menus and runs the functions.
 int CQBButton::Event(HWND window, int parameter) {
   if (m_Button.fDisable && m_Button.pfnHandler != SetKanjiONOFF) return 0;
+  const HWND uiWindow = reinterpret_cast<HWND>(GetWindowLongA(window, UIWND_WORD_OWNER));
+  if (!uiWindow) return 1;
   if (m_Button.nMenuNo > 0) {
     static RECT screen;
     static QBBUTTONMENUREQ request;
@@ -249,7 +254,7 @@ int CQBButton::Event(HWND window, int parameter) {
     screen = RECT{corner.x, corner.y, corner.x + Width(m_rect), corner.y + Height(m_rect)};
     if (m_bMenuDisp) {
       request = QBBUTTONMENUREQ{m_Button.nMenuNo, &screen, 1, parameter};
-      SendMessageA(window, kMsgPaletteRequest, 1, reinterpret_cast<LPARAM>(&request));
+      SendMessageA(uiWindow, kMsgPaletteRequest, 1, reinterpret_cast<LPARAM>(&request));
     }
     return 1;
   }
@@ -257,14 +262,14 @@ int CQBButton::Event(HWND window, int parameter) {
     CUIWnd* palette = reinterpret_cast<CUIWnd*>(GetWindowLongA(window, UIWND_WORD_OBJECT));
     HIMC context = palette ? palette->GetContext() : nullptr;
     if (context) {
-      PostMessage(window, kMsgPaletteHandler, reinterpret_cast<WPARAM>(context),
+      PostMessage(uiWindow, kMsgPaletteHandler, reinterpret_cast<WPARAM>(context),
                   reinterpret_cast<LPARAM>(m_Button.pfnHandler));
     }
-    if (m_Button.pfnHandler == SetKanjiONOFF) PostMessage(window, kMsgPaletteRequest, 9, 0);
+    if (m_Button.pfnHandler == SetKanjiONOFF) PostMessage(uiWindow, kMsgPaletteRequest, 9, 0);
     return 1;
   }
   if (m_Button.nFuncNo != -1) {
-    PostMessage(window, kMsgPaletteRunFunc, static_cast<WPARAM>(m_Button.nFuncNo), parameter);
+    PostMessage(uiWindow, kMsgPaletteRunFunc, static_cast<WPARAM>(m_Button.nFuncNo), parameter);
   }
   return 1;
 }

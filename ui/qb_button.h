@@ -2,7 +2,8 @@
 // and the tool palettes): light objects, not windows, that a palette
 // places, hit-tests and paints in its own client area, each sized and
 // labelled from a row of a static button table, and that report clicks by
-// sending or posting messages to the palette window.
+// sending or posting messages to the user-interface window owning the
+// palette.
 #ifndef QUIB_UI_QB_BUTTON_H
 #define QUIB_UI_QB_BUTTON_H
 
@@ -28,7 +29,7 @@ struct tag_QBBUTTON {
   COLORREF colSingle;  // non-zero: the bitmap as a shape in this colour
 };
 
-// Messages to the palette window.
+// Messages of a click to the user-interface window.
 constexpr UINT kMsgPaletteRequest = 0x481;  // first argument 1: open a menu; 9: input on/off
 constexpr UINT kMsgPaletteRunFunc = 0x502;
 constexpr UINT kMsgPaletteHandler = 0x504;

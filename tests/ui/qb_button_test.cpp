@@ -26,9 +26,10 @@ namespace {
 
 std::vector<std::vector<LONG_PTR>> g_seen;
 
+// Each message seen: the window, the message and its two arguments.
 LRESULT Palette(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == kMsgPaletteRequest || m == kMsgPaletteRunFunc || m == kMsgPaletteHandler || m == kMsgTabChanged) {
-    g_seen.push_back({static_cast<LONG_PTR>(m), static_cast<LONG_PTR>(w), l});
+    g_seen.push_back({reinterpret_cast<LONG_PTR>(h), static_cast<LONG_PTR>(m), static_cast<LONG_PTR>(w), l});
     return 0;
   }
   return DefWindowProcA(h, m, w, l);
@@ -47,10 +48,12 @@ class Buttons : public quibtest::HostedTest {
     ASSERT_NE(0, RegisterClassExA(&wc));
     palette_ = CreateWindowExA(0, "QuibTestPalette", "", WS_POPUP, 100, 100, 300, 40, nullptr, nullptr, nullptr,
                                nullptr);
+    ui_ = CreateWindowExA(0, "QuibTestPalette", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   }
   void TearDown() override {
     quibwin::testing::SetResources(nullptr);
     DestroyWindow(palette_);
+    DestroyWindow(ui_);
     UnregisterClassA("QuibTestPalette", nullptr);
   }
   std::vector<std::vector<LONG_PTR>> Seen() {
@@ -61,6 +64,7 @@ class Buttons : public quibtest::HostedTest {
     return out;
   }
   HWND palette_ = nullptr;
+  HWND ui_ = nullptr;  // the user-interface window owning palette_ where a test says so
 };
 
 // The library's own pictures of the palette tables: each a mask-and-image
@@ -121,7 +125,11 @@ TEST_F(Buttons, SizesFromTheirRows) {
   EXPECT_EQ(MAKEINTRESOURCEA(201), cursor);
 }
 
-TEST_F(Buttons, ClicksReachThePalette) {
+// A click goes to the user-interface window that owns the palette (the
+// palette itself does nothing with it), with the button's place on the
+// screen from the palette's client area.
+TEST_F(Buttons, ClicksReachTheUserInterfaceWindow) {
+  SetWindowLongA(palette_, UIWND_WORD_OWNER, reinterpret_cast<LONG_PTR>(ui_));
   tag_QBBUTTON disabled = CUIState::m_satbFunc[0];
   disabled.nFuncNo = 40;
   disabled.fDisable = 1;
@@ -146,14 +154,24 @@ TEST_F(Buttons, ClicksReachThePalette) {
   // The menu request is sent at once; the others were posted.
   const auto seen = Seen();
   ASSERT_EQ(3u, seen.size());
-  EXPECT_EQ(static_cast<LONG_PTR>(kMsgPaletteRequest), seen[0][0]);
-  EXPECT_EQ(1, seen[0][1]) << "a menu request";
-  EXPECT_EQ((std::vector<LONG_PTR>{kMsgPaletteRunFunc, 40, 0}), seen[1]);
-  EXPECT_EQ((std::vector<LONG_PTR>{kMsgPaletteRequest, 9, 0}), seen[2]);
-  const auto* request = reinterpret_cast<const QBBUTTONMENUREQ*>(seen[0][2]);
+  const auto ui = reinterpret_cast<LONG_PTR>(ui_);
+  EXPECT_EQ((std::vector<LONG_PTR>{ui, kMsgPaletteRequest, 1}), std::vector<LONG_PTR>(seen[0].begin(), seen[0].end() - 1))
+      << "a menu request";
+  EXPECT_EQ((std::vector<LONG_PTR>{ui, kMsgPaletteRunFunc, 40, 0}), seen[1]);
+  EXPECT_EQ((std::vector<LONG_PTR>{ui, kMsgPaletteRequest, 9, 0}), seen[2]);
+  const auto* request = reinterpret_cast<const QBBUTTONMENUREQ*>(seen[0][3]);
   EXPECT_EQ(2, request->nMenuNo);
-  EXPECT_EQ(110, request->pRect->left) << "in screen coordinates";
+  const RECT& sent = *request->pRect;
+  EXPECT_EQ((std::vector<LONG>{110, 105, 129, 124}), (std::vector<LONG>{sent.left, sent.top, sent.right, sent.bottom}))
+      << "in screen coordinates";
+  EXPECT_EQ(1, request->nOne);
   EXPECT_EQ(7, request->nParam);
+
+  // A palette no user-interface window owns has no-one to tell.
+  SetWindowLongA(palette_, UIWND_WORD_OWNER, 0);
+  EXPECT_EQ(1, mode.Event(palette_, 7));
+  EXPECT_EQ(1, func.Event(palette_));
+  EXPECT_TRUE(Seen().empty());
 }
 
 TEST_F(Buttons, AFunctionKeyLabelThatDoesNotFitIsCutShort) {
@@ -219,7 +237,9 @@ TEST_F(Buttons, TabsShareTheRowAndReportAChange) {
   EXPECT_EQ(1, tabs.SetCurrent(1));
   auto seen = Seen();
   ASSERT_EQ(1u, seen.size()) << "the current tab again sends nothing";
-  EXPECT_EQ((std::vector<LONG_PTR>{kMsgTabChanged, 1, reinterpret_cast<LONG_PTR>(tabs.m_hWnd)}), seen[0]);
+  EXPECT_EQ((std::vector<LONG_PTR>{reinterpret_cast<LONG_PTR>(palette_), kMsgTabChanged, 1,
+                                   reinterpret_cast<LONG_PTR>(tabs.m_hWnd)}),
+            seen[0]);
 
   // A press on the third tab through the cursor message.
   const RECT& third = tabs.m_Tabs[2].rect;
@@ -227,7 +247,7 @@ TEST_F(Buttons, TabsShareTheRowAndReportAChange) {
   quibwin::testing::Pointer(2, 1, 100 + (third.left + third.right) / 2, 100 + 15);
   seen = Seen();
   ASSERT_EQ(1u, seen.size());
-  EXPECT_EQ(2, seen[0][1]);
+  EXPECT_EQ(2, seen[0][2]);
 
   // The current tab stands 3 pixels taller, with no base line under it.
   tabs.ReDrawTabCtrl(1);

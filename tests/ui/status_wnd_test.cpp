@@ -370,7 +370,7 @@ class StatusMouse : public StatusButtons {
   void Pump() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.hwnd == status_.m_hWnd && msg.message >= 0x400) posted_.push_back({msg.message, msg.wParam});
+      if (msg.hwnd == owner_ && msg.message >= 0x400) posted_.push_back({msg.message, msg.wParam});
       DispatchMessageA(&msg);
     }
   }
