@@ -12,6 +12,9 @@
 # - Ctrl+F9 opens the character-type menu; katakana chosen there with the
 #   pointer changes the mode line, and of the status window only the
 #   character-type button, the first after the on/off button.
+# - A quick click on the conversion mode's button, the next one, opens its
+#   menu above the status window, with a row for each conversion mode;
+#   Escape closes it.
 # - F10 goes on to single-byte input, whose merged mode button shows.
 # - Ctrl-D ends the editor, and its last picture shows neither window.
 #   status_window_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
@@ -95,6 +98,28 @@ picture katakana type_changed || fail "the menu closes and the status window cha
 [ $((cr - cl)) -le 24 ] && [ "$cl" -lt $(((status_left + status_right) / 2)) ] ||
   fail "the change is one mode button's at the window's start ($cl..$cr)"
 [ "$(ink "$prefix-start.png" "$cl" "$ct" "$cr" "$cb")" -gt 0 ] || fail "the button that changed showed a picture before"
+
+# The conversion mode's button, right after the character type's, opens its
+# menu at once: the press and the release of one click arrive together.
+xdotool mousemove $((cr + 10)) $(((ct + cb) / 2)) click 1
+conversion_menu() {
+  local box
+  box=$("$probe" "$1" 0 0 1024 "$status_top" "$prefix-katakana.png" | sed -n 's/^changed //p')
+  [ -n "$box" ] && [ "$box" != none ] || return 1
+  read -r nl nt nr nb <<<"$box"
+}
+picture conversion conversion_menu || fail "a click on the conversion mode's button opens its menu"
+[ "$nb" -le "$status_top" ] && [ "$nr" -gt "$status_left" ] ||
+  fail "the menu stands above the status window by the button (at $nl,$nt..$nr,$nb)"
+rows=0
+while read -r _ from to _; do
+  [ $((to - from)) -ge 6 ] && rows=$((rows + 1))
+done < <("$probe" "$prefix-conversion.png" $((nl + 2)) $((nt + 2)) $((nr - 2)) $((nb - 2)) rows)
+[ "$rows" = 5 ] || fail "the menu lists the five conversion modes ($rows rows)"
+xdotool key Escape
+menu_closed() { [ "$("$probe" "$1" 0 0 1024 "$status_top" "$prefix-katakana.png")" = "changed none" ]; }
+picture closed menu_closed || fail "Escape closes the conversion mode's menu"
+xdotool mousemove 500 300
 
 # Single-byte input (F10) merges the mode buttons into one, which shows.
 tmux send-keys -t t F10
