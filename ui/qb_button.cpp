@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/windows.h"
+#include "ui/status_mode.h"
 #include "ui/ui_color.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_wnd.h"
@@ -13,6 +14,9 @@ COLORREF CQBButton::m_colBk = 0x00C0C0C0;
 
 namespace {
 
+// The tables' on/off marker (the status commands' toggle of the same name
+// takes a context).
+constexpr QBBUTTONHANDLER kOnOff = SetKanjiONOFF;
 constexpr DWORD kMaskAnd = 0x8800C6;  // SRCAND
 constexpr DWORD kImageOr = 0xEE0086;  // SRCPAINT
 constexpr int kHighlight = 13;
@@ -221,7 +225,7 @@ int CQBButton::Draw(int, HDC dc, HDC memory, int, HPEN, HBRUSH brush, int state,
   RECT r = m_rect;
   r.left += state == 1 ? 2 : 1;
   r.top += state == 1 ? 3 : 2;
-  DrawBtnBitmap(dc, memory, &r, m_bMenuDisp || m_Button.pfnHandler == SetKanjiONOFF, mask);
+  DrawBtnBitmap(dc, memory, &r, m_bMenuDisp || m_Button.pfnHandler == kOnOff, mask);
   return 1;
 }
 
@@ -243,7 +247,7 @@ int CQBButton::DrawBitMapButton(int, HDC dc, HDC memory, int, int, int state, in
 // the button's, and what the click asks for goes to the user-interface
 // window that owns it, which opens the menus and runs the functions.
 int CQBButton::Event(HWND window, int parameter) {
-  if (m_Button.fDisable && m_Button.pfnHandler != SetKanjiONOFF) return 0;
+  if (m_Button.fDisable && m_Button.pfnHandler != kOnOff) return 0;
   const HWND uiWindow = reinterpret_cast<HWND>(GetWindowLongA(window, UIWND_WORD_OWNER));
   if (!uiWindow) return 1;
   if (m_Button.nMenuNo > 0) {
@@ -261,11 +265,13 @@ int CQBButton::Event(HWND window, int parameter) {
   if (m_Button.pfnHandler) {
     CUIWnd* palette = reinterpret_cast<CUIWnd*>(GetWindowLongA(window, UIWND_WORD_OBJECT));
     HIMC context = palette ? palette->GetContext() : nullptr;
-    if (context) {
-      PostMessage(uiWindow, kMsgPaletteHandler, reinterpret_cast<WPARAM>(context),
-                  reinterpret_cast<LPARAM>(m_Button.pfnHandler));
+    // The user-interface window runs a handler by its index in the status
+    // commands' table, never by an address; the on/off toggle is the only
+    // handler the button tables name.
+    if (context && m_Button.pfnHandler == kOnOff) {
+      PostMessage(uiWindow, kMsgPaletteHandler, reinterpret_cast<WPARAM>(context), kStatusModeOnOff);
     }
-    if (m_Button.pfnHandler == SetKanjiONOFF) PostMessage(uiWindow, kMsgPaletteRequest, 9, 0);
+    if (m_Button.pfnHandler == kOnOff) PostMessage(uiWindow, kMsgPaletteRequest, 9, 0);
     return 1;
   }
   if (m_Button.nFuncNo != -1) {

@@ -29,6 +29,7 @@ constexpr EscapeRow kEscapes[] = {QUIB_STATUS_MODE_ESCAPES(QUIB_STATUS_MODE_ROW)
 #undef QUIB_STATUS_MODE_ROW
 constexpr int kEscapeRows = static_cast<int>(sizeof kEscapes / sizeof kEscapes[0]);
 static_assert(kEscapeRows + 5 == kStatusModeCommands, "the escapes, three open-status and two case commands");
+static_assert(kStatusModeOnOff == kEscapeRows + 2, "the toggle is the third open-status command");
 
 int RunEscapeRow(int row, HIMC context) {
   const int result = Escape(context, kEscapes[row].code, kEscapes[row].value);

@@ -49,6 +49,8 @@ int SetKanjiONOFF(HIMC context);
 // The fixed table: the escape commands in the order above, then SetKanjiON,
 // SetKanjiOFF, SetKanjiONOFF, SetALSmall and SetALBig.
 constexpr int kStatusModeCommands = 58;
+// The index of SetKanjiONOFF in it.
+constexpr int kStatusModeOnOff = kStatusModeCommands - 3;
 // Runs command `index` for a context; the escape's (or the open-status
 // call's) result, 0 for an index outside the table.
 int StatusModeCommand(UINT_PTR index, HIMC context);

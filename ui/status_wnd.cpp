@@ -2075,14 +2075,6 @@ BOOL CUIState::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       OnLButtonUp(lParam);
       return 1;
-    case kMsgPaletteHandler:
-      // A click's handler for the context it was made in. Only the on/off
-      // handler is run: a posted address is never called.
-      if (lParam == reinterpret_cast<LPARAM>(&SetKanjiONOFF) && wParam &&
-          reinterpret_cast<HIMC>(wParam) == GetContext()) {
-        SetKanjiONOFF(reinterpret_cast<HIMC>(wParam));
-      }
-      return 1;
     default:
       return 0;
   }

@@ -371,6 +371,7 @@ class StatusMouse : public StatusButtons {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.hwnd == owner_ && msg.message >= 0x400) posted_.push_back({msg.message, msg.wParam});
+      if (msg.hwnd == owner_ && msg.message == 1284) handler_ = msg.lParam;
       DispatchMessageA(&msg);
     }
   }
@@ -379,6 +380,7 @@ class StatusMouse : public StatusButtons {
     Pump();
   }
   std::vector<std::pair<UINT, WPARAM>> posted_;
+  LPARAM handler_ = -1;  // what the last message 1284 names
 };
 
 TEST_F(StatusMouse, AClickOnAFunctionButtonRunsItsFunction) {
@@ -423,29 +425,21 @@ TEST_F(StatusMouse, AClickOnAFunctionButtonRunsItsFunction) {
   EXPECT_TRUE(posted_.empty());
 }
 
-// The on/off button turns the palette's context on and off; the window
-// runs no other address posted to it as a handler, nor the handler for a
-// context it does not serve.
-TEST_F(StatusMouse, TheOnOffButtonTurnsTheContextOnAndOff) {
+// The on/off button and, while input is off, a mode button name the toggle
+// by its place in the status commands, which the user-interface window runs
+// for the context.
+TEST_F(StatusMouse, TheOnOffButtonAsksForTheToggleByItsIndex) {
   Show();
-  ASSERT_EQ(1, status_.m_btnOnOff.m_bShow);
-  const POINT at = Centre(status_.m_btnOnOff);
-  for (BOOL expected : {FALSE, TRUE}) {
-    CursorAt(at);
-    Mouse(WM_LBUTTONDOWN);
-    Release(at);
-    Pump();
-    EXPECT_EQ(expected, ImmGetOpenStatus(context_) ? TRUE : FALSE);
-  }
-  HIMC other = ImmCreateContext();
-  PostMessage(status_.m_hWnd, kMsgPaletteHandler, reinterpret_cast<WPARAM>(context_),
-              reinterpret_cast<LPARAM>(&SetKanjiOFF));
-  PostMessage(status_.m_hWnd, kMsgPaletteHandler, reinterpret_cast<WPARAM>(other),
-              reinterpret_cast<LPARAM>(&SetKanjiONOFF));
+  const POINT onOff = Centre(status_.m_btnOnOff);
+  CursorAt(onOff);
+  Mouse(WM_LBUTTONDOWN);
+  Release(onOff);
   Pump();
-  EXPECT_TRUE(ImmGetOpenStatus(context_));
-  EXPECT_FALSE(ImmGetOpenStatus(other));
-  ImmDestroyContext(other);
+  const auto context = reinterpret_cast<WPARAM>(context_);
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{1284, context}, {1153, 9}}), posted_);
+  ASSERT_NE(nullptr, GetStatusModeHandler(static_cast<UINT_PTR>(handler_)));
+  GetStatusModeHandler(static_cast<UINT_PTR>(handler_))(context_);
+  EXPECT_FALSE(ImmGetOpenStatus(context_));
 }
 
 TEST_F(StatusMouse, TheCloseButtonDoesNothingWhileStoringInTheTrayIsRefused) {
