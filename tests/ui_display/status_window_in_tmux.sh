@@ -16,6 +16,8 @@
 #   menu above the status window, with a row for each conversion mode;
 #   Escape closes it.
 # - F10 goes on to single-byte input, whose merged mode button shows.
+# - A click on the on/off button turns input off, a second one on again in
+#   the mode it had.
 # - Ctrl-D ends the editor, and its last picture shows neither window.
 #   status_window_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
 . "$(dirname "$0")/editor_in_tmux.sh" "$@"
@@ -128,6 +130,13 @@ single_byte() { [ "$(changed "$1" "$prefix-katakana.png")" != none ]; }
 picture single single_byte || fail "the status window changes with single-byte input"
 modes=$(mode_ink "$prefix-single.png")
 [ "$modes" -gt 50 ] || fail "the merged mode button shows ($modes pixels)"
+
+# The on/off button, after the grip.
+xdotool mousemove $((status_left + 22)) $(((status_top + status_bottom) / 2)) click 1
+expect '^mode:$' "the on/off button turns input off"
+sleep 0.6  # past the double-click time
+xdotool click 1
+expect '^mode: 半角' "a second click turns input on again in the mode it had"
 
 tmux send-keys -t t C-d
 ended() { [ "$("$probe" "$1" 0 0 1024 768 | awk '{print $4}')" = 0 ]; }
