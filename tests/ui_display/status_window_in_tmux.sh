@@ -28,8 +28,9 @@ ink() { "$probe" "$1" "$2" "$3" "$4" "$5" | awk '{print $4}'; }
 changed() { "$probe" "$1" 0 0 1024 768 "$2" | sed -n 's/^changed //p'; }
 
 start_editor
-# The corner point the palette keeps is the work area's last pixel, which
-# its rectangle ends on.
+# The corner point a palette nobody placed keeps is the work area's last
+# pixel, which its rectangle ends on without holding it (the point is stored
+# one pixel in from the corner): the screen's last column and row stay free.
 [ "$status_right" = 1023 ] && [ "$status_bottom" = 767 ] ||
   fail "the status window at the bottom-right corner (ends at $status_right,$status_bottom)"
 [ $((status_right - status_left)) -gt 100 ] && [ $((status_bottom - status_top)) -gt 12 ] ||
