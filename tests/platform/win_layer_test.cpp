@@ -92,6 +92,18 @@ class WindowLayer : public quibtest::HostedTest {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   }
 
+  // On the test clock, a disabled window at (0, 0) and an enabled one at
+  // (200, 0), both 100 x 100, shown; nothing seen yet.
+  void MouseWindows(HWND* disabled, HWND* enabled) {
+    quib::SetTickSource(FakeClock);
+    *disabled = Popup(0, 0, 100, 100, WS_POPUP | WS_DISABLED);
+    *enabled = Popup(200, 0, 100, 100, WS_POPUP);
+    ShowWindow(*disabled, SW_SHOWNA);
+    ShowWindow(*enabled, SW_SHOWNA);
+    Drain();
+    g_seen.clear();
+  }
+
   std::vector<UINT> Messages() {
     std::vector<UINT> out;
     for (const Seen& s : g_seen) out.push_back(s.message);
@@ -434,13 +446,8 @@ TEST_F(WindowLayer, PostingFromAnotherThreadAndSendingOnThisOne) {
 }
 
 TEST_F(WindowLayer, MouseRoutingCaptureDoubleClicksAndHooks) {
-  quib::SetTickSource(FakeClock);
-  HWND disabled = Popup(0, 0, 100, 100, WS_POPUP | WS_DISABLED);
-  HWND enabled = Popup(200, 0, 100, 100, WS_POPUP);
-  ShowWindow(disabled, SW_SHOWNA);
-  ShowWindow(enabled, SW_SHOWNA);
-  Drain();
-  g_seen.clear();
+  HWND disabled = nullptr, enabled = nullptr;
+  MouseWindows(&disabled, &enabled);
   quibwin::testing::Pointer(1, 1, 50, 50);
   quibwin::testing::Pointer(2, 1, 50, 50);
   Drain();
@@ -509,12 +516,8 @@ TEST_F(WindowLayer, MouseRoutingCaptureDoubleClicksAndHooks) {
 // the press takes still decides where the release goes, over the window or
 // off it.
 TEST_F(WindowLayer, AReleaseQueuedWithItsPressGoesToTheCaptureThePressTook) {
-  quib::SetTickSource(FakeClock);
-  HWND disabled = Popup(0, 0, 100, 100, WS_POPUP | WS_DISABLED);
-  HWND enabled = Popup(200, 0, 100, 100, WS_POPUP);
-  ShowWindow(disabled, SW_SHOWNA);
-  ShowWindow(enabled, SW_SHOWNA);
-  Drain();
+  HWND disabled = nullptr, enabled = nullptr;
+  MouseWindows(&disabled, &enabled);
   g_captureOnPress = true;
   struct Case {
     POINT release;
