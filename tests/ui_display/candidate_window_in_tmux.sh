@@ -120,11 +120,7 @@ menu_shown() {
 xdotool mousemove "$x" "$y" click 3
 picture menu menu_shown || fail "a right click opens a menu"
 [ "$ml" = $((x + 4)) ] && [ "$mt" = "$y" ] || fail "the menu at $ml,$mt, 4 pixels right of the pointer $x,$y"
-# Rows of text, told from separators and underlined letters by height.
-rows=0
-while read -r _ from to _; do
-  [ $((to - from)) -ge 6 ] && rows=$((rows + 1))
-done < <("$probe" "$prefix-menu.png" $((ml + 2)) $((mt + 2)) $((mr - 2)) $((mb - 2)) rows)
+rows=$(menu_rows "$prefix-menu.png" "$ml" "$mt" "$mr" "$mb")
 # Next and previous candidate, page and group (6), all candidates, sort by
 # first character, by last character and by radical, fixed place and
 # enlarged view: the rows kept for a list of plain candidates.

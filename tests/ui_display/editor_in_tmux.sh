@@ -44,6 +44,15 @@ window_after() {
 # pixels other than its most common colour, and that colour.
 ink() { "$probe" "$@" | sed -n 's/^common [0-9A-F]* differing [0-9]* ink //p'; }
 common() { "$probe" "$@" | sed -n 's/^common \([0-9A-F]*\) .*/\1/p'; }
+# The rows of text of a menu in PICTURE (its box L T R B, frame included),
+# told from separators and underlined letters by height.
+menu_rows() {
+  local rows=0 from to
+  while read -r _ from to _; do
+    [ $((to - from)) -ge 6 ] && rows=$((rows + 1))
+  done < <("$probe" "$1" $(($2 + 2)) $(($3 + 2)) $(($4 - 2)) $(($5 - 2)) rows)
+  echo "$rows"
+}
 # Waits until `test` (a function of the current picture) passes, then keeps
 # that picture as NAME.
 picture() {

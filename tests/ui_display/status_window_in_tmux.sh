@@ -114,10 +114,7 @@ conversion_menu() {
 picture conversion conversion_menu || fail "a click on the conversion mode's button opens its menu"
 [ "$nb" -le "$status_top" ] && [ "$nr" -gt "$status_left" ] ||
   fail "the menu stands above the status window by the button (at $nl,$nt..$nr,$nb)"
-rows=0
-while read -r _ from to _; do
-  [ $((to - from)) -ge 6 ] && rows=$((rows + 1))
-done < <("$probe" "$prefix-conversion.png" $((nl + 2)) $((nt + 2)) $((nr - 2)) $((nb - 2)) rows)
+rows=$(menu_rows "$prefix-conversion.png" "$nl" "$nt" "$nr" "$nb")
 [ "$rows" = 5 ] || fail "the menu lists the five conversion modes ($rows rows)"
 xdotool key Escape
 menu_closed() { [ "$("$probe" "$1" 0 0 1024 "$status_top" "$prefix-katakana.png")" = "changed none" ]; }
