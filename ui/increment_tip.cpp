@@ -74,8 +74,6 @@ constexpr LONG_PTR kCommentOffFunction = 95;
 constexpr short kListQuibStatus = 7;
 // The reference window as the tips make it: a pop-up of the comment class
 // whose bits are saved, shown without a task-bar button.
-constexpr DWORD kDrmWndStyle = 0x88800000;
-constexpr DWORD kDrmWndExStyle = 0x100;
 constexpr UINT_PTR kHoverTimer = 10;
 constexpr UINT kHoverMs = 100;
 // The function whose name the menu button's tip shows.
@@ -1301,36 +1299,15 @@ int CIncrementTip::OpenDrmWindow(ULONG, INPUTCONTEXT*, _tagUIEXTRA* block, _tagQ
   CBywayCandidateStr candidate;
   int index = -1, count = 0;
   SelectedCandidate(&candidate, &index, &count);
-  CUIDrmWnd* window = block->pDrmWnd && block->pDrmWnd->IsWindow() ? block->pDrmWnd : nullptr;
-  if (window && window->IsWindowVisible()) return 1;
-  if (window && (window->m_nLongDelayTimer || window->m_nShortDelayTimer)) {
-    CloseDrmWindow(block);
-    block->bDrmShow = 0;
-  }
-  if (!block->pDrmWnd) {
-    block->pDrmWnd = new (std::nothrow) CUIDrmWnd;
-    if (!block->pDrmWnd) return 0;
-  }
-  window = block->pDrmWnd;
-  if (!window->IsWindow()) {
-    window->Init();
-    window->Create(reinterpret_cast<HINSTANCE>(::GetWindowLongA(m_hParent, GWL_HINSTANCE)), m_hParent,
-                   cszUICommentClassName, kDrmWndStyle, nullptr, 1, kDrmWndExStyle);
-    if (!window->IsWindow()) {
-      block->pDrmWnd = nullptr;
-      block->hWndDrm = nullptr;
-      delete window;
-      return 0;
-    }
-    window->SetCandWnd(m_hWnd);
-    window->m_hSvrWnd = m_hParent;
-    window->SetVertical(m_bVertical);
+  bool shown = false, made = false;
+  CUIDrmWnd* window = ReadyDrmWindow(block, turned, &shown, &made);
+  if (shown) return 1;
+  if (!window) return 0;
+  if (made) {
     window->SetCurrentID(candidate.m_nValue1, candidate.m_nValue2, 0);
     window->SetTextMaximize(IsExpand(), 0);
   }
-  block->hWndDrm = window->m_hWnd;
   window->SetCandAccessor(&m_Accessor);
-  window->m_bFlipOrientation = turned;
   CDrmIF* drm = nullptr;
   if (consultDrm(context, candidate, &drm)) {
     HandOverResult(drm, count, index, candidate.m_pText);

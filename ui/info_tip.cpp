@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "ce/header/quibce_packet.h"
@@ -39,6 +40,8 @@ constexpr UINT kMsgTipExpanded = 0x48C;
 constexpr LONG kUnset = static_cast<LONG>(0x80000000);
 // The reference window needs this much room beside the tip.
 constexpr int kDrmRoom = 149;
+constexpr DWORD kDrmWndStyle = 0x88800000;
+constexpr DWORD kDrmWndExStyle = 0x100;
 
 std::string Sjis(const char16_t* text) { return CDualString(reinterpret_cast<const WCHAR*>(text)).GetStringA(); }
 
@@ -519,12 +522,61 @@ int CInfoTipMulti::DrmWindowSide() {
   return upDown ? 0 : sideways ? 1 : -1;
 }
 
-int CInfoTipMulti::OpenDrmWindow(ULONG, INPUTCONTEXT*, _tagUIEXTRA*, _tagQUIBINFO*) {
-  if (!IsDrmWindowEnable() || !IsWindow() || !IsWindowVisible(m_hWnd)) return 0;
+CUIDrmWnd* CInfoTipMulti::ReadyDrmWindow(_tagUIEXTRA* block, int turned, bool* shown, bool* made) {
+  *shown = *made = false;
+  CUIDrmWnd* window = block->pDrmWnd && block->pDrmWnd->IsWindow() ? block->pDrmWnd : nullptr;
+  if (window && window->IsWindowVisible()) {
+    *shown = true;
+    return nullptr;
+  }
+  // A hidden window about to show itself later would show the old content.
+  if (window && (window->m_nLongDelayTimer || window->m_nShortDelayTimer)) {
+    CloseDrmWindow(block);
+    block->bDrmShow = 0;
+  }
+  if (!block->pDrmWnd) {
+    block->pDrmWnd = new (std::nothrow) CUIDrmWnd;
+    if (!block->pDrmWnd) return nullptr;
+  }
+  window = block->pDrmWnd;
+  if (!window->IsWindow()) {
+    window->Init();
+    window->Create(reinterpret_cast<HINSTANCE>(::GetWindowLongA(m_hParent, GWL_HINSTANCE)), m_hParent,
+                   cszUICommentClassName, kDrmWndStyle, nullptr, 1, kDrmWndExStyle);
+    if (!window->IsWindow()) {
+      block->pDrmWnd = nullptr;
+      block->hWndDrm = nullptr;
+      delete window;
+      return nullptr;
+    }
+    window->SetCandWnd(m_hWnd);
+    window->m_hSvrWnd = m_hParent;
+    window->SetVertical(m_bVertical);
+    *made = true;
+  }
+  block->hWndDrm = window->m_hWnd;
+  window->m_bFlipOrientation = turned;
+  return window;
+}
+
+int CInfoTipMulti::OpenDrmWindow(ULONG, INPUTCONTEXT*, _tagUIEXTRA* block, _tagQUIBINFO*) {
+  if (!block || !IsDrmWindowEnable() || !IsWindow() || !IsWindowVisible(m_hWnd)) return 0;
   if (m_nCursor >= static_cast<UINT>(kLines) || !m_Lines[m_nCursor].pwszText) return 0;
-  if (DrmWindowSide() < 0) return 0;
-  // The reference window and its lookup are not built yet: nothing opens.
-  return 0;
+  const int turned = DrmWindowSide();
+  if (turned < 0) return 0;
+  bool shown = false, made = false;
+  CUIDrmWnd* window = ReadyDrmWindow(block, turned, &shown, &made);
+  if (shown) return 1;
+  if (!window) return 0;
+  // The cursor line's text is the keyword, in every dictionary.
+  HIMC context = reinterpret_cast<HIMC>(::GetWindowLongA(m_hParent, kUIWndLongContext));
+  if (!window->ConsultDrmDic(context, 0, 1, 0xFFFF, m_Lines[m_nCursor].pwszText, nullptr)) return 0;
+  if (window->IsDrmMode() && !window->IsWindowVisible()) window->UpdateContent(nullptr, 0);
+  if (!window->UICmnt_CheckData()) return 0;
+  window->MaximizeWindow(1);
+  window->ShowWindow(SW_SHOWNOACTIVATE);
+  block->bDrmShow = 1;
+  return 1;
 }
 
 void CInfoTipMulti::CloseDrmWindow(_tagUIEXTRA* block) {

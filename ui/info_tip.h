@@ -14,6 +14,7 @@
 struct INPUTCONTEXT;
 struct _tagUIEXTRA;
 struct _tagQUIBINFO;
+class CUIDrmWnd;
 
 class CInfoTip : public CWaitTip {
  public:
@@ -134,6 +135,12 @@ class CInfoTipMulti : public CInfoTip {
  protected:
   // Tells the parent the tip widened.
   void OnWidened() override;
+  // The block's reference window readied to hang on the tip, `turned` its
+  // placement across the tip's lines rather than along them: a hidden one
+  // with a delayed show pending goes first, a missing one is made and
+  // created (`made`). Null when one is shown already (`shown`) or none
+  // could be created.
+  CUIDrmWnd* ReadyDrmWindow(_tagUIEXTRA* block, int turned, bool* shown, bool* made);
 
  private:
   UINT ShownLines() const;

@@ -2,7 +2,8 @@
 // screen: its sizes and scroll bar by the number of candidates, the footer's
 // counter and key help, shortened texts, the enlarged font, paging, the
 // menu and the narrowing by dictionary, the remembered position, and the
-// reference window beside the tip for the selected candidate.
+// reference window beside the tip for the selected candidate (and beside
+// the prediction tip for its cursor line).
 #include "ui/increment_tip.h"
 
 #include <gtest/gtest.h>
@@ -557,6 +558,128 @@ TEST_F(IncrementTipReferenceTest, TheMenuOffersTheReferenceWindow) {
   static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->pHomonymExamples = nullptr;
   ImmUnlockIMCC(input->hPrivate);
   ImmUnlockIMC(context_);
+}
+
+}  // namespace
+
+namespace {
+
+// The prediction tip's lines: the cursor line is the keyword the reference
+// window looks up.
+class PredictionTipReferenceTest : public IncrementTipReferenceTest {
+ protected:
+  void TearDown() override {
+    if (prediction_) prediction_->Close();
+    prediction_.reset();
+    IncrementTipReferenceTest::TearDown();
+  }
+  // Three lines, the cursor on the second (or `lines` of them), shown at `at`.
+  CInfoTipMulti& Predicted(POINT at, int lines = 3) {
+    if (prediction_) prediction_->Close();
+    prediction_ = std::make_unique<CInfoTipMulti>();
+    prediction_->m_nTipKind = kInfoTipPrediction;
+    for (int i = 0; i < lines; ++i) {
+      const std::u16string text = u"候補" + std::u16string(1, static_cast<char16_t>(u'Ａ' + i));
+      prediction_->AddStr(reinterpret_cast<const WCHAR*>(text.c_str()), -1);
+    }
+    prediction_->m_bSelectable = 1;
+    prediction_->SetCursor(1);
+    prediction_->Open(hInst, ui_, &at, nullptr);
+    ShowWindow(prediction_->m_hWnd, SW_SHOWNOACTIVATE);
+    return *prediction_;
+  }
+
+  std::unique_ptr<CInfoTipMulti> prediction_;
+};
+
+TEST_F(PredictionTipReferenceTest, TheCursorLineIsLookedUpBesideTheTip) {
+  CInfoTipMulti& tip = Predicted(POINT{300, 200});
+  ASSERT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+  EXPECT_EQ((std::vector<std::u16string>{u"候補Ｂ"}), g_ref.keywords) << "the cursor line is the keyword";
+  EXPECT_EQ(0xFFFF, g_ref.targets.front()) << "in every dictionary";
+  ASSERT_NE(nullptr, Reference());
+  EXPECT_EQ(tip.m_hWnd, Reference()->m_hCandWnd) << "the window hangs on the tip";
+  EXPECT_EQ(Reference()->m_hWnd, block_->hWndDrm);
+  EXPECT_TRUE(Reference()->IsWindowVisible());
+  EXPECT_EQ(1, Reference()->IsDrmMode());
+  EXPECT_EQ(1, block_->bDrmShow);
+  ASSERT_NE(nullptr, Reference()->GetCurrentSearchResult());
+  EXPECT_EQ(u"候補Ｂ", std::u16string(reinterpret_cast<const char16_t*>(
+                         Reference()->GetCurrentSearchResult()->GetSearchKeyword())));
+  RECT tipRect{}, drmRect{}, overlap{};
+  GetWindowRect(tip.m_hWnd, &tipRect);
+  GetWindowRect(Reference()->m_hWnd, &drmRect);
+  EXPECT_FALSE(IntersectRect(&overlap, &tipRect, &drmRect)) << "beside the tip, not over it";
+
+  EXPECT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr)) << "a shown window answers at once";
+  EXPECT_EQ(1u, g_ref.keywords.size());
+
+  // Another tip leaves a window that does not hang on it alone.
+  CInfoTipMulti other;
+  other.AddStr(reinterpret_cast<const WCHAR*>(u"別"), -1);
+  POINT elsewhere{600, 500};
+  other.Open(hInst, ui_, &elsewhere, nullptr);
+  other.CloseDrmWindow(block_);
+  EXPECT_NE(nullptr, Reference());
+  other.Close();
+
+  drm_.SetSearchStatus(DRM_STATUS_FOUND);
+  tip.Close();
+  EXPECT_EQ(nullptr, Reference()) << "closing the tip closes its reference window";
+  EXPECT_EQ(nullptr, block_->hWndDrm);
+  EXPECT_EQ(DRM_STATUS_REQUESTED, drm_.GetSearchStatus()) << "the search is due again";
+}
+
+TEST_F(PredictionTipReferenceTest, NoWindowWithoutRoomTheSettingALineOrAHit) {
+  struct Case {
+    const char* name;
+    bool crowded, setting, hit;
+    int lines;
+  };
+  const Case cases[] = {
+      {"closer than 150 pixels to all four edges", true, true, true, 3},
+      {"usage examples off", false, false, true, 3},
+      {"no line under the cursor", false, true, true, 0},
+      {"nothing found", false, true, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSharedField<DWORD>(lpShared, prof_setting::kProfCopy + 412, c.setting ? 1 : 0);
+    g_ref.drm = c.hit ? &drm_ : nullptr;
+    CInfoTipMulti& tip = Predicted(POINT{300, 200}, c.lines);
+    if (c.crowded) MoveWindow(tip.m_hWnd, 149, 149, 1024 - 298, 768 - 298, FALSE);
+    EXPECT_EQ(0, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+    EXPECT_TRUE(Reference() == nullptr || !Reference()->IsWindowVisible());
+    EXPECT_EQ(0, block_->bDrmShow);
+    if (c.hit) {
+      EXPECT_TRUE(g_ref.keywords.empty()) << "nothing looked up";
+    }
+    tip.Close();
+    CloseDrmWndWithComposition(block_);
+    g_ref.keywords.clear();
+  }
+}
+
+// A hidden window about to show itself later gives way to a new one; a
+// hidden one without a pending show is taken as it is.
+TEST_F(PredictionTipReferenceTest, AHiddenWindowWithAPendingShowIsMadeAnew) {
+  for (const bool pending : {true, false}) {
+    SCOPED_TRACE(pending ? "show pending" : "none pending");
+    CInfoTipMulti& tip = Predicted(POINT{300, 200});
+    ASSERT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+    ASSERT_NE(nullptr, Reference());
+    Reference()->ShowWindow(SW_HIDE);
+    const HWND before = Reference()->m_hWnd;
+    if (pending) Reference()->m_nShortDelayTimer = 1;
+    ASSERT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+    ASSERT_NE(nullptr, Reference());
+    EXPECT_EQ(0u, Reference()->m_nShortDelayTimer);
+    EXPECT_EQ(!pending, Reference()->m_hWnd == before);
+    EXPECT_TRUE(Reference()->IsWindowVisible());
+    EXPECT_EQ(2u, g_ref.keywords.size()) << "looked up again";
+    tip.Close();
+    g_ref.keywords.clear();
+  }
 }
 
 }  // namespace
