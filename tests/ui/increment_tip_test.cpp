@@ -682,4 +682,33 @@ TEST_F(PredictionTipReferenceTest, AHiddenWindowWithAPendingShowIsMadeAnew) {
   }
 }
 
+// Widened after its wait, the tip would reach over its reference window:
+// the window moves back beside it, unless the user placed it.
+TEST_F(PredictionTipReferenceTest, TheWidenedTipKeepsItsReferenceWindowBesideIt) {
+  for (const bool placed : {false, true}) {
+    SCOPED_TRACE(placed ? "placed by the user" : "beside the tip");
+    CInfoTipMulti& tip = Predicted(POINT{300, 200});
+    ASSERT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+    RECT drmBefore{};
+    GetWindowRect(Reference()->m_hWnd, &drmBefore);
+    if (placed) Reference()->m_ptFixed = POINT{drmBefore.left, drmBefore.top};
+    tip.m_nKeyFuncNo = 1;
+    tip.SetStringData();
+    tip.ResetWaitTimer();
+    ASSERT_EQ(1, tip.OnTimerforWait(CWaitTip::kWaitTimer));
+    RECT tipRect{}, drmRect{}, overlap{};
+    GetWindowRect(tip.m_hWnd, &tipRect);
+    GetWindowRect(Reference()->m_hWnd, &drmRect);
+    ASSERT_TRUE(IntersectRect(&overlap, &tipRect, &drmBefore)) << "the wider tip reaches the old place";
+    if (placed) {
+      EXPECT_TRUE(EqualRect(&drmBefore, &drmRect));
+    } else {
+      EXPECT_EQ(tipRect.right, drmRect.left);
+      EXPECT_EQ(tipRect.top, drmRect.top);
+      EXPECT_EQ(drmBefore.right - drmBefore.left, drmRect.right - drmRect.left) << "the size is kept";
+    }
+    tip.Close();
+  }
+}
+
 }  // namespace
