@@ -588,13 +588,18 @@ class PredictionTipReferenceTest : public IncrementTipReferenceTest {
     ShowWindow(prediction_->m_hWnd, SW_SHOWNOACTIVATE);
     return *prediction_;
   }
+  // The same with its reference window opened.
+  CInfoTipMulti& PredictedWithReference() {
+    CInfoTipMulti& tip = Predicted(POINT{300, 200});
+    EXPECT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+    return tip;
+  }
 
   std::unique_ptr<CInfoTipMulti> prediction_;
 };
 
 TEST_F(PredictionTipReferenceTest, TheCursorLineIsLookedUpBesideTheTip) {
-  CInfoTipMulti& tip = Predicted(POINT{300, 200});
-  ASSERT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+  CInfoTipMulti& tip = PredictedWithReference();
   EXPECT_EQ((std::vector<std::u16string>{u"候補Ｂ"}), g_ref.keywords) << "the cursor line is the keyword";
   EXPECT_EQ(0xFFFF, g_ref.targets.front()) << "in every dictionary";
   ASSERT_NE(nullptr, Reference());
@@ -665,8 +670,7 @@ TEST_F(PredictionTipReferenceTest, NoWindowWithoutRoomTheSettingALineOrAHit) {
 TEST_F(PredictionTipReferenceTest, AHiddenWindowWithAPendingShowIsMadeAnew) {
   for (const bool pending : {true, false}) {
     SCOPED_TRACE(pending ? "show pending" : "none pending");
-    CInfoTipMulti& tip = Predicted(POINT{300, 200});
-    ASSERT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+    CInfoTipMulti& tip = PredictedWithReference();
     ASSERT_NE(nullptr, Reference());
     Reference()->ShowWindow(SW_HIDE);
     const HWND before = Reference()->m_hWnd;
@@ -687,8 +691,8 @@ TEST_F(PredictionTipReferenceTest, AHiddenWindowWithAPendingShowIsMadeAnew) {
 TEST_F(PredictionTipReferenceTest, TheWidenedTipKeepsItsReferenceWindowBesideIt) {
   for (const bool placed : {false, true}) {
     SCOPED_TRACE(placed ? "placed by the user" : "beside the tip");
-    CInfoTipMulti& tip = Predicted(POINT{300, 200});
-    ASSERT_EQ(1, tip.OpenDrmWindow(0, nullptr, block_, nullptr));
+    CInfoTipMulti& tip = PredictedWithReference();
+    ASSERT_NE(nullptr, Reference());
     RECT drmBefore{};
     GetWindowRect(Reference()->m_hWnd, &drmBefore);
     if (placed) Reference()->m_ptFixed = POINT{drmBefore.left, drmBefore.top};
