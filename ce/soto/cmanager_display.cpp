@@ -360,7 +360,11 @@ void CManager::FillReference(QUIBCEPACKET* packet) {
     delete[] m_pDrmSearchBuf;
     m_pDrmSearchBuf = nullptr;
     std::memset(m_drmSearch, 0, sizeof m_drmSearch);
-    if ((m_changeBits & QUIBCE_CHG_COMP) && m_explainRequest != 1 && m_explainRequest != 2) {
+    // With the candidate list open the composition changes as the selection
+    // moves: the run over the list and its results stay for the candidates
+    // still to be shown (the list's own commands reset them when the list
+    // changes, and nothing would set them up again).
+    if ((m_changeBits & QUIBCE_CHG_COMP) && m_explainRequest != 1 && m_explainRequest != 2 && m_editState != 7) {
       ResetDrmSearchInfo();
     }
     m_drmIndex[0] = 0;

@@ -118,6 +118,34 @@ TEST_F(DrmRunTest, TheWorkerSearchesEveryCandidateOfTheOpenList) {
   EXPECT_EQ(DRM_STATUS_FOUND, drm_->GetSearchStatus());
 }
 
+TEST_F(DrmRunTest, AChangedCompositionResetsTheResultsOnlyOutsideTheOpenList) {
+  const struct {
+    const char* what;
+    short editState;
+    int hits;  // of slot 0 afterwards (-1: reset, no result)
+  } cases[] = {
+      // The selection moving in the list changes the composition; the
+      // results must stay for the candidates the window shows next.
+      {"the selection moves in the list", 7, 1},
+      {"the list closed on a converted clause", 2, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CManagerTestPeer::ResetDrmSearchInfo(session_);
+    OpenList({u"漢字", u"感じ"});
+    Data(session_).m_inputState = 2;
+    CManagerTestPeer::SetupDrmSearchInfo(session_, nullptr);
+    AwaitRun();
+    ASSERT_EQ(1, Hits(0));
+    Data(session_).m_editState = c.editState;
+    Data(session_).m_changeBits |= QUIBCE_CHG_COMP;
+    QUIBCEPACKET packet = {};
+    CManagerTestPeer::FillReference(session_, &packet);
+    EXPECT_EQ(c.hits, Hits(0));
+    EXPECT_EQ(c.hits, Hits(1));
+  }
+}
+
 TEST_F(DrmRunTest, EqualEnglishResultsStayWithOneCandidate) {
   const struct {
     const char* what;

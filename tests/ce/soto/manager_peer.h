@@ -105,6 +105,7 @@ class CManagerTestPeer {
     return s->SetupDrmSearchInfo(keyword);
   }
   static void ResetDrmSearchInfo(CManager* s) { s->ResetDrmSearchInfo(); }
+  static void FillReference(CManager* s, QUIBCEPACKET* packet) { s->FillReference(packet); }
   static int setupDrmData(CManager* s, const WCHAR* keyword, int fromWorker) {
     return s->setupDrmData(keyword, fromWorker);
   }
