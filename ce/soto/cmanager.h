@@ -378,6 +378,7 @@ class CManager : private cmanager::SessionData {
   void FillTexts(QUIBCEPACKET* packet);
   void FillStatus(QUIBCEPACKET* packet);
   void FillReference(QUIBCEPACKET* packet);
+  WORD ViewRequest() const;
   // The candidate-window command of the display fill (packet field 14).
   void CandWndCmdSet(unsigned short code, QUIBCEPACKET* packet);
   // The two clause-boundary arrays and the reading attributes.

@@ -254,8 +254,9 @@ WORD CManager::FillCandidateFlags(QUIBCEPACKET* packet) {
   SubstLearn_SetDispPac(packet);
 
   // 13. Explanation-view requests of this request, pre-commit state, cursor.
-  if (m_explainRequest == 1) flags |= m_explainFromDecHis ? 0x0020 : 0x0010;
-  if (m_explainRequest == 2) flags |= 0x0040;
+  const WORD view = ViewRequest();
+  if (view == 1) flags |= m_explainFromDecHis ? 0x0020 : 0x0010;
+  if (view == 2) flags |= 0x0040;
   packet->wPreCommit = ce != nullptr && ce->PreKakuFlg ? 1 : 0;
   packet->wPreCommitOrg = m_preKakuFlgOrg ? 1 : 0;
   packet->wCursorPos = m_cursor;
@@ -353,6 +354,14 @@ void CManager::FillStatus(QUIBCEPACKET* packet) {
   packet->wDelayedCommitLen = m_delayedCommitLen;
 }
 
+// The view request of this request: the explanation view's, else the
+// usage-example command (function numbers 94 and 95), with which the comment
+// window's delayed show asks to be opened.
+WORD CManager::ViewRequest() const {
+  if (m_explainRequest == 1 || m_explainRequest == 2) return m_explainRequest;
+  return m_youreiReq == 1 || m_youreiReq == 2 ? static_cast<WORD>(m_youreiReq) : 0;
+}
+
 void CManager::FillReference(QUIBCEPACKET* packet) {
   CConvertEngine* ce = m_pConvertEngine;
   // 21. Dictionary-reference search words; identity pointers.
@@ -364,7 +373,7 @@ void CManager::FillReference(QUIBCEPACKET* packet) {
     // moves: the run over the list and its results stay for the candidates
     // still to be shown (the list's own commands reset them when the list
     // changes, and nothing would set them up again).
-    if ((m_changeBits & QUIBCE_CHG_COMP) && m_explainRequest != 1 && m_explainRequest != 2 && m_editState != 7) {
+    if ((m_changeBits & QUIBCE_CHG_COMP) && ViewRequest() == 0 && m_editState != 7) {
       ResetDrmSearchInfo();
     }
     m_drmIndex[0] = 0;

@@ -146,6 +146,26 @@ TEST_F(DrmRunTest, AChangedCompositionResetsTheResultsOnlyOutsideTheOpenList) {
   }
 }
 
+TEST_F(DrmRunTest, TheUsageExampleCommandsAskTheWindowToOpenOrCloseAndKeepTheRun) {
+  OpenList({u"漢字", u"感じ"});
+  Data(session_).m_inputState = 2;
+  CManagerTestPeer::SetupDrmSearchInfo(session_, nullptr);
+  AwaitRun();
+  // The comment window's delayed show runs function 94 and waits for the
+  // open request; 95 closes it.
+  const struct {
+    int function;
+    WORD flag;
+  } cases[] = {{94, 0x0010}, {95, 0x0040}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    const QUIBCEPACKET p = Key(quibtest::VirtualKey(c.function));
+    EXPECT_NE(0, p.wCandWndFlags & c.flag);
+    EXPECT_EQ(1, Hits(0)) << "the results stay";
+  }
+  EXPECT_EQ(0, Key(quibtest::VirtualKey(94)).wCandWndFlags & 0x0040);
+}
+
 TEST_F(DrmRunTest, EqualEnglishResultsStayWithOneCandidate) {
   const struct {
     const char* what;
