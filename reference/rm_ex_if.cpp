@@ -229,6 +229,12 @@ int CRmExIF::Init(const char* module, WORD option, int sharedMem) {
 
 int CRmExIF::OpenDic(const char* path, int*) {
   if (!LoadRTLib()) return 0;
+  // The engine's own dictionary stays open between searches (a search
+  // closes with the dictionary kept): it is read and checked once, not for
+  // every search.
+  if (!path && m_nDicHandle != -1) return 1;
+  // Another file replaces the open one, which is released first.
+  if (m_nDicHandle != -1) m_pClose(m_nDicHandle);
   m_nDicHandle = -1;
   clearExtTagInfo();
   const int opened = WithFileRef(path ? path : m_DicType.Name(),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -238,3 +239,23 @@ TEST(GetAttrValueTest, ReadsAnAttributeOfATag) {
 }
 
 }  // namespace
+
+TEST_F(RmExIFTest, TheOwnDictionaryIsReadOnceAndAnotherFileReplacesIt) {
+  const std::string first = Write({}, {{u"word", u"first text"}});
+  const std::string second = Write({}, {{u"word", u"second text"}});
+  auto engine = Engine(first);
+  ASSERT_EQ(1, engine->OpenDic(nullptr, nullptr));
+  engine->CloseDic(0);
+  // Every search opens the dictionary again: the open one serves it, even
+  // with its file gone (it was not read again).
+  ASSERT_EQ(0, std::remove(first.c_str()));
+  ASSERT_EQ(1, engine->OpenDic(nullptr, nullptr));
+  ASSERT_EQ(1, engine->Dic_SearchKeywordW(u"word", 0));
+  EXPECT_EQ(u"first text", Record(*engine));
+  // A file named replaces it.
+  ASSERT_EQ(1, engine->OpenDic(second.c_str(), nullptr));
+  ASSERT_EQ(1, engine->Dic_SearchKeywordW(u"word", 0));
+  EXPECT_EQ(u"second text", Record(*engine));
+  engine->CloseDic(1);
+  EXPECT_EQ(0, engine->OpenDic(nullptr, nullptr)) << "closed, its own file is read again";
+}
