@@ -71,6 +71,7 @@ BOOL CUIDrmWnd::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int CUIDrmWnd::OnDestroy(UINT wParam, LPARAM lParam) {
+  m_bPageMode = 0;
   killRefreshTimer();
   freeBuffer(false);
   return CHomonymWnd::OnDestroy(wParam, lParam);
@@ -407,7 +408,10 @@ int CUIDrmWnd::OnTimer(UINT wParam, LPARAM lParam) {
     return 1;
   }
   killRefreshTimer();
-  if (step == CDrmReference::kRefreshRebuild) {
+  // The same hit still needs its page when its record could not be read
+  // while the search ran.
+  if (step == CDrmReference::kRefreshRebuild ||
+      (step == CDrmReference::kRefreshSame && m_ref.Text().GetLineCount() == 0)) {
     m_bSizeChanged = 0;
     m_strDropDown.clear();
     const bool visible = IsWindowVisible() != 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/drm_layout.h"
 #include "ui/drm_reference.h"
 #include "ui/homonym_wnd.h"
 
@@ -108,6 +109,19 @@ class CUIDrmWnd : public CHomonymWnd {
   const INT* GetWindowSize() override;
   void SetWindowSize(int cx, int cy) override;
   int getDropDownState() override { return m_bDrmMode ? 1 : 0; }
+
+  // Page mode: the record laid out by the window on one page, scrolled by
+  // pixels (horizontal text).
+  void updateUICmnt(int keepSize) override;
+  int drawCommentStrings(HWND window, HDC dc) override;
+  void setScrollBarInfo(HWND window) override;
+  int OnVScroll(UINT wParam, LPARAM lParam) override;
+  int OnHScroll(UINT wParam, LPARAM lParam) override;
+  int needsCR(const WCHAR* text, int index, int length, int openingOnly) override;
+  int IsPageMode() const { return m_bPageMode; }
+  const CDrmPageLayout& PageLayout() const { return m_layout; }
+  int GetScrollPosition() const { return m_nScrollPos; }
+  int GetContentExtent() const { return m_nContentExtent; }
   int getDropDownTitleLength() override;
   int getDropDownTitle(WCHAR* out) override;
 
@@ -122,7 +136,18 @@ class CUIDrmWnd : public CHomonymWnd {
   void killRefreshTimer();
   int pageCount() const { return m_nPageCount; }
 
+  class PageFonts;
+  CDrmPageLayout::Extent measureRuns(HUCSDC dc, PageFonts& fonts, size_t line, size_t from, size_t count);
+  // Lays the title and the record out for a comment area `width` across
+  // and `view` high; answers the content's height.
+  int layoutPage(HUCSDC dc, int width, int view, int scrollBar);
+
   CDrmReference m_ref;
+  int m_bPageMode = 0;
+  CDrmPageLayout m_layout;
+  int m_nScrollPos = 0;
+  int m_nContentExtent = 0;
+  int m_nViewExtent = 0;
   int m_bOpened = 0;
   int m_bDrmMode = 0;
   int m_bProbing = 0;

@@ -32,6 +32,7 @@
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
+#include "ui/ui_scroll_bar.h"
 
 namespace {
 
@@ -323,6 +324,68 @@ TEST_F(DrmWindowTest, TheMaximiseButtonStepsThePagesThenSwitchesModesOrReturnsTo
       EXPECT_EQ(1, w.MaximizeWindow(1));
       EXPECT_EQ(0, w.GetCurPage());
       EXPECT_EQ(1, w.IsDrmMode());
+    }
+  }
+}
+
+TEST_F(DrmWindowTest, ThePageStandsBesideTheCandidateWindowFitsShortRecordsAndScrollsLongOnesByPixels) {
+  const std::u16string wide(40, u'字');
+  struct Case {
+    const char* name;
+    std::u16string record;
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {"two lines", u"lineA\r\nlineB", false},
+      {"one line wider than the window, wrapped", wide, false},
+      {"sixty lines", u"", true},
+  };
+  int shortHeight = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record(60);
+    if (!c.record.empty()) drm_.first.m_records[7] = c.record;
+    const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+    drm_.SetKeywordSearchResult(&found, 1);
+    FixedDrm& w = Make();
+    ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+    ASSERT_EQ(1, w.IsPageMode());
+    RECT window{}, candidate{};
+    w.GetWindowRect(&window);
+    ::GetWindowRect(cand_, &candidate);
+    EXPECT_EQ(candidate.right, window.left) << "at the candidate window's right edge";
+    EXPECT_EQ(candidate.top, window.top) << "and its top";
+    const std::vector<std::u16string> drawn = Draw();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(u"今日", drawn[0]) << "the title first";
+    std::u16string rows;
+    for (size_t i = 1; i < drawn.size(); ++i) rows += drawn[i];
+    if (c.scrolls) {
+      EXPECT_GT(w.GetPageCount(), 1);
+      EXPECT_GT(window.bottom - window.top, shortHeight);
+      const int last = w.GetContentExtent() - (w.GetContentExtent() / w.GetPageCount() + 1);
+      ASSERT_GT(last, 10);
+      w.OnVScroll(SB_LINEDOWN, 0);
+      EXPECT_EQ(10, w.GetScrollPosition()) << "a line is ten pixels";
+      constexpr UINT kToTheEnd = 7;
+      w.OnVScroll(kToTheEnd, 0);
+      const int bottom = w.GetScrollPosition();
+      EXPECT_GT(bottom, 10);
+      w.OnVScroll(SB_LINEDOWN, 0);
+      EXPECT_EQ(bottom, w.GetScrollPosition()) << "never past the last page";
+      EXPECT_EQ(w.GetPageCount() - 1, w.GetCurPage());
+      EXPECT_NE(u"lineA", Draw()[1]) << "the page drawn from the scroll position";
+    } else {
+      EXPECT_EQ(1, w.GetPageCount());
+      EXPECT_EQ(0, w.OnVScroll(SB_LINEDOWN, 0)) << "no scroll bar";
+      if (c.record == wide) {
+        EXPECT_GT(w.PageLayout().RowPos().size(), 1u);
+        EXPECT_EQ(wide, rows) << "every character drawn once, row by row";
+      } else {
+        EXPECT_EQ(u"lineAlineB", rows);
+        shortHeight = window.bottom - window.top;
+        EXPECT_LT(shortHeight, 300) << "shrunk to the record";
+      }
     }
   }
 }

@@ -1,0 +1,359 @@
+// CUIDrmWnd's page mode: in reference mode the record of the current hit is
+// laid out by the window itself on one page (rows wrapped with their
+// indents and line-breaking rules below the title bar), the window is sized
+// to it beside the candidate window, and the page is drawn run by run and
+// scrolled by pixels. Homonym mode, and a record that gives nothing to lay
+// out, keep the comment window's layout.
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "platform/imm.h"
+#include "platform/windows.h"
+#include "reference/drm_if.h"
+#include "shell/menu_keys.h"
+#include "ui/drm_entry_text.h"
+#include "ui/drm_layout.h"
+#include "ui/ucs_text.h"
+#include "ui/ui_drm_wnd.h"
+#include "ui/ui_placement.h"
+#include "ui/ui_scroll_bar.h"
+#include "ui/ui_scroll_panel.h"
+
+namespace {
+
+constexpr LONG kUnset = static_cast<LONG>(0x80000000);
+// The title bar's colours: the window text colour behind the window colour.
+constexpr int kTitleBarColour = 8;
+constexpr int kTitleTextColour = 5;
+constexpr int kRowInset = 6;
+constexpr int kRowSlack = 12;
+
+}  // namespace
+
+// The fonts of one pass: the standard font, and one per other style of
+// the runs, made on first use and deleted with the pass.
+class CUIDrmWnd::PageFonts {
+ public:
+  PageFonts(CUIDrmWnd* window, HUCSDC dc) : m_window(window), m_dc(dc) {
+    window->makeFonts(dc, &m_base);
+    // The standard font's description, as the comment window makes it.
+    if (NONCLIENTMETRICSA* metrics = GetSysInfos()) {
+      m_standard = metrics->lfStatusFont;
+    } else if (HFONT fallback = window->CreateDefFontIndirect()) {
+      GetObject(fallback, sizeof m_standard, &m_standard);
+      DeleteObject(fallback);
+    }
+    m_standard.lfHeight = -14;
+    m_standard.lfWidth = 0;
+  }
+  ~PageFonts() {
+    for (auto& made : m_made) {
+      if (made.second) UCSDeleteFont(m_dc, made.second);
+    }
+    m_window->deleteFonts(m_dc, &m_base);
+  }
+  PageFonts(const PageFonts&) = delete;
+  PageFonts& operator=(const PageFonts&) = delete;
+
+  HANDLE Standard() const { return m_base.text; }
+  // The font of a run's attribute word: its weight, slant, underline and
+  // height over the standard face (the faces the dictionaries name are not
+  // the system's).
+  HANDLE For(DWORD attribute) {
+    const DrmFontChoice choice = DrmCommentFont(attribute, m_window->m_bVertical != 0, false, DrmEngineFont{});
+    if (choice.role == 0 || !m_base.text) return m_base.text;
+    const std::string key = std::to_string(choice.height) + "/" + std::to_string(choice.weight) + "/" +
+                            std::to_string(choice.italic) + "/" + std::to_string(choice.underline);
+    auto found = m_made.find(key);
+    if (found != m_made.end()) return found->second ? found->second : m_base.text;
+    LOGFONTA font = m_standard;
+    // The standard height is the default's; a smaller one (subscript
+    // style) scales it.
+    if (choice.height > -14) font.lfHeight = m_standard.lfHeight * choice.height / -14;
+    if (choice.weight) font.lfWeight = choice.weight;
+    font.lfItalic = static_cast<BYTE>(choice.italic);
+    font.lfUnderline = static_cast<BYTE>(choice.underline);
+    HANDLE made = m_window->createMagnifiedFont(m_dc, font);
+    m_made[key] = made;
+    return made ? made : m_base.text;
+  }
+
+ private:
+  CUIDrmWnd* m_window;
+  HUCSDC m_dc;
+  CUICmntWnd::Fonts m_base;
+  LOGFONTA m_standard{};
+  std::map<std::string, HANDLE> m_made;
+};
+
+int CUIDrmWnd::needsCR(const WCHAR* text, int index, int length, int openingOnly) {
+  if (!m_bDrmMode) return CHomonymWnd::needsCR(text, index, length, openingOnly);
+  if (index < 0 || length < 0) return 0;
+  return DrmNeedsCR(text, static_cast<size_t>(index), static_cast<size_t>(length), openingOnly);
+}
+
+CDrmPageLayout::Extent CUIDrmWnd::measureRuns(HUCSDC dc, PageFonts& fonts, size_t line, size_t from, size_t count) {
+  CDrmPageLayout::Extent extent;
+  const CDualString* text = m_ref.Text().GetLine(line);
+  const DWORD* words = m_ref.Text().GetLineAttrs(line);
+  if (!text || count == 0) return extent;
+  const std::u16string& units = text->GetStringW();
+  count = std::min(count, units.size() > from ? units.size() - from : 0);
+  for (const auto& run : DrmTextRuns(words ? words + from : nullptr, words ? count : 0)) {
+    UCSSelectFont(dc, fonts.For(words ? words[from + run.first] : 0));
+    SIZE size{};
+    UICmnt_GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(units.c_str() + from + run.first),
+                                 static_cast<int>(run.second), &size, nullptr);
+    extent.along += size.cx;
+    extent.across = std::max(extent.across, static_cast<int>(size.cy));
+  }
+  if (!words) {
+    UCSSelectFont(dc, fonts.Standard());
+    SIZE size{};
+    UICmnt_GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(units.c_str() + from), static_cast<int>(count),
+                                 &size, nullptr);
+    extent = {static_cast<int>(size.cx), static_cast<int>(size.cy)};
+  }
+  return extent;
+}
+
+int CUIDrmWnd::layoutPage(HUCSDC dc, int width, int view, int scrollBar) {
+  PageFonts fonts(this, dc);
+  int l = 0, t = 0, r = 0, b = 0;
+  getMainContentsMargin(&l, &t, &r, &b);
+  CDrmPageLayout::Page page;
+  page.alongEdge = width;
+  page.marginBefore = l;
+  page.marginAfter = r;
+  page.acrossView = view;
+  page.scrollBar = scrollBar;
+  const std::u16string title = m_ref.GetTitle() ? m_ref.GetTitle()->GetStringW() : std::u16string();
+  std::vector<std::u16string> lines;
+  for (size_t i = 0; i < m_ref.Text().GetLineCount(); ++i) lines.push_back(m_ref.Text().GetLine(i)->GetStringW());
+  const auto measure = [&](size_t line, size_t from, size_t count) { return measureRuns(dc, fonts, line, from, count); };
+  const auto measureTitle = [&](size_t, size_t, size_t) {
+    UCSSelectFont(dc, fonts.Standard());
+    SIZE size{};
+    if (!title.empty()) {
+      UICmnt_GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(title.c_str()), static_cast<int>(title.size()),
+                                   &size, nullptr);
+    }
+    return CDrmPageLayout::Extent{static_cast<int>(size.cx), static_cast<int>(size.cy)};
+  };
+  const auto indent = [&](size_t line) { return UICmnt_GetCommentIndentWidth(static_cast<int>(line), 0); };
+  return m_layout.Layout(page, title, lines, indent, measure, measureTitle);
+}
+
+void CUIDrmWnd::updateUICmnt(int keepSize) {
+  m_bPageMode = 0;
+  // The data check decides the mode (until the window has been shown) and
+  // makes the first lookup. Vertical records keep the comment window's
+  // columns.
+  const int data = UICmnt_CheckData();
+  if (!m_bDrmMode || !m_ref.GetDrmIF() || m_bVertical) {
+    CHomonymWnd::updateUICmnt(keepSize);
+    return;
+  }
+  if (!data) return;
+  if (!ensureContent() || !m_ref.GetTitle()) {
+    // The record cannot be read while the search runs over the list: the
+    // refresh builds the page once the run is over.
+    if (m_ref.GetDrmIF()->IsSearchThreadRunning() && !m_nRefreshTimer) NotifyUpdate(1);
+    CHomonymWnd::updateUICmnt(keepSize);
+    return;
+  }
+  ShowScrollBar(0);
+  int L = 0, T = 0, R = 0, B = 0, l = 0, t = 0, r = 0, b = 0;
+  getWindowMainMargin(&L, &T, &R, &B);
+  getMainContentsMargin(&l, &t, &r, &b);
+  RECT candidate{};
+  if (HWND candWindow = GetCandWnd()) ::GetWindowRect(candWindow, &candidate);
+  const bool anchored = m_ptFixed.x != kUnset || m_ptFixed.y != kUnset;
+  const POINT anchor = anchored ? m_ptFixed : POINT{candidate.left, candidate.bottom};
+  RECT work{};
+  GetWorkAreaFromPoint(&work, anchor);
+  ClipRectToMonitor(&work);
+  int along = anchored ? work.right - anchor.x : std::max(work.right - candidate.right, candidate.left - work.left);
+  along = std::max(200, along - (L + R));
+  int across = (work.bottom - work.top) - T - B;
+  // Reference mode takes two thirds of the height at most.
+  if (!m_bLimitCross) across = across * 2 / 3;
+  if (keepSize) {
+    RECT own{};
+    GetWindowRect(&own);
+    along = own.right - own.left;
+    across = own.bottom - own.top;
+  }
+  const INT* stored = GetWindowSize();
+  if (!m_bSizing) {
+    const int preferred = stored && stored[0] >= 200 ? stored[0] : 350 - L - R;
+    m_nMainExtent = std::min(preferred, along);
+  }
+  if (!m_bSizing || !m_bLimitCross) {
+    const int preferred = stored && stored[1] >= 0 ? stored[1] : 400;
+    m_nCrossExtent = m_bLimitCross ? std::min(preferred, across) : std::max(preferred, across);
+  }
+  m_nPageCount = 1;
+  m_nCurPage = 0;
+  m_nScrollPos = 0;
+
+  HDC windowDc = IsWindow() ? ::GetDC(m_hWnd) : nullptr;
+  if (!windowDc) return;
+  HUCSDC dc = UCSCreateDCU(windowDc);
+  const int view = m_nCrossExtent - t - b;
+  m_nContentExtent = layoutPage(dc, m_nMainExtent, view, GetSystemMetrics(SM_CXVSCROLL));
+  UCSDeleteDCU(dc);
+  ::ReleaseDC(m_hWnd, windowDc);
+  if (m_nContentExtent <= 0) {
+    CHomonymWnd::updateUICmnt(keepSize);
+    return;
+  }
+  if (m_layout.ScrollBarShown()) {
+    ShowScrollBar(1);
+    m_nViewExtent = view;
+    m_nPageCount = (m_nContentExtent + view - 1) / std::max(1, view);
+  } else {
+    // A short record: the window shrinks across to it.
+    m_nViewExtent = m_nContentExtent;
+    m_nCrossExtent = m_nContentExtent + t + b;
+  }
+  if (m_bSizing) SetWindowSize(m_nMainExtent, m_nCrossExtent);
+  RECT rect{};
+  if (keepSize) {
+    GetWindowRect(&rect);
+  } else {
+    rect.left = anchored ? m_ptFixed.x : candidate.right;
+    rect.top = anchored ? m_ptFixed.y : candidate.top;
+    rect.right = rect.left + m_nMainExtent + L + R;
+    rect.bottom = rect.top + m_nCrossExtent + T + B;
+  }
+  dropPageImage();
+  MoveWindow(&rect, FALSE);
+  m_bPageMode = 1;
+  setScrollBarInfo(m_hWnd);
+}
+
+int CUIDrmWnd::drawCommentStrings(HWND window, HDC windowDc) {
+  if (!m_bPageMode) return CHomonymWnd::drawCommentStrings(window, windowDc);
+  RECT contents{};
+  if (!getContentsRect(&contents)) return 0;
+  HUCSDC dc = UCSCreateDCU(windowDc);
+  int drawn = 0;
+  {
+    PageFonts fonts(this, dc);
+    const int oldMode = UCSSetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = UCSSetTextColor(dc, UICmnt_GetTextColor(0));
+    HBRUSH background = CreateSolidBrush(UICmnt_GetBkColor(0));
+    if (background) {
+      FillRect(windowDc, &contents, background);
+      DeleteObject(background);
+    }
+    const int x0 = contents.left, y0 = contents.top - m_nScrollPos;
+    const int width = contents.right - contents.left;
+    // The title bar.
+    const std::u16string title = m_ref.GetTitle() ? m_ref.GetTitle()->GetStringW() : std::u16string();
+    const int titleHeight = m_layout.TitleExtent();
+    RECT bar{x0, y0, contents.right, y0 + titleHeight + 2};
+    if (HBRUSH brush = CreateSolidBrush(GetSysColor(kTitleBarColour))) {
+      FillRect(windowDc, &bar, brush);
+      DeleteObject(brush);
+    }
+    UCSSelectFont(dc, fonts.Standard());
+    const std::u16string shown = DrmClipText(title, width - kRowSlack, [&](const std::u16string& text) {
+      SIZE size{};
+      UICmnt_GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(text.c_str()), static_cast<int>(text.size()),
+                                   &size, nullptr);
+      return static_cast<int>(size.cx);
+    });
+    UCSSetTextColor(dc, GetSysColor(kTitleTextColour));
+    if (!shown.empty()) {
+      UICmnt_TextOutW(dc, x0 + kRowInset, y0 + 1, reinterpret_cast<const WCHAR*>(shown.c_str()),
+                      static_cast<int>(shown.size()), nullptr);
+    }
+    // The rows, run by run.
+    UCSSetTextColor(dc, UICmnt_GetTextColor(0));
+    const std::vector<DrmRowPos>& rows = m_layout.RowPos();
+    for (size_t k = 0; k < rows.size(); ++k) {
+      const DrmRowPos& row = rows[k];
+      const CDualString* text = m_ref.Text().GetLine(static_cast<size_t>(row.line));
+      if (!text) continue;
+      const std::u16string& units = text->GetStringW();
+      const DWORD* words = m_ref.Text().GetLineAttrs(static_cast<size_t>(row.line));
+      const size_t from = static_cast<size_t>(row.offset);
+      const size_t count = std::min(static_cast<size_t>(m_layout.RowLen()[k]), units.size() - std::min(from, units.size()));
+      const int y = y0 + row.y;
+      if (y > contents.bottom) break;
+      int x = x0 + row.x;
+      if (!words) {
+        UCSSelectFont(dc, fonts.Standard());
+        UICmnt_TextOutW(dc, x, y, reinterpret_cast<const WCHAR*>(units.c_str() + from), static_cast<int>(count), nullptr);
+        continue;
+      }
+      for (const auto& run : DrmTextRuns(words ? words + from : nullptr, words ? count : 0)) {
+        const DWORD attribute = words[from + run.first];
+        // Pictures and sounds are the engine's to draw.
+        if (attribute & DRMATTR_RESOURCE_MASK) continue;
+        UCSSelectFont(dc, fonts.For(attribute));
+        const auto* at = reinterpret_cast<const WCHAR*>(units.c_str() + from + run.first);
+        SIZE size{};
+        UICmnt_GetTextExtentPoint32W(dc, at, static_cast<int>(run.second), &size, nullptr);
+        if (y + size.cy >= contents.top) UICmnt_TextOutW(dc, x, y, at, static_cast<int>(run.second), nullptr);
+        x += size.cx;
+      }
+    }
+    UCSSetTextColor(dc, oldColour);
+    UCSSetBkMode(dc, oldMode);
+    drawn = 1;
+  }
+  UCSDeleteDCU(dc);
+  return drawn;
+}
+
+void CUIDrmWnd::setScrollBarInfo(HWND window) {
+  if (!m_bPageMode) {
+    CHomonymWnd::setScrollBarInfo(window);
+    return;
+  }
+  CUIScrollBar* bar = scrollBar();
+  if (!bar) return;
+  SCROLLINFO info{};
+  info.cbSize = 28;
+  info.fMask = 23;
+  info.nMin = 0;
+  info.nMax = m_nContentExtent;
+  info.nPage = static_cast<UINT>(std::max(0, m_nViewExtent));
+  info.nPos = m_nScrollPos;
+  info.nTrackPos = bar->GetScrollTrackPos();
+  int redraw = m_bScrollRedraw;
+  SCROLLINFO* present = nullptr;
+  if (redraw && bar->GetScrollInfo(&present) && present) {
+    redraw = present->nMin != info.nMin || present->nMax != info.nMax || present->nPage != info.nPage ||
+             present->nPos != info.nPos;
+  }
+  bar->SetScrollInfo(&info, redraw);
+}
+
+int CUIDrmWnd::OnVScroll(UINT wParam, LPARAM lParam) {
+  if (!m_bPageMode) return CHomonymWnd::OnVScroll(wParam, lParam);
+  CUIScrollBar* bar = scrollBar();
+  if (!bar || !bar->IsVisible(0)) return 0;
+  const UINT code = LOWORD(wParam);
+  m_bScrollRedraw = code != SB_THUMBTRACK;
+  const int page = std::max(1, m_nViewExtent);
+  const int position = DrmScrollPosition(static_cast<int>(code), m_nScrollPos, m_nContentExtent, page,
+                                         static_cast<int>(HIWORD(wParam)));
+  if (position != m_nScrollPos) {
+    m_nScrollPos = position;
+    m_nCurPage = position / page + (position + page >= m_nContentExtent ? 1 : 0);
+    m_nCurPage = std::min(m_nCurPage, m_nPageCount - 1);
+    dropPageImage();
+    InvalidateRect(nullptr, TRUE);
+    if (m_bScrollRedraw) setScrollBarInfo(m_hWnd);
+  }
+  return 1;
+}
+
+int CUIDrmWnd::OnHScroll(UINT wParam, LPARAM lParam) {
+  return m_bPageMode ? OnVScroll(wParam, lParam) : CHomonymWnd::OnHScroll(wParam, lParam);
+}
