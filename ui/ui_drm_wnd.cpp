@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "reference/drm_engine.h"
 #include "reference/drm_if.h"
 #include "reference/drm_search_result.h"
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
 #include "ui/drm_glue.h"
+#include "ui/drm_rich_text.h"
 #include "ui/locked_context.h"
 #include "ui/ui_scroll_bar.h"
 
@@ -370,6 +373,43 @@ int CUIDrmWnd::ChangeDic(const char* dicName) {
   m_nShowKind = shown;
   if (visible) ShowWindow(SW_SHOWNOACTIVATE);
   return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Copying: the engine's selection, else the text of the window and, in
+// reference mode, the same entry as rich text beside it.
+
+int CUIDrmWnd::CopyDataToClipboard() {
+  if (m_bDrmMode) {
+    CDrmEngine* engine = m_ref.GetDrmEngine();
+    if (engine && engine->CopyDataToClipboard(m_hWnd)) return 1;
+  }
+  const int plain = CUICmntWnd::CopyDataToClipboard();
+  if (!m_bDrmMode) return plain;
+  const int rich = CopyRTFDataToClipboard();
+  return plain || rich ? 1 : 0;
+}
+
+int CUIDrmWnd::CopyRTFDataToClipboard() {
+  if (!ensureContent()) return 0;
+  CDrmEntryText& entry = m_ref.Text();
+  const int average = LOWORD(GetDialogBaseUnits());
+  int indents[3];
+  for (int level = 1; level <= 3; ++level) indents[level - 1] = entry.GetIndent(level) * (average > 0 ? average : 8);
+  CDrmEngine* engine = m_ref.GetDrmEngine();
+  HDC dc = IsWindow() ? ::GetDC(m_hWnd) : nullptr;
+  std::string rtf;
+  {
+    // The engine gives the colours and fonts of extension styles.
+    CDrmRichText writer(dc, &entry, indents, engine != nullptr, engine);
+    for (size_t i = 0; i < entry.GetLineCount(); ++i) {
+      const CDualString* line = entry.GetLine(i);
+      if (line) writer.AddLine(*line, entry.GetLineAttrs(i), line->GetStringW().size());
+    }
+    rtf = writer.Write();
+  }
+  if (dc) ::ReleaseDC(m_hWnd, dc);
+  return rtf.empty() ? 0 : CopyRichTextToClipboard(GetSvrWnd(), rtf);
 }
 
 int CUIDrmWnd::SearchSelectString() {

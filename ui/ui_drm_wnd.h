@@ -77,6 +77,10 @@ class CUIDrmWnd : public CHomonymWnd {
   int ChangeDic(const char* dicName);
   int GetKeywordMaxLenInAllDic() const { return m_ref.GetKeywordMaxLenInAllDic(); }
   int IsKwicExist() const { return m_ref.IsKwicExist(); }
+  // The engine's selection, else the window's text and, in reference mode,
+  // the entry as rich text beside it; 1 when something was copied.
+  int CopyDataToClipboard();
+  int CopyRTFDataToClipboard();
   // Looks the text selected in the window up (the engine's selection).
   int SearchSelectString();
   void SetSelectString(const std::u16string& text) { m_strSelect = text; }

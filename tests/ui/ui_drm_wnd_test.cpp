@@ -390,6 +390,31 @@ TEST_F(DrmWindowTest, ThePageStandsBesideTheCandidateWindowFitsShortRecordsAndSc
   }
 }
 
+TEST_F(DrmWindowTest, CopyingTheEntryPutsItsRichTextBesideThePlainText) {
+  Record(1);
+  drm_.first.m_records[7] = u"<BL>today</BL>\r\n{x}";
+  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+  drm_.SetKeywordSearchResult(&found, 1);
+  FixedDrm& w = Make();
+  ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_EQ(1, w.CopyDataToClipboard());
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE rich = GetClipboardData(RegisterClipboardFormatA("Rich Text Format"));
+  ASSERT_NE(nullptr, rich) << "the rich text";
+  const std::string rtf(static_cast<const char*>(GlobalLock(rich)));
+  GlobalUnlock(rich);
+  EXPECT_NE(nullptr, GetClipboardData(CF_UNICODETEXT)) << "beside the plain text";
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_EQ(0u, rtf.find("{\\rtf1\\ansi"));
+  EXPECT_NE(std::string::npos, rtf.find(" today\r\n")) << rtf;
+  EXPECT_NE(std::string::npos, rtf.find("\\b")) << "the emphasis in bold: " << rtf;
+  EXPECT_NE(std::string::npos, rtf.find(" \\{x\\}\r\n")) << "braces escaped: " << rtf;
+}
+
 TEST_F(DrmWindowTest, TheWindowOpensWithTheCompositionAndHidingItOnTheDefaultCompositionWindowClosesIt) {
   Record(3);
   const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
