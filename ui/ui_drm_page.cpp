@@ -87,6 +87,22 @@ class CUIDrmWnd::PageFonts {
   std::map<std::string, HANDLE> m_made;
 };
 
+COLORREF CUIDrmWnd::getAttributeTextColor(DWORD attribute) {
+  const COLORREF text = UICmnt_GetTextColor(static_cast<int>(attribute));
+  if (attribute & DRMATTR_BL) {
+    const DWORD style = attribute & DRMATTR_STYLE_MASK;
+    const COLORREF target = style == DRMATTR_HO ? 0xFF0000 : style == DRMATTR_IL ? 0x008000 : 0x0000FF;
+    return compute_color(target, text, UICmnt_GetBkColor(0));
+  }
+  if (!(attribute & DRMATTR_EXT_MASK)) return text;
+  // An extension style on the information colours is told apart by a blend.
+  if (UICmnt_GetBkColor(static_cast<int>(attribute)) == GetSysColor(COLOR_INFOBK) &&
+      text != GetSysColor(COLOR_INFOTEXT)) {
+    return compute_color(text, UICmnt_GetTextColor(0), UICmnt_GetBkColor(0));
+  }
+  return text;
+}
+
 int CUIDrmWnd::needsCR(const WCHAR* text, int index, int length, int openingOnly) {
   if (!m_bDrmMode) return CHomonymWnd::needsCR(text, index, length, openingOnly);
   if (index < 0 || length < 0) return 0;
@@ -295,6 +311,7 @@ int CUIDrmWnd::drawCommentStrings(HWND window, HDC windowDc) {
         // Pictures and sounds are the engine's to draw.
         if (attribute & DRMATTR_RESOURCE_MASK) continue;
         UCSSelectFont(dc, fonts.For(attribute));
+        UCSSetTextColor(dc, getAttributeTextColor(attribute));
         const auto* at = reinterpret_cast<const WCHAR*>(units.c_str() + from + run.first);
         SIZE size{};
         UICmnt_GetTextExtentPoint32W(dc, at, static_cast<int>(run.second), &size, nullptr);

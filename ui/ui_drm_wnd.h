@@ -122,6 +122,9 @@ class CUIDrmWnd : public CHomonymWnd {
   int OnVScroll(UINT wParam, LPARAM lParam) override;
   int OnHScroll(UINT wParam, LPARAM lParam) override;
   int needsCR(const WCHAR* text, int index, int length, int openingOnly) override;
+  // The text colour of a run: styles blended against the text and
+  // background colours.
+  COLORREF getAttributeTextColor(DWORD attribute);
   int IsPageMode() const { return m_bPageMode; }
   const CDrmPageLayout& PageLayout() const { return m_layout; }
   int GetScrollPosition() const { return m_nScrollPos; }

@@ -390,6 +390,25 @@ TEST_F(DrmWindowTest, ThePageStandsBesideTheCandidateWindowFitsShortRecordsAndSc
   }
 }
 
+TEST_F(DrmWindowTest, RunsOfAStyleTakeItsColourBlendedAgainstTheInformationColours) {
+  // Black text on the light yellow of the information colours.
+  ASSERT_EQ(0x000000u, GetSysColor(COLOR_INFOTEXT));
+  ASSERT_EQ(0xE1FFFFu, GetSysColor(COLOR_INFOBK));
+  FixedDrm& w = Make();
+  const struct {
+    const char* what;
+    DWORD attribute;
+    COLORREF colour;
+  } cases[] = {
+      {"plain text", 0, 0x000000},
+      {"plain ASCII", 0x8000, 0x000000},
+      {"BL: red", 0x100000, 0x0000FF},
+      {"IL: green", 0x120000, 0x008000},
+      {"HO: blue, as far as the background lets it", 0x140000, 0xE10000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.colour, w.getAttributeTextColor(c.attribute)) << c.what;
+}
+
 TEST_F(DrmWindowTest, CopyingTheEntryPutsItsRichTextBesideThePlainText) {
   Record(1);
   drm_.first.m_records[7] = u"<BL>today</BL>\r\n{x}";
