@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/drm_entry_text.h"
+#include "ui/ui_cmnt_wnd.h"
 
 namespace {
 
@@ -306,6 +307,20 @@ TEST(DrmLayoutTest, ExternalCharactersSoundPicturesAndClippedTitles) {
   EXPECT_EQ(u"a", DrmClipText(u"abcdef", 15, tenEach)) << "no room for an ellipsis after a character";
   EXPECT_EQ(u"", DrmClipText(u"abcdef", 5, tenEach));
   EXPECT_EQ(u"\U0001F600", DrmClipText(u"\U0001F600b", 25, tenEach)) << "a surrogate pair is one character";
+}
+
+TEST(DrmLayoutTest, AStyleColourIsBlendedAgainstTextAndBackground) {
+  // Colour words are 0x00BBGGRR.
+  const struct {
+    const char* what;
+    COLORREF target, text, background, blended;
+  } cases[] = {
+      {"red on white with black text", 0x0000FF, 0x000000, 0xFFFFFF, 0x0000FF},
+      {"on black with white text the target is inverted", 0x0000FF, 0xFFFFFF, 0x000000, 0xFFFF00},
+      {"landing on the text colour: half the difference", 0x000000, 0x000000, 0xFFFFFF, 0x7F7F7F},
+      {"landing on the background: half the difference", 0xFFFFFF, 0x000000, 0xFFFFFF, 0x7F7F7F},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.blended, compute_color(c.target, c.text, c.background)) << c.what;
 }
 
 }  // namespace
