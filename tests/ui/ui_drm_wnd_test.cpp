@@ -390,6 +390,26 @@ TEST_F(DrmWindowTest, ThePageStandsBesideTheCandidateWindowFitsShortRecordsAndSc
   }
 }
 
+TEST_F(DrmWindowTest, ARecordUnreadableWhileTheListIsSearchedIsLaidOutOnceTheRunIsOver) {
+  Record(2);
+  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+  drm_.SetSearchResult(0, &found, 1);
+  drm_.SetQuibStatus(7);
+  quibtest::CandBlock list;
+  list.Add(quibtest::CandEntry(u"今日"));
+  list.WriteTo(context_);
+  drm_.SetSearchStatus(DRM_STATUS_REQUESTED);  // the run over the list goes on
+  FixedDrm& w = Make();
+  w.updateUICmnt(0);
+  EXPECT_EQ(0, w.IsPageMode()) << "the record cannot be read yet";
+  ASSERT_NE(0u, w.RefreshTimer());
+  drm_.SetSearchStatus(DRM_STATUS_FOUND);
+  w.OnTimer(CUIDrmWnd::kRefreshTimer, 0);
+  EXPECT_EQ(0u, w.RefreshTimer());
+  EXPECT_EQ(1, w.IsPageMode()) << "the same hit, now laid out";
+  EXPECT_EQ(2u, w.Reference().Text().GetLineCount());
+}
+
 TEST_F(DrmWindowTest, RunsOfAStyleTakeItsColourBlendedAgainstTheInformationColours) {
   // Black text on the light yellow of the information colours.
   ASSERT_EQ(0x000000u, GetSysColor(COLOR_INFOTEXT));
