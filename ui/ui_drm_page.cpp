@@ -5,6 +5,7 @@
 // scrolled by pixels. Homonym mode, and a record that gives nothing to lay
 // out, keep the comment window's layout.
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -58,12 +59,22 @@ class CUIDrmWnd::PageFonts {
 
   HANDLE Standard() const { return m_base.text; }
   // The font of a run's attribute word: its weight, slant, underline and
-  // height over the standard face (the faces the dictionaries name are not
-  // the system's).
+  // height over the standard face (the faces the dictionaries name for
+  // text are not the system's).
   HANDLE For(DWORD attribute) {
     const DrmFontChoice choice = DrmCommentFont(attribute, m_window->m_bVertical != 0, false, DrmEngineFont{});
-    if (choice.role == 0 || !m_base.text) return m_base.text;
-    const std::string key = std::to_string(choice.height) + "/" + std::to_string(choice.weight) + "/" +
+    if (choice.role == 0) return m_base.text;
+    return Make(choice, false);
+  }
+  // The font of an external character: the face of its kind from the
+  // dictionary's file.
+  HANDLE ForGaiji(const DrmFontChoice& choice) { return Make(choice, !choice.face.empty()); }
+
+ private:
+  HANDLE Make(const DrmFontChoice& choice, bool ownFace) {
+    if (!m_base.text) return nullptr;
+    const std::string key = (ownFace ? choice.face : std::string()) + "/" + std::to_string(choice.charset) + "/" +
+                            std::to_string(choice.height) + "/" + std::to_string(choice.weight) + "/" +
                             std::to_string(choice.italic) + "/" + std::to_string(choice.underline);
     auto found = m_made.find(key);
     if (found != m_made.end()) return found->second ? found->second : m_base.text;
@@ -74,12 +85,15 @@ class CUIDrmWnd::PageFonts {
     if (choice.weight) font.lfWeight = choice.weight;
     font.lfItalic = static_cast<BYTE>(choice.italic);
     font.lfUnderline = static_cast<BYTE>(choice.underline);
+    if (ownFace) {
+      font.lfCharSet = static_cast<BYTE>(choice.charset);
+      std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", choice.face.c_str());
+    }
     HANDLE made = m_window->createMagnifiedFont(m_dc, font);
     m_made[key] = made;
     return made ? made : m_base.text;
   }
 
- private:
   CUIDrmWnd* m_window;
   HUCSDC m_dc;
   CUICmntWnd::Fonts m_base;
@@ -109,27 +123,64 @@ int CUIDrmWnd::needsCR(const WCHAR* text, int index, int length, int openingOnly
   return DrmNeedsCR(text, static_cast<size_t>(index), static_cast<size_t>(length), openingOnly);
 }
 
+// Measures (and with `draw` draws at x, y) one run of a line: a separator
+// is a rule across the page, an external character its code in the face of
+// its kind, text in the font and colour of its word. Pictures and sounds
+// are the engine's to draw and take no room here.
+SIZE CUIDrmWnd::pageRun(HUCSDC dc, PageFonts& fonts, const WCHAR* text, size_t count, DWORD word, bool draw, int x,
+                        int y) {
+  SIZE size{};
+  if (word & DRMATTR_RESOURCE_MASK) return size;
+  if (word & DRMATTR_SEPARATOR) {
+    size = SIZE{0, 3};
+    RECT contents{};
+    if (draw && getContentsRect(&contents)) {
+      RECT rule{contents.left + 5, y, contents.right - 5, y + 3};
+      if (HBRUSH brush = CreateSolidBrush(UICmnt_GetTextColor(0))) {
+        FillRect(UCSGetWinDC(dc), &rule, brush);
+        DeleteObject(brush);
+      }
+    }
+    return size;
+  }
+  const tag_GaijiInfo* gaiji = (word & DRMATTR_GAIJI) ? m_ref.Text().GetGaiji(word & 0xFF) : nullptr;
+  DrmFontChoice choice;
+  if (gaiji && DrmGaijiFont(*gaiji, word, m_ref.Text().GetGaijiFace(gaiji->fontKind), false, false, &choice)) {
+    char bytes[2] = {};
+    const int n = DrmGaijiText(*gaiji, bytes);
+    UCSSelectFont(dc, fonts.ForGaiji(choice));
+    UCSGetTextExtentPoint32A(dc, bytes, n, &size);
+    if (draw && n > 0) {
+      UCSSetTextColor(dc, getAttributeTextColor(word));
+      UCSTextOutA(dc, x, y, bytes, n);
+    }
+    return size;
+  }
+  UCSSelectFont(dc, fonts.For(word));
+  UICmnt_GetTextExtentPoint32W(dc, text, static_cast<int>(count), &size, nullptr);
+  if (draw) {
+    UCSSetTextColor(dc, getAttributeTextColor(word));
+    UICmnt_TextOutW(dc, x, y, text, static_cast<int>(count), nullptr);
+  }
+  return size;
+}
+
 CDrmPageLayout::Extent CUIDrmWnd::measureRuns(HUCSDC dc, PageFonts& fonts, size_t line, size_t from, size_t count) {
   CDrmPageLayout::Extent extent;
   const CDualString* text = m_ref.Text().GetLine(line);
-  const DWORD* words = m_ref.Text().GetLineAttrs(line);
   if (!text || count == 0) return extent;
   const std::u16string& units = text->GetStringW();
   count = std::min(count, units.size() > from ? units.size() - from : 0);
-  for (const auto& run : DrmTextRuns(words ? words + from : nullptr, words ? count : 0)) {
-    UCSSelectFont(dc, fonts.For(words ? words[from + run.first] : 0));
-    SIZE size{};
-    UICmnt_GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(units.c_str() + from + run.first),
-                                 static_cast<int>(run.second), &size, nullptr);
+  const DWORD* words = m_ref.Text().GetLineAttrs(line);
+  const auto* at = reinterpret_cast<const WCHAR*>(units.c_str() + from);
+  if (!words) {
+    const SIZE size = pageRun(dc, fonts, at, count, 0, false, 0, 0);
+    return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
+  }
+  for (const auto& run : DrmTextRuns(words + from, count)) {
+    const SIZE size = pageRun(dc, fonts, at + run.first, run.second, words[from + run.first], false, 0, 0);
     extent.along += size.cx;
     extent.across = std::max(extent.across, static_cast<int>(size.cy));
-  }
-  if (!words) {
-    UCSSelectFont(dc, fonts.Standard());
-    SIZE size{};
-    UICmnt_GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(units.c_str() + from), static_cast<int>(count),
-                                 &size, nullptr);
-    extent = {static_cast<int>(size.cx), static_cast<int>(size.cy)};
   }
   return extent;
 }
@@ -287,8 +338,7 @@ int CUIDrmWnd::drawCommentStrings(HWND window, HDC windowDc) {
       UICmnt_TextOutW(dc, x0 + kRowInset, y0 + 1, reinterpret_cast<const WCHAR*>(shown.c_str()),
                       static_cast<int>(shown.size()), nullptr);
     }
-    // The rows, run by run.
-    UCSSetTextColor(dc, UICmnt_GetTextColor(0));
+    // The rows, run by run (only the contents area of the picture shows).
     const std::vector<DrmRowPos>& rows = m_layout.RowPos();
     for (size_t k = 0; k < rows.size(); ++k) {
       const DrmRowPos& row = rows[k];
@@ -297,26 +347,21 @@ int CUIDrmWnd::drawCommentStrings(HWND window, HDC windowDc) {
       const std::u16string& units = text->GetStringW();
       const DWORD* words = m_ref.Text().GetLineAttrs(static_cast<size_t>(row.line));
       const size_t from = static_cast<size_t>(row.offset);
-      const size_t count = std::min(static_cast<size_t>(m_layout.RowLen()[k]), units.size() - std::min(from, units.size()));
+      if (from >= units.size()) continue;
+      const size_t count = std::min(static_cast<size_t>(m_layout.RowLen()[k]), units.size() - from);
       const int y = y0 + row.y;
       if (y > contents.bottom) break;
+      // Rows scrolled off above are not drawn.
+      const int below = k + 1 < rows.size() ? y0 + rows[k + 1].y : y0 + m_nContentExtent;
+      if (below <= contents.top) continue;
       int x = x0 + row.x;
+      const auto* at = reinterpret_cast<const WCHAR*>(units.c_str() + from);
       if (!words) {
-        UCSSelectFont(dc, fonts.Standard());
-        UICmnt_TextOutW(dc, x, y, reinterpret_cast<const WCHAR*>(units.c_str() + from), static_cast<int>(count), nullptr);
+        pageRun(dc, fonts, at, count, 0, true, x, y);
         continue;
       }
-      for (const auto& run : DrmTextRuns(words ? words + from : nullptr, words ? count : 0)) {
-        const DWORD attribute = words[from + run.first];
-        // Pictures and sounds are the engine's to draw.
-        if (attribute & DRMATTR_RESOURCE_MASK) continue;
-        UCSSelectFont(dc, fonts.For(attribute));
-        UCSSetTextColor(dc, getAttributeTextColor(attribute));
-        const auto* at = reinterpret_cast<const WCHAR*>(units.c_str() + from + run.first);
-        SIZE size{};
-        UICmnt_GetTextExtentPoint32W(dc, at, static_cast<int>(run.second), &size, nullptr);
-        if (y + size.cy >= contents.top) UICmnt_TextOutW(dc, x, y, at, static_cast<int>(run.second), nullptr);
-        x += size.cx;
+      for (const auto& run : DrmTextRuns(words + from, count)) {
+        x += pageRun(dc, fonts, at + run.first, run.second, words[from + run.first], true, x, y).cx;
       }
     }
     UCSSetTextColor(dc, oldColour);

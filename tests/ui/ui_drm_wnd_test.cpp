@@ -390,6 +390,21 @@ TEST_F(DrmWindowTest, ThePageStandsBesideTheCandidateWindowFitsShortRecordsAndSc
   }
 }
 
+TEST_F(DrmWindowTest, ASeparatorLineIsARuleThreePixelsHighNotText) {
+  Record(1);
+  drm_.first.m_records[7] = u"a</CONTENTS>b";
+  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+  drm_.SetKeywordSearchResult(&found, 1);
+  FixedDrm& w = Make();
+  ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+  ASSERT_EQ(1, w.IsPageMode());
+  const std::vector<DrmRowPos>& rows = w.PageLayout().RowPos();
+  ASSERT_EQ(3u, rows.size());
+  EXPECT_EQ(12 + 1, rows[1].y - rows[0].y) << "a row of text";
+  EXPECT_EQ(3 + 1, rows[2].y - rows[1].y) << "the rule";
+  EXPECT_EQ((std::vector<std::u16string>{u"今日", u"a", u"b"}), Draw()) << "the rule is no text";
+}
+
 TEST_F(DrmWindowTest, ARecordUnreadableWhileTheListIsSearchedIsLaidOutOnceTheRunIsOver) {
   Record(2);
   const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
