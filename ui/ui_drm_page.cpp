@@ -11,7 +11,11 @@
 
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "platform/core/prof_setting_internal.h"
+#include "platform/core/shared_data.h"
+#include "reference/drm_engine.h"
 #include "reference/drm_if.h"
+#include "reference/drm_search_result.h"
 #include "shell/menu_keys.h"
 #include "ui/drm_entry_text.h"
 #include "ui/drm_layout.h"
@@ -223,7 +227,7 @@ void CUIDrmWnd::updateUICmnt(int keepSize) {
     return;
   }
   if (!data) return;
-  if (!ensureContent() || !m_ref.GetTitle()) {
+  if (!ensureContent() || !m_ref.GetTitle() || !m_ref.GetDrmEngine()) {
     // The record cannot be read while the search runs over the list: the
     // refresh builds the page once the run is over.
     if (m_ref.GetDrmIF()->IsSearchThreadRunning() && !m_nRefreshTimer) NotifyUpdate(1);
@@ -267,23 +271,34 @@ void CUIDrmWnd::updateUICmnt(int keepSize) {
 
   HDC windowDc = IsWindow() ? ::GetDC(m_hWnd) : nullptr;
   if (!windowDc) return;
-  HUCSDC dc = UCSCreateDCU(windowDc);
   const int view = m_nCrossExtent - t - b;
-  m_nContentExtent = layoutPage(dc, m_nMainExtent, view, GetSystemMetrics(SM_CXVSCROLL));
-  UCSDeleteDCU(dc);
+  // The dictionary's engine may lay the record out itself; else the window
+  // does.
+  m_bEngineLayout = 0;
+  const int engineExtent = engineResize(L, T, m_nMainExtent, m_nCrossExtent);
+  if (engineExtent >= 1) {
+    m_bEngineLayout = 1;
+    m_nContentExtent = engineExtent;
+  } else {
+    HUCSDC dc = UCSCreateDCU(windowDc);
+    m_nContentExtent = layoutPage(dc, m_nMainExtent, view, GetSystemMetrics(SM_CXVSCROLL));
+    UCSDeleteDCU(dc);
+  }
   ::ReleaseDC(m_hWnd, windowDc);
   if (m_nContentExtent <= 0) {
     CHomonymWnd::updateUICmnt(keepSize);
     return;
   }
-  if (m_layout.ScrollBarShown()) {
+  if (m_bEngineLayout ? m_nContentExtent > view : m_layout.ScrollBarShown()) {
     ShowScrollBar(1);
     m_nViewExtent = view;
     m_nPageCount = (m_nContentExtent + view - 1) / std::max(1, view);
   } else {
-    // A short record: the window shrinks across to it.
+    // A short record: the window shrinks across to it (the engine lays it
+    // out again on the smaller page).
     m_nViewExtent = m_nContentExtent;
     m_nCrossExtent = m_nContentExtent + t + b;
+    if (m_bEngineLayout) engineResize(L, T, m_nMainExtent, m_nCrossExtent);
   }
   if (m_bSizing) SetWindowSize(m_nMainExtent, m_nCrossExtent);
   RECT rect{};
@@ -301,7 +316,24 @@ void CUIDrmWnd::updateUICmnt(int keepSize) {
   setScrollBarInfo(m_hWnd);
 }
 
+int CUIDrmWnd::engineResize(int left, int top, int width, int height) {
+  CDrmEngine* engine = m_ref.GetDrmEngine();
+  const CDrmFindInfo* hit = m_ref.getCurrentDrmInfo();
+  if (!engine || !hit) return 0;
+  int right = left + width, bottom = top + height;
+  convWindowToClient(&left, &top, &right, &bottom);
+  const LPARAM playback = lpShared ? SharedField<WORD>(lpShared, prof_setting::kRefPlayback) : 0;
+  return engine->Resize(m_hWnd, hit->GetPosition(), left, top, &right, &bottom, playback | 0xC0000,
+                        getTextMagnification());
+}
+
 int CUIDrmWnd::drawCommentStrings(HWND window, HDC windowDc) {
+  if (m_bPageMode && m_bEngineLayout) {
+    CDrmEngine* engine = m_ref.GetDrmEngine();
+    if (engine && engine->Paint(windowDc, 0, m_nScrollPos)) return 1;
+    // The engine declines: the comment window draws the lines.
+    m_bPageMode = 0;
+  }
   if (!m_bPageMode) return CHomonymWnd::drawCommentStrings(window, windowDc);
   RECT contents{};
   if (!getContentsRect(&contents)) return 0;

@@ -149,9 +149,14 @@ class CUIDrmWnd : public CHomonymWnd {
   // Lays the title and the record out for a comment area `width` across
   // and `view` high; answers the content's height.
   int layoutPage(HUCSDC dc, int width, int view, int scrollBar);
+  // The engine's own layout of the record on the comment area (window
+  // coordinates); its content extent, below 1 when it leaves it to the
+  // window.
+  int engineResize(int left, int top, int width, int height);
 
   CDrmReference m_ref;
   int m_bPageMode = 0;
+  int m_bEngineLayout = 0;
   CDrmPageLayout m_layout;
   int m_nScrollPos = 0;
   int m_nContentExtent = 0;

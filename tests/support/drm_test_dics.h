@@ -61,10 +61,28 @@ class RecordEngine : public CDrmEngine {
     return 1;
   }
 
+  // A dictionary that lays its records out itself: the extent `Resize`
+  // answers (below 1: the window lays the record out), and what `Paint`
+  // was asked to draw.
+  int Resize(HWND, int number, int x, int y, int* width, int* height, LPARAM flags, LPARAM) override {
+    m_resizes.push_back({number, x, y, width ? *width : 0, height ? *height : 0, static_cast<int>(flags)});
+    return m_resizeExtent;
+  }
+  int Paint(HDC, int x, int y) override {
+    m_paints.push_back({x, y});
+    return m_resizeExtent > 0 ? 1 : 0;
+  }
+  struct ResizeCall {
+    int number, x, y, width, height, flags;
+  };
+
   std::map<int, std::u16string> m_records;
   std::map<int, std::u16string> m_keywords;
   int m_current = 0;
   int m_logins = 0;
+  int m_resizeExtent = 0;
+  std::vector<ResizeCall> m_resizes;
+  std::vector<std::pair<int, int>> m_paints;
 
  private:
   std::u16string Record() { return m_records[m_current]; }

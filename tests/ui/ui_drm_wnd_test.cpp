@@ -390,6 +390,42 @@ TEST_F(DrmWindowTest, ThePageStandsBesideTheCandidateWindowFitsShortRecordsAndSc
   }
 }
 
+TEST_F(DrmWindowTest, AnEngineThatLaysTheRecordOutDrawsThePageItself) {
+  const struct {
+    const char* name;
+    int extent;
+    size_t resizes;
+    bool scrolls;
+  } cases[] = {
+      {"shorter than the window: laid out again on the smaller page", 100, 2, false},
+      {"longer: scrolled", 2000, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record(3);
+    drm_.first.m_resizeExtent = c.extent;
+    drm_.first.m_resizes.clear();
+    drm_.first.m_paints.clear();
+    const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+    drm_.SetKeywordSearchResult(&found, 1);
+    FixedDrm& w = Make();
+    ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+    ASSERT_EQ(1, w.IsPageMode());
+    ASSERT_EQ(c.resizes, drm_.first.m_resizes.size());
+    EXPECT_EQ(7, drm_.first.m_resizes[0].number) << "the hit's record";
+    EXPECT_EQ(0xC0000, drm_.first.m_resizes[0].flags & 0xFFFF0000);
+    if (c.resizes > 1) {
+      EXPECT_LT(drm_.first.m_resizes[1].height, drm_.first.m_resizes[0].height);
+    }
+    EXPECT_EQ(c.scrolls, w.GetPageCount() > 1);
+    if (c.scrolls) w.OnVScroll(SB_LINEDOWN, 0);
+    EXPECT_TRUE(Draw().empty()) << "the window draws no text of its own";
+    ASSERT_EQ(1u, drm_.first.m_paints.size());
+    EXPECT_EQ(c.scrolls ? 10 : 0, drm_.first.m_paints[0].second) << "at the scroll position";
+  }
+  drm_.first.m_resizeExtent = 0;
+}
+
 TEST_F(DrmWindowTest, ASeparatorLineIsARuleThreePixelsHighNotText) {
   Record(1);
   drm_.first.m_records[7] = u"a</CONTENTS>b";
