@@ -6,6 +6,7 @@
 // out, keep the comment window's layout.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -51,6 +52,16 @@ class CUIDrmWnd::PageFonts {
     }
     m_standard.lfHeight = -14;
     m_standard.lfWidth = 0;
+    if (window->m_bVertical) {
+      // Vertical text: the face turned, as the comment window makes it.
+      m_standard.lfEscapement = m_standard.lfOrientation = 2700;
+      if (m_standard.lfFaceName[0] != '@') {
+        const std::string face = "@" + std::string(m_standard.lfFaceName, strnlen(m_standard.lfFaceName,
+                                                                                  sizeof m_standard.lfFaceName));
+        std::memset(m_standard.lfFaceName, 0, sizeof m_standard.lfFaceName);
+        std::memcpy(m_standard.lfFaceName, face.c_str(), std::min(face.size(), sizeof m_standard.lfFaceName - 1));
+      }
+    }
   }
   ~PageFonts() {
     for (auto& made : m_made) {
@@ -139,7 +150,8 @@ SIZE CUIDrmWnd::pageRun(HUCSDC dc, PageFonts& fonts, const WCHAR* text, size_t c
     size = SIZE{0, 3};
     RECT contents{};
     if (draw && getContentsRect(&contents)) {
-      RECT rule{contents.left + 5, y, contents.right - 5, y + 3};
+      const RECT rule = m_bVertical ? RECT{x - 3, contents.top + 5, x, contents.bottom - 5}
+                                    : RECT{contents.left + 5, y, contents.right - 5, y + 3};
       if (HBRUSH brush = CreateSolidBrush(UICmnt_GetTextColor(0))) {
         FillRect(UCSGetWinDC(dc), &rule, brush);
         DeleteObject(brush);
@@ -149,7 +161,7 @@ SIZE CUIDrmWnd::pageRun(HUCSDC dc, PageFonts& fonts, const WCHAR* text, size_t c
   }
   const tag_GaijiInfo* gaiji = (word & DRMATTR_GAIJI) ? m_ref.Text().GetGaiji(word & 0xFF) : nullptr;
   DrmFontChoice choice;
-  if (gaiji && DrmGaijiFont(*gaiji, word, m_ref.Text().GetGaijiFace(gaiji->fontKind), false, false, &choice)) {
+  if (gaiji && DrmGaijiFont(*gaiji, word, m_ref.Text().GetGaijiFace(gaiji->fontKind), m_bVertical != 0, false, &choice)) {
     char bytes[2] = {};
     const int n = DrmGaijiText(*gaiji, bytes);
     UCSSelectFont(dc, fonts.ForGaiji(choice));
@@ -189,14 +201,15 @@ CDrmPageLayout::Extent CUIDrmWnd::measureRuns(HUCSDC dc, PageFonts& fonts, size_
   return extent;
 }
 
-int CUIDrmWnd::layoutPage(HUCSDC dc, int width, int view, int scrollBar) {
+int CUIDrmWnd::layoutPage(HUCSDC dc, int along, int view, int scrollBar) {
   PageFonts fonts(this, dc);
   int l = 0, t = 0, r = 0, b = 0;
   getMainContentsMargin(&l, &t, &r, &b);
   CDrmPageLayout::Page page;
-  page.alongEdge = width;
-  page.marginBefore = l;
-  page.marginAfter = r;
+  page.vertical = m_bVertical != 0;
+  page.alongEdge = along;
+  page.marginBefore = page.vertical ? t : l;
+  page.marginAfter = page.vertical ? b : r;
   page.acrossView = view;
   page.scrollBar = scrollBar;
   const std::u16string title = m_ref.GetTitle() ? m_ref.GetTitle()->GetStringW() : std::u16string();
@@ -219,10 +232,9 @@ int CUIDrmWnd::layoutPage(HUCSDC dc, int width, int view, int scrollBar) {
 void CUIDrmWnd::updateUICmnt(int keepSize) {
   m_bPageMode = 0;
   // The data check decides the mode (until the window has been shown) and
-  // makes the first lookup. Vertical records keep the comment window's
-  // columns.
+  // makes the first lookup.
   const int data = UICmnt_CheckData();
-  if (!m_bDrmMode || !m_ref.GetDrmIF() || m_bVertical) {
+  if (!m_bDrmMode || !m_ref.GetDrmIF()) {
     CHomonymWnd::updateUICmnt(keepSize);
     return;
   }
@@ -235,6 +247,7 @@ void CUIDrmWnd::updateUICmnt(int keepSize) {
     return;
   }
   ShowScrollBar(0);
+  const bool vertical = m_bVertical != 0;
   int L = 0, T = 0, R = 0, B = 0, l = 0, t = 0, r = 0, b = 0;
   getWindowMainMargin(&L, &T, &R, &B);
   getMainContentsMargin(&l, &t, &r, &b);
@@ -245,37 +258,50 @@ void CUIDrmWnd::updateUICmnt(int keepSize) {
   RECT work{};
   GetWorkAreaFromPoint(&work, anchor);
   ClipRectToMonitor(&work);
-  int along = anchored ? work.right - anchor.x : std::max(work.right - candidate.right, candidate.left - work.left);
-  along = std::max(200, along - (L + R));
-  int across = (work.bottom - work.top) - T - B;
-  // Reference mode takes two thirds of the height at most.
+  // Along the rows (down the columns) and across them.
+  int along, across;
+  if (vertical) {
+    along = anchored ? work.bottom - anchor.y : std::max(work.bottom - candidate.bottom, candidate.top - work.top);
+    along = std::max(200, along - (T + B));
+    across = (work.right - work.left) - L - R;
+  } else {
+    along = anchored ? work.right - anchor.x : std::max(work.right - candidate.right, candidate.left - work.left);
+    along = std::max(200, along - (L + R));
+    across = (work.bottom - work.top) - T - B;
+  }
+  // Reference mode takes two thirds across at most.
   if (!m_bLimitCross) across = across * 2 / 3;
   if (keepSize) {
     RECT own{};
     GetWindowRect(&own);
-    along = own.right - own.left;
-    across = own.bottom - own.top;
+    along = vertical ? own.bottom - own.top : own.right - own.left;
+    across = vertical ? own.right - own.left : own.bottom - own.top;
   }
   const INT* stored = GetWindowSize();
+  const int storedAlong = stored ? stored[vertical ? 1 : 0] : -1, storedAcross = stored ? stored[vertical ? 0 : 1] : -1;
   if (!m_bSizing) {
-    const int preferred = stored && stored[0] >= 200 ? stored[0] : 350 - L - R;
+    const int preferred = storedAlong >= 200 ? storedAlong : vertical ? 400 - T - B : 350 - L - R;
     m_nMainExtent = std::min(preferred, along);
   }
   if (!m_bSizing || !m_bLimitCross) {
-    const int preferred = stored && stored[1] >= 0 ? stored[1] : 400;
+    const int preferred = storedAcross >= 0 ? storedAcross : vertical ? 350 : 400;
     m_nCrossExtent = m_bLimitCross ? std::min(preferred, across) : std::max(preferred, across);
   }
   m_nPageCount = 1;
   m_nCurPage = 0;
   m_nScrollPos = 0;
+  const int marginsAcross = vertical ? l + r : t + b;
+  const auto area = [&](int crossExtent) {
+    return vertical ? SIZE{crossExtent, m_nMainExtent} : SIZE{m_nMainExtent, crossExtent};
+  };
 
   HDC windowDc = IsWindow() ? ::GetDC(m_hWnd) : nullptr;
   if (!windowDc) return;
-  const int view = m_nCrossExtent - t - b;
+  const int view = m_nCrossExtent - marginsAcross;
   // The dictionary's engine may lay the record out itself; else the window
   // does.
   m_bEngineLayout = 0;
-  const int engineExtent = engineResize(L, T, m_nMainExtent, m_nCrossExtent);
+  const int engineExtent = engineResize(L, T, area(m_nCrossExtent));
   if (engineExtent >= 1) {
     m_bEngineLayout = 1;
     m_nContentExtent = engineExtent;
@@ -297,18 +323,25 @@ void CUIDrmWnd::updateUICmnt(int keepSize) {
     // A short record: the window shrinks across to it (the engine lays it
     // out again on the smaller page).
     m_nViewExtent = m_nContentExtent;
-    m_nCrossExtent = m_nContentExtent + t + b;
-    if (m_bEngineLayout) engineResize(L, T, m_nMainExtent, m_nCrossExtent);
+    m_nCrossExtent = m_nContentExtent + marginsAcross;
+    if (m_bEngineLayout) engineResize(L, T, area(m_nCrossExtent));
   }
-  if (m_bSizing) SetWindowSize(m_nMainExtent, m_nCrossExtent);
+  const SIZE size = area(m_nCrossExtent);
+  if (m_bSizing) SetWindowSize(size.cx, size.cy);
   RECT rect{};
   if (keepSize) {
     GetWindowRect(&rect);
+  } else if (vertical) {
+    // Vertical text ends at the candidate window's right edge, below it.
+    rect.right = anchored ? m_ptFixed.x : candidate.right;
+    rect.top = anchored ? m_ptFixed.y : candidate.bottom;
+    rect.left = rect.right - size.cx - L - R;
+    rect.bottom = rect.top + size.cy + T + B;
   } else {
     rect.left = anchored ? m_ptFixed.x : candidate.right;
     rect.top = anchored ? m_ptFixed.y : candidate.top;
-    rect.right = rect.left + m_nMainExtent + L + R;
-    rect.bottom = rect.top + m_nCrossExtent + T + B;
+    rect.right = rect.left + size.cx + L + R;
+    rect.bottom = rect.top + size.cy + T + B;
   }
   dropPageImage();
   MoveWindow(&rect, FALSE);
@@ -316,21 +349,22 @@ void CUIDrmWnd::updateUICmnt(int keepSize) {
   setScrollBarInfo(m_hWnd);
 }
 
-int CUIDrmWnd::engineResize(int left, int top, int width, int height) {
+int CUIDrmWnd::engineResize(int left, int top, SIZE area) {
   CDrmEngine* engine = m_ref.GetDrmEngine();
   const CDrmFindInfo* hit = m_ref.getCurrentDrmInfo();
   if (!engine || !hit) return 0;
-  int right = left + width, bottom = top + height;
+  int right = left + area.cx, bottom = top + area.cy;
   convWindowToClient(&left, &top, &right, &bottom);
-  const LPARAM playback = lpShared ? SharedField<WORD>(lpShared, prof_setting::kRefPlayback) : 0;
-  return engine->Resize(m_hWnd, hit->GetPosition(), left, top, &right, &bottom, playback | 0xC0000,
-                        getTextMagnification());
+  LPARAM flags = (lpShared ? SharedField<WORD>(lpShared, prof_setting::kRefPlayback) : 0) | 0xC0000;
+  if (m_bVertical) flags |= 0x10000;
+  return engine->Resize(m_hWnd, hit->GetPosition(), left, top, &right, &bottom, flags, getTextMagnification());
 }
 
 int CUIDrmWnd::drawCommentStrings(HWND window, HDC windowDc) {
   if (m_bPageMode && m_bEngineLayout) {
     CDrmEngine* engine = m_ref.GetDrmEngine();
-    if (engine && engine->Paint(windowDc, 0, m_nScrollPos)) return 1;
+    const int x = m_bVertical ? m_nScrollPos : 0, y = m_bVertical ? 0 : m_nScrollPos;
+    if (engine && engine->Paint(windowDc, x, y)) return 1;
     // The engine declines: the comment window draws the lines.
     m_bPageMode = 0;
   }
@@ -348,18 +382,24 @@ int CUIDrmWnd::drawCommentStrings(HWND window, HDC windowDc) {
       FillRect(windowDc, &contents, background);
       DeleteObject(background);
     }
-    const int x0 = contents.left, y0 = contents.top - m_nScrollPos;
-    const int width = contents.right - contents.left;
-    // The title bar.
+    const bool vertical = m_bVertical != 0;
+    // Where the page stands: horizontal pages scroll up, vertical ones
+    // (whose right edge is the start) to the right.
+    const int x0 = vertical ? contents.right + m_nScrollPos - m_nContentExtent : contents.left;
+    const int y0 = vertical ? contents.top : contents.top - m_nScrollPos;
+    const int room = vertical ? contents.bottom - contents.top : contents.right - contents.left;
+    // The title bar: across the top, or down the right edge.
     const std::u16string title = m_ref.GetTitle() ? m_ref.GetTitle()->GetStringW() : std::u16string();
-    const int titleHeight = m_layout.TitleExtent();
-    RECT bar{x0, y0, contents.right, y0 + titleHeight + 2};
+    const int titleBar = m_layout.TitleExtent() + 2;
+    const int pageRight = x0 + m_nContentExtent;
+    const RECT bar = vertical ? RECT{pageRight - titleBar, y0, pageRight, contents.bottom}
+                              : RECT{x0, y0, contents.right, y0 + titleBar};
     if (HBRUSH brush = CreateSolidBrush(GetSysColor(kTitleBarColour))) {
       FillRect(windowDc, &bar, brush);
       DeleteObject(brush);
     }
     UCSSelectFont(dc, fonts.Standard());
-    const std::u16string shown = DrmClipText(title, width - kRowSlack, [&](const std::u16string& text) {
+    const std::u16string shown = DrmClipText(title, room - kRowSlack, [&](const std::u16string& text) {
       SIZE size{};
       UICmnt_GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(text.c_str()), static_cast<int>(text.size()),
                                    &size, nullptr);
@@ -367,10 +407,15 @@ int CUIDrmWnd::drawCommentStrings(HWND window, HDC windowDc) {
     });
     UCSSetTextColor(dc, GetSysColor(kTitleTextColour));
     if (!shown.empty()) {
-      UICmnt_TextOutW(dc, x0 + kRowInset, y0 + 1, reinterpret_cast<const WCHAR*>(shown.c_str()),
-                      static_cast<int>(shown.size()), nullptr);
+      const auto* text = reinterpret_cast<const WCHAR*>(shown.c_str());
+      if (vertical) {
+        UICmnt_TextOutW(dc, pageRight - 1, y0 + kRowInset, text, static_cast<int>(shown.size()), nullptr);
+      } else {
+        UICmnt_TextOutW(dc, x0 + kRowInset, y0 + 1, text, static_cast<int>(shown.size()), nullptr);
+      }
     }
-    // The rows, run by run (only the contents area of the picture shows).
+    // The rows (columns), run by run; only the contents area of the
+    // picture shows.
     const std::vector<DrmRowPos>& rows = m_layout.RowPos();
     for (size_t k = 0; k < rows.size(); ++k) {
       const DrmRowPos& row = rows[k];
@@ -381,19 +426,20 @@ int CUIDrmWnd::drawCommentStrings(HWND window, HDC windowDc) {
       const size_t from = static_cast<size_t>(row.offset);
       if (from >= units.size()) continue;
       const size_t count = std::min(static_cast<size_t>(m_layout.RowLen()[k]), units.size() - from);
-      const int y = y0 + row.y;
-      if (y > contents.bottom) break;
-      // Rows scrolled off above are not drawn.
-      const int below = k + 1 < rows.size() ? y0 + rows[k + 1].y : y0 + m_nContentExtent;
-      if (below <= contents.top) continue;
-      int x = x0 + row.x;
+      int x = x0 + row.x, y = y0 + row.y;
+      // Past the visible area: done; scrolled off before it: skipped.
+      if (vertical ? x < contents.left : y > contents.bottom) break;
+      const int next = k + 1 < rows.size() ? (vertical ? x0 + rows[k + 1].x : y0 + rows[k + 1].y)
+                                           : (vertical ? x0 : y0 + m_nContentExtent);
+      if (vertical ? next >= contents.right : next <= contents.top) continue;
       const auto* at = reinterpret_cast<const WCHAR*>(units.c_str() + from);
       if (!words) {
         pageRun(dc, fonts, at, count, 0, true, x, y);
         continue;
       }
       for (const auto& run : DrmTextRuns(words + from, count)) {
-        x += pageRun(dc, fonts, at + run.first, run.second, words[from + run.first], true, x, y).cx;
+        const int advance = pageRun(dc, fonts, at + run.first, run.second, words[from + run.first], true, x, y).cx;
+        (vertical ? y : x) += advance;
       }
     }
     UCSSetTextColor(dc, oldColour);

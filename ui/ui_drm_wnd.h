@@ -114,8 +114,8 @@ class CUIDrmWnd : public CHomonymWnd {
   void SetWindowSize(int cx, int cy) override;
   int getDropDownState() override { return m_bDrmMode ? 1 : 0; }
 
-  // Page mode: the record laid out by the window on one page, scrolled by
-  // pixels (horizontal text).
+  // Page mode: the record laid out by the window on one page (columns from
+  // the right in vertical text), scrolled by pixels.
   void updateUICmnt(int keepSize) override;
   int drawCommentStrings(HWND window, HDC dc) override;
   void setScrollBarInfo(HWND window) override;
@@ -146,13 +146,14 @@ class CUIDrmWnd : public CHomonymWnd {
   class PageFonts;
   SIZE pageRun(HUCSDC dc, PageFonts& fonts, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y);
   CDrmPageLayout::Extent measureRuns(HUCSDC dc, PageFonts& fonts, size_t line, size_t from, size_t count);
-  // Lays the title and the record out for a comment area `width` across
-  // and `view` high; answers the content's height.
-  int layoutPage(HUCSDC dc, int width, int view, int scrollBar);
+  // Lays the title and the record out for a comment area `along` the rows
+  // (down the columns) and `view` across them; answers the content's extent
+  // across.
+  int layoutPage(HUCSDC dc, int along, int view, int scrollBar);
   // The engine's own layout of the record on the comment area (window
   // coordinates); its content extent, below 1 when it leaves it to the
   // window.
-  int engineResize(int left, int top, int width, int height);
+  int engineResize(int left, int top, SIZE area);
 
   CDrmReference m_ref;
   int m_bPageMode = 0;

@@ -390,6 +390,28 @@ TEST_F(DrmWindowTest, ThePageStandsBesideTheCandidateWindowFitsShortRecordsAndSc
   }
 }
 
+TEST_F(DrmWindowTest, AVerticalPageStandsBelowTheCandidateWindowWithColumnsFromTheRight) {
+  Record(1);
+  drm_.first.m_records[7] = u"lineA\r\nlineB";
+  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+  drm_.SetKeywordSearchResult(&found, 1);
+  FixedDrm& w = Make();
+  w.SetVertical(1);
+  ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+  ASSERT_EQ(1, w.IsPageMode());
+  RECT window{}, candidate{};
+  w.GetWindowRect(&window);
+  ::GetWindowRect(cand_, &candidate);
+  EXPECT_EQ(candidate.right, window.right) << "right-aligned with the candidate window";
+  EXPECT_EQ(candidate.bottom, window.top) << "below it";
+  const std::vector<DrmRowPos>& columns = w.PageLayout().RowPos();
+  ASSERT_EQ(2u, columns.size());
+  EXPECT_GT(columns[0].x, columns[1].x) << "the second line left of the first";
+  EXPECT_LT(columns[0].x, w.GetContentExtent()) << "the title's column at the right edge";
+  EXPECT_EQ(columns[0].y, columns[1].y);
+  EXPECT_EQ((std::vector<std::u16string>{u"今日", u"lineA", u"lineB"}), Draw());
+}
+
 TEST_F(DrmWindowTest, AnEngineThatLaysTheRecordOutDrawsThePageItself) {
   const struct {
     const char* name;
