@@ -101,7 +101,8 @@ open_list() {
 open_list list2
 third=$(line_after '   3 ')
 xdotool mousemove $(((cl + middle) / 2)) $((band_bottom + pitch / 2)) click 1
-expect "^committed: $third\$" "a click on the third row commits it"
+# The committed text grows: the first commit, then the clicked row.
+expect "^committed: $chosen$third\$" "a click on the third row commits it"
 picture click gone || fail "the candidate window is gone after the click"
 
 # The candidate menu.
@@ -123,8 +124,10 @@ picture menu menu_shown || fail "a right click opens a menu"
 rows=$(menu_rows "$prefix-menu.png" "$ml" "$mt" "$mr" "$mb")
 # Next and previous candidate, page and group (6), all candidates, sort by
 # first character, by last character and by radical, fixed place and
-# enlarged view: the rows kept for a list of plain candidates.
-[ "$rows" = 12 ] || fail "the menu holds the 12 rows kept for this list (holds $rows)"
+# enlarged view: the rows kept for a list of plain candidates; and, once
+# the reference search over the list has finished (its candidates have
+# dictionary entries), the row that shows the comment window.
+[ "$rows" = 12 ] || [ "$rows" = 13 ] || fail "the menu holds the 12 or 13 rows kept for this list (holds $rows)"
 xdotool key Escape
 menu_closed() { [ "$(ink "$1" 0 "$cb" 1024 "$status_top")" = none ] && list_shown "$1"; }
 picture escape menu_closed || fail "Escape closes the menu and leaves the list"
