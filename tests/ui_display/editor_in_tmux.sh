@@ -53,11 +53,11 @@ menu_rows() {
   done < <("$probe" "$1" $(($2 + 2)) $(($3 + 2)) $(($4 - 2)) $(($5 - 2)) rows)
   echo "$rows"
 }
-# Waits until `test` (a function of the current picture) passes, then keeps
-# that picture as NAME.
+# Waits (15 s at most) until `test` (a function of the current picture)
+# passes, then keeps that picture as PREFIX-NAME.png: picture NAME TEST.
 picture() {
   local name=$1 test=$2
-  for _ in $(seq 100); do
+  for _ in $(seq 150); do
     cp "$snapshot" "$prefix-$name.png" 2>/dev/null && "$test" "$prefix-$name.png" && return 0
     sleep 0.1
   done

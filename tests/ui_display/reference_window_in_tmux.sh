@@ -13,17 +13,6 @@
 #   reference_window_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
 . "$(dirname "$0")/editor_in_tmux.sh" "$@"
 probe_field() { "$probe" "$@" | awk '{print $2, $4}'; }
-ink() { "$probe" "$@" | sed -n 's/^common [0-9A-F]* differing [0-9]* ink //p'; }
-# Waits until `test` (a function of the current picture) passes, then keeps
-# that picture as NAME.
-picture() {
-  local name=$1 test=$2
-  for _ in $(seq 150); do
-    cp "$snapshot" "$prefix-$name.png" 2>/dev/null && "$test" "$prefix-$name.png" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 start_editor
 tmux send-keys -t t -l kyou
