@@ -181,6 +181,20 @@ class DrmWindowTest : public quibtest::HostedTest {
     drm_.second.m_keywords[2] = u"今日";
   }
 
+  // A new window that looked the keyword 今日 up: its hit in the first
+  // dictionary is `record` (Record(lines) where it is empty), in vertical
+  // text with `vertical`.
+  FixedDrm& Showing(const std::u16string& record, int lines = 1, bool vertical = false) {
+    Record(lines);
+    if (!record.empty()) drm_.first.m_records[7] = record;
+    const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+    drm_.SetKeywordSearchResult(&found, 1);
+    FixedDrm& w = Make();
+    if (vertical) w.SetVertical(1);
+    EXPECT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+    return w;
+  }
+
   std::vector<BYTE> shared_, common_;
   tag_SharedData* keptShared_ = nullptr;
   tag_Shared_CommonData* keptCommon_ = nullptr;
@@ -343,12 +357,7 @@ TEST_F(DrmWindowTest, ThePageStandsBesideTheCandidateWindowFitsShortRecordsAndSc
   int shortHeight = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Record(60);
-    if (!c.record.empty()) drm_.first.m_records[7] = c.record;
-    const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
-    drm_.SetKeywordSearchResult(&found, 1);
-    FixedDrm& w = Make();
-    ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+    FixedDrm& w = Showing(c.record, 60);
     ASSERT_EQ(1, w.IsPageMode());
     RECT window{}, candidate{};
     w.GetWindowRect(&window);
@@ -391,13 +400,7 @@ TEST_F(DrmWindowTest, ThePageStandsBesideTheCandidateWindowFitsShortRecordsAndSc
 }
 
 TEST_F(DrmWindowTest, AVerticalPageStandsBelowTheCandidateWindowWithColumnsFromTheRight) {
-  Record(1);
-  drm_.first.m_records[7] = u"lineA\r\nlineB";
-  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
-  drm_.SetKeywordSearchResult(&found, 1);
-  FixedDrm& w = Make();
-  w.SetVertical(1);
-  ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+  FixedDrm& w = Showing(u"lineA\r\nlineB", 1, true);
   ASSERT_EQ(1, w.IsPageMode());
   RECT window{}, candidate{};
   w.GetWindowRect(&window);
@@ -424,14 +427,10 @@ TEST_F(DrmWindowTest, AnEngineThatLaysTheRecordOutDrawsThePageItself) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Record(3);
     drm_.first.m_resizeExtent = c.extent;
     drm_.first.m_resizes.clear();
     drm_.first.m_paints.clear();
-    const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
-    drm_.SetKeywordSearchResult(&found, 1);
-    FixedDrm& w = Make();
-    ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+    FixedDrm& w = Showing(u"", 3);
     ASSERT_EQ(1, w.IsPageMode());
     ASSERT_EQ(c.resizes, drm_.first.m_resizes.size());
     EXPECT_EQ(7, drm_.first.m_resizes[0].number) << "the hit's record";
@@ -449,12 +448,7 @@ TEST_F(DrmWindowTest, AnEngineThatLaysTheRecordOutDrawsThePageItself) {
 }
 
 TEST_F(DrmWindowTest, ASeparatorLineIsARuleThreePixelsHighNotText) {
-  Record(1);
-  drm_.first.m_records[7] = u"a</CONTENTS>b";
-  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
-  drm_.SetKeywordSearchResult(&found, 1);
-  FixedDrm& w = Make();
-  ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+  FixedDrm& w = Showing(u"a</CONTENTS>b");
   ASSERT_EQ(1, w.IsPageMode());
   const std::vector<DrmRowPos>& rows = w.PageLayout().RowPos();
   ASSERT_EQ(3u, rows.size());
@@ -503,12 +497,7 @@ TEST_F(DrmWindowTest, RunsOfAStyleTakeItsColourBlendedAgainstTheInformationColou
 }
 
 TEST_F(DrmWindowTest, CopyingTheEntryPutsItsRichTextBesideThePlainText) {
-  Record(1);
-  drm_.first.m_records[7] = u"<BL>today</BL>\r\n{x}";
-  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
-  drm_.SetKeywordSearchResult(&found, 1);
-  FixedDrm& w = Make();
-  ASSERT_EQ(1, w.ConsultDrmDic(context_, 0, 1, 0xFFFF, reinterpret_cast<const WCHAR*>(u"今日"), nullptr));
+  FixedDrm& w = Showing(u"<BL>today</BL>\r\n{x}");
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();
   CloseClipboard();
