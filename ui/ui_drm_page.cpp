@@ -138,6 +138,32 @@ int CUIDrmWnd::needsCR(const WCHAR* text, int index, int length, int openingOnly
   return DrmNeedsCR(text, static_cast<size_t>(index), static_cast<size_t>(length), openingOnly);
 }
 
+// A picture of the record (or a sound the engine draws itself): the engine
+// gives its size within the page and draws it. The window has no sound
+// picture of its own to draw.
+SIZE CUIDrmWnd::pageResource(HUCSDC dc, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y) {
+  SIZE size{};
+  CDrmEngine* engine = m_ref.GetDrmEngine();
+  const tag_ResourceInfo* resource = count == 1 && text[0] >= 1 ? m_ref.Text().GetResource(text[0] - 1u) : nullptr;
+  const bool engineDraws = !(word & DRMATTR_SOUND) || (word & DRMATTR_ENGINE_SOUND);
+  RECT contents{};
+  if (!engine || !resource || !engineDraws || !getContentsRect(&contents)) return size;
+  // The room: the comment area less the title's.
+  const int title = m_layout.TitleExtent(), across = contents.right - contents.left;
+  const int down = contents.bottom - contents.top;
+  const int roomX = m_bVertical ? across - title - 2 : across - 2 * title - 12;
+  const int roomY = m_bVertical ? down - 2 * title - 12 : down - title - 2;
+  auto* device = reinterpret_cast<HWND>(UCSGetWinDC(dc));
+  int width = 0, height = 0;
+  if (!engine->GetResourceSize(device, resource->id, &width, &height, roomX, roomY, word & DRMATTR_COLOR)) return size;
+  size = m_bVertical ? SIZE{height, width} : SIZE{width, height};
+  if (draw) {
+    engine->LoadResourceFile(device, resource->id, m_bVertical ? x - width : x, y, width, height,
+                             (word & DRMATTR_COLOR) ? 1 : 0);
+  }
+  return size;
+}
+
 // Measures (and with `draw` draws at x, y) one run of a line: a separator
 // is a rule across the page, an external character its code in the face of
 // its kind, text in the font and colour of its word. Pictures and sounds
@@ -145,7 +171,7 @@ int CUIDrmWnd::needsCR(const WCHAR* text, int index, int length, int openingOnly
 SIZE CUIDrmWnd::pageRun(HUCSDC dc, PageFonts& fonts, const WCHAR* text, size_t count, DWORD word, bool draw, int x,
                         int y) {
   SIZE size{};
-  if (word & DRMATTR_RESOURCE_MASK) return size;
+  if (word & DRMATTR_RESOURCE_MASK) return pageResource(dc, text, count, word, draw, x, y);
   if (word & DRMATTR_SEPARATOR) {
     size = SIZE{0, 3};
     RECT contents{};

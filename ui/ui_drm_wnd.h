@@ -144,6 +144,7 @@ class CUIDrmWnd : public CHomonymWnd {
   int pageCount() const { return m_nPageCount; }
 
   class PageFonts;
+  SIZE pageResource(HUCSDC dc, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y);
   SIZE pageRun(HUCSDC dc, PageFonts& fonts, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y);
   CDrmPageLayout::Extent measureRuns(HUCSDC dc, PageFonts& fonts, size_t line, size_t from, size_t count);
   // Lays the title and the record out for a comment area `along` the rows

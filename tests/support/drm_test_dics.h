@@ -72,6 +72,18 @@ class RecordEngine : public CDrmEngine {
     m_paints.push_back({x, y});
     return m_resizeExtent > 0 ? 1 : 0;
   }
+  // Pictures of `m_resourceSize`, drawn where asked.
+  int GetResourceSize(HWND, int, int* width, int* height, LPARAM, LPARAM, LPARAM) override {
+    *width = m_resourceSize.first;
+    *height = m_resourceSize.second;
+    return m_resourceSize.first > 0 ? 1 : 0;
+  }
+  int LoadResourceFile(HWND, LPARAM id, LPARAM x, LPARAM y, LPARAM, LPARAM, LPARAM) override {
+    m_resourcesDrawn.push_back({static_cast<int>(id), static_cast<int>(x), static_cast<int>(y)});
+    return 1;
+  }
+  std::pair<int, int> m_resourceSize{0, 0};
+  std::vector<std::vector<int>> m_resourcesDrawn;
   struct ResizeCall {
     int number, x, y, width, height, flags;
   };

@@ -447,6 +447,27 @@ TEST_F(DrmWindowTest, AnEngineThatLaysTheRecordOutDrawsThePageItself) {
   drm_.first.m_resizeExtent = 0;
 }
 
+TEST_F(DrmWindowTest, APictureTakesTheRoomTheEngineGivesItAndTheEngineDrawsIt) {
+  SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 1);  // pictures on
+  drm_.first.m_resourceSize = {40, 30};
+  drm_.first.m_resourcesDrawn.clear();
+  FixedDrm& w = Showing(u"a<IMG source=\"12\" />b");
+  ASSERT_EQ(1, w.IsPageMode());
+  const std::vector<DrmRowPos>& rows = w.PageLayout().RowPos();
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_EQ((std::vector<std::u16string>{u"今日", u"a", u"b"}), Draw()) << "the picture is no text";
+  ASSERT_EQ(1u, drm_.first.m_resourcesDrawn.size());
+  const std::vector<int>& drawn = drm_.first.m_resourcesDrawn[0];
+  EXPECT_EQ(12, drawn[0]) << "its source";
+  RECT contents{};
+  ASSERT_TRUE(w.getContentsRect(&contents));
+  EXPECT_EQ(contents.left + rows[0].x + 10, drawn[1]) << "after the a";
+  EXPECT_EQ(contents.top + rows[0].y, drawn[2]);
+  EXPECT_EQ(1 + 12 + 5 + 30 + 1 + 2, w.GetContentExtent()) << "the row as high as the picture";
+  drm_.first.m_resourceSize = {0, 0};
+  SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 0);
+}
+
 TEST_F(DrmWindowTest, ASeparatorLineIsARuleThreePixelsHighNotText) {
   FixedDrm& w = Showing(u"a</CONTENTS>b");
   ASSERT_EQ(1, w.IsPageMode());
