@@ -31,12 +31,12 @@ expect '^>  1 今日' "Up selects 今日"
 # window is what stands right of it.
 beside() {
   local box
-  box=$(ink "$1" 0 "$bottom" 1024 768)
+  box=$(ink "$1" 0 "$bottom" 1024 "$status_top")
   [ -n "$box" ] && [ "$box" != none ] || return 1
   read -r _ _ _ cb <<<"$box"
   read -r cl _ cr _ <<<"$(ink "$1" 0 $((cb - 8)) 1024 "$cb")"
   read -r _ ct _ _ <<<"$(ink "$1" "$cl" "$bottom" $((cl + 4)) "$cb")"
-  box=$(ink "$1" "$cr" "$bottom" 1024 768)
+  box=$(ink "$1" "$cr" "$bottom" 1024 "$status_top")
   [ -n "$box" ] && [ "$box" != none ] || return 1
   read -r rl rt rr rb <<<"$box"
   # The entry is laid out: the window is taller than its caption.
@@ -67,7 +67,7 @@ read -r first _ <<<"$("$probe" "$prefix-reference.png" $((rl + 2)) "$title_botto
 read -r _ differing <<<"$(probe_field "$prefix-reference.png" $((rl + 2)) "$title_bottom" $((rr - 2)) $((title_bottom + 40)))"
 [ "$differing" -gt 20 ] || fail "text in the first rows of the entry"
 
-gone() { [ "$("$probe" "$1" | sed -n 's/^window //p')" = none ]; }
+gone() { [ "$(window_box "$1")" = none ]; }
 tmux send-keys -t t Enter
 expect '^committed: 今日$' "Enter commits 今日"
 picture enter gone || fail "the candidate and reference windows are gone after the commit"
