@@ -5,6 +5,7 @@
 #include "platform/core/win/monitor_testing.h"
 #include "platform/core/win/shape_testing.h"
 #include "platform/core/win/win_layer_api.h"
+#include "support/signed_context.h"
 #include "ui/ime_ui_wnd.h"
 
 namespace quibtest {
@@ -40,10 +41,7 @@ void UIWindowTest::OpenUIWindow(HWND application) {
   ASSERT_NE(nullptr, context_);
   LPINPUTCONTEXT input = ImmLockIMC(context_);
   input->hWnd = app_;
-  input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
-  info_ = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-  info_->dwSignature = kQuibSignature;
-  info_->dwMinorSignature = kQuibMinorSignature;
+  info_ = SignPrivateBlock(input);
   ImmUnlockIMC(context_);
   ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(nullptr, ui_);

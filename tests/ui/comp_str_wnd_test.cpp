@@ -24,6 +24,7 @@
 #include "shell/ime_menu.h"
 #include "support/hosted_test.h"
 #include "support/offscreen_canvas.h"
+#include "support/signed_context.h"
 #include "ui/comp_menu.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_color.h"
@@ -60,10 +61,7 @@ class CompStrWindows : public quibtest::HostedTest {
     context_ = ImmCreateContext();
     ASSERT_NE(nullptr, context_);
     LPINPUTCONTEXT input = ImmLockIMC(context_);
-    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
-    auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-    info->dwSignature = kQuibSignature;
-    info->dwMinorSignature = kQuibMinorSignature;
+    quibtest::SignPrivateBlock(input);
     ImmUnlockIMCC(input->hPrivate);
     input->lfFont.A.lfHeight = -16;
     // The application's window at (50, 60), 200 x 100, without a frame.

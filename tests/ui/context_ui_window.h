@@ -10,6 +10,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "support/signed_context.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_extra.h"
 
@@ -21,10 +22,7 @@ class ContextUIWindow {
     context = ImmCreateContext();
     LPINPUTCONTEXT input = ImmLockIMC(context);
     input->hWnd = application;
-    input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
-    auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
-    info->dwSignature = kQuibSignature;
-    info->dwMinorSignature = kQuibMinorSignature;
+    SignPrivateBlock(input);
     ImmUnlockIMCC(input->hPrivate);
     ImmUnlockIMC(context);
     ui = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);

@@ -15,6 +15,7 @@
 #include "shell/byway_candidate_mgr.h"
 #include "shell/ime_blocks.h"
 #include "support/screen_picture.h"
+#include "support/signed_context.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/increment_tip.h"
 #include "ui/info_tips.h"
@@ -45,11 +46,8 @@ TEST(IncrementTipDisplay, TwelveCandidatesShowTenRowsAndTheCounter) {
   HIMC context = ImmCreateContext();
   LPINPUTCONTEXT input = ImmLockIMC(context);
   input->hWnd = application;
-  input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
-  auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+  _tagQUIBINFO* info = quibtest::SignPrivateBlock(input);
   // As the controller leaves side candidates for the tip.
-  info->dwSignature = kQuibSignature;
-  info->dwMinorSignature = kQuibMinorSignature;
   info->bProof = 1;
   info->bByway = 1;
   info->pBywayList = &list;
