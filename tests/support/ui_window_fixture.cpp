@@ -86,16 +86,25 @@ RECT DragOutline() {
   return outline;
 }
 
-void CandidateSideTest::SetUp() {
-  quibwin::testing::ForceMode(true);
-  const RECT area{0, 0, 1024, 768};
-  quibwin::testing::SetMonitors(&area, &area, 1);
+void ClearedSharedBlocks::Clear() {
   shared_.assign(sizeof(tag_SharedData), 0);
   common_.assign(sizeof(tag_Shared_CommonData), 0);
   keptShared_ = lpShared;
   keptCommon_ = lpShared_Common;
   lpShared = reinterpret_cast<tag_SharedData*>(shared_.data());
   lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common_.data());
+}
+
+void ClearedSharedBlocks::Restore() {
+  lpShared = keptShared_;
+  lpShared_Common = keptCommon_;
+}
+
+void CandidateSideTest::SetUp() {
+  quibwin::testing::ForceMode(true);
+  const RECT area{0, 0, 1024, 768};
+  quibwin::testing::SetMonitors(&area, &area, 1);
+  blocks_.Clear();
   ASSERT_EQ(1, UIInit());
   context_ = ImmCreateContext();
   ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
@@ -109,8 +118,7 @@ void CandidateSideTest::TearDown() {
   DestroyWindow(ui_);
   ImmDestroyContext(context_);
   UIDeInit();
-  lpShared = keptShared_;
-  lpShared_Common = keptCommon_;
+  blocks_.Restore();
   quibwin::testing::SetMonitors(nullptr, nullptr, 0);
 }
 

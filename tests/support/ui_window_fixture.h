@@ -49,6 +49,19 @@ class UIWindowTest : public HostedTest {
 // empty when the screen shows no outline of four bands.
 RECT DragOutline();
 
+// Zeroed shared blocks in the place of the process's own: Clear puts them
+// in, Restore brings the process's back.
+class ClearedSharedBlocks {
+ public:
+  void Clear();
+  void Restore();
+
+ private:
+  std::vector<BYTE> shared_, common_;
+  tag_SharedData* keptShared_ = nullptr;
+  tag_Shared_CommonData* keptCommon_ = nullptr;
+};
+
 // The windows beside the candidate list: on one 1024 x 768 monitor, over
 // cleared shared blocks, a UI window over a bare input context and a
 // stand-in candidate window at (100, 100), 200 by 150. A test's own
@@ -58,9 +71,7 @@ class CandidateSideTest : public HostedTest {
   void SetUp() override;
   void TearDown() override;
 
-  std::vector<BYTE> shared_, common_;
-  tag_SharedData* keptShared_ = nullptr;
-  tag_Shared_CommonData* keptCommon_ = nullptr;
+  ClearedSharedBlocks blocks_;
   HIMC context_ = nullptr;
   HWND ui_ = nullptr;
   HWND cand_ = nullptr;

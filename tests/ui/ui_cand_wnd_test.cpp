@@ -26,6 +26,7 @@
 #include "support/drm_test_dics.h"
 #include "support/hosted_test.h"
 #include "support/offscreen_canvas.h"
+#include "support/ui_window_fixture.h"
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
 #include "ui/dic_switch_menu.h"
@@ -60,12 +61,7 @@ class CandWindowTest : public quibtest::HostedTest {
   void SetUp() override {
     quibwin::testing::ForceMode(true);
     Screen(1024, 740);
-    shared_.assign(sizeof(tag_SharedData), 0);
-    common_.assign(sizeof(tag_Shared_CommonData), 0);
-    keptShared_ = lpShared;
-    keptCommon_ = lpShared_Common;
-    lpShared = reinterpret_cast<tag_SharedData*>(shared_.data());
-    lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common_.data());
+    blocks_.Clear();
     Setting(44, 1);  // the list at the standard size
     ASSERT_EQ(1, UIInit());
     context_ = ImmCreateContext();
@@ -86,8 +82,7 @@ class CandWindowTest : public quibtest::HostedTest {
     DestroyWindow(ui_);
     ImmDestroyContext(context_);
     UIDeInit();
-    lpShared = keptShared_;
-    lpShared_Common = keptCommon_;
+    blocks_.Restore();
     quibwin::testing::SetMonitors(nullptr, nullptr, 0);
   }
   void Screen(LONG width, LONG workHeight) {
@@ -141,9 +136,7 @@ class CandWindowTest : public quibtest::HostedTest {
     return r;
   }
 
-  std::vector<BYTE> shared_, common_;
-  tag_SharedData* keptShared_ = nullptr;
-  tag_Shared_CommonData* keptCommon_ = nullptr;
+  quibtest::ClearedSharedBlocks blocks_;
   HIMC context_ = nullptr;
   HWND ui_ = nullptr;
   HWND app_ = nullptr;
@@ -409,7 +402,7 @@ TEST_F(CandWindowTest, TheFixedPointStaysInsideTheWorkArea) {
   quibtest::CandBlock list;
   list.Texts(Numbered(5));
   Open(list);
-  auto* state = reinterpret_cast<tag_WindowPosState*>(common_.data() + 26684);
+  auto* state = reinterpret_cast<tag_WindowPosState*>(reinterpret_cast<BYTE*>(lpShared_Common) + 26684);
   state->bHorzFixed = 1;
   state->HorzPos[0] = 5000;
   state->HorzPos[1] = 5000;
@@ -428,7 +421,7 @@ TEST_F(CandWindowTest, TheFixedPointStaysInsideTheWorkArea) {
 }
 
 TEST_F(CandWindowTest, TheFixedPositionRowSwitchesTheFlagOfTheWindowsDirection) {
-  auto* state = reinterpret_cast<tag_WindowPosState*>(common_.data() + 26684);
+  auto* state = reinterpret_cast<tag_WindowPosState*>(reinterpret_cast<BYTE*>(lpShared_Common) + 26684);
   quibtest::CandBlock list;
   list.Texts(Numbered(5));
   Open(list);
