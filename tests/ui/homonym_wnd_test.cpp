@@ -140,6 +140,14 @@ class HomonymWindowTest : public quibtest::CandidateSideTest {
     window_->CUIWnd::MoveWindow(400, 100, 350, 300, FALSE);
     return *window_;
   }
+  // The window over one candidate with an example of one line.
+  FixedHomonym& MakeWithOneExample() {
+    accessor_.cands = {{u"甲", 1, 1}};
+    oneExample_.Add(1, 1, u"一", {u"用例"});
+    FixedHomonym& w = Make();
+    w.UpdateHomonym(&oneExample_.list, 0);
+    return w;
+  }
   // The contents drawn on a canvas; what was written.
   std::vector<std::u16string> Draw() {
     window_->written.clear();
@@ -167,6 +175,7 @@ class HomonymWindowTest : public quibtest::CandidateSideTest {
 
   std::u16string marks_;
   FakeListAccessor accessor_;
+  Comments oneExample_;
   std::unique_ptr<FixedHomonym> window_;
 };
 
@@ -432,11 +441,7 @@ TEST_F(HomonymWindowTest, AReleaseOverThePressedItemSelectsItsCandidateAndOverAn
 // The outline drawn at the press goes with the first move of a caption
 // drag, and the release leaves no outline on the screen.
 TEST_F(HomonymWindowTest, ACaptionDragMovesAnOutlineAndThenTheWindow) {
-  accessor_.cands = {{u"甲", 1, 1}};
-  Comments examples;
-  examples.Add(1, 1, u"一", {u"用例"});
-  FixedHomonym& w = Make();
-  w.UpdateHomonym(&examples.list, 0);
+  FixedHomonym& w = MakeWithOneExample();
   w.ShowWindow(SW_SHOWNOACTIVATE);
   RECT caption{};
   w.getRectCaptionArea(w.m_hWnd, &caption);
@@ -459,11 +464,7 @@ TEST_F(HomonymWindowTest, ACaptionDragMovesAnOutlineAndThenTheWindow) {
 }
 
 TEST_F(HomonymWindowTest, ResizingStopsAtTwoHundredAlongAndFiveRowsAcross) {
-  accessor_.cands = {{u"甲", 1, 1}};
-  Comments examples;
-  examples.Add(1, 1, u"一", {u"用例"});
-  FixedHomonym& w = Make();
-  w.UpdateHomonym(&examples.list, 0);
+  FixedHomonym& w = MakeWithOneExample();
   w.CUIWnd::MoveWindow(400, 100, 350, 300, FALSE);
   w.ShowWindow(SW_SHOWNOACTIVATE);
   int L = 0, T = 0, R = 0, B = 0;
@@ -490,11 +491,7 @@ TEST_F(HomonymWindowTest, ResizingStopsAtTwoHundredAlongAndFiveRowsAcross) {
 }
 
 TEST_F(HomonymWindowTest, AShowIsDelayedAndNothingHappensWhileVisible) {
-  accessor_.cands = {{u"甲", 1, 1}};
-  Comments examples;
-  examples.Add(1, 1, u"一", {u"用例"});
-  FixedHomonym& w = Make();
-  w.UpdateHomonym(&examples.list, 0);
+  FixedHomonym& w = MakeWithOneExample();
   EXPECT_NE(0u, w.Show(0));
   EXPECT_NE(0u, w.m_nLongDelayTimer);
   EXPECT_NE(0u, w.Show(1));
