@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/shared_data.h"
 #include "platform/windows.h"
 #include "ui/status_mode.h"
 #include "ui/ui_color.h"
@@ -271,7 +272,9 @@ int CQBButton::Event(HWND window, int parameter) {
     if (context && m_Button.pfnHandler == kOnOff) {
       PostMessage(uiWindow, kMsgPaletteHandler, reinterpret_cast<WPARAM>(context), kStatusModeOnOff);
     }
-    if (m_Button.pfnHandler == kOnOff) PostMessage(uiWindow, kMsgPaletteRequest, 9, 0);
+    if (m_Button.pfnHandler == kOnOff && !(lpShared_Common && lpShared_Common->bNoOnOffNaviTip)) {
+      PostMessage(uiWindow, kMsgPaletteRequest, 9, 0);
+    }
     return 1;
   }
   if (m_Button.nFuncNo != -1) {

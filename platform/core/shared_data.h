@@ -14,8 +14,10 @@
 // leaves unnamed: in the per-profile block the settings-changed flag and
 // its pending value (85880, 85884, before the menu area), in the common
 // block the flag that forces typing the text palette's result (43852,
-// between the tray modes and the date palette); the other such words of
-// the common block fill its tail (see kSharedHintShownBits).
+// between the tray modes and the date palette) and the flag that keeps the
+// status window's on/off button from showing the navigation tip (27356,
+// after the window states); the other such words of the common block fill
+// its tail (see kSharedHintShownBits).
 //
 // The globals lpShared and lpShared_Common point at the blocks of the
 // process start-up of the mapped form; on this platform nothing maps the
@@ -215,9 +217,11 @@ struct tag_Shared_CommonData {
   DWORD bHistoryChanged;                   // 1872: history files to be saved
   tag_DecData History;                     // 1876: committed-string history
   tag_DecData GakuHistory;                 // 14188: learning history
-  // 26500 .. 27363: common profile settings and window states (palette at
+  // 26500 .. 27355: common profile settings and window states (palette at
   // 26540, soft keyboard at 26752, process words and counters).
-  BYTE WindowStates[27364 - 26500];
+  BYTE WindowStates[27356 - 26500];
+  DWORD bNoOnOffNaviTip;  // 27356: the on/off button shows no navigation tip
+  BYTE Reserved27360[4];  // 27360
   BYTE Tegaki[124];     // 27364: handwriting-pad state
   BYTE YoureiCmnt[20];  // 27488: usage-example comment state
   // 27508 .. 28587: the desktop's common engine settings, one
@@ -273,6 +277,7 @@ static_assert(offsetof(tag_Shared_CommonData, bHistoryChanged) == 1872, "common 
 static_assert(offsetof(tag_Shared_CommonData, History) == 1876, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, GakuHistory) == 14188, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, WindowStates) == 26500, "common block layout");
+static_assert(offsetof(tag_Shared_CommonData, bNoOnOffNaviTip) == 27356, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, Tegaki) == 27364, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, YoureiCmnt) == 27488, "common block layout");
 static_assert(offsetof(tag_Shared_CommonData, dwZnhnLrnData) == 27508, "common block layout");

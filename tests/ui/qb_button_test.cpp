@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/windows.h"
 #include "support/hosted_test.h"
@@ -172,6 +174,33 @@ TEST_F(Buttons, ClicksReachTheUserInterfaceWindow) {
   EXPECT_EQ(1, mode.Event(palette_, 7));
   EXPECT_EQ(1, func.Event(palette_));
   EXPECT_TRUE(Seen().empty());
+}
+
+// The on/off button asks for the navigation tip after its toggle unless
+// the common block's flag holds the tip back; without a common block the
+// tip is asked for.
+TEST_F(Buttons, TheOnOffButtonAsksForTheNavigationTipUnlessTheCommonBlockHoldsItBack) {
+  SetWindowLongA(palette_, UIWND_WORD_OWNER, reinterpret_cast<LONG_PTR>(ui_));
+  const auto common = std::make_unique<tag_Shared_CommonData>();
+  struct Case {
+    tag_Shared_CommonData* block;
+    DWORD heldBack;
+    bool tip;
+  };
+  const auto ui = reinterpret_cast<LONG_PTR>(ui_);
+  for (const Case c : {Case{common.get(), 0, true}, Case{common.get(), 1, false}, Case{nullptr, 0, true}}) {
+    common->bNoOnOffNaviTip = c.heldBack;
+    lpShared_Common = c.block;
+    CQBButtonOnOff onOff;
+    onOff.SetQBButton(&CUIState::m_satbOnOff[0]);
+    EXPECT_EQ(1, onOff.Event(palette_)) << c.heldBack;
+    const auto seen = Seen();
+    lpShared_Common = nullptr;
+    EXPECT_EQ(c.tip ? 1u : 0u, seen.size()) << c.heldBack;
+    if (c.tip && seen.size() == 1) {
+      EXPECT_EQ((std::vector<LONG_PTR>{ui, kMsgPaletteRequest, 9, 0}), seen[0]);
+    }
+  }
 }
 
 TEST_F(Buttons, AFunctionKeyLabelThatDoesNotFitIsCutShort) {
