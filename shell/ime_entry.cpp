@@ -23,7 +23,6 @@
 #include "shell/key_settings.h"
 #include "shell/quib_dialog.h"
 #include "shell/request_locks.h"
-#include "shell/shell_stand_ins.h"
 #include "shell/ui_info.h"
 #include "shell/win_ui_ctrlr.h"
 #include "ui/ime_ui_wnd.h"

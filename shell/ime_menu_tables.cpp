@@ -2,7 +2,9 @@
 // the drawn menu and the UTF-16 item lists take them as they are, and the
 // 8-bit lists convert them when they are asked for.
 #include "shell/ime_menu.h"
-#include "shell/shell_stand_ins.h"
+#include "shell/qb_menu_row.h"
+#include "ui/cand_glue.h"
+#include "ui/status_mode.h"
 #include "ui/comp_menu.h"
 
 namespace {

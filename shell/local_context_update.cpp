@@ -19,7 +19,8 @@
 #include "shell/local_context.h"
 #include "shell/reconv_lib.h"
 #include "shell/ime_entry.h"
-#include "shell/shell_stand_ins.h"
+#include "platform/core/dual_string.h"
+#include "shell/ui_info.h"
 #include "shell/ui_ctrlr.h"
 
 const CStringConverter* CWinDualCompStr::GetWtoAConverter() const {

@@ -24,7 +24,6 @@ constexpr UINT kClipboardRetry = 200;
 // Open flags and the pending registration, used from the user-interface
 // thread only.
 int g_bPropertyOpen = 0;
-int g_bRegisterOpen = 0;
 UINT_PTR g_nRegisterTimer = 0;
 HWND g_hRegisterWindow = nullptr;
 HIMC g_hRegisterContext = nullptr;
@@ -53,6 +52,8 @@ Fn Entry(HMODULE module, const char* name) {
 bool SpreadsheetOnNT() { return fIsLotus123 && IsRunOnNT0(); }
 
 }  // namespace
+
+int fRegWordDlgOpened = 0;
 
 bool IsPropertyDialogOpen() { return g_bPropertyOpen != 0; }
 
@@ -87,7 +88,7 @@ int PropertyDialog(HWND window, LPARAM argument, HIMC inputContext, unsigned lon
 
 int RegWordDialog(HWND window, HIMC inputContext, const WCHAR* notation, const char* reading,
                   int readingGiven, unsigned long* out, int a, int b) {
-  if (g_bRegisterOpen || fIsOrganize || fIsMorv4xxApp || SpreadsheetOnNT()) return 0;
+  if (fRegWordDlgOpened || fIsOrganize || fIsMorv4xxApp || SpreadsheetOnNT()) return 0;
   ClearShiftKeyState();
   HMODULE module = LoadProductModule(kRegisterModule);
   if (!module) return 0;
@@ -95,10 +96,10 @@ int RegWordDialog(HWND window, HIMC inputContext, const WCHAR* notation, const c
   int result = 0;
   if (show) {
     unsigned long word = 0;
-    g_bRegisterOpen = 1;
+    fRegWordDlgOpened = 1;
     result = show(window, inputContext, notation, reading, fIsWin3xxApp, UcsIsTxiLoaded(),
                   readingGiven, &word, a, b);
-    g_bRegisterOpen = 0;
+    fRegWordDlgOpened = 0;
     if (out) *out = word;
   }
   FreeLibrary(module);

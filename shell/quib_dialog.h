@@ -14,6 +14,10 @@
 int PropertyDialog(HWND window, LPARAM argument, HIMC inputContext, unsigned long* page);
 // Whether the property dialog is open (the kana lock is then left alone).
 bool IsPropertyDialogOpen();
+// Non-zero while the word-registration dialog is open (from the call into
+// its module until that call returns); a second request is refused then,
+// and the engine's registration request and the conjecture tip hold back.
+extern int fRegWordDlgOpened;
 // The dialog's result, 0 when it is not shown; *out receives its result
 // word.
 int RegWordDialog(HWND window, HIMC inputContext, const WCHAR* notation, const char* reading,

@@ -8,7 +8,7 @@
 #include "platform/core/app_detect.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
-#include "shell/shell_stand_ins.h"
+#include "platform/core/dual_string.h"
 #include "shell/ui_info.h"
 #include "shell/win_ui_ctrlr.h"
 

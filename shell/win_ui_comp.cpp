@@ -17,7 +17,7 @@
 #include "platform/core/shared_data.h"
 #include "platform/core/string_converter.h"
 #include "reference/drm_if.h"
-#include "shell/shell_stand_ins.h"
+#include "platform/core/dual_string.h"
 #include "shell/ui_info.h"
 #include "shell/win_ui_ctrlr.h"
 #include "ui/ucs_text.h"

@@ -14,7 +14,6 @@
 #include "shell/context.h"
 #include "shell/engine.h"
 #include "shell/explain_view.h"
-#include "shell/shell_stand_ins.h"
 #include "ui/ui_exports.h"
 
 namespace {

@@ -13,7 +13,8 @@
 #include "platform/windows.h"
 #include "shell/context.h"
 #include "shell/ime_entry.h"
-#include "shell/shell_stand_ins.h"
+#include "platform/core/dual_string.h"
+#include "ui/ui_placement.h"
 #include "shell/ui_info.h"
 #include "shell/win_ui_ctrlr.h"
 

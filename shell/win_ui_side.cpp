@@ -11,7 +11,7 @@
 #include "platform/windows.h"
 #include "shell/context.h"
 #include "shell/helper_links.h"
-#include "shell/shell_stand_ins.h"
+#include "platform/core/dual_string.h"
 #include "shell/win_ui_ctrlr.h"
 
 // The extra translation engine's last result, waiting to be committed.

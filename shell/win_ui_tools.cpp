@@ -20,7 +20,7 @@
 #include "shell/explain_view.h"
 #include "shell/helper_links.h"
 #include "shell/quib_dialog.h"
-#include "shell/shell_stand_ins.h"
+#include "platform/core/dual_string.h"
 #include "shell/win_ui_ctrlr.h"
 #include "ui/ucs_text.h"
 

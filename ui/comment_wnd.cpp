@@ -13,7 +13,7 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
-#include "shell/shell_stand_ins.h"
+#include "shell/qb_menu_row.h"
 #include "ui/comp_str_wnd.h"
 #include "ui/func_tool_tip.h"
 #include "ui/ime_ui_wnd.h"

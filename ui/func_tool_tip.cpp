@@ -11,7 +11,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
-#include "shell/shell_stand_ins.h"
+#include "shell/menu_keys.h"
 #include "ui/locked_context.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_placement.h"

@@ -13,7 +13,7 @@
 #include "platform/windows.h"
 #include "shell/context.h"
 #include "reference/drm_if.h"
-#include "shell/shell_stand_ins.h"
+#include "shell/menu_keys.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/drm_layout.h"
 #include "ui/tip_text.h"

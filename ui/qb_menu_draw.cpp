@@ -8,7 +8,8 @@
 
 #include "platform/core/module_instance.h"
 #include "platform/windows.h"
-#include "shell/shell_stand_ins.h"
+#include "platform/core/dual_string.h"
+#include "shell/menu_keys.h"
 #include "ui/qb_menu.h"
 #include "ui/ui_placement.h"
 

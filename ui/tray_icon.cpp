@@ -15,7 +15,6 @@
 #include "shell/ime_blocks.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
-#include "shell/shell_stand_ins.h"
 #include "ui/palette_tray.h"
 #include "ui/qb_menu.h"
 #include "ui/softkey_link.h"

@@ -13,7 +13,7 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
-#include "shell/shell_stand_ins.h"
+#include "shell/qb_menu_row.h"
 #include "ui/cand_glue.h"
 #include "ui/comp_menu.h"
 #include "ui/comment_wnd.h"

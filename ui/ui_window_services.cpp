@@ -15,7 +15,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "shell/qb_menu_row.h"
-#include "shell/shell_stand_ins.h"
+#include "ui/ui_placement.h"
 #include "ui/cand_glue.h"
 #include "ui/date_palette.h"
 #include "ui/ime_ui_wnd.h"

@@ -12,7 +12,7 @@
 #include "platform/core/dual_string.h"
 #include "platform/core/shared_data.h"
 #include "shell/ime_blocks.h"
-#include "shell/shell_stand_ins.h"
+#include "shell/qb_menu_row.h"
 #include "shell/win_ui_ctrlr.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/builtin_module.h"
 #include "platform/core/clipboard.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/shared_mem.h"
@@ -15,6 +16,7 @@
 #include "shell/quib_dialog.h"
 #include "support/hosted_test.h"
 #include "support/memory_settings.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -48,6 +50,36 @@ TEST_F(ShellServicesTest, DialogsDoNothingHereAndTheClipboardWorks) {
   ASSERT_NE(nullptr, text);
   EXPECT_EQ(std::u16string(u"x"), std::u16string(text));
   delete[] text;
+}
+
+// The registration module as the dialog sees the system while it runs:
+// the open flag set, and a second request refused.
+int g_flagInDialog = -1;
+int g_nestedResult = -1;
+int FakeQuickRegWord(HWND window, HIMC context, const WCHAR*, const char*, int, int, int, unsigned long* result,
+                     int, int) {
+  g_flagInDialog = fRegWordDlgOpened;
+  g_nestedResult = RegWordDialog(window, context, u"字", nullptr, 0, nullptr, -1, 0);
+  *result = 5;
+  return 9;
+}
+FARPROC FakeRegisterLookup(const char* name) {
+  return std::strcmp(name, "QuickRegWord") == 0 ? reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&FakeQuickRegWord)) : nullptr;
+}
+
+TEST_F(ShellServicesTest, TheRegistrationFlagIsSetOnlyWhileTheDialogRuns) {
+  const auto* system = reinterpret_cast<const BuiltinModule*>(GetModuleHandle("user32.dll"));
+  ASSERT_NE(nullptr, system);
+  const BuiltinModule modules[] = {system[0], system[1], {"C:\\Quib\\QUIB20RG.DLL", FakeRegisterLookup}};
+  SetBuiltinModules(modules, 3);
+  EXPECT_EQ(0, fRegWordDlgOpened);
+  unsigned long result = 0;
+  EXPECT_EQ(9, RegWordDialog(nullptr, nullptr, u"字", "ｼﾞ", 1, &result, 0, 0));
+  EXPECT_EQ(5u, result);
+  EXPECT_EQ(1, g_flagInDialog) << "open while the module runs";
+  EXPECT_EQ(0, g_nestedResult) << "a second request while it is open is refused";
+  EXPECT_EQ(0, fRegWordDlgOpened) << "closed when the module returns";
+  SetBuiltinModules(system, 2);
 }
 
 TEST_F(ShellServicesTest, QueriesAndTheAddInAnswerWhatThePlatformAllows) {

@@ -10,7 +10,7 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_entry.h"
-#include "shell/shell_stand_ins.h"
+#include "shell/menu_keys.h"
 #include "shell/win_ui_ctrlr_fixture.h"
 #include "ui/func_tool_tip.h"
 #include "ui/info_tip.h"

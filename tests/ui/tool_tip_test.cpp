@@ -4,7 +4,7 @@
 #include "ui/tool_tip.h"
 #include "ui/spell_tool_tip.h"
 #include "ui/conjecture_tip.h"
-#include "shell/shell_stand_ins.h"
+#include "shell/quib_dialog.h"
 #include "platform/core/dual_string.h"
 
 #include <gtest/gtest.h>
