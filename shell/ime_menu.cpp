@@ -29,7 +29,7 @@
 #include "ui/palette_tray.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/ui_window_services.h"
 
 // The run-time texts (shell/ime_menu_tables.cpp).
 extern WCHAR g_wzPunctuation[2][kPunctuationUnits];

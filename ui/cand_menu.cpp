@@ -13,7 +13,6 @@
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 

@@ -26,7 +26,6 @@
 #include "ui/ui_placement.h"
 #include "ui/ui_services.h"
 #include "ui/ui_notify.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 

@@ -32,7 +32,6 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
 #include "ui/tray_icon.h"
-#include "ui/ui_window_stand_ins.h"
 
 const char kQuibHomePage[] = "https://quib.example.org/";
 

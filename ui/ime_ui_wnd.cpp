@@ -40,7 +40,8 @@
 #include "ui/info_tips.h"
 #include "ui/tray_icon.h"
 #include "ui/text_pal_send.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/ui_status_sync.h"
+#include "ui/ui_window_services.h"
 #include "ui/ui_wnd.h"
 #include "ui/word_del_dlg.h"
 

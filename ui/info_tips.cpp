@@ -26,7 +26,6 @@
 #include "ui/ui_placement.h"
 #include "ui/ui_services.h"
 #include "ui/ui_timer.h"
-#include "ui/ui_window_stand_ins.h"
 
 CInfoTipMulti* g_pInfoTip = nullptr;
 CSpellToolTip* g_pExplainTip = nullptr;

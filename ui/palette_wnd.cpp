@@ -19,7 +19,6 @@
 #include "ui/ui_color.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_window_stand_ins.h"
 
 COLORREF CUIPalWnd::m_colBk1 = 0xC0C0C0;
 COLORREF CUIPalWnd::m_colText = 0;

@@ -19,7 +19,7 @@
 #include "ui/tray_icon.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/ui_window_services.h"
 
 const char kSoftkeyModule[] = "quibsk.so";
 const char kTegakiModule[] = "quibhw.so";

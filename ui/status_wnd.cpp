@@ -39,7 +39,6 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_services.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_timer.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/ui_window_services.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_scroll_bar.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/homonym_wnd.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "ui/ui_layout_panel.h"
 #include "ui/ui_placement.h"
 #include "ui/tip_place.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/homonym_wnd.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "ui/ui_scroll_panel.h"
 #include "ui/ui_text.h"
 #include "ui/tip_place.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/homonym_wnd.h"
 
 const char cszUICommentClassName[] = "QUIB20UIComment";
 

@@ -42,7 +42,8 @@
 #include "ui/ui_placement.h"
 #include "ui/ui_timer.h"
 #include "ui/ui_window_aids.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/status_mode.h"
+#include "ui/ui_window_services.h"
 
 int bMenufl = 0;
 int bFuncMenu = 0;

@@ -44,7 +44,8 @@
 #include "ui/drm_wnd_glue.h"
 #include "ui/ui_drm_wnd.h"
 #include "ui/ui_window_aids.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/ui_status_sync.h"
+#include "ui/ui_window_services.h"
 
 int bPltHidden = 0;
 

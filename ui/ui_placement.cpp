@@ -15,7 +15,7 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_services.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/ui_window_services.h"
 #include "ui/ui_wnd.h"
 
 namespace {

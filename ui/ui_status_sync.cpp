@@ -41,7 +41,6 @@
 #include "ui/ui_window_services.h"
 #include "ui/ui_notify.h"
 #include "ui/ui_window_aids.h"
-#include "ui/ui_window_stand_ins.h"
 #include "ui/word_del_dlg.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "ui/info_tips.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_window_aids.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/ui_window_services.h"
 
 UINT_PTR nZORVETTimerID = 0;
 UINT_PTR nTextPalTimerID = 0;

@@ -26,7 +26,6 @@
 #include "ui/qb_menu.h"
 #include "ui/softkey_link.h"
 #include "ui/tray_icon.h"
-#include "ui/ui_window_stand_ins.h"
 #include "ui/status_wnd.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_exports.h"

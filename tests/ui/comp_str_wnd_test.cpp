@@ -29,7 +29,6 @@
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_color.h"
 #include "ui/ui_extra.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -52,7 +51,6 @@ class CompStrWindows : public quibtest::HostedTest {
   void SetUp() override {
     quibwin::testing::ForceMode(true);
     ASSERT_EQ(1, UIInit());
-    UIWindowStandIns().script = nullptr;
     WNDCLASSEXA app{};
     app.cbSize = sizeof app;
     app.lpfnWndProc = ApplicationProc;

@@ -29,7 +29,6 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -75,8 +74,6 @@ class GuideWindowTest : public quibtest::UIWindowTest {
     g_menu = MenuSeen{};
     g_escapes.clear();
     ImmSetImeEscape(RecordEscape);
-    UIWindowStandIns().script = nullptr;
-    UIWindowStandIns().Clear();
 
     ASSERT_NO_FATAL_FAILURE(OpenUIWindow());
     LockGuideLine();
@@ -556,9 +553,7 @@ TEST_F(GuideWindowTest, EscapePassThroughs) {
   EXPECT_EQ((std::vector<std::pair<UINT, UINT_PTR>>{{0x830, 42}, {0x810, 3}}), g_escapes);
 
   // The other actions: nothing for the kinds without one.
-  UIWindowStandIns().Clear();
   for (WORD kind : {2, 4, 5, 6, 11}) EXPECT_EQ(0, CallEscapeEx(ui_, kind, 1)) << kind;
-  EXPECT_EQ(0, UIWindowStandIns().count);
   EXPECT_EQ(0, CallEscapeEx(ui_, 7, 0)) << "no caret tip: no menu";
   // Kind 8 opens the text palette at the caret tip (its menu has tests of
   // its own); in the palette's own process it opens nothing.

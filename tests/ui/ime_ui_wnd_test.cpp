@@ -1,5 +1,5 @@
-// The user-interface window: its classes, its block, its messages over the
-// stand-ins of the windows it drives, and what it answers every window of
+// The user-interface window: its classes, its block, its messages to the
+// windows it drives, and what it answers every window of
 // the interface (which messages are the input method's, which input
 // contexts it serves by the private block's signatures).
 #include "ui/ime_ui_wnd.h"
@@ -49,7 +49,6 @@
 #include "ui/ui_notify.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_timer.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -103,18 +102,16 @@ TEST_F(QuibContext, ServedByItsSignatures) {
   EXPECT_EQ(0, CheckQuibContext(context_)) << "a block too small to be ours";
 }
 
-// The user-interface window over the stand-ins of the windows it drives.
+// The user-interface window and the windows it drives.
 class QuibUIWindow : public quibtest::HostedTest {
  protected:
   void SetUp() override {
     quibwin::testing::ForceMode(true);
     ASSERT_EQ(1, UIInit());
-    UIWindowStandIns().script = nullptr;
     context_ = ImmCreateContext();
     ASSERT_NE(nullptr, context_);
     window_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, window_);
-    UIWindowStandIns().Clear();
     savedNavi_ = NaviState;
     NaviState.nUpdateDelay = 1;
   }
@@ -122,7 +119,6 @@ class QuibUIWindow : public quibtest::HostedTest {
     NaviState = savedNavi_;
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
     ImmDestroyContext(context_);
-    UIWindowStandIns().script = nullptr;
     UIDeInit();
   }
   // Gives the context a private block with the signatures.
@@ -135,7 +131,6 @@ class QuibUIWindow : public quibtest::HostedTest {
     ImmUnlockIMCC(input->hPrivate);
     ImmUnlockIMC(context_);
   }
-  bool Called(const char* name) const { return UIWindowStandIns().Called(name); }
   // The navigation update the window queued for itself (the update delay
   // set to always), or -1.
   int QueuedNaviUpdate() {
@@ -235,7 +230,6 @@ TEST_F(QuibUIWindow, TheBlockLivesFromCreationToDestruction) {
   }
   g_nCommonFKGShow = 0;
 
-  UIWindowStandIns().Clear();
   g_pInfoTip = new CInfoTipMulti;
   g_pAssociateInfoTip = new CSpellToolTip;
   block->pExplainWnd = new CUIExplnWnd;
@@ -254,7 +248,6 @@ TEST_F(QuibUIWindow, MessagesWithoutAContext) {
     EXPECT_EQ(0, SendMessageA(window_, message, 1, 1)) << message;
   }
   EXPECT_EQ(0, std::memcmp(&before, block, sizeof before)) << "the block is left alone";
-  EXPECT_EQ(0, UIWindowStandIns().count);
 
   // A menu character no open menu takes goes to the default procedure.
   EXPECT_EQ(0, SendMessageA(window_, WM_MENUCHAR, 'x', 0));
@@ -276,7 +269,6 @@ TEST_F(QuibUIWindow, AForeignContextChangesNoWindowButEndsTheMouseHook) {
     ImmUnlockIMC(context_);
     UIExtraOf(window_)->bVertical = 0;
     g_hWndLastContext = nullptr;
-    UIWindowStandIns().Clear();
     ASSERT_NE(nullptr, StartMouseHook(context_));
     EXPECT_EQ(0, SendMessageA(window_, WM_IME_SETCONTEXT, 1, static_cast<LPARAM>(ISC_SHOWUIALL)));
     EXPECT_EQ(minor ? window_ : nullptr, g_hWndLastContext);
@@ -315,7 +307,7 @@ TEST_F(QuibUIWindow, TheExtraTranslationResultIsReportedAndNotPassedOn) {
   g_lpEngShared = nullptr;
 }
 
-TEST_F(QuibUIWindow, NotificationsOverTheStandIns) {
+TEST_F(QuibUIWindow, NotificationsReachTheirWindowsOrLeaveTheBlockAlone) {
   PrivateBlock(kQuibMinorSignature);
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
   auto setFlags = [this](DWORD flags) {
@@ -340,29 +332,30 @@ TEST_F(QuibUIWindow, NotificationsOverTheStandIns) {
   for (const auto& c : navi) {
     SCOPED_TRACE(c.pending);
     setFlags(c.pending);
-    UIWindowStandIns().Clear();
     EXPECT_EQ(0, SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 10));
     EXPECT_EQ(c.update, QueuedNaviUpdate());
     EXPECT_EQ(0u, flags());
   }
-  for (WPARAM code : {WPARAM{0}, WPARAM{6}, WPARAM{7}, WPARAM{15}}) {
-    UIWindowStandIns().Clear();
-    SendMessageA(window_, WM_IME_NOTIFY, code, 0);
-    EXPECT_EQ(0, UIWindowStandIns().count) << code;
-  }
-  UIWindowStandIns().Clear();
-  SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 19);
-  EXPECT_EQ(0, UIWindowStandIns().count) << "kind 19";
+  // Notifications the window takes no part in leave its block alone.
+  auto unchanged = [this](WPARAM code, LPARAM kind) {
+    const _tagUIEXTRA before = *UIExtraOf(window_);
+    SendMessageA(window_, WM_IME_NOTIFY, code, kind);
+    return std::memcmp(&before, UIExtraOf(window_), sizeof before) == 0;
+  };
+  for (WPARAM code : {WPARAM{0}, WPARAM{6}, WPARAM{7}, WPARAM{15}}) EXPECT_TRUE(unchanged(code, 0)) << code;
+  EXPECT_TRUE(unchanged(IMN_PRIVATE, 19)) << "kind 19";
   CreateCandWindow(window_, UIExtraOf(window_), context_);
   ASSERT_NE(nullptr, UIExtraOf(window_)->pCandWnd);
   SendMessageA(window_, WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 0);
   EXPECT_EQ(nullptr, UIExtraOf(window_)->pCandWnd) << "the candidate window goes";
 
-  // Another input method's context hears nothing.
+  // Another input method's context hears nothing: its candidate window
+  // stays.
+  CreateCandWindow(window_, UIExtraOf(window_), context_);
   PrivateBlock(0);
-  UIWindowStandIns().Clear();
-  SendMessageA(window_, WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 0);
-  EXPECT_EQ(0, UIWindowStandIns().count);
+  EXPECT_TRUE(unchanged(IMN_CLOSECANDIDATE, 0));
+  EXPECT_NE(nullptr, UIExtraOf(window_)->pCandWnd);
+  DestroyCandWindow(UIExtraOf(window_));
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
@@ -575,54 +568,49 @@ TEST_F(QuibUIWindow, TheGuidesMenuFollowsItsStates) {
   SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_uiProc));
 }
 
-// The messages that hand a request on to a window of its own, one row each:
-// which call it makes and with what, and which values do nothing.
+// The messages that hand a request on to a window of its own, one row each
+// (their effects are tested with those windows): over the user-interface
+// window and its context they leave both in place.
 TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
   PrivateBlock(kQuibMinorSignature);
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
   struct Case {
     UINT message;
     WPARAM wParam;
-    std::vector<std::string> calls;
-    int argument;  // of the last call, -1: not checked
   };
   const Case cases[] = {
-      {1131, 0, {}, -1},  // the tray icon itself is built (TrayIcon tests)
+      {1131, 0},  // the tray icon itself is built (TrayIcon tests)
       // Nothing chosen from the take-out menu: the icon comes back with the
       // context's tray mode.
-      {1130, 0, {}, -1},  // the take-out menu itself: TrayIcon tests
-      {1133, 0, {}, -1},  // toggles the context's open status (StatusModeCommandTest)
-      {1153, 6, {}, -1},  // the guide opens only beside a shown status window
-      {1153, 7, {}, -1},  // the navigation tip goes (NaviLinkTest)
-      {1844, 2, {}, -1},  // the palettes take their bars (UIWindowAidsTest)
-      {1153, 9, {}, -1},  // the navigation tip of id 0 (NaviLinkTest)
+      {1130, 0},  // the take-out menu itself: TrayIcon tests
+      {1133, 0},  // toggles the context's open status (StatusModeCommandTest)
+      {1153, 6},  // the guide opens only beside a shown status window
+      {1153, 7},  // the navigation tip goes (NaviLinkTest)
+      {1844, 2},  // the palettes take their bars (UIWindowAidsTest)
+      {1153, 9},  // the navigation tip of id 0 (NaviLinkTest)
       // The information tip itself: InfoTipsTest.
       // 1162 and 1164 move the explanation window along (ExplanationWindowTest).
-      {1162, 3, {}, -1},
-      {1164, 2, {}, -1},
-      {1153, 8, {}, -1},
+      {1162, 3},
+      {1164, 2},
+      {1153, 8},
       // 1146 and 1148: the handwriting window (UIWindowAidsTest).
       // 1152 opens the text palette at the caret, whose font it asks for.
-      {1152, 7, {}, -1},
-      {1154, 0, {}, -1},  // the navigation window closes (UIWindowAidsTest)
+      {1152, 7},
+      {1154, 0},  // the navigation window closes (UIWindowAidsTest)
       // 1155 opens and closes the soft keyboard (its own test).
-      {1155, 2, {}, -1},
-      {1156, 0, {}, -1},  // the caret tip shows and goes (NaviLinkTest)
-      {1156, 1, {}, -1},
-      {1157, 0, {}, -1},
-      {1161, 6, {}, -1},  // no such update (UIWindowAidsTest)
-      {1167, 1, {}, -1},  // the palette closed itself (PaletteSyncTest)
-      {1167, 0, {}, -1},
+      {1155, 2},
+      {1156, 0},  // the caret tip shows and goes (NaviLinkTest)
+      {1156, 1},
+      {1157, 0},
+      {1161, 6},  // no such update (UIWindowAidsTest)
+      {1167, 1},  // the palette closed itself (PaletteSyncTest)
+      {1167, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.message) + "/" + std::to_string(c.wParam));
-    UIWindowStandIns().Clear();
     SendMessageA(window_, c.message, c.wParam, 0);
-    EXPECT_EQ(static_cast<int>(c.calls.size()), UIWindowStandIns().count);
-    for (const std::string& call : c.calls) EXPECT_TRUE(Called(call.c_str())) << call;
-    if (c.argument >= 0 && !c.calls.empty()) {
-      EXPECT_EQ(c.argument, UIWindowStandIns().ArgumentOf(c.calls.back().c_str()));
-    }
+    EXPECT_TRUE(IsWindow(window_)) << "the window lives on";
+    EXPECT_EQ(context_, reinterpret_cast<HIMC>(GetWindowLongA(window_, kUIWndLongContext)));
   }
   // (The take-out menu clears the tray's menu flag that 1130 set when it
   // closes; here it is a stand-in.)
@@ -652,22 +640,21 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
     LPARAM kind;
     int ie;
     int word6;
-    const char* call;
     UINT posts;
     // The palettes follow the context: its closed handwriting window goes.
     bool handwritingCloses;
   };
   const Case cases[] = {
-      {0, 0, 0, nullptr, 0, true},  // the palettes follow the context
-      {0, 1, 0, nullptr, 0, false},  // the browser asks for no refresh (the setting is on by default)
-      {2, 0, 0, nullptr, 0, false},  // the chosen row runs by the window's messages
-      {3, 0, 0, nullptr, 0, true},  // the context's palette states
-      {4, 0, 0, nullptr, 1161, false},  // the guide, the tips and the navigation follow the mode
-      {7, 0, 0, nullptr, 1137, false},
-      {7, 0, 1, nullptr, 0, false},  // the old word processor before any completion
-      {12, 0, 0, nullptr, 1162, false},
-      {16, 0, 0, nullptr, 0, false},  // the substitution-learning tip (its own test)
-      {18, 0, 0, nullptr, 0, true},  // the palettes follow the language bar's mode
+      {0, 0, 0, 0, true},  // the palettes follow the context
+      {0, 1, 0, 0, false},  // the browser asks for no refresh (the setting is on by default)
+      {2, 0, 0, 0, false},  // the chosen row runs by the window's messages
+      {3, 0, 0, 0, true},  // the context's palette states
+      {4, 0, 0, 1161, false},  // the guide, the tips and the navigation follow the mode
+      {7, 0, 0, 1137, false},
+      {7, 0, 1, 0, false},  // the old word processor before any completion
+      {12, 0, 0, 1162, false},
+      {16, 0, 0, 0, false},  // the substitution-learning tip (its own test)
+      {18, 0, 0, 0, true},  // the palettes follow the language bar's mode
   };
   info([](_tagQUIBINFO* i) {
     i->bSubstLearn = 1;
@@ -683,17 +670,10 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
     fIsIE = c.ie;
     fIsMSWord60 = c.word6;
     dwPrevConjDispMode = -1;
-    UIWindowStandIns().Clear();
     UIExtraOf(window_)->hWndTegaki = window_;
     SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, c.kind);
     EXPECT_EQ(c.handwritingCloses, UIExtraOf(window_)->hWndTegaki == nullptr);
     UIExtraOf(window_)->hWndTegaki = nullptr;
-    if (c.call) {
-      EXPECT_TRUE(Called(c.call)) << c.call;
-    }
-    if (!c.call && !c.posts) {
-      EXPECT_EQ(0, UIWindowStandIns().count);
-    }
     if (c.posts) {
       EXPECT_TRUE(posted(c.posts)) << c.posts;
     }
@@ -768,10 +748,8 @@ TEST_F(QuibUIWindow, PaletteWindowsRebuiltAndTheGuidesTableRefreshed) {
   block->pFKG = nullptr;
   block->hWndFKG = nullptr;
   DestroyWindow(guideWindow);
-  UIWindowStandIns().Clear();
   ASSERT_EQ(1, IsDefIME());
   SendMessageA(window_, 1136, 0, 0);
-  EXPECT_FALSE(Called("OpenDefIMEDialog"));
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
@@ -821,7 +799,6 @@ TEST_F(QuibUIWindow, TheStatusWindowClosesAndOpens) {
   block->pStatusWnd = &object;
   block->hWndStatus = status;
   bPltHidden = 0;
-  UIWindowStandIns().Clear();
   SendMessageA(window_, WM_IME_NOTIFY, IMN_CLOSESTATUSWINDOW, 0);
   EXPECT_EQ(0, block->bStatusShow);
   EXPECT_EQ(30, block->ptStatus.x);
@@ -832,7 +809,6 @@ TEST_F(QuibUIWindow, TheStatusWindowClosesAndOpens) {
   ImmUnlockIMCC(input->hPrivate);
   ImmUnlockIMC(context_);
   bPltHidden = 1;
-  UIWindowStandIns().Clear();
   quibtest::TrayManagerWindow tray;
   tray.Serve();
   block->hWndTegaki = status;
@@ -874,7 +850,6 @@ TEST_F(QuibUIWindow, SelectingAndActivatingMarkTheContextForTheCaretTip) {
   EXPECT_EQ(nullptr, UIExtraOf(window_)->hWndTegaki) << "the context's windows close";
 
   UIExtraOf(window_)->hIMC = nullptr;
-  UIWindowStandIns().Clear();
   SendMessageA(window_, WM_IME_SELECT, 1, 0);
   EXPECT_EQ(context_, UIExtraOf(window_)->hIMC);
   info([](_tagQUIBINFO* i) {
@@ -1051,13 +1026,9 @@ TEST_F(QuibUIWindow, TheCandidatePositionAndTheGuideLineNotifications) {
     CandidateList(c.listShown);
     block->bCandShow = c.candShown;
     ShowWindow(block->hWndCand, SW_HIDE);
-    UIWindowStandIns().Clear();
     SendMessageA(window_, WM_IME_NOTIFY, IMN_SETCANDIDATEPOS, c.form);
     // Moving the candidate window shows it.
     EXPECT_EQ(c.moves, IsWindowVisible(block->hWndCand) != 0);
-    if (!c.moves) {
-      EXPECT_EQ(0, UIWindowStandIns().count) << "nothing else changes";
-    }
   }
   DestroyCandWindow(block);
   block->bCandShow = 0;
@@ -1068,7 +1039,6 @@ TEST_F(QuibUIWindow, TheCandidatePositionAndTheGuideLineNotifications) {
   auto* line = static_cast<QuibGuideLineBlock*>(ImmLockIMCC(input->hGuideLine));
   std::memset(line, 0, sizeof *line);
   for (DWORD kind : {DWORD{0}, DWORD{1}, DWORD{0x100}, DWORD{0x101}, DWORD{0}}) {
-    UIWindowStandIns().Clear();
     line->dwGuideKind = kind;
     const bool guide = (kind & 0xFF) != 0;
     const bool comment = (kind & 0x100) != 0;
@@ -1233,7 +1203,6 @@ TEST_F(QuibUIWindow, TheExplanationRequestsOfTheEngine) {
       i->dwExplainMode = e.mode;
     });
     g_nExplainTipTimerID = 0;
-    UIWindowStandIns().Clear();
     SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 15);
     _tagUIEXTRA* block = UIExtraOf(window_);
     EXPECT_EQ(e.opens, block->pExplainWnd && IsWindowVisible(block->hWndExplain));
@@ -1274,7 +1243,6 @@ TEST_F(QuibUIWindow, AMovedCompositionFormMovesTheWindowsBesideIt) {
     pending(c.pending);
     bHideInfoTip = c.hidden;
     nInfoTipTimerID = 0;
-    UIWindowStandIns().Clear();
     HideExplainWindow(block);
     SendMessageA(window_, WM_IME_NOTIFY, IMN_SETCOMPOSITIONWINDOW, 0);
     EXPECT_TRUE(block->pExplainWnd && IsWindowVisible(block->hWndExplain));
@@ -1294,11 +1262,9 @@ TEST_F(QuibUIWindow, TheZorvetStartAndTheAssociationTipWait) {
   lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
   const size_t zorvetDelay = 1280 + 384;
   nZORVETTimerID = 0;
-  UIWindowStandIns().Clear();
   SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 6);
   EXPECT_EQ(0u, nZORVETTimerID) << "no delay: run at once";
   SetSharedField<DWORD>(lpShared, zorvetDelay, 300);
-  UIWindowStandIns().Clear();
   SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 6);
   EXPECT_EQ(static_cast<UINT_PTR>(kUITimerZorvet), nZORVETTimerID) << "after the delay";
   SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 6);
@@ -1343,21 +1309,18 @@ TEST_F(QuibUIWindow, AnOpeningCandidateListIsPlacedOnlyWithTheCandidateEventsSet
   for (DWORD events : {DWORD{0}, DWORD{1}}) {
     SetSharedField<DWORD>(lpShared, candidateEvents, events);
     DestroyCandWindow(block);
-    UIWindowStandIns().Clear();
     SendMessageA(window_, WM_IME_NOTIFY, IMN_OPENCANDIDATE, 1);
     ASSERT_NE(nullptr, block->pCandWnd) << events;
     EXPECT_TRUE(IsWindow(block->hWndCand)) << events;
     EXPECT_EQ(CANDKIND_HORZ, block->pCandWnd->GetListKind()) << "sized for the list";
     EXPECT_EQ(events != 0, IsWindowVisible(block->hWndCand) != 0) << events;
   }
-  UIWindowStandIns().Clear();
   SendMessageA(window_, WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 1);
   EXPECT_TRUE(IsWindowVisible(block->hWndCand));
   EXPECT_EQ(1, block->bCandShow);
   EXPECT_EQ(nullptr, block->pBusyuWnd) << "not a radical list";
   // A closed list hides the window instead.
   CandidateList(0);
-  UIWindowStandIns().Clear();
   SendMessageA(window_, WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 1);
   EXPECT_FALSE(IsWindowVisible(block->hWndCand));
   EXPECT_EQ(0, block->bCandShow);
@@ -1369,7 +1332,6 @@ TEST_F(QuibUIWindow, AnOpeningCandidateListIsPlacedOnlyWithTheCandidateEventsSet
 TEST_F(QuibUIWindow, AnApplicationBecomingActiveOrNot) {
   g_hWndLastContext = hWndNotifyParent = nullptr;
   g_bCheckReset = 0;
-  UIWindowStandIns().Clear();
   quibtest::TrayManagerWindow tray;
   tray.Serve();
   SendMessageA(window_, WM_ACTIVATEAPP, 1, 0);
@@ -1381,7 +1343,6 @@ TEST_F(QuibUIWindow, AnApplicationBecomingActiveOrNot) {
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
   SendMessageA(window_, WM_ACTIVATEAPP, 1, 0);
   EXPECT_EQ(0, g_bCheckReset) << "the context's shared settings were looked at";
-  UIWindowStandIns().Clear();
   UIExtraOf(window_)->hWndTegaki = window_;
   SendMessageA(window_, WM_ACTIVATEAPP, 0, 0);
   EXPECT_EQ(nullptr, UIExtraOf(window_)->hWndTegaki) << "the context's windows close";
@@ -1434,7 +1395,6 @@ TEST_F(QuibUIWindow, SettingsOfTheCaretTipAndTheCompletionTip) {
   });
   SendMessageA(window_, 1137, 0, 0);
   SendMessageA(window_, 1137, 1, 0);  // skipped once
-  UIWindowStandIns().Clear();
   SendMessageA(window_, 1137, 1, 0);
   ReleaseConjToolTip();
   lpShared = kept;

@@ -30,7 +30,6 @@
 #include "ui/tip_place.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_timer.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -43,8 +42,6 @@ class InfoTipsTest : public quibtest::HostedTest {
  protected:
   void SetUp() override {
     quibwin::testing::ForceMode(true);
-    UIWindowStandIns().Clear();
-    UIWindowStandIns().script = nullptr;
     savedShared_ = lpShared;
     shared_ = std::make_unique<tag_SharedData>();
     std::memset(shared_.get(), 0, sizeof(tag_SharedData));

@@ -17,7 +17,6 @@
 #include "ui/tray_manager_window.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "ui/tray_icon.h"
 #include "ui/tray_manager_window.h"
 #include "ui/ui_extra.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -58,8 +57,6 @@ class SoftkeyLinkTest : public quibtest::HostedTest {
     ASSERT_NE(nullptr, hw_);
     *sk_ = FakeSoftkeyControl{};
     *hw_ = FakeSoftkeyControl{};
-    UIWindowStandIns().script = nullptr;
-    UIWindowStandIns().Clear();
   }
   void TearDown() override {
     DestroyWindow(keyboard_);

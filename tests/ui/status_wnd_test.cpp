@@ -33,7 +33,6 @@
 #include "ui/tray_manager_window.h"
 #include "ui/ui_bitmap.h"
 #include "ui/ui_exports.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "support/hosted_test.h"
 #include "ui/conjecture_tip.h"
 #include "ui/ui_extra.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -41,8 +40,6 @@ class SubstLearnTipTest : public quibtest::HostedTest {
     quibwin::testing::ForceMode(true);
     g_escapes.clear();
     ImmSetImeEscape(RecordEscape);
-    UIWindowStandIns().Clear();
-    UIWindowStandIns().script = nullptr;
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = Plain;
@@ -58,7 +55,6 @@ class SubstLearnTipTest : public quibtest::HostedTest {
   }
   void TearDown() override {
     DestroySubstLearnTip(nullptr);
-    UIWindowStandIns().script = nullptr;
     ImmDestroyContext(context_);
     DestroyWindow(ui_);
     UnregisterClassA("QuibSubstLearnUI", nullptr);

@@ -19,7 +19,6 @@
 #include "ui/info_tips.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_timer.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -32,8 +31,6 @@ class TextPaletteDelivery : public quibtest::HostedTest {
     quibwin::TakeSyntheticKeys();
     target_ = CreateWindowExA(0, "QUIB20Guide", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ui_ = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    UIWindowStandIns().script = nullptr;
-    UIWindowStandIns().Clear();
   }
   void TearDown() override {
     DestroyWindow(ui_);
@@ -206,27 +203,20 @@ TEST_F(TextPaletteDelivery, TheTimerProcedureDispatchesEachTimer) {
   nInfoTipTimerID = kUITimerInfoTip;
   const struct {
     UINT_PTR id;
-    const char* runs;  // null: what `made` sees is done
-    bool (*made)();
+    bool (*made)();  // what the timer did
   } cases[] = {
       // The caret tip's timers 207, 208 and 211 run the built tip
       // (NaviLinkTest).
       // The sibling component's start needs its controller, which is not
       // there: only the timer goes.
-      {kUITimerZorvet, nullptr, [] { return nZORVETTimerID == 0; }},
-      {kUITimerAssociate, nullptr, [] { return g_pAssociateInfoTip != nullptr; }},
-      {kUITimerExplainTip, nullptr, [] { return g_pExplainTip != nullptr; }},
-      {kUITimerInfoTip, nullptr, [] { return g_pInfoTip != nullptr; }},
+      {kUITimerZorvet, [] { return nZORVETTimerID == 0; }},
+      {kUITimerAssociate, [] { return g_pAssociateInfoTip != nullptr; }},
+      {kUITimerExplainTip, [] { return g_pExplainTip != nullptr; }},
+      {kUITimerInfoTip, [] { return g_pInfoTip != nullptr; }},
   };
   for (const auto& c : cases) {
-    UIWindowStandIns().Clear();
     UIWndTimerProc(ui_, WM_TIMER, c.id, 0);
-    if (c.runs) {
-      EXPECT_TRUE(UIWindowStandIns().Called(c.runs)) << c.id;
-      EXPECT_EQ(1, UIWindowStandIns().count) << c.id;
-    } else {
-      EXPECT_TRUE(c.made()) << c.id;
-    }
+    EXPECT_TRUE(c.made()) << c.id;
   }
   // The navigation window asked to come back is wanted again.
   UIExtraOf(ui_)->hIMC = context;
@@ -240,11 +230,12 @@ TEST_F(TextPaletteDelivery, TheTimerProcedureDispatchesEachTimer) {
       << "each one-shot timer is cleared as it fires";
   // A timer no longer running, an unknown one, a null window or another
   // message does nothing but stop it.
-  UIWindowStandIns().Clear();
   for (UINT_PTR id : {UINT_PTR{200}, UINT_PTR{210}, UINT_PTR{205}, UINT_PTR{0}}) UIWndTimerProc(ui_, WM_TIMER, id, 0);
   UIWndTimerProc(nullptr, WM_TIMER, kUITimerCaretTip, 0);
   UIWndTimerProc(ui_, WM_PAINT, kUITimerCaretTip, 0);
-  EXPECT_EQ(0, UIWindowStandIns().count);
+  EXPECT_EQ(nullptr, g_pAssociateInfoTip);
+  EXPECT_EQ(nullptr, g_pExplainTip);
+  EXPECT_EQ(nullptr, g_pInfoTip) << "no tip was made";
   SetWindowLongA(ui_, kUIWndLongContext, 0);
   ImmDestroyContext(context);
 }

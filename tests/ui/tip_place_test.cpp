@@ -15,7 +15,6 @@
 #include "ui/info_tips.h"
 #include "ui/spell_tool_tip.h"
 #include "ui/ui_extra.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -25,7 +24,6 @@ class TipPlaceTest : public quibtest::HostedTest {
  protected:
   void SetUp() override {
     quibwin::testing::ForceMode(true);
-    UIWindowStandIns().script = nullptr;
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = Plain;
@@ -133,7 +131,6 @@ class CaretTipPlaceTest : public quibtest::HostedTest {
  protected:
   void SetUp() override {
     quibwin::testing::ForceMode(true);
-    UIWindowStandIns().script = nullptr;
     ASSERT_EQ(1, UIInit());
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;

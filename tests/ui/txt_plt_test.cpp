@@ -22,7 +22,6 @@
 #include "ui/tp_data_file.h"
 #include "ui/text_pal_send.h"
 #include "ui/ui_bitmap.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 

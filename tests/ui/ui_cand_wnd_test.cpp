@@ -41,7 +41,7 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_scroll_bar.h"
 #include "ui/ui_scroll_panel.h"
-#include "ui/ui_window_stand_ins.h"
+#include "ui/homonym_wnd.h"
 
 namespace {
 

@@ -36,7 +36,6 @@
 #include "ui/tray_icon.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_window_services.h"
-#include "ui/ui_window_stand_ins.h"
 
 namespace {
 
@@ -59,8 +58,6 @@ class PaletteSyncTest : public quibtest::UIWindowTest {
     ASSERT_NE(nullptr, dp_);
     *sk_ = FakeSoftkeyControl{};
     *dp_ = FakeSoftkeyControl{};
-    UIWindowStandIns().script = nullptr;
-    UIWindowStandIns().Clear();
   }
   void TearDown() override {
     CloseUIWindow();
