@@ -365,7 +365,9 @@ TEST_F(IncrementTipTest, ARowClickedIsConfirmedAndTheFooterDrags) {
 
 // The input method's side of the reference window: reference on, the
 // lookup answering the test's interface with the keyword it was given,
-// and the functions it was asked to run.
+// and the functions it was asked to run. A keyword is searched at once, so
+// the lookup returns with the search finished, found or not: the status a
+// closed window left (a run due) never outlives it.
 struct ReferenceIme {
   quibtest::TwoDicIF* drm = nullptr;
   std::vector<std::u16string> keywords;
@@ -382,6 +384,10 @@ LRESULT AnswerReference(HIMC, UINT escape, LPVOID data) {
       g_ref.targets.push_back(packet->wArg[6]);
       packet->pDrmIF = g_ref.drm;
       packet->wArg[0] = g_ref.drm ? 1 : 0;
+      if (keyword && g_ref.drm) {
+        const CDrmSearchResult* hit = g_ref.drm->GetKeywordSearchResult();
+        g_ref.drm->SetSearchStatus(hit && !hit->IsEmpty() ? DRM_STATUS_FOUND : DRM_STATUS_NOT_FOUND);
+      }
       return 1;
     }
     case kDrmSearchSwitchEscape:
