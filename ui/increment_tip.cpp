@@ -1316,12 +1316,7 @@ int CIncrementTip::OpenDrmWindow(ULONG, INPUTCONTEXT*, _tagUIEXTRA* block, _tagQ
     window->UpdateContent(drm, 0);
   }
   window->UpdateHomonym(info ? static_cast<const std::vector<CYoureiComment*>*>(info->pHomonymExamples) : nullptr, 0);
-  if (window->IsDrmMode() && !window->IsWindowVisible()) window->UpdateContent(nullptr, 0);
-  if (!window->UICmnt_CheckData()) return 0;
-  window->MaximizeWindow(1);
-  window->ShowWindow(SW_SHOWNOACTIVATE);
-  block->bDrmShow = 1;
-  return 1;
+  return ShowDrmWindow(block, window);
 }
 
 void CIncrementTip::updateDrmWindow() {

@@ -592,6 +592,10 @@ int CInfoTipMulti::OpenDrmWindow(ULONG, INPUTCONTEXT*, _tagUIEXTRA* block, _tagQ
   // The cursor line's text is the keyword, in every dictionary.
   HIMC context = reinterpret_cast<HIMC>(::GetWindowLongA(m_hParent, kUIWndLongContext));
   if (!window->ConsultDrmDic(context, 0, 1, 0xFFFF, m_Lines[m_nCursor].pwszText, nullptr)) return 0;
+  return ShowDrmWindow(block, window);
+}
+
+int CInfoTipMulti::ShowDrmWindow(_tagUIEXTRA* block, CUIDrmWnd* window) {
   if (window->IsDrmMode() && !window->IsWindowVisible()) window->UpdateContent(nullptr, 0);
   if (!window->UICmnt_CheckData()) return 0;
   window->MaximizeWindow(1);

@@ -141,6 +141,9 @@ class CInfoTipMulti : public CInfoTip {
   // created (`made`). Null when one is shown already (`shown`) or none
   // could be created.
   CUIDrmWnd* ReadyDrmWindow(_tagUIEXTRA* block, int turned, bool* shown, bool* made);
+  // Shows a window whose record was looked up, once the record holds data
+  // (a reference window still hidden lays its page out first): 1 when shown.
+  int ShowDrmWindow(_tagUIEXTRA* block, CUIDrmWnd* window);
 
  private:
   UINT ShownLines() const;
