@@ -25,6 +25,7 @@
 #include "support/drm_test_dics.h"
 #include "support/hosted_test.h"
 #include "support/offscreen_canvas.h"
+#include "support/ui_window_fixture.h"
 #include "ui/cand_accessor.h"
 #include "ui/dic_switch_menu.h"
 #include "ui/drm_glue.h"
@@ -102,12 +103,7 @@ class DrmWindowTest : public quibtest::HostedTest {
     quibwin::testing::ForceMode(true);
     const RECT area{0, 0, 1024, 768};
     quibwin::testing::SetMonitors(&area, &area, 1);
-    shared_.assign(sizeof(tag_SharedData), 0);
-    common_.assign(sizeof(tag_Shared_CommonData), 0);
-    keptShared_ = lpShared;
-    keptCommon_ = lpShared_Common;
-    lpShared = reinterpret_cast<tag_SharedData*>(shared_.data());
-    lpShared_Common = reinterpret_cast<tag_Shared_CommonData*>(common_.data());
+    blocks_.Clear();
     auto* sizes = reinterpret_cast<tag_WindowSizeState*>(lpShared_Common->YoureiCmnt);
     sizes->HorzSize[0] = sizes->HorzSize[1] = sizes->VertSize[0] = sizes->VertSize[1] = -1;
     // Usage examples on: the reference window may open with the composition.
@@ -139,8 +135,7 @@ class DrmWindowTest : public quibtest::HostedTest {
     UIDeInit();
     ImmSetImeEscape(nullptr);
     g_bForceOpenDrm = 0;
-    lpShared = keptShared_;
-    lpShared_Common = keptCommon_;
+    blocks_.Restore();
     quibwin::testing::SetMonitors(nullptr, nullptr, 0);
   }
   void Status(DWORD status) {
@@ -195,9 +190,7 @@ class DrmWindowTest : public quibtest::HostedTest {
     return w;
   }
 
-  std::vector<BYTE> shared_, common_;
-  tag_SharedData* keptShared_ = nullptr;
-  tag_Shared_CommonData* keptCommon_ = nullptr;
+  quibtest::ClearedSharedBlocks blocks_;
   HIMC context_ = nullptr;
   HWND ui_ = nullptr;
   HWND cand_ = nullptr;
