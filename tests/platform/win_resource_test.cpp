@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/win/resource_table.h"
 #include "platform/core/win/win_layer_api.h"
@@ -46,6 +47,7 @@ TEST_F(LibraryResources, MarksAreTwoCellStripsOfTheirSizes) {
   struct Mark {
     const char* name;
     int cell;
+    bool pressedForm = true;  // a "_f" form beside it
   };
   const Mark marks[] = {
       {"CloseBMP", 12},         {"PosPin18", 18},         {"PosPin10", 10},
@@ -53,10 +55,12 @@ TEST_F(LibraryResources, MarksAreTwoCellStripsOfTheirSizes) {
       {"CharExpand6", 6},       {"SpellAa20", 20},        {"SpellAa12", 12},
       {"SpellAa8", 8},          {"Menu20", 20},           {"Menu12", 12},
       {"Menu8", 8},             {"SwitchHomonymBMP", 12}, {"SwitchWickettBMP", 12},
-      {"ScrollCmntWndBMP", 12},
+      {"ScrollCmntWndBMP", 12}, {"SoundBMP", 12, false},    {"SoundBMP_L", 20, false},
   };
   for (const Mark& m : marks) {
-    for (const std::string& name : {std::string(m.name), std::string(m.name) + "_f"}) {
+    std::vector<std::string> names{m.name};
+    if (m.pressedForm) names.push_back(std::string(m.name) + "_f");
+    for (const std::string& name : names) {
       HBITMAP b = LoadBitmapA(Library(), name.c_str());
       ASSERT_NE(nullptr, b) << name;
       const SIZE s = SizeOf(b);
