@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "platform/core/module_instance.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "platform/core/prof_setting_internal.h"
@@ -34,6 +35,8 @@ constexpr int kTitleBarColour = 8;
 constexpr int kTitleTextColour = 5;
 constexpr int kRowInset = 6;
 constexpr int kRowSlack = 12;
+constexpr DWORD kMaskAnd = 0x8800C6;  // SRCAND
+constexpr DWORD kImageOr = 0xEE0086;  // SRCPAINT
 
 }  // namespace
 
@@ -138,16 +141,47 @@ int CUIDrmWnd::needsCR(const WCHAR* text, int index, int length, int openingOnly
   return DrmNeedsCR(text, static_cast<size_t>(index), static_cast<size_t>(length), openingOnly);
 }
 
+// A sound the engine leaves to the window: the window's loudspeaker, its
+// mask combined by AND and its picture by OR. The picture is chosen once,
+// the large one for the engine's large text.
+SIZE CUIDrmWnd::pageSound(HUCSDC dc, CDrmEngine* engine, bool draw, int x, int y) {
+  SIZE size{};
+  if (!m_pszSoundPicture) {
+    char face[LF_FACESIZE] = {};
+    int height = -1;
+    m_pszSoundPicture = DrmSoundPictureName(engine->GetFontInfo(0, face, &height) ? height : -1);
+  }
+  HBITMAP picture = LoadBitmapA(hInst, m_pszSoundPicture);
+  BITMAP info{};
+  if (!picture) return size;
+  if (GetObject(picture, sizeof info, &info)) {
+    const int width = info.bmWidth / 2, height = info.bmHeight;
+    size = m_bVertical ? SIZE{height, width} : SIZE{width, height};
+    if (draw) {
+      HDC target = UCSGetWinDC(dc);
+      HDC memory = CreateCompatibleDC(target);
+      HGDIOBJ old = SelectObject(memory, picture);
+      const int left = m_bVertical ? x - width : x;
+      BitBlt(target, left, y, width, height, memory, 0, 0, kMaskAnd);
+      BitBlt(target, left, y, width, height, memory, width, 0, kImageOr);
+      SelectObject(memory, old);
+      DeleteDC(memory);
+    }
+  }
+  DeleteObject(picture);
+  return size;
+}
+
 // A picture of the record (or a sound the engine draws itself): the engine
-// gives its size within the page and draws it. The window has no sound
-// picture of its own to draw.
+// gives its size within the page and draws it.
 SIZE CUIDrmWnd::pageResource(HUCSDC dc, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y) {
   SIZE size{};
   CDrmEngine* engine = m_ref.GetDrmEngine();
   const tag_ResourceInfo* resource = count == 1 && text[0] >= 1 ? m_ref.Text().GetResource(text[0] - 1u) : nullptr;
-  const bool engineDraws = !(word & DRMATTR_SOUND) || (word & DRMATTR_ENGINE_SOUND);
+  if (!engine || !resource) return size;
+  if ((word & DRMATTR_SOUND) && !(word & DRMATTR_ENGINE_SOUND)) return pageSound(dc, engine, draw, x, y);
   RECT contents{};
-  if (!engine || !resource || !engineDraws || !getContentsRect(&contents)) return size;
+  if (!getContentsRect(&contents)) return size;
   // The room: the comment area less the title's.
   const int title = m_layout.TitleExtent(), across = contents.right - contents.left;
   const int down = contents.bottom - contents.top;
@@ -166,8 +200,8 @@ SIZE CUIDrmWnd::pageResource(HUCSDC dc, const WCHAR* text, size_t count, DWORD w
 
 // Measures (and with `draw` draws at x, y) one run of a line: a separator
 // is a rule across the page, an external character its code in the face of
-// its kind, text in the font and colour of its word. Pictures and sounds
-// are the engine's to draw and take no room here.
+// its kind, text in the font and colour of its word, a picture or sound its
+// resource.
 SIZE CUIDrmWnd::pageRun(HUCSDC dc, PageFonts& fonts, const WCHAR* text, size_t count, DWORD word, bool draw, int x,
                         int y) {
   SIZE size{};

@@ -144,6 +144,7 @@ class CUIDrmWnd : public CHomonymWnd {
   int pageCount() const { return m_nPageCount; }
 
   class PageFonts;
+  SIZE pageSound(HUCSDC dc, CDrmEngine* engine, bool draw, int x, int y);
   SIZE pageResource(HUCSDC dc, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y);
   SIZE pageRun(HUCSDC dc, PageFonts& fonts, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y);
   CDrmPageLayout::Extent measureRuns(HUCSDC dc, PageFonts& fonts, size_t line, size_t from, size_t count);
@@ -157,6 +158,8 @@ class CUIDrmWnd : public CHomonymWnd {
   int engineResize(int left, int top, SIZE area);
 
   CDrmReference m_ref;
+  // The loudspeaker drawn for sounds, once chosen.
+  const char* m_pszSoundPicture = nullptr;
   int m_bPageMode = 0;
   int m_bEngineLayout = 0;
   CDrmPageLayout m_layout;

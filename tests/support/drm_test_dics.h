@@ -82,7 +82,14 @@ class RecordEngine : public CDrmEngine {
     m_resourcesDrawn.push_back({static_cast<int>(id), static_cast<int>(x), static_cast<int>(y)});
     return 1;
   }
+  // The height of the engine's text, none at 0.
+  int GetFontInfo(DWORD, char*, int* size) override {
+    if (m_fontHeight == 0) return 0;
+    *size = m_fontHeight;
+    return 1;
+  }
   std::pair<int, int> m_resourceSize{0, 0};
+  int m_fontHeight = 0;
   std::vector<std::vector<int>> m_resourcesDrawn;
   struct ResizeCall {
     int number, x, y, width, height, flags;

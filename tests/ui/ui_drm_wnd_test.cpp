@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -458,6 +459,47 @@ TEST_F(DrmWindowTest, APictureTakesTheRoomTheEngineGivesItAndTheEngineDrawsIt) {
   EXPECT_EQ(contents.top + rows[0].y, drawn[2]);
   EXPECT_EQ(1 + 12 + 5 + 30 + 1 + 2, w.GetContentExtent()) << "the row as high as the picture";
   drm_.first.m_resourceSize = {0, 0};
+  SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 0);
+}
+
+TEST_F(DrmWindowTest, ASoundTheEngineLeavesToTheWindowIsItsLoudspeakerOfTheTextsSize) {
+  SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 2);  // sounds on
+  const struct {
+    const char* what;
+    int fontHeight, cell;
+  } cases[] = {
+      {"no font data: the small one", 0, 12},
+      {"23 pixels: still the small one", -23, 12},
+      {"above 23 pixels: the large one", -24, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    drm_.first.m_fontHeight = c.fontHeight;
+    drm_.first.m_resourcesDrawn.clear();
+    FixedDrm& w = Showing(u"a<SOUND source=\"3\" />b");
+    ASSERT_EQ(1, w.IsPageMode());
+    const std::vector<DrmRowPos>& rows = w.PageLayout().RowPos();
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ(1 + 12 + 5 + std::max(12, c.cell) + 1 + 2, w.GetContentExtent()) << "the row as high as the picture";
+    quibtest::Canvas canvas(800, 800);
+    window_->written.clear();
+    window_->drawCommentStrings(window_->m_hWnd, canvas.dc);
+    EXPECT_EQ((std::vector<std::u16string>{u"今日", u"a", u"b"}), window_->written) << "the sound is no text";
+    EXPECT_TRUE(drm_.first.m_resourcesDrawn.empty()) << "the engine draws no picture";
+    RECT contents{};
+    ASSERT_TRUE(w.getContentsRect(&contents));
+    const int left = contents.left + rows[0].x + 10, top = contents.top + rows[0].y;  // after the a
+    const COLORREF background = canvas.At(left - 1, top + c.cell);
+    int marked = 0;
+    for (int y = top; y < top + c.cell; ++y) {
+      for (int x = left; x < left + c.cell; ++x) marked += canvas.At(x, y) != background;
+    }
+    EXPECT_GT(marked, c.cell) << "the loudspeaker stands after the a";
+    for (int y = top; y < top + c.cell; ++y) {
+      EXPECT_EQ(background, canvas.At(left + c.cell, y)) << "and no wider than its cell";
+    }
+  }
+  drm_.first.m_fontHeight = 0;
   SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 0);
 }
 
