@@ -75,6 +75,7 @@ BOOL CUIDrmWnd::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 int CUIDrmWnd::OnDestroy(UINT wParam, LPARAM lParam) {
   m_bPageMode = 0;
+  m_bAutoScroll = 0;
   killRefreshTimer();
   freeBuffer(false);
   return CHomonymWnd::OnDestroy(wParam, lParam);
@@ -338,6 +339,108 @@ void CUIDrmWnd::SetTextMaximize(int on, int redo) {
 }
 
 // ---------------------------------------------------------------------------
+// The mouse in page mode: an engine that lays its record out answers links,
+// selections and scrolling itself.
+
+namespace {
+// The mouse move as the engine takes it: the message in the high word.
+constexpr LPARAM kEngineMouseMove = static_cast<LPARAM>(WM_MOUSEMOVE) << 16;
+}  // namespace
+
+CDrmEngine* CUIDrmWnd::mouseEngine() {
+  if (m_bSizing || (m_bTracking && m_nPressedPart == CMNTHIT_CAPTION)) return nullptr;
+  if (!IsWindow() || !m_bPageMode) return nullptr;
+  return m_ref.GetDrmEngine();
+}
+
+int CUIDrmWnd::redrawForEngine() {
+  dropPageImage();
+  InvalidateRect(nullptr, TRUE);
+  return 1;
+}
+
+int CUIDrmWnd::OnSetCursor(UINT wParam, LPARAM lParam) {
+  const int result = CHomonymWnd::OnSetCursor(wParam, lParam);
+  CDrmEngine* engine = mouseEngine();
+  if (!engine) return result;
+  int out = 0;
+  const int code = engine->MouseEvent(m_hWnd, WM_SETCURSOR, wParam, lParam, &out);
+  if (code == kMouseNone || code == kMouseIgnored) return result;
+  return redrawForEngine();
+}
+
+int CUIDrmWnd::OnMouseMove(UINT wParam, LPARAM lParam) {
+  const int result = CHomonymWnd::OnMouseMove(wParam, lParam);
+  CDrmEngine* engine = mouseEngine();
+  if (!engine) return result;
+  int out = 0;
+  const int code = engine->MouseEvent(m_hWnd, WM_SETCURSOR, 0, kEngineMouseMove, &out);
+  if (code == kMouseNone || code == kMouseIgnored) return result;
+  if (code == kMouseOutside) {
+    if (isScrollBarVisible() && !m_bAutoScroll) {
+      SetCapture();
+      ::SetTimer(m_hWnd, kAutoScrollTimer, kAutoScrollDelay, nullptr);
+      m_bAutoScroll = 1;
+    }
+    return 1;
+  }
+  return redrawForEngine();
+}
+
+void CUIDrmWnd::autoScrollStep() {
+  CDrmEngine* engine = m_ref.GetDrmEngine();
+  if (!engine) return;
+  ::KillTimer(m_hWnd, kAutoScrollTimer);
+  ReleaseCapture();
+  m_bAutoScroll = 0;
+  int out = 0;
+  if (engine->MouseEvent(m_hWnd, WM_SETCURSOR, 0, kEngineMouseMove, &out) != kMouseOutside) return;
+  // The engine moved its page: follow it while it keeps moving.
+  if (out == m_nScrollPos) return;
+  m_nScrollPos = out;
+  dropPageImage();
+  InvalidateRect(nullptr, TRUE);
+  ::UpdateWindow(m_hWnd);
+  setScrollBarInfo(m_hWnd);
+  ::SetTimer(m_hWnd, kAutoScrollTimer, kAutoScrollDelay, nullptr);
+  SetCapture();
+  m_bAutoScroll = 1;
+}
+
+int CUIDrmWnd::OnLButtonUp(UINT wParam, LPARAM lParam) {
+  const int result = CHomonymWnd::OnLButtonUp(wParam, lParam);
+  CDrmEngine* engine = m_bPageMode ? m_ref.GetDrmEngine() : nullptr;
+  if (!engine) return result;
+  int out = -1;
+  const int code = engine->MouseEvent(m_hWnd, WM_LBUTTONUP, wParam, lParam, &out);
+  if (code == kMouseLink && out >= 0) followLink(out);
+  return code != 0 ? 1 : result;
+}
+
+void CUIDrmWnd::followLink(int index) {
+  CDrmEngine* engine = m_ref.GetDrmEngine();
+  if (!engine) return;
+  std::vector<WCHAR> keyword(static_cast<size_t>(std::max(0, engine->GetKeywordMaxLen())) + 1, 0);
+  if (!engine->Dic_GetKeyWordW(index, keyword.data())) return;
+  keyword.back() = 0;
+  char name[260] = {};
+  m_ref.GetDicType(name, sizeof(name), nullptr, 0, nullptr);
+  const int shown = m_nShowKind, sizing = m_bSizing;
+  m_bSizeChanged = 0;
+  const bool visible = IsWindowVisible() != 0;
+  if (visible) {
+    m_bSizing = 1;
+    ShowWindow(SW_HIDE);
+  }
+  m_nShowKind = 0;
+  ConsultDrmDic(GetContext(), 0, 1, 0xFFFF, keyword.data(), name);
+  UpdateContent(nullptr, 0);
+  m_bSizing = sizing;
+  m_nShowKind = shown;
+  ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+// ---------------------------------------------------------------------------
 // History and the dictionary.
 
 int CUIDrmWnd::JumpToNextResult() {
@@ -424,6 +527,7 @@ int CUIDrmWnd::SearchSelectString() {
 
 int CUIDrmWnd::OnTimer(UINT wParam, LPARAM lParam) {
   const UINT_PTR id = wParam;
+  if (id == kAutoScrollTimer) autoScrollStep();
   if (id != kRefreshTimer || !m_nRefreshTimer) return CHomonymWnd::OnTimer(wParam, lParam);
   if (!m_bDrmMode) {
     killRefreshTimer();

@@ -27,6 +27,11 @@ class CUIDrmWnd : public CHomonymWnd {
   // The refresh that follows the candidate selection.
   static constexpr UINT_PTR kRefreshTimer = 3;
   static constexpr UINT kRefreshDelay = 1000;
+  // Scrolling while the engine's selection is dragged outside the page.
+  static constexpr UINT_PTR kAutoScrollTimer = 5;
+  static constexpr UINT kAutoScrollDelay = 100;
+  // What an engine that lays its record out answers to a mouse event.
+  enum { kMouseNone = 0, kMouseLink = 2, kMouseKwic = 3, kMouseIgnored = 4, kMouseOutside = 5 };
   // What the maximise button does next (getSwitchStatus).
   enum { kSwitchNone = 0, kSwitchToDrm = 1, kSwitchToHomonym = 2, kSwitchNextPage = 3, kSwitchTopPage = 4 };
 
@@ -36,6 +41,12 @@ class CUIDrmWnd : public CHomonymWnd {
   BOOL WinProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   int OnTimer(UINT wParam, LPARAM lParam) override;
   int OnDestroy(UINT wParam, LPARAM lParam) override;
+  // In page mode the engine sees the mouse first: links, selection and
+  // scrolling while a selection leaves the page.
+  int OnSetCursor(UINT wParam, LPARAM lParam) override;
+  int OnMouseMove(UINT wParam, LPARAM lParam) override;
+  int OnLButtonUp(UINT wParam, LPARAM lParam) override;
+  int IsAutoScrolling() const { return m_bAutoScroll; }
 
   // Modes.
   int isDrtEnabled();
@@ -156,12 +167,22 @@ class CUIDrmWnd : public CHomonymWnd {
   // coordinates); its content extent, below 1 when it leaves it to the
   // window.
   int engineResize(int left, int top, SIZE area);
+  // The engine to hand the mouse to: page mode, the window made and no
+  // border or caption drag under way.
+  CDrmEngine* mouseEngine();
+  // An engine answer that changed the page: drawn again; 1.
+  int redrawForEngine();
+  void autoScrollStep();
+  // Follows a link of the record: the keyword at `index` in the same
+  // dictionary.
+  void followLink(int index);
 
   CDrmReference m_ref;
   // The loudspeaker drawn for sounds, once chosen.
   const char* m_pszSoundPicture = nullptr;
   int m_bPageMode = 0;
   int m_bEngineLayout = 0;
+  int m_bAutoScroll = 0;
   CDrmPageLayout m_layout;
   int m_nScrollPos = 0;
   int m_nContentExtent = 0;

@@ -88,6 +88,17 @@ class RecordEngine : public CDrmEngine {
     *size = m_fontHeight;
     return 1;
   }
+  // The mouse as a dictionary that lays its records out takes it: each
+  // event noted (message, w, l), answered with `m_mouseCode` and, through
+  // the out value, `m_mouseOut`.
+  int MouseEvent(HWND, UINT message, WPARAM w, LPARAM l, int* out) override {
+    m_mouse.push_back({static_cast<long>(message), static_cast<long>(w), static_cast<long>(l)});
+    if (out) *out = m_mouseOut;
+    return m_mouseCode;
+  }
+  int m_mouseCode = 0;
+  int m_mouseOut = -1;
+  std::vector<std::vector<long>> m_mouse;
   std::pair<int, int> m_resourceSize{0, 0};
   int m_fontHeight = 0;
   std::vector<std::vector<int>> m_resourcesDrawn;

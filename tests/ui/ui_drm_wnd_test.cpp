@@ -441,6 +441,144 @@ TEST_F(DrmWindowTest, AnEngineThatLaysTheRecordOutDrawsThePageItself) {
   drm_.first.m_resizeExtent = 0;
 }
 
+TEST_F(DrmWindowTest, InPageModeTheEngineSeesTheMouseFirstAndItsAnswerDecidesTheRedraw) {
+  // The cursor event as the window gets it: the hit code low, no button.
+  const LPARAM cursorEvent = HTCLIENT;
+  const LPARAM engineMove = static_cast<LPARAM>(WM_MOUSEMOVE) << 16;
+  const struct {
+    const char* name;
+    bool move;
+    int code;
+    bool redrawn;
+    bool scrolling;
+  } cases[] = {
+      {"cursor, nothing to do", false, 0, false, false},
+      {"cursor, left alone", false, 4, false, false},
+      {"cursor over a link", false, 1, true, false},
+      {"move, nothing to do", true, 0, false, false},
+      {"move extends the selection", true, 6, true, false},
+      {"move leaves the page: it scrolls", true, 5, false, true},
+  };
+  drm_.first.m_resizeExtent = 2000;  // long: the scroll bar is up
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixedDrm& w = Showing(u"", 3);
+    ASSERT_EQ(1, w.IsPageMode());
+    drm_.first.m_mouse.clear();
+    drm_.first.m_mouseCode = c.code;
+    ValidateRect(w.m_hWnd, nullptr);
+    RECT dirty{};
+    const int answer = c.move ? w.OnMouseMove(0, MAKELPARAM(20, 30)) : w.OnSetCursor(0x0001, cursorEvent);
+    ASSERT_EQ(1u, drm_.first.m_mouse.size());
+    EXPECT_EQ((std::vector<long>{WM_SETCURSOR, c.move ? 0 : 0x0001, static_cast<long>(c.move ? engineMove : cursorEvent)}),
+              drm_.first.m_mouse[0]);
+    EXPECT_EQ(c.redrawn, GetUpdateRect(w.m_hWnd, &dirty, 0) != 0);
+    if (c.redrawn) {
+      EXPECT_EQ(1, answer);
+    } else if (!c.move) {
+      EXPECT_EQ(0, answer) << "the comment window's answer stands";
+    }
+    EXPECT_EQ(c.scrolling, w.IsAutoScrolling() != 0);
+    EXPECT_EQ(c.scrolling, GetCapture() == w.m_hWnd);
+    window_.reset();
+  }
+
+  // A border being dragged keeps the mouse from the engine.
+  FixedDrm& w = Showing(u"", 3);
+  drm_.first.m_mouse.clear();
+  w.m_bSizing = 1;
+  w.OnMouseMove(0, MAKELPARAM(20, 30));
+  w.OnSetCursor(0x0001, cursorEvent);
+  EXPECT_TRUE(drm_.first.m_mouse.empty());
+  w.m_bSizing = 0;
+  drm_.first.m_resizeExtent = 0;
+  drm_.first.m_mouseCode = 0;
+}
+
+TEST_F(DrmWindowTest, ASelectionDraggedOutOfThePageScrollsToTheEnginesPositionUntilItStopsMoving) {
+  drm_.first.m_resizeExtent = 2000;
+  FixedDrm& w = Showing(u"", 3);
+  drm_.first.m_mouseCode = 5;
+  drm_.first.m_mouseOut = 40;
+  w.OnMouseMove(0, MAKELPARAM(20, 400));
+  ASSERT_EQ(1, w.IsAutoScrolling());
+
+  const struct {
+    const char* name;
+    int code, out;
+    int position;
+    bool goesOn;
+  } steps[] = {
+      {"the engine moved its page", 5, 40, 40, true},
+      {"further", 5, 90, 90, true},
+      {"at the end: no move", 5, 90, 90, false},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    drm_.first.m_mouseCode = s.code;
+    drm_.first.m_mouseOut = s.out;
+    drm_.first.m_paints.clear();
+    w.OnTimer(CUIDrmWnd::kAutoScrollTimer, 0);
+    EXPECT_EQ(s.position, w.GetScrollPosition());
+    EXPECT_EQ(s.goesOn, w.IsAutoScrolling() != 0);
+    EXPECT_EQ(s.goesOn, GetCapture() == w.m_hWnd) << "the mouse held only while scrolling";
+  }
+  Draw();
+  ASSERT_FALSE(drm_.first.m_paints.empty());
+  EXPECT_EQ(90, drm_.first.m_paints.back().second) << "the engine draws from its position";
+
+  // The mouse back inside: the next step stops.
+  drm_.first.m_mouseCode = 5;
+  drm_.first.m_mouseOut = 120;
+  w.OnMouseMove(0, MAKELPARAM(20, 400));
+  ASSERT_EQ(1, w.IsAutoScrolling());
+  drm_.first.m_mouseCode = 0;
+  w.OnTimer(CUIDrmWnd::kAutoScrollTimer, 0);
+  EXPECT_EQ(90, w.GetScrollPosition());
+  EXPECT_EQ(0, w.IsAutoScrolling());
+  EXPECT_NE(w.m_hWnd, GetCapture());
+  drm_.first.m_resizeExtent = 0;
+  drm_.first.m_mouseOut = -1;
+}
+
+TEST_F(DrmWindowTest, ALinkClickedInThePageLooksItsKeywordUpInTheSameDictionary) {
+  drm_.first.m_resizeExtent = 2000;
+  FixedDrm& w = Showing(u"", 3);
+  w.ShowWindow(SW_SHOWNOACTIVATE);
+  drm_.first.m_keywords[12] = u"明日";
+  drm_.first.m_records[9] = u"tomorrow\r\n";
+  // The linked keyword's first hit is in the other dictionary.
+  const CDrmSearchResult linked = Result(u"明日", {{"second.dic", 3}, {"first.dic", 9}});
+  drm_.SetKeywordSearchResult(&linked, 1);
+
+  const struct {
+    const char* name;
+    int code, out;
+    const char16_t* keyword;
+  } cases[] = {
+      {"a click on text: nothing to follow", 1, -1, u"今日"},
+      {"a link without a keyword", 2, -1, u"今日"},
+      {"a link", 2, 12, u"明日"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    drm_.first.m_mouse.clear();
+    drm_.first.m_mouseCode = c.code;
+    drm_.first.m_mouseOut = c.out;
+    EXPECT_EQ(1, w.OnLButtonUp(0, MAKELPARAM(20, 30)));
+    ASSERT_EQ(1u, drm_.first.m_mouse.size());
+    EXPECT_EQ((std::vector<long>{WM_LBUTTONUP, 0, MAKELPARAM(20, 30)}), drm_.first.m_mouse[0]);
+    EXPECT_EQ(c.keyword, U(w.GetCurrentSearchResult()->GetSearchKeyword()));
+  }
+  EXPECT_STREQ("first.dic", w.Reference().getCurrentDrmInfo()->GetDicName()) << "the dictionary of the click";
+  EXPECT_EQ(9, w.Reference().getCurrentDrmInfo()->GetPosition());
+  EXPECT_EQ(1, w.CanJumpToPrevResult()) << "the linked keyword joins the history";
+  EXPECT_TRUE(w.IsWindowVisible());
+  drm_.first.m_mouseCode = 0;
+  drm_.first.m_mouseOut = -1;
+  drm_.first.m_resizeExtent = 0;
+}
+
 TEST_F(DrmWindowTest, APictureTakesTheRoomTheEngineGivesItAndTheEngineDrawsIt) {
   SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 1);  // pictures on
   drm_.first.m_resourceSize = {40, 30};
