@@ -37,12 +37,12 @@ int DrmNeedsCR(const WCHAR* text, size_t index, size_t length, int noNext) {
 
 int CDrmPageLayout::Layout(const Page& page, const std::u16string& title, const std::vector<std::u16string>& lines,
                            const std::function<int(size_t)>& indent, const Measure& measure,
-                           const Measure& measureTitle) {
+                           const Measure& measureTitle, const Kind& kind) {
   m_bScrollBar = false;
-  if (!Pass(page, true, title, lines, indent, measure, measureTitle)) {
+  if (!Pass(page, true, title, lines, indent, measure, measureTitle, kind)) {
     // The content does not fit the view: again, narrowed by the scroll bar.
     m_bScrollBar = true;
-    Pass(page, false, title, lines, indent, measure, measureTitle);
+    Pass(page, false, title, lines, indent, measure, measureTitle, kind);
   }
   m_nGrow += 2;
   m_nView = std::min(page.acrossView, m_nGrow);
@@ -55,7 +55,7 @@ int CDrmPageLayout::Layout(const Page& page, const std::u16string& title, const 
 
 bool CDrmPageLayout::Pass(const Page& page, bool first, const std::u16string& title,
                           const std::vector<std::u16string>& lines, const std::function<int(size_t)>& indent,
-                          const Measure& measure, const Measure& measureTitle) {
+                          const Measure& measure, const Measure& measureTitle, const Kind& kind) {
   m_rowPos.clear();
   m_rowLen.clear();
   m_nGrow = 1;
@@ -83,22 +83,48 @@ bool CDrmPageLayout::Pass(const Page& page, bool first, const std::u16string& ti
       if (!text.empty()) m_nGrow += whole.across + 1;
       place(in, at, i, 0, text.size());
     } else {
-      size_t from = 0;
-      while (from < text.size()) {
+      size_t from = 0, end = text.size();
+      const int lineStart = m_nGrow;
+      // A folding picture beside the rows: its extent along them, how far
+      // it reaches across, and where the rows start along.
+      int beside = 0, reach = 0, rowStart = in;
+      const auto kindAt = [&](size_t index) { return kind ? kind(i, index) : kText; };
+      if (!text.empty() && kindAt(0) == kFoldingPicture) {
+        const Extent picture = measure(i, 0, 1);
+        place(in, lineStart, i, 0, 1);
+        beside = picture.along;
+        reach = picture.across + 1;
+        // The rows beside it start past it, each of them, so that none
+        // covers it.
+        rowStart = in + picture.along + 1;
+        from = 1;
+      } else if (text.size() > 1 && kindAt(0) == kText && kindAt(end - 1) == kFoldingPicture) {
+        const Extent picture = measure(i, end - 1, 1);
+        // At the far end of the room the rows leave it.
+        place(std::max(in, edge - start - kRowSlack - picture.along), lineStart, i, end - 1, 1);
+        beside = picture.along;
+        reach = picture.across + 1;
+        --end;
+      }
+      int rows = 0;  // the rows' extent across so far, each plus 1
+      while (from < end) {
+        const int narrowed = rows < reach ? beside : 0;
+        const int left = rows < reach ? rowStart : in;
         size_t count = 1;
-        while (from + count < text.size()) {
+        while (from + count < end) {
           const Extent wider = measure(i, from, count + 1);
-          if (in + wider.along + start + kRowSlack > edge) break;
+          if (in + wider.along + narrowed + start + kRowSlack > edge) break;
           ++count;
         }
-        if (from + count < text.size()) {
-          while (count > 1 && DrmNeedsCR(text.data(), from + count - 1, text.size(), 0)) --count;
+        if (from + count < end) {
+          while (count > 1 && DrmNeedsCR(text.data(), from + count - 1, end, 0)) --count;
         }
         const Extent row = measure(i, from, count);
-        place(in, m_nGrow, i, from, count);
-        m_nGrow += row.across + 1;
+        place(left, lineStart + rows, i, from, count);
+        rows += row.across + 1;
         from += count;
       }
+      m_nGrow = lineStart + std::max(rows, reach);
     }
     if (first && origin + m_nGrow > page.acrossView) return false;
   }

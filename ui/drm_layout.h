@@ -52,11 +52,21 @@ class CDrmPageLayout {
     int scrollBar = 0;  // what the scroll bar takes along the rows once it shows
   };
 
+  // What a character is to the layout: text, a picture kept in its row, or
+  // a picture the rows of a wrapped line flow beside.
+  enum { kText = 0, kPicture = 1, kFoldingPicture = 2 };
+  using Kind = std::function<int(size_t line, size_t index)>;
+
   // Lays the title and lines out. `lines` are the display lines; `indent`
-  // gives a line's indent in pixels (0 for none). Answers the extent
+  // gives a line's indent in pixels (0 for none); `kind` tells pictures
+  // (none without it). A folding picture at the start or (after text) the
+  // end of a line that wraps becomes a row of its own, one character long,
+  // at the line's start across the rows; the rows stand beside it, narrowed
+  // by its extent, after it for a leading picture. Answers the extent
   // across the rows that the content needs.
   int Layout(const Page& page, const std::u16string& title, const std::vector<std::u16string>& lines,
-             const std::function<int(size_t line)>& indent, const Measure& measure, const Measure& measureTitle);
+             const std::function<int(size_t line)>& indent, const Measure& measure, const Measure& measureTitle,
+             const Kind& kind = nullptr);
 
   const std::vector<DrmRowPos>& RowPos() const { return m_rowPos; }
   const std::vector<int>& RowLen() const { return m_rowLen; }
@@ -67,7 +77,8 @@ class CDrmPageLayout {
 
  private:
   bool Pass(const Page& page, bool first, const std::u16string& title, const std::vector<std::u16string>& lines,
-            const std::function<int(size_t)>& indent, const Measure& measure, const Measure& measureTitle);
+            const std::function<int(size_t)>& indent, const Measure& measure, const Measure& measureTitle,
+            const Kind& kind);
 
   std::vector<DrmRowPos> m_rowPos;
   std::vector<int> m_rowLen;

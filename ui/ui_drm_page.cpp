@@ -286,7 +286,13 @@ int CUIDrmWnd::layoutPage(HUCSDC dc, int along, int view, int scrollBar) {
     return CDrmPageLayout::Extent{static_cast<int>(size.cx), static_cast<int>(size.cy)};
   };
   const auto indent = [&](size_t line) { return UICmnt_GetCommentIndentWidth(static_cast<int>(line), 0); };
-  return m_layout.Layout(page, title, lines, indent, measure, measureTitle);
+  // Pictures fold unless the record keeps them in the text.
+  const auto kind = [&](size_t line, size_t index) {
+    const DWORD* words = m_ref.Text().GetLineAttrs(line);
+    if (!words || !(words[index] & DRMATTR_IMAGE)) return CDrmPageLayout::kText;
+    return words[index] & DRMATTR_NO_FOLD ? CDrmPageLayout::kPicture : CDrmPageLayout::kFoldingPicture;
+  };
+  return m_layout.Layout(page, title, lines, indent, measure, measureTitle, kind);
 }
 
 void CUIDrmWnd::updateUICmnt(int keepSize) {

@@ -66,6 +66,73 @@ int Lay(CDrmPageLayout& layout, const CDrmPageLayout::Page& page, const std::vec
   return layout.Layout(page, u"kw", lines, [&](size_t) { return indent; }, measure, title);
 }
 
+TEST(DrmLayoutTest, RowsOfAWrappedLineFlowBesideItsFoldingPicture) {
+  // "P" is a folding picture, "Q" one kept in the text: 40 pixels along the
+  // rows and 50 across them; other characters 10 by 16.
+  const auto extent = [](const std::u16string& text, size_t from, size_t count) {
+    CDrmPageLayout::Extent e{0, 16};
+    for (size_t i = from; i < from + count && i < text.size(); ++i) {
+      const bool picture = text[i] == u'P' || text[i] == u'Q';
+      e.along += picture ? 40 : 10;
+      if (picture) e.across = std::max(e.across, 50);
+    }
+    return e;
+  };
+  CDrmPageLayout::Page page;
+  page.alongEdge = 100;  // eight characters a row, four beside a picture
+  page.acrossView = 1000;
+  // The title takes 20 + 5 + 1: the line starts at 26.
+  const struct {
+    const char* name;
+    std::u16string line;
+    std::vector<std::u16string> rows;
+    std::vector<int> x, y;
+    int content;
+  } cases[] = {
+      {"leading: the rows start past it until they reach below it",
+       u"Pabcdefghijklmn",
+       {u"P", u"abcd", u"efgh", u"ijkl", u"mn"},
+       {6, 47, 47, 47, 6},
+       {26, 26, 43, 60, 77},
+       26 + 68 + 2},
+      {"trailing: at the end of the room, left out of the rows",
+       u"abcdefghijklmnP",
+       {u"P", u"abcd", u"efgh", u"ijkl", u"mn"},
+       {54, 6, 6, 6, 6},
+       {26, 26, 43, 60, 77},
+       26 + 68 + 2},
+      {"fewer rows than the picture: the picture's extent counts",
+       u"Pabcdef",
+       {u"P", u"abcd", u"ef"},
+       {6, 47, 47},
+       {26, 26, 43},
+       26 + 51 + 2},
+      {"a picture kept in the text wraps with it", u"abcdefghijklQ", {u"abcdefgh", u"ijklQ"}, {6, 6}, {26, 43},
+       26 + 17 + 51 + 2},
+      {"a line that fits keeps its picture in the row", u"Pab", {u"Pab"}, {6}, {26}, 26 + 51 + 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::u16string> lines{c.line};
+    CDrmPageLayout layout;
+    auto measure = [&](size_t line, size_t from, size_t count) { return extent(lines[line], from, count); };
+    auto title = [](size_t, size_t, size_t) { return CDrmPageLayout::Extent{40, 20}; };
+    auto kind = [&](size_t line, size_t index) {
+      const char16_t ch = lines[line][index];
+      return ch == u'P' ? CDrmPageLayout::kFoldingPicture : ch == u'Q' ? CDrmPageLayout::kPicture : CDrmPageLayout::kText;
+    };
+    EXPECT_EQ(c.content, layout.Layout(page, u"kw", lines, nullptr, measure, title, kind));
+    EXPECT_EQ(c.rows, Rows(layout, lines));
+    std::vector<int> x, y;
+    for (const DrmRowPos& pos : layout.RowPos()) {
+      x.push_back(pos.x);
+      y.push_back(pos.y);
+    }
+    EXPECT_EQ(c.x, x);
+    EXPECT_EQ(c.y, y);
+  }
+}
+
 TEST(DrmLayoutTest, LinesWrapIntoRowsThatKeepTheBreakingRules) {
   CDrmPageLayout::Page page;
   page.alongEdge = 100;  // eight characters a row
