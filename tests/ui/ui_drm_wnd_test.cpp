@@ -600,6 +600,46 @@ TEST_F(DrmWindowTest, APictureTakesTheRoomTheEngineGivesItAndTheEngineDrawsIt) {
   SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 0);
 }
 
+TEST_F(DrmWindowTest, AWrappedLineFlowsBesideItsPictureUnlessTheRecordKeepsItInTheText) {
+  SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 1);  // pictures on
+  drm_.first.m_resourceSize = {40, 30};
+  const std::u16string text(60, u'x');  // wider than the page
+  const struct {
+    const char* name;
+    std::u16string record;
+    bool folds;
+  } cases[] = {
+      {"folding", u"<IMG source=\"12\" />" + text, true},
+      {"kept in the text", u"<IMG source=\"12\" fold=\"false\" />" + text, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    drm_.first.m_resourcesDrawn.clear();
+    FixedDrm& w = Showing(c.record);
+    ASSERT_EQ(1, w.IsPageMode());
+    const std::vector<DrmRowPos> rows = w.PageLayout().RowPos();
+    ASSERT_GE(rows.size(), c.folds ? 3u : 2u);
+    Draw();
+    ASSERT_EQ(1u, drm_.first.m_resourcesDrawn.size());
+    RECT contents{};
+    ASSERT_TRUE(w.getContentsRect(&contents));
+    EXPECT_EQ(contents.left + rows[0].x, drm_.first.m_resourcesDrawn[0][1]) << "at the line's start";
+    EXPECT_EQ(c.folds, w.PageLayout().RowLen()[0] == 1) << "a row of its own";
+    if (c.folds) {
+      EXPECT_EQ(rows[0].x + 41, rows[1].x) << "the first row past the picture";
+      EXPECT_EQ(rows[0].y, rows[1].y) << "beside it";
+      EXPECT_EQ(rows[0].x + 41, rows[2].x) << "the second row too: 12 + 1 pixels do not reach below 30";
+      EXPECT_EQ(rows[1].y + 13, rows[2].y);
+    } else {
+      EXPECT_EQ(rows[0].x, rows[1].x);
+      EXPECT_EQ(rows[0].y + 31, rows[1].y) << "below the row the picture makes high";
+    }
+    window_.reset();
+  }
+  drm_.first.m_resourceSize = {0, 0};
+  SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 0);
+}
+
 TEST_F(DrmWindowTest, ASoundTheEngineLeavesToTheWindowIsItsLoudspeakerOfTheTextsSize) {
   SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 2);  // sounds on
   const struct {
