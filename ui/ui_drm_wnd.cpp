@@ -408,7 +408,22 @@ void CUIDrmWnd::autoScrollStep() {
 }
 
 int CUIDrmWnd::OnLButtonUp(UINT wParam, LPARAM lParam) {
+  const bool borderDragged = m_bDrmMode && m_bSizing;
   const int result = CHomonymWnd::OnLButtonUp(wParam, lParam);
+  if (borderDragged) {
+    // The usage examples take the extent along the text the user gave the
+    // reference page and keep their own across it.
+    m_bDrmMode = 0;
+    const INT* homonym = CHomonymWnd::GetWindowSize();
+    if (homonym) {
+      if (m_bVertical) {
+        SetWindowSize(homonym[0], m_drmSize[3]);
+      } else {
+        SetWindowSize(m_drmSize[0], homonym[1]);
+      }
+    }
+    m_bDrmMode = 1;
+  }
   CDrmEngine* engine = m_bPageMode ? m_ref.GetDrmEngine() : nullptr;
   if (!engine) return result;
   int out = -1;

@@ -541,6 +541,36 @@ TEST_F(DrmWindowTest, ASelectionDraggedOutOfThePageScrollsToTheEnginesPositionUn
   drm_.first.m_mouseOut = -1;
 }
 
+TEST_F(DrmWindowTest, ABorderDragInReferenceModeGivesTheUsageExamplesTheExtentAlongTheText) {
+  auto* sizes = reinterpret_cast<tag_WindowSizeState*>(lpShared_Common->YoureiCmnt);
+  const struct {
+    const char* name;
+    bool vertical;
+    bool dragging;
+    std::vector<int> homonym;  // horizontal, then vertical
+  } cases[] = {
+      {"horizontal: the width", false, true, {300, 120, 90, 260}},
+      {"vertical: the height", true, true, {250, 120, 90, 310}},
+      {"a click, no drag: nothing changes", false, false, {250, 120, 90, 260}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixedDrm& w = Showing(u"", 1, c.vertical);
+    ASSERT_EQ(1, w.IsDrmMode());
+    sizes->HorzSize[0] = 250;
+    sizes->HorzSize[1] = 120;
+    sizes->VertSize[0] = 90;
+    sizes->VertSize[1] = 260;
+    w.SetWindowSize(c.vertical ? 200 : 300, c.vertical ? 310 : 180);  // the reference page's size
+    w.m_bSizing = c.dragging ? 1 : 0;
+    w.OnLButtonUp(0, 0);
+    EXPECT_EQ(c.homonym, (std::vector<int>{sizes->HorzSize[0], sizes->HorzSize[1], sizes->VertSize[0],
+                                           sizes->VertSize[1]}));
+    EXPECT_EQ(1, w.IsDrmMode()) << "still reference mode";
+    window_.reset();
+  }
+}
+
 TEST_F(DrmWindowTest, ALinkClickedInThePageLooksItsKeywordUpInTheSameDictionary) {
   drm_.first.m_resizeExtent = 2000;
   FixedDrm& w = Showing(u"", 3);
