@@ -131,6 +131,24 @@ TEST(DrmLayoutTest, RowsOfAWrappedLineFlowBesideItsFoldingPicture) {
     EXPECT_EQ(c.x, x);
     EXPECT_EQ(c.y, y);
   }
+
+  // Vertical text: the columns stand beside the picture, down past it.
+  page.vertical = true;
+  const std::vector<std::u16string> lines{u"Pabcdefghijklmn"};
+  CDrmPageLayout layout;
+  auto measure = [&](size_t line, size_t from, size_t count) { return extent(lines[line], from, count); };
+  auto title = [](size_t, size_t, size_t) { return CDrmPageLayout::Extent{40, 20}; };
+  auto kind = [&](size_t line, size_t index) {
+    return lines[line][index] == u'P' ? CDrmPageLayout::kFoldingPicture : CDrmPageLayout::kText;
+  };
+  EXPECT_EQ(26 + 68 + 2, layout.Layout(page, u"kw", lines, nullptr, measure, title, kind));
+  ASSERT_EQ(5u, layout.RowPos().size());
+  const std::vector<DrmRowPos>& columns = layout.RowPos();
+  EXPECT_EQ(columns[0].x, columns[1].x) << "the first column beside the picture";
+  EXPECT_EQ(columns[0].y + 41, columns[1].y);
+  EXPECT_EQ(columns[1].y, columns[3].y) << "each column beside it starts past it";
+  EXPECT_EQ(columns[0].y, columns[4].y) << "past its reach the column starts at the indent";
+  EXPECT_GT(columns[0].x, columns[4].x) << "further left";
 }
 
 TEST(DrmLayoutTest, LinesWrapIntoRowsThatKeepTheBreakingRules) {
