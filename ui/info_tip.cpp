@@ -61,24 +61,6 @@ std::string KeyName(WORD key) {
   return name;
 }
 
-// Moves a shown reference window back beside the window it hangs on (which
-// may have grown over it), on the side with room; a window the user placed
-// stays where it is.
-void PlaceBesideCandidates(CUIDrmWnd& window) {
-  if (window.m_ptFixed.x != kUnset || window.m_ptFixed.y != kUnset) return;
-  HWND candidates = window.GetCandWnd();
-  if (!candidates || !::IsWindow(candidates)) return;
-  RECT own{}, beside{};
-  ::GetWindowRect(window.m_hWnd, &own);
-  ::GetWindowRect(candidates, &beside);
-  RECT area{};
-  GetWorkAreaFromPoint(&area, POINT{own.left, own.bottom});
-  ClipRectToMonitor(&area);
-  const SIZE size{own.right - own.left, own.bottom - own.top};
-  const POINT at = DrmWindowPos(size, beside, area, window.m_bVertical || window.m_bFlipOrientation);
-  ::MoveWindow(window.m_hWnd, at.x, at.y, size.cx, size.cy, TRUE);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -429,7 +411,7 @@ void CInfoTipMulti::GetSizePre(HWND parent, const WCHAR* text, short function, i
 void CInfoTipMulti::OnWidened() {
   _tagUIEXTRA* block = ::IsWindow(m_hParent) ? UIExtraOf(m_hParent) : nullptr;
   CUIDrmWnd* reference = block ? block->pDrmWnd : nullptr;
-  if (reference && reference->IsWindow() && reference->IsWindowVisible()) PlaceBesideCandidates(*reference);
+  if (reference && reference->IsWindow()) reference->UpdateWindowPos();
   PostMessage(m_hParent, kMsgTipExpanded, 0, 0);
 }
 

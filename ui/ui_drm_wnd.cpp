@@ -15,8 +15,10 @@
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
 #include "ui/drm_glue.h"
+#include "ui/drm_layout.h"
 #include "ui/drm_rich_text.h"
 #include "ui/locked_context.h"
+#include "ui/ui_placement.h"
 #include "ui/ui_scroll_bar.h"
 
 int g_bForceOpenDrm = 0;
@@ -25,6 +27,8 @@ namespace {
 
 // The engine state of a session whose candidate list is up.
 constexpr short kCandidateListState = 7;
+// A position never given.
+constexpr LONG kUnset = static_cast<LONG>(0x80000000);
 
 const char kTextToDrm[] = "電子辞典に切替";
 const char kTextToHomonym[] = "同音語用例に切替";
@@ -528,6 +532,24 @@ int CUIDrmWnd::CopyRTFDataToClipboard() {
   }
   if (dc) ::ReleaseDC(m_hWnd, dc);
   return rtf.empty() ? 0 : CopyRichTextToClipboard(GetSvrWnd(), rtf);
+}
+
+int CUIDrmWnd::UpdateWindowPos() {
+  if (!IsWindow()) return 0;
+  const int visible = IsWindowVisible() ? 1 : 0;
+  if (!visible || m_ptFixed.x != kUnset || m_ptFixed.y != kUnset) return visible;
+  HWND candidates = GetCandWnd();
+  if (!candidates || !::IsWindow(candidates)) return visible;
+  RECT own{}, beside{};
+  ::GetWindowRect(m_hWnd, &own);
+  ::GetWindowRect(candidates, &beside);
+  RECT area{};
+  GetWorkAreaFromPoint(&area, POINT{own.left, own.bottom});
+  ClipRectToMonitor(&area);
+  const SIZE size{own.right - own.left, own.bottom - own.top};
+  const POINT at = DrmWindowPos(size, beside, area, m_bVertical || m_bFlipOrientation);
+  ::MoveWindow(m_hWnd, at.x, at.y, size.cx, size.cy, TRUE);
+  return visible;
 }
 
 int CUIDrmWnd::SearchSelectString() {

@@ -94,6 +94,10 @@ class CUIDrmWnd : public CHomonymWnd {
   int CopyRTFDataToClipboard();
   // Looks the text selected in the window up (the engine's selection).
   int SearchSelectString();
+  // Moves a shown window back beside the candidate window it hangs on
+  // (which may have grown over it), on the side with room; a window the
+  // user placed stays where it is. The window's visibility (0 without one).
+  int UpdateWindowPos();
   void SetSelectString(const std::u16string& text) { m_strSelect = text; }
   const std::u16string& GetSelectString() const { return m_strSelect; }
 
