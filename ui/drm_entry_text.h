@@ -57,6 +57,9 @@ constexpr DWORD DRMTAG_CONTENTS = 0x0F00;
 constexpr DWORD DRMTAG_EXT = 0x1000;  // + the low byte of the tag's number
 constexpr DWORD DRMTAG_END = 0x8000;
 
+// The position of a resource not drawn on any page.
+constexpr int kDrmUnplaced = static_cast<int>(0x80000000u);
+
 struct tag_ResourceInfo {
   int id = 0;
   int x = 0;

@@ -144,7 +144,7 @@ int CUIDrmWnd::needsCR(const WCHAR* text, int index, int length, int openingOnly
 // A sound the engine leaves to the window: the window's loudspeaker, its
 // mask combined by AND and its picture by OR. The picture is chosen once,
 // the large one for the engine's large text.
-SIZE CUIDrmWnd::pageSound(HUCSDC dc, CDrmEngine* engine, bool draw, int x, int y) {
+SIZE CUIDrmWnd::pageSound(HUCSDC dc, CDrmEngine* engine, tag_ResourceInfo* resource, bool draw, int x, int y) {
   SIZE size{};
   if (!m_pszSoundPicture) {
     char face[LF_FACESIZE] = {};
@@ -157,6 +157,7 @@ SIZE CUIDrmWnd::pageSound(HUCSDC dc, CDrmEngine* engine, bool draw, int x, int y
   if (GetObject(picture, sizeof info, &info)) {
     const int width = info.bmWidth / 2, height = info.bmHeight;
     size = m_bVertical ? SIZE{height, width} : SIZE{width, height};
+    measuredResource(resource, width, height);
     if (draw) {
       HDC target = UCSGetWinDC(dc);
       HDC memory = CreateCompatibleDC(target);
@@ -166,6 +167,7 @@ SIZE CUIDrmWnd::pageSound(HUCSDC dc, CDrmEngine* engine, bool draw, int x, int y
       BitBlt(target, left, y, width, height, memory, width, 0, kImageOr);
       SelectObject(memory, old);
       DeleteDC(memory);
+      placedResource(resource, left, y);
     }
   }
   DeleteObject(picture);
@@ -177,9 +179,9 @@ SIZE CUIDrmWnd::pageSound(HUCSDC dc, CDrmEngine* engine, bool draw, int x, int y
 SIZE CUIDrmWnd::pageResource(HUCSDC dc, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y) {
   SIZE size{};
   CDrmEngine* engine = m_ref.GetDrmEngine();
-  const tag_ResourceInfo* resource = count == 1 && text[0] >= 1 ? m_ref.Text().GetResource(text[0] - 1u) : nullptr;
+  tag_ResourceInfo* resource = count == 1 && text[0] >= 1 ? m_ref.Text().GetResource(text[0] - 1u) : nullptr;
   if (!engine || !resource) return size;
-  if ((word & DRMATTR_SOUND) && !(word & DRMATTR_ENGINE_SOUND)) return pageSound(dc, engine, draw, x, y);
+  if ((word & DRMATTR_SOUND) && !(word & DRMATTR_ENGINE_SOUND)) return pageSound(dc, engine, resource, draw, x, y);
   RECT contents{};
   if (!getContentsRect(&contents)) return size;
   // The room: the comment area less the title's.
@@ -191,11 +193,40 @@ SIZE CUIDrmWnd::pageResource(HUCSDC dc, const WCHAR* text, size_t count, DWORD w
   int width = 0, height = 0;
   if (!engine->GetResourceSize(device, resource->id, &width, &height, roomX, roomY, word & DRMATTR_COLOR)) return size;
   size = m_bVertical ? SIZE{height, width} : SIZE{width, height};
-  if (draw) {
-    engine->LoadResourceFile(device, resource->id, m_bVertical ? x - width : x, y, width, height,
-                             (word & DRMATTR_COLOR) ? 1 : 0);
+  measuredResource(resource, width, height);
+  const int left = m_bVertical ? x - width : x;
+  if (draw && engine->LoadResourceFile(device, resource->id, left, y, width, height, (word & DRMATTR_COLOR) ? 1 : 0)) {
+    placedResource(resource, left, y);
   }
   return size;
+}
+
+// A measured record is on no page until it is drawn: the page may still be
+// laid out anew.
+void CUIDrmWnd::measuredResource(tag_ResourceInfo* resource, int width, int height) {
+  resource->width = width;
+  resource->height = height;
+  resource->x = resource->y = kDrmUnplaced;
+  resource->page = -1;
+}
+
+void CUIDrmWnd::placedResource(tag_ResourceInfo* resource, int left, int top) const {
+  resource->x = left;
+  resource->y = top;
+  resource->page = m_nCurPage;
+}
+
+int CUIDrmWnd::getResourceFromPoint(POINT point, WORD* kind) const {
+  const CDrmEntryText& text = m_ref.Text();
+  for (size_t i = 0; i < text.GetResourceCount(); ++i) {
+    const tag_ResourceInfo* r = text.GetResource(i);
+    if (r->page != m_nCurPage || r->x == kDrmUnplaced) continue;
+    if (point.x >= r->x && point.x < r->x + r->width && point.y >= r->y && point.y < r->y + r->height) {
+      if (kind) *kind = static_cast<WORD>(r->kind);
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
 }
 
 // Measures (and with `draw` draws at x, y) one run of a line: a separator

@@ -144,6 +144,9 @@ class CUIDrmWnd : public CHomonymWnd {
   const CDrmPageLayout& PageLayout() const { return m_layout; }
   int GetScrollPosition() const { return m_nScrollPos; }
   int GetContentExtent() const { return m_nContentExtent; }
+  // The index of the resource drawn at a point (window coordinates) of the
+  // current page, with its kind; -1 for none.
+  int getResourceFromPoint(POINT point, WORD* kind) const;
   int getDropDownTitleLength() override;
   int getDropDownTitle(WCHAR* out) override;
 
@@ -159,7 +162,9 @@ class CUIDrmWnd : public CHomonymWnd {
   int pageCount() const { return m_nPageCount; }
 
   class PageFonts;
-  SIZE pageSound(HUCSDC dc, CDrmEngine* engine, bool draw, int x, int y);
+  SIZE pageSound(HUCSDC dc, CDrmEngine* engine, tag_ResourceInfo* resource, bool draw, int x, int y);
+  static void measuredResource(tag_ResourceInfo* resource, int width, int height);
+  void placedResource(tag_ResourceInfo* resource, int left, int top) const;
   SIZE pageResource(HUCSDC dc, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y);
   SIZE pageRun(HUCSDC dc, PageFonts& fonts, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y);
   CDrmPageLayout::Extent measureRuns(HUCSDC dc, PageFonts& fonts, size_t line, size_t from, size_t count);

@@ -711,6 +711,64 @@ TEST_F(DrmWindowTest, ASoundTheEngineLeavesToTheWindowIsItsLoudspeakerOfTheTexts
   SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 0);
 }
 
+TEST_F(DrmWindowTest, AClickFindsTheResourceDrawnThereOnTheCurrentPage) {
+  SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 3);  // pictures and sounds on
+  drm_.first.m_resourceSize = {40, 30};
+  FixedDrm& w = Showing(u"a<SOUND source=\"3\" />bb<IMG source=\"12\" />c");
+  ASSERT_EQ(1, w.IsPageMode());
+  CDrmEntryText& text = w.Reference().Text();
+  ASSERT_EQ(2u, text.GetResourceCount());
+  tag_ResourceInfo& sound = *text.GetResource(0);
+  tag_ResourceInfo& picture = *text.GetResource(1);
+  // Laid out but not drawn: measured, on no page.
+  EXPECT_EQ(12, sound.width) << "half the loudspeaker bitmap";
+  EXPECT_EQ(12, sound.height);
+  EXPECT_EQ(40, picture.width) << "the engine's size";
+  EXPECT_EQ(30, picture.height);
+  for (const tag_ResourceInfo* r : {&sound, &picture}) {
+    EXPECT_EQ(-1, r->page);
+    EXPECT_EQ(kDrmUnplaced, r->x);
+    EXPECT_EQ(kDrmUnplaced, r->y);
+  }
+  WORD kind = 0;
+  EXPECT_EQ(-1, w.getResourceFromPoint(POINT{0, 0}, &kind)) << "nothing drawn yet";
+  Draw();
+  RECT contents{};
+  ASSERT_TRUE(w.getContentsRect(&contents));
+  const DrmRowPos row = w.PageLayout().RowPos()[0];
+  const int left = contents.left + row.x, top = contents.top + row.y;
+  EXPECT_EQ(0, sound.page);
+  EXPECT_EQ(left + 10, sound.x) << "after the a";
+  EXPECT_EQ(top, sound.y);
+  EXPECT_EQ(0, picture.page);
+  EXPECT_EQ(left + 10 + 12 + 20, picture.x) << "after the bb";
+  EXPECT_EQ(top, picture.y);
+  const struct {
+    const char* what;
+    POINT point;
+    int index;
+    WORD kind;
+  } cases[] = {
+      {"the loudspeaker's corner", {left + 10, top}, 0, 2},
+      {"the loudspeaker's last pixel", {left + 21, top + 11}, 0, 2},
+      {"below the loudspeaker", {left + 15, top + 12}, -1, 0},
+      {"the bb between them", {left + 25, top + 5}, -1, 0},
+      {"inside the picture", {left + 60, top + 29}, 1, 1},
+      {"just past the picture", {left + 82, top + 5}, -1, 0},
+      {"the a before them", {left + 5, top + 5}, -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kind = 0;
+    EXPECT_EQ(c.index, w.getResourceFromPoint(c.point, &kind));
+    EXPECT_EQ(c.kind, kind);
+  }
+  picture.page = 1;  // drawn on another page
+  EXPECT_EQ(-1, w.getResourceFromPoint(POINT{left + 60, top + 5}, &kind)) << "not on the current page";
+  drm_.first.m_resourceSize = {0, 0};
+  SetSharedField<WORD>(lpShared, prof_setting::kRefPlayback, 0);
+}
+
 TEST_F(DrmWindowTest, ASeparatorLineIsARuleThreePixelsHighNotText) {
   FixedDrm& w = Showing(u"a</CONTENTS>b");
   ASSERT_EQ(1, w.IsPageMode());
