@@ -121,6 +121,13 @@ class QuibUIWindow : public quibtest::HostedTest {
     ImmDestroyContext(context_);
     UIDeInit();
   }
+  // Runs `use` on the context's private block, locked for the call.
+  void WithInfo(const std::function<void(_tagQUIBINFO*)>& use) {
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    use(static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)));
+    ImmUnlockIMCC(input->hPrivate);
+    ImmUnlockIMC(context_);
+  }
   // Gives the context a private block with the signatures.
   void PrivateBlock(DWORD minor) {
     LPINPUTCONTEXT input = ImmLockIMC(context_);
@@ -624,12 +631,6 @@ TEST_F(QuibUIWindow, PrivateMessagesHandedOnToTheirWindows) {
 TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
   PrivateBlock(kQuibMinorSignature);
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-  auto info = [this](const std::function<void(_tagQUIBINFO*)>& use) {
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    use(static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)));
-    ImmUnlockIMCC(input->hPrivate);
-    ImmUnlockIMC(context_);
-  };
   auto posted = [this](UINT message) {
     MSG msg;
     bool any = false;
@@ -656,7 +657,7 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
       {16, 0, 0, 0, false},  // the substitution-learning tip (its own test)
       {18, 0, 0, 0, true},  // the palettes follow the language bar's mode
   };
-  info([](_tagQUIBINFO* i) {
+  WithInfo([](_tagQUIBINFO* i) {
     i->bSubstLearn = 1;
     std::strcpy(i->szSubstReading, "\xB6");
     i->wzSubstNotation[0] = u'学';
@@ -684,11 +685,11 @@ TEST_F(QuibUIWindow, PrivateNotificationsOfTheEngine) {
   fIsIE = fIsMSWord60 = 0;
   lpShared = kept;
   // A handwriting window that is gone is forgotten.
-  info([](_tagQUIBINFO* i) { i->bTegakiState = 1; });
+  WithInfo([](_tagQUIBINFO* i) { i->bTegakiState = 1; });
   UIExtraOf(window_)->hWndTegaki = window_;
   SendMessageA(window_, WM_IME_NOTIFY, IMN_PRIVATE, 8);
   EXPECT_EQ(nullptr, UIExtraOf(window_)->hWndTegaki);
-  info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bTegakiState); });
+  WithInfo([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bTegakiState); });
   SetWindowLongA(window_, kUIWndLongContext, 0);
 }
 
@@ -829,36 +830,30 @@ TEST_F(QuibUIWindow, TheStatusWindowClosesAndOpens) {
 TEST_F(QuibUIWindow, SelectingAndActivatingMarkTheContextForTheCaretTip) {
   PrivateBlock(kQuibMinorSignature);
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-  auto info = [this](const std::function<void(_tagQUIBINFO*)>& use) {
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    use(static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)));
-    ImmUnlockIMCC(input->hPrivate);
-    ImmUnlockIMC(context_);
-  };
   // Without the caret tip's mode nothing is marked.
   SendMessageA(window_, WM_IME_SETCONTEXT, 1, 0);
-  info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bCtxActive); });
-  info([](_tagQUIBINFO* i) { i->bCaretTipMode = 1; });
+  WithInfo([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bCtxActive); });
+  WithInfo([](_tagQUIBINFO* i) { i->bCaretTipMode = 1; });
   SendMessageA(window_, WM_IME_SETCONTEXT, 1, 0);
-  info([](_tagQUIBINFO* i) {
+  WithInfo([](_tagQUIBINFO* i) {
     EXPECT_EQ(1u, i->bCtxActive);
     EXPECT_NE(0u, i->dwActiveTick);
   });
   UIExtraOf(window_)->hWndTegaki = window_;
   SendMessageA(window_, WM_IME_SETCONTEXT, 0, 0);
-  info([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bCtxActive); });
+  WithInfo([](_tagQUIBINFO* i) { EXPECT_EQ(0u, i->bCtxActive); });
   EXPECT_EQ(nullptr, UIExtraOf(window_)->hWndTegaki) << "the context's windows close";
 
   UIExtraOf(window_)->hIMC = nullptr;
   SendMessageA(window_, WM_IME_SELECT, 1, 0);
   EXPECT_EQ(context_, UIExtraOf(window_)->hIMC);
-  info([](_tagQUIBINFO* i) {
+  WithInfo([](_tagQUIBINFO* i) {
     EXPECT_EQ(1u, i->bCtxActive);
     i->bCaretTipShown = 1;
   });
   SendMessageA(window_, WM_IME_SELECT, 0, 0);
   // Deselected, the caret tip goes.
-  info([](_tagQUIBINFO* i) {
+  WithInfo([](_tagQUIBINFO* i) {
     EXPECT_EQ(0u, i->bCtxActive);
     EXPECT_EQ(0u, i->bCaretTipShown);
   });
@@ -1175,16 +1170,10 @@ TEST_F(QuibUIWindow, HelperResultsAndTheTextPalettesResult) {
 
 // The engine's explanation requests, one row a state of the private block:
 // whether the explanation window opens and whether the tip's wait starts.
-// (The reference window's requests reach lane edit's window, tested there.)
+// (The reference window's requests reach its own window, tested with it.)
 TEST_F(QuibUIWindow, TheExplanationRequestsOfTheEngine) {
   PrivateBlock(kQuibMinorSignature);
   SetWindowLongA(window_, kUIWndLongContext, reinterpret_cast<LONG_PTR>(context_));
-  auto info = [this](const std::function<void(_tagQUIBINFO*)>& use) {
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    use(static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)));
-    ImmUnlockIMCC(input->hPrivate);
-    ImmUnlockIMC(context_);
-  };
   struct Explain {
     DWORD has, window, mode;
     bool opens;
@@ -1197,7 +1186,7 @@ TEST_F(QuibUIWindow, TheExplanationRequestsOfTheEngine) {
   };
   for (const Explain& e : explains) {
     SCOPED_TRACE(std::to_string(e.has) + std::to_string(e.window) + std::to_string(e.mode));
-    info([&](_tagQUIBINFO* i) {
+    WithInfo([&](_tagQUIBINFO* i) {
       i->bHasExplain = e.has;
       i->bExplainWnd = e.window;
       i->dwExplainMode = e.mode;
@@ -1375,21 +1364,15 @@ TEST_F(QuibUIWindow, SettingsOfTheCaretTipAndTheCompletionTip) {
   tag_SharedData* kept = lpShared;
   lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
   auto setting = [](size_t field, DWORD value) { SetSharedField<DWORD>(lpShared, 1280 + field, value); };
-  auto info = [this](const std::function<void(_tagQUIBINFO*)>& use) {
-    LPINPUTCONTEXT input = ImmLockIMC(context_);
-    use(static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)));
-    ImmUnlockIMCC(input->hPrivate);
-    ImmUnlockIMC(context_);
-  };
   // The mode tip at the caret shown everywhere marks every context.
   setting(364, 1);
   SendMessageA(window_, WM_IME_SETCONTEXT, 1, 0);
-  info([](_tagQUIBINFO* i) { EXPECT_EQ(1u, i->bCtxActive); });
+  WithInfo([](_tagQUIBINFO* i) { EXPECT_EQ(1u, i->bCtxActive); });
 
   // The completion tip forced to the input position asks the caret tip's
   // place even when it follows typing.
   setting(424, 1);
-  info([](_tagQUIBINFO* i) {
+  WithInfo([](_tagQUIBINFO* i) {
     i->dwAutoAbbrevMode = 1;
     i->wzAutoAbbrev[0] = u'a';
   });
