@@ -7,23 +7,9 @@ set -u
 quib=$1 config=$2 probe=$3 prefix=$4
 snapshot=$prefix.png
 rm -f "$snapshot" "$snapshot.part" "$prefix"-*.png
-socket=quibshot$$
-tmux() { command tmux -L "$socket" "$@"; }
-trap 'tmux kill-server 2>/dev/null' EXIT
-fail() {
-  echo "FAIL: $1"
-  echo "---- screen:"
-  tmux capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-# Waits for a line of the editor's screen matching $1; fails with $2.
-expect() {
-  for _ in $(seq 600); do
-    tmux capture-pane -p -t t 2>/dev/null | grep -q -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "$2"
-}
+# A line of the editor's screen is waited for a minute at most.
+socket=quibshot$$ expect_tenths=600
+. "$(dirname "${BASH_SOURCE[0]}")/../support/tmux_pane.sh"
 # The box of what a picture shows above the status window that the
 # starting screen did not (or "none").
 window_box() {

@@ -15,25 +15,11 @@ while [ $# -gt 0 ]; do
   shift
 done
 [ -n "$snapshot" ] && rm -f "$snapshot"
-socket=quibtype$$
-tmux() { command tmux -L "$socket" "$@"; }
-trap 'tmux kill-server 2>/dev/null' EXIT
-fail() {
-  echo "FAIL: $1"
-  echo "---- screen:"
-  tmux capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-# Waits until the screen shows text matching the pattern (ten seconds, or
-# the tenths of a second given: the sanitizer build starts slowly, the more
-# so with windows on a loaded machine).
-expect() {
-  for _ in $(seq "${3:-100}"); do
-    tmux capture-pane -p -t t 2>/dev/null | grep -q -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "$2"
-}
+# The screen is waited for ten seconds, or the tenths of a second an expect
+# gives (the sanitizer build starts slowly, the more so with windows on a
+# loaded machine).
+socket=quibtype$$ expect_tenths=100
+. "$(dirname "$0")/../../support/tmux_pane.sh"
 
 tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
   "LANG=C.UTF-8 '$quib' --config '$config' type$options; echo quib-ended-\$?; sleep 30"

@@ -1,0 +1,21 @@
+# Sourced by the scripts that drive `quib type` in a tmux pane of their own
+# (pane t on a tmux server named $socket, killed when the script ends):
+# tmux, fail and expect.
+#   socket=NAME expect_tenths=N; . tmux_pane.sh
+tmux() { command tmux -L "$socket" "$@"; }
+trap 'tmux kill-server 2>/dev/null' EXIT
+fail() {
+  echo "FAIL: $1"
+  echo "---- screen:"
+  tmux capture-pane -p -t t 2>/dev/null
+  exit 1
+}
+# Waits until the screen shows a line matching $1, for $3 tenths of a
+# second (by default $expect_tenths); fails with $2.
+expect() {
+  for _ in $(seq "${3:-$expect_tenths}"); do
+    tmux capture-pane -p -t t 2>/dev/null | grep -q -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "$2"
+}
