@@ -67,6 +67,8 @@ bool SystemFace(const char* face) {
 
 }  // namespace
 
+bool CUICmntWnd::HasFixedPos() const { return m_ptFixed.x != kUnset || m_ptFixed.y != kUnset; }
+
 COLORREF compute_color(COLORREF target, COLORREF text, COLORREF background) {
   COLORREF result = 0;
   for (int k = 0; k < 3; ++k) {
@@ -241,7 +243,7 @@ void CUICmntWnd::updateUICmnt(int keepSize) {
   if (HWND candWindow = GetCandWnd()) ::GetWindowRect(candWindow, &candidate);
   ShowScrollBar(0);
   const bool horizontal = !m_bVertical;
-  const bool anchored = m_ptFixed.x != kUnset || m_ptFixed.y != kUnset;
+  const bool anchored = HasFixedPos();
   const int n = UICmnt_GetDataCount();
   const INT* remembered = GetWindowSize();
   const int rememberedX = remembered ? remembered[0] : -1, rememberedY = remembered ? remembered[1] : -1;

@@ -239,7 +239,10 @@ class CUICmntWnd : public CUILayoutWnd {
   int m_nGrabX = 0;
   int m_nGrabY = 0;
   int m_nSortState = 0;
+  // The position the user gave the window (unset: none), and whether it
+  // has one.
   POINT m_ptFixed;
+  bool HasFixedPos() const;
   int m_bFlipOrientation = 0;
   DWORD m_nRadicalSortKey = 0;
   UINT m_nLongDelay = 1500;

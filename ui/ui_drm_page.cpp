@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr LONG kUnset = static_cast<LONG>(0x80000000);
 // The title bar's colours: the window text colour behind the window colour.
 constexpr int kTitleBarColour = 8;
 constexpr int kTitleTextColour = 5;
@@ -350,7 +349,7 @@ void CUIDrmWnd::updateUICmnt(int keepSize) {
   getMainContentsMargin(&l, &t, &r, &b);
   RECT candidate{};
   if (HWND candWindow = GetCandWnd()) ::GetWindowRect(candWindow, &candidate);
-  const bool anchored = m_ptFixed.x != kUnset || m_ptFixed.y != kUnset;
+  const bool anchored = HasFixedPos();
   const POINT anchor = anchored ? m_ptFixed : POINT{candidate.left, candidate.bottom};
   RECT work{};
   GetWorkAreaFromPoint(&work, anchor);

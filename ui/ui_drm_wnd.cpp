@@ -27,8 +27,6 @@ namespace {
 
 // The engine state of a session whose candidate list is up.
 constexpr short kCandidateListState = 7;
-// A position never given.
-constexpr LONG kUnset = static_cast<LONG>(0x80000000);
 
 const char kTextToDrm[] = "電子辞典に切替";
 const char kTextToHomonym[] = "同音語用例に切替";
@@ -537,7 +535,7 @@ int CUIDrmWnd::CopyRTFDataToClipboard() {
 int CUIDrmWnd::UpdateWindowPos() {
   if (!IsWindow()) return 0;
   const int visible = IsWindowVisible() ? 1 : 0;
-  if (!visible || m_ptFixed.x != kUnset || m_ptFixed.y != kUnset) return visible;
+  if (!visible || HasFixedPos()) return visible;
   HWND candidates = GetCandWnd();
   if (!candidates || !::IsWindow(candidates)) return visible;
   RECT own{}, beside{};
