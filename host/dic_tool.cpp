@@ -152,9 +152,31 @@ std::string DicTool::FileCause(const std::string& named) const {
   return "";
 }
 
+// Whether `path` (its folder, which must exist) lies in `folder` or below.
+static bool InFolder(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  const size_t slash = path.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  char where[PATH_MAX], top[PATH_MAX];
+  if (realpath(parent.c_str(), where) == nullptr || realpath(folder.c_str(), top) == nullptr) return false;
+  const std::string a = where, b = top;
+  return a == b || (a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a[b.size()] == '/');
+}
+
 std::string DicTool::Failed(const std::string& what, DWORD error, const std::string& named) const {
   const std::string cause = FileCause(named);
   if (!cause.empty()) return what + " (" + cause + ")";
+  // The engine gives one code for a bad argument and a path outside its
+  // folders: the host can tell them apart.
+  if (error == 1 && !named.empty()) {
+    const std::string system = ConfiguredFolder(host_, "SystemdicDir");
+    const std::string users = ConfiguredFolder(host_, "UsersDir");
+    if (!InFolder(named, system) && !InFolder(named, users)) {
+      return what + " (it lies outside the dictionary folders of " + host_.config_path() +
+             ": SystemdicDir " + system + ", UsersDir " + users + ")";
+    }
+    return what + " (engine error 1: a bad argument)";
+  }
   return what + " (engine error " + std::to_string(error) + ": " + DicErrorText(error) + ")";
 }
 

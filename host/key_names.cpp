@@ -110,7 +110,11 @@ bool ParseKeyName(const std::string& name, KeyPress* key, std::string* error) {
       }
     }
   }
-  return *error = "unknown key" + Described(name, false), false;
+  return *error = "unknown key" + Described(name, false) +
+                  " (keys: a letter, digit or symbol; space enter bs tab esc insert delete home end "
+                  "pageup pagedown left up right down convert nonconvert f1-f20, each with shift+ or "
+                  "ctrl+; U+XXXX a character; 0xXXXX a key code)",
+         false;
 }
 
 namespace {

@@ -67,7 +67,9 @@ std::string ShownRomajiOffsets(const QUIBCEPACKET& packet) {
   std::string out;
   for (size_t i = 0; i <= n; ++i) {
     if (i != 0) out += ',';
-    out += std::to_string(offsets[i]);
+    // An offset keeps 12 signed bits below the entry's four flag bits.
+    const int v = offsets[i];
+    out += std::to_string((v & 0x0F00) == 0x0F00 ? (v & 0x0FFF) - 0x1000 : (v & 0x0FFF));
   }
   return out;
 }

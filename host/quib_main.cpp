@@ -47,7 +47,8 @@ typedef int (*VerbFn)(VerbContext& context);
 struct Verb {
   const char* name;
   const char* usage;    // arguments, for the help text
-  const char* summary;  // one line
+  const char* summary;  // a short line for quib --help
+  const char* details;  // the whole text for quib VERB --help
   VerbFn run;
 };
 
@@ -1327,50 +1328,141 @@ int Ref(VerbContext& context) {
 }
 
 const Verb kVerbs[] = {
-    {"host-check", "", "load both libraries and call their set-up exports", HostCheck},
-    {"session-check", "", "open a desktop on the user folder, make and read a session, close both",
-     SessionCheck},
-    {"keys", "[--user FILE] [--desktop DIR] [--set NAME=VALUE]... KEYS...",
-     "send keys to a new session on the configured dictionaries and print each "
-     "answer (a, space, enter, F7, ...) with the mode text and guide line, the "
-     "clauses and cursor, the side candidates and the open candidate list after it; "
-     "with --desktop, what is committed is kept in the histories of a desktop on DIR",
-     Keys},
     {"convert", "[--candidates N] [--clauses] [--session-width] [--user FILE] READING... | -",
-     "convert readings (kana or romaji, with any symbols, digits and letters; - reads one per "
-     "line) in one session and print the committed text of each",
+     "convert readings and print the committed text of each",
+     "converts each reading (kana or romaji, with any symbols, digits and letters) in one "
+     "session, typed as keys, converted and committed through the exports as a host does, and "
+     "prints the committed text, a line each; - reads one reading a line from standard input and "
+     "answers each at once. --clauses puts | between the clauses; --candidates N follows each "
+     "answer with a line per clause holding its first N candidates; --session-width leaves "
+     "letters, digits and symbols in the width the session gives them; --user FILE converts with "
+     "that user dictionary (without it nothing is learned)",
      Convert},
     {"type",
      "[--user FILE] [--desktop DIR] | --windows [--user FILE] [--set NAME=VALUE]... [--at X,Y] "
      "[--snapshot FILE.png]",
-     "an editor in the terminal: type readings, convert, choose candidates and commit (the verb "
-     "when none is given on a terminal); with --windows, the keys go to an application window of "
-     "the input method as `quib ime` types them, every session of the input method starts with "
-     "the option requests --set names as `quib keys` does (INCREMENTAL_MODE=1: the incremental "
-     "candidates), and its windows open at the terminal window's lower left (WINDOWID) or at X,Y; "
-     "--snapshot writes the window layer's picture of the screen to FILE.png after every key and "
-     "every change",
+     "an editor in the terminal: type, convert, choose candidates, commit",
+     "an editor in the terminal over one session (the verb when none is given on a terminal). "
+     "Keys: romaji or kana type the reading; Space converts and steps through the candidates; "
+     "Enter commits; a digit chooses that candidate of the open list; Left and Right shorten and "
+     "lengthen the clause in focus; Shift+Right and Ctrl+Right (Shift+Left, Ctrl+Left) move the "
+     "focus; Down commits up to the clause in focus; Escape cancels; Backspace takes back the "
+     "clause's conversion; F6, F7 and F8 turn the clause into hiragana, katakana and half-width "
+     "katakana, F9 and F10 into the letters as typed, full and half width; Ctrl-D ends and prints the text committed in the session on standard output. "
+     "docs/keys.md lists every key of the session's key table. With --windows, the keys go to "
+     "an application window of the input method as `quib ime` types them, every session of the "
+     "input method starts with the option requests --set names as `quib keys` does "
+     "(INCREMENTAL_MODE=1: the incremental candidates), and its windows open at the terminal "
+     "window's lower left (WINDOWID) or at X,Y; the terminal's Menu key opens a line for the "
+     "number of an item of the input method's menu; --snapshot writes the window layer's picture "
+     "of the screen to FILE.png after every key and every change",
      Type},
+    {"keys", "[--user FILE] [--desktop DIR] [--set NAME=VALUE]... KEYS...",
+     "send named keys to a session and print each answer",
+     "sends keys to a new session on the configured dictionaries (a, space, enter, F7, "
+     "shift+right, ctrl+pagedown, U+5B57, 0x032F ...) after the option requests of --set (a "
+     "request's name without QUIBCE_REQ_SET_, such as SPELL_CHECK_MODE=1) and prints each "
+     "answer with the mode text and guide line, the clauses and cursor, the side candidates and "
+     "the open candidate list after it; with --desktop, what is committed is kept in the "
+     "histories of a desktop on DIR",
+     Keys},
     {"ime", "[--user FILE] [--document TEXT --cursor N] [--menu] KEYS...",
-     "type keys into an application window of the input method as the system would (the key "
-     "names of keys, on the Japanese 106-key keyboard) and print after each the messages it "
+     "type keys into an application window of the input method",
+     "types keys into an application window of the input method as the system would (the key "
+     "names of keys, on the Japanese 106-key keyboard) and prints after each the messages it "
      "caused ('*': handed to the input method's window), the composition with its attributes, "
      "clauses and cursor, the result, the open candidate lists, the guide line and the modes; "
-     "with --document, the window answers reconversion from TEXT with the cursor at N; with --menu, "
-     "the items of the input method's top menu follow the keys",
+     "with --document, the window answers reconversion from TEXT with the cursor at N; with "
+     "--menu, the items of the input method's top menu follow the keys",
      Ime},
-    {"palette", "[--page N] [--commits N]",
-     "open the click palette and commit what is clicked in it into a session", Palette},
     {"dic", "lookup READING | add READING NOTATION POS --user FILE",
-     "look a kana reading up in the dictionaries, or register a word in a user "
-     "dictionary",
+     "look a reading up in the dictionaries, or register a word",
+     "lookup READING [--dic FILE]... [--user FILE] prints the words of a reading (hiragana or "
+     "katakana), a line each with the notation and the part of speech, in the order the "
+     "dictionary lists them (the order its candidates start from before learning and context), "
+     "then the verbs and adjectives whose dictionary form the reading is. add READING NOTATION "
+     "POS --user FILE [--dic FILE]... [--comment KIND:TEXT[:SUBST...]]... registers a word in a "
+     "user dictionary, made when missing; POS is a name of the word-registration list (名詞, "
+     "カ行五段, 形容詞, ...) or its number 1 to 70",
      Dic},
     {"ref", "WORD... | --convert READING",
-     "look words up in the reference dictionaries and print each one's entries with the "
-     "dictionaries' titles; or convert a reading, print the entries of its first clause and "
-     "then that clause's candidates, each with the dictionaries that hold it",
+     "look words up in the reference dictionaries",
+     "looks words up in the reference dictionaries and prints each one's entries with the "
+     "dictionaries' titles; with --convert, converts a reading, prints the entries of its first "
+     "clause and then that clause's candidates, each with the dictionaries that hold it",
      Ref},
+    {"palette", "[--page N] [--commits N]", "open the click palette and commit what is clicked",
+     "opens the click palette (--page: 1 hiragana ... 9 face marks) and commits every text "
+     "clicked in it into a session, printing each; ends when the palette is closed or after "
+     "--commits texts",
+     Palette},
+    {"host-check", "", "load both libraries and call their set-up exports",
+     "loads both libraries and calls their set-up exports, naming each (a developer's check)",
+     HostCheck},
+    {"session-check", "", "open a desktop and a session and close both",
+     "opens a desktop on the user folder, makes and reads a session, closes both (a developer's "
+     "check)",
+     SessionCheck},
 };
+
+// Appends `text` to `out` wrapped at kHelpWidth columns, every line after
+// the first indented by `indent` spaces (the first starts at column
+// `column`). Widths count characters, a wide one as two.
+constexpr size_t kHelpWidth = 80;
+
+size_t ColumnsOf(const std::string& word) {
+  size_t columns = 0;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    if ((c & 0xC0) == 0x80) continue;  // continuation byte
+    columns += c >= 0xE0 ? 2 : 1;       // three-byte UTF-8 here is CJK
+  }
+  return columns;
+}
+
+void AppendWrapped(std::string* out, const std::string& text, size_t column, size_t indent) {
+  size_t at = column;
+  size_t i = 0;
+  bool first = true;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    if (end == i) break;
+    const std::string word = text.substr(i, end - i);
+    const size_t width = ColumnsOf(word);
+    if (!first && at + 1 + width > kHelpWidth) {
+      *out += "\n" + std::string(indent, ' ');
+      at = indent;
+    } else if (!first) {
+      *out += ' ';
+      ++at;
+    }
+    *out += word;
+    at += width;
+    first = false;
+    i = end;
+  }
+  *out += '\n';
+}
+
+std::string VerbHelp(const Verb& verb, bool whole) {
+  std::string out;
+  const std::string head = std::string("quib ") + verb.name;
+  if (whole) {
+    out += "usage: ";
+    AppendWrapped(&out, head + (*verb.usage ? " " : "") + verb.usage, 7, 7 + head.size() + 1);
+    out += "\n";
+    AppendWrapped(&out, verb.details, 0, 0);
+  } else {
+    out += "  ";
+    AppendWrapped(&out, head.substr(5) + (*verb.usage ? " " : "") + verb.usage, 2,
+                  2 + head.size() - 5 + 1);
+    out += "      ";
+    AppendWrapped(&out, verb.summary, 6, 6);
+  }
+  return out;
+}
 
 void PrintHelp(FILE* out) {
   fprintf(out,
@@ -1384,10 +1476,8 @@ void PrintHelp(FILE* out) {
           "\n"
           "verbs:\n",
           QUIB_DEFAULT_CONFIG);
-  for (const Verb& verb : kVerbs) {
-    std::string head = std::string(verb.name) + (*verb.usage ? " " : "") + verb.usage;
-    fprintf(out, "  %-20s %s\n", head.c_str(), verb.summary);
-  }
+  for (const Verb& verb : kVerbs) fputs(VerbHelp(verb, false).c_str(), out);
+  fprintf(out, "\nquib VERB --help prints one verb's whole text.\n");
 }
 
 const Verb* FindVerb(const std::string& name) {
@@ -1437,6 +1527,12 @@ int main(int argc, char** argv) {
     fprintf(stderr, "quib: unknown verb%s (see quib --help)\n",
             quibhost::Described(argv[i], false).c_str());
     return kExitUsage;
+  }
+  for (int k = i + 1; k < argc; ++k) {
+    if (strcmp(argv[k], "--help") == 0 || strcmp(argv[k], "-h") == 0) {
+      fputs(VerbHelp(*verb, true).c_str(), stdout);
+      return 0;
+    }
   }
   if (config_path.empty()) config_path = quibhost::DefaultConfigPath();
 

@@ -83,6 +83,19 @@ WORD SessionAttribute(unsigned char windowAttribute) {
   }
 }
 
+// The session's answer asks for the bell.
+constexpr WORD kBell = 0x0001;
+
+// A key that types a character into the reading (not an editing key).
+bool IsTypedCharacter(const KeyPress& key) {
+  return key.code == QUIBCE_KEY_DIRECT_CHAR || (key.code > 0x20 && key.code < 0x7F);
+}
+
+// The candidate number a digit key names (1 to 9); 0 for another key.
+int CandidateNumber(const KeyPress& key) {
+  return key.code >= '1' && key.code <= '9' ? key.code - '0' : 0;
+}
+
 // What the editor types into: it takes each key and fills the screen.
 class TypeTarget {
  public:
@@ -107,7 +120,31 @@ class SessionTarget : public TypeTarget {
   void Start(TypeScreen* screen) override { screen->Update(session_.opening_packet(), session_); }
   void Key(const KeyPress& key, TypeScreen* screen) override {
     QUIBCEPACKET packet;
+    // A digit chooses the candidate of that number on the list's page, as
+    // the input method's candidate window does: the choice, then the list's
+    // commit key, which takes it and closes the list.
+    const int number = screen->listOpen ? CandidateNumber(key) : 0;
+    if (number > 0) {
+      const int index = screen->PageStart() + number - 1;
+      if (index >= static_cast<int>(screen->allCandidates.size())) return;
+      packet = QUIBCEPACKET{};
+      packet.wArg[0] = static_cast<WORD>(index);
+      if (!session_.Request(QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA_EX, &packet)) return;
+      screen->Update(packet, session_);
+      KeyPress enter;
+      enter.code = QUIBCE_KEY_ENTER;
+      if (!session_.Key(enter, &packet)) return;
+      session_.StoreCommit(packet);
+      screen->Update(packet, session_);
+      return;
+    }
+    const size_t before = screen->composition.size();
     if (!session_.Key(key, &packet)) return;
+    // A full composition takes no more: the session rings and leaves it as
+    // it was. The user hears the bell and reads why on the guide line.
+    const size_t now = packet.wDisplayValid ? packet.wCompLen : before;
+    screen->full = (packet.wUIRequest & kBell) && before > 0 && now <= before &&
+                   IsTypedCharacter(key);
     // With a desktop, what is committed is kept, and a request for the
     // histories is answered at once; its answer is the one shown.
     session_.StoreCommit(packet);
@@ -255,7 +292,9 @@ int Run(TypeTarget& target, int in, int out) {
     }
     WriteAll(out, shown = screen.Render());
   }
-  WriteAll(out, "\n");
+  // What was committed stays with the user: it is printed after the
+  // screen, on the output, when the editor ends.
+  WriteAll(out, "\n" + Utf16ToUtf8(screen.committed) + "\n");
   return learningLost ? 1 : 0;
 }
 
@@ -286,9 +325,24 @@ void TypeScreen::Update(const QUIBCEPACKET& packet, ConvertSession& session) {
   }
   if (packet.wChangeBits & QUIBCE_CHG_CANDLIST) listOpen = true;
   if ((packet.wChangeBits & QUIBCE_CHG_CANDCLOSE) || composition.empty()) listOpen = false;
+  allCandidates.clear();
   candidates.clear();
   selected = -1;
-  if (listOpen && session.CandidateList(&candidates, nullptr)) selected = packet.wKohoSelect;
+  firstNumber = 1;
+  int current = 0;
+  if (listOpen && session.CandidateList(&allCandidates, &current)) {
+    // The session answers the query with its selection; the packet of a key
+    // carries it too.
+    selectedIndex = packet.wKohoSelect < allCandidates.size() ? packet.wKohoSelect : current;
+    const int start = PageStart();
+    const int end = std::min<int>(start + kPageRows, static_cast<int>(allCandidates.size()));
+    candidates.assign(allCandidates.begin() + start, allCandidates.begin() + end);
+    selected = selectedIndex - start;
+  }
+}
+
+int TypeScreen::PageStart() const {
+  return selectedIndex < 0 ? 0 : selectedIndex / kPageRows * kPageRows;
 }
 
 void TypeScreen::Update(ImeClient& client, const std::vector<QbImeMessage>& messages) {
@@ -326,6 +380,7 @@ void TypeScreen::Update(ImeClient& client, const std::vector<QbImeMessage>& mess
 std::string TypeScreen::Render() const {
   std::string out = "\x1b[H\x1b[J";
   out += "quib type: type a reading, space converts, enter commits, Ctrl-D ends\n";
+  out += "keys: 1-9 choose, Left/Right resize, Shift+Right next clause, Down commits it\n";
   out += "committed: " + Utf16ToUtf8(committed) + "\n";
   out += "composition: ";
   for (size_t i = 0; i < composition.size(); ++i) {
@@ -341,7 +396,11 @@ std::string TypeScreen::Render() const {
   }
   out += "\n";
   out += "mode: " + Utf16ToUtf8(Trimmed(mode)) + "\n";
-  out += "guide: " + Utf16ToUtf8(Trimmed(guide)) + "\n";
+  if (full) {
+    out += "\aguide: the composition is full: Space converts, Enter commits, then type on\n";
+  } else {
+    out += "guide: " + Utf16ToUtf8(Trimmed(guide)) + "\n";
+  }
   if (listOpen) {
     out += "candidates:\n";
     for (size_t i = 0; i < candidates.size(); ++i) {

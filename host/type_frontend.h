@@ -30,9 +30,18 @@ struct TypeScreen {
   std::u16string mode;
   std::u16string guide;
   bool listOpen = false;
+  // The candidates shown: a page of the list (the session's list is read
+  // whole into allCandidates and shown kPageRows at a time, numbered 1 to 9
+  // on each page, as a digit chooses them).
+  static constexpr int kPageRows = 9;
+  std::vector<std::u16string> allCandidates;
+  int selectedIndex = -1;  // in allCandidates
   std::vector<std::u16string> candidates;
   int selected = -1;
   int firstNumber = 1;  // the number of the first candidate shown
+  int PageStart() const;
+  // The last typed character was refused: the composition is full.
+  bool full = false;
   // The menu line the Menu key opens (--windows): the item number typed.
   bool menuOpen = false;
   std::string menuItem;

@@ -58,10 +58,43 @@ quib_build() {
   fi
   local targets=()
   [ -n "${QUIB_BUILD_TARGETS:-}" ] && targets=(--target ${QUIB_BUILD_TARGETS})
-  if ! cmake --build "$dir" "${targets[@]}" >"$log" 2>&1; then
+  if ! quib_build_steps "$log" "$dir" "${targets[@]}"; then
     cat "$log" >&2
     return 1
   fi
+}
+
+# quib_build_steps LOG DIR [cmake --build options...]: builds into LOG and,
+# when there is work, says so on standard error with the log's name and
+# shows ninja's progress: one line rewritten in place on a terminal, a line
+# every ten seconds otherwise. A build with nothing to do prints nothing.
+quib_build_steps() {
+  local log=$1 dir=$2
+  shift 2
+  cmake --build "$dir" "$@" 2>&1 | tee "$log" | quib_progress "$dir" "$log"
+  return "${PIPESTATUS[0]}"
+}
+
+quib_progress() {
+  local dir=$1 log=$2 terminal=0
+  [ -t 2 ] && terminal=1
+  awk -v dir="$dir" -v logfile="$log" -v terminal="$terminal" '
+    function now() { return systime() }
+    /^\[[1-9][0-9]*\/[0-9]+\] / {
+      if (!started) {
+        printf "building %s (log: %s)\n", dir, logfile > "/dev/stderr"
+        started = 1; last = 0
+      }
+      line = $0
+      if (terminal) {
+        if (length(line) > 78) line = substr(line, 1, 75) "..."
+        printf "\r\033[K%s", line > "/dev/stderr"
+        fflush("/dev/stderr"); shown = 1
+      } else if (now() - last >= 10) {
+        print line > "/dev/stderr"; fflush("/dev/stderr"); last = now()
+      }
+    }
+    END { if (terminal && shown) printf "\r\033[K" > "/dev/stderr" }'
 }
 
 # quib_build_target DIR TARGET: builds one more target of a configured
@@ -69,8 +102,17 @@ quib_build() {
 quib_build_target() {
   local dir=$1 target=$2
   local log="${QUIB_BUILD_LOG:-$dir.log}"
-  if ! cmake --build "$dir" --target "$target" >"$log" 2>&1; then
+  if ! quib_build_steps "$log" "$dir" --target "$target"; then
     cat "$log" >&2
     return 1
   fi
+}
+
+# quib_sources_newer STAMP: true when a file of the checkout (build folders,
+# .git and docs left out) is newer than STAMP.
+quib_sources_newer() {
+  local newer
+  newer=$(find . \( -path ./build -o -path './build-*' -o -path ./.git -o -path ./docs \) -prune \
+    -o -newer "$1" -print -quit 2>/dev/null)
+  [ -n "$newer" ]
 }

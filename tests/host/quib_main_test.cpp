@@ -123,7 +123,7 @@ TEST(QuibCommand, CommandLineAnswers) {
       {"convert with no candidates to show", "convert --candidates 0 かな", 2,
        "--candidates needs a count"},
       {"type with an argument it does not know", "type --frob", 2, "usage: quib type"},
-      {"help lists the editor over a window", "--help", 0, "--windows [--user FILE] [--set NAME=VALUE]... [--at X,Y]"},
+      {"the editor's help names the window's options", "type --help", 0, "--windows [--user FILE]"},
       {"type setting options of no window", "type --set INCREMENTAL_MODE=1", 2, "go with --windows"},
       {"type setting an option that is none", "type --windows --set INCREMENTAL=1", 2,
        "--set needs the name of an option request"},
@@ -132,7 +132,7 @@ TEST(QuibCommand, CommandLineAnswers) {
       {"type with a point that is none", "type --windows --at 3", 2, "usage: quib type"},
       {"type placing windows it does not have", "type --at 1,2", 2, "go with --windows"},
       {"type keeping a desktop for the window", "type --windows --desktop d", 2, "go with --windows"},
-      {"help lists the input-method window", "--help", 0, "ime [--user FILE] [--document TEXT --cursor N]"},
+      {"help lists the input-method window", "--help", 0, "ime [--user FILE] [--document TEXT"},
       {"ime without keys", "ime", 2, "usage: quib ime"},
       {"ime with a key code, which no keyboard key types", "ime 0x0391", 2, "no key of the keyboard"},
       {"ime with a cursor but no document", "ime --cursor 1 a", 2, "usage: quib ime"},
@@ -145,6 +145,37 @@ TEST(QuibCommand, CommandLineAnswers) {
     EXPECT_EQ(c.code, RunQuib(c.args, &out)) << c.what << ": " << out;
     EXPECT_NE(std::string::npos, out.find(c.expected)) << c.what << ": " << out;
   }
+}
+
+// Columns a line takes on a terminal: a CJK character (three UTF-8 bytes
+// here) two, anything else one.
+size_t Columns(const std::string& line) {
+  size_t columns = 0;
+  for (unsigned char c : line) {
+    if ((c & 0xC0) != 0x80) columns += c >= 0xE0 ? 2 : 1;
+  }
+  return columns;
+}
+
+// quib --help fits a terminal of 80 columns and names every verb with a
+// short line; quib VERB --help gives the verb's whole text, also wrapped,
+// whatever else stands on the line.
+TEST(QuibCommand, HelpFitsEightyColumnsAndEachVerbExplainsItself) {
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--help", &out));
+  for (const std::string& line : Lines(out)) EXPECT_LE(Columns(line), 80u) << line;
+  for (const char* verb : {"convert", "type", "keys", "ime", "dic", "ref", "palette", "host-check",
+                           "session-check"}) {
+    EXPECT_NE(std::string::npos, out.find(std::string("\n  ") + verb)) << verb << " in:\n" << out;
+    std::string whole;
+    EXPECT_EQ(0, RunQuib(std::string(verb) + " --help", &whole)) << verb;
+    EXPECT_EQ(0u, whole.find(std::string("usage: quib ") + verb)) << whole;
+    for (const std::string& line : Lines(whole)) EXPECT_LE(Columns(line), 80u) << verb << ": " << line;
+  }
+  ASSERT_EQ(0, RunQuib("convert --clauses --help", &out));
+  EXPECT_EQ(0u, out.find("usage: quib convert")) << out;
+  ASSERT_EQ(0, RunQuib("type --help", &out));
+  EXPECT_NE(std::string::npos, out.find("a digit chooses")) << out;
 }
 
 TEST(QuibCommand, ConfigComesFromTheEnvironmentWhenNotGiven) {

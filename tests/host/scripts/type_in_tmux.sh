@@ -57,6 +57,22 @@ tmux capture-pane -p -t t | grep -q '^composition: .' && tmux send-keys -t t Ent
 expect "^committed: 字字$chosen\$" "Enter commits the chosen candidate after the text before"
 expect '^composition: *$' "the composition is empty after the commit"
 
+# A digit chooses the candidate of that number on the open list, and the
+# clause takes it.
+tmux send-keys -t t -l kyou
+expect '^composition: きょう$' "a second reading is typed"
+tmux send-keys -t t Space
+expect '^composition: \(今日\|京\|強\)$' "Space converts the second reading"
+tmux send-keys -t t Space
+expect '^candidates:$' "Space again opens the list of the second reading"
+third=$(tmux capture-pane -p -t t | sed -n 's/^[ >]  3 //p')
+[ -n "$third" ] || fail "the list shows a third candidate"
+tmux send-keys -t t -l 3
+sleep 0.3
+tmux capture-pane -p -t t | grep -q '^composition: .' && tmux send-keys -t t Enter
+expect "^committed: 字字$chosen$third\$" "the digit 3 chooses the third candidate"
+
 tmux send-keys -t t C-d
+expect "^字字$chosen$third\$" "the committed text is printed when the editor ends"
 expect '^quib-ended-0' "Ctrl-D ends the editor with status 0"
 echo "ok"

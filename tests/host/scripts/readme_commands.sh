@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs every command the README shows a newcomer (its sections "First
+# commands" and "More to try") as written, on a built tree: run.sh starts
+# the given build's quib at once when its stamp is newer than every source.
+# A command that needs a terminal or a display runs with --help; ./test.sh,
+# which is running this, is only checked to be there. Then times
+# `./run.sh convert あ` against the program alone: the script may add at
+# most half a second.
+#   readme_commands.sh SOURCE_DIR BINARY_DIR
+set -u
+src=$1 bin=$2
+fail() { echo "FAIL: $1"; exit 1; }
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+ln -s "$bin/bin" "$tree/bin"
+touch "$tree/.quib-run-stamp"
+export QUIB_RUN_BUILD=$tree LANG=C.UTF-8
+
+commands=$(awk '/^## (First commands|More to try)/ { on = 1; next }
+                /^## / { on = 0 }
+                on && /^```/ { block = !block; next }
+                on && block { sub(/[ \t]+#.*/, ""); if (length($0)) print }' "$src/README.md")
+[ "$(echo "$commands" | grep -c .)" -ge 5 ] || fail "the README's first sections show their commands"
+cd "$src"
+while IFS= read -r line; do
+  case "$line" in
+    ./test.sh*) [ -x ./test.sh ] || fail "./test.sh is there and runs"; continue ;;
+    "./run.sh type"*) line="$line --help" ;;
+  esac
+  out=$(eval "$line" 2>&1 </dev/null) || fail "'$line' failed: $out"
+  [ -n "$out" ] || fail "'$line' printed nothing"
+  echo "ran: $line"
+done <<<"$commands"
+
+# The best of five, each way, in milliseconds.
+best() {
+  local most=999999 t0 t1 ms
+  for _ in 1 2 3 4 5; do
+    t0=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || fail "$* failed"
+    t1=$(date +%s%N)
+    ms=$(((t1 - t0) / 1000000))
+    [ "$ms" -lt "$most" ] && most=$ms
+  done
+  echo "$most"
+}
+script=$(best ./run.sh convert あ)
+alone=$(best "$bin/bin/quib" convert あ)
+echo "./run.sh convert あ: $script ms; quib convert あ: $alone ms"
+[ $((script - alone)) -le 500 ] || fail "run.sh on a built tree adds $((script - alone)) ms"
+echo "ok"
