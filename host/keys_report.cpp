@@ -132,11 +132,12 @@ std::string ReportSideCandidates(const CoreExports& core, const QUIBCEPACKET& pa
 std::string ReportList(const TypeScreen& screen, const QUIBCEPACKET& packet) {
   if (!screen.listOpen) return "";
   std::string list;
-  for (const std::u16string& candidate : screen.candidates) {
+  // The whole list, as the session holds it (the editor shows a page).
+  for (const std::u16string& candidate : screen.allCandidates) {
     list += (list.empty() ? "" : " ") + Quoted(candidate.data(), candidate.size());
   }
   const DWORD range = packet.dwKohoGroupRange;
-  return "list [" + list + "], selected " + std::to_string(screen.selected) + ", group (" +
+  return "list [" + list + "], selected " + std::to_string(screen.selectedIndex) + ", group (" +
          std::to_string(static_cast<SHORT>(range & 0xFFFF)) + ", " +
          std::to_string(static_cast<SHORT>(range >> 16)) + ")";
 }

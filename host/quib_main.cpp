@@ -1465,17 +1465,21 @@ std::string VerbHelp(const Verb& verb, bool whole) {
 }
 
 void PrintHelp(FILE* out) {
-  fprintf(out,
-          "usage: quib [--config FILE] VERB [ARGS...]\n"
-          "       quib --version | --help\n"
-          "\n"
-          "options:\n"
-          "  --config FILE  host configuration (default: $QUIB_CONFIG, else %s)\n"
-          "  --version      print the version\n"
-          "  --help         print this help\n"
-          "\n"
-          "verbs:\n",
-          QUIB_DEFAULT_CONFIG);
+  std::string text =
+      "usage: quib [--config FILE] VERB [ARGS...]\n"
+      "       quib --version | --help\n"
+      "\n"
+      "options:\n"
+      "  --config FILE  ";
+  AppendWrapped(&text, std::string("host configuration (default: $QUIB_CONFIG, else ") +
+                           QUIB_DEFAULT_CONFIG + ")",
+                17, 17);
+  text +=
+      "  --version      print the version\n"
+      "  --help         print this help\n"
+      "\n"
+      "verbs:\n";
+  fputs(text.c_str(), out);
   for (const Verb& verb : kVerbs) fputs(VerbHelp(verb, false).c_str(), out);
   fprintf(out, "\nquib VERB --help prints one verb's whole text.\n");
 }

@@ -329,12 +329,10 @@ void TypeScreen::Update(const QUIBCEPACKET& packet, ConvertSession& session) {
   candidates.clear();
   selected = -1;
   firstNumber = 1;
-  int current = 0;
-  if (listOpen && session.CandidateList(&allCandidates, &current)) {
-    // The session answers the query with its selection; the packet of a key
-    // carries it too.
-    selectedIndex = packet.wKohoSelect < allCandidates.size() ? packet.wKohoSelect : current;
-    const int start = PageStart();
+  selectedIndex = -1;
+  if (listOpen && session.CandidateList(&allCandidates, nullptr)) {
+    selectedIndex = packet.wKohoSelect;
+    const int start = std::min<int>(PageStart(), static_cast<int>(allCandidates.size()));
     const int end = std::min<int>(start + kPageRows, static_cast<int>(allCandidates.size()));
     candidates.assign(allCandidates.begin() + start, allCandidates.begin() + end);
     selected = selectedIndex - start;

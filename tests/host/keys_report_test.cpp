@@ -107,8 +107,11 @@ TEST(KeysReport, TheOpenListWithItsSelectionAndGroupRange) {
   packet.dwKohoGroupRange = 0x00050002;
   EXPECT_EQ("", ReportList(screen, packet)) << "no list open";
   screen.listOpen = true;
-  screen.candidates = {u"記者", u"汽車"};
-  screen.selected = 1;
+  // The whole list is reported, not the page the editor shows.
+  screen.allCandidates = {u"記者", u"汽車"};
+  screen.candidates = {u"汽車"};
+  screen.selectedIndex = 1;
+  screen.selected = 0;
   EXPECT_EQ("list [\"記者\" \"汽車\"], selected 1, group (2, 5)", ReportList(screen, packet));
   packet.dwKohoGroupRange = 0xFFFFFFFF;
   EXPECT_EQ("list [\"記者\" \"汽車\"], selected 1, group (-1, -1)", ReportList(screen, packet));
