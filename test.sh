@@ -29,7 +29,7 @@ clang_ubsan() {
   local status=0
   UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$dir" --output-on-failure --timeout 600 \
     -j "$(nproc)" --output-log "$dir.log" --no-tests=error \
-    -R '^(CommitLearningSystemTest|PairConversion)$' || status=$?
+    -R '^(CommitLearningSystemTest|PairConversion|KanjiModuleEntries)$' || status=$?
   stage "clang test"
   return $status
 }

@@ -1,5 +1,8 @@
 #include "ce/soto/kse_if.h"
 
+#include <sys/stat.h>
+#include <syslog.h>
+
 #include <cstring>
 
 #include "platform/mv_osdepend.h"
@@ -19,6 +22,8 @@ bool LowSurrogate(unsigned short c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 constexpr short kKindMarked = 15;     // the library's kind that the table keeps as 0x10
 constexpr unsigned char kMarkBit = 0x10;
+// The library's error for a table that cannot be read or fails its checks.
+constexpr short kTableUnusable = 4;
 
 }  // namespace
 
@@ -61,11 +66,33 @@ bool CKseIF::Ready() {
   if (!m_bLoaded) m_bLoaded = LoadTELib() ? 1 : 0;
   if (!m_bLoaded) return false;
   if (!m_bStarted) {
+    const FileStamp stamp = DicFileStamp();
+    if (m_bStartRefused && stamp == m_refusedStamp) return false;
     KSE_ACCESS access{0, m_pIoMng, m_IoFlag, m_szDicFile};
     short err = 0;
     m_bStarted = m_pStart(&access, &err) != 0 ? 1 : 0;
+    if (!m_bStarted) {
+      syslog(LOG_WARNING, "quibx3core: the kanji-information table %s cannot be used (%s, error %d)",
+             m_szDicFile[0] != 0 ? m_szDicFile : "(none named)",
+             err == kTableUnusable ? "damaged, or not a kanji-information table" : "refused by the library",
+             err);
+    }
+    m_bStartRefused = m_bStarted ? 0 : 1;
+    m_refusedStamp = stamp;
   }
   return m_bStarted != 0;
+}
+
+CKseIF::FileStamp CKseIF::DicFileStamp() const {
+  FileStamp stamp;
+  struct stat st;
+  if (m_szDicFile[0] == 0 || stat(m_szDicFile, &st) != 0) return stamp;
+  stamp.dev = st.st_dev;
+  stamp.ino = st.st_ino;
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.sec = static_cast<unsigned long long>(st.st_mtim.tv_sec);
+  stamp.nsec = static_cast<unsigned long long>(st.st_mtim.tv_nsec);
+  return stamp;
 }
 
 void CKseIF::Term() {

@@ -42,6 +42,17 @@ class CKseIF {
   static constexpr int kPathSize = 261;   // 260 bytes and the terminator
   static constexpr int kRadicalsMax = 12;  // radical pairs of one character
 
+  // The library's five entries as the session calls them; the module
+  // defines each with exactly these types (a call through a pointer of
+  // another function type is undefined).
+  using AccessStartFn = int (*)(void* access, short* err);
+  using AccessEndFn = void (*)(short* err, NSIO_MNG* io);
+  using KanjiDataFn = int (*)(void* request, unsigned short* out, short* count, short* err,
+                              NSIO_MNG* io);
+  using BusInfoFn = int (*)(unsigned short* ch, short* count, short* radicals, short* kinds,
+                            short* err, NSIO_MNG* io);
+  using KanjiInfoFn = int (*)(unsigned short* ch, unsigned char* info, short* err, NSIO_MNG* io);
+
   CKseIF(NSIO_MNG* io, NSIO_FLAG flag);
   virtual ~CKseIF();
   CKseIF(const CKseIF&) = delete;
@@ -70,16 +81,21 @@ class CKseIF {
   int GetKanjiInfo(unsigned short* ch, unsigned char* info, short* err);
 
  private:
-  // Makes sure the library is loaded and its session open.
+  // Makes sure the library is loaded and its session open. A session that
+  // the library refused to open is not asked for again while the table
+  // file stays as it was (a damaged table would be read and refused at
+  // every character of a sort); the refusal is logged once.
   bool Ready();
+  // What identifies the table file's state: device, inode, size and the
+  // time of its last change (all 0 when it cannot be examined).
+  struct FileStamp {
+    unsigned long long dev = 0, ino = 0, size = 0, sec = 0, nsec = 0;
+    bool operator==(const FileStamp& o) const {
+      return dev == o.dev && ino == o.ino && size == o.size && sec == o.sec && nsec == o.nsec;
+    }
+  };
+  FileStamp DicFileStamp() const;
 
-  using AccessStartFn = int (*)(void* access, short* err);
-  using AccessEndFn = void (*)(short* err, NSIO_MNG* io);
-  using KanjiDataFn = int (*)(void* request, unsigned short* out, short* count, short* err,
-                              NSIO_MNG* io);
-  using BusInfoFn = int (*)(unsigned short* ch, short* count, short* radicals, short* kinds,
-                            short* err, NSIO_MNG* io);
-  using KanjiInfoFn = int (*)(unsigned short* ch, unsigned char* info, short* err, NSIO_MNG* io);
 
   char m_szLibPath[kPathSize] = {};
   char m_szDicFile[kPathSize] = {};
@@ -87,6 +103,8 @@ class CKseIF {
   int m_bLoaded = 0;
   int m_bStarted = 0;
   int m_bTried = 0;
+  int m_bStartRefused = 0;  // the table file, as m_refusedStamp, was refused
+  FileStamp m_refusedStamp;
   NSIO_MNG* m_pIoMng = nullptr;
   NSIO_FLAG m_IoFlag = 0;
   // The entries of this object's module: every object binds its own, so

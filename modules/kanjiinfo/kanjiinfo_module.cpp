@@ -12,6 +12,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "ce/soto/kse_if.h"
 #include "modules/kanjiinfo/kanjiinfo_format.h"
@@ -124,7 +125,7 @@ KJ_EXPORT int KanDicAccessStart(void* access, short* err) {
   return 1;
 }
 
-KJ_EXPORT void KanDicAccessEnd(short* err, void*) {
+KJ_EXPORT void KanDicAccessEnd(short* err, NSIO_MNG*) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_opens > 0 && --g_opens == 0) {
     g_table.reset();
@@ -136,7 +137,8 @@ KJ_EXPORT void KanDicAccessEnd(short* err, void*) {
 // The characters of a radical: the request holds the radical number at
 // byte 0 and the kind at byte 10 (0 either kind, 1 classical, 2 the other
 // numbering); the characters are written in code order, 0-ended.
-KJ_EXPORT int Get_KanjiDataW(void* request, unsigned short* out, short* count, short* err, void*) {
+KJ_EXPORT int Get_KanjiDataW(void* request, unsigned short* out, short* count, short* err,
+                             NSIO_MNG*) {
   if (count != nullptr) *count = 0;
   if (request == nullptr || out == nullptr) {
     SetError(err, kBadArgument);
@@ -172,7 +174,7 @@ KJ_EXPORT int Get_KanjiDataW(void* request, unsigned short* out, short* count, s
 }
 
 KJ_EXPORT int Get_BusInfoByUnicodeW(unsigned short* ch, short* count, short* radicals, short* kinds,
-                                    short* err, void*) {
+                                    short* err, NSIO_MNG*) {
   if (count != nullptr) *count = 0;
   std::shared_ptr<const kanjiinfo::Table> table;
   const uint8_t* r =
@@ -192,7 +194,7 @@ KJ_EXPORT int Get_BusInfoByUnicodeW(unsigned short* ch, short* count, short* rad
   return 1;
 }
 
-KJ_EXPORT int Get_KanjiInfoW(unsigned short* ch, unsigned char* info, short* err, void*) {
+KJ_EXPORT int Get_KanjiInfoW(unsigned short* ch, unsigned char* info, short* err, NSIO_MNG*) {
   std::shared_ptr<const kanjiinfo::Table> table;
   const uint8_t* r = info != nullptr ? Lookup(ch, err, &table) : nullptr;
   if (r == nullptr) {
@@ -203,3 +205,10 @@ KJ_EXPORT int Get_KanjiInfoW(unsigned short* ch, unsigned char* info, short* err
   SetError(err, kOk);
   return 1;
 }
+
+// Each entry has the type the session calls it through.
+static_assert(std::is_same_v<decltype(&KanDicAccessStart), CKseIF::AccessStartFn>);
+static_assert(std::is_same_v<decltype(&KanDicAccessEnd), CKseIF::AccessEndFn>);
+static_assert(std::is_same_v<decltype(&Get_KanjiDataW), CKseIF::KanjiDataFn>);
+static_assert(std::is_same_v<decltype(&Get_BusInfoByUnicodeW), CKseIF::BusInfoFn>);
+static_assert(std::is_same_v<decltype(&Get_KanjiInfoW), CKseIF::KanjiInfoFn>);

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,36 @@ TEST_F(KohoSortTest, ALibraryThatDoesNotLoadIsTriedOnce) {
   CKseIF bare(mng(), 0);
   bare.Init("fake_kanjiinfo.so");
   EXPECT_FALSE(bare.LoadTELib());
+}
+
+// A table the library refuses is not offered again at every character of
+// a sort: the refusal holds until the file changes.
+TEST_F(KohoSortTest, ARefusedTableIsTriedAgainOnlyOnceItsFileChanges) {
+  FakeKanjiControl* fake = Library(u"橋", {1}, {75});
+  ASSERT_NE(nullptr, fake);
+  fake->startResult = 0;
+  const std::string table = ::testing::TempDir() + "refused_kanjiinfo.dat";
+  FILE* f = std::fopen(table.c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  std::fputs("damaged", f);
+  std::fclose(f);
+  CKseIF* link = Data(session_).m_pKseIF;
+  link->SetDicFile(table.c_str());
+  unsigned short ch[2] = {u'橋', 0};
+  unsigned char info[CKseIF::kInfoSize];
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(0, link->GetKanjiInfo(ch, info, nullptr));
+  EXPECT_EQ(1, fake->starts) << "asked once for the same file";
+  EXPECT_EQ(0, fake->infoCalls);
+  // The table replaced: asked again, and served.
+  f = std::fopen(table.c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  std::fputs("the table made again", f);
+  std::fclose(f);
+  fake->startResult = 1;
+  EXPECT_EQ(1, link->GetKanjiInfo(ch, info, nullptr));
+  EXPECT_EQ(2, fake->starts);
+  link->Term();
+  std::remove(table.c_str());
 }
 
 TEST_F(KohoSortTest, TheOpenParametersNameTheLibrary) {

@@ -8,6 +8,10 @@
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
+// The session's file manager, passed through untouched; the entries take
+// the types the session calls them through.
+struct NSIO_MNG;
+
 namespace {
 
 FakeKanjiControl g_control;
@@ -29,9 +33,9 @@ FAKE_EXPORT int KanDicAccessStart(void*, short*) {
   return g_control.startResult;
 }
 
-FAKE_EXPORT void KanDicAccessEnd(short*, void*) { ++g_control.ends; }
+FAKE_EXPORT void KanDicAccessEnd(short*, NSIO_MNG*) { ++g_control.ends; }
 
-FAKE_EXPORT int Get_KanjiDataW(void* request, unsigned short* out, short* count, short*, void*) {
+FAKE_EXPORT int Get_KanjiDataW(void* request, unsigned short* out, short* count, short*, NSIO_MNG*) {
   ++g_control.dataCalls;
   const unsigned char* r = static_cast<const unsigned char*>(request);
   std::memcpy(&g_control.lastRadical, r, sizeof(short));
@@ -46,7 +50,7 @@ FAKE_EXPORT int Get_KanjiDataW(void* request, unsigned short* out, short* count,
 }
 
 FAKE_EXPORT int Get_BusInfoByUnicodeW(unsigned short* ch, short* count, short* radicals,
-                                      short* kinds, short*, void*) {
+                                      short* kinds, short*, NSIO_MNG*) {
   ++g_control.busCalls;
   const int i = Find(ch);
   if (i < 0) return 0;
@@ -56,7 +60,7 @@ FAKE_EXPORT int Get_BusInfoByUnicodeW(unsigned short* ch, short* count, short* r
   return 1;
 }
 
-FAKE_EXPORT int Get_KanjiInfoW(unsigned short* ch, unsigned char* info, short*, void*) {
+FAKE_EXPORT int Get_KanjiInfoW(unsigned short* ch, unsigned char* info, short*, NSIO_MNG*) {
   ++g_control.infoCalls;
   const int i = Find(ch);
   if (i < 0) return 0;
