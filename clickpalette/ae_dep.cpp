@@ -34,13 +34,26 @@ void SetTips(CDialog* d, BOOL enable) {
 
 }  // namespace
 
+namespace {
+std::string g_initializeError;
+int InitializeFailed(std::string why) {
+  g_initializeError = std::move(why);
+  return 0;
+}
+}  // namespace
+
 int Aedp_Initialize(int* argc, char*** argv, int tooltipMode) {
+  g_initializeError.clear();
   CWinApp* app = AfxGetApp();
-  if (!app) return 0;
+  if (!app) return InitializeFailed("no application object");
   gtk_set_locale();
-  if (!gtk_init_check(argc, argv)) return 0;
+  if (!gtk_init_check(argc, argv)) {
+    const char* display = getenv("DISPLAY");
+    return InitializeFailed(std::string("cannot open the display ") +
+                            (display != nullptr && *display != 0 ? display : "(DISPLAY is not set)"));
+  }
   GtkWidget* hidden = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  if (!hidden) return 0;
+  if (!hidden) return InitializeFailed("cannot make a window");
   gtk_widget_realize(hidden);
   app->m_pHiddenWidget = hidden;
   GtkBindingSet* clist = gtk_binding_set_by_class(g_type_class_ref(GTK_TYPE_CLIST));
@@ -48,12 +61,17 @@ int Aedp_Initialize(int* argc, char*** argv, int tooltipMode) {
   const char* path = kDefaultExtModule;
   Cmcnf_GetString(&app->m_Config, "ModulePath", "mvgtkext", kDefaultExtModule, &path);
   app->m_hExtModule = dlopen(path, RTLD_LAZY);
-  if (!app->m_hExtModule) return 0;
-  if (!Cvcnv_Init(&app->m_Config)) return 0;
+  if (!app->m_hExtModule) {
+    const char* why = dlerror();
+    return InitializeFailed(std::string("cannot load the extension module: ") + (why ? why : path));
+  }
+  if (!Cvcnv_Init(&app->m_Config)) return InitializeFailed("cannot start the character converter");
   app->m_nTooltipMode = tooltipMode;
   AedpP_RegistBuiltinImages();
   return 1;
 }
+
+const char* Aedp_InitializeError() { return g_initializeError.c_str(); }
 
 void** AedpP_ExtTable(const char* name) {
   // Looked up once per table and kept.

@@ -33,6 +33,8 @@ struct _AET_ACCELTBL {
 };
 
 int Aedp_Initialize(int* argc, char*** argv, int tooltipMode);
+// Why the last Aedp_Initialize failed, in plain words (empty after success).
+const char* Aedp_InitializeError();
 int Aedp_RegistXpm(int imageId, const char* name, const char** full, const char** low);
 const _GtkJXpmData* Aedp_PeekJXpmData(int imageId, const char* name);
 const char** Aedp_PeekXpm(int imageId, const char* name);

@@ -49,7 +49,13 @@ int main(int argc, char** argv) {
   Cmlog_OpenLog("QUIB  ClickPalette");
   Cmlog_SysLog(kCmlogNone, 6, "Started");
 
-  Aedp_Initialize(&argc, &argv, -1);
+  // Without its window the palette could only wait: it ends, and the
+  // daemon at the other end of its pipe sees it go.
+  if (!Aedp_Initialize(&argc, &argv, -1)) {
+    fprintf(stderr, "clickpalette: %s\n", Aedp_InitializeError());
+    Cmlog_SysLog(kCmlogNone, 3, "cannot start: %s", Aedp_InitializeError());
+    return 1;
+  }
   Aedp_CommuInitialize(7, 0x11006, 1);
   CkRegistImages();
   Aedp_SetIconDefault(kCkImageIcon, "QUIB クリックパレット");

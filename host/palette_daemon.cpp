@@ -272,6 +272,12 @@ int RunPalette(const PaletteRun& run, std::string* error) {
   unlink(cf.c_str());
   rmdir(folder.c_str());
   if (ok) return 0;
+  // A palette that ended on its own with a failure (it could not open its
+  // display, say) has said why on standard error.
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    *error = "the palette could not run (it ended with status " + std::to_string(WEXITSTATUS(status)) + ")";
+    return 1;
+  }
   if (run.commits < 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && error->find("closed") != std::string::npos) {
     error->clear();
     return 0;
