@@ -1,5 +1,7 @@
 #include "ui/drm_entry_text.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -13,6 +15,9 @@
 namespace {
 
 constexpr WCHAR kSeparatorChar = 0x2500;  // box-drawing horizontal line
+// The shortest line of an external character's record: "NameN=" and a line
+// end.
+constexpr long long kShortestNameLine = 7;
 
 template <typename C>
 size_t Length(const C* text) {
@@ -411,7 +416,14 @@ int CDrmEntryText::setupGaijiInfo() {
 void CDrmEntryText::ReadGaijiFile() {
   const char* file = m_strDisPath.c_str();
   char key[32];
-  const int count = static_cast<int>(GetPrivateProfileInt("Gaiji", "Count", 0, file));
+  int count = static_cast<int>(GetPrivateProfileInt("Gaiji", "Count", 0, file));
+  // The count is the file's word: no more records than the file has room
+  // for lines "NameN=" (a damaged count would otherwise ask for billions).
+  struct stat st;
+  if (stat(file, &st) == 0) {
+    const long long room = static_cast<long long>(st.st_size) / kShortestNameLine;
+    if (count > room) count = static_cast<int>(room);
+  }
   for (int i = 0; i < count; ++i) {
     auto info = std::unique_ptr<tag_GaijiInfo>(new (std::nothrow) tag_GaijiInfo);
     if (!info) break;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -257,6 +258,29 @@ TEST_F(DrmGaijiTableTest, WithoutAFileTheTableIsEmptyAndTheIndentsAreTheDefaults
   EXPECT_EQ(8, noEngine.GetIndent(2));
   tag_GaijiInfo loose;
   EXPECT_EQ(0, noEngine.checkGaijiInfo(&loose, 0));
+}
+
+// A count beyond what the file could hold is taken as far as the file goes,
+// not as a number of records to make.
+TEST_F(DrmGaijiTableTest, ACountBeyondTheFileIsBoundByItsSize) {
+  const std::string dic = ::testing::TempDir() + "huge.dic";
+  const std::string file = ::testing::TempDir() + "huge.DIS";
+  const std::string text = "[Gaiji]\nCount=2000000000\nName0=ae\nName1=supa\n";
+  FILE* f = std::fopen(file.c_str(), "w");
+  ASSERT_NE(nullptr, f);
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+  m_store.Put(file.c_str(), "Gaiji", "Count", "2000000000");
+  m_store.Put(file.c_str(), "Gaiji", "Name0", "ae");
+  m_store.Put(file.c_str(), "Gaiji", "Name1", "supa");
+  DisPathEngine engine(dic.c_str(), 0);
+  CDrmEntryText table;
+  table.SetEngine(&engine, false);
+  ASSERT_EQ(1, table.setupGaijiInfo());
+  EXPECT_LE(table.GetGaijiCount(), text.size() / 7);
+  EXPECT_GE(table.GetGaijiCount(), 2u);
+  EXPECT_STREQ("supa", table.GetGaiji(1)->szName);
+  std::remove(file.c_str());
 }
 
 TEST_F(DrmGaijiTableTest, TheNarrowParserKnowsStylesAndStopsAtU) {
