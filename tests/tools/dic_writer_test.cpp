@@ -1,6 +1,7 @@
 #include "tools/mkdic/dic_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -284,6 +285,9 @@ TEST_F(DicWriterFile, StoresEveryRecordInKeyOrderOverSeveralBlocks) {
   std::string error;
   ASSERT_TRUE(Write(model, path, &stats, &error)) << error;
   EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  struct stat st;
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0644u, st.st_mode & 0777) << "every user of the build reads it";
   EXPECT_EQ(model.records.size(), stats.records);
   EXPECT_EQ(model.WordCount(), stats.words);
   EXPECT_GT(stats.blocks, 2u) << "full blocks were split";

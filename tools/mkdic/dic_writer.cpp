@@ -480,6 +480,24 @@ bool MakeDicRecord(const DicRecord& record, CDicRecord* out, std::string* error)
   return true;
 }
 
+bool PublishDictionary(const std::string& temporary, const std::string& path, std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  fs::permissions(temporary,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace, failed);
+  if (failed) {
+    *error = "cannot make " + temporary + " readable: " + failed.message();
+    return false;
+  }
+  fs::rename(temporary, path, failed);
+  if (failed) {
+    *error = "cannot rename " + temporary + " to " + path + ": " + failed.message();
+    return false;
+  }
+  return true;
+}
+
 bool WriteSystemDic(const DicModel& model, const WriterOptions& options, NSIO_MNG* mng,
                     WriterStats* stats, std::string* error) {
   auto begin = std::chrono::steady_clock::now();
@@ -498,14 +516,7 @@ bool WriteSystemDic(const DicModel& model, const WriterOptions& options, NSIO_MN
   bool ok = CreateEmpty(mng, options, plan, temporary, error) &&
             AppendRecords(mng, model, temporary, stats, error) &&
             MarkNotUpdated(mng, temporary, error) && TakeCounts(mng, temporary, stats, error);
-  if (ok) {
-    std::error_code failed;
-    std::filesystem::rename(temporary, options.path, failed);
-    if (failed) {
-      *error = "cannot rename " + temporary + " to " + options.path + ": " + failed.message();
-      ok = false;
-    }
-  }
+  ok = ok && PublishDictionary(temporary, options.path, error);
   if (!ok) std::filesystem::remove(temporary, ignored);
   stats->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   return ok;

@@ -82,6 +82,12 @@ std::vector<BYTE> FieldData(const DicWord& word);
 // that holds more words than a record can.
 bool MakeDicRecord(const DicRecord& record, CDicRecord* out, std::string* error);
 
+// Puts a finished dictionary file in place of `path`: readable by every
+// user (a system dictionary holds nothing private, and the engine makes its
+// files for their owner alone), then renamed over the old one. False, with a
+// message, when either step fails.
+bool PublishDictionary(const std::string& temporary, const std::string& path, std::string* error);
+
 // Writes the model. The host's tables must be set on the engine objects
 // (MV_SetCommonFuncTable), and the host's configuration must admit the
 // target's folder. On failure nothing is left at the target path (an

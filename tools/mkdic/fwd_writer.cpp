@@ -10,6 +10,7 @@
 #include "dic/dic_file_fwd_match.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/dic_request.h"
+#include "tools/mkdic/dic_writer.h"
 
 namespace mkdic {
 namespace {
@@ -167,14 +168,7 @@ bool WriteFwdMatchDic(const std::vector<FwdWord>& words, const FwdWriterOptions&
   std::filesystem::remove(temporary, ignored);
   bool ok = CreateConverted(mng, options, temporary, error) &&
             StoreWords(mng, words, temporary, stats, error);
-  if (ok) {
-    std::error_code failed;
-    std::filesystem::rename(temporary, options.path, failed);
-    if (failed) {
-      *error = "cannot rename " + temporary + " to " + options.path + ": " + failed.message();
-      ok = false;
-    }
-  }
+  ok = ok && PublishDictionary(temporary, options.path, error);
   if (!ok) std::filesystem::remove(temporary, ignored);
   return ok;
 }
