@@ -219,6 +219,12 @@ short CManager::KanReadPack(QUIBCEPACKET* packet) {
   }
   if (m_keyCode == QUIBCE_KEY_DIRECT_CHAR) {
     m_directChar = packet->wcDirectChar;
+    // Without a character (or with a control code) the key types nothing:
+    // it would otherwise enter the composition as a space.
+    if (m_directChar < 0x20 || m_directChar == 0x7F) {
+      m_resultKind = 0;
+      return 1;
+    }
     return 0;
   }
   m_keyCode = static_cast<WORD>(m_keyCode & ~QUIBCE_KEY_CAPS_LOCK);
