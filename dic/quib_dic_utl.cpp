@@ -10,6 +10,26 @@ using quibdic::Given;
 using quibdic::PathOf;
 using quibdic::RefuseArgument;
 
+namespace {
+
+bool TextHoldsControl(const WCHAR* text) {
+  for (size_t i = 0; i < kCmntTextUnits && text[i] != 0; ++i) {
+    if (text[i] < 0x20 || text[i] == 0x7F) return true;
+  }
+  return false;
+}
+
+// Whether the comment's text or a substitution holds a control code.
+bool CommentHoldsControl(const tagCMNTPAC& cmnt) {
+  if (TextHoldsControl(cmnt.wzCmnt)) return true;
+  for (int i = 0; i < cmnt.wRelatedCount && i < kCmntRelatedCount; ++i) {
+    if (TextHoldsControl(cmnt.awzRelated[i])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int CQuibDic::DispatchUtl(DWORD code, tagUTPAC* record, ErrorWord& word) {
   if (record == nullptr) return RefuseArgument();
   CDicManager& manager = *m_pManager;
@@ -119,6 +139,10 @@ int CQuibDic::DispatchUtl(DWORD code, tagUTPAC* record, ErrorWord& word) {
     case DICUTL_MERGE_CMNT: {
       const tagCMNTPAC* cmnt = static_cast<const tagCMNTPAC*>(r.pData1);
       if (!Given(cmnt)) return RefuseArgument();
+      // A stored comment is shown behind its word: no control code (an
+      // escape sequence would reach whatever shows it) is stored, as none
+      // is in a notation.
+      if (code != DICUTL_DELETE_CMNT && CommentHoldsControl(*cmnt)) return FailWith(DICERR_HYOKI_CONTROL_CHAR);
       if (code == DICUTL_APPEND_CMNT) return manager.AppendCmnt(handle, r.pTango, cmnt);
       if (code == DICUTL_DELETE_CMNT) return manager.DeleteCmnt(handle, r.pTango, cmnt);
       return manager.MergeCmnt(handle, r.pTango, cmnt);
