@@ -1,0 +1,55 @@
+// Writes a small sound file for the fuzz targets whose input has a header
+// and a checksum random bytes would seldom pass: a kanji-information table
+// and a reference dictionary. Usage: make_seeds CORPUS_FOLDER (the folder
+// that holds one folder per target).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "modules/kanjiinfo/kanjiinfo_format.h"
+#include "modules/richdic/richdic_format.h"
+
+namespace {
+
+bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_seeds CORPUS_FOLDER\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  std::string error;
+  std::vector<kanjiinfo::Record> records(3);
+  const uint32_t codes[] = {0x4E00, 0x6A4B, 0x20B9F};
+  for (size_t i = 0; i < records.size(); ++i) {
+    records[i].code = codes[i];
+    records[i].radicals = {{static_cast<uint16_t>(1 + i), kanjiinfo::kClassical}, {75, kanjiinfo::kOther}};
+    records[i].info[kanjiinfo::kSortNo] = static_cast<uint8_t>(i + 1);
+  }
+  std::vector<uint8_t> table;
+  richdic::Dictionary dic;
+  dic.title = u"seed";
+  dic.copyright = u"none";
+  dic.searchTarget = 3;
+  dic.tags = {{u"BASE", u"<BASE color=\"black\">"}, {u"I1", u"<I1 indent=\"2\">"}};
+  dic.entries = {{u"いぬ", u"犬 <EXT01>dog</EXT01>"}, {u"ねこ", u"猫"}, {u"ねこ", u"cat"}};
+  std::vector<uint8_t> reference;
+  if (!kanjiinfo::Write(records, &table, &error) || !richdic::Write(dic, &reference, &error) ||
+      !Save(folder + "/kanjiinfo_table_fuzz/seed", table) ||
+      !Save(folder + "/richdic_view_fuzz/seed", reference)) {
+    std::fprintf(stderr, "make_seeds: %s\n", error.empty() ? "cannot write a seed" : error.c_str());
+    return 1;
+  }
+  return 0;
+}
