@@ -1,5 +1,6 @@
 #include "host/convert_session.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,9 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <utility>
+#include <vector>
 
 #include "host/dic_tool.h"
 #include "host/reference_registry.h"
+#include "modules/richdic/richdic_format.h"
 
 namespace quibhost {
 
@@ -93,6 +98,43 @@ void AppendClause(Conversion* out, const std::u16string& text) {
 bool FileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The rich-dictionary module: a library with the reference entries.
+bool UsableReferenceModule(const std::string& path, std::string* error) {
+  void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  if (module == nullptr) {
+    const char* why = dlerror();
+    *error = "Reference/RichModule: " + path + " is not a library that loads (" + (why ? why : "") + ")";
+    return false;
+  }
+  const bool entries = dlsym(module, "RT_Open") != nullptr && dlsym(module, "RT_IsKeywordExist") != nullptr;
+  dlclose(module);
+  if (!entries) *error = "Reference/RichModule: " + path + " is not a rich-dictionary module (no RT_Open)";
+  return entries;
+}
+
+// A reference dictionary as the module reads it: whole and undamaged.
+bool UsableReferenceDictionary(const std::string& path, std::string* why) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes;
+  if (in) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size >= 0 && static_cast<uint64_t>(size) <= richdic::kFileMax) {
+      bytes.resize(static_cast<size_t>(size));
+      in.seekg(0);
+      in.read(reinterpret_cast<char*>(bytes.data()), size);
+    }
+  }
+  if (!in) {
+    *why = "it cannot be read";
+    return false;
+  }
+  richdic::View view;
+  if (view.Parse(bytes.data(), bytes.size(), why)) return true;
+  *why = "not a reference dictionary, or a damaged one (" + *why + ")";
+  return false;
 }
 
 }  // namespace
@@ -275,9 +317,13 @@ bool ConfiguredFiles(Host& host, const char* section, const std::vector<const ch
       *error = std::string("no ") + section + "/" + key + " in " + host.config_path();
       return false;
     }
-    if (value[0] != '/' || !FileExists(value)) {
+    struct stat st;
+    if (value[0] != '/' || stat(value, &st) != 0 || !S_ISREG(st.st_mode)) {
       *error = std::string(section) + "/" + key + ": " + value +
-               (value[0] != '/' ? " is not an absolute path" : ": no such file");
+               (value[0] != '/'               ? " is not an absolute path"
+                : stat(value, &st) != 0       ? ": no such file"
+                : S_ISDIR(st.st_mode)         ? " is a folder, not a file"
+                                              : " is not a regular file");
       return false;
     }
     values.push_back(value);
@@ -298,6 +344,17 @@ bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* er
     const char* value = host.config().Get("Reference", key);
     return value && *value ? std::string(value) : file.substr(file.rfind('/') + 1);
   };
+  // A module that is no library, or a dictionary the module would refuse,
+  // is named now: the session would only find nothing in it.
+  if (!UsableReferenceModule(out->referenceModule, error)) return false;
+  for (const auto& [key, file] : {std::pair<const char*, const std::string*>{"JapaneseDic", &out->referenceJapanese},
+                                  {"EnglishDic", &out->referenceEnglish}}) {
+    std::string why;
+    if (!UsableReferenceDictionary(*file, &why)) {
+      *error = std::string("Reference/") + key + ": " + *file + " cannot be used: " + why;
+      return false;
+    }
+  }
   out->referenceJapaneseTitle = title("JapaneseTitle", out->referenceJapanese);
   out->referenceEnglishTitle = title("EnglishTitle", out->referenceEnglish);
   const char* module = host.config().Get("Reference", "RecordModule");
@@ -757,12 +814,23 @@ bool ConvertSession::TypeAndConvert(const std::vector<KeyPress>& keys,
                                     std::vector<std::u16string>* clauses, std::string* error) {
   clauses->clear();
   QUIBCEPACKET packet;
+  size_t shown = 0;
   for (const KeyPress& key : keys) {
     if (!Key(key, &packet)) {
       *error = "the session refused a key of the reading";
       Cancel();
       return false;
     }
+    // A full composition takes no more: the rest of the reading would be
+    // lost without a word.
+    const size_t now = packet.wDisplayValid ? packet.wCompLen : shown;
+    if ((packet.wUIRequest & kBell) && shown > 0 && now <= shown) {
+      *error = "the reading is longer than one composition holds (" + std::to_string(shown) +
+               " characters were taken of " + std::to_string(keys.size()) + " keys)";
+      Cancel();
+      return false;
+    }
+    shown = now;
   }
   if (!Key(KeyPress{kConvertKey, 0}, &packet) || !packet.wDisplayValid ||
       packet.pCompClause == nullptr || packet.wCompClauseCount == 0) {

@@ -136,18 +136,31 @@ DicTool::DicTool(Host& host) : host_(host), engine_(host) {}
 
 void DicTool::Begin() { failureMark_ = host_.LastFileFailure().number; }
 
-std::string DicTool::FileCause(const std::string& named) const {
+std::string DicTool::FileCause(const std::string& named, bool write) const {
   const FileFailure failure = host_.LastFileFailure();
   if (failure.number != failureMark_ && IsFileFault(failure.error)) {
     const bool other = !failure.path.empty() && failure.path != named;
     return (other ? failure.path + ": " : "") + FileErrorText(failure.error);
   }
-  // The engine refuses a file its owner may not read before it asks the
-  // system, whoever runs it.
+  // The engine refuses a file its owner may not read (or, to change it,
+  // write) before it asks the system, whoever runs it; and a new file in a
+  // folder its owner may not write.
   struct stat st;
-  if (!named.empty() && stat(named.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ((st.st_mode & S_IRUSR) == 0 || access(named.c_str(), R_OK) != 0)) {
-    return FileErrorText(EACCES);
+  if (named.empty()) return "";
+  if (stat(named.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode) &&
+        ((st.st_mode & S_IRUSR) == 0 || access(named.c_str(), R_OK) != 0 ||
+         (write && ((st.st_mode & S_IWUSR) == 0 || access(named.c_str(), W_OK) != 0)))) {
+      return FileErrorText(EACCES);
+    }
+    return "";
+  }
+  const bool missing = errno == ENOENT;
+  const size_t slash = named.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : named.substr(0, slash);
+  if (write && missing && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+      ((st.st_mode & S_IWUSR) == 0 || access(folder.c_str(), W_OK | X_OK) != 0)) {
+    return FileErrorText(EACCES) + " for the folder " + folder;
   }
   return "";
 }
@@ -163,8 +176,17 @@ static bool InFolder(const std::string& path, const std::string& folder) {
   return a == b || (a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a[b.size()] == '/');
 }
 
-std::string DicTool::Failed(const std::string& what, DWORD error, const std::string& named) const {
-  const std::string cause = FileCause(named);
+bool DicTool::Busy(const std::string& path) const {
+  // The engine gave up waiting for another process's lock in this
+  // operation (the host notes the refusal), or one is held now.
+  const FileFailure failure = host_.LastFileFailure();
+  if (failure.number != failureMark_ && failure.error == EAGAIN) return true;
+  return !path.empty() && HeldElsewhere(path);
+}
+
+std::string DicTool::Failed(const std::string& what, DWORD error, const std::string& named,
+                            bool write) const {
+  const std::string cause = FileCause(named, write);
   if (!cause.empty()) return what + " (" + cause + ")";
   // The engine gives one code for a bad argument and a path outside its
   // folders: the host can tell them apart.
@@ -219,7 +241,7 @@ bool DicTool::CheckFile(const std::string& path, DicFileState* state, std::strin
   r.pszDicPath = file.text;
   r.pData1 = &check;
   if (!engine_.CallDicCmn(DICCMN_CHECK_FILE, &r)) {
-    *error = HeldElsewhere(path) ? InUse(path) : path + ": " + Failed("cannot be tested", r.dwError, path);
+    *error = Busy(path) ? InUse(path) : path + ": " + Failed("cannot be tested", r.dwError, path);
     return false;
   }
   if (!check.bExist) {
@@ -250,7 +272,9 @@ bool DicTool::Examine(const std::string& path, DicFileState* state, std::string*
     return false;
   }
   if (*state == DicFileState::kNotDictionary) {
-    *error = named + " is not a dictionary (damaged, or another kind of file)";
+    // The engine could not read it while another process held it.
+    *error = Busy(file) ? (file != path ? named + ": " : std::string()) + InUse(file)
+                        : named + " is not a dictionary (damaged, or another kind of file)";
     return false;
   }
   if (*state != DicFileState::kMissing || stat(file.c_str(), &st) != 0) return true;
@@ -318,7 +342,7 @@ bool DicTool::MakeUserDic(const std::string& path, std::string* error) {
   r.lParam = 1;  // a user dictionary
   r.pData2 = const_cast<WCHAR*>(kTitle);
   if (!engine_.CallDicCmn(DICCMN_MAKE_DIC_FILE, &r)) {
-    *error = path + ": " + Failed("the user dictionary could not be made", r.dwError, path);
+    *error = path + ": " + Failed("the user dictionary could not be made", r.dwError, path, true);
     return false;
   }
   return true;
@@ -380,7 +404,7 @@ bool DicTool::Collect(const std::string& reading, const BYTE* filter, std::vecto
     tagCMNPAC open{};
     open.dwParam = kOpenRead;
     if (!engine_.CallDicCmn(DICCMN_OPEN, &open)) {
-      *error = !user_.empty() && HeldElsewhere(user_)
+      *error = !user_.empty() && Busy(user_)
                    ? InUse(user_)
                    : Failed("the dictionary set could not be opened", open.dwError);
       return false;
@@ -396,7 +420,7 @@ bool DicTool::Collect(const std::string& reading, const BYTE* filter, std::vecto
     words->push_back(word);
   });
   if (!ok) {
-    *error = !user_.empty() && HeldElsewhere(user_)
+    *error = !user_.empty() && Busy(user_)
                  ? InUse(user_)
                  : Failed("the lookup failed", lookup.record.dwError);
     return false;
@@ -485,10 +509,10 @@ bool DicTool::Register(const std::string& reading, const std::u16string& notatio
   r.pData1 = &word;
   if (engine_.CallDicCmn(DICCMN_APPEND_WORD, &r)) return true;
   if (code != nullptr) *code = r.dwError;
-  const std::string cause = FileCause(user_);
-  const std::string why = !user_.empty() && HeldElsewhere(user_) ? InUse(user_)
-                          : !cause.empty()                       ? cause
-                                                                 : RegisterErrorText(r.dwError);
+  const std::string cause = FileCause(user_, true);
+  const std::string why = !user_.empty() && Busy(user_) ? InUse(user_)
+                          : !cause.empty() ? (cause.compare(0, user_.size(), user_) == 0 ? cause : user_ + ": " + cause)
+                                           : RegisterErrorText(r.dwError);
   *error = "the word was not registered: " + why + " (registration error " +
            std::to_string(r.dwError) + ")";
   return false;
@@ -521,8 +545,8 @@ bool DicTool::AddComment(const std::string& reading, const std::u16string& notat
   r.pDicSet = &selector;
   engine_.CallDicUtl(DICUTL_CLOSE, &r);
   if (!added) {
-    *error = !user_.empty() && HeldElsewhere(user_) ? InUse(user_)
-                                                    : Failed("the comment was not added", code);
+    *error = !user_.empty() && Busy(user_) ? InUse(user_)
+                                           : Failed("the comment was not added", code, user_, true);
     return false;
   }
   return true;

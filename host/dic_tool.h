@@ -107,11 +107,17 @@ class DicTool {
   // since the operation began was refused for one (no permission, a full
   // disk).
   // A cause on the file `named` leaves its name out.
-  std::string Failed(const std::string& what, DWORD error, const std::string& named = "") const;
+  std::string Failed(const std::string& what, DWORD error, const std::string& named = "",
+                     bool write = false) const;
   // The cause the operating system gave for a refused file call since the
   // operation began ("" when none): "FILE: permission denied", or
-  // "permission denied" when the file is `named`.
-  std::string FileCause(const std::string& named = "") const;
+  // "permission denied" when the file is `named`. With `write`, a file
+  // `named` that may not be written, or a new one in a folder that may not
+  // be, is named as a permission too.
+  std::string FileCause(const std::string& named = "", bool write = false) const;
+  // Whether the operation since Begin failed because another process held
+  // the file locked (or holds `path` now).
+  bool Busy(const std::string& path) const;
   // Marks the start of an operation for FileCause.
   void Begin();
 

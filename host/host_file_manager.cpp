@@ -158,7 +158,7 @@ long SeekFile(NSIO_MNG*, int fd, long offset, int origin) {
 // Command 6 sets a record lock without waiting. The lock record's types are
 // 0 shared, 1 exclusive and 2 unlock; a length of 0 runs to the end of the
 // file and beyond.
-int ControlFile(NSIO_MNG*, int fd, int cmd, void* arg) {
+int ControlFile(NSIO_MNG* m, int fd, int cmd, void* arg) {
   if (cmd != NSIO_FCNTL_SETLK || !arg) {
     errno = EINVAL;
     return -1;
@@ -189,6 +189,15 @@ int ControlFile(NSIO_MNG*, int fd, int cmd, void* arg) {
   do {
     rc = fcntl(fd, F_OFD_SETLK, &fl);
   } while (rc < 0 && errno == EINTR);
+  if (fl.l_type == F_UNLCK) return rc < 0 ? -1 : 0;
+  if (rc < 0 && (errno == EAGAIN || errno == EACCES)) {
+    // Another open file holds a conflicting lock: noted as EAGAIN, so that
+    // a caller whose open fails for it can say the file is busy (EACCES,
+    // which the system may give too, would read as a permission).
+    errno = EAGAIN;
+    return Refused(m, nullptr, fd, false);
+  }
+  if (rc == 0) Self(m)->NoteLockTaken(fd);
   return rc < 0 ? -1 : 0;
 }
 
@@ -272,21 +281,32 @@ bool IsFileFault(int error) {
   }
 }
 
+namespace {
+
+// The file a descriptor of this process has open; "" when it cannot be told.
+std::string FileOfDescriptor(int fd) {
+  if (fd < 0) return "";
+  char link[64], target[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, target, sizeof target - 1);
+  return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
 HostFileManager::HostFileManager() { ops = Operations(); }
 
 void HostFileManager::NoteFailure(int error, const char* path, int fd, bool write) {
-  std::string file;
-  if (path != nullptr) {
-    file = path;
-  } else if (fd >= 0) {
-    char link[64], target[4096];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t n = readlink(link, target, sizeof target - 1);
-    if (n > 0) file.assign(target, static_cast<size_t>(n));
-  }
+  const std::string file = path != nullptr ? std::string(path) : FileOfDescriptor(fd);
   std::lock_guard<std::mutex> hold(failures_mutex_);
   last_failure_ = FileFailure{last_failure_.number + 1, error, write, file};
   if (write) last_write_failure_ = last_failure_;
+}
+
+void HostFileManager::NoteLockTaken(int fd) {
+  const std::string file = FileOfDescriptor(fd);
+  std::lock_guard<std::mutex> hold(failures_mutex_);
+  if (last_failure_.error == EAGAIN && !file.empty() && last_failure_.path == file) last_failure_.error = 0;
 }
 
 FileFailure HostFileManager::LastFailure() const {

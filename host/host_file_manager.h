@@ -55,6 +55,10 @@ class HostFileManager : public NSIO_MNG {
   // Notes a refused call on `path` (or, when null, on the file of
   // descriptor `fd`) with the errno it left.
   void NoteFailure(int error, const char* path, int fd, bool write);
+  // A lock of descriptor `fd` was taken: a lock refused before on the same
+  // file, when it is the last refused call, no longer stands (its error
+  // becomes 0).
+  void NoteLockTaken(int fd);
   // The last refused call, and the last refused write.
   FileFailure LastFailure() const;
   FileFailure LastWriteFailure() const;

@@ -1,5 +1,8 @@
 #include "host/ime_client.h"
 
+#include <errno.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -64,6 +67,7 @@ bool ImeClient::Open(const std::string& userFolder, const std::string& userDicti
   Bind(host_, "QuibWindowDescriptor", e.WindowDescriptor);
   Bind(host_, "QuibWindowSnapshot", e.WindowSnapshot);
   Bind(host_, "QuibWindowSnapshotWhileWaiting", e.WindowSnapshotWhileWaiting);
+  Bind(host_, "QuibWindowKeysWhileWaiting", e.WindowKeysWhileWaiting);
   Bind(host_, "NotifyIME", e.Notify);
   if (!e.OpenClient || !e.CloseClient || !e.Focus || !e.SetOpen || !e.FeedKey || !e.FeedCharacter || !e.SetCaret ||
       !e.SetDocument || !e.ReadString || !e.ReadCandidateList || !e.ReadGuideLine || !e.ReadStatus || !e.ReadModeText ||
@@ -229,20 +233,74 @@ int ImeClient::Pump(int ms) { return exports_.Pump(ms); }
 
 int ImeClient::WindowDescriptor() { return exports_.WindowDescriptor != nullptr ? exports_.WindowDescriptor() : -1; }
 
-bool ImeClient::Snapshot(const std::string& path) {
-  if (exports_.WindowSnapshot == nullptr) return false;
+bool ImeClient::Snapshot(const std::string& path, std::string* why) {
+  std::string ignored;
+  if (why == nullptr) why = &ignored;
+  if (exports_.WindowSnapshot == nullptr) {
+    *why = "the library takes no pictures";
+    return false;
+  }
+  // Only a picture file is replaced: a device, a folder or a pipe of that
+  // name is no place for one (and renaming over it would remove it).
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    return false;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    *why = "there is no folder " + folder;
+    return false;
+  }
   // Written beside the file and renamed over it, so that a reader never
   // sees a picture half written.
   const std::string part = path + ".part";
   if (exports_.WindowSnapshot(part.c_str()) != 1) {
     std::remove(part.c_str());
+    *why = "the picture could not be written";
     return false;
   }
-  return std::rename(part.c_str(), path.c_str()) == 0;
+  if (std::rename(part.c_str(), path.c_str()) != 0) {
+    *why = strerror(errno);
+    std::remove(part.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool ImeClient::SnapshotWhileWaiting(const std::string& path) {
   return exports_.WindowSnapshotWhileWaiting != nullptr && exports_.WindowSnapshotWhileWaiting(path.c_str()) == 1;
+}
+
+namespace {
+
+// The character a menu reads from a key (its mnemonics are letters and
+// digits); 0 for the others.
+unsigned CharacterOfKey(const WindowsKey& key) {
+  if (key.vk == 0) return key.character;
+  if (key.control) return 0;
+  if (key.vk >= 'A' && key.vk <= 'Z') return key.shift ? key.vk : key.vk - 'A' + 'a';
+  if (key.vk >= '0' && key.vk <= '9' && !key.shift) return key.vk;
+  return 0;
+}
+
+}  // namespace
+
+bool ImeClient::KeysWhileWaiting(MenuKeySource next) {
+  if (exports_.WindowKeysWhileWaiting == nullptr) return false;
+  menuKeys_ = std::move(next);
+  if (!menuKeys_) return exports_.WindowKeysWhileWaiting(nullptr, nullptr) == 1;
+  auto ask = [](void* data, unsigned* virtualKey, unsigned* character) {
+    WindowsKey key;
+    const int got = static_cast<ImeClient*>(data)->menuKeys_(&key);
+    if (got > 0) {
+      *virtualKey = key.vk;
+      *character = CharacterOfKey(key);
+    }
+    return got;
+  };
+  return exports_.WindowKeysWhileWaiting(ask, this) == 1;
 }
 
 bool ImeClient::MenuItems(std::vector<ImeMenuItem>* items) {

@@ -5,6 +5,7 @@
 #ifndef QUIB_HOST_IME_CLIENT_H
 #define QUIB_HOST_IME_CLIENT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct ImeSystemExports {
   int (*WindowDescriptor)() = nullptr;
   int (*WindowSnapshot)(const char*) = nullptr;
   int (*WindowSnapshotWhileWaiting)(const char*) = nullptr;
+  int (*WindowKeysWhileWaiting)(int (*)(void*, unsigned*, unsigned*), void*) = nullptr;
   // The input method's notice entry, which takes an application's menu choice.
   BOOL (*Notify)(void*, DWORD, DWORD, DWORD) = nullptr;
 };
@@ -100,12 +102,20 @@ class ImeClient {
   // -1 when it has none.
   int WindowDescriptor();
   // Writes the window layer's picture of the screen to `path` (PNG),
-  // replacing the file whole; false when it could not be written.
-  bool Snapshot(const std::string& path);
+  // replacing the file whole; false, with the reason in *why (may be
+  // null), when it could not be written or `path` is no regular file.
+  bool Snapshot(const std::string& path, std::string* why = nullptr);
   // Has the window layer write that picture to `path` also while one of
   // its modal loops (a menu) keeps the client from running; false when the
   // library cannot.
   bool SnapshotWhileWaiting(const std::string& path);
+  // Where a modal loop of the window layer (a menu a key opened) takes its
+  // keys while it runs: `next` answers 1 with the next key, 0 when there
+  // are no more (the menu closes), -1 when the window layer has work first.
+  // For the front ends that type from a script or a terminal, whose keys
+  // would never reach the loop. False when the library cannot.
+  using MenuKeySource = std::function<int(WindowsKey* key)>;
+  bool KeysWhileWaiting(MenuKeySource next);
   // The items of the full top menu, as an application asks the input
   // method for its menu; false when the library lists none.
   bool MenuItems(std::vector<ImeMenuItem>* items);
@@ -121,6 +131,7 @@ class ImeClient {
   Host& host_;
   ImeSystemExports exports_;
   QbImeClient* client_ = nullptr;
+  MenuKeySource menuKeys_;
 };
 
 // A message as `quib ime` names it: "WM_IME_COMPOSITION(0x0, 0x1BF)".

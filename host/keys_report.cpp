@@ -40,7 +40,7 @@ std::string Shown(const WCHAR* text, size_t length) {
   for (size_t i = 0; i < length && text[i] != 0; ++i) units += text[i];
   std::string out;
   for (char c : Utf16ToUtf8(units)) {
-    if (static_cast<unsigned char>(c) < 0x20) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
       char escaped[8];
       snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
       out += escaped;

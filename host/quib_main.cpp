@@ -322,6 +322,13 @@ int Keys(VerbContext& context) {
       show("(histories)", QUIBCE_REQ_SET_RESULT_STC_CLASS, second);
     }
   }
+  // What the session learned is saved as it closes; a refused write (a
+  // full disk) lost it, and the run fails, as convert's and type's do.
+  session.Close();
+  if (session.LearningLost(&error)) {
+    fprintf(stderr, "quib keys: what is learned cannot be saved: %s\n", error.c_str());
+    return kExitFailure;
+  }
   return ok ? 0 : kExitFailure;
 }
 
@@ -558,7 +565,11 @@ int TypeInWindow(quibhost::Host& host, const std::string& user, const std::vecto
   client.Close();
   // The last picture shows what the input method leaves on the screen once
   // its window is gone.
-  if (!snapshot.empty()) client.Snapshot(snapshot);
+  std::string why;
+  if (status == 0 && !snapshot.empty() && !client.Snapshot(snapshot, &why)) {
+    fprintf(stderr, "quib type: the picture of the screen cannot be written to %s: %s\n", snapshot.c_str(), why.c_str());
+    return kExitFailure;
+  }
   return status;
 }
 
@@ -691,9 +702,22 @@ int Ime(VerbContext& context) {
   // The window starts in Japanese input, as an application asks for it.
   client.SetOpen(true);
   client.TakeMessages();
-  for (size_t i = 0; i < keys.size(); ++i) {
+  // A menu that a key opens takes the keys after it, as at a keyboard, and
+  // closes when they end.
+  size_t next = 0;
+  std::vector<std::string> toMenu;
+  client.KeysWhileWaiting([&](quibhost::WindowsKey* key) {
+    if (next >= keys.size()) return 0;
+    toMenu.push_back(names[next]);
+    *key = keys[next++];
+    return 1;
+  });
+  while (next < keys.size()) {
+    const size_t i = next++;
+    toMenu.clear();
     const bool taken = client.Type(keys[i]);
     printf("%s: %s\n", names[i].c_str(), taken ? "taken" : "passed to the window");
+    for (const std::string& name : toMenu) printf("%s: to the menu\n", name.c_str());
     std::string line = "  messages";
     for (const QbImeMessage& m : client.TakeMessages()) line += " " + quibhost::MessageName(m) + (m.toUIWindow ? "*" : "");
     printf("%s\n", line.c_str());
@@ -735,6 +759,7 @@ int Ime(VerbContext& context) {
              Shown(reinterpret_cast<const WCHAR*>(item.text.c_str()), item.text.size()).c_str());
     }
   }
+  client.KeysWhileWaiting(nullptr);
   client.Close();
   return 0;
 }
@@ -1015,6 +1040,10 @@ bool ParseComment(const std::string& spec, tagCMNTPAC* out, std::string* error) 
       return false;
     }
     const std::u16string text = quibhost::Utf8ToUtf16(fields[i]);
+    if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; })) {
+      *error = i == 1 ? "the comment text holds a control character" : "a substitution holds a control character";
+      return false;
+    }
     if (text.size() > kCmntTextUnits - 1 || (i >= 2 && text.empty())) {
       *error = i == 1 ? "the comment text is longer than 100 characters"
                       : "a substitution is empty or longer than 100 characters";
@@ -1320,7 +1349,10 @@ int Ref(VerbContext& context) {
   for (const std::string& word : args) {
     const std::u16string keyword = quibhost::Utf8ToUtf16(word);
     if (!PrintEntries(ConsultReference(session, &keyword, 0), drm, word)) {
-      fprintf(stderr, "quib ref: %s: found in no reference dictionary\n", word.c_str());
+      // A long word, or one with control characters, is named by its length.
+      const std::string described = quibhost::Described(word, false);
+      const std::string named = described.rfind(" of ", 0) == 0 ? "the word" + described : described.substr(1);
+      fprintf(stderr, "quib ref: %s: found in no reference dictionary\n", named.c_str());
       status = kExitFailure;
     }
   }

@@ -6,14 +6,23 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <string>
 
+#include "host/keys_report.h"
 #include "host/terminal_keys.h"
 
 namespace quibhost {
 
 namespace {
+
+// Text of the session (a word's comment among it) as the terminal is to
+// show it: a control character, which could start an escape sequence, as
+// its code.
+std::string Printable(const std::u16string& text) {
+  return Shown(reinterpret_cast<const WCHAR*>(text.c_str()), text.size());
+}
 
 // How long the rest of an escape sequence may take to arrive before a
 // lone ESC counts as the Escape key.
@@ -112,6 +121,12 @@ class TypeTarget {
   // choice of its item `id`.
   virtual bool HasMenu() const { return false; }
   virtual void ChooseMenuItem(unsigned, TypeScreen*) {}
+  // True when something the run was asked for failed (said once): the run
+  // ends with a failure.
+  virtual bool Failed() const { return false; }
+  // Where a menu the target opens (and runs until it closes) takes its keys
+  // meanwhile: 1 with the next key, 0 at the end of the input; null stops.
+  virtual void KeysWhileWaiting(std::function<int(KeyPress*)>) {}
 };
 
 class SessionTarget : public TypeTarget {
@@ -195,11 +210,27 @@ class WindowTarget : public TypeTarget {
     }
     return true;
   }
+  bool Failed() const override { return snapshotFailed_; }
+  void KeysWhileWaiting(std::function<int(KeyPress*)> next) override {
+    if (!next) {
+      client_.KeysWhileWaiting(nullptr);
+      return;
+    }
+    client_.KeysWhileWaiting([next](WindowsKey* key) {
+      for (KeyPress press;;) {
+        const int got = next(&press);
+        if (got <= 0) return got;
+        if (WindowsKeyOfPress(press, key)) return 1;
+      }
+    });
+  }
 
  private:
   void Picture() {
-    if (!snapshot_.empty() && !client_.Snapshot(snapshot_) && !snapshotFailed_) {
-      fprintf(stderr, "quib type: the picture of the screen cannot be written to %s\r\n", snapshot_.c_str());
+    std::string why;
+    if (!snapshot_.empty() && !snapshotFailed_ && !client_.Snapshot(snapshot_, &why)) {
+      fprintf(stderr, "quib type: the picture of the screen cannot be written to %s: %s\r\n", snapshot_.c_str(),
+              why.c_str());
       snapshotFailed_ = true;
     }
   }
@@ -241,6 +272,34 @@ int Run(TypeTarget& target, int in, int out) {
   int layer = target.Descriptor();
   std::string pending;
   bool inputEnded = false, learningLost = false;
+  // A menu the input method opens runs its own loop until it closes: the
+  // keys typed meanwhile are its keys. The end of the input closes it and
+  // is left for this loop.
+  target.KeysWhileWaiting([&](KeyPress* key) {
+    for (;;) {
+      size_t used = 0;
+      TerminalInput what = DecodeTerminalKey(pending, inputEnded, key, &used);
+      if (what == TerminalInput::kIncomplete && !inputEnded) {
+        pollfd p = {in, POLLIN, 0};
+        const int ready = poll(&p, 1, pending.empty() ? -1 : kSequenceWaitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready > 0) {
+          char buffer[256];
+          const ssize_t n = read(in, buffer, sizeof buffer);
+          if (n <= 0) {
+            inputEnded = true;
+          } else {
+            pending.append(buffer, static_cast<size_t>(n));
+          }
+          continue;
+        }
+        what = DecodeTerminalKey(pending, true, key, &used);
+      }
+      if (what == TerminalInput::kIncomplete || what == TerminalInput::kEnd) return 0;
+      pending.erase(0, used);
+      if (what == TerminalInput::kKey) return 1;
+    }
+  });
   while (!inputEnded || !pending.empty()) {
     // More bytes: wait for them unless the front of what came is a whole
     // key, and only briefly when a sequence may be under way. The window
@@ -292,10 +351,12 @@ int Run(TypeTarget& target, int in, int out) {
     }
     WriteAll(out, shown = screen.Render());
   }
+  target.KeysWhileWaiting(nullptr);
   // What was committed stays with the user: it is printed after the
-  // screen, on the output, when the editor ends.
-  WriteAll(out, "\n" + Utf16ToUtf8(screen.committed) + "\n");
-  return learningLost ? 1 : 0;
+  // screen, on the output, when the editor ends (shown safely on a
+  // terminal, as it stands into a file or pipe).
+  WriteAll(out, "\n" + (isatty(out) ? Printable(screen.committed) : Utf16ToUtf8(screen.committed)) + "\n");
+  return learningLost || target.Failed() ? 1 : 0;
 }
 
 }  // namespace
@@ -379,7 +440,7 @@ std::string TypeScreen::Render() const {
   std::string out = "\x1b[H\x1b[J";
   out += "quib type: type a reading, space converts, enter commits, Ctrl-D ends\n";
   out += "keys: 1-9 choose, Left/Right resize, Shift+Right next clause, Down commits it\n";
-  out += "committed: " + Utf16ToUtf8(committed) + "\n";
+  out += "committed: " + Printable(committed) + "\n";
   out += "composition: ";
   for (size_t i = 0; i < composition.size(); ++i) {
     size_t end = i + 1;
@@ -388,16 +449,16 @@ std::string TypeScreen::Render() const {
       ++end;
     }
     out += AttributeStyle(attribute);
-    out += Utf16ToUtf8(composition.substr(i, end - i));
+    out += Printable(composition.substr(i, end - i));
     out += "\x1b[0m";
     i = end - 1;
   }
   out += "\n";
-  out += "mode: " + Utf16ToUtf8(Trimmed(mode)) + "\n";
+  out += "mode: " + Printable(Trimmed(mode)) + "\n";
   if (full) {
     out += "\aguide: the composition is full: Space converts, Enter commits, then type on\n";
   } else {
-    out += "guide: " + Utf16ToUtf8(Trimmed(guide)) + "\n";
+    out += "guide: " + Printable(Trimmed(guide)) + "\n";
   }
   if (listOpen) {
     out += "candidates:\n";
@@ -405,7 +466,7 @@ std::string TypeScreen::Render() const {
       char head[32];
       snprintf(head, sizeof head, "%c%3d ", static_cast<int>(i) == selected ? '>' : ' ',
                static_cast<int>(i) + firstNumber);
-      out += head + Utf16ToUtf8(candidates[i]) + "\n";
+      out += head + Printable(candidates[i]) + "\n";
     }
   }
   if (menuOpen) out += "menu item: " + menuItem + "\n";

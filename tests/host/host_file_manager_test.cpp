@@ -217,6 +217,39 @@ TEST(HostFileManager, LockBelongsToTheOpenFile) {
   EXPECT_EQ(0, TryLockInChild(m, path)) << "the holder's close releases it";
 }
 
+// A lock refused for another holder is kept as EAGAIN with its file, so that
+// a failed open can be named "in use", never "damaged"; once a lock of the
+// file is taken after all, the refusal no longer stands.
+TEST(HostFileManager, ARefusedLockIsNotedUntilTheFileIsLocked) {
+  TempDir dir;
+  std::string path = dir.File("dic");
+  WriteText(path, "dictionary");
+  quibhost::Host host;
+  NSIO_MNG* m = host.FileManager();
+  int holder = nsio::Open(m, 0, path.c_str(), NSIO_OPEN_READWRITE, 0);
+  int second = nsio::Open(m, 0, path.c_str(), NSIO_OPEN_READ, 0);
+  ASSERT_GT(holder, 0);
+  ASSERT_GT(second, 0);
+  NSIO_LOCK exclusive = {NSIO_LOCK_WRITE, 0, 0, 0};
+  NSIO_LOCK shared = {NSIO_LOCK_READ, 0, 0, 0};
+  NSIO_LOCK unlock = {NSIO_LOCK_UNLOCK, 0, 0, 0};
+  ASSERT_EQ(0, nsio::Fcntl(m, holder, NSIO_FCNTL_SETLK, &exclusive));
+  const long before = host.LastFileFailure().number;
+  EXPECT_EQ(-1, nsio::Fcntl(m, second, NSIO_FCNTL_SETLK, &shared));
+  quibhost::FileFailure failure = host.LastFileFailure();
+  EXPECT_EQ(before + 1, failure.number);
+  EXPECT_EQ(EAGAIN, failure.error);
+  EXPECT_EQ(path, failure.path);
+  EXPECT_FALSE(failure.write);
+  ASSERT_EQ(0, nsio::Fcntl(m, holder, NSIO_FCNTL_SETLK, &unlock));
+  ASSERT_EQ(0, nsio::Fcntl(m, second, NSIO_FCNTL_SETLK, &shared));
+  failure = host.LastFileFailure();
+  EXPECT_EQ(before + 1, failure.number) << "no new failure";
+  EXPECT_EQ(0, failure.error) << "the refusal was waited out";
+  nsio::Close(m, second);
+  nsio::Close(m, holder);
+}
+
 TEST(HostFileManager, FaultInjectionFailsTheChosenWriteAndLater) {
   TempDir dir;
   quibhost::Host host;

@@ -236,6 +236,10 @@ TEST(QuibCommand, KeysAreSentToASessionOneByOne) {
        }) {
     EXPECT_NE(std::string::npos, out.find(line)) << line << " in:\n" << out;
   }
+  // The direct-character key with no character types nothing.
+  ASSERT_EQ(0, RunQuib("--config " + config + " keys a 0x7FFB enter", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("0x7FFB (0x7FFB): kind 0x0, composition \"あ\", reading \"ｱ\"")) << out;
+  EXPECT_NE(std::string::npos, out.find("result \"あ\"\n")) << out;
   EXPECT_EQ(2, RunQuib("--config " + config + " keys frob", &out));
   EXPECT_NE(std::string::npos, out.find("unknown key frob")) << out;
   EXPECT_EQ(2, RunQuib("--config " + config + " keys", &out));
@@ -1039,6 +1043,54 @@ TEST(QuibCommand, RefPrintsTheEntriesOfEachWordWithTheDictionarysTitle) {
   }
 }
 
+// A reference dictionary or module that cannot be used is named with the
+// cause before anything is looked up; a word not found is named by its
+// length when it is long or holds control characters; a reading longer than
+// a composition holds is refused, not cut.
+TEST(QuibCommand, RefNamesWhatItCannotUse) {
+  TempDir dir;
+  const std::string base = quibhost_test::ReadText(quibhost::DefaultConfigPath());
+  WriteText(dir.File("garbage.drt"), std::string("QRICHDIC") + std::string(4000, '\x5A'));
+  WriteText(dir.File("empty.drt"), "");
+  mkdir(dir.File("folder.drt").c_str(), 0700);
+  WriteText(dir.File("notlib.so"), "x\n");
+  const struct {
+    const char* key;
+    std::string value;
+    std::string expected;
+  } cases[] = {
+      {"JapaneseDic", dir.File("garbage.drt"),
+       "Reference/JapaneseDic: " + dir.File("garbage.drt") + " cannot be used: not a reference dictionary, or a damaged one"},
+      {"JapaneseDic", dir.File("empty.drt"),
+       "Reference/JapaneseDic: " + dir.File("empty.drt") + " cannot be used: not a reference dictionary, or a damaged one"},
+      {"JapaneseDic", dir.File("folder.drt"), "Reference/JapaneseDic: " + dir.File("folder.drt") + " is a folder, not a file"},
+      {"RichModule", dir.File("notlib.so"), "Reference/RichModule: " + dir.File("notlib.so") + " is not a library that loads"},
+  };
+  for (const auto& c : cases) {
+    std::string conf = base;
+    const size_t at = conf.find(std::string("\n") + c.key + " = ");
+    ASSERT_NE(std::string::npos, at) << c.key;
+    conf.replace(at + 1, conf.find('\n', at + 1) - at - 1, std::string(c.key) + " = " + c.value);
+    WriteText(dir.File("quib.conf"), conf);
+    std::string out;
+    EXPECT_EQ(1, RunQuib("--config " + Quoted(dir.File("quib.conf")) + " ref 犬", &out)) << c.value << ": " << out;
+    EXPECT_NE(std::string::npos, out.find("quib ref: " + c.expected)) << out;
+    EXPECT_EQ(std::string::npos, out.find("found in no reference dictionary")) << out;
+  }
+  std::string longWord;
+  for (int i = 0; i < 40000; ++i) longWord += "あ";
+  std::string out;
+  EXPECT_EQ(1, RunQuib("ref " + longWord, &out));
+  EXPECT_NE(std::string::npos, out.find("quib ref: the word of 40000 characters: found in no reference dictionary"))
+      << out.substr(0, 200);
+  EXPECT_LT(out.size(), 1000u);
+  EXPECT_EQ(1, RunQuib("ref " + Quoted("ab\x1B[7mREVERSED"), &out));
+  EXPECT_EQ(std::string::npos, out.find('\x1B')) << "no escape sequence reaches the terminal";
+  EXPECT_NE(std::string::npos, out.find("the word of 14 characters")) << out;
+  EXPECT_EQ(1, RunQuib("ref --convert " + longWord.substr(0, 3000), &out));
+  EXPECT_NE(std::string::npos, out.find("quib ref: the reading is longer than one composition holds")) << out;
+}
+
 TEST(QuibCommand, ConvertAnswersEveryLineInOrder) {
   TempDir dir;
   const std::string errors = dir.File("errors.txt");
@@ -1301,6 +1353,70 @@ TEST(QuibCommand, ConvertMemoryStaysFlatOverManyLines) {
   EXPECT_LE(late - early, 1024) << "kB after 100 lines: " << early << ", after 2,100: " << late;
 }
 
+// A palette that cannot open its display ends at once, and quib palette
+// says why and fails, as it does when no display is set at all.
+TEST(QuibCommand, PaletteWithADisplayItCannotOpenEnds) {
+  for (const std::string display : {"nohost:0", "/nonexistent/socket"}) {
+    std::string out;
+    const time_t start = time(nullptr);
+    EXPECT_EQ(1, RunQuib("palette", &out, "DISPLAY=" + display + " timeout 60")) << display << ": " << out;
+    EXPECT_LT(time(nullptr) - start, 20) << display;
+    EXPECT_NE(std::string::npos, out.find("clickpalette: cannot open the display " + display)) << out;
+    EXPECT_NE(std::string::npos, out.find("quib palette: the palette could not run")) << out;
+  }
+}
+
+// A menu that a key opens takes the keys after it, under a display as
+// without one, and closes when they end: the scripted front ends never
+// wait for a keyboard.
+TEST(QuibCommand, AMenuAKeyOpensTakesTheKeysAfterIt) {
+  const std::string xvfb = Quoted(std::string(QUIB_TEST_SOURCE_DIR) + "/tests/support/with_xvfb.sh");
+  TempDir dir;
+  const std::string keys = dir.File("keys.in");
+  WriteText(keys, "a\x1b[19;2~a\x04");  // a, Shift+F8, a, Ctrl-D as a terminal sends them
+  for (const std::string& display : {std::string("env -u DISPLAY timeout 60"), "timeout 60 " + xvfb}) {
+    std::string out;
+    EXPECT_EQ(0, RunQuib("ime a shift+F8 a", &out, display)) << display << ": " << out;
+    EXPECT_NE(std::string::npos, out.find("shift+F8: taken\na: to the menu\n")) << display << ": " << out;
+    EXPECT_EQ(0, RunQuib("type --windows < " + Quoted(keys), &out, display)) << display << ": " << out;
+  }
+}
+
+// A picture of the screen that cannot be written fails the run, naming why;
+// a path that is no regular file is never replaced by a picture.
+TEST(QuibCommand, TypeSnapshotThatCannotBeWrittenFails) {
+  TempDir dir;
+  const std::string keys = dir.File("keys.in");
+  WriteText(keys, "a\x04");
+  mkdir(dir.File("folder.png").c_str(), 0700);
+  ASSERT_EQ(0, mkfifo(dir.File("pipe.png").c_str(), 0600));
+  const struct {
+    std::string path;
+    std::string why;
+  } cases[] = {
+      {dir.File("missing/s.png"), "there is no folder " + dir.File("missing")},
+      {dir.File("folder.png"), "it is a folder"},
+      {dir.File("pipe.png"), "it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(1, RunQuib("type --windows --snapshot " + Quoted(c.path) + " < " + Quoted(keys), &out,
+                         "env -u DISPLAY"))
+        << c.path << ": " << out;
+    EXPECT_NE(std::string::npos,
+              out.find("quib type: the picture of the screen cannot be written to " + c.path + ": " + c.why))
+        << out;
+  }
+  struct stat st;
+  ASSERT_EQ(0, lstat(dir.File("pipe.png").c_str(), &st));
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still there";
+  std::string out;
+  EXPECT_EQ(0, RunQuib("type --windows --snapshot " + Quoted(dir.File("s.png")) + " < " + Quoted(keys), &out,
+                       "env -u DISPLAY"))
+      << out;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("s.png")));
+}
+
 // quib dic over a configuration whose system-dictionary folder holds a
 // copy of the build's small dictionary (and no full one) and a damaged file.
 class QuibDicCommand : public ::testing::Test {
@@ -1481,11 +1597,14 @@ TEST_F(QuibDicCommand, AddAttachesCommentsToTheNewWord) {
       {"six substitutions", "255:x:1:2:3:4:5:6", "at most five substitutions"},
       {"an empty substitution", "255:x::y", "a substitution is empty"},
       {"a text of 101 characters", "255:" + std::string(101, 'x'), "longer than 100 characters"},
+      {"an escape sequence in the text", "254:ab\x1B[2Jc", "the comment text holds a control character"},
+      {"a control character in a substitution", "255:x:a\x07" "b", "a substitution holds a control character"},
   };
   for (const auto& c : refused) {
     EXPECT_EQ(2, Dic("add かみ 紙 名詞 --user mine.dic --comment " + Quoted(c.comment), &out))
         << c.what << ": " << out;
     EXPECT_NE(std::string::npos, out.find(c.expected)) << c.what << ": " << out;
+    EXPECT_EQ(std::string::npos, out.find('\x1B')) << c.what << ": " << out;
   }
   EXPECT_EQ(2, Dic("lookup くいぶ --comment 254:x", &out)) << "only a new word takes one";
 }
@@ -1682,6 +1801,32 @@ TEST_F(QuibDicCommand, AnotherUserWithoutPermissionIsToldSo) {
     EXPECT_NE(std::string::npos, out.find(c.expected)) << out;
     EXPECT_EQ(std::string::npos, out.find("engine error")) << out;
   }
+  // A user dictionary nobody may write, and a new one in a folder that
+  // nobody's user may not write: each named as a permission, never as
+  // damage or as the engine's bare failure.
+  chmod(small.c_str(), 0644);
+  const std::string users = dir_.File("users");
+  ASSERT_EQ(0, Dic("add ぬぬぬぬ 基語 名詞 --user ro.dic", &out)) << out;
+  chmod((users + "/ro.dic").c_str(), 0444);
+  ASSERT_EQ(0, chown(users.c_str(), 65534, 65534));
+  chmod(users.c_str(), 0500);
+  const struct {
+    std::string args;
+    std::string expected;
+  } writes[] = {
+      {"dic add くいぶ 久伊部 名詞 --user ro.dic",
+       "quib dic add: the word was not registered: " + users + "/ro.dic: permission denied"},
+      {"dic add くいぶ 久伊部 名詞 --user new.dic",
+       "quib dic add: " + users + "/new.dic: the user dictionary could not be made (permission denied for the folder " +
+           users + ")"},
+  };
+  for (const auto& c : writes) {
+    EXPECT_EQ(1, RunQuib("--config " + Quoted(config_) + " " + c.args, &out, asNobody)) << out;
+    EXPECT_NE(std::string::npos, out.find(c.expected)) << out;
+    EXPECT_EQ(std::string::npos, out.find("damaged")) << out;
+    EXPECT_EQ(std::string::npos, out.find("engine error")) << out;
+  }
+  chmod(users.c_str(), 0700);
 }
 
 // A full disk is named, by quib dic and by a conversion whose learning
@@ -1720,6 +1865,8 @@ TEST_F(QuibDicCommand, AFullDiskIsNamedAndLosesNothing) {
        "quib dic add: " + users + "/new.dic: the user dictionary could not be made"},
       {"learning while converting", "convert --user mine.dic くいぶ かみ",
        "quib convert: what is learned cannot be saved: " + users + "/mine.dic"},
+      {"learning from keys", "keys --user mine.dic k u i b u space enter",
+       "quib keys: what is learned cannot be saved: " + users + "/mine.dic"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(1, Quib(c.args, &out)) << c.what << ": " << out;

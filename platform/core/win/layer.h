@@ -411,6 +411,11 @@ struct Layer {
   // Where a modal loop (a tracked menu) writes the picture of the screen
   // each time it waits for input; empty: nowhere.
   std::string waitPicture;
+  // Where a modal loop takes its keys when its caller types from a script
+  // (QuibWindowKeysWhileWaiting): asked each time the loop would wait for
+  // input; null: the display (or, off screen, nothing) brings them.
+  int (*waitKeys)(void* data, unsigned* virtualKey, unsigned* character) = nullptr;
+  void* waitKeysData = nullptr;
 };
 
 // The layer (made on first use; never destroyed before the library goes).

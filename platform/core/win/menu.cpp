@@ -629,6 +629,24 @@ BOOL Track(HMENU menu, UINT flags, int x, int y, HWND owner, const RECT* exclude
       SendMessageA(owner, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(t.levels[0].wnd));
       continue;
     }
+    if (l.waitKeys && !Queued()) {
+      // A caller that types from a script gives the menu the script's next
+      // key, as a keyboard would; at the end of the script the menu closes.
+      if (!l.waitPicture.empty()) WritePictureWhole(l.waitPicture);
+      unsigned vk = 0, ch = 0;
+      const int next = l.waitKeys(l.waitKeysData, &vk, &ch);
+      if (next > 0 && (vk != 0 || ch != 0)) {
+        KeyEvent(vk, ch);
+        continue;
+      }
+      if (next < 0) {  // the windows have work first
+        idleSent = false;
+        if (Queued()) continue;
+      } else {
+        Finish(&t, 0);
+        break;
+      }
+    }
     if (!l.display && !Queued()) {
       // Off screen nothing but the owner can bring input, and it brought
       // none: the menu can never be chosen from.

@@ -122,3 +122,9 @@ int QuibWindowSnapshotWhileWaiting(const char* path) {
   quibwin::L().waitPicture = path != nullptr ? path : "";
   return 1;
 }
+int QuibWindowKeysWhileWaiting(int (*next)(void* data, unsigned* virtualKey, unsigned* character), void* data) {
+  if (!quibwin::OnOwnerThread()) return 0;
+  quibwin::L().waitKeys = next;
+  quibwin::L().waitKeysData = next != nullptr ? data : nullptr;
+  return 1;
+}

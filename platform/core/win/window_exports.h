@@ -22,5 +22,14 @@ QUIB_EXPORT int QuibWindowSnapshot(const char* path);
 // its caller cannot; null stops it. 0 from a thread that does not own the
 // windows.
 QUIB_EXPORT int QuibWindowSnapshotWhileWaiting(const char* path);
+// From now on, a modal loop of the windows (a menu a key opened) that
+// would wait for input asks `next` for the caller's next key instead: 1
+// with a virtual key and/or a character for the loop, 0 when the caller has
+// no more (the loop ends as its Escape would end it), -1 when the windows
+// have work to do first (asked again afterwards). For a caller that types
+// from a script, whose keys would otherwise never reach the loop. Null
+// stops it. 0 from a thread that does not own the windows.
+QUIB_EXPORT int QuibWindowKeysWhileWaiting(int (*next)(void* data, unsigned* virtualKey, unsigned* character),
+                                           void* data);
 
 #endif  // QUIB_PLATFORM_CORE_WIN_WINDOW_EXPORTS_H
