@@ -272,6 +272,16 @@ int Run(TypeTarget& target, int in, int out) {
   int layer = target.Descriptor();
   std::string pending;
   bool inputEnded = false, learningLost = false;
+  // Takes what the terminal has sent (the end of the input when nothing).
+  const auto readMore = [&] {
+    char buffer[256];
+    const ssize_t n = read(in, buffer, sizeof buffer);
+    if (n <= 0) {
+      inputEnded = true;
+    } else {
+      pending.append(buffer, static_cast<size_t>(n));
+    }
+  };
   // A menu the input method opens runs its own loop until it closes: the
   // keys typed meanwhile are its keys. The end of the input closes it and
   // is left for this loop.
@@ -284,13 +294,7 @@ int Run(TypeTarget& target, int in, int out) {
         const int ready = poll(&p, 1, pending.empty() ? -1 : kSequenceWaitMs);
         if (ready < 0 && errno == EINTR) continue;
         if (ready > 0) {
-          char buffer[256];
-          const ssize_t n = read(in, buffer, sizeof buffer);
-          if (n <= 0) {
-            inputEnded = true;
-          } else {
-            pending.append(buffer, static_cast<size_t>(n));
-          }
+          readMore();
           continue;
         }
         what = DecodeTerminalKey(pending, true, key, &used);
@@ -318,15 +322,7 @@ int Run(TypeTarget& target, int in, int out) {
           if (!target.Pump(&screen)) layer = -1;
           redraw();
         }
-        if (p[0].revents != 0) {
-          char buffer[256];
-          const ssize_t n = read(in, buffer, sizeof buffer);
-          if (n <= 0) {
-            inputEnded = true;
-          } else {
-            pending.append(buffer, static_cast<size_t>(n));
-          }
-        }
+        if (p[0].revents != 0) readMore();
         continue;
       }
       what = DecodeTerminalKey(pending, true, &key, &used);
