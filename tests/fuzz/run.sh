@@ -3,8 +3,8 @@
 # seconds (default 600), two at a time. Usage, from anywhere in the checkout:
 #   tests/fuzz/run.sh [SECONDS] [TARGET...]
 # Each target keeps its corpus in build/fuzz/corpus/TARGET and writes what
-# it finds (crash-*, leak-*, timeout-*) into build/fuzz/findings/TARGET; a
-# run with a finding ends with status 1.
+# it finds (crash-*, leak-*, timeout-*, oom-*) into build/fuzz/findings/TARGET;
+# a run with a finding ends with status 1.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-600}
@@ -36,7 +36,9 @@ for ((i = 0; i < ${#targets[@]}; i += 2)); do
   wait
 done
 for name in "${targets[@]}"; do
-  if ls "$build/findings/$name"/* >/dev/null 2>&1; then
+  # A slow unit (slow-unit-*) tells of a loaded machine as often as of the
+  # target: it is kept but not counted.
+  if ls "$build/findings/$name"/{crash,leak,timeout,oom}-* >/dev/null 2>&1; then
     echo "finding of $name: $(ls "$build/findings/$name")"
     status=1
   fi
