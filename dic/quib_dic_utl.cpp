@@ -12,14 +12,17 @@ using quibdic::RefuseArgument;
 
 namespace {
 
+// A line feed is the one control code a comment holds (its lines are
+// shown apart).
 bool TextHoldsControl(const WCHAR* text) {
   for (size_t i = 0; i < kCmntTextUnits && text[i] != 0; ++i) {
-    if (text[i] < 0x20 || text[i] == 0x7F) return true;
+    if ((text[i] < 0x20 && text[i] != u'\n') || text[i] == 0x7F) return true;
   }
   return false;
 }
 
-// Whether the comment's text or a substitution holds a control code.
+// Whether the comment's text or a substitution holds a control code other
+// than a line feed.
 bool CommentHoldsControl(const tagCMNTPAC& cmnt) {
   if (TextHoldsControl(cmnt.wzCmnt)) return true;
   for (int i = 0; i < cmnt.wRelatedCount && i < kCmntRelatedCount; ++i) {

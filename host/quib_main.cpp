@@ -1040,7 +1040,9 @@ bool ParseComment(const std::string& spec, tagCMNTPAC* out, std::string* error) 
       return false;
     }
     const std::u16string text = quibhost::Utf8ToUtf16(fields[i]);
-    if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; })) {
+    // A line feed parts the lines of a comment; no other control code is
+    // taken (an escape sequence would reach whatever shows the comment).
+    if (std::any_of(text.begin(), text.end(), [](char16_t c) { return (c < 0x20 && c != u'\n') || c == 0x7F; })) {
       *error = i == 1 ? "the comment text holds a control character" : "a substitution holds a control character";
       return false;
     }

@@ -37,7 +37,7 @@ class CmntReadTest : public quibtest::DicSession {
   // it (utility command 525 on the set opened for writing).
   void Comment(const std::u16string& kana, std::u16string notation, WORD kind,
                const std::u16string& text, const std::vector<std::u16string>& substs = {},
-               DWORD mark = 0) {
+               DWORD mark = 0, DWORD refusedWith = 0) {
     tagCMNTPAC pac{};
     pac.wKind = kind;
     std::copy(text.begin(), text.end(), pac.wzCmnt);
@@ -58,7 +58,10 @@ class CmntReadTest : public quibtest::DicSession {
     r.pDicSet = &selector;
     r.pTango = &word;
     r.pData1 = &pac;
-    EXPECT_EQ(1, Dic().CallDicUtl(DICUTL_APPEND_CMNT, &r)) << r.dwError;
+    EXPECT_EQ(refusedWith == 0 ? 1 : 0, Dic().CallDicUtl(DICUTL_APPEND_CMNT, &r)) << r.dwError;
+    if (refusedWith != 0) {
+      EXPECT_EQ(refusedWith, r.dwError);
+    }
     r = tagUTPAC{};
     r.pDicSet = &selector;
     Dic().CallDicUtl(DICUTL_CLOSE, &r);
@@ -105,6 +108,17 @@ TEST_F(CmntReadTest, AUserCommentShowsBetweenTheCommentMarks) {
   cmnt_->initCmnt(0);
   EXPECT_EQ(0, cmnt_->updateAllCmnt(1));
   EXPECT_EQ(u"", Text(0));
+}
+
+// A comment is shown behind its word: one with a control code other than a
+// line feed (an escape sequence) is refused, in its text or a substitution,
+// and nothing is shown.
+TEST_F(CmntReadTest, ACommentWithAControlCodeIsRefused) {
+  constexpr DWORD kControlCharacter = 23;
+  Register(u"ｸｲﾌﾞ", u"久伊部");
+  Comment(u"ｸｲﾌﾞ", u"久伊部", 254, u"ab\x1B[2Jc", {}, 0, kControlCharacter);
+  Comment(u"ｸｲﾌﾞ", u"久伊部", 4, u"", {u"a\x07" u"b"}, 0, kControlCharacter);
+  EXPECT_EQ(u"久伊部", Convert("kuibu"));
 }
 
 TEST_F(CmntReadTest, ATrademarkCarriesItsSubstitutionsOnlyInTheGuideLine) {
