@@ -170,7 +170,12 @@ void CManager::CurErrYomiProc() {
   if (m_pAnalysis != nullptr && m_pAnalysis->m_pRecover != nullptr) m_pAnalysis->m_pRecover->SepRecover();
   ToJyflg1_2(0, 0);
   BstSift(0);
-  if (m_pendingRoma > 0 && m_yomiCsr > ce->RecJumpPos) YomiPut();
+  // The return to reading input re-opens the romaji run before the cursor
+  // into pending letters, and a reading typed as one run leaves the cursor
+  // at its start with the whole reading pending. The jump position counts
+  // reading bytes, so the letters go back into the reading first: the
+  // cursor can then reach it, and no letters wait at a place it left.
+  YomiPut();
   // Never past the end, whatever the recovery reports.
   m_yomiCsr = static_cast<short>(std::clamp<short>(ce->RecJumpPos, 0, ce->CurKanaLen));
   m_noKohoDsp = 0;

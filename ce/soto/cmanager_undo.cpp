@@ -148,6 +148,12 @@ void CManager::UndoProc(short keep) {
     m_pCmntManager->initCmnt(0);
     m_pCmntManager->updateAllCmnt(1);
   }
+  // A correction the commit made (見れる written 見られる) is taken back:
+  // the clauses return as they were converted, over the reading typed.
+  if (m_pAnalysis != nullptr) {
+    const int all = std::min<int>(ce->PreBunsetuNum + ce->CurBunsetuNum, CE_MAX_BUNSETU);
+    for (int i = 0; i < all; ++i) m_pAnalysis->SepProofRead(4, static_cast<short>(i), nullptr);
+  }
   SepProofAllCall();
   UpdateCorrectHistoryString();
   if (m_editState != 1 && m_editState != 7) AssociateConvRequest();

@@ -622,6 +622,24 @@ TEST(QuibCommand, KeysUndoACommit) {
   EXPECT_EQ(converted, answers[23].parts["clauses"]) << out;
 }
 
+// A ra-less form corrected at the commit comes back by undo as it was
+// converted, over the reading typed, not as the correction.
+TEST(QuibCommand, KeysUndoACommitTheProofReadingCorrected) {
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " keys --set PROOF_MODE=1 --set PROOF_RANUKI_KIND=2"
+                           " m i r e r u space enter ctrl+bs",
+                       &out))
+      << out;
+  std::vector<KeyAnswer> answers = KeyAnswers(out);
+  ASSERT_EQ(9u, answers.size()) << out;
+  ASSERT_EQ("[見れる], cursor 3", answers[6].parts["clauses"]) << out;
+  ASSERT_NE(std::string::npos, answers[7].line.find("result \"見られる\"")) << "corrected at the commit:\n"
+                                                                       << out;
+  EXPECT_EQ("[見れる], cursor 3", answers[8].parts["clauses"]) << out;
+  EXPECT_NE(std::string::npos, answers[8].line.find("reading \"ﾐﾚﾙ\"")) << out;
+}
+
 // After-conversion on the system dictionary: the romaji command again
 // steps through the case forms, katakana again shortens its head, half
 // width after the romaji converts the romaji, hiragana turns a converted

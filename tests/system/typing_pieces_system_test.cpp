@@ -2,7 +2,8 @@
 // a shown conversion commits it and begins the next reading; a line with
 // symbols, digits, letters and characters no composition holds converts in
 // pieces; a reading that begins with a particle or an ending keeps it in
-// kana.
+// kana; the command to the next likely reading error moves the cursor
+// there over a reading typed as one romaji run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -256,6 +257,19 @@ TEST_F(TypingPiecesSystemTest, AParticleAfterASymbolOrALatinWordKeepsItInKana) {
   for (const auto& c : cases) {
     const std::string text = Clauses(c.line);
     EXPECT_NE(std::string::npos, text.find(c.join)) << c.line << " gave " << text;
+  }
+}
+
+TEST_F(TypingPiecesSystemTest, TheReadingErrorJumpReachesItsPlacesOverAReadingTypedAsOneRun) {
+  QUIBCEPACKET packet;
+  for (char c : std::string("yamakuuu")) ASSERT_TRUE(session_->Key(KeyPress{static_cast<WORD>(c), 0}, &packet));
+  // ｸｳｳ: the doubled vowel at 4 first, then the start, then the end.
+  const KeyPress jump{0x032F, 0};
+  for (int expected : {4, 0, 5, 4}) {
+    ASSERT_TRUE(session_->Key(jump, &packet));
+    ASSERT_TRUE(packet.wDisplayValid);
+    EXPECT_EQ(u"やまくうう", std::u16string(reinterpret_cast<const char16_t*>(packet.pCompText), packet.wCompLen));
+    EXPECT_EQ(expected, packet.wCursorPos);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ce/correct_history.h"
@@ -538,6 +539,95 @@ TEST_F(RecoverJumpTest, DoubledVowelsComeFirstAndTenPositionsAreKept) {
   EXPECT_EQ(33, rec_->m_anJmpPos[0]) << "the end of the reading first";
   EXPECT_EQ(0, rec_->m_anJmpPos[9]) << "then the start";
   EXPECT_EQ(0, rec_->RecJmpSetJumpPos(1)) << "the list is full";
+}
+
+// The clause checks of the jump search, each on a snapshot of its own: a
+// clause is its typed units, its ancillary and notation bytes, its word
+// number, information bytes and per-clause flag.
+struct JumpClause {
+  std::vector<Unit> units;
+  int fuzo = 0;
+  int notation = 2;
+  DWORD word = 1;
+  std::vector<std::pair<int, BYTE>> info = {};
+  BYTE flag = 0;
+};
+
+TEST_F(RecoverJumpTest, EachClauseCheckFindsItsPlaces) {
+  using Check = int (CRecover::*)(short);
+  const Unit ya{"ya", u"ﾔ"}, ma{"ma", u"ﾏ"}, ha{"ha", u"ﾊ"}, mi{"mi", u"ﾐ"}, ru{"ru", u"ﾙ"},
+      ka{"ka", u"ｶ"}, wa{"wa", u"ﾜ"}, ko{"ko", u"ｺ"}, u{"u", u"ｳ"}, sha{"sha", u"ｼｬ"},
+      kya{"kya", u"ｷｬ"}, kyo{"kyo", u"ｷｮ"}, wo{"wo", u"ｦ"}, i{"i", u"ｲ"}, ku{"ku", u"ｸ"},
+      ra{"ra", u"ﾗ"}, yo{"yo", u"ﾖ"}, nn{"nn", u"ﾝ"}, da{"da", u"ﾀﾞ"}, ho{"ho", u"ﾎ"},
+      tte{"tte", u"ｯﾃ"}, ten{",", u"､"}, question{"?", u"?"};
+  constexpr DWORD kUnknown = 0x80000000u;
+  const struct {
+    const char* what;
+    Check check;
+    std::vector<JumpClause> clauses;
+    std::vector<short> found;
+  } cases[] = {
+      {"an unknown kana clause: its second key run", &CRecover::RecJmpMitoNormalChk,
+       {{{ya, ma}, 0, 4, kUnknown}, {{ha}}},
+       {1}},
+      {"one key run, alone (its end) or before a comma (its start); two runs are no find",
+       &CRecover::RecJmpShortYomiChk,
+       {{{kya}}, {{ya, ma}}, {{sha, ten}}},
+       {2, 4}},
+      {"a one-unit notation, or information byte 14 bit 0x08; never the last clause",
+       &CRecover::RecJmpShortHyokiChk,
+       {{{ha}}, {{ya, ma}, 0, 4}, {{ka, wa}, 0, 4, 1, {{14, 0x08}}}, {{mi}}},
+       {1, 5}},
+      {"a bare noun before a verb; not before a short-notation word of class 0x10",
+       &CRecover::RecJmpGrammarChk1,
+       {{{ya, ma}, 0, 4, 1, {{13, 0x80}}}, {{mi, ru}, 0, 4, 1, {{15, 0x80}}},
+        {{ka, wa}, 0, 4, 1, {{13, 0x80}}}, {{ko}, 0, 4, 1, {{15, 0x10}}}},
+       {2}},
+      {"a stem of ｷｮ: every key run after it; a flagged clause is passed over",
+       &CRecover::RecJmpShortGokanChk,
+       {{{kyo, u}, 1}, {{ha}}, {{sha, ma}, 1, 4, 1, {}, 1}},
+       {2, 3, 4, 6}},
+      {"after ﾀﾞ and after ｯﾃ of a noun: the clause end", &CRecover::RecJmpRareYomiChk,
+       {{{yo, nn, da}, 2, 4}, {{ho, nn}}, {{ka, tte}, 2, 2, 1, {{13, 0x80}}}, {{ku, ru}}},
+       {4, 9}},
+      {"ﾀﾞ of a verb is no find", &CRecover::RecJmpRareYomiChk,
+       {{{yo, nn, da}, 2, 4, 1, {{15, 0x80}}}, {{ho, nn}}},
+       {}},
+      {"a short word after a small kana ending a bare noun: its start",
+       &CRecover::RecJmpGrammarChk2,
+       {{{kya}, 0, 2, 1, {{13, 0x80}}}, {{ra}}, {{ya, ma}, 0, 4}},
+       {2}},
+      {"a one-character clause that is no symbol of the list", &CRecover::RecJmpKigoChk,
+       {{{ya, ma}}, {{wo}}, {{question}}, {{i, ku}}},
+       {2}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Unit> typed;
+    for (const JumpClause& k : c.clauses) typed.insert(typed.end(), k.units.begin(), k.units.end());
+    Type(typed);
+    engine_.RecMode = 3;
+    ASSERT_EQ(1, rec_->RecNewMemory()) << c.what;
+    REC_CHG& snap = *rec_->pRecChg;
+    snap.RecBunCnt = static_cast<short>(c.clauses.size());
+    int at = 0, units = 0;
+    for (size_t n = 0; n < c.clauses.size(); ++n) {
+      const JumpClause& k = c.clauses[n];
+      for (const Unit& t : k.units) at += static_cast<int>(Yomi(t.kana).size());
+      units += k.notation / 2;
+      snap.RecKanaStop[n + 1] = static_cast<short>(at);
+      snap.RecMentionStop[n + 1] = static_cast<short>(2 * units);
+      HTBL2& w = snap.RecHtbl[n];
+      w.clear();
+      w.TangoNo = k.word;
+      w.FuzoYomiLen = static_cast<BYTE>(k.fuzo);
+      w.WordHyoLen = static_cast<BYTE>(k.notation);
+      for (const auto& [byte, bits] : k.info) w.HinsiInfo[byte] = bits;
+      snap.RecCatKind[n] = k.flag;
+    }
+    rec_->m_nJmpCnt = 0;
+    (rec_.get()->*c.check)(0);
+    EXPECT_EQ(c.found, List()) << c.what;
+  }
 }
 
 class RecoverHistoryTest : public RecoverFixture {
