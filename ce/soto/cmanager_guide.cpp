@@ -425,8 +425,12 @@ int CManager::ReadingDisplay(short start, short n, WCHAR* out) const {
   out[0] = 0;
   const CConvertEngine* ce = m_pConvertEngine;
   if (ce == nullptr || ce->KanaString == nullptr || n <= 0) return 0;
+  // The display counts from the start of the composition, the engine's
+  // reading helpers from the focus: with the focus moved past clauses
+  // the two differ by the reading before it.
+  const int front = ce->pKanaString != nullptr ? static_cast<int>(ce->pKanaString - ce->KanaString) : 0;
   int units = 0;
-  ce->inhyget_w(start, n, out, &units);
+  ce->inhyget_w(start - front, n, out, &units);
   return units;
 }
 

@@ -2,13 +2,16 @@
 // the small system dictionary: reconversion (the text's reading converted
 // anew, the notation the host hands back first among the candidates, also
 // when the dictionary ranks it lower) and the spelling candidates of a word
-// typed as letters, from the spell-check module over hunspell.
+// typed as letters, from the spell-check module over hunspell; and a clause
+// the user delimits by hand, shown from the focus and converted to end where
+// they put its delimiter.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/manager_peer.h"
 #include "host/convert_session.h"
@@ -122,6 +125,49 @@ TEST_F(ClauseCandidatesSystemTest, AWordTypedAsLettersGetsItsSpellingCandidates)
   ASSERT_FALSE(list.empty());
   EXPECT_EQ(u"ｒｅｃｅｉｖｅ", list[0]);
   EXPECT_EQ(1, d.m_spellChkMode);
+}
+
+TEST_F(ClauseCandidatesSystemTest, AClauseConvertsToEndWhereItsDelimiterWasMoved) {
+  // The small dictionary divides the reading 私|派が|ク|背|位です (reading
+  // ends 3, 6, 7, 8, 12); each case delimits from there, the shown part up
+  // to the delimiter is the reading at the focus, and the conversion's
+  // focused clause ends at the delimiter (a reading position of the whole
+  // composition).
+  const struct {
+    const char* keys;
+    std::u16string shown;
+    short end;
+  } cases[] = {
+      {"right", u"わたしは", 4},
+      {"right right", u"わたしはが", 6},
+      {"left", u"わた", 2},
+      {"shift+right right", u"はがく", 7},
+      {"shift+right left", u"は", 4},
+      {"right space right", u"わたしはが", 6},
+      {"right space left", u"わたし", 3},
+      {"shift+right right space shift+left right", u"わたしは", 4},
+  };
+  for (const auto& c : cases) {
+    Open(false);
+    QUIBCEPACKET p = Keys("w a t a s h i h a g a k u s e i d e s u space");
+    ASSERT_NE(nullptr, p.pConvertEngine);
+    const auto* ce = static_cast<const CConvertEngine*>(p.pConvertEngine);
+    ASSERT_EQ((std::vector<short>{0, 3, 6, 7, 8, 12}),
+              std::vector<short>(ce->KanaStopTbl, ce->KanaStopTbl + 6));
+    p = Keys(c.keys);
+    auto& d = CManagerTestPeer::Data(static_cast<CManager*>(p.pManager));
+    ASSERT_EQ(8, d.m_editState) << c.keys;
+    const short focus = ce->PreBunsetuNum;
+    ASSERT_TRUE(p.wDisplayValid && p.wCompClauseCount > focus) << c.keys;
+    const std::u16string text(reinterpret_cast<const char16_t*>(p.pCompText), p.wCompLen);
+    const DWORD from = p.pCompClause[focus], to = p.pCompClause[focus + 1];
+    EXPECT_EQ(c.shown, text.substr(from, to - from)) << c.keys;
+    EXPECT_EQ(c.end, ce->PreKanaLen + d.m_yomiCsr) << c.keys << ": the delimiter";
+    p = Keys("space");
+    EXPECT_EQ(2, d.m_editState) << c.keys;
+    EXPECT_EQ(focus, ce->PreBunsetuNum) << c.keys;
+    EXPECT_EQ(c.end, ce->PreKanaLen + ce->pKanaStopTbl[1]) << c.keys << ": the focused clause's end";
+  }
 }
 
 }  // namespace
