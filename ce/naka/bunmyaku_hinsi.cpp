@@ -28,6 +28,7 @@ constexpr DWORD kRepHinsiKept = 0x20000000;  // the clause stays open to the oth
 constexpr DWORD kRepHinsiCanceled = 0x40000000;
 constexpr DWORD kRuleIds[] = {0x100000, 0x200000};
 constexpr DWORD kConfirmedInSentence = 0x04000000;
+constexpr DWORD kUnregisteredWord = 0x80000000;  // the clause's word is none of a dictionary's
 constexpr short kModeNext = 8;
 
 // The part-of-speech numbers the checks give (the user numbering).
@@ -240,7 +241,11 @@ int CBunmyaku::RepHinChkMeisiSetubi() {
   const BUN_PAR_INFO* p = m_apParInfo[1];
   if (pre) {
     const BYTE* pp = Pos(p);
-    if (!Has(pp[13], 0xC0) || p->nFuzoYomiLen != 0) return 0;
+    // A clause no dictionary word covers carries the noun class only as the
+    // segmentation's default: a particle typed alone (の, では) or a piece
+    // of an unknown word is no noun that a suffix could follow.
+    if (!Has(pp[13], 0xC0) || p->nFuzoYomiLen != 0 || (p->pWordInfo->TangoNo & kUnregisteredWord))
+      return 0;
     if (Has(pp[0], 0x08) && !tou) return 0;
   }
   const BYTE* tp = Pos(t);

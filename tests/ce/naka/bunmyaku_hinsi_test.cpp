@@ -125,6 +125,29 @@ TEST_F(HinsiStepTest, ACounterAfterANumeral) {
   EXPECT_EQ((std::vector<DWORD>{CBunmyaku::kRepExchanged, 0x300000 | 22}), Ids(1));
 }
 
+TEST_F(HinsiStepTest, ASuffixFollowsANounOfTheDictionaryButNoClauseItLacks) {
+  Word(u"ﾄﾞﾉ", u"殿", UserPos(21));
+  Install();
+  const struct {
+    const char* what;
+    Clause before;
+    DWORD word;  // the word number of the clause before
+    const char16_t* want;
+  } cases[] = {
+      {"after a noun", {u"ﾀﾅｶ", u"田中"}, 100, u"田中殿に"},
+      // A particle typed alone, or a reading no word covers, carries the
+      // noun class only as the segmentation's default.
+      {"after a clause of no word", {u"ﾊ", u"は"}, 0x80000000, u"はどのに"},
+      {"after a plain clause of the editing code", {u"ﾊ", u"は"}, 0x84000000, u"はどのに"},
+  };
+  for (const auto& c : cases) {
+    Clauses({c.before, {u"ﾄﾞﾉﾆ", u"どのに", 3, 2}});
+    engine_.WordInfo[0].TangoNo = c.word;
+    Step(1);
+    EXPECT_EQ(c.want, Notation()) << c.what;
+  }
+}
+
 TEST(HinsiSame, WhichBitsHoldEachNumber) {
   const struct {
     BYTE number;
