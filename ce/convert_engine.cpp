@@ -64,12 +64,6 @@ CConvertEngine::CConvertEngine(CManager* manager) {
   WideScopeTransMode = 1;
   BunmyakuTransMode = 1;
   SijiSyououMode = 1;
-  // The context analysis's part-of-speech step (pass kind 0x0400) starts
-  // switched off: over this system's dictionary its suffix check takes a
-  // particle-like clause after a bare noun clause for a suffix (どの as 殿,
-  // が as 画) and lowers the first answers of the development set.
-  // `cat_mode_compare --switch passes=0x0400` measures it switched on.
-  m_wBunPassOff = 0x0400;
   for (short& mode : ExpressionDisabled) mode = -1;
   AddrOutputMode = 2;
   KakkoTransMode = 1;

@@ -222,8 +222,7 @@ TEST_F(BunmyakuTest, TheStemOfTheDictionaryDiffersByAReadingAfterIt) {
 TEST_F(BunmyakuTest, APassKindSwitchedOffDoesNotRun) {
   Install();
   ThreeClauses();
-  EXPECT_EQ(CBunmyaku::kPassHinsi, ctxtest::AllocatedEngine().m_wBunPassOff)
-      << "an engine starts with the part-of-speech step off";
+  EXPECT_EQ(0, ctxtest::AllocatedEngine().m_wBunPassOff) << "an engine starts with every pass on";
   engine_.m_wBunPassOff = CBunmyaku::kPassHinsi | CBunmyaku::kPassDivide;
   EXPECT_EQ((std::vector<bool>{false, false, false}), Run());
   engine_.m_wBunPassOff = CBunmyaku::kPassDriver;
