@@ -152,7 +152,7 @@ int CAnalysis::GakuMainLoop(short count) {
         !GTangMain(i))
       return 0;
     if (ce.AssociateConvMode != 0 && m_pManager != nullptr &&
-        m_pManager->AssociateDataMgr() != nullptr && par.pWordInfo != nullptr &&
+        m_pManager->AssocBunStore() != nullptr && par.pWordInfo != nullptr &&
         par.pWordInfo->AssocIdx != 0 && !GAssociateTorikomi())
       return 0;
     if ((work.wType & GAKU_CAT) && !GCatMain()) return 0;

@@ -323,7 +323,8 @@ int CAnalysis::GTorikomi(short clause) {
 
 int CAnalysis::GAssociateTorikomi() {
   const tag_GAK_WORK& work = *m_pGakuWork;
-  CAssociateDataMgr* store = m_pManager != nullptr ? m_pManager->AssociateDataMgr() : nullptr;
+  // The clause's own record: the candidate store is refilled by every lookup.
+  CAssociateDataMgr* store = m_pManager != nullptr ? m_pManager->AssocBunStore() : nullptr;
   HTBL2* w = work.pPar[0].pWordInfo;
   if (store == nullptr || w == nullptr || w->AssocIdx == 0) return 1;
   CAssociateData entry{};

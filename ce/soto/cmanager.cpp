@@ -86,6 +86,7 @@ CManager::~CManager() {
 
   for (HTBL2*& table : m_pSaveComposition) ReleaseArray(table);
   Release(m_pAssociateDataMgr);
+  Release(m_pAssocBunStore);
   Release(m_pBywayCandidateMgr);
   Release(m_pKohoGroupList);
 
@@ -160,6 +161,7 @@ int CManager::Init(QUIBOPENPARM* parm) {
   if (m_pQuibDar != nullptr && !DarInit(name, name2, suffix)) Release(m_pQuibDar);
 
   m_pAssociateDataMgr = new (std::nothrow) CAssociateDataMgr();
+  m_pAssocBunStore = new (std::nothrow) CAssociateDataMgr();
 
   OpenDicFileSet(parm);
   SyncCatSwitches();

@@ -249,10 +249,12 @@ class CManager : private cmanager::SessionData {
   // Forgets every learning record of the composition (full: also the word
   // information of its clauses and the candidates' flags) (cmanager_gaku.cpp).
   void GakuFlashProc(short full);
-  // What the learners read of the session: its association store, its
+  // What the learners read of the session: its association store and the
+  // clauses' association records, its
   // spell-check link and mode, whether the dictionaries were closed, and the
   // source bytes of the reading committed last (60 bytes).
   CAssociateDataMgr* AssociateDataMgr() const { return m_pAssociateDataMgr; }
+  CAssociateDataMgr* AssocBunStore() const { return m_pAssocBunStore; }
   CSpellCheckIF* SpellCheckLink() const { return m_pSpellCheckIF; }
   int SpellCheckModeOn() const { return m_spellChkMode; }
   DWORD DicClosed() const { return m_dicClosed; }

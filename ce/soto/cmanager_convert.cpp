@@ -10,6 +10,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/recover.h"
+#include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/cmanager.h"
 #include "shell/byway_candidate_mgr.h"
 
@@ -45,6 +46,9 @@ void CManager::EditInitProc() {
   if (m_pAnalysis != nullptr && m_pAnalysis->m_pRecover != nullptr) m_pAnalysis->m_pRecover->SepRecover();
   m_recoverFlg = 0;
   m_prfCorrectLen = 0;
+  // No clause is left to hold an association record, and the last commit
+  // can no longer be undone.
+  if (m_pAssocBunStore != nullptr) m_pAssocBunStore->Clear();
 }
 
 bool CManager::AskDecisionDataFirst() const {

@@ -126,6 +126,11 @@ struct SessionObjects {
   CKseIF* m_pKseIF = nullptr;
   CDrmIF* m_pDrmIF = nullptr;
   CAssociateDataMgr* m_pAssociateDataMgr = nullptr;
+  // The association records of the composition's clauses: a clause that
+  // took an association candidate holds its record's index + 1 in AssocIdx.
+  // Every lookup refills the candidate store above; these records stay
+  // until a new composition begins, through commits and undo.
+  CAssociateDataMgr* m_pAssocBunStore = nullptr;
   // The association engine, an outside module: the engine object, its
   // module and the search context it made (all null until bound).
   void* m_pDsyEngine = nullptr;

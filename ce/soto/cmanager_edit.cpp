@@ -2,7 +2,10 @@
 // the writers share: the substitution mode, the pre-commit and document-feed
 // setters, the attribute check of the space key and of direct characters,
 // and the association record a chosen candidate leaves to its clause.
+#include <new>
+
 #include "ce/convert_engine.h"
+#include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/cmanager.h"
 
 unsigned short CManager::GetExecSubstMode() { return m_execSubstMode; }
@@ -23,9 +26,19 @@ int CManager::CheckAttrKind(unsigned char kind, unsigned char option) {
   return (kind & option) ? 1 : 0;
 }
 
-// A chosen association candidate's record would be copied into the
-// session's store of per-clause association records, beside the store of
-// the candidates that every lookup refills. The session makes no such
-// per-clause store, so nothing is copied: the clause keeps no association
-// record (its AssocIdx stays as it is) and its commit reports none.
-void CManager::TakeAssociateRecord(short, HTBL2*) {}
+// A chosen association candidate's record is copied into the store of the
+// clauses' records: over the clause's own record when it has one, else
+// appended, and the clause points at it. A record that cannot be copied
+// leaves the clause as it was.
+void CManager::TakeAssociateRecord(short kohoNo, HTBL2* clause) {
+  if (clause == nullptr || m_pAssociateDataMgr == nullptr || kohoNo < 0) return;
+  if (m_pAssocBunStore == nullptr) {
+    m_pAssocBunStore = new (std::nothrow) CAssociateDataMgr();
+    if (m_pAssocBunStore == nullptr) return;
+  }
+  CAssociateData record;
+  if (!m_pAssociateDataMgr->GetData(static_cast<unsigned long>(kohoNo), record)) return;
+  const long at = clause->AssocIdx > 0 ? m_pAssocBunStore->SetData(clause->AssocIdx - 1, record)
+                                       : m_pAssocBunStore->AddData(-1, record);
+  if (at >= 0 && at < 0x7FFF) clause->AssocIdx = static_cast<SHORT>(at + 1);
+}

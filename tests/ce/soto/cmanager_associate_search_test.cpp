@@ -242,6 +242,47 @@ TEST_F(AssociateSearchTest, TheFourHundredthCandidateEndsEveryPass) {
   EXPECT_FALSE(Data(session_).m_pAssociateDataMgr->GetScptData(1, g)) << "句's group never began";
 }
 
+// A chosen association candidate leaves its record to the clause: the
+// clause's record follows the candidate shown, stays when the candidates are
+// looked up again, goes with the clause into the commit, and is dropped when
+// a new composition begins.
+TEST_F(AssociateSearchTest, AChosenCandidateLeavesItsRecordToTheClause) {
+  Put(u"車", control_->key);
+  Head(u"車", 1, u"乗り物");
+  Word(1, u"自動車", kAssocWordOffered, 0, u"", "ｼﾞﾄﾞｳｼｬ");
+  Word(1, u"汽車", kAssocWordOffered, 0, u"", "ｷｼｬ");
+  Clauses({{u"ｸﾙﾏ", u"車"}});
+  Key(quibtest::VirtualKey(107));
+  ASSERT_EQ(1, Data(session_).m_assocShown);
+  CAssociateDataMgr* records = Data(session_).m_pAssocBunStore;
+  ASSERT_NE(nullptr, records);
+  auto record = [&](short index) {
+    CAssociateData d;
+    return records->GetData(static_cast<unsigned long>(index - 1), d) && d.pHyoki != nullptr
+               ? std::u16string(d.pHyoki)
+               : std::u16string(u"(none)");
+  };
+  const std::vector<std::u16string> candidates = Stored();
+  ASSERT_GE(candidates.size(), 3u);
+  ASSERT_EQ(1, ce_->WordInfo[0].AssocIdx) << "the first candidate shown";
+  EXPECT_EQ(candidates[0], record(1));
+  Key(QUIBCE_KEY_SPACE);
+  EXPECT_EQ(1, ce_->WordInfo[0].AssocIdx) << "the clause keeps its one record";
+  EXPECT_EQ(candidates[1], record(1));
+  EXPECT_EQ(1u, records->GetDataNum());
+  // Every lookup refills the candidate store; the clause's record stays.
+  Data(session_).m_pAssociateDataMgr->Clear();
+  EXPECT_EQ(candidates[1], record(1));
+  // The commit carries the record's index to the committed clause.
+  const QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
+  EXPECT_EQ(QUIBCE_RES_COMMIT, p.nResultKind);
+  EXPECT_EQ(1, ce_->DEC_WordInfo[0].AssocIdx);
+  EXPECT_EQ(candidates[1], record(1));
+  // A new composition holds no clause with a record.
+  Key('a');
+  EXPECT_EQ(0u, records->GetDataNum());
+}
+
 // The okurigana mode comes from the dictionary engine: a dictionary
 // session, whose association engine is swapped for the stand-in.
 class AssociateOkuriTest : public quibtest::DicSession {
