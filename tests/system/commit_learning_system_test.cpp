@@ -100,6 +100,22 @@ class CommitLearningSystemTest : public ::testing::Test {
     return Key(QUIBCE_KEY_ENTER);
   }
 
+  // The side candidates the answer to a key offers.
+  std::vector<std::u16string> Side(const QUIBCEPACKET& p) {
+    const quibhost::CoreExports& core = host_.core();
+    std::vector<std::u16string> out;
+    const auto* extra = static_cast<const QUIBCEEXTRA*>(p.pExtra);
+    if (extra == nullptr || extra->pBywayCandidateMgr == nullptr) return out;
+    for (int i = 0; i < core.GetBywayCandidate_DataNum(extra->pBywayCandidateMgr); ++i) {
+      WCHAR* text = nullptr;
+      int type = 0;
+      if (!core.GetBywayCandidate_StrAndType(extra->pBywayCandidateMgr, i, &text, &type)) continue;
+      out.emplace_back(reinterpret_cast<const char16_t*>(text));
+      free(text);
+    }
+    return out;
+  }
+
   TempDir dir_;
   quibhost::Host host_;
   std::unique_ptr<quibhost::ConvertSession> session_;
@@ -347,7 +363,8 @@ TEST_F(CommitLearningSystemTest, TheDictionarysRuleChangesAClauseAndTheUsersChoi
 // it. The small dictionary pairs 結果 を with 返す, a pair its corpus counts
 // often enough to mark it for the correction of confirmed text, and holds
 // other words of けっか; a first session commits 結果を返す with pair
-// learning on. In a later session the user commits けっかを as 欠課を, then converts
+// learning on, as first shown (so it learns no pair: see the next test). In
+// a later session the user commits けっかを as 欠課を, then converts
 // かえす: with the correction of confirmed text on, proof-reading offers
 // 結果を返す beside the conversion, spanning the confirmed clause and the
 // clause converted now. It only proposes: the conversion still shows 返す.
@@ -365,21 +382,6 @@ TEST_F(CommitLearningSystemTest, TheClauseCommittedBeforeIsCorrectedByTheClauseA
   ASSERT_EQ(u"結果を返す", commitAs("けっかをかえす", u"結果を返す"));
   session_->Close();
 
-  // The side candidates the answer to a key offers.
-  const quibhost::CoreExports& core = host_.core();
-  auto side = [&](const QUIBCEPACKET& p) {
-    std::vector<std::u16string> out;
-    const auto* extra = static_cast<const QUIBCEEXTRA*>(p.pExtra);
-    if (extra == nullptr || extra->pBywayCandidateMgr == nullptr) return out;
-    for (int i = 0; i < core.GetBywayCandidate_DataNum(extra->pBywayCandidateMgr); ++i) {
-      WCHAR* text = nullptr;
-      int type = 0;
-      if (!core.GetBywayCandidate_StrAndType(extra->pBywayCandidateMgr, i, &text, &type)) continue;
-      out.emplace_back(reinterpret_cast<const char16_t*>(text));
-      free(text);
-    }
-    return out;
-  };
   for (WORD mode : {1, 0}) {
     SCOPED_TRACE(mode);
     Open();
@@ -394,11 +396,47 @@ TEST_F(CommitLearningSystemTest, TheClauseCommittedBeforeIsCorrectedByTheClauseA
     for (const KeyPress& key : keys) ASSERT_TRUE(session_->Key(key, &packet));
     packet = Key(QUIBCE_KEY_SPACE);
     EXPECT_EQ(u"返す", Shown(packet));
-    const std::vector<std::u16string> offered = side(packet);
+    const std::vector<std::u16string> offered = Side(packet);
     const bool found = std::find(offered.begin(), offered.end(), u"結果を返す") != offered.end();
     EXPECT_EQ(mode == 1, found) << offered.size() << " side candidates";
     session_->Close();
   }
+}
+
+// A pair the user learned by choosing a candidate speaks for the pair they
+// chose. Committing the first candidates learns no pair (nothing was
+// chosen), which is why the proposal above comes from the dictionary's pair
+// alone. Here the user steps from 結果を返す to 欠課を返す and commits it: the
+// pair (欠課, 返す) is learned, and the dictionary's pair (結果, 返す) that they
+// turned down is cancelled. Later, 欠課を committed and かえす converted with
+// the correction on, the correction meets the learned pair in its first
+// try, which no dictionary pair confirms in its second, and offers no
+// 結果を返す.
+TEST_F(CommitLearningSystemTest, APairLearnedByChoosingWithholdsTheCorrectionItTurnedDown) {
+  Open();
+  QUIBCEPACKET learn = {};
+  learn.wArg[0] = 2;
+  ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_CAT_LEARN_SW, &learn));
+  ASSERT_EQ(u"結果を返す", Converted("けっかをかえす"));
+  ASSERT_EQ(u"欠課を返す", Shown(Key(QUIBCE_KEY_SPACE)));
+  ASSERT_EQ(u"欠課を返す", Committed(Key(QUIBCE_KEY_ENTER)));
+  session_->Close();
+
+  Open();
+  QUIBCEPACKET correct = {};
+  correct.wArg[0] = 1;
+  ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_DEC_CORRECT_MODE, &correct));
+  const std::u16string shown = Converted("けっかを");
+  ASSERT_EQ(u"欠課を", Committed(shown == u"欠課を" ? Key(QUIBCE_KEY_ENTER) : StepAndCommit(u"欠課を")));
+  std::vector<KeyPress> keys;
+  std::string error;
+  ASSERT_TRUE(quibhost::KeysOfReading("かえす", &keys, &error)) << error;
+  QUIBCEPACKET packet;
+  for (const KeyPress& key : keys) ASSERT_TRUE(session_->Key(key, &packet));
+  packet = Key(QUIBCE_KEY_SPACE);
+  EXPECT_EQ(u"返す", Shown(packet));
+  const std::vector<std::u16string> offered = Side(packet);
+  EXPECT_EQ(offered.end(), std::find(offered.begin(), offered.end(), u"結果を返す"));
 }
 
 }  // namespace
