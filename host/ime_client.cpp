@@ -305,10 +305,9 @@ bool ImeClient::KeysWhileWaiting(MenuKeySource next) {
 
 bool ImeClient::MenuItems(std::vector<ImeMenuItem>* items) {
   items->clear();
-  // The menu query keeps its C++ name, whose parameter types are part of it.
   using MenuQuery = DWORD (*)(void*, DWORD, DWORD, tagIMEMENUITEMINFOW*, tagIMEMENUITEMINFOW*, DWORD);
   const auto query =
-      reinterpret_cast<MenuQuery>(host_.CoreSymbol("_Z18ImeGetImeMenuItemsPvjjP19tagIMEMENUITEMINFOWS1_j"));
+      reinterpret_cast<MenuQuery>(host_.CoreSymbol("ImeGetImeMenuItems"));
   if (query == nullptr) return false;
   void* context = Context();
   const DWORD count = query(context, IGIMIF_RIGHTMENU, 0xFFFFFFFF, nullptr, nullptr, 0);

@@ -6,7 +6,5 @@
 #define QUIB_PLATFORM_QUIB_EXPORT_H
 
 #define QUIB_EXPORT extern "C" __attribute__((visibility("default")))
-// An export under its C++ name, whose parameter types are part of it.
-#define QUIB_EXPORT_CXX __attribute__((visibility("default")))
 
 #endif  // QUIB_PLATFORM_QUIB_EXPORT_H

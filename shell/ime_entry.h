@@ -1,8 +1,7 @@
 // The entry points of the library as a Windows input method, which the
 // system side of a host calls for an application's input context, and the
-// timer procedures that finish what they defer. ImeInquire,
-// ImeSetCompositionString and ImeGetImeMenuItems keep C++ names (their
-// parameter types are part of the exported name); the others are C names.
+// timer procedures that finish what they defer. Every entry point is
+// exported under its C name, so that a host finds it by its plain name.
 //
 // Buffers: ImeInquire's class-name buffer holds at least 16 characters;
 // ImeToAsciiEx's message list holds its capacity in its count;
@@ -22,11 +21,11 @@
 
 struct tagIMEMENUITEMINFOW;
 
-QUIB_EXPORT_CXX BOOL ImeInquire(IMEINFO* info, WCHAR* className, DWORD systemInfoFlags);
-QUIB_EXPORT_CXX BOOL ImeSetCompositionString(HIMC inputContext, DWORD index, void* composition,
-                                         DWORD compositionLength, void* reading, DWORD readingLength);
-QUIB_EXPORT_CXX DWORD ImeGetImeMenuItems(HIMC inputContext, DWORD flags, DWORD type,
-                                     tagIMEMENUITEMINFOW* parent, tagIMEMENUITEMINFOW* items, DWORD size);
+QUIB_EXPORT BOOL ImeInquire(IMEINFO* info, WCHAR* className, DWORD systemInfoFlags);
+QUIB_EXPORT BOOL ImeSetCompositionString(HIMC inputContext, DWORD index, void* composition,
+                                     DWORD compositionLength, void* reading, DWORD readingLength);
+QUIB_EXPORT DWORD ImeGetImeMenuItems(HIMC inputContext, DWORD flags, DWORD type,
+                                 tagIMEMENUITEMINFOW* parent, tagIMEMENUITEMINFOW* items, DWORD size);
 
 QUIB_EXPORT BOOL ImeDestroy(UINT reserved);
 QUIB_EXPORT BOOL ImeSelect(HIMC inputContext, BOOL select);

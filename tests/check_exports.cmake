@@ -1,7 +1,16 @@
 # Checks that each library exports exactly the names of its export map:
-# no C++ internals, nothing missing. Names under extern "C++" are listed
-# quoted, as the demangler writes them.
+# no C++ internals, nothing missing, and every export under its C name (a
+# host finds the entry points by their plain names).
 function(check_library lib map)
+  execute_process(COMMAND nm -D --defined-only ${LIB_DIR}/${lib}
+                  OUTPUT_VARIABLE raw RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot read the dynamic symbols of ${LIB_DIR}/${lib}")
+  endif()
+  string(REGEX MATCHALL "[A-Za-z] _Z[^\n@]*" mangled "${raw}")
+  if(mangled)
+    message(FATAL_ERROR "${lib}: exports under C++ names: ${mangled}")
+  endif()
   execute_process(COMMAND nm -D --defined-only -C ${LIB_DIR}/${lib}
                   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -20,13 +29,7 @@ function(check_library lib map)
   string(REGEX MATCH "global:(.*)local:" globals "${text}")
   set(globals "${CMAKE_MATCH_1}")
   set(expected)
-  string(REGEX MATCHALL "\"[^\"]+\";" quoted "${globals}")
-  foreach(q ${quoted})
-    string(REGEX REPLACE "^\"(.*)\"$" "\\1" q "${q}")
-    list(APPEND expected "${q}")
-  endforeach()
-  string(REGEX REPLACE "\"[^\"]+\";" "" plain "${globals}")
-  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*;" names "${plain}")
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*;" names "${globals}")
   foreach(n ${names})
     string(REPLACE ";" "" n "${n}")
     list(APPEND expected ${n})
