@@ -6,8 +6,9 @@
 // A part works: files over the host's file manager, registry calls over the
 // host's registry table (winreg.h), module loading over the host table
 // (cm_dlopen.h), code pages (winnls.h), movable memory, the string and
-// time calls of the working section, and in the core library the window
-// layer (platform/core/win/). Everything else is a stub that does nothing,
+// time calls of the working section, profile files over their store, and
+// in the core library the window layer (platform/core/win/: windows,
+// menus, dialogs, the keyboard). Everything else is a stub that does nothing,
 // touches none of its arguments and answers 0 (null), so that callers take
 // their failure paths.
 //
@@ -427,12 +428,17 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL resource);
 
-// ===========================================================================
-// Stubs: each does nothing and answers 0 (null).
+// Profile files, over the store of profile_store.h; without one they read
+// and write nothing and answer 0.
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                              DWORD size, LPCSTR file);
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR file);
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
+BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR text, LPCSTR file);
 
-// messages
-BOOL MessageBeep(UINT type);
-int MessageBox(HWND hWnd, LPCSTR text, LPCSTR caption, UINT type);
+// ===========================================================================
+// Calls that the core library's window layer (platform/core/win/) answers:
+// menus (win_menu.h), modal dialogs and their controls, and the keyboard.
 
 // menus
 BOOL DestroyMenu(HMENU menu);
@@ -471,6 +477,13 @@ int GetKeyboardType(int typeFlag);
 SHORT GetAsyncKeyState(int virtualKey);
 UINT SendInput(UINT count, LPINPUT inputs, int size);
 void keybd_event(BYTE virtualKey, BYTE scan, DWORD flags, ULONG_PTR extraInfo);
+
+// ===========================================================================
+// Stubs: each does nothing and answers 0 (null).
+
+// messages
+BOOL MessageBeep(UINT type);
+int MessageBox(HWND hWnd, LPCSTR text, LPCSTR caption, UINT type);
 
 // icons of other programs' files
 UINT ExtractIconExA(LPCSTR file, int index, HICON* large, HICON* small, UINT count);
@@ -522,14 +535,6 @@ HANDLE OpenFileMapping(DWORD access, BOOL inherit, LPCSTR name);
 LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes);
 BOOL UnmapViewOfFile(LPCVOID base);
 BOOL FlushViewOfFile(LPCVOID base, SIZE_T bytes);
-
-// profile files: over the store of profile_store.h; without one they read
-// and write nothing and answer 0
-DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
-                              DWORD size, LPCSTR file);
-UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR file);
-BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
-BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR text, LPCSTR file);
 
 // processes and shell
 BOOL CreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,

@@ -1,7 +1,6 @@
 // The work areas of the context analyser (CBunmyaku): the records that
 // BunInitPointer makes and BunDeleteMemory frees. Each is declared here by
-// what its own pass needs; a record whose pass is not built yet holds
-// what its creation, its destruction and the checks built so far read.
+// what its own pass needs.
 #ifndef QUIB_CE_NAKA_BUNMYAKU_WORK_H
 #define QUIB_CE_NAKA_BUNMYAKU_WORK_H
 

@@ -56,9 +56,7 @@
 //   cmanager_drm.cpp        the dictionary reference: set-up, the worker, search runs, requests
 //   cmanager_drm_search.cpp the reference keyword of a candidate or clause, one dictionary's search
 // A new method goes into the section of its family, private unless another
-// class calls it. Members of subsystems that are not built yet are declared
-// here under their own names and answer neutrally where they are defined
-// (the files say which).
+// class calls it.
 #ifndef QUIB_CE_SOTO_CMANAGER_H
 #define QUIB_CE_SOTO_CMANAGER_H
 

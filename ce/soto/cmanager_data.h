@@ -25,7 +25,7 @@
 #include "ce/header/quib_openparm.h"
 #include "ce/header/quibce_packet.h"
 #include "ce/soto/session_data_block.h"
-#include "ce/soto/stand_in_calls.h"
+#include "ce/soto/scripted_calls.h"
 #include "platform/nsio.h"
 #include "platform/win_type.h"
 
@@ -161,7 +161,7 @@ struct SessionState {
   unsigned short m_keyboardType = 0;
   BYTE m_fkValid[FKEY_FUNC_COUNT / 8] = {};     // function-number enable bits
   WORD m_zorvetMask = 0;                        // sibling-component items enabled, bit n for item n
-  StandInCalls m_standIns;                      // calls of the stand-in procedures
+  ScriptedCalls m_scripted;                     // a test's scripted function number
   DWORD m_funcDisable[kFuncDisableCount] = {};  // non-zero: the function number is disabled
 };
 

@@ -8,8 +8,7 @@
 // the code (ce/header/quibce_protocol.h), its handler, its kind and whether
 // its cycle fills the display part. To give a code a handler, add its row
 // here in code order (the build refuses a row out of order or a code twice)
-// and the handler in the family file of its kind; a stand-in handler goes
-// beside the others of its family (stand_in_calls.h has the macros).
+// and the handler in the family file of its kind.
 //
 // The kinds, by who runs the handler:
 //   Frame     InputInt itself: the on/off, key, reconversion and composition

@@ -503,9 +503,9 @@ void CManager::JmpKanTable() {
     SetBunMove();
   } else if (n == kMouseBoundary) {
     KugiriProc();
-  } else if (n == m_standIns.scriptedFno) {
-    m_standIns.Note("ScriptedProcedure");
-    m_resultKind = m_standIns.resultKind;
+  } else if (n == m_scripted.scriptedFno) {
+    m_scripted.Note("ScriptedProcedure");
+    m_resultKind = m_scripted.resultKind;
   } else {
     if (Procedure run = ProcedureOf(n)) (this->*run)();
   }

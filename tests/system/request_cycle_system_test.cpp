@@ -45,7 +45,7 @@ class RequestCycleSystemTest : public quibtest::SystemSession {
     return packet;
   }
   QUIBCEPACKET Key(WORD key) {
-    if (manager_ != nullptr) Data(manager_).m_standIns.Clear();
+    if (manager_ != nullptr) Data(manager_).m_scripted.Clear();
     QUIBCEPACKET packet = {};
     packet.wKeyCode = key;
     EXPECT_EQ(1, host_.core().CommunicateSession(QUIBCE_REQ_KEY, session_, &packet, nullptr));
@@ -127,7 +127,7 @@ TEST_F(RequestCycleSystemTest, KeysRunTheFunctionsOfTheirState) {
       EXPECT_EQ(2, Data(manager_).m_inputState) << c.what;
     }
     if (c.procedure != nullptr) {
-      EXPECT_TRUE(Data(manager_).m_standIns.Called(c.procedure)) << c.what;
+      EXPECT_TRUE(Data(manager_).m_scripted.Called(c.procedure)) << c.what;
     }
   }
 }
@@ -141,7 +141,7 @@ TEST_F(RequestCycleSystemTest, ADisabledFunctionSwallowsItsKey) {
   const QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
   EXPECT_EQ(0, p.nResultKind);
   EXPECT_EQ(1, p.wDisplayValid);
-  EXPECT_FALSE(Data(manager_).m_standIns.Called("CnvMainPreProc"));
+  EXPECT_FALSE(Data(manager_).m_scripted.Called("CnvMainPreProc"));
 }
 
 TEST_F(RequestCycleSystemTest, SiblingComponentKeyAsksTheHost) {
@@ -165,10 +165,10 @@ TEST_F(RequestCycleSystemTest, SingleCharacterCommitOfASurrogatePair) {
   Data(manager_).m_singleCharCommit = 1;
   // The case-form expansion (function number 66), scripted: it leaves the
   // result kind of a commit with the text above.
-  Data(manager_).m_standIns.scriptedFno = 66;
-  Data(manager_).m_standIns.resultKind = 2;
+  Data(manager_).m_scripted.scriptedFno = 66;
+  Data(manager_).m_scripted.resultKind = 2;
   const QUIBCEPACKET p = Key(static_cast<WORD>(QUIBCE_KEY_FUNCTION | 66));
-  Data(manager_).m_standIns.resultKind = 0;
+  Data(manager_).m_scripted.resultKind = 0;
   EXPECT_EQ(2, p.nResultKind);
   EXPECT_EQ(2, p.wResultLen);
   EXPECT_EQ(u"\U0001F600", std::u16string(p.pResultText, p.wResultLen));

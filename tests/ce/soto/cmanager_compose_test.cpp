@@ -164,7 +164,7 @@ TEST_F(ComposeTest, TargetClauseByAttributes) {
   };
   for (const auto& c : cases) {
     Clauses({{u"ｷｮ", u"巨"}, {u"ｳﾊ", u"宇波"}, {u"ｱ", u"亜"}});
-    Data(session_).m_standIns.Clear();
+    Data(session_).m_scripted.Clear();
     EXPECT_EQ(c.answer, Set(1, c.attributes).wArg[0]) << c.what;
     EXPECT_EQ(c.clause >= 0 ? c.clause : 0, ce_->PreBunsetuNum) << c.what << ": the focus";
     if (c.clause >= 0) {
@@ -200,7 +200,7 @@ TEST_F(ComposeTest, ClauseChangeByOffsets) {
   // The start of the current clause moved: the focus goes to the clause
   // before it first.
   Clauses({{u"ｷｮｳ", u"今日"}, {u"ﾊﾚ", u"晴れ"}}, 1);
-  Data(session_).m_standIns.Clear();
+  Data(session_).m_scripted.Clear();
   Offsets({0, 4, 5});
   EXPECT_EQ(0, ce_->PreBunsetuNum);
   // Notation offsets are never taken.

@@ -63,7 +63,7 @@ TEST_F(CycleTest, KeysWhileOff) {
     const QUIBCEPACKET p = Key(c.key);
     EXPECT_EQ(c.kind, p.nResultKind) << c.what;
     if (c.runs != nullptr) {
-      EXPECT_TRUE(Data(session_).m_standIns.Called(c.runs)) << c.what;
+      EXPECT_TRUE(Data(session_).m_scripted.Called(c.runs)) << c.what;
     }
     EXPECT_EQ(0, Data(session_).m_inputState) << c.what;
   }
@@ -144,10 +144,10 @@ TEST_F(CycleTest, ArgumentWordByHandler) {
       {"state: machine may be switched", QUIBCE_REQ_STAT_SENCE, 7, 0, nullptr},
   };
   for (const auto& c : cases) {
-    Data(session_).m_standIns.Clear();
+    Data(session_).m_scripted.Clear();
     EXPECT_EQ(c.answer, Send(c.code, c.argument).wArg[0]) << c.what;
     if (c.handler != nullptr) {
-      EXPECT_TRUE(Data(session_).m_standIns.Called(c.handler)) << c.what;
+      EXPECT_TRUE(Data(session_).m_scripted.Called(c.handler)) << c.what;
     }
   }
   QUIBCEPACKET p = Send(QUIBCE_REQ_FUNCTION_KEY_INFO, 9);

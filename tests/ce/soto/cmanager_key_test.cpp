@@ -30,7 +30,7 @@ class KeyMachineTest : public KeySession {
  protected:
   void SetUp() override {
     KeySession::SetUp();
-    Data(session_).m_standIns.scriptedFno = kScriptedFno;
+    Data(session_).m_scripted.scriptedFno = kScriptedFno;
   }
 };
 
@@ -76,9 +76,9 @@ TEST_F(KeyMachineTest, KeysRunTheProcedureOfTheirNumber) {
       EXPECT_EQ(2, Data(session_).m_inputState) << c.what;
     }
     if (c.procedure != nullptr) {
-      EXPECT_TRUE(Data(session_).m_standIns.Called(c.procedure)) << c.what;
+      EXPECT_TRUE(Data(session_).m_scripted.Called(c.procedure)) << c.what;
     } else {
-      EXPECT_FALSE(Data(session_).m_standIns.Called("EditMojiProc")) << c.what;
+      EXPECT_FALSE(Data(session_).m_scripted.Called("EditMojiProc")) << c.what;
     }
   }
 }
@@ -108,7 +108,7 @@ TEST_F(DisabledKeyTest, ADisabledFunctionSwallowsItsKey) {
   EXPECT_EQ(8, Data(session_).m_fno);
   EXPECT_EQ(0, p.nResultKind) << "swallowed, the display rewritten";
   EXPECT_EQ(1, p.wDisplayValid);
-  EXPECT_FALSE(Data(session_).m_standIns.Called("CnvMainPreProc"));
+  EXPECT_FALSE(Data(session_).m_scripted.Called("CnvMainPreProc"));
   EXPECT_EQ(0, Data(session_).m_increYomiLen)
       << "the edit bracket still runs to its end: the prediction is refreshed";
 }
@@ -133,9 +133,9 @@ TEST_F(KeyMachineTest, ResultKindsReachThePacket) {
   for (const auto& c : cases) {
     Compose(3);
     Committed(u"漢字");
-    Data(session_).m_standIns.resultKind = c.kind;
+    Data(session_).m_scripted.resultKind = c.kind;
     const QUIBCEPACKET p = Key(kScriptedKey);
-    Data(session_).m_standIns.resultKind = 0;
+    Data(session_).m_scripted.resultKind = 0;
     EXPECT_EQ(c.reported, p.nResultKind) << c.what;
     if (c.secondPass) {
       EXPECT_NE(0, p.wChangeBits & QUIBCE_CHG_COMP) << c.what << ": the composition is redrawn";
@@ -158,9 +158,9 @@ TEST_F(KeyMachineTest, CommitWritesTextClausesAndHistoryBits) {
   Data(session_).m_resultClauseAttr[0] = 0x41;
   Data(session_).m_resultClauseAttr[1] = 2;
   ce_->DEC_WordInfo[1].AssocIdx = 1;  // the second clause carries association data
-  Data(session_).m_standIns.resultKind = 2;
+  Data(session_).m_scripted.resultKind = 2;
   const QUIBCEPACKET p = Key(kScriptedKey);
-  Data(session_).m_standIns.resultKind = 0;
+  Data(session_).m_scripted.resultKind = 0;
   ASSERT_EQ(2, p.nResultKind);
   EXPECT_EQ(u"漢字です", ResultText(p));
   EXPECT_EQ(6, p.wResultReadLen);
@@ -192,9 +192,9 @@ TEST_F(KeyMachineTest, SingleCharacterCommitKeepsOneCharacter) {
     Compose(3);
     Committed(c.text);
     Data(session_).m_singleCharCommit = c.mode;
-    Data(session_).m_standIns.resultKind = 2;
+    Data(session_).m_scripted.resultKind = 2;
     const QUIBCEPACKET p = Key(kScriptedKey);
-    Data(session_).m_standIns.resultKind = 0;
+    Data(session_).m_scripted.resultKind = 0;
     Data(session_).m_singleCharCommit = 0;
     EXPECT_EQ(c.reported, ResultText(p)) << c.what;
     EXPECT_EQ(20, p.pResultClauseKind[0]) << c.what;
@@ -205,9 +205,9 @@ TEST_F(KeyMachineTest, SingleCharacterCommitKeepsOneCharacter) {
 TEST_F(KeyMachineTest, UndoneCommitCountsCharacters) {
   Compose(3);
   Committed(u"a\U0001F600b");
-  Data(session_).m_standIns.resultKind = 4;
+  Data(session_).m_scripted.resultKind = 4;
   const QUIBCEPACKET p = Key(kScriptedKey);
-  Data(session_).m_standIns.resultKind = 0;
+  Data(session_).m_scripted.resultKind = 0;
   EXPECT_EQ(3, p.nResultKind);
   EXPECT_EQ(3, p.wResultLen) << "the surrogate pair counts once";
   EXPECT_EQ(264, p.wRetKeyCode) << "the undo key";
@@ -220,9 +220,9 @@ TEST_F(KeyMachineTest, ExecutableCommitIsHandedToTheHost) {
   ce_->DEC_WordInfo[0].WordHyoLen = 20;
   ce_->DEC_WordInfo[0].TangoNo = 0x1000000;
   Data(session_).m_dicClosed = 0;
-  Data(session_).m_standIns.resultKind = 2;
+  Data(session_).m_scripted.resultKind = 2;
   const QUIBCEPACKET p = Key(kScriptedKey);
-  Data(session_).m_standIns.resultKind = 0;
+  Data(session_).m_scripted.resultKind = 0;
   EXPECT_EQ(static_cast<SHORT>(0x8601), p.nResultKind);
   EXPECT_EQ(1u, Data(session_).m_dicClosed) << "the dictionaries are closed first";
 }
@@ -339,15 +339,15 @@ TEST_F(KeyMachineTest, AutomaticConversionKeyKeepsItsModeForTheComposition) {
 
 TEST_F(KeyMachineTest, AFailingProcedureAnswersZeroAndTheSessionGoesOn) {
   Compose(3);
-  Data(session_).m_standIns.failIn = "ScriptedProcedure";
+  Data(session_).m_scripted.failIn = "ScriptedProcedure";
   QUIBCEPACKET packet = {};
   packet.wKeyCode = kScriptedKey;
   EXPECT_EQ(0, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet));
-  Data(session_).m_standIns.failIn = nullptr;
+  Data(session_).m_scripted.failIn = nullptr;
   EXPECT_TRUE(session_->IsUsable());
   const QUIBCEPACKET p = Key(kScriptedKey);
   EXPECT_EQ(0, p.nResultKind);
-  EXPECT_TRUE(Data(session_).m_standIns.Called("ScriptedProcedure"));
+  EXPECT_TRUE(Data(session_).m_scripted.Called("ScriptedProcedure"));
   EXPECT_EQ(1, p.wDisplayValid);
 }
 

@@ -148,10 +148,10 @@ TEST_F(KohoStepTest, StepsBackToTheReadingOrRoundToTheLast) {
 
 TEST_F(KohoStepTest, StepBackWithoutAListDoesNothing) {
   Converted(3);
-  Data(session_).m_standIns.Clear();
+  Data(session_).m_scripted.Clear();
   Peer::PrevHen(session_);
   EXPECT_EQ(2, Data(session_).m_editState);
-  EXPECT_FALSE(Data(session_).m_standIns.Called("ReportAssociateChangeCandidate"))
+  EXPECT_FALSE(Data(session_).m_scripted.Called("ReportAssociateChangeCandidate"))
       << "no candidate shown again";
 }
 

@@ -167,7 +167,7 @@ TEST_F(CharacterEntryTest, AFixedModeKanaWaitsForItsVoicedMark) {
   Data(session_).m_fixedMode = 0x02;
   Data(session_).m_koteiResultMode = 0x02;
   Key(0xB6);  // ｶ
-  EXPECT_FALSE(Data(session_).m_standIns.Called("Bubun")) << "ｶ may still take a mark";
+  EXPECT_FALSE(Data(session_).m_scripted.Called("Bubun")) << "ｶ may still take a mark";
   EXPECT_EQ("\xB6", Reading());
   const QUIBCEPACKET p = Key(0xDE);
   EXPECT_EQ(2, ce_->DecYomiLen) << "ｶﾞ committed as one unit";

@@ -70,7 +70,7 @@ class ReconvertTest : public quibtest::EditSession {
     p.pArg[3] = d.no.data();
     p.pArg[4] = d.codes.data();
     for (int w = 6; w <= 13; ++w) p.wArg[w] = 0x5555;  // must be written
-    Data(session_).m_standIns.Clear();
+    Data(session_).m_scripted.Clear();
     EXPECT_EQ(1, QUIBcmmu(code, session_, &p)) << "request " << code;
     return p;
   }
@@ -142,7 +142,7 @@ TEST_F(ReconvertTest, UnsoundUnitsAreRefusedBeforeAnythingIsRead) {
       p.pArg[4] = d.codes.data();
       c.spoil(d, p);
       for (int w = 6; w <= 13; ++w) p.wArg[w] = 0x5555;
-      Data(session_).m_standIns.Clear();
+      Data(session_).m_scripted.Clear();
       ASSERT_EQ(1, QUIBcmmu(code, session_, &p));
       EXPECT_EQ(kRefused, p.wArg[0]) << code << " " << c.what;
       ExpectWordsZero(p, c.what);

@@ -59,7 +59,7 @@ class KeySession : public HostedTest {
     QUIBCEPACKET packet = {};
     packet.wKeyCode = key;
     packet.wcDirectChar = direct;
-    Data(session_).m_standIns.Clear();
+    Data(session_).m_scripted.Clear();
     EXPECT_EQ(1, QUIBcmmu(QUIBCE_REQ_KEY, session_, &packet)) << "key " << key;
     return packet;
   }

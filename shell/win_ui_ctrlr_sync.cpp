@@ -1,5 +1,4 @@
-// Operations of the controller whose behaviour is built in the next
-// steps: until then they change nothing and answer 0 (false, null).
+// The controller's link to the synchronisation service's pages.
 #include "shell/win_ui_ctrlr.h"
 
 // No page of the synchronisation service is named by a setting, and none is
