@@ -76,8 +76,12 @@ class WindowLayer : public quibtest::HostedTest {
     wc.lpszClassName = "QuibTestWindow";
     ASSERT_NE(0, RegisterClassExA(&wc));
   }
-  // The suite's cases share one process: each leaves the class table as it found it.
+  // The suite's cases share one process: each leaves the class table as it
+  // found it, even a case that stopped early with its windows still open.
   void TearDown() override {
+    while (HWND top = GetTopWindow(nullptr)) {
+      if (!DestroyWindow(top)) break;
+    }
     UnregisterClassA("QuibTestWindow", nullptr);
     quib::SetTickSource(nullptr);
   }
@@ -166,16 +170,23 @@ TEST_F(WindowLayer, HandlesSurviveAThirtyTwoBitFieldAndPointersAreNone) {
   HDC dcFromField = reinterpret_cast<HDC>(static_cast<uintptr_t>(block.dc));
   EXPECT_NE(nullptr, SelectObject(dcFromField, fontFromField)) << "both found through their fields";
 
+  // A heap address is no handle, wherever the heap lies.
   auto heap = std::make_unique<char[]>(64);
   const uintptr_t address = reinterpret_cast<uintptr_t>(heap.get());
-  ASSERT_GE(address, uintptr_t{1} << 32) << "the heap lies above 4 GiB here";
   EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(heap.get())));
   EXPECT_EQ(0, GetWindowLongA(reinterpret_cast<HWND>(heap.get()), 0));
   EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(heap.get())));
-  // A pointer whose low 32 bits are a live handle is still no handle.
-  const uintptr_t high = address & ~uintptr_t{0xFFFFFFFF};
-  EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(high | block.window)));
-  EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(high | static_cast<uint32_t>(block.font))));
+  // A pointer whose low 32 bits are a live handle is still no handle: one
+  // with the heap's own high bits (when it lies above 4 GiB) and ones with
+  // high bits a 64-bit heap may have.
+  const uintptr_t highs[] = {address & ~uintptr_t{0xFFFFFFFF}, uintptr_t{1} << 32,
+                             uintptr_t{0x7FFF} << 32, uintptr_t{0xFFFFFFFF} << 32};
+  for (const uintptr_t high : highs) {
+    if (high == 0) continue;
+    EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(high | block.window))) << std::hex << high;
+    EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(high | static_cast<uint32_t>(block.font))))
+        << std::hex << high;
+  }
   EXPECT_TRUE(IsWindow(window));
 
   ReleaseDC(window, dc);
