@@ -103,6 +103,8 @@ class CAbbrev {
   void SetSessionState(AbbrevSessionState* state) {
     m_pSession = state != nullptr ? state : &m_ownSession;
   }
+  // While set, the list keeps its first candidate in place when it sorts.
+  void SetFixedFirst(int fixed) { m_pSession->fixedFirst = fixed; }
 
   int setAbbrevYomi(const unsigned char* reading, int length, const unsigned char* attributes,
                     const unsigned char* romaji, int romajiLength,

@@ -429,8 +429,12 @@ void CManager::CompletionList() {
   unsigned char romaji[kRomajiRoom + 1] = {};
   const int typed = CompletionRomaji(romaji);
   short used = 0;
+  // The first completion is already the composition: the rest of the list
+  // is sorted behind it, whatever order a dictionary gives the same word.
+  a->SetFixedFirst(1);
   const int count = a->GetAbbrevList(ce->pKanaString, ce->CurKanaLen, ce->pKanaAttribute, romaji,
                                      typed, &used);
+  a->SetFixedFirst(0);
   ce->KohoBufUsed = std::clamp<int>(used, 0, ce->KohoBufMax);
   m_kohoCount = std::clamp(count, 0, ce->KohoTableMax);
   ce->KohoCount = static_cast<short>(m_kohoCount);

@@ -792,35 +792,48 @@ TEST(QuibCommand, KeysTypeShiftCapitalsAsLetters) {
 
 // Completion conversion through a desktop: Tab asks the host for its
 // histories, and the host's answer makes the earlier commit that the typed
-// reading begins the composition.
+// reading begins the composition. The user's own commit stays first even
+// where the prediction dictionary holds the same word behind a cheaper one
+// (懐疑, chosen as the second candidate, behind 会議; 今日 behind 協会 in
+// the full dictionaries).
 TEST(QuibCommand, KeysWithADesktopCompleteFromTheHistory) {
-  TempDir dir;
-  std::string out;
-  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys --desktop " +
-                           Quoted(dir.File("desktop")) +
-                           " --set AUTO_ABBREV_FREQUENCY=2 --set AVVREV_ADD_RIREKI=1"
-                           " k y o u h a space enter k y o tab",
-                       &out, "ASAN_OPTIONS=intercept_tls_get_addr=0"))
-      << out;
-  std::vector<KeyAnswer> answers = KeyAnswers(out);
-  const auto firstEnter = std::find_if(answers.begin(), answers.end(),
-                                       [](const KeyAnswer& a) { return a.key == "enter"; });
-  ASSERT_NE(answers.end(), firstEnter) << out;
-  const size_t at = firstEnter->line.find("result \"") + 8;
-  const std::string committed = firstEnter->line.substr(at, firstEnter->line.rfind('"') - at);
-  ASSERT_FALSE(committed.empty()) << out;
-  ASSERT_GE(answers.size(), 2u) << out;
-  EXPECT_EQ("tab", answers[answers.size() - 2].key) << out;
-  EXPECT_NE(std::string::npos, answers[answers.size() - 2].line.find("kind 0x11")) << out;
-  EXPECT_EQ("(histories)", answers.back().key) << out;
-  // The completion ends where the typed reading ends inside the clause's
-  // ancillary words (今日は typed as きょ completes to 今日).
-  const std::string& line = answers.back().line;
-  const size_t from = line.find("composition \"") + 13;
-  const std::string shown = line.substr(from, line.find('"', from) - from);
-  EXPECT_FALSE(shown.empty()) << out;
-  EXPECT_EQ(0u, committed.find(shown)) << "a completion from the earlier commit\n" << out;
-  EXPECT_NE(0u, shown.find("\xE3\x81")) << "not the typed kana\n" << out;
+  const struct {
+    const char* commit;  // keys that convert what is committed
+    const char* typed;   // keys typed before Tab
+  } cases[] = {
+      {"k y o u h a space", "k y o"},
+      {"k a i g i space space", "k a i"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.commit);
+    TempDir dir;
+    std::string out;
+    ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys --desktop " +
+                             Quoted(dir.File("desktop")) +
+                             " --set AUTO_ABBREV_FREQUENCY=2 --set AVVREV_ADD_RIREKI=1 " + c.commit +
+                             " enter " + c.typed + " tab",
+                         &out, "ASAN_OPTIONS=intercept_tls_get_addr=0"))
+        << out;
+    std::vector<KeyAnswer> answers = KeyAnswers(out);
+    const auto firstEnter = std::find_if(answers.begin(), answers.end(),
+                                         [](const KeyAnswer& a) { return a.key == "enter"; });
+    ASSERT_NE(answers.end(), firstEnter) << out;
+    const size_t at = firstEnter->line.find("result \"") + 8;
+    const std::string committed = firstEnter->line.substr(at, firstEnter->line.rfind('"') - at);
+    ASSERT_FALSE(committed.empty()) << out;
+    ASSERT_GE(answers.size(), 2u) << out;
+    EXPECT_EQ("tab", answers[answers.size() - 2].key) << out;
+    EXPECT_NE(std::string::npos, answers[answers.size() - 2].line.find("kind 0x11")) << out;
+    EXPECT_EQ("(histories)", answers.back().key) << out;
+    // The completion ends where the typed reading ends inside the clause's
+    // ancillary words (今日は typed as きょ completes to 今日).
+    const std::string& line = answers.back().line;
+    const size_t from = line.find("composition \"") + 13;
+    const std::string shown = line.substr(from, line.find('"', from) - from);
+    EXPECT_FALSE(shown.empty()) << out;
+    EXPECT_EQ(0u, committed.find(shown)) << "a completion from the earlier commit\n" << out;
+    EXPECT_NE(0u, shown.find("\xE3\x81")) << "not the typed kana\n" << out;
+  }
 }
 
 // A conversion of a mistyped reading thrown away, then the reading typed
