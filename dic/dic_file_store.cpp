@@ -720,13 +720,25 @@ int CDicFile::GabCollect(DWORD n, DWORD* next, int& more) {
   if (n == 0xFFFFFFFFu) n = m_BlockInfo.GetBlockNoTop();
   if (n >= count) return FailWith(DICERR_BAD_ARGUMENT);
   ResetRecord();
-  if (!ReadBlock(m_Block, static_cast<int>(n), 1) || !m_Block.GabCollect() ||
-      !m_BlockInfo.RemakeBlockInfo(m_Block, n)) {
-    RecoverAfterFailedStore();
-    return 0;
+  // The squeezed block moves up against the block before it. Where its new
+  // place overlaps what the file on disk names there (its own old place),
+  // it is written first to free space behind that place and named there,
+  // then written at its place and named there again: a write cut off
+  // anywhere leaves an index that names whole blocks.
+  BeginStore();
+  int ok = ReadBlock(m_Block, static_cast<int>(n), 1) && m_Block.GabCollect() &&
+           m_BlockInfo.RemakeBlockInfo(m_Block, n);
+  if (ok && !IsSafePlace(n)) {
+    CBlockInfo::State home;
+    m_BlockInfo.SaveState(home);
+    tagBLOCKTBL placed;
+    m_BlockInfo.GetBlockInfo(n, &placed);
+    ok = SafeRelocate(m_Block, placed.dwAddress + m_BlockInfo.GetBlockSize(n), false) &&
+         SaveBlock(m_Block) && CommitStore() && m_BlockInfo.RestoreState(home) && IsSafePlace(n);
   }
-  // The block at its new place before the index that names it.
-  if (!SaveBlock(m_Block) || !m_DicHeader.SetDicTable(*this, m_BlockInfo, DICTBL_BLOCK_INFO)) {
+  ok = ok && SaveBlock(m_Block) && CommitStore();
+  EndStore();
+  if (!ok) {
     RecoverAfterFailedStore();
     return 0;
   }

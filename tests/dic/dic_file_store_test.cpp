@@ -244,6 +244,50 @@ TEST_F(DicCrashTest, RemovingARecordCutOffAtAnyWriteLeavesEveryOtherWord) {
       [&](CDicFile& f) { return !Has(f, gone); });
 }
 
+// Gap collection squeezes each block where it lies: a walk cut off at any
+// write leaves a file that opens with every word, and the walk run again
+// ends with the file cut behind its last block.
+TEST_F(DicCrashTest, GapCollectionCutOffAtAnyWriteLeavesEveryWord) {
+  auto words = quibtest::GenerateWords(2500, 77);
+  std::vector<TestWord> kept;
+  {
+    auto file = OpenNew();
+    for (auto& w : words) Append(*file, w);
+    ASSERT_GE(file->GetBlockKosu(), 3) << "several blocks to walk";
+    tagHYOKIMODE mode = quibtest::PlainMode();
+    for (size_t i = 0; i < words.size(); ++i) {
+      if (i % 3 != 0) {
+        kept.push_back(words[i]);
+        continue;
+      }
+      tagTANGO t = words[i].Tango();
+      ASSERT_EQ(1, file->DeleteWord(&t, mode)) << "error " << dGetLastError();
+    }
+    ASSERT_EQ(1, file->DicClose());
+  }
+  auto before = quibtest::ReadBytes(Path());
+  const auto walk = [](CDicFile& f) {
+    DWORD block = 0xFFFFFFFFu;
+    int more = 1;
+    for (int steps = 0; more && steps < 1000; ++steps) {
+      DWORD next = 0;
+      if (f.GabCollect(block, &next, more) != 1) return 0;
+      block = next;
+    }
+    return more == 0 ? 1 : 0;
+  };
+  long writes = CutEveryWrite(before, kept, walk, [&](CDicFile& f) {
+    const CBlockInfo& index = f.GetBlockInfo();
+    int last = index.GetPreBlockNo(index.GetBlockKosu());
+    if (last < 0) return false;
+    tagBLOCKTBL entry;
+    index.GetBlockInfo(static_cast<DWORD>(last), &entry);
+    return f.GetLength() <= entry.dwAddress + index.GetBlockSize(static_cast<DWORD>(last)) + 512 &&
+           Has(f, kept.front()) && Has(f, kept.back());
+  });
+  EXPECT_GT(writes, 3 * 4) << "each block's areas, twice, and the index";
+}
+
 TEST_F(DicCrashTest, GrowingTheOrderTableCutOffAtAnyWriteLeavesEveryEarlierWord) {
   // Records of two or three words of many parts of speech until the order
   // table is one row short of its first 1024 bytes; then a store that adds
