@@ -2,12 +2,14 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -344,13 +346,46 @@ LONG Resolve(HKEY key, const char* folder, OpenKey* out) {
   return kSuccess;
 }
 
+// Holds a store's folder locked against the changes of other processes
+// (the mutex keeps out the threads of this one) from the load of a change
+// to its save, so that two processes changing one store lose neither's
+// change. The lock is on the folder itself (flock), which the save's
+// rename leaves in place; it goes with the descriptor.
+class StoreLock {
+ public:
+  // `create`: the folder is made first when missing (a change saves into it).
+  StoreLock(const std::string& folder, bool create) {
+    if (create) MakeFolders(folder);
+    fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;  // no folder: nothing stored to guard
+    while (flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        close(fd_);
+        fd_ = -1;
+        return;
+      }
+    }
+  }
+  ~StoreLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 // Resolves a key argument as Resolve does, checks that the key was opened
-// with every `required` access bit, and loads the store of its folder.
+// with every `required` access bit, and loads the store of its folder; a
+// change (`lock` given) first takes the folder's lock into `lock`.
 // Called with the mutex held.
-LONG ResolveAndLoad(HKEY key, const char* folder, DWORD required, OpenKey* out, Store* store) {
+LONG ResolveAndLoad(HKEY key, const char* folder, DWORD required, OpenKey* out, Store* store,
+                    std::unique_ptr<StoreLock>* lock = nullptr, bool create = false) {
   LONG rc = Resolve(key, folder, out);
   if (rc != kSuccess) return rc;
   if ((out->access & required) != required) return kAccessDenied;
+  if (lock != nullptr) lock->reset(new StoreLock(out->folder, create));
   return LoadStore(out->folder, store);
 }
 
@@ -422,7 +457,8 @@ LONG CreateKeyEntry(HKEY key, const char* subkey, DWORD, char*, DWORD, DWORD acc
   std::lock_guard<std::mutex> lock(g_registry_mutex);
   OpenKey created;
   Store store;
-  LONG rc = ResolveAndLoad(key, nullptr, 0, &created, &store);
+  std::unique_ptr<StoreLock> changing;
+  LONG rc = ResolveAndLoad(key, nullptr, 0, &created, &store, &changing, true);
   if (rc != kSuccess) return rc;
   created.path = JoinPath(created.path, subkey);
   created.access = access;
@@ -459,7 +495,8 @@ LONG SetValueEntry(HKEY key, const char* name, DWORD, DWORD type, const BYTE* da
   std::lock_guard<std::mutex> lock(g_registry_mutex);
   OpenKey k;
   Store store;
-  LONG rc = ResolveAndLoad(key, nullptr, kKeySetValue, &k, &store);
+  std::unique_ptr<StoreLock> changing;
+  LONG rc = ResolveAndLoad(key, nullptr, kKeySetValue, &k, &store, &changing, true);
   if (rc != kSuccess) return rc;
   Key& target = store[KeyId(k.root, k.path)];
   if (target.root.empty()) {
@@ -481,7 +518,8 @@ LONG DeleteValueEntry(HKEY key, const char* name, NSIO_MNG*) {
   std::lock_guard<std::mutex> lock(g_registry_mutex);
   OpenKey k;
   Store store;
-  LONG rc = ResolveAndLoad(key, nullptr, kKeySetValue, &k, &store);
+  std::unique_ptr<StoreLock> changing;
+  LONG rc = ResolveAndLoad(key, nullptr, kKeySetValue, &k, &store, &changing);
   if (rc != kSuccess) return rc;
   auto found = store.find(KeyId(k.root, k.path));
   if (found == store.end()) return kNotFound;

@@ -10,7 +10,9 @@
 //
 // Every change rewrites the store atomically: a temporary file in the same
 // folder is written, flushed to disk and renamed over the store, so a crash
-// leaves either the old or the new store. Files are created 0600, folders
+// leaves either the old or the new store. A change holds the folder locked
+// (flock) from its load to its save, so that two processes changing one
+// store at once lose neither's change. Files are created 0600, folders
 // 0700. Every operation answers a Win32 error code: 0 success, 2 not found,
 // 3 no folder for the store, 5 access (a write through a key opened for
 // reading), 6 bad key handle, 87 bad parameter, 234 more data (the buffer is

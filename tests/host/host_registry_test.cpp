@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -220,6 +222,66 @@ TEST(HostRegistry, WithoutAFolderTheConfiguredUsersFolderIsUsed) {
   reg.Close(key);
   EXPECT_TRUE(std::filesystem::exists(users.File("nested/users/") +
                                       quibhost::kQuibRegistryFileName));
+}
+
+// Two processes that change one store at once: each change is a load, a
+// change and a save of the whole store, and neither process's values may be
+// lost to the other's save.
+TEST(HostRegistry, TwoProcessesSavingAtOnceLoseNeithersValues) {
+  TempDir users;
+  const std::string folder = users.File("shared");
+  const int kValues = 60;
+  {
+    quibhost::Host host;
+    Registry reg(host);
+    HKEY root = nullptr, key = nullptr;
+    ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, "", kReadWrite, &root, folder.c_str()));
+    ASSERT_EQ(0, reg.Create(root, kKeyPath, kReadWrite, &key, nullptr));
+    reg.Close(key);
+    reg.Close(root);
+  }
+  std::vector<pid_t> writers;
+  for (char who : {'A', 'B'}) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      quibhost::Host host;
+      Registry reg(host);
+      HKEY root = nullptr, key = nullptr;
+      bool ok = reg.Open(HKEY_CURRENT_USER, "", kReadWrite, &root, folder.c_str()) == 0 &&
+                reg.Open(root, kKeyPath, kReadWrite, &key, nullptr) == 0;
+      for (int i = 0; ok && i < kValues; ++i) {
+        ok = reg.SetNumber(key, (std::string(1, who) + std::to_string(i)).c_str(),
+                           static_cast<DWORD>(i)) == 0;
+      }
+      _exit(ok ? 0 : 1);
+    }
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+  }
+  quibhost::Host host;
+  Registry reg(host);
+  HKEY root = nullptr, key = nullptr;
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, "", kRead, &root, folder.c_str()));
+  ASSERT_EQ(0, reg.Open(root, kKeyPath, kRead, &key, nullptr));
+  int lost = 0;
+  for (char who : {'A', 'B'}) {
+    for (int i = 0; i < kValues; ++i) {
+      DWORD type = 0, value = 0, size = 4;
+      if (reg.Query(key, (std::string(1, who) + std::to_string(i)).c_str(), &type,
+                    reinterpret_cast<BYTE*>(&value), &size) != 0 ||
+          value != static_cast<DWORD>(i)) {
+        ++lost;
+      }
+    }
+  }
+  EXPECT_EQ(0, lost) << "values lost of " << 2 * kValues;
+  reg.Close(key);
+  reg.Close(root);
 }
 
 TEST(HostRegistry, DamagedStoreIsReportedAndKept) {
