@@ -216,15 +216,41 @@ void CContextualWordAdjuster::finalizeCwa() {
 
 // ---- Entry points ------------------------------------------------------------------------------
 
+namespace {
+
+// True when the notation holds a digit or a numeral kanji.
+bool WritesANumber(const cwa::utf16_t* s) {
+  static const char16_t kNumerals[] = u"〇一二三四五六七八九十百千万億兆零壱弐参拾";
+  for (; s != nullptr && *s != 0; ++s) {
+    if ((*s >= u'0' && *s <= u'9') || (*s >= 0xFF10 && *s <= 0xFF19)) return true;
+    for (const char16_t* n = kNumerals; *n != 0; ++n) {
+      if (*s == *n) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 cwa::Replacer* CContextualWordAdjuster::lookupReplacer(const cwa::Clause& t,
                                                        const cwa::CBunmyakuAdaptor& view) const {
   if (view.isClauseJosushi(t)) {
     const auto it = replacerMap_JOSUSHI.find(t.getStemReading());
     return it != replacerMap_JOSUSHI.end() ? it->second : nullptr;
   }
+  // A clause that may be a numeral with a counter is taken in one of the
+  // replacer's own notations, and also when the word that came first for
+  // its reading writes no number at all (にだい's first word is 荷台), except
+  // right after a genitive の, where a count hardly stands (トラックの荷台).
+  // A number written otherwise (壱台) is left as it is. The replacer
+  // rewrites only when the context asks for one of its counters and the
+  // dictionaries hold that word.
   if (view.canClauseBeSushitokushu(t)) {
     const auto it = replacerMap_SUSHITOKUSHU.find(t.getStemReading());
-    if (it != replacerMap_SUSHITOKUSHU.end() && it->second->isReplaceableSurface(t.getStemSurface()))
+    if (it != replacerMap_SUSHITOKUSHU.end() &&
+        (it->second->isReplaceableSurface(t.getStemSurface()) ||
+         (it->second->isEnabled && !WritesANumber(t.getStemSurface()) &&
+          !view.isTargetAfterGenitive())))
       return it->second;
   }
   return nullptr;

@@ -108,6 +108,9 @@ class CBunmyakuAdaptor {
   bool isClauseFixed(const Clause& cls) const;
   bool isClauseJosushi(const Clause& cls) const;
   bool canClauseBeSushitokushu(const Clause& cls) const;
+  // True when the clause before the target ends in the genitive particle
+  // の (トラックの|荷台), after which a count hardly stands.
+  bool isTargetAfterGenitive() const;
   void setClauseCwaStatus(const Clause* cls, uint8_t status) const;
   bool replaceClauseWith(const Clause* cls, const ReplacementInformation& ri) const;
 

@@ -233,6 +233,18 @@ bool CBunmyakuAdaptor::canClauseBeSushitokushu(const Clause& cls) const {
   return CBunmyaku::HAS_HOMO1_22(e->BunData) != 0 && (e->HinsiInfo[13] & kNounBit) != 0;
 }
 
+bool CBunmyakuAdaptor::isTargetAfterGenitive() const {
+  CWA_CHECK(cbunmyaku);
+  const int before = cbunmyaku->m_nCurPar - 1;
+  if (before < 0 || cbunmyaku->m_WordInfo == nullptr || cbunmyaku->m_pucYomi == nullptr ||
+      cbunmyaku->m_pnYomiStop == nullptr)
+    return false;
+  constexpr unsigned char kNo = 0xC9;  // ﾉ
+  const int end = cbunmyaku->BunGetParYomiEnd(static_cast<short>(before));
+  return cbunmyaku->m_WordInfo[before].FuzoYomiLen == 1 && end > 0 &&
+         cbunmyaku->m_pucYomi[end - 1] == kNo;
+}
+
 void CBunmyakuAdaptor::setClauseCwaStatus(const Clause* cls, uint8_t status) const {
   CWA_CHECK(cls);
   CWA_CHECK(cls->getBunParInfo());

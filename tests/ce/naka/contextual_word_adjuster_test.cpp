@@ -464,6 +464,31 @@ TEST_F(CwaAdjustTest, ANumeralWithItsCounterIsTakenOnlyInOneOfItsOwnNotations) {
   EXPECT_EQ(0, CContextualWordAdjuster::adjustWord(&B()));
 }
 
+// にだい's first word is 荷台: a reading that may be a numeral with its
+// counter is tried as one whatever word came first, when that word writes
+// no number (壱台 above stays), and not right after a genitive の.
+TEST_F(CwaAdjustTest, ANumeralReadingIsTriedWhateverWordCameFirst) {
+  for (const char16_t* n : {u"二代", u"二台"}) Word(u"ﾆﾀﾞｲ", n, UserPos(1));
+  const struct {
+    const char* what;
+    ctxtest::Clause before;
+    std::vector<uint16_t> codes;
+    short result;
+    std::u16string shown;
+  } cases[] = {
+      {"a vehicle before it", {u"ｸﾙﾏｦ", u"車を", 3, 1}, {0x8002}, 0x200, u"車を二台"},
+      {"a generation before it", {u"ｸﾙﾏｦ", u"車を", 3, 1}, {0x8001}, 0x200, u"車を二代"},
+      {"no context", {u"ｸﾙﾏｦ", u"車を", 3, 1}, {}, 0, u"車を荷台"},
+      {"after a genitive の", {u"ｸﾙﾏﾉ", u"車の", 3, 1}, {0x8002}, 0, u"車の荷台"},
+  };
+  for (const auto& c : cases) {
+    Compose({c.before, {u"ﾆﾀﾞｲ", u"荷台", -1, -1, ctxtest::Pos{{13, 0x80}}}}, {c.codes, {}}, 1);
+    Fused();
+    EXPECT_EQ(c.result, CContextualWordAdjuster::adjustWord(&B())) << c.what;
+    EXPECT_EQ(c.shown, Notation()) << c.what;
+  }
+}
+
 TEST_F(CwaAdjustTest, EveryAnalyzerHearsEachCommitAndABlankStartsEveryPhrase) {
   for (cwa::ContextAnalyzer* a : Peer::Analyzers()) EXPECT_EQ(0, Peer::SinceBoundary(a));
   // A first clause with nothing committed before it, no counter.
