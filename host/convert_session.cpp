@@ -291,10 +291,9 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
             out->user.c_str());
   }
   // Every session has the kanji information a user's has, where the build
-  // made its files. The reference is left to the sessions that look words
-  // up: with it, every candidate list read starts a background search over
-  // the reference dictionaries, which made conversion runs several times
-  // slower.
+  // made its files. The reference is added by the verbs that carry it
+  // (AddSessionReference): every candidate list read starts a background
+  // search over the reference dictionaries.
   std::string unused;
   SessionDictionaries links;
   if (KanjiInformation(host, &links, &unused)) {
@@ -371,6 +370,23 @@ bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* er
   out->recordDic = stem;
   out->recordTitle = title("RecordTitle", out->recordDic);
   return true;
+}
+
+void AddSessionReference(Host& host, const char* who, SessionDictionaries* out) {
+  SessionDictionaries reference;
+  std::string error;
+  // A configuration without the reference leaves the session without one.
+  if (!ReferenceDictionaries(host, &reference, &error)) return;
+  if (!RegisterSessionReference(reference, &error)) {
+    fprintf(stderr, "%s: without the dictionary reference: %s\n", who, error.c_str());
+    return;
+  }
+  for (auto field : {&SessionDictionaries::referenceModule, &SessionDictionaries::referenceJapanese,
+                     &SessionDictionaries::referenceEnglish, &SessionDictionaries::referenceJapaneseTitle,
+                     &SessionDictionaries::referenceEnglishTitle, &SessionDictionaries::recordModule,
+                     &SessionDictionaries::recordDic, &SessionDictionaries::recordTitle}) {
+    out->*field = reference.*field;
+  }
 }
 
 bool RegisterSessionReference(const SessionDictionaries& dictionaries, std::string* error) {

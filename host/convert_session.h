@@ -249,6 +249,10 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
 // STEM + "D.DIC") with its RecordTitle and the record manager RecordModule
 // are taken when named, and checked the same way.
 bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error);
+// Adds the configured reference dictionaries to `out`, registered under
+// their titles; without them (or when they cannot be registered, which is
+// said on standard error under `who`) `out` stays without a reference.
+void AddSessionReference(Host& host, const char* who, SessionDictionaries* out);
 // Registers those reference dictionaries in the users' registry store, where
 // a session and the input method find them and their titles.
 bool RegisterSessionReference(const SessionDictionaries& dictionaries, std::string* error);

@@ -400,8 +400,16 @@ int Convert(VerbContext& context) {
   if (!LoadLibraries(host, "convert")) return kExitFailure;
   quibhost::SessionDictionaries dictionaries;
   quibhost::ConvertSession session(host);
-  if (!quibhost::DefaultDictionaries(host, args.user, "quib convert", &dictionaries, &error) ||
-      !session.Open(dictionaries, &error) ||
+  if (!quibhost::DefaultDictionaries(host, args.user, "quib convert", &dictionaries, &error)) {
+    fprintf(stderr, "quib convert: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  // The session carries the dictionary reference unless every item's
+  // candidate lists are read: each list read starts a background search
+  // over the reference dictionaries, which cost a run about 2 ms an item
+  // (a conversion alone costs nothing more with it).
+  if (args.candidates == 0) quibhost::AddSessionReference(host, "quib convert", &dictionaries);
+  if (!session.Open(dictionaries, &error) ||
       (!args.sessionWidth && !session.HalfWidthLettersAndDigits(&error))) {
     fprintf(stderr, "quib convert: %s\n", error.c_str());
     return kExitFailure;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_registry.h"
 #include "host_test_util.h"
 #include "modules/kanjiinfo/kanjiinfo_format.h"
 #include "quib_test_paths.h"
@@ -1024,6 +1025,35 @@ TEST(QuibCommand, KeysListTheWordsTheAssociationModuleRelates) {
     } else {
       EXPECT_EQ(c.listed, list.candidates) << out;
     }
+  }
+}
+
+// A conversion run carries the dictionary reference, registered under its
+// titles in the users' folder as the input method's sessions have it,
+// unless it reads every item's candidate lists (each list read would start
+// a background search over the reference dictionaries).
+TEST(QuibCommand, ConvertCarriesTheReferenceUnlessItReadsTheLists) {
+  for (const bool lists : {false, true}) {
+    SCOPED_TRACE(lists ? "--candidates" : "plain");
+    TempDir users;
+    std::string conf = quibhost_test::ReadText(quibhost::DefaultConfigPath());
+    const auto replace = [&](const std::string& key, const std::string& value) {
+      const size_t at = conf.find("\n" + key + " = ");
+      ASSERT_NE(std::string::npos, at) << key;
+      conf.replace(at + 1, conf.find('\n', at + 1) - at - 1, key + " = " + value);
+    };
+    replace("UsersDir", users.path() + "/");
+    replace("JapaneseTitle", "RegisteredByConvert");
+    WriteText(users.File("quib.conf"), conf);
+    std::string out;
+    EXPECT_EQ(0, RunQuib("--config " + Quoted(users.File("quib.conf")) + " convert " +
+                             (lists ? "--candidates 3 " : "") + "きしゃ",
+                         &out))
+        << out;
+    const std::string store = users.File(quibhost::kQuibRegistryFileName);
+    const bool registered = std::filesystem::exists(store) &&
+                            quibhost_test::ReadText(store).find("RegisteredByConvert") != std::string::npos;
+    EXPECT_EQ(!lists, registered) << out;
   }
 }
 
