@@ -1028,6 +1028,21 @@ TEST(QuibCommand, KeysListTheWordsTheAssociationModuleRelates) {
   }
 }
 
+// Writes users/quib.conf: the build's configuration with `users` as the
+// users' folder, whose registry gets the reference dictionaries, the
+// Japanese one under `japaneseTitle`.
+void WriteUsersConfig(const TempDir& users, const std::string& japaneseTitle) {
+  std::string conf = quibhost_test::ReadText(quibhost::DefaultConfigPath());
+  const auto replace = [&](const std::string& key, const std::string& value) {
+    const size_t at = conf.find("\n" + key + " = ");
+    ASSERT_NE(std::string::npos, at) << key;
+    conf.replace(at + 1, conf.find('\n', at + 1) - at - 1, key + " = " + value);
+  };
+  replace("UsersDir", users.path() + "/");
+  replace("JapaneseTitle", japaneseTitle);
+  WriteText(users.File("quib.conf"), conf);
+}
+
 // A conversion run carries the dictionary reference, registered under its
 // titles in the users' folder as the input method's sessions have it,
 // unless it reads every item's candidate lists (each list read would start
@@ -1036,15 +1051,7 @@ TEST(QuibCommand, ConvertCarriesTheReferenceUnlessItReadsTheLists) {
   for (const bool lists : {false, true}) {
     SCOPED_TRACE(lists ? "--candidates" : "plain");
     TempDir users;
-    std::string conf = quibhost_test::ReadText(quibhost::DefaultConfigPath());
-    const auto replace = [&](const std::string& key, const std::string& value) {
-      const size_t at = conf.find("\n" + key + " = ");
-      ASSERT_NE(std::string::npos, at) << key;
-      conf.replace(at + 1, conf.find('\n', at + 1) - at - 1, key + " = " + value);
-    };
-    replace("UsersDir", users.path() + "/");
-    replace("JapaneseTitle", "RegisteredByConvert");
-    WriteText(users.File("quib.conf"), conf);
+    WriteUsersConfig(users, "RegisteredByConvert");
     std::string out;
     EXPECT_EQ(0, RunQuib("--config " + Quoted(users.File("quib.conf")) + " convert " +
                              (lists ? "--candidates 3 " : "") + "きしゃ",
@@ -1063,16 +1070,8 @@ TEST(QuibCommand, RefPrintsTheEntriesOfEachWordWithTheDictionarysTitle) {
   // The build's configuration with a users' folder of the test's own, whose
   // registry gets the dictionaries under the configured titles.
   TempDir users;
-  std::string conf = quibhost_test::ReadText(quibhost::DefaultConfigPath());
-  const auto replace = [&](const std::string& key, const std::string& value) {
-    const size_t at = conf.find("\n" + key + " = ");
-    ASSERT_NE(std::string::npos, at) << key;
-    conf.replace(at + 1, conf.find('\n', at + 1) - at - 1, key + " = " + value);
-  };
-  replace("UsersDir", users.path() + "/");
-  replace("JapaneseTitle", "edict J-E (registered)");
+  WriteUsersConfig(users, "edict J-E (registered)");
   const std::string config = Quoted(users.File("quib.conf"));
-  WriteText(users.File("quib.conf"), conf);
   const struct {
     const char* words;
     int status;
