@@ -343,6 +343,11 @@ struct ConvertArgs {
   // width in kana input) rather than letters and digits half width, as
   // written text mostly holds them, and symbols as wide as they are typed.
   bool sessionWidth = false;
+  // Each reading in a session of its own, so that nothing one reading
+  // commits (its words, pairs and joins learned in the session) changes
+  // how the next converts, and a set of readings scores the same in any
+  // order.
+  bool noLearn = false;
   std::string user;
 };
 
@@ -362,6 +367,8 @@ bool ParseConvertArgs(const std::vector<std::string>& args, ConvertArgs* out, st
       out->clauses = true;
     } else if (arg == "--session-width") {
       out->sessionWidth = true;
+    } else if (arg == "--no-learn") {
+      out->noLearn = true;
     } else if (arg == "--user") {
       if (i + 1 >= args.size()) {
         *error = "--user needs a file name";
@@ -379,10 +386,14 @@ bool ParseConvertArgs(const std::vector<std::string>& args, ConvertArgs* out, st
     *error = "name at least one reading, or - to read them from standard input";
     return false;
   }
+  if (out->noLearn && !out->user.empty()) {
+    *error = "--no-learn and --user: a user dictionary is named to learn into";
+    return false;
+  }
   return true;
 }
 
-// Converts each reading in one session and prints the committed text, one
+// Converts each reading in one session (with --no-learn, each in a fresh one) and prints the committed text, one
 // line per reading, flushed at once so that a script can keep the command
 // open as a coprocess. A reading that fails prints an empty line, and the
 // message on standard error names it; the run goes on.
@@ -392,7 +403,7 @@ int Convert(VerbContext& context) {
   if (!ParseConvertArgs(context.args, &args, &error)) {
     fprintf(stderr,
             "quib convert: %s\nusage: quib convert [--candidates N] [--clauses] [--session-width] "
-            "[--user FILE] READING... | -\n",
+            "[--no-learn | --user FILE] READING... | -\n",
             error.c_str());
     return kExitUsage;
   }
@@ -400,6 +411,14 @@ int Convert(VerbContext& context) {
   if (!LoadLibraries(host, "convert")) return kExitFailure;
   quibhost::SessionDictionaries dictionaries;
   quibhost::ConvertSession session(host);
+  auto open = [&] {
+    if (session.Open(dictionaries, &error) &&
+        (args.sessionWidth || session.HalfWidthLettersAndDigits(&error))) {
+      return true;
+    }
+    fprintf(stderr, "quib convert: %s\n", error.c_str());
+    return false;
+  };
   if (!quibhost::DefaultDictionaries(host, args.user, "quib convert", &dictionaries, &error)) {
     fprintf(stderr, "quib convert: %s\n", error.c_str());
     return kExitFailure;
@@ -409,11 +428,8 @@ int Convert(VerbContext& context) {
   // over the reference dictionaries, which cost a run about 2 ms an item
   // (a conversion alone costs nothing more with it).
   if (args.candidates == 0) quibhost::AddSessionReference(host, "quib convert", &dictionaries);
-  if (!session.Open(dictionaries, &error) ||
-      (!args.sessionWidth && !session.HalfWidthLettersAndDigits(&error))) {
-    fprintf(stderr, "quib convert: %s\n", error.c_str());
-    return kExitFailure;
-  }
+  if (!open()) return kExitFailure;
+  bool fresh = true;  // the session has converted nothing yet
   bool allConverted = true, listsNoted = false, learningLost = false;
   // A write refused under the session (a full disk) loses what it learns:
   // said once, and the run fails.
@@ -425,6 +441,13 @@ int Convert(VerbContext& context) {
     }
   };
   auto convertOne = [&](const std::string& line, const std::string& where) {
+    if (args.noLearn && !fresh && !open()) {
+      allConverted = false;
+      printf(args.candidates > 0 ? "\n\n" : "\n");
+      fflush(stdout);
+      return;
+    }
+    fresh = false;
     quibhost::Conversion conversion;
     std::string why;
     std::vector<std::string> notes;
@@ -1370,15 +1393,18 @@ int Ref(VerbContext& context) {
 }
 
 const Verb kVerbs[] = {
-    {"convert", "[--candidates N] [--clauses] [--session-width] [--user FILE] READING... | -",
+    {"convert",
+     "[--candidates N] [--clauses] [--session-width] [--no-learn | --user FILE] READING... | -",
      "convert readings and print the committed text of each",
      "converts each reading (kana or romaji, with any symbols, digits and letters) in one "
      "session, typed as keys, converted and committed through the exports as a host does, and "
      "prints the committed text, a line each; - reads one reading a line from standard input and "
      "answers each at once. --clauses puts | between the clauses; --candidates N follows each "
      "answer with a line per clause holding its first N candidates; --session-width leaves "
-     "letters, digits and symbols in the width the session gives them; --user FILE converts with "
-     "that user dictionary (without it nothing is learned)",
+     "letters, digits and symbols in the width the session gives them; --no-learn converts each "
+     "reading in a fresh session, so that none learns from what another committed; --user FILE "
+     "converts with that user dictionary and learns into it (without it nothing is kept after "
+     "the run)",
      Convert},
     {"type",
      "[--user FILE] [--desktop DIR] | --windows [--user FILE] [--set NAME=VALUE]... [--at X,Y] "

@@ -1205,6 +1205,20 @@ TEST(QuibCommand, ConvertChoosesHomophonesByTheFieldOfTheText) {
             Lines(ConvertOutput("きしゃとかめらまん 2>/dev/null")));
 }
 
+// One session carries what a reading committed into the next: after
+// 汽車と電車 the field of traffic makes きしゃ 汽車 again. --no-learn gives
+// every reading a session of its own, so the second converts as it does
+// alone; a user dictionary, which is named to learn into, refuses it.
+TEST(QuibCommand, ConvertWithoutLearningConvertsEachReadingAsAlone) {
+  const std::string both = "きしゃとでんしゃ きしゃとかめらまん 2>/dev/null";
+  EXPECT_EQ((std::vector<std::string>{"汽車と電車", "汽車とカメラマン"}), Lines(ConvertOutput(both)));
+  EXPECT_EQ((std::vector<std::string>{"汽車と電車", "記者とカメラマン"}),
+            Lines(ConvertOutput("--no-learn " + both)));
+  std::string out;
+  EXPECT_EQ(2, RunQuib("convert --no-learn --user u.dic かな", &out));
+  EXPECT_NE(std::string::npos, out.find("--no-learn and --user")) << out;
+}
+
 // Words the text lists together are converted as one series, over the
 // small dictionary (火曜 beside 月曜, not 歌謡).
 TEST(QuibCommand, ConvertKeepsTheWordsOfASeriesTogether) {
