@@ -6,10 +6,13 @@
 // Dictionary 0 is quib20se_groups.txt beside the module unless the session
 // names other files (SetDic). Each object keeps the result of its last
 // search and selection; the module owns every object it made and frees
-// them when it is unloaded, as the session never destroys one.
+// them when it is unloaded, as the session never destroys one. The groups
+// of a file are read once and shared (Shared).
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,10 +45,35 @@ void CopyOut(const std::u16string& s, WCHAR* out, size_t max) {
   out[n] = 0;
 }
 
+// Every session makes an object of its own and none is ever destroyed, so
+// the groups read from one file are shared by the objects that name it
+// (reread when the file changes): a process that opens session after
+// session keeps one copy, not one a session.
+std::shared_ptr<const Thesaurus> Shared(const std::string& path) {
+  struct stat st = {};
+  if (stat(path.c_str(), &st) != 0) return nullptr;
+  const std::string key = path + '\n' + std::to_string(st.st_size) + '\n' +
+                          std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const Thesaurus>> loaded;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto kept = loaded[key].lock()) return kept;
+  auto t = std::make_shared<Thesaurus>();
+  if (!t->Load(path)) return nullptr;
+  loaded[key] = t;
+  return t;
+}
+
+const Thesaurus& Empty() {
+  static const Thesaurus empty;
+  return empty;
+}
+
 struct Dictionary {
   std::string path;
   DWORD flag = 0;
-  Thesaurus thesaurus;
+  std::shared_ptr<const Thesaurus> shared;
+  const Thesaurus& thesaurus() const { return shared ? *shared : Empty(); }
 };
 
 class Engine final : public CQuibAssocEngine {
@@ -75,11 +103,11 @@ class Engine final : public CQuibAssocEngine {
       d = Dictionary();
       return 1;
     }
-    Thesaurus t;
-    if (!t.Load(name)) return 0;
+    std::shared_ptr<const Thesaurus> t = Shared(name);
+    if (!t) return 0;
     d.path = name;
     d.flag = flag;
-    d.thesaurus = std::move(t);
+    d.shared = std::move(t);
     hits_.clear();
     selected_ = nullptr;
     return 1;
@@ -122,8 +150,8 @@ class Engine final : public CQuibAssocEngine {
     if (n == 0 || n > static_cast<size_t>(kAssocKeyUnits)) return 0;
     const std::u16string word(reinterpret_cast<const char16_t*>(key), n);
     for (int d = 0; d < kAssocDicCount; ++d) {
-      const std::vector<Group>& groups = dics_[d].thesaurus.groups();
-      for (const auto& hit : dics_[d].thesaurus.Find(word)) {
+      const std::vector<Group>& groups = dics_[d].thesaurus().groups();
+      for (const auto& hit : dics_[d].thesaurus().Find(word)) {
         if (hit.first >= kIdGroupMask) continue;
         const Word& w = groups[hit.first].words[hit.second];
         if (!Allowed(filter, w.hinsi)) continue;
@@ -145,10 +173,10 @@ class Engine final : public CQuibAssocEngine {
     const DWORD d = id >> 24;
     const DWORD g = (id & kIdGroupMask) - 1;
     if (!Known(context) || d >= static_cast<DWORD>(kAssocDicCount) ||
-        (id & kIdGroupMask) == 0 || g >= dics_[d].thesaurus.groups().size()) {
+        (id & kIdGroupMask) == 0 || g >= dics_[d].thesaurus().groups().size()) {
       return 0;
     }
-    selected_ = &dics_[d].thesaurus.groups()[g];
+    selected_ = &dics_[d].thesaurus().groups()[g];
     selectedId_ = id;
     if (count != nullptr) *count = static_cast<DWORD>(selected_->words.size());
     return 1;
@@ -193,7 +221,7 @@ class Engine final : public CQuibAssocEngine {
     return static_cast<DWORD>(h.dic) << 24 | static_cast<DWORD>(h.group + 1);
   }
   const Word& WordOf(const Hit& h) const {
-    return dics_[h.dic].thesaurus.groups()[h.group].words[h.word];
+    return dics_[h.dic].thesaurus().groups()[h.group].words[h.word];
   }
   static void FillWord(const Word& w, QBSE_WORD* record, DWORD id, DWORD flags) {
     if (record->pHyoki != nullptr) CopyOut(w.notation, record->pHyoki, kAssocNotation);

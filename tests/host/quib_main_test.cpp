@@ -1377,9 +1377,12 @@ long ResidentKb(pid_t pid) {
   return -1;
 }
 
-// quib convert as a coprocess converts line after line in one session: its
-// memory after many lines stays where it was after the first hundred.
-TEST(QuibCommand, ConvertMemoryStaysFlatOverManyLines) {
+// quib convert as a coprocess converts line after line: its memory after
+// many lines stays where it was after the first lines, in one session and
+// with --no-learn, a session a line (each session's association groups
+// were kept for good, megabytes a session).
+void ExpectFlatMemory(const char* option, int first, int more) {
+  SCOPED_TRACE(option);
   int toChild[2], fromChild[2];
   ASSERT_EQ(0, pipe(toChild));
   ASSERT_EQ(0, pipe(fromChild));
@@ -1395,8 +1398,13 @@ TEST(QuibCommand, ConvertMemoryStaysFlatOverManyLines) {
     // Freed memory is handed back at once rather than held in quarantine,
     // so that what the run keeps is what it holds.
     setenv("ASAN_OPTIONS", "quarantine_size_mb=0:thread_local_quarantine_size_kb=0", 1);
-    execl(kQuib.c_str(), kQuib.c_str(), "--config", config.c_str(), "convert", "-",
-          static_cast<char*>(nullptr));
+    if (option[0] != 0) {
+      execl(kQuib.c_str(), kQuib.c_str(), "--config", config.c_str(), "convert", option, "-",
+            static_cast<char*>(nullptr));
+    } else {
+      execl(kQuib.c_str(), kQuib.c_str(), "--config", config.c_str(), "convert", "-",
+            static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   close(toChild[0]);
@@ -1414,9 +1422,9 @@ TEST(QuibCommand, ConvertMemoryStaysFlatOverManyLines) {
     }
     return true;
   };
-  ASSERT_TRUE(convert(100));
+  ASSERT_TRUE(convert(first));
   const long early = ResidentKb(pid);
-  ASSERT_TRUE(convert(2000));
+  ASSERT_TRUE(convert(more));
   const long late = ResidentKb(pid);
   fclose(in);
   fclose(out);
@@ -1424,7 +1432,13 @@ TEST(QuibCommand, ConvertMemoryStaysFlatOverManyLines) {
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   ASSERT_GT(early, 0);
-  EXPECT_LE(late - early, 1024) << "kB after 100 lines: " << early << ", after 2,100: " << late;
+  EXPECT_LE(late - early, 1024) << "kB after " << first << " lines: " << early << ", after "
+                                << first + more << ": " << late;
+}
+
+TEST(QuibCommand, ConvertMemoryStaysFlatOverManyLines) {
+  ExpectFlatMemory("", 100, 2000);
+  ExpectFlatMemory("--no-learn", 50, 300);
 }
 
 // A palette that cannot open its display ends at once, and quib palette

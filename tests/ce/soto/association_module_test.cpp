@@ -131,4 +131,33 @@ TEST_F(AssociationModuleTest, DictionariesAreNamedByTheirFiles) {
   EXPECT_TRUE(Heads(u"車", none).empty());
 }
 
+// Every session makes an object and none is destroyed: objects that name
+// one file share its groups (a process opening many sessions kept a copy
+// for each, megabytes a session), and a file changed since is read again.
+TEST_F(AssociationModuleTest, ObjectsOfOneFileShareItsGroupsUntilItChanges) {
+  auto construct = reinterpret_cast<QBSE_ConstructFn>(dlsym(module_, "QBSE_Construct"));
+  ASSERT_NE(nullptr, construct);
+  const BYTE nouns[] = {0x01, 0x09, 0xF0, 0};
+  const std::string file = dir_.File("groups.txt");
+  auto heads = [&](CQuibAssocEngine* engine, const std::u16string& key) {
+    void* context = engine->CreateContext();
+    DWORD count = 0;
+    EXPECT_EQ(1, engine->Search(context, reinterpret_cast<const WCHAR*>(key.c_str()), nouns, &count));
+    engine->CloseContext(context);
+    return count;
+  };
+  CQuibAssocEngine* second = construct();
+  ASSERT_NE(nullptr, second);
+  ASSERT_EQ(1, second->SetDic(file.c_str(), 0, 0));
+  EXPECT_EQ(2u, heads(second, u"車"));
+  EXPECT_EQ(0u, heads(second, u"船"));
+  // A newer file of another size: the next object reads it.
+  quibtest::WriteText(file, std::string(kGroups) + "@\t人工物-乗り物\t交通\n船\tふね\t1\n");
+  CQuibAssocEngine* third = construct();
+  ASSERT_NE(nullptr, third);
+  ASSERT_EQ(1, third->SetDic(file.c_str(), 0, 0));
+  EXPECT_EQ(1u, heads(third, u"船"));
+  EXPECT_EQ(0u, heads(second, u"船")) << "an object keeps the groups it read";
+}
+
 }  // namespace
