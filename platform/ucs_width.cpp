@@ -7,6 +7,7 @@ namespace {
 constexpr WCHAR kIdeographicSpace = 0x3000;
 constexpr WCHAR kHalfVoiced = 0xFF9E;      // ﾞ
 constexpr WCHAR kHalfSemiVoiced = 0xFF9F;  // ﾟ
+constexpr unsigned char kHalfU = 0xB3;      // ｳ
 // Symbol lists of width unification are read up to their terminator, at most
 // this many bytes.
 constexpr int kSymbolListMax = 40;
@@ -222,7 +223,9 @@ int SingleByteToWideCharWithCpatchRule(const char* s, int n, WCHAR* out, int kin
         break;
       default: {
         unsigned char next = i + 1 < n ? in[i + 1] : 0;
-        if (isSonant(b, next, kind)) {
+        // ｳﾞ is one character in hiragana too (ゔ): a mark left standing
+        // after う is no text anyone typed.
+        if (isSonant(b, next, kind) || (hira && b == kHalfU && next == kDakuten)) {
           out[o++] = KCONVE_w(static_cast<WORD>(next << 8 | b), k, symbols);
           i += 2;
           continue;

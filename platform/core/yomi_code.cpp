@@ -45,7 +45,8 @@ int YomiCodeToWideChar(const char* s, int length, WCHAR* out, int outMax, bool h
       if (b == kVoicedMark && TakesVoicedMark(a)) {
         unit += 1;
         ++i;
-      } else if (b == kVoicedMark && a == kHalfU && !hiragana) {
+      } else if (b == kVoicedMark && a == kHalfU) {
+        // One character in hiragana too (ゔ), never う and a mark apart.
         unit = kVu;
         ++i;
       } else if (b == kSemiVoicedMark && TakesSemiVoicedMark(a)) {

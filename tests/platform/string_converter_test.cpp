@@ -28,7 +28,7 @@ TEST(YomiCode, JoinsMarksAndTurnsToHiragana) {
       {"ｶﾞ joins", "\xB6\xDE", false, u"ガ", 1},
       {"ﾊﾟ joins the semi-voiced mark", "\xCA\xDF", false, u"パ", 1},
       {"ｳﾞ is ヴ in katakana", "\xB3\xDE", false, u"ヴ", 1},
-      {"ｳﾞ stays two characters in hiragana", "\xB3\xDE", true, u"う゛", 2},
+      {"ｳﾞ is ゔ in hiragana", "\xB3\xDE", true, u"ゔ", 1},
       {"ｱ marks, ｰ and extension bytes", "\xB1\xDF\xB0\xE0\xE4", true, u"あ゜ーゐゎ", 5},
       {"ASCII passes, other bytes are ?",
        "a\x01"

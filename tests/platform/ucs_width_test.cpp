@@ -183,7 +183,7 @@ const ReadingCase kReadings[] = {
     {"hiragana", "\xB6\xDE\xB7", 3, 1, u"がき"},
     {"semi-voiced", "\xCA\xDF", 2, 0, u"パ"},
     {"vu in katakana", "\xB3\xDE", 2, 0, u"ヴ"},
-    {"no vu in hiragana", "\xB3\xDE", 2, 1, u"う゛"},
+    {"vu in hiragana too", "\xB3\xDE", 2, 1, u"ゔ"},
     {"a mark beyond n is not read", "\xB6\xDE", 1, 0, u"カ"},
     {"extension codes", "\xE0\xE1\xE2\xE3\xE4", 5, 0, u"ヰヱヵヶヮ"},
     {"extension codes in hiragana", "\xE0\xE1\xE2\xE3\xE4", 5, 1, u"ゐゑヵヶゎ"},
