@@ -5,7 +5,12 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/koho_text.h"
 #include "ce/naka/sep_addr.h"
+
+namespace {
+constexpr unsigned short kCodeUnits = 100;  // a clause notation's units
+}  // namespace
 
 short CAnalysis::SepAddDeriveAddress(short n) {
   CConvertEngine* ce = m_pEngine;
@@ -39,15 +44,21 @@ int CAnalysis::SepOutDeriveAddress(const unsigned char* yomi, short n) {
   HTBL2& out = ce->OutWordInfo;
   const int bytes = ce->OutHyokiLen > 0 ? ce->OutHyokiLen : 0;
   const short units = static_cast<short>(bytes / 2 < kAddrUnits ? bytes / 2 : kAddrUnits - 1);
-  if (!m_pAddrMgr->CheckDeriveAddress(ce->OutHyoki, units, out.TangoNo, out.HinsiInfo, yomi, n,
-                                      true))
-    return 0;
-  WCHAR form[kAddrUnits];
-  short len = 0;
-  ULONG info = 0;
-  if (!m_pAddrMgr->Get1stData(form, len, info)) return 0;
-  std::memcpy(ce->OutHyoki, form, sizeof(WCHAR) * (len + 1));
-  out.TangoNo = info;
+  const bool address = GetPrefectureLen(ce->OutHyoki, units) > 0 ||
+                       m_pAddrMgr->CheckDeriveAddress(ce->OutHyoki, units, out.TangoNo,
+                                                      out.HinsiInfo, yomi, n, true);
+  if (!IsZipYomi(yomi, n, false) || !address) return 0;
+  // A postal code typed among other text is kept as typed: the digits may
+  // be any number of that shape (an order number), and replacing them
+  // loses what the user wrote. The clause shows the code, as a word of no
+  // dictionary, and its list offers the address forms behind it.
+  WCHAR code[kCodeUnits + 1];
+  const short len = Yomi2Hyoki(yomi, static_cast<unsigned short>(n), code, kCodeUnits, 0, 0, nullptr);
+  if (len <= 0) return 0;
+  std::memcpy(ce->OutHyoki, code, sizeof(WCHAR) * len);
+  ce->OutHyoki[len] = 0;
+  out.TangoNo = kohotext::kDerived;
+  out.BunData.clear();
   ce->OutHyokiLen = static_cast<short>(2 * len);
   out.WordHyoLen = static_cast<BYTE>(2 * len);
   return 1;

@@ -178,7 +178,10 @@ TEST_F(AddrDeriveTest, AClauseKeepsTheFirstPrefectureStoredUntilItIsCleared) {
   EXPECT_EQ(0u, m.CacheSize()) << "an empty composition empties the cache";
 }
 
-TEST_F(AddrDeriveTest, TheOutputClauseTakesTheFirstAddressForm) {
+// A postal code typed among other text may be any number of that shape:
+// the clause keeps the code as typed, as a word of no dictionary, and the
+// address forms are left to its list.
+TEST_F(AddrDeriveTest, TheOutputClauseKeepsThePostalCodeAsTyped) {
   CAnalysis analysis(&engine_, nullptr, nullptr, nullptr);
   auto output = [&](const std::string& yomi) {
     const std::u16string full = u"東京都港区芝公園";
@@ -195,10 +198,10 @@ TEST_F(AddrDeriveTest, TheOutputClauseTakesTheFirstAddressForm) {
   };
   engine_.AddrOutputMode = 1;  // shortened only
   EXPECT_EQ(1, output("123-4567"));
-  EXPECT_EQ(std::u16string(u"港区芝公園"), engine_.OutHyoki);
-  EXPECT_EQ(10, engine_.OutHyokiLen);
-  EXPECT_EQ(10, engine_.OutWordInfo.WordHyoLen);
-  EXPECT_EQ(0x08000005u, engine_.OutWordInfo.TangoNo);
+  EXPECT_EQ(std::u16string(u"１２３－４５６７"), engine_.OutHyoki) << "full width: no unification";
+  EXPECT_EQ(16, engine_.OutHyokiLen);
+  EXPECT_EQ(16, engine_.OutWordInfo.WordHyoLen);
+  EXPECT_EQ(0x08000000u, engine_.OutWordInfo.TangoNo) << "no dictionary word";
   EXPECT_EQ(0, output("1234567")) << "no postal-code reading";
   EXPECT_EQ(std::u16string(u"東京都港区芝公園"), engine_.OutHyoki);
 }
