@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/dic_tool.h"
+#include "host/reading_code.h"
 #include "host/reference_registry.h"
 #include "modules/richdic/richdic_format.h"
 
@@ -628,6 +629,17 @@ bool ConvertSession::HalfWidthLettersAndDigits(std::string* error) {
   return true;
 }
 
+bool ConvertSession::KanaCandidates(std::string* error) {
+  const WORD kHiragana = 0x01, kKatakana = 0x02;
+  QUIBCEPACKET packet = {};
+  packet.wArg[0] = kHiragana | kKatakana;
+  if (!Request(QUIBCE_REQ_SET_KOHO_ATHEN_ADD_MODE, &packet) || packet.wArg[0] == QUIBCE_ARG_REFUSED) {
+    *error = "the session refused the kana candidates";
+    return false;
+  }
+  return true;
+}
+
 bool ConvertSession::SymbolsAsTyped(const std::u16string& line) {
   // The reading codes of the ASCII symbols and the space, in the two lists
   // of the session's symbol unification: half width for those the line
@@ -799,13 +811,25 @@ bool ConvertSession::Request(unsigned short code, QUIBCEPACKET* packet) {
   return session_ && host_.core().CommunicateSession(code, session_, packet, nullptr);
 }
 
+std::string ConvertSession::ClauseReading(const QUIBCEPACKET& packet, int clause) {
+  if (packet.pCompReading == nullptr || packet.pCompReadingClause == nullptr || clause < 0 ||
+      clause >= packet.wCompClauseCount) {
+    return std::string();
+  }
+  const DWORD from = packet.pCompReadingClause[clause], to = packet.pCompReadingClause[clause + 1];
+  if (from > to || to > packet.wCompReadLen) return std::string();
+  return std::string(reinterpret_cast<const char*>(packet.pCompReading) + from, to - from);
+}
+
 std::u16string ConvertSession::CompositionText(const QUIBCEPACKET& packet) {
   if (packet.pCompText == nullptr) return std::u16string();
   return std::u16string(reinterpret_cast<const char16_t*>(packet.pCompText), packet.wCompLen);
 }
 
-bool ConvertSession::CandidateList(std::vector<std::u16string>* candidates, int* current) {
+bool ConvertSession::CandidateList(std::vector<std::u16string>* candidates, int* current,
+                                   std::vector<int>* endings) {
   candidates->clear();
+  if (endings) endings->clear();
   std::vector<WCHAR> text(kListRows * kListUnits);
   std::vector<BYTE> lengths(kListRows), infos(kListRows);
   QUIBCEPACKET packet = {};
@@ -821,6 +845,7 @@ bool ConvertSession::CandidateList(std::vector<std::u16string>* candidates, int*
     const size_t n = std::min<size_t>(lengths[i], kListUnits);
     if (at + n > text.size()) break;
     candidates->emplace_back(reinterpret_cast<const char16_t*>(text.data() + at), n);
+    if (endings) endings->push_back(infos[i]);
     at += n;
   }
   return true;
@@ -981,8 +1006,21 @@ bool ConvertSession::CommitComposition(int candidates, Conversion* out, std::str
       // A clause of fewer than three candidates shows no window; its list
       // is read all the same.
       std::vector<std::u16string> list;
-      if (!CandidateList(&list, nullptr)) list.clear();
+      std::vector<int> endings;
+      if (!CandidateList(&list, nullptr, &endings)) list.clear();
       if (list.size() > static_cast<size_t>(candidates)) list.resize(candidates);
+      // Each word is followed by as many of the clause's last reading
+      // bytes as its row says: words of one list may end at different
+      // places of the reading (会員 of かいいん, かい with いん behind it).
+      const std::string reading = ClauseReading(packet, i);
+      for (size_t k = 0; k < list.size(); ++k) {
+        const size_t e = static_cast<size_t>(endings[k]);
+        if (e == 0) continue;
+        std::u16string kana;
+        if (e <= reading.size() && ReadingCodeToKana(reading.substr(reading.size() - e), &kana)) {
+          list[k] += kana;
+        }
+      }
       lists.push_back(list);
     }
   }
@@ -1017,6 +1055,19 @@ bool ConvertSession::CommitComposition(int candidates, Conversion* out, std::str
   } else {
     out->clauses.assign(1, ConvertedClause{out->text, {}});
   }
+  // Each clause's reading, from the result's reading and its clause
+  // boundaries in bytes.
+  if (packet.pResultReading != nullptr && packet.pResultReadingClause != nullptr &&
+      n == static_cast<int>(out->clauses.size())) {
+    const std::string reading(reinterpret_cast<const char*>(packet.pResultReading),
+                              packet.wResultReadLen);
+    for (int i = 0; i < n; ++i) {
+      const DWORD from = packet.pResultReadingClause[i], to = packet.pResultReadingClause[i + 1];
+      if (from <= to && to <= reading.size()) {
+        ReadingCodeToKana(reading.substr(from, to - from), &out->clauses[i].reading);
+      }
+    }
+  }
   if (candidates > 0) {
     out->listsRead = std::min(lists.size(), out->clauses.size());
     for (size_t i = 0; i < out->clauses.size(); ++i) {
@@ -1024,13 +1075,6 @@ bool ConvertSession::CommitComposition(int candidates, Conversion* out, std::str
       clause.candidates = i < out->listsRead && !lists[i].empty()
                               ? lists[i]
                               : std::vector<std::u16string>{clause.text};
-      // The list names the clause's words without the kana behind them
-      // (私 for 私は): those follow every candidate.
-      const std::u16string& first = clause.candidates[0];
-      if (first.size() < clause.text.size() && clause.text.compare(0, first.size(), first) == 0) {
-        const std::u16string tail = clause.text.substr(first.size());
-        for (std::u16string& candidate : clause.candidates) candidate += tail;
-      }
     }
   }
   return true;

@@ -46,12 +46,14 @@ bool PiecesOfReading(const std::string& line, const RomajiTest& romaji,
 // with the reason, for a line that needs more than one piece.
 bool KeysOfReading(const std::string& line, std::vector<KeyPress>* keys, std::string* error);
 
-// One clause of a committed conversion: its text and, when asked for, the
-// first candidates of its list (the text itself first), or the text alone
-// when its list could not be read.
+// One clause of a committed conversion: its text, its reading (the kana
+// it was typed as; empty when the session gave none) and, when asked for,
+// the first candidates of its list in the list's order, each with the kana
+// behind its word, or the text alone when its list could not be read.
 struct ConvertedClause {
   std::u16string text;
   std::vector<std::u16string> candidates;
+  std::u16string reading = {};
 };
 
 struct Conversion {
@@ -124,6 +126,10 @@ class ConvertSession {
   // default the width letters and digits were typed in, full width in kana
   // input, and gives symbols the width of the dictionary's notation.
   bool HalfWidthLettersAndDigits(std::string* error);
+  // Adds the clause's reading in hiragana and in katakana to the end of
+  // every candidate list (the after-conversion forms of the list), so
+  // that the kana typed can always be chosen.
+  bool KanaCandidates(std::string* error);
 
   // Types `keys`, converts and commits. Keys that a full composition does
   // not take go into a new one once what it holds is committed, so that
@@ -161,8 +167,12 @@ class ConvertSession {
   bool Key(const KeyPress& key, QUIBCEPACKET* packet);
   // One request on the packet as the caller filled it.
   bool Request(unsigned short code, QUIBCEPACKET* packet);
-  // The candidate list of the clause in focus as request 824 gives it.
-  bool CandidateList(std::vector<std::u16string>* candidates, int* current);
+  // The candidate list of the clause in focus as request 824 gives it: the
+  // words, and in `endings` (when given) for each the length in reading
+  // bytes of the clause's kana that follow it (its inflection ending and
+  // the words behind it), which the list leaves off.
+  bool CandidateList(std::vector<std::u16string>* candidates, int* current,
+                     std::vector<int>* endings = nullptr);
   // Types `keys` and converts, leaving the conversion shown with the first
   // clause in focus; `clauses` gets the texts of its clauses.
   bool TypeAndConvert(const std::vector<KeyPress>& keys, std::vector<std::u16string>* clauses,
@@ -185,6 +195,8 @@ class ConvertSession {
  private:
   // The composition a packet shows.
   static std::u16string CompositionText(const QUIBCEPACKET& packet);
+  // The reading code of one clause of the composition a packet shows.
+  static std::string ClauseReading(const QUIBCEPACKET& packet, int clause);
   // Converts the composition typed so far, reads the first `candidates` of
   // each clause's list (none for 0) and commits it into `out`.
   bool CommitComposition(int candidates, Conversion* out, std::string* error);

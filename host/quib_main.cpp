@@ -348,6 +348,8 @@ struct ConvertArgs {
   // how the next converts, and a set of readings scores the same in any
   // order.
   bool noLearn = false;
+  // Each clause line of --candidates begins with the clause's reading.
+  bool clauseReadings = false;
   std::string user;
 };
 
@@ -369,6 +371,8 @@ bool ParseConvertArgs(const std::vector<std::string>& args, ConvertArgs* out, st
       out->sessionWidth = true;
     } else if (arg == "--no-learn") {
       out->noLearn = true;
+    } else if (arg == "--readings") {
+      out->clauseReadings = true;
     } else if (arg == "--user") {
       if (i + 1 >= args.size()) {
         *error = "--user needs a file name";
@@ -384,6 +388,10 @@ bool ParseConvertArgs(const std::vector<std::string>& args, ConvertArgs* out, st
   }
   if (out->readings.empty()) {
     *error = "name at least one reading, or - to read them from standard input";
+    return false;
+  }
+  if (out->clauseReadings && out->candidates == 0) {
+    *error = "--readings goes with --candidates";
     return false;
   }
   if (out->noLearn && !out->user.empty()) {
@@ -402,8 +410,8 @@ int Convert(VerbContext& context) {
   std::string error;
   if (!ParseConvertArgs(context.args, &args, &error)) {
     fprintf(stderr,
-            "quib convert: %s\nusage: quib convert [--candidates N] [--clauses] [--session-width] "
-            "[--no-learn | --user FILE] READING... | -\n",
+            "quib convert: %s\nusage: quib convert [--candidates N [--readings]] [--clauses] "
+            "[--session-width] [--no-learn | --user FILE] READING... | -\n",
             error.c_str());
     return kExitUsage;
   }
@@ -413,7 +421,8 @@ int Convert(VerbContext& context) {
   quibhost::ConvertSession session(host);
   auto open = [&] {
     if (session.Open(dictionaries, &error) &&
-        (args.sessionWidth || session.HalfWidthLettersAndDigits(&error))) {
+        (args.sessionWidth || session.HalfWidthLettersAndDigits(&error)) &&
+        session.KanaCandidates(&error)) {
       return true;
     }
     fprintf(stderr, "quib convert: %s\n", error.c_str());
@@ -483,10 +492,11 @@ int Convert(VerbContext& context) {
       listsNoted = true;
     }
     if (args.candidates > 0) {
-      // One line per clause, its candidates after a tab each; an empty line
-      // closes the answer.
+      // One line per clause, its candidates after a tab each (with
+      // --readings after the clause's reading); an empty line closes the
+      // answer.
       for (const quibhost::ConvertedClause& clause : conversion.clauses) {
-        std::string line;
+        std::string line = args.clauseReadings ? quibhost::Utf16ToUtf8(clause.reading) : "";
         for (const std::u16string& candidate : clause.candidates) {
           line += '\t' + quibhost::Utf16ToUtf8(candidate);
         }
@@ -1394,17 +1404,19 @@ int Ref(VerbContext& context) {
 
 const Verb kVerbs[] = {
     {"convert",
-     "[--candidates N] [--clauses] [--session-width] [--no-learn | --user FILE] READING... | -",
+     "[--candidates N [--readings]] [--clauses] [--session-width] [--no-learn | --user FILE] "
+     "READING... | -",
      "convert readings and print the committed text of each",
      "converts each reading (kana or romaji, with any symbols, digits and letters) in one "
      "session, typed as keys, converted and committed through the exports as a host does, and "
      "prints the committed text, a line each; - reads one reading a line from standard input and "
      "answers each at once. --clauses puts | between the clauses; --candidates N follows each "
-     "answer with a line per clause holding its first N candidates; --session-width leaves "
-     "letters, digits and symbols in the width the session gives them; --no-learn converts each "
-     "reading in a fresh session, so that none learns from what another committed; --user FILE "
-     "converts with that user dictionary and learns into it (without it nothing is kept after "
-     "the run)",
+     "answer with a line per clause holding its first N candidates (its own kana in hiragana and "
+     "katakana among them), and --readings names each clause's reading there; --session-width "
+     "leaves letters, digits and symbols in the width the session gives them; --no-learn "
+     "converts each reading in a fresh session, so that none learns from what another "
+     "committed; --user FILE converts with that user dictionary and learns into it (without it "
+     "nothing is kept after the run)",
      Convert},
     {"type",
      "[--user FILE] [--desktop DIR] | --windows [--user FILE] [--set NAME=VALUE]... [--at X,Y] "

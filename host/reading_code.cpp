@@ -77,4 +77,38 @@ std::u16string ReadingCodeToText(std::string_view reading) {
   return text;
 }
 
+bool ReadingCodeToKana(std::string_view reading, std::u16string* out) {
+  std::u16string kana;
+  for (size_t i = 0; i < reading.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(reading[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      kana += static_cast<char16_t>(b);
+      continue;
+    }
+    if (b == kProlongedByte) {
+      kana += kProlongedMark;
+      continue;
+    }
+    if (b >= 0xA1 && b <= 0xA5) {
+      // The full stop, the brackets, the comma and the middle dot.
+      kana += u"。「」、・"[b - 0xA1];
+      continue;
+    }
+    const unsigned char mark =
+        i + 1 < reading.size() ? static_cast<unsigned char>(reading[i + 1]) : 0;
+    char16_t found = 0;
+    for (char16_t c = kFirstKatakana; c <= kLastKatakana && !found; ++c) {
+      const uint16_t entry = kKatakanaCodes[c - kFirstKatakana];
+      if ((entry & 0xFF) == b && (entry >> 8) == (mark == 0xDE || mark == 0xDF ? mark : 0)) found = c;
+    }
+    if (!found) return false;
+    if (mark == 0xDE || mark == 0xDF) ++i;
+    kana += found <= kLastHiragana + kHiraganaToKatakana
+                ? static_cast<char16_t>(found - kHiraganaToKatakana)
+                : found;
+  }
+  out->append(kana);
+  return true;
+}
+
 }  // namespace quibhost

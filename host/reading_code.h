@@ -33,6 +33,13 @@ bool KanaToReadingCode(std::u16string_view kana, std::string* out);
 // ASCII as it is, and U+FFFD for anything else.
 std::u16string ReadingCodeToText(std::string_view reading);
 
+// A reading as the kana it spells: hiragana (katakana where hiragana has
+// none: ヷ, ヸ, ヹ, ヺ), a voiced mark joined to the letter before it, ー,
+// the full-width punctuation of codes 0xA1-0xA5 (。「」、・) and printable
+// ASCII as it is. False, with `out` unchanged, for a byte
+// that is none of those (a mark with no letter before it that takes it).
+bool ReadingCodeToKana(std::string_view reading, std::u16string* out);
+
 }  // namespace quibhost
 
 #endif  // QUIB_HOST_READING_CODE_H

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1325,6 +1326,67 @@ TEST(QuibCommand, ConvertReadsTheCandidateListOfEveryClause) {
   }
   EXPECT_EQ(lines[0], spelled) << out;
   EXPECT_NE(std::string::npos, lines[1].find("\tわたしは")) << "the kana follow the word:\n" << out;
+}
+
+// Every candidate carries the kana behind its own word, which may end at
+// another place of the reading than the first one's (会員 of かいいん
+// against かい with いん behind it), so each spells the clause's reading;
+// every list offers the reading in hiragana and katakana; a postal code
+// among other text stays as typed, its address a candidate; ゔ stays one
+// character. Over the small dictionary: the wanted text is reachable by
+// choosing one candidate of each clause, the first answer holds `first`.
+TEST(QuibCommand, ConvertOffersCandidatesThatSpellTheirReading) {
+  const struct {
+    const char* reading;
+    const char* reachable;
+    const char* first;
+  } cases[] = {
+      {"かいいん", "会員", ""},
+      {"いきました", "行きました", ""},
+      {"しました", "しました", ""},
+      {"たべにいきましょう", "食べに行きましょう", ""},
+      {"ばんごう100-0001", "番号東京都千代田区千代田", "100-0001"},
+      {"ゔぃっつ", "ヴィッツ", "ゔぃっつ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reading);
+    const std::vector<std::string> lines =
+        Lines(ConvertOutput(std::string("--readings --candidates 400 ") + c.reading + " 2>/dev/null"));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(std::string::npos, lines[0].find(c.first)) << lines[0];
+    std::set<size_t> ends = {0};  // where the chosen candidates so far end in `reachable`
+    const std::string wanted = c.reachable;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+      std::vector<std::string> fields;
+      for (size_t at = 0, tab;; at = tab + 1) {
+        tab = lines[i].find('\t', at);
+        fields.push_back(lines[i].substr(at, tab == std::string::npos ? tab : tab - at));
+        if (tab == std::string::npos) break;
+      }
+      ASSERT_GE(fields.size(), 2u) << lines[i];
+      const std::string& reading = fields[0];
+      const std::vector<std::string> candidates(fields.begin() + 1, fields.end());
+      const bool kana = std::none_of(reading.begin(), reading.end(),
+                                     [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+      if (kana) {
+        EXPECT_NE(candidates.end(), std::find(candidates.begin(), candidates.end(), reading))
+            << "the hiragana: " << lines[i];
+        EXPECT_EQ(std::string::npos, lines[i].find("゛")) << lines[i];
+      }
+      std::set<size_t> next;
+      for (size_t end : ends) {
+        for (const std::string& candidate : candidates) {
+          if (wanted.compare(end, candidate.size(), candidate) == 0) next.insert(end + candidate.size());
+        }
+      }
+      ends = next;
+    }
+    EXPECT_TRUE(ends.count(wanted.size())) << "not reachable:\n" << [&] {
+      std::string all;
+      for (const std::string& line : lines) all += line + "\n";
+      return all;
+    }();
+  }
 }
 
 std::string Repeated(const std::string& piece, size_t times) {
