@@ -56,16 +56,19 @@ void CWinUICtrlr::ShowRegWordDialog() {
     if (!copy || !record) return;
     const COMPOSITIONSTRING& h = copy->header;
 
-    // The target clause holds the last character shown as converting.
+    // The target clause is the focused one, which holds the first
+    // character shown as the target: the focused clause's comment is
+    // shown as the target too, and it stands behind the clause, inside
+    // the next clause's range of the clause table.
     const DWORD units = std::min<DWORD>(h.dwCompStrLen, h.dwCompAttrLen);
-    long last = -1;
-    for (DWORD i = 0; i < units && i < sizeof copy->compAttr; ++i) {
-      if (copy->compAttr[i] == ATTR_TARGET_CONVERTED) last = static_cast<long>(i);
+    long first = -1;
+    for (DWORD i = 0; i < units && i < sizeof copy->compAttr && first < 0; ++i) {
+      if (copy->compAttr[i] == ATTR_TARGET_CONVERTED) first = static_cast<long>(i);
     }
     const DWORD primaryClauses = std::min<DWORD>(h.dwCompClauseLen / 4, 102);
     int target = 0;
-    for (DWORD k = 0; last >= 0 && k + 1 < primaryClauses; ++k) {
-      if (static_cast<long>(copy->adwCompClause[k]) <= last && last < static_cast<long>(copy->adwCompClause[k + 1])) {
+    for (DWORD k = 0; first >= 0 && k + 1 < primaryClauses; ++k) {
+      if (static_cast<long>(copy->adwCompClause[k]) <= first && first < static_cast<long>(copy->adwCompClause[k + 1])) {
         target = static_cast<int>(k);
       }
     }

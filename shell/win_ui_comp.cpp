@@ -120,7 +120,16 @@ void CWinUICtrlr::ConvAttrToStdAttr(BYTE* attributes, DWORD length) {
   for (DWORD i = 0; i < length; ++i) {
     BYTE& a = attributes[i];
     switch (a) {
-      case 0: case 1: case 2: case 3: case 4:
+      case 0: case 3: case 4:
+        break;
+      // The engine draws the focused clause in colour 2 and the other
+      // converted clauses in colour 1, the other way round from the
+      // standard codes: the focus is the target clause.
+      case 1:
+        a = ATTR_CONVERTED;
+        break;
+      case 2:
+        a = ATTR_TARGET_CONVERTED;
         break;
       case 5: case 6: case 7: case 17: case 18: case 20:
         a = ATTR_INPUT;

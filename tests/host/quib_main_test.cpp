@@ -1728,6 +1728,35 @@ TEST_F(QuibDicCommand, KeysShowTheCommentOfTheConvertedWord) {
     EXPECT_EQ(0u, answers[i].parts.count("comment")) << "no comment while typing: " << out;
 }
 
+// The window's composition attributes carry the input-method manager's
+// meaning: the focused clause (and its comment) is the target clause 01,
+// the other converted clauses and comments 02, typed kana 00.
+TEST_F(QuibDicCommand, ImeAttributesMarkTheFocusedClauseAsTheTarget) {
+  std::string out;
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic --comment 254:駅の名前", &out)) << out;
+  ASSERT_EQ(0, Quib("ime --user mine.dic k u i b u h a k a m i space shift+right shift+left ctrl+right", &out))
+      << out;
+  struct Case {
+    const char* key;
+    const char* composition;
+  };
+  const Case cases[] = {
+      {"m", "\"くいぶはかｍ\" attributes 000000000000 "},
+      {"space", "\"久伊部は≪駅の名前≫神\" attributes 0101010101010101010102 "},
+      {"shift+right", "\"久伊部は≪駅の名前≫神\" attributes 0202020202020202020201 "},
+      {"shift+left", "\"久伊部は≪駅の名前≫神\" attributes 0101010101010101010102 "},
+      {"ctrl+right", "\"久伊部は≪駅の名前≫神\" attributes 0202020202020202020201 "},
+  };
+  size_t at = 0;
+  for (const Case& c : cases) {
+    at = out.find(std::string("\n") + c.key + ": taken\n", at);
+    ASSERT_NE(std::string::npos, at) << c.key << " in:\n" << out;
+    const size_t line = out.find("  composition ", at);
+    ASSERT_NE(std::string::npos, line) << out;
+    EXPECT_EQ(line + 14, out.find(c.composition, line)) << c.key << " in:\n" << out;
+  }
+}
+
 TEST_F(QuibDicCommand, AddAttachesCommentsToTheNewWord) {
   std::string out;
   ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic --comment 254:駅の名前 --comment "

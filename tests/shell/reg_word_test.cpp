@@ -106,3 +106,41 @@ TEST_F(RegWordTest, TheComposedWordIsRecordedAndTheEngineGivesItBackWhenNoDialog
 }
 
 }  // namespace
+
+// The record's target is the focused clause: the engine shows it in
+// colour 2 and its comment (colour 9) after it, where the clause table
+// already counts the next clause; the other clauses and comments are in
+// colours 1 and 10. The comments are left out of the recorded text.
+TEST_F(RegWordTest, TheTargetIsTheFocusedClauseWhateverItsCommentCovers) {
+  lpShared_Common->bUnicode = 1;
+  const std::u16string text = u"久伊部は≪駅≫神";
+  const std::u16string kept = u"久伊部は神";
+  const int clauses[] = {0, 4, 8};
+  struct Case {
+    unsigned char attributes[8];
+    int32_t target;
+  };
+  const Case cases[] = {
+      {{2, 2, 2, 2, 9, 9, 9, 1}, 0},
+      {{1, 1, 1, 1, 10, 10, 10, 2}, 1},
+  };
+  Initialised().reset();
+  for (const Case& c : cases) {
+    {
+      CWinUICtrlr ui(imc_, false, false);
+      CDualCompStr composition(text.c_str(), 8, 2, clauses, c.attributes, 4, 0);
+      CDualCompStr reading("\xB8\xB2\xCC\xDE\xCA\xB6\xD0", 7, 0, nullptr, nullptr, 0, 0);
+      CCompositionInfo info;
+      info.pComposition = &composition;
+      info.pReading = &reading;
+      ui.UpdateComposition(info);
+      ui.ShowRegWordDialog();
+    }
+    const RegWordRecord* record = RegWordRecordForTest();
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(kept, std::u16string(reinterpret_cast<const char16_t*>(record->wzCompStr)));
+    EXPECT_EQ(c.target, record->nTarget) << "focus at clause " << c.target;
+    PumpFor(600);
+    EXPECT_EQ(nullptr, RegWordRecordForTest());
+  }
+}
