@@ -39,7 +39,8 @@ struct Seen {
 std::vector<Seen> g_seen;
 
 LRESULT PopupProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_SETCURSOR || m == WM_TIMER || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || m >= WM_APP) {
+  if (m == WM_SETCURSOR || m == WM_TIMER || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || m == WM_MOUSEHWHEEL ||
+      m >= WM_APP) {
     g_seen.push_back(Seen{h, m, w, l});
   }
   if (m == WM_PAINT) {
@@ -88,6 +89,10 @@ void Mouse(const char* what, int x, int y) {
   if (Offscreen()) {
     std::string w = what;
     if (w == "move") quibwin::testing::Pointer(0, 0, x, y);
+    if (w.compare(0, 5, "wheel") == 0) {
+      quibwin::testing::Pointer(1, w[5] - '0', x, y);
+      quibwin::testing::Pointer(2, w[5] - '0', x, y);
+    }
     if (w == "click" || w == "double") {
       quibwin::testing::Pointer(1, 1, x, y);
       quibwin::testing::Pointer(2, 1, x, y);
@@ -101,6 +106,10 @@ void Mouse(const char* what, int x, int y) {
   std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y);
   std::string w = what;
   if (w == "click") command += " click 1";
+  // The wheel's notches: X buttons 4 (up), 5 (down), 6 (left), 7 (right).
+  for (const char* notch : {"4", "5", "6", "7"}) {
+    if (w == std::string("wheel") + notch) command += std::string(" click ") + notch;
+  }
   if (w == "double") command += " click --repeat 2 --delay 60 1";
   ASSERT_EQ(0, system(command.c_str())) << command;
 }
@@ -285,6 +294,137 @@ TEST(WindowDisplay, ClicksCaptureAndDoubleClicks) {
     return false;
   }));
   DestroyWindow(enabled);
+}
+
+// Each notch of the wheel is one WM_MOUSEWHEEL (up +120, down -120) or
+// WM_MOUSEHWHEEL (right +120, left -120) for the window under the pointer,
+// the pointer in screen coordinates; a child that does not scroll passes
+// the turn to its parent; a disabled window gets none.
+TEST(WindowDisplay, TheWheelTurnsTheWindowUnderThePointer) {
+  HWND popup = MakePopup(WS_POPUP | WS_BORDER, 100, 80, 240, 100);
+  HWND child = CreateWindowExA(0, "QuibDisplayTest", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 40, popup, nullptr,
+                               nullptr, nullptr);
+  ShowWindow(popup, SW_SHOWNOACTIVATE);
+  Settle();
+  struct Case {
+    const char* notch;
+    UINT message;
+    int delta;
+  };
+  const Case cases[] = {{"wheel4", WM_MOUSEWHEEL, 120},
+                        {"wheel5", WM_MOUSEWHEEL, -120},
+                        {"wheel6", WM_MOUSEHWHEEL, -120},
+                        {"wheel7", WM_MOUSEHWHEEL, 120}};
+  auto turns = [] {
+    std::vector<Seen> out;
+    for (const Seen& s : g_seen) {
+      if (s.message == WM_MOUSEWHEEL || s.message == WM_MOUSEHWHEEL) out.push_back(s);
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notch);
+    g_seen.clear();
+    Mouse(c.notch, 300, 150);
+    ASSERT_TRUE(PumpUntil([&] { return !turns().empty(); }));
+    Settle();
+    const std::vector<Seen> seen = turns();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(popup, seen[0].window);
+    EXPECT_EQ(c.message, seen[0].message);
+    EXPECT_EQ(c.delta, static_cast<SHORT>(HIWORD(seen[0].wParam)));
+    EXPECT_EQ(300, static_cast<SHORT>(LOWORD(seen[0].lParam)));
+    EXPECT_EQ(150, static_cast<SHORT>(HIWORD(seen[0].lParam)));
+  }
+  // Over the child (client 10,10 of the popup at 101,81): the child, then
+  // its parent through the default procedure.
+  g_seen.clear();
+  Mouse("wheel5", 130, 110);
+  ASSERT_TRUE(PumpUntil([&] { return turns().size() >= 2; }));
+  EXPECT_EQ(child, turns()[0].window);
+  EXPECT_EQ(popup, turns()[1].window);
+  EXPECT_EQ(130, static_cast<SHORT>(LOWORD(turns()[1].lParam)));
+
+  EnableWindow(popup, FALSE);
+  g_seen.clear();
+  Mouse("wheel4", 300, 150);
+  Settle();
+  EXPECT_TRUE(turns().empty()) << "a disabled window does not turn";
+  DestroyWindow(popup);
+}
+
+// ClipCursor holds the pointer inside its rectangle: it moves there at
+// once, moves stop at the edge, and SetCursorPos stays inside too, until
+// the clip is taken away.
+TEST(WindowDisplay, ClipCursorConfinesThePointer) {
+  Mouse("move", 500, 500);
+  Settle();
+  const RECT clip{100, 120, 200, 220};
+  ASSERT_TRUE(ClipCursor(&clip));
+  POINT at{};
+  ASSERT_TRUE(GetCursorPos(&at));
+  EXPECT_EQ(199, at.x);
+  EXPECT_EQ(219, at.y);
+  Mouse("move", 20, 30);
+  PumpUntil([] {
+    POINT p{};
+    GetCursorPos(&p);
+    return p.x == 100 && p.y == 120;
+  });
+  ASSERT_TRUE(GetCursorPos(&at));
+  EXPECT_EQ(100, at.x);
+  EXPECT_EQ(120, at.y);
+  SetCursorPos(600, 150);
+  ASSERT_TRUE(GetCursorPos(&at));
+  EXPECT_EQ(199, at.x);
+  EXPECT_EQ(150, at.y);
+  ASSERT_TRUE(ClipCursor(nullptr));
+  Mouse("move", 20, 30);
+  PumpUntil([] {
+    POINT p{};
+    GetCursorPos(&p);
+    return p.x == 20;
+  });
+  ASSERT_TRUE(GetCursorPos(&at));
+  EXPECT_EQ(20, at.x);
+  EXPECT_EQ(30, at.y);
+}
+
+// The caret of a window is drawn by inverting its cells, on the screen and
+// in the snapshot: while it is shown, at its place, once however often the
+// window paints, and gone when hidden or destroyed.
+TEST(WindowDisplay, TheCaretIsDrawnWhereItIsShown) {
+  HWND h = MakePopup(WS_POPUP, 100, 80, 240, 40);
+  ShowWindow(h, SW_SHOWNOACTIVATE);
+  Settle();
+  const uint32_t fill = Rgb(kFill), inverted = Rgb(kFill) ^ 0xFFFFFF;
+  auto check = [&](const char* when, bool shown, int x) {
+    SCOPED_TRACE(when);
+    Settle();
+    for (const Picture& p : {Snapshot(), Screen()}) {
+      EXPECT_EQ(shown ? inverted : fill, p.At(100 + x, 80 + 10)) << "the caret's top cell";
+      EXPECT_EQ(shown ? inverted : fill, p.At(100 + x + 1, 80 + 25)) << "its second column, lower";
+      EXPECT_EQ(fill, p.At(100 + x + 2, 80 + 15)) << "right of it";
+      EXPECT_EQ(fill, p.At(100 + x, 80 + 26)) << "below it";
+    }
+  };
+  ASSERT_TRUE(CreateCaret(h, nullptr, 2, 16));
+  ASSERT_TRUE(SetCaretPos(190, 10));
+  check("created: hidden", false, 190);
+  ASSERT_TRUE(ShowCaret(h));
+  check("shown", true, 190);
+  InvalidateRect(h, nullptr, TRUE);
+  UpdateWindow(h);
+  check("after a paint", true, 190);
+  ASSERT_TRUE(SetCaretPos(150, 10));
+  check("moved", true, 150);
+  EXPECT_EQ(fill, Snapshot().At(290, 90)) << "nothing left at the old place";
+  ASSERT_TRUE(HideCaret(h));
+  check("hidden", false, 150);
+  ASSERT_TRUE(ShowCaret(h));
+  ASSERT_TRUE(DestroyCaret());
+  check("destroyed", false, 150);
+  DestroyWindow(h);
 }
 
 TEST(WindowDisplay, ClipboardText) {

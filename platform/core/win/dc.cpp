@@ -152,6 +152,9 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint) {
     SendMessageA(hWnd, WM_NCPAINT, 1, 0);
     if ((w = W(hWnd)) == nullptr) return nullptr;
   }
+  // The caret goes while the window paints (EndPaint puts it back).
+  CaretPaint(hWnd, true);
+  if ((w = W(hWnd)) == nullptr) return nullptr;
   RegionPtr update = w->update;
   const bool erase = w->erase;
   w->update = RegionPtr();
@@ -161,6 +164,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint) {
   if (!h) {
     w->update = update;  // still to paint
     w->erase = erase;
+    CaretPaint(hWnd, false);
     return nullptr;
   }
   DC* dc = D(h);
@@ -183,6 +187,7 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint) {
   DC* d = D(paint->hdc);
   if (!d || !d->paint || d->window != hWnd) return 0;
   FreeDC(paint->hdc);
+  CaretPaint(hWnd, false);
   Present(hWnd);
   return 1;
 }
@@ -640,6 +645,11 @@ LRESULT DefWindowProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      // A child that does not scroll hands the turn to its parent.
+      if ((w->style & WS_CHILD) && W(w->parent)) return SendMessageA(w->parent, message, wParam, lParam);
+      return 0;
     case WM_MOUSEACTIVATE:
       if ((w->style & WS_CHILD) && W(w->parent)) {
         LRESULT r = SendMessageA(w->parent, WM_MOUSEACTIVATE, wParam, lParam);

@@ -61,7 +61,7 @@ GdkFilterReturn PointerFilter(GdkXEvent* raw, GdkEvent*, gpointer) {
       return GDK_FILTER_REMOVE;
     case ButtonPress:
     case ButtonRelease:
-      if (e->xbutton.button >= 1 && e->xbutton.button <= 3) {
+      if (e->xbutton.button >= 1 && e->xbutton.button <= 7) {
         PointerEvent(e->type == ButtonPress ? 1 : 2, static_cast<int>(e->xbutton.button), e->xbutton.x_root,
                      e->xbutton.y_root);
       }

@@ -328,7 +328,15 @@ struct Caret {
   int height = 0;
   POINT pos{};
   int hideCount = 1;  // a new caret is hidden
+  bool drawn = false;  // its cells are inverted in its window's picture
+  bool painting = false;  // its window paints: the caret is taken away meanwhile
 };
+
+// The caret is drawn (its cells inverted, steadily) while it is shown in a
+// visible window and that window does not paint (mouse.cpp); BeginPaint
+// and EndPaint of its window take it away and put it back.
+void UpdateCaret();
+void CaretPaint(HWND window, bool begin);
 
 enum class Mode { kUnset, kOffscreen, kDisplay };
 
@@ -456,6 +464,10 @@ int PumpInternal(int timeoutMs);
 // Mouse: one pointer event, in screen coordinates, from the display or a
 // test. kind: 0 move, 1 press, 2 release; button 1 left, 2 middle, 3 right.
 void PointerEvent(int kind, int button, int x, int y);
+// While ClipCursor holds the pointer, puts the display's pointer back
+// inside the area when it left it (the pointer over other windows sends
+// this program no events, so the layer looks whenever it reads the display).
+void HoldPointerInClip();
 // Aims a queued pointer event at the window that gets it now; false when
 // none does.
 bool AimPointer(InputEvent* event);

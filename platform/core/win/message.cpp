@@ -113,6 +113,7 @@ bool ReadDisplay() {
     l.displayLost = true;
     return false;
   }
+  HoldPointerInClip();
   return true;
 }
 

@@ -31,16 +31,38 @@ WPARAM ButtonFlag(int button) {
   return button == 1 ? MK_LBUTTON : button == 2 ? MK_MBUTTON : button == 3 ? MK_RBUTTON : 0;
 }
 
+POINT Confined(const RECT& clip, POINT pt) {
+  pt.x = std::max(clip.left, std::min(pt.x, clip.right - 1));
+  pt.y = std::max(clip.top, std::min(pt.y, clip.bottom - 1));
+  return pt;
+}
+
 }  // namespace
 
 void PointerEvent(int kind, int button, int x, int y) {
   Layer& l = L();
   POINT pt{x, y};
   if (l.clipCursor) {
-    pt.x = std::max(l.cursorClip.left, std::min(pt.x, l.cursorClip.right - 1));
-    pt.y = std::max(l.cursorClip.top, std::min(pt.y, l.cursorClip.bottom - 1));
+    pt = Confined(l.cursorClip, pt);
+    // The pointer itself is held inside: put back where it stops.
+    if ((pt.x != x || pt.y != y) && l.display) l.display->Warp(pt.x, pt.y);
   }
   l.cursorPos = pt;
+  if (button >= 4 && button <= 7) {
+    // The wheel's notches are X buttons 4 (up) and 5 (down), 6 (left) and
+    // 7 (right), pressed and released at once: one message per press,
+    // its turn in the high word, the buttons held in the low word.
+    if (kind != 1) return;
+    const bool vertical = button <= 5;
+    const int delta = (button == 4 || button == 7) ? WHEEL_DELTA : -WHEEL_DELTA;
+    const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(l.buttons), static_cast<WORD>(static_cast<SHORT>(delta)));
+    InputEvent event{MSG{nullptr, vertical ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, wParam, 0, static_cast<DWORD>(Now()), pt},
+                     Routing::kDirect};
+    event.pointer = true;
+    event.aimed = false;
+    PostInput(event);
+    return;
+  }
   UINT message = kind == 0 ? WM_MOUSEMOVE : ButtonMessage(kind, button);
   if (!message) return;
   if (kind == 1) l.buttons |= ButtonFlag(button);
@@ -51,6 +73,16 @@ void PointerEvent(int kind, int button, int x, int y) {
   PostInput(event);
 }
 
+void HoldPointerInClip() {
+  Layer& l = L();
+  if (!l.clipCursor || !l.display) return;
+  POINT at = l.cursorPos;
+  l.display->QueryPointer(&at);
+  const POINT inside = Confined(l.cursorClip, at);
+  if (inside.x != at.x || inside.y != at.y) l.display->Warp(inside.x, inside.y);
+  l.cursorPos = inside;
+}
+
 bool AimPointer(InputEvent* event) {
   Layer& l = L();
   MSG& msg = event->msg;
@@ -59,6 +91,17 @@ bool AimPointer(InputEvent* event) {
   HWND target = W(l.capture) ? l.capture : WindowFromPoint(msg.pt);
   if (!target) return false;
   Window* w = W(target);
+  if (msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL) {
+    // The wheel turns the window under the pointer (a disabled one does
+    // not turn), with the pointer in screen coordinates and no
+    // WM_SETCURSOR; a window that does not scroll passes it to its parent.
+    if (w->style & WS_DISABLED) return false;
+    msg.hwnd = target;
+    msg.lParam = MAKELPARAM(msg.pt.x, msg.pt.y);
+    event->routing = Routing::kDirect;
+    event->aimed = true;
+    return true;
+  }
   if (msg.message == WM_LBUTTONDOWN || msg.message == WM_MBUTTONDOWN || msg.message == WM_RBUTTONDOWN) {
     // Double clicks: the same button again within the time and the zone,
     // on a window whose class asks for them.
@@ -133,6 +176,7 @@ BOOL GetCursorPos(LPPOINT point) {
   EnsureMode();
   Layer& l = L();
   if (l.display) l.display->QueryPointer(&l.cursorPos);
+  HoldPointerInClip();
   *point = l.cursorPos;
   return 1;
 }
@@ -141,16 +185,27 @@ BOOL SetCursorPos(int x, int y) {
   if (!OnOwnerThread()) return 0;
   EnsureMode();
   Layer& l = L();
-  l.cursorPos = POINT{x, y};
+  l.cursorPos = l.clipCursor ? Confined(l.cursorClip, POINT{x, y}) : POINT{x, y};
+  x = l.cursorPos.x;
+  y = l.cursorPos.y;
   if (l.display) l.display->Warp(x, y);
   return 1;
 }
 
 BOOL ClipCursor(const RECT* rect) {
   if (!OnOwnerThread()) return 0;
+  EnsureMode();
   Layer& l = L();
-  l.clipCursor = rect != nullptr;
-  if (rect) l.cursorClip = *rect;
+  l.clipCursor = false;
+  if (!rect) return 1;
+  // The area is kept within the screen; the pointer moves into it at once.
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT clip{};
+  if (!IntersectRect(&clip, rect, &screen)) clip = RECT{rect->left, rect->top, rect->left + 1, rect->top + 1};
+  l.clipCursor = true;
+  l.cursorClip = clip;
+  l.cursorPos = Confined(clip, l.cursorPos);
+  HoldPointerInClip();
   return 1;
 }
 
@@ -223,12 +278,47 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
 }
 
 // ---------------------------------------------------------------------------
-// The caret: bookkeeping of its window, place and size; the windows of
-// this system draw their own caret.
+// The caret: its window, place and size, drawn as Windows draws it, by
+// inverting its cells; it does not blink, so that a picture of the screen
+// does not depend on when it is taken.
+
+namespace quibwin {
+
+namespace {
+
+void InvertCaret() {
+  const Caret& c = L().caret;
+  HDC dc = GetDC(c.window);
+  if (!dc) return;
+  PatBlt(dc, c.pos.x, c.pos.y, c.width, c.height, DSTINVERT);
+  ReleaseDC(c.window, dc);
+}
+
+}  // namespace
+
+void UpdateCaret() {
+  Caret& c = L().caret;
+  const bool wanted = W(c.window) && c.hideCount == 0 && !c.painting && c.height > 0 && IsWindowVisible(c.window);
+  if (wanted == c.drawn) return;
+  if (W(c.window)) InvertCaret();
+  c.drawn = wanted;
+}
+
+void CaretPaint(HWND window, bool begin) {
+  Caret& c = L().caret;
+  if (!window || c.window != window) return;
+  c.painting = begin;
+  UpdateCaret();
+}
+
+}  // namespace quibwin
 
 BOOL CreateCaret(HWND hWnd, HBITMAP bitmap, int width, int height) {
   if (!OnOwnerThread() || !W(hWnd)) return 0;
   Layer& l = L();
+  // A thread has one caret: a new one replaces the old.
+  l.caret.hideCount = 1;
+  UpdateCaret();
   l.caret = Caret{hWnd, bitmap, width ? width : 1, height, POINT{0, 0}, 1};
   return 1;
 }
@@ -237,6 +327,8 @@ BOOL DestroyCaret() {
   if (!OnOwnerThread()) return 0;
   Layer& l = L();
   if (!l.caret.window) return 0;
+  l.caret.hideCount = 1;
+  UpdateCaret();
   l.caret = Caret{};
   return 1;
 }
@@ -245,7 +337,13 @@ BOOL SetCaretPos(int x, int y) {
   if (!OnOwnerThread()) return 0;
   Layer& l = L();
   if (!l.caret.window) return 0;
+  if (l.caret.pos.x == x && l.caret.pos.y == y) return 1;
+  const int hidden = l.caret.hideCount;
+  l.caret.hideCount = 1;
+  UpdateCaret();
   l.caret.pos = POINT{x, y};
+  l.caret.hideCount = hidden;
+  UpdateCaret();
   return 1;
 }
 
@@ -262,6 +360,7 @@ BOOL ShowCaret(HWND hWnd) {
   Layer& l = L();
   if (!l.caret.window || (hWnd && hWnd != l.caret.window) || l.caret.hideCount == 0) return 0;
   --l.caret.hideCount;
+  UpdateCaret();
   return 1;
 }
 
@@ -270,6 +369,7 @@ BOOL HideCaret(HWND hWnd) {
   Layer& l = L();
   if (!l.caret.window || (hWnd && hWnd != l.caret.window)) return 0;
   ++l.caret.hideCount;
+  UpdateCaret();
   return 1;
 }
 
