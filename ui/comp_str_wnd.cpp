@@ -32,7 +32,10 @@ constexpr UINT kMsgDefCompMoved = 1626;
 constexpr DWORD kFormRect = 1;
 constexpr LONG kVerticalEscapement = 2700;
 constexpr int kColourRecords = 40;
-constexpr BYTE kAttrTargetConverted = 1;
+// The display composition carries the engine's colour codes: the focused
+// clause is 2 (converted) or 3 (not converted); 1 is any other converted
+// clause. The candidate window stands below the focused clause.
+constexpr BYTE kAttrTargetConverted = 2;
 constexpr BYTE kAttrTargetNotConverted = 3;
 constexpr BYTE kAttrMark = 6;
 constexpr WCHAR kInputMark = u'_';

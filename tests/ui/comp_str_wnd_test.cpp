@@ -285,8 +285,9 @@ TEST_F(CompStrWindows, TheDefaultWindowBelowTheApplication) {
   EXPECT_EQ(origin.x - 50, form.ptCurrentPos.x);
   EXPECT_EQ(origin.y - 60 + Extent(window, u"あ").cy, form.ptCurrentPos.y);
 
-  // A target clause takes the candidate point below its first character.
-  Compose(u"あいう", {0, 1, 1});
+  // The focused clause (the engine's colour 2, after a clause of colour 1)
+  // takes the candidate point below its first character.
+  Compose(u"あいう", {1, 2, 2});
   PaintCompString(window, canvas.dc, context_, 0);
   EXPECT_EQ(origin.x - 50 + Extent(window, u"あ").cx, CandidateForm().ptCurrentPos.x);
 
@@ -311,7 +312,7 @@ TEST_F(CompStrWindows, ALineWindowPaintsItsRunsAndPlacesTheCandidates) {
   EXPECT_EQ(colours[1].crBack, canvas.At(first, 0));
   const CANDIDATEFORM form = CandidateForm();
   EXPECT_EQ(static_cast<DWORD>(CFS_CANDIDATEPOS), form.dwStyle);
-  EXPECT_EQ(10 + first, form.ptCurrentPos.x);
+  EXPECT_EQ(10 + LineExtent(u"あい").cx, form.ptCurrentPos.x) << "below the focused clause, colour 2";
   EXPECT_EQ(10 + all.cy, form.ptCurrentPos.y);
 
   // A repaint from the second character leaves the first one alone.
