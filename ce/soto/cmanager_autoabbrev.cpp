@@ -244,6 +244,9 @@ void CManager::MakePredictKoho() {
     text[0] = 0;
   }
   const int n = Units(text, kUnits);
+  // A prediction that goes away is news for the host as much as a new one:
+  // an empty text alone tells it nothing, and its tip would stay up.
+  if (n == 0 && m_abbrevText[0] != 0) m_changeBits |= QUIBCE_CHG_ABBREV;
   std::memcpy(m_abbrevText, text, n * sizeof(WCHAR));
   m_abbrevText[n] = 0;
   // The next incremental search starts afresh.

@@ -129,6 +129,21 @@ TEST_F(CompletionTest, EachEditOffersTheCompletionOfTheReadingAsASideCandidate) 
   EXPECT_TRUE(SideTexts().empty());
   EXPECT_EQ(u"", Offered());
   EXPECT_EQ(0, Data(session_).m_abbrevBywayCnt);
+
+  // The host hears when an offered completion goes away (its empty text
+  // alone would not tell it), and only then.
+  Data(session_).m_yomiCsr = 3;
+  SetReading(R(u"ｶｲ"), "kai", {0, 2, 3});
+  Peer::MakePredictKoho(session_);
+  ASSERT_EQ(u"会議室", Offered());
+  SetReading(R(u"ｻｲ"), "sai", {0, 2, 3});
+  Data(session_).m_changeBits = 0;
+  Peer::MakePredictKoho(session_);
+  EXPECT_EQ(u"", Offered());
+  EXPECT_EQ(QUIBCE_CHG_ABBREV, Data(session_).m_changeBits & QUIBCE_CHG_ABBREV);
+  Data(session_).m_changeBits = 0;
+  Peer::MakePredictKoho(session_);
+  EXPECT_EQ(0, Data(session_).m_changeBits & QUIBCE_CHG_ABBREV) << "nothing was offered";
 }
 
 // While a reading is typed the host is asked once for its histories (the
