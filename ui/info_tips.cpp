@@ -303,9 +303,13 @@ namespace {
 int KeyTipPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, POINT* point, int* beside) {
   if (beside) *beside = 0;
   if (block && CandidatesShown(block)) {
+    // Beside the list means under it: a tip at the list's own corner,
+    // raised over it, hid its caption and its first rows, the selected
+    // one among them (KeepOffTheList moves it above the list when the
+    // work area ends first).
     RECT r{};
     GetWindowRect(block->hWndCand, &r);
-    *point = POINT{r.left, r.top};
+    *point = POINT{r.left, r.bottom};
     if (beside) *beside = 1;
     return 1;
   }
@@ -314,6 +318,18 @@ int KeyTipPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, POINT* point, int
   const int found = GetInfoTipDispPos(uiWindow, block, context, &at, 0);
   *point = POINT{at.x + 24, at.y + 4};
   return found;
+}
+
+// A tip that the work area pushed back over the candidate window stands
+// above the list instead.
+void KeepOffTheList(CSpellToolTip* tip, const _tagUIEXTRA* block) {
+  if (!tip || !tip->IsWindow() || !CandidatesShown(block)) return;
+  RECT list{}, overlap{};
+  GetWindowRect(block->hWndCand, &list);
+  const RECT shown = tip->m_rcTip;
+  if (!IntersectRect(&overlap, &shown, &list)) return;
+  POINT above{shown.left, list.top - (shown.bottom - shown.top)};
+  tip->SetPos(above, 1);
 }
 
 void CloseSpellTip(CSpellToolTip*& tip) {
@@ -391,6 +407,7 @@ void SetExplainTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
   tip->SetAutoDelayTime(kTipHideMs);
   tip->SetStrW(reinterpret_cast<const WCHAR*>(text.c_str()));
   tip->Open(hInst, uiWindow, &point, nullptr, 1);
+  KeepOffTheList(tip, block);
   ControlCaretPosWindow(uiWindow, block, 0);
 }
 
@@ -426,6 +443,7 @@ void SetAssociateInfo(HWND uiWindow, _tagUIEXTRA* block, HIMC context) {
   tip->SetAutoDelayTime(kTipHideMs);
   tip->SetStrW(reinterpret_cast<const WCHAR*>(text.c_str()));
   tip->Open(hInst, uiWindow, &point, nullptr, 0);
+  KeepOffTheList(tip, block);
   ControlCaretPosWindow(uiWindow, block, 0);
   tip->Show();
   if (tip->IsWindow()) SetWindowPosTop(tip->m_hWnd);

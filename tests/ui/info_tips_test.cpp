@@ -181,6 +181,54 @@ TEST_F(InfoTipsTest, TheAssociationTipFollowsTheConvertedWord) {
   }
 }
 
+// Beside an open candidate window the association and explanation tips
+// stand under the list, left-aligned with it, and above it where the work
+// area ends below it: never over its rows.
+TEST_F(InfoTipsTest, TipsBesideTheCandidatesLeaveTheListUncovered) {
+  RECT work{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  Info([](_tagQUIBINFO* info) {
+    info->dwOldInputStatus = 2;
+    info->bHasExplain = 1;
+    std::memcpy(info->wzAssociateWord, u"京", sizeof(WCHAR));
+  });
+  const struct {
+    const char* where;
+    RECT list;
+    bool below;
+  } cases[] = {{"room below", RECT{200, 100, 330, 300}, true},
+               {"at the work area's bottom", RECT{200, work.bottom - 200, 330, work.bottom}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    HWND list = Make(c.list);
+    ShowWindow(list, SW_SHOWNOACTIVATE);
+    block_.hWndCand = list;
+    block_.bCandShow = 1;
+    for (int explain = 0; explain < 2; ++explain) {
+      g_dwAssociateCode = 1;
+      if (explain) {
+        SetExplainTip(ui_, &block_, context_);
+      } else {
+        SetAssociateInfo(ui_, &block_, context_);
+      }
+      CSpellToolTip* tip = explain ? g_pExplainTip : g_pAssociateInfoTip;
+      ASSERT_NE(nullptr, tip);
+      ASSERT_TRUE(tip->IsWindow());
+      RECT shown{}, overlap{};
+      GetWindowRect(tip->m_hWnd, &shown);
+      EXPECT_FALSE(IntersectRect(&overlap, &shown, &c.list))
+          << shown.left << "," << shown.top << " " << shown.right << "," << shown.bottom;
+      EXPECT_EQ(c.list.left, shown.left);
+      EXPECT_EQ(c.below ? c.list.bottom : c.list.top, c.below ? shown.top : shown.bottom);
+      DestroyAssociateInfo();
+      DestroyExplainTip();
+    }
+    block_.hWndCand = nullptr;
+    block_.bCandShow = 0;
+    DestroyWindow(list);
+  }
+}
+
 TEST_F(InfoTipsTest, TheExplanationTipNamesItsKey) {
   SetExplainTip(ui_, &block_, context_);
   EXPECT_EQ(nullptr, g_pExplainTip) << "no explanation";
