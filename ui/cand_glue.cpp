@@ -14,6 +14,7 @@
 #include "shell/ime_blocks.h"
 #include "ui/ext_interfaces.h"
 #include "ui/info_tip.h"
+#include "ui/info_tips.h"
 #include "ui/ui_color.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_extra.h"
@@ -106,6 +107,7 @@ void MoveCandWindow(HWND uiWindow, _tagUIEXTRA* block, HIMC context, int moved, 
   } else if (CUICandWnd* window = CandOf(block)) {
     window->Move(block, context, moved, update);
   }
+  KeepTipsOffTheList(block);
 }
 
 int GetCandPosFromCompForm(_tagUIEXTRA* block, HIMC context, POINT* point) {

@@ -320,16 +320,16 @@ int KeyTipPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, POINT* point, int
   return found;
 }
 
-// A tip that the work area pushed back over the candidate window stands
-// above the list instead.
+// A tip over the candidate window (the work area pushed it back, or the
+// list opened or moved after it) goes beside it.
 void KeepOffTheList(CSpellToolTip* tip, const _tagUIEXTRA* block) {
   if (!tip || !tip->IsWindow() || !CandidatesShown(block)) return;
   RECT list{}, overlap{};
   GetWindowRect(block->hWndCand, &list);
   const RECT shown = tip->m_rcTip;
   if (!IntersectRect(&overlap, &shown, &list)) return;
-  POINT above{shown.left, list.top - (shown.bottom - shown.top)};
-  tip->SetPos(above, 1);
+  POINT at = TipCornerBesideList(list, shown.bottom - shown.top);
+  tip->SetPos(at, 1);
 }
 
 void CloseSpellTip(CSpellToolTip*& tip) {
@@ -377,6 +377,11 @@ std::u16string AssociateTipText(const WCHAR* word, DWORD code, const std::string
   }
   if (code == 2) return u"連想変換候補はありません";
   return key.empty() ? u"連想変換候補があります" : key + u" ：連想変換候補";
+}
+
+void KeepTipsOffTheList(const _tagUIEXTRA* block) {
+  KeepOffTheList(g_pAssociateInfoTip, block);
+  KeepOffTheList(g_pExplainTip, block);
 }
 
 void DestroyExplainTip() { CloseSpellTip(g_pExplainTip); }

@@ -60,6 +60,10 @@ void SetExplainTip(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void DestroyExplainTip();
 void SetAssociateInfo(HWND uiWindow, _tagUIEXTRA* block, HIMC context);
 void DestroyAssociateInfo();
+// The association and explanation tips that the candidate window, shown or
+// moved after them, would now cover move under it (above it where the work
+// area ends below it).
+void KeepTipsOffTheList(const _tagUIEXTRA* block);
 // Where the explanation or association tip opens: on the candidate window
 // while it shows (beside = 1), else near the information tip's place.
 int GetSetExplainInfoTipPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, POINT* point, int* beside);

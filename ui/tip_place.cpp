@@ -234,6 +234,12 @@ void RePosToolTipVert(CSpellToolTip* tip, _tagUIEXTRA* block, RECT& rect) {
   }
 }
 
+POINT TipCornerBesideList(const RECT& list, LONG height) {
+  RECT work{};
+  GetWorkArea(&work);
+  return POINT{list.left, list.bottom + height <= work.bottom ? list.bottom : list.top - height};
+}
+
 int RePosToolTip(CSpellToolTip* tip, _tagUIEXTRA* block, POINT* out) {
   if (!tip || !block) return 0;
   RECT r{};
@@ -241,7 +247,8 @@ int RePosToolTip(CSpellToolTip* tip, _tagUIEXTRA* block, POINT* out) {
   if (block->pCandWnd && CandidatesVisible(block)) {
     RECT cand{};
     GetWindowRect(block->pCandWnd->m_hWnd, &cand);
-    OffsetRect(&r, cand.left - r.left, cand.top - r.top);
+    const POINT corner = TipCornerBesideList(cand, r.bottom - r.top);
+    OffsetRect(&r, corner.x - r.left, corner.y - r.top);
   }
   RePosToolTipHorz(tip, block, r);
   RePosToolTipVert(tip, block, r);

@@ -30,6 +30,10 @@ int CandWindowPosChanged(HWND uiWindow, _tagUIEXTRA* block);
 // 0 when it already stands there or there is no tip or block.
 class CSpellToolTip;
 int RePosToolTip(CSpellToolTip* tip, _tagUIEXTRA* block, POINT* out);
+// Where a tip of `height` pixels beside the candidate window `list` has its
+// top-left corner: under the list, left-aligned with it, or above it when
+// the work area ends first; never over its caption and rows.
+POINT TipCornerBesideList(const RECT& list, LONG height);
 // Move the rectangle sideways (right first, then left from the screen's
 // right edge) or up and down until it is free.
 void RePosToolTipHorz(CSpellToolTip* tip, _tagUIEXTRA* block, RECT& rect);
