@@ -19,6 +19,8 @@
 namespace {
 
 constexpr WCHAR kEllipsis = 0x2026;
+// The engine state of a session whose candidate list is up.
+constexpr short kCandidateListState = 7;
 // "（該当する辞書がありません）" in the system code page.
 const char kNoDictionary[] =
     "\x81\x69\x8A\x59\x93\x96\x82\xB7\x82\xE9\x8E\xAB\x8F\x91\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x6A";
@@ -53,13 +55,27 @@ int CDrmReference::ConsultDrmDic(HIMC context, int kind, int reset, WORD target,
   packet->pArg[3] = const_cast<WCHAR*>(keyword);
   ImmEscapeA(GetKeyboardLayout(0), context, kConsultEscape, packet.get());
   if (packet->wArg[0] == 0) return 0;
-  return TakeResult(static_cast<CDrmIF*>(packet->pDrmIF), keyword, dicName);
+  CDrmIF* drm = static_cast<CDrmIF*>(packet->pDrmIF);
+  // With a candidate list up the window opens on the selected candidate:
+  // candidate 0 showed the first candidate's entry (or its "not found")
+  // beside another selected one until the selection moved.
+  unsigned candidate = 0;
+  if (!keyword && drm && drm->GetQuibStatus() == kCandidateListState && m_pAccessor) {
+    LockedContext locked(context);
+    if (locked.input && m_pAccessor->Lock(locked.input)) {
+      if (m_pAccessor->GetCount() > 0 && m_pAccessor->GetSelectIndex() > 0) {
+        candidate = static_cast<unsigned>(m_pAccessor->GetSelectIndex());
+      }
+      m_pAccessor->Unlock();
+    }
+  }
+  return TakeResult(drm, keyword, dicName, candidate);
 }
 
-int CDrmReference::TakeResult(CDrmIF* drm, const WCHAR* keyword, const char* dicName) {
+int CDrmReference::TakeResult(CDrmIF* drm, const WCHAR* keyword, const char* dicName, unsigned candidate) {
   m_pDrmIF = drm;
   if (drm == nullptr) return 0;
-  CDrmSearchResult* found = keyword ? drm->GetKeywordSearchResult() : drm->GetSearchResult(0);
+  CDrmSearchResult* found = keyword ? drm->GetKeywordSearchResult() : drm->GetSearchResult(candidate);
   if (found == nullptr) return 1;
   CDrmSearchResult result(*found);
   if (!result.IsEmpty()) {
@@ -136,8 +152,6 @@ int CDrmReference::SearchText(HIMC context, std::u16string text) {
 }
 
 int CDrmReference::CheckData(HIMC context, CCandAccessor* accessor, const CheckState& state) {
-  // The engine state of a session whose candidate list is up.
-  constexpr short kCandidateListState = 7;
   if (state.refreshRunning) return m_nConsultState != 0 && m_nConsultState != 0xFFFFFFFF ? 1 : 0;
   m_bNotFoundShown = 0;
   if (m_pDrmIF && m_pDrmIF->GetQuibStatus() == kCandidateListState && GetCurrentHistory() == nullptr) {

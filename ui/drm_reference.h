@@ -66,8 +66,12 @@ class CDrmReference {
   // The candidate under the mouse (-1: none).
   int m_nHoverCand = -1;
 
-  // What the lookup does with the interface it got back.
-  int TakeResult(CDrmIF* drm, const WCHAR* keyword, const char* dicName);
+  // What the lookup does with the interface it got back: a keyword's
+  // result, else the result of `candidate`.
+  int TakeResult(CDrmIF* drm, const WCHAR* keyword, const char* dicName, unsigned candidate = 0);
+  // The list whose selected candidate a lookup without a keyword takes
+  // (none: candidate 0).
+  void SetAccessor(CCandAccessor* accessor) { m_pAccessor = accessor; }
   // 0 after a lookup, -1 after a mode switch.
   DWORD GetConsultState() const { return m_nConsultState; }
   void SetConsultState(DWORD state) { m_nConsultState = state; }
@@ -152,6 +156,7 @@ class CDrmReference {
   int Lookup(HIMC context);
 
   HWND m_hWnd = nullptr;
+  CCandAccessor* m_pAccessor = nullptr;
   CDrmIF* m_pDrmIF = nullptr;
   CDrmEngine* m_pDrmEngine = nullptr;
   CHistoryManager m_history;

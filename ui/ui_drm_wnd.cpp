@@ -131,6 +131,7 @@ int CUIDrmWnd::checkWickettMode() {
       }
       m_bDrmMode = found ? 1 : 0;
     } else {
+      m_ref.SetAccessor(m_pCandAccessor);
       m_bDrmMode = m_ref.ConsultDrmDic(GetContext(), 0, 0, 0xFFFF, nullptr, nullptr) ? 1 : 0;
     }
   } else {
@@ -236,6 +237,7 @@ int CUIDrmWnd::MaximizeWindow(int fullView) {
 int CUIDrmWnd::ConsultDrmDic(HIMC context, int kind, int reset, WORD target, const WCHAR* keyword,
                              const char* dicName) {
   m_ref.SetWindow(m_hWnd);
+  m_ref.SetAccessor(m_pCandAccessor);
   // Which resources the record shows follows the playback setting.
   m_ref.SetPlayback(lpShared ? SharedField<WORD>(lpShared, prof_setting::kRefPlayback) : 0);
   const int found = m_ref.ConsultDrmDic(context, kind, reset, target, keyword, dicName);

@@ -27,6 +27,11 @@ class CUIDrmWnd : public CHomonymWnd {
   // The refresh that follows the candidate selection.
   static constexpr UINT_PTR kRefreshTimer = 3;
   static constexpr UINT kRefreshDelay = 1000;
+  // The list the window follows; its lookups open on its selected candidate.
+  void SetCandAccessor(CCandAccessor* accessor) {
+    CHomonymWnd::SetCandAccessor(accessor);
+    m_ref.SetAccessor(accessor);
+  }
   // Scrolling while the engine's selection is dragged outside the page.
   static constexpr UINT_PTR kAutoScrollTimer = 5;
   static constexpr UINT kAutoScrollDelay = 100;

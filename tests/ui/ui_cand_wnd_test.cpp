@@ -1136,6 +1136,37 @@ TEST_F(CandInputTest, ACandidateWithADictionaryEntryOpensTheReferenceWindowOnceI
   g_candDrm = nullptr;
 }
 
+// The reference window opens on the selected candidate's entry, not on the
+// first candidate's (a user word without an entry, "not found").
+TEST_F(CandInputTest, TheReferenceWindowOpensOnTheSelectedCandidate) {
+  quibtest::TwoDicIF drm;
+  drm.SetIndexBuf(2);
+  drm.SetSearchInfo(0, 0);
+  drm.SetSearchInfo(0, 1);
+  drm.first.m_records[7] = u"today's entry";
+  drm.first.m_keywords[7] = u"今日";
+  const CDrmSearchResult none = quibtest::Result(u"狂卯", {});
+  const CDrmSearchResult found = quibtest::Result(u"今日", {{"first.dic", 7}});
+  drm.SetSearchResult(0, &none, 1);
+  drm.SetSearchResult(1, &found, 1);
+  drm.SetQuibStatus(7);  // the list is up
+  g_candDrm = &drm;
+  ImmSetImeEscape(AnswerReference);
+  Setting(412, 1);  // usage examples on
+  quibtest::CandBlock list;
+  list.Texts({u"狂卯", u"今日"});
+  list.selection = 1;
+  list.ext.pDrmIF = &drm;
+  Open(list);
+  Window()->CreateHomonymWnd(nullptr);
+  ASSERT_NE(nullptr, block_->pDrmWnd);
+  CUIDrmWnd* reference = block_->pDrmWnd;
+  reference->UICmnt_CheckData();
+  EXPECT_EQ(u"today's entry", std::u16string(reinterpret_cast<const char16_t*>(reference->UICmnt_GetCommentString(0, 0))));
+  ImmSetImeEscape(nullptr);
+  g_candDrm = nullptr;
+}
+
 TEST_F(CandInputTest, TheSortMenuHasEachFirstCharacterOnceWithItsFirstCandidate) {
   quibtest::CandBlock list;
   list.Texts({u"芋虫", u"𠮷野家", u"芋", u"犬"});
