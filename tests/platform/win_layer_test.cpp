@@ -736,9 +736,33 @@ TEST_F(WindowLayer, TextExtentsOfTheFixedGothicFace) {
   GetTextMetricsW(dc, &tm);
   EXPECT_EQ(size.cy, tm.tmHeight);
   EXPECT_EQ(8, tm.tmAveCharWidth);
+
+  // A vertical font drawn and measured in between changes none of the
+  // horizontal font's measures.
+  LOGFONTW vlf = lf;
+  memcpy(vlf.lfFaceName, u"@ＭＳ ゴシック", 8 * sizeof(WCHAR));
+  vlf.lfEscapement = vlf.lfOrientation = 2700;
+  HFONT vertical = CreateFontIndirectW(&vlf);
+  SelectObject(dc, vertical);
+  SIZE down{};
+  ASSERT_TRUE(GetTextExtentPoint32W(dc, u"漢字かなABC", 7, &down));
+  TextOutW(dc, 100, 0, u"漢字", 2);
+  TEXTMETRICW vtm;
+  GetTextMetricsW(dc, &vtm);
+  SelectObject(dc, font);
+  SIZE again{};
+  ASSERT_TRUE(GetTextExtentPoint32W(dc, u"漢字かなABC", 7, &again));
+  TEXTMETRICW tmAgain;
+  GetTextMetricsW(dc, &tmAgain);
+  EXPECT_EQ(4 * 16 + 3 * 8, again.cx);
+  EXPECT_EQ(size.cy, again.cy);
+  EXPECT_EQ(tm.tmHeight, tmAgain.tmHeight);
+  EXPECT_EQ(tm.tmAscent, tmAgain.tmAscent);
+  EXPECT_EQ(tm.tmAscent, vtm.tmAscent) << "a face keeps its metrics upright or turned";
   SelectObject(dc, old);
   ReleaseDC(h, dc);
   EXPECT_TRUE(DeleteObject(font));
+  EXPECT_TRUE(DeleteObject(vertical));
   DestroyWindow(h);
 }
 

@@ -49,11 +49,15 @@ std::u16string FaceOf(const LOGFONTW& lf) {
   return face;
 }
 
-PangoContext* Context() {
+// The text contexts: one for horizontal text and one for vertical text
+// (east gravity), so that laying out vertical text never leaves its
+// gravity behind for the measures of a horizontal font.
+PangoContext* Context(bool vertical = false) {
   static PangoFontMap* map = nullptr;
-  static PangoContext* context = nullptr;
+  static PangoContext* contexts[2] = {nullptr, nullptr};
+  PangoContext*& context = contexts[vertical ? 1 : 0];
   if (!context) {
-    map = pango_cairo_font_map_new();
+    if (!map) map = pango_cairo_font_map_new();
     context = pango_font_map_create_context(map);
     // Greyscale antialiasing and whole-pixel metrics: the same picture on
     // any display and off screen.
@@ -66,6 +70,7 @@ PangoContext* Context() {
     pango_cairo_context_set_resolution(context, 96);
     pango_context_set_language(context, pango_language_from_string("ja"));
     pango_context_set_round_glyph_positions(context, TRUE);
+    pango_context_set_base_gravity(context, vertical ? PANGO_GRAVITY_EAST : PANGO_GRAVITY_SOUTH);
   }
   return context;
 }
@@ -178,9 +183,7 @@ std::u16string Widen(DC* dc, LPCSTR text, int count, std::vector<int>* unitOfByt
 }
 
 PangoLayout* Layout(const Font& f, const std::u16string& text) {
-  PangoContext* ctx = Context();
-  pango_context_set_base_gravity(ctx, f.vertical ? PANGO_GRAVITY_EAST : PANGO_GRAVITY_SOUTH);
-  PangoLayout* layout = pango_layout_new(ctx);
+  PangoLayout* layout = pango_layout_new(Context(f.vertical));
   pango_layout_set_font_description(layout, f.desc);
   std::string utf8 = Utf8(text);
   pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
