@@ -25,6 +25,12 @@ constexpr int kRowSlack = 12;
 constexpr int kRowInset = 6;
 constexpr int kTitleGap = 5;
 
+// A letter or digit of a Latin word, which a row does not cut.
+bool LatinWordUnit(WCHAR c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'' ||
+         (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
 }  // namespace
 
 int DrmNeedsCR(const WCHAR* text, size_t index, size_t length, int noNext) {
@@ -117,6 +123,13 @@ bool CDrmPageLayout::Pass(const Page& page, bool first, const std::u16string& ti
           ++count;
         }
         if (from + count < end) {
+          // An English word goes whole to the next row ("recent|ly" read
+          // as two words), unless it alone fills the row.
+          if (LatinWordUnit(text[from + count - 1]) && LatinWordUnit(text[from + count])) {
+            size_t k = count;
+            while (k > 1 && LatinWordUnit(text[from + k - 1])) --k;
+            if (!LatinWordUnit(text[from + k - 1])) count = k;
+          }
           while (count > 1 && DrmNeedsCR(text.data(), from + count - 1, end, 0)) --count;
         }
         const Extent row = measure(i, from, count);

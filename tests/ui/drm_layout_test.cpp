@@ -201,6 +201,30 @@ TEST(DrmLayoutTest, RowsStandBelowTheTitleAtTheirIndent) {
   EXPECT_FALSE(layout.ScrollBarShown());
 }
 
+// Eight characters a row: an English word is not cut between rows but
+// goes whole to the next one; a word longer than a row is cut; Japanese
+// text is cut anywhere.
+TEST(DrmLayoutTest, RowsKeepEnglishWordsWhole) {
+  CDrmPageLayout::Page page;
+  page.alongEdge = 100;
+  page.acrossView = 400;
+  const struct {
+    std::u16string line;
+    std::vector<std::u16string> rows;
+  } cases[] = {
+      {u"ab cdefgh ij", {u"ab ", u"cdefgh ", u"ij"}},
+      {u"(n) today; recently", {u"(n) ", u"today; ", u"recently"}},
+      {u"abcdefghijk", {u"abcdefgh", u"ijk"}},
+      {u"あいうえおかきくけこ", {u"あいうえおかきく", u"けこ"}},
+  };
+  for (const auto& c : cases) {
+    CDrmPageLayout layout;
+    const std::vector<std::u16string> lines = {c.line};
+    Lay(layout, page, lines);
+    EXPECT_EQ(c.rows, Rows(layout, lines)) << std::string(c.line.begin(), c.line.end());
+  }
+}
+
 TEST(DrmLayoutTest, ALongRecordShowsTheScrollBarAndNarrowsTheRows) {
   CDrmPageLayout::Page page;
   page.alongEdge = 100;
