@@ -21,7 +21,14 @@
 //                             the box of the pixels in that box that differ
 //                             from the same pixels of BASE.png: "changed L T
 //                             R B", or "changed none"
+//   png_probe FILE BASE.png windows
+//                             of the pixels of FILE other than its desktop
+//                             colour (the bottom-right pixel), how many
+//                             differ from BASE.png: "differing N of M"
+//   png_probe --grab FILE     writes the X screen (the root window of
+//                             DISPLAY) to FILE
 #include <cairo.h>
+#include <gdk/gdk.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -52,12 +59,72 @@ struct Box {
 
 }  // namespace
 
+// The X screen as a PNG file.
+int Grab(const char* file) {
+  if (!gdk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "png_probe: no display\n");
+    return 1;
+  }
+  GdkWindow* root = gdk_get_default_root_window();
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+  const bool saved = pixbuf && gdk_pixbuf_save(pixbuf, file, "png", nullptr, nullptr);
+  if (pixbuf) g_object_unref(pixbuf);
+  if (!saved) std::fprintf(stderr, "png_probe: cannot write %s\n", file);
+  return saved ? 0 : 1;
+}
+
+cairo_surface_t* Read(const char* file) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(file);
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) return s;
+  std::fprintf(stderr, "png_probe: cannot read %s\n", file);
+  cairo_surface_destroy(s);
+  return nullptr;
+}
+
+uint32_t Pixel(cairo_surface_t* s, int x, int y) {
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  return *reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(s) + 4 * x) &
+         0xFFFFFF;
+}
+
+// How many pixels of the windows in `file` differ in `base`.
+int Windows(const char* file, const char* baseFile) {
+  cairo_surface_t* s = Read(file);
+  cairo_surface_t* base = Read(baseFile);
+  auto done = [&](int status) {
+    if (s) cairo_surface_destroy(s);
+    if (base) cairo_surface_destroy(base);
+    return status;
+  };
+  if (!s || !base) return done(1);
+  const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
+  if (cairo_image_surface_get_width(base) != width || cairo_image_surface_get_height(base) != height) {
+    std::fprintf(stderr, "png_probe: %s and %s differ in size\n", file, baseFile);
+    return done(1);
+  }
+  const uint32_t desktop = Pixel(s, width - 1, height - 1);
+  long windows = 0, differing = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = Pixel(s, x, y);
+      if (p == desktop) continue;
+      ++windows;
+      if (Pixel(base, x, y) != p) ++differing;
+    }
+  }
+  std::printf("differing %ld of %ld\n", differing, windows);
+  return done(0);
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--grab") return Grab(argv[2]);
+  if (argc == 4 && std::string(argv[3]) == "windows") return Windows(argv[1], argv[2]);
   const bool rows = argc == 7 && std::string(argv[6]) == "rows";
   const bool columns = argc == 7 && std::string(argv[6]) == "columns";
   const bool against = argc == 7 && !rows && !columns;
   if (argc != 2 && argc != 6 && argc != 7) {
-    std::fprintf(stderr, "usage: png_probe FILE [LEFT TOP RIGHT BOTTOM [rows | columns | BASE.png]]\n");
+    std::fprintf(stderr, "usage: png_probe FILE [LEFT TOP RIGHT BOTTOM [rows | columns | BASE.png]] | FILE BASE.png windows | --grab FILE\n");
     return 2;
   }
   cairo_surface_t* s = cairo_image_surface_create_from_png(argv[1]);

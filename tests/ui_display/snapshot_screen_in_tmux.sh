@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The editor's --snapshot picture against the X screen: `quib type
+# --windows` runs in a tmux pane under a virtual X server; with the
+# composition, the candidate list beside its association hint and the
+# reference window up (and again with the list alone), the screen read from
+# the server shows the windows of the snapshot pixel for pixel: at most
+# 0.5 % of the snapshot's window pixels may differ (the server's copy of a
+# window repainted between the two reads).
+#   snapshot_screen_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
+. "$(dirname "$0")/editor_in_tmux.sh" "$@"
+
+# Waits until two snapshots in a row are the same, then reads the screen
+# and compares: same NAME.
+same() {
+  local name=$1 previous= now
+  for _ in $(seq 60); do
+    sleep 0.25
+    now=$(md5sum <"$snapshot" 2>/dev/null)
+    [ -n "$now" ] && [ "$now" = "$previous" ] && break
+    previous=$now
+  done
+  cp "$snapshot" "$prefix-$name.png"
+  "$probe" --grab "$prefix-$name-screen.png" || fail "the screen is read"
+  read -r _ differing _ windows <<<"$("$probe" "$prefix-$name.png" "$prefix-$name-screen.png" windows)"
+  [ -n "$windows" ] && [ "$windows" -gt 1000 ] || fail "windows in the $name snapshot ($windows pixels)"
+  [ $((differing * 200)) -le "$windows" ] ||
+    fail "the $name snapshot and the screen: $differing of $windows window pixels differ"
+}
+
+start_editor
+tmux send-keys -t t -l kyouhaiitenkidesune
+expect '^composition: きょうはいいてんきですね$' "the sentence as the composition"
+tmux send-keys -t t ' '
+expect '^composition: [^き]' "the convert key converts"
+tmux send-keys -t t ' '
+expect '^>  2 ' "the second convert key opens the list"
+sleep 1
+same list
+tmux send-keys -t t Up
+expect '^>  1 今日' "Up selects 今日"
+sleep 2
+same reference
+echo ok
