@@ -124,11 +124,17 @@ bool CDrmPageLayout::Pass(const Page& page, bool first, const std::u16string& ti
         }
         if (from + count < end) {
           // An English word goes whole to the next row ("recent|ly" read
-          // as two words), unless it alone fills the row.
+          // as two words), when a row can hold it.
           if (LatinWordUnit(text[from + count - 1]) && LatinWordUnit(text[from + count])) {
             size_t k = count;
             while (k > 1 && LatinWordUnit(text[from + k - 1])) --k;
-            if (!LatinWordUnit(text[from + k - 1])) count = k;
+            size_t wordEnd = from + count;
+            while (wordEnd < end && LatinWordUnit(text[wordEnd])) ++wordEnd;
+            const size_t word = wordEnd - (from + k);
+            if (!LatinWordUnit(text[from + k - 1]) &&
+                in + measure(i, from + k, word).along + start + kRowSlack <= edge) {
+              count = k;
+            }
           }
           while (count > 1 && DrmNeedsCR(text.data(), from + count - 1, end, 0)) --count;
         }

@@ -202,8 +202,8 @@ TEST(DrmLayoutTest, RowsStandBelowTheTitleAtTheirIndent) {
 }
 
 // Eight characters a row: an English word is not cut between rows but
-// goes whole to the next one; a word longer than a row is cut; Japanese
-// text is cut anywhere.
+// goes whole to the next one; a word longer than a row is cut where the
+// row ends; Japanese text is cut anywhere.
 TEST(DrmLayoutTest, RowsKeepEnglishWordsWhole) {
   CDrmPageLayout::Page page;
   page.alongEdge = 100;
@@ -215,6 +215,7 @@ TEST(DrmLayoutTest, RowsKeepEnglishWordsWhole) {
       {u"ab cdefgh ij", {u"ab ", u"cdefgh ", u"ij"}},
       {u"(n) today; recently", {u"(n) ", u"today; ", u"recently"}},
       {u"abcdefghijk", {u"abcdefgh", u"ijk"}},
+      {u"ab cdefghijkl", {u"ab cdefg", u"hijkl"}},
       {u"あいうえおかきくけこ", {u"あいうえおかきく", u"けこ"}},
   };
   for (const auto& c : cases) {

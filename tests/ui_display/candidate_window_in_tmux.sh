@@ -112,9 +112,12 @@ menu_shown() {
   local box
   box=$(ink "$1" 0 "$cb" 1024 "$status_top")
   [ -n "$box" ] && [ "$box" != none ] || return 1
-  read -r ml _ mr mb <<<"$box"
-  # The menu's top, read along its right edge: the association tip may
-  # stand beside the list, above the menu.
+  read -r _ _ _ mb <<<"$box"
+  # The menu's sides, read along its bottom rows, and its top, read along
+  # its right edge: the association tip may stand under the list, over
+  # the menu's first rows' left.
+  read -r ml _ mr _ <<<"$(ink "$1" 0 $((mb - 4)) 1024 "$mb")"
+  [ -n "$mr" ] && [ "$mr" != none ] || return 1
   read -r _ mt _ <<<"$(ink "$1" $((mr - 3)) "$bottom" "$mr" "$status_top")"
   [ -n "$mt" ]
 }
