@@ -66,3 +66,37 @@ start_editor() {
   expect '^mode: ' "the editor starts"
   picture start status_shown || fail "the status window shows as the editor starts"
 }
+# A user dictionary in a users' folder of the script's own (the editor
+# opens it): user_dictionary sets $user and the editor's arguments.
+user_dictionary() {
+  words=$(mktemp -d)
+  trap 'tmux kill-server 2>/dev/null; rm -rf "$words"' EXIT
+  export XDG_DATA_HOME=$words
+  mkdir -p "$words/quibx3/users"
+  user=$words/quibx3/users/user.dic
+  editor_args="--user '$user'"
+}
+# The list and what stands right of it (the reference window), in a
+# picture: the list is the tallest window below the composition, its
+# bottom rows give its left and right edges (cl, cr), its left column its
+# top (ct); the reference window's box is rl rt rr rb.
+list_and_beside() {
+  local box
+  box=$(ink "$1" 0 "$bottom" 1024 "$status_top")
+  [ -n "$box" ] && [ "$box" != none ] || return 1
+  read -r _ _ _ cb <<<"$box"
+  read -r cl _ cr _ <<<"$(ink "$1" 0 $((cb - 8)) 1024 "$cb")"
+  read -r _ ct _ _ <<<"$(ink "$1" "$cl" "$bottom" $((cl + 4)) "$cb")"
+  box=$(ink "$1" "$cr" "$bottom" 1024 "$status_top")
+  [ -n "$box" ] && [ "$box" != none ] || return 1
+  read -r rl rt rr rb <<<"$box"
+}
+# Types a sentence and the convert key twice: the list of its first clause.
+sentence_list() {
+  tmux send-keys -t t -l kyouhaiitenkidesune
+  expect '^composition: きょうはいいてんきですね$' "the sentence as the composition"
+  tmux send-keys -t t ' '
+  expect '^composition: [^き]' "the convert key converts"
+  tmux send-keys -t t ' '
+  expect '^>  2 ' "the second convert key opens the list"
+}

@@ -7,12 +7,7 @@
 #   row of a "not found" page).
 #   reference_first_show_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
 . "$(dirname "$0")/editor_in_tmux.sh" "$@"
-words=$(mktemp -d)
-trap 'tmux kill-server 2>/dev/null; rm -rf "$words"' EXIT
-export XDG_DATA_HOME=$words
-mkdir -p "$words/quibx3/users"
-user=$words/quibx3/users/user.dic
-editor_args="--user '$user'"
+user_dictionary
 "$quib" --config "$config" dic add きょう 狂卯 名詞 --user "$user" >/dev/null 2>&1 || fail "the user word is added"
 
 start_editor
@@ -27,18 +22,8 @@ expect '^   1 狂卯' "the user word first in the list"
 tmux send-keys -t t ' '
 expect '^>  3 今日' "the third convert key selects 今日"
 
-# The list is the tallest window below the composition; the reference
-# window is what stands right of it, from the first picture that shows it.
-opened() {
-  local box
-  box=$(ink "$1" 0 "$bottom" 1024 "$status_top")
-  [ -n "$box" ] && [ "$box" != none ] || return 1
-  read -r _ _ _ cb <<<"$box"
-  read -r cl _ cr _ <<<"$(ink "$1" 0 $((cb - 8)) 1024 "$cb")"
-  box=$(ink "$1" "$cr" "$bottom" 1024 "$status_top")
-  [ -n "$box" ] && [ "$box" != none ] || return 1
-  read -r rl rt rr rb <<<"$box"
-}
-picture reference opened || fail "a reference window opens beside the list"
+# The reference window stands right of the list from the first picture
+# that shows it.
+picture reference list_and_beside || fail "a reference window opens beside the list"
 [ $((rb - rt)) -gt 80 ] || fail "the entry of 今日 on the first show (window $rl $rt $rr $rb)"
 echo ok

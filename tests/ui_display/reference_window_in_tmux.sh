@@ -26,22 +26,9 @@ expect '^>  2 ' "the second convert key opens the list"
 tmux send-keys -t t Up
 expect '^>  1 今日' "Up selects 今日"
 
-# The list is the tallest window below the composition: its bottom rows
-# give its left and right edges, its left column its top; the reference
-# window is what stands right of it.
-beside() {
-  local box
-  box=$(ink "$1" 0 "$bottom" 1024 "$status_top")
-  [ -n "$box" ] && [ "$box" != none ] || return 1
-  read -r _ _ _ cb <<<"$box"
-  read -r cl _ cr _ <<<"$(ink "$1" 0 $((cb - 8)) 1024 "$cb")"
-  read -r _ ct _ _ <<<"$(ink "$1" "$cl" "$bottom" $((cl + 4)) "$cb")"
-  box=$(ink "$1" "$cr" "$bottom" 1024 "$status_top")
-  [ -n "$box" ] && [ "$box" != none ] || return 1
-  read -r rl rt rr rb <<<"$box"
-  # The entry is laid out: the window is taller than its caption.
-  [ $((rb - rt)) -gt 80 ]
-}
+# The reference window stands right of the list, with the entry laid out:
+# taller than its caption.
+beside() { list_and_beside "$1" && [ $((rb - rt)) -gt 80 ]; }
 picture reference beside || fail "a reference window opens beside the candidate window"
 [ "$rl" = "$cr" ] && [ "$rt" = "$ct" ] ||
   fail "the reference window at $rl,$rt on the list's top-right corner $cr,$ct"

@@ -28,12 +28,7 @@ same() {
 }
 
 start_editor
-tmux send-keys -t t -l kyouhaiitenkidesune
-expect '^composition: きょうはいいてんきですね$' "the sentence as the composition"
-tmux send-keys -t t ' '
-expect '^composition: [^き]' "the convert key converts"
-tmux send-keys -t t ' '
-expect '^>  2 ' "the second convert key opens the list"
+sentence_list
 sleep 1
 same list
 tmux send-keys -t t Up

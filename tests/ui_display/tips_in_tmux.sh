@@ -33,12 +33,7 @@ tmux send-keys -t t Escape
 tmux send-keys -t t Escape
 expect '^composition:$' "Escape cancels"
 
-tmux send-keys -t t -l kyouhaiitenkidesune
-expect '^composition: きょうはいいてんきですね$' "the sentence as the composition"
-tmux send-keys -t t ' '
-expect '^composition: [^き]' "the convert key converts"
-tmux send-keys -t t ' '
-expect '^>  2 ' "the second convert key opens the list"
+sentence_list
 # The list and the hint: the box below the composition grows once more
 # after the list shows, then shrinks back to the list when the hint goes.
 listed() { [ "$(below "$1")" != none ]; }

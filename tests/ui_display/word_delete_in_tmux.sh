@@ -9,12 +9,7 @@
 #   word_delete_in_tmux.sh QUIB CONFIG PNG_PROBE PREFIX
 . "$(dirname "$0")/editor_in_tmux.sh" "$@"
 # The user dictionary lies in the configured users' folder.
-words=$(mktemp -d)
-trap 'tmux kill-server 2>/dev/null; rm -rf "$words"' EXIT
-export XDG_DATA_HOME=$words
-mkdir -p "$words/quibx3/users"
-user=$words/quibx3/users/user.dic
-editor_args="--user '$user'"
+user_dictionary
 lookup() { "$quib" --config "$config" dic lookup くいぶ --user "$user" 2>/dev/null | grep -c 杭部; }
 "$quib" --config "$config" dic add くいぶ 杭部 名詞 --user "$user" >/dev/null 2>&1 || fail "the user word is added"
 [ "$(lookup)" -ge 1 ] || fail "the lookup finds the added word"
