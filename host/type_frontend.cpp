@@ -284,15 +284,19 @@ int Run(TypeTarget& target, int in, int out) {
   };
   // A menu the input method opens runs its own loop until it closes: the
   // keys typed meanwhile are its keys. The end of the input closes it and
-  // is left for this loop.
+  // is left for this loop. The windows' own input (the pointer, keys of the
+  // display, timers) goes on meanwhile: when the layer has work, the menu's
+  // loop is told so and runs it.
   target.KeysWhileWaiting([&](KeyPress* key) {
     for (;;) {
       size_t used = 0;
       TerminalInput what = DecodeTerminalKey(pending, inputEnded, key, &used);
       if (what == TerminalInput::kIncomplete && !inputEnded) {
-        pollfd p = {in, POLLIN, 0};
-        const int ready = poll(&p, 1, pending.empty() ? -1 : kSequenceWaitMs);
+        pollfd p[2] = {{in, POLLIN, 0}, {layer, POLLIN, 0}};
+        const nfds_t count = layer >= 0 && pending.empty() ? 2 : 1;
+        const int ready = poll(p, count, pending.empty() ? -1 : kSequenceWaitMs);
         if (ready < 0 && errno == EINTR) continue;
+        if (ready > 0 && p[0].revents == 0) return -1;  // the windows have work first
         if (ready > 0) {
           readMore();
           continue;
