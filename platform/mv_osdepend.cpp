@@ -20,9 +20,6 @@ namespace {
 struct Waitable {
   pthread_mutex_t lock;
   pthread_cond_t changed;
-  // Bumped under lock by every broadcast, so that a waiter polling without
-  // the lock sees that something changed.
-  std::atomic<unsigned> generation{0};
 
   Waitable() {
     pthread_mutex_init(&lock, nullptr);
@@ -40,10 +37,7 @@ struct Waitable {
   Waitable& operator=(const Waitable&) = delete;
 
   // Called with lock held.
-  void Broadcast() {
-    generation.fetch_add(1, std::memory_order_release);
-    pthread_cond_broadcast(&changed);
-  }
+  void Broadcast() { pthread_cond_broadcast(&changed); }
   void WakeAll() {
     pthread_mutex_lock(&lock);
     Broadcast();
@@ -133,39 +127,11 @@ timespec DeadlineAfter(DWORD timeout) {
 // Waits on w until ready() (called with w.lock held; it takes what it waits
 // for) answers true, the deadline passes (null: no deadline), or the calling
 // thread is asked to stop.
-// Before a waiter sleeps it polls for this long. The session and its
-// analysis thread hand a conversion back and forth many times in tens of
-// microseconds each; waking a sleeping thread on an idle processor costs
-// more than that, and made a sentence four times slower on an idle machine
-// than on a busy one.
-constexpr int64_t kPollNanos = 200 * 1000;
-
-// Polls w's generation without the lock (w.lock held on entry and on
-// return) until it moves or the poll time ends; true when it moved.
-bool PollForChange(Waitable* w) {
-  const unsigned seen = w->generation.load(std::memory_order_acquire);
-  pthread_mutex_unlock(&w->lock);
-  timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  bool moved = false;
-  for (unsigned i = 1;; ++i) {
-    if (w->generation.load(std::memory_order_acquire) != seen) {
-      moved = true;
-      break;
-    }
-    if ((i & 63) == 0) {
-      timespec now;
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      const int64_t spent = (now.tv_sec - start.tv_sec) * kNanosPerSecond + now.tv_nsec - start.tv_nsec;
-      if (spent >= kPollNanos) break;
-    }
-  }
-  pthread_mutex_lock(&w->lock);
-  // Re-read under the lock: a broadcast between the last poll and the lock
-  // counts, and none can come between this and the wait below.
-  return moved || w->generation.load(std::memory_order_acquire) != seen;
-}
-
+// The waiter sleeps on the condition from the first miss: it never polls.
+// A session and its analysis thread hand each typed character back and
+// forth, and a waiter that spun for the other side burnt the processor the
+// other side needed (on one core every hand-off spun its whole time) and,
+// after a pause, spun once more on each side for every character.
 template <typename Ready>
 DWORD WaitFor(Waitable* w, const timespec* deadline, Ready ready) {
   Thread* self = tSelf;
@@ -181,7 +147,6 @@ DWORD WaitFor(Waitable* w, const timespec* deadline, Ready ready) {
       rc = WAIT_OBJECT_0;
       break;
     }
-    if (PollForChange(w)) continue;
     if (!deadline) {
       pthread_cond_wait(&w->changed, &w->lock);
     } else if (pthread_cond_timedwait(&w->changed, &w->lock, deadline) == ETIMEDOUT) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <errno.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "platform/mv_osdepend.h"
 #include "platform/qbtime.h"
@@ -72,6 +75,60 @@ TEST(QbThreadTest, ThousandRequestsReachTheWorkerAndItStops) {
   QbSetEvent(w.request);
   EXPECT_EQ(0, QbCloseThread(thread));
   EXPECT_EQ(1000, w.passes) << "the stop request does no pass";
+}
+
+double ProcessCpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// `hand_offs` requests to the worker and waits for their passes, each after
+// `pause` of idle; the processor time the process spent on them, in ms.
+double HandOffCpuMs(int hand_offs, std::chrono::microseconds pause) {
+  Worker w;
+  void* thread = QbCreateThread(Worker::Main, &w);
+  EXPECT_NE(nullptr, thread);
+  const double start = ProcessCpuMs();
+  for (int i = 0; i < hand_offs; ++i) {
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    QbSetEvent(w.request);
+    EXPECT_EQ(WAIT_OBJECT_0, QbWaitForEvent(w.acknowledge, 10000));
+    EXPECT_EQ(WAIT_OBJECT_0, QbWaitForMutex(w.mutex, 10000));
+    QbReleaseMutex(w.mutex);
+  }
+  const double spent = ProcessCpuMs() - start;
+  QbWaitForMutex(w.mutex, 10000);
+  w.stop = true;
+  QbReleaseMutex(w.mutex);
+  QbSetEvent(w.request);
+  QbCloseThread(thread);
+  EXPECT_EQ(hand_offs, w.passes);
+  return spent;
+}
+
+// A waiter sleeps on its condition from the start: a hand-off costs the
+// processor the same after a pause as after a hand-off, and on one core the
+// thread it waits for gets the processor rather than a waiter spinning.
+// (Waiters that polled before sleeping spent 0.2 ms a wait after every
+// pause, and on one core every wait.)
+TEST(QbThreadTest, WaitersSpendNoProcessorTimeWaiting) {
+  const double paused = HandOffCpuMs(200, std::chrono::microseconds(2000));
+  EXPECT_LT(paused, 20.0) << "200 hand-offs after 2 ms of idle each";
+
+  cpu_set_t all, one;
+  ASSERT_EQ(0, pthread_getaffinity_np(pthread_self(), sizeof all, &all));
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(0, pthread_setaffinity_np(pthread_self(), sizeof one, &one));
+  const double pinned = HandOffCpuMs(1000, std::chrono::microseconds(0));
+  ASSERT_EQ(0, pthread_setaffinity_np(pthread_self(), sizeof all, &all));
+  EXPECT_LT(pinned, 150.0) << "1000 hand-offs back to back on one core";
 }
 
 // A signal given before the worker waits is kept (no lost wake-up), and a
