@@ -297,7 +297,15 @@ int CDicFile::DicOpen(int /*unused*/) {
     if (m_bLoaded) return 1;
     Close();
   }
-  if (!CheckDic() || !Open()) return 0;
+  // A handle parked at the end of the last command comes back without the
+  // checks of an open when nothing changed the file since.
+  int resumed = Resume();
+  if (resumed < 0) return 0;
+  if (resumed > 0 && !ResumedCleanly()) {
+    CQuibFile::Close();
+    resumed = 0;
+  }
+  if (resumed == 0 && (!CheckDic() || !Open())) return 0;
   HandVersionToRecord();
   // The open holds the file's lock now: tables loaded before another
   // writer's change are stale.

@@ -365,6 +365,10 @@ class CDicFile : public CQuibFile {
   // Reads the headers and tables of an open file.
   int LoadTables();
   // 1 when the open file's header holds the change count loaded.
+  // Whether a handle taken back from parking may be used as it is; the
+  // user dictionary says no while its journal may hold an unfinished
+  // change, which only a full open undoes.
+  virtual int ResumedCleanly() { return 1; }
   int IsChangeCountLoaded();
   // The learning areas of a user dictionary, read by LoadTables after
   // tables 1 and 2; a system dictionary has none.

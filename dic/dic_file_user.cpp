@@ -308,9 +308,25 @@ int CDicFileUser::SaveArea(int n, CDicData* table, const BYTE* image) {
   return Seek(m_DicHeader.GetTableOffset(n)) && Write(image, size);
 }
 
-int CDicFileUser::DicClose() {
-  if (!IsOpen()) return 1;
-  if (m_dwOpenMode != DIC_ACCESS_READWRITE) return CDicFile::DicClose();
+int CDicFileUser::DicClose() { return SaveAndEnd(false); }
+
+int CDicFileUser::DicSuspend() { return SaveAndEnd(true); }
+
+int CDicFileUser::ResumedCleanly() {
+  // A change cut off part-way moves the file's times, so that the resume
+  // does not take the handle back, unless the change fell within the clock
+  // tick of the write before it. Only a handle that may write looks at the
+  // journal for that case: it must not build on a half-made change. A
+  // reader cannot undo it either way, and the next full open does.
+  return (m_dwOpenMode & DIC_ACCESS_WRITE) == 0 || m_Journal.IsSurelyCold();
+}
+
+int CDicFileUser::SaveAndEnd(bool park) {
+  if (!IsOpen()) {
+    if (!park) DropParked();
+    return 1;
+  }
+  if (m_dwOpenMode != DIC_ACCESS_READWRITE) return park ? Park() : CDicFile::DicClose();
   if (!Resync()) return 0;
   // What a failure must give back: the flags of the areas written so far
   // (the journal puts their bytes back) and the table sizes in memory.
@@ -342,7 +358,7 @@ int CDicFileUser::DicClose() {
   if (ok && m_Journal.IsActive()) ok = CommitChange();
   if (ok) {
     m_Journal.Close();
-    return CDicFile::Close();
+    return park ? Park() : CDicFile::Close();
   }
 
   const DicError error = DicLastError();

@@ -91,6 +91,8 @@ class CDicFileUser : public CDicFile {
   // the file as it was and the handle open, and keeps the areas marked
   // changed.
   int DicClose() override;
+  // DicClose, but the handle is parked (CQuibFile::Park) instead of closed.
+  int DicSuspend();
   // The built-in user-dictionary title; the file is not read.
   int GetDicTitle(char* out) override;
   int IsSystemDic() override { return 0; }
@@ -171,6 +173,12 @@ class CDicFileUser : public CDicFile {
   const CRecoverBuf& GetRecoverBuf() const { return m_RecoverBuf; }
 
  protected:
+  // Not for writing while the journal beside the file may hold an
+  // unfinished change.
+  int ResumedCleanly() override;
+  // What DicClose and DicSuspend share: the areas and the header are saved,
+  // then the handle is closed, or parked when `park` is true.
+  int SaveAndEnd(bool park);
   // 1 when a learning area (table 3 to 6) may take 1024 bytes at its
   // offset: behind the headers, before the block area, clear of the other
   // tables.

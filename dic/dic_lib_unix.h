@@ -79,8 +79,30 @@ int dOpenFile(const char* path, DWORD access, DWORD share, HANDLE* handle, const
 int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* mng, NSIO_FLAG flag,
                 DWORD attributes);
 // Closes the handle and updates the list; 1 only when the handle was in the
-// list and the host closed it. A null handle answers 1 at once.
+// list and the host closed it (a parked handle is closed too, answering 0).
+// A null handle answers 1 at once.
 int dCloseFile(HANDLE handle, NSIO_MNG* mng);
+// Between two commands a file may stay open without holding it: parking a
+// listed handle gives up its lock and its place in the list (another
+// engine object or process may then open and write the file), keeping the
+// descriptor. `snapshot` is the file's status for the resume: taken now,
+// under the lock, unless it is already known (st_ino not 0: nothing was
+// written since the resume that took it). 0 when the handle is not listed
+// or its status cannot be had (the handle stays as it was).
+int dParkFile(HANDLE handle, struct stat* snapshot, NSIO_MNG* mng);
+// Takes a parked handle back for `access`, under the list's rule and the
+// lock as an open would, waiting up to a second for another process's
+// lock. 1 when `path` (absolute) still names the file of `snapshot` and
+// nothing changed it on disk (its status, as `snapshot` now); otherwise the
+// handle is closed and the answer is 0 (the caller opens the file afresh),
+// or -1 when another process held the lock all the while (as an open that
+// waited in vain, errno set).
+int dResumeFile(HANDLE handle, const char* path, DWORD access, struct stat* snapshot,
+                NSIO_MNG* mng, NSIO_FLAG flag);
+// 1 when no file is at `path` or an empty regular file is: a look at the
+// name alone (no open, no folder check), for a file whose mere presence
+// sends the caller the long way.
+int dIsAbsentOrEmpty(const char* path, NSIO_MNG* mng, NSIO_FLAG flag);
 // Reads exactly `length` bytes at the current position; a short read (the
 // end of the file first) is a failure.
 int dReadFile(HANDLE handle, void* buffer, DWORD length, NSIO_MNG* mng);

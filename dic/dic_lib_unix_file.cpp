@@ -222,9 +222,10 @@ namespace {
 // Outcomes of one attempt to open a file.
 enum class OpenAttempt { kOpened, kFailed, kLockedElsewhere };
 
-OpenAttempt TryOpen(const char* path, int mode, const CheckedFile& checked, const char* folder,
-                    NSIO_MNG* mng, HANDLE* handle) {
-  std::lock_guard<std::mutex> lock(g_listMutex);
+// Enters the open descriptor `fd` of `path` in the list and locks it for
+// `mode`, or answers why not; the descriptor stays open either way. Called
+// with g_listMutex held.
+OpenAttempt ListAndLock(const char* path, int mode, int fd, NSIO_MNG* mng) {
   DWORD kind = mode == kModeRead ? kKindRead : kKindWrite;
   PathEntry* entry = FindOrAppendPath(path, kind);
   if (entry == nullptr) return OpenAttempt::kFailed;
@@ -236,34 +237,82 @@ OpenAttempt TryOpen(const char* path, int mode, const CheckedFile& checked, cons
     entry->count = 0;
     entry->kind = kind;
   }
-  int fd = nsio::Open(mng, checked.flag, checked.name.c_str(), mode, 0);
-  if (fd == 0 || fd == -1) {
-    DropIfUnused(entry);
-    return OpenAttempt::kFailed;
-  }
-  if (!VerifyOpenedFile(fd, checked, folder, mode != kModeRead)) {
-    nsio::Close(mng, fd);
-    DropIfUnused(entry);
-    DenyAccess();
-    return OpenAttempt::kFailed;
-  }
   // Every handle holds its own lock, so the file stays locked against other
   // processes until the last handle of the path is closed.
   errno = 0;
   if (LockWholeFile(mng, fd, mode == kModeRead ? kLockShared : kLockExclusive) < 0) {
     // The host's descriptors are the process's own, and so is its errno.
     const bool elsewhere = errno == EAGAIN || errno == EACCES;
-    nsio::Close(mng, fd);
     DropIfUnused(entry);
     return elsewhere ? OpenAttempt::kLockedElsewhere : OpenAttempt::kFailed;
   }
   if (!AddHandle(entry, HandleOf(fd))) {
-    nsio::Close(mng, fd);
+    LockWholeFile(mng, fd, kLockRelease);
     DropIfUnused(entry);
     return OpenAttempt::kFailed;
   }
+  return OpenAttempt::kOpened;
+}
+
+OpenAttempt TryOpen(const char* path, int mode, const CheckedFile& checked, const char* folder,
+                    NSIO_MNG* mng, HANDLE* handle) {
+  std::lock_guard<std::mutex> lock(g_listMutex);
+  int fd = nsio::Open(mng, checked.flag, checked.name.c_str(), mode, 0);
+  if (fd == 0 || fd == -1) return OpenAttempt::kFailed;
+  if (!VerifyOpenedFile(fd, checked, folder, mode != kModeRead)) {
+    nsio::Close(mng, fd);
+    DenyAccess();
+    return OpenAttempt::kFailed;
+  }
+  const OpenAttempt attempt = ListAndLock(path, mode, fd, mng);
+  if (attempt != OpenAttempt::kOpened) {
+    const int error = errno;
+    nsio::Close(mng, fd);
+    errno = error;
+    return attempt;
+  }
   *handle = HandleOf(fd);
   return OpenAttempt::kOpened;
+}
+
+int ModeOf(DWORD access) {
+  return access == DIC_ACCESS_WRITE       ? kModeWrite
+         : access == DIC_ACCESS_READWRITE ? kModeReadWrite
+                                          : kModeRead;
+}
+
+// Takes the handle out of the list; false when it is not there. Called
+// with g_listMutex held.
+bool Unlist(HANDLE handle) {
+  for (PathEntry* e = g_pathHead; e != nullptr; e = e->next) {
+    if (e->count <= 0) continue;
+    for (HandleEntry** link = &e->handles; *link != nullptr; link = &(*link)->next) {
+      HandleEntry* h = *link;
+      if (h->handle != handle) continue;
+      *link = h->next;
+      free(h);
+      if (--e->count == 0) RemovePath(e);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether `path` still names the parked file, untouched since `parked`
+// was taken: same identity, size, times and permissions. Anything else
+// sends the caller through a full open.
+bool UnchangedSinceParked(const struct stat& parked, const char* path, NSIO_MNG* mng,
+                          NSIO_FLAG flag, struct stat* now) {
+  if (path[0] != '/' || nsio::LStat(mng, flag, path, now) != 0 || !S_ISREG(now->st_mode)) {
+    return false;
+  }
+  return now->st_dev == parked.st_dev && now->st_ino == parked.st_ino &&
+         now->st_size == parked.st_size && now->st_mode == parked.st_mode &&
+         SameTime(now->st_mtim, parked.st_mtim) && SameTime(now->st_ctim, parked.st_ctim);
 }
 
 }  // namespace
@@ -272,9 +321,7 @@ int dOpenFile(const char* path, DWORD access, DWORD /*share*/, HANDLE* handle, c
               NSIO_MNG* mng, NSIO_FLAG flag) {
   if (handle != nullptr) *handle = INVALID_HANDLE_VALUE;
   if (path == nullptr || handle == nullptr) return DenyAccess();
-  int mode = access == DIC_ACCESS_WRITE       ? kModeWrite
-             : access == DIC_ACCESS_READWRITE ? kModeReadWrite
-                                              : kModeRead;
+  int mode = ModeOf(access);
   mode_t need = mode == kModeRead    ? kOwnerRead
                 : mode == kModeWrite ? kOwnerWrite
                                      : (kOwnerRead | kOwnerWrite);
@@ -360,27 +407,65 @@ int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* 
 int dCloseFile(HANDLE handle, NSIO_MNG* mng) {
   if (handle == nullptr) return 1;
   std::lock_guard<std::mutex> lock(g_listMutex);
-  bool found = false;
-  for (PathEntry* e = g_pathHead; e != nullptr && !found; e = e->next) {
-    if (e->count <= 0) continue;
-    for (HandleEntry** link = &e->handles; *link != nullptr; link = &(*link)->next) {
-      HandleEntry* h = *link;
-      if (h->handle != handle) continue;
-      *link = h->next;
-      free(h);
-      found = true;
-      if (--e->count == 0) {
-        RemovePath(e);
-        e = nullptr;
-      }
-      break;
-    }
-    if (e == nullptr) break;
-  }
+  const bool found = Unlist(handle);
   // Closed through the host whether or not it was listed; the close also
   // releases the lock of this handle.
   int closed = dIsValidHandle(handle) ? nsio::Close(mng, FdOf(handle)) : -1;
   return found && closed == 0 ? 1 : 0;
+}
+
+int dParkFile(HANDLE handle, struct stat* snapshot, NSIO_MNG* mng) {
+  if (!dIsValidHandle(handle)) return 0;
+  std::lock_guard<std::mutex> lock(g_listMutex);
+  // The status is taken while the lock is still held: a change another
+  // writer makes after the release shows at the resume.
+  if ((snapshot->st_ino == 0 && fstat(FdOf(handle), snapshot) != 0) || !Unlist(handle)) return 0;
+  LockWholeFile(mng, FdOf(handle), kLockRelease);
+  return 1;
+}
+
+int dResumeFile(HANDLE handle, const char* path, DWORD access, struct stat* snapshot,
+                NSIO_MNG* mng, NSIO_FLAG flag) {
+  if (!dIsValidHandle(handle) || path == nullptr) return 0;
+  const int mode = ModeOf(access);
+  const int fd = FdOf(handle);
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(g_listMutex);
+      const OpenAttempt attempt = ListAndLock(path, mode, fd, mng);
+      if (attempt == OpenAttempt::kOpened) {
+        // Checked under the lock, so that no writer of the engine changes
+        // the file between the check and the command.
+        struct stat now;
+        if (UnchangedSinceParked(*snapshot, path, mng, flag, &now)) {
+          *snapshot = now;
+          return 1;
+        }
+        Unlist(handle);
+        nsio::Close(mng, fd);
+        return 0;
+      }
+      if (attempt != OpenAttempt::kLockedElsewhere ||
+          std::chrono::steady_clock::now() >= deadline) {
+        const int error = errno;
+        nsio::Close(mng, fd);
+        errno = error;
+        return attempt == OpenAttempt::kLockedElsewhere ? -1 : 0;
+      }
+    }
+    // Another process's command holds the file; the handle stays parked
+    // meanwhile.
+    std::this_thread::sleep_for(kLockPoll);
+  }
+}
+
+int dIsAbsentOrEmpty(const char* path, NSIO_MNG* mng, NSIO_FLAG flag) {
+  if (path == nullptr) return 0;
+  struct stat st;
+  errno = 0;
+  if (nsio::LStat(mng, flag, path, &st) != 0) return errno == ENOENT ? 1 : 0;
+  return S_ISREG(st.st_mode) && st.st_size == 0 ? 1 : 0;
 }
 
 int dReadFile(HANDLE handle, void* buffer, DWORD length, NSIO_MNG* mng) {

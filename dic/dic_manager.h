@@ -93,9 +93,9 @@ class CDicManager {
   // ===== State, sets, properties and modes (dic_manager.cpp) ===============
 
   // Around every command of the engine object: the sets' user dictionaries
-  // that the end of the last command closed are opened again, and the end
-  // of this one closes them (CDicSet::SuspendUserDic), so that no lock is
-  // held between commands. A set that a utility handle holds open stays as
+  // that the end of the last command parked are taken back, and the end of
+  // this one parks them (CDicSet::SuspendUserDic), so that no lock is held
+  // between commands. A set that a utility handle holds open stays as
   // its holder left it.
   void BeginCommand();
   void EndCommand();

@@ -314,8 +314,10 @@ int CDicSet::SuspendUserDic() {
   const DWORD mode = user->GetOpenMode();
   StoreExcCancel();
   // A close that cannot save keeps the file open and what it still has to
-  // save; the next end of a command tries again.
-  if (!user->DicClose()) return 0;
+  // save; the next end of a command tries again. The handle is parked, so
+  // that the next command takes it back without opening the file again
+  // unless another writer changed it meanwhile.
+  if (!user->DicSuspend()) return 0;
   m_bUserSuspended = 1;
   m_dwSuspendedMode = mode;
   return 1;

@@ -122,9 +122,10 @@ class CDicSet {
   int CloseLite();
   // Between two commands the set holds no lock on its user dictionary, so
   // that another engine object or process may write it: the end of a
-  // command closes an open user dictionary (saving what it keeps in
-  // memory, as a close does) and the next command opens it again in the
-  // same mode, reading it again when another writer changed it meanwhile.
+  // command saves what an open user dictionary keeps in memory, as a close
+  // does, and parks its handle (CQuibFile::Park); the next command takes it
+  // back in the same mode, opening the file afresh when it changed on disk
+  // and reading it again when another writer changed it meanwhile.
   // Suspending fails (and the file stays open) when the save fails.
   int SuspendUserDic();
   int ResumeUserDic();

@@ -36,6 +36,7 @@ CQuibFile::CQuibFile(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
 
 CQuibFile::~CQuibFile() {
   if (m_hFile != INVALID_HANDLE_VALUE) dCloseFile(m_hFile, m_pMng);
+  DropParked();
   free(m_pszSubFolder);
   free(m_pszFolder);
 }
@@ -46,8 +47,38 @@ int CQuibFile::OsFailure() {
   return 0;
 }
 
+void CQuibFile::DropParked() {
+  if (m_hParked == INVALID_HANDLE_VALUE) return;
+  dCloseFile(m_hParked, m_pMng);
+  m_hParked = INVALID_HANDLE_VALUE;
+}
+
+int CQuibFile::Park() {
+  if (m_hFile == INVALID_HANDLE_VALUE) return 1;
+  if (!dParkFile(m_hFile, &m_ParkedStat, m_pMng)) return Close();
+  DropParked();
+  m_hParked = m_hFile;
+  m_hFile = INVALID_HANDLE_VALUE;
+  return 1;
+}
+
+int CQuibFile::Resume() {
+  if (m_hParked == INVALID_HANDLE_VALUE || m_hFile != INVALID_HANDLE_VALUE) return 0;
+  const HANDLE handle = m_hParked;
+  m_hParked = INVALID_HANDLE_VALUE;
+  const int resumed =
+      dResumeFile(handle, AsPath(m_szFileName), m_dwOpenMode, &m_ParkedStat, m_pMng, m_Flag);
+  if (resumed < 0) {
+    OsFailure();
+    return -1;
+  }
+  if (resumed > 0) m_hFile = handle;
+  return resumed;
+}
+
 int CQuibFile::SetFileName(const unsigned char* path) {
   size_t length = path != nullptr ? strlen(AsPath(path)) : 0;
+  if (strcmp(AsPath(m_szFileName), path != nullptr ? AsPath(path) : "") != 0) DropParked();
   if (length >= kDicFileNameSize) {
     m_szFileName[0] = 0;
     dSetLastError(DICERR_BAD_ARGUMENT);
@@ -62,7 +93,10 @@ int CQuibFile::SetFileName(const unsigned char* path) {
 const unsigned char* CQuibFile::GetFileName() { return m_szFileName; }
 
 int CQuibFile::SetOpenMode(DWORD mode) {
-  if (m_hFile != INVALID_HANDLE_VALUE && mode != m_dwOpenMode) Close();
+  if (mode != m_dwOpenMode) {
+    if (m_hFile != INVALID_HANDLE_VALUE) Close();
+    DropParked();
+  }
   m_dwOpenMode = mode;
   return 1;
 }
@@ -88,6 +122,8 @@ int CQuibFile::Open() {
     dSetLastError(DICERR_ALREADY_OPEN);
     return 0;
   }
+  DropParked();
+  m_ParkedStat.st_ino = 0;
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (!dOpenFile(AsPath(m_szFileName), m_dwOpenMode, 0, &handle, m_szPrefix, m_pMng, m_Flag)) {
     return OsFailure();
@@ -107,6 +143,8 @@ int CQuibFile::Create() {
     dSetLastError(DICERR_ALREADY_OPEN);
     return 0;
   }
+  DropParked();
+  m_ParkedStat.st_ino = 0;
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (!dCreateFile(AsPath(m_szFileName), &handle, m_szPrefix, m_pMng, m_Flag, 0)) {
     return OsFailure();
@@ -140,6 +178,7 @@ int CQuibFile::SeekToEnd() {
 
 int CQuibFile::SetLength(DWORD length) {
   if (!Seek(length)) return 0;
+  m_ParkedStat.st_ino = 0;
   if (!dSetEndOfFile(m_hFile, length, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -167,6 +206,7 @@ int CQuibFile::Read(void* buffer, DWORD size) {
 
 int CQuibFile::Write(const void* buffer, DWORD size) {
   if (size == 0) return 0;
+  m_ParkedStat.st_ino = 0;
   if (!dWriteFile(m_hFile, buffer, size, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -193,6 +233,7 @@ int CQuibFile::Unlock(DWORD offset, DWORD length) {
 int CQuibFile::Flush() { return dFlushFileBuf(m_hFile, m_pMng); }
 
 int CQuibFile::Close() {
+  DropParked();
   if (m_hFile == INVALID_HANDLE_VALUE) return 1;
   if (!dCloseFile(m_hFile, m_pMng)) {
     dSetLastError(dConvertErrorCode());

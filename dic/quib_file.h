@@ -30,17 +30,19 @@ class CQuibFile {
   // The open mode stays unset (0, which opens for reading) until the caller
   // sets it; every caller does before the first Open().
   CQuibFile(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version);
-  // Closes an open handle (failure ignored) and frees the folder names.
+  // Closes an open or parked handle (failure ignored) and frees the folder
+  // names.
   virtual ~CQuibFile();
   CQuibFile(const CQuibFile&) = delete;
   CQuibFile& operator=(const CQuibFile&) = delete;
 
   // Stores the path and refreshes the version from the file. An open handle
-  // is kept. A path that does not fit the name (263 bytes) leaves the name
-  // empty and answers 0 with last error 1, so no other file is ever named.
+  // is kept; a parked one is closed when the name changes. A path that does
+  // not fit the name (263 bytes) leaves the name empty and answers 0 with
+  // last error 1, so no other file is ever named.
   virtual int SetFileName(const unsigned char* path);
   virtual const unsigned char* GetFileName();
-  // Closes an open handle first when the mode differs; 1.
+  // Closes an open or parked handle first when the mode differs; 1.
   virtual int SetOpenMode(DWORD mode);
   virtual int SetShareMode(DWORD mode);
   // Hands back in `out` (when not null) what the previous call recorded,
@@ -66,8 +68,25 @@ class CQuibFile {
   virtual int Lock(DWORD offset, DWORD length);
   virtual int Unlock(DWORD offset, DWORD length);
   virtual int Flush();
-  // 1 when nothing is open; a failed close keeps the handle.
+  // 1 when nothing is open; a failed close keeps the handle. A parked
+  // handle is closed as well.
   virtual int Close();
+  // Between two commands the open handle may be parked (dParkFile): it
+  // stays open, but holds no lock and no place in the OS layer's list, so
+  // that another engine object or process may write the file meanwhile.
+  // 1; a handle the layer cannot park is closed instead (Close's answer).
+  int Park();
+  // Takes the parked handle back in the open mode: 1 when it is open again
+  // and nothing changed the file on disk since it was parked; 0 when there
+  // was none, or the file changed or cannot be had that way (the handle is
+  // gone: the caller opens afresh); -1, with the last error of a failed
+  // open, when another process held the lock for the whole wait.
+  int Resume();
+  bool IsParked() const { return m_hParked != INVALID_HANDLE_VALUE; }
+  // 1 when no file has the name, or an empty one does (dIsAbsentOrEmpty).
+  int IsAbsentOrEmpty() {
+    return dIsAbsentOrEmpty(reinterpret_cast<const char*>(m_szFileName), m_pMng, m_Flag);
+  }
   virtual int SetFolderName(const unsigned char* folder, const unsigned char* subfolder);
   // The file name is already the full path: nothing to do.
   virtual int MakeFullPath();
@@ -89,8 +108,14 @@ class CQuibFile {
   // Turns a failure of the OS layer on the file name into the last error:
   // 1 when the name lies outside the allowed folders, else 0.
   int OsFailure();
+  // Closes a parked handle, if any.
+  void DropParked();
 
   HANDLE m_hFile;  // INVALID_HANDLE_VALUE while closed
+  HANDLE m_hParked = INVALID_HANDLE_VALUE;  // a parked handle (m_hFile closed)
+  // The file's status at the last resume, or st_ino 0 once the handle
+  // wrote (the park then takes it afresh).
+  struct stat m_ParkedStat = {};
   unsigned char m_szFileName[kDicFileNameSize];
   tagFILEINFO m_FileInfo;         // what the last GetFileInfo found
   DWORD m_dwOpenMode;             // DIC_ACCESS_*

@@ -201,6 +201,15 @@ int CUserDicJournal::IsHot() {
   return result;
 }
 
+int CUserDicJournal::IsSurelyCold() {
+  if (m_File.GetFileName()[0] == 0) return 1;
+  if (m_File.IsOpen()) return m_bActive ? 0 : 1;
+  DWORD error = dGetLastError();
+  int cold = m_File.IsAbsentOrEmpty();
+  dSetLastError(error);
+  return cold;
+}
+
 int CUserDicJournal::Rollback(CQuibFile& dic) {
   // The journal is read back through a handle of its own (the one of a
   // change is made for writing only).

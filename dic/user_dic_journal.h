@@ -68,6 +68,9 @@ class CUserDicJournal {
   // 1 when the journal beside the dictionary protects a change that did not
   // finish, 0 when not, -1 when it cannot be read.
   int IsHot();
+  // 1 when the journal surely protects nothing (none beside the dictionary,
+  // or an empty one), without reading it; 0 when only IsHot can tell.
+  int IsSurelyCold();
   // Closes the journal's handle. A change still running stays recorded in
   // the journal.
   void Close();

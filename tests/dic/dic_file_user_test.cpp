@@ -341,6 +341,65 @@ TEST_F(UserDicTest, AnOpenReadsTheFileAgainAfterAnotherWritersChange) {
   for (TestWord* w : {&mine, &theirs, &later}) EXPECT_NE(nullptr, Find(*back, *w)) << w->yomi;
 }
 
+// A user dictionary that its set parks between two commands.
+class ParkedUser : public CDicFileUser {
+ public:
+  using CDicFileUser::CDicFileUser;
+  // The file's status now stands for the one at the park, as when another
+  // writer's change fell within the tick of the file clock of the write
+  // before it (same times, same size).
+  void TakeStatusOfNow(const std::string& path) {
+    ASSERT_EQ(0, lstat(path.c_str(), &m_ParkedStat));
+  }
+  // Whether the last DicOpen went through the checks of a full open, which
+  // record the file's information.
+  void ForgetFileInfo() { m_FileInfo.dwRecorded = 0; }
+  bool FullyOpened() const { return m_FileInfo.dwRecorded == 1; }
+};
+
+TEST_F(UserDicTest, AParkedUserDictionaryComesBackAsItIsOrReadsAnotherWritersChange) {
+  CreateUser();
+  TestWord theirs{"\xB1\xB2", u"\u85CD", 1}, later{"\xB1\xB3", u"\u9B8E", 1};
+  ParkedUser first(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, first.SetFileName(B(Path("user.dic"))));
+  ASSERT_EQ(1, first.SetOpenMode(DIC_ACCESS_READ));
+  ASSERT_EQ(1, first.DicOpen(0));
+  ASSERT_EQ(1, first.DicSuspend());
+  EXPECT_TRUE(first.IsParked());
+  EXPECT_FALSE(first.IsOpen());
+  first.ForgetFileInfo();
+  ASSERT_EQ(1, first.DicOpen(0));
+  EXPECT_FALSE(first.FullyOpened()) << "nothing changed: the parked handle came back";
+
+  ASSERT_EQ(1, first.DicSuspend());
+  {
+    auto second = OpenUser();
+    ASSERT_EQ(1, Register(*second, theirs));
+    ASSERT_EQ(1, second->DicClose());
+  }
+  first.TakeStatusOfNow(Path("user.dic"));
+  ASSERT_EQ(1, first.DicOpen(0));
+  EXPECT_NE(nullptr, Find(first, theirs)) << "the count on disk told of the other writer's word";
+
+  ASSERT_EQ(1, first.DicSuspend());
+  {
+    auto second = OpenUser();
+    ASSERT_EQ(1, Register(*second, later));
+    ASSERT_EQ(1, second->DicClose());
+  }
+  // Its times moved this time, whatever the file clock's tick.
+  struct stat now;
+  ASSERT_EQ(0, stat(Path("user.dic").c_str(), &now));
+  struct timespec times[2] = {now.st_atim, now.st_mtim};
+  times[1].tv_sec += 10;
+  ASSERT_EQ(0, utimensat(AT_FDCWD, Path("user.dic").c_str(), times, 0));
+  ASSERT_EQ(1, first.DicOpen(0));
+  EXPECT_TRUE(first.FullyOpened()) << "the file's status moved: a full open";
+  EXPECT_NE(nullptr, Find(first, later));
+  ASSERT_EQ(1, first.DicClose());
+  EXPECT_FALSE(first.IsParked());
+}
+
 TEST_F(UserDicTest, AnEntryNotToKeepDoesNotDropTheEntriesKeptBeforeIt) {
   CreateUser();
   tagRECOUT kept = {2, 1, {9}};

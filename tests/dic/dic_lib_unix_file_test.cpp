@@ -87,6 +87,14 @@ class OtherProcess {
   bool held_ = false;
 };
 
+// What another process does to hold `path` as its writer.
+std::function<bool()> Writer(const std::string& path, NSIO_MNG* mng) {
+  return [path, mng] {
+    HANDLE w = nullptr;
+    return dOpenFile(path.c_str(), DIC_ACCESS_READWRITE, 0, &w, "", mng, 0) == 1;
+  };
+}
+
 TEST_F(DicFileTest, ReadersShareAPathAndAWriterIsAlone) {
   std::string path = dic_.User("a.dic");
   HANDLE r1 = nullptr;
@@ -373,10 +381,7 @@ TEST_F(DicFileTest, AWriterInAnotherProcessIsRefusedWhileTheFileIsHeld) {
 TEST_F(DicFileTest, AReaderInAnotherProcessIsRefusedWhileAWriterHoldsTheFile) {
   std::string path = dic_.User("a.dic");
   NSIO_MNG* mng = dic_.mng();
-  OtherProcess writer([&] {
-    HANDLE w = nullptr;
-    return dOpenFile(path.c_str(), DIC_ACCESS_READWRITE, 0, &w, "", mng, 0) == 1;
-  });
+  OtherProcess writer(Writer(path, mng));
   ASSERT_TRUE(writer.held());
   HANDLE r = nullptr;
   EXPECT_EQ(0, Open(path, DIC_ACCESS_READ, &r));
@@ -386,10 +391,7 @@ TEST_F(DicFileTest, AReaderInAnotherProcessIsRefusedWhileAWriterHoldsTheFile) {
 TEST_F(DicFileTest, AnOpenWaitsForAnotherProcessThatLetsGoSoon) {
   std::string path = dic_.User("a.dic");
   NSIO_MNG* mng = dic_.mng();
-  OtherProcess writer([&] {
-    HANDLE w = nullptr;
-    return dOpenFile(path.c_str(), DIC_ACCESS_READWRITE, 0, &w, "", mng, 0) == 1;
-  });
+  OtherProcess writer(Writer(path, mng));
   ASSERT_TRUE(writer.held());
   // The other process ends its work a moment after this open has begun.
   std::thread release([&] {
@@ -400,6 +402,100 @@ TEST_F(DicFileTest, AnOpenWaitsForAnotherProcessThatLetsGoSoon) {
   EXPECT_EQ(1, Open(path, DIC_ACCESS_READWRITE, &w)) << "the open waited for the lock";
   release.join();
   EXPECT_EQ(1, Close(w));
+}
+
+// Between two commands a handle is parked: the file is free for every other
+// opener, and the handle comes back only while nothing changed the file.
+TEST_F(DicFileTest, AParkedHandleHoldsNothingAndComesBackWhileTheFileIsUnchanged) {
+  const std::string path = dic_.User("a.dic");
+  NSIO_MNG* mng = dic_.mng();
+  HANDLE w = nullptr;
+  ASSERT_EQ(1, Open(path, DIC_ACCESS_READWRITE, &w));
+  struct stat snapshot = {};
+  ASSERT_EQ(1, dParkFile(w, &snapshot, mng));
+  HANDLE other = nullptr;
+  ASSERT_EQ(1, Open(path, DIC_ACCESS_READWRITE, &other)) << "another writer of this process";
+  EXPECT_EQ(1, Close(other));
+  OtherProcess writer(Writer(path, mng));
+  ASSERT_TRUE(writer.held()) << "a writer of another process";
+  EXPECT_TRUE(writer.Release());
+  ASSERT_EQ(1, dResumeFile(w, path.c_str(), DIC_ACCESS_READWRITE, &snapshot, mng, 0));
+  unsigned char bytes[4] = {};
+  ASSERT_EQ(1, dSetFilePointer(w, 4, DIC_SEEK_BEGIN, nullptr, mng));
+  ASSERT_EQ(1, dReadFile(w, bytes, sizeof bytes, mng));
+  EXPECT_EQ(4, bytes[0]);
+  EXPECT_EQ(0, Open(path, DIC_ACCESS_READ, &other)) << "the resumed writer holds the file again";
+  // Parked again with the status the resume took (nothing written since).
+  ASSERT_EQ(1, dParkFile(w, &snapshot, mng));
+  ASSERT_EQ(1, dResumeFile(w, path.c_str(), DIC_ACCESS_READWRITE, &snapshot, mng, 0));
+  EXPECT_EQ(1, Close(w)) << "listed again";
+}
+
+// What happened to the file while its handle was parked sends the caller
+// through a full open: the handle is closed and the resume answers 0.
+TEST_F(DicFileTest, AParkedHandleOfAChangedFileIsClosedAtTheResume) {
+  const std::string path = dic_.User("a.dic");
+  NSIO_MNG* mng = dic_.mng();
+  HANDLE held = nullptr;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::function<void()> undo;
+  } cases[] = {
+      {"rewritten by another program", [&] { quibtest::WriteBytes(path, Bytes(40)); }, [] {}},
+      {"another file renamed over it",
+       [&] {
+         quibtest::WriteBytes(dic_.User("b.dic"), Bytes(32));
+         ASSERT_EQ(0, rename(dic_.User("b.dic").c_str(), path.c_str()));
+       },
+       [] {}},
+      {"made read-only", [&] { chmod(path.c_str(), 0400); }, [&] { chmod(path.c_str(), 0600); }},
+      {"removed", [&] { unlink(path.c_str()); },
+       [&] { quibtest::WriteBytes(path, Bytes(32)); }},
+      {"held by a writer of this process",
+       [&] { ASSERT_EQ(1, Open(path, DIC_ACCESS_READWRITE, &held)); },
+       [&] { EXPECT_EQ(1, Close(held)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HANDLE w = nullptr;
+    ASSERT_EQ(1, Open(path, DIC_ACCESS_READWRITE, &w));
+    struct stat snapshot = {};
+    ASSERT_EQ(1, dParkFile(w, &snapshot, mng));
+    c.change();
+    EXPECT_EQ(0, dResumeFile(w, path.c_str(), DIC_ACCESS_READWRITE, &snapshot, mng, 0));
+    const int fd = static_cast<int>(reinterpret_cast<intptr_t>(w));
+    EXPECT_EQ(-1, fcntl(fd, F_GETFD)) << "the parked handle was closed";
+    c.undo();
+  }
+}
+
+TEST_F(DicFileTest, AResumeWaitsForAnotherProcessAsAnOpenDoes) {
+  const std::string path = dic_.User("a.dic");
+  NSIO_MNG* mng = dic_.mng();
+  HANDLE w = nullptr;
+  ASSERT_EQ(1, Open(path, DIC_ACCESS_READ, &w));
+  struct stat snapshot = {};
+  ASSERT_EQ(1, dParkFile(w, &snapshot, mng));
+  {
+    OtherProcess writer(Writer(path, mng));
+    ASSERT_TRUE(writer.held());
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      EXPECT_TRUE(writer.Release());
+    });
+    EXPECT_EQ(1, dResumeFile(w, path.c_str(), DIC_ACCESS_READ, &snapshot, mng, 0))
+        << "the resume waited for the lock";
+    release.join();
+  }
+  ASSERT_EQ(1, dParkFile(w, &snapshot, mng));
+  OtherProcess writer(Writer(path, mng));
+  ASSERT_TRUE(writer.held());
+  EXPECT_EQ(-1, dResumeFile(w, path.c_str(), DIC_ACCESS_READ, &snapshot, mng, 0))
+      << "held for longer than an open waits";
+  const int fd = static_cast<int>(reinterpret_cast<intptr_t>(w));
+  EXPECT_EQ(-1, fcntl(fd, F_GETFD));
+  EXPECT_TRUE(writer.Release());
 }
 
 }  // namespace

@@ -452,6 +452,72 @@ TEST_F(DicSystemTest, TwoProcessesRegisteringWithPausesLoseNoReportedWord) {
   EXPECT_EQ(2 * kWords, registered) << "a writer waits while the other holds the file";
 }
 
+// A session keeps its user dictionary open from one command to the next;
+// a word that another engine object of the process or another process
+// registers in between is found by the session's very next lookup, however
+// soon after the last write it comes (the file's times may not have moved).
+TEST_F(DicSystemTest, AWordRegisteredElsewhereBetweenTwoLookupsIsFoundByTheNext) {
+  Load();
+  const std::string user = users_ + "user.dic", system = system_ + "system.dic";
+  quibhost::DicEngine session(host_), neighbour(host_);
+  Start(session);
+  Start(neighbour);
+  MakeDic(session, system, false);
+  MakeDic(session, user, true);
+  OpenSet0(session, user, system);
+  OpenSet0(neighbour, user, system);
+  const std::string seed = {static_cast<char>(0xB1), static_cast<char>(0xB1)};
+  ASSERT_EQ(0u, Register(session, seed, u"種"));
+  constexpr int kWords = 10;
+  auto reading = [](int i) {
+    return std::string{static_cast<char>(0xB2), static_cast<char>(0xB1 + i)};
+  };
+  auto notation = [](int i) { return std::u16string{static_cast<char16_t>(0x4E00 + i)}; };
+  // The other process registers word i when it reads i from `ask`, and
+  // answers with the registration's error word.
+  int ask[2], told[2];
+  ASSERT_EQ(0, pipe(ask));
+  ASSERT_EQ(0, pipe(told));
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    close(ask[1]);
+    close(told[0]);
+    quibhost::DicEngine engine(host_);
+    if (!Started(engine) || !NamedSet0(engine, user, system)) _exit(2);
+    int i = 0;
+    while (read(ask[0], &i, sizeof i) == sizeof i) {
+      const DWORD error = Register(engine, reading(i), notation(i));
+      if (write(told[1], &error, sizeof error) != sizeof error) _exit(3);
+    }
+    _exit(0);
+  }
+  close(ask[0]);
+  close(told[1]);
+  for (int i = 0; i < kWords; ++i) {
+    const bool inProcess = i % 2 == 0;
+    SCOPED_TRACE(inProcess ? "another engine object" : "another process");
+    OpenForReading(session);
+    ASSERT_EQ(std::vector<std::u16string>{u"種"}, Notations(session, seed));
+    DWORD error = 0;
+    if (inProcess) {
+      error = Register(neighbour, reading(i), notation(i));
+    } else {
+      ASSERT_EQ(static_cast<ssize_t>(sizeof i), write(ask[1], &i, sizeof i));
+      ASSERT_EQ(static_cast<ssize_t>(sizeof error), read(told[0], &error, sizeof error));
+    }
+    ASSERT_EQ(0u, error) << "word " << i;
+    OpenForReading(session);
+    EXPECT_EQ(std::vector<std::u16string>{notation(i)}, Notations(session, reading(i)))
+        << "word " << i;
+  }
+  close(ask[1]);
+  close(told[0]);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
 // The small system dictionary of the build, looked up through the exports:
 // readings, the notations they must offer and their parts of speech, whole
 // words and the verbs and adjectives stored as stems.

@@ -21,8 +21,9 @@
 //           the analyser or of `quib dic lookup` costs);
 //   exports summary analysis command 257;
 // and both again with a new, empty user dictionary in set 0 as well (in a
-// temporary user folder), which every command opens again: no lock on a
-// user dictionary is held between two commands.
+// temporary user folder), which every command takes back from where the
+// last one parked it: no lock on a user dictionary is held between two
+// commands.
 // A round's figure is the median of its per-reading times; the program
 // prints the median of the rounds.
 #include <stdlib.h>
