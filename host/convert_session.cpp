@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -736,6 +738,16 @@ bool ConvertSession::CommitAlone(const KeyPress& key, Conversion* out) {
 
 bool ConvertSession::ConvertLine(const std::string& line, int candidates, Conversion* out,
                                  std::string* error, std::vector<std::string>* notes) {
+  inLine_ = true;
+  lineStarted_ = false;
+  lineMs_ = 0;
+  const bool converted = ConvertLineTimed(line, candidates, out, error, notes);
+  inLine_ = false;
+  return converted;
+}
+
+bool ConvertSession::ConvertLineTimed(const std::string& line, int candidates, Conversion* out,
+                                      std::string* error, std::vector<std::string>* notes) {
   *out = Conversion();
   // Each line is a reading of its own, as a line a user begins after
   // pressing Enter: the Enter key over an empty composition goes to the
@@ -800,15 +812,29 @@ bool ConvertSession::ConvertLine(const std::string& line, int candidates, Conver
   return true;
 }
 
+bool ConvertSession::Communicate(unsigned short code, QUIBCEPACKET* packet) {
+  if (!session_) return false;
+  if (!inLine_) return host_.core().CommunicateSession(code, session_, packet, nullptr);
+  if (lineStarted_ && keyPauseMs_ > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(keyPauseMs_));
+  }
+  lineStarted_ = true;
+  const auto start = std::chrono::steady_clock::now();
+  const bool answered = host_.core().CommunicateSession(code, session_, packet, nullptr);
+  lineMs_ +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return answered;
+}
+
 bool ConvertSession::Key(const KeyPress& key, QUIBCEPACKET* packet) {
   *packet = QUIBCEPACKET{};
   packet->wKeyCode = key.code;
   packet->wcDirectChar = key.character;
-  return session_ && host_.core().CommunicateSession(QUIBCE_REQ_KEY, session_, packet, nullptr);
+  return Communicate(QUIBCE_REQ_KEY, packet);
 }
 
 bool ConvertSession::Request(unsigned short code, QUIBCEPACKET* packet) {
-  return session_ && host_.core().CommunicateSession(code, session_, packet, nullptr);
+  return Communicate(code, packet);
 }
 
 std::string ConvertSession::ClauseReading(const QUIBCEPACKET& packet, int clause) {

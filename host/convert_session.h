@@ -147,6 +147,13 @@ class ConvertSession {
   // session refuses is kept as typed and named in `notes`.
   bool ConvertLine(const std::string& line, int candidates, Conversion* out, std::string* error,
                    std::vector<std::string>* notes);
+  // Typing as a person does: `ms` of idle before every request of a line
+  // but its first (0, the default: none), so that the analysis each typed
+  // character starts runs while the user would pause.
+  void SetKeyPause(int ms) { keyPauseMs_ = ms; }
+  // The time the requests of the last ConvertLine took, in ms, the pauses
+  // left out.
+  double LineMs() const { return lineMs_; }
   // Whether the session's romaji machine turns every letter of `letters`
   // into kana (asked of a second session without dictionaries).
   bool IsRomaji(const std::u16string& letters);
@@ -209,7 +216,17 @@ class ConvertSession {
   // keep the width they stand in there.
   bool SymbolsAsTyped(const std::u16string& line);
 
+  // ConvertLine's work, timed by it.
+  bool ConvertLineTimed(const std::string& line, int candidates, Conversion* out,
+                        std::string* error, std::vector<std::string>* notes);
+  // One request: within a line, after the pause and timed.
+  bool Communicate(unsigned short code, QUIBCEPACKET* packet);
+
   Host& host_;
+  int keyPauseMs_ = 0;
+  bool inLine_ = false;       // within ConvertLine
+  bool lineStarted_ = false;  // the line's first request was made
+  double lineMs_ = 0;
   DesktopData* desktop_ = nullptr;
   bool symbolsAsTyped_ = false;
   long writeFailures_ = 0;  // the host's refused writes already reported

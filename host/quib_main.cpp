@@ -351,20 +351,30 @@ struct ConvertArgs {
   // Each clause line of --candidates begins with the clause's reading.
   bool clauseReadings = false;
   std::string user;
+  // Typed as a person types: this many ms of idle before every key but a
+  // line's first, and each answer followed by the time its requests took.
+  int keyPause = 0;
 };
 
 bool ParseConvertArgs(const std::vector<std::string>& args, ConvertArgs* out, std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--candidates") {
+    // The number after an option, from 1 to `most`.
+    const auto number = [&](long most, const char* what, int* value) {
       char* end = nullptr;
       const long n = i + 1 < args.size() ? strtol(args[i + 1].c_str(), &end, 10) : -1;
-      if (!end || *end || n < 1 || n > 400) {
-        *error = "--candidates needs a count of 1 to 400";
+      if (!end || *end || n < 1 || n > most) {
+        *error = arg + " needs " + what + " of 1 to " + std::to_string(most);
         return false;
       }
-      out->candidates = static_cast<int>(n);
+      *value = static_cast<int>(n);
       ++i;
+      return true;
+    };
+    if (arg == "--candidates") {
+      if (!number(400, "a count", &out->candidates)) return false;
+    } else if (arg == "--key-pause") {
+      if (!number(1000, "a time in ms", &out->keyPause)) return false;
     } else if (arg == "--clauses") {
       out->clauses = true;
     } else if (arg == "--session-width") {
@@ -411,7 +421,7 @@ int Convert(VerbContext& context) {
   if (!ParseConvertArgs(context.args, &args, &error)) {
     fprintf(stderr,
             "quib convert: %s\nusage: quib convert [--candidates N [--readings]] [--clauses] "
-            "[--session-width] [--no-learn | --user FILE] READING... | -\n",
+            "[--session-width] [--key-pause MS] [--no-learn | --user FILE] READING... | -\n",
             error.c_str());
     return kExitUsage;
   }
@@ -437,6 +447,7 @@ int Convert(VerbContext& context) {
   // over the reference dictionaries, which cost a run about 2 ms an item
   // (a conversion alone costs nothing more with it).
   if (args.candidates == 0) quibhost::AddSessionReference(host, "quib convert", &dictionaries);
+  session.SetKeyPause(args.keyPause);
   if (!open()) return kExitFailure;
   bool fresh = true;  // the session has converted nothing yet
   bool allConverted = true, listsNoted = false, learningLost = false;
@@ -448,6 +459,10 @@ int Convert(VerbContext& context) {
       fprintf(stderr, "quib convert: what is learned cannot be saved: %s\n", why.c_str());
       learningLost = true;
     }
+  };
+  // With --key-pause each answer ends with the time of its requests.
+  auto printTime = [&] {
+    if (args.keyPause > 0) printf("time\t%.3f\n", session.LineMs());
   };
   auto convertOne = [&](const std::string& line, const std::string& where) {
     if (args.noLearn && !fresh && !open()) {
@@ -470,6 +485,7 @@ int Convert(VerbContext& context) {
               quibhost::Described(line).c_str(), why.c_str());
       allConverted = false;
       printf(args.candidates > 0 ? "\n\n" : "\n");
+      printTime();
       fflush(stdout);
       return;
     }
@@ -504,6 +520,7 @@ int Convert(VerbContext& context) {
       }
       printf("\n");
     }
+    printTime();
     fflush(stdout);
     learning();
   };
@@ -1404,8 +1421,8 @@ int Ref(VerbContext& context) {
 
 const Verb kVerbs[] = {
     {"convert",
-     "[--candidates N [--readings]] [--clauses] [--session-width] [--no-learn | --user FILE] "
-     "READING... | -",
+     "[--candidates N [--readings]] [--clauses] [--session-width] [--key-pause MS] "
+     "[--no-learn | --user FILE] READING... | -",
      "convert readings and print the committed text of each",
      "converts each reading (kana or romaji, with any symbols, digits and letters) in one "
      "session, typed as keys, converted and committed through the exports as a host does, and "
@@ -1413,7 +1430,9 @@ const Verb kVerbs[] = {
      "answers each at once. --clauses puts | between the clauses; --candidates N follows each "
      "answer with a line per clause holding its first N candidates (its own kana in hiragana and "
      "katakana among them), and --readings names each clause's reading there; --session-width "
-     "leaves letters, digits and symbols in the width the session gives them; --no-learn "
+     "leaves letters, digits and symbols in the width the session gives them; --key-pause MS "
+     "types as a person does (MS of idle before every key of a line but its first) and follows "
+     "each answer with a time line (the line's requests, pauses left out); --no-learn "
      "converts each reading in a fresh session, so that none learns from what another "
      "committed; --user FILE converts with that user dictionary and learns into it (without it "
      "nothing is kept after the run)",

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -1177,6 +1179,27 @@ TEST(QuibCommand, ConvertGivesLettersAndDigitsHalfWidth) {
   ASSERT_EQ(2u, session.size());
   EXPECT_EQ(0u, session[0].find("ａｂｃ")) << session[0];
   EXPECT_EQ(0u, session[1].find("２０２４")) << session[1];
+}
+
+// Typed at a person's pace, each answer is the same and ends with the time
+// its requests took, the pauses between its keys left out.
+TEST(QuibCommand, ConvertTypedWithPausesTellsTheTimeOfItsRequests) {
+  const std::string reading = "わたしはがくせいです";
+  const std::vector<std::string> plain = Lines(ConvertOutput(reading + " 2>/dev/null"));
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<std::string> paused =
+      Lines(ConvertOutput("--key-pause 100 " + reading + " 2>/dev/null"));
+  const double wall = std::chrono::duration<double, std::milli>(
+                          std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(1u, plain.size());
+  ASSERT_EQ(2u, paused.size());
+  EXPECT_EQ(plain[0], paused[0]);
+  ASSERT_EQ(0u, paused[1].find("time\t")) << paused[1];
+  const double told = atof(paused[1].c_str() + 5);
+  EXPECT_GT(told, 0.0);
+  // Ten kana, the conversion and the commit after the line's first request.
+  EXPECT_GE(wall - told, 12 * 100.0) << "the pauses are not in the time told";
+  EXPECT_EQ(std::string(), ConvertOutput("--key-pause 0 " + reading + " 2>/dev/null"));
 }
 
 // After a te-form the auxiliary verb is written in kana (いただく,

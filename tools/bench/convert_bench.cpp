@@ -2,17 +2,25 @@
 // one session on the configured dictionaries (the full system dictionary
 // when it is built), driven by `quib convert`'s session code.
 //
-//   convert_bench [items] [rounds]
-//       (defaults: build/devset/heldout.tsv of the source tree, 3)
+//   convert_bench [items] [rounds] [paused-items]
+//       (defaults: build/devset/heldout.tsv of the source tree, 3, 30)
 //
 // Every round types each item's reading key by key, converts it and
-// commits it. It prints the median and 90th percentile over all items and
-// rounds of
+// commits it, in two states:
+//   back to back  every key sent as soon as the last one returned, all
+//                 the items in every round;
+//   paused        as a person types: 100 ms of idle before each item and
+//                 30 ms before every further key (the conversion and the
+//                 commit keys too), the first paused-items items once.
+// For each state it prints the median and 90th percentile of
 //   key       one key request while the reading is typed (with the
 //             analysis a typed character starts);
 //   convert   the conversion key request of a whole sentence;
 //   commit    the commit key request;
-//   sentence  the whole item: every key, the conversion and the commit;
+//   sentence  the whole item: every key, the conversion and the commit
+//             (the requests alone, not the pauses between them);
+//   cpu       the processor time of the whole process (the analysis thread
+//             too) from the item's first key to its commit, pauses included;
 // then the median time to open a session (and switch it on) and the heap
 // the session holds: allocated bytes after the run less those before the
 // session was opened (the dictionary files' pages, which the engine reads
@@ -20,6 +28,7 @@
 // Items come from tools/devset/make_devset.py; a file of the accuracy
 // tool's format serves as well.
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +36,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/convert_session.h"
@@ -52,18 +62,84 @@ void Report(const char* what, const std::vector<double>& ms) {
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
+double ProcessCpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+using Item = std::vector<quibhost::KeyPress>;
+
+// How an item is typed: the idle before it and before each further key.
+struct Pace {
+  std::chrono::milliseconds beforeItem{0};
+  std::chrono::milliseconds betweenKeys{0};
+};
+
+struct Figures {
+  std::vector<double> key, convert, commit, sentence, cpu;
+  size_t committed = 0;
+  size_t heapPeak = 0;
+};
+
+// Types, converts and commits each item in the session at `pace`.
+void RunItems(quibhost::ConvertSession& session, const std::vector<Item>& items, Pace pace,
+              Figures* out) {
+  QUIBCEPACKET packet;
+  for (const Item& keys : items) {
+    if (pace.beforeItem.count() > 0) std::this_thread::sleep_for(pace.beforeItem);
+    const double cpuStart = ProcessCpuMs();
+    double sentence = 0;
+    bool first = true;
+    // One request, after the pause that comes before every key but the
+    // item's first; its time in ms.
+    auto request = [&](const quibhost::KeyPress& key) {
+      if (!first && pace.betweenKeys.count() > 0) std::this_thread::sleep_for(pace.betweenKeys);
+      first = false;
+      const auto t = Clock::now();
+      session.Key(key, &packet);
+      const double ms = Ms(Clock::now() - t);
+      sentence += ms;
+      return ms;
+    };
+    for (const quibhost::KeyPress& key : keys) out->key.push_back(request(key));
+    out->convert.push_back(request(quibhost::KeyPress{QUIBCE_KEY_SPACE, 0}));
+    out->heapPeak = std::max(out->heapPeak, HeapInUse());
+    out->commit.push_back(request(quibhost::KeyPress{QUIBCE_KEY_ENTER, 0}));
+    out->cpu.push_back(ProcessCpuMs() - cpuStart);
+    out->sentence.push_back(sentence);
+    if (packet.nResultKind == QUIBCE_RES_COMMIT && packet.wResultLen > 0) {
+      ++out->committed;
+    } else {
+      // Nothing committed: start the next item on an empty composition.
+      for (int i = 0; i < 4; ++i) session.Key(quibhost::KeyPress{QUIBCE_KEY_ESC, 0}, &packet);
+    }
+  }
+}
+
+void ReportState(const char* title, const Figures& f) {
+  printf("%s\n", title);
+  Report("key", f.key);
+  Report("convert", f.convert);
+  Report("commit", f.commit);
+  Report("sentence", f.sentence);
+  Report("cpu", f.cpu);
+  printf("committed %zu of %zu conversions\n", f.committed, f.sentence.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : QUIB_BENCH_SOURCE_DIR "/build/devset/heldout.tsv";
   const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+  const size_t pausedItems = argc > 3 ? static_cast<size_t>(std::max(0, atoi(argv[3]))) : 30;
   std::ifstream in(path);
   if (!in) {
     fprintf(stderr, "convert_bench: %s: cannot read it (tools/devset/make_devset.py makes it)\n",
             path.c_str());
     return 1;
   }
-  std::vector<std::vector<quibhost::KeyPress>> items;
+  std::vector<Item> items;
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
     std::vector<quibhost::KeyPress> keys;
@@ -106,42 +182,20 @@ int main(int argc, char** argv) {
     fprintf(stderr, "convert_bench: %s\n", error.c_str());
     return 1;
   }
-  std::vector<double> keyMs, convertMs, commitMs, sentenceMs;
-  size_t committed = 0, heapPeak = 0;
-  QUIBCEPACKET packet;
-  for (int round = 0; round < rounds; ++round) {
-    for (const auto& keys : items) {
-      const auto start = Clock::now();
-      for (const quibhost::KeyPress& key : keys) {
-        const auto t = Clock::now();
-        session.Key(key, &packet);
-        keyMs.push_back(Ms(Clock::now() - t));
-      }
-      auto t = Clock::now();
-      session.Key(quibhost::KeyPress{QUIBCE_KEY_SPACE, 0}, &packet);
-      convertMs.push_back(Ms(Clock::now() - t));
-      heapPeak = std::max(heapPeak, HeapInUse());
-      t = Clock::now();
-      session.Key(quibhost::KeyPress{QUIBCE_KEY_ENTER, 0}, &packet);
-      commitMs.push_back(Ms(Clock::now() - t));
-      sentenceMs.push_back(Ms(Clock::now() - start));
-      if (packet.nResultKind == QUIBCE_RES_COMMIT && packet.wResultLen > 0) {
-        ++committed;
-      } else {
-        // Nothing committed: start the next item on an empty composition.
-        for (int i = 0; i < 4; ++i) session.Key(quibhost::KeyPress{QUIBCE_KEY_ESC, 0}, &packet);
-      }
-    }
-  }
+  Figures backToBack;
+  for (int round = 0; round < rounds; ++round) RunItems(session, items, Pace{}, &backToBack);
   const size_t heapAfter = HeapInUse();
-  Report("key", keyMs);
-  Report("convert", convertMs);
-  Report("commit", commitMs);
-  Report("sentence", sentenceMs);
+  Figures paused;
+  const std::vector<Item> some(items.begin(), items.begin() + std::min(pausedItems, items.size()));
+  RunItems(session, some, Pace{std::chrono::milliseconds(100), std::chrono::milliseconds(30)},
+           &paused);
+  ReportState("back to back:", backToBack);
+  if (!some.empty()) {
+    ReportState("paused (100 ms before each item, 30 ms before each further key):", paused);
+  }
   Report("open", opens);
-  printf("committed %zu of %zu conversions\n", committed, sentenceMs.size());
   printf("session heap: %.2f MB after the run, %.2f MB at its peak\n",
          (static_cast<double>(heapAfter) - heapBefore) / 1e6,
-         (static_cast<double>(heapPeak) - heapBefore) / 1e6);
+         (static_cast<double>(backToBack.heapPeak) - heapBefore) / 1e6);
   return 0;
 }
