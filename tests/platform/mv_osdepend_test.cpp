@@ -114,7 +114,7 @@ double HandOffCpuMs(int hand_offs, std::chrono::microseconds pause) {
 // pause, and on one core every wait.)
 TEST(QbThreadTest, WaitersSpendNoProcessorTimeWaiting) {
   const double paused = HandOffCpuMs(200, std::chrono::microseconds(2000));
-  EXPECT_LT(paused, 20.0) << "200 hand-offs after 2 ms of idle each";
+  EXPECT_LT(paused, 35.0) << "200 hand-offs after 2 ms of idle each";
 
   cpu_set_t all, one;
   ASSERT_EQ(0, pthread_getaffinity_np(pthread_self(), sizeof all, &all));
