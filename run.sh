@@ -14,7 +14,7 @@ if [ -f "$stamp" ] && [ -x "$build/bin/quib" ] && ! quib_sources_newer "$stamp";
   exec "$build/bin/quib" "$@"
 fi
 quib_ensure_packages
-quib_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_TESTS=OFF
+quib_build "$build" "${QUIB_RELEASE_OPTIONS[@]}"
 if [ ! -f "$build/dic/quib20.dic" ]; then
   echo "building the full system dictionary $build/dic/quib20.dic (once)" >&2
 fi

@@ -5,16 +5,48 @@
 # name matches, the single cases whose Suite.Case name matches.
 # The test output is also kept in build/test.log (build/test.build.log holds
 # the build's).
+#
+# Each stage prints its wall time as it ends, and the run ends with every
+# stage's wall time beside its CPU seconds (user + system of the programs it
+# ran), which tell the cost on a loaded machine too.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
-stage_start=$SECONDS
-stage() { # stage NAME: how long the stage that ends here took
-  echo "[test.sh] $1: $((SECONDS - stage_start)) s" >&2
-  stage_start=$SECONDS
+# The CPU ticks of the programs this shell ran and waited for (the fields
+# cutime and cstime of /proc/PID/stat, which count their own children too).
+children_ticks() {
+  local stat fields
+  stat=$(</proc/$$/stat)
+  read -r -a fields <<<"${stat##*) }"
+  echo $((fields[13] + fields[14]))
 }
+ticks_per_second=$(getconf CLK_TCK)
+stage_start=$SECONDS
+stage_ticks=$(children_ticks)
+stage_rows=()
+stage() { # stage NAME: how long the stage that ends here took
+  local wall=$((SECONDS - stage_start)) ticks
+  ticks=$(children_ticks)
+  local cpu=$(((ticks - stage_ticks) / ticks_per_second))
+  echo "[test.sh] $1: $wall s" >&2
+  stage_rows+=("$(printf '%-12s %7d s %7d s' "$1" "$wall" "$cpu")")
+  stage_start=$SECONDS
+  stage_ticks=$ticks
+}
+stage_summary() {
+  [ ${#stage_rows[@]} -gt 0 ] || return 0
+  echo "[test.sh] stage          wall   CPU (user+system)" >&2
+  local row
+  for row in "${stage_rows[@]}"; do echo "[test.sh] $row" >&2; done
+}
+trap stage_summary EXIT
 quib_ensure_packages
 stage install
+# The sanitizer builds make their tables and dictionaries with the data
+# generators of the release build (cmake/QuibGenerators.cmake), built here
+# first with run.sh's options.
+QUIB_BUILD_TARGETS=quib_generators quib_build build/release "${QUIB_RELEASE_OPTIONS[@]}"
+stage generators
 # The conversion tests that run the co-occurrence selection also run in a
 # clang build with UndefinedBehaviorSanitizer alone, which checks what gcc's
 # does not (a record pointer cast to a misaligned address, a call through a

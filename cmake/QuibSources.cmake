@@ -32,9 +32,9 @@ file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/ce)
 set(QUIB_RK_DEFAULT_RULES ${CMAKE_SOURCE_DIR}/tools/data/roma_kana_default.txt)
 add_custom_command(
   OUTPUT ${QUIB_GENERATED_DIR}/ce/roma_kana_default.cpp
-  COMMAND mkromakana --count 245 --flags 0x2 --name stRKDefault
+  COMMAND ${QUIB_TOOL_mkromakana} --count 245 --flags 0x2 --name stRKDefault
           ${QUIB_RK_DEFAULT_RULES} ${QUIB_GENERATED_DIR}/ce/roma_kana_default.cpp
-  DEPENDS mkromakana ${QUIB_RK_DEFAULT_RULES}
+  DEPENDS ${QUIB_TOOL_mkromakana} ${QUIB_RK_DEFAULT_RULES}
   COMMENT "Generating the default romaji-kana rules")
 list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/ce/roma_kana_default.cpp)
 # The analyser's grammar-table sets; the sets that inherit another come
@@ -49,17 +49,17 @@ file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/ce/naka)
 add_custom_command(
   OUTPUT ${QUIB_GENERATED_DIR}/ce/naka/fuzo_tables.cpp
   BYPRODUCTS ${QUIB_GENERATED_DIR}/ce/naka/fuzo_tables_report.txt
-  COMMAND mkgrammar --report ${QUIB_GENERATED_DIR}/ce/naka/fuzo_tables_report.txt
+  COMMAND ${QUIB_TOOL_mkgrammar} --report ${QUIB_GENERATED_DIR}/ce/naka/fuzo_tables_report.txt
           ${QUIB_GENERATED_DIR}/ce/naka/fuzo_tables.cpp ${QUIB_GRAMMAR_SOURCES}
-  DEPENDS mkgrammar ${QUIB_GRAMMAR_SOURCES}
+  DEPENDS ${QUIB_TOOL_mkgrammar} ${QUIB_GRAMMAR_SOURCES}
   COMMENT "Generating the grammar-table sets")
 list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/ce/naka/fuzo_tables.cpp)
 file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/platform)
 set(QUIB_FKEY_DEFAULT ${CMAKE_SOURCE_DIR}/tools/data/fkey_default.txt)
 add_custom_command(
   OUTPUT ${QUIB_GENERATED_DIR}/platform/fkey_default.cpp
-  COMMAND mkfkey --count 286 ${QUIB_FKEY_DEFAULT} ${QUIB_GENERATED_DIR}/platform/fkey_default.cpp
-  DEPENDS mkfkey ${QUIB_FKEY_DEFAULT}
+  COMMAND ${QUIB_TOOL_mkfkey} --count 286 ${QUIB_FKEY_DEFAULT} ${QUIB_GENERATED_DIR}/platform/fkey_default.cpp
+  DEPENDS ${QUIB_TOOL_mkfkey} ${QUIB_FKEY_DEFAULT}
   COMMENT "Generating the default key assignment")
 list(APPEND QUIB_PLATFORM_SOURCES ${QUIB_GENERATED_DIR}/platform/fkey_default.cpp)
 # The core's own resources: pictures and strings that the window layer's
@@ -83,16 +83,16 @@ list(GET QUIB_BUTTON_FONTS 2 QUIB_BUTTON_FULL16)
 list(GET QUIB_BUTTON_FONTS 3 QUIB_BUTTON_HALF16)
 add_custom_command(
   OUTPUT ${QUIB_GENERATED_DIR}/platform/core/func_buttons.txt
-  COMMAND mkfuncbmp --font12 ${QUIB_BUTTON_FULL12} ${QUIB_BUTTON_HALF12} --font16 ${QUIB_BUTTON_FULL16}
+  COMMAND ${QUIB_TOOL_mkfuncbmp} --font12 ${QUIB_BUTTON_FULL12} ${QUIB_BUTTON_HALF12} --font16 ${QUIB_BUTTON_FULL16}
           ${QUIB_BUTTON_HALF16} ${QUIB_GENERATED_DIR}/platform/core/func_buttons.txt ${QUIB_UI_RESOURCES}
           ${CMAKE_SOURCE_DIR}/tools/data/status_pictures.txt
-  DEPENDS mkfuncbmp ${QUIB_UI_RESOURCES} ${CMAKE_SOURCE_DIR}/tools/data/status_pictures.txt ${QUIB_BUTTON_FONTS}
+  DEPENDS ${QUIB_TOOL_mkfuncbmp} ${QUIB_UI_RESOURCES} ${CMAKE_SOURCE_DIR}/tools/data/status_pictures.txt ${QUIB_BUTTON_FONTS}
   COMMENT "Drawing the function buttons' pictures")
 add_custom_command(
   OUTPUT ${QUIB_GENERATED_DIR}/platform/core/ui_resources.cpp
-  COMMAND mkres ${QUIB_GENERATED_DIR}/platform/core/ui_resources.cpp ${QUIB_UI_RESOURCES}
+  COMMAND ${QUIB_TOOL_mkres} ${QUIB_GENERATED_DIR}/platform/core/ui_resources.cpp ${QUIB_UI_RESOURCES}
           ${QUIB_GENERATED_DIR}/platform/core/func_buttons.txt
-  DEPENDS mkres ${QUIB_UI_RESOURCES} ${QUIB_GENERATED_DIR}/platform/core/func_buttons.txt
+  DEPENDS ${QUIB_TOOL_mkres} ${QUIB_UI_RESOURCES} ${QUIB_GENERATED_DIR}/platform/core/func_buttons.txt
   COMMENT "Generating the library's resources")
 list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/platform/core/ui_resources.cpp)
 
@@ -100,8 +100,8 @@ file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/dic)
 set(QUIB_EXCEPTION_WORDS ${CMAKE_SOURCE_DIR}/tools/data/exception_words.txt)
 add_custom_command(
   OUTPUT ${QUIB_GENERATED_DIR}/dic/exception_table.cpp
-  COMMAND mkexctable ${QUIB_EXCEPTION_WORDS} ${QUIB_GENERATED_DIR}/dic/exception_table.cpp
-  DEPENDS mkexctable ${QUIB_EXCEPTION_WORDS}
+  COMMAND ${QUIB_TOOL_mkexctable} ${QUIB_EXCEPTION_WORDS} ${QUIB_GENERATED_DIR}/dic/exception_table.cpp
+  DEPENDS ${QUIB_TOOL_mkexctable} ${QUIB_EXCEPTION_WORDS}
   COMMENT "Generating the exception-word table")
 list(APPEND QUIB_DE_SOURCES ${QUIB_GENERATED_DIR}/dic/exception_table.cpp)
 
@@ -117,10 +117,10 @@ file(GLOB QUIB_COST_IPADIC ${QUIB_IPADIC_DIR}/*.csv ${QUIB_IPADIC_DIR}/*-id.def
 add_custom_command(
   OUTPUT ${QUIB_GENERATED_DIR}/ce/naka/connection_cost_table.cpp
   BYPRODUCTS ${QUIB_GENERATED_DIR}/ce/naka/connection_cost_report.txt
-  COMMAND mkcosttable --ipadic ${QUIB_IPADIC_DIR}
+  COMMAND ${QUIB_TOOL_mkcosttable} --ipadic ${QUIB_IPADIC_DIR}
           --report ${QUIB_GENERATED_DIR}/ce/naka/connection_cost_report.txt
           ${QUIB_COST_TEXTS} ${QUIB_GENERATED_DIR}/ce/naka/connection_cost_table.cpp
-  DEPENDS mkcosttable ${QUIB_COST_TEXTS} ${QUIB_COST_IPADIC}
+  DEPENDS ${QUIB_TOOL_mkcosttable} ${QUIB_COST_TEXTS} ${QUIB_COST_IPADIC}
   COMMENT "Generating the connection-cost table")
 list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/ce/naka/connection_cost_table.cpp)
 

@@ -39,6 +39,10 @@ quib_ensure_packages() {
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# The release build's options (run.sh); test.sh builds the data generators
+# of the same folder, which its sanitizer builds run.
+QUIB_RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_TESTS=OFF)
+
 # quib_build DIR [cmake options...]: configures (once) and builds quietly
 # (every target, or those QUIB_BUILD_TARGETS lists); the build log (DIR.log,
 # or QUIB_BUILD_LOG) is shown only when the build fails.
