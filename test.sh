@@ -50,18 +50,18 @@ stage generators
 # The conversion tests that run the co-occurrence selection also run in a
 # clang build with UndefinedBehaviorSanitizer alone, which checks what gcc's
 # does not (a record pointer cast to a misaligned address, a call through a
-# pointer of another function type). Only what those tests need is built.
+# pointer of another function type). Only what those tests need is built:
+# the libraries and one program of the two tests' files (ubsan_tests).
 # It follows the whole run (no arguments); QUIB_CLANG_UBSAN=only runs it
 # alone.
 clang_ubsan() {
   local dir=${QUIB_CLANG_UBSAN_BUILD:-build/clang-ubsan}
-  CC=clang-14 CXX=clang++-14 QUIB_BUILD_LOG="$dir.build.log" QUIB_BUILD_TARGETS="host_tests tools_tests" \
+  CC=clang-14 CXX=clang++-14 QUIB_BUILD_LOG="$dir.build.log" QUIB_BUILD_TARGETS="ubsan_tests" \
     quib_build "$dir" -DCMAKE_BUILD_TYPE=Debug -DQUIB_UBSAN=ON || return 1
   stage "clang build"
   local status=0
   UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$dir" --output-on-failure --timeout 600 \
-    -j "$(nproc)" --output-log "$dir.log" --no-tests=error \
-    -R '^(CommitLearningSystemTest|PairConversion|KanjiModuleEntries)$' || status=$?
+    -j "$(nproc)" --output-log "$dir.log" --no-tests=error -L '^ubsan_tests$' || status=$?
   stage "clang test"
   return $status
 }
