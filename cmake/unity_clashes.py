@@ -107,6 +107,7 @@ def namespace_names(source_dir):
             continue
         if not scope:
             declared[""].add(tag["name"])
+            GLOBAL_IN[os.path.realpath(tag["path"])].add(tag["name"])
         elif tag.get("scopeKind") == "namespace":
             declared[scope].add(tag["name"])
         elif tag.get("kind") == "enumerator" and tag.get("scopeKind") == "enum" and "::" in scope:
@@ -120,6 +121,30 @@ def namespace_names(source_dir):
         for namespace in namespaces_of.get(header, {""}):
             declared[namespace].update(used)
     return declared
+
+
+GLOBAL_IN = collections.defaultdict(set)  # header: names it declares at global scope
+_closure = {}
+
+
+def included_closure(path, source_dir):
+    """The headers of this tree that a file includes, directly or not."""
+    if path in _closure:
+        return _closure[path]
+    _closure[path] = set()
+    with open(path, encoding="utf-8", errors="replace") as f:
+        included = re.findall(r'^#include "([^"]+)"', f.read(), re.M)
+    found = set()
+    for name in included:
+        for base in (os.path.dirname(path), source_dir, os.path.join(source_dir, "tests")):
+            candidate = os.path.join(base, name)
+            if os.path.exists(candidate):
+                candidate = os.path.realpath(candidate)
+                found.add(candidate)
+                found |= included_closure(candidate, source_dir)
+                break
+    _closure[path] = found
+    return found
 
 
 def opened_namespaces(path):
@@ -200,17 +225,20 @@ def main():
                 with open(path, encoding="utf-8", errors="replace") as f:
                     words = set(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", f.read()))
                 opened = {n: declared.get(n, set()) for n in opened_namespaces(path)}
-                cache[path] = (names, macros, words, opened, using_declarations(path))
+                globals_seen = set()
+                for header in included_closure(path, source_dir):
+                    globals_seen |= GLOBAL_IN.get(header, set())
+                cache[path] = (names, macros, words, opened, using_declarations(path), globals_seen)
         groups = []
         alone = []
         for path in files:
             if targets_of[path] > 1:
                 continue
-            pairs, macros, words, opened, usings = cache[path]
+            pairs, macros, words, opened, usings, globals_seen = cache[path]
             names = {n for n, _ in pairs}
 
             def clash(other):
-                o_names, o_macros, o_words, o_opened, o_usings = cache[other]
+                o_names, o_macros, o_words, o_opened, o_usings, o_globals = cache[other]
                 if any(n == m and a != b for n, a in pairs for m, b in cache[other][0]):
                     return True
                 o_names = {n for n, _ in o_names}
@@ -224,6 +252,10 @@ def main():
                     if n in names or any(n in x for x in opened.values()):
                         return True
                 if macros & o_words or o_macros & words:
+                    return True
+                # A name one defines that a header of the other declares at
+                # global scope (a header the first does not include).
+                if (names & o_globals) - globals_seen or (o_names & globals_seen) - o_globals:
                     return True
                 # A name one defines that the other means as a header's.
                 if names & o_words & in_headers or o_names & words & in_headers:

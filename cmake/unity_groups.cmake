@@ -1067,21 +1067,22 @@ quib_unity_group(quibx3core_objs 37
   platform/core/prof_item_table.cpp
   platform/core/prof_setting_read.cpp
   platform/core/prof_setting_restore.cpp
-  platform/core/quib_dar.cpp
   platform/core/shared_data.cpp
   platform/core/shared_mem.cpp
+  platform/core/shared_name.cpp
 )
 quib_unity_group(quibx3core_objs 38
   platform/core/prof_setting_save.cpp
-  platform/core/quib_dic.cpp
-  platform/core/shared_name.cpp
+  platform/core/quib_dar.cpp
   platform/core/string_converter.cpp
   platform/core/system_query.cpp
   platform/core/ucs_unity.cpp
   platform/core/user_file.cpp
   platform/core/user_setup.cpp
+  platform/core/win/dialog.cpp
 )
 quib_unity_group(quibx3core_objs 39
+  platform/core/quib_dic.cpp
   platform/core/reg_option.cpp
   platform/core/win/dc.cpp
   platform/core/win/dib.cpp
@@ -1089,61 +1090,60 @@ quib_unity_group(quibx3core_objs 39
   platform/core/win/gdi.cpp
   platform/core/win/keyboard_layout.cpp
   platform/core/win/keyboard_state.cpp
-  platform/core/win/layer.cpp
 )
 quib_unity_group(quibx3core_objs 40
-  platform/core/win/dialog.cpp
+  platform/core/win/draw.cpp
+  platform/core/win/mouse.cpp
+  platform/core/win/resource.cpp
   platform/core/win/snapshot.cpp
+  platform/core/win/system.cpp
+  platform/core/win/win_clipboard.cpp
   platform/core/win/win_stubs.cpp
+  platform/core/win/window.cpp
+)
+quib_unity_group(quibx3core_objs 41
+  platform/core/win/layer.cpp
+  platform/core/win/menu.cpp
   platform/core/win_key_event.cpp
   platform/core/yomi_code.cpp
   reference/drm_engine.cpp
   reference/drm_engine_rep.cpp
   reference/drm_if.cpp
-)
-quib_unity_group(quibx3core_objs 41
-  platform/core/win/draw.cpp
-  platform/core/win/mouse.cpp
-  platform/core/win/resource.cpp
-  platform/core/win/system.cpp
-  platform/core/win/win_clipboard.cpp
-  platform/core/win/window.cpp
   reference/drm_keyword.cpp
-  reference/drm_mng.cpp
 )
 quib_unity_group(quibx3core_objs 42
-  platform/core/win/menu.cpp
+  platform/core/win/message.cpp
+  reference/drm_mng.cpp
   reference/drm_reg.cpp
   reference/drm_search_result.cpp
   reference/history_manager.cpp
+  reference/rm_ex_if.cpp
   reference/wickett_engine.cpp
+  reference/wickett_record.cpp
+)
+quib_unity_group(quibx3core_objs 43
+  platform/core/win/text.cpp
   shell/byway_candidate_mgr.cpp
   shell/dll_main.cpp
   shell/eng.cpp
-)
-quib_unity_group(quibx3core_objs 43
-  platform/core/win/message.cpp
-  reference/rm_ex_if.cpp
-  reference/wickett_record.cpp
-  reference/wickett_search.cpp
   shell/eng_exports.cpp
   shell/eng_open.cpp
   shell/explain_view.cpp
   shell/ime_entry.cpp
 )
 quib_unity_group(quibx3core_objs 44
-  platform/core/win/text.cpp
+  reference/wickett_search.cpp
+  shell/helper_links.cpp
   shell/ime_escape.cpp
   shell/ime_menu.cpp
   shell/ime_query.cpp
   shell/ime_system.cpp
   shell/kana_key.cpp
   shell/koho_group_list.cpp
-  shell/local_context_cands.cpp
 )
 quib_unity_group(quibx3core_objs 45
-  shell/helper_links.cpp
   shell/ime_menu_tables.cpp
+  shell/local_context_cands.cpp
   shell/local_context_update.cpp
   shell/local_engine.cpp
   shell/menu_keys.cpp
