@@ -1007,8 +1007,8 @@ TEST(QuibCommand, KeysListTheWordsTheAssociationModuleRelates) {
     }
     WriteText(dir.File("quib.conf"), conf);
     std::string out;
-    // The first conversion of くるま is クルマ; the second is 車.
-    ASSERT_EQ(0, RunQuib("--config " + Quoted(dir.File("quib.conf")) + " keys k u r u m a space space 0x036B", &out))
+    // The first conversion of くるま is 車.
+    ASSERT_EQ(0, RunQuib("--config " + Quoted(dir.File("quib.conf")) + " keys k u r u m a space 0x036B", &out))
         << out;
     std::vector<KeyAnswer> answers = KeyAnswers(out);
     ASSERT_FALSE(answers.empty()) << out;

@@ -49,7 +49,12 @@ const char kLexicon[] =
     "設定,2,2,3000,名詞,サ変接続,*,*,*,*,設定,セッテイ,セッテイ\n"
     "彼,1,1,4000,名詞,代名詞,一般,*,*,*,彼,カレ,カレ\n"
     "枯葉,1,1,3500,名詞,一般,*,*,*,*,枯葉,カレハ,カレハ\n"
-    "中,1,1,4000,名詞,一般,*,*,*,*,中,ナカ,ナカ\n";
+    "中,1,1,4000,名詞,一般,*,*,*,*,中,ナカ,ナカ\n"
+    "川,1,1,6000,名詞,接尾,一般,*,*,*,川,カワ,カワ\n"
+    "川,1,1,5000,名詞,一般,*,*,*,*,川,カワ,カワ\n"
+    "皮,1,1,4000,名詞,一般,*,*,*,*,皮,カワ,カワ\n"
+    "ミル,1,1,4000,名詞,一般,*,*,*,*,ミル,ミル,ミル\n"
+    "見る,1,1,4000,動詞,自立,*,*,一段,基本形,見る,ミル,ミル\n";
 
 // The model's units and their log10 probabilities.
 struct Unit {
@@ -61,6 +66,8 @@ const Unit kUnits[] = {
     {"かみ/紙", -4.5},             {"なかの/中野", -4.5},   {"わたし/私", -3.0},
     {"さぷりめんと/サプリメント", -5.0}, {"わたし/わたし", -4.0}, {"</s>", -2.0},
     {"かれ/彼", -3.0},             {"かれは/枯葉", -5.5},   {"なか/中", -2.5},
+    {"かわ/川", -3.0},             {"かわ/皮", -3.8},
+    {"み/見", -2.5},               {"みる/ミル", -5.0},
 };
 
 const char kCorpusWords[] =
@@ -172,6 +179,10 @@ TEST_F(FrequencyData, OrdersAReadingsWordsByUsageAndGivesTheirCostBytes) {
   // count leads; 加味 and 上, which neither source knows, keep the
   // lexicon's order behind them.
   EXPECT_EQ((Words{u"紙", u"神", u"加味", u"上"}), Notations(built_.main, u"かみ"));
+  // The suffix 川 (小川) takes the model's unit of its notation; the noun
+  // 川 gets a quarter of it, and with that its place before 皮 (without
+  // it, behind 皮 as a word without usage).
+  EXPECT_EQ((Words{u"川", u"川", u"皮"}), Notations(built_.main, u"かわ"));
   // The cost byte is the quantile of the usage: the commonest word (設定,
   // ½·50/1000) gets 1, rarer ones more, a word without usage 20.
   EXPECT_EQ(1, Word(built_.main, u"せってい", u"設定")->costByte);
@@ -197,6 +208,16 @@ TEST_F(FrequencyData, LowersARareNounThatANounAndParticleRead) {
   // なかの: 中 + の is common too, but a name is left alone.
   EXPECT_FALSE(Word(built_.main, u"なかの", u"中野")->pos.levelDown);
   EXPECT_EQ(1u, report_.usage.loweredSwallowers);
+}
+
+TEST_F(FrequencyData, LowersARareNounThatAPredicatesPlainFormReads) {
+  Build();
+  // みる: the one-row verb 見 (stored as its stem み) plus る is used far
+  // more than the noun ミル, which would otherwise take the clause.
+  ASSERT_NE(nullptr, Word(built_.main, u"み", u"見"));
+  EXPECT_TRUE(Word(built_.main, u"みる", u"ミル")->pos.levelDown);
+  EXPECT_FALSE(Word(built_.main, u"かわ", u"皮")->pos.levelDown);
+  EXPECT_EQ(1u, report_.usage.loweredPredicateSwallowers);
 }
 
 TEST_F(FrequencyData, AddsLoanwordsAndCompoundsTheLexiconLacks) {

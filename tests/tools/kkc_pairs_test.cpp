@@ -167,5 +167,55 @@ TEST(KkcPairs, OfAPredicatesNotationsAfterOneNounAndParticleTheLikeliestIsPaired
   EXPECT_EQ(0u, unknown);
 }
 
+// A modifier before a noun: a noun and の give a noun pair, an adjective's
+// stem and い, or a verb's stem and る, a pair of a predicate modifying the
+// noun; a word of the wrong class before the ending gives none.
+TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "形容詞,自立,*,*,形容詞・アウオ段",
+                "動詞,自立,*,*,五段・ラ行"};
+  auto word = [](const char16_t* notation, uint16_t tag) {
+    DicWord w;
+    w.notation = notation;
+    w.sources = {tag};
+    return w;
+  };
+  model.records = {
+      {ReadingCodeOf("かみ"), {word(u"紙", 0), word(u"神", 0)}},
+      {ReadingCodeOf("たか"), {word(u"高", 1), word(u"鷹", 0)}},
+      {ReadingCodeOf("わた"), {word(u"渡", 2)}},
+      {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
+      {ReadingCodeOf("やま"), {word(u"山", 0)}},
+  };
+  auto triple = [](const char* r1, const char* n1, const char* ending, const char* r3,
+                   const char* n3) {
+    KkcTriple t;
+    t.first.reading = r1;
+    t.first.notation = n1;
+    t.particle = ending;
+    t.third.reading = r3;
+    t.third.notation = n3;
+    t.lift = 1.5;
+    return t;
+  };
+  size_t unknown = 0;
+  const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
+      {triple("かみ", "紙", "の", "やま", "山"), triple("たか", "高", "い", "やま", "山"),
+       triple("わた", "渡", "る", "はし", "橋"),
+       triple("たか", "鷹", "い", "やま", "山"),    // a noun before い
+       triple("わた", "渡", "い", "はし", "橋")},   // a verb before い
+      model, &unknown);
+  EXPECT_EQ(2u, unknown);
+  ASSERT_EQ(3u, pairs.size());
+  EXPECT_EQ(CorpusPair::Kind::kNounNoun, pairs[0].kind);
+  EXPECT_EQ("紙", pairs[0].first.notation);
+  EXPECT_EQ(CorpusPair::Kind::kPredicateNoun, pairs[1].kind);
+  EXPECT_EQ("形容詞", pairs[1].first.wordClass);
+  EXPECT_EQ("山", pairs[1].second.notation);
+  EXPECT_EQ(CorpusPair::Kind::kPredicateNoun, pairs[2].kind);
+  EXPECT_EQ("渡", pairs[2].first.notation);
+  EXPECT_EQ("橋", pairs[2].second.notation);
+}
+
 }  // namespace
 }  // namespace mkdic

@@ -587,6 +587,10 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   if (!usage.empty()) {
     ApplyUsage(usage, options.weights, &out->main, &report->usage);
     report->usage.loweredSwallowers = LowerParticleSwallowers(kSwallowerRatio, &out->main);
+    if (options.lowerPredicateSwallowers) {
+      report->usage.loweredPredicateSwallowers =
+          LowerPredicateSwallowers(kSwallowerRatio, &out->main);
+    }
     SplitNames(options.nameMinUsage, &out->main, &out->names, &out->places, &report->names);
     // The names keep the lexicon's order; their cost bytes rank them
     // among themselves.
@@ -625,17 +629,29 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   if (options.kkcPairs && !options.kkcModelDir.empty()) {
     // General prose beside the corpus's genre: a noun, a particle and the
     // predicate the noun makes likelier after it.
-    std::vector<KkcTriple> triples;
-    const std::vector<std::string> particles = {"が", "を", "に", "へ", "と", "で",
-                                                "より", "から", "は", "も"};
+    std::vector<KkcTriple> triples, modifiers;
+    std::vector<std::string> particles = {"が", "を", "に", "へ", "と", "で",
+                                          "より", "から", "は", "も"};
+    const size_t caseParticles = particles.size();
+    if (options.kkcModifierPairs) {
+      for (const char* p : {"の", "い", "る"}) particles.push_back(p);
+    }
     if (!ReadKkcParticleTriples(
             options.kkcModelDir, particles, options.kkcPairsMinLift,
-            [&](const KkcTriple& t) { triples.push_back(t); }, error)) {
+            [&](const KkcTriple& t) {
+              const bool modifier =
+                  std::find(particles.begin() + caseParticles, particles.end(), t.particle) !=
+                  particles.end();
+              (modifier ? modifiers : triples).push_back(t);
+            },
+            error)) {
       return false;
     }
     size_t unknown = 0;
     std::vector<CorpusPair> more = PairsOfKkcTriples(triples, out->main, &unknown);
-    report->kkcTriples = triples.size();
+    std::vector<CorpusPair> modifierPairs = PairsOfKkcTriples(modifiers, out->main, &unknown);
+    more.insert(more.end(), modifierPairs.begin(), modifierPairs.end());
+    report->kkcTriples = triples.size() + modifiers.size();
     report->kkcPairs = more.size();
     pairs.insert(pairs.end(), more.begin(), more.end());
     report->pairsRead = true;

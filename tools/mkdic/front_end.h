@@ -105,6 +105,13 @@ struct FrontEndOptions {
   // 10^kkcPairsMinLift times as likely after the particle.
   bool kkcPairs = false;
   double kkcPairsMinLift = 0.4;
+  // With kkcPairs, also the model's modifier pairs: a noun, の and a noun
+  // (NN), and an adjective stem and い, or a verb stem and る, before a
+  // noun (VN), by the same lift.
+  bool kkcModifierPairs = true;
+  // Lower the common nouns that a predicate's plain form reads and that
+  // are used a tenth as often or less (LowerPredicateSwallowers).
+  bool lowerPredicateSwallowers = true;
   // Case frames of the predicates from the same trigrams (with kkcPairs
   // and the semantic codes; tools/mkdic/case_frames.h).
   bool caseFrames = true;

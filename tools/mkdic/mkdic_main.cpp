@@ -94,6 +94,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: mkdic [--ipadic DIR] [--map FILE] [--kkc DIR] [--corpus WORDS COMPOUNDS]\n"
                "             [--pairs FILE] [--no-pairs] [--no-kkc-pairs] [--kkc-pair-lift L]\n"
+               "             [--no-kkc-modifier-pairs] [--suffix-noun-share S]\n"
                "             [--juman DIR] [--no-semantic-codes] [--canna DIR] [--skk FILE]\n"
                "             [--no-corpus] [--lexicon-only]\n"
                "             [--weights MODEL,CORPUS] [--name-min-usage P] [--small [LIST]]\n"
@@ -114,6 +115,10 @@ void Usage() {
                "  --no-kkc-pairs no co-occurrence data from libkkc-data's particle trigrams\n"
                "  --kkc-pair-lift L  take the trigrams whose noun makes the predicate 10^L\n"
                "                 times as likely after the particle, or more (default 0.4)\n"
+               "  --no-kkc-modifier-pairs  none of the model's trigrams of a modifier before\n"
+               "                 a noun: noun の noun, adjective stem い noun, verb stem る noun\n"
+               "  --suffix-noun-share S  a noun gets S times the model's probability of its\n"
+               "                 notation when a one-character suffix took it (default 0.25)\n"
                "  --no-case-frames  no case frames of the predicates from those trigrams\n"
                "  --case-frame-nouns N  a case frame's two cases must each have been seen\n"
                "                 with N nouns that carry semantic codes (default 10)\n"
@@ -247,6 +252,10 @@ int main(int argc, char** argv) {
       noPairs = true;
     } else if (arg == "--no-kkc-pairs") {
       options.kkcPairs = false;
+    } else if (arg == "--keep-predicate-swallowers") {
+      options.lowerPredicateSwallowers = false;
+    } else if (arg == "--no-kkc-modifier-pairs") {
+      options.kkcModifierPairs = false;
     } else if (arg == "--kkc-pair-lift" && i + 1 < argc) {
       options.kkcPairsMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--no-case-frames") {
@@ -272,6 +281,8 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
       }
+    } else if (arg == "--suffix-noun-share" && hasValue) {
+      options.weights.suffixNounShare = std::strtod(argv[++i], nullptr);
     } else if (arg == "--name-min-usage" && hasValue) {
       options.nameMinUsage = std::strtod(argv[++i], nullptr);
     } else if (arg == "--names" && hasValue) {

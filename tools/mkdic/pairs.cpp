@@ -225,17 +225,35 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
   std::vector<CorpusPair> pairs;
   for (const KkcTriple& t : triples) {
     if (t.log10Prob < best[context(t)]) continue;
-    const auto a = nouns.find(ReadingCodeOf(t.first.reading) + '\t' + t.first.notation);
-    const auto b = predicates.find(ReadingCodeOf(t.third.reading) + '\t' + t.third.notation);
-    if (a == nouns.end() || b == predicates.end() || !IsPairParticle(t.particle)) {
-      ++*unknown;
-      continue;
-    }
+    const std::string firstKey = ReadingCodeOf(t.first.reading) + '\t' + t.first.notation;
+    const std::string thirdKey = ReadingCodeOf(t.third.reading) + '\t' + t.third.notation;
     CorpusPair p;
-    p.kind = CorpusPair::Kind::kNounPredicate;
-    p.particle = t.particle;
-    p.first = {a->second, t.first.reading, t.first.notation};
-    p.second = {b->second, t.third.reading, t.third.notation};
+    if (t.particle == "の" || t.particle == "い" || t.particle == "る") {
+      // A modifier before a noun: a noun and の (言語 の 仕様), an
+      // adjective's stem and い (高 い 山), a verb's stem and る (渡 る 橋).
+      const auto& firsts = t.particle == "の" ? nouns : predicates;
+      const auto a = firsts.find(firstKey);
+      const auto b = nouns.find(thirdKey);
+      const std::string wanted = t.particle == "の" ? "名詞" : t.particle == "い" ? "形容詞" : "動詞";
+      if (a == firsts.end() || b == nouns.end() || a->second.compare(0, wanted.size(), wanted) != 0) {
+        ++*unknown;
+        continue;
+      }
+      p.kind = t.particle == "の" ? CorpusPair::Kind::kNounNoun : CorpusPair::Kind::kPredicateNoun;
+      p.first = {a->second, t.first.reading, t.first.notation};
+      p.second = {b->second, t.third.reading, t.third.notation};
+    } else {
+      const auto a = nouns.find(firstKey);
+      const auto b = predicates.find(thirdKey);
+      if (a == nouns.end() || b == predicates.end() || !IsPairParticle(t.particle)) {
+        ++*unknown;
+        continue;
+      }
+      p.kind = CorpusPair::Kind::kNounPredicate;
+      p.particle = t.particle;
+      p.first = {a->second, t.first.reading, t.first.notation};
+      p.second = {b->second, t.third.reading, t.third.notation};
+    }
     p.count = std::max<uint64_t>(1, static_cast<uint64_t>(t.lift * 10));
     pairs.push_back(std::move(p));
   }

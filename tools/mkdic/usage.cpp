@@ -141,8 +141,14 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
     for (size_t i = 0; i < n; ++i) {
       DicWord& w = record.words[i];
       double fromModel = 0;
-      if (taker[w.notation] == i && !IsInflectionUnit(w.notation)) {
+      const size_t t = taker[w.notation];
+      if (t == i && !IsInflectionUnit(w.notation)) {
         fromModel = usage.ModelProbability(record.reading, w);
+      } else if (record.words[t].pos.code == pos_code::kSuffix && w.pos.code == pos_code::kNoun) {
+        // The noun a one-character suffix took the unit from (川, 駅, 車 beside
+        // the suffixes of 小川, 新駅, 電車) is written alone as well: a share
+        // of the unit keeps it among the words people use.
+        fromModel = weights.suffixNounShare * usage.ModelProbability(record.reading, w);
       }
       w.usage = weights.model * fromModel + weights.corpus * fromCorpus[i];
       if (fromModel > 0) ++report->wordsFromModel;
@@ -215,7 +221,58 @@ bool TakesParticles(const DicWord& w) {
   }
 }
 
+// The ending of a predicate's plain form by its conjugation row ("動詞,
+// 自立,*,*,五段・カ行イ音便" ends in く); "" for a row whose plain form is
+// not its stem and one kana.
+std::u16string PlainEnding(const std::string& tag) {
+  std::vector<std::string> f = Fields(tag);
+  if (f.size() < 5) return u"";
+  if (f[0] == "形容詞") return u"い";
+  if (f[0] != "動詞" || f[1] != "自立") return u"";
+  const std::string& row = f[4];
+  if (row.compare(0, 6, "一段") == 0) return u"る";
+  static const std::pair<const char*, const char16_t*> kRows[] = {
+      {"五段・カ行", u"く"}, {"五段・ガ行", u"ぐ"}, {"五段・サ行", u"す"}, {"五段・タ行", u"つ"},
+      {"五段・ナ行", u"ぬ"}, {"五段・バ行", u"ぶ"}, {"五段・マ行", u"む"}, {"五段・ラ行", u"る"},
+      {"五段・ワ行", u"う"}};
+  for (const auto& [prefix, ending] : kRows) {
+    if (row.compare(0, std::char_traits<char>::length(prefix), prefix) == 0) return ending;
+  }
+  return u"";
+}
+
 }  // namespace
+
+size_t LowerPredicateSwallowers(double ratio, DicModel* model) {
+  // The usage of the commonest predicate of each plain-form reading.
+  std::unordered_map<std::string, double> predicates;
+  for (const DicRecord& record : model->records) {
+    for (const DicWord& w : record.words) {
+      if (w.usage <= 0) continue;
+      for (uint16_t source : w.sources) {
+        if (source >= model->tags.size()) continue;
+        const std::u16string ending = PlainEnding(model->tags[source]);
+        std::string code;
+        if (ending.empty() || !KanaToReadingCode(ending, &code)) continue;
+        double& p = predicates[record.reading + code];
+        p = std::max(p, w.usage);
+      }
+    }
+  }
+  size_t lowered = 0;
+  for (DicRecord& record : model->records) {
+    auto it = predicates.find(record.reading);
+    if (it == predicates.end()) continue;
+    for (DicWord& w : record.words) {
+      if (TakesParticles(w) && w.pos.code != pos_code::kProperNoun && !w.pos.levelDown &&
+          w.usage * ratio <= it->second) {
+        w.pos.levelDown = true;
+        ++lowered;
+      }
+    }
+  }
+  return lowered;
+}
 
 size_t LowerParticleSwallowers(double ratio, DicModel* model) {
   // The case and binding particles of one kana that follow a noun.

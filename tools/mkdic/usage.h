@@ -37,6 +37,9 @@ namespace mkdic {
 struct UsageWeights {
   double model = 0.65;
   double corpus = 0.35;
+  // The share of a one-character unit of the model that the noun of the
+  // same notation gets when a suffix took the unit.
+  double suffixNounShare = 0.25;
 };
 
 // The class a corpus table counts a word of this mapping-table row in
@@ -77,6 +80,7 @@ struct UsageReport {
   size_t wordsFromCorpus = 0;
   size_t recordsReordered = 0;
   size_t loweredSwallowers = 0;  // see LowerParticleSwallowers
+  size_t loweredPredicateSwallowers = 0;  // see LowerPredicateSwallowers
 };
 
 // Sets every word's usage probability, orders the words of each record by
@@ -99,6 +103,13 @@ void SetUsageCostBytes(DicModel* model);
 // point, alike for ratios from 3 to 30. Answers the words lowered.
 constexpr double kSwallowerRatio = 10;
 size_t LowerParticleSwallowers(double ratio, DicModel* model);
+
+// The same for a common noun whose reading is the plain form of a verb or
+// adjective (ミル against 見る, アル against ある, ナイ against 無い): the
+// stem plus the ending its conjugation row ends with (る, う, く, い...).
+// The noun is lowered when that predicate is used `ratio` times as often
+// or more. Answers the words lowered.
+size_t LowerPredicateSwallowers(double ratio, DicModel* model);
 
 }  // namespace mkdic
 
