@@ -25,6 +25,27 @@
 namespace mkdic {
 namespace {
 
+// A dictionary word of the notation, from the model's tag number `tag`.
+DicWord word(const char16_t* notation, uint16_t tag) {
+  DicWord w;
+  w.notation = notation;
+  w.sources = {tag};
+  return w;
+}
+
+// A triple of the model: a word, a particle (or ending) and a word.
+KkcTriple triple(const char* r1, const char* n1, const char* particle, const char* r3,
+                 const char* n3, double lift) {
+  KkcTriple t;
+  t.first.reading = r1;
+  t.first.notation = n1;
+  t.particle = particle;
+  t.third.reading = r3;
+  t.third.notation = n3;
+  t.lift = lift;
+  return t;
+}
+
 using kkctest::KkcModelFiles;
 
 const std::vector<std::string> kKeys = {"はし/箸", "はし/橋", "で/で", "を/を",
@@ -83,27 +104,10 @@ TEST(KkcPairs, TheTriplesWhoseNounMakesThePredicateLikelierAfterItsParticle) {
 TEST(KkcPairs, TriplesBecomePairRowsOfTheDictionarysNounsAndPredicates) {
   DicModel model;
   model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,一段", "名詞,サ変接続,*,*,*"};
-  auto word = [](const char16_t* notation, uint16_t tag) {
-    DicWord w;
-    w.notation = notation;
-    w.sources = {tag};
-    return w;
-  };
   model.records = {
       {ReadingCodeOf("きしゃ"), {word(u"汽車", 0), word(u"帰社", 2)}},
       {ReadingCodeOf("たべ"), {word(u"食べ", 1)}},
       {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
-  };
-  auto triple = [](const char* r1, const char* n1, const char* particle, const char* r3,
-                   const char* n3, double lift) {
-    KkcTriple t;
-    t.first.reading = r1;
-    t.first.notation = n1;
-    t.particle = particle;
-    t.third.reading = r3;
-    t.third.notation = n3;
-    t.lift = lift;
-    return t;
   };
   size_t unknown = 0;
   const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
@@ -131,12 +135,6 @@ TEST(KkcPairs, TriplesBecomePairRowsOfTheDictionarysNounsAndPredicates) {
 TEST(KkcPairs, OfAPredicatesNotationsAfterOneNounAndParticleTheLikeliestIsPaired) {
   DicModel model;
   model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・ラ行"};
-  auto word = [](const char16_t* notation, uint16_t tag) {
-    DicWord w;
-    w.notation = notation;
-    w.sources = {tag};
-    return w;
-  };
   model.records = {
       {ReadingCodeOf("かわ"), {word(u"川", 0), word(u"皮", 0)}},
       {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
@@ -174,12 +172,6 @@ TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
   DicModel model;
   model.tags = {"名詞,一般,*,*,*", "形容詞,自立,*,*,形容詞・アウオ段",
                 "動詞,自立,*,*,五段・ラ行"};
-  auto word = [](const char16_t* notation, uint16_t tag) {
-    DicWord w;
-    w.notation = notation;
-    w.sources = {tag};
-    return w;
-  };
   model.records = {
       {ReadingCodeOf("かみ"), {word(u"紙", 0), word(u"神", 0)}},
       {ReadingCodeOf("たか"), {word(u"高", 1), word(u"鷹", 0)}},
@@ -187,23 +179,12 @@ TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
       {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
       {ReadingCodeOf("やま"), {word(u"山", 0)}},
   };
-  auto triple = [](const char* r1, const char* n1, const char* ending, const char* r3,
-                   const char* n3) {
-    KkcTriple t;
-    t.first.reading = r1;
-    t.first.notation = n1;
-    t.particle = ending;
-    t.third.reading = r3;
-    t.third.notation = n3;
-    t.lift = 1.5;
-    return t;
-  };
   size_t unknown = 0;
   const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
-      {triple("かみ", "紙", "の", "やま", "山"), triple("たか", "高", "い", "やま", "山"),
-       triple("わた", "渡", "る", "はし", "橋"),
-       triple("たか", "鷹", "い", "やま", "山"),    // a noun before い
-       triple("わた", "渡", "い", "はし", "橋")},   // a verb before い
+      {triple("かみ", "紙", "の", "やま", "山", 1.5), triple("たか", "高", "い", "やま", "山", 1.5),
+       triple("わた", "渡", "る", "はし", "橋", 1.5),
+       triple("たか", "鷹", "い", "やま", "山", 1.5),    // a noun before い
+       triple("わた", "渡", "い", "はし", "橋", 1.5)},   // a verb before い
       model, &unknown);
   EXPECT_EQ(2u, unknown);
   ASSERT_EQ(3u, pairs.size());
