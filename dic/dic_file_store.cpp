@@ -733,8 +733,16 @@ int CDicFile::GabCollect(DWORD n, DWORD* next, int& more) {
     m_BlockInfo.SaveState(home);
     tagBLOCKTBL placed;
     m_BlockInfo.GetBlockInfo(n, &placed);
-    ok = SafeRelocate(m_Block, placed.dwAddress + m_BlockInfo.GetBlockSize(n), false) &&
-         SaveBlock(m_Block) && CommitStore() && m_BlockInfo.RestoreState(home) && IsSafePlace(n);
+    if (SafeRelocate(m_Block, placed.dwAddress + m_BlockInfo.GetBlockSize(n), false)) {
+      ok = SaveBlock(m_Block) && CommitStore() && m_BlockInfo.RestoreState(home) && IsSafePlace(n);
+    } else {
+      // The index cannot name it anywhere behind its place (leaving, it
+      // would open a gap before it wider than a gap entry holds, as after
+      // a long run of squeezed blocks): it moves straight to its place, as
+      // a store that finds no safe place does, and is counted as such.
+      ok = m_BlockInfo.RestoreState(home);
+      ++m_dwUnsafePlacements;
+    }
   }
   ok = ok && SaveBlock(m_Block) && CommitStore();
   EndStore();
