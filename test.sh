@@ -46,6 +46,9 @@ stage install
 # generators of the release build (cmake/QuibGenerators.cmake), built here
 # first with run.sh's options.
 QUIB_BUILD_TARGETS=quib_generators quib_build build/release "${QUIB_RELEASE_OPTIONS[@]}"
+# The full system dictionary that run.sh makes comes from the same
+# generators: made here too, a change that breaks it fails the run.
+quib_build_target build/release full_dictionary
 stage generators
 # The conversion tests that run the co-occurrence selection also run in a
 # clang build with UndefinedBehaviorSanitizer alone, which checks what gcc's
