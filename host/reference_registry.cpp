@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -86,6 +87,11 @@ std::string Failed(const char* what, LONG rc) {
 bool RegisterRecordDictionary(tagWINREG_FUNCTBL* table, const RegisteredReference& d,
                               std::string* error) {
   DWORD free = kMaxEntries;
+  // The same dictionary installed elsewhere before (its title): its entry
+  // is taken over, as an installer moves a dictionary, rather than the list
+  // growing by one for every checkout of a build.
+  DWORD reuse = kMaxEntries;
+  bool matched = false;
   for (DWORD n = 0; n < kMaxEntries; ++n) {
     Key key(table);
     const std::string path = std::string(kSearchAppKey) + "\\" + Numbered("Dictionary", n);
@@ -99,14 +105,19 @@ bool RegisterRecordDictionary(tagWINREG_FUNCTBL* table, const RegisteredReferenc
       return false;
     }
     std::string data, index, title;
-    if (!key.Text("DicPath", &data) || strcasecmp(data.c_str(), d.file.c_str()) != 0) continue;
+    if (!key.Text("DicPath", &data) || strcasecmp(data.c_str(), d.file.c_str()) != 0) {
+      if (reuse == kMaxEntries && key.Text("Name", &title) && title == d.title) reuse = n;
+      continue;
+    }
     if (key.Text("IdxPath", &index) && index == d.index && key.Text("Name", &title) &&
         title == d.title) {
       return true;
     }
     free = n;
+    matched = true;
     break;
   }
+  if (!matched && reuse != kMaxEntries) free = reuse;
   if (free == kMaxEntries) {
     *error = "the registry's list of record/index dictionaries is full";
     return false;
@@ -141,6 +152,11 @@ bool RegisterReferenceDictionaries(const std::vector<RegisteredReference>& given
   // and whether its entry says what it should.
   std::vector<DWORD> at(dictionaries.size(), kMaxEntries);
   std::vector<bool> current(dictionaries.size(), false);
+  // For a dictionary not in the list: an entry of the same title and kind,
+  // the same dictionary installed elsewhere before, which it takes over
+  // rather than growing the list (each checkout of a build installs its
+  // own copies under the same titles).
+  std::vector<DWORD> sameTitle(dictionaries.size(), kMaxEntries);
   DWORD count = 0;
   {
     Key key(table);
@@ -154,6 +170,13 @@ bool RegisterReferenceDictionaries(const std::vector<RegisteredReference>& given
       std::string file, title;
       DWORD kind = 0;
       if (!key.Text(Numbered("File", i), &file)) continue;
+      const bool titled = key.Text(Numbered("Title", i), &title) && key.Number(Numbered("Type", i), &kind);
+      for (size_t d = 0; d < dictionaries.size(); ++d) {
+        if (titled && sameTitle[d] == kMaxEntries && title == dictionaries[d].title &&
+            kind == KindOf(dictionaries[d])) {
+          sameTitle[d] = i;
+        }
+      }
       for (size_t d = 0; d < dictionaries.size(); ++d) {
         if (at[d] != kMaxEntries || strcasecmp(file.c_str(), dictionaries[d].file.c_str()) != 0) {
           continue;
@@ -173,11 +196,15 @@ bool RegisterReferenceDictionaries(const std::vector<RegisteredReference>& given
   for (size_t d = 0; rc == 0 && d < dictionaries.size(); ++d) {
     if (current[d]) continue;
     if (at[d] == kMaxEntries) {
-      if (count >= kMaxEntries) {
+      const bool taken = std::find(at.begin(), at.end(), sameTitle[d]) != at.end();
+      if (sameTitle[d] != kMaxEntries && !taken) {
+        at[d] = sameTitle[d];
+      } else if (count >= kMaxEntries) {
         *error = "the registry's list of reference dictionaries is full";
         return false;
+      } else {
+        at[d] = count++;
       }
-      at[d] = count++;
     }
     // The title and kind go first and the file last, and the count after
     // the new entry: a write cut off part-way leaves no entry with a file

@@ -387,6 +387,22 @@ TEST(HostRegistry, ReferenceDictionariesAreRegisteredBesideTheUsersOwn) {
   EXPECT_EQ("edict J-E", reg.Text(key, "Title1", &rc));
   reg.Close(key);
 
+  // The same dictionaries installed elsewhere (another checkout of the
+  // build) take over their entries by title: the lists do not grow.
+  dictionaries = {{"/other/ja.drt", "edict J-E", false},
+                  {"/other/TERMSD.DIC", "Terms", false, "/other/TERMSI.IDX"}};
+  ASSERT_TRUE(quibhost::RegisterReferenceDictionaries(dictionaries, &error)) << error;
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, kKeyPath, kRead, &key, nullptr));
+  EXPECT_EQ(3u, number("Count"));
+  EXPECT_EQ("/other/ja.drt", reg.Text(key, "File1", &rc));
+  reg.Close(key);
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, kSearchApp, kRead, &key, nullptr));
+  EXPECT_EQ("/other/TERMSD.DIC", reg.Text(key, "DicPath", &rc));
+  reg.Close(key);
+  const std::string second = std::string(kSearchApp).substr(0, sizeof kSearchApp - 2) + "1";
+  EXPECT_NE(0, reg.Open(HKEY_CURRENT_USER, second.c_str(), kRead, &key, nullptr))
+      << "no second entry for the same title";
+
   // A full list takes no more.
   ASSERT_EQ(0, reg.Create(HKEY_CURRENT_USER, kKeyPath, kReadWrite, &key, nullptr));
   ASSERT_EQ(0, reg.SetNumber(key, "Count", 30));
