@@ -62,15 +62,17 @@ class CommitLearningSystemTest : public ::testing::Test {
     EXPECT_TRUE(session_->Key(KeyPress{code, 0}, &packet));
     return packet;
   }
-  // Types the reading and converts it: the clauses as shown.
-  std::u16string Converted(const char* reading = "くいぶ") {
+  // Types the reading and converts it: the answer to the conversion key.
+  QUIBCEPACKET Convert(const char* reading) {
     std::vector<KeyPress> keys;
     std::string error;
     EXPECT_TRUE(quibhost::KeysOfReading(reading, &keys, &error)) << error;
     QUIBCEPACKET packet;
     for (const KeyPress& key : keys) EXPECT_TRUE(session_->Key(key, &packet));
-    return Shown(Key(QUIBCE_KEY_SPACE));
+    return Key(QUIBCE_KEY_SPACE);
   }
+  // The clauses as shown after Convert.
+  std::u16string Converted(const char* reading = "くいぶ") { return Shown(Convert(reading)); }
   static std::u16string Shown(const QUIBCEPACKET& p) {
     if (p.pCompText == nullptr) return u"";
     return std::u16string(reinterpret_cast<const char16_t*>(p.pCompText), p.wCompLen);
@@ -389,12 +391,7 @@ TEST_F(CommitLearningSystemTest, TheClauseCommittedBeforeIsCorrectedByTheClauseA
     correct.wArg[0] = mode;
     ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_DEC_CORRECT_MODE, &correct));
     ASSERT_EQ(u"欠課を", commitAs("けっかを", u"欠課を"));
-    std::vector<KeyPress> keys;
-    std::string error;
-    ASSERT_TRUE(quibhost::KeysOfReading("かえす", &keys, &error)) << error;
-    QUIBCEPACKET packet;
-    for (const KeyPress& key : keys) ASSERT_TRUE(session_->Key(key, &packet));
-    packet = Key(QUIBCE_KEY_SPACE);
+    const QUIBCEPACKET packet = Convert("かえす");
     EXPECT_EQ(u"返す", Shown(packet));
     const std::vector<std::u16string> offered = Side(packet);
     const bool found = std::find(offered.begin(), offered.end(), u"結果を返す") != offered.end();
@@ -428,12 +425,7 @@ TEST_F(CommitLearningSystemTest, APairLearnedByChoosingWithholdsTheCorrectionItT
   ASSERT_TRUE(session_->Request(QUIBCE_REQ_SET_DEC_CORRECT_MODE, &correct));
   const std::u16string shown = Converted("けっかを");
   ASSERT_EQ(u"欠課を", Committed(shown == u"欠課を" ? Key(QUIBCE_KEY_ENTER) : StepAndCommit(u"欠課を")));
-  std::vector<KeyPress> keys;
-  std::string error;
-  ASSERT_TRUE(quibhost::KeysOfReading("かえす", &keys, &error)) << error;
-  QUIBCEPACKET packet;
-  for (const KeyPress& key : keys) ASSERT_TRUE(session_->Key(key, &packet));
-  packet = Key(QUIBCE_KEY_SPACE);
+  const QUIBCEPACKET packet = Convert("かえす");
   EXPECT_EQ(u"返す", Shown(packet));
   const std::vector<std::u16string> offered = Side(packet);
   EXPECT_EQ(offered.end(), std::find(offered.begin(), offered.end(), u"結果を返す"));
