@@ -91,6 +91,17 @@ list_and_beside() {
   [ -n "$box" ] && [ "$box" != none ] || return 1
   read -r rl rt rr rb <<<"$box"
 }
+# Starts the editor, types きょう, reads where its composition window ends
+# ($bottom) and converts the reading once.
+start_and_convert_kyou() {
+  start_editor
+  tmux send-keys -t t -l kyou
+  expect '^composition: きょう$' "typed romaji show as the composition"
+  read -r _ _ _ bottom <<<"$(window_after !=)"
+  [ -n "$bottom" ] && [ "$bottom" != none ] || fail "a composition window shows"
+  tmux send-keys -t t ' '
+  expect '^composition: [^き]' "the convert key converts"
+}
 # Types a sentence and the convert key twice: the list of its first clause.
 sentence_list() {
   tmux send-keys -t t -l kyouhaiitenkidesune

@@ -10,13 +10,7 @@
 user_dictionary
 "$quib" --config "$config" dic add きょう 狂卯 名詞 --user "$user" >/dev/null 2>&1 || fail "the user word is added"
 
-start_editor
-tmux send-keys -t t -l kyou
-expect '^composition: きょう$' "typed romaji show as the composition"
-read -r _ _ _ bottom <<<"$(window_after !=)"
-[ -n "$bottom" ] && [ "$bottom" != none ] || fail "a composition window shows"
-tmux send-keys -t t ' '
-expect '^composition: [^き]' "the convert key converts"
+start_and_convert_kyou
 tmux send-keys -t t ' '
 expect '^   1 狂卯' "the user word first in the list"
 tmux send-keys -t t ' '

@@ -14,13 +14,7 @@
 . "$(dirname "$0")/editor_in_tmux.sh" "$@"
 probe_field() { "$probe" "$@" | awk '{print $2, $4}'; }
 
-start_editor
-tmux send-keys -t t -l kyou
-expect '^composition: きょう$' "typed romaji show as the composition"
-read -r _ _ _ bottom <<<"$(window_after !=)"
-[ -n "$bottom" ] && [ "$bottom" != none ] || fail "a composition window shows"
-tmux send-keys -t t ' '
-expect '^composition: [^き]' "the convert key converts"
+start_and_convert_kyou
 tmux send-keys -t t ' '
 expect '^>  2 ' "the second convert key opens the list"
 tmux send-keys -t t Up
