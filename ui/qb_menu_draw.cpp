@@ -64,6 +64,15 @@ void Out(HUCSDC context, int x, int y, const std::u16string& text) {
 
 std::string Narrow(const std::u16string& text) { return CDualString(text).GetStringA(); }
 
+// Where the label's mnemonic "&" stands (the last one before a printable
+// character), or npos: only that "&" is left out when the label is drawn.
+size_t MnemonicAt(const std::u16string& label) {
+  for (size_t i = label.size(); i-- > 0;) {
+    if (label[i] == u'&' && i + 1 < label.size() && label[i + 1] >= 0x21 && label[i + 1] <= 0xFE) return i;
+  }
+  return std::u16string::npos;
+}
+
 }  // namespace
 
 int CQBMenuSet::GetStringLineNum(const WCHAR* text) {
@@ -149,8 +158,11 @@ UINT CQBMenuSet::StringExtent(HDC dc, const WCHAR* text, UINT* height, int fontS
     SIZE size{};
     const bool measured = line.empty() ? Extent(context, u" ", &size) != 0 : Extent(context, line, &size) != 0;
     if (measured) {
-      const int width = line.empty() ? 0 : size.cx;
-      m_nTextWidth = std::max(m_nTextWidth, width - ampWidth);
+      // The "&" that is not drawn takes no room; a label without one keeps
+      // its whole width, or its last glyph would be clipped.
+      const bool hidden = MnemonicAt(line) != std::u16string::npos;
+      const int width = line.empty() ? 0 : size.cx - (hidden ? ampWidth : 0);
+      m_nTextWidth = std::max(m_nTextWidth, width);
       summed += static_cast<UINT>(size.cy) + 2;
     }
     if (next <= at) break;
@@ -329,13 +341,7 @@ void CQBMenu::DrawSingleMenuStringW(HDC dc, const tag_qbmenudata* item, RECT* re
   const std::u16string text = item->str.GetStringW();
   const size_t tab = text.find(u'\t');
   const std::u16string label = text.substr(0, tab);
-  size_t mnemonic = std::u16string::npos;
-  for (size_t i = label.size(); i-- > 0;) {
-    if (label[i] == u'&' && i + 1 < label.size() && label[i + 1] >= 0x21 && label[i + 1] <= 0xFE) {
-      mnemonic = i;
-      break;
-    }
-  }
+  const size_t mnemonic = MnemonicAt(label);
   RECT r = *rect;
   r.top += (r.bottom - r.top - static_cast<int>(item->nTextHeight)) / 2;
   HUCSDC context = UCSCreateDCU(dc);

@@ -272,6 +272,32 @@ TEST_F(QBMenu, MeasuringItems) {
   EXPECT_EQ(7u, unknown.itemWidth) << "an unknown item is left unanswered";
 }
 
+// A label is measured as it is drawn: only the mnemonic "&" is left out, so
+// a label without one keeps the room of its last glyph.
+TEST_F(QBMenu, LabelsMeasureAsDrawn) {
+  struct Case {
+    const char16_t* label;
+    int style;
+    const char16_t* drawnAlike;
+    int drawnStyle;
+  } const cases[] = {
+      {u"\u300c\u304a\u300d\u3078", 0, u"\u300c\u304a\u300d\u3078", QBMS_NOMNEMONIC},
+      {u"Menu", 0, u"&Menu", 0},
+      {u"A & B", 0, u"A & B", QBMS_NOMNEMONIC},
+  };
+  auto width = [&](const char16_t* label, int style) {
+    const tagQBMENU table[] = {Row(15, label, 1, QBMS_UNICODE | style), End()};
+    CQBMenu menu;
+    menu.SetMenu(owner_, table, 0, 0, 0, nullptr);
+    return menu.m_TopSet.m_nTextWidth;
+  };
+  for (const Case& c : cases) {
+    const int shown = width(c.label, c.style);
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(width(c.drawnAlike, c.drawnStyle), shown) << "case " << (&c - cases);
+  }
+}
+
 // Draws item `index` of a one-row menu into a canvas and answers it.
 class DrawnItem : public QBMenu {
  protected:
