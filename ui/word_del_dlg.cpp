@@ -806,7 +806,9 @@ int UnregistUIDELClass() {
 
 int OpenWorddelDlg(HWND uiWindow, _tagUIEXTRA* block) {
   State& s = S();
-  if (block != s.block) {
+  // The opener is the window asking now: a new window's block may reuse
+  // the address of one that was freed, and the old window is gone.
+  if (block != s.block || uiWindow != s.uiWindow) {
     s.block = block;
     s.uiWindow = uiWindow;
   }

@@ -166,6 +166,35 @@ TEST_F(WordDelQuestion, OpeningAgainClosesWithoutAnAnswer) {
   EXPECT_TRUE(g_answers.empty());
 }
 
+// The dialog serves the window that asks: a new user-interface window whose
+// block has the address of a freed one (passed here as the same pointer)
+// is not mistaken for the old window.
+TEST_F(WordDelQuestion, ANewWindowWithAReusedBlockAddressIsServed) {
+  Ask(u"word");
+  HWND dialog = Open();
+  Key(dialog, 'N');
+  g_answers.clear();
+  HIMC other = ImmCreateContext();
+  LPINPUTCONTEXT input = ImmLockIMC(other);
+  input->hWnd = app_;
+  input->hPrivate = ImmReSizeIMCC(input->hPrivate, sizeof(_tagQUIBINFO));
+  ImmUnlockIMC(other);
+  HWND ui = CreateWindowExA(0, "QUIB20UI", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongA(ui, kUIWndLongContext, reinterpret_cast<LONG_PTR>(other));
+  EXPECT_EQ(1, OpenWorddelDlg(ui, UIExtraOf(ui_)));
+  dialog = worddel_testing::Current().dialog;
+  EXPECT_EQ(dialog, reinterpret_cast<HWND>(GetWindowLongA(ui, 28))) << "the asking window knows its dialog";
+  input = ImmLockIMC(other);
+  EXPECT_EQ(dialog, static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate))->hWordDelWnd);
+  ImmUnlockIMCC(input->hPrivate);
+  ImmUnlockIMC(other);
+  EXPECT_EQ(nullptr, Slot()) << "the old context is not asked";
+  CloseWorddelDlg(UIExtraOf(ui));
+  SetWindowLongA(ui, kUIWndLongContext, 0);
+  DestroyWindow(ui);
+  ImmDestroyContext(other);
+}
+
 TEST_F(WordDelQuestion, AButtonAnswersOnlyWhenReleasedOnIt) {
   Ask(u"word");
   HWND dialog = Open();
