@@ -19,6 +19,9 @@
 #include "shell/qb_menu_row.h"
 #include "shell/ui_info.h"
 #include "ui/cand_glue.h"
+#include "ui/date_palette.h"
+#include "ui/navi_link.h"
+#include "ui/softkey_link.h"
 #include "ui/ui_placement.h"
 #include "ui/comp_menu.h"
 #include "ui/func_key_guide.h"
@@ -113,7 +116,26 @@ struct LockedInfo {
   _tagQUIBINFO* info = nullptr;
 };
 
-bool Allows(CContext* engine, int function) { return engine != nullptr && engine->IsEnableStateFKey(function) != 0; }
+// The file a function starts (a program or a module of the product
+// folder), or null for a function of the input method itself.
+const char* HelperOf(int function) {
+  switch (function) {
+    case 180: return "QUIB20CP.EXE";  // character palette
+    case 182: return kSoftkeyModule;  // click palette
+    case 188: return kTegakiModule;   // handwriting
+    case 105: return kNaviModule;     // navigation
+    case 229: return cszDatePaletteDllFilename;
+    default: return nullptr;
+  }
+}
+
+// The engine allows the function, and what it starts is installed: a
+// helper that is not would open nothing and say nothing.
+bool Allows(CContext* engine, int function) {
+  if (engine == nullptr || engine->IsEnableStateFKey(function) == 0) return false;
+  const char* helper = HelperOf(function);
+  return helper == nullptr || IsInQuibFolder(helper) != 0;
+}
 
 // Whether a row is usable: shown and enabled, or enabled as the engine
 // allows its function.

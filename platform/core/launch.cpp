@@ -1,6 +1,7 @@
 #include "platform/core/launch.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -183,6 +184,16 @@ int LaunchQuibProgramArgs(const char* name, const std::vector<std::string>& argu
   if (InLogOn() || !IsPlainName(name)) return 0;
   const std::string path = Joined(ProductFolder(), name);
   return StartInFolder(ProductFolder(), path.c_str(), arguments, hidden ? SW_HIDE : kShowNormalNoActivate, wait);
+}
+
+int IsInQuibFolder(const char* name) {
+  const char* folder = ProductFolder();
+  if (!IsPlainName(name) || folder[0] != '/') return 0;
+  std::string path = folder;
+  if (path.back() != '/') path += '/';
+  path += name;
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? 1 : 0;
 }
 
 DWORD GetFileVersion(const char* path) {

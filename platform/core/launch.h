@@ -32,6 +32,9 @@ int LaunchQuibProgramEx(const char* name, const char* arguments, int wait, int h
 // The same with the arguments given one by one: each reaches the program
 // whole, blanks and all.
 int LaunchQuibProgramArgs(const char* name, const std::vector<std::string>& arguments, int wait, int hidden);
+// Whether the product folder holds a file of that name (a plain name, no
+// folder part): what would start no program or module is greyed in menus.
+int IsInQuibFolder(const char* name);
 // The same from the network folder, refused when a minimum version is
 // given and the program's is below it.
 int LaunchLanProgramEx(const char* name, DWORD minimumVersion, const char* arguments, int wait,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "shell/ime_blocks.h"
 #include "shell/qb_menu_row.h"
 #include "shell/win_ui_ctrlr.h"
+#include "support/test_files.h"
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 #include "win_ui_ctrlr_fixture.h"
@@ -206,6 +208,38 @@ TEST_F(ImeMenuTest, TheBasicMenuListsItsRowsWithoutDoubleSeparators) {
   table->fCheckBox = 0;
   EXPECT_EQ(0u, row.fType);
   EXPECT_EQ(IMFS_CHECKED, row.fState);
+}
+
+// A row whose helper program or module is not in the product folder is
+// greyed, where choosing it would open nothing and say nothing; the same
+// row is usable once its helper is there.
+TEST_F(ImeMenuTest, RowsOfHelpersThatAreNotInstalledAreGreyed) {
+  struct Case {
+    UINT id;
+    const char* helper;
+  } const cases[] = {
+      {21, "QUIB20CP.EXE"},  // character palette
+      {22, "quibsk.so"},     // click palette
+      {38, "quibdp.so"},     // date palette
+      {34, "quibhw.so"},     // handwriting
+      {35, "quibnv.so"},     // navigation
+  };
+  quibtest::TempDir folder;
+  char saved[sizeof lpShared->szInstallFolder];
+  std::memcpy(saved, lpShared->szInstallFolder, sizeof saved);
+  std::snprintf(lpShared->szInstallFolder, sizeof lpShared->szInstallFolder, "%s", folder.path().c_str());
+  auto state = [&](UINT id) {
+    for (const auto& item : Items()) {
+      if (item.wID == id) return item.fState;
+    }
+    return static_cast<UINT>(0xFFFF);
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(static_cast<UINT>(IMFS_GRAYED), state(c.id)) << c.helper << " missing";
+    quibtest::WriteText(folder.File(c.helper), "");
+    EXPECT_EQ(0u, state(c.id)) << c.helper << " installed";
+  }
+  std::memcpy(lpShared->szInstallFolder, saved, sizeof saved);
 }
 
 TEST_F(ImeMenuTest, TheInputSettingsMenuAndASubMenu) {
