@@ -306,6 +306,16 @@ void SetTpValue(DWORD value) {
 
 void* TpArea() { return lpShared_Common != nullptr ? Common() + kTpArea : nullptr; }
 
+void PutTpText(const WCHAR* text) {
+  if (lpShared_Common == nullptr) return;
+  constexpr size_t kRoom = (kTpPaletteValue - kTpArea) / sizeof(WCHAR);
+  size_t n = 0;
+  while (text != nullptr && n + 1 < kRoom && text[n] != 0) ++n;
+  BYTE* area = Common() + kTpArea;
+  if (n != 0) std::memcpy(area, text, n * sizeof(WCHAR));
+  std::memset(area + n * sizeof(WCHAR), 0, sizeof(WCHAR));
+}
+
 void DeclareEsProcess() {
   if (lpShared_Common != nullptr) Put(Common(), kEsProcess, GetCurrentProcessId());
 }
@@ -783,14 +793,17 @@ int RecieveTpString(CWinUICtrlr& controller) {
   return 1;
 }
 
-namespace {
-
-UINT ZorvetMessage(const char* name) { return RegisterWindowMessage(name); }
-
-}  // namespace
+const ZorvetMessageSet& ZorvetMessages() {
+  // Registered together, the exit message too: the controller knows all
+  // three by these names, though the core never posts the exit message.
+  static const ZorvetMessageSet messages{RegisterWindowMessage("Zorvet Controler Ver.2.x Exec Message"),
+                                         RegisterWindowMessage("Zorvet Controler Ver.2.x Exit Message"),
+                                         RegisterWindowMessage("Zorvet Controler Ver.2.x Check Message")};
+  return messages;
+}
 
 void ZorvetExec(HIMC context) {
-  static const UINT exec = ZorvetMessage("Zorvet Controler Ver.2.x Exec Message");
+  const UINT exec = ZorvetMessages().exec;
   LPINPUTCONTEXT input = context != nullptr ? ImmLockIMC(context) : nullptr;
   if (input == nullptr) return;
   const auto* info = input->hPrivate != nullptr ? static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate)) : nullptr;
@@ -808,8 +821,7 @@ void ZorvetExec(HIMC context) {
 }
 
 void ZorvetTerminate() {
-  static const UINT check = ZorvetMessage("Zorvet Controler Ver.2.x Check Message");
-  if (HWND controller = GetZorvetWindow()) PostMessage(controller, check, 0, 0);
+  if (HWND controller = GetZorvetWindow()) PostMessage(controller, ZorvetMessages().check, 0, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -59,6 +59,11 @@ DWORD ZorvetWindowWord(const BYTE* view, size_t size);
 void DeclareZorvetCtlrProcess();
 // The controller is not aimed at a context: nothing to do.
 void SetZorvetCtlrTarget(CWinUICtrlr& controller);
+// The controller's registered messages.
+struct ZorvetMessageSet {
+  UINT exec, exit, check;
+};
+const ZorvetMessageSet& ZorvetMessages();
 // Asks the controller to run the context's pending command (the context's
 // window with it); when that cannot be posted for command 10, the engine
 // shows its error message 30.
@@ -209,6 +214,9 @@ void DeclareTpProcess();
 DWORD GetTpValue();
 void SetTpValue(DWORD value);
 void* TpArea();
+// The composition text the text palette starts with, into its area (cut
+// to the area's room, always terminated).
+void PutTpText(const WCHAR* text);
 
 // Before the example-sentence helper starts: its text is to go to the
 // context's window (the focus window when that is none), waking the

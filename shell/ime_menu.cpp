@@ -18,6 +18,7 @@
 #include "shell/menu_keys.h"
 #include "shell/qb_menu_row.h"
 #include "shell/ui_info.h"
+#include "shell/win_ui_tools.h"
 #include "ui/cand_glue.h"
 #include "ui/date_palette.h"
 #include "ui/navi_link.h"
@@ -1144,11 +1145,15 @@ void MenuFunc_ClickPal_Face(_tagUIEXTRA* block) {
 }
 
 void ShowDicImportTool(_tagUIEXTRA*) {
-  if (!fIsWINLOGON) LaunchQuibProgramEx("QUIB20PC.EXE", "/D", 0, 0);
+  if (fIsWINLOGON) return;
+  LaunchQuibProgramEx("QUIB20PC.EXE", "/D", 0, 0);
+  BringHelperToTop(u"QUIB 辞書インポートツール");
 }
 
 void ShowAbbrevEditTool(_tagUIEXTRA*) {
-  if (!fIsWINLOGON) LaunchQuibProgramEx("QUIB20AR.EXE", "", 0, 0);
+  if (fIsWINLOGON) return;
+  LaunchQuibProgramEx("QUIB20AR.EXE", "", 0, 0);
+  BringHelperToTop(u"QUIB 省入力データ編集ツール");
 }
 
 void ShowSupportFAQ(_tagUIEXTRA*) { OpenPage("QuibSupportFAQ"); }

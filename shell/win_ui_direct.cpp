@@ -217,9 +217,7 @@ int CWinUICtrlr::CallEngineDirect(unsigned code, void* data) {
                     static_cast<const char*>(packet->pArg[0]), 0, nullptr, -1, 0);
       return 1;
     case kReqDicUtility:
-      // The utility's window is brought to the top where the window
-      // system has one; here it starts only.
-      ShowDicUtility();
+      ShowDicUtility();  // which brings its window to the top
       argument = 0;
       return 1;
     case kReqDocumentFeed: {

@@ -19,6 +19,8 @@
 #include "shell/context.h"
 #include "shell/explain_view.h"
 #include "shell/helper_links.h"
+#include "shell/kana_key.h"
+#include "shell/key_settings.h"
 #include "shell/quib_dialog.h"
 #include "platform/core/dual_string.h"
 #include "shell/win_ui_ctrlr.h"
@@ -135,14 +137,18 @@ bool CWinUICtrlr::IsKanaLockOn() {
 }
 
 void CWinUICtrlr::SetKanaLock(bool on) {
-  // The keyboard state's toggle is the lock: the kana key is never pressed
-  // on the application's behalf here.
-  BYTE state[256] = {};
-  if (GetKeyboardState(state)) {
-    state[kKanaKey] = static_cast<BYTE>(on ? state[kKanaKey] | 1 : state[kKanaKey] & ~1);
-    SetKeyboardState(state);
+  if (keyset::ProfOn(keyset::kProfSendKanaKey) && keyset::OpOn(keyset::kOpAutoKanaLock)) {
+    // The keyboard's own lock: the kana key is pressed and released when
+    // its toggle differs.
+    SendKanaKey(on ? 1 : 0);
+  } else {
+    BYTE state[256] = {};
+    if (GetKeyboardState(state)) {
+      state[kKanaKey] = static_cast<BYTE>(on ? state[kKanaKey] | 1 : state[kKanaKey] & ~1);
+      SetKeyboardState(state);
+    }
+    if (m_pInfo != nullptr) m_pInfo->bKanaLock = on ? 1 : 0;
   }
-  if (m_pInfo != nullptr) m_pInfo->bKanaLock = on ? 1 : 0;
   RaiseNotify(kNotifyStatus);
 }
 
@@ -344,7 +350,20 @@ bool IsHexText(const std::u16string& text) {
   return true;
 }
 
+constexpr char16_t kCharPaletteTitle[] = u"QUIB 文字パレット";
+// The per-profile block's word that brings a started helper to the top.
+constexpr size_t kHelperToTopAt = 1656;
+
 }  // namespace
+
+void BringHelperToTop(const char16_t* title, const char* windowClass) {
+  if (lpShared == nullptr || SharedField<INT>(lpShared, kHelperToTopAt) == 0) return;
+  const std::string name = CDualString(title).GetStringA();
+  HWND window = FindWindowA(windowClass, name.c_str());
+  if (window == nullptr) return;
+  HWND popup = GetLastActivePopup(window);
+  BringWindowToTop(popup != nullptr ? popup : window);
+}
 
 std::string CharPaletteOptions(const _tagQUIBINFO* info, const QuibGuideLineBlock* guide) {
   std::string options = TextModuleOption();
@@ -371,6 +390,7 @@ std::string CharPaletteOptions(const _tagQUIBINFO* info, const QuibGuideLineBloc
 void CWinUICtrlr::ShowCharPalette() {
   SetOpenStatusForce();
   LaunchQuibProgramEx("QUIB20CP.EXE", CharPaletteOptions(m_pInfo, m_pGuideLine).c_str(), 0, 0);
+  BringHelperToTop(kCharPaletteTitle);
 }
 
 std::string CharPaletteExOptions(int page) {
@@ -384,34 +404,52 @@ std::string CharPaletteExOptions(int page) {
 
 void CWinUICtrlr::ShowCharPaletteEx(int page) {
   LaunchQuibProgramEx("QUIB20CP.EXE", CharPaletteExOptions(page).c_str(), 0, 0);
+  BringHelperToTop(kCharPaletteTitle);
 }
 
-void CWinUICtrlr::ShowDicUtility() { LaunchQuibProgramEx("QUIB20UT.EXE", TextModuleOption().c_str(), 0, 0); }
+void CWinUICtrlr::ShowDicUtility() {
+  LaunchQuibProgramEx("QUIB20UT.EXE", TextModuleOption().c_str(), 0, 0);
+  BringHelperToTop(u"QUIB 辞書ﾕｰﾃｨﾘﾃｨ");
+}
 void CWinUICtrlr::ShowExampleSentence() {
   AimExampleSentence(m_pIC != nullptr ? m_pIC->hWnd : nullptr);
   LaunchQuibProgramEx("QUIB20ES.EXE", "", 0, 0);
+  BringHelperToTop(u"QUIB 定型文書入力", "QUIB20ES.EXE");
 }
-void CWinUICtrlr::ShowUserDocument() { LaunchQuibProgramEx("QUIB20AL.EXE", TextModuleOption().c_str(), 0, 0); }
+void CWinUICtrlr::ShowUserDocument() {
+  LaunchQuibProgramEx("QUIB20AL.EXE", TextModuleOption().c_str(), 0, 0);
+  BringHelperToTop(u"QUIB AI辞書ﾄﾚｰﾅｰ");
+}
 
 void CWinUICtrlr::ShowTextPaletteDialog() {
   GetTextPaletteString();
+  // The text palette's program reads the composition from the common block.
+  if (m_pInfo != nullptr) PutTpText(m_pInfo->wzTpCompStr);
   if (m_pInfo != nullptr && m_pInfo->pEngineContext != nullptr) {
     m_pInfo->pEngineContext->ProcessVKEYFunc(kFnCancel, *this, 1);
   }
   LaunchQuibProgramEx("QUIB20TP.EXE", TextModuleOption().c_str(), 0, 0);
+  BringHelperToTop(u"QUIB お気に入り文書ボックス");
 }
 
 void CWinUICtrlr::ShowTextPaletteWizard() {
   LaunchQuibProgramEx("QUIB20TP.EXE", UcsIsTxiLoaded() ? "/W /T" : "/W", 0, 0);
+  BringHelperToTop(u"QUIB お気に入り文書設定");
 }
 
 void CWinUICtrlr::ShowQuibSyncDialog() {
   CheckQuibSyncEnabled();
-  if (IsQUIBSyncEnalbed() && LaunchQuibProgramEx("QUIB20SY.EXE", "", 0, 0)) return;
+  if (IsQUIBSyncEnalbed() && LaunchQuibProgramEx("QUIB20SY.EXE", "", 0, 0)) {
+    BringHelperToTop(u"QUIB Sync ツール");
+    return;
+  }
   if (!fIsWINLOGON) MessageBox(m_pIC != nullptr ? m_pIC->hWnd : nullptr, "QUIB Syncを起動できませんでした", "QUIB", 48);
 }
 
-void CWinUICtrlr::ShowDicmakeTool() { LaunchQuibProgramEx("QUIB20DM.EXE", "", 0, 0); }
+void CWinUICtrlr::ShowDicmakeTool() {
+  LaunchQuibProgramEx("QUIB20DM.EXE", "", 0, 0);
+  BringHelperToTop(u"QUIB 便利辞書作成ツール");
+}
 void CWinUICtrlr::ShowLanDicGetTool() { LaunchLanProgramEx("QUIBLGT.EXE", 0x20000, nullptr, 0, 0); }
 void CWinUICtrlr::ShowLanDicDistributeTool() { LaunchLanProgramEx("QUIBLDS.EXE", 0x20000, nullptr, 0, 0); }
 
@@ -453,6 +491,12 @@ void CWinUICtrlr::ShowPltCustomizeDialog() { OpenPropertyPage(0xFFFF0003); }
 
 void CWinUICtrlr::ShowZorvet(int item) {
   if (item < 0 || item > 9 || m_pInfo == nullptr) return;
+  // Only an item the settings name a program for.
+  if (lpShared == nullptr || lpShared->szZorvetId[item][0] == 0) return;
+  if (IsIEonProtectMode()) {
+    MessageBoxOnProtectMode(m_pIC != nullptr ? m_pIC->hWnd : nullptr);
+    return;
+  }
   if (!ModifySendZorvetData(m_pCompStr)) return;
   if (m_pInfo->pEngineContext != nullptr) m_pInfo->pEngineContext->ProcessVKEYFunc(kFnCancel, *this, 1);
   m_pInfo->dwZorvetChar = static_cast<DWORD>(item);

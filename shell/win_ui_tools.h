@@ -14,4 +14,9 @@ std::string CharPaletteOptions(const _tagQUIBINFO* info, const QuibGuideLineBloc
 // The text-module option and, for a page from 0 to 4, that page.
 std::string CharPaletteExOptions(int page);
 
+// After a helper program is started: when the settings ask for it, its
+// window (a dialog of that title, or of the class given) or the pop-up it
+// last activated comes to the top.
+void BringHelperToTop(const char16_t* title, const char* windowClass = "#32770");
+
 #endif  // QUIB_SHELL_WIN_UI_TOOLS_H

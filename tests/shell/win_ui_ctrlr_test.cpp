@@ -26,6 +26,8 @@
 #include "recording_ui_ctrlr.h"
 #include "shell/local_context.h"
 #include "shell/local_engine.h"
+#include "shell/helper_links.h"
+#include "shell/key_settings.h"
 #include "shell/ui_info.h"
 #include "shell/win_ui_tools.h"
 #include "shell_engine_fixture.h"
@@ -594,6 +596,103 @@ TEST_F(WinUICtrlrTest, TheCharacterPaletteGetsTheCodeKindAndOnlyACheckedCode) {
   EXPECT_EQ(" /SIGN:3", CharPaletteOptions(info, ui->GetGuideLineBlock()));
   EXPECT_EQ(" 2", CharPaletteExOptions(2));
   EXPECT_EQ("", CharPaletteExOptions(7)) << "no page digit";
+}
+
+// The kana lock: with the keyboard's own kana key (both settings on) the
+// key is pressed and released only when its toggle differs, and the toggle
+// is the keyboard's to change; otherwise the toggle is set directly.
+TEST_F(WinUICtrlrTest, TheKanaLockIsTheKeyboardsWhenTheSettingsAskForIt) {
+  auto ui = Initialised();
+  const int sendKey = SharedField<int>(Prof, keyset::kProfSendKanaKey);
+  const BYTE autoLock = OP[keyset::kOpAutoKanaLock];
+  const struct {
+    bool keyboard;
+    bool lockedBefore;
+    bool wanted;
+    size_t keys;
+    bool lockedAfter;
+  } cases[] = {
+      {true, false, true, 2, false}, {true, true, true, 0, true},    {true, true, false, 2, true},
+      {false, false, true, 0, true}, {false, true, false, 0, false},
+  };
+  for (const auto& c : cases) {
+    SetSharedField<int>(Prof, keyset::kProfSendKanaKey, c.keyboard ? 1 : 0);
+    OP[keyset::kOpAutoKanaLock] = c.keyboard ? 1 : 0;
+    BYTE state[256] = {};
+    state[VK_KANA] = c.lockedBefore ? 1 : 0;
+    SetKeyboardState(state);
+    quibwin::TakeSyntheticKeys();
+    ui->SetKanaLock(c.wanted);
+    const std::vector<quibwin::SyntheticKey> keys = quibwin::TakeSyntheticKeys();
+    const std::string what = std::string(c.keyboard ? "keyboard" : "toggle") + (c.wanted ? " on" : " off");
+    ASSERT_EQ(c.keys, keys.size()) << what;
+    if (c.keys == 2) {
+      EXPECT_EQ(VK_KANA, keys[0].vk) << what;
+      EXPECT_EQ(0u, keys[0].flags & KEYEVENTF_KEYUP) << what;
+      EXPECT_NE(0u, keys[1].flags & KEYEVENTF_KEYUP) << what;
+    }
+    EXPECT_EQ(c.lockedAfter, (GetKeyState(VK_KANA) & 1) != 0) << what;
+  }
+  SetSharedField<int>(Prof, keyset::kProfSendKanaKey, sendKey);
+  OP[keyset::kOpAutoKanaLock] = autoLock;
+  BYTE cleared[256] = {};
+  SetKeyboardState(cleared);
+}
+
+// The text-palette dialog's program finds the composition in the common
+// block: without the characters of attributes 9 and 10, and cut to the
+// area's room before the value word that follows it.
+TEST_F(WinUICtrlrTest, TheTextPaletteDialogHandsTheCompositionOnThroughTheCommonBlock) {
+  auto ui = Initialised();
+  ASSERT_NE(nullptr, lpShared_Common);
+  auto* area = static_cast<const char16_t*>(TpArea());
+  QuibWideCompStr& w = ui->GetCompStrBlock()->wide;
+  auto compose = [&](const std::u16string& text, size_t hidden) {
+    std::memcpy(w.wzCompStr, text.c_str(), text.size() * sizeof(WCHAR));
+    std::fill(std::begin(w.abCompAttr), std::end(w.abCompAttr), 0);
+    if (hidden < text.size()) w.abCompAttr[hidden] = 9;
+    w.header.dwCompStrLen = static_cast<DWORD>(text.size() * sizeof(WCHAR));
+  };
+  compose(u"今日Xは", 2);
+  ui->ShowTextPaletteDialog();
+  EXPECT_EQ(u"今日は", std::u16string(area));
+
+  SetTpValue(0x12345678);
+  compose(std::u16string(150, u'あ'), 200);
+  ui->ShowTextPaletteDialog();
+  EXPECT_EQ(std::u16string(100, u'あ'), std::u16string(area)) << "the private block's room";
+  EXPECT_EQ(0x12345678u, GetTpValue()) << "the value after the area is kept";
+}
+
+// A started helper's window comes to the top when the per-profile word
+// asks for it (its last active pop-up when it has one), else it stays
+// where it is.
+TEST_F(WinUICtrlrTest, AStartedHelpersWindowComesToTheTopWhenTheSettingsAskForIt) {
+  auto ui = Initialised();
+  const std::string title = CDualString(u"QUIB 辞書ﾕｰﾃｨﾘﾃｨ").GetStringA();
+  // The helper's dialog class, as the window layer's dialogs register it
+  // (taken away again unless it was there before).
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "#32770";
+  const bool registered = RegisterClassExA(&wc) != 0;
+  HWND helper = CreateWindowExA(0, "#32770", title.c_str(), WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                                nullptr);
+  HWND other = CreateWindowExA(0, "#32770", "other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, helper);
+  BringWindowToTop(other);
+  const INT kept = SharedField<INT>(lpShared, 1656);
+  SetSharedField<INT>(lpShared, 1656, 0);
+  ui->ShowDicUtility();
+  EXPECT_EQ(other, GetTopWindow(nullptr)) << "not asked for";
+  SetSharedField<INT>(lpShared, 1656, 1);
+  ui->ShowDicUtility();
+  EXPECT_EQ(helper, GetTopWindow(nullptr));
+  SetSharedField<INT>(lpShared, 1656, kept);
+  DestroyWindow(other);
+  DestroyWindow(helper);
+  if (registered) UnregisterClassA("#32770", nullptr);
 }
 
 TEST_F(WinUICtrlrTest, ChangedSettingsAreReportedOnceToTheMakersApplications) {
