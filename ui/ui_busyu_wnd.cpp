@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cm_dlopen.h"
+#include "platform/core/dual_string.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
@@ -50,6 +51,11 @@ const char16_t kStrokes[] = u"画：";
 
 constexpr UINT_PTR kHoverTimer = 10;
 constexpr int kFnTabTip = 266;
+// The tips of the maximise button (258 to maximise, 267 to go back) and of
+// a radical cell (the first cell's number plus the radical's).
+constexpr int kFnMaximizeTip = 258;
+constexpr int kFnRestoreTip = 267;
+constexpr int kFnRadicalTip = 1000;
 
 const WCHAR* W(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
 
@@ -137,6 +143,14 @@ RECT CBusyuWnd::panelRect(DWORD id) {
   CUIPanel* p = panel(id);
   if (p && p->IsVisible(0)) p->GetRect(&r);
   return r;
+}
+
+int CBusyuWnd::ToolTipFunction() const { return m_pToolTip ? m_pToolTip->m_nFuncNo : -1; }
+
+int CBusyuWnd::FixedTipFunction() const { return m_pFirstTip ? m_pFirstTip->m_nFuncNo : -1; }
+
+const char* CBusyuWnd::ToolTipText() const {
+  return m_pToolTip ? static_cast<const CFuncToolTip*>(m_pToolTip)->m_szLine : "";
 }
 
 RECT CBusyuWnd::ListRect() {
@@ -667,6 +681,7 @@ int CBusyuWnd::OnSetCursor(UINT wParam, LPARAM lParam) {
       POINT client = cursor;
       ScreenToClient(&client);
       const int radical = area == kAreaList ? getBusyuNoFromPt(client, 0) : -1;
+      showMouseTip(area, radical);
       if (radical != m_sHotBusyu) {
         m_sHotBusyu = static_cast<SHORT>(radical);
         dropBitmap();
@@ -679,6 +694,37 @@ int CBusyuWnd::OnSetCursor(UINT wParam, LPARAM lParam) {
     }
     default:
       return 1;
+  }
+}
+
+void CBusyuWnd::openToolTip(int function, RECT tool, const char* text) {
+  if (!m_pToolTip) m_pToolTip = new CFuncToolTip;
+  auto* tip = static_cast<CFuncToolTip*>(m_pToolTip);
+  tip->SetFuncNo(function);
+  tip->Open(m_hInst, m_hWnd, nullptr, &tool, 0, text);
+}
+
+void CBusyuWnd::showMouseTip(int area, int radical) {
+  if (area == kAreaTab) {
+    // The tabs explain themselves in the fixed-position tip.
+    if (m_pToolTip) m_pToolTip->Close();
+    RECT tabs = panelRect(kBusyuTab);
+    POINT corner{tabs.left, tabs.top};
+    ClientToScreen(&corner);
+    if (!m_pFirstTip) m_pFirstTip = new CFixedPosTip;
+    m_pFirstTip->SetFuncNo(kFnTabTip);
+    m_pFirstTip->Open(m_hInst, m_hWnd, &corner, &tabs, 0, nullptr);
+  } else if (area == kAreaMaximize) {
+    if (m_pFirstTip) m_pFirstTip->Close();
+    openToolTip(m_bMaximized ? kFnRestoreTip : kFnMaximizeTip, panelRect(kExpandButton), nullptr);
+  } else if (area == kAreaList && !(m_pFirstTip && m_pFirstTip->IsWindow() && ::IsWindowVisible(m_pFirstTip->m_hWnd))) {
+    std::u16string name;
+    if (radical <= 0 || !getBusyuNameString(radical, &name)) {
+      // No radical, or none the outside module can name: no tip.
+      if (m_pToolTip) m_pToolTip->Close();
+      return;
+    }
+    openToolTip(kFnRadicalTip + radical, panelRect(kContentsArea), CDualString(name).GetStringA().c_str());
   }
 }
 

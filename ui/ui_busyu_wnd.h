@@ -115,6 +115,11 @@ class CBusyuWnd : public CUILayoutWnd {
   const std::u16string& GetNameText() const { return m_strName; }
   DWORD GetLastPosted() const { return m_dwLastPosted; }
   int HasFirstUseTip() const { return m_pFirstTip != nullptr; }
+  // The functions the tool tip and the fixed-position tip were last given
+  // (-1 without the tip), and the tool tip's text.
+  int ToolTipFunction() const;
+  const char* ToolTipText() const;
+  int FixedTipFunction() const;
   RECT ListRect();
 
   int m_nContentHeight = -1;
@@ -130,6 +135,11 @@ class CBusyuWnd : public CUILayoutWnd {
   int pitch() const { return m_nCellSize + 4; }
   CUIPanel* panel(DWORD id);
   RECT panelRect(DWORD id);
+  // The tips of a mouse move: the fixed-position tip over the tabs, the
+  // tool tip over the maximise button or over a radical cell (named by the
+  // outside module).
+  void showMouseTip(int area, int radical);
+  void openToolTip(int function, RECT tool, const char* text);
   void dropBitmap();
   void resetLayout();
   void invalidateList();

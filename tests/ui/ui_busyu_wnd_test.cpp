@@ -14,6 +14,7 @@
 
 #include "platform/builtin_module.h"
 #include "platform/cm_dlopen.h"
+#include "platform/core/dual_string.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
@@ -355,6 +356,60 @@ TEST_F(BusyuWindowTest, AnAlreadyLoadedRadicalModuleDrawsTheCellsAndNamesTheRadi
   EXPECT_NE(canvas.At(list.left + 1, list.top + 1), canvas.At(list.left + pitch + 1, list.top + 1))
       << "the current radical on its own background";
   EXPECT_EQ(window, canvas.At(list.left + 3 * pitch + pitch / 2, list.top + pitch / 2)) << "no fourth radical";
+  window_.reset();
+  SetBuiltinModules(system, 2);
+}
+
+// A mouse move brings the tip of what is under the pointer: a radical
+// cell's (its number after the first cell's, with the radical's name), the
+// maximise button's (to maximise, or back once maximised), the tabs' in the
+// fixed-position tip; a cell the outside module cannot name has none.
+TEST_F(BusyuWindowTest, MouseMovesShowTheTipOfWhatIsUnderThePointer) {
+  Flag(10, 12, 1);
+  const auto* system = reinterpret_cast<const BuiltinModule*>(GetModuleHandle("user32.dll"));
+  ASSERT_NE(nullptr, system);
+  const BuiltinModule modules[] = {system[0], system[1], {"QUIB20TE.DLL", StandInLookup}};
+  data_[0] = 255;  // the first-use tip was shown for this data
+  CBusyuWnd& w = Make();
+  w.ShowWindow(SW_SHOWNOACTIVATE);  // a tip opens only over a window the pointer is on
+  auto move = [&](POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(w.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(w.m_hWnd), MAKELPARAM(1, WM_MOUSEMOVE));
+  };
+  // A screen point of the window over the area of that code.
+  auto pointOf = [&](int area) {
+    const RECT r = Rect();
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        if (w.getMousePosFromPt(POINT{x, y}) == area) return POINT{x, y};
+      }
+    }
+    ADD_FAILURE() << "no point of area " << area;
+    return POINT{r.left, r.top};
+  };
+  w.updateBusyuLayout();
+  const RECT list = w.ListRect();
+  const int pitch = w.GetCellSize() + 4;
+  POINT cell{list.left + pitch + pitch / 2, list.top + pitch / 2};  // radical 11
+  ClientToScreen(w.m_hWnd, &cell);
+  move(cell);
+  EXPECT_EQ(-1, w.ToolTipFunction()) << "no module to name the radical: no tip";
+
+  SetBuiltinModules(modules, 3);
+  ASSERT_EQ(1, w.setupTELib());
+  move(cell);
+  EXPECT_EQ(1011, w.ToolTipFunction());
+  EXPECT_EQ(CDualString(u"11画：部首11").GetStringA(), std::string(w.ToolTipText()));
+
+  const int kMaximizeArea = 102, kTabArea = 104;
+  move(pointOf(kMaximizeArea));
+  EXPECT_EQ(258, w.ToolTipFunction()) << "to maximise";
+  w.MaximizeWindow(1);
+  move(pointOf(kMaximizeArea));
+  EXPECT_EQ(267, w.ToolTipFunction()) << "back from maximised";
+
+  move(pointOf(kTabArea));
+  EXPECT_EQ(266, w.FixedTipFunction());
   window_.reset();
   SetBuiltinModules(system, 2);
 }
