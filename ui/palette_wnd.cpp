@@ -205,8 +205,9 @@ int CUIPalWnd::drawButton(CQBButton* button, int state, const RECT& frame) {
     } else {
       fill = CreateSolidBrush(m_colBk);
     }
-    const RECT inMemory{0, 0, Width(r), Height(r)};
-    PaintUIFace(memory, button->m_dwStyle, static_cast<DWORD>(state) | 0x10000, &inMemory, fill, face,
+    // The face goes under the button on the window: a normal face must
+    // cover what a pressed or hot one left there.
+    PaintUIFace(dc, button->m_dwStyle, static_cast<DWORD>(state) | 0x10000, &r, fill, face,
                 r.left + m_rcWindow.left - frame.left, r.top + m_rcWindow.top - frame.top);
     if (face) {
       SelectObject(face, oldSource);

@@ -424,6 +424,39 @@ TEST_F(StatusMouse, AClickOnAFunctionButtonRunsItsFunction) {
   EXPECT_TRUE(posted_.empty());
 }
 
+// A button drawn hot, then pressed, is drawn normal again once the pointer
+// leaves it: by the hover timer, and when a drag begins from it.
+TEST_F(StatusMouse, AButtonLooksNormalAgainOnceThePointerLeavesIt) {
+  Show();
+  const CQBButton& onOff = status_.m_btnOnOff;
+  // A point of the button's face beside its picture.
+  const POINT face{onOff.m_rect.right - 3, (onOff.m_rect.top + onOff.m_rect.bottom) / 2};
+  auto pixel = [&] {
+    HDC dc = GetDC(status_.m_hWnd);
+    const COLORREF c = GetPixel(dc, face.x, face.y);
+    ReleaseDC(status_.m_hWnd, dc);
+    return c;
+  };
+  const COLORREF normal = pixel();
+  CursorAt(Centre(onOff));
+  Mouse(WM_MOUSEMOVE);
+  ASSERT_NE(normal, pixel()) << "hot";
+  CursorAt(POINT{face.x, face.y - 100});
+  Advance(30);
+  EXPECT_EQ(normal, pixel()) << "the hover timer finds the pointer gone";
+
+  CursorAt(Centre(onOff));
+  Mouse(WM_MOUSEMOVE);
+  Mouse(WM_LBUTTONDOWN);
+  ASSERT_NE(normal, pixel()) << "pressed";
+  CursorAt(POINT{Centre(onOff).x, Centre(onOff).y - 40});
+  SendMessageA(status_.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, 0);
+  ASSERT_EQ(1, status_.m_bDragging);
+  EXPECT_EQ(normal, pixel()) << "a drag takes the press away";
+  Release(POINT{Centre(onOff).x, Centre(onOff).y - 40});
+  Pump();
+}
+
 // The on/off button and, while input is off, a mode button name the toggle
 // by its place in the status commands, which the user-interface window runs
 // for the context.
