@@ -16,6 +16,7 @@
 #include "platform/core/win/win_layer_api.h"
 #include "platform/tick_clock.h"
 #include "platform/windows.h"
+#include "support/offscreen_canvas.h"
 #include "support/hosted_test.h"
 
 namespace {
@@ -767,3 +768,59 @@ TEST_F(WindowLayer, TextExtentsOfTheFixedGothicFace) {
 }
 
 }  // namespace
+
+// A polygon's fill meets its outline: between the first and the last pen
+// pixel of a row every pixel is the pen's or the brush's, and the brush
+// stays inside the outline, for a square, a triangle with diagonal edges
+// and an arrow with a notch; between the arms of a U nothing is filled.
+TEST_F(WindowLayer, APolygonsFillMeetsItsOutline) {
+  const POINT square[] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}};
+  const POINT triangle[] = {{2, 2}, {12, 12}, {2, 12}};
+  const POINT arrow[] = {{3, 1}, {13, 7}, {3, 13}, {6, 7}};
+  const struct {
+    const POINT* points;
+    int count;
+  } shapes[] = {{square, 4}, {triangle, 3}, {arrow, 4}};
+  const COLORREF penColor = RGB(255, 0, 0), brushColor = RGB(0, 0, 255);
+  HPEN pen = CreatePen(PS_SOLID, 1, penColor);
+  HBRUSH brush = CreateSolidBrush(brushColor);
+  for (const auto& shape : shapes) {
+    quibtest::Canvas canvas(20, 20);
+    HGDIOBJ oldPen = SelectObject(canvas.dc, pen);
+    HGDIOBJ oldBrush = SelectObject(canvas.dc, brush);
+    Polygon(canvas.dc, shape.points, shape.count);
+    int penRows = 0;
+    for (int y = 0; y < 20; ++y) {
+      int first = -1, last = -1;
+      for (int x = 0; x < 20; ++x) {
+        if (canvas.At(x, y) == penColor) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      }
+      for (int x = 0; x < 20; ++x) {
+        const COLORREF p = canvas.At(x, y);
+        const bool between = first >= 0 && x >= first && x <= last;
+        EXPECT_TRUE(between ? p == penColor || p == brushColor : p != brushColor)
+            << "shape of " << shape.count << " points, (" << x << ", " << y << ")";
+      }
+      if (first >= 0) ++penRows;
+    }
+    EXPECT_GE(penRows, 10);
+    SelectObject(canvas.dc, oldPen);
+    SelectObject(canvas.dc, oldBrush);
+  }
+  // Between the arms of a U the background stays.
+  const POINT u[] = {{2, 2}, {6, 2}, {6, 10}, {10, 10}, {10, 2}, {14, 2}, {14, 14}, {2, 14}};
+  quibtest::Canvas canvas(20, 20);
+  HGDIOBJ oldPen = SelectObject(canvas.dc, pen);
+  HGDIOBJ oldBrush = SelectObject(canvas.dc, brush);
+  Polygon(canvas.dc, u, 8);
+  EXPECT_EQ(brushColor, canvas.At(4, 5));
+  EXPECT_EQ(RGB(255, 255, 255), canvas.At(8, 5));
+  EXPECT_EQ(brushColor, canvas.At(8, 12));
+  SelectObject(canvas.dc, oldPen);
+  SelectObject(canvas.dc, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+}

@@ -15,6 +15,10 @@
 namespace quibwin {
 
 RegionPtr PolygonPixels(const POINT* points, const int* counts, int polygons, int mode);
+// The pixels of a polygon between the pixels of its drawn outline, on each
+// row: the fill the outline closes, no pixel outside it and none left
+// between the two.
+RegionPtr PolygonInsideOutline(const POINT* points, int count, int mode, const RegionPtr& outline);
 
 namespace {
 
@@ -494,7 +498,15 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
     p.x += d->origin.x;
     p.y += d->origin.y;
   }
-  FillShape(d, t, PolygonPixels(moved.data(), &count, 1, d->state.polyFillMode));
+  GdiObject* pen = O(d->state.pen, Kind::kPen);
+  if (pen && pen->penStyle != PS_NULL) {
+    // The fill follows the outline's pixels, which a line steps to, rather
+    // than the edges' exact course.
+    const RegionPtr outline = StrokePixels(moved, pen->penWidth, true);
+    FillShape(d, t, PolygonInsideOutline(moved.data(), count, d->state.polyFillMode, outline));
+  } else {
+    FillShape(d, t, PolygonPixels(moved.data(), &count, 1, d->state.polyFillMode));
+  }
   Stroke(d, t, std::vector<POINT>(points, points + count), true);
   Close(d, t);
   return 1;

@@ -461,6 +461,36 @@ int Complexity(const RegionPtr& r) {
   return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
+// Where a polygon is inside along the horizontal line y = cy (alternate or
+// winding fill): the intervals between its edge crossings, left to right.
+std::vector<std::pair<double, double>> InsideIntervals(const POINT* points, const int* counts, int polygons,
+                                                        int mode, double cy) {
+  std::vector<std::pair<double, int>> xs;
+  int base = 0;
+  for (int p = 0; p < polygons; ++p) {
+    for (int i = 0; i < counts[p]; ++i) {
+      POINT a = points[base + i];
+      POINT b = points[base + (i + 1) % counts[p]];
+      if (a.y == b.y) continue;
+      bool up = a.y < b.y;
+      double y0 = up ? a.y : b.y, y1 = up ? b.y : a.y;
+      if (cy < y0 || cy >= y1) continue;
+      double x = a.x + (cy - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+      xs.push_back({x, up ? 1 : -1});
+    }
+    base += counts[p];
+  }
+  std::sort(xs.begin(), xs.end());
+  std::vector<std::pair<double, double>> inside;
+  int winding = 0;
+  for (size_t i = 0; i + 1 < xs.size(); ++i) {
+    winding += xs[i].second;
+    bool in = mode == WINDING ? winding != 0 : (i % 2) == 0;
+    if (in) inside.push_back({xs[i].first, xs[i + 1].first});
+  }
+  return inside;
+}
+
 // A polygon's pixels by scan lines: each pixel whose centre lies inside
 // (alternate or winding fill) belongs to the region, as on Windows.
 RegionPtr PolygonRegion(const POINT* points, const int* counts, int polygons, int mode) {
@@ -473,30 +503,9 @@ RegionPtr PolygonRegion(const POINT* points, const int* counts, int polygons, in
     maxY = std::max(maxY, static_cast<int>(points[i].y));
   }
   for (int y = minY; y < maxY; ++y) {
-    double cy = y + 0.5;
-    std::vector<std::pair<double, int>> xs;
-    int base = 0;
-    for (int p = 0; p < polygons; ++p) {
-      for (int i = 0; i < counts[p]; ++i) {
-        POINT a = points[base + i];
-        POINT b = points[base + (i + 1) % counts[p]];
-        if (a.y == b.y) continue;
-        bool up = a.y < b.y;
-        double y0 = up ? a.y : b.y, y1 = up ? b.y : a.y;
-        if (cy < y0 || cy >= y1) continue;
-        double x = a.x + (cy - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
-        xs.push_back({x, up ? 1 : -1});
-      }
-      base += counts[p];
-    }
-    std::sort(xs.begin(), xs.end());
-    int winding = 0;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-      winding += xs[i].second;
-      bool inside = mode == WINDING ? winding != 0 : (i % 2) == 0;
-      if (!inside) continue;
-      int x0 = static_cast<int>(std::ceil(xs[i].first - 0.5));
-      int x1 = static_cast<int>(std::ceil(xs[i + 1].first - 0.5));
+    for (const auto& span : InsideIntervals(points, counts, polygons, mode, y + 0.5)) {
+      int x0 = static_cast<int>(std::ceil(span.first - 0.5));
+      int x1 = static_cast<int>(std::ceil(span.second - 0.5));
       if (x1 > x0) {
         RegionPtr row(RECT{x0, y, x1, y + 1});
         cairo_region_union(out.r, row.r);
@@ -511,6 +520,33 @@ RegionPtr PolygonRegion(const POINT* points, const int* counts, int polygons, in
 namespace quibwin {
 RegionPtr PolygonPixels(const POINT* points, const int* counts, int polygons, int mode) {
   return PolygonRegion(points, counts, polygons, mode);
+}
+
+RegionPtr PolygonInsideOutline(const POINT* points, int count, int mode, const RegionPtr& outline) {
+  RegionPtr out;
+  cairo_rectangle_int_t box;
+  cairo_region_get_extents(outline.r, &box);
+  for (int y = box.y; y < box.y + box.height; ++y) {
+    const auto inside = InsideIntervals(points, &count, 1, mode, y + 0.5);
+    int previous = INT32_MIN;  // the outline pixel before, on this row
+    for (int x = box.x; x < box.x + box.width; ++x) {
+      if (!cairo_region_contains_point(outline.r, x, y)) continue;
+      if (previous != INT32_MIN && x > previous + 1) {
+        // The pixels between two outline pixels: inside when the shape
+        // reaches into them.
+        const double from = previous + 1, to = x;
+        for (const auto& span : inside) {
+          if (span.first < to && span.second > from) {
+            RegionPtr run(RECT{previous + 1, y, x, y + 1});
+            cairo_region_union(out.r, run.r);
+            break;
+          }
+        }
+      }
+      previous = x;
+    }
+  }
+  return out;
 }
 }  // namespace quibwin
 
