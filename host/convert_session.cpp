@@ -30,6 +30,9 @@ constexpr WORD kConvertKey = QUIBCE_KEY_SPACE;
 // step to the next one first).
 constexpr WORD kCandidateListKey = QUIBCE_KEY_FUNCTION | 242;
 constexpr WORD kNextClauseKey = QUIBCE_KEY_SHIFT | QUIBCE_KEY_RIGHT;
+constexpr WORD kPreviousClauseKey = QUIBCE_KEY_SHIFT | QUIBCE_KEY_LEFT;
+// Commits the clauses up to the focused one; the rest stay converted.
+constexpr WORD kCommitUpToFocusKey = QUIBCE_KEY_DOWN;
 constexpr WORD kCommitKey = QUIBCE_KEY_ENTER;
 constexpr WORD kCancelKey = QUIBCE_KEY_ESC;  // discards the composition
 constexpr WORD kBackspaceKey = QUIBCE_KEY_BACKSPACE;
@@ -988,10 +991,14 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
         }
         dropped = waiting;
       }
+      // What is committed ends where a clause of the conversion ends: the
+      // last clause may be a word the limit cut in two, so its reading
+      // stays in the composition and the keys after it join it.
       Conversion part;
-      if (!CommitComposition(candidates, &part, error)) return fail(*error);
+      size_t carried = 0;
+      if (!CommitComposition(candidates, &part, error, &carried)) return fail(*error);
       append(part);
-      shown = 0;
+      shown = carried;
       i -= dropped + 1;  // the loop's step types key i - dropped next
       continue;
     }
@@ -1003,24 +1010,34 @@ bool ConvertSession::Convert(const std::vector<KeyPress>& keys, int candidates, 
   return true;
 }
 
-bool ConvertSession::CommitComposition(int candidates, Conversion* out, std::string* error) {
+bool ConvertSession::CommitComposition(int candidates, Conversion* out, std::string* error,
+                                       size_t* carried) {
   *out = Conversion();
+  if (carried) *carried = 0;
   QUIBCEPACKET packet;
   if (!Key(KeyPress{kConvertKey, 0}, &packet)) {
     *error = "the session refused to convert";
     return false;
   }
+  const bool shownClauses = packet.wDisplayValid && packet.pCompClause != nullptr;
+  const int clauses = shownClauses ? packet.wCompClauseCount : 0;
+  // Each clause's start and the end of the last, in characters.
+  const std::vector<DWORD> starts =
+      shownClauses ? std::vector<DWORD>(packet.pCompClause, packet.pCompClause + clauses + 1)
+                   : std::vector<DWORD>();
+  // The clauses kept back: the last, which the limit may have cut, and
+  // the one before it, which the analyser may have joined to the cut
+  // word's first kana (きょう|わ of きょうわたし); some clause is committed.
+  const int kept = carried == nullptr ? 0 : std::min(2, clauses - 1);
+  const bool carry = kept > 0;
   std::vector<std::vector<std::u16string>> lists;
-  if (candidates > 0 && packet.wDisplayValid && packet.pCompClause != nullptr) {
-    const int clauses = packet.wCompClauseCount;
-    // Each clause's start and the end of the last, in characters.
-    const std::vector<DWORD> starts(packet.pCompClause, packet.pCompClause + clauses + 1);
+  if (candidates > 0 && shownClauses) {
     // Each clause in turn: focus it, open its list directly (the clause
     // keeps the candidate it shows), read the list. Where the session does
     // not move the focus, or the composition shows other than it did, the
     // lists stop there; the clauses not read stand alone, and what is
     // committed is what the conversion showed.
-    for (int i = 0; i < clauses; ++i) {
+    for (int i = 0; i < clauses - kept; ++i) {
       if (i > 0) {
         // The session shows the cursor behind the focused clause.
         if (!Key(KeyPress{kNextClauseKey, 0}, &packet)) break;
@@ -1050,11 +1067,24 @@ bool ConvertSession::CommitComposition(int candidates, Conversion* out, std::str
       lists.push_back(list);
     }
   }
-  if (!Key(KeyPress{kCommitKey, 0}, &packet)) {
+  // The reading of the clauses kept back, once the others are committed.
+  std::string keptReading;
+  bool committedAll = true;
+  if (carry && FocusClause(clauses - kept - 1, starts, !lists.empty(), &packet)) {
+    // The key that commits up to the focused clause leaves the rest
+    // converted in the composition.
+    for (int i = clauses - kept; i < clauses; ++i) keptReading += ClauseReading(packet, i);
+    if (!Key(KeyPress{kCommitUpToFocusKey, 0}, &packet)) {
+      *error = "the session refused to commit";
+      return false;
+    }
+    committedAll = !(packet.wDisplayValid && packet.wCompLen > 0);
+  } else if (!Key(KeyPress{kCommitKey, 0}, &packet)) {
     *error = "the session refused to commit";
     return false;
   }
-  if (packet.nResultKind != QUIBCE_RES_COMMIT && (packet.wChangeBits & QUIBCE_CHG_CANDCLOSE)) {
+  if (committedAll && packet.nResultKind != QUIBCE_RES_COMMIT &&
+      (packet.wChangeBits & QUIBCE_CHG_CANDCLOSE)) {
     // The key took the candidate of a list left open; the next commits.
     if (!Key(KeyPress{kCommitKey, 0}, &packet)) {
       *error = "the session refused to commit";
@@ -1103,7 +1133,35 @@ bool ConvertSession::CommitComposition(int candidates, Conversion* out, std::str
                               : std::vector<std::u16string>{clause.text};
     }
   }
+  if (!committedAll) {
+    // Taking the conversion of what is left back leaves its reading to
+    // type on (the answer's pointers are read above: the next request ends
+    // them).
+    std::u16string kana;
+    QUIBCEPACKET back;
+    if (!ReadingCodeToKana(keptReading, &kana) || kana.empty() ||
+        !Key(KeyPress{kBackspaceKey, 0}, &back) || !back.wDisplayValid || back.wCompLen == 0) {
+      *error = "the session did not keep the reading of the last clauses";
+      return false;
+    }
+    *carried = kana.size();
+  }
   return true;
+}
+
+bool ConvertSession::FocusClause(int clause, const std::vector<DWORD>& starts, bool listOpen,
+                                 QUIBCEPACKET* packet) {
+  // The session shows the cursor behind the focused clause. An open list
+  // is closed by moving the focus off its clause and back.
+  const DWORD target = starts[clause + 1];
+  if (listOpen && !Key(KeyPress{kNextClauseKey, 0}, packet)) return false;
+  for (size_t step = 0; step < starts.size(); ++step) {
+    if (!packet->wDisplayValid) return false;
+    if (packet->wCursorPos == target) return true;
+    const WORD key = packet->wCursorPos < target ? kNextClauseKey : kPreviousClauseKey;
+    if (!Key(KeyPress{key, 0}, packet)) return false;
+  }
+  return packet->wDisplayValid && packet->wCursorPos == target;
 }
 
 }  // namespace quibhost

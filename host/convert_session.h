@@ -133,7 +133,8 @@ class ConvertSession {
 
   // Types `keys`, converts and commits. Keys that a full composition does
   // not take go into a new one once what it holds is committed, so that
-  // none is lost. With `candidates` > 0 the first
+  // none is lost: committed but for its last two clauses, whose reading
+  // begins the new one (the limit may have cut the word they hold). With `candidates` > 0 the first
   // that many candidates of every clause are read before the commit, as
   // far as the session lets the keys focus a clause and open and leave its
   // list (`listsRead` says how far). On failure the composition is
@@ -205,8 +206,17 @@ class ConvertSession {
   // The reading code of one clause of the composition a packet shows.
   static std::string ClauseReading(const QUIBCEPACKET& packet, int clause);
   // Converts the composition typed so far, reads the first `candidates` of
-  // each clause's list (none for 0) and commits it into `out`.
-  bool CommitComposition(int candidates, Conversion* out, std::string* error);
+  // each clause's list (none for 0) and commits it into `out`. With
+  // `carried`, a conversion of two clauses or more keeps its last two (one
+  // of two) back as their reading, to be typed on, and `carried` gets the
+  // kana that reading shows (0 when everything was committed).
+  bool CommitComposition(int candidates, Conversion* out, std::string* error,
+                         size_t* carried = nullptr);
+  // Moves the focus of the conversion shown to `clause` (`starts` are the
+  // clauses' starts and the end of the last, `listOpen` whether the focused
+  // clause's list is open); false when the session did not follow.
+  bool FocusClause(int clause, const std::vector<DWORD>& starts, bool listOpen,
+                   QUIBCEPACKET* packet);
 
   // Commits one direct character alone (no composition open) and appends
   // what the session committed; false when it took nothing.

@@ -1453,6 +1453,27 @@ TEST(QuibCommand, ConvertLosesNoCharacterOfALongLine) {
   EXPECT_TRUE(longLine == lines[4]) << "the 30 KB line comes back whole";
 }
 
+// A full composition is committed up to a clause boundary the conversion
+// found, never where the limit falls: a sentence repeated past 100 kana
+// converts as the sentence alone does, each time (cut inside わたし it
+// came out as 共和他紙, inside きょう as 廃位).
+TEST(QuibCommand, ALongLineIsCutOnlyBetweenClauses) {
+  TempDir dir;
+  const std::string input = dir.File("input.txt");
+  const std::vector<std::pair<std::string, size_t>> sentences = {
+      {"わたしはきょう", 30}, {"watashihakyou", 30}, {"kyouhaiitenkidesune", 20}};
+  std::string text;
+  for (const auto& s : sentences) text += s.first + "\n" + Repeated(s.first, s.second) + "\n";
+  WriteText(input, text);
+  const std::vector<std::string> lines =
+      Lines(ConvertOutput("--no-learn - <" + Quoted(input) + " 2>/dev/null"));
+  ASSERT_EQ(2 * sentences.size(), lines.size());
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    EXPECT_EQ(Repeated(lines[2 * i], sentences[i].second), lines[2 * i + 1])
+        << sentences[i].first << " alone: " << lines[2 * i];
+  }
+}
+
 // The resident memory of `pid` in kB (VmRSS), -1 when unknown.
 long ResidentKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
