@@ -77,11 +77,11 @@ struct ReconvNames {
   char lexicon2[kNameSize];
 };
 
-using McInit = int (*)(const char*, const char*, const char*, const char*, const char*);
-using McReadStrW = int (*)(tag_RECONVERTDATA*, int, int*);
-using McReadList = int (*)(const char*, void*, int, int, void*);
-using McReadListW = int (*)(const WCHAR*, void*, int, int, void*);
-using McReadListWA = int (*)(const WCHAR*, void*, int, int, const char*, int, int);
+using McInit = McInitFn;
+using McReadStrW = McReadStrWFn;
+using McReadList = McReadListFn;
+using McReadListW = McReadListWFn;
+using McReadListWA = McReadListWAFn;
 
 // Process-wide, as the module is loaded at most once per process; the
 // shell is driven by one thread, so nothing guards it.

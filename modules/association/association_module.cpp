@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ce/header/association_engine.h"
@@ -264,3 +265,6 @@ extern "C" __attribute__((visibility("default"))) CQuibAssocEngine* QBSE_Constru
     return nullptr;
   }
 }
+
+static_assert(std::is_same_v<decltype(&QBSE_Construct), QBSE_ConstructFn>,
+              "the entry keeps the shape the session calls it with");

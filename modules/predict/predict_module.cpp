@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "dic/dic_file.h"
 #include "dic/quib_dic.h"
@@ -170,3 +171,8 @@ QUIB_EXPORT int QBAE_CallDarCmn(void* instance, DWORD code, tagCMNPAC_AE* record
 
 // No utility request is the module's.
 QUIB_EXPORT int QBAE_CallDarUtl(void*, DWORD, tagUTPAC_AE*) { return 0; }
+
+static_assert(std::is_same_v<decltype(&QBAE_Construct), modulecall::ConstructFn>);
+static_assert(std::is_same_v<decltype(&QBAE_Destruct), modulecall::DestructFn>);
+static_assert(std::is_same_v<decltype(&QBAE_CallDarCmn), modulecall::EntryFn<tagCMNPAC_AE>>);
+static_assert(std::is_same_v<decltype(&QBAE_CallDarUtl), modulecall::EntryFn<tagUTPAC_AE>>);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/reading_code.h"
@@ -297,3 +298,10 @@ MC_EXPORT int ordinal_6(const char16_t* text, void* buffer, int size, int flag,
                         const char* reading, int value1, int value2) {
   return GetReadListWA(text, buffer, size, flag, reading, value1, value2);
 }
+
+// The ordinals keep the shapes the shell calls them with.
+static_assert(std::is_same_v<decltype(&ordinal_2), McInitFn>);
+static_assert(std::is_same_v<decltype(&ordinal_3), McReadStrWFn>);
+static_assert(std::is_same_v<decltype(&ordinal_4), McReadListFn>);
+static_assert(std::is_same_v<decltype(&ordinal_5), McReadListWFn>);
+static_assert(std::is_same_v<decltype(&ordinal_6), McReadListWAFn>);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "modules/recordmgr/record_file.h"
@@ -478,3 +479,20 @@ RM_EXPORT int RM_GetDirect(short handle, void* record, int* length, int32_t posi
   h->current = found->position;
   return Deliver(*found, record, length);
 }
+
+// The entry points keep the shapes the reference engine calls them with.
+static_assert(std::is_same_v<decltype(&RM_Error), RM_ErrorFn>);
+static_assert(std::is_same_v<decltype(&RM_Close), RM_CloseFn>);
+static_assert(std::is_same_v<decltype(&RM_Stat), RM_StatFn>);
+static_assert(std::is_same_v<decltype(&RM_Login2), RM_Login2Fn>);
+static_assert(std::is_same_v<decltype(&RM_Logout2), RM_Logout2Fn>);
+static_assert(std::is_same_v<decltype(&RM_Create2), RM_Create2Fn>);
+static_assert(std::is_same_v<decltype(&RM_Open2), RM_Open2Fn>);
+static_assert(std::is_same_v<decltype(&RM_Drop2), RM_Drop2Fn>);
+static_assert(std::is_same_v<decltype(&RM_Insert), RM_InsertFn>);
+static_assert(std::is_same_v<decltype(&RM_Update), RM_UpdateFn>);
+static_assert(std::is_same_v<decltype(&RM_Delete), RM_DeleteFn>);
+static_assert(std::is_same_v<decltype(&RM_Get), RM_GetFn>);
+static_assert(std::is_same_v<decltype(&RM_Step), RM_StepFn>);
+static_assert(std::is_same_v<decltype(&RM_GetPosition), RM_GetPositionFn>);
+static_assert(std::is_same_v<decltype(&RM_GetDirect), RM_GetDirectFn>);

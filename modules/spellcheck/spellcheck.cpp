@@ -12,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ce/spell_check_if.h"
@@ -209,3 +210,13 @@ SPELL_EXPORT int QbOrdinal17(SPELLCHECK_PARAM* p) {
   const bool written = std::fprintf(f, "%s\n", p->pWork1) > 0;
   return std::fclose(f) == 0 && written ? 0 : 1;
 }
+
+// The ordinals keep the shapes the session calls them with (ordinal 2 is
+// bound, never called).
+static_assert(std::is_same_v<decltype(&QbOrdinal4), SpellPrepareFn>);
+static_assert(std::is_same_v<decltype(&QbOrdinal19), SpellBeginFn>);
+static_assert(std::is_same_v<decltype(&QbOrdinal43), SpellCheckFn>);
+static_assert(std::is_same_v<decltype(&QbOrdinal7), SpellPrepareFn>);
+static_assert(std::is_same_v<decltype(&QbOrdinal5), SpellPrepareFn>);
+static_assert(std::is_same_v<decltype(&QbOrdinal20), SpellReplacedFn>);
+static_assert(std::is_same_v<decltype(&QbOrdinal17), SpellPrepareFn>);

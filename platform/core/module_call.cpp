@@ -26,7 +26,6 @@ void Release(const tagCOMMON_FUNCTBL* table, void* module) {
 bool EnsureInstance(const tagCOMMON_FUNCTBL* table, void* module, const char* constructName,
                     NSIO_MNG* mng, NSIO_FLAG flag, void** instance) {
   if (*instance != nullptr) return true;
-  typedef void* (*ConstructFn)(NSIO_MNG*, NSIO_FLAG);
   auto construct = reinterpret_cast<ConstructFn>(Symbol(table, module, constructName));
   if (construct == nullptr) return false;
   // A null answer leaves the handle without an instance; the next call
@@ -43,7 +42,6 @@ bool KeptModule::Open(const tagCOMMON_FUNCTBL* table, const char* path) {
 void KeptModule::End(const tagCOMMON_FUNCTBL* table) {
   if (module_ == nullptr || table == nullptr) return;
   if (instance_ != nullptr) {
-    typedef void (*DestructFn)(void*);
     auto destruct = reinterpret_cast<DestructFn>(Symbol(table, module_, destructName_));
     if (destruct != nullptr) destruct(instance_);
     // The instance belongs to this load of the module: a later load makes

@@ -18,6 +18,15 @@
 
 namespace modulecall {
 
+// The shapes a handle calls its module's entries with: the construct entry
+// makes the instance, the destruct entry ends it, and each command entry
+// takes the instance, a command code and that entry's request record. A
+// module defines its entries with exactly these types.
+typedef void* (*ConstructFn)(NSIO_MNG* mng, NSIO_FLAG flag);
+typedef void (*DestructFn)(void* instance);
+template <typename Record>
+using EntryFn = int (*)(void* instance, DWORD code, Record* record);
+
 // The module at `path` (host entry 512 with flag 1), or null (also without
 // a table or a path name).
 void* Load(const tagCOMMON_FUNCTBL* table, const char* path);
@@ -57,11 +66,10 @@ class KeptModule {
   template <typename Record, typename PathFn>
   int Call(const tagCOMMON_FUNCTBL* table, PathFn path, int slot, const char* entryName,
            DWORD code, Record* record) {
-    typedef int (*EntryFn)(void*, DWORD, Record*);
     if (module_ == nullptr && !Open(table, path())) return 0;
     if (!EnsureInstance(table, module_, constructName_, mng_, flag_, &instance_)) return 0;
     if (entries_[slot] == nullptr) entries_[slot] = Symbol(table, module_, entryName);
-    auto entry = reinterpret_cast<EntryFn>(entries_[slot]);
+    auto entry = reinterpret_cast<EntryFn<Record>>(entries_[slot]);
     return entry != nullptr ? entry(instance_, code, record) : 0;
   }
 
