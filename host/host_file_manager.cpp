@@ -304,6 +304,12 @@ void HostFileManager::NoteFailure(int error, const char* path, int fd, bool writ
 }
 
 void HostFileManager::NoteLockTaken(int fd) {
+  {
+    // A lock is taken at every command on a dictionary: the descriptor is
+    // resolved (a system call) only when a refusal waits to be cleared.
+    std::lock_guard<std::mutex> hold(failures_mutex_);
+    if (last_failure_.error != EAGAIN) return;
+  }
   const std::string file = FileOfDescriptor(fd);
   std::lock_guard<std::mutex> hold(failures_mutex_);
   if (last_failure_.error == EAGAIN && !file.empty() && last_failure_.path == file) last_failure_.error = 0;
