@@ -1,14 +1,16 @@
 // Writes a small sound file for the fuzz targets whose input has a header
-// and a checksum random bytes would seldom pass: a kanji-information table
-// and a reference dictionary. Usage: make_seeds CORPUS_FOLDER (the folder
-// that holds one folder per target).
+// and a checksum random bytes would seldom pass: a kanji-information table,
+// a reference dictionary and a user dictionary with a few words. Usage:
+// make_seeds CORPUS_FOLDER (the folder that holds one folder per target).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dic/dic_check.h"
 #include "modules/kanjiinfo/kanjiinfo_format.h"
 #include "modules/richdic/richdic_format.h"
+#include "tests/fuzz/user_dic_env.h"
 
 namespace {
 
@@ -19,6 +21,35 @@ bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (f == nullptr) return false;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
+}
+
+// A new user dictionary holding a word of each reading the target looks
+// up, read back whole.
+bool UserDictionary(std::vector<uint8_t>* bytes) {
+  quibfuzz::UserDicEnv env;
+  if (!env.ok()) return false;
+  {
+    auto file = env.File("seed.dic", DIC_ACCESS_READWRITE);
+    if (file->Create() != 1 || file->WriteNewFile(nullptr, nullptr, nullptr) != 1) return false;
+    file->Close();
+  }
+  auto file = env.File("seed.dic", DIC_ACCESS_READWRITE);
+  if (file->DicOpen(0) != 1) return false;
+  const char16_t* notations[] = {u"犬", u"猫", u"学生", u"新聞", u"亜"};
+  DWORD hinsi = 1;
+  for (const char* reading : quibfuzz::kUserDicReadings) {
+    std::u16string notation = notations[hinsi - 1];
+    tagTANGO word = {reinterpret_cast<BYTE*>(const_cast<char*>(reading)), &notation[0], hinsi++,
+                     TANGO_KIND_USER};
+    if (file->AppendWord(&word, tagHYOKIMODE{}, nullptr, 0, 0, 0) != 1) return false;
+  }
+  if (file->DicClose() != 1) return false;
+  FILE* f = std::fopen(env.User("seed.dic").c_str(), "rb");
+  if (f == nullptr) return false;
+  uint8_t buffer[65536];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes->insert(bytes->end(), buffer, buffer + n);
+  std::fclose(f);
+  return !bytes->empty();
 }
 
 }  // namespace
@@ -44,10 +75,14 @@ int main(int argc, char** argv) {
   dic.searchTarget = 3;
   dic.tags = {{u"BASE", u"<BASE color=\"black\">"}, {u"I1", u"<I1 indent=\"2\">"}};
   dic.entries = {{u"いぬ", u"犬 <EXT01>dog</EXT01>"}, {u"ねこ", u"猫"}, {u"ねこ", u"cat"}};
-  std::vector<uint8_t> reference;
+  std::vector<uint8_t> reference, user;
   if (!kanjiinfo::Write(records, &table, &error) || !richdic::Write(dic, &reference, &error) ||
       !Save(folder + "/kanjiinfo_table_fuzz/seed", table) ||
       !Save(folder + "/richdic_view_fuzz/seed", reference)) {
+    std::fprintf(stderr, "make_seeds: %s\n", error.empty() ? "cannot write a seed" : error.c_str());
+    return 1;
+  }
+  if (!UserDictionary(&user) || !Save(folder + "/user_dic_fuzz/seed", user)) {
     std::fprintf(stderr, "make_seeds: %s\n", error.empty() ? "cannot write a seed" : error.c_str());
     return 1;
   }

@@ -24,7 +24,10 @@ run() {
   local name=$1
   mkdir -p "$build/corpus/$name" "$build/findings/$name"
   local rc=0
-  "$build/fuzz/$name" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
+  # A user dictionary is 150 KB when new: its target takes whole files.
+  local max_len=65536
+  [ "$name" = user_dic_fuzz ] && max_len=262144
+  "$build/fuzz/$name" -max_total_time="$seconds" -max_len=$max_len -timeout=20 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$name/" "$build/corpus/$name" \
     >"$build/findings/$name.log" 2>&1 || rc=$?
   echo "$name: status $rc ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/findings/$name.log" | grep -o '[0-9]*$') runs)"
