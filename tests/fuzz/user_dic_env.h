@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,11 @@ class UserDicEnv {
     host_.config().Set("ModulePath", "SystemdicDir", root_ + "/");
     host_.config().Set("ModulePath", "UsersDir", users_ + "/");
     MV_SetCommonFuncTable(host_.FuncTable());
+  }
+  ~UserDicEnv() {
+    MV_SetCommonFuncTable(nullptr);
+    std::error_code ignored;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
   }
   UserDicEnv(const UserDicEnv&) = delete;
   UserDicEnv& operator=(const UserDicEnv&) = delete;
