@@ -354,6 +354,9 @@ struct ConvertArgs {
   // Typed as a person types: this many ms of idle before every key but a
   // line's first, and each answer followed by the time its requests took.
   int keyPause = 0;
+  // --set NAME=VALUE: option requests sent to every session when it opens
+  // (AUTO_REC_MODE=0 converts without the recovery of typing slips).
+  std::vector<QbImeOption> options;
 };
 
 bool ParseConvertArgs(const std::vector<std::string>& args, ConvertArgs* out, std::string* error) {
@@ -389,6 +392,15 @@ bool ParseConvertArgs(const std::vector<std::string>& args, ConvertArgs* out, st
         return false;
       }
       out->user = args[++i];
+    } else if (arg == "--set") {
+      if (i + 1 >= args.size()) {
+        *error = "--set needs NAME=VALUE";
+        return false;
+      }
+      std::string name;
+      QbImeOption option;
+      if (!ParseOptionRequest(args[++i], &name, &option, error)) return false;
+      out->options.push_back(option);
     } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
       *error = "unknown option" + quibhost::Described(arg, false);
       return false;
@@ -411,6 +423,21 @@ bool ParseConvertArgs(const std::vector<std::string>& args, ConvertArgs* out, st
   return true;
 }
 
+// Sends each option request to the session; false when it refuses one.
+bool SetOptions(quibhost::ConvertSession& session, const std::vector<QbImeOption>& options,
+                std::string* error) {
+  for (const QbImeOption& option : options) {
+    QUIBCEPACKET packet = {};
+    packet.wArg[0] = option.value;
+    if (!session.Request(option.request, &packet) || packet.wArg[0] == QUIBCE_ARG_REFUSED) {
+      *error = "the session refused option request " + std::to_string(option.request) + " = " +
+               std::to_string(option.value);
+      return false;
+    }
+  }
+  return true;
+}
+
 // Converts each reading in one session (with --no-learn, each in a fresh one) and prints the committed text, one
 // line per reading, flushed at once so that a script can keep the command
 // open as a coprocess. A reading that fails prints an empty line, and the
@@ -421,7 +448,8 @@ int Convert(VerbContext& context) {
   if (!ParseConvertArgs(context.args, &args, &error)) {
     fprintf(stderr,
             "quib convert: %s\nusage: quib convert [--candidates N [--readings]] [--clauses] "
-            "[--session-width] [--key-pause MS] [--no-learn | --user FILE] READING... | -\n",
+            "[--session-width] [--key-pause MS] [--set NAME=VALUE]... [--no-learn | --user FILE] "
+            "READING... | -\n",
             error.c_str());
     return kExitUsage;
   }
@@ -432,7 +460,7 @@ int Convert(VerbContext& context) {
   auto open = [&] {
     if (session.Open(dictionaries, &error) &&
         (args.sessionWidth || session.HalfWidthLettersAndDigits(&error)) &&
-        session.KanaCandidates(&error)) {
+        session.KanaCandidates(&error) && SetOptions(session, args.options, &error)) {
       return true;
     }
     fprintf(stderr, "quib convert: %s\n", error.c_str());
@@ -1422,7 +1450,7 @@ int Ref(VerbContext& context) {
 const Verb kVerbs[] = {
     {"convert",
      "[--candidates N [--readings]] [--clauses] [--session-width] [--key-pause MS] "
-     "[--no-learn | --user FILE] READING... | -",
+     "[--set NAME=VALUE]... [--no-learn | --user FILE] READING... | -",
      "convert readings and print the committed text of each",
      "converts each reading (kana or romaji, with any symbols, digits and letters) in one "
      "session, typed as keys, converted and committed through the exports as a host does, and "
@@ -1432,7 +1460,9 @@ const Verb kVerbs[] = {
      "katakana among them), and --readings names each clause's reading there; --session-width "
      "leaves letters, digits and symbols in the width the session gives them; --key-pause MS "
      "types as a person does (MS of idle before every key of a line but its first) and follows "
-     "each answer with a time line (the line's requests, pauses left out); --no-learn "
+     "each answer with a time line (the line's requests, pauses left out); --set NAME=VALUE "
+     "sends an option request to every session it opens (AUTO_REC_MODE=0: no recovery of "
+     "typing slips); --no-learn "
      "converts each reading in a fresh session, so that none learns from what another "
      "committed; --user FILE converts with that user dictionary and learns into it (without it "
      "nothing is kept after the run)",
