@@ -62,7 +62,10 @@ int EXC_GAK::GakuParagraph(const unsigned char* yomi, WORD total, WORD len, int 
     const int hit = pExcept->SearchExc(&ExcGet);
     const int ruleLen = ExcGet.nRuleLen;
     const int first = at - ruleLen + 1;  // the occurrence's start in the text
-    if (hit != 0 && (hen_mode(pEngine) & ExcGet.byMode) != 0 && ruleLen > 0 &&
+    // A rule that ends between a kana and its mark was never applied, so
+    // the clauses there say nothing about it.
+    const bool beforeMark = !tail && at + 1 < total && IsVoicingMark(yomi[at + 1]);
+    if (hit != 0 && !beforeMark && (hen_mode(pEngine) & ExcGet.byMode) != 0 && ruleLen > 0 &&
         ruleLen <= span + (tail ? 1 : 0) && first >= 0) {
       ExcGet.nStepCnt = 0;
       const int steps = pExcept->GetExc(&ExcGet) ? (ExcGet.nStepCnt > 2 ? 2 : ExcGet.nStepCnt) : 0;

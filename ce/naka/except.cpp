@@ -22,6 +22,11 @@ WORD Next(WORD i) { return static_cast<WORD>(LoopHosei(static_cast<short>(i + 1)
 
 bool IsKanaCode(unsigned char c) { return c >= 0xA6 && c <= 0xDF; }
 
+// A kana that a voicing mark may still follow (ｳ, ｶ to ﾄ, ﾊ to ﾎ).
+bool TakesVoicingMark(unsigned char c) {
+  return c == 0xB3 || (c >= 0xB6 && c <= 0xC4) || (c >= 0xCA && c <= 0xCE);
+}
+
 }  // namespace
 
 short LoopHosei(short i, short n) {
@@ -88,7 +93,14 @@ void EXCEPT::init(short pos, const CConvertEngine* engine, CQuibDic* dic) {
 
 WORD EXCEPT::search(const unsigned char* yomi, WORD len, WORD final) {
   const WORD old = nSearchPos;
-  const WORD end = final != 0 ? static_cast<WORD>(len + 1) : len;
+  // No rule ends between a kana and its voicing mark (または is no rule of
+  // ﾏﾀﾊﾟﾝ). While the reading may still grow, its last kana waits when a
+  // mark may yet be typed behind it: a rule found on it could not be taken
+  // back once the segmentation had cut a clause there.
+  WORD fed = len;
+  if (final == 0 && len > nSearchPos && yomi != nullptr && TakesVoicingMark(yomi[len - 1]))
+    fed = static_cast<WORD>(len - 1);
+  const WORD end = final != 0 ? static_cast<WORD>(len + 1) : fed;
   unsigned char occurrence[kExceptOccurrenceMax];
   for (WORD p = nSearchPos; p < end && yomi != nullptr; ++p) {
     const unsigned char code = p < len && IsKanaCode(yomi[p]) ? yomi[p] : kExceptOtherCode;
@@ -96,6 +108,7 @@ WORD EXCEPT::search(const unsigned char* yomi, WORD len, WORD final) {
     if (!SearchExc(&ExcGet) || (hen_mode(pEngine) & ExcGet.byMode) == 0) continue;
     const int start = p - ExcGet.nRuleLen + 1;
     if (ExcGet.nRuleLen == 0 || start < 0) continue;
+    if (p + 1 < len && IsVoicingMark(yomi[p + 1])) continue;
     // Whether the user switched the rule off for this occurrence; one too
     // long for the engine to keep is never off.
     ExcGet.bCancel = 0;
@@ -128,10 +141,10 @@ WORD EXCEPT::search(const unsigned char* yomi, WORD len, WORD final) {
     aRuleGap[nTail] = static_cast<WORD>(start - base);
     nTail = Next(nTail);
   }
-  nRuleEnd = final != 0 ? len : static_cast<WORD>(len - ExcGet.nPending);
-  nSearchPos = len;
+  nRuleEnd = final != 0 ? len : static_cast<WORD>(fed - ExcGet.nPending);
+  nSearchPos = final != 0 ? len : fed;
   if (nState == 0) load_rule(0);
-  return static_cast<WORD>(len - old);
+  return static_cast<WORD>(nSearchPos - old);
 }
 
 void EXCEPT::load_rule(short next) {

@@ -1412,6 +1412,32 @@ TEST(QuibCommand, ConvertOffersCandidatesThatSpellTheirReading) {
   }
 }
 
+// A clause never ends between a kana and its voicing mark (または is no
+// word of またぱん), and with the recovery of typing slips switched off
+// (--set, as a host sets its options) the kana typed are the kana
+// converted. The recovery, on in a new session, may convert a mended
+// reading instead: over the small dictionary, which lacks ぱん, ぱ as ば.
+TEST(QuibCommand, ConvertKeepsVoicingMarksAndWithoutRecoveryTheKanaTyped) {
+  const std::string off = "--no-learn --set AUTO_REC_MODE=0 ";
+  EXPECT_EQ((std::vector<std::string>{"また|ぱん", "また|バカ", "または|ぱん"}),
+            Lines(ConvertOutput(off + "--clauses またぱん またばか またはぱん 2>/dev/null")));
+  // The clause readings of --readings, joined.
+  const auto readings = [](const std::string& options) {
+    const std::vector<std::string> lines =
+        Lines(ConvertOutput(options + "--readings --candidates 1 またぱん 2>/dev/null"));
+    std::string joined;
+    for (size_t i = 1; i < lines.size(); ++i) joined += lines[i].substr(0, lines[i].find('\t'));
+    return joined;
+  };
+  EXPECT_EQ("またぱん", readings(off));
+  EXPECT_EQ("またばん", readings("--no-learn "));
+  std::string out;
+  EXPECT_EQ(1, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) +
+                           " convert --set AUTO_REC_MODE=7 かな",
+                       &out));
+  EXPECT_NE(std::string::npos, out.find("refused option request 71")) << out;
+}
+
 std::string Repeated(const std::string& piece, size_t times) {
   std::string out;
   for (size_t i = 0; i < times; ++i) out += piece;

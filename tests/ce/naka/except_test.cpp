@@ -181,8 +181,8 @@ TEST_F(ExceptTest, ARuleOfAnotherModeIsNotFound) {
 
 TEST_F(ExceptTest, ARuleFoundAtAnEarlierStartReplacesTheRulesFromThere) {
   Install({{u"ｱｲ", 0x1F, false, {1, 1}}, {u"ｴｵ", 0x1F, false, {1, 1}},
-           {u"ﾝｱｲｳｴｵｶ", 0x1F, false, {2, 3}}});
-  Reading(u"ﾀﾝｱｲｳｴｵｶ");
+           {u"ﾝｱｲｳｴｵﾅ", 0x1F, false, {2, 3}}});
+  Reading(u"ﾀﾝｱｲｳｴｵﾅ");
   // While typing: ｱｲ (start 2) and ｴｵ (start 5) wait in the ring, ｱｲ first.
   Search(7, false);
   EXPECT_EQ(1, ex().nState);
@@ -290,16 +290,16 @@ TEST_F(ExceptTest, ApplyRuleAndCheckResult) {
 }
 
 TEST_F(ExceptTest, WhileTypingNothingNewForTheKernelGivesUp) {
-  Install({{u"ﾃﾓｲｲ", 0x1F, false, {2, 2}}});
+  Install({{u"ﾅﾓｲｲ", 0x1F, false, {2, 2}}});
   engine_.m_nSepKind = 0;
-  Reading(u"ﾐﾀ");
+  Reading(u"ﾐﾏ");
   {
     CExceptManager m(ex(), &engine_, &an_);
     EXPECT_EQ(CExceptManager::kGoOn, m.ApplyRule());
   }
-  // ﾃ may begin the rule: the position rules may start before stays, and
+  // ﾅ may begin the rule: the position rules may start before stays, and
   // the kernel waits for more of the reading.
-  Reading(u"ﾐﾀﾃ");
+  Reading(u"ﾐﾏﾅ");
   ex().search(an_.m_pYomi, 2, 0);
   {
     CExceptManager m(ex(), &engine_, &an_);
@@ -311,6 +311,46 @@ TEST_F(ExceptTest, WhileTypingNothingNewForTheKernelGivesUp) {
   EXPECT_EQ(CExceptManager::kGoOn, m.ApplyRule());
   EXPECT_EQ(3, ex().nRuleEnd);
   EXPECT_EQ(3, ex().nExpect);
+}
+
+// A voicing mark belongs to the kana before it: no rule ends between them
+// (または is no rule of ﾏﾀﾊﾟﾝ, which reads また|パン), and while the reading
+// may still grow, its last kana waits for the key after it, which may be
+// the mark.
+TEST_F(ExceptTest, NoRuleEndsBetweenAKanaAndItsVoicingMark) {
+  Install({{u"ﾏﾀﾊ", 0x1F, false, {3}}});
+  const struct {
+    const char* name;
+    std::u16string reading;
+    std::vector<int> typed;  // lengths searched while typing, in order
+    bool converted;          // then the whole reading, as at conversion
+    short state;
+  } cases[] = {
+      {"the rule's own reading", u"ﾐﾏﾀﾊﾉ", {}, true, 1},
+      {"a semi-voiced mark after it", u"ﾐﾏﾀﾊﾟﾝ", {}, true, 0},
+      {"a voiced mark after it", u"ﾐﾏﾀﾊﾞｶ", {}, true, 0},
+      {"typed up to ﾊ: it waits", u"ﾐﾏﾀﾊﾉ", {4}, false, 0},
+      {"the next kana lets it be found", u"ﾐﾏﾀﾊﾉ", {4, 5}, false, 1},
+      {"the mark typed next", u"ﾐﾏﾀﾊﾟﾝ", {4, 5, 6}, true, 0},
+      {"typed code by code, then converted", u"ﾐﾏﾀﾊﾉ", {2, 3, 4}, true, 1},
+  };
+  for (const auto& c : cases) {
+    Reading(c.reading);
+    for (int len : c.typed) Search(len, false);
+    if (c.converted) Search(static_cast<int>(c.reading.size()), true);
+    EXPECT_EQ(c.state, ex().nState) << c.name;
+    if (c.state == 1) {
+      EXPECT_EQ(4, ex().nExpect) << c.name;
+    }
+  }
+  // Nor does the learner judge the rule by clauses cut there.
+  EXC_GAK& gak = an_.m_ExcGak;
+  const std::string pan = Yomi(u"ﾐﾏﾀﾊﾟﾝ");
+  const auto* y = reinterpret_cast<const unsigned char*>(pan.data());
+  gak.Init();
+  EXPECT_EQ(1, gak.GakuParagraph(y, 6, 3, 1, 0, 0, 0));
+  EXPECT_EQ(1, gak.GakuParagraph(y, 6, 3, 0, 0, 1, 0));
+  EXPECT_EQ(0, offCount_()) << "ﾐﾏﾀ|ﾊﾟﾝ chosen by the user leaves または alone";
 }
 
 // The learner: a rule the user's segmentation contradicts is switched off
