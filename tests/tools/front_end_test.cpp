@@ -418,5 +418,45 @@ TEST(FrontEndDates, CounterReadingsAndDayNamesJoinTheDictionary) {
   EXPECT_EQ(1u, words(u"ミッカ", u"三日").size());
 }
 
+// A lexicon entry whose notation holds kana its reading lacks, or lacks
+// kana its reading has, is left out and counted; the others stay.
+TEST(FrontEndSpelling, WordsWhoseNotationDoesNotSpellTheReadingAreLeftOut) {
+  LexiconDir dir;
+  dir.Write("matrix.def", "1 1\n0 0 0\n", /*raw=*/true);
+  dir.Write("Noun.csv",
+            "肉はさみ,0,0,5717,名詞,一般,*,*,*,*,肉はさみ,ニク,ニク\n"
+            "役どころ,0,0,5618,名詞,一般,*,*,*,*,役どころ,ヤクドトロ,ヤクドトロ\n"
+            "罹り災,0,0,4467,名詞,サ変接続,*,*,*,*,罹り災,リサイ,リサイ\n"
+            "肉,0,0,5000,名詞,一般,*,*,*,*,肉,ニク,ニク\n"
+            "役どころ,0,0,5618,名詞,一般,*,*,*,*,役どころ,ヤクドコロ,ヤクドコロ\n"
+            "七ッ石,0,0,5000,名詞,固有名詞,地域,一般,*,*,七ッ石,ナナツイシ,ナナツイシ\n"
+            "キヤノン,0,0,5000,名詞,固有名詞,組織,*,*,*,キヤノン,キャノン,キャノン\n");
+  dir.Write("Verb.csv",
+            "抛つつ,0,0,7150,動詞,自立,*,*,五段・タ行,基本形,抛つつ,ナゲウツ,ナゲウツ\n"
+            "抛つ,0,0,7150,動詞,自立,*,*,五段・タ行,基本形,抛つ,ナゲウツ,ナゲウツ\n");
+  FrontEndOptions options;
+  options.ipadicDir = dir.path();
+  options.mapPath = MKDIC_DEFAULT_MAP;
+  DicModel model;
+  BuildReport report;
+  std::string error;
+  ASSERT_TRUE(RunFrontEnd(options, &model, &report, &error)) << error;
+  EXPECT_EQ(4u, report.lossByReason.at(LossReason::kNotationMisspelt))
+      << "肉はさみ, 役どころ under ヤクドトロ, 罹り災, 抛つつ";
+  auto notations = [&model](const char16_t* reading) {
+    std::vector<std::u16string> found;
+    if (const DicRecord* r = model.Find(Code(reading))) {
+      for (const DicWord& w : r->words) found.push_back(w.notation);
+    }
+    return found;
+  };
+  EXPECT_EQ(std::vector<std::u16string>{u"肉"}, notations(u"ニク"));
+  EXPECT_TRUE(notations(u"ヤクドトロ").empty());
+  EXPECT_EQ(std::vector<std::u16string>{u"役どころ"}, notations(u"ヤクドコロ"));
+  EXPECT_EQ(std::vector<std::u16string>{u"抛"}, notations(u"ナゲウ"));
+  EXPECT_EQ(std::vector<std::u16string>{u"七ッ石"}, notations(u"ナナツイシ"));
+  EXPECT_EQ(std::vector<std::u16string>{u"キヤノン"}, notations(u"キャノン"));
+}
+
 }  // namespace
 }  // namespace mkdic

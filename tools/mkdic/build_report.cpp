@@ -37,6 +37,7 @@ const char* LossReasonName(LossReason reason) {
     case LossReason::kReadingBadStart: return "reading starts with a mark";
     case LossReason::kReadingEmpty: return "empty reading";
     case LossReason::kNotationInvalid: return "notation too long or with control characters";
+    case LossReason::kNotationMisspelt: return "notation does not spell the reading";
     case LossReason::kStemEnding: return "inflecting kana not at the end of the notation";
     case LossReason::kEmptyStem: return "empty stem";
     case LossReason::kDigitNotation: return "numeral written in digits";

@@ -26,6 +26,7 @@ enum class LossReason {
   kReadingBadStart,
   kReadingEmpty,
   kNotationInvalid,
+  kNotationMisspelt,
   kStemEnding,
   kEmptyStem,
   kDigitNotation,

@@ -22,6 +22,7 @@
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/stem.h"
 #include "tools/mkdic/text_file.h"
+#include "tools/mkdic/spelling.h"
 #include "tools/mkdic/utf8.h"
 
 namespace mkdic {
@@ -200,6 +201,12 @@ bool FrontEnd::AddLemma(const IpadicEntry& entry, int rowIndex) {
   const PosMapRow& row = map_->rows()[rowIndex];
   if (!IsValidNotation(entry.surface)) {
     Lose(entry, LossReason::kNotationInvalid);
+    return false;
+  }
+  // A word offered under a reading its notation does not spell would add
+  // or drop kana in every conversion it wins.
+  if (!NotationSpellsReading(entry.surface, entry.reading)) {
+    Lose(entry, LossReason::kNotationMisspelt);
     return false;
   }
   int32_t context = 0;
