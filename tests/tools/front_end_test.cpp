@@ -52,6 +52,15 @@ class LexiconDir {
   std::vector<std::string> files_;
 };
 
+// The options of a run over the lexicon of `dir`, mapped through the
+// shipped table.
+FrontEndOptions LexiconOptions(const LexiconDir& dir) {
+  FrontEndOptions options;
+  options.ipadicDir = dir.path();
+  options.mapPath = MKDIC_DEFAULT_MAP;
+  return options;
+}
+
 // Left ids 0-4 with these costs from a sentence start.
 const char kMatrix[] = "5 5\n0 0 0\n0 1 -100\n0 2 -200\n0 3 -300\n0 4 -1000\n1 0 7\n";
 
@@ -223,9 +232,7 @@ TEST_F(FrontEndTest, ReportsWhatItLeftOut) {
 
 // The front end over a lexicon folder, through the shipped mapping table.
 bool RunOver(const LexiconDir& dir, DicModel* model, std::string* error) {
-  FrontEndOptions options;
-  options.ipadicDir = dir.path();
-  options.mapPath = MKDIC_DEFAULT_MAP;
+  FrontEndOptions options = LexiconOptions(dir);
   BuildReport report;
   return RunFrontEnd(options, model, &report, error);
 }
@@ -302,9 +309,7 @@ TEST(FrontEndSubstitutes, EveryReplacementRowHasItsWord) {
   dir.Write("Verb.csv",
             "頂く,1,1,5000,動詞,自立,*,*,五段・カ行イ音便,基本形,頂く,イタダク,イタダク\n"
             "様,1,1,5000,名詞,一般,*,*,*,*,様,ヨウ,ヨウ\n");
-  FrontEndOptions options;
-  options.ipadicDir = dir.path();
-  options.mapPath = MKDIC_DEFAULT_MAP;
+  FrontEndOptions options = LexiconOptions(dir);
   options.replacementSubstitutes = true;
   DicModel model;
   BuildReport report;
@@ -359,9 +364,7 @@ TEST(FrontEndDates, CounterReadingsAndDayNamesJoinTheDictionary) {
   dir.Write("SKK-JISYO.L",
             ";; okuri-nasi entries.\n#か /#3日/#0日/#3価/\n#にち /#1日/\n#こ /#0個/\n"
             "みっか /三日/３日/\n");
-  FrontEndOptions options;
-  options.ipadicDir = dir.path();
-  options.mapPath = MKDIC_DEFAULT_MAP;
+  FrontEndOptions options = LexiconOptions(dir);
   options.skkPath = dir.path() + "/SKK-JISYO.L";
   options.dayNames = true;
   DicModel model;
@@ -434,9 +437,7 @@ TEST(FrontEndSpelling, WordsWhoseNotationDoesNotSpellTheReadingAreLeftOut) {
   dir.Write("Verb.csv",
             "抛つつ,0,0,7150,動詞,自立,*,*,五段・タ行,基本形,抛つつ,ナゲウツ,ナゲウツ\n"
             "抛つ,0,0,7150,動詞,自立,*,*,五段・タ行,基本形,抛つ,ナゲウツ,ナゲウツ\n");
-  FrontEndOptions options;
-  options.ipadicDir = dir.path();
-  options.mapPath = MKDIC_DEFAULT_MAP;
+  FrontEndOptions options = LexiconOptions(dir);
   DicModel model;
   BuildReport report;
   std::string error;
