@@ -47,8 +47,11 @@ stage install
 # first with run.sh's options.
 QUIB_BUILD_TARGETS=quib_generators quib_build build/release "${QUIB_RELEASE_OPTIONS[@]}"
 # The full system dictionary that run.sh makes comes from the same
-# generators: made here too, a change that breaks it fails the run.
-quib_build_target build/release full_dictionary
+# generators: made here too, a change that breaks it fails the run. Only
+# the dictionary and its person-name and address companions: the whole
+# completion dictionaries that run.sh adds come from the generator whose
+# small ones every test build makes.
+quib_build_target build/release dic/quib20.dic
 stage generators
 # The conversion tests that run the co-occurrence selection also run in a
 # clang build with UndefinedBehaviorSanitizer alone, which checks what gcc's
