@@ -39,7 +39,22 @@ stage_summary() {
   local row
   for row in "${stage_rows[@]}"; do echo "[test.sh] $row" >&2; done
 }
-trap stage_summary EXIT
+# The tests' temporary folders (TMPDIR) go to memory when /dev/shm is a
+# memory file system with room to spare: the dictionary and conversion
+# tests save their files thousands of times, and on a disk each save waits
+# for the write to reach it (fsync). A TMPDIR set by the caller is kept.
+test_tmp=""
+if [ -z "${TMPDIR:-}" ] && [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] &&
+  [ "$(df -P -k /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')" -ge 2097152 ] 2>/dev/null; then
+  test_tmp=$(mktemp -d /dev/shm/quib-tests-XXXXXX)
+  # Open to every user as /tmp is: tests run the command line as another.
+  chmod 1777 "$test_tmp"
+fi
+on_exit() {
+  [ -n "$test_tmp" ] && rm -rf "$test_tmp"
+  stage_summary
+}
+trap on_exit EXIT
 quib_ensure_packages
 stage install
 # The sanitizer builds make their tables and dictionaries with the data
@@ -65,6 +80,7 @@ clang_ubsan() {
   CC=clang-14 CXX=clang++-14 QUIB_BUILD_LOG="$dir.build.log" QUIB_BUILD_TARGETS="ubsan_tests" \
     quib_build "$dir" -DCMAKE_BUILD_TYPE=Debug -DQUIB_UBSAN=ON || return 1
   stage "clang build"
+  [ -n "$test_tmp" ] && export TMPDIR="$test_tmp"
   local status=0
   UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$dir" --output-on-failure --timeout 600 \
     -j "$(nproc)" --output-log "$dir.log" --no-tests=error -L '^ubsan_tests$' || status=$?
@@ -87,6 +103,7 @@ for ((i = 0; i < ${#args[@]}; i++)); do
   esac
 done
 # A suite that hangs fails after ten minutes instead of holding the run.
+[ -n "$test_tmp" ] && export TMPDIR="$test_tmp"
 status=0
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)" \
   --output-log "$build.log" "$@" || status=$?
