@@ -15,6 +15,11 @@ trap 'rm -rf "$tree"' EXIT
 ln -s "$bin/bin" "$tree/bin"
 touch "$tree/.quib-run-stamp"
 export QUIB_RUN_BUILD=$tree LANG=C.UTF-8
+# A home of its own, as a newcomer has: the user's registry of reference
+# dictionaries is not shared with the tests running beside this one.
+mkdir -p "$tree/home"
+export HOME=$tree/home
+unset XDG_DATA_HOME XDG_CONFIG_HOME
 
 commands=$(awk '/^## (First commands|More to try)/ { on = 1; next }
                 /^## / { on = 0 }
