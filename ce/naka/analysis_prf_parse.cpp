@@ -61,6 +61,23 @@ bool ApplyRule(const ClassRule (&rules)[N], const unsigned char* s, int len, BYT
   return false;
 }
 
+// The grammar tables give a conjunctive particle (て, ば, けど) the end class
+// 0x21 and an adverbial one (だけ, ほど) 0x11. The checks that read the
+// morpheme list know a conjunctive particle as 0x11 and an adverbial one as
+// a plain particle (0x01) that they tell apart by its reading, so the list
+// takes these two classes in that form; the segmentation keeps the tables'.
+constexpr BYTE kGrammarConj = 0x21, kGrammarAdverbial = 0x11;
+constexpr BYTE kMorphConj = 0x11, kMorphParticle = 0x01;
+// A contracted hypothetical (なきゃ, くりゃ) may end a phrase only in the
+// colloquial and regional styles.
+constexpr BYTE kGrammarContracted = 0x0A;
+
+BYTE MorphemeClass(BYTE grammarClass) {
+  if (grammarClass == kGrammarConj) return kMorphConj;
+  if (grammarClass == kGrammarAdverbial) return kMorphParticle;
+  return grammarClass;
+}
+
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool Begins(const unsigned char* s, const Literal& lit) {
@@ -183,9 +200,13 @@ int CAnalysis::PrfFuzoLoop(const KHTBL* row, const CBunsetu& clause, unsigned sh
       m_FuzoWork.nLastFuzo = -1;
       if (!FuzoRensetuOK(row, &entry, reading)) continue;
       list[level + 1].end = static_cast<WORD>(e + 1);
-      list[level + 1].cls = entry.abyClass[5];
+      list[level + 1].cls = MorphemeClass(entry.abyClass[5]);
       if (e + 1 >= len) {
-        if (FuzoEndOK(entry.abyClass)) {
+        // The clause as converted ends here: in any style, a contraction
+        // ending it is what the colloquial check is there to find
+        // (書かなきゃ), so the parse takes it.
+        const bool contracted = entry.abyClass[5] == kGrammarContracted && (entry.abyClass[6] & 0x01) == 0;
+        if (FuzoEndOK(entry.abyClass) || contracted) {
           list[level + 2].end = 0;
           list[level + 2].cls = 0;
           done = 1;

@@ -81,6 +81,44 @@ int Rewrite(CBunsetu& clause, tag_PRFREPLACE* record, const std::u16string& text
 // させれ (k 2) after ichidan and kuru.
 bool SeForm(const BYTE* h) { return (h[15] & 0x80) != 0 || (h[15] & 0x38) != 0; }
 
+// The ra-less auxiliary of a clause whose word is in its mizen form, by the
+// reading s of its ancillary part (fuzo codes): k is how many kana of the
+// notation after the stem come before the れ that wants its ら. Beside the
+// causatives (せれ, させれ) the grammar also lets the potential れ follow an
+// ichidan verb or 来 with nothing between (食べ+れる, 来+れる), which is the
+// ra-less potential itself (k 0). 0 when none; させれば and 食べれば are
+// hypotheticals of their own.
+struct RanukiAux {
+  bool found = false;
+  size_t k = 0;
+  const char16_t* piece = u"";  // the notation's piece from the stem's end, without ら
+};
+RanukiAux FindRanukiAux(const HTBL2* w, const unsigned char* s, int fuzo) {
+  RanukiAux a;
+  if (SeForm(w->HinsiInfo)) {
+    if (fuzo > 1 && std::memcmp(s, "ｾﾚ"_yomi.b, 2) == 0) a = {true, 1, u"せれ"};
+    return a;
+  }
+  if ((w->HinsiInfo[15] & 0x44) == 0) return a;
+  if (fuzo > 2 && std::memcmp(s, "ｻｾﾚ"_yomi.b, 3) == 0) {
+    if (!(fuzo >= 5 && std::memcmp(s + 3, "ﾊﾞ"_yomi.b, 2) == 0)) a = {true, 2, u"させれ"};
+  } else if (w->EnchoLen == 0 && fuzo > 0 && s[0] == kRe) {
+    if (!(fuzo >= 3 && std::memcmp(s + 1, "ﾊﾞ"_yomi.b, 2) == 0)) a = {true, 0, u"れ"};
+  }
+  return a;
+}
+
+RanukiAux ClauseRanukiAux(const CBunsetu& clause) {
+  const HTBL2* w = clause.GetWordInfo();
+  const unsigned char* r = clause.GetKanaString();
+  if (w == nullptr || r == nullptr || !PrfNormalWord(w->TangoNo) || (w->HinsiInfo[19] & 0x80) == 0)
+    return {};
+  const int fuzo = w->FuzoYomiLen;
+  const int at = clause.GetKanaLen() - fuzo;
+  if (at < 0) return {};
+  return FindRanukiAux(w, r + at, fuzo);
+}
+
 }  // namespace
 
 // A committed clause has no offset in the composition.
@@ -96,22 +134,7 @@ bool CAnalysis::PrfIsRanuki1Dan(const CBunsetu& clause) const {
          (w->HinsiInfo[3] & 0x01) != 0;
 }
 
-bool CAnalysis::PrfIsRanukiJyodou(const CBunsetu& clause) const {
-  const HTBL2* w = clause.GetWordInfo();
-  const unsigned char* r = clause.GetKanaString();
-  if (w == nullptr || r == nullptr || !PrfNormalWord(w->TangoNo) || (w->HinsiInfo[19] & 0x80) == 0)
-    return false;
-  const int fuzo = w->FuzoYomiLen;
-  const int at = clause.GetKanaLen() - fuzo;
-  if (at < 0) return false;
-  const unsigned char* s = r + at;
-  if (SeForm(w->HinsiInfo)) return fuzo > 1 && std::memcmp(s, "ｾﾚ"_yomi.b, 2) == 0;
-  if (w->HinsiInfo[15] & 0x44) {
-    if (fuzo <= 2 || std::memcmp(s, "ｻｾﾚ"_yomi.b, 3) != 0) return false;
-    return !(fuzo >= 5 && std::memcmp(s + 3, "ﾊﾞ"_yomi.b, 2) == 0);
-  }
-  return false;
-}
+bool CAnalysis::PrfIsRanukiJyodou(const CBunsetu& clause) const { return ClauseRanukiAux(clause).found; }
 
 bool CAnalysis::PrfIsRanuki(const CBunsetu& clause) const {
   return PrfIsRanuki1Dan(clause) || PrfIsRanukiJyodou(clause);
@@ -185,21 +208,20 @@ int CAnalysis::PrfCorrectRanuki1Dan(CBunsetu& clause, tag_PRFREPLACE* record) {
   return Rewrite(clause, record, text);
 }
 
-// The notation of a ra-less causative auxiliary with ら put in after its
-// (さ)せ (withRa) or taken out again; false where the notation is not of that
-// form.
+// The notation of a ra-less auxiliary with ら put in before its れ (withRa)
+// or taken out again; false where the notation is not of that form.
 static bool RanukiJyodouText(const CBunsetu& clause, bool withRa, std::u16string& text) {
-  const HTBL2* w = clause.GetWordInfo();
-  const bool se = SeForm(w->HinsiInfo);
-  const size_t k = se ? 1 : 2;
-  const std::u16string piece = std::u16string(se ? u"せ" : u"させ") + (withRa ? u"れ" : u"られ");
+  const RanukiAux a = ClauseRanukiAux(clause);
+  if (!a.found) return false;
+  const std::u16string piece = withRa ? std::u16string(a.piece)
+                                      : std::u16string(a.piece).insert(a.k, u"ら");
   text = Notation(clause);
-  const size_t u = w->WordHyoLen / 2;
+  const size_t u = clause.GetWordInfo()->WordHyoLen / 2;
   if (!HasAt(text, u, piece)) return false;
   if (withRa) {
-    text.insert(u + k, u"ら");
+    text.insert(u + a.k, u"ら");
   } else {
-    text.erase(u + k, 1);
+    text.erase(u + a.k, 1);
   }
   return true;
 }
@@ -281,8 +303,8 @@ short CAnalysis::PrfChkRanukiPos(const CBunsetu& clause) const {
   int b = 0;
   if (PrfIsRanuki1Dan(clause)) {
     b = clause.GetKanaLen() - w->FuzoYomiLen - 1;
-  } else if (PrfIsRanukiJyodou(clause)) {
-    b = clause.GetKanaLen() - w->FuzoYomiLen + (SeForm(w->HinsiInfo) ? 1 : 2);
+  } else if (const RanukiAux a = ClauseRanukiAux(clause); a.found) {
+    b = clause.GetKanaLen() - w->FuzoYomiLen + static_cast<int>(a.k);
   } else {
     return 0;
   }

@@ -524,6 +524,51 @@ TEST(QuibCommand, KeysCommentNegationColloquialAndStyle) {
   }
 }
 
+// Spoken contractions and ra-less potentials as the grammar parses them:
+// each converted clause is commented, and its written form is offered as a
+// correcting side candidate; a hypothetical that only looks like one is
+// left alone.
+TEST(QuibCommand, KeysCommentColloquialAndRaLessFormsWithTheirWrittenForms) {
+  const std::string colloquial = "--set PROOF_BROKEN_KIND=1 ";
+  const struct {
+    std::string keys;
+    const char* clauses;
+    const char* comment;  // null: none expected
+    const char* side;
+  } cases[] = {
+      {colloquial + "m i t e r u", "[見てる], cursor 3", "くだけた表現", "[\"見ている\" 0x4]"},
+      {colloquial + "y o n d e r u", "[読んでる], cursor 4", "くだけた表現", "[\"読んでいる\" 0x4]"},
+      {colloquial + "m i t e r e b a", "[見てれば], cursor 4", "くだけた表現", "[\"見ていれば\" 0x4]"},
+      {colloquial + "k a k a n a k y a", "[書かなきゃ], cursor 5", "くだけた表現", "[\"書かなくては\" 0x4]"},
+      {colloquial + "y o m u n d a", "[読むんだ], cursor 4", "くだけた表現", "[\"読むのだ\" 0x4]"},
+      {colloquial + "t a b e t y a u", "[食べちゃう], cursor 5", "くだけた表現", "[\"食べてしまう\" 0x4]"},
+      {colloquial + "t a b e t y a", "[食べちゃ], cursor 4", "くだけた表現", "[\"食べては\" 0x4]"},
+      {colloquial + "y o n j a u", "[読んじゃう], cursor 5", "くだけた表現", "[\"読んでしまう\" 0x4]"},
+      {"k o r e r u", "[来れる], cursor 3", "ら抜き表現", "[\"来られる\" 0x4]"},
+      {"k o r e n a i", "[来れない], cursor 4", "ら抜き表現", "[\"来られない\" 0x4]"},
+      {"t a b e r e r u", "[食べれる], cursor 4", "ら抜き表現", "[\"食べられる\" 0x4]"},
+      {"t a b e r e b a", "[食べれば], cursor 4", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::string out;
+    ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys " + c.keys + " space",
+                         &out))
+        << out;
+    std::vector<KeyAnswer> answers = KeyAnswers(out);
+    ASSERT_FALSE(answers.empty()) << out;
+    KeyAnswer& converted = answers.back();
+    EXPECT_EQ(c.clauses, converted.parts["clauses"]) << out;
+    if (c.comment != nullptr) {
+      EXPECT_EQ(std::string("\"") + c.comment + "\"", converted.parts["comment"]) << out;
+      EXPECT_EQ(c.side, converted.parts["side"]) << out;
+    } else {
+      EXPECT_EQ(0u, converted.parts.count("comment")) << out;
+      EXPECT_EQ(0u, converted.parts.count("side")) << out;
+    }
+  }
+}
+
 // The words of ほしょう share a homophone group in the small dictionary:
 // with the hint on, the converted word offers the others beside it, its
 // own notation first.
