@@ -207,10 +207,28 @@ std::string StorePath(const std::string& folder) {
   return path + kQuibRegistryFileName;
 }
 
-LONG LoadStore(const std::string& folder, Store* store) {
-  store->clear();
+// The last store read from each folder, with the text it was parsed from:
+// a session reads its settings a few hundred times as it starts, and a
+// store that has not changed is not parsed again. The text is read every
+// time, so another process's change is always seen. Used with the
+// registry mutex held.
+struct ParsedStore {
+  std::string text;
+  std::shared_ptr<const Store> store;
+};
+std::map<std::string, ParsedStore>& ParsedStores() {
+  static std::map<std::string, ParsedStore>* parsed = new std::map<std::string, ParsedStore>;
+  return *parsed;
+}
+
+LONG ReadStore(const std::string& folder, std::shared_ptr<const Store>* out) {
+  static const std::shared_ptr<const Store> kEmpty = std::make_shared<const Store>();
   int fd = open(StorePath(folder).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? kSuccess : kCannotRead;
+  if (fd < 0) {
+    if (errno != ENOENT) return kCannotRead;
+    *out = kEmpty;
+    return kSuccess;
+  }
   std::string text;
   char buffer[8192];
   for (;;) {
@@ -224,7 +242,26 @@ LONG LoadStore(const std::string& folder, Store* store) {
     text.append(buffer, static_cast<size_t>(n));
   }
   close(fd);
-  return ParseStore(text, store) ? kSuccess : kBadStore;
+  ParsedStore& last = ParsedStores()[folder];
+  if (last.store == nullptr || last.text != text) {
+    auto store = std::make_shared<Store>();
+    if (!ParseStore(text, store.get())) {
+      ParsedStores().erase(folder);
+      return kBadStore;
+    }
+    last.text = std::move(text);
+    last.store = std::move(store);
+  }
+  *out = last.store;
+  return kSuccess;
+}
+
+LONG LoadStore(const std::string& folder, Store* store) {
+  store->clear();
+  std::shared_ptr<const Store> read;
+  const LONG rc = ReadStore(folder, &read);
+  if (rc == kSuccess) *store = *read;
+  return rc;
 }
 
 // Creates the folder and its missing parents, 0700 each.
@@ -389,6 +426,13 @@ LONG ResolveAndLoad(HKEY key, const char* folder, DWORD required, OpenKey* out, 
   return LoadStore(out->folder, store);
 }
 
+// The same for a reading that changes nothing: the store as last parsed.
+LONG ResolveAndRead(HKEY key, const char* folder, OpenKey* out, std::shared_ptr<const Store>* store) {
+  LONG rc = Resolve(key, folder, out);
+  if (rc != kSuccess) return rc;
+  return ReadStore(out->folder, store);
+}
+
 HKEY NewHandle(const OpenKey& key) {
   uintptr_t id = g_next_handle++;
   Handles()[id] = key;
@@ -406,12 +450,12 @@ LONG OpenKeyEntry(HKEY key, const char* subkey, DWORD, DWORD access, HKEY* out,
   *out = nullptr;
   std::lock_guard<std::mutex> lock(g_registry_mutex);
   OpenKey opened;
-  Store store;
-  LONG rc = ResolveAndLoad(key, user_folder, 0, &opened, &store);
+  std::shared_ptr<const Store> store;
+  LONG rc = ResolveAndRead(key, user_folder, &opened, &store);
   if (rc != kSuccess) return rc;
   opened.path = JoinPath(opened.path, subkey);
   opened.access = access;
-  if (!KeyExists(store, opened)) return kNotFound;
+  if (!KeyExists(*store, opened)) return kNotFound;
   *out = NewHandle(opened);
   return kSuccess;
 }
@@ -429,11 +473,11 @@ LONG QueryValueEntry(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* data
   if (data && !size) return kInvalidParameter;
   std::lock_guard<std::mutex> lock(g_registry_mutex);
   OpenKey k;
-  Store store;
-  LONG rc = ResolveAndLoad(key, nullptr, 0, &k, &store);
+  std::shared_ptr<const Store> store;
+  LONG rc = ResolveAndRead(key, nullptr, &k, &store);
   if (rc != kSuccess) return rc;
-  auto found = store.find(KeyId(k.root, k.path));
-  if (found == store.end()) return kNotFound;
+  auto found = store->find(KeyId(k.root, k.path));
+  if (found == store->end()) return kNotFound;
   auto v = found->second.values.find(Folded(name ? name : ""));
   if (v == found->second.values.end()) return kNotFound;
   const std::string& bytes = v->second.data;

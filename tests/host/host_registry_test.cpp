@@ -284,6 +284,31 @@ TEST(HostRegistry, TwoProcessesSavingAtOnceLoseNeithersValues) {
   reg.Close(root);
 }
 
+// A store another process rewrites is read as it is now, even a text of the
+// same length written within the same clock tick; a store damaged after a
+// good read is reported, not answered from what was read before.
+TEST(HostRegistry, AStoreChangedBehindTheSessionIsReadAnew) {
+  TempDir users;
+  const std::string store = users.File(quibhost::kQuibRegistryFileName);
+  const auto text = [](const char* value) {
+    return std::string("quibhost-registry 1\nkey HKCU \"\"\nvalue \"Name\" 1 \"") + value + "%00\"\n";
+  };
+  WriteText(store, text("first"));
+  quibhost::Host host;
+  Registry reg(host);
+  HKEY root = nullptr;
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, "", kRead, &root, users.path().c_str()));
+  LONG rc;
+  EXPECT_EQ("first", reg.Text(root, "Name", &rc));
+  WriteText(store, text("other"));
+  EXPECT_EQ("other", reg.Text(root, "Name", &rc));
+  EXPECT_EQ(0, rc);
+  WriteText(store, "quibhost-registry 1\nvalue \"N\" 4 \"%01\"\n");
+  EXPECT_EQ("", reg.Text(root, "Name", &rc));
+  EXPECT_EQ(1009, rc);
+  EXPECT_EQ(0, reg.Close(root));
+}
+
 TEST(HostRegistry, DamagedStoreIsReportedAndKept) {
   TempDir users;
   std::string store = users.File(quibhost::kQuibRegistryFileName);
