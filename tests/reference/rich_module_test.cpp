@@ -78,6 +78,29 @@ std::vector<uint8_t> SmallDictionary() {
   return file;
 }
 
+// The file checksum: the standard CRC-32 (the check value of "123456789"),
+// whatever the length and however the bytes are split between calls.
+TEST(RichDicChecksum, IsTheStandardCrc32InAnyPieces) {
+  const std::string check = "123456789";
+  EXPECT_EQ(0xCBF43926u, richdic::Crc32(reinterpret_cast<const uint8_t*>(check.data()), check.size()));
+  EXPECT_EQ(0u, richdic::Crc32(nullptr, 0));
+  std::mt19937 random(7);
+  std::vector<uint8_t> bytes(1000);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+  // One bit at a time, as the polynomial defines it.
+  uint32_t reference = 0xFFFFFFFFu;
+  for (uint8_t b : bytes) {
+    reference ^= b;
+    for (int k = 0; k < 8; ++k) reference = (reference & 1) ? 0xEDB88320u ^ (reference >> 1) : reference >> 1;
+  }
+  reference = ~reference;
+  EXPECT_EQ(reference, richdic::Crc32(bytes.data(), bytes.size()));
+  for (size_t cut : {1u, 7u, 8u, 9u, 500u, 999u}) {
+    const uint32_t first = richdic::Crc32(bytes.data(), cut);
+    EXPECT_EQ(reference, richdic::Crc32(bytes.data() + cut, bytes.size() - cut, first)) << cut;
+  }
+}
+
 TEST_F(RichModuleTest, ServesTheTextsOfAnOpenDictionary) {
   const std::string path = dir_.File("small.drt");
   quibtest::WriteBytes(path, SmallDictionary());
