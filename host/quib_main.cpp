@@ -235,6 +235,17 @@ bool ParseKeysArgs(const std::vector<std::string>& args, KeysArgs* out, std::str
   return true;
 }
 
+// Opens the session on the configured dictionaries with the dictionary
+// reference where the configuration has one. A candidate list starts the
+// reference's search on its worker thread: the first one reads the
+// reference dictionaries, a later one costs well under a millisecond.
+bool OpenWithReference(quibhost::Host& host, quibhost::ConvertSession& session, const std::string& user,
+                       const char* who, quibhost::SessionDictionaries* dictionaries, std::string* error) {
+  if (!quibhost::DefaultDictionaries(host, user, who, dictionaries, error)) return false;
+  quibhost::AddSessionReference(host, who, dictionaries);
+  return session.Open(*dictionaries, error);
+}
+
 int Keys(VerbContext& context) {
   KeysArgs args;
   std::string error;
@@ -254,8 +265,7 @@ int Keys(VerbContext& context) {
     return kExitFailure;
   }
   if ((!args.desktop.empty() && !session.OpenDesktop(args.desktop, &error)) ||
-      !quibhost::DefaultDictionaries(host, args.user, "quib keys", &dictionaries, &error) ||
-      !session.Open(dictionaries, &error)) {
+      !OpenWithReference(host, session, args.user, "quib keys", &dictionaries, &error)) {
     fprintf(stderr, "quib keys: %s\n", error.c_str());
     return kExitFailure;
   }
@@ -470,11 +480,10 @@ int Convert(VerbContext& context) {
     fprintf(stderr, "quib convert: %s\n", error.c_str());
     return kExitFailure;
   }
-  // The session carries the dictionary reference unless every item's
-  // candidate lists are read: each list read starts a background search
-  // over the reference dictionaries, which cost a run about 2 ms an item
-  // (a conversion alone costs nothing more with it).
-  if (args.candidates == 0) quibhost::AddSessionReference(host, "quib convert", &dictionaries);
+  // The session carries the dictionary reference as the input method's
+  // sessions do: a candidate list read starts a search on the reference's
+  // worker thread, which costs a run under a millisecond an item.
+  quibhost::AddSessionReference(host, "quib convert", &dictionaries);
   session.SetKeyPause(args.keyPause);
   if (!open()) return kExitFailure;
   bool fresh = true;  // the session has converted nothing yet
@@ -708,8 +717,7 @@ int Type(VerbContext& context) {
     return kExitFailure;
   }
   if ((!desktop.empty() && !session.OpenDesktop(desktop, &error)) ||
-      !quibhost::DefaultDictionaries(host, user, "quib type", &dictionaries, &error) ||
-      !session.Open(dictionaries, &error)) {
+      !OpenWithReference(host, session, user, "quib type", &dictionaries, &error)) {
     fprintf(stderr, "quib type: %s\n", error.c_str());
     return kExitFailure;
   }

@@ -1091,24 +1091,21 @@ void WriteUsersConfig(const TempDir& users, const std::string& japaneseTitle) {
   WriteText(users.File("quib.conf"), conf);
 }
 
-// A conversion run carries the dictionary reference, registered under its
-// titles in the users' folder as the input method's sessions have it,
-// unless it reads every item's candidate lists (each list read would start
-// a background search over the reference dictionaries).
-TEST(QuibCommand, ConvertCarriesTheReferenceUnlessItReadsTheLists) {
-  for (const bool lists : {false, true}) {
-    SCOPED_TRACE(lists ? "--candidates" : "plain");
+// Every session of the command line carries the dictionary reference,
+// registered under its titles in the users' folder as the input method's
+// sessions have it, a conversion that reads every candidate list too.
+TEST(QuibCommand, EverySessionCarriesTheReference) {
+  for (const char* verb : {"convert きしゃ", "convert --candidates 3 きしゃ", "keys k i s h a space space",
+                           "type < /dev/null"}) {
+    SCOPED_TRACE(verb);
     TempDir users;
-    WriteUsersConfig(users, "RegisteredByConvert");
+    WriteUsersConfig(users, "RegisteredBySession");
     std::string out;
-    EXPECT_EQ(0, RunQuib("--config " + Quoted(users.File("quib.conf")) + " convert " +
-                             (lists ? "--candidates 3 " : "") + "きしゃ",
-                         &out))
-        << out;
+    EXPECT_EQ(0, RunQuib("--config " + Quoted(users.File("quib.conf")) + " " + verb, &out)) << out;
     const std::string store = users.File(quibhost::kQuibRegistryFileName);
     const bool registered = std::filesystem::exists(store) &&
-                            quibhost_test::ReadText(store).find("RegisteredByConvert") != std::string::npos;
-    EXPECT_EQ(!lists, registered) << out;
+                            quibhost_test::ReadText(store).find("RegisteredBySession") != std::string::npos;
+    EXPECT_TRUE(registered) << out;
   }
 }
 
