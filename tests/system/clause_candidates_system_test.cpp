@@ -132,7 +132,8 @@ TEST_F(ClauseCandidatesSystemTest, AClauseConvertsToEndWhereItsDelimiterWasMoved
   // ends 3, 6, 7, 8, 12); each case delimits from there, the shown part up
   // to the delimiter is the reading at the focus, and the conversion's
   // focused clause ends at the delimiter (a reading position of the whole
-  // composition).
+  // composition), the clauses behind it still covering the rest of the
+  // reading.
   const struct {
     const char* keys;
     std::u16string shown;
@@ -146,6 +147,15 @@ TEST_F(ClauseCandidatesSystemTest, AClauseConvertsToEndWhereItsDelimiterWasMoved
       {"right space right", u"わたしはが", 6},
       {"right space left", u"わたし", 3},
       {"shift+right right space shift+left right", u"わたしは", 4},
+      // Set, converted and set again: each conversion keeps the end last set.
+      {"right space right space right", u"わたしはがく", 7},
+      {"left space left", u"わ", 1},
+      {"right space left space left", u"わた", 2},
+      {"right right right right", u"わたしはがくせ", 8},
+      {"right right right right space left", u"わたしはがく", 7},
+      {"shift+right right space right", u"はがくせ", 8},
+      {"shift+right right space shift+left shift+right left", u"はが", 6},
+      {"shift+right shift+right right space shift+left left", u"は", 4},
   };
   for (const auto& c : cases) {
     Open(false);
@@ -167,6 +177,7 @@ TEST_F(ClauseCandidatesSystemTest, AClauseConvertsToEndWhereItsDelimiterWasMoved
     EXPECT_EQ(2, d.m_editState) << c.keys;
     EXPECT_EQ(focus, ce->PreBunsetuNum) << c.keys;
     EXPECT_EQ(c.end, ce->PreKanaLen + ce->pKanaStopTbl[1]) << c.keys << ": the focused clause's end";
+    EXPECT_EQ(12, ce->PreKanaLen + ce->pKanaStopTbl[ce->CurBunsetuNum]) << c.keys << ": the whole reading stays";
   }
 }
 
