@@ -484,11 +484,25 @@ int CAnalysis::PrfCorrectBrokenInuki(CBunsetu& clause, short count, const tag_KE
   return TakeWork(m_pEngine, clause, record, work);
 }
 
+// Whether the morpheme that starts at `end` of the working reading is いい
+// or a form of よい: the grammar keeps なきゃいい in one clause, where the
+// adjective is no clause of its own.
+static bool AdjectiveIiFollows(const tag_KEITAISO* list, const Work& work, int end) {
+  for (int k = 0; k + 1 < tag_KEITAISO::kListSize && list[k].end != 0; ++k) {
+    if (list[k].end != end || list[k + 1].end <= end || list[k + 1].end > work.n) continue;
+    const int len = list[k + 1].end - end;
+    const unsigned char* y = work.y + end;
+    return (len == 2 && y[0] == "ｲ"_yomi.b[0] && y[1] == "ｲ"_yomi.b[0]) || y[0] == "ﾖ"_yomi.b[0];
+  }
+  return false;
+}
+
 int CAnalysis::PrfCorrectBrokenSub(CBunsetu& clause, short, const tag_KEITAISO* list, tag_PRFREPLACE* record,
                                    const tagBROKEN_PACK* pack, const short* positions, const short* rows) {
   if (record == nullptr || list == nullptr || pack == nullptr) return 0;
   Work work = Work::From(*record);
-  // なきゃ before いい or よい is なければ.
+  // なきゃ before いい or よい is なければ, whether the adjective is the next
+  // clause or the next morpheme.
   bool beforeIi = false;
   const short next = static_cast<short>(clause.GetCurrentPos() + 1);
   if (next < clause.GetTotal()) {
@@ -503,7 +517,8 @@ int CAnalysis::PrfCorrectBrokenSub(CBunsetu& clause, short, const tag_KEITAISO* 
     if (p == 0) continue;
     int r = rows[k];
     if (pack[r].back < 0) continue;
-    if (pack == BrokenPack && r == kNakyaRow && beforeIi) ++r;
+    if (pack == BrokenPack && r == kNakyaRow && (beforeIi || AdjectiveIiFollows(list, work, p + pack[r].back)))
+      ++r;
     const tagBROKEN_PACK& row = pack[r];
     if (p < 0 || p >= work.n || work.y[p] != row.check) return 0;
     const int f = PackLen(row.broken), w = PackLen(row.written);

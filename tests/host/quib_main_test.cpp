@@ -302,6 +302,13 @@ std::vector<KeyAnswer> KeyAnswers(const std::string& out) {
   return answers;
 }
 
+// The answers of `quib keys KEYS` on the build's configuration, its whole
+// output in `out`.
+std::vector<KeyAnswer> DefaultKeys(const std::string& keys, std::string* out) {
+  EXPECT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys " + keys, out)) << *out;
+  return KeyAnswers(*out);
+}
+
 // The candidates of a `list [...]` line, and its selection and group.
 struct ShownList {
   std::vector<std::u16string> candidates;
@@ -480,10 +487,7 @@ TEST(QuibCommand, KeysOfferATypedDateInTheSessionsFormat) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     std::string out;
-    ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys " + c.keys + "space",
-                         &out))
-        << out;
-    std::vector<KeyAnswer> answers = KeyAnswers(out);
+    std::vector<KeyAnswer> answers = DefaultKeys(c.keys + "space", &out);
     ASSERT_FALSE(answers.empty()) << out;
     KeyAnswer& converted = answers.back();
     EXPECT_EQ(c.clauses, converted.parts["clauses"]) << out;
@@ -512,9 +516,7 @@ TEST(QuibCommand, KeysCommentNegationColloquialAndStyle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     std::string out;
-    ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys " + c.keys, &out))
-        << out;
-    std::vector<KeyAnswer> answers = KeyAnswers(out);
+    std::vector<KeyAnswer> answers = DefaultKeys(c.keys, &out);
     ASSERT_FALSE(answers.empty()) << out;
     KeyAnswer& converted = answers.back();
     EXPECT_NE(std::string::npos, converted.line.find(std::string("≪") + c.comment + "≫")) << out;
@@ -540,6 +542,8 @@ TEST(QuibCommand, KeysCommentColloquialAndRaLessFormsWithTheirWrittenForms) {
       {colloquial + "y o n d e r u", "[読んでる], cursor 4", "くだけた表現", "[\"読んでいる\" 0x4]"},
       {colloquial + "m i t e r e b a", "[見てれば], cursor 4", "くだけた表現", "[\"見ていれば\" 0x4]"},
       {colloquial + "k a k a n a k y a", "[書かなきゃ], cursor 5", "くだけた表現", "[\"書かなくては\" 0x4]"},
+      {colloquial + "k a k a n a k y a i i", "[書かなきゃいい], cursor 7", "くだけた表現",
+       "[\"書かなければいい\" 0x4]"},
       {colloquial + "y o m u n d a", "[読むんだ], cursor 4", "くだけた表現", "[\"読むのだ\" 0x4]"},
       {colloquial + "t a b e t y a u", "[食べちゃう], cursor 5", "くだけた表現", "[\"食べてしまう\" 0x4]"},
       {colloquial + "t a b e t y a", "[食べちゃ], cursor 4", "くだけた表現", "[\"食べては\" 0x4]"},
@@ -552,10 +556,7 @@ TEST(QuibCommand, KeysCommentColloquialAndRaLessFormsWithTheirWrittenForms) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     std::string out;
-    ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " keys " + c.keys + " space",
-                         &out))
-        << out;
-    std::vector<KeyAnswer> answers = KeyAnswers(out);
+    std::vector<KeyAnswer> answers = DefaultKeys(c.keys + " space", &out);
     ASSERT_FALSE(answers.empty()) << out;
     KeyAnswer& converted = answers.back();
     EXPECT_EQ(c.clauses, converted.parts["clauses"]) << out;
