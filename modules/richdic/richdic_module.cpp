@@ -6,17 +6,23 @@
 //
 // Handles are indexes into one process-wide table under a mutex, so that
 // sessions on several threads may open and close dictionaries; the texts
-// of an open dictionary do not change until it is closed.
+// of an open dictionary do not change until it is closed. Each session
+// opens the dictionaries again, so the last few read are kept and served
+// without reading while the file on disk is the same one: same device,
+// inode, size and times, and the same header, whose checksum covers the
+// whole file (times alone can miss a change made within one clock tick).
 //
 // Drawing, KWIC lines and selections belong to a window this platform does
 // not show: those entries answer 0.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -31,33 +37,50 @@ struct OpenDic {
   richdic::View view;
 };
 
+// A dictionary read before, with what identified its file then.
+struct Kept {
+  std::string path;
+  struct stat st;
+  std::vector<uint8_t> header;
+  std::shared_ptr<const OpenDic> dic;
+};
+constexpr size_t kKeptFiles = 8;
+
 std::mutex g_lock;
-std::vector<std::shared_ptr<OpenDic>>& Table() {
-  static std::vector<std::shared_ptr<OpenDic>> table;
+std::vector<Kept>& KeptFiles() {
+  static std::vector<Kept> kept;
+  return kept;
+}
+std::vector<std::shared_ptr<const OpenDic>>& Table() {
+  static std::vector<std::shared_ptr<const OpenDic>> table;
   return table;
 }
 
-std::shared_ptr<OpenDic> Find(int handle) {
+std::shared_ptr<const OpenDic> Find(int handle) {
   std::lock_guard<std::mutex> hold(g_lock);
   auto& table = Table();
   if (handle < 0 || static_cast<size_t>(handle) >= table.size()) return nullptr;
   return table[static_cast<size_t>(handle)];
 }
 
-// The whole file named by the reference, read through its file manager.
-bool ReadFile(const MV_FILEREF* file, std::vector<uint8_t>* bytes) {
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Reads up to `bytes->size()` bytes from the start of the file named by the
+// reference, through its file manager; the status of the file in `st`.
+// False when it is no regular file of a size a dictionary may have, or a
+// read fails.
+bool ReadFile(const MV_FILEREF* file, struct stat* st, std::vector<uint8_t>* bytes) {
   if (!file || !file->mng || !file->path || !file->path[0]) return false;
-  struct stat st {};
-  if (nsio::Stat(file->mng, file->flag, file->path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > richdic::kFileMax) return false;
+  if (nsio::Stat(file->mng, file->flag, file->path, st) != 0 || !S_ISREG(st->st_mode)) return false;
+  if (st->st_size < 0 || static_cast<uint64_t>(st->st_size) > richdic::kFileMax) return false;
+  if (bytes->size() > static_cast<size_t>(st->st_size)) bytes->resize(static_cast<size_t>(st->st_size));
   const int fd = nsio::Open(file->mng, file->flag, file->path, NSIO_OPEN_READ, 0);
   if (fd < 0) return false;
   bool ok = true;
-  try {
-    bytes->resize(static_cast<size_t>(st.st_size));
-  } catch (const std::bad_alloc&) {
-    ok = false;
-  }
   size_t done = 0;
   while (ok && done < bytes->size()) {
     const long got = nsio::Read(file->mng, fd, bytes->data() + done, static_cast<long>(bytes->size() - done));
@@ -68,13 +91,49 @@ bool ReadFile(const MV_FILEREF* file, std::vector<uint8_t>* bytes) {
   return ok;
 }
 
+// The dictionary kept for the file, when the file is still the one read.
+std::shared_ptr<const OpenDic> KeptDic(const MV_FILEREF* file) {
+  struct stat st {};
+  std::vector<uint8_t> header(richdic::kHeaderSize);
+  if (!ReadFile(file, &st, &header)) return nullptr;
+  std::lock_guard<std::mutex> hold(g_lock);
+  for (const Kept& k : KeptFiles()) {
+    if (k.path == file->path && SameFile(k.st, st) && k.header == header) return k.dic;
+  }
+  return nullptr;
+}
+
+// The dictionary of the file: the kept one while the file is unchanged,
+// else read whole and checked (and kept in place of any older reading).
+std::shared_ptr<const OpenDic> ReadDic(const MV_FILEREF* file) {
+  if (auto kept = KeptDic(file)) return kept;
+  struct stat st {};
+  if (!file || !file->mng || !file->path || nsio::Stat(file->mng, file->flag, file->path, &st) != 0 ||
+      st.st_size < 0 || static_cast<uint64_t>(st.st_size) > richdic::kFileMax)
+    return nullptr;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<size_t>(st.st_size));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  if (!ReadFile(file, &st, &bytes)) return nullptr;
+  auto dic = std::make_shared<OpenDic>();
+  if (!dic->view.Parse(bytes.data(), bytes.size(), nullptr)) return nullptr;
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto& kept = KeptFiles();
+  kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.path == file->path; }),
+             kept.end());
+  if (kept.size() >= kKeptFiles) kept.erase(kept.begin());
+  kept.push_back(Kept{file->path, st, std::vector<uint8_t>(bytes.begin(), bytes.begin() + richdic::kHeaderSize), dic});
+  return dic;
+}
+
 int Open(MV_FILEREF* file, int* handle) {
   if (!handle) return 0;
   *handle = -1;
-  std::vector<uint8_t> bytes;
-  if (!ReadFile(file, &bytes)) return 0;
-  auto dic = std::make_shared<OpenDic>();
-  if (!dic->view.Parse(bytes.data(), bytes.size(), nullptr)) return 0;
+  std::shared_ptr<const OpenDic> dic = ReadDic(file);
+  if (!dic) return 0;
   std::lock_guard<std::mutex> hold(g_lock);
   auto& table = Table();
   for (size_t i = 0; i < table.size(); ++i) {

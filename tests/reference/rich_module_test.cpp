@@ -136,6 +136,39 @@ TEST_F(RichModuleTest, ServesTheTextsOfAnOpenDictionary) {
   Close(second);
 }
 
+// A dictionary opened again by another session is served as read while its
+// file is unchanged; a file written again, even to the same size at once,
+// is read again.
+TEST_F(RichModuleTest, AFileWrittenAgainIsReadAgain) {
+  const auto dictionary = [](const std::u16string& pear) {
+    richdic::Dictionary dic;
+    dic.title = u"Fruit";
+    dic.entries = {{u"apple", u"a red fruit"}, {u"pear", pear}};
+    std::vector<uint8_t> file;
+    std::string error;
+    EXPECT_TRUE(richdic::Write(dic, &file, &error)) << error;
+    return file;
+  };
+  const std::string path = dir_.File("fruit.drt");
+  quibtest::WriteBytes(path, dictionary(u"a green fruit"));
+  for (const char16_t* expected : {u"a green fruit", u"a green fruit"}) {
+    const int handle = Open(path);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(expected, Contents(handle, 1));
+    Close(handle);
+  }
+  const int held = Open(path);
+  quibtest::WriteBytes(path, dictionary(u"a brown fruit"));
+  const int again = Open(path);
+  ASSERT_GE(again, 0);
+  EXPECT_EQ(u"a brown fruit", Contents(again, 1));
+  EXPECT_EQ(u"a green fruit", Contents(held, 1)) << "an open dictionary keeps its texts";
+  Close(again);
+  Close(held);
+  quibtest::WriteBytes(path, std::vector<uint8_t>(200, 'x'));
+  EXPECT_EQ(-1, Open(path)) << "no longer a dictionary";
+}
+
 TEST_F(RichModuleTest, ADamagedOrForeignFileDoesNotOpen) {
   const std::vector<uint8_t> good = SmallDictionary();
   const std::string path = dir_.File("damaged.drt");
