@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -207,27 +208,56 @@ std::string StorePath(const std::string& folder) {
   return path + kQuibRegistryFileName;
 }
 
-// The last store read from each folder, with the text it was parsed from:
-// a session reads its settings a few hundred times as it starts, and a
-// store that has not changed is not parsed again. The text is read every
-// time, so another process's change is always seen. Used with the
-// registry mutex held.
+// The last store read from each folder, with the text it was parsed from
+// and the file's status then: a session reads its settings a few hundred
+// times as it starts. A file whose status is unchanged is not read again
+// once it had been left alone for a while before it was read (its times
+// were then older than the read by more than a clock tick, so any later
+// write gives it other times); a younger one is read again, and parsed
+// again only when its text changed. Used with the registry mutex held.
 struct ParsedStore {
   std::string text;
   std::shared_ptr<const Store> store;
+  struct stat st;
+  bool settled = false;
 };
 std::map<std::string, ParsedStore>& ParsedStores() {
   static std::map<std::string, ParsedStore>* parsed = new std::map<std::string, ParsedStore>;
   return *parsed;
 }
 
+bool SameStatus(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Whether both times of the file lie a second or more before `now`.
+bool LeftAlone(const struct stat& st, const timespec& now) {
+  return st.st_mtim.tv_sec + 1 < now.tv_sec && st.st_ctim.tv_sec + 1 < now.tv_sec;
+}
+
 LONG ReadStore(const std::string& folder, std::shared_ptr<const Store>* out) {
   static const std::shared_ptr<const Store> kEmpty = std::make_shared<const Store>();
-  int fd = open(StorePath(folder).c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string path = StorePath(folder);
+  auto last = ParsedStores().find(folder);
+  struct stat now_st;
+  if (last != ParsedStores().end() && last->second.settled && stat(path.c_str(), &now_st) == 0 &&
+      SameStatus(now_st, last->second.st)) {
+    *out = last->second.store;
+    return kSuccess;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) return kCannotRead;
     *out = kEmpty;
     return kSuccess;
+  }
+  struct stat st;
+  timespec now;
+  if (fstat(fd, &st) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0) {
+    close(fd);
+    return kCannotRead;
   }
   std::string text;
   char buffer[8192];
@@ -242,17 +272,19 @@ LONG ReadStore(const std::string& folder, std::shared_ptr<const Store>* out) {
     text.append(buffer, static_cast<size_t>(n));
   }
   close(fd);
-  ParsedStore& last = ParsedStores()[folder];
-  if (last.store == nullptr || last.text != text) {
+  ParsedStore& parsed = ParsedStores()[folder];
+  if (parsed.store == nullptr || parsed.text != text) {
     auto store = std::make_shared<Store>();
     if (!ParseStore(text, store.get())) {
       ParsedStores().erase(folder);
       return kBadStore;
     }
-    last.text = std::move(text);
-    last.store = std::move(store);
+    parsed.text = std::move(text);
+    parsed.store = std::move(store);
   }
-  *out = last.store;
+  parsed.st = st;
+  parsed.settled = LeftAlone(st, now);
+  *out = parsed.store;
   return kSuccess;
 }
 
@@ -296,13 +328,21 @@ bool WriteAll(int fd, const std::string& text) {
 std::atomic<unsigned> g_temp_counter{0};
 
 LONG SaveStore(const std::string& folder, const Store& store) {
-  if (!MakeFolders(folder)) return kCannotWrite;
+  const std::string text = FormatStore(store);
   std::string target = StorePath(folder);
+  // A change that leaves the text as the file holds it writes nothing (a
+  // session sets the same values every time it starts).
+  const auto parsed = ParsedStores().find(folder);
+  struct stat st;
+  if (parsed != ParsedStores().end() && parsed->second.text == text && stat(target.c_str(), &st) == 0 &&
+      SameStatus(st, parsed->second.st))
+    return kSuccess;
+  if (!MakeFolders(folder)) return kCannotWrite;
   std::string temp = target + ".tmp." + std::to_string(getpid()) + "." +
                      std::to_string(++g_temp_counter);
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return kCannotWrite;
-  bool ok = WriteAll(fd, FormatStore(store)) && fsync(fd) == 0;
+  bool ok = WriteAll(fd, text) && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());

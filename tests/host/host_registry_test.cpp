@@ -309,6 +309,39 @@ TEST(HostRegistry, AStoreChangedBehindTheSessionIsReadAnew) {
   EXPECT_EQ(0, reg.Close(root));
 }
 
+// A store left alone for a while is served as read while its file is
+// unchanged, and read again once another process writes it; a change that
+// leaves every value as it was does not write the file.
+TEST(HostRegistry, AStoreLeftAloneIsReadAgainOnceWritten) {
+  TempDir users;
+  const std::string store = users.File(quibhost::kQuibRegistryFileName);
+  quibhost::Host host;
+  Registry reg(host);
+  host.config().Set("ModulePath", "UsersDir", users.path());
+  ASSERT_EQ(0, reg.SetText(HKEY_CURRENT_USER, "Name", "first"));
+  struct stat written;
+  ASSERT_EQ(0, stat(store.c_str(), &written));
+  sleep(2);
+  HKEY root = nullptr;
+  ASSERT_EQ(0, reg.Open(HKEY_CURRENT_USER, "", kReadWrite, &root, users.path().c_str()));
+  LONG rc;
+  EXPECT_EQ("first", reg.Text(root, "Name", &rc));
+  EXPECT_EQ("first", reg.Text(root, "Name", &rc));
+  ASSERT_EQ(0, reg.SetText(root, "Name", "first"));
+  struct stat after;
+  ASSERT_EQ(0, stat(store.c_str(), &after));
+  EXPECT_EQ(written.st_ino, after.st_ino) << "the same value again writes nothing";
+  EXPECT_EQ(written.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+  const std::string other = ReadText(store);
+  const size_t at = other.find("first");
+  ASSERT_NE(std::string::npos, at);
+  WriteText(store, other.substr(0, at) + "other" + other.substr(at + 5));
+  EXPECT_EQ("other", reg.Text(root, "Name", &rc));
+  ASSERT_EQ(0, reg.SetText(root, "Name", "third"));
+  EXPECT_NE(std::string::npos, ReadText(store).find("third"));
+  EXPECT_EQ(0, reg.Close(root));
+}
+
 TEST(HostRegistry, DamagedStoreIsReportedAndKept) {
   TempDir users;
   std::string store = users.File(quibhost::kQuibRegistryFileName);
