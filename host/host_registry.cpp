@@ -221,6 +221,7 @@ struct ParsedStore {
   struct stat st;
   bool settled = false;
 };
+constexpr size_t kParsedFolders = 4;
 std::map<std::string, ParsedStore>& ParsedStores() {
   static std::map<std::string, ParsedStore>* parsed = new std::map<std::string, ParsedStore>;
   return *parsed;
@@ -272,7 +273,11 @@ LONG ReadStore(const std::string& folder, std::shared_ptr<const Store>* out) {
     text.append(buffer, static_cast<size_t>(n));
   }
   close(fd);
-  ParsedStore& parsed = ParsedStores()[folder];
+  // A few folders at a time: a run of fresh sessions may give each a user
+  // folder of its own.
+  auto& stores = ParsedStores();
+  if (stores.count(folder) == 0 && stores.size() >= kParsedFolders) stores.clear();
+  ParsedStore& parsed = stores[folder];
   if (parsed.store == nullptr || parsed.text != text) {
     auto store = std::make_shared<Store>();
     if (!ParseStore(text, store.get())) {

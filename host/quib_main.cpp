@@ -482,8 +482,10 @@ int Convert(VerbContext& context) {
   }
   // The session carries the dictionary reference as the input method's
   // sessions do: a candidate list read starts a search on the reference's
-  // worker thread, which costs a run under a millisecond an item.
-  quibhost::AddSessionReference(host, "quib convert", &dictionaries);
+  // worker thread, which costs a run under a millisecond an item. A run
+  // that reads the lists in a session an item (--no-learn) would open the
+  // reference for every item, some milliseconds each: it goes without.
+  if (!(args.noLearn && args.candidates != 0)) quibhost::AddSessionReference(host, "quib convert", &dictionaries);
   session.SetKeyPause(args.keyPause);
   if (!open()) return kExitFailure;
   bool fresh = true;  // the session has converted nothing yet

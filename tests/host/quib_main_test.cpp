@@ -1092,12 +1092,22 @@ void WriteUsersConfig(const TempDir& users, const std::string& japaneseTitle) {
   WriteText(users.File("quib.conf"), conf);
 }
 
-// Every session of the command line carries the dictionary reference,
+// The sessions of the command line carry the dictionary reference,
 // registered under its titles in the users' folder as the input method's
-// sessions have it, a conversion that reads every candidate list too.
+// sessions have it, a conversion that reads every candidate list too;
+// not a run that reads the lists in a fresh session for each item.
 TEST(QuibCommand, EverySessionCarriesTheReference) {
-  for (const char* verb : {"convert きしゃ", "convert --candidates 3 きしゃ", "keys k i s h a space space",
-                           "type < /dev/null"}) {
+  const struct {
+    const char* verb;
+    bool registered;
+  } cases[] = {{"convert きしゃ", true},
+               {"convert --candidates 3 きしゃ", true},
+               {"convert --no-learn きしゃ", true},
+               {"convert --no-learn --candidates 3 きしゃ", false},
+               {"keys k i s h a space space", true},
+               {"type < /dev/null", true}};
+  for (const auto& c : cases) {
+    const char* verb = c.verb;
     SCOPED_TRACE(verb);
     TempDir users;
     WriteUsersConfig(users, "RegisteredBySession");
@@ -1106,7 +1116,7 @@ TEST(QuibCommand, EverySessionCarriesTheReference) {
     const std::string store = users.File(quibhost::kQuibRegistryFileName);
     const bool registered = std::filesystem::exists(store) &&
                             quibhost_test::ReadText(store).find("RegisteredBySession") != std::string::npos;
-    EXPECT_TRUE(registered) << out;
+    EXPECT_EQ(c.registered, registered) << out;
   }
 }
 
