@@ -279,6 +279,10 @@ LONG ReadStore(const std::string& folder, std::shared_ptr<const Store>* out) {
   if (stores.count(folder) == 0 && stores.size() >= kParsedFolders) stores.clear();
   ParsedStore& parsed = stores[folder];
   if (parsed.store == nullptr || parsed.text != text) {
+    // The old store goes before the new one is made, so that its memory
+    // serves the new one.
+    parsed.store.reset();
+    parsed.text.clear();
     auto store = std::make_shared<Store>();
     if (!ParseStore(text, store.get())) {
       ParsedStores().erase(folder);
