@@ -183,11 +183,13 @@ TEST_F(FrequencyData, OrdersAReadingsWordsByUsageAndGivesTheirCostBytes) {
   // 川 gets a quarter of it, and with that its place before 皮 (without
   // it, behind 皮 as a word without usage).
   EXPECT_EQ((Words{u"川", u"川", u"皮"}), Notations(built_.main, u"かわ"));
-  // The cost byte is the quantile of the usage: the commonest word (設定,
-  // ½·50/1000) gets 1, rarer ones more, a word without usage 20.
+  // The cost byte follows the usage: the commonest word (設定, ½·50/1000)
+  // gets 1, rarer ones more, a word without usage 20.
   EXPECT_EQ(1, Word(built_.main, u"せってい", u"設定")->costByte);
-  EXPECT_LT(Word(built_.main, u"かみ", u"紙")->costByte, Word(built_.main, u"かみ", u"神")->costByte);
+  EXPECT_LE(Word(built_.main, u"かみ", u"紙")->costByte, Word(built_.main, u"かみ", u"神")->costByte);
   EXPECT_LT(Word(built_.main, u"かみ", u"神")->costByte,
+            Word(built_.main, u"みる", u"ミル")->costByte);
+  EXPECT_LT(Word(built_.main, u"みる", u"ミル")->costByte,
             Word(built_.main, u"ましん", u"麻疹")->costByte);
   EXPECT_EQ(20, Word(built_.main, u"かみ", u"加味")->costByte);
   EXPECT_EQ(20, Word(built_.main, u"ぱーみっしょん", u"パーミッション")->costByte);
@@ -196,6 +198,25 @@ TEST_F(FrequencyData, OrdersAReadingsWordsByUsageAndGivesTheirCostBytes) {
       EXPECT_GE(w.costByte, 1);
       EXPECT_LE(w.costByte, 20);
     }
+  }
+}
+
+TEST(UsageCostByte, FollowsTheUsageProbabilityNotTheWordsRanks) {
+  struct Case {
+    double usage;
+    int byte;
+  } cases[] = {
+      {0.5, 1},      {1.2e-4, 1},   {8e-5, 1},     {3e-5, 4},   {1.2e-5, 7},
+      {3e-6, 11},    {1.6e-6, 13},  {1.05e-6, 14}, {3e-7, 18},  {2e-7, 19},
+      {1.5e-7, 20},  {1e-12, 20},   {0, 20},       {-1, 20},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.byte, UsageCostByte(c.usage)) << c.usage;
+  }
+  // Each step is the same factor of usage, all the way down.
+  for (double u = 1e-4; u > 1e-7; u /= 2) {
+    EXPECT_LE(UsageCostByte(u), UsageCostByte(u / 2));
+    EXPECT_LE(UsageCostByte(u / 2) - UsageCostByte(u), 3) << u;
   }
 }
 

@@ -11,8 +11,6 @@
 namespace mkdic {
 namespace {
 
-constexpr size_t kCostSteps = 20;
-
 std::vector<std::string> Fields(const std::string& tag) {
   std::vector<std::string> f;
   size_t start = 0;
@@ -176,31 +174,18 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
   SetUsageCostBytes(model);
 }
 
+uint8_t UsageCostByte(double usage) {
+  if (!(usage > 0)) return kCostSteps;
+  const double step = std::floor((std::log10(kCostByteOneUsage) - std::log10(usage)) *
+                                 kCostStepsPerDecade);
+  if (step <= 0) return 1;
+  if (step >= kCostSteps - 1) return kCostSteps;
+  return static_cast<uint8_t>(step + 1);
+}
+
 void SetUsageCostBytes(DicModel* model) {
-  std::vector<double> known;
-  for (const DicRecord& r : model->records) {
-    for (const DicWord& w : r.words) {
-      if (w.usage > 0) known.push_back(w.usage);
-    }
-  }
-  std::sort(known.begin(), known.end(), std::greater<double>());
-  // bounds[k] is the least usage of step k + 1.
-  std::vector<double> bounds(kCostSteps, 0);
-  if (!known.empty()) {
-    for (size_t k = 0; k < kCostSteps; ++k) {
-      bounds[k] = known[(known.size() - 1) * (k + 1) / kCostSteps];
-    }
-  }
   for (DicRecord& r : model->records) {
-    for (DicWord& w : r.words) {
-      if (w.usage <= 0) {
-        w.costByte = kCostSteps;
-        continue;
-      }
-      size_t step = 0;
-      while (step + 1 < kCostSteps && w.usage < bounds[step]) ++step;
-      w.costByte = static_cast<uint8_t>(step + 1);
-    }
+    for (DicWord& w : r.words) w.costByte = UsageCostByte(w.usage);
   }
 }
 

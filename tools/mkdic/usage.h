@@ -85,11 +85,26 @@ struct UsageReport {
 
 // Sets every word's usage probability, orders the words of each record by
 // it (words the data does not know keep their order behind those it
-// knows) and gives every word its cost byte: the quantile of its usage
-// among all words that have one, 1 for the commonest twentieth to 20, and
-// 20 for a word without usage.
+// knows) and gives every word its cost byte (UsageCostByte).
 void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* model,
                 UsageReport* report);
+
+// The cost byte of a usage probability, 1 to 20: 1 for a word used once in
+// ten thousand words or more, one step more for every seventh of a decade
+// less (a factor of about 1.4), 20 for a word without usage. A scale of the
+// probability itself, not of the words' ranks: most words of the lexicon
+// are rare, so ranks put a name or single kanji the model saw once or
+// twice in the middle steps (the bounds of steps 12 to 19 were one value)
+// and gave the commonest twentieth, down to words used once in forty
+// thousand, the one step 1. The scale keeps the model's rarest units
+// (about 10^-6) at 13 or 14, far above the words people use. Its top is
+// where the clause costs need it: a word used a few times in a hundred
+// thousand (a city) must stay below 5, the cost of the ancillary run that
+// reads its syllables (奈良 + には against なら + に + は).
+constexpr double kCostByteOneUsage = 1e-4;
+constexpr double kCostStepsPerDecade = 7;
+constexpr uint8_t kCostSteps = 20;
+uint8_t UsageCostByte(double usage);
 
 // The cost bytes alone, from the usage the words carry.
 void SetUsageCostBytes(DicModel* model);
