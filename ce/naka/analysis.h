@@ -425,6 +425,9 @@ class CAnalysis {
   short KakkoMake(int kind, int len);
   void KakkoKigoMake(int len);
   short AlphaMake(int mode);
+  // The span as one katakana noun of no dictionary, when it reads as an
+  // unknown loanword (loanword_reading.h); 0 when it does not.
+  short LoanwordMake(short mode, short answer);
   // 1 when the current word fits the dependency filter, -1 when not.
   int HinMatch();
   short SettouTest();

@@ -1,6 +1,6 @@
 // CAnalysis: what a span of the reading is. ReadDic answers, in a fixed
 // order, whether the span is a fixed form, a dictionary word, a numeral, an
-// alphabet word, a symbol or a bracket, and leaves the answer in the lookup
+// unknown loanword, an alphabet word, a symbol or a bracket, and leaves the answer in the lookup
 // state and the current word; HinMatch decides whether the word found fits
 // the dependency filter of its place. Also the prefix words, the attribute
 // and syllable tests of a span.
@@ -8,6 +8,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/loanword_reading.h"
 #include "ce/naka/yomi_kana.h"
 #include "platform/mstring.h"
 
@@ -101,6 +102,8 @@ short CAnalysis::ReadDic(short start, short end, short offset) {
     if (s == 1) answer = 1;
     if (s == 0 && answer < 0) answer = 0;
   }
+
+  answer = LoanwordMake(mode, answer);
 
   // Alphabet words.
   if (m_pEngine != nullptr && m_pEngine->EijiMitorokuConv != 0 && answer <= 0 &&
@@ -274,6 +277,53 @@ short CAnalysis::AlphaMake(int mode) {
     m_nHyokiLen = static_cast<SHORT>(ce->HanCvts_w(y, n, m_wzHyoki));
   else
     m_nHyokiLen = static_cast<SHORT>(ce->hkcvt_w(0, y, n, m_wzHyoki));
+  m_nImiCount = 0;
+  m_WordData.clear();
+  m_dwWordPriority = 0;
+  return mode == kModeNochk ? 1 : static_cast<short>(HinMatch());
+}
+
+short CAnalysis::LoanwordMake(short mode, short answer) {
+  if (answer > 0 || m_pEngine == nullptr || m_pYomi == nullptr ||
+      !(mode == kModeHinsi || NotationMode(mode)))
+    return answer;
+  const int len = m_nLookEnd - m_nLookStart + 1;
+  const int total = m_nYomiLen - m_nLookStart;
+  if (len > kHyokiMax || (m_pYomiAtr != nullptr && AtrCheck(0x30) != -1)) return answer;
+  // Whether a dictionary word begins with codes around the span; the
+  // lookup state is put back.
+  const loanword::DictionaryReads inside = [this](int start, int n) {
+    if (n <= 0 || n > kLookYomiMax || m_nLookStart + start < 0) return false;
+    unsigned char yomi[kLookYomiRoom];
+    BYTE hin[sizeof m_byLookHin];
+    std::memcpy(yomi, m_szLookYomi, sizeof yomi);
+    std::memcpy(hin, m_byLookHin, sizeof hin);
+    const SHORT gokan = m_nGokanLen;
+    std::memcpy(m_szLookYomi, m_pYomi + m_nLookStart + start, n);
+    m_szLookYomi[n] = 0;
+    const int found = DicGetHinsi();
+    std::memcpy(m_szLookYomi, yomi, sizeof yomi);
+    std::memcpy(m_byLookHin, hin, sizeof hin);
+    m_nGokanLen = gokan;
+    return found >= 0;
+  };
+  if (!loanword::ReadsAsLoanword(m_pYomi + m_nLookStart, len, total, inside, m_nLookStart)) {
+    // No word begins so, but a loanword still may: the lookups go on.
+    if (mode == kModeHinsi && answer < 0 && loanword::MayBeginLoanword(m_pYomi + m_nLookStart, len))
+      return 0;
+    return answer;
+  }
+  // A common noun; its word takes particles (connection byte 0x20).
+  if (mode == kModeHinsi) {
+    m_byLookHin[13] = 0x80;
+    return 1;
+  }
+  m_dwWordInfo |= 0x08000000;
+  std::memset(m_byWordInfo, 0, sizeof m_byWordInfo);
+  m_byWordInfo[13] = 0x80;
+  m_byWordInfo[17] = 0x20;
+  m_byHyokiKind = 9;
+  m_nHyokiLen = static_cast<SHORT>(m_pEngine->hkcvt_w(0, m_pYomi + m_nLookStart, len, m_wzHyoki));
   m_nImiCount = 0;
   m_WordData.clear();
   m_dwWordPriority = 0;

@@ -41,6 +41,18 @@ class SepConvertTest : public quibtest::SegmentationFixture {
     ADD_FAILURE() << "the conversion did not end";
     return out;
   }
+  struct Case {
+    std::u16string reading;
+    std::vector<std::u16string> clauses;
+  };
+  // Each reading converts to the clauses given.
+  void ExpectClauses(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      std::vector<std::u16string> notations;
+      for (const Clause& clause : Convert(c.reading)) notations.push_back(clause.notation);
+      EXPECT_EQ(c.clauses, notations) << Yomi(c.reading);
+    }
+  }
 };
 
 TEST_F(SepConvertTest, AShortReadingBecomesItsClauses) {
@@ -74,19 +86,25 @@ TEST_F(SepConvertTest, AShortReadingBecomesItsClauses) {
 // and a two-clause rule still cuts between its clauses.
 TEST_F(SepConvertTest, AnExceptionRuleLeavesTheParticleAfterItsWordInTheClause) {
   Register(u"ｿﾉﾀ", u"その他");
-  const struct {
-    std::u16string reading;
-    std::vector<std::u16string> clauses;
-  } cases[] = {
+  ExpectClauses({
       {u"ﾔﾏﾅﾄﾞﾉﾃｽﾄ", {u"山などの", u"試験"}},
       {u"ｶｶﾅｹﾚﾊﾞﾅﾗﾅｲｶ", {u"書かなければ", u"ならないか"}},
       {u"ｿﾉﾀﾉﾔﾏ", {u"その他の", u"山"}},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::u16string> notations;
-    for (const Clause& clause : Convert(c.reading)) notations.push_back(clause.notation);
-    EXPECT_EQ(c.clauses, notations) << Yomi(c.reading);
-  }
+  });
+}
+
+// A kana run that no dictionary holds and that reads as a loanword is one
+// katakana clause with its particle; where a dictionary word reads its
+// foreign part, the word stands and the rest stays as it was.
+TEST_F(SepConvertTest, AnUnknownLoanwordIsOneKatakanaClause) {
+  Register(u"ﾌｧｲﾙ", u"ファイル");
+  Register(u"ｷｰ", u"鍵");
+  ExpectClauses({
+      {u"ｳﾞｨﾙﾌｪﾙﾄﾉﾔﾏ", {u"ヴィルフェルトの", u"山"}},
+      {u"ﾔﾏﾉﾐｭｰﾃｨﾗｽ", {u"山の", u"ミューティラス"}},
+      {u"ﾌｧｲﾙﾉﾔﾏ", {u"ファイルの", u"山"}},
+      {u"ﾔﾏﾉｷｰ", {u"山の", u"鍵"}},
+  });
 }
 
 TEST_F(SepConvertTest, ANumeralPrefixIsAClauseOfItsOwn) {
