@@ -99,6 +99,10 @@ TEST_F(SepConvertTest, AnExceptionRuleLeavesTheParticleAfterItsWordInTheClause) 
 TEST_F(SepConvertTest, AnUnknownLoanwordIsOneKatakanaClause) {
   Register(u"ﾌｧｲﾙ", u"ファイル");
   Register(u"ｷｰ", u"鍵");
+  // Words that read pieces of the loanwords.
+  Register(u"ﾐｭｰ", u"ミュー");
+  Register(u"ｽ", u"巣");
+  Register(u"ｳﾞｨﾙ", u"ヴィル");
   ExpectClauses({
       {u"ｳﾞｨﾙﾌｪﾙﾄﾉﾔﾏ", {u"ヴィルフェルトの", u"山"}},
       {u"ﾔﾏﾉﾐｭｰﾃｨﾗｽ", {u"山の", u"ミューティラス"}},
