@@ -16,8 +16,8 @@
 #ifndef QUIB_CE_ABBREV_DELETE_WORD_H
 #define QUIB_CE_ABBREV_DELETE_WORD_H
 
-#include "ce/header/varaz_commondata.h"
-#include "platform/win_type.h"
+#include "common/varaz_commondata.h"
+#include "common/win_type.h"
 
 class CConvertEngine;
 

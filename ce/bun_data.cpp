@@ -1,4 +1,4 @@
-#include "ce/header/bun_data.h"
+#include "common/bun_data.h"
 
 #include <cstring>
 #include <new>

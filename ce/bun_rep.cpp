@@ -1,4 +1,4 @@
-#include "ce/header/bun_rep.h"
+#include "common/bun_rep.h"
 
 bool BUN_REP::HasKind(DWORD id, DWORD kind) {
   for (int shift = 16; shift < 32; shift += 4) {

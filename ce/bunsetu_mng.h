@@ -18,8 +18,8 @@
 #ifndef QUIB_CE_BUNSETU_MNG_H
 #define QUIB_CE_BUNSETU_MNG_H
 
-#include "ce/header/htbl.h"
-#include "platform/win_type.h"
+#include "common/htbl.h"
+#include "common/win_type.h"
 
 class CConvertEngine;
 

@@ -23,13 +23,13 @@
 
 #include "ce/convert_engine_big_buf.h"
 #include "ce/convert_katu_fuzo_data.h"
-#include "ce/header/htbl.h"
 #include "ce/header/kakko_cnv.h"
 #include "ce/header/kigou_cnv.h"
 #include "ce/header/pre_kaku.h"
-#include "ce/header/varaz_commondata.h"
 #include "ce/kousei_mode.h"
-#include "platform/win_type.h"
+#include "common/htbl.h"
+#include "common/varaz_commondata.h"
+#include "common/win_type.h"
 
 class BunsetuMng;
 class CAbbrevDeleteWord;

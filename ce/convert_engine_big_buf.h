@@ -9,7 +9,7 @@
 #ifndef QUIB_CE_CONVERT_ENGINE_BIG_BUF_H
 #define QUIB_CE_CONVERT_ENGINE_BIG_BUF_H
 
-#include "ce/header/htbl.h"
+#include "common/htbl.h"
 
 // Nominal capacities of the per-clause tables.
 enum {

@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
-#include "ce/header/minor_hinsi.h"
 #include "ce/katu_tables.h"
+#include "common/minor_hinsi.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "ce/ring.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CCorrectHistory : public CRing {
  public:

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "ce/header/htbl.h"
-#include "ce/header/minor_hinsi.h"
+#include "common/htbl.h"
+#include "common/minor_hinsi.h"
 #include "platform/ucs_width.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct HTBL2;
 

@@ -9,7 +9,7 @@
 #ifndef QUIB_CE_HISTORY_WORD_H
 #define QUIB_CE_HISTORY_WORD_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct HistoryWord {
   int oldest = 0;       // 0-2047

@@ -7,8 +7,8 @@
 #ifndef QUIB_CE_HISTORY_WORDS_H
 #define QUIB_CE_HISTORY_WORDS_H
 
+#include "common/nsio.h"
 #include "platform/core/shared_data.h"
-#include "platform/nsio.h"
 
 // Loads the file into the common block when it is to be read (see
 // ReadHistoryFile); the deleted-word list is emptied unless the file had a

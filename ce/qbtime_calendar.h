@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
+#include "common/win_type.h"
 #include "platform/qbtime.h"
-#include "platform/win_type.h"
 
 namespace qbtime {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ce/qbtime_calendar.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 namespace qbtime {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "ce/qbtime_calendar.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 namespace qbtime {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Token kinds, and what a token's value holds for each.
 enum : int32_t {

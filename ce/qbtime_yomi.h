@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 namespace qbtime {
 

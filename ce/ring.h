@@ -27,7 +27,7 @@
 #ifndef QUIB_CE_RING_H
 #define QUIB_CE_RING_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CRing {
  public:

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/roma_kana_info.h"
-#include "platform/win_type.h"
+#include "common/roma_kana_info.h"
+#include "common/win_type.h"
 
 // A rule record of the older table format (9 bytes, numbers little-endian):
 // romaji consonants packed in 5-bit letters, one kana code per vowel

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct SPELLCHECK_PARAM {
   WORD wReserved0;        // 0

@@ -1123,31 +1123,31 @@ quib_unity_group(quibx3core_objs 42
 )
 quib_unity_group(quibx3core_objs 43
   platform/core/win/text.cpp
-  shell/byway_candidate_mgr.cpp
+  ce/byway_candidate_mgr.cpp
   shell/dll_main.cpp
   shell/eng.cpp
   shell/eng_exports.cpp
   shell/eng_open.cpp
-  shell/explain_view.cpp
+  ce/explain_view.cpp
   shell/ime_entry.cpp
 )
 quib_unity_group(quibx3core_objs 44
   reference/wickett_search.cpp
   shell/helper_links.cpp
   shell/ime_escape.cpp
-  shell/ime_menu.cpp
+  ui/ime_menu.cpp
   shell/ime_query.cpp
   shell/ime_system.cpp
   shell/kana_key.cpp
-  shell/koho_group_list.cpp
+  ce/koho_group_list.cpp
 )
 quib_unity_group(quibx3core_objs 45
-  shell/ime_menu_tables.cpp
+  ui/ime_menu_tables.cpp
   shell/local_context_cands.cpp
   shell/local_context_update.cpp
   shell/local_engine.cpp
   shell/menu_keys.cpp
-  shell/owned_text.cpp
+  ce/owned_text.cpp
   shell/quib_dialog.cpp
   shell/reconv_lib.cpp
 )
@@ -1165,7 +1165,7 @@ quib_unity_group(quibx3core_objs 47
   shell/win_ui_key.cpp
   shell/win_ui_palette.cpp
   shell/win_ui_side.cpp
-  shell/yourei_comment.cpp
+  ce/yourei_comment.cpp
   ui/cand_accessor.cpp
   ui/cand_glue.cpp
   ui/cand_menu.cpp

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 template <typename T>
 class CBuf_t {

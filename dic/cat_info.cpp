@@ -5,10 +5,10 @@
 #include <new>
 #include <utility>
 
+#include "common/dic_request.h"
 #include "dic/dic_bytes.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 
 namespace {
 

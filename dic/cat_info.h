@@ -29,9 +29,9 @@
 #ifndef QUIB_DIC_CAT_INFO_H
 #define QUIB_DIC_CAT_INFO_H
 
+#include "common/win_type.h"
 #include "dic/buf_t.h"
 #include "dic/dic_hinsi.h"
-#include "platform/win_type.h"
 
 struct tagCATGET;
 struct tagTANGO;

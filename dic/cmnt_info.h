@@ -21,7 +21,7 @@
 #ifndef QUIB_DIC_CMNT_INFO_H
 #define QUIB_DIC_CMNT_INFO_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct tagCMNTPAC;
 struct tagCMNTGET;

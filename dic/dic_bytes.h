@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Largest value a short number holds.
 constexpr DWORD kMaxShortNumber = 0x7FFF;

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "common/dic_request.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 #include "dic/ucs_unity.h"
 #include "platform/cm_wcs.h"
 #include "platform/kana_tables.h"

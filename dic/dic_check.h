@@ -11,8 +11,8 @@
 #ifndef QUIB_DIC_DIC_CHECK_H
 #define QUIB_DIC_DIC_CHECK_H
 
+#include "common/win_type.h"
 #include "platform/quib_export.h"
-#include "platform/win_type.h"
 
 struct tagTANGO;
 

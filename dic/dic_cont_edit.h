@@ -14,9 +14,9 @@
 #ifndef QUIB_DIC_DIC_CONT_EDIT_H
 #define QUIB_DIC_DIC_CONT_EDIT_H
 
+#include "common/win_type.h"
 #include "dic/lineup_info.h"
 #include "dic/tango_info_edit.h"
-#include "platform/win_type.h"
 
 struct tagHYOKIMODE;
 

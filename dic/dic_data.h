@@ -7,7 +7,7 @@
 #ifndef QUIB_DIC_DIC_DATA_H
 #define QUIB_DIC_DIC_DATA_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CQuibFile;
 

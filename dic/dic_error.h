@@ -8,7 +8,7 @@
 #ifndef QUIB_DIC_DIC_ERROR_H
 #define QUIB_DIC_DIC_ERROR_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 enum DicError : DWORD {
   // No specific cause: a failed operating-system call, a handle of the

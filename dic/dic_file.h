@@ -41,6 +41,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/dic_request.h"
 #include "dic/block_info.h"
 #include "dic/cmn_header.h"
 #include "dic/dic_block.h"
@@ -50,7 +51,6 @@
 #include "dic/dic_ichion.h"
 #include "dic/dic_nion.h"
 #include "dic/dic_record.h"
-#include "dic/dic_request.h"
 #include "dic/list_tango.h"
 #include "dic/quib_file.h"
 #include "dic/yourei_data.h"

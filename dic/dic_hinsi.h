@@ -28,8 +28,8 @@
 #ifndef QUIB_DIC_DIC_HINSI_H
 #define QUIB_DIC_DIC_HINSI_H
 
+#include "common/win_type.h"
 #include "dic/buf_t.h"
-#include "platform/win_type.h"
 
 // Size of the analysis form and of the part-of-speech key.
 constexpr int kHinsiAnlLen = 19;

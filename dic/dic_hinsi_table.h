@@ -7,7 +7,7 @@
 #ifndef QUIB_DIC_DIC_HINSI_TABLE_H
 #define QUIB_DIC_DIC_HINSI_TABLE_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct tagDICHINTBL {
   signed char chCode;  // internal code

@@ -25,10 +25,10 @@
 
 #include <sys/stat.h>
 
+#include "common/nsio.h"
+#include "common/win_type.h"
 #include "dic/dic_error.h"
-#include "platform/nsio.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // File information: seven 32-bit words.
 struct tagFILEINFO {

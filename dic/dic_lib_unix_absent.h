@@ -6,9 +6,9 @@
 #ifndef QUIB_DIC_DIC_LIB_UNIX_ABSENT_H
 #define QUIB_DIC_DIC_LIB_UNIX_ABSENT_H
 
-#include "platform/nsio.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // --- Files -----------------------------------------------------------------
 

@@ -44,11 +44,11 @@
 #ifndef QUIB_DIC_DIC_MANAGER_H
 #define QUIB_DIC_DIC_MANAGER_H
 
+#include "common/dic_request.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/dic_property.h"
-#include "dic/dic_request.h"
-#include "platform/nsio.h"
-#include "platform/win_type.h"
 
 class CDicFile;
 class CDicOld;

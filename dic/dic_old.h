@@ -12,9 +12,9 @@
 
 #include <memory>
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
+#include "common/nsio.h"
 #include "dic/list_tango.h"
-#include "platform/nsio.h"
 
 // The module's path and entry points.
 extern const char kDicOldModulePath[];

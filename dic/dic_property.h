@@ -18,8 +18,8 @@
 
 #include <cstddef>
 
-#include "dic/dic_request.h"
-#include "platform/win_type.h"
+#include "common/dic_request.h"
+#include "common/win_type.h"
 
 // Sets and their parts.
 constexpr int kDicAutoAppendKinds = 7;    // automatic-registration sub-kinds 0 to 6

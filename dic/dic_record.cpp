@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "common/dic_request.h"
 #include "dic/dic_check.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 
 CDicRecord::CDicRecord(DWORD kind)
     : m_abyKey(),

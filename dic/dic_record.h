@@ -10,8 +10,8 @@
 #ifndef QUIB_DIC_DIC_RECORD_H
 #define QUIB_DIC_DIC_RECORD_H
 
+#include "common/win_type.h"
 #include "dic/dic_cont_edit.h"
-#include "platform/win_type.h"
 
 struct tagTANGO;
 struct tagDICGET;

@@ -3,7 +3,7 @@
 #ifndef QUIB_DIC_DIC_RES_BLOCKS_H
 #define QUIB_DIC_DIC_RES_BLOCKS_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct tagRESBLOCK {
   const char* pszName;

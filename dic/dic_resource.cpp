@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "common/dic_request.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 
 const BYTE* CDicResource::Find(const char* name) {
   HMODULE self = dGetModuleHandle(szMyDllName);

@@ -8,7 +8,7 @@
 #ifndef QUIB_DIC_DIC_RESOURCE_H
 #define QUIB_DIC_DIC_RESOURCE_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct tagHINSTR;
 

@@ -27,11 +27,11 @@
 #ifndef QUIB_DIC_DIC_SET_H
 #define QUIB_DIC_DIC_SET_H
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 #include "dic/lineup_info.h"
 #include "dic/tango_info_edit.h"
-#include "platform/nsio.h"
-#include "platform/win_type.h"
 
 class CCmntInfo;
 class CDicFile;

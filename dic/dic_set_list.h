@@ -20,10 +20,10 @@
 #ifndef QUIB_DIC_DIC_SET_LIST_H
 #define QUIB_DIC_DIC_SET_LIST_H
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
+#include "common/win_type.h"
 #include "dic/dic_set.h"
 #include "dic/list_tango.h"
-#include "platform/win_type.h"
 
 class CDicProperty;
 

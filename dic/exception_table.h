@@ -29,7 +29,7 @@
 #ifndef QUIB_DIC_EXCEPTION_TABLE_H
 #define QUIB_DIC_EXCEPTION_TABLE_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 constexpr BYTE kExcTableFormat = 1;
 constexpr BYTE kExcTableCharOffset = 0x4D;

@@ -17,8 +17,8 @@
 #ifndef QUIB_DIC_KUGIRI_INFO_H
 #define QUIB_DIC_KUGIRI_INFO_H
 
+#include "common/win_type.h"
 #include "dic/dic_hinsi.h"
-#include "platform/win_type.h"
 
 struct tagKGRINF;
 

@@ -15,7 +15,7 @@
 #ifndef QUIB_DIC_LINEUP_INFO_H
 #define QUIB_DIC_LINEUP_INFO_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // A record holds at most this many words, and so many order entries.
 constexpr int kLineupMax = 512;

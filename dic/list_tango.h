@@ -12,7 +12,7 @@
 #ifndef QUIB_DIC_LIST_TANGO_H
 #define QUIB_DIC_LIST_TANGO_H
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 
 // Answer flags of a listed word.
 enum : DWORD {

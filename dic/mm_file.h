@@ -20,9 +20,9 @@
 
 #include <vector>
 
+#include "common/nsio.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/quib_mutex.h"
-#include "platform/nsio.h"
 
 constexpr DWORD kMMFPlainVersion = 40960;
 

@@ -1,12 +1,12 @@
 // The entry points of the dictionary-engine library (C linkage; listed in
 // dic/quibx3de.map). Their types, as callers see them, are in
-// dic/dic_request.h; the library's set-up export MV_SetCommonFuncTable is
+// common/dic_request.h; the library's set-up export MV_SetCommonFuncTable is
 // the platform layer's.
 #ifndef QUIB_DIC_QBDE_EXPORT_H
 #define QUIB_DIC_QBDE_EXPORT_H
 
-#include "dic/dic_request.h"
-#include "platform/nsio.h"
+#include "common/dic_request.h"
+#include "common/nsio.h"
 #include "platform/quib_export.h"
 
 // A new engine object without a dictionary manager; null only when memory

@@ -3,7 +3,7 @@
 #ifndef QUIB_DIC_QUIB_CELL_H
 #define QUIB_DIC_QUIB_CELL_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CQuibCell {
  public:

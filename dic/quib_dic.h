@@ -22,8 +22,8 @@
 #ifndef QUIB_DIC_QUIB_DIC_H
 #define QUIB_DIC_QUIB_DIC_H
 
-#include "dic/dic_request.h"
-#include "platform/nsio.h"
+#include "common/dic_request.h"
+#include "common/nsio.h"
 
 class CDicManager;
 

@@ -11,9 +11,9 @@
 
 #include <cstring>
 
+#include "common/dic_request.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 
 namespace quibdic {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "common/dic_request.h"
 #include "dic/dic_bytes.h"
-#include "dic/dic_request.h"
 #include "dic/exception_table.h"
 
 CQuibDicExcept::CQuibDicExcept() : m_bLoaded(0) {}

@@ -13,9 +13,9 @@
 #ifndef QUIB_DIC_QUIB_FILE_H
 #define QUIB_DIC_QUIB_FILE_H
 
+#include "common/nsio.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/quib_storage_access.h"
-#include "platform/nsio.h"
 
 // Versions of a file object: plain dictionaries of format version 160, and
 // every other kind.

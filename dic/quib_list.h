@@ -22,8 +22,8 @@
 #ifndef QUIB_DIC_QUIB_LIST_H
 #define QUIB_DIC_QUIB_LIST_H
 
+#include "common/win_type.h"
 #include "dic/quib_cell.h"
-#include "platform/win_type.h"
 
 constexpr DWORD kExcCancelAreaSize = 1024;
 constexpr DWORD kExcCancelOffOldest = 0;

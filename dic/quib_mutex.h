@@ -6,7 +6,7 @@
 #ifndef QUIB_DIC_QUIB_MUTEX_H
 #define QUIB_DIC_QUIB_MUTEX_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CQuibMutex {
  public:

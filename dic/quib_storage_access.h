@@ -6,8 +6,8 @@
 #ifndef QUIB_DIC_QUIB_STORAGE_ACCESS_H
 #define QUIB_DIC_QUIB_STORAGE_ACCESS_H
 
+#include "common/nsio.h"
 #include "dic/dic_lib_unix.h"
-#include "platform/nsio.h"
 
 // Values of IsKindOf.
 enum : int { STORAGE_KIND_FILE = 0, STORAGE_KIND_MEMORY = 1 };

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 #include "dic/quib_file.h"
 
 namespace {

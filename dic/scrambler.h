@@ -10,8 +10,8 @@
 #ifndef QUIB_DIC_SCRAMBLER_H
 #define QUIB_DIC_SCRAMBLER_H
 
+#include "common/win_type.h"
 #include "platform/quib_export.h"
-#include "platform/win_type.h"
 
 // The rotation (1 to 8 bits) of each big-endian 16-bit word of the unkeyed
 // form, by its place in its group of eight. Fixed: data scrambled by one

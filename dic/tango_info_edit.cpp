@@ -5,11 +5,11 @@
 #include <cstring>
 #include <new>
 
+#include "common/dic_request.h"
 #include "dic/dic_bytes.h"
 #include "dic/dic_check.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 #include "dic/ucs_unity.h"
 
 namespace {

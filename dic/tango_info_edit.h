@@ -24,12 +24,12 @@
 #ifndef QUIB_DIC_TANGO_INFO_EDIT_H
 #define QUIB_DIC_TANGO_INFO_EDIT_H
 
+#include "common/win_type.h"
 #include "dic/buf_t.h"
 #include "dic/cat_info.h"
 #include "dic/cmnt_info.h"
 #include "dic/dic_hinsi.h"
 #include "dic/kugiri_info.h"
-#include "platform/win_type.h"
 
 class CByteReader;
 struct tagTANGO;

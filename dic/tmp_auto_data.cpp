@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "common/dic_request.h"
 #include "dic/dic_hinsi.h"
-#include "dic/dic_request.h"
 #include "dic/kugiri_info.h"
 
 namespace {

@@ -30,7 +30,7 @@
 
 #include <cstddef>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct tagDICGET;
 struct tagKGRINF;

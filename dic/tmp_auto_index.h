@@ -17,8 +17,8 @@
 
 #include <memory>
 
+#include "common/win_type.h"
 #include "dic/tmp_auto_data.h"
-#include "platform/win_type.h"
 
 struct tagDICGET;
 struct tagKGRINF;

@@ -10,8 +10,8 @@
 #ifndef QUIB_DIC_UCS_UNITY_H
 #define QUIB_DIC_UCS_UNITY_H
 
+#include "common/win_type.h"
 #include "platform/ucs_code_attr.h"
-#include "platform/win_type.h"
 
 
 // Unifies the widths of n units of src into dst (mode and symbol lists as

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "common/dic_request.h"
 #include "dic/dic_bytes.h"
-#include "dic/dic_request.h"
 
 namespace {
 constexpr DWORD kHeaderSize = 16;

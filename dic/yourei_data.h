@@ -17,7 +17,7 @@
 #ifndef QUIB_DIC_YOUREI_DATA_H
 #define QUIB_DIC_YOUREI_DATA_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct tagYOUREICMNTGET;
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "host/dic_tool.h"
-#include "host/reading_code.h"
 #include "host/reference_registry.h"
+#include "modules/api/reading_code.h"
 #include "modules/richdic/richdic_format.h"
 
 namespace quibhost {

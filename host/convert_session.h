@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/key_names.h"
-#include "ce/header/drm_if_data.h"
+#include "common/drm_if_data.h"
 #include "host/quibhost.h"
 
 namespace quibhost {

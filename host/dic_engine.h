@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 #include "platform/core/module_call.h"
 
 namespace quibhost {

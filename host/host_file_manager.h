@@ -14,7 +14,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/nsio.h"
+#include "common/nsio.h"
 
 namespace quibhost {
 

@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "ce/header/quibce_protocol.h"
-#include "platform/win_type.h"
+#include "common/quibce_protocol.h"
+#include "common/win_type.h"
 
 namespace quibhost {
 

@@ -8,7 +8,7 @@
 
 #include "ce/convert_engine_big_buf.h"
 #include "ce/correct_history.h"
-#include "host/reading_code.h"
+#include "modules/api/reading_code.h"
 
 namespace quibhost {
 

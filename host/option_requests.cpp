@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "ce/header/quibce_protocol.h"
+#include "common/quibce_protocol.h"
 
 namespace quibhost {
 

@@ -26,9 +26,9 @@
 #include "host/option_requests.h"
 #include "host/palette_daemon.h"
 #include "host/quibhost.h"
-#include "host/reading_code.h"
 #include "host/terminal_window.h"
 #include "host/type_frontend.h"
+#include "modules/api/reading_code.h"
 
 namespace {
 

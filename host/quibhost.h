@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/fkey_assign.h"
-#include "ce/header/quib_openparm.h"
-#include "ce/header/quibce_packet.h"
-#include "ce/header/roma_kana_info.h"
+#include "common/fkey_assign.h"
+#include "common/quib_openparm.h"
+#include "common/quibce_packet.h"
+#include "common/roma_kana_info.h"
 #include "host/host_file_manager.h"
 #include "platform/cm_functable.h"
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/win_type.h"
 #include "host/host_registry.h"
 #include "platform/cm_functable.h"
-#include "platform/win_type.h"
 
 namespace quibhost {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // One built-in module: `lookup` answers an entry point by name, or null.
 struct BuiltinModule {

@@ -3,7 +3,7 @@
 #ifndef QUIB_PLATFORM_BYTE_ORDER_H
 #define QUIB_PLATFORM_BYTE_ORDER_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 WORD Byte2Word_LE(const unsigned char* p);
 DWORD Byte2Dword_LE(const unsigned char* p);

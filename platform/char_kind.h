@@ -2,7 +2,7 @@
 #ifndef QUIB_PLATFORM_CHAR_KIND_H
 #define QUIB_PLATFORM_CHAR_KIND_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // 1 when a is a high surrogate (D800-DBFF) and b a low one (DC00-DFFF).
 int IsSurrogatePair(WCHAR a, WCHAR b);

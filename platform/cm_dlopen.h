@@ -7,7 +7,7 @@
 #ifndef QUIB_PLATFORM_CM_DLOPEN_H
 #define QUIB_PLATFORM_CM_DLOPEN_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // The module handle, or null when the host cannot load it.
 HMODULE LoadLibrary(const char* path);

@@ -12,8 +12,8 @@
 #ifndef QUIB_PLATFORM_CM_FUNCTABLE_H
 #define QUIB_PLATFORM_CM_FUNCTABLE_H
 
-#include "platform/nsio.h"
-#include "platform/win_type.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 
 // Byte offsets of the entries the system uses.
 enum CMFT_OFFSET : int {

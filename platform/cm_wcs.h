@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 size_t wcslen(const WCHAR* text);
 WCHAR* wcscpy(WCHAR* dest, const WCHAR* source);

@@ -20,7 +20,7 @@
 
 #include <cstddef>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 constexpr size_t kCmnImageSize = 128;
 constexpr size_t kCmnImageIdSize = 8;

@@ -16,7 +16,7 @@
 #ifndef QUIB_PLATFORM_FOLDER_H
 #define QUIB_PLATFORM_FOLDER_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Shell folder kinds: the application-data and the local application-data
 // folder; FOLDER_CREATE added to a kind asks for the folder to be created.

@@ -18,8 +18,8 @@
 #ifndef QUIB_PLATFORM_IMM_H
 #define QUIB_PLATFORM_IMM_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 struct COMPOSITIONFORM {
   DWORD dwStyle;

@@ -7,7 +7,7 @@
 #ifndef QUIB_PLATFORM_ITAIJI_H
 #define QUIB_PLATFORM_ITAIJI_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // 1 when one of the characters in the n units is the second form of a row.
 int HasNonPrintStandard(const WCHAR* s, short n);

@@ -7,7 +7,7 @@
 #ifndef QUIB_PLATFORM_KANA_TABLES_H
 #define QUIB_PLATFORM_KANA_TABLES_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 constexpr unsigned char kDakuten = 0xDE;     // ﾞ, voiced mark
 constexpr unsigned char kHandakuten = 0xDF;  // ﾟ, semi-voiced mark

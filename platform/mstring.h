@@ -8,7 +8,7 @@
 #ifndef QUIB_PLATFORM_MSTRING_H
 #define QUIB_PLATFORM_MSTRING_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // The reading wildcard: a pattern unit that matches any unit (and the end)
 // in ystrcmp.

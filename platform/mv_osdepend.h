@@ -16,9 +16,9 @@
 #ifndef QUIB_PLATFORM_MV_OSDEPEND_H
 #define QUIB_PLATFORM_MV_OSDEPEND_H
 
+#include "common/win_type.h"
 #include "platform/mv_resource.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 namespace qbtime {
 struct Time_tag;

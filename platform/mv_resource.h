@@ -5,7 +5,7 @@
 #ifndef QUIB_PLATFORM_MV_RESOURCE_H
 #define QUIB_PLATFORM_MV_RESOURCE_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // The block whose name equals `type` exactly (case-sensitive), or null.
 // module and name are not used: every block lives in this library.

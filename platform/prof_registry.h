@@ -14,7 +14,7 @@
 #ifndef QUIB_PLATFORM_PROF_REGISTRY_H
 #define QUIB_PLATFORM_PROF_REGISTRY_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 extern const char kQuibProductKey[];  // "Software\Morvane\QUIB\20.0"
 extern const char kQuibProfileKey[];  // the user's profile list (and the machine's preset)

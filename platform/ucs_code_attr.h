@@ -3,7 +3,7 @@
 #ifndef QUIB_PLATFORM_UCS_CODE_ATTR_H
 #define QUIB_PLATFORM_UCS_CODE_ATTR_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Attribute bits above the class byte.
 constexpr WORD kAttrUserDefined = 0x2000;  // U+E000-U+E757

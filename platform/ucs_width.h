@@ -7,7 +7,7 @@
 #ifndef QUIB_PLATFORM_UCS_WIDTH_H
 #define QUIB_PLATFORM_UCS_WIDTH_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Symbol option bits: they pick the counterpart of three ASCII symbols that
 // have two full-width candidates, the same in both directions.

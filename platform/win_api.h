@@ -25,12 +25,12 @@
 #include <cstdarg>
 #include <cstddef>
 
+#include "common/nsio.h"
+#include "common/win_type.h"
 #include "platform/cm_dlopen.h"
 #include "platform/cm_functable.h"
 #include "platform/cm_wcs.h"
-#include "platform/nsio.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // ===========================================================================
 // Working calls

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "common/nsio.h"
 #include "platform/cm_functable.h"
-#include "platform/nsio.h"
 #include "platform/win_api.h"
 
 namespace {

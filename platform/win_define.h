@@ -7,7 +7,7 @@
 #ifndef QUIB_PLATFORM_WIN_DEFINE_H
 #define QUIB_PLATFORM_WIN_DEFINE_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // ---------------------------------------------------------------------------
 // Words, resources and colours

@@ -17,8 +17,8 @@
 #ifndef QUIB_PLATFORM_WIN_MENU_H
 #define QUIB_PLATFORM_WIN_MENU_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 constexpr UINT WM_ENTERIDLE = 0x0121;
 constexpr UINT MF_MENUBARBREAK = 0x0020;

@@ -6,9 +6,9 @@
 #ifndef QUIB_PLATFORM_WINDOWS_H
 #define QUIB_PLATFORM_WINDOWS_H
 
+#include "common/win_type.h"
 #include "platform/win_api.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "platform/winnls.h"
 #include "platform/winreg.h"
 

@@ -11,7 +11,7 @@
 #ifndef QUIB_PLATFORM_WINNLS_H
 #define QUIB_PLATFORM_WINNLS_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_OEMCP = 1;

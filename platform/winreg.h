@@ -11,10 +11,10 @@
 #ifndef QUIB_PLATFORM_WINREG_H
 #define QUIB_PLATFORM_WINREG_H
 
+#include "common/nsio.h"
+#include "common/win_type.h"
 #include "platform/cm_functable.h"
-#include "platform/nsio.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 #define HKEY_CLASSES_ROOT (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000000u)))
 #define HKEY_USERS (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000003u)))

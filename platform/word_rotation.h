@@ -5,7 +5,7 @@
 #ifndef QUIB_PLATFORM_WORD_ROTATION_H
 #define QUIB_PLATFORM_WORD_ROTATION_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // counts: eight values of 1 to 15. Bytes past the last whole block stay.
 void RotateWordGroups(BYTE* buffer, DWORD length, const int (&counts)[8], bool left);

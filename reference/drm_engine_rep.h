@@ -11,8 +11,8 @@
 #ifndef QUIB_REFERENCE_DRM_ENGINE_REP_H
 #define QUIB_REFERENCE_DRM_ENGINE_REP_H
 
-#include "platform/nsio.h"
-#include "platform/win_type.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 
 enum { DRM_NAME_SIZE = 260 };
 

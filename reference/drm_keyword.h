@@ -7,7 +7,7 @@
 #ifndef QUIB_REFERENCE_DRM_KEYWORD_H
 #define QUIB_REFERENCE_DRM_KEYWORD_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CDrmEngine;
 class CDrmEngineRep;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/nsio.h"
-#include "platform/win_type.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 #include "reference/drm_engine.h"
 
 // English status bit: ASCII keywords may be searched in the English list.

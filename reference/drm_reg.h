@@ -16,8 +16,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/nsio.h"
-#include "platform/win_type.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 
 enum { DRM_PATH_SIZE = 260, DRM_MAX_DICS = 30, DRM_MAX_ENABLED = 10 };
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 enum { DRM_DIC_NAME_SIZE = 260 };
 enum { DRM_LANG_JAPANESE = 0, DRM_LANG_ENGLISH = 1 };

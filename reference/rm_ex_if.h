@@ -1,6 +1,6 @@
 // CRmExIF: the rich-dictionary engine. Keyword look-up, contents, styled
 // texts, resources, drawing, KWIC lines and selections are the work of a
-// rich-dictionary module (reference/rich_module.h; modules/richdic is ours),
+// rich-dictionary module (modules/api/rich_module.h; modules/richdic is ours),
 // which the engine loads on first use through the host's loader, by an
 // absolute path only, when bit DRM_ENABLE_RICH of its option word is set.
 // Without the module every operation answers as for a module that is not
@@ -21,8 +21,8 @@
 #include <memory>
 #include <vector>
 
+#include "modules/api/rich_module.h"
 #include "reference/drm_engine_rep.h"
-#include "reference/rich_module.h"
 
 // The value of an attribute of a tag in a tag text such as
 //   <EXT01 color="navy" font-weight="bold">

@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "modules/recordmgr/recordmgr_api.h"
+#include "modules/api/recordmgr_api.h"
 #include "reference/drm_engine_rep.h"
 #include "reference/wickett_layout.h"
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
-#include "platform/win_type.h"
+#include "common/quibce_packet.h"
+#include "common/win_type.h"
 
 class CKeyEvent;
 class CMouseEvent;

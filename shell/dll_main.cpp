@@ -20,8 +20,8 @@
 #include "shell/eng.h"
 #include "shell/helper_links.h"
 #include "shell/local_engine.h"
+#include "shell/ui_services.h"
 #include "ui/ucs_text.h"
-#include "ui/ui_services.h"
 
 // The process's engine of the shell: made at attach, deleted at detach (the
 // loader serialises both), used by the thread that drives the shell.

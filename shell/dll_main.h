@@ -6,7 +6,7 @@
 #ifndef QUIB_SHELL_DLL_MAIN_H
 #define QUIB_SHELL_DLL_MAIN_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Reason 1 attaches (1 when the library may stay), 0 detaches (saving the
 // settings of a mapping process); other reasons answer 1.

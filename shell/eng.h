@@ -18,10 +18,10 @@
 
 #include <vector>
 
-#include "ce/header/quib_openparm.h"
-#include "ce/header/quibce_packet.h"
-#include "platform/nsio.h"
-#include "platform/win_type.h"
+#include "common/nsio.h"
+#include "common/quib_openparm.h"
+#include "common/quibce_packet.h"
+#include "common/win_type.h"
 
 struct tag_RECONVERTDATA;
 struct tagRECONVERTSTRING;

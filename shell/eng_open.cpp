@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/drm_if_data.h"
-#include "ce/header/quib_openparm.h"
 #include "ce/soto/if.h"
+#include "common/drm_if_data.h"
+#include "common/quib_openparm.h"
 #include "platform/core/app_detect.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/user_setup.h"

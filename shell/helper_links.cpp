@@ -15,9 +15,9 @@
 #include "platform/core/system_query.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
+#include "shell/shared_item.h"
 #include "shell/win_ui_ctrlr.h"
 #include "ui/ime_ui_wnd.h"
-#include "ui/shared_item.h"
 #include "ui/subst_learn_tip.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 #include "shell/ime_blocks.h"
 
 class CWinUICtrlr;

@@ -14,8 +14,8 @@
 
 #include <cstddef>
 
+#include "common/win_type.h"
 #include "platform/imm.h"
-#include "platform/win_type.h"
 
 // ---------------------------------------------------------------------------
 // Candidate-information block: CANDIDATEINFO (one list, at kCandListOffset),

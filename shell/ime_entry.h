@@ -12,11 +12,11 @@
 
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/core/comp_str.h"
 #include "platform/core/dual_string.h"
 #include "platform/imm.h"
 #include "platform/quib_export.h"
-#include "platform/win_type.h"
 #include "shell/ui_info.h"
 
 struct tagIMEMENUITEMINFOW;

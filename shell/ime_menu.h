@@ -5,8 +5,8 @@
 #ifndef QUIB_SHELL_IME_MENU_H
 #define QUIB_SHELL_IME_MENU_H
 
+#include "common/win_type.h"
 #include "platform/imm.h"
-#include "platform/win_type.h"
 #include "shell/qb_menu_row.h"
 
 struct _tagQUIBINFO;

@@ -10,8 +10,8 @@
 #include "platform/folder.h"
 #include "platform/windows.h"
 #include "shell/context.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
-#include "ui/ui_services.h"
 
 namespace {
 

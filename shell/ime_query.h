@@ -4,7 +4,7 @@
 #ifndef QUIB_SHELL_IME_QUERY_H
 #define QUIB_SHELL_IME_QUERY_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Whether this input method is the default input language; 1 also when
 // either layout cannot be had.

@@ -4,7 +4,7 @@
 #ifndef QUIB_SHELL_KANA_KEY_H
 #define QUIB_SHELL_KANA_KEY_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Remembers the context and lock mode and starts a 100 ms kana-key timer.
 UINT_PTR SendKanaKeyTimer(HIMC inputContext, int lockMode);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/htbl.h"
+#include "common/htbl.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/string_converter.h"
 #include "reference/drm_if.h"

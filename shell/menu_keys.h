@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // The key-name table of a keyboard type (the per-profile keyboard word):
 // 0 the common one, 1 and 2 the two older desktop kinds, 3 the older kind

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct _tagUIEXTRA;
 

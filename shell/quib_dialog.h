@@ -6,7 +6,7 @@
 #ifndef QUIB_SHELL_QUIB_DIALOG_H
 #define QUIB_SHELL_QUIB_DIALOG_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // The dialog's result, 0 when it is not shown: refused in the log-on
 // process, while it is open, in the organiser and in a spreadsheet on NT.

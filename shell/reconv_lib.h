@@ -14,7 +14,7 @@
 #ifndef QUIB_SHELL_RECONV_LIB_H
 #define QUIB_SHELL_RECONV_LIB_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 enum {
   RECONV_MAX_TEXT = 512,    // characters of a scope

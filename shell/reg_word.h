@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // The word being registered, as the registration module reads it.
 struct RegWordRecord {

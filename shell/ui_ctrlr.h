@@ -11,8 +11,8 @@
 #ifndef QUIB_SHELL_UI_CTRLR_H
 #define QUIB_SHELL_UI_CTRLR_H
 
-#include "ce/header/quibce_packet.h"
-#include "platform/win_type.h"
+#include "common/quibce_packet.h"
+#include "common/win_type.h"
 
 class CDualString;
 class CDualCompStr;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/core/comp_str.h"
 #include "platform/core/dual_string.h"
-#include "platform/win_type.h"
 
 class CDrmIF;
 

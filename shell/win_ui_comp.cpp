@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/app_detect.h"
 #include "platform/core/decision_stock.h"
 #include "platform/core/key_send.h"

@@ -4,16 +4,16 @@
 #include <memory>
 #include <new>
 
+#include "ce/byway_candidate_mgr.h"
+#include "ce/explain_view.h"
 #include "platform/core/app_detect.h"
 #include "platform/core/decision_stock.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/system_query.h"
 #include "platform/windows.h"
-#include "shell/byway_candidate_mgr.h"
 #include "shell/context.h"
 #include "shell/engine.h"
-#include "shell/explain_view.h"
 #include "ui/ui_exports.h"
 
 namespace {

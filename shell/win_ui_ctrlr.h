@@ -10,8 +10,8 @@
 #ifndef QUIB_SHELL_WIN_UI_CTRLR_H
 #define QUIB_SHELL_WIN_UI_CTRLR_H
 
+#include "common/win_type.h"
 #include "platform/imm.h"
-#include "platform/win_type.h"
 #include "shell/ime_blocks.h"
 #include "shell/ui_ctrlr.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/imm.h"
-#include "platform/win_type.h"
 
 class CContext;
 

@@ -16,11 +16,11 @@
 #include "platform/winnls.h"
 #include "shell/ime_menu.h"
 #include "shell/request_locks.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
 #include "shell/win_ui_palette.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/tray_icon.h"
-#include "ui/ui_services.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #ifndef QUIB_SHELL_WIN_UI_PALETTE_H
 #define QUIB_SHELL_WIN_UI_PALETTE_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // The 60 text codes of guide set `set` (0 to 6) of the private block's
 // table (seven sets of 60): sets 0 and 1 as they are, 2 to 6 merged into

@@ -6,8 +6,8 @@
 #ifndef QUIB_UI_CAND_ACCESSOR_H
 #define QUIB_UI_CAND_ACCESSOR_H
 
+#include "common/win_type.h"
 #include "platform/imm.h"
-#include "platform/win_type.h"
 
 class CDrmIF;
 

@@ -10,7 +10,7 @@
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/windows.h"
-#include "shell/byway_candidate_mgr.h"
+#include "ce/byway_candidate_mgr.h"
 #include "shell/ime_blocks.h"
 #include "ui/ext_interfaces.h"
 #include "ui/info_tip.h"

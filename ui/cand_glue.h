@@ -9,8 +9,8 @@
 
 #include <string>
 
+#include "common/win_type.h"
 #include "platform/imm.h"
-#include "platform/win_type.h"
 #include "shell/qb_menu_row.h"
 
 struct _tagUIEXTRA;

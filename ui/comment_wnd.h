@@ -8,8 +8,8 @@
 #ifndef QUIB_UI_COMMENT_WND_H
 #define QUIB_UI_COMMENT_WND_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "shell/qb_menu_row.h"
 #include "ui/ucs_text.h"
 

@@ -5,9 +5,9 @@
 #include "shell/context.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
+#include "shell/ui_services.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
-#include "ui/ui_services.h"
 
 extern WCHAR g_wzDicSetTitle[10][90];
 

@@ -5,7 +5,7 @@
 #ifndef QUIB_UI_COMP_MENU_H
 #define QUIB_UI_COMP_MENU_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 #include "shell/qb_menu_row.h"
 
 // 40 rows and the end row; rows 9, 11 to 20 and 25 change with the context

@@ -10,9 +10,9 @@
 
 #include <cstddef>
 
+#include "common/win_type.h"
 #include "platform/imm.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "ui/ucs_text.h"
 
 struct _tagUIEXTRA;

@@ -13,7 +13,7 @@
 #include "ui/tip_text.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_services.h"
+#include "shell/ui_services.h"
 
 char CConjectureTip::m_szFontName[33] = {};
 int CConjectureTip::m_bUserFontName = 0;

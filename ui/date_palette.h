@@ -4,8 +4,8 @@
 #ifndef QUIB_UI_DATE_PALETTE_H
 #define QUIB_UI_DATE_PALETTE_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // The module's file name in the module folder.
 extern const char cszDatePaletteDllFilename[];

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/core/dual_string.h"
-#include "platform/win_type.h"
 
 class CDrmEngine;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/imm.h"
 #include "platform/win_api.h"
 #include "reference/drm_engine.h"

@@ -3,7 +3,7 @@
 #ifndef QUIB_UI_DRM_GLUE_H
 #define QUIB_UI_DRM_GLUE_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // The input method's requests, as escapes: whether reference is on (and
 // switching it), and the search mode of a candidate.

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 struct tag_GaijiInfo;
 

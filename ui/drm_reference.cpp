@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/imm.h"
 #include "platform/win_api.h"
 #include "reference/drm_engine.h"

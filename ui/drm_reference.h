@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "common/win_type.h"
 #include "platform/core/dual_string.h"
-#include "platform/win_type.h"
 #include "reference/history_manager.h"
 #include "ui/drm_entry_text.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 class CDrmEngine;
 class CDrmEntryText;

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/imm.h"

@@ -5,8 +5,8 @@
 #ifndef QUIB_UI_DRM_WND_GLUE_H
 #define QUIB_UI_DRM_WND_GLUE_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 struct _tagUIEXTRA;
 

@@ -3,8 +3,8 @@
 #include "shell/context.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
+#include "shell/ui_services.h"
 #include "ui/cand_glue.h"
-#include "ui/ui_services.h"
 
 namespace {
 

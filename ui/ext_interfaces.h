@@ -7,10 +7,10 @@
 
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/core/dual_string.h"
 #include "platform/quib_export.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 struct tagQBMENU;
 

@@ -24,7 +24,7 @@
 #include "ui/ui_color.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_services.h"
+#include "shell/ui_services.h"
 #include "ui/ui_notify.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #ifndef QUIB_UI_FUNC_KEY_GUIDE_H
 #define QUIB_UI_FUNC_KEY_GUIDE_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "ui/palette_row.h"
 #include "ui/palette_wnd.h"
 #include "ui/qb_button.h"

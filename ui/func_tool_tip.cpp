@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/dual_string.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/system_query.h"
@@ -12,10 +12,10 @@
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 #include "shell/menu_keys.h"
+#include "shell/ui_services.h"
 #include "ui/locked_context.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_services.h"
 
 namespace {
 

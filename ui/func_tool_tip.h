@@ -10,8 +10,8 @@
 #ifndef QUIB_UI_FUNC_TOOL_TIP_H
 #define QUIB_UI_FUNC_TOOL_TIP_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "ui/tool_tip.h"
 
 struct _tagQUIBINFO;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/launch.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_item_table.h"

@@ -13,8 +13,8 @@
 #ifndef QUIB_UI_GUIDE_WND_H
 #define QUIB_UI_GUIDE_WND_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "shell/qb_menu_row.h"
 
 struct _tagUIEXTRA;

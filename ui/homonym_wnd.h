@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/yourei_comment.h"
+#include "ce/yourei_comment.h"
 #include "ui/ui_cmnt_wnd.h"
 
 class CHomonymWnd : public CUICmntWnd {

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // 1 for the input-method messages a window of the user interface leaves
 // alone: composition start, end and change, and set context to character.

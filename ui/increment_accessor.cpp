@@ -1,6 +1,6 @@
 #include "ui/increment_accessor.h"
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
 

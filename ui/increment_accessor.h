@@ -6,7 +6,7 @@
 #ifndef QUIB_UI_INCREMENT_ACCESSOR_H
 #define QUIB_UI_INCREMENT_ACCESSOR_H
 
-#include "shell/byway_candidate_mgr.h"
+#include "ce/byway_candidate_mgr.h"
 #include "ui/cand_accessor.h"
 
 struct _tagQUIBINFO;

@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting.h"
 #include "platform/core/prof_setting_internal.h"
@@ -30,7 +30,7 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_scroll_bar.h"
-#include "ui/ui_services.h"
+#include "shell/ui_services.h"
 
 tagQBMENU* g_pNarrowKohoMenu = nullptr;
 

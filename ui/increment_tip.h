@@ -12,8 +12,8 @@
 
 #include <string>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "shell/qb_menu_row.h"
 #include "ui/increment_accessor.h"
 #include "ui/info_tip.h"

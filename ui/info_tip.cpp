@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/dual_string.h"
 #include "platform/core/shared_data.h"
 #include "platform/imm.h"
@@ -22,7 +22,7 @@
 #include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_services.h"
+#include "shell/ui_services.h"
 
 char CInfoTip::m_szFontName[33] = {};
 int CInfoTip::m_bUserFontName = 0;

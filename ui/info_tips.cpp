@@ -4,15 +4,16 @@
 #include <new>
 #include <vector>
 
+#include "ce/byway_candidate_mgr.h"
+#include "ce/explain_view.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/shared_data.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
-#include "shell/byway_candidate_mgr.h"
 #include "shell/context.h"
-#include "shell/explain_view.h"
 #include "shell/ime_blocks.h"
 #include "shell/menu_keys.h"
+#include "shell/ui_services.h"
 #include "ui/cand_glue.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/increment_tip.h"
@@ -24,7 +25,6 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_services.h"
 #include "ui/ui_timer.h"
 
 CInfoTipMulti* g_pInfoTip = nullptr;

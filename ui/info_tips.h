@@ -9,9 +9,9 @@
 
 #include <string>
 
+#include "common/win_type.h"
 #include "platform/core/dual_string.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 class CBywayCandidateMgr;
 class CInfoTipMulti;

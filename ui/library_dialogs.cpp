@@ -11,7 +11,7 @@
 #include "ui/tray_icon.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_services.h"
+#include "shell/ui_services.h"
 #include "platform/core/module_instance.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #ifndef QUIB_UI_LIBRARY_DIALOGS_H
 #define QUIB_UI_LIBRARY_DIALOGS_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // Control ids both templates use: the "do not show again" box, and the
 // place beside which the tray dialog shows the icon it speaks of.

@@ -3,8 +3,8 @@
 #ifndef QUIB_UI_LOCKED_CONTEXT_H
 #define QUIB_UI_LOCKED_CONTEXT_H
 
+#include "common/win_type.h"
 #include "platform/imm.h"
-#include "platform/win_type.h"
 
 struct _tagQUIBINFO;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // One row: three 8-bit texts (columns 0, 1 and 2).
 struct tag_DISPMODULESET {

@@ -6,8 +6,8 @@
 #ifndef QUIB_UI_MODULE_LIST_DLG_H
 #define QUIB_UI_MODULE_LIST_DLG_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "ui/module_list.h"
 
 constexpr int kModuleListTabs = 1000;

@@ -4,8 +4,8 @@
 #ifndef QUIB_UI_MV_COMMON_HEADER_H
 #define QUIB_UI_MV_COMMON_HEADER_H
 
+#include "common/win_type.h"
 #include "platform/cmn_header_image.h"
-#include "platform/win_type.h"
 
 class CMvCommonHeader {
  public:

@@ -5,8 +5,8 @@
 #ifndef QUIB_UI_MY_TAB_CTRL_H
 #define QUIB_UI_MY_TAB_CTRL_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 constexpr UINT kMsgTabChanged = 1631;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/cm_dlopen.h"
 #include "platform/core/app_detect.h"
 #include "platform/core/launch.h"

@@ -9,8 +9,8 @@
 #ifndef QUIB_UI_NAVI_LINK_H
 #define QUIB_UI_NAVI_LINK_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 struct _tagUIEXTRA;
 

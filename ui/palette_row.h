@@ -7,8 +7,8 @@
 #ifndef QUIB_UI_PALETTE_ROW_H
 #define QUIB_UI_PALETTE_ROW_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "ui/qb_button.h"
 
 class CPalette {

@@ -7,8 +7,8 @@
 #ifndef QUIB_UI_QB_BUTTON_H
 #define QUIB_UI_QB_BUTTON_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // A click handler runs for the palette's input context (the on/off
 // buttons' SetKanjiONOFF of ui/status_mode.h).

@@ -6,8 +6,8 @@
 #ifndef QUIB_UI_QB_DATA_COMMON_HEADER_H
 #define QUIB_UI_QB_DATA_COMMON_HEADER_H
 
-#include "platform/nsio.h"
-#include "platform/win_type.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 #include "ui/mv_common_header.h"
 
 // What readers get: the common header's image, then both texts in the

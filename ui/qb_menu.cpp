@@ -16,7 +16,7 @@
 #include "shell/qb_menu_row.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_services.h"
+#include "shell/ui_services.h"
 #include "ui/ui_wnd.h"
 
 CQBMenu* pQBMenuClass = nullptr;

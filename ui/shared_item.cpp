@@ -1,4 +1,4 @@
-#include "ui/shared_item.h"
+#include "shell/shared_item.h"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 #ifndef QUIB_UI_SOFTKEY_LINK_H
 #define QUIB_UI_SOFTKEY_LINK_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 struct _tagUIEXTRA;
 

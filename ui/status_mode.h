@@ -9,8 +9,8 @@
 #ifndef QUIB_UI_STATUS_MODE_H
 #define QUIB_UI_STATUS_MODE_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 struct _tagUIEXTRA;
 

@@ -38,7 +38,7 @@
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_services.h"
+#include "shell/ui_services.h"
 
 namespace {
 

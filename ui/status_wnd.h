@@ -9,7 +9,7 @@
 
 #include "platform/win_define.h"
 #include "platform/imm.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 #include "ui/palette_row.h"
 #include "ui/palette_wnd.h"
 #include "ui/qb_button.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/yomi_code.h"

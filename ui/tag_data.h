@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct tag_TAGDATA {
   WCHAR name[21];  // at most 20 units

@@ -12,8 +12,8 @@
 
 #include <cstddef>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 class CUIPalWnd;
 class CUIState;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/app_detect.h"
 #include "platform/core/clipboard.h"
 #include "platform/core/launch.h"

@@ -7,8 +7,8 @@
 
 #include <functional>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 class CWinUICtrlr;
 

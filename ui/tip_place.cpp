@@ -12,7 +12,7 @@
 #include "ui/spell_tool_tip.h"
 #include "ui/subst_learn_tip.h"
 #include "ui/ui_cand_wnd.h"
-#include "ui/ui_services.h"
+#include "shell/ui_services.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_expln_services.h"
 #include "ui/ui_extra.h"

@@ -3,8 +3,8 @@
 #ifndef QUIB_UI_TIP_PLACE_H
 #define QUIB_UI_TIP_PLACE_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 struct _tagUIEXTRA;
 

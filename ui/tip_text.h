@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "ui/tool_tip.h"
 #include "ui/ucs_text.h"
 

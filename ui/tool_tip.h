@@ -10,8 +10,8 @@
 
 #include <cstddef>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 extern const char* cszToolTipClassName;
 

@@ -6,7 +6,7 @@
 #ifndef QUIB_UI_TP_CATEGORY_H
 #define QUIB_UI_TP_CATEGORY_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct tag_CATEGORY_DATA {
   WCHAR name[31];

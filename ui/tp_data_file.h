@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/nsio.h"
-#include "platform/win_type.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 #include "ui/qb_data_common_header.h"
 #include "ui/tag_data.h"
 #include "ui/tp_category.h"

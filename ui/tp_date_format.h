@@ -10,8 +10,8 @@
 #ifndef QUIB_UI_TP_DATE_FORMAT_H
 #define QUIB_UI_TP_DATE_FORMAT_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 enum : int {
   kTpDateKinds = 19,  // date kinds 0 to 18

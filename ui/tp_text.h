@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct tag_TPTEXT_DATA {
   WCHAR* text;  // owned by the store; null for an empty entry

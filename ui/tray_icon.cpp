@@ -13,6 +13,7 @@
 #include "platform/windows.h"
 #include "shell/eng.h"
 #include "shell/ime_blocks.h"
+#include "shell/ui_services.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/locked_context.h"
 #include "ui/palette_tray.h"
@@ -20,7 +21,6 @@
 #include "ui/softkey_link.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_services.h"
 
 UITRAYICON uiTrayIcon[kTrayIcons + 1] = {
     {101, 0, nullptr},

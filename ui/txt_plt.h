@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "shell/qb_menu_row.h"
 
 class CTPData;

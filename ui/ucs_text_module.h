@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 struct tag_LOGFONTU;
 struct tag_UCSFONTENUM;

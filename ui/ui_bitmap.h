@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "platform/nsio.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // The host's file manager through which the pictures of the user interface
 // are read, as every file of the library is; without one no file is read.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 #include "ui/ui_layout_wnd.h"
 
 class CUIScrollBar;

@@ -17,7 +17,7 @@
 #include "platform/winnls.h"
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
-#include "shell/koho_group_list.h"
+#include "ce/koho_group_list.h"
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
 #include "ui/dic_switch_menu.h"

@@ -10,7 +10,7 @@
 #include "reference/drm_if.h"
 #include "reference/drm_search_result.h"
 #include "shell/ime_blocks.h"
-#include "shell/koho_group_list.h"
+#include "ce/koho_group_list.h"
 #include "ui/cand_accessor.h"
 #include "ui/cand_glue.h"
 #include "ui/drm_glue.h"

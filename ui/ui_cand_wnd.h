@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/imm.h"
-#include "platform/win_type.h"
 #include "ui/ui_layout_wnd.h"
 
 struct _tagUIEXTRA;

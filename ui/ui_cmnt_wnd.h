@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_layout_wnd.h"
 

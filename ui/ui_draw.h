@@ -10,8 +10,8 @@
 #ifndef QUIB_UI_UI_DRAW_H
 #define QUIB_UI_UI_DRAW_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 constexpr COLORREF kNoUIColor = 0xFFFFFFFF;
 

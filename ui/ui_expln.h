@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "ui/ucs_text.h"
 
 // A device context and the text context made over it, for one pass.

@@ -5,13 +5,13 @@
 #include <new>
 #include <vector>
 
+#include "ce/explain_view.h"
 #include "platform/core/clipboard.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/windows.h"
-#include "shell/explain_view.h"
 #include "shell/menu_keys.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_cmnt_wnd.h"

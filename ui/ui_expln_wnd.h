@@ -8,8 +8,8 @@
 #ifndef QUIB_UI_UI_EXPLN_WND_H
 #define QUIB_UI_UI_EXPLN_WND_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "shell/qb_menu_row.h"
 #include "ui/ui_basic_wnd.h"
 #include "ui/ui_expln.h"

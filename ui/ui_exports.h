@@ -7,7 +7,7 @@
 #ifndef QUIB_UI_UI_EXPORTS_H
 #define QUIB_UI_UI_EXPORTS_H
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/quib_export.h"
 #include "platform/win_menu.h"
 #include "shell/qb_menu_row.h"

@@ -7,7 +7,7 @@
 #ifndef QUIB_UI_UI_EXTRA_H
 #define QUIB_UI_UI_EXTRA_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CUIState;
 class CFuncKeyGuide;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 #include "ui/ui_style.h"
 
 class CUIWindowPanel;

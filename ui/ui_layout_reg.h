@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // One layout: title and file (at most 256 bytes each with the terminator
 // room of a 257-byte field) and the root it belongs to.

@@ -3,8 +3,8 @@
 #ifndef QUIB_UI_UI_MESSAGES_H
 #define QUIB_UI_UI_MESSAGES_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // The menu state the messages keep: a palette's popup menu is open, the
 // menu being opened is the function-key guide's, and where the command of

@@ -3,8 +3,8 @@
 #ifndef QUIB_UI_UI_NOTIFY_H
 #define QUIB_UI_UI_NOTIFY_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // What a notification of the input-method framework does to the windows of
 // the user interface; always 0.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "ui/ui_color.h"
 #include "ui/ui_fill.h"
 #include "ui/ui_style.h"

@@ -14,7 +14,7 @@
 #include "ui/status_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
-#include "ui/ui_services.h"
+#include "shell/ui_services.h"
 #include "ui/ui_window_services.h"
 #include "ui/ui_wnd.h"
 

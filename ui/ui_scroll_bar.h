@@ -8,8 +8,8 @@
 #ifndef QUIB_UI_UI_SCROLL_BAR_H
 #define QUIB_UI_UI_SCROLL_BAR_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 #include "ui/ui_color.h"
 
 // The scroll record and codes of the system's scroll bars.

@@ -1,4 +1,4 @@
-#include "ui/ui_services.h"
+#include "shell/ui_services.h"
 
 #include "platform/win_api.h"
 #include "shell/context.h"

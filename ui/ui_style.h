@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 #include "ui/ui_color.h"
 #include "ui/ui_value.h"
 

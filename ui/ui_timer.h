@@ -6,8 +6,8 @@
 #ifndef QUIB_UI_UI_TIMER_H
 #define QUIB_UI_UI_TIMER_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 // The timers of the UI window.
 enum : UINT_PTR {

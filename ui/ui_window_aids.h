@@ -4,8 +4,8 @@
 #ifndef QUIB_UI_UI_WINDOW_AIDS_H
 #define QUIB_UI_UI_WINDOW_AIDS_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 struct _tagUIEXTRA;
 

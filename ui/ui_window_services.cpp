@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting.h"

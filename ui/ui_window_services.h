@@ -6,9 +6,9 @@
 #ifndef QUIB_UI_UI_WINDOW_SERVICES_H
 #define QUIB_UI_UI_WINDOW_SERVICES_H
 
+#include "common/win_type.h"
 #include "platform/imm.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 struct _tagUIEXTRA;
 

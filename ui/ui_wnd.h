@@ -8,8 +8,8 @@
 #ifndef QUIB_UI_UI_WND_H
 #define QUIB_UI_UI_WND_H
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 class CToolTip;
 

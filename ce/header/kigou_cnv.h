@@ -6,7 +6,7 @@
 #ifndef QUIB_CE_HEADER_KIGOU_CNV_H
 #define QUIB_CE_HEADER_KIGOU_CNV_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 constexpr int kKigouHyokiMax = 12;
 

@@ -4,8 +4,8 @@
 #ifndef QUIB_CE_HEADER_PRE_KAKU_H
 #define QUIB_CE_HEADER_PRE_KAKU_H
 
-#include "ce/header/htbl.h"
-#include "platform/win_type.h"
+#include "common/htbl.h"
+#include "common/win_type.h"
 
 constexpr int kPreKakuYomiMax = 60;
 

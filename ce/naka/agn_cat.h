@@ -28,7 +28,7 @@
 #include "ce/naka/cat_loc.h"
 #include "ce/naka/cat_tng.h"
 #include "ce/naka/khsub.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CAnalysis;
 class CConvertEngine;

@@ -24,8 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/bun_data.h"
-#include "ce/header/htbl.h"
 #include "ce/header/kakko_cnv.h"
 #include "ce/naka/cat_kh.h"
 #include "ce/naka/cat_loc.h"
@@ -41,8 +39,10 @@
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
 #include "ce/naka/tango_inf.h"
-#include "dic/dic_request.h"
-#include "platform/win_type.h"
+#include "common/bun_data.h"
+#include "common/dic_request.h"
+#include "common/htbl.h"
+#include "common/win_type.h"
 
 class CAddrMgr;
 class CAgnCat;

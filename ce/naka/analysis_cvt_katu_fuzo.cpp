@@ -7,10 +7,10 @@
 
 #include "ce/convert_engine.h"
 #include "ce/convert_katu_fuzo_data.h"
-#include "ce/header/minor_hinsi.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/keitaiso.h"
+#include "common/minor_hinsi.h"
 
 namespace {
 

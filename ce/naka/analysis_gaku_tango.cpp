@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
-#include "ce/header/minor_hinsi.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/cpssrestricter.h"
@@ -20,6 +19,7 @@
 #include "ce/naka/sep_addr.h"
 #include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/cmanager.h"
+#include "common/minor_hinsi.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/prf_charcode.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ce/convert_engine.h"
-#include "ce/header/varaz_commondata.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/prf_date.h"
@@ -15,6 +14,7 @@
 #include "ce/qbtime_format.h"
 #include "ce/qbtime_scan.h"
 #include "ce/soto/cmanager.h"
+#include "common/varaz_commondata.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
+#include "ce/explain_view.h"
 #include "ce/naka/agn_cat.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
@@ -15,8 +17,6 @@
 #include "ce/naka/prf_records.h"
 #include "ce/naka/recover.h"
 #include "ce/soto/cmanager.h"
-#include "shell/byway_candidate_mgr.h"
-#include "shell/explain_view.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "ce/convert_engine.h"
+#include "ce/explain_view.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/prf_records.h"
 #include "ce/soto/cmanager.h"
-#include "shell/explain_view.h"
 
 namespace {
 

@@ -33,9 +33,9 @@
 #ifndef QUIB_CE_NAKA_BUNMYAKU_H
 #define QUIB_CE_NAKA_BUNMYAKU_H
 
-#include "ce/header/bun_data.h"
 #include "ce/naka/contextual_word_adjuster.h"
-#include "platform/win_type.h"
+#include "common/bun_data.h"
+#include "common/win_type.h"
 
 struct HTBL2;
 class CAnalysis;

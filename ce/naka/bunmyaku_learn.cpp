@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "ce/header/htbl.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
+#include "common/htbl.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "ce/header/htbl.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
+#include "common/htbl.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // candidates to agree.
 #include <cstring>
 
-#include "ce/header/htbl.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
+#include "common/htbl.h"
 #include "platform/mstring.h"
 
 namespace {

@@ -5,8 +5,8 @@
 // field.
 #include <cstring>
 
-#include "ce/header/htbl.h"
 #include "ce/naka/bunmyaku.h"
+#include "common/htbl.h"
 #include "platform/mstring.h"
 
 namespace {

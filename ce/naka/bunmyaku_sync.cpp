@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <new>
 
-#include "ce/header/htbl.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
+#include "common/htbl.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "ce/header/htbl.h"
-#include "platform/win_type.h"
+#include "common/htbl.h"
+#include "common/win_type.h"
 
 // One cancel list of context learning: readings stored one after the
 // other without terminators, entry i spanning anCancelPos[i] up to

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ce/header/htbl.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
+#include "common/htbl.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #ifndef QUIB_CE_NAKA_BUNSETU_H
 #define QUIB_CE_NAKA_BUNSETU_H
 
-#include "ce/header/htbl.h"
-#include "platform/win_type.h"
+#include "common/htbl.h"
+#include "common/win_type.h"
 
 class CConvertEngine;
 class CManager;

@@ -12,7 +12,7 @@
 #define QUIB_CE_NAKA_CAT_DATA_H
 
 #include "ce/naka/cat_loc.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 namespace catdata {
 

@@ -4,7 +4,7 @@
 #ifndef QUIB_CE_NAKA_CAT_KH_H
 #define QUIB_CE_NAKA_CAT_KH_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CCatTng;
 

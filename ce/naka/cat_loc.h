@@ -4,7 +4,7 @@
 #ifndef QUIB_CE_NAKA_CAT_LOC_H
 #define QUIB_CE_NAKA_CAT_LOC_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct CAT_LOC {
   // The stored part, in the order of its flag bits.

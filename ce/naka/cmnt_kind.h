@@ -5,8 +5,8 @@
 #ifndef QUIB_CE_NAKA_CMNT_KIND_H
 #define QUIB_CE_NAKA_CMNT_KIND_H
 
-#include "dic/dic_request.h"
-#include "platform/win_type.h"
+#include "common/dic_request.h"
+#include "common/win_type.h"
 
 class CConvertEngine;
 

@@ -8,11 +8,11 @@
 #include <new>
 
 #include "ce/convert_engine.h"
-#include "ce/header/htbl.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_kind.h"
-#include "shell/yourei_comment.h"
+#include "ce/yourei_comment.h"
+#include "common/htbl.h"
 
 namespace {
 

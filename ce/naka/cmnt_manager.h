@@ -19,7 +19,7 @@
 
 #include "ce/naka/cmnt_string.h"
 #include "ce/naka/kousei_cmnt_data.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct HTBL;
 struct tagCMNTGET;

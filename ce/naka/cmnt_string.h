@@ -21,8 +21,8 @@
 #ifndef QUIB_CE_NAKA_CMNT_STRING_H
 #define QUIB_CE_NAKA_CMNT_STRING_H
 
-#include "dic/dic_request.h"
-#include "platform/win_type.h"
+#include "common/dic_request.h"
+#include "common/win_type.h"
 
 class CAnalysis;
 class CConvertEngine;

@@ -19,7 +19,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CBunmyaku;
 class CContextualWordAdjusterTestPeer;

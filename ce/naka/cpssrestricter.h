@@ -24,7 +24,7 @@
 
 #include "ce/naka/koho_common.h"
 #include "ce/naka/pssr_restricter.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CPssRestricter {
  public:

@@ -6,7 +6,7 @@
 #ifndef QUIB_CE_NAKA_EXCEPT_H
 #define QUIB_CE_NAKA_EXCEPT_H
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 
 class CConvertEngine;
 class CQuibDic;

@@ -7,7 +7,7 @@
 #ifndef QUIB_CE_NAKA_FUZO_DATA_H
 #define QUIB_CE_NAKA_FUZO_DATA_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 constexpr int kFuzoClassLen = 7;
 

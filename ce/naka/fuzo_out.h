@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 constexpr int kFuzoOutCount = 32;
 

@@ -43,7 +43,7 @@
 #include <cstdint>
 
 #include "ce/naka/fuzo_data.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 constexpr int kFuzoIndexCount = 224;  // first bytes 0x20 to 0xFF
 constexpr int kFuzoIndexFirst = 0x20;

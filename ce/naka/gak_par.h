@@ -6,8 +6,8 @@
 #define QUIB_CE_NAKA_GAK_PAR_H
 
 #include "ce/convert_engine_big_buf.h"
-#include "ce/header/htbl.h"
-#include "platform/win_type.h"
+#include "common/htbl.h"
+#include "common/win_type.h"
 
 struct tagGAKTGT;
 struct tagGAKINF;

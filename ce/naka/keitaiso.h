@@ -5,7 +5,7 @@
 #ifndef QUIB_CE_NAKA_KEITAISO_H
 #define QUIB_CE_NAKA_KEITAISO_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct tag_KEITAISO {
   static constexpr int kListSize = 21;

@@ -18,7 +18,7 @@
 #ifndef QUIB_CE_NAKA_KOHO_COMMON_H
 #define QUIB_CE_NAKA_KOHO_COMMON_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Sizes of the part-of-speech vectors the analyser keeps.
 constexpr int kHinVecLen = 17;      // the independent word's vector

@@ -5,8 +5,8 @@
 #ifndef QUIB_CE_NAKA_KOHO_TEXT_H
 #define QUIB_CE_NAKA_KOHO_TEXT_H
 
-#include "ce/header/htbl.h"
-#include "platform/win_type.h"
+#include "common/htbl.h"
+#include "common/win_type.h"
 
 namespace kohotext {
 

@@ -12,7 +12,7 @@
 #ifndef QUIB_CE_NAKA_KOUSEI_CMNT_DATA_H
 #define QUIB_CE_NAKA_KOUSEI_CMNT_DATA_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CAnalysis;
 class CBunsetu;

@@ -13,7 +13,7 @@
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/kousei_cmnt_kinds.h"
 #include "ce/naka/prf_records.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 
 namespace {
 

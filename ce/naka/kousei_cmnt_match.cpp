@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "ce/convert_engine.h"
-#include "ce/header/minor_hinsi.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_kind.h"
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/kousei_cmnt_kinds.h"
+#include "common/minor_hinsi.h"
 #include "platform/ucs_width.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "ce/naka/kousei_cmnt_kinds.h"
 #include "ce/naka/prf_records.h"
 #include "ce/naka/yomi_literal.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 #include "platform/mstring.h"
 
 namespace {

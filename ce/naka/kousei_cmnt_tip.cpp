@@ -12,7 +12,7 @@
 #include "ce/naka/cmnt_kind.h"
 #include "ce/naka/kousei_cmnt_kinds.h"
 #include "ce/naka/prf_records.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 
 namespace {
 

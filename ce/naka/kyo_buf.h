@@ -4,7 +4,7 @@
 #ifndef QUIB_CE_NAKA_KYO_BUF_H
 #define QUIB_CE_NAKA_KYO_BUF_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 constexpr int kKyoBufCount = 12;
 constexpr int kKyoBufRows = 192;    // rows of the shared row store

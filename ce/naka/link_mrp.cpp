@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ce/header/minor_hinsi.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
+#include "common/minor_hinsi.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/htbl.h"
-#include "platform/win_type.h"
+#include "common/htbl.h"
+#include "common/win_type.h"
 
 class CAnalysis;
 class CBunsetu;

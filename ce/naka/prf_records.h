@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Type bits of a replacement; the driver merges them into the type of the
 // side candidates it offers.

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 namespace pssr {
 

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "ce/correct_history.h"
-#include "ce/header/htbl.h"
-#include "platform/win_type.h"
+#include "common/htbl.h"
+#include "common/win_type.h"
 
 class CAnalysis;
 class CConvertEngine;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/htbl.h"
 #include "ce/naka/yomi_kana.h"
-#include "platform/win_type.h"
+#include "common/htbl.h"
+#include "common/win_type.h"
 
 namespace recover_text {
 

@@ -11,10 +11,10 @@
 #include <new>
 
 #include "ce/convert_engine.h"
-#include "ce/header/htbl.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/rep_learn.h"
+#include "common/htbl.h"
 #include "platform/byte_order.h"
 
 namespace {

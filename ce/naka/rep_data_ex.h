@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ce/naka/rep_objects.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CAnalysis;
 class CBunmyaku;

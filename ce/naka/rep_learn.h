@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ce/naka/rep_objects.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CRepLearnData {
  public:

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ce/convert_engine.h"
-#include "ce/header/htbl.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/rep_objects.h"
+#include "common/htbl.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CBunmyaku;
 struct BUN_PAR_INFO;

@@ -6,7 +6,7 @@
 #ifndef QUIB_CE_NAKA_REP_PACK_H
 #define QUIB_CE_NAKA_REP_PACK_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct REP_PACK {
   WORD wType;                  // type within its table; 0 an empty row

@@ -18,7 +18,7 @@
 #include <cstddef>
 
 #include "ce/naka/rep_pack.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 namespace reptbl {
 

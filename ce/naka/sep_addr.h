@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CConvertEngine;
 

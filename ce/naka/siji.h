@@ -7,10 +7,10 @@
 #ifndef QUIB_CE_NAKA_SIJI_H
 #define QUIB_CE_NAKA_SIJI_H
 
-#include "ce/header/bun_data.h"
-#include "ce/header/htbl.h"
 #include "ce/naka/tango_inf.h"
-#include "platform/win_type.h"
+#include "common/bun_data.h"
+#include "common/htbl.h"
+#include "common/win_type.h"
 
 class CAnalysis;
 class CConvertEngine;

@@ -8,8 +8,8 @@
 #ifndef QUIB_CE_NAKA_TANGO_INF_H
 #define QUIB_CE_NAKA_TANGO_INF_H
 
-#include "ce/header/bun_data.h"
-#include "platform/win_type.h"
+#include "common/bun_data.h"
+#include "common/win_type.h"
 
 // A notation of the analyser: at most 100 units and the terminator.
 constexpr int kHyokiMax = 100;

@@ -9,10 +9,10 @@
 #include "ce/convert_engine.h"
 #include "ce/decision_bunsetu.h"
 #include "ce/decision_history.h"
-#include "ce/header/htbl.h"
 #include "ce/header/pre_kaku.h"
 #include "ce/naka/sep_addr.h"
 #include "ce/soto/cmanager.h"
+#include "common/htbl.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 
 #include <vector>
 
-#include "dic/dic_request.h"
-#include "platform/win_type.h"
+#include "common/dic_request.h"
+#include "common/win_type.h"
 
 class CConvertEngine;
 class CDecisionHistory;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ce/convert_engine.h"
-#include "ce/header/htbl.h"
 #include "ce/soto/abbrev.h"
 #include "ce/soto/cmanager.h"
+#include "common/htbl.h"
 #include "platform/mstring.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include "ce/convert_engine.h"
 #include "ce/decision_bunsetu.h"
 #include "ce/decision_history.h"
-#include "ce/header/htbl.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_kind.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/sep_addr.h"
 #include "ce/soto/abbrev.h"
+#include "common/htbl.h"
 #include "platform/mstring.h"
 #include "platform/ucs_width.h"
 

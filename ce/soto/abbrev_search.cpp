@@ -12,9 +12,9 @@
 #include "ce/convert_engine.h"
 #include "ce/decision_bunsetu.h"
 #include "ce/decision_history.h"
-#include "ce/header/htbl.h"
 #include "ce/header/pre_kaku.h"
 #include "ce/soto/abbrev.h"
+#include "common/htbl.h"
 #include "platform/ucs_width.h"
 
 namespace {

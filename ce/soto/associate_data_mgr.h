@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Separates the parts of an explanation; a part that starts a new heading
 // follows it as U+3000, "\n" (backslash, n), the heading.

@@ -3,7 +3,7 @@
 #ifndef QUIB_CE_SOTO_ASSOCIATE_SEARCH_H
 #define QUIB_CE_SOTO_ASSOCIATE_SEARCH_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CConvertEngine;
 

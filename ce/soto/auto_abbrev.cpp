@@ -7,7 +7,7 @@
 
 #include "ce/decision_bunsetu.h"
 #include "ce/decision_history.h"
-#include "ce/header/htbl.h"
+#include "common/htbl.h"
 
 const int caAutoAbbrevParameter[3][9] = {
     {3, 4, 3, 2, 3, 4, 1, 1, 2},

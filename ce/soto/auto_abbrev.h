@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "ce/soto/abbrev.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Per automatic-completion mode (0-2), the show-now thresholds: 0 typed
 // length before a search or a display; 1 typed length for an alphanumeric

@@ -10,7 +10,7 @@
 #ifndef QUIB_CE_SOTO_BUSYU_DATA_H
 #define QUIB_CE_SOTO_BUSYU_DATA_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 struct BusyuRow {
   const WCHAR* reading;

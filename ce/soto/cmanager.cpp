@@ -6,8 +6,10 @@
 #include <new>
 
 #include "ce/abbrev_delete_word.h"
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/correct_history.h"
+#include "ce/koho_group_list.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/roma_kana.h"
@@ -21,8 +23,6 @@
 #include "platform/core/quib_dic.h"
 #include "reference/drm_if.h"
 #include "reference/history_manager.h"
-#include "shell/byway_candidate_mgr.h"
-#include "shell/koho_group_list.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
 #include "platform/core/mv_sjis.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

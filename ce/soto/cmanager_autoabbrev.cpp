@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/roma_kana.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

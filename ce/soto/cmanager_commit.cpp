@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/recover.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

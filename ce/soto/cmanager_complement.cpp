@@ -12,12 +12,12 @@
 #include <cstring>
 #include <vector>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <new>
 
 #include "ce/convert_engine.h"
-#include "ce/header/minor_hinsi.h"
 #include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/cmanager.h"
+#include "common/minor_hinsi.h"
 
 namespace {
 

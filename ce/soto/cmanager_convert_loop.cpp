@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/agn_cat.h"
 #include "ce/naka/analysis.h"
@@ -19,7 +20,6 @@
 #include "ce/naka/recover.h"
 #include "ce/naka/siji.h"
 #include "ce/soto/cmanager.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

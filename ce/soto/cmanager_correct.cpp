@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <string>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/correct_history.h"
 #include "ce/naka/recover.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/correct_by_history.h"
 #include "ce/soto/session_data_block.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

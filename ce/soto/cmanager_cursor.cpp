@@ -8,13 +8,13 @@
 // so that the cursor can stand between the letters of a kana.
 #include <algorithm>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/recover.h"
 #include "ce/naka/sep_addr.h"
 #include "ce/soto/cmanager.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

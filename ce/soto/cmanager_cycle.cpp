@@ -10,12 +10,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/correct_history.h"
 #include "ce/kousei_mode.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "ce/convert_engine_big_buf.h"
-#include "ce/header/ce_decdata.h"
-#include "ce/header/fkey_assign.h"
-#include "ce/header/htbl.h"
-#include "ce/header/quib_openparm.h"
-#include "ce/header/quibce_packet.h"
+#include "common/ce_decdata.h"
+#include "common/fkey_assign.h"
+#include "common/htbl.h"
+#include "common/quib_openparm.h"
+#include "common/quibce_packet.h"
 #include "ce/soto/session_data_block.h"
 #include "ce/soto/scripted_calls.h"
-#include "platform/nsio.h"
-#include "platform/win_type.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 
 class CAbbrevDeleteWord;
 class CAnalysis;

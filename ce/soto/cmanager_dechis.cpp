@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "ce/abbrev_delete_word.h"
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/decision_history.h"
 #include "ce/history_word.h"
 #include "ce/naka/analysis.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/soto/cmanager.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // the on/off control, the dispatch here, and the post-step that fills the
 // display part of the packet (cmanager_display.cpp). The dispatch finds the
 // code in one table, the request index below, sorted by code: each row names
-// the code (ce/header/quibce_protocol.h), its handler, its kind and whether
+// the code (common/quibce_protocol.h), its handler, its kind and whether
 // its cycle fills the display part. To give a code a handler, add its row
 // here in code order (the build refuses a row out of order or a code twice)
 // and the handler in the family file of its kind.

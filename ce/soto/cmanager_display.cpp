@@ -16,13 +16,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/correct_history.h"
 #include "ce/kousei_mode.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
 #include "reference/drm_if.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

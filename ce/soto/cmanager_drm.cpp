@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "ce/convert_engine.h"
-#include "ce/header/drm_if_data.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/kse_if.h"
+#include "common/drm_if_data.h"
 #include "platform/mv_osdepend.h"
 #include "reference/drm_engine.h"
 #include "reference/drm_if.h"

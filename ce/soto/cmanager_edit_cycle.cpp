@@ -2,12 +2,12 @@
 // editing runs EditPreProc, then the procedure of its function number or,
 // for a character, EditMojiProc, then EditAfterProc, which ends every side
 // mode that the new edit state leaves no room for.
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "ce/spell_check_if.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

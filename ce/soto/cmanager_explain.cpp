@@ -5,8 +5,8 @@
 // opened or closed) and closes it when the candidate list opens in place.
 #include <new>
 
+#include "ce/explain_view.h"
 #include "ce/soto/cmanager.h"
-#include "shell/explain_view.h"
 
 namespace {
 

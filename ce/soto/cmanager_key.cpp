@@ -9,11 +9,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "platform/ucs_width.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 // to it, elsewhere the caller gives room for what the input can make.
 #include <cstring>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/correct_history.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/soto/cmanager.h"
 #include "platform/core/mv_sjis.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

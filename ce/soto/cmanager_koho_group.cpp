@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "ce/convert_engine.h"
+#include "ce/koho_group_list.h"
 #include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "platform/mstring.h"
-#include "shell/koho_group_list.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 // told; 0x8001 marks a list opened at once.
 #include <algorithm>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <new>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/recover.h"
 #include "ce/soto/cmanager.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
@@ -17,7 +18,6 @@
 #include "ce/naka/sep_addr.h"
 #include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/cmanager.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 //
 // Every handler answers in the packet's argument word: a change answers
 // the previous value, the query 0xFFFF the current one, a refusal 0xFFFF.
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/soto/cmanager.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

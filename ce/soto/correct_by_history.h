@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/htbl.h"
+#include "common/htbl.h"
 
 class CCorrectHistory;
 

@@ -8,9 +8,9 @@
 #ifndef QUIB_CE_SOTO_IF_H
 #define QUIB_CE_SOTO_IF_H
 
-#include "ce/header/quib_openparm.h"
-#include "ce/header/quibce_packet.h"
-#include "platform/nsio.h"
+#include "common/nsio.h"
+#include "common/quib_openparm.h"
+#include "common/quibce_packet.h"
 #include "platform/quib_export.h"
 
 class CManager;

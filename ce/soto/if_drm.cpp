@@ -12,17 +12,17 @@
 #include <cstring>
 #include <vector>
 
+#include "ce/explain_view.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if.h"
 #include "ce/soto/if_drm.h"
 #include "ce/soto/if_eng_unix.h"
+#include "ce/yourei_comment.h"
 #include "platform/quib_export.h"
 #include "reference/drm_engine.h"
 #include "reference/drm_if.h"
 #include "reference/history_manager.h"
-#include "shell/explain_view.h"
-#include "shell/yourei_comment.h"
 
 bool CManager::OwnsYoureiList(const void* handle) const {
   return handle != nullptr && m_pCmntManager != nullptr && handle == m_pCmntManager->getYoureiCmnt();

@@ -12,8 +12,8 @@
 #ifndef QUIB_CE_SOTO_IF_DRM_H
 #define QUIB_CE_SOTO_IF_DRM_H
 
+#include "common/win_type.h"
 #include "platform/quib_export.h"
-#include "platform/win_type.h"
 
 class CDrmSearchResult;
 class CHistory;

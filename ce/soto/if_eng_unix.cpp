@@ -4,17 +4,17 @@
 
 #include <cstring>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/correct_history.h"
-#include "ce/header/fkey_assign.h"
-#include "ce/header/quib_openparm.h"
-#include "ce/header/quibce_packet.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if.h"
 #include "ce/soto/ini_soto_unix.h"
+#include "common/fkey_assign.h"
+#include "common/quib_openparm.h"
+#include "common/quibce_packet.h"
 #include "platform/core/custom_data.h"
 #include "platform/mv_resource.h"
 #include "platform/quib_export.h"
-#include "shell/byway_candidate_mgr.h"
 
 tagWINREG_FUNCTBL* g_pWinRegFuncTbl = nullptr;
 

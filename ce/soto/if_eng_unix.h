@@ -7,11 +7,11 @@
 #ifndef QUIB_CE_SOTO_IF_ENG_UNIX_H
 #define QUIB_CE_SOTO_IF_ENG_UNIX_H
 
-#include "ce/header/fkey_assign.h"
-#include "ce/header/quib_openparm.h"
-#include "ce/header/quibce_packet.h"
-#include "ce/header/roma_kana_info.h"
 #include "ce/soto/ini_soto_unix.h"
+#include "common/fkey_assign.h"
+#include "common/quib_openparm.h"
+#include "common/quibce_packet.h"
+#include "common/roma_kana_info.h"
 #include "platform/cm_functable.h"
 #include "platform/quib_export.h"
 

@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "ce/header/ce_decdata.h"
-#include "ce/header/quibce_packet.h"
 #include "ce/history_words.h"
+#include "common/ce_decdata.h"
+#include "common/quibce_packet.h"
 #include "platform/core/decision_stock.h"
 #include "platform/core/history_file.h"
 #include "platform/quib_export.h"

@@ -17,9 +17,9 @@
 #ifndef QUIB_CE_SOTO_INI_SOTO_UNIX_H
 #define QUIB_CE_SOTO_INI_SOTO_UNIX_H
 
+#include "common/nsio.h"
 #include "platform/core/dec_data.h"
 #include "platform/core/shared_data.h"
-#include "platform/nsio.h"
 #include "platform/quib_export.h"
 
 class CDecisionStock;

@@ -11,8 +11,8 @@
 #ifndef QUIB_CE_SOTO_KSE_IF_H
 #define QUIB_CE_SOTO_KSE_IF_H
 
-#include "platform/nsio.h"
-#include "platform/win_type.h"
+#include "common/nsio.h"
+#include "common/win_type.h"
 
 // What a library session is opened with: a reserved 0, the session's file
 // manager and its flag, and the dictionary file the library reads. (Sixteen

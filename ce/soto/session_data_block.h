@@ -13,10 +13,10 @@
 
 #include <cstddef>
 
-#include "ce/header/fkey_assign.h"
-#include "ce/header/roma_kana_info.h"
-#include "ce/header/varaz_commondata.h"
-#include "platform/win_type.h"
+#include "common/fkey_assign.h"
+#include "common/roma_kana_info.h"
+#include "common/varaz_commondata.h"
+#include "common/win_type.h"
 
 enum {
   SESSION_DATA_SIZE = 37924,

@@ -7,7 +7,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/soto/correct_by_history.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 #include "platform/char_kind.h"
 #include "platform/core/quib_dic.h"
 #include "platform/ucs_width.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/htbl.h"
+#include "common/htbl.h"
 
 class CConvertEngine;
 class CQuibDic;

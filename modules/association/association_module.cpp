@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "ce/header/association_engine.h"
+#include "modules/api/association_engine.h"
 #include "modules/association/association_groups.h"
 
 namespace association {

@@ -1,4 +1,4 @@
-#include "modules/predict/predict_module.h"
+#include "modules/api/predict_module.h"
 
 #include <cstring>
 #include <new>

@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "host/reading_code.h"
+#include "modules/api/reading_code.h"
 #include "shell/reconv_lib.h"
 
 #define MC_EXPORT extern "C" __attribute__((visibility("default")))

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/recordmgr/recordmgr_api.h"
+#include "modules/api/recordmgr_api.h"
 
 namespace recordmgr {
 

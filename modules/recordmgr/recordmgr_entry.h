@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "modules/recordmgr/recordmgr_api.h"
+#include "modules/api/recordmgr_api.h"
 
 #define RM_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -1,6 +1,6 @@
 // The rich-dictionary module: serves dictionaries of the format of
 // richdic_format.h through the RT_ entry points the reference engine looks
-// up (reference/rich_module.h). A dictionary is read whole when it is
+// up (modules/api/rich_module.h). A dictionary is read whole when it is
 // opened and checked before anything in it is used; a damaged file is not
 // opened.
 //
@@ -26,8 +26,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "modules/api/rich_module.h"
 #include "modules/richdic/richdic_format.h"
-#include "reference/rich_module.h"
 
 #define RT_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -8,7 +8,7 @@
 #ifndef QUIB_PLATFORM_CORE_APP_DETECT_H
 #define QUIB_PLATFORM_CORE_APP_DETECT_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 extern int fIsNTDOSPrompt, fIs95DOSPrompt;
 extern int fIsMSWord95, fIsWordPad, fIsMSWorks, fIsMSAccess95, fIsMSIME97M, fIsPowerPoint,

@@ -3,7 +3,7 @@
 #ifndef QUIB_PLATFORM_CORE_CLIPBOARD_H
 #define QUIB_PLATFORM_CORE_CLIPBOARD_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // The clipboard's text as a new UTF-16 string (delete[]), or null: its
 // Unicode text, else its 8-bit text converted. With checked8bit, 8-bit

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CStringConverter;
 

@@ -8,9 +8,9 @@
 #ifndef QUIB_PLATFORM_CORE_CUSTOM_DATA_H
 #define QUIB_PLATFORM_CORE_CUSTOM_DATA_H
 
-#include "ce/header/fkey_assign.h"
-#include "ce/header/roma_kana_info.h"
-#include "platform/win_type.h"
+#include "common/fkey_assign.h"
+#include "common/roma_kana_info.h"
+#include "common/win_type.h"
 
 enum { COLOR_ENTRY_COUNT = 40 };
 

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 enum : DWORD {
   DECDATA_RING_SIZE = 0x3000,  // 12,288 bytes of records

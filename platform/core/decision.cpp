@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "ce/header/minor_hinsi.h"
+#include "common/minor_hinsi.h"
 
 namespace {
 

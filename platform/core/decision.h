@@ -29,8 +29,8 @@
 #ifndef QUIB_PLATFORM_CORE_DECISION_H
 #define QUIB_PLATFORM_CORE_DECISION_H
 
+#include "common/win_type.h"
 #include "platform/core/dec_data.h"
-#include "platform/win_type.h"
 
 enum {
   DECISION_VERSION = 8,

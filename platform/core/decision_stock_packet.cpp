@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "ce/header/ce_decdata.h"
-#include "ce/header/htbl.h"
-#include "ce/header/quibce_packet.h"
+#include "common/ce_decdata.h"
+#include "common/htbl.h"
+#include "common/quibce_packet.h"
 #include "platform/core/decision_stock.h"
 
 namespace {

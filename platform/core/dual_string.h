@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CDualString {
  public:

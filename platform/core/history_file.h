@@ -40,10 +40,10 @@
 #ifndef QUIB_PLATFORM_CORE_HISTORY_FILE_H
 #define QUIB_PLATFORM_CORE_HISTORY_FILE_H
 
+#include "common/nsio.h"
+#include "common/win_type.h"
 #include "platform/core/dec_data.h"
 #include "platform/core/shared_data.h"
-#include "platform/nsio.h"
-#include "platform/win_type.h"
 
 enum {
   HISTORY_PATH_SIZE = 260,

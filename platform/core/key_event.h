@@ -4,7 +4,7 @@
 #ifndef QUIB_PLATFORM_CORE_KEY_EVENT_H
 #define QUIB_PLATFORM_CORE_KEY_EVENT_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CKeyEvent {
  public:

@@ -5,7 +5,7 @@
 #ifndef QUIB_PLATFORM_CORE_KEY_SEND_H
 #define QUIB_PLATFORM_CORE_KEY_SEND_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Clears the pressed bit of Shift, Control and Alt in the keyboard state.
 void ClearShiftKeyState();

@@ -14,7 +14,7 @@
 #ifndef QUIB_PLATFORM_CORE_KEY_TABLE_H
 #define QUIB_PLATFORM_CORE_KEY_TABLE_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 constexpr WORD AAJ_NONE = 0xFFFF;
 constexpr WORD AAJ_SHIFT = 0x0400;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // New strings (delete[]): "folder\name" of the product folder; the same
 // enclosed in double quotation marks, a blank and the arguments; and the

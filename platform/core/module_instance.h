@@ -4,7 +4,7 @@
 #ifndef QUIB_PLATFORM_CORE_MODULE_INSTANCE_H
 #define QUIB_PLATFORM_CORE_MODULE_INSTANCE_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Non-null from load on (the library's own mark: the window layer takes
 // any non-null instance for the library); the start-up may set the handle

@@ -6,7 +6,7 @@
 #ifndef QUIB_PLATFORM_CORE_MV_SJIS_H
 #define QUIB_PLATFORM_CORE_MV_SJIS_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // A length of -1: the input runs up to its terminator.
 constexpr DWORD kSjisWholeText = 0xFFFFFFFFu;

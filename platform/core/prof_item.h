@@ -16,7 +16,7 @@
 
 #include <climits>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Which profile file holds an item.
 enum {

@@ -13,8 +13,8 @@
 
 #include <cstddef>
 
+#include "common/win_type.h"
 #include "platform/core/prof_item.h"
-#include "platform/win_type.h"
 
 // ---------------------------------------------------------------------------
 // Window and palette states; the changed flag of each is set by the user

@@ -9,8 +9,8 @@
 #include <memory>
 #include <new>
 
-#include "ce/header/fkey_assign.h"
-#include "ce/header/roma_kana_info.h"
+#include "common/fkey_assign.h"
+#include "common/roma_kana_info.h"
 #include "platform/core/custom_data.h"
 #include "platform/core/key_table.h"
 #include "platform/core/local_folder_path.h"

@@ -6,9 +6,9 @@
 #ifndef QUIB_PLATFORM_CORE_QUIB_DAR_H
 #define QUIB_PLATFORM_CORE_QUIB_DAR_H
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
+#include "common/nsio.h"
 #include "platform/core/module_call.h"
-#include "platform/nsio.h"
 
 // The module's own request records. They have the shape of the engine's
 // records: the session layer fills the pointer of the third field and the

@@ -14,9 +14,9 @@
 #ifndef QUIB_PLATFORM_CORE_QUIB_DIC_H
 #define QUIB_PLATFORM_CORE_QUIB_DIC_H
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
+#include "common/nsio.h"
 #include "platform/core/module_call.h"
-#include "platform/nsio.h"
 
 class CQuibDic {
  public:

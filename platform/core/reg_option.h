@@ -10,7 +10,7 @@
 #ifndef QUIB_PLATFORM_CORE_REG_OPTION_H
 #define QUIB_PLATFORM_CORE_REG_OPTION_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // One row of an option table: the value goes to *target when it exists
 // with the 32-bit type and lies in minimum..maximum (compared unsigned).

@@ -28,9 +28,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "ce/header/varaz_commondata.h"
+#include "common/varaz_commondata.h"
+#include "common/win_type.h"
 #include "platform/core/dec_data.h"
-#include "platform/win_type.h"
 
 enum {
   SHARED_PATH_SIZE = 260,

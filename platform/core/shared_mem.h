@@ -10,7 +10,7 @@
 #ifndef QUIB_PLATFORM_CORE_SHARED_MEM_H
 #define QUIB_PLATFORM_CORE_SHARED_MEM_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 enum { SHARED_NAME_EXT_SIZE = 260 };
 

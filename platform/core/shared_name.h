@@ -9,7 +9,7 @@
 #ifndef QUIB_PLATFORM_CORE_SHARED_NAME_H
 #define QUIB_PLATFORM_CORE_SHARED_NAME_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // The size of every name buffer below, terminator included.
 enum { SHARED_NAME_SIZE = 260 };

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 class CDualString;
 

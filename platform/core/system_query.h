@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // The palette-shown state of the process, used while the per-profile word
 // says "as saved" (-1).

@@ -7,8 +7,8 @@
 #ifndef QUIB_PLATFORM_CORE_UCS_UNITY_H
 #define QUIB_PLATFORM_CORE_UCS_UNITY_H
 
+#include "common/win_type.h"
 #include "platform/ucs_code_attr.h"
-#include "platform/win_type.h"
 
 // Attribute bit of the core only, beside those of platform/ucs_code_attr.h.
 constexpr WORD kAttrNonPrintStandard = 0x1000;  // second form of a variant kanji

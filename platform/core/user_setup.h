@@ -10,7 +10,7 @@
 #ifndef QUIB_PLATFORM_CORE_USER_SETUP_H
 #define QUIB_PLATFORM_CORE_USER_SETUP_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 enum { MV_PATH_SIZE = 260 };
 

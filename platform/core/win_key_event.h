@@ -5,8 +5,8 @@
 #ifndef QUIB_PLATFORM_CORE_WIN_KEY_EVENT_H
 #define QUIB_PLATFORM_CORE_WIN_KEY_EVENT_H
 
+#include "common/win_type.h"
 #include "platform/core/key_event.h"
-#include "platform/win_type.h"
 
 class CWinKeyEvent : public virtual CKeyEvent {
  public:

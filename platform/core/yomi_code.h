@@ -7,7 +7,7 @@
 #ifndef QUIB_PLATFORM_CORE_YOMI_CODE_H
 #define QUIB_PLATFORM_CORE_YOMI_CODE_H
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 // Converts `length` reading bytes to full-width katakana (hiragana when
 // asked), joining a kana and its following mark into the voiced or

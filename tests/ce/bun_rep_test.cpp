@@ -1,4 +1,4 @@
-#include "ce/header/bun_rep.h"
+#include "common/bun_rep.h"
 
 #include <gtest/gtest.h>
 

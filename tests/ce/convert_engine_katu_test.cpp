@@ -5,8 +5,8 @@
 
 #include "ce/convert_engine.h"
 #include "ce/convert_katu_fuzo_data.h"
-#include "ce/header/minor_hinsi.h"
 #include "ce/katu_tables.h"
+#include "common/minor_hinsi.h"
 #include "reading_text.h"
 
 namespace {

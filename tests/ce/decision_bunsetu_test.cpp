@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/htbl.h"
+#include "common/htbl.h"
 #include "history_block.h"
 #include "reading_text.h"
 

@@ -1,4 +1,4 @@
-#include "ce/header/htbl.h"
+#include "common/htbl.h"
 
 #include <gtest/gtest.h>
 

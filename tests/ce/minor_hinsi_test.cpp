@@ -1,4 +1,4 @@
-#include "ce/header/minor_hinsi.h"
+#include "common/minor_hinsi.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/dic_request.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 #include "support/hosted_test.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/dic_request.h"
 #include "dic/dic_file.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 #include "support/host_fixture.h"
 
 namespace quibtest {

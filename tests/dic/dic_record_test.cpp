@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/dic_request.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 #include "support/hosted_test.h"
 
 namespace {

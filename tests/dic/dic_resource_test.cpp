@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "common/dic_request.h"
 #include "dic/cmn_header.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 #include "reading_codes.h"
 
 namespace {

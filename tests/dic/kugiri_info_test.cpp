@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "common/dic_request.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 
 namespace {
 

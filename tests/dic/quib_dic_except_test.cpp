@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/dic_request.h"
 #include "dic/dic_bytes.h"
-#include "dic/dic_request.h"
 #include "dic/exception_table.h"
 #include "tools/mkexctable/exc_automaton.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 #include "dic/quib_file.h"
 #include "reading_codes.h"
 #include "support/host_fixture.h"

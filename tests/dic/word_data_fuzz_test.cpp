@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
+#include "common/dic_request.h"
 #include "dic/cat_info.h"
 #include "dic/cmnt_info.h"
 #include "dic/dic_cont_edit.h"
-#include "dic/dic_request.h"
 #include "dic/kugiri_info.h"
 #include "dic/lineup_info.h"
 #include "dic/tango_info_edit.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/dic_request.h"
 #include "dic/dic_bytes.h"
-#include "dic/dic_request.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "common/dic_request.h"
 #include "dic/dic_file_user.h"
-#include "dic/dic_request.h"
 #include "host/quibhost.h"
 #include "platform/cm_functable.h"
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "common/nsio.h"
 #include "host_test_util.h"
-#include "platform/nsio.h"
 
 using quibhost_test::ReadText;
 using quibhost_test::TempDir;

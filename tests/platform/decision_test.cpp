@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/htbl.h"
-#include "ce/header/quibce_packet.h"
+#include "common/htbl.h"
+#include "common/quibce_packet.h"
 #include "platform/core/decision_stock.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/recordmgr/recordmgr_api.h"
+#include "modules/api/recordmgr_api.h"
 #include "support/record_manager.h"
 #include "support/test_files.h"
 #include "quib_test_paths.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "modules/richdic/richdic_format.h"
-#include "reference/rich_module.h"
+#include "modules/api/rich_module.h"
 #include "support/host_fixture.h"
 #include "quib_test_paths.h"
 

@@ -1,4 +1,4 @@
-#include "shell/byway_candidate_mgr.h"
+#include "ce/byway_candidate_mgr.h"
 
 #include <gtest/gtest.h>
 

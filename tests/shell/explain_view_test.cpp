@@ -1,4 +1,4 @@
-#include "shell/explain_view.h"
+#include "ce/explain_view.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "shell/helper_links.h"
 #include "shell/ime_entry.h"
 #include "shell/request_locks.h"
+#include "shell/shared_item.h"
 #include "shell/win_ui_ctrlr.h"
-#include "ui/shared_item.h"
 #include "win_ui_ctrlr_fixture.h"
 
 namespace {

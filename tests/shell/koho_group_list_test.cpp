@@ -1,4 +1,4 @@
-#include "shell/koho_group_list.h"
+#include "ce/koho_group_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/yourei_comment.h"
+#include "ce/yourei_comment.h"
 
 #include <gtest/gtest.h>
 

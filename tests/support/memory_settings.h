@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/cm_functable.h"
 #include "platform/profile_store.h"
-#include "platform/win_type.h"
 
 namespace quibtest {
 

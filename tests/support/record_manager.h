@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/recordmgr/recordmgr_api.h"
+#include "modules/api/recordmgr_api.h"
 #include "reference/wickett_layout.h"
 
 namespace quibtest {

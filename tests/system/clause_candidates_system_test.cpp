@@ -17,7 +17,7 @@
 #include "host/convert_session.h"
 #include "host/key_names.h"
 #include "host/quibhost.h"
-#include "host/reading_code.h"
+#include "modules/api/reading_code.h"
 #include "system/host_on_own_folders.h"
 #include "quib_test_paths.h"
 

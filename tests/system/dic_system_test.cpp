@@ -18,7 +18,7 @@
 #include "host/dic_tool.h"
 #include "host/host_test_util.h"
 #include "host/quibhost.h"
-#include "host/reading_code.h"
+#include "modules/api/reading_code.h"
 #include "quib_test_paths.h"
 
 namespace {

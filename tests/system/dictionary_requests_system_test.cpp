@@ -18,7 +18,7 @@
 #include "host/host_test_util.h"
 #include "system/host_on_own_folders.h"
 #include "host/quibhost.h"
-#include "host/reading_code.h"
+#include "modules/api/reading_code.h"
 
 namespace {
 

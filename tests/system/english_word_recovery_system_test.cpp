@@ -15,7 +15,7 @@
 #include "host/dic_tool.h"
 #include "host/keys_report.h"
 #include "host/quibhost.h"
-#include "host/reading_code.h"
+#include "modules/api/reading_code.h"
 #include "system/host_on_own_folders.h"
 
 namespace {

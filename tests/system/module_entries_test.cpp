@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/association_engine.h"
 #include "ce/spell_check_if.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 #include "host/quibhost.h"
-#include "modules/recordmgr/recordmgr_api.h"
+#include "modules/api/association_engine.h"
+#include "modules/api/recordmgr_api.h"
+#include "modules/api/rich_module.h"
 #include "platform/core/module_call.h"
 #include "platform/core/quib_dar.h"
 #include "quib_test_paths.h"
-#include "reference/rich_module.h"
 #include "shell/reconv_lib.h"
 
 extern "C" typedef void (*SetFuncTableFn)(tagCOMMON_FUNCTBL* table);

@@ -19,7 +19,7 @@
 #include "dic/dic_cont_edit.h"
 #include "dic/dic_file.h"
 #include "dic/dic_hinsi.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 #include "dic/tango_info_edit.h"
 #include "support/host_fixture.h"
 #include "tools/mkdic/dic_model.h"

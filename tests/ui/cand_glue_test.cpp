@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "ce/byway_candidate_mgr.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
-#include "shell/byway_candidate_mgr.h"
 #include "shell/ime_blocks.h"
 #include "support/cand_block.h"
 #include "support/hosted_test.h"

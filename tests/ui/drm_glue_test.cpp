@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/imm.h"
 #include "reference/drm_engine.h"
 #include "reference/drm_if.h"

@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/imm.h"
 #include "reference/drm_engine.h"
 #include "reference/drm_if.h"

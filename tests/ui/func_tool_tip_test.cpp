@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/dual_string.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
@@ -21,9 +21,9 @@
 #include "platform/tick_clock.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "shell/ui_services.h"
 #include "support/hosted_test.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_services.h"
 
 namespace quibres {
 struct Table;

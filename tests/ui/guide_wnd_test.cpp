@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/app_detect.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting_internal.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting_internal.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/dual_string.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "ce/byway_candidate_mgr.h"
+#include "ce/explain_view.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
-#include "shell/byway_candidate_mgr.h"
-#include "shell/explain_view.h"
 #include "shell/ime_blocks.h"
 #include "support/eng_shared_block.h"
 #include "support/hosted_test.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "modules/fake_navi/fake_navi.h"
 #include "platform/cm_dlopen.h"
 #include "platform/core/prof_item_table.h"

@@ -13,10 +13,10 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/ime_blocks.h"
+#include "shell/ui_services.h"
 #include "support/hosted_test.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_extra.h"
-#include "ui/ui_services.h"
 
 namespace {
 

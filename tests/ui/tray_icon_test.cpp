@@ -17,13 +17,13 @@
 #include "platform/windows.h"
 #include "shell/eng.h"
 #include "shell/ime_blocks.h"
+#include "shell/ui_services.h"
 #include "support/hosted_test.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/palette_tray.h"
 #include "ui/qb_menu.h"
 #include "ui/tray_manager_window.h"
 #include "ui/ui_extra.h"
-#include "ui/ui_services.h"
 
 namespace {
 

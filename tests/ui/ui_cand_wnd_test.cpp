@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/win/monitor_testing.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
@@ -20,7 +20,7 @@
 #include "platform/windows.h"
 #include "reference/drm_if.h"
 #include "reference/drm_search_result.h"
-#include "shell/yourei_comment.h"
+#include "ce/yourei_comment.h"
 #include "shell/ime_blocks.h"
 #include "support/cand_block.h"
 #include "support/drm_test_dics.h"

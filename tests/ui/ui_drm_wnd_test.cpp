@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/quibce_packet.h"
+#include "common/quibce_packet.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "ce/explain_view.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/monitor_testing.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
-#include "shell/explain_view.h"
 #include "shell/ime_blocks.h"
 #include "support/hosted_test.h"
 #include "ui/context_ui_window.h"

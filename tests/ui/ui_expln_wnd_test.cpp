@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ce/explain_view.h"
 #include "platform/core/clipboard.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting_internal.h"
@@ -18,7 +19,6 @@
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
-#include "shell/explain_view.h"
 #include "support/hosted_test.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_extra.h"

@@ -14,12 +14,12 @@
 #include "shell/ime_entry.h"
 #include "shell/ime_query.h"
 #include "shell/local_context.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr_fixture.h"
 #include "ui/cand_glue.h"
 #include "ui/ext_interfaces.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ui_extra.h"
-#include "ui/ui_services.h"
 #include "ui/ui_window_services.h"
 
 namespace {

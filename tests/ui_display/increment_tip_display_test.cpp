@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
+#include "ce/byway_candidate_mgr.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
-#include "shell/byway_candidate_mgr.h"
 #include "shell/ime_blocks.h"
 #include "support/screen_picture.h"
 #include "support/signed_context.h"

@@ -39,7 +39,7 @@
 #include "ui/ui_exports.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
-#include "ui/ui_services.h"
+#include "shell/ui_services.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting_internal.h"
 #include "platform/core/shared_data.h"

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/dic_request.h"
 #include "dic/block_info.h"
 #include "dic/dic_check.h"
 #include "dic/dic_code.h"
@@ -19,7 +20,6 @@
 #include "dic/dic_lib_unix.h"
 #include "dic/dic_nion.h"
 #include "dic/dic_record.h"
-#include "dic/dic_request.h"
 #include "dic/dic_resource.h"
 #include "dic/tango_info_edit.h"
 #include "tools/mkdic/reading_code.h"

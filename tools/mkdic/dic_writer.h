@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/nsio.h"
+#include "common/nsio.h"
 #include "tools/mkdic/dic_model.h"
 
 class CDicRecord;

@@ -5,11 +5,11 @@
 #include <memory>
 #include <system_error>
 
+#include "common/dic_request.h"
 #include "dic/cmn_header.h"
 #include "dic/dic_file.h"
 #include "dic/dic_file_fwd_match.h"
 #include "dic/dic_lib_unix.h"
-#include "dic/dic_request.h"
 #include "tools/mkdic/dic_writer.h"
 
 namespace mkdic {

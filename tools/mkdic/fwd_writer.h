@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/nsio.h"
+#include "common/nsio.h"
 
 namespace mkdic {
 

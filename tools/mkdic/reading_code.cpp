@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "host/reading_code.h"
+#include "modules/api/reading_code.h"
 #include "tools/mkdic/utf8.h"
 
 namespace mkdic {

@@ -8,10 +8,10 @@
 #include <new>
 
 #include "ce/convert_engine.h"
-#include "ce/header/varaz_commondata.h"
 #include "ce/qbtime_format.h"
 #include "ce/qbtime_yomi.h"
 #include "ce/soto/abbdic1/dic_auto_abbrev.h"
+#include "common/varaz_commondata.h"
 #include "platform/mstring.h"
 #include "platform/ucs_width.h"
 

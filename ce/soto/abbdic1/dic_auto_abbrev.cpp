@@ -9,10 +9,10 @@
 #include <new>
 
 #include "ce/abbrev_delete_word.h"
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "ce/soto/fwdmatch/dic_match.h"
-#include "shell/byway_candidate_mgr.h"
 
 const int caDicAutoAbbrevParameter[3][5] = {
     {4, 5, 4, 10, 1},

@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/htbl.h"
 #include "ce/qbtime_calendar.h"
 #include "ce/soto/auto_abbrev.h"
+#include "common/htbl.h"
 
 class CQuibDic;
 class CQuibDar;

@@ -9,12 +9,12 @@
 #include <new>
 
 #include "ce/convert_engine.h"
-#include "ce/header/ce_decdata.h"
 #include "ce/naka/sep_addr.h"
 #include "ce/soto/abbdic1/dic_auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "ce/soto/fwdmatch/dic_match.h"
+#include "common/ce_decdata.h"
 #include "platform/core/quib_dic.h"
 #include "platform/mstring.h"
 

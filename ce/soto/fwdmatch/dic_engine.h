@@ -14,7 +14,7 @@
 #ifndef QUIB_CE_SOTO_FWDMATCH_DIC_ENGINE_H
 #define QUIB_CE_SOTO_FWDMATCH_DIC_ENGINE_H
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 #include "platform/core/quib_dar.h"
 
 class CQuibDic;

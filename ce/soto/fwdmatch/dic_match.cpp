@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
-#include "ce/header/htbl.h"
 #include "ce/naka/analysis.h"
 #include "ce/soto/abbdic1/dic_auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
+#include "common/htbl.h"
 #include "platform/core/mv_sjis.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "dic/dic_request.h"
-#include "platform/win_type.h"
+#include "common/dic_request.h"
+#include "common/win_type.h"
 
 class CConvertEngine;
 class CDicAutoAbbrev;

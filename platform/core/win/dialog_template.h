@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 namespace quibwin {
 

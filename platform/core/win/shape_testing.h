@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "common/win_type.h"
 #include "platform/win_define.h"
-#include "platform/win_type.h"
 
 namespace quibwin {
 namespace testing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 namespace quibres {
 struct Table;

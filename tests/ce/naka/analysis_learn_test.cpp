@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ce/convert_engine.h"
-#include "ce/header/htbl.h"
 #include "ce/naka/analysis.h"
+#include "common/htbl.h"
 
 namespace {
 

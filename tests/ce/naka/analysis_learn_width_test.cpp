@@ -7,7 +7,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 
 namespace {
 

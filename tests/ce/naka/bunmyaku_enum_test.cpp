@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/htbl.h"
 #include "ce/naka/context_fixture.h"
+#include "common/htbl.h"
 
 namespace {
 

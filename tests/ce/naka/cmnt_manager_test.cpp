@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/htbl.h"
+#include "common/htbl.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_manager.h"
@@ -15,7 +15,7 @@
 #include "ce/naka/prf_records.h"
 #include "ce/naka/cmnt_record.h"
 #include "ce/soto/key_session.h"
-#include "shell/yourei_comment.h"
+#include "ce/yourei_comment.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 
 namespace quibtest {
 

@@ -12,7 +12,6 @@
 
 #include "ce/convert_engine.h"
 #include "ce/convert_katu_fuzo_data.h"
-#include "ce/header/minor_hinsi.h"
 #include "ce/kousei_mode.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
@@ -23,6 +22,7 @@
 #include "ce/naka/kousei_cmnt_kinds.h"
 #include "ce/naka/prf_fixture.h"
 #include "ce/naka/prf_records.h"
+#include "common/minor_hinsi.h"
 
 namespace {
 

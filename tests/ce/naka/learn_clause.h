@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/htbl.h"
 #include "ce/naka/gak_par.h"
+#include "common/htbl.h"
 
 namespace quibtest {
 

@@ -10,7 +10,7 @@
 
 #include "ce/naka/analysis.h"
 #include "ce/naka/context_fixture.h"
-#include "host/reading_code.h"
+#include "modules/api/reading_code.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/prf_charcode.h"
 #include "ce/naka/prf_fixture.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 
 namespace {
 

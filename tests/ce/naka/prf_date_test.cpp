@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ce/convert_engine.h"
-#include "ce/header/varaz_commondata.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/prf_date.h"
 #include "ce/naka/prf_fixture.h"
 #include "ce/naka/prf_records.h"
 #include "ce/qbtime_format.h"
+#include "common/varaz_commondata.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/kousei_mode.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/soto/key_session.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace quibtest {
 

@@ -19,8 +19,8 @@
 #include "ce/naka/prf_records.h"
 #include "ce/naka/prf_fixture.h"
 #include "ce/soto/key_session.h"
-#include "shell/byway_candidate_mgr.h"
-#include "shell/explain_view.h"
+#include "ce/byway_candidate_mgr.h"
+#include "ce/explain_view.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ce/naka/yomi_text.h"
-#include "platform/win_type.h"
+#include "common/win_type.h"
 
 namespace reptest {
 

@@ -16,9 +16,9 @@
 #include "ce/abbrev_delete_word.h"
 #include "ce/convert_engine.h"
 #include "ce/decision_history.h"
-#include "ce/header/htbl.h"
 #include "ce/header/pre_kaku.h"
 #include "ce/soto/auto_abbrev.h"
+#include "common/htbl.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ce/header/association_engine.h"
+#include "modules/api/association_engine.h"
 #include "quib_test_paths.h"
 #include "support/test_files.h"
 

@@ -12,7 +12,7 @@
 #include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/associate_search.h"
 #include "ce/soto/cmanager.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 #include "dic_session.h"
 #include "platform/mv_osdepend.h"
 

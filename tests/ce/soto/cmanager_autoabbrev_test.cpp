@@ -11,13 +11,13 @@
 
 #include "../fixed_clock.h"
 #include "../history_block.h"
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
-#include "ce/header/varaz_commondata.h"
 #include "ce/qbtime_format.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
+#include "common/varaz_commondata.h"
 #include "edit_session.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "../reading_text.h"
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/correct_history.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/session_data_block.h"
 #include "edit_session.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 #include "../fixed_clock.h"
 #include "ce/decision_history.h"
-#include "ce/header/varaz_commondata.h"
 #include "ce/history_word.h"
 #include "ce/kousei_mode.h"
 #include "ce/qbtime_format.h"
@@ -20,6 +19,7 @@
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
+#include "common/varaz_commondata.h"
 #include "edit_session.h"
 #include "platform/core/decision_stock.h"
 

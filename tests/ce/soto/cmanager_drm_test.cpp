@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ce/convert_engine.h"
-#include "ce/header/drm_if_data.h"
+#include "common/drm_if_data.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if_drm.h"

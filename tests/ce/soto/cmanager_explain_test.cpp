@@ -3,8 +3,8 @@
 // the display fill reports of it.
 #include <gtest/gtest.h>
 
+#include "ce/explain_view.h"
 #include "key_session.h"
-#include "shell/explain_view.h"
 
 namespace {
 

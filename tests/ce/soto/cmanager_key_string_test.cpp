@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/correct_history.h"
 #include "ce/soto/cmanager.h"
 #include "key_session.h"
 #include "manager_peer.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ce/koho_group_list.h"
 #include "key_session.h"
-#include "shell/koho_group_list.h"
 
 namespace {
 

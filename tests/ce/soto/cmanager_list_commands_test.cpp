@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "ce/byway_candidate_mgr.h"
 #include "edit_session.h"
 #include "fake_spell_link.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

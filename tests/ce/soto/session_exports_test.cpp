@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "ce/convert_engine.h"
-#include "ce/header/ce_decdata.h"
+#include "common/ce_decdata.h"
 #include "ce/correct_history.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if_eng_unix.h"
 #include "manager_peer.h"
 #include "platform/core/decision_stock.h"
-#include "shell/byway_candidate_mgr.h"
+#include "ce/byway_candidate_mgr.h"
 #include "support/hosted_test.h"
 
 namespace {

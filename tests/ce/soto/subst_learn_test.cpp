@@ -8,7 +8,7 @@
 
 #include "../reading_text.h"
 #include "ce/soto/subst_learn.h"
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 #include "platform/cm_functable.h"
 #include "platform/core/quib_dic.h"
 #include "support/host_fixture.h"

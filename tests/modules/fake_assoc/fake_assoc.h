@@ -6,7 +6,7 @@
 #ifndef QUIB_TESTS_MODULES_FAKE_ASSOC_FAKE_ASSOC_H
 #define QUIB_TESTS_MODULES_FAKE_ASSOC_FAKE_ASSOC_H
 
-#include "ce/header/association_engine.h"
+#include "modules/api/association_engine.h"
 
 struct FakeAssocHead {
   char16_t notation[kAssocNotation];

@@ -8,7 +8,7 @@
 #ifndef QUIB_TESTS_MODULES_FAKE_CAT_ENGINE_H
 #define QUIB_TESTS_MODULES_FAKE_CAT_ENGINE_H
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 
 // A reported length of kFakeReal is the real one.
 constexpr DWORD kFakeReal = 0xFFFFFFFFu;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "dic/dic_request.h"
+#include "common/dic_request.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 

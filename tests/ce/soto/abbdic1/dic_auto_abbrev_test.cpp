@@ -15,14 +15,14 @@
 #include "../../history_block.h"
 #include "../../reading_text.h"
 #include "ce/abbrev_delete_word.h"
+#include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/decision_history.h"
-#include "ce/header/varaz_commondata.h"
 #include "ce/qbtime_format.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
 #include "ce/soto/fwdmatch/dic_match.h"
+#include "common/varaz_commondata.h"
 #include "completion_fixture.h"
-#include "shell/byway_candidate_mgr.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "ce/abbrev_delete_word.h"
 #include "ce/convert_engine.h"
 #include "ce/decision_history.h"
-#include "ce/header/ce_decdata.h"
 #include "ce/soto/abbdic1/dic_auto_abbrev.h"
+#include "common/ce_decdata.h"
 #include "completion_fixture.h"
 #include "support/host_fixture.h"
 

@@ -11,8 +11,8 @@
 
 #include "../../reading_text.h"
 #include "../abbdic1/completion_fixture.h"
-#include "ce/header/htbl.h"
 #include "ce/soto/fwdmatch/dic_engine.h"
+#include "common/htbl.h"
 #include "support/host_fixture.h"
 
 namespace {

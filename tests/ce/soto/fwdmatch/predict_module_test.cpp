@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ce/soto/fwdmatch/dic_engine.h"
-#include "modules/predict/predict_module.h"
+#include "modules/api/predict_module.h"
 #include "platform/core/quib_dar.h"
 #include "support/host_fixture.h"
 #include "quib_test_paths.h"
