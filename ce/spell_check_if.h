@@ -7,9 +7,8 @@
 // A library that cannot be loaded or bound makes every operation fail
 // quietly: no spelling candidates appear.
 //
-// The parameter block and the check request are records exchanged with the
-// library; they keep their field order with pointer-sized pointers (the
-// offsets in the comments are those of a build with 4-byte pointers).
+// The records it exchanges with the library are those of
+// modules/api/spell_check.h.
 #ifndef QUIB_CE_SPELL_CHECK_IF_H
 #define QUIB_CE_SPELL_CHECK_IF_H
 
@@ -19,67 +18,13 @@
 #include <vector>
 
 #include "common/win_type.h"
-
-struct SPELLCHECK_PARAM {
-  WORD wReserved0;        // 0
-  WORD wDicFlags;         // 2: 0x01 path 3, 0x02 path 4, 0x04 path 5, 0x08 path 1, 0x10 path 2
-  WORD wReserved4;        // 4
-  WORD wReserved6;        // 6
-  char* pDic3;            // 8: the dictionary paths
-  char* pDic4;            // 12
-  char* pDic5;            // 16
-  char* pDic1;            // 20
-  char* pDic2;            // 24
-  void* pReserved28;      // 28
-  char* pWork1;           // 32: work buffer 1, or the word kept / the replacing word
-  char* pWork2;           // 36
-  char* pWork3;           // 40: work buffer 3, or the replaced word
-  char* pWork4;           // 44: work buffer 4; the library's candidate list after a request
-  WORD wStatus;           // 48: status of a check, set by the library
-  WORD wReserved50;       // 50
-  SHORT nCandidates;      // 52: candidates, set by the library
-  BYTE byReserved54[22];  // 54
-  SHORT* pOption;         // 76: the option block (13 values)
-  void* pReserved80;      // 80
-};
-static_assert(sizeof(void*) != 4 || sizeof(SPELLCHECK_PARAM) == 84, "parameter block size");
-static_assert(sizeof(void*) != 4 || offsetof(SPELLCHECK_PARAM, wStatus) == 48, "parameter block");
-static_assert(sizeof(void*) != 4 || offsetof(SPELLCHECK_PARAM, pOption) == 76, "parameter block");
-
-struct SPELLCHECK_REQUEST {
-  char* pText;             // 0: the paragraph, Shift-JIS
-  WORD wOne;               // 4: 1
-  WORD wReserved6;         // 6
-  DWORD dwZero;            // 8
-  BYTE byReserved12[200];  // 12
-  WORD wReserved212;       // 212
-  WORD wReserved214;       // 214
-};
-static_assert(sizeof(void*) != 4 || sizeof(SPELLCHECK_REQUEST) == 216, "check request size");
-
-// The library's entries, by ordinal.
-enum : int {
-  SPELL_ORD_PREPARE = 4,
-  SPELL_ORD_BOUND = 2,  // bound, never called
-  SPELL_ORD_BEGIN = 19,
-  SPELL_ORD_CHECK = 43,  // command 2 checks, command 5 fetches the candidates
-  SPELL_ORD_END = 7,
-  SPELL_ORD_TERM = 5,
-  SPELL_ORD_REPLACED = 20,
-  SPELL_ORD_KEEP = 17,
-};
-enum : int { SPELL_CMD_CHECK = 2, SPELL_CMD_CANDIDATES = 5 };
-
-typedef int (*SpellPrepareFn)(SPELLCHECK_PARAM*);
-typedef int (*SpellBeginFn)(int, SPELLCHECK_PARAM*);
-typedef int (*SpellCheckFn)(int command, SPELLCHECK_REQUEST*, SPELLCHECK_PARAM*, int);
-typedef int (*SpellReplacedFn)(SPELLCHECK_PARAM*, int);
+#include "modules/api/spell_check.h"
 
 class CSpellCheckIF {
  public:
-  static constexpr int kPathSize = 261;
-  static constexpr int kWorkSize = 260;
-  static constexpr int kMaxKoho = 100;
+  static constexpr int kPathSize = SPELL_PATH_SIZE;
+  static constexpr int kWorkSize = SPELL_WORK_SIZE;
+  static constexpr int kMaxKoho = SPELL_MAX_CANDIDATES;
   static constexpr int kOptions = 13;
 
   CSpellCheckIF();

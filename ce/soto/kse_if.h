@@ -8,50 +8,30 @@
 // The session makes one from the kanji-information paths of its open
 // parameters (CManager::InitKseIF); the library is loaded by an absolute
 // path only, and one that does not load is not tried again.
+//
+// What it exchanges with the library is modules/api/kanji_info.h.
 #ifndef QUIB_CE_SOTO_KSE_IF_H
 #define QUIB_CE_SOTO_KSE_IF_H
 
 #include "common/nsio.h"
 #include "common/win_type.h"
-
-// What a library session is opened with: a reserved 0, the session's file
-// manager and its flag, and the dictionary file the library reads. (Sixteen
-// bytes where pointers have four; pointer-sized fields here.)
-struct KSE_ACCESS {
-  DWORD dwReserved;
-  NSIO_MNG* pIoMng;
-  NSIO_FLAG IoFlag;
-  const char* pDicFile;
-};
-
-// The request of the characters of a radical: the radical number at byte 0
-// and the second selection word at byte 10, every other byte 0.
-constexpr int KSE_RADICAL_REQUEST_SIZE = 168;
-constexpr int KSE_RADICAL_NO = 0;
-constexpr int KSE_RADICAL_SUB = 10;
+#include "modules/api/kanji_info.h"
 
 class CKseIF {
  public:
-  // The information record of one character: three Shift-JIS texts at
-  // bytes 0, 64 and 160, the ordering number (little-endian short) at 224,
-  // a UTF-16 text at 226, words at 290 to 296.
-  static constexpr int kInfoSize = 300;
-  static constexpr int kSortNoOffset = 224;
-  // The characters of one radical, as the caller's buffer holds them.
-  static constexpr int kRadicalCharsBytes = 24576;
-  static constexpr int kPathSize = 261;   // 260 bytes and the terminator
-  static constexpr int kRadicalsMax = 12;  // radical pairs of one character
+  // The sizes and entry shapes of the library's interface
+  // (modules/api/kanji_info.h).
+  static constexpr int kInfoSize = KSE_INFO_SIZE;
+  static constexpr int kSortNoOffset = KSE_SORT_NO_OFFSET;
+  static constexpr int kRadicalCharsBytes = KSE_RADICAL_CHARS_BYTES;
+  static constexpr int kPathSize = KSE_PATH_SIZE;
+  static constexpr int kRadicalsMax = KSE_RADICALS_MAX;
 
-  // The library's five entries as the session calls them; the module
-  // defines each with exactly these types (a call through a pointer of
-  // another function type is undefined).
-  using AccessStartFn = int (*)(void* access, short* err);
-  using AccessEndFn = void (*)(short* err, NSIO_MNG* io);
-  using KanjiDataFn = int (*)(void* request, unsigned short* out, short* count, short* err,
-                              NSIO_MNG* io);
-  using BusInfoFn = int (*)(unsigned short* ch, short* count, short* radicals, short* kinds,
-                            short* err, NSIO_MNG* io);
-  using KanjiInfoFn = int (*)(unsigned short* ch, unsigned char* info, short* err, NSIO_MNG* io);
+  using AccessStartFn = KseAccessStartFn;
+  using AccessEndFn = KseAccessEndFn;
+  using KanjiDataFn = KseKanjiDataFn;
+  using BusInfoFn = KseBusInfoFn;
+  using KanjiInfoFn = KseKanjiInfoFn;
 
   CKseIF(NSIO_MNG* io, NSIO_FLAG flag);
   virtual ~CKseIF();

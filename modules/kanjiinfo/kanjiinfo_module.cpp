@@ -14,7 +14,7 @@
 #include <string>
 #include <type_traits>
 
-#include "ce/soto/kse_if.h"
+#include "modules/api/kanji_info.h"
 #include "modules/kanjiinfo/kanjiinfo_format.h"
 
 #define KJ_EXPORT extern "C" __attribute__((visibility("default")))
@@ -25,8 +25,8 @@ namespace {
 enum : short { kOk = 0, kNotOpen = 1, kUnknown = 2, kBadArgument = 3, kBadTable = 4 };
 
 // The output of Get_KanjiDataW: the caller's buffer of
-// CKseIF::kRadicalCharsBytes, with room for the terminating 0.
-constexpr int kRadicalCharsMax = CKseIF::kRadicalCharsBytes / 2 - 1;
+// KSE_RADICAL_CHARS_BYTES, with room for the terminating 0.
+constexpr int kRadicalCharsMax = KSE_RADICAL_CHARS_BYTES / 2 - 1;
 
 std::mutex g_mutex;
 std::shared_ptr<const kanjiinfo::Table> g_table;
@@ -101,7 +101,7 @@ KJ_EXPORT int KanDicAccessStart(void* access, short* err) {
     SetError(err, kBadArgument);
     return 0;
   }
-  const std::string path(a->pDicFile, strnlen(a->pDicFile, CKseIF::kPathSize));
+  const std::string path(a->pDicFile, strnlen(a->pDicFile, KSE_PATH_SIZE));
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_table != nullptr && path == g_path) {
     ++g_opens;
@@ -207,8 +207,8 @@ KJ_EXPORT int Get_KanjiInfoW(unsigned short* ch, unsigned char* info, short* err
 }
 
 // Each entry has the type the session calls it through.
-static_assert(std::is_same_v<decltype(&KanDicAccessStart), CKseIF::AccessStartFn>);
-static_assert(std::is_same_v<decltype(&KanDicAccessEnd), CKseIF::AccessEndFn>);
-static_assert(std::is_same_v<decltype(&Get_KanjiDataW), CKseIF::KanjiDataFn>);
-static_assert(std::is_same_v<decltype(&Get_BusInfoByUnicodeW), CKseIF::BusInfoFn>);
-static_assert(std::is_same_v<decltype(&Get_KanjiInfoW), CKseIF::KanjiInfoFn>);
+static_assert(std::is_same_v<decltype(&KanDicAccessStart), KseAccessStartFn>);
+static_assert(std::is_same_v<decltype(&KanDicAccessEnd), KseAccessEndFn>);
+static_assert(std::is_same_v<decltype(&Get_KanjiDataW), KseKanjiDataFn>);
+static_assert(std::is_same_v<decltype(&Get_BusInfoByUnicodeW), KseBusInfoFn>);
+static_assert(std::is_same_v<decltype(&Get_KanjiInfoW), KseKanjiInfoFn>);

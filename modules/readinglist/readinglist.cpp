@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "modules/api/reading_code.h"
-#include "shell/reconv_lib.h"
+#include "modules/api/reconvert_data.h"
 
 #define MC_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "ce/spell_check_if.h"
+#include "modules/api/spell_check.h"
 
 #define SPELL_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -24,7 +24,7 @@ namespace {
 constexpr WORD kCorrect = 1, kMisspelled = 2, kNotChecked = 0xFFFF;
 constexpr size_t kMaxText = 255;     // bytes of a checked paragraph
 constexpr size_t kMaxWord = 100;     // bytes of a kept word
-constexpr int kMaxCandidates = CSpellCheckIF::kMaxKoho;
+constexpr int kMaxCandidates = SPELL_MAX_CANDIDATES;
 
 struct Speller {
   std::mutex lock;
