@@ -1,11 +1,11 @@
 #include "reference/drm_keyword.h"
 
-#include "ce/convert_engine.h"
 #include "platform/char_kind.h"
 #include "platform/ucs_width.h"
 #include "reference/drm_engine.h"
 #include "reference/drm_engine_rep.h"
 #include "reference/drm_if.h"
+#include "reference/engine_link.h"
 
 const WCHAR cwzGobi_Wa5[] = u"う";
 const WCHAR cwzGobi_Ka5[] = u"く";
@@ -139,7 +139,7 @@ int generateEngKeyword(const WCHAR* half, const WCHAR* full, WCHAR* out, int* st
     const int s = (*step)++;
     const WCHAR* form = s < 4 ? half : full;
     const int n = Length(form);
-    if (CConvertEngine::UCSCapitalCvtString(kCaseModes[s % 4], form, n, out)) {
+    if (DrmCapitalCvtString(kCaseModes[s % 4], form, n, out)) {
       out[n] = 0;
       return 1;
     }

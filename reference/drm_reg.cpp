@@ -7,9 +7,9 @@
 #include <functional>
 #include <new>
 
-#include "ce/soto/if_eng_unix.h"
 #include "platform/core/user_setup.h"
 #include "platform/windows.h"
+#include "reference/engine_link.h"
 
 namespace {
 

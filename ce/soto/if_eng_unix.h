@@ -14,12 +14,10 @@
 #include "common/roma_kana_info.h"
 #include "platform/cm_functable.h"
 #include "platform/quib_export.h"
+#include "reference/engine_link.h"
 
-// The registry table the host handed over; null until SetWinRegFuncTbl has
-// run. Only the dictionary-reference registry code passes it on; other
-// callers pass their own table to the emulated registry calls.
-extern tagWINREG_FUNCTBL* g_pWinRegFuncTbl;
-
+// The registry table the host handed over is g_pWinRegFuncTbl
+// (reference/engine_link.h), which SetWinRegFuncTbl sets.
 QUIB_EXPORT void SetWinRegFuncTbl(tagWINREG_FUNCTBL* table);
 // A copy made by the host's wide-string duplicate, which the host releases;
 // null for null or before the host's function table is set.
