@@ -10,6 +10,10 @@
 #define QUIB_PLATFORM_CM_WCS_H
 
 #include <cstddef>
+// <string> binds std::wcstol and its kin to the C library's functions when
+// it is first read, so it is read before the WCHAR overloads below join
+// them; a header read later may then bring in <string> freely.
+#include <string>
 
 #include "common/win_type.h"
 

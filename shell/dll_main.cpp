@@ -21,7 +21,6 @@
 #include "shell/helper_links.h"
 #include "shell/local_engine.h"
 #include "shell/ui_services.h"
-#include "ui/ucs_text.h"
 
 // The process's engine of the shell: made at attach, deleted at detach (the
 // loader serialises both), used by the thread that drives the shell.

@@ -16,9 +16,8 @@
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/shared_item.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
-#include "ui/ime_ui_wnd.h"
-#include "ui/subst_learn_tip.h"
 
 namespace {
 

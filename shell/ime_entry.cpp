@@ -24,9 +24,8 @@
 #include "shell/quib_dialog.h"
 #include "shell/request_locks.h"
 #include "shell/ui_info.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
-#include "ui/ime_ui_wnd.h"
-#include "ui/info_tips.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "shell/reconv_lib.h"
 #include "platform/core/dual_string.h"
 #include "shell/ui_info.h"
-#include "ui/ext_interfaces.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
 #include "shell/ui_ctrlr.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core/dual_string.h"
 #include "platform/core/shared_data.h"
 #include "platform/win_api.h"
-#include "ui/ui_exports.h"
+#include "shell/ui_services.h"
 
 namespace {
 

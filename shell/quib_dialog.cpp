@@ -12,8 +12,8 @@
 #include "platform/core/system_query.h"
 #include "platform/core/yomi_code.h"
 #include "platform/windows.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
-#include "ui/ucs_text.h"
 
 namespace {
 

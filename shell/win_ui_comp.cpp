@@ -19,8 +19,8 @@
 #include "reference/drm_if.h"
 #include "platform/core/dual_string.h"
 #include "shell/ui_info.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
-#include "ui/ucs_text.h"
 
 const CStringConverter* CHalfWidthReadCompStr::GetAtoWConverter() const { return CYomitoWConvH::GetInstance(); }
 const CStringConverter* CHalfWidthReadCompStr::GetWtoAConverter() const { return CStdWtoAConv::GetInstance(); }

@@ -14,7 +14,7 @@
 #include "platform/windows.h"
 #include "shell/context.h"
 #include "shell/engine.h"
-#include "ui/ui_exports.h"
+#include "shell/ui_services.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "shell/engine.h"
 #include "shell/learn_tools.h"
 #include "shell/quib_dialog.h"
-#include "ui/ui_placement.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
 
 // The 8-bit font the applications read and set through request 1285.

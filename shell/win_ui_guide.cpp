@@ -14,8 +14,8 @@
 #include "shell/context.h"
 #include "shell/ime_entry.h"
 #include "platform/core/dual_string.h"
-#include "ui/ui_placement.h"
 #include "shell/ui_info.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
 
 namespace {

@@ -5,6 +5,7 @@
 // engine (palettes, tools, a character packet).
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/core/app_detect.h"
@@ -17,8 +18,8 @@
 #include "shell/key_settings.h"
 #include "shell/quib_dialog.h"
 #include "shell/ui_info.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
-#include "ui/dual_comp_str_with_font.h"
 
 namespace {
 
@@ -366,15 +367,15 @@ int CWinUICtrlr::SetResultString(const WCHAR* textW, const char* textA, const ch
   cleared.pReading = &empty;
   UpdateComposition(cleared);
 
-  CDualCompStrWithFont result(font, text);
+  const std::unique_ptr<CDualCompStr> result = NewCompStrWithFont(font, text);
   CCommitStringInfo commit;
-  commit.pResult = &result;
+  commit.pResult = result.get();
   commit.pReading = &empty;
   commit.clauseKinds.assign(1, kOutsideResultKind);
   commit.fontType = kFontNamed;
   commit.extraText = font;
   CommitString(commit);
-  const CCompStr<WCHAR>& committed = result.GetCompStrW();
+  const CCompStr<WCHAR>& committed = result->GetCompStrW();
   StoreHistoryWithoutYomi(committed.GetText(), committed.GetLength());
   return 1;
 }

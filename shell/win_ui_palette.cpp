@@ -19,8 +19,6 @@
 #include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
 #include "shell/win_ui_palette.h"
-#include "ui/ime_ui_wnd.h"
-#include "ui/tray_icon.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "shell/key_settings.h"
 #include "shell/quib_dialog.h"
 #include "platform/core/dual_string.h"
+#include "shell/ui_services.h"
 #include "shell/win_ui_ctrlr.h"
-#include "ui/ucs_text.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/core/dual_string.h"
 #include "platform/quib_export.h"
 #include "platform/win_define.h"
+#include "shell/ui_services.h"
 
 struct tagQBMENU;
 
@@ -94,7 +95,7 @@ CExtMenu* GetExtMenu(_tagQUIBINFO* info);
 constexpr int kExtMenuHelper = 3;
 constexpr int kExtCandidateWordListFactory = 4;
 
-// 1 with the instance in out for numbers 3 and 4; else 0, out left alone.
-QUIB_EXPORT int UI_QueryStaticInterface(int number, void** out);
+// UI_QueryStaticInterface, declared with the UI services, hands out the
+// instances of numbers 3 and 4.
 
 #endif  // QUIB_UI_EXT_INTERFACES_H

@@ -10,6 +10,7 @@
 
 #include "common/win_type.h"
 #include "platform/win_define.h"
+#include "shell/ui_services.h"
 
 // 1 for the input-method messages a window of the user interface leaves
 // alone: composition start, end and change, and set context to character.
@@ -34,9 +35,8 @@ DWORD UISetting(size_t field);
 // Closes the conjecture tip, and lets it go once its window is gone.
 void ReleaseConjToolTip();
 
-// The window created or activated last, which the process links post to.
-extern HWND g_hWndLastContext;
-extern HWND hWndNotifyParent;
+// (g_hWndLastContext and hWndNotifyParent are declared with the UI
+// services.)
 // The conjecture tip (made on demand) and the display mode it showed last
 // (-1 once released).
 extern CConjectureTip* pConjToolTip;

@@ -12,6 +12,7 @@
 #include "common/win_type.h"
 #include "platform/core/dual_string.h"
 #include "platform/win_define.h"
+#include "shell/ui_services.h"
 
 class CBywayCandidateMgr;
 class CInfoTipMulti;
@@ -75,9 +76,8 @@ int GetExtraTransDispPos(HWND uiWindow, _tagUIEXTRA* block, HIMC context, POINT*
 std::u16string ExplainTipText(const WCHAR* heading, const std::string& keyName);
 std::u16string AssociateTipText(const WCHAR* word, DWORD code, const std::string& keyName);
 
-// Keeps a result for the text palette's delivery (at most 2,047 units) and
-// starts it from the UI window's timer.
-void DecLongResultString(HWND uiWindow, HWND contextWindow, const std::u16string& text);
+// (DecLongResultString, which keeps a result for the text palette's
+// delivery, is declared with the UI services.)
 void DecExtraTransResultString(HWND uiWindow, HIMC context);
 
 #endif  // QUIB_UI_INFO_TIPS_H

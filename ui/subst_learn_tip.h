@@ -10,6 +10,7 @@
 
 #include "common/win_type.h"
 #include "platform/imm.h"
+#include "shell/ui_services.h"
 
 class CConjectureTip;
 struct _tagUIEXTRA;
@@ -43,8 +44,8 @@ constexpr size_t kEngTipFlag = 3028;
 constexpr size_t kEngResultFlag = 3032;
 constexpr size_t kEngResultText = 3036;
 constexpr size_t kEngResultUnits = 1000;
-extern BYTE* g_lpEngShared;
-extern UINT g_uTransEngResultMessage;
+// (g_lpEngShared and g_uTransEngResultMessage are declared with the UI
+// services.)
 // Takes the result into g_strExtraTransResult (empty when the engine has
 // none); a block of another size or version is ignored and the previous
 // result stays. When the engine asks for the tip and there is a context,

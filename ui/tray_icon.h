@@ -7,6 +7,7 @@
 
 #include "common/win_type.h"
 #include "platform/win_define.h"
+#include "shell/ui_services.h"
 
 struct _tagQUIBINFO;
 
@@ -65,7 +66,7 @@ int CheckTrayIconInit();
 // even when the palette is not in the tray); 1 on success.
 int AddTrayIcon(HWND uiWindow, int force);
 int ModifyTrayIcon(HWND uiWindow, int force);
-int DeleteTrayIcon(HWND uiWindow);
+// (DeleteTrayIcon is declared with the UI services.)
 // op 0 add, 1 change, 2 remove: 0 nothing done, 1 done, 2 try again with
 // the mode.
 int SetTrayIcon(HWND uiWindow, int op, int withMode);
@@ -84,8 +85,7 @@ int OpenMenuTakeoutTaskbar(HWND uiWindow);
 // items (Windows 98, Me and 2000) it is told to drop them; 1 when told, also
 // in the log-on process or after the session ended; 0 elsewhere.
 int RemoveDefaultMenuItems();
-// The language bar is never used here.
-int IsLangBarUIMode();
+// (IsLangBarUIMode is declared with the UI services.)
 void TsfDeinit();
 // The language bar's mode button for an input context's private block:
 // there is none to set; answers the block.

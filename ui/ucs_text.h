@@ -20,6 +20,7 @@
 #include <cstddef>
 
 #include "platform/win_define.h"
+#include "shell/ui_services.h"
 
 // The layer's 104-byte font record: the narrow font description in its
 // first 60 bytes (character set at byte 23, face name from byte 28), then
@@ -47,18 +48,13 @@ static_assert(sizeof(tag_UCSFONTENUM) == 168, "font list entry size");
 // layer's device context itself.
 typedef void* HUCSDC;
 
-// Switches, set at library attach before the first text call: use the
-// module (stored negated as do-not-load; answers that), use it only when
-// already loaded in the process, test whether a vertical face exists when
-// a font is made. Each answers what it stored.
-int UcsSetUseTxiLib(int use);
-int UcsSetUserTxiPreload(int preloadOnly);
-int UcsSetCheckTTFont(int check);
+// The switches UcsSetUseTxiLib, UcsSetUserTxiPreload and UcsSetCheckTTFont
+// are declared with the UI services.
 
 // Binds the module and its 22 entries; 1 when it is in use.
 int LoadTxi();
-// Whether the module is in use, binding it first when no attempt was made.
-int UcsIsTxiLoaded();
+// (UcsIsTxiLoaded, whether the module is in use, is declared with the UI
+// services.)
 int UCSInit();
 
 // Contexts and fonts.
@@ -122,10 +118,8 @@ int UCSWideCharToMultiByte(const tag_LOGFONTU* font, const WCHAR* source, int le
 // list, the first `capacity` of them.
 int UCSFindFonts(BYTE charset, int capacity, tag_UCSFONTENUM* list);
 
-// The faces of the unit marks, Japanese and Western punctuation and Latin
-// text: four buffers of 32 units.
-void UCSGetMvSpecialFont(WCHAR* unitMark, WCHAR* japanesePunctuation, WCHAR* westernPunctuation,
-                         WCHAR* latin);
+// (UCSGetMvSpecialFont, the faces of the unit marks and punctuation, is
+// declared with the UI services.)
 
 // The font enumeration's callback of the vertical-face test: sets the
 // found flag (an int* in data) and stops at a TrueType or OpenType font.

@@ -11,15 +11,15 @@
 #include "platform/quib_export.h"
 #include "platform/win_menu.h"
 #include "shell/qb_menu_row.h"
+#include "shell/ui_services.h"
 #include "ui/ui_extra.h"
 
 QUIB_EXPORT int CreateStatusWindow(HINSTANCE instance, HWND parent, DWORD style, _tagUIEXTRA* block);
 QUIB_EXPORT int CreateFKGuide(HINSTANCE instance, HWND parent, DWORD style, _tagUIEXTRA* block);
 QUIB_EXPORT void DestroyStatusWindow(_tagUIEXTRA* block);
 QUIB_EXPORT void DestroyFKGuide(_tagUIEXTRA* block);
-// The bitmap of a function's button (the row's second picture with a
-// non-zero flag); null above function 259.
-QUIB_EXPORT HBITMAP GetFuncButtonBitmap(UINT function, int second);
+// (GetFuncButtonBitmap, the picture of a function's button, is declared
+// with the UI services.)
 QUIB_EXPORT void DeleteFuncButtonBitmap(HBITMAP bitmap);
 QUIB_EXPORT int GetFuncButtonRect(HWND uiWindow, int number, RECT* rect);
 QUIB_EXPORT DWORD GetUIVersion();
@@ -34,7 +34,7 @@ extern const char* FuncBtmp[kFuncButtonRows][2];
 // block as one.
 constexpr UINT kEscapeMousePressed = 0x9A2;
 constexpr size_t kEscapePacketSize = sizeof(QUIBCEPACKET);
-HHOOK StartMouseHook(HIMC inputContext);
+// StartMouseHook is declared with the UI services.
 void EndMouseHook();
 
 // The first row of the main menu with the command, or null.

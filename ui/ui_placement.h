@@ -5,6 +5,7 @@
 #define QUIB_UI_UI_PLACEMENT_H
 
 #include "platform/win_define.h"
+#include "shell/ui_services.h"
 
 // The whole virtual screen (system metrics 76 to 79).
 void GetWorkArea(RECT* area);
@@ -52,9 +53,7 @@ int GetModeTipDispPos(HWND uiWindow, RECT* rect);
 // The function button under the mouse in the status window or the guide,
 // else the mouse point alone (then no menu is adjusted to a button).
 void GetButtonRect(RECT* rect, _tagUIEXTRA* block);
-// Moves the status window of the last active user-interface window to the
-// point; 0 when there is no such window.
-int ChangeStatusWindowPosForce(const POINT* point);
+// (ChangeStatusWindowPosForce is declared with the UI services.)
 // Keeps the input method's own windows stacked: the guide, the status
 // window and the candidate window on top, in that order.
 void RePosWindowZorder(_tagUIEXTRA* block);
