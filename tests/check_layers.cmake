@@ -1,23 +1,69 @@
-# Keeps the platform layer on the ground floor: no file under platform/
-# includes a header of a folder above it. The shared record headers are the
-# contract between the layers and may be included from anywhere: the
-# engine's headers of ce/header/ and the dictionary request records of
-# common/dic_request.h.
-file(GLOB_RECURSE files ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp)
+# Keeps every floor of the tree reading downwards: a file may include the
+# headers of its own floor and of the floors below it, never one above.
+# From the bottom:
+#
+#   common/     records and packet types several libraries share
+#   platform/   Win32 emulation and operating-system services
+#   dic/        the dictionary engine
+#   modules/    the outside modules; modules/api/ holds the interfaces each
+#               module shares with its caller, and a module's folder reads
+#               no other module's folder
+#   reference/  the dictionary reference
+#   ce/         the conversion engine
+#   shell/      the input-method shell; it reaches its windows only through
+#               shell/ui_services.h, which the windows define
+#   ui/         the windows
+#   host/       the development host and the quib command line
+#   tools/      build-time tools
+#
+# clickpalette/ stands apart and includes nothing of the others; tests/ may
+# include anything. Includes without a folder (a file beside the includer,
+# a generated file) are not checked.
+#
+# cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
+set(floors common platform dic modules reference ce shell ui host tools)
+
 set(found)
-foreach(f ${files})
-  file(STRINGS ${f} includes REGEX "^#include \"[^\"]+\"")
-  foreach(line ${includes})
-    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
-    if(header MATCHES "^platform/" OR header MATCHES "^common/" OR
-       header STREQUAL "common/dic_request.h" OR NOT header MATCHES "/")
-      continue()
-    endif()
+foreach(floor ${floors} clickpalette)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${floor}/*.h ${SOURCE_DIR}/${floor}/*.cpp
+       ${SOURCE_DIR}/${floor}/*.inc)
+  list(FIND floors ${floor} level)
+  foreach(f ${files})
     file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
-    list(APPEND found "${rel} includes ${header}")
+    file(STRINGS ${f} includes REGEX "^#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      if(NOT header MATCHES "/")
+        continue()
+      endif()
+      string(REGEX REPLACE "/.*" "" target "${header}")
+      if(floor STREQUAL "clickpalette")
+        set(allowed FALSE)
+        if(target STREQUAL "clickpalette")
+          set(allowed TRUE)
+        endif()
+      else()
+        list(FIND floors ${target} target_level)
+        set(allowed FALSE)
+        if(target_level GREATER -1 AND NOT target_level GREATER level)
+          set(allowed TRUE)
+        endif()
+        # A module's folder reads the module interfaces and itself only.
+        if(allowed AND floor STREQUAL "modules" AND target STREQUAL "modules")
+          string(REGEX REPLACE "^modules/([^/]+)/.*" "\\1" own "${rel}")
+          string(REGEX REPLACE "^modules/([^/]+)/.*" "\\1" other "${header}")
+          if(NOT other STREQUAL "api" AND NOT other STREQUAL own)
+            set(allowed FALSE)
+          endif()
+        endif()
+      endif()
+      if(NOT allowed)
+        list(APPEND found "${rel} includes ${header}")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 if(found)
   string(REPLACE ";" "\n  " found "${found}")
-  message(FATAL_ERROR "platform/ reaches up:\n  ${found}")
+  message(FATAL_ERROR "an include reaches up a floor:\n  ${found}")
 endif()
