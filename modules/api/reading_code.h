@@ -1,13 +1,14 @@
-// Kana to the engine's reading code, for the host's command line and the
-// dictionary builder.
+// Kana to the engine's reading code, for the host's command line, the
+// dictionary builder and the reading-list module.
 //
 // A reading is stored as one byte per kana: JIS X 0201 half-width katakana
 // (small kana 0xA7-0xAF, ｰ 0xB0), a voiced or semi-voiced kana as its base
 // letter followed by 0xDE or 0xDF, and five extension codes for the kana
 // that have no half-width form: ヰ 0xE0, ヱ 0xE1, ヵ 0xE2, ヶ 0xE3, ヮ 0xE4.
 //
-// The host carries its own small converter: it drives the libraries
-// through their exports only and links none of their string helpers.
+// A small converter of its own: the host drives the libraries through
+// their exports only and links none of their string helpers, and the
+// reading-list module is built apart from them.
 #ifndef QUIB_MODULES_API_READING_CODE_H
 #define QUIB_MODULES_API_READING_CODE_H
 

@@ -5,9 +5,9 @@
 // letter followed by 0xDE or 0xDF, and five extension codes for the kana
 // that have no half-width form: ヰ 0xE0, ヱ 0xE1, ヵ 0xE2, ヶ 0xE3, ヮ 0xE4.
 //
-// The conversion itself is the development host's (host/reading_code), so
-// that the builder does not depend on the libraries' string helpers; it only
-// ever converts kana readings.
+// The conversion itself is the one the host and the reading-list module
+// share (modules/api/reading_code), so that the builder does not depend on
+// the libraries' string helpers; it only ever converts kana readings.
 #ifndef QUIB_TOOLS_MKDIC_READING_CODE_H
 #define QUIB_TOOLS_MKDIC_READING_CODE_H
 
