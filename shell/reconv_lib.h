@@ -37,16 +37,6 @@ int GetReadListW(const WCHAR* text, void* buffer, int size, bool flag, void* ext
 int GetReadListWA(const WCHAR* text, void* buffer, int size, bool flag, const char* reading,
                   int value1, int value2);
 
-// The shapes the shell calls the module's entries with, bound by ordinal
-// (2 to 6 in this order); the module defines them with exactly these types.
-using McInitFn = int (*)(const char* dicFolder, const char* privateFolder, const char* moduleFile,
-                         const char* lexicon1, const char* lexicon2);
-using McReadStrWFn = int (*)(tag_RECONVERTDATA* data, int documentFeed, int* error);
-using McReadListFn = int (*)(const char* reading, void* buffer, int size, int flag, void* extra);
-using McReadListWFn = int (*)(const WCHAR* text, void* buffer, int size, int flag, void* extra);
-using McReadListWAFn = int (*)(const WCHAR* text, void* buffer, int size, int flag,
-                               const char* reading, int value1, int value2);
-
 // Forgets a loaded module's entries so that the next call loads again (the
 // module itself stays mapped, as every module of the host does). Tests
 // only.

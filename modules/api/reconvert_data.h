@@ -31,4 +31,14 @@ static_assert(sizeof(tag_RECONVERTDATA) == 8212, "reconversion record size");
 // it 22 when the application selected nothing.
 enum { RECONV_ERR_TOO_LONG = 20, RECONV_ERR_NO_READING = 21, RECONV_ERR_NO_SELECTION = 22 };
 
+// The shapes the shell calls the reading module's entries with, bound by ordinal
+// (2 to 6 in this order); the module defines them with exactly these types.
+using McInitFn = int (*)(const char* dicFolder, const char* privateFolder, const char* moduleFile,
+                         const char* lexicon1, const char* lexicon2);
+using McReadStrWFn = int (*)(tag_RECONVERTDATA* data, int documentFeed, int* error);
+using McReadListFn = int (*)(const char* reading, void* buffer, int size, int flag, void* extra);
+using McReadListWFn = int (*)(const WCHAR* text, void* buffer, int size, int flag, void* extra);
+using McReadListWAFn = int (*)(const WCHAR* text, void* buffer, int size, int flag,
+                               const char* reading, int value1, int value2);
+
 #endif  // QUIB_MODULES_API_RECONVERT_DATA_H
