@@ -504,6 +504,13 @@ BOOL CUICandWnd::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
       QuitHomonymWnd(m_hWnd);
       openSortMenu(wParam ? 1 : 0, lParam ? *reinterpret_cast<const POINT*>(lParam) : m_ptPosted);
       return 1;
+    case WM_MOUSEWHEEL: {
+      // A notch turns a page, as the scroll bar's arrows do: towards the
+      // user the next page, away from the user the previous one.
+      const int delta = static_cast<short>(HIWORD(wParam));
+      if (delta != 0) onCandScroll(delta < 0 ? SB_PAGEDOWN : SB_PAGEUP, 0);
+      return 1;
+    }
     default:
       return handled;
   }

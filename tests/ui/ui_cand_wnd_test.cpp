@@ -960,6 +960,39 @@ TEST_F(CandInputTest, PagingByTheScrollBarStopsAtTheFirstAndLastPage) {
   EXPECT_TRUE(NotifiedCalls().empty());
 }
 
+TEST_F(CandInputTest, AWheelNotchTurnsAPageAsTheScrollBarDoes) {
+  quibtest::CandBlock list;
+  list.Texts(Numbered(12));
+  Open(list);
+  ASSERT_EQ(1, Window()->FillPage());
+  const struct {
+    DWORD start;
+    int delta;
+    std::vector<Notified> expected;
+    const char* what;
+  } cases[] = {
+      {0, -WHEEL_DELTA, {{0x16, 1, 9}, {0x12, 1, 9}}, "towards the user: the next page, its first selected"},
+      {9, WHEEL_DELTA, {{0x16, 1, 0}, {0x12, 1, 0}}, "away from the user: the previous page"},
+      {9, -WHEEL_DELTA, {}, "past the last page: nothing"},
+      {0, -2 * WHEEL_DELTA, {{0x16, 1, 9}, {0x12, 1, 9}}, "a fast turn still one page"},
+      {0, 0, {}, "no turn"},
+  };
+  for (const auto& c : cases) {
+    list.pageStart = c.start;
+    list.WriteTo(context_);
+    auto* bar = dynamic_cast<CUIScrollBar*>(Window()->GetPanel(UITYPE_SCROLLBAR, kUIAny, kUIAny));
+    ASSERT_NE(nullptr, bar);
+    bar->SetScrollPos(static_cast<int>(c.start), 0);
+    NotifiedCalls().clear();
+    SendMessageA(block_->hWndCand, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(c.delta))),
+                 MAKELPARAM(0, 0));
+    EXPECT_EQ(c.expected, NotifiedCalls()) << c.what;
+    if (!c.expected.empty()) {
+      EXPECT_EQ(static_cast<int>(c.expected[0].value), bar->GetScrollPos()) << c.what;
+    }
+  }
+}
+
 TEST_F(CandInputTest, TheListsNotificationsSelectAndCommitThePlace) {
   quibtest::CandBlock list;
   list.Texts(Numbered(12));
