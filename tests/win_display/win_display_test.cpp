@@ -299,7 +299,8 @@ TEST(WindowDisplay, ClicksCaptureAndDoubleClicks) {
 // Each notch of the wheel is one WM_MOUSEWHEEL (up +120, down -120) or
 // WM_MOUSEHWHEEL (right +120, left -120) for the window under the pointer,
 // the pointer in screen coordinates; a child that does not scroll passes
-// the turn to its parent; a disabled window gets none.
+// the turn to its parent; a disabled child is passed over, a disabled
+// popup turns.
 TEST(WindowDisplay, TheWheelTurnsTheWindowUnderThePointer) {
   HWND popup = MakePopup(WS_POPUP | WS_BORDER, 100, 80, 240, 100);
   HWND child = CreateWindowExA(0, "QuibDisplayTest", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 40, popup, nullptr,
@@ -345,11 +346,20 @@ TEST(WindowDisplay, TheWheelTurnsTheWindowUnderThePointer) {
   EXPECT_EQ(popup, turns()[1].window);
   EXPECT_EQ(130, static_cast<SHORT>(LOWORD(turns()[1].lParam)));
 
+  EnableWindow(child, FALSE);
+  g_seen.clear();
+  Mouse("wheel4", 130, 110);
+  ASSERT_TRUE(PumpUntil([&] { return !turns().empty(); }));
+  Settle();
+  ASSERT_EQ(1u, turns().size());
+  EXPECT_EQ(popup, turns()[0].window) << "a disabled child is passed over: its parent turns";
+
+  // A disabled popup (as the input method's windows are) turns.
   EnableWindow(popup, FALSE);
   g_seen.clear();
   Mouse("wheel4", 300, 150);
-  Settle();
-  EXPECT_TRUE(turns().empty()) << "a disabled window does not turn";
+  ASSERT_TRUE(PumpUntil([&] { return !turns().empty(); }));
+  EXPECT_EQ(popup, turns()[0].window) << "a disabled popup turns";
   DestroyWindow(popup);
 }
 

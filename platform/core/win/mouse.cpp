@@ -92,10 +92,13 @@ bool AimPointer(InputEvent* event) {
   if (!target) return false;
   Window* w = W(target);
   if (msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL) {
-    // The wheel turns the window under the pointer (a disabled one does
-    // not turn), with the pointer in screen coordinates and no
-    // WM_SETCURSOR; a window that does not scroll passes it to its parent.
-    if (w->style & WS_DISABLED) return false;
+    // The wheel turns the window under the pointer, with the pointer in
+    // screen coordinates and no WM_SETCURSOR; a window that does not
+    // scroll passes it to its parent. A disabled child does not turn. A
+    // disabled top-level window does: that is how the input method's
+    // windows stay out of the focus and take the pointer (through
+    // WM_SETCURSOR, which cannot carry the turn's direction).
+    if ((w->style & WS_DISABLED) && (w->style & WS_CHILD)) return false;
     msg.hwnd = target;
     msg.lParam = MAKELPARAM(msg.pt.x, msg.pt.y);
     event->routing = Routing::kDirect;
