@@ -114,3 +114,27 @@ DefaultCompPlace PlaceDefaultComp(int textWidth, SIZE nonClient, int sysCharWidt
   place.window = RECT{left, top, left + width, top + height};
   return place;
 }
+
+CompCaret PlaceDefaultCompCaret(const WCHAR* text, int units, int cursor, bool converted, int clientWidth,
+                                int caretWidth, const CompExtent& extent) {
+  CompCaret caret{false, POINT{0, 0}, 0};
+  if (converted || units <= 0) return caret;
+  int x = 0, y = 0, height = 0;
+  for (int i = 0; i < units;) {
+    const int n = LeadSurrogate(text[i]) && i + 1 < units ? 2 : 1;
+    const SIZE size = extent(text + i, n);
+    if (x > 0 && x + size.cx > clientWidth) {
+      x = 0;
+      y += size.cy;
+    }
+    height = size.cy;
+    if (i + n > cursor) return CompCaret{true, POINT{x, y}, height};
+    x += size.cx;
+    i += n;
+  }
+  if (x > 0 && x + caretWidth > clientWidth) {
+    x = 0;
+    y += height;
+  }
+  return CompCaret{true, POINT{x, y}, height};
+}

@@ -63,4 +63,19 @@ struct DefaultCompPlace {
 DefaultCompPlace PlaceDefaultComp(int textWidth, SIZE nonClient, int sysCharWidth, int lineHeight, const RECT& work,
                                   const RECT& application);
 
+// The caret of the default composition window: shown only while the text
+// is still being typed (no clause converted, where the focused clause
+// marks the place instead), at the top-left of the character at `cursor`
+// (a unit index; within a surrogate pair, before the pair), or after the
+// last character, laid out as the window paints: a character that does not
+// fit the client width starts the next line, and so does a caret at the
+// end with no room left on its line. Its height is the line's.
+struct CompCaret {
+  bool shown;
+  POINT at;
+  int height;
+};
+CompCaret PlaceDefaultCompCaret(const WCHAR* text, int units, int cursor, bool converted, int clientWidth,
+                                int caretWidth, const CompExtent& extent);
+
 #endif  // QUIB_UI_COMP_LAYOUT_H

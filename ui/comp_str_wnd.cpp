@@ -35,6 +35,7 @@ constexpr int kColourRecords = 40;
 // The display composition carries the engine's colour codes: the focused
 // clause is 2 (converted) or 3 (not converted); 1 is any other converted
 // clause. The candidate window stands below the focused clause.
+constexpr BYTE kAttrOtherConverted = 1;
 constexpr BYTE kAttrTargetConverted = 2;
 constexpr BYTE kAttrTargetNotConverted = 3;
 constexpr BYTE kAttrMark = 6;
@@ -309,6 +310,59 @@ void PaintDefault(HWND window, HDC dc, HUCSDC ucs, HIMC context, INPUTCONTEXT* i
   }
 }
 
+// ---------------------------------------------------------------------------
+// The caret of the default window: the thread's one caret, taken only when
+// no other window holds it (an application that shows its own caret keeps
+// it), two pixels wide and drawn by the window layer.
+
+constexpr int kCompCaretWidth = 2;
+
+HWND CompCaretWindow() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(0, &info) ? info.hwndCaret : nullptr;
+}
+
+void DropCompCaret(HWND window) {
+  if (Live(window) && CompCaretWindow() == window) DestroyCaret();
+}
+
+bool ClausesShown(const DisplayComp& comp) {
+  for (int i = 0; i < comp.units; ++i) {
+    const BYTE a = comp.attr[i];
+    if (a == kAttrOtherConverted || a == kAttrTargetConverted || a == kAttrTargetNotConverted) return true;
+  }
+  return false;
+}
+
+void PlaceCompCaret(HWND window, const _tagUIEXTRA* block, const DisplayComp& comp) {
+  const HWND holder = CompCaretWindow();
+  if (holder && holder != window) return;
+  RECT client{};
+  GetClientRect(window, &client);
+  CompCaret caret{};
+  {
+    CompCanvas canvas(window, FontOf(block, window));
+    const CompExtent extent = [&canvas](const WCHAR* text, int units) { return canvas.Extent(text, units); };
+    caret = PlaceDefaultCompCaret(comp.text.data(), comp.units, static_cast<int>(comp.cursor), ClausesShown(comp),
+                                  client.right, kCompCaretWidth, extent);
+  }
+  if (!caret.shown) {
+    DropCompCaret(window);
+    return;
+  }
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(0, &info);
+  if (holder != window || info.rcCaret.bottom - info.rcCaret.top != caret.height) {
+    CreateCaret(window, nullptr, kCompCaretWidth, caret.height);
+    SetCaretPos(caret.at.x, caret.at.y);
+    ShowCaret(window);
+  } else {
+    SetCaretPos(caret.at.x, caret.at.y);
+  }
+}
+
 // Paints a composition window on a drawing context: a line window from its
 // first character to draw on, the default window whole.
 void PaintCompString(HWND window, HDC dc, HUCSDC ucs, HIMC context, INPUTCONTEXT* input, const DisplayComp& comp,
@@ -349,6 +403,7 @@ void OnPaint(HWND window) {
     }
   }
   EndPaint(window, &ps);
+  if (block && window == block->hWndDefComp && !comp.text.empty()) PlaceCompCaret(window, block, comp);
 }
 
 // The composition form of the context in screen coordinates.
@@ -786,6 +841,7 @@ int MoveCompWindow(_tagUIEXTRA* block, HIMC context, int update, int mode) {
     }
     LayoutDefault(block, locked.input, comp, update);
   } else {
+    DropCompCaret(block->hWndDefComp);
     if (Live(block->hWndDefComp)) ShowWindow(block->hWndDefComp, SW_HIDE);
     block->bDefCompShow = 0;
     LayoutLines(block, context, locked.input, comp, update, mode, previous);
@@ -795,6 +851,7 @@ int MoveCompWindow(_tagUIEXTRA* block, HIMC context, int update, int mode) {
 
 void HideCompWindow(_tagUIEXTRA* block) {
   if (!block) return;
+  DropCompCaret(block->hWndDefComp);
   if (Live(block->hWndDefComp)) ShowWindow(block->hWndDefComp, SW_HIDE);
   block->bDefCompShow = 0;
   for (tagUICOMPLINE& line : block->aCompLine) {

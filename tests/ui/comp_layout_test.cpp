@@ -135,4 +135,51 @@ TEST(CompLayout, TheDefaultWindowBelowTheApplication) {
   EXPECT_EQ(100 / 16 + 1, p.lines);
 }
 
+// Half-width characters 5 pixels wide, full-width ones and surrogate pairs
+// 10, lines 16 high.
+SIZE MixedExtent(const WCHAR* text, int units) {
+  int width = 0;
+  for (int i = 0; i < units; ++i) {
+    if (text[i] >= 0xDC00 && text[i] <= 0xDFFF) continue;
+    width += text[i] < 0x80 ? 5 : 10;
+  }
+  return SIZE{width, 16};
+}
+
+TEST(CompLayout, TheCaretAtTheCursor) {
+  struct Case {
+    std::u16string text;
+    int cursor;
+    bool converted;
+    int clientWidth;
+    bool shown;
+    POINT at;
+    const char* what;
+  };
+  const Case cases[] = {
+      {u"きょう", 0, false, 100, true, {0, 0}, "before the first character"},
+      {u"きょう", 2, false, 100, true, {20, 0}, "between two characters"},
+      {u"きょう", 3, false, 100, true, {30, 0}, "after the last character"},
+      {u"aあb", 2, false, 100, true, {15, 0}, "after a full-width character behind a half-width one"},
+      {u"a\U0001F600b", 3, false, 100, true, {15, 0}, "after a surrogate pair"},
+      {u"a\U0001F600b", 2, false, 100, true, {5, 0}, "inside a surrogate pair: before it"},
+      {u"あいう", 9, false, 100, true, {30, 0}, "a cursor past the text: at its end"},
+      {u"あいうえ", 3, false, 30, true, {0, 16}, "on a wrapped character: the next line"},
+      {u"あいう", 3, false, 30, true, {0, 16}, "at the end with no room left: the next line"},
+      {u"あいう", 3, false, 31, true, {30, 0}, "at the end with one pixel left: the same line"},
+      {u"今日は", 3, true, 100, false, {0, 0}, "hidden while converted"},
+      {u"", 0, false, 100, false, {0, 0}, "hidden without a text"},
+  };
+  for (const Case& c : cases) {
+    const auto* text = reinterpret_cast<const WCHAR*>(c.text.c_str());
+    const CompCaret caret =
+        PlaceDefaultCompCaret(text, static_cast<int>(c.text.size()), c.cursor, c.converted, c.clientWidth, 1, MixedExtent);
+    EXPECT_EQ(c.shown, caret.shown) << c.what;
+    if (!c.shown) continue;
+    EXPECT_EQ(c.at.x, caret.at.x) << c.what;
+    EXPECT_EQ(c.at.y, caret.at.y) << c.what;
+    EXPECT_EQ(16, caret.height) << c.what;
+  }
+}
+
 }  // namespace
