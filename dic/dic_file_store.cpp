@@ -95,7 +95,7 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
     unsigned long long from, to;  // to == kOpen: beyond the end
     int after;
   };
-  const unsigned long long kOpen = ~0ULL;
+  constexpr unsigned long long kOpen = ~0ULL;
   std::vector<Place> places;
   places.reserve(2 * count + 2);
   auto add = [&](unsigned long long from, unsigned long long to, int after) {
@@ -127,7 +127,7 @@ int CDicFile::SafeRelocate(const CDicBlock& block, DWORD minAddress, bool splitH
   }
   add(previousEnd, kOpen, after);
   // The tightest stretch first; the end of the file last.
-  std::stable_sort(places.begin(), places.end(), [kOpen](const Place& x, const Place& y) {
+  std::stable_sort(places.begin(), places.end(), [](const Place& x, const Place& y) {
     if ((x.to == kOpen) != (y.to == kOpen)) return y.to == kOpen;
     return x.to - x.from < y.to - y.from;
   });

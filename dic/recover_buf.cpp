@@ -23,7 +23,6 @@ BYTE RecordByte(const tagRECOUT* record, size_t at) {
 
 CRecoverBuf::CRecoverBuf()
     : m_pEntry(nullptr),
-      m_dwEntSize(kRecoverAreaSize),
       m_nCapacity(kRecoverRingCount),
       m_nNext(0) {}
 

@@ -68,7 +68,6 @@ class CRecoverBuf : public CDicTable {
   int FindSlot(const tagRECOUT* record);
 
   BYTE* m_pEntry;     // start of the entries (into the base's buffer)
-  DWORD m_dwEntSize;  // size of the entry area
   int m_nCapacity;    // entries in the ring
   int m_nNext;        // next position, 0 to capacity - 1
 };

@@ -867,7 +867,7 @@ int Ime(VerbContext& context) {
 int Palette(VerbContext& context) {
   quibhost::PaletteRun run;
   const std::vector<std::string>& args = context.args;
-  for (size_t i = 0; i < args.size(); ++i) {
+  for (size_t i = 0; i < args.size(); i += 2) {
     int* target = args[i] == "--page" ? &run.page : args[i] == "--commits" ? &run.commits : nullptr;
     char* end = nullptr;
     long value = target && i + 1 < args.size() ? strtol(args[i + 1].c_str(), &end, 10) : -1;
@@ -876,7 +876,6 @@ int Palette(VerbContext& context) {
       return kExitUsage;
     }
     *target = static_cast<int>(value);
-    ++i;
   }
   quibhost::Host& host = context.host;
   const char* program = host.config().Get("ModulePath", "ClickPalette");

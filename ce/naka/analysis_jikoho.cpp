@@ -386,7 +386,8 @@ int CAnalysis::JikohoUpdateWideTblLast(short clause) {
   int count = 0;
   for (int w = 0; w < CE_WIDE_ENTRIES; ++w) wide[w].clear();
   for (int i = 0; i < m_nKohoListCnt && i < kKohoRowCount; ++i) {
-    if (m_byKohoList[i] >= kKhTblRows) continue;
+    // A list entry is a row number the list was filled with, and every
+    // BYTE names a row of the table.
     const KHTBL& row = m_pKhTbl[m_byKohoList[i]];
     const int tail = row.realln - row.byStemEnd;
     const int gobi = row.byGobiEnd - row.byStemEnd;

@@ -215,7 +215,7 @@ short CAnalysis::alphaHenkanMake() {
   while (n < m_nYomiLen && (attr[n] & 0x20)) ++n;
   bool whole = false;
   for (int i = 0; i < m_nKohoListCnt && i < kKohoRowCount && !whole; ++i) {
-    if (m_byKohoList[i] == kNoRow || m_byKohoList[i] >= kKhTblRows) continue;
+    if (m_byKohoList[i] == kNoRow) continue;
     const KHTBL& row = m_pKhTbl[m_byKohoList[i]];
     whole = row.realln == m_nYomiLen && row.bySettouCode == 0 && row.bySuusiLen == 0 &&
             row.bySettouLen == 0 && row.byStemEnd == n && row.byGobiEnd == n;

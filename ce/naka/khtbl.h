@@ -10,6 +10,8 @@
 // Rows of the table: 8 slots of 32 rows.
 constexpr int kKhTblRows = 256;
 constexpr int kKhTblSlotRows = 32;
+// Row lists hold row numbers in a BYTE: any of them indexes the table.
+static_assert(kKhTblRows == 256, "a BYTE row number must index every row and no more");
 
 struct KHTBL : CKohoCommon {
   BYTE byParseEnd;  // 40: end of the span analysed so far

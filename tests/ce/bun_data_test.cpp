@@ -69,7 +69,8 @@ TEST(BunDataTest, CopiesAreDeep) {
   c = a;
   EXPECT_EQ(c.DataLen, 4);
   EXPECT_NE(c.pData, a.pData);
-  c = c;
+  BUN_DATA& self = c;
+  c = self;
   EXPECT_EQ(c.DataLen, 4) << "self-assignment changes nothing";
 
   BUN_DATA empty;

@@ -121,7 +121,8 @@ TEST(CompStr, DualFormsAreMadeOnceFromTheOther) {
 
   CDualCompStr copy = standard;
   EXPECT_EQ(std::u16string(u"ab"), copy.GetCompStrW().GetText());
-  copy = copy;
+  CDualCompStr& self = copy;
+  copy = self;
   EXPECT_EQ(2, copy.GetCompStrW().GetLength()) << "assignment to itself changes nothing";
 }
 

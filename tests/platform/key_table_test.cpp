@@ -32,8 +32,8 @@ class KeyTables : public ::testing::Test {
 TEST_F(KeyTables, InitialTableAndKindAdaptations) {
   UseKind(2);
   EXPECT_EQ(0x10D, tblAAJ[0x0D]);
-  EXPECT_EQ(0x001, tblAAJ['A']);
-  EXPECT_EQ(0x01A, tblAAJ['Z']);
+  EXPECT_EQ(0x001, tblAAJ[static_cast<unsigned char>('A')]);
+  EXPECT_EQ(0x01A, tblAAJ[static_cast<unsigned char>('Z')]);
   EXPECT_EQ(0x235, tblAAJ[0x65]);
   EXPECT_EQ(0x134, tblAAJ[0x83]) << "F20";
   EXPECT_EQ(0x152, tblAAJ[0xF0]);

@@ -254,7 +254,7 @@ TEST_F(CommentWindowTest, EachCommentLineIsARowIndentedToTheFirst) {
   // The composition shows the clause mark after a commented clause.
   Compose(u"誤り※正しい", {0, 3, 6}, u"短い\n二行目はずっと長いコメント", {0, 16, 16});
   const SIZE size = Measure();
-  const int row = [this] {
+  const int row = [] {
     HDC dc = GetDC(nullptr);
     HUCSDC ucs = UCSCreateDCU(dc);
     SIZE s{};

@@ -64,7 +64,7 @@ TEST_F(TipPlaceTest, ATipThatCoversNeitherWindowKeepsItsPlace) {
   const POINT ownLeft = Place(clear, 1);
   EXPECT_EQ(500, ownLeft.x);
   EXPECT_EQ(300, ownLeft.y);
-  const POINT none = [this] {
+  const POINT none = [] {
     POINT out{};
     const RECT r{150, 50, 250, 80};
     RepCandPos(&out, nullptr, nullptr, &r, 0);

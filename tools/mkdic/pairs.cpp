@@ -54,7 +54,7 @@ struct WordData {
 // The dictionary's words by the corpus's (class, reading, notation).
 class WordIndex {
  public:
-  explicit WordIndex(const DicModel& model) : model_(model) {
+  explicit WordIndex(const DicModel& model) {
     for (size_t r = 0; r < model.records.size(); ++r) {
       const DicRecord& record = model.records[r];
       std::set<std::u16string> notations;
@@ -95,7 +95,6 @@ class WordIndex {
     return cls + '\t' + reading + '\t' + Utf16ToUtf8(notation);
   }
 
-  const DicModel& model_;
   std::unordered_map<std::string, std::vector<WordRef>> index_;
   std::set<size_t> homophones_;
 };

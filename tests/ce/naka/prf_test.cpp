@@ -554,6 +554,9 @@ TEST_F(PassTest, AReachBackMovesCommittedClausesIntoTheComposition) {
       {3, 3, u"亜亜宇意", 0},
       {2, 0, u"意", 2},
   };
+  // The committed reading with the new clause's ｲ: the moved clauses'
+  // reading is its tail.
+  static const char kKana[] = "\xB1\xB1\xB3\xB2";
   for (const auto& c : cases) {
     Clauses({{u"ｲ", u"意"}});
     Word(0, 1, 0);
@@ -575,7 +578,7 @@ TEST_F(PassTest, AReachBackMovesCommittedClausesIntoTheComposition) {
     EXPECT_EQ(c.kept, ce_->KaiBunsetuCnt) << c.reach << ": what is committed still";
     EXPECT_EQ(2 - c.kept, ce_->PreBunsetuNum) << c.reach << ": the moved clauses come first";
     EXPECT_EQ(c.moved, ce_->PreKanaLen) << c.reach << ": with their reading";
-    EXPECT_EQ(0, std::memcmp(ce_->KanaString, "\xB1\xB1\xB3\xB2" + (3 - c.moved), c.moved + 1))
+    EXPECT_EQ(0, std::memcmp(ce_->KanaString, kKana + (3 - c.moved), c.moved + 1))
         << c.reach;
   }
 }

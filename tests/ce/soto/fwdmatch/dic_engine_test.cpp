@@ -127,7 +127,7 @@ int ThreeComments(unsigned long code, tagCMNPAC& r, int* served) {
     r.dwParam2 = 1;
     return 1;
   }
-  static const char16_t* texts[] = {u"x", u"\x7F\x7F" u"1;12", u"y"};
+  static const char16_t* texts[] = {u"x", u"\x7F\x7F\x31;12", u"y"};
   static const WORD kinds[] = {2, 254, 7};
   c->wKind = kinds[*served];
   std::char_traits<char16_t>::copy(c->wzCmnt, texts[*served],
