@@ -7,17 +7,11 @@
 #include <gtk/gtk.h>
 
 #include "clickpalette/ck_types.h"
+#include "clickpalette/gtkext/jpixmap_entries.h"
 
 class CWnd;
 class CDialog;
 
-// Image data handed to the extension module's pixmap: the full-colour XPM,
-// the low-colour XPM (may be null), and two words the palette leaves 0.
-struct _GtkJXpmData {
-  const char** full;
-  const char** low;
-  intptr_t reserved[2];
-};
 
 struct AET_TIPSTABLE {
   int id;  // -1 ends the table

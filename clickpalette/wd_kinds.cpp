@@ -440,11 +440,11 @@ int CreatePixmap(const Row* row, CWnd* window, GtkWidget** out) {
   int mode = (row->flags & 0x1) ? 0 : 1;
   GtkWidget* w;
   if (row->p[1] >= 0 && row->p[2] >= 0 && row->p[3] >= 1 && row->p[4] >= 1) {
-    auto region = Method<GtkWidget* (*)(const _GtkJXpmData*, int, int, int, int, int)>("gtk_jpixmap_method", 4);
+    auto region = Method<jpixmap::NewRegionFn>("gtk_jpixmap_method", jpixmap::kNewRegionSlot);
     if (!region) return 0;
     w = region(data, mode, P(row, 1), P(row, 2), P(row, 3), P(row, 4));
   } else {
-    auto create = Method<GtkWidget* (*)(const _GtkJXpmData*, int)>("gtk_jpixmap_method", 0);
+    auto create = Method<jpixmap::NewFn>("gtk_jpixmap_method", jpixmap::kNewSlot);
     if (!create) return 0;
     w = create(data, mode);
   }
@@ -816,14 +816,14 @@ int Aewd_SelectGetCount(GtkWidget* widget) {
 }
 
 GtkWidget* Aewd_CreatePixmap(int imageId) {
-  auto create = Method<GtkWidget* (*)(const _GtkJXpmData*, int)>("gtk_jpixmap_method", 0);
+  auto create = Method<jpixmap::NewFn>("gtk_jpixmap_method", jpixmap::kNewSlot);
   const _GtkJXpmData* data = Aedp_PeekJXpmData(imageId, nullptr);
   return create && data ? create(data, 1) : nullptr;
 }
 
 void Aewd_PixmapSetXpm(GtkWidget* widget, void* imageData) {
-  auto set = Method<void (*)(GtkWidget*, void*)>("gtk_jpixmap_method", 6);
-  if (set && widget) set(widget, imageData);
+  auto set = Method<jpixmap::SetImageFn>("gtk_jpixmap_method", jpixmap::kSetImageSlot);
+  if (set && widget) set(widget, static_cast<const _GtkJXpmData*>(imageData));
 }
 
 int Aewd_PixmapGetFlag(GtkWidget* widget) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/quibce_packet.h"
+#include "modules/api/navi_entries.h"
 #include "platform/cm_dlopen.h"
 #include "platform/core/app_detect.h"
 #include "platform/core/launch.h"
@@ -59,35 +60,21 @@ constexpr UINT kMsgClipboardOpen = 1131;
 constexpr UINT kMsgClipboardClose = 1132;
 constexpr UINT kClipboardWaitMs = 2000;
 
-typedef HWND (*NvOpenList)(HWND owner, DWORD translucent);
-typedef void (*NvCloseList)(HWND list);
-typedef int (*NvIsOpenList)(HWND owner);
-typedef HWND (*NvShowCaretTip)(HWND owner, int x, int y, DWORD style);
-typedef void (*NvUpdateList)(HWND list, DWORD what, DWORD argument);
-typedef HWND (*NvShowNaviTipAt)(HWND owner, const char* text, int id, int x, int y, DWORD style);
-typedef HWND (*NvShowNaviTipRect)(HWND owner, const char* text, int id, const RECT& target, const RECT& frame,
-                                  DWORD style);
-typedef void (*NvHide)(HWND tip);
-typedef int (*NvGetNaviTipInfo)(HWND tip, void* info);
-typedef void (*NvUpdateNaviTip)(HWND tip, DWORD what, DWORD argument);
-typedef DWORD (*NvGetCaretTipStyle)(HWND tip);
-typedef void (*NvSetCaretTipPos)(HWND tip, int x, int y);
-
 struct Navi {
   HMODULE module = nullptr;
-  NvOpenList openList = nullptr;
-  NvCloseList closeList = nullptr;
-  NvIsOpenList isOpenList = nullptr;
-  NvShowCaretTip showCaretTip = nullptr;
-  NvUpdateList updateList = nullptr;
-  NvShowNaviTipAt showNaviTipAt = nullptr;
-  NvShowNaviTipRect showNaviTip = nullptr;
-  NvHide hideCaretTip = nullptr;
-  NvHide hideNaviTip = nullptr;
-  NvGetNaviTipInfo getNaviTipInfo = nullptr;
-  NvUpdateNaviTip updateNaviTip = nullptr;
-  NvGetCaretTipStyle getCaretTipStyle = nullptr;
-  NvSetCaretTipPos setCaretTipPos = nullptr;
+  navientries::OpenList openList = nullptr;
+  navientries::CloseList closeList = nullptr;
+  navientries::IsOpenList isOpenList = nullptr;
+  navientries::ShowCaretTip showCaretTip = nullptr;
+  navientries::UpdateList updateList = nullptr;
+  navientries::ShowNaviTipAt showNaviTipAt = nullptr;
+  navientries::ShowNaviTipRect showNaviTip = nullptr;
+  navientries::Hide hideCaretTip = nullptr;
+  navientries::Hide hideNaviTip = nullptr;
+  navientries::GetNaviTipInfo getNaviTipInfo = nullptr;
+  navientries::UpdateNaviTip updateNaviTip = nullptr;
+  navientries::GetCaretTipStyle getCaretTipStyle = nullptr;
+  navientries::SetCaretTipPos setCaretTipPos = nullptr;
 } g_nv;
 
 // What the caret-tip trigger saw last, and the show it waits to make.

@@ -5,15 +5,12 @@
 #include <gtk/gtk.h>
 
 #include <cstdint>
+#include <type_traits>
+
+#include "clickpalette/gtkext/jpixmap_entries.h"
 
 namespace {
 
-// The image data the palette hands over: full-colour XPM, low-colour XPM.
-struct XpmData {
-  const char** full;
-  const char** low;
-  intptr_t reserved[2];
-};
 
 // --- window -------------------------------------------------------------------
 
@@ -108,24 +105,24 @@ GType PixmapType() {
   return type;
 }
 
-GdkPixbuf* PixbufOf(const XpmData* data) {
+GdkPixbuf* PixbufOf(const _GtkJXpmData* data) {
   return data && data->full ? gdk_pixbuf_new_from_xpm_data(data->full) : nullptr;
 }
 
-void PixmapSetImage(GtkWidget* widget, const XpmData* data) {
+void PixmapSetImage(GtkWidget* widget, const _GtkJXpmData* data) {
   GdkPixbuf* pixbuf = PixbufOf(data);
   if (!pixbuf) return;
   gtk_image_set_from_pixbuf(GTK_IMAGE(widget), pixbuf);
   g_object_unref(pixbuf);
 }
 
-GtkWidget* PixmapNew(const XpmData* data, int) {
+GtkWidget* PixmapNew(const _GtkJXpmData* data, int) {
   GtkWidget* widget = GTK_WIDGET(g_object_new(PixmapType(), nullptr));
   PixmapSetImage(widget, data);
   return widget;
 }
 
-GtkWidget* PixmapNewRegion(const XpmData* data, int mode, int x, int y, int width, int height) {
+GtkWidget* PixmapNewRegion(const _GtkJXpmData* data, int mode, int x, int y, int width, int height) {
   GtkWidget* widget = PixmapNew(nullptr, mode);
   GdkPixbuf* pixbuf = PixbufOf(data);
   if (!pixbuf) return widget;
@@ -239,6 +236,9 @@ __attribute__((visibility("default"))) void* gtk_jpixmap_method[] = {
     Slot(PixmapNew),      nullptr, Slot(PixmapType),     nullptr,           Slot(PixmapNewRegion),
     nullptr,              Slot(PixmapSetImage), nullptr, Slot(PixmapGetFlag), Slot(PixmapSetFlag),
     Slot(PixmapSetColour)};
+static_assert(std::is_same_v<decltype(&PixmapNew), jpixmap::NewFn>);
+static_assert(std::is_same_v<decltype(&PixmapNewRegion), jpixmap::NewRegionFn>);
+static_assert(std::is_same_v<decltype(&PixmapSetImage), jpixmap::SetImageFn>);
 __attribute__((visibility("default"))) void* gtk_jmenu_button_method[] = {
     Slot(MenuButtonType),   nullptr, nullptr, Slot(MenuButtonNew), Slot(MenuButtonNewWithLabel),
     Slot(MenuButtonSetMenu), Slot(MenuPosition), Slot(MenuButtonSetIgnoreClick), Slot(MenuVPosition),

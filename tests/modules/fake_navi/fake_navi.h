@@ -5,9 +5,7 @@
 
 #include <vector>
 
-struct FakeNaviRect {
-  int left, top, right, bottom;
-};
+#include "platform/win_define.h"
 
 struct FakeNaviControl {
   // The windows the open and show entries answer (a test's windows, or
@@ -25,7 +23,7 @@ struct FakeNaviControl {
   int caretHides = 0;
   int naviTips = 0;
   int naviId = -1;
-  FakeNaviRect target{}, frame{};
+  RECT target{}, frame{};
   unsigned int naviStyle = 0;
   int naviHides = 0;
 };
