@@ -68,32 +68,16 @@ QUIB_BUILD_TARGETS=quib_generators quib_build build/release "${QUIB_RELEASE_OPTI
 # small ones every test build makes.
 quib_build_target build/release dic/quib20.dic
 stage generators
-# The conversion tests that run the co-occurrence selection also run in a
-# clang build with UndefinedBehaviorSanitizer alone, which checks what gcc's
-# does not (a record pointer cast to a misaligned address, a call through a
-# pointer of another function type). Only what those tests need is built:
-# the libraries and one program of the two tests' files (ubsan_tests).
-# It follows the whole run (no arguments); QUIB_CLANG_UBSAN=only runs it
-# alone.
-clang_ubsan() {
-  local dir=${QUIB_CLANG_UBSAN_BUILD:-build/clang-ubsan}
-  CC=clang-14 CXX=clang++-14 QUIB_BUILD_LOG="$dir.build.log" QUIB_BUILD_TARGETS="ubsan_tests" \
-    quib_build "$dir" -DCMAKE_BUILD_TYPE=Debug -DQUIB_UBSAN=ON || return 1
-  stage "clang build"
-  [ -n "$test_tmp" ] && export TMPDIR="$test_tmp"
-  local status=0
-  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$dir" --output-on-failure --timeout 600 \
-    -j "$(nproc)" --output-log "$dir.log" --no-tests=error -L '^ubsan_tests$' || status=$?
-  stage "clang test"
-  return $status
-}
-if [ "${QUIB_CLANG_UBSAN:-}" = only ]; then
-  clang_ubsan
-  exit
-fi
-
 build=${QUIB_TEST_BUILD:-build/test}
-QUIB_BUILD_LOG="$build.build.log" quib_build "$build" -DCMAKE_BUILD_TYPE=Debug -DQUIB_SANITIZE=ON -DQUIB_WERROR=ON
+# The sanitizer build is clang 14's, with AddressSanitizer and
+# UndefinedBehaviorSanitizer: clang compiles it in half gcc's time, and its
+# UndefinedBehaviorSanitizer also checks what gcc's does not (a call through
+# a pointer of another function type, a member call on an object of another
+# dynamic type). The release build stays gcc's, so both compilers' warnings
+# hold. (The compiler is named in the options, so that a tree configured
+# with another is configured again.)
+QUIB_BUILD_LOG="$build.build.log" quib_build "$build" -DCMAKE_C_COMPILER=clang-14 \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DQUIB_SANITIZE=ON -DQUIB_WERROR=ON
 stage build
 # The -R pattern also picks single cases out of the suites.
 args=("$@")
@@ -108,7 +92,4 @@ status=0
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)" \
   --output-log "$build.log" "$@" || status=$?
 stage test
-if [ $# -eq 0 ]; then
-  clang_ubsan || status=1
-fi
 exit $status

@@ -27,6 +27,10 @@
 #   ENVIRONMENT               set for every suite
 #   ENVIRONMENT_MODIFICATION  the test property of that name, for every suite
 #   PER_CASE                  suites listed one test per case
+#
+# Every suite's tests carry the program's name as their label. A suite named
+# in QUIB_SUITE_LABELS (items SUITE=LABEL, set by the caller) carries that
+# label too.
 function(quib_test_suites target)
   cmake_parse_arguments(S "" "" "LAUNCHER;ENVIRONMENT;ENVIRONMENT_MODIFICATION;PER_CASE" ${ARGN})
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
@@ -45,6 +49,10 @@ function(quib_test_suites target)
   foreach(item ${S_LAUNCHER})
     string(APPEND launcher " [==[${item}]==]")
   endforeach()
+  set(labels "")
+  foreach(item ${QUIB_SUITE_LABELS})
+    string(APPEND labels " [==[${item}]==]")
+  endforeach()
   set(per_case "")
   foreach(item ${S_PER_CASE})
     string(APPEND per_case " [==[${item}]==]")
@@ -56,6 +64,7 @@ set(quib_suites_launcher${launcher})
 set(quib_suites_environment${environment})
 set(quib_suites_environment_modification${modification})
 set(quib_suites_per_case${per_case})
+set(quib_suites_labels${labels})
 include([==[${CMAKE_SOURCE_DIR}/cmake/quib_test_suites_add.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

@@ -6,6 +6,8 @@
 #   quib_suites_environment  VAR=value items for every test
 #   quib_suites_environment_modification  VAR=op:value items for every test
 #   quib_suites_per_case     suites listed as one test per case
+#   quib_suites_labels       SUITE=LABEL items: labels a suite has besides
+#                            the program's name
 
 get_filename_component(quib_suites_name "${quib_suites_program}" NAME)
 
@@ -69,6 +71,12 @@ macro(quib_suites_flush)
         set(quib_suite_tests ${quib_suite_matched})
       endif()
     endif()
+    set(quib_suite_labels "${quib_suites_name}")
+    foreach(quib_item IN LISTS quib_suites_labels)
+      if(quib_item MATCHES "^${quib_suite}=(.+)$")
+        list(APPEND quib_suite_labels "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
     foreach(quib_entry IN LISTS quib_suite_tests)
       string(REPLACE "|" ";" quib_entry "${quib_entry}")
       list(GET quib_entry 0 quib_test_name)
@@ -79,7 +87,7 @@ macro(quib_suites_flush)
                            WORKING_DIRECTORY "${CMAKE_CURRENT_LIST_DIR}"
                            ENVIRONMENT "${quib_suites_environment}"
                            ENVIRONMENT_MODIFICATION "${quib_suites_environment_modification}"
-                           LABELS "${quib_suites_name}")
+                           LABELS "${quib_suite_labels}")
     endforeach()
   endif()
 endmacro()
