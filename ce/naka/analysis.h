@@ -524,6 +524,7 @@ class CAnalysis {
   short IsPickUraHyoki(short slot, short length);
   // The row the dependency classes of the level accept, or -1.
   short RealTest(short level);
+  short CheaperShorterRow(short r, short cls);
   // The row accepted by its dependency number alone, or -1.
   short RealTestKakariNo(short kind);
   // 1 when bytes 13 to 16 of the vector meet the mask of the class.

@@ -391,6 +391,45 @@ short CAnalysis::KakariCheck(const unsigned char* vector, short cls) {
   return 0;
 }
 
+short CAnalysis::CheaperShorterRow(short r, short cls) {
+  // The rows of a pick all read the same stretch, and the longest word is
+  // tried first. Where a shorter word with particles of its own reads the
+  // same stretch in as many pieces (朝 + から against アサカ + ら), the
+  // clause costs decide between them: each word's cost byte and its
+  // ancillary words. The longer word keeps a tie. A shorter word that
+  // needs more ancillary words does not compare: each piece is cheap in
+  // the table, so 章 + か + は would beat 消化 + は. Nor do a bare word
+  // or an inflection ending, which count differently. The word the
+  // dictionary confirmed for r is the current one on entry, and again
+  // when -1 is answered.
+  const KHTBL& row = m_pKhTbl[r];
+  const auto plain = [](const KHTBL& k) {
+    return k.byStemEnd != 0 && k.bySettouLen == 0 && k.bySuusiLen == 0 && !HasNumeral(k) &&
+           k.byGobiEnd <= k.byStemEnd && k.byFuzoCnt > 0;
+  };
+  if (!plain(row) || m_pYomi == nullptr) return -1;
+  BYTE cost = 0;
+  short at = 0;
+  if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return -1;
+  const unsigned char* y = m_pYomi + ParaPos();
+  const int longer = cost + AncillaryCost(y, row.byStemEnd, row.realln);
+  for (int i = 0; i < m_nKohoListCnt; ++i) {
+    const short s = m_byKohoList[i];
+    const KHTBL& shorter = m_pKhTbl[s];
+    if (s == r || shorter.realln != row.realln || shorter.byStemEnd >= row.byStemEnd ||
+        shorter.byFuzoCnt > row.byFuzoCnt || !plain(shorter) || !KakariCheck(shorter.abyHinsi, cls))
+      continue;
+    m_nKohoCur = s;
+    if (DicCheck(cls) != 1) continue;
+    if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
+        cost + AncillaryCost(y, shorter.byStemEnd, shorter.realln) < longer)
+      return s;
+  }
+  m_nKohoCur = r;
+  DicCheck(cls);
+  return -1;
+}
+
 short CAnalysis::RealTest(short level) {
   const BYTE savedMask = m_byKinshiMask, savedHin = m_byKinshiHin;
   const SHORT savedFlag = m_nKinshiFlag;
@@ -464,8 +503,9 @@ short CAnalysis::RealTest(short level) {
           if (f == 0 || (f == row.byStemEnd && row.abyHinsi[13] != 0x20)) {
             if (HasNumeral(row)) m_byKinshiHin = 4;
             if (DicCheck(c) == 1) {
+              const short cheaper = CheaperShorterRow(r, c);
               restore();
-              return r;
+              return cheaper >= 0 ? cheaper : r;
             }
           }
         }

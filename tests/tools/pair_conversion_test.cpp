@@ -123,5 +123,31 @@ TEST_F(PairConversion, APairCountedInTextChoosesTheHomophoneItsPartnerTakes) {
   }
 }
 
+// Two words read the same stretch with particles of their own, a shorter
+// one with more of it (朝 + から against アサカ + ら): the cost of each word
+// decides, so a rare longer word no longer takes the particle's first kana.
+// Where the longer word is the commoner one, it stays.
+TEST_F(PairConversion, ACommonShorterWordWithItsParticleBeatsARareLongerWord) {
+  const struct {
+    const char* nouns;
+    const char* expected;
+  } cases[] = {
+      {"朝,1,1,3000,名詞,副詞可能,*,*,*,*,朝,アサ,アサ\n"
+       "アサカ,1,1,9000,名詞,固有名詞,一般,*,*,*,アサカ,アサカ,アサカ\n",
+       "朝から"},
+      {"朝,1,1,9000,名詞,副詞可能,*,*,*,*,朝,アサ,アサ\n"
+       "アサカ,1,1,3000,名詞,一般,*,*,*,*,アサカ,アサカ,アサカ\n",
+       "アサカら"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string euc, error;
+    ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", c.nouns, &euc, &error)) << error;
+    quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
+    const std::string config = Build("lexicon" + std::to_string(n++), false);
+    EXPECT_EQ(c.expected, Convert(config, "あさから")) << c.nouns;
+  }
+}
+
 }  // namespace
 }  // namespace mkdic
