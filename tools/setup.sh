@@ -46,6 +46,21 @@ QUIB_RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_TESTS=OFF)
 # quib_build DIR [cmake options...]: configures (once) and builds quietly
 # (every target, or those QUIB_BUILD_TARGETS lists); the build log (DIR.log,
 # or QUIB_BUILD_LOG) is shown only when the build fails.
+# The C++ compiler a configured tree was made with, and the one the options
+# (or CXX) ask for, each as its real path.
+quib_tree_compiler() {
+  local path
+  path=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt")
+  realpath -q "$path" || echo "$path"
+}
+quib_wanted_compiler() {
+  local want=${CXX:-c++} option
+  for option in "$@"; do
+    case $option in -DCMAKE_CXX_COMPILER=*) want=${option#*=} ;; esac
+  done
+  realpath -q "$(command -v "$want")" || echo "$want"
+}
+
 quib_build() {
   local dir=$1
   shift
@@ -54,6 +69,12 @@ quib_build() {
   # Configure on first use, and again whenever the options change.
   local options="$*"
   if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.quib-options" 2>/dev/null)" != "$options" ]; then
+    # CMake cannot change a tree's compiler: asked to, it drops its cache
+    # and configures again without the options given here. A tree made by
+    # another compiler is made again from nothing.
+    if [ -f "$dir/CMakeCache.txt" ] && [ "$(quib_tree_compiler "$dir")" != "$(quib_wanted_compiler "$@")" ]; then
+      rm -rf "$dir"
+    fi
     if ! cmake -S . -B "$dir" -G Ninja "$@" >"$log" 2>&1; then
       cat "$log" >&2
       return 1
