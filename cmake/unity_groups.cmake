@@ -1157,7 +1157,7 @@ quib_unity_group(quibx3core_objs 46
   shell/win_ui_cand.cpp
   shell/win_ui_comp.cpp
   shell/win_ui_ctrlr.cpp
-  shell/win_ui_ctrlr_pending.cpp
+  shell/win_ui_ctrlr_sync.cpp
   shell/win_ui_direct.cpp
   shell/win_ui_guide.cpp
 )
