@@ -19,7 +19,7 @@ window_box() {
 # window_after = waits for a box, window_after != waits for none.
 window_after() {
   local box=
-  for _ in $(seq 50); do
+  for _ in $(seq "$expect_tenths"); do
     box=$(window_box "$snapshot" 2>/dev/null)
     [ "$box" "$1" none ] && [ -n "$box" ] && break
     sleep 0.1
@@ -39,11 +39,12 @@ menu_rows() {
   done < <("$probe" "$1" $(($2 + 2)) $(($3 + 2)) $(($4 - 2)) $(($5 - 2)) rows)
   echo "$rows"
 }
-# Waits (15 s at most) until `test` (a function of the current picture)
-# passes, then keeps that picture as PREFIX-NAME.png: picture NAME TEST.
+# Waits (15 s at most, or the tenths of a second TENTHS gives) until `test`
+# (a function of the current picture) passes, then keeps that picture as
+# PREFIX-NAME.png: picture NAME TEST [TENTHS].
 picture() {
   local name=$1 test=$2
-  for _ in $(seq 150); do
+  for _ in $(seq "${3:-150}"); do
     cp "$snapshot" "$prefix-$name.png" 2>/dev/null && "$test" "$prefix-$name.png" && return 0
     sleep 0.1
   done
@@ -65,6 +66,16 @@ start_editor() {
     "env -u WINDOWID LANG=C.UTF-8 '$quib' --config '$config' type --windows ${editor_args:-} $* --snapshot '$snapshot'; sleep 30"
   expect '^mode: ' "the editor starts"
   picture start status_shown || fail "the status window shows as the editor starts"
+}
+# Ends the editor (Ctrl-D) and waits until it has ended: what it writes as
+# it ends is written.
+end_editor() {
+  tmux send-keys -t t C-d
+  for _ in $(seq "$expect_tenths"); do
+    [ "$(tmux display-message -p -t t '#{pane_current_command}' 2>/dev/null)" = sleep ] && return 0
+    sleep 0.1
+  done
+  fail "Ctrl-D ends the editor"
 }
 # A user dictionary in a users' folder of the script's own (the editor
 # opens it): user_dictionary sets $user and the editor's arguments.

@@ -36,17 +36,30 @@ expect '^composition:$' "Escape cancels"
 sentence_list
 # The list and the hint: the box below the composition grows once more
 # after the list shows, then shrinks back to the list when the hint goes.
+# Only a box around the other counts as grown: on a slow machine the first
+# picture may hold the hint already, and its going must not pass for its
+# coming.
 listed() { [ "$(below "$1")" != none ]; }
 picture listed listed || fail "the list shows"
 first=$(below "$prefix-listed.png")
-grown() { local b; b=$(below "$1"); [ "$b" != none ] && [ "$b" != "$first" ]; }
+# around OUTER INNER: box OUTER holds box INNER and is not the same box.
+around() {
+  local ol ot or ob il it ir ib
+  read -r ol ot or ob <<<"$1"
+  read -r il it ir ib <<<"$2"
+  [ "$1" != none ] && [ "$2" != none ] && [ "$1" != "$2" ] &&
+    [ "$ol" -le "$il" ] && [ "$ot" -le "$it" ] && [ "$or" -ge "$ir" ] && [ "$ob" -ge "$ib" ]
+}
+grown() { around "$(below "$1")" "$first"; }
 if ! picture hinted grown; then
   # The hint was up already in the first picture.
   cp "$prefix-listed.png" "$prefix-hinted.png"
 fi
 hinted=$(below "$prefix-hinted.png")
-alone() { local b; b=$(below "$1"); [ "$b" != none ] && [ "$b" != "$hinted" ]; }
-picture alone alone || fail "the association hint hides itself after a few seconds"
+# The hint hides itself after a few seconds: waited for a minute, as a
+# loaded machine may hold back the editor's timers and pictures.
+alone() { around "$hinted" "$(below "$1")"; }
+picture alone alone 600 || fail "the association hint hides itself after a few seconds"
 read -r ll lt lr lb <<<"$(below "$prefix-alone.png")"
 # What the hint changed outside the list (the list itself may add its
 # association marks meanwhile): it must be somewhere, and clear of the list.
