@@ -19,3 +19,11 @@ expect() {
   done
   fail "$2"
 }
+# Waits the same way until no line of the screen matches $1; fails with $2.
+expect_gone() {
+  for _ in $(seq "${3:-$expect_tenths}"); do
+    tmux capture-pane -p -t t 2>/dev/null | grep -q -- "$1" || return 0
+    sleep 0.1
+  done
+  fail "$2"
+}

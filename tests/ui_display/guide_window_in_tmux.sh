@@ -48,10 +48,8 @@ empty=$(preview "$prefix-code.png")
 [ "$empty" = 0 ] || fail "no character before a code is typed ($empty differing pixels)"
 tmux send-keys -t t -l 889F
 expect '^guide: .*889F' "the typed code shows"
-sleep 0.5
-cp "$snapshot" "$prefix-digits.png"
-filled=$(preview "$prefix-digits.png")
-[ "$filled" -gt 0 ] || fail "the character of the code shows at 22 widths"
+filled() { [ "$(preview "$1")" -gt 0 ]; }
+picture digits filled || fail "the character of the code shows at 22 widths"
 # The digits typed stand from 12 widths, past the button and before it.
 codeLeft=$("$probe" "$prefix-digits.png" $((cl + width + 2)) $((ct + 20)) $((cl + 22 * cw)) $((cb - 1)) | awk '{print $6}')
 [ -n "$codeLeft" ] && [ "$codeLeft" -ge $((cl + 12 * cw)) ] && [ "$codeLeft" -le $((cl + 12 * cw + 4)) ] ||

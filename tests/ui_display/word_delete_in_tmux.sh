@@ -48,8 +48,7 @@ ask() {
     fail "two button cells side by side"
   tmux send-keys -t t "$answer"
   picture "answer-$answer" gone || fail "the dialog closes after $answer"
-  tmux send-keys -t t C-d
-  sleep 1
+  end_editor
   tmux kill-session -t t 2>/dev/null
 }
 

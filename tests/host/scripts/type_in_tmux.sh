@@ -52,7 +52,7 @@ for word in 今日 京 強; do
 done
 chosen=$(tmux capture-pane -p -t t | sed -n 's/^>  2 //p')
 tmux send-keys -t t Enter
-sleep 0.3
+expect_gone '^candidates:$' "Enter closes the list"
 tmux capture-pane -p -t t | grep -q '^composition: .' && tmux send-keys -t t Enter
 expect "^committed: 字字$chosen\$" "Enter commits the chosen candidate after the text before"
 expect '^composition: *$' "the composition is empty after the commit"
@@ -68,7 +68,7 @@ expect '^candidates:$' "Space again opens the list of the second reading"
 third=$(tmux capture-pane -p -t t | sed -n 's/^[ >]  3 //p')
 [ -n "$third" ] || fail "the list shows a third candidate"
 tmux send-keys -t t -l 3
-sleep 0.3
+expect_gone '^candidates:$' "the digit 3 closes the list"
 tmux capture-pane -p -t t | grep -q '^composition: .' && tmux send-keys -t t Enter
 expect "^committed: 字字$chosen$third\$" "the digit 3 chooses the third candidate"
 
