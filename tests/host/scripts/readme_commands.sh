@@ -13,7 +13,10 @@ fail() { echo "FAIL: $1"; exit 1; }
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 ln -s "$bin/bin" "$tree/bin"
-touch "$tree/.quib-run-stamp"
+# The stamp is dated a day ahead: a file written into the checkout while
+# this runs (a compiled Python cache of a tool, a merge) must not send
+# run.sh to rebuild into the temporary tree.
+touch -d '+1 day' "$tree/.quib-run-stamp"
 export QUIB_RUN_BUILD=$tree LANG=C.UTF-8
 # A home of its own, as a newcomer has: the user's registry of reference
 # dictionaries is not shared with the tests running beside this one.
