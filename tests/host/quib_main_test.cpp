@@ -1581,8 +1581,11 @@ void ExpectFlatMemory(const char* option, int first, int more) {
     dup2(null, 2);
     for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1], null}) close(fd);
     // Freed memory is handed back at once rather than held in quarantine,
-    // so that what the run keeps is what it holds.
-    setenv("ASAN_OPTIONS", "quarantine_size_mb=0:thread_local_quarantine_size_kb=0", 1);
+    // so that what the run keeps is what it holds. Nor does the sanitizer
+    // record where each block was allocated: its store of those call
+    // stacks is never freed and gains a kilobyte or two a session (the
+    // program's own memory stays flat), a growth of the checker's own.
+    setenv("ASAN_OPTIONS", "quarantine_size_mb=0:thread_local_quarantine_size_kb=0:malloc_context_size=0", 1);
     if (option[0] != 0) {
       execl(kQuib.c_str(), kQuib.c_str(), "--config", config.c_str(), "convert", option, "-",
             static_cast<char*>(nullptr));
