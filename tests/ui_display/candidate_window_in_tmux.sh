@@ -121,9 +121,15 @@ menu_shown() {
   read -r _ mt _ <<<"$(ink "$1" $((mr - 3)) "$bottom" "$mr" "$status_top")"
   [ -n "$mt" ]
 }
+# The association hint opens a moment after the list and hides itself a
+# few seconds later; standing lower than the menu, it would widen the
+# menu's measure, so the placement is read again until the hint is gone.
+menu_placed() {
+  menu_shown "$1" && [ "$ml" = $((x + 4)) ] && [ "$mt" = "$y" ]
+}
 xdotool mousemove "$x" "$y" click 3
 picture menu menu_shown || fail "a right click opens a menu"
-[ "$ml" = $((x + 4)) ] && [ "$mt" = "$y" ] || fail "the menu at $ml,$mt, 4 pixels right of the pointer $x,$y"
+picture menu menu_placed 600 || fail "the menu at $ml,$mt, 4 pixels right of the pointer $x,$y"
 rows=$(menu_rows "$prefix-menu.png" "$ml" "$mt" "$mr" "$mb")
 # Next and previous candidate, page and group (6), all candidates, sort by
 # first character, by last character and by radical, fixed place and
