@@ -109,6 +109,15 @@ inline int Truncate(NSIO_MNG* m, int fd, long length) {
   return Op<NSIO_TruncateFn>(m, NSIO_OP_TRUNCATE)(m, fd, length);
 }
 
+// Whether two statuses name the same file, unchanged between them: the same
+// device, inode and size, and the same modification and status-change times
+// to the nanosecond. Times alone can miss a write within one clock tick.
+inline bool SameFileStatus(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 }  // namespace nsio
 
 #endif  // QUIB_COMMON_NSIO_H

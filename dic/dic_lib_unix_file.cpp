@@ -298,10 +298,6 @@ bool Unlist(HANDLE handle) {
   return false;
 }
 
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 // Whether `path` still names the parked file, untouched since `parked`
 // was taken: same identity, size, times and permissions. Anything else
 // sends the caller through a full open.
@@ -310,9 +306,7 @@ bool UnchangedSinceParked(const struct stat& parked, const char* path, NSIO_MNG*
   if (path[0] != '/' || nsio::LStat(mng, flag, path, now) != 0 || !S_ISREG(now->st_mode)) {
     return false;
   }
-  return now->st_dev == parked.st_dev && now->st_ino == parked.st_ino &&
-         now->st_size == parked.st_size && now->st_mode == parked.st_mode &&
-         SameTime(now->st_mtim, parked.st_mtim) && SameTime(now->st_ctim, parked.st_ctim);
+  return nsio::SameFileStatus(*now, parked) && now->st_mode == parked.st_mode;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/nsio.h"
 #include "host/host_config.h"
 
 namespace quibhost {
@@ -227,12 +228,6 @@ std::map<std::string, ParsedStore>& ParsedStores() {
   return *parsed;
 }
 
-bool SameStatus(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
 // Whether both times of the file lie a second or more before `now`.
 bool LeftAlone(const struct stat& st, const timespec& now) {
   return st.st_mtim.tv_sec + 1 < now.tv_sec && st.st_ctim.tv_sec + 1 < now.tv_sec;
@@ -244,7 +239,7 @@ LONG ReadStore(const std::string& folder, std::shared_ptr<const Store>* out) {
   auto last = ParsedStores().find(folder);
   struct stat now_st;
   if (last != ParsedStores().end() && last->second.settled && stat(path.c_str(), &now_st) == 0 &&
-      SameStatus(now_st, last->second.st)) {
+      nsio::SameFileStatus(now_st, last->second.st)) {
     *out = last->second.store;
     return kSuccess;
   }
@@ -344,7 +339,7 @@ LONG SaveStore(const std::string& folder, const Store& store) {
   const auto parsed = ParsedStores().find(folder);
   struct stat st;
   if (parsed != ParsedStores().end() && parsed->second.text == text && stat(target.c_str(), &st) == 0 &&
-      SameStatus(st, parsed->second.st))
+      nsio::SameFileStatus(st, parsed->second.st))
     return kSuccess;
   if (!MakeFolders(folder)) return kCannotWrite;
   std::string temp = target + ".tmp." + std::to_string(getpid()) + "." +

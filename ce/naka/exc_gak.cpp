@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "ce/naka/yomi_kana.h"
+
 namespace {
 
 WORD Wrap(int i) {
@@ -64,7 +66,7 @@ int EXC_GAK::GakuParagraph(const unsigned char* yomi, WORD total, WORD len, int 
     const int first = at - ruleLen + 1;  // the occurrence's start in the text
     // A rule that ends between a kana and its mark was never applied, so
     // the clauses there say nothing about it.
-    const bool beforeMark = !tail && at + 1 < total && IsVoicingMark(yomi[at + 1]);
+    const bool beforeMark = !tail && at + 1 < total && yomi::IsVoicingMark(yomi[at + 1]);
     if (hit != 0 && !beforeMark && (hen_mode(pEngine) & ExcGet.byMode) != 0 && ruleLen > 0 &&
         ruleLen <= span + (tail ? 1 : 0) && first >= 0) {
       ExcGet.nStepCnt = 0;

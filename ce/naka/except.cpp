@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
+#include "ce/naka/yomi_kana.h"
 #include "platform/core/quib_dic.h"
 
 namespace {
@@ -21,11 +22,6 @@ namespace {
 WORD Next(WORD i) { return static_cast<WORD>(LoopHosei(static_cast<short>(i + 1), kExceptRing)); }
 
 bool IsKanaCode(unsigned char c) { return c >= 0xA6 && c <= 0xDF; }
-
-// A kana that a voicing mark may still follow (ｳ, ｶ to ﾄ, ﾊ to ﾎ).
-bool TakesVoicingMark(unsigned char c) {
-  return c == 0xB3 || (c >= 0xB6 && c <= 0xC4) || (c >= 0xCA && c <= 0xCE);
-}
 
 }  // namespace
 
@@ -98,7 +94,7 @@ WORD EXCEPT::search(const unsigned char* yomi, WORD len, WORD final) {
   // mark may yet be typed behind it: a rule found on it could not be taken
   // back once the segmentation had cut a clause there.
   WORD fed = len;
-  if (final == 0 && len > nSearchPos && yomi != nullptr && TakesVoicingMark(yomi[len - 1]))
+  if (final == 0 && len > nSearchPos && yomi != nullptr && yomi::TakesVoicingMark(yomi[len - 1]))
     fed = static_cast<WORD>(len - 1);
   const WORD end = final != 0 ? static_cast<WORD>(len + 1) : fed;
   unsigned char occurrence[kExceptOccurrenceMax];
@@ -108,7 +104,7 @@ WORD EXCEPT::search(const unsigned char* yomi, WORD len, WORD final) {
     if (!SearchExc(&ExcGet) || (hen_mode(pEngine) & ExcGet.byMode) == 0) continue;
     const int start = p - ExcGet.nRuleLen + 1;
     if (ExcGet.nRuleLen == 0 || start < 0) continue;
-    if (p + 1 < len && IsVoicingMark(yomi[p + 1])) continue;
+    if (p + 1 < len && yomi::IsVoicingMark(yomi[p + 1])) continue;
     // Whether the user switched the rule off for this occurrence; one too
     // long for the engine to keep is never off.
     ExcGet.bCancel = 0;

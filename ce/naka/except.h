@@ -18,10 +18,6 @@ constexpr int kExceptOccurrenceMax = 64;
 // kana.
 constexpr unsigned char kExceptOtherCode = 0xA0;
 
-// The voiced and semi-voiced marks, which belong to the kana before them:
-// no rule ends right before one.
-inline bool IsVoicingMark(unsigned char c) { return c == 0xDE || c == 0xDF; }
-
 // An index wrapped into 0..n-1 (one turn either way).
 short LoopHosei(short i, short n);
 // The conversion-mode bit that a rule's mode mask must contain; 0 (no

@@ -10,7 +10,6 @@ namespace {
 
 using namespace yomi;
 
-constexpr unsigned char kDakuten = 0xDE, kHandakuten = 0xDF;
 constexpr int kNone = -1;
 constexpr int kMaxPlainRun = 4;  // morae without a foreign mark in a row
 constexpr int kMaxLead = 3;      // morae before the first foreign mark
@@ -28,7 +27,6 @@ struct Syllable {
 };
 
 bool IsBase(unsigned char c) { return c == kWo || (c >= kA && c <= kN); }
-bool IsVoicingMark(unsigned char c) { return c == kDakuten || c == kHandakuten; }
 bool IsSmall(unsigned char c) { return c >= kSmallA && c <= kSmallYo; }
 
 // The vowel of a kana (0 a, 1 i, 2 u, 3 e, 4 o), kNone for ン.

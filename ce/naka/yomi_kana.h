@@ -77,6 +77,14 @@ inline bool IsPunctuation(unsigned char c) {
   return c == ',' || c == '.' || c == kMaru || c == kTen;
 }
 
+// The voiced and semi-voiced marks, which belong to the kana before them.
+inline bool IsVoicingMark(unsigned char c) { return c == kDakuten || c == kHandakuten; }
+
+// A kana that a voicing mark may still follow (ｳ, ｶ to ﾄ, ﾊ to ﾎ).
+inline bool TakesVoicingMark(unsigned char c) {
+  return c == kU || (c >= kKa && c <= kTo) || (c >= kHa && c <= kHo);
+}
+
 }  // namespace yomi
 
 #endif  // QUIB_CE_NAKA_YOMI_KANA_H

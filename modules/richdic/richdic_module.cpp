@@ -63,12 +63,6 @@ std::shared_ptr<const OpenDic> Find(int handle) {
   return table[static_cast<size_t>(handle)];
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
 // Reads up to `bytes->size()` bytes from the start of the file named by the
 // reference, through its file manager; the status of the file in `st`.
 // False when it is no regular file of a size a dictionary may have, or a
@@ -91,26 +85,18 @@ bool ReadFile(const MV_FILEREF* file, struct stat* st, std::vector<uint8_t>* byt
   return ok;
 }
 
-// The dictionary kept for the file, when the file is still the one read.
-std::shared_ptr<const OpenDic> KeptDic(const MV_FILEREF* file) {
-  struct stat st {};
-  std::vector<uint8_t> header(richdic::kHeaderSize);
-  if (!ReadFile(file, &st, &header)) return nullptr;
-  std::lock_guard<std::mutex> hold(g_lock);
-  for (const Kept& k : KeptFiles()) {
-    if (k.path == file->path && SameFile(k.st, st) && k.header == header) return k.dic;
-  }
-  return nullptr;
-}
-
 // The dictionary of the file: the kept one while the file is unchanged,
 // else read whole and checked (and kept in place of any older reading).
 std::shared_ptr<const OpenDic> ReadDic(const MV_FILEREF* file) {
-  if (auto kept = KeptDic(file)) return kept;
   struct stat st {};
-  if (!file || !file->mng || !file->path || nsio::Stat(file->mng, file->flag, file->path, &st) != 0 ||
-      st.st_size < 0 || static_cast<uint64_t>(st.st_size) > richdic::kFileMax)
-    return nullptr;
+  std::vector<uint8_t> header(richdic::kHeaderSize);
+  if (!ReadFile(file, &st, &header)) return nullptr;
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    for (const Kept& k : KeptFiles()) {
+      if (k.path == file->path && nsio::SameFileStatus(k.st, st) && k.header == header) return k.dic;
+    }
+  }
   std::vector<uint8_t> bytes;
   try {
     bytes.resize(static_cast<size_t>(st.st_size));
