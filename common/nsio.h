@@ -39,6 +39,7 @@ enum NSIO_OP : int {
   NSIO_OP_SEEK = 17,
   NSIO_OP_FCNTL = 22,
   NSIO_OP_TRUNCATE = 24,
+  NSIO_OP_PREAD = 25,
   NSIO_OP_COUNT = 32,
 };
 
@@ -64,6 +65,7 @@ typedef int (*NSIO_CreateFn)(NSIO_MNG*, NSIO_FLAG, const char* path, int perm);
 typedef long (*NSIO_SeekFn)(NSIO_MNG*, int fd, long offset, int origin);
 typedef int (*NSIO_FcntlFn)(NSIO_MNG*, int fd, int cmd, void* arg);
 typedef int (*NSIO_TruncateFn)(NSIO_MNG*, int fd, long length);
+typedef long (*NSIO_PReadFn)(NSIO_MNG*, int fd, void* buf, long count, long offset);
 
 struct NSIO_OPS {
   void* slot[NSIO_OP_COUNT];
@@ -107,6 +109,16 @@ inline int Fcntl(NSIO_MNG* m, int fd, int cmd, void* arg) {
 }
 inline int Truncate(NSIO_MNG* m, int fd, long length) {
   return Op<NSIO_TruncateFn>(m, NSIO_OP_TRUNCATE)(m, fd, length);
+}
+// Reads at `offset` without using or moving the file position: one call
+// where a seek and a read took two. A manager without the operation gets
+// the seek and the read (which do move the position).
+inline long PRead(NSIO_MNG* m, int fd, void* buf, long count, long offset) {
+  if (m->ops->slot[NSIO_OP_PREAD] == nullptr) {
+    if (Seek(m, fd, offset, 0) == -1) return -1;
+    return Read(m, fd, buf, count);
+  }
+  return Op<NSIO_PReadFn>(m, NSIO_OP_PREAD)(m, fd, buf, count, offset);
 }
 
 // Whether two statuses name the same file, unchanged between them: the same

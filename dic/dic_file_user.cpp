@@ -115,6 +115,7 @@ int CDicFileUser::Write(const void* buffer, DWORD size) {
     return FailWith(DICERR_NONE);
   }
   DWORD at = 0;
+  if (!SyncPosition()) return 0;
   if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_CURRENT, &at, m_pMng))
     return FailWith(dConvertErrorCode());
   int ok = m_Journal.Begin(*this) && m_Journal.Keep(*this, at, size) && Seek(at) &&

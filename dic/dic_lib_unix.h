@@ -106,6 +106,9 @@ int dIsAbsentOrEmpty(const char* path, NSIO_MNG* mng, NSIO_FLAG flag);
 // Reads exactly `length` bytes at the current position; a short read (the
 // end of the file first) is a failure.
 int dReadFile(HANDLE handle, void* buffer, DWORD length, NSIO_MNG* mng);
+// Reads exactly `length` bytes at `offset`, leaving the position alone
+// (unless the manager lacks a positioned read: then it ends after them).
+int dReadFileAt(HANDLE handle, DWORD offset, void* buffer, DWORD length, NSIO_MNG* mng);
 // Writes exactly `length` bytes at the current position.
 int dWriteFile(HANDLE handle, const void* buffer, DWORD length, NSIO_MNG* mng);
 // Moves the position; `newPos` (may be null) receives the new position.

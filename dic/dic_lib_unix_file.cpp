@@ -475,6 +475,19 @@ int dReadFile(HANDLE handle, void* buffer, DWORD length, NSIO_MNG* mng) {
   return 1;
 }
 
+int dReadFileAt(HANDLE handle, DWORD offset, void* buffer, DWORD length, NSIO_MNG* mng) {
+  if (!dIsValidHandle(handle) || (buffer == nullptr && length != 0)) return 0;
+  auto* p = static_cast<BYTE*>(buffer);
+  DWORD done = 0;
+  while (done < length) {
+    long n = nsio::PRead(mng, FdOf(handle), p + done, static_cast<long>(length - done),
+                         static_cast<long>(offset) + static_cast<long>(done));
+    if (n <= 0) return 0;
+    done += static_cast<DWORD>(n);
+  }
+  return 1;
+}
+
 int dWriteFile(HANDLE handle, const void* buffer, DWORD length, NSIO_MNG* mng) {
   if (!dIsValidHandle(handle) || (buffer == nullptr && length != 0)) return 0;
   auto* p = static_cast<const BYTE*>(buffer);

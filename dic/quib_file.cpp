@@ -53,8 +53,20 @@ void CQuibFile::DropParked() {
   m_hParked = INVALID_HANDLE_VALUE;
 }
 
+int CQuibFile::SyncPosition() {
+  if (!m_bPositionPending) return 1;
+  m_bPositionPending = false;
+  if (!dSetFilePointer(m_hFile, static_cast<LONG>(m_dwPosition), DIC_SEEK_BEGIN, nullptr, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0;
+  }
+  return 1;
+}
+
 int CQuibFile::Park() {
   if (m_hFile == INVALID_HANDLE_VALUE) return 1;
+  // Every command seeks before it reads or writes.
+  m_bPositionPending = false;
   if (!dParkFile(m_hFile, &m_ParkedStat, m_pMng)) return Close();
   DropParked();
   m_hParked = m_hFile;
@@ -72,7 +84,10 @@ int CQuibFile::Resume() {
     OsFailure();
     return -1;
   }
-  if (resumed > 0) m_hFile = handle;
+  if (resumed > 0) {
+    m_hFile = handle;
+    m_bPositionPending = false;
+  }
   return resumed;
 }
 
@@ -129,6 +144,7 @@ int CQuibFile::Open() {
     return OsFailure();
   }
   m_hFile = handle;
+  m_bPositionPending = false;
   return 1;
 }
 
@@ -150,6 +166,7 @@ int CQuibFile::Create() {
     return OsFailure();
   }
   m_hFile = handle;
+  m_bPositionPending = false;
   return 1;
 }
 
@@ -159,6 +176,14 @@ int CQuibFile::Create(const unsigned char* path) {
 }
 
 int CQuibFile::Seek(DWORD offset) {
+  // A place the handle can take is only noted; anything else fails at the
+  // handle as before.
+  if (dIsValidHandle(m_hFile) && offset <= 0x7FFFFFFFu) {
+    m_dwPosition = offset;
+    m_bPositionPending = true;
+    return 1;
+  }
+  m_bPositionPending = false;
   if (!dSetFilePointer(m_hFile, static_cast<LONG>(offset), DIC_SEEK_BEGIN, nullptr, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -169,6 +194,7 @@ int CQuibFile::Seek(DWORD offset) {
 int CQuibFile::SeekToBegin() { return Seek(0); }
 
 int CQuibFile::SeekToEnd() {
+  m_bPositionPending = false;
   if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_END, nullptr, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -188,6 +214,7 @@ int CQuibFile::SetLength(DWORD length) {
 
 DWORD CQuibFile::GetLength() {
   DWORD position = 0;
+  m_bPositionPending = false;
   if (!dSetFilePointer(m_hFile, 0, DIC_SEEK_END, &position, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0xFFFFFFFF;
@@ -197,6 +224,14 @@ DWORD CQuibFile::GetLength() {
 
 int CQuibFile::Read(void* buffer, DWORD size) {
   if (buffer == nullptr || size == 0) return 0;
+  if (m_bPositionPending) {
+    if (!dReadFileAt(m_hFile, m_dwPosition, buffer, size, m_pMng)) {
+      dSetLastError(dConvertErrorCode());
+      return 0;
+    }
+    m_dwPosition += size;
+    return 1;
+  }
   if (!dReadFile(m_hFile, buffer, size, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -207,6 +242,7 @@ int CQuibFile::Read(void* buffer, DWORD size) {
 int CQuibFile::Write(const void* buffer, DWORD size) {
   if (size == 0) return 0;
   m_ParkedStat.st_ino = 0;
+  if (!SyncPosition()) return 0;
   if (!dWriteFile(m_hFile, buffer, size, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -240,6 +276,7 @@ int CQuibFile::Close() {
     return 0;
   }
   m_hFile = INVALID_HANDLE_VALUE;
+  m_bPositionPending = false;
   return 1;
 }
 
@@ -273,6 +310,7 @@ void CQuibFile::UpdateDicVersion() {
   } else {
     CQuibFileAccess access(m_pMng, m_Flag);
     BYTE version = 0;
+    m_bPositionPending = false;
     if (!access.Seek(m_hFile, kVersionByteOffset) || !access.Read(m_hFile, &version, 1)) return;
     plain = version == kPlainVersionByte ? 1 : 0;
   }

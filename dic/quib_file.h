@@ -3,7 +3,10 @@
 // It names one dictionary file by its full path, keeps the open handle, the
 // open mode and the dictionary version, and gives the dictionary classes
 // positioned whole-buffer reads and writes: every on-disk structure pairs a
-// Seek with one Read or Write of the whole structure. Every operation goes
+// Seek with one Read or Write of the whole structure. The Seek is only
+// noted and the Read after it reads at that place in one call (such pairs
+// run for every block a lookup loads); the handle's position follows only
+// when something else needs it. Every operation goes
 // to the engine's OS layer, which keeps one writer or many readers per path
 // in the process and a lock per handle between processes.
 //
@@ -110,9 +113,18 @@ class CQuibFile {
   int OsFailure();
   // Closes a parked handle, if any.
   void DropParked();
+  // Moves the handle's position to where the last Seek and Reads left it
+  // (they only note it, and read at it in one call); 0 when the move fails.
+  // Whatever works on m_hFile itself and depends on its position calls this
+  // first.
+  int SyncPosition();
 
   HANDLE m_hFile;  // INVALID_HANDLE_VALUE while closed
   HANDLE m_hParked = INVALID_HANDLE_VALUE;  // a parked handle (m_hFile closed)
+  // The position a Seek set and the Reads after it advanced, not yet the
+  // handle's own; valid while m_bPositionPending.
+  DWORD m_dwPosition = 0;
+  bool m_bPositionPending = false;
   // The file's status at the last resume, or st_ino 0 once the handle
   // wrote (the park then takes it afresh).
   struct stat m_ParkedStat = {};

@@ -75,6 +75,18 @@ long ReadFile(NSIO_MNG* m, int fd, void* buffer, long count) {
   return n < 0 ? Refused(m, nullptr, fd, false) : static_cast<long>(n);
 }
 
+long PReadFile(NSIO_MNG* m, int fd, void* buffer, long count, long offset) {
+  if (count < 0 || offset < 0 || (!buffer && count > 0)) {
+    errno = EINVAL;
+    return -1;
+  }
+  ssize_t n;
+  do {
+    n = pread(fd, buffer, static_cast<size_t>(count), static_cast<off_t>(offset));
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? Refused(m, nullptr, fd, false) : static_cast<long>(n);
+}
+
 // Writes everything or fails: the callers check only for -1, so a short
 // count would pass for success while data was lost.
 long WriteFile(NSIO_MNG* m, int fd, const void* buffer, long count) {
@@ -231,6 +243,7 @@ const NSIO_OPS* Operations() {
     Put<NSIO_SeekFn>(&t, NSIO_OP_SEEK, SeekFile);
     Put<NSIO_FcntlFn>(&t, NSIO_OP_FCNTL, ControlFile);
     Put<NSIO_TruncateFn>(&t, NSIO_OP_TRUNCATE, TruncateFile);
+    Put<NSIO_PReadFn>(&t, NSIO_OP_PREAD, PReadFile);
     return t;
   }();
   return &ops;

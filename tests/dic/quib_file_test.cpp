@@ -190,6 +190,97 @@ TEST_F(QuibFileTest, TheVersionFollowsTheFile) {
   EXPECT_EQ(20, next);
 }
 
+// The host's file manager seen through another that counts the seeks, with
+// or without the positioned read.
+class CountingManager : public NSIO_MNG {
+ public:
+  CountingManager(NSIO_MNG* inner, bool positioned) : inner_(inner) {
+    ops_ = *inner->ops;
+    ops_.slot[NSIO_OP_OPEN] = reinterpret_cast<void*>(
+        +[](NSIO_MNG* m, NSIO_FLAG f, const char* p, int mode, int perm) {
+          return nsio::Open(In(m), f, p, mode, perm);
+        });
+    ops_.slot[NSIO_OP_READ] = reinterpret_cast<void*>(
+        +[](NSIO_MNG* m, int fd, void* b, long n) { return nsio::Read(In(m), fd, b, n); });
+    ops_.slot[NSIO_OP_WRITE] = reinterpret_cast<void*>(
+        +[](NSIO_MNG* m, int fd, const void* b, long n) { return nsio::Write(In(m), fd, b, n); });
+    ops_.slot[NSIO_OP_CLOSE] =
+        reinterpret_cast<void*>(+[](NSIO_MNG* m, int fd) { return nsio::Close(In(m), fd); });
+    ops_.slot[NSIO_OP_FCNTL] = reinterpret_cast<void*>(+[](NSIO_MNG* m, int fd, int c, void* a) {
+      return nsio::Fcntl(In(m), fd, c, a);
+    });
+    ops_.slot[NSIO_OP_TRUNCATE] = reinterpret_cast<void*>(
+        +[](NSIO_MNG* m, int fd, long n) { return nsio::Truncate(In(m), fd, n); });
+    ops_.slot[NSIO_OP_SEEK] =
+        reinterpret_cast<void*>(+[](NSIO_MNG* m, int fd, long offset, int origin) {
+          ++static_cast<CountingManager*>(m)->seeks;
+          return nsio::Seek(In(m), fd, offset, origin);
+        });
+    ops_.slot[NSIO_OP_PREAD] =
+        positioned ? reinterpret_cast<void*>(+[](NSIO_MNG* m, int fd, void* b, long n, long at) {
+          return nsio::PRead(In(m), fd, b, n, at);
+        })
+                   : nullptr;
+    ops = &ops_;
+  }
+
+  int seeks = 0;
+
+ private:
+  static NSIO_MNG* In(NSIO_MNG* m) { return static_cast<CountingManager*>(m)->inner_; }
+
+  NSIO_OPS ops_;
+  NSIO_MNG* inner_;
+};
+
+TEST_F(QuibFileTest, ReadsGoOnFromTheSeekAndWhatNeedsThePositionFindsItThere) {
+  for (bool positioned : {true, false}) {
+    SCOPED_TRACE(positioned ? "positioned read" : "seek and read");
+    WriteDic(dic_.User("user.dic"), 15);
+    CountingManager mng(dic_.mng(), positioned);
+    CQuibFile file(&mng, 0, kDicVersionStandard);
+    ASSERT_EQ(1, file.Open(U(dic_.User("user.dic")), DIC_ACCESS_READWRITE));
+    BYTE two[2] = {};
+    ASSERT_EQ(1, file.Seek(10));
+    ASSERT_EQ(1, file.Read(two, 2));
+    EXPECT_EQ(10, two[0]);
+    ASSERT_EQ(1, file.Read(two, 2));
+    EXPECT_EQ(12, two[0]) << "the second read goes on after the first";
+    if (positioned) EXPECT_EQ(0, mng.seeks) << "a seek and its reads take no seek of their own";
+    ASSERT_EQ(1, file.Write("AB", 2));
+
+    // Locking and the version check look at the handle's own position.
+    BYTE one = 0;
+    ASSERT_EQ(1, file.Seek(30));
+    ASSERT_EQ(1, file.Lock(0, 0));
+    ASSERT_EQ(1, file.Unlock(0, 0));
+    ASSERT_EQ(1, file.Read(&one, 1));
+    EXPECT_EQ(30, one) << "a lock leaves the position where the seek put it";
+    ASSERT_EQ(1, file.Seek(40));
+    file.SetFileName(U(dic_.User("user.dic")));
+    ASSERT_EQ(1, file.Read(&one, 1));
+    EXPECT_EQ(20, one) << "the version check leaves the position after its byte";
+
+    // A new length puts the position at the end; a write there extends.
+    ASSERT_EQ(1, file.Seek(5));
+    ASSERT_EQ(1, file.SetLength(50));
+    ASSERT_EQ(1, file.Write("Z", 1));
+    EXPECT_EQ(51u, file.GetLength());
+    dSetLastError(DICERR_RECORD_FULL);
+    EXPECT_EQ(0, file.Seek(0x80000000u)) << "a place beyond what the handle takes";
+    EXPECT_EQ(DICERR_NONE, dGetLastError());
+    ASSERT_EQ(1, file.Close());
+
+    const std::vector<unsigned char> bytes = quibtest::ReadBytes(dic_.User("user.dic"));
+    ASSERT_EQ(51u, bytes.size());
+    EXPECT_EQ('A', bytes[14]) << "the write landed after the two reads";
+    EXPECT_EQ('B', bytes[15]);
+    EXPECT_EQ(16, bytes[16]);
+    EXPECT_EQ(49, bytes[49]);
+    EXPECT_EQ('Z', bytes[50]);
+  }
+}
+
 TEST_F(QuibFileTest, ProbingAPathDoesNotDropTheLockOfItsHolder) {
   CQuibFile holder(dic_.mng(), 0, kDicVersionStandard);
   ASSERT_EQ(1, holder.Open(U(dic_.User("user.dic")), DIC_ACCESS_READ));
