@@ -23,14 +23,16 @@ class EaseYomiScope {
 
 // The manager's work around one command (CDicManager::BeginCommand and
 // EndCommand), on whichever manager exists at each end: command 1 makes
-// it, command 54 ends it. The last error stays the command's.
+// it, command 54 ends it. The last error stays the command's. A command
+// that touches no dictionary file does without both (`files` false).
 class CommandScope {
  public:
-  explicit CommandScope(CDicManager*& manager) : manager_(manager) {
-    if (manager_ != nullptr) manager_->BeginCommand();
+  explicit CommandScope(CDicManager*& manager, bool files = true)
+      : manager_(manager), files_(files) {
+    if (manager_ != nullptr && files_) manager_->BeginCommand();
   }
   ~CommandScope() {
-    if (manager_ == nullptr) return;
+    if (manager_ == nullptr || !files_) return;
     DWORD error = dGetLastError();
     manager_->EndCommand();
     dSetLastError(error);
@@ -40,7 +42,18 @@ class CommandScope {
 
  private:
   CDicManager*& manager_;
+  bool files_;
 };
+
+// The next word of a lookup comes from the line-up that the lookup's first
+// command built in memory, and reads no dictionary file: a user dictionary
+// parked at the end of that command stays parked (taking it back and
+// parking it again cost more than the answer itself). A change another
+// writer made meanwhile is seen by the next lookup, whose first command
+// takes the file back under its lock.
+bool WalksLineupOnly(DWORD code) {
+  return code == DICANL_GET_NEXT || code == DICANL_GET_CAT_NEXT;
+}
 
 // 66 to 68 lie inside the common family's range but are no commands: they
 // fail as a code outside the family does, manager or not.
@@ -111,7 +124,7 @@ int CQuibDic::CallDicAnl(DWORD code, tagANLPAC* record) {
     return 0;
   }
   ErrorWord word = kStoreLastError;
-  CommandScope scope(m_pManager);
+  CommandScope scope(m_pManager, !WalksLineupOnly(code));
   int result = DispatchAnl(code, record, word);
   if (result == 0 && record != nullptr && word == kStoreLastError) {
     record->dwError = dGetLastError();
