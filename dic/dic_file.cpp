@@ -219,6 +219,8 @@ int CDicFile::CheckQuibDic(int* kind, DWORD* subKind, DWORD* user, DWORD* typeBi
 // --- Open ------------------------------------------------------------------------
 
 int CDicFile::LoadTables() {
+  // Tables are read again because the file may have changed.
+  ForgetKeptReads();
   DWORD length = GetLength();
   if (length == 0xFFFFFFFF) return 0;
   if (length < kFirstTableOffset) return NotADictionary();
@@ -286,7 +288,7 @@ int CDicFile::LoadTables() {
 int CDicFile::IsChangeCountLoaded() {
   BYTE bytes[4];
   DWORD error = dGetLastError();
-  int same = Seek(kDicHeaderOffset + kDicChangeCountOffset) && Read(bytes, sizeof bytes) &&
+  int same = ReadFromFile(kDicHeaderOffset + kDicChangeCountOffset, bytes, sizeof bytes) &&
              Byte2Dword_BE(bytes) == m_DicHeader.GetChangeCount();
   dSetLastError(error);
   return same;

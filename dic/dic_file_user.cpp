@@ -43,6 +43,9 @@ CDicFileUser::CDicFileUser(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
       m_bUndoPending(0) {
   m_KyokiBuf.Init();
   m_RecoverBuf.Init();
+  // Every command takes the file back under the checks of its status and
+  // change count, which reload the tables after another writer's change.
+  KeepReads();
 }
 
 CDicFileUser::~CDicFileUser() {

@@ -12,6 +12,11 @@ namespace {
 constexpr DWORD kVersionByteOffset = 19;
 constexpr BYTE kPlainVersionByte = 0xA0;
 
+// What a file object keeps of its reads: the block parts of a lookup, not
+// whole tables, and a user dictionary's worth in all.
+constexpr DWORD kMaxKeptRead = 16 * 1024;
+constexpr size_t kMaxKeptBytes = 512 * 1024;
+
 const char* AsPath(const unsigned char* path) { return reinterpret_cast<const char*>(path); }
 
 unsigned char* CopyName(const unsigned char* name) {
@@ -145,6 +150,7 @@ int CQuibFile::Open() {
   }
   m_hFile = handle;
   m_bPositionPending = false;
+  ForgetKeptReads();
   return 1;
 }
 
@@ -167,6 +173,7 @@ int CQuibFile::Create() {
   }
   m_hFile = handle;
   m_bPositionPending = false;
+  ForgetKeptReads();
   return 1;
 }
 
@@ -205,6 +212,7 @@ int CQuibFile::SeekToEnd() {
 int CQuibFile::SetLength(DWORD length) {
   if (!Seek(length)) return 0;
   m_ParkedStat.st_ino = 0;
+  ForgetKeptReads();
   if (!dSetEndOfFile(m_hFile, length, m_pMng)) {
     dSetLastError(dConvertErrorCode());
     return 0;
@@ -225,11 +233,22 @@ DWORD CQuibFile::GetLength() {
 int CQuibFile::Read(void* buffer, DWORD size) {
   if (buffer == nullptr || size == 0) return 0;
   if (m_bPositionPending) {
-    if (!dReadFileAt(m_hFile, m_dwPosition, buffer, size, m_pMng)) {
-      dSetLastError(dConvertErrorCode());
-      return 0;
+    const std::pair<DWORD, DWORD> key(m_dwPosition, size);
+    if (m_bKeepReads) {
+      auto kept = m_KeptReads.find(key);
+      if (kept != m_KeptReads.end()) {
+        memcpy(buffer, kept->second.data(), size);
+        m_dwPosition += size;
+        return 1;
+      }
     }
-    m_dwPosition += size;
+    if (!ReadFromFile(m_dwPosition, buffer, size)) return 0;
+    if (m_bKeepReads && size <= kMaxKeptRead) {
+      if (m_nKeptBytes + size > kMaxKeptBytes) ForgetKeptReads();
+      const BYTE* bytes = static_cast<const BYTE*>(buffer);
+      m_KeptReads.emplace(key, std::vector<BYTE>(bytes, bytes + size));
+      m_nKeptBytes += size;
+    }
     return 1;
   }
   if (!dReadFile(m_hFile, buffer, size, m_pMng)) {
@@ -239,8 +258,24 @@ int CQuibFile::Read(void* buffer, DWORD size) {
   return 1;
 }
 
+void CQuibFile::ForgetKeptReads() {
+  m_KeptReads.clear();
+  m_nKeptBytes = 0;
+}
+
+int CQuibFile::ReadFromFile(DWORD offset, void* buffer, DWORD size) {
+  if (!dReadFileAt(m_hFile, offset, buffer, size, m_pMng)) {
+    dSetLastError(dConvertErrorCode());
+    return 0;
+  }
+  m_dwPosition = offset + size;
+  m_bPositionPending = true;
+  return 1;
+}
+
 int CQuibFile::Write(const void* buffer, DWORD size) {
   if (size == 0) return 0;
+  ForgetKeptReads();
   m_ParkedStat.st_ino = 0;
   if (!SyncPosition()) return 0;
   if (!dWriteFile(m_hFile, buffer, size, m_pMng)) {
@@ -270,6 +305,7 @@ int CQuibFile::Flush() { return dFlushFileBuf(m_hFile, m_pMng); }
 
 int CQuibFile::Close() {
   DropParked();
+  ForgetKeptReads();
   if (m_hFile == INVALID_HANDLE_VALUE) return 1;
   if (!dCloseFile(m_hFile, m_pMng)) {
     dSetLastError(dConvertErrorCode());

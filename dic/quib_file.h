@@ -16,6 +16,9 @@
 #ifndef QUIB_DIC_QUIB_FILE_H
 #define QUIB_DIC_QUIB_FILE_H
 
+#include <map>
+#include <vector>
+
 #include "common/nsio.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/quib_storage_access.h"
@@ -103,6 +106,17 @@ class CQuibFile {
   // read.
   void UpdateDicVersion();
 
+  // Keeps what positioned reads of this file found, so that a later read of
+  // the same bytes, in this command or after a park and resume, does not
+  // go to the file again. Only for a file whose every change this object
+  // learns of: its own writes, an open afresh, or a reload after the check
+  // of its change count (ForgetKeptReads). Off by default.
+  void KeepReads() { m_bKeepReads = true; }
+  void ForgetKeptReads();
+  // Reads `size` bytes at `offset` from the file itself, never from what
+  // is kept; the position is left after them.
+  int ReadFromFile(DWORD offset, void* buffer, DWORD size);
+
   DWORD GetVersion() const { return m_dwVersion; }
   DWORD GetOpenMode() const { return m_dwOpenMode; }
   bool IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
@@ -125,6 +139,10 @@ class CQuibFile {
   // handle's own; valid while m_bPositionPending.
   DWORD m_dwPosition = 0;
   bool m_bPositionPending = false;
+  // Kept reads by offset and size, and their bytes in all.
+  bool m_bKeepReads = false;
+  std::map<std::pair<DWORD, DWORD>, std::vector<BYTE>> m_KeptReads;
+  size_t m_nKeptBytes = 0;
   // The file's status at the last resume, or st_ino 0 once the handle
   // wrote (the park then takes it afresh).
   struct stat m_ParkedStat = {};

@@ -371,6 +371,11 @@ TEST_F(UserDicTest, AParkedUserDictionaryComesBackAsItIsOrReadsAnotherWritersCha
   ASSERT_EQ(1, first.DicOpen(0));
   EXPECT_FALSE(first.FullyOpened()) << "nothing changed: the parked handle came back";
 
+  // What these lookups read stays with the parked handle; the other
+  // writer's word must come through all the same.
+  TestWord far{"\xDC", u"\u548C", 1};
+  EXPECT_EQ(nullptr, Find(first, theirs));
+  EXPECT_EQ(nullptr, Find(first, far));
   ASSERT_EQ(1, first.DicSuspend());
   {
     auto second = OpenUser();

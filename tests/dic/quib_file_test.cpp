@@ -281,6 +281,52 @@ TEST_F(QuibFileTest, ReadsGoOnFromTheSeekAndWhatNeedsThePositionFindsItThere) {
   }
 }
 
+TEST_F(QuibFileTest, KeptReadsLastUntilTheFileChangesThroughTheObject) {
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  file.KeepReads();
+  ASSERT_EQ(1, file.Open(U(dic_.User("user.dic")), DIC_ACCESS_READWRITE));
+  BYTE one = 0;
+  ASSERT_EQ(1, file.Seek(10));
+  ASSERT_EQ(1, file.Read(&one, 1));
+  EXPECT_EQ(10, one);
+  ASSERT_EQ(1, file.Read(&one, 1));
+  EXPECT_EQ(11, one) << "kept or not, the position moves on";
+
+  // A change that bypasses the object is not seen until the object is told.
+  int fd = nsio::Open(dic_.mng(), 0, dic_.User("user.dic").c_str(), NSIO_OPEN_READWRITE, 0);
+  ASSERT_GT(fd, 0);
+  const BYTE changed[2] = {0x7A, 0x7B};
+  ASSERT_EQ(10, nsio::Seek(dic_.mng(), fd, 10, 0));
+  ASSERT_EQ(2, nsio::Write(dic_.mng(), fd, changed, 2));
+  nsio::Close(dic_.mng(), fd);
+  ASSERT_EQ(1, file.Seek(10));
+  ASSERT_EQ(1, file.Read(&one, 1));
+  EXPECT_EQ(10, one) << "kept";
+  ASSERT_EQ(1, file.ReadFromFile(11, &one, 1));
+  EXPECT_EQ(0x7B, one) << "read from the file itself";
+  ASSERT_EQ(1, file.Read(&one, 1));
+  EXPECT_EQ(12, one) << "after the bytes read from the file";
+  file.ForgetKeptReads();
+  ASSERT_EQ(1, file.Seek(10));
+  ASSERT_EQ(1, file.Read(&one, 1));
+  EXPECT_EQ(0x7A, one);
+
+  // The object's own write, a new length and an open afresh forget too.
+  ASSERT_EQ(1, file.Seek(30));
+  ASSERT_EQ(1, file.Read(&one, 1));
+  ASSERT_EQ(1, file.Seek(30));
+  ASSERT_EQ(1, file.Write("W", 1));
+  ASSERT_EQ(1, file.Seek(30));
+  ASSERT_EQ(1, file.Read(&one, 1));
+  EXPECT_EQ('W', one);
+  ASSERT_EQ(1, file.Close());
+  WriteDic(dic_.User("user.dic"), 15);
+  ASSERT_EQ(1, file.Open());
+  ASSERT_EQ(1, file.Seek(30));
+  ASSERT_EQ(1, file.Read(&one, 1));
+  EXPECT_EQ(30, one) << "opened afresh";
+}
+
 TEST_F(QuibFileTest, ProbingAPathDoesNotDropTheLockOfItsHolder) {
   CQuibFile holder(dic_.mng(), 0, kDicVersionStandard);
   ASSERT_EQ(1, holder.Open(U(dic_.User("user.dic")), DIC_ACCESS_READ));
