@@ -70,8 +70,8 @@ int CQuibFile::SyncPosition() {
 
 int CQuibFile::Park() {
   if (m_hFile == INVALID_HANDLE_VALUE) return 1;
-  // Every command seeks before it reads or writes.
-  m_bPositionPending = false;
+  // A noted position stays noted: the handle and its own position come
+  // back unmoved at the resume.
   if (!dParkFile(m_hFile, &m_ParkedStat, m_pMng)) return Close();
   DropParked();
   m_hParked = m_hFile;
@@ -89,10 +89,7 @@ int CQuibFile::Resume() {
     OsFailure();
     return -1;
   }
-  if (resumed > 0) {
-    m_hFile = handle;
-    m_bPositionPending = false;
-  }
+  if (resumed > 0) m_hFile = handle;
   return resumed;
 }
 
@@ -232,7 +229,7 @@ DWORD CQuibFile::GetLength() {
 
 int CQuibFile::Read(void* buffer, DWORD size) {
   if (buffer == nullptr || size == 0) return 0;
-  if (m_bPositionPending) {
+  if (m_bPositionPending && dIsValidHandle(m_hFile)) {
     const std::pair<DWORD, DWORD> key(m_dwPosition, size);
     if (m_bKeepReads) {
       auto kept = m_KeptReads.find(key);
