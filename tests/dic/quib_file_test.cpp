@@ -240,6 +240,7 @@ TEST_F(QuibFileTest, ReadsGoOnFromTheSeekAndWhatNeedsThePositionFindsItThere) {
     CountingManager mng(dic_.mng(), positioned);
     CQuibFile file(&mng, 0, kDicVersionStandard);
     ASSERT_EQ(1, file.Open(U(dic_.User("user.dic")), DIC_ACCESS_READWRITE));
+    mng.seeks = 0;  // the version probe of the name's file has its own
     BYTE two[2] = {};
     ASSERT_EQ(1, file.Seek(10));
     ASSERT_EQ(1, file.Read(two, 2));
