@@ -424,15 +424,17 @@ int CDicFile::GrowTables(const tagDICTABLEENTRY* before) {
   // The tables that move, the last first, each written at its new place
   // and then named there: the new place lies past its old area, in what
   // the block area or the table behind it (moved first) left free.
-  for (int n : {DICTBL_BLOCK_INFO, DICTBL_HINOR}) {
+  auto moveTable = [&](int n, CDicData& table, tagDICTABLEENTRY& entry) {
     DWORD offset = m_DicHeader.GetTableOffset(n);
     DWORD size = m_DicHeader.GetTableSize(n);
-    if (offset == disk[n].dwOffset) continue;
-    CDicData& table = n == DICTBL_BLOCK_INFO ? static_cast<CDicData&>(m_BlockInfo)
-                                             : static_cast<CDicData&>(m_HinOrTbl);
-    if (!table.Write(*this, offset, size)) return 0;
-    disk[n] = {offset, size};
-    if (!WriteHeaderWithList(disk)) return 0;
+    if (offset == entry.dwOffset) return true;
+    if (!table.Write(*this, offset, size)) return false;
+    entry = {offset, size};
+    return WriteHeaderWithList(disk) != 0;
+  };
+  if (!moveTable(DICTBL_BLOCK_INFO, m_BlockInfo, disk[DICTBL_BLOCK_INFO]) ||
+      !moveTable(DICTBL_HINOR, m_HinOrTbl, disk[DICTBL_HINOR])) {
+    return 0;
   }
   // The grown sizes and the new start of the block area.
   TableList(m_DicHeader, disk);
