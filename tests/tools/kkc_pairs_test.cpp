@@ -198,5 +198,48 @@ TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
   EXPECT_EQ("橋", pairs[2].second.notation);
 }
 
+// The model cuts a verb at its stem: 渡 is the stem of 渡る and of 渡す.
+// A noun, particle and stem pair the noun with every verb of the stem; an
+// attributive ending names the verb's row (渡 す 橋 is 渡す's, 書 く 人 a
+// カ-row verb's), and an ending no verb of the stem takes gives no pair.
+// A stem in kana may be any verb of its reading: it keeps to one class,
+// and of the endings only る pairs it.
+TEST(KkcPairs, AStemsVerbsShareItsPairsUnlessTheEndingNamesOne) {
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・ラ行", "動詞,自立,*,*,五段・サ行",
+                "動詞,自立,*,*,一段", "動詞,自立,*,*,五段・カ行イ音便"};
+  model.records = {
+      {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
+      {ReadingCodeOf("ひと"), {word(u"人", 0), word(u"一", 0)}},
+      {ReadingCodeOf("わた"), {word(u"渡", 1), word(u"渡", 2), word(u"わた", 1), word(u"わた", 2)}},
+      {ReadingCodeOf("た"), {word(u"立", 1), word(u"建", 3)}},
+      {ReadingCodeOf("か"), {word(u"書", 4), word(u"描", 4)}},
+  };
+  size_t unknown = 0;
+  const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
+      {triple("はし", "橋", "を", "わた", "渡", 1.0), triple("わた", "渡", "す", "はし", "橋", 1.0),
+       triple("わた", "渡", "る", "はし", "橋", 1.0), triple("か", "書", "く", "ひと", "人", 1.0),
+       triple("た", "建", "る", "はし", "橋", 1.0),   // an ichidan verb before る
+       triple("か", "書", "す", "ひと", "人", 1.0),   // no verb of 書 ends in す
+       triple("はし", "橋", "を", "わた", "わた", 1.0), triple("わた", "わた", "す", "はし", "橋", 1.0)},
+      model, &unknown);
+  std::vector<std::string> got;
+  for (const CorpusPair& p : pairs) {
+    got.push_back(p.first.notation + " " + p.first.wordClass + " " + p.particle + " " +
+                  p.second.notation + " " + p.second.wordClass);
+  }
+  EXPECT_EQ((std::vector<std::string>{
+                "橋 名詞 を 渡 動詞,五段・ラ行",
+                "橋 名詞 を 渡 動詞,五段・サ行",
+                "渡 動詞,五段・サ行  橋 名詞",
+                "渡 動詞,五段・ラ行  橋 名詞",
+                "書 動詞,五段・カ行イ音便  人 名詞",
+                "建 動詞,一段  橋 名詞",
+                "橋 名詞 を わた 動詞,五段・ラ行",
+            }),
+            got);
+  EXPECT_EQ(2u, unknown);
+}
+
 }  // namespace
 }  // namespace mkdic

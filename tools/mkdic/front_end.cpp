@@ -641,7 +641,9 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
                                           "より", "から", "は", "も"};
     const size_t caseParticles = particles.size();
     if (options.kkcModifierPairs) {
-      for (const char* p : {"の", "い", "る"}) particles.push_back(p);
+      // の, an adjective's い and the endings of a verb's attributive form.
+      for (const char* p : {"の", "い", "る", "く", "す", "つ", "う", "ぐ", "ぶ", "む", "ぬ"})
+        particles.push_back(p);
     }
     if (!ReadKkcParticleTriples(
             options.kkcModelDir, particles, options.kkcPairsMinLift,

@@ -106,8 +106,9 @@ struct FrontEndOptions {
   bool kkcPairs = false;
   double kkcPairsMinLift = 0.4;
   // With kkcPairs, also the model's modifier pairs: a noun, の and a noun
-  // (NN), and an adjective stem and い, or a verb stem and る, before a
-  // noun (VN), by the same lift.
+  // (NN), and an adjective stem and い, or a verb stem and the ending of
+  // its attributive form (る, く, す, ...), before a noun (VN), by the same
+  // lift.
   bool kkcModifierPairs = true;
   // Lower the common nouns that a predicate's plain form reads and that
   // are used a tenth as often or less (LowerPredicateSwallowers).

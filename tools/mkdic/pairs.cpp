@@ -188,10 +188,47 @@ bool IsPairParticle(std::string_view particle) {
   return PairParticleCondition(particle, 0) != 0 || PairParticleCondition(particle, 1) != 0;
 }
 
+namespace {
+
+// The conjugation row whose attributive (and final) form ends in `ending`,
+// as ipadic names it after "五段・" (ラ for る, which ichidan verbs share);
+// empty for a unit that ends no verb.
+std::string_view GodanRowOfEnding(std::string_view ending) {
+  static const std::pair<std::string_view, std::string_view> kRows[] = {
+      {"る", "ラ"}, {"く", "カ"}, {"す", "サ"}, {"つ", "タ"}, {"う", "ワ"},
+      {"ぐ", "ガ"}, {"ぶ", "バ"}, {"む", "マ"}, {"ぬ", "ナ"},
+  };
+  for (const auto& r : kRows) {
+    if (r.first == ending) return r.second;
+  }
+  return {};
+}
+
+// Whether a verb of class `cls` ("動詞,<conjugation type>") ends its
+// attributive form in `ending` after its stem.
+bool VerbEndsIn(const std::string& cls, std::string_view ending) {
+  const std::string_view row = GodanRowOfEnding(ending);
+  if (row.empty() || cls.compare(0, 6, "動詞") != 0) return false;
+  const std::string type = cls.size() > 7 ? cls.substr(7) : std::string();
+  if (ending == "る" && type.compare(0, 6, "一段") == 0) return true;
+  const std::string godan = std::string("五段・") + std::string(row);
+  return type.compare(0, godan.size(), godan) == 0;
+}
+
+}  // namespace
+
+bool IsKkcVerbEnding(std::string_view unit) { return !GodanRowOfEnding(unit).empty(); }
+
 std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
                                           const DicModel& model, size_t* unknown) {
-  // The nouns' and the predicates' classes of each (reading, notation).
-  std::unordered_map<std::string, std::string> nouns, predicates;
+  // The nouns' and the predicates' classes of each (reading, notation). A
+  // stem may be the stem of several verbs (渡 of 渡る and 渡す): each class
+  // is kept, so that the pair reaches the verb the clause holds.
+  std::unordered_map<std::string, std::vector<std::string>> nouns, predicates;
+  const auto add = [](std::vector<std::string>* classes, const std::string& cls) {
+    if (std::find(classes->begin(), classes->end(), cls) == classes->end())
+      classes->push_back(cls);
+  };
   for (const DicRecord& record : model.records) {
     for (const DicWord& word : record.words) {
       const std::string key = record.reading + '\t' + Utf16ToUtf8(word.notation);
@@ -200,10 +237,10 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
         const std::string& tag = model.tags[source];
         const std::string cls = CorpusClassOfTag(tag);
         if (cls == "名詞") {
-          nouns.emplace(key, cls);
-          if (tag.find("サ変接続") != std::string::npos) predicates.emplace(key, cls);
+          add(&nouns[key], cls);
+          if (tag.find("サ変接続") != std::string::npos) add(&predicates[key], cls);
         } else if (cls == "形容詞" || cls.compare(0, 6, "動詞") == 0) {
-          predicates.emplace(key, cls);
+          add(&predicates[key], cls);
         }
       }
     }
@@ -222,39 +259,64 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
     if (!fresh) it->second = std::max(it->second, t.log10Prob);
   }
   std::vector<CorpusPair> pairs;
+  const auto find = [](const std::unordered_map<std::string, std::vector<std::string>>& classes,
+                       const std::string& key) -> const std::vector<std::string>* {
+    const auto it = classes.find(key);
+    return it == classes.end() ? nullptr : &it->second;
+  };
   for (const KkcTriple& t : triples) {
     if (t.log10Prob < best[context(t)]) continue;
     const std::string firstKey = ReadingCodeOf(t.first.reading) + '\t' + t.first.notation;
     const std::string thirdKey = ReadingCodeOf(t.third.reading) + '\t' + t.third.notation;
-    CorpusPair p;
-    if (t.particle == "の" || t.particle == "い" || t.particle == "る") {
+    const uint64_t count = std::max<uint64_t>(1, static_cast<uint64_t>(t.lift * 10));
+    const size_t before = pairs.size();
+    const auto emit = [&](CorpusPair::Kind kind, const std::string& particle,
+                          const std::string& firstClass, const std::string& secondClass) {
+      CorpusPair p;
+      p.kind = kind;
+      p.particle = particle;
+      p.first = {firstClass, t.first.reading, t.first.notation};
+      p.second = {secondClass, t.third.reading, t.third.notation};
+      p.count = count;
+      pairs.push_back(std::move(p));
+    };
+    const bool verbEnding = IsKkcVerbEnding(t.particle);
+    if (t.particle == "の" || t.particle == "い" || verbEnding) {
       // A modifier before a noun: a noun and の (言語 の 仕様), an
-      // adjective's stem and い (高 い 山), a verb's stem and る (渡 る 橋).
-      const auto& firsts = t.particle == "の" ? nouns : predicates;
-      const auto a = firsts.find(firstKey);
-      const auto b = nouns.find(thirdKey);
-      const std::string wanted = t.particle == "の" ? "名詞" : t.particle == "い" ? "形容詞" : "動詞";
-      if (a == firsts.end() || b == nouns.end() || a->second.compare(0, wanted.size(), wanted) != 0) {
-        ++*unknown;
-        continue;
+      // adjective's stem and い (高 い 山), a verb's stem and the ending of
+      // its attributive form (渡 る 橋, 書 く 人). The ending names the
+      // verb's row: 渡 す 橋 pairs 渡す, not 渡る.
+      // A stem in kana (お before く) is mostly an auxiliary verb (しておく)
+      // or any verb of its reading: of the endings only る pairs it, as before.
+      const bool kanaStem = t.first.notation == t.first.reading;
+      const std::vector<std::string>* a = find(t.particle == "の" ? nouns : predicates, firstKey);
+      const std::vector<std::string>* b = find(nouns, thirdKey);
+      if (verbEnding && kanaStem && t.particle != "る") a = nullptr;
+      if (a != nullptr && b != nullptr) {
+        for (const std::string& cls : *a) {
+          const bool fits = t.particle == "の"   ? cls == "名詞"
+                            : t.particle == "い" ? cls == "形容詞"
+                                                 : VerbEndsIn(cls, t.particle);
+          if (!fits) continue;
+          emit(t.particle == "の" ? CorpusPair::Kind::kNounNoun : CorpusPair::Kind::kPredicateNoun,
+               "", cls, b->front());
+        }
       }
-      p.kind = t.particle == "の" ? CorpusPair::Kind::kNounNoun : CorpusPair::Kind::kPredicateNoun;
-      p.first = {a->second, t.first.reading, t.first.notation};
-      p.second = {b->second, t.third.reading, t.third.notation};
-    } else {
-      const auto a = nouns.find(firstKey);
-      const auto b = predicates.find(thirdKey);
-      if (a == nouns.end() || b == predicates.end() || !IsPairParticle(t.particle)) {
-        ++*unknown;
-        continue;
+    } else if (IsPairParticle(t.particle)) {
+      // The model cuts the predicate at its stem, so the triple cannot tell
+      // which verb of the stem follows. A stem written with a kanji is one
+      // verb or its transitive twin (渡 of 渡る and 渡す): the pair goes to
+      // each. A stem in kana (か) stands for any verb of its reading (買う,
+      // 書く, 貸す), so it keeps to one class.
+      const std::vector<std::string>* a = find(nouns, firstKey);
+      const std::vector<std::string>* b = find(predicates, thirdKey);
+      if (a != nullptr && b != nullptr) {
+        const size_t classes = t.third.notation == t.third.reading ? 1 : b->size();
+        for (size_t c = 0; c < classes; ++c)
+          emit(CorpusPair::Kind::kNounPredicate, t.particle, a->front(), (*b)[c]);
       }
-      p.kind = CorpusPair::Kind::kNounPredicate;
-      p.particle = t.particle;
-      p.first = {a->second, t.first.reading, t.first.notation};
-      p.second = {b->second, t.third.reading, t.third.notation};
     }
-    p.count = std::max<uint64_t>(1, static_cast<uint64_t>(t.lift * 10));
-    pairs.push_back(std::move(p));
+    if (pairs.size() == before) ++*unknown;
   }
   return pairs;
 }

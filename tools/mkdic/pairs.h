@@ -64,14 +64,21 @@ struct PairReport {
   size_t words = 0;        // words with co-occurrence data
 };
 
+// Whether the model's unit (its reading) is the ending of a verb's
+// attributive form after its stem (る, く, す, つ, う, ぐ, ぶ, む, ぬ).
+bool IsKkcVerbEnding(std::string_view unit);
+
 // The particle trigrams of libkkc-data's model (general prose) as pair rows
 // of kind NP: the first unit must be a noun of the dictionary and the third
 // a predicate (a verb or adjective stem, or a サ変 noun) under the same
-// reading and notation; other triples are counted in `unknown` and left
-// out. Of the predicate notations of one reading after the same noun and
-// particle, only the one likeliest there becomes a row. A row's count,
-// which only ranks it within a list, is ten times the triple's lift, at
-// least 1.
+// reading and notation, paired with each verb class of a stem written in
+// kanji; and the modifier trigrams (a noun and の, an adjective's stem and
+// い, a verb's stem and its attributive ending, then a noun) as NN and VN
+// rows, the ending choosing the verb's class. Other triples are counted in
+// `unknown` and left out. Of the predicate notations of one reading after
+// the same noun and particle, only the one likeliest there becomes a row. A
+// row's count, which only ranks it within a list, is ten times the
+// triple's lift, at least 1.
 std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
                                           const DicModel& model, size_t* unknown);
 
