@@ -7,8 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,12 @@ const char kLexicon[] =
     "川,1,1,5000,名詞,一般,*,*,*,*,川,カワ,カワ\n"
     "皮,1,1,4000,名詞,一般,*,*,*,*,皮,カワ,カワ\n"
     "ミル,1,1,4000,名詞,一般,*,*,*,*,ミル,ミル,ミル\n"
-    "見る,1,1,4000,動詞,自立,*,*,一段,基本形,見る,ミル,ミル\n";
+    "見る,1,1,4000,動詞,自立,*,*,一段,基本形,見る,ミル,ミル\n"
+    "一極,1,1,5000,名詞,一般,*,*,*,*,一極,イッキョク,イッキョク\n"
+    "一曲,1,1,5100,名詞,一般,*,*,*,*,一曲,イッキョク,イッキョク\n"
+    "一局,1,1,5200,名詞,一般,*,*,*,*,一局,イッキョク,イッキョク\n"
+    "花や,1,1,5000,名詞,一般,*,*,*,*,花や,ハナヤ,ハナヤ\n"
+    "花屋,1,1,5100,名詞,一般,*,*,*,*,花屋,ハナヤ,ハナヤ\n";
 
 // The model's units and their log10 probabilities.
 struct Unit {
@@ -68,6 +75,20 @@ const Unit kUnits[] = {
     {"かれ/彼", -3.0},             {"かれは/枯葉", -5.5},   {"なか/中", -2.5},
     {"かわ/川", -3.0},             {"かわ/皮", -3.8},
     {"み/見", -2.5},               {"みる/ミル", -5.0},
+    {"いっきょく/一極", -5.5},     {"いっ/一", -3.0},       {"きょく/曲", -4.0},
+    {"きょく/局", -4.0},
+    {"はな/花", -3.0},             {"や/や", -1.5},
+};
+
+// Pairs of units: log10 P(unit | previous).
+struct Pair {
+  const char* previous;
+  const char* unit;
+  double log10Prob;
+};
+const Pair kPairs[] = {
+    {"いっ/一", "きょく/曲", -1.0},  // 一曲 is written as the two units
+    {"はな/花", "や/や", -0.5},      // 花 + the particle や
 };
 
 const char kCorpusWords[] =
@@ -110,6 +131,30 @@ void WriteModel(const std::string& dir) {
     data[agent.key().id() * 6 + 1] = static_cast<char>(stored >> 8);
   }
   quibtest::WriteText(dir + "/data.1gram", data);
+  // The pair records, sorted by the unit's and the previous unit's number
+  // as bytes (little-endian).
+  std::vector<std::string> records;
+  for (const Pair& p : kPairs) {
+    uint32_t ids[2];
+    for (int k = 0; k < 2; ++k) {
+      agent.set_query(k == 0 ? p.unit : p.previous);
+      ASSERT_TRUE(trie.lookup(agent));
+      ids[k] = static_cast<uint32_t>(agent.key().id());
+    }
+    std::string r;
+    for (uint32_t id : ids) {
+      for (int i = 0; i < 4; ++i) r.push_back(static_cast<char>(id >> (8 * i)));
+    }
+    const uint16_t stored = static_cast<uint16_t>(std::lround(p.log10Prob * (-65535.0 / 8)));
+    r += {static_cast<char>(stored & 0xFF), static_cast<char>(stored >> 8), '\0', '\0'};
+    records.push_back(r);
+  }
+  std::sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
+    return std::memcmp(a.data(), b.data(), 8) < 0;
+  });
+  std::string pairs;
+  for (const std::string& r : records) pairs += r;
+  quibtest::WriteText(dir + "/data.2gram", pairs);
 }
 
 class FrequencyData : public testing::Test {
@@ -199,6 +244,24 @@ TEST_F(FrequencyData, OrdersAReadingsWordsByUsageAndGivesTheirCostBytes) {
       EXPECT_LE(w.costByte, 20);
     }
   }
+}
+
+TEST_F(FrequencyData, AWordTheModelCutIntoUnitsTakesTheChainsProbability) {
+  Build();
+  // 一曲 is no unit of the model, but 一 and 曲 are, and 曲 follows 一 a
+  // tenth of the time: 10^-3 · 10^-1, above the unit 一極 (10^-5.5).
+  EXPECT_EQ((Words{u"一曲", u"一極", u"一局"}), Notations(built_.main, u"いっきょく"));
+  EXPECT_LT(Word(built_.main, u"いっきょく", u"一曲")->costByte,
+            Word(built_.main, u"いっきょく", u"一極")->costByte);
+  // 局 never follows 一 in the model: the pair backs off to 局's own
+  // probability (10^-3 · 10^-4), a usage below the cost scale's floor but
+  // still one, which puts 一局 before the words without usage.
+  EXPECT_GT(Word(built_.main, u"いっきょく", u"一局")->usage, 0);
+  EXPECT_EQ(20, Word(built_.main, u"いっきょく", u"一局")->costByte);
+  // A chain through a particle is a phrase, no word: 花 + や gives 花や
+  // nothing, and it stays behind in the lexicon's order, without usage.
+  EXPECT_EQ(20, Word(built_.main, u"はなや", u"花や")->costByte);
+  EXPECT_EQ(20, Word(built_.main, u"はなや", u"花屋")->costByte);
 }
 
 TEST(UsageCostByte, FollowsTheUsageProbabilityNotTheWordsRanks) {

@@ -592,7 +592,13 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   out->names = DicModel();
   out->places = DicModel();
   if (!usage.empty()) {
+    KkcBigramModel pairs;
+    if (!options.kkcModelDir.empty()) {
+      if (!pairs.Load(options.kkcModelDir, error)) return false;
+      usage.SetPairModel(&pairs);
+    }
     ApplyUsage(usage, options.weights, &out->main, &report->usage);
+    usage.SetPairModel(nullptr);
     report->usage.loweredSwallowers = LowerParticleSwallowers(kSwallowerRatio, &out->main);
     if (options.lowerPredicateSwallowers) {
       report->usage.loweredPredicateSwallowers =

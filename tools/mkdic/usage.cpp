@@ -83,6 +83,65 @@ double UsageData::ModelProbability(const std::string& reading, const DicWord& wo
   return it == model_.end() ? 0 : it->second;
 }
 
+double UsageData::ChainProbability(const std::string& reading, const DicWord& word) const {
+  // A unit of the model is a short word: a reading of a few kana, a
+  // notation of a few characters.
+  constexpr size_t kUnitReadingMax = 12;  // reading-code bytes
+  constexpr size_t kUnitNotationMax = 4;
+  const std::u16string& notation = word.notation;
+  const size_t r = reading.size(), n = notation.size();
+  if (pairs_ == nullptr || r < 2 || n < 2 || r > 32 || n > 16) return 0;
+  const auto hiragana = [](char16_t c) { return c >= u'ぁ' && c <= u'ゖ'; };
+  // The best chain to each pair of positions (reading, notation), one a
+  // last unit: its log10 probability.
+  struct Chain {
+    int64_t unit;
+    double log10Prob;
+  };
+  std::vector<std::vector<Chain>> at((r + 1) * (n + 1));
+  const auto cell = [n](size_t i, size_t j) { return i * (n + 1) + j; };
+  at[cell(0, 0)].push_back({-1, 0});
+  for (size_t i = 0; i < r; ++i) {
+    for (size_t j = 0; j < n; ++j) {
+      const std::vector<Chain> from = at[cell(i, j)];
+      if (from.empty()) continue;
+      for (size_t j2 = j + 1; j2 <= n && j2 - j <= kUnitNotationMax; ++j2) {
+        const std::u16string part = notation.substr(j, j2 - j);
+        if (std::all_of(part.begin(), part.end(), hiragana)) continue;
+        for (size_t i2 = i + 1; i2 <= r && i2 - i <= kUnitReadingMax; ++i2) {
+          if (i == 0 && j == 0 && i2 == r && j2 == n) continue;  // the word itself
+          const std::string partReading = reading.substr(i, i2 - i);
+          const int64_t unit = pairs_->Unit(partReading, part);
+          if (unit < 0) continue;
+          std::vector<Chain>& to = at[cell(i2, j2)];
+          for (const Chain& c : from) {
+            double p;
+            if (c.unit < 0) {
+              auto it = model_.find(partReading + '\t' + Utf16ToUtf8(part));
+              if (it == model_.end() || !(it->second > 0)) continue;
+              p = std::log10(it->second);
+            } else {
+              p = c.log10Prob + pairs_->Bigram(c.unit, unit, nullptr);
+            }
+            auto same = std::find_if(to.begin(), to.end(),
+                                     [unit](const Chain& t) { return t.unit == unit; });
+            if (same == to.end()) {
+              to.push_back({unit, p});
+            } else if (p > same->log10Prob) {
+              same->log10Prob = p;
+            }
+          }
+        }
+      }
+    }
+  }
+  const std::vector<Chain>& whole = at[cell(r, n)];
+  if (whole.empty()) return 0;
+  double best = whole.front().log10Prob;
+  for (const Chain& c : whole) best = std::max(best, c.log10Prob);
+  return std::pow(10.0, best);
+}
+
 double UsageData::CorpusProbability(const std::string& reading, const DicWord& word,
                                     const std::vector<std::string>& tags) const {
   if (corpusTokens_ == 0) return 0;
@@ -142,6 +201,11 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
       const size_t t = taker[w.notation];
       if (t == i && !IsInflectionUnit(w.notation)) {
         fromModel = usage.ModelProbability(record.reading, w);
+        // A name the model does not know as a whole stays unattested: the
+        // names without usage leave the main dictionary.
+        if (fromModel == 0 && w.pos.code != pos_code::kProperNoun) {
+          fromModel = usage.ChainProbability(record.reading, w);
+        }
       } else if (record.words[t].pos.code == pos_code::kSuffix && w.pos.code == pos_code::kNoun) {
         // The noun a one-character suffix took the unit from (川, 駅, 車 beside
         // the suffixes of 小川, 新駅, 電車) is written alone as well: a share

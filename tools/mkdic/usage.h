@@ -27,6 +27,7 @@
 
 #include "tools/mkdic/corpus_tables.h"
 #include "tools/mkdic/dic_model.h"
+#include "tools/mkdic/kkc_model.h"
 
 namespace mkdic {
 
@@ -60,8 +61,21 @@ class UsageData {
   bool empty() const { return model_.empty() && corpusTokens_ == 0; }
   size_t modelUnits() const { return model_.size(); }
 
+  // The model's pairs of units, for the words it has no unit of
+  // (ChainProbability); not owned, null for none.
+  void SetPairModel(const KkcBigramModel* pairs) { pairs_ = pairs; }
+
   // The sources' probabilities of one word of a record (reading code).
   double ModelProbability(const std::string& reading, const DicWord& word) const;
+  // The model's probability of a word it has no unit of, read as a chain
+  // of its units (一曲 as 一 + 曲, the first unit's probability times each
+  // next one's after the one before it): the model cut the compound where
+  // its corpus had it cut, so the compound is as common as the chain.
+  // Every unit must hold a character other than hiragana: a chain through
+  // a particle or an ending (花 + や, 持 + ち + 帰) is a phrase, no word.
+  // 0 without the pair model or where no chain of two units or more
+  // spells the word.
+  double ChainProbability(const std::string& reading, const DicWord& word) const;
   double CorpusProbability(const std::string& reading, const DicWord& word,
                            const std::vector<std::string>& tags) const;
 
@@ -72,6 +86,7 @@ class UsageData {
   std::unordered_map<std::string, uint64_t> corpusWords_;  // class \t key -> count
   std::unordered_map<std::string, uint64_t> compounds_;    // key -> count
   uint64_t corpusTokens_ = 0;
+  const KkcBigramModel* pairs_ = nullptr;
 };
 
 struct UsageReport {
