@@ -20,7 +20,7 @@ if(QUIB_SANITIZE OR QUIB_UBSAN OR QUIB_TSAN)
 endif()
 set(QUIB_HOST_TOOLS_DIR "${quib_default_host_tools}" CACHE PATH
     "Build folder whose data generators this build runs (empty: its own)")
-set(QUIB_GENERATORS mkromakana mkgrammar mkfkey mkres mkfuncbmp mkexctable mkcosttable mkdic
+set(QUIB_GENERATORS mkromakana mkgrammar mkfkey mkres mkfuncbmp mkexctable mkcosttable mkanccost mkdic
     mkfwddic mkrefdic mkkanjiinfo mkassoc)
 
 if(QUIB_HOST_TOOLS_DIR)

@@ -124,6 +124,21 @@ add_custom_command(
   COMMENT "Generating the connection-cost table")
 list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/ce/naka/connection_cost_table.cpp)
 
+# The ancillary words' prices, from libkkc-data's language model;
+# tools/mkanccost lists them in ancillary_price_report.txt.
+set(QUIB_KKC_MODEL_DIR /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/libkkc/models/sorted3
+    CACHE PATH "libkkc-data's language model")
+file(GLOB QUIB_ANC_MODEL ${QUIB_KKC_MODEL_DIR}/data.1gram* ${QUIB_KKC_MODEL_DIR}/data.2gram)
+add_custom_command(
+  OUTPUT ${QUIB_GENERATED_DIR}/ce/naka/ancillary_price_tables.cpp
+  BYPRODUCTS ${QUIB_GENERATED_DIR}/ce/naka/ancillary_price_report.txt
+  COMMAND ${QUIB_TOOL_mkanccost} --model ${QUIB_KKC_MODEL_DIR}
+          --report ${QUIB_GENERATED_DIR}/ce/naka/ancillary_price_report.txt
+          ${QUIB_GENERATED_DIR}/ce/naka/ancillary_price_tables.cpp
+  DEPENDS ${QUIB_TOOL_mkanccost} ${QUIB_ANC_MODEL}
+  COMMENT "Generating the ancillary words' prices")
+list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/ce/naka/ancillary_price_tables.cpp)
+
 function(quib_object_library name)
   set(sources ${ARGN})
   if(NOT sources)
