@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
+#include "ce/naka/ancillary_price.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/cpssrestricter.h"
@@ -64,6 +65,8 @@ bool Begins(const unsigned char* t, int n, Codes codes) {
   }
   return true;
 }
+
+constexpr auto kAfterWord = ancprice::Opening::kAfterWord;
 
 constexpr int kStyleColloquial = 0x1000;
 constexpr int kStyleLiterary = 0x2000;
@@ -394,35 +397,36 @@ short CAnalysis::KakariCheck(const unsigned char* vector, short cls) {
 short CAnalysis::CheaperShorterRow(short r, short cls) {
   // The rows of a pick all read the same stretch, and the longest word is
   // tried first. Where a shorter word with particles of its own reads the
-  // same stretch in as many pieces (朝 + から against アサカ + ら), the
-  // clause costs decide between them: each word's cost byte and its
-  // ancillary words. The longer word keeps a tie. A shorter word that
-  // needs more ancillary words does not compare: each piece is cheap in
-  // the table, so 章 + か + は would beat 消化 + は. Nor do a bare word
-  // or an inflection ending, which count differently. The word the
+  // same stretch (朝 + から against アサカ + ら), the likelier reading wins: each word's cost byte and the price of its
+  // ancillary words after it, both seven steps a decade of probability.
+  // The longer word keeps a tie. A shorter word may need more ancillary
+  // words, each priced after the one before it (章 + か + は against
+  // 消化 + は), and the longer word may read the stretch bare (a word
+  // nobody uses against a common one with its particle). Inflection
+  // endings count differently and do not compare. The word the
   // dictionary confirmed for r is the current one on entry, and again
   // when -1 is answered.
   const KHTBL& row = m_pKhTbl[r];
   const auto plain = [](const KHTBL& k) {
     return k.byStemEnd != 0 && k.bySettouLen == 0 && k.bySuusiLen == 0 && !HasNumeral(k) &&
-           k.byGobiEnd <= k.byStemEnd && k.byFuzoCnt > 0;
+           k.byGobiEnd <= k.byStemEnd;
   };
   if (!plain(row) || m_pYomi == nullptr) return -1;
   BYTE cost = 0;
   short at = 0;
   if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return -1;
   const unsigned char* y = m_pYomi + ParaPos();
-  const int longer = cost + AncillaryCost(y, row.byStemEnd, row.realln);
+  const int longer = cost + ancprice::Price(y, row.byStemEnd, row.realln, kAfterWord);
   for (int i = 0; i < m_nKohoListCnt; ++i) {
     const short s = m_byKohoList[i];
     const KHTBL& shorter = m_pKhTbl[s];
     if (s == r || shorter.realln != row.realln || shorter.byStemEnd >= row.byStemEnd ||
-        shorter.byFuzoCnt > row.byFuzoCnt || !plain(shorter) || !KakariCheck(shorter.abyHinsi, cls))
+        shorter.byFuzoCnt == 0 || !plain(shorter) || !KakariCheck(shorter.abyHinsi, cls))
       continue;
     m_nKohoCur = s;
     if (DicCheck(cls) != 1) continue;
     if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
-        cost + AncillaryCost(y, shorter.byStemEnd, shorter.realln) < longer)
+        cost + ancprice::Price(y, shorter.byStemEnd, shorter.realln, kAfterWord) < longer)
       return s;
   }
   m_nKohoCur = r;
