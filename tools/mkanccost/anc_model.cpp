@@ -21,22 +21,6 @@ namespace {
 constexpr size_t kUnigramBytes = 6;
 constexpr size_t kBigramBytes = 12;
 
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-bool ReadBytes(const std::string& path, std::vector<unsigned char>* data, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
-    *error = "cannot read " + path + " (the Debian package libkkc-data installs it)";
-    return false;
-  }
-  data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 bool IsHiragana(char16_t c) { return c >= u'ぁ' && c <= u'ゔ'; }
 
 // A unit of a word the clause starts with: its notation holds kanji or
@@ -55,22 +39,18 @@ int Tenths(double log10Prob) { return static_cast<int>(std::lround(-10 * kStepsP
 bool BuildAncModel(const std::string& dir, const AncOptions& options, AncModel* model,
                    std::string* error) {
   marisa::Trie trie;
-  try {
-    trie.load((dir + "/data.1gram.index").c_str());
-  } catch (const std::exception& e) {
-    *error = "cannot read " + dir + "/data.1gram.index: " + e.what();
-    return false;
-  }
   std::vector<unsigned char> uni, bi;
-  if (!ReadBytes(dir + "/data.1gram", &uni, error) || !ReadBytes(dir + "/data.2gram", &bi, error))
+  if (!mkdic::LoadKkcTrie(dir + "/data.1gram.index", &trie, error) ||
+      !mkdic::ReadKkcFile(dir + "/data.1gram", &uni, error) ||
+      !mkdic::ReadKkcFile(dir + "/data.2gram", &bi, error))
     return false;
   const size_t count = trie.num_keys();
   if (uni.size() < count * kUnigramBytes || bi.size() % kBigramBytes != 0) {
     *error = dir + ": the unigram or bigram file does not fit the index";
     return false;
   }
-  auto logP = [&](uint32_t u) { return mkdic::KkcLog10Prob(U16(&uni[u * kUnigramBytes])); };
-  auto logBo = [&](uint32_t u) { return mkdic::KkcLog10Prob(U16(&uni[u * kUnigramBytes + 2])); };
+  auto logP = [&](uint32_t u) { return mkdic::KkcLog10Prob(mkdic::KkcU16(&uni[u * kUnigramBytes])); };
+  auto logBo = [&](uint32_t u) { return mkdic::KkcLog10Prob(mkdic::KkcU16(&uni[u * kUnigramBytes + 2])); };
 
   // The units: words (kanji or katakana in the notation) and ancillary
   // candidates (kana notation equal to the reading, short, not too rare).
@@ -124,11 +104,11 @@ bool BuildAncModel(const std::string& dir, const AncOptions& options, AncModel* 
   std::vector<double> seen(ancUnits.size(), 0), seenBo(ancUnits.size(), 0);
   std::map<std::pair<size_t, size_t>, double> pairLog;
   for (size_t r = 0; r + kBigramBytes <= bi.size(); r += kBigramBytes) {
-    const uint32_t w = U32(&bi[r]), prev = U32(&bi[r + 4]);
+    const uint32_t w = mkdic::KkcU32(&bi[r]), prev = mkdic::KkcU32(&bi[r + 4]);
     if (w >= count || prev >= count) continue;
     auto it = ancOf.find(w);
     if (it == ancOf.end()) continue;
-    const double lp = mkdic::KkcLog10Prob(U16(&bi[r + 8]));
+    const double lp = mkdic::KkcLog10Prob(mkdic::KkcU16(&bi[r + 8]));
     if (hasStart && prev == sentenceStart) startLog[it->second] = lp;
     if (isWord[prev]) {
       const double p = std::pow(10.0, logP(prev));

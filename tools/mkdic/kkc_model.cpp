@@ -20,13 +20,15 @@ constexpr size_t kBigramRecordBytes = 12;
 constexpr size_t kTrigramRecordBytes = 10;
 constexpr const char kPackage[] = " (the Debian package libkkc-data installs it)";
 
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const unsigned char* p) {
+}  // namespace
+
+uint16_t KkcU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t KkcU32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>* data, std::string* error) {
+bool ReadKkcFile(const std::string& path, std::vector<unsigned char>* data, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
     *error = "cannot read " + path + kPackage;
@@ -40,7 +42,7 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>* data, std::st
   return true;
 }
 
-bool LoadTrie(const std::string& path, marisa::Trie* trie, std::string* error) {
+bool LoadKkcTrie(const std::string& path, marisa::Trie* trie, std::string* error) {
   try {
     trie->load(path.c_str());
   } catch (const std::exception& e) {
@@ -49,8 +51,6 @@ bool LoadTrie(const std::string& path, marisa::Trie* trie, std::string* error) {
   }
   return true;
 }
-
-}  // namespace
 
 double KkcLog10Prob(uint16_t stored) { return stored * (-8.0 / 65535.0); }
 
@@ -67,7 +67,7 @@ bool ReadKkcUnigrams(const std::string& dir, const KkcUnitSink& sink, std::strin
   const std::string dataPath = dir + "/data.1gram";
   marisa::Trie trie;
   std::vector<unsigned char> data;
-  if (!LoadTrie(indexPath, &trie, error) || !ReadFile(dataPath, &data, error)) return false;
+  if (!LoadKkcTrie(indexPath, &trie, error) || !ReadKkcFile(dataPath, &data, error)) return false;
   if (data.size() % kUnigramRecordBytes != 0 ||
       data.size() / kUnigramRecordBytes < trie.num_keys()) {
     *error = dataPath + ": " + std::to_string(data.size()) + " bytes do not hold the " +
@@ -81,7 +81,7 @@ bool ReadKkcUnigrams(const std::string& dir, const KkcUnitSink& sink, std::strin
     std::string_view key(agent.key().ptr(), agent.key().length());
     if (!SplitKkcKey(key, &unit.reading, &unit.notation)) continue;
     const unsigned char* record = &data[agent.key().id() * kUnigramRecordBytes];
-    unit.log10Prob = KkcLog10Prob(U16(record));
+    unit.log10Prob = KkcLog10Prob(KkcU16(record));
     sink(unit);
   }
   return true;
@@ -95,8 +95,8 @@ bool ReadKkcParticleTriples(const std::string& dir, const std::vector<std::strin
   const std::string triPath = dir + "/data.3gram";
   marisa::Trie trie;
   std::vector<unsigned char> uni, bi, tri;
-  if (!LoadTrie(indexPath, &trie, error) || !ReadFile(uniPath, &uni, error) ||
-      !ReadFile(biPath, &bi, error) || !ReadFile(triPath, &tri, error)) {
+  if (!LoadKkcTrie(indexPath, &trie, error) || !ReadKkcFile(uniPath, &uni, error) ||
+      !ReadKkcFile(biPath, &bi, error) || !ReadKkcFile(triPath, &tri, error)) {
     return false;
   }
   const size_t units = trie.num_keys();
@@ -127,9 +127,9 @@ bool ReadKkcParticleTriples(const std::string& dir, const std::vector<std::strin
     if (trie.lookup(agent)) particleOf[agent.key().id()] = p;
   }
   const size_t bigrams = bi.size() / kBigramRecordBytes;
-  auto uniProb = [&](uint32_t u) { return KkcLog10Prob(U16(&uni[u * kUnigramRecordBytes])); };
+  auto uniProb = [&](uint32_t u) { return KkcLog10Prob(KkcU16(&uni[u * kUnigramRecordBytes])); };
   auto uniBackOff = [&](uint32_t u) {
-    return KkcLog10Prob(U16(&uni[u * kUnigramRecordBytes + 2]));
+    return KkcLog10Prob(KkcU16(&uni[u * kUnigramRecordBytes + 2]));
   };
   // log10 P(w | p), from the bigram record or backed off. The records are
   // sorted by their first 8 bytes (w, then p, little-endian) as bytes.
@@ -143,7 +143,7 @@ bool ReadKkcParticleTriples(const std::string& dir, const std::vector<std::strin
     while (lo < hi) {
       const size_t mid = lo + (hi - lo) / 2;
       const int c = std::memcmp(&bi[mid * kBigramRecordBytes], want, 8);
-      if (c == 0) return KkcLog10Prob(U16(&bi[mid * kBigramRecordBytes + 8]));
+      if (c == 0) return KkcLog10Prob(KkcU16(&bi[mid * kBigramRecordBytes + 8]));
       if (c < 0) {
         lo = mid + 1;
       } else {
@@ -154,15 +154,15 @@ bool ReadKkcParticleTriples(const std::string& dir, const std::vector<std::strin
   };
   KkcTriple triple;
   for (size_t t = 0; t < tri.size(); t += kTrigramRecordBytes) {
-    const uint32_t third = U32(&tri[t]);
-    const uint32_t pair = U32(&tri[t + 4]);
+    const uint32_t third = KkcU32(&tri[t]);
+    const uint32_t pair = KkcU32(&tri[t + 4]);
     if (pair >= bigrams || third >= units) continue;
     const unsigned char* record = &bi[pair * kBigramRecordBytes];
-    const uint32_t middle = U32(record), first = U32(record + 4);
+    const uint32_t middle = KkcU32(record), first = KkcU32(record + 4);
     if (middle >= units || first >= units || particleOf[middle].empty()) continue;
     if (!particleOf[first].empty() || !particleOf[third].empty()) continue;
     if (keys[first].compare(0, 1, "<") == 0 || keys[third].compare(0, 1, "<") == 0) continue;
-    const double conditional = KkcLog10Prob(U16(&tri[t + 8]));
+    const double conditional = KkcLog10Prob(KkcU16(&tri[t + 8]));
     const double lift = conditional - biProb(middle, third);
     if (lift < minLift) continue;
     if (!SplitKkcKey(keys[first], &triple.first.reading, &triple.first.notation) ||
@@ -184,8 +184,8 @@ bool KkcBigramModel::Load(const std::string& dir, std::string* error) {
   const std::string uniPath = dir + "/data.1gram";
   const std::string biPath = dir + "/data.2gram";
   marisa::Trie trie;
-  if (!LoadTrie(indexPath, &trie, error) || !ReadFile(uniPath, &uni_, error) ||
-      !ReadFile(biPath, &bi_, error)) {
+  if (!LoadKkcTrie(indexPath, &trie, error) || !ReadKkcFile(uniPath, &uni_, error) ||
+      !ReadKkcFile(biPath, &bi_, error)) {
     return false;
   }
   if (uni_.size() % kUnigramRecordBytes != 0 || uni_.size() / kUnigramRecordBytes < trie.num_keys()) {
@@ -240,7 +240,7 @@ double KkcBigramModel::Bigram(int64_t previous, int64_t unit, bool* seen) const 
     const int c = std::memcmp(&bi_[mid * kBigramRecordBytes], want, 8);
     if (c == 0) {
       if (seen != nullptr) *seen = true;
-      return KkcLog10Prob(U16(&bi_[mid * kBigramRecordBytes + 8]));
+      return KkcLog10Prob(KkcU16(&bi_[mid * kBigramRecordBytes + 8]));
     }
     if (c < 0) {
       lo = mid + 1;
@@ -248,8 +248,8 @@ double KkcBigramModel::Bigram(int64_t previous, int64_t unit, bool* seen) const 
       hi = mid;
     }
   }
-  return KkcLog10Prob(U16(&uni_[previous * kUnigramRecordBytes + 2])) +
-         KkcLog10Prob(U16(&uni_[unit * kUnigramRecordBytes]));
+  return KkcLog10Prob(KkcU16(&uni_[previous * kUnigramRecordBytes + 2])) +
+         KkcLog10Prob(KkcU16(&uni_[unit * kUnigramRecordBytes]));
 }
 
 }  // namespace mkdic

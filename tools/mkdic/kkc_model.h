@@ -29,6 +29,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace marisa {
+class Trie;
+}
+
 namespace mkdic {
 
 struct KkcUnit {
@@ -41,6 +45,13 @@ using KkcUnitSink = std::function<void(const KkcUnit&)>;
 
 // The log10 probability a stored cost stands for.
 double KkcLog10Prob(uint16_t stored);
+
+// The model's files: little-endian fields, a whole file read, the unit
+// index; a failure names the file and the package that installs it.
+uint16_t KkcU16(const unsigned char* p);
+uint32_t KkcU32(const unsigned char* p);
+bool ReadKkcFile(const std::string& path, std::vector<unsigned char>* data, std::string* error);
+bool LoadKkcTrie(const std::string& path, marisa::Trie* trie, std::string* error);
 
 // Feeds every unit of the model in `dir` (sorted3 layout) to `sink`; keys
 // that SplitKkcKey refuses (the sentence start) are skipped, and the
