@@ -397,8 +397,9 @@ short CAnalysis::KakariCheck(const unsigned char* vector, short cls) {
 short CAnalysis::CheaperShorterRow(short r, short cls) {
   // The rows of a pick all read the same stretch, and the longest word is
   // tried first. Where a shorter word with particles of its own reads the
-  // same stretch (朝 + から against アサカ + ら), the likelier reading wins: each word's cost byte and the price of its
-  // ancillary words after it, both seven steps a decade of probability.
+  // same stretch (朝 + から against アサカ + ら), the likelier reading
+  // wins: each word's cost byte and the price of its ancillary words after
+  // it, both seven steps a decade of probability.
   // The longer word keeps a tie. A shorter word may need more ancillary
   // words, each priced after the one before it (章 + か + は against
   // 消化 + は), and the longer word may read the stretch bare (a word

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <unordered_map>
