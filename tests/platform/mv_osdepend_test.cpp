@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -107,14 +108,36 @@ double HandOffCpuMs(int hand_offs, std::chrono::microseconds pause) {
   return spent;
 }
 
+// The processor time of `times` pauses alone, in ms: what the pauses
+// themselves cost the process (the timer, the wake-up), with no hand-off.
+double PausesCpuMs(int times, std::chrono::microseconds pause) {
+  const double start = ProcessCpuMs();
+  for (int i = 0; i < times; ++i) std::this_thread::sleep_for(pause);
+  return ProcessCpuMs() - start;
+}
+
 // A waiter sleeps on its condition from the start: a hand-off costs the
 // processor the same after a pause as after a hand-off, and on one core the
 // thread it waits for gets the processor rather than a waiter spinning.
 // (Waiters that polled before sleeping spent 0.2 ms a wait after every
-// pause, and on one core every wait.)
+// pause, and on one core every wait.) A paused hand-off is held against a
+// back-to-back one and the pause alone, measured in the same attempt, so a
+// loaded machine slows all three alike; the best of three attempts counts,
+// so a burst of load in one does not decide.
 TEST(QbThreadTest, WaitersSpendNoProcessorTimeWaiting) {
-  const double paused = HandOffCpuMs(200, std::chrono::microseconds(2000));
-  EXPECT_LT(paused, 35.0) << "200 hand-offs after 2 ms of idle each";
+  constexpr int kHandOffs = 200;
+  const std::chrono::microseconds pause(2000);
+  double paused = 0, backToBack = 0, pauses = 0, bestExcess = 1e9;
+  for (int attempt = 0; attempt < 3 && bestExcess > 0.1 * kHandOffs; ++attempt) {
+    const double b = HandOffCpuMs(kHandOffs, std::chrono::microseconds(0));
+    const double q = PausesCpuMs(kHandOffs, pause);
+    const double p = HandOffCpuMs(kHandOffs, pause);
+    if (p - q - b < bestExcess) bestExcess = p - q - b, paused = p, backToBack = b, pauses = q;
+  }
+  EXPECT_LE(bestExcess, 0.1 * kHandOffs)
+      << kHandOffs << " hand-offs after 2 ms of idle each took " << paused
+      << " ms of processor time; back to back " << backToBack << " ms, the pauses alone "
+      << pauses << " ms";
 
   cpu_set_t all, one;
   ASSERT_EQ(0, pthread_getaffinity_np(pthread_self(), sizeof all, &all));
@@ -126,7 +149,9 @@ TEST(QbThreadTest, WaitersSpendNoProcessorTimeWaiting) {
     }
   }
   ASSERT_EQ(0, pthread_setaffinity_np(pthread_self(), sizeof one, &one));
-  const double pinned = HandOffCpuMs(1000, std::chrono::microseconds(0));
+  double pinned = 1e9;
+  for (int attempt = 0; attempt < 3 && pinned >= 150.0; ++attempt)
+    pinned = std::min(pinned, HandOffCpuMs(1000, std::chrono::microseconds(0)));
   ASSERT_EQ(0, pthread_setaffinity_np(pthread_self(), sizeof all, &all));
   EXPECT_LT(pinned, 150.0) << "1000 hand-offs back to back on one core";
 }

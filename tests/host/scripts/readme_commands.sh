@@ -5,7 +5,7 @@
 # A command that needs a terminal or a display runs with --help; ./test.sh,
 # which is running this, is only checked to be there. Then times
 # `./run.sh convert あ` against the program alone: the script may add at
-# most half a second.
+# most half a second of processor time.
 #   readme_commands.sh SOURCE_DIR BINARY_DIR
 set -u
 src=$1 bin=$2
@@ -40,20 +40,23 @@ while IFS= read -r line; do
   echo "ran: $line"
 done <<<"$commands"
 
-# The best of five, each way, in milliseconds.
-best() {
-  local most=999999 t0 t1 ms
-  for _ in 1 2 3 4 5; do
-    t0=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || fail "$* failed"
-    t1=$(date +%s%N)
-    ms=$(((t1 - t0) / 1000000))
-    [ "$ms" -lt "$most" ] && most=$ms
-  done
-  echo "$most"
+# The best of five, each way, in milliseconds of processor time (user and
+# system, the program's own included): a machine busy with other tests
+# stretches the wall time of both, and of the script by more than its
+# work. The two alternate, so both meet the same load.
+cpu_ms() {
+  local TIMEFORMAT='%3U %3S' t
+  t=$( { time "$@" >/dev/null 2>&1 || echo failed; } 2>&1 )
+  case "$t" in *failed*) fail "$* failed" ;; esac
+  awk '{ printf "%d", ($1 + $2) * 1000 }' <<<"$t"
 }
-script=$(best ./run.sh convert あ)
-alone=$(best "$bin/bin/quib" convert あ)
-echo "./run.sh convert あ: $script ms; quib convert あ: $alone ms"
+script=999999 alone=999999
+for _ in 1 2 3 4 5; do
+  ms=$(cpu_ms ./run.sh convert あ) || { echo "$ms"; exit 1; }
+  [ "$ms" -lt "$script" ] && script=$ms
+  ms=$(cpu_ms "$bin/bin/quib" convert あ) || { echo "$ms"; exit 1; }
+  [ "$ms" -lt "$alone" ] && alone=$ms
+done
+echo "./run.sh convert あ: $script ms; quib convert あ: $alone ms (processor time)"
 [ $((script - alone)) -le 500 ] || fail "run.sh on a built tree adds $((script - alone)) ms"
 echo "ok"
