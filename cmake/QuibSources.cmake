@@ -171,6 +171,13 @@ target_link_libraries(quibx3core_objs PUBLIC $<LINK_ONLY:PkgConfig::QUIB_GUI>)
 target_compile_definitions(quibx3de_objs PUBLIC QUIB_DE_LIBRARY=1)
 find_library(QUIB_LIBMD md REQUIRED)
 target_link_libraries(quibx3de_objs PUBLIC ${QUIB_LIBMD})
+# The sanitizer build compiles the dictionary engine with light
+# optimisation: its tests store and cut off tens of thousands of words
+# through small accessors of the block index, which unoptimised took most of
+# their time. The sanitizers check the same code either way.
+if(QUIB_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+  target_compile_options(quibx3de_objs PRIVATE -O1)
+endif()
 target_link_libraries(quib_platform PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
 
 # The module files are named exactly quibx3core.so and quibx3de.so: the
