@@ -128,16 +128,49 @@ TEST(CorpusPairs, ANounListsThePredicatesItTakesWithTheirParticles) {
   ASSERT_NE(0, bridgeLoc.wYogenList);
   ASSERT_NE(0, sticksLoc.wYogenList);
   EXPECT_EQ(0, bridgeLoc.wYogenKey);
-  // を is bit 0x40 of byte 0; で 0x04 of byte 0 and は 0x40 of byte 1, ORed;
-  // the two rows of 箸 and 食べ count 10 together, which marks the entry
-  // for the correction (0x01 of byte 1).
-  EXPECT_EQ((std::vector<std::vector<int>>{{crossKey, 0x40, 0x00, 0x00}}),
+  // を is bit 0x40 of byte 0, and lets は, も and no particle stand for it
+  // (0x68 of byte 1); で 0x04 of byte 0 and は 0x40 of byte 1, ORed; the
+  // two rows of 箸 and 食べ count 10 together, which marks the entry for
+  // the correction (0x01 of byte 1).
+  EXPECT_EQ((std::vector<std::vector<int>>{{crossKey, 0x40, 0x68, 0x00}}),
             ListAt(bridge, bridgeLoc.wYogenList, 5));
   EXPECT_EQ((std::vector<std::vector<int>>{{eatKey, 0x04, 0x41, 0x00}}),
             ListAt(sticks, sticksLoc.wYogenList, 5));
   EXPECT_EQ(3u, report.stored);
   EXPECT_EQ(2u, report.keys);
   EXPECT_EQ(4u, report.words);
+}
+
+// The condition of one pair is the union of what each of its rows allows:
+// が and を also let は, も and a bare noun (0x68 of byte 1) through, the
+// other particles only themselves, whatever the rows' order.
+TEST(CorpusPairs, AnEntryAllowsEveryWayItsRowsJoinTheTwoWords) {
+  const struct {
+    std::vector<const char*> particles;
+    int byte0, byte1;
+  } cases[] = {
+      {{"が"}, 0x80, 0x68},       {{"を"}, 0x40, 0x68},        {{"に"}, 0x20, 0x00},
+      {{"で"}, 0x04, 0x00},       {{"から"}, 0x01, 0x00},      {{"は"}, 0x00, 0x40},
+      {{"も"}, 0x00, 0x20},       {{"に", "が"}, 0xA0, 0x68},  {{"を", "に"}, 0x60, 0x68},
+      {{"は", "も"}, 0x00, 0x60}, {{"へ", "と", "より"}, 0x1A, 0x00},
+  };
+  for (const auto& c : cases) {
+    DicModel m = Model();
+    std::vector<CorpusPair> rows;
+    for (const char* particle : c.particles) {
+      rows.push_back(Pair(CorpusPair::Kind::kNounPredicate, particle, kBridge, kCross, 1));
+    }
+    PairReport report;
+    ApplyPairs(rows, &m, &report);
+    const std::vector<uint8_t>& bridge = Cat(m, "はし", u"橋");
+    const CAT_LOC loc = Walk(bridge);
+    ASSERT_NE(0, loc.wYogenList) << c.particles[0];
+    const std::vector<std::vector<int>> list = ListAt(bridge, loc.wYogenList, 5);
+    ASSERT_EQ(1u, list.size()) << c.particles[0];
+    EXPECT_EQ((std::vector<int>{c.byte0, c.byte1, 0x00}),
+              std::vector<int>(list[0].begin() + 1, list[0].end()))
+        << c.particles.size() << " rows from " << c.particles[0];
+  }
 }
 
 TEST(CorpusPairs, AnAttributivePredicateAndANounOfNounGoWhereTheMatchersLook) {
@@ -182,7 +215,8 @@ TEST(CorpusPairs, PairsThatChooseNothingOrNameAnUnknownWordAreLeftOut) {
 }
 
 // A pair seen often is marked for the correction of confirmed text (0x01
-// of byte 1); the count is summed over the pair's rows.
+// of byte 1); the count is summed over the pair's rows. (に, which adds
+// no bit of byte 1 of its own.)
 TEST(CorpusPairs, AFrequentPairIsMarkedForTheCorrectionOfConfirmedText) {
   const struct {
     std::vector<uint64_t> counts;
@@ -192,7 +226,7 @@ TEST(CorpusPairs, AFrequentPairIsMarkedForTheCorrectionOfConfirmedText) {
     DicModel m = Model();
     std::vector<CorpusPair> rows;
     for (uint64_t n : c.counts) {
-      rows.push_back(Pair(CorpusPair::Kind::kNounPredicate, "を", kBridge, kCross, n));
+      rows.push_back(Pair(CorpusPair::Kind::kNounPredicate, "に", kBridge, kCross, n));
     }
     PairReport report;
     ApplyPairs(rows, &m, &report);
@@ -201,7 +235,7 @@ TEST(CorpusPairs, AFrequentPairIsMarkedForTheCorrectionOfConfirmedText) {
     ASSERT_NE(0, loc.wYogenList);
     const std::vector<std::vector<int>> list = ListAt(bridge, loc.wYogenList, 5);
     ASSERT_EQ(1u, list.size());
-    EXPECT_EQ(0x40, list[0][1]) << c.counts.size();
+    EXPECT_EQ(0x20, list[0][1]) << c.counts.size();
     EXPECT_EQ(c.byte1, list[0][2]) << c.counts.size();
     EXPECT_EQ(c.byte1 != 0 ? 1u : 0u, report.correctionGrade);
   }

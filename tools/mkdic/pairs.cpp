@@ -19,8 +19,10 @@ constexpr uint16_t kNounListBit = 0x4000;       // block 1
 constexpr uint16_t kPredicateKeyBit = 0x0080;   // block 8
 constexpr uint16_t kPredicateListBit = 0x0040;  // block 9
 
-// A predicate list entry's byte 1: the predicate modifies the noun.
+// A predicate list entry's byte 1: the predicate modifies the noun; the
+// noun stands directly before the predicate.
 constexpr uint8_t kAttributive = 0x04;
+constexpr uint8_t kDirect = 0x08;
 // A noun list entry's condition: the key is the first word's, the two are
 // joined by a particle, and only by の.
 constexpr uint8_t kNounNoCondition = 0x60;
@@ -182,6 +184,15 @@ uint8_t PairParticleCondition(std::string_view particle, int byte) {
     if (p.first == particle) return static_cast<uint8_t>(byte == 0 ? p.second >> 8 : p.second);
   }
   return 0;
+}
+
+std::array<uint8_t, 2> PairConditionBytes(std::string_view particle) {
+  std::array<uint8_t, 2> cond = {PairParticleCondition(particle, 0),
+                                 PairParticleCondition(particle, 1)};
+  if (particle == "が" || particle == "を") {
+    cond[1] |= PairParticleCondition("は", 1) | PairParticleCondition("も", 1) | kDirect;
+  }
+  return cond;
 }
 
 bool IsPairParticle(std::string_view particle) {
@@ -360,8 +371,9 @@ void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairRepor
     const std::vector<WordRef>& keyed = nounFirst ? *b : *a;
     uint8_t cond[3] = {};
     if (nounFirst) {
-      cond[0] = PairParticleCondition(p.particle, 0);
-      cond[1] = PairParticleCondition(p.particle, 1);
+      const std::array<uint8_t, 2> bytes = PairConditionBytes(p.particle);
+      cond[0] = bytes[0];
+      cond[1] = bytes[1];
     } else if (nouns) {
       cond[0] = kNounNoCondition;
     } else {

@@ -14,8 +14,9 @@
 //     noun it pairs with a predicate list (block 9) of 5-byte entries: the
 //     key and three condition bytes, byte 0 the case particles (が 0x80, を
 //     0x40, に 0x20, へ 0x10, と 0x08, で 0x04, より 0x02, から 0x01), byte 1
-//     は 0x40, も 0x20 and 0x04 for a predicate that modifies the noun in
-//     its attributive form, and 0x01 for a pair seen often enough
+//     は 0x40, も 0x20, 0x08 for the noun directly before the predicate,
+//     0x04 for a predicate that modifies the noun in its attributive form,
+//     and 0x01 for a pair seen often enough
 //     (kCorrectionMinCount) that the correction of a confirmed clause may
 //     rely on it: the correction proposes another word of a committed
 //     clause only through such a pair;
@@ -30,6 +31,7 @@
 #ifndef QUIB_TOOLS_MKDIC_PAIRS_H
 #define QUIB_TOOLS_MKDIC_PAIRS_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -45,6 +47,13 @@ namespace mkdic {
 // particle the entries cannot name.
 uint8_t PairParticleCondition(std::string_view particle, int byte);
 bool IsPairParticle(std::string_view particle);
+
+// Condition bytes 0 and 1 of the predicate list entry of a noun and a
+// predicate seen with `particle`: the particle's bit and, for が and を,
+// the ways text joins the same two words without them: は and も in
+// their place (本は読んだ, 本も読んだ) and, as speech and casual writing
+// drop them, nothing at all (本読んだ, 腹減った).
+std::array<uint8_t, 2> PairConditionBytes(std::string_view particle);
 
 constexpr size_t kPredicateListCap = 64;
 // The count from which a predicate list entry is marked for the
