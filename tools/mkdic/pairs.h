@@ -27,7 +27,10 @@
 // one. Only pairs of which a word has a homophone in the dictionary are
 // stored: the others choose nothing. A list keeps its most frequent
 // entries up to a cap, so that a word's data stays within what one lookup
-// of the analyser takes.
+// of the analyser takes: at the caps a word's stored part is at most 842
+// bytes, of the 4,096 one side's lookup holds for all the words of its
+// reading, and leaves room for what learning adds (a word's data grows to
+// 2,048 bytes).
 #ifndef QUIB_TOOLS_MKDIC_PAIRS_H
 #define QUIB_TOOLS_MKDIC_PAIRS_H
 
@@ -55,12 +58,12 @@ bool IsPairParticle(std::string_view particle);
 // drop them, nothing at all (本読んだ, 腹減った).
 std::array<uint8_t, 2> PairConditionBytes(std::string_view particle);
 
-constexpr size_t kPredicateListCap = 64;
+constexpr size_t kPredicateListCap = 128;
 // The count from which a predicate list entry is marked for the
 // correction of confirmed text (byte 1, 0x01).
 constexpr uint64_t kCorrectionMinCount = 10;
 constexpr uint8_t kCorrectionGrade = 0x01;
-constexpr size_t kNounListCap = 32;
+constexpr size_t kNounListCap = 64;
 
 struct PairReport {
   size_t rows = 0;         // rows of the table
