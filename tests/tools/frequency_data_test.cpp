@@ -61,7 +61,16 @@ const char kLexicon[] =
     "一曲,1,1,5100,名詞,一般,*,*,*,*,一曲,イッキョク,イッキョク\n"
     "一局,1,1,5200,名詞,一般,*,*,*,*,一局,イッキョク,イッキョク\n"
     "花や,1,1,5000,名詞,一般,*,*,*,*,花や,ハナヤ,ハナヤ\n"
-    "花屋,1,1,5100,名詞,一般,*,*,*,*,花屋,ハナヤ,ハナヤ\n";
+    "花屋,1,1,5100,名詞,一般,*,*,*,*,花屋,ハナヤ,ハナヤ\n"
+    // One notation in several classes: kanji, hiragana, and a name beside
+    // a common noun.
+    "自由,1,1,4000,名詞,形容動詞語幹,*,*,*,*,自由,ジユウ,ジユウ\n"
+    "自由,1,1,4200,名詞,副詞可能,*,*,*,*,自由,ジユウ,ジユウ\n"
+    "事由,1,1,4300,名詞,一般,*,*,*,*,事由,ジユウ,ジユウ\n"
+    "ただ,1,1,4000,名詞,副詞可能,*,*,*,*,ただ,タダ,タダ\n"
+    "ただ,1,1,4100,名詞,形容動詞語幹,*,*,*,*,ただ,タダ,タダ\n"
+    "朝日,1,1,4000,名詞,一般,*,*,*,*,朝日,アサヒ,アサヒ\n"
+    "朝日,3,3,7000,名詞,固有名詞,人名,姓,*,*,朝日,アサヒ,アサヒ\n";
 
 // The model's units and their log10 probabilities.
 struct Unit {
@@ -78,6 +87,8 @@ const Unit kUnits[] = {
     {"いっきょく/一極", -5.5},     {"いっ/一", -3.0},       {"きょく/曲", -4.0},
     {"きょく/局", -4.0},
     {"はな/花", -3.0},             {"や/や", -1.5},
+    {"じゆう/自由", -3.5},         {"じゆう/事由", -5.0},   {"ただ/ただ", -2.5},
+    {"あさひ/朝日", -4.0},
 };
 
 // Pairs of units: log10 P(unit | previous).
@@ -262,6 +273,40 @@ TEST_F(FrequencyData, AWordTheModelCutIntoUnitsTakesTheChainsProbability) {
   // nothing, and it stays behind in the lexicon's order, without usage.
   EXPECT_EQ(20, Word(built_.main, u"はなや", u"花や")->costByte);
   EXPECT_EQ(20, Word(built_.main, u"はなや", u"花屋")->costByte);
+}
+
+TEST_F(FrequencyData, EveryClassOfANotationInKanjiTakesItsProbability) {
+  Build();
+  const DicRecord* jiyuu = built_.main.Find(Code(u"じゆう"));
+  ASSERT_NE(nullptr, jiyuu);
+  // The model's unit 自由 is the な-noun and the adverbial noun alike:
+  // both take it and rank before the rarer 事由, where only the first
+  // would have, and the other fallen behind 事由 without usage.
+  ASSERT_EQ(3u, jiyuu->words.size());
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(u"自由", jiyuu->words[i].notation) << i;
+    EXPECT_DOUBLE_EQ(jiyuu->words[0].usage, jiyuu->words[i].usage) << i;
+    EXPECT_EQ(jiyuu->words[0].costByte, jiyuu->words[i].costByte) << i;
+  }
+  EXPECT_NE(jiyuu->words[0].pos.code, jiyuu->words[1].pos.code);
+  EXPECT_EQ(u"事由", jiyuu->words[2].notation);
+  EXPECT_LT(jiyuu->words[0].costByte, jiyuu->words[2].costByte);
+  EXPECT_LT(jiyuu->words[2].costByte, 20);
+
+  // A unit in hiragana is mostly a particle or an ending in the model's
+  // text: one word of the notation takes it, the other none.
+  const DicRecord* tada = built_.main.Find(Code(u"ただ"));
+  ASSERT_NE(nullptr, tada);
+  ASSERT_EQ(2u, tada->words.size());
+  EXPECT_GT(tada->words[0].usage, 0);
+  EXPECT_EQ(0, tada->words[1].usage);
+  EXPECT_EQ(20, tada->words[1].costByte);
+
+  // A name is no other use of the common noun: it stays unattested and
+  // leaves for the name dictionary.
+  EXPECT_EQ((Words{u"朝日"}), Notations(built_.main, u"あさひ"));
+  EXPECT_EQ(pos_code::kNoun, Word(built_.main, u"あさひ", u"朝日")->pos.code);
+  EXPECT_EQ((Words{u"朝日"}), Notations(built_.names, u"あさひ"));
 }
 
 TEST(UsageCostByte, FollowsTheUsageProbabilityNotTheWordsRanks) {

@@ -95,6 +95,7 @@ void Usage() {
                "usage: mkdic [--ipadic DIR] [--map FILE] [--kkc DIR] [--corpus WORDS COMPOUNDS]\n"
                "             [--pairs FILE] [--no-pairs] [--no-kkc-pairs] [--kkc-pair-lift L]\n"
                "             [--no-kkc-modifier-pairs] [--suffix-noun-share S]\n"
+               "             [--homonym-share S]\n"
                "             [--juman DIR] [--no-semantic-codes] [--canna DIR] [--skk FILE]\n"
                "             [--no-corpus] [--lexicon-only]\n"
                "             [--weights MODEL,CORPUS] [--name-min-usage P] [--small [LIST]]\n"
@@ -120,6 +121,9 @@ void Usage() {
                "                 attributive ending (る, く, す, ...) noun\n"
                "  --suffix-noun-share S  a noun gets S times the model's probability of its\n"
                "                 notation when a one-character suffix took it (default 0.25)\n"
+               "  --homonym-share S  each other noun or adverb of a notation in kanji or\n"
+               "                 katakana gets S times the probability of the notation that\n"
+               "                 a noun or adverb took (default 1)\n"
                "  --no-case-frames  no case frames of the predicates from those trigrams\n"
                "  --case-frame-nouns N  a case frame's two cases must each have been seen\n"
                "                 with N nouns that carry semantic codes (default 10)\n"
@@ -284,6 +288,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--suffix-noun-share" && hasValue) {
       options.weights.suffixNounShare = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--homonym-share" && hasValue) {
+      options.weights.homonymShare = std::strtod(argv[++i], nullptr);
     } else if (arg == "--name-min-usage" && hasValue) {
       options.nameMinUsage = std::strtod(argv[++i], nullptr);
     } else if (arg == "--names" && hasValue) {

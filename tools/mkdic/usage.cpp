@@ -30,6 +30,26 @@ bool IsInflectionUnit(const std::u16string& notation) {
   return notation.size() == 1 && notation[0] >= u'ぁ' && notation[0] <= u'ゖ';
 }
 
+bool IsHiragana(const std::u16string& notation) {
+  return std::all_of(notation.begin(), notation.end(),
+                     [](char16_t c) { return (c >= u'ぁ' && c <= u'ゖ') || c == u'ー'; });
+}
+
+// The common nouns, the nouns that take な or する, and the adverbs.
+bool IsNominal(const DicWord& w) {
+  switch (w.pos.code) {
+    case pos_code::kNoun:
+    case pos_code::kSahenNoun:
+    case pos_code::kKeidoNoun:
+    case pos_code::kSahenKeidoNoun:
+    case pos_code::kAdverb:
+    case pos_code::kNounAdverb:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::string CorpusClassOfTag(const std::string& tag) {
@@ -194,23 +214,44 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
         it->second = i;
       }
     }
+    // The probability of each notation, as its taker reads it.
+    std::map<std::u16string, double> ofNotation;
+    for (const auto& [notation, t] : taker) {
+      const DicWord& w = record.words[t];
+      if (IsInflectionUnit(notation)) continue;
+      double p = usage.ModelProbability(record.reading, w);
+      // A name the model does not know as a whole stays unattested: the
+      // names without usage leave the main dictionary.
+      if (p == 0 && w.pos.code != pos_code::kProperNoun) {
+        p = usage.ChainProbability(record.reading, w);
+      }
+      ofNotation[notation] = p;
+    }
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
       DicWord& w = record.words[i];
       double fromModel = 0;
       const size_t t = taker[w.notation];
-      if (t == i && !IsInflectionUnit(w.notation)) {
-        fromModel = usage.ModelProbability(record.reading, w);
-        // A name the model does not know as a whole stays unattested: the
-        // names without usage leave the main dictionary.
-        if (fromModel == 0 && w.pos.code != pos_code::kProperNoun) {
-          fromModel = usage.ChainProbability(record.reading, w);
-        }
+      auto found = ofNotation.find(w.notation);
+      const double ofItsNotation = found == ofNotation.end() ? 0 : found->second;
+      if (t == i) {
+        fromModel = ofItsNotation;
       } else if (record.words[t].pos.code == pos_code::kSuffix && w.pos.code == pos_code::kNoun) {
         // The noun a one-character suffix took the unit from (川, 駅, 車 beside
         // the suffixes of 小川, 新駅, 電車) is written alone as well: a share
         // of the unit keeps it among the words people use.
-        fromModel = weights.suffixNounShare * usage.ModelProbability(record.reading, w);
+        fromModel = weights.suffixNounShare * ofItsNotation;
+      } else if (IsNominal(w) && IsNominal(record.words[t]) && !IsHiragana(w.notation)) {
+        // A noun, a noun that takes な or する and an adverb of one notation
+        // in kanji or katakana are one written word put to several uses (自由
+        // as a noun and as an adverbial noun): each is as much in use as the
+        // notation, where otherwise all but the taker would rank with the
+        // words nobody writes. Not so a verb stem, an affix or a conjunction
+        // beside them: the model's unit is mostly the use of one of them (又
+        // is the conjunction of 又は; the adverb is mostly written また). And
+        // not a notation in hiragana, whose unit is mostly a particle or an
+        // ending (なら), not the noun that shares its kana.
+        fromModel = weights.homonymShare * ofItsNotation;
       }
       w.usage = weights.model * fromModel + weights.corpus * fromCorpus[i];
       if (fromModel > 0) ++report->wordsFromModel;

@@ -15,8 +15,11 @@
 // reading has several words of one notation, the model's probability goes
 // to one of them (the one the corpus counts most, else a suffix of one
 // character, whose unit the model mostly saw ending a compound, else the
-// first word that is no proper noun); and a notation of one hiragana takes
-// none, since the model's unit of it is mostly a particle or an inflection.
+// first word that is no proper noun). Where that word and another of the
+// notation are both nouns or adverbs (a noun and its adverbial use), the
+// other takes it too, unless the notation is in hiragana; and a notation
+// of one hiragana takes none at all, since the model's unit of such a
+// notation is mostly a particle or an inflection.
 #ifndef QUIB_TOOLS_MKDIC_USAGE_H
 #define QUIB_TOOLS_MKDIC_USAGE_H
 
@@ -41,6 +44,10 @@ struct UsageWeights {
   // The share of a one-character unit of the model that the noun of the
   // same notation gets when a suffix took the unit.
   double suffixNounShare = 0.25;
+  // The share of a notation's probability that each of its other nouns
+  // and adverbs (another use of the same kanji or katakana notation) gets
+  // beside the noun or adverb that took it.
+  double homonymShare = 1.0;
 };
 
 // The class a corpus table counts a word of this mapping-table row in
