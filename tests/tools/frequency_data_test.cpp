@@ -67,6 +67,7 @@ const char kLexicon[] =
     "自由,1,1,4000,名詞,形容動詞語幹,*,*,*,*,自由,ジユウ,ジユウ\n"
     "自由,1,1,4200,名詞,副詞可能,*,*,*,*,自由,ジユウ,ジユウ\n"
     "事由,1,1,4300,名詞,一般,*,*,*,*,事由,ジユウ,ジユウ\n"
+    "自由,1,1,4500,名詞,接尾,一般,*,*,*,自由,ジユウ,ジユウ\n"
     "ただ,1,1,4000,名詞,副詞可能,*,*,*,*,ただ,タダ,タダ\n"
     "ただ,1,1,4100,名詞,形容動詞語幹,*,*,*,*,ただ,タダ,タダ\n"
     "朝日,1,1,4000,名詞,一般,*,*,*,*,朝日,アサヒ,アサヒ\n"
@@ -275,14 +276,15 @@ TEST_F(FrequencyData, AWordTheModelCutIntoUnitsTakesTheChainsProbability) {
   EXPECT_EQ(20, Word(built_.main, u"はなや", u"花屋")->costByte);
 }
 
-TEST_F(FrequencyData, EveryClassOfANotationInKanjiTakesItsProbability) {
+TEST_F(FrequencyData, EveryNounAndAdverbOfANotationInKanjiTakesItsProbability) {
   Build();
   const DicRecord* jiyuu = built_.main.Find(Code(u"じゆう"));
   ASSERT_NE(nullptr, jiyuu);
   // The model's unit 自由 is the な-noun and the adverbial noun alike:
   // both take it and rank before the rarer 事由, where only the first
-  // would have, and the other fallen behind 事由 without usage.
-  ASSERT_EQ(3u, jiyuu->words.size());
+  // would have, and the other fallen behind 事由 without usage. A suffix
+  // of the notation is another word, which the unit does not count.
+  ASSERT_EQ(4u, jiyuu->words.size());
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(u"自由", jiyuu->words[i].notation) << i;
     EXPECT_DOUBLE_EQ(jiyuu->words[0].usage, jiyuu->words[i].usage) << i;
@@ -292,6 +294,9 @@ TEST_F(FrequencyData, EveryClassOfANotationInKanjiTakesItsProbability) {
   EXPECT_EQ(u"事由", jiyuu->words[2].notation);
   EXPECT_LT(jiyuu->words[0].costByte, jiyuu->words[2].costByte);
   EXPECT_LT(jiyuu->words[2].costByte, 20);
+  EXPECT_EQ(u"自由", jiyuu->words[3].notation);
+  EXPECT_EQ(pos_code::kSuffix, jiyuu->words[3].pos.code);
+  EXPECT_EQ(20, jiyuu->words[3].costByte);
 
   // A unit in hiragana is mostly a particle or an ending in the model's
   // text: one word of the notation takes it, the other none.
