@@ -1806,26 +1806,41 @@ TEST_F(QuibDicCommand, KeysKeepTheSpellingTheUserPickedWhileLearning) {
 // off nothing is learned.
 TEST_F(QuibDicCommand, KeysDivideAClauseBeforeAnAuxiliaryVerbOnceTheUserChoseItsKanji) {
   const std::string typed = "b e n k y o u d e k i r u space";
-  const std::string pickKanji = typed + " left left left space shift+right space up enter";
   const std::string pickKana = typed + " shift+right space enter";
   std::string out;
-  auto last = [&](const std::string& keys, const std::string& part) {
+  auto answer = [&](const std::string& keys) {
     EXPECT_EQ(0, Quib("keys --user mine.dic " + keys, &out)) << out;
     const std::vector<KeyAnswer> answers = KeyAnswers(out);
-    if (answers.empty()) return std::string();
-    KeyAnswer a = answers.back();
+    return answers.empty() ? KeyAnswer() : answers.back();
+  };
+  auto last = [&](const std::string& keys, const std::string& part) {
+    KeyAnswer a = answer(keys);
     if (part != "result") return a.parts[part];
     const size_t at = a.line.find("result ");
     return at == std::string::npos ? a.line : a.line.substr(at);
   };
+  // The user splits the clause before できる, opens the second clause's
+  // list and moves to 出来 wherever the dictionary's data ranks it.
+  auto pickKanji = [&](const std::string& options) {
+    const std::string toList = options + typed + " left left left space shift+right space";
+    const ShownList shown = ParseList(answer(toList).parts["list"]);
+    const auto at = std::find(shown.candidates.begin(), shown.candidates.end(), u"出来");
+    EXPECT_NE(shown.candidates.end(), at) << out;
+    std::string keys = toList;
+    for (int i = shown.selected, to = static_cast<int>(at - shown.candidates.begin()); i != to;
+         i += i < to ? 1 : -1) {
+      keys += i < to ? " down" : " up";
+    }
+    return keys + " enter";
+  };
   ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out)) << out;
   EXPECT_EQ("[勉強できる], cursor 5", last(typed, "clauses")) << out;
-  EXPECT_EQ("result \"勉強出来る\"", last(pickKanji, "result")) << out;
+  EXPECT_EQ("result \"勉強出来る\"", last(pickKanji(""), "result")) << out;
   EXPECT_EQ("[勉強]|出来る, cursor 2", last(typed, "clauses")) << out;
   EXPECT_EQ("result \"勉強できる\"", last(pickKana, "result")) << out;
   EXPECT_EQ("[勉強できる], cursor 5", last(typed, "clauses")) << out;
 
-  EXPECT_EQ("result \"勉強出来る\"", last("--set GAKU_MODE=0 " + pickKanji, "result")) << out;
+  EXPECT_EQ("result \"勉強出来る\"", last(pickKanji("--set GAKU_MODE=0 "), "result")) << out;
   EXPECT_EQ("[勉強できる], cursor 5", last(typed, "clauses")) << "learning off\n" << out;
 }
 
