@@ -1039,6 +1039,12 @@ class CAnalysis {
   // The cost of the ancillary words that cover y[from, to), as the clause
   // costs count them.
   static short AncillaryCost(const unsigned char* y, int from, int to);
+  // The model's price of path i from its clause of answer set `from` to
+  // its third clause: each clause's word cost byte and the price of the
+  // ancillary words after the word, in the cost bytes' steps (lower is
+  // likelier); -1 when a clause has a prefix or a numeral, or a word
+  // without a cost.
+  int SepSelPathPrice(short i, short from);
   // The dependency cost of clause (front, i) on clause (back, i).
   short SepSelGetCostKkr(short front, short back, short i);
   // The reading position where the word of clause (set, i) ends.
@@ -1077,6 +1083,9 @@ class CAnalysis {
   // it (m_nSelSlot[1], -1 none); the answer is not used.
   short SepSelMain();
   // The final comparison of the two routes' best slots: the route, 0 or 1.
+  // Among the tied slots of a route whose scores lie close to the top, a
+  // path the model's prices find clearly likelier goes ahead.
+  void SepSelPriceTie(short route, short* score, const int* tieFlags);
   short SepSelMainEx(short* score, short* marks, short* fallback);
   // Of three values, how many equal their maximum; flags[0..2] mark them.
   short CompareLength(const short* values, int* flags);

@@ -4,6 +4,7 @@
 // ending and ancillary words, the dependency cost of a clause on the next,
 // the reading position where a clause's word ends, and the word's
 // dependency-demerit mark.
+#include "ce/naka/ancillary_price.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/sep_hinsi.h"
@@ -172,6 +173,27 @@ short CAnalysis::AncillaryCost(const unsigned char* y, int from, int to) {
     }
   }
   return static_cast<short>(cost);
+}
+
+int CAnalysis::SepSelPathPrice(short i, short from) {
+  int total = 0;
+  for (short set = from; set <= ANS_ROW; ++set) {
+    const CKohoCommon* ans = GetAns(set, i);
+    const TANGO_INF* word = GetTango(set, i);
+    const unsigned char* y = GetYomiFrom(set, i);
+    if (ans == nullptr || ans->realln == 0 || word == nullptr || y == nullptr) return -1;
+    if (ans->bySettouLen != 0 || ans->bySuusiLen != 0 || ans->bySettouCode != 0) return -1;
+    if (ans->byStemEnd == 0) {
+      // Ancillary words alone, after the clause before.
+      total += ancprice::Price(y, 0, ans->realln, ancprice::Opening::kAfterWord);
+      continue;
+    }
+    BYTE cost = 0;
+    short at = 0;
+    if (!CBunmyaku::BunDicGetCost(word->data, &cost, &at) || cost < 1) return -1;
+    total += cost + ancprice::Price(y, ans->byStemEnd, ans->realln, ancprice::Opening::kAfterWord);
+  }
+  return total;
 }
 
 short CAnalysis::SepSelGetCostKkr(short front, short back, short i) {

@@ -28,6 +28,11 @@ using namespace yomi;
 
 constexpr short kScoreUnit = 100;  // scores are lengths times this, so that ties break finer
 constexpr short kTieBase = 30;     // the score of a tied slot: its dependency value plus this
+// A path's price must be lower by more than one decade of probability
+// (seven steps of the cost bytes) to tell paths apart, and the paths it
+// tells apart lie within this many points of dependency value.
+constexpr int kPriceMargin = 7;
+constexpr short kPriceBand = 10;
 
 short FirstOf(short route) { return static_cast<short>(route * kRouteSlots); }
 
@@ -135,6 +140,7 @@ short CAnalysis::SepSelMain() {
         GetYomiPos(ANS_B, a) >= prefix && score[a] == score[b] && SepSelGokanchouYuusen(a, b) > 0 &&
         vB != nullptr && vRow != nullptr && !(vB[6] & 0x40) && !(vRow[6] & 0x40))
       ++score[a];
+    SepSelPriceTie(r, score, tieFlags[r]);
   }
 
   // 10. Each route's evaluation.
@@ -248,6 +254,37 @@ short CAnalysis::SepSelMainEx(short* score, short* marks, short* fallback) {
   const SHORT other = m_nSlotMarkEx[m_nSelRouteBest[1 - route]];
   if ((mine & 0x30) && !(other & 0x30)) return static_cast<short>(1 - route);
   return route;
+}
+
+void CAnalysis::SepSelPriceTie(short route, short* score, const int* tieFlags) {
+  // The dependency values judge the clauses' kinds, not which words are
+  // likely: where paths reach as far and their values lie close, a path
+  // whose words and ancillary words the model finds clearly likelier than
+  // every other's goes ahead. The feedback and shift rules that follow
+  // still judge the slots.
+  const short f = FirstOf(route);
+  short top = -1;
+  for (short k = 0; k < 3; ++k) {
+    if (tieFlags[k] && score[f + k] > top) top = score[f + k];
+  }
+  if (top < 0) return;
+  short cheapest = -1, count = 0;
+  int low = 0, second = 0;
+  for (short k = 0; k < 3; ++k) {
+    const short s = static_cast<short>(f + k);
+    if (!tieFlags[k] || score[s] < 0 || score[s] < top - kPriceBand) continue;
+    const int price = SepSelPathPrice(s, ANS_B);
+    if (price < 0) return;
+    if (count == 0 || price < low) {
+      second = count == 0 ? price : low;
+      low = price;
+      cheapest = s;
+    } else if (count == 1 || price < second) {
+      second = price;
+    }
+    ++count;
+  }
+  if (count >= 2 && low + kPriceMargin < second) score[cheapest] = static_cast<short>(top + 1);
 }
 
 short CAnalysis::CompareLength(const short* values, int* flags) {
