@@ -250,9 +250,21 @@ short CAnalysis::SepSelMainEx(short* score, short* marks, short* fallback) {
     m_nSlotScoreFront[s] = static_cast<SHORT>(m_nSlotScoreFront[s] - 6);
   }
   const short route = result == 1 ? 1 : 0;
-  const SHORT mine = m_nSlotMarkEx[m_nSelRouteBest[route]];
-  const SHORT other = m_nSlotMarkEx[m_nSelRouteBest[1 - route]];
+  const short mineBest = m_nSelRouteBest[route], otherBest = m_nSelRouteBest[1 - route];
+  const SHORT mine = m_nSlotMarkEx[mineBest];
+  const SHORT other = m_nSlotMarkEx[otherBest];
   if ((mine & 0x30) && !(other & 0x30)) return static_cast<short>(1 - route);
+  // The two routes cut the same stretch into their first clauses
+  // differently (夏や|際の against 夏|野菜の); where both bests reach as
+  // far and no rule marked the other route's, the model's prices of the
+  // three clauses decide when they differ by more than a decade.
+  if (!(other & 0x30) && GetYomiLen(ANS_SUM, b0) == GetYomiLen(ANS_SUM, b1) &&
+      GetYomiLen(ANS_ROW, b0) > 0 && GetYomiLen(ANS_ROW, b1) > 0) {
+    const int priceMine = SepSelPathPrice(mineBest, ANS_A);
+    const int priceOther = SepSelPathPrice(otherBest, ANS_A);
+    if (priceMine >= 0 && priceOther >= 0 && priceOther + kPriceMargin < priceMine)
+      return static_cast<short>(1 - route);
+  }
   return route;
 }
 

@@ -66,6 +66,7 @@ class PairConversion : public ::testing::Test {
     options.ipadicDir = dir_.File("ipadic");
     options.mapPath = MKDIC_DEFAULT_MAP;
     if (pairs) options.corpusPairsPath = dir_.File("pairs.tsv");
+    options.replacementSubstitutes = substitutes_;
     DicModel model;
     BuildReport report;
     std::string error;
@@ -104,6 +105,9 @@ class PairConversion : public ::testing::Test {
   }
 
   quibtest::TempDir dir_;
+  // The words the engine's replacement rows need, as the full dictionary
+  // adds them.
+  bool substitutes_ = false;
 };
 
 TEST_F(PairConversion, APairCountedInTextChoosesTheHomophoneItsPartnerTakes) {
@@ -146,6 +150,35 @@ TEST_F(PairConversion, ACommonShorterWordWithItsParticleBeatsARareLongerWord) {
     quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
     const std::string config = Build("lexicon" + std::to_string(n++), false);
     EXPECT_EQ(c.expected, Convert(config, "あさから")) << c.nouns;
+  }
+}
+
+// Two cuts of one stretch reach as far: 夏 + や|際 and 夏|野菜. The
+// dependency values and the rules do not tell them apart, so the cut after
+// the longer first clause stood; the prices of the words and their
+// particles do (the first cut needs a particle more), and the cut falls
+// after 夏.
+TEST_F(PairConversion, TheLikelierCutOfAStretchWins) {
+  substitutes_ = true;
+  std::string euc, error;
+  ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP",
+                             "夏,1,1,3000,名詞,副詞可能,*,*,*,*,夏,ナツ,ナツ\n"
+                             "野菜,1,1,3000,名詞,一般,*,*,*,*,野菜,ヤサイ,ヤサイ\n"
+                             "際,1,1,9000,名詞,一般,*,*,*,*,際,サイ,サイ\n"
+                             "橋,1,1,3000,名詞,一般,*,*,*,*,橋,ハシ,ハシ\n",
+                             &euc, &error))
+      << error;
+  quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
+  const std::string config = Build("lexicon", false);
+  const struct {
+    const char* reading;
+    const char* expected;
+  } cases[] = {
+      {"なつやさいをたべる", "夏|野菜を|食べる"},
+      {"なつやさいのはしをわたる", "夏|野菜の|橋を|渡る"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.expected, Convert(config, std::string("--clauses ") + c.reading)) << c.reading;
   }
 }
 
