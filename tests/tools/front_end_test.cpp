@@ -17,6 +17,8 @@
 #include "tools/mkdic/substitutes.h"
 #include "tools/mkdic/utf8.h"
 #include "quib_test_paths.h"
+#include "support/test_files.h"
+#include "tools/kkc_model_files.h"
 
 namespace mkdic {
 namespace {
@@ -457,6 +459,85 @@ TEST(FrontEndSpelling, WordsWhoseNotationDoesNotSpellTheReadingAreLeftOut) {
   EXPECT_EQ(std::vector<std::u16string>{u"抛"}, notations(u"ナゲウ"));
   EXPECT_EQ(std::vector<std::u16string>{u"七ッ石"}, notations(u"ナナツイシ"));
   EXPECT_EQ(std::vector<std::u16string>{u"キヤノン"}, notations(u"キャノン"));
+}
+
+// A noun and a suffix of one kana that the model writes together more
+// often than the noun and the particle of that sound become a compound of
+// the dictionary, of the class that takes する where the suffix does.
+TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
+  LexiconDir dir;
+  dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
+  dir.Write("Noun.csv",
+            "国産,1,1,5000,名詞,一般,*,*,*,*,国産,コクサン,コクサン\n"
+            "機械,1,1,5000,名詞,一般,*,*,*,*,機械,キカイ,キカイ\n"
+            "東京,1,1,3003,名詞,固有名詞,地域,一般,*,*,東京,トウキョウ,トーキョー\n"
+            "彼等,1,1,5000,名詞,代名詞,一般,*,*,*,彼等,カレラ,カレラ\n"
+            "加味,1,1,5488,名詞,サ変接続,*,*,*,*,加味,カミ,カミ\n"
+            "化,1,1,5000,名詞,接尾,サ変接続,*,*,*,化,カ,カ\n"
+            "都,1,1,5000,名詞,接尾,地域,*,*,*,都,ト,ト\n"
+            "後,1,1,5000,名詞,接尾,副詞可能,*,*,*,後,ゴ,ゴ\n"
+            "か,1,1,3000,助詞,副助詞／並立助詞／終助詞,*,*,*,*,か,カ,カ\n"
+            "と,1,1,3000,助詞,格助詞,一般,*,*,*,と,ト,ト\n");
+  quibtest::TempDir modelDir;
+  kkctest::KkcModelFiles model(modelDir.path(),
+                               {"こくさん/国産", "きかい/機械", "とうきょう/東京", "かれら/彼等",
+                                "かんこく/韓国", "か/化", "か/か", "と/都", "と/と", "ご/後",
+                                "ご/ご"});
+  model.Unigram("と/と", -1.0, 0);
+  model.Unigram("ご/ご", -3.0, 0);
+  model.Unigram("とうきょう/東京", -3.0, -1.0);
+  model.Bigram("こくさん/国産", "か/化", -1.0);
+  model.Bigram("こくさん/国産", "か/か", -2.0);
+  model.Bigram("きかい/機械", "か/化", -2.0);
+  model.Bigram("きかい/機械", "か/か", -1.0);
+  model.Bigram("とうきょう/東京", "と/都", -1.5);  // と backs off to -2.0
+  model.Bigram("こくさん/国産", "ご/後", -0.5);
+  model.Bigram("かれら/彼等", "か/化", -0.5);
+  model.Bigram("かんこく/韓国", "か/化", -0.5);
+  model.Write();
+  FrontEndOptions options = LexiconOptions(dir);
+  options.kkcModelDir = modelDir.path();
+  Dictionaries built;
+  BuildReport report;
+  std::string error;
+  ASSERT_TRUE(RunFrontEnd(options, &built, &report, &error)) << error;
+  const auto word = [&built](const char16_t* reading, const char16_t* notation) {
+    const DicWord* found = nullptr;
+    if (const DicRecord* r = built.main.Find(Code(reading))) {
+      for (const DicWord& w : r->words) {
+        if (w.notation == notation) found = &w;
+      }
+    }
+    return found;
+  };
+  const DicWord* suru = word(u"カミ", u"加味");
+  const DicWord* common = word(u"コクサン", u"国産");
+  ASSERT_NE(nullptr, suru);
+  ASSERT_NE(nullptr, common);
+  const struct {
+    const char16_t* reading;
+    const char16_t* notation;
+    const DicWord* classOf;  // null: not added
+    const char* why;
+  } cases[] = {
+      {u"コクサンカ", u"国産化", suru, "化 is likelier than か after 国産, and takes する"},
+      {u"トウキョウト", u"東京都", common, "と after 東京 backs off below 都"},
+      {u"キカイカ", u"機械化", nullptr, "か is likelier than 化 after 機械"},
+      {u"コクサンゴ", u"国産後", nullptr, "no particle reads ご"},
+      {u"カレラカ", u"彼等化", nullptr, "a pronoun is no noun a suffix makes a word of"},
+      {u"カンコクカ", u"韓国化", nullptr, "the lexicon has no noun 韓国"},
+  };
+  for (const auto& c : cases) {
+    const DicWord* w = word(c.reading, c.notation);
+    if (c.classOf == nullptr) {
+      EXPECT_EQ(nullptr, w) << c.why;
+      continue;
+    }
+    ASSERT_NE(nullptr, w) << c.why;
+    EXPECT_EQ(c.classOf->pos.code, w->pos.code) << c.why;
+    EXPECT_EQ(c.classOf->pos.subCode, w->pos.subCode) << c.why;
+  }
+  EXPECT_EQ(2u, report.newWordsByOrigin.at("libkkc-data suffix compounds"));
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ constexpr char kCommonNounTag[] = "名詞,一般,*,*,*";
 
 constexpr char kAdverbialNounTag[] = "名詞,副詞可能,*,*,*";
 constexpr char kCounterTag[] = "名詞,接尾,助数詞,*,*";
+constexpr char kSuruNounTag[] = "名詞,サ変接続,*,*,*";
+constexpr char kSuruSuffixTag[] = "名詞,接尾,サ変接続,*,*";
 
 // The entry the words added to a row are made from: the ids the row's
 // entries mostly have and their median cost.
@@ -164,6 +166,14 @@ void FrontEnd::Lose(const IpadicEntry& entry, LossReason reason) {
 
 void FrontEnd::Add(const IpadicEntry& entry) {
   ++report_.csvRows;
+  // The particles that follow a noun: case, binding and parallel
+  // particles, か and の.
+  if (entry.reading.size() == 1) {
+    for (const char* kind : {"助詞,格助詞,", "助詞,係助詞,", "助詞,並立助詞,",
+                             "助詞,副助詞／並立助詞／終助詞,", "助詞,連体化,"}) {
+      if (entry.tag.rfind(kind, 0) == 0) nounParticles_.insert(entry.reading);
+    }
+  }
   bool lemma = entry.IsLemma();
   if (lemma) ++report_.lemmas;
   int rowIndex = map_->IndexOf(entry.tag);
@@ -193,6 +203,11 @@ void FrontEnd::Add(const IpadicEntry& entry) {
     adverbialNouns_.push_back({entry.leftId, entry.rightId, entry.cost});
   }
   if (entry.tag == kCounterTag) counters_.emplace(entry.surface, entry);
+  if (entry.tag == kSuruNounTag) suruNouns_.push_back({entry.leftId, entry.rightId, entry.cost});
+  if (entry.tag.rfind("名詞,接尾,", 0) == 0 && entry.tag != kCounterTag &&
+      entry.surface.size() == 1 && IsKanji(entry.surface[0]) && entry.reading.size() == 1) {
+    oneKanaSuffixes_.push_back(entry);
+  }
   lastOrder_ = std::max(lastOrder_, entry.order);
   if (AddLemma(entry, rowIndex)) ++report_.mappedLemmas;
 }
@@ -279,6 +294,70 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words) {
     if (!AddLemma(entry, rowIndex)) continue;
     ++report_.newWordsByOrigin[w.origin];
     for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+  }
+}
+
+void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
+  const int commonRow = map_->IndexOf(kCommonNounTag);
+  const int suruRow = map_->IndexOf(kSuruNounTag);
+  if (commonRow < 0 || suruRow < 0 || oneKanaSuffixes_.empty()) return;
+  // The nouns of the lexicon (not its suffixes, pronouns or numerals) and
+  // every word it has, by reading code and notation.
+  std::unordered_set<std::string> nouns, known;
+  for (const Candidate& c : candidates_) {
+    const std::string key = c.reading + '\t' + Utf16ToUtf8(c.notation);
+    known.insert(key);
+    const std::string& tag = map_->rows()[c.source].tag;
+    if (tag.rfind("名詞,一般", 0) == 0 || tag.rfind("名詞,サ変接続", 0) == 0 ||
+        tag.rfind("名詞,形容動詞語幹", 0) == 0 || tag.rfind("名詞,固有名詞", 0) == 0) {
+      nouns.insert(key);
+    }
+  }
+  const IpadicEntry common = RowPattern(kCommonNounTag, commonNouns_);
+  const IpadicEntry suru = RowPattern(kSuruNounTag, suruNouns_);
+  const auto hiragana = [](std::u16string k) {
+    for (char16_t& c : k) {
+      if (c >= u'ァ' && c <= u'ヶ') c = static_cast<char16_t>(c - 0x60);
+    }
+    return Utf16ToUtf8(k);
+  };
+  const auto katakana = [](std::u16string k) {
+    for (char16_t& c : k) {
+      if (c >= u'ぁ' && c <= u'ゖ') c = static_cast<char16_t>(c + 0x60);
+    }
+    return k;
+  };
+  for (const IpadicEntry& s : oneKanaSuffixes_) {
+    if (nounParticles_.count(s.reading) == 0) continue;
+    const std::string kana = hiragana(s.reading);
+    const int64_t unit = model.UnitOfKey(kana + "/" + Utf16ToUtf8(s.surface));
+    const int64_t particle = model.UnitOfKey(kana + "/" + kana);
+    if (unit < 0 || particle < 0) continue;
+    const bool takesSuru = s.tag == kSuruSuffixTag;
+    model.ForEachBefore(unit, [&](uint32_t previous, double log10Prob) {
+      std::string reading, notation;
+      std::u16string r, n;
+      if (!SplitKkcKey(model.KeyOf(previous), &reading, &notation) ||
+          !Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n) || n.size() < 2 ||
+          !std::all_of(n.begin(), n.end(), IsKanji))
+        return;
+      if (log10Prob <= model.Bigram(previous, particle, nullptr)) return;
+      std::string code;
+      const std::u16string k = katakana(r);
+      if (!KanaToReadingCode(k, &code) || nouns.count(code + '\t' + notation) == 0) return;
+      IpadicEntry entry = takesSuru ? suru : common;
+      entry.surface = entry.base = n + s.surface;
+      entry.reading = k + s.reading;
+      std::string compoundCode;
+      if (!KanaToReadingCode(entry.reading, &compoundCode) ||
+          !known.insert(compoundCode + '\t' + Utf16ToUtf8(entry.surface)).second)
+        return;
+      entry.order = ++lastOrder_;
+      const size_t before = candidates_.size();
+      if (!AddLemma(entry, takesSuru ? suruRow : commonRow)) return;
+      ++report_.newWordsByOrigin["libkkc-data suffix compounds"];
+      for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+    });
   }
 }
 
@@ -566,6 +645,12 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     return false;
   }
   frontEnd.AddNewWords(vocabulary.Words());
+  KkcBigramModel bigrams;
+  const bool model = !options.kkcModelDir.empty();
+  if (model) {
+    if (!bigrams.Load(options.kkcModelDir, error)) return false;
+    frontEnd.AddSuffixCompounds(bigrams);
+  }
   if (!options.skkPath.empty()) {
     std::string raw, skk;
     if (!ReadFile(options.skkPath, &raw, error) ||
@@ -592,11 +677,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   out->names = DicModel();
   out->places = DicModel();
   if (!usage.empty()) {
-    KkcBigramModel pairs;
-    if (!options.kkcModelDir.empty()) {
-      if (!pairs.Load(options.kkcModelDir, error)) return false;
-      usage.SetPairModel(&pairs);
-    }
+    if (model) usage.SetPairModel(&bigrams);
     ApplyUsage(usage, options.weights, &out->main, &report->usage);
     usage.SetPairModel(nullptr);
     report->usage.loweredSwallowers = LowerParticleSwallowers(kSwallowerRatio, &out->main);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tools/mkdic/build_report.h"
 #include "tools/mkdic/dic_model.h"
 #include "tools/mkdic/ipadic_reader.h"
+#include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/merge.h"
 #include "tools/mkdic/pos_map.h"
 #include "tools/mkdic/substitutes.h"
@@ -38,6 +40,15 @@ class FrontEnd {
   // the report under its origin. A word the lexicon has in any class is
   // left out. Call after every lexicon entry.
   void AddNewWords(const std::vector<NewWord>& words);
+
+  // Adds the compounds of a noun of the lexicon written in two kanji or
+  // more and a suffix of one kanji whose one-kana reading a particle after
+  // nouns has (化 and か, 都 and と), where the model writes the suffix
+  // after the noun more often than the hiragana unit of that sound (国産化,
+  // not 機械化): without the compound the analyser reads the noun with the
+  // particle, one clause shorter than noun and suffix. A suffix that takes
+  // する gives nouns that take it. Call after every lexicon entry.
+  void AddSuffixCompounds(const KkcBigramModel& model);
 
   // Adds the readings skkdic's numeral entries give a counter of the
   // lexicon (名詞,接尾,助数詞) that the lexicon lacks for it (#か /#0日/: 日
@@ -84,6 +95,12 @@ class FrontEnd {
   std::vector<std::array<int, 3>> commonNouns_;
   // The same of the adverbial nouns, the pattern of the day names.
   std::vector<std::array<int, 3>> adverbialNouns_;
+  // The same of the nouns that take する, the pattern of such compounds.
+  std::vector<std::array<int, 3>> suruNouns_;
+  // The lexicon's suffixes of one kanji read as one kana.
+  std::vector<IpadicEntry> oneKanaSuffixes_;
+  // The readings of the particles of one kana that follow nouns.
+  std::set<std::u16string> nounParticles_;
   // The first lexicon entry of each counter's notation.
   std::map<std::u16string, IpadicEntry> counters_;
   uint32_t lastOrder_ = 0;

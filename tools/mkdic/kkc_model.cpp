@@ -200,10 +200,12 @@ bool KkcBigramModel::Load(const std::string& dir, std::string* error) {
   marisa::Agent agent;
   agent.set_query("");
   std::string reading, notation;
+  keys_.assign(trie.num_keys(), std::string());
   while (trie.predictive_search(agent)) {
     const std::string key(agent.key().ptr(), agent.key().length());
     const uint32_t id = static_cast<uint32_t>(agent.key().id());
     byKey_[key] = id;
+    if (id < keys_.size()) keys_[id] = key;
     if (!SplitKkcKey(key, &reading, &notation)) continue;
     const std::string code = ReadingCodeOf(reading);
     if (!code.empty()) byCode_.emplace(code + '\t' + notation, id);
@@ -250,6 +252,33 @@ double KkcBigramModel::Bigram(int64_t previous, int64_t unit, bool* seen) const 
   }
   return KkcLog10Prob(KkcU16(&uni_[previous * kUnigramRecordBytes + 2])) +
          KkcLog10Prob(KkcU16(&uni_[unit * kUnigramRecordBytes]));
+}
+
+void KkcBigramModel::ForEachBefore(
+    int64_t unit, const std::function<void(uint32_t previous, double log10Prob)>& f) const {
+  if (unit < 0 || static_cast<uint64_t>(unit) > UINT32_MAX) return;
+  // The records of one unit lie together: they share their first 4 bytes.
+  unsigned char want[4];
+  for (int i = 0; i < 4; ++i) want[i] = static_cast<unsigned char>(unit >> (8 * i));
+  const size_t records = bi_.size() / kBigramRecordBytes;
+  size_t lo = 0, hi = records;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (std::memcmp(&bi_[mid * kBigramRecordBytes], want, 4) < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  for (size_t r = lo; r < records && std::memcmp(&bi_[r * kBigramRecordBytes], want, 4) == 0; ++r) {
+    const unsigned char* record = &bi_[r * kBigramRecordBytes];
+    f(KkcU32(record + 4), KkcLog10Prob(KkcU16(record + 8)));
+  }
+}
+
+const std::string& KkcBigramModel::KeyOf(uint32_t unit) const {
+  static const std::string none;
+  return unit < keys_.size() ? keys_[unit] : none;
 }
 
 }  // namespace mkdic

@@ -92,9 +92,15 @@ class KkcBigramModel {
   // log10 P(unit | previous): the pair's own probability when the model
   // has the pair (seen), else backed off to the unit's unigram.
   double Bigram(int64_t previous, int64_t unit, bool* seen) const;
+  // Every unit the model has a pair "it, unit" of, with log10 P(unit | it).
+  void ForEachBefore(int64_t unit,
+                     const std::function<void(uint32_t previous, double log10Prob)>& f) const;
+  // The key "reading/notation" of a unit, or empty.
+  const std::string& KeyOf(uint32_t unit) const;
 
  private:
   std::vector<unsigned char> uni_, bi_;
+  std::vector<std::string> keys_;  // by unit number
   std::unordered_map<std::string, uint32_t> byKey_;   // "reading/notation"
   std::unordered_map<std::string, uint32_t> byCode_;  // code \t notation
 };
