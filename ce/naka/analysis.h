@@ -1184,6 +1184,10 @@ class CAnalysis {
   // The ancillary weight of clause (set, i): morae after its ending with
   // the passive and polite forms left out, plus 1 for a demerit word.
   short SepSelGetFzHyoka(short set, short i);
+  // A noun with particles against the same noun bare and a suffix word
+  // reading the particles' first syllables: 112 when q is the suffix
+  // reading and the likelier one, 111 when p is, else 0.
+  short SepSelShiftSuffix(short x, short y, short p, short q);
   // The cost stage of the shift: 112 when q is firmly cheaper, else 0.
   short SepSelShiftCost(short x, short y, short p, short q, short costP, short costQ);
   // 1 when the cost comparison leaves a clause (its record, part-of-speech

@@ -2,7 +2,8 @@
 // cut it apart differently between a front clause (set x) and a back
 // clause (set y = x + 1) are compared, and the answer says which one is
 // preferred and how firmly. A fixed cascade decides: marked words, the
-// forced boundaries, a particle ending, the costs, the reading-pattern
+// forced boundaries, a particle ending, a suffix against a particle of the
+// same sound, the costs, the reading-pattern
 // rules, and last the final tests. The first stage or rule that answers
 // ends the cascade, so their order is behaviour.
 //
@@ -10,6 +11,7 @@
 // FQ, BQ of path q, TP and TQ the paths' row answers (set 3). A clause's
 // tail is its reading after the word (L - S).
 #include "ce/convert_engine.h"
+#include "ce/naka/ancillary_price.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/sep_hinsi.h"
 #include "ce/naka/sep_rule_clause.h"
@@ -76,6 +78,50 @@ short CAnalysis::SepSelCheckTable(short x, short y, short p, short q, const unsi
   return 1;
 }
 
+short CAnalysis::SepSelShiftSuffix(short x, short y, short p, short q) {
+  // 国産か|した against 国産|化した, 東京と|に against 東京|都に: the
+  // two paths read the same noun, one with particles after it, the other
+  // bare with a suffix word after it that reads the particles' first
+  // syllables. Each path's two clauses are priced as the clause pick
+  // prices a word with its particles: the words' cost bytes and the
+  // ancillary words' prices, both seven steps a decade of the language
+  // model's probability. Where the suffix reading is the likelier one the
+  // answer is firm, since the later rules know nothing of suffixes; where
+  // the particle is (か of 何か, と of 友達と) the later stages decide as
+  // before: answering firmly for the particle too took 東京都で, which a
+  // third path read whole, apart into 東京と|で.
+  if (GetYomiPos(static_cast<short>(y + 1), p) != GetYomiPos(static_cast<short>(y + 1), q) ||
+      m_pYomi == nullptr)
+    return 0;
+  const auto plainNoun = [](const Clause& c) {
+    return c.h[13] != 0 && c.E <= c.S && c.ans->bySettouLen == 0 && c.ans->bySuusiLen == 0;
+  };
+  const auto price = [this](const Clause& c) {
+    const short cost = SepSelGetCost(c.set, c.path);
+    if (cost < 1) return -1;
+    return cost + ancprice::Price(m_pYomi + c.pos, c.S, c.L, ancprice::Opening::kAfterWord);
+  };
+  // s reads the noun bare and the suffix, n the noun with particles.
+  const auto compare = [&](short n, short s) {
+    const Clause FN = sep::ClauseOf(*this, x, n), BN = sep::ClauseOf(*this, y, n);
+    const Clause FS = sep::ClauseOf(*this, x, s), BS = sep::ClauseOf(*this, y, s);
+    if (!FN.exists() || !BN.exists() || !FS.exists() || !BS.exists()) return 0;
+    if (FN.pos != FS.pos || FN.S != FS.S || FS.L != FS.S || FN.tail() <= 0 || !plainNoun(FN) ||
+        !plainNoun(FS) || BS.S < 1 || BS.S > FN.tail())
+      return 0;
+    if (!IsTotalHinSetubi(y, s) || IsTotalHinSetubi(y, n)) return 0;
+    const TANGO_INF* tN = GetTango(x, n);
+    const TANGO_INF* tS = GetTango(x, s);
+    if (tN == nullptr || tS == nullptr || tN->dwInfo != tS->dwInfo) return 0;
+    const int fn = price(FN), bn = price(BN), fs = price(FS), bs = price(BS);
+    if (fn < 0 || bn < 0 || fs < 0 || bs < 0) return 0;
+    return fs + bs < fn + bn ? 1 : fn + bn < fs + bs ? -1 : 0;
+  };
+  if (compare(p, q) > 0) return 112;
+  if (compare(q, p) > 0) return 111;
+  return 0;
+}
+
 short CAnalysis::SepSelShift(short x, short y, short p, short q, short cP, short cQ) {
   // 1. Both paths cover the same reading with both clauses.
   if (GetYomiLen(ANS_SUM, p) != GetYomiLen(ANS_SUM, q)) return 0;
@@ -118,10 +164,13 @@ short CAnalysis::SepSelShift(short x, short y, short p, short q, short cP, short
     }
   }
 
-  // 5. Costs.
+  // 5. A suffix against a particle of the same sound.
+  if (const short r = SepSelShiftSuffix(x, y, p, q); r != 0) return r;
+
+  // 6. Costs.
   if (SepSelShiftCost(x, y, p, q, cP, cQ) == 112) return 112;
 
-  // 6. Reading patterns, in order.
+  // 7. Reading patterns, in order.
   const auto pat = [this, x, y, p, q](const Literal& k) {
     return SepSelCheckTable(x, y, p, q, k.b) != 0;
   };

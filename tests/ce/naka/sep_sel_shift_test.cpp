@@ -947,3 +947,50 @@ TEST_F(SepSelShiftTest, TheAncillaryWeightLeavesPassiveAndPoliteFormsOut) {
 }
 
 }  // namespace
+
+// ﾎﾝﾔ|ﾃﾞ (a noun, the particle ﾔ, the word ﾃﾞ) against ﾎﾝ|ﾔﾃﾞ (the noun
+// bare, the suffix ﾔ with the particle ﾃﾞ), by the words' costs and the
+// particles' prices: the suffix reading, where it is the likelier, wins
+// firmly from either side; anything but one noun read twice, once bare
+// before a suffix within the other's particles, is no case.
+TEST_F(SepSelShiftTest, ASuffixAgainstAParticleOfTheSameSound) {
+  const auto cost = [](TANGO_INF& word, BYTE c) {
+    const unsigned char data[] = {0x80, 0x02, c};
+    word.data.SetData(3, data);
+  };
+  enum class Change { kNone, kNoSuffix, kOtherNoun, kFrontNoNoun, kSuffixBeyondParticles };
+  const struct {
+    BYTE suffix, word;  // costs of q's suffix and of p's back word
+    Change change;
+    short expect, reversed;
+    const char* why;
+  } cases[] = {
+      {3, 60, Change::kNone, 112, 111, "the suffix is the likelier reading"},
+      {60, 3, Change::kNone, 0, 0, "the particle is: left to the later stages"},
+      {3, 60, Change::kNoSuffix, 0, 0, "q's back clause is no suffix"},
+      {3, 60, Change::kOtherNoun, 0, 0, "the fronts are different words"},
+      {3, 60, Change::kFrontNoNoun, 0, 0, "the front word is no noun"},
+      {3, 60, Change::kSuffixBeyondParticles, 0, 0, "the suffix reads past p's particles"},
+  };
+  for (const auto& c : cases) {
+    if (c.change == Change::kSuffixBeyondParticles) {
+      Paths(u"ﾎﾝﾔﾃﾞ", {3, 2, 2, 2, 0}, {2, 2, 3, 3, 0});
+    } else {
+      Paths(u"ﾎﾝﾔﾃﾞ", {3, 2, 2, 2, 0}, {2, 2, 3, 1, 0});
+    }
+    const BYTE front = c.change == Change::kFrontNoNoun ? 0 : 0x80;
+    Nouns(front, 0x80, front, 0x08);
+    for (TANGO_INF& t : analysis_.m_aTangoA) {
+      cost(t, 10);
+      t.dwInfo = 7;
+    }
+    if (c.change == Change::kOtherNoun) analysis_.m_aTangoA[1].dwInfo = 8;
+    cost(analysis_.m_aTangoB[kP], c.word);
+    cost(analysis_.m_aTangoB[kQ], c.suffix);
+    analysis_.m_aTangoB[kP].byTotalHin = 0;
+    analysis_.m_aTangoB[kQ].byTotalHin = c.change == Change::kNoSuffix ? 0 : TOTALHIN_SETUBI;
+    EXPECT_EQ(c.expect, analysis_.SepSelShiftSuffix(ANS_A, ANS_B, kP, kQ)) << c.why;
+    EXPECT_EQ(c.reversed, analysis_.SepSelShiftSuffix(ANS_A, ANS_B, kQ, kP)) << c.why;
+    if (c.expect != 0) EXPECT_EQ(c.expect, Shift()) << "the shift answers with the stage";
+  }
+}
