@@ -1761,6 +1761,9 @@ class CAnalysis {
   SHORT m_nUraLen[kSlotCount]{};      // length offered for the third trial
   SHORT m_nUraFlag[kSlotCount]{};     // bit 0: it may take a longer phrase
   SHORT m_nUraSrc[kRouteCount]{};     // slot copied into the third trial; -1 none
+  // 1: the slot's boundary is the next shorter pick, offered where no
+  // boundary rule named one for the route's third slot.
+  SHORT m_nNextShorter[kSlotCount]{};
   SHORT m_nUraLenSel[kRouteCount]{};
   PRE_KAKU* m_pPreKaku{};  // the pre-confirmed clause record in use
   LONG m_bPickFallback{};

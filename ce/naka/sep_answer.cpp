@@ -205,8 +205,13 @@ void CAnalysis::SepGetMainB(short slot, short levels) {
   SepGetKohoB(r1, r);
   SetTangoTotalHinInfo(ANS_B, r1);
 
-  // The second alternative, with the length the rule tables give.
+  // The second alternative, with the length the rule tables give. Where
+  // they name none, the next shorter pick is tried: the longest words need
+  // not be the right cut (浅尾|着て against 朝|起きて), and the selection
+  // weighs paths by how far their clauses reach, so the shorter clause wins
+  // only where the clauses after it read the rest as far or better.
   short t = 0;
+  bool nextShorter = false;
   if (!compound) {
     if (!plus) {
       const KHSUB& b1 = m_aAnsB[r1];
@@ -219,9 +224,10 @@ void CAnalysis::SepGetMainB(short slot, short levels) {
     t = SepSpdUra2Chk(static_cast<short>(m_nRouteSlot[2] / kRouteSlots));
     const short made = SepSpdUra2Make(m_nRouteSlot[2]);
     if (t == 0) t = made;
-    if (t == 0) return;
+    nextShorter = t == 0;
   }
   const short r2slot = m_nRouteSlot[2];
+  m_nNextShorter[r2slot] = nextShorter ? 1 : 0;
   const short r2 = ParaUraGet(levels, r2slot, static_cast<short>(t % 10));
   if (r2 == -1 || r2 >= kKhTblRows) return;
   if (r2slot == 6 && !compound &&

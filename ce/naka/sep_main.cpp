@@ -575,6 +575,7 @@ void CAnalysis::SepInit(short set, short route) {
         ClearSepWord(m_aTangoB[s]);
         m_aAnsB[s] = KHSUB{};
         for (KHSUB& koho : m_aKohoB[s]) koho = KHSUB{};
+        m_nNextShorter[s] = 0;
       }
       m_nUraLenSel[0] = m_nUraLenSel[1] = 0;
       break;

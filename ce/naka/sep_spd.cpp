@@ -443,8 +443,11 @@ short CAnalysis::SepSpdMain(short path) {
     const short mk = SepSpdMake(path, first);
     const short ck = SepSpdCheck(path, first);
     const short er = SepSpdErase(path, pucSepSpdEraseData2);
-    bool keep = mk == 0 && er != 0 &&
-                (path == second || SepSpdUra2Chk(route) != 0 || SepSpdUra2Make(path) != 0);
+    // A third slot needs a rule that names its boundary, unless it is the
+    // next shorter pick offered where none did.
+    const bool named = path == second || (path == third && m_nNextShorter[path] != 0) ||
+                       SepSpdUra2Chk(route) != 0 || SepSpdUra2Make(path) != 0;
+    bool keep = mk == 0 && er != 0 && named;
     if (ck == 0) keep = path == second ? true : (SepSpdUra2Chk(route) != 0 || keep);
     answer = m_nSlotValid[path] ? keep : (keep && er != 0);
     if (route == 0 && has(ANS_B, kRouteSlots) &&

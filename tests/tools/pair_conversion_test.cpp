@@ -183,4 +183,41 @@ TEST_F(PairConversion, TheLikelierCutOfAStretchWins) {
 }
 
 }  // namespace
+// The longest first words need not give the cut: 朝起き and the family
+// name 浅尾 read more of あさおきて than 朝, and after 浅尾 the verb 来る
+// reads the rest. Where no boundary rule names a third cut, the next
+// shorter pick (朝) is tried as well, so the path after it is weighed and
+// its likelier words win.
+TEST_F(PairConversion, TheNextShorterCutIsWeighedWhereNoRuleNamesOne) {
+  std::string euc, error;
+  ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP",
+                             "朝,1,1,3000,名詞,副詞可能,*,*,*,*,朝,アサ,アサ\n"
+                             "浅尾,1,1,5000,名詞,固有名詞,人名,姓,*,*,浅尾,アサオ,アサオ\n"
+                             "朝起き,1,1,6000,名詞,一般,*,*,*,*,朝起き,アサオキ,アサオキ\n"
+                             "顔,1,1,3000,名詞,一般,*,*,*,*,顔,カオ,カオ\n",
+                             &euc, &error))
+      << error;
+  quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
+  ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP",
+                             std::string(kVerbs) +
+                                 "起きる,2,2,3000,動詞,自立,*,*,一段,基本形,起きる,オキル,オキル\n"
+                                 "着る,2,2,4000,動詞,自立,*,*,一段,基本形,着る,キル,キル\n"
+                                 "来る,2,2,3000,動詞,自立,*,*,カ変・来ル,基本形,来る,クル,クル\n"
+                                 "洗う,3,3,4000,動詞,自立,*,*,五段・ワ行促音便,基本形,洗う,アラウ,アラウ\n",
+                             &euc, &error))
+      << error;
+  quibtest::WriteText(dir_.File("ipadic/Verb.csv"), euc);
+  const std::string config = Build("lexicon", false);
+  const struct {
+    const char* reading;
+    const char* expected;
+  } cases[] = {
+      {"あさおきてかおをあらう", "朝|起きて|顔を|洗う"},
+      {"あさおきたらかおをあらう", "朝|起きたら|顔を|洗う"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.expected, Convert(config, std::string("--clauses ") + c.reading)) << c.reading;
+  }
+}
+
 }  // namespace mkdic
