@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "support/host_fixture.h"
@@ -46,13 +47,29 @@ class PairConversion : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(0, mkdir(dir_.File("ipadic").c_str(), 0700));
-    std::string euc, error;
-    ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kNouns, &euc, &error)) << error;
-    quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
-    ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kVerbs, &euc, &error)) << error;
-    quibtest::WriteText(dir_.File("ipadic/Verb.csv"), euc);
+    WriteLexicon("Noun.csv", kNouns);
+    WriteLexicon("Verb.csv", kVerbs);
     quibtest::WriteText(dir_.File("ipadic/matrix.def"), kMatrix);
     quibtest::WriteText(dir_.File("pairs.tsv"), kPairs);
+  }
+
+  // Writes the lexicon's file ipadic/NAME from UTF-8 rows (the lexicon's
+  // files are EUC-JP).
+  void WriteLexicon(const std::string& name, const std::string& rows) {
+    std::string euc, error;
+    ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", rows, &euc, &error)) << error;
+    quibtest::WriteText(dir_.File("ipadic/" + name), euc);
+  }
+
+  struct ClauseCase {
+    const char* reading;
+    const char* expected;  // its clauses, cut by |
+  };
+  // Each reading converts over the configuration into the clauses expected.
+  static void ExpectClauses(const std::string& config, std::initializer_list<ClauseCase> cases) {
+    for (const ClauseCase& c : cases) {
+      EXPECT_EQ(c.expected, Convert(config, std::string("--clauses ") + c.reading)) << c.reading;
+    }
   }
 
   // Builds the system dictionary into folder `name` (with the pair table
@@ -145,9 +162,7 @@ TEST_F(PairConversion, ACommonShorterWordWithItsParticleBeatsARareLongerWord) {
   };
   int n = 0;
   for (const auto& c : cases) {
-    std::string euc, error;
-    ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", c.nouns, &euc, &error)) << error;
-    quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
+    WriteLexicon("Noun.csv", c.nouns);
     const std::string config = Build("lexicon" + std::to_string(n++), false);
     EXPECT_EQ(c.expected, Convert(config, "あさから")) << c.nouns;
   }
@@ -160,64 +175,35 @@ TEST_F(PairConversion, ACommonShorterWordWithItsParticleBeatsARareLongerWord) {
 // after 夏.
 TEST_F(PairConversion, TheLikelierCutOfAStretchWins) {
   substitutes_ = true;
-  std::string euc, error;
-  ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP",
-                             "夏,1,1,3000,名詞,副詞可能,*,*,*,*,夏,ナツ,ナツ\n"
-                             "野菜,1,1,3000,名詞,一般,*,*,*,*,野菜,ヤサイ,ヤサイ\n"
-                             "際,1,1,9000,名詞,一般,*,*,*,*,際,サイ,サイ\n"
-                             "橋,1,1,3000,名詞,一般,*,*,*,*,橋,ハシ,ハシ\n",
-                             &euc, &error))
-      << error;
-  quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
-  const std::string config = Build("lexicon", false);
-  const struct {
-    const char* reading;
-    const char* expected;
-  } cases[] = {
-      {"なつやさいをたべる", "夏|野菜を|食べる"},
-      {"なつやさいのはしをわたる", "夏|野菜の|橋を|渡る"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.expected, Convert(config, std::string("--clauses ") + c.reading)) << c.reading;
-  }
+  WriteLexicon("Noun.csv",
+               "夏,1,1,3000,名詞,副詞可能,*,*,*,*,夏,ナツ,ナツ\n"
+               "野菜,1,1,3000,名詞,一般,*,*,*,*,野菜,ヤサイ,ヤサイ\n"
+               "際,1,1,9000,名詞,一般,*,*,*,*,際,サイ,サイ\n"
+               "橋,1,1,3000,名詞,一般,*,*,*,*,橋,ハシ,ハシ\n");
+  ExpectClauses(Build("lexicon", false), {{"なつやさいをたべる", "夏|野菜を|食べる"},
+                                          {"なつやさいのはしをわたる", "夏|野菜の|橋を|渡る"}});
 }
 
-}  // namespace
 // The longest first words need not give the cut: 朝起き and the family
 // name 浅尾 read more of あさおきて than 朝, and after 浅尾 the verb 来る
 // reads the rest. Where no boundary rule names a third cut, the next
 // shorter pick (朝) is tried as well, so the path after it is weighed and
 // its likelier words win.
 TEST_F(PairConversion, TheNextShorterCutIsWeighedWhereNoRuleNamesOne) {
-  std::string euc, error;
-  ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP",
-                             "朝,1,1,3000,名詞,副詞可能,*,*,*,*,朝,アサ,アサ\n"
-                             "浅尾,1,1,5000,名詞,固有名詞,人名,姓,*,*,浅尾,アサオ,アサオ\n"
-                             "朝起き,1,1,6000,名詞,一般,*,*,*,*,朝起き,アサオキ,アサオキ\n"
-                             "顔,1,1,3000,名詞,一般,*,*,*,*,顔,カオ,カオ\n",
-                             &euc, &error))
-      << error;
-  quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
-  ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP",
-                             std::string(kVerbs) +
-                                 "起きる,2,2,3000,動詞,自立,*,*,一段,基本形,起きる,オキル,オキル\n"
-                                 "着る,2,2,4000,動詞,自立,*,*,一段,基本形,着る,キル,キル\n"
-                                 "来る,2,2,3000,動詞,自立,*,*,カ変・来ル,基本形,来る,クル,クル\n"
-                                 "洗う,3,3,4000,動詞,自立,*,*,五段・ワ行促音便,基本形,洗う,アラウ,アラウ\n",
-                             &euc, &error))
-      << error;
-  quibtest::WriteText(dir_.File("ipadic/Verb.csv"), euc);
-  const std::string config = Build("lexicon", false);
-  const struct {
-    const char* reading;
-    const char* expected;
-  } cases[] = {
-      {"あさおきてかおをあらう", "朝|起きて|顔を|洗う"},
-      {"あさおきたらかおをあらう", "朝|起きたら|顔を|洗う"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.expected, Convert(config, std::string("--clauses ") + c.reading)) << c.reading;
-  }
+  WriteLexicon("Noun.csv",
+               "朝,1,1,3000,名詞,副詞可能,*,*,*,*,朝,アサ,アサ\n"
+               "浅尾,1,1,5000,名詞,固有名詞,人名,姓,*,*,浅尾,アサオ,アサオ\n"
+               "朝起き,1,1,6000,名詞,一般,*,*,*,*,朝起き,アサオキ,アサオキ\n"
+               "顔,1,1,3000,名詞,一般,*,*,*,*,顔,カオ,カオ\n");
+  WriteLexicon("Verb.csv",
+               std::string(kVerbs) +
+                   "起きる,2,2,3000,動詞,自立,*,*,一段,基本形,起きる,オキル,オキル\n"
+                   "着る,2,2,4000,動詞,自立,*,*,一段,基本形,着る,キル,キル\n"
+                   "来る,2,2,3000,動詞,自立,*,*,カ変・来ル,基本形,来る,クル,クル\n"
+                   "洗う,3,3,4000,動詞,自立,*,*,五段・ワ行促音便,基本形,洗う,アラウ,アラウ\n");
+  ExpectClauses(Build("lexicon", false), {{"あさおきてかおをあらう", "朝|起きて|顔を|洗う"},
+                                          {"あさおきたらかおをあらう", "朝|起きたら|顔を|洗う"}});
 }
 
+}  // namespace
 }  // namespace mkdic
