@@ -221,6 +221,14 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"学生ではない", u"ｶﾞｸｾｲﾃﾞﾊﾅｲ", 5, kNoun, kNone, {{u"ﾃﾞﾊ", 0x05}, {u"ﾅｲ", 0x30}}},
       {"何してんの", u"ｼﾃﾝﾉ", 1, kSuru, {0x00, 0x08, 0x00, 0x00, 0x00, 0xC0}, {{u"ﾃ", 0x21}, {u"ﾝ", 0x30}, {u"ﾉ", 0x01}}},
       {"書こうと", u"ｶｺｳﾄ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ﾄ", 0x21}}},
+      // ている said without its い: the て form takes what the stem い takes
+      {"書いてます", u"ｶｲﾃﾏｽ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃ", 0x21}, {u"ﾏｽ", 0x30}}},
+      {"書いてました", u"ｶｲﾃﾏｼﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+       {{u"ﾃ", 0x21}, {u"ﾏｼ", 0x42}, {u"ﾀ", 0x30}}},
+      {"読んでた", u"ﾖﾝﾃﾞﾀ", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82}, {{u"ﾃﾞ", 0x21}, {u"ﾀ", 0x30}}},
+      {"読んでて", u"ﾖﾝﾃﾞﾃ", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82}, {{u"ﾃﾞ", 0x21}, {u"ﾃ", 0x21}}},
+      {"食べてない", u"ﾀﾍﾞﾃﾅｲ", 3, kIchidan, kZeroIchidan, {{u"ﾃ", 0x21}, {u"ﾅｲ", 0x30}}},
+      {"見てなかった", u"ﾐﾃﾅｶｯﾀ", 1, kIchidan, kZeroIchidan, {{u"ﾃ", 0x21}, {u"ﾅｶｯ", 0x42}, {u"ﾀ", 0x30}}},
       // のみ after a case particle, as だけ; に after まで; は, も, の after
       // について, によって, にとって; the forms of する after に and と
       {"場合にのみ", u"ﾊﾞｱｲﾆﾉﾐ", 4, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾉﾐ", 0x11}}},
