@@ -221,6 +221,10 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"学生ではない", u"ｶﾞｸｾｲﾃﾞﾊﾅｲ", 5, kNoun, kNone, {{u"ﾃﾞﾊ", 0x05}, {u"ﾅｲ", 0x30}}},
       {"何してんの", u"ｼﾃﾝﾉ", 1, kSuru, {0x00, 0x08, 0x00, 0x00, 0x00, 0xC0}, {{u"ﾃ", 0x21}, {u"ﾝ", 0x30}, {u"ﾉ", 0x01}}},
       {"書こうと", u"ｶｺｳﾄ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ﾄ", 0x21}}},
+      // the final particles of doubt after the polite forms and the volitional
+      {"書きますかね", u"ｶｷﾏｽｶﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾏｽ", 0x30}, {u"ｶﾈ", 0x01}}},
+      {"学生ですかな", u"ｶﾞｸｾｲﾃﾞｽｶﾅ", 5, kNoun, kNone, {{u"ﾃﾞｽ", 0x20}, {u"ｶﾅ", 0x01}}},
+      {"書こうかね", u"ｶｺｳｶﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ｶﾈ", 0x01}}},
       // ている said without its い: the て form takes what the stem い takes
       {"書いてます", u"ｶｲﾃﾏｽ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃ", 0x21}, {u"ﾏｽ", 0x30}}},
       {"書いてました", u"ｶｲﾃﾏｼﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
