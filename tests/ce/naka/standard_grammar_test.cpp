@@ -225,6 +225,12 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"書きますかね", u"ｶｷﾏｽｶﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾏｽ", 0x30}, {u"ｶﾈ", 0x01}}},
       {"学生ですかな", u"ｶﾞｸｾｲﾃﾞｽｶﾅ", 5, kNoun, kNone, {{u"ﾃﾞｽ", 0x20}, {u"ｶﾅ", 0x01}}},
       {"書こうかね", u"ｶｺｳｶﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ｶﾈ", 0x01}}},
+      // という wherever the quotative と may stand: after だ, ます, the volitional
+      // and the imperative
+      {"学生だという", u"ｶﾞｸｾｲﾀﾞﾄｲｳ", 5, kNoun, kNone, {{u"ﾀﾞ", 0x20}, {u"ﾄｲｳ", 0x10}}},
+      {"書きますという", u"ｶｷﾏｽﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾏｽ", 0x30}, {u"ﾄｲｳ", 0x10}}},
+      {"書こうという", u"ｶｺｳﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ﾄｲｳ", 0x10}}},
+      {"書けという", u"ｶｹﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x0C}, {{u"ﾄｲｳ", 0x10}}},
       // ている said without its い: the て form takes what the stem い takes
       {"書いてます", u"ｶｲﾃﾏｽ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃ", 0x21}, {u"ﾏｽ", 0x30}}},
       {"書いてました", u"ｶｲﾃﾏｼﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
