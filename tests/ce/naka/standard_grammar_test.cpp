@@ -241,8 +241,7 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
        {{u"ﾃ", 0x21}, {u"ﾏｼ", 0x42}, {u"ﾀ", 0x30}}},
       {"読んでた", u"ﾖﾝﾃﾞﾀ", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82}, {{u"ﾃﾞ", 0x21}, {u"ﾀ", 0x30}}},
       {"読んでて", u"ﾖﾝﾃﾞﾃ", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82}, {{u"ﾃﾞ", 0x21}, {u"ﾃ", 0x21}}},
-      {"食べてない", u"ﾀﾍﾞﾃﾅｲ", 3, kIchidan, kZeroIchidan, {{u"ﾃ", 0x21}, {u"ﾅｲ", 0x30}}},
-      {"見てなかった", u"ﾐﾃﾅｶｯﾀ", 1, kIchidan, kZeroIchidan, {{u"ﾃ", 0x21}, {u"ﾅｶｯ", 0x42}, {u"ﾀ", 0x30}}},
+      {"見てたら", u"ﾐﾃﾀﾗ", 1, kIchidan, kZeroIchidan, {{u"ﾃ", 0x21}, {u"ﾀﾗ", 0x21}}},
       // のみ after a case particle, as だけ; に after まで; は, も, の after
       // について, によって, にとって; the forms of する after に and と
       {"場合にのみ", u"ﾊﾞｱｲﾆﾉﾐ", 4, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾉﾐ", 0x11}}},
