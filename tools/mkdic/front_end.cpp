@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "ce/qbtime_day_names.h"
 #include "tools/jumandic/juman_dic.h"
@@ -361,6 +363,119 @@ void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
   }
 }
 
+void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view skk) {
+  const int commonRow = map_->IndexOf(kCommonNounTag);
+  const int suruRow = map_->IndexOf(kSuruNounTag);
+  if (commonRow < 0 || suruRow < 0) return;
+  const IpadicEntry common = RowPattern(kCommonNounTag, commonNouns_);
+  const IpadicEntry suru = RowPattern(kSuruNounTag, suruNouns_);
+  // The common and sahen nouns of the lexicon by reading code and
+  // notation, with whether they take する; every word it has.
+  std::unordered_map<std::string, bool> nouns;
+  std::unordered_set<std::string> known;
+  for (const Candidate& c : candidates_) {
+    const std::string key = c.reading + '\t' + Utf16ToUtf8(c.notation);
+    known.insert(key);
+    if (c.source == commonRow || c.source == suruRow) nouns[key] |= c.source == suruRow;
+  }
+  const auto katakana = [](std::u16string k) {
+    for (char16_t& c : k) {
+      if (c >= u'ぁ' && c <= u'ゖ') c = static_cast<char16_t>(c + 0x60);
+    }
+    return k;
+  };
+  // The noun of a reading (katakana) and a notation of kanji, if the
+  // lexicon has it: whether it takes する.
+  const auto nounOf = [&](const std::u16string& r, const std::u16string& n) -> int {
+    std::string code;
+    if (n.empty() || !std::all_of(n.begin(), n.end(), IsKanji) || !KanaToReadingCode(r, &code))
+      return -1;
+    const auto it = nouns.find(code + '\t' + Utf16ToUtf8(n));
+    return it == nouns.end() ? -1 : it->second ? 1 : 0;
+  };
+  const auto add = [&](const std::u16string& prefixReading, const std::u16string& prefix,
+                       const std::u16string& r, const std::u16string& n, bool takesSuru,
+                       const char* origin) {
+    IpadicEntry entry = takesSuru ? suru : common;
+    entry.surface = entry.base = prefix + n;
+    entry.reading = prefixReading + r;
+    std::string code;
+    if (!KanaToReadingCode(entry.reading, &code) ||
+        !known.insert(code + '\t' + Utf16ToUtf8(entry.surface)).second)
+      return;
+    entry.order = ++lastOrder_;
+    const size_t before = candidates_.size();
+    if (!AddLemma(entry, takesSuru ? suruRow : commonRow)) return;
+    ++report_.newWordsByOrigin[origin];
+    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+  };
+
+  // skkdic's entries of ご or お and a noun, written with 御 or the kana,
+  // each in the kana spelling only: the commoner in text, and a second
+  // spelling would be ranked above the words the lexicon has (お手紙).
+  size_t at = 0;
+  while (at < skk.size()) {
+    size_t end = skk.find('\n', at);
+    if (end == std::string_view::npos) end = skk.size();
+    const std::string_view line = skk.substr(at, end - at);
+    at = end + 1;
+    const size_t space = line.find(" /");
+    if (line.empty() || line[0] == ';' || space == std::string_view::npos) continue;
+    std::u16string reading;
+    if (!Utf8ToUtf16(line.substr(0, space), &reading) || reading.size() < 2) continue;
+    const char16_t head = reading[0];
+    if (head != u'ご' && head != u'お') continue;
+    const std::u16string kanaPrefix(1, head), prefixReading = katakana(kanaPrefix);
+    const std::u16string rest = katakana(reading.substr(1));
+    size_t c = space + 2;
+    while (c < line.size()) {
+      size_t slash = line.find('/', c);
+      if (slash == std::string_view::npos) break;
+      std::string_view word = line.substr(c, slash - c);
+      c = slash + 1;
+      const size_t note = word.find(';');
+      if (note != std::string_view::npos) word = word.substr(0, note);
+      std::u16string w;
+      if (!Utf8ToUtf16(word, &w) || w.size() < 2) continue;
+      if (w[0] != u'御' && w[0] != head) continue;
+      const std::u16string n = w.substr(1);
+      const int noun = nounOf(rest, n);
+      if (noun < 0) continue;
+      add(prefixReading, kanaPrefix, rest, n, noun == 1, "skkdic's prefix compounds");
+    }
+  }
+
+  // The model's pairs of the prefix in kana and a noun where the prefix
+  // makes the noun more likely than it is alone.
+  if (model == nullptr) return;
+  struct Prefix {
+    int64_t unit;
+    std::u16string reading, notation;
+  };
+  std::vector<Prefix> prefixes;
+  for (const auto& [reading, kana] : {std::pair{u"ゴ", u"ご"}, std::pair{u"オ", u"お"}}) {
+    const int64_t unit = model->UnitOfKey(Utf16ToUtf8(kana) + "/" + Utf16ToUtf8(kana));
+    if (unit >= 0) prefixes.push_back({unit, reading, kana});
+  }
+  for (size_t unit = 0; unit < model->UnitCount() && !prefixes.empty(); ++unit) {
+    std::string reading, notation;
+    std::u16string r, n;
+    if (!SplitKkcKey(model->KeyOf(static_cast<uint32_t>(unit)), &reading, &notation) ||
+        !Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n))
+      continue;
+    r = katakana(r);
+    const int noun = nounOf(r, n);
+    if (noun < 0) continue;
+    const double alone = model->Unigram(static_cast<int64_t>(unit));
+    for (const Prefix& p : prefixes) {
+      bool seen = false;
+      const double after = model->Bigram(p.unit, static_cast<int64_t>(unit), &seen);
+      if (seen && after > alone)
+        add(p.reading, p.notation, r, n, noun == 1, "libkkc-data prefix compounds");
+    }
+  }
+}
+
 void FrontEnd::AddCounterReadings(const std::vector<mkcontext::SkkCounterReading>& readings) {
   const int rowIndex = map_->IndexOf(kCounterTag);
   if (rowIndex < 0 || readings.empty()) return;
@@ -651,8 +766,9 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     if (!bigrams.Load(options.kkcModelDir, error)) return false;
     frontEnd.AddSuffixCompounds(bigrams);
   }
+  std::string skk;
   if (!options.skkPath.empty()) {
-    std::string raw, skk;
+    std::string raw;
     if (!ReadFile(options.skkPath, &raw, error) ||
         !ConvertCharset("EUC-JP", "UTF-8", raw, &skk, error)) {
       *error = options.skkPath + ": " + *error;
@@ -660,6 +776,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     }
     frontEnd.AddCounterReadings(mkcontext::ParseSkkCounterReadings(skk));
   }
+  frontEnd.AddPrefixCompounds(model ? &bigrams : nullptr, skk);
   if (options.dayNames) frontEnd.AddDayNames();
   const std::vector<Substitute> substitutes =
       options.replacementSubstitutes ? ReplacementSubstitutes() : std::vector<Substitute>();

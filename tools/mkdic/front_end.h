@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -49,6 +50,17 @@ class FrontEnd {
   // particle, one clause shorter than noun and suffix. A suffix that takes
   // する gives nouns that take it. Call after every lexicon entry.
   void AddSuffixCompounds(const KkcBigramModel& model);
+
+  // Adds the compounds of the honorific prefix ご or お (written in kana or
+  // as 御) and a common or sahen noun of the lexicon written in kanji: the
+  // ones skkdic's text `skk` (UTF-8) lists, in its spelling and with the
+  // kana prefix, and those whose pair with the prefix the model has where
+  // the prefix makes the noun more likely than it is alone (お手紙). The
+  // analyser joins no prefix of that kind to its noun, so without the
+  // compound it cuts the prefix off the clause or reads it into the word
+  // before (ごしていください). A noun that takes する gives a compound that
+  // takes it (ご指定ください, ご指定します). Call after every lexicon entry.
+  void AddPrefixCompounds(const KkcBigramModel* model, std::string_view skk);
 
   // Adds the readings skkdic's numeral entries give a counter of the
   // lexicon (名詞,接尾,助数詞) that the lexicon lacks for it (#か /#0日/: 日

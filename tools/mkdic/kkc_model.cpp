@@ -254,6 +254,11 @@ double KkcBigramModel::Bigram(int64_t previous, int64_t unit, bool* seen) const 
          KkcLog10Prob(KkcU16(&uni_[unit * kUnigramRecordBytes]));
 }
 
+double KkcBigramModel::Unigram(int64_t unit) const {
+  if (unit < 0 || static_cast<size_t>(unit) >= uni_.size() / kUnigramRecordBytes) return -99;
+  return KkcLog10Prob(KkcU16(&uni_[unit * kUnigramRecordBytes]));
+}
+
 void KkcBigramModel::ForEachBefore(
     int64_t unit, const std::function<void(uint32_t previous, double log10Prob)>& f) const {
   if (unit < 0 || static_cast<uint64_t>(unit) > UINT32_MAX) return;

@@ -92,6 +92,10 @@ class KkcBigramModel {
   // log10 P(unit | previous): the pair's own probability when the model
   // has the pair (seen), else backed off to the unit's unigram.
   double Bigram(int64_t previous, int64_t unit, bool* seen) const;
+  // log10 P(unit) alone; -99 for no unit.
+  double Unigram(int64_t unit) const;
+  // The number of units; a unit is a number below it.
+  size_t UnitCount() const { return keys_.size(); }
   // Every unit the model has a pair "it, unit" of, with log10 P(unit | it).
   void ForEachBefore(int64_t unit,
                      const std::function<void(uint32_t previous, double log10Prob)>& f) const;
