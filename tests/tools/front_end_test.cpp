@@ -540,5 +540,86 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
   EXPECT_EQ(2u, report.newWordsByOrigin.at("libkkc-data suffix compounds"));
 }
 
+// The honorific prefix ご or お and a common or sahen noun of the lexicon
+// become a compound of the dictionary in the kana spelling, where skkdic
+// lists the pair (in either spelling) or the model's pair makes the noun
+// likelier after the prefix than alone; a sahen noun's compound takes する.
+TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
+  LexiconDir dir;
+  dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
+  dir.Write("Noun.csv",
+            "指定,1,1,5000,名詞,サ変接続,*,*,*,*,指定,シテイ,シテイ\n"
+            "手紙,1,1,5000,名詞,一般,*,*,*,*,手紙,テガミ,テガミ\n"
+            "連絡,1,1,5000,名詞,サ変接続,*,*,*,*,連絡,レンラク,レンラク\n"
+            "機械,1,1,5000,名詞,一般,*,*,*,*,機械,キカイ,キカイ\n"
+            "彼等,1,1,5000,名詞,代名詞,一般,*,*,*,彼等,カレラ,カレラ\n"
+            "菓子,1,1,5000,名詞,一般,*,*,*,*,菓子,カシ,カシ\n"
+            "お菓子,1,1,4000,名詞,一般,*,*,*,*,お菓子,オカシ,オカシ\n"
+            "御,1,1,5000,接頭詞,名詞接続,*,*,*,*,御,ゴ,ゴ\n");
+  dir.Write("SKK-JISYO.L",
+            ";; okuri-nasi entries.\n"
+            "ごしてい /御指定/\n"
+            "おかし /お菓子/御菓子/\n"
+            "おかれら /御彼等/\n"
+            "ごけいかく /ご計画/\n"
+            "おてがみ /;no word of the list/お手紙x/\n");
+  quibtest::TempDir modelDir;
+  kkctest::KkcModelFiles model(modelDir.path(), {"お/お", "ご/ご", "てがみ/手紙",
+                                                 "きかい/機械", "れんらく/連絡"});
+  model.Unigram("てがみ/手紙", -4.0, 0);
+  model.Unigram("きかい/機械", -3.0, 0);
+  model.Unigram("れんらく/連絡", -3.0, 0);
+  model.Bigram("お/お", "てがみ/手紙", -2.0);
+  model.Bigram("お/お", "きかい/機械", -4.0);  // less likely than alone
+  model.Write();
+  FrontEndOptions options = LexiconOptions(dir);
+  options.kkcModelDir = modelDir.path();
+  options.skkPath = dir.path() + "/SKK-JISYO.L";
+  Dictionaries built;
+  BuildReport report;
+  std::string error;
+  ASSERT_TRUE(RunFrontEnd(options, &built, &report, &error)) << error;
+  const auto word = [&built](const char16_t* reading, const char16_t* notation) {
+    const DicWord* found = nullptr;
+    if (const DicRecord* r = built.main.Find(Code(reading))) {
+      for (const DicWord& w : r->words) {
+        if (w.notation == notation) found = &w;
+      }
+    }
+    return found;
+  };
+  const DicWord* suru = word(u"シテイ", u"指定");
+  const DicWord* common = word(u"テガミ", u"手紙");
+  ASSERT_NE(nullptr, suru);
+  ASSERT_NE(nullptr, common);
+  const struct {
+    const char16_t* reading;
+    const char16_t* notation;
+    const DicWord* classOf;  // null: not added
+    const char* why;
+  } cases[] = {
+      {u"ゴシテイ", u"ご指定", suru, "skkdic's 御指定, in kana, and takes する"},
+      {u"ゴシテイ", u"御指定", nullptr, "one spelling only"},
+      {u"オテガミ", u"お手紙", common, "the model's pair"},
+      {u"オキカイ", u"お機械", nullptr, "the model's pair is less likely than the noun alone"},
+      {u"ゴレンラク", u"ご連絡", nullptr, "neither source names the pair"},
+      {u"オカシ", u"御菓子", nullptr, "the lexicon's お菓子 stays the only spelling"},
+      {u"オカレラ", u"お彼等", nullptr, "a pronoun takes no prefix"},
+      {u"ゴケイカク", u"ご計画", nullptr, "the lexicon has no noun 計画"},
+  };
+  for (const auto& c : cases) {
+    const DicWord* w = word(c.reading, c.notation);
+    if (c.classOf == nullptr) {
+      EXPECT_EQ(nullptr, w) << c.why;
+      continue;
+    }
+    ASSERT_NE(nullptr, w) << c.why;
+    EXPECT_EQ(c.classOf->pos.code, w->pos.code) << c.why;
+    EXPECT_EQ(c.classOf->pos.subCode, w->pos.subCode) << c.why;
+  }
+  EXPECT_EQ(1u, report.newWordsByOrigin.at("skkdic's prefix compounds"));
+  EXPECT_EQ(1u, report.newWordsByOrigin.at("libkkc-data prefix compounds"));
+}
+
 }  // namespace
 }  // namespace mkdic
