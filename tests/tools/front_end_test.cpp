@@ -541,9 +541,9 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
 }
 
 // The honorific prefix ご or お and a common or sahen noun of the lexicon
-// become a compound of the dictionary in the kana spelling, where skkdic
-// lists the pair (in either spelling) or the model's pair makes the noun
-// likelier after the prefix than alone; a sahen noun's compound takes する.
+// become a compound of the dictionary in the kana spelling, of the noun's
+// class, where skkdic lists the pair (in either spelling) or the model's
+// pair makes the noun likelier after the prefix than alone.
 TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
   LexiconDir dir;
   dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
@@ -552,6 +552,7 @@ TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
             "手紙,1,1,5000,名詞,一般,*,*,*,*,手紙,テガミ,テガミ\n"
             "連絡,1,1,5000,名詞,サ変接続,*,*,*,*,連絡,レンラク,レンラク\n"
             "機械,1,1,5000,名詞,一般,*,*,*,*,機械,キカイ,キカイ\n"
+            "元気,1,1,5000,名詞,形容動詞語幹,*,*,*,*,元気,ゲンキ,ゲンキ\n"
             "彼等,1,1,5000,名詞,代名詞,一般,*,*,*,彼等,カレラ,カレラ\n"
             "菓子,1,1,5000,名詞,一般,*,*,*,*,菓子,カシ,カシ\n"
             "お菓子,1,1,4000,名詞,一般,*,*,*,*,お菓子,オカシ,オカシ\n"
@@ -559,6 +560,7 @@ TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
   dir.Write("SKK-JISYO.L",
             ";; okuri-nasi entries.\n"
             "ごしてい /御指定/\n"
+            "おげんき /お元気/御元気/\n"
             "おかし /お菓子/御菓子/\n"
             "おかれら /御彼等/\n"
             "ごけいかく /ご計画/\n"
@@ -590,8 +592,10 @@ TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
   };
   const DicWord* suru = word(u"シテイ", u"指定");
   const DicWord* common = word(u"テガミ", u"手紙");
+  const DicWord* adjectival = word(u"ゲンキ", u"元気");
   ASSERT_NE(nullptr, suru);
   ASSERT_NE(nullptr, common);
+  ASSERT_NE(nullptr, adjectival);
   const struct {
     const char16_t* reading;
     const char16_t* notation;
@@ -599,6 +603,7 @@ TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
     const char* why;
   } cases[] = {
       {u"ゴシテイ", u"ご指定", suru, "skkdic's 御指定, in kana, and takes する"},
+      {u"オゲンキ", u"お元気", adjectival, "an adjectival noun's compound takes な"},
       {u"ゴシテイ", u"御指定", nullptr, "one spelling only"},
       {u"オテガミ", u"お手紙", common, "the model's pair"},
       {u"オキカイ", u"お機械", nullptr, "the model's pair is less likely than the noun alone"},
@@ -617,7 +622,7 @@ TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
     EXPECT_EQ(c.classOf->pos.code, w->pos.code) << c.why;
     EXPECT_EQ(c.classOf->pos.subCode, w->pos.subCode) << c.why;
   }
-  EXPECT_EQ(1u, report.newWordsByOrigin.at("skkdic's prefix compounds"));
+  EXPECT_EQ(2u, report.newWordsByOrigin.at("skkdic's prefix compounds"));
   EXPECT_EQ(1u, report.newWordsByOrigin.at("libkkc-data prefix compounds"));
 }
 

@@ -38,6 +38,7 @@ constexpr char kCommonNounTag[] = "名詞,一般,*,*,*";
 constexpr char kAdverbialNounTag[] = "名詞,副詞可能,*,*,*";
 constexpr char kCounterTag[] = "名詞,接尾,助数詞,*,*";
 constexpr char kSuruNounTag[] = "名詞,サ変接続,*,*,*";
+constexpr char kAdjectivalNounTag[] = "名詞,形容動詞語幹,*,*,*";
 constexpr char kSuruSuffixTag[] = "名詞,接尾,サ変接続,*,*";
 
 // The entry the words added to a row are made from: the ids the row's
@@ -206,6 +207,9 @@ void FrontEnd::Add(const IpadicEntry& entry) {
   }
   if (entry.tag == kCounterTag) counters_.emplace(entry.surface, entry);
   if (entry.tag == kSuruNounTag) suruNouns_.push_back({entry.leftId, entry.rightId, entry.cost});
+  if (entry.tag == kAdjectivalNounTag) {
+    adjectivalNouns_.push_back({entry.leftId, entry.rightId, entry.cost});
+  }
   if (entry.tag.rfind("名詞,接尾,", 0) == 0 && entry.tag != kCounterTag &&
       entry.surface.size() == 1 && IsKanji(entry.surface[0]) && entry.reading.size() == 1) {
     oneKanaSuffixes_.push_back(entry);
@@ -366,17 +370,23 @@ void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
 void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view skk) {
   const int commonRow = map_->IndexOf(kCommonNounTag);
   const int suruRow = map_->IndexOf(kSuruNounTag);
-  if (commonRow < 0 || suruRow < 0) return;
+  const int adjectivalRow = map_->IndexOf(kAdjectivalNounTag);
+  if (commonRow < 0 || suruRow < 0 || adjectivalRow < 0) return;
   const IpadicEntry common = RowPattern(kCommonNounTag, commonNouns_);
   const IpadicEntry suru = RowPattern(kSuruNounTag, suruNouns_);
-  // The common and sahen nouns of the lexicon by reading code and
-  // notation, with whether they take する; every word it has.
-  std::unordered_map<std::string, bool> nouns;
+  const IpadicEntry adjectival = RowPattern(kAdjectivalNounTag, adjectivalNouns_);
+  // The common, sahen and adjectival nouns of the lexicon by reading code
+  // and notation, with their row (a sahen one's where it has two); every
+  // word it has.
+  std::unordered_map<std::string, int> nouns;
   std::unordered_set<std::string> known;
   for (const Candidate& c : candidates_) {
     const std::string key = c.reading + '\t' + Utf16ToUtf8(c.notation);
     known.insert(key);
-    if (c.source == commonRow || c.source == suruRow) nouns[key] |= c.source == suruRow;
+    if (c.source == commonRow || c.source == suruRow || c.source == adjectivalRow) {
+      const auto it = nouns.emplace(key, c.source).first;
+      if (c.source == suruRow) it->second = suruRow;
+    }
   }
   const auto katakana = [](std::u16string k) {
     for (char16_t& c : k) {
@@ -384,19 +394,19 @@ void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view 
     }
     return k;
   };
-  // The noun of a reading (katakana) and a notation of kanji, if the
-  // lexicon has it: whether it takes する.
+  // The row of the noun of a reading (katakana) and a notation of kanji,
+  // or -1 if the lexicon has none.
   const auto nounOf = [&](const std::u16string& r, const std::u16string& n) -> int {
     std::string code;
     if (n.empty() || !std::all_of(n.begin(), n.end(), IsKanji) || !KanaToReadingCode(r, &code))
       return -1;
     const auto it = nouns.find(code + '\t' + Utf16ToUtf8(n));
-    return it == nouns.end() ? -1 : it->second ? 1 : 0;
+    return it == nouns.end() ? -1 : it->second;
   };
   const auto add = [&](const std::u16string& prefixReading, const std::u16string& prefix,
-                       const std::u16string& r, const std::u16string& n, bool takesSuru,
+                       const std::u16string& r, const std::u16string& n, int row,
                        const char* origin) {
-    IpadicEntry entry = takesSuru ? suru : common;
+    IpadicEntry entry = row == suruRow ? suru : row == adjectivalRow ? adjectival : common;
     entry.surface = entry.base = prefix + n;
     entry.reading = prefixReading + r;
     std::string code;
@@ -405,7 +415,7 @@ void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view 
       return;
     entry.order = ++lastOrder_;
     const size_t before = candidates_.size();
-    if (!AddLemma(entry, takesSuru ? suruRow : commonRow)) return;
+    if (!AddLemma(entry, row)) return;
     ++report_.newWordsByOrigin[origin];
     for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
   };
@@ -441,7 +451,7 @@ void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view 
       const std::u16string n = w.substr(1);
       const int noun = nounOf(rest, n);
       if (noun < 0) continue;
-      add(prefixReading, kanaPrefix, rest, n, noun == 1, "skkdic's prefix compounds");
+      add(prefixReading, kanaPrefix, rest, n, noun, "skkdic's prefix compounds");
     }
   }
 
@@ -471,7 +481,7 @@ void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view 
       bool seen = false;
       const double after = model->Bigram(p.unit, static_cast<int64_t>(unit), &seen);
       if (seen && after > alone)
-        add(p.reading, p.notation, r, n, noun == 1, "libkkc-data prefix compounds");
+        add(p.reading, p.notation, r, n, noun, "libkkc-data prefix compounds");
     }
   }
 }

@@ -52,7 +52,8 @@ class FrontEnd {
   void AddSuffixCompounds(const KkcBigramModel& model);
 
   // Adds the compounds of the honorific prefix ご or お (written in kana or
-  // as 御) and a common or sahen noun of the lexicon written in kanji: the
+  // as 御) and a common, sahen or adjectival noun of the lexicon written in
+  // kanji, of the noun's class (ご指定ください, お元気です): the
   // ones skkdic's text `skk` (UTF-8) lists, in its spelling and with the
   // kana prefix, and those whose pair with the prefix the model has where
   // the prefix makes the noun more likely than it is alone (お手紙). The
@@ -109,6 +110,8 @@ class FrontEnd {
   std::vector<std::array<int, 3>> adverbialNouns_;
   // The same of the nouns that take する, the pattern of such compounds.
   std::vector<std::array<int, 3>> suruNouns_;
+  // The same of the adjectival nouns.
+  std::vector<std::array<int, 3>> adjectivalNouns_;
   // The lexicon's suffixes of one kanji read as one kana.
   std::vector<IpadicEntry> oneKanaSuffixes_;
   // The readings of the particles of one kana that follow nouns.
