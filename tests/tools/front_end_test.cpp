@@ -461,6 +461,41 @@ TEST(FrontEndSpelling, WordsWhoseNotationDoesNotSpellTheReadingAreLeftOut) {
   EXPECT_EQ(std::vector<std::u16string>{u"キヤノン"}, notations(u"キャノン"));
 }
 
+// The word of the main dictionary with that reading and notation, or null.
+const DicWord* MainWord(const Dictionaries& built, const char16_t* reading,
+                        const char16_t* notation) {
+  const DicWord* found = nullptr;
+  if (const DicRecord* r = built.main.Find(Code(reading))) {
+    for (const DicWord& w : r->words) {
+      if (w.notation == notation) found = &w;
+    }
+  }
+  return found;
+}
+
+// A compound the front end adds (of the class of `classOf`) or leaves out
+// (classOf null), and why.
+struct CompoundCase {
+  const char16_t* reading;
+  const char16_t* notation;
+  const DicWord* classOf;
+  const char* why;
+};
+
+template <size_t N>
+void ExpectCompounds(const Dictionaries& built, const CompoundCase (&cases)[N]) {
+  for (const CompoundCase& c : cases) {
+    const DicWord* w = MainWord(built, c.reading, c.notation);
+    if (c.classOf == nullptr) {
+      EXPECT_EQ(nullptr, w) << c.why;
+      continue;
+    }
+    ASSERT_NE(nullptr, w) << c.why;
+    EXPECT_EQ(c.classOf->pos.code, w->pos.code) << c.why;
+    EXPECT_EQ(c.classOf->pos.subCode, w->pos.subCode) << c.why;
+  }
+}
+
 // A noun and a suffix of one kana that the model writes together more
 // often than the noun and the particle of that sound become a compound of
 // the dictionary, of the class that takes する where the suffix does.
@@ -502,24 +537,13 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
   std::string error;
   ASSERT_TRUE(RunFrontEnd(options, &built, &report, &error)) << error;
   const auto word = [&built](const char16_t* reading, const char16_t* notation) {
-    const DicWord* found = nullptr;
-    if (const DicRecord* r = built.main.Find(Code(reading))) {
-      for (const DicWord& w : r->words) {
-        if (w.notation == notation) found = &w;
-      }
-    }
-    return found;
+    return MainWord(built, reading, notation);
   };
   const DicWord* suru = word(u"カミ", u"加味");
   const DicWord* common = word(u"コクサン", u"国産");
   ASSERT_NE(nullptr, suru);
   ASSERT_NE(nullptr, common);
-  const struct {
-    const char16_t* reading;
-    const char16_t* notation;
-    const DicWord* classOf;  // null: not added
-    const char* why;
-  } cases[] = {
+  const CompoundCase cases[] = {
       {u"コクサンカ", u"国産化", suru, "化 is likelier than か after 国産, and takes する"},
       {u"トウキョウト", u"東京都", common, "と after 東京 backs off below 都"},
       {u"キカイカ", u"機械化", nullptr, "か is likelier than 化 after 機械"},
@@ -527,16 +551,7 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
       {u"カレラカ", u"彼等化", nullptr, "a pronoun is no noun a suffix makes a word of"},
       {u"カンコクカ", u"韓国化", nullptr, "the lexicon has no noun 韓国"},
   };
-  for (const auto& c : cases) {
-    const DicWord* w = word(c.reading, c.notation);
-    if (c.classOf == nullptr) {
-      EXPECT_EQ(nullptr, w) << c.why;
-      continue;
-    }
-    ASSERT_NE(nullptr, w) << c.why;
-    EXPECT_EQ(c.classOf->pos.code, w->pos.code) << c.why;
-    EXPECT_EQ(c.classOf->pos.subCode, w->pos.subCode) << c.why;
-  }
+  ExpectCompounds(built, cases);
   EXPECT_EQ(2u, report.newWordsByOrigin.at("libkkc-data suffix compounds"));
 }
 
@@ -582,13 +597,7 @@ TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
   std::string error;
   ASSERT_TRUE(RunFrontEnd(options, &built, &report, &error)) << error;
   const auto word = [&built](const char16_t* reading, const char16_t* notation) {
-    const DicWord* found = nullptr;
-    if (const DicRecord* r = built.main.Find(Code(reading))) {
-      for (const DicWord& w : r->words) {
-        if (w.notation == notation) found = &w;
-      }
-    }
-    return found;
+    return MainWord(built, reading, notation);
   };
   const DicWord* suru = word(u"シテイ", u"指定");
   const DicWord* common = word(u"テガミ", u"手紙");
@@ -596,12 +605,7 @@ TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
   ASSERT_NE(nullptr, suru);
   ASSERT_NE(nullptr, common);
   ASSERT_NE(nullptr, adjectival);
-  const struct {
-    const char16_t* reading;
-    const char16_t* notation;
-    const DicWord* classOf;  // null: not added
-    const char* why;
-  } cases[] = {
+  const CompoundCase cases[] = {
       {u"ゴシテイ", u"ご指定", suru, "skkdic's 御指定, in kana, and takes する"},
       {u"オゲンキ", u"お元気", adjectival, "an adjectival noun's compound takes な"},
       {u"ゴシテイ", u"御指定", nullptr, "one spelling only"},
@@ -612,16 +616,7 @@ TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
       {u"オカレラ", u"お彼等", nullptr, "a pronoun takes no prefix"},
       {u"ゴケイカク", u"ご計画", nullptr, "the lexicon has no noun 計画"},
   };
-  for (const auto& c : cases) {
-    const DicWord* w = word(c.reading, c.notation);
-    if (c.classOf == nullptr) {
-      EXPECT_EQ(nullptr, w) << c.why;
-      continue;
-    }
-    ASSERT_NE(nullptr, w) << c.why;
-    EXPECT_EQ(c.classOf->pos.code, w->pos.code) << c.why;
-    EXPECT_EQ(c.classOf->pos.subCode, w->pos.subCode) << c.why;
-  }
+  ExpectCompounds(built, cases);
   EXPECT_EQ(2u, report.newWordsByOrigin.at("skkdic's prefix compounds"));
   EXPECT_EQ(1u, report.newWordsByOrigin.at("libkkc-data prefix compounds"));
 }
