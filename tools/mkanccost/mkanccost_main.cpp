@@ -7,11 +7,11 @@
 // word. The same model always gives the same bytes.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tools/mkanccost/anc_model.h"
+#include "tools/mkdic/text_file.h"
 
 namespace {
 
@@ -21,9 +21,8 @@ namespace {
 }
 
 void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) Fail("cannot write " + path);
+  std::string error;
+  if (!mkdic::WriteFile(path, text, &error)) Fail(error);
 }
 
 }  // namespace

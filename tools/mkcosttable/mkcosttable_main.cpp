@@ -17,6 +17,7 @@
 #include "ce/naka/connection_cost_table.h"
 #include "tools/mkcosttable/cost_builder.h"
 #include "tools/mkdic/ipadic_reader.h"
+#include "tools/mkdic/text_file.h"
 
 namespace {
 
@@ -34,9 +35,8 @@ std::string ReadText(const std::string& path) {
 }
 
 void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) Fail("cannot write " + path);
+  std::string error;
+  if (!mkdic::WriteFile(path, text, &error)) Fail(error);
 }
 
 }  // namespace

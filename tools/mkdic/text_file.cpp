@@ -24,6 +24,16 @@ bool ReadFile(const std::string& path, std::string* out, std::string* error) {
   return true;
 }
 
+bool WriteFile(const std::string& path, const std::string& text, std::string* error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.flush()) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
 bool ListFiles(const std::string& dir, std::string_view suffix, std::vector<std::string>* names) {
   names->clear();
   DIR* d = opendir(dir.c_str());

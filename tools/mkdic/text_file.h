@@ -1,5 +1,6 @@
 // Reading the builder's text sources: whole files, their lines, and the
-// files of a folder, as every source reader needs them.
+// files of a folder, as every source reader needs them; and writing a
+// generator's output file whole.
 #ifndef QUIB_TOOLS_MKDIC_TEXT_FILE_H
 #define QUIB_TOOLS_MKDIC_TEXT_FILE_H
 
@@ -12,6 +13,10 @@ namespace mkdic {
 // The whole file as bytes; false with a message naming the path when it
 // cannot be opened or read.
 bool ReadFile(const std::string& path, std::string* out, std::string* error);
+
+// Writes `text` as the whole file, replacing it; false with a message
+// naming the path when it cannot be written.
+bool WriteFile(const std::string& path, const std::string& text, std::string* error);
 
 // The names (not paths) of the files in `dir` that end in `suffix`, sorted;
 // false when the folder cannot be opened.
