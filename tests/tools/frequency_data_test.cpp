@@ -52,11 +52,14 @@ const char kLexicon[] =
     "彼,1,1,4000,名詞,代名詞,一般,*,*,*,彼,カレ,カレ\n"
     "枯葉,1,1,3500,名詞,一般,*,*,*,*,枯葉,カレハ,カレハ\n"
     "中,1,1,4000,名詞,一般,*,*,*,*,中,ナカ,ナカ\n"
+    "上,1,1,4000,名詞,一般,*,*,*,*,上,ウエ,ウエ\n"
+    "上野,3,3,7000,名詞,固有名詞,地域,一般,*,*,上野,ウエノ,ウエノ\n"
     "川,1,1,6000,名詞,接尾,一般,*,*,*,川,カワ,カワ\n"
     "川,1,1,5000,名詞,一般,*,*,*,*,川,カワ,カワ\n"
     "皮,1,1,4000,名詞,一般,*,*,*,*,皮,カワ,カワ\n"
     "ミル,1,1,4000,名詞,一般,*,*,*,*,ミル,ミル,ミル\n"
     "見る,1,1,4000,動詞,自立,*,*,一段,基本形,見る,ミル,ミル\n"
+    "見留,3,3,7000,名詞,固有名詞,人名,姓,*,*,見留,ミル,ミル\n"
     "一極,1,1,5000,名詞,一般,*,*,*,*,一極,イッキョク,イッキョク\n"
     "一曲,1,1,5100,名詞,一般,*,*,*,*,一曲,イッキョク,イッキョク\n"
     "一局,1,1,5200,名詞,一般,*,*,*,*,一局,イッキョク,イッキョク\n"
@@ -84,7 +87,8 @@ const Unit kUnits[] = {
     {"さぷりめんと/サプリメント", -5.0}, {"わたし/わたし", -4.0}, {"</s>", -2.0},
     {"かれ/彼", -3.0},             {"かれは/枯葉", -5.5},   {"なか/中", -2.5},
     {"かわ/川", -3.0},             {"かわ/皮", -3.8},
-    {"み/見", -2.5},               {"みる/ミル", -5.0},
+    {"み/見", -2.5},               {"みる/ミル", -5.0},     {"みる/見留", -5.0},
+    {"うえ/上", -3.0},             {"うえの/上野", -3.5},
     {"いっきょく/一極", -5.5},     {"いっ/一", -3.0},       {"きょく/曲", -4.0},
     {"きょく/局", -4.0},
     {"はな/花", -3.0},             {"や/や", -1.5},
@@ -335,13 +339,24 @@ TEST(UsageCostByte, FollowsTheUsageProbabilityNotTheWordsRanks) {
 
 TEST_F(FrequencyData, LowersARareNounThatANounAndParticleRead) {
   Build();
-  // かれは: 彼 + は is used far more than 枯葉, which the analyser would
-  // otherwise prefer as the longer word.
-  EXPECT_TRUE(Word(built_.main, u"かれは", u"枯葉")->pos.levelDown);
-  EXPECT_FALSE(Word(built_.main, u"かれ", u"彼")->pos.levelDown);
-  // なかの: 中 + の is common too, but a name is left alone.
-  EXPECT_FALSE(Word(built_.main, u"なかの", u"中野")->pos.levelDown);
-  EXPECT_EQ(1u, report_.usage.loweredSwallowers);
+  // The analyser would otherwise prefer the longer word and take the
+  // particle into it; a name the data attests is no exception.
+  struct Case {
+    const char16_t* reading;
+    const char16_t* notation;
+    bool lowered;
+  } cases[] = {
+      {u"かれは", u"枯葉", true},   // 彼 + は is used far more
+      {u"かれ", u"彼", false},
+      {u"なかの", u"中野", true},   // a surname and place, 中 + の a hundred times as common
+      {u"なかの", u"中之", true},   // an organisation the data does not know
+      {u"うえの", u"上野", false},  // a place used a third as often as 上 + の
+  };
+  for (const Case& c : cases) {
+    const DicWord* w = Word(built_.main, c.reading, c.notation);
+    ASSERT_NE(nullptr, w) << Utf16ToUtf8(c.notation);
+    EXPECT_EQ(c.lowered, w->pos.levelDown) << Utf16ToUtf8(c.notation);
+  }
 }
 
 TEST_F(FrequencyData, LowersARareNounThatAPredicatesPlainFormReads) {
@@ -350,8 +365,10 @@ TEST_F(FrequencyData, LowersARareNounThatAPredicatesPlainFormReads) {
   // more than the noun ミル, which would otherwise take the clause.
   ASSERT_NE(nullptr, Word(built_.main, u"み", u"見"));
   EXPECT_TRUE(Word(built_.main, u"みる", u"ミル")->pos.levelDown);
+  // A surname the data attests as rarely: the same.
+  EXPECT_TRUE(Word(built_.main, u"みる", u"見留")->pos.levelDown);
   EXPECT_FALSE(Word(built_.main, u"かわ", u"皮")->pos.levelDown);
-  EXPECT_EQ(1u, report_.usage.loweredPredicateSwallowers);
+  EXPECT_EQ(2u, report_.usage.loweredPredicateSwallowers);
 }
 
 TEST_F(FrequencyData, AddsLoanwordsAndCompoundsTheLexiconLacks) {

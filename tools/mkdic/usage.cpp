@@ -354,8 +354,7 @@ size_t LowerPredicateSwallowers(double ratio, DicModel* model) {
     auto it = predicates.find(record.reading);
     if (it == predicates.end()) continue;
     for (DicWord& w : record.words) {
-      if (TakesParticles(w) && w.pos.code != pos_code::kProperNoun && !w.pos.levelDown &&
-          w.usage * ratio <= it->second) {
+      if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= it->second) {
         w.pos.levelDown = true;
         ++lowered;
       }
@@ -391,10 +390,11 @@ size_t LowerParticleSwallowers(double ratio, DicModel* model) {
       }
       if (common <= 0) continue;
       for (DicWord& w : record.words) {
-        // A name is no such noun: the names the data does not attest have
-        // left, and the others are lowered where the lexicon found them rare.
-        if (TakesParticles(w) && w.pos.code != pos_code::kProperNoun && !w.pos.levelDown &&
-            w.usage * ratio <= common) {
+        // Names too: the data attests many a surname or place that shares
+        // its reading with a common noun and particle (中野 against 中 +
+        // の), and a rare one would take the particle just as a rare
+        // common noun does.
+        if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= common) {
           w.pos.levelDown = true;
           ++lowered;
         }

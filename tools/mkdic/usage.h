@@ -132,17 +132,17 @@ uint8_t UsageCostByte(double usage);
 void SetUsageCostBytes(DicModel* model);
 
 // Lowers (level group 00 80: the analyser takes it only where no other word
-// fits) every common noun whose reading is another noun's reading followed
-// by a particle (かれ + は: 枯葉 against 彼は) when that other noun is used
-// `ratio` times as often or more. The analyser prefers the longer word of a
-// clause, so a rare noun would otherwise swallow the particle of a common
-// one. On the development set's tuning half this took top-1 up by about a
+// fits) every noun, proper nouns included, whose reading is another noun's
+// reading followed by a particle (かれ + は: 枯葉 against 彼は; なか + の:
+// 中野 against 中の) when that other noun is used `ratio` times as often or
+// more. The analyser prefers the longer word of a clause, so a rare noun
+// would otherwise swallow the particle of a common one. On the development set's tuning half this took top-1 up by about a
 // point, alike for ratios from 3 to 30. Answers the words lowered.
 constexpr double kSwallowerRatio = 10;
 size_t LowerParticleSwallowers(double ratio, DicModel* model);
 
-// The same for a common noun whose reading is the plain form of a verb or
-// adjective (ミル against 見る, アル against ある, ナイ against 無い): the
+// The same for a noun or proper noun whose reading is the plain form of a
+// verb or adjective (ミル against 見る, アル against ある, ナイ against 無い): the
 // stem plus the ending its conjugation row ends with (る, う, く, い...).
 // The noun is lowered when that predicate is used `ratio` times as often
 // or more. Answers the words lowered.
