@@ -621,5 +621,76 @@ TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
   EXPECT_EQ(1u, report.newWordsByOrigin.at("libkkc-data prefix compounds"));
 }
 
+// The honorific お and the continuative of a godan or ichidan verb of the
+// lexicon become a noun that takes する where skkdic lists the word, whole
+// or cut before its last kana, or the model has the prefix before the
+// continuative: as one unit, or as the stem and the ending in a row.
+TEST(FrontEndHonorificContinuatives, SkkdicAndTheModelNameTheVerbs) {
+  LexiconDir dir;
+  dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
+  dir.Write("Noun.csv", "指定,1,1,5000,名詞,サ変接続,*,*,*,*,指定,シテイ,シテイ\n");
+  dir.Write("Verb.csv",
+            "探す,1,1,5000,動詞,自立,*,*,五段・サ行,基本形,探す,サガス,サガス\n"
+            "返す,1,1,5000,動詞,自立,*,*,五段・サ行,基本形,返す,カエス,カエス\n"
+            "返る,1,1,5000,動詞,自立,*,*,五段・ラ行,基本形,返る,カエル,カエル\n"
+            "借りる,1,1,5000,動詞,自立,*,*,一段,基本形,借りる,カリル,カリル\n"
+            "陰る,1,1,5000,動詞,自立,*,*,五段・ラ行,基本形,陰る,カゲル,カゲル\n"
+            "越す,1,1,5000,動詞,自立,*,*,五段・サ行,基本形,越す,コス,コス\n"
+            "待つ,1,1,5000,動詞,自立,*,*,五段・タ行,基本形,待つ,マツ,マツ\n"
+            "待てる,1,1,5000,動詞,自立,*,*,一段,基本形,待てる,マテル,マテル\n"
+            "任す,1,1,5000,動詞,自立,*,*,五段・サ行,基本形,任す,マカス,マカス\n"
+            "任せる,1,1,5000,動詞,自立,*,*,一段,基本形,任せる,マカセル,マカセル\n"
+            "歩く,1,1,5000,動詞,自立,*,*,五段・カ行イ音便,基本形,歩く,アルク,アルク\n"
+            "見る,1,1,5000,動詞,自立,*,*,一段,基本形,見る,ミル,ミル\n");
+  dir.Write("SKK-JISYO.L",
+            ";; okuri-ari entries.\n"
+            "おまt /お待/\n"
+            "おまかs /御任/\n"
+            "おあるc /;no word of the list/お歩x/\n"
+            ";; okuri-nasi entries.\n"
+            "おこし /お越し/小越/\n");
+  quibtest::TempDir modelDir;
+  kkctest::KkcModelFiles model(
+      modelDir.path(), {"お/お", "ご/ご", "さがし/探し", "かえ/返", "し/し", "り/り",
+                        "かり/借り", "かげ/陰", "の/の", "まかせ/任せ", "まか/任", "み/見"});
+  model.Unigram("さがし/探し", -5.0, 0);
+  model.Unigram("かり/借り", -5.0, 0);
+  model.Bigram("お/お", "さがし/探し", -3.0);
+  model.Bigram("お/お", "かり/借り", -3.0);
+  model.Bigram("お/お", "かえ/返", -3.0);
+  model.Trigram("お/お", "かえ/返", "し/し", -1.0);
+  model.Bigram("お/お", "かげ/陰", -3.0);
+  model.Trigram("お/お", "かげ/陰", "の/の", -1.0);
+  model.Bigram("お/お", "まかせ/任せ", -3.0);
+  model.Bigram("お/お", "み/見", -3.0);
+  model.Write();
+  FrontEndOptions options = LexiconOptions(dir);
+  options.kkcModelDir = modelDir.path();
+  options.skkPath = dir.path() + "/SKK-JISYO.L";
+  Dictionaries built;
+  BuildReport report;
+  std::string error;
+  ASSERT_TRUE(RunFrontEnd(options, &built, &report, &error)) << error;
+  const DicWord* suru = MainWord(built, u"シテイ", u"指定");
+  ASSERT_NE(nullptr, suru);
+  const CompoundCase cases[] = {
+      {u"オサガシ", u"お探し", suru, "the model's pair of お and the continuative"},
+      {u"オカリ", u"お借り", suru, "an ichidan verb's continuative is its stem"},
+      {u"オカエシ", u"お返し", suru, "the model has お, the stem and し in a row"},
+      {u"オカエリ", u"お返り", nullptr, "no trigram of り after お and the shared stem"},
+      {u"オカゲリ", u"お陰り", nullptr, "お陰 shares the stem; no ending follows"},
+      {u"オコシ", u"お越し", suru, "skkdic's whole word"},
+      {u"オマチ", u"お待ち", suru, "skkdic's お待 and t: the godan verb's"},
+      {u"オマテ", u"お待て", nullptr, "not the potential"},
+      {u"オマカセ", u"お任せ", suru, "the model has the ichidan stem after お"},
+      {u"オマカシ", u"お任し", nullptr, "the literary godan verb has no pair"},
+      {u"オアルキ", u"お歩き", nullptr, "neither source names it"},
+      {u"オミ", u"お見", nullptr, "a continuative of one kanji alone"},
+  };
+  ExpectCompounds(built, cases);
+  EXPECT_EQ(3u, report.newWordsByOrigin.at("skkdic's honorific continuatives"));
+  EXPECT_EQ(3u, report.newWordsByOrigin.at("libkkc-data honorific continuatives"));
+}
+
 }  // namespace
 }  // namespace mkdic

@@ -125,6 +125,52 @@ LossReason ReasonOfStemFault(StemFault fault) {
   return LossReason::kStemVariant;
 }
 
+// The continuative (連用形) of a verb's lemma, notation and reading
+// (katakana), and the stem the two share with the other forms: a godan
+// verb's last kana moves to the i row (探す: 探し, stem 探), an ichidan
+// verb drops its る (借りる: 借り, which is the stem). False for a lemma
+// that does not end so.
+bool Continuative(const std::u16string& notation, const std::u16string& reading, bool godan,
+                  std::u16string* form, std::u16string* formReading, std::u16string* stem,
+                  std::u16string* stemReading) {
+  if (notation.size() < 2 || reading.size() < 2) return false;
+  const char16_t last = notation.back();
+  if (reading.back() != static_cast<char16_t>(last + 0x60)) return false;
+  *stem = notation.substr(0, notation.size() - 1);
+  *stemReading = reading.substr(0, reading.size() - 1);
+  if (!godan) {
+    if (last != u'る') return false;
+    *form = *stem;
+    *formReading = *stemReading;
+    return true;
+  }
+  static constexpr std::pair<char16_t, char16_t> kIRow[] = {
+      {u'う', u'い'}, {u'く', u'き'}, {u'ぐ', u'ぎ'}, {u'す', u'し'}, {u'つ', u'ち'},
+      {u'ぬ', u'に'}, {u'ぶ', u'び'}, {u'む', u'み'}, {u'る', u'り'}};
+  for (const auto& [u, i] : kIRow) {
+    if (last != u) continue;
+    *form = *stem + i;
+    *formReading = *stemReading + static_cast<char16_t>(i + 0x60);
+    return true;
+  }
+  return false;
+}
+
+// The letter skkdic's entries with a kana ending write for the ending's
+// first kana (し: s, え: e), for the kana a continuative ends in; 0 for
+// another.
+char OkuriLetter(char16_t kana) {
+  static constexpr std::pair<char16_t, char> kLetters[] = {
+      {u'い', 'i'}, {u'え', 'e'}, {u'き', 'k'}, {u'け', 'k'}, {u'ぎ', 'g'}, {u'げ', 'g'},
+      {u'し', 's'}, {u'せ', 's'}, {u'じ', 'z'}, {u'ぜ', 'z'}, {u'ち', 't'}, {u'て', 't'},
+      {u'で', 'd'}, {u'に', 'n'}, {u'ね', 'n'}, {u'ひ', 'h'}, {u'へ', 'h'}, {u'び', 'b'},
+      {u'べ', 'b'}, {u'み', 'm'}, {u'め', 'm'}, {u'り', 'r'}, {u'れ', 'r'}};
+  for (const auto& [k, letter] : kLetters) {
+    if (k == kana) return letter;
+  }
+  return 0;
+}
+
 // The reading code of a stem, or the reason it cannot be a key.
 bool StemReading(const std::u16string& kana, std::string* code, LossReason* reason) {
   code->clear();
@@ -213,6 +259,15 @@ void FrontEnd::Add(const IpadicEntry& entry) {
   if (entry.tag.rfind("名詞,接尾,", 0) == 0 && entry.tag != kCounterTag &&
       entry.surface.size() == 1 && IsKanji(entry.surface[0]) && entry.reading.size() == 1) {
     oneKanaSuffixes_.push_back(entry);
+  }
+  if (entry.tag.rfind("動詞,自立,*,*,", 0) == 0) {
+    const std::string type = entry.tag.substr(std::string("動詞,自立,*,*,").size());
+    // ラ行特殊 (なさる, くださる) are honorific themselves.
+    if (type.rfind("五段・", 0) == 0 && type != "五段・ラ行特殊") {
+      verbs_.push_back({entry.surface, entry.reading, true});
+    } else if (type == "一段") {
+      verbs_.push_back({entry.surface, entry.reading, false});
+    }
   }
   lastOrder_ = std::max(lastOrder_, entry.order);
   if (AddLemma(entry, rowIndex)) ++report_.mappedLemmas;
@@ -482,6 +537,158 @@ void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view 
       const double after = model->Bigram(p.unit, static_cast<int64_t>(unit), &seen);
       if (seen && after > alone)
         add(p.reading, p.notation, r, n, noun, "libkkc-data prefix compounds");
+    }
+  }
+}
+
+void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::string_view skk) {
+  const int suruRow = map_->IndexOf(kSuruNounTag);
+  if (suruRow < 0 || verbs_.empty()) return;
+  const IpadicEntry suru = RowPattern(kSuruNounTag, suruNouns_);
+  std::unordered_set<std::string> known;
+  for (const Candidate& c : candidates_) known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+  const auto hiragana = [](std::u16string k) {
+    for (char16_t& c : k) {
+      if (c >= u'ァ' && c <= u'ヶ') c = static_cast<char16_t>(c - 0x60);
+    }
+    return Utf16ToUtf8(k);
+  };
+  // Each verb's continuative, and its index by reading code and notation.
+  struct Form {
+    std::u16string notation, reading, stem, stemReading;
+    bool godan;
+  };
+  std::vector<Form> forms;
+  std::unordered_map<std::string, size_t> byForm;
+  for (const VerbLemma& v : verbs_) {
+    Form f;
+    f.godan = v.godan;
+    std::string code;
+    if (!Continuative(v.notation, v.reading, v.godan, &f.notation, &f.reading, &f.stem,
+                      &f.stemReading) ||
+        !std::any_of(f.stem.begin(), f.stem.end(), IsKanji) || f.notation.size() < 2 ||
+        !KanaToReadingCode(f.reading, &code) ||
+        !byForm.emplace(code + '\t' + Utf16ToUtf8(f.notation), forms.size()).second)
+      continue;
+    forms.push_back(std::move(f));
+  }
+  const auto add = [&](const std::u16string& prefix, const Form& f, const char* origin) {
+    IpadicEntry entry = suru;
+    entry.surface = entry.base = prefix + f.notation;
+    std::u16string prefixReading = prefix;
+    for (char16_t& c : prefixReading) c = static_cast<char16_t>(c + 0x60);
+    entry.reading = prefixReading + f.reading;
+    std::string code;
+    if (!KanaToReadingCode(entry.reading, &code) ||
+        !known.insert(code + '\t' + Utf16ToUtf8(entry.surface)).second)
+      return;
+    entry.order = ++lastOrder_;
+    const size_t before = candidates_.size();
+    if (!AddLemma(entry, suruRow)) return;
+    ++report_.newWordsByOrigin[origin];
+    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+  };
+
+  // skkdic's entries of お or ご and a continuative, with 御 or the kana:
+  // the whole word (おさっし /お察し/), or its part before the last kana
+  // and that kana's consonant (おだs /お出/: お出し). Where verbs share
+  // the part and the consonant (待ち and the potential 待て, 任せ and the
+  // literary 任し), the one whose stem the model has likelier after the
+  // prefix; where the model has neither pair, the godan verb's.
+  const auto likelihood = [&](const Form& f, char16_t prefix) {
+    const double unseen = f.godan ? -100.0 : -101.0;
+    if (model == nullptr) return unseen;
+    const std::string kana = Utf16ToUtf8(std::u16string(1, prefix));
+    bool seen = false;
+    const double p = model->Bigram(
+        model->UnitOfKey(kana + "/" + kana),
+        model->UnitOfKey(hiragana(f.stemReading) + "/" + Utf16ToUtf8(f.stem)), &seen);
+    return seen ? p : unseen;
+  };
+  std::unordered_map<std::string, std::vector<size_t>> byOkuri;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    const Form& f = forms[i];
+    const char letter = OkuriLetter(f.notation.back());
+    if (letter == 0 || f.reading.size() < 2) continue;
+    byOkuri[hiragana(f.reading.substr(0, f.reading.size() - 1)) + letter + '\t' +
+            Utf16ToUtf8(f.notation.substr(0, f.notation.size() - 1))]
+        .push_back(i);
+  }
+  size_t at = 0;
+  while (at < skk.size()) {
+    size_t end = skk.find('\n', at);
+    if (end == std::string_view::npos) end = skk.size();
+    const std::string_view line = skk.substr(at, end - at);
+    at = end + 1;
+    const size_t space = line.find(" /");
+    if (line.empty() || line[0] == ';' || space == std::string_view::npos) continue;
+    std::u16string reading;
+    if (!Utf8ToUtf16(line.substr(0, space), &reading) || reading.size() < 2) continue;
+    const char16_t head = reading[0];
+    if (head != u'ご' && head != u'お') continue;
+    std::u16string rest = reading.substr(1);
+    char okuri = 0;
+    if (rest.back() >= u'a' && rest.back() <= u'z') {
+      // skkdic writes ち and じ with c and j too.
+      okuri = rest.back() == u'c' ? 't' : rest.back() == u'j' ? 'z' : static_cast<char>(rest.back());
+      rest.pop_back();
+    }
+    for (char16_t& c : rest) {
+      if (c >= u'ぁ' && c <= u'ゖ') c = static_cast<char16_t>(c + 0x60);
+    }
+    std::string code;
+    if (rest.empty() || !KanaToReadingCode(rest, &code)) continue;
+    size_t c = space + 2;
+    while (c < line.size()) {
+      size_t slash = line.find('/', c);
+      if (slash == std::string_view::npos) break;
+      std::string_view word = line.substr(c, slash - c);
+      c = slash + 1;
+      const size_t note = word.find(';');
+      if (note != std::string_view::npos) word = word.substr(0, note);
+      std::u16string w;
+      if (!Utf8ToUtf16(word, &w) || w.size() < 2 || (w[0] != u'御' && w[0] != head)) continue;
+      const std::string notation = Utf16ToUtf8(w.substr(1));
+      if (okuri == 0) {
+        const auto it = byForm.find(code + '\t' + notation);
+        if (it != byForm.end())
+          add(std::u16string(1, head), forms[it->second], "skkdic's honorific continuatives");
+      } else {
+        const auto it = byOkuri.find(hiragana(rest) + okuri + '\t' + notation);
+        if (it == byOkuri.end()) continue;
+        const Form* best = nullptr;
+        for (size_t i : it->second) {
+          if (best == nullptr || likelihood(forms[i], head) > likelihood(*best, head))
+            best = &forms[i];
+        }
+        add(std::u16string(1, head), *best, "skkdic's honorific continuatives");
+      }
+    }
+  }
+
+  // The model's evidence of the prefix before the continuative: the pair
+  // of the prefix and the continuative as one unit (お + さがし/探し), where
+  // the prefix makes it likelier than it is alone, or the prefix, a godan
+  // verb's stem and its continuative ending in a row (お + さが/探 + し/し).
+  // Any word before an ending the stem stands for is no evidence of the
+  // verb: お陰 shares the stem of 陰る.
+  if (model == nullptr) return;
+  for (const char16_t* prefix : {u"お", u"ご"}) {
+    const std::string kana = Utf16ToUtf8(prefix);
+    const int64_t unit = model->UnitOfKey(kana + "/" + kana);
+    if (unit < 0) continue;
+    for (const Form& f : forms) {
+      const int64_t whole = model->UnitOfKey(hiragana(f.reading) + "/" + Utf16ToUtf8(f.notation));
+      bool seen = false;
+      bool attested = whole >= 0 && model->Bigram(unit, whole, &seen) > model->Unigram(whole) &&
+                      seen;
+      if (!attested && f.godan) {
+        const std::string ending = hiragana(f.reading.substr(f.stemReading.size()));
+        attested = model->HasTrigram(
+            unit, model->UnitOfKey(hiragana(f.stemReading) + "/" + Utf16ToUtf8(f.stem)),
+            model->UnitOfKey(ending + "/" + ending));
+      }
+      if (attested) add(prefix, f, "libkkc-data honorific continuatives");
     }
   }
 }
@@ -773,7 +980,9 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   KkcBigramModel bigrams;
   const bool model = !options.kkcModelDir.empty();
   if (model) {
-    if (!bigrams.Load(options.kkcModelDir, error)) return false;
+    if (!bigrams.Load(options.kkcModelDir, error) ||
+        !bigrams.LoadTrigramsAfter(options.kkcModelDir, {"お/お", "ご/ご"}, error))
+      return false;
     frontEnd.AddSuffixCompounds(bigrams);
   }
   std::string skk;
@@ -787,6 +996,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     frontEnd.AddCounterReadings(mkcontext::ParseSkkCounterReadings(skk));
   }
   frontEnd.AddPrefixCompounds(model ? &bigrams : nullptr, skk);
+  frontEnd.AddHonorificContinuatives(model ? &bigrams : nullptr, skk);
   if (options.dayNames) frontEnd.AddDayNames();
   const std::vector<Substitute> substitutes =
       options.replacementSubstitutes ? ReplacementSubstitutes() : std::vector<Substitute>();

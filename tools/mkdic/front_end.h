@@ -63,6 +63,17 @@ class FrontEnd {
   // takes it (ご指定ください, ご指定します). Call after every lexicon entry.
   void AddPrefixCompounds(const KkcBigramModel* model, std::string_view skk);
 
+  // Adds the honorific お or ご and the continuative of a godan or ichidan
+  // verb of the lexicon (お探し, お越し, お借り) as a noun that takes する
+  // (お待ちします, お探しです, お越しください, お読みになる): the ones
+  // skkdic's text `skk` lists, whole or cut before the last kana (おまt
+  // /お待/), and those the model has after the prefix, as one unit made
+  // likelier by it or as a godan verb's stem and ending in a row. The
+  // analyser joins no prefix to a verb, so without the compound it reads
+  // the prefix into a word of its own (押さ餓死 for おさがし). Call after
+  // every lexicon entry.
+  void AddHonorificContinuatives(const KkcBigramModel* model, std::string_view skk);
+
   // Adds the readings skkdic's numeral entries give a counter of the
   // lexicon (名詞,接尾,助数詞) that the lexicon lacks for it (#か /#0日/: 日
   // read か, as in 3日), with the lexicon entry's ids and cost. Call after
@@ -112,6 +123,13 @@ class FrontEnd {
   std::vector<std::array<int, 3>> suruNouns_;
   // The same of the adjectival nouns.
   std::vector<std::array<int, 3>> adjectivalNouns_;
+  // The godan and ichidan verbs of the lexicon: the lemma's notation and
+  // reading (katakana) and whether it is godan.
+  struct VerbLemma {
+    std::u16string notation, reading;
+    bool godan = false;
+  };
+  std::vector<VerbLemma> verbs_;
   // The lexicon's suffixes of one kanji read as one kana.
   std::vector<IpadicEntry> oneKanaSuffixes_;
   // The readings of the particles of one kana that follow nouns.

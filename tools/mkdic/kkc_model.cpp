@@ -281,6 +281,38 @@ void KkcBigramModel::ForEachBefore(
   }
 }
 
+bool KkcBigramModel::LoadTrigramsAfter(const std::string& dir,
+                                       const std::vector<std::string>& firstKeys,
+                                       std::string* error) {
+  const std::string triPath = dir + "/data.3gram";
+  std::vector<unsigned char> tri;
+  if (!ReadKkcFile(triPath, &tri, error)) return false;
+  if (tri.size() % kTrigramRecordBytes != 0) {
+    *error = triPath + ": " + std::to_string(tri.size()) + " bytes are no whole records";
+    return false;
+  }
+  std::set<uint32_t> firsts;
+  for (const std::string& key : firstKeys) {
+    const int64_t unit = UnitOfKey(key);
+    if (unit >= 0) firsts.insert(static_cast<uint32_t>(unit));
+  }
+  const size_t bigrams = bi_.size() / kBigramRecordBytes;
+  for (size_t t = 0; t < tri.size() && !firsts.empty(); t += kTrigramRecordBytes) {
+    const uint32_t pair = KkcU32(&tri[t + 4]);
+    if (pair >= bigrams) continue;
+    const unsigned char* record = &bi_[pair * kBigramRecordBytes];
+    const uint32_t first = KkcU32(record + 4);
+    if (firsts.count(first) != 0) trigrams_.insert({first, KkcU32(record), KkcU32(&tri[t])});
+  }
+  return true;
+}
+
+bool KkcBigramModel::HasTrigram(int64_t first, int64_t second, int64_t third) const {
+  if (first < 0 || second < 0 || third < 0) return false;
+  return trigrams_.count({static_cast<uint32_t>(first), static_cast<uint32_t>(second),
+                          static_cast<uint32_t>(third)}) != 0;
+}
+
 const std::string& KkcBigramModel::KeyOf(uint32_t unit) const {
   static const std::string none;
   return unit < keys_.size() ? keys_[unit] : none;

@@ -22,8 +22,10 @@
 #ifndef QUIB_TOOLS_MKDIC_KKC_MODEL_H
 #define QUIB_TOOLS_MKDIC_KKC_MODEL_H
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -102,11 +104,20 @@ class KkcBigramModel {
   // The key "reading/notation" of a unit, or empty.
   const std::string& KeyOf(uint32_t unit) const;
 
+  // Reads the trigrams of data.3gram in `dir` (the model Load read) whose
+  // first unit has one of the keys `firstKeys`, for HasTrigram. A missing
+  // or damaged file ends the read with a message naming it.
+  bool LoadTrigramsAfter(const std::string& dir, const std::vector<std::string>& firstKeys,
+                         std::string* error);
+  // The model has the three units in a row among the trigrams read.
+  bool HasTrigram(int64_t first, int64_t second, int64_t third) const;
+
  private:
   std::vector<unsigned char> uni_, bi_;
   std::vector<std::string> keys_;  // by unit number
   std::unordered_map<std::string, uint32_t> byKey_;   // "reading/notation"
   std::unordered_map<std::string, uint32_t> byCode_;  // code \t notation
+  std::set<std::array<uint32_t, 3>> trigrams_;
 };
 
 // Splits a key "reading/notation" at its first '/'; false for a key that
