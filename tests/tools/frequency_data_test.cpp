@@ -65,6 +65,8 @@ const char kLexicon[] =
     "一局,1,1,5200,名詞,一般,*,*,*,*,一局,イッキョク,イッキョク\n"
     "花や,1,1,5000,名詞,一般,*,*,*,*,花や,ハナヤ,ハナヤ\n"
     "花屋,1,1,5100,名詞,一般,*,*,*,*,花屋,ハナヤ,ハナヤ\n"
+    "御返事,1,1,5000,名詞,サ変接続,*,*,*,*,御返事,オヘンジ,オヘンジ\n"
+    "お返事,1,1,5100,名詞,サ変接続,*,*,*,*,お返事,オヘンジ,オヘンジ\n"
     // One notation in several classes: kanji, hiragana, and a name beside
     // a common noun.
     "自由,1,1,4000,名詞,形容動詞語幹,*,*,*,*,自由,ジユウ,ジユウ\n"
@@ -92,6 +94,7 @@ const Unit kUnits[] = {
     {"いっきょく/一極", -5.5},     {"いっ/一", -3.0},       {"きょく/曲", -4.0},
     {"きょく/局", -4.0},
     {"はな/花", -3.0},             {"や/や", -1.5},
+    {"お/お", -2.0},               {"へんじ/返事", -4.0},
     {"じゆう/自由", -3.5},         {"じゆう/事由", -5.0},   {"ただ/ただ", -2.5},
     {"あさひ/朝日", -4.0},
 };
@@ -105,6 +108,7 @@ struct Pair {
 const Pair kPairs[] = {
     {"いっ/一", "きょく/曲", -1.0},  // 一曲 is written as the two units
     {"はな/花", "や/や", -0.5},      // 花 + the particle や
+    {"お/お", "へんじ/返事", -1.0},  // the honorific prefix before 返事
 };
 
 const char kCorpusWords[] =
@@ -171,6 +175,7 @@ void WriteModel(const std::string& dir) {
   std::string pairs;
   for (const std::string& r : records) pairs += r;
   quibtest::WriteText(dir + "/data.2gram", pairs);
+  quibtest::WriteText(dir + "/data.3gram", "");  // no trigrams
 }
 
 class FrequencyData : public testing::Test {
@@ -278,6 +283,11 @@ TEST_F(FrequencyData, AWordTheModelCutIntoUnitsTakesTheChainsProbability) {
   // nothing, and it stays behind in the lexicon's order, without usage.
   EXPECT_EQ(20, Word(built_.main, u"はなや", u"花や")->costByte);
   EXPECT_EQ(20, Word(built_.main, u"はなや", u"花屋")->costByte);
+  // The honorific prefix in kana that starts a word is a part of it, not
+  // a particle: お + 返事 gives お返事 10^-2 · 10^-1, ahead of the
+  // lexicon's first 御返事, which no chain spells.
+  EXPECT_EQ((Words{u"お返事", u"御返事"}), Notations(built_.main, u"おへんじ"));
+  EXPECT_LT(Word(built_.main, u"おへんじ", u"お返事")->costByte, 20);
 }
 
 TEST_F(FrequencyData, EveryNounAndAdverbOfANotationInKanjiTakesItsProbability) {

@@ -127,7 +127,12 @@ double UsageData::ChainProbability(const std::string& reading, const DicWord& wo
       if (from.empty()) continue;
       for (size_t j2 = j + 1; j2 <= n && j2 - j <= kUnitNotationMax; ++j2) {
         const std::u16string part = notation.substr(j, j2 - j);
-        if (std::all_of(part.begin(), part.end(), hiragana)) continue;
+        // A part in hiragana is mostly a particle or an ending the word
+        // does not have; the honorific prefix that starts it is part of it
+        // (お + へんじ/返事, お + さがし/探し).
+        if (std::all_of(part.begin(), part.end(), hiragana) &&
+            !(j == 0 && (part == u"お" || part == u"ご")))
+          continue;
         for (size_t i2 = i + 1; i2 <= r && i2 - i <= kUnitReadingMax; ++i2) {
           if (i == 0 && j == 0 && i2 == r && j2 == n) continue;  // the word itself
           const std::string partReading = reading.substr(i, i2 - i);
