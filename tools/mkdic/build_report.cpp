@@ -113,6 +113,8 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     if (r.kkcTriples > 0) {
       s += Line("of them from the model's trigrams", r.kkcPairs);
       s += Line("model trigrams read", r.kkcTriples);
+      s += Line("compound rows from the model's bigrams", r.kkcCompoundPairs);
+      s += Line("model noun bigrams read", r.kkcNounBigrams);
     }
     s += Line("rows stored", r.pairs.stored);
     s += Line("rows with a word the dictionary lacks", r.pairs.unknownWord);

@@ -77,6 +77,8 @@ struct BuildReport {
   bool pairsRead = false;
   size_t kkcTriples = 0;  // the model's particle trigrams taken
   size_t kkcPairs = 0;    // of them, pair rows whose words the dictionary holds
+  size_t kkcNounBigrams = 0;   // the model's bigrams of two nouns read
+  size_t kkcCompoundPairs = 0;  // of them, pair rows of a compound
   PairReport pairs;
   // The case frames written beside the pairs.
   bool caseFramesMade = false;

@@ -55,7 +55,9 @@ struct PairWord {
 };
 
 struct CorpusPair {
-  enum class Kind { kNounPredicate, kPredicateNoun, kNounNoun };
+  // kNounCompound: two nouns side by side, a compound (出力 形式); made from
+  // the model's bigrams, never read from the table.
+  enum class Kind { kNounPredicate, kPredicateNoun, kNounNoun, kNounCompound };
   Kind kind = Kind::kNounPredicate;
   std::string particle;  // NP only
   PairWord first, second;

@@ -1087,6 +1087,13 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     report->kkcTriples = triples.size() + modifiers.size();
     report->kkcPairs = more.size();
     pairs.insert(pairs.end(), more.begin(), more.end());
+    if (options.kkcCompoundPairs && model) {
+      // Last, so that the keys go to the other pairs first.
+      std::vector<CorpusPair> compounds = PairsOfKkcNounBigrams(
+          bigrams, out->main, options.kkcCompoundMinLift, &report->kkcNounBigrams);
+      report->kkcCompoundPairs = compounds.size();
+      pairs.insert(pairs.end(), compounds.begin(), compounds.end());
+    }
     report->pairsRead = true;
     kkcTriples = std::move(triples);
   }

@@ -160,6 +160,11 @@ struct FrontEndOptions {
   // its attributive form (る, く, す, ...), before a noun (VN), by the same
   // lift.
   bool kkcModifierPairs = true;
+  // With kkcPairs, also two nouns side by side from the model's bigrams
+  // (PairsOfKkcNounBigrams): those whose first noun makes the second at
+  // least 10^kkcCompoundMinLift times as likely.
+  bool kkcCompoundPairs = true;
+  double kkcCompoundMinLift = 1.0;
   // Lower the common nouns that a predicate's plain form reads and that
   // are used a tenth as often or less (LowerPredicateSwallowers).
   bool lowerPredicateSwallowers = true;

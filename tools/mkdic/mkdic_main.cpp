@@ -119,6 +119,10 @@ void Usage() {
                "  --no-kkc-modifier-pairs  none of the model's trigrams of a modifier before\n"
                "                 a noun: noun の noun, adjective stem い noun, verb stem and its\n"
                "                 attributive ending (る, く, す, ...) noun\n"
+               "  --no-kkc-compound-pairs  none of the model's bigrams of two nouns side by\n"
+               "                 side\n"
+               "  --kkc-compound-lift L  take the noun bigrams whose first noun makes the\n"
+               "                 second 10^L times as likely, or more (default 1.0)\n"
                "  --suffix-noun-share S  a noun gets S times the model's probability of its\n"
                "                 notation when a one-character suffix took it (default 0.25)\n"
                "  --homonym-share S  each other noun or adverb of a notation in kanji or\n"
@@ -261,6 +265,10 @@ int main(int argc, char** argv) {
       options.lowerPredicateSwallowers = false;
     } else if (arg == "--no-kkc-modifier-pairs") {
       options.kkcModifierPairs = false;
+    } else if (arg == "--no-kkc-compound-pairs") {
+      options.kkcCompoundPairs = false;
+    } else if (arg == "--kkc-compound-lift" && i + 1 < argc) {
+      options.kkcCompoundMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--kkc-pair-lift" && i + 1 < argc) {
       options.kkcPairsMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--no-case-frames") {

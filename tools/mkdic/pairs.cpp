@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "tools/mkdic/merge.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/usage.h"
 #include "tools/mkdic/utf8.h"
@@ -26,6 +27,9 @@ constexpr uint8_t kDirect = 0x08;
 // A noun list entry's condition: the key is the first word's, the two are
 // joined by a particle, and only by の.
 constexpr uint8_t kNounNoCondition = 0x60;
+// A noun list entry's condition for a compound: the key is the first
+// word's, and the two stand side by side.
+constexpr uint8_t kNounCompoundCondition = 0x80;
 
 // The largest count the stored part's short count holds.
 constexpr size_t kMaxShortCount = 32767;
@@ -332,6 +336,60 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
   return pairs;
 }
 
+std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const DicModel& dic,
+                                              double minLift, size_t* bigrams) {
+  *bigrams = 0;
+  // The dictionary's nouns as the model's units: any can come first, one
+  // written with a kanji second.
+  std::set<int64_t> firsts, seconds;
+  for (const DicRecord& record : dic.records) {
+    for (const DicWord& word : record.words) {
+      bool noun = false;
+      for (uint16_t source : word.sources) {
+        if (source < dic.tags.size() && CorpusClassOfTag(dic.tags[source]) == "名詞") noun = true;
+      }
+      const int64_t unit = noun ? model.Unit(record.reading, word.notation) : -1;
+      if (unit < 0) continue;
+      firsts.insert(unit);
+      if (std::any_of(word.notation.begin(), word.notation.end(), IsKanji)) seconds.insert(unit);
+    }
+  }
+  const auto firstFits = [](const std::u16string& n) {
+    return !n.empty() && std::all_of(n.begin(), n.end(), [](char16_t c) {
+      return IsKanji(c) || (c >= u'ァ' && c <= u'ヶ') || c == u'ー';
+    });
+  };
+  // (first unit, second reading) -> the best notation's row.
+  std::map<std::pair<uint32_t, std::string>, std::pair<double, CorpusPair>> best;
+  for (const int64_t unit : seconds) {
+    const std::string& key = model.KeyOf(static_cast<uint32_t>(unit));
+    const double alone = model.Unigram(unit);
+    std::string reading, notation;
+    if (!SplitKkcKey(key, &reading, &notation)) continue;
+    model.ForEachBefore(unit, [&](uint32_t previous, double log10Prob) {
+      if (firsts.count(previous) == 0) return;
+      const std::string& prevKey = model.KeyOf(previous);
+      std::string r1, n1;
+      std::u16string wide;
+      if (!SplitKkcKey(prevKey, &r1, &n1) || !Utf8ToUtf16(n1, &wide) || !firstFits(wide)) return;
+      ++*bigrams;
+      const double lift = log10Prob - alone;
+      if (lift < minLift) return;
+      CorpusPair p;
+      p.kind = CorpusPair::Kind::kNounCompound;
+      p.first = {"名詞", r1, n1};
+      p.second = {"名詞", reading, notation};
+      p.count = std::max<uint64_t>(1, static_cast<uint64_t>(lift * 10));
+      auto [it, fresh] = best.try_emplace({previous, reading}, log10Prob, p);
+      if (!fresh && log10Prob > it->second.first) it->second = {log10Prob, p};
+    });
+  }
+  std::vector<CorpusPair> pairs;
+  pairs.reserve(best.size());
+  for (auto& kv : best) pairs.push_back(std::move(kv.second.second));
+  return pairs;
+}
+
 void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report) {
   *report = PairReport();
   report->rows = pairs.size();
@@ -365,7 +423,8 @@ void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairRepor
     // The word that holds the list and the word whose key goes into it:
     // the noun holds the predicate's key; of two nouns, the second holds
     // the first's.
-    const bool nouns = p.kind == CorpusPair::Kind::kNounNoun;
+    const bool nouns =
+        p.kind == CorpusPair::Kind::kNounNoun || p.kind == CorpusPair::Kind::kNounCompound;
     const bool nounFirst = p.kind == CorpusPair::Kind::kNounPredicate;
     const std::vector<WordRef>& holders = nounFirst ? *a : *b;
     const std::vector<WordRef>& keyed = nounFirst ? *b : *a;
@@ -374,6 +433,8 @@ void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairRepor
       const std::array<uint8_t, 2> bytes = PairConditionBytes(p.particle);
       cond[0] = bytes[0];
       cond[1] = bytes[1];
+    } else if (p.kind == CorpusPair::Kind::kNounCompound) {
+      cond[0] = kNounCompoundCondition;
     } else if (nouns) {
       cond[0] = kNounNoCondition;
     } else {

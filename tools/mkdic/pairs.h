@@ -22,7 +22,10 @@
 //     clause only through such a pair;
 //   - the first noun of an NN pair gets a noun key (block 0) and the second
 //     a noun list (block 1) of 3-byte entries: the key and 0x60 (the first
-//     word's key, the two joined by a particle, and that particle only の).
+//     word's key, the two joined by a particle, and that particle only の);
+//     two nouns of a compound the same with 0x80 (the first word's key, the
+//     two side by side), which the matcher reads when the first clause is
+//     the bare noun and the second follows it.
 // Keys are 2-byte numbers the builder hands out, one per word that needs
 // one. Only pairs of which a word has a homophone in the dictionary are
 // stored: the others choose nothing. A list keeps its most frequent
@@ -93,6 +96,17 @@ bool IsKkcVerbEnding(std::string_view unit);
 // triple's lift, at least 1.
 std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
                                           const DicModel& model, size_t* unknown);
+
+// Pairs of two nouns side by side from the model's bigrams (kind
+// kNounCompound): a bigram of two nouns of the dictionary, the first
+// written with a kanji or katakana and the second with a kanji, where the
+// first makes the second at least 10^minLift times as likely as it is
+// alone. A compound cut into two clauses (出力|形式) then chooses the
+// second's notation by the first. Of the second's notations under one
+// reading after the same first noun only the likeliest is paired. A row's
+// count is ten times the lift; `bigrams` counts the noun bigrams read.
+std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const DicModel& dic,
+                                              double minLift, size_t* bigrams);
 
 // Gives the model's words their stored co-occurrence parts (DicWord::cat).
 void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report);
