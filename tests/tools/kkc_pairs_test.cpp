@@ -243,3 +243,69 @@ TEST(KkcPairs, AStemsVerbsShareItsPairsUnlessTheEndingNamesOne) {
 
 }  // namespace
 }  // namespace mkdic
+
+namespace mkdic {
+namespace {
+
+// Two nouns side by side in the model's bigrams pair as a compound when the
+// first makes the second likelier than it is alone. The second must be
+// written with a kanji (the notation the pair chooses), the first with
+// kanji or katakana; of the second's notations after one first noun only
+// the likeliest is paired.
+TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
+  quibtest::TempDir dir;
+  KkcModelFiles files(dir.path(), {"しゅつりょく/出力", "けいしき/形式", "けいしき/型式",
+                                   "でーた/データ", "きのう/機能", "きのう/昨日", "みる/見る",
+                                   "きのう/きのう", "ぶんしょ/文書", "</s>"});
+  for (const char* key : {"けいしき/形式", "けいしき/型式", "きのう/機能", "きのう/昨日"})
+    files.Unigram(key, -4.0, 0);
+  struct Row {
+    const char* first;
+    const char* second;
+    double log10Prob;
+    const char* pair;  // the pair expected, or nullptr
+  };
+  const Row rows[] = {
+      {"しゅつりょく/出力", "けいしき/形式", -1.0, "出力 形式 30"},
+      {"しゅつりょく/出力", "けいしき/型式", -2.0, nullptr},  // less likely there than 形式
+      {"でーた/データ", "けいしき/型式", -1.5, "データ 型式 25"},  // katakana first
+      {"でーた/データ", "きのう/機能", -3.5, nullptr},          // lift 0.5: below the floor
+      {"みる/見る", "きのう/昨日", -1.0, nullptr},              // a verb first
+      {"きのう/きのう", "けいしき/形式", -1.0, nullptr},        // a first noun in kana
+      {"しゅつりょく/出力", "ぶんしょ/文書", -1.0, nullptr},      // no noun of the dictionary
+  };
+  for (const Row& r : rows) files.Bigram(r.first, r.second, r.log10Prob);
+  files.Write();
+  KkcBigramModel model;
+  std::string error;
+  ASSERT_TRUE(model.Load(dir.path(), &error)) << error;
+
+  DicModel dic;
+  dic.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,一段"};
+  dic.records = {
+      {ReadingCodeOf("しゅつりょく"), {word(u"出力", 0)}},
+      {ReadingCodeOf("けいしき"), {word(u"形式", 0), word(u"型式", 0)}},
+      {ReadingCodeOf("でーた"), {word(u"データ", 0)}},
+      {ReadingCodeOf("きのう"), {word(u"機能", 0), word(u"昨日", 0), word(u"きのう", 0)}},
+      {ReadingCodeOf("みる"), {word(u"見る", 1)}},
+  };
+  size_t read = 0;
+  const std::vector<CorpusPair> pairs = PairsOfKkcNounBigrams(model, dic, 1.0, &read);
+  std::vector<std::string> got, want;
+  for (const CorpusPair& p : pairs) {
+    EXPECT_EQ(CorpusPair::Kind::kNounCompound, p.kind);
+    EXPECT_EQ("名詞", p.first.wordClass);
+    EXPECT_EQ("名詞", p.second.wordClass);
+    got.push_back(p.first.notation + " " + p.second.notation + " " + std::to_string(p.count));
+  }
+  for (const Row& r : rows) {
+    if (r.pair != nullptr) want.push_back(r.pair);
+  }
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(want, got);
+  EXPECT_EQ(4u, read) << "the bigrams of two nouns with a first in kanji or katakana";
+}
+
+}  // namespace
+}  // namespace mkdic

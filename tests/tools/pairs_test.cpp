@@ -173,11 +173,13 @@ TEST(CorpusPairs, AnEntryAllowsEveryWayItsRowsJoinTheTwoWords) {
   }
 }
 
-TEST(CorpusPairs, AnAttributivePredicateAndANounOfNounGoWhereTheMatchersLook) {
+TEST(CorpusPairs, AnAttributivePredicateAndANounOfNounOrACompoundGoWhereTheMatchersLook) {
   DicModel m = Model();
   PairReport report;
   ApplyPairs({Pair(CorpusPair::Kind::kPredicateNoun, "-", kCross, kBridge),
-              Pair(CorpusPair::Kind::kNounNoun, "-", kBook, kChopsticks)},
+              Pair(CorpusPair::Kind::kNounNoun, "-", kBook, kChopsticks),
+              Pair(CorpusPair::Kind::kNounCompound, "-", kBook, kChopsticks),
+              Pair(CorpusPair::Kind::kNounCompound, "-", kBook, kBridge)},
              &m, &report);
   // 渡る橋: the noun lists the predicate's key as modifying it.
   const std::vector<uint8_t>& cross = Cat(m, "わた", u"渡");
@@ -193,8 +195,13 @@ TEST(CorpusPairs, AnAttributivePredicateAndANounOfNounGoWhereTheMatchersLook) {
   CAT_LOC bookLoc = Walk(book), sticksLoc = Walk(sticks);
   ASSERT_NE(0, bookLoc.wMeisiKey);
   ASSERT_NE(0, sticksLoc.wMeisiList);
-  EXPECT_EQ((std::vector<std::vector<int>>{{KeyAt(book, bookLoc.wMeisiKey), 0x60}}),
+  // 本の箸 and 本箸: one entry allows both, side by side (0x80) as well.
+  EXPECT_EQ((std::vector<std::vector<int>>{{KeyAt(book, bookLoc.wMeisiKey), 0xE0}}),
             ListAt(sticks, sticksLoc.wMeisiList, 3));
+  // 本橋 only side by side: never matched across a particle.
+  ASSERT_NE(0, bridgeLoc.wMeisiList);
+  EXPECT_EQ((std::vector<std::vector<int>>{{KeyAt(book, bookLoc.wMeisiKey), 0x80}}),
+            ListAt(bridge, bridgeLoc.wMeisiList, 3));
 }
 
 TEST(CorpusPairs, PairsThatChooseNothingOrNameAnUnknownWordAreLeftOut) {
