@@ -340,18 +340,23 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
                                               double minLift, size_t* bigrams) {
   *bigrams = 0;
   // The dictionary's nouns as the model's units: any can come first, one
-  // written with a kanji second.
-  std::set<int64_t> firsts, seconds;
+  // written with a kanji second, and so can a suffix (最大 長, 絵画 展),
+  // which a clause may hold on its own as well.
+  std::set<int64_t> firsts;
+  std::map<int64_t, std::set<std::string>> seconds;
   for (const DicRecord& record : dic.records) {
     for (const DicWord& word : record.words) {
-      bool noun = false;
+      std::set<std::string> classes;
       for (uint16_t source : word.sources) {
-        if (source < dic.tags.size() && CorpusClassOfTag(dic.tags[source]) == "名詞") noun = true;
+        if (source >= dic.tags.size()) continue;
+        const std::string cls = CorpusClassOfTag(dic.tags[source]);
+        if (cls == "名詞" || cls == "接尾") classes.insert(cls);
       }
-      const int64_t unit = noun ? model.Unit(record.reading, word.notation) : -1;
+      const int64_t unit = classes.empty() ? -1 : model.Unit(record.reading, word.notation);
       if (unit < 0) continue;
-      firsts.insert(unit);
-      if (std::any_of(word.notation.begin(), word.notation.end(), IsKanji)) seconds.insert(unit);
+      if (classes.count("名詞")) firsts.insert(unit);
+      if (std::any_of(word.notation.begin(), word.notation.end(), IsKanji))
+        seconds[unit].insert(classes.begin(), classes.end());
     }
   }
   const auto firstFits = [](const std::u16string& n) {
@@ -360,8 +365,10 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
     });
   };
   // (first unit, second reading) -> the best notation's row.
-  std::map<std::pair<uint32_t, std::string>, std::pair<double, CorpusPair>> best;
-  for (const int64_t unit : seconds) {
+  std::map<std::pair<uint32_t, std::string>, std::pair<double, std::vector<CorpusPair>>> best;
+  for (const auto& second : seconds) {
+    const int64_t unit = second.first;
+    const std::set<std::string>& classes = second.second;
     const std::string& key = model.KeyOf(static_cast<uint32_t>(unit));
     const double alone = model.Unigram(unit);
     std::string reading, notation;
@@ -375,18 +382,23 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
       ++*bigrams;
       const double lift = log10Prob - alone;
       if (lift < minLift) return;
-      CorpusPair p;
-      p.kind = CorpusPair::Kind::kNounCompound;
-      p.first = {"名詞", r1, n1};
-      p.second = {"名詞", reading, notation};
-      p.count = std::max<uint64_t>(1, static_cast<uint64_t>(lift * 10));
-      auto [it, fresh] = best.try_emplace({previous, reading}, log10Prob, p);
-      if (!fresh && log10Prob > it->second.first) it->second = {log10Prob, p};
+      std::vector<CorpusPair> rows;
+      for (const std::string& cls : classes) {
+        CorpusPair p;
+        p.kind = CorpusPair::Kind::kNounCompound;
+        p.first = {"名詞", r1, n1};
+        p.second = {cls, reading, notation};
+        p.count = std::max<uint64_t>(1, static_cast<uint64_t>(lift * 10));
+        rows.push_back(std::move(p));
+      }
+      auto [it, fresh] = best.try_emplace({previous, reading}, log10Prob, rows);
+      if (!fresh && log10Prob > it->second.first) it->second = {log10Prob, std::move(rows)};
     });
   }
   std::vector<CorpusPair> pairs;
-  pairs.reserve(best.size());
-  for (auto& kv : best) pairs.push_back(std::move(kv.second.second));
+  for (auto& kv : best) {
+    for (CorpusPair& p : kv.second.second) pairs.push_back(std::move(p));
+  }
   return pairs;
 }
 
