@@ -250,13 +250,13 @@ namespace {
 // Two nouns side by side in the model's bigrams pair as a compound when the
 // first makes the second likelier than it is alone. The second (a noun or
 // a suffix) must be written with a kanji (the notation the pair chooses),
-// the first with kanji or katakana; of the second's notations after one
+// the first (a noun or a prefix) with kanji or katakana; of the second's notations after one
 // first noun only the likeliest is paired.
 TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
   quibtest::TempDir dir;
   KkcModelFiles files(dir.path(), {"しゅつりょく/出力", "けいしき/形式", "けいしき/型式",
                                    "でーた/データ", "きのう/機能", "きのう/昨日", "みる/見る",
-                                   "きのう/きのう", "ぶんしょ/文書", "ち/値", "</s>"});
+                                   "きのう/きのう", "ぶんしょ/文書", "ち/値", "さい/再", "</s>"});
   for (const char* key : {"けいしき/形式", "けいしき/型式", "きのう/機能", "きのう/昨日", "ち/値"})
     files.Unigram(key, -4.0, 0);
   struct Row {
@@ -275,6 +275,8 @@ TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
       {"しゅつりょく/出力", "ぶんしょ/文書", -1.0, nullptr},      // no noun of the dictionary
       {"でーた/データ", "ち/値", -2.0, "データ 値 20 接尾"},        // a suffix second
       {"ち/値", "けいしき/形式", -1.0, nullptr},                 // but never first
+      {"さい/再", "けいしき/形式", -2.0, "接頭詞 再 形式 20"},        // a prefix first
+      {"しゅつりょく/出力", "さい/再", -1.0, nullptr},            // but never second
   };
   for (const Row& r : rows) files.Bigram(r.first, r.second, r.log10Prob);
   files.Write();
@@ -283,7 +285,8 @@ TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
   ASSERT_TRUE(model.Load(dir.path(), &error)) << error;
 
   DicModel dic;
-  dic.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,一段", "名詞,接尾,一般,*,*"};
+  dic.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,一段", "名詞,接尾,一般,*,*",
+              "接頭詞,名詞接続,*,*,*"};
   dic.records = {
       {ReadingCodeOf("しゅつりょく"), {word(u"出力", 0)}},
       {ReadingCodeOf("けいしき"), {word(u"形式", 0), word(u"型式", 0)}},
@@ -291,14 +294,14 @@ TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
       {ReadingCodeOf("きのう"), {word(u"機能", 0), word(u"昨日", 0), word(u"きのう", 0)}},
       {ReadingCodeOf("みる"), {word(u"見る", 1)}},
       {ReadingCodeOf("ち"), {word(u"値", 2), word(u"血", 0)}},
+      {ReadingCodeOf("さい"), {word(u"再", 3), word(u"際", 0)}},
   };
   size_t read = 0;
   const std::vector<CorpusPair> pairs = PairsOfKkcNounBigrams(model, dic, 1.0, &read);
   std::vector<std::string> got, want;
   for (const CorpusPair& p : pairs) {
     EXPECT_EQ(CorpusPair::Kind::kNounCompound, p.kind);
-    EXPECT_EQ("名詞", p.first.wordClass);
-    got.push_back(p.first.notation + " " + p.second.notation + " " + std::to_string(p.count) +
+    got.push_back((p.first.wordClass == "名詞" ? "" : p.first.wordClass + " ") + p.first.notation + " " + p.second.notation + " " + std::to_string(p.count) +
                   (p.second.wordClass == "名詞" ? "" : " " + p.second.wordClass));
   }
   for (const Row& r : rows) {
@@ -307,7 +310,8 @@ TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
   EXPECT_EQ(want, got);
-  EXPECT_EQ(5u, read) << "the bigrams of a noun in kanji or katakana and a noun or suffix";
+  EXPECT_EQ(6u, read) << "the bigrams of a noun or prefix in kanji or katakana and a noun or "
+                         "suffix";
 }
 
 }  // namespace

@@ -340,9 +340,10 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
                                               double minLift, size_t* bigrams) {
   *bigrams = 0;
   // The dictionary's nouns as the model's units: any can come first, one
-  // written with a kanji second, and so can a suffix (最大 長, 絵画 展),
-  // which a clause may hold on its own as well.
-  std::set<int64_t> firsts;
+  // written with a kanji second; a prefix can come first too (再 起動, 非
+  // 公開) and a suffix second (最大 長, 絵画 展), as a clause may hold
+  // either on its own.
+  std::map<int64_t, std::string> firsts;
   std::map<int64_t, std::set<std::string>> seconds;
   for (const DicRecord& record : dic.records) {
     for (const DicWord& word : record.words) {
@@ -350,11 +351,14 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
       for (uint16_t source : word.sources) {
         if (source >= dic.tags.size()) continue;
         const std::string cls = CorpusClassOfTag(dic.tags[source]);
-        if (cls == "名詞" || cls == "接尾") classes.insert(cls);
+        if (cls == "名詞" || cls == "接尾" || cls == "接頭詞") classes.insert(cls);
       }
       const int64_t unit = classes.empty() ? -1 : model.Unit(record.reading, word.notation);
       if (unit < 0) continue;
-      if (classes.count("名詞")) firsts.insert(unit);
+      if (classes.count("名詞")) firsts[unit] = "名詞";
+      else if (classes.count("接頭詞")) firsts[unit] = "接頭詞";
+      classes.erase("接頭詞");
+      if (classes.empty()) continue;
       if (std::any_of(word.notation.begin(), word.notation.end(), IsKanji))
         seconds[unit].insert(classes.begin(), classes.end());
     }
@@ -386,7 +390,7 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
       for (const std::string& cls : classes) {
         CorpusPair p;
         p.kind = CorpusPair::Kind::kNounCompound;
-        p.first = {"名詞", r1, n1};
+        p.first = {firsts.at(previous), r1, n1};
         p.second = {cls, reading, notation};
         p.count = std::max<uint64_t>(1, static_cast<uint64_t>(lift * 10));
         rows.push_back(std::move(p));

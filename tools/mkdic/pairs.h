@@ -98,8 +98,8 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
                                           const DicModel& model, size_t* unknown);
 
 // Pairs of two nouns side by side from the model's bigrams (kind
-// kNounCompound): a bigram of two nouns of the dictionary (the second may
-// be a suffix), the first written with a kanji or katakana and the second
+// kNounCompound): a bigram of two nouns of the dictionary (the first may
+// be a prefix, the second a suffix), the first written with a kanji or katakana and the second
 // with a kanji, where the first makes the second at least 10^minLift
 // times as likely as it is alone. A compound cut into two clauses (出力|形式) then chooses the
 // second's notation by the first. Of the second's notations under one
