@@ -525,6 +525,10 @@ class CAnalysis {
   // The row the dependency classes of the level accept, or -1.
   short RealTest(short level);
   short CheaperShorterRow(short r, short cls);
+  // After row r passed as class cls (trial `trial` of the level): the class
+  // of a later trial whose word of a row of the same length is far cheaper,
+  // else cls; the chosen row is current and its word confirmed on return.
+  short CheaperClass(short r, short cls, short level, int trial, int relax, short f);
   // The row accepted by its dependency number alone, or -1.
   short RealTestKakariNo(short kind);
   // 1 when bytes 13 to 16 of the vector meet the mask of the class.

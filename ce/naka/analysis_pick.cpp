@@ -435,6 +435,49 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
   return -1;
 }
 
+short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int relax, short f) {
+  // The classes are tried in an order that suits most clauses, each over
+  // the rows of the stretch, and the first row the dictionary confirms
+  // wins. Where a later class reads the same stretch with a word far
+  // likelier than the first one's (完全 + に against the rare adverb 敢然 +
+  // に), the grammar has nothing to say between them and the cost decides.
+  // Far likelier: a decade of probability, seven steps of the cost bytes.
+  constexpr int kMargin = 7;
+  BYTE cost = 0;
+  short at = 0;
+  if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return cls;
+  const KHTBL& first = m_pKhTbl[r];
+  const bool numeral = HasNumeral(first);
+  short best = cls, bestRow = r;
+  int bestCost = cost;
+  for (int t = trial + 1; t < kTrials; ++t) {
+    const short c = kXKkr[level][t];
+    if (c == cls || (c > kPlainClassMax && relax == 0)) continue;
+    if (!KakariCheck(m_byUnionHin, c)) continue;
+    for (int i = 0; i < m_nKohoListCnt; ++i) {
+      const short o = m_byKohoList[i];
+      const KHTBL& row = m_pKhTbl[o];
+      if (row.realln != first.realln || HasNumeral(row) != numeral) continue;
+      if (o != r && (row.bySplitLen != 0 || row.byStemEnd == 0)) continue;
+      if (!KakariCheck(row.abyHinsi, c)) continue;
+      m_nKohoCur = o;
+      const short fo = o == r ? f : 0;
+      if (relax == 0 && fo != row.byStemEnd && PassKakari(c, level) != 1) continue;
+      if (o != r && relax == 0 && PassKakari2(c, level) != 1) continue;
+      if (DicCheck(c) != 1) continue;
+      if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
+          cost + kMargin <= bestCost) {
+        best = c;
+        bestRow = o;
+        bestCost = cost;
+      }
+    }
+  }
+  m_nKohoCur = bestRow;
+  DicCheck(best);
+  return best;
+}
+
 short CAnalysis::RealTest(short level) {
   const BYTE savedMask = m_byKinshiMask, savedHin = m_byKinshiHin;
   const SHORT savedFlag = m_nKinshiFlag;
@@ -508,9 +551,11 @@ short CAnalysis::RealTest(short level) {
           if (f == 0 || (f == row.byStemEnd && row.abyHinsi[13] != 0x20)) {
             if (HasNumeral(row)) m_byKinshiHin = 4;
             if (DicCheck(c) == 1) {
-              const short cheaper = CheaperShorterRow(r, c);
+              const short cls = CheaperClass(r, c, level, trial, relax, f);
+              const short picked = m_nKohoCur;
+              const short cheaper = CheaperShorterRow(picked, cls);
               restore();
-              return cheaper >= 0 ? cheaper : r;
+              return cheaper >= 0 ? cheaper : picked;
             }
           }
         }
