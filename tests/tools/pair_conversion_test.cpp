@@ -168,6 +168,30 @@ TEST_F(PairConversion, ACommonShorterWordWithItsParticleBeatsARareLongerWord) {
   }
 }
 
+// Two words of one reading whose clauses the dependency classes try in
+// turn: the adverbial noun 以後 is tried before the plain noun 囲碁, and the
+// first the dictionary confirmed took the clause however rare it was. A
+// word of a later class that is far commoner wins; a rarer one does not.
+TEST_F(PairConversion, AFarCommonerWordOfALaterClassWinsTheClause) {
+  const struct {
+    const char* nouns;
+    const char* expected;
+  } cases[] = {
+      {"以後,1,1,9000,名詞,副詞可能,*,*,*,*,以後,イゴ,イゴ\n"
+       "囲碁,1,1,3000,名詞,一般,*,*,*,*,囲碁,イゴ,イゴ\n",
+       "囲碁に"},
+      {"以後,1,1,3000,名詞,副詞可能,*,*,*,*,以後,イゴ,イゴ\n"
+       "囲碁,1,1,9000,名詞,一般,*,*,*,*,囲碁,イゴ,イゴ\n",
+       "以後に"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    WriteLexicon("Noun.csv", c.nouns);
+    const std::string config = Build("lexicon" + std::to_string(n++), false);
+    EXPECT_EQ(c.expected, Convert(config, "いごに")) << c.nouns;
+  }
+}
+
 // Two cuts of one stretch reach as far: 夏 + や|際 and 夏|野菜. The
 // dependency values and the rules do not tell them apart, so the cut after
 // the longer first clause stood; the prices of the words and their
