@@ -526,8 +526,9 @@ class CAnalysis {
   short RealTest(short level);
   short CheaperShorterRow(short r, short cls);
   // After row r passed as class cls (trial `trial` of the level): the class
-  // of a later trial whose word of a row of the same length is far cheaper,
-  // else cls; the chosen row is current and its word confirmed on return.
+  // of a later trial, or of this one with another row of the same word
+  // length, whose word of a row of the same length is far cheaper, else
+  // cls; the chosen row is current and its word confirmed on return.
   short CheaperClass(short r, short cls, short level, int trial, int relax, short f);
   // The row accepted by its dependency number alone, or -1.
   short RealTestKakariNo(short kind);

@@ -441,6 +441,9 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   // wins. Where a later class reads the same stretch with a word far
   // likelier than the first one's (完全 + に against the rare adverb 敢然 +
   // に), the grammar has nothing to say between them and the cost decides.
+  // So it does between rows of one class that read the same word with
+  // another ending (an inflection against a particle); a row of the class
+  // with a shorter word leaves kana its cost does not price.
   // Far likelier: a decade of probability, seven steps of the cost bytes.
   constexpr int kMargin = 7;
   BYTE cost = 0;
@@ -450,15 +453,16 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   const bool numeral = HasNumeral(first);
   short best = cls, bestRow = r;
   int bestCost = cost;
-  for (int t = trial + 1; t < kTrials; ++t) {
+  for (int t = trial; t < kTrials; ++t) {
     const short c = kXKkr[level][t];
-    if (c == cls || (c > kPlainClassMax && relax == 0)) continue;
+    if ((c == cls && t != trial) || (c > kPlainClassMax && relax == 0)) continue;
     if (!KakariCheck(m_byUnionHin, c)) continue;
     for (int i = 0; i < m_nKohoListCnt; ++i) {
       const short o = m_byKohoList[i];
       const KHTBL& row = m_pKhTbl[o];
       if (row.realln != first.realln || HasNumeral(row) != numeral) continue;
       if (o != r && (row.bySplitLen != 0 || row.byStemEnd == 0)) continue;
+      if (t == trial && (o == r || row.byStemEnd != first.byStemEnd)) continue;
       if (!KakariCheck(row.abyHinsi, c)) continue;
       m_nKohoCur = o;
       const short fo = o == r ? f : 0;
