@@ -190,6 +190,24 @@ TEST_F(PairConversion, AFarCommonerWordOfALaterClassWinsTheClause) {
     const std::string config = Build("lexicon" + std::to_string(n++), false);
     EXPECT_EQ(c.expected, Convert(config, "いごに")) << c.nouns;
   }
+  // An adverb with the particle に and a noun that takes な, whose に is
+  // its own ending: two rows of one stretch.
+  const struct {
+    const char* adverb;
+    const char* noun;
+    const char* expected;
+  } endings[] = {
+      {"清穏,1,1,9000,副詞,一般,*,*,*,*,清穏,セイオン,セイオン\n",
+       "静穏,1,1,3000,名詞,形容動詞語幹,*,*,*,*,静穏,セイオン,セイオン\n", "静穏に"},
+      {"清穏,1,1,3000,副詞,一般,*,*,*,*,清穏,セイオン,セイオン\n",
+       "静穏,1,1,9000,名詞,形容動詞語幹,*,*,*,*,静穏,セイオン,セイオン\n", "清穏に"},
+  };
+  for (const auto& c : endings) {
+    WriteLexicon("Noun.csv", c.noun);
+    WriteLexicon("Adverb.csv", c.adverb);
+    const std::string config = Build("lexicon" + std::to_string(n++), false);
+    EXPECT_EQ(c.expected, Convert(config, "せいおんに")) << c.adverb << c.noun;
+  }
 }
 
 // Two cuts of one stretch reach as far: 夏 + や|際 and 夏|野菜. The
