@@ -292,7 +292,7 @@ short CAnalysis::LoanwordMake(short mode, short answer) {
   if (len > kHyokiMax || (m_pYomiAtr != nullptr && AtrCheck(0x30) != -1)) return answer;
   // Whether a dictionary word begins with codes around the span; the
   // lookup state is put back.
-  const loanword::DictionaryReads inside = [this](int start, int n) {
+  const loanword::DictionaryReads inside = [this](int start, int n, bool whole) {
     if (n <= 0 || n > kLookYomiMax || m_nLookStart + start < 0) return false;
     unsigned char yomi[kLookYomiRoom];
     BYTE hin[sizeof m_byLookHin];
@@ -305,7 +305,7 @@ short CAnalysis::LoanwordMake(short mode, short answer) {
     std::memcpy(m_szLookYomi, yomi, sizeof yomi);
     std::memcpy(m_byLookHin, hin, sizeof hin);
     m_nGokanLen = gokan;
-    return found >= 0;
+    return whole ? found > 0 : found >= 0;
   };
   if (!loanword::ReadsAsLoanword(m_pYomi + m_nLookStart, len, total, inside, m_nLookStart)) {
     // No word begins so, but a loanword still may: the lookups go on.

@@ -24,6 +24,7 @@ struct Syllable {
   bool foreign = false;    // a mark native words lack
   bool choon = false;
   bool bareVowel = false;  // ア イ ウ エ オ alone
+  bool small = false;      // with a small kana
 };
 
 bool IsBase(unsigned char c) { return c == kWo || (c >= kA && c <= kN); }
@@ -114,6 +115,7 @@ bool Syllables(const unsigned char* codes, int len, std::vector<Syllable>& out) 
       }
       ++i;
     }
+    s.small = small;
     s.bareVowel = s.mark == 0 && !small && c >= kA && c <= kO;
     s.end = i;
     out.push_back(s);
@@ -133,9 +135,13 @@ bool Scan(const std::vector<Syllable>& syl, int& first, int& lastForeignEnd,
     const Syllable& s = syl[at];
     if (s.choon && at + 1 < syl.size()) {
       // After a long vowel a vowel kana stretches on (すごーい) and a
-      // particle kana is the particle (ティーの).
+      // particle kana is the particle (ティーの), unless a small kana, ッ or
+      // ー makes it part of a syllable of the word (コーデック, ティーディー).
       const Syllable& n = syl[at + 1];
-      if (n.bareVowel || (n.base != 0 && IsParticleKana(n.base, n.mark))) return false;
+      if (n.bareVowel) return false;
+      if (n.base != 0 && IsParticleKana(n.base, n.mark) && !n.small &&
+          (at + 2 == syl.size() || syl[at + 2].base != 0))
+        return false;
     }
     if (s.foreign) {
       if (first == kNone) first = static_cast<int>(at);
@@ -199,34 +205,102 @@ bool ReadsAsLoanword(const unsigned char* codes, int len, int total,
     if (tail > kMaxTailAtEnd) return false;
   }
   if (!dictionaryReads) return true;
+  // A particle kana before a run that reads as a loanword of its own is the
+  // particle (の|スティッキー), not the loanword's first kana.
+  if (syl.size() > 1 && syl[0].base != 0 && !syl[0].small && syl[1].base != 0 &&
+      IsParticleKana(syl[0].base, syl[0].mark)) {
+    const int s = syl[1].start;
+    const DictionaryReads shifted = [&](int start, int n, bool whole) {
+      return dictionaryReads(start + s, n, whole);
+    };
+    if (ReadsAsLoanword(codes + s, len - s, total - s, shifted, 0)) return false;
+  }
+  constexpr int kMoreAtMark = 2;
+  const int lastIndex = static_cast<int>(syl.size()) - 1;
+  // The span and the kana after it (with its voicing mark).
+  const int afterKana =
+      open ? len : (len + 1 < total && IsVoicingMark(codes[len + 1]) ? len + 2 : len + 1);
+  // Whether a dictionary word reads the span from `start` through the
+  // code `through` as the span goes on. At the end of the reading any word
+  // that begins so counts; before a particle the word must agree with the
+  // span: end inside it (の|ルールが), or read on through it or into the kana
+  // after it (の|ゲートウェイ), since a short piece such as れー or しれー
+  // begins some word (レース) that the rest of the span leaves.
+  const auto readsThrough = [&](int start, int through) {
+    if (open) return dictionaryReads(start, through - start, false);
+    for (const Syllable& s : syl) {
+      if (s.end >= through && dictionaryReads(start, s.end - start, true)) return true;
+    }
+    return dictionaryReads(start, (len > through ? len : afterKana) - start, false);
+  };
   // The dictionary reads the span's start through its last foreign mark:
   // the span is that word, or that word and native kana (ファイルが..., キュー
   // ない...).
-  if (dictionaryReads(0, lastForeignEnd)) return false;
+  // A span whose one foreign mark is a long vowel after its first kana is
+  // more often a stretched native word (まー, よーするに) than a loanword no
+  // dictionary holds: any word that begins so takes it.
+  if (first == 1 && syl[1].choon && lastForeignEnd == syl[1].end &&
+      dictionaryReads(0, syl[1].end, false))
+    return false;
+  if (readsThrough(0, lastForeignEnd)) return false;
   // A dictionary word that reads through a foreign syllable from a kana
   // after the foreign syllable before it: the span is pieces of words (の|キー,
   // ひ|エミュレーション, バッファへと|コピー, コーヒーと|ケーキ,
   // ディレクトリ|フォルダ, しょ|ファイル of 辞書ファイル). A word that begins
   // at the foreign syllable itself must read two syllables more, or any
-  // word that begins so would take it (ティラミス of ミューティラス).
-  constexpr int kMoreAtMark = 2;
-  const int lastIndex = static_cast<int>(syl.size()) - 1;
+  // word that begins so would take it (ティラミス of ミューティラス). No word
+  // ends in ッ, so none begins after one (スティッ|キー). A piece of one kana
+  // and a long vowel that is a word (キー, パー) takes the span only where
+  // the kana before it end a word or are a particle (の|キーが, not
+  // グリ|パーが); one after a sentence-final kana is the stretched ending
+  // (かなー), which the test from the kana does not tell.
+  const auto endsWord = [&](int k) {
+    const Syllable& p = syl[k - 1];
+    if (p.base != 0 && !p.small && TakenByNoun(p.base, p.mark)) return true;
+    return dictionaryReads(0, syl[k].start, true);
+  };
   int from = 1;
   for (int f = first; f <= lastIndex; ++f) {
     if (!syl[f].foreign) continue;
     const int through = syl[f].end;
     const int further = syl[f + kMoreAtMark < lastIndex ? f + kMoreAtMark : lastIndex].end;
     for (int k = from; k <= f; ++k) {
-      if (syl[k].base == 0) continue;
-      const int end = k < f ? through : further;
-      if (dictionaryReads(syl[k].start, end - syl[k].start)) return false;
+      const Syllable& at = syl[k];
+      if (at.base == 0) continue;
+      if (syl[k - 1].base == 0 && !syl[k - 1].choon) continue;
+      const int start = at.start;
+      if (k == f) {
+        if (dictionaryReads(start, further - start, false)) return false;
+        continue;
+      }
+      const bool shortPiece = k + 1 == f && syl[f].choon;
+      if (shortPiece && !at.small && EndsSentence(at.base, at.mark)) {
+        if (dictionaryReads(start, through - start, false)) return false;
+        continue;
+      }
+      if (shortPiece && !open && dictionaryReads(start, through - start, true)) {
+        if (endsWord(k)) return false;
+        // Not that word: a longer one must read on.
+        for (const Syllable& s : syl) {
+          if (s.end > through && dictionaryReads(start, s.end - start, true)) return false;
+        }
+        if (dictionaryReads(start, (len > through ? len : afterKana) - start, false)) return false;
+        continue;
+      }
+      if (readsThrough(start, through)) return false;
     }
     from = f + 1;
   }
-  // Or one that begins in the two codes before the span (で|フォルト of
-  // デフォルト).
-  for (int back = 1; back <= before && back <= 2; ++back) {
-    if (IsBase(codes[-back]) && dictionaryReads(-back, syl[first].end + back)) return false;
+  // Or one that begins in the kana just before the span and reads through
+  // its first foreign syllable (で|フォルト of デフォルト, あだ|プター of
+  // アダプター); at the end of the reading it must read two syllables more.
+  constexpr int kMaxBack = 4;
+  const int past = syl[first + kMoreAtMark < lastIndex ? first + kMoreAtMark : lastIndex].end;
+  for (int back = 1; back <= before && back <= kMaxBack; ++back) {
+    if (!IsBase(codes[-back]) && !IsVoicingMark(codes[-back])) break;
+    if (!IsBase(codes[-back])) continue;
+    if (open ? dictionaryReads(-back, past + back, false) : readsThrough(-back, syl[first].end))
+      return false;
   }
   return true;
 }

@@ -15,11 +15,12 @@ namespace loanword {
 
 // codes[0, len) is the span, codes[len, total) the rest of the reading
 // (what follows must be something a noun takes). `dictionaryReads(start,
-// n)` answers whether a dictionary word begins with the n codes from start
-// (a word of them, or a longer one), where start may reach `before` codes
-// back (codes[-before] is readable): the span gives way where the
-// dictionary reads its foreign marks. Null skips those tests.
-using DictionaryReads = std::function<bool(int start, int n)>;
+// n, whole)` answers whether a dictionary word begins with the n codes from
+// start (a word of them, or a longer one; with `whole` only a word of just
+// those codes), where start may reach `before` codes back (codes[-before]
+// is readable): the span gives way where the dictionary reads its foreign
+// marks. Null skips those tests.
+using DictionaryReads = std::function<bool(int start, int n, bool whole)>;
 bool ReadsAsLoanword(const unsigned char* codes, int len, int total,
                      const DictionaryReads& dictionaryReads = nullptr, int before = 0);
 

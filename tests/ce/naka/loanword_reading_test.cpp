@@ -21,10 +21,11 @@ bool Reads(const std::u16string& text, std::vector<std::u16string> words = {},
   const std::string rest = bar == std::u16string::npos ? "" : Yomi(text.substr(bar + 1));
   const std::string all = Yomi(before) + span + rest;
   const int back = static_cast<int>(Yomi(before).size());
-  const loanword::DictionaryReads dictionary = [&](int start, int n) {
+  const loanword::DictionaryReads dictionary = [&](int start, int n, bool whole) {
     const std::string piece = all.substr(static_cast<size_t>(back + start), static_cast<size_t>(n));
     for (const auto& w : words) {
-      if (Yomi(w).compare(0, piece.size(), piece) == 0) return true;
+      const std::string word = Yomi(w);
+      if (whole ? word == piece : word.compare(0, piece.size(), piece) == 0) return true;
     }
     return false;
   };
@@ -61,6 +62,10 @@ TEST(LoanwordReading, ForeignMarksMakeALoanword) {
       {u"ｸﾞﾘﾊﾟｰ|ﾃﾞｽ", true},
       {u"ｸﾞﾘﾊﾟｰ|ﾏﾄﾞ", false},
       {u"ｸﾞﾘﾊﾟｰ|ﾊﾟﾝ", false},  // ぱ is no particle は
+      // A particle kana after the long vowel is part of the word where a
+      // small kana or ッ follows it.
+      {u"ｺｰﾃﾞｯｸ|ｦ", true},
+      {u"ｸﾞﾘｰﾃﾞｨﾝｸﾞ|ﾉ", true},
       {u"ｽｺﾞｰｸｵｿｲ", false},
       {u"ｳﾞｨﾙﾌｪﾙﾄ", true},
       // A particle ends no unknown loanword, nor does a sentence-final kana
@@ -93,11 +98,17 @@ TEST(LoanwordReading, DictionaryWordsComeFirst) {
       {u"", u"ﾃｨｰﾙｽﾞ|ﾉ", {u"ﾃｨｰ"}},               // ティー reads every mark
       {u"", u"ｷｭｰﾅｲﾌﾞ|ﾉ", {u"ｷｭｰ"}},             // キュー ない...
       {u"", u"ﾌｧｲﾙﾔｿ|ﾉ", {u"ﾌｧｲﾙ"}},             // ファイル や...
-      {u"", u"ﾉｷｰﾎﾞｰﾄﾞ", {u"ｷｰ"}},               // の|キー...
+      {u"", u"ｿﾉｷｰﾎﾞｰﾄﾞ", {u"ｷｰ"}},             // その|キー...
       {u"", u"ｻﾚﾀﾌｧｲﾙ", {u"ﾌｧｲﾙ"}},              // された|ファイル
       {u"", u"ﾊﾞｯﾌｧﾍﾄｺﾋﾟｰ|ﾃﾞ", {u"ｺﾋﾟｰ"}},       // バッファへと|コピー
       {u"", u"ﾃﾞｨﾚｸﾄﾘﾌｫﾙﾀﾞ|ﾉ", {u"ﾌｫﾙﾀﾞ"}},     // ディレクトリ|フォルダ
       {u"ﾃﾞ", u"ﾌｫﾙﾄﾙｰﾀ|ﾊ", {u"ﾃﾞﾌｫﾙﾄ"}},      // デフォルト begins before
+      {u"ｱﾀﾞ", u"ﾌﾟﾀｰｺﾞﾄ|ﾉ", {u"ｱﾀﾞﾌﾟﾀｰ"}},     // アダプター three codes before
+      {u"", u"ｿﾉｷｰ|ｶﾞ", {u"ｷｰ"}},                // の|キー before a particle
+      {u"", u"ﾀﾉﾙｰﾙﾐ|ｶﾞ", {u"ﾙｰﾙ"}},            // の|ルール ends inside
+      {u"", u"ﾀﾉｹﾞｰ|ﾄ", {u"ｹﾞｰﾄｳｪｲ"}},          // の|ゲート reads on past it
+      {u"", u"ｼｶﾅｰ|ﾄ", {u"ﾅｰｽ"}},               // a stretched ending
+      {u"", u"ﾏｰﾜﾀｼ|ﾊ", {u"ﾏｰｸ"}},              // a stretched first word
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(Reads(c.text, {}, c.before)) << "case " << (&c - cases) << " without a word";
@@ -108,6 +119,33 @@ TEST(LoanwordReading, DictionaryWordsComeFirst) {
   EXPECT_FALSE(Reads(u"ｼｮﾌｧｲﾙｲﾛ|ﾊ", {u"ﾌｧｲﾙ"}));
   EXPECT_TRUE(Reads(u"ｽﾃｨｯｷｰ|ﾉ", {u"ﾃｨｰ", u"ﾃｨｯｼｭ"}));
   EXPECT_TRUE(Reads(u"ﾐｭｰﾃｨﾗｽ|ﾉ", {u"ﾃｨﾗﾐｽ"}));
+}
+
+// Short pieces such as れー or パー begin many words: before a particle they
+// take the span only where the word fits it.
+TEST(LoanwordReading, AShortPieceGivesWayOnlyToAWordThatFits) {
+  const struct {
+    std::u16string before, text;
+    std::vector<std::u16string> words;
+    bool loanword;
+  } cases[] = {
+      // Words that begin with the piece but leave the span.
+      {u"", u"ｴｼﾚｰ|ｶﾞ", {u"ｴｼ", u"ﾚｰｽ", u"ｼﾚｰﾇ"}, true},
+      {u"", u"ﾀﾉｹﾞｰ|ﾄ", {u"ｹﾞｰﾑ"}, true},
+      // The piece is a word, but the kana before it end none.
+      {u"", u"ｸﾞﾘﾊﾟｰ|ｶﾞ", {u"ﾊﾟｰ"}, true},
+      {u"", u"ｸﾞﾘﾊﾟｰ|ｶﾞ", {u"ﾊﾟｰ", u"ｸﾞﾘ"}, false},
+      // No word begins after ッ.
+      {u"", u"ｽﾃｨｯｷｰﾋﾞｯﾄ|ｦ", {u"ｷｰ"}, true},
+      // A particle kana before a loanword is the particle.
+      {u"", u"ﾉｽﾃｨｯｷｰ|ｶﾞ", {}, false},
+      {u"ﾉ", u"ｽﾃｨｯｷｰ|ｶﾞ", {}, true},
+      // At the end of the reading any word that begins so takes the span.
+      {u"", u"ｴｼﾚｰ", {u"ﾚｰｽ"}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.loanword, Reads(c.text, c.words, c.before)) << "case " << (&c - cases);
+  }
 }
 
 TEST(LoanwordReading, LookupsGoOnWhileALoanwordMayFollow) {
