@@ -315,12 +315,14 @@ short CAnalysis::LoanwordMake(short mode, short answer) {
   }
   // A common noun; its word takes particles (connection byte 0x20).
   if (mode == kModeHinsi) {
-    m_byLookHin[13] = 0x80;
+    m_byLookHin[13] = 0x40;
+    m_byLookHin[15] = 0x20;
     return 1;
   }
   m_dwWordInfo |= 0x08000000;
   std::memset(m_byWordInfo, 0, sizeof m_byWordInfo);
-  m_byWordInfo[13] = 0x80;
+  m_byWordInfo[13] = 0x40;
+  m_byWordInfo[15] = 0x20;
   m_byWordInfo[17] = 0x20;
   m_byHyokiKind = 9;
   m_nHyokiLen = static_cast<SHORT>(m_pEngine->hkcvt_w(0, m_pYomi + m_nLookStart, len, m_wzHyoki));

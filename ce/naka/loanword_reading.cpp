@@ -65,6 +65,24 @@ bool TakenByNoun(unsigned char base, unsigned char mark) {
   return base == kTo || base == kKa;
 }
 
+// Whether the codes after a loanword, rest[0, n), begin a form of する
+// that makes a verb of it (ソートする, ブートした, ロードされる): the first
+// two kana of する, した, して, します, しない, される, させる.
+bool BeginsSuru(const unsigned char* rest, int n) {
+  if (n < 2 || IsVoicingMark(rest[1])) return false;
+  const unsigned char second = rest[1];
+  switch (rest[0]) {
+    case kSu:
+      return second == kRu;
+    case kSi:
+      return second == kTa || second == kTe || second == kMa || second == kNa;
+    case kSa:
+      return second == kRe || second == kSe;
+    default:
+      return false;
+  }
+}
+
 // Kana that end a sentence after a word (よ ね な わ さ か の ぞ ぜ): a span at
 // the end of the reading that ends in one reads as native (いねーよ).
 bool EndsSentence(unsigned char base, unsigned char mark) {
@@ -186,11 +204,13 @@ bool ReadsAsLoanword(const unsigned char* codes, int len, int total,
   // pieces of native words (すごーくおそい) or two words.
   const bool open = len == total || !(IsBase(codes[len]) || IsVoicingMark(codes[len]) ||
                                       IsSmall(codes[len]) || codes[len] == kChoon);
+  bool suru = false;
   if (!open) {
     const unsigned char n = codes[len];
     const unsigned char mark = len + 1 < total && IsVoicingMark(codes[len + 1]) ? codes[len + 1] : 0;
     if (!IsBase(n)) return false;  // inside a syllable
-    if (!TakenByNoun(n, mark)) return false;
+    suru = !TakenByNoun(n, mark) && BeginsSuru(codes + len, total - len);
+    if (!TakenByNoun(n, mark) && !suru) return false;
   } else if (last.base != 0 && !last.foreign && EndsSentence(last.base, last.mark)) {
     return false;
   }
@@ -198,8 +218,8 @@ bool ReadsAsLoanword(const unsigned char* codes, int len, int total,
   if (!Scan(syl, first, lastForeignEnd)) return false;
   if (first == kNone) return false;
   // Without a particle after it, a long plain tail is more likely native
-  // words (すごーくおそい, ルールから).
-  if (open) {
+  // words (すごーくおそい, ルールから); so it is before する (渡される).
+  if (open || suru) {
     int tail = 0;
     for (const Syllable& s : syl) tail += s.end > lastForeignEnd ? 1 : 0;
     if (tail > kMaxTailAtEnd) return false;

@@ -62,6 +62,13 @@ TEST(LoanwordReading, ForeignMarksMakeALoanword) {
       {u"ｸﾞﾘﾊﾟｰ|ﾃﾞｽ", true},
       {u"ｸﾞﾘﾊﾟｰ|ﾏﾄﾞ", false},
       {u"ｸﾞﾘﾊﾟｰ|ﾊﾟﾝ", false},  // ぱ is no particle は
+      // する makes a verb of it, but not after a long plain tail.
+      {u"ｸﾞﾘﾊﾟｰ|ｽﾙ", true},
+      {u"ｸﾞﾘﾊﾟｰ|ｼﾃｲﾙ", true},
+      {u"ｸﾞﾘﾊﾟｰ|ｻﾚﾙ", true},
+      {u"ｸﾞﾘﾊﾟｰ|ｽｼ", false},
+      {u"ｸﾞﾘﾊﾟｰ|ｾﾝ", false},
+      {u"ｼｪﾙﾆﾜﾀ|ｻﾚﾙ", false},
       // A particle kana after the long vowel is part of the word where a
       // small kana or ッ follows it.
       {u"ｺｰﾃﾞｯｸ|ｦ", true},

@@ -94,7 +94,7 @@ TEST_F(SepConvertTest, AnExceptionRuleLeavesTheParticleAfterItsWordInTheClause) 
 }
 
 // A kana run that no dictionary holds and that reads as a loanword is one
-// katakana clause with its particle; where a dictionary word reads its
+// katakana clause with its particle or する; where a dictionary word reads its
 // foreign part, the word stands and the rest stays as it was.
 TEST_F(SepConvertTest, AnUnknownLoanwordIsOneKatakanaClause) {
   Register(u"ﾌｧｲﾙ", u"ファイル");
@@ -106,6 +106,7 @@ TEST_F(SepConvertTest, AnUnknownLoanwordIsOneKatakanaClause) {
   ExpectClauses({
       {u"ｳﾞｨﾙﾌｪﾙﾄﾉﾔﾏ", {u"ヴィルフェルトの", u"山"}},
       {u"ﾔﾏﾉﾐｭｰﾃｨﾗｽ", {u"山の", u"ミューティラス"}},
+      {u"ﾐｭｰﾃｨﾗｽｼﾀ", {u"ミューティラスした"}},
       {u"ﾌｧｲﾙﾉﾔﾏ", {u"ファイルの", u"山"}},
       {u"ﾔﾏﾉｷｰ", {u"山の", u"鍵"}},
   });
