@@ -692,5 +692,51 @@ TEST(FrontEndHonorificContinuatives, SkkdicAndTheModelNameTheVerbs) {
   EXPECT_EQ(3u, report.newWordsByOrigin.at("libkkc-data honorific continuatives"));
 }
 
+// A katakana common noun that the model writes before the stem of する
+// much more often than the stem comes at all takes する; the others keep
+// their class.
+TEST(FrontEndSuruLoanwords, TheModelTellsTheNounsThatTakeSuru) {
+  LexiconDir dir;
+  dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
+  dir.Write("Noun.csv",
+            "インストール,1,1,5000,名詞,一般,*,*,*,*,インストール,インストール,インストール\n"
+            "ソート,1,1,5000,名詞,一般,*,*,*,*,ソート,ソート,ソート\n"
+            "リンゴ,1,1,5000,名詞,一般,*,*,*,*,リンゴ,リンゴ,リンゴ\n"
+            "パーク,1,1,5000,名詞,一般,*,*,*,*,パーク,パーク,パーク\n"
+            "手紙,1,1,5000,名詞,一般,*,*,*,*,手紙,テガミ,テガミ\n"
+            "加味,1,1,5488,名詞,サ変接続,*,*,*,*,加味,カミ,カミ\n");
+  quibtest::TempDir modelDir;
+  kkctest::KkcModelFiles model(modelDir.path(),
+                               {"いんすとーる/インストール", "そーと/ソート", "りんご/リンゴ",
+                                "てがみ/手紙", "し/し", "す/す", "さ/さ"});
+  model.Unigram("し/し", -2.0, 0);
+  model.Unigram("す/す", -2.5, 0);
+  model.Unigram("さ/さ", -2.5, 0);
+  model.Bigram("いんすとーる/インストール", "し/し", -0.5);
+  model.Bigram("そーと/ソート", "す/す", -1.0);
+  model.Bigram("りんご/リンゴ", "し/し", -1.8);
+  model.Bigram("てがみ/手紙", "し/し", -0.5);
+  model.Write();
+  FrontEndOptions options = LexiconOptions(dir);
+  options.kkcModelDir = modelDir.path();
+  Dictionaries built;
+  BuildReport report;
+  std::string error;
+  ASSERT_TRUE(RunFrontEnd(options, &built, &report, &error)) << error;
+  const DicWord* suru = MainWord(built, u"カミ", u"加味");
+  const DicWord* common = MainWord(built, u"テガミ", u"手紙");
+  ASSERT_NE(nullptr, suru);
+  ASSERT_NE(nullptr, common);
+  const CompoundCase cases[] = {
+      {u"インストール", u"インストール", suru, "し is far likelier after it than alone"},
+      {u"ソート", u"ソート", suru, "so is す"},
+      {u"リンゴ", u"リンゴ", common, "し only a little likelier"},
+      {u"パーク", u"パーク", common, "the model has no pair of it"},
+      {u"テガミ", u"手紙", common, "written in kanji"},
+  };
+  ExpectCompounds(built, cases);
+  EXPECT_EQ(2u, report.newWordsByOrigin.at("libkkc-data sahen loanwords"));
+}
+
 }  // namespace
 }  // namespace mkdic

@@ -19,6 +19,7 @@
 #include "tools/mkcontext/counter_codes.h"
 #include "tools/mkdic/kkc_model.h"
 #include "tools/mkdic/names.h"
+#include "tools/mkdic/vocabulary.h"
 #include "tools/mkdic/honorific.h"
 #include "tools/mkdic/ra_less.h"
 #include "tools/mkdic/reading_code.h"
@@ -419,6 +420,50 @@ void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
       ++report_.newWordsByOrigin["libkkc-data suffix compounds"];
       for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
     });
+  }
+}
+
+void FrontEnd::AddSuruLoanwords(const KkcBigramModel& model) {
+  // How many times likelier than alone the stem must be after the noun.
+  constexpr double kMinLift = 1.0;  // log10: ten times
+  const int suruRow = map_->IndexOf(kSuruNounTag);
+  if (suruRow < 0) return;
+  std::vector<int64_t> stems;
+  for (const char* key : {"し/し", "す/す", "さ/さ"}) {
+    const int64_t unit = model.UnitOfKey(key);
+    if (unit >= 0) stems.push_back(unit);
+  }
+  if (stems.empty()) return;
+  std::unordered_set<std::string> suru;
+  std::vector<std::pair<std::string, std::u16string>> nouns;
+  for (const Candidate& c : candidates_) {
+    const std::string& tag = map_->rows()[c.source].tag;
+    if (tag == kSuruNounTag) suru.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+    std::string own;  // the notation's own reading: the word reads as written
+    if (tag == kCommonNounTag && c.notation.size() >= 2 && IsKatakanaWord(c.notation) &&
+        KanaToReadingCode(c.notation, &own) && own == c.reading)
+      nouns.emplace_back(c.reading, c.notation);
+  }
+  const IpadicEntry pattern = RowPattern(kSuruNounTag, suruNouns_);
+  for (const auto& [code, notation] : nouns) {
+    if (!suru.insert(code + '\t' + Utf16ToUtf8(notation)).second) continue;
+    const int64_t unit = model.Unit(code, notation);
+    if (unit < 0) continue;
+    bool takes = false;
+    for (const int64_t stem : stems) {
+      bool seen = false;
+      const double p = model.Bigram(unit, stem, &seen);
+      if (seen && p - model.Unigram(stem) >= kMinLift) takes = true;
+    }
+    if (!takes) continue;
+    IpadicEntry entry = pattern;
+    entry.surface = entry.base = notation;
+    entry.reading = notation;
+    entry.order = ++lastOrder_;
+    const size_t before = candidates_.size();
+    if (!AddLemma(entry, suruRow)) continue;
+    ++report_.newWordsByOrigin["libkkc-data sahen loanwords"];
+    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
   }
 }
 
@@ -984,6 +1029,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
         !bigrams.LoadTrigramsAfter(options.kkcModelDir, {"お/お", "ご/ご"}, error))
       return false;
     frontEnd.AddSuffixCompounds(bigrams);
+    frontEnd.AddSuruLoanwords(bigrams);
   }
   std::string skk;
   if (!options.skkPath.empty()) {

@@ -51,6 +51,14 @@ class FrontEnd {
   // する gives nouns that take it. Call after every lexicon entry.
   void AddSuffixCompounds(const KkcBigramModel& model);
 
+  // Gives the class of nouns that take する to the katakana common nouns of
+  // the lexicon that the model writes before the stem of する (し, す, さ)
+  // much more often than that stem comes at all (インストールして, ソートする):
+  // without it the analyser cannot join する to the word in one clause and
+  // reads it as a word of its own (インストール仕手). Call after every
+  // lexicon entry.
+  void AddSuruLoanwords(const KkcBigramModel& model);
+
   // Adds the compounds of the honorific prefix ご or お (written in kana or
   // as 御) and a common, sahen or adjectival noun of the lexicon written in
   // kanji, of the noun's class (ご指定ください, お元気です): the
