@@ -701,6 +701,7 @@ TEST(FrontEndSuruLoanwords, TheModelTellsTheNounsThatTakeSuru) {
   dir.Write("Noun.csv",
             "インストール,1,1,5000,名詞,一般,*,*,*,*,インストール,インストール,インストール\n"
             "ソート,1,1,5000,名詞,一般,*,*,*,*,ソート,ソート,ソート\n"
+            "リブート,1,1,5000,名詞,一般,*,*,*,*,リブート,リブート,リブート\n"
             "リンゴ,1,1,5000,名詞,一般,*,*,*,*,リンゴ,リンゴ,リンゴ\n"
             "パーク,1,1,5000,名詞,一般,*,*,*,*,パーク,パーク,パーク\n"
             "手紙,1,1,5000,名詞,一般,*,*,*,*,手紙,テガミ,テガミ\n"
@@ -708,12 +709,15 @@ TEST(FrontEndSuruLoanwords, TheModelTellsTheNounsThatTakeSuru) {
   quibtest::TempDir modelDir;
   kkctest::KkcModelFiles model(modelDir.path(),
                                {"いんすとーる/インストール", "そーと/ソート", "りんご/リンゴ",
-                                "てがみ/手紙", "し/し", "す/す", "さ/さ"});
+                                "てがみ/手紙", "りぶーと/リブート", "し/し", "す/す", "さ/さ",
+                                "する/する"});
   model.Unigram("し/し", -2.0, 0);
   model.Unigram("す/す", -2.5, 0);
   model.Unigram("さ/さ", -2.5, 0);
+  model.Unigram("する/する", -2.5, 0);
   model.Bigram("いんすとーる/インストール", "し/し", -0.5);
   model.Bigram("そーと/ソート", "す/す", -1.0);
+  model.Bigram("りぶーと/リブート", "する/する", -1.0);
   model.Bigram("りんご/リンゴ", "し/し", -1.8);
   model.Bigram("てがみ/手紙", "し/し", -0.5);
   model.Write();
@@ -730,12 +734,13 @@ TEST(FrontEndSuruLoanwords, TheModelTellsTheNounsThatTakeSuru) {
   const CompoundCase cases[] = {
       {u"インストール", u"インストール", suru, "し is far likelier after it than alone"},
       {u"ソート", u"ソート", suru, "so is す"},
+      {u"リブート", u"リブート", suru, "and する, a unit of its own"},
       {u"リンゴ", u"リンゴ", common, "し only a little likelier"},
       {u"パーク", u"パーク", common, "the model has no pair of it"},
       {u"テガミ", u"手紙", common, "written in kanji"},
   };
   ExpectCompounds(built, cases);
-  EXPECT_EQ(2u, report.newWordsByOrigin.at("libkkc-data sahen loanwords"));
+  EXPECT_EQ(3u, report.newWordsByOrigin.at("libkkc-data sahen loanwords"));
 }
 
 }  // namespace

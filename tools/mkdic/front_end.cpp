@@ -429,7 +429,7 @@ void FrontEnd::AddSuruLoanwords(const KkcBigramModel& model) {
   const int suruRow = map_->IndexOf(kSuruNounTag);
   if (suruRow < 0) return;
   std::vector<int64_t> stems;
-  for (const char* key : {"し/し", "す/す", "さ/さ"}) {
+  for (const char* key : {"し/し", "す/す", "さ/さ", "する/する", "した/した", "して/して"}) {
     const int64_t unit = model.UnitOfKey(key);
     if (unit >= 0) stems.push_back(unit);
   }

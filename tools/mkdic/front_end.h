@@ -52,8 +52,9 @@ class FrontEnd {
   void AddSuffixCompounds(const KkcBigramModel& model);
 
   // Gives the class of nouns that take する to the katakana common nouns of
-  // the lexicon that the model writes before the stem of する (し, す, さ)
-  // much more often than that stem comes at all (インストールして, ソートする):
+  // the lexicon that the model writes before する or its stem (する, した,
+  // して; し, す, さ) much more often than that unit comes at all
+  // (インストールして, ソートする):
   // without it the analyser cannot join する to the word in one clause and
   // reads it as a word of its own (インストール仕手). Call after every
   // lexicon entry.
