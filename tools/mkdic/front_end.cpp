@@ -424,7 +424,7 @@ void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
 }
 
 void FrontEnd::AddSuruLoanwords(const KkcBigramModel& model) {
-  // How many times likelier than alone the stem must be after the noun.
+  // How many times likelier than alone the unit must be after the noun.
   constexpr double kMinLift = 1.0;  // log10: ten times
   const int suruRow = map_->IndexOf(kSuruNounTag);
   if (suruRow < 0) return;
