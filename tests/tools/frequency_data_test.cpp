@@ -76,7 +76,12 @@ const char kLexicon[] =
     "ただ,1,1,4000,名詞,副詞可能,*,*,*,*,ただ,タダ,タダ\n"
     "ただ,1,1,4100,名詞,形容動詞語幹,*,*,*,*,ただ,タダ,タダ\n"
     "朝日,1,1,4000,名詞,一般,*,*,*,*,朝日,アサヒ,アサヒ\n"
-    "朝日,3,3,7000,名詞,固有名詞,人名,姓,*,*,朝日,アサヒ,アサヒ\n";
+    "朝日,3,3,7000,名詞,固有名詞,人名,姓,*,*,朝日,アサヒ,アサヒ\n"
+    // Katakana spellings of readings the model mostly writes in hiragana
+    // (その, あり), and one it mostly writes in katakana (ダメ).
+    "ソノ,3,3,7000,名詞,固有名詞,一般,*,*,*,ソノ,ソノ,ソノ\n"
+    "アリ,1,1,5000,名詞,一般,*,*,*,*,アリ,アリ,アリ\n"
+    "ダメ,1,1,5000,名詞,形容動詞語幹,*,*,*,*,ダメ,ダメ,ダメ\n";
 
 // The model's units and their log10 probabilities.
 struct Unit {
@@ -97,6 +102,8 @@ const Unit kUnits[] = {
     {"お/お", -2.0},               {"へんじ/返事", -4.0},
     {"じゆう/自由", -3.5},         {"じゆう/事由", -5.0},   {"ただ/ただ", -2.5},
     {"あさひ/朝日", -4.0},
+    {"その/その", -3.3},           {"その/ソノ", -5.8},     {"あり/あり", -4.0},
+    {"あり/アリ", -4.6},           {"だめ/だめ", -4.9},     {"だめ/ダメ", -4.5},
 };
 
 // Pairs of units: log10 P(unit | previous).
@@ -379,6 +386,27 @@ TEST_F(FrequencyData, LowersARareNounThatAPredicatesPlainFormReads) {
   EXPECT_TRUE(Word(built_.main, u"みる", u"見留")->pos.levelDown);
   EXPECT_FALSE(Word(built_.main, u"かわ", u"皮")->pos.levelDown);
   EXPECT_EQ(2u, report_.usage.loweredPredicateSwallowers);
+}
+
+TEST_F(FrequencyData, LowersAKatakanaSpellingTheModelWritesInHiraganaMoreOften) {
+  Build();
+  struct Case {
+    const char16_t* reading;
+    const char16_t* notation;
+    bool lowered;
+  } cases[] = {
+      {u"その", u"ソノ", true},     // a name, under the determiner's hiragana
+      {u"あり", u"アリ", true},     // a common noun, under a verb form's
+      {u"だめ", u"ダメ", false},    // the model's commoner spelling
+      {u"ましん", u"マシン", false},  // no hiragana unit of its reading
+      {u"かみ", u"紙", false},       // no katakana
+  };
+  for (const Case& c : cases) {
+    const DicWord* w = Word(built_.main, c.reading, c.notation);
+    ASSERT_NE(nullptr, w) << Utf16ToUtf8(c.notation);
+    EXPECT_EQ(c.lowered, w->pos.levelDown) << Utf16ToUtf8(c.notation);
+  }
+  EXPECT_EQ(2u, report_.usage.loweredKatakanaTwins);
 }
 
 TEST_F(FrequencyData, AddsLoanwordsAndCompoundsTheLexiconLacks) {

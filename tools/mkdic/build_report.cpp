@@ -87,6 +87,7 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("records whose order changed", r.usage.recordsReordered, r.records);
     s += Line("nouns lowered behind a noun and particle", r.usage.loweredSwallowers);
     s += Line("nouns lowered under a predicate's plain form", r.usage.loweredPredicateSwallowers);
+    s += Line("katakana nouns lowered under their kana", r.usage.loweredKatakanaTwins);
     s += Line("names moved to the person-name dictionary", r.names.toNames);
     s += Line("names moved to the address dictionary", r.names.toPlaces);
     s += Line("attested names kept in the main dictionary", r.names.keptMain);

@@ -1068,6 +1068,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
       report->usage.loweredPredicateSwallowers =
           LowerPredicateSwallowers(kSwallowerRatio, &out->main);
     }
+    report->usage.loweredKatakanaTwins = LowerKanaTwinsInKatakana(usage, &out->main);
     SplitNames(options.nameMinUsage, &out->main, &out->names, &out->places, &report->names);
     // The names keep the lexicon's order; their cost bytes rank them
     // among themselves.

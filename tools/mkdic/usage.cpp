@@ -316,6 +316,15 @@ bool TakesParticles(const DicWord& w) {
   }
 }
 
+// Katakana of the letters hiragana also has, without the long-vowel mark,
+// the small vowels and ヴ, which only loanwords' readings have.
+bool IsNativeKatakanaSpelling(const std::u16string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char16_t c) {
+    return c >= u'ァ' && c <= u'ヶ' && c != u'ァ' && c != u'ィ' && c != u'ゥ' && c != u'ェ' &&
+           c != u'ォ' && c != u'ヴ';
+  });
+}
+
 // The ending of a predicate's plain form by its conjugation row ("動詞,
 // 自立,*,*,五段・カ行イ音便" ends in く); "" for a row whose plain form is
 // not its stem and one kana.
@@ -403,6 +412,25 @@ size_t LowerParticleSwallowers(double ratio, DicModel* model) {
           w.pos.levelDown = true;
           ++lowered;
         }
+      }
+    }
+  }
+  return lowered;
+}
+
+size_t LowerKanaTwinsInKatakana(const UsageData& usage, DicModel* model) {
+  size_t lowered = 0;
+  for (DicRecord& record : model->records) {
+    for (DicWord& w : record.words) {
+      if (!TakesParticles(w) || w.pos.levelDown || !IsNativeKatakanaSpelling(w.notation)) {
+        continue;
+      }
+      DicWord hiragana = w;
+      for (char16_t& c : hiragana.notation) c = static_cast<char16_t>(c - (u'ア' - u'あ'));
+      if (usage.ModelProbability(record.reading, hiragana) >
+          usage.ModelProbability(record.reading, w)) {
+        w.pos.levelDown = true;
+        ++lowered;
       }
     }
   }

@@ -103,6 +103,7 @@ struct UsageReport {
   size_t recordsReordered = 0;
   size_t loweredSwallowers = 0;  // see LowerParticleSwallowers
   size_t loweredPredicateSwallowers = 0;  // see LowerPredicateSwallowers
+  size_t loweredKatakanaTwins = 0;  // see LowerKanaTwinsInKatakana
 };
 
 // Sets every word's usage probability, orders the words of each record by
@@ -147,6 +148,15 @@ size_t LowerParticleSwallowers(double ratio, DicModel* model);
 // The noun is lowered when that predicate is used `ratio` times as often
 // or more. Answers the words lowered.
 size_t LowerPredicateSwallowers(double ratio, DicModel* model);
+
+// Lowers every noun or name spelt in katakana that could be a native word's
+// spelling (no long-vowel mark, small vowel or ヴ) when the model uses the
+// same reading in hiragana more often than the katakana spelling, whatever
+// word the hiragana is (その against the name ソノ, あり against アリ). The
+// analyser prefers a noun and its particle as one clause, so without this a
+// rare katakana spelling takes the place of a determiner or a predicate's
+// form. Answers the words lowered.
+size_t LowerKanaTwinsInKatakana(const UsageData& usage, DicModel* model);
 
 }  // namespace mkdic
 
