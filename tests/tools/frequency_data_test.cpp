@@ -81,7 +81,13 @@ const char kLexicon[] =
     // (その, あり), and one it mostly writes in katakana (ダメ).
     "ソノ,3,3,7000,名詞,固有名詞,一般,*,*,*,ソノ,ソノ,ソノ\n"
     "アリ,1,1,5000,名詞,一般,*,*,*,*,アリ,アリ,アリ\n"
-    "ダメ,1,1,5000,名詞,形容動詞語幹,*,*,*,*,ダメ,ダメ,ダメ\n";
+    "ダメ,1,1,5000,名詞,形容動詞語幹,*,*,*,*,ダメ,ダメ,ダメ\n"
+    // Katakana and kanji spellings of a native noun: within one cost step
+    // of each other (イモ, 芋) and a step apart (クセ, 癖).
+    "イモ,1,1,4000,名詞,一般,*,*,*,*,イモ,イモ,イモ\n"
+    "芋,1,1,5000,名詞,一般,*,*,*,*,芋,イモ,イモ\n"
+    "クセ,1,1,4000,名詞,一般,*,*,*,*,クセ,クセ,クセ\n"
+    "癖,1,1,5000,名詞,一般,*,*,*,*,癖,クセ,クセ\n";
 
 // The model's units and their log10 probabilities.
 struct Unit {
@@ -102,8 +108,10 @@ const Unit kUnits[] = {
     {"お/お", -2.0},               {"へんじ/返事", -4.0},
     {"じゆう/自由", -3.5},         {"じゆう/事由", -5.0},   {"ただ/ただ", -2.5},
     {"あさひ/朝日", -4.0},
-    {"その/その", -3.3},           {"その/ソノ", -5.8},     {"あり/あり", -4.0},
-    {"あり/アリ", -4.6},           {"だめ/だめ", -4.9},     {"だめ/ダメ", -4.5},
+    {"その/その", -3.3},           {"その/ソノ", -5.8},     {"その/薗", -5.8},
+    {"あり/あり", -4.0},           {"あり/アリ", -4.6},     {"だめ/だめ", -4.9},
+    {"だめ/ダメ", -4.5},           {"いも/イモ", -5.0},     {"いも/芋", -5.05},
+    {"くせ/クセ", -5.0},           {"くせ/癖", -6.0},
 };
 
 // Pairs of units: log10 P(unit | previous).
@@ -407,6 +415,14 @@ TEST_F(FrequencyData, LowersAKatakanaSpellingTheModelWritesInHiraganaMoreOften) 
     EXPECT_EQ(c.lowered, w->pos.levelDown) << Utf16ToUtf8(c.notation);
   }
   EXPECT_EQ(2u, report_.usage.loweredKatakanaTwins);
+}
+
+TEST_F(FrequencyData, AKatakanaSpellingGoesBehindTheUsualOneUnlessAStepCommoner) {
+  Build();
+  ASSERT_EQ(Word(built_.main, u"いも", u"イモ")->costByte,
+            Word(built_.main, u"いも", u"芋")->costByte);
+  EXPECT_EQ((Words{u"芋", u"イモ"}), Notations(built_.main, u"いも"));
+  EXPECT_EQ((Words{u"クセ", u"癖"}), Notations(built_.main, u"くせ"));
 }
 
 TEST_F(FrequencyData, AddsLoanwordsAndCompoundsTheLexiconLacks) {

@@ -35,6 +35,15 @@ bool IsHiragana(const std::u16string& notation) {
                      [](char16_t c) { return (c >= u'ぁ' && c <= u'ゖ') || c == u'ー'; });
 }
 
+// Katakana of the letters hiragana also has, without the long-vowel mark,
+// the small vowels and ヴ, which only loanwords' readings have.
+bool IsNativeKatakanaSpelling(const std::u16string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char16_t c) {
+    return c >= u'ァ' && c <= u'ヶ' && c != u'ァ' && c != u'ィ' && c != u'ゥ' && c != u'ェ' &&
+           c != u'ォ' && c != u'ヴ';
+  });
+}
+
 // The common nouns, the nouns that take な or する, and the adverbs.
 bool IsNominal(const DicWord& w) {
   switch (w.pos.code) {
@@ -282,6 +291,29 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
     }
   }
   SetUsageCostBytes(model);
+  // A katakana spelling of a native reading stays behind the usual
+  // spelling (an attested word in kanji or hiragana, no name) unless the
+  // usage puts it a cost step ahead: the sort above undoes OrderWords'
+  // order for any difference of usage, however small.
+  for (DicRecord& record : model->records) {
+    std::vector<DicWord>& words = record.words;
+    for (size_t i = 0; i < words.size(); ++i) {
+      if (!IsNativeKatakanaSpelling(words[i].notation) ||
+          words[i].pos.code == pos_code::kProperNoun) {
+        continue;
+      }
+      size_t j = i + 1;
+      while (j < words.size() && words[j].costByte == words[i].costByte &&
+             !(words[j].usage > 0 && words[j].pos.code != pos_code::kProperNoun &&
+               !IsNativeKatakanaSpelling(words[j].notation))) {
+        ++j;
+      }
+      if (j < words.size() && words[j].costByte == words[i].costByte) {
+        std::rotate(words.begin() + i, words.begin() + i + 1, words.begin() + j + 1);
+        --i;  // the word now at i is looked at too
+      }
+    }
+  }
 }
 
 uint8_t UsageCostByte(double usage) {
@@ -314,15 +346,6 @@ bool TakesParticles(const DicWord& w) {
     default:
       return false;
   }
-}
-
-// Katakana of the letters hiragana also has, without the long-vowel mark,
-// the small vowels and ヴ, which only loanwords' readings have.
-bool IsNativeKatakanaSpelling(const std::u16string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char16_t c) {
-    return c >= u'ァ' && c <= u'ヶ' && c != u'ァ' && c != u'ィ' && c != u'ゥ' && c != u'ェ' &&
-           c != u'ォ' && c != u'ヴ';
-  });
 }
 
 // The ending of a predicate's plain form by its conjugation row ("動詞,
