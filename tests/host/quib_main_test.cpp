@@ -1730,16 +1730,29 @@ TEST_F(QuibDicCommand, LookupPrintsTheWordsOfAReadingBestFirst) {
   EXPECT_EQ(0u, out.find("神\t名詞\n")) << "named, the dictionary is not announced: " << out;
 }
 
-// A conversion of かみこ thrown away, then かみ written as 紙 and し as 子,
-// one commit each: the answer of the second commit proposes かみこ → 紙子
+// A conversion of かみこ thrown away, then かみ written as 紙 and し as 子
+// (wherever the list ranks it), one commit each: the answer of the second commit proposes かみこ → 紙子
 // (a reading other than the discarded one, so a substitution), Shift+Enter
 // registers it in the user dictionary, and かみこ converts to 紙子 from then
 // on.
 TEST_F(QuibDicCommand, KeysLearnAWordFromASubstitutionAndRegisterIt) {
   std::string out;
+  // Where the dictionary's data ranks 子 among the candidates of し, asked
+  // of a user dictionary of its own so that the run below starts afresh.
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user probe.dic", &out)) << out;
+  ASSERT_EQ(0, Quib("keys --user probe.dic s i space space space", &out)) << out;
+  const std::vector<KeyAnswer> probe = KeyAnswers(out);
+  ASSERT_FALSE(probe.empty()) << out;
+  const auto list = probe.back().parts.find("list");
+  ASSERT_NE(probe.back().parts.end(), list) << "the list is open by the third space:\n" << out;
+  const ShownList shown = ParseList(list->second);
+  const auto child = std::find(shown.candidates.begin(), shown.candidates.end(), u"子");
+  ASSERT_NE(shown.candidates.end(), child) << out;
+  const int presses = 3 + static_cast<int>(child - shown.candidates.begin()) - shown.selected;
+  ASSERT_GT(presses, 1) << "子 is not the first candidate of し:\n" << out;
   ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out)) << out;
   std::string keys = "k a m i k o space esc k a m i space space enter s i";
-  for (int i = 0; i < 11; ++i) keys += " space";  // 子 is the eleventh candidate of し
+  for (int i = 0; i < presses; ++i) keys += " space";
   keys += " enter shift+enter";
   ASSERT_EQ(0, Quib("keys --user mine.dic --set SUBST_LEARN_MODE=1 " + keys, &out)) << out;
   std::vector<KeyAnswer> answers = KeyAnswers(out);
