@@ -425,6 +425,66 @@ TEST_F(FrequencyData, AKatakanaSpellingGoesBehindTheUsualOneUnlessAStepCommoner)
   EXPECT_EQ((Words{u"クセ", u"癖"}), Notations(built_.main, u"くせ"));
 }
 
+// A model of a few records: predicates stored as their stems and nouns
+// that read their negative forms. The noun goes down where the form's
+// predicates together are used ten times as often or more; the usage of a
+// verb spread over its notations counts whole.
+TEST(NegativeFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
+  DicModel model;
+  model.tags = {"動詞,自立,*,*,一段", "動詞,自立,*,*,五段・カ行イ音便", "動詞,自立,*,*,サ変・スル",
+                "形容詞,自立,*,*,形容詞・アウオ段", "名詞,一般,*,*,*"};
+  const auto word = [](const char16_t* notation, int8_t code, uint16_t tag, double usage) {
+    DicWord w;
+    w.notation = notation;
+    w.pos.code = code;
+    w.sources = {tag};
+    w.usage = usage;
+    return w;
+  };
+  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
+    model.records.push_back({Code(reading), std::move(words)});
+  };
+  const int8_t verb = pos_code::kIchidanVerb, godan = -128, noun = pos_code::kNoun;
+  // Three notations of one stem, each under a tenth of the noun's ten
+  // times, together above it.
+  add(u"お", {word(u"お", verb, 0, 4e-4), word(u"居", verb, 0, 4e-4), word(u"於", verb, 0, 3e-4)});
+  add(u"おない", {word(u"尾内", noun, 4, 1e-4)});
+  // A five-row verb puts か before ない; a noun of its stem and ない alone
+  // is no form of it.
+  add(u"ひ", {word(u"引", godan, 1, 1e-2)});
+  add(u"ひかない", {word(u"比可内", noun, 4, 1e-5)});
+  add(u"ひない", {word(u"日内", noun, 4, 1e-6)});
+  // する keeps し as its stem; a name reads the form as well.
+  add(u"し", {word(u"し", -118, 2, 1e-2)});
+  DicWord name = word(u"シナイ", pos_code::kProperNoun, 4, 1e-6);
+  add(u"しない", {word(u"市内", noun, 4, 5e-5), name});
+  // An adjective puts く before ない; a noun used as much stays.
+  add(u"たか", {word(u"高", -96, 3, 1e-3)});
+  add(u"たかくない", {word(u"高久内", noun, 4, 2e-4)});
+  std::sort(model.records.begin(), model.records.end(),
+            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+
+  EXPECT_EQ(4u, LowerNegativeFormSwallowers(10, &model));
+  struct Case {
+    const char16_t* reading;
+    const char16_t* notation;
+    bool lowered;
+  } const cases[] = {
+      {u"おない", u"尾内", true},        {u"ひかない", u"比可内", true},
+      {u"ひない", u"日内", false},       {u"しない", u"市内", true},
+      {u"しない", u"シナイ", true},      {u"たかくない", u"高久内", false},
+      {u"お", u"居", false},
+  };
+  for (const Case& c : cases) {
+    const DicRecord* r = model.Find(Code(c.reading));
+    ASSERT_NE(nullptr, r);
+    const auto w = std::find_if(r->words.begin(), r->words.end(),
+                                [&](const DicWord& x) { return x.notation == c.notation; });
+    ASSERT_NE(r->words.end(), w);
+    EXPECT_EQ(c.lowered, w->pos.levelDown) << Utf16ToUtf8(c.notation);
+  }
+}
+
 TEST_F(FrequencyData, AddsLoanwordsAndCompoundsTheLexiconLacks) {
   Build();
   struct Case {

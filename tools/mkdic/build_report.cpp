@@ -86,7 +86,8 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("  from the corpus", r.usage.wordsFromCorpus);
     s += Line("records whose order changed", r.usage.recordsReordered, r.records);
     s += Line("nouns lowered behind a noun and particle", r.usage.loweredSwallowers);
-    s += Line("nouns lowered under a predicate's plain form", r.usage.loweredPredicateSwallowers);
+    s += Line("nouns lowered under a predicate's plain or negative form",
+              r.usage.loweredPredicateSwallowers);
     s += Line("katakana nouns lowered under their kana", r.usage.loweredKatakanaTwins);
     s += Line("names moved to the person-name dictionary", r.names.toNames);
     s += Line("names moved to the address dictionary", r.names.toPlaces);

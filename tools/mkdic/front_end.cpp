@@ -1066,7 +1066,8 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     report->usage.loweredSwallowers = LowerParticleSwallowers(kSwallowerRatio, &out->main);
     if (options.lowerPredicateSwallowers) {
       report->usage.loweredPredicateSwallowers =
-          LowerPredicateSwallowers(kSwallowerRatio, &out->main);
+          LowerPredicateSwallowers(kSwallowerRatio, &out->main) +
+          LowerNegativeFormSwallowers(kSwallowerRatio, &out->main);
     }
     report->usage.loweredKatakanaTwins = LowerKanaTwinsInKatakana(usage, &out->main);
     SplitNames(options.nameMinUsage, &out->main, &out->names, &out->places, &report->names);

@@ -175,7 +175,9 @@ struct FrontEndOptions {
   bool kkcCompoundPairs = true;
   double kkcCompoundMinLift = 1.0;
   // Lower the common nouns that a predicate's plain form reads and that
-  // are used a tenth as often or less (LowerPredicateSwallowers).
+  // are used a tenth as often or less (LowerPredicateSwallowers), and the
+  // nouns and names that its negative form reads
+  // (LowerNegativeFormSwallowers).
   bool lowerPredicateSwallowers = true;
   // Case frames of the predicates from the same trigrams (with kkcPairs
   // and the semantic codes; tools/mkdic/case_frames.h).

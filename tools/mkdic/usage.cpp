@@ -368,7 +368,75 @@ std::u16string PlainEnding(const std::string& tag) {
   return u"";
 }
 
+// The kana between a predicate's stem and the auxiliary ない of its negative
+// form, by its conjugation row (書 + か + ない, 見 + ない, 高 + く + ない); the
+// row of する keeps し as its stem (し + ない). False for a row without one.
+bool NegativeEnding(const std::string& tag, std::u16string* ending) {
+  std::vector<std::string> f = Fields(tag);
+  if (f.size() < 5) return false;
+  if (f[0] == "形容詞") {
+    *ending = u"く";
+    return true;
+  }
+  if (f[0] != "動詞" || f[1] != "自立") return false;
+  const std::string& row = f[4];
+  if (row.compare(0, 6, "一段") == 0 || row == "サ変・スル") {
+    *ending = u"";
+    return true;
+  }
+  static const std::pair<const char*, const char16_t*> kRows[] = {
+      {"五段・カ行", u"か"}, {"五段・ガ行", u"が"}, {"五段・サ行", u"さ"}, {"五段・タ行", u"た"},
+      {"五段・ナ行", u"な"}, {"五段・バ行", u"ば"}, {"五段・マ行", u"ま"}, {"五段・ラ行", u"ら"},
+      {"五段・ワ行", u"わ"}};
+  for (const auto& [prefix, kana] : kRows) {
+    if (row.compare(0, std::char_traits<char>::length(prefix), prefix) == 0) {
+      *ending = kana;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+size_t LowerNegativeFormSwallowers(double ratio, DicModel* model) {
+  std::string nai;
+  KanaToReadingCode(u"ない", &nai);
+  // The usage of all the predicates of each negative-form reading
+  // together: the form is typed alike whichever of them is meant (居る,
+  // いる, 射る for いない), and a verb's usage, spread over its notations,
+  // tells less than a noun's, taken whole from its one.
+  std::unordered_map<std::string, double> predicates;
+  for (const DicRecord& record : model->records) {
+    for (const DicWord& w : record.words) {
+      if (w.usage <= 0) continue;
+      std::set<std::string> forms;
+      for (uint16_t source : w.sources) {
+        if (source >= model->tags.size()) continue;
+        std::u16string ending;
+        std::string code;
+        if (NegativeEnding(model->tags[source], &ending) && KanaToReadingCode(ending, &code)) {
+          forms.insert(record.reading + code + nai);
+        }
+      }
+      for (const std::string& form : forms) predicates[form] += w.usage;
+    }
+  }
+  size_t lowered = 0;
+  for (DicRecord& record : model->records) {
+    auto it = predicates.find(record.reading);
+    if (it == predicates.end()) continue;
+    for (DicWord& w : record.words) {
+      // A name counts as well: it reads the form only where nobody means
+      // the name (シナイ against し + ない).
+      if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= it->second) {
+        w.pos.levelDown = true;
+        ++lowered;
+      }
+    }
+  }
+  return lowered;
+}
 
 size_t LowerPredicateSwallowers(double ratio, DicModel* model) {
   // The usage of the commonest predicate of each plain-form reading.

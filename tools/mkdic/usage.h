@@ -102,7 +102,7 @@ struct UsageReport {
   size_t wordsFromCorpus = 0;
   size_t recordsReordered = 0;
   size_t loweredSwallowers = 0;  // see LowerParticleSwallowers
-  size_t loweredPredicateSwallowers = 0;  // see LowerPredicateSwallowers
+  size_t loweredPredicateSwallowers = 0;  // see Lower{Predicate,NegativeForm}Swallowers
   size_t loweredKatakanaTwins = 0;  // see LowerKanaTwinsInKatakana
 };
 
@@ -148,6 +148,13 @@ size_t LowerParticleSwallowers(double ratio, DicModel* model);
 // The noun is lowered when that predicate is used `ratio` times as often
 // or more. Answers the words lowered.
 size_t LowerPredicateSwallowers(double ratio, DicModel* model);
+
+// The same for a noun, a name among them, whose reading is the negative
+// form of a verb or adjective: its stem, the kana its conjugation row puts
+// before ない, and ない (市内 against し + ない, 薬袋 against 見 + ない). The
+// noun is lowered when the predicates of that form, their usage summed, are
+// used `ratio` times as often or more. Answers the words lowered.
+size_t LowerNegativeFormSwallowers(double ratio, DicModel* model);
 
 // Lowers every noun or name spelt in katakana that could be a native word's
 // spelling (no long-vowel mark, small vowel or ヴ) when the model uses the
