@@ -231,6 +231,13 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"書きますという", u"ｶｷﾏｽﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾏｽ", 0x30}, {u"ﾄｲｳ", 0x10}}},
       {"書こうという", u"ｶｺｳﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ﾄｲｳ", 0x10}}},
       {"書けという", u"ｶｹﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x0C}, {{u"ﾄｲｳ", 0x10}}},
+      // the particles that end a clause after という as after a predicate: か,
+      // し, ので, the nominal の (だというか, だというし, だというのも)
+      {"学生だというか", u"ｶﾞｸｾｲﾀﾞﾄｲｳｶ", 5, kNoun, kNone, {{u"ﾀﾞ", 0x20}, {u"ﾄｲｳ", 0x10}, {u"ｶ", 0x09}}},
+      {"学生だというし", u"ｶﾞｸｾｲﾀﾞﾄｲｳｼ", 5, kNoun, kNone, {{u"ﾀﾞ", 0x20}, {u"ﾄｲｳ", 0x10}, {u"ｼ", 0x21}}},
+      {"書くというので", u"ｶｸﾄｲｳﾉﾃﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾄｲｳ", 0x10}, {u"ﾉﾃﾞ", 0x21}}},
+      {"学生だというの", u"ｶﾞｸｾｲﾀﾞﾄｲｳﾉ", 5, kNoun, kNone, {{u"ﾀﾞ", 0x20}, {u"ﾄｲｳ", 0x10}, {u"ﾉ", 0x01}}},
       // the polite copula after よう, as だ after it
       {"書くようです", u"ｶｸﾖｳﾃﾞｽ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾖｳ", 0x01}, {u"ﾃﾞｽ", 0x20}}},
       {"書いたようでしょう", u"ｶｲﾀﾖｳﾃﾞｼｮｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
