@@ -191,6 +191,9 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"行く、", u"ｲｸ､", 1, kGodanKa2, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"､", 0x01}}},
       {"雨、", u"ｱﾒ､", 2, kNoun, kNone, {{u"､", 0x81}}},
       {"書いて、", u"ｶｲﾃ､", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃ", 0x21}, {u"､", 0x21}}},
+      // the question か before the full stop, after a predicate and after a noun
+      {"書くか。", u"ｶｸｶ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶ", 0x09}, {u"｡", 0x01}}},
+      {"雨か。", u"ｱﾒｶ｡", 2, kNoun, kNone, {{u"ｶ", 0x09}, {u"｡", 0x01}}},
       {"見れる", u"ﾐﾚﾙ", 1, kIchidan, kZeroIchidan, {{u"ﾚﾙ", 0x30}}},
       {"来て", u"ｷﾃ", 1, kKahen, {0x00, 0x04, 0x00, 0x00, 0x00, 0x40}, {{u"ﾃ", 0x21}}},
       {"書いちゃった", u"ｶｲﾁｬｯﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾁｬｯ", 0x42}, {u"ﾀ", 0x30}}},
