@@ -456,8 +456,8 @@ TEST(NegativeFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
   add(u"ひない", {word(u"日内", noun, 4, 1e-6)});
   // する keeps し as its stem; a name reads the form as well.
   add(u"し", {word(u"し", -118, 2, 1e-2)});
-  DicWord name = word(u"シナイ", pos_code::kProperNoun, 4, 1e-6);
-  add(u"しない", {word(u"市内", noun, 4, 5e-5), name});
+  DicWord name = word(u"詩名井", pos_code::kProperNoun, 4, 1e-6);
+  add(u"しない", {word(u"詩内", noun, 4, 5e-5), name});
   // An adjective puts く before ない; a noun used as much stays.
   add(u"たか", {word(u"高", -96, 3, 1e-3)});
   add(u"たかくない", {word(u"高久内", noun, 4, 2e-4)});
@@ -471,8 +471,8 @@ TEST(NegativeFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
     bool lowered;
   } const cases[] = {
       {u"おない", u"尾内", true},        {u"ひかない", u"比可内", true},
-      {u"ひない", u"日内", false},       {u"しない", u"市内", true},
-      {u"しない", u"シナイ", true},      {u"たかくない", u"高久内", false},
+      {u"ひない", u"日内", false},       {u"しない", u"詩内", true},
+      {u"しない", u"詩名井", true},      {u"たかくない", u"高久内", false},
       {u"お", u"居", false},
   };
   for (const Case& c : cases) {

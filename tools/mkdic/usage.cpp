@@ -428,7 +428,7 @@ size_t LowerNegativeFormSwallowers(double ratio, DicModel* model) {
     if (it == predicates.end()) continue;
     for (DicWord& w : record.words) {
       // A name counts as well: it reads the form only where nobody means
-      // the name (シナイ against し + ない).
+      // the name (岩内 against 言わ + ない).
       if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= it->second) {
         w.pos.levelDown = true;
         ++lowered;

@@ -151,7 +151,7 @@ size_t LowerPredicateSwallowers(double ratio, DicModel* model);
 
 // The same for a noun, a name among them, whose reading is the negative
 // form of a verb or adjective: its stem, the kana its conjugation row puts
-// before ない, and ない (市内 against し + ない, 薬袋 against 見 + ない). The
+// before ない, and ない (a place 岩内 against 言わ + ない). The
 // noun is lowered when the predicates of that form, their usage summed, are
 // used `ratio` times as often or more. Answers the words lowered.
 size_t LowerNegativeFormSwallowers(double ratio, DicModel* model);
