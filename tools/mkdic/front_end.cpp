@@ -42,6 +42,41 @@ constexpr char kSuruNounTag[] = "名詞,サ変接続,*,*,*";
 constexpr char kAdjectivalNounTag[] = "名詞,形容動詞語幹,*,*,*";
 constexpr char kSuruSuffixTag[] = "名詞,接尾,サ変接続,*,*";
 
+// Calls `fn(head, rest, notation)` for each word of skkdic's entries whose
+// reading starts with the honorific ご or お (`head`) and whose word starts
+// with it or with 御: `rest` is the reading after the prefix as skkdic
+// writes it (an okuri-ari entry ends in its letter), `notation` the word
+// after the prefix, its annotation cut off.
+template <typename Fn>
+void ForEachHonorificSkkWord(std::string_view skk, Fn fn) {
+  size_t at = 0;
+  while (at < skk.size()) {
+    size_t end = skk.find('\n', at);
+    if (end == std::string_view::npos) end = skk.size();
+    const std::string_view line = skk.substr(at, end - at);
+    at = end + 1;
+    const size_t space = line.find(" /");
+    if (line.empty() || line[0] == ';' || space == std::string_view::npos) continue;
+    std::u16string reading;
+    if (!Utf8ToUtf16(line.substr(0, space), &reading) || reading.size() < 2) continue;
+    const char16_t head = reading[0];
+    if (head != u'ご' && head != u'お') continue;
+    const std::u16string rest = reading.substr(1);
+    size_t c = space + 2;
+    while (c < line.size()) {
+      size_t slash = line.find('/', c);
+      if (slash == std::string_view::npos) break;
+      std::string_view word = line.substr(c, slash - c);
+      c = slash + 1;
+      const size_t note = word.find(';');
+      if (note != std::string_view::npos) word = word.substr(0, note);
+      std::u16string w;
+      if (!Utf8ToUtf16(word, &w) || w.size() < 2 || (w[0] != u'御' && w[0] != head)) continue;
+      fn(head, rest, w.substr(1));
+    }
+  }
+}
+
 // The entry the words added to a row are made from: the ids the row's
 // entries mostly have and their median cost.
 IpadicEntry RowPattern(const char* tag, const std::vector<std::array<int, 3>>& entries) {
@@ -523,37 +558,13 @@ void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view 
   // skkdic's entries of ご or お and a noun, written with 御 or the kana,
   // each in the kana spelling only: the commoner in text, and a second
   // spelling would be ranked above the words the lexicon has (お手紙).
-  size_t at = 0;
-  while (at < skk.size()) {
-    size_t end = skk.find('\n', at);
-    if (end == std::string_view::npos) end = skk.size();
-    const std::string_view line = skk.substr(at, end - at);
-    at = end + 1;
-    const size_t space = line.find(" /");
-    if (line.empty() || line[0] == ';' || space == std::string_view::npos) continue;
-    std::u16string reading;
-    if (!Utf8ToUtf16(line.substr(0, space), &reading) || reading.size() < 2) continue;
-    const char16_t head = reading[0];
-    if (head != u'ご' && head != u'お') continue;
+  ForEachHonorificSkkWord(skk, [&](char16_t head, const std::u16string& reading,
+                                   const std::u16string& n) {
     const std::u16string kanaPrefix(1, head), prefixReading = katakana(kanaPrefix);
-    const std::u16string rest = katakana(reading.substr(1));
-    size_t c = space + 2;
-    while (c < line.size()) {
-      size_t slash = line.find('/', c);
-      if (slash == std::string_view::npos) break;
-      std::string_view word = line.substr(c, slash - c);
-      c = slash + 1;
-      const size_t note = word.find(';');
-      if (note != std::string_view::npos) word = word.substr(0, note);
-      std::u16string w;
-      if (!Utf8ToUtf16(word, &w) || w.size() < 2) continue;
-      if (w[0] != u'御' && w[0] != head) continue;
-      const std::u16string n = w.substr(1);
-      const int noun = nounOf(rest, n);
-      if (noun < 0) continue;
-      add(prefixReading, kanaPrefix, rest, n, noun, "skkdic's prefix compounds");
-    }
-  }
+    const std::u16string rest = katakana(reading);
+    const int noun = nounOf(rest, n);
+    if (noun >= 0) add(prefixReading, kanaPrefix, rest, n, noun, "skkdic's prefix compounds");
+  });
 
   // The model's pairs of the prefix in kana and a noun where the prefix
   // makes the noun more likely than it is alone.
@@ -659,19 +670,8 @@ void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::strin
             Utf16ToUtf8(f.notation.substr(0, f.notation.size() - 1))]
         .push_back(i);
   }
-  size_t at = 0;
-  while (at < skk.size()) {
-    size_t end = skk.find('\n', at);
-    if (end == std::string_view::npos) end = skk.size();
-    const std::string_view line = skk.substr(at, end - at);
-    at = end + 1;
-    const size_t space = line.find(" /");
-    if (line.empty() || line[0] == ';' || space == std::string_view::npos) continue;
-    std::u16string reading;
-    if (!Utf8ToUtf16(line.substr(0, space), &reading) || reading.size() < 2) continue;
-    const char16_t head = reading[0];
-    if (head != u'ご' && head != u'お') continue;
-    std::u16string rest = reading.substr(1);
+  ForEachHonorificSkkWord(skk, [&](char16_t head, std::u16string rest,
+                                   const std::u16string& n) {
     char okuri = 0;
     if (rest.back() >= u'a' && rest.back() <= u'z') {
       // skkdic writes ち and じ with c and j too.
@@ -682,34 +682,22 @@ void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::strin
       if (c >= u'ぁ' && c <= u'ゖ') c = static_cast<char16_t>(c + 0x60);
     }
     std::string code;
-    if (rest.empty() || !KanaToReadingCode(rest, &code)) continue;
-    size_t c = space + 2;
-    while (c < line.size()) {
-      size_t slash = line.find('/', c);
-      if (slash == std::string_view::npos) break;
-      std::string_view word = line.substr(c, slash - c);
-      c = slash + 1;
-      const size_t note = word.find(';');
-      if (note != std::string_view::npos) word = word.substr(0, note);
-      std::u16string w;
-      if (!Utf8ToUtf16(word, &w) || w.size() < 2 || (w[0] != u'御' && w[0] != head)) continue;
-      const std::string notation = Utf16ToUtf8(w.substr(1));
-      if (okuri == 0) {
-        const auto it = byForm.find(code + '\t' + notation);
-        if (it != byForm.end())
-          add(std::u16string(1, head), forms[it->second], "skkdic's honorific continuatives");
-      } else {
-        const auto it = byOkuri.find(hiragana(rest) + okuri + '\t' + notation);
-        if (it == byOkuri.end()) continue;
-        const Form* best = nullptr;
-        for (size_t i : it->second) {
-          if (best == nullptr || likelihood(forms[i], head) > likelihood(*best, head))
-            best = &forms[i];
-        }
-        add(std::u16string(1, head), *best, "skkdic's honorific continuatives");
-      }
+    if (rest.empty() || !KanaToReadingCode(rest, &code)) return;
+    const std::string notation = Utf16ToUtf8(n);
+    if (okuri == 0) {
+      const auto it = byForm.find(code + '\t' + notation);
+      if (it != byForm.end())
+        add(std::u16string(1, head), forms[it->second], "skkdic's honorific continuatives");
+      return;
     }
-  }
+    const auto it = byOkuri.find(hiragana(rest) + okuri + '\t' + notation);
+    if (it == byOkuri.end()) return;
+    const Form* best = nullptr;
+    for (size_t i : it->second) {
+      if (best == nullptr || likelihood(forms[i], head) > likelihood(*best, head)) best = &forms[i];
+    }
+    add(std::u16string(1, head), *best, "skkdic's honorific continuatives");
+  });
 
   // The model's evidence of the prefix before the continuative: the pair
   // of the prefix and the continuative as one unit (お + さがし/探し), where

@@ -397,6 +397,25 @@ bool NegativeEnding(const std::string& tag, std::u16string* ending) {
   return false;
 }
 
+// Lowers each word that takes particles and whose reading is a key of
+// `predicates` when the usage there is `ratio` times the word's or more.
+// Answers the words lowered.
+size_t LowerUnderPredicates(const std::unordered_map<std::string, double>& predicates,
+                            double ratio, DicModel* model) {
+  size_t lowered = 0;
+  for (DicRecord& record : model->records) {
+    auto it = predicates.find(record.reading);
+    if (it == predicates.end()) continue;
+    for (DicWord& w : record.words) {
+      if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= it->second) {
+        w.pos.levelDown = true;
+        ++lowered;
+      }
+    }
+  }
+  return lowered;
+}
+
 }  // namespace
 
 size_t LowerNegativeFormSwallowers(double ratio, DicModel* model) {
@@ -422,20 +441,9 @@ size_t LowerNegativeFormSwallowers(double ratio, DicModel* model) {
       for (const std::string& form : forms) predicates[form] += w.usage;
     }
   }
-  size_t lowered = 0;
-  for (DicRecord& record : model->records) {
-    auto it = predicates.find(record.reading);
-    if (it == predicates.end()) continue;
-    for (DicWord& w : record.words) {
-      // A name counts as well: it reads the form only where nobody means
-      // the name (岩内 against 言わ + ない).
-      if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= it->second) {
-        w.pos.levelDown = true;
-        ++lowered;
-      }
-    }
-  }
-  return lowered;
+  // A name counts as well: it reads the form only where nobody means the
+  // name (岩内 against 言わ + ない).
+  return LowerUnderPredicates(predicates, ratio, model);
 }
 
 size_t LowerPredicateSwallowers(double ratio, DicModel* model) {
@@ -454,18 +462,7 @@ size_t LowerPredicateSwallowers(double ratio, DicModel* model) {
       }
     }
   }
-  size_t lowered = 0;
-  for (DicRecord& record : model->records) {
-    auto it = predicates.find(record.reading);
-    if (it == predicates.end()) continue;
-    for (DicWord& w : record.words) {
-      if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= it->second) {
-        w.pos.levelDown = true;
-        ++lowered;
-      }
-    }
-  }
-  return lowered;
+  return LowerUnderPredicates(predicates, ratio, model);
 }
 
 size_t LowerParticleSwallowers(double ratio, DicModel* model) {
