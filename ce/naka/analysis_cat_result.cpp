@@ -12,6 +12,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/agn_cat.h"
+#include "ce/naka/bunmyaku.h"
 #include "ce/naka/cat_chk.h"
 #include "ce/naka/cat_mng.h"
 #include "ce/naka/yomi_kana.h"
@@ -26,6 +27,8 @@ using namespace yomi;
 constexpr short kNoResult = 2;
 constexpr short kRecorded = 1;
 constexpr short kRecordedRow = 3;
+// A decade of probability in the cost bytes.
+constexpr int kRareMargin = 7;
 
 constexpr SHORT kSelStateSp = 4116;  // matching the pre-confirmed clause's next clause
 constexpr SHORT kSelStateSp2 = 20;   // and the clause after it
@@ -175,6 +178,21 @@ short CAnalysis::CatGetResult(short code) {
     if (kh1->pTng != nullptr && SameHyoki(h1, n1, kh1->pTng->tango.wzHyoki)) {
       mode = 2;
     } else {
+      // A relation with the clause before gave the clause its word. A
+      // word the conversion did not put first and a decade dearer does
+      // not take its place on a relation with the clause after it (a
+      // rare homophone's pair against the common word's).
+      if (kh1->pTng != nullptr && row1.byFirst == 0 && row1.byDataLen > 0 &&
+          row1.wDataStart + row1.byDataLen <= kCatBufLSize) {
+        BUN_DATA data;
+        data.SetData(row1.byDataLen, m_pCatBufL + row1.wDataStart);
+        BYTE mine = 0, held = 0;
+        short at = 0;
+        if (CBunmyaku::BunDicGetCost(data, &mine, &at) && mine >= 1 &&
+            CBunmyaku::BunDicGetCost(kh1->pTng->tango.data, &held, &at) && held >= 1 &&
+            mine >= held + kRareMargin)
+          return giveUp();
+      }
       if (!SlotOkIndex(m_nCatBun) || !m_aCatTng.Secure(&m_apCatTngRow[m_nCatBun])) return giveUp();
       CCatTng* slot = m_apCatTngRow[m_nCatBun];
       kh1->nKind = 2;
