@@ -247,5 +247,42 @@ TEST_F(PairConversion, TheNextShorterCutIsWeighedWhereNoRuleNamesOne) {
                                           {"あさおきたらかおをあらう", "朝|起きたら|顔を|洗う"}});
 }
 
+// A clause between two others may be given a word by its relation with
+// either: 書く goes with 端, and only 箸 with ある. Where the relation with
+// the clause before chose the common word and the relation after names a
+// far rarer homophone, the common word stays; a homophone that is not far
+// rarer still takes the clause. 核派 and 市 give the stretch a second cut
+// (かくは|し), as the full dictionary's words do.
+TEST_F(PairConversion, ARareHomophonesLaterPairDoesNotReplaceTheEarlierPairsWord) {
+  const struct {
+    const char* nouns;
+    const char* expected;
+  } cases[] = {
+      {"端,1,1,3000,名詞,形容動詞語幹,*,*,*,*,端,ハシ,ハシ\n"
+       "箸,1,1,9000,名詞,一般,*,*,*,*,箸,ハシ,ハシ\n"
+       "核派,1,1,9000,名詞,一般,*,*,*,*,核派,カクハ,カクハ\n"
+       "市,1,1,9000,名詞,一般,*,*,*,*,市,シ,シ\n",
+       "書く端がある"},
+      {"端,1,1,4000,名詞,形容動詞語幹,*,*,*,*,端,ハシ,ハシ\n"
+       "箸,1,1,4000,名詞,一般,*,*,*,*,箸,ハシ,ハシ\n"
+       "核派,1,1,9000,名詞,一般,*,*,*,*,核派,カクハ,カクハ\n"
+       "市,1,1,9000,名詞,一般,*,*,*,*,市,シ,シ\n",
+       "書く箸がある"},
+  };
+  quibtest::WriteText(dir_.File("pairs.tsv"),
+                      "# made by a test\n"
+                      "VN\t-\t動詞,五段・カ行イ音便\tか\t書\t名詞\tはし\t端\t5\n"
+                      "NP\tが\t名詞\tはし\t箸\t動詞,五段・ラ行\tあ\tあ\t5\n");
+  WriteLexicon("Verb.csv", std::string(kVerbs) +
+                                "書く,3,3,4000,動詞,自立,*,*,五段・カ行イ音便,基本形,書く,カク,カク\n"
+                                "ある,3,3,3000,動詞,自立,*,*,五段・ラ行,基本形,ある,アル,アル\n");
+  int n = 0;
+  for (const auto& c : cases) {
+    WriteLexicon("Noun.csv", c.nouns);
+    const std::string config = Build("lexicon" + std::to_string(n++), true);
+    EXPECT_EQ(c.expected, Convert(config, "かくはしがある")) << c.nouns;
+  }
+}
+
 }  // namespace
 }  // namespace mkdic
