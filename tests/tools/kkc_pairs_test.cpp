@@ -171,23 +171,27 @@ TEST(KkcPairs, OfAPredicatesNotationsAfterOneNounAndParticleTheLikeliestIsPaired
 TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
   DicModel model;
   model.tags = {"名詞,一般,*,*,*", "形容詞,自立,*,*,形容詞・アウオ段",
-                "動詞,自立,*,*,五段・ラ行"};
+                "動詞,自立,*,*,五段・ラ行", "名詞,形容動詞語幹,*,*,*"};
   model.records = {
       {ReadingCodeOf("かみ"), {word(u"紙", 0), word(u"神", 0)}},
       {ReadingCodeOf("たか"), {word(u"高", 1), word(u"鷹", 0)}},
       {ReadingCodeOf("わた"), {word(u"渡", 2)}},
       {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
       {ReadingCodeOf("やま"), {word(u"山", 0)}},
+      {ReadingCodeOf("いがい"), {word(u"意外", 3), word(u"以外", 0)}},
   };
   size_t unknown = 0;
   const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
       {triple("かみ", "紙", "の", "やま", "山", 1.5), triple("たか", "高", "い", "やま", "山", 1.5),
        triple("わた", "渡", "る", "はし", "橋", 1.5),
-       triple("たか", "鷹", "い", "やま", "山", 1.5),    // a noun before い
-       triple("わた", "渡", "い", "はし", "橋", 1.5)},   // a verb before い
+       triple("いがい", "意外", "な", "やま", "山", 1.5),
+       triple("たか", "鷹", "い", "やま", "山", 1.5),     // a noun before い
+       triple("わた", "渡", "い", "はし", "橋", 1.5),     // a verb before い
+       triple("いがい", "以外", "な", "やま", "山", 1.5),  // a plain noun before な
+       triple("わた", "渡", "な", "はし", "橋", 1.5)},    // a verb before な
       model, &unknown);
-  EXPECT_EQ(2u, unknown);
-  ASSERT_EQ(3u, pairs.size());
+  EXPECT_EQ(4u, unknown);
+  ASSERT_EQ(4u, pairs.size());
   EXPECT_EQ(CorpusPair::Kind::kNounNoun, pairs[0].kind);
   EXPECT_EQ("紙", pairs[0].first.notation);
   EXPECT_EQ(CorpusPair::Kind::kPredicateNoun, pairs[1].kind);
@@ -196,6 +200,12 @@ TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
   EXPECT_EQ(CorpusPair::Kind::kPredicateNoun, pairs[2].kind);
   EXPECT_EQ("渡", pairs[2].first.notation);
   EXPECT_EQ("橋", pairs[2].second.notation);
+  // An adjectival noun's な: two nouns, the particle kept for the
+  // condition.
+  EXPECT_EQ(CorpusPair::Kind::kNounNoun, pairs[3].kind);
+  EXPECT_EQ("意外", pairs[3].first.notation);
+  EXPECT_EQ("な", pairs[3].particle);
+  EXPECT_EQ("山", pairs[3].second.notation);
 }
 
 // The model cuts a verb at its stem: 渡 is the stem of 渡る and of 渡す.

@@ -204,6 +204,38 @@ TEST(CorpusPairs, AnAttributivePredicateAndANounOfNounOrACompoundGoWhereTheMatch
             ListAt(bridge, bridgeLoc.wMeisiList, 3));
 }
 
+// Two nouns' entry: joined by の alone (0x60), by an adjectival noun's な,
+// which the clauses show as any particle (0x40), side by side (0x80). Of
+// several rows the entry allows every way: a な row lifts "only by の".
+TEST(CorpusPairs, ANounEntryJoinsTheTwoWordsEveryWayItsRowsDo) {
+  const struct {
+    std::vector<std::pair<CorpusPair::Kind, const char*>> rows;
+    int cond;
+  } cases[] = {
+      {{{CorpusPair::Kind::kNounNoun, "-"}}, 0x60},
+      {{{CorpusPair::Kind::kNounNoun, "な"}}, 0x40},
+      {{{CorpusPair::Kind::kNounNoun, "-"}, {CorpusPair::Kind::kNounNoun, "な"}}, 0x40},
+      {{{CorpusPair::Kind::kNounNoun, "な"}, {CorpusPair::Kind::kNounNoun, "-"}}, 0x40},
+      {{{CorpusPair::Kind::kNounNoun, "-"}, {CorpusPair::Kind::kNounCompound, "-"}}, 0xE0},
+      {{{CorpusPair::Kind::kNounCompound, "-"}, {CorpusPair::Kind::kNounNoun, "な"}}, 0xC0},
+  };
+  for (const auto& c : cases) {
+    DicModel m = Model();
+    std::vector<CorpusPair> rows;
+    for (const auto& [kind, particle] : c.rows) rows.push_back(Pair(kind, particle, kBook, kBridge, 1));
+    PairReport report;
+    ApplyPairs(rows, &m, &report);
+    const std::vector<uint8_t>& book = Cat(m, "ほん", u"本");
+    const std::vector<uint8_t>& bridge = Cat(m, "はし", u"橋");
+    const CAT_LOC bookLoc = Walk(book), bridgeLoc = Walk(bridge);
+    ASSERT_NE(0, bookLoc.wMeisiKey);
+    ASSERT_NE(0, bridgeLoc.wMeisiList);
+    EXPECT_EQ((std::vector<std::vector<int>>{{KeyAt(book, bookLoc.wMeisiKey), c.cond}}),
+              ListAt(bridge, bridgeLoc.wMeisiList, 3))
+        << c.rows.size() << " rows, the first " << c.rows[0].second;
+  }
+}
+
 TEST(CorpusPairs, PairsThatChooseNothingOrNameAnUnknownWordAreLeftOut) {
   DicModel m = Model();
   PairReport report;

@@ -59,7 +59,7 @@ struct CorpusPair {
   // the model's bigrams, never read from the table.
   enum class Kind { kNounPredicate, kPredicateNoun, kNounNoun, kNounCompound };
   Kind kind = Kind::kNounPredicate;
-  std::string particle;  // NP only
+  std::string particle;  // NP only, and な for NN of an adjectival noun
   PairWord first, second;
   uint64_t count = 0;
 };

@@ -1096,7 +1096,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   if (options.kkcPairs && !options.kkcModelDir.empty()) {
     // General prose beside the corpus's genre: a noun, a particle and the
     // predicate the noun makes likelier after it.
-    std::vector<KkcTriple> triples, modifiers;
+    std::vector<KkcTriple> triples, modifiers, adjectivals;
     std::vector<std::string> particles = {"が", "を", "に", "へ", "と", "で",
                                           "より", "から", "は", "も"};
     const size_t caseParticles = particles.size();
@@ -1116,11 +1116,20 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
             error)) {
       return false;
     }
+    // An adjectival noun, な and a noun, read on their own: the reader
+    // takes no particle's unit for a word, and な is the stem of なる too
+    // (気 に な る), which the triples above keep.
+    if (options.kkcModifierPairs && options.kkcAdjectivalPairs &&
+        !ReadKkcParticleTriples(
+            options.kkcModelDir, {"な"}, options.kkcPairsMinLift,
+            [&](const KkcTriple& t) { adjectivals.push_back(t); }, error)) {
+      return false;
+    }
     size_t unknown = 0;
     std::vector<CorpusPair> more = PairsOfKkcTriples(triples, out->main, &unknown);
     std::vector<CorpusPair> modifierPairs = PairsOfKkcTriples(modifiers, out->main, &unknown);
     more.insert(more.end(), modifierPairs.begin(), modifierPairs.end());
-    report->kkcTriples = triples.size() + modifiers.size();
+    report->kkcTriples = triples.size() + modifiers.size() + adjectivals.size();
     report->kkcPairs = more.size();
     pairs.insert(pairs.end(), more.begin(), more.end());
     if (options.kkcCompoundPairs && model) {
@@ -1130,6 +1139,15 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
       report->kkcCompoundPairs = compounds.size();
       pairs.insert(pairs.end(), compounds.begin(), compounds.end());
     }
+    // After the others, so that their keys and the ties of their lists'
+    // caps stay as they were; ranked a decade lower, so that in a noun's
+    // capped list they take only the room the other pairs leave: the
+    // engine cannot tell な from another particle after the first word
+    // (以外 の 所 against 意外 な 所), so they are the weaker evidence.
+    std::vector<CorpusPair> adjectivalPairs = PairsOfKkcTriples(adjectivals, out->main, &unknown);
+    for (CorpusPair& p : adjectivalPairs) p.count = std::max<uint64_t>(1, p.count / 10);
+    report->kkcPairs += adjectivalPairs.size();
+    pairs.insert(pairs.end(), adjectivalPairs.begin(), adjectivalPairs.end());
     report->pairsRead = true;
     kkcTriples = std::move(triples);
   }

@@ -169,6 +169,9 @@ struct FrontEndOptions {
   // its attributive form (る, く, す, ...), before a noun (VN), by the same
   // lift.
   bool kkcModifierPairs = true;
+  // With kkcModifierPairs, also an adjectival noun, な and a noun (静か な
+  // 町), by the same lift.
+  bool kkcAdjectivalPairs = true;
   // With kkcPairs, also two nouns side by side from the model's bigrams
   // (PairsOfKkcNounBigrams): those whose first noun makes the second at
   // least 10^kkcCompoundMinLift times as likely.

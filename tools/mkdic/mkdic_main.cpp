@@ -94,7 +94,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: mkdic [--ipadic DIR] [--map FILE] [--kkc DIR] [--corpus WORDS COMPOUNDS]\n"
                "             [--pairs FILE] [--no-pairs] [--no-kkc-pairs] [--kkc-pair-lift L]\n"
-               "             [--no-kkc-modifier-pairs] [--suffix-noun-share S]\n"
+               "             [--no-kkc-modifier-pairs] [--no-kkc-adjectival-pairs]\n"
+               "             [--suffix-noun-share S]\n"
                "             [--homonym-share S]\n"
                "             [--juman DIR] [--no-semantic-codes] [--canna DIR] [--skk FILE]\n"
                "             [--no-corpus] [--lexicon-only]\n"
@@ -119,6 +120,8 @@ void Usage() {
                "  --no-kkc-modifier-pairs  none of the model's trigrams of a modifier before\n"
                "                 a noun: noun の noun, adjective stem い noun, verb stem and its\n"
                "                 attributive ending (る, く, す, ...) noun\n"
+               "  --no-kkc-adjectival-pairs  none of the model's trigrams of an adjectival\n"
+               "                 noun, な and a noun\n"
                "  --no-kkc-compound-pairs  none of the model's bigrams of two nouns side by\n"
                "                 side\n"
                "  --kkc-compound-lift L  take the noun bigrams whose first noun makes the\n"
@@ -265,6 +268,8 @@ int main(int argc, char** argv) {
       options.lowerPredicateSwallowers = false;
     } else if (arg == "--no-kkc-modifier-pairs") {
       options.kkcModifierPairs = false;
+    } else if (arg == "--no-kkc-adjectival-pairs") {
+      options.kkcAdjectivalPairs = false;
     } else if (arg == "--no-kkc-compound-pairs") {
       options.kkcCompoundPairs = false;
     } else if (arg == "--kkc-compound-lift" && i + 1 < argc) {

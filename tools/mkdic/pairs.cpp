@@ -27,6 +27,11 @@ constexpr uint8_t kDirect = 0x08;
 // A noun list entry's condition: the key is the first word's, the two are
 // joined by a particle, and only by の.
 constexpr uint8_t kNounNoCondition = 0x60;
+// A noun list entry's condition: the key is the first word's, and the two
+// are joined by a particle or an ending (静か な 町).
+constexpr uint8_t kNounJoinedCondition = 0x40;
+// The bit of kNounNoCondition that narrows the particle to の.
+constexpr uint8_t kNounOnlyNo = 0x20;
 // A noun list entry's condition for a compound: the key is the first
 // word's, and the two stand side by side.
 constexpr uint8_t kNounCompoundCondition = 0x80;
@@ -105,11 +110,20 @@ class WordIndex {
   std::set<size_t> homophones_;
 };
 
+// Whether a noun list entry's condition lets any particle join the two.
+bool AnyParticle(uint8_t cond) {
+  return (cond & kNounJoinedCondition) && !(cond & kNounOnlyNo);
+}
+
 void AddEntry(std::map<uint16_t, Entry>* list, uint16_t key, const uint8_t* cond,
-              uint64_t count) {
+              uint64_t count, bool noun) {
   Entry& e = (*list)[key];
   e.key = key;
+  // A noun entry's "only by の" narrows what a particle may be: a row that
+  // lets any particle through lifts it.
+  const bool any = noun && (AnyParticle(e.cond[0]) || AnyParticle(cond[0]));
   for (int i = 0; i < 3; ++i) e.cond[i] |= cond[i];
+  if (any) e.cond[0] &= static_cast<uint8_t>(~kNounOnlyNo);
   e.count += count;
 }
 
@@ -239,7 +253,7 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
   // The nouns' and the predicates' classes of each (reading, notation). A
   // stem may be the stem of several verbs (渡 of 渡る and 渡す): each class
   // is kept, so that the pair reaches the verb the clause holds.
-  std::unordered_map<std::string, std::vector<std::string>> nouns, predicates;
+  std::unordered_map<std::string, std::vector<std::string>> nouns, predicates, adjectivals;
   const auto add = [](std::vector<std::string>* classes, const std::string& cls) {
     if (std::find(classes->begin(), classes->end(), cls) == classes->end())
       classes->push_back(cls);
@@ -254,6 +268,7 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
         if (cls == "名詞") {
           add(&nouns[key], cls);
           if (tag.find("サ変接続") != std::string::npos) add(&predicates[key], cls);
+          if (tag.find("形容動詞語幹") != std::string::npos) add(&adjectivals[key], cls);
         } else if (cls == "形容詞" || cls.compare(0, 6, "動詞") == 0) {
           add(&predicates[key], cls);
         }
@@ -296,7 +311,14 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
       pairs.push_back(std::move(p));
     };
     const bool verbEnding = IsKkcVerbEnding(t.particle);
-    if (t.particle == "の" || t.particle == "い" || verbEnding) {
+    if (t.particle == "な") {
+      // An adjectival noun's attributive form before a noun (静か な 町):
+      // two nouns, the first the adjectival one, joined by な.
+      const std::vector<std::string>* a = find(adjectivals, firstKey);
+      const std::vector<std::string>* b = find(nouns, thirdKey);
+      if (a != nullptr && b != nullptr)
+        emit(CorpusPair::Kind::kNounNoun, t.particle, a->front(), b->front());
+    } else if (t.particle == "の" || t.particle == "い" || verbEnding) {
       // A modifier before a noun: a noun and の (言語 の 仕様), an
       // adjective's stem and い (高 い 山), a verb's stem and the ending of
       // its attributive form (渡 る 橋, 書 く 人). The ending names the
@@ -452,7 +474,7 @@ void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairRepor
     } else if (p.kind == CorpusPair::Kind::kNounCompound) {
       cond[0] = kNounCompoundCondition;
     } else if (nouns) {
-      cond[0] = kNounNoCondition;
+      cond[0] = p.particle == "な" ? kNounJoinedCondition : kNounNoCondition;
     } else {
       cond[1] = kAttributive;
     }
@@ -462,7 +484,7 @@ void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairRepor
       for (const WordRef& h : holders) {
         WordData& d = data[h];
         AddEntry(nouns ? &d.nounList : &d.predicateList, static_cast<uint16_t>(value), cond,
-                 p.count);
+                 p.count, nouns);
       }
     }
   }
