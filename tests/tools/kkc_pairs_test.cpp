@@ -101,6 +101,68 @@ TEST(KkcPairs, TheTriplesWhoseNounMakesThePredicateLikelierAfterItsParticle) {
   EXPECT_NE(std::string::npos, error.find("data.3gram")) << error;
 }
 
+// The triples the pairs are read from: the case particles' and the
+// modifiers' apart. The model writes the stems of いる, 来る and する in kana
+// as the units of the endings い, く and す; after a case particle they are
+// the verbs, except where the units spell the copula or the quotation.
+TEST(KkcPairs, KanaStemsThatAreAlsoEndingsAreReadAsPredicatesAfterACaseParticle) {
+  struct Case {
+    const char* first;
+    const char* particle;
+    const char* third;
+    const char* readAs;  // "case", "modifier" or "" for left out
+  };
+  const Case cases[] = {
+      {"こども/子供", "が/が", "い/い", "case"},      // 子供 が い る
+      {"いえ/家", "に/に", "く/く", "case"},          // 家 に く る
+      {"だいじ/大事", "に/に", "す/す", "case"},      // 大事 に す る
+      {"いえ/家", "に/に", "たべ/食べ", "case"},
+      {"わたし/私", "で/で", "す/す", ""},            // the copula です
+      {"いえ/家", "と/と", "い/い", ""},              // と い う
+      {"いえ/家", "に/に", "つ/つ", ""},              // に つ い て
+      {"いえ/家", "と/と", "の/の", ""},              // と の
+      {"い/い", "が/が", "たべ/食べ", ""},            // an ending is no noun
+      {"たか/高", "い/い", "いえ/家", "modifier"},
+      {"いえ/家", "の/の", "こども/子供", "modifier"},
+      {"たか/高", "い/い", "が/が", ""},              // a particle is no noun
+  };
+  quibtest::TempDir dir;
+  std::vector<std::string> keys = {"</s>"};
+  for (const Case& c : cases) {
+    for (const char* k : {c.first, c.particle, c.third}) {
+      if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+    }
+  }
+  KkcModelFiles model(dir.path(), keys);
+  for (const Case& c : cases) {
+    model.Bigram(c.first, c.particle, -1.0);
+    model.Trigram(c.first, c.particle, c.third, -1.0);
+  }
+  model.Write();
+
+  for (const bool modifiers : {true, false}) {
+    std::vector<KkcTriple> caseTriples, modifierTriples;
+    std::string error;
+    ASSERT_TRUE(ReadKkcPairTriples(dir.path(), 0.5, modifiers, &caseTriples, &modifierTriples,
+                                   &error))
+        << error;
+    std::map<std::string, std::string> got;
+    for (const KkcTriple& t : caseTriples)
+      got[t.first.notation + " " + t.particle + " " + t.third.notation] = "case";
+    for (const KkcTriple& t : modifierTriples)
+      got[t.first.notation + " " + t.particle + " " + t.third.notation] = "modifier";
+    for (const Case& c : cases) {
+      std::string r1, n1, r3, n3;
+      ASSERT_TRUE(SplitKkcKey(c.first, &r1, &n1) && SplitKkcKey(c.third, &r3, &n3));
+      const std::string particle = std::string(c.particle).substr(0, std::string(c.particle).find('/'));
+      const std::string key = n1 + " " + particle + " " + n3;
+      const std::string want = !modifiers && std::string(c.readAs) == "modifier" ? "" : c.readAs;
+      const auto it = got.find(key);
+      EXPECT_EQ(want, it == got.end() ? "" : it->second) << key << (modifiers ? "" : " (no modifiers)");
+    }
+  }
+}
+
 TEST(KkcPairs, TriplesBecomePairRowsOfTheDictionarysNounsAndPredicates) {
   DicModel model;
   model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,一段", "名詞,サ変接続,*,*,*"};

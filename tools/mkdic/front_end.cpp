@@ -1097,23 +1097,8 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     // General prose beside the corpus's genre: a noun, a particle and the
     // predicate the noun makes likelier after it.
     std::vector<KkcTriple> triples, modifiers, adjectivals;
-    std::vector<std::string> particles = {"が", "を", "に", "へ", "と", "で",
-                                          "より", "から", "は", "も"};
-    const size_t caseParticles = particles.size();
-    if (options.kkcModifierPairs) {
-      // の, an adjective's い and the endings of a verb's attributive form.
-      for (const char* p : {"の", "い", "る", "く", "す", "つ", "う", "ぐ", "ぶ", "む", "ぬ"})
-        particles.push_back(p);
-    }
-    if (!ReadKkcParticleTriples(
-            options.kkcModelDir, particles, options.kkcPairsMinLift,
-            [&](const KkcTriple& t) {
-              const bool modifier =
-                  std::find(particles.begin() + caseParticles, particles.end(), t.particle) !=
-                  particles.end();
-              (modifier ? modifiers : triples).push_back(t);
-            },
-            error)) {
+    if (!ReadKkcPairTriples(options.kkcModelDir, options.kkcPairsMinLift,
+                            options.kkcModifierPairs, &triples, &modifiers, error)) {
       return false;
     }
     // An adjectival noun, な and a noun, read on their own: the reader

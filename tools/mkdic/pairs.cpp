@@ -248,6 +248,55 @@ bool VerbEndsIn(const std::string& cls, std::string_view ending) {
 
 bool IsKkcVerbEnding(std::string_view unit) { return !GodanRowOfEnding(unit).empty(); }
 
+bool ReadKkcPairTriples(const std::string& dir, double minLift, bool modifiers,
+                        std::vector<KkcTriple>* cases, std::vector<KkcTriple>* modifierTriples,
+                        std::string* error) {
+  const std::vector<std::string> caseParticles = {"が", "を", "に", "へ", "と",
+                                                  "で", "より", "から", "は", "も"};
+  // の, an adjective's い and the endings of a verb's attributive form.
+  const std::vector<std::string> endings = {"の", "い", "る", "く", "す", "つ",
+                                            "う", "ぐ", "ぶ", "む", "ぬ"};
+  const auto isEnding = [&](const KkcUnit& u) {
+    return u.notation == u.reading && std::find(endings.begin(), endings.end(), u.reading) !=
+                                          endings.end();
+  };
+  // Before a case particle such a unit is no noun. After one, い, く and す
+  // are the kana stems of いる, 来る and する (子供 が い る, 家 に く る,
+  // 大事 に す る), but で す is the copula and と い the quotation's 言う
+  // (と い う); the other endings there are mostly parts of compound
+  // particles (に つ い て, と の).
+  const auto isStem = [](const KkcTriple& t) {
+    if (t.third.reading == "く") return true;
+    if (t.third.reading == "す") return t.particle != "で";
+    if (t.third.reading == "い") return t.particle != "と";
+    return false;
+  };
+  if (!ReadKkcParticleTriples(
+          dir, caseParticles, minLift,
+          [&](const KkcTriple& t) {
+            if (isEnding(t.first) || (isEnding(t.third) && !isStem(t))) return;
+            cases->push_back(t);
+          },
+          error)) {
+    return false;
+  }
+  if (!modifiers) return true;
+  // The case particles are listed too, so that none is taken for the noun
+  // after an ending.
+  std::vector<std::string> particles = caseParticles;
+  const size_t caseCount = particles.size();
+  particles.insert(particles.end(), endings.begin(), endings.end());
+  return ReadKkcParticleTriples(
+      dir, particles, minLift,
+      [&](const KkcTriple& t) {
+        if (std::find(particles.begin() + caseCount, particles.end(), t.particle) !=
+            particles.end()) {
+          modifierTriples->push_back(t);
+        }
+      },
+      error);
+}
+
 std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
                                           const DicModel& model, size_t* unknown) {
   // The nouns' and the predicates' classes of each (reading, notation). A
