@@ -309,6 +309,15 @@ void FrontEnd::Add(const IpadicEntry& entry) {
   if (AddLemma(entry, rowIndex)) ++report_.mappedLemmas;
 }
 
+bool FrontEnd::AddNewLemma(IpadicEntry entry, int rowIndex, const std::string& origin) {
+  entry.order = ++lastOrder_;
+  const size_t before = candidates_.size();
+  if (!AddLemma(entry, rowIndex)) return false;
+  ++report_.newWordsByOrigin[origin];
+  for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+  return true;
+}
+
 bool FrontEnd::AddLemma(const IpadicEntry& entry, int rowIndex) {
   const PosMapRow& row = map_->rows()[rowIndex];
   if (!IsValidNotation(entry.surface)) {
@@ -386,11 +395,7 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words) {
     IpadicEntry entry = pattern;
     entry.surface = entry.base = w.notation;
     entry.reading = w.reading;
-    entry.order = ++lastOrder_;
-    size_t before = candidates_.size();
-    if (!AddLemma(entry, rowIndex)) continue;
-    ++report_.newWordsByOrigin[w.origin];
-    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+    AddNewLemma(entry, rowIndex, w.origin);
   }
 }
 
@@ -449,11 +454,7 @@ void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
       if (!KanaToReadingCode(entry.reading, &compoundCode) ||
           !known.insert(compoundCode + '\t' + Utf16ToUtf8(entry.surface)).second)
         return;
-      entry.order = ++lastOrder_;
-      const size_t before = candidates_.size();
-      if (!AddLemma(entry, takesSuru ? suruRow : commonRow)) return;
-      ++report_.newWordsByOrigin["libkkc-data suffix compounds"];
-      for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+      AddNewLemma(entry, takesSuru ? suruRow : commonRow, "libkkc-data suffix compounds");
     });
   }
 }
@@ -494,11 +495,7 @@ void FrontEnd::AddSuruLoanwords(const KkcBigramModel& model) {
     IpadicEntry entry = pattern;
     entry.surface = entry.base = notation;
     entry.reading = notation;
-    entry.order = ++lastOrder_;
-    const size_t before = candidates_.size();
-    if (!AddLemma(entry, suruRow)) continue;
-    ++report_.newWordsByOrigin["libkkc-data sahen loanwords"];
-    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+    AddNewLemma(entry, suruRow, "libkkc-data sahen loanwords");
   }
 }
 
@@ -548,11 +545,7 @@ void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view 
     if (!KanaToReadingCode(entry.reading, &code) ||
         !known.insert(code + '\t' + Utf16ToUtf8(entry.surface)).second)
       return;
-    entry.order = ++lastOrder_;
-    const size_t before = candidates_.size();
-    if (!AddLemma(entry, row)) return;
-    ++report_.newWordsByOrigin[origin];
-    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+    AddNewLemma(entry, row, origin);
   };
 
   // skkdic's entries of ご or お and a noun, written with 御 or the kana,
@@ -638,11 +631,7 @@ void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::strin
     if (!KanaToReadingCode(entry.reading, &code) ||
         !known.insert(code + '\t' + Utf16ToUtf8(entry.surface)).second)
       return;
-    entry.order = ++lastOrder_;
-    const size_t before = candidates_.size();
-    if (!AddLemma(entry, suruRow)) return;
-    ++report_.newWordsByOrigin[origin];
-    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+    AddNewLemma(entry, suruRow, origin);
   };
 
   // skkdic's entries of お or ご and a continuative, with 御 or the kana:
@@ -740,11 +729,7 @@ void FrontEnd::AddCounterReadings(const std::vector<mkcontext::SkkCounterReading
     if (!known.insert(code + '\t' + Utf16ToUtf8(r.counter)).second) continue;
     IpadicEntry entry = counter->second;
     entry.reading = r.reading;
-    entry.order = ++lastOrder_;
-    const size_t before = candidates_.size();
-    if (!AddLemma(entry, rowIndex)) continue;
-    ++report_.newWordsByOrigin["skkdic's counter readings"];
-    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+    AddNewLemma(entry, rowIndex, "skkdic's counter readings");
   }
 }
 
@@ -768,11 +753,7 @@ void FrontEnd::AddDayNames() {
     IpadicEntry entry = pattern;
     entry.surface = entry.base = notation;
     entry.reading = reading;
-    entry.order = ++lastOrder_;
-    const size_t before = candidates_.size();
-    if (!AddLemma(entry, rowIndex)) continue;
-    ++report_.newWordsByOrigin["the date readings' day names"];
-    for (size_t i = before; i < candidates_.size(); ++i) added_[i] = true;
+    AddNewLemma(entry, rowIndex, "the date readings' day names");
   }
 }
 

@@ -112,6 +112,9 @@ class FrontEnd {
   // Cuts a lemma of a mapped row into its stems and keeps them; false when
   // it was lost (counted in the report).
   bool AddLemma(const IpadicEntry& entry, int rowIndex);
+  // AddLemma for a word the lexicon lacks: ordered after every word so
+  // far, counted under `origin` and marked as added. False when it was lost.
+  bool AddNewLemma(IpadicEntry entry, int rowIndex, const std::string& origin);
   // Sets each candidate's `seen` from its lexicon cost.
   void MarkUnattested();
   // Sets each candidate's `familiarity` from the attested candidates.
