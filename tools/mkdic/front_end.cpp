@@ -42,6 +42,21 @@ constexpr char kSuruNounTag[] = "名詞,サ変接続,*,*,*";
 constexpr char kAdjectivalNounTag[] = "名詞,形容動詞語幹,*,*,*";
 constexpr char kSuruSuffixTag[] = "名詞,接尾,サ変接続,*,*";
 
+// `k` with its hiragana in katakana, the lexicon's spelling of readings.
+std::u16string Katakana(std::u16string k) {
+  for (char16_t& c : k) c = FoldToKatakana(c);
+  return k;
+}
+
+// `k` with its katakana in hiragana, in UTF-8: the spelling of readings
+// in skkdic and the model's keys.
+std::string HiraganaUtf8(std::u16string k) {
+  for (char16_t& c : k) {
+    if (c >= u'ァ' && c <= u'ヶ') c = static_cast<char16_t>(c - 0x60);
+  }
+  return Utf16ToUtf8(k);
+}
+
 // Calls `fn(head, rest, notation)` for each word of skkdic's entries whose
 // reading starts with the honorific ご or お (`head`) and whose word starts
 // with it or with 御: `rest` is the reading after the prefix as skkdic
@@ -417,21 +432,9 @@ void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
   }
   const IpadicEntry common = RowPattern(kCommonNounTag, commonNouns_);
   const IpadicEntry suru = RowPattern(kSuruNounTag, suruNouns_);
-  const auto hiragana = [](std::u16string k) {
-    for (char16_t& c : k) {
-      if (c >= u'ァ' && c <= u'ヶ') c = static_cast<char16_t>(c - 0x60);
-    }
-    return Utf16ToUtf8(k);
-  };
-  const auto katakana = [](std::u16string k) {
-    for (char16_t& c : k) {
-      if (c >= u'ぁ' && c <= u'ゖ') c = static_cast<char16_t>(c + 0x60);
-    }
-    return k;
-  };
   for (const IpadicEntry& s : oneKanaSuffixes_) {
     if (nounParticles_.count(s.reading) == 0) continue;
-    const std::string kana = hiragana(s.reading);
+    const std::string kana = HiraganaUtf8(s.reading);
     const int64_t unit = model.UnitOfKey(kana + "/" + Utf16ToUtf8(s.surface));
     const int64_t particle = model.UnitOfKey(kana + "/" + kana);
     if (unit < 0 || particle < 0) continue;
@@ -445,7 +448,7 @@ void FrontEnd::AddSuffixCompounds(const KkcBigramModel& model) {
         return;
       if (log10Prob <= model.Bigram(previous, particle, nullptr)) return;
       std::string code;
-      const std::u16string k = katakana(r);
+      const std::u16string k = Katakana(r);
       if (!KanaToReadingCode(k, &code) || nouns.count(code + '\t' + notation) == 0) return;
       IpadicEntry entry = takesSuru ? suru : common;
       entry.surface = entry.base = n + s.surface;
@@ -520,12 +523,6 @@ void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view 
       if (c.source == suruRow) it->second = suruRow;
     }
   }
-  const auto katakana = [](std::u16string k) {
-    for (char16_t& c : k) {
-      if (c >= u'ぁ' && c <= u'ゖ') c = static_cast<char16_t>(c + 0x60);
-    }
-    return k;
-  };
   // The row of the noun of a reading (katakana) and a notation of kanji,
   // or -1 if the lexicon has none.
   const auto nounOf = [&](const std::u16string& r, const std::u16string& n) -> int {
@@ -553,8 +550,8 @@ void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view 
   // spelling would be ranked above the words the lexicon has (お手紙).
   ForEachHonorificSkkWord(skk, [&](char16_t head, const std::u16string& reading,
                                    const std::u16string& n) {
-    const std::u16string kanaPrefix(1, head), prefixReading = katakana(kanaPrefix);
-    const std::u16string rest = katakana(reading);
+    const std::u16string kanaPrefix(1, head), prefixReading = Katakana(kanaPrefix);
+    const std::u16string rest = Katakana(reading);
     const int noun = nounOf(rest, n);
     if (noun >= 0) add(prefixReading, kanaPrefix, rest, n, noun, "skkdic's prefix compounds");
   });
@@ -577,7 +574,7 @@ void FrontEnd::AddPrefixCompounds(const KkcBigramModel* model, std::string_view 
     if (!SplitKkcKey(model->KeyOf(static_cast<uint32_t>(unit)), &reading, &notation) ||
         !Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n))
       continue;
-    r = katakana(r);
+    r = Katakana(r);
     const int noun = nounOf(r, n);
     if (noun < 0) continue;
     const double alone = model->Unigram(static_cast<int64_t>(unit));
@@ -596,12 +593,6 @@ void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::strin
   const IpadicEntry suru = RowPattern(kSuruNounTag, suruNouns_);
   std::unordered_set<std::string> known;
   for (const Candidate& c : candidates_) known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
-  const auto hiragana = [](std::u16string k) {
-    for (char16_t& c : k) {
-      if (c >= u'ァ' && c <= u'ヶ') c = static_cast<char16_t>(c - 0x60);
-    }
-    return Utf16ToUtf8(k);
-  };
   // Each verb's continuative, and its index by reading code and notation.
   struct Form {
     std::u16string notation, reading, stem, stemReading;
@@ -624,9 +615,7 @@ void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::strin
   const auto add = [&](const std::u16string& prefix, const Form& f, const char* origin) {
     IpadicEntry entry = suru;
     entry.surface = entry.base = prefix + f.notation;
-    std::u16string prefixReading = prefix;
-    for (char16_t& c : prefixReading) c = static_cast<char16_t>(c + 0x60);
-    entry.reading = prefixReading + f.reading;
+    entry.reading = Katakana(prefix) + f.reading;
     std::string code;
     if (!KanaToReadingCode(entry.reading, &code) ||
         !known.insert(code + '\t' + Utf16ToUtf8(entry.surface)).second)
@@ -647,7 +636,7 @@ void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::strin
     bool seen = false;
     const double p = model->Bigram(
         model->UnitOfKey(kana + "/" + kana),
-        model->UnitOfKey(hiragana(f.stemReading) + "/" + Utf16ToUtf8(f.stem)), &seen);
+        model->UnitOfKey(HiraganaUtf8(f.stemReading) + "/" + Utf16ToUtf8(f.stem)), &seen);
     return seen ? p : unseen;
   };
   std::unordered_map<std::string, std::vector<size_t>> byOkuri;
@@ -655,7 +644,7 @@ void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::strin
     const Form& f = forms[i];
     const char letter = OkuriLetter(f.notation.back());
     if (letter == 0 || f.reading.size() < 2) continue;
-    byOkuri[hiragana(f.reading.substr(0, f.reading.size() - 1)) + letter + '\t' +
+    byOkuri[HiraganaUtf8(f.reading.substr(0, f.reading.size() - 1)) + letter + '\t' +
             Utf16ToUtf8(f.notation.substr(0, f.notation.size() - 1))]
         .push_back(i);
   }
@@ -667,9 +656,7 @@ void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::strin
       okuri = rest.back() == u'c' ? 't' : rest.back() == u'j' ? 'z' : static_cast<char>(rest.back());
       rest.pop_back();
     }
-    for (char16_t& c : rest) {
-      if (c >= u'ぁ' && c <= u'ゖ') c = static_cast<char16_t>(c + 0x60);
-    }
+    rest = Katakana(rest);
     std::string code;
     if (rest.empty() || !KanaToReadingCode(rest, &code)) return;
     const std::string notation = Utf16ToUtf8(n);
@@ -679,7 +666,7 @@ void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::strin
         add(std::u16string(1, head), forms[it->second], "skkdic's honorific continuatives");
       return;
     }
-    const auto it = byOkuri.find(hiragana(rest) + okuri + '\t' + notation);
+    const auto it = byOkuri.find(HiraganaUtf8(rest) + okuri + '\t' + notation);
     if (it == byOkuri.end()) return;
     const Form* best = nullptr;
     for (size_t i : it->second) {
@@ -700,14 +687,15 @@ void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::strin
     const int64_t unit = model->UnitOfKey(kana + "/" + kana);
     if (unit < 0) continue;
     for (const Form& f : forms) {
-      const int64_t whole = model->UnitOfKey(hiragana(f.reading) + "/" + Utf16ToUtf8(f.notation));
+      const int64_t whole =
+          model->UnitOfKey(HiraganaUtf8(f.reading) + "/" + Utf16ToUtf8(f.notation));
       bool seen = false;
       bool attested = whole >= 0 && model->Bigram(unit, whole, &seen) > model->Unigram(whole) &&
                       seen;
       if (!attested && f.godan) {
-        const std::string ending = hiragana(f.reading.substr(f.stemReading.size()));
+        const std::string ending = HiraganaUtf8(f.reading.substr(f.stemReading.size()));
         attested = model->HasTrigram(
-            unit, model->UnitOfKey(hiragana(f.stemReading) + "/" + Utf16ToUtf8(f.stem)),
+            unit, model->UnitOfKey(HiraganaUtf8(f.stemReading) + "/" + Utf16ToUtf8(f.stem)),
             model->UnitOfKey(ending + "/" + ending));
       }
       if (attested) add(prefix, f, "libkkc-data honorific continuatives");
