@@ -12,6 +12,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/agn_cat.h"
+#include "ce/naka/ancillary_price.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/cat_chk.h"
 #include "ce/naka/cat_mng.h"
@@ -28,7 +29,7 @@ constexpr short kNoResult = 2;
 constexpr short kRecorded = 1;
 constexpr short kRecordedRow = 3;
 // A decade of probability in the cost bytes.
-constexpr int kRareMargin = 7;
+constexpr int kRareMargin = ancprice::kStepsPerDecade;
 
 constexpr SHORT kSelStateSp = 4116;  // matching the pre-confirmed clause's next clause
 constexpr SHORT kSelStateSp2 = 20;   // and the clause after it

@@ -444,8 +444,8 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   // So it does between rows of one class that read the same word with
   // another ending (an inflection against a particle); a row of the class
   // with a shorter word leaves kana its cost does not price.
-  // Far likelier: a decade of probability, seven steps of the cost bytes.
-  constexpr int kMargin = 7;
+  // Far likelier: a decade of probability.
+  constexpr int kMargin = ancprice::kStepsPerDecade;
   BYTE cost = 0;
   short at = 0;
   if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return cls;

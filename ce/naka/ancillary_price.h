@@ -34,6 +34,11 @@ extern const size_t kUnitCount;
 extern const Pair kPairs[];
 extern const size_t kPairCount;
 
+// Steps of the cost bytes and of the prices for a decade of probability:
+// the least difference the conversion reads as one word or path being
+// clearly likelier than another.
+constexpr int kStepsPerDecade = 7;
+
 // Where the first unit stands.
 enum class Opening { kAfterWord, kSentenceStart, kAnywhere };
 

@@ -18,6 +18,7 @@
 // m_nSlotScore and m_nSlotScoreFront the slots' dependency totals.
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/ancillary_price.h"
 #include "ce/naka/sep_hinsi.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_match.h"
@@ -31,7 +32,7 @@ constexpr short kTieBase = 30;     // the score of a tied slot: its dependency v
 // A path's price must be lower by more than one decade of probability
 // (seven steps of the cost bytes) to tell paths apart, and the paths it
 // tells apart lie within this many points of dependency value.
-constexpr int kPriceMargin = 7;
+constexpr int kPriceMargin = ancprice::kStepsPerDecade;
 constexpr short kPriceBand = 10;
 
 short FirstOf(short route) { return static_cast<short>(route * kRouteSlots); }
