@@ -193,6 +193,32 @@ void WriteModel(const std::string& dir) {
   quibtest::WriteText(dir + "/data.3gram", "");  // no trigrams
 }
 
+// The word of `notation` under `reading` in `model`, or null.
+const DicWord* Word(const DicModel& model, const char16_t* reading, const char16_t* notation) {
+  if (const DicRecord* r = model.Find(Code(reading))) {
+    for (const DicWord& w : r->words) {
+      if (w.notation == notation) return &w;
+    }
+  }
+  return nullptr;
+}
+
+// A word of a model and whether a lowering pass is to take it down.
+struct LoweredCase {
+  const char16_t* reading;
+  const char16_t* notation;
+  bool lowered;
+};
+
+template <size_t N>
+void ExpectLowered(const DicModel& model, const LoweredCase (&cases)[N]) {
+  for (const LoweredCase& c : cases) {
+    const DicWord* w = Word(model, c.reading, c.notation);
+    ASSERT_NE(nullptr, w) << Utf16ToUtf8(c.notation);
+    EXPECT_EQ(c.lowered, w->pos.levelDown) << Utf16ToUtf8(c.notation);
+  }
+}
+
 class FrequencyData : public testing::Test {
  protected:
   void SetUp() override {
@@ -233,15 +259,6 @@ class FrequencyData : public testing::Test {
       for (const DicWord& w : r->words) out.push_back(w.notation);
     }
     return out;
-  }
-  static const DicWord* Word(const DicModel& model, const char16_t* reading,
-                             const char16_t* notation) {
-    if (const DicRecord* r = model.Find(Code(reading))) {
-      for (const DicWord& w : r->words) {
-        if (w.notation == notation) return &w;
-      }
-    }
-    return nullptr;
   }
 
   quibtest::TempDir dir_;
@@ -366,22 +383,14 @@ TEST_F(FrequencyData, LowersARareNounThatANounAndParticleRead) {
   Build();
   // The analyser would otherwise prefer the longer word and take the
   // particle into it; a name the data attests is no exception.
-  struct Case {
-    const char16_t* reading;
-    const char16_t* notation;
-    bool lowered;
-  } cases[] = {
+  const LoweredCase cases[] = {
       {u"かれは", u"枯葉", true},   // 彼 + は is used far more
       {u"かれ", u"彼", false},
       {u"なかの", u"中野", true},   // a surname and place, 中 + の a hundred times as common
       {u"なかの", u"中之", true},   // an organisation the data does not know
       {u"うえの", u"上野", false},  // a place used a third as often as 上 + の
   };
-  for (const Case& c : cases) {
-    const DicWord* w = Word(built_.main, c.reading, c.notation);
-    ASSERT_NE(nullptr, w) << Utf16ToUtf8(c.notation);
-    EXPECT_EQ(c.lowered, w->pos.levelDown) << Utf16ToUtf8(c.notation);
-  }
+  ExpectLowered(built_.main, cases);
 }
 
 TEST_F(FrequencyData, LowersARareNounThatAPredicatesPlainFormReads) {
@@ -398,22 +407,14 @@ TEST_F(FrequencyData, LowersARareNounThatAPredicatesPlainFormReads) {
 
 TEST_F(FrequencyData, LowersAKatakanaSpellingTheModelWritesInHiraganaMoreOften) {
   Build();
-  struct Case {
-    const char16_t* reading;
-    const char16_t* notation;
-    bool lowered;
-  } cases[] = {
+  const LoweredCase cases[] = {
       {u"その", u"ソノ", true},     // a name, under the determiner's hiragana
       {u"あり", u"アリ", true},     // a common noun, under a verb form's
       {u"だめ", u"ダメ", false},    // the model's commoner spelling
       {u"ましん", u"マシン", false},  // no hiragana unit of its reading
       {u"かみ", u"紙", false},       // no katakana
   };
-  for (const Case& c : cases) {
-    const DicWord* w = Word(built_.main, c.reading, c.notation);
-    ASSERT_NE(nullptr, w) << Utf16ToUtf8(c.notation);
-    EXPECT_EQ(c.lowered, w->pos.levelDown) << Utf16ToUtf8(c.notation);
-  }
+  ExpectLowered(built_.main, cases);
   EXPECT_EQ(2u, report_.usage.loweredKatakanaTwins);
 }
 
@@ -465,24 +466,13 @@ TEST(NegativeFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
             [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
 
   EXPECT_EQ(4u, LowerNegativeFormSwallowers(10, &model));
-  struct Case {
-    const char16_t* reading;
-    const char16_t* notation;
-    bool lowered;
-  } const cases[] = {
+  const LoweredCase cases[] = {
       {u"おない", u"尾内", true},        {u"ひかない", u"比可内", true},
       {u"ひない", u"日内", false},       {u"しない", u"詩内", true},
       {u"しない", u"詩名井", true},      {u"たかくない", u"高久内", false},
       {u"お", u"居", false},
   };
-  for (const Case& c : cases) {
-    const DicRecord* r = model.Find(Code(c.reading));
-    ASSERT_NE(nullptr, r);
-    const auto w = std::find_if(r->words.begin(), r->words.end(),
-                                [&](const DicWord& x) { return x.notation == c.notation; });
-    ASSERT_NE(r->words.end(), w);
-    EXPECT_EQ(c.lowered, w->pos.levelDown) << Utf16ToUtf8(c.notation);
-  }
+  ExpectLowered(model, cases);
 }
 
 TEST_F(FrequencyData, AddsLoanwordsAndCompoundsTheLexiconLacks) {

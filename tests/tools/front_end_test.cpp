@@ -473,6 +473,18 @@ const DicWord* MainWord(const Dictionaries& built, const char16_t* reading,
   return found;
 }
 
+// The front end over `dir`'s lexicon with the model files in `modelDir`
+// and, where `withSkk`, skkdic's text in the folder's SKK-JISYO.L.
+::testing::AssertionResult RunWithModel(const LexiconDir& dir, const std::string& modelDir,
+                                        bool withSkk, Dictionaries* built, BuildReport* report) {
+  FrontEndOptions options = LexiconOptions(dir);
+  options.kkcModelDir = modelDir;
+  if (withSkk) options.skkPath = dir.path() + "/SKK-JISYO.L";
+  std::string error;
+  if (RunFrontEnd(options, built, report, &error)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << error;
+}
+
 // A compound the front end adds (of the class of `classOf`) or leaves out
 // (classOf null), and why.
 struct CompoundCase {
@@ -530,12 +542,9 @@ TEST(FrontEndSuffixCompounds, TheModelDecidesBetweenSuffixAndParticle) {
   model.Bigram("かれら/彼等", "か/化", -0.5);
   model.Bigram("かんこく/韓国", "か/化", -0.5);
   model.Write();
-  FrontEndOptions options = LexiconOptions(dir);
-  options.kkcModelDir = modelDir.path();
   Dictionaries built;
   BuildReport report;
-  std::string error;
-  ASSERT_TRUE(RunFrontEnd(options, &built, &report, &error)) << error;
+  ASSERT_TRUE(RunWithModel(dir, modelDir.path(), /*withSkk=*/false, &built, &report));
   const auto word = [&built](const char16_t* reading, const char16_t* notation) {
     return MainWord(built, reading, notation);
   };
@@ -589,13 +598,9 @@ TEST(FrontEndPrefixCompounds, SkkdicAndTheModelNameThePairs) {
   model.Bigram("お/お", "てがみ/手紙", -2.0);
   model.Bigram("お/お", "きかい/機械", -4.0);  // less likely than alone
   model.Write();
-  FrontEndOptions options = LexiconOptions(dir);
-  options.kkcModelDir = modelDir.path();
-  options.skkPath = dir.path() + "/SKK-JISYO.L";
   Dictionaries built;
   BuildReport report;
-  std::string error;
-  ASSERT_TRUE(RunFrontEnd(options, &built, &report, &error)) << error;
+  ASSERT_TRUE(RunWithModel(dir, modelDir.path(), /*withSkk=*/true, &built, &report));
   const auto word = [&built](const char16_t* reading, const char16_t* notation) {
     return MainWord(built, reading, notation);
   };
@@ -664,13 +669,9 @@ TEST(FrontEndHonorificContinuatives, SkkdicAndTheModelNameTheVerbs) {
   model.Bigram("お/お", "まかせ/任せ", -3.0);
   model.Bigram("お/お", "み/見", -3.0);
   model.Write();
-  FrontEndOptions options = LexiconOptions(dir);
-  options.kkcModelDir = modelDir.path();
-  options.skkPath = dir.path() + "/SKK-JISYO.L";
   Dictionaries built;
   BuildReport report;
-  std::string error;
-  ASSERT_TRUE(RunFrontEnd(options, &built, &report, &error)) << error;
+  ASSERT_TRUE(RunWithModel(dir, modelDir.path(), /*withSkk=*/true, &built, &report));
   const DicWord* suru = MainWord(built, u"シテイ", u"指定");
   ASSERT_NE(nullptr, suru);
   const CompoundCase cases[] = {
@@ -721,12 +722,9 @@ TEST(FrontEndSuruLoanwords, TheModelTellsTheNounsThatTakeSuru) {
   model.Bigram("りんご/リンゴ", "し/し", -1.8);
   model.Bigram("てがみ/手紙", "し/し", -0.5);
   model.Write();
-  FrontEndOptions options = LexiconOptions(dir);
-  options.kkcModelDir = modelDir.path();
   Dictionaries built;
   BuildReport report;
-  std::string error;
-  ASSERT_TRUE(RunFrontEnd(options, &built, &report, &error)) << error;
+  ASSERT_TRUE(RunWithModel(dir, modelDir.path(), /*withSkk=*/false, &built, &report));
   const DicWord* suru = MainWord(built, u"カミ", u"加味");
   const DicWord* common = MainWord(built, u"テガミ", u"手紙");
   ASSERT_NE(nullptr, suru);
