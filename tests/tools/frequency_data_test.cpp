@@ -87,7 +87,14 @@ const char kLexicon[] =
     "イモ,1,1,4000,名詞,一般,*,*,*,*,イモ,イモ,イモ\n"
     "芋,1,1,5000,名詞,一般,*,*,*,*,芋,イモ,イモ\n"
     "クセ,1,1,4000,名詞,一般,*,*,*,*,クセ,クセ,クセ\n"
-    "癖,1,1,5000,名詞,一般,*,*,*,*,癖,クセ,クセ\n";
+    "癖,1,1,5000,名詞,一般,*,*,*,*,癖,クセ,クセ\n"
+    // Nouns whose notation is also a verb's stem (歌 of 歌う, 飽き of 飽きる),
+    // beside a hiragana spelling of the first.
+    "歌う,1,1,4000,動詞,自立,*,*,五段・ワ行促音便,基本形,歌う,ウタウ,ウタウ\n"
+    "歌,1,1,5000,名詞,一般,*,*,*,*,歌,ウタ,ウタ\n"
+    "うた,1,1,5000,名詞,一般,*,*,*,*,うた,ウタ,ウタ\n"
+    "飽きる,1,1,4000,動詞,自立,*,*,一段,基本形,飽きる,アキル,アキル\n"
+    "飽き,1,1,5000,名詞,一般,*,*,*,*,飽き,アキ,アキ\n";
 
 // The model's units and their log10 probabilities.
 struct Unit {
@@ -112,6 +119,8 @@ const Unit kUnits[] = {
     {"あり/あり", -4.0},           {"あり/アリ", -4.6},     {"だめ/だめ", -4.9},
     {"だめ/ダメ", -4.5},           {"いも/イモ", -5.0},     {"いも/芋", -5.05},
     {"くせ/クセ", -5.0},           {"くせ/癖", -6.0},
+    {"うた/歌", -3.5},             {"うた/うた", -4.5},     {"あき/飽き", -4.0},
+    {"が/が", -1.2},               {"を/を", -1.3},         {"る/る", -1.5},
 };
 
 // Pairs of units: log10 P(unit | previous).
@@ -124,6 +133,11 @@ const Pair kPairs[] = {
     {"いっ/一", "きょく/曲", -1.0},  // 一曲 is written as the two units
     {"はな/花", "や/や", -0.5},      // 花 + the particle や
     {"お/お", "へんじ/返事", -1.0},  // the honorific prefix before 返事
+    // 歌 takes a particle a fifth of the time (the noun), 飽き never (the
+    // verb's stem alone).
+    {"うた/歌", "が/が", -1.0},
+    {"うた/歌", "を/を", -1.0},
+    {"あき/飽き", "る/る", -0.2},
 };
 
 const char kCorpusWords[] =
@@ -131,7 +145,10 @@ const char kCorpusWords[] =
     "# tokens\t1000\n"
     "名詞\tかみ\t紙\t30\n"
     "名詞\tせってい\t設定\t50\n"
-    "動詞,一段\tかみ\t紙\t99\n";  // a class the reading's word lacks
+    "動詞,一段\tかみ\t紙\t99\n"  // a class the reading's word lacks
+    // The corpus counts the verbs, so their stems take the model's units.
+    "動詞,五段・ワ行促音便\tうた\t歌\t3\n"
+    "動詞,一段\tあき\t飽き\t3\n";
 const char kCorpusCompounds[] =
     "せっていふぁいる\t設定ファイル\t5\n"
     "えんざんし\t演算子\t2\n";     // seen too seldom
@@ -358,6 +375,33 @@ TEST_F(FrequencyData, EveryNounAndAdverbOfANotationInKanjiTakesItsProbability) {
   EXPECT_EQ((Words{u"朝日"}), Notations(built_.main, u"あさひ"));
   EXPECT_EQ(pos_code::kNoun, Word(built_.main, u"あさひ", u"朝日")->pos.code);
   EXPECT_EQ((Words{u"朝日"}), Notations(built_.names, u"あさひ"));
+}
+
+TEST_F(FrequencyData, ANounSharingAVerbsStemTakesTheShareParticlesFollow) {
+  Build();
+  // The verb's stem took the unit 歌; the noun of its notation takes the
+  // part particles follow (10^-1 + 10^-1 of 10^-3.5, above うた's 10^-4.5)
+  // and ranks before the hiragana noun, where without it, unattested, it
+  // would fall behind.
+  ASSERT_NE(nullptr, built_.main.Find(Code(u"うた")));
+  ASSERT_NE(nullptr, built_.main.Find(Code(u"あき")));
+  const DicWord* stem = nullptr;
+  const DicWord* noun = nullptr;
+  for (const DicWord& w : built_.main.Find(Code(u"うた"))->words) {
+    if (w.notation == u"歌") (w.pos.code < 0 ? stem : noun) = &w;
+  }
+  ASSERT_NE(nullptr, stem);
+  ASSERT_NE(nullptr, noun);
+  const DicWord* kana = Word(built_.main, u"うた", u"うた");
+  ASSERT_NE(nullptr, kana);
+  const double unit = std::pow(10.0, -3.5);
+  EXPECT_NEAR(UsageWeights().model * 0.2 * unit, noun->usage, 0.001 * unit);
+  EXPECT_LT(noun->costByte, kana->costByte);
+  // The model never puts a particle after the unit 飽き: the noun of the
+  // notation gets none of it.
+  for (const DicWord& w : built_.main.Find(Code(u"あき"))->words) {
+    if (w.notation == u"飽き" && w.pos.code >= 0) EXPECT_EQ(0, w.usage);
+  }
 }
 
 TEST(UsageCostByte, FollowsTheUsageProbabilityNotTheWordsRanks) {

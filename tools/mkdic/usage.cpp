@@ -176,6 +176,22 @@ double UsageData::ChainProbability(const std::string& reading, const DicWord& wo
   return std::pow(10.0, best);
 }
 
+double UsageData::ParticleFollowing(const std::string& reading,
+                                    const std::u16string& notation) const {
+  if (pairs_ == nullptr) return 0;
+  const int64_t unit = pairs_->Unit(reading, notation);
+  if (unit < 0) return 0;
+  static const char* const kParticles[] = {"が/が", "を/を", "は/は", "の/の", "に/に",
+                                           "で/で", "と/と", "も/も", "へ/へ", "や/や"};
+  double sum = 0;
+  for (const char* key : kParticles) {
+    bool seen = false;
+    const double p = pairs_->Bigram(unit, pairs_->UnitOfKey(key), &seen);
+    if (seen) sum += std::pow(10.0, p);
+  }
+  return std::min(sum, 1.0);
+}
+
 double UsageData::CorpusProbability(const std::string& reading, const DicWord& word,
                                     const std::vector<std::string>& tags) const {
   if (corpusTokens_ == 0) return 0;
@@ -266,6 +282,13 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
         // not a notation in hiragana, whose unit is mostly a particle or an
         // ending (なら), not the noun that shares its kana.
         fromModel = weights.homonymShare * ofItsNotation;
+      } else if (IsNominal(w) && record.words[t].pos.code < 0 && !IsHiragana(w.notation)) {
+        // A noun whose notation is also a predicate's stem (歌 beside 歌う,
+        // 値 beside 値する) shares the model's unit with it, and the corpus,
+        // counting the predicate more, gave the unit to the stem: the noun
+        // takes the part of the unit that particles follow, which the stem
+        // never has, so that its kana spelling does not outrank it.
+        fromModel = usage.ParticleFollowing(record.reading, w.notation) * ofItsNotation;
       }
       w.usage = weights.model * fromModel + weights.corpus * fromCorpus[i];
       if (fromModel > 0) ++report->wordsFromModel;

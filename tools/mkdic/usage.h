@@ -85,6 +85,13 @@ class UsageData {
   double ChainProbability(const std::string& reading, const DicWord& word) const;
   double CorpusProbability(const std::string& reading, const DicWord& word,
                            const std::vector<std::string>& tags) const;
+  // How often the model follows the unit of this reading and notation with
+  // a particle a noun takes (が, を, は, の, に, ...): the sum of those pairs'
+  // probabilities it has seen. A predicate's stem never takes one, so where
+  // a noun and a verb or adjective stem share the unit (歌 of 歌う, 値 of
+  // 値する), this is the least share of it that is the noun's. 0 without
+  // the pair model or the unit.
+  double ParticleFollowing(const std::string& reading, const std::u16string& notation) const;
 
  private:
   static std::string Key(const std::string& reading, const std::u16string& notation);
