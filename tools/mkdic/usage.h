@@ -17,9 +17,11 @@
 // character, whose unit the model mostly saw ending a compound, else the
 // first word that is no proper noun). Where that word and another of the
 // notation are both nouns or adverbs (a noun and its adverbial use), the
-// other takes it too, unless the notation is in hiragana; and a notation
-// of one hiragana takes none at all, since the model's unit of such a
-// notation is mostly a particle or an inflection.
+// other takes it too, unless the notation is in hiragana; where that word
+// is a predicate's stem and the other a noun (歌 of 歌う and the noun 歌),
+// the noun takes the part of the unit the model follows with a particle;
+// and a notation of one hiragana takes none at all, since the model's unit
+// of such a notation is mostly a particle or an inflection.
 #ifndef QUIB_TOOLS_MKDIC_USAGE_H
 #define QUIB_TOOLS_MKDIC_USAGE_H
 
