@@ -145,8 +145,10 @@ const char kCorpusWords[] =
     "# tokens\t1000\n"
     "名詞\tかみ\t紙\t30\n"
     "名詞\tせってい\t設定\t50\n"
-    "動詞,一段\tかみ\t紙\t99\n"  // a class the reading's word lacks
-    // The corpus counts the verbs, so their stems take the model's units.
+    "動詞,一段\tかみ\t紙\t99\n";  // a class the reading's word lacks
+// Rows the dictionary's fixture adds: the corpus counts the verbs, so their
+// stems take the model's units of 歌 and 飽き.
+const char kCorpusStemWords[] =
     "動詞,五段・ワ行促音便\tうた\t歌\t3\n"
     "動詞,一段\tあき\t飽き\t3\n";
 const char kCorpusCompounds[] =
@@ -258,7 +260,7 @@ class FrequencyData : public testing::Test {
     quibtest::WriteText(dir_.File("ipadic/Noun.csv"), euc);
     quibtest::WriteText(dir_.File("ipadic/matrix.def"), kMatrix);
     WriteModel(dir_.File("kkc"));
-    quibtest::WriteText(dir_.File("words.tsv"), kCorpusWords);
+    quibtest::WriteText(dir_.File("words.tsv"), std::string(kCorpusWords) + kCorpusStemWords);
     quibtest::WriteText(dir_.File("compounds.tsv"), kCorpusCompounds);
     quibtest::WriteText(dir_.File("juman/dic/ContentW.dic"), kJuman);
     ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kCanna, &euc, &error)) << error;
