@@ -194,6 +194,11 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       // the question か before the full stop, after a predicate and after a noun
       {"書くか。", u"ｶｸｶ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶ", 0x09}, {u"｡", 0x01}}},
       {"雨か。", u"ｱﾒｶ｡", 2, kNoun, kNone, {{u"ｶ", 0x09}, {u"｡", 0x01}}},
+      // the copula after an adverb, as after a noun
+      {"そうです", u"ｿｳﾃﾞｽ", 2, kAdverb, kNone, {{u"ﾃﾞｽ", 0x20}}},
+      {"まだだ", u"ﾏﾀﾞﾀﾞ", 3, kAdverb, kNone, {{u"ﾀﾞ", 0x20}}},
+      {"どうでしょう", u"ﾄﾞｳﾃﾞｼｮｳ", 3, kAdverb, kNone, {{u"ﾃﾞｼｮ", 0x22}, {u"ｳ", 0x20}}},
+      {"そうなんだ", u"ｿｳﾅﾝﾀﾞ", 2, kAdverb, kNone, {{u"ﾅﾝ", 0x01}, {u"ﾀﾞ", 0x20}}},
       {"見れる", u"ﾐﾚﾙ", 1, kIchidan, kZeroIchidan, {{u"ﾚﾙ", 0x30}}},
       {"来て", u"ｷﾃ", 1, kKahen, {0x00, 0x04, 0x00, 0x00, 0x00, 0x40}, {{u"ﾃ", 0x21}}},
       {"書いちゃった", u"ｶｲﾁｬｯﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾁｬｯ", 0x42}, {u"ﾀ", 0x30}}},
