@@ -121,6 +121,9 @@ const Unit kUnits[] = {
     {"くせ/クセ", -5.0},           {"くせ/癖", -6.0},
     {"うた/歌", -3.5},             {"うた/うた", -4.5},     {"あき/飽き", -4.0},
     {"が/が", -1.2},               {"を/を", -1.3},         {"る/る", -1.5},
+    // Words in kanji the lexicon lacks: a word, one of the model's rarest
+    // units, and a single kanji.
+    {"ふゆうそう/富裕層", -5.0},   {"あいえ/会入会", -5.8}, {"ぼく/僕", -3.0},
 };
 
 // Pairs of units: log10 P(unit | previous).
@@ -521,7 +524,7 @@ TEST(NegativeFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
   ExpectLowered(model, cases);
 }
 
-TEST_F(FrequencyData, AddsLoanwordsAndCompoundsTheLexiconLacks) {
+TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
   Build();
   struct Case {
     const char16_t* reading;
@@ -537,6 +540,10 @@ TEST_F(FrequencyData, AddsLoanwordsAndCompoundsTheLexiconLacks) {
       {u"ぴん", u"ピン", false},                  // too short
       {u"ぶらうざ", u"部等座", false},            // not katakana
       {u"しょうねん", u"少年", false},
+      {u"ふゆうそう", u"富裕層", true},           // the model, in kanji
+      {u"へんじ", u"返事", true},                 // the lexicon has it with お only
+      {u"あいえ", u"会入会", false},              // as rare as the model's units come
+      {u"ぼく", u"僕", false},                    // one kanji
   };
   for (const Case& c : cases) {
     const DicWord* w = Word(built_.main, c.reading, c.notation);
@@ -551,6 +558,7 @@ TEST_F(FrequencyData, AddsLoanwordsAndCompoundsTheLexiconLacks) {
   EXPECT_EQ(2u, report_.newWordsByOrigin["Canna"]);
   EXPECT_EQ(2u, report_.newWordsByOrigin["libkkc-data"]);
   EXPECT_EQ(1u, report_.newWordsByOrigin["corpus compounds"]);
+  EXPECT_EQ(2u, report_.newWordsByOrigin["libkkc-data kanji words"]);
 }
 
 TEST_F(FrequencyData, NamesTheDataDoesNotAttestGoToTheNameAndAddressDictionaries) {

@@ -693,6 +693,46 @@ TEST(FrontEndHonorificContinuatives, SkkdicAndTheModelNameTheVerbs) {
   EXPECT_EQ(3u, report.newWordsByOrigin.at("libkkc-data honorific continuatives"));
 }
 
+// The continuative of a verb of the lexicon becomes a common noun where the
+// model has it as one unit before a particle, and the lexicon lacks it.
+TEST(FrontEndContinuativeNouns, TheModelsUnitBeforeAParticleNamesTheNoun) {
+  LexiconDir dir;
+  dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
+  dir.Write("Noun.csv", "帰り,1,1,5000,名詞,一般,*,*,*,*,帰り,カエリ,カエリ\n");
+  dir.Write("Verb.csv",
+            "終わる,1,1,5000,動詞,自立,*,*,五段・ラ行,基本形,終わる,オワル,オワル\n"
+            "振り返る,1,1,5000,動詞,自立,*,*,五段・ラ行,基本形,振り返る,フリカエル,フリカエル\n"
+            "食う,1,1,5000,動詞,自立,*,*,五段・ワ行促音便,基本形,食う,クウ,クウ\n"
+            "探す,1,1,5000,動詞,自立,*,*,五段・サ行,基本形,探す,サガス,サガス\n"
+            "書く,1,1,5000,動詞,自立,*,*,五段・カ行イ音便,基本形,書く,カク,カク\n"
+            "帰る,1,1,5000,動詞,自立,*,*,五段・ラ行,基本形,帰る,カエル,カエル\n");
+  quibtest::TempDir modelDir;
+  kkctest::KkcModelFiles model(
+      modelDir.path(), {"おわり/終わり", "ふりかえり/振り返り", "くい/食い", "さがし/探し",
+                        "かえり/帰り", "かき/書き", "の/の", "を/を", "が/が", "て/て"});
+  model.Bigram("おわり/終わり", "の/の", -1.0);
+  model.Bigram("ふりかえり/振り返り", "を/を", -1.0);
+  model.Bigram("くい/食い", "が/が", -1.0);
+  model.Bigram("さがし/探し", "て/て", -1.0);
+  model.Bigram("かえり/帰り", "の/の", -1.0);
+  model.Write();
+  Dictionaries built;
+  BuildReport report;
+  ASSERT_TRUE(RunWithModel(dir, modelDir.path(), /*withSkk=*/false, &built, &report));
+  const DicWord* common = MainWord(built, u"カエリ", u"帰り");
+  ASSERT_NE(nullptr, common);
+  const CompoundCase cases[] = {
+      {u"オワリ", u"終わり", common, "a godan verb's continuative before の"},
+      {u"フリカエリ", u"振り返り", common, "and before を"},
+      {u"クイ", u"食い", nullptr, "two kana: it would take the place of 杭 and 悔い"},
+      {u"サガシ", u"探し", nullptr, "the model has it before no particle"},
+      {u"カキ", u"書き", nullptr, "the model has no pair of it"},
+  };
+  ExpectCompounds(built, cases);
+  EXPECT_EQ(2u, report.newWordsByOrigin.at("libkkc-data continuative nouns"))
+      << "帰り is the lexicon's already";
+}
+
 // A katakana common noun that the model writes before the stem of する
 // much more often than the stem comes at all takes する; the others keep
 // their class.

@@ -397,12 +397,23 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words) {
   int rowIndex = map_->IndexOf(kCommonNounTag);
   if (rowIndex < 0 || words.empty()) return;
   std::unordered_set<std::string> known;
-  for (const Candidate& c : candidates_) known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+  // Each kanji spelling of the lexicon: whether it has it as a word other
+  // than a name. A spelling it has only as a name, under another reading,
+  // is that name misread (秦野 read しんの), not a word.
+  std::unordered_map<std::u16string, bool> kanjiSpellings;
+  for (const Candidate& c : candidates_) {
+    known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+    if (!std::all_of(c.notation.begin(), c.notation.end(), IsKanji)) continue;
+    const bool name = map_->rows()[c.source].tag.rfind("名詞,固有名詞", 0) == 0;
+    kanjiSpellings[c.notation] |= !name;
+  }
   // The ids the lexicon's common nouns mostly have, and their median cost.
   const IpadicEntry pattern = RowPattern(kCommonNounTag, commonNouns_);
   for (const NewWord& w : words) {
     std::string code;
     if (!KanaToReadingCode(w.reading, &code)) continue;
+    const auto spelling = kanjiSpellings.find(w.notation);
+    if (spelling != kanjiSpellings.end() && !spelling->second) continue;
     if (!known.insert(code + '\t' + Utf16ToUtf8(w.notation)).second) {
       ++report_.newWordsKnown;
       continue;
@@ -703,6 +714,50 @@ void FrontEnd::AddHonorificContinuatives(const KkcBigramModel* model, std::strin
   }
 }
 
+// A continuative noun read in two kana (うち, あり, かい) would take the
+// place of the commoner word of its reading with a particle after it.
+constexpr size_t kMinContinuativeNounReading = 3;
+
+void FrontEnd::AddContinuativeNouns(const KkcBigramModel& model) {
+  const int commonRow = map_->IndexOf(kCommonNounTag);
+  if (commonRow < 0 || verbs_.empty()) return;
+  const IpadicEntry common = RowPattern(kCommonNounTag, commonNouns_);
+  std::unordered_set<std::string> known;
+  for (const Candidate& c : candidates_) known.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+  std::vector<int64_t> particles;
+  for (const char* p : {"の/の", "を/を", "が/が", "は/は", "も/も"}) {
+    const int64_t unit = model.UnitOfKey(p);
+    if (unit >= 0) particles.push_back(unit);
+  }
+  for (const VerbLemma& v : verbs_) {
+    std::u16string form, formReading, stem, stemReading;
+    if (!v.godan ||
+        !Continuative(v.notation, v.reading, v.godan, &form, &formReading, &stem, &stemReading) ||
+        !std::any_of(stem.begin(), stem.end(), IsKanji) || form.size() < 2 ||
+        formReading.size() < kMinContinuativeNounReading)
+      continue;
+    const int64_t unit = model.UnitOfKey(HiraganaUtf8(formReading) + "/" + Utf16ToUtf8(form));
+    if (unit < 0) continue;
+    bool beforeParticle = false;
+    for (int64_t p : particles) {
+      bool seen = false;
+      model.Bigram(unit, p, &seen);
+      if (seen) {
+        beforeParticle = true;
+        break;
+      }
+    }
+    std::string code;
+    if (!beforeParticle || !KanaToReadingCode(formReading, &code) ||
+        !known.insert(code + '\t' + Utf16ToUtf8(form)).second)
+      continue;
+    IpadicEntry entry = common;
+    entry.surface = entry.base = form;
+    entry.reading = formReading;
+    AddNewLemma(entry, commonRow, "libkkc-data continuative nouns");
+  }
+}
+
 void FrontEnd::AddCounterReadings(const std::vector<mkcontext::SkkCounterReading>& readings) {
   const int rowIndex = map_->IndexOf(kCounterTag);
   if (rowIndex < 0 || readings.empty()) return;
@@ -896,6 +951,9 @@ bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* v
         [&](const KkcUnit& u) {
           if (usage->AddModelUnit(u.reading, u.notation, u.log10Prob)) ++report->modelUnits;
           vocabulary->AddLoanword(u.reading, u.notation, "libkkc-data");
+          if (u.log10Prob >= kMinKanjiWordLog10Prob) {
+            vocabulary->AddKanjiWord(u.reading, u.notation, "libkkc-data kanji words");
+          }
         },
         error);
     if (!ok) return false;
@@ -987,6 +1045,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
       return false;
     frontEnd.AddSuffixCompounds(bigrams);
     frontEnd.AddSuruLoanwords(bigrams);
+    frontEnd.AddContinuativeNouns(bigrams);
   }
   std::string skk;
   if (!options.skkPath.empty()) {

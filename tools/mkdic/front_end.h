@@ -83,6 +83,18 @@ class FrontEnd {
   // every lexicon entry.
   void AddHonorificContinuatives(const KkcBigramModel* model, std::string_view skk);
 
+  // Adds the continuative of a godan verb of the lexicon, in the verb's
+  // spelling, as a common noun (終わり, 振り返り, 立ち食い) where
+  // the model has it as one unit before a case or topic particle (終わりの,
+  // 終わりを) and the lexicon has no word of that reading and spelling:
+  // the model keeps a verb's inflections apart from its stem, so the whole
+  // unit before a particle is the noun. Without it the analyser can read
+  // the continuative only as the verb, which takes no particle, and offers
+  // another spelling's noun or a homophone (尾張を for おわりを). (An
+  // ichidan verb's continuative is its stem, which the dictionary has as a
+  // word of the verb already.) Call after every lexicon entry.
+  void AddContinuativeNouns(const KkcBigramModel& model);
+
   // Adds the readings skkdic's numeral entries give a counter of the
   // lexicon (名詞,接尾,助数詞) that the lexicon lacks for it (#か /#0日/: 日
   // read か, as in 3日), with the lexicon entry's ids and cost. Call after

@@ -61,6 +61,17 @@ bool Vocabulary::AddCompound(const std::string& reading, const std::string& nota
   return Add(r, n, origin);
 }
 
+bool Vocabulary::AddKanjiWord(const std::string& reading, const std::string& notation,
+                              const std::string& origin) {
+  std::u16string r, n;
+  if (!Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n)) return false;
+  if (n.size() < kMinKanjiWordLength || !std::all_of(n.begin(), n.end(), IsKanji) ||
+      r.size() < n.size() || !std::all_of(r.begin(), r.end(), IsKana)) {
+    return false;
+  }
+  return Add(r, n, origin);
+}
+
 std::vector<NewWord> Vocabulary::Words() const {
   std::vector<NewWord> out;
   out.reserve(words_.size());

@@ -5,7 +5,12 @@
 //     Canna's dictionaries and libkkc-data's model (パーミッション,
 //     サプリメント);
 //   - compounds: runs of nouns that the corpus saw at least
-//     kMinCompoundCount times (設定ファイル, 演算子).
+//     kMinCompoundCount times (設定ファイル, 演算子);
+//   - kanji words: words of libkkc-data's model written in kanji alone, of
+//     at least kMinKanjiWordLength characters and kMinKanjiWordLog10Prob
+//     (富裕層, 観測船): the model
+//     was trained on text cut into words, so its units are words people
+//     write, with a probability the usage cost comes from.
 // A word the lexicon has already, in any class, is not added again.
 #ifndef QUIB_TOOLS_MKDIC_VOCABULARY_H
 #define QUIB_TOOLS_MKDIC_VOCABULARY_H
@@ -21,6 +26,11 @@ namespace mkdic {
 
 constexpr size_t kMinLoanwordLength = 3;
 constexpr unsigned kMinCompoundCount = 3;
+// A single kanji is left to the lexicon: read alone it is a homophone of
+// many words and a piece of many more.
+constexpr size_t kMinKanjiWordLength = 2;
+// and the model's rarest units are mostly names and misread pieces.
+constexpr double kMinKanjiWordLog10Prob = -5.5;
 // Readings of added words stay short enough to be typed as one word.
 constexpr size_t kMaxNewWordReading = 24;
 
@@ -40,6 +50,10 @@ class Vocabulary {
   // kanji and kana only.
   bool AddCompound(const std::string& reading, const std::string& notation, uint64_t count,
                    const std::string& origin);
+
+  // A unit of the model; kept when it is a kanji word as above.
+  bool AddKanjiWord(const std::string& reading, const std::string& notation,
+                    const std::string& origin);
 
   // The words in the order of their reading and notation.
   std::vector<NewWord> Words() const;
