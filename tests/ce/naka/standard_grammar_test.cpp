@@ -284,6 +284,24 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"書くからです", u"ｶｸｶﾗﾃﾞｽ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶﾗ", 0x21}, {u"ﾃﾞｽ", 0x20}}},
       {"書かずに", u"ｶｶｽﾞﾆ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ｽﾞ", 0x60}, {u"ﾆ", 0x81}}},
       {"設定により", u"ｾｯﾃｲﾆﾖﾘ", 4, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾖﾘ", 0x81}}},
+      // でも after a case particle; a question quoted (かという, かなと,
+      // かとか); the topic って after the nominal の
+      {"山へでも", u"ﾔﾏﾍﾃﾞﾓ", 2, kNoun, kNone, {{u"ﾍ", 0x81}, {u"ﾃﾞﾓ", 0x05}}},
+      {"誰とでも", u"ﾀﾞﾚﾄﾃﾞﾓ", 3, kNoun, kNone, {{u"ﾄ", 0x09}, {u"ﾃﾞﾓ", 0x05}}},
+      {"東京からでも", u"ﾄｳｷｮｳｶﾗﾃﾞﾓ", 5, kNoun, kNone, {{u"ｶﾗ", 0x81}, {u"ﾃﾞﾓ", 0x05}}},
+      {"書くかという", u"ｶｸｶﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶ", 0x09}, {u"ﾄｲｳ", 0x10}}},
+      {"書くかなと", u"ｶｸｶﾅﾄ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶﾅ", 0x01}, {u"ﾄ", 0x21}}},
+      {"雨かしらという", u"ｱﾒｶｼﾗﾄｲｳ", 2, kNoun, kNone, {{u"ｶｼﾗ", 0x01}, {u"ﾄｲｳ", 0x10}}},
+      {"書くかとか", u"ｶｸｶﾄｶ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶ", 0x09}, {u"ﾄｶ", 0x09}}},
+      {"書くのって", u"ｶｸﾉｯﾃ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾉ", 0x01}, {u"ｯﾃ", 0x05}}},
+      // the listing たり with も and とか; する after など and とか; じゃ after
+      // とか and なんか
+      {"読んだりも", u"ﾖﾝﾀﾞﾘﾓ", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82}, {{u"ﾀﾞﾘ", 0x21}, {u"ﾓ", 0x05}}},
+      {"書いたりとか", u"ｶｲﾀﾘﾄｶ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾀﾘ", 0x21}, {u"ﾄｶ", 0x09}}},
+      {"掃除などする", u"ｿｳｼﾞﾅﾄﾞｽﾙ", 4, kNoun, kNone, {{u"ﾅﾄﾞ", 0x11}, {u"ｽﾙ", 0x30}}},
+      {"本とかします", u"ﾎﾝﾄｶｼﾏｽ", 2, kNoun, kNone, {{u"ﾄｶ", 0x09}, {u"ｼ", 0xC0}, {u"ﾏｽ", 0x30}}},
+      {"本とかじゃない", u"ﾎﾝﾄｶｼﾞｬﾅｲ", 2, kNoun, kNone, {{u"ﾄｶ", 0x09}, {u"ｼﾞｬ", 0x05}, {u"ﾅｲ", 0x30}}},
+      {"本なんかじゃない", u"ﾎﾝﾅﾝｶｼﾞｬﾅｲ", 2, kNoun, kNone, {{u"ﾅﾝｶ", 0x11}, {u"ｼﾞｬ", 0x05}, {u"ﾅｲ", 0x30}}},
   };
   for (const Phrase& p : cases) {
     const std::vector<KHTBL> rows = Parse(R(p.reading), p.stem, p.hin);
@@ -332,6 +350,11 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
       // outrun the word that follows (この要素は as 子のよう).
       {"子のよう: bare よう after の", u"ｺﾉﾖｳ", 1, kNoun},
       {"そのよう: bare よう after an adnominal", u"ｿﾉﾖｳ", 2, kAdnominal},
+      // かって and かなって open a clause as often as they quote (買って,
+      // 金って); なんかする reads 南下する as often.
+      {"書くかって: って after the question か", u"ｶｸｶｯﾃ", 1, kGodanKa},
+      {"書くかなって: って after かな", u"ｶｸｶﾅｯﾃ", 1, kGodanKa},
+      {"本なんかする: する after なんか", u"ﾎﾝﾅﾝｶｽﾙ", 2, kNoun},
   };
   for (const auto& c : cases) {
     int confirmed = 0;
