@@ -524,6 +524,64 @@ TEST(NegativeFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
   ExpectLowered(model, cases);
 }
 
+// Nouns that read the て or た form of a predicate: the stem and the kana of
+// its conjugation row's euphonic form (行 + って, 読 + んだ, 書 + いて), or the
+// stem alone for an ichidan verb and the し of する, or く + て and かっ + た
+// for an adjective. The forms of every predicate of a reading count
+// together.
+TEST(TeTaFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
+  DicModel model;
+  model.tags = {"動詞,自立,*,*,一段",         "動詞,自立,*,*,五段・カ行促音便",
+                "動詞,自立,*,*,五段・ワ行促音便", "動詞,自立,*,*,五段・マ行",
+                "動詞,自立,*,*,サ変・スル",     "形容詞,自立,*,*,形容詞・アウオ段",
+                "名詞,一般,*,*,*",              "動詞,自立,*,*,五段・カ行イ音便"};
+  const auto word = [](const char16_t* notation, int8_t code, uint16_t tag, double usage) {
+    DicWord w;
+    w.notation = notation;
+    w.pos.code = code;
+    w.sources = {tag};
+    w.usage = usage;
+    return w;
+  };
+  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
+    model.records.push_back({Code(reading), std::move(words)});
+  };
+  const int8_t verb = pos_code::kIchidanVerb, godan = -128, noun = pos_code::kNoun;
+  // 行く and 言う share いって: each alone under a hundred times the noun,
+  // together above it.
+  add(u"い", {word(u"行", godan, 1, 6e-4), word(u"言", godan, 2, 6e-4)});
+  add(u"いって", {word(u"一手", noun, 6, 1e-5)});
+  add(u"いった", {word(u"一太", pos_code::kProperNoun, 6, 1e-6)});
+  // voiced euphonic ん + で, and the ending of another row is no form of it
+  add(u"よ", {word(u"読", godan, 3, 1e-3)});
+  add(u"よんで", {word(u"四出", noun, 6, 1e-6)});
+  add(u"よいて", {word(u"余井手", noun, 6, 1e-6)});
+  // ichidan and する: the stem and て or た; a common noun stays
+  add(u"み", {word(u"見", verb, 0, 1e-3)});
+  add(u"みた", {word(u"三田", pos_code::kProperNoun, 6, 1e-6)});
+  add(u"し", {word(u"し", -118, 4, 3e-2)});
+  add(u"した", {word(u"下", noun, 6, 1e-3)});
+  add(u"して", {word(u"仕手", noun, 6, 1e-6)});
+  // an adjective: く + て, かっ + た
+  add(u"たか", {word(u"高", -96, 5, 1e-3)});
+  add(u"たかくて", {word(u"高久手", noun, 6, 1e-6)});
+  add(u"たかかった", {word(u"高香田", noun, 6, 1e-6)});
+  // the unvoiced い of 書く
+  add(u"か", {word(u"書", godan, 7, 1e-3)});
+  add(u"かいて", {word(u"海底", noun, 6, 1e-4), word(u"貝手", noun, 6, 1e-6)});
+  std::sort(model.records.begin(), model.records.end(),
+            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+
+  EXPECT_EQ(8u, LowerTeTaFormSwallowers(100, &model));
+  const LoweredCase cases[] = {
+      {u"いって", u"一手", true},       {u"いった", u"一太", true},     {u"よんで", u"四出", true},
+      {u"よいて", u"余井手", false},    {u"みた", u"三田", true},       {u"した", u"下", false},
+      {u"して", u"仕手", true},         {u"たかくて", u"高久手", true}, {u"たかかった", u"高香田", true},
+      {u"かいて", u"海底", false},      {u"かいて", u"貝手", true},     {u"み", u"見", false},
+  };
+  ExpectLowered(model, cases);
+}
+
 TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
   Build();
   struct Case {

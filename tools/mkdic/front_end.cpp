@@ -1083,7 +1083,8 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     if (options.lowerPredicateSwallowers) {
       report->usage.loweredPredicateSwallowers =
           LowerPredicateSwallowers(kSwallowerRatio, &out->main) +
-          LowerNegativeFormSwallowers(kSwallowerRatio, &out->main);
+          LowerNegativeFormSwallowers(kSwallowerRatio, &out->main) +
+          LowerTeTaFormSwallowers(kTeTaSwallowerRatio, &out->main);
     }
     report->usage.loweredKatakanaTwins = LowerKanaTwinsInKatakana(usage, &out->main);
     SplitNames(options.nameMinUsage, &out->main, &out->names, &out->places, &report->names);

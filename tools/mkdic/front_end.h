@@ -195,7 +195,8 @@ struct FrontEndOptions {
   // Lower the common nouns that a predicate's plain form reads and that
   // are used a tenth as often or less (LowerPredicateSwallowers), and the
   // nouns and names that its negative form reads
-  // (LowerNegativeFormSwallowers).
+  // (LowerNegativeFormSwallowers) or its て and た forms
+  // (LowerTeTaFormSwallowers).
   bool lowerPredicateSwallowers = true;
   // Case frames of the predicates from the same trigrams (with kkcPairs
   // and the semantic codes; tools/mkdic/case_frames.h).

@@ -420,6 +420,30 @@ bool NegativeEnding(const std::string& tag, std::u16string* ending) {
   return false;
 }
 
+// The kana between a predicate's stem and its conjunctive て or past た, by
+// its conjugation row, each form a pair of kana runs (書 + いて, 書 + いた;
+// 読 + んで, 読 + んだ; 高 + くて, 高 + かった); the row of する keeps し as
+// its stem. Empty for a row without them here (来る, whose stem changes).
+std::vector<std::u16string> TeTaEndings(const std::string& tag) {
+  std::vector<std::string> f = Fields(tag);
+  if (f.size() < 5) return {};
+  if (f[0] == "形容詞") return {u"くて", u"かった"};
+  if (f[0] != "動詞" || f[1] != "自立") return {};
+  const std::string& row = f[4];
+  if (row.compare(0, 6, "一段") == 0 || row == "サ変・スル") return {u"て", u"た"};
+  static const std::pair<const char*, std::vector<std::u16string>> kRows[] = {
+      {"五段・カ行イ音便", {u"いて", u"いた"}}, {"五段・カ行促音便", {u"って", u"った"}},
+      {"五段・ガ行", {u"いで", u"いだ"}},       {"五段・サ行", {u"して", u"した"}},
+      {"五段・タ行", {u"って", u"った"}},       {"五段・ラ行", {u"って", u"った"}},
+      {"五段・ワ行ウ音便", {u"うて", u"うた"}}, {"五段・ワ行", {u"って", u"った"}},
+      {"五段・ナ行", {u"んで", u"んだ"}},       {"五段・バ行", {u"んで", u"んだ"}},
+      {"五段・マ行", {u"んで", u"んだ"}}};
+  for (const auto& [prefix, endings] : kRows) {
+    if (row.compare(0, std::char_traits<char>::length(prefix), prefix) == 0) return endings;
+  }
+  return {};
+}
+
 // Lowers each word that takes particles and whose reading is a key of
 // `predicates` when the usage there is `ratio` times the word's or more.
 // Answers the words lowered.
@@ -483,6 +507,27 @@ size_t LowerPredicateSwallowers(double ratio, DicModel* model) {
         double& p = predicates[record.reading + code];
         p = std::max(p, w.usage);
       }
+    }
+  }
+  return LowerUnderPredicates(predicates, ratio, model);
+}
+
+size_t LowerTeTaFormSwallowers(double ratio, DicModel* model) {
+  // As for the negative form, the usage of every predicate of a form's
+  // reading together (行く and 言う for いって).
+  std::unordered_map<std::string, double> predicates;
+  for (const DicRecord& record : model->records) {
+    for (const DicWord& w : record.words) {
+      if (w.usage <= 0) continue;
+      std::set<std::string> forms;
+      for (uint16_t source : w.sources) {
+        if (source >= model->tags.size()) continue;
+        for (const std::u16string& ending : TeTaEndings(model->tags[source])) {
+          std::string code;
+          if (KanaToReadingCode(ending, &code)) forms.insert(record.reading + code);
+        }
+      }
+      for (const std::string& form : forms) predicates[form] += w.usage;
     }
   }
   return LowerUnderPredicates(predicates, ratio, model);

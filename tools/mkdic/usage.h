@@ -111,7 +111,7 @@ struct UsageReport {
   size_t wordsFromCorpus = 0;
   size_t recordsReordered = 0;
   size_t loweredSwallowers = 0;  // see LowerParticleSwallowers
-  size_t loweredPredicateSwallowers = 0;  // see Lower{Predicate,NegativeForm}Swallowers
+  size_t loweredPredicateSwallowers = 0;  // see Lower{Predicate,NegativeForm,TeTaForm}Swallowers
   size_t loweredKatakanaTwins = 0;  // see LowerKanaTwinsInKatakana
 };
 
@@ -164,6 +164,16 @@ size_t LowerPredicateSwallowers(double ratio, DicModel* model);
 // noun is lowered when the predicates of that form, their usage summed, are
 // used `ratio` times as often or more. Answers the words lowered.
 size_t LowerNegativeFormSwallowers(double ratio, DicModel* model);
+
+// The same for a noun, a name among them, whose reading is the て or た
+// form of a verb or adjective: its stem, the kana its conjugation row puts
+// before て or た, and て or た (一手 against 行っ + て, 三田 against 見 + た).
+// The predicates of that form count together. These forms are read after
+// the commonest verbs of all (する, いる, 言う), so the noun goes down only
+// where they are used a hundred times as often: a common noun (下 against
+// し + た) stays. Answers the words lowered.
+constexpr double kTeTaSwallowerRatio = 100;
+size_t LowerTeTaFormSwallowers(double ratio, DicModel* model);
 
 // Lowers every noun or name spelt in katakana that could be a native word's
 // spelling (no long-vowel mark, small vowel or ヴ) when the model uses the
