@@ -582,6 +582,48 @@ TEST(TeTaFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
   ExpectLowered(model, cases);
 }
 
+// Nouns that read a particle and then a common noun, the particle ending
+// the clause before: lowered where that noun is used ten times as often;
+// a rest of one kana tells nothing.
+TEST(LeadingParticleSwallowers, LowerANounOnlyWhereAParticleAndACommonNounReadIt) {
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*"};
+  const auto word = [](const char16_t* notation, int8_t code, double usage) {
+    DicWord w;
+    w.notation = notation;
+    w.pos.code = code;
+    w.sources = {0};
+    w.usage = usage;
+    return w;
+  };
+  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
+    model.records.push_back({Code(reading), std::move(words)});
+  };
+  const int8_t noun = pos_code::kNoun;
+  add(u"いか", {word(u"以下", noun, 1e-3)});
+  add(u"はいか", {word(u"配下", noun, 1e-5), word(u"肺化", pos_code::kProperNoun, 1e-6)});
+  add(u"がいか", {word(u"外貨", noun, 2e-4)});                 // used a fifth as often: stays
+  add(u"く", {word(u"区", noun, 1e-3)});
+  add(u"はく", {word(u"箔", noun, 1e-5)});                     // a rest of one kana
+  add(u"ぐ", {word(u"具", noun, 1e-3)});
+  add(u"はぐ", {word(u"破具", noun, 1e-6)});                   // one kana, voiced
+  add(u"ほん", {word(u"本", noun, 1e-3)});
+  add(u"にほん", {word(u"日本", noun, 1e-3)});
+  add(u"ばいか", {word(u"倍化", noun, 1e-6)});                 // ば is no particle
+  add(u"み", {word(u"見", pos_code::kIchidanVerb, 1e-2)});
+  add(u"をみ", {word(u"緒美", noun, 1e-6)});                   // a verb's stem is no noun
+  std::sort(model.records.begin(), model.records.end(),
+            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+
+  EXPECT_EQ(2u, LowerLeadingParticleSwallowers(10, &model));
+  const LoweredCase cases[] = {
+      {u"はいか", u"配下", true}, {u"はいか", u"肺化", true}, {u"がいか", u"外貨", false},
+      {u"はく", u"箔", false},    {u"はぐ", u"破具", false},  {u"にほん", u"日本", false},
+      {u"ばいか", u"倍化", false}, {u"をみ", u"緒美", false}, {u"いか", u"以下", false},
+  };
+  ExpectLowered(model, cases);
+}
+
 TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
   Build();
   struct Case {

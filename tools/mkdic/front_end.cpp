@@ -1079,7 +1079,8 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     if (model) usage.SetPairModel(&bigrams);
     ApplyUsage(usage, options.weights, &out->main, &report->usage);
     usage.SetPairModel(nullptr);
-    report->usage.loweredSwallowers = LowerParticleSwallowers(kSwallowerRatio, &out->main);
+    report->usage.loweredSwallowers = LowerParticleSwallowers(kSwallowerRatio, &out->main) +
+                                      LowerLeadingParticleSwallowers(kSwallowerRatio, &out->main);
     if (options.lowerPredicateSwallowers) {
       report->usage.loweredPredicateSwallowers =
           LowerPredicateSwallowers(kSwallowerRatio, &out->main) +

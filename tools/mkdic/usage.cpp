@@ -574,6 +574,46 @@ size_t LowerParticleSwallowers(double ratio, DicModel* model) {
   return lowered;
 }
 
+size_t LowerLeadingParticleSwallowers(double ratio, DicModel* model) {
+  static const std::vector<std::string> kParticles = [] {
+    std::vector<std::string> codes;
+    for (const char16_t* p : {u"は", u"が", u"を", u"に", u"の", u"で", u"と", u"も", u"へ", u"や"}) {
+      std::string code;
+      KanaToReadingCode(p, &code);
+      codes.push_back(code);
+    }
+    return codes;
+  }();
+  size_t lowered = 0;
+  for (DicRecord& record : model->records) {
+    for (const std::string& particle : kParticles) {
+      const std::string& r = record.reading;
+      if (r.size() <= particle.size() || r.compare(0, particle.size(), particle) != 0) continue;
+      // A rest of one kana is too short to tell (箔 against は + 区, 下手
+      // against へ + 田).
+      const std::string tail = r.substr(particle.size());
+      const auto marks = std::count_if(tail.begin(), tail.end(), [](char c) {
+        return static_cast<unsigned char>(c) == 0xDE || static_cast<unsigned char>(c) == 0xDF;
+      });
+      if (tail.size() - static_cast<size_t>(marks) < 2) continue;
+      const DicRecord* rest = model->Find(tail);
+      if (rest == nullptr) continue;
+      double common = 0;
+      for (const DicWord& w : rest->words) {
+        if (TakesParticles(w) && !w.pos.levelDown) common = std::max(common, w.usage);
+      }
+      if (common <= 0) continue;
+      for (DicWord& w : record.words) {
+        if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= common) {
+          w.pos.levelDown = true;
+          ++lowered;
+        }
+      }
+    }
+  }
+  return lowered;
+}
+
 size_t LowerKanaTwinsInKatakana(const UsageData& usage, DicModel* model) {
   size_t lowered = 0;
   for (DicRecord& record : model->records) {

@@ -151,6 +151,11 @@ void SetUsageCostBytes(DicModel* model);
 constexpr double kSwallowerRatio = 10;
 size_t LowerParticleSwallowers(double ratio, DicModel* model);
 
+// The same for a noun whose reading is a particle followed by another
+// noun's reading (は + いか: 配下 against は + 以下), the particle ending the
+// clause before it.
+size_t LowerLeadingParticleSwallowers(double ratio, DicModel* model);
+
 // The same for a noun or proper noun whose reading is the plain form of a
 // verb or adjective (ミル against 見る, アル against ある, ナイ against 無い): the
 // stem plus the ending its conjugation row ends with (る, う, く, い...).
