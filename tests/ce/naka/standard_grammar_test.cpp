@@ -284,10 +284,11 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"書くからです", u"ｶｸｶﾗﾃﾞｽ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶﾗ", 0x21}, {u"ﾃﾞｽ", 0x20}}},
       {"書かずに", u"ｶｶｽﾞﾆ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ｽﾞ", 0x60}, {u"ﾆ", 0x81}}},
       {"設定により", u"ｾｯﾃｲﾆﾖﾘ", 4, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾖﾘ", 0x81}}},
-      // でも after a case particle; a question quoted (かという, かなと,
+      // でも after a case particle and an adverb; a question quoted (かという, かなと,
       // かとか); the topic って after the nominal の
       {"山へでも", u"ﾔﾏﾍﾃﾞﾓ", 2, kNoun, kNone, {{u"ﾍ", 0x81}, {u"ﾃﾞﾓ", 0x05}}},
       {"誰とでも", u"ﾀﾞﾚﾄﾃﾞﾓ", 3, kNoun, kNone, {{u"ﾄ", 0x09}, {u"ﾃﾞﾓ", 0x05}}},
+      {"少しでも", u"ｽｺｼﾃﾞﾓ", 3, kAdverb, kNone, {{u"ﾃﾞﾓ", 0x05}}},
       {"東京からでも", u"ﾄｳｷｮｳｶﾗﾃﾞﾓ", 5, kNoun, kNone, {{u"ｶﾗ", 0x81}, {u"ﾃﾞﾓ", 0x05}}},
       {"書くかという", u"ｶｸｶﾄｲｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶ", 0x09}, {u"ﾄｲｳ", 0x10}}},
       {"書くかなと", u"ｶｸｶﾅﾄ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶﾅ", 0x01}, {u"ﾄ", 0x21}}},
