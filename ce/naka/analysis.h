@@ -1050,6 +1050,10 @@ class CAnalysis {
   // likelier); -1 when a clause has a prefix or a numeral, or a word
   // without a cost.
   int SepSelPathPrice(short i, short from);
+  // The highest word cost byte among path i's clauses of sets B and row
+  // (a clause of ancillary words alone has none); -1 when a word has no
+  // cost.
+  int SepSelRarestWord(short i);
   // The dependency cost of clause (front, i) on clause (back, i).
   short SepSelGetCostKkr(short front, short back, short i);
   // The reading position where the word of clause (set, i) ends.
@@ -1091,6 +1095,10 @@ class CAnalysis {
   // Among the tied slots of a route whose scores lie close to the top, a
   // path the model's prices find clearly likelier goes ahead.
   void SepSelPriceTie(short route, short* score, const int* tieFlags);
+  // Where a route's longest path leads by one reading code alone and holds
+  // a clearly rarer word than a path one code shorter that the prices do
+  // not find dearer, the shorter path goes ahead.
+  void SepSelRareReach(short route, short* score);
   short SepSelMainEx(short* score, short* marks, short* fallback);
   // Of three values, how many equal their maximum; flags[0..2] mark them.
   short CompareLength(const short* values, int* flags);

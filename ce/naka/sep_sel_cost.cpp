@@ -196,6 +196,20 @@ int CAnalysis::SepSelPathPrice(short i, short from) {
   return total;
 }
 
+int CAnalysis::SepSelRarestWord(short i) {
+  int rarest = 0;
+  for (short set = ANS_B; set <= ANS_ROW; ++set) {
+    const CKohoCommon* ans = GetAns(set, i);
+    const TANGO_INF* word = GetTango(set, i);
+    if (ans == nullptr || ans->realln == 0 || ans->byStemEnd == 0) continue;
+    BYTE cost = 0;
+    short at = 0;
+    if (word == nullptr || !CBunmyaku::BunDicGetCost(word->data, &cost, &at) || cost < 1) return -1;
+    if (cost > rarest) rarest = cost;
+  }
+  return rarest;
+}
+
 short CAnalysis::SepSelGetCostKkr(short front, short back, short i) {
   const CKohoCommon* f = GetAns(front, i);
   const CKohoCommon* b = GetAns(back, i);

@@ -119,6 +119,9 @@ short CAnalysis::SepSelMain() {
     if (v != -1) v = static_cast<short>(v * kScoreUnit);
   }
 
+  // A lead of one code that takes a clearly rarer word is no lead.
+  for (short r = 0; r < routes; ++r) SepSelRareReach(r, score);
+
   // 9. Ties within a route: the dependency values decide.
   for (short r = 0; r < routes; ++r) {
     const short f = FirstOf(r);
@@ -298,6 +301,48 @@ void CAnalysis::SepSelPriceTie(short route, short* score, const int* tieFlags) {
     ++count;
   }
   if (count >= 2 && low + kPriceMargin < second) score[cheapest] = static_cast<short>(top + 1);
+}
+
+void CAnalysis::SepSelRareReach(short route, short* score) {
+  // Reach wins a route on length alone, one reading code ahead. Where that
+  // code makes the path take a word more than a decade rarer than any of a
+  // path one code shorter, and the shorter path's prices are no dearer,
+  // the extra code more likely belongs to the next clause's word.
+  const short f = FirstOf(route);
+  short longest = -1, count = 0;
+  for (short k = 0; k < 3; ++k) {
+    const short s = static_cast<short>(f + k);
+    if (score[s] < 0) continue;
+    if (longest < 0 || score[s] > score[longest]) {
+      longest = s;
+      count = 1;
+    } else if (score[s] == score[longest]) {
+      ++count;
+    }
+  }
+  if (longest < 0 || count != 1 || GetYomiLen(ANS_ROW, longest) <= 0) return;
+  const auto shorter = [&](short s) {
+    return s != longest && score[s] == score[longest] - kScoreUnit && GetYomiLen(ANS_ROW, s) > 0;
+  };
+  if (!shorter(f) && !shorter(static_cast<short>(f + 1)) && !shorter(static_cast<short>(f + 2)))
+    return;
+  const int rareLong = SepSelRarestWord(longest);
+  const int priceLong = SepSelPathPrice(longest, ANS_B);
+  if (rareLong < 0 || priceLong < 0) return;
+  short pick = -1;
+  int pickPrice = 0;
+  for (short k = 0; k < 3; ++k) {
+    const short s = static_cast<short>(f + k);
+    if (!shorter(s)) continue;
+    const int rare = SepSelRarestWord(s);
+    const int price = SepSelPathPrice(s, ANS_B);
+    if (rare < 0 || price < 0 || rare + kPriceMargin > rareLong || price >= priceLong) continue;
+    if (pick < 0 || price < pickPrice) {
+      pick = s;
+      pickPrice = price;
+    }
+  }
+  if (pick >= 0) score[pick] = static_cast<short>(score[longest] + 1);
 }
 
 short CAnalysis::CompareLength(const short* values, int* flags) {

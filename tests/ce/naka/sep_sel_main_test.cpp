@@ -1,7 +1,8 @@
 // The clause-boundary selection over slots built by the test: the length
 // scores and their punctuation penalty, a route 1 that is not evaluated,
 // the comparison of the two routes' best slots, the full-rule marks, the
-// stem comparison, the long-vowel rule and the compound-word weights.
+// stem comparison, the long-vowel rule, the rare word that a path's extra
+// reach takes, and the compound-word weights.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -149,6 +150,62 @@ TEST_F(SepSelMainTest, TheLongVowelRule) {
   EXPECT_EQ(1, rule()) << "an ancillary word of that form keeps the longer path";
   analysis_.m_aHinVecRow[1][4] = 0x20;
   EXPECT_EQ(0, rule()) << "unless slot 1's row answer has bit 0x20 of byte 4";
+}
+
+TEST_F(SepSelMainTest, ALeadOfOneCodeThatTakesARareWordGoesToTheShorterPath) {
+  // Route 0: slot 0 reaches one code further than slot 1 (B 2 and row 3
+  // against B 2 and row 2), slot 2 two codes less. The words are bare, so
+  // a path's price is the sum of its two cost bytes.
+  Reading(u"ｻｷｶﾞｷﾆﾅﾙ");
+  Route(0, 0);
+  Slot(0, 2, 3);
+  Slot(1, 2, 2);
+  Slot(2, 1, 2);
+  const auto cost = [](TANGO_INF& word, BYTE c) {
+    const unsigned char data[] = {0x80, 0x02, c};
+    word.data.SetData(3, data);
+  };
+  const struct {
+    const char* name;
+    BYTE longB, longRow, shortB, shortRow;
+    short scores[3];  // the scores going in; which slot should lead after
+    short want;
+  } cases[] = {
+      {"a word more than a decade rarer: the shorter path leads", 2, 15, 2, 4, {500, 400, 300}, 1},
+      {"the rarest words a decade apart, exactly", 1, 14, 7, 7, {500, 400, 300}, 1},
+      {"less than a decade apart", 2, 10, 2, 4, {500, 400, 300}, 0},
+      {"the shorter path's price no lower", 1, 15, 8, 8, {500, 400, 300}, 0},
+      {"two longest paths tie: the dependency values decide", 2, 15, 2, 4, {500, 500, 300}, -1},
+      {"a lead of two codes", 2, 15, 2, 4, {500, 300, 300}, 0},
+  };
+  for (const auto& c : cases) {
+    cost(analysis_.m_aTangoB[0], c.longB);
+    cost(analysis_.m_aTangoKh[0], c.longRow);
+    cost(analysis_.m_aTangoB[1], c.shortB);
+    cost(analysis_.m_aTangoKh[1], c.shortRow);
+    cost(analysis_.m_aTangoB[2], 1);
+    cost(analysis_.m_aTangoKh[2], 1);
+    short score[kSlotCount] = {c.scores[0], c.scores[1], c.scores[2], -1, -1, -1, -1, -1};
+    analysis_.SepSelRareReach(0, score);
+    if (c.want < 0) {
+      EXPECT_EQ(c.scores[0], score[0]) << c.name;
+      EXPECT_EQ(c.scores[1], score[1]) << c.name;
+      continue;
+    }
+    short lead = 0;
+    for (short k = 1; k < 3; ++k) {
+      if (score[k] > score[lead]) lead = k;
+    }
+    EXPECT_EQ(c.want, lead) << c.name;
+    EXPECT_EQ(c.scores[2], score[2]) << c.name << ": the third slot is left alone";
+  }
+  // A word without a cost leaves the route as it was.
+  analysis_.m_aTangoKh[1].data.SetData(0, nullptr);
+  short score[kSlotCount] = {500, 400, 300, -1, -1, -1, -1, -1};
+  cost(analysis_.m_aTangoB[0], 2);
+  cost(analysis_.m_aTangoKh[0], 15);
+  analysis_.SepSelRareReach(0, score);
+  EXPECT_EQ(400, score[1]);
 }
 
 TEST_F(SepSelMainTest, TheOutcomeOfABoundaryShiftBetweenTwoSlots) {
