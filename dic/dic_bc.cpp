@@ -1,7 +1,12 @@
 #include "dic/dic_bc.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dic/dic_bytes.h"
 #include "dic/dic_code.h"
@@ -190,31 +195,56 @@ int CDicBc::Read(CQuibFile& file, DWORD offset, DWORD size) {
     }
     m_dwSize = size;
   }
-  memset(m_pData, 0, m_dwSize);
   SetNodeLimit();
   m_nMaxNode = 0;
   if (!file.Seek(offset) || !file.Read(m_pData, size)) {
+    memset(m_pData, 0, m_dwSize);
     if (m_nCapacity >= 3) MakeEmpty();
     return 0;
   }
-  int nodes = static_cast<int>(size / kDicBcNodeSize);
-  for (int n = 0; n < nodes; ++n) {
+  // A block is loaded for nearly every lookup that leaves the last one's
+  // readings, so only the nodes in use are turned to the machine's order:
+  // the header names the highest, and everything past it is zeroed.
+  const int nodes = static_cast<int>(size / kDicBcNodeSize);
+  const int maxNode = static_cast<short>(Byte2Word_BE(m_pData));
+  const bool whole = maxNode >= kRoot && maxNode < nodes;
+  const int converted = whole ? maxNode + 1 : nodes;
+  int n = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Both fields of a node are 16-bit words: four nodes (with SSE2), then
+  // two at a time have the bytes of their words swapped.
+#if defined(__SSE2__)
+  for (; n + 4 <= converted; n += 4) {
+    BYTE* node = m_pData + kDicBcNodeSize * n;
+    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(node));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(node),
+                     _mm_or_si128(_mm_slli_epi16(words, 8), _mm_srli_epi16(words, 8)));
+  }
+#endif
+  constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+  for (; n + 2 <= converted; n += 2) {
+    BYTE* node = m_pData + kDicBcNodeSize * n;
+    uint64_t words;
+    memcpy(&words, node, sizeof words);
+    words = ((words & kLowBytes) << 8) | ((words >> 8) & kLowBytes);
+    memcpy(node, &words, sizeof words);
+  }
+#endif
+  for (; n < converted; ++n) {
     BYTE* node = m_pData + kDicBcNodeSize * n;
     SetBaseAt(n, static_cast<short>(Byte2Word_BE(node)));
     SetCheckAt(n, Byte2Word_BE(node + 2));
   }
-  // The header names the highest node; a node array that does not hold it
-  // (or has no root) comes from a damaged file.
-  int maxNode = BaseAt(0);
-  if (maxNode < kRoot || maxNode >= nodes) {
+  memset(m_pData + kDicBcNodeSize * converted, 0,
+         m_dwSize - kDicBcNodeSize * static_cast<DWORD>(converted));
+  // A node array that does not hold the highest node the header names (or
+  // has no root) comes from a damaged file.
+  if (!whole) {
     if (m_nCapacity >= 3) MakeEmpty();
     FailDamaged();
     return 0;
   }
   m_nMaxNode = maxNode;
-  // Nodes past the highest one count as free; keep them zero.
-  memset(m_pData + kDicBcNodeSize * (maxNode + 1), 0,
-         m_dwSize - kDicBcNodeSize * static_cast<DWORD>(maxNode + 1));
   m_bCurrentFormat = file.GetVersion() == kDicVersionPlain ? 1 : 0;
   m_bChanged = 0;
   return 1;

@@ -54,13 +54,20 @@ int CDicBtLink::Read(CQuibFile& file, DWORD offset, DWORD size) {
     FailDamaged();
     return 0;
   }
-  if (!AllocData(size)) {
+  // A buffer that holds the links already is not cleared first: the read
+  // fills their part, and only the room past it is zeroed.
+  const bool kept = m_pData != nullptr && m_dwSize >= size;
+  if (!kept && !AllocData(size)) {
     dSetLastError(DICERR_NO_MEMORY);
     return 0;
   }
   m_nCapacity = static_cast<int>(m_dwSize / kDicBtLinkSize);
   m_nCount = 0;
-  if (!CDicData::Read(file, offset, size)) return 0;
+  if (!CDicData::Read(file, offset, size)) {
+    memset(m_pData, 0, m_dwSize);
+    return 0;
+  }
+  if (kept) memset(m_pData + size, 0, m_dwSize - size);
   m_nCount = static_cast<int>(size / kDicBtLinkSize);
   m_bChanged = 0;
   return 1;
@@ -165,8 +172,11 @@ int CDicBtLink::IsLastContAddr(int n, DWORD offset) const {
 }
 
 int CDicBtLink::IsInsideTail(DWORD tailSize) const {
-  for (int n = 1; n <= m_nCount; ++n) {
-    if (!IsNullInfo(n) && static_cast<DWORD>(GetContAddr(n)) + GetContSize(n) > tailSize) return 0;
+  // Every block load checks all its links: read straight from the bytes.
+  const BYTE* link = m_pData;
+  for (int n = 1; n <= m_nCount; ++n, link += kDicBtLinkSize) {
+    const DWORD size = Byte2Word_BE(link + kOffContSize);
+    if (size != 0 && Byte2Word_BE(link + kOffContAddr) + size > tailSize) return 0;
   }
   return 1;
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,52 @@ TEST_F(DicBcFileTest, NodesAreStoredBigEndianAndReadBack) {
   loaded.model_ = trie.model_;
   loaded.ExpectHoldsModel();
   EXPECT_EQ(trie.bc_.GetMaxNode(), loaded.bc_.GetMaxNode());
+}
+
+TEST_F(DicBcFileTest, OneArrayReadsBlocksOfEverySizeInTurnAndKeepsNothingOfTheLastOne) {
+  // Tries of so many keys that their highest nodes fall on every place in
+  // a run of four nodes, stored one after the other and read, larger and
+  // smaller by turns, into one array: each reads back whole, nothing of the
+  // larger one before stays past its highest node, and it takes new keys.
+  const std::vector<std::string> readings = RandomReadings(240, 5);
+  std::vector<Trie> tries(10);
+  const size_t keys[] = {200, 1, 37, 2, 150, 3, 90, 4, 60, 5};
+  std::set<int> places;
+  for (size_t t = 0; t < tries.size(); ++t) {
+    for (size_t k = 0; k < keys[t]; ++k) ASSERT_EQ(1, tries[t].Add(readings[k]));
+    places.insert((tries[t].bc_.GetMaxNode() + 1) % 4);
+  }
+  EXPECT_EQ(4u, places.size()) << "the highest nodes cover every place in a run of four";
+  quibtest::WriteBytes(Path(), std::vector<BYTE>(4, 0));
+  CQuibFile file(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, file.Open(B(Path()), DIC_ACCESS_READWRITE));
+  std::vector<DWORD> offsets;
+  DWORD offset = 4;
+  for (Trie& trie : tries) {
+    offsets.push_back(offset);
+    ASSERT_EQ(1, trie.bc_.Write(file, offset, trie.bc_.GetBcSize()));
+    offset += trie.bc_.GetBcSize();
+  }
+  file.Close();
+
+  ASSERT_EQ(1, file.Open(B(Path()), DIC_ACCESS_READ));
+  Trie loaded;
+  for (size_t t = 0; t < tries.size(); ++t) {
+    SCOPED_TRACE(::testing::Message() << "the trie of " << keys[t] << " keys");
+    ASSERT_EQ(1, loaded.bc_.Read(file, offsets[t], tries[t].bc_.GetBcSize()));
+    EXPECT_EQ(tries[t].bc_.GetMaxNode(), loaded.bc_.GetMaxNode());
+    const BYTE* data = loaded.bc_.GetData();
+    const DWORD used = loaded.bc_.GetBcSize();
+    EXPECT_EQ(std::vector<BYTE>(tries[t].bc_.GetData(), tries[t].bc_.GetData() + used),
+              std::vector<BYTE>(data, data + used));
+    EXPECT_EQ(std::vector<BYTE>(loaded.bc_.GetSize() - used, 0),
+              std::vector<BYTE>(data + used, data + loaded.bc_.GetSize()));
+    loaded.model_ = tries[t].model_;
+    loaded.next_ = tries[t].next_;
+    loaded.ExpectHoldsModel();
+    for (size_t k = keys[t]; k < keys[t] + 20; ++k) ASSERT_EQ(1, loaded.Add(readings[k]));
+    loaded.ExpectHoldsModel();
+  }
 }
 
 TEST_F(DicBcFileTest, ANodeArrayWhoseHeaderNamesANodeItDoesNotHoldIsRefused) {
