@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -248,6 +249,13 @@ int CDicBc::Read(CQuibFile& file, DWORD offset, DWORD size) {
   m_bCurrentFormat = file.GetVersion() == kDicVersionPlain ? 1 : 0;
   m_bChanged = 0;
   return 1;
+}
+
+void CDicBc::Swap(CDicBc& other) {
+  SwapData(other);
+  std::swap(m_nMaxNode, other.m_nMaxNode);
+  std::swap(m_nCapacity, other.m_nCapacity);
+  std::swap(m_nLimit, other.m_nLimit);
 }
 
 int CDicBc::Write(CQuibFile& file, DWORD offset, DWORD size) {

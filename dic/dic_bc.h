@@ -87,6 +87,8 @@ class CDicBc : public CDicData {
   int IsBcNodeLimit() const;
   int GetCapacity() const { return m_nCapacity; }
   int GetInsertLimit() const { return m_nLimit; }
+  // Trades the whole array (buffer, highest node, limits) with another.
+  void Swap(CDicBc& other);
 
  protected:
   // 1 when node n lies inside the buffer; the two-sound array grows its

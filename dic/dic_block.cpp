@@ -76,6 +76,22 @@ int CDicBlock::Load(CQuibFile& file, const tagBLOCKTBL& entry, int n, int withTa
   return 1;
 }
 
+int CDicBlock::Trade(Kept& kept) {
+  std::swap(m_nBlockNo, kept.n);
+  m_Bc.Swap(kept.bc);
+  m_BtLink.Swap(kept.links);
+  const DWORD tailAt = m_Tail.GetTailAddress();
+  if (!m_Tail.Init(m_wTailSize)) {
+    kept.n = -1;
+    m_nBlockNo = -1;
+    dSetLastError(DICERR_NO_MEMORY);
+    return 0;
+  }
+  m_Tail.SetTailAddress(kept.tailAt);
+  kept.tailAt = tailAt;
+  return 1;
+}
+
 int CDicBlock::Save(CQuibFile& file, const tagBLOCKTBL& entry, int withTail) {
   DWORD linkAt = entry.dwAddress + entry.wBcSize;
   DWORD tailAt = linkAt + entry.wBtLinkSize;

@@ -114,6 +114,25 @@ class CDicBlock {
 
   int GetBlockNo() const { return m_nBlockNo; }
   void SetBlockNo(int n) { m_nBlockNo = n; }
+
+  // A block as Load leaves it without its tail, kept aside: its number
+  // (-1: none), node array, links and the tail's place in the file.
+  struct Kept {
+    int n = -1;
+    CDicBc bc;
+    CDicBtLink links;
+    DWORD tailAt = 0;
+  };
+  // 1 when the block is loaded without its tail and unchanged: what Load
+  // would read again is all it holds.
+  int IsKeepable() const {
+    return m_nBlockNo >= 0 && !m_Tail.IsLoaded() && !m_Bc.IsChanged() && !m_BtLink.IsChanged();
+  }
+  // Trades the loaded block with a kept one (the walkers stay): this block
+  // then stands as Load without its tail leaves block `kept.n`, and `kept`
+  // holds what this one held. 0 when memory for the tail's buffer runs out
+  // (no block is loaded then).
+  int Trade(Kept& kept);
   // The sizes the block index takes from the block.
   WORD GetBcSize() const { return m_Bc.GetBcSize(); }
   WORD GetBtLinkSize() const { return m_BtLink.GetBtLinkSize(); }

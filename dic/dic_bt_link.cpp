@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "dic/dic_bytes.h"
 #include "dic/dic_error.h"
@@ -71,6 +72,12 @@ int CDicBtLink::Read(CQuibFile& file, DWORD offset, DWORD size) {
   m_nCount = static_cast<int>(size / kDicBtLinkSize);
   m_bChanged = 0;
   return 1;
+}
+
+void CDicBtLink::Swap(CDicBtLink& other) {
+  SwapData(other);
+  std::swap(m_nCount, other.m_nCount);
+  std::swap(m_nCapacity, other.m_nCapacity);
 }
 
 int CDicBtLink::Write(CQuibFile& file, DWORD offset, DWORD size) {

@@ -68,6 +68,8 @@ class CDicBtLink : public CDicData {
 
   int GetCount() const { return m_nCount; }
   int GetCapacity() const { return m_nCapacity; }
+  // Trades the whole area (buffer, count, capacity) with another.
+  void Swap(CDicBtLink& other);
   // The area's size: count x 8.
   WORD GetBtLinkSize() const { return static_cast<WORD>(m_nCount * kDicBtLinkSize); }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "dic/quib_file.h"
 
@@ -25,6 +26,13 @@ int CDicData::Write(CQuibFile& file, DWORD offset, DWORD size) {
 }
 
 BYTE* CDicData::GetData() { return m_pData; }
+
+void CDicData::SwapData(CDicData& other) {
+  std::swap(m_pData, other.m_pData);
+  std::swap(m_dwSize, other.m_dwSize);
+  std::swap(m_bChanged, other.m_bChanged);
+  std::swap(m_bCurrentFormat, other.m_bCurrentFormat);
+}
 
 int CDicData::Init() {
   FreeData();

@@ -41,6 +41,9 @@ class CDicData {
   int IsCurrentFormat() const { return m_bCurrentFormat; }
 
  protected:
+  // Trades buffers and flags with another object of the same kind.
+  void SwapData(CDicData& other);
+
   BYTE* m_pData;         // owned; null when absent
   DWORD m_dwSize;        // allocated size in bytes
   int m_bChanged;        // set by a subclass whenever its content changes

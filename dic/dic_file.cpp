@@ -99,9 +99,15 @@ int CDicFile::Init() {
            m_HinOrTbl.Init() && m_BlockInfo.Init() && m_Record.Init();
   m_bRecordCont = 0;
   m_Block.SetBlockNo(-1);
+  m_KeptBlocks.clear();
   m_pListTango.reset();
   m_nListCursor = 0;
   return ok ? 1 : 0;
+}
+
+int CDicFile::Write(const void* buffer, DWORD size) {
+  m_KeptBlocks.clear();
+  return CQuibFile::Write(buffer, size);
 }
 
 int CDicFile::IsStdSystemDic() { return m_DicHeader.GetFixedWord(DICHDR_SYSDIC_TYPE) == 0 ? 1 : 0; }
@@ -221,6 +227,7 @@ int CDicFile::CheckQuibDic(int* kind, DWORD* subKind, DWORD* user, DWORD* typeBi
 int CDicFile::LoadTables() {
   // Tables are read again because the file may have changed.
   ForgetKeptReads();
+  m_KeptBlocks.clear();
   DWORD length = GetLength();
   if (length == 0xFFFFFFFF) return 0;
   if (length < kFirstTableOffset) return NotADictionary();

@@ -210,6 +210,8 @@ class CDicFile : public CQuibFile {
   int Reported(int result);
   virtual int ReadBlock(const BYTE* reading, int withTails);
   virtual int ReadBlock(CDicBlock& block, int n, int withTails);
+  // Every write of this object forgets the blocks kept aside.
+  int Write(const void* buffer, DWORD size) override;
   // 1 when the reading equals the first key of block n or begins it.
   int CompareNextIndex(const BYTE* reading, int n);
   // Looks one word up (CDicContEdit::SearchWord with these arguments);
@@ -465,6 +467,17 @@ class CDicFile : public CQuibFile {
   // The format version handed to the current record last.
   DWORD m_dwRecordVersion;
   CDicBlock m_Block;
+  // The blocks the lookups of a file opened for reading left last, most
+  // recent first: an analysis goes back and forth between the blocks of
+  // the readings at each place of the input, and takes one back from here
+  // instead of reading it again. Forgotten whenever the file is loaded
+  // again or written; never kept for a user dictionary, which other
+  // writers change between commands.
+  static constexpr size_t kKeptBlocks = 7;
+  std::vector<std::unique_ptr<CDicBlock::Kept>> m_KeptBlocks;
+  bool m_bKeepBlocks = true;
+  // Loads block n without its tail by way of the kept blocks.
+  int LoadKeptBlock(const tagBLOCKTBL& entry, int n);
   // Listing state.
   BYTE m_byListFlag;
   int m_nListCursor;

@@ -1,6 +1,7 @@
 // Dictionary file lookups: records by reading, the analyser's
 // part-of-speech summary, word search, the listing walk over a range of
 // readings, comments and the data blocks of system dictionaries.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -50,7 +51,36 @@ int CDicFile::ReadBlock(const BYTE* reading, int withTails) {
     return Reported(0);
   }
   if (m_Block.GetBlockNo() == n && (!withTails || m_Block.GetTail().IsLoaded())) return 1;
+  if (!withTails && m_bKeepBlocks && (GetOpenMode() & DIC_ACCESS_WRITE) == 0) {
+    return Reported(LoadKeptBlock(entry, n));
+  }
   return Reported(m_Block.Load(*this, entry, n, withTails));
+}
+
+int CDicFile::LoadKeptBlock(const tagBLOCKTBL& entry, int n) {
+  auto kept = m_KeptBlocks.begin();
+  while (kept != m_KeptBlocks.end() && (*kept)->n != n) ++kept;
+  if (kept == m_KeptBlocks.end()) {
+    // The current block goes aside in place of the oldest kept one, whose
+    // buffers the block read now reuses.
+    if (m_Block.IsKeepable()) {
+      if (m_KeptBlocks.size() < kKeptBlocks) {
+        auto fresh = std::unique_ptr<CDicBlock::Kept>(new (std::nothrow) CDicBlock::Kept);
+        if (fresh) m_KeptBlocks.push_back(std::move(fresh));
+      }
+      if (!m_KeptBlocks.empty()) {
+        kept = m_KeptBlocks.end() - 1;
+        if (!m_Block.Trade(**kept)) return 0;
+      }
+    }
+    if (kept != m_KeptBlocks.end()) std::rotate(m_KeptBlocks.begin(), kept, kept + 1);
+    return m_Block.Load(*this, entry, n, 0);
+  }
+  const bool keep = m_Block.IsKeepable();
+  if (!m_Block.Trade(**kept)) return 0;
+  if (!keep) (*kept)->n = -1;
+  std::rotate(m_KeptBlocks.begin(), kept, kept + 1);
+  return 1;
 }
 
 int CDicFile::ReadBlock(CDicBlock& block, int n, int withTails) {

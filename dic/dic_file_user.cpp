@@ -46,6 +46,7 @@ CDicFileUser::CDicFileUser(NSIO_MNG* mng, NSIO_FLAG flag, DWORD version)
   // Every command takes the file back under the checks of its status and
   // change count, which reload the tables after another writer's change.
   KeepReads();
+  m_bKeepBlocks = false;
 }
 
 CDicFileUser::~CDicFileUser() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,67 @@ TEST_F(DicSearchTest, ListingWalksTheRangeBothWaysWithBlockEdges) {
   Listed tail = List(*file, "!", "\xFC", "\xFC\xFC", LIST_OPT_KINDS);
   EXPECT_TRUE(tail.readings.empty());
   EXPECT_EQ(100u, tail.lastProgress);
+}
+
+TEST_F(DicSearchTest, LookupsGoingBackAndForthOverManyBlocksOfAFileOpenedForReading) {
+  // A file opened for reading keeps the last blocks its lookups left, and
+  // takes them back instead of reading them again: lookups in a shuffled
+  // order, over more blocks than it keeps, each find their own record, and
+  // after another writer made the file anew the reader finds its words and
+  // none of the old file's in what it kept.
+  std::vector<TestWord> words = quibtest::GenerateWords(12000, 23);
+  std::vector<TestWord> later(words.begin() + 6000, words.end());
+  words.resize(6000);
+  {
+    auto writer = OpenNew();
+    for (auto& w : words) Append(*writer, w);
+    ASSERT_GE(writer->GetBlockKosu(), 12) << "more blocks than a reader keeps";
+    ASSERT_EQ(1, writer->DicClose());
+  }
+  auto reader = File("new.dic", DIC_ACCESS_READ);
+  ASSERT_EQ(1, reader->DicOpen(0));
+  // The record of a reading, looked up as the analyser does (its tail left
+  // on disk): whether it holds the word.
+  auto holds = [&](CDicFile& file, const TestWord& word) {
+    int found = -1;
+    EXPECT_EQ(1, file.GetCont(B(word.yomi), found, 0)) << "error " << dGetLastError();
+    BYTE row[5];
+    DWORD flags = 0;
+    int summary = -1;
+    EXPECT_EQ(1, file.GetHinsi(B(word.yomi), row, flags, summary));
+    EXPECT_EQ(found == DICFOUND_RECORD, summary == DICFOUND_RECORD) << "the two lookups agree";
+    if (found != DICFOUND_RECORD) return false;
+    const CDicContEdit& cont = file.GetRecord().GetCont();
+    for (WORD i = 0; i < cont.GetTangoCount(); ++i) {
+      WCHAR hyoki[101] = {};
+      DWORD variant = 0;
+      tagHYOKIMODE mode = quibtest::PlainMode();
+      cont.GetTango(i)->GetHyoki(B(word.yomi), hyoki, mode, nullptr, variant);
+      if (!cont.IsDeleted(i) && word.hyoki == hyoki) return true;
+    }
+    return false;
+  };
+  std::mt19937 random(5);
+  for (int round = 0; round < 3; ++round) {
+    std::shuffle(words.begin(), words.end(), random);
+    for (size_t i = 0; i < words.size(); ++i) {
+      ASSERT_TRUE(holds(*reader, words[i])) << "round " << round << ", lookup " << i;
+    }
+  }
+  ASSERT_EQ(1, reader->DicClose());
+
+  {
+    // The file made anew with other words.
+    auto writer = OpenNew();
+    for (auto& w : later) Append(*writer, w);
+    ASSERT_EQ(1, writer->DicClose());
+  }
+  ASSERT_EQ(1, reader->DicOpen(0));
+  // The old words last looked up first: their blocks are the ones kept.
+  for (auto w = words.rbegin(); w != words.rend(); ++w) {
+    ASSERT_FALSE(holds(*reader, *w)) << "a word of the old file";
+  }
+  for (const TestWord& w : later) ASSERT_TRUE(holds(*reader, w)) << "a word of the new file";
 }
 
 TEST_F(DicSearchTest, DeletedWordsAreListedOnlyWhenAskedFor) {
