@@ -56,6 +56,18 @@ bool Meets(const BYTE* a, const BYTE* b) {
 bool HasNumeral(const KHTBL& row) { return (row.bySettouCode & kNumeralMode) == kNumeralMode; }
 int WordStart(const KHTBL& row) { return row.bySettouLen + row.bySuusiLen; }
 
+// Byte 14 of a word's part-of-speech vector: an interjection.
+constexpr BYTE kInterjection = 0x10;
+
+// Whether a notation is all hiragana (a word written in kana).
+bool HiraganaNotation(const WCHAR* w, short n) {
+  if (n <= 0) return false;
+  for (short i = 0; i < n; ++i) {
+    if (w[i] < 0x3041 || w[i] > 0x309F) return false;
+  }
+  return true;
+}
+
 // 1 when the codes of t, of which n are there, begin with the given ones.
 bool Begins(const unsigned char* t, int n, Codes codes) {
   if (static_cast<int>(codes.size()) > n) return false;
@@ -453,6 +465,22 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   const bool numeral = HasNumeral(first);
   short best = cls, bestRow = r;
   int bestCost = cost;
+  int kanaCost = cost;
+  // An interjection written in kana (な, いえ, おい) shares its kana with
+  // particles and other kana words, and the usage of that kana went to one
+  // of them: its own cost byte says little. What the model gives the kana
+  // written as kana does, and a word of the reading written otherwise must
+  // be far likelier than that (ですな, not です + 名); another word in kana
+  // (the pronoun beside the interjection それ) still weighs its cost byte.
+  // Only after another clause: a sentence does not open with the kana of a
+  // particle.
+  if (m_pYomi != nullptr && ParaPos() > 0 && (first.abyHinsi[14] & kInterjection) &&
+      HiraganaNotation(m_wzHyoki, m_nHyokiLen)) {
+    const int price = ancprice::Price(m_pYomi + ParaPos(), WordStart(first),
+                                      std::max(first.byStemEnd, first.byGobiEnd),
+                                      ancprice::Opening::kAnywhere);
+    kanaCost = std::min(kanaCost, std::max(1, price - ancprice::kCostByteOnePrice + 1));
+  }
   for (int t = trial; t < kTrials; ++t) {
     const short c = kXKkr[level][t];
     if ((c == cls && t != trial) || (c > kPlainClassMax && relax == 0)) continue;
@@ -470,7 +498,9 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       if (o != r && relax == 0 && PassKakari2(c, level) != 1) continue;
       if (DicCheck(c) != 1) continue;
       if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
-          cost + kMargin <= bestCost) {
+          cost + kMargin <= (bestRow == r && !HiraganaNotation(m_wzHyoki, m_nHyokiLen)
+                                 ? kanaCost
+                                 : bestCost)) {
         best = c;
         bestRow = o;
         bestCost = cost;

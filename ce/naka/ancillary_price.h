@@ -39,6 +39,10 @@ extern const size_t kPairCount;
 // clearly likelier than another.
 constexpr int kStepsPerDecade = 7;
 
+// The price of a probability of one in ten thousand, which the words' cost
+// bytes count as 1: a price p stands for the cost byte p - 27.
+constexpr int kCostByteOnePrice = 4 * kStepsPerDecade;
+
 // Where the first unit stands.
 enum class Opening { kAfterWord, kSentenceStart, kAnywhere };
 

@@ -208,6 +208,34 @@ TEST_F(PairConversion, AFarCommonerWordOfALaterClassWinsTheClause) {
     const std::string config = Build("lexicon" + std::to_string(n++), false);
     EXPECT_EQ(c.expected, Convert(config, "せいおんに")) << c.adverb << c.noun;
   }
+  // An interjection in kana after another clause is as common as the model
+  // writes its kana, not as its own cost says (the kana's usage went to the
+  // particle): a far cheaper noun of the reading does not take its clause.
+  // An interjection written otherwise, a kana adverb, or an interjection
+  // opening the sentence has only its cost.
+  const struct {
+    const char* other;
+    const char* file;
+    const char* reading;
+    const char* expected;
+  } kana[] = {
+      {"いえ,1,1,9000,感動詞,*,*,*,*,*,いえ,イエ,イエ\n", "Interjection.csv", "はし、いえ",
+       "端、いえ"},
+      {"イエ,1,1,9000,感動詞,*,*,*,*,*,イエ,イエ,イエ\n", "Interjection.csv", "はし、いえ",
+       "端、家"},
+      {"いえ,1,1,9000,副詞,一般,*,*,*,*,いえ,イエ,イエ\n", "Adverb.csv", "はし、いえ", "端、家"},
+      {"いえ,1,1,9000,感動詞,*,*,*,*,*,いえ,イエ,イエ\n", "Interjection.csv", "いえ", "家"},
+  };
+  for (const auto& c : kana) {
+    WriteLexicon("Noun.csv",
+                 "家,1,1,3000,名詞,一般,*,*,*,*,家,イエ,イエ\n"
+                 "端,1,1,3000,名詞,一般,*,*,*,*,端,ハシ,ハシ\n");
+    WriteLexicon("Adverb.csv", "");
+    WriteLexicon("Interjection.csv", "");
+    WriteLexicon(c.file, c.other);
+    const std::string config = Build("lexicon" + std::to_string(n++), false);
+    EXPECT_EQ(c.expected, Convert(config, c.reading)) << c.other << c.reading;
+  }
 }
 
 // Two cuts of one stretch reach as far: 夏 + や|際 and 夏|野菜. The
