@@ -388,3 +388,86 @@ TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
 
 }  // namespace
 }  // namespace mkdic
+
+namespace mkdic {
+namespace {
+
+// An adverb directly before a predicate's stem in the model's bigrams pairs
+// with the predicate when it makes the stem likelier than it is alone. Of
+// the stem's notations after one adverb only the likeliest is paired, and
+// a stem in kana, in the dictionary or not, competes but pairs nothing; of
+// the adverb's notations only the one the model uses most is paired.
+TEST(KkcPairs, AdverbBigramsWhoseAdverbMakesThePredicateLikelierPairTheTwo) {
+  quibtest::TempDir dir;
+  KkcModelFiles files(dir.path(), {"とても/とても", "あまり/あまり", "あまり/余り", "すぐ/すぐ",
+                                   "よく/よく", "あつ/暑", "あつ/厚", "わか/分か", "わか/わか",
+                                   "わた/渡", "はし/橋", "</s>"});
+  files.Unigram("あまり/あまり", -3.0, 0);
+  files.Unigram("あまり/余り", -4.0, 0);
+  for (const char* key : {"とても/とても", "すぐ/すぐ", "よく/よく", "はし/橋"})
+    files.Unigram(key, -3.0, 0);
+  for (const char* key : {"あつ/暑", "あつ/厚", "わか/分か", "わか/わか", "わた/渡"})
+    files.Unigram(key, -4.0, 0);
+  struct Row {
+    const char* first;
+    const char* second;
+    double log10Prob;
+    const char* pair;  // the pairs expected, or nullptr
+  };
+  const Row rows[] = {
+      {"とても/とても", "あつ/暑", -1.0, "とても 暑 30 形容詞"},
+      {"とても/とても", "あつ/厚", -2.0, nullptr},   // less likely there than 暑
+      {"よく/よく", "わか/分か", -2.0, nullptr},     // less likely there than the kana
+      {"よく/よく", "わか/わか", -1.0, nullptr},     // a kana stem pairs nothing
+      {"あまり/余り", "あつ/厚", -1.0, nullptr},     // the adverb's rarer notation
+      {"あまり/あまり", "あつ/厚", -3.8, nullptr},   // lift 0.2: below the floor
+      {"あまり/あまり", "わか/分か", -2.0, "あまり 分か 20 動詞,五段・ラ行"},
+      {"はし/橋", "わた/渡", -1.0, nullptr},         // a noun first
+      // A stem in kanji of two verbs pairs each.
+      {"すぐ/すぐ", "わた/渡", -2.0, "すぐ 渡 20 動詞,五段・サ行|すぐ 渡 20 動詞,五段・ラ行"},
+  };
+  for (const Row& r : rows) files.Bigram(r.first, r.second, r.log10Prob);
+  files.Write();
+  KkcBigramModel model;
+  std::string error;
+  ASSERT_TRUE(model.Load(dir.path(), &error)) << error;
+
+  DicModel dic;
+  dic.tags = {"副詞,一般,*,*,*", "形容詞,自立,*,*,形容詞・アウオ段", "動詞,自立,*,*,五段・ラ行",
+              "動詞,自立,*,*,五段・サ行", "名詞,一般,*,*,*"};
+  DicWord cross = word(u"渡", 2);
+  cross.sources.push_back(3);
+  dic.records = {
+      {ReadingCodeOf("とても"), {word(u"とても", 0)}},
+      {ReadingCodeOf("あまり"), {word(u"あまり", 0), word(u"余り", 0)}},
+      {ReadingCodeOf("すぐ"), {word(u"すぐ", 0)}},
+      {ReadingCodeOf("よく"), {word(u"よく", 0)}},
+      {ReadingCodeOf("あつ"), {word(u"暑", 1), word(u"厚", 1)}},
+      {ReadingCodeOf("わか"), {word(u"分か", 2)}},
+      {ReadingCodeOf("わた"), {cross}},
+      {ReadingCodeOf("はし"), {word(u"橋", 4)}},
+  };
+  size_t read = 0;
+  const std::vector<CorpusPair> pairs = PairsOfKkcAdverbBigrams(model, dic, 0.5, &read);
+  std::vector<std::string> got, want;
+  for (const CorpusPair& p : pairs) {
+    EXPECT_EQ(CorpusPair::Kind::kAdverbPredicate, p.kind);
+    EXPECT_EQ("副詞", p.first.wordClass);
+    got.push_back(p.first.notation + " " + p.second.notation + " " + std::to_string(p.count) +
+                  " " + p.second.wordClass);
+  }
+  for (const Row& r : rows) {
+    if (r.pair == nullptr) continue;
+    std::string s = r.pair;
+    for (size_t bar; (bar = s.find('|')) != std::string::npos; s.erase(0, bar + 1))
+      want.push_back(s.substr(0, bar));
+    want.push_back(s);
+  }
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(want, got);
+  EXPECT_EQ(7u, read) << "the bigrams of an adverb's likeliest notation and a predicate stem";
+}
+
+}  // namespace
+}  // namespace mkdic

@@ -22,8 +22,9 @@ const std::vector<std::string> kTags = {
     "名詞,一般,*,*,*",
     "動詞,自立,*,*,五段・ラ行",
     "動詞,自立,*,*,一段",
+    "副詞,一般,*,*,*",
 };
-constexpr uint16_t kNounTag = 0, kGodanRaTag = 1, kIchidanTag = 2;
+constexpr uint16_t kNounTag = 0, kGodanRaTag = 1, kIchidanTag = 2, kAdverbTag = 3;
 
 DicWord Word(const char16_t* notation, uint16_t tag) {
   DicWord w;
@@ -37,11 +38,12 @@ DicRecord Record(const char* reading, std::vector<DicWord> words) {
 }
 
 // はし: 橋 and 箸 (homophones); わた: 渡 (a verb stem); たべ: 食べ; ほん: 本
-// (no homophone); よ: 読 (no homophone).
+// (no homophone); よ: 読 (no homophone); すぐ: すぐ and 直ぐ (adverbs).
 DicModel Model() {
   DicModel m;
   m.tags = kTags;
   m.records = {
+      Record("すぐ", {Word(u"すぐ", kAdverbTag), Word(u"直ぐ", kAdverbTag)}),
       Record("たべ", {Word(u"食べ", kIchidanTag)}),
       Record("はし", {Word(u"橋", kNounTag), Word(u"箸", kNounTag)}),
       Record("ほん", {Word(u"本", kNounTag)}),
@@ -68,6 +70,7 @@ const PairWord kCross{"動詞,五段・ラ行", "わた", "渡"};
 const PairWord kEat{"動詞,一段", "たべ", "食べ"};
 const PairWord kBook{"名詞", "ほん", "本"};
 const PairWord kRead{"動詞,五段・ラ行", "よ", "読"};
+const PairWord kSoon{"副詞", "すぐ", "すぐ"};
 
 const std::vector<uint8_t>& Cat(const DicModel& m, const char* reading, const char16_t* notation) {
   static const std::vector<uint8_t> kNone;
@@ -202,6 +205,26 @@ TEST(CorpusPairs, AnAttributivePredicateAndANounOfNounOrACompoundGoWhereTheMatch
   ASSERT_NE(0, bridgeLoc.wMeisiList);
   EXPECT_EQ((std::vector<std::vector<int>>{{KeyAt(book, bookLoc.wMeisiKey), 0x80}}),
             ListAt(bridge, bridgeLoc.wMeisiList, 3));
+}
+
+// すぐ渡る: the adverb lists the predicate's key as standing directly
+// before it (0x08 of byte 1), beside the nouns that list the same key.
+TEST(CorpusPairs, AnAdverbListsThePredicateItStandsDirectlyBefore) {
+  DicModel m = Model();
+  PairReport report;
+  ApplyPairs({Pair(CorpusPair::Kind::kNounPredicate, "を", kBridge, kCross),
+              Pair(CorpusPair::Kind::kAdverbPredicate, "", kSoon, kCross)},
+             &m, &report);
+  const std::vector<uint8_t>& cross = Cat(m, "わた", u"渡");
+  const std::vector<uint8_t>& soon = Cat(m, "すぐ", u"すぐ");
+  const CAT_LOC crossLoc = Walk(cross), soonLoc = Walk(soon);
+  ASSERT_NE(0, crossLoc.wYogenKey);
+  ASSERT_NE(0, soonLoc.wYogenList);
+  EXPECT_EQ(0, soonLoc.wYogenKey);
+  EXPECT_EQ(0, crossLoc.wYogenList);
+  EXPECT_EQ((std::vector<std::vector<int>>{{KeyAt(cross, crossLoc.wYogenKey), 0x00, 0x08, 0x00}}),
+            ListAt(soon, soonLoc.wYogenList, 5));
+  EXPECT_EQ(1u, report.keys) << "the predicate's one key serves the noun and the adverb";
 }
 
 // Two nouns' entry: joined by の alone (0x60), by an adjectival noun's な,

@@ -117,6 +117,8 @@ std::string FormatReport(const BuildReport& r, size_t top) {
       s += Line("model trigrams read", r.kkcTriples);
       s += Line("compound rows from the model's bigrams", r.kkcCompoundPairs);
       s += Line("model noun bigrams read", r.kkcNounBigrams);
+      s += Line("adverb rows from the model's bigrams", r.kkcAdverbPairs);
+      s += Line("model adverb bigrams read", r.kkcAdverbBigrams);
     }
     s += Line("rows stored", r.pairs.stored);
     s += Line("rows with a word the dictionary lacks", r.pairs.unknownWord);

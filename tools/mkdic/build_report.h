@@ -79,6 +79,8 @@ struct BuildReport {
   size_t kkcPairs = 0;    // of them, pair rows whose words the dictionary holds
   size_t kkcNounBigrams = 0;   // the model's bigrams of two nouns read
   size_t kkcCompoundPairs = 0;  // of them, pair rows of a compound
+  size_t kkcAdverbBigrams = 0;  // the model's bigrams of an adverb and a predicate read
+  size_t kkcAdverbPairs = 0;    // of them, pair rows of an adverb and a predicate
   PairReport pairs;
   // The case frames written beside the pairs.
   bool caseFramesMade = false;

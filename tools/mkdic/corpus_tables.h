@@ -56,8 +56,9 @@ struct PairWord {
 
 struct CorpusPair {
   // kNounCompound: two nouns side by side, a compound (出力 形式); made from
-  // the model's bigrams, never read from the table.
-  enum class Kind { kNounPredicate, kPredicateNoun, kNounNoun, kNounCompound };
+  // the model's bigrams, never read from the table. kAdverbPredicate: an
+  // adverb directly before a predicate (とても 暑い), from the bigrams too.
+  enum class Kind { kNounPredicate, kPredicateNoun, kNounNoun, kNounCompound, kAdverbPredicate };
   Kind kind = Kind::kNounPredicate;
   std::string particle;  // NP only, and な for NN of an adjectival noun
   PairWord first, second;

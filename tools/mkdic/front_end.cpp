@@ -1163,6 +1163,16 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     for (CorpusPair& p : adjectivalPairs) p.count = std::max<uint64_t>(1, p.count / 10);
     report->kkcPairs += adjectivalPairs.size();
     pairs.insert(pairs.end(), adjectivalPairs.begin(), adjectivalPairs.end());
+    if (options.kkcAdverbPairs && model) {
+      // Last, and ranked a decade lower: an adverb's list is its own, but
+      // a word that is also a noun shares it with the noun's pairs, which
+      // name a particle and so are the stronger evidence.
+      std::vector<CorpusPair> adverbPairs = PairsOfKkcAdverbBigrams(
+          bigrams, out->main, options.kkcAdverbMinLift, &report->kkcAdverbBigrams);
+      for (CorpusPair& p : adverbPairs) p.count = std::max<uint64_t>(1, p.count / 10);
+      report->kkcAdverbPairs = adverbPairs.size();
+      pairs.insert(pairs.end(), adverbPairs.begin(), adverbPairs.end());
+    }
     report->pairsRead = true;
     kkcTriples = std::move(triples);
   }

@@ -192,6 +192,11 @@ struct FrontEndOptions {
   // least 10^kkcCompoundMinLift times as likely.
   bool kkcCompoundPairs = true;
   double kkcCompoundMinLift = 1.0;
+  // With kkcPairs, also an adverb directly before a predicate from the
+  // model's bigrams (PairsOfKkcAdverbBigrams): those whose adverb makes the
+  // predicate's stem at least 10^kkcAdverbMinLift times as likely.
+  bool kkcAdverbPairs = true;
+  double kkcAdverbMinLift = 0.5;
   // Lower the common nouns that a predicate's plain form reads and that
   // are used a tenth as often or less (LowerPredicateSwallowers), and the
   // nouns and names that its negative form reads

@@ -126,6 +126,10 @@ void Usage() {
                "                 side\n"
                "  --kkc-compound-lift L  take the noun bigrams whose first noun makes the\n"
                "                 second 10^L times as likely, or more (default 1.0)\n"
+               "  --no-kkc-adverb-pairs  none of the model's bigrams of an adverb directly\n"
+               "                 before a predicate\n"
+               "  --kkc-adverb-lift L  take the adverb bigrams whose adverb makes the\n"
+               "                 predicate's stem 10^L times as likely, or more (default 0.5)\n"
                "  --suffix-noun-share S  a noun gets S times the model's probability of its\n"
                "                 notation when a one-character suffix took it (default 0.25)\n"
                "  --homonym-share S  each other noun or adverb of a notation in kanji or\n"
@@ -274,6 +278,10 @@ int main(int argc, char** argv) {
       options.kkcCompoundPairs = false;
     } else if (arg == "--kkc-compound-lift" && i + 1 < argc) {
       options.kkcCompoundMinLift = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--no-kkc-adverb-pairs") {
+      options.kkcAdverbPairs = false;
+    } else if (arg == "--kkc-adverb-lift" && i + 1 < argc) {
+      options.kkcAdverbMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--kkc-pair-lift" && i + 1 < argc) {
       options.kkcPairsMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--no-case-frames") {

@@ -477,6 +477,91 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
   return pairs;
 }
 
+std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, const DicModel& dic,
+                                                double minLift, size_t* bigrams) {
+  *bigrams = 0;
+  // The dictionary's adverbs and predicates as the model's units. The
+  // model cuts a predicate at its stem (とても 暑 い), so the second unit is
+  // the stem the dictionary stores; a stem written with a kanji is paired
+  // with each predicate class it has (渡 of 渡る and 渡す). One in kana
+  // stands for any predicate of its reading and is paired with none, but
+  // it competes, in the dictionary or not: where people write the
+  // predicate in kana after the adverb (よく わか る), no kanji notation of
+  // it is paired. Of an adverb's notations only the one the model uses
+  // most is paired (たくさん, not 沢山): a pair chooses both words.
+  std::map<std::string, std::pair<double, int64_t>> adverbOfReading;
+  std::map<int64_t, std::set<std::string>> predicates;
+  for (const DicRecord& record : dic.records) {
+    for (const DicWord& word : record.words) {
+      std::set<std::string> classes;
+      bool adverb = false;
+      for (uint16_t source : word.sources) {
+        if (source >= dic.tags.size()) continue;
+        const std::string cls = CorpusClassOfTag(dic.tags[source]);
+        if (cls == "副詞") adverb = true;
+        if (cls == "形容詞" || cls.compare(0, 6, "動詞") == 0) classes.insert(cls);
+      }
+      if (!adverb && classes.empty()) continue;
+      const int64_t unit = model.Unit(record.reading, word.notation);
+      if (unit < 0) continue;
+      if (adverb) {
+        auto [it, fresh] = adverbOfReading.try_emplace(record.reading, model.Unigram(unit), unit);
+        if (!fresh && model.Unigram(unit) > it->second.first) it->second = {model.Unigram(unit), unit};
+      }
+      if (classes.empty()) continue;
+      std::set<std::string>& kept = predicates[unit];
+      if (std::any_of(word.notation.begin(), word.notation.end(), IsKanji))
+        kept.insert(classes.begin(), classes.end());
+    }
+  }
+  std::set<int64_t> adverbs;
+  for (const auto& kv : adverbOfReading) adverbs.insert(kv.second.second);
+  // The kana spellings of the kanji stems, as competitors.
+  std::vector<int64_t> kana;
+  for (const auto& [unit, classes] : predicates) {
+    std::string reading, notation;
+    if (classes.empty() || !SplitKkcKey(model.KeyOf(static_cast<uint32_t>(unit)), &reading, &notation))
+      continue;
+    const int64_t k = model.UnitOfKey(reading + '/' + reading);
+    if (k >= 0) kana.push_back(k);
+  }
+  for (int64_t k : kana) predicates.try_emplace(k);
+  // (adverb unit, predicate reading) -> the best notation's rows.
+  std::map<std::pair<uint32_t, std::string>, std::pair<double, std::vector<CorpusPair>>> best;
+  for (const auto& entry : predicates) {
+    const int64_t unit = entry.first;
+    const std::set<std::string>& classes = entry.second;
+    std::string reading, notation;
+    if (!SplitKkcKey(model.KeyOf(static_cast<uint32_t>(unit)), &reading, &notation)) continue;
+    const double alone = model.Unigram(unit);
+    model.ForEachBefore(unit, [&](uint32_t previous, double log10Prob) {
+      if (adverbs.count(previous) == 0) return;
+      std::string r1, n1;
+      if (!SplitKkcKey(model.KeyOf(previous), &r1, &n1)) return;
+      ++*bigrams;
+      // A notation the adverb lifts too little still competes, so that
+      // it keeps a less likely one of its reading from being paired.
+      const double lift = log10Prob - alone;
+      std::vector<CorpusPair> rows;
+      for (const std::string& cls : lift < minLift ? std::set<std::string>() : classes) {
+        CorpusPair p;
+        p.kind = CorpusPair::Kind::kAdverbPredicate;
+        p.first = {"副詞", r1, n1};
+        p.second = {cls, reading, notation};
+        p.count = std::max<uint64_t>(1, static_cast<uint64_t>(lift * 10));
+        rows.push_back(std::move(p));
+      }
+      auto [it, fresh] = best.try_emplace({previous, reading}, log10Prob, rows);
+      if (!fresh && log10Prob > it->second.first) it->second = {log10Prob, std::move(rows)};
+    });
+  }
+  std::vector<CorpusPair> pairs;
+  for (auto& kv : best) {
+    for (CorpusPair& p : kv.second.second) pairs.push_back(std::move(p));
+  }
+  return pairs;
+}
+
 void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report) {
   *report = PairReport();
   report->rows = pairs.size();
@@ -508,18 +593,22 @@ void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairRepor
     if (!keysLeft) continue;
     ++report->stored;
     // The word that holds the list and the word whose key goes into it:
-    // the noun holds the predicate's key; of two nouns, the second holds
-    // the first's.
+    // the noun (or the adverb) holds the predicate's key; of two nouns,
+    // the second holds the first's.
     const bool nouns =
         p.kind == CorpusPair::Kind::kNounNoun || p.kind == CorpusPair::Kind::kNounCompound;
     const bool nounFirst = p.kind == CorpusPair::Kind::kNounPredicate;
-    const std::vector<WordRef>& holders = nounFirst ? *a : *b;
-    const std::vector<WordRef>& keyed = nounFirst ? *b : *a;
+    const bool adverb = p.kind == CorpusPair::Kind::kAdverbPredicate;
+    const std::vector<WordRef>& holders = nounFirst || adverb ? *a : *b;
+    const std::vector<WordRef>& keyed = nounFirst || adverb ? *b : *a;
     uint8_t cond[3] = {};
     if (nounFirst) {
       const std::array<uint8_t, 2> bytes = PairConditionBytes(p.particle);
       cond[0] = bytes[0];
       cond[1] = bytes[1];
+    } else if (adverb) {
+      // Nothing between the two: the matcher's "directly before".
+      cond[1] = kDirect;
     } else if (p.kind == CorpusPair::Kind::kNounCompound) {
       cond[0] = kNounCompoundCondition;
     } else if (nouns) {

@@ -121,6 +121,18 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
 std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const DicModel& dic,
                                               double minLift, size_t* bigrams);
 
+// Pairs of an adverb directly before a predicate from the model's bigrams
+// (kind kAdverbPredicate): a bigram of an adverb of the dictionary and a
+// predicate's stem written with a kanji (とても 暑, the model's cut of 暑い),
+// where the adverb makes the stem at least 10^minLift times as likely as
+// it is alone; a row for each predicate class of the stem. Of the stem's
+// notations under one reading after the same adverb only the likeliest is
+// paired. The adverb holds the predicate in its predicate list as a word
+// standing directly before it. A row's count is ten times the lift;
+// `bigrams` counts the adverb-predicate bigrams read.
+std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, const DicModel& dic,
+                                                double minLift, size_t* bigrams);
+
 // Gives the model's words their stored co-occurrence parts (DicWord::cat).
 void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report);
 
