@@ -11,10 +11,11 @@
 // The builder stores a pair as the analyser's relation matchers read it, in
 // the stored (system) part of each word's co-occurrence data:
 //   - every predicate of a pair gets a predicate key (block 8) and every
-//     noun it pairs with a predicate list (block 9) of 5-byte entries: the
-//     key and three condition bytes, byte 0 the case particles (が 0x80, を
-//     0x40, に 0x20, へ 0x10, と 0x08, で 0x04, より 0x02, から 0x01), byte 1
-//     は 0x40, も 0x20, 0x08 for the noun directly before the predicate,
+//     noun (or adverb) it pairs with a predicate list (block 9) of 5-byte
+//     entries: the key and three condition bytes, byte 0 the case
+//     particles (が 0x80, を 0x40, に 0x20, へ 0x10, と 0x08, で 0x04, より
+//     0x02, から 0x01), byte 1 は 0x40, も 0x20, 0x08 for the noun (or
+//     adverb) directly before the predicate,
 //     0x04 for a predicate that modifies the noun in its attributive form,
 //     and 0x01 for a pair seen often enough
 //     (kCorrectionMinCount) that the correction of a confirmed clause may
