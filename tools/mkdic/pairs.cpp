@@ -407,6 +407,46 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
   return pairs;
 }
 
+namespace {
+
+// Of the notations of one second reading after one first unit, only the one
+// the model finds likeliest there is paired: the rows of each candidate are
+// offered with its probability, and the likeliest's rows are kept.
+class LikeliestNotation {
+ public:
+  // One row of `kind` for each class of `classes`, counted by the lift.
+  void Offer(uint32_t previous, double log10Prob, CorpusPair::Kind kind, const PairWord& first,
+             const std::set<std::string>& classes, const std::string& reading,
+             const std::string& notation, double lift) {
+    std::vector<CorpusPair> rows;
+    for (const std::string& cls : classes) {
+      CorpusPair p;
+      p.kind = kind;
+      p.first = first;
+      p.second = {cls, reading, notation};
+      p.count = std::max<uint64_t>(1, static_cast<uint64_t>(lift * 10));
+      rows.push_back(std::move(p));
+    }
+    auto [it, fresh] = best_.try_emplace({previous, reading}, log10Prob, rows);
+    if (!fresh && log10Prob > it->second.first) it->second = {log10Prob, std::move(rows)};
+  }
+
+  std::vector<CorpusPair> Take() {
+    std::vector<CorpusPair> pairs;
+    for (auto& kv : best_) {
+      for (CorpusPair& p : kv.second.second) pairs.push_back(std::move(p));
+    }
+    best_.clear();
+    return pairs;
+  }
+
+ private:
+  // (first unit, second reading) -> the likeliest notation's rows.
+  std::map<std::pair<uint32_t, std::string>, std::pair<double, std::vector<CorpusPair>>> best_;
+};
+
+}  // namespace
+
 std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const DicModel& dic,
                                               double minLift, size_t* bigrams) {
   *bigrams = 0;
@@ -439,8 +479,7 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
       return IsKanji(c) || (c >= u'ァ' && c <= u'ヶ') || c == u'ー';
     });
   };
-  // (first unit, second reading) -> the best notation's row.
-  std::map<std::pair<uint32_t, std::string>, std::pair<double, std::vector<CorpusPair>>> best;
+  LikeliestNotation best;
   for (const auto& second : seconds) {
     const int64_t unit = second.first;
     const std::set<std::string>& classes = second.second;
@@ -457,24 +496,11 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
       ++*bigrams;
       const double lift = log10Prob - alone;
       if (lift < minLift) return;
-      std::vector<CorpusPair> rows;
-      for (const std::string& cls : classes) {
-        CorpusPair p;
-        p.kind = CorpusPair::Kind::kNounCompound;
-        p.first = {firsts.at(previous), r1, n1};
-        p.second = {cls, reading, notation};
-        p.count = std::max<uint64_t>(1, static_cast<uint64_t>(lift * 10));
-        rows.push_back(std::move(p));
-      }
-      auto [it, fresh] = best.try_emplace({previous, reading}, log10Prob, rows);
-      if (!fresh && log10Prob > it->second.first) it->second = {log10Prob, std::move(rows)};
+      best.Offer(previous, log10Prob, CorpusPair::Kind::kNounCompound, {firsts.at(previous), r1, n1},
+                 classes, reading, notation, lift);
     });
   }
-  std::vector<CorpusPair> pairs;
-  for (auto& kv : best) {
-    for (CorpusPair& p : kv.second.second) pairs.push_back(std::move(p));
-  }
-  return pairs;
+  return best.Take();
 }
 
 std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, const DicModel& dic,
@@ -526,8 +552,7 @@ std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, con
     if (k >= 0) kana.push_back(k);
   }
   for (int64_t k : kana) predicates.try_emplace(k);
-  // (adverb unit, predicate reading) -> the best notation's rows.
-  std::map<std::pair<uint32_t, std::string>, std::pair<double, std::vector<CorpusPair>>> best;
+  LikeliestNotation best;
   for (const auto& entry : predicates) {
     const int64_t unit = entry.first;
     const std::set<std::string>& classes = entry.second;
@@ -542,24 +567,11 @@ std::vector<CorpusPair> PairsOfKkcAdverbBigrams(const KkcBigramModel& model, con
       // A notation the adverb lifts too little still competes, so that
       // it keeps a less likely one of its reading from being paired.
       const double lift = log10Prob - alone;
-      std::vector<CorpusPair> rows;
-      for (const std::string& cls : lift < minLift ? std::set<std::string>() : classes) {
-        CorpusPair p;
-        p.kind = CorpusPair::Kind::kAdverbPredicate;
-        p.first = {"副詞", r1, n1};
-        p.second = {cls, reading, notation};
-        p.count = std::max<uint64_t>(1, static_cast<uint64_t>(lift * 10));
-        rows.push_back(std::move(p));
-      }
-      auto [it, fresh] = best.try_emplace({previous, reading}, log10Prob, rows);
-      if (!fresh && log10Prob > it->second.first) it->second = {log10Prob, std::move(rows)};
+      best.Offer(previous, log10Prob, CorpusPair::Kind::kAdverbPredicate, {"副詞", r1, n1},
+                 lift < minLift ? std::set<std::string>() : classes, reading, notation, lift);
     });
   }
-  std::vector<CorpusPair> pairs;
-  for (auto& kv : best) {
-    for (CorpusPair& p : kv.second.second) pairs.push_back(std::move(p));
-  }
-  return pairs;
+  return best.Take();
 }
 
 void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairReport* report) {

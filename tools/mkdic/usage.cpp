@@ -533,9 +533,12 @@ size_t LowerTeTaFormSwallowers(double ratio, DicModel* model) {
   return LowerUnderPredicates(predicates, ratio, model);
 }
 
-size_t LowerParticleSwallowers(double ratio, DicModel* model) {
-  // The case and binding particles of one kana that follow a noun.
-  static const std::vector<std::string> kParticles = [] {
+namespace {
+
+// The case and binding particles of one kana that follow a noun, as
+// reading codes.
+const std::vector<std::string>& OneKanaParticleCodes() {
+  static const std::vector<std::string> kCodes = [] {
     std::vector<std::string> codes;
     for (const char16_t* p : {u"は", u"が", u"を", u"に", u"の", u"で", u"と", u"も", u"へ", u"や"}) {
       std::string code;
@@ -544,9 +547,37 @@ size_t LowerParticleSwallowers(double ratio, DicModel* model) {
     }
     return codes;
   }();
+  return kCodes;
+}
+
+// Lowers the words of `record` that take particles and are used `ratio`
+// times less than the commonest such word of `common` (a word the reading
+// of `record` spells together with a particle). Names too: the data attests
+// many a surname or place that shares its reading with a common noun and
+// particle (中野 against 中 + の), and a rare one would take the particle
+// just as a rare common noun does. Returns how many it lowered.
+size_t LowerUnderCommonestNoun(const DicRecord& common, double ratio, DicRecord* record) {
+  double usage = 0;
+  for (const DicWord& w : common.words) {
+    if (TakesParticles(w) && !w.pos.levelDown) usage = std::max(usage, w.usage);
+  }
+  if (usage <= 0) return 0;
+  size_t lowered = 0;
+  for (DicWord& w : record->words) {
+    if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= usage) {
+      w.pos.levelDown = true;
+      ++lowered;
+    }
+  }
+  return lowered;
+}
+
+}  // namespace
+
+size_t LowerParticleSwallowers(double ratio, DicModel* model) {
   size_t lowered = 0;
   for (DicRecord& record : model->records) {
-    for (const std::string& particle : kParticles) {
+    for (const std::string& particle : OneKanaParticleCodes()) {
       const std::string& r = record.reading;
       if (r.size() <= particle.size() ||
           r.compare(r.size() - particle.size(), particle.size(), particle) != 0) {
@@ -554,39 +585,16 @@ size_t LowerParticleSwallowers(double ratio, DicModel* model) {
       }
       const DicRecord* shorter = model->Find(r.substr(0, r.size() - particle.size()));
       if (shorter == nullptr) continue;
-      double common = 0;
-      for (const DicWord& w : shorter->words) {
-        if (TakesParticles(w) && !w.pos.levelDown) common = std::max(common, w.usage);
-      }
-      if (common <= 0) continue;
-      for (DicWord& w : record.words) {
-        // Names too: the data attests many a surname or place that shares
-        // its reading with a common noun and particle (中野 against 中 +
-        // の), and a rare one would take the particle just as a rare
-        // common noun does.
-        if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= common) {
-          w.pos.levelDown = true;
-          ++lowered;
-        }
-      }
+      lowered += LowerUnderCommonestNoun(*shorter, ratio, &record);
     }
   }
   return lowered;
 }
 
 size_t LowerLeadingParticleSwallowers(double ratio, DicModel* model) {
-  static const std::vector<std::string> kParticles = [] {
-    std::vector<std::string> codes;
-    for (const char16_t* p : {u"は", u"が", u"を", u"に", u"の", u"で", u"と", u"も", u"へ", u"や"}) {
-      std::string code;
-      KanaToReadingCode(p, &code);
-      codes.push_back(code);
-    }
-    return codes;
-  }();
   size_t lowered = 0;
   for (DicRecord& record : model->records) {
-    for (const std::string& particle : kParticles) {
+    for (const std::string& particle : OneKanaParticleCodes()) {
       const std::string& r = record.reading;
       if (r.size() <= particle.size() || r.compare(0, particle.size(), particle) != 0) continue;
       // A rest of one kana is too short to tell (箔 against は + 区, 下手
@@ -598,17 +606,7 @@ size_t LowerLeadingParticleSwallowers(double ratio, DicModel* model) {
       if (tail.size() - static_cast<size_t>(marks) < 2) continue;
       const DicRecord* rest = model->Find(tail);
       if (rest == nullptr) continue;
-      double common = 0;
-      for (const DicWord& w : rest->words) {
-        if (TakesParticles(w) && !w.pos.levelDown) common = std::max(common, w.usage);
-      }
-      if (common <= 0) continue;
-      for (DicWord& w : record.words) {
-        if (TakesParticles(w) && !w.pos.levelDown && w.usage * ratio <= common) {
-          w.pos.levelDown = true;
-          ++lowered;
-        }
-      }
+      lowered += LowerUnderCommonestNoun(*rest, ratio, &record);
     }
   }
   return lowered;
