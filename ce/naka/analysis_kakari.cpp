@@ -174,10 +174,11 @@ short CAnalysis::PassKakari(short c, short level) {
                           (L >= 5 && I == 4 && y.Starts({kHa, kDakuten, kRe, kRu}));
       return spared ? kEnd : kMarked;
     }
-    // 4.
-    if (level == 1 && c == 6 && (P15 >= 4 || P16 >= 8) &&
-        ((Z15 & 0x41) == 0x41 || (Z15 & 0x21) == 0x21))
-      return kMarked;
+    // 4: none. A verb that goes on with a conjunctive or adnominal
+    // ancillary word (読ん + で, 見る + と, 来た + から) is a predicate after
+    // an object or a complement as much as one that ends there; refusing it
+    // left a noun of the same reading (四 + で, 勝手) the stretch in the
+    // first pass.
     // 5.
     if (P13 == 0 || S != 3) {
       if (S == 1 && ((y.Starts({kKo}) && y.At(S, {kU, kKa})) ||

@@ -90,6 +90,29 @@ TEST_F(AnalysisKakariTest, TheRulesOfTheRowDecide) {
   }
 }
 
+TEST_F(AnalysisKakariTest, AVerbGoingOnWithAParticleIsAPredicateAfterAnObject) {
+  // Level 1 follows an object or a complement; a verb there may go on with
+  // a conjunctive particle (its last ancillary word's end class 0x21) and
+  // still play the predicate class, or a noun of the same reading takes it.
+  const struct {
+    const char* name;
+    std::u16string kana;
+    RowSpec row;
+    BYTE endClass;
+  } cases[] = {
+      {"a godan te form", u"ﾖﾝﾃﾞ", {1, 2, 4, 1, 0, 0x80}, 0x21},
+      {"a godan te form after a geminate", u"ｶｯﾃ", {1, 2, 3, 1, 0, 0x80}, 0x21},
+      {"an ichidan verb before ﾄ", u"ﾐﾙﾄ", {1, 2, 3, 1, 0, 0x40}, 0x21},
+      {"a verb before an adnominal word", u"ﾖﾑﾖｳﾅ", {1, 2, 5, 1, 0, 0x80}, 0x41},
+  };
+  for (const auto& c : cases) {
+    Phrase(c.kana, {c.row});
+    Current().abyFuzoClass[0] = c.endClass;
+    EXPECT_EQ(1, analysis_.PassKakari(6, 1)) << c.name;
+    EXPECT_EQ(1, analysis_.PassKakari(6, 0)) << c.name << ", level 0";
+  }
+}
+
 TEST_F(AnalysisKakariTest, ARowAfterAPrefixOrANumeralFailsEveryClass) {
   Phrase(u"ﾔﾏ", {{2, 2, 2, 0, 0x80, 0}});
   Current().bySettouCode = 0xF0;
