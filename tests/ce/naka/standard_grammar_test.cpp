@@ -194,6 +194,13 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       // the question か before the full stop, after a predicate and after a noun
       {"書くか。", u"ｶｸｶ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶ", 0x09}, {u"｡", 0x01}}},
       {"雨か。", u"ｱﾒｶ｡", 2, kNoun, kNone, {{u"ｶ", 0x09}, {u"｡", 0x01}}},
+      // a sentence left open after a conjunctive particle or the て form
+      {"雨だし。", u"ｱﾒﾀﾞｼ｡", 2, kNoun, kNone, {{u"ﾀﾞ", 0x20}, {u"ｼ", 0x21}, {u"｡", 0x01}}},
+      {"美しいけど。", u"ｳﾂｸｼｲｹﾄﾞ｡", 4, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x30},
+       {{u"ｹﾄﾞ", 0x21}, {u"｡", 0x01}}},
+      {"書くから。", u"ｶｸｶﾗ｡", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶﾗ", 0x21}, {u"｡", 0x01}}},
+      {"食べて。", u"ﾀﾍﾞﾃ｡", 3, kIchidan, kZeroIchidan, {{u"ﾃ", 0x21}, {u"｡", 0x01}}},
+      {"読んで。", u"ﾖﾝﾃﾞ｡", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82}, {{u"ﾃﾞ", 0x21}, {u"｡", 0x01}}},
       // the copula after an adverb, as after a noun
       {"そうです", u"ｿｳﾃﾞｽ", 2, kAdverb, kNone, {{u"ﾃﾞｽ", 0x20}}},
       {"まだだ", u"ﾏﾀﾞﾀﾞ", 3, kAdverb, kNone, {{u"ﾀﾞ", 0x20}}},
@@ -233,6 +240,22 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"書きますかね", u"ｶｷﾏｽｶﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾏｽ", 0x30}, {u"ｶﾈ", 0x01}}},
       {"学生ですかな", u"ｶﾞｸｾｲﾃﾞｽｶﾅ", 5, kNoun, kNone, {{u"ﾃﾞｽ", 0x20}, {u"ｶﾅ", 0x01}}},
       {"書こうかね", u"ｶｺｳｶﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ｶﾈ", 0x01}}},
+      // the final な after です, and the polite そうです (of appearance and of
+      // hearsay) taking the finals and conjunctive particles です takes
+      {"静かですな", u"ｼｽﾞｶﾃﾞｽﾅ", 4, kAdjNoun, kNone, {{u"ﾃﾞｽ", 0x20}, {u"ﾅ", 0x01}}},
+      {"学生ですなぁ", u"ｶﾞｸｾｲﾃﾞｽﾅｧ", 5, kNoun, kNone, {{u"ﾃﾞｽ", 0x20}, {u"ﾅｧ", 0x01}}},
+      {"書くそうですね", u"ｶｸｿｳﾃﾞｽﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ｿｳﾃﾞｽ", 0x20}, {u"ﾈ", 0x01}}},
+      {"美しそうですか", u"ｳﾂｸｼｿｳﾃﾞｽｶ", 4, kAdjective, kNone, {{u"ｿｳﾃﾞｽ", 0x20}, {u"ｶ", 0x09}}},
+      {"書きそうですし", u"ｶｷｿｳﾃﾞｽｼ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
+       {{u"ｿｳﾃﾞｽ", 0x20}, {u"ｼ", 0x21}}},
+      // the presumptive う after そうだろ and ようだろ, ば after そうなら and ようなら
+      {"書きそうだろう", u"ｶｷｿｳﾀﾞﾛｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
+       {{u"ｿｳﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}}},
+      {"雨のようだろう", u"ｱﾒﾉﾖｳﾀﾞﾛｳ", 2, kNoun, kNone, {{u"ﾉ", 0x41}, {u"ﾖｳﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}}},
+      {"美しそうならば", u"ｳﾂｸｼｿｳﾅﾗﾊﾞ", 4, kAdjective, kNone, {{u"ｿｳﾅﾗ", 0x08}, {u"ﾊﾞ", 0x21}}},
+      {"書いたようならば", u"ｶｲﾀﾖｳﾅﾗﾊﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+       {{u"ﾀ", 0x30}, {u"ﾖｳﾅﾗ", 0x08}, {u"ﾊﾞ", 0x21}}},
       // という wherever the quotative と may stand: after だ, ます, the volitional
       // and the imperative
       {"学生だという", u"ｶﾞｸｾｲﾀﾞﾄｲｳ", 5, kNoun, kNone, {{u"ﾀﾞ", 0x20}, {u"ﾄｲｳ", 0x10}}},
