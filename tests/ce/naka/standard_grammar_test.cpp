@@ -249,12 +249,15 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"美しそうですか", u"ｳﾂｸｼｿｳﾃﾞｽｶ", 4, kAdjective, kNone, {{u"ｿｳﾃﾞｽ", 0x20}, {u"ｶ", 0x09}}},
       {"書きそうですし", u"ｶｷｿｳﾃﾞｽｼ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
        {{u"ｿｳﾃﾞｽ", 0x20}, {u"ｼ", 0x21}}},
-      // the final な after ます, after よ and after から, けど and し
+      // the final な after ます, after よ, after から, けど and し and after the
+      // presumptive う
       {"書きますな", u"ｶｷﾏｽﾅ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾏｽ", 0x30}, {u"ﾅ", 0x01}}},
       {"学生だよな", u"ｶﾞｸｾｲﾀﾞﾖﾅ", 5, kNoun, kNone, {{u"ﾀﾞ", 0x20}, {u"ﾖ", 0x01}, {u"ﾅ", 0x01}}},
       {"書くからな", u"ｶｸｶﾗﾅ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶﾗ", 0x21}, {u"ﾅ", 0x01}}},
       {"美しいけどなぁ", u"ｳﾂｸｼｲｹﾄﾞﾅｧ", 4, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x30},
        {{u"ｹﾄﾞ", 0x21}, {u"ﾅｧ", 0x01}}},
+      {"書くだろうな", u"ｶｸﾀﾞﾛｳﾅ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}, {u"ﾅ", 0x01}}},
       // the presumptive う after そうだろ and ようだろ, ば after そうなら and ようなら
       {"書きそうだろう", u"ｶｷｿｳﾀﾞﾛｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
        {{u"ｿｳﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}}},
