@@ -94,7 +94,10 @@ const char kLexicon[] =
     "歌,1,1,5000,名詞,一般,*,*,*,*,歌,ウタ,ウタ\n"
     "うた,1,1,5000,名詞,一般,*,*,*,*,うた,ウタ,ウタ\n"
     "飽きる,1,1,4000,動詞,自立,*,*,一段,基本形,飽きる,アキル,アキル\n"
-    "飽き,1,1,5000,名詞,一般,*,*,*,*,飽き,アキ,アキ\n";
+    "飽き,1,1,5000,名詞,一般,*,*,*,*,飽き,アキ,アキ\n"
+    // A suffix the lexicon has in kanji and in kana.
+    "達,1,1,5000,名詞,接尾,一般,*,*,*,達,タチ,タチ\n"
+    "たち,1,1,5000,名詞,接尾,一般,*,*,*,たち,タチ,タチ\n";
 
 // The model's units and their log10 probabilities.
 struct Unit {
@@ -659,6 +662,60 @@ TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
   EXPECT_EQ(2u, report_.newWordsByOrigin["libkkc-data"]);
   EXPECT_EQ(1u, report_.newWordsByOrigin["corpus compounds"]);
   EXPECT_EQ(2u, report_.newWordsByOrigin["libkkc-data kanji words"]);
+}
+
+// skkdic's plain entries in kanji (or kanji and katakana) become common
+// nouns of the rarest cost, unless short, annotated, or a particle before a
+// word of the lexicon, or spelling in kanji a suffix the lexicon has in kana.
+TEST_F(FrequencyData, AddsSkkdicsCompoundsTheLexiconLacks) {
+  const char kSkk[] =
+      ";; okuri-ari entries.\n"
+      "かわk /乾/\n"
+      ";; okuri-nasi entries.\n"
+      "せっていち /設定値/\n"
+      "ぱんこうじょう /パン工場/\n"
+      "せっていの /設定野/\n"
+      "にせってい /二設定/\n"
+      "せっていたち /設定達/\n"
+      "かみや /紙屋/\n"
+      "じゆうりつ /自由率;注釈/\n"
+      "ごせってい /御設定/\n"
+      "みつかみや /三ツ紙屋/\n"
+      "いっきょく /一極/一局/\n"
+      "かれはいろ /枯葉色/(concat \"枯葉\\057色\")/\n";
+  std::string euc, error;
+  ASSERT_TRUE(ConvertCharset("UTF-8", "EUC-JP", kSkk, &euc, &error)) << error;
+  quibtest::WriteText(dir_.File("SKK-JISYO.L"), euc);
+  options_.skkPath = dir_.File("SKK-JISYO.L");
+  Build();
+  struct Case {
+    const char16_t* reading;
+    const char16_t* notation;
+    bool added;
+    const char* why;
+  };
+  const Case cases[] = {
+      {u"せっていち", u"設定値", true, "kanji"},
+      {u"ぱんこうじょう", u"パン工場", true, "katakana and kanji"},
+      {u"かれはいろ", u"枯葉色", true, "the entry's plain word"},
+      {u"せっていの", u"設定野", true, "a noun and a particle: lowered, not left out"},
+      {u"にせってい", u"二設定", false, "the particle に before 設定"},
+      {u"せっていたち", u"設定達", false, "達 is たち in kana too"},
+      {u"かみや", u"紙屋", false, "three kana"},
+      {u"じゆうりつ", u"自由率", false, "annotated"},
+      {u"ごせってい", u"御設定", false, "the honorific prefix's compounds are spelt in kana"},
+      {u"みつかみや", u"三ツ紙屋", false, "one katakana stands for a kana of the reading"},
+      {u"かわ", u"乾", false, "an entry with a kana ending"},
+  };
+  for (const Case& c : cases) {
+    const DicWord* w = Word(built_.main, c.reading, c.notation);
+    EXPECT_EQ(c.added, w != nullptr) << c.why;
+    if (w == nullptr || !c.added) continue;
+    EXPECT_EQ(UsageCostByte(0), w->costByte) << c.why;
+  }
+  EXPECT_TRUE(Word(built_.main, u"せっていの", u"設定野")->pos.levelDown);
+  EXPECT_FALSE(Word(built_.main, u"せっていち", u"設定値")->pos.levelDown);
+  EXPECT_EQ(4u, report_.newWordsByOrigin["skkdic's words"]) << "一極 and 一局 are the lexicon's";
 }
 
 TEST_F(FrequencyData, NamesTheDataDoesNotAttestGoToTheNameAndAddressDictionaries) {

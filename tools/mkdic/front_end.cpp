@@ -41,6 +41,8 @@ constexpr char kCounterTag[] = "名詞,接尾,助数詞,*,*";
 constexpr char kSuruNounTag[] = "名詞,サ変接続,*,*,*";
 constexpr char kAdjectivalNounTag[] = "名詞,形容動詞語幹,*,*,*";
 constexpr char kSuruSuffixTag[] = "名詞,接尾,サ変接続,*,*";
+// The origin of skkdic's words in the report.
+constexpr char kSkkWordOrigin[] = "skkdic's words";
 
 // `k` with its hiragana in katakana, the lexicon's spelling of readings.
 std::u16string Katakana(std::u16string k) {
@@ -88,6 +90,31 @@ void ForEachHonorificSkkWord(std::string_view skk, Fn fn) {
       std::u16string w;
       if (!Utf8ToUtf16(word, &w) || w.size() < 2 || (w[0] != u'御' && w[0] != head)) continue;
       fn(head, rest, w.substr(1));
+    }
+  }
+}
+
+// Calls `fn(reading, notation)` for each word of skkdic's entries that has
+// no annotation: a note marks a name, an old or rare spelling or a word of a
+// trade, none of which the dictionary is to offer as a common noun.
+template <typename Fn>
+void ForEachPlainSkkWord(std::string_view skk, Fn fn) {
+  size_t at = 0;
+  while (at < skk.size()) {
+    size_t end = skk.find('\n', at);
+    if (end == std::string_view::npos) end = skk.size();
+    const std::string_view line = skk.substr(at, end - at);
+    at = end + 1;
+    const size_t space = line.find(" /");
+    if (line.empty() || line[0] == ';' || space == std::string_view::npos) continue;
+    const std::string reading(line.substr(0, space));
+    size_t c = space + 2;
+    while (c < line.size()) {
+      const size_t slash = line.find('/', c);
+      if (slash == std::string_view::npos) break;
+      const std::string_view word = line.substr(c, slash - c);
+      c = slash + 1;
+      if (!word.empty() && word.find(';') == std::string_view::npos) fn(reading, std::string(word));
     }
   }
 }
@@ -393,6 +420,89 @@ bool FrontEnd::AddLemma(const IpadicEntry& entry, int rowIndex) {
   return true;
 }
 
+namespace {
+
+// Whether `code` reads as a particle of one kana and then a reading of
+// `readings` of two kana or more (に + 報告, と + 会社). A
+// word of skkdic has no usage to hold its place against the pair: typed
+// after a noun, it would take the particle into a word hardly anyone means.
+bool LeadingParticleAndWord(const std::string& code,
+                            const std::unordered_set<std::string>& readings) {
+  static const std::vector<std::string> kParticles = [] {
+    std::vector<std::string> codes;
+    for (const char16_t* p : {u"は", u"が", u"を", u"に", u"の", u"で", u"と", u"も", u"へ", u"や"}) {
+      std::string c;
+      KanaToReadingCode(p, &c);
+      codes.push_back(c);
+    }
+    return codes;
+  }();
+  for (const std::string& particle : kParticles) {
+    if (code.size() <= particle.size() || code.compare(0, particle.size(), particle) != 0) continue;
+    const std::string tail = code.substr(particle.size());
+    const auto marks = std::count_if(tail.begin(), tail.end(), [](char c) {
+      return static_cast<unsigned char>(c) == 0xDE || static_cast<unsigned char>(c) == 0xDF;
+    });
+    if (tail.size() - static_cast<size_t>(marks) >= 2 && readings.count(tail) != 0) return true;
+  }
+  return false;
+}
+
+// Whether the first or last kanji of `w` spells, with the two or three kana
+// that begin or end its reading, a word of `twins` (the lexicon's kanji of a
+// word it has in kana too, in the same class): 月毎 and 私達 write in kanji
+// what most writing leaves in kana (ごと, たち).
+bool EndsInKanaWord(const NewWord& w, const std::unordered_set<std::string>& twins) {
+  const std::u16string& r = w.reading;
+  const std::u16string& n = w.notation;
+  for (size_t length = 2; length < r.size() && length <= 3; ++length) {
+    std::string head, tail;
+    if (KanaToReadingCode(r.substr(0, length), &head) &&
+        twins.count(head + '\t' + Utf16ToUtf8(n.substr(0, 1))) != 0) {
+      return true;
+    }
+    if (KanaToReadingCode(r.substr(r.size() - length), &tail) &&
+        twins.count(tail + '\t' + Utf16ToUtf8(n.substr(n.size() - 1))) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unordered_set<std::string> FrontEnd::KanjiWithKanaTwins() const {
+  // The classes in which the lexicon has each reading in kana: those of the
+  // words that lean on another (suffixes, particles, adverbs, prefixes), not
+  // the nouns and predicates, which it lists in kana too (くろ beside 黒).
+  static const char* const kLeaning[] = {"名詞,接尾", "名詞,非自立", "助詞", "副詞", "接頭詞",
+                                         "連体詞"};
+  std::set<std::pair<std::string, uint16_t>> kana;
+  for (size_t i = 0; i < candidates_.size(); ++i) {
+    const Candidate& c = candidates_[i];
+    const std::string& tag = map_->rows()[c.source].tag;
+    if (std::none_of(std::begin(kLeaning), std::end(kLeaning),
+                     [&](const char* t) { return tag.rfind(t, 0) == 0; })) {
+      continue;
+    }
+    std::string code;
+    if (!added_[i] && KanaToReadingCode(c.notation, &code) && code == c.reading &&
+        std::all_of(c.notation.begin(), c.notation.end(),
+                    [](char16_t ch) { return ch >= u'ぁ' && ch <= u'ゖ'; })) {
+      kana.insert({c.reading, c.source});
+    }
+  }
+  std::unordered_set<std::string> twins;
+  for (size_t i = 0; i < candidates_.size(); ++i) {
+    const Candidate& c = candidates_[i];
+    if (!added_[i] && c.notation.size() == 1 && IsKanji(c.notation[0]) &&
+        kana.count({c.reading, c.source}) != 0) {
+      twins.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
+    }
+  }
+  return twins;
+}
+
 void FrontEnd::AddNewWords(const std::vector<NewWord>& words) {
   int rowIndex = map_->IndexOf(kCommonNounTag);
   if (rowIndex < 0 || words.empty()) return;
@@ -409,9 +519,16 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words) {
   }
   // The ids the lexicon's common nouns mostly have, and their median cost.
   const IpadicEntry pattern = RowPattern(kCommonNounTag, commonNouns_);
+  std::unordered_set<std::string> readings;
+  for (const Candidate& c : candidates_) readings.insert(c.reading);
+  const std::unordered_set<std::string> kanaTwins = KanjiWithKanaTwins();
   for (const NewWord& w : words) {
     std::string code;
     if (!KanaToReadingCode(w.reading, &code)) continue;
+    if (w.origin == kSkkWordOrigin &&
+        (LeadingParticleAndWord(code, readings) || EndsInKanaWord(w, kanaTwins))) {
+      continue;
+    }
     const auto spelling = kanjiSpellings.find(w.notation);
     if (spelling != kanjiSpellings.end() && !spelling->second) continue;
     if (!known.insert(code + '\t' + Utf16ToUtf8(w.notation)).second) {
@@ -1036,6 +1153,18 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
                    error)) {
     return false;
   }
+  std::string skk;
+  if (!options.skkPath.empty()) {
+    std::string raw;
+    if (!ReadFile(options.skkPath, &raw, error) ||
+        !ConvertCharset("EUC-JP", "UTF-8", raw, &skk, error)) {
+      *error = options.skkPath + ": " + *error;
+      return false;
+    }
+    ForEachPlainSkkWord(skk, [&](const std::string& reading, const std::string& notation) {
+      vocabulary.AddSkkWord(reading, notation, kSkkWordOrigin);
+    });
+  }
   frontEnd.AddNewWords(vocabulary.Words());
   KkcBigramModel bigrams;
   const bool model = !options.kkcModelDir.empty();
@@ -1047,14 +1176,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     frontEnd.AddSuruLoanwords(bigrams);
     frontEnd.AddContinuativeNouns(bigrams);
   }
-  std::string skk;
   if (!options.skkPath.empty()) {
-    std::string raw;
-    if (!ReadFile(options.skkPath, &raw, error) ||
-        !ConvertCharset("EUC-JP", "UTF-8", raw, &skk, error)) {
-      *error = options.skkPath + ": " + *error;
-      return false;
-    }
     frontEnd.AddCounterReadings(mkcontext::ParseSkkCounterReadings(skk));
   }
   frontEnd.AddPrefixCompounds(model ? &bigrams : nullptr, skk);

@@ -127,6 +127,9 @@ class FrontEnd {
   // AddLemma for a word the lexicon lacks: ordered after every word so
   // far, counted under `origin` and marked as added. False when it was lost.
   bool AddNewLemma(IpadicEntry entry, int rowIndex, const std::string& origin);
+  // "reading code\tkanji" of each word of one kanji that the lexicon has in
+  // the same class in kana as well (毎 and ごと, 達 and たち).
+  std::unordered_set<std::string> KanjiWithKanaTwins() const;
   // Sets each candidate's `seen` from its lexicon cost.
   void MarkUnattested();
   // Sets each candidate's `familiarity` from the attested candidates.

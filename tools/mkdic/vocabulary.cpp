@@ -72,6 +72,32 @@ bool Vocabulary::AddKanjiWord(const std::string& reading, const std::string& not
   return Add(r, n, origin);
 }
 
+bool Vocabulary::AddSkkWord(const std::string& reading, const std::string& notation,
+                            const std::string& origin) {
+  std::u16string r, n;
+  if (!Utf8ToUtf16(reading, &r) || !Utf8ToUtf16(notation, &n)) return false;
+  const size_t kanji = std::count_if(n.begin(), n.end(), IsKanji);
+  // The honorific prefix's compounds are made in kana (ご指定, not 御指定)
+  // where skkdic and the model name them.
+  if (n.empty() || n[0] == u'御') return false;
+  if (kanji < kMinSkkWordKanji || r.size() < kMinSkkWordReading ||
+      !std::all_of(n.begin(), n.end(), [](char16_t c) {
+        return IsKanji(c) || (c >= u'ァ' && c <= u'ヺ') || c == u'ー';
+      }) ||
+      !std::all_of(r.begin(), r.end(), [](char16_t c) { return c >= u'ぁ' && c <= u'ゖ'; })) {
+    return false;
+  }
+  // Katakana beside the kanji is a loanword (パン工場), not one letter
+  // standing for a kana of the reading (三ッ峠, 一ヶ所).
+  for (size_t i = 0; i < n.size();) {
+    size_t j = i;
+    while (j < n.size() && !IsKanji(n[j])) ++j;
+    if (j - i == 1) return false;
+    i = j + 1;
+  }
+  return Add(r, n, origin);
+}
+
 std::vector<NewWord> Vocabulary::Words() const {
   std::vector<NewWord> out;
   out.reserve(words_.size());

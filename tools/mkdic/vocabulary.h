@@ -10,7 +10,13 @@
 //     at least kMinKanjiWordLength characters and kMinKanjiWordLog10Prob
 //     (富裕層, 観測船): the model
 //     was trained on text cut into words, so its units are words people
-//     write, with a probability the usage cost comes from.
+//     write, with a probability the usage cost comes from;
+//   - skkdic's words: entries of skkdic without annotation written in
+//     kanji, or kanji and katakana, with at least kMinSkkWordKanji kanji
+//     and kMinSkkWordReading kana of reading, not after the honorific 御
+//     (設定値, パン工場): a dictionary made for typing lists the compounds
+//     people type as one word, though no usage is known for them, so they
+//     take the rarest cost.
 // A word the lexicon has already, in any class, is not added again.
 #ifndef QUIB_TOOLS_MKDIC_VOCABULARY_H
 #define QUIB_TOOLS_MKDIC_VOCABULARY_H
@@ -31,6 +37,11 @@ constexpr unsigned kMinCompoundCount = 3;
 constexpr size_t kMinKanjiWordLength = 2;
 // and the model's rarest units are mostly names and misread pieces.
 constexpr double kMinKanjiWordLog10Prob = -5.5;
+// A single kanji is the lexicon's (as above). Readings of two or three kana
+// converted no better on the development set's tuning half and the everyday
+// set than four and more, and made the dictionary larger.
+constexpr size_t kMinSkkWordKanji = 2;
+constexpr size_t kMinSkkWordReading = 4;
 // Readings of added words stay short enough to be typed as one word.
 constexpr size_t kMaxNewWordReading = 24;
 
@@ -54,6 +65,11 @@ class Vocabulary {
   // A unit of the model; kept when it is a kanji word as above.
   bool AddKanjiWord(const std::string& reading, const std::string& notation,
                     const std::string& origin);
+
+  // An entry of skkdic, reading in hiragana; kept when it is a word as
+  // above.
+  bool AddSkkWord(const std::string& reading, const std::string& notation,
+                  const std::string& origin);
 
   // The words in the order of their reading and notation.
   std::vector<NewWord> Words() const;
