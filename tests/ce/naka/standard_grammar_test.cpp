@@ -185,6 +185,7 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"書いていた", u"ｶｲﾃｲﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
        {{u"ﾃ", 0x21}, {u"ｲ", 0xC0}, {u"ﾀ", 0x30}}},
       {"書くんだ", u"ｶｸﾝﾀﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾝ", 0x01}, {u"ﾀﾞ", 0x20}}},
+      {"書くんだい", u"ｶｸﾝﾀﾞｲ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾝ", 0x01}, {u"ﾀﾞｲ", 0x01}}},
       {"書かん", u"ｶｶﾝ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ﾝ", 0x30}}},
       {"行くって", u"ｲｸｯﾃ", 1, kGodanKa2, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｯﾃ", 0x21}}},
       {"彼って", u"ｶﾚｯﾃ", 2, kNoun, kNone, {{u"ｯﾃ", 0x05}}},
@@ -388,6 +389,9 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
       {"書くかって: って after the question か", u"ｶｸｶｯﾃ", 1, kGodanKa},
       {"書くかなって: って after かな", u"ｶｸｶﾅｯﾃ", 1, kGodanKa},
       {"本なんかする: する after なんか", u"ﾎﾝﾅﾝｶｽﾙ", 2, kNoun},
+      // The final だい stands after the nominal ん; after a bare noun it
+      // would take the place of the suffixes read だい (電気代, 展望台).
+      {"本だい: だい after a noun", u"ﾎﾝﾀﾞｲ", 2, kNoun},
   };
   for (const auto& c : cases) {
     int confirmed = 0;
