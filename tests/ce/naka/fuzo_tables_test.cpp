@@ -38,11 +38,11 @@ struct SetOfStyle {
   const FUZO_TABLE* set;
   WORD inflRows, ancRows;
 } const kSets[] = {
-    {0, &HyoujunFuzoTable, 118, 324},          {0x1000, &KougoFuzoTable, 126, 354},
-    {0x1010, &HougenKS_FuzoTable, 131, 443},   {0x1080, &HougenHT_FuzoTable, 133, 484},
-    {0x1004, &HougenKY_FuzoTable, 152, 484},   {0x1020, &HougenCH_FuzoTable, 174, 502},
-    {0x1008, &HougenCS_FuzoTable, 195, 516},   {0x1040, &HougenKT_FuzoTable, 171, 424},
-    {0x2000, &BungoFuzoTable, 122, 419},
+    {0, &HyoujunFuzoTable, 118, 325},          {0x1000, &KougoFuzoTable, 126, 355},
+    {0x1010, &HougenKS_FuzoTable, 131, 444},   {0x1080, &HougenHT_FuzoTable, 133, 485},
+    {0x1004, &HougenKY_FuzoTable, 152, 485},   {0x1020, &HougenCH_FuzoTable, 174, 503},
+    {0x1008, &HougenCS_FuzoTable, 195, 517},   {0x1040, &HougenKT_FuzoTable, 171, 425},
+    {0x2000, &BungoFuzoTable, 122, 420},
 };
 
 TEST(FuzoTablesTest, EachStyleGetsItsSetWithItsRows) {

@@ -226,6 +226,8 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"駅まで", u"ｴｷﾏﾃﾞ", 2, kNoun, kNone, {{u"ﾏﾃﾞ", 0x81}}},
       {"彼より", u"ｶﾚﾖﾘ", 2, kNoun, kNone, {{u"ﾖﾘ", 0x81}}},
       {"学生です", u"ｶﾞｸｾｲﾃﾞｽ", 5, kNoun, kNone, {{u"ﾃﾞｽ", 0x20}}},
+      {"学生でして", u"ｶﾞｸｾｲﾃﾞｼﾃ", 5, kNoun, kNone, {{u"ﾃﾞｼﾃ", 0x21}}},
+      {"学生でしたら", u"ｶﾞｸｾｲﾃﾞｼﾀﾗ", 5, kNoun, kNone, {{u"ﾃﾞｼ", 0x42}, {u"ﾀﾗ", 0x21}}},
       // more of daily writing
       {"書きませんでした", u"ｶｷﾏｾﾝﾃﾞｼﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
        {{u"ﾏｾ", 0x84}, {u"ﾝ", 0x30}, {u"ﾃﾞｼ", 0x42}, {u"ﾀ", 0x30}}},
@@ -392,6 +394,8 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
       // The final だい stands after the nominal ん; after a bare noun it
       // would take the place of the suffixes read だい (電気代, 展望台).
       {"本だい: だい after a noun", u"ﾎﾝﾀﾞｲ", 2, kNoun},
+      // でして is one word and takes no いる (店で指定する as 店でしている).
+      {"本でしている: いる after でして", u"ﾎﾝﾃﾞｼﾃｲﾙ", 2, kNoun},
   };
   for (const auto& c : cases) {
     int confirmed = 0;
