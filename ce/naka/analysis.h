@@ -495,6 +495,10 @@ class CAnalysis {
   // syllables whole where the run is two words or more, or it is a noun
   // in place of the run's first word whose particles read the rest.
   static bool WordOverVerbFormRun(const KHTBL& word, const KHTBL& run);
+  // A short seed run of a sentence-final word gives way to a word of its
+  // syllables whose own particles go on past it where the word's cost is
+  // below the run's price (the word is the pick's current word).
+  bool WordOverFinalRun(const KHTBL& word, const KHTBL& run) const;
   // For an alternative pick of a slot whose loose seed gave way to a
   // word: the row of the word the alternative picks where it reaches
   // beyond the seed's run or reads in kana, else -1 with the run put back

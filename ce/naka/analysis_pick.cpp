@@ -110,7 +110,7 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   const short word = PickHyoki(limit, levels);
   m_bSeedTrial = 0;
   if (word >= 0 && (wordEnd(m_pKhTbl[word]) > kept.realln || WordCheaperThanRun(m_pKhTbl[word], kept) ||
-                    WordOverVerbFormRun(m_pKhTbl[word], kept))) {
+                    WordOverVerbFormRun(m_pKhTbl[word], kept) || WordOverFinalRun(m_pKhTbl[word], kept))) {
     if (m_nAltPick == 0) m_aLooseRun[slot] = kept;
     return word;
   }
@@ -181,6 +181,25 @@ bool CAnalysis::WordCheaperThanRun(const KHTBL& word, const KHTBL& run) const {
   short at = 0;
   if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return false;
   return cost + AncillaryCost(y, word.byStemEnd, end) < AncillaryCost(y, 0, run.realln);
+}
+
+bool CAnalysis::WordOverFinalRun(const KHTBL& word, const KHTBL& run) const {
+  // A short run that ends a sentence (かね, かな, よ, さ) takes no particle
+  // after it: a word that reads the run's syllables and goes on with
+  // particles of its own (金が, 仮名を) reads the start, where the run would
+  // leave the particles a clause of their own, if its cost byte is below
+  // the run's price. A longer run (かどうか) is a phrase the piece goes on
+  // with after a predicate, and stands. The word's dictionary data is the
+  // pick's current word.
+  constexpr BYTE kTermEnd = 0x01;
+  constexpr int kFinalRunMaxLen = 3;
+  if (run.byFuzoCnt != 1 || run.realln > kFinalRunMaxLen || run.abyFuzoClass[0] != kTermEnd) return false;
+  const int end = std::max(word.byStemEnd, word.byGobiEnd);
+  if (end != run.realln || word.realln <= end) return false;
+  BYTE cost = 0;
+  short at = 0;
+  if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return false;
+  return cost < ancprice::Price(m_pYomi + ParaPos(), 0, run.realln, ancprice::Opening::kAnywhere);
 }
 
 bool CAnalysis::WordOverVerbFormRun(const KHTBL& word, const KHTBL& run) {

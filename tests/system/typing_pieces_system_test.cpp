@@ -238,6 +238,24 @@ TEST_F(TypingPiecesSystemTest, ACommonWordThatReadsTheLeadingRunWinsWhereItIsChe
   }
 }
 
+// A leading run that ends a sentence (かね, かな, さ) takes no particle
+// after it, so a word of its syllables whose own particles go on reads the
+// start (かねがない is 金が + ない, not かね + が + ない; the small dictionary
+// has 差).
+TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
+  const struct {
+    const char* line;
+    const char* clause;  // the line's first clause
+  } cases[] = {
+      {"さをつける", "差を"},
+      {"さもある", "差も"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Clauses(c.line);
+    EXPECT_EQ(c.clause, text.substr(0, text.find('|'))) << c.line << " gave " << text;
+  }
+}
+
 // Right after a symbol or a Latin word typed in the reading, no word takes
 // the particles that follow: they stay in kana and begin the next clause
 // (before, を after 」 or abc became the katakana word ヲ).
