@@ -59,6 +59,30 @@ std::string HiraganaUtf8(std::u16string k) {
   return Utf16ToUtf8(k);
 }
 
+// Calls `fn(reading, word)` for each word of each entry of skkdic's text,
+// the word as skkdic writes it (an annotation after its ';' included) and
+// the reading as the entry's head (an okuri-ari entry ends in its letter).
+template <typename Fn>
+void ForEachSkkWord(std::string_view skk, Fn fn) {
+  size_t at = 0;
+  while (at < skk.size()) {
+    size_t end = skk.find('\n', at);
+    if (end == std::string_view::npos) end = skk.size();
+    const std::string_view line = skk.substr(at, end - at);
+    at = end + 1;
+    const size_t space = line.find(" /");
+    if (line.empty() || line[0] == ';' || space == std::string_view::npos) continue;
+    const std::string_view reading = line.substr(0, space);
+    size_t c = space + 2;
+    while (c < line.size()) {
+      const size_t slash = line.find('/', c);
+      if (slash == std::string_view::npos) break;
+      fn(reading, line.substr(c, slash - c));
+      c = slash + 1;
+    }
+  }
+}
+
 // Calls `fn(head, rest, notation)` for each word of skkdic's entries whose
 // reading starts with the honorific ご or お (`head`) and whose word starts
 // with it or with 御: `rest` is the reading after the prefix as skkdic
@@ -66,32 +90,17 @@ std::string HiraganaUtf8(std::u16string k) {
 // after the prefix, its annotation cut off.
 template <typename Fn>
 void ForEachHonorificSkkWord(std::string_view skk, Fn fn) {
-  size_t at = 0;
-  while (at < skk.size()) {
-    size_t end = skk.find('\n', at);
-    if (end == std::string_view::npos) end = skk.size();
-    const std::string_view line = skk.substr(at, end - at);
-    at = end + 1;
-    const size_t space = line.find(" /");
-    if (line.empty() || line[0] == ';' || space == std::string_view::npos) continue;
+  ForEachSkkWord(skk, [&](std::string_view line, std::string_view word) {
     std::u16string reading;
-    if (!Utf8ToUtf16(line.substr(0, space), &reading) || reading.size() < 2) continue;
+    if (!Utf8ToUtf16(line, &reading) || reading.size() < 2) return;
     const char16_t head = reading[0];
-    if (head != u'ご' && head != u'お') continue;
-    const std::u16string rest = reading.substr(1);
-    size_t c = space + 2;
-    while (c < line.size()) {
-      size_t slash = line.find('/', c);
-      if (slash == std::string_view::npos) break;
-      std::string_view word = line.substr(c, slash - c);
-      c = slash + 1;
-      const size_t note = word.find(';');
-      if (note != std::string_view::npos) word = word.substr(0, note);
-      std::u16string w;
-      if (!Utf8ToUtf16(word, &w) || w.size() < 2 || (w[0] != u'御' && w[0] != head)) continue;
-      fn(head, rest, w.substr(1));
-    }
-  }
+    if (head != u'ご' && head != u'お') return;
+    const size_t note = word.find(';');
+    if (note != std::string_view::npos) word = word.substr(0, note);
+    std::u16string w;
+    if (!Utf8ToUtf16(word, &w) || w.size() < 2 || (w[0] != u'御' && w[0] != head)) return;
+    fn(head, reading.substr(1), w.substr(1));
+  });
 }
 
 // Calls `fn(reading, notation)` for each word of skkdic's entries that has
@@ -99,24 +108,10 @@ void ForEachHonorificSkkWord(std::string_view skk, Fn fn) {
 // trade, none of which the dictionary is to offer as a common noun.
 template <typename Fn>
 void ForEachPlainSkkWord(std::string_view skk, Fn fn) {
-  size_t at = 0;
-  while (at < skk.size()) {
-    size_t end = skk.find('\n', at);
-    if (end == std::string_view::npos) end = skk.size();
-    const std::string_view line = skk.substr(at, end - at);
-    at = end + 1;
-    const size_t space = line.find(" /");
-    if (line.empty() || line[0] == ';' || space == std::string_view::npos) continue;
-    const std::string reading(line.substr(0, space));
-    size_t c = space + 2;
-    while (c < line.size()) {
-      const size_t slash = line.find('/', c);
-      if (slash == std::string_view::npos) break;
-      const std::string_view word = line.substr(c, slash - c);
-      c = slash + 1;
-      if (!word.empty() && word.find(';') == std::string_view::npos) fn(reading, std::string(word));
-    }
-  }
+  ForEachSkkWord(skk, [&](std::string_view reading, std::string_view word) {
+    if (!word.empty() && word.find(';') == std::string_view::npos)
+      fn(std::string(reading), std::string(word));
+  });
 }
 
 // The entry the words added to a row are made from: the ids the row's
@@ -428,24 +423,9 @@ namespace {
 // after a noun, it would take the particle into a word hardly anyone means.
 bool LeadingParticleAndWord(const std::string& code,
                             const std::unordered_set<std::string>& readings) {
-  static const std::vector<std::string> kParticles = [] {
-    std::vector<std::string> codes;
-    for (const char16_t* p : {u"は", u"が", u"を", u"に", u"の", u"で", u"と", u"も", u"へ", u"や"}) {
-      std::string c;
-      KanaToReadingCode(p, &c);
-      codes.push_back(c);
-    }
-    return codes;
-  }();
-  for (const std::string& particle : kParticles) {
-    if (code.size() <= particle.size() || code.compare(0, particle.size(), particle) != 0) continue;
-    const std::string tail = code.substr(particle.size());
-    const auto marks = std::count_if(tail.begin(), tail.end(), [](char c) {
-      return static_cast<unsigned char>(c) == 0xDE || static_cast<unsigned char>(c) == 0xDF;
-    });
-    if (tail.size() - static_cast<size_t>(marks) >= 2 && readings.count(tail) != 0) return true;
-  }
-  return false;
+  const std::vector<std::string> rests = RestsAfterLeadingParticle(code);
+  return std::any_of(rests.begin(), rests.end(),
+                     [&](const std::string& rest) { return readings.count(rest) != 0; });
 }
 
 // Whether the first or last kanji of `w` spells, with the two or three kana

@@ -533,10 +533,6 @@ size_t LowerTeTaFormSwallowers(double ratio, DicModel* model) {
   return LowerUnderPredicates(predicates, ratio, model);
 }
 
-namespace {
-
-// The case and binding particles of one kana that follow a noun, as
-// reading codes.
 const std::vector<std::string>& OneKanaParticleCodes() {
   static const std::vector<std::string> kCodes = [] {
     std::vector<std::string> codes;
@@ -549,6 +545,21 @@ const std::vector<std::string>& OneKanaParticleCodes() {
   }();
   return kCodes;
 }
+
+std::vector<std::string> RestsAfterLeadingParticle(const std::string& code) {
+  std::vector<std::string> rests;
+  for (const std::string& particle : OneKanaParticleCodes()) {
+    if (code.size() <= particle.size() || code.compare(0, particle.size(), particle) != 0) continue;
+    std::string tail = code.substr(particle.size());
+    const auto marks = std::count_if(tail.begin(), tail.end(), [](char c) {
+      return static_cast<unsigned char>(c) == 0xDE || static_cast<unsigned char>(c) == 0xDF;
+    });
+    if (tail.size() - static_cast<size_t>(marks) >= 2) rests.push_back(std::move(tail));
+  }
+  return rests;
+}
+
+namespace {
 
 // Lowers the words of `record` that take particles and are used `ratio`
 // times less than the commonest such word of `common` (a word the reading
@@ -594,16 +605,7 @@ size_t LowerParticleSwallowers(double ratio, DicModel* model) {
 size_t LowerLeadingParticleSwallowers(double ratio, DicModel* model) {
   size_t lowered = 0;
   for (DicRecord& record : model->records) {
-    for (const std::string& particle : OneKanaParticleCodes()) {
-      const std::string& r = record.reading;
-      if (r.size() <= particle.size() || r.compare(0, particle.size(), particle) != 0) continue;
-      // A rest of one kana is too short to tell (箔 against は + 区, 下手
-      // against へ + 田).
-      const std::string tail = r.substr(particle.size());
-      const auto marks = std::count_if(tail.begin(), tail.end(), [](char c) {
-        return static_cast<unsigned char>(c) == 0xDE || static_cast<unsigned char>(c) == 0xDF;
-      });
-      if (tail.size() - static_cast<size_t>(marks) < 2) continue;
+    for (const std::string& tail : RestsAfterLeadingParticle(record.reading)) {
       const DicRecord* rest = model->Find(tail);
       if (rest == nullptr) continue;
       lowered += LowerUnderCommonestNoun(*rest, ratio, &record);

@@ -151,6 +151,14 @@ void SetUsageCostBytes(DicModel* model);
 constexpr double kSwallowerRatio = 10;
 size_t LowerParticleSwallowers(double ratio, DicModel* model);
 
+// The case and binding particles of one kana that follow a noun (は, が, を,
+// に, の, で, と, も, へ, や), as reading codes.
+const std::vector<std::string>& OneKanaParticleCodes();
+// What follows each of those particles that begins `code`, where it reads
+// two kana or more (a voicing mark is no kana of its own): a rest of one
+// kana is too short to tell (箔 against は + 区, 下手 against へ + 田).
+std::vector<std::string> RestsAfterLeadingParticle(const std::string& code);
+
 // The same for a noun whose reading is a particle followed by another
 // noun's reading (は + いか: 配下 against は + 以下), the particle ending the
 // clause before it.
