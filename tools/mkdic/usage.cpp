@@ -463,31 +463,40 @@ size_t LowerUnderPredicates(const std::unordered_map<std::string, double>& predi
   return lowered;
 }
 
-}  // namespace
-
-size_t LowerNegativeFormSwallowers(double ratio, DicModel* model) {
-  std::string nai;
-  KanaToReadingCode(u"ない", &nai);
-  // The usage of all the predicates of each negative-form reading
-  // together: the form is typed alike whichever of them is meant (居る,
-  // いる, 射る for いない), and a verb's usage, spread over its notations,
-  // tells less than a noun's, taken whole from its one.
+// The usage of all the predicates of each form's reading together: the
+// form is typed alike whichever of them is meant (居る, いる, 射る for
+// いない; 行く and 言う for いって), and a verb's usage, spread over its
+// notations, tells less than a noun's, taken whole from its one.
+// `endings(tag)` gives the kana a predicate of that tag's row puts after
+// its stem to make the form.
+template <typename Endings>
+std::unordered_map<std::string, double> SummedFormUsage(const DicModel& model, Endings endings) {
   std::unordered_map<std::string, double> predicates;
-  for (const DicRecord& record : model->records) {
+  for (const DicRecord& record : model.records) {
     for (const DicWord& w : record.words) {
       if (w.usage <= 0) continue;
       std::set<std::string> forms;
       for (uint16_t source : w.sources) {
-        if (source >= model->tags.size()) continue;
-        std::u16string ending;
-        std::string code;
-        if (NegativeEnding(model->tags[source], &ending) && KanaToReadingCode(ending, &code)) {
-          forms.insert(record.reading + code + nai);
+        if (source >= model.tags.size()) continue;
+        for (const std::u16string& ending : endings(model.tags[source])) {
+          std::string code;
+          if (KanaToReadingCode(ending, &code)) forms.insert(record.reading + code);
         }
       }
       for (const std::string& form : forms) predicates[form] += w.usage;
     }
   }
+  return predicates;
+}
+
+}  // namespace
+
+size_t LowerNegativeFormSwallowers(double ratio, DicModel* model) {
+  const auto predicates = SummedFormUsage(*model, [](const std::string& tag) {
+    std::u16string ending;
+    return NegativeEnding(tag, &ending) ? std::vector<std::u16string>{ending + u"ない"}
+                                        : std::vector<std::u16string>();
+  });
   // A name counts as well: it reads the form only where nobody means the
   // name (岩内 against 言わ + ない).
   return LowerUnderPredicates(predicates, ratio, model);
@@ -513,23 +522,7 @@ size_t LowerPredicateSwallowers(double ratio, DicModel* model) {
 }
 
 size_t LowerTeTaFormSwallowers(double ratio, DicModel* model) {
-  // As for the negative form, the usage of every predicate of a form's
-  // reading together (行く and 言う for いって).
-  std::unordered_map<std::string, double> predicates;
-  for (const DicRecord& record : model->records) {
-    for (const DicWord& w : record.words) {
-      if (w.usage <= 0) continue;
-      std::set<std::string> forms;
-      for (uint16_t source : w.sources) {
-        if (source >= model->tags.size()) continue;
-        for (const std::u16string& ending : TeTaEndings(model->tags[source])) {
-          std::string code;
-          if (KanaToReadingCode(ending, &code)) forms.insert(record.reading + code);
-        }
-      }
-      for (const std::string& form : forms) predicates[form] += w.usage;
-    }
-  }
+  const auto predicates = SummedFormUsage(*model, TeTaEndings);
   return LowerUnderPredicates(predicates, ratio, model);
 }
 
