@@ -235,6 +235,23 @@ struct LoweredCase {
   bool lowered;
 };
 
+// A word of a hand-made model: its notation, part-of-speech code, the tag
+// it came from and its usage.
+DicWord ModelWord(const char16_t* notation, int8_t code, uint16_t tag, double usage) {
+  DicWord w;
+  w.notation = notation;
+  w.pos.code = code;
+  w.sources = {tag};
+  w.usage = usage;
+  return w;
+}
+
+// Puts a hand-made model's records in the order a built one keeps.
+void SortByReading(DicModel* model) {
+  std::sort(model->records.begin(), model->records.end(),
+            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+}
+
 template <size_t N>
 void ExpectLowered(const DicModel& model, const LoweredCase (&cases)[N]) {
   for (const LoweredCase& c : cases) {
@@ -486,14 +503,7 @@ TEST(NegativeFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
   DicModel model;
   model.tags = {"動詞,自立,*,*,一段", "動詞,自立,*,*,五段・カ行イ音便", "動詞,自立,*,*,サ変・スル",
                 "形容詞,自立,*,*,形容詞・アウオ段", "名詞,一般,*,*,*"};
-  const auto word = [](const char16_t* notation, int8_t code, uint16_t tag, double usage) {
-    DicWord w;
-    w.notation = notation;
-    w.pos.code = code;
-    w.sources = {tag};
-    w.usage = usage;
-    return w;
-  };
+  const auto word = ModelWord;
   const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
     model.records.push_back({Code(reading), std::move(words)});
   };
@@ -514,8 +524,7 @@ TEST(NegativeFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
   // An adjective puts く before ない; a noun used as much stays.
   add(u"たか", {word(u"高", -96, 3, 1e-3)});
   add(u"たかくない", {word(u"高久内", noun, 4, 2e-4)});
-  std::sort(model.records.begin(), model.records.end(),
-            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+  SortByReading(&model);
 
   EXPECT_EQ(4u, LowerNegativeFormSwallowers(10, &model));
   const LoweredCase cases[] = {
@@ -538,14 +547,7 @@ TEST(TeTaFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
                 "動詞,自立,*,*,五段・ワ行促音便", "動詞,自立,*,*,五段・マ行",
                 "動詞,自立,*,*,サ変・スル",     "形容詞,自立,*,*,形容詞・アウオ段",
                 "名詞,一般,*,*,*",              "動詞,自立,*,*,五段・カ行イ音便"};
-  const auto word = [](const char16_t* notation, int8_t code, uint16_t tag, double usage) {
-    DicWord w;
-    w.notation = notation;
-    w.pos.code = code;
-    w.sources = {tag};
-    w.usage = usage;
-    return w;
-  };
+  const auto word = ModelWord;
   const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
     model.records.push_back({Code(reading), std::move(words)});
   };
@@ -572,8 +574,7 @@ TEST(TeTaFormSwallowers, LowerANounOnlyWhereThePredicatesOutweighIt) {
   // the unvoiced い of 書く
   add(u"か", {word(u"書", godan, 7, 1e-3)});
   add(u"かいて", {word(u"海底", noun, 6, 1e-4), word(u"貝手", noun, 6, 1e-6)});
-  std::sort(model.records.begin(), model.records.end(),
-            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+  SortByReading(&model);
 
   EXPECT_EQ(8u, LowerTeTaFormSwallowers(100, &model));
   const LoweredCase cases[] = {
@@ -592,12 +593,7 @@ TEST(LeadingParticleSwallowers, LowerANounOnlyWhereAParticleAndACommonNounReadIt
   DicModel model;
   model.tags = {"名詞,一般,*,*,*"};
   const auto word = [](const char16_t* notation, int8_t code, double usage) {
-    DicWord w;
-    w.notation = notation;
-    w.pos.code = code;
-    w.sources = {0};
-    w.usage = usage;
-    return w;
+    return ModelWord(notation, code, 0, usage);
   };
   const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
     model.records.push_back({Code(reading), std::move(words)});
@@ -615,8 +611,7 @@ TEST(LeadingParticleSwallowers, LowerANounOnlyWhereAParticleAndACommonNounReadIt
   add(u"ばいか", {word(u"倍化", noun, 1e-6)});                 // ば is no particle
   add(u"み", {word(u"見", pos_code::kIchidanVerb, 1e-2)});
   add(u"をみ", {word(u"緒美", noun, 1e-6)});                   // a verb's stem is no noun
-  std::sort(model.records.begin(), model.records.end(),
-            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+  SortByReading(&model);
 
   EXPECT_EQ(2u, LowerLeadingParticleSwallowers(10, &model));
   const LoweredCase cases[] = {
