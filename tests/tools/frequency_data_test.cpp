@@ -95,6 +95,15 @@ const char kLexicon[] =
     "うた,1,1,5000,名詞,一般,*,*,*,*,うた,ウタ,ウタ\n"
     "飽きる,1,1,4000,動詞,自立,*,*,一段,基本形,飽きる,アキル,アキル\n"
     "飽き,1,1,5000,名詞,一般,*,*,*,*,飽き,アキ,アキ\n"
+    // Set phrases in kana: a conjunction and an adverb of one notation, an
+    // interjection beside an adverb, and adverbs the model has no unit of.
+    "さて,1,1,4000,接続詞,*,*,*,*,*,さて,サテ,サテ\n"
+    "さて,1,1,4100,副詞,一般,*,*,*,*,さて,サテ,サテ\n"
+    "いや,1,1,4000,感動詞,*,*,*,*,*,いや,イヤ,イヤ\n"
+    "いや,1,1,4100,副詞,一般,*,*,*,*,いや,イヤ,イヤ\n"
+    "どうも,1,1,4000,副詞,一般,*,*,*,*,どうも,ドウモ,ドウモ\n"
+    "どうぞ,1,1,4000,副詞,一般,*,*,*,*,どうぞ,ドウゾ,ドウゾ\n"
+    "はよう,1,1,4000,副詞,一般,*,*,*,*,はよう,ハヨウ,ハヨウ\n"
     // A suffix the lexicon has in kanji and in kana.
     "達,1,1,5000,名詞,接尾,一般,*,*,*,達,タチ,タチ\n"
     "たち,1,1,5000,名詞,接尾,一般,*,*,*,たち,タチ,タチ\n";
@@ -124,6 +133,9 @@ const Unit kUnits[] = {
     {"くせ/クセ", -5.0},           {"くせ/癖", -6.0},
     {"うた/歌", -3.5},             {"うた/うた", -4.5},     {"あき/飽き", -4.0},
     {"が/が", -1.2},               {"を/を", -1.3},         {"る/る", -1.5},
+    {"さて/さて", -3.5},           {"いや/いや", -3.5},     {"どう/どう", -3.0},
+    {"も/も", -2.0},               {"ぞ/ぞ", -2.5},         {"は/は", -1.5},
+    {"よう/よう", -3.0},
     // Words in kanji the lexicon lacks: a word, one of the model's rarest
     // units, and a single kanji.
     {"ふゆうそう/富裕層", -5.0},   {"あいえ/会入会", -5.8}, {"ぼく/僕", -3.0},
@@ -144,6 +156,8 @@ const Pair kPairs[] = {
     {"うた/歌", "が/が", -1.0},
     {"うた/歌", "を/を", -1.0},
     {"あき/飽き", "る/る", -0.2},
+    {"どう/どう", "も/も", -1.0},  // the adverb どうも, cut by the model
+    {"は/は", "よう/よう", -1.0},  // a particle before a noun
 };
 
 const char kCorpusWords[] =
@@ -400,6 +414,37 @@ TEST_F(FrequencyData, EveryNounAndAdverbOfANotationInKanjiTakesItsProbability) {
   EXPECT_EQ((Words{u"朝日"}), Notations(built_.main, u"あさひ"));
   EXPECT_EQ(pos_code::kNoun, Word(built_.main, u"あさひ", u"朝日")->pos.code);
   EXPECT_EQ((Words{u"朝日"}), Notations(built_.names, u"あさひ"));
+}
+
+TEST_F(FrequencyData, AnAdverbInKanaTakesItsSetPhrasesChainAndItsConjunctionsUnit) {
+  Build();
+  // The model's unit さて is the conjunction's and the adverb's alike: each
+  // takes it. An interjection's unit is its own: the adverb いや gets none.
+  const DicRecord* sate = built_.main.Find(Code(u"さて"));
+  ASSERT_NE(nullptr, sate);
+  ASSERT_EQ(2u, sate->words.size());
+  EXPECT_GT(sate->words[1].usage, 0);
+  EXPECT_DOUBLE_EQ(sate->words[0].usage, sate->words[1].usage);
+  const DicRecord* iya = built_.main.Find(Code(u"いや"));
+  ASSERT_NE(nullptr, iya);
+  ASSERT_EQ(2u, iya->words.size());
+  EXPECT_GT(iya->words[0].usage, 0);
+  EXPECT_EQ(0, iya->words[1].usage);
+
+  // どうも is no unit: the adverb takes the chain どう + も through the
+  // particle (10^-3 · 10^-1), where a noun's chain may not pass through a
+  // particle (花や above). どう + ぞ, a pair the model never saw, and は +
+  // よう, which starts with a particle, spell no adverb.
+  const double unit = UsageWeights().model * std::pow(10.0, -4.0);
+  const DicWord* doumo = Word(built_.main, u"どうも", u"どうも");
+  ASSERT_NE(nullptr, doumo);
+  EXPECT_NEAR(unit, doumo->usage, 0.01 * unit);
+  EXPECT_LT(doumo->costByte, 20);
+  for (const char16_t* reading : {u"どうぞ", u"はよう"}) {
+    const DicWord* w = Word(built_.main, reading, reading);
+    ASSERT_NE(nullptr, w) << Utf16ToUtf8(reading);
+    EXPECT_EQ(0, w->usage) << Utf16ToUtf8(reading);
+  }
 }
 
 TEST_F(FrequencyData, ANounSharingAVerbsStemTakesTheShareParticlesFollow) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/utf8.h"
@@ -59,6 +60,30 @@ bool IsNominal(const DicWord& w) {
   }
 }
 
+// Whether one of the word's sources has one of `classes` as its part of
+// speech (the tag's first field).
+bool HasSourceClass(const DicWord& w, const std::vector<std::string>& tags,
+                    std::initializer_list<std::string_view> classes) {
+  for (uint16_t source : w.sources) {
+    if (source >= tags.size()) continue;
+    const std::string_view tag = tags[source];
+    const std::string_view cls = tag.substr(0, tag.find(','));
+    if (std::find(classes.begin(), classes.end(), cls) != classes.end()) return true;
+  }
+  return false;
+}
+
+// An adverb, a conjunction, an interjection or an adnominal: words the
+// model's corpus cut into the units they grew from (どう + も, こう + して,
+// あら + ゆる), whatever else their notation serves as.
+bool IsSetPhrase(const DicWord& w, const std::vector<std::string>& tags) {
+  return HasSourceClass(w, tags, {"副詞", "接続詞", "感動詞", "連体詞", "フィラー"});
+}
+
+bool IsAdverbOrConjunction(const DicWord& w, const std::vector<std::string>& tags) {
+  return HasSourceClass(w, tags, {"副詞", "接続詞"});
+}
+
 }  // namespace
 
 std::string CorpusClassOfTag(const std::string& tag) {
@@ -112,7 +137,8 @@ double UsageData::ModelProbability(const std::string& reading, const DicWord& wo
   return it == model_.end() ? 0 : it->second;
 }
 
-double UsageData::ChainProbability(const std::string& reading, const DicWord& word) const {
+double UsageData::ChainProbability(const std::string& reading, const DicWord& word,
+                                   bool phrase) const {
   // A unit of the model is a short word: a reading of a few kana, a
   // notation of a few characters.
   constexpr size_t kUnitReadingMax = 12;  // reading-code bytes
@@ -139,9 +165,13 @@ double UsageData::ChainProbability(const std::string& reading, const DicWord& wo
         // A part in hiragana is mostly a particle or an ending the word
         // does not have; the honorific prefix that starts it is part of it
         // (お + へんじ/返事, お + さがし/探し).
-        if (std::all_of(part.begin(), part.end(), hiragana) &&
+        if (!phrase && std::all_of(part.begin(), part.end(), hiragana) &&
             !(j == 0 && (part == u"お" || part == u"ご")))
           continue;
+        // A set phrase may end in a particle (どう + も, とも + に) but
+        // starts with a word: a chain from a particle or an ending (は +
+        // よう) is a phrase across a clause's edge.
+        if (phrase && j == 0 && IsInflectionUnit(part)) continue;
         for (size_t i2 = i + 1; i2 <= r && i2 - i <= kUnitReadingMax; ++i2) {
           if (i == 0 && j == 0 && i2 == r && j2 == n) continue;  // the word itself
           const std::string partReading = reading.substr(i, i2 - i);
@@ -155,7 +185,9 @@ double UsageData::ChainProbability(const std::string& reading, const DicWord& wo
               if (it == model_.end() || !(it->second > 0)) continue;
               p = std::log10(it->second);
             } else {
-              p = c.log10Prob + pairs_->Bigram(c.unit, unit, nullptr);
+              bool seen = false;
+              p = c.log10Prob + pairs_->Bigram(c.unit, unit, &seen);
+              if (phrase && !seen) continue;
             }
             auto same = std::find_if(to.begin(), to.end(),
                                      [unit](const Chain& t) { return t.unit == unit; });
@@ -253,7 +285,7 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
       // A name the model does not know as a whole stays unattested: the
       // names without usage leave the main dictionary.
       if (p == 0 && w.pos.code != pos_code::kProperNoun) {
-        p = usage.ChainProbability(record.reading, w);
+        p = usage.ChainProbability(record.reading, w, IsSetPhrase(w, model->tags));
       }
       ofNotation[notation] = p;
     }
@@ -289,6 +321,16 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
         // takes the part of the unit that particles follow, which the stem
         // never has, so that its kana spelling does not outrank it.
         fromModel = usage.ParticleFollowing(record.reading, w.notation) * ofItsNotation;
+      } else if (w.notation.size() >= 2 && IsHiragana(w.notation) &&
+                 IsAdverbOrConjunction(w, model->tags) &&
+                 IsAdverbOrConjunction(record.words[t], model->tags)) {
+        // An adverb and a conjunction of one kana notation (また, なお, さて)
+        // are one word put to two uses, as a noun and an adverb in kanji
+        // are: each keeps the notation's usage, where the one the corpus
+        // counts less would rank with the words nobody writes and lose to
+        // any kanji word of its reading. Not so an interjection beside
+        // them: its unit is mostly the interjection's (いや).
+        fromModel = weights.homonymShare * ofItsNotation;
       }
       w.usage = weights.model * fromModel + weights.corpus * fromCorpus[i];
       if (fromModel > 0) ++report->wordsFromModel;

@@ -82,9 +82,16 @@ class UsageData {
   // its corpus had it cut, so the compound is as common as the chain.
   // Every unit must hold a character other than hiragana: a chain through
   // a particle or an ending (花 + や, 持 + ち + 帰) is a phrase, no word.
+  // With `phrase`, for a word that is itself a set phrase (an adverb,
+  // conjunction, interjection or adnominal: どうも as どう + も, こうして as
+  // こう + して), units in hiragana join the chain too, but only through
+  // pairs the model has seen and from a first unit of more than one
+  // hiragana, so that no backed-off run of particles, nor a particle
+  // before a word (は + よう), spells it.
   // 0 without the pair model or where no chain of two units or more
   // spells the word.
-  double ChainProbability(const std::string& reading, const DicWord& word) const;
+  double ChainProbability(const std::string& reading, const DicWord& word,
+                          bool phrase = false) const;
   double CorpusProbability(const std::string& reading, const DicWord& word,
                            const std::vector<std::string>& tags) const;
   // How often the model follows the unit of this reading and notation with
