@@ -315,6 +315,13 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
        {{u"ｾﾙ", 0x30}, {u"ﾆ", 0x81}, {u"ﾊ", 0x05}}},
       {"本のような", u"ﾎﾝﾉﾖｳﾅ", 2, kNoun, kNone, {{u"ﾉ", 0x41}, {u"ﾖｳﾅ", 0x10}}},
       {"そのように", u"ｿﾉﾖｳﾆ", 2, kAdnominal, kNone, {{u"ﾖｳﾆ", 0x40}}},
+      // くらい and ぐらい after an adnominal (このくらい, そのぐらい); the
+      // classical negative ぬ after the polite ませ
+      {"このくらいの", u"ｺﾉｸﾗｲﾉ", 2, kAdnominal, kNone, {{u"ｸﾗｲ", 0x11}, {u"ﾉ", 0x41}}},
+      {"そのぐらい", u"ｿﾉｸﾞﾗｲ", 2, kAdnominal, kNone, {{u"ｸﾞﾗｲ", 0x11}}},
+      {"書きませぬ", u"ｶｷﾏｾﾇ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40}, {{u"ﾏｾ", 0x84}, {u"ﾇ", 0x30}}},
+      {"書きませぬか", u"ｶｷﾏｾﾇｶ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x40},
+       {{u"ﾏｾ", 0x84}, {u"ﾇ", 0x30}, {u"ｶ", 0x09}}},
       // the copula after the reason から; に after ず; より after に (により)
       {"書くからです", u"ｶｸｶﾗﾃﾞｽ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｶﾗ", 0x21}, {u"ﾃﾞｽ", 0x20}}},
       {"書かずに", u"ｶｶｽﾞﾆ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ｽﾞ", 0x60}, {u"ﾆ", 0x81}}},
