@@ -733,9 +733,10 @@ TEST(FrontEndContinuativeNouns, TheModelsUnitBeforeAParticleNamesTheNoun) {
       << "帰り is the lexicon's already";
 }
 
-// A katakana common noun that the model writes before the stem of する
-// much more often than the stem comes at all takes する; the others keep
-// their class.
+// A katakana common noun, or a plain or adjectival noun of kanji, that the
+// model writes before the stem of する much more often than the stem comes
+// at all takes する; the others keep their class. After kanji only し and
+// する's own forms count: さ also follows adjectival nouns (偉大さ).
 TEST(FrontEndSuruLoanwords, TheModelTellsTheNounsThatTakeSuru) {
   LexiconDir dir;
   dir.Write("matrix.def", "1 2\n0 0 0\n0 1 0\n", /*raw=*/true);
@@ -746,21 +747,29 @@ TEST(FrontEndSuruLoanwords, TheModelTellsTheNounsThatTakeSuru) {
             "リンゴ,1,1,5000,名詞,一般,*,*,*,*,リンゴ,リンゴ,リンゴ\n"
             "パーク,1,1,5000,名詞,一般,*,*,*,*,パーク,パーク,パーク\n"
             "手紙,1,1,5000,名詞,一般,*,*,*,*,手紙,テガミ,テガミ\n"
+            "取水,1,1,7000,名詞,一般,*,*,*,*,取水,シュスイ,シュスイ\n"
+            "寝坊,1,1,5000,名詞,形容動詞語幹,*,*,*,*,寝坊,ネボウ,ネボー\n"
+            "偉大,1,1,5000,名詞,形容動詞語幹,*,*,*,*,偉大,イダイ,イダイ\n"
+            "静か,1,1,5000,名詞,形容動詞語幹,*,*,*,*,静か,シズカ,シズカ\n"
             "加味,1,1,5488,名詞,サ変接続,*,*,*,*,加味,カミ,カミ\n");
   quibtest::TempDir modelDir;
   kkctest::KkcModelFiles model(modelDir.path(),
                                {"いんすとーる/インストール", "そーと/ソート", "りんご/リンゴ",
-                                "てがみ/手紙", "りぶーと/リブート", "し/し", "す/す", "さ/さ",
-                                "する/する"});
+                                "てがみ/手紙", "りぶーと/リブート", "しゅすい/取水", "ねぼう/寝坊",
+                                "いだい/偉大", "し/し", "す/す", "さ/さ", "する/する", "した/した"});
   model.Unigram("し/し", -2.0, 0);
   model.Unigram("す/す", -2.5, 0);
   model.Unigram("さ/さ", -2.5, 0);
   model.Unigram("する/する", -2.5, 0);
+  model.Unigram("した/した", -2.5, 0);
   model.Bigram("いんすとーる/インストール", "し/し", -0.5);
   model.Bigram("そーと/ソート", "す/す", -1.0);
   model.Bigram("りぶーと/リブート", "する/する", -1.0);
   model.Bigram("りんご/リンゴ", "し/し", -1.8);
-  model.Bigram("てがみ/手紙", "し/し", -0.5);
+  model.Bigram("しゅすい/取水", "した/した", -1.0);
+  model.Bigram("ねぼう/寝坊", "し/し", -0.5);
+  model.Bigram("いだい/偉大", "さ/さ", -0.5);
+  model.Bigram("てがみ/手紙", "す/す", -0.5);
   model.Write();
   Dictionaries built;
   BuildReport report;
@@ -775,10 +784,22 @@ TEST(FrontEndSuruLoanwords, TheModelTellsTheNounsThatTakeSuru) {
       {u"リブート", u"リブート", suru, "and する, a unit of its own"},
       {u"リンゴ", u"リンゴ", common, "し only a little likelier"},
       {u"パーク", u"パーク", common, "the model has no pair of it"},
-      {u"テガミ", u"手紙", common, "written in kanji"},
+      {u"シュスイ", u"取水", suru, "a plain noun of kanji before した"},
+      {u"テガミ", u"手紙", common, "す after kanji is a verb's ending as often"},
   };
   ExpectCompounds(built, cases);
-  EXPECT_EQ(3u, report.newWordsByOrigin.at("libkkc-data sahen loanwords"));
+  const DicWord* adjectival = MainWord(built, u"シズカ", u"静か");
+  const DicWord* great = MainWord(built, u"イダイ", u"偉大");
+  const DicWord* late = MainWord(built, u"ネボウ", u"寝坊");
+  ASSERT_NE(nullptr, adjectival);
+  ASSERT_NE(nullptr, great);
+  ASSERT_NE(nullptr, late);
+  EXPECT_NE(adjectival->pos.code, late->pos.code) << "an adjectival noun before し takes する too";
+  EXPECT_EQ(adjectival->pos.code, great->pos.code) << "さ after kanji makes a noun of an adjectival one";
+  // The new class takes the noun's own cost, not the class's usual one: a
+  // rare noun does not rise over its homophones.
+  EXPECT_GE(MainWord(built, u"シュスイ", u"取水")->cost, 7000);
+  EXPECT_EQ(5u, report.newWordsByOrigin.at("libkkc-data sahen loanwords"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ce/qbtime_day_names.h"
+#include "modules/api/reading_code.h"
 #include "tools/jumandic/juman_dic.h"
 #include "tools/mkdic/semantic_codes.h"
 #include "tools/mkdic/canna_reader.h"
@@ -575,38 +576,64 @@ void FrontEnd::AddSuruLoanwords(const KkcBigramModel& model) {
   constexpr double kMinLift = 1.0;  // log10: ten times
   const int suruRow = map_->IndexOf(kSuruNounTag);
   if (suruRow < 0) return;
-  std::vector<int64_t> stems;
-  for (const char* key : {"し/し", "す/す", "さ/さ", "する/する", "した/した", "して/して"}) {
+  // The units of する's stem and forms; after a kanji noun only those that
+  // are nothing else there: さ also makes nouns of adjectival ones (偉大さ)
+  // and す ends many a verb written with them.
+  std::vector<int64_t> stems, kanjiStems;
+  for (const std::string key : {"し/し", "す/す", "さ/さ", "する/する", "した/した", "して/して"}) {
     const int64_t unit = model.UnitOfKey(key);
-    if (unit >= 0) stems.push_back(unit);
+    if (unit < 0) continue;
+    stems.push_back(unit);
+    if (key != "さ/さ" && key != "す/す") kanjiStems.push_back(unit);
   }
   if (stems.empty()) return;
+  struct Noun {
+    std::string code;
+    std::u16string notation;
+    bool kanji;
+    int32_t cost;  // the noun's own candidate cost
+  };
   std::unordered_set<std::string> suru;
-  std::vector<std::pair<std::string, std::u16string>> nouns;
+  std::vector<Noun> nouns;
   for (const Candidate& c : candidates_) {
     const std::string& tag = map_->rows()[c.source].tag;
     if (tag == kSuruNounTag) suru.insert(c.reading + '\t' + Utf16ToUtf8(c.notation));
     std::string own;  // the notation's own reading: the word reads as written
-    if (tag == kCommonNounTag && c.notation.size() >= 2 && IsKatakanaWord(c.notation) &&
-        KanaToReadingCode(c.notation, &own) && own == c.reading)
-      nouns.emplace_back(c.reading, c.notation);
+    const bool katakana = tag == kCommonNounTag && c.notation.size() >= 2 &&
+                          IsKatakanaWord(c.notation) && KanaToReadingCode(c.notation, &own) &&
+                          own == c.reading;
+    // A compound of kanji the lexicon files as a plain or adjectival noun
+    // may still be a verbal noun in use (寝坊した, 安定して); the model's
+    // pairs tell which.
+    const bool kanji = (tag == kCommonNounTag || tag == kAdjectivalNounTag) &&
+                       c.notation.size() >= 2 &&
+                       std::all_of(c.notation.begin(), c.notation.end(), IsKanji);
+    if (katakana || kanji) nouns.push_back({c.reading, c.notation, kanji, c.cost});
   }
   const IpadicEntry pattern = RowPattern(kSuruNounTag, suruNouns_);
-  for (const auto& [code, notation] : nouns) {
-    if (!suru.insert(code + '\t' + Utf16ToUtf8(notation)).second) continue;
-    const int64_t unit = model.Unit(code, notation);
+  for (const Noun& noun : nouns) {
+    if (!suru.insert(noun.code + '\t' + Utf16ToUtf8(noun.notation)).second) continue;
+    const int64_t unit = model.Unit(noun.code, noun.notation);
     if (unit < 0) continue;
     bool takes = false;
-    for (const int64_t stem : stems) {
+    for (const int64_t stem : noun.kanji ? kanjiStems : stems) {
       bool seen = false;
       const double p = model.Bigram(unit, stem, &seen);
       if (seen && p - model.Unigram(stem) >= kMinLift) takes = true;
     }
     if (!takes) continue;
+    std::u16string reading;
+    if (!quibhost::ReadingCodeToKana(noun.code, &reading)) continue;
     IpadicEntry entry = pattern;
-    entry.surface = entry.base = notation;
-    entry.reading = notation;
-    AddNewLemma(entry, suruRow, "libkkc-data sahen loanwords");
+    entry.surface = entry.base = noun.notation;
+    entry.reading = Katakana(reading);
+    const size_t before = candidates_.size();
+    if (!AddNewLemma(entry, suruRow, "libkkc-data sahen loanwords")) continue;
+    // A kanji noun's new class costs no less than the noun did: a rare
+    // word does not rise over its homophones by taking する.
+    if (!noun.kanji) continue;
+    for (size_t i = before; i < candidates_.size(); ++i)
+      candidates_[i].cost = std::max(candidates_[i].cost, noun.cost);
   }
 }
 

@@ -54,10 +54,12 @@ class FrontEnd {
   // Gives the class of nouns that take する to the katakana common nouns of
   // the lexicon that the model writes before する or its stem (する, した,
   // して; し, す, さ) much more often than that unit comes at all
-  // (インストールして, ソートする):
+  // (インストールして, ソートする), and to the plain and adjectival nouns
+  // of kanji it writes so before し, する, した or して (寝坊した), at no
+  // lower cost than the noun's own:
   // without it the analyser cannot join する to the word in one clause and
-  // reads it as a word of its own (インストール仕手). Call after every
-  // lexicon entry.
+  // reads it as a word of its own (インストール仕手, 寝坊 + 下). Call after
+  // every lexicon entry.
   void AddSuruLoanwords(const KkcBigramModel& model);
 
   // Adds the compounds of the honorific prefix ご or お (written in kana or
