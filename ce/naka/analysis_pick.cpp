@@ -434,15 +434,17 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
   // The longer word keeps a tie. A shorter word may need more ancillary
   // words, each priced after the one before it (章 + か + は against
   // 消化 + は), and the longer word may read the stretch bare (a word
-  // nobody uses against a common one with its particle). Inflection
-  // endings count differently and do not compare. The word the
-  // dictionary confirmed for r is the current one on entry, and again
-  // when -1 is answered.
+  // nobody uses against a common one with its particle). The shorter
+  // word may also inflect: its ending is priced with the words after it,
+  // as the model counts it (置 + いた against the rare 老い + た). The
+  // longer word's own ending would count differently, so it has none. The
+  // word the dictionary confirmed for r is the current one on entry, and
+  // again when -1 is answered.
   const KHTBL& row = m_pKhTbl[r];
-  const auto plain = [](const KHTBL& k) {
-    return k.byStemEnd != 0 && k.bySettouLen == 0 && k.bySuusiLen == 0 && !HasNumeral(k) &&
-           k.byGobiEnd <= k.byStemEnd;
+  const auto bare = [](const KHTBL& k) {
+    return k.byStemEnd != 0 && k.bySettouLen == 0 && k.bySuusiLen == 0 && !HasNumeral(k);
   };
+  const auto plain = [&](const KHTBL& k) { return bare(k) && k.byGobiEnd <= k.byStemEnd; };
   if (!plain(row) || m_pYomi == nullptr) return -1;
   BYTE cost = 0;
   short at = 0;
@@ -453,7 +455,7 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
     const short s = m_byKohoList[i];
     const KHTBL& shorter = m_pKhTbl[s];
     if (s == r || shorter.realln != row.realln || shorter.byStemEnd >= row.byStemEnd ||
-        shorter.byFuzoCnt == 0 || !plain(shorter) || !KakariCheck(shorter.abyHinsi, cls))
+        shorter.byFuzoCnt == 0 || !bare(shorter) || !KakariCheck(shorter.abyHinsi, cls))
       continue;
     m_nKohoCur = s;
     if (DicCheck(cls) != 1) continue;

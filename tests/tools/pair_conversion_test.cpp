@@ -168,6 +168,29 @@ TEST_F(PairConversion, ACommonShorterWordWithItsParticleBeatsARareLongerWord) {
   }
 }
 
+// The shorter word may inflect: a godan verb's stem with its euphonic
+// ending against an ichidan verb whose stem reads the ending too (置 + いた
+// against 老い + た). The commoner verb wins either way.
+TEST_F(PairConversion, ACommonShorterVerbWithItsEndingBeatsARareLongerVerb) {
+  const struct {
+    const char* verbs;
+    const char* expected;
+  } cases[] = {
+      {"置く,1,1,3000,動詞,自立,*,*,五段・カ行イ音便,基本形,置く,オク,オク\n"
+       "老いる,1,1,9000,動詞,自立,*,*,一段,基本形,老いる,オイル,オイル\n",
+       "置いた"},
+      {"置く,1,1,9000,動詞,自立,*,*,五段・カ行イ音便,基本形,置く,オク,オク\n"
+       "老いる,1,1,3000,動詞,自立,*,*,一段,基本形,老いる,オイル,オイル\n",
+       "老いた"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    WriteLexicon("Verb.csv", c.verbs);
+    const std::string config = Build("verbs" + std::to_string(n++), false);
+    EXPECT_EQ(c.expected, Convert(config, "おいた")) << c.verbs;
+  }
+}
+
 // Two words of one reading whose clauses the dependency classes try in
 // turn: the adverbial noun 以後 is tried before the plain noun 囲碁, and the
 // first the dictionary confirmed took the clause however rare it was. A
