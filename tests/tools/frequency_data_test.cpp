@@ -106,7 +106,12 @@ const char kLexicon[] =
     "はよう,1,1,4000,副詞,一般,*,*,*,*,はよう,ハヨウ,ハヨウ\n"
     // A suffix the lexicon has in kanji and in kana.
     "達,1,1,5000,名詞,接尾,一般,*,*,*,達,タチ,タチ\n"
-    "たち,1,1,5000,名詞,接尾,一般,*,*,*,たち,タチ,タチ\n";
+    "たち,1,1,5000,名詞,接尾,一般,*,*,*,たち,タチ,タチ\n"
+    // Interjections stretched with a long vowel, in katakana and hiragana.
+    "ウーン,1,1,3000,感動詞,*,*,*,*,*,ウーン,ウーン,ウーン\n"
+    "うーん,1,1,6000,感動詞,*,*,*,*,*,うーん,ウーン,ウーン\n"
+    "ヘー,1,1,3000,感動詞,*,*,*,*,*,ヘー,ヘー,ヘー\n"
+    "へー,1,1,6000,感動詞,*,*,*,*,*,へー,ヘー,ヘー\n";
 
 // The model's units and their log10 probabilities.
 struct Unit {
@@ -139,6 +144,11 @@ const Unit kUnits[] = {
     // Words in kanji the lexicon lacks: a word, one of the model's rarest
     // units, and a single kanji.
     {"ふゆうそう/富裕層", -5.0},   {"あいえ/会入会", -5.8}, {"ぼく/僕", -3.0},
+    // Katakana units of native readings: one the hiragana units の + とき
+    // outweigh, one whose hiragana units (の, り) come far less often.
+    {"のとき/ノトキ", -5.8},       {"の/の", -1.0},         {"とき/とき", -3.0},
+    {"のりのり/ノリノリ", -4.0},   {"り/り", -3.5},
+    {"へー/ヘー", -4.0},
 };
 
 // Pairs of units: log10 P(unit | previous).
@@ -158,6 +168,7 @@ const Pair kPairs[] = {
     {"あき/飽き", "る/る", -0.2},
     {"どう/どう", "も/も", -1.0},  // the adverb どうも, cut by the model
     {"は/は", "よう/よう", -1.0},  // a particle before a noun
+    {"の/の", "とき/とき", -1.5},
 };
 
 const char kCorpusWords[] =
@@ -538,6 +549,10 @@ TEST_F(FrequencyData, AKatakanaSpellingGoesBehindTheUsualOneUnlessAStepCommoner)
             Word(built_.main, u"いも", u"芋")->costByte);
   EXPECT_EQ((Words{u"芋", u"イモ"}), Notations(built_.main, u"いも"));
   EXPECT_EQ((Words{u"クセ", u"癖"}), Notations(built_.main, u"くせ"));
+  // With a long-vowel mark it goes behind its own letters in hiragana, but
+  // not a step commoner (ヘー).
+  EXPECT_EQ((Words{u"うーん", u"ウーン"}), Notations(built_.main, u"うーん"));
+  EXPECT_EQ((Words{u"ヘー", u"へー"}), Notations(built_.main, u"へー"));
 }
 
 // A model of a few records: predicates stored as their stems and nouns
@@ -687,6 +702,8 @@ TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
       {u"へんじ", u"返事", true},                 // the lexicon has it with お only
       {u"あいえ", u"会入会", false},              // as rare as the model's units come
       {u"ぼく", u"僕", false},                    // one kanji
+      {u"のりのり", u"ノリノリ", true},
+      {u"のとき", u"ノトキ", false},  // the model's hiragana units outweigh it
   };
   for (const Case& c : cases) {
     const DicWord* w = Word(built_.main, c.reading, c.notation);
@@ -699,7 +716,8 @@ TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {
   }
   EXPECT_EQ(1u, report_.newWordsByOrigin["juman-dic"]) << "マシン came from the model first";
   EXPECT_EQ(2u, report_.newWordsByOrigin["Canna"]);
-  EXPECT_EQ(2u, report_.newWordsByOrigin["libkkc-data"]);
+  EXPECT_EQ(3u, report_.newWordsByOrigin["libkkc-data"]);
+  EXPECT_EQ(1u, report_.newWordsInHiraganaUnits);
   EXPECT_EQ(1u, report_.newWordsByOrigin["corpus compounds"]);
   EXPECT_EQ(2u, report_.newWordsByOrigin["libkkc-data kanji words"]);
 }

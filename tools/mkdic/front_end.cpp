@@ -484,7 +484,68 @@ std::unordered_set<std::string> FrontEnd::KanjiWithKanaTwins() const {
   return twins;
 }
 
-void FrontEnd::AddNewWords(const std::vector<NewWord>& words) {
+namespace {
+
+// The origin of the model's katakana units in the report.
+constexpr char kKkcLoanwordOrigin[] = "libkkc-data";
+
+// Whether the model writes the reading of a katakana unit in hiragana
+// units more readily than as that unit: a chain of one or more hiragana
+// units (unigram, then each bigram) likelier than the katakana unit's
+// unigram. Text that the model has in katakana for a voice or an effect
+// (ワタシ, ダロウ, ノトキ) is native words and particles, which the
+// analyser reads better from its own words than as one noun. Small vowels
+// and ヴ spell sounds no native word has: those units are loanwords.
+bool SpeltInHiraganaUnits(const KkcBigramModel& model, const std::u16string& notation) {
+  // Parts of at most this many letters: the model's units of kana are short.
+  constexpr size_t kMaxPart = 8;
+  for (char16_t c : notation) {
+    if (c == u'ァ' || c == u'ィ' || c == u'ゥ' || c == u'ェ' || c == u'ォ' || c == u'ヴ') {
+      return false;
+    }
+  }
+  std::string code;
+  if (!KanaToReadingCode(notation, &code)) return false;
+  const double own = model.Unigram(model.Unit(code, notation));
+  if (own <= -99) return false;
+  const size_t n = notation.size();
+  // The best chain to each letter boundary, by its last unit.
+  std::vector<std::vector<std::pair<int64_t, double>>> at(n + 1);
+  at[0].push_back({-1, 0});
+  for (size_t i = 0; i < n; ++i) {
+    for (const auto& [previous, log10Prob] : at[i]) {
+      for (size_t j = i + 1; j <= n && j - i <= kMaxPart; ++j) {
+        const std::u16string part = notation.substr(i, j - i);
+        std::u16string hiragana = part;
+        for (char16_t& c : hiragana) {
+          if (c >= u'ァ' && c <= u'ヶ') c = static_cast<char16_t>(c - 0x60);
+        }
+        std::string partCode;
+        if (!KanaToReadingCode(part, &partCode)) continue;
+        const int64_t unit = model.Unit(partCode, hiragana);
+        if (unit < 0) continue;
+        const double p = log10Prob + (previous < 0 ? model.Unigram(unit)
+                                                   : model.Bigram(previous, unit, nullptr));
+        auto& to = at[j];
+        auto same = std::find_if(to.begin(), to.end(),
+                                 [unit](const auto& t) { return t.first == unit; });
+        if (same == to.end()) {
+          to.push_back({unit, p});
+        } else if (p > same->second) {
+          same->second = p;
+        }
+      }
+    }
+  }
+  for (const auto& chain : at[n]) {
+    if (chain.second > own) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void FrontEnd::AddNewWords(const std::vector<NewWord>& words, const KkcBigramModel* model) {
   int rowIndex = map_->IndexOf(kCommonNounTag);
   if (rowIndex < 0 || words.empty()) return;
   std::unordered_set<std::string> known;
@@ -508,6 +569,11 @@ void FrontEnd::AddNewWords(const std::vector<NewWord>& words) {
     if (!KanaToReadingCode(w.reading, &code)) continue;
     if (w.origin == kSkkWordOrigin &&
         (LeadingParticleAndWord(code, readings) || EndsInKanaWord(w, kanaTwins))) {
+      continue;
+    }
+    if (model != nullptr && w.origin == kKkcLoanwordOrigin &&
+        SpeltInHiraganaUnits(*model, w.notation)) {
+      ++report_.newWordsInHiraganaUnits;
       continue;
     }
     const auto spelling = kanjiSpellings.find(w.notation);
@@ -1074,7 +1140,7 @@ bool ReadSources(const FrontEndOptions& options, UsageData* usage, Vocabulary* v
         options.kkcModelDir,
         [&](const KkcUnit& u) {
           if (usage->AddModelUnit(u.reading, u.notation, u.log10Prob)) ++report->modelUnits;
-          vocabulary->AddLoanword(u.reading, u.notation, "libkkc-data");
+          vocabulary->AddLoanword(u.reading, u.notation, kKkcLoanwordOrigin);
           if (u.log10Prob >= kMinKanjiWordLog10Prob) {
             vocabulary->AddKanjiWord(u.reading, u.notation, "libkkc-data kanji words");
           }
@@ -1172,13 +1238,14 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
       vocabulary.AddSkkWord(reading, notation, kSkkWordOrigin);
     });
   }
-  frontEnd.AddNewWords(vocabulary.Words());
   KkcBigramModel bigrams;
   const bool model = !options.kkcModelDir.empty();
+  if (model &&
+      (!bigrams.Load(options.kkcModelDir, error) ||
+       !bigrams.LoadTrigramsAfter(options.kkcModelDir, {"お/お", "ご/ご"}, error)))
+    return false;
+  frontEnd.AddNewWords(vocabulary.Words(), model ? &bigrams : nullptr);
   if (model) {
-    if (!bigrams.Load(options.kkcModelDir, error) ||
-        !bigrams.LoadTrigramsAfter(options.kkcModelDir, {"お/お", "ご/ご"}, error))
-      return false;
     frontEnd.AddSuffixCompounds(bigrams);
     frontEnd.AddSuruLoanwords(bigrams);
     frontEnd.AddContinuativeNouns(bigrams);

@@ -39,8 +39,10 @@ class FrontEnd {
   // Adds the words the lexicon lacks as common nouns (the lexicon's
   // commonest ids and median cost of its common nouns), each counted in
   // the report under its origin. A word the lexicon has in any class is
-  // left out. Call after every lexicon entry.
-  void AddNewWords(const std::vector<NewWord>& words);
+  // left out, and so is a katakana unit of the model (`model`, may be
+  // null) that the model rather writes in hiragana units. Call after every
+  // lexicon entry.
+  void AddNewWords(const std::vector<NewWord>& words, const KkcBigramModel* model = nullptr);
 
   // Adds the compounds of a noun of the lexicon written in two kanji or
   // more and a suffix of one kanji whose one-kana reading a particle after

@@ -379,6 +379,32 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
       }
     }
   }
+  // So does a katakana spelling with a long-vowel mark (ウーン, ヘー) behind
+  // the same letters in hiragana of its class: the stretched interjections
+  // and sound words are written in hiragana.
+  for (DicRecord& record : model->records) {
+    std::vector<DicWord>& words = record.words;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const std::u16string& k = words[i].notation;
+      if (words[i].pos.code == pos_code::kProperNoun ||
+          k.find(u'ー') == std::u16string::npos ||
+          !std::all_of(k.begin(), k.end(),
+                       [](char16_t c) { return (c >= u'ァ' && c <= u'ヶ') || c == u'ー'; })) {
+        continue;
+      }
+      std::u16string hiragana = k;
+      for (char16_t& c : hiragana) {
+        if (c != u'ー') c = static_cast<char16_t>(c - (u'ア' - u'あ'));
+      }
+      for (size_t j = i + 1; j < words.size() && words[j].costByte == words[i].costByte; ++j) {
+        if (words[j].notation == hiragana && words[j].pos.code == words[i].pos.code) {
+          std::rotate(words.begin() + i, words.begin() + i + 1, words.begin() + j + 1);
+          --i;
+          break;
+        }
+      }
+    }
+  }
 }
 
 uint8_t UsageCostByte(double usage) {
