@@ -237,20 +237,25 @@ bool ReadsAsLoanword(const unsigned char* codes, int len, int total,
   }
   constexpr int kMoreAtMark = 2;
   const int lastIndex = static_cast<int>(syl.size()) - 1;
+  // A span whose one foreign mark is a long vowel at its end, with nothing
+  // after it, is more often a stretched native ending (のにー, はずー).
+  const bool stretchedEnd = open && first == lastIndex && syl[lastIndex].choon;
   // The span and the kana after it (with its voicing mark).
   const int afterKana =
       open ? len : (len + 1 < total && IsVoicingMark(codes[len + 1]) ? len + 2 : len + 1);
   // Whether a dictionary word reads the span from `start` through the
-  // code `through` as the span goes on. At the end of the reading any word
-  // that begins so counts; before a particle the word must agree with the
-  // span: end inside it (の|ルールが), or read on through it or into the kana
-  // after it (の|ゲートウェイ), since a short piece such as れー or しれー
-  // begins some word (レース) that the rest of the span leaves.
+  // code `through` as the span goes on. The word must agree with the span:
+  // end inside it (の|ルールが), or, before a particle, read on through it or
+  // into the kana after it (の|ゲートウェイ), since a short piece such as れー
+  // or しれー begins some word (レース) that the rest of the span leaves. At
+  // the end of the reading no word reads on, so one that only begins so
+  // (プレフィックス against プレフィクス) does not count, unless the span is
+  // a stretched ending.
   const auto readsThrough = [&](int start, int through) {
-    if (open) return dictionaryReads(start, through - start, false);
     for (const Syllable& s : syl) {
       if (s.end >= through && dictionaryReads(start, s.end - start, true)) return true;
     }
+    if (open) return stretchedEnd && dictionaryReads(start, through - start, false);
     return dictionaryReads(start, (len > through ? len : afterKana) - start, false);
   };
   // The dictionary reads the span's start through its last foreign mark:

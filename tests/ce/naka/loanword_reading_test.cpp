@@ -147,8 +147,15 @@ TEST(LoanwordReading, AShortPieceGivesWayOnlyToAWordThatFits) {
       // A particle kana before a loanword is the particle.
       {u"", u"ﾉｽﾃｨｯｷｰ|ｶﾞ", {}, false},
       {u"ﾉ", u"ｽﾃｨｯｷｰ|ｶﾞ", {}, true},
-      // At the end of the reading any word that begins so takes the span.
+      // At the end of the reading a word must end inside the span, since
+      // nothing is left for it to read on; a span whose one mark is the long
+      // vowel at its end still gives way to any word that begins so, as a
+      // stretched native ending.
       {u"", u"ｴｼﾚｰ", {u"ﾚｰｽ"}, false},
+      {u"", u"ﾙﾉﾆｰ", {u"ﾆｰｽﾞ"}, false},
+      {u"", u"ﾌﾟﾚﾌｨｸｽ", {u"ﾌﾟﾚﾌｨｯｸｽ"}, true},
+      {u"", u"ﾌﾟﾚﾌｨｸｽ", {u"ﾌﾟﾚﾌｨ"}, false},
+      {u"", u"ﾌﾟﾚﾌｨｸｽ", {u"ﾌﾟﾚﾌｨｸｽ"}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.loanword, Reads(c.text, c.words, c.before)) << "case " << (&c - cases);
