@@ -60,6 +60,7 @@ const char kLexicon[] =
     "ミル,1,1,4000,名詞,一般,*,*,*,*,ミル,ミル,ミル\n"
     "見る,1,1,4000,動詞,自立,*,*,一段,基本形,見る,ミル,ミル\n"
     "見留,3,3,7000,名詞,固有名詞,人名,姓,*,*,見留,ミル,ミル\n"
+    "ミルン,1,1,4000,名詞,一般,*,*,*,*,ミルン,ミルン,ミルン\n"
     "一極,1,1,5000,名詞,一般,*,*,*,*,一極,イッキョク,イッキョク\n"
     "一曲,1,1,5100,名詞,一般,*,*,*,*,一曲,イッキョク,イッキョク\n"
     "一局,1,1,5200,名詞,一般,*,*,*,*,一局,イッキョク,イッキョク\n"
@@ -125,6 +126,7 @@ const Unit kUnits[] = {
     {"かれ/彼", -3.0},             {"かれは/枯葉", -5.5},   {"なか/中", -2.5},
     {"かわ/川", -3.0},             {"かわ/皮", -3.8},
     {"み/見", -2.5},               {"みる/ミル", -5.0},     {"みる/見留", -5.0},
+    {"みるん/ミルン", -5.0},
     {"うえ/上", -3.0},             {"うえの/上野", -3.5},
     {"いっきょく/一極", -5.5},     {"いっ/一", -3.0},       {"きょく/曲", -4.0},
     {"きょく/局", -4.0},
@@ -526,8 +528,10 @@ TEST_F(FrequencyData, LowersARareNounThatAPredicatesPlainFormReads) {
   EXPECT_TRUE(Word(built_.main, u"みる", u"ミル")->pos.levelDown);
   // A surname the data attests as rarely: the same.
   EXPECT_TRUE(Word(built_.main, u"みる", u"見留")->pos.levelDown);
+  // So is one that reads the plain form and the nominal ん (見るんです).
+  EXPECT_TRUE(Word(built_.main, u"みるん", u"ミルン")->pos.levelDown);
   EXPECT_FALSE(Word(built_.main, u"かわ", u"皮")->pos.levelDown);
-  EXPECT_EQ(2u, report_.usage.loweredPredicateSwallowers);
+  EXPECT_EQ(3u, report_.usage.loweredPredicateSwallowers);
 }
 
 TEST_F(FrequencyData, LowersAKatakanaSpellingTheModelWritesInHiraganaMoreOften) {

@@ -573,6 +573,8 @@ size_t LowerNegativeFormSwallowers(double ratio, DicModel* model) {
 size_t LowerPredicateSwallowers(double ratio, DicModel* model) {
   // The usage of the commonest predicate of each plain-form reading.
   std::unordered_map<std::string, double> predicates;
+  std::string nominalN;
+  KanaToReadingCode(u"ん", &nominalN);
   for (const DicRecord& record : model->records) {
     for (const DicWord& w : record.words) {
       if (w.usage <= 0) continue;
@@ -583,6 +585,10 @@ size_t LowerPredicateSwallowers(double ratio, DicModel* model) {
         if (ending.empty() || !KanaToReadingCode(ending, &code)) continue;
         double& p = predicates[record.reading + code];
         p = std::max(p, w.usage);
+        // The plain form with the nominal ん of explanations (ないんで,
+        // あるんです) reads as often.
+        double& withN = predicates[record.reading + code + nominalN];
+        withN = std::max(withN, w.usage);
       }
     }
   }
