@@ -60,6 +60,22 @@ BYTE AnswerKakari(short set, const CKohoCommon* ans) {
   return set == ANS_ROW ? 0 : static_cast<const KHSUB*>(ans)->byKakari;
 }
 
+// A bare noun clause (no particle, no ending) before a clause of its own
+// is priced by nothing above, while the path that gives the noun its
+// particle pays the particle's price: the noun that lets its particle go
+// to the next clause's word (彼|走る against 彼は|知る) would win on
+// that alone. Two decades of probability stand for the particle a noun
+// seldom goes without before a word that takes particles or endings.
+// Before another bare noun (the parts of a compound: 品質|管理) nothing
+// is missing.
+constexpr int kMissingParticlePrice = 2 * ancprice::kStepsPerDecade;
+
+bool MissesItsParticle(const CKohoCommon& ans, const TANGO_INF& word, const TANGO_INF* next) {
+  if (ans.realln != ans.byStemEnd || !(word.byTotalHin & TOTALHIN_MEISI)) return false;
+  if (word.byTotalHin & (TOTALHIN_HUKUSI | TOTALHIN_RENTAI)) return false;
+  return next == nullptr || !(next->byTotalHin & TOTALHIN_MEISI);
+}
+
 }  // namespace
 
 short CAnalysis::SepSelGetCost(short set, short i) {
@@ -192,6 +208,8 @@ int CAnalysis::SepSelPathPrice(short i, short from) {
     short at = 0;
     if (!CBunmyaku::BunDicGetCost(word->data, &cost, &at) || cost < 1) return -1;
     total += cost + ancprice::Price(y, ans->byStemEnd, ans->realln, ancprice::Opening::kAfterWord);
+    if (set < ANS_ROW && MissesItsParticle(*ans, *word, GetTango(static_cast<short>(set + 1), i)))
+      total += kMissingParticlePrice;
   }
   return total;
 }

@@ -2,12 +2,14 @@
 // scores and their punctuation penalty, a route 1 that is not evaluated,
 // the comparison of the two routes' best slots, the full-rule marks, the
 // stem comparison, the long-vowel rule, the rare word that a path's extra
-// reach takes, and the compound-word weights.
+// reach takes, the price a path pays for a bare noun before a clause with
+// particles, and the compound-word weights.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ce/naka/analysis.h"
+#include "ce/naka/ancillary_price.h"
 #include "ce/naka/sep_sel_slot_fixture.h"
 
 namespace {
@@ -206,6 +208,53 @@ TEST_F(SepSelMainTest, ALeadOfOneCodeThatTakesARareWordGoesToTheShorterPath) {
   cost(analysis_.m_aTangoKh[0], 15);
   analysis_.SepSelRareReach(0, score);
   EXPECT_EQ(400, score[1]);
+}
+
+TEST_F(SepSelMainTest, APathPaysForABareNounBeforeAClauseWithParticles) {
+  // Route 0's A answer ｶﾚ, slot 0's B answer ﾊｼﾙ (its word ﾊｼ when the
+  // case has an ending) and row answer ﾖ; the flags are the words'
+  // summary flags. What the path pays beyond the same path with no flags
+  // set is the price of the particle the bare noun goes without.
+  Reading(u"ｶﾚﾊｼﾙﾖ");
+  const auto cost = [](TANGO_INF& word, BYTE c) {
+    const unsigned char data[] = {0x80, 0x02, c};
+    word.data.SetData(3, data);
+  };
+  constexpr int kMissing = 2 * ancprice::kStepsPerDecade;
+  const struct {
+    const char* name;
+    BYTE a, b, row;  // summary flags
+    int bStem;       // B's word end (3: bare)
+    short from;
+    int want;
+  } cases[] = {
+      {"a bare noun before a word with an ending", 0, TOTALHIN_MEISI, 0, 3, ANS_B, kMissing},
+      {"before another bare noun, a compound's parts", 0, TOTALHIN_MEISI, TOTALHIN_MEISI, 3,
+       ANS_B, 0},
+      {"a noun that is an adverb too", 0, TOTALHIN_MEISI | TOTALHIN_HUKUSI, 0, 3, ANS_B, 0},
+      {"an attributive", 0, TOTALHIN_MEISI | TOTALHIN_RENTAI, 0, 3, ANS_B, 0},
+      {"a clause with an ending is priced by its ending", 0, TOTALHIN_MEISI, 0, 2, ANS_B, 0},
+      {"the path's last clause: what follows is unknown", 0, 0, TOTALHIN_MEISI, 3, ANS_B, 0},
+      {"the A answer before the B answer", TOTALHIN_MEISI, 0, 0, 3, ANS_A, kMissing},
+      {"the A answer is left out of a path from B", TOTALHIN_MEISI, 0, 0, 3, ANS_B, 0},
+      {"both", TOTALHIN_MEISI, TOTALHIN_MEISI, 0, 3, ANS_A, kMissing},
+  };
+  for (const auto& c : cases) {
+    Path(0, 2, 3, 1, 0, c.bStem);
+    cost(analysis_.m_aTangoA[0], 3);
+    cost(analysis_.m_aTangoB[0], 4);
+    cost(analysis_.m_aTangoKh[0], 5);
+    const auto flags = [this](BYTE a, BYTE b, BYTE row) {
+      analysis_.m_aTangoA[0].byTotalHin = a;
+      analysis_.m_aTangoB[0].byTotalHin = b;
+      analysis_.m_aTangoKh[0].byTotalHin = row;
+    };
+    flags(0, 0, 0);
+    const int plain = analysis_.SepSelPathPrice(0, c.from);
+    ASSERT_GT(plain, 0) << c.name;
+    flags(c.a, c.b, c.row);
+    EXPECT_EQ(c.want, analysis_.SepSelPathPrice(0, c.from) - plain) << c.name;
+  }
 }
 
 TEST_F(SepSelMainTest, TheOutcomeOfABoundaryShiftBetweenTwoSlots) {
