@@ -29,10 +29,15 @@ using namespace yomi;
 
 constexpr short kScoreUnit = 100;  // scores are lengths times this, so that ties break finer
 constexpr short kTieBase = 30;     // the score of a tied slot: its dependency value plus this
-// A path's price must be lower by more than one decade of probability
-// (seven steps of the cost bytes) to tell paths apart, and the paths it
-// tells apart lie within this many points of dependency value.
-constexpr int kPriceMargin = ancprice::kStepsPerDecade;
+// A path's price must be lower by more than this many steps of the cost
+// bytes to tell paths apart, and the paths it tells apart lie within this
+// many points of dependency value. A path's price sums the words and
+// ancillary words of two or three clauses, whose prices already carry what
+// each clause lacks (the particle of a bare noun): somewhat more than half a
+// decade of probability tells such sums apart, where one word against
+// another (the rare word of a lead) needs a decade.
+constexpr int kPathPriceMargin = 4;
+constexpr int kWordPriceMargin = ancprice::kStepsPerDecade;
 constexpr short kPriceBand = 10;
 
 short FirstOf(short route) { return static_cast<short>(route * kRouteSlots); }
@@ -261,12 +266,12 @@ short CAnalysis::SepSelMainEx(short* score, short* marks, short* fallback) {
   // The two routes cut the same stretch into their first clauses
   // differently (夏や|際の against 夏|野菜の); where both bests reach as
   // far and no rule marked the other route's, the model's prices of the
-  // three clauses decide when they differ by more than a decade.
+  // three clauses decide when they differ by more than the path margin.
   if (!(other & 0x30) && GetYomiLen(ANS_SUM, b0) == GetYomiLen(ANS_SUM, b1) &&
       GetYomiLen(ANS_ROW, b0) > 0 && GetYomiLen(ANS_ROW, b1) > 0) {
     const int priceMine = SepSelPathPrice(mineBest, ANS_A);
     const int priceOther = SepSelPathPrice(otherBest, ANS_A);
-    if (priceMine >= 0 && priceOther >= 0 && priceOther + kPriceMargin < priceMine)
+    if (priceMine >= 0 && priceOther >= 0 && priceOther + kPathPriceMargin < priceMine)
       return static_cast<short>(1 - route);
   }
   return route;
@@ -300,7 +305,7 @@ void CAnalysis::SepSelPriceTie(short route, short* score, const int* tieFlags) {
     }
     ++count;
   }
-  if (count >= 2 && low + kPriceMargin < second) score[cheapest] = static_cast<short>(top + 1);
+  if (count >= 2 && low + kPathPriceMargin < second) score[cheapest] = static_cast<short>(top + 1);
 }
 
 void CAnalysis::SepSelRareReach(short route, short* score) {
@@ -336,7 +341,7 @@ void CAnalysis::SepSelRareReach(short route, short* score) {
     if (!shorter(s)) continue;
     const int rare = SepSelRarestWord(s);
     const int price = SepSelPathPrice(s, ANS_B);
-    if (rare < 0 || price < 0 || rare + kPriceMargin > rareLong || price >= priceLong) continue;
+    if (rare < 0 || price < 0 || rare + kWordPriceMargin > rareLong || price >= priceLong) continue;
     if (pick < 0 || price < pickPrice) {
       pick = s;
       pickPrice = price;

@@ -2,8 +2,9 @@
 // scores and their punctuation penalty, a route 1 that is not evaluated,
 // the comparison of the two routes' best slots, the full-rule marks, the
 // stem comparison, the long-vowel rule, the rare word that a path's extra
-// reach takes, the price a path pays for a bare noun before a clause with
-// particles, and the compound-word weights.
+// reach takes, a clearly cheaper path among tied slots, the price a path
+// pays for a bare noun before a clause with particles, and the
+// compound-word weights.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -208,6 +209,47 @@ TEST_F(SepSelMainTest, ALeadOfOneCodeThatTakesARareWordGoesToTheShorterPath) {
   cost(analysis_.m_aTangoKh[0], 15);
   analysis_.SepSelRareReach(0, score);
   EXPECT_EQ(400, score[1]);
+}
+
+TEST_F(SepSelMainTest, AClearlyCheaperPathAmongTiedSlotsGoesAhead) {
+  // Route 0: slots 0 and 1 reach as far and tie; their words are bare, so
+  // a path's price is the sum of its two cost bytes. Slot 2 stays out of
+  // the tie.
+  Reading(u"ﾜﾀｼﾊｶﾞｸｾｲ");
+  Route(0, 0);
+  Slot(0, 3, 2);
+  Slot(1, 2, 3);
+  Slot(2, 1, 2);
+  const auto cost = [](TANGO_INF& word, BYTE c) {
+    const unsigned char data[] = {0x80, 0x02, c};
+    word.data.SetData(3, data);
+  };
+  const struct {
+    const char* name;
+    BYTE b0, row0, b1, row1;
+    short scores[2];
+    short want[2];
+  } cases[] = {
+      {"five steps cheaper: slot 1 goes ahead", 5, 5, 2, 3, {40, 40}, {40, 41}},
+      {"four steps: the dependency values stand", 5, 4, 2, 3, {40, 40}, {40, 40}},
+      {"slot 0 five steps cheaper", 1, 2, 4, 4, {38, 40}, {41, 40}},
+      {"a slot more than ten points below the top is not weighed", 1, 2, 4, 4, {29, 40},
+       {29, 40}},
+  };
+  const int ties[kRouteSlots] = {1, 1, 0, 0};
+  for (const auto& c : cases) {
+    cost(analysis_.m_aTangoB[0], c.b0);
+    cost(analysis_.m_aTangoKh[0], c.row0);
+    cost(analysis_.m_aTangoB[1], c.b1);
+    cost(analysis_.m_aTangoKh[1], c.row1);
+    cost(analysis_.m_aTangoB[2], 1);
+    cost(analysis_.m_aTangoKh[2], 1);
+    short score[kSlotCount] = {c.scores[0], c.scores[1], 30, -1, -1, -1, -1, -1};
+    analysis_.SepSelPriceTie(0, score, ties);
+    EXPECT_EQ(c.want[0], score[0]) << c.name;
+    EXPECT_EQ(c.want[1], score[1]) << c.name;
+    EXPECT_EQ(30, score[2]) << c.name << ": the untied slot is left alone";
+  }
 }
 
 TEST_F(SepSelMainTest, APathPaysForABareNounBeforeAClauseWithParticles) {
