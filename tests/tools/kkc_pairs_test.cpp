@@ -227,6 +227,52 @@ TEST(KkcPairs, OfAPredicatesNotationsAfterOneNounAndParticleTheLikeliestIsPaired
   EXPECT_EQ(0u, unknown);
 }
 
+// The lift floor applies after the likeliest notation is chosen: a
+// notation whose lift falls short still keeps a less likely one of its
+// reading from being paired in its place (川 を わた, though it clears the
+// floor, loses to 川 を 渡, which does not).
+TEST(KkcPairs, TheLikeliestNotationIsChosenBeforeTheLiftFloor) {
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・ラ行"};
+  model.records = {
+      {ReadingCodeOf("かわ"), {word(u"川", 0), word(u"皮", 0)}},
+      {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
+      {ReadingCodeOf("わた"), {word(u"わた", 1), word(u"渡", 1)}},
+  };
+  auto triple = [](const char* r1, const char* n1, const char* particle, const char* n3,
+                   double lift, double log10Prob) {
+    KkcTriple t;
+    t.first.reading = r1;
+    t.first.notation = n1;
+    t.particle = particle;
+    t.third.reading = "わた";
+    t.third.notation = n3;
+    t.lift = lift;
+    t.log10Prob = log10Prob;
+    return t;
+  };
+  const std::vector<KkcTriple> triples = {
+      triple("はし", "橋", "を", "渡", 0.9, -1.74), triple("はし", "橋", "を", "わた", 0.3, -1.77),
+      triple("かわ", "川", "を", "渡", 0.2, -1.20), triple("かわ", "川", "を", "わた", 0.9, -2.24),
+      triple("かわ", "川", "が", "わた", 0.1, -1.00)};
+  const struct {
+    double minLift;
+    std::vector<std::string> want;
+  } cases[] = {
+      {0.4, {"橋 を 渡"}},
+      {0.2, {"橋 を 渡", "川 を 渡"}},
+      {0.0, {"橋 を 渡", "川 を 渡", "川 が わた"}},
+  };
+  for (const auto& c : cases) {
+    size_t unknown = 0;
+    std::vector<std::string> got;
+    for (const CorpusPair& p : PairsOfKkcTriples(triples, model, &unknown, c.minLift))
+      got.push_back(p.first.notation + " " + p.particle + " " + p.second.notation);
+    EXPECT_EQ(c.want, got) << "floor " << c.minLift;
+    EXPECT_EQ(0u, unknown) << "a triple under the floor is no unknown word";
+  }
+}
+
 // A modifier before a noun: a noun and の give a noun pair, an adjective's
 // stem and い, or a verb's stem and る, a pair of a predicate modifying the
 // noun; a word of the wrong class before the ending gives none.

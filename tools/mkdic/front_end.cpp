@@ -1322,9 +1322,13 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
   if (options.kkcPairs && !options.kkcModelDir.empty()) {
     // General prose beside the corpus's genre: a noun, a particle and the
     // predicate the noun makes likelier after it.
+    // Every triple is read, whatever its lift: a notation the lift leaves
+    // out still competes as the likeliest of its reading in its context.
+    constexpr double kEveryLift = -1e9;
+    const double minLift = options.kkcPairsMinLift;
     std::vector<KkcTriple> triples, modifiers, adjectivals;
-    if (!ReadKkcPairTriples(options.kkcModelDir, options.kkcPairsMinLift,
-                            options.kkcModifierPairs, &triples, &modifiers, error)) {
+    if (!ReadKkcPairTriples(options.kkcModelDir, kEveryLift, options.kkcModifierPairs, &triples,
+                            &modifiers, error)) {
       return false;
     }
     // An adjectival noun, な and a noun, read on their own: the reader
@@ -1332,15 +1336,20 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     // (気 に な る), which the triples above keep.
     if (options.kkcModifierPairs && options.kkcAdjectivalPairs &&
         !ReadKkcParticleTriples(
-            options.kkcModelDir, {"な"}, options.kkcPairsMinLift,
+            options.kkcModelDir, {"な"}, kEveryLift,
             [&](const KkcTriple& t) { adjectivals.push_back(t); }, error)) {
       return false;
     }
     size_t unknown = 0;
-    std::vector<CorpusPair> more = PairsOfKkcTriples(triples, out->main, &unknown);
-    std::vector<CorpusPair> modifierPairs = PairsOfKkcTriples(modifiers, out->main, &unknown);
+    std::vector<CorpusPair> more = PairsOfKkcTriples(triples, out->main, &unknown, minLift);
+    std::vector<CorpusPair> modifierPairs =
+        PairsOfKkcTriples(modifiers, out->main, &unknown, minLift);
     more.insert(more.end(), modifierPairs.begin(), modifierPairs.end());
-    report->kkcTriples = triples.size() + modifiers.size() + adjectivals.size();
+    const auto lifted = [minLift](const std::vector<KkcTriple>& v) {
+      return static_cast<size_t>(std::count_if(
+          v.begin(), v.end(), [minLift](const KkcTriple& t) { return t.lift >= minLift; }));
+    };
+    report->kkcTriples = lifted(triples) + lifted(modifiers) + lifted(adjectivals);
     report->kkcPairs = more.size();
     pairs.insert(pairs.end(), more.begin(), more.end());
     if (options.kkcCompoundPairs && model) {
@@ -1355,7 +1364,8 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     // capped list they take only the room the other pairs leave: the
     // engine cannot tell な from another particle after the first word
     // (以外 の 所 against 意外 な 所), so they are the weaker evidence.
-    std::vector<CorpusPair> adjectivalPairs = PairsOfKkcTriples(adjectivals, out->main, &unknown);
+    std::vector<CorpusPair> adjectivalPairs =
+        PairsOfKkcTriples(adjectivals, out->main, &unknown, minLift);
     for (CorpusPair& p : adjectivalPairs) p.count = std::max<uint64_t>(1, p.count / 10);
     report->kkcPairs += adjectivalPairs.size();
     pairs.insert(pairs.end(), adjectivalPairs.begin(), adjectivalPairs.end());
@@ -1370,6 +1380,10 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
       pairs.insert(pairs.end(), adverbPairs.begin(), adverbPairs.end());
     }
     report->pairsRead = true;
+    // The case frames take the triples of the lift the pairs ask for.
+    triples.erase(std::remove_if(triples.begin(), triples.end(),
+                                 [minLift](const KkcTriple& t) { return t.lift < minLift; }),
+                  triples.end());
     kkcTriples = std::move(triples);
   }
   if (report->pairsRead) ApplyPairs(pairs, &out->main, &report->pairs);

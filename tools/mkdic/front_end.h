@@ -185,7 +185,7 @@ struct FrontEndOptions {
   // kkcModelDir): those whose noun makes the predicate at least
   // 10^kkcPairsMinLift times as likely after the particle.
   bool kkcPairs = false;
-  double kkcPairsMinLift = 0.4;
+  double kkcPairsMinLift = 0.2;
   // With kkcPairs, also the model's modifier pairs: a noun, の and a noun
   // (NN), and an adjective stem and い, or a verb stem and the ending of
   // its attributive form (る, く, す, ...), before a noun (VN), by the same

@@ -116,7 +116,7 @@ void Usage() {
                "  --no-pairs     no co-occurrence data\n"
                "  --no-kkc-pairs no co-occurrence data from libkkc-data's particle trigrams\n"
                "  --kkc-pair-lift L  take the trigrams whose noun makes the predicate 10^L\n"
-               "                 times as likely after the particle, or more (default 0.4)\n"
+               "                 times as likely after the particle, or more (default 0.2)\n"
                "  --no-kkc-modifier-pairs  none of the model's trigrams of a modifier before\n"
                "                 a noun: noun の noun, adjective stem い noun, verb stem and its\n"
                "                 attributive ending (る, く, す, ...) noun\n"

@@ -298,7 +298,8 @@ bool ReadKkcPairTriples(const std::string& dir, double minLift, bool modifiers,
 }
 
 std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
-                                          const DicModel& model, size_t* unknown) {
+                                          const DicModel& model, size_t* unknown,
+                                          double minLift) {
   // The nouns' and the predicates' classes of each (reading, notation). A
   // stem may be the stem of several verbs (渡 of 渡る and 渡す): each class
   // is kept, so that the pair reaches the verb the clause holds.
@@ -344,7 +345,7 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
     return it == classes.end() ? nullptr : &it->second;
   };
   for (const KkcTriple& t : triples) {
-    if (t.log10Prob < best[context(t)]) continue;
+    if (t.lift < minLift || t.log10Prob < best[context(t)]) continue;
     const std::string firstKey = ReadingCodeOf(t.first.reading) + '\t' + t.first.notation;
     const std::string thirdKey = ReadingCodeOf(t.third.reading) + '\t' + t.third.notation;
     const uint64_t count = std::max<uint64_t>(1, static_cast<uint64_t>(t.lift * 10));

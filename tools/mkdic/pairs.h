@@ -105,11 +105,15 @@ bool ReadKkcPairTriples(const std::string& dir, double minLift, bool modifiers,
 // い, a verb's stem and its attributive ending, then a noun) as NN and VN
 // rows, the ending choosing the verb's class. Other triples are counted in
 // `unknown` and left out. Of the predicate notations of one reading after
-// the same noun and particle, only the one likeliest there becomes a row. A
-// row's count, which only ranks it within a list, is ten times the
-// triple's lift, at least 1.
+// the same noun and particle, only the one likeliest there becomes a row,
+// and only if its lift reaches `minLift`: the likeliest is chosen among all
+// of `triples`, so that a notation whose lift falls short still keeps a
+// less likely one of its reading from being paired in its place. A row's
+// count, which only ranks it within a list, is ten times the triple's
+// lift, at least 1.
 std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
-                                          const DicModel& model, size_t* unknown);
+                                          const DicModel& model, size_t* unknown,
+                                          double minLift = -1e9);
 
 // Pairs of two nouns side by side from the model's bigrams (kind
 // kNounCompound): a bigram of two nouns of the dictionary (the first may
