@@ -345,6 +345,25 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"本とかします", u"ﾎﾝﾄｶｼﾏｽ", 2, kNoun, kNone, {{u"ﾄｶ", 0x09}, {u"ｼ", 0xC0}, {u"ﾏｽ", 0x30}}},
       {"本とかじゃない", u"ﾎﾝﾄｶｼﾞｬﾅｲ", 2, kNoun, kNone, {{u"ﾄｶ", 0x09}, {u"ｼﾞｬ", 0x05}, {u"ﾅｲ", 0x30}}},
       {"本なんかじゃない", u"ﾎﾝﾅﾝｶｼﾞｬﾅｲ", 2, kNoun, kNone, {{u"ﾅﾝｶ", 0x11}, {u"ｼﾞｬ", 0x05}, {u"ﾅｲ", 0x30}}},
+      // だけ, ばかり, ほど, くらい and など after a predicate or a noun, with
+      // the copula's forms, かも, でも, では, なので and the final particles
+      {"書くだけかも", u"ｶｸﾀﾞｹｶﾓ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾀﾞｹ", 0x11}, {u"ｶ", 0x09}, {u"ﾓ", 0x05}}},
+      {"書くだけでも", u"ｶｸﾀﾞｹﾃﾞﾓ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾀﾞｹ", 0x11}, {u"ﾃﾞﾓ", 0x05}}},
+      {"書くだけなので", u"ｶｸﾀﾞｹﾅﾉﾃﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾀﾞｹ", 0x11}, {u"ﾅ", 0x10}, {u"ﾉﾃﾞ", 0x21}}},
+      {"見るだけじゃない", u"ﾐﾙﾀﾞｹｼﾞｬﾅｲ", 1, kIchidan, {0x00, 0x40, 0x00, 0x00, 0x00, 0x30},
+       {{u"ﾀﾞｹ", 0x11}, {u"ｼﾞｬ", 0x05}, {u"ﾅｲ", 0x30}}},
+      {"書くばかりでした", u"ｶｸﾊﾞｶﾘﾃﾞｼﾀ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾊﾞｶﾘ", 0x11}, {u"ﾃﾞｼ", 0x42}, {u"ﾀ", 0x30}}},
+      {"本ほどではない", u"ﾎﾝﾎﾄﾞﾃﾞﾊﾅｲ", 2, kNoun, kNone, {{u"ﾎﾄﾞ", 0x11}, {u"ﾃﾞﾊ", 0x05}, {u"ﾅｲ", 0x30}}},
+      {"本くらいなら", u"ﾎﾝｸﾗｲﾅﾗ", 2, kNoun, kNone, {{u"ｸﾗｲ", 0x11}, {u"ﾅﾗ", 0x21}}},
+      {"本などだった", u"ﾎﾝﾅﾄﾞﾀﾞｯﾀ", 2, kNoun, kNone, {{u"ﾅﾄﾞ", 0x11}, {u"ﾀﾞｯ", 0x42}, {u"ﾀ", 0x30}}},
+      {"書くだけなんだ", u"ｶｸﾀﾞｹﾅﾝﾀﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾀﾞｹ", 0x11}, {u"ﾅﾝ", 0x01}, {u"ﾀﾞ", 0x20}}},
+      {"書くだけだね", u"ｶｸﾀﾞｹﾀﾞﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾀﾞｹ", 0x11}, {u"ﾀﾞ", 0x20}, {u"ﾈ", 0x01}}},
   };
   for (const Phrase& p : cases) {
     const std::vector<KHTBL> rows = Parse(R(p.reading), p.stem, p.hin);
@@ -403,6 +422,9 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
       {"本だい: だい after a noun", u"ﾎﾝﾀﾞｲ", 2, kNoun},
       // でして is one word and takes no いる (店で指定する as 店でしている).
       {"本でしている: いる after でして", u"ﾎﾝﾃﾞｼﾃｲﾙ", 2, kNoun},
+      // だけ and the like take no conjunctive particle of a predicate's
+      // (the copula's forms do: だけだけど).
+      {"書くだけけど: けど after だけ", u"ｶｸﾀﾞｹｹﾄﾞ", 1, kGodanKa},
   };
   for (const auto& c : cases) {
     int confirmed = 0;
