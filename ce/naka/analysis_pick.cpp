@@ -56,6 +56,15 @@ bool Meets(const BYTE* a, const BYTE* b) {
 bool HasNumeral(const KHTBL& row) { return (row.bySettouCode & kNumeralMode) == kNumeralMode; }
 int WordStart(const KHTBL& row) { return row.bySettouLen + row.bySuusiLen; }
 
+// A word with no prefix or numeral: its stem opens the stretch.
+bool BareWord(const KHTBL& k) {
+  return k.byStemEnd != 0 && k.bySettouLen == 0 && k.bySuusiLen == 0 && !HasNumeral(k);
+}
+
+// A bare word with no inflection ending either: what follows its stem is
+// ancillary words alone.
+bool PlainWord(const KHTBL& k) { return BareWord(k) && k.byGobiEnd <= k.byStemEnd; }
+
 // Byte 14 of a word's part-of-speech vector: an interjection.
 constexpr BYTE kInterjection = 0x10;
 
@@ -441,10 +450,7 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
   // word the dictionary confirmed for r is the current one on entry, and
   // again when -1 is answered.
   const KHTBL& row = m_pKhTbl[r];
-  const auto bare = [](const KHTBL& k) {
-    return k.byStemEnd != 0 && k.bySettouLen == 0 && k.bySuusiLen == 0 && !HasNumeral(k);
-  };
-  const auto plain = [&](const KHTBL& k) { return bare(k) && k.byGobiEnd <= k.byStemEnd; };
+  const auto plain = PlainWord;
   if (!plain(row) || m_pYomi == nullptr) return -1;
   BYTE cost = 0;
   short at = 0;
@@ -455,7 +461,7 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
     const short s = m_byKohoList[i];
     const KHTBL& shorter = m_pKhTbl[s];
     if (s == r || shorter.realln != row.realln || shorter.byStemEnd >= row.byStemEnd ||
-        shorter.byFuzoCnt == 0 || !bare(shorter) || !KakariCheck(shorter.abyHinsi, cls))
+        shorter.byFuzoCnt == 0 || !BareWord(shorter) || !KakariCheck(shorter.abyHinsi, cls))
       continue;
     m_nKohoCur = s;
     if (DicCheck(cls) != 1) continue;
@@ -518,10 +524,26 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       if (relax == 0 && fo != row.byStemEnd && PassKakari(c, level) != 1) continue;
       if (o != r && relax == 0 && PassKakari2(c, level) != 1) continue;
       if (DicCheck(c) != 1) continue;
+      // Two words of the stretch that end at different places leave
+      // different particles after them (銅 + も against the adverb どうも,
+      // 日 + とは against 人 + は): each side counts the price of its own.
+      // Not where the shorter word is a predicate: its auxiliaries are
+      // dear, and a noun's cost byte stops at the rarest step, so the
+      // price would hand the stretch to a word nobody uses (島線 against
+      // し + ません).
+      int own = 0, theirs = 0;
+      const KHTBL& held = m_pKhTbl[bestRow];
+      const KHTBL& shorter = row.byStemEnd > held.byStemEnd ? held : row;
+      if (m_pYomi != nullptr && row.byStemEnd != held.byStemEnd &&
+          (shorter.abyHinsi[15] | shorter.abyHinsi[16]) == 0 && PlainWord(row) && PlainWord(held)) {
+        const unsigned char* y = m_pYomi + ParaPos();
+        own = ancprice::Price(y, row.byStemEnd, row.realln, ancprice::Opening::kAfterWord);
+        theirs = ancprice::Price(y, held.byStemEnd, held.realln, ancprice::Opening::kAfterWord);
+      }
       if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
-          cost + kMargin <= (bestRow == r && !HiraganaNotation(m_wzHyoki, m_nHyokiLen)
-                                 ? kanaCost
-                                 : bestCost)) {
+          cost + own + kMargin <= (bestRow == r && !HiraganaNotation(m_wzHyoki, m_nHyokiLen)
+                                       ? kanaCost
+                                       : bestCost) + theirs) {
         best = c;
         bestRow = o;
         bestCost = cost;

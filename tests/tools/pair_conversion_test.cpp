@@ -259,6 +259,28 @@ TEST_F(PairConversion, AFarCommonerWordOfALaterClassWinsTheClause) {
     const std::string config = Build("lexicon" + std::to_string(n++), false);
     EXPECT_EQ(c.expected, Convert(config, c.reading)) << c.other << c.reading;
   }
+  // A longer word that reads on past a shorter one's particle (人 + は
+  // against 日 + とは) is weighed against the shorter word with the price of
+  // its particles: as common as the adverbial noun, the later class's noun
+  // wins; far rarer, it does not.
+  const struct {
+    const char* nouns;
+    const char* expected;
+  } longer[] = {
+      {"日,1,1,3000,名詞,副詞可能,*,*,*,*,日,ヒ,ヒ\n"
+       "人,1,1,3000,名詞,一般,*,*,*,*,人,ヒト,ヒト\n",
+       "人は"},
+      {"日,1,1,3000,名詞,副詞可能,*,*,*,*,日,ヒ,ヒ\n"
+       "人,1,1,9000,名詞,一般,*,*,*,*,人,ヒト,ヒト\n",
+       "日とは"},
+  };
+  for (const auto& c : longer) {
+    WriteLexicon("Noun.csv", c.nouns);
+    WriteLexicon("Adverb.csv", "");
+    WriteLexicon("Interjection.csv", "");
+    const std::string config = Build("lexicon" + std::to_string(n++), false);
+    EXPECT_EQ(c.expected, Convert(config, "ひとは")) << c.nouns;
+  }
 }
 
 // Two cuts of one stretch reach as far: 夏 + や|際 and 夏|野菜. The
