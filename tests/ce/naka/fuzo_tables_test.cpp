@@ -38,11 +38,11 @@ struct SetOfStyle {
   const FUZO_TABLE* set;
   WORD inflRows, ancRows;
 } const kSets[] = {
-    {0, &HyoujunFuzoTable, 118, 325},          {0x1000, &KougoFuzoTable, 126, 355},
-    {0x1010, &HougenKS_FuzoTable, 131, 444},   {0x1080, &HougenHT_FuzoTable, 133, 485},
-    {0x1004, &HougenKY_FuzoTable, 152, 485},   {0x1020, &HougenCH_FuzoTable, 174, 503},
-    {0x1008, &HougenCS_FuzoTable, 195, 517},   {0x1040, &HougenKT_FuzoTable, 171, 425},
-    {0x2000, &BungoFuzoTable, 122, 420},
+    {0, &HyoujunFuzoTable, 118, 327},          {0x1000, &KougoFuzoTable, 126, 356},
+    {0x1010, &HougenKS_FuzoTable, 131, 446},   {0x1080, &HougenHT_FuzoTable, 133, 485},
+    {0x1004, &HougenKY_FuzoTable, 152, 487},   {0x1020, &HougenCH_FuzoTable, 174, 504},
+    {0x1008, &HougenCS_FuzoTable, 195, 519},   {0x1040, &HougenKT_FuzoTable, 171, 426},
+    {0x2000, &BungoFuzoTable, 122, 422},
 };
 
 TEST(FuzoTablesTest, EachStyleGetsItsSetWithItsRows) {

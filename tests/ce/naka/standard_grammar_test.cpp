@@ -364,6 +364,19 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
        {{u"ﾀﾞｹ", 0x11}, {u"ﾅﾝ", 0x01}, {u"ﾀﾞ", 0x20}}},
       {"書くだけだね", u"ｶｸﾀﾞｹﾀﾞﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
        {{u"ﾀﾞｹ", 0x11}, {u"ﾀﾞ", 0x20}, {u"ﾈ", 0x01}}},
+      // spoken endings: んで of reason, じゃん after a predicate, っす, the final や
+      {"遅いんで", u"ｵｿｲﾝﾃﾞ", 2, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x30}, {{u"ﾝ", 0x01}, {u"ﾃﾞ", 0x21}}},
+      {"書いたんでね", u"ｶｲﾀﾝﾃﾞﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+       {{u"ﾀ", 0x30}, {u"ﾝ", 0x01}, {u"ﾃﾞ", 0x21}, {u"ﾈ", 0x01}}},
+      {"書くじゃん", u"ｶｸｼﾞｬﾝ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ｼﾞｬﾝ", 0x01}}},
+      {"分からないじゃん", u"ﾜｶﾗﾅｲｼﾞｬﾝ", 2, kGodanRa, {0x00, 0x80, 0x00, 0x00, 0x88, 0x80},
+       {{u"ﾅｲ", 0x30}, {u"ｼﾞｬﾝ", 0x01}}},
+      {"学生っす", u"ｶﾞｸｾｲｯｽ", 5, kNoun, kNone, {{u"ｯｽ", 0x20}}},
+      {"書いたっすね", u"ｶｲﾀｯｽﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+       {{u"ﾀ", 0x30}, {u"ｯｽ", 0x20}, {u"ﾈ", 0x01}}},
+      {"美しいや", u"ｳﾂｸｼｲﾔ", 4, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x30}, {{u"ﾔ", 0x01}}},
+      {"書かないや", u"ｶｶﾅｲﾔ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ﾅｲ", 0x30}, {u"ﾔ", 0x01}}},
+      {"書こうや", u"ｶｺｳﾔ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ﾔ", 0x01}}},
   };
   for (const Phrase& p : cases) {
     const std::vector<KHTBL> rows = Parse(R(p.reading), p.stem, p.hin);
@@ -425,6 +438,15 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
       // だけ and the like take no conjunctive particle of a predicate's
       // (the copula's forms do: だけだけど).
       {"書くだけけど: けど after だけ", u"ｶｸﾀﾞｹｹﾄﾞ", 1, kGodanKa},
+      // The で of the spoken んで is the reason ので: it takes no いる (くるんでいる
+      // is くるむ's), and follows no なん of a noun, where a kana な would take
+      // なんで and なんでも from 何で and 何でも.
+      {"書くんでいる: いる after the reason で", u"ｶｸﾝﾃﾞｲﾙ", 1, kGodanKa},
+      {"本なんで: the reason で after なん", u"ﾎﾝﾅﾝﾃﾞ", 2, kNoun},
+      // じゃん and the final や follow a predicate, not the copula だ; a verb's
+      // plain form takes no final や (行くや否や).
+      {"本だじゃん: じゃん after だ", u"ﾎﾝﾀﾞｼﾞｬﾝ", 2, kNoun},
+      {"書くや: the final や after a verb", u"ｶｸﾔ", 1, kGodanKa},
   };
   for (const auto& c : cases) {
     int confirmed = 0;
