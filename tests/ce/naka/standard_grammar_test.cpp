@@ -377,6 +377,14 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"美しいや", u"ｳﾂｸｼｲﾔ", 4, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x30}, {{u"ﾔ", 0x01}}},
       {"書かないや", u"ｶｶﾅｲﾔ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x80}, {{u"ﾅｲ", 0x30}, {u"ﾔ", 0x01}}},
       {"書こうや", u"ｶｺｳﾔ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x22}, {{u"ｳ", 0x20}, {u"ﾔ", 0x01}}},
+      // the quoting と after the final な, か after the reason から, でしょう after
+      // the negative ん, ね after an adjective's く
+      {"高いなと", u"ﾀｶｲﾅﾄ", 2, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x30}, {{u"ﾅ", 0x01}, {u"ﾄ", 0x21}}},
+      {"書いたからか", u"ｶｲﾀｶﾗｶ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+       {{u"ﾀ", 0x30}, {u"ｶﾗ", 0x21}, {u"ｶ", 0x09}}},
+      {"分からんでしょう", u"ﾜｶﾗﾝﾃﾞｼｮｳ", 2, kGodanRa, {0x00, 0x80, 0x00, 0x00, 0x88, 0x80},
+       {{u"ﾝ", 0x30}, {u"ﾃﾞｼｮ", 0x22}, {u"ｳ", 0x20}}},
+      {"早くね", u"ﾊﾔｸﾈ", 2, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x40}, {{u"ﾈ", 0x01}}},
   };
   for (const Phrase& p : cases) {
     const std::vector<KHTBL> rows = Parse(R(p.reading), p.stem, p.hin);
@@ -447,6 +455,10 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
       // plain form takes no final や (行くや否や).
       {"本だじゃん: じゃん after だ", u"ﾎﾝﾀﾞｼﾞｬﾝ", 2, kNoun},
       {"書くや: the final や after a verb", u"ｶｸﾔ", 1, kGodanKa},
+      // The copula だ takes no question か (a noun's だか reads 打開 too, and
+      // 何だか would go to kana), and も no final な (何もなさそう).
+      {"本だか: か after だ", u"ﾎﾝﾀﾞｶ", 2, kNoun},
+      {"本もな: the final な after も", u"ﾎﾝﾓﾅ", 2, kNoun},
   };
   for (const auto& c : cases) {
     int confirmed = 0;
