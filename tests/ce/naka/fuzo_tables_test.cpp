@@ -38,11 +38,11 @@ struct SetOfStyle {
   const FUZO_TABLE* set;
   WORD inflRows, ancRows;
 } const kSets[] = {
-    {0, &HyoujunFuzoTable, 118, 327},          {0x1000, &KougoFuzoTable, 126, 356},
-    {0x1010, &HougenKS_FuzoTable, 131, 446},   {0x1080, &HougenHT_FuzoTable, 133, 485},
+    {0, &HyoujunFuzoTable, 118, 328},          {0x1000, &KougoFuzoTable, 126, 357},
+    {0x1010, &HougenKS_FuzoTable, 131, 447},   {0x1080, &HougenHT_FuzoTable, 133, 486},
     {0x1004, &HougenKY_FuzoTable, 152, 487},   {0x1020, &HougenCH_FuzoTable, 174, 504},
-    {0x1008, &HougenCS_FuzoTable, 195, 519},   {0x1040, &HougenKT_FuzoTable, 171, 426},
-    {0x2000, &BungoFuzoTable, 122, 422},
+    {0x1008, &HougenCS_FuzoTable, 195, 519},   {0x1040, &HougenKT_FuzoTable, 171, 427},
+    {0x2000, &BungoFuzoTable, 122, 423},
 };
 
 TEST(FuzoTablesTest, EachStyleGetsItsSetWithItsRows) {

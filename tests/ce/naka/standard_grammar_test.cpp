@@ -385,6 +385,9 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"分からんでしょう", u"ﾜｶﾗﾝﾃﾞｼｮｳ", 2, kGodanRa, {0x00, 0x80, 0x00, 0x00, 0x88, 0x80},
        {{u"ﾝ", 0x30}, {u"ﾃﾞｼｮ", 0x22}, {u"ｳ", 0x20}}},
       {"早くね", u"ﾊﾔｸﾈ", 2, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x40}, {{u"ﾈ", 0x01}}},
+      // the long mark drawing out the last particle
+      {"書くのー", u"ｶｸﾉｰ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾉ", 0x01}, {u"ｰ", 0x01}}},
+      {"書いてー", u"ｶｲﾃｰ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃ", 0x21}, {u"ｰ", 0x01}}},
   };
   for (const Phrase& p : cases) {
     const std::vector<KHTBL> rows = Parse(R(p.reading), p.stem, p.hin);
@@ -459,6 +462,10 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
       // 何だか would go to kana), and も no final な (何もなさそう).
       {"本だか: か after だ", u"ﾎﾝﾀﾞｶ", 2, kNoun},
       {"本もな: the final な after も", u"ﾎﾝﾓﾅ", 2, kNoun},
+      // The long mark follows no ね, よ or か: ねー, よー and かー begin
+      // loanwords as often (電子マネー, ヨーロッパ, カード).
+      {"本ねー: the long mark after ね", u"ﾎﾝﾈｰ", 2, kNoun},
+      {"書くよー: the long mark after よ", u"ｶｸﾖｰ", 1, kGodanKa},
   };
   for (const auto& c : cases) {
     int confirmed = 0;
