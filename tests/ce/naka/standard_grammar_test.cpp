@@ -385,6 +385,9 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"分からんでしょう", u"ﾜｶﾗﾝﾃﾞｼｮｳ", 2, kGodanRa, {0x00, 0x80, 0x00, 0x00, 0x88, 0x80},
        {{u"ﾝ", 0x30}, {u"ﾃﾞｼｮ", 0x22}, {u"ｳ", 0x20}}},
       {"早くね", u"ﾊﾔｸﾈ", 2, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x40}, {{u"ﾈ", 0x01}}},
+      // そう after the さ of an adjective's stem (なさそう, 良さそうな)
+      {"なさそうだ", u"ﾅｻｿｳﾀﾞ", 1, kAdjective, kNone, {{u"ｻ", 0x01}, {u"ｿｳﾀﾞ", 0x20}}},
+      {"良さそうな", u"ﾖｻｿｳﾅ", 1, kAdjective, kNone, {{u"ｻ", 0x01}, {u"ｿｳﾅ", 0x10}}},
       // the long mark drawing out the last particle
       {"書くのー", u"ｶｸﾉｰ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾉ", 0x01}, {u"ｰ", 0x01}}},
       {"書いてー", u"ｶｲﾃｰ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃ", 0x21}, {u"ｰ", 0x01}}},
