@@ -388,6 +388,22 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       // そう after the さ of an adjective's stem (なさそう, 良さそうな)
       {"なさそうだ", u"ﾅｻｿｳﾀﾞ", 1, kAdjective, kNone, {{u"ｻ", 0x01}, {u"ｿｳﾀﾞ", 0x20}}},
       {"良さそうな", u"ﾖｻｿｳﾅ", 1, kAdjective, kNone, {{u"ｻ", 0x01}, {u"ｿｳﾅ", 0x10}}},
+      // だけ, くらい and the like before では, でも, なら, なん, な; まで after ぐらい;
+      // かどうか before a case particle; こと after って; a quoted よ; も after すら
+      {"本だけでは", u"ﾎﾝﾀﾞｹﾃﾞﾊ", 2, kNoun, kNone, {{u"ﾀﾞｹ", 0x11}, {u"ﾃﾞﾊ", 0x05}}},
+      {"書くだけなんです", u"ｶｸﾀﾞｹﾅﾝﾃﾞｽ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾀﾞｹ", 0x11}, {u"ﾅﾝ", 0x01}, {u"ﾃﾞｽ", 0x20}}},
+      {"書くだけなので", u"ｶｸﾀﾞｹﾅﾉﾃﾞ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ﾀﾞｹ", 0x11}, {u"ﾅ", 0x10}, {u"ﾉﾃﾞ", 0x21}}},
+      {"本くらいなら", u"ﾎﾝｸﾗｲﾅﾗ", 2, kNoun, kNone, {{u"ｸﾗｲ", 0x11}, {u"ﾅﾗ", 0x21}}},
+      {"本ぐらいまで", u"ﾎﾝｸﾞﾗｲﾏﾃﾞ", 2, kNoun, kNone, {{u"ｸﾞﾗｲ", 0x11}, {u"ﾏﾃﾞ", 0x81}}},
+      {"書くかどうかは", u"ｶｸｶﾄﾞｳｶﾊ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ｶﾄﾞｳｶ", 0x01}, {u"ﾊ", 0x05}}},
+      {"書いたってことは", u"ｶｲﾀｯﾃｺﾄﾊ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42},
+       {{u"ﾀ", 0x30}, {u"ｯﾃ", 0x21}, {u"ｺﾄ", 0x01}, {u"ﾊ", 0x05}}},
+      {"美しいよという", u"ｳﾂｸｼｲﾖﾄｲｳ", 4, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x30},
+       {{u"ﾖ", 0x01}, {u"ﾄｲｳ", 0x10}}},
+      {"本すらも", u"ﾎﾝｽﾗﾓ", 2, kNoun, kNone, {{u"ｽﾗ", 0x05}, {u"ﾓ", 0x05}}},
       // the long mark drawing out the last particle
       {"書くのー", u"ｶｸﾉｰ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾉ", 0x01}, {u"ｰ", 0x01}}},
       {"書いてー", u"ｶｲﾃｰ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃ", 0x21}, {u"ｰ", 0x01}}},
@@ -465,6 +481,8 @@ TEST_F(StandardGrammarTest, ForbiddenJoinsDoNotParse) {
       // 何だか would go to kana), and も no final な (何もなさそう).
       {"本だか: か after だ", u"ﾎﾝﾀﾞｶ", 2, kNoun},
       {"本もな: the final な after も", u"ﾎﾝﾓﾅ", 2, kNoun},
+      // くらい and ほど take no なの: どの位なのか is 位 + なの, not 殿 + くらい.
+      {"本くらいなの: なの after くらい", u"ﾎﾝｸﾗｲﾅﾉ", 2, kNoun},
       // The long mark follows no ね, よ or か: ねー, よー and かー begin
       // loanwords as often (電子マネー, ヨーロッパ, カード).
       {"本ねー: the long mark after ね", u"ﾎﾝﾈｰ", 2, kNoun},
