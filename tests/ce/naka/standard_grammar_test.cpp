@@ -404,6 +404,15 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"美しいよという", u"ｳﾂｸｼｲﾖﾄｲｳ", 4, kAdjective, {0x00, 0x02, 0x00, 0x00, 0x00, 0x30},
        {{u"ﾖ", 0x01}, {u"ﾄｲｳ", 0x10}}},
       {"本すらも", u"ﾎﾝｽﾗﾓ", 2, kNoun, kNone, {{u"ｽﾗ", 0x05}, {u"ﾓ", 0x05}}},
+      // とか after から, って after とか, the copula's だろ and でしょ after から and
+      // まで, ね after て and たり
+      {"東京からとか", u"ﾄｳｷｮｳｶﾗﾄｶ", 5, kNoun, kNone, {{u"ｶﾗ", 0x81}, {u"ﾄｶ", 0x09}}},
+      {"本とかって", u"ﾎﾝﾄｶｯﾃ", 2, kNoun, kNone, {{u"ﾄｶ", 0x09}, {u"ｯﾃ", 0x05}}},
+      {"書くからでしょう", u"ｶｸｶﾗﾃﾞｼｮｳ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30},
+       {{u"ｶﾗ", 0x21}, {u"ﾃﾞｼｮ", 0x22}, {u"ｳ", 0x20}}},
+      {"駅までだろう", u"ｴｷﾏﾃﾞﾀﾞﾛｳ", 2, kNoun, kNone, {{u"ﾏﾃﾞ", 0x81}, {u"ﾀﾞﾛ", 0x80}, {u"ｳ", 0x20}}},
+      {"書いてね", u"ｶｲﾃﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃ", 0x21}, {u"ﾈ", 0x01}}},
+      {"書いたりね", u"ｶｲﾀﾘﾈ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾀﾘ", 0x21}, {u"ﾈ", 0x01}}},
       // the long mark drawing out the last particle
       {"書くのー", u"ｶｸﾉｰ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x10, 0x30}, {{u"ﾉ", 0x01}, {u"ｰ", 0x01}}},
       {"書いてー", u"ｶｲﾃｰ", 1, kGodanKa, {0x00, 0x80, 0x00, 0x40, 0x00, 0x42}, {{u"ﾃ", 0x21}, {u"ｰ", 0x01}}},
