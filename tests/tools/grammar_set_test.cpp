@@ -227,7 +227,7 @@ TEST(GrammarSet, StandardSetHasTheFixedRowsByteForByte) {
   ASSERT_EQ("", Build(StandardText(), &sets));
   const BuiltSet& h = sets[0];
   ASSERT_EQ(118u, h.infl.size());
-  ASSERT_EQ(328u, h.anc.size());
+  ASSERT_EQ(329u, h.anc.size());
   EXPECT_EQ(398, h.WordCount());
   // "ｸ": godan ka and ka2 conclusive/attributive, adjective ren'you, nidan ka conclusive
   EXPECT_EQ(Bytes({0xB8, 0x83, 0x00, 0x80, 0x00, 0x40, 0x10, 0x30, 0x00, 0x02, 0x00, 0x00, 0x00, 0x40, 0x00,
@@ -290,9 +290,9 @@ TEST(GrammarSet, EverySetOfTheSourceBuilds) {
   struct Want {
     const char* name;
     size_t infl, anc;
-  } want[] = {{"HyoujunFuzoTable", 118, 328},   {"KougoFuzoTable", 126, 357},     {"BungoFuzoTable", 122, 423},
-              {"HougenKS_FuzoTable", 131, 447}, {"HougenHT_FuzoTable", 133, 486}, {"HougenKY_FuzoTable", 152, 487},
-              {"HougenCH_FuzoTable", 174, 504}, {"HougenCS_FuzoTable", 195, 519}, {"HougenKT_FuzoTable", 171, 427}};
+  } want[] = {{"HyoujunFuzoTable", 118, 329},   {"KougoFuzoTable", 126, 357},     {"BungoFuzoTable", 122, 424},
+              {"HougenKS_FuzoTable", 131, 448}, {"HougenHT_FuzoTable", 133, 487}, {"HougenKY_FuzoTable", 152, 488},
+              {"HougenCH_FuzoTable", 174, 505}, {"HougenCS_FuzoTable", 195, 520}, {"HougenKT_FuzoTable", 171, 428}};
   for (const Want& w : want) {
     const BuiltSet* s = nullptr;
     for (const BuiltSet& b : sets)
