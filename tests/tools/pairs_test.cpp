@@ -207,6 +207,39 @@ TEST(CorpusPairs, AnAttributivePredicateAndANounOfNounOrACompoundGoWhereTheMatch
             ListAt(bridge, bridgeLoc.wMeisiList, 3));
 }
 
+// A compound noun takes the key of its last part when it has none of its
+// own, so that the pairs listing the part (本の箸) reach it (絵本の箸); not
+// when its reading does not end in the part's (文庫本, ぶんこぼん), when a
+// homophone shares its reading (日本 beside 二本), or when it has a key of
+// its own (古本).
+TEST(CorpusPairs, ACompoundWithoutPairsOfItsOwnSharesItsLastPartsKey) {
+  DicModel m = Model();
+  m.records.push_back(Record("えほん", {Word(u"絵本", kNounTag)}));
+  m.records.push_back(Record("ぶんこぼん", {Word(u"文庫本", kNounTag)}));
+  m.records.push_back(Record("にほん", {Word(u"日本", kNounTag), Word(u"二本", kNounTag)}));
+  m.records.push_back(Record("ふるほん", {Word(u"古本", kNounTag)}));
+  std::sort(m.records.begin(), m.records.end(),
+            [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
+  PairReport report;
+  ApplyPairs({Pair(CorpusPair::Kind::kNounNoun, "-", kBook, kChopsticks),
+              Pair(CorpusPair::Kind::kNounNoun, "-", {"名詞", "ふるほん", "古本"}, kBridge)},
+             &m, &report);
+  const std::vector<uint8_t>& book = Cat(m, "ほん", u"本");
+  const int bookKey = KeyAt(book, Walk(book).wMeisiKey);
+  const std::vector<uint8_t>& picture = Cat(m, "えほん", u"絵本");
+  ASSERT_FALSE(picture.empty());
+  CAT_LOC pictureLoc = Walk(picture);
+  ASSERT_NE(0, pictureLoc.wMeisiKey);
+  EXPECT_EQ(bookKey, KeyAt(picture, pictureLoc.wMeisiKey));
+  EXPECT_EQ(0, pictureLoc.wMeisiList);
+  EXPECT_TRUE(Cat(m, "ぶんこぼん", u"文庫本").empty());
+  EXPECT_TRUE(Cat(m, "にほん", u"日本").empty());
+  const std::vector<uint8_t>& used = Cat(m, "ふるほん", u"古本");
+  ASSERT_FALSE(used.empty());
+  EXPECT_NE(bookKey, KeyAt(used, Walk(used).wMeisiKey));
+  EXPECT_EQ(1u, report.sharedKeys);
+}
+
 // すぐ渡る: the adverb lists the predicate's key as standing directly
 // before it (0x08 of byte 1), beside the nouns that list the same key.
 TEST(CorpusPairs, AnAdverbListsThePredicateItStandsDirectlyBefore) {

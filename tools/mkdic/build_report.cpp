@@ -127,6 +127,7 @@ std::string FormatReport(const BuildReport& r, size_t top) {
     s += Line("list entries over a list's cap", r.pairs.capped);
     s += Line("entries marked for the correction", r.pairs.correctionGrade);
     s += Line("keys", r.pairs.keys);
+    s += Line("compounds sharing their last part's key", r.pairs.sharedKeys);
     s += Line("words with co-occurrence data", r.pairs.words);
   }
   if (r.caseFramesMade) {

@@ -191,6 +191,66 @@ std::vector<uint8_t> Encode(const WordData& d, PairReport* report) {
   return out;
 }
 
+// A compound noun is headed by its last part (競争力 by 力, 小学校 by
+// 学校): the words that follow the part follow the compound too (競争力 の
+// 向上, 健康保険 料). A noun without a key of its own takes the key of its
+// longest tail that has one, so that the pairs listing the tail reach the
+// compound without a list entry of their own. Only the key a second noun
+// lists is shared: the compound holds no list. A compound with a homophone
+// keeps to its own pairs: the tail's would choose it over a homophone
+// that has pairs of its own, or none, on the tail's evidence alone
+// (好学 over 工学 before the pairs of 学).
+void ShareTailKeys(const DicModel& model, std::map<WordRef, WordData>* data,
+                   PairReport* report) {
+  std::unordered_map<std::string, int> keyOf;  // reading code \t notation -> key
+  for (const auto& [ref, d] : *data) {
+    if (d.nounKey < 0) continue;
+    const DicRecord& record = model.records[ref.record];
+    keyOf.emplace(record.reading + '\t' + Utf16ToUtf8(record.words[ref.word].notation), d.nounKey);
+  }
+  const auto written = [](const std::u16string& n) {
+    return std::all_of(n.begin(), n.end(), [](char16_t c) {
+      return IsKanji(c) || (c >= u'ァ' && c <= u'ヶ') || c == u'ー';
+    });
+  };
+  for (size_t r = 0; r < model.records.size(); ++r) {
+    const DicRecord& record = model.records[r];
+    if (std::any_of(record.words.begin(), record.words.end(), [&](const DicWord& other) {
+          return other.notation != record.words.front().notation;
+        }))
+      continue;
+    for (size_t w = 0; w < record.words.size(); ++w) {
+      const DicWord& word = record.words[w];
+      if (word.notation.size() < 2 || !written(word.notation)) continue;
+      bool noun = false;
+      for (uint16_t source : word.sources) {
+        if (source < model.tags.size() && CorpusClassOfTag(model.tags[source]) == "名詞")
+          noun = true;
+      }
+      if (!noun) continue;
+      auto found = data->find({r, w});
+      if (found != data->end() && found->second.nounKey >= 0) continue;
+      // The tail's reading is a tail of the compound's; a tail of the code
+      // never begins with a voicing mark, so 度 (ど) is no tail of と.
+      for (size_t cut = 1; cut < word.notation.size(); ++cut) {
+        const std::u16string tail = word.notation.substr(cut);
+        if (!std::any_of(tail.begin(), tail.end(), IsKanji)) break;
+        int key = -1;
+        for (size_t rc = 1; rc < record.reading.size() && key < 0; ++rc) {
+          const unsigned char c = static_cast<unsigned char>(record.reading[rc]);
+          if (c == 0xDE || c == 0xDF) continue;
+          const auto it = keyOf.find(record.reading.substr(rc) + '\t' + Utf16ToUtf8(tail));
+          if (it != keyOf.end()) key = it->second;
+        }
+        if (key < 0) continue;
+        (*data)[{r, w}].nounKey = key;
+        ++report->sharedKeys;
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 uint8_t PairParticleCondition(std::string_view particle, int byte) {
@@ -639,6 +699,7 @@ void ApplyPairs(const std::vector<CorpusPair>& pairs, DicModel* model, PairRepor
       }
     }
   }
+  ShareTailKeys(*model, &data, report);
   for (const auto& [ref, d] : data) {
     std::vector<uint8_t> stored = Encode(d, report);
     if (stored.empty()) continue;

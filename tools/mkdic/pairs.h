@@ -78,6 +78,7 @@ struct PairReport {
   size_t capped = 0;       // entries left out by a list's cap
   size_t correctionGrade = 0;  // predicate list entries marked for the correction
   size_t keys = 0;         // keys handed out
+  size_t sharedKeys = 0;   // compounds given the key of their last part
   size_t words = 0;        // words with co-occurrence data
 };
 
