@@ -275,11 +275,12 @@ TEST(KkcPairs, TheLikeliestNotationIsChosenBeforeTheLiftFloor) {
 
 // A modifier before a noun: a noun and の give a noun pair, an adjective's
 // stem and い, or a verb's stem and る, a pair of a predicate modifying the
-// noun; a word of the wrong class before the ending gives none.
+// noun; a word of the wrong class before the ending gives none. A suffix
+// before の pairs too (力 の 山): the model cuts compounds before it.
 TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
   DicModel model;
   model.tags = {"名詞,一般,*,*,*", "形容詞,自立,*,*,形容詞・アウオ段",
-                "動詞,自立,*,*,五段・ラ行", "名詞,形容動詞語幹,*,*,*"};
+                "動詞,自立,*,*,五段・ラ行", "名詞,形容動詞語幹,*,*,*", "名詞,接尾,一般,*,*"};
   model.records = {
       {ReadingCodeOf("かみ"), {word(u"紙", 0), word(u"神", 0)}},
       {ReadingCodeOf("たか"), {word(u"高", 1), word(u"鷹", 0)}},
@@ -287,6 +288,7 @@ TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
       {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
       {ReadingCodeOf("やま"), {word(u"山", 0)}},
       {ReadingCodeOf("いがい"), {word(u"意外", 3), word(u"以外", 0)}},
+      {ReadingCodeOf("りょく"), {word(u"力", 4)}},
   };
   size_t unknown = 0;
   const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
@@ -296,10 +298,11 @@ TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
        triple("たか", "鷹", "い", "やま", "山", 1.5),     // a noun before い
        triple("わた", "渡", "い", "はし", "橋", 1.5),     // a verb before い
        triple("いがい", "以外", "な", "やま", "山", 1.5),  // a plain noun before な
-       triple("わた", "渡", "な", "はし", "橋", 1.5)},    // a verb before な
+       triple("わた", "渡", "な", "はし", "橋", 1.5),     // a verb before な
+       triple("りょく", "力", "の", "やま", "山", 1.5)},
       model, &unknown);
   EXPECT_EQ(4u, unknown);
-  ASSERT_EQ(4u, pairs.size());
+  ASSERT_EQ(5u, pairs.size());
   EXPECT_EQ(CorpusPair::Kind::kNounNoun, pairs[0].kind);
   EXPECT_EQ("紙", pairs[0].first.notation);
   EXPECT_EQ(CorpusPair::Kind::kPredicateNoun, pairs[1].kind);
@@ -314,6 +317,9 @@ TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
   EXPECT_EQ("意外", pairs[3].first.notation);
   EXPECT_EQ("な", pairs[3].particle);
   EXPECT_EQ("山", pairs[3].second.notation);
+  EXPECT_EQ(CorpusPair::Kind::kNounNoun, pairs[4].kind);
+  EXPECT_EQ("接尾", pairs[4].first.wordClass);
+  EXPECT_EQ("山", pairs[4].second.notation);
 }
 
 // The model cuts a verb at its stem: 渡 is the stem of 渡る and of 渡す.
@@ -368,7 +374,8 @@ namespace {
 // Two nouns side by side in the model's bigrams pair as a compound when the
 // first makes the second likelier than it is alone. The second (a noun or
 // a suffix) must be written with a kanji (the notation the pair chooses),
-// the first (a noun or a prefix) with kanji or katakana; of the second's notations after one
+// the first (a noun, a prefix or a suffix, which stands for the compounds it
+// ends) with kanji or katakana; of the second's notations after one
 // first noun only the likeliest is paired.
 TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
   quibtest::TempDir dir;
@@ -392,7 +399,7 @@ TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
       {"きのう/きのう", "けいしき/形式", -1.0, nullptr},        // a first noun in kana
       {"しゅつりょく/出力", "ぶんしょ/文書", -1.0, nullptr},      // no noun of the dictionary
       {"でーた/データ", "ち/値", -2.0, "データ 値 20 接尾"},        // a suffix second
-      {"ち/値", "けいしき/形式", -1.0, nullptr},                 // but never first
+      {"ち/値", "けいしき/形式", -1.0, "接尾 値 形式 30"},        // first too, for its compounds
       {"さい/再", "けいしき/形式", -2.0, "接頭詞 再 形式 20"},        // a prefix first
       {"しゅつりょく/出力", "さい/再", -1.0, nullptr},            // but never second
   };
@@ -428,8 +435,8 @@ TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
   EXPECT_EQ(want, got);
-  EXPECT_EQ(6u, read) << "the bigrams of a noun or prefix in kanji or katakana and a noun or "
-                         "suffix";
+  EXPECT_EQ(7u, read) << "the bigrams of a noun, prefix or suffix in kanji or katakana and a "
+                         "noun or suffix";
 }
 
 }  // namespace

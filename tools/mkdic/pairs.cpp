@@ -363,7 +363,8 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
   // The nouns' and the predicates' classes of each (reading, notation). A
   // stem may be the stem of several verbs (渡 of 渡る and 渡す): each class
   // is kept, so that the pair reaches the verb the clause holds.
-  std::unordered_map<std::string, std::vector<std::string>> nouns, predicates, adjectivals;
+  std::unordered_map<std::string, std::vector<std::string>> nouns, predicates, adjectivals,
+      suffixes;
   const auto add = [](std::vector<std::string>* classes, const std::string& cls) {
     if (std::find(classes->begin(), classes->end(), cls) == classes->end())
       classes->push_back(cls);
@@ -375,6 +376,7 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
         if (source >= model.tags.size()) continue;
         const std::string& tag = model.tags[source];
         const std::string cls = CorpusClassOfTag(tag);
+        if (cls == "接尾") add(&suffixes[key], cls);
         if (cls == "名詞") {
           add(&nouns[key], cls);
           if (tag.find("サ変接続") != std::string::npos) add(&predicates[key], cls);
@@ -437,11 +439,14 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
       // or any verb of its reading: of the endings only る pairs it, as before.
       const bool kanaStem = t.first.notation == t.first.reading;
       const std::vector<std::string>* a = find(t.particle == "の" ? nouns : predicates, firstKey);
+      // The model cuts a compound before its suffix (競争 力 の 向上): the
+      // suffix stands for the compounds it ends.
+      if (a == nullptr && t.particle == "の") a = find(suffixes, firstKey);
       const std::vector<std::string>* b = find(nouns, thirdKey);
       if (verbEnding && kanaStem && t.particle != "る") a = nullptr;
       if (a != nullptr && b != nullptr) {
         for (const std::string& cls : *a) {
-          const bool fits = t.particle == "の"   ? cls == "名詞"
+          const bool fits = t.particle == "の"   ? cls == "名詞" || cls == "接尾"
                             : t.particle == "い" ? cls == "形容詞"
                                                  : VerbEndsIn(cls, t.particle);
           if (!fits) continue;
@@ -514,7 +519,8 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
   // The dictionary's nouns as the model's units: any can come first, one
   // written with a kanji second; a prefix can come first too (再 起動, 非
   // 公開) and a suffix second (最大 長, 絵画 展), as a clause may hold
-  // either on its own.
+  // either on its own. A suffix comes first as well (市 内 観光): the model
+  // cuts compounds before it, and the compounds it ends take its key.
   std::map<int64_t, std::string> firsts;
   std::map<int64_t, std::set<std::string>> seconds;
   for (const DicRecord& record : dic.records) {
@@ -529,6 +535,7 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
       if (unit < 0) continue;
       if (classes.count("名詞")) firsts[unit] = "名詞";
       else if (classes.count("接頭詞")) firsts[unit] = "接頭詞";
+      else if (classes.count("接尾")) firsts[unit] = "接尾";
       classes.erase("接頭詞");
       if (classes.empty()) continue;
       if (std::any_of(word.notation.begin(), word.notation.end(), IsKanji))
