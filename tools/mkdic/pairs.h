@@ -68,7 +68,7 @@ constexpr size_t kPredicateListCap = 128;
 // correction of confirmed text (byte 1, 0x01).
 constexpr uint64_t kCorrectionMinCount = 10;
 constexpr uint8_t kCorrectionGrade = 0x01;
-constexpr size_t kNounListCap = 64;
+constexpr size_t kNounListCap = 160;
 
 struct PairReport {
   size_t rows = 0;         // rows of the table
