@@ -210,19 +210,22 @@ TEST(CorpusPairs, AnAttributivePredicateAndANounOfNounOrACompoundGoWhereTheMatch
 // A compound noun takes the key of its last part when it has none of its
 // own, so that the pairs listing the part (本の箸) reach it (絵本の箸); not
 // when its reading does not end in the part's (文庫本, ぶんこぼん), when a
-// homophone shares its reading (日本 beside 二本), or when it has a key of
-// its own (古本).
+// homophone has a key of its own (二本 beside 日本, which keeps its own), or
+// when it is a name (高橋 against 橋).
 TEST(CorpusPairs, ACompoundWithoutPairsOfItsOwnSharesItsLastPartsKey) {
   DicModel m = Model();
+  m.tags.push_back("名詞,固有名詞,人名,姓,*");
+  const uint16_t surnameTag = static_cast<uint16_t>(m.tags.size() - 1);
   m.records.push_back(Record("えほん", {Word(u"絵本", kNounTag)}));
   m.records.push_back(Record("ぶんこぼん", {Word(u"文庫本", kNounTag)}));
   m.records.push_back(Record("にほん", {Word(u"日本", kNounTag), Word(u"二本", kNounTag)}));
-  m.records.push_back(Record("ふるほん", {Word(u"古本", kNounTag)}));
+  m.records.push_back(Record("たかはし", {Word(u"高橋", surnameTag)}));
   std::sort(m.records.begin(), m.records.end(),
             [](const DicRecord& a, const DicRecord& b) { return a.reading < b.reading; });
   PairReport report;
   ApplyPairs({Pair(CorpusPair::Kind::kNounNoun, "-", kBook, kChopsticks),
-              Pair(CorpusPair::Kind::kNounNoun, "-", {"名詞", "ふるほん", "古本"}, kBridge)},
+              Pair(CorpusPair::Kind::kNounNoun, "-", kBridge, kChopsticks),
+              Pair(CorpusPair::Kind::kNounNoun, "-", {"名詞", "にほん", "日本"}, kBridge)},
              &m, &report);
   const std::vector<uint8_t>& book = Cat(m, "ほん", u"本");
   const int bookKey = KeyAt(book, Walk(book).wMeisiKey);
@@ -233,10 +236,11 @@ TEST(CorpusPairs, ACompoundWithoutPairsOfItsOwnSharesItsLastPartsKey) {
   EXPECT_EQ(bookKey, KeyAt(picture, pictureLoc.wMeisiKey));
   EXPECT_EQ(0, pictureLoc.wMeisiList);
   EXPECT_TRUE(Cat(m, "ぶんこぼん", u"文庫本").empty());
-  EXPECT_TRUE(Cat(m, "にほん", u"日本").empty());
-  const std::vector<uint8_t>& used = Cat(m, "ふるほん", u"古本");
-  ASSERT_FALSE(used.empty());
-  EXPECT_NE(bookKey, KeyAt(used, Walk(used).wMeisiKey));
+  EXPECT_TRUE(Cat(m, "にほん", u"二本").empty());
+  EXPECT_TRUE(Cat(m, "たかはし", u"高橋").empty());
+  const std::vector<uint8_t>& japan = Cat(m, "にほん", u"日本");
+  ASSERT_FALSE(japan.empty());
+  EXPECT_NE(bookKey, KeyAt(japan, Walk(japan).wMeisiKey));
   EXPECT_EQ(1u, report.sharedKeys);
 }
 

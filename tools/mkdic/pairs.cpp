@@ -196,10 +196,11 @@ std::vector<uint8_t> Encode(const WordData& d, PairReport* report) {
 // 向上, 健康保険 料). A noun without a key of its own takes the key of its
 // longest tail that has one, so that the pairs listing the tail reach the
 // compound without a list entry of their own. Only the key a second noun
-// lists is shared: the compound holds no list. A compound with a homophone
-// keeps to its own pairs: the tail's would choose it over a homophone
-// that has pairs of its own, or none, on the tail's evidence alone
-// (好学 over 工学 before the pairs of 学).
+// lists is shared: the compound holds no list. Where a homophone has a key
+// of its own, none of the reading takes a tail's: the tail's pairs would
+// choose a compound over a homophone with pairs of its own on the tail's
+// evidence alone (好学 over 工学 before the pairs of 学). A name is no
+// compound headed by its last part (高橋).
 void ShareTailKeys(const DicModel& model, std::map<WordRef, WordData>* data,
                    PairReport* report) {
   std::unordered_map<std::string, int> keyOf;  // reading code \t notation -> key
@@ -215,16 +216,19 @@ void ShareTailKeys(const DicModel& model, std::map<WordRef, WordData>* data,
   };
   for (size_t r = 0; r < model.records.size(); ++r) {
     const DicRecord& record = model.records[r];
-    if (std::any_of(record.words.begin(), record.words.end(), [&](const DicWord& other) {
-          return other.notation != record.words.front().notation;
-        }))
-      continue;
+    bool ownKey = false;
+    for (size_t w = 0; w < record.words.size(); ++w) {
+      const auto it = data->find({r, w});
+      if (it != data->end() && it->second.nounKey >= 0) ownKey = true;
+    }
+    if (ownKey) continue;
     for (size_t w = 0; w < record.words.size(); ++w) {
       const DicWord& word = record.words[w];
       if (word.notation.size() < 2 || !written(word.notation)) continue;
       bool noun = false;
       for (uint16_t source : word.sources) {
-        if (source < model.tags.size() && CorpusClassOfTag(model.tags[source]) == "名詞")
+        if (source < model.tags.size() && CorpusClassOfTag(model.tags[source]) == "名詞" &&
+            model.tags[source].find("固有名詞") == std::string::npos)
           noun = true;
       }
       if (!noun) continue;
