@@ -143,8 +143,8 @@ TEST(KkcPairs, KanaStemsThatAreAlsoEndingsAreReadAsPredicatesAfterACaseParticle)
   for (const bool modifiers : {true, false}) {
     std::vector<KkcTriple> caseTriples, modifierTriples;
     std::string error;
-    ASSERT_TRUE(ReadKkcPairTriples(dir.path(), 0.5, modifiers, &caseTriples, &modifierTriples,
-                                   &error))
+    ASSERT_TRUE(ReadKkcPairTriples(dir.path(), 0.5, 0.5, modifiers, &caseTriples,
+                                   &modifierTriples, &error))
         << error;
     std::map<std::string, std::string> got;
     for (const KkcTriple& t : caseTriples)
@@ -161,6 +161,14 @@ TEST(KkcPairs, KanaStemsThatAreAlsoEndingsAreReadAsPredicatesAfterACaseParticle)
       EXPECT_EQ(want, it == got.end() ? "" : it->second) << key << (modifiers ? "" : " (no modifiers)");
     }
   }
+  // The modifiers' floor is their own.
+  std::vector<KkcTriple> caseTriples, modifierTriples;
+  std::string error;
+  ASSERT_TRUE(ReadKkcPairTriples(dir.path(), 0.5, 9.0, true, &caseTriples, &modifierTriples,
+                                 &error))
+      << error;
+  EXPECT_EQ(4u, caseTriples.size());
+  EXPECT_TRUE(modifierTriples.empty());
 }
 
 TEST(KkcPairs, TriplesBecomePairRowsOfTheDictionarysNounsAndPredicates) {

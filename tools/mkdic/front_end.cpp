@@ -1327,8 +1327,8 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     constexpr double kEveryLift = -1e9;
     const double minLift = options.kkcPairsMinLift;
     std::vector<KkcTriple> triples, modifiers, adjectivals;
-    if (!ReadKkcPairTriples(options.kkcModelDir, kEveryLift, options.kkcModifierPairs, &triples,
-                            &modifiers, error)) {
+    if (!ReadKkcPairTriples(options.kkcModelDir, kEveryLift, kEveryLift,
+                            options.kkcModifierPairs, &triples, &modifiers, error)) {
       return false;
     }
     // An adjectival noun, な and a noun, read on their own: the reader
@@ -1343,13 +1343,15 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     size_t unknown = 0;
     std::vector<CorpusPair> more = PairsOfKkcTriples(triples, out->main, &unknown, minLift);
     std::vector<CorpusPair> modifierPairs =
-        PairsOfKkcTriples(modifiers, out->main, &unknown, minLift);
+        PairsOfKkcTriples(modifiers, out->main, &unknown, options.kkcModifierMinLift);
     more.insert(more.end(), modifierPairs.begin(), modifierPairs.end());
-    const auto lifted = [minLift](const std::vector<KkcTriple>& v) {
+    const auto lifted = [](const std::vector<KkcTriple>& v, double floor) {
       return static_cast<size_t>(std::count_if(
-          v.begin(), v.end(), [minLift](const KkcTriple& t) { return t.lift >= minLift; }));
+          v.begin(), v.end(), [floor](const KkcTriple& t) { return t.lift >= floor; }));
     };
-    report->kkcTriples = lifted(triples) + lifted(modifiers) + lifted(adjectivals);
+    report->kkcTriples = lifted(triples, minLift) +
+                         lifted(modifiers, options.kkcModifierMinLift) +
+                         lifted(adjectivals, minLift);
     report->kkcPairs = more.size();
     pairs.insert(pairs.end(), more.begin(), more.end());
     if (options.kkcCompoundPairs && model) {

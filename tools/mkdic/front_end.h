@@ -188,9 +188,13 @@ struct FrontEndOptions {
   double kkcPairsMinLift = 0.2;
   // With kkcPairs, also the model's modifier pairs: a noun, の and a noun
   // (NN), and an adjective stem and い, or a verb stem and the ending of
-  // its attributive form (る, く, す, ...), before a noun (VN), by the same
-  // lift.
+  // its attributive form (る, く, す, ...), before a noun (VN), those whose
+  // modifier makes the noun at least 10^kkcModifierMinLift times as likely:
+  // by default any that the modifier makes no less likely, as a pair names
+  // only the notation the model finds likeliest after the modifier (以前
+  // の もの, 田舎 の 方), which a weak lift still tells.
   bool kkcModifierPairs = true;
+  double kkcModifierMinLift = 0.0;
   // With kkcModifierPairs, also an adjectival noun, な and a noun (静か な
   // 町), by the same lift.
   bool kkcAdjectivalPairs = true;

@@ -94,7 +94,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: mkdic [--ipadic DIR] [--map FILE] [--kkc DIR] [--corpus WORDS COMPOUNDS]\n"
                "             [--pairs FILE] [--no-pairs] [--no-kkc-pairs] [--kkc-pair-lift L]\n"
-               "             [--no-kkc-modifier-pairs] [--no-kkc-adjectival-pairs]\n"
+               "             [--no-kkc-modifier-pairs] [--kkc-modifier-lift L]\n"
+               "             [--no-kkc-adjectival-pairs]\n"
                "             [--suffix-noun-share S]\n"
                "             [--homonym-share S]\n"
                "             [--juman DIR] [--no-semantic-codes] [--canna DIR] [--skk FILE]\n"
@@ -117,6 +118,8 @@ void Usage() {
                "  --no-kkc-pairs no co-occurrence data from libkkc-data's particle trigrams\n"
                "  --kkc-pair-lift L  take the trigrams whose noun makes the predicate 10^L\n"
                "                 times as likely after the particle, or more (default 0.2)\n"
+               "  --kkc-modifier-lift L  take the modifier trigrams whose modifier makes the\n"
+               "                 noun 10^L times as likely, or more (default 0)\n"
                "  --no-kkc-modifier-pairs  none of the model's trigrams of a modifier before\n"
                "                 a noun: noun の noun, adjective stem い noun, verb stem and its\n"
                "                 attributive ending (る, く, す, ...) noun\n"
@@ -284,6 +287,8 @@ int main(int argc, char** argv) {
       options.kkcAdverbMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--kkc-pair-lift" && i + 1 < argc) {
       options.kkcPairsMinLift = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--kkc-modifier-lift" && i + 1 < argc) {
+      options.kkcModifierMinLift = std::strtod(argv[++i], nullptr);
     } else if (arg == "--no-case-frames") {
       options.caseFrames = false;
     } else if (arg == "--case-frame-nouns" && i + 1 < argc) {

@@ -312,7 +312,8 @@ bool VerbEndsIn(const std::string& cls, std::string_view ending) {
 
 bool IsKkcVerbEnding(std::string_view unit) { return !GodanRowOfEnding(unit).empty(); }
 
-bool ReadKkcPairTriples(const std::string& dir, double minLift, bool modifiers,
+bool ReadKkcPairTriples(const std::string& dir, double minLift, double modifierMinLift,
+                        bool modifiers,
                         std::vector<KkcTriple>* cases, std::vector<KkcTriple>* modifierTriples,
                         std::string* error) {
   const std::vector<std::string> caseParticles = {"が", "を", "に", "へ", "と",
@@ -351,7 +352,7 @@ bool ReadKkcPairTriples(const std::string& dir, double minLift, bool modifiers,
   const size_t caseCount = particles.size();
   particles.insert(particles.end(), endings.begin(), endings.end());
   return ReadKkcParticleTriples(
-      dir, particles, minLift,
+      dir, particles, modifierMinLift,
       [&](const KkcTriple& t) {
         if (std::find(particles.begin() + caseCount, particles.end(), t.particle) !=
             particles.end()) {

@@ -86,15 +86,16 @@ struct PairReport {
 // attributive form after its stem (る, く, す, つ, う, ぐ, ぶ, む, ぬ).
 bool IsKkcVerbEnding(std::string_view unit);
 
-// The particle trigrams of the model in `dir` that the pairs are made of,
-// at least `minLift`: a word, a case particle (が, を, に, へ, と, で, より,
-// から, は, も) and a word into `cases`; with `modifiers`, also a word, の,
+// The particle trigrams of the model in `dir` that the pairs are made of:
+// a word, a case particle (が, を, に, へ, と, で, より, から, は, も) and a
+// word into `cases`, at least `minLift`; with `modifiers`, also a word, の,
 // an adjective's い or a verb's attributive ending (る, く, す, ...) and a
-// word into `modifierTriples`. The endings are read apart from the case
+// word into `modifierTriples`, at least `modifierMinLift`. The endings are read apart from the case
 // particles: the model writes the stems of いる, 来る and する in kana as
 // units that are also endings (家 に い る), and a unit read as a particle
 // is never taken for a word.
-bool ReadKkcPairTriples(const std::string& dir, double minLift, bool modifiers,
+bool ReadKkcPairTriples(const std::string& dir, double minLift, double modifierMinLift,
+                        bool modifiers,
                         std::vector<KkcTriple>* cases, std::vector<KkcTriple>* modifierTriples,
                         std::string* error);
 
