@@ -1351,7 +1351,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     };
     report->kkcTriples = lifted(triples, minLift) +
                          lifted(modifiers, options.kkcModifierMinLift) +
-                         lifted(adjectivals, minLift);
+                         lifted(adjectivals, options.kkcModifierMinLift);
     report->kkcPairs = more.size();
     pairs.insert(pairs.end(), more.begin(), more.end());
     if (options.kkcCompoundPairs && model) {
@@ -1367,7 +1367,7 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     // engine cannot tell な from another particle after the first word
     // (以外 の 所 against 意外 な 所), so they are the weaker evidence.
     std::vector<CorpusPair> adjectivalPairs =
-        PairsOfKkcTriples(adjectivals, out->main, &unknown, minLift);
+        PairsOfKkcTriples(adjectivals, out->main, &unknown, options.kkcModifierMinLift);
     for (CorpusPair& p : adjectivalPairs) p.count = std::max<uint64_t>(1, p.count / 10);
     report->kkcPairs += adjectivalPairs.size();
     pairs.insert(pairs.end(), adjectivalPairs.begin(), adjectivalPairs.end());
