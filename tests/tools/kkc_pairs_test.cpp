@@ -381,7 +381,8 @@ namespace {
 
 // Two nouns side by side in the model's bigrams pair as a compound when the
 // first makes the second likelier than it is alone. The second (a noun or
-// a suffix) must be written with a kanji (the notation the pair chooses),
+// a suffix) must be written with a kanji (the notation the pair chooses)
+// or be a loanword in katakana (the pair then chooses the first),
 // the first (a noun, a prefix or a suffix, which stands for the compounds it
 // ends) with kanji or katakana; of the second's notations after one
 // first noun only the likeliest is paired.
@@ -390,7 +391,8 @@ TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
   KkcModelFiles files(dir.path(), {"しゅつりょく/出力", "けいしき/形式", "けいしき/型式",
                                    "でーた/データ", "きのう/機能", "きのう/昨日", "みる/見る",
                                    "きのう/きのう", "ぶんしょ/文書", "ち/値", "さい/再", "</s>"});
-  for (const char* key : {"けいしき/形式", "けいしき/型式", "きのう/機能", "きのう/昨日", "ち/値"})
+  for (const char* key :
+       {"けいしき/形式", "けいしき/型式", "きのう/機能", "きのう/昨日", "ち/値", "でーた/データ"})
     files.Unigram(key, -4.0, 0);
   struct Row {
     const char* first;
@@ -410,6 +412,7 @@ TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
       {"ち/値", "けいしき/形式", -1.0, "接尾 値 形式 30"},        // first too, for its compounds
       {"さい/再", "けいしき/形式", -2.0, "接頭詞 再 形式 20"},        // a prefix first
       {"しゅつりょく/出力", "さい/再", -1.0, nullptr},            // but never second
+      {"しゅつりょく/出力", "でーた/データ", -1.0, "出力 データ 30"},  // a loanword second
   };
   for (const Row& r : rows) files.Bigram(r.first, r.second, r.log10Prob);
   files.Write();
@@ -443,7 +446,7 @@ TEST(KkcPairs, NounBigramsWhoseFirstNounMakesTheSecondLikelierPairAsCompounds) {
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
   EXPECT_EQ(want, got);
-  EXPECT_EQ(7u, read) << "the bigrams of a noun, prefix or suffix in kanji or katakana and a "
+  EXPECT_EQ(8u, read) << "the bigrams of a noun, prefix or suffix in kanji or katakana and a "
                          "noun or suffix";
 }
 

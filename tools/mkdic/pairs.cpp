@@ -522,7 +522,7 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
                                               double minLift, size_t* bigrams) {
   *bigrams = 0;
   // The dictionary's nouns as the model's units: any can come first, one
-  // written with a kanji second; a prefix can come first too (再 起動, 非
+  // written with a kanji, or a loanword in katakana, second; a prefix can come first too (再 起動, 非
   // 公開) and a suffix second (最大 長, 絵画 展), as a clause may hold
   // either on its own. A suffix comes first as well (市 内 観光): the model
   // cuts compounds before it, and the compounds it ends take its key.
@@ -543,7 +543,12 @@ std::vector<CorpusPair> PairsOfKkcNounBigrams(const KkcBigramModel& model, const
       else if (classes.count("接尾")) firsts[unit] = "接尾";
       classes.erase("接頭詞");
       if (classes.empty()) continue;
-      if (std::any_of(word.notation.begin(), word.notation.end(), IsKanji))
+      // A loanword second too (戦闘 シーン against 先頭): the pair then
+      // chooses the first.
+      const bool katakana = std::all_of(word.notation.begin(), word.notation.end(), [](char16_t c) {
+        return (c >= u'ァ' && c <= u'ヶ') || c == u'ー';
+      });
+      if (katakana || std::any_of(word.notation.begin(), word.notation.end(), IsKanji))
         seconds[unit].insert(classes.begin(), classes.end());
     }
   }
