@@ -38,11 +38,11 @@ struct SetOfStyle {
   const FUZO_TABLE* set;
   WORD inflRows, ancRows;
 } const kSets[] = {
-    {0, &HyoujunFuzoTable, 118, 329},          {0x1000, &KougoFuzoTable, 126, 357},
-    {0x1010, &HougenKS_FuzoTable, 131, 448},   {0x1080, &HougenHT_FuzoTable, 133, 487},
-    {0x1004, &HougenKY_FuzoTable, 152, 488},   {0x1020, &HougenCH_FuzoTable, 174, 505},
-    {0x1008, &HougenCS_FuzoTable, 195, 520},   {0x1040, &HougenKT_FuzoTable, 171, 428},
-    {0x2000, &BungoFuzoTable, 122, 424},
+    {0, &HyoujunFuzoTable, 118, 331},          {0x1000, &KougoFuzoTable, 126, 359},
+    {0x1010, &HougenKS_FuzoTable, 131, 450},   {0x1080, &HougenHT_FuzoTable, 133, 489},
+    {0x1004, &HougenKY_FuzoTable, 152, 490},   {0x1020, &HougenCH_FuzoTable, 174, 507},
+    {0x1008, &HougenCS_FuzoTable, 195, 522},   {0x1040, &HougenKT_FuzoTable, 171, 430},
+    {0x2000, &BungoFuzoTable, 122, 426},
 };
 
 TEST(FuzoTablesTest, EachStyleGetsItsSetWithItsRows) {

@@ -293,13 +293,17 @@ TEST_F(StandardGrammarTest, PhrasesParseToTheirWords) {
       {"読んでて", u"ﾖﾝﾃﾞﾃ", 1, kGodanMa, {0x00, 0x80, 0x00, 0x07, 0x00, 0x82}, {{u"ﾃﾞ", 0x21}, {u"ﾃ", 0x21}}},
       {"見てたら", u"ﾐﾃﾀﾗ", 1, kIchidan, kZeroIchidan, {{u"ﾃ", 0x21}, {u"ﾀﾗ", 0x21}}},
       // のみ after a case particle, as だけ; に after まで; は, も, の after
-      // について, によって, にとって; the forms of する after に and と
+      // について, によって, にとって, において, における; the forms of する
+      // after に and と
       {"場合にのみ", u"ﾊﾞｱｲﾆﾉﾐ", 4, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾉﾐ", 0x11}}},
       {"ここでのみ", u"ｺｺﾃﾞﾉﾐ", 2, kNoun, kNone, {{u"ﾃﾞ", 0x81}, {u"ﾉﾐ", 0x11}}},
       {"東京からのみ", u"ﾄｳｷｮｳｶﾗﾉﾐ", 5, kNoun, kNone, {{u"ｶﾗ", 0x81}, {u"ﾉﾐ", 0x11}}},
       {"駅までに", u"ｴｷﾏﾃﾞﾆ", 2, kNoun, kNone, {{u"ﾏﾃﾞ", 0x81}, {u"ﾆ", 0x81}}},
       {"本についての", u"ﾎﾝﾆﾂｲﾃﾉ", 2, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾂｲﾃ", 0x21}, {u"ﾉ", 0x41}}},
       {"場合によっては", u"ﾊﾞｱｲﾆﾖｯﾃﾊ", 4, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ﾖｯﾃ", 0x21}, {u"ﾊ", 0x05}}},
+      {"会議において", u"ｶｲｷﾞﾆｵｲﾃ", 4, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ｵｲﾃ", 0x21}}},
+      {"点においても", u"ﾃﾝﾆｵｲﾃﾓ", 2, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ｵｲﾃ", 0x21}, {u"ﾓ", 0x05}}},
+      {"日本における", u"ﾆﾎﾝﾆｵｹﾙ", 3, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ｵｹﾙ", 0x10}}},
       {"無効にします", u"ﾑｺｳﾆｼﾏｽ", 3, kNoun, kNone, {{u"ﾆ", 0x81}, {u"ｼ", 0xC0}, {u"ﾏｽ", 0x30}}},
       {"方法として", u"ﾎｳﾎｳﾄｼﾃ", 4, kNoun, kNone, {{u"ﾄ", 0x09}, {u"ｼ", 0xC0}, {u"ﾃ", 0x21}}},
       // the copula で before ない and after べき; に after a verb (書くには); よう
