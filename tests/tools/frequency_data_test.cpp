@@ -17,6 +17,7 @@
 #include <marisa.h>
 
 #include "support/test_files.h"
+#include "tools/kkc_model_files.h"
 #include "tools/mkdic/canna_reader.h"
 #include "tools/mkdic/charset.h"
 #include "tools/mkdic/corpus_tables.h"
@@ -684,6 +685,69 @@ TEST(LeadingParticleSwallowers, LowerANounOnlyWhereAParticleAndACommonNounReadIt
       {u"ばいか", u"倍化", false}, {u"をみ", u"緒美", false}, {u"いか", u"以下", false},
   };
   ExpectLowered(model, cases);
+}
+
+// A verbal noun lowered under a common noun and particle stops taking する
+// where the model writes the noun, the particle and する (a trigram of its
+// own) a decade likelier than the verbal noun with する; other words, and a
+// verbal noun the model uses with する more, keep their classes.
+TEST(SuruOfParticleSwallowers, DropOnlyWhereTheNounParticleAndSuruAreFarLikelier) {
+  quibtest::TempDir dir;
+  kkctest::KkcModelFiles files(dir.path(), {"き/気", "が/が", "と/と", "す/す", "し/し",
+                                            "せん/千", "せんと/船頭", "か/蚊", "</s>"});
+  files.Unigram("き/気", -3.0, 0);
+  files.Unigram("せん/千", -3.0, 0);
+  files.Unigram("せんと/船頭", -4.0, 0);
+  files.Unigram("か/蚊", -3.0, 0);
+  files.Bigram("き/気", "が/が", -1.0);
+  files.Bigram("せん/千", "と/と", -2.0);
+  files.Bigram("か/蚊", "が/が", -1.0);
+  files.Bigram("せんと/船頭", "し/し", -0.3);
+  files.Write();
+  KkcBigramModel kkc;
+  std::string error;
+  ASSERT_TRUE(kkc.Load(dir.path(), &error)) << error;
+  // log10 P(す | 気 が) and P(す | 千 と); 蚊 が has no trigram with する.
+  const SuruAfterParticle suru = {{"き/気\tが", -1.0}, {"せん/千\tと", -1.0}};
+
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*"};
+  const auto word = [](const char16_t* notation, int8_t code, bool lowered) {
+    DicWord w = ModelWord(notation, code, 0, 1e-7);
+    w.pos.levelDown = lowered;
+    return w;
+  };
+  const auto add = [&](const char16_t* reading, std::vector<DicWord> words) {
+    model.records.push_back({Code(reading), std::move(words)});
+  };
+  const int8_t sahen = pos_code::kSahenNoun;
+  add(u"き", {word(u"気", pos_code::kNoun, false)});
+  add(u"きが", {word(u"貴臥", sahen, true),                      // model has no unit: drops
+                word(u"喜臥", pos_code::kSahenKeidoNoun, true),  // keeps な
+                word(u"飢餓", pos_code::kNoun, true),            // takes no する anyway
+                word(u"鬼臥", sahen, false)});                   // not lowered
+  add(u"せん", {word(u"千", pos_code::kNoun, false)});
+  add(u"せんと", {word(u"船頭", sahen, true)});  // with する likelier than 千 + と + する
+  add(u"か", {word(u"蚊", pos_code::kNoun, false)});
+  add(u"かが", {word(u"過臥", sahen, true)});    // no trigram of 蚊 が する
+  SortByReading(&model);
+
+  EXPECT_EQ(2u, DropSuruOfParticleSwallowers(kkc, suru, 1.0, &model));
+  const struct {
+    const char16_t* reading;
+    const char16_t* notation;
+    int8_t code;
+  } cases[] = {
+      {u"きが", u"貴臥", pos_code::kNoun},    {u"きが", u"喜臥", pos_code::kKeidoNoun},
+      {u"きが", u"飢餓", pos_code::kNoun},    {u"きが", u"鬼臥", sahen},
+      {u"せんと", u"船頭", sahen},            {u"かが", u"過臥", sahen},
+      {u"き", u"気", pos_code::kNoun},
+  };
+  for (const auto& c : cases) {
+    const DicWord* w = Word(model, c.reading, c.notation);
+    ASSERT_NE(nullptr, w) << Utf16ToUtf8(c.notation);
+    EXPECT_EQ(c.code, w->pos.code) << Utf16ToUtf8(c.notation);
+  }
 }
 
 TEST_F(FrequencyData, AddsLoanwordsCompoundsAndKanjiWordsTheLexiconLacks) {

@@ -1277,6 +1277,28 @@ bool RunFrontEnd(const FrontEndOptions& options, Dictionaries* out, BuildReport*
     usage.SetPairModel(nullptr);
     report->usage.loweredSwallowers = LowerParticleSwallowers(kSwallowerRatio, &out->main) +
                                       LowerLeadingParticleSwallowers(kSwallowerRatio, &out->main);
+    if (model) {
+      std::vector<std::string> particles;
+      for (const std::string& code : OneKanaParticleCodes()) {
+        std::u16string kana;
+        if (quibhost::ReadingCodeToKana(code, &kana)) particles.push_back(Utf16ToUtf8(kana));
+      }
+      SuruAfterParticle suru;
+      if (!ReadKkcParticleTriples(
+              options.kkcModelDir, particles, -1e9,
+              [&](const KkcTriple& t) {
+                if (!IsSuruFormUnit(t.third)) return;
+                double& p = suru.try_emplace(t.first.reading + "/" + t.first.notation + '\t' +
+                                                 t.particle,
+                                             -99)
+                                .first->second;
+                p = std::max(p, t.log10Prob);
+              },
+              error)) {
+        return false;
+      }
+      DropSuruOfParticleSwallowers(bigrams, suru, kSuruSwallowerDecades, &out->main);
+    }
     if (options.lowerPredicateSwallowers) {
       report->usage.loweredPredicateSwallowers =
           LowerPredicateSwallowers(kSwallowerRatio, &out->main) +

@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "modules/api/reading_code.h"
 #include "tools/mkdic/reading_code.h"
 #include "tools/mkdic/utf8.h"
 
@@ -667,6 +668,73 @@ size_t LowerParticleSwallowers(double ratio, DicModel* model) {
     }
   }
   return lowered;
+}
+
+bool IsSuruFormUnit(const KkcUnit& unit) {
+  static const std::set<std::string> kForms = {"し", "す", "さ", "する", "した", "して"};
+  return unit.reading == unit.notation && kForms.count(unit.reading) != 0;
+}
+
+size_t DropSuruOfParticleSwallowers(const KkcBigramModel& kkc, const SuruAfterParticle& suru,
+                                    double decades, DicModel* model) {
+  // The units of する's forms, for the verbal noun's own pair with する.
+  std::vector<int64_t> stems;
+  for (const char* key : {"し/し", "す/す", "さ/さ", "する/する", "した/した", "して/して"}) {
+    const int64_t unit = kkc.UnitOfKey(key);
+    if (unit >= 0) stems.push_back(unit);
+  }
+  size_t changed = 0;
+  for (DicRecord& record : model->records) {
+    const std::string& r = record.reading;
+    for (const std::string& particle : OneKanaParticleCodes()) {
+      if (r.size() <= particle.size() ||
+          r.compare(r.size() - particle.size(), particle.size(), particle) != 0) {
+        continue;
+      }
+      const std::string head = r.substr(0, r.size() - particle.size());
+      const DicRecord* shorter = model->Find(head);
+      std::u16string headKana, particleKana;
+      if (shorter == nullptr || !quibhost::ReadingCodeToKana(head, &headKana) ||
+          !quibhost::ReadingCodeToKana(particle, &particleKana)) {
+        continue;
+      }
+      const std::string p = Utf16ToUtf8(particleKana);
+      const int64_t particleUnit = kkc.UnitOfKey(p + "/" + p);
+      if (particleUnit < 0) continue;
+      // The likeliest noun of the shorter reading that the model writes
+      // with the particle and then する: a trigram of its own, not the
+      // particle's pair with する that any noun would share (と + する).
+      double spelt = -99;
+      for (const DicWord& n : shorter->words) {
+        if (!TakesParticles(n) || n.pos.levelDown) continue;
+        const std::string notation = Utf16ToUtf8(n.notation);
+        auto it = suru.find(Utf16ToUtf8(headKana) + "/" + notation + "\t" + p);
+        const int64_t unit = kkc.Unit(head, n.notation);
+        if (it == suru.end() || unit < 0) continue;
+        bool seen = false;
+        spelt = std::max(spelt, kkc.Unigram(unit) + kkc.Bigram(unit, particleUnit, &seen) +
+                                    it->second);
+      }
+      if (spelt <= -99) continue;
+      for (DicWord& w : record.words) {
+        if (!w.pos.levelDown) continue;
+        if (w.pos.code != pos_code::kSahenNoun && w.pos.code != pos_code::kSahenKeidoNoun) continue;
+        // The verbal noun with the likeliest form of する after it; one the
+        // model does not know at all is rarer than anything it does.
+        const int64_t unit = kkc.Unit(r, w.notation);
+        double own = -99;
+        for (const int64_t stem : stems) {
+          if (unit < 0) break;
+          bool seen = false;
+          own = std::max(own, kkc.Unigram(unit) + kkc.Bigram(unit, stem, &seen));
+        }
+        if (spelt < own + decades) continue;
+        w.pos.code = w.pos.code == pos_code::kSahenNoun ? pos_code::kNoun : pos_code::kKeidoNoun;
+        ++changed;
+      }
+    }
+  }
+  return changed;
 }
 
 size_t LowerLeadingParticleSwallowers(double ratio, DicModel* model) {

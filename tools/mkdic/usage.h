@@ -158,6 +158,21 @@ void SetUsageCostBytes(DicModel* model);
 constexpr double kSwallowerRatio = 10;
 size_t LowerParticleSwallowers(double ratio, DicModel* model);
 
+// A verbal noun lowered as above still reads the whole clause with する
+// after it (起臥 + する against 気 + が + する), which the analyser takes
+// before any two clauses. Where the model finds the common noun, the
+// particle and する in a row `decades` decades likelier than the verbal
+// noun with する, the verbal noun keeps its noun class but no longer
+// takes する. `suru` holds log10 P(する's form | noun particle) for the
+// model's trigrams, keyed "reading/notation" TAB particle, all in hiragana
+// (IsSuruFormUnit tells which units are forms of する). Answers the words
+// changed.
+using SuruAfterParticle = std::unordered_map<std::string, double>;
+bool IsSuruFormUnit(const KkcUnit& unit);
+constexpr double kSuruSwallowerDecades = 1;
+size_t DropSuruOfParticleSwallowers(const KkcBigramModel& kkc, const SuruAfterParticle& suru,
+                                    double decades, DicModel* model);
+
 // The case and binding particles of one kana that follow a noun (は, が, を,
 // に, の, で, と, も, へ, や), as reading codes.
 const std::vector<std::string>& OneKanaParticleCodes();
