@@ -105,17 +105,23 @@ TEST(KkcPairs, TheTriplesWhoseNounMakesThePredicateLikelierAfterItsParticle) {
 // modifiers' apart. The model writes the stems of いる, 来る and する in kana
 // as the units of the endings い, く and す; after a case particle they are
 // the verbs, except where the units spell the copula or the quotation.
+// The forms of する it keeps whole are read as the stem the dictionary has.
 TEST(KkcPairs, KanaStemsThatAreAlsoEndingsAreReadAsPredicatesAfterACaseParticle) {
   struct Case {
     const char* first;
     const char* particle;
     const char* third;
-    const char* readAs;  // "case", "modifier" or "" for left out
+    const char* readAs;           // "case", "modifier" or "" for left out
+    const char* stem = nullptr;   // the third unit as read, where it is another
   };
   const Case cases[] = {
       {"こども/子供", "が/が", "い/い", "case"},      // 子供 が い る
       {"いえ/家", "に/に", "く/く", "case"},          // 家 に く る
       {"だいじ/大事", "に/に", "す/す", "case"},      // 大事 に す る
+      {"き/気", "が/が", "する/する", "case", "す"},   // 気 が する
+      {"くるま/車", "で/で", "すれ/すれ", "case", "す"},  // not the copula
+      {"おと/音", "が/が", "した/した", "case", "し"},
+      {"き/気", "に/に", "して/して", "case", "し"},
       {"いえ/家", "に/に", "たべ/食べ", "case"},
       {"わたし/私", "で/で", "す/す", ""},            // the copula です
       {"いえ/家", "と/と", "い/い", ""},              // と い う
@@ -155,7 +161,7 @@ TEST(KkcPairs, KanaStemsThatAreAlsoEndingsAreReadAsPredicatesAfterACaseParticle)
       std::string r1, n1, r3, n3;
       ASSERT_TRUE(SplitKkcKey(c.first, &r1, &n1) && SplitKkcKey(c.third, &r3, &n3));
       const std::string particle = std::string(c.particle).substr(0, std::string(c.particle).find('/'));
-      const std::string key = n1 + " " + particle + " " + n3;
+      const std::string key = n1 + " " + particle + " " + (c.stem != nullptr ? c.stem : n3);
       const std::string want = !modifiers && std::string(c.readAs) == "modifier" ? "" : c.readAs;
       const auto it = got.find(key);
       EXPECT_EQ(want, it == got.end() ? "" : it->second) << key << (modifiers ? "" : " (no modifiers)");
@@ -167,7 +173,7 @@ TEST(KkcPairs, KanaStemsThatAreAlsoEndingsAreReadAsPredicatesAfterACaseParticle)
   ASSERT_TRUE(ReadKkcPairTriples(dir.path(), 0.5, 9.0, true, &caseTriples, &modifierTriples,
                                  &error))
       << error;
-  EXPECT_EQ(4u, caseTriples.size());
+  EXPECT_EQ(8u, caseTriples.size());
   EXPECT_TRUE(modifierTriples.empty());
 }
 

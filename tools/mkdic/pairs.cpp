@@ -312,6 +312,18 @@ bool VerbEndsIn(const std::string& cls, std::string_view ending) {
 
 bool IsKkcVerbEnding(std::string_view unit) { return !GodanRowOfEnding(unit).empty(); }
 
+namespace {
+
+// The kana stem of a form of する that the model keeps as one unit, or "".
+std::string SuruStemOfForm(const KkcUnit& unit) {
+  if (unit.reading != unit.notation) return "";
+  if (unit.reading == "する" || unit.reading == "すれ") return "す";
+  if (unit.reading == "した" || unit.reading == "して") return "し";
+  return "";
+}
+
+}  // namespace
+
 bool ReadKkcPairTriples(const std::string& dir, double minLift, double modifierMinLift,
                         bool modifiers,
                         std::vector<KkcTriple>* cases, std::vector<KkcTriple>* modifierTriples,
@@ -341,6 +353,14 @@ bool ReadKkcPairTriples(const std::string& dir, double minLift, double modifierM
           [&](const KkcTriple& t) {
             if (isEnding(t.first) || (isEnding(t.third) && !isStem(t))) return;
             cases->push_back(t);
+            // The model keeps some forms of する whole (気 が する, 気 が
+            // した), where the dictionary has the stem and its endings: such
+            // a triple pairs the stem, as its kana stems do.
+            const std::string stem = SuruStemOfForm(t.third);
+            if (!stem.empty()) {
+              cases->back().third.reading = stem;
+              cases->back().third.notation = stem;
+            }
           },
           error)) {
     return false;
