@@ -164,10 +164,7 @@ TEST_F(SepSelMainTest, ALeadOfOneCodeThatTakesARareWordGoesToTheShorterPath) {
   Slot(0, 2, 3);
   Slot(1, 2, 2);
   Slot(2, 1, 2);
-  const auto cost = [](TANGO_INF& word, BYTE c) {
-    const unsigned char data[] = {0x80, 0x02, c};
-    word.data.SetData(3, data);
-  };
+  const auto cost = WordCost;
   const struct {
     const char* name;
     BYTE longB, longRow, shortB, shortRow;
@@ -220,10 +217,7 @@ TEST_F(SepSelMainTest, AClearlyCheaperPathAmongTiedSlotsGoesAhead) {
   Slot(0, 3, 2);
   Slot(1, 2, 3);
   Slot(2, 1, 2);
-  const auto cost = [](TANGO_INF& word, BYTE c) {
-    const unsigned char data[] = {0x80, 0x02, c};
-    word.data.SetData(3, data);
-  };
+  const auto cost = WordCost;
   const struct {
     const char* name;
     BYTE b0, row0, b1, row1;
@@ -258,10 +252,7 @@ TEST_F(SepSelMainTest, APathPaysForABareNounBeforeAClauseWithParticles) {
   // summary flags. What the path pays beyond the same path with no flags
   // set is the price of the particle the bare noun goes without.
   Reading(u"ｶﾚﾊｼﾙﾖ");
-  const auto cost = [](TANGO_INF& word, BYTE c) {
-    const unsigned char data[] = {0x80, 0x02, c};
-    word.data.SetData(3, data);
-  };
+  const auto cost = WordCost;
   constexpr int kMissing = 2 * ancprice::kStepsPerDecade;
   const struct {
     const char* name;

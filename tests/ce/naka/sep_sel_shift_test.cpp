@@ -793,10 +793,7 @@ TEST_F(SepSelShiftTest, TheCostTotalsPreferOnlyTheSecondPath) {
 // The cost stage over real clauses: word costs from the words' data, the
 // connection costs the caller passes.
 TEST_F(SepSelShiftTest, TheCostStageOfTwoPaths) {
-  const auto cost = [](TANGO_INF& word, BYTE c) {
-    const unsigned char data[] = {0x80, 0x02, c};
-    word.data.SetData(3, data);
-  };
+  const auto cost = WordCost;
   const struct {
     const char16_t* reading;
     BYTE backP, backQ;  // word costs of the back clauses (fronts 6 each)
@@ -824,10 +821,7 @@ TEST_F(SepSelShiftTest, TheCostStageOfTwoPaths) {
 // Back clauses that end apart, third clauses that end together: the
 // stage weighs the back and third clauses of each path.
 TEST_F(SepSelShiftTest, TheCostStageOverThreeClauses) {
-  const auto cost = [](TANGO_INF& word, BYTE c) {
-    const unsigned char data[] = {0x80, 0x02, c};
-    word.data.SetData(3, data);
-  };
+  const auto cost = WordCost;
   const struct {
     BYTE rowP, rowQ;  // word costs of the third clauses
     short expect;
@@ -954,10 +948,7 @@ TEST_F(SepSelShiftTest, TheAncillaryWeightLeavesPassiveAndPoliteFormsOut) {
 // firmly from either side; anything but one noun read twice, once bare
 // before a suffix within the other's particles, is no case.
 TEST_F(SepSelShiftTest, ASuffixAgainstAParticleOfTheSameSound) {
-  const auto cost = [](TANGO_INF& word, BYTE c) {
-    const unsigned char data[] = {0x80, 0x02, c};
-    word.data.SetData(3, data);
-  };
+  const auto cost = WordCost;
   enum class Change { kNone, kNoSuffix, kOtherNoun, kFrontNoNoun, kSuffixBeyondParticles };
   const struct {
     BYTE suffix, word;  // costs of q's suffix and of p's back word

@@ -14,6 +14,11 @@ class SepSelSlotFixture : public AnalysisReadingFixture {
   SepSelSlotFixture() {
     for (SHORT& valid : analysis_.m_nSlotValid) valid = 1;
   }
+  // A word's data that gives it cost byte c and nothing else.
+  static void WordCost(TANGO_INF& word, BYTE c) {
+    const unsigned char data[] = {0x80, 0x02, c};
+    word.data.SetData(3, data);
+  }
   // A clause record of length len whose word ends at stem (no ending).
   static void Clause(CKohoCommon& c, int len, int stem, BYTE state) {
     c.byState = state;
