@@ -205,10 +205,9 @@ TEST(KkcPairs, TriplesBecomePairRowsOfTheDictionarysNounsAndPredicates) {
   EXPECT_EQ(5u, pairs[1].count);
 }
 
-// The stem わた is written 渡 and わた in the model: after one noun and
-// particle the pair names only the notation the model makes likeliest
-// there, whichever the reading's usage order puts first.
-TEST(KkcPairs, OfAPredicatesNotationsAfterOneNounAndParticleTheLikeliestIsPaired) {
+// 川 and 橋 (nouns with a homophone each) and the stem わた, written 渡 and
+// わた, of a godan verb.
+DicModel WataModel() {
   DicModel model;
   model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・ラ行"};
   model.records = {
@@ -216,18 +215,30 @@ TEST(KkcPairs, OfAPredicatesNotationsAfterOneNounAndParticleTheLikeliestIsPaired
       {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
       {ReadingCodeOf("わた"), {word(u"わた", 1), word(u"渡", 1)}},
   };
+  return model;
+}
+
+// A noun, a particle and the stem わた written n3.
+KkcTriple WataTriple(const char* r1, const char* n1, const char* particle, const char* n3,
+                     double lift, double log10Prob) {
+  KkcTriple t;
+  t.first.reading = r1;
+  t.first.notation = n1;
+  t.particle = particle;
+  t.third.reading = "わた";
+  t.third.notation = n3;
+  t.lift = lift;
+  t.log10Prob = log10Prob;
+  return t;
+}
+
+// The stem わた is written 渡 and わた in the model: after one noun and
+// particle the pair names only the notation the model makes likeliest
+// there, whichever the reading's usage order puts first.
+TEST(KkcPairs, OfAPredicatesNotationsAfterOneNounAndParticleTheLikeliestIsPaired) {
+  const DicModel model = WataModel();
   auto triple = [](const char* r1, const char* n1, const char* particle, const char* n3,
-                   double log10Prob) {
-    KkcTriple t;
-    t.first.reading = r1;
-    t.first.notation = n1;
-    t.particle = particle;
-    t.third.reading = "わた";
-    t.third.notation = n3;
-    t.lift = 1.0;
-    t.log10Prob = log10Prob;
-    return t;
-  };
+                   double log10Prob) { return WataTriple(r1, n1, particle, n3, 1.0, log10Prob); };
   size_t unknown = 0;
   const std::vector<CorpusPair> pairs = PairsOfKkcTriples(
       {triple("はし", "橋", "を", "わた", -1.77), triple("はし", "橋", "を", "渡", -1.74),
@@ -246,25 +257,8 @@ TEST(KkcPairs, OfAPredicatesNotationsAfterOneNounAndParticleTheLikeliestIsPaired
 // reading from being paired in its place (川 を わた, though it clears the
 // floor, loses to 川 を 渡, which does not).
 TEST(KkcPairs, TheLikeliestNotationIsChosenBeforeTheLiftFloor) {
-  DicModel model;
-  model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・ラ行"};
-  model.records = {
-      {ReadingCodeOf("かわ"), {word(u"川", 0), word(u"皮", 0)}},
-      {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
-      {ReadingCodeOf("わた"), {word(u"わた", 1), word(u"渡", 1)}},
-  };
-  auto triple = [](const char* r1, const char* n1, const char* particle, const char* n3,
-                   double lift, double log10Prob) {
-    KkcTriple t;
-    t.first.reading = r1;
-    t.first.notation = n1;
-    t.particle = particle;
-    t.third.reading = "わた";
-    t.third.notation = n3;
-    t.lift = lift;
-    t.log10Prob = log10Prob;
-    return t;
-  };
+  const DicModel model = WataModel();
+  const auto triple = WataTriple;
   const std::vector<KkcTriple> triples = {
       triple("はし", "橋", "を", "渡", 0.9, -1.74), triple("はし", "橋", "を", "わた", 0.3, -1.77),
       triple("かわ", "川", "を", "渡", 0.2, -1.20), triple("かわ", "川", "を", "わた", 0.9, -2.24),
