@@ -281,6 +281,77 @@ TEST(KkcPairs, TheLikeliestNotationIsChosenBeforeTheLiftFloor) {
   }
 }
 
+// Where a noun's own trigrams leave a reading unpaired, the particle's
+// choice stands in: after に the model makes 行 likelier than 言, though
+// alone 言 is the likelier. A noun whose likeliest kanji notation there is
+// the particle's choice gets the pair (海 に 行), ranked by the particle's
+// margin; a noun with a pair of its own (友達 に 言), a noun that prefers
+// the other notation, and a particle that chooses the usual notation
+// anyway (と) get none. The kana stem い (いる) takes no part, but a noun's
+// own pair of the same verb in kana (風邪 を ひ) is its choice, and a
+// particle after which the reading is likelier in kana (が あ) chooses none.
+TEST(KkcPairs, TheParticlesChoiceStandsInWhereTheNounHasNoPair) {
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・カ行促音便", "動詞,自立,*,*,五段・ワ行促音便",
+                "動詞,自立,*,*,一段", "動詞,自立,*,*,五段・カ行イ音便", "動詞,自立,*,*,五段・ラ行"};
+  model.records = {
+      {ReadingCodeOf("うみ"), {word(u"海", 0), word(u"膿", 0)}},
+      {ReadingCodeOf("ともだち"), {word(u"友達", 0), word(u"友だち", 0)}},
+      {ReadingCodeOf("かべ"), {word(u"壁", 0), word(u"カベ", 0)}},
+      {ReadingCodeOf("い"), {word(u"言", 2), word(u"行", 1), word(u"い", 3)}},
+      {ReadingCodeOf("かぜ"), {word(u"風邪", 0), word(u"風", 0)}},
+      {ReadingCodeOf("つな"), {word(u"綱", 0), word(u"ツナ", 0)}},
+      {ReadingCodeOf("ひ"), {word(u"弾", 4), word(u"引", 4), word(u"ひ", 4)}},
+      {ReadingCodeOf("さ"), {word(u"差", 0), word(u"佐", 0)}},
+      {ReadingCodeOf("かね"), {word(u"金", 0), word(u"鐘", 0)}},
+      {ReadingCodeOf("あ"), {word(u"会", 2), word(u"有", 5), word(u"あ", 5)}},
+  };
+  // P(行 | に) = 10^-2.5, P(言 | に) = 10^-3; alone 言 is the likelier.
+  auto t = [](const char* r1, const char* n1, const char* particle, const char* n3,
+              double log10Prob, double afterParticle) {
+    KkcTriple k = triple(r1, n1, particle, "い", n3, log10Prob - afterParticle);
+    k.log10Prob = log10Prob;
+    k.third.log10Prob = std::string(n3) == "言" ? -3.87 : std::string(n3) == "行" ? -3.9 : -2.8;
+    return k;
+  };
+  std::vector<KkcTriple> triples = {
+      t("うみ", "海", "に", "行", -2.5, -2.5),       t("うみ", "海", "に", "言", -3.25, -3.0),
+      t("うみ", "海", "に", "い", -1.5, -2.75),      // いる: its own pair, no say on 行
+      t("ともだち", "友達", "に", "言", -2.0, -3.0), t("ともだち", "友達", "に", "行", -2.5, -2.5),
+      t("かべ", "壁", "に", "言", -3.0, -3.0),       t("かべ", "壁", "に", "行", -3.25, -2.5),
+      t("うみ", "海", "と", "言", -2.0, -2.0),       t("うみ", "海", "と", "行", -3.75, -3.75),
+  };
+  // After を 引 is likelier than 弾, alone 弾.
+  auto h = [](const char* r1, const char* n1, const char* n3, double log10Prob,
+              double afterParticle) {
+    KkcTriple k = triple(r1, n1, "を", "ひ", n3, log10Prob - afterParticle);
+    k.log10Prob = log10Prob;
+    k.third.log10Prob = std::string(n3) == "弾" ? -4.0 : -4.5;
+    return k;
+  };
+  triples.insert(triples.end(),
+                 {h("かぜ", "風邪", "ひ", -0.5, -4.0), h("かぜ", "風邪", "引", -1.0, -3.0),
+                  h("つな", "綱", "引", -3.0, -3.0), h("つな", "綱", "弾", -4.0, -3.5)});
+  // After が 有 is likelier than 会, alone 会, but あ in kana likelier still.
+  auto a = [](const char* r1, const char* n1, const char* n3, double log10Prob,
+              double afterParticle) {
+    KkcTriple k = triple(r1, n1, "が", "あ", n3, log10Prob - afterParticle);
+    k.log10Prob = log10Prob;
+    k.third.log10Prob = std::string(n3) == "会" ? -3.5 : -4.0;
+    return k;
+  };
+  triples.insert(triples.end(), {a("さ", "差", "有", -3.0, -3.0), a("さ", "差", "会", -3.75, -3.5),
+                                 a("かね", "金", "あ", -1.0, -1.5)});
+  size_t unknown = 0;
+  std::vector<std::string> got;
+  for (const CorpusPair& p : PairsOfKkcTriples(triples, model, &unknown, 0.2))
+    got.push_back(p.first.notation + " " + p.particle + " " + p.second.notation + " " +
+                  std::to_string(p.count));
+  EXPECT_EQ((std::vector<std::string>{"海 に 行 5", "海 に い 12", "友達 に 言 10", "風邪 を ひ 35",
+                                      "綱 を 引 5", "金 が あ 5"}),
+            got);
+}
+
 // A modifier before a noun: a noun and の give a noun pair, an adjective's
 // stem and い, or a verb's stem and る, a pair of a predicate modifying the
 // noun; a word of the wrong class before the ending gives none. A suffix
@@ -339,7 +410,7 @@ TEST(KkcPairs, ModifierTriplesBecomeNounAndAttributivePairs) {
 TEST(KkcPairs, AStemsVerbsShareItsPairsUnlessTheEndingNamesOne) {
   DicModel model;
   model.tags = {"名詞,一般,*,*,*", "動詞,自立,*,*,五段・ラ行", "動詞,自立,*,*,五段・サ行",
-                "動詞,自立,*,*,一段", "動詞,自立,*,*,五段・カ行イ音便"};
+                "動詞,自立,*,*,一段", "動詞,自立,*,*,五段・カ行イ音便", "動詞,自立,*,*,五段・ラ行"};
   model.records = {
       {ReadingCodeOf("はし"), {word(u"橋", 0), word(u"箸", 0)}},
       {ReadingCodeOf("ひと"), {word(u"人", 0), word(u"一", 0)}},

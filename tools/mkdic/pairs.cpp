@@ -431,11 +431,85 @@ std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
     const auto it = classes.find(key);
     return it == classes.end() ? nullptr : &it->second;
   };
+  // The particle's own choice, for the nouns whose trigrams leave a
+  // reading unpaired: of a predicate reading's notations written with a
+  // kanji, the one the model makes likeliest right after the particle
+  // alone (に 行 against に 言), where it is not the likeliest alone, which
+  // the reading's usage order already puts first. A noun gets it when its
+  // own trigrams make it the likeliest kanji notation there but below the
+  // lift floor (上 に 行), and when it has no pair of its own for the
+  // reading: none of a kanji notation, none of the same verb in kana
+  // (風邪 を ひ). A kana stem of another verb (い of いる after に) has no
+  // say; a reading likelier in kana after the particle (が あ) is left to
+  // the usage order.
+  struct Choice {
+    std::string notation;
+    double log10Prob = -1e9;
+  };
+  const auto isCaseParticle = [](const std::string& particle) {
+    return IsPairParticle(particle) && particle != "は" && particle != "も";
+  };
+  const auto kanji = [](const KkcUnit& u) { return u.notation != u.reading; };
+  std::unordered_map<std::string, Choice> afterParticle, alone, kanjiBest;
+  const auto offer = [](std::unordered_map<std::string, Choice>* m, const std::string& key,
+                        const std::string& notation, double p) {
+    Choice& c = (*m)[key];
+    if (p > c.log10Prob) c = {notation, p};
+  };
+  std::unordered_map<std::string, double> particleProb;  // log10 P(notation | particle)
+  std::set<std::string> paired;  // contexts with a kanji notation's pair of their own
+  // The class a context's own pair of a kana notation goes to: the same
+  // verb in kana (風邪 を ひ) is the noun's own choice too.
+  std::unordered_map<std::string, std::string> kanaPaired;
+  std::unordered_map<std::string, double> kanaAfterParticle;
   for (const KkcTriple& t : triples) {
-    if (t.lift < minLift || t.log10Prob < best[context(t)]) continue;
+    if (isCaseParticle(t.particle) && !kanji(t.third))
+      kanaAfterParticle[t.particle + '\t' + t.third.reading] = t.log10Prob - t.lift;
+    if (isCaseParticle(t.particle) && !kanji(t.third) && t.lift >= minLift &&
+        t.log10Prob >= best[context(t)]) {
+      const std::vector<std::string>* b =
+          find(predicates, ReadingCodeOf(t.third.reading) + '\t' + t.third.notation);
+      if (b != nullptr) kanaPaired[context(t)] = b->front();
+    }
+    if (!isCaseParticle(t.particle) || !kanji(t.third)) continue;
+    if (predicates.count(ReadingCodeOf(t.third.reading) + '\t' + t.third.notation) == 0) continue;
+    offer(&afterParticle, t.particle + '\t' + t.third.reading, t.third.notation,
+          t.log10Prob - t.lift);
+    particleProb[t.particle + '\t' + t.third.reading + '\t' + t.third.notation] =
+        t.log10Prob - t.lift;
+    offer(&alone, t.third.reading, t.third.notation, t.third.log10Prob);
+    offer(&kanjiBest, context(t), t.third.notation, t.log10Prob);
+    if (t.lift >= minLift && t.log10Prob >= best[context(t)]) paired.insert(context(t));
+  }
+  const auto fallback = [&](const KkcTriple& t) {
+    if (!isCaseParticle(t.particle) || !kanji(t.third) || paired.count(context(t))) return false;
+    const Choice& p = afterParticle[t.particle + '\t' + t.third.reading];
+    const auto kanaP = kanaAfterParticle.find(t.particle + '\t' + t.third.reading);
+    if (kanaP != kanaAfterParticle.end() && kanaP->second >= p.log10Prob) return false;
+    const auto kana = kanaPaired.find(context(t));
+    if (kana != kanaPaired.end()) {
+      const std::vector<std::string>* b =
+          find(predicates, ReadingCodeOf(t.third.reading) + '\t' + t.third.notation);
+      if (b != nullptr && std::find(b->begin(), b->end(), kana->second) != b->end()) return false;
+    }
+    return p.notation == t.third.notation && alone[t.third.reading].notation != p.notation &&
+           kanjiBest[context(t)].notation == p.notation;
+  };
+  for (const KkcTriple& t : triples) {
+    const bool own = t.lift >= minLift && t.log10Prob >= best[context(t)];
+    const bool particleChoice = !own && fallback(t);
+    if (!own && !particleChoice) continue;
     const std::string firstKey = ReadingCodeOf(t.first.reading) + '\t' + t.first.notation;
     const std::string thirdKey = ReadingCodeOf(t.third.reading) + '\t' + t.third.notation;
-    const uint64_t count = std::max<uint64_t>(1, static_cast<uint64_t>(t.lift * 10));
+    // The particle's choice ranks in a capped list by how far the particle
+    // alone prefers it to the reading's likeliest notation.
+    double rank = t.lift;
+    if (particleChoice) {
+      const std::string reading = t.particle + '\t' + t.third.reading;
+      rank = afterParticle[reading].log10Prob -
+             particleProb[reading + '\t' + alone[t.third.reading].notation];
+    }
+    const uint64_t count = std::max<uint64_t>(1, static_cast<uint64_t>(rank * 10));
     const size_t before = pairs.size();
     const auto emit = [&](CorpusPair::Kind kind, const std::string& particle,
                           const std::string& firstClass, const std::string& secondClass) {

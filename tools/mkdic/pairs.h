@@ -112,7 +112,10 @@ bool ReadKkcPairTriples(const std::string& dir, double minLift, double modifierM
 // of `triples`, so that a notation whose lift falls short still keeps a
 // less likely one of its reading from being paired in its place. A row's
 // count, which only ranks it within a list, is ten times the triple's
-// lift, at least 1.
+// lift, at least 1. Where a case particle alone makes a kanji notation
+// likelier than the one likeliest alone (に 行, not 言), a noun whose own
+// trigrams leave that reading unpaired but make the notation the likeliest
+// kanji one there is paired with it too, counted by the particle's margin.
 std::vector<CorpusPair> PairsOfKkcTriples(const std::vector<KkcTriple>& triples,
                                           const DicModel& model, size_t* unknown,
                                           double minLift = -1e9);
