@@ -97,6 +97,11 @@ const char kLexicon[] =
     "うた,1,1,5000,名詞,一般,*,*,*,*,うた,ウタ,ウタ\n"
     "飽きる,1,1,4000,動詞,自立,*,*,一段,基本形,飽きる,アキル,アキル\n"
     "飽き,1,1,5000,名詞,一般,*,*,*,*,飽き,アキ,アキ\n"
+    // Verbs of one kanji + する of one reading, and a suffix of the rarer
+    // one's kanji (連帯 + 帯) that takes the model's unit of it.
+    "対する,1,1,5000,動詞,自立,*,*,サ変・−スル,基本形,対する,タイスル,タイスル\n"
+    "帯する,1,1,5000,動詞,自立,*,*,サ変・−スル,基本形,帯する,タイスル,タイスル\n"
+    "帯,1,1,5000,名詞,接尾,一般,*,*,*,帯,タイ,タイ\n"
     // Set phrases in kana: a conjunction and an adverb of one notation, an
     // interjection beside an adverb, and adverbs the model has no unit of.
     "さて,1,1,4000,接続詞,*,*,*,*,*,さて,サテ,サテ\n"
@@ -140,6 +145,8 @@ const Unit kUnits[] = {
     {"だめ/ダメ", -4.5},           {"いも/イモ", -5.0},     {"いも/芋", -5.05},
     {"くせ/クセ", -5.0},           {"くせ/癖", -6.0},
     {"うた/歌", -3.5},             {"うた/うた", -4.5},     {"あき/飽き", -4.0},
+    {"たい/対", -4.0},             {"たい/帯", -3.5},       {"し/し", -1.5},
+    {"する/する", -1.5},
     {"が/が", -1.2},               {"を/を", -1.3},         {"る/る", -1.5},
     {"さて/さて", -3.5},           {"いや/いや", -3.5},     {"どう/どう", -3.0},
     {"も/も", -2.0},               {"ぞ/ぞ", -2.5},         {"は/は", -1.5},
@@ -169,6 +176,10 @@ const Pair kPairs[] = {
     {"うた/歌", "が/が", -1.0},
     {"うた/歌", "を/を", -1.0},
     {"あき/飽き", "る/る", -0.2},
+    // 対 is mostly the stem of 対する; 帯 ends compounds, never before する.
+    {"たい/対", "し/し", -0.5},
+    {"たい/対", "する/する", -1.0},
+    {"たい/帯", "の/の", -0.3},
     {"どう/どう", "も/も", -1.0},  // the adverb どうも, cut by the model
     {"は/は", "よう/よう", -1.0},  // a particle before a noun
     {"の/の", "とき/とき", -1.5},
@@ -486,6 +497,31 @@ TEST_F(FrequencyData, ANounSharingAVerbsStemTakesTheShareParticlesFollow) {
   for (const DicWord& w : built_.main.Find(Code(u"あき"))->words) {
     if (w.notation == u"飽き" && w.pos.code >= 0) EXPECT_EQ(0, w.usage);
   }
+}
+
+TEST_F(FrequencyData, AOneKanjiSuruVerbTakesTheShareItsEndingsFollow) {
+  Build();
+  ASSERT_NE(nullptr, built_.main.Find(Code(u"たい")));
+  const DicWord* verb = nullptr;
+  const DicWord* rareVerb = nullptr;
+  const DicWord* suffix = nullptr;
+  for (const DicWord& w : built_.main.Find(Code(u"たい"))->words) {
+    if (w.notation == u"対" && w.pos.code < 0) verb = &w;
+    if (w.notation == u"帯") (w.pos.code < 0 ? rareVerb : suffix) = &w;
+  }
+  ASSERT_NE(nullptr, verb);
+  ASSERT_NE(nullptr, rareVerb);
+  ASSERT_NE(nullptr, suffix);
+  // し and する follow 対 (10^-0.5 + 10^-1 of 10^-4): the verb takes that
+  // part of the unit, though no other word of its notation shares it.
+  const double unit = 1e-4;
+  EXPECT_NEAR(UsageWeights().model * (std::pow(10.0, -0.5) + 0.1) * unit, verb->usage,
+              0.001 * unit);
+  // The commoner unit 帯 is never followed by an ending of する: its verb
+  // gets none of it, and the suffix that took the unit keeps it whole.
+  EXPECT_EQ(0, rareVerb->usage);
+  EXPECT_NEAR(UsageWeights().model * std::pow(10.0, -3.5), suffix->usage, 1e-3 * unit);
+  EXPECT_LT(verb->costByte, rareVerb->costByte);
 }
 
 TEST(UsageCostByte, FollowsTheUsageProbabilityNotTheWordsRanks) {

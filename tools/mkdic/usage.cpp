@@ -85,6 +85,20 @@ bool IsAdverbOrConjunction(const DicWord& w, const std::vector<std::string>& tag
   return HasSourceClass(w, tags, {"副詞", "接続詞"});
 }
 
+// The stem of a verb of one kanji + する (関 of 関する, 接 of 接する).
+bool IsOneKanjiSuruStem(const DicWord& w, const std::vector<std::string>& tags) {
+  if (w.notation.size() != 1 || IsHiragana(w.notation) ||
+      (w.notation[0] >= u'ァ' && w.notation[0] <= u'ヶ')) {
+    return false;
+  }
+  for (uint16_t source : w.sources) {
+    if (source >= tags.size()) continue;
+    const std::vector<std::string> f = Fields(tags[source]);
+    if (f.size() >= 5 && f[0] == "動詞" && f[4] == "サ変・−スル") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string CorpusClassOfTag(const std::string& tag) {
@@ -209,20 +223,33 @@ double UsageData::ChainProbability(const std::string& reading, const DicWord& wo
   return std::pow(10.0, best);
 }
 
-double UsageData::ParticleFollowing(const std::string& reading,
-                                    const std::u16string& notation) const {
+double UsageData::FollowingShare(const std::string& reading, const std::u16string& notation,
+                                 std::initializer_list<const char*> nextKeys) const {
   if (pairs_ == nullptr) return 0;
   const int64_t unit = pairs_->Unit(reading, notation);
   if (unit < 0) return 0;
-  static const char* const kParticles[] = {"が/が", "を/を", "は/は", "の/の", "に/に",
-                                           "で/で", "と/と", "も/も", "へ/へ", "や/や"};
   double sum = 0;
-  for (const char* key : kParticles) {
+  for (const char* key : nextKeys) {
+    const int64_t next = pairs_->UnitOfKey(key);
+    if (next < 0) continue;
     bool seen = false;
-    const double p = pairs_->Bigram(unit, pairs_->UnitOfKey(key), &seen);
+    const double p = pairs_->Bigram(unit, next, &seen);
     if (seen) sum += std::pow(10.0, p);
   }
   return std::min(sum, 1.0);
+}
+
+double UsageData::ParticleFollowing(const std::string& reading,
+                                    const std::u16string& notation) const {
+  return FollowingShare(reading, notation,
+                        {"が/が", "を/を", "は/は", "の/の", "に/に", "で/で", "と/と", "も/も",
+                         "へ/へ", "や/や"});
+}
+
+double UsageData::SuruEndingFollowing(const std::string& reading,
+                                      const std::u16string& notation) const {
+  return FollowingShare(reading, notation,
+                        {"す/す", "し/し", "さ/さ", "せ/せ", "する/する", "すれ/すれ"});
 }
 
 double UsageData::CorpusProbability(const std::string& reading, const DicWord& word,
@@ -297,7 +324,15 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
       const size_t t = taker[w.notation];
       auto found = ofNotation.find(w.notation);
       const double ofItsNotation = found == ofNotation.end() ? 0 : found->second;
-      if (t == i) {
+      if (IsOneKanjiSuruStem(w, model->tags)) {
+        // The model's unit of one kanji is mostly a noun's or the end of
+        // compounds' (冠 of 王冠), whichever word took it here, or else
+        // left to a noun beside the verb: the verb takes the part of it
+        // that an ending of する follows, so that a kanji seen alone for
+        // other uses does not outrank the verb people write (関する
+        // against 冠する), and a verb whose unit a noun took keeps a share.
+        fromModel = usage.SuruEndingFollowing(record.reading, w.notation) * ofItsNotation;
+      } else if (t == i) {
         fromModel = ofItsNotation;
       } else if (record.words[t].pos.code == pos_code::kSuffix && w.pos.code == pos_code::kNoun) {
         // The noun a one-character suffix took the unit from (川, 駅, 車 beside

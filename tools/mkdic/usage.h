@@ -26,6 +26,7 @@
 #define QUIB_TOOLS_MKDIC_USAGE_H
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -101,9 +102,20 @@ class UsageData {
   // 値する), this is the least share of it that is the noun's. 0 without
   // the pair model or the unit.
   double ParticleFollowing(const std::string& reading, const std::u16string& notation) const;
+  // How often the model follows the unit with an ending of する (す, し, さ,
+  // せ, する, すれ): the sum of those pairs' probabilities it has seen. A
+  // one-kanji stem of such a verb (関 of 関する, 冠 of 冠する) shares its
+  // unit with a noun or the end of compounds (王冠) in the model, so this
+  // is the share of it that is the verb's. 0 without the pair model or the
+  // unit.
+  double SuruEndingFollowing(const std::string& reading, const std::u16string& notation) const;
 
  private:
   static std::string Key(const std::string& reading, const std::u16string& notation);
+  // The sum of the seen pairs' probabilities of the unit followed by each
+  // unit of `nextKeys` ("reading/notation"), at most 1.
+  double FollowingShare(const std::string& reading, const std::u16string& notation,
+                        std::initializer_list<const char*> nextKeys) const;
 
   std::unordered_map<std::string, double> model_;          // key -> probability
   std::unordered_map<std::string, uint64_t> corpusWords_;  // class \t key -> count
