@@ -355,9 +355,10 @@ TEST_F(FrequencyData, OrdersAReadingsWordsByUsageAndGivesTheirCostBytes) {
   // The model's マシン (a loanword it adds) goes before the lexicon's 麻疹.
   EXPECT_EQ((Words{u"マシン", u"麻疹"}), Notations(built_.main, u"ましん"));
   // ½·10^-3.5 for 神 against ½·10^-4.5 + ½·30/1000 for 紙: the corpus
-  // count leads; 加味 and 上, which neither source knows, keep the
-  // lexicon's order behind them.
-  EXPECT_EQ((Words{u"紙", u"神", u"加味", u"上"}), Notations(built_.main, u"かみ"));
+  // count leads the usage, but both nouns share the top cost byte, where
+  // general prose (the model) orders the nouns it knows; 加味 and 上, which
+  // neither source knows, keep the lexicon's order behind them.
+  EXPECT_EQ((Words{u"神", u"紙", u"加味", u"上"}), Notations(built_.main, u"かみ"));
   // The suffix 川 (小川) takes the model's unit of its notation; the noun
   // 川 gets a quarter of it, and with that its place before 皮 (without
   // it, behind 皮 as a word without usage).
@@ -541,6 +542,43 @@ TEST(UsageCostByte, FollowsTheUsageProbabilityNotTheWordsRanks) {
     EXPECT_LE(UsageCostByte(u), UsageCostByte(u / 2));
     EXPECT_LE(UsageCostByte(u / 2) - UsageCostByte(u), 3) << u;
   }
+}
+
+TEST(ApplyUsage, OrdersTheNounsOfTheTopByteByTheModel) {
+  // Every word here is used once in ten thousand or more (cost byte 1).
+  // The corpus counts the verbal noun 記 most and the model the noun 気:
+  // the model's order holds among the nouns, while the adverb and the noun
+  // adverb, whose model units other uses share, keep their places.
+  DicModel model;
+  model.tags = {"名詞,一般,*,*,*", "名詞,サ変接続,*,*,*", "副詞,一般,*,*,*",
+                "名詞,副詞可能,*,*,*"};
+  DicRecord record;
+  record.reading = Code(u"き");
+  record.words = {ModelWord(u"記", pos_code::kSahenNoun, 1, 0),
+                  ModelWord(u"気", pos_code::kNoun, 0, 0),
+                  ModelWord(u"木", pos_code::kNoun, 0, 0),
+                  ModelWord(u"きき", pos_code::kAdverb, 2, 0),
+                  ModelWord(u"期", pos_code::kNounAdverb, 3, 0)};
+  model.records.push_back(record);
+  UsageData usage;
+  ASSERT_TRUE(usage.AddModelUnit("き", "記", -4.0));
+  ASSERT_TRUE(usage.AddModelUnit("き", "気", -3.0));
+  ASSERT_TRUE(usage.AddModelUnit("き", "木", -3.5));
+  ASSERT_TRUE(usage.AddModelUnit("き", "きき", -3.2));
+  ASSERT_TRUE(usage.AddModelUnit("き", "期", -2.9));
+  CorpusCounts counts;
+  counts.tokens = 1000;
+  counts.words = {{"名詞", "き", "記", 100}, {"名詞", "き", "期", 10}, {"副詞", "き", "きき", 50}};
+  usage.SetCorpus(counts);
+  UsageReport report;
+  ApplyUsage(usage, UsageWeights(), &model, &report);
+  std::vector<std::u16string> order;
+  for (const DicWord& w : model.records[0].words) {
+    EXPECT_EQ(1, w.costByte) << Utf16ToUtf8(w.notation);
+    order.push_back(w.notation);
+  }
+  // The mixed usage alone would give 記, きき, 期, 気, 木.
+  EXPECT_EQ((std::vector<std::u16string>{u"気", u"きき", u"期", u"木", u"記"}), order);
 }
 
 TEST_F(FrequencyData, LowersARareNounThatANounAndParticleRead) {

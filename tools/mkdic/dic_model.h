@@ -116,6 +116,9 @@ struct DicWord {
   // How often people write the word: the usage probability the frequency
   // data gives it (0: the data does not know it).
   double usage = 0;
+  // The part of `usage` that general prose (the language model) gives the
+  // word, before its weight; 0 where the model does not know it.
+  double modelUsage = 0;
   // Comment records of the word, in the order they are stored.
   std::vector<DicComment> comments;
   // The stored part of the word's co-occurrence data (tools/mkdic/pairs.h);

@@ -369,6 +369,7 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
         fromModel = weights.homonymShare * ofItsNotation;
       }
       w.usage = weights.model * fromModel + weights.corpus * fromCorpus[i];
+      w.modelUsage = fromModel;
       if (fromModel > 0) ++report->wordsFromModel;
       if (fromCorpus[i] > 0) ++report->wordsFromCorpus;
       if (w.usage > 0) {
@@ -392,6 +393,31 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
     }
   }
   SetUsageCostBytes(model);
+  // Cost byte 1 holds every word used once in ten thousand or more, a
+  // range of several decades in which the mixed usage gives the order. The
+  // corpus is of one genre, and a noun its documentation text counts often
+  // (記 of 上記, 下記) would stay ahead of the noun general prose uses far
+  // more (気): within the byte, the nouns the model knows take the places
+  // of the nouns in the model's order, the mixed usage breaking its ties.
+  // The other words keep their places: the model gives no share to a kana
+  // notation or to most words beside the one that took its unit.
+  for (DicRecord& record : model->records) {
+    std::vector<DicWord>& words = record.words;
+    std::vector<size_t> slots;
+    for (size_t i = 0; i < words.size() && words[i].costByte == 1; ++i) {
+      if (IsNominal(words[i]) && words[i].pos.code != pos_code::kAdverb &&
+          words[i].pos.code != pos_code::kNounAdverb && words[i].modelUsage > 0) {
+        slots.push_back(i);
+      }
+    }
+    if (slots.size() < 2) continue;
+    std::vector<DicWord> nouns;
+    for (size_t i : slots) nouns.push_back(std::move(words[i]));
+    std::stable_sort(nouns.begin(), nouns.end(), [](const DicWord& a, const DicWord& b) {
+      return a.modelUsage > b.modelUsage;
+    });
+    for (size_t k = 0; k < slots.size(); ++k) words[slots[k]] = std::move(nouns[k]);
+  }
   // A katakana spelling of a native reading stays behind the usual
   // spelling (an attested word in kanji or hiragana, no name) unless the
   // usage puts it a cost step ahead: the sort above undoes OrderWords'
