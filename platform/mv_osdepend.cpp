@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 #include <atomic>
@@ -199,8 +200,23 @@ void* QbCreateThread(QbThreadProc start, void* argument) {
 
 int QbCloseThread(void* thread) { return StopThread(thread); }
 int QbTerminateThread(void* thread) { return StopThread(thread); }
-void QbSetThreadPriorityHIGH(void*) {}
-void QbSetThreadPriorityLOW(void*) {}
+namespace {
+
+void SetPolicy(void* thread, int policy) {
+  if (!thread) return;
+  sched_param param{};
+  param.sched_priority = 0;
+  pthread_setschedparam(static_cast<Thread*>(thread)->id, policy, &param);
+}
+
+}  // namespace
+
+// A session's analysis thread is woken on the core of the key request that
+// asks for its step. At the ordinary policy it took that core at once, and
+// after a typing pause each key request waited behind its own background
+// step, three times as long; the batch policy waits its turn.
+void QbSetThreadPriorityLOW(void* thread) { SetPolicy(thread, SCHED_BATCH); }
+void QbSetThreadPriorityHIGH(void* thread) { SetPolicy(thread, SCHED_OTHER); }
 
 void* QbCreateEvent() { return new (std::nothrow) Event; }
 

@@ -33,7 +33,8 @@ void* QbCreateThread(QbThreadProc start, void* argument);
 // handle (which must not be used again). 0, or an error number of the join.
 int QbCloseThread(void* thread);
 int QbTerminateThread(void* thread);
-// Priority hints; they change nothing.
+// Low: the thread keeps its share of the processor but never preempts the
+// thread that wakes it. High: back to the ordinary policy. Null: nothing.
 void QbSetThreadPriorityHIGH(void* thread);
 void QbSetThreadPriorityLOW(void* thread);
 

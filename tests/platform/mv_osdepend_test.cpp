@@ -309,6 +309,46 @@ TEST(QbThreadTest, CloseNeverWaitsForeverOnABlockedThread) {
   QbSetThreadPriorityLOW(nullptr);
 }
 
+// A low thread must not preempt the request that wakes it (batch policy),
+// and high gives it the ordinary policy back; the thread reads its own.
+TEST(QbThreadTest, LowPriorityIsTheBatchPolicyAndHighUndoesIt) {
+  struct Probe {
+    void* go = QbCreateEvent();
+    void* read = QbCreateEvent();
+    std::atomic<int> policy{-1};
+    std::atomic<bool> stop{false};
+    ~Probe() {
+      QbDestroyEvent(go);
+      QbDestroyEvent(read);
+    }
+    static DWORD Run(void* p) {
+      Probe* probe = static_cast<Probe*>(p);
+      while (QbWaitForEvent(probe->go, INFINITE) == WAIT_OBJECT_0 && !probe->stop) {
+        int policy = -1;
+        sched_param param{};
+        pthread_getschedparam(pthread_self(), &policy, &param);
+        probe->policy = policy;
+        QbSetEvent(probe->read);
+      }
+      return 0;
+    }
+    int Policy() {
+      QbSetEvent(go);
+      return QbWaitForEvent(read, 10000) == WAIT_OBJECT_0 ? policy.load() : -1;
+    }
+  } probe;
+  void* thread = QbCreateThread(Probe::Run, &probe);
+  ASSERT_NE(nullptr, thread);
+  EXPECT_EQ(SCHED_OTHER, probe.Policy());
+  QbSetThreadPriorityLOW(thread);
+  EXPECT_EQ(SCHED_BATCH, probe.Policy());
+  QbSetThreadPriorityHIGH(thread);
+  EXPECT_EQ(SCHED_OTHER, probe.Policy());
+  probe.stop = true;
+  QbSetEvent(probe.go);
+  EXPECT_EQ(0, QbCloseThread(thread));
+}
+
 TEST(QbTimeTest, PackedDateAndTimeRecord) {
   time_t now = time(nullptr);
   struct tm local;
