@@ -204,8 +204,7 @@ namespace {
 
 void SetPolicy(void* thread, int policy) {
   if (!thread) return;
-  sched_param param{};
-  param.sched_priority = 0;
+  const sched_param param{};
   pthread_setschedparam(static_cast<Thread*>(thread)->id, policy, &param);
 }
 
