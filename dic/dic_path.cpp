@@ -1,11 +1,14 @@
 #include "dic/dic_path.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/cm_conf.h"
 
@@ -43,8 +46,54 @@ bool Inside(const std::string& path, const std::string& folder) {
   return folder == "/" || path[folder.size()] == '/';
 }
 
+// The canonical forms of the allowed folders, kept between checks: every
+// dictionary of a set is checked at every commit, against up to five
+// folders, and canonicalising a folder walks each of its components. A
+// kept form stands while the folder's name still leads to the directory it
+// was made for (one stat, which follows the links of the name); a folder
+// re-pointed or replaced is canonicalised afresh. Process-wide, since the
+// folders are; the lock guards the table only.
+struct KeptFolder {
+  std::string canonical;  // "" for a folder that did not exist
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+std::mutex g_keptFoldersLock;
+// An object, not a pointer to one: the library may be unloaded, and the
+// table must go with it.
+std::unordered_map<std::string, KeptFolder> g_keptFolders;
+constexpr size_t kKeptFoldersMax = 64;
+
+std::string FolderCanonical(const char* folder) {
+  if (folder == nullptr || folder[0] == '\0') return std::string();
+  struct stat now;
+  const bool exists = stat(folder, &now) == 0 && S_ISDIR(now.st_mode);
+  {
+    std::lock_guard<std::mutex> lock(g_keptFoldersLock);
+    auto kept = g_keptFolders.find(folder);
+    if (kept != g_keptFolders.end() && kept->second.canonical.empty() != exists &&
+        (!exists || (kept->second.dev == now.st_dev && kept->second.ino == now.st_ino))) {
+      return kept->second.canonical;
+    }
+  }
+  KeptFolder fresh;
+  fresh.canonical = DicCanonicalPath(folder);
+  struct stat made;
+  // The identity is taken from the canonical form itself, so that the pair
+  // kept always names one directory even if the folder changed meanwhile.
+  if (!fresh.canonical.empty()) {
+    if (stat(fresh.canonical.c_str(), &made) != 0 || !S_ISDIR(made.st_mode)) return fresh.canonical;
+    fresh.dev = made.st_dev;
+    fresh.ino = made.st_ino;
+  }
+  std::lock_guard<std::mutex> lock(g_keptFoldersLock);
+  if (g_keptFolders.size() >= kKeptFoldersMax) g_keptFolders.clear();
+  g_keptFolders[folder] = fresh;
+  return fresh.canonical;
+}
+
 bool InsideFolder(const std::string& path, const char* folder) {
-  return Inside(path, DicCanonicalPath(folder));
+  return Inside(path, FolderCanonical(folder));
 }
 
 DicPathAccess Classify(const std::string& path, const char* folder) {

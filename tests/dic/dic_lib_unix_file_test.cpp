@@ -335,6 +335,33 @@ TEST_F(DicFileTest, PathsOutsideTheDictionaryFoldersAreRefused) {
   EXPECT_EQ(0, dUserPathCheck(dic_.System("sys.dic").c_str(), dic_.users().c_str()));
 }
 
+// The allowed folders are canonicalised once and kept; a configured folder
+// that is a link re-pointed between checks must be judged by where it
+// points now, never by where it pointed at the last check.
+TEST_F(DicFileTest, AFolderLinkRePointedBetweenChecksIsFollowedAnew) {
+  const std::string users = dic_.users();
+  const std::string first = users + "-first", second = users + "-second";
+  ASSERT_EQ(0, rename(users.c_str(), first.c_str()));
+  ASSERT_EQ(0, mkdir(second.c_str(), 0700));
+  ASSERT_EQ(0, symlink(first.c_str(), users.c_str()));
+  quibtest::WriteBytes(first + "/a.dic", Bytes(32));
+  quibtest::WriteBytes(second + "/b.dic", Bytes(32));
+  EXPECT_EQ(1, dUserPathCheck((first + "/a.dic").c_str(), ""));
+  EXPECT_EQ(0, dUserPathCheck((second + "/b.dic").c_str(), ""));
+
+  ASSERT_EQ(0, unlink(users.c_str()));
+  ASSERT_EQ(0, symlink(second.c_str(), users.c_str()));
+  EXPECT_EQ(0, dUserPathCheck((first + "/a.dic").c_str(), "")) << "the folder it left";
+  EXPECT_EQ(1, dUserPathCheck((second + "/b.dic").c_str(), ""));
+  EXPECT_EQ(1, dUserPathCheck((users + "/b.dic").c_str(), users.c_str()));
+
+  // A folder that goes away stops admitting; one that comes back does again.
+  ASSERT_EQ(0, unlink(users.c_str()));
+  EXPECT_EQ(0, dUserPathCheck((second + "/b.dic").c_str(), ""));
+  ASSERT_EQ(0, symlink(second.c_str(), users.c_str()));
+  EXPECT_EQ(1, dUserPathCheck((second + "/b.dic").c_str(), ""));
+}
+
 TEST_F(DicFileTest, ALinkToTheSystemDictionaryOfItsNameOpensThatFile) {
   quibtest::WriteBytes(dic_.System("main.dic"), Bytes(40));
   ASSERT_EQ(0, symlink(dic_.System("main.dic").c_str(), dic_.User("main.dic").c_str()));
