@@ -124,7 +124,10 @@ DicPathAccess DicPathAdmit(const char* path, const char* folder, std::string* ca
     base = slash + 1;
   }
   if (base[0] == '\0' || strcmp(base, ".") == 0) return DICPATH_REFUSED;
-  std::string canon = DicCanonicalPath(dir.c_str());
+  // The folder a dictionary lies in is, nearly always, one of the allowed
+  // folders themselves, checked at every commit: its canonical form is
+  // kept as theirs is.
+  std::string canon = FolderCanonical(dir.c_str());
   if (canon.empty()) return DICPATH_REFUSED;
   if (canon != "/") canon += '/';
   canon += base;

@@ -362,6 +362,30 @@ TEST_F(DicFileTest, AFolderLinkRePointedBetweenChecksIsFollowedAnew) {
   EXPECT_EQ(1, dUserPathCheck((second + "/b.dic").c_str(), ""));
 }
 
+// The folder a dictionary is named in is kept canonical between checks as
+// the allowed folders are: a link among its components re-pointed outside,
+// or replaced by a real folder, is judged by what it leads to now.
+TEST_F(DicFileTest, ADictionarysFolderLinkRePointedBetweenChecksIsFollowedAnew) {
+  const std::string inside = dic_.User("kept"), via = dic_.User("via");
+  ASSERT_EQ(0, mkdir(inside.c_str(), 0700));
+  ASSERT_EQ(0, symlink(inside.c_str(), via.c_str()));
+  const std::string path = via + "/a.dic";
+  quibtest::WriteBytes(inside + "/a.dic", Bytes(32));
+  quibtest::WriteBytes(dic_.Outside("a.dic"), Bytes(32));
+  EXPECT_EQ(1, dUserPathCheck(path.c_str(), ""));
+  EXPECT_EQ(1, dUserPathCheck(path.c_str(), "")) << "kept";
+
+  ASSERT_EQ(0, unlink(via.c_str()));
+  ASSERT_EQ(0, symlink(dic_.Outside("").c_str(), via.c_str()));
+  EXPECT_EQ(0, dUserPathCheck(path.c_str(), "")) << "the link now leads outside";
+
+  ASSERT_EQ(0, unlink(via.c_str()));
+  EXPECT_EQ(0, dUserPathCheck(path.c_str(), "")) << "the folder is gone";
+  ASSERT_EQ(0, mkdir(via.c_str(), 0700));
+  quibtest::WriteBytes(path, Bytes(32));
+  EXPECT_EQ(1, dUserPathCheck(path.c_str(), "")) << "a real folder inside";
+}
+
 TEST_F(DicFileTest, ALinkToTheSystemDictionaryOfItsNameOpensThatFile) {
   quibtest::WriteBytes(dic_.System("main.dic"), Bytes(40));
   ASSERT_EQ(0, symlink(dic_.System("main.dic").c_str(), dic_.User("main.dic").c_str()));
