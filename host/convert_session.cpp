@@ -744,7 +744,12 @@ bool ConvertSession::ConvertLine(const std::string& line, int candidates, Conver
   inLine_ = true;
   lineStarted_ = false;
   lineMs_ = 0;
+  // The line's set-up is the host's, not the user's typing: it keeps its
+  // pauses, so that the first key still comes after an idle, but not its
+  // time. ConvertLineTimed ends it.
+  settingUp_ = true;
   const bool converted = ConvertLineTimed(line, candidates, out, error, notes);
+  settingUp_ = false;
   inLine_ = false;
   return converted;
 }
@@ -770,6 +775,7 @@ bool ConvertSession::ConvertLineTimed(const std::string& line, int candidates, C
     *error = "the session refused the symbol widths";
     return false;
   }
+  settingUp_ = false;
   // Lists are read from the first clause on, as far as every clause
   // before had its list read.
   bool listsWhole = true;
@@ -824,8 +830,10 @@ bool ConvertSession::Communicate(unsigned short code, QUIBCEPACKET* packet) {
   lineStarted_ = true;
   const auto start = std::chrono::steady_clock::now();
   const bool answered = host_.core().CommunicateSession(code, session_, packet, nullptr);
-  lineMs_ +=
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!settingUp_) {
+    lineMs_ +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
   return answered;
 }
 

@@ -153,7 +153,9 @@ class ConvertSession {
   // character starts runs while the user would pause.
   void SetKeyPause(int ms) { keyPauseMs_ = ms; }
   // The time the requests of the last ConvertLine took, in ms, the pauses
-  // left out.
+  // left out, and the line's set-up too (the Enter that starts a reading of
+  // its own, the symbol widths): what is timed is the reading typed,
+  // converted and committed.
   double LineMs() const { return lineMs_; }
   // Whether the session's romaji machine turns every letter of `letters`
   // into kana (asked of a second session without dictionaries).
@@ -236,6 +238,7 @@ class ConvertSession {
   int keyPauseMs_ = 0;
   bool inLine_ = false;       // within ConvertLine
   bool lineStarted_ = false;  // the line's first request was made
+  bool settingUp_ = false;    // the line's set-up, paused for but not timed
   double lineMs_ = 0;
   DesktopData* desktop_ = nullptr;
   bool symbolsAsTyped_ = false;
