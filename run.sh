@@ -19,5 +19,7 @@ if [ ! -f "$build/dic/quib20.dic" ]; then
   echo "building the full system dictionary $build/dic/quib20.dic (once)" >&2
 fi
 quib_build_target "$build" full_dictionary
+# The core's warm list, profiled over the full dictionary (tools/mkwarm).
+quib_build_target "$build" code_warming
 touch "$stamp"
 exec "$build/bin/quib" "$@"

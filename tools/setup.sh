@@ -6,13 +6,14 @@
 # dictionaries from edict; the kanji information from kanjidic; spelling
 # candidates come from hunspell with its American English dictionary; the
 # postal-code dictionary from skkdic-extra's list of Japan Post's codes,
-# whose addresses MeCab reads.
+# whose addresses MeCab reads. The core's warm list is found by profiling
+# the core under valgrind's callgrind (tools/mkwarm).
 QUIB_PACKAGES=(cmake ninja-build g++ lld pkg-config ccache libgtest-dev libmd-dev
                mecab-ipadic libmecab-dev mecab-ipadic-utf8 libkkc-data libmarisa-dev juman-dic
                canna canna-shion libgtk2.0-dev libgtk-3-dev xvfb xauth xdotool xclip
                fonts-ipafont-gothic fonts-ipafont-mincho tmux skkdic skkdic-extra mecab edict
                kanjidic libhunspell-dev hunspell-en-us clang-14 libclang-rt-14-dev
-               xfonts-shinonome libfreetype-dev)
+               xfonts-shinonome libfreetype-dev valgrind)
 
 quib_ensure_packages() {
   local missing=() p

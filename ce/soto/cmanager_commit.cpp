@@ -13,6 +13,7 @@
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/recover.h"
 #include "ce/soto/auto_abbrev.h"
+#include "ce/soto/code_warming.h"
 #include "ce/soto/cmanager.h"
 
 namespace {
@@ -162,6 +163,7 @@ void CManager::ZenkakuteiProc() {
 }
 
 void CManager::KakuteiAll() {
+  WarmCode(WarmPath::kCommit);
   ZenkakuteiProc();
   SysDisp();
 }

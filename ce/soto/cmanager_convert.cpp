@@ -12,6 +12,7 @@
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/recover.h"
 #include "ce/soto/associate_data_mgr.h"
+#include "ce/soto/code_warming.h"
 #include "ce/soto/cmanager.h"
 
 namespace {
@@ -86,6 +87,7 @@ void CManager::CnvMainProc(void* block1, void* block2) {
 void CManager::CnvProc() {
   CConvertEngine* ce = m_pConvertEngine;
   if (ce == nullptr) return;
+  WarmCode(WarmPath::kConversion);
   switch (m_editState) {
     case 1:
       HenProc(ce->HenMode);

@@ -1,0 +1,205 @@
+#include "ce/soto/code_warming.h"
+
+#include <elf.h>
+#include <link.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// More than any path runs: a conversion runs about 6,000 lines of the
+// core's code. A longer list is no list of this library's.
+constexpr size_t kMaxLinesPerPath = 32768;
+// The list's text is a few hundred kilobytes at most.
+constexpr std::streamsize kMaxListBytes = 4 << 20;
+
+bool InCode(const WarmImage& image, uint64_t offset) {
+  for (const auto& range : image.code) {
+    if (offset >= range.begin && offset < range.end) return true;
+  }
+  return false;
+}
+
+// The library holding this file's code: its load bias, its file's name,
+// its executable segments and its build id.
+struct OwnImage {
+  uintptr_t bias = 0;
+  std::string file;
+  WarmImage image;
+};
+
+bool FindOwnImage(OwnImage* own) {
+  struct Search {
+    uintptr_t address;
+    OwnImage* own;
+    bool found;
+  } search{reinterpret_cast<uintptr_t>(&FindOwnImage), own, false};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) -> int {
+        auto* s = static_cast<Search*>(data);
+        bool mine = false;
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+          const uintptr_t begin = info->dlpi_addr + ph.p_vaddr;
+          if (ph.p_type == PT_LOAD && s->address >= begin && s->address < begin + ph.p_memsz) {
+            mine = true;
+          }
+        }
+        if (!mine) return 0;
+        s->found = true;
+        OwnImage* own = s->own;
+        own->bias = info->dlpi_addr;
+        own->file = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+          if (ph.p_type == PT_LOAD && (ph.p_flags & PF_X)) {
+            own->image.code.push_back({ph.p_vaddr, ph.p_vaddr + ph.p_memsz});
+          }
+          if (ph.p_type != PT_NOTE) continue;
+          // Notes: name size, description size, type, then the name and
+          // the description, each padded to four bytes.
+          const auto* p = reinterpret_cast<const unsigned char*>(info->dlpi_addr + ph.p_vaddr);
+          const unsigned char* end = p + ph.p_memsz;
+          while (static_cast<size_t>(end - p) >= sizeof(ElfW(Nhdr))) {
+            ElfW(Nhdr) note;
+            std::memcpy(&note, p, sizeof note);
+            const size_t name = (note.n_namesz + 3u) & ~3u, desc = (note.n_descsz + 3u) & ~3u;
+            const unsigned char* n = p + sizeof note;
+            if (name > static_cast<size_t>(end - n) || desc > static_cast<size_t>(end - n) - name) {
+              break;
+            }
+            if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(n, "GNU", 4) == 0) {
+              static const char kHex[] = "0123456789abcdef";
+              for (size_t k = 0; k < note.n_descsz; ++k) {
+                own->image.buildId += kHex[n[name + k] >> 4];
+                own->image.buildId += kHex[n[name + k] & 15];
+              }
+            }
+            p = n + name + desc;
+          }
+        }
+        return 1;
+      },
+      &search);
+  return search.found && !own->file.empty();
+}
+
+// The warm list beside the library: quibx3core.so's is quibx3core.warm.
+std::string ListPath(const std::string& library) {
+  const std::string suffix = ".so";
+  if (library.size() > suffix.size() &&
+      library.compare(library.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    return library.substr(0, library.size() - suffix.size()) + ".warm";
+  }
+  return library + ".warm";
+}
+
+// The lines of each path as addresses of this process. Process-wide since
+// the library's code is: made once, under the guard of a function-local
+// static's initialisation, and never changed after.
+struct Loaded {
+  std::vector<const volatile char*> lines[kWarmPathCount];
+};
+
+Loaded Load() {
+  Loaded loaded;
+  OwnImage own;
+  if (!FindOwnImage(&own) || own.image.buildId.empty()) return loaded;
+  std::ifstream in(ListPath(own.file), std::ios::binary);
+  if (!in) return loaded;
+  std::string text(static_cast<size_t>(kMaxListBytes) + 1, '\0');
+  in.read(&text[0], kMaxListBytes + 1);
+  if (in.gcount() > kMaxListBytes) return loaded;
+  text.resize(static_cast<size_t>(in.gcount()));
+  WarmLists lists;
+  std::string why;
+  if (!ParseWarmList(text, own.image, &lists, &why)) return loaded;
+  for (int path = 0; path < kWarmPathCount; ++path) {
+    for (uint32_t offset : lists.lines[path]) {
+      loaded.lines[path].push_back(reinterpret_cast<const volatile char*>(own.bias + offset));
+    }
+  }
+  return loaded;
+}
+
+}  // namespace
+
+bool ParseWarmList(const std::string& text, const WarmImage& image, WarmLists* out,
+                   std::string* why) {
+  *out = WarmLists();
+  std::istringstream lines(text);
+  std::string line;
+  bool identified = false;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    const auto refuse = [&](const char* what) {
+      *why = "line " + std::to_string(number) + ": " + what;
+      *out = WarmLists();
+      return false;
+    };
+    if (!identified) {
+      static const char kBuildId[] = "build-id ";
+      if (line.compare(0, sizeof kBuildId - 1, kBuildId) != 0) {
+        return refuse("the list does not begin with the library's build id");
+      }
+      if (image.buildId.empty() || line.substr(sizeof kBuildId - 1) != image.buildId) {
+        return refuse("the list was made for another build of the library");
+      }
+      identified = true;
+      continue;
+    }
+    int path;
+    switch (line[0]) {
+      case 'r':
+        path = static_cast<int>(WarmPath::kRequest);
+        break;
+      case 'v':
+        path = static_cast<int>(WarmPath::kConversion);
+        break;
+      case 'c':
+        path = static_cast<int>(WarmPath::kCommit);
+        break;
+      default:
+        return refuse("no path of that letter");
+    }
+    if (line.size() < 3 || line[1] != ' ' || line.size() > 2 + 8) {
+      return refuse("not a path's letter and an offset");
+    }
+    uint64_t offset = 0;
+    for (size_t i = 2; i < line.size(); ++i) {
+      const char c = line[i];
+      int digit;
+      if (c >= '0' && c <= '9') {
+        digit = c - '0';
+      } else if (c >= 'a' && c <= 'f') {
+        digit = c - 'a' + 10;
+      } else {
+        return refuse("an offset that is not lower-case hex");
+      }
+      offset = offset * 16 + static_cast<uint64_t>(digit);
+    }
+    if (!InCode(image, offset)) return refuse("an offset outside the library's code");
+    if (out->lines[path].size() >= kMaxLinesPerPath) return refuse("more lines than a path runs");
+    out->lines[path].push_back(static_cast<uint32_t>(offset));
+  }
+  if (!identified) {
+    *why = "the list names no build";
+    return false;
+  }
+  return true;
+}
+
+void WarmCode(WarmPath path) {
+  static const Loaded loaded = Load();
+  const auto& lines = loaded.lines[static_cast<int>(path)];
+  // The prefetches leave the loads' addresses in flight together; the
+  // loads make sure the lines arrived before the request runs them.
+  for (const volatile char* line : lines) __builtin_prefetch(const_cast<const char*>(line), 0, 2);
+  char sink = 0;
+  for (const volatile char* line : lines) sink = static_cast<char>(sink + *line);
+  asm volatile("" : : "r"(sink));
+}

@@ -1,0 +1,57 @@
+// Warming the core's code before a request runs.
+//
+// A person types with pauses, and in a pause the machine's other work
+// evicts the core's code from the shared cache. The next key then fetches
+// each line of the code it runs one after another, as execution reaches
+// it: some 460 lines for a typed key, 5,800 for a conversion. Loading
+// those same lines first, all at once, overlaps the fetches; on the
+// development machine a key typed after 30 ms took about 35 µs less.
+//
+// Which lines a request runs is found by the build: tools/mkwarm profiles
+// this very library under callgrind and writes the lines of each path,
+// with the library's build id, to the warm list beside it
+// (quibx3core.warm). A library without its list, or with the list of
+// another build, warms nothing and works as before.
+#ifndef QUIB_CE_SOTO_CODE_WARMING_H_
+#define QUIB_CE_SOTO_CODE_WARMING_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class WarmPath {
+  kRequest = 0,     // every request, from its entry
+  kConversion = 1,  // a conversion, beyond what every request runs
+  kCommit = 2,      // a commit, beyond what every request runs
+};
+constexpr int kWarmPathCount = 3;
+
+// The code lines of each path, as offsets into the library's image.
+struct WarmLists {
+  std::vector<uint32_t> lines[kWarmPathCount];
+};
+
+// The executable part of the library's image and its build id (hex).
+struct WarmImage {
+  std::string buildId;
+  struct Range {
+    uint64_t begin;
+    uint64_t end;
+  };
+  std::vector<Range> code;
+};
+
+// Reads a warm list's text: a line "build-id HEX", then a line a code line
+// ("r", "v" or "c" for request, conversion and commit, and the offset in
+// hex); '#' begins a comment line. The list is taken only whole: a build
+// id that is not the image's, an offset outside its code, a line of
+// another form or more lines than a path can use refuse it, with the
+// reason in `why`.
+bool ParseWarmList(const std::string& text, const WarmImage& image, WarmLists* out,
+                   std::string* why);
+
+// Loads the code lines of `path` into the cache. The list is read once per
+// process, at the first call (thread-safe; the lists never change after).
+void WarmCode(WarmPath path);
+
+#endif  // QUIB_CE_SOTO_CODE_WARMING_H_

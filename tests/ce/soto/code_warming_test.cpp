@@ -1,0 +1,84 @@
+#include "ce/soto/code_warming.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+WarmImage Image() {
+  WarmImage image;
+  image.buildId = "32407b3d1ff71994";
+  image.code = {{0x1000, 0x5000}, {0x9000, 0x9100}};
+  return image;
+}
+
+TEST(CodeWarming, AListOfTheLibrarysBuildGivesEachPathItsLines) {
+  const std::string text =
+      "# made by the profiler\n"
+      "build-id 32407b3d1ff71994\n"
+      "r 1000\n"
+      "r 4fc0\n"
+      "\n"
+      "v 9040\n"
+      "c 2a80\n";
+  WarmLists lists;
+  std::string why;
+  ASSERT_TRUE(ParseWarmList(text, Image(), &lists, &why)) << why;
+  EXPECT_EQ((std::vector<uint32_t>{0x1000, 0x4fc0}), lists.lines[0]);
+  EXPECT_EQ((std::vector<uint32_t>{0x9040}), lists.lines[1]);
+  EXPECT_EQ((std::vector<uint32_t>{0x2a80}), lists.lines[2]);
+}
+
+// A list is taken whole or not at all: the library then warms nothing,
+// which costs speed, never a wrong read.
+TEST(CodeWarming, AListNotMadeForTheLibraryIsRefusedWhole) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"another build", "build-id 0000000000000000\nr 1000\n"},
+      {"no build id first", "r 1000\nbuild-id 32407b3d1ff71994\n"},
+      {"no build id at all", "# empty\n"},
+      {"an offset past the code", "build-id 32407b3d1ff71994\nr 1000\nr 5000\n"},
+      {"an offset between the code's parts", "build-id 32407b3d1ff71994\nv 8fc0\n"},
+      {"an offset of more than 32 bits", "build-id 32407b3d1ff71994\nr 100000000\n"},
+      {"an unknown path", "build-id 32407b3d1ff71994\nx 1000\n"},
+      {"upper-case hex", "build-id 32407b3d1ff71994\nr 1A00\n"},
+      {"no offset", "build-id 32407b3d1ff71994\nr\n"},
+      {"a sign", "build-id 32407b3d1ff71994\nr -1000\n"},
+  };
+  for (const auto& c : cases) {
+    WarmLists lists;
+    lists.lines[0].push_back(1);
+    std::string why;
+    EXPECT_FALSE(ParseWarmList(c.text, Image(), &lists, &why)) << c.what;
+    EXPECT_FALSE(why.empty()) << c.what;
+    for (const auto& lines : lists.lines) EXPECT_TRUE(lines.empty()) << c.what;
+  }
+  WarmImage anonymous = Image();
+  anonymous.buildId.clear();
+  WarmLists lists;
+  std::string why;
+  EXPECT_FALSE(ParseWarmList("build-id \nr 1000\n", anonymous, &lists, &why))
+      << "a library without a build id takes no list";
+}
+
+TEST(CodeWarming, AListLongerThanAnyPathRunsIsRefused) {
+  std::string text = "build-id 32407b3d1ff71994\n";
+  for (int i = 0; i <= 32768; ++i) text += "r 1000\n";
+  WarmLists lists;
+  std::string why;
+  EXPECT_FALSE(ParseWarmList(text, Image(), &lists, &why));
+  EXPECT_NE(std::string::npos, why.find("more lines")) << why;
+}
+
+// The test program has no list beside it: warming reads nothing and every
+// path returns at once.
+TEST(CodeWarming, WithoutAListNothingIsWarmed) {
+  WarmCode(WarmPath::kRequest);
+  WarmCode(WarmPath::kConversion);
+  WarmCode(WarmPath::kCommit);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Makes the warm list of the core library (see ce/soto/code_warming.h).
+
+mkwarm.py --quib QUIB [--config CONF] --library LIB --readings FILE --out FILE
+
+Types every reading of FILE through `QUIB [--config CONF] convert
+--no-learn --key-pause 1 -` under callgrind, one profile per request, and
+writes to --out the code lines of LIB that the requests run: those that every kind of request runs
+from its entry (r), and beyond those the lines of conversions (v) and of
+commits (c), each line that at least --share of the requests of its kind
+ran. The list begins with LIB's build id, so that the library never warms
+lines of another build. Without valgrind the list holds only a comment, and
+the library warms nothing.
+"""
+
+import argparse
+import collections
+import glob
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+LINE = 64  # bytes of a cache line
+
+
+def build_id(path):
+    """The GNU build id of an ELF64 little-endian file, in hex, or ''."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    if data[:4] != b'\x7fELF' or data[4] != 2 or data[5] != 1:
+        return ''
+    phoff, = struct.unpack_from('<Q', data, 0x20)
+    phentsize, phnum = struct.unpack_from('<HH', data, 0x36)
+    for i in range(phnum):
+        p_type, _, p_offset, _, _, p_filesz = struct.unpack_from('<IIQQQQ', data, phoff + i * phentsize)
+        if p_type != 4:  # PT_NOTE
+            continue
+        at, end = p_offset, p_offset + p_filesz
+        while at + 12 <= end:
+            namesz, descsz, kind = struct.unpack_from('<III', data, at)
+            name = at + 12
+            desc = name + (namesz + 3) // 4 * 4
+            if kind == 3 and data[name:name + namesz] == b'GNU\0':  # NT_GNU_BUILD_ID
+                return data[desc:desc + descsz].hex()
+            at = desc + (descsz + 3) // 4 * 4
+    return ''
+
+
+def profile_lines(dump, library):
+    """The kind of the request a callgrind dump holds and the code lines of
+    the library it ran (None when it ran none)."""
+    lines, functions = set(), set()
+    obj, after_call = None, False
+    with open(dump, encoding='utf-8', errors='replace') as f:
+        for row in f:
+            if row.startswith('ob='):
+                obj = os.path.basename(row[3:].strip())
+            elif row.startswith('fn='):
+                functions.add(row[3:].strip())
+            elif row.startswith('calls='):
+                after_call = True  # the next row is the call's cost, not an instruction's
+            elif row.startswith('0x'):
+                if after_call:
+                    after_call = False
+                    continue
+                fields = row.split()
+                if obj == library and len(fields) > 2 and int(fields[2]) > 0:
+                    lines.add(int(fields[0], 16) // LINE * LINE)
+    if not lines:
+        return None, None
+    if any(name.startswith('CManager::CnvProc(') for name in functions):
+        return 'v', lines
+    if any(name.startswith('CManager::KakuteiAll(') for name in functions):
+        return 'c', lines
+    return 'r', lines
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--quib', required=True)
+    parser.add_argument('--config')
+    parser.add_argument('--library', required=True)
+    parser.add_argument('--readings', required=True)
+    parser.add_argument('--out', required=True)
+    parser.add_argument('--share', type=float, default=0.2)
+    args = parser.parse_args()
+
+    identity = build_id(args.library)
+    if not identity:
+        sys.exit('mkwarm: %s has no build id' % args.library)
+    with open(args.readings, encoding='utf-8') as f:
+        readings = [r.strip() for r in f if r.strip() and not r.startswith('#')]
+    if shutil.which('valgrind') is None:
+        with open(args.out, 'w') as out:
+            out.write('# no profile: valgrind is not installed, so nothing is warmed\n')
+        print('mkwarm: valgrind is not installed; the core warms no code', file=sys.stderr)
+        return
+
+    with tempfile.TemporaryDirectory(prefix='mkwarm.') as folder:
+        env = dict(os.environ, XDG_DATA_HOME=folder)
+        command = ['valgrind', '--tool=callgrind', '--dump-instr=yes', '--compress-strings=no',
+                   '--compress-pos=no', '--collect-atstart=no',
+                   '--toggle-collect=CommunicateSession', '--dump-after=CommunicateSession',
+                   '--callgrind-out-file=' + os.path.join(folder, 'profile'),
+                   args.quib] + (['--config', args.config] if args.config else []) + [
+                   'convert', '--no-learn', '--key-pause', '1', '-']
+        run = subprocess.run(command, input='\n'.join(readings) + '\n', text=True, env=env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if run.returncode != 0:
+            sys.exit('mkwarm: the profiled run failed:\n' + run.stderr[-2000:])
+        seen = {kind: collections.Counter() for kind in 'rvc'}
+        requests = collections.Counter()
+        library = os.path.basename(args.library)
+        for dump in glob.glob(os.path.join(folder, 'profile.*')):
+            kind, lines = profile_lines(dump, library)
+            if kind is None:
+                continue
+            requests[kind] += 1
+            seen[kind].update(lines)
+    if not all(requests[kind] for kind in 'rvc'):
+        sys.exit('mkwarm: the profile holds no %s' % ', '.join(
+            name for kind, name in (('r', 'request'), ('v', 'conversion'), ('c', 'commit'))
+            if not requests[kind]))
+
+    chosen = {}
+    for kind in 'rvc':
+        chosen[kind] = {line for line, n in seen[kind].items() if n >= args.share * requests[kind]}
+    # What every request warms from its entry is not warmed again.
+    chosen['v'] -= chosen['r']
+    chosen['c'] -= chosen['r']
+    with open(args.out + '.tmp', 'w') as out:
+        out.write('# The code lines of %s that its requests run, by tools/mkwarm/mkwarm.py\n'
+                  '# from %d requests, %d conversions and %d commits.\n'
+                  % (library, requests['r'], requests['v'], requests['c']))
+        out.write('build-id %s\n' % identity)
+        for kind in 'rvc':
+            for line in sorted(chosen[kind]):
+                out.write('%s %x\n' % (kind, line))
+    os.replace(args.out + '.tmp', args.out)
+    print('mkwarm: %s: %d request lines, %d conversion lines, %d commit lines'
+          % (args.out, len(chosen['r']), len(chosen['v']), len(chosen['c'])), file=sys.stderr)
+
+
+if __name__ == '__main__':
+    main()
