@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ce/soto/cmanager.h"
+#include "ce/soto/code_warming.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ int QUIBcmmu(unsigned short code, void* session, QUIBCEPACKET* packet) {
   CManager* manager = Resolve(session);
   if (manager == nullptr || !manager->IsUsable() || packet == nullptr) return 0;
   try {
+    WarmCode(WarmPath::kRequest);
     manager->quib_int(code, packet);
     return 1;
   } catch (...) {

@@ -6,7 +6,6 @@
 
 #include "ce/byway_candidate_mgr.h"
 #include "ce/correct_history.h"
-#include "ce/soto/code_warming.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/if.h"
 #include "ce/soto/ini_soto_unix.h"
@@ -73,7 +72,6 @@ QUIB_EXPORT int CommunicateSession(unsigned short code, void* session, QUIBCEPAC
                                    DesktopData* desktop) {
   if (session == nullptr) return 0;
   try {
-    WarmCode(WarmPath::kRequest);
     const int result = QUIBcmmu(code, session, packet);
     // A request that changed the session's correction history hands it
     // back through the extra-output record; the desktop keeps it. Only the
