@@ -9,8 +9,9 @@ writes to --out the code lines of LIB that the requests run: those that every ki
 from its entry (r), and beyond those the lines of conversions (v) and of
 commits (c), each line that at least --share of the requests of its kind
 ran. The list begins with LIB's build id, so that the library never warms
-lines of another build. Without valgrind the list holds only a comment, and
-the library warms nothing.
+lines of another build. Warming only saves time: when the list cannot be
+made (no valgrind, a profile that fails), it holds only a comment saying
+why, the library warms nothing, and the build goes on.
 """
 
 import argparse
@@ -78,6 +79,12 @@ def profile_lines(dump, library):
     return 'r', lines
 
 
+def no_list(out, why):
+    with open(out, 'w') as f:
+        f.write('# no profile: %s, so nothing is warmed\n' % why)
+    print('mkwarm: %s; the core warms no code' % why, file=sys.stderr)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--quib', required=True)
@@ -90,14 +97,11 @@ def main():
 
     identity = build_id(args.library)
     if not identity:
-        sys.exit('mkwarm: %s has no build id' % args.library)
+        return no_list(args.out, '%s has no build id' % args.library)
     with open(args.readings, encoding='utf-8') as f:
         readings = [r.strip() for r in f if r.strip() and not r.startswith('#')]
     if shutil.which('valgrind') is None:
-        with open(args.out, 'w') as out:
-            out.write('# no profile: valgrind is not installed, so nothing is warmed\n')
-        print('mkwarm: valgrind is not installed; the core warms no code', file=sys.stderr)
-        return
+        return no_list(args.out, 'valgrind is not installed')
 
     with tempfile.TemporaryDirectory(prefix='mkwarm.') as folder:
         env = dict(os.environ, XDG_DATA_HOME=folder)
@@ -110,7 +114,8 @@ def main():
         run = subprocess.run(command, input='\n'.join(readings) + '\n', text=True, env=env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         if run.returncode != 0:
-            sys.exit('mkwarm: the profiled run failed:\n' + run.stderr[-2000:])
+            print(run.stderr[-2000:], file=sys.stderr)
+            return no_list(args.out, 'the profiled run failed (exit %d)' % run.returncode)
         seen = {kind: collections.Counter() for kind in 'rvc'}
         requests = collections.Counter()
         library = os.path.basename(args.library)
@@ -121,7 +126,7 @@ def main():
             requests[kind] += 1
             seen[kind].update(lines)
     if not all(requests[kind] for kind in 'rvc'):
-        sys.exit('mkwarm: the profile holds no %s' % ', '.join(
+        return no_list(args.out, 'the profile holds no %s' % ', '.join(
             name for kind, name in (('r', 'request'), ('v', 'conversion'), ('c', 'commit'))
             if not requests[kind]))
 
