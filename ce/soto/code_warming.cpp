@@ -107,15 +107,9 @@ Loaded Load() {
   Loaded loaded;
   OwnImage own;
   if (!FindOwnImage(&own) || own.image.buildId.empty()) return loaded;
-  std::ifstream in(ListPath(own.file), std::ios::binary);
-  if (!in) return loaded;
-  std::string text(static_cast<size_t>(kMaxListBytes) + 1, '\0');
-  in.read(&text[0], kMaxListBytes + 1);
-  if (in.gcount() > kMaxListBytes) return loaded;
-  text.resize(static_cast<size_t>(in.gcount()));
   WarmLists lists;
   std::string why;
-  if (!ParseWarmList(text, own.image, &lists, &why)) return loaded;
+  if (!ReadWarmList(ListPath(own.file), own.image, &lists, &why)) return loaded;
   for (int path = 0; path < kWarmPathCount; ++path) {
     for (uint32_t offset : lists.lines[path]) {
       loaded.lines[path].push_back(reinterpret_cast<const volatile char*>(own.bias + offset));
@@ -191,6 +185,28 @@ bool ParseWarmList(const std::string& text, const WarmImage& image, WarmLists* o
     return false;
   }
   return true;
+}
+
+bool ReadWarmList(const std::string& path, const WarmImage& image, WarmLists* out,
+                  std::string* why) {
+  *out = WarmLists();
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    *why = "no list";
+    return false;
+  }
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || size > kMaxListBytes) {
+    *why = size <= 0 ? "an empty list" : "a list longer than any the build makes";
+    return false;
+  }
+  std::string text(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(&text[0], size)) {
+    *why = "the list could not be read";
+    return false;
+  }
+  return ParseWarmList(text, image, out, why);
 }
 
 void WarmCode(WarmPath path) {

@@ -50,6 +50,11 @@ struct WarmImage {
 bool ParseWarmList(const std::string& text, const WarmImage& image, WarmLists* out,
                    std::string* why);
 
+// Reads the list in the file `path` as ParseWarmList does; a missing,
+// empty or unreadable file, or one of more than 4 MB, is refused.
+bool ReadWarmList(const std::string& path, const WarmImage& image, WarmLists* out,
+                  std::string* why);
+
 // Loads the code lines of `path` into the cache. The list is read once per
 // process, at the first call (thread-safe; the lists never change after).
 void WarmCode(WarmPath path);

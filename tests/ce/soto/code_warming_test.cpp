@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/test_files.h"
+
 namespace {
 
 WarmImage Image() {
@@ -71,6 +73,34 @@ TEST(CodeWarming, AListLongerThanAnyPathRunsIsRefused) {
   std::string why;
   EXPECT_FALSE(ParseWarmList(text, Image(), &lists, &why));
   EXPECT_NE(std::string::npos, why.find("more lines")) << why;
+}
+
+TEST(CodeWarming, AListIsReadFromItsFileWithinItsSize) {
+  quibtest::TempDir dir;
+  const std::string good = dir.File("good.warm"), empty = dir.File("empty.warm"),
+                    huge = dir.File("huge.warm");
+  quibtest::WriteText(good, "build-id 32407b3d1ff71994\nr 1000\nc 9000\n");
+  quibtest::WriteText(empty, "");
+  quibtest::WriteText(huge, "build-id 32407b3d1ff71994\n" + std::string(4 << 20, '#'));
+  WarmLists lists;
+  std::string why;
+  ASSERT_TRUE(ReadWarmList(good, Image(), &lists, &why)) << why;
+  EXPECT_EQ((std::vector<uint32_t>{0x1000}), lists.lines[0]);
+  EXPECT_EQ((std::vector<uint32_t>{0x9000}), lists.lines[2]);
+  const struct {
+    const char* what;
+    std::string path;
+  } refused[] = {
+      {"a missing file", dir.File("missing.warm")},
+      {"an empty file", empty},
+      {"a file longer than any list", huge},
+      {"a folder", dir.path()},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(ReadWarmList(c.path, Image(), &lists, &why)) << c.what;
+    EXPECT_FALSE(why.empty()) << c.what;
+    for (const auto& lines : lists.lines) EXPECT_TRUE(lines.empty()) << c.what;
+  }
 }
 
 // The test program has no list beside it: warming reads nothing and every
