@@ -5,10 +5,10 @@ mkwarm.py --quib QUIB [--config CONF] --library LIB --readings FILE --out FILE
 
 Types every reading of FILE through `QUIB [--config CONF] convert
 --no-learn --key-pause 1 -` under callgrind, one profile per request, and
-writes to --out the code lines of LIB that the requests run: those that every kind of request runs
-from its entry (r), and beyond those the lines of conversions (v) and of
-commits (c), each line that at least --share of the requests of its kind
-ran. The list begins with LIB's build id, so that the library never warms
+writes to --out the code lines of LIB that the requests run: those that
+every kind of request runs from its entry (r), and beyond those the lines
+of conversions (v) and of commits (c), each line that at least --share of
+the requests of its kind ran. The list begins with LIB's build id, so that the library never warms
 lines of another build. Warming only saves time: when the list cannot be
 made (no valgrind, a profile that fails), it holds only a comment saying
 why, the library warms nothing, and the build goes on.
