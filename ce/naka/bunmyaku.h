@@ -501,6 +501,8 @@ class CBunmyaku {
   // auxiliary verb or a formal noun of a division type the user's learning
   // allows. Returns 1.
   int RepDivideMain();
+  // Whether the user's learning allows any division type at all.
+  bool AnyDivisionLearned() const;
   // Tries to divide the current clause: 1 with the division type in `type`
   // when a division was made (checkOnly 0) or would be possible (checkOnly
   // 1, undone). learnedOnly 1 tries only the types the learning allows; a

@@ -114,9 +114,16 @@ int CBunmyaku::RepDivideMain() {
   m_nPassKind = kPassDivide;
   CConvertEngine* ce = m_pEngine;
   if (ce == nullptr || m_pnParNum == nullptr) return 1;
-  std::unique_ptr<BUNSETU_INFO_BACK> back(new (std::nothrow) BUNSETU_INFO_BACK());
-  std::unique_ptr<BUNSETU_INFO_BACK> pair(new (std::nothrow) BUNSETU_INFO_BACK());
-  if (back == nullptr || pair == nullptr) return 1;
+  // Only the types the user's learning allows are tried. With none allowed
+  // no clause can divide, and the two snapshots of every clause table (some
+  // 50 KB, filled again for each clause) are neither made nor filled.
+  const bool anyAllowed = AnyDivisionLearned();
+  std::unique_ptr<BUNSETU_INFO_BACK> back, pair;
+  if (anyAllowed) {
+    back.reset(new (std::nothrow) BUNSETU_INFO_BACK());
+    pair.reset(new (std::nothrow) BUNSETU_INFO_BACK());
+    if (back == nullptr || pair == nullptr) return 1;
+  }
   m_pBunsetuBack = back.get();
   m_pBunsetuBack2 = pair.get();
   const bool hostFirst = ce->Manager != nullptr && ce->Manager->HostCompositionCandidate() >= 1;
@@ -130,6 +137,7 @@ int CBunmyaku::RepDivideMain() {
       continue;
     }
     if (m_nMgrState == kMgrStateKugiri && p == m_nTopPar) continue;
+    if (!anyAllowed) continue;
     RepDivPushPopWordInfo(m_pBunsetuBack2, 1);
     WORD t = 0;
     if (!RepDivCheckMain(&t, 0, 1)) continue;
@@ -146,6 +154,14 @@ int CBunmyaku::RepDivideMain() {
   m_pBunsetuBack = nullptr;
   m_pBunsetuBack2 = nullptr;
   return 1;
+}
+
+bool CBunmyaku::AnyDivisionLearned() const {
+  if (m_pBunLearn == nullptr) return false;
+  for (int t = 0; t < kDivTypes; ++t) {
+    if (m_pBunLearn->abyDivCancel[t] != 0) return true;
+  }
+  return false;
 }
 
 int CBunmyaku::RepDivCheckMain(WORD* type, int checkOnly, int learnedOnly) {
