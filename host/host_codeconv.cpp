@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/quibhost.h"
 
@@ -58,14 +59,55 @@ size_t Utf8CharBytes(const char* p, size_t left) {
   return n < left ? n : left;
 }
 
+// The converters a thread has opened, kept until it ends. The libraries
+// convert a few strings on every request; opening a converter each time
+// cost more than the conversion itself. A converter is used by one thread
+// at a time only, so each thread keeps its own.
+class ConverterCache {
+ public:
+  ConverterCache() = default;
+  ConverterCache(const ConverterCache&) = delete;
+  ConverterCache& operator=(const ConverterCache&) = delete;
+  ~ConverterCache() {
+    for (const Entry& e : entries_) iconv_close(e.cd);
+  }
+
+  // The converter from `from` to `to`, in its initial state; (iconv_t)-1
+  // when it cannot be opened.
+  iconv_t Get(const char* from, const char* to) {
+    for (const Entry& e : entries_) {
+      if (e.from == from && e.to == to) {
+        iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+        return e.cd;
+      }
+    }
+    iconv_t cd = iconv_open(to, from);
+    if (cd == kNone) return kNone;
+    entries_.push_back(Entry{from, to, cd});
+    return cd;
+  }
+
+  static const iconv_t kNone;
+
+ private:
+  struct Entry {
+    std::string from, to;
+    iconv_t cd;
+  };
+  std::vector<Entry> entries_;
+};
+
+const iconv_t ConverterCache::kNone = reinterpret_cast<iconv_t>(-1);
+
 // Converts `in` from one code to another; a character that cannot be
 // converted (invalid in the source, or absent from the target) becomes
 // `replacement` (bytes in the target code, may be empty) and is counted in
 // `*replaced` when given. False when the converter cannot be opened.
 bool Convert(const char* from, const char* to, const std::string& in, CharBytesFn char_bytes,
              const std::string& replacement, std::string* out, size_t* replaced = nullptr) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  thread_local ConverterCache converters;
+  iconv_t cd = converters.Get(from, to);
+  if (cd == ConverterCache::kNone) return false;
   out->clear();
   char* src = const_cast<char*>(in.data());
   size_t src_left = in.size();
@@ -77,10 +119,7 @@ bool Convert(const char* from, const char* to, const std::string& in, CharBytesF
     out->append(buffer, dst - buffer);
     if (rc != static_cast<size_t>(-1)) continue;
     if (errno == E2BIG) continue;
-    if (errno != EILSEQ && errno != EINVAL) {
-      iconv_close(cd);
-      return false;
-    }
+    if (errno != EILSEQ && errno != EINVAL) return false;
     // EILSEQ: a character that cannot be converted; EINVAL: a character cut
     // off at the end of the input. Either way it is replaced and skipped.
     size_t skip = char_bytes(src, src_left);
@@ -95,7 +134,6 @@ bool Convert(const char* from, const char* to, const std::string& in, CharBytesF
   size_t dst_left = sizeof buffer;
   iconv(cd, nullptr, nullptr, &dst, &dst_left);
   out->append(buffer, dst - buffer);
-  iconv_close(cd);
   return true;
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host_test_util.h"
 
@@ -107,6 +110,34 @@ TEST(HostCodeConv, ShiftJisToWideReplacesBadBytes) {
     from_sjis(c.sjis.c_str(), &out, c.replacement, 0);
     EXPECT_EQ(c.expected_utf8, Take(out)) << c.what;
   }
+}
+
+// The converters are kept between calls: threads converting at once must
+// never share one, and a call cut off by a bad byte must leave nothing
+// behind for the next.
+TEST(HostCodeConv, ThreadsConvertingAtOnceEachGetWholeResults) {
+  quibhost::Host host;
+  auto to_sjis = Entry<CMFT_WcsToSjisFn>(host, CMFT_WCS_TO_SJIS);
+  auto from_sjis = Entry<CMFT_SjisToWcsFn>(host, CMFT_SJIS_TO_WCS);
+  const std::u16string text = Utf8ToUtf16("日本語のかな漢字変換");
+  std::atomic<int> wrong{0};
+  auto work = [&] {
+    for (int i = 0; i < 300; ++i) {
+      char* sjis = nullptr;
+      to_sjis(text.c_str(), &sjis, "?", 0);
+      const std::string bytes = Take(sjis);
+      WCHAR* cut = nullptr;
+      from_sjis((bytes + "\x81").c_str(), &cut, "・", 0);
+      if (Take(cut) != "日本語のかな漢字変換・") ++wrong;
+      WCHAR* wide = nullptr;
+      from_sjis(bytes.c_str(), &wide, "・", 0);
+      if (Take(wide) != "日本語のかな漢字変換") ++wrong;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(work);
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(0, wrong.load());
 }
 
 TEST(HostCodeConv, Ucs2KeepsTheBasicPlaneAndReplacesTheRest) {
