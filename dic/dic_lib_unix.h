@@ -66,6 +66,8 @@ inline bool dIsValidHandle(HANDLE handle) {
 
 // --- Files -------------------------------------------------------------
 
+// The status of the regular file open as `handle`: 1 with `st`, else 0.
+int dFileStatus(HANDLE handle, struct stat* st);
 // Opens an existing regular file, waiting up to a second for a lock that
 // another process holds. `access`: DIC_ACCESS_WRITE write only,
 // DIC_ACCESS_READWRITE read and write, anything else read only. `share` is

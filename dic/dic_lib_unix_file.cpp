@@ -408,6 +408,11 @@ int dCloseFile(HANDLE handle, NSIO_MNG* mng) {
   return found && closed == 0 ? 1 : 0;
 }
 
+int dFileStatus(HANDLE handle, struct stat* st) {
+  if (!dIsValidHandle(handle) || st == nullptr) return 0;
+  return fstat(FdOf(handle), st) == 0 && S_ISREG(st->st_mode) ? 1 : 0;
+}
+
 int dParkFile(HANDLE handle, struct stat* snapshot, NSIO_MNG* mng) {
   if (!dIsValidHandle(handle)) return 0;
   std::lock_guard<std::mutex> lock(g_listMutex);

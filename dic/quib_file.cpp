@@ -58,6 +58,15 @@ void CQuibFile::DropParked() {
   m_hParked = INVALID_HANDLE_VALUE;
 }
 
+void CQuibFile::TakeSharedIdentity() {
+  m_SharedIdentity = shared_reads::FileIdentity();
+  if (m_hFile == INVALID_HANDLE_VALUE || m_bKeepReads || (m_dwOpenMode & DIC_ACCESS_WRITE) != 0) {
+    return;
+  }
+  struct stat st;
+  if (dFileStatus(m_hFile, &st)) m_SharedIdentity = shared_reads::StableIdentityOf(st);
+}
+
 int CQuibFile::SyncPosition() {
   if (!m_bPositionPending) return 1;
   m_bPositionPending = false;
@@ -89,6 +98,7 @@ int CQuibFile::Resume() {
     OsFailure();
     return -1;
   }
+  // The identity taken at the open still holds: the file is unchanged.
   if (resumed > 0) m_hFile = handle;
   return resumed;
 }
@@ -148,6 +158,7 @@ int CQuibFile::Open() {
   m_hFile = handle;
   m_bPositionPending = false;
   ForgetKeptReads();
+  TakeSharedIdentity();
   return 1;
 }
 
@@ -168,6 +179,7 @@ int CQuibFile::Create() {
   if (!dCreateFile(AsPath(m_szFileName), &handle, m_szPrefix, m_pMng, m_Flag, 0)) {
     return OsFailure();
   }
+  m_SharedIdentity = shared_reads::FileIdentity();
   m_hFile = handle;
   m_bPositionPending = false;
   ForgetKeptReads();
@@ -238,8 +250,13 @@ int CQuibFile::Read(void* buffer, DWORD size) {
         m_dwPosition += size;
         return 1;
       }
+    } else if (shared_reads::Find(m_SharedIdentity, m_dwPosition, size, buffer)) {
+      m_dwPosition += size;
+      return 1;
     }
+    const DWORD offset = m_dwPosition;
     if (!ReadFromFile(m_dwPosition, buffer, size)) return 0;
+    if (!m_bKeepReads) shared_reads::Keep(m_SharedIdentity, offset, size, buffer);
     if (m_bKeepReads && size <= kMaxKeptRead) {
       if (m_nKeptBytes + size > kMaxKeptBytes) ForgetKeptReads();
       const BYTE* bytes = static_cast<const BYTE*>(buffer);
@@ -303,6 +320,7 @@ int CQuibFile::Flush() { return dFlushFileBuf(m_hFile, m_pMng); }
 int CQuibFile::Close() {
   DropParked();
   ForgetKeptReads();
+  m_SharedIdentity = shared_reads::FileIdentity();
   if (m_hFile == INVALID_HANDLE_VALUE) return 1;
   if (!dCloseFile(m_hFile, m_pMng)) {
     dSetLastError(dConvertErrorCode());

@@ -22,6 +22,7 @@
 #include "common/nsio.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/quib_storage_access.h"
+#include "dic/shared_reads.h"
 
 // Versions of a file object: plain dictionaries of format version 160, and
 // every other kind.
@@ -127,6 +128,9 @@ class CQuibFile {
   int OsFailure();
   // Closes a parked handle, if any.
   void DropParked();
+  // Takes the identity for the shared reads from the file now open; none
+  // for a file that may be written.
+  void TakeSharedIdentity();
   // Moves the handle's position to where the last Seek and Reads left it
   // (they only note it, and read at it in one call); 0 when the move fails.
   // Whatever works on m_hFile itself and depends on its position calls this
@@ -139,6 +143,10 @@ class CQuibFile {
   // handle's own; valid while m_bPositionPending.
   DWORD m_dwPosition = 0;
   bool m_bPositionPending = false;
+  // The identity under which positioned reads go through the process's
+  // shared reads: set while the file is open for reading only and keeps no
+  // reads of its own.
+  shared_reads::FileIdentity m_SharedIdentity;
   // Kept reads by offset and size, and their bytes in all.
   bool m_bKeepReads = false;
   std::map<std::pair<DWORD, DWORD>, std::vector<BYTE>> m_KeptReads;

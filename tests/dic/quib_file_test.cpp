@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "dic/dic_error.h"
 #include "dic/quib_storage_access.h"
+#include "dic/shared_reads.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -218,6 +222,7 @@ class CountingManager : public NSIO_MNG {
         });
     ops_.slot[NSIO_OP_PREAD] =
         positioned ? reinterpret_cast<void*>(+[](NSIO_MNG* m, int fd, void* b, long n, long at) {
+          ++static_cast<CountingManager*>(m)->preads;
           return nsio::PRead(In(m), fd, b, n, at);
         })
                    : nullptr;
@@ -225,6 +230,7 @@ class CountingManager : public NSIO_MNG {
   }
 
   int seeks = 0;
+  int preads = 0;
 
  private:
   static NSIO_MNG* In(NSIO_MNG* m) { return static_cast<CountingManager*>(m)->inner_; }
@@ -326,6 +332,55 @@ TEST_F(QuibFileTest, KeptReadsLastUntilTheFileChangesThroughTheObject) {
   ASSERT_EQ(1, file.Seek(30));
   ASSERT_EQ(1, file.Read(&one, 1));
   EXPECT_EQ(30, one) << "opened afresh";
+}
+
+// Every session reads the same blocks of the system dictionaries: what one
+// file object read of a file open for reading only, the next finds without
+// going to the file. A writer, and a reader of a file changed since, always
+// read the file itself.
+TEST_F(QuibFileTest, ReadsOfAFileOpenForReadingAreSharedUntilItChanges) {
+  shared_reads::ForgetAll();
+  const std::string path = dic_.User("shared.dic");
+  WriteDic(path, 15, 512);
+  // Only a file left alone for a while is shared (its times move in ticks).
+  std::this_thread::sleep_for(std::chrono::milliseconds(shared_reads::kSettledSeconds * 1000 + 200));
+  CountingManager mng(dic_.mng(), true);
+  auto readAt = [](CQuibFile& file, DWORD at, BYTE* out, DWORD n) {
+    return file.Seek(at) == 1 && file.Read(out, n) == 1;
+  };
+  BYTE first[64] = {}, second[64] = {};
+  CQuibFile one(&mng, 0, kDicVersionStandard), other(&mng, 0, kDicVersionStandard);
+  ASSERT_EQ(1, one.Open(U(path), DIC_ACCESS_READ));
+  ASSERT_EQ(1, other.Open(U(path), DIC_ACCESS_READ));
+  mng.preads = 0;
+  ASSERT_TRUE(readAt(one, 100, first, 64));
+  EXPECT_EQ(1, mng.preads);
+  ASSERT_TRUE(readAt(other, 100, second, 64));
+  EXPECT_EQ(1, mng.preads) << "found in what the first object read";
+  EXPECT_EQ(0, memcmp(first, second, 64));
+  EXPECT_EQ(100, second[0]);
+  ASSERT_TRUE(readAt(other, 100, second, 32));
+  EXPECT_EQ(2, mng.preads) << "another size at the same place is another read";
+  BYTE next = 0;
+  ASSERT_EQ(1, other.Read(&next, 1));
+  EXPECT_EQ(132, next) << "the position moves on after a shared read";
+  ASSERT_EQ(1, one.Close());
+  ASSERT_EQ(1, other.Close());
+
+  CQuibFile writer(&mng, 0, kDicVersionStandard);
+  ASSERT_EQ(1, writer.Open(U(path), DIC_ACCESS_READWRITE));
+  mng.preads = 0;
+  ASSERT_TRUE(readAt(writer, 100, second, 64));
+  EXPECT_EQ(1, mng.preads) << "a writer reads the file itself";
+  ASSERT_EQ(1, writer.Seek(100));
+  ASSERT_EQ(1, writer.Write("NEW", 3));
+  ASSERT_EQ(1, writer.Close());
+
+  CQuibFile reader(&mng, 0, kDicVersionStandard);
+  ASSERT_EQ(1, reader.Open(U(path), DIC_ACCESS_READ));
+  ASSERT_TRUE(readAt(reader, 100, second, 64));
+  EXPECT_EQ('N', second[0]) << "the changed file is read anew";
+  EXPECT_EQ(103, second[3]) << "past the written bytes, the file as it was";
 }
 
 TEST_F(QuibFileTest, ProbingAPathDoesNotDropTheLockOfItsHolder) {
