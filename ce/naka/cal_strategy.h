@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,8 +78,10 @@ class CalStrategy {
   // gives an id without a reading an empty one.
   CostKey kigo_slash;
   CostKey kigo_colon;
-  std::map<CostKey, short> cost_map;
-  std::map<CostKey, short> huzokugo_id_map;
+  // Looked up for every pair of every path scored: hashed, so that a
+  // lookup touches a line or two rather than a dozen tree nodes.
+  std::unordered_map<CostKey, short> cost_map;
+  std::unordered_map<CostKey, short> huzokugo_id_map;
   std::map<short, CostKey> huzokugo_yomi_map;
   // Alternatives of an ancillary word, under [id], in insertion order:
   // (cost, [class]) or (cost, [4094, code]).
