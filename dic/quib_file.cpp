@@ -254,10 +254,10 @@ int CQuibFile::Read(void* buffer, DWORD size) {
       m_dwPosition += size;
       return 1;
     }
-    const DWORD offset = m_dwPosition;
     if (!ReadFromFile(m_dwPosition, buffer, size)) return 0;
-    if (!m_bKeepReads) shared_reads::Keep(m_SharedIdentity, offset, size, buffer);
-    if (m_bKeepReads && size <= kMaxKeptRead) {
+    if (!m_bKeepReads) {
+      shared_reads::Keep(m_SharedIdentity, key.first, size, buffer);
+    } else if (size <= kMaxKeptRead) {
       if (m_nKeptBytes + size > kMaxKeptBytes) ForgetKeptReads();
       const BYTE* bytes = static_cast<const BYTE*>(buffer);
       m_KeptReads.emplace(key, std::vector<BYTE>(bytes, bytes + size));

@@ -59,6 +59,8 @@ size_t Utf8CharBytes(const char* p, size_t left) {
   return n < left ? n : left;
 }
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
 // The converters a thread has opened, kept until it ends. The libraries
 // convert a few strings on every request; opening a converter each time
 // cost more than the conversion itself. A converter is used by one thread
@@ -72,8 +74,8 @@ class ConverterCache {
     for (const Entry& e : entries_) iconv_close(e.cd);
   }
 
-  // The converter from `from` to `to`, in its initial state; (iconv_t)-1
-  // when it cannot be opened.
+  // The converter from `from` to `to`, in its initial state;
+  // kNoConverter when it cannot be opened.
   iconv_t Get(const char* from, const char* to) {
     for (const Entry& e : entries_) {
       if (e.from == from && e.to == to) {
@@ -82,12 +84,10 @@ class ConverterCache {
       }
     }
     iconv_t cd = iconv_open(to, from);
-    if (cd == kNone) return kNone;
+    if (cd == kNoConverter) return kNoConverter;
     entries_.push_back(Entry{from, to, cd});
     return cd;
   }
-
-  static const iconv_t kNone;
 
  private:
   struct Entry {
@@ -97,8 +97,6 @@ class ConverterCache {
   std::vector<Entry> entries_;
 };
 
-const iconv_t ConverterCache::kNone = reinterpret_cast<iconv_t>(-1);
-
 // Converts `in` from one code to another; a character that cannot be
 // converted (invalid in the source, or absent from the target) becomes
 // `replacement` (bytes in the target code, may be empty) and is counted in
@@ -107,7 +105,7 @@ bool Convert(const char* from, const char* to, const std::string& in, CharBytesF
              const std::string& replacement, std::string* out, size_t* replaced = nullptr) {
   thread_local ConverterCache converters;
   iconv_t cd = converters.Get(from, to);
-  if (cd == ConverterCache::kNone) return false;
+  if (cd == kNoConverter) return false;
   out->clear();
   char* src = const_cast<char*>(in.data());
   size_t src_left = in.size();
