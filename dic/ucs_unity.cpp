@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "common/text_units.h"
 #include "dic/dic_check.h"
 #include "dic/dic_lib_unix.h"
 #include "platform/char_kind.h"
 #include "platform/ucs_code_attr.h"
 #include "platform/ucs_width.h"
+
+using quibtext::IsHighSurrogate;
 
 namespace {
 
@@ -15,8 +18,6 @@ constexpr WCHAR kHalfVoiced = 0xFF9E;      // ﾞ
 constexpr WCHAR kHalfSemiVoiced = 0xFF9F;  // ﾟ
 
 bool IsHalfKatakanaUnit(WCHAR c) { return c >= 0xFF66 && c <= 0xFF9F; }
-bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 
 // The units before a NUL among the first `count`.
 int TextLength(const WCHAR* s, int count) {

@@ -2,51 +2,25 @@
 // Malformed input becomes U+FFFD, one per bad sequence.
 #include "host/quibhost.h"
 
+#include "common/text_units.h"
+
 namespace quibhost {
 
 namespace {
 
-const char32_t kReplacement = 0xFFFD;
-
-void PutUtf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    *out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out += static_cast<char>(0xC0 | (c >> 6));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *out += static_cast<char>(0xE0 | (c >> 12));
-    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out += static_cast<char>(0xF0 | (c >> 18));
-    *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-void PutUtf16(char32_t c, std::u16string* out) {
-  if (c < 0x10000) {
-    *out += static_cast<char16_t>(c);
-  } else {
-    c -= 0x10000;
-    *out += static_cast<char16_t>(0xD800 | (c >> 10));
-    *out += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
-  }
-}
+const char32_t kReplacement = quibtext::kReplacementCharacter;
 
 std::string FromUtf16(const char16_t* s, size_t n) {
   std::string out;
   for (size_t i = 0; i < n; ++i) {
     char32_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+    if (quibtext::IsHighSurrogate(c) && i + 1 < n && quibtext::IsLowSurrogate(s[i + 1])) {
+      c = quibtext::CombineSurrogates(c, s[i + 1]);
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    } else if (quibtext::IsSurrogate(c)) {
       c = kReplacement;
     }
-    PutUtf8(c, &out);
+    quibtext::AppendUtf8(c, &out);
   }
   return out;
 }
@@ -70,7 +44,7 @@ std::u16string Utf8ToUtf16(const std::string& s) {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       n = 4, c = lead & 0x07, min = 0x10000;
     } else {
-      PutUtf16(kReplacement, &out);
+      quibtext::AppendUtf16(kReplacement, &out);
       ++i;
       continue;
     }
@@ -80,12 +54,12 @@ std::u16string Utf8ToUtf16(const std::string& s) {
       if ((b & 0xC0) != 0x80) break;
       c = (c << 6) | (b & 0x3F);
     }
-    if (k < n || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      PutUtf16(kReplacement, &out);
+    if (k < n || c < min || c > quibtext::kLastCodePoint || quibtext::IsSurrogate(c)) {
+      quibtext::AppendUtf16(kReplacement, &out);
       i += k;
       continue;
     }
-    PutUtf16(c, &out);
+    quibtext::AppendUtf16(c, &out);
     i += n;
   }
   return out;
@@ -116,7 +90,7 @@ bool IsUtf8(const std::string& s) {
       if ((b & 0xC0) != 0x80) return false;
       c = (c << 6) | (b & 0x3F);
     }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if (c < min || c > quibtext::kLastCodePoint || quibtext::IsSurrogate(c)) return false;
     i += n;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "platform/ucs_code_attr.h"
 
+#include "common/text_units.h"
 #include "platform/char_kind.h"
 
 // Defined by each library (see the header).
@@ -9,14 +10,13 @@ DWORD UCS2toSJIS(const WCHAR* ucs, DWORD length, unsigned char* out, DWORD outMa
 namespace {
 
 bool IsVendorSjis(unsigned code) { return (code >= 0x8540 && code <= 0x889E) || code >= 0xEB40; }
-bool IsSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
 
 void AddCodeAttributes(const WCHAR* s, int len, WORD* attrs) {
   if (len > kUnityMaxUnits) len = kUnityMaxUnits;
   WCHAR plain[kUnityMaxUnits + 1];
-  for (int i = 0; i < len; ++i) plain[i] = IsSurrogate(s[i]) ? u'?' : s[i];
+  for (int i = 0; i < len; ++i) plain[i] = quibtext::IsSurrogate(s[i]) ? u'?' : s[i];
   plain[len] = 0;
   unsigned char sjis[2 * kUnityMaxUnits + 1];
   DWORD sjisLen = UCS2toSJIS(plain, static_cast<DWORD>(len), sjis, 2 * kUnityMaxUnits);
@@ -33,7 +33,8 @@ void AddCodeAttributes(const WCHAR* s, int len, WORD* attrs) {
       if (dbcs && IsVendorSjis(code)) flags |= kAttrVendorSjis;
       p += dbcs ? 2 : 1;
     }
-    bool survived = !IsSurrogate(s[i]) && static_cast<DWORD>(i) < backLen && back[i] == s[i];
+    bool survived =
+        !quibtext::IsSurrogate(s[i]) && static_cast<DWORD>(i) < backLen && back[i] == s[i];
     if (!survived) flags |= kAttrNoRoundTrip;
     if (s[i] >= 0xE000 && s[i] <= 0xE757) flags |= kAttrUserDefined;
     attrs[i] = static_cast<WORD>(attrs[i] | flags);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/text_units.h"
 #include "platform/cm_functable.h"
 
 namespace {
@@ -95,28 +96,15 @@ bool DecodeUtf8(const unsigned char* s, size_t n, bool strict, std::u16string* o
   size_t i = 0;
   while (i < n) {
     unsigned char c = s[i];
-    uint32_t cp = 0;
-    size_t len = 0;
-    if (c < 0x80) {
-      cp = c;
-      len = 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      cp = c & 0x1F;
-      len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      cp = c & 0x0F;
-      len = 3;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      cp = c & 0x07;
-      len = 4;
-    }
+    size_t len = quibtext::Utf8SequenceBytes(c);
+    uint32_t cp = len ? quibtext::Utf8LeadBits(c, static_cast<int>(len)) : 0;
     bool valid = len > 0 && i + len <= n;
     for (size_t k = 1; valid && k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) valid = false;
+      if (!quibtext::IsUtf8Continuation(s[i + k])) valid = false;
       else cp = (cp << 6) | (s[i + k] & 0x3F);
     }
-    if (valid && ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-                  (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))) {
+    if (valid && (cp < quibtext::Utf8Smallest(static_cast<int>(len)) ||
+                  quibtext::IsSurrogate(cp) || cp > quibtext::kLastCodePoint)) {
       valid = false;
     }
     if (!valid) {
@@ -125,38 +113,11 @@ bool DecodeUtf8(const unsigned char* s, size_t n, bool strict, std::u16string* o
       ++i;
       continue;
     }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out->push_back(static_cast<WCHAR>(0xD800 + (cp >> 10)));
-      out->push_back(static_cast<WCHAR>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out->push_back(static_cast<WCHAR>(cp));
-    }
+    quibtext::AppendUtf16(cp, out);
     i += len;
   }
   return true;
 }
-
-void EncodeUtf8(uint32_t cp, std::string* out) {
-  if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-bool IsHigh(WCHAR u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLow(WCHAR u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Copies the result out as Windows does: the count alone for an output of
 // no size, 0 when the output is too small.
@@ -268,7 +229,10 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int units, LPSTR out
           result.push_back(static_cast<char>(text[i]));
           continue;
         }
-        size_t len = IsHigh(text[i]) && i + 1 < n && IsLow(text[i + 1]) ? 2 : 1;
+        size_t len = quibtext::IsHighSurrogate(text[i]) && i + 1 < n &&
+                             quibtext::IsLowSurrogate(text[i + 1])
+                         ? 2
+                         : 1;
         if (!SjisFromWide(std::u16string(text + i, len), &result)) {
           result += fallback;
           defaulted = true;
@@ -294,7 +258,9 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int units, LPSTR out
         if (byte < 0) {
           result += fallback;
           defaulted = true;
-          if (IsHigh(u) && i + 1 < n && IsLow(text[i + 1])) ++i;
+          if (quibtext::IsHighSurrogate(u) && i + 1 < n && quibtext::IsLowSurrogate(text[i + 1])) {
+            ++i;
+          }
         } else {
           result.push_back(static_cast<char>(byte));
         }
@@ -303,13 +269,14 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int units, LPSTR out
     case Code::kUtf8:
       for (size_t i = 0; i < n; ++i) {
         uint32_t cp = text[i];
-        if (IsHigh(text[i]) && i + 1 < n && IsLow(text[i + 1])) {
-          cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        if (quibtext::IsHighSurrogate(text[i]) && i + 1 < n &&
+            quibtext::IsLowSurrogate(text[i + 1])) {
+          cp = quibtext::CombineSurrogates(cp, text[i + 1]);
           ++i;
-        } else if (IsHigh(text[i]) || IsLow(text[i])) {
+        } else if (quibtext::IsHighSurrogate(text[i]) || quibtext::IsLowSurrogate(text[i])) {
           cp = kReplacement;
         }
-        EncodeUtf8(cp, &result);
+        quibtext::AppendUtf8(cp, &result);
       }
       break;
     case Code::kNone:

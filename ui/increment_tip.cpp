@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/quibce_packet.h"
+#include "common/text_units.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/prof_setting.h"
 #include "platform/core/prof_setting_internal.h"
@@ -18,19 +19,22 @@
 #include "shell/ime_blocks.h"
 #include "shell/ime_menu.h"
 #include "shell/menu_keys.h"
+#include "shell/ui_services.h"
 #include "ui/drm_glue.h"
 #include "ui/func_tool_tip.h"
 #include "ui/info_tips.h"
 #include "ui/locked_context.h"
 #include "ui/tip_text.h"
-#include "ui/ui_color.h"
 #include "ui/ui_cmnt_wnd.h"
+#include "ui/ui_color.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_drm_wnd.h"
 #include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_scroll_bar.h"
-#include "shell/ui_services.h"
+
+using quibtext::IsHighSurrogate;
+using quibtext::IsLowSurrogate;
 
 tagQBMENU* g_pNarrowKohoMenu = nullptr;
 
@@ -110,9 +114,6 @@ SIZE Extent(HUCSDC context, const std::u16string& text) {
   return size;
 }
 
-bool HighSurrogate(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool LowSurrogate(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 tag_WindowPosState* SavedPositions() {
   if (!lpShared_Common) return nullptr;
   return reinterpret_cast<tag_WindowPosState*>(prof_setting::CommonBytes() + prof_setting::kIncreStatus);
@@ -176,8 +177,8 @@ void clipTextOutW(HUCSDC context, int x, int y, int room, const WCHAR* text, int
     while (true) {
       --keep;
       // Never end the prefix between the halves of a pair.
-      if (keep > 0 && HighSurrogate(text[keep - 1]) && LowSurrogate(text[keep])) --keep;
-      const int first = HighSurrogate(text[0]) && count > 1 && LowSurrogate(text[1]) ? 2 : 1;
+      if (keep > 0 && IsHighSurrogate(text[keep - 1]) && IsLowSurrogate(text[keep])) --keep;
+      const int first = IsHighSurrogate(text[0]) && count > 1 && IsLowSurrogate(text[1]) ? 2 : 1;
       if (keep <= first) {
         // One character left: alone, without the ellipsis.
         UCSGetTextExtentPoint32W(context, text, first, &size);

@@ -7,18 +7,22 @@
 #include <cstring>
 #include <string>
 
+#include "common/text_units.h"
 #include "platform/imm.h"
 #include "platform/windows.h"
 #include "shell/menu_keys.h"
 #include "ui/cand_accessor.h"
+#include "ui/homonym_wnd.h"
+#include "ui/tip_place.h"
 #include "ui/tool_tip.h"
 #include "ui/ui_cmnt_wnd.h"
 #include "ui/ui_color.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_layout_panel.h"
 #include "ui/ui_placement.h"
-#include "ui/tip_place.h"
-#include "ui/homonym_wnd.h"
+
+using quibtext::IsHighSurrogate;
+using quibtext::IsLowSurrogate;
 
 namespace {
 
@@ -28,11 +32,9 @@ constexpr int kEllipsisLength = 3;
 constexpr WCHAR kIdeographicSpace = 0x3000;
 constexpr WCHAR kLeadChar = 0x5408;
 
-bool IsHigh(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool HasHigh(const WCHAR* text, int length) {
   for (int i = 0; text && i < length; ++i) {
-    if (IsHigh(text[i])) return true;
+    if (IsHighSurrogate(text[i])) return true;
   }
   return false;
 }
@@ -41,11 +43,12 @@ COLORREF Palette(int n) { return CUIColor::QuibColorToRGB(static_cast<QBCOL>(n))
 
 // Length of the unit that starts at i (a surrogate pair is one unit).
 int UnitAt(const WCHAR* text, int i, int length) {
-  return i + 1 < length && IsHigh(text[i]) && IsLow(text[i + 1]) ? 2 : 1;
+  return i + 1 < length && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]) ? 2 : 1;
 }
 // Start of the unit that ends just before `end`.
 int UnitBefore(const WCHAR* text, int end) {
-  return end >= 2 && IsLow(text[end - 1]) && IsHigh(text[end - 2]) ? end - 2 : end - 1;
+  return end >= 2 && IsLowSurrogate(text[end - 1]) && IsHighSurrogate(text[end - 2]) ? end - 2
+                                                                                     : end - 1;
 }
 
 bool IsOpening(WCHAR c) {
@@ -198,7 +201,8 @@ std::vector<int> CUICmntWnd::cutRows(HUCSDC dc, const WCHAR* text, int length, i
         const int last = UnitBefore(text, end);
         if (!needsCR(text, last, length, 0)) break;
         const int kept = last - start;
-        const bool pair = UnitAt(text, last, length) == 2 || (last > start && IsLow(text[last - 1]));
+        const bool pair =
+            UnitAt(text, last, length) == 2 || (last > start && IsLowSurrogate(text[last - 1]));
         if (drawing ? kept < (pair ? 4 : 3) : kept <= 1) break;
         end = last;
       }

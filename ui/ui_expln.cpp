@@ -4,9 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "common/text_units.h"
 #include "platform/windows.h"
 #include "ui/ui_color.h"
 #include "ui/ui_draw.h"
+
+using quibtext::IsHighSurrogate;
+using quibtext::IsLowSurrogate;
 
 namespace {
 
@@ -23,11 +27,9 @@ constexpr WCHAR kClosing[] = {0x0029, 0x002C, 0x005D, 0x007D, 0x3001, 0x3002, 0x
                               0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301B, 0xFF09,
                               0xFF0C, 0xFF3D, 0xFF5D, 0xFF61, 0xFF63, 0xFF64};
 
-bool IsHigh(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // Units of the character at `i`: 2 for a whole surrogate pair.
 int CharUnits(const WCHAR* text, int i, int length) {
-  return IsHigh(text[i]) && i + 1 < length && IsLow(text[i + 1]) ? 2 : 1;
+  return IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1]) ? 2 : 1;
 }
 bool Set(LONG colour) { return colour != -1; }
 
@@ -125,14 +127,14 @@ std::unique_ptr<CUIExplnLine> CUIExplnLine::Split(CDHL& dhl, int width) {
   int cut = over;
   for (int k = over; k >= 2; --k) {
     if (!needsCR(text, static_cast<unsigned long>(k - 1), static_cast<unsigned long>(length), 0) &&
-        !IsHigh(text[k - 1])) {
+        !IsHighSurrogate(text[k - 1])) {
       cut = k;
       break;
     }
   }
   // A cut that would part a surrogate pair moves before it: the pair goes
   // to the next line whole, or, first on the line, keeps the line whole.
-  if (cut > 0 && cut < length && IsHigh(text[cut - 1]) && IsLow(text[cut])) --cut;
+  if (cut > 0 && cut < length && IsHighSurrogate(text[cut - 1]) && IsLowSurrogate(text[cut])) --cut;
   if (cut <= 0 || cut >= length) return nullptr;
   std::unique_ptr<CUIExplnLine> rest(new (std::nothrow) CUIExplnLine(m_pSection));
   if (!rest || !rest->SetText(text + cut, m_Attr.data() + cut, length - cut)) return nullptr;

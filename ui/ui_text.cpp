@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "common/text_units.h"
 #include "platform/cm_wcs.h"
 #include "platform/windows.h"
 #include "ui/ucs_text.h"
+
+using quibtext::IsHighSurrogate;
 
 LRESULT SendPanelNotify(CUIPanel* panel, DWORD id, UINT code, LPARAM word1, LPARAM word2) {
   if (!panel) return 0;
@@ -69,12 +72,6 @@ int CUIText::GetMinimumClientSize(SIZE* size) {
   *size = m_bTextVertical ? SIZE{extent.cy, extent.cx} : extent;
   return 1;
 }
-
-namespace {
-
-bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
-
-}  // namespace
 
 int CUIText::OnPaint(HDC dc) {
   if (!CUIPanel::OnPaint(dc)) return 0;

@@ -11,6 +11,10 @@
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/prf_charcode.h"
 #include "common/dic_request.h"
+#include "common/text_units.h"
+
+using quibtext::IsHighSurrogate;
+using quibtext::IsLowSurrogate;
 
 namespace {
 
@@ -18,9 +22,6 @@ constexpr char16_t wzEnvDependCodeMessage[] = u"環境依存文字";
 constexpr char16_t kSeparator = u'：';
 // The comment stops growing here; the caller's area holds 101 units.
 constexpr size_t kCommentStop = 99;
-
-bool High(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool Low(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -41,7 +42,8 @@ int PrfGetCharCodeComment(const CConvertEngine& ce, const WCHAR* text, int lengt
   if ((summary & 0xE000) == 0) return 0;
   std::u16string comment;
   for (int i = 0; i < length; ++i) {
-    const int width = High(text[i]) && i + 1 < length && Low(text[i + 1]) ? 2 : 1;
+    const int width =
+        IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1]) ? 2 : 1;
     if (ce.isNonStandardCode(text[i], attrs[i])) {
       if (comment.empty()) comment = wzEnvDependCodeMessage;
       if (comment.size() >= kCommentStop) break;

@@ -8,6 +8,10 @@
 
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
+#include "common/text_units.h"
+
+using quibtext::IsHighSurrogate;
+using quibtext::IsLowSurrogate;
 
 namespace {
 
@@ -17,9 +21,6 @@ constexpr int kCatLastIndex = 98;    // the tables' last entry a record is taken
 constexpr DWORD kOtherWordKinds = 0x6000000;  // a word whose part of speech is not kept
 constexpr DWORD kCutNotation = 0x84000000;    // a candidate cut at the notation limit
 constexpr DWORD kChosenInList = 5;            // KohoSrc of a candidate chosen in the list
-
-bool HighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool LowSurrogate(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -135,8 +136,8 @@ void CManager::Bst1stOverProc(const WCHAR* hyoki) {
   if (ce->PreMentionLen + ce->CurMentionLen > kNotationBytes) {
     int len = kNotationBytes - ce->PreMentionLen;
     // No cut leaves half a surrogate pair, not even at the full 200 bytes.
-    if (len >= 2 && hyoki != nullptr && HighSurrogate(hyoki[len / 2 - 1]) &&
-        LowSurrogate(hyoki[len / 2]))
+    if (len >= 2 && hyoki != nullptr && IsHighSurrogate(hyoki[len / 2 - 1]) &&
+        IsLowSurrogate(hyoki[len / 2]))
       len -= 2;
     ce->CurMentionLen = static_cast<short>(len);
   }

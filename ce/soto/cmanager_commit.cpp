@@ -13,8 +13,11 @@
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/recover.h"
 #include "ce/soto/auto_abbrev.h"
-#include "ce/soto/code_warming.h"
 #include "ce/soto/cmanager.h"
+#include "ce/soto/code_warming.h"
+#include "common/text_units.h"
+
+using quibtext::IsHighSurrogate;
 
 namespace {
 
@@ -32,8 +35,6 @@ constexpr int kSepLoopCalls = 99;
 constexpr short kSepaClause = 0x02;
 constexpr short kSepaFinished = 0x20;
 constexpr LONG kKomagireFragment = 2;
-
-bool HighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 // A kana byte of the kind that may follow a fixed reading, or at the very
 // end one of the punctuation marks.
@@ -266,7 +267,7 @@ void CManager::Bubun(short n) {
   int units = 0;
   ce->inhyget_w(0, n, text, &units);
   int bytes = std::min(2 * units, kNotationBytes);
-  if (bytes < 2 * units && bytes >= 2 && HighSurrogate(text[bytes / 2 - 1])) bytes -= 2;
+  if (bytes < 2 * units && bytes >= 2 && IsHighSurrogate(text[bytes / 2 - 1])) bytes -= 2;
   std::memset(ce->DEC_MentionString, 0, sizeof ce->DEC_MentionString);
   std::memcpy(ce->DEC_MentionString, text, bytes);
   ce->DecHyokiLen = static_cast<short>(bytes);

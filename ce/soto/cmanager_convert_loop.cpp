@@ -20,6 +20,9 @@
 #include "ce/naka/recover.h"
 #include "ce/naka/siji.h"
 #include "ce/soto/cmanager.h"
+#include "common/text_units.h"
+
+using quibtext::IsHighSurrogate;
 
 namespace {
 
@@ -36,13 +39,11 @@ constexpr int kCatValBytes = 200;
 constexpr int kOutHyokiBytes = 2 * 101;
 constexpr DWORD kPlainClause = 0x84000000;  // a clause made by the editing code
 
-bool HighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 // A notation length in bytes cut so that it ends on a character boundary:
 // two bytes less when the last unit kept opens a surrogate pair.
 int CutAtCharacter(const WCHAR* text, int bytes) {
   bytes &= ~1;
-  if (bytes >= 2 && HighSurrogate(text[bytes / 2 - 1])) bytes -= 2;
+  if (bytes >= 2 && IsHighSurrogate(text[bytes / 2 - 1])) bytes -= 2;
   return bytes;
 }
 

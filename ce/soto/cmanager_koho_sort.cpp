@@ -23,7 +23,11 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 #include "ce/soto/kse_if.h"
+#include "common/text_units.h"
 #include "platform/cm_wcs.h"
+
+using quibtext::IsHighSurrogate;
+using quibtext::IsLowSurrogate;
 
 namespace {
 
@@ -33,9 +37,6 @@ constexpr unsigned short kSentinel = 0xFFFF;  // above every key a pass can take
 constexpr int kRadicalTableBytes = 1600;
 
 enum SortKind : int { kSortOff = 0, kSortCode = 1, kSortHead = 2, kSortTail = 3, kSortRadical = 4 };
-
-bool HighSurrogate(unsigned short c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool LowSurrogate(unsigned short c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The key character of a notation: one unit, or a pair, then 0. An empty
 // notation has the key 0.
@@ -48,8 +49,8 @@ Key KeyOf(const unsigned short* text, int len, bool last) {
   if (text == nullptr || len <= 0) return k;
   if (!last) {
     k.u[0] = text[0];
-    if (HighSurrogate(text[0]) && len >= 2) k.u[1] = text[1];
-  } else if (len >= 2 && LowSurrogate(text[len - 1])) {
+    if (IsHighSurrogate(text[0]) && len >= 2) k.u[1] = text[1];
+  } else if (len >= 2 && IsLowSurrogate(text[len - 1])) {
     k.u[0] = text[len - 2];
     k.u[1] = text[len - 1];
   } else {

@@ -10,8 +10,12 @@
 
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
+#include "common/text_units.h"
 #include "platform/char_kind.h"
 #include "platform/core/mv_sjis.h"
+
+using quibtext::IsHighSurrogate;
+using quibtext::IsLowSurrogate;
 
 namespace {
 
@@ -44,9 +48,6 @@ void ResultWithoutReading(QUIBCEPACKET* packet, WORD units) {
   packet->wResultReadLen = 0;
   packet->wResultClauseCount = 0;
 }
-
-bool IsHigh(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Shift-JIS double-byte code to JIS X 0208.
 WORD SjisToJis(BYTE lead, BYTE trail) {
@@ -145,9 +146,11 @@ void CManager::writePack03(QUIBCEPACKET* packet) {
       // Only one character of the commit is reported.
       packet->wResultLen = 1;
       if (m_singleCharCommit == 1) {
-        if (n >= 2 && IsHigh(Unit(ce, 0)) && IsLow(Unit(ce, 1))) packet->wResultLen = 2;
+        if (n >= 2 && IsHighSurrogate(Unit(ce, 0)) && IsLowSurrogate(Unit(ce, 1))) {
+          packet->wResultLen = 2;
+        }
       } else if (m_singleCharCommit == 2) {
-        if (n >= 2 && IsHigh(Unit(ce, n - 2)) && IsLow(Unit(ce, n - 1))) {
+        if (n >= 2 && IsHighSurrogate(Unit(ce, n - 2)) && IsLowSurrogate(Unit(ce, n - 1))) {
           const WCHAR high = Unit(ce, n - 2), low = Unit(ce, n - 1);
           SetUnit(ce, 0, high);
           SetUnit(ce, 1, low);
@@ -188,7 +191,7 @@ void CManager::writePack04(QUIBCEPACKET* packet) {
       int n = m_resultHyokiLen / 2;
       if (n > kResultUnits) n = kResultUnits;
       for (int i = 0; i < n; ++i) {
-        if (i + 1 < n && IsHigh(Unit(ce, i)) && IsLow(Unit(ce, i + 1))) ++i;
+        if (i + 1 < n && IsHighSurrogate(Unit(ce, i)) && IsLowSurrogate(Unit(ce, i + 1))) ++i;
         ++count;
       }
     }

@@ -12,6 +12,9 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/recover.h"
 #include "ce/soto/cmanager.h"
+#include "common/text_units.h"
+
+using quibtext::IsHighSurrogate;
 
 namespace {
 
@@ -21,13 +24,11 @@ constexpr int kTailUnits = 2 * CE_MAX_ROMA + 2;
 constexpr short kScriptMax = 32;     // source bytes one script transfer converts
 constexpr short kRomaInUnit = -1;    // a RomaAdjust entry inside a romaji unit
 
-bool HighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 // A byte length of `text` cut to `room`, never inside a surrogate pair.
 int CutNotation(const WCHAR* text, int bytes, int room) {
   if (bytes <= room) return bytes;
   bytes = room & ~1;
-  if (bytes >= 2 && HighSurrogate(text[bytes / 2 - 1])) bytes -= 2;
+  if (bytes >= 2 && IsHighSurrogate(text[bytes / 2 - 1])) bytes -= 2;
   return bytes;
 }
 
@@ -113,7 +114,7 @@ void CManager::XferFollow(int outBytes, short clauseEnd, short readingShift) {
       // The following notation is cut where the composition ends.
       int cut = kNotationBytes - pre;
       const int at = cut - diff;  // the same place in the old notation
-      if (at >= 2 && at <= ce->CurMentionLen && HighSurrogate(text[at / 2 - 1])) cut -= 2;
+      if (at >= 2 && at <= ce->CurMentionLen && IsHighSurrogate(text[at / 2 - 1])) cut -= 2;
       hyoki = cut;
     }
     const int follow = std::max(0, hyoki - outBytes);

@@ -5,7 +5,11 @@
 
 #include <cstring>
 
+#include "common/text_units.h"
 #include "platform/mv_osdepend.h"
+
+using quibtext::IsHighSurrogate;
+using quibtext::IsLowSurrogate;
 
 namespace {
 
@@ -16,9 +20,6 @@ int CopyPath(char* field, const char* path) {
   field[CKseIF::kPathSize - 1] = 0;
   return 1;
 }
-
-bool HighSurrogate(unsigned short c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool LowSurrogate(unsigned short c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 constexpr short kKindMarked = 15;     // the library's kind that the table keeps as 0x10
 constexpr unsigned char kMarkBit = 0x10;
@@ -119,7 +120,9 @@ int CKseIF::GetBusyuDataByKanji(const unsigned short* text, short length, unsign
   short ownErr = 0;
   for (int i = 0; i < length; ++i) {
     unsigned short ch[3] = {text[i], 0, 0};
-    if (HighSurrogate(text[i]) && i + 1 < length && LowSurrogate(text[i + 1])) ch[1] = text[++i];
+    if (IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
+      ch[1] = text[++i];
+    }
     short count = 0;
     short radicals[kRadicalsMax] = {}, kinds[kRadicalsMax] = {};
     if (!m_pBusInfo(ch, &count, radicals, kinds, err != nullptr ? err : &ownErr, m_pIoMng)) continue;

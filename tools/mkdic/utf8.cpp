@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/text_units.h"
+
 namespace mkdic {
 
 bool Utf8ToUtf16(std::string_view in, std::u16string* out) {
@@ -9,42 +11,22 @@ bool Utf8ToUtf16(std::string_view in, std::u16string* out) {
   out->reserve(in.size());
   size_t i = 0;
   while (i < in.size()) {
-    uint8_t b = static_cast<uint8_t>(in[i]);
-    uint32_t cp;
-    size_t extra;
-    if (b < 0x80) {
-      cp = b;
-      extra = 0;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07;
-      extra = 3;
-    } else {
-      return false;
-    }
-    if (in.size() - i - 1 < extra) return false;  // sequence cut off at the end
-    for (size_t k = 1; k <= extra; ++k) {
-      uint8_t c = static_cast<uint8_t>(in[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
+    const uint8_t lead = static_cast<uint8_t>(in[i]);
+    const int bytes = quibtext::Utf8SequenceBytes(lead);
+    if (bytes == 0) return false;
+    if (in.size() - i < static_cast<size_t>(bytes)) return false;  // sequence cut off at the end
+    char32_t cp = quibtext::Utf8LeadBits(lead, bytes);
+    for (int k = 1; k < bytes; ++k) {
+      const uint8_t c = static_cast<uint8_t>(in[i + k]);
+      if (!quibtext::IsUtf8Continuation(c)) return false;
       cp = (cp << 6) | (c & 0x3F);
     }
-    static constexpr uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    if (cp < quibtext::Utf8Smallest(bytes) || cp > quibtext::kLastCodePoint ||
+        quibtext::IsSurrogate(cp)) {
       return false;
     }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out->push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out->push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out->push_back(static_cast<char16_t>(cp));
-    }
-    i += extra + 1;
+    quibtext::AppendUtf16(cp, out);
+    i += bytes;
   }
   return true;
 }
@@ -53,29 +35,14 @@ std::string Utf16ToUtf8(std::u16string_view in) {
   std::string out;
   out.reserve(in.size() * 3);
   for (size_t i = 0; i < in.size(); ++i) {
-    uint32_t cp = in[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 &&
-        in[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+    char32_t cp = in[i];
+    if (quibtext::IsHighSurrogate(cp) && i + 1 < in.size() && quibtext::IsLowSurrogate(in[i + 1])) {
+      cp = quibtext::CombineSurrogates(cp, in[i + 1]);
       ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
+    } else if (quibtext::IsSurrogate(cp)) {
+      cp = quibtext::kReplacementCharacter;
     }
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    quibtext::AppendUtf8(cp, &out);
   }
   return out;
 }

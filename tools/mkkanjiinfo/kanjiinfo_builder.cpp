@@ -8,6 +8,7 @@
 #include <map>
 #include <tuple>
 
+#include "common/text_units.h"
 #include "tools/mkrefdic/edict_reader.h"
 
 namespace mkkanjiinfo {
@@ -41,13 +42,7 @@ std::u16string ToUtf16(const std::string& s) {
     if (extra > 0) code = c & (0x3F >> extra);
     for (int k = 1; k <= extra && i + k < s.size(); ++k) code = code << 6 | (s[i + k] & 0x3F);
     i += extra + 1;
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(code));
-    }
+    quibtext::AppendUtf16(code, &out);
   }
   return out;
 }

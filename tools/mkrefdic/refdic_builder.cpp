@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 
+#include "common/text_units.h"
+
 namespace mkrefdic {
 
 namespace {
@@ -60,18 +62,12 @@ std::u16string Utf16(const std::string& s) {
       if ((t & 0xC0) != 0x80) bad = true;
       cp = cp << 6 | (t & 0x3F);
     }
-    if (bad || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
+    if (bad || cp > quibtext::kLastCodePoint || quibtext::IsSurrogate(cp)) {
       out += u'\uFFFD';
       ++i;
       continue;
     }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(cp);
-    }
+    quibtext::AppendUtf16(cp, &out);
     i += static_cast<size_t>(extra) + 1;
   }
   return out;
