@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "common/text_units.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
 
@@ -37,13 +38,6 @@ void DefaultTitle(DWORD set, WCHAR* out) {
   out[1] = u'書';
   out[2] = static_cast<WCHAR>(u'０' + (set + 1) % 10);
   out[3] = 0;
-}
-
-size_t WLen(const WCHAR* s) {
-  size_t n = 0;
-  if (s != nullptr)
-    while (s[n] != 0) ++n;
-  return n;
 }
 
 // Copies at most `units` - 1 units and terminates.
@@ -490,7 +484,7 @@ int CDicProperty::GetUserName(WCHAR* name, WCHAR* name2) const {
 int CDicProperty::SetUserName(const WCHAR* name, const WCHAR* name2) {
   FreeUserNames();
   for (auto [in, out] : {std::pair{name, &m_pwzUserName}, std::pair{name2, &m_pwzUserName2}}) {
-    size_t n = WLen(in);
+    size_t n = quibtext::UnitLength(in);
     if (n == 0) continue;
     if (n > kUserNameUnits) {
       dSetLastError(DICERR_NONE);
@@ -513,7 +507,7 @@ void CDicProperty::MakeShareName(unsigned char* out, const char* base) const {
   for (; start[length] != 0 && length < kShareBaseMax; ++length)
     out[length] = static_cast<unsigned char>(start[length]);
   for (const WCHAR* user : {m_pwzUserName, m_pwzUserName2}) {
-    if (WLen(user) == 0) continue;
+    if (quibtext::UnitLength(user) == 0) continue;
     unsigned char converted[kUserNameUnits + 1] = {};
     DWORD n = dWideCharStrToMultiByteStr(converted, kUserNameUnits, user);
     if (n > kUserNameUnits) n = kUserNameUnits;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/dic_request.h"
+#include "common/text_units.h"
 #include "dic/dic_hinsi.h"
 #include "dic/kugiri_info.h"
 
@@ -16,12 +17,6 @@ constexpr BYTE kWithKugiri = 0x80;
 constexpr int kPackFirst = 12;
 constexpr int kPackCount = 7;
 constexpr int kPackByte7 = 7;
-
-size_t WLen(const WCHAR* s) {
-  size_t n = 0;
-  while (s[n] != 0) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -260,7 +255,7 @@ void CTmpAutoData::UnpackHinsi(const BYTE* packed, BYTE presence, BYTE byte7, BY
 WORD CTmpAutoData::Create(BYTE* buffer, const tagDICGET* lookup, const tagKGRINF* kgr) {
   if (lookup == nullptr || lookup->pYomi == nullptr || lookup->pwzHyoki == nullptr) return 0;
   size_t yomiLen = strlen(reinterpret_cast<const char*>(lookup->pYomi));
-  size_t units = WLen(lookup->pwzHyoki);
+  size_t units = quibtext::UnitLength(lookup->pwzHyoki);
   if (yomiLen > kYomiLenMask || 2 * units > 0xFF) return 0;
   // The largest record: 10 + 127 + 254 + 7 + the segmentation's 37 bytes.
   BYTE work[512];

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/text_units.h"
+
 namespace quibhost {
 
 namespace {
@@ -11,12 +13,7 @@ namespace {
 WCHAR Lower(WCHAR c) { return (c >= u'A' && c <= u'Z') ? static_cast<WCHAR>(c + 32) : c; }
 WCHAR Upper(WCHAR c) { return (c >= u'a' && c <= u'z') ? static_cast<WCHAR>(c - 32) : c; }
 
-size_t Wcslen(const WCHAR* s) {
-  if (!s) return 0;
-  size_t n = 0;
-  while (s[n]) ++n;
-  return n;
-}
+size_t Wcslen(const WCHAR* s) { return quibtext::UnitLength(s); }
 
 WCHAR* Wcscpy(WCHAR* target, const WCHAR* source) {
   WCHAR* t = target;

@@ -5,6 +5,7 @@
 #include <new>
 #include <type_traits>
 
+#include "common/text_units.h"
 #include "platform/cm_dlopen.h"
 #include "platform/cm_functable.h"
 #include "platform/cm_wcs.h"
@@ -27,12 +28,6 @@ struct Short {
     return *this;
   }
 };
-
-size_t Length(const WCHAR* s) {
-  size_t n = 0;
-  while (s[n]) ++n;
-  return n;
-}
 
 // The first place of `what` in `text`, or null. Compared unit by unit, so
 // nothing past the end of a text shorter than `what` is read.
@@ -99,7 +94,7 @@ DWORD Colour(const WCHAR* value) {
   for (const auto& c : kColours) {
     if (EqualsIgnoringCase(value, c.name)) return c.colour;
   }
-  if (Length(value) < 7 || value[0] != u'#') return 0;
+  if (quibtext::UnitLength(value) < 7 || value[0] != u'#') return 0;
   DWORD rgb = 0;
   for (int i = 1; i <= 6; ++i) {
     const int d = HexDigit(value[i]);
@@ -382,7 +377,7 @@ int CRmExIF::Dic_GetCurrentKeyWordW(WCHAR* out) { return Dic_GetKeyWordW(m_nCurr
 
 int CRmExIF::Dic_SearchConditionW(const WCHAR* keyword) {
   if (!LoadRTLib() || !keyword || !keyword[0]) return -1;
-  const size_t length = Length(keyword);
+  const size_t length = quibtext::UnitLength(keyword);
   if (length > kKeywordMaxLen) return -1;
   m_nCurrent = -1;
   m_bFound = 0;
@@ -475,7 +470,7 @@ int CRmExIF::SelectAll(HWND window, int flag) {
 int CRmExIF::Dic_GetKeyWordW(int position, WCHAR* out) {
   if (!LoadRTLib() || !out) return 0;
   if (!m_pGetKeyword(m_nDicHandle, position - 1, out, 1)) return 0;
-  return static_cast<int>(Length(out));
+  return static_cast<int>(quibtext::UnitLength(out));
 }
 
 void CRmExIF::clearExtTagInfo() {

@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "common/htbl.h"
+#include "common/text_units.h"
+#include "platform/core/dual_string.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/string_converter.h"
 #include "reference/drm_if.h"
 #include "shell/eng.h"
+#include "shell/ime_entry.h"
 #include "shell/local_context.h"
 #include "shell/reconv_lib.h"
-#include "shell/ime_entry.h"
-#include "platform/core/dual_string.h"
-#include "shell/ui_info.h"
 #include "shell/ui_ctrlr.h"
+#include "shell/ui_info.h"
 
 const CStringConverter* CWinDualCompStr::GetWtoAConverter() const {
   return CWinWtoAConv::GetInstance();
@@ -83,12 +84,6 @@ SpecialFontType FontOf(WORD resultClass) {
   }
 }
 
-size_t TextLength(const WCHAR* text, size_t max) {
-  size_t n = 0;
-  while (text != nullptr && n < max && text[n] != 0) ++n;
-  return n;
-}
-
 template <typename T>
 T GuideField(const BYTE* record, size_t offset) {
   T value = 0;
@@ -103,7 +98,7 @@ CDualString GuideText(const BYTE* record, size_t offset) {
   constexpr size_t kField = QUIBCE_GUIDE_CELLS * sizeof(WCHAR);
   if (record == nullptr || offset + kField > kGuideRecordBytes) return CDualString();
   const auto* text = reinterpret_cast<const WCHAR*>(record + offset);
-  return CDualString(text, static_cast<unsigned>(TextLength(text, QUIBCE_GUIDE_CELLS)));
+  return CDualString(text, static_cast<unsigned>(quibtext::UnitLength(text, QUIBCE_GUIDE_CELLS)));
 }
 
 // Cleans a reading list of the module's layout: each reading cut to 32
@@ -286,7 +281,7 @@ void CLocalContext::UpdateCompStr(QUIBCEPACKET* packet, CUICtrlr& ui) {
   if (bits & QUIBCE_CHG_RESULT) {
     if (extra != nullptr && extra->wDirectCommit != 0 && extra->pDirectCommitText != nullptr) {
       const WCHAR* text = extra->pDirectCommitText;
-      const int length = static_cast<int>(TextLength(text, 0x7FFF));
+      const int length = static_cast<int>(quibtext::UnitLength(text, 0x7FFF));
       CWinDualCompStr result(text, length, 0, nullptr, nullptr, length, 0);
       CWinDualCompStr reading;
       SetTimerCommitStringInfo(m_hIMC, result, reading, packet->wDelayedCommitLen, 0, {},

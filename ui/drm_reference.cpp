@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/quibce_packet.h"
+#include "common/text_units.h"
 #include "platform/imm.h"
 #include "platform/win_api.h"
 #include "reference/drm_engine.h"
@@ -26,12 +27,6 @@ const char kNoDictionary[] =
     "\x81\x69\x8A\x59\x93\x96\x82\xB7\x82\xE9\x8E\xAB\x8F\x91\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x6A";
 
 bool SameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
-
-size_t Length(const WCHAR* text) {
-  size_t n = 0;
-  while (text && text[n]) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -313,7 +308,7 @@ int CDrmReference::getContentString(HIMC context) {
         if (length > 0) {
           std::vector<WCHAR> record(static_cast<size_t>(length) + 1, 0);
           const int got = engine->Dic_GetRecordW(record.data(), length + 1);
-          if (got > 0) m_text.AddRecordW(record.data(), std::min(Length(record.data()), static_cast<size_t>(length)));
+          if (got > 0) m_text.AddRecordW(record.data(), std::min(quibtext::UnitLength(record.data()), static_cast<size_t>(length)));
         }
       } else {
         const int length = engine->Dic_GetRecordLength();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/text_units.h"
 #include "platform/core/clipboard.h"
 #include "platform/windows.h"
 #include "ui/tp_date_format.h"
@@ -14,15 +15,9 @@ const char16_t kTabLabel[] = u"（タブ）";
 const char16_t kCompLabel[] = u"（入力文字列）";
 const char16_t kClipboardLabel[] = u"（クリップボード）";
 
-size_t Length(const WCHAR* text, size_t most) {
-  size_t n = 0;
-  while (text && n < most && text[n]) ++n;
-  return n;
-}
-
 // Copies at most `most` units of text and a terminator.
 void CopyText(WCHAR* out, const WCHAR* text, size_t most) {
-  const size_t n = Length(text, most);
+  const size_t n = quibtext::UnitLength(text, most);
   if (n) std::memcpy(out, text, n * sizeof(WCHAR));
   out[n] = 0;
 }
@@ -128,7 +123,7 @@ int CTagData::AppendData(const WCHAR* name, const WCHAR* text, DWORD format) {
 }
 
 int CTagData::ChangeData(int index, const WCHAR* name, const WCHAR* text, DWORD format) {
-  if (!name || !text || Length(name, kNameMax + 1) > kNameMax || Length(text, kTextMax + 1) > kTextMax ||
+  if (!name || !text || quibtext::UnitLength(name, kNameMax + 1) > kNameMax || quibtext::UnitLength(text, kTextMax + 1) > kTextMax ||
       !GetData(index)) {
     return 0;
   }
@@ -224,7 +219,7 @@ int CTagData::SetTagDataCompStr(const WCHAR* text, int length) {
   }
   CopyText(m_pComp->text, text, kCompMax);
   // The length never reaches past the stored text.
-  const int stored = static_cast<int>(Length(m_pComp->text, kCompMax));
+  const int stored = static_cast<int>(quibtext::UnitLength(m_pComp->text, kCompMax));
   m_pComp->length = length < 0 ? 0 : length < stored ? length : stored;
   return m_pComp->length;
 }

@@ -5,21 +5,11 @@
 #include <new>
 #include <string>
 
+#include "common/text_units.h"
+
 namespace {
 
 constexpr WCHAR kIdeographicSpace = 0x3000;
-
-size_t Length(const WCHAR* s) {
-  size_t n = 0;
-  while (s != nullptr && s[n] != 0) ++n;
-  return n;
-}
-
-size_t Length(const unsigned char* s) {
-  size_t n = 0;
-  while (s != nullptr && s[n] != 0) ++n;
-  return n;
-}
 
 // A terminated copy of n units of s; null for an empty text. `ok` turns
 // false when the copy could not be made.
@@ -38,7 +28,7 @@ T* Copy(const T* s, size_t n, bool& ok) {
 
 template <typename T>
 T* Copy(const T* s, bool& ok) {
-  return Copy(s, Length(s), ok);
+  return Copy(s, quibtext::UnitLength(s), ok);
 }
 
 template <typename T>
@@ -136,14 +126,14 @@ int CAssociateData::AppendData(const unsigned char* reading, DWORD groupId,
   if (pYomi == nullptr) pYomi = Copy(reading, ok);
   if (dwGroupId == 0) dwGroupId = groupId;
   if (dwFlags == 0) dwFlags = flags;
-  const size_t n = Length(explanation);
+  const size_t n = quibtext::UnitLength(explanation);
   if (n == 0) return 1;
 
   std::u16string joined;
   if (pWide == nullptr) {
     joined.assign(explanation, explanation + n);
   } else {
-    const size_t old = Length(pWide);
+    const size_t old = quibtext::UnitLength(pWide);
     // The new explanation's heading and the rest after its separator.
     const size_t headEnd = PartEnd(explanation, 0, n);
     size_t restFrom = headEnd;
@@ -226,10 +216,10 @@ int CAssociateDataMgr::GetScptData(unsigned long index, CSupConceptData& out) co
 int CAssociateDataMgr::Add(long position, const WCHAR* notation, const unsigned char* reading,
                            LONG hinsiNo, LONG stemLen, const WCHAR* endForm, DWORD groupId,
                            const WCHAR* explanation, DWORD flags) {
-  const size_t n = Length(notation);
+  const size_t n = quibtext::UnitLength(notation);
   if (n == 0) return 0;
   for (CAssociateData* d : m_data) {
-    const size_t held = Length(d->pHyoki);
+    const size_t held = quibtext::UnitLength(d->pHyoki);
     const bool same = held == n && std::equal(notation, notation + n, d->pHyoki);
     // Two inflections of one word share its stem. A stem of no units would
     // merge every word, so it never counts.
@@ -277,7 +267,7 @@ long CAssociateDataMgr::SetData(long position, const CAssociateData& data) {
 }
 
 int CAssociateDataMgr::AddSupConcept(const WCHAR* text, DWORD position) {
-  if (Length(text) == 0) return 0;
+  if (quibtext::UnitLength(text) == 0) return 0;
   CSupConceptData* s = new (std::nothrow) CSupConceptData();
   if (s == nullptr) return 0;
   bool ok = true;

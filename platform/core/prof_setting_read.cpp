@@ -11,6 +11,7 @@
 
 #include "common/fkey_assign.h"
 #include "common/roma_kana_info.h"
+#include "common/text_units.h"
 #include "platform/core/custom_data.h"
 #include "platform/core/key_table.h"
 #include "platform/core/local_folder_path.h"
@@ -140,16 +141,10 @@ void ReadPalettePattern() {
   FreeProfText(&lpszPltPatternName);
 }
 
-size_t WideLength(const WCHAR* text, size_t most) {
-  size_t n = 0;
-  while (n < most && text[n]) ++n;
-  return n;
-}
-
 // At most units - 1 characters of a wide text and a 0 into the block.
 void WideToBlock(size_t offset, const WCHAR* text, size_t units) {
   BYTE* block = SharedBytes();
-  const size_t n = text ? WideLength(text, units - 1) : 0;
+  const size_t n = text ? quibtext::UnitLength(text, units - 1) : 0;
   if (n) std::memcpy(block + offset, text, n * sizeof(WCHAR));
   SetSharedField<WCHAR>(block, offset + n * sizeof(WCHAR), 0);
 }
@@ -157,7 +152,7 @@ void WideToBlock(size_t offset, const WCHAR* text, size_t units) {
 void ReadCommentMarks() {
   BYTE* block = SharedBytes();
   if (lpszKouseiCommentStr) {
-    const size_t n = WideLength(lpszKouseiCommentStr, 2);
+    const size_t n = quibtext::UnitLength(lpszKouseiCommentStr, 2);
     SetSharedField<WCHAR>(block, kCmntMark1, n > 0 ? lpszKouseiCommentStr[0] : 0);
     SetSharedField<WCHAR>(block, kCmntMark1 + 2, 0);
     SetSharedField<WCHAR>(block, kCmntMark2, n > 1 ? lpszKouseiCommentStr[1] : 0);
@@ -241,7 +236,7 @@ bool ReadDictionarySets() {
     }
     record.szUserDic[0] = 0;
     if (lpwszDicSetTitle) {
-      const size_t n = WideLength(lpwszDicSetTitle, 80);
+      const size_t n = quibtext::UnitLength(lpwszDicSetTitle, 80);
       std::memcpy(record.wzTitle, lpwszDicSetTitle, n * sizeof(WCHAR));
       record.wzTitle[n] = 0;
     }
