@@ -149,6 +149,10 @@ int dUserPathCheck(const char* path, const char* folder);
 // The host's file manager has no remove operation, so this one goes to the
 // operating system on the same checked path.
 int dDeleteFile(const char* path, const char* folder);
+// Renames a file the engine must not use but keeps for the user (a path
+// admitted for writing, inside `folder` when that is not empty) to its name
+// followed by `suffix`, replacing a file of that name; 1 when renamed.
+int dSetFileAside(const char* path, const char* suffix, const char* folder);
 // Copying files is not supported: 0.
 int dCopyFile(const char* from, const char* to);
 // No file is shared or remote on this platform: 0.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -583,6 +584,13 @@ int dDeleteFile(const char* path, const char* folder) {
   std::string canonical;
   if (DicPathAdmit(path, folder, &canonical) != DICPATH_READWRITE) return 0;
   return unlink(canonical.c_str()) == 0 ? 1 : 0;
+}
+
+int dSetFileAside(const char* path, const char* suffix, const char* folder) {
+  if (path == nullptr || suffix == nullptr || *suffix == 0) return 0;
+  std::string canonical;
+  if (DicPathAdmit(path, folder, &canonical) != DICPATH_READWRITE) return 0;
+  return rename(canonical.c_str(), (canonical + suffix).c_str()) == 0 ? 1 : 0;
 }
 
 int dCopyFile(const char* /*from*/, const char* /*to*/) { return 0; }

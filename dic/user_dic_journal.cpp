@@ -2,6 +2,7 @@
 
 #include <syslog.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "dic/dic_bytes.h"
@@ -10,13 +11,22 @@
 
 namespace {
 
-const char kMagic[] = "QUIBJNL1";
+const char kMagic[] = "QUIBJNL2";
+// The first layout, whose head names no state of the file.
+const char kMagicUnnamed[] = "QUIBJNL1";
 constexpr size_t kMagicSize = 8;
 constexpr DWORD kOffDicLength = 8;
 constexpr DWORD kOffCount = 12;
 constexpr DWORD kOffBytes = 16;
 constexpr DWORD kOffCrc = 20;
+constexpr DWORD kOffIdentityCrc = 24;
+constexpr DWORD kOffIdentityLength = 28;
 constexpr DWORD kRangeHead = 8;
+// The first bytes that identify the file: a user dictionary's headers,
+// with its change count, lie in its first kilobyte.
+constexpr DWORD kIdentityBytes = 1024;
+// Added to the journal's name when it is set aside.
+const char kStaleSuffix[] = ".stale";
 const char kSuffix[] = "-journal";
 
 DWORD Crc32(DWORD crc, const BYTE* bytes, size_t n) {
@@ -28,6 +38,17 @@ DWORD Crc32(DWORD crc, const BYTE* bytes, size_t n) {
   return ~crc;
 }
 
+// Where each range of a loaded journal begins, oldest first.
+std::vector<DWORD> RangeStarts(const std::vector<BYTE>& bytes, DWORD count) {
+  std::vector<DWORD> starts;
+  DWORD at = kJournalHeadSize;
+  for (DWORD n = 0; n < count; ++n) {
+    starts.push_back(at);
+    at += kRangeHead + Byte2Dword_BE(bytes.data() + at + 4);
+  }
+  return starts;
+}
+
 }  // namespace
 
 CUserDicJournal::CUserDicJournal(NSIO_MNG* mng, NSIO_FLAG flag)
@@ -36,7 +57,9 @@ CUserDicJournal::CUserDicJournal(NSIO_MNG* mng, NSIO_FLAG flag)
       m_dwDicLength(0),
       m_dwCount(0),
       m_dwBytes(0),
-      m_dwCrc(0) {}
+      m_dwCrc(0),
+      m_dwIdentityCrc(0),
+      m_dwIdentityLength(0) {}
 
 CUserDicJournal::~CUserDicJournal() { Close(); }
 
@@ -72,6 +95,8 @@ int CUserDicJournal::WriteHead() {
   Dword2Byte_BE(m_dwCount, head + kOffCount);
   Dword2Byte_BE(m_dwBytes, head + kOffBytes);
   Dword2Byte_BE(m_dwCrc, head + kOffCrc);
+  Dword2Byte_BE(m_dwIdentityCrc, head + kOffIdentityCrc);
+  Dword2Byte_BE(m_dwIdentityLength, head + kOffIdentityLength);
   return m_File.Seek(0) && m_File.Write(head, kJournalHeadSize) && m_File.Flush();
 }
 
@@ -96,6 +121,7 @@ int CUserDicJournal::Begin(CQuibFile& dic) {
   } else if (!m_File.SetLength(0)) {
     return 0;
   }
+  if (!ReadIdentity(dic, length)) return 0;
   m_dwDicLength = length;
   m_dwCount = 0;
   m_dwBytes = 0;
@@ -103,6 +129,17 @@ int CUserDicJournal::Begin(CQuibFile& dic) {
   m_Kept.clear();
   if (!WriteHead()) return 0;
   m_bActive = 1;
+  return 1;
+}
+
+int CUserDicJournal::ReadIdentity(CQuibFile& dic, DWORD length) {
+  const DWORD n = length < kIdentityBytes ? length : kIdentityBytes;
+  BYTE first[kIdentityBytes];
+  // From the file itself: what this handle kept of earlier reads may
+  // predate another handle's finished change.
+  if (n != 0 && !dic.ReadFromFile(0, first, n)) return 0;
+  m_dwIdentityCrc = Crc32(0, first, n);
+  m_dwIdentityLength = n;
   return 1;
 }
 
@@ -118,7 +155,9 @@ int CUserDicJournal::Keep(CQuibFile& dic, DWORD offset, DWORD size) {
   std::vector<BYTE> range(kRangeHead + length);
   Dword2Byte_BE(offset, range.data());
   Dword2Byte_BE(length, range.data() + 4);
-  if (!dic.Seek(offset) || !dic.Read(range.data() + kRangeHead, length)) return 0;
+  // The bytes the file holds, never a kept copy of an earlier read, which
+  // another handle's finished change may have made stale.
+  if (!dic.ReadFromFile(offset, range.data() + kRangeHead, length)) return 0;
   DWORD at = kJournalHeadSize + m_dwBytes;
   if (!m_File.Seek(at) || !m_File.Write(range.data(), static_cast<DWORD>(range.size()))) return 0;
   DWORD count = m_dwCount;
@@ -147,14 +186,15 @@ int CUserDicJournal::Commit(CQuibFile& dic) {
   return 1;
 }
 
-int CUserDicJournal::Load(std::vector<BYTE>& bytes, DWORD& length, DWORD& count) {
+int CUserDicJournal::Load(std::vector<BYTE>& bytes, DWORD& length, DWORD& count, bool& named) {
   DWORD size = m_File.GetLength();
   if (size == 0xFFFFFFFF) return -1;
   if (size < kJournalHeadSize) return 0;
   bytes.resize(size);
   if (!m_File.Seek(0) || !m_File.Read(bytes.data(), size)) return -1;
   const BYTE* head = bytes.data();
-  if (memcmp(head, kMagic, kMagicSize) != 0) return 0;
+  named = memcmp(head, kMagic, kMagicSize) == 0;
+  if (!named && memcmp(head, kMagicUnnamed, kMagicSize) != 0) return 0;
   length = Byte2Dword_BE(head + kOffDicLength);
   count = Byte2Dword_BE(head + kOffCount);
   DWORD used = Byte2Dword_BE(head + kOffBytes);
@@ -194,7 +234,8 @@ int CUserDicJournal::IsHot() {
     std::vector<BYTE> bytes;
     DWORD length = 0;
     DWORD count = 0;
-    result = Load(bytes, length, count);
+    bool named = false;
+    result = Load(bytes, length, count, named);
     m_File.Close();
   }
   dSetLastError(error);
@@ -210,6 +251,34 @@ int CUserDicJournal::IsSurelyCold() {
   return cold;
 }
 
+int CUserDicJournal::Matches(CQuibFile& dic, const std::vector<BYTE>& bytes, DWORD count) {
+  const BYTE* head = bytes.data();
+  const DWORD length = Byte2Dword_BE(head + kOffDicLength);
+  const DWORD n = Byte2Dword_BE(head + kOffIdentityLength);
+  if (n != (length < kIdentityBytes ? length : kIdentityBytes)) return 0;
+  const DWORD current = dic.GetLength();
+  if (current == 0xFFFFFFFF) return -1;
+  // The first bytes as the rollback would leave them: the file's, then the
+  // saved ranges newest first, so that the oldest copy of a byte wins.
+  std::vector<BYTE> first(n);
+  std::vector<bool> known(n, false);
+  const DWORD have = current < n ? current : n;
+  if (have != 0 && !dic.ReadFromFile(0, first.data(), have)) return -1;
+  std::fill(known.begin(), known.begin() + have, true);
+  const std::vector<DWORD> starts = RangeStarts(bytes, count);
+  for (size_t k = starts.size(); k-- > 0;) {
+    const BYTE* range = head + starts[k];
+    const DWORD offset = Byte2Dword_BE(range);
+    const DWORD rangeLength = Byte2Dword_BE(range + 4);
+    for (DWORD i = 0; i < rangeLength && offset < n && i < n - offset; ++i) {
+      first[offset + i] = range[kRangeHead + i];
+      known[offset + i] = true;
+    }
+  }
+  if (std::find(known.begin(), known.end(), false) != known.end()) return 0;
+  return Crc32(0, first.data(), n) == Byte2Dword_BE(head + kOffIdentityCrc) ? 1 : 0;
+}
+
 int CUserDicJournal::Rollback(CQuibFile& dic) {
   // The journal is read back through a handle of its own (the one of a
   // change is made for writing only).
@@ -221,17 +290,29 @@ int CUserDicJournal::Rollback(CQuibFile& dic) {
   std::vector<BYTE> bytes;
   DWORD length = 0;
   DWORD count = 0;
-  int loaded = Load(bytes, length, count);
+  bool named = false;
+  int loaded = Load(bytes, length, count, named);
   int ok = loaded >= 0 ? 1 : 0;
   if (loaded > 0) {
-    // Offsets of the ranges, so that they are put back newest first (the
-    // oldest copy of a byte is the one from before the change).
-    std::vector<DWORD> starts;
-    DWORD at = kJournalHeadSize;
-    for (DWORD n = 0; n < count; ++n) {
-      starts.push_back(at);
-      at += kRangeHead + Byte2Dword_BE(bytes.data() + at + 4);
+    const int matches = named ? Matches(dic, bytes, count) : 0;
+    if (matches < 0) {
+      Close();
+      return 0;
     }
+    if (matches == 0) {
+      // Another state of the file (a backup copied over it, another
+      // dictionary under the name): putting these bytes into it would
+      // damage it. The journal is kept for the user, out of the way.
+      Close();
+      const char* journal = reinterpret_cast<const char*>(m_File.GetFileName());
+      if (!dSetFileAside(journal, kStaleSuffix, nullptr)) return 0;
+      syslog(LOG_WARNING,
+             "quibx3de: %s: the journal of an unfinished change belongs to another state of the "
+             "file; nothing was undone, and the journal is kept as %s%s",
+             reinterpret_cast<const char*>(dic.GetFileName()), journal, kStaleSuffix);
+      return 1;
+    }
+    const std::vector<DWORD> starts = RangeStarts(bytes, count);
     for (size_t n = starts.size(); ok && n-- > 0;) {
       const BYTE* range = bytes.data() + starts[n];
       DWORD rangeLength = Byte2Dword_BE(range + 4);

@@ -14,13 +14,24 @@
 // its length from before the change, which gives the dictionary as it was
 // after the last finished change.
 //
+// A journal applies only to the file it was written beside: a user who
+// copies a backup over the dictionary after a crash must get the backup,
+// not the backup with another file's bytes put back into it. So the head
+// names the file's state when the change began, by a checksum of its first
+// bytes (the headers, with the change count that every finished change
+// moves). Before anything is put back, the first bytes the rollback would
+// leave are checked against it; a journal that does not match is renamed
+// to "<name>-journal.stale", logged, and the file is left as it is. So is
+// a journal of the first layout ("QUIBJNL1"), which names no state.
+//
 // Journal layout (big-endian):
-//    0  8  "QUIBJNL1"
+//    0  8  "QUIBJNL2"
 //    8  4  length of the dictionary when the change began
 //   12  4  number of saved ranges
 //   16  4  bytes of the saved ranges that follow the head
 //   20  4  CRC-32 of those bytes
-//   24  8  zero
+//   24  4  CRC-32 of the dictionary's first bytes when the change began
+//   28  4  how many first bytes that is (the length, at most 1 KB)
 //   32     the saved ranges: offset (4), length (4), the bytes
 // The head is rewritten after every saved range and before the write it
 // protects, and made durable, so the head never counts a range whose write
@@ -62,8 +73,9 @@ class CUserDicJournal {
   int Commit(CQuibFile& dic);
   // Puts back into `dic` (open for writing) what the journal beside it
   // saved, cuts it to its length from before the change, and empties the
-  // journal; 1 also when the journal protects nothing. A failure leaves
-  // the journal as it is.
+  // journal; 1 also when the journal protects nothing. A journal of
+  // another state of the file is set aside instead (1 when renamed). A
+  // failure leaves the journal as it is.
   int Rollback(CQuibFile& dic);
   // 1 when the journal beside the dictionary protects a change that did not
   // finish, 0 when not, -1 when it cannot be read.
@@ -77,8 +89,14 @@ class CUserDicJournal {
 
  private:
   // Reads the whole journal and checks it: 1 with its ranges, 0 when it
-  // protects nothing, -1 on a failing read.
-  int Load(std::vector<BYTE>& bytes, DWORD& length, DWORD& count);
+  // protects nothing, -1 on a failing read. `named` tells whether the head
+  // names the file's state (the current layout).
+  int Load(std::vector<BYTE>& bytes, DWORD& length, DWORD& count, bool& named);
+  // Whether the ranges of a loaded journal, put back into `dic`, would
+  // give the first bytes its head names; -1 on a failing read.
+  int Matches(CQuibFile& dic, const std::vector<BYTE>& bytes, DWORD count);
+  // The checksum of the first bytes of `dic` and how many they are.
+  int ReadIdentity(CQuibFile& dic, DWORD length);
   int WriteHead();
 
   CQuibFile m_File;
@@ -87,6 +105,8 @@ class CUserDicJournal {
   DWORD m_dwCount;                              // ranges saved
   DWORD m_dwBytes;                              // bytes of the saved ranges
   DWORD m_dwCrc;                                // CRC-32 of those bytes so far
+  DWORD m_dwIdentityCrc;                        // CRC-32 of the dictionary's first bytes
+  DWORD m_dwIdentityLength;                     // how many first bytes
   std::vector<std::pair<DWORD, DWORD>> m_Kept;  // [from, to) saved in this change
 };
 

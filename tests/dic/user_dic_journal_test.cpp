@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "dic/dic_header.h"
 #include "dic/dic_lib_unix.h"
 #include "reading_codes.h"
 #include "support/host_fixture.h"
@@ -195,6 +197,54 @@ TEST_F(UserDicJournalTest, ADamagedJournalUndoesNothing) {
     EXPECT_EQ(1, journal.Rollback(dic)) << c.name;
     ASSERT_EQ(1, dic.Close());
     EXPECT_EQ(Changed(), quibtest::ReadBytes(path_)) << c.name;
+  }
+}
+
+// A journal applies only to the state of the file it was written beside:
+// one left by a crash, found beside a backup the user copied over the
+// file since, is renamed aside and the file kept as the user put it.
+TEST_F(UserDicJournalTest, AJournalOfAnotherStateOfTheFileIsSetAside) {
+  {
+    CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+    CUserDicJournal journal(dic_.mng(), 0);
+    ASSERT_EQ(1, journal.SetDicName(B(path_)));
+    ASSERT_TRUE(Change(dic, journal));
+  }
+  const Bytes good = quibtest::ReadBytes(Journal());
+  Bytes firstLayout = good;
+  firstLayout[7] = '1';  // the head of the first layout, which names no state
+  // The same bytes but for the change count of the header.
+  Bytes counted = original_;
+  counted[kDicHeaderOffset + kDicChangeCountOffset + 3] ^= 1;
+  const struct {
+    const char* name;
+    Bytes file;
+    Bytes journal;
+    bool applies;
+  } cases[] = {
+      {"the file the change was cut off in", Changed(), good, true},
+      {"a copy of the file from before the change", original_, good, true},
+      {"an older backup copied over it", Pattern(3000, 9), good, false},
+      {"a backup of another change count", counted, good, false},
+      {"a file shorter than the saved first bytes", Bytes(50, 1), good, false},
+      {"a journal of the first layout", Changed(), firstLayout, false},
+  };
+  const std::string stale = Journal() + ".stale";
+  for (const auto& c : cases) {
+    std::remove(stale.c_str());
+    quibtest::WriteBytes(path_, c.file);
+    quibtest::WriteBytes(Journal(), c.journal);
+    CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+    ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+    CUserDicJournal journal(dic_.mng(), 0);
+    ASSERT_EQ(1, journal.SetDicName(B(path_)));
+    EXPECT_EQ(1, journal.Rollback(dic)) << c.name;
+    EXPECT_EQ(0, journal.IsHot()) << c.name;
+    ASSERT_EQ(1, dic.Close());
+    EXPECT_EQ(c.applies ? original_ : c.file, quibtest::ReadBytes(path_)) << c.name;
+    EXPECT_EQ(c.applies ? Bytes() : c.journal, quibtest::ReadBytes(c.applies ? Journal() : stale))
+        << c.name << ": the journal is " << (c.applies ? "emptied" : "kept aside whole");
   }
 }
 

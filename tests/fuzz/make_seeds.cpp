@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dic/dic_check.h"
+#include "dic/user_dic_journal.h"
 #include "modules/kanjiinfo/kanjiinfo_format.h"
 #include "modules/richdic/richdic_format.h"
 #include "tests/fuzz/user_dic_env.h"
@@ -52,6 +53,36 @@ bool UserDictionary(std::vector<uint8_t>* bytes) {
   return !bytes->empty();
 }
 
+// The journal of a change cut off after two writes, beside the 4 KB
+// pattern the journal target keeps its dictionary as, after the target's
+// first byte (both checksums kept as written).
+bool Journal(std::vector<uint8_t>* bytes) {
+  quibfuzz::UserDicEnv env;
+  if (!env.ok()) return false;
+  const std::string path = env.User("seed.dic");
+  std::vector<uint8_t> pattern(4096);
+  for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(i * 7 + 1);
+  if (!Save(path, pattern)) return false;
+  {
+    CQuibFile dic(env.mng(), 0, kDicVersionStandard);
+    if (dic.Open(reinterpret_cast<const BYTE*>(path.c_str()), DIC_ACCESS_READWRITE) != 1) return false;
+    CUserDicJournal journal(env.mng(), 0);
+    const BYTE changed[300] = {};
+    if (!journal.SetDicName(reinterpret_cast<const BYTE*>(path.c_str())) || !journal.Begin(dic) ||
+        !journal.Keep(dic, 100, 300) || !dic.Seek(100) || !dic.Write(changed, sizeof changed) ||
+        !journal.Keep(dic, 4000, 300)) {
+      return false;
+    }
+  }
+  FILE* f = std::fopen((path + "-journal").c_str(), "rb");
+  if (f == nullptr) return false;
+  bytes->assign(1, 0);
+  uint8_t buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes->insert(bytes->end(), buffer, buffer + n);
+  std::fclose(f);
+  return bytes->size() > kJournalHeadSize;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +113,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_seeds: %s\n", error.empty() ? "cannot write a seed" : error.c_str());
     return 1;
   }
-  if (!UserDictionary(&user) || !Save(folder + "/user_dic_fuzz/seed", user)) {
+  std::vector<uint8_t> journal;
+  if (!UserDictionary(&user) || !Save(folder + "/user_dic_fuzz/seed", user) || !Journal(&journal) ||
+      !Save(folder + "/user_dic_journal_fuzz/seed", journal)) {
     std::fprintf(stderr, "make_seeds: %s\n", error.empty() ? "cannot write a seed" : error.c_str());
     return 1;
   }

@@ -45,6 +45,7 @@ class UserDicEnv {
   UserDicEnv& operator=(const UserDicEnv&) = delete;
 
   bool ok() const { return !root_.empty(); }
+  NSIO_MNG* mng() { return host_.FileManager(); }
   std::string User(const std::string& name) const { return users_ + "/" + name; }
 
   // A user-dictionary object for the file `name` of the user folder.
