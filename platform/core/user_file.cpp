@@ -4,17 +4,24 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <syslog.h>
 #include <unistd.h>
 
 #include <string>
 
 namespace {
 
-void SyncPath(const char* path, int flags) {
+// Makes what was written to `path` durable; false, with errno, when the
+// file cannot be opened or the system cannot write it out.
+bool SyncPath(const char* path, int flags) {
   int fd = open(path, flags | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  if (fd < 0) return false;
+  // A file system that cannot sync (EINVAL) has nothing to write out.
+  bool synced = fsync(fd) == 0 || errno == EINVAL;
+  const int error = errno;
   close(fd);
+  errno = error;
+  return synced;
 }
 
 std::string FolderOf(const char* path) {
@@ -33,9 +40,22 @@ void UserFileTempPath(const char* path, char* out, unsigned size) {
 
 bool UserFileReplace(const char* temp, const char* path) {
   if (!temp || !path || !*temp || !*path) return false;
-  SyncPath(temp, O_RDONLY);
-  if (rename(temp, path) != 0) return false;
-  SyncPath(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+  // A new file that may not be on the disk whole must not take the old
+  // one's name: after a crash the name would hold the gap.
+  if (!SyncPath(temp, O_RDONLY)) {
+    syslog(LOG_WARNING, "quibx3core: %s is not saved (%s); the file as it was is kept", path, strerror(errno));
+    unlink(temp);
+    return false;
+  }
+  if (rename(temp, path) != 0) {
+    syslog(LOG_WARNING, "quibx3core: %s is not saved (%s); the file as it was is kept", path, strerror(errno));
+    return false;
+  }
+  // Until the folder is written out, the rename itself may be lost.
+  if (!SyncPath(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY)) {
+    syslog(LOG_WARNING, "quibx3core: %s may not be saved (%s)", path, strerror(errno));
+    return false;
+  }
   return true;
 }
 

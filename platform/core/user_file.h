@@ -13,7 +13,9 @@
 // The name of the file a save writes before it replaces `path`.
 void UserFileTempPath(const char* path, char* out, unsigned size);
 // Flushes `temp` to disk and renames it over `path`, then flushes the
-// folder; true when the rename was made.
+// folder; true when all three were done. A `temp` that cannot be flushed
+// is removed and never renamed: `path` keeps the file as it was. Every
+// failure is logged.
 bool UserFileReplace(const char* temp, const char* path);
 // Removes a file (a left-over or a failed temporary file); true when it is
 // gone.
