@@ -1,5 +1,6 @@
 #include "host/convert_session.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "host/dic_tool.h"
 #include "host/reference_registry.h"
 #include "modules/api/reading_code.h"
+#include "modules/kanjiinfo/kanjiinfo_format.h"
 #include "modules/richdic/richdic_format.h"
 
 namespace quibhost {
@@ -106,6 +108,16 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The kanji-information table as the module reads it: whole, its header,
+// size and order sound.
+bool UsableKanjiTable(const std::string& path, std::string* why) {
+  kanjiinfo::Table table;
+  std::string damage;
+  if (table.LoadFile(path, &damage)) return true;
+  *why = "KanjiInfo/Data: " + path + " cannot be used (" + damage + ")";
+  return false;
+}
+
 // The rich-dictionary module: a library with the reference entries.
 bool UsableReferenceModule(const std::string& path, std::string* error) {
   void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
@@ -150,6 +162,12 @@ bool PiecesOfReading(const std::string& line, const RomajiTest& romaji,
   pieces->clear();
   if (!IsUtf8(line)) {
     *error = "not UTF-8 (" + std::to_string(line.size()) + " bytes)";
+    return false;
+  }
+  // A NUL would cut the line wherever text is passed on as a C string:
+  // the line is refused whole rather than converted in part.
+  if (line.find('\0') != std::string::npos) {
+    *error = "holds a NUL byte, which no reading carries";
     return false;
   }
   const std::u16string text = Utf8ToUtf16(line);
@@ -275,8 +293,15 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
   const char* module = host.config().Get("SpellCheck", "Module");
   const char* dictionary = host.config().Get("SpellCheck", "Dictionary");
   const char* words = host.config().Get("SpellCheck", "WordList");
-  if (module != nullptr && module[0] == '/' && FileExists(module) && dictionary != nullptr &&
-      dictionary[0] == '/' && FileExists(dictionary)) {
+  if (module != nullptr && *module != 0 && dictionary != nullptr && *dictionary != 0 &&
+      !(module[0] == '/' && FileExists(module) && dictionary[0] == '/' && FileExists(dictionary))) {
+    // Configured, but not there: the sessions would offer no spelling
+    // candidates without a word.
+    const bool moduleThere = module[0] == '/' && FileExists(module);
+    fprintf(stderr, "%s: the spell-check %s %s is %s: no spelling candidates are offered\n", who,
+            moduleThere ? "dictionary" : "module", moduleThere ? dictionary : module,
+            (moduleThere ? dictionary : module)[0] != '/' ? "not an absolute path" : "missing");
+  } else if (module != nullptr && module[0] == '/' && dictionary != nullptr && dictionary[0] == '/') {
     out->spellModule = module;
     out->spellDictionary = dictionary;
     if (words != nullptr && words[0] != 0 && std::strchr(words, '/') == nullptr) {
@@ -296,15 +321,23 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
     fprintf(stderr, "%s: %s cannot be written by you: it converts, but nothing will be learned\n", who,
             out->user.c_str());
   }
+  const std::string stale = StaleJournalNote(out->user);
+  if (!stale.empty()) fprintf(stderr, "%s: %s\n", who, stale.c_str());
   // Every session has the kanji information a user's has, where the build
   // made its files. The reference is added by the verbs that carry it
   // (AddSessionReference): every candidate list read starts a background
   // search over the reference dictionaries.
-  std::string unused;
+  std::string why;
   SessionDictionaries links;
-  if (KanjiInformation(host, &links, &unused)) {
+  const char* table = host.config().Get("KanjiInfo", "Data");
+  if (KanjiInformation(host, &links, &why) && UsableKanjiTable(links.kanjiData, &why)) {
     out->kanjiModule = links.kanjiModule;
     out->kanjiData = links.kanjiData;
+  } else if (table != nullptr && *table != 0) {
+    // Configured but not usable: candidates would lose their kanji order
+    // and notes without a word.
+    fprintf(stderr, "%s: %s: the kanji information is not used, so candidates are neither sorted nor described by their kanji\n",
+            who, why.c_str());
   }
   return true;
 }
@@ -543,8 +576,48 @@ void ConvertSession::Close() {
 
 ConvertSession::~ConvertSession() {
   Close();
+  std::string ignored;
+  CloseDesktop(&ignored);
+}
+
+bool ConvertSession::CloseDesktop(std::string* why) {
+  if (!desktop_) return true;
   // The desktop saves its histories as it closes.
-  if (desktop_) host_.core().CloseDesktop(desktop_);
+  const long before = host_.LastWriteFailure().number;
+  host_.core().CloseDesktop(desktop_);
+  desktop_ = nullptr;
+  const FileFailure failure = host_.LastWriteFailure();
+  if (failure.number == before) return true;
+  // The save writes a new file beside the history file: the history file
+  // is what the user knows.
+  std::string path = failure.path;
+  const std::string kNew = ".new";
+  if (path.size() > kNew.size() && path.compare(path.size() - kNew.size(), kNew.size(), kNew) == 0) {
+    path.resize(path.size() - kNew.size());
+  }
+  *why = (path.empty() ? desktopFolder_ : path) + ": " + FileErrorText(failure.error);
+  return false;
+}
+
+std::vector<std::string> ConvertSession::DamagedHistories() {
+  std::vector<std::string> found;
+  DIR* folder = desktopFolder_.empty() ? nullptr : opendir(desktopFolder_.c_str());
+  if (folder == nullptr) return found;
+  const std::string kAside = ".damaged";
+  for (dirent* entry; (entry = readdir(folder)) != nullptr;) {
+    const std::string name = entry->d_name;
+    if (name.size() <= kAside.size() || name.compare(name.size() - kAside.size(), kAside.size(), kAside) != 0) continue;
+    const std::string path = desktopFolder_ + "/" + name.substr(0, name.size() - kAside.size());
+    // Set aside by this desktop: the file was linked under the name since
+    // it opened.
+    if (!ChangedSince(desktopFolder_ + "/" + name, desktopOpened_)) continue;
+    if (std::find(damagedReported_.begin(), damagedReported_.end(), path) != damagedReported_.end()) continue;
+    damagedReported_.push_back(path);
+    found.push_back(path);
+  }
+  closedir(folder);
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 bool ConvertSession::OpenDesktop(const std::string& folder, std::string* error) {
@@ -556,6 +629,10 @@ bool ConvertSession::OpenDesktop(const std::string& folder, std::string* error) 
     return false;
   }
   if (desktop_) core.CloseDesktop(desktop_);
+  desktopFolder_ = folder;
+  while (desktopFolder_.size() > 1 && desktopFolder_.back() == '/') desktopFolder_.pop_back();
+  desktopOpened_ = CoarseNow();
+  damagedReported_.clear();
   // Both histories kept and saved, as for an ordinary input context.
   const int kSaveBoth = 3;
   desktop_ = core.OpenDesktop(folder.c_str(), host_.FileManager(), kSaveBoth);

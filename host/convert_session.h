@@ -5,6 +5,8 @@
 #ifndef QUIB_HOST_CONVERT_SESSION_H
 #define QUIB_HOST_CONVERT_SESSION_H
 
+#include <time.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -165,6 +167,14 @@ class ConvertSession {
   // one: what the session commits goes into the desktop's histories, which
   // are saved in the folder when the session closes. Call before Open.
   bool OpenDesktop(const std::string& folder, std::string* error);
+  // The history files of the desktop found damaged since it opened, each
+  // once: the desktop set them aside (as NAME.damaged) and started empty.
+  std::vector<std::string> DamagedHistories();
+  // Closes the desktop, which saves its histories; false, with the file and
+  // the cause in `why`, when a write of the save was refused (a full disk,
+  // a read-only folder): what was committed is not kept there. True also
+  // without a desktop.
+  bool CloseDesktop(std::string* why);
   // With a desktop: keeps what an answer committed in its histories, as
   // the answer's history bits ask.
   void StoreCommit(const QUIBCEPACKET& packet);
@@ -241,6 +251,9 @@ class ConvertSession {
   bool settingUp_ = false;    // the line's set-up, paused for but not timed
   double lineMs_ = 0;
   DesktopData* desktop_ = nullptr;
+  std::string desktopFolder_;
+  timespec desktopOpened_ = {};
+  std::vector<std::string> damagedReported_;
   bool symbolsAsTyped_ = false;
   long writeFailures_ = 0;  // the host's refused writes already reported
   void* session_ = nullptr;

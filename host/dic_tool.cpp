@@ -11,6 +11,7 @@
 
 #include "host/convert_session.h"
 #include "host/quibhost.h"
+#include "modules/api/reading_code.h"
 #include "platform/cm_functable.h"
 
 namespace quibhost {
@@ -311,6 +312,18 @@ bool CheckSessionDictionaries(Host& host, const std::vector<std::string>& system
   if (user.empty()) return true;
   DicFileState state;
   if (!tool.Examine(user, &state, error)) return false;
+  // A user dictionary whose header passes but whose tables do not (cut
+  // short, bytes changed) would leave the session converting without it in
+  // silence: the set is opened and read once, as `quib dic lookup` does.
+  std::string reading;
+  std::vector<DicWord> words;
+  if (state == DicFileState::kUser &&
+      (!KanaToReadingCode(u"\u3042", &reading) || !tool.OpenSet(user, systems, error) ||
+       !tool.Lookup(reading, &words, error))) {
+    return false;
+  }
+  std::string ignored;
+  if (state == DicFileState::kUser) tool.Close(&ignored);
   if (state == DicFileState::kMissing) {
     *error = user + ": no such user dictionary";
     return false;
@@ -327,6 +340,35 @@ bool CheckSessionDictionaries(Host& host, const std::vector<std::string>& system
                 (stat(user.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0);
   }
   return true;
+}
+
+timespec CoarseNow() {
+  timespec now = {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return now;
+}
+
+bool ChangedSince(const std::string& path, const timespec& since) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  return st.st_ctim.tv_sec > since.tv_sec ||
+         (st.st_ctim.tv_sec == since.tv_sec && st.st_ctim.tv_nsec >= since.tv_nsec);
+}
+
+namespace {
+// When the process began: a journal set aside since was set aside by it.
+const timespec g_processStart = CoarseNow();
+}  // namespace
+
+std::string StaleJournalNote(const std::string& user) {
+  if (user.empty()) return "";
+  // The engine's name for a journal that belongs to another state of the
+  // file: the dictionary's name, "-journal", ".stale".
+  const std::string stale = user + "-journal.stale";
+  if (!ChangedSince(stale, g_processStart)) return "";
+  return user + ": the journal of a change that did not finish belongs to another state of the "
+                "file (a copy put in its place since?): the file is used as it is, nothing was "
+                "undone, and the journal is kept as " + stale;
 }
 
 bool DicTool::MakeUserDic(const std::string& path, std::string* error) {
@@ -404,9 +446,12 @@ bool DicTool::Collect(const std::string& reading, const BYTE* filter, std::vecto
     tagCMNPAC open{};
     open.dwParam = kOpenRead;
     if (!engine_.CallDicCmn(DICCMN_OPEN, &open)) {
-      *error = !user_.empty() && Busy(user_)
-                   ? InUse(user_)
-                   : Failed("the dictionary set could not be opened", open.dwError);
+      // The system dictionaries passed their checks before: a set that does
+      // not open is most often its user dictionary's fault, which is named.
+      *error = !user_.empty() && Busy(user_) ? InUse(user_)
+               : !user_.empty() ? Failed("the dictionary set with the user dictionary " + user_ + " could not be opened",
+                                         open.dwError)
+                                : Failed("the dictionary set could not be opened", open.dwError);
       return false;
     }
     opened_ = true;

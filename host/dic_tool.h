@@ -10,6 +10,8 @@
 #ifndef QUIB_HOST_DIC_TOOL_H
 #define QUIB_HOST_DIC_TOOL_H
 
+#include <time.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,11 +25,22 @@ class Host;
 // Checks the dictionaries a session is to open the way `quib dic` checks
 // them, before anything converts: each system dictionary must be one,
 // readable; the user dictionary (none when empty) must be a user
-// dictionary. False, with one message naming the file and the cause.
-// `readOnly` (may be null) says whether the user dictionary cannot be
+// dictionary, and one the engine opens and reads. False, with one message
+// naming the file and the cause. `readOnly` (may be null) says whether the user dictionary cannot be
 // written by this user: it converts, but nothing is learned.
 bool CheckSessionDictionaries(Host& host, const std::vector<std::string>& systems,
                               const std::string& user, bool* readOnly, std::string* error);
+
+// Now, by the clock the file system stamps status changes with.
+timespec CoarseNow();
+// Whether the status of the file at `path` changed (it was made, renamed,
+// linked) at `since` or after; false when there is no such file.
+bool ChangedSince(const std::string& path, const timespec& since);
+
+// A line for the user when opening the user dictionary `user` in this
+// process found the journal beside it written for another state of the
+// file and set it aside; "" when not.
+std::string StaleJournalNote(const std::string& user);
 
 // One word as a lookup answers it.
 struct DicWord {

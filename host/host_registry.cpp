@@ -17,6 +17,7 @@
 
 #include "common/nsio.h"
 #include "host/host_config.h"
+#include "host/host_file_manager.h"
 
 namespace quibhost {
 
@@ -331,6 +332,16 @@ bool WriteAll(int fd, const std::string& text) {
 
 std::atomic<unsigned> g_temp_counter{0};
 
+// The store and the cause of the last save that failed, for a message
+// that names them (the error code alone says only that it failed); kept
+// under g_registry_mutex, which every save holds.
+std::string g_write_failure;
+
+LONG CannotWrite(const std::string& path, int error) {
+  g_write_failure = path + ": " + FileErrorText(error);
+  return kCannotWrite;
+}
+
 LONG SaveStore(const std::string& folder, const Store& store) {
   const std::string text = FormatStore(store);
   std::string target = StorePath(folder);
@@ -341,16 +352,21 @@ LONG SaveStore(const std::string& folder, const Store& store) {
   if (parsed != ParsedStores().end() && parsed->second.text == text && stat(target.c_str(), &st) == 0 &&
       nsio::SameFileStatus(st, parsed->second.st))
     return kSuccess;
-  if (!MakeFolders(folder)) return kCannotWrite;
+  if (!MakeFolders(folder)) return CannotWrite(folder, errno);
   std::string temp = target + ".tmp." + std::to_string(getpid()) + "." +
                      std::to_string(++g_temp_counter);
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return kCannotWrite;
+  if (fd < 0) return CannotWrite(target, errno);
   bool ok = WriteAll(fd, text) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
+  int error = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
+    if (ok) error = errno;
     unlink(temp.c_str());
-    return kCannotWrite;
+    return CannotWrite(target, error);
   }
   // The rename itself reaches the disk with the folder.
   int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -616,6 +632,11 @@ LONG DeleteValueEntry(HKEY key, const char* name, NSIO_MNG*) {
 }
 
 }  // namespace
+
+std::string RegistryWriteFailure() {
+  std::lock_guard<std::mutex> lock(g_registry_mutex);
+  return g_write_failure;
+}
 
 tagWINREG_FUNCTBL* RegistryTable() {
   static tagWINREG_FUNCTBL table = {OpenKeyEntry,   CloseKeyEntry, QueryValueEntry,

@@ -31,6 +31,10 @@ extern const char kQuibRegistryFileName[];
 // are process-wide, like the configuration entry).
 tagWINREG_FUNCTBL* RegistryTable();
 
+// The store file and the cause of the last save that failed (error 1013),
+// "" when none has.
+std::string RegistryWriteFailure();
+
 }  // namespace quibhost
 
 #endif  // QUIB_HOST_HOST_REGISTRY_H

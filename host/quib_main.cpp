@@ -6,6 +6,7 @@
 // already loaded. Errors go to stderr in plain words; the exit code is 0 on
 // success, 1 when the work failed and 2 for a wrong command line.
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 
 #include "host/convert_session.h"
 #include "host/dic_tool.h"
+#include "host/display_check.h"
 #include "host/ime_client.h"
 #include "host/key_names.h"
 #include "host/keys_report.h"
@@ -61,6 +63,22 @@ std::string Join(const std::vector<std::string>& items, const char* separator) {
   return out;
 }
 
+// A wrong command line: "quib VERB: what", then the verb's usage wrapped
+// to the terminal's 80 columns; the usage exit code.
+int UsageError(const std::string& command, const std::string& what);
+
+// What an argument that no option of a verb has is called.
+std::string UnknownOption(const std::string& arg) { return "unknown option" + quibhost::Described(arg, false); }
+
+bool IsOption(const std::string& arg) { return arg.size() > 2 && arg.compare(0, 2, "--") == 0; }
+
+// Standard input as the run found it: a descriptor that was closed is held
+// by /dev/null, so that no file opened later takes it.
+bool g_stdinClosed = false;
+// The cause of the first write to standard output a verb saw fail (0:
+// none seen), for the message at the end.
+int g_outputError = 0;
+
 // Loads both libraries for a verb; false, with the reason on stderr, when
 // that fails.
 bool LoadLibraries(quibhost::Host& host, const char* verb) {
@@ -72,8 +90,7 @@ bool LoadLibraries(quibhost::Host& host, const char* verb) {
 
 int HostCheck(VerbContext& context) {
   if (!context.args.empty()) {
-    fprintf(stderr, "quib host-check: takes no arguments\n");
-    return kExitUsage;
+    return UsageError("host-check", IsOption(context.args[0]) ? UnknownOption(context.args[0]) : "takes no arguments");
   }
   if (!LoadLibraries(context.host, "host-check")) return kExitFailure;
   printf("config: %s\n", context.host.config_path().c_str());
@@ -106,8 +123,8 @@ bool MakePrivateFolder(const std::string& path, std::string* error) {
 
 int SessionCheck(VerbContext& context) {
   if (!context.args.empty()) {
-    fprintf(stderr, "quib session-check: takes no arguments\n");
-    return kExitUsage;
+    return UsageError("session-check",
+                      IsOption(context.args[0]) ? UnknownOption(context.args[0]) : "takes no arguments");
   }
   quibhost::Host& host = context.host;
   if (!LoadLibraries(host, "session-check")) return kExitFailure;
@@ -223,6 +240,10 @@ bool ParseKeysArgs(const std::vector<std::string>& args, KeysArgs* out, std::str
       out->codes.push_back(option.request);
       continue;
     }
+    if (IsOption(arg)) {
+      *error = UnknownOption(arg);
+      return false;
+    }
     quibhost::KeyPress key;
     if (!quibhost::ParseKeyName(arg, &key, error)) return false;
     out->names.push_back(arg);
@@ -233,6 +254,24 @@ bool ParseKeysArgs(const std::vector<std::string>& args, KeysArgs* out, std::str
     return false;
   }
   return true;
+}
+
+// Names each history file the desktop found damaged (and set aside) once.
+void NoteDamagedHistories(quibhost::ConvertSession& session, const char* who) {
+  for (const std::string& path : session.DamagedHistories()) {
+    fprintf(stderr, "%s: the history file %s is damaged: what it held is lost, the histories start empty, and the damaged file is kept as %s.damaged\n",
+            who, path.c_str(), path.c_str());
+  }
+}
+
+// Closes the session's desktop, which saves its histories; false, having
+// said what is lost, when the save failed.
+bool SaveDesktop(quibhost::ConvertSession& session, const char* who) {
+  std::string why;
+  if (session.CloseDesktop(&why)) return true;
+  fprintf(stderr, "%s: the desktop's histories cannot be saved: %s; what this run committed is not kept in them\n",
+          who, why.c_str());
+  return false;
 }
 
 // Opens the session on the configured dictionaries with the dictionary
@@ -249,10 +288,7 @@ bool OpenWithReference(quibhost::Host& host, quibhost::ConvertSession& session, 
 int Keys(VerbContext& context) {
   KeysArgs args;
   std::string error;
-  if (!ParseKeysArgs(context.args, &args, &error)) {
-    fprintf(stderr, "quib keys: %s\n", error.c_str());
-    return kExitUsage;
-  }
+  if (!ParseKeysArgs(context.args, &args, &error)) return UsageError("keys", error);
   quibhost::Host& host = context.host;
   if (!LoadLibraries(host, "keys")) return kExitFailure;
   const quibhost::CoreExports& core = host.core();
@@ -269,6 +305,7 @@ int Keys(VerbContext& context) {
     fprintf(stderr, "quib keys: %s\n", error.c_str());
     return kExitFailure;
   }
+  NoteDamagedHistories(session, "quib keys");
   // The mode text, the guide line and the open candidate list as the host
   // shows them: a packet carries each only when it changed.
   quibhost::TypeScreen screen;
@@ -337,8 +374,9 @@ int Keys(VerbContext& context) {
   session.Close();
   if (session.LearningLost(&error)) {
     fprintf(stderr, "quib keys: what is learned cannot be saved: %s\n", error.c_str());
-    return kExitFailure;
+    ok = false;
   }
+  if (!SaveDesktop(session, "quib keys")) ok = false;
   return ok ? 0 : kExitFailure;
 }
 
@@ -411,8 +449,8 @@ bool ParseConvertArgs(const std::vector<std::string>& args, ConvertArgs* out, st
       QbImeOption option;
       if (!ParseOptionRequest(args[++i], &name, &option, error)) return false;
       out->options.push_back(option);
-    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      *error = "unknown option" + quibhost::Described(arg, false);
+    } else if (IsOption(arg)) {
+      *error = UnknownOption(arg);
       return false;
     } else {
       out->readings.push_back(arg);
@@ -455,14 +493,7 @@ bool SetOptions(quibhost::ConvertSession& session, const std::vector<QbImeOption
 int Convert(VerbContext& context) {
   ConvertArgs args;
   std::string error;
-  if (!ParseConvertArgs(context.args, &args, &error)) {
-    fprintf(stderr,
-            "quib convert: %s\nusage: quib convert [--candidates N [--readings]] [--clauses] "
-            "[--session-width] [--key-pause MS] [--set NAME=VALUE]... [--no-learn | --user FILE] "
-            "READING... | -\n",
-            error.c_str());
-    return kExitUsage;
-  }
+  if (!ParseConvertArgs(context.args, &args, &error)) return UsageError("convert", error);
   quibhost::Host& host = context.host;
   if (!LoadLibraries(host, "convert")) return kExitFailure;
   quibhost::SessionDictionaries dictionaries;
@@ -499,6 +530,16 @@ int Convert(VerbContext& context) {
       learningLost = true;
     }
   };
+  // Answers that cannot be written (a full disk, a reader gone) end the
+  // run: every later one would be lost too. main names the failure.
+  bool outputLost = false;
+  auto flush = [&] {
+    errno = 0;
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+      if (!outputLost) g_outputError = errno;
+      outputLost = true;
+    }
+  };
   // With --key-pause each answer ends with the time of its requests.
   auto printTime = [&] {
     if (args.keyPause > 0) printf("time\t%.3f\n", session.LineMs());
@@ -507,7 +548,7 @@ int Convert(VerbContext& context) {
     if (args.noLearn && !fresh && !open()) {
       allConverted = false;
       printf(args.candidates > 0 ? "\n\n" : "\n");
-      fflush(stdout);
+      flush();
       return;
     }
     fresh = false;
@@ -525,7 +566,7 @@ int Convert(VerbContext& context) {
       allConverted = false;
       printf(args.candidates > 0 ? "\n\n" : "\n");
       printTime();
-      fflush(stdout);
+      flush();
       return;
     }
     std::string shown;
@@ -560,13 +601,14 @@ int Convert(VerbContext& context) {
       printf("\n");
     }
     printTime();
-    fflush(stdout);
+    flush();
     learning();
   };
+  bool inputLost = false;
   if (args.readings.size() == 1 && args.readings[0] == "-") {
     std::string line;
     long number = 0;
-    for (int c; (c = getchar()) != EOF;) {
+    for (int c; !outputLost && (c = getchar()) != EOF;) {
       if (c != '\n') {
         line += static_cast<char>(c);
         continue;
@@ -576,15 +618,24 @@ int Convert(VerbContext& context) {
       convertOne(line, "line " + std::to_string(number));
       line.clear();
     }
-    if (!line.empty()) convertOne(line, "line " + std::to_string(number + 1));
+    // A read that fails is not the end of the input: what follows it is
+    // lost, and the run says so.
+    if (ferror(stdin) || g_stdinClosed) {
+      const int cause = errno;
+      fprintf(stderr, "quib convert: standard input cannot be read after line %ld: %s\n", number,
+              g_stdinClosed ? "it is closed" : quibhost::FileErrorText(cause).c_str());
+      inputLost = true;
+    } else if (!line.empty() && !outputLost) {
+      convertOne(line, "line " + std::to_string(number + 1));
+    }
   } else {
-    for (size_t i = 0; i < args.readings.size(); ++i) {
+    for (size_t i = 0; !outputLost && i < args.readings.size(); ++i) {
       convertOne(args.readings[i], "argument " + std::to_string(i + 1));
     }
   }
   session.Close();
   learning();
-  return allConverted && !learningLost ? 0 : kExitFailure;
+  return allConverted && !learningLost && !inputLost ? 0 : kExitFailure;
 }
 
 // ----- quib type ---------------------------------------------------------------
@@ -642,10 +693,21 @@ struct ImeWithTempFolder {
   }
 };
 
+// Says so when the input method's windows cannot reach the display they
+// are meant for and are drawn off-screen instead.
+void NoteUnreachableDisplay(quibhost::Host& host, const char* who) {
+  std::string display;
+  if (quibhost::DisplayUnreachable(host, &display)) {
+    fprintf(stderr, "%s: the display %s cannot be opened: the input method's windows are drawn off-screen, where no one sees them\n",
+            who, display.c_str());
+  }
+}
+
 // `quib type --windows`: the editor over an application window of the
 // system side.
 int TypeInWindow(quibhost::Host& host, const std::string& user, const std::vector<QbImeOption>& options, bool haveAt,
                  int atX, int atY, const std::string& snapshot) {
+  NoteUnreachableDisplay(host, "quib type");
   ImeWithTempFolder ime(host);
   if (!ime.Open(host, user, "type", options)) return kExitFailure;
   quibhost::ImeClient& client = ime.client;
@@ -677,29 +739,36 @@ int Type(VerbContext& context) {
   std::vector<QbImeOption> options;
   const std::vector<std::string>& args = context.args;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--user" && i + 1 < args.size()) {
+    const std::string& arg = args[i];
+    const bool valued = arg == "--user" || arg == "--set" || arg == "--desktop" || arg == "--at" || arg == "--snapshot";
+    if (valued && (i + 1 >= args.size() || args[i + 1].empty())) {
+      return UsageError("type", arg + " needs " +
+                                    (arg == "--set"  ? "NAME=VALUE"
+                                     : arg == "--at" ? "a point X,Y"
+                                     : arg == "--desktop" ? "a folder"
+                                                          : "a file name"));
+    }
+    if (arg == "--user") {
       user = args[++i];
-    } else if (args[i] == "--set" && i + 1 < args.size()) {
+    } else if (arg == "--set") {
       std::string name, error;
       QbImeOption option;
-      if (!ParseOptionRequest(args[++i], &name, &option, &error)) {
-        fprintf(stderr, "quib type: %s\n", error.c_str());
-        return kExitUsage;
-      }
+      if (!ParseOptionRequest(args[++i], &name, &option, &error)) return UsageError("type", error);
       options.push_back(option);
-    } else if (args[i] == "--desktop" && i + 1 < args.size()) {
+    } else if (arg == "--desktop") {
       desktop = args[++i];
-    } else if (args[i] == "--windows") {
+    } else if (arg == "--windows") {
       windows = true;
-    } else if (args[i] == "--at" && i + 1 < args.size() && quibhost::ParseScreenPoint(args[i + 1], &atX, &atY)) {
+    } else if (arg == "--at") {
+      if (!quibhost::ParseScreenPoint(args[i + 1], &atX, &atY)) {
+        return UsageError("type", "--at needs a point X,Y, not" + quibhost::Described(args[i + 1], false));
+      }
       haveAt = true;
       ++i;
-    } else if (args[i] == "--snapshot" && i + 1 < args.size() && !args[i + 1].empty()) {
+    } else if (arg == "--snapshot") {
       snapshot = args[++i];
     } else {
-      fprintf(stderr, "usage: quib type [--user FILE] [--desktop DIR] | --windows [--user FILE] [--set NAME=VALUE]... "
-                      "[--at X,Y] [--snapshot FILE.png]\n");
-      return kExitUsage;
+      return UsageError("type", IsOption(arg) ? UnknownOption(arg) : "takes no argument" + quibhost::Described(arg, false));
     }
   }
   // The window's input method keeps no desktop, and only it has windows
@@ -723,14 +792,17 @@ int Type(VerbContext& context) {
     fprintf(stderr, "quib type: %s\n", error.c_str());
     return kExitFailure;
   }
+  NoteDamagedHistories(session, "quib type");
   const int status = quibhost::RunTypeFrontEnd(session, STDIN_FILENO, STDOUT_FILENO);
   // What the session learned last is saved as it closes.
   session.Close();
+  bool saved = true;
   if (status == 0 && session.LearningLost(&error)) {
     fprintf(stderr, "quib type: what is learned cannot be saved: %s\n", error.c_str());
-    return kExitFailure;
+    saved = false;
   }
-  return status;
+  if (!SaveDesktop(session, "quib type")) saved = false;
+  return status == 0 && !saved ? kExitFailure : status;
 }
 
 // ----- quib ime ----------------------------------------------------------------
@@ -746,7 +818,6 @@ int Ime(VerbContext& context) {
   std::string document, user;
   long cursor = -1;
   bool haveDocument = false, menu = false;
-  const char* usage = "usage: quib ime [--user FILE] [--document TEXT --cursor N] [--menu] KEYS...\n";
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--menu") {
       menu = true;
@@ -759,27 +830,22 @@ int Ime(VerbContext& context) {
       char* end = nullptr;
       cursor = std::strtol(args[++i].c_str(), &end, 10);
       if (end == args[i].c_str() || *end != 0 || cursor < 0) {
-        fprintf(stderr, "quib ime: --cursor needs a number of characters\n");
-        return kExitUsage;
+        return UsageError("ime", "--cursor needs a number of characters");
       }
+    } else if (args[i] == "--user" || args[i] == "--document" || args[i] == "--cursor") {
+      return UsageError("ime", args[i] + " needs " + (args[i] == "--cursor" ? "a number" : args[i] == "--user" ? "a file name" : "a text"));
     } else if (args[i].compare(0, 2, "--") == 0) {
-      fprintf(stderr, "%s", usage);
-      return kExitUsage;
+      return UsageError("ime", UnknownOption(args[i]));
     } else {
       quibhost::WindowsKey key;
       std::string error;
-      if (!quibhost::ParseWindowsKeyName(args[i], &key, &error)) {
-        fprintf(stderr, "quib ime: %s\n", error.c_str());
-        return kExitUsage;
-      }
+      if (!quibhost::ParseWindowsKeyName(args[i], &key, &error)) return UsageError("ime", error);
       names.push_back(args[i]);
       keys.push_back(key);
     }
   }
-  if (keys.empty() || (cursor >= 0 && !haveDocument)) {
-    fprintf(stderr, "%s", usage);
-    return kExitUsage;
-  }
+  if (keys.empty()) return UsageError("ime", "name at least one key");
+  if (cursor >= 0 && !haveDocument) return UsageError("ime", "--cursor goes with --document");
   if (haveDocument && !quibhost::IsUtf8(document)) {
     fprintf(stderr, "quib ime: the document is not UTF-8\n");
     return kExitUsage;
@@ -791,6 +857,7 @@ int Ime(VerbContext& context) {
   }
   quibhost::Host& host = context.host;
   if (!LoadLibraries(host, "ime")) return kExitFailure;
+  NoteUnreachableDisplay(host, "quib ime");
   ImeWithTempFolder ime(host);
   if (!ime.Open(host, user, "ime")) return kExitFailure;
   quibhost::ImeClient& client = ime.client;
@@ -871,9 +938,9 @@ int Palette(VerbContext& context) {
     int* target = args[i] == "--page" ? &run.page : args[i] == "--commits" ? &run.commits : nullptr;
     char* end = nullptr;
     long value = target && i + 1 < args.size() ? strtol(args[i + 1].c_str(), &end, 10) : -1;
-    if (!target || !end || *end || value < 0 || (target == &run.page && value > 9)) {
-      fprintf(stderr, "usage: quib palette [--page 1-9] [--commits N]\n");
-      return kExitUsage;
+    if (!target) return UsageError("palette", IsOption(args[i]) ? UnknownOption(args[i]) : "takes no argument" + quibhost::Described(args[i], false));
+    if (!end || *end || value < 0 || (target == &run.page && value > 9)) {
+      return UsageError("palette", args[i] + (target == &run.page ? " needs a page of 1 to 9" : " needs a count"));
     }
     *target = static_cast<int>(value);
   }
@@ -947,8 +1014,8 @@ bool ParseDicArgs(const std::vector<std::string>& args, size_t from, DicArgs* ou
       } else {
         out->user = args[++i];
       }
-    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      *error = "unknown option" + quibhost::Described(arg, false);
+    } else if (IsOption(arg)) {
+      *error = UnknownOption(arg);
       return false;
     } else {
       out->positional.push_back(arg);
@@ -960,6 +1027,13 @@ bool ParseDicArgs(const std::vector<std::string>& args, size_t from, DicArgs* ou
 bool FileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
+}
+
+// Says that opening the user dictionary set a journal of another state of
+// it aside, when it did.
+void NoteStaleJournal(const std::string& user, const char* who) {
+  const std::string note = quibhost::StaleJournalNote(user);
+  if (!note.empty()) fprintf(stderr, "%s: %s\n", who, note.c_str());
 }
 
 // Tests a dictionary file through the engine; on failure prints why.
@@ -1059,10 +1133,9 @@ int DicLookup(quibhost::Host& host, const std::vector<std::string>& all) {
   std::string error;
   if (!ParseDicArgs(all, 1, &args, &error) || args.positional.size() != 1 ||
       !args.comments.empty()) {
-    fprintf(stderr, "quib dic lookup: %s\n",
-            error.empty() ? "usage: quib dic lookup READING [--dic FILE]... [--user FILE]"
-                          : error.c_str());
-    return kExitUsage;
+    return UsageError("dic lookup", (!error.empty()            ? error
+                                           : !args.comments.empty() ? std::string("--comment goes with add")
+                                                                    : std::string("name one reading")));
   }
   std::string reading;
   if (!ReadingOf(args.positional[0], &reading, &error)) {
@@ -1089,8 +1162,10 @@ int DicLookup(quibhost::Host& host, const std::vector<std::string>& all) {
   // The words of the reading itself, then the verbs and adjectives whose
   // dictionary form it is (stored as stems).
   std::vector<quibhost::DicWord> words, stems;
-  if (!tool.OpenSet(user, systems, &error) || !tool.Lookup(reading, &words, &error) ||
-      !tool.LookupStems(reading, &stems, &error)) {
+  const bool looked = tool.OpenSet(user, systems, &error) && tool.Lookup(reading, &words, &error) &&
+                     tool.LookupStems(reading, &stems, &error);
+  NoteStaleJournal(user, "quib dic lookup");
+  if (!looked) {
     fprintf(stderr, "quib dic lookup: %s\n", error.c_str());
     return kExitFailure;
   }
@@ -1157,11 +1232,9 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
   DicArgs args;
   std::string error;
   if (!ParseDicArgs(all, 1, &args, &error) || args.positional.size() != 3 || args.user.empty()) {
-    fprintf(stderr, "quib dic add: %s\n",
-            error.empty() ? "usage: quib dic add READING NOTATION POS --user "
-                            "FILE [--dic FILE]... [--comment KIND:TEXT[:SUBST...]]..."
-                          : error.c_str());
-    return kExitUsage;
+    return UsageError("dic add", (!error.empty()                  ? error
+                                        : args.positional.size() != 3 ? std::string("name a reading, a notation and a part of speech")
+                                                                      : std::string("--user names the dictionary to register in")));
   }
   std::string reading;
   if (!ReadingOf(args.positional[0], &reading, &error)) {
@@ -1229,7 +1302,9 @@ int DicAdd(quibhost::Host& host, const std::vector<std::string>& all) {
     }
     fprintf(stderr, "quib dic add: made the user dictionary %s\n", user.c_str());
   }
-  if (!tool.OpenSet(user, systems, &error) || !tool.Register(reading, notation, hinsi, &error)) {
+  const bool registered = tool.OpenSet(user, systems, &error) && tool.Register(reading, notation, hinsi, &error);
+  NoteStaleJournal(user, "quib dic add");
+  if (!registered) {
     fprintf(stderr, "quib dic add: %s\n", error.c_str());
     return kExitFailure;
   }
@@ -1249,11 +1324,9 @@ int Dic(VerbContext& context) {
   const std::vector<std::string>& args = context.args;
   if (!args.empty() && args[0] == "lookup") return DicLookup(context.host, args);
   if (!args.empty() && args[0] == "add") return DicAdd(context.host, args);
-  fprintf(stderr,
-          "quib dic: usage: quib dic lookup READING [--dic FILE]... [--user FILE]\n"
-          "                 quib dic add READING NOTATION POS --user FILE [--dic "
-          "FILE]...\n");
-  return kExitUsage;
+  if (args.empty()) return UsageError("dic", "name lookup or add");
+  return UsageError("dic", (IsOption(args[0]) ? UnknownOption(args[0]) : "no command" + quibhost::Described(args[0], false)) +
+                               "; the commands are lookup and add");
 }
 
 // The exports of the reference results the ref verb reads.
@@ -1409,10 +1482,11 @@ int Ref(VerbContext& context) {
   std::vector<std::string> args = context.args;
   const bool convert = !args.empty() && args[0] == "--convert";
   if (convert) args.erase(args.begin());
-  if (args.empty() || (convert && args.size() != 1)) {
-    fprintf(stderr, "quib ref: usage: quib ref WORD... | --convert READING\n");
-    return kExitUsage;
+  for (const std::string& word : args) {
+    if (IsOption(word)) return UsageError("ref", UnknownOption(word));
   }
+  if (args.empty()) return UsageError("ref", convert ? "--convert needs a reading" : "name at least one word");
+  if (convert && args.size() != 1) return UsageError("ref", "--convert takes one reading");
   for (const std::string& word : args) {
     if (word.empty() || !quibhost::IsUtf8(word) || word[0] == '-') {
       fprintf(stderr, "quib ref: not a word:%s\n", quibhost::Described(word).c_str());
@@ -1630,20 +1704,107 @@ const Verb* FindVerb(const std::string& name) {
   return nullptr;
 }
 
+// The edits (a character put in, left out or changed, two neighbours
+// swapped) that turn `a` into `b`.
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1] ? 1 : 0)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The verb a mistyped name most likely meant: the nearest within two
+// edits, or the only verb the name begins; null when none is near.
+const Verb* NearestVerb(const std::string& name) {
+  const Verb* nearest = nullptr;
+  size_t best = 3;
+  for (const Verb& verb : kVerbs) {
+    const size_t distance = EditDistance(name, verb.name);
+    if (distance < best) {
+      best = distance;
+      nearest = &verb;
+    }
+  }
+  if (nearest != nullptr || name.size() < 2) return nearest;
+  for (const Verb& verb : kVerbs) {
+    if (std::string(verb.name).compare(0, name.size(), name) != 0) continue;
+    if (nearest != nullptr) return nullptr;
+    nearest = &verb;
+  }
+  return nearest;
+}
+
+int UsageError(const std::string& command, const std::string& what) {
+  const std::string verb = command.substr(0, command.find(' '));
+  const Verb* found = FindVerb(verb);
+  std::string text = "quib " + command + ": ";
+  AppendWrapped(&text, what, text.size(), 2);
+  if (found != nullptr) {
+    const std::string head = "quib " + verb;
+    text += "usage: ";
+    AppendWrapped(&text, head + (*found->usage ? " " : "") + found->usage, 7, 7 + head.size() + 1);
+  }
+  fputs(text.c_str(), stderr);
+  return kExitUsage;
+}
+
+// Makes sure standard input, output and error are open: a closed one would
+// be taken by the next file the run opens (a dictionary receiving the
+// answers as its bytes). One that was closed is held by /dev/null; true
+// for each in `closed`.
+void HoldStandardStreams(bool closed[3]) {
+  for (int fd = 0; fd < 3; ++fd) {
+    closed[fd] = fcntl(fd, F_GETFD) < 0 && errno == EBADF;
+    if (!closed[fd]) continue;
+    const int held = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
+// The verb's status once its output is written: answers that could not be
+// written (a full disk, a closed output) fail the run, which says so.
+int FinishOutput(const std::string& who, int status, bool closed) {
+  errno = 0;
+  bool failed = fflush(stdout) != 0;
+  int cause = errno;
+  failed = ferror(stdout) || failed;
+  if (fclose(stdout) != 0 && !failed) {
+    failed = true;
+    cause = errno;
+  }
+  if (!closed && !failed) return status;
+  if (cause == 0) cause = g_outputError;
+  fprintf(stderr, "%s: standard output cannot be written: %s\n", who.c_str(),
+          closed ? "it is closed" : cause != 0 ? quibhost::FileErrorText(cause).c_str() : "a write failed");
+  return status == 0 ? kExitFailure : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool closed[3];
+  HoldStandardStreams(closed);
+  g_stdinClosed = closed[0];
   std::string config_path;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     std::string arg = argv[i];
     if (arg == "--version") {
       printf("quib %s\n", QUIB_VERSION);
-      return 0;
+      return FinishOutput("quib", 0, closed[1]);
     }
     if (arg == "--help" || arg == "-h") {
       PrintHelp(stdout);
-      return 0;
+      return FinishOutput("quib", 0, closed[1]);
     }
     if (arg == "--config") {
       if (i + 1 >= argc) {
@@ -1667,14 +1828,16 @@ int main(int argc, char** argv) {
   }
   const Verb* verb = FindVerb(interactive ? "type" : argv[i]);
   if (!verb) {
-    fprintf(stderr, "quib: unknown verb%s (see quib --help)\n",
-            quibhost::Described(argv[i], false).c_str());
+    const Verb* nearest = NearestVerb(argv[i]);
+    fprintf(stderr, "quib: unknown verb%s%s (see quib --help)\n",
+            quibhost::Described(argv[i], false).c_str(),
+            nearest != nullptr ? (std::string("; did you mean ") + nearest->name + "?").c_str() : "");
     return kExitUsage;
   }
   for (int k = i + 1; k < argc; ++k) {
     if (strcmp(argv[k], "--help") == 0 || strcmp(argv[k], "-h") == 0) {
       fputs(VerbHelp(*verb, true).c_str(), stdout);
-      return 0;
+      return FinishOutput(std::string("quib ") + verb->name, 0, closed[1]);
     }
   }
   if (config_path.empty()) config_path = quibhost::DefaultConfigPath();
@@ -1688,5 +1851,5 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   if (!interactive) args.assign(argv + i + 1, argv + argc);
   VerbContext context{host, args};
-  return verb->run(context);
+  return FinishOutput(std::string("quib ") + verb->name, verb->run(context), closed[1]);
 }

@@ -76,7 +76,13 @@ class Key {
   HKEY key_ = nullptr;
 };
 
+// The registry table's answer to a save that failed.
+constexpr LONG kStoreCannotWrite = 1013;
+
 std::string Failed(const char* what, LONG rc) {
+  // A save that failed names the store and the cause.
+  const std::string write = rc == kStoreCannotWrite ? RegistryWriteFailure() : std::string();
+  if (!write.empty()) return "the registry store could not be " + std::string(what) + ": " + write;
   return std::string("the registry store could not be ") + what + " (error " + std::to_string(rc) +
          ")";
 }

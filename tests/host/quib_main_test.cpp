@@ -126,14 +126,14 @@ TEST(QuibCommand, CommandLineAnswers) {
       {"convert without a reading", "convert", 2, "name at least one reading"},
       {"convert with no candidates to show", "convert --candidates 0 かな", 2,
        "--candidates needs a count"},
-      {"type with an argument it does not know", "type --frob", 2, "usage: quib type"},
+      {"type with an argument it does not know", "type --frob", 2, "quib type: unknown option --frob"},
       {"the editor's help names the window's options", "type --help", 0, "--windows [--user FILE]"},
       {"type setting options of no window", "type --set INCREMENTAL_MODE=1", 2, "go with --windows"},
       {"type setting an option that is none", "type --windows --set INCREMENTAL=1", 2,
        "--set needs the name of an option request"},
       {"type setting an option out of range", "type --windows --set INCREMENTAL_MODE=65536", 2,
        "needs a value of 0 to 65535"},
-      {"type with a point that is none", "type --windows --at 3", 2, "usage: quib type"},
+      {"type with a point that is none", "type --windows --at 3", 2, "--at needs a point X,Y"},
       {"type placing windows it does not have", "type --at 1,2", 2, "go with --windows"},
       {"type keeping a desktop for the window", "type --windows --desktop d", 2, "go with --windows"},
       {"help lists the input-method window", "--help", 0, "ime [--user FILE] [--document TEXT"},
@@ -159,6 +159,80 @@ size_t Columns(const std::string& line) {
     if ((c & 0xC0) != 0x80) columns += c >= 0xE0 ? 2 : 1;
   }
   return columns;
+}
+
+// Every verb names an option it does not have and shows its usage within
+// 80 columns; a verb mistyped is answered with the nearest.
+TEST(QuibCommand, WrongCommandLinesNameWhatWasWrong) {
+  const struct {
+    std::string args;
+    std::string expected;
+  } cases[] = {
+      {"convert --bogus かな", "quib convert: unknown option --bogus"},
+      {"type --bogus", "quib type: unknown option --bogus"},
+      {"type --windows --bogus", "quib type: unknown option --bogus"},
+      {"keys --bogus a", "quib keys: unknown option --bogus"},
+      {"ime --bogus a", "quib ime: unknown option --bogus"},
+      {"dic lookup かみ --bogus", "quib dic lookup: unknown option --bogus"},
+      {"dic add かみ 紙 名詞 --user u.dic --bogus", "quib dic add: unknown option --bogus"},
+      {"dic --bogus", "quib dic: unknown option --bogus"},
+      {"ref --bogus 犬", "quib ref: unknown option --bogus"},
+      {"palette --bogus 1", "quib palette: unknown option --bogus"},
+      {"host-check --bogus", "quib host-check: unknown option --bogus"},
+      {"session-check --bogus", "quib session-check: unknown option --bogus"},
+      {"type --user", "quib type: --user needs a file name"},
+      {"conver きょう", "unknown verb conver; did you mean convert?"},
+      {"sesion-check", "did you mean session-check?"},
+      {"dicc lookup かみ", "did you mean dic?"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(2, RunQuib(c.args, &out)) << c.args << ": " << out;
+    EXPECT_NE(std::string::npos, out.find(c.expected)) << c.args << ": " << out;
+    for (const std::string& line : Lines(out)) EXPECT_LE(Columns(line), 80u) << c.args << ": " << line;
+  }
+  std::string out;
+  EXPECT_EQ(2, RunQuib("frobnicate", &out));
+  EXPECT_EQ(std::string::npos, out.find("did you mean")) << "nothing near: " << out;
+}
+
+// Runs quib with standard error captured and standard output redirected
+// as `redirect` says (">/dev/full", ">&-", "<FOLDER").
+int RunQuibRedirected(const std::string& args, const std::string& redirect, std::string* errors) {
+  const std::string command = Quoted(kQuib) + " --config " + Quoted(quibhost::DefaultConfigPath()) + " " + args +
+                              " 2>&1 " + redirect;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  errors->clear();
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) errors->append(buffer, n);
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Answers that cannot be written, and input that cannot be read, fail the
+// run with a message: a script reading the exit status knows they are lost.
+TEST(QuibCommand, OutputAndInputThatFailAreNamed) {
+  TempDir dir;
+  const struct {
+    const char* args;
+    std::string redirect;
+    const char* expected;
+  } cases[] = {
+      {"convert きょう", ">/dev/full", "quib convert: standard output cannot be written: no space left on the device"},
+      {"keys a", ">/dev/full", "quib keys: standard output cannot be written: no space left on the device"},
+      {"dic lookup かみ", ">/dev/full", "quib dic: standard output cannot be written: no space left"},
+      {"--version", ">/dev/full", "quib: standard output cannot be written"},
+      {"convert --help", ">/dev/full", "quib convert: standard output cannot be written"},
+      {"convert きょう", ">&-", "quib convert: standard output cannot be written: it is closed"},
+      {"convert -", "<" + dir.path(), "quib convert: standard input cannot be read after line 0"},
+      {"convert -", "<&-", "quib convert: standard input cannot be read after line 0: it is closed"},
+  };
+  for (const auto& c : cases) {
+    std::string errors;
+    EXPECT_EQ(1, RunQuibRedirected(c.args, c.redirect, &errors)) << c.args << " " << c.redirect << ": " << errors;
+    EXPECT_NE(std::string::npos, errors.find(c.expected)) << c.args << " " << c.redirect << ": " << errors;
+  }
 }
 
 // quib --help fits a terminal of 80 columns and names every verb with a
@@ -2056,6 +2130,10 @@ TEST_F(QuibDicCommand, SessionsStopOnADictionaryTheyCannotUse) {
   ASSERT_EQ(0, mkfifo((users + "pipe.dic").c_str(), 0600));
   WriteText(users + "empty.dic", "");
   WriteText(users + "cut.dic", quibhost_test::ReadText(mine).substr(0, 1000));
+  WriteText(users + "cut60.dic", quibhost_test::ReadText(mine).substr(0, 60000));
+  std::string flipped = quibhost_test::ReadText(mine);
+  for (size_t i = 0; i < 200; ++i) flipped[1024 + i * 97] ^= 0x5A;
+  WriteText(users + "flipped.dic", flipped);
   ASSERT_EQ(0, symlink("/etc/passwd", (users + "passwd.dic").c_str()));
   std::filesystem::copy_file(mine, dir_.File("outside/mine.dic"));
   for (const char* mode : {"000", "400"}) {
@@ -2074,6 +2152,10 @@ TEST_F(QuibDicCommand, SessionsStopOnADictionaryTheyCannotUse) {
       {"a named pipe", "pipe.dic", 1, users + "pipe.dic is not a regular file"},
       {"an empty file", "empty.dic", 1, users + "empty.dic is not a dictionary (damaged"},
       {"a truncated dictionary", "cut.dic", 1, users + "cut.dic is not a dictionary (damaged"},
+      {"a dictionary whose header holds but not its tables", "cut60.dic", 1,
+       "the dictionary set with the user dictionary " + users + "cut60.dic could not be opened"},
+      {"bytes changed inside its tables", "flipped.dic", 1,
+       "the dictionary set with the user dictionary " + users + "flipped.dic could not be opened"},
       {"a system dictionary", small, 1, small + " is a system dictionary, not a user dictionary"},
       {"a link out of the folders", "passwd.dic", 1,
        users + "passwd.dic (a link to /etc/passwd) lies outside the dictionary folders"},
@@ -2162,6 +2244,98 @@ TEST_F(QuibDicCommand, AnotherUserWithoutPermissionIsToldSo) {
   chmod(users.c_str(), 0700);
 }
 
+// A journal left by a change that did not finish, found beside a backup the
+// user copied over the dictionary since, is set aside and named; the
+// backup is used as it is.
+TEST_F(QuibDicCommand, AJournalOfAnotherFileIsSetAsideAndNamed) {
+  std::string out;
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out)) << out;
+  const std::string mine = dir_.File("users/mine.dic");
+  const std::string backup = quibhost_test::ReadText(mine);
+  // The journal of a change of another state of the file: one range that
+  // would write zeros over the start of the headers.
+  std::string ranges = std::string("\0\0\3\0\0\0\0\x10", 8) + std::string(16, '\0');
+  const auto be = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  const auto crc = [](const std::string& bytes) {
+    uint32_t c = ~0u;
+    for (unsigned char b : bytes) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+  };
+  const std::string other(1024, 'o');
+  WriteText(mine + "-journal", "QUIBJNL2" + be(static_cast<uint32_t>(backup.size())) + be(1) +
+                                   be(static_cast<uint32_t>(ranges.size())) + be(crc(ranges)) + be(crc(other)) +
+                                   be(1024) + ranges);
+  EXPECT_EQ(0, Dic("lookup くいぶ --user mine.dic", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("久伊部")) << out;
+  EXPECT_NE(std::string::npos, out.find("quib dic lookup: " + mine + ": the journal of a change that did not finish belongs to another state")) << out;
+  EXPECT_NE(std::string::npos, out.find("kept as " + mine + "-journal.stale")) << out;
+  EXPECT_EQ(backup, quibhost_test::ReadText(mine)) << "the file is used as the user put it";
+  EXPECT_EQ(0, Dic("lookup くいぶ --user mine.dic", &out)) << out;
+  EXPECT_EQ(std::string::npos, out.find("journal")) << "said once: " << out;
+}
+
+// Side files that cannot be read or saved are each named once, with what
+// is lost; a save that failed fails the run.
+TEST_F(QuibDicCommand, SideFilesThatCannotBeUsedAreNamed) {
+  const std::string good = QUIB_TEST_BINARY_DIR "/kanjiinfo/kanjiinfo.dat";
+  if (access(good.c_str(), R_OK) != 0) GTEST_SKIP() << "no kanji table in this build: " << good;
+  std::string table = quibhost_test::ReadText(good);
+  table[12] ^= 1;
+  WriteText(dir_.File("bad.dat"), table);
+  const std::string base = quibhost_test::ReadText(config_);
+  const auto withConfig = [&](const std::string& extra) {
+    WriteText(config_, base + extra);
+  };
+  const std::string kanji = std::string("[KanjiInfo]\nModule = ") + QUIB_TEST_LIB_DIR + "/quibkanjiinfo.so\nData = ";
+  const struct {
+    const char* what;
+    std::string config;
+    std::string expected;
+  } cases[] = {
+      {"a damaged kanji table", kanji + dir_.File("bad.dat") + "\n",
+       "quib keys: KanjiInfo/Data: " + dir_.File("bad.dat") + " cannot be used"},
+      {"a missing kanji table", kanji + dir_.File("none.dat") + "\n",
+       "quib keys: KanjiInfo/Data: " + dir_.File("none.dat") + ": no such file"},
+      {"a missing spell-check dictionary",
+       std::string("[SpellCheck]\nModule = ") + QUIB_TEST_LIB_DIR + "/quibspell.so\nDictionary = " + dir_.File("none.dic") + "\n",
+       "quib keys: the spell-check dictionary " + dir_.File("none.dic") + " is missing"},
+  };
+  std::string out;
+  for (const auto& c : cases) {
+    withConfig(c.config);
+    EXPECT_EQ(0, Quib("keys a", &out)) << c.what << ": " << out;
+    EXPECT_EQ(1u, Occurrences(out, c.expected)) << c.what << ": " << out;
+  }
+  withConfig("");
+  // Histories damaged: set aside, named, and the run starts empty.
+  const std::string desk = dir_.File("desk");
+  mkdir(desk.c_str(), 0700);
+  WriteText(desk + "/quibrh.bin", std::string(25680, '\x5A'));
+  EXPECT_EQ(0, Quib("keys --desktop " + Quoted(desk) + " a", &out)) << out;
+  EXPECT_EQ(1u, Occurrences(out, "quib keys: the history file " + desk + "/quibrh.bin is damaged")) << out;
+  EXPECT_TRUE(std::filesystem::exists(desk + "/quibrh.bin.damaged"));
+  EXPECT_EQ(0, Quib("keys --desktop " + Quoted(desk) + " a", &out)) << out;
+  EXPECT_EQ(std::string::npos, out.find("damaged")) << "a damage set aside before is not named again: " << out;
+}
+
+// A NUL byte in a line of standard input is refused for that line, as no
+// reading carries one; the lines around it convert.
+TEST_F(QuibDicCommand, ALineWithANulIsRefused) {
+  const std::string input = dir_.File("input.txt");
+  WriteText(input, std::string("かみ\nてす\0と\nかみ\n", 25));
+  std::string out;
+  EXPECT_EQ(1, Quib("convert - < " + Quoted(input), &out)) << out;
+  EXPECT_EQ(1u, Occurrences(out, "quib convert: line 2")) << out;
+  EXPECT_NE(std::string::npos, out.find("holds a NUL byte")) << out;
+  EXPECT_EQ(std::string::npos, out.find("てす\n")) << "never cut at the NUL: " << out;
+}
+
 // A full disk is named, by quib dic and by a conversion whose learning
 // cannot be saved, and what the dictionary held before survives. The user
 // folder is a 512 KB memory file system, filled up; where mounting is not
@@ -2177,6 +2351,8 @@ TEST_F(QuibDicCommand, AFullDiskIsNamedAndLosesNothing) {
   } unmount{users};
   std::string out;
   ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user mine.dic", &out)) << out;
+  const std::string desk = users + "/desk";
+  ASSERT_EQ(0, Quib("keys --desktop " + Quoted(desk) + " k a m i space enter", &out)) << out;
   // The rest of the file system taken by a filler.
   const std::string filler = users + "/filler";
   {
@@ -2200,6 +2376,8 @@ TEST_F(QuibDicCommand, AFullDiskIsNamedAndLosesNothing) {
        "quib convert: what is learned cannot be saved: " + users + "/mine.dic"},
       {"learning from keys", "keys --user mine.dic k u i b u space enter",
        "quib keys: what is learned cannot be saved: " + users + "/mine.dic"},
+      {"the histories of a desktop", "keys --desktop " + Quoted(desk) + " k u i b u space enter",
+       "quib keys: the desktop's histories cannot be saved: " + desk + "/quibrh.bin"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(1, Quib(c.args, &out)) << c.what << ": " << out;
