@@ -2033,7 +2033,7 @@ TEST_F(QuibDicCommand, ClearErrors) {
        dir_.File("systemdic/broken.dic") + " is not a dictionary"},
       {"outside the folders", "lookup かみ --dic " + dir_.File("outside/x.dic"), 1,
        "lies outside the dictionary folders"},
-      {"add without --user", "add かみ 紙 名詞", 2, "usage: quib dic add"},
+      {"add without --user", "add かみ 紙 名詞", 2, "quib dic add: --user names the dictionary to register in"},
       {"unknown part of speech", "add かみ 紙 名刺 --user u.dic", 2, "no part of speech '名刺'"},
       {"a system dictionary as the user's",
        "add かみ 紙 名詞 --user " + dir_.File("systemdic/quib20_small.dic"), 1,
