@@ -6,10 +6,14 @@
 //
 //   mkfkey [--count N] KEYS.txt OUT.cpp
 //   mkfkey --page KEYS.txt OUT.md
+//   mkfkey --help-text KEYS.txt OUT.cpp
 //
 // --page writes the same table as a page for readers instead: each group's
 // keys and the functions they run, named by the comments of [states]
 // (docs/keys.md is made this way, and a test keeps it current).
+// --help-text writes the C++ definition of quibhost::kSessionKeysHelp, the
+// table for `quib type --help`: each function once, with every key that
+// runs it in some state, under the same key names as the page.
 //
 // The format of KEYS.txt is described at the top of tools/data/
 // fkey_default.txt. The text is refused (exit 1, nothing written) when a
@@ -55,7 +59,12 @@ std::string Page(const std::string& inPath, const std::vector<std::string>& name
       << "The session looks a key up in the group of its state: the first record\n"
       << "of the group that lists the key decides. Keys not listed type\n"
       << "themselves (letters and kana into the reading). In `quib type` a digit\n"
-      << "chooses that candidate of the open list, as the candidate window does.\n";
+      << "chooses that candidate of the open list and commits up to the clause in\n"
+      << "focus (function 27), as the candidate window does; Ctrl-D ends the editor.\n\n"
+      << "The keys of Japanese keyboards go by their names: Hiragana is the\n"
+      << "Hiragana/Katakana key (Katakana the same key with Shift), Hankaku/Zenkaku\n"
+      << "the key left of 1, Eisu the Caps Lock key and Romaji the Romaji key (Alt\n"
+      << "with Hiragana/Katakana). Ctrl+@ and Ctrl+[ are those control codes.\n";
   auto row = [&](const Record& r) {
     std::string keys = r.text;
     for (size_t at = keys.find(' '); at != std::string::npos; at = keys.find(' ', at + 3)) {
@@ -78,6 +87,59 @@ std::string Page(const std::string& inPath, const std::vector<std::string>& name
   return out.str();
 }
 
+// The C++ text of a string literal holding `text`.
+std::string Literal(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n\"\n    \"";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+// The help's table: each function once, in the order the table first lists
+// it, with the keys that run it in any state (each key once), wrapped to
+// 80 columns.
+std::string HelpText(const std::vector<std::string>& names, const std::vector<Record>& records,
+                     const std::vector<Record>& everywhere) {
+  std::vector<int> order;
+  std::map<int, std::vector<std::string>> keys;
+  auto take = [&](const Record& r) {
+    std::vector<std::string>& list = keys[r.fno];
+    if (list.empty()) order.push_back(r.fno);
+    std::istringstream in(r.text);
+    for (std::string key; in >> key;) {
+      bool seen = false;
+      for (const std::string& k : list) seen = seen || k == key;
+      if (!seen) list.push_back(key);
+    }
+  };
+  for (const Record& r : records) take(r);
+  for (const Record& r : everywhere) take(r);
+  std::string out = "The session's keys (docs/keys.md gives them state by state):\n";
+  constexpr size_t kWidth = 80;
+  for (int fno : order) {
+    std::string line = " ";
+    const std::vector<std::string>& list = keys[fno];
+    for (size_t k = 0; k < list.size(); ++k) {
+      const std::string word = " " + list[k] + (k + 1 < list.size() ? "," : ":");
+      if (line.size() + word.size() > kWidth) out += line + "\n", line = "   ";
+      line += word;
+    }
+    std::istringstream in(names[fno]);
+    for (std::string w; in >> w;) {
+      if (line.size() + 1 + w.size() > kWidth) out += line + "\n", line = "   ";
+      line += " " + w;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
   std::fprintf(stderr, "mkfkey: %s: %s\n", where.c_str(), what.c_str());
   std::exit(1);
@@ -92,6 +154,10 @@ const std::map<std::string, uint16_t>& NamedKeys() {
         {"End", 0x016A},        {"PageUp", 0x0162}, {"PageDown", 0x0161}, {"Left", 0x0166},
         {"Up", 0x0165},         {"Right", 0x0167},  {"Down", 0x0168},     {"Convert", 0x0160},
         {"NonConvert", 0x016B},
+        // The keys of Japanese keyboards (the Katakana key is the
+        // Hiragana/Katakana key with Shift).
+        {"Hiragana", 0x0150},   {"Katakana", 0x0151}, {"Eisu", 0x0152},
+        {"Hankaku/Zenkaku", 0x0153}, {"Romaji", 0x0154},
     };
     for (int f = 1; f <= 20; ++f) m["F" + std::to_string(f)] = static_cast<uint16_t>(0x0120 + f);
     return m;
@@ -137,8 +203,9 @@ bool ParseKey(std::string name, uint16_t* code, std::string* error) {
     *code = static_cast<uint16_t>(mods | named->second);
     return true;
   }
-  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z' && (mods & kCtrl)) {
-    *code = static_cast<uint16_t>(mods | (name[0] - 'A' + 1));  // the control code
+  // Control with a letter or one of @ [ \ ] ^ _ is that key's control code.
+  if (name.size() == 1 && name[0] >= '@' && name[0] <= '_' && (mods & kCtrl)) {
+    *code = static_cast<uint16_t>(mods | (name[0] - '@'));
     return true;
   }
   return *error = "unknown key " + name, false;
@@ -186,16 +253,21 @@ void Records(std::ostream& out, const std::vector<Record>& records) {
 int main(int argc, char** argv) {
   long count = -1;
   int i = 1;
-  bool page = false;
+  bool page = false, help = false;
   if (i < argc && std::string(argv[i]) == "--page") {
     page = true;
+    ++i;
+  } else if (i < argc && std::string(argv[i]) == "--help-text") {
+    help = true;
     ++i;
   } else if (i + 1 < argc && std::string(argv[i]) == "--count") {
     if (!ParseNumber(argv[i + 1], &count)) Fail("--count", "not a number");
     i += 2;
   }
   if (argc - i != 2) {
-    std::fprintf(stderr, "usage: mkfkey [--count N] KEYS.txt OUT.cpp | --page KEYS.txt OUT.md\n");
+    std::fprintf(stderr,
+                 "usage: mkfkey [--count N] KEYS.txt OUT.cpp | --page KEYS.txt OUT.md | "
+                 "--help-text KEYS.txt OUT.cpp\n");
     return 2;
   }
   const std::string inPath = argv[i], outPath = argv[i + 1];
@@ -271,6 +343,17 @@ int main(int argc, char** argv) {
   if (page) {
     std::ofstream file(outPath);
     if (!(file << Page(inPath, names, groupTitles, records, everywhere))) Fail(outPath, "cannot be written");
+    return 0;
+  }
+
+  if (help) {
+    std::ofstream file(outPath);
+    if (!(file << "// Generated by mkfkey --help-text from " << inPath << "; do not edit.\n"
+               << "namespace quibhost {\n\nextern const char kSessionKeysHelp[];\n"
+               << "const char kSessionKeysHelp[] =\n    " << Literal(HelpText(names, records, everywhere))
+               << ";\n\n}  // namespace quibhost\n")) {
+      Fail(outPath, "cannot be written");
+    }
     return 0;
   }
 
