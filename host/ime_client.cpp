@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/keys_report.h"
 #include "platform/imm.h"
 
 namespace quibhost {
@@ -322,6 +323,20 @@ bool ImeClient::MenuItems(std::vector<ImeMenuItem>* items) {
     items->push_back(item);
   }
   return true;
+}
+
+bool IsMenuSeparator(const ImeMenuItem& item) { return (item.type & IMFT_SEPARATOR) != 0; }
+
+std::string MenuItemLine(const ImeMenuItem& item) {
+  // A tab parts an item's text from its key, as a menu draws them.
+  std::u16string text = item.text;
+  const size_t tab = text.find(u'\t');
+  if (tab != std::u16string::npos) text.replace(tab, 1, u"  ");
+  std::string line = std::to_string(item.id) + " " + Shown(reinterpret_cast<const WCHAR*>(text.c_str()), text.size());
+  if ((item.state & IMFS_GRAYED) != 0) line += " (greyed)";
+  if ((item.state & IMFS_CHECKED) != 0) line += " (checked)";
+  if ((item.type & IMFT_SUBMENU) != 0) line += " (submenu)";
+  return line;
 }
 
 bool ImeClient::ChooseMenuItem(unsigned id) {

@@ -63,6 +63,12 @@ struct ImeMenuItem {
   std::u16string text;
 };
 
+// A separator line of the menu, which no number chooses.
+bool IsMenuSeparator(const ImeMenuItem& item);
+// An item as a line of a menu a user reads: its number, its text, and
+// "(greyed)", "(checked)" or "(submenu)" as its type and state say.
+std::string MenuItemLine(const ImeMenuItem& item);
+
 class ImeClient {
  public:
   explicit ImeClient(Host& host);

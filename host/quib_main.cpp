@@ -844,7 +844,7 @@ int Ime(VerbContext& context) {
       keys.push_back(key);
     }
   }
-  if (keys.empty()) return UsageError("ime", "name at least one key");
+  if (keys.empty() && !menu) return UsageError("ime", "name at least one key");
   if (cursor >= 0 && !haveDocument) return UsageError("ime", "--cursor goes with --document");
   if (haveDocument && !quibhost::IsUtf8(document)) {
     fprintf(stderr, "quib ime: the document is not UTF-8\n");
@@ -1557,17 +1557,24 @@ const Verb kVerbs[] = {
      "an editor in the terminal: type, convert, choose candidates, commit",
      "an editor in the terminal over one session (the verb when none is given on a terminal). "
      "Keys: romaji or kana type the reading; Space converts and steps through the candidates; "
-     "Enter commits; a digit chooses that candidate of the open list; Left and Right shorten and "
+     "Enter commits; a digit chooses that candidate of the open list and commits up to the "
+     "clause in focus; Left and Right shorten and "
      "lengthen the clause in focus; Shift+Right and Ctrl+Right (Shift+Left, Ctrl+Left) move the "
      "focus; Down commits up to the clause in focus; Escape cancels; Backspace takes back the "
      "clause's conversion; F6, F7 and F8 turn the clause into hiragana, katakana and half-width "
-     "katakana, F9 and F10 into the letters as typed, full and half width; Ctrl-D ends and prints the text committed in the session on standard output. "
+     "katakana, F9 and F10 into the letters as typed, full and half width; Ctrl-C copies the side "
+     "candidate, as the key table says. The screen is drawn on the terminal (/dev/tty, else "
+     "standard error) and standard output holds only the typed text: Ctrl-D, the end of the "
+     "input or SIGINT, SIGTERM or SIGHUP ends the editor and prints the text committed in the "
+     "session followed by the composition not yet committed, as shown (it is printed, not "
+     "committed: nothing is learned from it); after a signal the exit code is 128 and its "
+     "number. "
      "docs/keys.md lists every key of the session's key table. With --windows, the keys go to "
      "an application window of the input method as `quib ime` types them, every session of the "
      "input method starts with the option requests --set names as `quib keys` does "
      "(INCREMENTAL_MODE=1: the incremental candidates), and its windows open at the terminal "
-     "window's lower left (WINDOWID) or at X,Y; the terminal's Menu key opens a line for the "
-     "number of an item of the input method's menu; --snapshot writes the window layer's picture "
+     "window's lower left (WINDOWID) or at X,Y; the terminal's Menu key lists the items of the "
+     "input method's menu with their numbers and opens a line for the number of one; --snapshot writes the window layer's picture "
      "of the screen to FILE.png after every key and every change",
      Type},
     {"keys", "[--user FILE] [--desktop DIR] [--set NAME=VALUE]... KEYS...",
@@ -1586,7 +1593,7 @@ const Verb kVerbs[] = {
      "caused ('*': handed to the input method's window), the composition with its attributes, "
      "clauses and cursor, the result, the open candidate lists, the guide line and the modes; "
      "with --document, the window answers reconversion from TEXT with the cursor at N; with "
-     "--menu, the items of the input method's top menu follow the keys",
+     "--menu, the items of the input method's top menu follow the keys (alone, it lists them)",
      Ime},
     {"dic", "lookup READING | add READING NOTATION POS --user FILE",
      "look a reading up in the dictionaries, or register a word",
@@ -1667,6 +1674,7 @@ std::string VerbHelp(const Verb& verb, bool whole) {
     AppendWrapped(&out, head + (*verb.usage ? " " : "") + verb.usage, 7, 7 + head.size() + 1);
     out += "\n";
     AppendWrapped(&out, verb.details, 0, 0);
+    if (verb.run == Type) out += std::string("\n") + quibhost::kSessionKeysHelp;
   } else {
     out += "  ";
     AppendWrapped(&out, head.substr(5) + (*verb.usage ? " " : "") + verb.usage, 2,

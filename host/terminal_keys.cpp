@@ -110,7 +110,7 @@ TerminalInput DecodeTerminalKey(const std::string& bytes, bool final, KeyPress* 
   if (c == kEsc) return Sequence(bytes, final, key, used);
   *used = 1;
   switch (c) {
-    case 0x03: case 0x04: return TerminalInput::kEnd;
+    case 0x04: return TerminalInput::kEnd;
     case 0x00: key->code = QUIBCE_KEY_CTRL | QUIBCE_KEY_SPACE; return TerminalInput::kKey;
     case 0x08: case 0x7F: key->code = QUIBCE_KEY_BACKSPACE; return TerminalInput::kKey;
     case 0x09: key->code = QUIBCE_KEY_TAB; return TerminalInput::kKey;
@@ -119,7 +119,8 @@ TerminalInput DecodeTerminalKey(const std::string& bytes, bool final, KeyPress* 
   }
   if (c < 0x20) {
     // Ctrl+letter arrives as the letter's control code, as the session's
-    // key names write it.
+    // key names write it (Ctrl-C too: the session's key table gives it a
+    // function).
     key->code = static_cast<WORD>(QUIBCE_KEY_CTRL | c);
     return TerminalInput::kKey;
   }

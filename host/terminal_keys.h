@@ -13,7 +13,7 @@ namespace quibhost {
 
 enum class TerminalInput {
   kKey,         // *key holds a key press
-  kEnd,         // Ctrl-D or Ctrl-C: the user is done
+  kEnd,         // Ctrl-D: the user is done
   kMenu,        // the terminal's Menu key (ESC [ 29 ~): the editor's own
   kIncomplete,  // the bytes so far begin a key that needs more
   kIgnored,     // bytes of no key the session knows (consumed)

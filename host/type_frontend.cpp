@@ -1,13 +1,17 @@
 #include "host/type_frontend.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "host/keys_report.h"
@@ -30,15 +34,18 @@ constexpr int kSequenceWaitMs = 40;
 
 // Clause attributes of the composition (the session's display colours):
 // the clause in focus, other converted clauses, clauses not converted,
-// typed input and its cursor cell, and fixed-type input.
-const char* AttributeStyle(WORD attribute) {
+// typed input and its cursor cell, and fixed-type input. `second` draws
+// the clause in the other underline (double), so that two clauses side by
+// side show where one ends.
+std::string AttributeStyle(WORD attribute, bool second) {
+  const char* underline = second ? "21" : "4";
   switch (attribute & 0xFF) {
-    case 2: return "\x1b[7m";     // clause in focus: reverse
-    case 1: return "\x1b[4m";     // converted: underlined
-    case 3: return "\x1b[2;4m";   // not converted: dim, underlined
+    case 2: return "\x1b[7m";                       // clause in focus: reverse
+    case 1: return std::string("\x1b[") + underline + "m";  // converted
+    case 3: return std::string("\x1b[2;") + underline + "m";  // not converted: dim
     case 5: case 7: return "\x1b[7m";  // the cursor cell
-    case 6: case 8: return "\x1b[1;4m";
-    default: return "\x1b[4m";    // typed input
+    case 6: case 8: return std::string("\x1b[1;") + underline + "m";
+    default: return std::string("\x1b[") + underline + "m";  // typed input
   }
 }
 
@@ -48,13 +55,15 @@ std::u16string Trimmed(const std::u16string& text) {
   return text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
 
-void WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
+  return true;
 }
 
 // Raw mode for the run: keys arrive one by one, unechoed, with Ctrl-C and
@@ -70,14 +79,80 @@ class RawTerminal {
     raw.c_cc[VTIME] = 0;
     active_ = tcsetattr(fd, TCSAFLUSH, &raw) == 0;
   }
-  ~RawTerminal() {
+  ~RawTerminal() { Restore(); }
+  void Restore() {
     if (active_) tcsetattr(fd_, TCSAFLUSH, &saved_);
+    active_ = false;
   }
 
  private:
   int fd_;
   termios saved_{};
   bool active_ = false;
+};
+
+// Where the screen is drawn: the controlling terminal, so that standard
+// output holds only the committed text (`quib type > file`); standard
+// error when there is no terminal to open.
+class ScreenOutput {
+ public:
+  ScreenOutput() : fd_(open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC)) {}
+  ~ScreenOutput() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int fd() const { return fd_ >= 0 ? fd_ : STDERR_FILENO; }
+
+ private:
+  int fd_;
+};
+
+// The signals that end the editor from outside (the terminal itself sends
+// none in raw mode: Ctrl-C is a key of the session). The handler only
+// notes the signal on a pipe that the editor's wait watches, whichever
+// thread takes it; calls under way are restarted, so that no request of
+// the session is cut short.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile sig_atomic_t endingSignal = 0;
+int endingPipe = -1;
+void NoteEndingSignal(int signal) {
+  const int saved = errno;
+  endingSignal = signal;
+  const char byte = 0;
+  if (endingPipe >= 0 && write(endingPipe, &byte, 1) < 0) {
+    // The pipe is full: a signal is noted already.
+  }
+  errno = saved;
+}
+
+class EndingSignals {
+ public:
+  EndingSignals() {
+    endingSignal = 0;
+    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
+    endingPipe = pipe_[1];
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      struct sigaction action {};
+      action.sa_handler = NoteEndingSignal;
+      action.sa_flags = SA_RESTART;
+      sigemptyset(&action.sa_mask);
+      sigaction(kEndingSignals[i], &action, &previous_[i]);
+    }
+  }
+  ~EndingSignals() {
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &previous_[i], nullptr);
+    endingPipe = -1;
+    for (int fd : pipe_) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  // The descriptor that becomes readable once a signal came.
+  int Descriptor() const { return pipe_[0]; }
+  // The signal that came; 0 while none did.
+  int Received() const { return endingSignal; }
+
+ private:
+  struct sigaction previous_[std::size(kEndingSignals)] {};
+  int pipe_[2] = {-1, -1};
 };
 
 // The composition attributes of a window's context in the session's
@@ -100,6 +175,10 @@ bool IsTypedCharacter(const KeyPress& key) {
   return key.code == QUIBCE_KEY_DIRECT_CHAR || (key.code > 0x20 && key.code < 0x7F);
 }
 
+// The function the candidate window runs once a digit chose: commit up to
+// the clause in focus.
+constexpr WORD kCommitToFocus = 27;
+
 // The candidate number a digit key names (1 to 9); 0 for another key.
 int CandidateNumber(const KeyPress& key) {
   return key.code >= '1' && key.code <= '9' ? key.code - '0' : 0;
@@ -121,6 +200,8 @@ class TypeTarget {
   // choice of its item `id`.
   virtual bool HasMenu() const { return false; }
   virtual void ChooseMenuItem(unsigned, TypeScreen*) {}
+  // Puts the items of that menu on the screen, for the menu line.
+  virtual void ListMenu(TypeScreen*) {}
   // True when something the run was asked for failed (said once): the run
   // ends with a failure.
   virtual bool Failed() const { return false; }
@@ -136,8 +217,8 @@ class SessionTarget : public TypeTarget {
   void Key(const KeyPress& key, TypeScreen* screen) override {
     QUIBCEPACKET packet;
     // A digit chooses the candidate of that number on the list's page, as
-    // the input method's candidate window does: the choice, then the list's
-    // commit key, which takes it and closes the list.
+    // the input method's candidate window does: the choice, then the
+    // function that commits up to the clause in focus.
     const int number = screen->listOpen ? CandidateNumber(key) : 0;
     if (number > 0) {
       const int index = screen->PageStart() + number - 1;
@@ -146,9 +227,9 @@ class SessionTarget : public TypeTarget {
       packet.wArg[0] = static_cast<WORD>(index);
       if (!session_.Request(QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA_EX, &packet)) return;
       screen->Update(packet, session_);
-      KeyPress enter;
-      enter.code = QUIBCE_KEY_ENTER;
-      if (!session_.Key(enter, &packet)) return;
+      KeyPress commit;
+      commit.code = QUIBCE_KEY_FUNCTION | kCommitToFocus;
+      if (!session_.Key(commit, &packet)) return;
       session_.StoreCommit(packet);
       screen->Update(packet, session_);
       return;
@@ -195,6 +276,15 @@ class WindowTarget : public TypeTarget {
     Picture();
   }
   bool HasMenu() const override { return true; }
+  void ListMenu(TypeScreen* screen) override {
+    std::vector<ImeMenuItem> items;
+    screen->menuItems.clear();
+    if (!client_.MenuItems(&items)) return;
+    for (const ImeMenuItem& item : items) {
+      if (IsMenuSeparator(item)) continue;
+      screen->menuItems.push_back(MenuItemLine(item));
+    }
+  }
   void ChooseMenuItem(unsigned id, TypeScreen* screen) override {
     client_.ChooseMenuItem(id);
     screen->Update(client_, client_.TakeMessages());
@@ -258,15 +348,23 @@ void MenuLineKey(const KeyPress& key, TypeTarget& target, TypeScreen* screen) {
   }
 }
 
+// What the editor waited for.
+struct Ready {
+  bool input = false, layer = false, signal = false, timeout = false;
+};
+
 int Run(TypeTarget& target, int in, int out) {
+  const ScreenOutput screenOutput;
+  const int tty = screenOutput.fd();
+  const EndingSignals signals;
   RawTerminal terminal(in);
   TypeScreen screen;
   target.Start(&screen);
   std::string shown = screen.Render();
-  WriteAll(out, shown);
+  WriteAll(tty, shown);
   auto redraw = [&] {
     std::string now = screen.Render();
-    if (now != shown) WriteAll(out, now);
+    if (now != shown) WriteAll(tty, now);
     shown.swap(now);
   };
   int layer = target.Descriptor();
@@ -276,28 +374,45 @@ int Run(TypeTarget& target, int in, int out) {
   const auto readMore = [&] {
     char buffer[256];
     const ssize_t n = read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) return;
     if (n <= 0) {
       inputEnded = true;
     } else {
       pending.append(buffer, static_cast<size_t>(n));
     }
   };
+  // Waits for the terminal, the window layer (when `withLayer`) or an
+  // ending signal, at most `timeoutMs` (-1: no limit).
+  const auto wait = [&](bool withLayer, int timeoutMs) {
+    pollfd p[3] = {{in, POLLIN, 0}, {signals.Descriptor(), POLLIN, 0}, {layer, POLLIN, 0}};
+    const nfds_t count = withLayer && layer >= 0 ? 3 : 2;
+    Ready ready;
+    for (;;) {
+      if (signals.Received() != 0) return ready.signal = true, ready;
+      const int n = poll(p, count, timeoutMs);
+      if (n < 0 && errno == EINTR) continue;
+      if (signals.Received() != 0) return ready.signal = true, ready;
+      if (n <= 0) return ready.timeout = true, ready;
+      ready.input = p[0].revents != 0;
+      ready.layer = count == 3 && p[2].revents != 0;
+      return ready;
+    }
+  };
   // A menu the input method opens runs its own loop until it closes: the
-  // keys typed meanwhile are its keys. The end of the input closes it and
-  // is left for this loop. The windows' own input (the pointer, keys of the
-  // display, timers) goes on meanwhile: when the layer has work, the menu's
-  // loop is told so and runs it.
+  // keys typed meanwhile are its keys. The end of the input (or an ending
+  // signal) closes it and is left for this loop. The windows' own input
+  // (the pointer, keys of the display, timers) goes on meanwhile: when the
+  // layer has work, the menu's loop is told so and runs it.
   target.KeysWhileWaiting([&](KeyPress* key) {
     for (;;) {
+      if (signals.Received() != 0) return 0;
       size_t used = 0;
       TerminalInput what = DecodeTerminalKey(pending, inputEnded, key, &used);
       if (what == TerminalInput::kIncomplete && !inputEnded) {
-        pollfd p[2] = {{in, POLLIN, 0}, {layer, POLLIN, 0}};
-        const nfds_t count = layer >= 0 && pending.empty() ? 2 : 1;
-        const int ready = poll(p, count, pending.empty() ? -1 : kSequenceWaitMs);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready > 0 && p[0].revents == 0) return -1;  // the windows have work first
-        if (ready > 0) {
+        const Ready ready = wait(pending.empty(), pending.empty() ? -1 : kSequenceWaitMs);
+        if (ready.signal) return 0;
+        if (ready.layer && !ready.input) return -1;  // the windows have work first
+        if (ready.input) {
           readMore();
           continue;
         }
@@ -308,7 +423,7 @@ int Run(TypeTarget& target, int in, int out) {
       if (what == TerminalInput::kKey) return 1;
     }
   });
-  while (!inputEnded || !pending.empty()) {
+  while ((!inputEnded || !pending.empty()) && signals.Received() == 0) {
     // More bytes: wait for them unless the front of what came is a whole
     // key, and only briefly when a sequence may be under way. The window
     // layer's work runs meanwhile.
@@ -316,17 +431,14 @@ int Run(TypeTarget& target, int in, int out) {
     size_t used = 0;
     TerminalInput what = DecodeTerminalKey(pending, inputEnded, &key, &used);
     if (what == TerminalInput::kIncomplete && !inputEnded) {
-      pollfd p[2] = {{in, POLLIN, 0}, {layer, POLLIN, 0}};
-      const nfds_t count = layer >= 0 ? 2 : 1;
-      const int timeout = pending.empty() ? -1 : kSequenceWaitMs;
-      const int ready = poll(p, count, timeout);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready > 0) {
-        if (count == 2 && p[1].revents != 0) {
+      const Ready ready = wait(true, pending.empty() ? -1 : kSequenceWaitMs);
+      if (ready.signal) break;
+      if (!ready.timeout) {
+        if (ready.layer) {
           if (!target.Pump(&screen)) layer = -1;
           redraw();
         }
-        if (p[0].revents != 0) readMore();
+        if (ready.input) readMore();
         continue;
       }
       what = DecodeTerminalKey(pending, true, &key, &used);
@@ -337,6 +449,7 @@ int Run(TypeTarget& target, int in, int out) {
     if (what == TerminalInput::kMenu && target.HasMenu()) {
       screen.menuOpen = !screen.menuOpen;
       screen.menuItem.clear();
+      if (screen.menuOpen) target.ListMenu(&screen);
     } else if (what != TerminalInput::kKey) {
       continue;
     } else if (screen.menuOpen) {
@@ -349,13 +462,23 @@ int Run(TypeTarget& target, int in, int out) {
       fprintf(stderr, "quib type: what is learned cannot be saved: %s\r\n", why.c_str());
       learningLost = true;
     }
-    WriteAll(out, shown = screen.Render());
+    WriteAll(tty, shown = screen.Render());
   }
   target.KeysWhileWaiting(nullptr);
-  // What was committed stays with the user: it is printed after the
-  // screen, on the output, when the editor ends (shown safely on a
-  // terminal, as it stands into a file or pipe).
-  WriteAll(out, "\n" + (isatty(out) ? Printable(screen.committed) : Utf16ToUtf8(screen.committed)) + "\n");
+  // The screen is left with the cursor below it, the terminal as it was.
+  screen.menuOpen = false;
+  WriteAll(tty, screen.Render(false));
+  terminal.Restore();
+  // What was typed stays with the user: the committed text, and after it
+  // the composition not yet committed, as it was shown, go to the output
+  // when the editor ends (shown safely on a terminal, as they stand into a
+  // file or pipe).
+  const std::u16string text = screen.committed + screen.composition;
+  if (!WriteAll(out, (isatty(out) ? "\n" + Printable(text) : Utf16ToUtf8(text)) + "\n")) {
+    fprintf(stderr, "quib type: the typed text cannot be written to the output: %s\n", strerror(errno));
+    return 1;
+  }
+  if (signals.Received() != 0) return 128 + signals.Received();
   return learningLost || target.Failed() ? 1 : 0;
 }
 
@@ -377,6 +500,11 @@ void TypeScreen::Update(const QUIBCEPACKET& packet, ConvertSession& session) {
     if (packet.pCompAttr != nullptr) {
       std::copy(packet.pCompAttr, packet.pCompAttr + packet.wCompLen, attributes.begin());
     }
+    clauses.clear();
+    if (packet.pCompClause != nullptr) {
+      clauses.assign(packet.pCompClause, packet.pCompClause + packet.wCompClauseCount + 1);
+    }
+    cursor = packet.wCursorPos <= packet.wCompLen ? packet.wCursorPos : -1;
   }
   if ((packet.wChangeBits & QUIBCE_CHG_MODETEXT) && packet.pModeText != nullptr) {
     mode.assign(reinterpret_cast<const char16_t*>(packet.pModeText), packet.wModeTextLen);
@@ -417,6 +545,8 @@ void TypeScreen::Update(ImeClient& client, const std::vector<QbImeMessage>& mess
     }
   }
   composition = c.text;
+  clauses = c.clauses;
+  cursor = c.cursor >= 0 && static_cast<size_t>(c.cursor) <= composition.size() ? c.cursor : -1;
   attributes.assign(composition.size(), 0);
   for (size_t i = 0; i < attributes.size() && i < c.attributes.size(); ++i) {
     attributes[i] = SessionAttribute(c.attributes[i]);
@@ -436,23 +566,48 @@ void TypeScreen::Update(ImeClient& client, const std::vector<QbImeMessage>& mess
   }
 }
 
-std::string TypeScreen::Render() const {
+namespace {
+
+// The clauses of a composition as the screen draws them: the offsets the
+// answer gave when they are sound (rising from 0 to the length), else the
+// composition as one.
+std::vector<size_t> ClauseBounds(const std::vector<unsigned>& clauses, size_t length) {
+  bool sound = clauses.size() >= 2 && clauses.front() == 0 && clauses.back() == length;
+  for (size_t i = 1; sound && i < clauses.size(); ++i) sound = clauses[i - 1] < clauses[i];
+  if (!sound) return {0, length};
+  return std::vector<size_t>(clauses.begin(), clauses.end());
+}
+
+}  // namespace
+
+std::string TypeScreen::Render(bool caret) const {
   std::string out = "\x1b[H\x1b[J";
   out += "quib type: type a reading, space converts, enter commits, Ctrl-D ends\n";
   out += "keys: 1-9 choose, Left/Right resize, Shift+Right next clause, Down commits it\n";
   out += "committed: " + Printable(committed) + "\n";
   out += "composition: ";
-  for (size_t i = 0; i < composition.size(); ++i) {
-    size_t end = i + 1;
-    const WORD attribute = i < attributes.size() ? attributes[i] : 0;
-    while (end < composition.size() && end < attributes.size() && attributes[end] == attribute) {
-      ++end;
+  // Each clause has its own underline, single and double by turns, and
+  // within a clause each run of one attribute its style. The caret is
+  // where the terminal's cursor is saved (ESC 7), to go back to after the
+  // lines below are drawn (ESC 8).
+  const bool drawCaret = caret && !menuOpen && cursor >= 0 && !composition.empty();
+  const std::vector<size_t> bounds = ClauseBounds(clauses, composition.size());
+  for (size_t c = 0; c + 1 < bounds.size(); ++c) {
+    for (size_t i = bounds[c]; i < bounds[c + 1];) {
+      const WORD attribute = i < attributes.size() ? attributes[i] : 0;
+      size_t end = i + 1;
+      while (end < bounds[c + 1] && end < attributes.size() && attributes[end] == attribute &&
+             !(drawCaret && end == static_cast<size_t>(cursor))) {
+        ++end;
+      }
+      if (drawCaret && i == static_cast<size_t>(cursor)) out += "\x1b" "7";
+      out += AttributeStyle(attribute, c % 2 == 1);
+      out += Printable(composition.substr(i, end - i));
+      out += "\x1b[0m";
+      i = end;
     }
-    out += AttributeStyle(attribute);
-    out += Printable(composition.substr(i, end - i));
-    out += "\x1b[0m";
-    i = end - 1;
   }
+  if (drawCaret && static_cast<size_t>(cursor) == composition.size()) out += "\x1b" "7";
   out += "\n";
   out += "mode: " + Printable(Trimmed(mode)) + "\n";
   if (full) {
@@ -469,7 +624,12 @@ std::string TypeScreen::Render() const {
       out += head + Printable(candidates[i]) + "\n";
     }
   }
-  if (menuOpen) out += "menu item: " + menuItem + "\n";
+  if (menuOpen) {
+    out += "menu (the item's number, Enter chooses, Escape leaves):\n";
+    for (const std::string& item : menuItems) out += "  " + item + "\n";
+    out += "menu item: " + menuItem;
+  }
+  if (drawCaret) out += "\x1b" "8";
   return out;
 }
 

@@ -1,16 +1,20 @@
 // `quib type`: an interactive editor in the terminal over one session. It
 // sends each key the user presses as a key request and draws what the
 // packet reports: the committed text so far, the composition with its
-// clause attributes, the mode text and guide line, and the candidate list
-// while one is open. Ctrl-D (or Ctrl-C) ends it.
+// clauses (each underlined on its own) and the caret, the mode text and
+// guide line, and the candidate list while one is open. The screen goes to
+// the terminal, the typed text to the output: Ctrl-D, the end of the input
+// or an ending signal (SIGINT, SIGTERM, SIGHUP) ends the editor and prints
+// the committed text with the composition not yet committed after it.
+// Ctrl-C is a key of the session like any other.
 //
 // With --windows the same editor types into an application window of the
 // core's system side instead: each key goes in as the keyboard key that
 // makes it, the screen is read back from the window's input context, and
 // the window layer runs from the same loop, so that the input method's
-// own windows appear and its timers fire. The terminal's Menu key opens a
-// line for the number of an item of the input method's menu, which Enter
-// chooses as an application's menu does (Escape leaves the line).
+// own windows appear and its timers fire. The terminal's Menu key lists
+// the items of the input method's menu and opens a line for the number of
+// one, which Enter chooses as an application's menu does (Escape leaves).
 #ifndef QUIB_HOST_TYPE_FRONTEND_H
 #define QUIB_HOST_TYPE_FRONTEND_H
 
@@ -27,6 +31,8 @@ struct TypeScreen {
   std::u16string committed;
   std::u16string composition;
   std::vector<WORD> attributes;  // one per character of the composition
+  std::vector<unsigned> clauses;  // offsets of the clauses, 0 first, the length last
+  int cursor = -1;                // the caret in the composition; -1: none
   std::u16string mode;
   std::u16string guide;
   bool listOpen = false;
@@ -45,6 +51,7 @@ struct TypeScreen {
   // The menu line the Menu key opens (--windows): the item number typed.
   bool menuOpen = false;
   std::string menuItem;
+  std::vector<std::string> menuItems;  // the lines of the menu's items
 
   // Takes in the answer of one key request; reads the candidate list
   // through `session` while one is open.
@@ -54,16 +61,19 @@ struct TypeScreen {
   // character the input method left to it) joins the committed text.
   void Update(ImeClient& client, const std::vector<QbImeMessage>& messages);
   // The whole screen as terminal text (escape sequences for the clause
-  // attributes), drawn from the top left.
-  std::string Render() const;
+  // attributes), drawn from the top left; with `caret`, the terminal's
+  // cursor is left at the caret of the composition.
+  std::string Render(bool caret = true) const;
 };
 
-// Runs the editor reading keys from descriptor `in` and drawing on `out`
-// until the user ends it or the input ends. The terminal, when `in` is
-// one, is put into raw mode for the run and restored after. When what the
-// session learns cannot be saved (a refused write: a full disk), standard
-// error says so once and the exit code is 1. Returns the exit code of the
-// command.
+// Runs the editor reading keys from descriptor `in` and drawing on the
+// terminal (/dev/tty, else standard error) until the user ends it, the
+// input ends or an ending signal comes; then writes the typed text to
+// `out`. The terminal, when `in` is one, is put into raw mode for the run
+// and restored after. When what the session learns cannot be saved (a
+// refused write: a full disk), standard error says so once and the exit
+// code is 1; after a signal it is 128 and the signal's number. Returns the
+// exit code of the command.
 int RunTypeFrontEnd(ConvertSession& session, int in, int out);
 
 // The editor over an open client: keys as keyboard keys; the window layer
@@ -71,6 +81,10 @@ int RunTypeFrontEnd(ConvertSession& session, int in, int out);
 // layer's picture of the screen is written there (PNG) after every key
 // and every pump that changed the screen.
 int RunTypeFrontEnd(ImeClient& client, int in, int out, const std::string& snapshot);
+
+// The session's keys for `quib type --help`, generated from the default
+// key table under the names docs/keys.md gives them.
+extern const char kSessionKeysHelp[];
 
 }  // namespace quibhost
 

@@ -138,6 +138,7 @@ TEST(QuibCommand, CommandLineAnswers) {
       {"type keeping a desktop for the window", "type --windows --desktop d", 2, "go with --windows"},
       {"help lists the input-method window", "--help", 0, "ime [--user FILE] [--document TEXT"},
       {"ime without keys", "ime", 2, "usage: quib ime"},
+      {"ime --menu alone lists the menu's items", "ime --menu", 0, "menu: "},
       {"ime with a key code, which no keyboard key types", "ime 0x0391", 2, "no key of the keyboard"},
       {"ime with a cursor but no document", "ime --cursor 1 a", 2, "usage: quib ime"},
       {"ime with a cursor past the document", "ime --document かな --cursor 3 a", 2, "past the document"},
@@ -254,6 +255,13 @@ TEST(QuibCommand, HelpFitsEightyColumnsAndEachVerbExplainsItself) {
   EXPECT_EQ(0u, out.find("usage: quib convert")) << out;
   ASSERT_EQ(0, RunQuib("type --help", &out));
   EXPECT_NE(std::string::npos, out.find("a digit chooses")) << out;
+  // The session's key table follows, every key by its name: the keys of
+  // Japanese keyboards too, and never a raw key code.
+  for (const char* key : {"Hiragana: kana lock toggle", "Hankaku/Zenkaku: input method off",
+                          "Romaji: romaji / kana input", "Ctrl+@: half-width", "Ctrl+[: cancel"}) {
+    EXPECT_NE(std::string::npos, out.find(key)) << key << " in:\n" << out;
+  }
+  EXPECT_EQ(std::string::npos, out.find("0x")) << out;
 }
 
 TEST(QuibCommand, ConfigComesFromTheEnvironmentWhenNotGiven) {

@@ -67,8 +67,11 @@ TEST(TerminalKeys, PartsOfAKeyWaitAndUnknownBytesAreConsumed) {
   // A character beyond the first plane needs two units: no key sends it.
   EXPECT_EQ(TerminalInput::kIgnored, DecodeTerminalKey("\xf0\x9f\x98\x80", true, &key, &used));
   EXPECT_EQ(4u, used);
+  // Ctrl-D ends the editor; Ctrl-C is the session's key (copy the side
+  // candidate), not an end that would drop the composition.
   EXPECT_EQ(TerminalInput::kEnd, DecodeTerminalKey("\x04", true, &key, &used));
-  EXPECT_EQ(TerminalInput::kEnd, DecodeTerminalKey("\x03", true, &key, &used));
+  EXPECT_EQ(TerminalInput::kKey, DecodeTerminalKey("\x03", true, &key, &used));
+  EXPECT_EQ(QUIBCE_KEY_CTRL | 0x03, key.code);
   // The Menu key is the editor's, and only without modifiers.
   EXPECT_EQ(TerminalInput::kMenu, DecodeTerminalKey("\x1b[29~", true, &key, &used));
   EXPECT_EQ(5u, used);

@@ -47,6 +47,7 @@ modes=$(mode_ink "$prefix-start.png")
 # The guide, through the menu line.
 tmux send-keys -t t -l $'\e[29~'
 expect '^menu item:' "the Menu key opens the menu line"
+expect '^  23 お気に入り文書' "the Menu key lists the menu's items with their numbers"
 tmux send-keys -t t -l 8194
 tmux send-keys -t t Enter
 guide_shown() {
