@@ -443,20 +443,25 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
   // The longer word keeps a tie. A shorter word may need more ancillary
   // words, each priced after the one before it (章 + か + は against
   // 消化 + は), and the longer word may read the stretch bare (a word
-  // nobody uses against a common one with its particle). The shorter
-  // word may also inflect: its ending is priced with the words after it,
-  // as the model counts it (置 + いた against the rare 老い + た). The
-  // longer word's own ending would count differently, so it has none. The
-  // word the dictionary confirmed for r is the current one on entry, and
-  // again when -1 is answered.
+  // nobody uses against a common one with its particle). Either word may
+  // inflect (置 + いた against the rare 老い + た, し + ました against the
+  // rare noun 揣摩 + した). Its ending belongs to it: the model's unit of a
+  // stem is nearly always followed by the stem's own ending, so only the
+  // ancillary words after the ending are priced. Priced as a unit after
+  // any word, the き of 行 + きました cost a decade and a half more than
+  // the ま of 生き + ました and let the rarer verb win. The word the
+  // dictionary confirmed for r is the current one on entry, and again
+  // when -1 is answered.
   const KHTBL& row = m_pKhTbl[r];
-  const auto plain = PlainWord;
-  if (!plain(row) || m_pYomi == nullptr) return -1;
+  if (!BareWord(row) || m_pYomi == nullptr) return -1;
   BYTE cost = 0;
   short at = 0;
   if (!CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) || cost < 1) return -1;
   const unsigned char* y = m_pYomi + ParaPos();
-  const int longer = cost + ancprice::Price(y, row.byStemEnd, row.realln, kAfterWord);
+  const auto ancillary = [y](const KHTBL& k) {
+    return ancprice::Price(y, std::max(k.byStemEnd, k.byGobiEnd), k.realln, kAfterWord);
+  };
+  const int longer = cost + ancillary(row);
   for (int i = 0; i < m_nKohoListCnt; ++i) {
     const short s = m_byKohoList[i];
     const KHTBL& shorter = m_pKhTbl[s];
@@ -466,7 +471,7 @@ short CAnalysis::CheaperShorterRow(short r, short cls) {
     m_nKohoCur = s;
     if (DicCheck(cls) != 1) continue;
     if (CBunmyaku::BunDicGetCost(m_WordData, &cost, &at) && cost >= 1 &&
-        cost + ancprice::Price(y, shorter.byStemEnd, shorter.realln, kAfterWord) < longer)
+        cost + ancillary(shorter) < longer)
       return s;
   }
   m_nKohoCur = r;

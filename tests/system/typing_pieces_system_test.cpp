@@ -256,6 +256,28 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
   }
 }
 
+// The words people type most come out as people write them where a rarer
+// word reads the same syllables: a rare noun with する's ending (揣摩した)
+// does not take the place of the verb itself, and a verb's own ending
+// does not count against it (行きました, not 生きました). The small
+// dictionary holds the rarer words too.
+TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
+  const struct {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"しました", "しました"},
+      {"しましたか", "しましたか"},
+      {"いきました", "行きました"},
+      {"いきます", "行きます"},
+  };
+  for (const auto& c : cases) {
+    std::string text = Clauses(c.line);
+    text.erase(std::remove(text.begin(), text.end(), '|'), text.end());
+    EXPECT_EQ(c.text, text) << c.line;
+  }
+}
+
 // Right after a symbol or a Latin word typed in the reading, no word takes
 // the particles that follow: they stay in kana and begin the next clause
 // (before, を after 」 or abc became the katakana word ヲ).
