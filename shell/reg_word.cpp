@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/core/app_detect.h"
 #include "platform/core/yomi_code.h"
 #include "platform/windows.h"
 #include "shell/context.h"
@@ -46,7 +47,8 @@ char ReadingByte(WCHAR unit) {
 const RegWordRecord* RegWordRecordForTest() { return g_pAcp.get(); }
 
 void CWinUICtrlr::ShowRegWordDialog() {
-  if (m_pIC == nullptr || m_pInfo == nullptr) return;
+  // No dialog over a console window.
+  if (m_pIC == nullptr || m_pInfo == nullptr || fIsNTDOSPrompt) return;
   CContext* engine = m_pInfo->pEngineContext;
   HWND window = m_pIC->hWnd;
 

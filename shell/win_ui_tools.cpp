@@ -14,6 +14,7 @@
 #include "platform/core/launch.h"
 #include "platform/core/system_query.h"
 #include "platform/core/shared_data.h"
+#include "platform/prof_registry.h"
 #include "platform/windows.h"
 #include "ce/byway_candidate_mgr.h"
 #include "shell/context.h"
@@ -342,6 +343,20 @@ constexpr int kFnCancel = 243;
 // "/T" while the outside text module draws the texts.
 std::string TextModuleOption() { return UcsIsTxiLoaded() ? "/T" : ""; }
 
+// The maker's word processor draws its texts the same way when its own
+// setting says so.
+std::string TextOption() {
+  return UcsIsTxiLoaded() || (fIsMvFerndocApp && keyset::ProfOn(keyset::kProfWordProcessorKey)) ? "/T" : "";
+}
+
+// The product's pages: the user page unless the settings name another, and
+// the synchronisation service's; each address ends in the query the
+// product's web commands carry, which names the edition.
+constexpr char kProductSite[] = "https://quib.example.org";
+constexpr char kUserPagePath[] = "/quib/user.html";
+constexpr char kSyncPagePath[] = "/quibs/";
+constexpr char kEditionQuery[] = "?p=x3";
+
 bool IsHexText(const std::u16string& text) {
   if (text.empty()) return false;
   for (char16_t c : text) {
@@ -366,7 +381,7 @@ void BringHelperToTop(const char16_t* title, const char* windowClass) {
 }
 
 std::string CharPaletteOptions(const _tagQUIBINFO* info, const QuibGuideLineBlock* guide) {
-  std::string options = TextModuleOption();
+  std::string options = TextOption();
   if (info == nullptr) return options;
   const DWORD mode = info->dwInputMode;
   if (mode != 3 && mode != 4) return options;
@@ -394,7 +409,7 @@ void CWinUICtrlr::ShowCharPalette() {
 }
 
 std::string CharPaletteExOptions(int page) {
-  std::string options = TextModuleOption();
+  std::string options = TextOption();
   if (page >= 0 && page <= 4) {
     options += ' ';
     options += static_cast<char>('0' + page);
@@ -417,7 +432,7 @@ void CWinUICtrlr::ShowExampleSentence() {
   BringHelperToTop(u"QUIB 定型文書入力", "QUIB20ES.EXE");
 }
 void CWinUICtrlr::ShowUserDocument() {
-  LaunchQuibProgramEx("QUIB20AL.EXE", TextModuleOption().c_str(), 0, 0);
+  LaunchQuibProgramEx("QUIB20AL.EXE", TextOption().c_str(), 0, 0);
   BringHelperToTop(u"QUIB AI辞書ﾄﾚｰﾅｰ");
 }
 
@@ -428,7 +443,7 @@ void CWinUICtrlr::ShowTextPaletteDialog() {
   if (m_pInfo != nullptr && m_pInfo->pEngineContext != nullptr) {
     m_pInfo->pEngineContext->ProcessVKEYFunc(kFnCancel, *this, 1);
   }
-  LaunchQuibProgramEx("QUIB20TP.EXE", TextModuleOption().c_str(), 0, 0);
+  LaunchQuibProgramEx("QUIB20TP.EXE", TextOption().c_str(), 0, 0);
   BringHelperToTop(u"QUIB お気に入り文書ボックス");
 }
 
@@ -467,22 +482,43 @@ void CWinUICtrlr::ShowShellExecute(const WCHAR* path, int length) {
   if (IsSafeWebAddress(target.c_str())) ExecuteRelatedApl(m_pIC != nullptr ? m_pIC->hWnd : nullptr, target.c_str());
 }
 
+std::string ProductPageAddress(const char* custom, const char* path) {
+  std::string address = custom != nullptr && custom[0] != 0 ? custom : std::string(kProductSite) + path;
+  return address + kEditionQuery;
+}
+
 void CWinUICtrlr::ShowWebPage() {
   if (fIsWINLOGON) return;
-  // Only the product page that the settings name opens, and only as a
-  // checked web address; no address is built in.
-  char address[kHomePageBytes] = {};
-  if (GetQuibHomePageAddress(address, sizeof address, nullptr) <= 0) return;
-  ExecuteRelatedApl(m_pIC != nullptr ? m_pIC->hWnd : nullptr, address);
+  char custom[kHomePageBytes] = {};
+  if (GetQuibHomePageAddress(custom, sizeof custom, nullptr) <= 0) custom[0] = 0;
+  custom[sizeof custom - 1] = 0;
+  // The launcher opens only a checked web address, whoever named it.
+  ExecuteRelatedApl(m_pIC != nullptr ? m_pIC->hWnd : nullptr, ProductPageAddress(custom, kUserPagePath).c_str());
+}
+
+void CWinUICtrlr::ShowAboutQuibSync() {
+  if (fIsWINLOGON) return;
+  ExecuteRelatedApl(m_pIC != nullptr ? m_pIC->hWnd : nullptr, ProductPageAddress(nullptr, kSyncPagePath).c_str());
 }
 
 void CWinUICtrlr::OpenPropertyPage(unsigned long page) {
-  if (m_pIC == nullptr) return;
+  // No dialog over a console window.
+  if (m_pIC == nullptr || fIsNTDOSPrompt) return;
   if (IsIEonProtectMode()) {
     MessageBoxOnProtectMode(m_pIC->hWnd);
     return;
   }
-  PropertyDialog(m_pIC->hWnd, 0, m_hIMC, &page);
+  // The dialog is told the context's profile and may hand back another
+  // one the user chose; the context then works with that profile's file.
+  const long current = m_pInfo != nullptr ? SearchProfile(m_pInfo->szProfileFile) : -1;
+  unsigned long profile = static_cast<unsigned long>(current);
+  PropertyDialog(m_pIC->hWnd, static_cast<LPARAM>(page), m_hIMC, &profile);
+  if (m_pInfo == nullptr || profile == static_cast<unsigned long>(current)) return;
+  char file[sizeof m_pInfo->szProfileFile] = {};
+  // A profile the list cannot name leaves the context's file as it was.
+  if (GetProfile(profile, file, sizeof file, 1) && file[0] != 0) {
+    std::memcpy(m_pInfo->szProfileFile, file, sizeof file);
+  }
 }
 
 void CWinUICtrlr::ShowPropertyDialog() { OpenPropertyPage(1); }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/app_detect.h"
 #include "platform/core/yomi_code.h"
 #include "platform/tick_clock.h"
 #include "recording_ui_ctrlr.h"
@@ -74,6 +75,17 @@ TEST_F(RegWordTest, TheComposedWordIsRecordedAndTheEngineGivesItBackWhenNoDialog
   const std::u16string reading = Reading();
   ASSERT_EQ(u"きしゃ", composed);
   ASSERT_FALSE(reading.empty());
+
+  // Over a console window no dialog opens, and the composition stays.
+  const int wasConsole = fIsNTDOSPrompt;
+  fIsNTDOSPrompt = 1;
+  {
+    CWinUICtrlr ui(imc_, false, false);
+    ui.ShowRegWordDialog();
+  }
+  fIsNTDOSPrompt = wasConsole;
+  EXPECT_EQ(composed, Composition()) << "over a console window";
+  EXPECT_EQ(nullptr, RegWordRecordForTest());
 
   g_codes.clear();
   {

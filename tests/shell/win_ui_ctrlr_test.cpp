@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "ce/soto/if.h"
+#include "platform/builtin_module.h"
 #include "platform/core/app_detect.h"
+#include "platform/core/launch.h"
 #include "platform/core/prof_item_table.h"
 #include "platform/core/shared_data.h"
 #include "platform/core/win/win_layer_api.h"
 #include "platform/tick_clock.h"
+#include "platform/prof_registry.h"
 #include "platform/windows.h"
 #include "shell/eng.h"
 #include "shell/engine.h"
@@ -596,6 +599,98 @@ TEST_F(WinUICtrlrTest, TheCharacterPaletteGetsTheCodeKindAndOnlyACheckedCode) {
   EXPECT_EQ(" /SIGN:3", CharPaletteOptions(info, ui->GetGuideLineBlock()));
   EXPECT_EQ(" 2", CharPaletteExOptions(2));
   EXPECT_EQ("", CharPaletteExOptions(7)) << "no page digit";
+}
+
+// "/T" goes to the palette while the text module draws, or in the maker's
+// word processor when its own setting is on; never for the setting alone.
+TEST_F(WinUICtrlrTest, TheWordProcessorsSettingGivesThePaletteTheTextOption) {
+  const int wasApp = fIsMvFerndocApp;
+  const int wasSetting = SharedField<int>(Prof, keyset::kProfWordProcessorKey);
+  const struct {
+    int app;
+    int setting;
+    const char* options;
+  } cases[] = {{0, 0, " 2"}, {1, 0, " 2"}, {0, 1, " 2"}, {1, 1, "/T 2"}};
+  for (const auto& c : cases) {
+    fIsMvFerndocApp = c.app;
+    SetSharedField<int>(Prof, keyset::kProfWordProcessorKey, c.setting);
+    EXPECT_EQ(c.options, CharPaletteExOptions(2)) << "application " << c.app << ", setting " << c.setting;
+  }
+  fIsMvFerndocApp = wasApp;
+  SetSharedField<int>(Prof, keyset::kProfWordProcessorKey, wasSetting);
+}
+
+// The product's pages carry the edition query, on the address the settings
+// name or on the built-in one, which the launcher's check lets through.
+TEST_F(WinUICtrlrTest, ProductPagesAreTheNamedOrTheBuiltInAddressWithTheEditionQuery) {
+  EXPECT_EQ("https://quib.example.org/quib/user.html?p=x3", ProductPageAddress(nullptr, "/quib/user.html"));
+  EXPECT_EQ("https://quib.example.org/quibs/?p=x3", ProductPageAddress("", "/quibs/"));
+  EXPECT_EQ("https://example.net/home?p=x3", ProductPageAddress("https://example.net/home", "/quib/user.html"));
+  EXPECT_TRUE(IsSafeWebAddress(ProductPageAddress(nullptr, "/quib/user.html").c_str()));
+  EXPECT_TRUE(IsSafeWebAddress(ProductPageAddress(nullptr, "/quibs/").c_str()));
+}
+
+// The property module as the dialog calls it: what it was given, and the
+// profile index it hands back.
+LPARAM g_propertyPage = 0;
+unsigned long g_propertyGiven = 0;
+unsigned long g_propertyChosen = 0;
+int g_propertyCalls = 0;
+int FakeProperty(HWND, LPARAM argument, HIMC, DWORD, unsigned long* index, void*, int, unsigned long) {
+  ++g_propertyCalls;
+  g_propertyPage = argument;
+  g_propertyGiven = *index;
+  *index = g_propertyChosen;
+  return 1;
+}
+FARPROC FakePropertyLookup(const char* name) {
+  return std::strcmp(name, "QUIBPropertyEx") == 0 ? reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&FakeProperty))
+                                                  : nullptr;
+}
+
+// The dialog opens on its page with the index of the context's profile;
+// a profile the user picks there becomes the context's; over a console
+// window no dialog opens.
+TEST_F(WinUICtrlrTest, ThePropertyDialogIsToldTheContextsProfileAndItsChoiceIsTaken) {
+  ImmAssociateContext(ClientWindow(), imc_);
+  auto ui = Initialised();
+  _tagQUIBINFO* info = ui->GetQuibInfo();
+  char first[PROFILE_PATH_SIZE] = {}, third[PROFILE_PATH_SIZE] = {};
+  ASSERT_EQ(1, GetProfile(0, first, sizeof first, 0));
+  ASSERT_EQ(1, GetProfile(2, third, sizeof third, 0));
+  ASSERT_NE(0, first[0]);
+  ASSERT_STRNE(first, third);
+  std::strcpy(info->szProfileFile, first);
+
+  const auto* system = reinterpret_cast<const BuiltinModule*>(GetModuleHandle("user32.dll"));
+  ASSERT_NE(nullptr, system);
+  std::unique_ptr<char[]> module(MakeFullPathToQuibDir("QUIB20PR.DLL"));
+  const BuiltinModule modules[] = {system[0], system[1], {module.get(), FakePropertyLookup}};
+  SetBuiltinModules(modules, 3);
+  g_propertyCalls = 0;
+
+  g_propertyChosen = 0;
+  ui->ShowSelectDicDialog();
+  ASSERT_EQ(1, g_propertyCalls);
+  EXPECT_EQ(3, g_propertyPage) << "the dictionary page";
+  EXPECT_EQ(0u, g_propertyGiven) << "the context's profile";
+  EXPECT_STREQ(first, info->szProfileFile) << "kept";
+
+  g_propertyChosen = 2;
+  ui->ShowPropertyDialog();
+  EXPECT_EQ(1, g_propertyPage);
+  EXPECT_STREQ(third, info->szProfileFile) << "the chosen profile";
+
+  g_propertyChosen = 57;
+  ui->ShowPropertyDialog();
+  EXPECT_STREQ(third, info->szProfileFile) << "an index the list does not hold changes nothing";
+
+  const int wasConsole = fIsNTDOSPrompt;
+  fIsNTDOSPrompt = 1;
+  ui->ShowPropertyDialog();
+  EXPECT_EQ(3, g_propertyCalls) << "no dialog over a console window";
+  fIsNTDOSPrompt = wasConsole;
+  SetBuiltinModules(system, 2);
 }
 
 // The kana lock: with the keyboard's own kana key (both settings on) the
