@@ -501,6 +501,12 @@ int CUIDrmWnd::ChangeDic(const char* dicName) {
 // Copying: the engine's selection, else the text of the window and, in
 // reference mode, the same entry as rich text beside it.
 
+int CUIDrmWnd::IsDataSelected() const {
+  if (!m_bDrmMode) return 0;
+  CDrmEngine* engine = m_ref.GetDrmEngine();
+  return engine && engine->GetSelectStringSize() > 0 ? 1 : 0;
+}
+
 int CUIDrmWnd::CopyDataToClipboard() {
   if (m_bDrmMode) {
     CDrmEngine* engine = m_ref.GetDrmEngine();

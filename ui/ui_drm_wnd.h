@@ -93,6 +93,9 @@ class CUIDrmWnd : public CHomonymWnd {
   int ChangeDic(const char* dicName);
   int GetKeywordMaxLenInAllDic() const { return m_ref.GetKeywordMaxLenInAllDic(); }
   int IsKwicExist() const { return m_ref.IsKwicExist(); }
+  // Whether the engine holds a selection of the shown entry (reference
+  // mode only).
+  int IsDataSelected() const;
   // The engine's selection, else the window's text and, in reference mode,
   // the entry as rich text beside it; 1 when something was copied.
   int CopyDataToClipboard();

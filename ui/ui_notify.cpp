@@ -448,10 +448,17 @@ void PrivateKind(HWND uiWindow, _tagUIEXTRA* block, HIMC context, LockedContext&
     case 16:
       if (info && block) SetSubstLearnInfo(uiWindow, block, context);
       break;
-    case 17:
-      // (A selection in the reference window is copied by that window.)
-      if (info && info->pClipText) SetDataToClipboard(uiWindow, info->pClipText);
+    case 17: {
+      // A selection the user made in the shown reference window is what
+      // the copy means; else the text the engine handed over.
+      CUIDrmWnd* reference = block ? block->pDrmWnd : nullptr;
+      if (reference && reference->IsWindow() && reference->IsWindowVisible() && reference->IsDataSelected()) {
+        reference->CopyDataToClipboard();
+      } else if (info && info->pClipText) {
+        SetDataToClipboard(uiWindow, info->pClipText);
+      }
       break;
+    }
     case 18:
       ChangeLangBarUIMode(uiWindow, context, block, locked.input);
       break;

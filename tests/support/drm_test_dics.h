@@ -97,6 +97,14 @@ class RecordEngine : public CDrmEngine {
     return m_mouseCode;
   }
   int m_mouseCode = 0;
+  // A selection in the shown entry, and how often it was copied.
+  int GetSelectStringSize() override { return static_cast<int>(m_selection.size()); }
+  int CopyDataToClipboard(HWND) override {
+    ++m_selectionCopies;
+    return m_selection.empty() ? 0 : 1;
+  }
+  std::u16string m_selection;
+  int m_selectionCopies = 0;
   int m_mouseOut = -1;
   std::vector<std::vector<long>> m_mouse;
   std::pair<int, int> m_resourceSize{0, 0};

@@ -907,6 +907,55 @@ TEST_F(DrmWindowTest, TheEnginesRequestOpensAndClosesTheWindowWithTheComposition
   EXPECT_EQ(nullptr, block_->pDrmWnd) << "closed";
 }
 
+// The copy request copies the selection the user made in the shown
+// reference window; without one, or with the window hidden, the text the
+// engine handed over.
+TEST_F(DrmWindowTest, TheCopyRequestTakesTheReferenceWindowsSelectionBeforeTheHandedText) {
+  Record(3);
+  const CDrmSearchResult found = Result(u"今日", {{"first.dic", 7}});
+  drm_.SetSearchResult(0, &found, 1);
+  OpenDrmWndWithComposition(ui_, block_, 0);
+  ASSERT_NE(nullptr, block_->pDrmWnd);
+  CUIDrmWnd* w = block_->pDrmWnd;
+  ASSERT_EQ(1, w->IsDrmMode());
+  LPINPUTCONTEXT input = ImmLockIMC(context_);
+  auto* info = static_cast<_tagQUIBINFO*>(ImmLockIMCC(input->hPrivate));
+  static const WCHAR handed[] = u"handed";
+  info->pClipText = const_cast<WCHAR*>(handed);
+  auto copy = [&] {
+    EXPECT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    SendMessageA(ui_, WM_IME_NOTIFY, IMN_PRIVATE, 17);
+    std::u16string text;
+    EXPECT_TRUE(OpenClipboard(nullptr));
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      text = static_cast<const char16_t*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+  };
+  drm_.first.m_selectionCopies = 0;
+  EXPECT_EQ(0, w->IsDataSelected());
+  EXPECT_EQ(u"handed", copy()) << "nothing selected";
+  EXPECT_EQ(0, drm_.first.m_selectionCopies);
+
+  drm_.first.m_selection = u"今日";
+  EXPECT_EQ(1, w->IsDataSelected());
+  EXPECT_EQ(u"", copy()) << "the window's selection, which the engine copies";
+  EXPECT_EQ(1, drm_.first.m_selectionCopies);
+
+  w->ShowWindow(SW_HIDE);
+  EXPECT_EQ(u"handed", copy()) << "a hidden window's selection is not what the user copies";
+  EXPECT_EQ(1, drm_.first.m_selectionCopies);
+
+  drm_.first.m_selection.clear();
+  info->pClipText = nullptr;
+  ImmUnlockIMCC(input->hPrivate);
+  ImmUnlockIMC(context_);
+}
+
 TEST_F(DrmWindowTest, TheMenuSwitchesToTheOnlyOtherDictionaryWithAHit) {
   Record(3);
   // Only the second dictionary has a hit.
