@@ -11,8 +11,10 @@ int CCaretToolTip::m_nHideTime = 0;
 
 namespace {
 
-// Setting: how long the mode shows at the caret.
+// Settings: how long the mode shows at the caret, and whether it shows in
+// detail (the large pictures with letters rather than the small marks).
 constexpr size_t kSettingCaretModeTime = 368;
+constexpr size_t kSettingCaretModeDetail = 400;
 
 const char* const kBitmapNames[3][CCaretToolTip::kStates] = {
     {"ONEISHO", "ONEIDAI", "ONKANA", "OFFEISHO", "OFFEIDAI", "OFFKANA"},
@@ -39,13 +41,17 @@ CCaretToolTip::~CCaretToolTip() {
 
 int CCaretToolTip::State() const { return m_nFuncNo >= 0 && m_nFuncNo < kStates ? m_nFuncNo : 0; }
 
+int CCaretToolTip::LargeTip() {
+  return lpShared ? (UISetting(kSettingCaretModeDetail) != 0 ? 1 : 0) : m_bLargeTip;
+}
+
 const char* CCaretToolTip::BitmapName() const {
-  const int form = !m_bLargeTip ? 0 : m_bVertical ? 2 : 1;
+  const int form = !LargeTip() ? 0 : m_bVertical ? 2 : 1;
   return kBitmapNames[form][State()];
 }
 
 void CCaretToolTip::SetBitmapSize() {
-  const int form = !m_bLargeTip ? 0 : m_bVertical ? 2 : 1;
+  const int form = !LargeTip() ? 0 : m_bVertical ? 2 : 1;
   const SIZE size = kBitmapSizes[form][State() >= 3 ? 1 : 0];
   m_nBmpWidth = size.cx;
   m_nBmpHeight = size.cy;
@@ -114,7 +120,7 @@ void CCaretToolTip::Draw(HDC dc, RECT&, COLORREF*, COLORREF*, int) {
 
 void CCaretToolTip::DrawCaretFrame(HWND window, RECT* rect) {
   HDC dc = GetWindowDC(window);
-  HPEN created = m_bLargeTip ? CreatePen(PS_SOLID, 1, kLargeFrame) : nullptr;
+  HPEN created = LargeTip() ? CreatePen(PS_SOLID, 1, kLargeFrame) : nullptr;
   HGDIOBJ old = SelectObject(dc, created ? static_cast<HGDIOBJ>(created) : GetStockObject(WHITE_PEN));
   MoveToEx(dc, rect->left + 1, rect->top + 1, nullptr);
   LineTo(dc, rect->left + 1, rect->bottom);

@@ -30,9 +30,10 @@ class CCaretToolTip : public CToolTip {
   // The picture's name and size for the current state and form.
   const char* BitmapName() const;
 
-  // The large caret tip: the profile names no setting for it, so it is
-  // off unless a caller sets it.
+  // The large caret tip: the profile's detailed display of the mode at
+  // the caret; this value only without a per-profile block.
   static int m_bLargeTip;
+  static int LargeTip();
   // The tip's hide time (ms, 0: never hidden): the profile's display time
   // of the mode at the caret; this value only without a per-profile block.
   static int m_nHideTime;

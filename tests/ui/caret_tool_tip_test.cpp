@@ -169,4 +169,35 @@ TEST_F(CaretTip, TheHideTimeIsTheProfilesDisplayTimeOfTheMode) {
   lpShared = kept;
 }
 
+// With a per-profile block the large tip is the profile's detailed display
+// of the mode at the caret, whatever the process-wide value says.
+TEST_F(CaretTip, TheLargeTipIsTheProfilesDetailedModeDisplay) {
+  std::vector<BYTE> shared(sizeof(tag_SharedData), 0);
+  tag_SharedData* kept = lpShared;
+  lpShared = reinterpret_cast<tag_SharedData*>(shared.data());
+  const struct {
+    DWORD detail;
+    int fallback;
+    int vertical;
+    const char* picture;
+    int width;
+  } cases[] = {
+      {1, 0, 0, "ONKANAD", 35}, {1, 0, 1, "ONKANAV", 14}, {0, 1, 0, "ONKANA", 4}, {2, 0, 0, "ONKANAD", 35}};
+  for (const auto& c : cases) {
+    SetSharedField<DWORD>(lpShared, 1280 + 400, c.detail);
+    CCaretToolTip::m_bLargeTip = c.fallback;
+    CCaretToolTip tip;
+    tip.m_bVertical = c.vertical;
+    tip.SetFuncNo(2);
+    POINT at{200, 150};
+    ASSERT_EQ(1, tip.Open(Library(), parent_, &at));
+    EXPECT_STREQ(c.picture, tip.BitmapName()) << "detail " << c.detail;
+    RECT r{};
+    tip.GetTipRect(&r);
+    EXPECT_EQ(c.width + 2, r.right - r.left) << c.picture;
+    tip.Close();
+  }
+  lpShared = kept;
+}
+
 }  // namespace
