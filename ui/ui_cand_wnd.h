@@ -15,6 +15,7 @@
 
 #include "common/win_type.h"
 #include "platform/imm.h"
+#include "ui/ucs_text.h"
 #include "ui/ui_layout_wnd.h"
 
 struct _tagUIEXTRA;
@@ -190,6 +191,38 @@ class CUICandWnd : public CUILayoutWnd {
   static int getDecimalRawNumber(int n);
   int getCandSortBtnType(const CANDIDATELIST* list);
 
+  // Asked by other windows and the menus. The first candidate of the next
+  // group when the next-group key has an assignment and that candidate is
+  // not on the page, else -1; whether the page's reference search is due
+  // while some candidate of the page already has a hit; whether the
+  // reading menu lists the list's groups.
+  int GetNextGroupIndex();
+  int checkDrmInPage();
+  int IsGroupListMenu();
+  // The longest text the list's state shows (-1 no limit; never in the
+  // all-candidates list), whether a text is longer, and a text's length
+  // cut to it (a surrogate pair kept whole).
+  int getExistMaxStrLenW(const CANDIDATELIST* list) const;
+  int isOverMaxStrLenW(const CANDIDATELIST* list, const WCHAR* text) const;
+  int getLenW_CheckMaxStrLenW(const CANDIDATELIST* list, const WCHAR* text) const;
+  // The text cut from its end (a surrogate pair as one character) until
+  // it fits `width` with the suffix, and the suffix after it.
+  static std::u16string addThreePotWstr(HUCSDC dc, const std::u16string& text, const std::u16string& suffix,
+                                        int width);
+  // The colour of an ancillary part: grey text, or with `blend`, when grey
+  // is the selection's colour, halfway to the selection's text colour.
+  static COLORREF getFuzoTextColor(int blend);
+  // The mincho font of the marks at that height (vertical: turned).
+  static HANDLE CreateCandMarkFontIndirect(int height, int vertical);
+  // The header's and the shown reading area's rectangles in the window;
+  // 0 (and an empty rectangle) when not shown.
+  int getRectCaptionAllArea(RECT* rect) const;
+  int getRectReYomiAllArea(RECT* rect) const;
+  // The list's text calls: plain while the list keeps the default face,
+  // else the text layer's width-aware calls; 0 for an empty text.
+  static int UICand_GetTextExtentPoint32W(HUCSDC dc, const WCHAR* text, int count, SIZE* size);
+  static int UICand_TextOutW(HUCSDC dc, int x, int y, const WCHAR* text, int count);
+
   int GetListKind() const { return m_nListKind; }
   int GetFontRatio() const { return m_nFontRatio; }
   CNormalCandAccessor* GetAccessor() const { return m_pAccessor; }
@@ -243,6 +276,7 @@ class CUICandWnd : public CUILayoutWnd {
   UINT_PTR m_nDelayTimer = 0;
   short m_nDrtEnabled = -1;
   int m_nNextGroupState = 0;
+  short m_nNextGroupKey = -1;
   HANDLE m_hSortFont = nullptr;
   int m_nSortBtns = -1;
   char m_szMenuFace[32] = {};

@@ -784,6 +784,104 @@ TEST_F(CandWindowTest, TheReferenceMarkAndRowsFollowTheReferenceCheck) {
   ImmSetImeEscape(nullptr);
 }
 
+// The page's reference state: a search that is due while a candidate of
+// the page already has a hit; a hit off the page does not count.
+TEST_F(CandWindowTest, TheReferenceIsDueOnThePageOnlyWithAHitThere) {
+  CDrmSearchResult hit;
+  CDrmFindInfo info;
+  info.SetDicName("first.dic");
+  hit.AddFindInfo(&info);
+  const struct {
+    const char* what;
+    int hitAt;
+    int status;
+    int due;
+  } cases[] = {
+      {"a hit on the page, search due", 4, DRM_STATUS_REQUESTED, 1},
+      {"a hit on the next page", 10, DRM_STATUS_REQUESTED, 0},
+      {"the search already runs", 4, DRM_STATUS_INCOMPLETE, 0},
+  };
+  for (const auto& c : cases) {
+    OneDicIF drm;
+    drm.SetIndexBuf(12);
+    drm.SetSearchResult(static_cast<unsigned>(c.hitAt), &hit, 1);
+    quibtest::CandBlock list;
+    list.Texts(Numbered(12));
+    list.ext.pDrmIF = &drm;
+    Open(list);
+    drm.SetSearchStatus(c.status);
+    EXPECT_EQ(c.due, Window()->checkDrmInPage()) << c.what;
+    DestroyCandWindow(block_);
+  }
+}
+
+// The longest text a list shows follows its candidate state's setting,
+// never cuts a surrogate pair, and does not bind the all-candidates list.
+TEST_F(CandWindowTest, TheLengthLimitFollowsTheListsState) {
+  const std::u16string pair = u"あいう\U00020B9F";  // 5 units, the last two one character
+  const WCHAR* text = reinterpret_cast<const WCHAR*>(pair.c_str());
+  Setting(56, 4);
+  Setting(60, 0xFFFFFFFFu);
+  Setting(64, 3);
+  const struct {
+    const char* what;
+    DWORD state;
+    int all;
+    int limit;
+    int over;
+    int length;
+  } cases[] = {
+      {"conversion: 4, the pair kept whole", 0, 0, 4, 1, 3},
+      {"input saving: no limit", 1, 0, -1, 0, 5},
+      {"history: 3", 2, 0, 3, 1, 3},
+      {"spelling: no setting", 3, 0, -1, 0, 5},
+      {"all candidates", 0, 1, -1, 0, 5},
+  };
+  for (const auto& c : cases) {
+    quibtest::CandBlock list;
+    list.Texts(Numbered(12));
+    list.ext.dwListKind = c.state;
+    if (c.all) {
+      list.ext.dwWideList = 1;
+      list.ext.dwColumns = 7;
+    }
+    Open(list);
+    LPINPUTCONTEXT input = ImmLockIMC(context_);
+    const CANDIDATELIST* shown = quibtest::CandBlock::ListOf(ImmLockIMCC(input->hCandInfo));
+    if (c.all) ASSERT_EQ(CANDKIND_ALL, Window()->GetListKind()) << c.what;
+    EXPECT_EQ(c.limit, Window()->getExistMaxStrLenW(shown)) << c.what;
+    EXPECT_EQ(c.over, Window()->isOverMaxStrLenW(shown, text)) << c.what;
+    EXPECT_EQ(c.length, Window()->getLenW_CheckMaxStrLenW(shown, text)) << c.what;
+    ImmUnlockIMCC(input->hCandInfo);
+    ImmUnlockIMC(context_);
+    DestroyCandWindow(block_);
+  }
+}
+
+// A text cut to a width: a character at a time from its end, a surrogate
+// pair as one, with the suffix after what is left.
+TEST_F(CandWindowTest, ATextIsCutToItsWidthBeforeItsSuffix) {
+  HDC screen = GetDC(nullptr);
+  HUCSDC dc = UCSCreateDCU(screen);
+  auto width = [&](const std::u16string& text) {
+    SIZE size{};
+    CUICandWnd::UICand_GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(text.c_str()),
+                                             static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  ASSERT_GT(width(u"あ…"), 0);
+  EXPECT_EQ(u"あい…", CUICandWnd::addThreePotWstr(dc, u"あいうえ", u"…", width(u"あい…")));
+  EXPECT_EQ(u"あいうえ…", CUICandWnd::addThreePotWstr(dc, u"あいうえ", u"…", width(u"あいうえ…")));
+  EXPECT_EQ(u"あ…", CUICandWnd::addThreePotWstr(dc, u"あ\U00020B9F", u"…", width(u"あ\U00020B9F…") - 1))
+      << "the pair goes whole";
+  EXPECT_EQ(u"…", CUICandWnd::addThreePotWstr(dc, u"あい", u"…", 1)) << "nothing fits";
+  SIZE size{5, 5};
+  EXPECT_EQ(0, CUICandWnd::UICand_GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(u"x"), 0, &size));
+  EXPECT_EQ(0, size.cx) << "an empty text measures nothing";
+  UCSDeleteDCU(dc);
+  ReleaseDC(nullptr, screen);
+}
+
 // A candidate the reference search has not reached yet: the window waits
 // and opens the reference once the result is there.
 TEST_F(CandWindowTest, AReferenceStillSearchedOpensOnceItsResultIsThere) {
