@@ -165,9 +165,9 @@ void SelMenu_IncreNarrow(_tagUIEXTRA* block) {
   if (CIncrementTip* tip = TheTip()) tip->SelectPopupMenu(2, block);
 }
 
-void clipTextOutW(HUCSDC context, int x, int y, int room, const WCHAR* text, int count, std::u16string* shown) {
+int clipTextOutW(HUCSDC context, int x, int y, int room, const WCHAR* text, int count, std::u16string* shown) {
   if (shown) shown->clear();
-  if (!text || count < 1) return;
+  if (!text || count < 1) return 0;
   SIZE size{};
   UCSGetTextExtentPoint32W(context, text, count, &size);
   std::u16string out(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(count));
@@ -194,9 +194,10 @@ void clipTextOutW(HUCSDC context, int x, int y, int room, const WCHAR* text, int
       }
     }
   }
-  if (out.empty()) return;
-  UCSTextOutW(context, x, y, W(out), static_cast<int>(out.size()));
+  if (out.empty()) return 0;
+  const int drawn = UCSTextOutW(context, x, y, W(out), static_cast<int>(out.size()));
   if (shown) *shown = out;
+  return drawn;
 }
 
 // ---------------------------------------------------------------------------

@@ -44,9 +44,10 @@ constexpr UINT kIncrNarrowEscape = 0xC40;
 // Draws text cut to fit `room` along the line: a prefix and "…", one unit
 // shorter at a time and never inside a surrogate pair; one character left
 // is drawn alone, and nothing when even that does not fit. The units drawn
-// (the ellipsis included) go to `shown` when given.
-void clipTextOutW(HUCSDC context, int x, int y, int room, const WCHAR* text, int count,
-                  std::u16string* shown = nullptr);
+// (the ellipsis included) go to `shown` when given. The text layer's
+// answer, 0 when nothing is drawn.
+int clipTextOutW(HUCSDC context, int x, int y, int room, const WCHAR* text, int count,
+                 std::u16string* shown = nullptr);
 
 class CIncrementTip : public CInfoTipMulti {
  public:

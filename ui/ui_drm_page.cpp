@@ -19,15 +19,24 @@
 #include "reference/drm_if.h"
 #include "reference/drm_search_result.h"
 #include "shell/menu_keys.h"
+#include "shell/ui_services.h"
+#include "shell/win_ui_ctrlr.h"
+#include "ui/cand_accessor.h"
 #include "ui/drm_entry_text.h"
 #include "ui/drm_layout.h"
+#include "ui/ime_ui_wnd.h"
+#include "ui/increment_tip.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_drm_wnd.h"
+#include "ui/ui_extra.h"
 #include "ui/ui_placement.h"
 #include "ui/ui_scroll_bar.h"
 #include "ui/ui_scroll_panel.h"
 
 namespace {
+
+// Room for a candidate's dictionary form as the engine writes it.
+constexpr int kSyuusikeiRoom = 512;
 
 // The title bar's colours: the window text colour behind the window colour.
 constexpr int kTitleBarColour = 8;
@@ -43,27 +52,8 @@ constexpr DWORD kImageOr = 0xEE0086;  // SRCPAINT
 // the runs, made on first use and deleted with the pass.
 class CUIDrmWnd::PageFonts {
  public:
-  PageFonts(CUIDrmWnd* window, HUCSDC dc) : m_window(window), m_dc(dc) {
+  PageFonts(CUIDrmWnd* window, HUCSDC dc) : m_window(window), m_dc(dc), m_standard(window->standardRunFont()) {
     window->makeFonts(dc, &m_base);
-    // The standard font's description, as the comment window makes it.
-    if (NONCLIENTMETRICSA* metrics = GetSysInfos()) {
-      m_standard = metrics->lfStatusFont;
-    } else if (HFONT fallback = window->CreateDefFontIndirect()) {
-      GetObject(fallback, sizeof m_standard, &m_standard);
-      DeleteObject(fallback);
-    }
-    m_standard.lfHeight = -14;
-    m_standard.lfWidth = 0;
-    if (window->m_bVertical) {
-      // Vertical text: the face turned, as the comment window makes it.
-      m_standard.lfEscapement = m_standard.lfOrientation = 2700;
-      if (m_standard.lfFaceName[0] != '@') {
-        const std::string face = "@" + std::string(m_standard.lfFaceName, strnlen(m_standard.lfFaceName,
-                                                                                  sizeof m_standard.lfFaceName));
-        std::memset(m_standard.lfFaceName, 0, sizeof m_standard.lfFaceName);
-        std::memcpy(m_standard.lfFaceName, face.c_str(), std::min(face.size(), sizeof m_standard.lfFaceName - 1));
-      }
-    }
   }
   ~PageFonts() {
     for (auto& made : m_made) {
@@ -95,18 +85,7 @@ class CUIDrmWnd::PageFonts {
                             std::to_string(choice.italic) + "/" + std::to_string(choice.underline);
     auto found = m_made.find(key);
     if (found != m_made.end()) return found->second ? found->second : m_base.text;
-    LOGFONTA font = m_standard;
-    // The standard height is the default's; a smaller one (subscript
-    // style) scales it.
-    if (choice.height > -14) font.lfHeight = m_standard.lfHeight * choice.height / -14;
-    if (choice.weight) font.lfWeight = choice.weight;
-    font.lfItalic = static_cast<BYTE>(choice.italic);
-    font.lfUnderline = static_cast<BYTE>(choice.underline);
-    if (ownFace) {
-      font.lfCharSet = static_cast<BYTE>(choice.charset);
-      std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", choice.face.c_str());
-    }
-    HANDLE made = m_window->createMagnifiedFont(m_dc, font);
+    HANDLE made = m_window->makeRunFont(m_dc, m_standard, choice, ownFace);
     m_made[key] = made;
     return made ? made : m_base.text;
   }
@@ -114,9 +93,129 @@ class CUIDrmWnd::PageFonts {
   CUIDrmWnd* m_window;
   HUCSDC m_dc;
   CUICmntWnd::Fonts m_base;
-  LOGFONTA m_standard{};
+  LOGFONTA m_standard;
   std::map<std::string, HANDLE> m_made;
 };
+
+// The standard description of a run's font, as the comment window makes
+// its font.
+LOGFONTA CUIDrmWnd::standardRunFont() {
+  LOGFONTA standard{};
+  if (NONCLIENTMETRICSA* metrics = GetSysInfos()) {
+    standard = metrics->lfStatusFont;
+  } else if (HFONT fallback = CreateDefFontIndirect()) {
+    GetObject(fallback, sizeof standard, &standard);
+    DeleteObject(fallback);
+  }
+  standard.lfHeight = -14;
+  standard.lfWidth = 0;
+  if (m_bVertical) {
+    // Vertical text: the face turned, as the comment window makes it.
+    standard.lfEscapement = standard.lfOrientation = 2700;
+    if (standard.lfFaceName[0] != '@') {
+      const std::string face =
+          "@" + std::string(standard.lfFaceName, strnlen(standard.lfFaceName, sizeof standard.lfFaceName));
+      std::memset(standard.lfFaceName, 0, sizeof standard.lfFaceName);
+      std::memcpy(standard.lfFaceName, face.c_str(), std::min(face.size(), sizeof standard.lfFaceName - 1));
+    }
+  }
+  return standard;
+}
+
+HANDLE CUIDrmWnd::makeRunFont(HUCSDC dc, const LOGFONTA& standard, const DrmFontChoice& choice, bool ownFace) {
+  LOGFONTA font = standard;
+  // The standard height is the default's; a smaller one (subscript
+  // style) scales it.
+  if (choice.height > -14) font.lfHeight = standard.lfHeight * choice.height / -14;
+  if (choice.weight) font.lfWeight = choice.weight;
+  font.lfItalic = static_cast<BYTE>(choice.italic);
+  font.lfUnderline = static_cast<BYTE>(choice.underline);
+  if (ownFace) {
+    font.lfCharSet = static_cast<BYTE>(choice.charset);
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", choice.face.c_str());
+  }
+  return createMagnifiedFont(dc, font);
+}
+
+HANDLE CUIDrmWnd::createCommentFont(HUCSDC dc, DWORD attribute, DWORD& fontFlags) {
+  // The engine's size for the word, in reference mode; the faces the
+  // dictionaries name for text are not the system's.
+  DrmEngineFont engineFont;
+  fontFlags = static_cast<DWORD>(-1);
+  CDrmEngine* engine = m_bDrmMode ? m_ref.GetDrmEngine() : nullptr;
+  char face[LF_FACESIZE] = {};
+  int height = -1;
+  if (engine && engine->GetFontInfo(attribute, face, &height)) {
+    engineFont.has = true;
+    engineFont.height = height;
+    fontFlags = 0;
+  }
+  const DrmFontChoice choice = DrmCommentFont(attribute, m_bVertical != 0, UcsIsTxiLoaded() != 0, engineFont);
+  return makeRunFont(dc, standardRunFont(), choice, false);
+}
+
+HANDLE CUIDrmWnd::createGaijiFont(HUCSDC dc, const tag_GaijiInfo* gaiji, int index, DWORD attribute) {
+  if (!gaiji) gaiji = m_ref.Text().GetGaiji(static_cast<DWORD>(index) & 0xFF);
+  DrmFontChoice choice;
+  if (!gaiji || !DrmGaijiFont(*gaiji, attribute, m_ref.Text().GetGaijiFace(gaiji->fontKind), m_bVertical != 0,
+                              UcsIsTxiLoaded() != 0, &choice)) {
+    return nullptr;
+  }
+  return makeRunFont(dc, standardRunFont(), choice, !choice.face.empty());
+}
+
+int CUIDrmWnd::UICmnt_TextOutA(HUCSDC dc, int x, int y, const char* text, int count) {
+  return UCSTextOutA(dc, x, y, text, count);
+}
+
+int CUIDrmWnd::UICmnt_GetTextExtentPoint32A(HUCSDC dc, const char* text, int count, SIZE* size) {
+  return UCSGetTextExtentPoint32A(dc, text, count, size);
+}
+
+int CUIDrmWnd::getResourceSize(HUCSDC dc, tag_ResourceInfo* resource, SIZE& size, DWORD attribute) {
+  size = resource ? pageResource(dc, resource, attribute, false, 0, 0) : SIZE{};
+  return size.cx > 0 || size.cy > 0 ? 1 : 0;
+}
+
+int CUIDrmWnd::loadResource(HUCSDC dc, POINT at, SIZE& size, tag_ResourceInfo* resource, DWORD attribute) {
+  size = resource ? pageResource(dc, resource, attribute, true, at.x, at.y) : SIZE{};
+  return resource && resource->page == m_nCurPage && resource->x != kDrmUnplaced ? 1 : 0;
+}
+
+int CUIDrmWnd::clipTextOutW(HUCSDC dc, int x, int y, int width, const WCHAR* text, int count) {
+  return ::clipTextOutW(dc, x, y, width, text, count);
+}
+
+int CUIDrmWnd::getCandidateSyuusikei(WCHAR* buffer, int length) {
+  _tagUIEXTRA* block = m_hUIWnd ? UIExtraOf(m_hUIWnd) : nullptr;
+  if (!buffer || length < 1 || !block || !block->hIMC) return 0;
+  buffer[0] = 0;
+  // The current candidate of the context's list; the engine writes a whole
+  // dictionary form, so it writes into room of its own first.
+  int current = -1;
+  if (m_pCandAccessor) {
+    LockedAccessor lock(block->hIMC, m_pCandAccessor);
+    if (lock.locked) current = m_pCandAccessor->GetSelectIndex();
+  }
+  if (current < 0) return 0;
+  WCHAR form[kSyuusikeiRoom] = {};
+  int answer = 0;
+  try {
+    CWinUICtrlr controller(block->hIMC, false, false);
+    answer = controller.GetCandidateSyuusikeiStr(form, current);
+  } catch (CWinUICError* error) {
+    delete error;
+    return 0;
+  }
+  if (!answer) return 0;
+  int n = 0;
+  while (n + 1 < length && n + 1 < kSyuusikeiRoom && form[n]) {
+    buffer[n] = form[n];
+    ++n;
+  }
+  buffer[n] = 0;
+  return 1;
+}
 
 COLORREF CUIDrmWnd::getAttributeTextColor(DWORD attribute) {
   const COLORREF text = UICmnt_GetTextColor(static_cast<int>(attribute));
@@ -176,10 +275,14 @@ SIZE CUIDrmWnd::pageSound(HUCSDC dc, CDrmEngine* engine, tag_ResourceInfo* resou
 // A picture of the record (or a sound the engine draws itself): the engine
 // gives its size within the page and draws it.
 SIZE CUIDrmWnd::pageResource(HUCSDC dc, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y) {
+  tag_ResourceInfo* resource = count == 1 && text[0] >= 1 ? m_ref.Text().GetResource(text[0] - 1u) : nullptr;
+  return resource ? pageResource(dc, resource, word, draw, x, y) : SIZE{};
+}
+
+SIZE CUIDrmWnd::pageResource(HUCSDC dc, tag_ResourceInfo* resource, DWORD word, bool draw, int x, int y) {
   SIZE size{};
   CDrmEngine* engine = m_ref.GetDrmEngine();
-  tag_ResourceInfo* resource = count == 1 && text[0] >= 1 ? m_ref.Text().GetResource(text[0] - 1u) : nullptr;
-  if (!engine || !resource) return size;
+  if (!engine) return size;
   if ((word & DRMATTR_SOUND) && !(word & DRMATTR_ENGINE_SOUND)) return pageSound(dc, engine, resource, draw, x, y);
   RECT contents{};
   if (!getContentsRect(&contents)) return size;
@@ -255,10 +358,10 @@ SIZE CUIDrmWnd::pageRun(HUCSDC dc, PageFonts& fonts, const WCHAR* text, size_t c
     char bytes[2] = {};
     const int n = DrmGaijiText(*gaiji, bytes);
     UCSSelectFont(dc, fonts.ForGaiji(choice));
-    UCSGetTextExtentPoint32A(dc, bytes, n, &size);
+    UICmnt_GetTextExtentPoint32A(dc, bytes, n, &size);
     if (draw && n > 0) {
       UCSSetTextColor(dc, getAttributeTextColor(word));
-      UCSTextOutA(dc, x, y, bytes, n);
+      UICmnt_TextOutA(dc, x, y, bytes, n);
     }
     return size;
   }

@@ -93,6 +93,24 @@ class CUIDrmWnd : public CHomonymWnd {
   int ChangeDic(const char* dicName);
   int GetKeywordMaxLenInAllDic() const { return m_ref.GetKeywordMaxLenInAllDic(); }
   int IsKwicExist() const { return m_ref.IsKwicExist(); }
+  // The fonts of one run, for the caller to delete: text in the font of its
+  // attribute word (fontFlags -1 when the engine gives no data for it), an
+  // external character (the table's entry `index` when none is given) in
+  // the face of its kind; null when it has none.
+  HANDLE createCommentFont(HUCSDC dc, DWORD attribute, DWORD& fontFlags);
+  HANDLE createGaijiFont(HUCSDC dc, const tag_GaijiInfo* gaiji, int index, DWORD attribute);
+  // The narrow text calls the external characters go through.
+  int UICmnt_TextOutA(HUCSDC dc, int x, int y, const char* text, int count);
+  int UICmnt_GetTextExtentPoint32A(HUCSDC dc, const char* text, int count, SIZE* size);
+  // A picture or sound of the record measured (1 with a size), or drawn at
+  // a point of the current page (1 when placed there).
+  int getResourceSize(HUCSDC dc, tag_ResourceInfo* resource, SIZE& size, DWORD attribute);
+  int loadResource(HUCSDC dc, POINT at, SIZE& size, tag_ResourceInfo* resource, DWORD attribute);
+  // Text cut to a width, ending in an ellipsis; the text layer's answer.
+  int clipTextOutW(HUCSDC dc, int x, int y, int width, const WCHAR* text, int count);
+  // The dictionary form of the context's current candidate, cut to
+  // `length` units with its terminator; 0 without one.
+  int getCandidateSyuusikei(WCHAR* buffer, int length);
   // Whether the engine holds a selection of the shown entry (reference
   // mode only).
   int IsDataSelected() const;
@@ -174,6 +192,9 @@ class CUIDrmWnd : public CHomonymWnd {
   static void measuredResource(tag_ResourceInfo* resource, int width, int height);
   void placedResource(tag_ResourceInfo* resource, int left, int top) const;
   SIZE pageResource(HUCSDC dc, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y);
+  SIZE pageResource(HUCSDC dc, tag_ResourceInfo* resource, DWORD word, bool draw, int x, int y);
+  LOGFONTA standardRunFont();
+  HANDLE makeRunFont(HUCSDC dc, const LOGFONTA& standard, const DrmFontChoice& choice, bool ownFace);
   SIZE pageRun(HUCSDC dc, PageFonts& fonts, const WCHAR* text, size_t count, DWORD word, bool draw, int x, int y);
   CDrmPageLayout::Extent measureRuns(HUCSDC dc, PageFonts& fonts, size_t line, size_t from, size_t count);
   // Lays the title and the record out for a comment area `along` the rows
