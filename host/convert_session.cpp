@@ -132,17 +132,21 @@ bool UsableReferenceModule(const std::string& path, std::string* error) {
   return entries;
 }
 
-// A reference dictionary as the module reads it: whole and undamaged.
-bool UsableReferenceDictionary(const std::string& path, std::string* why) {
+// A reference dictionary as the module reads it: whole and undamaged, or,
+// for `ReferenceCheck::kHeader`, its header only (which the module checks
+// again, with the rest, when a search first opens it).
+bool UsableReferenceDictionary(const std::string& path, ReferenceCheck check, std::string* why) {
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes;
+  std::streamoff size = -1;
   if (in) {
     in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
+    size = in.tellg();
     if (size >= 0 && static_cast<uint64_t>(size) <= richdic::kFileMax) {
-      bytes.resize(static_cast<size_t>(size));
+      const bool whole = check == ReferenceCheck::kWhole;
+      bytes.resize(static_cast<size_t>(whole ? size : std::min<std::streamoff>(size, richdic::kHeaderSize)));
       in.seekg(0);
-      in.read(reinterpret_cast<char*>(bytes.data()), size);
+      in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
   }
   if (!in) {
@@ -150,7 +154,10 @@ bool UsableReferenceDictionary(const std::string& path, std::string* why) {
     return false;
   }
   richdic::View view;
-  if (view.Parse(bytes.data(), bytes.size(), why)) return true;
+  if (check == ReferenceCheck::kWhole ? view.Parse(bytes.data(), bytes.size(), why)
+                                      : richdic::CheckHeader(bytes.data(), static_cast<uint64_t>(size), why)) {
+    return true;
+  }
   *why = "not a reference dictionary, or a damaged one (" + *why + ")";
   return false;
 }
@@ -372,7 +379,8 @@ bool ConfiguredFiles(Host& host, const char* section, const std::vector<const ch
 
 }  // namespace
 
-bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error) {
+bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error,
+                           ReferenceCheck check) {
   if (!ConfiguredFiles(host, "Reference", {"RichModule", "JapaneseDic", "EnglishDic"},
                        {&out->referenceModule, &out->referenceJapanese, &out->referenceEnglish},
                        error)) {
@@ -382,13 +390,14 @@ bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* er
     const char* value = host.config().Get("Reference", key);
     return value && *value ? std::string(value) : file.substr(file.rfind('/') + 1);
   };
-  // A module that is no library, or a dictionary the module would refuse,
-  // is named now: the session would only find nothing in it.
+  // A module that is no library, or a dictionary the module would refuse
+  // (or whose header it would, with kHeader), is named now: the session
+  // would only find nothing in it.
   if (!UsableReferenceModule(out->referenceModule, error)) return false;
   for (const auto& [key, file] : {std::pair<const char*, const std::string*>{"JapaneseDic", &out->referenceJapanese},
                                   {"EnglishDic", &out->referenceEnglish}}) {
     std::string why;
-    if (!UsableReferenceDictionary(*file, &why)) {
+    if (!UsableReferenceDictionary(*file, check, &why)) {
       *error = std::string("Reference/") + key + ": " + *file + " cannot be used: " + why;
       return false;
     }
@@ -415,7 +424,9 @@ void AddSessionReference(Host& host, const char* who, SessionDictionaries* out) 
   SessionDictionaries reference;
   std::string error;
   // A configuration without the reference leaves the session without one.
-  if (!ReferenceDictionaries(host, &reference, &error)) return;
+  // The dictionaries' headers are enough here: reading them whole made
+  // every one-shot conversion read and check megabytes it seldom uses.
+  if (!ReferenceDictionaries(host, &reference, &error, ReferenceCheck::kHeader)) return;
   if (!RegisterSessionReference(reference, &error)) {
     fprintf(stderr, "%s: without the dictionary reference: %s\n", who, error.c_str());
     return;

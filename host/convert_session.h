@@ -303,7 +303,11 @@ bool DefaultDictionaries(Host& host, const std::string& user, const char* who,
 // The record/index dictionary RecordDic (a stem: STEM + "I.IDX" and
 // STEM + "D.DIC") with its RecordTitle and the record manager RecordModule
 // are taken when named, and checked the same way.
-bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error);
+// `check` says how much of each reference dictionary is read: all of it
+// (what `quib ref` names a damaged file by), or only its header.
+enum class ReferenceCheck { kWhole, kHeader };
+bool ReferenceDictionaries(Host& host, SessionDictionaries* out, std::string* error,
+                           ReferenceCheck check = ReferenceCheck::kWhole);
 // Adds the configured reference dictionaries to `out`, registered under
 // their titles; without them (or when they cannot be registered, which is
 // said on standard error under `who`) `out` stays without a reference.

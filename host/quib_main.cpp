@@ -674,7 +674,7 @@ struct ImeWithTempFolder {
     // registers; a configuration without them leaves reference off.
     quibhost::SessionDictionaries reference;
     std::string ignored;
-    if (quibhost::ReferenceDictionaries(host, &reference, &ignored) &&
+    if (quibhost::ReferenceDictionaries(host, &reference, &ignored, quibhost::ReferenceCheck::kHeader) &&
         !quibhost::RegisterSessionReference(reference, &error)) {
       fprintf(stderr, "%s: %s\n", command.c_str(), error.c_str());
       return false;

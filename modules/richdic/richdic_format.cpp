@@ -155,6 +155,29 @@ bool Write(const Dictionary& dic, std::vector<uint8_t>* file, std::string* error
   return true;
 }
 
+bool CheckHeader(const uint8_t* header, uint64_t size, std::string* why) {
+  auto fail = [why](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (header == nullptr || size < kHeaderSize || size > kFileMax) return fail("not a dictionary size");
+  if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return fail("not a rich dictionary");
+  if (Get32(header + 8) != kVersion) return fail("unknown version");
+  if (Get32(header + 12) != size) return fail("file size differs from the header");
+  if (Get16(header + 22) != 0 || Get32(header + 68) != 0) return fail("reserved fields set");
+  // Sections: inside the file and behind the header (64-bit sums, so that
+  // no count can wrap).
+  const uint64_t tagAt = Get32(header + 44), tagCount = Get32(header + 48);
+  const uint64_t indexAt = Get32(header + 52), entryCount = Get32(header + 56);
+  const uint64_t textAt = Get32(header + 60), textUnits = Get32(header + 64);
+  if (tagCount > kTagCountMax) return fail("too many tags");
+  if (tagAt < kHeaderSize || tagAt + kRecordSize * tagCount > size) return fail("tag table outside the file");
+  if (indexAt < kHeaderSize || indexAt + kRecordSize * entryCount > size) return fail("index outside the file");
+  if (textAt < kHeaderSize || textAt + 2 * textUnits > size) return fail("text area outside the file");
+  if (Get32(header + 24) > kContentsMax) return fail("contents limit out of bounds");
+  return true;
+}
+
 bool View::Parse(const uint8_t* data, size_t size, std::string* why) {
   *this = View();
   auto fail = [this, why](const char* reason) {
@@ -162,11 +185,7 @@ bool View::Parse(const uint8_t* data, size_t size, std::string* why) {
     if (why) *why = reason;
     return false;
   };
-  if (data == nullptr || size < kHeaderSize || size > kFileMax) return fail("not a dictionary size");
-  if (std::memcmp(data, kMagic, sizeof kMagic) != 0) return fail("not a rich dictionary");
-  if (Get32(data + 8) != kVersion) return fail("unknown version");
-  if (Get32(data + 12) != size) return fail("file size differs from the header");
-  if (Get16(data + 22) != 0 || Get32(data + 68) != 0) return fail("reserved fields set");
+  if (!CheckHeader(data, size, why)) return false;
   const uint32_t stored = Get32(data + kChecksumAt);
   const uint8_t zero[4] = {};
   uint32_t crc = Crc32(data, kChecksumAt);
@@ -174,15 +193,10 @@ bool View::Parse(const uint8_t* data, size_t size, std::string* why) {
   crc = Crc32(data + kChecksumAt + 4, size - kChecksumAt - 4, crc);
   if (crc != stored) return fail("checksum mismatch");
 
-  // Sections: inside the file and behind the header (64-bit sums, so that
-  // no count can wrap).
+  // The sections lie where CheckHeader found them inside the file.
   const uint64_t tagAt = Get32(data + 44), tagCount = Get32(data + 48);
   const uint64_t indexAt = Get32(data + 52), entryCount = Get32(data + 56);
   const uint64_t textAt = Get32(data + 60), textUnits = Get32(data + 64);
-  if (tagCount > kTagCountMax) return fail("too many tags");
-  if (tagAt < kHeaderSize || tagAt + kRecordSize * tagCount > size) return fail("tag table outside the file");
-  if (indexAt < kHeaderSize || indexAt + kRecordSize * entryCount > size) return fail("index outside the file");
-  if (textAt < kHeaderSize || textAt + 2 * textUnits > size) return fail("text area outside the file");
 
   text_.resize(textUnits);
   for (uint64_t i = 0; i < textUnits; ++i) text_[i] = static_cast<char16_t>(Get16(data + textAt + 2 * i));
@@ -199,7 +213,6 @@ bool View::Parse(const uint8_t* data, size_t size, std::string* why) {
     return fail("title or copyright out of bounds");
   }
   contentsMax_ = Get32(data + 24);
-  if (contentsMax_ > kContentsMax) return fail("contents limit out of bounds");
   searchTarget_ = Get16(data + 20);
   for (uint64_t i = 0; i < tagCount; ++i) {
     const uint8_t* p = data + tagAt + kRecordSize * i;

@@ -73,6 +73,14 @@ struct Dictionary {
 // limit is broken (an empty or over-long keyword, a NUL unit, ...).
 bool Write(const Dictionary& dic, std::vector<uint8_t>* file, std::string* error);
 
+// The header of a file of `size` bytes (its first kHeaderSize bytes): magic,
+// version, size, reserved fields, limits and every section inside the file.
+// What a session checks before it names a dictionary: it costs nothing
+// however large the file, whereas View::Parse reads and checks all of it
+// (the module does so when a search first opens the dictionary). False
+// with the reason otherwise.
+bool CheckHeader(const uint8_t* header, uint64_t size, std::string* why);
+
 // A file read back: every text in one area, the index in keyword order.
 class View {
  public:

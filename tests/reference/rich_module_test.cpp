@@ -195,6 +195,49 @@ TEST_F(RichModuleTest, ADamagedOrForeignFileDoesNotOpen) {
   EXPECT_GE(Open(path), 0) << "the same file undamaged";
 }
 
+// What a session checks before it names a dictionary: the header alone,
+// against the file's size. A header that lies about the file, or places a
+// section outside it, is refused; damage behind the header is left to the
+// whole reading (Parse), which the module does when a search opens it.
+TEST(RichDicHeader, IsCheckedAgainstTheFileWithoutReadingTheRest) {
+  const std::vector<uint8_t> good = SmallDictionary();
+  std::string why;
+  EXPECT_TRUE(richdic::CheckHeader(good.data(), good.size(), &why)) << why;
+  const auto put32 = [](std::vector<uint8_t>* bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) (*bytes)[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  const struct {
+    const char* what;
+    size_t at;
+    uint32_t value;
+  } damaged[] = {
+      {"another magic", 0, 0x58585858},
+      {"another version", 8, 2},
+      {"a size that is not the file's", 12, 1 << 20},
+      {"a reserved field set", 68, 1},
+      {"a contents limit over the format's", 24, richdic::kContentsMax + 1},
+      {"more tags than the format allows", 48, richdic::kTagCountMax + 1},
+      {"the index running past the end", 56, 0x00100000},
+      {"the text area inside the header", 60, 8},
+      {"the text area running past the end", 64, 0x7FFFFFFF},
+  };
+  for (const auto& c : damaged) {
+    std::vector<uint8_t> bad = good;
+    put32(&bad, c.at, c.value);
+    why.clear();
+    EXPECT_FALSE(richdic::CheckHeader(bad.data(), bad.size(), &why)) << c.what;
+    EXPECT_FALSE(why.empty()) << c.what;
+  }
+  EXPECT_FALSE(richdic::CheckHeader(good.data(), good.size() - 1, &why)) << "a file cut short";
+  EXPECT_FALSE(richdic::CheckHeader(nullptr, 0, &why)) << "an empty file";
+
+  std::vector<uint8_t> body = good;
+  body.back() ^= 1;
+  EXPECT_TRUE(richdic::CheckHeader(body.data(), body.size(), &why)) << "the header is sound";
+  richdic::View view;
+  EXPECT_FALSE(view.Parse(body.data(), body.size(), &why)) << "the whole file is not";
+}
+
 TEST_F(RichModuleTest, TheBuiltDictionariesHoldTheCommonWords) {
   const int ja = Open(kRefDic + "/edict_ja.drt");
   const int en = Open(kRefDic + "/edict_en.drt");
