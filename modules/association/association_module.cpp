@@ -81,10 +81,13 @@ class Engine final : public CQuibAssocEngine {
  public:
   int Reserved0() override { return 0; }
   int Reserved1() override { return 0; }
+  // Every session initialises the engine as it starts, and few of them
+  // ever search it: the default groups (megabytes of text to parse) are
+  // read when an entry first needs them (Settle), not here.
   int Initialize() override {
-    if (dics_[0].path.empty()) {
+    if (dics_[0].path.empty() && defaultPending_.empty()) {
       const std::string folder = ModuleFolder();
-      if (!folder.empty()) SetDic((folder + kDefaultGroups).c_str(), 0, 0);
+      if (!folder.empty()) defaultPending_ = folder + kDefaultGroups;
     }
     return 1;
   }
@@ -98,6 +101,7 @@ class Engine final : public CQuibAssocEngine {
   int Reserved10() override { return 0; }
   int Reserved11() override { return 0; }
   int SetDic(const char* name, DWORD flag, int index) override {
+    Settle();
     if (index < 0 || index >= kAssocDicCount || name == nullptr) return 0;
     Dictionary& d = dics_[index];
     if (name[0] == 0) {
@@ -114,12 +118,14 @@ class Engine final : public CQuibAssocEngine {
     return 1;
   }
   int GetDic(int index, const char** name, DWORD* flag) override {
+    Settle();
     if (index < 0 || index >= kAssocDicCount || dics_[index].path.empty()) return 0;
     if (name != nullptr) *name = dics_[index].path.c_str();
     if (flag != nullptr) *flag = dics_[index].flag;
     return 1;
   }
   int GetDicNames(WCHAR (*names)[kAssocNameUnits], int count) override {
+    Settle();
     if (names == nullptr) return 0;
     for (int i = 0; i < count; ++i) {
       names[i][0] = 0;
@@ -142,6 +148,7 @@ class Engine final : public CQuibAssocEngine {
     return 0;
   }
   int Search(void* context, const WCHAR* key, const BYTE* filter, DWORD* count) override {
+    Settle();
     hits_.clear();
     selected_ = nullptr;
     if (count != nullptr) *count = 0;
@@ -169,6 +176,7 @@ class Engine final : public CQuibAssocEngine {
     return 1;
   }
   int SelectKey(void* context, DWORD id, DWORD* count) override {
+    Settle();
     selected_ = nullptr;
     if (count != nullptr) *count = 0;
     const DWORD d = id >> 24;
@@ -203,6 +211,14 @@ class Engine final : public CQuibAssocEngine {
     size_t group, word;
   };
 
+  // Reads the default groups Initialize left for later, as it read them
+  // before: a file that cannot be read leaves dictionary 0 without one.
+  void Settle() {
+    if (defaultPending_.empty()) return;
+    std::string path;
+    path.swap(defaultPending_);
+    SetDic(path.c_str(), 0, 0);
+  }
   bool Known(void* context) const {
     for (const auto& c : contexts_) {
       if (c.get() == context) return true;
@@ -240,6 +256,7 @@ class Engine final : public CQuibAssocEngine {
   }
 
   Dictionary dics_[kAssocDicCount];
+  std::string defaultPending_;  // the default groups, not read yet
   std::vector<std::unique_ptr<int>> contexts_;
   std::vector<Hit> hits_;
   const Group* selected_ = nullptr;
