@@ -3,6 +3,8 @@
 #include <elf.h>
 #include <link.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -209,7 +211,41 @@ bool ReadWarmList(const std::string& path, const WarmImage& image, WarmLists* ou
   return ParseWarmList(text, image, out, why);
 }
 
+namespace {
+
+// When the process's last request ended (steady clock, ns; 0: none yet).
+// Process-wide because the code is the process's: any session's request
+// brings it back into the cache. Written and read without a lock: a
+// request that reads a neighbour's time a moment stale warms or not a
+// request too many, nothing worse.
+std::atomic<int64_t> g_lastRequestEndNs{0};
+// Whether the request running on this thread came after a pause.
+thread_local bool t_warmRequest = false;
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+bool FollowsPause(int64_t lastEndNs, int64_t nowNs) {
+  return lastEndNs != 0 && nowNs - lastEndNs >= kWarmPauseNs;
+}
+
+void BeginRequestWarming() {
+  t_warmRequest = FollowsPause(g_lastRequestEndNs.load(std::memory_order_relaxed), NowNs());
+  WarmCode(WarmPath::kRequest);
+}
+
+void EndRequestWarming() {
+  t_warmRequest = false;
+  g_lastRequestEndNs.store(NowNs(), std::memory_order_relaxed);
+}
+
 void WarmCode(WarmPath path) {
+  if (!t_warmRequest) return;
   static const Loaded loaded = Load();
   const auto& lines = loaded.lines[static_cast<int>(path)];
   // The prefetches leave the loads' addresses in flight together; the

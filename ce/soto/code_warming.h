@@ -55,8 +55,25 @@ bool ParseWarmList(const std::string& text, const WarmImage& image, WarmLists* o
 bool ReadWarmList(const std::string& path, const WarmImage& image, WarmLists* out,
                   std::string* why);
 
-// Loads the code lines of `path` into the cache. The list is read once per
-// process, at the first call (thread-safe; the lists never change after).
+// Loads the code lines of `path` into the cache when the request running
+// on this thread follows a pause (BeginRequestWarming), else nothing. The
+// list is read once per process, at the first warming (thread-safe; the
+// lists never change after).
 void WarmCode(WarmPath path);
+
+// Keys typed back to back find the code still in the cache: only a request
+// that comes at least this long after the process's last one ended warms.
+constexpr int64_t kWarmPauseNs = 5'000'000;
+
+// Whether a request beginning at `nowNs` follows a pause, the last request
+// having ended at `lastEndNs` (0: the process has had none, and its code is
+// not even paged in, which no warming helps).
+bool FollowsPause(int64_t lastEndNs, int64_t nowNs);
+
+// Called as a request begins and as it ends, on its thread: the beginning
+// warms the request's code after a pause and lets the conversion and the
+// commit within it warm theirs.
+void BeginRequestWarming();
+void EndRequestWarming();
 
 #endif  // QUIB_CE_SOTO_CODE_WARMING_H_

@@ -97,8 +97,12 @@ void* QUIBopen(QUIBOPENPARM* parm, char* path, NSIO_MNG* io, NSIO_FLAG flag) {
 int QUIBcmmu(unsigned short code, void* session, QUIBCEPACKET* packet) {
   CManager* manager = Resolve(session);
   if (manager == nullptr || !manager->IsUsable() || packet == nullptr) return 0;
+  // Ends the warming of this request on every path out.
+  struct Warming {
+    Warming() { BeginRequestWarming(); }
+    ~Warming() { EndRequestWarming(); }
+  } warming;
   try {
-    WarmCode(WarmPath::kRequest);
     manager->quib_int(code, packet);
     return 1;
   } catch (...) {

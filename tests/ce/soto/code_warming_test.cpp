@@ -1,5 +1,8 @@
 #include "ce/soto/code_warming.h"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,11 +107,35 @@ TEST(CodeWarming, AListIsReadFromItsFileWithinItsSize) {
 }
 
 // The test program has no list beside it: warming reads nothing and every
-// path returns at once.
+// path returns at once, in a request after a pause as outside one.
 TEST(CodeWarming, WithoutAListNothingIsWarmed) {
-  WarmCode(WarmPath::kRequest);
+  WarmCode(WarmPath::kConversion);
+  BeginRequestWarming();
+  EndRequestWarming();
+  std::this_thread::sleep_for(std::chrono::nanoseconds(2 * kWarmPauseNs));
+  BeginRequestWarming();
   WarmCode(WarmPath::kConversion);
   WarmCode(WarmPath::kCommit);
+  EndRequestWarming();
+}
+
+// Only a request that comes a pause after the last one ended warms: keys
+// typed back to back find their code in the cache, and a process's first
+// request finds it not even paged in.
+TEST(CodeWarming, OnlyARequestAfterAPauseWarms) {
+  const int64_t end = 1'000'000'000;
+  const struct {
+    const char* what;
+    int64_t lastEnd, now;
+    bool warms;
+  } cases[] = {
+      {"the process's first request", 0, end, false},
+      {"a key right after the last request", end, end + 1'000'000, false},
+      {"just short of the pause", end, end + kWarmPauseNs - 1, false},
+      {"after the pause", end, end + kWarmPauseNs, true},
+      {"after 100 ms", end, end + 100'000'000, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.warms, FollowsPause(c.lastEnd, c.now)) << c.what;
 }
 
 }  // namespace
