@@ -2,8 +2,14 @@
 // one session on the configured dictionaries (the full system dictionary
 // when it is built), driven by `quib convert`'s session code.
 //
-//   convert_bench [items] [rounds] [paused-items]
-//       (defaults: build/devset/heldout.tsv of the source tree, 3, 30)
+//   convert_bench [--user-words N] [items] [rounds] [paused-items]
+//       (defaults: no user dictionary, build/devset/heldout.tsv of the
+//       source tree, 3, 30)
+//
+// With --user-words the session's set holds a user dictionary of N words
+// (0: an empty one), made first in a temporary user folder: generated
+// readings of three to six kana with a noun's part of speech, from a fixed
+// seed, so that every run has the same dictionary.
 //
 // Every round types each item's reading key by key, converts it and
 // commits it, in two states:
@@ -21,6 +27,8 @@
 //             (the requests alone, not the pauses between them);
 //   cpu       the processor time of the whole process (the analysis thread
 //             too) from the item's first key to its commit, pauses included;
+// and the ratio of the paced state's cpu median to the back-to-back one
+// over the same items;
 // then the median time to open a session (and switch it on) and the heap
 // the session holds: allocated bytes after the run less those before the
 // session was opened (the dictionary files' pages, which the engine reads
@@ -28,19 +36,25 @@
 // Items come from tools/devset/make_devset.py; a file of the accuracy
 // tool's format serves as well.
 #include <malloc.h>
+#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "host/convert_session.h"
+#include "host/dic_tool.h"
 #include "host/quibhost.h"
+#include "modules/api/reading_code.h"
 
 namespace {
 
@@ -127,9 +141,48 @@ void ReportState(const char* title, const Figures& f) {
   printf("committed %zu of %zu conversions\n", f.committed, f.sentence.size());
 }
 
+// Makes the user dictionary `path` with `count` generated nouns in the set
+// of `systems`; false with the reason.
+bool MakeUserDictionary(quibhost::Host& host, const std::string& path,
+                        const std::vector<std::string>& systems, int count, std::string* error) {
+  quibhost::DicTool tool(host);
+  std::vector<std::pair<DWORD, std::string>> names;
+  if (!tool.Start(error) || !tool.PartOfSpeechNames(&names, error) ||
+      !tool.MakeUserDic(path, error) || !tool.OpenSet(path, systems, error)) {
+    return false;
+  }
+  DWORD noun = 0;
+  for (const auto& [number, name] : names) {
+    if (name == "名詞") noun = number;
+  }
+  if (noun == 0) {
+    *error = "no part of speech named 名詞";
+    return false;
+  }
+  std::mt19937 random(147);
+  std::uniform_int_distribution<int> length(3, 6), kana(0x3042, 0x3093), kanji(0x4E00, 0x9FA0);
+  for (int made = 0; made < count;) {
+    std::u16string reading, notation;
+    for (int n = length(random), i = 0; i < n; ++i) reading += static_cast<char16_t>(kana(random));
+    for (int i = 0; i < 2; ++i) notation += static_cast<char16_t>(kanji(random));
+    std::string code;
+    // Small kana and the like have no reading code of their own.
+    if (!quibhost::KanaToReadingCode(reading, &code)) continue;
+    if (!tool.Register(code, notation, noun, error)) return false;
+    ++made;
+  }
+  return tool.Close(error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  int userWords = -1;
+  if (argc > 2 && std::string(argv[1]) == "--user-words") {
+    userWords = std::max(0, atoi(argv[2]));
+    argc -= 2;
+    argv += 2;
+  }
   const std::string path = argc > 1 ? argv[1] : QUIB_BENCH_SOURCE_DIR "/build/devset/heldout.tsv";
   const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
   const size_t pausedItems = argc > 3 ? static_cast<size_t>(std::max(0, atoi(argv[3]))) : 30;
@@ -151,17 +204,49 @@ int main(int argc, char** argv) {
 
   quibhost::Host host;
   std::string error;
-  if (!host.LoadConfig(quibhost::DefaultConfigPath(), &error) || !host.LoadLibraries(&error)) {
+  if (!host.LoadConfig(quibhost::DefaultConfigPath(), &error)) {
+    fprintf(stderr, "convert_bench: %s\n", error.c_str());
+    return 1;
+  }
+  // The user dictionary lives in a temporary user folder, which goes with
+  // everything in it.
+  struct Remove {
+    std::string path;
+    ~Remove() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+  } remove;
+  std::string user;
+  if (userWords >= 0) {
+    std::string folder = std::filesystem::temp_directory_path().string() + "/quib-bench-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) {
+      perror("convert_bench: mkdtemp");
+      return 1;
+    }
+    remove.path = folder;
+    host.config().Set("ModulePath", "UsersDir", folder + "/");
+    user = folder + "/user.dic";
+  }
+  if (!host.LoadLibraries(&error)) {
     fprintf(stderr, "convert_bench: %s\n", error.c_str());
     return 1;
   }
   quibhost::SessionDictionaries dictionaries;
-  if (!quibhost::DefaultDictionaries(host, "", "convert_bench", &dictionaries, &error)) {
+  if (!quibhost::DefaultDictionaries(host, "", "convert_bench", &dictionaries, &error) ||
+      (!user.empty() && !MakeUserDictionary(host, user, dictionaries.systems, userWords, &error)) ||
+      (!user.empty() &&
+       !quibhost::DefaultDictionaries(host, user, "convert_bench", &dictionaries, &error))) {
     fprintf(stderr, "convert_bench: %s\n", error.c_str());
     return 1;
   }
-  printf("items: %zu from %s; dictionary %s\n", items.size(), path.c_str(),
+  printf("items: %zu from %s; dictionary %s; ", items.size(), path.c_str(),
          dictionaries.systems[0].c_str());
+  if (user.empty()) {
+    printf("no user dictionary\n");
+  } else {
+    printf("a user dictionary of %d words\n", userWords);
+  }
 
   // Opening: the first open loads what every session shares; the median is
   // over the opens after it.
@@ -192,6 +277,15 @@ int main(int argc, char** argv) {
   ReportState("back to back:", backToBack);
   if (!some.empty()) {
     ReportState("paused (100 ms before each item, 30 ms before each further key):", paused);
+    // Over the same items: the paced ones' back-to-back figures of every
+    // round.
+    std::vector<double> same;
+    for (size_t i = 0; i < backToBack.cpu.size(); ++i) {
+      if (i % items.size() < some.size()) same.push_back(backToBack.cpu[i]);
+    }
+    printf("cpu paused / back to back, the same items: %.2f (median %.3f / %.3f ms)\n",
+           Percentile(paused.cpu, 0.5) / Percentile(same, 0.5), Percentile(paused.cpu, 0.5),
+           Percentile(same, 0.5));
   }
   Report("open", opens);
   printf("session heap: %.2f MB after the run, %.2f MB at its peak\n",
