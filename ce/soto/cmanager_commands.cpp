@@ -255,9 +255,11 @@ void CManager::KgHenProcSub() {
     const BYTE a = ce->pKanaAttribute[m_yomiCsr - 1];
     if ((b == 'n' || b == 'N') && !(a & 0x20) && (a & 0x14) != 0x14) b = 0xDD;
   }
-  // 2. The clauses are dropped. The reading behind the delimited part is
-  // kept: the conversion below takes it again with the delimited part
-  // (cut off here, the typed reading of the clauses behind would be lost).
+  // 2. The clauses behind the delimited reading stay as they are, with the
+  // candidates chosen for them: the analysis covers the delimited reading
+  // only, and each clause it makes goes in front of them (their boundaries
+  // move back by its reading). Without such clauses the whole reading is
+  // converted, so that no typed reading is cut off.
   const short hyoki = ce->CurMentionLen, count = ce->CurBunsetuNum;
   BstSift(0);
   ce->CurMentionLen = hyoki;
@@ -265,6 +267,14 @@ void CManager::KgHenProcSub() {
   m_stcHyokiLen = 0;
   m_stcBunsetuCnt = 0;
   ce->SepaYomiEnd = m_yomiCsr;
+  if (count > 0 && m_henYomiLen > 0 && m_henYomiLen < ce->CurKanaLen) {
+    ce->CurKanaLen = m_henYomiLen;
+    const short roma = ce->pRomaAdjust[m_henYomiLen];
+    if (roma >= 0) ce->CurRomaLen = roma;
+  } else {
+    ce->CurBunsetuNum = 0;
+    ce->CurMentionLen = 0;
+  }
   // 3.
   if (ce->HenMode == 2) {
     ce->PreKakuFlg = 0;
@@ -272,8 +282,6 @@ void CManager::KgHenProcSub() {
   }
   // 4.
   SepamainCall(3, 0);
-  ce->CurBunsetuNum = 0;
-  ce->CurMentionLen = 0;
   LoopStc(ce->CurBunsetuNum);
   // 5.
   m_stcHyokiLen = 0;

@@ -181,4 +181,26 @@ TEST_F(ClauseCandidatesSystemTest, AClauseConvertsToEndWhereItsDelimiterWasMoved
   }
 }
 
+// A candidate chosen for a clause behind the first stays chosen when the
+// first clause is resized and converted again: only the delimited reading
+// is converted anew.
+TEST_F(ClauseCandidatesSystemTest, AResizedClauseLeavesTheChoiceBehindIt) {
+  const auto last = [](const QUIBCEPACKET& p) {
+    const std::u16string text(reinterpret_cast<const char16_t*>(p.pCompText), p.wCompLen);
+    const WORD n = p.wCompClauseCount;
+    return n == 0 ? text : text.substr(p.pCompClause[n - 1], p.pCompClause[n] - p.pCompClause[n - 1]);
+  };
+  for (const char* resize : {"right", "left", "right right left"}) {
+    Open(false);
+    QUIBCEPACKET p = Keys("w a t a s h i h a g a k u s e i d e s u space");
+    const std::u16string shown = last(p);
+    p = Keys("shift+right shift+right shift+right shift+right space space");
+    const std::u16string chosen = last(p);
+    ASSERT_NE(shown, chosen) << "the last clause shows another candidate";
+    Keys("shift+left shift+left shift+left shift+left");
+    p = Keys(std::string(resize) + " space");
+    EXPECT_EQ(chosen, last(p)) << resize;
+  }
+}
+
 }  // namespace

@@ -150,20 +150,26 @@ TEST_F(AtHenTest, FromTheDelimitingStateTheRestIsConvertedAndNoReadingIsLost) {
 }
 
 // Converting an after-converted clause again re-converts it from its
-// reading: the reading of the clauses behind it stays.
-TEST_F(AtHenTest, ConvertingAgainKeepsTheReadingBehind) {
+// reading: the clause behind it keeps its reading and its candidate.
+TEST_F(AtHenTest, ConvertingAgainKeepsTheClauseBehind) {
   Converted("kanjiha", {{4, u"漢字"}, {1, u"は"}});
   Peer::Run(session_, kKatakana);
   ASSERT_EQ(u"カンジは", Notation());
+  const DWORD behind = ce_->pWordInfo[1].TangoNo;
+  // A conversion of more than the clause would make 葉 of the reading behind.
   Script({{4, u"幹事"}, {1, u"葉"}});
   const auto scripted = Data(session_).m_segmentStep;
   Data(session_).m_segmentStep = [this, scripted] {
-    return ce_->m_nSepKind == 3 ? short{0} : scripted();  // the preparing call makes no clause
+    if (ce_->m_nSepKind == 3) return short{0};  // the preparing call makes no clause
+    // The analysis ends where the reading it is given ends.
+    return ce_->Knblst >= ce_->CurKanaLen ? short{0x20} : scripted();
   };
   Key(QUIBCE_KEY_SPACE);
   EXPECT_EQ("\xB6\xDD\xBC\xDE\xCA", Reading());
-  EXPECT_EQ(u"幹事葉", Notation());
-  EXPECT_EQ(2, ce_->CurBunsetuNum);
+  EXPECT_EQ(u"幹事は", Notation());
+  ASSERT_EQ(2, ce_->CurBunsetuNum);
+  EXPECT_EQ(behind, ce_->pWordInfo[1].TangoNo);
+  EXPECT_EQ((std::vector<short>{0, 4, 5}), std::vector<short>(ce_->pKanaStopTbl, ce_->pKanaStopTbl + 3));
 }
 
 }  // namespace

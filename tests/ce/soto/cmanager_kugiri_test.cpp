@@ -108,6 +108,82 @@ TEST_F(KugiriTest, TheCooccurrenceTextsOfClausesTakenOutCloseUp) {
   EXPECT_EQ("EF", std::string(reinterpret_cast<char*>(ce_->CatValbuf), 2)) << "its text moved down";
 }
 
+// Converting after the delimiter moved: the delimited reading is converted
+// anew, and the clauses behind it keep their reading, notation and word
+// (with the candidate the user chose for them), their boundaries moved
+// back behind the new clauses. A clause taken into the delimited reading is
+// converted anew with it.
+TEST_F(KugiriTest, ClausesBehindTheDelimitedReadingKeepTheirCandidates) {
+  const struct {
+    const char* what;
+    std::vector<quibtest::ScriptedClause> first;  // the conversion before the resize
+    std::vector<short> commands;
+    std::vector<quibtest::ScriptedClause> again;  // what the analysis makes of the delimited reading
+    std::u16string notation;
+    std::vector<short> stops;
+    int kept;  // clauses at the end that are the ones from before
+  } cases[] = {
+      {"lengthened inside the delimited reading",
+       {{1, u"亜"}, {1, u"胃"}, {1, u"鵜"}, {2, u"絵尾"}},
+       {kLonger},
+       {{2, u"藍"}, {1, u"鵜"}},
+       u"藍鵜絵尾",
+       {0, 2, 3, 5},
+       1},
+      {"shortened",
+       {{2, u"愛"}, {1, u"鵜"}, {1, u"絵"}, {1, u"尾"}},
+       {kShorter},
+       {{1, u"亜"}, {2, u"胃鵜"}, {1, u"江"}},
+       u"亜胃鵜江尾",
+       {0, 1, 3, 4, 5},
+       1},
+      {"lengthened and shortened back",
+       {{1, u"亜"}, {1, u"胃"}, {1, u"鵜"}, {1, u"絵"}, {1, u"尾"}},
+       {kLonger, kLonger, kShorter},
+       {{2, u"藍"}, {1, u"宇"}},
+       u"藍宇絵尾",
+       {0, 2, 3, 4, 5},
+       2},
+      {"lengthened over the next clause: it is converted anew",
+       {{1, u"亜"}, {1, u"胃"}, {1, u"鵜"}, {2, u"絵尾"}},
+       {kLonger, kLonger, kLonger},
+       {{4, u"会う得"}, {1, u"緒"}},
+       u"会う得緒",
+       {0, 4, 5},
+       0},
+  };
+  for (const auto& c : cases) {
+    Converted("aiueo", c.first);
+    std::vector<DWORD> words;
+    for (int i = 0; i < ce_->CurBunsetuNum; ++i) words.push_back(ce_->pWordInfo[i].TangoNo);
+    for (short n : c.commands) Peer::Run(session_, n);
+    ASSERT_EQ(8, Data(session_).m_editState) << c.what;
+    std::vector<quibtest::ScriptedClause> again = c.again;
+    // A conversion of more than the delimited reading would make these.
+    again.push_back({1, u"Ｘ"});
+    again.push_back({1, u"Ｙ"});
+    Script(again);
+    const auto scripted = Data(session_).m_segmentStep;
+    Data(session_).m_segmentStep = [this, scripted] {
+      if (ce_->m_nSepKind == 3) return short{0};  // the preparing call makes no clause
+      return ce_->Knblst >= ce_->CurKanaLen ? short{0x20} : scripted();
+    };
+    Key(QUIBCE_KEY_SPACE);
+    EXPECT_EQ(2, Data(session_).m_editState) << c.what;
+    EXPECT_EQ(c.notation, Notation()) << c.what;
+    EXPECT_EQ("\xB1\xB2\xB3\xB4\xB5", Reading()) << c.what;
+    EXPECT_EQ("aiueo", Romaji()) << c.what;
+    ASSERT_EQ(static_cast<short>(c.stops.size() - 1), ce_->CurBunsetuNum) << c.what;
+    EXPECT_EQ(c.stops, std::vector<short>(ce_->pKanaStopTbl, ce_->pKanaStopTbl + c.stops.size()))
+        << c.what;
+    for (int k = 1; k <= c.kept; ++k) {
+      EXPECT_EQ(words[words.size() - k], ce_->pWordInfo[ce_->CurBunsetuNum - k].TangoNo)
+          << c.what << ": clause " << k << " from the end is the one from before";
+    }
+    EXPECT_EQ(5, Data(session_).m_yomiCsr) << c.what;
+  }
+}
+
 // k-a-n-j-i converted as ｶﾝ|ｼﾞ, then romaji steps of the delimiter.
 TEST_F(KugiriTest, RomajiSteps) {
   const struct {
