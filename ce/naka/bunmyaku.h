@@ -165,6 +165,10 @@ class CBunmyaku {
   short* m_apnSpdIndex[12]{};  // 44 entries each, owned
   const REP_PACK* m_pCurRepPack{};
   BYTE m_byHinRepType{};
+  // The two class bytes a lookup carries in front of its condition (the
+  // numeral-class rule of BunDicSetHinsi sets them; every condition built
+  // clears them).
+  BYTE m_byKkrCls[2]{};
   WCHAR m_wzStemHyoki[101]{};
   short m_nMgrState{};  // the manager's edit state, set before each pass; 8 boundary state
   BUNSETU_INFO_BACK* m_pBunsetuBack{};
@@ -337,6 +341,8 @@ class CBunmyaku {
   int BunDicSetHinsi(const BUN_PAR_INFO* rec);
   int BunDicSetHinsi(unsigned char* info);
   int BunDicSetHinsi(unsigned char userHinsi);
+  // Clears the lookup condition and the class bytes in front of it.
+  BYTE* ClearCondition();
   // Irregular conjugations seen in the ancillary reading: adds bits to the
   // condition (report 0, answer 0) or only reports a code (report 1).
   BYTE BunDicSetHinsiHosei(unsigned char* vec, const BUN_PAR_INFO* rec, int report,

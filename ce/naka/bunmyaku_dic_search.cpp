@@ -120,8 +120,7 @@ int CBunmyaku::BunDicSetYomi(const BUN_PAR_INFO* rec) {
 }
 
 int CBunmyaku::BunDicSetHinsi(unsigned char* info) {
-  BYTE* cond = m_pAnalysis->m_byKkrHin;
-  std::memset(cond, 0, kHinLen);
+  BYTE* cond = ClearCondition();
   for (int b = 12; b <= 16; ++b) cond[b] = info[b];
   if (Has(info[15], 0x80)) {
     cond[17] = info[17];
@@ -131,8 +130,7 @@ int CBunmyaku::BunDicSetHinsi(unsigned char* info) {
 }
 
 int CBunmyaku::BunDicSetHinsi(unsigned char userHinsi) {
-  BYTE* cond = m_pAnalysis->m_byKkrHin;
-  std::memset(cond, 0, kHinLen);
+  BYTE* cond = ClearCondition();
   if (m_nPassKind == kPassHinsi && userHinsi == 255) {
     CAnalysis::CatChkUsrHin(cond, 26);
     cond[17] |= 0x88;
@@ -155,9 +153,14 @@ int CBunmyaku::BunDicSetHinsi(unsigned char userHinsi) {
   return 1;
 }
 
+BYTE* CBunmyaku::ClearCondition() {
+  std::memset(m_byKkrCls, 0, sizeof m_byKkrCls);
+  std::memset(m_pAnalysis->m_byKkrHin, 0, kHinLen);
+  return m_pAnalysis->m_byKkrHin;
+}
+
 int CBunmyaku::BunDicSetHinsi(const BUN_PAR_INFO* rec) {
-  BYTE* cond = m_pAnalysis->m_byKkrHin;
-  std::memset(cond, 0, kHinLen);
+  BYTE* cond = ClearCondition();
   if (rec == nullptr || rec->pWordInfo == nullptr) return 0;
   const BYTE* c = rec->pWordInfo->HinsiInfo;
   const BUN_PAR_INFO* before = BunGetPrevParInfo(rec);
@@ -198,8 +201,10 @@ int CBunmyaku::BunDicSetHinsi(const BUN_PAR_INFO* rec) {
       return 1;
     }
     if (Has(c[13], 0x20) && after->pWordInfo->Settogo > 15) {
-      // The analyser's lookup keeps no class bytes in front of its
-      // condition: the clear condition is what remains of this rule.
+      // A numeral before a counter word: only the class bytes in front of
+      // the condition say what is looked for.
+      m_byKkrCls[0] = static_cast<BYTE>(c[14] & 0x02);
+      m_byKkrCls[1] = static_cast<BYTE>(c[15] & 0x30);
       return 1;
     }
   }

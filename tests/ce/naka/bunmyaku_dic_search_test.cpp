@@ -168,6 +168,39 @@ TEST_F(BunDicSearchTest, TheConditionOfAClauseFollowsItsNeighbours) {
   }
 }
 
+// A numeral before a word of a numeral class is looked up by the class
+// bytes in front of the condition alone; any other condition clears them.
+TEST_F(BunDicSearchTest, ANumeralBeforeAClassWordPassesOnlyClassBytes) {
+  const struct {
+    const char* what;
+    Pos current;
+    BYTE nextClass;
+    std::vector<BYTE> classBytes;
+    BYTE byte13;  // of the condition
+  } cases[] = {
+      {"both class bytes", {{13, 0x60}, {14, 0x03}, {15, 0x20}}, 16, {0x02, 0x20}, 0},
+      {"the first alone", {{13, 0x20}, {14, 0x03}}, 200, {0x02, 0x00}, 0},
+      {"a class of 15 is none: the plain condition", {{13, 0x20}, {14, 0x02}}, 15, {0, 0}, 0xEC},
+  };
+  for (const auto& c : cases) {
+    // A class byte left by an earlier condition must not stay.
+    B().m_byKkrCls[0] = B().m_byKkrCls[1] = 0xFF;
+    Clauses({{u"ｲﾁ", u"一", -1, -1, {}}, {u"ﾆ", u"二", -1, -1, c.current},
+             {u"ﾀﾞｲ", u"台", -1, -1, kNoun}});
+    engine_.WordInfo[2].Settogo = c.nextClass;
+    Focus(1);
+    B().m_nPassKind = CBunmyaku::kPassNormal;
+    ASSERT_EQ(1, B().BunDicSetCondition(B().m_apParInfo[0])) << c.what;
+    EXPECT_EQ(c.classBytes, std::vector<BYTE>(B().m_byKkrCls, B().m_byKkrCls + 2)) << c.what;
+    EXPECT_EQ(c.byte13, analysis_.m_byKkrHin[13]) << c.what;
+    if (c.byte13 == 0) {
+      EXPECT_EQ(std::vector<BYTE>(sizeof analysis_.m_byKkrHin, 0),
+                std::vector<BYTE>(analysis_.m_byKkrHin, analysis_.m_byKkrHin + sizeof analysis_.m_byKkrHin))
+          << c.what << ": the condition stays clear";
+    }
+  }
+}
+
 TEST_F(BunDicSearchTest, TheConjugationCorrection) {
   const struct {
     const char* what;
