@@ -244,8 +244,8 @@ void EndRequestWarming() {
   g_lastRequestEndNs.store(NowNs(), std::memory_order_relaxed);
 }
 
-void WarmCode(WarmPath path) {
-  if (!t_warmRequest) return;
+size_t WarmCode(WarmPath path) {
+  if (!t_warmRequest) return 0;
   static const Loaded loaded = Load();
   const auto& lines = loaded.lines[static_cast<int>(path)];
   // The prefetches leave the loads' addresses in flight together; the
@@ -254,4 +254,5 @@ void WarmCode(WarmPath path) {
   char sink = 0;
   for (const volatile char* line : lines) sink = static_cast<char>(sink + *line);
   asm volatile("" : : "r"(sink));
+  return lines.size();
 }

@@ -15,6 +15,7 @@
 #ifndef QUIB_CE_SOTO_CODE_WARMING_H_
 #define QUIB_CE_SOTO_CODE_WARMING_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,10 +57,11 @@ bool ReadWarmList(const std::string& path, const WarmImage& image, WarmLists* ou
                   std::string* why);
 
 // Loads the code lines of `path` into the cache when the request running
-// on this thread follows a pause (BeginRequestWarming), else nothing. The
-// list is read once per process, at the first warming (thread-safe; the
-// lists never change after).
-void WarmCode(WarmPath path);
+// on this thread follows a pause (BeginRequestWarming), and answers how
+// many it loaded (0 outside such a request). The list is read once per
+// process, at the first warming (thread-safe; the lists never change
+// after).
+size_t WarmCode(WarmPath path);
 
 // Keys typed back to back find the code still in the cache: only a request
 // that comes at least this long after the process's last one ended warms.

@@ -137,8 +137,8 @@ TEST_F(ComposeTest, NotationStringBecomesReading) {
 
 TEST_F(ComposeTest, RomajiInputLeavesTheUnfinishedLetterPending) {
   Set(0, {'k', 'a', 'k'});
-  if (ce_->CurKanaLen == 0) GTEST_SKIP() << "the romaji converter is not built yet";
-  EXPECT_EQ(1, ce_->CurKanaLen);
+  EXPECT_EQ(1, ce_->CurKanaLen) << "ka became a kana";
+  EXPECT_EQ(0xB6, ce_->KanaString[0]);
   EXPECT_EQ(1, Data(session_).m_pendingRoma);
   EXPECT_EQ(1, Data(session_).m_ibufPos);
   EXPECT_EQ('k', Data(session_).m_ibuf[0]);

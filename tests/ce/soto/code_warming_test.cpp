@@ -109,13 +109,15 @@ TEST(CodeWarming, AListIsReadFromItsFileWithinItsSize) {
 // The test program has no list beside it: warming reads nothing and every
 // path returns at once, in a request after a pause as outside one.
 TEST(CodeWarming, WithoutAListNothingIsWarmed) {
-  WarmCode(WarmPath::kConversion);
+  // Outside a request after a pause nothing is warmed in any case.
+  EXPECT_EQ(0u, WarmCode(WarmPath::kConversion));
   BeginRequestWarming();
   EndRequestWarming();
   std::this_thread::sleep_for(std::chrono::nanoseconds(2 * kWarmPauseNs));
   BeginRequestWarming();
-  WarmCode(WarmPath::kConversion);
-  WarmCode(WarmPath::kCommit);
+  for (WarmPath path : {WarmPath::kRequest, WarmPath::kConversion, WarmPath::kCommit}) {
+    EXPECT_EQ(0u, WarmCode(path)) << "path " << static_cast<int>(path);
+  }
   EndRequestWarming();
 }
 
