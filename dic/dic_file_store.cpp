@@ -726,10 +726,17 @@ int CDicFile::GabCollect(DWORD n, DWORD* next, int& more) {
   // place overlaps what the file on disk names there (its own old place),
   // it is written first to free space behind that place and named there,
   // then written at its place and named there again: a write cut off
-  // anywhere leaves an index that names whole blocks.
+  // anywhere leaves an index that names whole blocks. Where the index
+  // cannot name it anywhere behind its place (leaving, it would open a gap
+  // before it wider than a gap entry holds, as after a long run of
+  // squeezed blocks), it stays where it is, unsqueezed: nothing is written
+  // for it and the walk goes on behind it.
   BeginStore();
+  CBlockInfo::State unsqueezed;
+  m_BlockInfo.SaveState(unsqueezed);
   int ok = ReadBlock(m_Block, static_cast<int>(n), 1) && m_Block.GabCollect() &&
            m_BlockInfo.RemakeBlockInfo(m_Block, n);
+  bool save = true;
   if (ok && !IsSafePlace(n)) {
     CBlockInfo::State home;
     m_BlockInfo.SaveState(home);
@@ -738,15 +745,13 @@ int CDicFile::GabCollect(DWORD n, DWORD* next, int& more) {
     if (SafeRelocate(m_Block, placed.dwAddress + m_BlockInfo.GetBlockSize(n), false)) {
       ok = SaveBlock(m_Block) && CommitStore() && m_BlockInfo.RestoreState(home) && IsSafePlace(n);
     } else {
-      // The index cannot name it anywhere behind its place (leaving, it
-      // would open a gap before it wider than a gap entry holds, as after
-      // a long run of squeezed blocks): it moves straight to its place, as
-      // a store that finds no safe place does, and is counted as such.
-      ok = m_BlockInfo.RestoreState(home);
-      ++m_dwUnsafePlacements;
+      ok = m_BlockInfo.RestoreState(unsqueezed);
+      // The squeezed areas in memory are not the block the file holds.
+      m_Block.SetBlockNo(-1);
+      save = false;
     }
   }
-  ok = ok && SaveBlock(m_Block) && CommitStore();
+  ok = ok && (!save || (SaveBlock(m_Block) && CommitStore()));
   EndStore();
   if (!ok) {
     RecoverAfterFailedStore();
