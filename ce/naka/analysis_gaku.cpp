@@ -271,8 +271,15 @@ void CAnalysis::GakuSetGakuParaInfoMikakutei(short k, short n) {
     p.pRoma = start >= 0 && start <= CE_MAX_ROMA ? ce.pRomaString + start : ce.pRomaString;
     p.nRomaLen = start >= 0 && end >= start ? static_cast<short>(end - start) : 0;
   }
-  if (k == 0 && ce.PastYlmaxDicKohoTbl != nullptr) {
-    p.byBun1 = ce.PastYlmaxDicKohoTbl[n];
+  // Clause byte 1 is the reading the list's first candidate covered, kept
+  // when the user chose another candidate: the context learning puts that
+  // reading on its cancel lists, so that a context pass no longer turns the
+  // clause back to the word the user chose away from. (The longest-word
+  // length kept for boundary learning is 0 for a plain choice: taken here,
+  // no choice was ever learned.) Clause byte 2 is the chosen word's
+  // reading length before a boundary change, for the short-stem learning.
+  if (k == 0 && ce.Yl1stKohoTbl != nullptr && ce.PastYlmaxAllKohoTbl != nullptr) {
+    p.byBun1 = ce.Yl1stKohoTbl[n];
     p.byBun2 = ce.PastYlmaxAllKohoTbl[n];
   }
 }

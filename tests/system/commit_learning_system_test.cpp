@@ -150,6 +150,56 @@ TEST_F(CommitLearningSystemTest, TheCommittedCandidateComesFirstInTheNextSession
   EXPECT_EQ(0, LearningBits(Key(QUIBCE_KEY_ENTER)) & 0x100) << "not chosen from the list";
 }
 
+// Choosing again: the word committed last for a reading comes first the
+// next time, in the same session and in a new one, whether each choice had
+// a session of its own or all were made in one long session.
+TEST_F(CommitLearningSystemTest, TheLastChoiceLeadsHoweverLongTheSession) {
+  const struct {
+    const char* reading;
+    std::vector<std::u16string> choices;
+  } cases[] = {
+      {"きしゃ", {u"汽車", u"貴社"}},
+      {"きしゃ", {u"貴社", u"汽車", u"貴社"}},
+      {"はし", {u"端", u"箸", u"端", u"箸"}},
+      {"ほしょう", {u"補償", u"保障", u"補償", u"保証"}},
+  };
+  const std::string pristine = dir_.File("pristine.dic");
+  std::filesystem::copy_file(User(), pristine);
+  // Steps from the converted clause to `wanted` and commits it.
+  const auto choose = [this](const char* reading, const std::u16string& wanted) {
+    std::u16string shown = Converted(reading);
+    for (int i = 0; i < 8 && shown != wanted; ++i) shown = Shown(Key(QUIBCE_KEY_SPACE));
+    EXPECT_EQ(wanted, shown) << reading << ": the conversion key steps to it";
+    return Committed(Key(QUIBCE_KEY_ENTER));
+  };
+  for (bool oneSession : {true, false}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.reading) + (oneSession ? ", one session" : ", a session each");
+      std::filesystem::copy_file(pristine, User(), std::filesystem::copy_options::overwrite_existing);
+      Open();
+      for (const std::u16string& word : c.choices) {
+        if (!oneSession) {
+          session_->Close();
+          Open();
+        }
+        EXPECT_EQ(word, choose(c.reading, word)) << what;
+        if (!oneSession || &word == &c.choices.back()) continue;
+        // Between two choices the session shows the one just made first.
+        EXPECT_EQ(word, Converted(c.reading)) << what;
+        Key(QUIBCE_KEY_ESC);
+        Key(QUIBCE_KEY_ESC);
+      }
+      EXPECT_EQ(c.choices.back(), Converted(c.reading)) << what << ": in the same session";
+      Key(QUIBCE_KEY_ESC);
+      Key(QUIBCE_KEY_ESC);
+      session_->Close();
+      Open();
+      EXPECT_EQ(c.choices.back(), Converted(c.reading)) << what << ": in a new session";
+      session_->Close();
+    }
+  }
+}
+
 TEST_F(CommitLearningSystemTest, AFailingWriteStopsTheLearningButNotTheSession) {
   Open();
   const std::u16string first = Converted();
