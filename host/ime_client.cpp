@@ -55,6 +55,7 @@ bool ImeClient::Open(const std::string& userFolder, const std::string& userDicti
   Bind(host_, "QbImeSetOpen", e.SetOpen);
   Bind(host_, "QbImeFeedKey", e.FeedKey);
   Bind(host_, "QbImeFeedCharacter", e.FeedCharacter);
+  Bind(host_, "QbImeSetWindow", e.SetWindow);
   Bind(host_, "QbImeSetCaret", e.SetCaret);
   Bind(host_, "QbImeSetDocument", e.SetDocument);
   Bind(host_, "QbImeReadString", e.ReadString);
@@ -70,9 +71,9 @@ bool ImeClient::Open(const std::string& userFolder, const std::string& userDicti
   Bind(host_, "QuibWindowSnapshotWhileWaiting", e.WindowSnapshotWhileWaiting);
   Bind(host_, "QuibWindowKeysWhileWaiting", e.WindowKeysWhileWaiting);
   Bind(host_, "NotifyIME", e.Notify);
-  if (!e.OpenClient || !e.CloseClient || !e.Focus || !e.SetOpen || !e.FeedKey || !e.FeedCharacter || !e.SetCaret ||
-      !e.SetDocument || !e.ReadString || !e.ReadCandidateList || !e.ReadGuideLine || !e.ReadStatus || !e.ReadModeText ||
-      !e.TakeMessages || !e.Context || !e.Pump) {
+  if (!e.OpenClient || !e.CloseClient || !e.Focus || !e.SetOpen || !e.FeedKey || !e.FeedCharacter || !e.SetWindow ||
+      !e.SetCaret || !e.SetDocument || !e.ReadString || !e.ReadCandidateList || !e.ReadGuideLine || !e.ReadStatus ||
+      !e.ReadModeText || !e.TakeMessages || !e.Context || !e.Pump) {
     *error = "the core library has no system side";
     return false;
   }
@@ -136,6 +137,10 @@ void ImeClient::SetOpen(bool open) {
 void ImeClient::SetDocument(const std::u16string& text, int cursor) {
   exports_.SetDocument(client_, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int32_t>(text.size()),
                        cursor);
+}
+
+bool ImeClient::SetWindow(int left, int top, int right, int bottom) {
+  return exports_.SetWindow(client_, left, top, right, bottom) == 1;
 }
 
 void ImeClient::SetCaret(int left, int top, int right, int bottom) {

@@ -23,6 +23,7 @@ struct ImeSystemExports {
   decltype(&QbImeSetOpen) SetOpen = nullptr;
   decltype(&QbImeFeedKey) FeedKey = nullptr;
   decltype(&QbImeFeedCharacter) FeedCharacter = nullptr;
+  decltype(&QbImeSetWindow) SetWindow = nullptr;
   decltype(&QbImeSetCaret) SetCaret = nullptr;
   decltype(&QbImeSetDocument) SetDocument = nullptr;
   decltype(&QbImeReadString) ReadString = nullptr;
@@ -92,6 +93,9 @@ class ImeClient {
   void Settle(int ms);
   void SetOpen(bool open);
   void SetDocument(const std::u16string& text, int cursor);
+  // The application window's screen rectangle (cut to the screen): false
+  // when nothing of it is on the screen.
+  bool SetWindow(int left, int top, int right, int bottom);
   void SetCaret(int left, int top, int right, int bottom);
 
   std::vector<QbImeMessage> TakeMessages();

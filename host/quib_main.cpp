@@ -641,8 +641,11 @@ int Convert(VerbContext& context) {
 // ----- quib type ---------------------------------------------------------------
 
 // The caret of `quib type --windows` is one text line high, with its top
-// left at the point given or at the terminal window's lower left.
+// left at the point given or its bottom left at the terminal window's
+// lower left.
 constexpr int kCaretHeight = 16;
+// Farther than any screen reaches from a point on it.
+constexpr int kPastTheScreen = 65536;
 
 // An application window's input method over the default dictionaries,
 // with a user folder that lives as long as the command: nothing typed
@@ -711,13 +714,22 @@ int TypeInWindow(quibhost::Host& host, const std::string& user, const std::vecto
   ImeWithTempFolder ime(host);
   if (!ime.Open(host, user, "type", options)) return kExitFailure;
   quibhost::ImeClient& client = ime.client;
+  // The application window is what the user types into: the terminal's
+  // own window with the caret on its last line, or a window from the point
+  // of --at to the screen's far edges (where the system side cuts it) with
+  // the caret at that point. The composition's lines wrap inside it.
+  quibhost::ScreenRect window{atX, atY, atX + kPastTheScreen, atY + kPastTheScreen};
   int x = atX, y = atY;
   const char* terminal = getenv("WINDOWID");
-  if (!haveAt && terminal != nullptr && quibhost::TerminalWindowLowerLeft(terminal, &x, &y)) {
-    y -= kCaretHeight;
+  if (!haveAt && terminal != nullptr && quibhost::TerminalWindowRect(terminal, &window)) {
+    x = window.left;
+    y = window.bottom - kCaretHeight;
     haveAt = true;
   }
-  if (haveAt) client.SetCaret(x, y, x + 1, y + kCaretHeight);
+  if (haveAt) {
+    client.SetWindow(window.left, window.top, window.right, window.bottom);
+    client.SetCaret(x, y, x + 1, y + kCaretHeight);
+  }
   // The window starts in Japanese input, as an application asks for it.
   client.SetOpen(true);
   const int status = quibhost::RunTypeFrontEnd(client, STDIN_FILENO, STDOUT_FILENO, snapshot);

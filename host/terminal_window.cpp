@@ -24,7 +24,7 @@ bool Number(const std::string& text, int base, long min, long max, long* out) {
 
 }  // namespace
 
-bool TerminalWindowLowerLeft(const std::string& windowId, int* x, int* y) {
+bool TerminalWindowRect(const std::string& windowId, ScreenRect* rect) {
   long id = 0;
   if (windowId.empty() || windowId[0] == '-' || !Number(windowId, 0, 1, 0x7FFFFFFF, &id)) return false;
   Display* display = XOpenDisplay(nullptr);
@@ -32,14 +32,15 @@ bool TerminalWindowLowerLeft(const std::string& windowId, int* x, int* y) {
   const auto previous = XSetErrorHandler(IgnoreError);
   XWindowAttributes attributes{};
   Window child = 0;
+  int x = 0, y = 0;
   bool found = XGetWindowAttributes(display, static_cast<Window>(id), &attributes) != 0;
   if (found) {
-    found = XTranslateCoordinates(display, static_cast<Window>(id), attributes.root, 0, attributes.height, x, y,
-                                  &child) != 0;
+    found = XTranslateCoordinates(display, static_cast<Window>(id), attributes.root, 0, 0, &x, &y, &child) != 0;
   }
   XSync(display, False);
   XSetErrorHandler(previous);
   XCloseDisplay(display);
+  if (found) *rect = ScreenRect{x, y, x + attributes.width, y + attributes.height};
   return found;
 }
 

@@ -7,10 +7,15 @@
 
 namespace quibhost {
 
-// The screen point of the lower-left corner of the X window whose id is
-// `windowId` (decimal or 0x hex, as terminals set WINDOWID); false when it
-// is no number, there is no display or no such window.
-bool TerminalWindowLowerLeft(const std::string& windowId, int* x, int* y);
+// A rectangle on the screen, right and bottom outside it.
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The screen rectangle of the X window whose id is `windowId` (decimal or
+// 0x hex, as terminals set WINDOWID); false when it is no number, there is
+// no display or no such window.
+bool TerminalWindowRect(const std::string& windowId, ScreenRect* rect);
 
 // "X,Y" as a point on the screen; false for anything else.
 bool ParseScreenPoint(const std::string& text, int* x, int* y);

@@ -405,19 +405,39 @@ int QbImeFeedCharacter(QbImeClient* client, uint16_t character) {
   return taken;
 }
 
+int QbImeSetWindow(QbImeClient* client, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!Known(client) || right <= left || bottom <= top) return 0;
+  // A window larger than the screen would lay the composition out where
+  // nobody sees it.
+  const int screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN), screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const RECT screen{screenLeft, screenTop, screenLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                    screenTop + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  RECT place{left, top, right, bottom};
+  if (!IntersectRect(&place, &place, &screen)) return 0;
+  return MoveWindow(client->window, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE)
+             ? 1
+             : 0;
+}
+
 int QbImeSetCaret(QbImeClient* client, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!Known(client) || right < left || bottom < top) return 0;
+  // The forms and the caret are the application window's client
+  // coordinates, as an application gives them.
+  POINT topLeft{left, top}, bottomRight{right, bottom};
+  ScreenToClient(client->window, &topLeft);
+  ScreenToClient(client->window, &bottomRight);
   CreateCaret(client->window, nullptr, std::max(1, right - left), std::max(1, bottom - top));
-  SetCaretPos(left, top);
+  SetCaretPos(topLeft.x, topLeft.y);
   LPINPUTCONTEXT ic = ImmLockIMC(client->context);
   if (ic == nullptr) return 0;
+  const RECT caret{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
   ic->cfCompForm.dwStyle = CFS_POINT;
-  ic->cfCompForm.ptCurrentPos = {left, top};
-  ic->cfCompForm.rcArea = {left, top, right, bottom};
+  ic->cfCompForm.ptCurrentPos = topLeft;
+  ic->cfCompForm.rcArea = caret;
   ic->cfCandForm[0].dwIndex = 0;
   ic->cfCandForm[0].dwStyle = CFS_EXCLUDE;
-  ic->cfCandForm[0].ptCurrentPos = {left, bottom};
-  ic->cfCandForm[0].rcArea = {left, top, right, bottom};
+  ic->cfCandForm[0].ptCurrentPos = {topLeft.x, bottomRight.y};
+  ic->cfCandForm[0].rcArea = caret;
   // The forms are set: what the manager marks when an application sets them.
   ic->fdwInit |= 0x10 | 0x20;
   ImmUnlockIMC(client->context);

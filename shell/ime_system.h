@@ -87,6 +87,11 @@ QUIB_EXPORT int QbImeFeedKey(QbImeClient* client, uint32_t virtualKey, int relea
 // Types one character as a character packet (the system's VK_PACKET), for
 // text no key of the layout types: 1 when the input method took it.
 QUIB_EXPORT int QbImeFeedCharacter(QbImeClient* client, uint16_t character);
+// Where the client's application window stands, a screen rectangle cut
+// to the screen (the window is never shown): its client area is the
+// application's text area, in which the composition's lines start at the
+// caret and wrap. A client opens as a point at the screen's origin.
+QUIB_EXPORT int QbImeSetWindow(QbImeClient* client, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // The caret of the client, a screen rectangle: the composition and
 // candidate windows follow it.
 QUIB_EXPORT int QbImeSetCaret(QbImeClient* client, int32_t left, int32_t top, int32_t right, int32_t bottom);

@@ -29,8 +29,8 @@ TEST(TerminalWindow, APointIsTwoDecimalNumbersAndNothingElse) {
 // What is no window number is refused before any display is asked.
 TEST(TerminalWindow, AWindowIdMustBeAPositiveNumber) {
   for (const char* id : {"", "0", "-5", "window", "12x", "0x"}) {
-    int x = 0, y = 0;
-    EXPECT_FALSE(quibhost::TerminalWindowLowerLeft(id, &x, &y)) << id;
+    quibhost::ScreenRect rect;
+    EXPECT_FALSE(quibhost::TerminalWindowRect(id, &rect)) << id;
   }
 }
 

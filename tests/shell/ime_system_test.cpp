@@ -208,4 +208,52 @@ TEST_F(ImeSystemTest, TheCaretPlacesTheCompositionAndCandidateForms) {
   EXPECT_EQ((std::vector<WPARAM>{IMN_SETCOMPOSITIONWINDOW, IMN_SETCANDIDATEPOS}), notices);
 }
 
+// The application window stands where the host says, cut to the screen,
+// and the caret's forms are counted from its client area, as an
+// application's are: the composition's lines wrap inside that window.
+TEST_F(ImeSystemTest, TheWindowIsPlacedOnTheScreenAndTheCaretCountsFromIt) {
+  HIMC context = static_cast<HIMC>(QbImeContext(client_));
+  LPINPUTCONTEXT ic = ImmLockIMC(context);
+  ASSERT_NE(nullptr, ic);
+  HWND window = ic->hWnd;
+  ImmUnlockIMC(context);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  const struct {
+    const char* name;
+    RECT asked;
+    int answer;
+    RECT placed;
+  } cases[] = {
+      {"on the screen", {200, 100, 700, 400}, 1, {200, 100, 700, 400}},
+      {"past the far edges, cut", {width - 100, height - 50, width + 65536, height + 65536}, 1,
+       {width - 100, height - 50, width, height}},
+      {"before the origin, cut", {-30, -20, 50, 60}, 1, {0, 0, 50, 60}},
+      {"off the screen: left where it was", {width + 10, 0, width + 500, 300}, 0, {0, 0, 50, 60}},
+      {"empty: left where it was", {10, 10, 10, 300}, 0, {0, 0, 50, 60}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.answer, QbImeSetWindow(client_, c.asked.left, c.asked.top, c.asked.right, c.asked.bottom)) << c.name;
+    RECT r{};
+    GetWindowRect(window, &r);
+    EXPECT_EQ(c.placed.left, r.left) << c.name;
+    EXPECT_EQ(c.placed.top, r.top) << c.name;
+    EXPECT_EQ(c.placed.right, r.right) << c.name;
+    EXPECT_EQ(c.placed.bottom, r.bottom) << c.name;
+    EXPECT_FALSE(IsWindowVisible(window)) << c.name << ": the window is never shown";
+  }
+  ASSERT_EQ(1, QbImeSetWindow(client_, 200, 100, 700, 400));
+  ASSERT_EQ(1, QbImeSetCaret(client_, 220, 380, 221, 396));
+  ic = ImmLockIMC(context);
+  ASSERT_NE(nullptr, ic);
+  EXPECT_EQ(20, ic->cfCompForm.ptCurrentPos.x);
+  EXPECT_EQ(280, ic->cfCompForm.ptCurrentPos.y);
+  EXPECT_EQ(296, ic->cfCandForm[0].ptCurrentPos.y) << "below the caret";
+  EXPECT_EQ(21, ic->cfCandForm[0].rcArea.right);
+  ImmUnlockIMC(context);
+  POINT caret{};
+  GetCaretPos(&caret);
+  EXPECT_EQ(20, caret.x);
+  EXPECT_EQ(280, caret.y);
+}
+
 }  // namespace

@@ -60,10 +60,11 @@ status_shown() {
 # window. That screen is kept as PREFIX-start.png, and the other windows
 # are measured above the status window (status_top).
 # start_editor [OPTION]...: the options go to `quib type --windows`, after
-# those of editor_args (quoted for the shell).
+# those of editor_args (quoted for the shell); editor_env sets variables of
+# its environment (WINDOWID=...).
 start_editor() {
   tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
-    "env -u WINDOWID LANG=C.UTF-8 '$quib' --config '$config' type --windows ${editor_args:-} $* --snapshot '$snapshot'; sleep 30"
+    "env -u WINDOWID LANG=C.UTF-8 ${editor_env:-} '$quib' --config '$config' type --windows ${editor_args:-} $* --snapshot '$snapshot'; sleep 30"
   expect '^mode: ' "the editor starts"
   picture start status_shown || fail "the status window shows as the editor starts"
 }
