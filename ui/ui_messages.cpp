@@ -392,7 +392,8 @@ bool UIPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
   *result = 0;
   switch (message) {
     case 1126:
-      if (IsMenuTable(reinterpret_cast<const void*>(lParam))) {
+      // No rows is the main menu (the status window's right click).
+      if (lParam == 0 || IsMenuTable(reinterpret_cast<const void*>(lParam))) {
         if (block && block->pStatusWnd && block->hWndStatus && IsWindow(block->hWndStatus)) {
           block->pStatusWnd->CallUIWndProc(kStatusCloseTip, 0, 0, 0);
         }

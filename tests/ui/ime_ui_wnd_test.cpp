@@ -540,6 +540,33 @@ TEST_F(QuibUIWindow, AButtonsSubMenuOpensOnlyWhileItsRequestIsSent) {
   SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_uiProc));
 }
 
+// The status window's right click posts the request with no rows and no
+// rectangle: that is the input method's top menu, opened where it is.
+const tagQBMENU* g_tableShown = nullptr;
+LRESULT WatchTable(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_ENTERIDLE) {
+    g_tableShown = pQBMenuClass ? pQBMenuClass->m_pTable : nullptr;
+    quibwin::testing::Key(VK_ESCAPE, 0);
+    return 0;
+  }
+  return CallWindowProcA(g_uiProc, h, m, w, l);
+}
+
+TEST_F(QuibUIWindow, ARequestWithoutRowsOpensTheTopMenu) {
+  g_uiProc = reinterpret_cast<WNDPROC>(GetWindowLongA(window_, GWLP_WNDPROC));
+  SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchTable));
+  g_tableShown = nullptr;
+  bFuncMenu = 1;
+  PostMessage(window_, 1126, 0, 0);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_EQ(TopMenu(), g_tableShown);
+  EXPECT_NE(nullptr, g_tableShown);
+  EXPECT_FALSE(IsOpenMenu());
+  EXPECT_EQ(0, bFuncMenu) << "the next menu is no longer the guide's";
+  SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_uiProc));
+}
+
 // The guide asks for its menu by posting: the rows follow the guide's
 // common states, the menu is the guide's while it shows, and a rectangle
 // is taken only from a sender that waits.
