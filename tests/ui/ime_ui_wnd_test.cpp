@@ -502,12 +502,14 @@ TEST_F(QuibUIWindow, MenuRowsComeOnlyFromTheLibrarysTables) {
 WNDPROC g_uiProc = nullptr;
 std::vector<RECT> g_menusShown;
 std::vector<int> g_funcMenuWhileShown;
+std::vector<const tagQBMENU*> g_tablesShown;
 LRESULT WatchMenus(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_ENTERIDLE) {
     RECT r{};
     GetWindowRect(reinterpret_cast<HWND>(l), &r);
     g_menusShown.push_back(r);
     g_funcMenuWhileShown.push_back(bFuncMenu);
+    g_tablesShown.push_back(pQBMenuClass ? pQBMenuClass->m_pTable : nullptr);
     quibwin::testing::Key(VK_ESCAPE, 0);
     return 0;
   }
@@ -542,26 +544,16 @@ TEST_F(QuibUIWindow, AButtonsSubMenuOpensOnlyWhileItsRequestIsSent) {
 
 // The status window's right click posts the request with no rows and no
 // rectangle: that is the input method's top menu, opened where it is.
-const tagQBMENU* g_tableShown = nullptr;
-LRESULT WatchTable(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_ENTERIDLE) {
-    g_tableShown = pQBMenuClass ? pQBMenuClass->m_pTable : nullptr;
-    quibwin::testing::Key(VK_ESCAPE, 0);
-    return 0;
-  }
-  return CallWindowProcA(g_uiProc, h, m, w, l);
-}
-
 TEST_F(QuibUIWindow, ARequestWithoutRowsOpensTheTopMenu) {
   g_uiProc = reinterpret_cast<WNDPROC>(GetWindowLongA(window_, GWLP_WNDPROC));
-  SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchTable));
-  g_tableShown = nullptr;
+  SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchMenus));
+  g_tablesShown.clear();
   bFuncMenu = 1;
   PostMessage(window_, 1126, 0, 0);
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  EXPECT_EQ(TopMenu(), g_tableShown);
-  EXPECT_NE(nullptr, g_tableShown);
+  ASSERT_EQ(1u, g_tablesShown.size());
+  EXPECT_EQ(TopMenu(), g_tablesShown[0]);
   EXPECT_FALSE(IsOpenMenu());
   EXPECT_EQ(0, bFuncMenu) << "the next menu is no longer the guide's";
   SetWindowLongA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_uiProc));
