@@ -304,14 +304,34 @@ TEST_F(RanukiTest, EachCorrectionIsUndoneExactlyAndStylesBlockTheirs) {
   }
 }
 
+// The inserted ら would pass a limit: the clause's 100 units of notation,
+// or, with a second clause, the composition's 200 bytes, which only the
+// clause view knows. Either way nothing is corrected, for both ra-less
+// forms.
 TEST_F(RanukiTest, ARewriteTheClauseRefusesIsNoCorrection) {
-  // 100 units of notation: the inserted ら would pass a clause's limit.
-  const std::u16string notation = u"見" + std::u16string(98, u'れ') + u"る";
-  Clauses({{u"ﾐﾚﾙ", notation}});
-  Word(0, 99, 1, 0, 0x10, {{15, kIchidan}, {3, 0x01}});
-  CBunsetu view(ce_, session_, 0);
-  EXPECT_EQ(0, analysis_->PrfCorrectRanuki(view, nullptr));
-  EXPECT_EQ(notation, Notation(0));
+  const std::u16string full = u"見" + std::u16string(98, u'れ') + u"る";
+  const struct {
+    const char* what;
+    std::u16string reading, notation;
+    int stem, fuzo;
+    BYTE b15, b3;
+    size_t filler;  // units of a second clause behind it
+  } cases[] = {
+      {"one-row, the clause's limit", u"ﾐﾚﾙ", full, 99, 1, kIchidan, 0x01, 0},
+      {"one-row, the composition's limit", u"ﾐﾚﾙ", u"見れる", 2, 1, kIchidan, 0x01, 97},
+      {"causative, the composition's limit", u"ｺｻｾﾚﾙ", u"来させれる", 1, 4, 0x04, 0x00, 95},
+  };
+  for (const auto& c : cases) {
+    std::vector<Clause> clauses = {{c.reading, c.notation}};
+    if (c.filler > 0) clauses.push_back({u"ｱ", std::u16string(c.filler, u'あ')});
+    Clauses(clauses);
+    Word(0, c.stem, c.fuzo, 0, 0x10, {{15, c.b15}, {3, c.b3}, {19, 0x80}});
+    CBunsetu view(ce_, session_, 0);
+    ASSERT_TRUE(analysis_->PrfIsRanuki(view)) << c.what;
+    tag_PRFREPLACE record{};
+    EXPECT_EQ(0, analysis_->PrfCorrectRanuki(view, &record)) << c.what;
+    EXPECT_EQ(c.notation, Notation(0)) << c.what;
+  }
 }
 
 TEST_F(RanukiTest, APassiveReruAfterAOneStepVerbIsItsOwnPotential) {
