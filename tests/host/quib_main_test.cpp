@@ -608,10 +608,10 @@ TEST(QuibCommand, KeysCommentNegationColloquialAndStyle) {
   }
 }
 
-// Spoken contractions and ra-less potentials as the grammar parses them:
-// each converted clause is commented, and its written form is offered as a
-// correcting side candidate; a hypothetical that only looks like one is
-// left alone.
+// Spoken contractions, ra-less potentials and the superfluous さ of a
+// causative as the grammar parses them: each converted clause is
+// commented, and its written form is offered as a correcting side
+// candidate; a hypothetical that only looks like one is left alone.
 TEST(QuibCommand, KeysCommentColloquialAndRaLessFormsWithTheirWrittenForms) {
   const std::string colloquial = "--set PROOF_BROKEN_KIND=1 ";
   const struct {
@@ -634,6 +634,10 @@ TEST(QuibCommand, KeysCommentColloquialAndRaLessFormsWithTheirWrittenForms) {
       {"k o r e n a i", "[来れない], cursor 4", "ら抜き表現", "[\"来られない\" 0x4]"},
       {"t a b e r e r u", "[食べれる], cursor 4", "ら抜き表現", "[\"食べられる\" 0x4]"},
       {"t a b e r e b a", "[食べれば], cursor 4", nullptr, nullptr},
+      {"--set PROOF_MODE=1 --set PROOF_SAIRE_KIND=1 y o m a s a s e r u", "[読まさせる], cursor 5",
+       "さ入れ表現", "[\"読ませる\" 0x4]"},
+      {"--set PROOF_SAIRE_KIND=2 y o m a s a s e t a", "[読まさせた], cursor 5", "さ入れ訂正",
+       "[\"読ませた\" 0x4]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
