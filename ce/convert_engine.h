@@ -291,9 +291,8 @@ class CConvertEngine {
   short AssociateConvCheckMode{};
   WORD WrittenKanaFilterMode{};  // kana restriction in literary mode, 0-7
   DWORD ExtensionState{};        // the kana filter is off while non-zero
-  WORD CorrectTipMode{};
+  WORD CorrectTipMode{};  // postal-code presentation (option request 157); gates correction tips
   WORD HomonymSubstituteMode{};
-  short PostalCodeMode{};                    // postal-code candidates shown (option request 157)
   CManager* Manager{};                       // the owning session manager (not owned)
   short DateKeywordConv{};                   // [1]
   short DateFormatConv{};                    // [1]

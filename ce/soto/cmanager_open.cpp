@@ -88,7 +88,7 @@ void CManager::SotoAllDataInit() {
     ce->AssociateConvMode = 1;
     ce->AssociateConvCheckMode = 1;
     ce->WrittenKanaFilterMode = 0;
-    ce->PostalCodeMode = 1;
+    ce->CorrectTipMode = 1;
     ce->HomonymSubstituteMode = 1;
   }
   m_kanaKind = 1;

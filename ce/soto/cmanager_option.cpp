@@ -190,8 +190,6 @@ const SimpleOption<CConvertEngine, short> kEngineWords[] = {
     {QUIBCE_REQ_SET_ASSOCIATE_CONV_MODE, &CConvertEngine::AssociateConvMode, Limit(1, kRefuse)},
     {QUIBCE_REQ_SET_ASSOCIATE_CONV_CHECK_MODE, &CConvertEngine::AssociateConvCheckMode,
      Limit(1, kRefuse)},
-    {QUIBCE_REQ_SET_POSTAL_CODE_PRESENTATION_MODE, &CConvertEngine::PostalCodeMode,
-     Limit(1, kTaken)},
     {QUIBCE_REQ_SET_KOHO_ABBREB_ADD_MODE, &CConvertEngine::KohoAbbrevAddMode, Limit(1, kRefuse)},
     {QUIBCE_REQ_SET_KOHO_ATHEN_ADD_MODE, &CConvertEngine::KohoAthenAddMode, Limit(31, kRefuse)},
     {QUIBCE_REQ_SET_KOHO_KEYRVS_ADD_MODE, &CConvertEngine::KohoKeyrvsAddMode, Limit(3, kRefuse)},
@@ -199,6 +197,10 @@ const SimpleOption<CConvertEngine, short> kEngineWords[] = {
     {QUIBCE_REQ_SET_FORMER_KANA_MODE, &CConvertEngine::FormerKanaMode, Limit(1, kRefuse)},
 };
 const SimpleOption<CConvertEngine, WORD> kEngineUnsignedWords[] = {
+    // The postal-code presentation switch is the one the correction tips
+    // (the dictionary's kind-12 comments) read.
+    {QUIBCE_REQ_SET_POSTAL_CODE_PRESENTATION_MODE, &CConvertEngine::CorrectTipMode,
+     Limit(1, kTaken)},
     {QUIBCE_REQ_SET_WRITTEN_KANA_FILTER_MODE, &CConvertEngine::WrittenKanaFilterMode,
      Limit(7, kRefuse)},
 };
