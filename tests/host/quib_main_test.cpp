@@ -656,6 +656,68 @@ TEST(QuibCommand, KeysCommentColloquialAndRaLessFormsWithTheirWrittenForms) {
   }
 }
 
+// The comment records the system dictionary carries (tools/data/
+// comment_records.txt), one of each kind that shows in the composition,
+// each with its setting on and then off: the comment behind the word and,
+// where the kind corrects, the right form beside it.
+TEST(QuibCommand, KeysShowTheDictionarysCommentOfEachKind) {
+  const struct {
+    const char* kind;
+    const char* on;   // the setting that shows it
+    const char* off;  // the same setting off
+    const char* keys;
+    const char* clauses;
+    const char* comment;  // null: only the side candidate
+    const char* side;     // null: not checked
+  } cases[] = {
+      {"1 wrong kana", "PROOF_KOUSEI_KANA_KIND=1", "PROOF_KOUSEI_KANA_KIND=0",
+       "k o n n n i t i w a", "[こんにちわ], cursor 5", "「こんにちは」の誤り", nullptr},
+      {"2 permitted kana", "PROOF_KOUSEI_KANA_KIND=1", "PROOF_KOUSEI_KANA_KIND=0",
+       "u n a d u i t a", "[うなづいた], cursor 5", "「うなずいた」が本則", nullptr},
+      {"3 historical kana", "PROOF_KOUSEI_KANA_KIND=1", "PROOF_KOUSEI_KANA_KIND=0",
+       "t e f u t e f u", "[てふてふ], cursor 4", "歴史的仮名遣い", nullptr},
+      {"4 trademark", "PROOF_SYOUHYOU_KIND=1", "PROOF_SYOUHYOU_KIND=0", "h o t t i k i s u",
+       "[ホッチキス], cursor 5", "商標名", nullptr},
+      {"5 misuse", "PROOF_GOYOU_KIND=1", "PROOF_GOYOU_KIND=0", "o m e i b a n k a i",
+       "[汚名]|挽回, cursor 2", "「汚名挽回」の誤用", nullptr},
+      {"8 misreading", "PROOF_KOUSEI_KANA_KIND=1", "PROOF_KOUSEI_KANA_KIND=0",
+       "s o u s a t u", "[相殺], cursor 2", "「そうさい」の誤読", nullptr},
+      {"9 misreading in a context", "PROOF_KOUSEI_KANA_KIND=1", "PROOF_KOUSEI_KANA_KIND=0",
+       "n i n k i n o n a i", "[人気の]|ない, cursor 3", "「ひとけ」の誤読", nullptr},
+      {"10 name change", "PROOF_KOUSEI_NAME_CHANGE_KIND=1", "PROOF_KOUSEI_NAME_CHANGE_KIND=0",
+       "b i r u m a", "[ビルマ], cursor 3", "地名変更「→ミャンマー」", "[\"ミャンマー\" 0x4]"},
+      {"11 misuse with its right form", "PROOF_GOYOU_KIND=1", "PROOF_GOYOU_KIND=0",
+       "m a t o w o e t a", "[的を]|得た, cursor 2", "「的を得る」の誤用", "[\"射た\" 0x4]"},
+      {"12 correction tip", "POSTAL_CODE_PRESENTATION_MODE=1", "POSTAL_CODE_PRESENTATION_MODE=0",
+       "w a - p u r o", "[ワープロ], cursor 4", nullptr, "[\"ワードプロセッサー\" 0x20]"},
+      {"13 how-to", "PROOF_KOUSEI_HOW_TO_KIND=2", "PROOF_KOUSEI_HOW_TO_KIND=0",
+       "y a k u b u s o k u", "[役不足], cursor 3", "使い方に注意", nullptr},
+      {"16 colloquial", "PROOF_BROKEN_KIND=1", "PROOF_BROKEN_KIND=0", "y a p p a r i",
+       "[やっぱり], cursor 4", "くだけた表現", "[\"やはり\" 0x4]"},
+  };
+  for (const auto& c : cases) {
+    for (const bool on : {true, false}) {
+      SCOPED_TRACE(std::string(c.kind) + (on ? ", on" : ", off"));
+      std::string out;
+      std::vector<KeyAnswer> answers = DefaultKeys(
+          std::string("--set PROOF_MODE=1 --set ") + (on ? c.on : c.off) + " " + c.keys + " space",
+          &out);
+      ASSERT_FALSE(answers.empty()) << out;
+      KeyAnswer& converted = answers.back();
+      EXPECT_EQ(c.clauses, converted.parts["clauses"]) << out;
+      if (!on) {
+        EXPECT_EQ(0u, converted.parts.count("comment")) << out;
+        EXPECT_EQ(0u, converted.parts.count("side")) << out;
+        continue;
+      }
+      if (c.comment != nullptr) {
+        EXPECT_NE(std::string::npos, converted.line.find(std::string("≪") + c.comment)) << out;
+      }
+      if (c.side != nullptr) EXPECT_EQ(c.side, converted.parts["side"]) << out;
+    }
+  }
+}
+
 // The words of ほしょう share a homophone group in the small dictionary:
 // with the hint on, the converted word offers the others beside it, its
 // own notation first.

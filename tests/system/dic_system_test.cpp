@@ -43,6 +43,14 @@ struct Path {
   explicit Path(const std::string& path) { path.copy(text, sizeof text - 1); }
 };
 
+// A comment record as analysis commands 280 and 281 hand it out.
+struct Comment {
+  WORD kind;
+  std::u16string text;
+  std::vector<std::u16string> lines;
+};
+using WordComments = std::vector<std::pair<std::u16string, std::vector<Comment>>>;
+
 // A host over a configuration of its own: the built libraries, and a
 // system-dictionary folder and a user folder in a temporary folder (or the
 // system-dictionary folder given).
@@ -133,6 +141,34 @@ class DicSystemTest : public ::testing::Test {
     });
     EXPECT_TRUE(ok) << "error " << lookup.record.dwError;
     return out;
+  }
+
+  // The comment records of every word of a reading of the small
+  // dictionary, in the dictionary's order, read one word at a time.
+  void SmallDicComments(const char16_t* kana, WordComments* words) {
+    const std::string small = QUIB_TEST_SMALL_DIC;
+    Load(small.substr(0, small.rfind('/') + 1));
+    quibhost::DicEngine engine(host_);
+    Start(engine);
+    OpenSet0(engine, "", small);
+    OpenForReading(engine);
+    quibhost::DicGetRecord lookup(Code(kana));
+    const bool walked = lookup.Walk(engine, [&]() {
+      std::vector<Comment> comments;
+      tagANLPAC ask{};
+      ask.pDicGet = &lookup.get;
+      for (DWORD code = DICANL_GET_CMNT_DATA_FIRST;; code = DICANL_GET_CMNT_DATA_NEXT) {
+        tagCMNTGET record{};
+        ask.pData1 = &record;
+        ASSERT_EQ(1, engine.CallDicAnl(code, &ask)) << ask.dwError;
+        if (lookup.get.nResult == DICGET_NONE) break;
+        Comment c{record.wKind, record.wzCmnt, {}};
+        for (WORD i = 0; i < record.wRelatedCount; ++i) c.lines.emplace_back(record.apwzRelated[i]);
+        comments.push_back(c);
+      }
+      words->emplace_back(lookup.Notation(), comments);
+    });
+    ASSERT_TRUE(walked) << "error " << lookup.record.dwError;
   }
 
   TempDir root_;
@@ -586,57 +622,52 @@ TEST_F(DicSystemTest, TheSmallDictionaryAnswersThroughTheExports) {
   EXPECT_LT(at(u"今日"), at(u"京")) << "the common word before the name";
 }
 
+const Comment* OfKind(const std::vector<Comment>& comments, WORD kind) {
+  for (const Comment& c : comments) {
+    if (c.kind == kind) return &c;
+  }
+  return nullptr;
+}
+
 // The small dictionary's words of ほしょう carry the homophone group and
-// the usage examples the builder takes from SKK-JISYO.L: comment records
-// that the analysis commands 280 and 281 read, one word at a time.
+// the usage examples the builder takes from SKK-JISYO.L.
 TEST_F(DicSystemTest, TheSmallDictionaryCarriesAHomophoneGroupWithExamples) {
-  const std::string small = QUIB_TEST_SMALL_DIC;
-  Load(small.substr(0, small.rfind('/') + 1));
-  quibhost::DicEngine engine(host_);
-  Start(engine);
-  OpenSet0(engine, "", small);
-  OpenForReading(engine);
-  struct Comments {
-    std::u16string group;
-    std::u16string heading;
-    std::vector<std::u16string> lines;
-  };
-  std::vector<std::pair<std::u16string, Comments>> words;
-  quibhost::DicGetRecord lookup(Code(u"ほしょう"));
-  const bool walked = lookup.Walk(engine, [&]() {
-    Comments c;
-    tagANLPAC ask{};
-    ask.pDicGet = &lookup.get;
-    for (DWORD code = DICANL_GET_CMNT_DATA_FIRST;; code = DICANL_GET_CMNT_DATA_NEXT) {
-      tagCMNTGET record{};
-      ask.pData1 = &record;
-      ASSERT_EQ(1, engine.CallDicAnl(code, &ask)) << ask.dwError;
-      if (lookup.get.nResult == DICGET_NONE) break;
-      if (record.wKind == 14) c.group = record.wzCmnt;
-      if (record.wKind == 7) {
-        c.heading = record.wzCmnt;
-        for (WORD i = 0; i < record.wRelatedCount; ++i) c.lines.emplace_back(record.apwzRelated[i]);
-      }
-    }
-    words.emplace_back(lookup.Notation(), c);
-  });
-  ASSERT_TRUE(walked) << "error " << lookup.record.dwError;
+  WordComments words;
+  SmallDicComments(u"ほしょう", &words);
   const struct {
     const char16_t* notation;
     const char16_t* example;
   } cases[] = {{u"保証", u"保証人"}, {u"保障", u"安全保障"}, {u"補償", u"損害の補償"}};
   std::u16string group;
   for (const auto& c : cases) {
+    SCOPED_TRACE(quibhost::Utf16ToUtf8(c.notation));
     const auto it = std::find_if(words.begin(), words.end(),
                                  [&](const auto& w) { return w.first == c.notation; });
-    ASSERT_NE(words.end(), it) << quibhost::Utf16ToUtf8(c.notation);
-    const Comments& got = it->second;
-    EXPECT_EQ(u'#', got.group.empty() ? 0 : got.group[0]) << quibhost::Utf16ToUtf8(c.notation);
-    if (group.empty()) group = got.group;
-    EXPECT_EQ(group, got.group) << "one group for the reading";
-    EXPECT_EQ(c.notation, got.heading);
-    EXPECT_EQ(std::vector<std::u16string>{c.example}, got.lines);
+    ASSERT_NE(words.end(), it);
+    const Comment* homophones = OfKind(it->second, 14);
+    const Comment* examples = OfKind(it->second, 7);
+    ASSERT_NE(nullptr, homophones);
+    ASSERT_NE(nullptr, examples);
+    EXPECT_EQ(u'#', homophones->text.empty() ? 0 : homophones->text[0]);
+    if (group.empty()) group = homophones->text;
+    EXPECT_EQ(group, homophones->text) << "one group for the reading";
+    EXPECT_EQ(c.notation, examples->text);
+    EXPECT_EQ(std::vector<std::u16string>{c.example}, examples->lines);
   }
+}
+
+// A print-standard glyph (kind 15) goes beside the candidate list, where no
+// proof-reading shows it: the record of the written source, as stored.
+TEST_F(DicSystemTest, TheSmallDictionaryCarriesAPrintStandardGlyph) {
+  WordComments words;
+  SmallDicComments(u"かもめ", &words);
+  const auto it = std::find_if(words.begin(), words.end(),
+                               [&](const auto& w) { return w.first == u"鴎"; });
+  ASSERT_NE(words.end(), it);
+  const Comment* glyph = OfKind(it->second, 15);
+  ASSERT_NE(nullptr, glyph);
+  EXPECT_EQ(u"鴎", glyph->text);
+  EXPECT_EQ(std::vector<std::u16string>{u"印刷標準字体は「鷗」"}, glyph->lines);
 }
 
 }  // namespace

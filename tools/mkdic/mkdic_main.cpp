@@ -23,6 +23,7 @@
 #include "tools/mkcontext/context_data.h"
 #include "tools/mkcontext/context_rules.h"
 #include "tools/mkdic/charset.h"
+#include "tools/mkdic/comment_records.h"
 #include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/dump.h"
 #include "tools/mkdic/engine_folder.h"
@@ -99,6 +100,7 @@ void Usage() {
                "             [--suffix-noun-share S]\n"
                "             [--homonym-share S]\n"
                "             [--juman DIR] [--no-semantic-codes] [--canna DIR] [--skk FILE]\n"
+               "             [--comments FILE]\n"
                "             [--no-corpus] [--lexicon-only]\n"
                "             [--weights MODEL,CORPUS] [--name-min-usage P] [--small [LIST]]\n"
                "             [--dump FILE]\n"
@@ -152,6 +154,8 @@ void Usage() {
                "  --canna DIR    Canna's dictionaries dumped as text (default %s)\n"
                "  --skk FILE     SKK-JISYO.L, for homophone groups and their examples\n"
                "                 (default %s)\n"
+               "  --comments FILE the comment records written for this system: misuses,\n"
+               "                 misreadings, kana usage and the other kinds (none by default)\n"
                "  --no-corpus    the general sources alone: no corpus tables\n"
                "  --lexicon-only mecab-ipadic alone, in its own order, without comments\n"
                "  --weights M,C  the usage mixture's weights (default 0.65,0.35)\n"
@@ -238,6 +242,7 @@ int main(int argc, char** argv) {
   std::string placesPath;
   std::string smallList;
   std::string skkPath = mkdic::kDefaultSkkJisyo;
+  std::string commentsPath;
   bool small = false;
   bool quiet = false;
   bool noCorpus = false;
@@ -259,6 +264,8 @@ int main(int argc, char** argv) {
       options.mapPath = argv[++i];
     } else if (arg == "--skk" && hasValue) {
       skkPath = argv[++i];
+    } else if (arg == "--comments" && hasValue) {
+      commentsPath = argv[++i];
     } else if (arg == "--kkc" && hasValue) {
       options.kkcModelDir = argv[++i];
     } else if (arg == "--corpus" && i + 2 < argc) {
@@ -392,6 +399,17 @@ int main(int argc, char** argv) {
     }
     mkdic::AttachSkkHomophones(homophones, &model, &groups);
   }
+  size_t commented = 0;
+  if (!lexiconOnly && !commentsPath.empty()) {
+    std::string text;
+    std::vector<mkdic::CommentSourceRecord> records;
+    if (!mkdic::ReadFile(commentsPath, &text, &error) ||
+        !mkdic::ParseCommentRecords(text, &records, &error) ||
+        !mkdic::AttachCommentRecords(records, &model, &commented, &error)) {
+      std::fprintf(stderr, "mkdic: %s: %s\n", commentsPath.c_str(), error.c_str());
+      return 1;
+    }
+  }
   // The context data is made over the whole dictionary, so that the small
   // one carries what the full one does.
   mkcontext::ContextReport contextReport;
@@ -482,6 +500,7 @@ int main(int argc, char** argv) {
     std::printf("homophone groups\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9zu\n",
                 "readings grouped", groups.readings, "words in a group", groups.words,
                 "words with usage examples", groups.examples);
+    std::printf("comment records\n  %-40s %9zu\n", "words given a record", commented);
     std::printf("replacement rules\n  %-40s %9zu\n  %-40s %9zu\n  %-40s %9.2f\n  %-40s %9.2f\n",
                 "readings with homophones looked at", ruleReport.readings, "rules",
                 ruleReport.rules, "margin (log10)", ruleOptions.margin, "floor (log10)",
