@@ -94,15 +94,18 @@ class RawTerminal {
 // Where the screen is drawn: the controlling terminal, so that standard
 // output holds only the committed text (`quib type > file`); standard
 // error when there is no terminal to open.
+// A caller that names its own screen descriptor (a test) keeps it.
 class ScreenOutput {
  public:
-  ScreenOutput() : fd_(open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC)) {}
+  explicit ScreenOutput(int given)
+      : given_(given), fd_(given >= 0 ? -1 : open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC)) {}
   ~ScreenOutput() {
     if (fd_ >= 0) close(fd_);
   }
-  int fd() const { return fd_ >= 0 ? fd_ : STDERR_FILENO; }
+  int fd() const { return given_ >= 0 ? given_ : fd_ >= 0 ? fd_ : STDERR_FILENO; }
 
  private:
+  int given_;
   int fd_;
 };
 
@@ -353,8 +356,8 @@ struct Ready {
   bool input = false, layer = false, signal = false, timeout = false;
 };
 
-int Run(TypeTarget& target, int in, int out) {
-  const ScreenOutput screenOutput;
+int Run(TypeTarget& target, int in, int out, int screenFd) {
+  const ScreenOutput screenOutput(screenFd);
   const int tty = screenOutput.fd();
   const EndingSignals signals;
   RawTerminal terminal(in);
@@ -633,14 +636,14 @@ std::string TypeScreen::Render(bool caret) const {
   return out;
 }
 
-int RunTypeFrontEnd(ConvertSession& session, int in, int out) {
+int RunTypeFrontEnd(ConvertSession& session, int in, int out, int screen) {
   SessionTarget target(session);
-  return Run(target, in, out);
+  return Run(target, in, out, screen);
 }
 
-int RunTypeFrontEnd(ImeClient& client, int in, int out, const std::string& snapshot) {
+int RunTypeFrontEnd(ImeClient& client, int in, int out, const std::string& snapshot, int screen) {
   WindowTarget target(client, snapshot);
-  return Run(target, in, out);
+  return Run(target, in, out, screen);
 }
 
 }  // namespace quibhost

@@ -73,14 +73,16 @@ struct TypeScreen {
 // and restored after. When what the session learns cannot be saved (a
 // refused write: a full disk), standard error says so once and the exit
 // code is 1; after a signal it is 128 and the signal's number. Returns the
-// exit code of the command.
-int RunTypeFrontEnd(ConvertSession& session, int in, int out);
+// exit code of the command. `screen`, when given, is drawn on instead of
+// the terminal.
+int RunTypeFrontEnd(ConvertSession& session, int in, int out, int screen = -1);
 
 // The editor over an open client: keys as keyboard keys; the window layer
 // pumped whenever its descriptor is readable. With `snapshot` set, the
 // layer's picture of the screen is written there (PNG) after every key
 // and every pump that changed the screen.
-int RunTypeFrontEnd(ImeClient& client, int in, int out, const std::string& snapshot);
+int RunTypeFrontEnd(ImeClient& client, int in, int out, const std::string& snapshot,
+                    int screen = -1);
 
 // The session's keys for `quib type --help`, generated from the default
 // key table under the names docs/keys.md gives them.

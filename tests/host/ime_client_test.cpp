@@ -284,7 +284,9 @@ std::string LastLine(const std::string& screen, const std::string& head) {
   std::istringstream in(screen);
   while (std::getline(in, line)) {
     const size_t at = line.rfind(head);
-    if (at != std::string::npos) last = line.substr(at);
+    // A line ends where the next screen starts too: each is drawn from the
+    // top left, the caret left where the session puts it.
+    if (at != std::string::npos) last = line.substr(at, line.find("\x1b[H", at) - at);
   }
   return last;
 }
@@ -297,10 +299,10 @@ TEST_F(ImeClientTest, TheTerminalEditorTypesIntoTheWindowAsIntoASession) {
   std::string error;
   ASSERT_TRUE(session.Open(dictionaries_, &error)) << error;
   const std::string bySession = RunEditor(bytes, users_.path(), [&](int in, int out) {
-    return quibhost::RunTypeFrontEnd(session, in, out);
+    return quibhost::RunTypeFrontEnd(session, in, out, out);
   });
   const std::string byWindow = RunEditor(bytes, users_.path(), [&](int in, int out) {
-    return quibhost::RunTypeFrontEnd(*client_, in, out, "");
+    return quibhost::RunTypeFrontEnd(*client_, in, out, "", out);
   });
   const std::string committed = LastLine(bySession, "committed: ");
   ASSERT_GT(committed.size(), std::string("committed: 字").size()) << bySession;
@@ -318,7 +320,7 @@ TEST_F(ImeClientTest, TheMenuKeyOpensALineForTheItemsNumber) {
   // (65000 is no item's number.)
   const std::string bytes = "\x1b[29~65k0\x7f" "000\ra";
   const std::string byWindow = RunEditor(bytes, users_.path(), [&](int in, int out) {
-    return quibhost::RunTypeFrontEnd(*client_, in, out, "");
+    return quibhost::RunTypeFrontEnd(*client_, in, out, "", out);
   });
   EXPECT_EQ("menu item: 65000", LastLine(byWindow, "menu item: "));
   EXPECT_EQ(std::string::npos, byWindow.find("ｋ")) << "k stays on the line";
@@ -327,7 +329,7 @@ TEST_F(ImeClientTest, TheMenuKeyOpensALineForTheItemsNumber) {
   std::string error;
   ASSERT_TRUE(session.Open(dictionaries_, &error)) << error;
   const std::string bySession = RunEditor(bytes, users_.path(), [&](int in, int out) {
-    return quibhost::RunTypeFrontEnd(session, in, out);
+    return quibhost::RunTypeFrontEnd(session, in, out, out);
   });
   EXPECT_EQ(std::string::npos, bySession.find("menu item:"));
 }

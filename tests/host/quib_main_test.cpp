@@ -636,8 +636,9 @@ TEST(QuibCommand, KeysCommentColloquialAndRaLessFormsWithTheirWrittenForms) {
       {"t a b e r e b a", "[食べれば], cursor 4", nullptr, nullptr},
       {"--set PROOF_MODE=1 --set PROOF_SAIRE_KIND=1 y o m a s a s e r u", "[読まさせる], cursor 5",
        "さ入れ表現", "[\"読ませる\" 0x4]"},
-      {"--set PROOF_SAIRE_KIND=2 y o m a s a s e t a", "[読まさせた], cursor 5", "さ入れ訂正",
-       "[\"読ませた\" 0x4]"},
+      // Commented as to be corrected: the correction request rewrites the
+      // clause, so no side candidate is offered.
+      {"--set PROOF_SAIRE_KIND=2 y o m a s a s e t a", "[読まさせた], cursor 5", "さ入れ訂正", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
