@@ -15,11 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/text_units.h"
 #include "host/dic_tool.h"
 #include "host/reference_registry.h"
 #include "modules/api/reading_code.h"
 #include "modules/kanjiinfo/kanjiinfo_format.h"
 #include "modules/richdic/richdic_format.h"
+
+using quibtext::IsSurrogate;
 
 namespace quibhost {
 
@@ -64,7 +67,6 @@ bool IsRomajiShown(char16_t c) {
   return IsLetter(c) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
 }
 bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
-bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // Whether the reading's one-byte code holds the character: printable
 // ASCII and the space, the full-width forms of ASCII (but the three that
@@ -456,7 +458,6 @@ bool KanjiInformation(Host& host, SessionDictionaries* out, std::string* error) 
 }
 
 ConvertSession::ConvertSession(Host& host) : host_(host) {}
-
 
 bool ConvertSession::Open(const SessionDictionaries& dictionaries, std::string* error) {
   Close();

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
-namespace {
+#include "common/text_units.h"
 
-bool LeadSurrogate(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+using quibtext::IsHighSurrogate;
+
+namespace {
 
 // A character boundary strictly between low and high near n, or low when
 // there is none.
 int Between(const WCHAR* text, int low, int high, int n) {
-  if (n > 0 && LeadSurrogate(text[n - 1])) n = n + 1 < high ? n + 1 : n - 1;
+  if (n > 0 && IsHighSurrogate(text[n - 1])) n = n + 1 < high ? n + 1 : n - 1;
   return n > low && n < high ? n : low;
 }
 
@@ -30,7 +32,7 @@ int FitCompLine(const WCHAR* text, int count, int room, const CompMeasure& width
       high = mid;
     }
   }
-  if (low == 0 && takeOne) return LeadSurrogate(text[0]) && count > 1 ? 2 : 1;
+  if (low == 0 && takeOne) return IsHighSurrogate(text[0]) && count > 1 ? 2 : 1;
   return low;
 }
 
@@ -121,7 +123,7 @@ CompCaret PlaceDefaultCompCaret(const WCHAR* text, int units, int cursor, bool c
   if (converted || units <= 0) return caret;
   int x = 0, y = 0, height = 0;
   for (int i = 0; i < units;) {
-    const int n = LeadSurrogate(text[i]) && i + 1 < units ? 2 : 1;
+    const int n = IsHighSurrogate(text[i]) && i + 1 < units ? 2 : 1;
     const SIZE size = extent(text + i, n);
     if (x > 0 && x + size.cx > clientWidth) {
       x = 0;

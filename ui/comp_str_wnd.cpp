@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/text_units.h"
 #include "platform/core/custom_data.h"
 #include "platform/core/module_instance.h"
 #include "platform/core/prof_setting_internal.h"
@@ -23,6 +24,8 @@
 #include "ui/ui_extra.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_placement.h"
+
+using quibtext::IsHighSurrogate;
 
 namespace {
 
@@ -57,9 +60,8 @@ void SetLong(HWND window, int index, T value) {
   SetWindowLongA(window, index, reinterpret_cast<LONG_PTR>(value));
 }
 
-bool IsLead(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 int CharUnits(const std::vector<WCHAR>& text, int at) {
-  return IsLead(text[at]) && at + 1 < static_cast<int>(text.size()) ? 2 : 1;
+  return IsHighSurrogate(text[at]) && at + 1 < static_cast<int>(text.size()) ? 2 : 1;
 }
 
 // The display composition: the second composition record in the private

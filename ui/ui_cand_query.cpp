@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "ce/koho_group_list.h"
+#include "common/text_units.h"
 #include "platform/core/shared_data.h"
 #include "platform/windows.h"
 #include "reference/drm_if.h"
@@ -14,12 +16,14 @@
 #include "shell/context.h"
 #include "shell/ime_blocks.h"
 #include "shell/ui_services.h"
-#include "ce/koho_group_list.h"
 #include "ui/cand_accessor.h"
 #include "ui/ime_ui_wnd.h"
 #include "ui/ucs_text.h"
 #include "ui/ui_cand_wnd.h"
 #include "ui/ui_panel.h"
+
+using quibtext::IsHighSurrogate;
+using quibtext::IsLowSurrogate;
 
 namespace {
 
@@ -42,9 +46,6 @@ constexpr int kNextGroupUnknown = 0, kNextGroupKey = 1, kNextGroupNone = 255;
 constexpr LONG kVerticalEscapement = 2700;
 // ＭＳ 明朝 in the library's code page.
 const char kMincho[] = "\x82\x6C\x82\x72 \x96\xBE\x92\xA9";
-
-bool HighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool LowSurrogate(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 int Units(const WCHAR* text) {
   int n = 0;
@@ -116,7 +117,8 @@ int CUICandWnd::getLenW_CheckMaxStrLenW(const CANDIDATELIST* list, const WCHAR* 
   const int limit = getExistMaxStrLenW(list);
   if (limit < 0 || length <= limit) return length;
   // A surrogate pair is never cut in two.
-  return limit > 0 && HighSurrogate(text[limit - 1]) && LowSurrogate(text[limit]) ? limit - 1 : limit;
+  return limit > 0 && IsHighSurrogate(text[limit - 1]) && IsLowSurrogate(text[limit]) ? limit - 1
+                                                                                      : limit;
 }
 
 std::u16string CUICandWnd::addThreePotWstr(HUCSDC dc, const std::u16string& text, const std::u16string& suffix,
@@ -130,7 +132,7 @@ std::u16string CUICandWnd::addThreePotWstr(HUCSDC dc, const std::u16string& text
     if (size.cx <= width || kept.empty()) return shown;
     // One character at a time from the end, a surrogate pair as one.
     size_t cut = kept.size() - 1;
-    if (cut > 0 && LowSurrogate(kept[cut]) && HighSurrogate(kept[cut - 1])) --cut;
+    if (cut > 0 && IsLowSurrogate(kept[cut]) && IsHighSurrogate(kept[cut - 1])) --cut;
     kept.erase(cut);
   }
 }
