@@ -57,8 +57,6 @@ constexpr int kFnMaximizeTip = 258;
 constexpr int kFnRestoreTip = 267;
 constexpr int kFnRadicalTip = 1000;
 
-const WCHAR* W(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
-
 }  // namespace
 
 tag_BusyuWndStatus* StoredSize() {
@@ -117,7 +115,7 @@ HWND CBusyuWnd::Create(HINSTANCE instance, HWND owner, const char* className, DW
   if (!made) return nullptr;
   LoadLayout(UILAYOUT_BUSYU);
   showScrollBar(0);
-  if (CUIPanel* title = panel(kCandTitleText)) title->SetCaption(W(kCaption), 0);
+  if (CUIPanel* title = panel(kCandTitleText)) title->SetCaption(kCaption, 0);
   if (auto* tabs = dynamic_cast<CUITabPanel*>(panel(kBusyuTab))) tabs->SetCurTab(m_nCurTab, 0);
   return made;
 }
@@ -368,7 +366,7 @@ void CBusyuWnd::updateBusyuNameArea() {
     text = m_bHasRows ? kMsgSelect : kMsgNone;
   }
   m_strName = text;
-  if (CUIPanel* name = panel(kBusyuNameText)) name->SetCaption(W(m_strName.c_str()), 0);
+  if (CUIPanel* name = panel(kBusyuNameText)) name->SetCaption(m_strName.c_str(), 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -72,8 +72,6 @@ enum : DWORD {
   kClassCandHScrollBar = 49,
 };
 
-const WCHAR* W(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
-
 template <typename T>
 T* Add(CUICompoundPanel* parent, T* child, DWORD id = 0, DWORD classId = kUIAny) {
   if (id) child->SetID(id);
@@ -151,7 +149,7 @@ void TopBars(CUIWindowPanel* window) {
   CUIButton* reYomiButton = Flex(Add(reYomi, new CUIButton, kReYomiButton, kClassTopBarButton));
   reYomiButton->SetTextID(kReYomiText);
   CUIText* prefix = Fused(Aligned(Text(reYomiButton, 0), UITA_VCENTER));
-  prefix->SetCaption(W(u"読み："), 0);
+  prefix->SetCaption(u"読み：", 0);
   Fused(Flex(Aligned(Text(reYomiButton, kReYomiText), UITA_VCENTER)));
   MenuMark(reYomiButton, kClassTopBarMenuMark, true);
 
@@ -173,7 +171,7 @@ CUIAddMenuButton* SortButton(CUICompoundPanel* parent, DWORD id, DWORD mainId, D
 
 CUIText* ThreeDots(CUICompoundPanel* parent, DWORD align) {
   CUIText* dots = Fused(Aligned(Text(parent, 0, kClassSortThreeDotText), align));
-  dots->SetCaption(W(u"..."), 0);
+  dots->SetCaption(u"...", 0);
   return dots;
 }
 
@@ -188,7 +186,7 @@ void FooterButtons(CUILayoutPanel* footer) {
   ThreeDots(tail, UITA_RIGHT | UITA_BOTTOM);
   Fused(Text(tail, kSortTailText));
   CUIButton* busyu = Sized(Add(footer, new CUIButton, kSortBusyubutton), 17, 17);
-  busyu->SetCaption(W(u"部首"), 0);
+  busyu->SetCaption(u"部首", 0);
 }
 
 void ContentsWithScrollBar(CUIWindowPanel* window, DWORD layoutType, int direction, int buttons) {
@@ -226,11 +224,11 @@ CUIWindowPanel* CUILayoutManager::createCandWindow(DWORD id) {
     CUILayoutPanel* reYomi = Box(footer, 0, kReYomiArea, kClassAllCandReYomiArea);
     CUIButton* button = Flex(Add(reYomi, new CUIButton, kReYomiButton, kClassFooterButton));
     button->SetTextID(kReYomiText);
-    Fused(Text(button, 0))->SetCaption(W(u"読み："), 0);
+    Fused(Text(button, 0))->SetCaption(u"読み：", 0);
     Fused(Flex(Text(button, kReYomiText)));
     MenuMark(button, kClassFooterButtonMenuMark, false);
     CUILayoutPanel* area = Box(footer, 0, kAllCandReYomiArea, kClassAllCandReYomiArea);
-    Fused(Text(area, kAllCandReYomiPrefix))->SetCaption(W(u"読み："), 0);
+    Fused(Text(area, kAllCandReYomiPrefix))->SetCaption(u"読み：", 0);
     Fused(Text(area, kAllCandReYomi));
   }
   Flex(Text(footer, kCandCountText));
@@ -267,11 +265,11 @@ CUIWindowPanel* CUILayoutManager::createBusyuWindow(DWORD id) {
   window->SetID(id);
   Header(window, false, false);
   CUITabPanel* tabs = Add(window, new CUITabPanel, kBusyuTab);
-  tabs->AddTabItem(W(u"上"), 0, kClassTabLeft);
-  tabs->AddTabItem(W(u"下"), 0, kClassTabMiddle);
-  tabs->AddTabItem(W(u"左"), 0, kClassTabMiddle);
-  tabs->AddTabItem(W(u"右"), 0, kClassTabMiddle);
-  tabs->AddTabItem(W(u"その他"), 0, kClassTabRight);
+  tabs->AddTabItem(u"上", 0, kClassTabLeft);
+  tabs->AddTabItem(u"下", 0, kClassTabMiddle);
+  tabs->AddTabItem(u"左", 0, kClassTabMiddle);
+  tabs->AddTabItem(u"右", 0, kClassTabMiddle);
+  tabs->AddTabItem(u"その他", 0, kClassTabRight);
   ContentsWithScrollBar(window, 0, 1, 1);
   CUILayoutPanel* footer = Box(window, 0, kCandFooterArea);
   Flex(Aligned(Text(footer, kBusyuNameText), UITA_VCENTER));

@@ -34,7 +34,6 @@ constexpr Literal cszSoudesu = "ｿｳﾃﾞｽ"_yomi;
 
 constexpr unsigned char kStop = "｡"_yomi.b[0];
 
-const WCHAR* W(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
 bool Matches(const Literal& row, const unsigned char* s) {
   return s != nullptr && ystrcmp(row.b, s) >= 0;
 }
@@ -221,10 +220,10 @@ int CAnalysis::ChkBuntaiSub(const CBunsetu& clause, unsigned short kind, tag_PRF
     }
     if (state.buntaiKind != 2) return 0;
     state.buntaiKind = 0;
-    return PrfSetResult(clause, static_cast<short>(state.buntaiPos), 0, W(wzBuntaiMessage));
+    return PrfSetResult(clause, static_cast<short>(state.buntaiPos), 0, wzBuntaiMessage);
   }
-  if (kind == 1) return mode == 3 ? 0 : PrfSetResult(clause, position, 0, W(wzKeitaiMessage));
-  return mode == 2 ? 0 : PrfSetResult(clause, position, 0, W(wzJyoutaiMessage));
+  if (kind == 1) return mode == 3 ? 0 : PrfSetResult(clause, position, 0, wzKeitaiMessage);
+  return mode == 2 ? 0 : PrfSetResult(clause, position, 0, wzJyoutaiMessage);
 }
 
 int CAnalysis::PrfChkBuntai(const CBunsetu& clause, short count, const tag_KEITAISO* list,

@@ -95,12 +95,10 @@ constexpr char16_t cwzKnjYouni[] = u"様に";
 constexpr WCHAR WC_FULLWIDTH_KANJI_MU = u'無';
 constexpr WCHAR WC_FULLWIDTH_KANJI_E = u'得';
 
-const WCHAR* W(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
-
 // The tables' rows are prefixes of the text they are matched against (a
 // reading or notation that runs on into the next clauses).
 bool Matches(const Literal& row, const unsigned char* s) { return s != nullptr && ystrcmp(row.b, s) >= 0; }
-bool MatchesW(const char16_t* row, const WCHAR* s) { return s != nullptr && ystrcmp_w(W(row), s) >= 0; }
+bool MatchesW(const char16_t* row, const WCHAR* s) { return s != nullptr && ystrcmp_w(row, s) >= 0; }
 
 // The first row of `table` (sorted by length) of exactly `len` codes that
 // matches s; the scan ends at the first longer row.
@@ -183,7 +181,7 @@ int CAnalysis::ChkHiteiMain(const CBunsetu& clause, short count, const tag_KEITA
       }
       clear();
       if (IsToui(clause, pending, i, list) || IsKanyu(clause, i, list)) return 0;
-      return PrfSetResult(clause, pending, 0, W(wzNijyuHiteiMessage));
+      return PrfSetResult(clause, pending, 0, wzNijyuHiteiMessage);
     }
     if (!IsKanyu(clause, i, list) && !IsKatei(clause, i, list)) state.hiteiPending = 1;
     state.hiteiPos = here;

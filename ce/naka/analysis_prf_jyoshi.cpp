@@ -16,8 +16,6 @@ namespace {
 using namespace yomi;
 using namespace yomi::literals;
 
-const WCHAR* W(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
-
 // A checked particle: how many clauses in a row may end in it, the
 // readings that make it part of another expression when they stand just
 // before it (だの, もの; ので, まで, ようで, そうで), and the comment.
@@ -99,7 +97,7 @@ int CAnalysis::PrfChkJyoshiRenzoku(const CBunsetu& clause, short, const tag_KEIT
       if ((m_pEngine->GetKouseiJosiType() & (1 << index)) == 0) return 0;
       if (state.jyoshiCount <= JyoshiData[index].limit) return 0;
       const int result =
-          PrfSetResult(clause, static_cast<short>(state.jyoshiPos), 0, W(JyoshiData[index].message));
+          PrfSetResult(clause, static_cast<short>(state.jyoshiPos), 0, JyoshiData[index].message);
       state.jyoshiCount = 0;
       return result;
     }

@@ -38,8 +38,6 @@ constexpr int kHyokiMax = 100;
 constexpr DWORD kNoCorrection = 0x01000000;
 
 const char16_t* Text(const WCHAR* w) { return reinterpret_cast<const char16_t*>(w); }
-const WCHAR* W(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
-
 // The clause notation as a string.
 std::u16string Notation(const CBunsetu& clause) {
   const WCHAR* m = clause.GetMentionString();
@@ -73,9 +71,8 @@ int Rewrite(CBunsetu& clause, tag_PRFREPLACE* record, const std::u16string& text
     record->wTextLen = static_cast<WORD>(text.size());
     record->wReplaceLen = static_cast<WORD>(clause.GetMentionLen() / 2);
   }
-  return clause.ReplaceMentionString(W(text.c_str()));
+  return clause.ReplaceMentionString(text.c_str());
 }
-
 
 // The jodou form's expected piece: せれ (k 1) after a godan or suru verb,
 // させれ (k 2) after ichidan and kuru.
@@ -180,7 +177,7 @@ int RunCorrectableCheck(const CAnalysis& analysis, const CConvertEngine* ce,
   if (mode == 0 || !(analysis.*check.found)(clause)) return 0;
   const bool named = mode == 1 || NoCorrection(ce, clause);
   const int result = analysis.PrfSetResult(clause, clause.GetCurrentPos(), 0,
-                                           W(named ? check.named : check.corrected));
+                                           named ? check.named : check.corrected);
   explain.kind = check.kind;
   return result;
 }
@@ -340,7 +337,7 @@ int CAnalysis::PrfChkUkemi(const CBunsetu& clause, short count, const tag_KEITAI
     if (row.n > n) break;
     if (row.n != n || ystrcmp(row.b, r) < 0) continue;
     if (!ra && (w->HinsiInfo[15] & 0x40) != 0 && r[1] == kRu) return 0;
-    return PrfSetResult(clause, clause.GetCurrentPos(), 0, W(wzUkemiMessage));
+    return PrfSetResult(clause, clause.GetCurrentPos(), 0, wzUkemiMessage);
   }
   return 0;
 }

@@ -19,10 +19,8 @@ using namespace yomi::literals;
 constexpr char16_t wzAimaiMessage[] = u"修飾語の連続";
 
 bool Conjugated(BYTE g, BYTE bit) { return (g & bit) != 0 && (g & 0x01) == 0; }
-const WCHAR* W(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
-
 bool MatchesW(const char16_t* row, const WCHAR* s) {
-  return s != nullptr && ystrcmp_w(W(row), s) >= 0;
+  return s != nullptr && ystrcmp_w(row, s) >= 0;
 }
 bool Matches(const Literal& row, const unsigned char* s) {
   return s != nullptr && ystrcmp(row.b, s) >= 0;
@@ -236,7 +234,7 @@ int CAnalysis::PrfChkSyusyoku(const CBunsetu& clause, short count, const tag_KEI
     state.syusyokuNo = 0;
     CBunsetu head(m_pEngine, m_pManager, static_cast<short>(state.syusyokuHead));
     if (withNo && !PrfIsBunmatu(head) && ConfirmRentai(head))
-      return PrfSetResult(clause, static_cast<short>(state.syusyokuHead), 0, W(wzAimaiMessage));
+      return PrfSetResult(clause, static_cast<short>(state.syusyokuHead), 0, wzAimaiMessage);
     return 0;
   }
   bool no = false;

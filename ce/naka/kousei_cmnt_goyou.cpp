@@ -17,8 +17,6 @@
 
 namespace {
 
-const WCHAR* W(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
-
 constexpr char16_t cwzCmntGoyouStart[] = u"「";
 constexpr char16_t cwzCmntGoyouEnd[] = u"」の誤用";
 constexpr char16_t cwzCmntGodokuStart[] = u"「";
@@ -141,8 +139,8 @@ int CGoyouCmntData::DoCheck(const CAnalysis* analysis, const CConvertEngine* eng
 int CGoyouCmntData::SetComment(const CAnalysis* analysis, const CConvertEngine*,
                                const CBunsetu& clause, tag_PRF_EXPLAININFO&, int,
                                const tag_KEITAISO*) {
-  return PrfSetTypicalComment(analysis, clause, W(cwzCmntGoyouStart), m_pComment,
-                              W(cwzCmntGoyouEnd));
+  return PrfSetTypicalComment(analysis, clause, cwzCmntGoyouStart, m_pComment,
+                              cwzCmntGoyouEnd);
 }
 
 int CGoyouCmntData::getReplaceInfo(WCHAR open, WCHAR close, const CBunsetu& clause,
@@ -183,8 +181,8 @@ int CGodokuAICmntData::DoCheck(const CAnalysis* analysis, const CConvertEngine* 
 int CGodokuAICmntData::SetComment(const CAnalysis* analysis, const CConvertEngine*,
                                   const CBunsetu& clause, tag_PRF_EXPLAININFO&, int,
                                   const tag_KEITAISO*) {
-  return PrfSetTypicalComment(analysis, clause, W(cwzCmntGodokuStart), m_pComment,
-                              W(cwzCmntGodokuEnd));
+  return PrfSetTypicalComment(analysis, clause, cwzCmntGodokuStart, m_pComment,
+                              cwzCmntGodokuEnd);
 }
 
 // ---- Kana usage and kana misreading -------------------------------------------------
@@ -228,7 +226,7 @@ int CKanaCmntData::SetComment(const CAnalysis* analysis, const CConvertEngine*,
                               const CBunsetu& clause, tag_PRF_EXPLAININFO&, int count,
                               const tag_KEITAISO* morphemes) {
   if (analysis == nullptr || m_pText == nullptr) return 0;
-  if (m_wKind == CMNT_KANA_HIST) return PrfSetResult(analysis, clause, W(cwzCmntRekisiKana));
+  if (m_wKind == CMNT_KANA_HIST) return PrfSetResult(analysis, clause, cwzCmntRekisiKana);
   const char16_t* head = cwzCmntKyoyouKanaStart;
   const char16_t* tail = cwzCmntKyoyouKanaEnd;
   if (m_wKind == CMNT_KANA) {
