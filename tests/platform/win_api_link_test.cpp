@@ -358,7 +358,7 @@ TEST(WinApiLinkTest, StubsAnswerZero) {
       << "FindResourceA";
   EXPECT_TRUE(IsZero(LoadResource(Arg<HMODULE>(), Arg<HRSRC>()))) << "LoadResource";
   EXPECT_TRUE(IsZero(LockResource(Arg<HGLOBAL>()))) << "LockResource";
-  // input-method context (not built yet)
+  // input-method context: answers nothing without a live context
   EXPECT_TRUE(IsZero(ImmSetCandidateWindow(Arg<HIMC>(), Arg<LPCANDIDATEFORM>())))
       << "ImmSetCandidateWindow";
   EXPECT_TRUE(IsZero(ImmNotifyIME(Arg<HIMC>(), Arg<DWORD>(), Arg<DWORD>(), Arg<DWORD>())))

@@ -1,7 +1,7 @@
 // A fixture for the tests of the request cycle and the key machine: one
 // session opened through the engine entry, switched on, with helpers that
-// send requests and keys and put the session into a state that the
-// editing code (not built yet) would lead it to.
+// send requests and keys and put the session straight into a state that
+// the editing keys would otherwise have to lead it to.
 #ifndef QUIB_TESTS_CE_SOTO_KEY_SESSION_H
 #define QUIB_TESTS_CE_SOTO_KEY_SESSION_H
 
