@@ -19,9 +19,6 @@ constexpr int kSpdIndexLen = 44;
 constexpr int kAuxChkCount = 11;
 constexpr int kFmlChkCount = 13;
 
-// The edit state in which the user moves a clause boundary.
-constexpr short kMgrStateKugiri = 8;
-
 template <typename T>
 void Free(T*& p) {
   delete p;
@@ -112,7 +109,7 @@ void CBunmyaku::BunSetConvEngInfo() {
   if (ce == nullptr) return;
   m_pnParNum = &ce->CurBunsetuNum;
   m_nProcParNum = ce->CurBunsetuNum;
-  if (m_nMgrState == kMgrStateKugiri && ce->Manager != nullptr)
+  if (m_nMgrState == kEditKugiri && ce->Manager != nullptr)
     m_nProcParNum = ce->Manager->RecordedClauseCount();
   m_nTopPar = ce->PreBunsetuNum;
   const bool confirmed = ce->PreKakuFlg != 0 && ce->KAI_WordInfo != nullptr;

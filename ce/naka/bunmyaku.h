@@ -33,6 +33,7 @@
 #ifndef QUIB_CE_NAKA_BUNMYAKU_H
 #define QUIB_CE_NAKA_BUNMYAKU_H
 
+#include "ce/edit_state.h"
 #include "ce/naka/contextual_word_adjuster.h"
 #include "common/bun_data.h"
 #include "common/win_type.h"
@@ -170,7 +171,7 @@ class CBunmyaku {
   // clears them).
   BYTE m_byKkrCls[2]{};
   WCHAR m_wzStemHyoki[101]{};
-  short m_nMgrState{};  // the manager's edit state, set before each pass; 8 boundary state
+  short m_nMgrState{};  // the manager's edit state (EditState), set before each pass
   BUNSETU_INFO_BACK* m_pBunsetuBack{};
   BUNSETU_INFO_BACK* m_pBunsetuBack2{};
   short m_nKugiriYomiLen{};

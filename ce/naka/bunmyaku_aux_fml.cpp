@@ -22,7 +22,6 @@ constexpr DWORD kDivFirst = 0x1000000;   // the first half of a division
 constexpr DWORD kDivSecond = 0x2000000;  // its second half
 constexpr DWORD kUserSplitFirst = 0x7000000;
 constexpr DWORD kUserSplitSecond = 0x8000000;
-constexpr short kMgrStateKugiri = 8;
 constexpr int kAuxChecks = 11;
 constexpr int kFmlChecks = 13;
 
@@ -167,7 +166,7 @@ int CBunmyaku::RepFmlPreChk() {
   const BUN_PAR_INFO* t = m_apParInfo[0];
   if (!Valid(p) || !Valid(t)) return 0;
   if (CarriesKind(p, kDivFirst) && CarriesKind(t, kDivSecond)) return 1;
-  if (m_nMgrState != kMgrStateKugiri || p->nParPos != m_nTopPar) return 0;
+  if (m_nMgrState != kEditKugiri || p->nParPos != m_nTopPar) return 0;
   if (CarriesKind(p, kUserSplitFirst) && CarriesKind(t, kUserSplitSecond)) return 1;
   return m_pKugirimaeInfo != nullptr &&
                  m_pKugirimaeInfo->nYomiLen == p->nParYomiLen + t->nParYomiLen
@@ -272,7 +271,7 @@ int CBunmyaku::RepAuxChkTypeDeki() {
   if (!Look(*this, &a)) return 0;
   if (!RepAuxChkPreDeki(a.PL, a.PP)) return 0;
   const bool split = CarriesKind(a.P, kDivFirst) ||
-                     (a.P->nParPos == m_nTopPar && m_nMgrState == kMgrStateKugiri);
+                     (a.P->nParPos == m_nTopPar && m_nMgrState == kEditKugiri);
   return split && Ichidan(a.T) ? 1 : 0;
 }
 

@@ -25,7 +25,6 @@ namespace {
 constexpr DWORD kDivFirst = 0x1000000;   // first half of a division (| type)
 constexpr DWORD kDivSecond = 0x2000000;  // second half (| type)
 constexpr DWORD kDivNever = 0x3000000;   // a clause that must not be divided
-constexpr short kMgrStateKugiri = 8;
 constexpr int kTableLen = 101;      // entries of the per-clause tables
 constexpr int kMentionLen = 201;    // bytes of the notation buffer
 constexpr int kLastDivisible = 98;  // a clause further on is never divided
@@ -136,7 +135,7 @@ int CBunmyaku::RepDivideMain() {
       ce->WordInfo[p].BunRep.Ids.push_back(kDivNever);
       continue;
     }
-    if (m_nMgrState == kMgrStateKugiri && p == m_nTopPar) continue;
+    if (m_nMgrState == kEditKugiri && p == m_nTopPar) continue;
     if (!anyAllowed) continue;
     RepDivPushPopWordInfo(m_pBunsetuBack2, 1);
     WORD t = 0;

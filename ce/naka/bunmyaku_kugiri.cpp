@@ -28,7 +28,6 @@ constexpr DWORD kUserSplitSecond = 0x8000000;
 constexpr DWORD kLearnOrder = 0xA000000;      // read by the field memory's commit
 constexpr DWORD kStemLenDiffers = 0xB000000;  // read by the analyser's learning
 constexpr DWORD kIdKindBits = 0xFFFF0000u;
-constexpr short kMgrStateKugiri = 8;
 constexpr WORD kParValid = 0x1000;
 constexpr int kAuxFlags = 22;
 constexpr int kFmlFlags = 26;
@@ -160,7 +159,7 @@ int CBunmyaku::RepKgrChkOperationMain() {
   m_nPassKind = kPassKugiri;
   KUGIRIMAE_INFO* k = m_pKugirimaeInfo;
   CConvertEngine* ce = m_pEngine;
-  if (k == nullptr || ce == nullptr || m_nMgrState != kMgrStateKugiri || k->bKgrInfo == 0) return 0;
+  if (k == nullptr || ce == nullptr || m_nMgrState != kEditKugiri || k->bKgrInfo == 0) return 0;
   if (k->bCnn2Div == 1 && RepKgrIsCnn2Div() == 1) {
     ce->WordInfo[m_nTopPar].BunRep.Ids.push_back(kUserSplitFirst);
     ce->WordInfo[m_nTopPar + 1].BunRep.Ids.push_back(kUserSplitSecond);

@@ -26,7 +26,6 @@ constexpr BYTE kKakariRentai = 8;   // modifies the following word as an attribu
 constexpr BYTE kKakariNumeral = 16;
 constexpr BYTE kKakariNumPrefix = 5;
 constexpr BYTE kNumeralClass = 16;  // numeral-class byte of a counter-like word
-constexpr short kMgrStateKugiri = 8;
 constexpr short kHandled = 0x210;
 
 bool Has(BYTE b, BYTE bits) { return (b & bits) != 0; }

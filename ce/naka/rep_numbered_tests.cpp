@@ -256,7 +256,7 @@ int CRepConditionSpecial::RepCondSpChkRepAuxChkPreDeki(CBunmyaku* b) {
   if (pre == nullptr || pre->pWordInfo == nullptr) return 0;
   if (!CBunmyaku::RepAuxChkPreDeki(pre->nFuzoYomiLen, pre->pWordInfo->HinsiInfo)) return 0;
   return pre->pWordInfo->BunRep.BunRepGet(nullptr, 0x1000000) != 0 ||
-         (pre->nParPos == b->m_nTopPar && b->m_nMgrState == 8);
+         (pre->nParPos == b->m_nTopPar && b->m_nMgrState == kEditKugiri);
 }
 
 int CRepConditionSpecial::RepCondSpChkTypeUkete(CBunmyaku* b) {

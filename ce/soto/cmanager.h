@@ -286,7 +286,7 @@ class CManager : private cmanager::SessionData {
   // candidates (stepping through them or in the list).
   int CommentInGuideLine() const { return m_proofCmntPos == 1 ? 1 : 0; }
   WCHAR CommentMarkChar(int i) const { return m_cmntMark[i != 0 ? 1 : 0][0]; }
-  int ChoosingCandidates() const { return m_editState == 3 || m_editState == 7 ? 1 : 0; }
+  int ChoosingCandidates() const { return m_editState == kEditClauseReading || m_editState == kEditCandidateList ? 1 : 0; }
 
  private:
   // The white-box tests look inside a session (tests/ce/soto/manager_peer.h).

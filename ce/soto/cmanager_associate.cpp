@@ -58,7 +58,7 @@ void CManager::ClearAssociateCheck() {
 
 bool CManager::AssociatePartialAuto() {
   CConvertEngine* ce = m_pConvertEngine;
-  return m_editState == 2 && ce->HenMode == 2 && GetKnblst() < ce->CurKanaLen;
+  return m_editState == kEditConverted && ce->HenMode == 2 && GetKnblst() < ce->CurKanaLen;
 }
 
 void CManager::AssociateConvRequest() {
@@ -66,7 +66,7 @@ void CManager::AssociateConvRequest() {
   if (ce == nullptr || !ce->AssociateConvMode || !ce->AssociateConvCheckMode) return;
   if (AssociatePartialAuto()) return;
   ClearAssociateCheck();
-  if (m_editState == 2 || m_editState == 4 || m_editState == 5 || m_editState == 6) {
+  if (m_editState == kEditConverted || m_editState == kEditKanaForm || m_editState == kEditTypedForm || m_editState == kEditHalfWidthForm) {
     m_delayedRequest = 1;
     m_assocCheckDue = 1;
   }
@@ -114,8 +114,8 @@ void CManager::SetAssociateKey(const WCHAR* text, int units) {
 int CManager::GetAssociate(int fetch, int* span) {
   CConvertEngine* ce = m_pConvertEngine;
   *span = 1;
-  if (!AssociateSwitch() || m_editState == 0 || m_editState == 8 ||
-      (m_editState == 7 && m_wndRequest == kWndListOpen) || m_assocShown ||
+  if (!AssociateSwitch() || m_editState == kEditEmpty || m_editState == kEditKugiri ||
+      (m_editState == kEditCandidateList && m_wndRequest == kWndListOpen) || m_assocShown ||
       !ce->BigBufAllocated) {
     return 0;
   }
@@ -127,7 +127,7 @@ int CManager::GetAssociate(int fetch, int* span) {
   if (key == nullptr) return 0;
   CConvertKatuFuzoData none;
 
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     // The typed reading as the display shows it; a reading typed in a
     // fixed input mode is never looked up.
     const int bytes = ce->PreKanaLen + ce->CurKanaLen;
@@ -237,7 +237,7 @@ void CManager::AssociateConvProc() {
     JikohoInit();
     SysDisp();
     RestoreComposition();
-    if (m_editState > 2) m_editState = 2;
+    if (m_editState > kEditConverted) m_editState = kEditConverted;
     SepProofAllCall();
     SysDisp();
     return;
@@ -251,17 +251,17 @@ void CManager::AssociateConvProc() {
   m_assocCheck = kCheckFound;
   YomiPut();
   SaveComposition();
-  if (m_editState == 1) ClearAutoAbbrevString();
+  if (m_editState == kEditReading) ClearAutoAbbrevString();
   m_dspSuppress = 1;
   m_kohoCurrent = 0;
   m_kohoCount = 0;
-  if (m_editState == 1) m_editState = 2;
+  if (m_editState == kEditReading) m_editState = kEditConverted;
   if (m_pCmntManager != nullptr) m_pCmntManager->initCmnt(0);
   ResetDrmSearchInfo();
   if (span > 1) ConnectComposition(ce->PreBunsetuNum, span);
   m_assocShown = 1;
   m_assocAvailable = 0;
-  m_editState = 2;
+  m_editState = kEditConverted;
   m_kohoTitle[0] = 0;
   if (m_reconvFlag) m_reconvFlag = 2;
   JikohoInit();
@@ -340,7 +340,7 @@ void CManager::SelectAssociateCandlidate(int /*index*/) {
 }
 
 void CManager::ReportAssociateChangeCandidate() {
-  if (m_editState == 7) AssociateConvCheck(0);
+  if (m_editState == kEditCandidateList) AssociateConvCheck(0);
   if (m_assocShown && m_youreiCmntShow) SelectAssociateCandlidate(0);
 }
 

@@ -60,8 +60,8 @@ void CManager::TransInOrder() {
 
 short CManager::AtHenReadingLen() const {
   const CConvertEngine* ce = m_pConvertEngine;
-  if (m_editState == 1) return ce->CurKanaLen;
-  if (m_editState == 8) return m_yomiCsr;
+  if (m_editState == kEditReading) return ce->CurKanaLen;
+  if (m_editState == kEditKugiri) return m_yomiCsr;
   return ce->CurBunsetuNum > 0 ? ce->pKanaStopTbl[1] : 0;
 }
 
@@ -81,12 +81,12 @@ int CManager::GetAtHenStrOrg(WCHAR* out) {
   const short kind = m_atHenLastKind;
   const bool fromRoma =
       kind == kAsTyped ||
-      (kind == kHalfWidth && (m_editState == 5 || m_atHenKind == kAsTyped));
+      (kind == kHalfWidth && (m_editState == kEditTypedForm || m_atHenKind == kAsTyped));
   const unsigned char* source = ce->pKanaString;
   int n = AtHenReadingLen();
   if (fromRoma) {
     source = ce->pRomaString;
-    if (m_editState == 1) {
+    if (m_editState == kEditReading) {
       n = ce->CurRomaLen;
     } else {
       short p = static_cast<short>(n);
@@ -150,7 +150,7 @@ short CManager::AtHenSrtProc(short kind, bool resetList) {
   // 3. From the delimiting state the rest of the reading is converted
   // behind the new clause. The clauses that stood behind the delimited
   // reading are converted again with it: their reading is kept.
-  if (m_editState == 8) {
+  if (m_editState == kEditKugiri) {
     if (ce->KanaInputMode != 1 && m_yomiCsr > 0 && m_yomiCsr <= ce->CurKanaLen) {
       unsigned char& b = ce->pKanaString[m_yomiCsr - 1];
       const BYTE a = ce->pKanaAttribute[m_yomiCsr - 1];
@@ -202,7 +202,7 @@ int CManager::AtHenKoho(short kind, int step) {
   // 1. The list of this kind is shown: step it.
   if (ce->AtHenListKind == kind && m_atHenMode) {
     const short state = m_editState;
-    if (state == 5 || state == 6) m_editState = 2;
+    if (state == kEditTypedForm || state == kEditHalfWidthForm) m_editState = kEditConverted;
     CnvProc();
     m_editState = state;
     return 1;
@@ -224,7 +224,7 @@ int CManager::AtHenKoho(short kind, int step) {
   m_atHenMode = 1;
   const short state = m_editState;
   NextHen(step, 0);
-  if (m_editState == 2) m_editState = state;
+  if (m_editState == kEditConverted) m_editState = state;
   return 1;
 }
 
@@ -322,11 +322,11 @@ int CManager::AtHenProc(short kind) {
   } else {
     if (kind == kHalfWidth) {
       m_atHenKind = m_atHenLastKind;
-      if (m_editState != 1 && m_editState != 8) {
+      if (m_editState != kEditReading && m_editState != kEditKugiri) {
         if (ce->InputAttr & 0x04) {
-          m_editState = (m_atHenKind >= kHiragana && m_atHenKind <= kAsTyped) ? 6 : 5;
+          m_editState = (m_atHenKind >= kHiragana && m_atHenKind <= kAsTyped) ? kEditHalfWidthForm : kEditTypedForm;
         } else {
-          m_editState = 6;
+          m_editState = kEditHalfWidthForm;
         }
       }
     }
@@ -364,7 +364,7 @@ int CManager::AtHenProc(short kind) {
     if (m_pAnalysis != nullptr) m_pAnalysis->SepProofRead(8, ce->PreBunsetuNum, nullptr);
     SepProofAllCall();
     SysDisp();
-    if (m_editState != 7) AssociateConvRequest();
+    if (m_editState != kEditCandidateList) AssociateConvRequest();
   }
   return 1;
 }
@@ -390,7 +390,7 @@ int CManager::RecoverOrgKohoList() {
     return 1;
   }
   // The list opens at once where it was open before.
-  const bool open = m_reCnvFlg != 0 || (m_editStateOrg == 2 && m_wndRequest < -1);
+  const bool open = m_reCnvFlg != 0 || (m_editStateOrg == kEditConverted && m_wndRequest < -1);
   XhenProc();
   NextHen(open ? 1 : 0, 0);
   return result;

@@ -74,7 +74,7 @@ int CManager::GetAutoAbbrevString(WCHAR* out, WCHAR* comment) {
   CConvertEngine* ce = m_pConvertEngine;
   if (out != nullptr) out[0] = 0;
   if (comment != nullptr) comment[0] = 0;
-  if (!ReadingReady() || out == nullptr || ce->AutoAbbrevMode == 0 || m_editState != 1 ||
+  if (!ReadingReady() || out == nullptr || ce->AutoAbbrevMode == 0 || m_editState != kEditReading ||
       ce->PreBunsetuNum != 0 || m_yomiCsr != ce->CurKanaLen || m_pDecHisReplica == nullptr) {
     return 0;
   }
@@ -170,7 +170,7 @@ int CManager::GetCandAbbrevDecoration() {
 void CManager::GetSnapShotHistory() {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady() || (ce->AutoAbbrevMode == 0 && m_incrementalMode == 0) ||
-      m_editState != 1 || ce->PreBunsetuNum != 0) {
+      m_editState != kEditReading || ce->PreBunsetuNum != 0) {
     return;
   }
   // The histories are the desktop's: a session opened without one has none

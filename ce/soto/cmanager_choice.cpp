@@ -37,7 +37,7 @@ void CManager::KohoSelKaku() {
   SetGakuInfo(0);
   m_kohoCount = 0;
   m_kohoCurrent = 0;
-  m_editState = 2;
+  m_editState = kEditConverted;
   SysDisp();
 }
 

@@ -40,9 +40,9 @@ bool CManager::AskDecisionDataForList() const {
 }
 
 void CManager::AfterConvertCommand() {
-  if (m_editState == 2) {
+  if (m_editState == kEditConverted) {
     AssociateConvRequest();
-  } else if (m_editState == 3) {
+  } else if (m_editState == kEditClauseReading) {
     ClearAssociateCheck();
   }
 }
@@ -68,7 +68,7 @@ void CManager::CnvPrevMainProc(void* block1, void* block2) {
 
 void CManager::CnvPrevProc() {
   switch (m_editState) {
-    case 2:
+    case kEditConverted:
       if (FocusedHoldsOtherWord()) {
         XhenProc();
       } else {
@@ -82,8 +82,8 @@ void CManager::CnvPrevProc() {
         }
       }
       break;
-    case 3:
-    case 7:
+    case kEditClauseReading:
+    case kEditCandidateList:
       PrevHen();
       break;
     default:
@@ -140,7 +140,7 @@ void CManager::CnvZCandProc() {
   if (m_kohoCount > 0) {
     const bool forced = m_wndRequest == kWndDirect;
     if (!forced) {
-      if (m_editState == 3 && m_spellDecoration) {
+      if (m_editState == kEditClauseReading && m_spellDecoration) {
         m_wndRequest = kWndDirect;
       } else if (m_kohoCount < 3) {
         CnvProc();
@@ -148,12 +148,12 @@ void CManager::CnvZCandProc() {
         return;
       }
     }
-    if (m_editState == 3) {
+    if (m_editState == kEditClauseReading) {
       m_kohoCurrent = 0;
       JikohoDsp();
     }
     m_wndRequest = kWndDirect;
-    m_editState = 7;
+    m_editState = kEditCandidateList;
     syscl2();
   }
   SysDisp();
@@ -169,7 +169,7 @@ void CManager::CandDirectMainProc(void* block1, void* block2) {
 void CManager::CandDirect() {
   short k = 0;
   auto current = [this] { return m_kohoCurrent < m_kohoCount ? static_cast<short>(m_kohoCurrent) : short{0}; };
-  if (m_editState == 7) {
+  if (m_editState == kEditCandidateList) {
     if (m_wndRequest != kWndDirect) return;
     k = current();
     KohoSelEsc();
@@ -181,9 +181,9 @@ void CManager::CandDirect() {
   const short sw1 = m_kohoSw1;
   m_kohoSw1 = 2;
   m_noKohoDsp = 1;
-  if (m_editState != 7) {
+  if (m_editState != kEditCandidateList) {
     if (m_kohoCount == 0) CnvProc();
-    if ((m_editState != 7 && m_kohoCount == 0) || (m_editState == 3 && m_kohoCount == 1)) CnvProc();
+    if ((m_editState != kEditCandidateList && m_kohoCount == 0) || (m_editState == kEditClauseReading && m_kohoCount == 1)) CnvProc();
   }
   m_noKohoDsp = 0;
   if (m_kohoCount > 0) {
@@ -222,7 +222,7 @@ void CManager::XhenProc() {
   m_yomiCsr = ce->CurBunsetuNum > 0 ? ce->pKanaStopTbl[1] : 0;
   ToKugiriSub(ce->HenMode == 2 && ce->Knblst < ce->CurKanaLen ? static_cast<short>(ce->CurBunsetuNum + 1)
                                                               : short{1});
-  m_editState = 8;
+  m_editState = kEditKugiri;
   m_gakuTblKeep = 1;
   const int clause = ce->PreBunsetuNum;
   if (ce->bunGakuTbl != nullptr && clause < CE_MAX_BUNSETU) {
@@ -236,7 +236,7 @@ void CManager::XhenProc() {
 }
 
 void CManager::ReHenProc() {
-  if (m_editState != 8) YomiPut();
+  if (m_editState != kEditKugiri) YomiPut();
   XhenProc();
   AfterConvertCommand();
 }
@@ -294,13 +294,13 @@ void CManager::KgHenProcSub() {
   const short roma = ce->pRomaAdjust[end];
   if (roma >= 0) ce->CurRomaLen = roma;
   if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
-  m_editState = 2;
+  m_editState = kEditConverted;
 }
 
 // ---- Commit ---------------------------------------------------------------------
 
 void CManager::KakuOneProc() {
-  if (m_editState == 1 || m_editState == 8) {
+  if (m_editState == kEditReading || m_editState == kEditKugiri) {
     KakuteiOne();
   } else {
     DecisionOneProc();
@@ -333,9 +333,9 @@ void CManager::EscProc() {
     m_historyBits = 0;
     return;
   }
-  if (m_editState != 1) RecordCancel();
+  if (m_editState != kEditReading) RecordCancel();
   // 3.
-  if (m_canclKugiriSw == 1 && m_editState == 1) {
+  if (m_canclKugiriSw == 1 && m_editState == kEditReading) {
     if (ce->PreKanaLen != 0) {
       m_canclKugiriFlg = 0;
       CnvCanclAllProc();
@@ -349,7 +349,7 @@ void CManager::EscProc() {
   }
   // 4. The whole composition is discarded.
   VlInit();
-  m_editState = 0;
+  m_editState = kEditEmpty;
   SysDisp();
 }
 
@@ -358,7 +358,7 @@ void CManager::CnvCanclProc() {
   resetKanaAtohenMode();
   if (m_canclKugiriSw == 1) {
     KugiPreProc();
-    m_editState = 8;
+    m_editState = kEditKugiri;
     KugiDispProc();
     m_canclKugiriFlg = 1;
   }
@@ -372,7 +372,7 @@ void CManager::CnvCanclAllProc() {
 }
 
 void CManager::RevertFlushProc() {
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     EscProc();
   } else {
     CnvCanclProc();
@@ -381,7 +381,7 @@ void CManager::RevertFlushProc() {
 
 int CManager::JidoBsState() {
   const CConvertEngine* ce = m_pConvertEngine;
-  if (m_editState == 8) return 1;
+  if (m_editState == kEditKugiri) return 1;
   if (ce == nullptr) return 0;
   if ((m_pendingRoma > 0 && m_ibufPos != 0) || m_yomiCsr == 0 || m_yomiCsr != ce->Knblst) return 0;
   return 1;

@@ -50,7 +50,7 @@ void CManager::ZenkakuteiProc() {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady()) return;
   bool markC = false, markE = false, markH = false, markS = false;
-  const bool converted = m_editState == 2 || m_editState == 7;
+  const bool converted = m_editState == kEditConverted || m_editState == kEditCandidateList;
 
   // 1. A completion word committed as the only clause.
   if (converted && ce->CurBunsetuNum == 1 && ce->PreBunsetuNum == 0 &&
@@ -73,7 +73,7 @@ void CManager::ZenkakuteiProc() {
       markS = ce->pKanaStopTbl[1] - ce->pKanaStopTbl[0] == 1 && ce->pKanaString[0] == ' ';
     }
     markE = DecHisWordExpand(0) != 0;
-  } else if (m_editState == 1 && m_pBywayCandidateMgr != nullptr && m_abbrevBywayCnt >= 1 &&
+  } else if (m_editState == kEditReading && m_pBywayCandidateMgr != nullptr && m_abbrevBywayCnt >= 1 &&
              m_abbrevBywayCnt == m_pBywayCandidateMgr->GetDataNum() &&
              m_pBywayCandidateMgr->IsInType(kBywayCompletion) && m_abbrevBywaySel >= 0 &&
              m_abbrevBywaySel < m_abbrevBywayCnt && ce->KohoTable != nullptr && ce->KohoCount > 0 &&
@@ -102,16 +102,16 @@ void CManager::ZenkakuteiProc() {
   // an unconverted reading may first become one clause by the ancillary
   // checks, else it is committed as typed.
   if (converted && ce->CurBunsetuNum > 0 && (ce->pWordInfo[0].TangoNo & kNoAncillaryCheck)) {
-    m_editState = 2;
+    m_editState = kEditConverted;
   } else {
     bool joined = false;
-    if (m_editState == 1) {
+    if (m_editState == kEditReading) {
       joined = KomagireFuzokugo() || KoteiFuzokugo(16) || KoteiFuzokugo(4);
-      if (joined) m_editState = 2;
+      if (joined) m_editState = kEditConverted;
     }
     if (!joined) {
-      if (m_editState < 2) ce->CurBunsetuNum = 0;
-      if (m_editState == 8) Set_UnDecisionBuf();
+      if (m_editState < kEditConverted) ce->CurBunsetuNum = 0;
+      if (m_editState == kEditKugiri) Set_UnDecisionBuf();
     }
   }
 
@@ -136,7 +136,7 @@ void CManager::ZenkakuteiProc() {
   }
 
   // 10. The decision buffers and the pre-commit clause.
-  if (m_editState != 8) Set_UnDecisionBuf();
+  if (m_editState != kEditKugiri) Set_UnDecisionBuf();
   Set_DecisionBuf(m_totalBunsetuCnt);
   Set_KAIDecisionBuf(ce->PreKakuFlg);
   PreKakuSet();
@@ -172,9 +172,9 @@ void CManager::KakuteiAll() {
 void CManager::KakuteiBun(short n) {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady()) return;
-  if (m_editState < 2) {
+  if (m_editState < kEditConverted) {
     ZenkakuteiProc();
-  } else if (m_editState == 8) {
+  } else if (m_editState == kEditKugiri) {
     if (ce->PreBunsetuNum != 0 || m_yomiCsr == ce->CurKanaLen) {
       ZenkakuteiProc();
     } else {
@@ -205,9 +205,9 @@ void CManager::KakuteiBun(short n) {
       KakariReport(static_cast<short>(ce->PreBunsetuNum + 1));
       Sorenari();
     }
-    if (ce->CurKanaLen != 0 || m_pendingRoma != 0) m_editState = ce->CurBunsetuNum != 0 ? 2 : 1;
+    if (ce->CurKanaLen != 0 || m_pendingRoma != 0) m_editState = ce->CurBunsetuNum != 0 ? kEditConverted : kEditReading;
   }
-  if (m_editState != 7) AssociateConvRequest();
+  if (m_editState != kEditCandidateList) AssociateConvRequest();
   SysDisp();
 }
 
@@ -229,7 +229,7 @@ void CManager::KakuteiOne() {
   Bubun(OnLong(0));  // a kana and its voiced mark go together
   if (ce->CurKanaLen != 0 || m_pendingRoma != 0) {
     KanaRemake();
-    if (m_editState == 1) {
+    if (m_editState == kEditReading) {
       if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
       ce->Knblst = ce->Knyest = 0;
       ce->CurBunsetuNum = 0;

@@ -44,14 +44,14 @@ void CManager::CnvComplPreProc() {
     SaveDicPtrCnt();
     return;
   }
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     setDecHisApplyMode(kApplyCompletion);
     m_resultKind = kAskForHistories;
     m_spellDecoration = 0;
     m_kohoDecoStr[0] = 0;
     return;
   }
-  if ((m_editState == 2 || m_editState == 3 || m_editState == 7) &&
+  if ((m_editState == kEditConverted || m_editState == kEditClauseReading || m_editState == kEditCandidateList) &&
       m_decHisApplyMode == kApplyCompletion && m_decHisReplicaFlg) {
     NextHen(0, 0);
     return;
@@ -77,7 +77,7 @@ void CManager::CnvComplement(void* history, void* learning) {
   DWORD width = 0;
   SetHnznTypeTemp(&width, 1, ce->pKanaAttribute, ce->CurKanaLen);
   m_noKohoDsp = 1;
-  m_editState = 2;
+  m_editState = kEditConverted;
   JikohoInit();
   NextHen(1, 0);
   m_noKohoDsp = 0;
@@ -97,14 +97,14 @@ void CManager::DecisionAutoabbrevProc() {
   // Nothing to take: the word the substitution learning noted, if any.
   auto substitution = [&] {
     if (SubstLearn_IsExistTango()) SubstLearn_RegisterWord();
-    if (m_editState == 0) {
+    if (m_editState == kEditEmpty) {
       m_abbrevBywaySel = -1;
     } else {
       refuse();
     }
   };
-  if (list == nullptr || m_editState == 0) {
-    if (m_editState == 0) {
+  if (list == nullptr || m_editState == kEditEmpty) {
+    if (m_editState == kEditEmpty) {
       substitution();
     } else {
       refuse();
@@ -114,7 +114,7 @@ void CManager::DecisionAutoabbrevProc() {
   int taken = list->GetCursor();
   if (list->GetBywayCandidateStr(taken) == nullptr) {
     // A list that lets its cursor rest on nothing gives its first one.
-    if (m_incrementalMode && m_bywayNoSelSw && m_editState == 1 && list->GetDataNum() > 0 &&
+    if (m_incrementalMode && m_bywayNoSelSw && m_editState == kEditReading && list->GetDataNum() > 0 &&
         list->GetCursor() == -1) {
       taken = 0;
     } else {
@@ -182,13 +182,13 @@ int CManager::DecAutoAbbrevProc() {
   SetHnznTypeTemp(&width, 1, ce->pKanaAttribute, ce->CurKanaLen);
   int r = 0;
   CBywayCandidateStr only;
-  if (m_editState == 1 && m_pBywayCandidateMgr != nullptr &&
+  if (m_editState == kEditReading && m_pBywayCandidateMgr != nullptr &&
       m_pBywayCandidateMgr->GetDataNum() == 1 &&
       m_pBywayCandidateMgr->GetBywayCandidateStr(0, &only) && (only.m_dwType & BYWAY_PREDICT) &&
       m_pAutoAbbrev != nullptr && m_pDecHisReplica != nullptr && m_decHisApplyMode == 0) {
     setDecHisApplyMode(kApplyCompletion);
     if (GetDecHis1stComposition(1)) {
-      m_editState = 2;
+      m_editState = kEditConverted;
       ZenkakuteiProc();
       SysDisp();
       r = 1;
@@ -221,7 +221,7 @@ int CManager::MakeIncrementalKoho(int narrow, unsigned long dicNo, int funcMode,
     EmptyBywayList();
   }
   if (narrow || (full && len > 0)) changed = true;
-  if (m_editState != 1 || ce->PreBunsetuNum != 0 || m_yomiCsr != len ||
+  if (m_editState != kEditReading || ce->PreBunsetuNum != 0 || m_yomiCsr != len ||
       m_pDecHisReplica == nullptr) {
     EmptyBywayList();
     return 0;
@@ -348,7 +348,7 @@ void CManager::AaExpandProc() {
   } else if (m_spellChkMode) {
     m_spellDecoration = kDecoShown;
     relist = true;
-  } else if (m_editState == 1 && m_incrementalMode == 1 && m_excelFuncMode == 0 &&
+  } else if (m_editState == kEditReading && m_incrementalMode == 1 && m_excelFuncMode == 0 &&
              ce->HenMode != 2 && m_pBywayCandidateMgr != nullptr &&
              m_pBywayCandidateMgr->GetDataNum() > 0) {
     // The incremental side candidates, with the side cursor kept on the
@@ -365,7 +365,7 @@ void CManager::AaExpandProc() {
   }
   if (relist) {
     m_aaExpandMode = m_aaExpandMode ? 0 : 1;
-    m_editState = (CurrentInputAttr() & kAttrAlnum) ? 5 : 6;
+    m_editState = (CurrentInputAttr() & kAttrAlnum) ? kEditTypedForm : kEditHalfWidthForm;
     m_aaExpandPos = static_cast<short>(m_kohoCurrent);
     m_kohoCsrInit = 0;
     m_kohoDspReq = kShowAgain;

@@ -46,24 +46,24 @@ void CManager::ReTransCompA(QUIBCEPACKET* packet, unsigned short kind) {
   switch (kind) {
     case 0: {
       if (notationLen == 0 && readingLen == 0) return;
-      if (m_editState > 1) {
+      if (m_editState > kEditReading) {
         VlInit();
-        m_editState = 0;
+        m_editState = kEditEmpty;
         EditInitProc();
-      } else if (m_editState == 1) {
+      } else if (m_editState == kEditReading) {
         // The new string goes in at the cursor of the reading being typed.
         AmriPut();
-        if (m_editState == 0) EditInitProc();
+        if (m_editState == kEditEmpty) EditInitProc();
       } else {
         EditInitProc();
       }
       const short r = readingLen != 0 ? SetReadString(readingLen, reading)
                                       : SetCompString(notationLen, notation);
       if (ce->CurKanaLen != 0 || m_pendingRoma != 0) {
-        m_editState = 1;
+        m_editState = kEditReading;
         m_inputState = 2;
       } else {
-        m_editState = 0;
+        m_editState = kEditEmpty;
         m_inputState = 1;
       }
       SysDisp();
@@ -71,14 +71,14 @@ void CManager::ReTransCompA(QUIBCEPACKET* packet, unsigned short kind) {
       break;
     }
     case 1:
-      if (m_editState == 0 || m_editState == 8) return;
+      if (m_editState == kEditEmpty || m_editState == kEditKugiri) return;
       if (readingLen != 0) result = static_cast<WORD>(ChgReadAtr(readingLen, reading));
       if (notationLen != 0 && result == QUIBCE_ARG_REFUSED) {
         result = static_cast<WORD>(ChgCompAtr(notationLen, notation));
       }
       break;
     case 2: {
-      if (m_editState == 0) return;
+      if (m_editState == kEditEmpty) return;
       if (readingLen != 0) {
         result = static_cast<WORD>(ChgReadCls(readingLen, static_cast<const DWORD*>(packet->pArg[1])));
       } else if (notationLen != 0) {
@@ -342,7 +342,7 @@ short CManager::RemakeClsInfo(DWORD* out, short capacity) {
   };
   put(0);
   const short base = ce->PreKanaLen;
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     put(ce->CurKanaLen);
     return k;
   }
@@ -353,7 +353,7 @@ short CManager::RemakeClsInfo(DWORD* out, short capacity) {
   const short cur = ce->CurBunsetuNum + pre > CE_MAX_BUNSETU
                         ? static_cast<short>(CE_MAX_BUNSETU - pre)
                         : ce->CurBunsetuNum;
-  if (m_editState == 8) {
+  if (m_editState == kEditKugiri) {
     put(base + m_yomiCsr);
     for (short e = 0; e <= cur; ++e) put(base + m_henYomiLen + part[e]);
   } else {
@@ -365,7 +365,7 @@ short CManager::RemakeClsInfo(DWORD* out, short capacity) {
 short CManager::ChgReadCls(short count, const DWORD* offsets) {
   CConvertEngine* ce = m_pConvertEngine;
   if (offsets == nullptr || count <= 0) return -1;
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     // The host's first clause end starts the conversion.
     if (count < 2 || offsets[1] > static_cast<DWORD>(ce->CurKanaLen)) return -1;
     m_yomiCsr = static_cast<short>(offsets[1]);
@@ -386,7 +386,7 @@ short CManager::ChgReadCls(short count, const DWORD* offsets) {
   if (at < 0 || at >= ownCount) return -1;
   if (at == ce->PreBunsetuNum) {
     // The start of the current clause moved: the clause before it changes.
-    if (m_editState == 8) KgHenProc();
+    if (m_editState == kEditKugiri) KgHenProc();
     MoveCurrentWord(static_cast<short>(ce->PreBunsetuNum - 1));
   }
   if (at != ce->PreBunsetuNum + 1) return -1;
@@ -502,7 +502,7 @@ void CManager::SetStoredComposition(QUIBCEPACKET* packet, unsigned short /*a*/) 
   if (ce == nullptr) return;
   m_dspSuppress = 1;
   RestoreRegWordComposition();
-  m_editState = 2;
+  m_editState = kEditConverted;
   m_inputState = 2;
   ce->SetKohoExtendMode(0);
   m_dspSuppress = 0;
@@ -528,7 +528,7 @@ void CManager::GetKohoSyuusikeiStr(QUIBCEPACKET* packet) {
   result = 0;
   auto* out = static_cast<WCHAR*>(packet->pArg[0]);
   const WORD index = packet->wArg[1];
-  if (ce == nullptr || out == nullptr || m_editState != 7 || index >= m_kohoCount ||
+  if (ce == nullptr || out == nullptr || m_editState != kEditCandidateList || index >= m_kohoCount ||
       ce->KohoTable == nullptr || index >= ce->KohoCount) {
     return;
   }

@@ -31,7 +31,7 @@ void CManager::EditInitProc() {
   // A new composition: its segmentation starts afresh.
   m_emesegNo = 0;
   if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
-  m_editState = 0;
+  m_editState = kEditEmpty;
   if (ce != nullptr) {
     ce->CurRomaLen = 0;
     ce->CurBunsetuNum = 0;
@@ -54,7 +54,7 @@ void CManager::EditInitProc() {
 
 bool CManager::AskDecisionDataFirst() const {
   const CConvertEngine* ce = m_pConvertEngine;
-  if (ce == nullptr || m_editState != 2 || !ReadingReady() || ce->CurBunsetuNum <= 0) return false;
+  if (ce == nullptr || m_editState != kEditConverted || !ReadingReady() || ce->CurBunsetuNum <= 0) return false;
   return !(ce->pWordInfo[0].TangoNo & kOtherWordKinds) && ce->DecHisCnvSw != 0 &&
          m_kohoCount == 0 && m_decHisReplicaFlg == 0;
 }
@@ -89,10 +89,10 @@ void CManager::CnvProc() {
   if (ce == nullptr) return;
   WarmCode(WarmPath::kConversion);
   switch (m_editState) {
-    case 1:
+    case kEditReading:
       HenProc(ce->HenMode);
       break;
-    case 2: {
+    case kEditConverted: {
       const DWORD w = ReadingReady() && ce->CurBunsetuNum > 0 ? ce->pWordInfo[0].TangoNo : 0;
       if ((w & kOtherWordKinds) && !(w & kCompletionKinds)) {
         XhenProc();
@@ -101,20 +101,20 @@ void CManager::CnvProc() {
       }
       break;
     }
-    case 3:
-    case 7:
+    case kEditClauseReading:
+    case kEditCandidateList:
       NextHenProc();
       break;
-    case 8:
+    case kEditKugiri:
       KgHenProc();
       break;
     default:
       XhenProc();
       break;
   }
-  if (m_editState == 2) {
+  if (m_editState == kEditConverted) {
     AssociateConvRequest();
-  } else if (m_editState == 3) {
+  } else if (m_editState == kEditClauseReading) {
     ClearAssociateCheck();
   }
 }
@@ -122,7 +122,7 @@ void CManager::CnvProc() {
 void CManager::HenProc(short mode) {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady()) return;
-  if (m_editState == 1 && m_pBywayCandidateMgr != nullptr) m_pBywayCandidateMgr->Reset();
+  if (m_editState == kEditReading && m_pBywayCandidateMgr != nullptr) m_pBywayCandidateMgr->Reset();
   if (mode != 2 && ce->PreBunsetuNum == 0 && m_incrementalMode == 1) {
     ce->Knblst = 0;
     ce->Knyest = 0;
@@ -158,7 +158,7 @@ void CManager::HenProc(short mode) {
     const short roma = ce->pRomaAdjust[end];
     if (roma >= 0) ce->CurRomaLen = roma;
   }
-  m_editState = ce->CurBunsetuNum > 0 ? 2 : 1;
+  m_editState = ce->CurBunsetuNum > 0 ? kEditConverted : kEditReading;
   m_kakariReq = 1;
   m_kohoCurrent = 0;
   m_kohoCount = 0;

@@ -202,7 +202,7 @@ void CManager::Sorenari() {
   } else {
     LoopStc(ce->CurBunsetuNum);
   }
-  m_editState = ce->CurBunsetuNum > 0 ? 2 : 1;
+  m_editState = ce->CurBunsetuNum > 0 ? kEditConverted : kEditReading;
 }
 
 short CManager::S_Sepam() {
@@ -250,7 +250,7 @@ short CManager::Xxstc() {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady() || ce->OutHyokiLen <= 0) return 0;
   ce->OutHyokiLen = static_cast<short>(std::min<int>(ce->OutHyokiLen, kOutHyokiBytes) & ~1);
-  if (m_editState != 8) {
+  if (m_editState != kEditKugiri) {
     m_stcBunsetuCnt = ce->CurBunsetuNum;
     m_stcHyokiLen = ce->CurMentionLen;
   }
@@ -357,7 +357,7 @@ short CManager::Xxstc() {
     if (ce->Knyest > ce->CurKanaLen) ce->Knyest = ce->CurKanaLen;
   }
   // 13. The first-clause record of a one-clause conversion.
-  if (m_editState != 8 && ce->CurBunsetuNum == 1) {
+  if (m_editState != kEditKugiri && ce->CurBunsetuNum == 1) {
     m_svfkactr = static_cast<short>(ce->pKanaStopTbl[1] - ce->pKanaStopTbl[0]);
     m_svfkactrRm =
         SetSvfkactr_rm(ce->pRomaAdjust[ce->pKanaStopTbl[0]], ce->pRomaAdjust[ce->pKanaStopTbl[1]]);
@@ -419,7 +419,7 @@ void CManager::TakeCatData(int clause, bool insert) {
 void CManager::XxstcChg() {
   CConvertEngine* ce = m_pConvertEngine;
   CRecover* recover = m_pAnalysis != nullptr ? m_pAnalysis->m_pRecover : nullptr;
-  if (m_editState == 8 || recover == nullptr || recover->pRecChg == nullptr || !ReadingReady()) {
+  if (m_editState == kEditKugiri || recover == nullptr || recover->pRecChg == nullptr || !ReadingReady()) {
     return;
   }
   const REC_CHG& res = *recover->pRecChg;

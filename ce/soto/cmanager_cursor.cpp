@@ -103,7 +103,7 @@ void CManager::CurLeft() {
       BrsiftMove(0);
       ce->PreBunsetuNum = 0;
       m_yomiCsr = std::min(boundary, ce->CurKanaLen);
-      m_editState = 1;
+      m_editState = kEditReading;
       ToJyflg1_2(1, 0);
     }
     return;
@@ -158,7 +158,7 @@ void CManager::CurErrYomiProc() {
   if (!ReadingReady()) return;
   CConvertEngine* ce = m_pConvertEngine;
   m_noKohoDsp = 1;
-  if (m_editState != 1) {
+  if (m_editState != kEditReading) {
     CorrectHistory_SetCancelConvertString();
     ToJyflg1_2(0, 0);
   }
@@ -184,7 +184,7 @@ void CManager::CurErrYomiProc() {
 
 void CManager::OutHead(short mark) {
   CConvertEngine* ce = m_pConvertEngine;
-  if (!ReadingReady() || ce->PreBunsetuNum != 0 || m_editState == 8) return;
+  if (!ReadingReady() || ce->PreBunsetuNum != 0 || m_editState == kEditKugiri) return;
   m_csrMoveMark = mark;
   // The head clause goes out without being learned.
   const short set = getActiveDicNo();
@@ -215,7 +215,7 @@ void CManager::ToJyflg1_2(short whole, short noRevert) {
   if (m_decHisReplicaFlg && m_decHisApplyMode == kApplyReplay && ce->CurBunsetuNum > 0 &&
       ce->pKanaStopTbl[1] == 1 && ce->pKanaString[0] == ' ') {
     VlInit();
-    m_editState = 0;
+    m_editState = kEditEmpty;
     SysDisp();
     return;
   }
@@ -227,7 +227,7 @@ void CManager::ToJyflg1_2(short whole, short noRevert) {
   // 3. The recovery puts typed readings back in place of its corrections.
   CRecover* recover = m_pAnalysis != nullptr ? m_pAnalysis->m_pRecover : nullptr;
   if (recover != nullptr) {
-    m_yomiCsr = recover->RecSetOrgParInfoAll(m_editState == 8 ? m_henYomiLen : 0, m_yomiCsr);
+    m_yomiCsr = recover->RecSetOrgParInfoAll(m_editState == kEditKugiri ? m_henYomiLen : 0, m_yomiCsr);
     if (whole == 1) recover->RecInit();
   }
   // 4.
@@ -241,9 +241,9 @@ void CManager::ToJyflg1_2(short whole, short noRevert) {
   m_bstSiftReq = 1;
   // 6. The clause division stays where the reading is shown as it was
   // converted; elsewhere it is dropped.
-  if (m_editState == 2 && ce->HenMode != 2 && m_kohoCurrent == 0) {
+  if (m_editState == kEditConverted && ce->HenMode != 2 && m_kohoCurrent == 0) {
     m_yomiCsr = ce->CurKanaLen;
-  } else if (!(m_editState == 1 && ce->HenMode != 2)) {
+  } else if (!(m_editState == kEditReading && ce->HenMode != 2)) {
     BstSift(0);
   }
   // 7.
@@ -256,7 +256,7 @@ void CManager::ToJyflg1_2(short whole, short noRevert) {
   // 9.
   m_kohoCurrent = 0;
   m_kohoCount = 0;
-  m_editState = 1;
+  m_editState = kEditReading;
   SysDisp();
   GetSnapShotHistory();
 }

@@ -195,7 +195,7 @@ short CManager::rotTOstatus(short machine) {
 
 void CManager::transInit() {
   VlInit();
-  m_editState = 0;
+  m_editState = kEditEmpty;
   if (m_typingShift >= 0) m_typingShift = 0;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ce/convert_engine_big_buf.h"
+#include "ce/edit_state.h"
 #include "common/ce_decdata.h"
 #include "common/fkey_assign.h"
 #include "common/htbl.h"
@@ -156,7 +157,7 @@ struct SessionObjects {
 // The session's machine and state words, read by every family.
 struct SessionState {
   short m_inputState = 0;   // 0 off, 1 kanji input empty, 2 composing, 3 half-width, ...
-  short m_editState = 0;    // sub-state of input state 2 (1 reading input)
+  short m_editState = kEditEmpty;  // sub-state of input state 2 (EditState)
   BYTE m_inputMachine = 0;  // 0 off, 1 kanji, 2 half-width, 3 symbol table, 4 code input
   unsigned short m_keyboardType = 0;
   BYTE m_fkValid[FKEY_FUNC_COUNT / 8] = {};     // function-number enable bits
@@ -197,7 +198,7 @@ struct RequestCycle {
   short m_wndRequestOrg = -1;
   BYTE m_inputMachineOrg = 0;
   short m_inputStateOrg = 0;
-  short m_editStateOrg = 0;
+  short m_editStateOrg = kEditEmpty;
   WORD m_guideMsgWordOrg = 0;
   WORD m_guideSelOrg = 0;
   short m_preKakuFlgOrg = 0;

@@ -533,7 +533,7 @@ void CManager::CompRound1Bunsetu(unsigned long kind, short src) {
   if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
   m_yomiCsr = ce->CurKanaLen;
   ce->Knblst = ce->Knyest = ce->CurKanaLen;
-  m_editState = 2;
+  m_editState = kEditConverted;
 }
 
 void CManager::ResultRound1Bunsetu(unsigned long kind, short src) {

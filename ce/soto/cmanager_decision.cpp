@@ -62,8 +62,8 @@ short CManager::Set_UnDecisionBuf() {
   m_resultYomiLen = static_cast<WORD>(ce->PreKanaLen);
   m_resultHyokiLen = static_cast<WORD>(ce->PreMentionLen);
   m_resultClauseCount = ce->PreBunsetuNum;
-  if (m_editState == 8) KbstcSet18(0, m_henYomiLen);
-  if (m_editState > 1 && ce->CurBunsetuNum > 0) {
+  if (m_editState == kEditKugiri) KbstcSet18(0, m_henYomiLen);
+  if (m_editState > kEditReading && ce->CurBunsetuNum > 0) {
     m_resultClauseCount = static_cast<short>(m_resultClauseCount + ce->CurBunsetuNum);
     m_resultYomiLen = static_cast<WORD>(m_resultYomiLen + ce->pKanaStopTbl[ce->CurBunsetuNum]);
     m_resultHyokiLen = static_cast<WORD>(m_resultHyokiLen + ce->pMentionStopTbl[ce->CurBunsetuNum]);
@@ -78,8 +78,8 @@ short CManager::Set_UnDecisionBuf() {
   };
   if (ce->HenMode == 2) putPending();
   const short converted = static_cast<short>(m_resultYomiLen - ce->PreKanaLen);
-  if (m_editState == 1 ||
-      (ce->HenMode == 2 && m_editState != 8 && converted < ce->CurKanaLen)) {
+  if (m_editState == kEditReading ||
+      (ce->HenMode == 2 && m_editState != kEditKugiri && converted < ce->CurKanaLen)) {
     putPending();
     KbstcSet18(ce->HenMode == 2 ? converted : 0, ce->CurKanaLen);
   }
@@ -99,7 +99,7 @@ void CManager::KbstcSet18(short from, short to) {
     const bool fixed = (attr[i] & kFixedInput) != 0;
     short end = static_cast<short>(i + 1);
     while (end < to && ((attr[end] & kFixedInput) != 0) == fixed) {
-      if (m_editState == 8 && end == m_yomiCsr && i != m_yomiCsr) break;
+      if (m_editState == kEditKugiri && end == m_yomiCsr && i != m_yomiCsr) break;
       ++end;
     }
     WCHAR text[2 * CE_MAX_ROMA + 2] = {};
@@ -111,7 +111,7 @@ void CManager::KbstcSet18(short from, short to) {
     if (bytes > kNotationBytes || at + bytes > kNotationBytes) break;
     // In the delimiting state the converted clauses move up to make room.
     const int converted = ce->CurBunsetuNum;
-    if (m_editState == 8 && converted > 0) {
+    if (m_editState == kEditKugiri && converted > 0) {
       if (clause + converted >= CE_MAX_BUNSETU) break;
       const int base = ce->PreBunsetuNum;
       for (int k = clause + converted; k > clause; --k) {

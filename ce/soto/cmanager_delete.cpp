@@ -269,7 +269,7 @@ void CManager::BsProc() {
   if (m_yomiCsr != before || ce->HenMode == 2) {
     BstSift(m_yomiCsr);
     if (ce->HenMode == 2 && ce->CurBunsetuNum == 0) {
-      m_editState = 1;
+      m_editState = kEditReading;
       m_kohoCurrent = 0;
       m_kohoCount = 0;
     }
@@ -277,7 +277,7 @@ void CManager::BsProc() {
   // 7.
   if (ce->CurKanaLen == 0 && m_pendingRoma == 0) {
     if (ce->PreBunsetuNum == 0) {
-      m_editState = 0;
+      m_editState = kEditEmpty;
       VlInit();
     } else {
       ToJyflg1_2(1, 0);
@@ -287,12 +287,12 @@ void CManager::BsProc() {
 }
 
 void CManager::DelProc() {
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     CharDelProc();
-  } else if (m_editState != 8) {
+  } else if (m_editState != kEditKugiri) {
     DestructionOneProc();
   }
-  if (m_editState == 0) ClearRomanShiftMode();
+  if (m_editState == kEditEmpty) ClearRomanShiftMode();
 }
 
 void CManager::CharDelProc() {
@@ -309,7 +309,7 @@ void CManager::CharDelProc() {
   if (ce->CurKanaLen == 0 && m_pendingRoma == 0) {
     // Unlike Backspace, the edit state is not reset here.
     if (ce->PreBunsetuNum == 0) {
-      m_editState = 0;
+      m_editState = kEditEmpty;
     } else {
       ToJyflg1_2(1, 0);
     }

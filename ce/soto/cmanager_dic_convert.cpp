@@ -90,7 +90,7 @@ void CManager::CnvDicProc(short n) {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady()) return;
   // 1. A completion word shown by a replica goes back to the reading first.
-  if (m_decHisReplicaFlg && (m_editState == 2 || m_editState == 3 || m_editState == 7) &&
+  if (m_decHisReplicaFlg && (m_editState == kEditConverted || m_editState == kEditClauseReading || m_editState == kEditCandidateList) &&
       ce->CurBunsetuNum > 0 && (ce->pWordInfo[0].TangoNo & kCompletionWord)) {
     if (ce->pKanaStopTbl[1] == 1 && ce->pKanaString[0] == ' ') return;
     m_noKohoDsp = 1;
@@ -112,7 +112,7 @@ void CManager::CnvDicProc(short n) {
     if (ce->PreKakuFlg == 1) ce->PreKakuFlg = 2;
     if (ce->PreKariFlg == 1) ce->PreKariFlg = 2;
   }
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     // 5. The reading is converted afresh with set n.
     MakeDicSetActive(n);
     if (m_pAnalysis != nullptr) m_pAnalysis->AnalysisLearnDataRead();
@@ -120,12 +120,12 @@ void CManager::CnvDicProc(short n) {
     YomiPut();
     if (n == 2 && m_dicAddrFlg) {
       m_yomiCsr = m_henYomiLen = ce->CurKanaLen;
-      m_editState = 8;
+      m_editState = kEditKugiri;
       KgHenProc();
     } else {
       CnvProc();
     }
-  } else if (m_editState == 8) {
+  } else if (m_editState == kEditKugiri) {
     // 6. The delimited reading with the normal set, then the current clause
     // again with set n.
     if (n == ce->ActDicFileNo) {

@@ -110,7 +110,7 @@ void CManager::FillCandidates(QUIBCEPACKET* packet) {
   packet->pKohoTitle = m_kohoTitle;
 
   // 4. Completion: no completion candidate while the reading is typed.
-  if (m_editState == 1) m_abbrevKoho = 0;
+  if (m_editState == kEditReading) m_abbrevKoho = 0;
   packet->dwAbbrevKoho = m_abbrevKoho;
   packet->pAbbrevText = m_abbrevText;
 }
@@ -120,7 +120,7 @@ void CManager::FillExtraRecord(QUIBCEPACKET* packet) {
   QUIBCEEXTRA& x = m_Extra;
 
   // 5. Extra-output record: direct commit and automatic history.
-  const bool listOpenInFocus = m_editState == 7 && m_wndRequest == static_cast<short>(0x8001);
+  const bool listOpenInFocus = m_editState == kEditCandidateList && m_wndRequest == static_cast<short>(0x8001);
   x.pDecCorrectText = nullptr;
   x.wDirectCommit = 0;
   if (m_directCommit == 1) {
@@ -373,7 +373,7 @@ void CManager::FillReference(QUIBCEPACKET* packet) {
     // moves: the run over the list and its results stay for the candidates
     // still to be shown (the list's own commands reset them when the list
     // changes, and nothing would set them up again).
-    if ((m_changeBits & QUIBCE_CHG_COMP) && ViewRequest() == 0 && m_editState != 7) {
+    if ((m_changeBits & QUIBCE_CHG_COMP) && ViewRequest() == 0 && m_editState != kEditCandidateList) {
       ResetDrmSearchInfo();
     }
     m_drmIndex[0] = 0;
@@ -440,13 +440,13 @@ void CManager::CompositionInfoSet(QUIBCEPACKET* packet) {
   const short pre = ce->PreBunsetuNum, all = static_cast<short>(pre + ce->CurBunsetuNum);
   short next = 0;  // clauses written so far
   bool tail = false;
-  if (m_editState == 0 || m_editState == 1) {
+  if (m_editState == kEditEmpty || m_editState == kEditReading) {
     next = CompositionInfoSetSub(0, pre, 0, 0, 0);
     tail = true;
-  } else if (m_editState >= 2 && m_editState <= 7) {
+  } else if (m_editState >= kEditConverted && m_editState <= kEditCandidateList) {
     next = CompositionInfoSetSub(0, all, 0, 0, 0);
     tail = ce->HenMode == 2;
-  } else if (m_editState == 8) {
+  } else if (m_editState == kEditKugiri) {
     // The delimited reading in one or two parts (up to the delimiter, and
     // the rest of it), then the clauses still converted behind it, whose
     // reading boundaries count from the end of the delimited reading.

@@ -22,7 +22,7 @@ short JoinKind(BYTE attribute) { return (attribute & (0x02 | 0x04)) ? 0 : 1; }
 }  // namespace
 
 void CManager::katrsetsub(unsigned char* attr) const {
-  if (m_editState == 8) {
+  if (m_editState == kEditKugiri) {
     *attr = *attr == kInputHenCol ? kKoteiCol : kKoteiBunCol;
   } else if (*attr != kKoteiCurCol) {
     *attr = *attr == kInputHenCurCol ? kKoteiCurCol : kKoteiCol;

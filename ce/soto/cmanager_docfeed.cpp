@@ -86,7 +86,7 @@ short CManager::GetRealMikakuteiWordNum() const {
   if (ce == nullptr) return 0;
   int n = std::min<int>(ce->PreBunsetuNum + ce->CurBunsetuNum, CE_MAX_BUNSETU);
   short kept = 0;
-  if (ce->bDocFeedAddMode && m_editState < 3 && ce->CurBunsetuNum > 0 &&
+  if (ce->bDocFeedAddMode && m_editState < kEditClauseReading && ce->CurBunsetuNum > 0 &&
       ce->CurBunsetuNum <= CE_MAX_BUNSETU &&
       CheckDocFeedResult(ce->pKanaStopTbl[ce->CurBunsetuNum - 1], &kept)) {
     --n;

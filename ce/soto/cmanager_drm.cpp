@@ -110,13 +110,13 @@ int CManager::SetupDrmSearchInfo(const WCHAR* keyword) {
     setupDrmData(keyword, 0);
     return 1;
   }
-  if (m_wndRequest == kListOpenedAtOnce || m_editState == 3) {
+  if (m_wndRequest == kListOpenedAtOnce || m_editState == kEditClauseReading) {
     ResetDrmSearchInfo();
     drm->SetQuibStatus(m_editState);
     return 0;
   }
   if (ce == nullptr) return 0;
-  const bool listOpen = m_editState == 7;
+  const bool listOpen = m_editState == kEditCandidateList;
   const unsigned count = listOpen ? m_kohoCount : 1;
   if (drm->GetQuibStatus() != m_editState) {
     ResetDrmSearchInfo();
@@ -163,9 +163,9 @@ int CManager::SetupDrmSearchInfo(const WCHAR* keyword) {
   }
   // The focused clause alone, searched at once on this thread.
   DWORD info = 0;
-  if (m_editState != 1 && ce->pWordInfo != nullptr && ce->CurBunsetuNum > 0) {
+  if (m_editState != kEditReading && ce->pWordInfo != nullptr && ce->CurBunsetuNum > 0) {
     const HTBL2& w = ce->pWordInfo[0];
-    info = m_editState >= 4 && m_editState <= 6
+    info = m_editState >= kEditKanaForm && m_editState <= kEditHalfWidthForm
                ? static_cast<DWORD>(w.FuzoYomiLen) | DRM_INFO_CLASS_A
                : DrmSearchInfoWord(w.FuzoYomiLen, w.TangoNo, w.HinsiInfo);
   }
@@ -320,13 +320,13 @@ int CManager::checkDrmDeleteThread() {
 // ---- Search runs --------------------------------------------------------------
 
 bool CManager::DrmRunAborted(short recordedState, int fromWorker) const {
-  return fromWorker && recordedState == 7 && m_editState == 3;
+  return fromWorker && recordedState == kEditCandidateList && m_editState == kEditClauseReading;
 }
 
 int CManager::setupDrmData(const WCHAR* keyword, int fromWorker) {
   CDrmIF* drm = m_pDrmIF;
   unsigned count = 1;
-  if (keyword == nullptr && m_editState == 7) {
+  if (keyword == nullptr && m_editState == kEditCandidateList) {
     if (m_kohoCount < 1) return 0;
     count = m_kohoCount;
   }
@@ -371,7 +371,7 @@ int CManager::setupDrmData(const WCHAR* keyword, int fromWorker) {
     }
     const CDrmFindInfo* current = result.GetCurrentInfo();
     const bool exact = current != nullptr && current->GetExact() != 0;
-    if (keyword == nullptr && m_editState == 7) {
+    if (keyword == nullptr && m_editState == kEditCandidateList) {
       // Consecutive candidates with the same English result keep it in one
       // of them only.
       const bool last = i + 1 == count;
@@ -423,10 +423,10 @@ int CManager::searchKeywordInAllDic(unsigned slot, CDrmSearchResult* result, int
                                     const WCHAR* keyword, int join) {
   CDrmIF* drm = m_pDrmIF;
   if (drm == nullptr || result == nullptr) return 0;
-  if (m_editState == 7 && m_kohoCount == 0) return 0;
+  if (m_editState == kEditCandidateList && m_kohoCount == 0) return 0;
   if (drm->GetSearchStatus() == DRM_STATUS_OFF) return 0;
   const int clauses = m_pConvertEngine != nullptr ? m_pConvertEngine->CurBunsetuNum : 0;
-  if (keyword == nullptr && m_editState != 1 && join > clauses) return 0;
+  if (keyword == nullptr && m_editState != kEditReading && join > clauses) return 0;
   DWORD info = 0;
   const CDrmSearchResult* held = nullptr;
   if (keyword == nullptr) {
@@ -482,7 +482,7 @@ int CManager::searchKeywordInAllDic(unsigned slot, CDrmSearchResult* result, int
 // ---- Requests -----------------------------------------------------------------
 
 void CManager::consultDrmDic(QUIBCEPACKET* packet, short slot) {
-  if (packet == nullptr || m_editState == 3) return;
+  if (packet == nullptr || m_editState == kEditClauseReading) return;
   CDrmIF* drm = m_pDrmIF;
   WORD* w = packet->wArg;
   const auto* keyword = static_cast<const WCHAR*>(packet->pArg[3]);

@@ -64,7 +64,7 @@ bool CManager::GetDrmSpan(unsigned slot, int join, DrmSpan* span) {
   CConvertEngine* ce = m_pConvertEngine;
   *span = DrmSpan();
   if (ce == nullptr || ce->pKanaString == nullptr || ce->pMentionString == nullptr) return false;
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     WCHAR reading[2 * CE_MAX_KANA + 2];
     int units = 0;
     ce->inhyget_w(0, ce->CurKanaLen, reading, &units);
@@ -73,7 +73,7 @@ bool CManager::GetDrmSpan(unsigned slot, int join, DrmSpan* span) {
     return true;
   }
   if (join < 1 || join > ce->CurBunsetuNum || join > CE_MAX_BUNSETU) return false;
-  if (m_editState == 7) {
+  if (m_editState == kEditCandidateList) {
     if (slot >= m_kohoCount || ce->KohoTable == nullptr ||
         static_cast<int>(slot) >= ce->KohoCount) {
       return false;
@@ -221,7 +221,7 @@ int CManager::searchKeyword(CDrmEngine* engine, unsigned slot, const WCHAR* keyw
     // Conjugation classes come from the slot, or with several clauses from
     // the last clause's own record.
     DWORD classes = info;
-    if (keyword == nullptr && join > 1 && m_editState != 1) {
+    if (keyword == nullptr && join > 1 && m_editState != kEditReading) {
       const HTBL2& last = m_pConvertEngine->pWordInfo[join - 1];
       classes = DrmSearchInfoWord(last.FuzoYomiLen, last.TangoNo, last.HinsiInfo);
     }
@@ -273,7 +273,7 @@ int CManager::getSelectKoho(unsigned slot, WCHAR* out, DWORD /*info*/, int join)
   if (!GetDrmSpan(slot, join, &span)) return 0;
   std::u16string keyword = span.text.substr(0, span.stem + span.ending);
   CConvertEngine* ce = m_pConvertEngine;
-  if (m_editState == 7 && m_assocShown && m_pAssociateDataMgr != nullptr) {
+  if (m_editState == kEditCandidateList && m_assocShown && m_pAssociateDataMgr != nullptr) {
     CAssociateData data = {};
     const HTBL& row = ce->KohoTable[slot];
     if (m_pAssociateDataMgr->GetData(static_cast<unsigned long>(row.AssocKohoNo), data) &&

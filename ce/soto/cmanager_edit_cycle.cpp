@@ -58,9 +58,9 @@ void CManager::EditPreProc() {
 }
 
 void CManager::EditMojiProc() {
-  if (m_editState == 0) {
+  if (m_editState == kEditEmpty) {
     Main1MojiProc();
-  } else if (m_editState != 8) {
+  } else if (m_editState != kEditKugiri) {
     Main2MojiProc();
   }
 }
@@ -84,7 +84,7 @@ void CManager::Main1MojiProc() {
       DBCrtn(kIdeographicSpace);
       return;
     }
-    m_editState = 1;
+    m_editState = kEditReading;
     m_undoAllSav = 0;
     if (ce != nullptr && m_pMapData != nullptr) {
       ce->SetVarAzCommonData(&m_pMapData->CommonData);
@@ -106,7 +106,7 @@ void CManager::Main1MojiProc() {
 void CManager::Main2MojiProc() {
   CConvertEngine* ce = m_pConvertEngine;
   const int d = m_keyCode & 0xFF;
-  if (m_editState == 7 && m_wndRequest >= -1 && d > '0' && d <= '0' + (m_kohoPageEnd - m_kohoPageTop)) {
+  if (m_editState == kEditCandidateList && m_wndRequest >= -1 && d > '0' && d <= '0' + (m_kohoPageEnd - m_kohoPageTop)) {
     // A digit chooses a candidate of the page shown.
     m_kohoCurrent = static_cast<WORD>(m_kohoPageTop + d - '1');
     JikohoDsp();
@@ -119,7 +119,7 @@ void CManager::Main2MojiProc() {
       BlsiftMove(static_cast<short>(ce->PreBunsetuNum + 1));
       ++ce->PreBunsetuNum;
     }
-    m_editState = 2;
+    m_editState = kEditConverted;
     SysDisp();
     return;
   }
@@ -139,15 +139,15 @@ void CManager::EditAfterProc() {
   CConvertEngine* ce = m_pConvertEngine;
   const short j = m_editState;
   // 1. The state the next call reports as the previous one.
-  if (m_inputState == 1 || m_inputState == 2) m_inputState = j != 0 ? 2 : 1;
+  if (m_inputState == 1 || m_inputState == 2) m_inputState = j != kEditEmpty ? 2 : 1;
   // 2-3. After-conversion marks.
-  if (!In(j, {4, 5, 6}) &&
-      !(j > 1 && (m_atHenMode || (m_decHisReplicaFlg && m_decHisApplyMode == 1)))) {
+  if (!In(j, {kEditKanaForm, kEditTypedForm, kEditHalfWidthForm}) &&
+      !(j > kEditReading && (m_atHenMode || (m_decHisReplicaFlg && m_decHisApplyMode == 1)))) {
     m_atHenRepeat = 0;
     m_atHenLastKind = 0;
     m_atHenCutFlg = 0;
   }
-  if (j != 6 && !m_atHenMode) m_atHenKind = 0;
+  if (j != kEditHalfWidthForm && !m_atHenMode) m_atHenKind = 0;
   // 4-5.
   if (m_codeInputFlg) m_inputState = 9;
   if (m_reDispReq) {
@@ -160,7 +160,7 @@ void CManager::EditAfterProc() {
     DicFileClose();
     if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
     if (ce != nullptr) {
-      if (j == 1) {
+      if (j == kEditReading) {
         ce->Knblst = 0;
         ce->CurBunsetuNum = 0;
         ce->CurMentionLen = 0;
@@ -169,55 +169,55 @@ void CManager::EditAfterProc() {
     }
   }
   // 7-11. Side modes the new state leaves no room for.
-  if (m_decHisReplicaFlg && !In(j, {2, 3, 7})) DeInitDecHisReplicaCall(j == 1 ? 0 : 1);
-  if (m_atHenMode && !In(j, {7, 3, 5, 6})) {
+  if (m_decHisReplicaFlg && !In(j, {kEditConverted, kEditClauseReading, kEditCandidateList})) DeInitDecHisReplicaCall(j == kEditReading ? 0 : 1);
+  if (m_atHenMode && !In(j, {kEditCandidateList, kEditClauseReading, kEditTypedForm, kEditHalfWidthForm})) {
     m_atHenMode = 0;
     if (ce != nullptr) ce->AtHenListKind = 0;
     if (m_pSpellCheckIF != nullptr) m_pSpellCheckIF->Term();
   }
-  if (m_spellChkMode && !In(j, {7, 3})) {
+  if (m_spellChkMode && !In(j, {kEditCandidateList, kEditClauseReading})) {
     m_spellChkMode = 0;
     m_aaExpandMode = 0;
     if (m_pSpellCheckIF != nullptr) m_pSpellCheckIF->Term();
   }
   const int byways = m_pBywayCandidateMgr != nullptr ? m_pBywayCandidateMgr->GetDataNum() : 0;
-  if (!In(j, {7, 3}) && !(j == 1 && m_incrementalMode == 1 && byways > 0)) m_aaExpandMode = 0;
-  if (m_assocShown && j != 7) {
+  if (!In(j, {kEditCandidateList, kEditClauseReading}) && !(j == kEditReading && m_incrementalMode == 1 && byways > 0)) m_aaExpandMode = 0;
+  if (m_assocShown && j != kEditCandidateList) {
     m_assocShown = 0;
     m_assocAvailable = 0;
     clearKohoGroupList();
   }
   // 12. The association offer.
   const bool analysisBehind =
-      ce != nullptr && ce->HenMode == 2 && j == 2 && ce->Knblst < ce->CurKanaLen;
-  if (!In(j, {7, 2}) || m_wndRequest == static_cast<short>(0x8001) || analysisBehind) {
+      ce != nullptr && ce->HenMode == 2 && j == kEditConverted && ce->Knblst < ce->CurKanaLen;
+  if (!In(j, {kEditCandidateList, kEditConverted}) || m_wndRequest == static_cast<short>(0x8001) || analysisBehind) {
     ClearAssociateCheck();
     if (analysisBehind) m_assocCheck = 3;
   }
   // 13. The alphabet shift ends with any key that is not typing or moving.
   if (m_romanShiftOn && !KeepsRomanShift(m_fno)) ClearRomanShiftMode();
   // 14-15. Prediction while the reading is typed; completion otherwise.
-  if (j == 1 && m_decHisApplyMode == 0) {
+  if (j == kEditReading && m_decHisApplyMode == 0) {
     if ((ce != nullptr && ce->HenMode == 2) || m_incrementalMode == 0) {
       MakePredictKoho();
     } else {
       MakeIncrementalKoho(0, 0, static_cast<int>(m_excelFuncMode), 0);
     }
-  } else if (j != 7) {
-    if (j != 3) m_singleBywayMark = m_autoAbbrevFlg && m_incrementalMode == 0 && byways == 1;
+  } else if (j != kEditCandidateList) {
+    if (j != kEditClauseReading) m_singleBywayMark = m_autoAbbrevFlg && m_incrementalMode == 0 && byways == 1;
     ClearAutoAbbrevString();
   }
   // 16. Correction text and side candidates.
-  if (!In(j, {2, 4, 5, 6, 7})) {
+  if (!In(j, {kEditConverted, kEditKanaForm, kEditTypedForm, kEditHalfWidthForm, kEditCandidateList})) {
     FreeCorrectStrBuf();
-    if (j != 1 && m_pBywayCandidateMgr != nullptr) {
+    if (j != kEditReading && m_pBywayCandidateMgr != nullptr) {
       m_pBywayCandidateMgr->Reset();
       m_bywayDspStat = (m_bywayDspStat == 0 || m_bywayDspStat == 2) ? 0 : 2;
     }
   }
   // 17. Explanation data.
-  if (In(j, {0, 1, 3, 8}) || (j == 7 && m_wndRequest == static_cast<short>(0x8001)) ||
-      (In(j, {2, 4, 5, 6, 7}) && m_inputState == 7)) {
+  if (In(j, {kEditEmpty, kEditReading, kEditClauseReading, kEditKugiri}) || (j == kEditCandidateList && m_wndRequest == static_cast<short>(0x8001)) ||
+      (In(j, {kEditConverted, kEditKanaForm, kEditTypedForm, kEditHalfWidthForm, kEditCandidateList}) && m_inputState == 7)) {
     clearExplainData();
   }
 }

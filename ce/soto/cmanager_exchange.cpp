@@ -197,7 +197,7 @@ void CManager::GetWordInfMlData(QUIBCEPACKET* packet) {
 void CManager::GetSepClauseInfo(QUIBCEPACKET* packet) {
   CConvertEngine* ce = m_pConvertEngine;
   int n = 0;
-  if (ce != nullptr && ce->WordInfo != nullptr && m_editState != 1 && m_editState != 8) {
+  if (ce != nullptr && ce->WordInfo != nullptr && m_editState != kEditReading && m_editState != kEditKugiri) {
     n = ce->CurBunsetuNum + ce->PreBunsetuNum;
     if (n < 0) n = 0;
     if (n > CE_MAX_BUNSETU) n = CE_MAX_BUNSETU;

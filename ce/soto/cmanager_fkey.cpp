@@ -68,7 +68,7 @@ unsigned long CManager::GetFngStateBit() {
   if (m_inputState < 0 || m_inputState >= static_cast<short>(std::size(MainFngStateBit))) return 0;
   if (m_inputState != 2) return MainFngStateBit[m_inputState];
   if (m_wndRequest == kWndCandidateList) return kBitCandidateList;
-  if (m_editState < 0 || m_editState >= static_cast<short>(std::size(KanFngStateBit))) return 0;
+  if (m_editState < kEditEmpty || m_editState >= static_cast<short>(std::size(KanFngStateBit))) return 0;
   return KanFngStateBit[m_editState];
 }
 
@@ -77,7 +77,7 @@ short CManager::GetQbModeStateNo() {
     return 0;
   if (m_inputState != 2) return MainQbModeStateNo[m_inputState];
   if (m_wndRequest == kWndCandidateList) return kModeStateCandidateList;
-  if (m_editState < 0 || m_editState >= static_cast<short>(std::size(KanQbModeStateNo))) return 0;
+  if (m_editState < kEditEmpty || m_editState >= static_cast<short>(std::size(KanQbModeStateNo))) return 0;
   return KanQbModeStateNo[m_editState];
 }
 
@@ -218,7 +218,7 @@ int CManager::IsEnableStateFkeyno(unsigned short n) {
     case 32:
       return m_undoCmd == 1 || (ce != nullptr && ce->HenMode == 2 && m_undoBubun == 1);
     case 65:
-      return !(m_editState == 3 || m_editState == 7) || isEnableKohoTangProc();
+      return !(m_editState == kEditClauseReading || m_editState == kEditCandidateList) || isEnableKohoTangProc();
     case 73:
     case 74:
       return m_inputState != 0;
@@ -299,7 +299,7 @@ short CManager::GetPAAJsFromIncrementalExtKeyIndex(unsigned short n, unsigned lo
   CConvertEngine* ce = m_pConvertEngine;
   if (bit != kBitReading || !m_incrementalMode || ce == nullptr || ce->HenMode == 2 ||
       m_pBywayCandidateMgr == nullptr || m_pBywayCandidateMgr->GetDataNum() == 0 ||
-      m_editState != 1) {
+      m_editState != kEditReading) {
     return 0;
   }
   const bool vertical = ce->VerticalMode != 0 && m_verticalKeyCorrect != 0;

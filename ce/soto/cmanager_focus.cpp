@@ -45,7 +45,7 @@ void CManager::FocusBunProc() { MoveBunProc(static_cast<short>((m_fno - 54) | kN
 
 int CManager::MoveBunProc(short c) {
   CConvertEngine* ce = m_pConvertEngine;
-  if (!ReadingReady() || m_editState == 0 || m_editState == 8 || ce->CurBunsetuNum <= 0) {
+  if (!ReadingReady() || m_editState == kEditEmpty || m_editState == kEditKugiri || ce->CurBunsetuNum <= 0) {
     SaveDicPtrCnt();
     return 0;
   }
@@ -89,7 +89,7 @@ int CManager::MoveBunProc(short c) {
   m_kohoSortKind = 0;
   m_kohoSorted = 0;
   if (m_pAnalysis != nullptr) m_pAnalysis->EndYokunitaDouongoKohoMode();
-  if (m_editState == 2) AssociateConvRequest();
+  if (m_editState == kEditConverted) AssociateConvRequest();
   return 1;
 }
 
@@ -140,7 +140,7 @@ void CManager::ShiftFocus(short c) {
 }
 
 void CManager::AfterFocusMove() {
-  m_editState = 2;
+  m_editState = kEditConverted;
   m_undoCmd = 0;
   if (m_atHenMode) {
     m_atHenRepeat = 0;
@@ -344,7 +344,7 @@ int CManager::BlsiftKaku(short n) {
   ce->Knblst = static_cast<short>(std::max(0, ce->Knblst - r));
   ce->Knyest = static_cast<short>(std::max(0, ce->Knyest - r));
   ce->m_nSepShift = static_cast<short>(ce->m_nSepShift + r);
-  m_editState = 2;
+  m_editState = kEditConverted;
   TbrSet();
   ce->HankakuKakuteiCode = 0;
   if (ce->HenMode != 2) SepProofAllCall();

@@ -207,7 +207,7 @@ void CManager::GakuAllProc() {
   if (!ReadingReady() || ce->bunGakuTbl == nullptr) return;
   const int all = ce->PreBunsetuNum + ce->CurBunsetuNum;
   if (all <= 0) return;
-  if (m_editState == 1) ClearGakuTbl(0);
+  if (m_editState == kEditReading) ClearGakuTbl(0);
   // A boundary the user moved.
   const short end = ce->CurBunsetuNum > 0 ? ce->pKanaStopTbl[1] : 0;
   if (ChkSvfkactr(end, ce->pRomaAdjust[end])) m_gakuKind |= 2;
@@ -252,7 +252,7 @@ void CManager::SetGakuInfo(short next) {
   short bits = 0;
   const short state = m_editState;
   if (m_gakuKind) {
-    if (state == 0 || state == 1 || state == 3 || state == 8) {
+    if (state == kEditEmpty || state == kEditReading || state == kEditClauseReading || state == kEditKugiri) {
       m_gakuKind = 0;
       return;
     }
@@ -272,8 +272,8 @@ void CManager::SetGakuInfo(short next) {
     if (ce->CatLearnKState) bits |= kGakuCatPending;
   }
   if (next == 0) {
-    if ((state >= 4 && state <= 6) ||
-        ((state == 2 || state == 7) && m_atHenMode && !m_spellChkMode))
+    if ((state >= kEditKanaForm && state <= kEditHalfWidthForm) ||
+        ((state == kEditConverted || state == kEditCandidateList) && m_atHenMode && !m_spellChkMode))
       bits |= kGakuSpecial;
     const bool sorted = (m_kohoSortKind != 0 && m_kohoSortKind != 4) ||
                         ((m_kohoSortKind == 0 || m_kohoSortKind == 4) && m_kohoSorted);
@@ -297,7 +297,7 @@ void CManager::SetGakuInfo(short next) {
       m_gakuOneBunFlg = 0;
       bits |= kGakuOneClause;
     }
-    if (state == 3) {
+    if (state == kEditClauseReading) {
       SetSotoWordInfo(static_cast<short>(p));
     } else if (ce->HenMode == 2) {
       if (ce->bunGakuTblDic[p] != ce->SysDicFileNo) SetOtherDicWordInfo(static_cast<short>(p));
@@ -313,7 +313,7 @@ short CManager::FukuPreChk() {
   CConvertEngine* ce = m_pConvertEngine;
   m_fukuFlg = 0;
   m_fukuKind = 0;
-  if (m_gakuKind == 0 && m_editState > 1 && m_editState != 3 && m_editState != 8 &&
+  if (m_gakuKind == 0 && m_editState > kEditReading && m_editState != kEditClauseReading && m_editState != kEditKugiri &&
       m_pAnalysis != nullptr && ReadingReady() && ce->CurBunsetuNum > 0) {
     const HTBL* table = m_kohoCurrent != 0 ? ce->KohoTable : nullptr;
     const short r = m_pAnalysis->FukuPreChkCore(&ce->pWordInfo[0], table);
@@ -329,7 +329,7 @@ short CManager::FukuPreChk() {
 short CManager::FukuKakChk(short next) {
   CConvertEngine* ce = m_pConvertEngine;
   m_fukuFlg = 0;
-  if (m_fukuKind && m_editState > 1 && m_editState != 3 && m_editState != 8 &&
+  if (m_fukuKind && m_editState > kEditReading && m_editState != kEditClauseReading && m_editState != kEditKugiri &&
       m_pAnalysis != nullptr && ReadingReady() && ce->CurBunsetuNum > next) {
     const HTBL2* entry = &ce->pWordInfo[next];
     const HTBL* table = next == 0 && m_kohoCurrent != 0 ? ce->KohoTable : nullptr;

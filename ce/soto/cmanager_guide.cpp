@@ -486,7 +486,7 @@ short CManager::CommentPhraseDisp(short position, short clause, short focus) {
 
 QUIBCECMNTREC* CManager::FocusCommentRecord() {
   CConvertEngine* ce = m_pConvertEngine;
-  if (m_pCmntManager == nullptr || ce == nullptr || m_editState < 2 || m_editState > 7)
+  if (m_pCmntManager == nullptr || ce == nullptr || m_editState < kEditConverted || m_editState > kEditCandidateList)
     return nullptr;
   // The comments are written by the conversion step, which may run on the
   // analysis thread.
@@ -596,7 +596,7 @@ void CManager::SysDisp() {
   // Candidates go to the guide line unless the candidate window shows
   // them (a list request in force).
   const bool windowUsed = m_wndRequest < 0 && m_wndRequest != -1;
-  if (m_editState == 7 && !windowUsed) {
+  if (m_editState == kEditCandidateList && !windowUsed) {
     SyslKohoDisp();
   } else if (m_guideInfoKind == kInfoCand && m_guideMsgWord != 0) {
     sysclr();
@@ -606,9 +606,9 @@ void CManager::SysDisp() {
       m_inputState != 0) {
     position = InActivePhraseDisp(position);
     cursor = position;
-    if (m_editState == 8) {
+    if (m_editState == kEditKugiri) {
       position = KugiriPhraseDisp(position, &cursor);
-    } else if (m_editState >= 2) {
+    } else if (m_editState >= kEditConverted) {
       position = ActivePhraseDisp(position, &cursor);
     } else {
       position = ReadingPhraseDisp(position, &cursor);
@@ -628,10 +628,10 @@ short CManager::PreCheckOverflowSysDisp() {
   // Two cells per character: the clauses, the reading before the cursor,
   // the pending characters and the rest of the reading.
   int cells = 0;
-  short all = static_cast<short>(ce->PreBunsetuNum + (m_editState >= 2 ? ce->CurBunsetuNum : 0));
+  short all = static_cast<short>(ce->PreBunsetuNum + (m_editState >= kEditConverted ? ce->CurBunsetuNum : 0));
   if (all > CE_MAX_BUNSETU) all = CE_MAX_BUNSETU;
   if (all > 0 && ce->MentionStopTbl != nullptr) cells += ce->MentionStopTbl[all] + ce->PreMentionLen;
-  if (m_editState < 2) {
+  if (m_editState < kEditConverted) {
     WCHAR text[kReadingDisplayMax];
     short csr = m_yomiCsr < 0 ? 0 : m_yomiCsr > ce->CurKanaLen ? ce->CurKanaLen : m_yomiCsr;
     cells += 2 * ReadingDisplay(ce->PreKanaLen, csr, text);

@@ -260,10 +260,10 @@ void CManager::KanTransMain() {
     m_dicChangePending = 0;
     m_gakuFlushPending = 0;
   }
-  if (ce != nullptr && ce->HenMode == 2 && m_inputState == 2 && m_editState == 1 &&
+  if (ce != nullptr && ce->HenMode == 2 && m_inputState == 2 && m_editState == kEditReading &&
       ce->PreKanaLen + ce->CurKanaLen > 0) {
     const short n = KeyToFno(static_cast<WORD>(m_keyCode & ~QUIBCE_KEY_CAPS_LOCK));
-    if (n != 10 && n != 27 && n != 34) m_editState = 2;
+    if (n != 10 && n != 27 && n != 34) m_editState = kEditConverted;
   }
   m_resultKind = 0;
   if (m_keyCode == QUIBCE_KEY_MOUSE) {
@@ -411,7 +411,7 @@ short CManager::KaninTokuKeyToFno(unsigned short* key) {
 
 short CManager::TokuSpaceToFno(unsigned short* key) {
   if (m_fixedMode != 0) {
-    if (m_editState == 3 || m_editState == 7) return 0;
+    if (m_editState == kEditClauseReading || m_editState == kEditCandidateList) return 0;
     *key = static_cast<unsigned short>(kCharacter);  // a typed space
     return 1;
   }
@@ -422,7 +422,7 @@ short CManager::TokuSpaceToFno(unsigned short* key) {
     const BYTE mode = m_pConvertEngine != nullptr ? m_pConvertEngine->InputAttr : 0;
     typed = CheckAttrKind(mode, m_spaceFnc) == 0;
   }
-  if (!typed || m_editState != 1) return 0;
+  if (!typed || m_editState != kEditReading) return 0;
   *key = static_cast<unsigned short>(kCharacter);
   return 1;
 }
@@ -443,7 +443,7 @@ short CManager::TokuJidoToFno(unsigned short* key) {
 short CManager::IncrementalExtKeyToFno(unsigned short* key) {
   CConvertEngine* ce = m_pConvertEngine;
   if (!m_incrementalMode || ce == nullptr || ce->HenMode == 2 || m_pBywayCandidateMgr == nullptr ||
-      m_pBywayCandidateMgr->GetDataNum() == 0 || m_editState != 1) {
+      m_pBywayCandidateMgr->GetDataNum() == 0 || m_editState != kEditReading) {
     return 0;
   }
   const bool vertical = ce->VerticalMode != 0 && m_verticalKeyCorrect != 0;
@@ -462,7 +462,7 @@ short CManager::IncrementalExtKeyToFno(unsigned short* key) {
 }
 
 short CManager::JudgeSpaceKey() {
-  return m_inputState != 2 || m_editState == 1 ? kCharacter : kNoFunction;
+  return m_inputState != 2 || m_editState == kEditReading ? kCharacter : kNoFunction;
 }
 
 void CManager::JmpKanTable() {

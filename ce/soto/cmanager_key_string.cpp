@@ -306,16 +306,16 @@ void CManager::GetAtohenkanString(QUIBCEPACKET* packet, unsigned short a) {
   // The reading up to the cursor (clause delimiting) or to the end of the
   // current clause, and the typed keys behind it.
   int r = ce->CurKanaLen;
-  if (m_editState == 8) {
+  if (m_editState == kEditKugiri) {
     r = m_yomiCsr;
-  } else if (m_editState != 1 && ce->CurBunsetuNum > 0 && ce->PreBunsetuNum >= 0 &&
+  } else if (m_editState != kEditReading && ce->CurBunsetuNum > 0 && ce->PreBunsetuNum >= 0 &&
              ce->PreBunsetuNum < CE_MAX_BUNSETU) {
     r = ce->KanaStopTbl[ce->PreBunsetuNum + 1] - ce->PreKanaLen;
   }
   if (r < 0) r = 0;
   if (r > ce->CurKanaLen) r = ce->CurKanaLen;
   int t = ce->CurRomaLen;
-  if (m_editState != 1) {
+  if (m_editState != kEditReading) {
     int i = r;
     while (i < ce->CurKanaLen && map[i] == -1) ++i;
     t = map[i] < 0 ? ce->CurRomaLen : map[i];
@@ -343,7 +343,7 @@ void CManager::GetAtohenkanString(QUIBCEPACKET* packet, unsigned short a) {
       }
       break;
     case kFormSourceHalf:
-      if (m_editState == 5 || (m_editState == 6 && m_editStateOrg == 5)) {
+      if (m_editState == kEditTypedForm || (m_editState == kEditHalfWidthForm && m_editStateOrg == kEditTypedForm)) {
         source = typed;
         length = t;
       }

@@ -136,7 +136,7 @@ DWORD CManager::GetKohoGroupRange() {
     return static_cast<DWORD>(static_cast<WORD>(m_kohoGroupNext)) |
            static_cast<DWORD>(static_cast<WORD>(m_kohoGroupPrev)) << 16;
   };
-  if (m_editState != 7 || m_kohoCount <= 1 ||
+  if (m_editState != kEditCandidateList || m_kohoCount <= 1 ||
       (m_kohoGroupNext == kRangeNone && m_kohoGroupPrev == kRangeNone))
     return answer();
   if (m_kohoSortKind == 0) {
@@ -209,7 +209,7 @@ void CManager::YoureiCommentSwitch(short request) {
   m_youreiReq = request;
   const short state = m_youreiDspFlg >= 0 && m_youreiDspFlg <= 4 ? m_youreiDspFlg : 0;
   m_youreiDspFlg = kYoureiNext[state][request == 1 ? 0 : 1];
-  if (m_editState == 7) m_candContentsChanged = 1;
+  if (m_editState == kEditCandidateList) m_candContentsChanged = 1;
   SysDisp();
   SaveDicPtrCnt();
 }

@@ -36,7 +36,7 @@ void CManager::SetSepKohoData(short keep) {
   ce->KohoCount = 1;
   if (keep == 0) {
     // A short first list that is being extended keeps its first entry.
-    if (m_editState == 3 && ce->KohoExtendMode != 0) return;
+    if (m_editState == kEditClauseReading && ce->KohoExtendMode != 0) return;
     HTBL& e = ce->KohoTable[0];
     e.clear();
     const HTBL2& w = ce->pWordInfo[0];
@@ -186,7 +186,7 @@ int CManager::GetAaHenKohoStr(int kind, WCHAR* out, const WCHAR* in, int len) {
   return 1;
 }
 
-void CManager::SetJy_27() { m_editState = m_kohoWndFlg ? 7 : 2; }
+void CManager::SetJy_27() { m_editState = m_kohoWndFlg ? kEditCandidateList : kEditConverted; }
 
 int CManager::KohoWidth(int i) const {
   const CConvertEngine* ce = m_pConvertEngine;

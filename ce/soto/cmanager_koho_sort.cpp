@@ -253,7 +253,7 @@ void CManager::KohoListSort(int kind) {
     if ((t[i].TangoNo & kGroupMember) && t[i].GroupTop > 0 && t[i].GroupTop <= count)
       t[i].GroupTop = static_cast<SHORT>(newIndex[t[i].GroupTop - 1] + 1);
   }
-  if (m_editState == 3) {
+  if (m_editState == kEditClauseReading) {
     NextHen(0, 0);
   } else {
     m_kohoCurrent = 0;

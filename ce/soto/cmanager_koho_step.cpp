@@ -49,7 +49,7 @@ bool CManager::ExtendKohoList() {
 
 void CManager::OpenListAtOnce(int* cursor) {
   m_wndRequest = kWndDirect;
-  m_editState = 7;
+  m_editState = kEditCandidateList;
   if (m_kohoCsrInit > 0 && m_kohoCsrInit < m_kohoCount) *cursor = m_kohoCsrInit;
   if (m_atHenKohoCsrInit > 0 && m_atHenKohoCsrInit < m_kohoCount) *cursor = m_atHenKohoCsrInit;
 }
@@ -72,8 +72,8 @@ void CManager::NextHen(int restart, int listArg) {
     const bool blocked = m_assocShown || m_atHenMode || m_spellChkMode ||
                          (replica && apply != 3 && apply != 5 && apply != 6) ||
                          m_kohoSortKind != 0;
-    const bool extend = (extendable && m_editState == 3) ||
-                        (!extendable && m_editState == 2 && m_kohoCurrent + 1 == m_kohoCount);
+    const bool extend = (extendable && m_editState == kEditClauseReading) ||
+                        (!extendable && m_editState == kEditConverted && m_kohoCurrent + 1 == m_kohoCount);
     if (!blocked && m_kohoCount != 0 && extend && ExtendKohoList()) {
       if ((m_kohoCount >= m_kohoSw1 && m_kohoSw1 >= 2) || m_reCnvFlg) {
         m_kohoWndFlg = (m_kohoSw1 < m_kohoCount || m_reCnvFlg) ? 1 : 0;
@@ -132,7 +132,7 @@ void CManager::NextHen(int restart, int listArg) {
     } else {
       // Nothing to step through: the clause shows its reading when it may.
       m_kohoWndFlg = 0;
-      m_editState = extendable ? 3 : 2;
+      m_editState = extendable ? kEditClauseReading : kEditConverted;
       done = true;
     }
     if (!done) {
@@ -149,11 +149,11 @@ void CManager::NextHen(int restart, int listArg) {
     // The cursor: the conversion showed the first candidate, so the first
     // step shows the second; from the reading, the first.
     const short state = m_editState;
-    if (restart == 0 && state != 3) {
+    if (restart == 0 && state != kEditClauseReading) {
       ++cursor;
     } else {
       cursor = 0;
-      if (state == 3 && m_spellDecoration) {
+      if (state == kEditClauseReading && m_spellDecoration) {
         openNow = true;
         m_kohoWndFlg = 1;
         if (m_kohoListDirect == 1) {
@@ -168,7 +168,7 @@ void CManager::NextHen(int restart, int listArg) {
         if ((openNow || cursor == m_kohoSw1 - 1) && !m_kohoWndReqFlg) {
           m_wndRequest = kWndOpen;
           m_kohoWndReqFlg = 1;
-        } else if (state == 3 && m_kohoWndReqFlg) {
+        } else if (state == kEditClauseReading && m_kohoWndReqFlg) {
           m_wndRequest = kWndOpenBack;
         }
         if (m_atHenMode && !m_spellChkMode) cursor = m_atHenRepeat;
@@ -179,24 +179,24 @@ void CManager::NextHen(int restart, int listArg) {
           if (m_atHenKohoCsrInit > 0 && m_atHenKohoCsrInit < m_kohoCount)
             cursor = m_atHenKohoCsrInit;
           if (!(m_kohoWndCtl & 1) && cursor >= m_kohoSw1 - 1) m_kohoWndReqFlg = 1;
-          m_editState = (cursor >= m_kohoSw1 || m_kohoWndReqFlg) ? 7 : 2;
-          if (ce->HenMode == 2 && m_editState == 7 && m_wndRequest == kWndNone &&
+          m_editState = (cursor >= m_kohoSw1 || m_kohoWndReqFlg) ? kEditCandidateList : kEditConverted;
+          if (ce->HenMode == 2 && m_editState == kEditCandidateList && m_wndRequest == kWndNone &&
               (m_kohoWndCtl & 1))
             m_wndRequest = kWndOpen;
         } else {
-          m_editState = 2;
+          m_editState = kEditConverted;
         }
       } else {
         // Past the last candidate: round again, by the reading when it may.
         cursor = 0;
         m_kohoPageTop = 0;
         m_kohoPageEnd = 0;
-        if (state != 3) {
-          if (extendable) m_editState = 3;
+        if (state != kEditClauseReading) {
+          if (extendable) m_editState = kEditClauseReading;
         } else if (m_kohoCount == 1 && m_kohoWndFlg && (historyFirst || m_reCnvFlg)) {
-          m_editState = 7;
+          m_editState = kEditCandidateList;
         } else {
-          m_editState = 2;
+          m_editState = kEditConverted;
         }
       }
     }
@@ -204,7 +204,7 @@ void CManager::NextHen(int restart, int listArg) {
 
   if (!m_atHenMode) {
     m_atHenLastKind = 0;
-  } else if (!m_spellChkMode && !m_kohoWndFlg && m_editState != 7 && m_editState != 8) {
+  } else if (!m_spellChkMode && !m_kohoWndFlg && m_editState != kEditCandidateList && m_editState != kEditKugiri) {
     if (m_atHenRepeat < m_kohoCount) {
       cursor = m_atHenRepeat;
     } else {
@@ -224,7 +224,7 @@ void CManager::PrevHen() {
   const bool backToReading = m_kohoSw2 != 0 && m_wndRequest != kWndDirect &&
                              !(replica && apply == 2) && !m_atHenMode && !m_assocShown;
   int cursor = m_kohoCurrent;
-  if (m_editState == 3) {
+  if (m_editState == kEditClauseReading) {
     if (!m_atHenMode && !m_spellChkMode && (!replica || apply == 3 || apply == 5 || apply == 6) &&
         m_kohoSortKind == 0 && backToReading && ce->GetKohoExtendMode() == 0 &&
         (ce->KohoZnhnAddAutoMode & ~ce->KohoZnhnAddMode) != 0 && ExtendKohoList()) {
@@ -245,7 +245,7 @@ void CManager::PrevHen() {
     SetJy_27();
   } else if (backToReading) {
     cursor = 0;
-    m_editState = 3;
+    m_editState = kEditClauseReading;
   } else {
     cursor = m_kohoCount - 1;
   }
@@ -292,7 +292,7 @@ void CManager::KohoSelEsc() {
   m_kohoCurrent = 0;
   JikohoDsp();
   m_kohoCount = 0;
-  m_editState = 2;
+  m_editState = kEditConverted;
   if (was == kWndDirect) m_dicPtrCnt = 1;
   SysDisp();
 }
@@ -318,7 +318,7 @@ void CManager::JikohoDsp() {
     if (n > 0) CnvReadAny(0x2000, n, reading);
     ce->pWordInfo[0].WordSrc = 1;
   }
-  if (m_editState == 3) {
+  if (m_editState == kEditClauseReading) {
     // The transfer wrote the clause's reading as its notation.
     w.WordHyoLen = static_cast<BYTE>(ce->pMentionStopTbl[1] - ce->pMentionStopTbl[0]);
     w.FuzoYomiLen = 0;
@@ -337,6 +337,6 @@ void CManager::JikohoDsp() {
   SepProofAllCall();
   ReportAssociateChangeCandidate();
   if (ce->HenMode == 2) m_kakariReq = 1;
-  if (m_editState == 7) SnppSet();
+  if (m_editState == kEditCandidateList) SnppSet();
   SysDisp();
 }

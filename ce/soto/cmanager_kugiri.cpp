@@ -22,7 +22,7 @@ constexpr short kClausesTakenIn = 3;
 }  // namespace
 
 void CManager::KugiPreProc() {
-  if (!ReadingReady() || m_editState == 8) return;
+  if (!ReadingReady() || m_editState == kEditKugiri) return;
   CConvertEngine* ce = m_pConvertEngine;
   CRecover* recover = m_pAnalysis != nullptr ? m_pAnalysis->m_pRecover : nullptr;
   // 1. The context analysis records how the first clause stood, so that a
@@ -68,7 +68,7 @@ void CManager::ToKugiriSub(short n) {
     if (!recover->RecSetIsRecovered(&ce->pWordInfo[i])) continue;
     const short start = static_cast<short>(m_henYomiLen + kana[i]);
     const short end = static_cast<short>(m_henYomiLen + kana[i + 1]);
-    const short length = recover->RecSetOrgParInfoOne(m_editState == 8 ? m_henYomiLen : 0,
+    const short length = recover->RecSetOrgParInfoOne(m_editState == kEditKugiri ? m_henYomiLen : 0,
                                                       static_cast<short>(base + i));
     if (length < 0 || length == end - start) continue;
     if (m_yomiCsr > start && m_yomiCsr <= end)
@@ -145,7 +145,7 @@ void CManager::ToKugiri(short shorter) {
     }
     if (!stays) m_yomiCsr = OnLong(m_yomiCsr);
   }
-  m_editState = 8;
+  m_editState = kEditKugiri;
   KugiDispProc();
 }
 

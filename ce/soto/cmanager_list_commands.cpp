@@ -68,7 +68,7 @@ void CManager::CnvMuhenProc() {
 }
 
 void CManager::CnvHanMuProc() {
-  if (m_editState == 1 || m_editState == 2 || m_editState == 8) m_atHenLastKind = 0;
+  if (m_editState == kEditReading || m_editState == kEditConverted || m_editState == kEditKugiri) m_atHenLastKind = 0;
   ReadAsRomajiForAtHen();
   // After half width then as typed, the next press goes back to half width.
   const bool afterBoth = m_atHenLastKind == kAtHenHalfWidth && m_atHenKind == kAtHenAsTyped;
@@ -82,7 +82,7 @@ void CManager::FocusLeftProc() { ToKugiri(1); }
 
 void CManager::FocusBunDel() {
   CConvertEngine* ce = m_pConvertEngine;
-  if (!ReadingReady() || m_editState <= 1 || m_editState == 8) return;
+  if (!ReadingReady() || m_editState <= kEditReading || m_editState == kEditKugiri) return;
   PhraseRest(ce->PreBunsetuNum);
   const short clauses = static_cast<short>(ce->PreBunsetuNum + ce->CurBunsetuNum);
   if (clauses != 0) {
@@ -95,22 +95,22 @@ void CManager::FocusBunDel() {
     StopRecordCorrection();
   }
   if (clauses != 0) {
-    m_editState = 2;
+    m_editState = kEditConverted;
   } else {
-    m_editState = ce->PreKanaLen + ce->CurKanaLen > 0 ? 1 : 0;
+    m_editState = ce->PreKanaLen + ce->CurKanaLen > 0 ? kEditReading : kEditEmpty;
   }
   SysDisp();
   m_resultKind = 0;
 }
 
 void CManager::CnvPgNextProc() {
-  if (m_editState == 3) NextHenProc();
+  if (m_editState == kEditClauseReading) NextHenProc();
   XnextHen();
   SaveDicPtrCnt();
 }
 
 void CManager::CnvPgPrevProc() {
-  if (m_editState == 3) NextHenProc();
+  if (m_editState == kEditClauseReading) NextHenProc();
   XprevHen();
   SaveDicPtrCnt();
 }
@@ -119,7 +119,7 @@ void CManager::CnvPgPrevProc() {
 
 void CManager::KohoCopy() {
   CConvertEngine* ce = m_pConvertEngine;
-  if ((m_editState == 2 || m_editState == 7) && ReadingReady() && ce->CurBunsetuNum > 0) {
+  if ((m_editState == kEditConverted || m_editState == kEditCandidateList) && ReadingReady() && ce->CurBunsetuNum > 0) {
     // The candidate in the clause: its notation, and its reading without
     // the kana it leaves.
     int n = ce->pWordInfo[0].WordHyoLen, u = ce->pWordInfo[0].FuzoYomiLen;
@@ -135,7 +135,7 @@ void CManager::KohoCopy() {
     std::memcpy(m_kohoCopyYomi, ce->pKanaString, reading);
     m_kohoCopyYomi[reading] = 0;
     m_wndRequest = kCopyDone;
-  } else if (m_editState == 1) {
+  } else if (m_editState == kEditReading) {
     m_wndRequest = kCopyDone;
     CBywayCandidateMgr* side = m_pBywayCandidateMgr;
     const CBywayCandidateStr* candidate =
@@ -177,7 +177,7 @@ void CManager::CandOtherNextProc() {
   if (!replica) {
     m_kohoCurrent = 0;
     m_kohoCount = 0;
-    m_editState = 1;
+    m_editState = kEditReading;
     syscl2();
   } else {
     CRecover* recover = m_pAnalysis != nullptr ? m_pAnalysis->m_pRecover : nullptr;
@@ -215,14 +215,14 @@ void CManager::CandOtherNextProc() {
       }
     } else {
       m_spellChkMode = 0;
-      m_editState = 2;
+      m_editState = kEditConverted;
       if (!m_atHenMode) {
         RestoreFirstCandidate();
         NextHen(1, 1);
       } else {
         ce->AtHenListKind = 0;
         m_atHenRepeat = 0;
-        if (m_atHenLastKind == kAtHenHalfWidth && m_atHenKind == kAtHenAsTyped) m_editState = 5;
+        if (m_atHenLastKind == kAtHenHalfWidth && m_atHenKind == kAtHenAsTyped) m_editState = kEditTypedForm;
         AtHenProc(m_atHenLastKind);
       }
       m_kohoDspReq = kWndShowAgain;
@@ -249,7 +249,7 @@ void CManager::CandOtherNextProc() {
   }
   // 5.
   if (found) {
-    m_editState = 2;
+    m_editState = kEditConverted;
     m_spellDecoration = kDecoShown;
     JikohoInit();
     NextHen(1, 0);

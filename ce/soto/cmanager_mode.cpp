@@ -619,7 +619,7 @@ void CManager::DrtSelectMenuProc() {
 void CManager::ProofModeMenuProc() { m_wndRequest = kMenuProof; }
 
 bool CManager::isEnableKohoTangProc() {
-  if (m_editState != 3 && m_editState != 7) return false;
+  if (m_editState != kEditClauseReading && m_editState != kEditCandidateList) return false;
   if (m_decHisCand) {
     const short mode = getDecHisApplyMode();
     if (mode == 1 || mode == 2) return false;
@@ -630,7 +630,7 @@ bool CManager::isEnableKohoTangProc() {
 
 void CManager::tangProc() {
   // From a candidate, the composition is kept for the dialog's return.
-  if (m_editState == 3 || m_editState == 7) {
+  if (m_editState == kEditClauseReading || m_editState == kEditCandidateList) {
     if (!isEnableKohoTangProc() || !SaveRegWordComposition()) return;
   }
   m_wndRequest = kDlgTango;

@@ -47,10 +47,10 @@ int CManager::InpMaxChk() {
 
 void CManager::SetJy() {
   const bool clauses = m_pConvertEngine != nullptr && m_pConvertEngine->CurBunsetuNum > 0;
-  if (m_editState == 3) {
-    if (!clauses) m_editState = 1;
+  if (m_editState == kEditClauseReading) {
+    if (!clauses) m_editState = kEditReading;
   } else {
-    m_editState = clauses ? 2 : 1;
+    m_editState = clauses ? kEditConverted : kEditReading;
   }
 }
 
@@ -95,15 +95,15 @@ void CManager::MojiProc() {
   if (m_pAnalysis != nullptr) m_pAnalysis->SepProofRead(9, 1, nullptr);
   const bool hadInput = ce->CurKanaLen > 0 || m_pendingRoma > 0;
   // 2. A conversion shown: typing commits it, except in conversion mode 2.
-  if (m_editState > 1 && (ce->HenMode != 2 || m_decHisApplyMode == 1 || m_decHisApplyMode == 2)) {
+  if (m_editState > kEditReading && (ce->HenMode != 2 || m_decHisApplyMode == 1 || m_decHisApplyMode == 2)) {
     ZenkakuteiProc();
     ClearAssociateCheck();
     SysDisp();
     m_kakuMojiFlg = 1;
-    m_editState = 0;
+    m_editState = kEditEmpty;
     return;
   }
-  if (m_editState == 8 || InpMaxChk()) {
+  if (m_editState == kEditKugiri || InpMaxChk()) {
     Bell();
     return;
   }
@@ -226,13 +226,13 @@ void CManager::AutoChar() {
   if (ce->HenMode == 2 && m_kAutoSw && n > 0 && ce->PreBunsetuNum + ce->CurBunsetuNum > 7) {
     BlsiftKaku(static_cast<short>(ce->PreBunsetuNum + 1));
     SetJy();
-    if (m_editState == 3) m_editState = ce->CurBunsetuNum > 0 ? 2 : 1;
-  } else if (m_editState != 4 && m_editState != 5 && m_editState != 6) {
+    if (m_editState == kEditClauseReading) m_editState = ce->CurBunsetuNum > 0 ? kEditConverted : kEditReading;
+  } else if (m_editState != kEditKanaForm && m_editState != kEditTypedForm && m_editState != kEditHalfWidthForm) {
     SetJy();
   }
   if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
   SysDisp();
-  if (m_editState == 2) AssociateConvRequest();
+  if (m_editState == kEditConverted) AssociateConvRequest();
 }
 
 void CManager::PreSub() {
@@ -263,8 +263,8 @@ void CManager::PreSub() {
     committed = true;
   }
   if (committed) m_dspBufValid = 0;
-  if (committed || m_editState == 1 || m_editState == 7) {
-    m_editState = ce->CurBunsetuNum > 0 ? 2 : 1;
+  if (committed || m_editState == kEditReading || m_editState == kEditCandidateList) {
+    m_editState = ce->CurBunsetuNum > 0 ? kEditConverted : kEditReading;
   }
   SysDisp();
 }

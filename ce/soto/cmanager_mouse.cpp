@@ -132,7 +132,7 @@ void CManager::Msts2proc() {
     KanMcTransFunc(kEvMenu);
     return;
   }
-  if (m_editState == 8) {
+  if (m_editState == kEditKugiri) {
     if (ChkActBun(m_mcPos)) return;
     if (ChkMcPosEv(kEvBoundary) == 0) {
       KanMcTransFunc(kEvBoundary);
@@ -141,14 +141,14 @@ void CManager::Msts2proc() {
     } else {
       Msts2PreEditCmn();
     }
-  } else if (m_editState == 1) {
+  } else if (m_editState == kEditReading) {
     if (e.flag == 1) ++m_mcPos;
     if (!ChkActBun(m_mcPos) && ChkMcPosEv(kEvCursor) == 0) {
       KanMcTransFunc(kEvCursor);
     } else {
       Msts2PreEditCmn();
     }
-  } else if (m_editState >= 2 && m_editState <= 7) {
+  } else if (m_editState >= kEditConverted && m_editState <= kEditCandidateList) {
     const short clause = GetWordNum(m_mcPos);
     if (!ChkActBun(m_mcPos) && ChkMcPosEv(kEvBoundary) == 0) {
       if (m_mcPos != previous) KanMcTransFunc(kEvBoundary);
@@ -186,7 +186,7 @@ void CManager::SetBunMove() {
 // ---- Clause delimiting by the mouse ---------------------------------------------
 
 void CManager::KugiriProc() {
-  if (m_editState == 8) {
+  if (m_editState == kEditKugiri) {
     Jy8KugiriProc();
   } else {
     Jy27KugiriProc();
@@ -195,7 +195,7 @@ void CManager::KugiriProc() {
 
 void CManager::Jy27KugiriProc() {
   KugiPreProc();
-  m_editState = 8;
+  m_editState = kEditKugiri;
   KugiDispProc();
 }
 

@@ -33,9 +33,9 @@ void CManager::ClearUndoState() {
 void CManager::StateAfterRemoval() {
   const CConvertEngine* ce = m_pConvertEngine;
   if (ce->PreBunsetuNum + ce->CurBunsetuNum > 0) {
-    m_editState = 2;
+    m_editState = kEditConverted;
   } else {
-    m_editState = ce->PreKanaLen + ce->CurKanaLen > 0 ? 1 : 0;
+    m_editState = ce->PreKanaLen + ce->CurKanaLen > 0 ? kEditReading : kEditEmpty;
   }
 }
 
@@ -83,7 +83,7 @@ void CManager::PhraseRest(short n) {
     // The only clause.
     if (ce->HenMode == 2 && ce->CurKanaLen > ce->pKanaStopTbl[1]) {
       // The reading typed behind it stays as reading input.
-      m_editState = 1;
+      m_editState = kEditReading;
       GakuFlashProc(1);
       CutFirstClause(ce->pMentionStopTbl[1]);
       m_totalBunsetuCnt = 0;
@@ -186,7 +186,7 @@ void CManager::StuffRest() {
         VlInit();
         return;
       }
-      m_editState = 1;  // the reading behind it stays
+      m_editState = kEditReading;  // the reading behind it stays
     }
     GakuFlashProc(0);
     CutFirstClause(static_cast<short>(ce->pMentionStopTbl[1]));
@@ -235,14 +235,14 @@ void CManager::RemoveFirstCharacter(int resultKind) {
 }
 
 void CManager::DestructionOneProc() {
-  if (!ReadingReady() || m_editState <= 1 || m_editState == 8) return;
+  if (!ReadingReady() || m_editState <= kEditReading || m_editState == kEditKugiri) return;
   CConvertEngine* ce = m_pConvertEngine;
   if (ce->PreBunsetuNum != 0 || ce->CurBunsetuNum <= 0) return;
   RemoveFirstCharacter(0);
 }
 
 void CManager::DecisionOneProc() {
-  if (!ReadingReady() || m_editState <= 1 || m_editState == 8) return;
+  if (!ReadingReady() || m_editState <= kEditReading || m_editState == kEditKugiri) return;
   CConvertEngine* ce = m_pConvertEngine;
   if (ce->PreBunsetuNum != 0 || ce->CurBunsetuNum <= 0) return;
   PickOne();

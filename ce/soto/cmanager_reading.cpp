@@ -404,7 +404,7 @@ void CManager::TbrSet() {
   const CConvertEngine* ce = m_pConvertEngine;
   if ((ce == nullptr || ce->CurKanaLen == 0) && m_pendingRoma == 0) {
     VlInit();
-    m_editState = 0;
+    m_editState = kEditEmpty;
   }
   m_resultKind = 5;
   EndSideModesOfReset();

@@ -70,8 +70,8 @@ int CManager::CnvFake(short len, unsigned char* reading, short hyokiLen, WCHAR* 
     ClearEditVals();
     return 0;
   }
-  m_editStateOrg = 2;
-  m_editState = 1;
+  m_editStateOrg = kEditConverted;
+  m_editState = kEditReading;
   // The caller's clause stops, when they are sound and the reading came
   // out as long as it went in; otherwise one clause over the whole text.
   const short whole = ce->CurKanaLen;
@@ -103,7 +103,7 @@ int CManager::CnvFake(short len, unsigned char* reading, short hyokiLen, WCHAR* 
   if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
   ce->Knblst = ce->Knyest = ce->pKanaStopTbl[clauses];
   m_yomiCsr = ce->CurKanaLen;
-  m_editState = 2;
+  m_editState = kEditConverted;
   SysDisp();
   return 1;
 }
@@ -175,7 +175,7 @@ void CManager::ReCnvCandProc(short len, unsigned char* reading, short hyokiLen, 
   JikohoDsp();
   if (noList) {
     m_reCnvMatch = 0;
-    m_editState = 2;
+    m_editState = kEditConverted;
     JikohoInit();
     SysDisp();
   }

@@ -553,7 +553,7 @@ void CManager::SetDocumentFeedString(QUIBCEPACKET* packet, unsigned short /*a*/)
   ReconvUnits u;
   ReconvAnswer(packet);
   packet->wArg[12] = packet->wArg[13] = 0;
-  if (ce == nullptr || !u.Load(packet) || m_inputState != 2 || m_editState != 1) {
+  if (ce == nullptr || !u.Load(packet) || m_inputState != 2 || m_editState != kEditReading) {
     packet->wArg[0] = kRefused;
     return;
   }

@@ -56,10 +56,10 @@ unsigned char CManager::getFormerKana(unsigned char byte) {
 
 void CManager::ChangeReadPreProc(short* len, short* cursor) {
   CConvertEngine* ce = m_pConvertEngine;
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     AmriPut();
     *len = ce->CurKanaLen;
-  } else if (m_editState == 8) {
+  } else if (m_editState == kEditKugiri) {
     *len = m_yomiCsr;
   } else {
     YomiPut();
@@ -72,8 +72,8 @@ void CManager::ChangeReadPreProc(short* len, short* cursor) {
 
 short CManager::ReReadLen() const {
   const CConvertEngine* ce = m_pConvertEngine;
-  if (m_editState == 1) return ce->CurKanaLen;
-  if (m_editState == 8) return m_yomiCsr;
+  if (m_editState == kEditReading) return ce->CurKanaLen;
+  if (m_editState == kEditKugiri) return m_yomiCsr;
   return ce->CurBunsetuNum > 0 ? ce->pKanaStopTbl[1] : ce->CurKanaLen;
 }
 
@@ -283,7 +283,7 @@ void CManager::ChangeReadProc(short kind, short len, short /*cursor*/, short new
     p = std::clamp<short>(p, 0, ce->CurKanaLen);
     return ce->pRomaAdjust[p] == kRomaInUnit ? OnShort(p) : p;
   };
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     BstSift(0);
     m_yomiCsr = unitStart(newCursor);
     RevertOverCheck(1);
@@ -296,7 +296,7 @@ void CManager::ChangeReadProc(short kind, short len, short /*cursor*/, short new
         !(CurrentInputAttr() & kAttrAlnum)) {
       AutoKanaLock(16);
     }
-  } else if (m_editState == 8) {
+  } else if (m_editState == kEditKugiri) {
     m_henYomiLen = static_cast<short>(m_henYomiLen + change);
     m_yomiCsr = m_henYomiLen < newCursor ? m_henYomiLen : unitStart(newCursor);
     RevertOverCheck(8);
@@ -346,7 +346,7 @@ void CManager::CnvReadAxK(short kind) {
     unsigned char ibuf[kIbufSize], ibufAttr[kIbufSize], ibufSrc[kIbufSize];
     short kanaLen, romaLen, csr, pending, ibufPos;
   };
-  const bool reading = m_editState == 1;
+  const bool reading = m_editState == kEditReading;
   std::unique_ptr<Kept> kept;
   if (reading) {
     kept.reset(new (std::nothrow) Kept);

@@ -215,7 +215,7 @@ void CManager::RomaAdjustChgProc(short dir) {
       m_yomiCsr = p == 0 ? m_henYomiLen : p;
     }
   }
-  m_editState = 8;
+  m_editState = kEditKugiri;
   KugiDispProc();
 }
 

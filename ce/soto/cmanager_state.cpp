@@ -149,7 +149,7 @@ void CManager::statSence(QUIBCEPACKET* packet) {
 
 void CManager::reDispProc() {
   if (m_inputState == 0) return;
-  if (m_inputState == 2 && m_editState == 7) {
+  if (m_inputState == 2 && m_editState == kEditCandidateList) {
     JikohoDsp();
   } else {
     reDispSysline();
@@ -197,7 +197,7 @@ void CManager::KanFlash() {
   if (m_inputState != 2 && m_inputState != 9) return;
   KanFlashWait();
   Flash();
-  m_editState = 0;
+  m_editState = kEditEmpty;
   SysDisp();
   m_modeRedisplay = 0;
 }
@@ -487,7 +487,7 @@ void CManager::getRotModeEX(QUIBCEPACKET* packet, unsigned short /*a*/) {
 void CManager::reportEngActive(QUIBCEPACKET* /*packet*/, unsigned short a) {
   CConvertEngine* ce = m_pConvertEngine;
   if (a == 0 || ce == nullptr) return;
-  if (ce->HenMode != 2 && m_incrementalMode && m_editState == 1 && getDecHisApplyMode() == 0) {
+  if (ce->HenMode != 2 && m_incrementalMode && m_editState == kEditReading && getDecHisApplyMode() == 0) {
     MakeIncrementalKoho(0, 0, m_yomiCsr, 1);
   }
   if (m_pAnalysis != nullptr) m_pAnalysis->AnalysisLearnDataRead();
@@ -532,7 +532,7 @@ void CManager::SetResultStcClass(QUIBCEPACKET* packet, unsigned short a) {
       m_dspFill = 0;
       packet->pExtra = &m_Extra;
       CConvertEngine* ce = m_pConvertEngine;
-      if (m_editState == 1 && getDecHisApplyMode() == 0 && ce != nullptr && ce->HenMode != 2 &&
+      if (m_editState == kEditReading && getDecHisApplyMode() == 0 && ce != nullptr && ce->HenMode != 2 &&
           m_incrementalMode) {
         MakeIncrementalKoho(0, 0, m_yomiCsr, 1);
         if (m_pBywayCandidateMgr != nullptr && m_pBywayCandidateMgr->GetDataNum() > 0) {

@@ -53,7 +53,7 @@ void CManager::UndoSplitSav() {
 
 bool CManager::UndoFits() const {
   const CConvertEngine* ce = m_pConvertEngine;
-  const bool empty = m_editState == 0;
+  const bool empty = m_editState == kEditEmpty;
   const int clauses = empty ? 0 : ce->PreBunsetuNum + ce->CurBunsetuNum;
   const int reading = empty ? 0 : ce->PreKanaLen + ce->CurKanaLen;
   const int romaji = empty ? 0 : ce->PreRomaLen + ce->CurRomaLen;
@@ -88,9 +88,9 @@ void CManager::UndoProc(short keep) {
   }
   // Step 2: the clauses come back.
   reinterpret_cast<WCHAR*>(ce->DEC_MentionString)[0] = m_undoHyokiHead;
-  if (m_editState != 0 || !m_undoAllSav) {
+  if (m_editState != kEditEmpty || !m_undoAllSav) {
     BrsiftUndo(0);
-    m_editState = m_undoJyflg == 1 && ce->CurBunsetuNum > 0 ? 2 : m_undoJyflg;
+    m_editState = m_undoJyflg == kEditReading && ce->CurBunsetuNum > 0 ? kEditConverted : m_undoJyflg;
   } else {
     RestoreDecided();
     m_editState = m_undoJyflg;
@@ -118,17 +118,17 @@ void CManager::UndoProc(short keep) {
   }
   // 3.
   JikohoInit();
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     IbufBack();
     BstSift(0);
     ce->CurBunsetuNum = 0;
     ce->CurMentionLen = 0;
-  } else if (m_editState == 8) {
+  } else if (m_editState == kEditKugiri) {
     m_henYomiLen = m_yomiCsr = ce->CurKanaLen;
     ce->CurBunsetuNum = 0;
     ce->CurMentionLen = 0;
   } else {
-    m_editState = 2;
+    m_editState = kEditConverted;
   }
   // 4-5.
   if (keep == 0) {
@@ -156,7 +156,7 @@ void CManager::UndoProc(short keep) {
   }
   SepProofAllCall();
   UpdateCorrectHistoryString();
-  if (m_editState != 1 && m_editState != 7) AssociateConvRequest();
+  if (m_editState != kEditReading && m_editState != kEditCandidateList) AssociateConvRequest();
   SysDisp();
 }
 
@@ -168,7 +168,7 @@ void CManager::RestoreDecided() {
   }
   const short dy = ce->DecYomiLen, dr = ce->DecRomaLen, dh = ce->DecHyokiLen,
               dn = ce->DecBunsetuCnt;
-  if (m_editState == 0) {
+  if (m_editState == kEditEmpty) {
     // Nothing of the composition is left: the clauses come back alone.
     ce->CurBunsetuNum = ce->CurKanaLen = ce->CurRomaLen = ce->CurMentionLen = 0;
     ce->RomaAdjust[0] = 0;
@@ -259,16 +259,16 @@ void CManager::BrsiftUndo(short /*unused*/) {
   // 6.
   ce->Knblst = ce->Knyest = ce->CurKanaLen;
   if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
-  m_editState = 2;
+  m_editState = kEditConverted;
   JikohoInit();
   if (dn > 1) MoveCurrentWord(static_cast<short>(dn - 1));
 }
 
 void CManager::RUndoPreProc() {
-  if (m_editState == 0) {
+  if (m_editState == kEditEmpty) {
     setDecHisApplyMode(kApplyUndo);
     m_resultKind = kAskDecisionData;
-  } else if ((m_editState == 2 || m_editState == 7) && getDecHisApplyMode() == kApplyUndo &&
+  } else if ((m_editState == kEditConverted || m_editState == kEditCandidateList) && getDecHisApplyMode() == kApplyUndo &&
              m_decHisReplicaFlg) {
     NextHen(0, 0);
   }
@@ -293,7 +293,7 @@ void CManager::RUndoProc(void* history, void* learning) {
     m_noKohoDsp = 1;
     m_undoAllSav = m_undoBubun = m_undoCmd = 0;
     m_inputState = 2;
-    m_editState = 2;
+    m_editState = kEditConverted;
     JikohoInit();
     NextHen(0, 0);
     m_noKohoDsp = 0;
@@ -306,7 +306,7 @@ void CManager::RUndoProc(void* history, void* learning) {
     UndoProc(0);
   } else {
     VlInit();
-    m_editState = 0;
+    m_editState = kEditEmpty;
   }
   DeInitDecHisReplicaCall(1);
 }

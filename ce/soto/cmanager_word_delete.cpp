@@ -70,7 +70,7 @@ void CManager::TanDelChkStart() {
     Bell();
     return;
   }
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     // Reading input: only a side candidate of the incremental list, and
     // not one that is protected.
     const CBywayCandidateStr* side = m_incrementalMode && m_pBywayCandidateMgr != nullptr
@@ -88,7 +88,7 @@ void CManager::TanDelChkStart() {
     SaveDicPtrCnt();
     return;
   }
-  if (m_editState != 2 && m_editState != 7) {
+  if (m_editState != kEditConverted && m_editState != kEditCandidateList) {
     Bell();
     return;
   }
@@ -158,7 +158,7 @@ void CManager::TanDelAsk(short request) {
 void CManager::TanDelProc() {
   switch (ChkExtYesNo()) {
     case 1:  // yes
-      if (m_editState == 1 && m_incrementalMode && m_pConvertEngine != nullptr &&
+      if (m_editState == kEditReading && m_incrementalMode && m_pConvertEngine != nullptr &&
           m_pConvertEngine->HenMode != 2) {
         if (m_pBywayCandidateMgr == nullptr) {
           TanDelEsc(0);
@@ -206,7 +206,7 @@ void CManager::TanDelGo() {
   }
   if (ce != nullptr && getActiveDicNo() != active) ce->ActDicFileNo = setActiveDicNo(active);
   TanDelReturn();
-  if (m_editState == 1 && m_pBywayCandidateMgr != nullptr) m_pBywayCandidateMgr->Reset();
+  if (m_editState == kEditReading && m_pBywayCandidateMgr != nullptr) m_pBywayCandidateMgr->Reset();
 }
 
 void CManager::TanDelReturn() {
@@ -320,7 +320,7 @@ void CManager::TanDelStoreList() {
 }
 
 void CManager::TanDelEsc(short /*failed*/) {
-  if ((m_apExtMlXchgType1 & 0x08) && m_tanDelSavedWnd != -1 && m_editState == 7) {
+  if ((m_apExtMlXchgType1 & 0x08) && m_tanDelSavedWnd != -1 && m_editState == kEditCandidateList) {
     m_wndRequest = m_tanDelSavedWnd == kWndCandShowAgain ? kWndCandOpen : m_tanDelSavedWnd;
   }
   m_inputState = 2;

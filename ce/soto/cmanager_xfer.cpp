@@ -39,7 +39,7 @@ short CManager::XferChg(short kind) {
   if (kind != 0) return XferChgScript(kind);
   if (!ReadingReady() || ce->CurBunsetuNum <= 0) return 0;
   const short clauseEnd = ce->pKanaStopTbl[1];
-  const bool noCandidate = m_editState == 3 || m_kohoCurrent >= m_kohoCount ||
+  const bool noCandidate = m_editState == kEditClauseReading || m_kohoCurrent >= m_kohoCount ||
                            ce->KohoTable == nullptr || m_kohoCurrent >= ce->KohoCount;
 
   // 1. The candidate part and the tail of the reading it leaves.
@@ -148,7 +148,7 @@ void CManager::XferFollow(int outBytes, short clauseEnd, short readingShift) {
     ce->CurBunsetuNum = 1;
     ce->CurMentionLen = static_cast<short>(outBytes);
     stop[1] = static_cast<short>(outBytes);
-    if (m_editState != 1 && m_editState != 8) {
+    if (m_editState != kEditReading && m_editState != kEditKugiri) {
       ce->CurKanaLen = clauseEnd;
       const short roma = ce->pRomaAdjust[clauseEnd];
       if (roma >= 0) ce->CurRomaLen = roma;
@@ -178,13 +178,13 @@ void CManager::XferFinish(const WCHAR* out, int outBytes) {
 short CManager::XferChgScript(short kind) {
   if (!ReadingReady() || kind < 3 || kind > 7) return 0;
   CConvertEngine* ce = m_pConvertEngine;
-  const bool readingInput = m_editState == 1;
-  if (!readingInput && m_editState != 8 && ce->CurBunsetuNum <= 0) return 0;
+  const bool readingInput = m_editState == kEditReading;
+  if (!readingInput && m_editState != kEditKugiri && ce->CurBunsetuNum <= 0) return 0;
   const short* adjust = ce->pRomaAdjust;
   // The romaji is the source of the typed-letter kind, and of half width
   // asked for over the romaji.
   const bool fromRoma =
-      kind == 5 || (kind == 6 && (m_editState == 5 || (m_editState == 6 && m_atHenKind == 5)));
+      kind == 5 || (kind == 6 && (m_editState == kEditTypedForm || (m_editState == kEditHalfWidthForm && m_atHenKind == 5)));
   // Romaji bytes up to reading position p, p first moved to a unit start.
   auto romaTo = [&](short p) {
     while (p < ce->CurKanaLen && adjust[p] == kRomaInUnit) ++p;
@@ -194,7 +194,7 @@ short CManager::XferChgScript(short kind) {
 
   // 1. The source: the focused clause's reading (all of it in reading
   // input, up to the delimiter in the delimiting state) or its romaji.
-  short len = readingInput ? ce->CurKanaLen : m_editState == 8 ? m_yomiCsr : ce->pKanaStopTbl[1];
+  short len = readingInput ? ce->CurKanaLen : m_editState == kEditKugiri ? m_yomiCsr : ce->pKanaStopTbl[1];
   if (len <= 0) return 0;  // nothing typed to take a form
   short roma = fromRoma ? (readingInput ? ce->CurRomaLen : romaTo(len)) : 0;
   if ((fromRoma ? roma : len) > kScriptMax) {
@@ -203,12 +203,12 @@ short CManager::XferChgScript(short kind) {
     if (readingInput) {
       BstSift(0);
       m_henYomiLen = ce->CurKanaLen;
-    } else if (m_editState != 8) {
+    } else if (m_editState != kEditKugiri) {
       m_henYomiLen = 0;
       const bool unfinished = ce->HenMode == 2 && ce->Knblst < ce->CurKanaLen;
       ToKugiriSub(unfinished ? static_cast<short>(ce->CurBunsetuNum + 1) : 1);
     }
-    m_editState = 8;
+    m_editState = kEditKugiri;
     short at = 0;
     if (fromRoma) {
       // The last unit start whose romaji ends within the 32 bytes.
@@ -271,7 +271,7 @@ short CManager::XferChgScript(short kind) {
   // 3. Place it.
   short* kana = ce->pKanaStopTbl;
   short* stop = ce->pMentionStopTbl;
-  if (m_editState == 1) {
+  if (m_editState == kEditReading) {
     // The whole reading becomes one clause.
     ce->CurBunsetuNum = 1;
     kana[0] = 0;
@@ -283,7 +283,7 @@ short CManager::XferChgScript(short kind) {
       if (m_pAnalysis != nullptr) m_pAnalysis->sepainit(0, 0, 0);
       m_yomiCsr = ce->Knblst = ce->Knyest = ce->CurKanaLen;
     }
-  } else if (m_editState == 8) {
+  } else if (m_editState == kEditKugiri) {
     // The delimited reading up to the delimiter becomes a new first clause
     // in front of the clauses behind.
     EndBstDelCheck(1, static_cast<short>(outBytes));

@@ -166,7 +166,7 @@ TEST_F(ClauseCandidatesSystemTest, AClauseConvertsToEndWhereItsDelimiterWasMoved
               std::vector<short>(ce->KanaStopTbl, ce->KanaStopTbl + 6));
     p = Keys(c.keys);
     auto& d = CManagerTestPeer::Data(static_cast<CManager*>(p.pManager));
-    ASSERT_EQ(8, d.m_editState) << c.keys;
+    ASSERT_EQ(kEditKugiri, d.m_editState) << c.keys;
     const short focus = ce->PreBunsetuNum;
     ASSERT_TRUE(p.wDisplayValid && p.wCompClauseCount > focus) << c.keys;
     const std::u16string text(reinterpret_cast<const char16_t*>(p.pCompText), p.wCompLen);
@@ -174,7 +174,7 @@ TEST_F(ClauseCandidatesSystemTest, AClauseConvertsToEndWhereItsDelimiterWasMoved
     EXPECT_EQ(c.shown, text.substr(from, to - from)) << c.keys;
     EXPECT_EQ(c.end, ce->PreKanaLen + d.m_yomiCsr) << c.keys << ": the delimiter";
     p = Keys("space");
-    EXPECT_EQ(2, d.m_editState) << c.keys;
+    EXPECT_EQ(kEditConverted, d.m_editState) << c.keys;
     EXPECT_EQ(focus, ce->PreBunsetuNum) << c.keys;
     EXPECT_EQ(c.end, ce->PreKanaLen + ce->pKanaStopTbl[1]) << c.keys << ": the focused clause's end";
     EXPECT_EQ(12, ce->PreKanaLen + ce->pKanaStopTbl[ce->CurBunsetuNum]) << c.keys << ": the whole reading stays";

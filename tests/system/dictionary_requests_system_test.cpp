@@ -348,7 +348,7 @@ TEST_F(DictionaryRequestsSystemTest, FunctionNumber58DeletesTheClauseWordOnYes) 
   word.ExtByte1 = word.ExtByte2 = 0;
   word.TangoNo = 1;  // a user dictionary word
   Data(manager_).m_inputState = 2;
-  Data(manager_).m_editState = 2;
+  Data(manager_).m_editState = kEditConverted;
   auto key = [&](WORD k) {
     QUIBCEPACKET packet = {};
     packet.wKeyCode = k;

@@ -69,7 +69,7 @@ TEST_F(SessionRequestsSystemTest, HostSetsAReading) {
   EXPECT_EQ(u"かきくけこ", std::u16string(p.pCompText, p.wCompLen));
   ASSERT_NE(nullptr, engine_);
   EXPECT_EQ(5, engine_->CurKanaLen);
-  EXPECT_EQ(1, Data(manager_).m_editState);
+  EXPECT_EQ(kEditReading, Data(manager_).m_editState);
 }
 
 TEST_F(SessionRequestsSystemTest, AVoicedKanaKeepsItsMarkOnOneTypedPosition) {
@@ -99,7 +99,7 @@ TEST_F(SessionRequestsSystemTest, WordInformationEntriesOfTheClauses) {
   ASSERT_NE(nullptr, engine_);
   engine_->CurBunsetuNum = 2;
   Data(manager_).m_inputState = 2;
-  Data(manager_).m_editState = 2;
+  Data(manager_).m_editState = kEditConverted;
   EXPECT_EQ(2 * QUIBCE_HTBL2_SIZE, Send(QUIBCE_REQ_GET_SEP_CLAUSE_INFO).wArg[0]);
 }
 

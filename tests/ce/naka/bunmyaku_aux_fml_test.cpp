@@ -178,13 +178,13 @@ TEST_F(FormalNounTest, OnlyAClauseSplitOffTheOneBeforeTakesAFormalNoun) {
   // After a boundary change whose recorded length is the two clauses'.
   Clauses({{u"ﾖﾑ", u"読む", 1, 1, kGodanMa}, {u"ｺﾄ", u"事", -1, -1, kNoun}});
   ASSERT_EQ(1, B().BunInitPointer());
-  B().m_nMgrState = 8;
+  B().m_nMgrState = kEditKugiri;
   B().m_pKugirimaeInfo->nYomiLen = 4;
   EXPECT_EQ(CBunmyaku::kResExchanged, Fml(1));
   B().m_pKugirimaeInfo->nYomiLen = 3;
   Clauses({{u"ﾖﾑ", u"読む", 1, 1, kGodanMa}, {u"ｺﾄ", u"事", -1, -1, kNoun}});
   EXPECT_EQ(0, Fml(1)) << "another length";
-  B().m_nMgrState = 0;
+  B().m_nMgrState = kEditEmpty;
 }
 
 TEST_F(FormalNounTest, YouAfterAnIchidanStemOrTheShiOfASahenVerbIsNeverReplaced) {

@@ -38,7 +38,7 @@ class KugiriRecordTest : public ContextTest {
   }
   // The manager's call before the user moves the boundary.
   const KUGIRIMAE_INFO& Record(short firstLen) {
-    B().m_nMgrState = 0;
+    B().m_nMgrState = kEditEmpty;
     B().m_nKugiriYomiLen = firstLen;
     B().RepKgrSetKugirimaeInfo();
     return *B().m_pKugirimaeInfo;
@@ -46,7 +46,7 @@ class KugiriRecordTest : public ContextTest {
   // The context pass of the re-conversion after the move.
   void Reconvert(std::vector<Clause> clauses) {
     Compose(std::move(clauses));
-    B().m_nMgrState = 8;
+    B().m_nMgrState = kEditKugiri;
     B().SepBunyaCall();
   }
 };
@@ -95,7 +95,7 @@ TEST_F(KugiriRecordTest, ASplitElsewhereIsNotRecognised) {
   for (const auto& clauses : std::vector<std::vector<Clause>>{
            {{u"ﾍﾞﾝｷｮｳﾃﾞ", u"勉強で", 6, 2, kSahenNoun}, {u"ｷﾙ", u"着る", 1, 1, UserPos(33)}},
            {{u"ﾍﾞﾝｷｮｳ", u"勉強", 6, 2, kSahenNoun}, {u"ﾃﾞｷ", u"出来", 3, 2, UserPos(33)}, {u"ﾙ", u"る"}}}) {
-    B().m_nMgrState = 8;
+    B().m_nMgrState = kEditKugiri;
     Compose(clauses);
     B().BunSetConvEngInfo();
     EXPECT_EQ(0, B().RepKgrChkOperationMain());
@@ -103,7 +103,7 @@ TEST_F(KugiriRecordTest, ASplitElsewhereIsNotRecognised) {
   }
   // Outside the boundary state nothing is recognised either.
   Compose({{u"ﾍﾞﾝｷｮｳ", u"勉強", 6, 2, kSahenNoun}, {u"ﾃﾞｷﾙ", u"できる", 3, 2, UserPos(33)}});
-  B().m_nMgrState = 0;
+  B().m_nMgrState = kEditEmpty;
   EXPECT_EQ(0, B().RepKgrChkOperationMain());
 }
 

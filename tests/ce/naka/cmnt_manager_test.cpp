@@ -272,9 +272,9 @@ TEST_F(PrfChkKouseiCmntTest, TheReplacementBitsOfTheCommentsSet) {
 TEST_F(PrfChkKouseiCmntTest, NoHomophoneHintWhileItsCandidatesAreChosen) {
   Add(14, 0, 0);
   DWORD flags = 0;
-  Data(session_).m_editState = 7;
+  Data(session_).m_editState = kEditCandidateList;
   EXPECT_EQ(0, Run(0, &flags)) << "the list of the focused clause is open";
-  Data(session_).m_editState = 2;
+  Data(session_).m_editState = kEditConverted;
   EXPECT_EQ(1, Run(0, &flags));
 }
 

@@ -161,11 +161,11 @@ TEST_F(AssociateTest, FunctionNumber107AgainGivesTheSavedCompositionBack) {
   std::memcpy(ce_->MentionString, u"連想", 4);
   ce_->KanaAttribute[0] = 9;
   Data(session_).m_assocShown = 1;
-  Data(session_).m_editState = 7;
+  Data(session_).m_editState = kEditCandidateList;
 
   Key(VirtualKey(107));
   EXPECT_EQ(0, Data(session_).m_assocShown);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_EQ(3, ce_->CurBunsetuNum);
   EXPECT_EQ(1, ce_->KanaStopTbl[1]);
   EXPECT_EQ(0u, ce_->WordInfo[0].TangoNo);

@@ -122,7 +122,7 @@ TEST_F(AtHenTest, TheCycleCommandsChooseTheNextKind) {
     Data(session_).m_atHenLastKind = c.lastKind;
     Data(session_).m_atHenKind = c.fromKind;
     // The alphabet cycle's half width reads the romaji it came from.
-    if (c.lastKind == 5) Data(session_).m_editState = 5;
+    if (c.lastKind == 5) Data(session_).m_editState = kEditTypedForm;
     switch (c.command) {
       case 0: Peer::TransKanaInOrder(session_); break;
       case 1: Peer::TransAlphabetInOrder(session_); break;
@@ -138,10 +138,10 @@ TEST_F(AtHenTest, FromTheDelimitingStateTheRestIsConvertedAndNoReadingIsLost) {
   Converted("aiueo", {{1, u"亜"}, {1, u"胃"}, {1, u"鵜"}, {2, u"絵尾"}});
   Data(session_).m_toggleBreadClauseMode = 0;
   Peer::Run(session_, 53);
-  ASSERT_EQ(8, Data(session_).m_editState);
+  ASSERT_EQ(kEditKugiri, Data(session_).m_editState);
   Script({{2, u"伊宇"}, {2, u"江尾"}});
   Peer::Run(session_, kKatakana);
-  EXPECT_EQ(4, Data(session_).m_editState);
+  EXPECT_EQ(kEditKanaForm, Data(session_).m_editState);
   EXPECT_EQ(u"ア伊宇江尾", Notation());
   EXPECT_EQ("\xB1\xB2\xB3\xB4\xB5", Reading());
   EXPECT_EQ(3, ce_->CurBunsetuNum);

@@ -181,7 +181,7 @@ TEST_F(CompletionTest, TypingAsksTheDesktopsHostOnceForItsHistories) {
   }
   ce_->AutoAbbrevMode = 1;
   ce_->PreBunsetuNum = 0;
-  d.m_editState = 1;
+  d.m_editState = kEditReading;
   d.m_incrementalMode = 0;
   // The host keeps no histories: its answer builds no history object, and
   // the next key does not ask again.
@@ -219,7 +219,7 @@ TEST_F(CompletionTest, OnlyAOneClauseCompositionIsDecoratedWithItsFirstCompletio
     Candidates(c.list);
     ce_->CurBunsetuNum = c.clauses;
     ce_->PreBunsetuNum = c.before;
-    d.m_editState = 2;
+    d.m_editState = kEditConverted;
     std::memcpy(d.m_kohoDecoStr, u"前", 4);
     EXPECT_EQ(c.found, Peer::GetCandAbbrevDecoration(session_)) << c.what;
     EXPECT_EQ(c.shown, decoration()) << c.what;
@@ -248,7 +248,7 @@ TEST_F(CompletionTest, CompletionConversionAsksForTheHistoriesAndFallsBackToTheR
   HistoryBlock history;
   history.Add({u"ｶｲｷﾞｼﾂ", u"会議室"});
   Peer::CnvComplement(session_, history.get(), nullptr);
-  EXPECT_EQ(1, Data(session_).m_editState) << "back to the reading";
+  EXPECT_EQ(kEditReading, Data(session_).m_editState) << "back to the reading";
   EXPECT_EQ(0, ce_->CurBunsetuNum);
   EXPECT_EQ("sai", Romaji() + Pending()) << "as it was typed";
   EXPECT_EQ(0, Data(session_).m_decHisApplyMode);
@@ -260,7 +260,7 @@ TEST_F(CompletionTest, CompletionConversionAsksForTheHistoriesAndFallsBackToTheR
   SetReading(R(u"ｶｲ"), "kai", {0, 2, 3});
   Run(kFnCompletion);
   Peer::CnvComplement(session_, history.get(), nullptr);
-  EXPECT_NE(1, Data(session_).m_editState) << "converted, its list shown";
+  EXPECT_NE(kEditReading, Data(session_).m_editState) << "converted, its list shown";
   EXPECT_EQ(1, ce_->CurBunsetuNum);
   const std::vector<std::u16string> list = CandidateTexts();
   for (const char16_t* text : {u"会議室", u"会社員"}) {
@@ -320,7 +320,7 @@ TEST_F(CompletionTest, IncrementalCandidatesFollowTheReadingWhileItChanges) {
   EXPECT_EQ(static_cast<int>(both.size()), d.m_abbrevBywayCnt);
   EXPECT_EQ(R(u"ｶｲ"), Reading()) << "the reading as typed";
   EXPECT_EQ(0, ce_->CurBunsetuNum);
-  EXPECT_EQ(1, d.m_editState);
+  EXPECT_EQ(kEditReading, d.m_editState);
   EXPECT_EQ(0, d.m_decHisApplyMode);
   EXPECT_EQ(2, d.m_increYomiLen);
 
@@ -383,7 +383,7 @@ TEST_F(CompletionTest, CaseExpansionSwitchesTheListItAppliesToAndBack) {
     EXPECT_EQ(expected, d.m_aaExpandMode) << "the side candidates";
     EXPECT_EQ(1, d.m_abbrevExpandFlg);
     EXPECT_EQ(side, SideTexts()) << "made again with no case forms to add";
-    EXPECT_EQ(1, d.m_editState);
+    EXPECT_EQ(kEditReading, d.m_editState);
     EXPECT_EQ(0, d.m_aaExpandPos);
   }
 

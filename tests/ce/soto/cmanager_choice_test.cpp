@@ -47,7 +47,7 @@ TEST_F(ChoiceTest, ChoosingTheCandidateOfTheOpenListClosesIt) {
   Compose(7, static_cast<short>(0x8011));
   Peer::Run(session_, 173);
   EXPECT_EQ(5u, ce_->pWordInfo[0].KohoSrc);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_EQ(0, Data(session_).m_kohoCount);
   EXPECT_EQ(0, Data(session_).m_kohoCurrent);
 }

@@ -35,7 +35,7 @@ class CommandsTest : public quibtest::EditSession {
     Script({{3, u"今日"}, {1, u"は"}, {2, u"晴れ"}});
     Key(QUIBCE_KEY_SPACE);
     ASSERT_EQ(3, ce_->CurBunsetuNum);
-    ASSERT_EQ(2, Data(session_).m_editState);
+    ASSERT_EQ(kEditConverted, Data(session_).m_editState);
   }
 };
 
@@ -46,7 +46,7 @@ TEST_F(CommandsTest, TheConvertKeyWaitsForTheHostsDecisionDataOnlyOnAConvertedCl
   Script({{3, u"今日"}, {1, u"は"}, {2, u"晴れ"}});
   QUIBCEPACKET p = Key(QUIBCE_KEY_SPACE);
   EXPECT_NE(17, p.nResultKind);
-  ASSERT_EQ(2, Data(session_).m_editState);
+  ASSERT_EQ(kEditConverted, Data(session_).m_editState);
   // On a plain converted clause it asks the host and steps only when the
   // decision data arrive (request 294).
   p = Key(QUIBCE_KEY_SPACE);
@@ -84,14 +84,14 @@ TEST_F(CommandsTest, LeftAtTheHeadBringsTheKeptClausesBackIntoTheReading) {
   ASSERT_EQ(1, ce_->PreBunsetuNum);
   // Cancel returns to reading input; the clause before the focus stays kept.
   Key(QUIBCE_KEY_BACKSPACE);
-  ASSERT_EQ(1, Data(session_).m_editState);
+  ASSERT_EQ(kEditReading, Data(session_).m_editState);
   EXPECT_EQ(1, ce_->PreBunsetuNum);
   Key(kHead);
   ASSERT_EQ(0, Data(session_).m_yomiCsr);
   Key(QUIBCE_KEY_LEFT);
   EXPECT_EQ(0, ce_->PreBunsetuNum);
   EXPECT_EQ(0, ce_->PreKanaLen);
-  EXPECT_EQ(1, Data(session_).m_editState);
+  EXPECT_EQ(kEditReading, Data(session_).m_editState);
   // The whole reading is editable again, re-opened as the letters it was
   // typed with; the insertion point stands on the old boundary, behind
   // k-y-o-u.
@@ -107,7 +107,7 @@ TEST_F(CommandsTest, LeftAtTheHeadWithoutKeptClausesDoesNothing) {
   Key(QUIBCE_KEY_LEFT);
   EXPECT_EQ(before, Reading() + Pending());
   EXPECT_EQ(0, Data(session_).m_yomiCsr);
-  EXPECT_EQ(1, Data(session_).m_editState);
+  EXPECT_EQ(kEditReading, Data(session_).m_editState);
 }
 
 TEST_F(CommandsTest, BackspaceWorksOnTheLettersOfKanaTypedInRomaji) {
@@ -120,7 +120,7 @@ TEST_F(CommandsTest, BackspaceWorksOnTheLettersOfKanaTypedInRomaji) {
   EXPECT_EQ("ka", Pending());
   Key(QUIBCE_KEY_BACKSPACE);
   Key(QUIBCE_KEY_BACKSPACE);
-  EXPECT_EQ(0, Data(session_).m_editState) << "the composition ends with its last letter";
+  EXPECT_EQ(kEditEmpty, Data(session_).m_editState) << "the composition ends with its last letter";
 }
 
 TEST_F(CommandsTest, BackspaceAtTheHeadDeletesNothing) {
@@ -129,7 +129,7 @@ TEST_F(CommandsTest, BackspaceAtTheHeadDeletesNothing) {
   const std::string before = Reading() + Pending();
   Key(QUIBCE_KEY_BACKSPACE);
   EXPECT_EQ(before, Reading() + Pending());
-  EXPECT_EQ(1, Data(session_).m_editState);
+  EXPECT_EQ(kEditReading, Data(session_).m_editState);
 }
 
 TEST_F(CommandsTest, AnEditNearTheStartReanalysesTheWholeReading) {
@@ -171,7 +171,7 @@ TEST_F(CommandsTest, LeavingAListOpenedAtOnceTellsTheHostItClosed) {
   Compose(7, static_cast<short>(0x8001));
   const QUIBCEPACKET p = Key(QUIBCE_KEY_ESC);
   EXPECT_NE(0, p.wChangeBits & QUIBCE_CHG_CANDCLOSE);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_EQ(0, Data(session_).m_kohoCount);
   EXPECT_EQ(u"今日", Notation().substr(0, 2)) << "the first candidate again";
 }
@@ -180,14 +180,14 @@ TEST_F(CommandsTest, ConversionWithADictionarySet) {
   // A set the session does not have: nothing converts, the mark stays.
   Type("kyouhahare");
   Peer::CnvDicProc(session_, 10);
-  EXPECT_EQ(1, Data(session_).m_editState);
+  EXPECT_EQ(kEditReading, Data(session_).m_editState);
   EXPECT_EQ(1, Data(session_).m_dicPtrCnt) << "the chosen set stays for the next command";
   // F2 converts the reading with set 1.
   Segmented();
   Script({{3, u"今日"}, {1, u"は"}, {2, u"晴れ"}});
   Key(QUIBCE_KEY_F_BASE + 2);
   EXPECT_EQ(18, Data(session_).m_fno);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_EQ(3, ce_->CurBunsetuNum);
 }
 

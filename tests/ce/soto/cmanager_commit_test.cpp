@@ -79,7 +79,7 @@ TEST_F(CommitTest, ACommitReportsTheTextTheReadingAndTheClauses) {
   EXPECT_EQ(4u, p.pResultReadingClause[1]);
   EXPECT_EQ(5u, p.pResultReadingClause[2]);
   EXPECT_EQ(0, ce_->CurKanaLen) << "nothing is left to convert";
-  EXPECT_EQ(0, Data(session_).m_editState);
+  EXPECT_EQ(kEditEmpty, Data(session_).m_editState);
   // The sentence goes on: the last clause is the pre-commit clause.
   EXPECT_EQ(2, ce_->KaiBunsetuCnt);
   // This session has no dictionary: its learning fails, and the flash that

@@ -61,7 +61,7 @@ TEST_F(ComposeTest, ReadingStringInKanaInput) {
   EXPECT_EQ(5, ce_->CurRomaLen);
   EXPECT_EQ(5, Data(session_).m_yomiCsr);
   EXPECT_EQ((std::vector<short>{0, 1, 2, 3, 4, 5}), Map());
-  EXPECT_EQ(1, Data(session_).m_editState);
+  EXPECT_EQ(kEditReading, Data(session_).m_editState);
   EXPECT_EQ(2, Data(session_).m_inputState);
   EXPECT_EQ(u"かきくけこ", std::u16string(p.pCompText, p.wCompLen)) << "the display line";
   EXPECT_EQ(5, p.wCompReadLen);
@@ -192,7 +192,7 @@ TEST_F(ComposeTest, ClauseChangeByOffsets) {
   EXPECT_EQ(0, Offsets({0, 2, 5}).wArg[0]);
   EXPECT_EQ(2, delimiter) << "the delimited reading converted with the new end";
   Data(session_).m_segmentStep = nullptr;
-  EXPECT_EQ(2, Data(session_).m_editState) << "the delimited reading is converted again";
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState) << "the delimited reading is converted again";
   // Offsets the session has already, or a change past the current clause.
   Clauses({{u"ｷｮｳ", u"今日"}, {u"ﾊﾚ", u"晴れ"}});
   EXPECT_EQ(kRefused, Offsets({0, 3, 5}).wArg[0]);
@@ -217,7 +217,7 @@ TEST_F(ComposeTest, ClauseChangeByOffsets) {
   EXPECT_EQ(kRefused, Offsets({0, 6}).wArg[0]);
   EXPECT_EQ(0, Offsets({0, 3}).wArg[0]);
   EXPECT_EQ(0, Data(session_).m_henYomiLen) << "the whole reading was delimited and converted";
-  EXPECT_EQ(2, Data(session_).m_editState) << "converted from the first clause end";
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState) << "converted from the first clause end";
 }
 
 TEST_F(ComposeTest, WordRegistrationSnapshotIsPutBack) {
@@ -232,7 +232,7 @@ TEST_F(ComposeTest, WordRegistrationSnapshotIsPutBack) {
   Data(session_).m_yomiCsr = 0;
   Data(session_).m_inputState = 1;
   const QUIBCEPACKET p = Send(QUIBCE_REQ_SET_STORED_COMPOSITION);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_EQ(2, Data(session_).m_inputState);
   EXPECT_EQ(1, ce_->PreBunsetuNum);
   EXPECT_EQ(3, ce_->PreKanaLen);
@@ -245,7 +245,7 @@ TEST_F(ComposeTest, WordRegistrationSnapshotIsPutBack) {
   Compose(1);
   Data(session_).m_inputState = 1;
   Send(QUIBCE_REQ_SET_STORED_COMPOSITION);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_EQ(2, Data(session_).m_inputState);
 }
 

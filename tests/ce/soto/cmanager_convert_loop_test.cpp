@@ -33,7 +33,7 @@ TEST_F(ConversionLoopTest, ClausesFillTheClauseTables) {
   EXPECT_EQ(4, ce_->pWordInfo[0].WordHyoLen);
   EXPECT_EQ(0x80000001u, ce_->pWordInfo[0].TangoNo);
   EXPECT_EQ(0x80000002u, ce_->pWordInfo[1].TangoNo);
-  EXPECT_EQ(2, Data(session_).m_editState) << "clauses shown";
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState) << "clauses shown";
   EXPECT_EQ(3, Data(session_).m_svfkactr) << "the first clause's reading, kept while it was alone";
   EXPECT_EQ(4, Data(session_).m_svfkactrRm) << "and its romaji (k y o u)";
   EXPECT_EQ(4, ce_->CurKanaLen) << "the reading stays whole";
@@ -47,7 +47,7 @@ TEST_F(ConversionLoopTest, TheAnalyserFillsTheClauseTables) {
   Peer::Sorenari(session_);
   const int n = ce_->CurBunsetuNum;
   ASSERT_GT(n, 0);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_EQ(0, ce_->pKanaStopTbl[0]);
   EXPECT_EQ(ce_->CurKanaLen, ce_->pKanaStopTbl[n]) << "the clauses cover the reading";
   EXPECT_EQ(ce_->CurMentionLen, ce_->pMentionStopTbl[n]);

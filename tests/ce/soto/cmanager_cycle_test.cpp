@@ -290,7 +290,7 @@ TEST_F(CycleTest, ClauseTablesOfTheComposition) {
   Data(session_).m_compAttr[0] = 2;
   Data(session_).m_compAttr[2] = 1;
   QUIBCEPACKET packet = {};
-  Data(session_).m_editState = 2;
+  Data(session_).m_editState = kEditConverted;
   Peer::CompositionInfoSet(session_, &packet);
   const DWORD* chars = Data(session_).m_compClause;
   const DWORD* bytes = Data(session_).m_compReadClause;
@@ -303,7 +303,7 @@ TEST_F(CycleTest, ClauseTablesOfTheComposition) {
   EXPECT_EQ(1, Data(session_).m_compReadAttr[5]);
 
   // Reading input: the typed reading forms one clause of its own.
-  Data(session_).m_editState = 1;
+  Data(session_).m_editState = kEditReading;
   ce->CurBunsetuNum = 0;
   packet = QUIBCEPACKET{};
   Peer::CompositionInfoSet(session_, &packet);
@@ -313,7 +313,7 @@ TEST_F(CycleTest, ClauseTablesOfTheComposition) {
   EXPECT_EQ(0, Data(session_).m_compReadAttr[5]);
 
   // Clause counts past the tables are clipped.
-  Data(session_).m_editState = 2;
+  Data(session_).m_editState = kEditConverted;
   ce->CurBunsetuNum = 30000;
   Peer::CompositionInfoSet(session_, &packet);
   SUCCEED();
@@ -357,7 +357,7 @@ TEST_F(CycleTest, StateInitialisationStartsTheStateOfTheMachine) {
     Peer::statusInit(session_);
     EXPECT_EQ(c.machineAfter, Data(session_).m_inputMachine) << int{c.machine};
     EXPECT_EQ(c.state, Data(session_).m_inputState) << int{c.machine};
-    EXPECT_EQ(0, Data(session_).m_editState);
+    EXPECT_EQ(kEditEmpty, Data(session_).m_editState);
   }
 }
 

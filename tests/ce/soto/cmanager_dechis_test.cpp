@@ -246,7 +246,7 @@ TEST_F(HistoryCandidatesTest, RedoMakesTheLastCommitOneClauseWithTheOlderOnesAsC
       .Commit({{u"ﾜﾀｼﾊ", u"私は", 3, 1}})
       .Commit({{u"ｶﾞｸｾｲ", u"学生"}, {u"ﾃﾞｽ", u"です"}});
   SetPlainReading(0);
-  Data(session_).m_editState = 0;
+  Data(session_).m_editState = kEditEmpty;
   Replica(&history);
   ASSERT_EQ(1, Peer::GetDecHis1stComposition(session_, 1));
   EXPECT_EQ(R(u"ｶﾞｸｾｲﾃﾞｽ"), Reading());
@@ -255,7 +255,7 @@ TEST_F(HistoryCandidatesTest, RedoMakesTheLastCommitOneClauseWithTheOlderOnesAsC
   EXPECT_EQ(0x84400000u, ce_->pWordInfo[0].TangoNo);
   EXPECT_EQ(1u, ce_->pWordInfo[0].WordSrc);
   EXPECT_EQ(8, ce_->pWordInfo[0].WordHyoLen);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
 
   Peer::NextHenDecHis1st(session_);
   EXPECT_EQ((std::vector<std::u16string>{u"学生です", u"私は", u"愛"}), CandidateTexts());
@@ -340,7 +340,7 @@ TEST_F(HistoryCandidatesTest, ARedoIsCommittedAsTheClausesOfItsFirstCommit) {
   History history;
   history.Commit({{u"ｶﾞｸｾｲ", u"学生"}, {u"ﾃﾞｽ", u"です"}});
   SetPlainReading(0);
-  Data(session_).m_editState = 0;
+  Data(session_).m_editState = kEditEmpty;
   Replica(&history);
   ASSERT_EQ(1, Peer::GetDecHis1stComposition(session_, 1));
   Peer::NextHenDecHis1st(session_);

@@ -274,7 +274,7 @@ TEST_F(DrmSearchTest, TheSpanOfACandidateOfTheOpenList) {
   Candidates({u"書", u"描", std::u16string(98, u'長')});
   ce_->KohoTable[1].FuzoYomiLen = 2;
   ce_->KohoTable[2].FuzoYomiLen = 2;
-  Data(session_).m_editState = 7;
+  Data(session_).m_editState = kEditCandidateList;
   // The candidate under the cursor takes its ending from the composition,
   // the others from the reading.
   ce_->MentionString[2] = u'イ' & 0xFF;
@@ -310,7 +310,7 @@ TEST_F(DrmSearchTest, JoinedClausesTakeTheEndingAndClassesOfTheLastClause) {
 
 TEST_F(DrmSearchTest, TheTypedReadingWhileTyping) {
   Clauses({{u"ｷｮｳ", u"今日"}});
-  Data(session_).m_editState = 1;
+  Data(session_).m_editState = kEditReading;
   EXPECT_EQ(u"きょう", Display(0));
   RecordingFront front;
   front.targets = 4;

@@ -70,7 +70,7 @@ class DrmRunTest : public KeySession {
     Clauses({{u"ｶﾝｼﾞ", candidates[current]}});
     Candidates(candidates, current);
     for (size_t i = 0; i < candidates.size(); ++i) ce_->KohoTable[i].FuzoYomiLen = 0;
-    Data(session_).m_editState = 7;
+    Data(session_).m_editState = kEditCandidateList;
   }
 
   // Waits (under the test's time-out) until the run has finished.
@@ -198,7 +198,7 @@ TEST_F(DrmRunTest, ARunStopsWhenTheClauseStepsInPlace) {
   // A worker's run over the open list that finds the clause stepping
   // through its candidates in place stops at once.
   drm_->SetSearchStatus(DRM_STATUS_REQUESTED);
-  Data(session_).m_editState = 3;
+  Data(session_).m_editState = kEditClauseReading;
   EXPECT_EQ(0, CManagerTestPeer::setupDrmData(session_, nullptr, 1));
   EXPECT_EQ(DRM_STATUS_STOPPED, drm_->GetSearchStatus());
   // The same on the calling thread is a search of the focused clause.
@@ -264,7 +264,7 @@ TEST_F(DrmRunTest, AKeywordIsSearchedWithTheListClosedAndReportedByTheRequests) 
   EXPECT_EQ(1, p.wArg[1]) << "an unset slot counts as English";
   EXPECT_EQ(0xFFFF, p.wArg[2]);
 
-  Data(session_).m_editState = 3;
+  Data(session_).m_editState = kEditClauseReading;
   p = Request(QUIBCE_REQ_CONSULT_DRM_DIC, 0, u"監事");
   EXPECT_EQ(0, p.wArg[0]) << "nothing while stepping in place";
   EXPECT_EQ(0xFFFF, p.wArg[6]);

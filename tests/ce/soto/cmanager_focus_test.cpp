@@ -48,7 +48,7 @@ TEST_F(FocusTest, TheFocusKeysAtTheEnds) {
     Data(session_).m_bunMoveLoop = c.loop;
     FocusKey(c.fno);
     EXPECT_EQ(c.expected, ce_->PreBunsetuNum) << c.what;
-    EXPECT_EQ(2, Data(session_).m_editState) << c.what;
+    EXPECT_EQ(kEditConverted, Data(session_).m_editState) << c.what;
   }
   // A single clause has nowhere to wrap to.
   Clauses({{u"ｷｮｳ", u"今日"}});

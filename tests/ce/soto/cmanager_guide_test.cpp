@@ -235,7 +235,7 @@ TEST_F(GuideTest, ClauseBoundaryAdjustmentShowsTheReading) {
   Clauses({{u"ｷｮｳﾊ", u"今日は"}, {u"ﾊﾚ", u"晴れ"}, {u"ﾀﾞ", u"だ"}, {u"ﾖ", u"よ"}});
   Data(session_).m_toggleBreadClauseMode = 0;
   Peer::Run(session_, 53);  // the delimiter a unit left of the first clause's end
-  ASSERT_EQ(8, Data(session_).m_editState);
+  ASSERT_EQ(kEditKugiri, Data(session_).m_editState);
   const QUIBCEPACKET p = Send(QUIBCE_REQ_REDISPLAY);
   EXPECT_EQ(u"きょうははれだよ", Composition(p)) << "three clauses delimited, the fourth converted";
   EXPECT_EQ(3, p.pCompAttr[0]) << "the new clause";

@@ -39,7 +39,7 @@ class KohoGroupTest : public quibtest::KeySession {
         e.HinsiInfo[7] = static_cast<BYTE>(rows[i].variant);
       }
     }
-    Data(session_).m_editState = 7;
+    Data(session_).m_editState = kEditCandidateList;
     Data(session_).m_wndRequest = kWndShown;
   }
   short Next(short from) { return Peer::GetNextHinKoho(session_, from, 1); }

@@ -147,7 +147,7 @@ TEST_F(KohoListTest, TheFirstEntryIsTheClauseUnlessAShortListIsBeingExtended) {
   EXPECT_EQ(8, ce_->KohoBuf[e.HyokiPos + 5]);
 
   List({u"前", u"次"});
-  Data(session_).m_editState = 3;
+  Data(session_).m_editState = kEditClauseReading;
   ce_->SetKohoExtendMode(1);
   Peer::SetSepKohoData(session_, 0);
   EXPECT_EQ(1, ce_->KohoCount);

@@ -33,7 +33,7 @@ class KohoSortTest : public quibtest::KeySession {
     Clauses({{u"ｷｼｬ", texts[0]}});
     Candidates(texts, current);
     for (size_t i = 0; i < texts.size(); ++i) ce_->KohoTable[i].FuzoYomiLen = 0;
-    Data(session_).m_editState = 7;
+    Data(session_).m_editState = kEditCandidateList;
     Data(session_).m_wndRequest = kWndShown;
   }
   // The order KohoBakaSort gives, as indices of `texts`.

@@ -58,7 +58,7 @@ class KohoStepTest : public quibtest::EditSession {
       return static_cast<short>(0x20);
     };
     Key(QUIBCE_KEY_SPACE);
-    ASSERT_EQ(2, Data(session_).m_editState);
+    ASSERT_EQ(kEditConverted, Data(session_).m_editState);
   }
   void Append(int k) {
     const std::u16string text = u"候" + std::u16string(1, static_cast<char16_t>(u'0' + k));
@@ -150,7 +150,7 @@ TEST_F(KohoStepTest, StepBackWithoutAListDoesNothing) {
   Converted(3);
   Data(session_).m_scripted.Clear();
   Peer::PrevHen(session_);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_FALSE(Data(session_).m_scripted.Called("ReportAssociateChangeCandidate"))
       << "no candidate shown again";
 }
@@ -159,7 +159,7 @@ TEST_F(KohoStepTest, PageKeysRoundAtBothEnds) {
   Converted(5);
   Data(session_).m_kohoPageMax = 2;
   Step();
-  Data(session_).m_editState = 7;
+  Data(session_).m_editState = kEditCandidateList;
   Data(session_).m_kohoCurrent = 4;
   Peer::SnppSet(session_);
   ASSERT_EQ(4, Data(session_).m_kohoPageTop);

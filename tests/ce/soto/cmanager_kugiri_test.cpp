@@ -33,7 +33,7 @@ class KugiriTest : public quibtest::ConvertedSession {
 TEST_F(KugiriTest, EnteringTakesTheFirstThreeClausesOrAllDuringAReconversion) {
   FourClauses();
   Peer::Run(session_, kShorter);
-  EXPECT_EQ(8, Data(session_).m_editState);
+  EXPECT_EQ(kEditKugiri, Data(session_).m_editState);
   EXPECT_EQ(3, Delimited()) << "あいう left the conversion";
   EXPECT_EQ(1, Delimiter()) << "at the end of the first clause, and a unit shorter would be 0";
   ASSERT_EQ(1, ce_->CurBunsetuNum);
@@ -81,7 +81,7 @@ TEST_F(KugiriTest, TheDelimiterAtTheEndsOfTheDelimitedReading) {
     for (short n : c.commands) Peer::Run(session_, n);
     EXPECT_EQ(c.delimiter, Delimiter()) << c.what;
     EXPECT_EQ(c.delimited, Delimited()) << c.what;
-    EXPECT_EQ(8, Data(session_).m_editState) << c.what;
+    EXPECT_EQ(kEditKugiri, Data(session_).m_editState) << c.what;
     EXPECT_EQ(0, Data(session_).m_kohoCount) << c.what << ": no candidate list";
   }
 }
@@ -157,7 +157,7 @@ TEST_F(KugiriTest, ClausesBehindTheDelimitedReadingKeepTheirCandidates) {
     std::vector<DWORD> words;
     for (int i = 0; i < ce_->CurBunsetuNum; ++i) words.push_back(ce_->pWordInfo[i].TangoNo);
     for (short n : c.commands) Peer::Run(session_, n);
-    ASSERT_EQ(8, Data(session_).m_editState) << c.what;
+    ASSERT_EQ(kEditKugiri, Data(session_).m_editState) << c.what;
     std::vector<quibtest::ScriptedClause> again = c.again;
     // A conversion of more than the delimited reading would make these.
     again.push_back({1, u"Ｘ"});
@@ -169,7 +169,7 @@ TEST_F(KugiriTest, ClausesBehindTheDelimitedReadingKeepTheirCandidates) {
       return ce_->Knblst >= ce_->CurKanaLen ? short{0x20} : scripted();
     };
     Key(QUIBCE_KEY_SPACE);
-    EXPECT_EQ(2, Data(session_).m_editState) << c.what;
+    EXPECT_EQ(kEditConverted, Data(session_).m_editState) << c.what;
     EXPECT_EQ(c.notation, Notation()) << c.what;
     EXPECT_EQ("\xB1\xB2\xB3\xB4\xB5", Reading()) << c.what;
     EXPECT_EQ("aiueo", Romaji()) << c.what;
@@ -229,7 +229,7 @@ TEST_F(KugiriTest, RomajiSteps) {
     EXPECT_EQ("kanji", Romaji()) << c.what << ": the romaji never changes";
     EXPECT_EQ(c.delimiter, Delimiter()) << c.what;
     EXPECT_EQ(ce_->CurKanaLen, Delimited()) << c.what;
-    EXPECT_EQ(8, Data(session_).m_editState) << c.what;
+    EXPECT_EQ(kEditKugiri, Data(session_).m_editState) << c.what;
   }
 }
 

@@ -34,7 +34,7 @@ class ListCommandsTest : public quibtest::EditSession {
       return static_cast<short>(0x20);
     };
     Key(QUIBCE_KEY_SPACE);
-    ASSERT_EQ(2, Data(session_).m_editState);
+    ASSERT_EQ(kEditConverted, Data(session_).m_editState);
   }
   // Appends a candidate to the engine's table as the analyser would.
   void Add(const std::u16string& text) {
@@ -120,7 +120,7 @@ TEST_F(ListCommandsTest, KanaKeysReadAsRomajiForTheAsTypedKinds) {
 TEST_F(ListCommandsTest, BoundaryKeysAndClauseDeletion) {
   Converted();
   Peer::Run(session_, 52);
-  EXPECT_EQ(8, Data(session_).m_editState) << "the clause is delimited";
+  EXPECT_EQ(kEditKugiri, Data(session_).m_editState) << "the clause is delimited";
   EXPECT_EQ(1, Data(session_).m_yomiCsr) << "from the end of the reading to the first unit's end";
   Peer::Run(session_, 53);
   EXPECT_EQ(4, Data(session_).m_yomiCsr) << "from the first unit back to the end";
@@ -129,21 +129,21 @@ TEST_F(ListCommandsTest, BoundaryKeysAndClauseDeletion) {
   Converted();
   auto& d = Data(session_);
   Peer::Run(session_, 59);
-  EXPECT_EQ(0, d.m_editState) << "the only clause went: the composition ended";
+  EXPECT_EQ(kEditEmpty, d.m_editState) << "the only clause went: the composition ended";
   EXPECT_EQ(0, ce_->CurKanaLen);
   EXPECT_EQ(0, d.m_resultKind);
   // Not in reading input.
   Type("ka");
-  ASSERT_EQ(1, d.m_editState);
+  ASSERT_EQ(kEditReading, d.m_editState);
   Peer::Run(session_, 59);
   EXPECT_EQ(1, ce_->CurKanaLen) << "the reading stays";
-  EXPECT_EQ(1, d.m_editState);
+  EXPECT_EQ(kEditReading, d.m_editState);
 }
 
 TEST_F(ListCommandsTest, APageKeyOnTheReadingMakesTheListFirst) {
   Converted();
   auto& d = Data(session_);
-  d.m_editState = 3;
+  d.m_editState = kEditClauseReading;
   d.m_kohoCount = 0;
   Peer::Run(session_, 62);
   EXPECT_EQ(3, d.m_kohoCount) << "the list was made";
@@ -188,7 +188,7 @@ TEST_F(ListCommandsTest, CopyingTheCurrentCandidate) {
   EXPECT_EQ(u"漢字", std::u16string(reinterpret_cast<const char16_t*>(d.m_kohoCopyHyoki)));
   EXPECT_EQ(3u, std::strlen(reinterpret_cast<const char*>(d.m_kohoCopyYomi)));
   // Anywhere else the bell rings.
-  d.m_editState = 8;
+  d.m_editState = kEditKugiri;
   d.m_uiRequest[0] = d.m_uiRequest[1] = 0;
   d.m_wndRequest = -1;
   Peer::Run(session_, 83);

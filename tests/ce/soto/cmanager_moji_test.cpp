@@ -21,7 +21,7 @@ class CharacterEntryTest : public quibtest::EditSession {
   // An empty composition, as after a commit.
   void Empty() {
     Peer::ClearEditVals(session_);
-    Data(session_).m_editState = 0;
+    Data(session_).m_editState = kEditEmpty;
     Data(session_).m_inputState = 1;
   }
   // Counts the segmentation calls of the full conversion loop (type 1),
@@ -81,13 +81,13 @@ TEST_F(CharacterEntryTest, TypingOverAConversionCommitsItOutsideConversionMode2)
   ce_->HenMode = 0;
   Script({{4, u"漢字"}});
   Key(QUIBCE_KEY_SPACE);
-  ASSERT_EQ(2, Data(session_).m_editState);
+  ASSERT_EQ(kEditConverted, Data(session_).m_editState);
   const QUIBCEPACKET p = Key('a');
   EXPECT_EQ(2, p.nResultKind);
   EXPECT_EQ(u"漢字", ResultText(p));
   EXPECT_EQ(1, Data(session_).m_kakuMojiFlg);
   // The character itself begins the next reading (it was lost once).
-  EXPECT_EQ(1, Data(session_).m_editState);
+  EXPECT_EQ(kEditReading, Data(session_).m_editState);
   EXPECT_EQ("\xB1", Reading());
 
   Empty();
@@ -126,7 +126,7 @@ TEST_F(CharacterEntryTest, ADigitChoosesACandidateOfThePageShown) {
   Key('1');
   EXPECT_EQ(2, ce_->PreBunsetuNum);
   EXPECT_EQ(2, ce_->CurBunsetuNum);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
 
   ce_->PreBunsetuNum = 0;
   ce_->CurBunsetuNum = 0;
@@ -211,7 +211,7 @@ class EditCycleTest : public CharacterEntryTest {};
 TEST_F(EditCycleTest, ThePreviousStateFollowsTheComposition) {
   Empty();
   Key('k');
-  EXPECT_EQ(1, Data(session_).m_editState);
+  EXPECT_EQ(kEditReading, Data(session_).m_editState);
   EXPECT_EQ(2, Data(session_).m_inputState) << "a composition exists";
 }
 

@@ -33,7 +33,7 @@ class MouseTest : public quibtest::EditSession {
     Type("kyouharedayo");
     Script({{3, u"今日"}, {2, u"晴れ"}, {3, u"だよ"}});
     Key(QUIBCE_KEY_SPACE);
-    ASSERT_EQ(2, Data(session_).m_editState);
+    ASSERT_EQ(kEditConverted, Data(session_).m_editState);
     Send(QUIBCE_REQ_REDISPLAY);
   }
   // A mouse request: the action at a 1-based character position.
@@ -98,7 +98,7 @@ TEST_F(MouseTest, ClicksInTheReadingPlaceTheCursorUnlessSwitchedOff) {
 TEST_F(MouseTest, TheMouseDelimiterNeverMovesBeforeTheFirstCharacter) {
   Converted();
   Mouse(kBoundary, 2);
-  ASSERT_EQ(8, Data(session_).m_editState);
+  ASSERT_EQ(kEditKugiri, Data(session_).m_editState);
   Send(QUIBCE_REQ_REDISPLAY);
   // Positions are 1-based: a click on the fifth character (れ of
   // きょうはれだよ) puts the delimiter in front of it, behind ｷｮｳﾊ.

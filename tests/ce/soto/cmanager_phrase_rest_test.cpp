@@ -29,7 +29,7 @@ class PhraseRestTest : public quibtest::EditSession {
     Type(keys);
     Script(std::move(clauses));
     Key(QUIBCE_KEY_SPACE);
-    ASSERT_EQ(2, Data(session_).m_editState);
+    ASSERT_EQ(kEditConverted, Data(session_).m_editState);
     for (short i = 0; i < focus; ++i) Key(QUIBCE_KEY_SHIFT | QUIBCE_KEY_RIGHT);
     ASSERT_EQ(focus, ce_->PreBunsetuNum);
   }
@@ -58,7 +58,7 @@ TEST_F(PhraseRestTest, DeletingAClause) {
     EXPECT_EQ(c.newFocus, ce_->PreBunsetuNum) << c.what;
     EXPECT_EQ(2, ce_->PreBunsetuNum + ce_->CurBunsetuNum) << c.what;
     EXPECT_EQ(ce_->CurKanaLen, Data(session_).m_yomiCsr) << c.what << ": the cursor at the end";
-    EXPECT_EQ(2, Data(session_).m_editState) << c.what;
+    EXPECT_EQ(kEditConverted, Data(session_).m_editState) << c.what;
     EXPECT_EQ(0, Data(session_).m_undoCmd) << c.what << ": nothing left to undo";
     // Every romaji offset still points at its own letter.
     for (short j = 0; j <= ce_->CurKanaLen; ++j) EXPECT_EQ(j, ce_->pRomaAdjust[j]) << c.what << j;
@@ -74,7 +74,7 @@ TEST_F(PhraseRestTest, DeletingAClause) {
 TEST_F(PhraseRestTest, DeletingTheOnlyClauseEndsTheComposition) {
   Converted("kanji", {{4, u"漢字"}});
   Peer::Run(session_, kDeleteClause);
-  EXPECT_EQ(0, Data(session_).m_editState);
+  EXPECT_EQ(kEditEmpty, Data(session_).m_editState);
   EXPECT_EQ(0, ce_->CurKanaLen + ce_->PreKanaLen);
   EXPECT_EQ(0, ce_->CurMentionLen + ce_->PreMentionLen);
   EXPECT_EQ(0, ce_->CurBunsetuNum + ce_->PreBunsetuNum);
@@ -118,14 +118,14 @@ TEST_F(PhraseRestTest, CommitOneCommitsTheFirstCharacter) {
   QUIBCEPACKET p = Key(quibtest::VirtualKey(kCommitOne));
   EXPECT_EQ(QUIBCE_RES_COMMIT, p.nResultKind);
   EXPECT_EQ(u"亜", ResultText(p));
-  EXPECT_EQ(0, Data(session_).m_editState) << "the composition is empty";
+  EXPECT_EQ(kEditEmpty, Data(session_).m_editState) << "the composition is empty";
   EXPECT_EQ(0, ce_->CurKanaLen);
 
   Converted("aiueo", {{2, u"愛上"}, {3, u"鵜絵尾"}});
   p = Key(quibtest::VirtualKey(kCommitOne));
   EXPECT_EQ(u"愛", ResultText(p));
   EXPECT_EQ(u"上鵜絵尾", AllNotation());
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
 }
 
 TEST_F(PhraseRestTest, NeitherRunsBehindCommittedClausesOrWhileDelimiting) {
@@ -135,12 +135,12 @@ TEST_F(PhraseRestTest, NeitherRunsBehindCommittedClausesOrWhileDelimiting) {
   EXPECT_EQ(u"亜胃鵜絵尾", AllNotation()) << "a clause before the focus";
   Converted("aiueo", {{1, u"亜"}, {1, u"胃"}, {3, u"鵜絵尾"}});
   Peer::Run(session_, 53);  // into the delimiting state
-  ASSERT_EQ(8, Data(session_).m_editState);
+  ASSERT_EQ(kEditKugiri, Data(session_).m_editState);
   const std::string reading = AllReading();
   Peer::DestructionOneProc(session_);
   Peer::DecisionOneProc(session_);
   EXPECT_EQ(reading, AllReading());
-  EXPECT_EQ(8, Data(session_).m_editState);
+  EXPECT_EQ(kEditKugiri, Data(session_).m_editState);
 }
 
 }  // namespace

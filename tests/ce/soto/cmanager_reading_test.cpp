@@ -141,7 +141,7 @@ TEST_F(ReadingTest, FinishingTheTailConvertsAFinalN) {
   Data(session_).m_ibufAttr[0] = 1;
   Data(session_).m_pendingRoma = 1;
   Data(session_).m_ibufPos = 1;
-  Data(session_).m_editState = 1;
+  Data(session_).m_editState = kEditReading;
   Peer::RkbufIns(session_, 1);
   EXPECT_EQ("", Reading()) << "n may still become な";
   Peer::RkbufIns(session_, static_cast<short>(1 | 0x8000));

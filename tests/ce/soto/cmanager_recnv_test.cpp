@@ -50,7 +50,7 @@ TEST_F(FakeCompositionTest, TheClausesAreTakenAsGivenOrAsOneWhenTheStopsAreUnsou
   };
   for (const auto& c : cases) {
     ASSERT_EQ(1, Fake(c.n, c.kana, c.hyoki)) << c.what;
-    EXPECT_EQ(2, Data(session_).m_editState) << c.what;
+    EXPECT_EQ(kEditConverted, Data(session_).m_editState) << c.what;
     EXPECT_EQ("\xB6\xDD\xBC\xDE\xA6\xB6\xB8", Reading()) << c.what;
     EXPECT_EQ(u"漢字を書く", Notation()) << c.what;
     ASSERT_EQ(static_cast<short>(c.kanaEnds.size()), ce_->CurBunsetuNum) << c.what;
@@ -79,7 +79,7 @@ TEST_F(FakeCompositionTest, ATextTheCompositionCannotHoldSetsNothing) {
   for (const auto& c : cases) {
     EXPECT_EQ(0, Fake(0, {}, {}, c.len, c.bytes)) << c.what;
     EXPECT_EQ(std::string(3, '\xB1'), Reading()) << c.what << ": the reading typed stays";
-    EXPECT_EQ(1, Data(session_).m_editState) << c.what;
+    EXPECT_EQ(kEditReading, Data(session_).m_editState) << c.what;
   }
 }
 
@@ -94,7 +94,7 @@ TEST_F(FakeCompositionTest, ReconversionConvertsTheTextAnew) {
   EXPECT_EQ(2, calls_) << "the analyser ran over the reading";
   EXPECT_EQ(u"漢字を書く", Notation());
   EXPECT_EQ(2, ce_->CurBunsetuNum);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_EQ(0, Data(session_).m_reCnvBusy);
   EXPECT_EQ(0, Data(session_).m_noKohoDsp);
 }

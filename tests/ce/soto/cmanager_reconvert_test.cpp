@@ -324,7 +324,7 @@ TEST_F(ReconvertTest, TheReconvertedTextIsCopiedWithUnusableCharactersAsSpaces) 
   EXPECT_EQ(1, Data(session_).m_reconvFlag);
   EXPECT_EQ(1, Data(session_).m_reCnvFlg) << "the reconversion is in force";
   EXPECT_EQ(3, ConvertedBytes()) << "the text is converted";
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_EQ(u"漢 字", std::u16string(Data(session_).m_reconvHyoki));
   EXPECT_EQ(std::string("\xB6 \xBC"),
             std::string(reinterpret_cast<const char*>(Data(session_).m_reconvYomi)));

@@ -77,7 +77,7 @@ TEST_F(StateTest, RequestsAnswerQueryChangeAndRefusal) {
   };
   for (const Case& c : cases) {
     Data(session_).m_inputState = c.inputState;
-    Data(session_).m_editState = c.inputState == 2 ? 1 : 0;
+    Data(session_).m_editState = c.inputState == 2 ? kEditReading : kEditEmpty;
     EXPECT_EQ(c.answer, Answer(c.code, c.argument)) << c.what;
   }
   EXPECT_EQ(0, ce_->HenMode);

@@ -44,7 +44,7 @@ class SubstLearnSessionTest : public quibtest::DicSession {
   // taken back too.
   void Discard() {
     Convert("yumiko", {{2, u"ユミ"}, {1, u"子"}});
-    ASSERT_EQ(2, Data(session_).m_editState);
+    ASSERT_EQ(kEditConverted, Data(session_).m_editState);
     Key(QUIBCE_KEY_ESC);
     Key(QUIBCE_KEY_ESC);
     ASSERT_EQ(0, ce_->CurKanaLen) << "the reading went too";

@@ -43,12 +43,12 @@ TEST_F(UndoTest, AWholeCommitComesBackWithItsSplitAndCursor) {
   FourClauses(1);
   QUIBCEPACKET p = Key(QUIBCE_KEY_ENTER);
   ASSERT_EQ(QUIBCE_RES_COMMIT, p.nResultKind);
-  ASSERT_EQ(0, Data(session_).m_editState);
+  ASSERT_EQ(kEditEmpty, Data(session_).m_editState);
   p = Key(quibtest::VirtualKey(kUndo));
   EXPECT_EQ(QUIBCE_RES_UNDO_COMMIT, p.nResultKind) << "the host deletes the text";
   EXPECT_EQ(5, p.wResultLen) << "亜胃鵜絵尾";
   // The second step ran with the same answer.
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_EQ(u"亜胃鵜絵尾", AllNotation());
   EXPECT_EQ("\xB1\xB2\xB3\xB4\xB5", AllReading());
   EXPECT_EQ("aiueo", AllRomaji());
@@ -73,7 +73,7 @@ TEST_F(UndoTest, APartialCommitComesBackInFrontWithTheFocusOnItsLastClause) {
   EXPECT_EQ("aiueo", AllRomaji());
   EXPECT_EQ((std::vector<short>{1, 2, 3, 5}), ClauseEnds());
   EXPECT_EQ(2, ce_->PreBunsetuNum) << "the focus on the third clause";
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
 }
 
 TEST_F(UndoTest, UndoIsRefusedWhenTheRestoreWouldNotFit) {

@@ -81,7 +81,7 @@ TEST_F(WordDeleteTest, TheQuestionWaitsForYesOrNo) {
   // No returns to the converted clause; the composition is untouched.
   Key('N');
   EXPECT_EQ(2, Data(session_).m_inputState);
-  EXPECT_EQ(2, Data(session_).m_editState);
+  EXPECT_EQ(kEditConverted, Data(session_).m_editState);
   EXPECT_EQ(0, std::memcmp(ce_->MentionString, u"杭部", 4));
 }
 

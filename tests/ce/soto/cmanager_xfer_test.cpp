@@ -24,7 +24,7 @@ class XferTest : public quibtest::ConvertedSession {
     TearDown();
     SetUp();
     Type(keys);
-    ASSERT_EQ(1, Data(session_).m_editState);
+    ASSERT_EQ(kEditReading, Data(session_).m_editState);
   }
   std::vector<short> MentionStops() const {
     return std::vector<short>(ce_->pMentionStopTbl, ce_->pMentionStopTbl + ce_->CurBunsetuNum + 1);
@@ -113,7 +113,7 @@ TEST_F(XferTest, ALongSourceIsConvertedUpToADelimiterAt32) {
   for (const auto& c : cases) {
     Typed(c.keys);
     EXPECT_EQ(0, Peer::XferChg(session_, c.kind)) << c.what;
-    EXPECT_EQ(8, Data(session_).m_editState) << c.what;
+    EXPECT_EQ(kEditKugiri, Data(session_).m_editState) << c.what;
     EXPECT_EQ(c.delimiter, Data(session_).m_yomiCsr) << c.what;
     EXPECT_EQ(c.delimited, Data(session_).m_henYomiLen) << c.what;
     EXPECT_EQ(c.delimited, ce_->CurKanaLen) << c.what << ": no reading lost";
@@ -126,7 +126,7 @@ TEST_F(XferTest, ALongSourceIsConvertedUpToADelimiterAt32) {
 TEST_F(XferTest, ALongFirstClauseOfAConversionIsDelimitedBeforeTheClausesBehind) {
   Converted(std::string(40, 'a') + "i", {{40, std::u16string(20, u'亜')}, {1, u"胃"}});
   Peer::XferChg(session_, kHiragana);
-  EXPECT_EQ(8, Data(session_).m_editState);
+  EXPECT_EQ(kEditKugiri, Data(session_).m_editState);
   EXPECT_EQ(32, Data(session_).m_yomiCsr);
   EXPECT_EQ(40, Data(session_).m_henYomiLen) << "the first clause alone was taken out";
   EXPECT_EQ(41, ce_->CurKanaLen);
@@ -140,7 +140,7 @@ TEST_F(XferTest, InTheDelimitingStateTheReadingUpToTheDelimiterBecomesANewFirstC
   // 亜|胃|鵜|絵尾: entering takes あいう, the delimiter after あ.
   Converted("aiueo", {{1, u"亜"}, {1, u"胃"}, {1, u"鵜"}, {2, u"絵尾"}});
   Peer::Run(session_, kShorter);
-  ASSERT_EQ(8, Data(session_).m_editState);
+  ASSERT_EQ(kEditKugiri, Data(session_).m_editState);
   ASSERT_EQ(1, ce_->CurBunsetuNum);
   const DWORD behind = ce_->pWordInfo[0].TangoNo;
   ce_->CatStatetbl[0] = 1;

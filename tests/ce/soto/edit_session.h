@@ -83,7 +83,7 @@ class EditSession : public KeySession {
     std::memcpy(ce_->pRomaString, roma.data(), roma.size());
     for (size_t i = 0; i < offsets.size(); ++i) ce_->pRomaAdjust[i] = offsets[i];
     Data(session_).m_yomiCsr = ce_->CurKanaLen;
-    Data(session_).m_editState = 1;
+    Data(session_).m_editState = kEditReading;
     Data(session_).m_inputState = 2;
   }
   // A reading of n plain kana, one romaji byte each.
@@ -151,7 +151,7 @@ class ConvertedSession : public EditSession {
     Type(keys);
     Script(std::move(clauses));
     Key(QUIBCE_KEY_SPACE);
-    ASSERT_EQ(2, Data(session_).m_editState);
+    ASSERT_EQ(kEditConverted, Data(session_).m_editState);
   }
 };
 

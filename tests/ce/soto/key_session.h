@@ -165,7 +165,7 @@ class KeySession : public HostedTest {
     ce_->pMentionStopTbl = ce_->MentionStopTbl + current;
     ce_->pWordInfo = ce_->WordInfo + current;
     Data(session_).m_inputState = 2;
-    Data(session_).m_editState = 2;
+    Data(session_).m_editState = kEditConverted;
   }
 
   QUIBOPENPARM parm_;
