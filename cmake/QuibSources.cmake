@@ -62,6 +62,13 @@ add_custom_command(
   DEPENDS ${QUIB_TOOL_mkfkey} ${QUIB_FKEY_DEFAULT}
   COMMENT "Generating the default key assignment")
 list(APPEND QUIB_PLATFORM_SOURCES ${QUIB_GENERATED_DIR}/platform/fkey_default.cpp)
+# The same text names the function numbers for the session's dispatch tables.
+add_custom_command(
+  OUTPUT ${QUIB_GENERATED_DIR}/fkey_numbers.h
+  COMMAND ${QUIB_TOOL_mkfkey} --enum ${QUIB_FKEY_DEFAULT} ${QUIB_GENERATED_DIR}/fkey_numbers.h
+  DEPENDS ${QUIB_TOOL_mkfkey} ${QUIB_FKEY_DEFAULT}
+  COMMENT "Generating the function-number names")
+list(APPEND QUIB_CORE_SOURCES ${QUIB_GENERATED_DIR}/fkey_numbers.h)
 # The core's own resources: pictures and strings that the window layer's
 # resource calls find by name or number.
 file(MAKE_DIRECTORY ${QUIB_GENERATED_DIR}/platform/core)
@@ -155,6 +162,8 @@ quib_object_library(quib_platform ${QUIB_PLATFORM_SOURCES})
 quib_object_library(quibx3core_objs ${QUIB_CORE_SOURCES})
 quib_object_library(quibx3de_objs ${QUIB_DE_SOURCES})
 target_compile_definitions(quibx3core_objs PUBLIC QUIB_CORE_LIBRARY=1)
+# Generated headers are included by their bare name.
+target_include_directories(quibx3core_objs PRIVATE ${QUIB_GENERATED_DIR})
 # The core's window layer (platform/core/win/) draws with cairo and Pango and
 # shows its windows on X11 through GDK 3. Only its own files see their
 # headers; the core and its test programs link them; the dictionary engine

@@ -21,6 +21,7 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 #include "platform/ucs_width.h"
+#include "fkey_numbers.h"
 
 namespace {
 
@@ -358,70 +359,70 @@ void CManager::CodTransM() {
 
 int CManager::CodmStateCmnProc(short n) {
   switch (n) {
-    case 34:
+    case kFnoMainMenu:
       MenuAllProc();
       return 1;
-    case 35:
+    case kFnoCharTypeMenu:
       MenuMojiProc();
       return 1;
-    case 36:
+    case kFnoPunctuationMenu:
       MenuKutoProc();
       return 1;
-    case 81:
+    case kFnoRomajiMenu:
       MenuRomaProc();
       return 1;
-    case 82:
+    case kFnoConvModeMenu:
       MenuHenProc();
       return 1;
-    case 84:
+    case kFnoOkuriganaMenu:
       MenuOkriProc();
       return 1;
-    case 102:
+    case kFnoHalfWidthMenu:
       MenuHanProc();
       return 1;
-    case 105:
+    case kFnoNavigation:
       NaviProc();
       return 1;
-    case 156:
+    case kFnoRotateIncremental:
       IncreRotProc();
       return 1;
-    case 157:
+    case kFnoContextPrev:
       m_resultOverride = QUIBCE_RES_EXT_CONTEXT_PREV;
       return 1;
-    case 165:
+    case kFnoKanaLockOn:
       KanaLockOn();
       return 1;
-    case 166:
+    case kFnoKanaLockOff:
       KanaLockOff();
       return 1;
-    case 167:
+    case kFnoKanaLockToggle:
       KanaLockXor();
       return 1;
-    case 176:
+    case kFnoHelpMenu:
       MenuHelpProc();
       return 1;
-    case 177:
-    case 180:
-    case 181:
-    case 182:
-    case 184:
-    case 185:
-    case 186:
-    case 187:
-    case 188:
-    case 189:
-    case 190:
-    case 191:
-    case 195:
-    case 196:
-    case 229:
+    case kFnoToolSyncAbout:
+    case kFnoToolCharPalette:
+    case kFnoToolPaletteCustom:
+    case kFnoToolSoftKeyboard:
+    case kFnoToolKeyGuide:
+    case kFnoToolHelp:
+    case kFnoToolWebPage:
+    case kFnoToolVersion:
+    case kFnoToolHandwriting:
+    case kFnoToolUserDocument:
+    case kFnoToolTextPalette:
+    case kFnoToolTextPaletteDialog:
+    case kFnoToolTextPalette2:
+    case kFnoToolTextPaletteWizard:
+    case kFnoToolDatePalette:
       m_launchFno = n;
       return 1;
-    case 230:
+    case kFnoProofMenu:
       ProofModeMenuProc();
       return 1;
-    case 243:
-    case 244:
+    case kFnoCancelOrFlush:
+    case kFnoFlushLearning:
       quibFlash();
       return 1;
     default:
@@ -502,13 +503,13 @@ void CManager::codeInProc() {
       if (CodeComplete() && codeInTrans() == 0) codeInTransDisp();
       break;
     }
-    case 0:  // backspace
+    case kFnoBackspace:
       if (m_codeStep == 0) break;
       --m_codeStep;
       codeInDisp();
       if (m_codeMode == kKuten && m_codeStep == 4 && codeInTrans() == 0) codeInTransDisp();
       break;
-    case 8: {  // convert: the nearest valid code opens the symbol table
+    case kFnoConvert: {  // convert: the nearest valid code opens the symbol table
       if (m_codeStep == 0) break;
       while (m_codeStep < 4) m_ibuf[m_codeStep++] = '0';
       const WORD code = YukoCode(m_codeMode, CodeTextToBin());
@@ -517,13 +518,13 @@ void CManager::codeInProc() {
       To_KigouInit(code);
       return;
     }
-    case 29:  // commit
+    case kFnoCommitAll:
       if (!CodeComplete()) break;
       if (codeInTrans() == 0) DBCrtn(m_codeChar[0]);
       m_codmReturn = kReturnToKanji;
       m_codeStep = 0;
       return;
-    case 30:  // escape
+    case kFnoEscape:
       m_codeStep = 0;
       codeInDisp();
       break;
@@ -574,11 +575,11 @@ void CManager::SwtchCodeProc() {
 
 void CManager::kigouProc() {
   switch (m_fno) {
-    case 109:
-    case 241:
+    case kFnoSymbolCommit:
+    case kFnoYes:
       if (m_kigoNo < m_kigoCount) DBCrtn(KgBufSet(m_kigoNo));
       break;
-    case 110:  // the next symbol, past the page the next page
+    case kFnoSymbolNext:  // the next symbol, past the page the next page
       if (m_kigoNo + 1 < m_kigoCount) {
         m_kigoPage = m_kigoNo++;
         kgocur();
@@ -586,7 +587,7 @@ void CManager::kigouProc() {
         KgPageJmp(0);
       }
       break;
-    case 111:  // the previous symbol, before the page the last of the previous page
+    case kFnoSymbolPrev:  // the previous symbol, before the page the last of the previous page
       if (m_kigoNo > 0) {
         m_kigoPage = m_kigoNo--;
         kgocur();
@@ -597,27 +598,27 @@ void CManager::kigouProc() {
         kigouDsp();
       }
       break;
-    case 112:
+    case kFnoSymbolNextPage:
       KgPageJmp(0);
       break;
-    case 113:
+    case kFnoSymbolPrevPage:
       KgPageJmp(1);
       break;
-    case 114:
+    case kFnoSymbolNextRow:
       KgKutenJmp(0);
       break;
-    case 115:
+    case kFnoSymbolPrevRow:
       KgKutenJmp(1);
       break;
-    case 116:
+    case kFnoSymbolFirstPage:
       m_codeInputSymbol = kFirstValid;
       kginidsp();
       break;
-    case 117:
+    case kFnoSymbolUserDefined:
       m_codeInputSymbol = kUserDefined;
       kginidsp();
       break;
-    case 240:
+    case kFnoNo:
     case kCharacter:
       break;
     default:

@@ -14,6 +14,7 @@
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "platform/ucs_width.h"
+#include "fkey_numbers.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ constexpr short kCharacter = -1;
 
 // The function numbers that become a user-interface command for the host.
 bool IsLaunchNumber(short n) {
-  return (n >= 177 && n <= 191) || (n >= 194 && n <= 196) || n == 229;
+  return (n >= kFnoToolSyncAbout && n <= kFnoToolTextPaletteDialog) ||
+         (n >= kFnoToolSyncDialog && n <= kFnoToolTextPaletteWizard) || n == kFnoToolDatePalette;
 }
 
 // The function number of the host's tool 0.
@@ -44,127 +46,127 @@ CManager::Procedure CManager::ProcedureOf(short n) {
     short n;
     Procedure run;
   } kFunctions[] = {
-      {0, &CManager::BsProc},
-      {1, &CManager::DelProc},
-      {2, &CManager::CurRight},
-      {3, &CManager::CurLeft},
-      {4, &CManager::CurTailProc},
-      {5, &CManager::CurHeadProc},
-      {6, &CManager::BusyuProc},
-      {7, &CManager::HenProcLight},
-      {8, &CManager::CnvMainPreProc},
-      {9, &CManager::CnvPrevMainPreProc},
-      {10, &CManager::KakuOneProc},
-      {11, &CManager::CnvHanMuProc},
-      {12, &CManager::CnvHiraProc},
-      {13, &CManager::CnvKanaProc},
-      {14, &CManager::CnvHanProc},
-      {15, &CManager::CnvMuhenProc},
-      {16, &CManager::MenuChgDicProc},
-      {27, &CManager::KakuBubunF},
-      {28, &CManager::CnvZCandMainPreProc},
-      {29, &CManager::KakuteiAll},
-      {30, &CManager::EscProc},
-      {31, &CManager::RUndoPreProc},
-      {34, &CManager::MenuAllProc},
-      {35, &CManager::MenuMojiProc},
-      {36, &CManager::MenuKutoProc},
-      {37, &CManager::SwtchKoteAllProc},
-      {38, &CManager::SwtchKoteAlphProc},
-      {39, &CManager::SwtchKoteKanaProc},
-      {40, &CManager::SwtchKutoProc},
-      {41, &CManager::OnOffHiraProc},
-      {42, &CManager::OnOffKanaProc},
-      {43, &CManager::OnOffHkanaProc},
-      {44, &CManager::OnOffMuhenProc},
-      {45, &CManager::OnOffHanProc},
-      {46, &CManager::OnOffAlphProc},
-      {47, &CManager::CurErrYomiProc},
-      {48, &CManager::OutHeadProc},
-      {49, &CManager::OutTailProc},
-      {50, &CManager::CnvCanclProc},
-      {51, &CManager::CnvCanclAllProc},
-      {52, &CManager::FocusRightProc},
-      {53, &CManager::FocusLeftProc},
-      {58, &CManager::TanDelChkStart},
-      {59, &CManager::FocusBunDel},
-      {60, &CManager::DecisionAutoabbrevProc},
-      {61, &CManager::CloseAutoAbbrevWindow},
-      {62, &CManager::CnvPgNextProc},
-      {63, &CManager::CnvPgPrevProc},
-      {64, &CManager::SwtchMojiZorH},
-      {65, &CManager::tangProc},
-      {66, &CManager::AaExpandProc},
-      {67, &CManager::SwtchOkriProc},
-      {68, &CManager::SwtchKjimProc},
-      {69, &CManager::SwtchHenProc},
-      {70, &CManager::SwtchAllIndspProc},
-      {71, &CManager::SwtchAlphIndspProc},
-      {72, &CManager::SwtchKanaIndspProc},
-      {73, &CManager::ToIndspHiraProc},
-      {74, &CManager::ToIndspKanaProc},
-      {75, &CManager::ToIndspHkanaProc},
-      {76, &CManager::ToIndspMuhenProc},
-      {77, &CManager::ToIndspHanProc},
-      {78, &CManager::DicFileProc},
-      {79, &CManager::SwtchKougoProc},
-      {80, &CManager::MenuKougoProc},
-      {81, &CManager::MenuRomaProc},
-      {82, &CManager::MenuHenProc},
-      {83, &CManager::KohoCopy},
-      {84, &CManager::MenuOkriProc},
-      {85, &CManager::MenuCompAllProc},
-      {86, &CManager::MenuCandAllProc},
-      {91, &CManager::SwitchConvType},
-      {92, &CManager::MenuOpeProc},
-      {93, &CManager::MenuReYomiProc},
-      {94, &CManager::YoureiCommentOn},
-      {95, &CManager::YoureiCommentOff},
-      {96, &CManager::KohoBusyuSortOnOff},
-      {102, &CManager::MenuHanProc},
-      {104, &CManager::MenuGuideAllProc},
-      {105, &CManager::NaviProc},
-      {107, &CManager::AssociateConvProc},
-      {108, &CManager::SwtchHanProc},
-      {118, &CManager::KohoNextAtr},
-      {119, &CManager::KohoPrevAtr},
-      {120, &CManager::TransInOrder},
-      {121, &CManager::TransAlphabetInOrder},
-      {122, &CManager::TransKanaInOrder},
-      {123, &CManager::RomaAdjustChgRight},
-      {124, &CManager::RomaAdjustChgLeft},
-      {127, &CManager::CnvReadAorK},
-      {128, &CManager::CnvReadKtoA},
-      {129, &CManager::CnvReadAtoK},
-      {130, &CManager::SwitchMojiHiraKata},
-      {131, &CManager::SwitchMojiHiraKataEi},
-      {132, &CManager::SwitchMojiHiKaEi},
-      {133, &CManager::SwitchMojiHiraEi},
-      {134, &CManager::SwitchMojiKataEi},
-      {135, &CManager::OnOffFixedProc},
-      {141, &CManager::KohoCodeSortOnOff},
-      {142, &CManager::KohoHeadSortOnOff},
-      {143, &CManager::KohoTailSortOnOff},
-      {144, &CManager::MenuChgZorvetProc},
-      {156, &CManager::IncreRotProc},
-      {158, &CManager::CnvComplPreProc},
-      {159, &CManager::ReCnvPreProc},
-      {164, &CManager::ExtraTransProc},
-      {165, &CManager::KanaLockOn},
-      {166, &CManager::KanaLockOff},
-      {167, &CManager::KanaLockXor},
-      {173, &CManager::KohoSelKaku},
-      {174, &CManager::KohoSelEsc},
-      {176, &CManager::MenuHelpProc},
-      {198, &CManager::selectBywayCandidatePrev},
-      {199, &CManager::selectBywayCandidateNext},
-      {224, &CManager::openExplainData},
-      {225, &CManager::closeExplainData},
-      {228, &CManager::DrtSelectMenuProc},
-      {230, &CManager::ProofModeMenuProc},
-      {242, &CManager::CandDirectMainPreProc},
-      {246, &CManager::CandOtherNextProc},
-      {247, &CManager::SoloShiftKeyProc},
+      {kFnoBackspace, &CManager::BsProc},
+      {kFnoDelete, &CManager::DelProc},
+      {kFnoCursorRight, &CManager::CurRight},
+      {kFnoCursorLeft, &CManager::CurLeft},
+      {kFnoCursorEnd, &CManager::CurTailProc},
+      {kFnoCursorHead, &CManager::CurHeadProc},
+      {kFnoRadicalInput, &CManager::BusyuProc},
+      {kFnoLightConvert, &CManager::HenProcLight},
+      {kFnoConvert, &CManager::CnvMainPreProc},
+      {kFnoPrevCandidate, &CManager::CnvPrevMainPreProc},
+      {kFnoCommitClause, &CManager::KakuOneProc},
+      {kFnoHalfWidthNoConvert, &CManager::CnvHanMuProc},
+      {kFnoAfterHiragana, &CManager::CnvHiraProc},
+      {kFnoAfterKatakana, &CManager::CnvKanaProc},
+      {kFnoAfterHalfWidth, &CManager::CnvHanProc},
+      {kFnoNoConvert, &CManager::CnvMuhenProc},
+      {kFnoDicMenu, &CManager::MenuChgDicProc},
+      {kFnoCommitToFocus, &CManager::KakuBubunF},
+      {kFnoConvertToList, &CManager::CnvZCandMainPreProc},
+      {kFnoCommitAll, &CManager::KakuteiAll},
+      {kFnoEscape, &CManager::EscProc},
+      {kFnoRedo, &CManager::RUndoPreProc},
+      {kFnoMainMenu, &CManager::MenuAllProc},
+      {kFnoCharTypeMenu, &CManager::MenuMojiProc},
+      {kFnoPunctuationMenu, &CManager::MenuKutoProc},
+      {kFnoCycleFixedMode, &CManager::SwtchKoteAllProc},
+      {kFnoCycleFixedAlnum, &CManager::SwtchKoteAlphProc},
+      {kFnoCycleFixedKana, &CManager::SwtchKoteKanaProc},
+      {kFnoCyclePunctuation, &CManager::SwtchKutoProc},
+      {kFnoFixedHiragana, &CManager::OnOffHiraProc},
+      {kFnoFixedKatakana, &CManager::OnOffKanaProc},
+      {kFnoFixedHalfKatakana, &CManager::OnOffHkanaProc},
+      {kFnoFixedFullAlnum, &CManager::OnOffMuhenProc},
+      {kFnoFixedHalfAlnum, &CManager::OnOffHanProc},
+      {kFnoAlnumToggle, &CManager::OnOffAlphProc},
+      {kFnoCursorToError, &CManager::CurErrYomiProc},
+      {kFnoOutputHead, &CManager::OutHeadProc},
+      {kFnoOutputTail, &CManager::OutTailProc},
+      {kFnoCancelClause, &CManager::CnvCanclProc},
+      {kFnoCancelAll, &CManager::CnvCanclAllProc},
+      {kFnoBoundaryRight, &CManager::FocusRightProc},
+      {kFnoBoundaryLeft, &CManager::FocusLeftProc},
+      {kFnoWordDelete, &CManager::TanDelChkStart},
+      {kFnoDeleteClause, &CManager::FocusBunDel},
+      {kFnoTakeSideCandidate, &CManager::DecisionAutoabbrevProc},
+      {kFnoCloseCompletion, &CManager::CloseAutoAbbrevWindow},
+      {kFnoNextPage, &CManager::CnvPgNextProc},
+      {kFnoPrevPage, &CManager::CnvPgPrevProc},
+      {kFnoFullHalfWidth, &CManager::SwtchMojiZorH},
+      {kFnoWordRegister, &CManager::tangProc},
+      {kFnoExpandAbbrev, &CManager::AaExpandProc},
+      {kFnoCycleOkurigana, &CManager::SwtchOkriProc},
+      {kFnoRomajiKana, &CManager::SwtchKjimProc},
+      {kFnoCycleConvMode, &CManager::SwtchHenProc},
+      {kFnoCycleInputType, &CManager::SwtchAllIndspProc},
+      {kFnoCycleAlnumType, &CManager::SwtchAlphIndspProc},
+      {kFnoCycleKanaType, &CManager::SwtchKanaIndspProc},
+      {kFnoInputHiragana, &CManager::ToIndspHiraProc},
+      {kFnoInputKatakana, &CManager::ToIndspKanaProc},
+      {kFnoInputHalfKatakana, &CManager::ToIndspHkanaProc},
+      {kFnoInputFullAlnum, &CManager::ToIndspMuhenProc},
+      {kFnoInputHalfAlnum, &CManager::ToIndspHanProc},
+      {kFnoDicSettings, &CManager::DicFileProc},
+      {kFnoCycleColloquial, &CManager::SwtchKougoProc},
+      {kFnoColloquialMenu, &CManager::MenuKougoProc},
+      {kFnoRomajiMenu, &CManager::MenuRomaProc},
+      {kFnoConvModeMenu, &CManager::MenuHenProc},
+      {kFnoCopySideCandidate, &CManager::KohoCopy},
+      {kFnoOkuriganaMenu, &CManager::MenuOkriProc},
+      {kFnoCompositionMenu, &CManager::MenuCompAllProc},
+      {kFnoCandidateMenu, &CManager::MenuCandAllProc},
+      {kFnoSwitchConvType, &CManager::SwitchConvType},
+      {kFnoOperationMenu, &CManager::MenuOpeProc},
+      {kFnoRereadMenu, &CManager::MenuReYomiProc},
+      {kFnoShowUsage, &CManager::YoureiCommentOn},
+      {kFnoHideUsage, &CManager::YoureiCommentOff},
+      {kFnoSortByRadical, &CManager::KohoBusyuSortOnOff},
+      {kFnoHalfWidthMenu, &CManager::MenuHanProc},
+      {kFnoGuideMenu, &CManager::MenuGuideAllProc},
+      {kFnoNavigation, &CManager::NaviProc},
+      {kFnoAssociate, &CManager::AssociateConvProc},
+      {kFnoCycleHalfWidth, &CManager::SwtchHanProc},
+      {kFnoNextGroup, &CManager::KohoNextAtr},
+      {kFnoPrevGroup, &CManager::KohoPrevAtr},
+      {kFnoAfterDefaultOrder, &CManager::TransInOrder},
+      {kFnoAfterAlphabetOrder, &CManager::TransAlphabetInOrder},
+      {kFnoAfterKanaOrder, &CManager::TransKanaInOrder},
+      {kFnoRomajiSplitRight, &CManager::RomaAdjustChgRight},
+      {kFnoRomajiSplitLeft, &CManager::RomaAdjustChgLeft},
+      {kFnoReadingAlphaKataToggle, &CManager::CnvReadAorK},
+      {kFnoReadingKataToAlpha, &CManager::CnvReadKtoA},
+      {kFnoReadingAlphaToKata, &CManager::CnvReadAtoK},
+      {kFnoRotateHiraKata, &CManager::SwitchMojiHiraKata},
+      {kFnoRotateHiraKataAlnum, &CManager::SwitchMojiHiraKataEi},
+      {kFnoRotateKanaAlnum, &CManager::SwitchMojiHiKaEi},
+      {kFnoRotateHiraAlnum, &CManager::SwitchMojiHiraEi},
+      {kFnoRotateKataAlnum, &CManager::SwitchMojiKataEi},
+      {kFnoFixedModeToggle, &CManager::OnOffFixedProc},
+      {kFnoSortByCode, &CManager::KohoCodeSortOnOff},
+      {kFnoSortByHead, &CManager::KohoHeadSortOnOff},
+      {kFnoSortByTail, &CManager::KohoTailSortOnOff},
+      {kFnoSiblingMenu, &CManager::MenuChgZorvetProc},
+      {kFnoRotateIncremental, &CManager::IncreRotProc},
+      {kFnoCompletionConvert, &CManager::CnvComplPreProc},
+      {kFnoReconvert, &CManager::ReCnvPreProc},
+      {kFnoExtraConvert, &CManager::ExtraTransProc},
+      {kFnoKanaLockOn, &CManager::KanaLockOn},
+      {kFnoKanaLockOff, &CManager::KanaLockOff},
+      {kFnoKanaLockToggle, &CManager::KanaLockXor},
+      {kFnoListCommit, &CManager::KohoSelKaku},
+      {kFnoListLeave, &CManager::KohoSelEsc},
+      {kFnoHelpMenu, &CManager::MenuHelpProc},
+      {kFnoPrevSideCandidate, &CManager::selectBywayCandidatePrev},
+      {kFnoNextSideCandidate, &CManager::selectBywayCandidateNext},
+      {kFnoOpenExplanation, &CManager::openExplainData},
+      {kFnoCloseExplanation, &CManager::closeExplainData},
+      {kFnoReferenceDicMenu, &CManager::DrtSelectMenuProc},
+      {kFnoProofMenu, &CManager::ProofModeMenuProc},
+      {kFnoDirectChoice, &CManager::CandDirectMainPreProc},
+      {kFnoCompletionSwitch, &CManager::CandOtherNextProc},
+      {kFnoShiftAlone, &CManager::SoloShiftKeyProc},
   };
   for (const auto& row : kFunctions) {
     if (row.n == n) return row.run;
@@ -471,31 +473,31 @@ void CManager::JmpKanTable() {
   // Numbers 240 and above have no disable entry.
   if (n < kFuncDisableCount && m_funcDisable[n] != 0) return;
   SetNaviFuncCount(n);
-  if (m_revertCurPosSaveMode == 1 && n != 30) m_revertLatch = 0;
-  if (n >= 17 && n <= 26) {
+  if (m_revertCurPosSaveMode == 1 && n != kFnoEscape) m_revertLatch = 0;
+  if (n >= kFnoConvertDic1 && n <= kFnoConvertDic10) {
     CnvDicMainPreProc();
-  } else if (n == 32) {
+  } else if (n == kFnoUndoCommit) {
     UndoProc(0);
-  } else if (n >= 54 && n <= 57) {
+  } else if (n >= kFnoFocusMove0 && n <= kFnoFocusMove3) {
     FocusBunProc();
-  } else if (n >= 97 && n <= 101) {
-    BusyuWndCursorKey(static_cast<short>(n - 96));
-  } else if (n >= 145 && n <= 154) {
+  } else if (n >= kFnoRadicalKey1 && n <= kFnoRadicalKey5) {
+    BusyuWndCursorKey(static_cast<short>(n - kFnoRadicalKey1 + 1));
+  } else if (n >= kFnoSiblingCommand1 && n <= kFnoSiblingCommand10) {
     if (ZORVETExecCheck(n)) {
-      m_zorvetResult = static_cast<WORD>(QUIBCE_RES_ZORVET_BASE + (n - 144));
+      m_zorvetResult = static_cast<WORD>(QUIBCE_RES_ZORVET_BASE + (n - kFnoSiblingMenu));
       m_zorvetPending = 1;
     }
-  } else if (n == 157) {
+  } else if (n == kFnoContextPrev) {
     m_resultOverride = QUIBCE_RES_EXT_CONTEXT_PREV;
   } else if (IsLaunchNumber(n)) {
     m_launchFno = n;
-  } else if (n == 243) {
+  } else if (n == kFnoCancelOrFlush) {
     if (m_candDirect) {
       EscProc();
     } else {
       quibFlash();
     }
-  } else if (n == 244) {
+  } else if (n == kFnoFlushLearning) {
     quibFlash();
   } else if (n == kMouseCursor) {
     SetCurPos();
