@@ -5,6 +5,7 @@
 // relation of its clauses 2 and 3 may stand. The style rules add the
 // particle readings of regional and literary styles and refuse pairs that
 // those styles read otherwise.
+#include "ce/expression_style.h"
 #include "ce/naka/cat_chk.h"
 #include "ce/naka/cat_mng.h"
 #include "ce/naka/cat_tables.h"
@@ -13,11 +14,6 @@ using namespace catchk;
 
 namespace {
 
-constexpr short kStyleHT = 4224;
-constexpr short kStyleKT = 4160;
-constexpr short kStyleKY = 4100;
-constexpr short kStyleCS = 4104;
-constexpr short kStyleLiterary = 8192;
 
 const BYTE kNoVec[kAnsHinVecLen] = {};
 

@@ -135,7 +135,7 @@ int CAnalysis::ReadCmntData(tagCMNTGET* record, int first) {
       if (m_pCmntMng != nullptr) m_pCmntMng->addYoureiCmnt(*record, 0);
       return 1;
     }
-    if (record->wKind == 132) return 1;
+    if (record->wKind == CMNT_DATE_KEYWORD) return 1;
   }
 }
 
@@ -147,7 +147,7 @@ void CAnalysis::StartYokunitaDouongoKohoMode() {
   const short k = m_pEngine->PreBunsetuNum;
   for (CKouseiCmntData* d = m_pCmntMng->getKouseiCmntFirstAt(k); d != nullptr;
        d = m_pCmntMng->getKouseiCmntNextAt(k)) {
-    if (d->GetKind() != 14) continue;
+    if (d->GetKind() != CMNT_DOUONGO) continue;
     m_nDouongoMode = 1;
     const auto* group = dynamic_cast<const CDouongoCmntData*>(d);
     m_vDouongoHyoki = group != nullptr ? group->GetDouongoList() : std::vector<std::u16string>{};
@@ -173,7 +173,7 @@ int CAnalysis::PrfChkKouseiCmnt(CBunsetu& clause, DWORD& flags, int count,
   short earliest = clause.GetCurrentPos();
   for (CKouseiCmntData* d = mng->getKouseiCmntFirstAt(index); d != nullptr;
        d = mng->getKouseiCmntNextAt(index)) {
-    if (d->GetKind() == 10 && d->DoProof(this, m_pEngine, clause))
+    if (d->GetKind() == CMNT_NAME_CHANGE && d->DoProof(this, m_pEngine, clause))
       earliest = std::min(earliest, d->getMatchStartPos());
   }
   const CManager* manager = m_pEngine != nullptr ? m_pEngine->Manager : nullptr;

@@ -4,6 +4,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/cmnt_kind.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -413,7 +414,7 @@ WORD CAnalysis::__atoi__(const WCHAR* text, short* count) {
 // the semicolon, "0x7F 0x7F n;text" kind 128 + n (n 1 to 4). A kind-6
 // text holds two numbers "a,b", kept as two units.
 void CAnalysis::ParseCmntPrefix(tagCMNTGET* cmnt) {
-  if ((cmnt->wKind != 254 && cmnt->wKind != 255) || cmnt->wzCmnt[0] != kCmntMark) return;
+  if ((cmnt->wKind != CMNT_USER1 && cmnt->wKind != CMNT_USER2) || cmnt->wzCmnt[0] != kCmntMark) return;
   WCHAR* text = cmnt->wzCmnt;
   text[kCmntTextUnits - 1] = 0;  // a text always ends within its area
   auto keepFrom = [text](int from) {

@@ -6,24 +6,13 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
+#include "ce/expression_style.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_kana.h"
 
 namespace {
 
 using namespace yomi;
-
-// Style words.
-enum : int {
-  kStyleColloquial = 0x1000,  // 4096
-  kStyleKY = 0x1004,          // 4100
-  kStyleCS = 0x1008,          // 4104
-  kStyleKS = 0x1010,          // 4112
-  kStyleCH = 0x1020,          // 4128
-  kStyleKT = 0x1040,          // 4160
-  kStyleHT = 0x1080,          // 4224
-  kStyleLiterary = 0x2000,
-};
 
 // A colloquial or regional style.
 bool Colloquial(int style) { return (style & 0x1000) != 0 || (style & 0xFC) != 0; }

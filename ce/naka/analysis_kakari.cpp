@@ -4,6 +4,7 @@
 // words, weighed against the clause before the phrase and against the
 // union of the rows of the same length; the style rules of the clause
 // segmentation have the last word.
+#include "ce/expression_style.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_kana.h"
 
@@ -12,8 +13,6 @@ namespace {
 using namespace yomi;
 using Codes = std::initializer_list<unsigned char>;
 
-constexpr int kStyleColloquial = 0x1000;
-constexpr int kStyleLiterary = 0x2000;
 constexpr int kStyleRegionalBits = 0x3C;
 
 // The phrase's reading, read by position from the phrase start: 0 outside

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
+#include "ce/expression_style.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_kana.h"
 
@@ -131,8 +132,6 @@ bool At(const unsigned char* p, int n, Codes codes) {
   return true;
 }
 
-constexpr int kStyleColloquial = 0x1000;
-constexpr int kStyleLiterary = 0x2000;
 
 }  // namespace
 

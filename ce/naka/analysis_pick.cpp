@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
+#include "ce/expression_style.h"
 #include "ce/naka/ancillary_price.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
@@ -89,8 +90,6 @@ bool Begins(const unsigned char* t, int n, Codes codes) {
 
 constexpr auto kAfterWord = ancprice::Opening::kAfterWord;
 
-constexpr int kStyleColloquial = 0x1000;
-constexpr int kStyleLiterary = 0x2000;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "ce/naka/agn_cat.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
+#include "ce/naka/cmnt_kind.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/kousei_cmnt_data.h"
 #include "ce/naka/prf_records.h"
@@ -147,7 +148,7 @@ int CAnalysis::PrfGetKouseiReplaceInfo(CBunsetu& clause, tag_PRFREPLACE& record,
   short earliest = P;
   for (CKouseiCmntData* d = mng != nullptr ? mng->getKouseiCmntFirstAt(index) : nullptr;
        d != nullptr; d = mng->getKouseiCmntNextAt(index)) {
-    if (d->GetKind() == 10 && d->DoProof(this, ce, clause))
+    if (d->GetKind() == CMNT_NAME_CHANGE && d->DoProof(this, ce, clause))
       earliest = std::min(earliest, d->getMatchStartPos());
   }
   const bool choosing = m_pManager != nullptr && index == ce->PreBunsetuNum &&

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
+#include "ce/expression_style.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/keitaiso.h"
@@ -30,9 +31,7 @@ constexpr Literal ReruTable[] = {"ﾚ"_yomi, "ﾚﾙ"_yomi, "ﾚﾚ"_yomi, "ﾚ�
 
 // The literary style keeps the sa-ire form; regional styles keep the
 // ra-nuki form.
-constexpr int kStyleLiterary = 8192;
 constexpr int kStyleRegionMask = 0x10FC;
-constexpr int kStyleColloquial = 0x1000;
 
 constexpr int kHyokiMax = 100;
 constexpr DWORD kNoCorrection = 0x01000000;

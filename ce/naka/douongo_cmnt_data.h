@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ce/naka/cmnt_kind.h"
 #include "ce/naka/kousei_cmnt_data.h"
 
 class CDouongoCmntData : public CKouseiCmntData {
@@ -24,7 +25,7 @@ class CDouongoCmntData : public CKouseiCmntData {
   using CKouseiCmntData::getReplaceInfo;
   int getReplaceInfo(CAnalysis* analysis, CConvertEngine* engine, const CBunsetu& clause,
                      tag_PRFREPLACE& record, int replaced) override;
-  bool IsValidID() const override { return m_wKind == 14; }
+  bool IsValidID() const override { return m_wKind == CMNT_DOUONGO; }
 
   // The group numbers of a group text ("#12/$30": 12 an own group, 30 one
   // only referred to) appended to the two lists.

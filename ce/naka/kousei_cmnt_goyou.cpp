@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ce/convert_engine.h"
+#include "ce/expression_style.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_kind.h"
@@ -27,7 +28,6 @@ constexpr char16_t cwzCmntKyoyouKanaStart[] = u"「";
 constexpr char16_t cwzCmntKyoyouKanaEnd[] = u"」が本則";
 constexpr char16_t cwzCmntRekisiKana[] = u"歴史的仮名遣い";
 
-constexpr short kLiteraryStyle = 8192;
 constexpr int kInsertMax = 100;
 
 WCHAR* CopyW(const WCHAR* s, int n) {
@@ -202,7 +202,7 @@ int CKanaCmntData::Check(const CAnalysis* analysis, const CConvertEngine* engine
   HTBL2* w = clause.GetWordInfo();
   if (analysis == nullptr || ce == nullptr || w == nullptr || ce->GetKouseiKanaMode() == 0)
     return 0;
-  if (styleMatters && ce->ExpressionStyle == kLiteraryStyle) return 0;
+  if (styleMatters && ce->ExpressionStyle == kStyleLiterary) return 0;
   if (w->HinsiInfo[12] >= 2) return 0;
   // The word is marked as one whose spelling was commented on.
   if ((markAnyKind || m_wKind == CMNT_KANA) && (w->HinsiInfo[6] & 0x08)) {

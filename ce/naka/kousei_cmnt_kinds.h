@@ -10,6 +10,7 @@
 #ifndef QUIB_CE_NAKA_KOUSEI_CMNT_KINDS_H
 #define QUIB_CE_NAKA_KOUSEI_CMNT_KINDS_H
 
+#include "ce/naka/cmnt_kind.h"
 #include "ce/naka/kousei_cmnt_data.h"
 
 // One match record of a comment.
@@ -44,7 +45,7 @@ class CGoyouCmntData : public CKouseiCmntData {
   // The clause followed by the comment between the two marks.
   int getReplaceInfo(WCHAR open, WCHAR close, const CBunsetu& clause,
                      tag_PRFREPLACE& record) override;
-  bool IsValidID() const override { return m_wKind == 5; }
+  bool IsValidID() const override { return m_wKind == CMNT_GOYOU; }
 
   bool isAvailChkMatch() const override { return true; }
   const WCHAR* getComment() const override { return m_pComment; }
@@ -81,7 +82,7 @@ class CGodokuAICmntData : public CGoyouCmntData {
               const CBunsetu& clause) override;
   int SetComment(const CAnalysis* analysis, const CConvertEngine* engine, const CBunsetu& clause,
                  tag_PRF_EXPLAININFO& explain, int count, const tag_KEITAISO* morphemes) override;
-  bool IsValidID() const override { return m_wKind == 9; }
+  bool IsValidID() const override { return m_wKind == CMNT_GODOKU_AI; }
 };
 
 // Kana usage (kinds 1 to 3): the text is the right kana spelling.
@@ -107,7 +108,7 @@ class CGodokuCmntData : public CKanaCmntData {
   using CKanaCmntData::CKanaCmntData;
   int DoCheck(const CAnalysis* analysis, const CConvertEngine* engine,
               const CBunsetu& clause) override;
-  bool IsValidID() const override { return m_wKind == 8; }
+  bool IsValidID() const override { return m_wKind == CMNT_GODOKU; }
 };
 
 // Misuse with a list of replacements (kind 11): the text is the misused
@@ -121,7 +122,7 @@ class CGoyouExCmntData : public CGoyouCmntData {
   using CGoyouCmntData::getReplaceInfo;
   int getReplaceInfo(CAnalysis* analysis, CConvertEngine* engine, const CBunsetu& clause,
                      tag_PRFREPLACE& record, int replaced) override;
-  bool IsValidID() const override { return m_wKind == 11; }
+  bool IsValidID() const override { return m_wKind == CMNT_GOYOU_EX; }
   // The notation of a replacement word inflected like the clause; what
   // CAnalysis::CvtKatuFuzo answers.
   int getReplaceStr(CAnalysis* analysis, const CBunsetu& clause, int replaced,
@@ -140,7 +141,7 @@ class CNameChangeCmntData : public CGoyouCmntData {
   using CGoyouCmntData::getReplaceInfo;
   int getReplaceInfo(CAnalysis* analysis, CConvertEngine* engine, const CBunsetu& clause,
                      tag_PRFREPLACE& record, int replaced) override;
-  bool IsValidID() const override { return m_wKind == 10; }
+  bool IsValidID() const override { return m_wKind == CMNT_NAME_CHANGE; }
 
   int confirmChangeType();
   const WCHAR* getChangeTypeStr() const;
@@ -170,7 +171,7 @@ class CCorrectTipCmntData : public CKouseiCmntData {
   using CKouseiCmntData::getReplaceInfo;
   int getReplaceInfo(CAnalysis* analysis, CConvertEngine* engine, const CBunsetu& clause,
                      tag_PRFREPLACE& record, int replaced) override;
-  bool IsValidID() const override { return m_wKind == 12; }
+  bool IsValidID() const override { return m_wKind == CMNT_CORRECT_TIP; }
 
  private:
   LONG m_nTipKind = 0;
@@ -187,7 +188,7 @@ class CHowToCmntData : public CGoyouCmntData {
               const CBunsetu& clause) override;
   int SetComment(const CAnalysis* analysis, const CConvertEngine* engine, const CBunsetu& clause,
                  tag_PRF_EXPLAININFO& explain, int count, const tag_KEITAISO* morphemes) override;
-  bool IsValidID() const override { return m_wKind == 13; }
+  bool IsValidID() const override { return m_wKind == CMNT_HOWTO; }
 
  private:
   WCHAR* m_pBody = nullptr;
@@ -205,7 +206,7 @@ class CBrokenCmntData : public CGoyouCmntData {
   using CGoyouCmntData::getReplaceInfo;
   int getReplaceInfo(CAnalysis* analysis, CConvertEngine* engine, const CBunsetu& clause,
                      tag_PRFREPLACE& record, int replaced) override;
-  bool IsValidID() const override { return m_wKind == 16; }
+  bool IsValidID() const override { return m_wKind == CMNT_BROKEN; }
 };
 
 #endif  // QUIB_CE_NAKA_KOUSEI_CMNT_KINDS_H

@@ -38,8 +38,6 @@ namespace {
 constexpr DWORD kAssocWord = 0x84000000;  // the candidate word of an association candidate
 constexpr BYTE kAssocMark = 0x08;         // byte 17 of a row or entry
 constexpr int kKeyUnits = 100;
-constexpr short kWndListOpen = static_cast<short>(0x8001);
-constexpr short kWndShowAgain = static_cast<short>(0x8010);
 // Check states reported to the host.
 constexpr DWORD kCheckNotApplicable = 0, kCheckFound = 1, kCheckNone = 3;
 // Reading attribute of a byte typed in a fixed input mode.
@@ -115,7 +113,7 @@ int CManager::GetAssociate(int fetch, int* span) {
   CConvertEngine* ce = m_pConvertEngine;
   *span = 1;
   if (!AssociateSwitch() || m_editState == kEditEmpty || m_editState == kEditKugiri ||
-      (m_editState == kEditCandidateList && m_wndRequest == kWndListOpen) || m_assocShown ||
+      (m_editState == kEditCandidateList && m_wndRequest == kWndDirect) || m_assocShown ||
       !ce->BigBufAllocated) {
     return 0;
   }
@@ -283,7 +281,7 @@ void CManager::AssociateConvProc() {
   m_dspSuppress = 0;
   m_kohoCurrent = 0;
   JikohoDsp();
-  if (m_wndRequest != -1) m_wndRequest = kWndShowAgain;
+  if (m_wndRequest != kWndNone) m_wndRequest = kWndShowAgain;
   if (m_wndRequest < 0) m_candContentsChanged = 1;
 }
 

@@ -19,8 +19,6 @@ constexpr short kHiragana = 3, kKatakana = 4, kAsTyped = 5, kHalfWidth = 6, kHal
 constexpr int kTextUnits = 100;             // the typed text of a clause, as UTF-16
 constexpr short kRomaInUnit = -1;           // a RomaAdjust entry inside a romaji unit
 constexpr unsigned long kCaseForm = 0x4200000;  // word code of a case-form candidate
-constexpr short kWndDirect = static_cast<short>(0x8001);
-constexpr short kWndShowAgain = static_cast<short>(0x8010);
 
 // A symbol of the reading code (the prolonged-sound mark counts).
 bool ReadingSymbol(unsigned char c) {

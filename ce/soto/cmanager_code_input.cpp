@@ -805,7 +805,7 @@ void CManager::CodmStart(short machine) {
 }
 
 void CManager::CodmEnd() {
-  if (m_wndRequest == 2 || m_wndRequest == 3) m_wndRequest = -1;
+  if (m_wndRequest == 2 || m_wndRequest == 3) m_wndRequest = kWndNone;
   sysclr();
 }
 

@@ -21,9 +21,6 @@ constexpr DWORD kCompletionKinds = 0x700000;
 constexpr short kResultDecisionData = 17;
 constexpr short kApplyCnvPrev = 4;
 constexpr short kApplyCnvZCand = 5;
-constexpr short kWndDirect = static_cast<short>(0x8001);  // the list was forced open
-constexpr short kWndOpen = static_cast<short>(0x8000);
-constexpr short kWndNone = -1;
 
 }  // namespace
 

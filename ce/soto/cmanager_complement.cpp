@@ -25,7 +25,6 @@ constexpr short kApplyCompletion = 1;
 constexpr short kAskForHistories = 17;  // result kind: the host answers with request 294
 constexpr short kRefused = 0x2019;       // the side candidate could not be taken
 constexpr short kShowAgain = static_cast<short>(0x8010);
-constexpr short kWndDirect = static_cast<short>(0x8001);  // the list was opened at once
 constexpr WORD kDecoShown = 2;  // the decoration's list is the one shown
 constexpr BYTE kAttrAlnum = 0x04;
 constexpr int kCorrectionUnits = 1000;  // the correction text buffer, 2,002 bytes

@@ -20,6 +20,7 @@
 
 #include "ce/convert_engine_big_buf.h"
 #include "ce/edit_state.h"
+#include "ce/soto/wnd_request.h"
 #include "common/ce_decdata.h"
 #include "common/fkey_assign.h"
 #include "common/htbl.h"
@@ -195,7 +196,7 @@ struct RequestCycle {
   WORD m_lastModeState = 0;     // the mode-state number last reported
   WORD m_requestArgument = 0;   // the argument word of the request
   // Request-start copies.
-  short m_wndRequestOrg = -1;
+  short m_wndRequestOrg = kWndNone;
   BYTE m_inputMachineOrg = 0;
   short m_inputStateOrg = 0;
   short m_editStateOrg = kEditEmpty;
@@ -356,7 +357,7 @@ struct KeyMachine {
   short m_fno = -2;         // function number of the key; -1 a character, -2 none
   WORD m_keyCode = 0;       // the key without the kana-lock bit
   WORD m_origKeyCode = 0;   // the key as it came
-  short m_wndRequest = -1;  // window or menu asked of the host; 0x8001 the candidate list is open
+  short m_wndRequest = kWndNone;  // window or menu asked of the host (wnd_request.h)
   BYTE m_zorvetPending = 0;
   WORD m_zorvetResult = 0;    // 0x8401 to 0x840A
   short m_launchFno = 0;      // pending user-interface command (177 to 196, 229)

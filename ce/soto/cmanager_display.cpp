@@ -26,12 +26,12 @@
 
 namespace {
 
-// Candidate-window requests of m_wndRequest (16-bit words).
-constexpr WORD kWndNone = 0xFFFF;
-constexpr WORD kWndOpen = 0x8000;
-constexpr WORD kWndOpenAtOnce = 0x8001;
-constexpr WORD kWndShowAgain = 0x8010;
-constexpr WORD kWndHide = 0x8011;
+// The window requests as the 16-bit words the packet carries.
+constexpr WORD kCmdNone = static_cast<WORD>(kWndNone);
+constexpr WORD kCmdOpen = static_cast<WORD>(kWndOpen);
+constexpr WORD kCmdDirect = static_cast<WORD>(kWndDirect);
+constexpr WORD kCmdShowAgain = static_cast<WORD>(kWndShowAgain);
+constexpr WORD kCmdHide = static_cast<WORD>(kWndHide);
 
 WORD Fold(WORD x) { return static_cast<WORD>(((x >> 8) | x) & 0xFF); }
 
@@ -120,7 +120,7 @@ void CManager::FillExtraRecord(QUIBCEPACKET* packet) {
   QUIBCEEXTRA& x = m_Extra;
 
   // 5. Extra-output record: direct commit and automatic history.
-  const bool listOpenInFocus = m_editState == kEditCandidateList && m_wndRequest == static_cast<short>(0x8001);
+  const bool listOpenInFocus = m_editState == kEditCandidateList && m_wndRequest == kWndDirect;
   x.pDecCorrectText = nullptr;
   x.wDirectCommit = 0;
   if (m_directCommit == 1) {
@@ -391,15 +391,15 @@ void CManager::FillReference(QUIBCEPACKET* packet) {
 void CManager::CandWndCmdSet(unsigned short code, QUIBCEPACKET* packet) {
   const WORD p = static_cast<WORD>(m_wndRequestOrg);
   WORD c = static_cast<WORD>(m_wndRequest);
-  if (m_inputState == 3 && (p == kWndOpen || p == kWndShowAgain)) {
-    c = kWndHide;  // half-width direct input shows no list
-  } else if (p == kWndHide && m_kohoCount == 0) {
-    c = kWndNone;
-  } else if (m_kohoCount == 0 && (c == kWndOpen || c == kWndOpenAtOnce || c == kWndShowAgain)) {
+  if (m_inputState == 3 && (p == kCmdOpen || p == kCmdShowAgain)) {
+    c = kCmdHide;  // half-width direct input shows no list
+  } else if (p == kCmdHide && m_kohoCount == 0) {
+    c = kCmdNone;
+  } else if (m_kohoCount == 0 && (c == kCmdOpen || c == kCmdDirect || c == kCmdShowAgain)) {
     // The list went with a commit, a choice or a move to another clause:
     // the host's window closes with it instead of showing a list that no
     // longer exists.
-    c = kWndNone;
+    c = kCmdNone;
   }
   packet->wCandWndCmd = static_cast<WORD>(Fold(p) << 8 | Fold(c));
   if (m_candContentsChanged && (c & 0x8000)) {
@@ -407,9 +407,9 @@ void CManager::CandWndCmdSet(unsigned short code, QUIBCEPACKET* packet) {
     m_candContentsChanged = 0;
   }
   if (c != p) {
-    if (c == kWndNone || c == kWndHide) {
+    if (c == kCmdNone || c == kCmdHide) {
       if (p & 0x8000) m_changeBits |= QUIBCE_CHG_CANDCLOSE;
-      if (c == kWndNone) m_drmResults = 0;
+      if (c == kCmdNone) m_drmResults = 0;
       m_spellDecoration = 0;
     } else if (c & 0x8000) {
       m_changeBits |= QUIBCE_CHG_CANDLIST;
@@ -422,9 +422,9 @@ void CManager::CandWndCmdSet(unsigned short code, QUIBCEPACKET* packet) {
         c = p;
         packet->wCandWndCmd = static_cast<WORD>(Fold(p) * 257);
       } else if (c == 0x4000) {
-        c = p == kWndOpen ? kWndOpen : kWndNone;
+        c = p == kCmdOpen ? kCmdOpen : kCmdNone;
       } else {
-        c = kWndNone;
+        c = kCmdNone;
         packet->wCandWndCmd |= 0x00FF;
       }
     }

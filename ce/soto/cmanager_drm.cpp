@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kDisplayKeywordRoom = 101;
-constexpr short kListOpenedAtOnce = static_cast<short>(0x8001);
 constexpr int kRunTries = 3;
 
 DWORD DrmDummyThread(void*) { return 0; }
@@ -110,7 +109,7 @@ int CManager::SetupDrmSearchInfo(const WCHAR* keyword) {
     setupDrmData(keyword, 0);
     return 1;
   }
-  if (m_wndRequest == kListOpenedAtOnce || m_editState == kEditClauseReading) {
+  if (m_wndRequest == kWndDirect || m_editState == kEditClauseReading) {
     ResetDrmSearchInfo();
     drm->SetQuibStatus(m_editState);
     return 0;

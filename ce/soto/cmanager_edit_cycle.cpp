@@ -190,7 +190,7 @@ void CManager::EditAfterProc() {
   // 12. The association offer.
   const bool analysisBehind =
       ce != nullptr && ce->HenMode == 2 && j == kEditConverted && ce->Knblst < ce->CurKanaLen;
-  if (!In(j, {kEditCandidateList, kEditConverted}) || m_wndRequest == static_cast<short>(0x8001) || analysisBehind) {
+  if (!In(j, {kEditCandidateList, kEditConverted}) || m_wndRequest == kWndDirect || analysisBehind) {
     ClearAssociateCheck();
     if (analysisBehind) m_assocCheck = 3;
   }
@@ -216,7 +216,7 @@ void CManager::EditAfterProc() {
     }
   }
   // 17. Explanation data.
-  if (In(j, {kEditEmpty, kEditReading, kEditClauseReading, kEditKugiri}) || (j == kEditCandidateList && m_wndRequest == static_cast<short>(0x8001)) ||
+  if (In(j, {kEditEmpty, kEditReading, kEditClauseReading, kEditKugiri}) || (j == kEditCandidateList && m_wndRequest == kWndDirect) ||
       (In(j, {kEditConverted, kEditKanaForm, kEditTypedForm, kEditHalfWidthForm, kEditCandidateList}) && m_inputState == 7)) {
     clearExplainData();
   }

@@ -52,7 +52,6 @@ constexpr DWORD kBitFocus = 0x8;
 constexpr DWORD kBitCodeInput = 0x10000;
 constexpr WORD kGroupSymbols = 15;
 constexpr WORD kNoGroup = 0xFFFF;
-constexpr short kWndCandidateList = static_cast<short>(0x8001);
 
 // The virtual function keys: high byte 3, the number in the low byte.
 constexpr WORD kVirtualKeyHigh = QUIBCE_KEY_FUNCTION >> 8;
@@ -67,7 +66,7 @@ bool RunsWhileOff(WORD n, DWORD tpMenuOff) {
 unsigned long CManager::GetFngStateBit() {
   if (m_inputState < 0 || m_inputState >= static_cast<short>(std::size(MainFngStateBit))) return 0;
   if (m_inputState != 2) return MainFngStateBit[m_inputState];
-  if (m_wndRequest == kWndCandidateList) return kBitCandidateList;
+  if (m_wndRequest == kWndDirect) return kBitCandidateList;
   if (m_editState < kEditEmpty || m_editState >= static_cast<short>(std::size(KanFngStateBit))) return 0;
   return KanFngStateBit[m_editState];
 }
@@ -76,7 +75,7 @@ short CManager::GetQbModeStateNo() {
   if (m_inputState < 0 || m_inputState >= static_cast<short>(std::size(MainQbModeStateNo)))
     return 0;
   if (m_inputState != 2) return MainQbModeStateNo[m_inputState];
-  if (m_wndRequest == kWndCandidateList) return kModeStateCandidateList;
+  if (m_wndRequest == kWndDirect) return kModeStateCandidateList;
   if (m_editState < kEditEmpty || m_editState >= static_cast<short>(std::size(KanQbModeStateNo))) return 0;
   return KanQbModeStateNo[m_editState];
 }

@@ -595,7 +595,7 @@ void CManager::SysDisp() {
   CConvertEngine* ce = m_pConvertEngine;
   // Candidates go to the guide line unless the candidate window shows
   // them (a list request in force).
-  const bool windowUsed = m_wndRequest < 0 && m_wndRequest != -1;
+  const bool windowUsed = m_wndRequest < 0 && m_wndRequest != kWndNone;
   if (m_editState == kEditCandidateList && !windowUsed) {
     SyslKohoDisp();
   } else if (m_guideInfoKind == kInfoCand && m_guideMsgWord != 0) {

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr WORD kKeyCommitAll = QUIBCE_KEY_FUNCTION | 29;  // the virtual function key of number 29
-constexpr short kWndCandidateList = static_cast<short>(0x8001);
 constexpr DWORD kStateSibling = 0x20000000;
 constexpr WORD kGuideError = 0x8000;
 constexpr short kNoFunction = -2;
@@ -325,7 +324,7 @@ void CManager::PreStatusProc() {
     if (m_pAutoAbbrev != nullptr) m_pAutoAbbrev->NotifyCeStatus(0);
   }
   // Flushing while composing commits everything, unless the list is open.
-  if (m_inputState == 2 && m_fno == 244 && m_wndRequest != kWndCandidateList) m_fno = 29;
+  if (m_inputState == 2 && m_fno == 244 && m_wndRequest != kWndDirect) m_fno = 29;
 }
 
 void CManager::status1proc() {
@@ -722,7 +721,7 @@ short CManager::ZORVETKeyCheck(short key, unsigned short* kind) {
   if (!ZORVETExecCheck(n)) return 0;
   *kind = static_cast<unsigned short>(0x8400 + (n - 144));
   m_zorvetResult = *kind;
-  if (m_wndRequest == kWndCandidateList) KohoSelKaku();
+  if (m_wndRequest == kWndDirect) KohoSelKaku();
   m_zorvetPending = 1;
   return 1;
 }
@@ -770,7 +769,7 @@ void CManager::SetMcPtoG(QUIBCEPACKET* packet) {
 void CManager::KanmOn() { SetInpMax(); }
 
 void CManager::KanmOff() {
-  m_wndRequest = -1;
+  m_wndRequest = kWndNone;
   DicFileClose();
   transInit();
   SetPreKakuFlg(0);
@@ -785,7 +784,7 @@ void CManager::KanmStart(short machine) {
 
 void CManager::KanmEnd(short /*machine*/) {
   sysclr();
-  if (m_wndRequest < 0 && m_wndRequest != -1) m_wndRequest = -1;
+  if (m_wndRequest < 0 && m_wndRequest != kWndNone) m_wndRequest = kWndNone;
 }
 
 short CManager::KanmStatSence(short /*machine*/) {

@@ -31,7 +31,6 @@ using quibtext::IsLowSurrogate;
 
 namespace {
 
-constexpr short kWndDirect = static_cast<short>(0x8001);  // the list was opened at once
 constexpr DWORD kGroupMember = 0x1000000;
 constexpr unsigned short kSentinel = 0xFFFF;  // above every key a pass can take
 constexpr int kRadicalTableBytes = 1600;

@@ -4,11 +4,9 @@
 // move by a page of the candidate window, and every step ends by showing
 // the chosen candidate in the clause (JikohoDsp).
 //
-// Edit states: 2 a candidate shows in the clause, 3 the clause shows its
-// own reading in the place of a candidate, 7 the candidate window is open.
-// The window request word (m_wndRequest) runs -1 (none), 0x8000 (open,
-// reached forwards) or 0x8010 (backwards), then 0x8011 once the host was
-// told; 0x8001 marks a list opened at once.
+// The window request word (m_wndRequest) runs kWndNone, kWndOpen (reached
+// forwards) or kWndShowAgain (backwards), then kWndHide once the host was
+// told; kWndDirect marks a list opened at once.
 #include <algorithm>
 
 #include "ce/byway_candidate_mgr.h"
@@ -19,11 +17,6 @@
 
 namespace {
 
-constexpr short kWndNone = -1;
-constexpr short kWndOpen = static_cast<short>(0x8000);
-constexpr short kWndDirect = static_cast<short>(0x8001);
-constexpr short kWndOpenBack = static_cast<short>(0x8010);
-constexpr short kWndShown = static_cast<short>(0x8011);
 constexpr BYTE kDecHisOwnReading = 0x40;  // a decision-history candidate with its own reading
 
 }  // namespace
@@ -163,13 +156,13 @@ void CManager::NextHen(int restart, int listArg) {
       }
     }
     if (!done) {
-      if (m_kohoWndFlg && (m_wndRequest == kWndNone || m_wndRequest == kWndShown) &&
+      if (m_kohoWndFlg && (m_wndRequest == kWndNone || m_wndRequest == kWndHide) &&
           (m_kohoWndCtl & 1)) {
         if ((openNow || cursor == m_kohoSw1 - 1) && !m_kohoWndReqFlg) {
           m_wndRequest = kWndOpen;
           m_kohoWndReqFlg = 1;
         } else if (state == kEditClauseReading && m_kohoWndReqFlg) {
-          m_wndRequest = kWndOpenBack;
+          m_wndRequest = kWndShowAgain;
         }
         if (m_atHenMode && !m_spellChkMode) cursor = m_atHenRepeat;
       }
@@ -236,9 +229,9 @@ void CManager::PrevHen() {
     }
     // Back from the reading reaches the last candidate.
     cursor = m_kohoCount;
-    if (m_kohoWndFlg && (m_wndRequest == kWndNone || m_wndRequest == kWndShown) &&
+    if (m_kohoWndFlg && (m_wndRequest == kWndNone || m_wndRequest == kWndHide) &&
         (m_kohoWndCtl & 1))
-      m_wndRequest = kWndOpenBack;
+      m_wndRequest = kWndShowAgain;
   }
   --cursor;
   if (cursor >= 0) {

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr short kWndDirect = static_cast<short>(0x8001);  // the list was opened at once
-constexpr short kWndShowAgain = static_cast<short>(0x8010);
 constexpr short kCopyDone = 0x2016;      // a candidate was copied (or nothing to copy)
 constexpr short kCopySideDone = 0x201B;  // a side candidate was copied into the copy buffer
 

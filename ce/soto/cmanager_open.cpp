@@ -141,8 +141,8 @@ void CManager::SotoAllDataInit() {
   m_apExtMlXchgType3 = 3;
   m_retKeyCode = 264;
   std::memcpy(m_guideLayout, kGuideLayout, sizeof m_guideLayout);
-  m_wndRequest = -1;
-  m_wndRequestOrg = -1;
+  m_wndRequest = kWndNone;
+  m_wndRequestOrg = kWndNone;
   m_lastModeState = 0xFFFF;
   std::memset(m_funcDisable, 0, sizeof m_funcDisable);
 

@@ -18,7 +18,6 @@ constexpr DWORD kPlainClause = 0x84000000;
 constexpr short kRedo = 0x2000;     // the decision-history redo's reading change
 constexpr short kReadChange = 0x1000;
 constexpr short kNoWindow = -1;     // no candidate-window request
-constexpr short kWindowOpen = static_cast<short>(0x8001);
 
 // Clause stops of a composition: rising from 0 to the whole length, one
 // more than the clauses.
@@ -216,7 +215,7 @@ void CManager::CnvReadAny(short mode, short len, unsigned char* reading) {
         }
         if (KohoBeginsNotation(0, copy, units, true, nullptr)) m_reCnvMatch = 1;
       }
-      if (keptWnd == kWindowOpen) m_wndRequest = kWindowOpen;
+      if (keptWnd == kWndDirect) m_wndRequest = kWndDirect;
     }
     m_kohoCurrent = 0;
     JikohoDsp();

@@ -31,8 +31,6 @@ namespace {
 constexpr short kAskDicWord = 0x4003;
 constexpr short kAskAbbrevWord = 0x4004;
 constexpr short kAskBywayWord = 0x4005;
-constexpr short kWndCandShowAgain = static_cast<short>(0x8010);
-constexpr short kWndCandOpen = static_cast<short>(0x8000);
 // Guide message 18: the word cannot be deleted.
 constexpr short kMsgCannotDelete = 18;
 // Variants of one notation collected for deletion.
@@ -321,7 +319,7 @@ void CManager::TanDelStoreList() {
 
 void CManager::TanDelEsc(short /*failed*/) {
   if ((m_apExtMlXchgType1 & 0x08) && m_tanDelSavedWnd != -1 && m_editState == kEditCandidateList) {
-    m_wndRequest = m_tanDelSavedWnd == kWndCandShowAgain ? kWndCandOpen : m_tanDelSavedWnd;
+    m_wndRequest = m_tanDelSavedWnd == kWndShowAgain ? kWndOpen : m_tanDelSavedWnd;
   }
   m_inputState = 2;
   SysDisp();
