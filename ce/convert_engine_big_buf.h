@@ -23,6 +23,15 @@ enum {
   CE_MARGIN = 512,
 };
 
+// The notation bytes of a composition (MentionString holds one more).
+constexpr int kNotationBytes = 200;
+// A RomaAdjust entry of a reading position inside a romaji unit, which has
+// no typed key of its own.
+constexpr short kRomaInUnit = -1;
+// A KanaAttribute bit: typed in a fixed input mode (the low four bits give
+// the mode).
+constexpr unsigned char kAttrFixed = 0x10;
+
 struct ConvertEngineBigBuf {
   // Composition; the reading, its attributes and the position map start
   // CE_KANA_FRONT elements into their areas.

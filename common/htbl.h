@@ -33,6 +33,9 @@ enum : DWORD {
   TANGONO_OUTSIDE = 0x4000000,  // added to the candidate list from outside the dictionaries
   TANGONO_JOINED = 0x84000000,  // a clause joined from several clauses
 };
+// Bits of a word number that mark a candidate of another source.
+constexpr DWORD kCompletionWord = 0x400000;   // a completion word
+constexpr DWORD kOtherWordKinds = 0x6000000;  // after-conversion or other-dictionary word
 
 struct HTBL {
   BYTE WordHyoLen;                 // 0: notation length in bytes (twice its units)

@@ -74,12 +74,15 @@ struct JIKOHO_TBL {
   BUN_DATA data;                 // the hit's dictionary data
 };
 
+// The bit of BUN_PAR_INFO::wChkDone that marks the record valid.
+constexpr WORD kParValid = 0x1000;
+
 // One paragraph (clause) record.
 struct BUN_PAR_INFO {
   HTBL2* pWordInfo = nullptr;
   short nParPos = 0;   // position; for a committed clause its index in the KAI tables
   short nParKind = 0;  // 1 target, 2 not a target, 3 committed clause
-  WORD wChkDone = 0;   // bits of wParFlags computed; 0x1000 the record is valid
+  WORD wChkDone = 0;   // bits of wParFlags computed; kParValid the record is valid
   WORD wParFlags = 0;  // 0x0001 no protected reading character; 0x0002 no digit in
                        // the stem reading; 0x0008, 0x0010, 0x0100, 0x0200 not in the
                        // enumeration, predicate, field, lengthened-field cancel list

@@ -15,7 +15,6 @@ namespace {
 
 using namespace yomi;
 
-constexpr WORD kParValid = 0x1000;
 constexpr DWORD kRepAuxId = 0x400000;
 constexpr DWORD kRepFmlId = 0x500000;
 constexpr DWORD kDivFirst = 0x1000000;   // the first half of a division

@@ -22,7 +22,6 @@ namespace {
 
 using namespace yomi;
 
-constexpr WORD kParValid = 0x1000;
 constexpr DWORD kRepHinsi = 0x300000;        // | part-of-speech number
 constexpr DWORD kRepHinsiKept = 0x20000000;  // the clause stays open to the other passes
 constexpr DWORD kRepHinsiCanceled = 0x40000000;

@@ -28,7 +28,6 @@ constexpr DWORD kUserSplitSecond = 0x8000000;
 constexpr DWORD kLearnOrder = 0xA000000;      // read by the field memory's commit
 constexpr DWORD kStemLenDiffers = 0xB000000;  // read by the analyser's learning
 constexpr DWORD kIdKindBits = 0xFFFF0000u;
-constexpr WORD kParValid = 0x1000;
 constexpr int kAuxFlags = 22;
 constexpr int kFmlFlags = 26;
 constexpr int kDivFlags = 18;

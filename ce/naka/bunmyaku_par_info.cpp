@@ -20,7 +20,6 @@ namespace {
 constexpr WORD kChkDone = 0x131B;
 constexpr WORD kValid = 0x1000;
 constexpr BYTE kProtected = 0x10;  // a reading character typed in a fixed mode
-constexpr short kRomaInUnit = -1;  // a reading position inside a typed unit
 
 // What the stem of a word's dictionary data differs by, by stem code.
 const yomi::Literal kStemDif[13] = {

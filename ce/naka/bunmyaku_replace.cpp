@@ -21,7 +21,6 @@ using namespace yomi;
 // Flag bits of a word id that keep its clause as it is: a word the user
 // fixed, learned or registered in a way no replacement may undo.
 constexpr DWORD kRepFixedBits = 0xBFFE0000u;
-constexpr WORD kParValid = 0x1000;
 constexpr BYTE kKakariRentai = 8;   // modifies the following word as an attributive
 constexpr BYTE kKakariNumeral = 16;
 constexpr BYTE kKakariNumPrefix = 5;

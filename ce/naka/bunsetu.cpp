@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kNotationBytes = 200;
 constexpr int kReadingBytes = CE_MAX_KANA;
 constexpr BYTE kFixedInput = 0x10;
 

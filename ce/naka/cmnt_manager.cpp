@@ -18,7 +18,6 @@ namespace {
 
 constexpr DWORD kCmntFlag = 0x00800000;
 constexpr DWORD kAutoSubstFlag = 0x01000000;
-constexpr DWORD kCompletionWord = 0x00400000;
 constexpr DWORD kRowOutOfOrder = 0x01000000;  // a row that takes no part in the ordering
 constexpr WCHAR kEscape = 0x001B;
 constexpr int kConcatUnits = 501;  // concatenated example lines of one record

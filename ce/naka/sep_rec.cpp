@@ -17,7 +17,6 @@
 namespace {
 
 constexpr short kCatReset = 0x1000;            // phrase state right after a reset
-constexpr DWORD kOtherWordKinds = 0x6000000;  // after-conversion or other-dictionary word
 
 }  // namespace
 

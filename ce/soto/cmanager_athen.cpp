@@ -17,7 +17,6 @@ namespace {
 
 constexpr short kHiragana = 3, kKatakana = 4, kAsTyped = 5, kHalfWidth = 6, kHalfAsTyped = 7;
 constexpr int kTextUnits = 100;             // the typed text of a clause, as UTF-16
-constexpr short kRomaInUnit = -1;           // a RomaAdjust entry inside a romaji unit
 constexpr unsigned long kCaseForm = 0x4200000;  // word code of a case-form candidate
 
 // A symbol of the reading code (the prolonged-sound mark counts).

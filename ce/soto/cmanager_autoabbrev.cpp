@@ -21,7 +21,7 @@ constexpr short kApplyCompletion = 1, kApplyRedo = 2, kApplySnapshot = 7;
 constexpr short kAskForHistories = 17;  // result kind: the host answers with request 294
 constexpr DWORD kDateWord = BYWAY_DATE;
 // Attribute bits of a reading byte and the width groups they set.
-constexpr BYTE kAttrHalf = 0x08, kAttrFixed = 0x10, kAttrKata = 0x02, kAttrAlnum = 0x04,
+constexpr BYTE kAttrHalf = 0x08, kAttrKata = 0x02, kAttrAlnum = 0x04,
                kAttrLetters = 0x20;
 constexpr DWORD kKataGroup = 0x0F, kAlphaGroup = 0x0F00, kAlphaDigitGroups = 0xF0F00;
 

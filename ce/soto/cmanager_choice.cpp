@@ -15,10 +15,8 @@ using quibtext::IsLowSurrogate;
 
 namespace {
 
-constexpr int kNotationBytes = 200;  // notation of a composition
 constexpr int kCatValBytes = 200;    // the co-occurrence text buffer of the clauses
 constexpr int kCatLastIndex = 98;    // the tables' last entry a record is taken from
-constexpr DWORD kOtherWordKinds = 0x6000000;  // a word whose part of speech is not kept
 constexpr DWORD kCutNotation = 0x84000000;    // a candidate cut at the notation limit
 constexpr DWORD kChosenInList = 5;            // KohoSrc of a candidate chosen in the list
 

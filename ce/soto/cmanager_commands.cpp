@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr DWORD kOtherWordKinds = 0x6000000;  // after-conversion or other-dictionary word
 constexpr DWORD kCompletionKinds = 0x700000;
 constexpr short kResultDecisionData = 17;
 constexpr short kApplyCnvPrev = 4;

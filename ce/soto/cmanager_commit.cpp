@@ -21,16 +21,13 @@ using quibtext::IsHighSurrogate;
 
 namespace {
 
-constexpr DWORD kCompletionWord = 0x400000;
 constexpr DWORD kPredictionWord = 0x80000;
 constexpr DWORD kNoAncillaryCheck = 0x300000;
-constexpr DWORD kOtherWordKinds = 0x6000000;
 constexpr DWORD kBywayCompletion = 64;  // side-candidate type of a completion
 constexpr WORD kKindPrediction = 3;     // KakuteiKind of a committed prediction word
 constexpr WORD kKindDecisionData = 4;   // added: decision data of a postal-code notation
 constexpr short kBubunReadingMax = 60;  // what a partial commit of the reading reports
 constexpr short kBubunRomaMax = 100;    // a longer one cannot be undone
-constexpr int kNotationBytes = 200;
 constexpr int kSepLoopCalls = 99;
 constexpr short kSepaClause = 0x02;
 constexpr short kSepaFinished = 0x20;

@@ -31,7 +31,7 @@ constexpr int kCorrectionUnits = 1000;  // the correction text buffer, 2,002 byt
 constexpr int kIncreReadingRoom = 200, kIncrePendingRoom = 100;
 constexpr int kCompletionUnits = 100;
 // Word bits of a dictionary completion, and its kind of a date word.
-constexpr DWORD kCompletionWord = 0x400000, kDictionaryWord = 0x80000;
+constexpr DWORD kDictionaryWord = 0x80000;
 constexpr DWORD kWordKind = 0xF000, kDateKind = 0x3000;
 
 }  // namespace

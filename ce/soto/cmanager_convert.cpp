@@ -17,11 +17,9 @@
 
 namespace {
 
-constexpr DWORD kOtherWordKinds = 0x6000000;  // after-conversion or other-dictionary word
 constexpr DWORD kCompletionKinds = 0x700000;  // completion words
 constexpr short kResultDecisionData = 17;     // the answer asks the host for decision data
 constexpr short kApplyCnvMain = 3;
-constexpr int kNotationBytes = 200;
 
 }  // namespace
 

@@ -34,7 +34,6 @@ constexpr short kSepaRecover = 0x40;
 constexpr short kSepaAgain = 0x80;
 
 constexpr int kLoopCalls = 100;  // segmentation calls of one conversion at most
-constexpr int kNotationBytes = 200;
 constexpr int kCatValBytes = 200;
 constexpr int kOutHyokiBytes = 2 * 101;
 constexpr DWORD kPlainClause = 0x84000000;  // a clause made by the editing code

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr BYTE kAttrFixed = 0x10;
 constexpr short kRecFindError = 3;  // the recovery finds the next reading error
 constexpr short kApplyReplay = 2;   // the replica redoes a decision
 

@@ -51,6 +51,9 @@ class CRomaKanaAbbrevA;
 class CSpellCheckIF;
 class CSubstLearn;
 
+// The bit of the guide-message word that marks an error message.
+constexpr WORD kGuideError = 0x8000;
+
 namespace cmanager {
 
 // Sizes of the rooms' arrays (CManager names them too).
@@ -224,7 +227,7 @@ struct Display {
   WORD m_modeAttr[kModeCells + 1] = {};
   WCHAR m_guideText[kGuideCells + 1] = {};
   WORD m_guideAttr[kGuideCells + 1] = {};
-  WORD m_guideMsgWord = 0;  // 0x8000 while an error message shows, else the width base
+  WORD m_guideMsgWord = 0;  // kGuideError while an error message shows, else the width base
   WCHAR m_errText[kGuideCells + 1] = {};
   WCHAR m_dspLine[kDisplayCells + 1] = {};
   WORD m_dspAttr[kDisplayCells + 1] = {};

@@ -18,12 +18,10 @@
 
 namespace {
 
-constexpr int kNotationBytes = 200;
 constexpr int kReadingBytes = CE_MAX_KANA;
 constexpr int kRomaBytes = CE_MAX_ROMA;
 constexpr int kCatTextBytes = 200;
 constexpr int kFixedInput = 0x10;           // attribute: typed in a fixed input mode
-constexpr DWORD kOtherWordKinds = 0x6000000;  // after-conversion or other-dictionary word
 constexpr DWORD kBareFragment = 0x80000000;
 constexpr short kUnitInside = -1;          // a romaji offset inside a typed unit
 constexpr short kRomaFlags = static_cast<short>(0xF000);

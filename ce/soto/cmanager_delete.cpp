@@ -18,9 +18,7 @@
 
 namespace {
 
-constexpr short kRomaInUnit = -1;   // a RomaAdjust entry inside a romaji unit
 constexpr BYTE kAttrRomaji = 0x04;  // typed through romaji
-constexpr BYTE kAttrFixed = 0x10;   // typed in a fixed input mode (low four bits: the mode)
 constexpr BYTE kAttrShift = 0x20;   // typed under roman shift
 constexpr BYTE kAttrMode = 0x3F;    // the bits that tell how a byte was typed
 // A cursor this far into the reading, or less, has the whole reading

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr short kRomaInUnit = -1;
-constexpr BYTE kAttrFixed = 0x10;      // typed in a fixed input mode
 constexpr BYTE kAttrAlnum = 0x08;      // alphanumeric: no voiced-mark joining
 constexpr BYTE kAttrShowRoma = 0x04;   // shown as its romaji
 constexpr int kLastCutPosition = 199;  // a reading cut never goes past it

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr short kRomaInUnit = -1;
 constexpr short kRomaFlags = static_cast<short>(0xF000);  // romaji offsets keep 12 bits
 constexpr short kNextClause = static_cast<short>(0x8000);
 constexpr short kPrevClause = static_cast<short>(0x8001);

@@ -34,7 +34,6 @@ constexpr short kGakuOneClause = 0x2000;
 constexpr DWORD kPlainClause = 0x84000000;
 constexpr DWORD kAtoHenWord = 0x4000000;
 constexpr DWORD kOtherDicWord = 0x2000000;
-constexpr DWORD kCompletionWord = 0x400000;
 constexpr DWORD kGroupMember = 0x1000000;
 constexpr DWORD kSpecialKoho = 0x8000000;
 constexpr DWORD kPlainFirstLimit = 0x20000;

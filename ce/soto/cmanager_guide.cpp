@@ -45,7 +45,6 @@ constexpr WORD KoteiCol = 6;
 constexpr WORD KoteiCurCol = 7;
 constexpr WORD KoteiBunCol = 8;
 
-constexpr WORD kGuideError = 0x8000;
 constexpr WORD kGuideKind = 0x0002;
 // The mode text starts at cell 8; the cells before it hold the typing-code
 // shift of half-width input.

@@ -20,7 +20,6 @@ namespace {
 
 constexpr WORD kKeyCommitAll = QUIBCE_KEY_FUNCTION | 29;  // the virtual function key of number 29
 constexpr DWORD kStateSibling = 0x20000000;
-constexpr WORD kGuideError = 0x8000;
 constexpr short kNoFunction = -2;
 constexpr short kCharacter = -1;
 

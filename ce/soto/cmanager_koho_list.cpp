@@ -22,7 +22,6 @@ constexpr DWORD kGroupKey = 0x1FFFF;           // what a member shares with its 
 constexpr int kAppendRoom = 13;                // bytes asked beyond an appended text
 constexpr int kKohoWidthExtra = 4;             // a candidate's width on a page beyond its text
 constexpr int kTangoExtMax = 12;               // extra word bytes of an entry
-constexpr int kNotationBytes = 200;            // notation of a composition
 
 bool SameGroup(const HTBL& head, const HTBL& member) {
   return (member.TangoNo & kGroupMember) && (member.TangoNo & kGroupKey) == (head.TangoNo & kGroupKey);

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr short kRomaInUnit = -1;  // a RomaAdjust entry inside a romaji unit
 constexpr short kMapInUnit = 0xFF;  // the same in a romaji-kana map
 constexpr int kMaxRoma = CE_MAX_ROMA;
 

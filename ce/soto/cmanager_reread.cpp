@@ -21,7 +21,6 @@ constexpr short kRedoReading = 0x2000;  // the decision history's reading of a c
 constexpr DWORD kPlainClause = 0x84000000;
 constexpr int kReadingRoom = 200;    // reading bytes of a composition
 constexpr int kWork = 301;           // re-read characters (letters can outgrow the reading)
-constexpr short kRomaInUnit = -1;    // a RomaAdjust entry inside a romaji unit
 constexpr int kKeyRows = SESSION_KEYTOP_COMMON + SESSION_KEYTOP_BOARD;
 constexpr unsigned char kTableEnd = 0xFF;
 constexpr unsigned char kYenKana = 0xDB;  // the kana whose key also carries a backslash

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr short kRomaInUnit = -1;     // a RomaAdjust entry inside a unit
 constexpr short kMapInUnit = 0xFF;    // the same in the converter's table
 constexpr short kRomaOffset = 0x0FFF;  // an offset without its flag bits
 constexpr unsigned short kFinish = 0x8000;  // the converter ends pending letters too

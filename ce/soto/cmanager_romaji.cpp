@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr short kRomaInUnit = -1;
 constexpr short kMapInUnit = 0xFF;  // a map entry that continues the unit before it
 constexpr int kRomKanInputMax = 300;
 constexpr int kRomKanOutputMax = CE_MAX_KANA;
@@ -21,7 +20,6 @@ constexpr unsigned short kCountMask = 0x3FFF;
 
 // Attribute bits of a typed character.
 constexpr BYTE kAttrShowRoma = 0x04;
-constexpr BYTE kAttrFixed = 0x10;
 constexpr BYTE kAttrKeep = 0x20;      // a letter or sign that stays as typed
 constexpr BYTE kAttrShiftKeep = 0x40;  // a shifted letter that stays a letter
 constexpr BYTE kAttrDigit = 0x80;
@@ -328,7 +326,6 @@ void CManager::FilterKanaComposition() {
       ce->pMentionStopTbl == nullptr || ce->pWordInfo == nullptr) {
     return;
   }
-  constexpr int kNotationBytes = 200;
   const int clauses = ce->CurBunsetuNum;
   // Work from copies of the notation and its clause table while the live
   // ones are rewritten clause by clause.

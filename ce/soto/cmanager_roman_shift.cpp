@@ -13,7 +13,6 @@ constexpr WORD kKeyShift = 0x400;       // the character came with Shift
 constexpr WORD kKeyCaseInverted = 0x4000;  // Caps Lock inverts the letter's case
 constexpr BYTE kHalfAlnum = 12, kFullAlnum = 4;
 constexpr BYTE kAttrKana = 0x03;   // hiragana or katakana input
-constexpr BYTE kAttrFixed = 0x10;  // typed in a fixed input mode
 constexpr BYTE kAttrLetters = 0x20;
 // Character kinds of the reading code.
 constexpr int kUpper = 0x42, kLower = 0x02, kDigit = 0x04, kKana = 0x01;

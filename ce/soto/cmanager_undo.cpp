@@ -25,7 +25,6 @@ constexpr short kAskDelete = 4;         // result kind: delete the text just com
 constexpr short kAskDecisionData = 17;  // result kind: send the decision data (request 294)
 constexpr short kApplyUndo = 2;         // decision-history apply mode of this undo
 constexpr short kMaxClausesBeforeUndo = 99;
-constexpr DWORD kCompletionWord = 0x400000;
 constexpr int kCatTextMax = 200;
 
 }  // namespace

@@ -18,11 +18,9 @@ using quibtext::IsHighSurrogate;
 
 namespace {
 
-constexpr int kNotationBytes = 200;  // notation of a composition
 constexpr int kClauseUnits = 100;    // notation of one clause
 constexpr int kTailUnits = 2 * CE_MAX_ROMA + 2;
 constexpr short kScriptMax = 32;     // source bytes one script transfer converts
-constexpr short kRomaInUnit = -1;    // a RomaAdjust entry inside a romaji unit
 
 // A byte length of `text` cut to `room`, never inside a surrogate pair.
 int CutNotation(const WCHAR* text, int bytes, int room) {
