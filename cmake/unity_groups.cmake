@@ -183,7 +183,7 @@ quib_unity_group(core_tests 13
   tests/ce/naka/analysis_read_dic_test.cpp
   tests/ce/naka/bunmyaku_hinsi_test.cpp
   tests/ce/qbtime_scan_test.cpp
-  tests/ce/soto/associate_data_mgr_test.cpp
+  tests/ce/associate_data_mgr_test.cpp
   tests/ce/soto/cmanager_associate_search_test.cpp
   tests/ce/soto/cmanager_athen_test.cpp
   tests/ce/soto/cmanager_autoabbrev_test.cpp
@@ -898,7 +898,7 @@ quib_unity_group(quibx3core_objs 20
   ce/soto/abbrev_aa.cpp
   ce/soto/abbrev_list.cpp
   ce/soto/abbrev_search.cpp
-  ce/soto/associate_data_mgr.cpp
+  ce/associate_data_mgr.cpp
   ce/soto/auto_abbrev.cpp
 )
 quib_unity_group(quibx3core_objs 21

@@ -14,8 +14,8 @@
 #include "ce/naka/kyo_tbl.h"
 #include "ce/naka/recover.h"
 #include "ce/naka/sep_addr.h"
+#include "ce/naka/session_link.h"
 #include "ce/naka/siji.h"
-#include "ce/soto/cmanager.h"
 
 namespace {
 
@@ -177,12 +177,12 @@ short CAnalysis::SepErrEvent(DWORD error, int flag) {
 
 int CAnalysis::NakaMsg(int flag) {
   if (m_pManager == nullptr) return 0;
-  return m_pManager->PostSepErrMesEvent(SepErrEvent(GetDicLastError(), flag));
+  return SessionPostSepErrMesEvent(m_pManager, SepErrEvent(GetDicLastError(), flag));
 }
 
 int CAnalysis::NakaGakMsg() {
   if (m_pManager == nullptr) return 0;
   const DWORD error = GetDicLastError();
   const short event = error == 2 ? 10 : error == 25 ? 11 : 0;
-  return m_pManager->CallSepErrMesEvent(event);
+  return SessionCallSepErrMesEvent(m_pManager, event);
 }

@@ -10,7 +10,7 @@
 #include "ce/naka/cmnt_kind.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/douongo_cmnt_data.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -185,7 +185,7 @@ int CAnalysis::PrfChkKouseiCmnt(CBunsetu& clause, DWORD& flags, int count,
     if (kind == 10 && d->getMatchStartPos() > earliest) continue;
     // Homophone hints would only repeat the candidates being chosen from.
     if (kind == 14 && m_pEngine != nullptr && index == m_pEngine->PreBunsetuNum &&
-        manager != nullptr && manager->ChoosingCandidates())
+        manager != nullptr && SessionChoosingCandidates(manager))
       continue;
     if (!d->SetComment(this, m_pEngine, clause, explain, count, morphemes)) continue;
     result = 1;

@@ -14,7 +14,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/gak_par.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 #include "ce/spell_check_if.h"
 #include "platform/mstring.h"
 #include "platform/ucs_width.h"
@@ -114,7 +114,7 @@ int CAnalysis::GakuMain(short count) {
 
 void CAnalysis::GakuFailed() {
   NakaGakMsg();
-  if (m_pManager != nullptr) m_pManager->GakuFlashProc(1);
+  if (m_pManager != nullptr) SessionGakuFlashProc(m_pManager, 1);
 }
 
 int CAnalysis::GakuMainLoop(short count) {
@@ -152,7 +152,7 @@ int CAnalysis::GakuMainLoop(short count) {
         !GTangMain(i))
       return 0;
     if (ce.AssociateConvMode != 0 && m_pManager != nullptr &&
-        m_pManager->AssocBunStore() != nullptr && par.pWordInfo != nullptr &&
+        SessionAssocBunStore(m_pManager) != nullptr && par.pWordInfo != nullptr &&
         par.pWordInfo->AssocIdx != 0 && !GAssociateTorikomi())
       return 0;
     if ((work.wType & GAKU_CAT) && !GCatMain()) return 0;
@@ -192,7 +192,7 @@ WORD CAnalysis::GakuGetGakuType(short i) {
   const HTBL2* before = i > 0 ? &ce.WordInfo[i - 1]
                               : history > 0 ? &ce.KAI_WordInfo[history - 1] : nullptr;
   bool replacementFirst = false;
-  const bool closed = m_pManager != nullptr && m_pManager->DicClosed() != 0;
+  const bool closed = m_pManager != nullptr && SessionDicClosed(m_pManager) != 0;
   if (!closed && RepLearnInForce()) {
     // A clause whose replacement ids join it to the clause before it
     // learns that segmentation.
@@ -321,8 +321,9 @@ int CAnalysis::GakuSetGakuParaInfoKobetu(short h) {
     p.pRomaPos = ce.DEC_RomaAdjust + sFrom;
     p.nRomaLen = start >= 0 && end >= start ? static_cast<short>(end - start) : 0;
     // Only the first bytes of the reading's sources are kept with it.
-    p.pYomiAttr2 = m_pManager != nullptr && sTo <= CE_KANA_FRONT ? m_pManager->PreviousInputSource() + sFrom
-                                                                : nullptr;
+    p.pYomiAttr2 = m_pManager != nullptr && sTo <= CE_KANA_FRONT
+                       ? SessionPreviousInputSource(m_pManager) + sFrom
+                       : nullptr;
   } else {
     p.nRomaLen = 0;
   }
@@ -427,7 +428,7 @@ int CAnalysis::GakuSpellCheckNarabi(short i) {
       (p.pWordInfo->TangoNo & kDerivedWord) || !(static_cast<WORD>(ce.bunGakuTbl[i]) & GAKU_TANGO) ||
       GetGakuMode(work.dwDefaultDic) == 0)
     return 1;
-  CSpellCheckIF* link = m_pManager != nullptr ? m_pManager->SpellCheckLink() : nullptr;
+  CSpellCheckIF* link = m_pManager != nullptr ? SessionSpellCheckLink(m_pManager) : nullptr;
   if (link == nullptr) return 1;
   WCHAR typed[kRomaUnits + 1] = {};
   const int n = std::max<int>(0, std::min<int>(p.nRomaLen, kRomaUnits - 1));
@@ -447,11 +448,11 @@ int CAnalysis::GakuSpellCheckAddWord() {
   CConvertEngine& ce = *m_pEngine;
   const tag_GAK_PAR& p = work.pPar[0];
   if (ce.SpellCheckMode == 0 || ce.SpellCheckKind == 0 || m_pManager == nullptr ||
-      m_pManager->SpellCheckModeOn() == 0 || p.pWordInfo == nullptr)
+      SessionSpellCheckModeOn(m_pManager) == 0 || p.pWordInfo == nullptr)
     return 1;
   const HTBL2& w = *p.pWordInfo;
   const WORD t = work.wType;
-  CSpellCheckIF* link = m_pManager->SpellCheckLink();
+  CSpellCheckIF* link = SessionSpellCheckLink(m_pManager);
   if ((t != 0 && !(t & GAKU_ATOHEN) && !(w.TangoNo & kDerivedWord)) || (w.TangoNo & kSpellCheckWord) ||
       link == nullptr || (!(t & GAKU_ATOHEN) && w.HinsiInfo[13] == 0 && !(w.HinsiInfo[14] & 0x81)))
     return 1;

@@ -11,14 +11,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ce/associate_data_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/cpssrestricter.h"
 #include "ce/naka/gak_par.h"
 #include "ce/naka/sep_addr.h"
-#include "ce/soto/associate_data_mgr.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 #include "common/minor_hinsi.h"
 
 namespace {
@@ -324,7 +324,7 @@ int CAnalysis::GTorikomi(short clause) {
 int CAnalysis::GAssociateTorikomi() {
   const tag_GAK_WORK& work = *m_pGakuWork;
   // The clause's own record: the candidate store is refilled by every lookup.
-  CAssociateDataMgr* store = m_pManager != nullptr ? m_pManager->AssocBunStore() : nullptr;
+  CAssociateDataMgr* store = m_pManager != nullptr ? SessionAssocBunStore(m_pManager) : nullptr;
   HTBL2* w = work.pPar[0].pWordInfo;
   if (store == nullptr || w == nullptr || w->AssocIdx == 0) return 1;
   CAssociateData entry{};

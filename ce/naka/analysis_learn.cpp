@@ -13,7 +13,7 @@
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/gak_par.h"
 #include "ce/naka/sep_addr.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ int CAnalysis::GZenHanMain() {
 
 int CAnalysis::GHyokiMain(short clause) {
   if (GZenHanMain() == 0) return 0;
-  const bool closed = m_pManager != nullptr && m_pManager->DicClosed() == 1;
+  const bool closed = m_pManager != nullptr && SessionDicClosed(m_pManager) == 1;
   if (m_pEngine != nullptr && RepLearnInForce() && !closed) GDivideMain(clause);
   return 1;
 }

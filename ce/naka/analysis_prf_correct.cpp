@@ -20,7 +20,7 @@
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/kousei_cmnt_data.h"
 #include "ce/naka/prf_records.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ std::vector<std::u16string> ExpandGroups(const std::u16string& text) {
 }  // namespace
 
 void CAnalysis::ClearProofCorrectString() {
-  CBywayCandidateMgr* side = m_pManager != nullptr ? m_pManager->BywayCandidateMgr() : nullptr;
+  CBywayCandidateMgr* side = m_pManager != nullptr ? SessionBywayCandidateMgr(m_pManager) : nullptr;
   if (side != nullptr) side->Reset();
 }
 
@@ -151,8 +151,8 @@ int CAnalysis::PrfGetKouseiReplaceInfo(CBunsetu& clause, tag_PRFREPLACE& record,
     if (d->GetKind() == CMNT_NAME_CHANGE && d->DoProof(this, ce, clause))
       earliest = std::min(earliest, d->getMatchStartPos());
   }
-  const bool choosing = m_pManager != nullptr && index == ce->PreBunsetuNum &&
-                        m_pManager->ChoosingCandidates();
+  const bool choosing =
+      m_pManager != nullptr && index == ce->PreBunsetuNum && SessionChoosingCandidates(m_pManager);
   for (CKouseiCmntData* d = mng != nullptr ? mng->getKouseiCmntFirstAt(index) : nullptr;
        d != nullptr; d = mng->getKouseiCmntNextAt(index)) {
     const WORD kind = d->GetKind();
@@ -170,8 +170,8 @@ int CAnalysis::PrfGetKouseiReplaceInfo(CBunsetu& clause, tag_PRFREPLACE& record,
     record.dwFlags |= PRF_REP_CONTEXT | PRF_REP_TEXT;
     replaced = any = true;
   }
-  const short E =
-      static_cast<short>(F + (m_pManager != nullptr ? m_pManager->GetRealMikakuteiWordNum() : 0));
+  const short E = static_cast<short>(
+      F + (m_pManager != nullptr ? SessionGetRealMikakuteiWordNum(m_pManager) : 0));
   if (ce->DateFormatConv == 1 && !replaced && P + 1 == E && PrfChkDateFormatConv(clause) &&
       PrfGetReplaceInfoDateFormatConv(clause, record)) {
     record.dwFlags |= PRF_REP_TEXT;
@@ -195,11 +195,11 @@ int CAnalysis::PrfGetKouseiReplaceInfo(CBunsetu& clause, tag_PRFREPLACE& record,
 
 int CAnalysis::UpdateProofCorrectString(int correcting) {
   CConvertEngine* ce = m_pEngine;
-  CBywayCandidateMgr* side = m_pManager != nullptr ? m_pManager->BywayCandidateMgr() : nullptr;
+  CBywayCandidateMgr* side = m_pManager != nullptr ? SessionBywayCandidateMgr(m_pManager) : nullptr;
   if (ce == nullptr || side == nullptr) return 0;
   CBunsetu view(ce, m_pManager);
   const short F = view.GetKakuteiCount();
-  const short E = static_cast<short>(F + m_pManager->GetRealMikakuteiWordNum());
+  const short E = static_cast<short>(F + SessionGetRealMikakuteiWordNum(m_pManager));
   std::vector<unsigned char> room(sizeof(tag_PRFREPLACE));
   auto& record = *reinterpret_cast<tag_PRFREPLACE*>(room.data());
   std::u16string corrected;
@@ -281,7 +281,7 @@ void CAnalysis::LearnKouseiRepOrder(int cursor, int offered) {
 
 int CAnalysis::ProofCorrectMain() {
   CConvertEngine* ce = m_pEngine;
-  CBywayCandidateMgr* side = m_pManager != nullptr ? m_pManager->BywayCandidateMgr() : nullptr;
+  CBywayCandidateMgr* side = m_pManager != nullptr ? SessionBywayCandidateMgr(m_pManager) : nullptr;
   if (ce == nullptr || side == nullptr) return 0;
   const int k = side->GetCursor();
   if (m_bKouseiRep && GetGakuMode(GetDefaultDic()) != 0) LearnKouseiRepOrder(k, side->GetDataNum());
@@ -385,7 +385,7 @@ int CAnalysis::ProofCorrectMain() {
   ce->pKanaStopTbl = ce->KanaStopTbl + ce->PreBunsetuNum;
   ce->pMentionStopTbl = ce->MentionStopTbl + ce->PreBunsetuNum;
   ce->pWordInfo = ce->WordInfo + ce->PreBunsetuNum;
-  m_pManager->SetCompositionLengths(static_cast<short>(kana + R),
-                                    static_cast<short>(notation + N));
+  SessionSetCompositionLengths(m_pManager, static_cast<short>(kana + R),
+                               static_cast<short>(notation + N));
   return r;
 }

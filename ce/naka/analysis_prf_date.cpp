@@ -10,10 +10,10 @@
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/prf_date.h"
 #include "ce/naka/prf_records.h"
+#include "ce/naka/session_link.h"
 #include "ce/qbtime_calendar.h"
 #include "ce/qbtime_format.h"
 #include "ce/qbtime_scan.h"
-#include "ce/soto/cmanager.h"
 #include "common/varaz_commondata.h"
 
 namespace {
@@ -91,7 +91,7 @@ struct Unconfirmed {
 };
 
 bool ReadUnconfirmed(const CBunsetu& clause, const CManager* manager, Unconfirmed& out) {
-  if (manager == nullptr || manager->GetRealMikakuteiWordNum() > kMaxClauses) return false;
+  if (manager == nullptr || SessionGetRealMikakuteiWordNum(manager) > kMaxClauses) return false;
   const HTBL2* w = clause.GetWordInfo();
   if (w == nullptr) return false;
   out.text = clause.GetMentionString(clause.GetKakuteiCount());

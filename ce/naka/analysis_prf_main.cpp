@@ -16,7 +16,7 @@
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/prf_records.h"
 #include "ce/naka/recover.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ short CAnalysis::SepProofRead(short mode, short clause, unsigned char* info) {
         return PrfAlignKakko(clause);
       case 9: {
         const CBywayCandidateMgr* side =
-            m_pManager != nullptr ? m_pManager->BywayCandidateMgr() : nullptr;
+            m_pManager != nullptr ? SessionBywayCandidateMgr(m_pManager) : nullptr;
         if (clause == 0 || (clause == 1 && side != nullptr && side->GetDataNum() > 0))
           ClearProofCorrectString();
         return 1;
@@ -96,8 +96,8 @@ short CAnalysis::ProofReadMain(short, short start) {
   if (ce == nullptr) return 0;
   CBunsetu view(ce, m_pManager);
   const short F = view.GetKakuteiCount();
-  const short E =
-      static_cast<short>(F + (m_pManager != nullptr ? m_pManager->GetRealMikakuteiWordNum() : 0));
+  const short E = static_cast<short>(
+      F + (m_pManager != nullptr ? SessionGetRealMikakuteiWordNum(m_pManager) : 0));
   const short S = static_cast<short>(start + F);
   m_nKouseiCmntLimit = E;
 
@@ -232,11 +232,11 @@ short CAnalysis::ProofReadMain(short, short start) {
   }
   if (m_pManager != nullptr) {
     if (explains.empty()) {
-      m_pManager->clearExplainData();
+      SessionClearExplainData(m_pManager);
     } else {
       CExplainView ev;
       PrfSetExplanation(ev, explains);
-      m_pManager->setExplainData(ev);
+      SessionSetExplainData(m_pManager, ev);
     }
   }
   return found;

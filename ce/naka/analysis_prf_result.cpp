@@ -10,7 +10,7 @@
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/prf_records.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 namespace {
 
@@ -183,8 +183,8 @@ void CAnalysis::PrfSetExplanation(CExplainView& view,
   std::u16string tip;
   bool named = false;
   const CManager* manager = m_pEngine != nullptr ? m_pEngine->Manager : nullptr;
-  const char16_t open = manager != nullptr ? manager->CommentMarkChar(0) : u'≪';
-  const char16_t close = manager != nullptr ? manager->CommentMarkChar(1) : u'≫';
+  const char16_t open = manager != nullptr ? SessionCommentMarkChar(manager, 0) : u'≪';
+  const char16_t close = manager != nullptr ? SessionCommentMarkChar(manager, 1) : u'≫';
   for (int x = n - 1; x >= 0; --x) {
     const tag_PRF_EXPLAININFO& r = records[x];
     const bool howTo = r.kind == PRF_EXPL_HOWTO;

@@ -10,7 +10,7 @@
 #include "ce/naka/bunmyaku_work.h"
 #include "ce/naka/rep_data_ex.h"
 #include "ce/naka/rep_learn.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void CBunmyaku::BunSetConvEngInfo() {
   m_pnParNum = &ce->CurBunsetuNum;
   m_nProcParNum = ce->CurBunsetuNum;
   if (m_nMgrState == kEditKugiri && ce->Manager != nullptr)
-    m_nProcParNum = ce->Manager->RecordedClauseCount();
+    m_nProcParNum = SessionRecordedClauseCount(ce->Manager);
   m_nTopPar = ce->PreBunsetuNum;
   const bool confirmed = ce->PreKakuFlg != 0 && ce->KAI_WordInfo != nullptr;
   m_nConfParNum = confirmed && ce->KaiBunsetuCnt > 0 ? ce->KaiBunsetuCnt : 0;

@@ -14,7 +14,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ void CBunmyaku::BunSetStockRireki() {
     if (!learning) continue;
     const bool learned = ce != nullptr && ce->bunGakuTbl != nullptr && (ce->bunGakuTbl[i] & kGakuSync);
     const bool hostFirst = i == 0 && ce != nullptr && ce->Manager != nullptr &&
-                           ce->Manager->HostCompositionCandidate() > 0;
+                           SessionHostCompositionCandidate(ce->Manager) > 0;
     // The engine keeps no per-clause marker byte: it reads as 0 (no mark),
     // so a clause that no context search exchanged is stocked.
     const bool plain = !w.BunRep.BunRepGet(nullptr, kRepExchanged);

@@ -17,8 +17,8 @@
 #include "ce/naka/bunmyaku_work.h"
 #include "ce/naka/rep_pack.h"
 #include "ce/naka/rep_tables.h"
+#include "ce/naka/session_link.h"
 #include "ce/naka/yomi_kana.h"
-#include "ce/soto/cmanager.h"
 
 namespace {
 
@@ -125,7 +125,8 @@ int CBunmyaku::RepDivideMain() {
   }
   m_pBunsetuBack = back.get();
   m_pBunsetuBack2 = pair.get();
-  const bool hostFirst = ce->Manager != nullptr && ce->Manager->HostCompositionCandidate() >= 1;
+  const bool hostFirst =
+      ce->Manager != nullptr && SessionHostCompositionCandidate(ce->Manager) >= 1;
   // A division adds a clause: the count is read again on every turn.
   for (short p = m_nTopPar; p < m_nTopPar + m_nProcParNum; ++p) {
     m_nCurPar = p;

@@ -16,7 +16,7 @@
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
 #include "ce/naka/rep_pack.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void CBunmyaku::RepKgrSetKugirimaeInfo() {
   CConvertEngine* ce = m_pEngine;
   KUGIRIMAE_INFO* k = m_pKugirimaeInfo;
   if (ce == nullptr || k == nullptr) return;
-  if (ce->Manager != nullptr && ce->Manager->DicClosed() == 1) return;
+  if (ce->Manager != nullptr && SessionDicClosed(ce->Manager) == 1) return;
   k->bKeepStem = 0;
   BunSetConvEngInfo();
   m_nCurPar = m_nTopPar;
@@ -82,7 +82,7 @@ void CBunmyaku::RepKgrSetKugirimaeInfo() {
   }
   k->bKgrInfo = 1;
   k->bCnn2Div = 1;
-  const bool chosen = ce->Manager != nullptr && ce->Manager->HostCompositionCandidate() >= 1;
+  const bool chosen = ce->Manager != nullptr && SessionHostCompositionCandidate(ce->Manager) >= 1;
   const bool learned = ce->bunGakuTbl != nullptr && ce->bunGakuTbl[m_nTopPar] != 0;
   if (chosen || learned) {
     k->bKeepStem = 1;

@@ -8,9 +8,9 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
+#include "ce/naka/session_link.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
-#include "ce/soto/cmanager.h"
 #include "platform/mstring.h"
 
 using namespace yomi::literals;
@@ -76,7 +76,7 @@ int CBunmyaku::BunSetParInfo(BUN_PAR_INFO* rec, short pos) {
     BunSetParInfoYmHyo(rec, pos, 1);
     const CConvertEngine* ce = m_pEngine;
     const bool hostFirst = pos == ce->PreBunsetuNum && ce->Manager != nullptr &&
-                           ce->Manager->HostCompositionCandidate() > 0;
+                           SessionHostCompositionCandidate(ce->Manager) > 0;
     const bool learned = ce->bunGakuTbl != nullptr && ce->bunGakuTbl[pos] != 0;
     const bool style = (ce->ExpressionStyle & 0x3000) != 0 && (rec->pWordInfo->HinsiInfo[7] & 0x80);
     const bool cat = m_pucCatState != nullptr && m_pucCatState[pos] != 0;

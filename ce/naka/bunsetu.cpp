@@ -10,7 +10,7 @@
 #include <new>
 
 #include "ce/convert_engine.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 namespace {
 
@@ -178,8 +178,8 @@ int CBunsetu::ReplaceMentionString(short i, const WCHAR* notation) {
     ce->CurMentionLen = ce->MentionStopTbl[m_nCount];
   }
   if (m_pManager != nullptr)
-    m_pManager->SetCompositionLengths(static_cast<short>(ce->PreKanaLen + ce->CurKanaLen),
-                                      static_cast<short>(ce->PreMentionLen + ce->CurMentionLen));
+    SessionSetCompositionLengths(m_pManager, static_cast<short>(ce->PreKanaLen + ce->CurKanaLen),
+                                 static_cast<short>(ce->PreMentionLen + ce->CurMentionLen));
   SetCurrentPos(m_nCurrent);
   return 1;
 }
@@ -219,8 +219,8 @@ int CBunsetu::ReplaceKanaString(short i, const unsigned char* reading) {
     ce->CurKanaLen = static_cast<short>(ce->CurKanaLen + e);
   }
   if (m_pManager != nullptr)
-    m_pManager->SetCompositionLengths(static_cast<short>(ce->PreKanaLen + ce->CurKanaLen),
-                                      static_cast<short>(ce->PreMentionLen + ce->CurMentionLen));
+    SessionSetCompositionLengths(m_pManager, static_cast<short>(ce->PreKanaLen + ce->CurKanaLen),
+                                 static_cast<short>(ce->PreMentionLen + ce->CurMentionLen));
   SetCurrentPos(m_nCurrent);
   return 1;
 }

@@ -8,7 +8,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_kind.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 const WCHAR* const CCmntString::cwzCmntSyouhyou = u"商標名";
 const WCHAR* const CCmntString::pwzCmntSubst = u"置換：";
@@ -61,7 +61,7 @@ short CCmntString::ClauseCount() const {
 
 int CCmntString::GuideLineMode() const {
   const CConvertEngine* ce = m_pEngine;
-  return ce != nullptr && ce->Manager != nullptr && ce->Manager->CommentInGuideLine() ? 1 : 0;
+  return ce != nullptr && ce->Manager != nullptr && SessionCommentInGuideLine(ce->Manager) ? 1 : 0;
 }
 
 void CCmntString::initCmnt(short k) {

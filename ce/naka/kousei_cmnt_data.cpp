@@ -10,7 +10,7 @@
 #include "ce/naka/cmnt_kind.h"
 #include "ce/naka/douongo_cmnt_data.h"
 #include "ce/naka/kousei_cmnt_kinds.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 // ---- CKouseiCmntData --------------------------------------------------------------
 
@@ -65,8 +65,8 @@ int CKouseiCmntData::GetReplaceInfo(CAnalysis* analysis, CConvertEngine* engine,
   m_nMatchEnd = clause.GetCurrentPos();
   if (!DoCheck(analysis, engine, clause)) return 0;
   const CManager* manager = engine->Manager;
-  const WCHAR open = manager != nullptr ? manager->CommentMarkChar(0) : u'≪';
-  const WCHAR close = manager != nullptr ? manager->CommentMarkChar(1) : u'≫';
+  const WCHAR open = manager != nullptr ? SessionCommentMarkChar(manager, 0) : u'≪';
+  const WCHAR close = manager != nullptr ? SessionCommentMarkChar(manager, 1) : u'≫';
   return getReplaceInfo(open, close, clause, record);
 }
 

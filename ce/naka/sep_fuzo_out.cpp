@@ -12,7 +12,7 @@
 #include "ce/header/pre_kaku.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/sep_symbols.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ void CAnalysis::SepOutFuzoA(short set, short i) {
   if (bytes > static_cast<int>(sizeof ce.LastSaveHyoki) - 2) bytes = sizeof ce.LastSaveHyoki - 2;
   std::memset(ce.LastSaveHyoki, 0, sizeof ce.LastSaveHyoki);
   std::memcpy(ce.LastSaveHyoki, ce.OutHyoki, bytes);
-  if (m_pManager != nullptr) m_pManager->SetHentbl2(&ce.LastSaveWordInfo);
+  if (m_pManager != nullptr) SessionSetHentbl2(m_pManager, &ce.LastSaveWordInfo);
   ce.m_nFuzoBunFlag = 1;
   if (ce.wwht_WideLast != nullptr) {
     for (int k = 0; k < CE_WIDE_ENTRIES; ++k) ce.LastSaveWide[k] = ce.wwht_WideLast[k];

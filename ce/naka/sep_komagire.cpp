@@ -11,8 +11,8 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/sep_symbols.h"
+#include "ce/naka/session_link.h"
 #include "ce/naka/yomi_kana.h"
-#include "ce/soto/cmanager.h"
 
 using namespace yomi;
 
@@ -228,7 +228,8 @@ void CAnalysis::SepPreKakuSet() {
     ce.m_byPreKakuSaveDep = ce.m_byPreKakuDep[0];
     ce.m_byPreKakuSaveDep2 = ce.m_byPreKakuDep[1];
   }
-  if (m_pManager != nullptr) m_pManager->PreKakuSetKAI(static_cast<short>(ce.KaiBunsetuCnt - 2));
+  if (m_pManager != nullptr)
+    SessionPreKakuSetKAI(m_pManager, static_cast<short>(ce.KaiBunsetuCnt - 2));
 }
 
 void CAnalysis::SepPreKakuRestore() {

@@ -12,7 +12,7 @@
 #include "ce/header/pre_kaku.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/recover.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ void CAnalysis::SepRecStockBunsetuInfo(REC_CHG* chg) {
     // composition's table; a trial reading must not, so it sees none.
     HTBL2* const wide = ce.WideTbl;
     ce.WideTbl = nullptr;
-    ce.Manager->SetHentbl2(&entry);
+    SessionSetHentbl2(ce.Manager, &entry);
     ce.WideTbl = wide;
   } else {
     entry = ce.OutWordInfo;

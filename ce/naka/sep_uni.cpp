@@ -19,7 +19,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/koho_text.h"
-#include "ce/soto/cmanager.h"
+#include "ce/naka/session_link.h"
 #include "platform/ucs_width.h"
 
 namespace {
@@ -397,7 +397,7 @@ short CAnalysis::SepUnifyZnhnMain() {
     return 1;
   const int pre = ce->PreBunsetuNum;
   const int clauses = ce->CurBunsetuNum;
-  const WORD cursor = m_pManager != nullptr ? m_pManager->KohoCursor() : 0;
+  const WORD cursor = m_pManager != nullptr ? SessionKohoCursor(m_pManager) : 0;
   for (int k = 0; k < clauses; ++k) {
     // The user turned the first clause to another candidate; a clause
     // whose notation was learned keeps it.

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ce/abbrev_delete_word.h"
+#include "ce/associate_data_mgr.h"
 #include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/correct_history.h"
@@ -13,7 +14,6 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/roma_kana.h"
-#include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/correct_by_history.h"
 #include "ce/soto/kse_if.h"

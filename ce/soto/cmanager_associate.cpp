@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "ce/associate_data_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/convert_katu_fuzo_data.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
-#include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/associate_search.h"
 #include "ce/soto/cmanager.h"
 #include "common/dic_request.h"

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <new>
 
+#include "ce/associate_data_mgr.h"
 #include "ce/convert_engine.h"
-#include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/cmanager.h"
 #include "common/minor_hinsi.h"
 

@@ -6,12 +6,12 @@
 // host's request 294 then finishes the command.
 //
 // The other conversion commands are in cmanager_commands.cpp.
+#include "ce/associate_data_mgr.h"
 #include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/recover.h"
-#include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/code_warming.h"
 #include "ce/soto/cmanager.h"
 

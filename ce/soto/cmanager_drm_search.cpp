@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ce/associate_data_mgr.h"
 #include "ce/convert_engine.h"
-#include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/cmanager.h"
 #include "platform/ucs_width.h"
 #include "reference/drm_engine.h"

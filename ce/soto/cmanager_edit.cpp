@@ -4,8 +4,8 @@
 // and the association record a chosen candidate leaves to its clause.
 #include <new>
 
+#include "ce/associate_data_mgr.h"
 #include "ce/convert_engine.h"
-#include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/cmanager.h"
 
 unsigned short CManager::GetExecSubstMode() { return m_execSubstMode; }

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <vector>
 
+#include "ce/associate_data_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/koho_group_list.h"
-#include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
 #include "platform/mstring.h"

@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ce/associate_data_mgr.h"
 #include "ce/byway_candidate_mgr.h"
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/naka/recover.h"
 #include "ce/naka/sep_addr.h"
-#include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/cmanager.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "assoc_session.h"
+#include "ce/associate_data_mgr.h"
 #include "ce/convert_engine.h"
-#include "ce/soto/associate_data_mgr.h"
 #include "ce/soto/associate_search.h"
 #include "ce/soto/cmanager.h"
 #include "common/dic_request.h"

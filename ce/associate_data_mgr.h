@@ -2,8 +2,8 @@
 // broader-term groups. The association search fills it; the session layer
 // reads, inserts and replaces candidates and moves from group to group; the
 // analyser's learning reads the candidate a clause was converted to.
-#ifndef QUIB_CE_SOTO_ASSOCIATE_DATA_MGR_H
-#define QUIB_CE_SOTO_ASSOCIATE_DATA_MGR_H
+#ifndef QUIB_CE_ASSOCIATE_DATA_MGR_H
+#define QUIB_CE_ASSOCIATE_DATA_MGR_H
 
 #include <vector>
 
@@ -104,4 +104,4 @@ class CAssociateDataMgr {
   WCHAR m_endForm[101] = {};
 };
 
-#endif  // QUIB_CE_SOTO_ASSOCIATE_DATA_MGR_H
+#endif  // QUIB_CE_ASSOCIATE_DATA_MGR_H

@@ -1,4 +1,4 @@
-#include "ce/soto/associate_data_mgr.h"
+#include "ce/associate_data_mgr.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The session's store of association candidates: merging finds of one
 // word, their explanations, insertion, and moving from group to group over
 // the rows of the candidate table.
-#include "ce/soto/associate_data_mgr.h"
+#include "ce/associate_data_mgr.h"
 
 #include <gtest/gtest.h>
 
