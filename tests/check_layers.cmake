@@ -16,12 +16,19 @@
 #   host/       the development host and the quib command line
 #   tools/      build-time tools
 #
+# Two floors hold a lower and an upper part, and the lower part never reads
+# the upper one: the inner engine (ce/naka) reaches the session (ce/soto)
+# only through ce/naka/session_link.h, which the session defines, and the
+# services both libraries share (platform/) know nothing of the core
+# library's own (platform/core/).
+#
 # clickpalette/ stands apart and includes nothing of the others; tests/ may
 # include anything. Includes without a folder (a file beside the includer,
 # a generated file) are not checked.
 #
 # cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
 set(floors common platform dic modules reference ce shell ui host tools)
+set(part_floors "ce/naka<ce/soto" "platform<platform/core")
 
 set(found)
 foreach(floor ${floors} clickpalette)
@@ -57,6 +64,14 @@ foreach(floor ${floors} clickpalette)
           endif()
         endif()
       endif()
+      foreach(pair ${part_floors})
+        string(REPLACE "<" ";" pair "${pair}")
+        list(GET pair 0 lower)
+        list(GET pair 1 upper)
+        if(rel MATCHES "^${lower}/" AND NOT rel MATCHES "^${upper}/" AND header MATCHES "^${upper}/")
+          set(allowed FALSE)
+        endif()
+      endforeach()
       if(NOT allowed)
         list(APPEND found "${rel} includes ${header}")
       endif()

@@ -24,6 +24,9 @@ put(modules/one/one.cpp "#include \"modules/api/entry.h\"\n#include \"modules/on
 put(shell/controller.cpp "#include \"shell/ui_services.h\"\n#include \"ce/engine.h\"")
 put(ui/window.cpp "#include \"shell/blocks.h\"\n#include \"ui/window.h\"\n#include \"generated.inc\"")
 put(host/main.cpp "#include \"ui/window.h\"\n#include \"modules/one/format.h\"")
+put(ce/soto/session.cpp "#include \"ce/naka/analysis.h\"\n#include \"ce/naka/session_link.h\"")
+put(ce/naka/analysis.cpp "#include \"ce/naka/session_link.h\"\n#include \"ce/engine.h\"")
+put(platform/core/keys.cpp "#include \"platform/service.h\"\n#include \"platform/core/keys.h\"")
 put(clickpalette/palette.cpp "#include \"clickpalette/palette.h\"")
 put(tests/ui/window_test.cpp "#include \"tools/mkdic/reader.h\"")
 run_check(result output)
@@ -38,6 +41,8 @@ put(modules/two/two.cpp "#include \"modules/one/one.h\"")
 put(reference/drm.cpp "#include \"ce/convert_engine.h\"")
 put(shell/menu.cpp "#include \"ui/status_wnd.h\"")
 put(clickpalette/window.cpp "#include \"platform/win_define.h\"")
+put(ce/naka/sep.cpp "#include \"ce/soto/cmanager.h\"")
+put(platform/paths.cpp "#include \"platform/core/settings.h\"")
 run_check(result output)
 if(result EQUAL 0)
   message(FATAL_ERROR "the check passed a tree with upward includes:\n${output}")
@@ -48,7 +53,9 @@ foreach(expected
         "modules/two/two.cpp includes modules/one/one.h"
         "reference/drm.cpp includes ce/convert_engine.h"
         "shell/menu.cpp includes ui/status_wnd.h"
-        "clickpalette/window.cpp includes platform/win_define.h")
+        "clickpalette/window.cpp includes platform/win_define.h"
+        "ce/naka/sep.cpp includes ce/soto/cmanager.h"
+        "platform/paths.cpp includes platform/core/settings.h")
   string(FIND "${output}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the check did not name \"${expected}\":\n${output}")
@@ -56,7 +63,8 @@ foreach(expected
 endforeach()
 foreach(sound "platform/reaches_up.h includes common/record.h"
         "modules/one/one.cpp includes modules/api/entry.h" "ui/window.cpp includes shell/blocks.h"
-        "host/main.cpp includes modules/one/format.h" "tests/ui/window_test.cpp")
+        "host/main.cpp includes modules/one/format.h" "tests/ui/window_test.cpp"
+        "ce/soto/session.cpp" "ce/naka/analysis.cpp" "platform/core/keys.cpp")
   string(FIND "${output}" "${sound}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the check named a sound include (${sound}):\n${output}")
