@@ -7,6 +7,7 @@
 // hands the table to the buffers; the re-analysis passes build straight
 // into fixed regions of the shared stores.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "ce/convert_engine.h"
@@ -14,6 +15,7 @@
 #include "ce/naka/cat_data.h"
 #include "ce/naka/cat_mng.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -32,6 +34,13 @@ short Advance(short phase) {
   if (phase == kAutoFirst) return kAutoNext;
   if (phase == kDicFirst) return kDicNext;
   return phase;
+}
+
+// The part-of-speech vector of the candidate record the lookup works for.
+// The record may sit at any byte of the segmentation's buffer, so it is
+// read through its bytes, never as the record.
+const BYTE* KohoHinsi(const KHSUB* koho) {
+  return reinterpret_cast<const BYTE*>(koho) + offsetof(CKohoCommon, abyHinsi);
 }
 
 }  // namespace
@@ -67,7 +76,8 @@ short CAnalysis::CatDicKoho() {
   if (!CatDicSetYomi(&start) || m_pCatKoho == nullptr) return 0;
   if (SetDicHin(0, reinterpret_cast<KHTBL*>(m_pCatKoho), 0, start) != 1)
     return 0;
-  if (m_byKkrHin[13] > 63) m_byKkrHin[13] |= 0xC0;
+  const CHinsiView filter(m_byKkrHin);
+  if (filter.NounClass() > 63) filter.NounClass() |= hinbit::kNoun | hinbit::kSahenNoun;
   // A span that starts inside the committed clause put in front of the
   // reading is looked up with its notation checked.
   const short kind =
@@ -77,7 +87,7 @@ short CAnalysis::CatDicKoho() {
 
 short CAnalysis::CatDicTango() {
   if (!CatDicSetYomi(nullptr) || m_pCatKoho == nullptr) return 0;
-  std::memcpy(m_byKkrHin, reinterpret_cast<const BYTE*>(m_pCatKoho) + 20, kHinVecLen);
+  std::memcpy(m_byKkrHin, KohoHinsi(m_pCatKoho), kHinVecLen);
   return CatDicKyoki(3);
 }
 
@@ -89,7 +99,7 @@ short CAnalysis::CatDicKyoki(short kind) {
   if (side < 0 || side > 2 || (side == 2 && !casePass)) return 0;
   const short sub = casePass ? static_cast<short>(side + 1) : 0;
   const bool cached = !PassUncached(m_nCatPass);
-  const BYTE* koho = reinterpret_cast<const BYTE*>(m_pCatKoho);
+  const CHinsiConstView kohoPos(KohoHinsi(m_pCatKoho));
 
   if (cached && CatBufCheckReadDic(side, m_szLookYomi, m_byKkrHin, kind, sub, m_dwCatTango) == 0) {
     // A buffered table takes the candidate's connection state after its
@@ -99,11 +109,12 @@ short CAnalysis::CatDicKyoki(short kind) {
     for (int r = first; r < first + kKyoWorkRows && r < kKyoBufRows; ++r) {
       KYO_TBL& row = m_pKyoBuf[r];
       if (row.byRowState == kKyoRowEnd) break;
-      if (!(row.abyHin[13] & 0x80) || row.abyHin[12] <= 1) {
-        row.abyHin[17] = koho[37];
-        row.abyHin[18] = koho[38];
+      const CHinsiView pos(row.abyHin);
+      if (!(pos.NounClass() & hinbit::kNoun) || pos.ProperKind() <= 1) {
+        pos.Row1() = kohoPos.Row1();
+        pos.Row2() = kohoPos.Row2();
       }
-      row.abyHin[19] = koho[39];
+      pos.Form() = kohoPos.Form();
     }
     return m_pKyoBuf[first].byRowState != kKyoRowEnd ? 1 : 0;
   }
@@ -128,7 +139,9 @@ short CAnalysis::CatDicKyoki(short kind) {
 
   const BYTE saveMask = m_byKinshiMask, saveHin = m_byKinshiHin;
   const SHORT saveFlag = m_nKinshiFlag;
-  m_byKinshiHin = (koho[3] & 0xF0) ? 4 : 12;
+  const BYTE prefix =
+      reinterpret_cast<const BYTE*>(m_pCatKoho)[offsetof(CKohoCommon, bySettouCode)];
+  m_byKinshiHin = (prefix & 0xF0) ? 4 : 12;
   m_nKinshiFlag = 0;
 
   BYTE imiBuf[kCatImiRoom] = {};
@@ -440,23 +453,29 @@ void CAnalysis::CatDicGetHin(BYTE* vec) {
   if (m_pCatKoho == nullptr) return;
   // Bytes 17 to 19 carry the candidate's connection class after its last
   // ancillary word.
-  const BYTE* koho = reinterpret_cast<const BYTE*>(m_pCatKoho);
-  vec[17] = koho[37];
-  vec[18] = (vec[13] & 0x80) && vec[12] > 1 ? m_byWordInfo[17] : koho[38];
-  vec[19] = koho[39];
+  const CHinsiConstView kohoPos(KohoHinsi(m_pCatKoho));
+  const CHinsiView pos(vec);
+  pos.Row1() = kohoPos.Row1();
+  pos.Row2() = (pos.NounClass() & hinbit::kNoun) && pos.ProperKind() > 1
+                   ? HinsiView(m_byWordInfo).Row1()
+                   : kohoPos.Row2();
+  pos.Form() = kohoPos.Form();
 }
 
 short CAnalysis::CatDicIsKano(const unsigned char* yomi, const BYTE* hin, const unsigned char* stem,
                               const BYTE* verbVec) {
   using namespace yomi;
   if (yomi == nullptr || hin == nullptr || stem == nullptr || verbVec == nullptr) return 0;
-  if (!(hin[15] & 0x40) || !(verbVec[15] & 0xC0)) return 0;
+  const CHinsiConstView verb(verbVec);
+  if (!(HinsiView(hin).VerbClass() & hinbit::kIchidan) ||
+      !(verb.VerbClass() & (hinbit::kGodan | hinbit::kIchidan)))
+    return 0;
   const size_t s = std::strlen(reinterpret_cast<const char*>(stem));
   if (std::strncmp(reinterpret_cast<const char*>(yomi), reinterpret_cast<const char*>(stem), s) != 0)
     return 0;
   const unsigned char c = yomi[s];
   if (c == 0) return 0;
-  if (!(verbVec[15] & 0x80)) return c == kRe && yomi[s + 1] == 0 ? 1 : 0;
+  if (!(verb.VerbClass() & hinbit::kGodan)) return c == kRe && yomi[s + 1] == 0 ? 1 : 0;
   // The potential ending of the verb's row, by the row bits of bytes 17
   // and 18.
   struct Ending {

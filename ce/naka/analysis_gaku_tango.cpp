@@ -19,6 +19,7 @@
 #include "ce/naka/gak_par.h"
 #include "ce/naka/sep_addr.h"
 #include "ce/naka/session_link.h"
+#include "common/hinsi_view.h"
 #include "common/minor_hinsi.h"
 
 namespace {
@@ -169,8 +170,8 @@ int CAnalysis::GAtoMain(short clause) {
       word.hyokiLen > kNotationMax || !CConvertEngine::CheckDicOkYomi(word.yomi, 0))
     return 1;
   BYTE hinsi[HINSI_TBL_SIZE] = {};
-  hinsi[13] = 0x40;
-  hinsi[15] = 0x20;
+  HinsiView(hinsi).NounClass() = hinbit::kSahenNoun;
+  HinsiView(hinsi).VerbClass() = hinbit::kSahenVerb;
   // Digits and ASCII signs (up to and with 'A') are not a word.
   bool plain = true;
   for (int i = 0; i < word.yomiLen; ++i) {
@@ -239,7 +240,7 @@ int CAnalysis::GMitouroku(short clause, short mode) {
     while (word.hyokiLen < kAddrRoom && word.hyoki[word.hyokiLen] != 0) ++word.hyokiLen;
   } else if (m_pAddrMgr != nullptr &&
              m_pAddrMgr->CheckFormalAddress(word.hyoki, word.hyokiLen, f, w->HinsiInfo)) {
-    w->HinsiInfo[12] = 2;
+    HinsiView(w->HinsiInfo).ProperKind() = hinbit::kProperOther;
   }
   int number = w->TangoAttr;
   if (number == 0) {
@@ -249,12 +250,13 @@ int CAnalysis::GMitouroku(short clause, short mode) {
   }
   GakuSpellCheckAddWord();
   if (!SetActiveDic(work.dwClauseDic, nullptr)) return 0;
-  if (w->HinsiInfo[13] == 0 && w->HinsiInfo[14] == 0 && w->HinsiInfo[15] == 0 &&
-      w->HinsiInfo[16] == 0) {
+  const CHinsiView pos(w->HinsiInfo);
+  if (pos.NounClass() == 0 && pos.OtherClass() == 0 && pos.VerbClass() == 0 &&
+      pos.VerbClass2() == 0) {
     std::memset(w->HinsiInfo, 0, kWordInfoLen);
     w->HinsiInfo[7] = 3;
-    w->HinsiInfo[13] = 0x40;
-    w->HinsiInfo[15] = 0x20;
+    pos.NounClass() = hinbit::kSahenNoun;
+    pos.VerbClass() = hinbit::kSahenVerb;
     w->TangoAttr = kHinsiAtoHen;
   }
   if (!CConvertEngine::CheckDicOkYomi(word.yomi, 0)) w->HinsiInfo[6] |= 0x10;
@@ -305,7 +307,7 @@ int CAnalysis::GTorikomi(short clause) {
     if (!SepGetFullAddress(clause, word.hyoki)) return 0;
   } else if (m_pAddrMgr != nullptr &&
              m_pAddrMgr->CheckFormalAddress(word.hyoki, word.hyokiLen, f, w->HinsiInfo)) {
-    w->HinsiInfo[12] = 2;
+    HinsiView(w->HinsiInfo).ProperKind() = hinbit::kProperOther;
     w->TangoAttr = kHinsiTorikomi;
     get.dwHinsiNo = kHinsiTorikomi;
   }
@@ -376,7 +378,8 @@ int CAnalysis::GAutoRealMain(short clause) {
     table.SetHinsitbl(hinsi, HINSI_TBL_SIZE);
     number = table.GetHinsiNoTbl()[0];
   }
-  if (hinsi[13] & 0x40) hinsi[15] |= 0x20;
+  if (HinsiView(hinsi).NounClass() & hinbit::kSahenNoun)
+    HinsiView(hinsi).VerbClass() |= hinbit::kSahenVerb;
   tagDICGET get{};
   get.pYomi = word.yomi;
   get.pwzHyoki = word.hyoki;

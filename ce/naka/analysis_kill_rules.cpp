@@ -8,6 +8,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -58,13 +59,14 @@ RowView View(const KHTBL* row, const unsigned char* y, int limit, int style) {
   v.s = row->byStemEnd;
   v.i = row->byGobiEnd;
   v.l = row->realln;
-  v.b13 = row->abyHinsi[13];
-  v.b14 = row->abyHinsi[14];
-  v.b15 = row->abyHinsi[15];
-  v.b16 = row->abyHinsi[16];
-  v.st0 = row->abyHinsi[17];
-  v.st1 = row->abyHinsi[18];
-  v.form = row->abyHinsi[19];
+  const CHinsiConstView vec(row->abyHinsi);
+  v.b13 = vec.NounClass();
+  v.b14 = vec.OtherClass();
+  v.b15 = vec.VerbClass();
+  v.b16 = vec.VerbClass2();
+  v.st0 = vec.Row1();
+  v.st1 = vec.Row2();
+  v.form = vec.Form();
   v.style = style;
   return v;
 }
@@ -315,15 +317,16 @@ short CAnalysis::KillKohoBungoFz(KHTBL* row, short pos) {
   if (v.l > 4 && (v.b15 & 0x80) && (v.st0 & 0x03) &&
       (v.is(v.s, {kU, kTe, kDakuten}) && (v.at(v.s - 1) == kKo || v.l - v.s > 4)))
     return 1;
-  if (v.l >= 3 && (v.b15 & 0x80) && v.is(0, {kE, kMa, kU})) row->abyHinsi[17] &= ~0x01;
+  if (v.l >= 3 && (v.b15 & hinbit::kGodan) && v.is(0, {kE, kMa, kU}))
+    HinsiView(row->abyHinsi).Row1() &= ~0x01;
   return 0;
 }
 
 short CAnalysis::KillKohoHanasiFz(KHTBL* row, short pos) {
   const RowView v = QUIB_RULE_VIEW(row, pos);
   const int s = v.s, i = v.i, l = v.l, d = l - i, style = v.style;
-  BYTE& st0 = row->abyHinsi[17];
-  BYTE& st1 = row->abyHinsi[18];
+  BYTE& st0 = HinsiView(row->abyHinsi).Row1();
+  BYTE& st1 = HinsiView(row->abyHinsi).Row2();
   const unsigned char before = v.at(s - 1);
   bool toFive = false;
   // 1.
@@ -361,7 +364,7 @@ short CAnalysis::KillKohoHanasiFz(KHTBL* row, short pos) {
   if (!toFive && (v.b15 & 0x20) && l > 4 && v.is(0, {kKo, kTo, kSi, kYo}) && !Kutou(v.at(4)))
     return 1;
   const BYTE b15 = v.b15, b16 = v.b16, b13 = v.b13;
-  const BYTE s1 = row->abyHinsi[18];
+  const BYTE s1 = HinsiView(row->abyHinsi).Row2();
   // 5. Style 0x1004.
   if (style == 0x1004) {
     if (s == 1 && l >= 2 && (b15 & 0x02) && v.is(0, {kI, kKa})) return 1;

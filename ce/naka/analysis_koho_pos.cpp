@@ -12,6 +12,7 @@
 #include "ce/naka/koho_text.h"
 #include "ce/naka/sep_addr.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 #include "platform/core/ucs_unity.h"
 #include "platform/ucs_width.h"
 
@@ -161,7 +162,7 @@ short CAnalysis::jikoho_dynamic_exchange(int kind, short len, short start, short
         same = IsHinJinmeiMei(e.HinsiInfo);
         break;
       case 3:
-        same = (e.HinsiInfo[13] & 0x04) != 0;
+        same = (HinsiView(e.HinsiInfo).NounClass() & hinbit::kCounter) != 0;
         break;
       default:
         same = true;
@@ -198,7 +199,7 @@ short CAnalysis::GetKohoPos(short len, int sub, const short* mainPos) {
   if (ce->HenMode == 1) {
     decided = true;
     const int t0 = E[0].FuzoYomiLen;
-    const BYTE a = E[0].HinsiInfo[12];
+    const BYTE a = HinsiView(E[0].HinsiInfo).ProperKind();
     const BYTE w = m_byWordInfo[12];
     auto tailIs0 = [&](short k) { return E[k].FuzoYomiLen == t0; };
     if (m_nYomiLen - len != t0) {
@@ -215,12 +216,14 @@ short CAnalysis::GetKohoPos(short len, int sub, const short* mainPos) {
       } else {
         p = start;
         if (b > 0) {
-          while (p < n && (E[p].HinsiInfo[12] & b) && tailIs0(p)) ++p;
+          while (p < n && (HinsiView(E[p].HinsiInfo).ProperKind() & b) && tailIs0(p)) ++p;
         } else if (b < 0 && c != 0) {
-          while (p < n && (E[p].HinsiInfo[12] & c) && tailIs0(p)) ++p;
+          while (p < n && (HinsiView(E[p].HinsiInfo).ProperKind() & c) && tailIs0(p)) ++p;
         }
         if (b >= 0) {
-          while (p < n && (E[p].HinsiInfo[12] & c) && E[p].Priority >= P && tailIs0(p)) ++p;
+          while (p < n && (HinsiView(E[p].HinsiInfo).ProperKind() & c) && E[p].Priority >= P &&
+                 tailIs0(p))
+            ++p;
         } else {
           while (p < n && E[p].Priority >= P && tailIs0(p)) ++p;
         }
@@ -280,7 +283,8 @@ short CAnalysis::GetKohoPos(short len, int sub, const short* mainPos) {
         const int r2 = zen(t.text, t.len, w2, &l2);
         return (r1 == 1 || r2 == 1) && kohoBufStricmp(w1, l1, w2, l2) == 0 && !IsSub(e);
       }
-      if (!(m_byWordInfo[5] & 0x40) || !(e.HinsiInfo[5] & 0x40) || !(e.HinsiInfo[12] & 0x10) ||
+      if (!(m_byWordInfo[5] & 0x40) || !(e.HinsiInfo[5] & 0x40) ||
+          !(HinsiView(e.HinsiInfo).ProperKind() & hinbit::kPlaceName) ||
           (e.HinsiInfo[7] & 0x1F) == 0x10)
         return false;
       short l = 0;
@@ -334,9 +338,11 @@ short CAnalysis::GetKohoPos(short len, int sub, const short* mainPos) {
     } else {
       const unsigned char* yomi = KohoYomi();
       if (!(added.TangoNo & kDerived) && !(m_byWordInfo[6] & 0x08)) {
-        if (!(m_byWordInfo[14] & 0x08)) {
+        if (!(HinsiView(m_byWordInfo).OtherClass() & hinbit::kSingleKanji)) {
           p = start;
-          while (p < n && !(Unlearned(E[p]) && (E[p].HinsiInfo[14] & 0x08))) ++p;
+          while (p < n && !(Unlearned(E[p]) &&
+                            (HinsiView(E[p].HinsiInfo).OtherClass() & hinbit::kSingleKanji)))
+            ++p;
         }
         // A one-code word of ｶｸ or ﾄｳ before the unlearned two-code words.
         if (yomi != nullptr && m_nYomiLen > 1 && len == 1 &&
@@ -409,6 +415,8 @@ void CAnalysis::PlaceByName(short len, short start, short& p) {
   if (len == d && IsHinJinmeiMei(e0.HinsiInfo) && IsHinJinmeiMei(m_byWordInfo) &&
       IsHinJinmeiSei(prev->HinsiInfo))
     jikoho_dynamic_exchange(2, len, start, p);
-  if ((e0.HinsiInfo[13] & 0x04) && (m_byWordInfo[13] & 0x04) && (prev->HinsiInfo[13] & 0x20))
+  if ((HinsiView(e0.HinsiInfo).NounClass() & hinbit::kCounter) &&
+      (HinsiView(m_byWordInfo).NounClass() & hinbit::kCounter) &&
+      (HinsiView(prev->HinsiInfo).NounClass() & hinbit::kNumeral))
     jikoho_dynamic_exchange(3, len, start, p);
 }

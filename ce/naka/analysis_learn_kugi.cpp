@@ -18,6 +18,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/gak_par.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -155,31 +156,34 @@ int CAnalysis::GKugiMain(short clause) {
 
   // 9. Part of speech of the new word and of its segmentation information.
   BYTE hinsi[HINSI_TBL_SIZE] = {};
+  const CHinsiView pos(hinsi);
+  const CHinsiView infoPos(info.abyHinsi);
   const BYTE* h = w->HinsiInfo;
   const BYTE* h1 = p1.pWordInfo->HinsiInfo;
+  const CHinsiConstView pos1(h1);
   hinsi[0] = h[0] & 0x08;
   hinsi[3] = h[3] & 0x37;
   hinsi[4] = h[4] & 0x0E;
   DWORD number = 0;
   const auto nounOrAtoHen = [&] {
-    if (hinsi[15] & 0x20) {
-      hinsi[13] |= 0x40;
+    if (pos.VerbClass() & hinbit::kSahenVerb) {
+      pos.NounClass() |= hinbit::kSahenNoun;
       number = kHinsiAtoHen;
     } else {
-      hinsi[13] |= 0x80;
+      pos.NounClass() |= hinbit::kNoun;
       number = kHinsiNoun;
     }
   };
   if (flags & kPlainKinds) {
-    hinsi[13] = 0x40;
-    hinsi[15] = 0x20;
+    pos.NounClass() = hinbit::kSahenNoun;
+    pos.VerbClass() = hinbit::kSahenVerb;
     number = kHinsiAtoHen;
-    info.abyHinsi[13] = 0x40;
-    info.abyHinsi[15] = 0x20;
+    infoPos.NounClass() = hinbit::kSahenNoun;
+    infoPos.VerbClass() = hinbit::kSahenVerb;
   } else if (flags & kOtherKinds) {
-    hinsi[13] = 0x80;
+    pos.NounClass() = hinbit::kNoun;
     number = kHinsiNoun;
-    info.abyHinsi[13] = 0x80;
+    infoPos.NounClass() = hinbit::kNoun;
   } else {
     if (flags & kAutoRegistered) return 1;
     tagDICGET get{};
@@ -195,22 +199,24 @@ int CAnalysis::GKugiMain(short clause) {
     if (get.nResult != DICGET_FOUND) return 1;
     number = get.dwHinsiNo;
     std::memcpy(info.abyHinsi, hinsi, kHinsiAnlSize);
-    if (hinsi[14] & 0x08) {
-      hinsi[14] &= static_cast<BYTE>(~0x08);
+    if (pos.OtherClass() & hinbit::kSingleKanji) {
+      pos.OtherClass() &= static_cast<BYTE>(~hinbit::kSingleKanji);
       nounOrAtoHen();
     }
-    if (hinsi[13] & 0x0C) {
-      if (h1[13] & 0x0C) {
-        hinsi[13] = static_cast<BYTE>((hinsi[13] & ~0x0C) | (h1[13] & 0x0C));
-        number = (h1[13] & 0x0C) == 0x04 ? kHinsiCounterPre : kHinsiCounter;
+    if (pos.NounClass() & hinbit::kCounterKinds) {
+      if (pos1.NounClass() & hinbit::kCounterKinds) {
+        pos.NounClass() = static_cast<BYTE>((pos.NounClass() & ~hinbit::kCounterKinds) |
+                                            (pos1.NounClass() & hinbit::kCounterKinds));
+        number = (pos1.NounClass() & hinbit::kCounterKinds) == hinbit::kCounter ? kHinsiCounterPre
+                                                                                : kHinsiCounter;
       } else {
-        hinsi[13] &= static_cast<BYTE>(~0x0C);
+        pos.NounClass() &= static_cast<BYTE>(~hinbit::kCounterKinds);
         nounOrAtoHen();
       }
     }
-    if (hinsi[12] > 1) hinsi[17] = hinsi[18] = 0;
-    if ((h1[12] & 0x80) && (hinsi[12] & 0x40)) {
-      hinsi[12] = static_cast<BYTE>((hinsi[12] & 0x1F) | 0x20);
+    if (pos.ProperKind() > 1) pos.Row1() = pos.Row2() = 0;
+    if ((pos1.ProperKind() & hinbit::kSurname) && (pos.ProperKind() & hinbit::kGivenName)) {
+      pos.ProperKind() = static_cast<BYTE>((pos.ProperKind() & 0x1F) | hinbit::kPersonOther);
       number = kHinsiSahen;
     }
   }

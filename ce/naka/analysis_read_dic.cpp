@@ -10,6 +10,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/loanword_reading.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -123,7 +124,7 @@ short CAnalysis::ReadDic(short start, short end, short offset) {
       const unsigned char c = m_szLookYomi[0];
       if (InTable(kMigiTbl, c)) {
         if (mode == kModeHinsi) {
-          m_byLookHin[13] = 0x0C;
+          HinsiView(m_byLookHin).NounClass() = hinbit::kCounterKinds;
           answer = 1;
         } else {
           KakkoMake(1, 1);
@@ -136,7 +137,7 @@ short CAnalysis::ReadDic(short start, short end, short offset) {
     }
     if (symbol) {
       if (mode == kModeHinsi) {
-        m_byLookHin[14] = 0x08;
+        HinsiView(m_byLookHin).OtherClass() = hinbit::kSingleKanji;
         answer = 1;
       } else {
         KakkoMake(2, len);
@@ -175,10 +176,10 @@ short CAnalysis::KoteiMake() {
     std::memset(m_byLookHin, 0, sizeof m_byLookHin);
     m_byLookHin[9] |= 0x04;
     if (second) {
-      m_byLookHin[13] |= 0x20;
+      HinsiView(m_byLookHin).NounClass() |= hinbit::kNumeral;
     } else {
-      m_byLookHin[13] |= 0x40;
-      m_byLookHin[15] |= 0x20;
+      HinsiView(m_byLookHin).NounClass() |= hinbit::kSahenNoun;
+      HinsiView(m_byLookHin).VerbClass() |= hinbit::kSahenVerb;
     }
     return 1;
   }
@@ -255,8 +256,8 @@ void CAnalysis::KakkoKigoMake(int len) {
 
 short CAnalysis::AlphaMake(int mode) {
   if (mode == kModeHinsi) {
-    m_byLookHin[13] = 0x40;
-    m_byLookHin[15] = 0x20;
+    HinsiView(m_byLookHin).NounClass() = hinbit::kSahenNoun;
+    HinsiView(m_byLookHin).VerbClass() = hinbit::kSahenVerb;
     return 1;
   }
   if (!NotationMode(static_cast<short>(mode)) || m_pEngine == nullptr) return 0;
@@ -315,8 +316,8 @@ short CAnalysis::LoanwordMake(short mode, short answer) {
   }
   // A common noun; its word takes particles (connection byte 0x20).
   if (mode == kModeHinsi) {
-    m_byLookHin[13] = 0x40;
-    m_byLookHin[15] = 0x20;
+    HinsiView(m_byLookHin).NounClass() = hinbit::kSahenNoun;
+    HinsiView(m_byLookHin).VerbClass() = hinbit::kSahenVerb;
     return 1;
   }
   m_dwWordInfo |= 0x08000000;

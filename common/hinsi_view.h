@@ -1,0 +1,93 @@
+// CHinsiView: names for the bytes and bits of a word's 20-byte
+// part-of-speech vector (HinsiInfo of HTBL and HTBL2, a candidate row's
+// abyHinsi, a lookup's filter), over the bytes themselves.
+//
+// The vector is read and written in place by many parts of the engine and
+// stored as it stands, so the view holds only a pointer: each accessor is
+// a reference to its byte, and a view costs what the bare index cost.
+// Bytes 12 to 18 hold the class bits that the engine's part-of-speech
+// numbers map to (CMinorHinsi); the names below are those numbers'
+// classes. Bytes 17 to 19 of an answer are the inflection state after its
+// last ancillary word instead.
+#ifndef QUIB_COMMON_HINSI_VIEW_H
+#define QUIB_COMMON_HINSI_VIEW_H
+
+#include "common/win_type.h"
+
+namespace hinbit {
+
+// Byte 12: the kind of a proper noun (with kNoun of byte 13).
+constexpr BYTE kSurname = 0x80;
+constexpr BYTE kGivenName = 0x40;
+constexpr BYTE kPersonOther = 0x20;
+constexpr BYTE kPlaceName = 0x10;
+constexpr BYTE kOrganisation = 0x08;
+constexpr BYTE kProduct = 0x04;
+constexpr BYTE kProperOther = 0x02;
+
+// Byte 13: nouns and the words around numerals.
+constexpr BYTE kNoun = 0x80;
+constexpr BYTE kSahenNoun = 0x40;  // a noun that takes する
+constexpr BYTE kNumeral = 0x20;
+constexpr BYTE kSuffix = 0x08;
+constexpr BYTE kCounter = 0x04;
+constexpr BYTE kCounterKinds = kSuffix | kCounter;
+constexpr BYTE kPrefix = 0x02;
+constexpr BYTE kNumeralPrefix = 0x01;
+
+// Byte 14: the other words that take no ending, and the adjectival nouns.
+constexpr BYTE kAdverb = 0x80;
+constexpr BYTE kAdnominal = 0x40;
+constexpr BYTE kConjunction = 0x20;
+constexpr BYTE kInterjection = 0x10;
+constexpr BYTE kSingleKanji = 0x08;
+constexpr BYTE kFinalParticle = 0x04;
+constexpr BYTE kAdjectivalNoun = 0x02;
+constexpr BYTE kTariAdjectival = 0x01;
+
+// Byte 15: verbs and adjectives.
+constexpr BYTE kGodan = 0x80;  // its row in bytes 17 and 18
+constexpr BYTE kIchidan = 0x40;
+constexpr BYTE kSahenVerb = 0x20;
+constexpr BYTE kZahenVerb = 0x10;
+constexpr BYTE kKahenVerb = 0x04;
+constexpr BYTE kAdjective = 0x02;
+constexpr BYTE kAdjectiveU = 0x01;
+
+}  // namespace hinbit
+
+// Byte is BYTE for a view that writes, const BYTE for one that reads.
+template <class Byte>
+class THinsiView {
+ public:
+  explicit THinsiView(Byte* v) : m_v(v) {}
+
+  // Byte 0: low three bits the reading bytes by which the word may be cut
+  // back, the rest feedback bits.
+  Byte& Modori() const { return m_v[0]; }
+  // Byte 12: the proper-noun kind (hinbit::kSurname...).
+  Byte& ProperKind() const { return m_v[12]; }
+  // Bytes 13 to 16: the class bits (hinbit::kNoun..., hinbit::kAdverb...,
+  // hinbit::kGodan...; byte 16 the rarer verb and adjective classes).
+  Byte& NounClass() const { return m_v[13]; }
+  Byte& OtherClass() const { return m_v[14]; }
+  Byte& VerbClass() const { return m_v[15]; }
+  Byte& VerbClass2() const { return m_v[16]; }
+  // Bytes 17 and 18: a verb's row bits; byte 19 the conjugation form.
+  Byte& Row1() const { return m_v[17]; }
+  Byte& Row2() const { return m_v[18]; }
+  Byte& Form() const { return m_v[19]; }
+
+  Byte* Bytes() const { return m_v; }
+
+ private:
+  Byte* m_v;
+};
+
+using CHinsiView = THinsiView<BYTE>;
+using CHinsiConstView = THinsiView<const BYTE>;
+
+inline CHinsiView HinsiView(BYTE* v) { return CHinsiView(v); }
+inline CHinsiConstView HinsiView(const BYTE* v) { return CHinsiConstView(v); }
+
+#endif  // QUIB_COMMON_HINSI_VIEW_H
