@@ -14,6 +14,7 @@
 #include "ce/naka/prf_records.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -220,7 +221,9 @@ bool CAnalysis::PrfIsHitei(const CBunsetu& clause, short i, const tag_KEITAISO* 
 
 bool CAnalysis::IsHiteiKeiyousi(const CBunsetu& clause, const tag_KEITAISO* list, int pending) const {
   Clause c;
-  if (!Read(clause, c) || (c.w->HinsiInfo[15] & 0x02) == 0 || c.m == nullptr) return false;
+  if (!Read(clause, c) || (HinsiView(c.w->HinsiInfo).VerbClass() & hinbit::kAdjective) == 0 ||
+      c.m == nullptr)
+    return false;
   const int d = c.stem(), units = c.stemUnits();
   if (d < 1 || units < 1 || c.y[d - 1] != kNa) return false;
   const WCHAR lastUnit = c.m[units - 1];
@@ -320,7 +323,8 @@ bool CAnalysis::IsPossibleFukubun(const CBunsetu& clause, short i, short count, 
     // ない of the next clause is a word of its own.
     const HTBL2* n = clause.GetWordInfo(next);
     const unsigned char* y = clause.GetKanaString(next);
-    if (n != nullptr && y != nullptr && (n->HinsiInfo[15] & 0x02) != 0 &&
+    if (n != nullptr && y != nullptr &&
+        (HinsiView(n->HinsiInfo).VerbClass() & hinbit::kAdjective) != 0 &&
         clause.GetKanaLen(next) - n->FuzoYomiLen == 1 && y[0] == kNa)
       return false;
   }
@@ -341,11 +345,13 @@ bool CAnalysis::IsKatei(const CBunsetu& clause, short i, const tag_KEITAISO* lis
   if (i == 0) {
     if (c.pos < 2) return false;
     const HTBL2* b = clause.GetWordInfo(static_cast<short>(c.pos - 1));
-    if (b == nullptr || b->EnchoLen != b->FuzoYomiLen || b->HinsiInfo[19] < 0x40 ||
+    if (b == nullptr || b->EnchoLen != b->FuzoYomiLen || HinsiView(b->HinsiInfo).Form() < 0x40 ||
         !endsInNi(static_cast<short>(c.pos - 2)))
       return false;
   } else if (i == 1) {
-    if (c.pos < 1 || !endsInNi(static_cast<short>(c.pos - 1)) || c.w->HinsiInfo[19] < 0x40) return false;
+    if (c.pos < 1 || !endsInNi(static_cast<short>(c.pos - 1)) ||
+        HinsiView(c.w->HinsiInfo).Form() < 0x40)
+      return false;
   } else if (i == 2) {
     return false;
   } else {
@@ -360,7 +366,8 @@ bool CAnalysis::IsKatei(const CBunsetu& clause, short i, const tag_KEITAISO* lis
   const short next = static_cast<short>(c.pos + 1);
   if (next >= clause.GetTotal()) return true;
   const HTBL2* n = clause.GetWordInfo(next);
-  return n != nullptr && n->HinsiInfo[15] < 4 && n->HinsiInfo[16] < 8;
+  return n != nullptr && HinsiView(n->HinsiInfo).VerbClass() < 4 &&
+         HinsiView(n->HinsiInfo).VerbClass2() < 8;
 }
 
 bool CAnalysis::IsToui(const CBunsetu& clause, short position, short i, const tag_KEITAISO* list) const {
@@ -465,8 +472,9 @@ bool CAnalysis::IsMeishiNoYouni(const CBunsetu& clause, short i, const tag_KEITA
   Clause c;
   if (list == nullptr || i < 0 || !Read(clause, c)) return false;
   if (i == 0) {
-    if ((c.w->HinsiInfo[14] & 0x02) == 0 || !Is(c.y, c.n, cszYouni) ||
-        !(MatchesW(cwzYouni, c.m) || MatchesW(cwzKnjYouni, c.m)) || c.pos <= 0)
+    if ((HinsiView(c.w->HinsiInfo).OtherClass() & hinbit::kAdjectivalNoun) == 0 ||
+        !Is(c.y, c.n, cszYouni) || !(MatchesW(cwzYouni, c.m) || MatchesW(cwzKnjYouni, c.m)) ||
+        c.pos <= 0)
       return false;
     const CBunsetu before(m_pEngine, m_pManager, static_cast<short>(c.pos - 1));
     const HTBL2* b = before.GetWordInfo();

@@ -13,6 +13,7 @@
 #include "ce/naka/prf_records.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -95,7 +96,8 @@ RanukiAux FindRanukiAux(const HTBL2* w, const unsigned char* s, int fuzo) {
     if (fuzo > 1 && std::memcmp(s, "ｾﾚ"_yomi.b, 2) == 0) a = {true, 1, u"せれ"};
     return a;
   }
-  if ((w->HinsiInfo[15] & 0x44) == 0) return a;
+  if ((HinsiView(w->HinsiInfo).VerbClass() & (hinbit::kIchidan | hinbit::kKahenVerb)) == 0)
+    return a;
   if (fuzo > 2 && std::memcmp(s, "ｻｾﾚ"_yomi.b, 3) == 0) {
     if (!(fuzo >= 5 && std::memcmp(s + 3, "ﾊﾞ"_yomi.b, 2) == 0)) a = {true, 2, u"させれ"};
   } else if (w->EnchoLen == 0 && fuzo > 0 && s[0] == kRe) {
@@ -107,7 +109,8 @@ RanukiAux FindRanukiAux(const HTBL2* w, const unsigned char* s, int fuzo) {
 RanukiAux ClauseRanukiAux(const CBunsetu& clause) {
   const HTBL2* w = clause.GetWordInfo();
   const unsigned char* r = clause.GetKanaString();
-  if (w == nullptr || r == nullptr || !PrfNormalWord(w->TangoNo) || (w->HinsiInfo[19] & 0x80) == 0)
+  if (w == nullptr || r == nullptr || !PrfNormalWord(w->TangoNo) ||
+      (HinsiView(w->HinsiInfo).Form() & 0x80) == 0)
     return {};
   const int fuzo = w->FuzoYomiLen;
   const int at = clause.GetKanaLen() - fuzo;
@@ -126,7 +129,8 @@ int PrfClauseOffset(const CConvertEngine* ce, const CBunsetu& clause) {
 
 bool CAnalysis::PrfIsRanuki1Dan(const CBunsetu& clause) const {
   const HTBL2* w = clause.GetWordInfo();
-  return w != nullptr && PrfNormalWord(w->TangoNo) && (w->HinsiInfo[15] & 0x40) != 0 &&
+  return w != nullptr && PrfNormalWord(w->TangoNo) &&
+         (HinsiView(w->HinsiInfo).VerbClass() & hinbit::kIchidan) != 0 &&
          (w->HinsiInfo[3] & 0x01) != 0;
 }
 
@@ -140,7 +144,9 @@ bool CAnalysis::PrfIsSaire(const CBunsetu& clause) const {
   const HTBL2* w = clause.GetWordInfo();
   const unsigned char* r = clause.GetKanaString();
   if (w == nullptr || r == nullptr || !PrfNormalWord(w->TangoNo)) return false;
-  if ((w->HinsiInfo[15] & 0xA8) == 0 || (w->HinsiInfo[19] & 0x80) == 0) return false;
+  if ((HinsiView(w->HinsiInfo).VerbClass() & 0xA8) == 0 ||
+      (HinsiView(w->HinsiInfo).Form() & 0x80) == 0)
+    return false;
   const int d = w->FuzoYomiLen - w->EnchoLen;
   if (d == 0 || d == 1) return false;
   const int at = clause.GetKanaLen() - d;
@@ -335,7 +341,8 @@ int CAnalysis::PrfChkUkemi(const CBunsetu& clause, short count, const tag_KEITAI
   for (const Literal& row : ReruTable) {
     if (row.n > n) break;
     if (row.n != n || ystrcmp(row.b, r) < 0) continue;
-    if (!ra && (w->HinsiInfo[15] & 0x40) != 0 && r[1] == kRu) return 0;
+    if (!ra && (HinsiView(w->HinsiInfo).VerbClass() & hinbit::kIchidan) != 0 && r[1] == kRu)
+      return 0;
     return PrfSetResult(clause, clause.GetCurrentPos(), 0, wzUkemiMessage);
   }
   return 0;

@@ -16,6 +16,7 @@
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
 #include "ce/naka/siji.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ int CSiji::CatKanzenIcchi(const CRingShort& p, const CPUChar& ukeStem, const BYT
   if (m_sSkip1 == 0) v |= 0x80;
   if (!PassesCategory(a.aucHinsi, v)) return 0;
   if (!SameBytes(a.pucYomi, a.byJiYomiLen, ukeStem.pData, ukeStem.nLen)) return 0;
-  if ((v & 0x20) && (a.aucHinsi[13] & 0x20)) return 1;
+  if ((v & 0x20) && (HinsiView(a.aucHinsi).NounClass() & hinbit::kNumeral)) return 1;
   InitYomiOfDic(ukeStem);
   CPUChar notation;
   BYTE hin[HINSI_TBL_SIZE];
@@ -252,9 +253,13 @@ int CSiji::CatDaikouSiji(const CRingShort& p) {
     if (IsMeisiSijisi(stem)) return 0;
   }
   if (!(t & kTypeNo) && !IsImiMeisiKeitai(a.Imi)) return 0;
-  if ((t & kTypeNoNominal) && (a.aucHinsi[15] & 0x20) && a.byKakariKind == 0) return 0;
+  if ((t & kTypeNoNominal) && (HinsiView(a.aucHinsi).VerbClass() & hinbit::kSahenVerb) &&
+      a.byKakariKind == 0)
+    return 0;
   if ((t & kTypeNoPlaceCodes) && (HasCode(a.Imi, 0xA088) || HasCode(a.Imi, 0xA18F))) return 0;
-  if (a.aucHinsi[12] & 0xE0) return 0;
+  if (HinsiView(a.aucHinsi).ProperKind() &
+      (hinbit::kSurname | hinbit::kGivenName | hinbit::kPersonOther))
+    return 0;
   if (!MergeSenkousiSijisi()) return 0;
   m_sMode = kModeSubstitute;
   g->m_sKakariMode = 1;
@@ -283,7 +288,10 @@ int CSiji::MergeSenkousiSijisi() {
   g.Set(attributes.pData != nullptr ? attributes.pData + attributes.nLen - gl : nullptr, static_cast<short>(gl));
   static unsigned char no[] = {kNo};
   if (m_sSijiType & kTypeNo) f.Set(no, 1);
-  if (f.nLen == 1 && f.pData[0] == kNo && ((a->aucHinsi[13] & 0x40) || (a->aucHinsi[15] & 0x20))) f.nLen = 0;
+  if (f.nLen == 1 && f.pData[0] == kNo &&
+      ((HinsiView(a->aucHinsi).NounClass() & hinbit::kSahenNoun) ||
+       (HinsiView(a->aucHinsi).VerbClass() & hinbit::kSahenVerb)))
+    f.nLen = 0;
   CPUChar stemYomi, stemAttr, stemHyoki;
   stemYomi.Set(a->pucYomi, a->byJiYomiLen);
   stemAttr.Set(a->pucAttr, a->byJiYomiLen);
@@ -314,9 +322,10 @@ int CSiji::MergeSenkousiSijisi() {
   m_SubWordInfo.TangoFlag = static_cast<BYTE>(std::min<DWORD>(a->Imi.dwLen, sizeof m_SubWordInfo.TangoExt));
   std::memcpy(m_SubWordInfo.TangoExt, a->Imi.abyImi, m_SubWordInfo.TangoFlag);
   m_SubWordInfo.BunData = a->data;
-  if (m_SubWordInfo.HinsiInfo[15] & 0x20) {
-    m_SubWordInfo.HinsiInfo[15] &= static_cast<BYTE>(~0x20);
-    m_SubWordInfo.HinsiInfo[13] |= 0x40;
+  const CHinsiView sub(m_SubWordInfo.HinsiInfo);
+  if (sub.VerbClass() & hinbit::kSahenVerb) {
+    sub.VerbClass() &= static_cast<BYTE>(~hinbit::kSahenVerb);
+    sub.NounClass() |= hinbit::kSahenNoun;
   }
   return 1;
 }
