@@ -110,12 +110,24 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The kanji-information table as the module reads it: whole, its header,
-// size and order sound.
+// The kanji-information table's header and size, which the module checks
+// again, with every record, when a session first opens the table: reading
+// the 2 MB whole here cost every session more than the rest of its start.
 bool UsableKanjiTable(const std::string& path, std::string* why) {
-  kanjiinfo::Table table;
+  std::ifstream in(path, std::ios::binary);
+  struct stat st;
   std::string damage;
-  if (table.LoadFile(path, &damage)) return true;
+  if (!in || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    damage = "cannot open " + path;
+  } else {
+    uint8_t header[kanjiinfo::kHeaderSize] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    // A file shorter than a header is refused by its size alone.
+    const uint64_t size = in.gcount() < static_cast<std::streamsize>(sizeof header)
+                              ? static_cast<uint64_t>(in.gcount())
+                              : static_cast<uint64_t>(st.st_size);
+    if (kanjiinfo::CheckHeader(header, size, &damage)) return true;
+  }
   *why = "KanjiInfo/Data: " + path + " cannot be used (" + damage + ")";
   return false;
 }

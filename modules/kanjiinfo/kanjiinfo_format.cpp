@@ -1,8 +1,9 @@
 #include "modules/kanjiinfo/kanjiinfo_format.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace kanjiinfo {
 
@@ -50,20 +51,25 @@ bool Write(const std::vector<Record>& records, std::vector<uint8_t>* file, std::
   return true;
 }
 
-bool Table::Load(std::vector<uint8_t> file, std::string* error) {
-  data_.clear();
-  count_ = 0;
-  if (file.size() < kHeaderSize || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0) {
+bool CheckHeader(const uint8_t* header, uint64_t size, std::string* error) {
+  if (size < kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
     *error = "not a kanji-information table";
     return false;
   }
-  const uint32_t count = ReadU32(file.data() + 8);
-  if (ReadU32(file.data() + 12) != kRecordSize ||
-      (file.size() - kHeaderSize) / kRecordSize != count ||
-      (file.size() - kHeaderSize) % kRecordSize != 0) {
+  const uint64_t body = size - kHeaderSize;
+  if (ReadU32(header + 12) != kRecordSize || body % kRecordSize != 0 ||
+      body / kRecordSize != ReadU32(header + 8)) {
     *error = "kanji-information table of a wrong size";
     return false;
   }
+  return true;
+}
+
+bool Table::Load(std::vector<uint8_t> file, std::string* error) {
+  data_.clear();
+  count_ = 0;
+  if (!CheckHeader(file.data(), file.size(), error)) return false;
+  const uint32_t count = ReadU32(file.data() + 8);
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* r = file.data() + kHeaderSize + i * kRecordSize;
     if (ReadU16(r + 4) > kPairsMax || (i > 0 && ReadU32(r) <= ReadU32(r - kRecordSize))) {
@@ -77,14 +83,22 @@ bool Table::Load(std::vector<uint8_t> file, std::string* error) {
 }
 
 bool Table::LoadFile(const std::string& path, std::string* error) {
+  data_.clear();
+  count_ = 0;
+  struct stat st;
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!in || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     *error = "cannot open " + path;
-    data_.clear();
-    count_ = 0;
     return false;
   }
-  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read whole in one call: a character at a time, the 2 MB table cost
+  // tens of millions of instructions.
+  std::vector<uint8_t> file(static_cast<size_t>(st.st_size));
+  if (!in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size())) ||
+      in.peek() != std::char_traits<char>::eof()) {
+    *error = "cannot read " + path + " whole";
+    return false;
+  }
   return Load(std::move(file), error);
 }
 

@@ -66,6 +66,14 @@ struct Record {
 // most kPairsMax radicals each; false with a message otherwise.
 bool Write(const std::vector<Record>& records, std::vector<uint8_t>* file, std::string* error);
 
+// The header of a file of `size` bytes (its first kHeaderSize bytes, or
+// fewer when the file is shorter): magic, record size and a record count
+// that fills the file exactly. What a session checks before it names the
+// table: it costs nothing, whereas Load reads and checks every record (the
+// module does so when a session first opens the table). False with the
+// reason otherwise.
+bool CheckHeader(const uint8_t* header, uint64_t size, std::string* error);
+
 // A loaded table. Load checks the whole file: header, size, code order and
 // pair counts; a file that fails leaves the table empty.
 class Table {

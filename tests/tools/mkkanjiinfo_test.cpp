@@ -2,7 +2,10 @@
 // (ordering numbers, radicals, texts) and the checks of the file the
 // module reads.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 
 #include "tools/mkkanjiinfo/kanjiinfo_builder.h"
@@ -138,14 +141,17 @@ TEST(MkkanjiinfoTest, TheTableFileIsCheckedWhole) {
     size_t at;  // byte changed (or the size cut to, for a cut)
     uint8_t value;
     bool cut;
+    bool inHeader;  // the header check alone finds it
   } damages[] = {
-      {"magic", 0, 'X', false},
-      {"record count", 8, 3, false},
-      {"record size", 12, 1, false},
-      {"truncated", kanjiinfo::kHeaderSize + kanjiinfo::kRecordSize + 5, 0, true},
-      {"codes out of order", kanjiinfo::kHeaderSize + kanjiinfo::kRecordSize + 1, 0, false},
-      {"too many pairs", kanjiinfo::kHeaderSize + 4, 13, false},
+      {"magic", 0, 'X', false, true},
+      {"record count", 8, 3, false, true},
+      {"record size", 12, 1, false, true},
+      {"truncated", kanjiinfo::kHeaderSize + kanjiinfo::kRecordSize + 5, 0, true, true},
+      {"cut inside the header", 10, 0, true, true},
+      {"codes out of order", kanjiinfo::kHeaderSize + kanjiinfo::kRecordSize + 1, 0, false, false},
+      {"too many pairs", kanjiinfo::kHeaderSize + 4, 13, false, false},
   };
+  EXPECT_TRUE(kanjiinfo::CheckHeader(file.data(), file.size(), &error)) << error;
   for (const auto& d : damages) {
     std::vector<uint8_t> bad = file;
     if (d.cut) {
@@ -156,6 +162,27 @@ TEST(MkkanjiinfoTest, TheTableFileIsCheckedWhole) {
     EXPECT_FALSE(table.Load(bad, &error)) << d.what;
     EXPECT_EQ(0u, table.size()) << d.what;
     EXPECT_EQ(nullptr, table.Find(0x4E00)) << d.what;
+    bad.resize(std::max(bad.size(), kanjiinfo::kHeaderSize));  // the header buffer a reader fills
+    EXPECT_EQ(!d.inHeader, kanjiinfo::CheckHeader(bad.data(), d.cut ? d.at : file.size(), &error)) << d.what;
+  }
+}
+
+TEST(MkkanjiinfoTest, TheTableIsReadFromItsFile) {
+  std::vector<kanjiinfo::Record> records(1);
+  records[0].code = 0x4E00;
+  std::vector<uint8_t> file;
+  std::string error;
+  ASSERT_TRUE(kanjiinfo::Write(records, &file, &error)) << error;
+  const std::string dir = ::testing::TempDir() + "kanjiinfo_load";
+  mkdir(dir.c_str(), 0700);
+  const std::string path = dir + "/table.dat";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  kanjiinfo::Table table;
+  ASSERT_TRUE(table.LoadFile(path, &error)) << error;
+  EXPECT_NE(nullptr, table.Find(0x4E00));
+  for (const std::string& unusable : {dir, dir + "/none.dat"}) {
+    EXPECT_FALSE(table.LoadFile(unusable, &error)) << unusable;
+    EXPECT_EQ(nullptr, table.Find(0x4E00)) << "a failed load leaves the table empty: " << unusable;
   }
 }
 
