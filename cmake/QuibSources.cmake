@@ -177,6 +177,19 @@ foreach(dir ${QUIB_GUI_INCLUDE_DIRS})
 endforeach()
 set_source_files_properties(${QUIB_WIN_SOURCES} PROPERTIES COMPILE_OPTIONS "${QUIB_GUI_SYSTEM_INCLUDES}")
 target_link_libraries(quibx3core_objs PUBLIC $<LINK_ONLY:PkgConfig::QUIB_GUI>)
+# On x86-64 the core library itself links none of them: its calls go
+# through platform/core/win/gui_entry_points.cpp, which loads the libraries
+# at the first call, so a process that only converts never loads them. A
+# call not listed in gui_calls.inc there is an undefined reference when the
+# core links. The test programs link the object files and the libraries.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+  set(QUIB_LAZY_GUI ON)
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/core/win/gui_entry_points.cpp APPEND
+               PROPERTY COMPILE_DEFINITIONS QUIB_LAZY_GUI=1)
+  set(QUIB_CORE_GUI_LINK)
+else()
+  set(QUIB_CORE_GUI_LINK $<LINK_ONLY:PkgConfig::QUIB_GUI>)
+endif()
 target_compile_definitions(quibx3de_objs PUBLIC QUIB_DE_LIBRARY=1)
 find_library(QUIB_LIBMD md REQUIRED)
 target_link_libraries(quibx3de_objs PUBLIC ${QUIB_LIBMD})
@@ -202,8 +215,9 @@ function(quib_shared_library name objs map)
 endfunction()
 
 quib_shared_library(quibx3core quibx3core_objs ${CMAKE_SOURCE_DIR}/platform/quibx3core.map
-                    Threads::Threads ${CMAKE_DL_LIBS} $<LINK_ONLY:PkgConfig::QUIB_GUI>)
-# GLib's type system cannot be unloaded: the core stays once loaded.
+                    Threads::Threads ${CMAKE_DL_LIBS} ${QUIB_CORE_GUI_LINK})
+# GLib's type system cannot be unloaded, and the core's GUI entry points
+# keep the libraries' addresses: the core stays once loaded.
 target_link_options(quibx3core PRIVATE -Wl,-z,nodelete)
 quib_shared_library(quibx3de quibx3de_objs ${CMAKE_SOURCE_DIR}/dic/quibx3de.map
                     Threads::Threads ${CMAKE_DL_LIBS} ${QUIB_LIBMD})

@@ -100,6 +100,25 @@ TEST(QuibCommand, HostCheckLoadsBothLibraries) {
       << out;
 }
 
+// A conversion opens no window: the libraries that draw and show them are
+// not even loaded (loading them took most of a one-shot run's start). The
+// loader's own log names every file the process opens.
+TEST(QuibCommand, AConversionLoadsNoWindowLibrary) {
+  TempDir dir;
+  std::string out;
+  ASSERT_EQ(0, RunQuib("--config " + Quoted(quibhost::DefaultConfigPath()) + " convert あ", &out,
+                       "LD_DEBUG=files LD_DEBUG_OUTPUT=" + Quoted(dir.File("ld"))))
+      << out;
+  std::string log;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().rfind("ld.", 0) == 0) log += quibhost_test::ReadText(entry.path().string());
+  }
+  ASSERT_NE(std::string::npos, log.find("quibx3core.so")) << "the loader logged the core's loading";
+  for (const char* gui : {"libgdk-3", "libpango", "libcairo", "libfontconfig"}) {
+    EXPECT_EQ(std::string::npos, log.find(gui)) << gui << " loaded for a conversion";
+  }
+}
+
 TEST(QuibCommand, MissingModuleFolderFailsNamingThePath) {
   TempDir dir;
   std::string config = dir.File("quib.conf");
