@@ -26,7 +26,14 @@
 //   sentence  the whole item: every key, the conversion and the commit
 //             (the requests alone, not the pauses between them);
 //   cpu       the processor time of the whole process (the analysis thread
-//             too) from the item's first key to its commit, pauses included;
+//             too) from the item's first key to its commit, the analysis
+//             that runs in the pauses included, but not what the bench's
+//             own thread spends in its sleeps (on a virtual machine a
+//             30 ms sleep itself costs a few hundred microseconds of the
+//             process's time, more than a key; a host waiting for the next
+//             key pays that with any engine);
+//   idle      what the bench's thread spent in its sleeps within the item,
+//             left out of cpu;
 // and the ratio of the paced state's cpu median to the back-to-back one
 // over the same items;
 // then the median time to open a session (and switch it on) and the heap
@@ -76,11 +83,14 @@ void Report(const char* what, const std::vector<double>& ms) {
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-double ProcessCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec t;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
+
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 using Item = std::vector<quibhost::KeyPress>;
 
@@ -91,7 +101,7 @@ struct Pace {
 };
 
 struct Figures {
-  std::vector<double> key, convert, commit, sentence, cpu;
+  std::vector<double> key, convert, commit, sentence, cpu, idle;
   size_t committed = 0;
   size_t heapPeak = 0;
 };
@@ -103,12 +113,16 @@ void RunItems(quibhost::ConvertSession& session, const std::vector<Item>& items,
   for (const Item& keys : items) {
     if (pace.beforeItem.count() > 0) std::this_thread::sleep_for(pace.beforeItem);
     const double cpuStart = ProcessCpuMs();
-    double sentence = 0;
+    double sentence = 0, idle = 0;
     bool first = true;
     // One request, after the pause that comes before every key but the
     // item's first; its time in ms.
     auto request = [&](const quibhost::KeyPress& key) {
-      if (!first && pace.betweenKeys.count() > 0) std::this_thread::sleep_for(pace.betweenKeys);
+      if (!first && pace.betweenKeys.count() > 0) {
+        const double before = ThreadCpuMs();
+        std::this_thread::sleep_for(pace.betweenKeys);
+        idle += ThreadCpuMs() - before;
+      }
       first = false;
       const auto t = Clock::now();
       session.Key(key, &packet);
@@ -120,7 +134,8 @@ void RunItems(quibhost::ConvertSession& session, const std::vector<Item>& items,
     out->convert.push_back(request(quibhost::KeyPress{QUIBCE_KEY_SPACE, 0}));
     out->heapPeak = std::max(out->heapPeak, HeapInUse());
     out->commit.push_back(request(quibhost::KeyPress{QUIBCE_KEY_ENTER, 0}));
-    out->cpu.push_back(ProcessCpuMs() - cpuStart);
+    out->cpu.push_back(ProcessCpuMs() - cpuStart - idle);
+    out->idle.push_back(idle);
     out->sentence.push_back(sentence);
     if (packet.nResultKind == QUIBCE_RES_COMMIT && packet.wResultLen > 0) {
       ++out->committed;
@@ -138,6 +153,7 @@ void ReportState(const char* title, const Figures& f) {
   Report("commit", f.commit);
   Report("sentence", f.sentence);
   Report("cpu", f.cpu);
+  if (!f.idle.empty() && Percentile(f.idle, 1.0) > 0) Report("idle", f.idle);
   printf("committed %zu of %zu conversions\n", f.committed, f.sentence.size());
 }
 

@@ -15,7 +15,8 @@ It prints
             (tools/bench/convert_bench, medians);
   pace      the processor time of a whole item typed with 30 ms between
             keys against the same items back to back, for each of the three
-            (convert_bench's paused state).
+            (convert_bench's paused state; the analysis run in the pauses
+            counts, the bench's own sleeping does not).
 Every figure is the process's own processor time but `start`'s wall, which
 a loaded machine stretches: take that one on a quiet machine. Registering
 the words of the large user dictionary, one change of the file each,
