@@ -66,6 +66,9 @@ bool BareWord(const KHTBL& k) {
 // ancillary words alone.
 bool PlainWord(const KHTBL& k) { return BareWord(k) && k.byGobiEnd <= k.byStemEnd; }
 
+// Byte 13 of a word's part-of-speech vector: a suffix, a counter.
+constexpr BYTE kBoundWordBits = 0x08 | 0x04;
+
 // Byte 14 of a word's part-of-speech vector: an interjection.
 constexpr BYTE kInterjection = 0x10;
 
@@ -117,8 +120,14 @@ short CAnalysis::PickOverLooseSeed(short limit, short levels) {
   m_bSeedTrial = 1;
   const short word = PickHyoki(limit, levels);
   m_bSeedTrial = 0;
-  if (word >= 0 && (wordEnd(m_pKhTbl[word]) > kept.realln || WordCheaperThanRun(m_pKhTbl[word], kept) ||
-                    WordOverVerbFormRun(m_pKhTbl[word], kept) || WordOverFinalRun(m_pKhTbl[word], kept))) {
+  // A suffix or counter only ever follows another word, so it is no
+  // reading of the start however far it reads (顔 read がお, of 笑顔, in
+  // がおおい).
+  const bool bound = (m_byAnsHit[13] & ~kBoundWordBits) == 0 &&
+                     !(m_byAnsHit[14] | m_byAnsHit[15] | m_byAnsHit[16]);
+  if (word >= 0 && !bound &&
+      (wordEnd(m_pKhTbl[word]) > kept.realln || WordCheaperThanRun(m_pKhTbl[word], kept) ||
+       WordOverVerbFormRun(m_pKhTbl[word], kept) || WordOverFinalRun(m_pKhTbl[word], kept))) {
     if (m_nAltPick == 0) m_aLooseRun[slot] = kept;
     return word;
   }

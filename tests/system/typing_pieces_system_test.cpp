@@ -258,9 +258,10 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 
 // The words people type most come out as people write them where a rarer
 // word reads the same syllables: a rare noun with する's ending (揣摩した)
-// does not take the place of the verb itself, and a verb's own ending
-// does not count against it (行きました, not 生きました). The small
-// dictionary holds the rarer words too.
+// does not take the place of the verb itself, a verb's own ending does
+// not count against it (行きました, not 生きました), and a suffix never
+// opens a reading that begins with a particle (が|多い, not 画|多い
+// after 顔 read がお). The small dictionary holds the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
     const char* line;
@@ -270,6 +271,9 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"しましたか", "しましたか"},
       {"いきました", "行きました"},
       {"いきます", "行きます"},
+      {"たべにいきましょう", "食べに行きましょう"},
+      {"がおおい", "が多い"},
+      {"がおおいです", "が多いです"},
   };
   for (const auto& c : cases) {
     std::string text = Clauses(c.line);
