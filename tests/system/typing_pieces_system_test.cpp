@@ -259,8 +259,9 @@ TEST_F(TypingPiecesSystemTest, AWordWithParticlesOutrunsALeadingFinalParticle) {
 // The words people type most come out as people write them where a rarer
 // word reads the same syllables: a rare noun with する's ending (揣摩した)
 // does not take the place of the verb itself, a verb's own ending does
-// not count against it (行きました, not 生きました), and a suffix never
-// opens a reading that begins with a particle (が|多い, not 画|多い
+// not count against it (行きました, not 生きました), a verb whose stem a
+// noun shares keeps its usage (遅れている, not 送れている), and a suffix
+// never opens a reading that begins with a particle (が|多い, not 画|多い
 // after 顔 read がお). The small dictionary holds the rarer words too.
 TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
   const struct {
@@ -272,6 +273,8 @@ TEST_F(TypingPiecesSystemTest, TheCommonestWordsComeOutAsPeopleWriteThem) {
       {"いきました", "行きました"},
       {"いきます", "行きます"},
       {"たべにいきましょう", "食べに行きましょう"},
+      {"でんしゃがおくれている", "電車が遅れている"},
+      {"おくれる", "遅れる"},
       {"がおおい", "が多い"},
       {"がおおいです", "が多いです"},
   };

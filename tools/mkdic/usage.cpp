@@ -252,6 +252,13 @@ double UsageData::SuruEndingFollowing(const std::string& reading,
                         {"す/す", "し/し", "さ/さ", "せ/せ", "する/する", "すれ/すれ"});
 }
 
+double UsageData::IchidanEndingFollowing(const std::string& reading,
+                                         const std::u16string& notation) const {
+  return FollowingShare(reading, notation,
+                        {"る/る", "た/た", "て/て", "な/な", "ま/ま", "よう/よう", "れ/れ", "ず/ず",
+                         "られ/られ", "させ/させ"});
+}
+
 double UsageData::CorpusProbability(const std::string& reading, const DicWord& word,
                                     const std::vector<std::string>& tags) const {
   if (corpusTokens_ == 0) return 0;
@@ -334,6 +341,15 @@ void ApplyUsage(const UsageData& usage, const UsageWeights& weights, DicModel* m
         fromModel = usage.SuruEndingFollowing(record.reading, w.notation) * ofItsNotation;
       } else if (t == i) {
         fromModel = ofItsNotation;
+      } else if (w.pos.code == pos_code::kIchidanVerb && IsNominal(record.words[t]) &&
+                 !IsHiragana(w.notation)) {
+        // The stem of a one-row verb that a noun of the same notation took
+        // the unit from (遅れ of 遅れる beside the noun 遅れ) is the same
+        // written word in the verb's use: it takes the part of the unit
+        // that its endings follow, where it would otherwise rank with the
+        // words nobody writes and lose to a rarer verb of the reading (送れ
+        // of 送れる, which has a unit of its own).
+        fromModel = usage.IchidanEndingFollowing(record.reading, w.notation) * ofItsNotation;
       } else if (record.words[t].pos.code == pos_code::kSuffix && w.pos.code == pos_code::kNoun) {
         // The noun a one-character suffix took the unit from (川, 駅, 車 beside
         // the suffixes of 小川, 新駅, 電車) is written alone as well: a share
