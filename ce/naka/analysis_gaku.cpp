@@ -188,6 +188,14 @@ WORD CAnalysis::GakuGetGakuType(short i) {
   if (i == 0 && CarryOver()) return 0;
   work.dwClauseDic = ce.bunGakuTblDic[i] & 0x0F;
   WORD t = static_cast<WORD>(ce.bunGakuTbl[i]);
+  // A word the co-occurrence selection put in the clause (kinds 1 and 2),
+  // committed as it stood, is the user's last word for its reading just as
+  // a word chosen from the list is: learned only as a pair, the reading
+  // alone would go on offering the word the user committed before.
+  if (!(t & (GAKU_TANGO | GAKU_ATOHEN)) && ce.CatStatetbl != nullptr) {
+    const int catKind = ce.CatStatetbl[i] & 0x0F;
+    if (catKind == 1 || catKind == 2) t |= GAKU_TANGO;
+  }
   const short history = HistoryCount();
   const HTBL2* before = i > 0 ? &ce.WordInfo[i - 1]
                               : history > 0 ? &ce.KAI_WordInfo[history - 1] : nullptr;

@@ -179,6 +179,14 @@ int CAnalysis::GakInfoGet(short pair) {
   DWORD& X = OwnFlags(inf, pair);
   DWORD& Y = OtherFlags(inf, pair);
   inf.dwLearn = 1;
+  // Two clauses of one reading side by side are the same reading converted
+  // again, a re-choice, not two words that go together: learned as a pair,
+  // the earlier choice would bring the replaced word back after it.
+  if (earlier.dwYomiLen == later.dwYomiLen && earlier.dwYomiLen <= sizeof earlier.abyYomi &&
+      std::memcmp(earlier.abyYomi, later.abyYomi, earlier.dwYomiLen) == 0) {
+    inf.dwLearn = 0;
+    return 1;
+  }
   const int c = GakHinChk(&earlier), e = GakHinChk(&later);
   const auto stop = [&] {
     inf.dwLearn = 0;

@@ -152,16 +152,42 @@ TEST_F(CommitLearningSystemTest, TheCommittedCandidateComesFirstInTheNextSession
 
 // Choosing again: the word committed last for a reading comes first the
 // next time, in the same session and in a new one, whether each choice had
-// a session of its own or all were made in one long session.
+// a session of its own or all were made in one long session. Choices made
+// one straight after another keep the committed word before each as its
+// context, as a user typing on does; a look between two choices (converted
+// and cancelled) ends that context.
 TEST_F(CommitLearningSystemTest, TheLastChoiceLeadsHoweverLongTheSession) {
-  const struct {
+  struct Step {
     const char* reading;
-    std::vector<std::u16string> choices;
+    std::u16string word;
+  };
+  const struct {
+    const char* name;
+    bool look;  // the session shows the word just chosen, looked at between two choices
+    std::vector<Step> steps;
   } cases[] = {
-      {"きしゃ", {u"汽車", u"貴社"}},
-      {"きしゃ", {u"貴社", u"汽車", u"貴社"}},
-      {"はし", {u"端", u"箸", u"端", u"箸"}},
-      {"ほしょう", {u"補償", u"保障", u"補償", u"保証"}},
+      {"きしゃ twice", true, {{"きしゃ", u"汽車"}, {"きしゃ", u"貴社"}}},
+      {"きしゃ and back", true, {{"きしゃ", u"貴社"}, {"きしゃ", u"汽車"}, {"きしゃ", u"貴社"}}},
+      {"はし to and fro", true, {{"はし", u"端"}, {"はし", u"箸"}, {"はし", u"端"}, {"はし", u"箸"}}},
+      {"ほしょう, a third word last",
+       true,
+       {{"ほしょう", u"補償"}, {"ほしょう", u"保障"}, {"ほしょう", u"補償"}, {"ほしょう", u"保証"}}},
+      // A reading converted again right after its own commit is a re-choice:
+      // the earlier word is no context that brings the replaced one back.
+      {"きかん and back, straight on", false, {{"きかん", u"期間"}, {"きかん", u"帰還"}, {"きかん", u"期間"}}},
+      {"はし to and fro, straight on",
+       false,
+       {{"はし", u"端"}, {"はし", u"箸"}, {"はし", u"端"}, {"はし", u"箸"}}},
+      // After 期間 the pair learned at the second step offers 汽車 again;
+      // committed as offered, it is the reading's last word.
+      {"きしゃ offered by the word before it",
+       false,
+       {{"きかん", u"期間"}, {"きしゃ", u"汽車"}, {"きかん", u"帰還"}, {"きしゃ", u"記者"}, {"きかん", u"期間"},
+        {"きしゃ", u"汽車"}}},
+      {"ほしょう offered by the word before it",
+       false,
+       {{"はし", u"橋"}, {"ほしょう", u"保障"}, {"はし", u"箸"}, {"ほしょう", u"補償"}, {"はし", u"橋"},
+        {"ほしょう", u"保障"}}},
   };
   const std::string pristine = dir_.File("pristine.dic");
   std::filesystem::copy_file(User(), pristine);
@@ -172,29 +198,48 @@ TEST_F(CommitLearningSystemTest, TheLastChoiceLeadsHoweverLongTheSession) {
     EXPECT_EQ(wanted, shown) << reading << ": the conversion key steps to it";
     return Committed(Key(QUIBCE_KEY_ENTER));
   };
+  const auto cancel = [this] {
+    Key(QUIBCE_KEY_ESC);
+    Key(QUIBCE_KEY_ESC);
+  };
   for (bool oneSession : {true, false}) {
     for (const auto& c : cases) {
-      const std::string what = std::string(c.reading) + (oneSession ? ", one session" : ", a session each");
+      const std::string what = std::string(c.name) + (oneSession ? ", one session" : ", a session each");
       std::filesystem::copy_file(pristine, User(), std::filesystem::copy_options::overwrite_existing);
       Open();
-      for (const std::u16string& word : c.choices) {
+      // The last word committed for each reading, in the order first met.
+      std::vector<Step> last;
+      for (const Step& step : c.steps) {
         if (!oneSession) {
           session_->Close();
           Open();
         }
-        EXPECT_EQ(word, choose(c.reading, word)) << what;
-        if (!oneSession || &word == &c.choices.back()) continue;
+        EXPECT_EQ(step.word, choose(step.reading, step.word)) << what;
+        const auto known = std::find_if(last.begin(), last.end(), [&](const Step& s) {
+          return std::string(s.reading) == step.reading;
+        });
+        if (known == last.end()) {
+          last.push_back(step);
+        } else {
+          known->word = step.word;
+        }
+        if (!oneSession || !c.look || &step == &c.steps.back()) continue;
         // Between two choices the session shows the one just made first.
-        EXPECT_EQ(word, Converted(c.reading)) << what;
-        Key(QUIBCE_KEY_ESC);
-        Key(QUIBCE_KEY_ESC);
+        EXPECT_EQ(step.word, Converted(step.reading)) << what;
+        cancel();
       }
-      EXPECT_EQ(c.choices.back(), Converted(c.reading)) << what << ": in the same session";
-      Key(QUIBCE_KEY_ESC);
-      Key(QUIBCE_KEY_ESC);
+      // Within the session the word before a clause may choose for it; of
+      // one reading alone the last word leads there too.
+      if (last.size() == 1) {
+        EXPECT_EQ(last[0].word, Converted(last[0].reading)) << what << ": in the same session";
+        cancel();
+      }
       session_->Close();
       Open();
-      EXPECT_EQ(c.choices.back(), Converted(c.reading)) << what << ": in a new session";
+      for (const Step& l : last) {
+        EXPECT_EQ(l.word, Converted(l.reading)) << what << ": " << l.reading << " in a new session";
+        cancel();
+      }
       session_->Close();
     }
   }
