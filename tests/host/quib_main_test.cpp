@@ -2486,4 +2486,81 @@ TEST_F(QuibDicCommand, AFullDiskIsNamedAndLosesNothing) {
   ASSERT_EQ(0, Dic("add くいべ 杭部 名詞 --user mine.dic", &out)) << "room again: " << out;
 }
 
+// Learning in a long session ends as in sessions of one choice each: the
+// same choices made in one `quib keys` session and in a session each leave
+// every reading offering in a new session the word committed for it last.
+// Within one session the word before a clause is its context, so a pair
+// learned there offers a reading's word again after the same word; the
+// word committed as offered is the reading's last too. The keys that reach
+// each word are found by replaying the choices before it on a copy.
+TEST_F(QuibDicCommand, TheLastChoiceLeadsAfterALongKeysSessionAsAfterShortOnes) {
+  struct Choice {
+    const char* romaji;
+    std::string word;
+  };
+  const std::vector<std::vector<Choice>> plans = {
+      {{"kikann", "期間"}, {"kisya", "汽車"}, {"kikann", "帰還"}, {"kisya", "記者"}, {"kikann", "期間"},
+       {"kisya", "汽車"}},
+      {{"hasi", "橋"}, {"hosyou", "保障"}, {"hasi", "箸"}, {"hosyou", "補償"}, {"hasi", "橋"}, {"hosyou", "保障"}},
+  };
+  std::string out;
+  ASSERT_EQ(0, Dic("add くいぶ 久伊部 名詞 --user pristine.dic", &out)) << out;
+  const std::string users = dir_.File("users") + "/";
+  const auto copy = [&](const char* from, const char* to) {
+    std::filesystem::copy_file(users + from, users + to, std::filesystem::copy_options::overwrite_existing);
+  };
+  const auto letters = [](const char* romaji) {
+    std::string keys;
+    for (const char* c = romaji; *c; ++c) keys += std::string(" ") + *c;
+    return keys;
+  };
+  // The compositions the conversion key shows, in order, in quib keys' answers.
+  const auto shown = [](const std::string& answers) {
+    std::vector<std::string> words;
+    const std::string head = "space (0x0020): kind ";
+    for (const std::string& line : Lines(answers)) {
+      const size_t at = line.find("composition \"");
+      if (line.compare(0, head.size(), head) != 0 || at == std::string::npos) continue;
+      const size_t from = at + 13;
+      words.push_back(line.substr(from, line.find('"', from) - from));
+    }
+    return words;
+  };
+  for (const auto& plan : plans) {
+    for (bool oneSession : {true, false}) {
+      const std::string what = std::string(plan[0].romaji) + (oneSession ? ", one session" : ", a session each");
+      copy("pristine.dic", "u.dic");
+      std::string session;  // the keys of the one session so far
+      std::map<std::string, std::string> last;
+      for (const Choice& c : plan) {
+        const int kTries = 8;
+        std::string probe = letters(c.romaji);
+        for (int i = 0; i < kTries; ++i) probe += " space";
+        copy(oneSession ? "pristine.dic" : "u.dic", "probe.dic");
+        ASSERT_EQ(0, Quib("keys --user probe.dic" + session + probe, &out)) << what << ": " << out;
+        std::vector<std::string> words = shown(out);
+        ASSERT_GE(words.size(), size_t{kTries}) << what << ": " << out;
+        words.erase(words.begin(), words.end() - kTries);
+        const auto found = std::find(words.begin(), words.end(), c.word);
+        ASSERT_NE(words.end(), found) << what << ": " << c.word << " is not offered: " << out;
+        std::string step = letters(c.romaji);
+        for (auto w = words.begin(); w <= found; ++w) step += " space";
+        step += " enter";
+        if (oneSession) {
+          session += step;
+        } else {
+          ASSERT_EQ(0, Quib("keys --user u.dic" + step, &out)) << what << ": " << out;
+        }
+        last[c.romaji] = c.word;
+      }
+      if (oneSession) ASSERT_EQ(0, Quib("keys --user u.dic" + session, &out)) << what << ": " << out;
+      for (const auto& [romaji, word] : last) {
+        ASSERT_EQ(0, Quib("convert --user u.dic " + romaji, &out)) << what << ": " << out;
+        const std::vector<std::string> lines = Lines(out);  // the last is the answer
+        EXPECT_EQ(word, lines.empty() ? "" : lines.back()) << what << ": " << romaji << " in a new session: " << out;
+      }
+    }
+  }
+}
+
 }  // namespace
