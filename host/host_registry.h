@@ -21,6 +21,8 @@
 #ifndef QUIB_HOST_HOST_REGISTRY_H
 #define QUIB_HOST_HOST_REGISTRY_H
 
+#include <string>
+
 #include "platform/cm_functable.h"
 
 namespace quibhost {
