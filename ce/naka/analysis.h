@@ -1889,6 +1889,10 @@ class CAnalysis {
   SHORT m_nKkrKind{};                           // dependency kind of the filter: 0 none, 1, 2
   SHORT m_nLookMode{};                          // 0 to 14
   BYTE m_byLookHin[kHinVecLen]{};               // part-of-speech vector of the hit
+  // Classes of bytes 14 and 15 that a word found may have besides those of
+  // the filter: a context pass looks a numeral before a counter up by them
+  // alone. Zero but for the span of such a lookup.
+  BYTE m_byKkrCls[2]{};
   BYTE m_byKkrHin[kKkrHinLen]{};                // the part of speech a word found must meet
   BYTE m_byWordInfo[kWordInfoLen]{};            // information bytes of the hit's word
   BYTE m_byHyokiKind{};                         // notation-kind byte of the hit

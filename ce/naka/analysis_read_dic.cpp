@@ -337,7 +337,12 @@ short CAnalysis::LoanwordMake(short mode, short answer) {
 
 int CAnalysis::HinMatch() {
   BYTE x[kWordInfoLen];
-  const BYTE* k = m_byKkrHin;
+  // The class bytes in front of the filter add the classes of bytes 14 and
+  // 15 that a word may have besides the filter's own.
+  BYTE k[kKkrHinLen];
+  std::memcpy(k, m_byKkrHin, sizeof k);
+  k[14] = static_cast<BYTE>(k[14] | m_byKkrCls[0]);
+  k[15] = static_cast<BYTE>(k[15] | m_byKkrCls[1]);
   const BYTE* w = m_byWordInfo;
   for (int b = 0; b < kWordInfoLen; ++b) x[b] = w[b] & k[b];
 

@@ -171,7 +171,7 @@ class CBunmyaku {
   BYTE m_byHinRepType{};
   // The two class bytes a lookup carries in front of its condition (the
   // numeral-class rule of BunDicSetHinsi sets them; every condition built
-  // clears them).
+  // clears them). BunDicGet hands them to the analyser for its lookup.
   BYTE m_byKkrCls[2]{};
   WCHAR m_wzStemHyoki[101]{};
   short m_nMgrState{};  // the manager's edit state (EditState), set before each pass

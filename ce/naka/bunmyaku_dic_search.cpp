@@ -365,8 +365,14 @@ int CBunmyaku::BunDicSetElse(const BUN_PAR_INFO* rec) {
 short CBunmyaku::BunDicGet() {
   CAnalysis& a = *m_pAnalysis;
   std::memset(a.m_byWordInfo, 0, sizeof a.m_byWordInfo);
-  if (a.DicGet() != 1) return 2;
-  if (a.HinMatch() == -1) return 3;
+  // The class bytes go with this lookup only: the analyser's own lookups
+  // know nothing of them.
+  std::memcpy(a.m_byKkrCls, m_byKkrCls, sizeof a.m_byKkrCls);
+  const bool found = a.DicGet() == 1;
+  const bool fits = found && a.HinMatch() != -1;
+  std::memset(a.m_byKkrCls, 0, sizeof a.m_byKkrCls);
+  if (!found) return 2;
+  if (!fits) return 3;
   if (!(m_pEngine->ExpressionStyle & kStyleWords) && Has(a.m_byWordInfo[7], 0x80)) return 3;
   return 1;
 }

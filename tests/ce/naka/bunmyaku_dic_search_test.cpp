@@ -201,6 +201,35 @@ TEST_F(BunDicSearchTest, ANumeralBeforeAClassWordPassesOnlyClassBytes) {
   }
 }
 
+// The class bytes alone find the words of their classes, and only for the
+// search: the analyser's next lookup sees none of them.
+TEST_F(BunDicSearchTest, ANumeralBeforeAClassWordFindsTheWordsOfItsClasses) {
+  Word(u"ﾆ", u"甲", {{14, 0x02}}, WordData().Field(2, 0x01).Encode());  // an adjectival noun
+  Word(u"ﾆ", u"乙", {{15, 0x20}}, WordData().Field(2, 0x01).Encode());  // a sahen verb
+  Word(u"ﾆ", u"丙", kNoun, WordData().Field(2, 0x01).Encode());
+  Install();
+  const struct {
+    const char* what;
+    Pos current;
+    std::vector<std::u16string> found;
+  } cases[] = {
+      {"an adjectival numeral", {{13, 0x20}, {14, 0x02}}, {u"甲"}},
+      // A sahen noun too: a sahen verb that is no noun has a rule of its own.
+      {"a sahen numeral", {{13, 0x60}, {15, 0x20}}, {u"乙"}},
+      {"both", {{13, 0x60}, {14, 0x02}, {15, 0x20}}, {u"甲", u"乙"}},
+  };
+  for (const auto& c : cases) {
+    Clauses({{u"ｲﾁ", u"一", -1, -1, {}}, {u"ﾆ", u"二", -1, -1, c.current},
+             {u"ﾀﾞｲ", u"台", -1, -1, kNoun}});
+    engine_.WordInfo[2].Settogo = 16;
+    Focus(1);
+    int result = 0;
+    EXPECT_EQ(c.found, Search(CBunmyaku::kPassNormal, &result)) << c.what;
+    EXPECT_EQ(1, result) << c.what;
+    EXPECT_EQ(0, analysis_.m_byKkrCls[0] | analysis_.m_byKkrCls[1]) << c.what;
+  }
+}
+
 TEST_F(BunDicSearchTest, TheConjugationCorrection) {
   const struct {
     const char* what;
