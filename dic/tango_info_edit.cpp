@@ -784,6 +784,24 @@ int CTangoInfoEdit::SetCmntInfo(const tagCMNTPAC* cmnt, DWORD pos) {
   return 1;
 }
 
+int CTangoInfoEdit::SetSysCmntInfo(const tagCMNTPAC* cmnt) {
+  bool created = m_pSysCmnt == nullptr;
+  if (created) {
+    m_pSysCmnt = new (std::nothrow) CCmntInfo;
+    if (m_pSysCmnt == nullptr) return NoMemory();
+  }
+  if (!m_pSysCmnt->SetCmntInfo(cmnt, 0)) {
+    if (created) {
+      delete m_pSysCmnt;
+      m_pSysCmnt = nullptr;
+    }
+    return 0;
+  }
+  m_byAttachFlag |= TANGO_A_SYS_CMNT;
+  UpdateSize();
+  return 1;
+}
+
 int CTangoInfoEdit::DeleteCmntInfo(const tagCMNTPAC* cmnt, DWORD pos) {
   if (m_pUserCmnt == nullptr) {
     dSetLastError(DICERR_NOT_FOUND);

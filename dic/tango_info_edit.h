@@ -139,6 +139,10 @@ class CTangoInfoEdit {
 
   // --- Comments ---------------------------------------------------------------
   int SetCmntInfo(const tagCMNTPAC* cmnt, DWORD pos);
+  // Appends a comment to the system list, which a lookup reads whatever the
+  // parts of speech it asks for. The engine itself never writes system
+  // comments: this is for the builder of a system dictionary.
+  int SetSysCmntInfo(const tagCMNTPAC* cmnt);
   int DeleteCmntInfo(const tagCMNTPAC* cmnt, DWORD pos);
   int IsCmntInfoExist(DWORD pos, int mode) const;
   int IsSameCmntExist(const tagCMNTPAC* cmnt, DWORD pos) const;

@@ -738,6 +738,29 @@ TEST(QuibCommand, KeysShowTheDictionarysCommentOfEachKind) {
   }
 }
 
+// 今日 carries a date keyword: the conversion keeps the word, and its
+// list offers today's date right behind it, unless date keywords are off.
+TEST(QuibCommand, KeysOfferTheDateOfADateKeywordBehindItsWord) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "date keywords on" : "date keywords off");
+    std::string out;
+    std::vector<KeyAnswer> answers = DefaultKeys(
+        std::string("--set DATE_KEYWORD_CONV_MODE=") + (on ? "1" : "0") + " k y o u space space",
+        &out);
+    ASSERT_GE(answers.size(), 2u) << out;
+    EXPECT_EQ("[今日], cursor 2", answers[answers.size() - 2].parts["clauses"]) << out;
+    const ShownList list = ParseList(answers.back().parts["list"]);
+    ASSERT_GE(list.candidates.size(), 2u) << out;
+    EXPECT_EQ(u"今日", list.candidates[0]) << out;
+    const std::u16string second = list.candidates[1];
+    const bool date = second.size() == 10 && second[4] == u'/' && second[7] == u'/' &&
+                      std::all_of(second.begin(), second.begin() + 4,
+                                  [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    EXPECT_EQ(on, date) << out;
+    if (on) EXPECT_EQ("\"今日の日付\"", answers.back().parts["comment"]) << out;
+  }
+}
+
 // The words of ほしょう share a homophone group in the small dictionary:
 // with the hint on, the converted word offers the others beside it, its
 // own notation first.

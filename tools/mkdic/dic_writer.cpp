@@ -397,7 +397,7 @@ bool MakeDicWord(const std::string& reading, const DicWord& word, CTangoInfoEdit
       std::copy_n(comment.lines[i].begin(), n, record.awzRelated[i]);
     }
     record.wRelatedCount = static_cast<WORD>(lines);
-    if (!out->SetCmntInfo(&record, 0)) {
+    if (!out->SetSysCmntInfo(&record)) {
       *error = EngineError("cannot give a word of reading " + Shown(reading) + " its comments");
       return false;
     }
