@@ -129,6 +129,25 @@ std::string ReportSideCandidates(const CoreExports& core, const QUIBCEPACKET& pa
   return out.empty() ? "" : "side [" + out + "]";
 }
 
+std::string ReportExamples(const CoreExports& core, const QUIBCEPACKET& packet) {
+  if (!packet.wDisplayValid || packet.pYoureiCmnt == nullptr || !core.GetYoureiTotalNum ||
+      !core.GetYoureiTitle || !core.GetYoureiLineNum || !core.GetYoureiLine)
+    return "";
+  auto quoted = [](const WCHAR* text) {
+    size_t units = 0;
+    while (text != nullptr && text[units] != 0) ++units;
+    return Quoted(text, units);
+  };
+  void* list = packet.pYoureiCmnt;
+  std::string out;
+  for (int i = 0, n = core.GetYoureiTotalNum(list); i < n; ++i) {
+    out += (out.empty() ? "" : ", ") + quoted(core.GetYoureiTitle(list, i)) + ":";
+    for (int k = 0, lines = core.GetYoureiLineNum(list, i); k < lines; ++k)
+      out += " " + quoted(core.GetYoureiLine(list, i, k));
+  }
+  return out.empty() ? "" : "examples [" + out + "]";
+}
+
 std::string ReportList(const TypeScreen& screen, const QUIBCEPACKET& packet) {
   if (!screen.listOpen) return "";
   std::string list;

@@ -1,7 +1,7 @@
 // The lines `quib keys` prints of an answer: texts made printable, the
 // composition's reading and romaji offsets, and the parts a later check
 // reads: the clauses with the focused one marked, the side candidates,
-// the open candidate list, the completion offered, a changed correction
+// the usage examples, the open candidate list, the completion offered, a changed correction
 // history and a proposed word.
 #ifndef QUIB_HOST_KEYS_REPORT_H
 #define QUIB_HOST_KEYS_REPORT_H
@@ -29,6 +29,10 @@ std::string ReportClauses(const QUIBCEPACKET& packet);
 // `side ["漢字" 0x40, ...]`: the side candidates, read through the
 // side-candidate exports as a host does.
 std::string ReportSideCandidates(const CoreExports& core, const QUIBCEPACKET& packet);
+// `examples ["雨": "雨が降る" "雨上がりの空", ...]`: the usage examples
+// shown beside the candidates, each heading with its lines, read through
+// the usage-example exports as a host does.
+std::string ReportExamples(const CoreExports& core, const QUIBCEPACKET& packet);
 // `list ["記者" "汽車"], selected 1, group (2, 5)`: the open candidate list
 // as the screen read it, its selection and the group range of the answer
 // (the first candidate after the group, the last before it; -1 none).

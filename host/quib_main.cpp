@@ -344,6 +344,7 @@ int Keys(VerbContext& context) {
     if (result) printf("  committed %u clauses\n", static_cast<unsigned>(packet.wResultClauseCount));
     for (const std::string& line : {quibhost::ReportClauses(packet),
                                     quibhost::ReportSideCandidates(core, packet),
+                                    quibhost::ReportExamples(core, packet),
                                     quibhost::ReportList(screen, packet),
                                     quibhost::ReportComment(packet),
                                     quibhost::ReportCompletion(packet),

@@ -96,6 +96,10 @@ void BindCoreExports(void* module, CoreExports* core) {
   QUIBHOST_BIND(GetBywayCandidate_StrAndType);
   QUIBHOST_BIND(GetBywayCandidate_CommentStr);
   QUIBHOST_BIND(IsInTypeBywayCandidate);
+  QUIBHOST_BIND(GetYoureiTotalNum);
+  QUIBHOST_BIND(GetYoureiTitle);
+  QUIBHOST_BIND(GetYoureiLineNum);
+  QUIBHOST_BIND(GetYoureiLine);
   QUIBHOST_BIND(GetDecodedFucKeyCustomData);
   QUIBHOST_BIND(GetDecodedRomajiCustomData);
 #undef QUIBHOST_BIND

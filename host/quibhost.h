@@ -70,6 +70,10 @@ struct CoreExports {
   int (*GetBywayCandidate_StrAndType)(void* list, int index, WCHAR** text, int* type) = nullptr;
   int (*GetBywayCandidate_CommentStr)(void* list, int index, WCHAR** comment) = nullptr;
   int (*IsInTypeBywayCandidate)(void* list, int mask) = nullptr;
+  int (*GetYoureiTotalNum)(void* list) = nullptr;
+  const WCHAR* (*GetYoureiTitle)(void* list, int index) = nullptr;
+  int (*GetYoureiLineNum)(void* list, int index) = nullptr;
+  const WCHAR* (*GetYoureiLine)(void* list, int index, int line) = nullptr;
   int (*GetDecodedFucKeyCustomData)(const char* text, FKEYINDEX* index,
                                     FKEYASSIGNDATA* data) = nullptr;
   int (*GetDecodedRomajiCustomData)(const char* text, tag_RomaKanaInfo* info) = nullptr;

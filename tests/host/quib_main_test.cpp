@@ -677,9 +677,10 @@ TEST(QuibCommand, KeysCommentColloquialAndRaLessFormsWithTheirWrittenForms) {
 }
 
 // The comment records the system dictionary carries (tools/data/
-// comment_records.txt), one of each kind that shows in the composition,
-// each with its setting on and then off: the comment behind the word and,
-// where the kind corrects, the right form beside it.
+// comment_records.txt), one of each kind that shows in the composition or
+// beside its list, each with its setting on and then off: the comment
+// behind the word and, where the kind corrects, the right form beside it;
+// a usage example stored by number (kind 6) beside the open list.
 TEST(QuibCommand, KeysShowTheDictionarysCommentOfEachKind) {
   const struct {
     const char* kind;
@@ -689,6 +690,7 @@ TEST(QuibCommand, KeysShowTheDictionarysCommentOfEachKind) {
     const char* clauses;
     const char* comment;  // null: only the side candidate
     const char* side;     // null: not checked
+    const char* example = nullptr;  // a usage example beside the list
   } cases[] = {
       {"1 wrong kana", "PROOF_KOUSEI_KANA_KIND=1", "PROOF_KOUSEI_KANA_KIND=0",
        "k o n n n i t i w a", "[こんにちわ], cursor 5", "「こんにちは」の誤り", nullptr},
@@ -700,6 +702,9 @@ TEST(QuibCommand, KeysShowTheDictionarysCommentOfEachKind) {
        "[ホッチキス], cursor 5", "商標名", nullptr},
       {"5 misuse", "PROOF_GOYOU_KIND=1", "PROOF_GOYOU_KIND=0", "o m e i b a n k a i",
        "[汚名]|挽回, cursor 2", "「汚名挽回」の誤用", nullptr},
+      {"6 usage example stored by number", "PROOF_KOUSEI_YOUREI_KIND=1",
+       "PROOF_KOUSEI_YOUREI_KIND=0", "k a m i space", "[紙], cursor 1", nullptr, nullptr,
+       "\"紙\": \"紙を折る\" \"白い紙\""},
       {"8 misreading", "PROOF_KOUSEI_KANA_KIND=1", "PROOF_KOUSEI_KANA_KIND=0",
        "s o u s a t u", "[相殺], cursor 2", "「そうさい」の誤読", nullptr},
       {"9 misreading in a context", "PROOF_KOUSEI_KANA_KIND=1", "PROOF_KOUSEI_KANA_KIND=0",
@@ -728,7 +733,11 @@ TEST(QuibCommand, KeysShowTheDictionarysCommentOfEachKind) {
       if (!on) {
         EXPECT_EQ(0u, converted.parts.count("comment")) << out;
         EXPECT_EQ(0u, converted.parts.count("side")) << out;
+        if (c.example != nullptr) EXPECT_EQ(std::string::npos, out.find(c.example)) << out;
         continue;
+      }
+      if (c.example != nullptr) {
+        EXPECT_NE(std::string::npos, converted.parts["examples"].find(c.example)) << out;
       }
       if (c.comment != nullptr) {
         EXPECT_NE(std::string::npos, converted.line.find(std::string("≪") + c.comment)) << out;

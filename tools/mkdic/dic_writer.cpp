@@ -76,6 +76,7 @@ struct TablePlan {
   DWORD contentBytes = 0;
   DWORD keyNodes = 0;  // nodes of one trie over every key
   const std::vector<uint8_t>* ruleBlock = nullptr;
+  const std::vector<uint8_t>* exampleBlock = nullptr;
 };
 
 bool PlanTables(const DicModel& model, TablePlan* plan, std::string* error) {
@@ -162,15 +163,25 @@ bool ReserveTables(CDicFile& file, const TablePlan& plan, std::string* error) {
     return false;
   }
 
-  // The rule block takes the place of the two-sound table, which moves
-  // behind it with every area after it.
-  const DWORD rules = plan.ruleBlock != nullptr ? static_cast<DWORD>(plan.ruleBlock->size()) : 0;
-  const DWORD rulesAt = header.GetTableOffset(DICTBL_NION);
-  if (rules != 0) {
-    const DWORD room = (rules + kDicTableGrowStep - 1) / kDicTableGrowStep * kDicTableGrowStep;
-    header.SetTableEntry(DICTBL_HYOKI_REP, rulesAt, rules);
+  // The example and rule blocks take the place of the two-sound table,
+  // each in an area of whole 1024-byte steps, and it moves behind them
+  // with every area after it.
+  struct FrontBlock {
+    int table;
+    const std::vector<uint8_t>* bytes;
+    DWORD at;
+    DWORD room;
+  };
+  FrontBlock fronts[] = {{DICTBL_YOUREI, plan.exampleBlock, 0, 0},
+                         {DICTBL_HYOKI_REP, plan.ruleBlock, 0, 0}};
+  for (FrontBlock& f : fronts) {
+    const DWORD size = f.bytes != nullptr ? static_cast<DWORD>(f.bytes->size()) : 0;
+    if (size == 0) continue;
+    f.at = header.GetTableOffset(DICTBL_NION);
+    f.room = (size + kDicTableGrowStep - 1) / kDicTableGrowStep * kDicTableGrowStep;
+    header.SetTableEntry(f.table, f.at, size);
     for (int n : {DICTBL_NION, DICTBL_HINOR, DICTBL_BLOCK_INFO, DICTBL_BLOCK_AREA})
-      header.SetTableEntry(n, header.GetTableOffset(n) + room, header.GetTableSize(n));
+      header.SetTableEntry(n, header.GetTableOffset(n) + f.room, header.GetTableSize(n));
   }
   DWORD rows = static_cast<DWORD>(plan.summaries) * header.GetFixedWord(DICHDR_HINOR_WIDTH);
   DWORD indexBytes = IndexEntries(plan) * kBlockInfoEntrySize;
@@ -201,15 +212,17 @@ bool ReserveTables(CDicFile& file, const TablePlan& plan, std::string* error) {
     *error = EngineError("cannot lay the new dictionary's tables out");
     return false;
   }
-  if (rules != 0) {
+  for (const FrontBlock& f : fronts) {
+    if (f.at == 0) continue;
     // Stored as the engine stores its tables: rotated, turned back when
-    // the block is served.
-    // The rest of its area is cleared like the other areas.
-    std::vector<BYTE> stored(plan.ruleBlock->begin(), plan.ruleBlock->end());
-    CDicFile::MemoryLeft(stored.data(), rules);
-    stored.resize(header.GetTableOffset(DICTBL_NION) - rulesAt, 0);
-    if (!file.Seek(rulesAt) || !file.Write(stored.data(), static_cast<DWORD>(stored.size()))) {
-      *error = EngineError("cannot write the replacement rules");
+    // the block is served. The rest of its area is cleared like the other
+    // areas.
+    std::vector<BYTE> stored(f.bytes->begin(), f.bytes->end());
+    CDicFile::MemoryLeft(stored.data(), static_cast<DWORD>(stored.size()));
+    stored.resize(f.room, 0);
+    if (!file.Seek(f.at) || !file.Write(stored.data(), static_cast<DWORD>(stored.size()))) {
+      *error = EngineError(f.table == DICTBL_YOUREI ? "cannot write the usage examples"
+                                                     : "cannot write the replacement rules");
       return false;
     }
   }
@@ -509,6 +522,7 @@ bool WriteSystemDic(const DicModel& model, const WriterOptions& options, NSIO_MN
   TablePlan plan;
   if (!PlanTables(model, &plan, error)) return false;
   plan.ruleBlock = &options.ruleBlock;
+  plan.exampleBlock = &options.exampleBlock;
 
   std::string temporary = options.path + ".part";
   std::error_code ignored;

@@ -46,6 +46,9 @@ struct WriterOptions {
   // The replacement-rule block (tools/mkcontext), stored as table 8; empty:
   // none.
   std::vector<uint8_t> ruleBlock;
+  // The usage-example block (tools/mkdic/example_block.h), stored as table
+  // 7; empty: none.
+  std::vector<uint8_t> exampleBlock;
 };
 
 // What the writer made.

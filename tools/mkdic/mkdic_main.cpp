@@ -24,6 +24,7 @@
 #include "tools/mkcontext/context_rules.h"
 #include "tools/mkdic/charset.h"
 #include "tools/mkdic/comment_records.h"
+#include "tools/mkdic/example_block.h"
 #include "tools/mkdic/dic_writer.h"
 #include "tools/mkdic/dump.h"
 #include "tools/mkdic/engine_folder.h"
@@ -77,7 +78,8 @@ static_assert(Units(kMain.guidance) <= 256 && Units(kNames.guidance) <= 256 &&
 // target's folder.
 bool WriteDictionary(const mkdic::DicModel& model, const std::string& path,
                      const HeaderTexts& texts, mkdic::WriterStats* stats, std::string* error,
-                     const std::vector<uint8_t>& ruleBlock = {}) {
+                     const std::vector<uint8_t>& ruleBlock = {},
+                     const std::vector<uint8_t>& exampleBlock = {}) {
   return mkdic::WriteInEngineFolder(path, error, [&](const std::string& target, quibhost::Host& host) {
     mkdic::WriterOptions options;
     options.path = target;
@@ -87,6 +89,7 @@ bool WriteDictionary(const mkdic::DicModel& model, const std::string& path,
     options.copyright = texts.copyright;
     options.guidance = texts.guidance;
     options.ruleBlock = ruleBlock;
+    options.exampleBlock = exampleBlock;
     return mkdic::WriteSystemDic(model, options, host.FileManager(), stats, error);
   });
 }
@@ -155,7 +158,9 @@ void Usage() {
                "  --skk FILE     SKK-JISYO.L, for homophone groups and their examples\n"
                "                 (default %s)\n"
                "  --comments FILE the comment records written for this system: misuses,\n"
-               "                 misreadings, kana usage and the other kinds (none by default)\n"
+               "                 misreadings, kana usage, usage examples (stored in the\n"
+               "                 main dictionary's example block) and the other kinds\n"
+               "                 (none by default)\n"
                "  --no-corpus    the general sources alone: no corpus tables\n"
                "  --lexicon-only mecab-ipadic alone, in its own order, without comments\n"
                "  --weights M,C  the usage mixture's weights (default 0.65,0.35)\n"
@@ -400,11 +405,13 @@ int main(int argc, char** argv) {
     mkdic::AttachSkkHomophones(homophones, &model, &groups);
   }
   size_t commented = 0;
+  std::vector<uint8_t> exampleBlock;
   if (!lexiconOnly && !commentsPath.empty()) {
     std::string text;
     std::vector<mkdic::CommentSourceRecord> records;
     if (!mkdic::ReadFile(commentsPath, &text, &error) ||
         !mkdic::ParseCommentRecords(text, &records, &error) ||
+        !mkdic::MakeExampleBlock(&records, &exampleBlock, &error) ||
         !mkdic::AttachCommentRecords(records, &model, &commented, &error)) {
       std::fprintf(stderr, "mkdic: %s: %s\n", commentsPath.c_str(), error.c_str());
       return 1;
@@ -485,7 +492,7 @@ int main(int argc, char** argv) {
   }
   mkdic::WriterStats written, namesWritten, placesWritten;
   if ((!outPath.empty() &&
-       !WriteDictionary(model, outPath, mainTexts, &written, &error, ruleBlock)) ||
+       !WriteDictionary(model, outPath, mainTexts, &written, &error, ruleBlock, exampleBlock)) ||
       (!namesPath.empty() &&
        !WriteDictionary(built.names, namesPath, kNames, &namesWritten, &error)) ||
       (!placesPath.empty() &&
