@@ -1530,27 +1530,6 @@ class CAnalysis {
   short SameCheck(short len, int report, int sub, short* pos, short* subPos);
   short SameCheckSub(WCHAR* entryText, WCHAR* newText, short len, int report, int sub, short* pos,
                      short* subPos);
-  // 1 when one of two candidates (covered length, ending length, reading
-  // after the covered part, information bytes) is a derived or inflected
-  // form of the other.
-  static int SameCheckIsDerivative(short lenA, short gobiA, const unsigned char* tailA,
-                                   const BYTE* infoA, short lenB, short gobiB,
-                                   const unsigned char* tailB, const BYTE* infoB);
-  static int SameCheckIsDerivativeTensei(short lenA, short gobiA, const unsigned char* tailA,
-                                         const BYTE* infoA, short lenB, short gobiB,
-                                         const unsigned char* tailB, const BYTE* infoB);
-  static int SameCheckIsDerivativeKanou(short lenA, short gobiA, const unsigned char* tailA,
-                                        const BYTE* infoA, short lenB, short gobiB,
-                                        const unsigned char* tailB, const BYTE* infoB);
-  static int SameCheckIsDerivativeSieki(short lenA, short gobiA, const unsigned char* tailA,
-                                        const BYTE* infoA, short lenB, short gobiB,
-                                        const unsigned char* tailB, const BYTE* infoB);
-  static int SameCheckIs1Dan2Dan(short lenA, short gobiA, const unsigned char* tailA,
-                                 const BYTE* infoA, short lenB, short gobiB,
-                                 const unsigned char* tailB, const BYTE* infoB);
-  static int SameCheckIsTensei2Dan(short lenA, short gobiA, const unsigned char* tailA,
-                                   const BYTE* infoA, short lenB, short gobiB,
-                                   const unsigned char* tailB, const BYTE* infoB);
   // Width unification of a notation in place (at most 100 units): 0 only
   // when the unified text would not fit.
   int zenHanUnityHyoki(WCHAR* notation, short* len, short kind);

@@ -1,11 +1,9 @@
 // CAnalysis: the duplicate check of the candidate writer and the width
 // variants of a notation. Two candidates are the same when their display
-// texts (notation and the hiragana of the uncovered tail) are equal; the
-// check then keeps the better information in the entry already listed,
-// notes a different split of the reading, and treats the inflected and
-// derived forms of one word as one candidate.
+// texts (notation and the hiragana of the uncovered tail) are equal,
+// however the reading is split between word and tail; the check then keeps
+// the better information in the entry already listed.
 #include <cstring>
-#include <initializer_list>
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
@@ -19,29 +17,6 @@ using namespace yomi;
 namespace {
 
 constexpr int kWorkUnits = 102;  // a display text and its terminator, with room
-// A reading copy for the derivation tests: they read the code after an
-// inflection ending, which may lie past the clause; it reads as 0 there.
-constexpr int kTailRoom = kLookYomiRoom + 256 + 8;
-
-bool InSet(unsigned char c, std::initializer_list<unsigned char> set) {
-  for (unsigned char s : set) {
-    if (s == c) return true;
-  }
-  return false;
-}
-bool IRow(unsigned char c) { return InSet(c, {kI, kKi, kSi, kTi, kNi, kHi, kMi, 0xD8}); }
-bool ERow(unsigned char c) { return InSet(c, {kE, kKe, kSe, kTe, kNe, kHe, kMe, 0xDA}); }
-bool ARow(unsigned char c) { return InSet(c, {kA, kKa, kSa, kTa, kNa, kHa, kMa, 0xD7, 0xDC}); }
-constexpr unsigned char kExtWe = 0xE1;  // ヱ
-
-// A word whose information marks an inflecting noun or an adverbial form.
-bool NounLike(const BYTE* info) { return info[13] != 0 || (info[14] & 0x81) != 0; }
-// The ending of a one-row or two-row verb at B's tail.
-bool DanTail(const BYTE* infoB, const unsigned char* tailB) {
-  const BYTE b = infoB[16];
-  const unsigned char t = tailB[0];
-  return ((b & 0x80) && IRow(t)) || ((b & 0x40) && (ERow(t) || t == kExtWe));
-}
 
 // Appends a zero-terminated byte list to set while it stays within 39 bytes.
 void AddSymbols(unsigned char* set, const unsigned char* more) {
@@ -131,12 +106,6 @@ short CAnalysis::SameCheckSub(WCHAR* entryText, WCHAR* newText, short len, int r
       ce->IsExecBunsetuStr(newText, newHyoki, m_dwWordInfo | kSubKoho, ce->PreBunsetuNum, nullptr))
     return 1;
 
-  unsigned char yomi[kTailRoom] = {};
-  std::memcpy(yomi, clause, m_nYomiLen);
-  short gobi = 0;
-  if (m_pKhTbl != nullptr && m_nKohoCur >= 0 && m_nKohoCur < kKhTblRows)
-    gobi = static_cast<short>(m_pKhTbl[m_nKohoCur].byGobiEnd - m_pKhTbl[m_nKohoCur].byStemEnd);
-
   for (short k = sub ? main : 0; k < n; ++k) {
     HTBL& e = ce->KohoTable[k];
     if (report && !sub && pos != nullptr) *pos = k;
@@ -166,21 +135,11 @@ short CAnalysis::SameCheckSub(WCHAR* entryText, WCHAR* newText, short len, int r
     if (!sub && !report && (m_dwWordInfo & kRunningNumber) != 0 && (m_byWordInfo[7] & 0x0F) != 0 &&
         !((e.TangoNo & kDerived) && !(flags0 & kDerived)))
       return 0;
-    if (!sub && !IsSub(e) && eUnits != newHyoki) {
-      // Split apart: one word may be an inflected or derived form of the
-      // other.
-      const short covered = static_cast<short>(m_nYomiLen - T);
-      if (SameCheckIsDerivative(covered, e.EnchoLen, yomi + covered, e.HinsiInfo, len, gobi,
-                                yomi + len, m_byWordInfo))
-        return 0;
-      if (eUnits < newHyoki) {
-        const int extra = len + T - m_nYomiLen;
-        if (e.RowFlag < extra) e.RowFlag = static_cast<BYTE>(extra);
-      } else if (m_nKohoExtra < m_nYomiLen - len - T) {
-        m_nKohoExtra = static_cast<SHORT>(m_nYomiLen - len - T);
-      }
-      continue;
-    }
+    // The same text split apart (時に as one word against 時 with に
+    // behind it): the list shows the same characters and either commits
+    // the same text, so the user would only see it twice. The one listed
+    // first stays.
+    if (!sub && !IsSub(e) && eUnits != newHyoki) return 0;
     if (eUnits != newHyoki) continue;
 
     // A true duplicate.
@@ -218,57 +177,6 @@ short CAnalysis::SameCheckSub(WCHAR* entryText, WCHAR* newText, short len, int r
     return 0;
   }
   return 1;
-}
-
-// ---- Derived and inflected forms -----------------------------------------------
-
-int CAnalysis::SameCheckIsDerivativeTensei(short lenA, short gobiA, const unsigned char* tailA,
-                                           const BYTE* infoA, short lenB, short,
-                                           const unsigned char*, const BYTE* infoB) {
-  return (infoA[15] & 0x80) && gobiA > 0 && NounLike(infoB) && IRow(tailA[0]) &&
-         lenA + gobiA == lenB;
-}
-
-int CAnalysis::SameCheckIsDerivativeKanou(short lenA, short gobiA, const unsigned char* tailA,
-                                          const BYTE* infoA, short lenB, short,
-                                          const unsigned char*, const BYTE* infoB) {
-  return (infoA[15] & 0x80) && gobiA > 0 && (infoB[15] & 0x40) && (infoB[3] & 0x02) &&
-         ERow(tailA[0]) && lenA + gobiA == lenB;
-}
-
-int CAnalysis::SameCheckIsDerivativeSieki(short lenA, short gobiA, const unsigned char* tailA,
-                                          const BYTE* infoA, short lenB, short,
-                                          const unsigned char*, const BYTE* infoB) {
-  return (infoA[15] & 0x80) && gobiA > 0 && (infoB[15] & 0x40) && ARow(tailA[0]) &&
-         tailA[gobiA] == kSe && lenA + gobiA + 1 == lenB;
-}
-
-int CAnalysis::SameCheckIs1Dan2Dan(short lenA, short, const unsigned char*, const BYTE* infoA,
-                                   short lenB, short gobiB, const unsigned char* tailB,
-                                   const BYTE* infoB) {
-  return (infoA[15] & 0x40) && DanTail(infoB, tailB) && lenA == lenB + gobiB;
-}
-
-int CAnalysis::SameCheckIsTensei2Dan(short lenA, short, const unsigned char*, const BYTE* infoA,
-                                     short lenB, short gobiB, const unsigned char* tailB,
-                                     const BYTE* infoB) {
-  return NounLike(infoA) && DanTail(infoB, tailB) && lenA == lenB + gobiB;
-}
-
-int CAnalysis::SameCheckIsDerivative(short lenA, short gobiA, const unsigned char* tailA,
-                                     const BYTE* infoA, short lenB, short gobiB,
-                                     const unsigned char* tailB, const BYTE* infoB) {
-  using Test = int (*)(short, short, const unsigned char*, const BYTE*, short, short,
-                       const unsigned char*, const BYTE*);
-  static constexpr Test kTests[] = {SameCheckIsDerivativeTensei, SameCheckIsDerivativeKanou,
-                                    SameCheckIsDerivativeSieki, SameCheckIs1Dan2Dan,
-                                    SameCheckIsTensei2Dan};
-  for (Test test : kTests) {
-    if (test(lenA, gobiA, tailA, infoA, lenB, gobiB, tailB, infoB) ||
-        test(lenB, gobiB, tailB, infoB, lenA, gobiA, tailA, infoA))
-      return 1;
-  }
-  return 0;
 }
 
 // ---- Width unification and variants -------------------------------------------

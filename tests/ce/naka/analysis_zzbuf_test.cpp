@@ -28,31 +28,38 @@ TEST_F(AnalysisZzbufTest, AnIdenticalNotationIsNotWrittenTwice) {
   EXPECT_EQ(used, engine_.KohoBufUsed) << "nothing appended to the text buffer";
 }
 
-TEST_F(AnalysisZzbufTest, TheSameTextSplitDifferentlyIsRefusedOnlyForAnInflectedForm) {
-  // ｶｷ: the noun 書き (two codes) is listed; the verb stem 書 with its
-  // ending き shows the same text.
-  Reading(u"ｶｷ");
-  Add(u"書き", 2);
-  analysis_.m_pKhTbl[0] = KHTBL{};
-  analysis_.m_pKhTbl[0].byStemEnd = 1;
-  analysis_.m_pKhTbl[0].byGobiEnd = 2;
-  auto verb = [&](BYTE godan) {
-    Word(u"書");
-    analysis_.m_nKohoCur = 0;
-    analysis_.m_byWordInfo[15] = godan;
-    return Write(1);
+TEST_F(AnalysisZzbufTest, TheSameTextSplitDifferentlyIsListedOnceAsFirstWritten) {
+  // ﾄｷﾆ: whichever of the word 時に, the word 時 with に behind it, or the
+  // kana alone comes first stays; the others show the same text and are
+  // refused, however the reading is split.
+  struct Case {
+    const char* name;
+    std::u16string first;
+    short firstLen;
+    std::u16string second;
+    short secondLen;
   };
-  // A noun and an i-row form of a godan verb: one is derived from the other.
-  engine_.KohoTable[0].HinsiInfo[13] = 0x80;
-  EXPECT_EQ(0, verb(0x80));
-  EXPECT_EQ(1, Count()) << "the continuative form of a verb against the noun of it";
-
-  // Without the verb class no derivation holds: it is written and the
-  // longer split of the listed entry is noted on the new one.
-  EXPECT_EQ(0, verb(0x00));
-  ASSERT_EQ(2, Count());
-  EXPECT_EQ(u"書き", Text(1));
-  EXPECT_EQ(1, Entry(1).RowFlag) << "one more code of tail than the entry listed";
+  const Case cases[] = {
+      {"one word first, then the word with its tail", u"時に", 3, u"時", 2},
+      {"the word with its tail first, then one word", u"時", 2, u"時に", 3},
+      {"the tail alone first, then a kana word", u"", 0, u"ときに", 3},
+  };
+  for (const Case& c : cases) {
+    engine_.KohoCount = 0;
+    engine_.KohoBufUsed = 0;
+    Reading(u"ﾄｷﾆ");
+    Add(c.first, c.firstLen);
+    const HTBL listed = Entry(0);
+    const short used = engine_.KohoBufUsed;
+    EXPECT_EQ(0, Add(c.second, c.secondLen)) << c.name << ": a refused candidate is no error";
+    ASSERT_EQ(1, Count()) << c.name;
+    EXPECT_EQ(listed.WordHyoLen, Entry(0).WordHyoLen) << c.name << ": the first split stays";
+    EXPECT_EQ(0, Entry(0).RowFlag) << c.name << ": no ending marked for a twin not listed";
+    EXPECT_EQ(used, engine_.KohoBufUsed) << c.name;
+  }
+  // Another text of the same reading is still written.
+  EXPECT_EQ(0, Add(u"時似", 3));
+  EXPECT_EQ((Strings{u"ときに", u"時似"}), Texts());
 }
 
 TEST_F(AnalysisZzbufTest, ADictionaryWordRefillsTheDerivedCandidateOfTheSameText) {
