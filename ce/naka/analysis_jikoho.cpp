@@ -23,6 +23,9 @@ namespace {
 constexpr short kListYomiMax = 60;          // longer readings list the current candidate only
 constexpr int kSubstMax = 30;               // substitutes of one comment
 constexpr SHORT kYoureiTextIdMin = 0x4000;  // usage-example ids of texts count down from 0x7FFF
+// The bit of an ancillary word's end in a candidate row (KHTBL bytes
+// 10-14) saying that the word may not end a phrase.
+constexpr BYTE kFuzoNoPhraseEnd = 0x40;
 
 // The clause's record takes note that a candidate of it has a comment.
 void MarkClauseComment(HTBL2* record) {
@@ -119,7 +122,11 @@ short CAnalysis::SortKoho() {
     // covers no clause of its own.
     const bool alphabetComma = g != 0 && g < row.realln && g < m_nYomiLen && KutouCheck(yomi[g]) &&
                                attr != nullptr && (attr[g - 1] & 0x20) && (attr[g] & 0x20);
-    if (row.realln < m_nYomiLen || alphabetComma) {
+    // A row whose last ancillary word may not end a phrase is cut short
+    // by the conversion; listed whole it would glue that word's kana to
+    // the stem (怪異ん of かいいん).
+    const bool openEnd = row.byFuzoCnt > 0 && (row.abyFuzoEnd[0] & kFuzoNoPhraseEnd);
+    if (row.realln < m_nYomiLen || alphabetComma || openEnd) {
       std::memset(&row, 0, sizeof row);
       continue;
     }

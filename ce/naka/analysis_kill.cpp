@@ -271,6 +271,9 @@ void CAnalysis::KillKoho(KHTBL* row) {
   }
 }
 
+// The end class of an adnominal ancillary word (the の of 僕の).
+constexpr BYTE kEndAdnominal = 0x41;
+
 // One pass over the rules; kRestart after a shortening that starts over.
 CAnalysis::KillVerdict CAnalysis::KillKohoStep(KHTBL* row) {
   const short pos = ParaPos();
@@ -314,6 +317,17 @@ CAnalysis::KillVerdict CAnalysis::KillKohoStep(KHTBL* row) {
   // 2. A clause ends only at a marked position.
   if (e < m_nYomiLen && m_pYomiMark != nullptr && m_pYomiMark[e] == 0xFFFF) {
     if (shorten()) return KillVerdict::kDone;
+    CutMizen(row);
+    if (row->byState == KHSTATE_FREE) return KillVerdict::kDone;
+    take();
+  }
+  // The ん that stands for の before a noun (僕んち) leans on a noun that is
+  // a clause of its own, so it would only ever end its clause with a stray
+  // ん glued to its noun (怪異ん of かいいん, 番長ん of はおん): it goes
+  // wherever the row ends. Other words that may not end a phrase stay at
+  // the reading's end, as a reading typed so far ends with them (読んでい).
+  if (row->byFuzoCnt > 0 && (row->abyFuzoEnd[0] & 0x40) &&
+      row->abyFuzoClass[0] == kEndAdnominal && b == kN) {
     CutMizen(row);
     if (row->byState == KHSTATE_FREE) return KillVerdict::kDone;
     take();

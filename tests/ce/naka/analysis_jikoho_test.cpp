@@ -166,6 +166,25 @@ TEST_F(AnalysisJikohoTest, LongerStemsFollowTheCurrentStemLengthAndShorterOnesCo
   EXPECT_EQ(2, engine_.m_nKohoFirstLen);
 }
 
+TEST_F(AnalysisJikohoTest, ARowEndingInAWordThatMayNotEndAPhraseIsNotListed) {
+  // ｶｲｲﾝ: 会員, and 怪異 with one ancillary ﾝ behind it. Where that word
+  // may not end a phrase (the の of 僕んち) the row glues a stray ん to the
+  // noun and gives no candidate; where it may, the candidate stands.
+  Register(u"ｶｲｲﾝ", u"会員");
+  Register(u"ｶｲｲ", u"怪異");
+  for (const bool phraseEnd : {false, true}) {
+    Clause(u"ｶｲｲﾝ", u"会員", 4);
+    Row(0, 4);
+    Row(1, 3);
+    analysis_.m_pKhTbl[1].byFuzoCnt = 1;
+    analysis_.m_pKhTbl[1].abyFuzoEnd[0] = phraseEnd ? 4 : 4 | 0x40;
+    EXPECT_EQ(0, analysis_.Jikoho());
+    const Strings list = Texts();
+    EXPECT_EQ(u"会員", list[0]);
+    EXPECT_EQ(phraseEnd ? 1 : -1, Find(list, u"怪異ん")) << "may end a phrase: " << phraseEnd;
+  }
+}
+
 TEST_F(AnalysisJikohoTest, APostalCodeOffersTheShortenedAddressBeforeTheFullOneWhenAsked) {
   // A postal-code word, taken into the user dictionary with its part of
   // speech in analysis form: a place name (bytes 12, 13) of the

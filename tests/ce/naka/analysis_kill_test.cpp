@@ -91,6 +91,36 @@ TEST_F(AnalysisKillTest, RowsAreShortenedOrKeptByTheReadingAroundThem) {
   }
 }
 
+TEST_F(AnalysisKillTest, TheAdnominalNGoesWhereverItsRowEnds) {
+  // ﾔﾏﾝ: a noun and one ancillary ﾝ that may not end a phrase. Its end
+  // class says which ﾝ it is: the の of 僕んち leans on a noun that is a
+  // clause of its own, so it would glue a stray ん to the noun; another
+  // word that may not end a phrase stays at the reading's end, as a
+  // reading typed so far ends with it.
+  constexpr BYTE kNoPhraseEnd = 0x40, kAdnominal = 0x41, kTerm = 0x01;
+  const struct {
+    const char* name;
+    std::u16string reading;
+    BYTE end, cls;
+    int len;  // after pruning; 0 cleared
+  } cases[] = {
+      // Without it the row would end before a ﾝ, which cannot start a word.
+      {"the adnominal ﾝ at the end goes", u"ﾔﾏﾝ", 3 | kNoPhraseEnd, kAdnominal, 0},
+      {"the adnominal ﾝ before more reading goes", u"ﾔﾏﾝﾁ", 3 | kNoPhraseEnd, kAdnominal, 0},
+      {"a ﾝ that may end a phrase stays", u"ﾔﾏﾝ", 3, kAdnominal, 3},
+      {"another ﾝ that may not end a phrase stays", u"ﾔﾏﾝ", 3 | kNoPhraseEnd, kTerm, 3},
+  };
+  for (const auto& c : cases) {
+    Reading(c.reading);
+    KHTBL row = Noun(2, {3});
+    row.abyFuzoEnd[0] = c.end;
+    row.abyFuzoClass[0] = c.cls;
+    analysis_.KillKoho(&row);
+    EXPECT_EQ(c.len, row.realln) << c.name;
+    EXPECT_EQ(c.len == 0, row.byState == KHSTATE_FREE) << c.name;
+  }
+}
+
 TEST_F(AnalysisKillTest, AClauseOfFixedLengthKeepsOnlyRowsOfTheWholeReading) {
   engine_.m_nSepKind = 3;
   Reading(u"ﾔﾏﾉ");
