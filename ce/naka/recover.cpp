@@ -440,10 +440,30 @@ int CRecover::RecChkChgNNA() const {
   return 0;
 }
 
+bool CRecover::RecStepsTakeLoneKana() const {
+  for (int i = m_nInfStart; i < m_nInfCnt; ++i) {
+    const REC_INF* r = m_pInf[i];
+    if (r == nullptr) continue;
+    if (r->Kind == REC_INF::kEiji) return true;
+    const int matched = std::max(1, r->NewLen - r->LenDiff);
+    for (int p = r->SrcPos; p < r->SrcPos + matched; ++p) {
+      const int c = ClauseAt(p);
+      if (c >= 0 && ClauseEnd(c) - ClauseStart(c) == 1) return true;
+    }
+  }
+  return false;
+}
+
 int CRecover::RecMainSelectDec(int oldCount, int newCount) {
   const CConvertEngine& ce = *m_pEngine;
   const REC_CHG& chg = *pRecChg;
   if (oldCount < newCount) return 0;
+  // A reading that the analysis knows clause by clause was typed as the
+  // user meant, as far as anyone can tell: fewer clauses alone make no
+  // slip of it (持つ|患者 of もつかんじゃ is no 木管じゃ). A slip shows
+  // as a kana standing alone where the rewrite takes it in (今|あ|日 of
+  // こんあひ, which is こんな日).
+  if (oldCount == 0 && !RecStepsTakeLoneKana()) return 0;
   if (newCount > 0) {
     for (int i = m_nInfStart; i < m_nInfCnt; ++i) {
       if (m_pInf[i] != nullptr && m_pInf[i]->Kind == REC_INF::kKana) return 0;

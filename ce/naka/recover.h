@@ -243,6 +243,9 @@ class CRecover {
   int RecMainSelect(int eiji);
   int RecMainSelectInc(int oldCount, int newCount);
   int RecMainSelectDec(int oldCount, int newCount);
+  // Whether a step of the pass lies in a clause of one reading code of the
+  // old analysis, or is an English word's.
+  bool RecStepsTakeLoneKana() const;
   int RecMainChkStopTblOver() const;
   int RecChkChgNNA() const;
   static int RecChkRmbufKana(const unsigned char* keys, int n);

@@ -278,7 +278,11 @@ TEST_F(RecoverPassTest, ARecoveryIsKeptOnlyWhenTheNewAnalysisIsBetter) {
   } cases[] = {
       {"an unknown clause becomes a dictionary word", {7}, 1, true},
       {"no fewer unknown clauses and no fewer clauses", {7}, 0, false},
-      {"fewer clauses", {5, 7}, 0, true},
+      {"fewer clauses where one was unknown", {5, 7}, 1, true},
+      // A reading the analysis knows clause by clause was typed right as far
+      // as anyone can tell: fewer clauses alone make no slip of it.
+      {"fewer clauses of a reading the analysis knows", {5, 7}, 0, false},
+      {"fewer clauses, taking in a kana that stood alone", {4, 5, 7}, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
