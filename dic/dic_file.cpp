@@ -226,6 +226,7 @@ int CDicFile::CheckQuibDic(int* kind, DWORD* subKind, DWORD* user, DWORD* typeBi
 
 int CDicFile::LoadTables() {
   // Tables are read again because the file may have changed.
+  ++m_dwLoads;
   ForgetKeptReads();
   m_KeptBlocks.clear();
   DWORD length = GetLength();

@@ -339,6 +339,9 @@ class CDicFile : public CQuibFile {
 
   // ===== State the dictionary sets read ===================================
   int IsLoaded() const { return m_bLoaded; }
+  // How many times the tables were read from the file: a set's line-up
+  // built before the last read may hold words the file no longer has.
+  DWORD GetLoadCount() const { return m_dwLoads; }
   const CCmnHeader& GetCmnHeader() const { return m_CmnHeader; }
   const CDicHeader& GetDicHeader() const { return m_DicHeader; }
   const CDicIchion& GetIchion() const { return m_Ichion; }
@@ -453,6 +456,7 @@ class CDicFile : public CQuibFile {
   int WritePermission(int bit, int allowed);
 
   int m_bLoaded;
+  DWORD m_dwLoads = 0;  // reads of the tables (GetLoadCount)
   CCmnHeader m_CmnHeader;
   CDicHeader m_DicHeader;
   CDicIchion m_Ichion;

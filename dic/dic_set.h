@@ -342,6 +342,10 @@ class CDicSet {
   int m_nMainSystem;
   int m_anHit[kDicSlotCount];
   CLineupKohoEx m_Lineup;
+  // The user dictionary's load count when the line-up was made: another
+  // writer's change, which the user dictionary reads again at the next
+  // command, makes a line-up of the same reading afresh.
+  DWORD m_dwLineupUserLoads = 0;
   DWORD m_dwCursor;
   CDicSetList* m_pList;
   CQuibDicExcept* m_pExcept;

@@ -49,10 +49,13 @@ int CDicSet::GetCont(const unsigned char* reading, const CDicProperty& props, WO
 }
 
 int CDicSet::MakeLineupKoho(const unsigned char* reading, const CDicProperty& props, WORD mode) {
+  const CDicFile* user = m_apDic[kDicSlotUser];
+  const DWORD userLoads = user != nullptr ? user->GetLoadCount() : 0;
   if (m_Lineup.GetYomi()[0] != 0 && dStrCompare(m_Lineup.GetYomi(), reading) == 0 &&
-      m_Lineup.GetMode() == mode)
+      m_Lineup.GetMode() == mode && userLoads == m_dwLineupUserLoads)
     return 1;
   ClearLineup();
+  m_dwLineupUserLoads = userLoads;
   const tagHYOKIMODE& hyoki = props.GetHyokiMode();
 
   // The system dictionaries in slot order; a word met before joins the

@@ -123,6 +123,46 @@ TEST_F(DicManagerTest, AWordIsRegisteredLookedUpAndDeletedInTheActiveSet) {
   EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Candidates(kYomiAi));
 }
 
+class DicManagerCommandTest : public DicManagerTest {
+ protected:
+  // The candidates of a reading as one command of the engine object reads
+  // them: its user dictionary taken back at the start, parked at the end.
+  std::vector<std::u16string> Command(CDicManager& manager, const std::string& yomi) {
+    manager.BeginCommand();
+    if (!manager.Open(DIC_ACCESS_READ)) {
+      manager.EndCommand();
+      return {u"<open failed>"};
+    }
+    Lookup lookup(yomi);
+    auto out = lookup.Walk([&](tagDICGET* g) { return manager.GetFirst(g, nullptr); },
+                           [&](tagDICGET* g) { return manager.GetNext(g, nullptr); });
+    manager.EndCommand();
+    return out;
+  }
+  int Register(CDicManager& manager, MgrWord word) {
+    tagTANGO t = word.Tango();
+    manager.BeginCommand();
+    const int done = manager.AppendWord(&t);
+    manager.EndCommand();
+    return done;
+  }
+};
+
+TEST_F(DicManagerCommandTest, ALookupAfterAnotherWritersChangeFindsItsWordUnderTheSameReading) {
+  ASSERT_EQ(1, BuildSet(0));
+  CDicManager other(folders.mng(), 0);
+  other.Init(nullptr, nullptr, nullptr);
+  other.GetProperty().SetFolders(U8(Sys("")), U8(folders.users()));
+  Names names;
+  FillNames(names, 0, "user.dic", {"one.dic", "two.dic"});
+  ASSERT_EQ(1, other.SetDicName(&names.set));
+  EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Command(mgr, kYomiAi));
+  ASSERT_EQ(1, Register(other, {kYomiAi, u"娃"})) << dGetLastError();
+  // The set's line-up of the last reading must not outlive the reload of
+  // the user dictionary that the other writer's change caused.
+  EXPECT_EQ((std::vector<std::u16string>{u"娃", u"愛", u"藍"}), Command(mgr, kYomiAi));
+}
+
 TEST_F(DicManagerTest, ASetWithoutAUserDictionaryNeverLearns) {
   ASSERT_EQ(1, BuildSet(0, ""));
   DWORD old = 9;
