@@ -35,7 +35,7 @@ constexpr size_t kHinsiAnlSize = 19;        // part of speech, analysis form
 constexpr int kHinsiCount = 70;             // registration part-of-speech list
 
 // Command codes of the three entry points, named after the manager
-// operation each runs. The common family is 1 to 93 (66 to 68 are no
+// operation each runs. The common family is 1 to 95 (66 to 68 are no
 // commands), the analysis family 257 to 299, the utility family 513 to 548.
 enum : DWORD {
   DICCMN_FIRST = 1,
@@ -133,7 +133,16 @@ enum : DWORD {
   DICCMN_SET_DIC_MIGRATABILITY = 91,
   DICCMN_SET_REG_CHANGEABILITY = 92,
   DICCMN_NOTHING_93 = 93,
-  DICCMN_LAST = 93,
+  // A caller about to send a run of commands (one analysis step, one
+  // conversion) holds the sets' user dictionaries for the run: a user
+  // dictionary open for reading keeps its handle and its shared lock from
+  // one command to the next, so that its file is checked for another
+  // process's change once, at the run's first command, not at every
+  // command. Holds nest; the last let-go parks the handles as the end of a
+  // command does. Both read no record and succeed.
+  DICCMN_HOLD_USER_DICS = 94,
+  DICCMN_LET_GO_USER_DICS = 95,
+  DICCMN_LAST = 95,
 
   DICANL_FIRST = 257,
   DICANL_GET_HINSI = 257,
@@ -225,7 +234,7 @@ struct tagDICFILESET;
 struct tagDICSET;
 struct tagTANGO;
 
-// Common command record (codes 1 to 93).
+// Common command record (codes 1 to 95).
 struct tagCMNPAC {
   DWORD dwError;               // out: error code when the command fails
   char* pszDicPath;            // in: path of one dictionary file

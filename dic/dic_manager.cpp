@@ -133,10 +133,24 @@ void CDicManager::BeginCommand() {
 }
 
 void CDicManager::EndCommand() {
+  const bool keepReaders = m_nUserDicHolds > 0;
   for (DWORD index = 0; index < static_cast<DWORD>(kDicSetCount); ++index) {
-    if (m_apDicSet[index] != nullptr && !HeldByHandle(index)) m_apDicSet[index]->SuspendUserDic();
-    if (m_apFwdMatch[index] != nullptr) m_apFwdMatch[index]->SuspendUserDic();
+    if (m_apDicSet[index] != nullptr && !HeldByHandle(index)) {
+      m_apDicSet[index]->SuspendUserDic(keepReaders);
+    }
+    if (m_apFwdMatch[index] != nullptr) m_apFwdMatch[index]->SuspendUserDic(keepReaders);
   }
+}
+
+int CDicManager::HoldUserDics() {
+  ++m_nUserDicHolds;
+  return 1;
+}
+
+int CDicManager::LetGoUserDics() {
+  if (m_nUserDicHolds > 0) --m_nUserDicHolds;
+  if (m_nUserDicHolds == 0) EndCommand();
+  return 1;
 }
 
 void CDicManager::ReleaseSetHandles(DWORD index) {

@@ -99,6 +99,13 @@ class CDicManager {
   // its holder left it.
   void BeginCommand();
   void EndCommand();
+  // Common commands 94 and 95: while a caller holds the user dictionaries
+  // (holds nest), the end of a command leaves a user dictionary open for
+  // reading as it is, handle and shared lock, so that the next command
+  // needs no check of the file; one open for writing is saved and parked
+  // as ever. The last let-go parks what the holds kept. 1.
+  int HoldUserDics();
+  int LetGoUserDics();
 
   // The properties start afresh for the two users and the folder; the user
   // dictionary's special-process mode is taken from the OS layer. 1.
@@ -446,6 +453,7 @@ class CDicManager {
   CDicSet* m_pWriteList;
   DWORD m_dwReadSetHandle;
   DWORD m_dwWriteSetHandle;
+  int m_nUserDicHolds = 0;  // holds not yet let go (HoldUserDics)
   CDicOld* m_pDicOld;
   DWORD m_dwMergeState;
   unsigned char m_abyConvKey[kDicConvKeySize];

@@ -308,10 +308,11 @@ int CDicSet::Close() {
   return result;
 }
 
-int CDicSet::SuspendUserDic() {
+int CDicSet::SuspendUserDic(bool keepReader) {
   CDicFileUser* user = UserDic();
   if (user == nullptr || !user->IsOpen()) return 1;
   const DWORD mode = user->GetOpenMode();
+  if (keepReader && (mode & DIC_ACCESS_WRITE) == 0 && !user->IsExcChanged()) return 1;
   StoreExcCancel();
   // A close that cannot save keeps the file open and what it still has to
   // save; the next end of a command tries again. The handle is parked, so

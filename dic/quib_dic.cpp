@@ -55,6 +55,26 @@ bool WalksLineupOnly(DWORD code) {
   return code == DICANL_GET_NEXT || code == DICANL_GET_CAT_NEXT;
 }
 
+// Common commands that touch no dictionary file: a hold and a let-go
+// (the run's first command takes the files back, so that a run without
+// one costs no check, and the let-go parks by itself), and the reads of
+// the modes and the notation words, which the analyser asks for at every
+// key and learning step and which the properties answer.
+bool TouchesNoFile(DWORD code) {
+  switch (code) {
+    case DICCMN_HOLD_USER_DICS:
+    case DICCMN_LET_GO_USER_DICS:
+    case DICCMN_GET_GAKU_MODE:
+    case DICCMN_GET_AUTO_APPEND_MODE:
+    case DICCMN_GET_AI_GAKU_MODE:
+    case DICCMN_GET_ACTIVE_DIC:
+    case DICCMN_GET_DEFAULT_DIC:
+      return true;
+    default:
+      return code >= DICCMN_GET_OKURI && code <= DICCMN_SET_UNIFY_KIND;
+  }
+}
+
 // 66 to 68 lie inside the common family's range but are no commands: they
 // fail as a code outside the family does, manager or not.
 bool IsDicCmnCode(DWORD code) {
@@ -109,7 +129,7 @@ int CQuibDic::CallDicCmn(DWORD code, tagCMNPAC* record) {
     return 0;
   }
   ErrorWord word = kStoreLastError;
-  CommandScope scope(m_pManager);
+  CommandScope scope(m_pManager, !TouchesNoFile(code));
   int result = DispatchCmn(code, record, word);
   if (result == 0 && record != nullptr && word == kStoreLastError) {
     record->dwError = dGetLastError();

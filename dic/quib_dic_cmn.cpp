@@ -1,4 +1,4 @@
-// CQuibDic: the common commands (1 to 93): sets, properties, files and the
+// CQuibDic: the common commands (1 to 95): sets, properties, files and the
 // words of the active set.
 #include <cstring>
 #include <new>
@@ -19,7 +19,8 @@ namespace {
 // the last error, end the manager or do nothing.
 bool NeedsNoManager(DWORD code) {
   return code == DICCMN_GET_LAST_ERROR || code == DICCMN_END || code == DICCMN_NOTHING_60 ||
-         code == DICCMN_NOTHING_61 || code == DICCMN_NOTHING_93;
+         code == DICCMN_NOTHING_61 || code == DICCMN_NOTHING_93 ||
+         code == DICCMN_HOLD_USER_DICS || code == DICCMN_LET_GO_USER_DICS;
 }
 
 // Copies at most `units` - 1 units of a NUL-terminated text and ends it.
@@ -87,6 +88,11 @@ int CQuibDic::DispatchCmn(DWORD code, tagCMNPAC* record, ErrorWord& word) {
     case DICCMN_NOTHING_61:
     case DICCMN_NOTHING_93:
       return 1;
+    // Without a manager there is nothing to hold.
+    case DICCMN_HOLD_USER_DICS:
+      return m_pManager == nullptr || m_pManager->HoldUserDics();
+    case DICCMN_LET_GO_USER_DICS:
+      return m_pManager == nullptr || m_pManager->LetGoUserDics();
     case DICCMN_IME_SET_KANJI_ON:
       m_pManager->ImeSetKanjiOn();
       return 1;

@@ -1,6 +1,8 @@
 // The dictionary manager's sets, properties and modes, and its lookups,
 // learning and words on the active set.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <fstream>
@@ -123,6 +125,19 @@ TEST_F(DicManagerTest, AWordIsRegisteredLookedUpAndDeletedInTheActiveSet) {
   EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Candidates(kYomiAi));
 }
 
+// Whether another writer could take the file now: the write lock an open
+// file description of its own would take is free.
+bool FreeForAWriter(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool free = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+  close(fd);
+  return free;
+}
+
 class DicManagerCommandTest : public DicManagerTest {
  protected:
   // The candidates of a reading as one command of the engine object reads
@@ -139,6 +154,14 @@ class DicManagerCommandTest : public DicManagerTest {
     manager.EndCommand();
     return out;
   }
+  // Another engine object's manager over the same files, with set 0.
+  void BuildOther(CDicManager& other) {
+    other.Init(nullptr, nullptr, nullptr);
+    other.GetProperty().SetFolders(U8(Sys("")), U8(folders.users()));
+    Names names;
+    FillNames(names, 0, "user.dic", {"one.dic", "two.dic"});
+    ASSERT_EQ(1, other.SetDicName(&names.set));
+  }
   int Register(CDicManager& manager, MgrWord word) {
     tagTANGO t = word.Tango();
     manager.BeginCommand();
@@ -151,16 +174,58 @@ class DicManagerCommandTest : public DicManagerTest {
 TEST_F(DicManagerCommandTest, ALookupAfterAnotherWritersChangeFindsItsWordUnderTheSameReading) {
   ASSERT_EQ(1, BuildSet(0));
   CDicManager other(folders.mng(), 0);
-  other.Init(nullptr, nullptr, nullptr);
-  other.GetProperty().SetFolders(U8(Sys("")), U8(folders.users()));
-  Names names;
-  FillNames(names, 0, "user.dic", {"one.dic", "two.dic"});
-  ASSERT_EQ(1, other.SetDicName(&names.set));
+  ASSERT_NO_FATAL_FAILURE(BuildOther(other));
   EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Command(mgr, kYomiAi));
   ASSERT_EQ(1, Register(other, {kYomiAi, u"娃"})) << dGetLastError();
   // The set's line-up of the last reading must not outlive the reload of
   // the user dictionary that the other writer's change caused.
   EXPECT_EQ((std::vector<std::u16string>{u"娃", u"愛", u"藍"}), Command(mgr, kYomiAi));
+}
+
+TEST_F(DicManagerCommandTest, AHoldKeepsTheReaderLockedAcrossCommandsUntilTheLastLetGo) {
+  ASSERT_EQ(1, BuildSet(0));
+  const std::string path = User("user.dic");
+  const std::vector<std::u16string> words{u"愛", u"藍"};
+  EXPECT_EQ(words, Command(mgr, kYomiAi));
+  EXPECT_TRUE(FreeForAWriter(path)) << "parked between commands";
+
+  mgr.HoldUserDics();
+  mgr.HoldUserDics();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(words, Command(mgr, kYomiAi)) << i;
+    EXPECT_FALSE(FreeForAWriter(path)) << "held after command " << i;
+  }
+  mgr.LetGoUserDics();
+  EXPECT_FALSE(FreeForAWriter(path)) << "one hold is left";
+  mgr.LetGoUserDics();
+  EXPECT_TRUE(FreeForAWriter(path)) << "the last let-go parks the handle";
+  mgr.LetGoUserDics();
+  EXPECT_EQ(words, Command(mgr, kYomiAi)) << "a let-go too many holds nothing";
+  EXPECT_TRUE(FreeForAWriter(path));
+}
+
+TEST_F(DicManagerCommandTest, WritesWithinAHoldAndAnotherWritersChangeBetweenHoldsAreSeen) {
+  ASSERT_EQ(1, BuildSet(0));
+  const std::string path = User("user.dic");
+  CDicManager other(folders.mng(), 0);
+  ASSERT_NO_FATAL_FAILURE(BuildOther(other));
+
+  mgr.HoldUserDics();
+  EXPECT_EQ((std::vector<std::u16string>{u"愛", u"藍"}), Command(mgr, kYomiAi));
+  // A registration inside the hold is a writer's command as ever: saved
+  // and the file let go at its end; the next lookup holds it again.
+  ASSERT_EQ(1, Register(mgr, {kYomiAi, u"鮎"})) << dGetLastError();
+  EXPECT_TRUE(FreeForAWriter(path)) << "the writer parked at its end";
+  EXPECT_EQ((std::vector<std::u16string>{u"鮎", u"愛", u"藍"}), Command(mgr, kYomiAi));
+  EXPECT_FALSE(FreeForAWriter(path));
+  EXPECT_EQ(0, Register(other, {kYomiAi, u"娃"})) << "no other writer while held";
+  mgr.LetGoUserDics();
+
+  ASSERT_EQ(1, Register(other, {kYomiAi, u"娃"})) << dGetLastError();
+  mgr.HoldUserDics();
+  EXPECT_EQ((std::vector<std::u16string>{u"娃", u"鮎", u"愛", u"藍"}), Command(mgr, kYomiAi))
+      << "the first command of the next hold reads the other writer's word";
+  mgr.LetGoUserDics();
 }
 
 TEST_F(DicManagerTest, ASetWithoutAUserDictionaryNeverLearns) {

@@ -42,7 +42,7 @@ TEST(QbdeExport, CodesOutsideAFamily) {
   struct {
     const char* name;
     DWORD code;
-  } const cmnCases[] = {{"zero", 0}, {"past the family", 94}, {"an analysis code", 257}};
+  } const cmnCases[] = {{"zero", 0}, {"past the family", 96}, {"an analysis code", 257}};
   for (const auto& c : cmnCases) {
     tagCMNPAC cmn = Marked<tagCMNPAC>();
     EXPECT_EQ(QBDE_CallDicCmn(engine, c.code, &cmn), 0) << c.name;

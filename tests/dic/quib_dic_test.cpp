@@ -97,9 +97,11 @@ TEST_F(QuibDicTest, CommandOneMakesTheManagerAndFiftyFourEndsIt) {
   EXPECT_EQ(dic_.CallDicCmn(DICCMN_GET_LAST_ERROR, &last), 1);
   EXPECT_EQ(last.dwError, static_cast<DWORD>(DICERR_NOT_FOUND));
   EXPECT_EQ(dic_.CallDicCmn(DICCMN_NOTHING_60, nullptr), 1);
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_HOLD_USER_DICS, nullptr), 1) << "nothing to hold";
+  EXPECT_EQ(dic_.CallDicCmn(DICCMN_LET_GO_USER_DICS, nullptr), 1);
   // Codes that are no commands fail with error word 0, not with the
   // missing manager's 16.
-  for (DWORD code : {66u, 67u, 68u, 0u, 94u}) {
+  for (DWORD code : {66u, 67u, 68u, 0u, 96u}) {
     tagCMNPAC m = Marked<tagCMNPAC>();
     EXPECT_EQ(dic_.CallDicCmn(code, &m), 0) << code;
     EXPECT_EQ(m.dwError, 0u) << "code " << code << " without a manager";
@@ -120,7 +122,7 @@ TEST_F(QuibDicTest, ErrorWordsOfTheFrames) {
   } const cmnCases[] = {
       {"66 is no command", 66, 0},
       {"68 is no command", 68, 0},
-      {"past the family", 94, 0},
+      {"past the family", 96, 0},
   };
   for (const auto& c : cmnCases) {
     dSetLastError(DICERR_NOT_FOUND);
