@@ -21,6 +21,7 @@
 #include "ce/naka/siji.h"
 #include "ce/soto/cmanager.h"
 #include "common/text_units.h"
+#include "platform/core/quib_dic.h"
 
 using quibtext::IsHighSurrogate;
 
@@ -56,6 +57,7 @@ int CatFill(const CConvertEngine* ce, int i) {
 
 short CManager::CallSepamain() {
   if (m_segmentStep) return m_segmentStep();
+  CUserDicHold hold(m_pQuibDic);
   return m_pAnalysis != nullptr ? m_pAnalysis->sepamain() : 0;
 }
 
@@ -115,6 +117,7 @@ void CManager::LoopStc(short n) {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady()) return;
   WaitSepaThread();  // no step of the analysis thread under way from here on
+  CUserDicHold hold(m_pQuibDic);
   ce->SepaYomiEnd = ce->CurKanaLen;
   m_recoverFlg = 0;
   CRecover* recover = m_pAnalysis != nullptr ? m_pAnalysis->m_pRecover : nullptr;

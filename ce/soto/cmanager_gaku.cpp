@@ -18,6 +18,7 @@
 #include "ce/naka/recover.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
+#include "platform/core/quib_dic.h"
 
 namespace {
 
@@ -373,6 +374,7 @@ void CManager::BunGakuSameChk() {
 void CManager::GakuMainKawa(short n) {
   CConvertEngine* ce = m_pConvertEngine;
   if (ce == nullptr) return;
+  CUserDicHold hold(m_pQuibDic);
   if (m_pAutoAbbrev != nullptr) m_pAutoAbbrev->CloseForwardMatchDic();
   CBunmyaku* context = m_pAnalysis != nullptr ? m_pAnalysis->m_pBunmyaku : nullptr;
   if (ce->HenMode != 1 && ce->BunmyakuTransMode == 1 && context != nullptr && context->IsActive())

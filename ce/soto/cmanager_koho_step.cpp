@@ -14,6 +14,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/cmnt_manager.h"
 #include "ce/soto/cmanager.h"
+#include "platform/core/quib_dic.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void CManager::OpenListAtOnce(int* cursor) {
 void CManager::NextHen(int restart, int listArg) {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady() || ce->CurBunsetuNum <= 0) return;
+  CUserDicHold hold(m_pQuibDic);
   const short apply = m_decHisApplyMode;
   const bool replica = m_decHisReplicaFlg != 0;
   const bool historyFirst = replica && apply == 1;
@@ -300,6 +302,7 @@ void CManager::BusyuWndCursorKey(short key) {
 void CManager::JikohoDsp() {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady() || ce->CurBunsetuNum <= 0) return;
+  CUserDicHold hold(m_pQuibDic);
   const short clause = ce->PreBunsetuNum;
   m_bstOverFlg = 0;
   XferChg(0);

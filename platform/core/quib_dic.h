@@ -26,7 +26,7 @@ class CQuibDic {
   CQuibDic(const CQuibDic&) = delete;
   CQuibDic& operator=(const CQuibDic&) = delete;
 
-  // One command of the common (1 to 93), analysis (257 to 299) or utility
+  // One command of the common (1 to 95), analysis (257 to 299) or utility
   // (513 to 548) family: the engine's result (non-zero for success; on
   // failure the engine has stored its error code in the record), or 0 when
   // the request could not be delivered (no library, no engine object or no
@@ -39,6 +39,30 @@ class CQuibDic {
   // The module, the engine object (null until a request made it) and the
   // file manager (not owned) and flag handed to QBDE_Construct.
   modulecall::KeptModule m_Module;
+};
+
+// Holds the user dictionaries of a handle's engine for a run of commands
+// that one thread sends together (an analysis step, a conversion), and lets
+// them go at the end of the scope: the run checks each file once rather than
+// at every command. Another process that would write the file waits for
+// the run to end, so a run is never left open between requests. A null
+// handle holds nothing.
+class CUserDicHold {
+ public:
+  explicit CUserDicHold(CQuibDic* dic) : m_pDic(dic) { Send(DICCMN_HOLD_USER_DICS); }
+  ~CUserDicHold() { Send(DICCMN_LET_GO_USER_DICS); }
+  CUserDicHold(const CUserDicHold&) = delete;
+  CUserDicHold& operator=(const CUserDicHold&) = delete;
+
+ private:
+  // The engine reads nothing of the record; a record all the same, as
+  // every command of the family has one.
+  void Send(DWORD code) {
+    tagCMNPAC record{};
+    if (m_pDic != nullptr) m_pDic->CallDicCmn(code, &record);
+  }
+
+  CQuibDic* m_pDic;
 };
 
 #endif  // QUIB_PLATFORM_CORE_QUIB_DIC_H
