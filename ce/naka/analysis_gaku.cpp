@@ -192,7 +192,9 @@ WORD CAnalysis::GakuGetGakuType(short i) {
   // committed as it stood, is the user's last word for its reading just as
   // a word chosen from the list is: learned only as a pair, the reading
   // alone would go on offering the word the user committed before.
-  if (!(t & (GAKU_TANGO | GAKU_ATOHEN)) && ce.CatStatetbl != nullptr) {
+  // Only a dictionary word can be learned so: a clause without one (a bare
+  // fragment) would fail the word learning and with it the whole commit's.
+  if (!(t & (GAKU_TANGO | GAKU_ATOHEN)) && ce.CatStatetbl != nullptr && w.TangoNo != 0) {
     const int catKind = ce.CatStatetbl[i] & 0x0F;
     if (catKind == 1 || catKind == 2) t |= GAKU_TANGO;
   }

@@ -23,10 +23,11 @@ class LearnCatTest : public ::testing::Test {
   ~LearnCatTest() override { a_.m_pGakuWork = nullptr; }
 
   // A target: the word ﾔﾏ (a noun, byte 13 0x40) or ﾐﾙ (a verb, byte 15
-  // 0x04) and its ancillary codes.
-  static tagGAKTGT Target(bool verb, const std::u16string& anc) {
+  // 0x04) and its ancillary codes; the later clause's noun is ｶﾜ, since two
+  // neighbours of one reading are a re-choice, never a pair.
+  static tagGAKTGT Target(bool verb, const std::u16string& anc, bool later = false) {
     tagGAKTGT t{};
-    const std::string y = quibtest::Yomi((verb ? u"ﾐ" : u"ﾔﾏ") + anc);
+    const std::string y = quibtest::Yomi((verb ? u"ﾐ" : later ? u"ｶﾜ" : u"ﾔﾏ") + anc);
     std::memcpy(t.abyYomi, y.data(), y.size());
     t.dwYomiLen = static_cast<DWORD>(y.size());
     t.dwFuzoLen = static_cast<DWORD>(quibtest::Yomi(anc).size());
@@ -65,7 +66,7 @@ TEST_F(LearnCatTest, ThePairOfTheClauseBeingLearnedAndTheOneBefore) {
   };
   for (const auto& c : cases) {
     tgt_[0] = Target(c.verb1, c.anc1);
-    tgt_[1] = Target(c.verb2, u"");
+    tgt_[1] = Target(c.verb2, u"", true);
     inf_[0] = tagGAKINF{};
     work_.dwAiMode = c.ai;
     EXPECT_EQ(1, a_.GakInfoGet(0)) << c.what;
@@ -74,6 +75,13 @@ TEST_F(LearnCatTest, ThePairOfTheClauseBeingLearnedAndTheOneBefore) {
     EXPECT_EQ(c.own, inf_[0].dwRelation2) << c.what;
     EXPECT_EQ(c.other, inf_[0].dwRelation1) << c.what;
   }
+  // One reading twice side by side is a re-choice: no pair.
+  tgt_[0] = Target(false, u"");
+  tgt_[1] = Target(false, u"");
+  inf_[0] = tagGAKINF{};
+  work_.dwAiMode = 0;
+  EXPECT_EQ(1, a_.GakInfoGet(0));
+  EXPECT_EQ(0u, inf_[0].dwLearn) << "a re-choice";
   // A word of no class learns nothing.
   tgt_[0] = Target(false, u"");
   tgt_[0].abyHinsi[13] = 0;
