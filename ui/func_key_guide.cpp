@@ -1014,36 +1014,13 @@ void CFuncKeyGuide::OnPaint() {
       setButtonRect();
     }
   }
-  RECT client{};
-  GetClientRect(&client);
-  const int width = Width(client);
-  const int height = Height(client);
-  // The see-through forms paint masks beside the face: white, and black
-  // where something is drawn; their black parts become the windows' regions.
-  const bool seeThrough = SeeThrough(background);
-  struct Mask {
-    HDC dc = nullptr;
-    HBITMAP bits = nullptr;
-    HGDIOBJ old = nullptr;
-  };
-  Mask front;
-  Mask back;
-  auto makeMask = [&](Mask& m) {
-    m.dc = CreateCompatibleDC(dc);
-    m.bits = CreateCompatibleBitmap(dc, width, height);
-    m.old = SelectObject(m.dc, m.bits);
-    FillRect(m.dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  };
-  if (seeThrough && m_bRgnDirty) makeMask(front);
-  if (seeThrough && m_bBackRgnDirty) makeMask(back);
+  PaintCanvas canvas(*this, dc, background, m_bRgnDirty, m_bBackRgnDirty);
   m_bRgnDirty = m_bBackRgnDirty = 0;
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP picture = CreateCompatibleBitmap(dc, width, height);
-  HGDIOBJ oldPicture = SelectObject(memory, picture);
-  HDC work = CreateCompatibleDC(dc);
+  HDC memory = canvas.memory;
+  HDC work = canvas.work;
   if ((background == kPltGradation || background == kPltImage) && !m_hBkBitmap) {
     // No image path is kept here: the image background is the gradation.
-    m_hBkBitmap = CreateGradationBitmap(dc, width, height, CUIWnd::m_colBk, m_colBk1, !m_bVertical,
+    m_hBkBitmap = CreateGradationBitmap(dc, canvas.width, canvas.height, CUIWnd::m_colBk, m_colBk1, !m_bVertical,
                                         Setting(kSettingGradation));
     for (CQBButtonResize* handle : {&m_btnResizeStart, &m_btnResizeEnd}) {
       if (background == kPltGradation) {
@@ -1054,7 +1031,7 @@ void CFuncKeyGuide::OnPaint() {
     }
   }
   bool ownBrush = false;
-  HBRUSH backBrush = PaintBackground(memory, work, client, background, &ownBrush);
+  HBRUSH backBrush = PaintBackground(memory, work, canvas.client, background, &ownBrush);
   if (ownBrush) {
     // The handles follow a solid background on every paint; a bitmap
     // background set them when it was made.
@@ -1072,65 +1049,21 @@ void CFuncKeyGuide::OnPaint() {
   HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(20));
   for (CQBButton* b : std::initializer_list<CQBButton*>{&m_btnMaxMin, &m_btnGrip, &m_btnGripEnd, &m_btnResizeStart,
                                                         &m_btnResizeEnd}) {
-    if (b->m_bShow) b->Draw(0, memory, work, 0, light, backBrush, 0, 1, front.dc, back.dc);
+    if (b->m_bShow) b->Draw(0, memory, work, 0, light, backBrush, 0, 1, canvas.FrontMask(), canvas.BackMask());
   }
   HFONT font = CreateFKGuideFont();
   HGDIOBJ oldFont = SelectObject(memory, font);
   SetTextColor(memory, m_colText);
   CPalette::m_colText = m_colText;
-  m_palette.Draw(m_hWnd, memory, work, 0, light, backBrush, front.dc, back.dc);
+  m_palette.Draw(m_hWnd, memory, work, 0, light, backBrush, canvas.FrontMask(), canvas.BackMask());
   SelectObject(memory, oldFont);
   DeleteObject(font);
 
-  // The layer windows and the regions.
-  auto region = [&](Mask& m) {
-    SelectObject(m.dc, m.old);
-    HRGN shape = createRgnFromBMP(dc, m.bits, 1);
-    DeleteObject(m.bits);
-    DeleteDC(m.dc);
-    m = Mask{};
-    return shape;
-  };
-  RECT placed{};
-  GetWindowRect(&placed);
-  auto cover = [&](CUIBkWnd* layer) {
-    if (!layer || !layer->IsWindow()) return false;
-    layer->CUIWnd::MoveWindow(&placed, 0);
-    layer->ShowWindow(SW_SHOWNOACTIVATE);
-    return true;
-  };
-  if (seeThrough) {
-    if (back.dc) {
-      HRGN shape = region(back);
-      if (cover(m_pBackWnd) && shape) {
-        SetWindowRgn(m_pBackWnd->m_hWnd, shape, 1);
-      } else if (shape) {
-        DeleteObject(shape);
-      }
-    }
-    if (background == kPltSkeleton) cover(m_pFrontWnd);
-    if (front.dc) {
-      HRGN shape = region(front);
-      if (shape) SetWindowRgn(m_hWnd, shape, 1);
-      if (background == kPltTransparent && !m_bRgnSet) {
-        SetClassLongA(m_hWnd, GCLP_HCURSOR,
-                      reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, MAKEINTRESOURCEA(kCursorSeeThrough))));
-      }
-      m_bRgnSet = 1;
-    }
-  } else if (m_bRgnSet) {
-    DestroyLayerWindows();
-    SetWindowRgn(m_hWnd, nullptr, 1);
-    m_bRgnSet = 0;
-    SetClassLongA(m_hWnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
-  }
-  ShowPaintPicture(dc, memory, width, height, background, seeThrough);
+  // The guide's shapes, both bordered, repaint it when they change.
+  canvas.Shape(ShapeForm{1, 1, false});
+  canvas.Finish();
   DeleteObject(light);
   if (ownBrush) DeleteObject(backBrush);
-  SelectObject(memory, oldPicture);
-  DeleteObject(picture);
-  DeleteDC(work);
-  DeleteDC(memory);
   EndPaint(m_hWnd, &m_ps);
 }
 

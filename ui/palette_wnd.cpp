@@ -48,6 +48,13 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 // The layer window follows only while it is there to be seen.
 bool Follows(CUIBkWnd* layer) { return layer && layer->IsWindow() && layer->IsWindowVisible(); }
 
+// The cursor over a transparent palette, whose face is mostly holes.
+constexpr int kCursorSeeThrough = 204;
+
+void SetClassCursor(HWND window, LPCSTR id) {
+  ::SetClassLongA(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, id)));
+}
+
 }  // namespace
 
 CTaskBarManager& CUIPalWnd::TBManager() {
@@ -551,6 +558,109 @@ HBRUSH CUIPalWnd::PaintBackground(HDC memory, HDC work, const RECT& client, int 
   *ownBrush = true;
   FillRect(memory, &client, brush);
   return brush;
+}
+
+CUIPalWnd::PaintCanvas::PaintCanvas(CUIPalWnd& wnd, HDC paintDC, int paintBackground, bool frontStale,
+                                     bool backStale)
+    : dc(paintDC),
+      background(paintBackground),
+      seeThrough(paintBackground == kPltSkeleton || paintBackground == kPltTransparent),
+      m_wnd(wnd) {
+  wnd.GetClientRect(&client);
+  width = Width(client);
+  height = Height(client);
+  if (seeThrough && frontStale) m_front.Make(dc, client);
+  if (seeThrough && backStale) m_back.Make(dc, client);
+  memory = CreateCompatibleDC(dc);
+  m_picture = CreateCompatibleBitmap(dc, width, height);
+  m_oldPicture = SelectObject(memory, m_picture);
+  work = CreateCompatibleDC(dc);
+}
+
+CUIPalWnd::PaintCanvas::~PaintCanvas() { Release(); }
+
+void CUIPalWnd::PaintCanvas::Mask::Make(HDC like, const RECT& client) {
+  dc = CreateCompatibleDC(like);
+  bitmap = CreateCompatibleBitmap(like, Width(client), Height(client));
+  old = SelectObject(dc, bitmap);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+HRGN CUIPalWnd::PaintCanvas::Mask::Region(HDC like, int withFrame) {
+  if (!dc) return nullptr;
+  // The picture leaves its context before its bits are read.
+  SelectObject(dc, old);
+  old = nullptr;
+  HRGN shape = createRgnFromBMP(like, bitmap, withFrame);
+  Release();
+  return shape;
+}
+
+void CUIPalWnd::PaintCanvas::Mask::Release() {
+  if (old) SelectObject(dc, old);
+  if (bitmap) DeleteObject(bitmap);
+  if (dc) DeleteDC(dc);
+  *this = Mask{};
+}
+
+void CUIPalWnd::PaintCanvas::Release() {
+  m_front.Release();
+  m_back.Release();
+  if (memory) {
+    SelectObject(memory, m_oldPicture);
+    DeleteObject(m_picture);
+    DeleteDC(work);
+    DeleteDC(memory);
+  }
+  memory = work = nullptr;
+  m_picture = nullptr;
+  m_oldPicture = nullptr;
+}
+
+void CUIPalWnd::PaintCanvas::Shape(const ShapeForm& form) {
+  CUIPalWnd& wnd = m_wnd;
+  if (!seeThrough) {
+    if (wnd.m_bRgnSet) {
+      ::SetWindowRgn(wnd.m_hWnd, nullptr, form.redraw);
+      SetClassCursor(wnd.m_hWnd, IDC_ARROW);
+      wnd.DestroyLayerWindows();
+      wnd.m_bRgnSet = 0;
+    }
+    return;
+  }
+  RECT window{};
+  wnd.GetWindowRect(&window);
+  auto cover = [&window](CUIBkWnd* layer) {
+    if (!layer || !layer->IsWindow()) return false;
+    layer->CUIWnd::MoveWindow(&window, 0);
+    layer->ShowWindow(SW_SHOWNOACTIVATE);
+    return true;
+  };
+  // The layer behind catches what falls between the drawn pixels; the one
+  // in front (skeleton) lets the clicks through to the palette.
+  if (m_back.dc || form.coverBackAlways) {
+    const bool live = cover(wnd.m_pBackWnd);
+    if (HRGN shape = m_back.Region(dc, form.backFrame)) {
+      if (live) {
+        ::SetWindowRgn(wnd.m_pBackWnd->m_hWnd, shape, 1);
+      } else {
+        DeleteObject(shape);
+      }
+    }
+  }
+  if (background == kPltSkeleton) cover(wnd.m_pFrontWnd);
+  if (HRGN shape = m_front.Region(dc, 1)) {
+    if (background == kPltTransparent && !wnd.m_bRgnSet) {
+      SetClassCursor(wnd.m_hWnd, MAKEINTRESOURCEA(kCursorSeeThrough));
+    }
+    ::SetWindowRgn(wnd.m_hWnd, shape, form.redraw);
+    wnd.m_bRgnSet = 1;
+  }
+}
+
+void CUIPalWnd::PaintCanvas::Finish() {
+  if (memory) m_wnd.ShowPaintPicture(dc, memory, width, height, background, seeThrough);
+  Release();
 }
 
 void CUIPalWnd::ShowPaintPicture(HDC dc, HDC memory, int width, int height, int background, bool seeThrough) {

@@ -131,6 +131,69 @@ class CUIPalWnd : public CUIWnd {
   static int Background();
   static int Setting(size_t offset);
 
+  // Where the two palettes' shapes are set differently.
+  struct ShapeForm {
+    // The back layer's region keeps a one-pixel border round the whole.
+    int backFrame;
+    // Setting or dropping the palette's own region repaints the palette.
+    BOOL redraw;
+    // Every see-through paint places and shows the back layer, not only a
+    // paint that gives it a new shape.
+    bool coverBackAlways;
+  };
+
+  // One paint of a palette, between the window's BeginPaint and EndPaint.
+  // Everything is drawn into `memory`, a picture of the client area, and
+  // reaches the window in one copy (Finish). A see-through background also
+  // draws into masks, white and black under everything drawn, whose black
+  // parts become the shapes of the palette (front) and of the layer behind
+  // it (back); a mask is made only while that shape is stale.
+  class PaintCanvas {
+   public:
+    PaintCanvas(CUIPalWnd& wnd, HDC dc, int background, bool frontStale, bool backStale);
+    ~PaintCanvas();
+    PaintCanvas(const PaintCanvas&) = delete;
+    PaintCanvas& operator=(const PaintCanvas&) = delete;
+
+    // The masks to draw into as well; null when that shape is not stale.
+    HDC FrontMask() const { return m_front.dc; }
+    HDC BackMask() const { return m_back.dc; }
+    // The palette and its layer windows take the masks' shapes and go where
+    // the palette is; an opaque background drops a shape set before, with
+    // the layer windows.
+    void Shape(const ShapeForm& form);
+    // The picture to the window (and the layer behind); the canvas is
+    // released.
+    void Finish();
+
+    const HDC dc;
+    const int background;
+    const bool seeThrough;
+    RECT client{};
+    int width = 0;
+    int height = 0;
+    HDC memory = nullptr;
+    HDC work = nullptr;
+
+   private:
+    struct Mask {
+      HDC dc = nullptr;
+      HBITMAP bitmap = nullptr;
+      HGDIOBJ old = nullptr;
+      void Make(HDC like, const RECT& client);
+      // The region of the drawn pixels; null without a mask.
+      HRGN Region(HDC like, int withFrame);
+      void Release();
+    };
+    void Release();
+
+    CUIPalWnd& m_wnd;
+    Mask m_front;
+    Mask m_back;
+    HBITMAP m_picture = nullptr;
+    HGDIOBJ m_oldPicture = nullptr;
+  };
+
   // The steps every palette's paint shares. The background of a paint
   // picture: the gradation or image bitmap when the background has one,
   // else the background colour; returns the brush the buttons fill with

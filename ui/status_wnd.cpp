@@ -1483,41 +1483,6 @@ LRESULT CUIState::CallUIWndProc(UINT command, UINT parameter, LPARAM data1, LPAR
   }
 }
 
-namespace {
-
-// A picture the see-through backgrounds cut a window's shape from: white
-// where nothing is drawn, black under every line and face drawn into it.
-struct PaintMask {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ old = nullptr;
-  void Make(HDC like, int width, int height) {
-    dc = CreateCompatibleDC(like);
-    bitmap = CreateCompatibleBitmap(like, width, height);
-    old = SelectObject(dc, bitmap);
-    const RECT all{0, 0, width, height};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  }
-  // The region of the drawn pixels; the picture leaves the context first.
-  HRGN Region(HDC like, int withFrame) {
-    if (!dc) return nullptr;
-    SelectObject(dc, old);
-    old = nullptr;
-    return createRgnFromBMP(like, bitmap, withFrame);
-  }
-  ~PaintMask() {
-    if (old) SelectObject(dc, old);
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
-  }
-};
-
-void SetClassCursor(HWND window, LPCSTR id) {
-  ::SetClassLongA(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, id)));
-}
-
-}  // namespace
-
 void CUIState::OnPaint() {
   HDC dc = BeginPaint(m_hWnd, &m_ps);
   if (!m_bPainted) {
@@ -1529,33 +1494,18 @@ void CUIState::OnPaint() {
     m_nAutoMaxTimer = SetTimer(m_hWnd, kAutoMaxTimer, static_cast<UINT>(2 * Setting(kSettingAutoMax)), nullptr);
     m_bAutoMaximized = 1;
   }
-  RECT client{};
-  GetClientRect(&client);
-  const int width = client.right - client.left;
-  const int height = client.bottom - client.top;
   const int background = Background();
-  const bool seeThrough = background == kPltSkeleton || background == kPltTransparent;
-  PaintMask windowMask;
-  PaintMask backMask;
-  if (seeThrough && m_bRgnDirty) {
-    windowMask.Make(dc, width, height);
-    m_bRgnDirty = 0;
-  }
-  if (seeThrough && m_bBackRgnDirty) {
-    backMask.Make(dc, width, height);
-    m_bBackRgnDirty = 0;
-  }
-  // Everything goes to a picture of the client area first, then to the
-  // window in one copy.
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP picture = CreateCompatibleBitmap(dc, width, height);
-  HGDIOBJ oldPicture = SelectObject(memory, picture);
-  HDC work = CreateCompatibleDC(dc);
+  PaintCanvas canvas(*this, dc, background, m_bRgnDirty, m_bBackRgnDirty);
+  // An opaque paint leaves the shapes stale for the next see-through one.
+  if (canvas.seeThrough) m_bRgnDirty = m_bBackRgnDirty = 0;
+  HDC memory = canvas.memory;
+  HDC work = canvas.work;
+  HDC windowMask = canvas.FrontMask();
   if ((background == kPltGradation || background == kPltImage) && !m_hBkBitmap) {
-    m_hBkBitmap = CreatePaletteBackground(dc, width, height);
+    m_hBkBitmap = CreatePaletteBackground(dc, canvas.width, canvas.height);
   }
   bool ownBrush = false;
-  HBRUSH back = PaintBackground(memory, work, client, background, &ownBrush);
+  HBRUSH back = PaintBackground(memory, work, canvas.client, background, &ownBrush);
   for (CQBButtonResize* handle : {&m_btnResizeStart, &m_btnResizeEnd}) {
     if (background == kPltPlain) {
       handle->SetInPlain(CUIWnd::m_colBk);
@@ -1565,14 +1515,14 @@ void CUIState::OnPaint() {
   }
   HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(20));
   HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(16));
-  if (m_bAppBar) drawTaskBarBorder(memory, windowMask.dc);
+  if (m_bAppBar) drawTaskBarBorder(memory, windowMask);
   CQBButton* singles[] = {&m_btnOnOff, &m_btnGrip, &m_btnClose, &m_btnMaxMin, &m_btnResizeStart, &m_btnResizeEnd};
   for (CQBButton* b : singles) {
-    if (b->m_bShow) b->Draw(0, memory, work, 0, light, back, 0, 1, windowMask.dc, nullptr);
+    if (b->m_bShow) b->Draw(0, memory, work, 0, light, back, 0, 1, windowMask, nullptr);
   }
   setModeButton();
-  m_ModePalette.Draw(m_hWnd, memory, work, 0, light, back, windowMask.dc, nullptr);
-  m_FuncPalette.Draw(m_hWnd, memory, work, 0, light, back, windowMask.dc, nullptr);
+  m_ModePalette.Draw(m_hWnd, memory, work, 0, light, back, windowMask, nullptr);
+  m_FuncPalette.Draw(m_hWnd, memory, work, 0, light, back, windowMask, nullptr);
   // The line between the mode row and the function row.
   if (m_ModePalette.m_bEnable && m_FuncPalette.m_bEnable && m_nMaxState != 3) {
     RECT row{};
@@ -1583,50 +1533,21 @@ void CUIState::OnPaint() {
     MoveToEx(memory, from.x, from.y, nullptr);
     LineTo(memory, to.x, to.y);
     SelectObject(memory, oldPen);
-    if (windowMask.dc) {
-      oldPen = SelectObject(windowMask.dc, GetStockObject(BLACK_PEN));
-      MoveToEx(windowMask.dc, from.x, from.y, nullptr);
-      LineTo(windowMask.dc, to.x, to.y);
-      SelectObject(windowMask.dc, oldPen);
+    if (windowMask) {
+      oldPen = SelectObject(windowMask, GetStockObject(BLACK_PEN));
+      MoveToEx(windowMask, from.x, from.y, nullptr);
+      LineTo(windowMask, to.x, to.y);
+      SelectObject(windowMask, oldPen);
     }
   }
-  drawInFrame(memory, windowMask.dc);
-
-  RECT window{};
-  GetWindowRect(&window);
-  const bool backLive = m_pBackWnd && m_pBackWnd->IsWindow();
-  if (seeThrough) {
-    // The layer behind catches what falls between the drawn pixels; the
-    // one in front (skeleton) lets the clicks through to the palette.
-    if (backLive) {
-      m_pBackWnd->CUIWnd::MoveWindow(&window, 0);
-      m_pBackWnd->ShowWindow(SW_SHOWNOACTIVATE);
-      if (HRGN region = backMask.Region(dc, 0)) ::SetWindowRgn(m_pBackWnd->m_hWnd, region, 1);
-    }
-    if (background == kPltSkeleton && m_pFrontWnd && m_pFrontWnd->IsWindow()) {
-      m_pFrontWnd->ShowWindow(SW_SHOWNOACTIVATE);
-      m_pFrontWnd->CUIWnd::MoveWindow(&window, 0);
-    }
-    if (HRGN region = windowMask.Region(dc, 1)) {
-      if (background == kPltTransparent && !m_bRgnSet) SetClassCursor(m_hWnd, MAKEINTRESOURCEA(204));
-      // Not redrawn: this paint is the one that shows the new shape.
-      ::SetWindowRgn(m_hWnd, region, 0);
-      m_bRgnSet = 1;
-    }
-  } else if (m_bRgnSet) {
-    ::SetWindowRgn(m_hWnd, nullptr, 0);
-    SetClassCursor(m_hWnd, IDC_ARROW);
-    DestroyLayerWindows();
-    m_bRgnSet = 0;
-  }
-  ShowPaintPicture(dc, memory, width, height, background, seeThrough);
+  drawInFrame(memory, windowMask);
+  // The window's shape is set without a repaint: this paint is the one
+  // that shows it. The back layer follows the window on every paint.
+  canvas.Shape(ShapeForm{0, 0, true});
+  canvas.Finish();
   DeleteObject(light);
   DeleteObject(shadow);
   if (ownBrush) DeleteObject(back);
-  SelectObject(memory, oldPicture);
-  DeleteObject(picture);
-  DeleteDC(work);
-  DeleteDC(memory);
   EndPaint(m_hWnd, &m_ps);
 }
 
