@@ -503,14 +503,7 @@ int CFuncKeyGuide::setVertical(int vertical, int relayout) {
   m_palette.ResetButtonPlace();
   if (m_bAppBar && lpShared_Common) {
     // A docked guide turns to an edge that fits its orientation.
-    int edge = convAppBarMode(PltState.nGuideTaskbarPos);
-    if (m_bVertical) {
-      if (edge == 1) edge = 2;
-      if (edge == 3) edge = 0;
-    } else {
-      if (edge == 0) edge = 1;
-      if (edge == 2) edge = 3;
-    }
+    const int edge = TurnedEdge(convAppBarMode(PltState.nGuideTaskbarPos), m_bVertical);
     Report(PltState.nGuideTaskbarPos, edge);
     m_abd.uEdge = static_cast<UINT>(edge);
     if (PltState.bOneLine) Report(PltState.bOneLine, 0);
@@ -1150,19 +1143,7 @@ BOOL CFuncKeyGuide::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnSetCursor(lParam);
       if (IsRunOnVer2KorLater() && Setting(kSettingTranslucent) && m_nAlpha != 0) SetLayered();
       return 1;
-    case WM_NCPAINT:
-      OnNcPaint();
-      return 1;
-    case WM_TIMER:
-      OnTimer(wParam);
-      return 1;
-    case WM_MOUSEMOVE:
-      OnMouseMove();
-      return 1;
-    case WM_LBUTTONUP:
-      OnLButtonUp(lParam);
-      return 1;
     default:
-      return 0;
+      return PaletteMessage(message, wParam, lParam);
   }
 }

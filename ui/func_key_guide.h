@@ -93,11 +93,11 @@ class CFuncKeyGuide : public CUIPalWnd {
   // Writes the guide's far corner back to the position setting.
   void StorePosition();
   void OnSetCursor(LPARAM lParam);
-  void OnMouseMove();
-  void OnLButtonUp(LPARAM lParam);
-  void OnTimer(UINT_PTR id);
+  void OnMouseMove() override;
+  void OnLButtonUp(LPARAM lParam) override;
+  void OnTimer(UINT_PTR id) override;
   void OnPaint();
-  void OnNcPaint();
+  void OnNcPaint() override;
   void setCursor(int arrow);
   void openToolTipButton(CQBButton* button);
   void setResizePalette(DWORD hit, POINT release, RECT* out) const;

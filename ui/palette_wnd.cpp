@@ -544,6 +544,36 @@ BOOL CUIBkWnd::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+BOOL CUIPalWnd::PaletteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCPAINT:
+      OnNcPaint();
+      return 1;
+    case WM_TIMER:
+      OnTimer(wParam);
+      return 1;
+    case WM_MOUSEMOVE:
+      OnMouseMove();
+      return 1;
+    case WM_LBUTTONUP:
+      OnLButtonUp(lParam);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int CUIPalWnd::TurnedEdge(int edge, bool vertical) {
+  if (vertical) {
+    if (edge == 1) return 2;
+    if (edge == 3) return 0;
+  } else {
+    if (edge == 0) return 1;
+    if (edge == 2) return 3;
+  }
+  return edge;
+}
+
 HBRUSH CUIPalWnd::PaintBackground(HDC memory, HDC work, const RECT& client, int background, bool* ownBrush) {
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;

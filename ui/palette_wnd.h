@@ -194,6 +194,18 @@ class CUIPalWnd : public CUIWnd {
     HGDIOBJ m_oldPicture = nullptr;
   };
 
+  // The frame, timer and mouse messages every palette hands to its own
+  // handlers alike; 0 for any other message, as for one not handled.
+  BOOL PaletteMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual void OnNcPaint() {}
+  virtual void OnTimer(UINT_PTR) {}
+  virtual void OnMouseMove() {}
+  virtual void OnLButtonUp(LPARAM) {}
+  // The edge a docked palette moves to when it turns: turned down, from the
+  // top to the right and from the bottom to the left; turned across, from
+  // the left to the top and from the right to the bottom.
+  static int TurnedEdge(int edge, bool vertical);
+
   // The steps every palette's paint shares. The background of a paint
   // picture: the gradation or image bitmap when the background has one,
   // else the background colour; returns the brush the buttons fill with

@@ -1382,14 +1382,7 @@ int CUIState::setVertical(int vertical, int full) {
   if (m_bAppBar && lpShared_Common) {
     // A docked palette turns to the neighbouring edge: top to right,
     // bottom to left, and back.
-    int edge = PltState.nTaskbarPos > 3 ? 3 : PltState.nTaskbarPos;
-    if (m_bVertical) {
-      if (edge == 1) edge = 2;
-      if (edge == 3) edge = 0;
-    } else {
-      if (edge == 0) edge = 1;
-      if (edge == 2) edge = 3;
-    }
+    const int edge = TurnedEdge(PltState.nTaskbarPos > 3 ? 3 : PltState.nTaskbarPos, m_bVertical);
     if (edge != PltState.nTaskbarPos) {
       PltState.nTaskbarPos = edge;
       CheckPaletteStateChanged(1);
@@ -1970,9 +1963,6 @@ BOOL CUIState::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (fIsMorv4xxApp) OnNcPaint();
       OnPaint();
       return 1;
-    case WM_NCPAINT:
-      OnNcPaint();
-      return 1;
     case WM_SETCURSOR:
       OnSetCursor(wParam, lParam);
       if (IsRunOnVer2KorLater() && Setting(kSettingTranslucent)) SetLayered();
@@ -1986,16 +1976,7 @@ BOOL CUIState::WinProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DISPLAYCHANGE:
       UpdateFuncBitmap(wParam > 8 ? 1 : 0);
       return 1;
-    case WM_TIMER:
-      OnTimer(wParam);
-      return 1;
-    case WM_MOUSEMOVE:
-      OnMouseMove();
-      return 1;
-    case WM_LBUTTONUP:
-      OnLButtonUp(lParam);
-      return 1;
     default:
-      return 0;
+      return PaletteMessage(message, wParam, lParam);
   }
 }

@@ -189,16 +189,16 @@ class CUIState : public CUIPalWnd {
   int ModeLimit() const;
   const char* FuncBitmap(int function, HIMC context) const;
   void OnPaint();
-  void OnNcPaint();
+  void OnNcPaint() override;
   void StorePosition(POINT end);
   int ButtonLength(const CQBButton& b) const;
   int ButtonCross(const CQBButton& b) const;
   int FuncCount() const;
   void StartAutoMaxTimer(bool restart);
   void OnSetCursor(WPARAM wParam, LPARAM lParam);
-  void OnMouseMove();
-  void OnLButtonUp(LPARAM lParam);
-  void OnTimer(UINT_PTR id);
+  void OnMouseMove() override;
+  void OnLButtonUp(LPARAM lParam) override;
+  void OnTimer(UINT_PTR id) override;
   static constexpr UINT_PTR kAutoMaxTimer = 10;
   // What a press holds: the split between the two parts of one line.
   static constexpr DWORD kHitSplitter = 0x40000000;
