@@ -157,6 +157,57 @@ void UIPullFrameEdges(RECT* frame, DWORD edges, POINT to, SIZE minimum, int curs
   }
 }
 
+DWORD UIFrameEdgesAt(const RECT& window, POINT point, int* grabX, int* grabY) {
+  *grabX = *grabY = 0;
+  const RECT& w = window;
+  const int fx = GetSystemMetrics(SM_CXDLGFRAME), fy = GetSystemMetrics(SM_CYDLGFRAME);
+  const RECT inner{w.left + fx, w.top + fy, w.right - fx, w.bottom - fy};
+  const bool inWindow = point.x >= w.left && point.x < w.right && point.y >= w.top && point.y < w.bottom;
+  const bool inInner = point.x >= inner.left && point.x < inner.right && point.y >= inner.top && point.y < inner.bottom;
+  if (!inWindow || inInner) return 0;
+  // A corner's zone reaches a scroll bar's width along each side.
+  const int zoneY = GetSystemMetrics(SM_CYVSCROLL), zoneX = GetSystemMetrics(SM_CXHSCROLL);
+  DWORD edges = 0;
+  if (point.y <= inner.top + zoneY) {
+    edges |= UIBW_EDGE_TOP;
+    *grabY = point.y - inner.top;
+  } else if (point.y >= inner.bottom - zoneY) {
+    edges |= UIBW_EDGE_BOTTOM;
+    *grabY = inner.bottom - point.y;
+  }
+  if (point.x >= inner.right - zoneX) {
+    edges |= UIBW_EDGE_RIGHT;
+    *grabX = inner.right - point.x;
+  } else if (point.x <= inner.left + zoneX) {
+    edges |= UIBW_EDGE_LEFT;
+    *grabX = point.x - inner.left;
+  }
+  return edges;
+}
+
+bool UIDragSizeOutline(RECT* frame, DWORD edges, POINT grab, POINT start, SIZE minimum, int cursorId,
+                       POINT* cursor, int* moved) {
+  POINT& c = *cursor;
+  RECT work{};
+  GetWorkAreaFromPoint(&work, c);
+  c.x = std::clamp(c.x, work.left, std::max(work.left, work.right));
+  c.y = std::clamp(c.y, work.top, std::max(work.top, work.bottom));
+  const POINT d{c.x - start.x, c.y - start.y};
+  if (*moved && std::abs(d.x) <= 2 && std::abs(d.y) <= 2) return false;
+  const bool right = edges & UIBW_EDGE_RIGHT, bottom = edges & UIBW_EDGE_BOTTOM;
+  const LONG x = right ? c.x + grab.x : c.x - grab.x;
+  const LONG y = bottom ? c.y + grab.y : c.y - grab.y;
+  // An edge is never pulled across the one opposite it.
+  if (right ? x < frame->left : x > frame->right) return false;
+  if (bottom ? y < frame->top : y > frame->bottom) return false;
+  // The old outline goes, also the one drawn at the press.
+  DrawUIBorder(frame);
+  *moved = 1;
+  UIPullFrameEdges(frame, edges, POINT{x, y}, minimum, cursorId);
+  DrawUIBorder(frame);
+  return true;
+}
+
 void UIShowCursorById(HINSTANCE instance, int id) {
   HCURSOR cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
   if (!cursor) cursor = LoadCursorA(instance, MAKEINTRESOURCEA(id));

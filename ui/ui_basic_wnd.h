@@ -25,6 +25,19 @@ int UISizeCursorForEdges(DWORD edges, int otherwise);
 // the point, the frame staying at least `minimum` large; the north-south
 // and the west-east cursors move only their pair of edges.
 void UIPullFrameEdges(RECT* frame, DWORD edges, POINT to, SIZE minimum, int cursorId);
+// The edges a screen point on the sizing band of the window rectangle
+// `window` pulls (0 off the band: inside or outside the window), and how
+// far inside each pulled edge's frame line it lies (0 for an edge not
+// pulled).
+DWORD UIFrameEdgesAt(const RECT& window, POINT point, int* grabX, int* grabY);
+// One mouse move of a resize drag of the outline `frame`, whose edges
+// were grabbed `grab` inside: the cursor is kept in its work area, and once
+// the outline has moved a slip of two pixels from the press at `start`
+// still leaves it alone; else the outline is pulled (inverted off and on
+// again) no smaller than `minimum` and *moved set. Whether it was pulled.
+// The cursor comes back kept in its work area.
+bool UIDragSizeOutline(RECT* frame, DWORD edges, POINT grab, POINT start, SIZE minimum, int cursorId,
+                       POINT* cursor, int* moved);
 // Shows the cursor of that id: the system's, else the module's own.
 void UIShowCursorById(HINSTANCE instance, int id);
 

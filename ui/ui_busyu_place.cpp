@@ -136,31 +136,9 @@ void CBusyuWnd::updateCursor(POINT point) {
   m_nCursorID = kArrow;
   m_nGrabX = m_nGrabY = 0;
   if (!m_bSizing) {
-    m_nSizeEdges = 0;
     RECT w{};
     GetWindowRect(&w);
-    const int fx = GetSystemMetrics(SM_CXDLGFRAME), fy = GetSystemMetrics(SM_CYDLGFRAME);
-    const RECT inner{w.left + fx, w.top + fy, w.right - fx, w.bottom - fy};
-    const int bandY = GetSystemMetrics(SM_CYVSCROLL), bandX = GetSystemMetrics(SM_CXHSCROLL);
-    const bool inWindow = point.x >= w.left && point.x < w.right && point.y >= w.top && point.y < w.bottom;
-    const bool inInner =
-        point.x >= inner.left && point.x < inner.right && point.y >= inner.top && point.y < inner.bottom;
-    if (inWindow && !inInner) {
-      if (point.y <= inner.top + bandY) {
-        m_nSizeEdges |= kEdgeTop;
-        m_nGrabY = point.y - inner.top;
-      } else if (point.y >= inner.bottom - bandY) {
-        m_nSizeEdges |= kEdgeBottom;
-        m_nGrabY = inner.bottom - point.y;
-      }
-      if (point.x >= inner.right - bandX) {
-        m_nSizeEdges |= kEdgeRight;
-        m_nGrabX = inner.right - point.x;
-      } else if (point.x <= inner.left + bandX) {
-        m_nSizeEdges |= kEdgeLeft;
-        m_nGrabX = point.x - inner.left;
-      }
-    }
+    m_nSizeEdges = UIFrameEdgesAt(w, point, &m_nGrabX, &m_nGrabY);
     m_nCursorID = UISizeCursorForEdges(m_nSizeEdges, m_nCursorID);
   }
   UIShowCursorById(m_hInst, m_nCursorID);
@@ -182,26 +160,13 @@ int CBusyuWnd::OnMouseMove(UINT wParam, LPARAM lParam) {
     return 1;
   }
   if (!m_bSizing) return 1;
-  RECT work{};
-  GetWorkAreaFromPoint(&work, c);
-  c.x = std::clamp(c.x, work.left, std::max(work.left, work.right));
-  c.y = std::clamp(c.y, work.top, std::max(work.top, work.bottom));
-  const POINT d{c.x - m_ptDragStart.x, c.y - m_ptDragStart.y};
-  if (m_bDragMoved && std::abs(d.x) <= 2 && std::abs(d.y) <= 2) return 1;
-  const bool right = m_nSizeEdges & kEdgeRight, bottom = m_nSizeEdges & kEdgeBottom;
-  const LONG x = right ? c.x + m_nGrabX : c.x - m_nGrabX;
-  const LONG y = bottom ? c.y + m_nGrabY : c.y - m_nGrabY;
-  if (right ? x < m_rcDrag.left : x > m_rcDrag.right) return 1;
-  if (bottom ? y < m_rcDrag.top : y > m_rcDrag.bottom) return 1;
   int l = 0, t = 0, r = 0, b = 0;
   getWindowContentsMargin(&l, &t, &r, &b);
-  const int minWidth = l + r + 200, minHeight = t + b + 150;
-  // The old outline goes, also the one drawn at the press.
-  DrawUIBorder(&m_rcDrag);
-  m_bDragMoved = 1;
-  UIPullFrameEdges(&m_rcDrag, m_nSizeEdges, POINT{x, y}, SIZE{minWidth, minHeight}, m_nCursorID);
-  DrawUIBorder(&m_rcDrag);
-  updateCursor(c);
+  const SIZE minimum{l + r + 200, t + b + 150};
+  if (UIDragSizeOutline(&m_rcDrag, m_nSizeEdges, POINT{m_nGrabX, m_nGrabY}, m_ptDragStart, minimum, m_nCursorID, &c,
+                        &m_bDragMoved)) {
+    updateCursor(c);
+  }
   return 1;
 }
 

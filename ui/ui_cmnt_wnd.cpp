@@ -376,29 +376,10 @@ void CUICmntWnd::updateCursor(POINT point) {
   if (!m_bSizing) {
     RECT w{};
     GetWindowRect(&w);
-    const int fx = GetSystemMetrics(SM_CXDLGFRAME), fy = GetSystemMetrics(SM_CYDLGFRAME);
-    const RECT inner{w.left + fx, w.top + fy, w.right - fx, w.bottom - fy};
-    const int zoneY = GetSystemMetrics(SM_CYVSCROLL), zoneX = GetSystemMetrics(SM_CXHSCROLL);
-    const bool inWindow = point.x >= w.left && point.x < w.right && point.y >= w.top && point.y < w.bottom;
-    const bool inInner =
-        point.x >= inner.left && point.x < inner.right && point.y >= inner.top && point.y < inner.bottom;
-    if (inWindow && !inInner) {
-      m_nSizeEdges = 0;
-      if (point.y >= w.top && point.y <= inner.top + zoneY) {
-        m_nSizeEdges |= kEdgeTop;
-        m_nGrabY = point.y - inner.top;
-      } else if (point.y >= inner.bottom - zoneY && point.y <= w.bottom) {
-        m_nSizeEdges |= kEdgeBottom;
-        m_nGrabY = inner.bottom - point.y;
-      }
-      if (point.x >= inner.right - zoneX && point.x <= w.right) {
-        m_nSizeEdges |= kEdgeRight;
-        m_nGrabX = inner.right - point.x;
-      } else if (point.x >= w.left && point.x <= inner.left + zoneX) {
-        m_nSizeEdges |= kEdgeLeft;
-        m_nGrabX = point.x - inner.left;
-      }
-      m_nCursorID = UISizeCursorForEdges(m_nSizeEdges, m_nCursorID);
+    // Off the band the edges of the last zone stay; only a press on the band sizes.
+    if (const DWORD edges = UIFrameEdgesAt(w, point, &m_nGrabX, &m_nGrabY)) {
+      m_nSizeEdges = edges;
+      m_nCursorID = UISizeCursorForEdges(edges, m_nCursorID);
     }
   }
   UIShowCursorById(m_hInst, m_nCursorID);
@@ -474,27 +455,13 @@ int CUICmntWnd::OnMouseMove(UINT wParam, LPARAM lParam) {
     return 1;
   }
   if (!m_bSizing) return 1;
-  RECT work{};
-  GetWorkAreaFromPoint(&work, c);
-  c.x = std::clamp(c.x, work.left, std::max(work.left, work.right));
-  c.y = std::clamp(c.y, work.top, std::max(work.top, work.bottom));
-  const POINT d{c.x - m_ptDragStart.x, c.y - m_ptDragStart.y};
-  if (m_bDragMoved && std::abs(d.x) <= 2 && std::abs(d.y) <= 2) return 1;
-  const bool right = m_nSizeEdges & kEdgeRight, bottom = m_nSizeEdges & kEdgeBottom;
-  const LONG x = right ? c.x + m_nGrabX : c.x - m_nGrabX;
-  const LONG y = bottom ? c.y + m_nGrabY : c.y - m_nGrabY;
-  if (right ? x < m_rcDrag.left : x > m_rcDrag.right) return 1;
-  if (bottom ? y < m_rcDrag.top : y > m_rcDrag.bottom) return 1;
   int L = 0, T = 0, R = 0, B = 0;
   getWindowMainMargin(&L, &T, &R, &B);
   // At least 200 pixels along the lines and five rows across them.
   const int along = 200, across = 5 * m_nRowHeight;
-  const int minWidth = L + R + (m_bVertical ? across : along);
-  const int minHeight = T + B + (m_bVertical ? along : across);
-  DrawUIBorder(&m_rcDrag);
-  m_bDragMoved = 1;
-  UIPullFrameEdges(&m_rcDrag, m_nSizeEdges, POINT{x, y}, SIZE{minWidth, minHeight}, m_nCursorID);
-  DrawUIBorder(&m_rcDrag);
+  const SIZE minimum{L + R + (m_bVertical ? across : along), T + B + (m_bVertical ? along : across)};
+  UIDragSizeOutline(&m_rcDrag, m_nSizeEdges, POINT{m_nGrabX, m_nGrabY}, m_ptDragStart, minimum, m_nCursorID, &c,
+                    &m_bDragMoved);
   return 1;
 }
 

@@ -119,6 +119,35 @@ TEST(UIFrameEdges, DraggedEdgesFollowThePointDownToTheMinimum) {
   }
 }
 
+TEST(UIFrameEdges, TheSizingBandPullsTheEdgesNearestThePointAndSaysWhereItWasGrabbed) {
+  const RECT window{100, 100, 400, 300};
+  const int fx = GetSystemMetrics(SM_CXDLGFRAME), fy = GetSystemMetrics(SM_CYDLGFRAME);
+  const int zoneX = GetSystemMetrics(SM_CXHSCROLL);
+  ASSERT_GT(fx, 0);
+  const struct {
+    const char* name;
+    POINT at;
+    DWORD edges;
+    int grabX, grabY;
+  } cases[] = {
+      {"the left border", {100, 200}, UIBW_EDGE_LEFT, -fx, 0},
+      {"the right border, one in", {399, 200}, UIBW_EDGE_RIGHT, 400 - fx - 399, 0},
+      {"the top-left corner", {100, 100}, UIBW_EDGE_TOP | UIBW_EDGE_LEFT, -fx, -fy},
+      {"the bottom border a zone from the right", {400 - fx - zoneX, 299}, UIBW_EDGE_BOTTOM | UIBW_EDGE_RIGHT, zoneX,
+       300 - fy - 299},
+      {"the bottom border mid-way", {250, 299}, UIBW_EDGE_BOTTOM, 0, 300 - fy - 299},
+      {"inside the frame", {250, 200}, 0, 0, 0},
+      {"just outside on the left", {99, 200}, 0, 0, 0},
+      {"the right end is outside", {400, 200}, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int grabX = 99, grabY = 99;
+    EXPECT_EQ(c.edges, UIFrameEdgesAt(window, c.at, &grabX, &grabY)) << c.name;
+    EXPECT_EQ(c.grabX, grabX) << c.name;
+    EXPECT_EQ(c.grabY, grabY) << c.name;
+  }
+}
+
 TEST_F(UIBasicWindow, CaptionMovesAndFixes) {
   Open(RECT{300, 200, 500, 300});
   const RECT start = Where();
