@@ -54,7 +54,6 @@ constexpr DWORD kHitResizeEnd = 0x20000002;
 constexpr DWORD kHitCopy = 0x50000000;
 constexpr int kCursorGrip = 202;
 constexpr int kCursorGripDrag = 203;
-constexpr int kCursorSeeThrough = 204;
 constexpr UINT_PTR kArrow = 0x7F00;
 
 int Width(const RECT& r) { return r.right - r.left; }

@@ -48,9 +48,6 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 // The layer window follows only while it is there to be seen.
 bool Follows(CUIBkWnd* layer) { return layer && layer->IsWindow() && layer->IsWindowVisible(); }
 
-// The cursor over a transparent palette, whose face is mostly holes.
-constexpr int kCursorSeeThrough = 204;
-
 void SetClassCursor(HWND window, LPCSTR id) {
   ::SetClassLongA(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, id)));
 }

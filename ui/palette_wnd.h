@@ -127,6 +127,8 @@ class CUIPalWnd : public CUIWnd {
   static constexpr UINT_PTR kHoverTimer = 1;
   static constexpr UINT_PTR kRedrawTimer = 2;
   static constexpr UINT_PTR kLayerTimer = 4;
+  // The cursor over a transparent palette, whose face is mostly holes.
+  static constexpr int kCursorSeeThrough = 204;
   // The per-profile palette settings.
   static int Background();
   static int Setting(size_t offset);

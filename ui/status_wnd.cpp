@@ -1652,7 +1652,9 @@ int CUIState::cursorPaletteScroll(const POINT* point, int backward) {
 void CUIState::setCursor(int wantDefault) {
   LPCSTR id = nullptr;
   if (m_pPrevFocusBtn) m_pPrevFocusBtn->GetCursorID(&id);
-  if ((wantDefault && !id) || id == IDC_ARROW) id = Background() == kPltTransparent ? MAKEINTRESOURCEA(204) : IDC_ARROW;
+  if ((wantDefault && !id) || id == IDC_ARROW) {
+    id = Background() == kPltTransparent ? MAKEINTRESOURCEA(kCursorSeeThrough) : IDC_ARROW;
+  }
   if (m_dwHitArea == kHitSplitter) id = MAKEINTRESOURCEA(m_bVertical ? kCursorSizeNS : kCursorSizeWE);
   if (!id) return;
   HCURSOR cursor = LoadCursorA(nullptr, id);
