@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dic/dic_bytes.h"
 #include "dic/dic_error.h"
 #include "dic_file_support.h"
 #include "reading_codes.h"
@@ -244,16 +245,16 @@ TEST_F(DicCrashTest, RemovingARecordCutOffAtAnyWriteLeavesEveryOtherWord) {
       [&](CDicFile& f) { return !Has(f, gone); });
 }
 
-// Gap collection squeezes each block where it lies: a walk cut off at any
-// write leaves a file that opens with every word, and the walk run again
-// ends with the file cut behind its last block.
-TEST_F(DicCrashTest, GapCollectionCutOffAtAnyWriteLeavesEveryWord) {
-  auto words = quibtest::GenerateWords(2500, 77);
-  std::vector<TestWord> kept;
-  {
+// A file of several blocks with holes in their tails to squeeze out: every
+// third word deleted, and every third record grown by a second word, which
+// moves it to the end of its tail; `kept` takes the words the file holds.
+class DicGapCrashTest : public DicCrashTest {
+ protected:
+  void BuildThinnedFile(std::vector<TestWord>& kept) {
+    auto words = quibtest::GenerateWords(2500, 77);
     auto file = OpenNew();
     for (auto& w : words) Append(*file, w);
-    ASSERT_GE(file->GetBlockKosu(), 3) << "several blocks to walk";
+    ASSERT_GE(file->GetBlockKosu(), 4) << "several blocks to walk";
     tagHYOKIMODE mode = quibtest::PlainMode();
     for (size_t i = 0; i < words.size(); ++i) {
       if (i % 3 != 0) {
@@ -263,11 +264,19 @@ TEST_F(DicCrashTest, GapCollectionCutOffAtAnyWriteLeavesEveryWord) {
       tagTANGO t = words[i].Tango();
       ASSERT_EQ(1, file->DeleteWord(&t, mode)) << "error " << dGetLastError();
     }
+    for (size_t i = 1; i < words.size(); i += 3) {
+      TestWord second = words[i];
+      second.hyoki += u'\u9FA0';  // beyond the generated notations
+      Append(*file, second);
+      kept.push_back(second);
+    }
     ASSERT_EQ(1, file->DicClose());
   }
-  auto before = quibtest::ReadBytes(Path());
-  const auto walk = [](CDicFile& f) {
-    DWORD block = 0xFFFFFFFFu;
+
+  // The walk from `first` (the top block by default) to the cut behind the
+  // last block.
+  static int Walk(CDicFile& f, DWORD first = 0xFFFFFFFFu) {
+    DWORD block = first;
     int more = 1;
     for (int steps = 0; more && steps < 1000; ++steps) {
       DWORD next = 0;
@@ -275,17 +284,128 @@ TEST_F(DicCrashTest, GapCollectionCutOffAtAnyWriteLeavesEveryWord) {
       block = next;
     }
     return more == 0 ? 1 : 0;
-  };
-  long writes = CutEveryWrite(before, kept, walk, [&](CDicFile& f) {
+  }
+
+  static bool CutBehindLastBlock(CDicFile& f) {
     const CBlockInfo& index = f.GetBlockInfo();
     int last = index.GetPreBlockNo(index.GetBlockKosu());
     if (last < 0) return false;
     tagBLOCKTBL entry;
     index.GetBlockInfo(static_cast<DWORD>(last), &entry);
-    return f.GetLength() <= entry.dwAddress + index.GetBlockSize(static_cast<DWORD>(last)) + 512 &&
-           Has(f, kept.front()) && Has(f, kept.back());
+    return f.GetLength() <= entry.dwAddress + index.GetBlockSize(static_cast<DWORD>(last)) + 512;
+  }
+
+  // The block index of the file at Path(), and where it lies in the file.
+  void ReadIndex(std::vector<tagBLOCKTBL>& table, DWORD& top, DWORD& offset) {
+    auto file = File("new.dic", DIC_ACCESS_READ);
+    ASSERT_EQ(1, file->DicOpen(0));
+    const CBlockInfo& index = file->GetBlockInfo();
+    table.assign(index.GetBlockTbl(), index.GetBlockTbl() + index.GetBlockKosu() + 1);
+    top = index.GetBlockNoTop();
+    offset = file->GetDicHeader().GetTableOffset(DICTBL_BLOCK_INFO);
+    ASSERT_EQ(1, file->DicClose());
+  }
+};
+
+// Gap collection squeezes each block where it lies: a walk cut off at any
+// write leaves a file that opens with every word, and the walk run again
+// ends with the file cut behind its last block.
+TEST_F(DicGapCrashTest, GapCollectionCutOffAtAnyWriteLeavesEveryWord) {
+  std::vector<TestWord> kept;
+  BuildThinnedFile(kept);
+  auto before = quibtest::ReadBytes(Path());
+  long writes = CutEveryWrite(before, kept, [](CDicFile& f) { return Walk(f); }, [&](CDicFile& f) {
+    return CutBehindLastBlock(f) && Has(f, kept.front()) && Has(f, kept.back());
   });
   EXPECT_GT(writes, 3 * 4) << "each block's areas, twice, and the index";
+}
+
+// A block that neither fits its squeezed place (which overlaps its own old
+// bytes) nor can leave its place (the gap in front of it and its own bytes
+// together are more than a gap entry holds, and so are its bytes and the gap
+// behind it) stays where it is, unsqueezed. Such a layout is made here by
+// spreading the blocks of a built file apart; the walk starts at that block
+// (callers pass the block to go on from), as the blocks before it would hand
+// the room they free down the chain and change the gap in front of it. A
+// walk cut off at any write must still leave every word.
+TEST_F(DicGapCrashTest, ABlockThatCannotLeaveItsPlaceStaysUnsqueezedUnderEveryCut) {
+  std::vector<TestWord> kept;
+  BuildThinnedFile(kept);
+  std::vector<tagBLOCKTBL> table;
+  DWORD top = 0;
+  DWORD offset = 0;
+  ReadIndex(table, top, offset);
+  const DWORD count = static_cast<DWORD>(table.size()) - 1;
+  std::vector<DWORD> chain;
+  for (long b = top; b >= 0 && b < static_cast<long>(count); b = table[b].sLinkNo) {
+    chain.push_back(static_cast<DWORD>(b));
+  }
+  ASSERT_EQ(count, chain.size());
+  const DWORD pre = chain[1];
+  const DWORD n = chain[2];  // neither the top block nor the last
+  auto used = [&](DWORD b) {
+    return static_cast<DWORD>(table[b].wBcSize) + table[b].wBtLinkSize + table[b].wTailSize;
+  };
+  const DWORD nUsed = used(n);
+
+  auto bytes = quibtest::ReadBytes(Path());
+  {
+    // On the file as built, the walk does squeeze that block.
+    auto file = File();
+    ASSERT_EQ(1, file->DicOpen(0));
+    ASSERT_EQ(1, Walk(*file, n));
+    EXPECT_LT(file->GetBlockInfo().GetBlockSize(n), nUsed) << "block " << n << " has room";
+    ASSERT_EQ(1, file->DicClose());
+  }
+
+  // The blocks in file order from the top block's place on. The gaps in
+  // front of and behind n are each about 1 KB more than the largest gap
+  // less n's size: n and either gap together overflow a gap entry, while
+  // both gaps and what n frees still fit the two entries around n's
+  // squeezed place. The other gaps are as they were; every block stays on
+  // a 256-byte boundary.
+  const DWORD wide = 0xFFFF - nUsed + 1024;
+  ASSERT_LE(offset + (count + 1) * kBlockInfoEntrySize, table[top].dwAddress);
+  std::vector<BYTE> spread(bytes.begin(), bytes.begin() + table[top].dwAddress);
+  DWORD cursor = table[top].dwAddress;
+  for (DWORD b : chain) {
+    ASSERT_LE(table[b].dwAddress + used(b), bytes.size());
+    spread.insert(spread.end(), bytes.begin() + table[b].dwAddress,
+                  bytes.begin() + table[b].dwAddress + used(b));
+    DWORD end = cursor + used(b);
+    DWORD gap = table[b].wGabSize;
+    if (b == pre || b == n) gap = wide - (end + wide) % 256;
+    table[b].dwAddress = cursor;
+    table[b].wGabSize = static_cast<WORD>(gap);
+    cursor = end + gap;
+    spread.resize(cursor, 0);
+  }
+  table[count].dwAddress = cursor;
+  ASSERT_GT(table[pre].wGabSize + nUsed, 0xFFFFu);
+  ASSERT_GT(nUsed + table[n].wGabSize, 0xFFFFu);
+  for (DWORD b = 0; b <= count; ++b) {
+    BYTE* entry = &spread[offset + b * kBlockInfoEntrySize];
+    Dword2Byte_BE(table[b].dwAddress, entry + 32);
+    Word2Byte_BE(table[b].wGabSize, entry + 42);
+  }
+  quibtest::WriteBytes(Path(), spread);
+  {
+    auto file = File();
+    ASSERT_EQ(1, file->DicOpen(0)) << "the spread file opens";
+    for (const auto& w : kept) ASSERT_TRUE(Has(*file, w));
+    ASSERT_EQ(1, Walk(*file, n));
+    tagBLOCKTBL entry;
+    file->GetBlockInfo().GetBlockInfo(n, &entry);
+    EXPECT_EQ(nUsed, file->GetBlockInfo().GetBlockSize(n)) << "block " << n << " is left as it was";
+    EXPECT_EQ(table[n].dwAddress, entry.dwAddress);
+    EXPECT_LT(file->GetBlockInfo().GetBlockSize(chain[3]), used(chain[3]))
+        << "the walk goes on behind it";
+    ASSERT_EQ(1, file->DicClose());
+  }
+
+  CutEveryWrite(spread, kept, [n](CDicFile& f) { return Walk(f, n); }, [&](CDicFile& f) {
+    return CutBehindLastBlock(f) && Has(f, kept.front()) && Has(f, kept.back());
+  });
 }
 
 TEST_F(DicCrashTest, GrowingTheOrderTableCutOffAtAnyWriteLeavesEveryEarlierWord) {
