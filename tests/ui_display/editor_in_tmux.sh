@@ -61,10 +61,11 @@ status_shown() {
 # are measured above the status window (status_top).
 # start_editor [OPTION]...: the options go to `quib type --windows`, after
 # those of editor_args (quoted for the shell); editor_env sets variables of
-# its environment (WINDOWID=...).
+# its environment (WINDOWID=...). Date keywords are off: the dates they
+# put behind 今日 would make the pictures wider, and differ day by day.
 start_editor() {
   tmux -f /dev/null new-session -d -s t -x 100 -y 40 \
-    "env -u WINDOWID LANG=C.UTF-8 ${editor_env:-} '$quib' --config '$config' type --windows ${editor_args:-} $* --snapshot '$snapshot'; sleep 30"
+    "env -u WINDOWID LANG=C.UTF-8 ${editor_env:-} '$quib' --config '$config' type --windows --set DATE_KEYWORD_CONV_MODE=0 ${editor_args:-} $* --snapshot '$snapshot'; sleep 30"
   expect '^mode: ' "the editor starts"
   picture start status_shown || fail "the status window shows as the editor starts"
 }
