@@ -16,10 +16,22 @@
 
 namespace hinbit {
 
+// Byte 3: the level group of a dictionary word.
+constexpr BYTE kRaLess = 0x01;     // a one-row verb written without its ら (見れる)
+constexpr BYTE kPotential = 0x02;  // a potential verb (読める)
+
+// Byte 5: the attribute group's marks.
+constexpr BYTE kRespectful = 0x04;         // a respectful verb (おっしゃる)
+constexpr BYTE kNounParticleClause = 0x08;  // a clause of a noun and its particle
+constexpr BYTE kHumbleListed = 0x10;       // a word of the humble-word tables (伺う)
+constexpr BYTE kHumbleVerb = 0x20;         // a humble verb the tables do not hold (存じる)
+constexpr BYTE kPrefecture = 0x40;         // an address word that opens with a prefecture
+
 // Byte 12: the kind of a proper noun (with kNoun of byte 13).
 constexpr BYTE kSurname = 0x80;
 constexpr BYTE kGivenName = 0x40;
 constexpr BYTE kPersonOther = 0x20;
+constexpr BYTE kPersonKinds = kSurname | kGivenName | kPersonOther;
 constexpr BYTE kPlaceName = 0x10;
 constexpr BYTE kOrganisation = 0x08;
 constexpr BYTE kProduct = 0x04;
@@ -65,6 +77,11 @@ class THinsiView {
   // Byte 0: low three bits the reading bytes by which the word may be cut
   // back, the rest feedback bits.
   Byte& Modori() const { return m_v[0]; }
+  // Byte 3: the level group (hinbit::kRaLess...); its 0xC8 bits the
+  // dependency pattern.
+  Byte& Level() const { return m_v[3]; }
+  // Byte 5: the attribute group (hinbit::kRespectful...).
+  Byte& Attr() const { return m_v[5]; }
   // Byte 12: the proper-noun kind (hinbit::kSurname...).
   Byte& ProperKind() const { return m_v[12]; }
   // Bytes 13 to 16: the class bits (hinbit::kNoun..., hinbit::kAdverb...,

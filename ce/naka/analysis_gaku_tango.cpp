@@ -102,7 +102,7 @@ int CAnalysis::GTangMain(short clause) {
     return 1;
   // 7. An address word with a number is looked up by it.
   bool lookup = false;
-  if ((w->HinsiInfo[5] & 0x40) && (f & kAddressWord) && number != 0) {
+  if ((HinsiView(w->HinsiInfo).Attr() & hinbit::kPrefecture) && (f & kAddressWord) && number != 0) {
     f &= ~kAddressWord;
     lookup = true;
   }
@@ -234,7 +234,7 @@ int CAnalysis::GMitouroku(short clause, short mode) {
   if (w == nullptr || !GakuTakeWord(&word)) return 1;
   if (LiteraryLock(0x07) || !CConvertEngine::CheckDicOkYomi(word.yomi, mode)) return 1;
   const DWORD f = w->TangoNo & ~kFlagsMasked;
-  if (w->HinsiInfo[5] & 0x40) {
+  if (HinsiView(w->HinsiInfo).Attr() & hinbit::kPrefecture) {
     if (!SepGetFullAddress(clause, word.hyoki)) return 0;
     word.hyokiLen = 0;
     while (word.hyokiLen < kAddrRoom && word.hyoki[word.hyokiLen] != 0) ++word.hyokiLen;
@@ -301,9 +301,10 @@ int CAnalysis::GTorikomi(short clause) {
     get.pWordInfo = nullptr;
     lookedUp = true;
     // An address word is taken only as a full address.
-    if (address && (!(w->HinsiInfo[5] & 0x40) || GetPrefectureLen(word.hyoki, word.hyokiLen) == 0))
+    if (address && (!(HinsiView(w->HinsiInfo).Attr() & hinbit::kPrefecture) ||
+                    GetPrefectureLen(word.hyoki, word.hyokiLen) == 0))
       return 1;
-  } else if (w->HinsiInfo[5] & 0x40) {
+  } else if (HinsiView(w->HinsiInfo).Attr() & hinbit::kPrefecture) {
     if (!SepGetFullAddress(clause, word.hyoki)) return 0;
   } else if (m_pAddrMgr != nullptr &&
              m_pAddrMgr->CheckFormalAddress(word.hyoki, word.hyokiLen, f, w->HinsiInfo)) {
@@ -368,7 +369,8 @@ int CAnalysis::GAutoRealMain(short clause) {
   if (w == nullptr || !GakuTakeWord(&word)) return 1;
   if (!CConvertEngine::CheckDicOkYomi(word.yomi, 1)) return 1;
   const DWORD f = w->TangoNo & ~kFlagsMasked;
-  if ((f & kAddressWord) && (w->HinsiInfo[5] & 0x40) && !SepGetFullAddress(clause, word.hyoki))
+  if ((f & kAddressWord) && (HinsiView(w->HinsiInfo).Attr() & hinbit::kPrefecture) &&
+      !SepGetFullAddress(clause, word.hyoki))
     return 0;
   BYTE hinsi[HINSI_TBL_SIZE] = {};
   std::memcpy(hinsi, w->HinsiInfo, kWordInfoLen);

@@ -161,8 +161,8 @@ int CAnalysis::GKugiMain(short clause) {
   const BYTE* h = w->HinsiInfo;
   const BYTE* h1 = p1.pWordInfo->HinsiInfo;
   const CHinsiConstView pos1(h1);
-  hinsi[0] = h[0] & 0x08;
-  hinsi[3] = h[3] & 0x37;
+  pos.Modori() = HinsiView(h).Modori() & 0x08;
+  pos.Level() = HinsiView(h).Level() & 0x37;
   hinsi[4] = h[4] & 0x0E;
   DWORD number = 0;
   const auto nounOrAtoHen = [&] {
@@ -221,9 +221,9 @@ int CAnalysis::GKugiMain(short clause) {
     }
   }
   // 10.
-  hinsi[0] &= 0x0F;
+  pos.Modori() &= 0x0F;
   hinsi[1] = hinsi[2] = 0;
-  hinsi[3] &= 0x37;
+  pos.Level() &= 0x37;
   hinsi[4] = static_cast<BYTE>((hinsi[4] | (h1[4] & 0x02)) & 0x0E);
   hinsi[6] &= 0xBF;
   SepProofRead(5, clause, hinsi);
@@ -465,7 +465,11 @@ int CAnalysis::ChkFuzoRen() {
   if (m_pGakuWork == nullptr) return 0;
   const tag_GAK_PAR& p0 = m_pGakuWork->pPar[0];
   const HTBL2* w1 = m_pGakuWork->pPar[1].pWordInfo;
-  if (w1 == nullptr || HasFuzo(w1->FuzoYomiLen) || !(w1->HinsiInfo[13] & (0xCC | 0x20))) return 0;
+  constexpr BYTE kNounLike =
+      hinbit::kNoun | hinbit::kSahenNoun | hinbit::kCounterKinds | hinbit::kNumeral;
+  if (w1 == nullptr || HasFuzo(w1->FuzoYomiLen) ||
+      !(HinsiView(w1->HinsiInfo).NounClass() & kNounLike))
+    return 0;
   const unsigned char* y = p0.pYomi;
   if (y == nullptr || p0.nYomiLen < 3 || y[0] != 0xC3 || y[1] != 0xDE || y[2] != 0xBD) return 0;
   return p0.nYomiLen == 3 || y[3] < 0xA6 || y[3] > 0xDE ? 1 : 0;

@@ -15,6 +15,7 @@
 #include "ce/naka/cpssrestricter.h"
 #include "ce/naka/sep_sel_tables.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -68,9 +69,6 @@ bool PlainWord(const KHTBL& k) { return BareWord(k) && k.byGobiEnd <= k.byStemEn
 
 // Byte 13 of a word's part-of-speech vector: a suffix, a counter.
 constexpr BYTE kBoundWordBits = 0x08 | 0x04;
-
-// Byte 14 of a word's part-of-speech vector: an interjection.
-constexpr BYTE kInterjection = 0x10;
 
 // Whether a notation is all hiragana (a word written in kana).
 bool HiraganaNotation(const WCHAR* w, short n) {
@@ -223,7 +221,7 @@ bool CAnalysis::WordOverVerbFormRun(const KHTBL& word, const KHTBL& run) {
   // The seed row keeps the connection class of its run's first word: a
   // word that nouns take has the noun bit there.
   constexpr BYTE kNounConnection = 0x20;
-  if (run.abyHinsi[17] & kNounConnection) return false;
+  if (HinsiView(run.abyHinsi).Row1() & kNounConnection) return false;
   // A run that needs the verb form guesses at a word no one sees, so a
   // word that reads its syllables is the likelier reading: one word rather
   // than two or more endings (棚 for た + な, 敵 for て + き, 足し of
@@ -332,9 +330,9 @@ short CAnalysis::PickHyoki(short limit, short levels) {
 void CAnalysis::SortGokan(short mode, short row, unsigned char* keys) {
   const KHTBL& r = m_pKhTbl[row];
   int key = r.byStemEnd == 0 ? kNoKey : r.byStemEnd;
-  if (r.byStemEnd == 1 && (r.abyHinsi[15] & 0x40))
+  if (r.byStemEnd == 1 && (HinsiView(r.abyHinsi).VerbClass() & hinbit::kIchidan))
     key = 2;
-  else if (r.abyHinsi[15] & 0x04)
+  else if (HinsiView(r.abyHinsi).VerbClass() & hinbit::kKahenVerb)
     key += 5;
   key -= WordStart(r);
   if (key < 0) key = 0;
@@ -397,12 +395,14 @@ short CAnalysis::IsPickUraHyoki(short d, short h) {
   bool name = false;
   if (nf == 2) {
     if (F.byFuzoCnt > 0)
-      name = F.abyHinsi[13] & 0xC0;
+      name = HinsiView(F.abyHinsi).NounClass() & (hinbit::kNoun | hinbit::kSahenNoun);
     else
-      name = (F.abyHinsi[15] & 0x20) && F.byGobiEnd > F.byStemEnd &&
-             !((X.abyHinsi[13] & 0x80) && (X.abyHinsi[12] & 0xE0));
+      name = (HinsiView(F.abyHinsi).VerbClass() & hinbit::kSahenVerb) &&
+             F.byGobiEnd > F.byStemEnd &&
+             !((HinsiView(X.abyHinsi).NounClass() & hinbit::kNoun) &&
+               (HinsiView(X.abyHinsi).ProperKind() & hinbit::kPersonKinds));
   } else if (nf == 3) {
-    name = F.abyHinsi[13] & 0xC0;
+    name = HinsiView(F.abyHinsi).NounClass() & (hinbit::kNoun | hinbit::kSahenNoun);
   }
   if (compound && (nf == 3 || (nf == 2 && F.realln != F.byStemEnd))) name = true;
   if (GetTangoHyokiLen(ANS_B, d) == 2 && X.byFuzoCnt == 0 && name) return 1;
@@ -422,8 +422,11 @@ short CAnalysis::IsPickUraHyoki(short d, short h) {
   if (F.bySettouCode != 0 || X.bySettouCode != 0 || (rowF != nullptr && rowF->bySettouCode != 0))
     q = false;
   const BYTE* vecF = GetTngVec(ANS_ROW, f);
-  if (vecF != nullptr && (vecF[13] & 0xCC) && GetTangoHyokiLen(ANS_ROW, f) > 2) q = false;
-  if ((F.abyHinsi[13] & 0xCC) && nf > 2) q = false;
+  constexpr BYTE kNounOrBound = hinbit::kNoun | hinbit::kSahenNoun | hinbit::kCounterKinds;
+  if (vecF != nullptr && (HinsiView(vecF).NounClass() & kNounOrBound) &&
+      GetTangoHyokiLen(ANS_ROW, f) > 2)
+    q = false;
+  if ((HinsiView(F.abyHinsi).NounClass() & kNounOrBound) && nf > 2) q = false;
   if (m_pYomi == nullptr) return q ? 0 : 1;
   const short endF = GetYomiPos(ANS_END, f);
   if (endF >= 3 && Begins(m_pYomi + endF - 3, 3, {kKa, kKa, kDakuten})) q = false;
@@ -514,7 +517,8 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
   // (the pronoun beside the interjection それ) still weighs its cost byte.
   // Only after another clause: a sentence does not open with the kana of a
   // particle.
-  if (m_pYomi != nullptr && ParaPos() > 0 && (first.abyHinsi[14] & kInterjection) &&
+  if (m_pYomi != nullptr && ParaPos() > 0 &&
+      (HinsiView(first.abyHinsi).OtherClass() & hinbit::kInterjection) &&
       HiraganaNotation(m_wzHyoki, m_nHyokiLen)) {
     const int price = ancprice::Price(m_pYomi + ParaPos(), WordStart(first),
                                       std::max(first.byStemEnd, first.byGobiEnd),
@@ -547,8 +551,10 @@ short CAnalysis::CheaperClass(short r, short cls, short level, int trial, int re
       int own = 0, theirs = 0;
       const KHTBL& held = m_pKhTbl[bestRow];
       const KHTBL& shorter = row.byStemEnd > held.byStemEnd ? held : row;
+      const CHinsiConstView shorterPos(shorter.abyHinsi);
       if (m_pYomi != nullptr && row.byStemEnd != held.byStemEnd &&
-          (shorter.abyHinsi[15] | shorter.abyHinsi[16]) == 0 && PlainWord(row) && PlainWord(held)) {
+          (shorterPos.VerbClass() | shorterPos.VerbClass2()) == 0 &&
+          PlainWord(row) && PlainWord(held)) {
         const unsigned char* y = m_pYomi + ParaPos();
         own = ancprice::Price(y, row.byStemEnd, row.realln, ancprice::Opening::kAfterWord);
         theirs = ancprice::Price(y, held.byStemEnd, held.realln, ancprice::Opening::kAfterWord);
@@ -631,14 +637,17 @@ short CAnalysis::RealTest(short level) {
             if (f != row.byStemEnd && PassKakari(c, level) != 1) continue;
           }
           if (!KakariCheck(row.abyHinsi, c)) continue;
-          if (f == 1 && (row.abyHinsi[15] & 0xC0) && row.realln > 2 && phrase[0] == kI &&
+          if (f == 1 &&
+              (HinsiView(row.abyHinsi).VerbClass() & (hinbit::kGodan | hinbit::kIchidan)) &&
+              row.realln > 2 && phrase[0] == kI &&
               phrase[1] == kKi) {
             if (phrase[2] == kRu) continue;
             if (row.realln > 3 &&
                 (Begins(phrase + 2, 2, {kRa, kRe}) || Begins(phrase + 2, 2, {kYo, kU})))
               continue;
           }
-          if (f == 0 || (f == row.byStemEnd && row.abyHinsi[13] != 0x20)) {
+          if (f == 0 ||
+              (f == row.byStemEnd && HinsiView(row.abyHinsi).NounClass() != hinbit::kNumeral)) {
             if (HasNumeral(row)) m_byKinshiHin = 4;
             if (DicCheck(c) == 1) {
               const short cls = CheaperClass(r, c, level, trial, relax, f);
@@ -766,7 +775,7 @@ short CAnalysis::RealTestKakariNo(short) {
     std::memcpy(copy, m_byWordInfo, kWordInfoLen);
   }
   std::memset(m_byKkrHin, 0, sizeof m_byKkrHin);
-  m_byKkrHin[3] = copy[3];
+  HinsiView(m_byKkrHin).Level() = HinsiView(copy).Level();
   m_nKkrKind = (copy[3] & 0x80) ? 0 : 1;
   if (copy[3] & 0x08) m_nKinshiFlag = 1;
 
@@ -790,7 +799,8 @@ short CAnalysis::RealTestKakariNo(short) {
     for (int b = 13; b <= 16; ++b) m_byKkrHin[b] = row.abyHinsi[b] & copy[b];
     std::memcpy(m_byWordInfo, copy, kWordInfoLen);
     if (!HasNumeral(row) && w(r) != span) m_byKkrHin[6] |= 0x80;
-    if (!compound && (row.byKind & 0x80) && (row.abyHinsi[13] & 0x80) && row.abyHinsi[12] > 1 &&
+    if (!compound && (row.byKind & 0x80) && (HinsiView(row.abyHinsi).NounClass() & hinbit::kNoun) &&
+        HinsiView(row.abyHinsi).ProperKind() > 1 &&
         row.realln != span)
       m_byKkrHin[6] |= 0xC0;
     if (!(style & (kStyleColloquial | kStyleLiterary))) m_byKkrHin[7] |= 0x80;

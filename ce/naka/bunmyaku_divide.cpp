@@ -19,6 +19,7 @@
 #include "ce/naka/rep_tables.h"
 #include "ce/naka/session_link.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ int CBunmyaku::RepDivCheckMain(WORD* type, int checkOnly, int learnedOnly) {
       if (row.ucCYm[0] != b || i < row.nCYmL || std::memcmp(row.ucCYm, m_pucYomi + q, row.nCYmL) != 0)
         continue;
       if (RepDivCheckGokanBunsetu(m_pucYomi + start, static_cast<short>(len - i)) != 1) continue;
-      if (Has(w.HinsiInfo[15], 0x02) && i == len) continue;
+      if (Has(HinsiView(w.HinsiInfo).VerbClass(), hinbit::kAdjective) && i == len) continue;
       if (row.wType == 2) {
         if (i <= row.nSYmL) continue;
         const short after = static_cast<short>(q + row.nCYmL);
@@ -289,7 +290,10 @@ int CBunmyaku::RepDivSetNewInfo(short tail) {
   m_pnHyokiStop[c + 1] = split;
   if (!BunDicChgHyoki(c, stem, stemLen, fuzo, fuzoLen, 0)) return 0;
   const BYTE* before = m_pBunsetuBack->WordInfo[c].HinsiInfo;
-  if (Has(w.HinsiInfo[13], 0x40) && Has(w.HinsiInfo[15], 0x20) && Has(before[13], 0x40)) w.HinsiInfo[15] = 0;
+  if (Has(HinsiView(w.HinsiInfo).NounClass(), hinbit::kSahenNoun) &&
+      Has(HinsiView(w.HinsiInfo).VerbClass(), hinbit::kSahenVerb) &&
+      Has(HinsiView(before).NounClass(), hinbit::kSahenNoun))
+    HinsiView(w.HinsiInfo).VerbClass() = 0;
   if (!BunSetParInfo(m_apParInfo[0], c)) return 0;
 
   // The second half: the hidden word, found in the dictionaries.
@@ -301,10 +305,12 @@ int CBunmyaku::RepDivSetNewInfo(short tail) {
   n.EnchoLen = 0;
   if (!BunSetParInfo(second, static_cast<short>(c + 1))) return 0;
   if (!RepCommonReplace(second, static_cast<short>(c + 1))) return 0;
-  n.HinsiInfo[19] = row.byRIf;
+  HinsiView(n.HinsiInfo).Form() = row.byRIf;
   if (Predicate(n.HinsiInfo))
     n.Route = 0x20;
-  else if (Has(n.HinsiInfo[13], 0xEC) || Has(n.HinsiInfo[14], 0x81))
+  else if (Has(HinsiView(n.HinsiInfo).NounClass(),
+               hinbit::kNoun | hinbit::kSahenNoun | hinbit::kNumeral | hinbit::kCounterKinds) ||
+           Has(HinsiView(n.HinsiInfo).OtherClass(), hinbit::kAdverb | hinbit::kTariAdjectival))
     n.Route = 0x80;
   else
     n.Route = 0x40;
@@ -371,23 +377,23 @@ int CBunmyaku::RepCnnSetNewInfo(short pos) {
 
   // A sahen noun joined to the verb after it is the sahen verb.
   const HTBL2& first = saved.WordInfo[pos];
-  if (Has(first.HinsiInfo[13], 0x40) && first.FuzoYomiLen == 0) {
+  if (Has(HinsiView(first.HinsiInfo).NounClass(), hinbit::kSahenNoun) && first.FuzoYomiLen == 0) {
     if (Verb(saved.WordInfo[pos + 1].HinsiInfo)) {
-      w.HinsiInfo[13] = 0;
-      w.HinsiInfo[15] = 0x20;
-      w.HinsiInfo[19] = 0x20;
+      HinsiView(w.HinsiInfo).NounClass() = 0;
+      HinsiView(w.HinsiInfo).VerbClass() = hinbit::kSahenVerb;
+      HinsiView(w.HinsiInfo).Form() = 0x20;
       w.Route = 0x80;
     } else {
-      w.HinsiInfo[15] = 0;
+      HinsiView(w.HinsiInfo).VerbClass() = 0;
     }
   }
-  if (Predicate(w.HinsiInfo) && w.HinsiInfo[19] == 0) {
+  if (Predicate(w.HinsiInfo) && HinsiView(w.HinsiInfo).Form() == 0) {
     short ending = 0;
     const short readLen = BunGetParYomiLen(pos);
     const BYTE form = RepCommonGetKatuyo(w.HinsiInfo, BunGetParYomi(pos),
                                          static_cast<short>(readLen - fuzoLen), fuzoLen, &ending);
     if (form != 0xFF) {
-      w.HinsiInfo[19] = form;
+      HinsiView(w.HinsiInfo).Form() = form;
       w.EnchoLen = static_cast<BYTE>(ending);
     } else {
       w.EnchoLen = 0;
