@@ -22,6 +22,7 @@
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
 #include "ce/naka/prf_records.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -237,8 +238,10 @@ short CAgnCat::AgnKouseiGetSide(short side, short index, HTBL2* cand, KHSUB* rec
   const HTBL2* cur = AgnGetWordInfo(index);
   if (cand == nullptr || cur == nullptr || mng == nullptr || cand->Route == 0) return 0;
   if (cand->FuzoYomiLen != cur->FuzoYomiLen) return 0;
-  if (Conjugates(cand->HinsiInfo) && Conjugates(cur->HinsiInfo) && !(cand->HinsiInfo[15] & 0x20) &&
-      !(cur->HinsiInfo[15] & 0x20) && cand->EnchoLen != cur->EnchoLen)
+  if (Conjugates(cand->HinsiInfo) && Conjugates(cur->HinsiInfo) &&
+      !(HinsiView(cand->HinsiInfo).VerbClass() & hinbit::kSahenVerb) &&
+      !(HinsiView(cur->HinsiInfo).VerbClass() & hinbit::kSahenVerb) &&
+      cand->EnchoLen != cur->EnchoLen)
     return 0;
   KHSUB* first = side == 0 ? &m_aKouseiAns[0] : &m_aKouseiAns[kTries];
   if (koho == 0) mng->pAns = first;
@@ -378,7 +381,8 @@ short CAgnCat::AgnKouseiRun(short K, short U, tag_PRFREPLACE* record) {
   if (wk == nullptr || wu == nullptr) return 0;
   // 6.
   const HTBL2* before = K > 0 ? AgnGetWordInfo(static_cast<short>(K - 1)) : nullptr;
-  if (before != nullptr && (before->HinsiInfo[13] & 0x20) && (wk->HinsiInfo[13] & 0x04)) return 0;
+  if (before != nullptr && (HinsiView(before->HinsiInfo).NounClass() & hinbit::kNumeral) &&
+      (HinsiView(wk->HinsiInfo).NounClass() & hinbit::kCounter)) return 0;
   // 7.
   const BYTE* pk = wk->HinsiInfo;
   const BYTE* pu = wu->HinsiInfo;

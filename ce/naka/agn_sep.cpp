@@ -9,6 +9,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/agn_cat.h"
 #include "ce/naka/analysis.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ bool CAgnCat::IsBoundary(short index) const {
 
 bool CAgnCat::IsVerb(short index) {
   const HTBL2* w = AgnGetWordInfo(index);
-  return w != nullptr && (w->HinsiInfo[15] >= 4 || w->HinsiInfo[16] >= 8);
+  return w != nullptr &&
+         (HinsiView(w->HinsiInfo).VerbClass() >= 4 || HinsiView(w->HinsiInfo).VerbClass2() >= 8);
 }
 
 int CAgnCat::AncillaryLen(short index) {
@@ -113,7 +115,8 @@ short CAgnCat::AgnScopeActive() {
 short CAgnCat::AgnSetTotenPos(short top, short end) {
   const auto nounish = [&](short i) {
     const HTBL2* w = AgnGetWordInfo(i);
-    return w != nullptr && (w->HinsiInfo[13] & 0xC8) != 0;
+    return w != nullptr && (HinsiView(w->HinsiInfo).NounClass() &
+                                 (hinbit::kNoun | hinbit::kSahenNoun | hinbit::kSuffix)) != 0;
   };
   short n = 0;
   for (short i = top; i <= end; ++i) {
@@ -155,7 +158,7 @@ short CAgnCat::AgnSetYogenPos(short* first, short* second, short top, short end)
         return 1;
       }
       const HTBL2* w = AgnGetWordInfo(static_cast<short>(i - 1));
-      const BYTE p15 = w != nullptr ? w->HinsiInfo[15] : 0;
+      const BYTE p15 = w != nullptr ? HinsiView(w->HinsiInfo).VerbClass() : 0;
       if (((p15 & 0x40) && anc == 0) ||
           ((p15 & 0x80) && (anc == 1 || (anc == 2 && r != nullptr && r[n - 1] == kDakuten)))) {
         *first = static_cast<short>(i - 1);
@@ -277,7 +280,7 @@ short CAgnCat::AgnChkNextWord(short k, short u) {
   short i = static_cast<short>(k + 1);
   while (i < u) {
     const HTBL2* w = AgnGetWordInfo(i);
-    if (w == nullptr || !(w->HinsiInfo[14] & 0x80)) break;
+    if (w == nullptr || !(HinsiView(w->HinsiInfo).OtherClass() & hinbit::kAdverb)) break;
     ++i;
   }
   if (i >= u) i = static_cast<short>(u - 1);
@@ -293,7 +296,8 @@ short CAgnCat::AgnChkNextWord(short k, short u) {
   if (AsciiSymbol(r[0]) || (r[0] >= 0xA1 && r[0] <= 0xA4)) return 0;
   const BYTE* p = w->HinsiInfo;
   const HTBL2* next = AgnGetWordInfo(static_cast<short>(i + 1));
-  const bool modifiesNoun = w->Kakari == kModifiesNext && next != nullptr && (next->HinsiInfo[13] & 0xC0);
+  const bool modifiesNoun = w->Kakari == kModifiesNext && next != nullptr &&
+      (HinsiView(next->HinsiInfo).NounClass() & (hinbit::kNoun | hinbit::kSahenNoun));
   if ((p[15] & 3) || (p[16] & 3)) {
     if (!modifiesNoun) return 0;
     return AgnChkNonExistDosi(static_cast<short>(i + 1), static_cast<short>(u - 1));
@@ -314,7 +318,7 @@ short CAgnCat::AgnChkNonExistDosi(short first, short last) {
 short CAgnCat::AgnChkImiHumanAll(short index) {
   const HTBL2* w = AgnGetWordInfo(index);
   if (w == nullptr) return 0;
-  if (w->HinsiInfo[12] >= 32) return 1;
+  if (HinsiView(w->HinsiInfo).ProperKind() >= 32) return 1;
   const int bytes = w->TangoFlag < sizeof w->TangoExt ? w->TangoFlag : static_cast<int>(sizeof w->TangoExt);
   for (int i = 0; i + 1 < bytes; i += 2) {
     if (w->TangoExt[i] == kHumanClass) return 1;

@@ -14,6 +14,7 @@
 #include "ce/naka/cat_reject_tables.h"
 #include "ce/naka/sep_sel_tables.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 using namespace catchk;
 
@@ -438,10 +439,11 @@ void CAnalysis::CatChkUsrHin(BYTE* vec, BYTE number) {
   std::memset(vec, 0, kAnsHinVecLen);
   if (number < 1 || number > 69) return;
   std::memcpy(vec + 12, HinSet[number - 1], 5);
-  if ((vec[15] & 0x80) && number >= 23 && number <= 32) {
-    vec[17] = VecSet[number - 23][0];
-    vec[18] = VecSet[number - 23][1];
-  } else if (vec[16] & 0xC0) {
+  const CHinsiView pos(vec);
+  if ((pos.VerbClass() & hinbit::kGodan) && number >= 23 && number <= 32) {
+    pos.Row1() = VecSet[number - 23][0];
+    pos.Row2() = VecSet[number - 23][1];
+  } else if (pos.VerbClass2() & 0xC0) {
     for (const ConnBit& b : kConnBits) {
       if (b.number == number) vec[b.byte] |= b.bit;
     }
@@ -453,8 +455,8 @@ short CAnalysis::CatChkGakHin(BYTE* vec, const BYTE* packed) {
   std::memset(vec, 0, kAnsHinVecLen);
   std::memcpy(vec + 12, packed, 4);
   if (packed[3] & 0x80) {
-    vec[17] = packed[4];
-    vec[18] = packed[5];
+    HinsiView(vec).Row1() = packed[4];
+    HinsiView(vec).Row2() = packed[5];
     return 6;
   }
   return 4;

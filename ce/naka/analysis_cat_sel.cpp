@@ -9,6 +9,7 @@
 
 #include "ce/naka/cat_chk.h"
 #include "ce/naka/cat_mng.h"
+#include "common/hinsi_view.h"
 
 using namespace catchk;
 
@@ -459,13 +460,14 @@ void CAnalysis::CatSelCopy() {
         if (ok && mine->pTng != nullptr) {
           CCatTng& t = *mine->pTng;
           t.pKhsub = const_cast<KHSUB*>(cand);
-          if ((t.abyHin[15] & 0x20) && (V(cand, 13) & 0x40)) {
-            t.abyHin[15] &= static_cast<BYTE>(~0x20);
-            t.abyHin[13] |= 0x40;
+          const CHinsiView pos(t.abyHin);
+          if ((pos.VerbClass() & hinbit::kSahenVerb) && (V(cand, 13) & hinbit::kSahenNoun)) {
+            pos.VerbClass() &= static_cast<BYTE>(~hinbit::kSahenVerb);
+            pos.NounClass() |= hinbit::kSahenNoun;
           }
-          if ((t.abyHin[13] & 0x40) && (V(cand, 15) & 0x20)) {
-            t.abyHin[13] &= static_cast<BYTE>(~0x40);
-            t.abyHin[15] |= 0x20;
+          if ((pos.NounClass() & hinbit::kSahenNoun) && (V(cand, 15) & hinbit::kSahenVerb)) {
+            pos.NounClass() &= static_cast<BYTE>(~hinbit::kSahenNoun);
+            pos.VerbClass() |= hinbit::kSahenVerb;
           }
         }
         CAT_KH* their = GetCat(partner, q);

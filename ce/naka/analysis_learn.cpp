@@ -14,6 +14,7 @@
 #include "ce/naka/gak_par.h"
 #include "ce/naka/sep_addr.h"
 #include "ce/naka/session_link.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ int CAnalysis::GAddressMain(short) {
   const HTBL2* w = par.pWordInfo;
   CConvertEngine& ce = *m_pEngine;
   if (w == nullptr || GetGakuMode(work.dwActiveDic) == 0 || !(work.wType & GAKU_TANGO) ||
-      ce.AddrOutputMode != kAddrLearn || !(w->HinsiInfo[5] & 0x40))
+      ce.AddrOutputMode != kAddrLearn || !(HinsiView(w->HinsiInfo).Attr() & hinbit::kPrefecture))
     return 1;
   if (w->TangoNo & kNoPrefecture) {
     ce.AddrOutputLearned = 0;
@@ -115,7 +116,7 @@ short CAnalysis::FukuPreChkCore(const HTBL2* word, const HTBL* cand) {
     result = 3;
   }
   if (cand != nullptr && !HasFuzo(cand->FuzoYomiLen) &&
-      ((cand->TangoNo & 0x20000000) || (cand->HinsiInfo[13] & 0x20)))
+      ((cand->TangoNo & 0x20000000) || (HinsiView(cand->HinsiInfo).NounClass() & hinbit::kNumeral)))
     return 1;
   return result;
 }
@@ -125,9 +126,11 @@ short CAnalysis::FukuKakuChkCore(const HTBL2* word, const HTBL* cand, short kind
   const BYTE* h = word->HinsiInfo;
   if (kind == 2 || kind == 3) return (cand != nullptr || kind == 3) && (h[13] & 0x08) ? 1 : 0;
   if (cand == nullptr) return 0;
-  if (kind == 4) return (cand->HinsiInfo[13] & 0x04) && !(h[13] & 0x04) ? 1 : 0;
+  if (kind == 4) return (HinsiView(cand->HinsiInfo).NounClass() & hinbit::kCounter) &&
+                          !(HinsiView(h).NounClass() & hinbit::kCounter) ? 1 : 0;
   if (kind == 8) {
-    const bool candProper = (cand->TangoNo & 0x20000000) || (cand->HinsiInfo[13] & 0x20);
+    const bool candProper =
+        (cand->TangoNo & 0x20000000) || (HinsiView(cand->HinsiInfo).NounClass() & hinbit::kNumeral);
     const bool wordProper = (word->TangoNo & 0x20000000) || (h[13] & 0x20);
     return candProper && !wordProper ? 1 : 0;
   }

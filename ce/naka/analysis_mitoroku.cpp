@@ -11,6 +11,7 @@
 #include "ce/naka/sep_symbols.h"
 #include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_match.h"
+#include "common/hinsi_view.h"
 
 using namespace yomi;
 
@@ -301,7 +302,7 @@ short CAnalysis::UraPick(short levels, short slot, short length) {
 short CAnalysis::ParaChgJinmei(short k) {
   if (!SlotOkIndex(k)) return 0;
   const KHSUB& b = m_aAnsB[k];
-  if (b.realln == 0 || !(b.abyHinsi[12] & 0xE0)) return 0;
+  if (b.realln == 0 || !(HinsiView(b.abyHinsi).ProperKind() & hinbit::kPersonKinds)) return 0;
   const bool bare = b.realln == b.byGobiEnd;
   if (m_nJinmeiSel == 0) {
     if (bare && GetAns(ANS_ROW, k) != nullptr && m_nSlotValid[k] != 0 &&
@@ -321,8 +322,8 @@ short CAnalysis::ParaChgJinmei(short k) {
 short CAnalysis::LookUpNamePart(const CKohoCommon& ans, short pos, BYTE mask) {
   if (m_pYomi == nullptr) return 0;
   std::memset(m_byKkrHin, 0, kHinVecLen);
-  m_byKkrHin[12] = mask;
-  m_byKkrHin[13] = 0x80;
+  HinsiView(m_byKkrHin).ProperKind() = mask;
+  HinsiView(m_byKkrHin).NounClass() = hinbit::kNoun;
   int n = ans.byStemEnd - (ans.bySuusiLen + ans.bySettouLen);
   if (n < 0 || pos < 0 || pos + n > m_nYomiLen) return 0;
   if (n > kLookYomiRoom - 1) n = kLookYomiRoom - 1;
@@ -361,7 +362,7 @@ BYTE CAnalysis::ProperNounByte() const {
 void CAnalysis::ParaChgJinmeiMae(short k, short pos, unsigned char mask) {
   if (!SlotOkIndex(k)) return;
   KHSUB& b = m_aAnsB[k];
-  if (b.abyHinsi[12] & mask) return;
+  if (HinsiView(b.abyHinsi).ProperKind() & mask) return;
   if (!LookUpNamePart(b, pos, mask)) return;
   std::memcpy(b.abyHinsi, m_byWordInfo, kHinVecLen);
   if ((m_byWordInfo[13] & 0x80) && m_byWordInfo[12] > 1) b.Bytes()[38] = m_byWordInfo[17];
@@ -390,8 +391,8 @@ void CAnalysis::ParaChgPostal() {
         !(v[1] & 0x10) || v[2] == 0 || v[2] == m_nPostalFreq[0])
       continue;
     std::memset(m_byKkrHin, 0, kHinVecLen);
-    m_byKkrHin[12] = 0xFF;
-    m_byKkrHin[13] = 0x80;
+    HinsiView(m_byKkrHin).ProperKind() = 0xFF;
+    HinsiView(m_byKkrHin).NounClass() = hinbit::kNoun;
     int n = ans->byStemEnd - (ans->bySuusiLen + ans->bySettouLen);
     if (n < 0) n = 0;
     if (n > kLookYomiRoom - 1) n = kLookYomiRoom - 1;
