@@ -36,6 +36,8 @@ constexpr BYTE kPlaceName = 0x10;
 constexpr BYTE kOrganisation = 0x08;
 constexpr BYTE kProduct = 0x04;
 constexpr BYTE kProperOther = 0x02;
+constexpr BYTE kProperKinds =
+    kPersonKinds | kPlaceName | kOrganisation | kProduct | kProperOther;
 
 // Byte 13: nouns and the words around numerals.
 constexpr BYTE kNoun = 0x80;

@@ -14,6 +14,7 @@
 #include "ce/naka/cat_mng.h"
 #include "ce/naka/sep_sel_tables.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 #include "platform/mstring.h"
 
 namespace {
@@ -472,11 +473,18 @@ BYTE CAnalysis::TotalHinBits(short set, short i, BYTE bits) {
 
 // ---- Part-of-speech vectors and readings -------------------------------------------
 
-int CAnalysis::IsHinJinmeiSei(const BYTE* vec) { return (vec[13] & 0x80) && (vec[12] & 0x80); }
-int CAnalysis::IsHinJinmeiMei(const BYTE* vec) { return (vec[13] & 0x80) && (vec[12] & 0x40); }
-int CAnalysis::IsHinJinmeiAll(const BYTE* vec) { return (vec[13] & 0x80) && (vec[12] & 0xE0); }
-int CAnalysis::IsHinTimei(const BYTE* vec) { return (vec[13] & 0x80) && (vec[12] & 0x10); }
-int CAnalysis::IsHinKoyuAll(const BYTE* vec) { return (vec[13] & 0x80) && (vec[12] & 0xFE); }
+namespace {
+// A proper noun of one of the kinds given.
+bool ProperNounOf(const BYTE* vec, BYTE kinds) {
+  return (HinsiView(vec).NounClass() & hinbit::kNoun) && (HinsiView(vec).ProperKind() & kinds);
+}
+}  // namespace
+
+int CAnalysis::IsHinJinmeiSei(const BYTE* vec) { return ProperNounOf(vec, hinbit::kSurname); }
+int CAnalysis::IsHinJinmeiMei(const BYTE* vec) { return ProperNounOf(vec, hinbit::kGivenName); }
+int CAnalysis::IsHinJinmeiAll(const BYTE* vec) { return ProperNounOf(vec, hinbit::kPersonKinds); }
+int CAnalysis::IsHinTimei(const BYTE* vec) { return ProperNounOf(vec, hinbit::kPlaceName); }
+int CAnalysis::IsHinKoyuAll(const BYTE* vec) { return ProperNounOf(vec, hinbit::kProperKinds); }
 
 short CAnalysis::GetOnsetuLen(const unsigned char* yomi, short n) {
   if (n <= 0 || yomi == nullptr) return 0;

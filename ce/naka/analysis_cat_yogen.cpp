@@ -11,6 +11,7 @@
 #include "ce/naka/cat_chk.h"
 #include "ce/naka/cat_mng.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 using namespace catchk;
 
@@ -28,9 +29,11 @@ bool PredVec(const BYTE* v) { return Pred(v); }
 
 short CAnalysis::CatChkYogenHinsi(const BYTE* vec) {
   if (vec == nullptr) return 0;
-  if (vec[15] >= 4 || vec[16] >= 8) return 1;
-  if ((vec[15] & 0x03) || (vec[16] & 0x03)) return 2;
-  if (vec[14] & 0x03) return 3;
+  const CHinsiConstView pos(vec);
+  if (pos.VerbClass() >= 4 || pos.VerbClass2() >= 8) return 1;
+  if ((pos.VerbClass() & (hinbit::kAdjective | hinbit::kAdjectiveU)) || (pos.VerbClass2() & 0x03))
+    return 2;
+  if (pos.OtherClass() & (hinbit::kAdjectivalNoun | hinbit::kTariAdjectival)) return 3;
   return 0;
 }
 
@@ -112,8 +115,10 @@ DWORD CAnalysis::CatChkYogenFuzokugo(DWORD cond, DWORD* found) {
   // for the one the entry names.
   if ((cond & kGa) && (j & kWoBit) && CatChkYomiYogenMode(a2, len2, c19, 2) == 1) return kWoBit;
   if ((cond & kGa) && (j & kNiBit) && CatChkYomiYogenMode(a2, len2, c19, 1) == 1 &&
-      m_nCatPass != 6 && len1 == 1 && row2 != nullptr && !(row2->abyHin[3] & 0x02) &&
-      !((row2->abyHin[15] & 0x80) && catyomi::Begins(a2, len2, u"ｻﾚ"_y) &&
+      m_nCatPass != 6 && len1 == 1 && row2 != nullptr &&
+      !(HinsiView(row2->abyHin).Level() & hinbit::kPotential) &&
+      !((HinsiView(row2->abyHin).VerbClass() & hinbit::kGodan) &&
+        catyomi::Begins(a2, len2, u"ｻﾚ"_y) &&
         CatChkImiHumanAll(1) != 1))
     return kNiBit;
   const DWORD g = (j & kGa) | ((j & kNoBit) && len1 == 1 ? kNoBit : 0);

@@ -9,6 +9,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void CAnalysis::ParaInitFuzo() {
   KHTBL& seed = m_pKhTbl[kKhTblSlotRows * k];
   seed.byState = KHSTATE_COMPLETE;
   seed.byKind = 0x80;
-  seed.abyHinsi[13] = 0x80;
+  HinsiView(seed.abyHinsi).NounClass() = hinbit::kNoun;
 }
 
 short CAnalysis::ParaLooseSeedWanted() const {
@@ -197,7 +198,7 @@ short CAnalysis::ParaMake() {
       (ParaSeedAfterSymbolWanted(ParaPos()) || ParaSeedAtFrontWanted(ParaPos()))) {
     first.byState = KHSTATE_COMPLETE;
     first.byKind = 0x80;
-    first.abyHinsi[13] = 0x80;
+    HinsiView(first.abyHinsi).NounClass() = hinbit::kNoun;
     m_dwSymbolSeeds |= 1u << l;
   }
   if (KaiBun() == 0) return 0;
@@ -392,7 +393,7 @@ short CAnalysis::JosusiTest() {
       m_pEngine != nullptr && m_pEngine->HenMode == 1 && m_pEngine->FukugougoTransKind == 1;
   for (int r = m_nKohoFirst; r < m_nKohoEnd; ++r) {
     const KHTBL& row = m_pKhTbl[r];
-    if (!(row.abyHinsi[13] & 0x20)) continue;
+    if (!(HinsiView(row.abyHinsi).NounClass() & hinbit::kNumeral)) continue;
     const int ws = row.bySettouLen, we = row.byStemEnd;
     if (compound) {
       const bool marked = m_pYomiAtr[start + ws] & 0x90;
@@ -426,7 +427,7 @@ short CAnalysis::JosusiChk(KHTBL* row, short withPrefix) {
   m_nHyokiMax = static_cast<SHORT>(kHyokiMax - tailLen);
   std::memset(m_byKkrHin, 0, sizeof m_byKkrHin);
   m_byKkrHin[6] = 0x80;
-  m_byKkrHin[13] = 0x20;
+  HinsiView(m_byKkrHin).NounClass() = hinbit::kNumeral;
   const short f = withPrefix ? row->bySettouLen : 0;
   return ReadDic(f, static_cast<short>(f + row->bySuusiLen - 1), withPrefix) == 1 ? 1 : 0;
 }

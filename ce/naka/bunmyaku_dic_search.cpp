@@ -12,6 +12,7 @@
 #include "ce/naka/rep_pack.h"
 #include "ce/naka/rep_tables.h"
 #include "ce/naka/yomi_kana.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ int CBunmyaku::BunDicSetCondition(const BUN_PAR_INFO* rec) {
       BYTE* saved = kept->SaveWordInfo.HinsiInfo;
       BunDicSetHinsi(saved);
       if (Has(saved[13], 0x40) || Has(saved[15], 0x20)) {
-        a.m_byKkrHin[13] |= 0x40;
-        a.m_byKkrHin[15] |= 0x20;
+        HinsiView(a.m_byKkrHin).NounClass() |= hinbit::kSahenNoun;
+        HinsiView(a.m_byKkrHin).VerbClass() |= hinbit::kSahenVerb;
       }
       break;
     }
@@ -255,8 +256,9 @@ BYTE CBunmyaku::BunDicSetHinsiHosei(unsigned char* vec, const BUN_PAR_INFO* rec,
   const BYTE a0 = BunFuzoAt(rec, 0), a1 = BunFuzoAt(rec, 1), a2 = BunFuzoAt(rec, 2);
   // The stem reading when it is one byte.
   const BYTE s = rec->nStemYomiLen == 1 && rec->pucParYomi != nullptr ? rec->pucParYomi[0] : 0;
-  const BYTE p15 = vec[15], p17 = vec[17], p18 = vec[18];
-  const bool godan = Has(p15, 0x80);
+  const CHinsiConstView pos(vec);
+  const BYTE p15 = pos.VerbClass(), p17 = pos.Row1(), p18 = pos.Row2();
+  const bool godan = Has(p15, hinbit::kGodan);
   BYTE add15 = 0, add17 = 0, add18 = 0, code = 0, k = 0;
   bool applies = false;
   auto rule = [&](BYTE b15, BYTE b17, BYTE b18, BYTE c) {
@@ -307,7 +309,7 @@ BYTE CBunmyaku::BunDicSetHinsiHosei(unsigned char* vec, const BUN_PAR_INFO* rec,
     }
     if (!applies && a0 == kN && godan && Has(p17, 0x03)) rule(0, 0x03, 0, 0x82);
   }
-  if (!applies && e == 0 && s == kKi && Has(rec->pWordInfo->HinsiInfo[19], 0x40) &&
+  if (!applies && e == 0 && s == kKi && Has(HinsiView(rec->pWordInfo->HinsiInfo).Form(), 0x40) &&
       Has(p15, 0x44)) {
     const bool tail = n == 0 || (n == 1 && IsPunctuation(a0)) || a0 == kTa || a0 == kTi ||
                       a0 == kTe;
@@ -356,7 +358,10 @@ int CBunmyaku::BunDicSetElse(const BUN_PAR_INFO* rec) {
   // A word of the numeral class found for a clause word that is no
   // counter itself must be a counter.
   const HTBL2* w = rec != nullptr ? rec->pWordInfo : nullptr;
-  a.m_byKinshiHin = w != nullptr && !Has(w->HinsiInfo[13], 0x04) && w->Settogo > 15 ? 4 : 12;
+  a.m_byKinshiHin =
+      w != nullptr && !Has(HinsiView(w->HinsiInfo).NounClass(), hinbit::kCounter) && w->Settogo > 15
+          ? 4
+          : 12;
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
+#include "common/hinsi_view.h"
 #include "common/htbl.h"
 
 namespace {
@@ -34,14 +35,18 @@ constexpr BYTE kCounted = 0x04;  // the numeral-and-counter condition applies
 constexpr BYTE kKeiYomi[] = {0xB9, 0xB2};
 constexpr BYTE kDaiYomi[] = {0xC0, 0xDE, 0xB2};
 
-bool Numeral(const HTBL2* w) { return w != nullptr && (w->HinsiInfo[13] & 0x20) && w->FuzoYomiLen == 0; }
+bool Numeral(const HTBL2* w) {
+  return w != nullptr && (HinsiView(w->HinsiInfo).NounClass() & hinbit::kNumeral) &&
+         w->FuzoYomiLen == 0;
+}
 bool Counter(const HTBL2* w) {
-  return w != nullptr && ((w->HinsiInfo[13] & 0x04) || w->Settogo >= 16);
+  return w != nullptr &&
+         ((HinsiView(w->HinsiInfo).NounClass() & hinbit::kCounter) || w->Settogo >= 16);
 }
 // The end condition: a plain word followed by another word does not end
 // the series.
 bool EndHolds(const HTBL2* cur, const HTBL2* next) {
-  return !(next != nullptr && next->HinsiInfo[13] != 0 && cur->FuzoYomiLen == 0);
+  return !(next != nullptr && HinsiView(next->HinsiInfo).NounClass() != 0 && cur->FuzoYomiLen == 0);
 }
 bool Reading(const BUN_PAR_INFO* rec, const BYTE* bytes, int n) {
   return rec->nParYomiLen == n && rec->pucParYomi != nullptr &&
@@ -62,7 +67,8 @@ int CBunmyaku::EnumMatchBunnoKobetu(WORD id, const HTBL2* prev, const HTBL2* cur
   if (id >= 1280 && id <= 1535) {
     if (!(flags & kCounted)) return 1;
     if (Numeral(prev) && Counter(cur)) return 1;
-    if (prev == nullptr || prev->Kakari != 8 || cur->HinsiInfo[13] == 0) return 0;
+    if (prev == nullptr || prev->Kakari != 8 || HinsiView(cur->HinsiInfo).NounClass() == 0)
+      return 0;
     return EndHolds(cur, next) ? 1 : 0;
   }
   if (id >= 1536 && id <= 1791) return prev == nullptr && next == nullptr && cur->FuzoYomiLen == 0 ? 1 : 0;
@@ -132,7 +138,7 @@ int CBunmyaku::EnumChkApplicable() {
                    (!(w[14] & 0x23) && w[15] == 0 && (w[16] == 0 || w[16] == 4));
   if (!pos) return 0;
   if ((Reading(rec, kKeiYomi, 2) || Reading(rec, kDaiYomi, 3)) && RepCommonChkNextValid() &&
-      (m_apParInfo[5]->pWordInfo->HinsiInfo[13] & 0x20))
+      (HinsiView(m_apParInfo[5]->pWordInfo->HinsiInfo).NounClass() & hinbit::kNumeral))
     return 0;
   if (!HAS_HOMO1_ENUM(rec->pWordInfo->BunData)) return 0;
   const BUN_BUNYA_DATA& m = *m_pBunyaData;

@@ -9,6 +9,7 @@
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/cmnt_kind.h"
 #include "ce/naka/cmnt_string.h"
+#include "common/hinsi_view.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int CCmntString::SearchAllCmntAt(short k, int oneClause) {
   const DWORD t = w.TangoNo;
   if (t & kUnreadBits) {
     const bool read = ((t & 0x04000000) && (t & kCmntFlag)) ||
-                      ((w.HinsiInfo[5] & 0x40) && (t & 0x08000000)) ||
+                      ((HinsiView(w.HinsiInfo).Attr() & hinbit::kPrefecture) && (t & 0x08000000)) ||
                       ((w.HinsiInfo[6] & 0x08) && (t & 0x80000000));
     if (!read) return 0;
   }

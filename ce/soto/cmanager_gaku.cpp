@@ -18,6 +18,7 @@
 #include "ce/naka/recover.h"
 #include "ce/soto/auto_abbrev.h"
 #include "ce/soto/cmanager.h"
+#include "common/hinsi_view.h"
 #include "platform/core/quib_dic.h"
 
 namespace {
@@ -58,11 +59,11 @@ void CManager::setSotoWordInfoHinsi(short i) {
     if (b < '0' || b > '9') digits = false;
   }
   if (digits) {
-    w.HinsiInfo[13] = 32;
+    HinsiView(w.HinsiInfo).NounClass() = hinbit::kNumeral;
     w.TangoAttr = 13;
   } else {
-    w.HinsiInfo[13] = 64;
-    w.HinsiInfo[15] = 32;
+    HinsiView(w.HinsiInfo).NounClass() = hinbit::kSahenNoun;
+    HinsiView(w.HinsiInfo).VerbClass() = hinbit::kSahenVerb;
     w.TangoAttr = 9;
   }
 }
@@ -130,7 +131,7 @@ void CManager::SetSotoWordInfoLight(short i) {
   w.EnchoLen = 0;
   w.FuzoYomiLen = 0;
   std::memset(w.HinsiInfo, 0, sizeof w.HinsiInfo);
-  w.HinsiInfo[13] = 64;
+  HinsiView(w.HinsiInfo).NounClass() = hinbit::kSahenNoun;
   w.TangoAttr = 9;
 }
 
