@@ -52,6 +52,25 @@ DWORD WLen(const WCHAR* s) {
 // Notations longer than this cannot have their size code stored.
 constexpr DWORD kHyokiUnitsMax = kMaxShortNumber / 2;
 
+// Fills a part of the record made on first need; a part made for this call
+// and left unfilled by a refusal goes again. -1: no memory for it.
+template <class Part, class Fill>
+int FillPartOnDemand(Part*& part, Fill fill) {
+  const bool created = part == nullptr;
+  if (created) {
+    part = new (std::nothrow) Part;
+    if (part == nullptr) return -1;
+  }
+  if (!fill(*part)) {
+    if (created) {
+      delete part;
+      part = nullptr;
+    }
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 CTangoInfoEdit::CTangoInfoEdit(DWORD version)
@@ -608,18 +627,9 @@ int CTangoInfoEdit::IsDeleted() const {
 }
 
 int CTangoInfoEdit::SetKugiriInfo(const tagKGRINF* kgr) {
-  bool created = m_pKugiri == nullptr;
-  if (created) {
-    m_pKugiri = new (std::nothrow) CKugiriInfo;
-    if (m_pKugiri == nullptr) return NoMemory();
-  }
-  if (!m_pKugiri->SetKugiriInfo(kgr)) {
-    if (created) {
-      delete m_pKugiri;
-      m_pKugiri = nullptr;
-    }
-    return 0;
-  }
+  const int r = FillPartOnDemand(m_pKugiri, [&](CKugiriInfo& k) { return k.SetKugiriInfo(kgr) != 0; });
+  if (r < 0) return NoMemory();
+  if (r == 0) return 0;
   m_byAttachFlag |= TANGO_A_KUGIRI;
   UpdateSize();
   return 1;
@@ -785,18 +795,9 @@ int CTangoInfoEdit::SetCmntInfo(const tagCMNTPAC* cmnt, DWORD pos) {
 }
 
 int CTangoInfoEdit::SetSysCmntInfo(const tagCMNTPAC* cmnt) {
-  bool created = m_pSysCmnt == nullptr;
-  if (created) {
-    m_pSysCmnt = new (std::nothrow) CCmntInfo;
-    if (m_pSysCmnt == nullptr) return NoMemory();
-  }
-  if (!m_pSysCmnt->SetCmntInfo(cmnt, 0)) {
-    if (created) {
-      delete m_pSysCmnt;
-      m_pSysCmnt = nullptr;
-    }
-    return 0;
-  }
+  const int r = FillPartOnDemand(m_pSysCmnt, [&](CCmntInfo& c) { return c.SetCmntInfo(cmnt, 0) != 0; });
+  if (r < 0) return NoMemory();
+  if (r == 0) return 0;
   m_byAttachFlag |= TANGO_A_SYS_CMNT;
   UpdateSize();
   return 1;
