@@ -605,7 +605,7 @@ int CBlockInfo::RemakeBlockInfo(const CDicBlock& block, DWORD n) {
         address = (next - newUsed - kMaxGab + static_cast<long>(kAlign) - 1) / kAlign * kAlign;
       }
       if (address + newUsed > next) address = static_cast<long>(e.dwAddress);
-      if (!FitsGab(next - address - newUsed)) return 0;
+      if (!FitsGab(next - address - newUsed)) return kNoGapLayout;
       e.dwAddress = static_cast<DWORD>(address);
       e.wGabSize = static_cast<WORD>(next - address - newUsed);
     }
@@ -628,7 +628,7 @@ int CBlockInfo::RemakeBlockInfo(const CDicBlock& block, DWORD n) {
         keep += (total - keep - kMaxGab + static_cast<long>(kAlign) - 1) / kAlign * kAlign;
       }
     }
-    if (!FitsGab(keep) || !FitsGab(total - keep)) return 0;
+    if (!FitsGab(keep) || !FitsGab(total - keep)) return kNoGapLayout;
     p.wGabSize = static_cast<WORD>(keep);
     e.dwAddress = static_cast<DWORD>(dataEnd + keep);
     e.wGabSize = static_cast<WORD>(total - keep);

@@ -145,7 +145,12 @@ class CBlockInfo : public CDicTable {
   // Moves the top block out of the way of tables that grow in front of the
   // block area; the caller saves it at its new address and repeats.
   int MoveTopBlock(DWORD diskSpace);
-  // Lays block n out again after a gap-collection rewrite made it smaller.
+  // Lays block n out again after a gap-collection rewrite made it smaller:
+  // 1 done; 0 on a bad block number or a broken chain; kNoGapLayout, with
+  // nothing changed, when the gaps around its squeezed place cannot hold
+  // the room (each gap entry holds 65,535 bytes), and the block must stay
+  // where it is.
+  static constexpr int kNoGapLayout = -1;
   int RemakeBlockInfo(const CDicBlock& block, DWORD n);
   // Cuts the gap after the last block to at most 512 bytes; the new end
   // address (the file length).

@@ -729,15 +729,24 @@ int CDicFile::GabCollect(DWORD n, DWORD* next, int& more) {
   // anywhere leaves an index that names whole blocks. Where the index
   // cannot name it anywhere behind its place (leaving, it would open a gap
   // before it wider than a gap entry holds, as after a long run of
-  // squeezed blocks), it stays where it is, unsqueezed: nothing is written
+  // squeezed blocks), or the gaps around its squeezed place could not hold
+  // the room it frees, it stays where it is, unsqueezed: nothing is written
   // for it and the walk goes on behind it.
   BeginStore();
   CBlockInfo::State unsqueezed;
   m_BlockInfo.SaveState(unsqueezed);
-  int ok = ReadBlock(m_Block, static_cast<int>(n), 1) && m_Block.GabCollect() &&
-           m_BlockInfo.RemakeBlockInfo(m_Block, n);
+  int ok = ReadBlock(m_Block, static_cast<int>(n), 1) && m_Block.GabCollect();
   bool save = true;
-  if (ok && !IsSafePlace(n)) {
+  if (ok) {
+    int remade = m_BlockInfo.RemakeBlockInfo(m_Block, n);
+    if (remade == CBlockInfo::kNoGapLayout) {
+      m_Block.SetBlockNo(-1);
+      save = false;
+    } else {
+      ok = remade;
+    }
+  }
+  if (ok && save && !IsSafePlace(n)) {
     CBlockInfo::State home;
     m_BlockInfo.SaveState(home);
     tagBLOCKTBL placed;

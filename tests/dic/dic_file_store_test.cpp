@@ -323,8 +323,9 @@ TEST_F(DicGapCrashTest, GapCollectionCutOffAtAnyWriteLeavesEveryWord) {
 // A block that neither fits its squeezed place (which overlaps its own old
 // bytes) nor can leave its place (the gap in front of it and its own bytes
 // together are more than a gap entry holds, and so are its bytes and the gap
-// behind it) stays where it is, unsqueezed. Such a layout is made here by
-// spreading the blocks of a built file apart; the walk starts at that block
+// behind it) stays where it is, unsqueezed; so does one whose two gaps are
+// each as wide as a gap entry holds, as no split of the room it frees
+// between them fits. Such layouts are made here by spreading the blocks of a built file apart; the walk starts at that block
 // (callers pass the block to go on from), as the blocks before it would hand
 // the room they free down the chain and change the gap in front of it. A
 // walk cut off at any write must still leave every word.
@@ -349,63 +350,75 @@ TEST_F(DicGapCrashTest, ABlockThatCannotLeaveItsPlaceStaysUnsqueezedUnderEveryCu
   const DWORD nUsed = used(n);
 
   auto bytes = quibtest::ReadBytes(Path());
+  DWORD squeezed = 0;
   {
     // On the file as built, the walk does squeeze that block.
     auto file = File();
     ASSERT_EQ(1, file->DicOpen(0));
     ASSERT_EQ(1, Walk(*file, n));
-    EXPECT_LT(file->GetBlockInfo().GetBlockSize(n), nUsed) << "block " << n << " has room";
+    squeezed = file->GetBlockInfo().GetBlockSize(n);
+    EXPECT_LT(squeezed, nUsed) << "block " << n << " has room";
     ASSERT_EQ(1, file->DicClose());
   }
+  const std::vector<tagBLOCKTBL> built = table;
 
   // The blocks in file order from the top block's place on. The gaps in
-  // front of and behind n are each about 1 KB more than the largest gap
-  // less n's size: n and either gap together overflow a gap entry, while
-  // both gaps and what n frees still fit the two entries around n's
-  // squeezed place. The other gaps are as they were; every block stays on
-  // a 256-byte boundary.
-  const DWORD wide = 0xFFFF - nUsed + 1024;
-  ASSERT_LE(offset + (count + 1) * kBlockInfoEntrySize, table[top].dwAddress);
-  std::vector<BYTE> spread(bytes.begin(), bytes.begin() + table[top].dwAddress);
-  DWORD cursor = table[top].dwAddress;
-  for (DWORD b : chain) {
-    ASSERT_LE(table[b].dwAddress + used(b), bytes.size());
-    spread.insert(spread.end(), bytes.begin() + table[b].dwAddress,
-                  bytes.begin() + table[b].dwAddress + used(b));
-    DWORD end = cursor + used(b);
-    DWORD gap = table[b].wGabSize;
-    if (b == pre || b == n) gap = wide - (end + wide) % 256;
-    table[b].dwAddress = cursor;
-    table[b].wGabSize = static_cast<WORD>(gap);
-    cursor = end + gap;
-    spread.resize(cursor, 0);
-  }
-  table[count].dwAddress = cursor;
-  ASSERT_GT(table[pre].wGabSize + nUsed, 0xFFFFu);
-  ASSERT_GT(nUsed + table[n].wGabSize, 0xFFFFu);
-  for (DWORD b = 0; b <= count; ++b) {
-    BYTE* entry = &spread[offset + b * kBlockInfoEntrySize];
-    Dword2Byte_BE(table[b].dwAddress, entry + 32);
-    Word2Byte_BE(table[b].wGabSize, entry + 42);
-  }
-  quibtest::WriteBytes(Path(), spread);
-  {
-    auto file = File();
-    ASSERT_EQ(1, file->DicOpen(0)) << "the spread file opens";
-    for (const auto& w : kept) ASSERT_TRUE(Has(*file, w));
-    ASSERT_EQ(1, Walk(*file, n));
-    tagBLOCKTBL entry;
-    file->GetBlockInfo().GetBlockInfo(n, &entry);
-    EXPECT_EQ(nUsed, file->GetBlockInfo().GetBlockSize(n)) << "block " << n << " is left as it was";
-    EXPECT_EQ(table[n].dwAddress, entry.dwAddress);
-    EXPECT_LT(file->GetBlockInfo().GetBlockSize(chain[3]), used(chain[3]))
-        << "the walk goes on behind it";
-    ASSERT_EQ(1, file->DicClose());
-  }
+  // front of and behind n are each `wide` less what keeps the next block
+  // on a 256-byte boundary; the other gaps are as they were. Either gap and
+  // n together overflow a gap entry, so n cannot leave its place. Of the
+  // two widths, the first still lets both gaps and what n frees fit the
+  // two entries around n's squeezed place; the second, both gaps as wide
+  // as an entry holds, does not.
+  for (const DWORD wide : {0xFFFF - nUsed + 1024, DWORD{0xFFFF}}) {
+    SCOPED_TRACE(wide);
+    table = built;
+    ASSERT_LE(offset + (count + 1) * kBlockInfoEntrySize, table[top].dwAddress);
+    std::vector<BYTE> spread(bytes.begin(), bytes.begin() + table[top].dwAddress);
+    DWORD cursor = table[top].dwAddress;
+    for (DWORD b : chain) {
+      ASSERT_LE(table[b].dwAddress + used(b), bytes.size());
+      spread.insert(spread.end(), bytes.begin() + table[b].dwAddress,
+                    bytes.begin() + table[b].dwAddress + used(b));
+      DWORD end = cursor + used(b);
+      DWORD gap = table[b].wGabSize;
+      if (b == pre || b == n) gap = wide - (end + wide) % 256;
+      table[b].dwAddress = cursor;
+      table[b].wGabSize = static_cast<WORD>(gap);
+      cursor = end + gap;
+      spread.resize(cursor, 0);
+    }
+    table[count].dwAddress = cursor;
+    ASSERT_GT(table[pre].wGabSize + nUsed, 0xFFFFu);
+    ASSERT_GT(nUsed + table[n].wGabSize, 0xFFFFu);
+    if (wide == 0xFFFF) {
+      ASSERT_GT(table[pre].wGabSize + table[n].wGabSize + nUsed - squeezed, 2 * 0xFFFFu - 255)
+          << "no split of the room between the two gaps fits";
+    }
+    for (DWORD b = 0; b <= count; ++b) {
+      BYTE* entry = &spread[offset + b * kBlockInfoEntrySize];
+      Dword2Byte_BE(table[b].dwAddress, entry + 32);
+      Word2Byte_BE(table[b].wGabSize, entry + 42);
+    }
+    quibtest::WriteBytes(Path(), spread);
+    {
+      auto file = File();
+      ASSERT_EQ(1, file->DicOpen(0)) << "the spread file opens";
+      for (const auto& w : kept) ASSERT_TRUE(Has(*file, w));
+      ASSERT_EQ(1, Walk(*file, n));
+      tagBLOCKTBL entry;
+      file->GetBlockInfo().GetBlockInfo(n, &entry);
+      EXPECT_EQ(nUsed, file->GetBlockInfo().GetBlockSize(n))
+          << "block " << n << " is left as it was";
+      EXPECT_EQ(table[n].dwAddress, entry.dwAddress);
+      EXPECT_LT(file->GetBlockInfo().GetBlockSize(chain[3]), used(chain[3]))
+          << "the walk goes on behind it";
+      ASSERT_EQ(1, file->DicClose());
+    }
 
-  CutEveryWrite(spread, kept, [n](CDicFile& f) { return Walk(f, n); }, [&](CDicFile& f) {
-    return CutBehindLastBlock(f) && Has(f, kept.front()) && Has(f, kept.back());
-  });
+    CutEveryWrite(spread, kept, [n](CDicFile& f) { return Walk(f, n); }, [&](CDicFile& f) {
+      return CutBehindLastBlock(f) && Has(f, kept.front()) && Has(f, kept.back());
+    });
+  }
 }
 
 TEST_F(DicCrashTest, GrowingTheOrderTableCutOffAtAnyWriteLeavesEveryEarlierWord) {
