@@ -31,7 +31,7 @@
 //             own thread spends in its sleeps (on a virtual machine a
 //             30 ms sleep itself costs a few hundred microseconds of the
 //             process's time, more than a key; a host waiting for the next
-//             key pays that with any engine);
+//             key pays that with any engine) nor in sampling the heap;
 //   idle      what the bench's thread spent in its sleeps within the item,
 //             left out of cpu;
 // and the ratio of the paced state's cpu median to the back-to-back one
@@ -132,9 +132,13 @@ void RunItems(quibhost::ConvertSession& session, const std::vector<Item>& items,
     };
     for (const quibhost::KeyPress& key : keys) out->key.push_back(request(key));
     out->convert.push_back(request(quibhost::KeyPress{QUIBCE_KEY_SPACE, 0}));
+    // The heap's peak is the converted sentence's; sampling it walks every
+    // free list of the heap, the bench's work and not the engine's.
+    const double sampling = ThreadCpuMs();
     out->heapPeak = std::max(out->heapPeak, HeapInUse());
+    const double own = ThreadCpuMs() - sampling;
     out->commit.push_back(request(quibhost::KeyPress{QUIBCE_KEY_ENTER, 0}));
-    out->cpu.push_back(ProcessCpuMs() - cpuStart - idle);
+    out->cpu.push_back(ProcessCpuMs() - cpuStart - idle - own);
     out->idle.push_back(idle);
     out->sentence.push_back(sentence);
     if (packet.nResultKind == QUIBCE_RES_COMMIT && packet.wResultLen > 0) {
