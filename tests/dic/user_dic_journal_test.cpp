@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dic/dic_bytes.h"
 #include "dic/dic_header.h"
 #include "dic/dic_lib_unix.h"
 #include "reading_codes.h"
@@ -80,6 +81,39 @@ TEST_F(UserDicJournalTest, AFinishedChangeStaysAndEmptiesTheJournal) {
   EXPECT_EQ(1, journal.Rollback(dic)) << "nothing to undo";
   ASSERT_EQ(1, dic.Close());
   EXPECT_EQ(Changed(), quibtest::ReadBytes(path_));
+}
+
+// Journals left behind by a crash are read by whichever build comes next:
+// both checksums of the head are the standard CRC-32 (of the saved ranges
+// and of the file's first bytes), computed here the slow way.
+TEST_F(UserDicJournalTest, TheHeadHoldsTheStandardCrcOfTheRangesAndTheFirstBytes) {
+  const auto crc32 = [](const BYTE* bytes, size_t n) {
+    DWORD crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+      crc ^= bytes[i];
+      for (int k = 0; k < 8; ++k) crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+  };
+  const BYTE check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  ASSERT_EQ(0xCBF43926u, crc32(check, sizeof check)) << "the reference itself";
+
+  CQuibFile dic(dic_.mng(), 0, kDicVersionStandard);
+  ASSERT_EQ(1, dic.Open(B(path_), DIC_ACCESS_READWRITE));
+  CUserDicJournal journal(dic_.mng(), 0);
+  ASSERT_EQ(1, journal.SetDicName(B(path_)));
+  ASSERT_TRUE(Change(dic, journal));
+  const Bytes head = quibtest::ReadBytes(Journal());
+  ASSERT_GT(head.size(), kJournalHeadSize);
+  constexpr size_t kBytes = 16, kCrc = 20, kIdentityCrc = 24, kIdentityLength = 28;
+  const DWORD used = Byte2Dword_BE(head.data() + kBytes);
+  ASSERT_EQ(head.size(), kJournalHeadSize + used);
+  EXPECT_EQ(crc32(head.data() + kJournalHeadSize, used), Byte2Dword_BE(head.data() + kCrc));
+  const DWORD first = Byte2Dword_BE(head.data() + kIdentityLength);
+  ASSERT_EQ(1024u, first);
+  EXPECT_EQ(crc32(original_.data(), first), Byte2Dword_BE(head.data() + kIdentityCrc));
+  ASSERT_EQ(1, journal.Commit(dic));
+  ASSERT_EQ(1, dic.Close());
 }
 
 TEST_F(UserDicJournalTest, AnUnfinishedChangeIsUndoneByTheNextOpener) {
