@@ -9,6 +9,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/agn_cat.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/yomi_kana.h"
 #include "common/hinsi_view.h"
 
 namespace {
@@ -20,7 +21,6 @@ constexpr DWORD kJosiTo = 0x08000000;
 constexpr DWORD kJosiHa = 0x00400000;
 constexpr short kTotenMax = 10;  // entries before the closing -1
 constexpr BYTE kModifiesNext = 8;  // dependency kind of a word that modifies the next word
-constexpr unsigned char kTe = 0xC3, kTo = 0xC4, kNi = 0xC6, kWo = 0xA6;
 constexpr unsigned char kDakuten = 0xDE;
 constexpr BYTE kHumanClass = 0x10;
 
@@ -152,7 +152,7 @@ short CAgnCat::AgnSetYogenPos(short* first, short* second, short top, short end)
       unsigned char* r = nullptr;
       const short n = AgnGetKanaString(static_cast<short>(i - 1), &r);
       const int anc = AncillaryLen(static_cast<short>(i - 1));
-      if (r != nullptr && n > 0 && (r[n - 1] == kTe || r[n - 1] == kTo) && anc > 0) {
+      if (r != nullptr && n > 0 && (r[n - 1] == yomi::kTe || r[n - 1] == yomi::kTo) && anc > 0) {
         *first = static_cast<short>(i - 1);
         *second = i;
         return 1;
@@ -292,7 +292,7 @@ short CAgnCat::AgnChkNextWord(short k, short u) {
   if (w == nullptr || r == nullptr || n <= 0) return 1;
   const int anc = AncillaryLen(i);
   const unsigned char* tail = r + n - anc;
-  if (anc > 1 && tail[0] == kWo && tail[1] >= 0xBC && tail[1] <= 0xBE) return 0;
+  if (anc > 1 && tail[0] == yomi::kWo && tail[1] >= 0xBC && tail[1] <= 0xBE) return 0;
   if (AsciiSymbol(r[0]) || (r[0] >= 0xA1 && r[0] <= 0xA4)) return 0;
   const BYTE* p = w->HinsiInfo;
   const HTBL2* next = AgnGetWordInfo(static_cast<short>(i + 1));
@@ -303,7 +303,7 @@ short CAgnCat::AgnChkNextWord(short k, short u) {
     return AgnChkNonExistDosi(static_cast<short>(i + 1), static_cast<short>(u - 1));
   }
   if (!(p[14] & 2)) return 1;
-  if (modifiesNoun || (anc == 1 && r[n - 1] == kNi))
+  if (modifiesNoun || (anc == 1 && r[n - 1] == yomi::kNi))
     return AgnChkNonExistDosi(static_cast<short>(i + 1), static_cast<short>(u - 1));
   return 0;
 }

@@ -345,6 +345,10 @@ class CAnalysis {
   // One lookup of m_szLookYomi in the mode m_nLookMode: 1 found, 0 (mode 1
   // only) longer readings begin with the span, -1 nothing or an error.
   int DicGet();
+  // Modes of m_nLookMode that the context passes use.
+  static constexpr SHORT kLookFirst = 7;        // first hit, whatever its notation
+  static constexpr SHORT kLookNext = 8;         // next hit
+  static constexpr SHORT kLookFirstHyoki = 11;  // first hit of the expected notation
   void DicGetInit() {}
   int DicGetHinsi();
   int DicGetFirstWord();

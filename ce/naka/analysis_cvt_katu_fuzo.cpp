@@ -10,6 +10,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/keitaiso.h"
+#include "ce/naka/yomi_kana.h"
 #include "common/minor_hinsi.h"
 
 namespace {
@@ -17,7 +18,6 @@ namespace {
 constexpr int kOutMax = 100;
 constexpr int kNoTable = 240;    // a part of speech that never carries a tail
 constexpr int kKeepTail = 241;   // one that carries the tail unchanged
-constexpr unsigned char kA = 0xB1, kRa = 0xD7, kRe = 0xDA, kNa = 0xC5;
 
 bool Inflects(const BYTE* t) {
   return t[15] >= 4 || t[16] >= 8 || (t[15] & 0x03) || (t[16] & 0x03);
@@ -100,17 +100,17 @@ int CAnalysis::CvtKatuFuzo(const unsigned char* yomi, const WCHAR* hyoki, int hi
     tag_KEITAISO list[tag_KEITAISO::kListSize] = {};
     valid = PrfParseFuzokugo(parsed, list) > 0 && list[0].end == stemLen + made.KatuLen();
   }
-  if (valid && stemLen == 1 && reading[0] == kA && made.KatuLen() == 1 && made.Katu()[0] == kRa &&
-      made.FuzoLen() > 0 && made.Fuzo()[0] == kNa) {
+  if (valid && stemLen == 1 && reading[0] == yomi::kA && made.KatuLen() == 1 && made.Katu()[0] == yomi::kRa &&
+      made.FuzoLen() > 0 && made.Fuzo()[0] == yomi::kNa) {
     // あらない is ない.
-    reading[0] = kNa;
+    reading[0] = yomi::kNa;
     notation[0] = u'な';
     stemUnits = 1;
     const CConvertKatuFuzoData all = made;
     made.SetKatuFuzo(0, all.FuzoLen() - 1, all.Fuzo() + 1);
   }
-  if (valid && stemLen > 2 && reading[stemLen - 2] == kRa && reading[stemLen - 1] == kRe &&
-      made.KatuLen() + made.FuzoLen() > 1 && made.Katu()[0] == kRa && made.Katu()[1] == kRe)
+  if (valid && stemLen > 2 && reading[stemLen - 2] == yomi::kRa && reading[stemLen - 1] == yomi::kRe &&
+      made.KatuLen() + made.FuzoLen() > 1 && made.Katu()[0] == yomi::kRa && made.Katu()[1] == yomi::kRe)
     valid = false;
   if (!valid) {
     // The conclusive form, keeping only a final punctuation mark.

@@ -5,6 +5,7 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/analysis.h"
+#include "ce/naka/yomi_kana.h"
 
 namespace {
 
@@ -12,7 +13,6 @@ namespace {
 // ﾍｲｾｲ, ﾏﾝ, ﾒｲｼﾞ and ﾔｸ, by their index 1 to 9.
 constexpr BYTE kSettouYomiLen[9] = {4, 5, 4, 5, 3, 4, 2, 4, 2};
 
-constexpr unsigned char kNi = 0xC6;  // ﾆ
 constexpr int kNumeralMode = 0xF0;   // high nibble of the affix state
 
 // Row classes.
@@ -235,6 +235,6 @@ void CAnalysis::KaeruChk(KHTBL* row) {
   }
   if ((m_nSuusiState == 1 || (row->abyHinsi[13] & 0x20)) && m_nCurLen > 2 && row->byFuzoCnt == 0 &&
       row->bySettouLen == 0 && row->bySuusiLen == 0 && m_pYomi != nullptr &&
-      m_pYomi[ParaPos() + m_nCurLen - 1] == kNi)
+      m_pYomi[ParaPos() + m_nCurLen - 1] == yomi::kNi)
     row->bySplitLen = static_cast<BYTE>(m_nCurLen - 1);
 }

@@ -14,6 +14,7 @@
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/prf_keigo.h"
 #include "ce/naka/prf_records.h"
+#include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
 
 using namespace yomi;
@@ -22,8 +23,6 @@ using namespace yomi::literals;
 // ---- The clause as the rows see it ------------------------------------------------
 
 namespace {
-
-constexpr unsigned char kRa = 0xD7, kRe = 0xDA, kVoiced = 0xDE, kSemiVoiced = 0xDF;
 
 // The codes or units from clause pos to the end of its run.
 int RunLength(const CBunsetu& view, short pos, bool notation) {
@@ -286,7 +285,7 @@ bool MakeRareruCutHyoki(CAnalysis& analysis, const PrfKeigoClause& clause, short
   // none of its own.
   int h = 0;
   for (int i = s; i < list[1].end; ++i) {
-    if (clause.y[i] != kVoiced && clause.y[i] != kSemiVoiced) ++h;
+    if (clause.y[i] != kDakuten && clause.y[i] != kHandakuten) ++h;
   }
   // The volitional う follows the o-row ending directly: the よ of よう goes.
   const int x = (clause.H()[15] & 0x80) && d == 2 &&

@@ -15,6 +15,7 @@
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/prf_keigo.h"
 #include "ce/naka/prf_records.h"
+#include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
 
 using namespace yomi;
@@ -306,8 +307,6 @@ int cntKenjougoBunsetu(const PrfKeigoClause& c, const tagKENJOUGO_TABLE* table) 
 
 namespace {
 
-constexpr unsigned char kTe = 0xC3, kVoiced = 0xDE, kWo = 0xA6, kNi = 0xC6;
-
 bool IsKudasaru(const PrfKeigoClause& c) {
   if (!c.Valid()) return false;
   const BYTE* h = c.H();
@@ -352,7 +351,7 @@ int IsKenjougoTe(const PrfKeigoClause& c, int* teLen, int* particle) {
   const int e = c.Encho();
   if (c.Fuzo() <= e || c.y[c.Stem() + e] != kTe) return 0;
   int t = e + 1;
-  if (c.Fuzo() - e >= 2 && c.y[c.Stem() + e + 1] == kVoiced) t = e + 2;
+  if (c.Fuzo() - e >= 2 && c.y[c.Stem() + e + 1] == kDakuten) t = e + 2;
   if (teLen != nullptr) *teLen = t;
   return 1;
 }
@@ -429,7 +428,7 @@ int chkKenjougoRareru(const PrfKeigoClause& c, short count, const tag_KEITAISO* 
   const int e = p.Encho(), r = p.Fuzo() - e;
   const unsigned char* after = p.y + p.Stem() + e;
   const bool te = r == 1 && after[0] == kTe;
-  const bool de = r == 2 && after[0] == kTe && after[1] == kVoiced;
+  const bool de = r == 2 && after[0] == kTe && after[1] == kDakuten;
   if (VerbKind(h) && (h[19] & 0x40) && (te || de)) return 0;
   if (VerbKind(h) && (h[19] & 0x82) && de) return 0;
   return 1;

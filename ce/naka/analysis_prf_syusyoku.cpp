@@ -8,6 +8,7 @@
 #include "ce/naka/bunsetu.h"
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/prf_records.h"
+#include "ce/naka/yomi_kana.h"
 #include "ce/naka/yomi_literal.h"
 #include "platform/mstring.h"
 
@@ -60,9 +61,6 @@ constexpr WORD YOMI_EXCEPTION_NUM = 11;
 static_assert(sizeof aYomiExceptionData / sizeof aYomiExceptionData[0] == YOMI_EXCEPTION_NUM);
 
 constexpr Literal cszNiyoru = "ﾆﾖﾙ"_yomi;
-constexpr unsigned char kNi = "ﾆ"_yomi.b[0];
-constexpr unsigned char kNo = "ﾉ"_yomi.b[0];
-constexpr unsigned char kTo = "ﾄ"_yomi.b[0];
 
 bool HyokiException(const WCHAR* notation) {
   for (const char16_t* row : apwzHyokiExceptionData) {
@@ -79,7 +77,7 @@ bool CAnalysis::IsMeishiNi(const CBunsetu& clause, unsigned short count,
   const unsigned char* y = clause.GetKanaString();
   if (w == nullptr || y == nullptr || list == nullptr || !IsMeishi(clause) || w->FuzoYomiLen != 1)
     return false;
-  if (list[0].end >= clause.GetKanaLen() || y[list[0].end] != kNi) return false;
+  if (list[0].end >= clause.GetKanaLen() || y[list[0].end] != yomi::kNi) return false;
   return !PrfNormalWord(w->TangoNo) || count == 2;
 }
 
@@ -89,7 +87,7 @@ bool CAnalysis::IsMeishiNo(const CBunsetu& clause, unsigned short count,
   const unsigned char* y = clause.GetKanaString();
   const short n = clause.GetKanaLen();
   if (w == nullptr || y == nullptr || n <= 0 || !IsMeishi(clause) || w->FuzoYomiLen != 1 ||
-      y[n - 1] != kNo) {
+      y[n - 1] != yomi::kNo) {
     return false;
   }
   return !PrfNormalWord(w->TangoNo) || (count == 2 && list != nullptr && (list[1].cls & 0x01) != 0);
@@ -149,7 +147,7 @@ bool CAnalysis::IsJyoshiTukiWord(const CBunsetu& clause) const {
   const unsigned char* y = clause.GetKanaString();
   const WCHAR* m = clause.GetMentionString();
   const short n = clause.GetKanaLen();
-  if (w == nullptr || y == nullptr || m == nullptr || n <= 1 || y[0] != kTo || m[0] != u'と')
+  if (w == nullptr || y == nullptr || m == nullptr || n <= 1 || y[0] != yomi::kTo || m[0] != u'と')
     return false;
   const int stem = n - w->FuzoYomiLen;
   for (const Literal& row : ToTukiWordData) {
@@ -183,7 +181,7 @@ bool CAnalysis::ConfirmRentai(const CBunsetu& clause) const {
   const short n = clause.GetKanaLen();
   if (w == nullptr || y == nullptr || n <= 0) return false;
   const bool noun = IsMeishi(clause);
-  if (noun && w->FuzoYomiLen == 1 && y[n - 1] == kNo) return true;
+  if (noun && w->FuzoYomiLen == 1 && y[n - 1] == yomi::kNo) return true;
   if (!noun && (w->HinsiInfo[14] & 0x40) != 0) return true;
   const short next = static_cast<short>(clause.GetCurrentPos() + 1);
   if (next >= clause.GetTotal() || m_pEngine == nullptr) return false;

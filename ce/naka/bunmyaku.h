@@ -76,6 +76,32 @@ struct JIKOHO_TBL {
 
 // The bit of BUN_PAR_INFO::wChkDone that marks the record valid.
 constexpr WORD kParValid = 0x1000;
+// Bits of BUN_PAR_INFO::wParFlags: the stem's (the lengthened stem's)
+// field may change, being in no field cancel list.
+constexpr WORD kFieldAllowed = 0x0100;
+constexpr WORD kLongFieldAllowed = 0x0200;
+// BUN_PAR_INFO::nNmlSearch and the search kind of one lookup: the stem,
+// the lengthened stem.
+constexpr short kSearchStem = 0x100;
+constexpr short kSearchLong = 0x200;
+// Added to BUN_PAR_INFO::nMatchKoho when the match is in the second table.
+constexpr short kSecondTable = 0x4000;
+
+// Kinds of the replacement ids the passes leave on a clause's word
+// (BUN_REP::Ids): the high bits name the kind, the low bits its value (a
+// field, a group, a row).
+constexpr DWORD kRepNormal = 0x10000;
+constexpr DWORD kRepParallel = 0x20000;
+constexpr DWORD kRepNumeral = 0x30000;
+constexpr DWORD kRepEnum = 0xA0000;
+constexpr DWORD kRepYogen = 0xB0000;
+constexpr DWORD kRepAuxId = 0x400000;
+constexpr DWORD kRepFmlId = 0x500000;
+constexpr DWORD kDivFirst = 0x1000000;   // first half of a division
+constexpr DWORD kDivSecond = 0x2000000;  // its second half
+constexpr DWORD kKeptStem = 0x5000000;
+constexpr DWORD kUserSplitFirst = 0x7000000;  // the user's split, first half
+constexpr DWORD kUserSplitSecond = 0x8000000;
 
 // One paragraph (clause) record.
 struct BUN_PAR_INFO {
@@ -148,6 +174,16 @@ class CBunmyaku {
   };
   // Replacement id of a candidate exchanged by a context search.
   static constexpr DWORD kRepExchanged = 0x80000000u;
+  // What a clause standing between two members of a numeral or parallel
+  // group is (BunNumChkMiddleProp, BunPrlChkMiddleProp).
+  enum : short {
+    kRoleNone = 0,
+    kRoleComma = 1,
+    kRoleSeparator = 2,  // ・, ～, または, 又は
+    kRoleFraction = 3,   // …ぶんの
+    kRoleParticle = 4,   // ends with a parallel particle
+    kRoleMo = 5,         // ends with も
+  };
 
   using RepChkFunc = int (CBunmyaku::*)();
 

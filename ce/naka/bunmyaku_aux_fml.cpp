@@ -15,12 +15,6 @@ namespace {
 
 using namespace yomi;
 
-constexpr DWORD kRepAuxId = 0x400000;
-constexpr DWORD kRepFmlId = 0x500000;
-constexpr DWORD kDivFirst = 0x1000000;   // the first half of a division
-constexpr DWORD kDivSecond = 0x2000000;  // its second half
-constexpr DWORD kUserSplitFirst = 0x7000000;
-constexpr DWORD kUserSplitSecond = 0x8000000;
 constexpr int kAuxChecks = 11;
 constexpr int kFmlChecks = 13;
 
@@ -108,7 +102,7 @@ static short RunRepStep(CBunmyaku& b, const StepTable& s, int (CBunmyaku::*check
 
 short CBunmyaku::RepAuxVerbMain() {
   const StepTable s = {kPassAux, 0, m_apAuxPack,
-                       m_pBunLearn != nullptr ? m_pBunLearn->abyAuxCancel : nullptr, 22, kRepAuxId};
+                       m_pBunLearn != nullptr ? m_pBunLearn->abyAuxCancel : nullptr, kAuxFlags, kRepAuxId};
   return RunRepStep(*this, s, &CBunmyaku::RepAuxChk);
 }
 
@@ -116,7 +110,7 @@ short CBunmyaku::RepFormalNounMain() {
   m_nPassKind = kPassFormal;
   if (!RepFmlPreChk()) return 0;
   const StepTable s = {kPassFormal, 1, m_apFmlPack,
-                       m_pBunLearn != nullptr ? m_pBunLearn->abyFmlCancel : nullptr, 26, kRepFmlId};
+                       m_pBunLearn != nullptr ? m_pBunLearn->abyFmlCancel : nullptr, kFmlFlags, kRepFmlId};
   return RunRepStep(*this, s, &CBunmyaku::RepFmlChk);
 }
 

@@ -16,10 +16,6 @@
 
 namespace {
 
-// Lookup modes of the analyser.
-constexpr short kModeFirst = 7;         // first hit, whatever its notation
-constexpr short kModeNext = 8;          // next hit
-constexpr short kModeFirstHyoki = 11;   // first hit of the expected notation
 constexpr int kHinLen = 20;             // the condition's bytes
 constexpr DWORD kWordIdMask = 0x1FFFF;  // the id of a hit, without its flags
 // The grammar styles (colloquial, literary) under which words marked by
@@ -340,7 +336,7 @@ int CBunmyaku::BunDicSetElse(const BUN_PAR_INFO* rec) {
     case kPassYogen:
     case kPassRule2:
     case kPassHinsi:
-      a.m_nLookMode = kModeFirst;
+      a.m_nLookMode = CAnalysis::kLookFirst;
       break;
     case kPassAdjuster:
     case kPassRule:
@@ -348,7 +344,7 @@ int CBunmyaku::BunDicSetElse(const BUN_PAR_INFO* rec) {
     case kPassFormal:
     case kPassDivide:
     case kPassKeepStem:
-      a.m_nLookMode = kModeFirstHyoki;
+      a.m_nLookMode = CAnalysis::kLookFirstHyoki;
       break;
     default:
       return 0;
@@ -415,7 +411,7 @@ int CBunmyaku::BunFillFirstTable(BUN_PAR_INFO* rec, int corrected) {
           BunDicPushJikoho(&rec->pJikoho[rec->nJikohoNum++]);
         }
       }
-      m_pAnalysis->m_nLookMode = kModeNext;
+      m_pAnalysis->m_nLookMode = CAnalysis::kLookNext;
     }
     rec->wStockFlags = static_cast<WORD>(rec->wStockFlags | kTableFilled);
   }
@@ -443,7 +439,7 @@ int CBunmyaku::BunRirAruzivDic(BUN_PAR_INFO* rec, JIKOHO_TBL* table, short* coun
       ++*count;
       if (*count >= kJikohoMax) return fill == 1 ? 1 : 0;
     }
-    a.m_nLookMode = kModeNext;
+    a.m_nLookMode = CAnalysis::kLookNext;
   }
   return fill == 1 && *count > 0 ? 1 : 0;
 }

@@ -19,20 +19,10 @@
 
 namespace {
 
-constexpr DWORD kRepAuxId = 0x400000;
-constexpr DWORD kRepFmlId = 0x500000;
-constexpr DWORD kDivFirst = 0x1000000;
-constexpr DWORD kDivSecond = 0x2000000;
 constexpr DWORD kJoinable = 0x4000000;  // may be joined to the clause before it
-constexpr DWORD kKeptStem = 0x5000000;
-constexpr DWORD kUserSplitFirst = 0x7000000;
-constexpr DWORD kUserSplitSecond = 0x8000000;
 constexpr DWORD kLearnedDivision = 0x9000000;  // its value a division type
 constexpr WORD kGakuReplacementFirst = 0x0400;
 constexpr WORD kGakuNoAuxFml = 0x0100;
-constexpr int kAuxFlags = 22;
-constexpr int kFmlFlags = 26;
-constexpr int kDivFlags = 18;
 constexpr WORD kAuxHighest = 9;
 constexpr WORD kFmlHighest = 11;
 constexpr int kLastClause = 99;

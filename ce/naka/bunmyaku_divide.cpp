@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr DWORD kDivFirst = 0x1000000;   // first half of a division (| type)
-constexpr DWORD kDivSecond = 0x2000000;  // second half (| type)
 constexpr DWORD kDivNever = 0x3000000;   // a clause that must not be divided
 constexpr int kTableLen = 101;      // entries of the per-clause tables
 constexpr int kMentionLen = 201;    // bytes of the notation buffer

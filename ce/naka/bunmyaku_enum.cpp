@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr DWORD kRepEnum = 0xA0000;
 constexpr WORD kEnumAllowed = 0x0008;  // the stem is not in the enumeration cancel list
-constexpr short kModeNext = 8;  // the analyser's next hit
 constexpr int kUndecided = 50;  // ids in elements 0-49, their positions in 50-99
 constexpr int kGroupMax = 50;
 constexpr int kConfirmedMax = 50;

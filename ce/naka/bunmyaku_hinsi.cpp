@@ -28,7 +28,6 @@ constexpr DWORD kRepHinsiCanceled = 0x40000000;
 constexpr DWORD kRuleIds[] = {0x100000, 0x200000};
 constexpr DWORD kConfirmedInSentence = 0x04000000;
 constexpr DWORD kUnregisteredWord = 0x80000000;  // the clause's word is none of a dictionary's
-constexpr short kModeNext = 8;
 
 // The part-of-speech numbers the checks give (the user numbering).
 constexpr BYTE kSahenNoun = 9;
@@ -417,7 +416,7 @@ int CBunmyaku::RepCommonReplaceHin() {
     const bool usable =
         r != 3 && BunDicChkDokuritu(t) && !Has(hit[3], 0x80 | 0x40) && !Has(hit[6], 0x80 | 0x40 | 0x10);
     if (usable && RepCommonChg(t, t->nParPos)) return 1;
-    a.m_nLookMode = kModeNext;
+    a.m_nLookMode = CAnalysis::kLookNext;
   }
   return 0;
 }

@@ -20,17 +20,9 @@
 
 namespace {
 
-constexpr DWORD kDivFirst = 0x1000000;
-constexpr DWORD kDivSecond = 0x2000000;
-constexpr DWORD kKeptStem = 0x5000000;
-constexpr DWORD kUserSplitFirst = 0x7000000;
-constexpr DWORD kUserSplitSecond = 0x8000000;
 constexpr DWORD kLearnOrder = 0xA000000;      // read by the field memory's commit
 constexpr DWORD kStemLenDiffers = 0xB000000;  // read by the analyser's learning
 constexpr DWORD kIdKindBits = 0xFFFF0000u;
-constexpr int kAuxFlags = 22;
-constexpr int kFmlFlags = 26;
-constexpr int kDivFlags = 18;
 
 bool CarriesKind(const HTBL2& w, DWORD kind) {
   for (DWORD id : w.BunRep.Ids) {

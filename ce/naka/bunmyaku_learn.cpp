@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr DWORD kRepNormal = 0x10000;
-constexpr DWORD kRepParallel = 0x20000;
-constexpr DWORD kRepNumeral = 0x30000;
-constexpr DWORD kRepEnum = 0xA0000;
-constexpr DWORD kRepYogen = 0xB0000;
 constexpr int kEntries = BUN_CANCEL_PACK::kMaxEntries;
 constexpr int kBytes = BUN_CANCEL_PACK::kMaxBytes;
 

@@ -11,13 +11,7 @@
 
 namespace {
 
-constexpr short kSearchStem = 0x100;
-constexpr short kSearchLong = 0x200;
-constexpr WORD kFieldAllowed = 0x0100;
-constexpr WORD kLongFieldAllowed = 0x0200;
-constexpr DWORD kRepNormal = 0x10000;
 // A fitting candidate lies in the second table.
-constexpr short kSecondTable = 0x4000;
 
 }  // namespace
 

@@ -9,15 +9,13 @@
 
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
+#include "ce/naka/yomi_kana.h"
 #include "common/htbl.h"
 #include "platform/mstring.h"
 
 namespace {
 
-constexpr WORD kValid = 0x1000;
 constexpr WORD kNoDigit = 0x0002;
-constexpr WORD kFieldAllowed = 0x0100;
-constexpr short kSearchStem = 0x100;
 
 // Types of a record.
 constexpr BYTE kNumeral = 0x20;
@@ -26,23 +24,17 @@ constexpr BYTE kNumData = 0xC0;  // a word with numeral entries (一回, 二階)
 constexpr BYTE kNumeralCounter = 0x24;
 
 // Roles of the clause before a numeral.
-constexpr short kRoleComma = 1;
-constexpr short kRoleSeparator = 2;
-constexpr short kRoleFraction = 3;
 
 // Numeral kinds.
 constexpr short kKindKanji = 1;
 constexpr short kKindWide = 2;
 constexpr short kKindAscii = 6;
 
-constexpr DWORD kRepNumeral = 0x30000;
 constexpr DWORD kRepSeparator = 0x40000;
 // A word whose notation dictates the group's kind.
 constexpr DWORD kWordKindFixed = 0x20000000;
 
-constexpr BYTE kComma = 0xA4;
-
-bool Valid(const BUN_PAR_INFO* r) { return r != nullptr && (r->wChkDone & kValid); }
+bool Valid(const BUN_PAR_INFO* r) { return r != nullptr && (r->wChkDone & kParValid); }
 
 char16_t Unit(const unsigned char* hyoki, int k) {
   char16_t u = 0;
@@ -125,7 +117,7 @@ BYTE CBunmyaku::BunNumChkHinsi(BUN_PAR_INFO* r) {
     if (HAS_HOMO1_43(d)) r->byNumProp |= kCounter;
     // ﾆ and a comma: the numeral 二 read alone.
     const unsigned char* y = r->pucParYomi;
-    if (r->nParYomiLen == 2 && y != nullptr && y[0] == 0xC6 && (y[1] == kComma || y[1] == ','))
+    if (r->nParYomiLen == 2 && y != nullptr && y[0] == 0xC6 && (y[1] == yomi::kTen || y[1] == ','))
       r->byNumProp |= kNumeral;
   } else if (r->nParKind == 2) {
     if (HAS_HOMO1_21(d) && (b13 & kNumeral)) r->byNumProp |= kNumeral;
@@ -150,14 +142,14 @@ BYTE CBunmyaku::BunNumChkHinsi(BUN_PAR_INFO* r) {
 
 short CBunmyaku::BunNumChkMiddleProp(BUN_PAR_INFO* r) {
   const int a = r->nFuzoYomiLen, b = r->nStemHyokiLen;
-  if (a == 1 && r->pucFuzoYomi != nullptr && (r->pucFuzoYomi[0] == kComma || r->pucFuzoYomi[0] == ','))
+  if (a == 1 && r->pucFuzoYomi != nullptr && (r->pucFuzoYomi[0] == yomi::kTen || r->pucFuzoYomi[0] == ','))
     return kRoleComma;
   if (b == 2 && a == 0 && r->pucParHyoki != nullptr) {
     const char16_t u = Unit(r->pucParHyoki, 0);
     if (u == u'・' || u == u'～' || u == u'･') return kRoleSeparator;
   }
   const unsigned char* y = r->pucParYomi;
-  if (y != nullptr && r->nParYomiLen == 1 && (y[0] == kComma || y[0] == ',')) return kRoleSeparator;
+  if (y != nullptr && r->nParYomiLen == 1 && (y[0] == yomi::kTen || y[0] == ',')) return kRoleSeparator;
   static const unsigned char kBunno[] = {0xCC, 0xDE, 0xDD, 0xC9};  // ﾌﾞﾝﾉ
   if (y != nullptr && r->nParYomiLen > 3 && std::memcmp(y + r->nParYomiLen - 4, kBunno, 4) == 0)
     return kRoleFraction;

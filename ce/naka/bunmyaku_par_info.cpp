@@ -18,7 +18,6 @@ using namespace yomi::literals;
 namespace {
 
 constexpr WORD kChkDone = 0x131B;
-constexpr WORD kValid = 0x1000;
 constexpr BYTE kProtected = 0x10;  // a reading character typed in a fixed mode
 
 // What the stem of a word's dictionary data differs by, by stem code.
@@ -56,7 +55,7 @@ void CBunmyaku::BunFreeJikoho(BUN_PAR_INFO* rec) {
 
 int CBunmyaku::BunSetParInfo(BUN_PAR_INFO* rec, short pos) {
   if (rec == nullptr || !BunInitPointer()) return 0;
-  if (pos != m_nCurPar && rec->nParPos == pos && rec->nParKind == 1 && (rec->wChkDone & kValid))
+  if (pos != m_nCurPar && rec->nParPos == pos && rec->nParKind == 1 && (rec->wChkDone & kParValid))
     return 1;
   BunFreeJikoho(rec);
   *rec = BUN_PAR_INFO();
@@ -165,7 +164,7 @@ BUN_PAR_INFO* CBunmyaku::BunGetNextParInfo(const BUN_PAR_INFO* rec) {
       if (rec != nullptr && rec == m_apParInfo[i]) next = m_apParInfo[i - 1];
     }
   }
-  return next != nullptr && (next->wChkDone & kValid) ? next : nullptr;
+  return next != nullptr && (next->wChkDone & kParValid) ? next : nullptr;
 }
 
 BUN_PAR_INFO* CBunmyaku::BunGetPrevParInfo(const BUN_PAR_INFO* rec) {
@@ -173,7 +172,7 @@ BUN_PAR_INFO* CBunmyaku::BunGetPrevParInfo(const BUN_PAR_INFO* rec) {
   for (int i = 0; i <= 3; ++i) {
     if (rec != nullptr && rec == m_apParInfo[i]) prev = m_apParInfo[i + 1];
   }
-  return prev != nullptr && (prev->wChkDone & kValid) ? prev : nullptr;
+  return prev != nullptr && (prev->wChkDone & kParValid) ? prev : nullptr;
 }
 
 // ---- Reading checks ------------------------------------------------------------

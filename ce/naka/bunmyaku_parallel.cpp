@@ -6,33 +6,16 @@
 #include <cstring>
 
 #include "ce/naka/bunmyaku.h"
+#include "ce/naka/yomi_kana.h"
 #include "common/htbl.h"
 #include "platform/mstring.h"
 
 namespace {
 
-constexpr short kSearchStem = 0x100;
-constexpr short kSearchLong = 0x200;
-constexpr WORD kValid = 0x1000;
-constexpr WORD kFieldAllowed = 0x0100;
-constexpr WORD kLongFieldAllowed = 0x0200;
-constexpr DWORD kRepParallel = 0x20000;
-constexpr short kSecondTable = 0x4000;
 
 // Roles of a clause in a phrase.
-constexpr short kRoleNone = 0;
-constexpr short kRoleSeparator = 2;
-constexpr short kRoleParticle = 4;  // ends with a parallel particle
-constexpr short kRoleMo = 5;        // ends with も
 
-// Reading bytes (half-width katakana).
-constexpr BYTE kComma = 0xA4;
-constexpr BYTE kKa = 0xB6;
-constexpr BYTE kTo = 0xC4;
-constexpr BYTE kYa = 0xD4;
-constexpr BYTE kMo = 0xD3;
-
-bool Valid(const BUN_PAR_INFO* r) { return r != nullptr && (r->wChkDone & kValid); }
+bool Valid(const BUN_PAR_INFO* r) { return r != nullptr && (r->wChkDone & kParValid); }
 bool Target(const BUN_PAR_INFO* r) { return r->nParKind == 1; }
 
 // UTF-16 unit k of a notation held as bytes.
@@ -60,11 +43,12 @@ short CBunmyaku::BunPrlChkMiddleProp(BUN_PAR_INFO* par, short kind) {
   if (y == nullptr || s < 0 || a < 0) return kRoleNone;
   if (a == 1) {
     const BYTE b = y[s];
-    if (b == ',' || b == kComma || b == kKa || b == kTo || b == kYa) return kRoleParticle;
+    if (b == ',' || b == yomi::kTen || b == yomi::kKa || b == yomi::kTo || b == yomi::kYa)
+      return kRoleParticle;
   }
-  if (a == 2 && y[s] == kTo && y[s + 1] == kKa) return kRoleParticle;
-  if (a >= 1 && y[s + a - 1] == kMo) return kRoleMo;
-  if (s == 1 && (y[0] == kComma || y[0] == ',')) return kRoleSeparator;
+  if (a == 2 && y[s] == yomi::kTo && y[s + 1] == yomi::kKa) return kRoleParticle;
+  if (a >= 1 && y[s + a - 1] == yomi::kMo) return kRoleMo;
+  if (s == 1 && (y[0] == yomi::kTen || y[0] == ',')) return kRoleSeparator;
   if (par->nStemHyokiLen == 2 && s == 1) {
     if (a != 0 || par->pucParHyoki == nullptr) return kRoleNone;
     switch (Unit(par->pucParHyoki, 0)) {

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr DWORD kRepSync = 0x90000;
-constexpr short kModeNext = 8;  // the analyser's next hit
 constexpr short kFullMatch = 528;
 constexpr short kPartialMatch = 1;
 constexpr short kNoMatch = 2;
@@ -87,7 +86,7 @@ int CBunmyaku::SyncRirAruziv(BUN_PAR_INFO* par) {
       }
       if (par->nJikohoNum >= kJikohoMax) return 0;
     }
-    a.m_nLookMode = kModeNext;
+    a.m_nLookMode = CAnalysis::kLookNext;
   }
 }
 

@@ -22,6 +22,12 @@ struct BUN_CANCEL_PACK {
   short nCancelNum{};     // entries, at most 100
 };
 
+// The replacement learning's flags: per auxiliary-verb row, per
+// formal-noun row, per division type.
+constexpr int kAuxFlags = 22;
+constexpr int kFmlFlags = 26;
+constexpr int kDivFlags = 18;
+
 // The context-learning record: the cancel lists of the field (and
 // parallel and numeral) passes, the enumeration pass and the predicate
 // pass.
@@ -32,15 +38,15 @@ struct BUN_LEARN_DATA {
   // turned down (skipped while the clause is a target), and per division
   // type whether it may divide. All 0 in a new record: the first row of
   // every type wins, as for a new user.
-  BYTE abyAuxCancel[22]{};
-  BYTE abyFmlCancel[26]{};
-  BYTE abyDivCancel[18]{};
+  BYTE abyAuxCancel[kAuxFlags]{};
+  BYTE abyFmlCancel[kFmlFlags]{};
+  BYTE abyDivCancel[kDivFlags]{};
   // What the keep-stem step changed for one conversion and puts back: the
   // kind (4096 auxiliary verbs, 8192 formal nouns, 0 nothing saved), that
   // kind's flags and the division flags.
   short nSaveKind{};
-  BYTE abySaveCancel[26]{};
-  BYTE abySaveDivCancel[18]{};
+  BYTE abySaveCancel[kFmlFlags]{};
+  BYTE abySaveDivCancel[kDivFlags]{};
 };
 
 // The field-of-discourse memory of committed text, and the id histories

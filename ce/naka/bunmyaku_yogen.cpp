@@ -7,23 +7,21 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/bunmyaku_work.h"
+#include "ce/naka/yomi_kana.h"
 #include "common/htbl.h"
 
 namespace {
 
-constexpr DWORD kRepYogen = 0xB0000;
 constexpr WORD kYogenAllowed = 0x0010;  // the stem is not in the predicate cancel list
-constexpr short kModeNext = 8;  // the analyser's next hit
 constexpr int kGroupMax = 100;
 constexpr int kMatched = 100;  // the element of m_anEnumWork that holds the matched id
 
 // Reading bytes (half-width kana).
-constexpr BYTE kKi = 0xB7, kTa = 0xC0, kTo = 0xC4, kNi = 0xC6, kHa = 0xCA, kMo = 0xD3, kWo = 0xA6;
 constexpr BYTE kMaru = 0xA1, kTen = 0xA4;
 
 bool Comma(BYTE b) { return b == kTen || b == ','; }
-bool ToNi(BYTE b) { return b == kTo || b == kNi; }
-bool HaMo(BYTE b) { return b == kHa || b == kMo; }
+bool ToNi(BYTE b) { return b == yomi::kTo || b == yomi::kNi; }
+bool HaMo(BYTE b) { return b == yomi::kHa || b == yomi::kMo; }
 
 }  // namespace
 
@@ -64,17 +62,17 @@ int CBunmyaku::YogenChkApplicable() {
   const BUN_PAR_INFO* prev = RepCommonChkPreValid() ? m_apParInfo[1] : nullptr;
   // A predicate after an object (…を) keeps the reading the analysis gave it.
   if (prev != nullptr && prev->nFuzoYomiLen > 0 && prev->pucFuzoYomi != nullptr &&
-      prev->pucFuzoYomi[prev->nFuzoYomiLen - 1] == kWo)
+      prev->pucFuzoYomi[prev->nFuzoYomiLen - 1] == yomi::kWo)
     return 0;
   const unsigned char* y = rec->pucParYomi;
   if (y == nullptr) return 0;
   if (rec->nParYomiLen == 1 && rec->nStemYomiLen == 1) return 0;
   // きた (came, north) is left alone, also before a sentence mark.
-  if (rec->nParYomiLen == 2 && y[0] == kKi && y[1] == kTa) return 0;
-  if (rec->nParYomiLen == 3 && y[0] == kKi && y[1] == kTa &&
+  if (rec->nParYomiLen == 2 && y[0] == yomi::kKi && y[1] == yomi::kTa) return 0;
+  if (rec->nParYomiLen == 3 && y[0] == yomi::kKi && y[1] == yomi::kTa &&
       (y[2] == kMaru || y[2] == '.' || Comma(y[2])))
     return 0;
-  const bool ki = rec->nStemYomiLen == 1 && y[0] == kKi && (w[15] & 0x80) && (w[17] & 0x40) &&
+  const bool ki = rec->nStemYomiLen == 1 && y[0] == yomi::kKi && (w[15] & 0x80) && (w[17] & 0x40) &&
                   prev != nullptr;
   if (!ki) return 1;
   // き after と or に (…と着, …には来) stays as the analysis has it.

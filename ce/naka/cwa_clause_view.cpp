@@ -11,6 +11,7 @@
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/contextual_word_adjuster.h"
 #include "ce/naka/rep_pack.h"
+#include "ce/naka/yomi_kana.h"
 
 namespace cwa {
 
@@ -239,10 +240,9 @@ bool CBunmyakuAdaptor::isTargetAfterGenitive() const {
   if (before < 0 || cbunmyaku->m_WordInfo == nullptr || cbunmyaku->m_pucYomi == nullptr ||
       cbunmyaku->m_pnYomiStop == nullptr)
     return false;
-  constexpr unsigned char kNo = 0xC9;  // ﾉ
   const int end = cbunmyaku->BunGetParYomiEnd(static_cast<short>(before));
   return cbunmyaku->m_WordInfo[before].FuzoYomiLen == 1 && end > 0 &&
-         cbunmyaku->m_pucYomi[end - 1] == kNo;
+         cbunmyaku->m_pucYomi[end - 1] == yomi::kNo;
 }
 
 void CBunmyakuAdaptor::setClauseCwaStatus(const Clause* cls, uint8_t status) const {

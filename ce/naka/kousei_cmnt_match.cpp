@@ -17,14 +17,12 @@
 #include "ce/naka/cmnt_kind.h"
 #include "ce/naka/keitaiso.h"
 #include "ce/naka/kousei_cmnt_kinds.h"
+#include "ce/naka/yomi_kana.h"
 #include "common/minor_hinsi.h"
 #include "platform/ucs_width.h"
 
 namespace {
 
-constexpr unsigned char kNa = 0xC5;  // ﾅ
-constexpr unsigned char kTo = 0xC4;  // ﾄ
-constexpr unsigned char kNi = 0xC6;  // ﾆ
 constexpr WCHAR kHiraNa = 0x306A;    // な
 constexpr WCHAR kKanjiMu = 0x7121;   // 無
 constexpr int kSeikaiMax = 100;
@@ -81,7 +79,7 @@ bool PrfIsModifierClause(const CBunsetu& view, short p) {
   if (w == nullptr) return false;
   const Fuzo f = FuzoOf(view, p);
   const BYTE* h = w->HinsiInfo;
-  if (h[14] & 0x80) return f.n == 0 || (f.n == 1 && (f.y[0] == kTo || f.y[0] == kNi));
+  if (h[14] & 0x80) return f.n == 0 || (f.n == 1 && (f.y[0] == yomi::kTo || f.y[0] == yomi::kNi));
   if ((h[15] & 0x02) || (h[14] & 0x02)) return f.n == w->EnchoLen && h[19] == 0x40;
   return false;
 }
@@ -208,7 +206,7 @@ int CKouseiCmntData::bChkMatchFuzo(const CAnalysis*, const CBunsetu& clause,
         const int rLen = clause.GetKanaLen(next);
         if (w == nullptr || r == nullptr || h == nullptr || rLen < 1 ||
             clause.GetMentionLen(next) < 2 || rLen - w->FuzoYomiLen != 1 ||
-            !(w->HinsiInfo[15] & 0x02) || r[0] != kNa || (h[0] != kHiraNa && h[0] != kKanjiMu))
+            !(w->HinsiInfo[15] & 0x02) || r[0] != yomi::kNa || (h[0] != kHiraNa && h[0] != kKanjiMu))
           return 0;
         if (matchEnd != nullptr) *matchEnd = next;
       } else {

@@ -8,6 +8,7 @@
 #include "ce/convert_engine.h"
 #include "ce/naka/bunmyaku.h"
 #include "ce/naka/rep_objects.h"
+#include "ce/naka/yomi_kana.h"
 #include "common/htbl.h"
 
 namespace {
@@ -45,7 +46,6 @@ constexpr DWORD kRepClass[21] = {0,         0x100000,  0x200000,  0x300000,  0x4
                                  0x9000000, 0x3000000, 0x4000000, 0,         0xA000000,
                                  0xB000000};
 
-constexpr BYTE kNi = 0xC6, kNo = 0xC9, kHa = 0xCA, kDaku = 0xDE, kKa = 0xB6;
 constexpr BYTE kUketsu[3] = {0xB3, 0xB9, 0xC3};  // ｳｹﾂ
 constexpr BYTE kKimetsu[3] = {0xB7, 0xD2, 0xC3}; // ｷﾒﾂ
 
@@ -212,7 +212,7 @@ int CRepConditionSpecial::RepCondSpChkPreShusiNi(CBunmyaku* b) {
   if (b->RepCommonChkPreValid() != 1 || pre == nullptr || pre->pWordInfo == nullptr) return 0;
   const HTBL2* w = pre->pWordInfo;
   return (w->HinsiInfo[19] & 0x20) && pre->nFuzoYomiLen > 0 && pre->pucFuzoYomi != nullptr &&
-         pre->pucFuzoYomi[pre->nFuzoYomiLen - 1] == kNi && w->FuzoYomiLen == w->EnchoLen + 1;
+         pre->pucFuzoYomi[pre->nFuzoYomiLen - 1] == yomi::kNi && w->FuzoYomiLen == w->EnchoLen + 1;
 }
 
 int CRepConditionSpecial::RepCondSpChkPreHyoukiKatakana(CBunmyaku* b) {
@@ -273,22 +273,22 @@ int CRepConditionSpecial::RepCondSpChkTypeUkete(CBunmyaku* b) {
   const bool kimetsu = s == 3 && std::memcmp(sv.data(), kKimetsu, 3) == 0;
   int c = 0;
   if (uketsu || kimetsu) {
-    if (n >= 4 && y[3] == kDaku) return 0;
+    if (n >= 4 && y[3] == yomi::kDakuten) return 0;
     c = 1;
   }
   const bool preValid = b->RepCommonChkPreValid() == 1 && pre != nullptr &&
                         pre->pucFuzoYomi != nullptr;
-  if (preValid && pre->nFuzoYomiLen > 0 && pre->pucFuzoYomi[pre->nFuzoYomiLen - 1] == kNo) ++c;
-  if (n == s + 1 && y[s] == kHa)
+  if (preValid && pre->nFuzoYomiLen > 0 && pre->pucFuzoYomi[pre->nFuzoYomiLen - 1] == yomi::kNo) ++c;
+  if (n == s + 1 && y[s] == yomi::kHa)
     ++c;
-  else if (n == s + 2 && y[s] == kHa && Touten(y[s + 1]))
+  else if (n == s + 2 && y[s] == yomi::kHa && Touten(y[s + 1]))
     ++c;
   if (c >= 2) return 1;
   if (!kimetsu) return 0;
-  if (!(preValid && pre->nFuzoYomiLen >= 2 && pre->pucFuzoYomi[pre->nFuzoYomiLen - 2] == kKa &&
-        pre->pucFuzoYomi[pre->nFuzoYomiLen - 1] == kDaku))
+  if (!(preValid && pre->nFuzoYomiLen >= 2 && pre->pucFuzoYomi[pre->nFuzoYomiLen - 2] == yomi::kKa &&
+        pre->pucFuzoYomi[pre->nFuzoYomiLen - 1] == yomi::kDakuten))
     return 0;
-  if (n == 4 && y[3] == kNo) return 1;
+  if (n == 4 && y[3] == yomi::kNo) return 1;
   if (b->RepCommonChkNextValid() == 1) return 0;
   return n == 3 || (n == 4 && Kuten(y[3]));
 }

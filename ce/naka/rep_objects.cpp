@@ -6,15 +6,15 @@
 
 #include "ce/convert_engine.h"
 #include "ce/naka/bunmyaku.h"
+#include "ce/naka/yomi_kana.h"
 #include "platform/mstring.h"
 
 namespace {
 
-constexpr BYTE kKuten = 0xA1;  // half-width full stop
 constexpr BYTE kTouten = 0xA4; // half-width comma
 constexpr int kHyokiUnitsMax = 100;
 
-bool IsKuten(BYTE c) { return c == kKuten || c == '.'; }
+bool IsKuten(BYTE c) { return c == yomi::kMaru || c == '.'; }
 bool IsTouten(BYTE c) { return c == kTouten || c == ','; }
 
 // Elements of a terminated value, without its terminator.

@@ -16,6 +16,7 @@
 #include "ce/naka/kyo_buf.h"
 #include "ce/naka/kyo_tbl.h"
 #include "ce/naka/siji.h"
+#include "ce/naka/yomi_kana.h"
 #include "common/hinsi_view.h"
 
 namespace {
@@ -27,7 +28,6 @@ const WORD kIgnoredCodes[] = {0xA089, 0xA0BA, 0xA0BB, 0xA0BC, 0xA0BD, 0xA183, 0x
                               0xA0DB, 0xA174, 0xA185, 0xA18E, 0x1101, 0xA188, 0xA189, 0xA18A, 0xA0B1,
                               0xA0DF, 0xA18D, 0xA18B, 0xA18C, 0xA08A, 0xA088};
 constexpr WORD kCityFirst = 0xA0C8, kCityLast = 0xA0CB;
-constexpr unsigned char kNo = 0xC9;  // ﾉ
 constexpr int kDicHitsMax = 256;     // hits of one reading a test looks at
 constexpr short kSubYomiRoom = 60;
 constexpr short kSubHyokiRoom = 202;
@@ -286,9 +286,9 @@ int CSiji::MergeSenkousiSijisi() {
   f.Set(reading.pData != nullptr ? reading.pData + reading.nLen - fuzo : nullptr, static_cast<short>(fuzo));
   const int gl = std::min<int>(fuzo, attributes.nLen);
   g.Set(attributes.pData != nullptr ? attributes.pData + attributes.nLen - gl : nullptr, static_cast<short>(gl));
-  static unsigned char no[] = {kNo};
+  static unsigned char no[] = {yomi::kNo};
   if (m_sSijiType & kTypeNo) f.Set(no, 1);
-  if (f.nLen == 1 && f.pData[0] == kNo &&
+  if (f.nLen == 1 && f.pData[0] == yomi::kNo &&
       ((HinsiView(a->aucHinsi).NounClass() & hinbit::kSahenNoun) ||
        (HinsiView(a->aucHinsi).VerbClass() & hinbit::kSahenVerb)))
     f.nLen = 0;

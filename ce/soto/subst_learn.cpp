@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ce/convert_engine.h"
+#include "ce/naka/yomi_kana.h"
 #include "ce/soto/correct_by_history.h"
 #include "common/dic_request.h"
 #include "platform/char_kind.h"
@@ -29,7 +30,6 @@ constexpr char kNamesDic[] = "quib20_names.dic";
 constexpr char kPlacesDic[] = "quib20_places.dic";
 
 // Reading codes no word starts with: the prolonged-sound and sound marks.
-constexpr unsigned char kProlonged = 0xB0, kVoiced = 0xDE, kSemiVoiced = 0xDF;
 
 // Class bits of a UCSToAscii code in place.
 constexpr DWORD kCodeKatakana = kClassKatakana << 16;
@@ -721,7 +721,7 @@ int CSubstLearn::IsSuggestTarget(const Tango& tango) {
   const std::u16string& hyoki = tango.Hyoki;
   if (yomi.empty() || hyoki.empty()) return 0;
   const unsigned char first = static_cast<unsigned char>(yomi[0]);
-  if (first == kProlonged || first == kVoiced || first == kSemiVoiced) return 0;
+  if (first == yomi::kChoon || first == yomi::kDakuten || first == yomi::kHandakuten) return 0;
   if (yomi.size() > static_cast<size_t>(kMaxYomi)) return 0;
   static const char kPunctuation[] = "!\"(),.?[]{|}";
   for (char ch : yomi) {
