@@ -19,7 +19,6 @@ constexpr int kGroupKatakana = 0;
 constexpr int kGroupAlphabet = 8;
 constexpr int kGroupDigits = 16;
 constexpr int kGroups[] = {kGroupKatakana, kGroupAlphabet, kGroupDigits};
-constexpr DWORD kHykLearn = 4;
 
 // The date-format list at session start: one code, long date without
 // weekday or time.
@@ -28,7 +27,7 @@ constexpr DWORD kDefaultDateFormat = 0x4FF00;
 // Five reading bytes that the old-kana feature starts with.
 constexpr unsigned char kFormerKanaKeys[5] = {0xCB, 0xCD, 0xB6, 0xB9, 0xCA};
 
-bool GroupLearns(DWORD hykType, int group) { return ((hykType >> group) & kHykLearn) != 0; }
+bool GroupLearns(DWORD hykType, int group) { return ((hykType >> group) & CConvertEngine::kHykLearn) != 0; }
 
 // The candidate buffers change only while the session's reference worker
 // is not reading them: every change of the list resets the reference search

@@ -268,6 +268,7 @@ class CConvertEngine {
   // Unification per group in its first three bytes (katakana, alphabet,
   // digits): 0 none, 1 half width, 2 full width, 4 learn.
   DWORD ZnhnHykType{};
+  static constexpr DWORD kHykLearn = 4;
   unsigned char ZnhnHanKigo[kKigoSize]{};  // symbols unified to half width
   unsigned char ZnhnZenKigo[kKigoSize]{};  // symbols unified to full width
   short ZnhnHykExtraflg[3]{};              // the first also unifies the reading's display

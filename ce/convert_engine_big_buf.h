@@ -25,9 +25,13 @@ enum {
 
 // The notation bytes of a composition (MentionString holds one more).
 constexpr int kNotationBytes = 200;
+// The co-occurrence text bytes of the clauses (CatValbuf and its copies).
+constexpr int kCatValBytes = 200;
 // A RomaAdjust entry of a reading position inside a romaji unit, which has
 // no typed key of its own.
 constexpr short kRomaInUnit = -1;
+// The flag bits of a RomaAdjust offset: the offset itself keeps 12 bits.
+constexpr short kRomaFlags = static_cast<short>(0xF000);
 // A KanaAttribute bit: typed in a fixed input mode (the low four bits give
 // the mode).
 constexpr unsigned char kAttrFixed = 0x10;
@@ -52,7 +56,7 @@ struct ConvertEngineBigBuf {
   unsigned char CatOthptbl[101 + CE_GUARD];
   unsigned char CatOwnLentbl[101 + CE_GUARD];
   unsigned char CatOthLentbl[101 + CE_GUARD];
-  unsigned char CatValbuf[200 + CE_GUARD];
+  unsigned char CatValbuf[kCatValBytes + CE_GUARD];
 
   // The part just committed.
   unsigned char DEC_KanaAttribute[201 + CE_GUARD];
@@ -67,7 +71,7 @@ struct ConvertEngineBigBuf {
   unsigned char DEC_CatOthptbl[101 + CE_GUARD];
   unsigned char DEC_CatOwnLentbl[101 + CE_GUARD];
   unsigned char DEC_CatOthLentbl[101 + CE_GUARD];
-  unsigned char DEC_CatValbuf[200 + CE_GUARD];
+  unsigned char DEC_CatValbuf[kCatValBytes + CE_GUARD];
   HTBL2 DEC_WideTblLast[CE_WIDE_ENTRIES + CE_HTBL2_GUARD];
 
   // The committed clauses of the current sentence.
@@ -83,7 +87,7 @@ struct ConvertEngineBigBuf {
   unsigned char KAI_CatOthptbl[101 + CE_GUARD];
   unsigned char KAI_CatOwnLentbl[101 + CE_GUARD];
   unsigned char KAI_CatOthLentbl[101 + CE_GUARD];
-  unsigned char KAI_CatValbuf[200 + CE_GUARD];
+  unsigned char KAI_CatValbuf[kCatValBytes + CE_GUARD];
   HTBL2 KAI_WideTblLast[CE_WIDE_ENTRIES + CE_HTBL2_GUARD];
 
   HTBL2 wwht_WideLast[CE_WIDE_ENTRIES + CE_HTBL2_GUARD];

@@ -14,7 +14,6 @@ namespace {
 
 // Bytes of the ZnhnHykType word, one per character group.
 constexpr int kGroupShift[] = {0, 8, 16};
-constexpr DWORD kHykLearn = 4;
 
 // Work limit of the UTF-16 routines (units, without the terminator).
 constexpr int kWorkUnits = 100;

@@ -14,7 +14,6 @@ namespace {
 
 using namespace yomi;
 
-constexpr DWORD kNoKoho = 0xFFFFFFFF;     // AgnSetKohoStruct: no candidate
 constexpr BYTE kNoCandidate = 0xFF;       // ancillary length of an entry without one
 constexpr DWORD kExcluded = 0x86000000;   // word-id flags that keep a clause out of pairs
 constexpr DWORD kJosiMask = 0xFF700000;   // every particle but の

@@ -139,6 +139,7 @@ class CAgnCat {
   // a candidate list (mode non-zero); the word id used, or -1.
   DWORD AgnSetKohoStruct(unsigned char** reading, unsigned char** attributes, KHSUB* khsub,
                          short index, short candidate, short mode);
+  static constexpr DWORD kNoKoho = 0xFFFFFFFF;  // AgnSetKohoStruct's -1
   void AgnSetBunsetuPos();
   void AgnSetBunsetuInfo();
   // Points the engine's SepAgain view at its current-input tables, as the

@@ -21,7 +21,6 @@ constexpr short kChanged = 1;
 constexpr short kUnchanged = 2;
 constexpr short kSideFixed = 1;
 constexpr short kSideFree = 2;
-constexpr short kPassKakari = 6;
 constexpr WCHAR kPlus = 0xFF0B;  // ＋, between the two case words of a predicate's partner
 
 short Units(const WCHAR* p) {
@@ -153,7 +152,8 @@ short CAgnCat::AgnChgKakari(short kakari, short uke, unsigned char* reading, uns
   CAnalysis* a = m_pAnalysis;
   if (a == nullptr || slot == nullptr || kakari < 0 || kakari >= kBunInfo) return 0;
   if (a->m_nCatKh1Mode == kSideFixed) {
-    if (a->m_nCatPass == kPassKakari) m_aBunInfo[kakari].byKkrDist = static_cast<BYTE>(uke - kakari);
+    if (a->m_nCatPass == CAnalysis::kPassKakari)
+      m_aBunInfo[kakari].byKkrDist = static_cast<BYTE>(uke - kakari);
     return 0;
   }
   return AgnChgSide(kakari, static_cast<BYTE>(uke - kakari), reading, attributes, khsub, slot, mode);
@@ -168,7 +168,7 @@ short CAgnCat::AgnChgUke(short kakari, short uke, unsigned char* reading, unsign
       (!m_pSiji->CheckRentaiKeitai(slot->abyHin) || !m_pSiji->InsertSharpInHyoki(slot->wzHyoki2)))
     return 0;
   if (a->m_nCatKh2Mode == kSideFixed) {
-    if (a->m_nCatPass == kPassKakari) m_aBunInfo[uke].byKkrDist = static_cast<BYTE>(uke - kakari);
+    if (a->m_nCatPass == CAnalysis::kPassKakari) m_aBunInfo[uke].byKkrDist = static_cast<BYTE>(uke - kakari);
     return 0;
   }
   // While the resolver runs, whether the stem itself changed is kept in
@@ -229,7 +229,7 @@ short CAgnCat::AgnChgSide(short index, BYTE dist, unsigned char* reading, unsign
     AgnChgCat(index, slot, 3);
     return 0;
   }
-  if (a->m_nCatPass == kPassKakari) m_aBunInfo[index].byKkrDist = dist;
+  if (a->m_nCatPass == CAnalysis::kPassKakari) m_aBunInfo[index].byKkrDist = dist;
   if (mode == 2) AgnChgKohoReverse(index);
   AgnChgMention(index, text, static_cast<short>(oldBytes), static_cast<short>(newBytes));
   AgnChgCat(index, slot, 1);

@@ -24,8 +24,6 @@ namespace {
 
 constexpr short kFits = 1;
 constexpr short kNoFit = 2;
-constexpr short kPassKaku = 7;
-constexpr DWORD kNoKoho = 0xFFFFFFFF;
 constexpr DWORD kJosiAny = 0xFF700000;   // every particle but の
 constexpr DWORD kJosiCase = 0xFF400000;  // the case particles and は
 constexpr short kRowsX = 64, kRowsY = 128;
@@ -117,7 +115,7 @@ short CAgnCat::AgnKakuMatInit(short x, short y, short p) {
   m_sKakuX = x;
   m_sKakuY = y;
   m_sUke = p;
-  a->m_nCatPass = kPassKaku;
+  a->m_nCatPass = CAnalysis::kPassKaku;
   a->m_pCatMng1->nAnsSet = ANS_CAT1;
   a->m_pCatMng2->nAnsSet = ANS_CAT2;
   // Clearing every result gives the word slots back, the third's too.

@@ -18,11 +18,8 @@
 namespace {
 
 constexpr short kNoMatch = 2;
-constexpr short kPassKakari = 6;
 constexpr short kFixed = 1;
 constexpr short kFree = 2;
-constexpr short kGoverningRows = 64;  // the governing side's first entry
-constexpr DWORD kNoKoho = 0xFFFFFFFF;
 constexpr DWORD kPlainWord = 0x80000000;
 
 bool HasLearned(const CAT_LOC& l) { return l.wGakList != 0 || l.wGakTbl != 0; }
@@ -104,7 +101,7 @@ short CAgnCat::AgnKkrMatInit(short kakari, short uke) {
     kakariFix = kFixed;
     ukeFix = kFree;
   }
-  return AgnMatInit(kakari, uke, kPassKakari, kakariFix, ukeFix) ? 1 : 0;
+  return AgnMatInit(kakari, uke, CAnalysis::kPassKakari, kakariFix, ukeFix) ? 1 : 0;
 }
 
 short CAgnCat::AgnKkrGetSide(short side) {

@@ -27,9 +27,7 @@
 namespace {
 
 constexpr short kNoMatch = 2;
-constexpr short kPassKousei = 8;
 constexpr short kTries = 6;           // candidates of each clause
-constexpr short kGoverningRows = 64;  // the governing side's first entry
 constexpr int kPartUnits = 101;       // a converted reading part of the replacement
 
 bool Conjugates(const BYTE* p) { return p[15] >= 4 || p[16] >= 8 || (p[15] & 3) || (p[16] & 3); }
@@ -227,7 +225,7 @@ void CAgnCat::AgnKouseiSetBest(short kind, short level, bool learned, const WCHA
 // ---- The pass ---------------------------------------------------------------------
 
 short CAgnCat::AgnKouseiMatInit(short kakari, short uke) {
-  return AgnMatInit(kakari, uke, kPassKousei, 2, 2) ? 1 : 0;
+  return AgnMatInit(kakari, uke, CAnalysis::kPassKousei, 2, 2) ? 1 : 0;
 }
 
 // One side's lookup of candidate `koho` of clause `index`: the candidate

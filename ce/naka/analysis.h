@@ -779,6 +779,8 @@ class CAnalysis {
   short CatMatClassList(short list, short imi, bool noun);
 
   // ---- Co-occurrence matching (analysis_cat_match.cpp) ----------------------
+  // What the co-occurrence matchers give when nothing matched.
+  static constexpr short kCatNoMatch = 2;
   short CatMatMain(short setX, short setY);
   short CatMatSetSel(short* list);
   short CatMatXY(short slot);
@@ -876,6 +878,8 @@ class CAnalysis {
   // kind 1 the passes asked for: 0x40 reading recovery, 0x80 context
   // replacement, 0x08 context analysis.
   short sepamain();
+  static constexpr short kSepaClause = 0x02;    // a clause was output
+  static constexpr short kSepaFinished = 0x20;  // the reading is done
   void TakeEngineReading();
   void SepMainFirst();
   short SepMainKernel();
@@ -1667,6 +1671,7 @@ class CAnalysis {
   SHORT m_nStepCnt{};    // lengths looked up for the phrase
   SHORT m_nExtraMode{};  // 1: a numeral prefix or a numeral was recognised
   SHORT m_nAffix{};      // low nibble the numeral prefix (1-9); high nibble 0xF numeral mode
+  static constexpr int kNumeralMode = 0xF0;
   SHORT m_nSuusiLen{};   // the numeral's length in numeral mode
   SHORT m_nSaveLen{};    // the state to resume after a failed numeral test
   SHORT m_nSaveAffix{};
@@ -1707,13 +1712,18 @@ class CAnalysis {
   SHORT m_nKohoEnd{};    // row after its last
 
   // 13. Co-occurrence selection state.
-  SHORT m_nCatSelState{};  // 0x1000 after a reset, 0x1014 after a pre-confirmed clause
+  SHORT m_nCatSelState{};  // kCatReset after a reset, kCatPreKaku after a pre-confirmed clause
+  static constexpr SHORT kCatReset = 0x1000;
+  static constexpr SHORT kCatPreKaku = 0x1014;
   SHORT m_nCatSavedSel[2]{};
   SHORT m_nCatSavedNext[2]{};
   SHORT m_nCatSavedBest[2]{};
   SHORT m_nCatSavedSecond[2]{};
   SHORT m_nCatBun{};     // the slot whose clauses are matched
   SHORT m_nCatPass{};    // 1 selection; 6, 7, 8 the re-analysis passes
+  static constexpr SHORT kPassKakari = 6;
+  static constexpr SHORT kPassKaku = 7;
+  static constexpr SHORT kPassKousei = 8;
   SHORT m_nCatResult{};  // best level recorded for the slot
   SHORT m_nCatKh1Mode{};
   SHORT m_nCatKh2Mode{};

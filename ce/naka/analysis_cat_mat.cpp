@@ -20,8 +20,6 @@ using namespace catchk;
 
 namespace {
 
-constexpr short kNone = 2;
-
 DWORD CondWord(const BYTE* c) {
   return static_cast<DWORD>(c[0]) << 24 | static_cast<DWORD>(c[1]) << 16 |
          static_cast<DWORD>(c[2]) << 8;
@@ -72,7 +70,7 @@ short CAnalysis::CatMatGetKyokiKosu(const unsigned char** p) {
 short CAnalysis::CatMatKeyList(short key, short list, short kind) {
   const BYTE* k = CatMatAt(key);
   const BYTE* l = CatMatAt(list);
-  if (k == nullptr || l == nullptr) return kNone;
+  if (k == nullptr || l == nullptr) return kCatNoMatch;
   const int n = CatMatGetKyokiKosu(&l);
   const int size = kind == kCatKindYogen ? 5 : kind == kCatKindMeisi ? 3 : 8;
   for (int e = 0; e < n; ++e) {
@@ -109,7 +107,7 @@ short CAnalysis::CatMatKeyList(short key, short list, short kind) {
     m_nCatMatKind = kind;
     return CatGetResult(code);
   }
-  return kNone;
+  return kCatNoMatch;
 }
 
 short CAnalysis::CatMatSt(short key, short list) { return CatMatKeyList(key, list, kCatKindSt); }
@@ -127,7 +125,7 @@ short CAnalysis::CatMatMeisi(short key, short list) {
 short CAnalysis::CatMatClassList(short list, short imi, bool noun) {
   const BYTE* l = CatMatAt(list);
   const BYTE* block = CatMatAt(imi);
-  if (l == nullptr || block == nullptr) return kNone;
+  if (l == nullptr || block == nullptr) return kCatNoMatch;
   const int n = CatMatGetKyokiKosu(&l);
   const int pairs = block[0];
   const int size = noun ? 8 : 5;
@@ -148,11 +146,11 @@ short CAnalysis::CatMatClassList(short list, short imi, bool noun) {
       m_abyCatZokPair[0] = m_abyCatZokPair[1] = 0;
       m_nCatMatKind = noun ? kCatKindMeisiZok : kCatKindYogenZok;
       const short a = CatGetResult(static_cast<short>(r | z | 0x20));
-      if (m_nCatPass != 8 || a != kNone) return a;
+      if (m_nCatPass != 8 || a != kCatNoMatch) return a;
     }
   }
   m_abyCatZokPair[0] = m_abyCatZokPair[1] = 0;
-  return kNone;
+  return kCatNoMatch;
 }
 
 short CAnalysis::CatMatMeisiZok(short list, short imi) { return CatMatClassList(list, imi, true); }
@@ -192,12 +190,12 @@ short CAnalysis::CatMatHeiretuZok(short imi1, short imi2) {
   const BYTE* b1 = CatMatAt(imi1);
   const BYTE* b2 = CatMatAt(imi2);
   if (b1 == nullptr || b2 == nullptr || m_pCatMng1 == nullptr || m_pCatMng2 == nullptr)
-    return kNone;
+    return kCatNoMatch;
   const short set1 = m_pCatMng1->nAnsSet, set2 = m_pCatMng2->nAnsSet;
-  if (set1 > 10 || set2 < 0 || set2 > 10) return kNone;
+  if (set1 > 10 || set2 < 0 || set2 > 10) return kCatNoMatch;
   const KHSUB* k1 = m_pCatMng1->pKoho;
   const KHSUB* k2 = m_pCatMng2->pKoho;
-  if (k1 == nullptr || k2 == nullptr) return kNone;
+  if (k1 == nullptr || k2 == nullptr) return kCatNoMatch;
   const CatYomi y1 = ClauseYomi(*this, set1, m_nCatBun);
   const CatYomi y2 = ClauseYomi(*this, set2, m_nCatBun);
 
@@ -206,7 +204,7 @@ short CAnalysis::CatMatHeiretuZok(short imi1, short imi2) {
   const int n1 = S(k1) - f1, n2 = S(k2) - f2;
   if (n1 == n2 && n1 >= 0 && y1.p != nullptr && y2.p != nullptr && f1 + n1 <= y1.avail &&
       f2 + n2 <= y2.avail && std::memcmp(y1.p + f1, y2.p + f2, n1) == 0)
-    return kNone;
+    return kCatNoMatch;
 
   // "...ｶ" before the second clause in another slot than the chosen one.
   const short sel = m_nSelSlot[0];
@@ -215,9 +213,9 @@ short CAnalysis::CatMatHeiretuZok(short imi1, short imi2) {
     const bool moved = (set1 != ANS_SP && GetYomiPos(set1, m_nCatBun) != GetYomiPos(set1, sel)) ||
                        GetYomiPos(set2, m_nCatBun) != GetYomiPos(set2, sel);
     if (moved) {
-      if (ka) return kNone;
+      if (ka) return kCatNoMatch;
     } else if (const CKohoCommon* a = GetAns(set1, sel); a != nullptr && a->realln > 0) {
-      if (S(k1) < S(a) && ka) return kNone;
+      if (S(k1) < S(a) && ka) return kCatNoMatch;
     }
   }
 
@@ -245,18 +243,18 @@ short CAnalysis::CatMatHeiretuZok(short imi1, short imi2) {
     }
   }
   m_abyCatZokPair[0] = m_abyCatZokPair[1] = 0;
-  return kNone;
+  return kCatNoMatch;
 }
 
 // ---- Learned pairs and classes --------------------------------------------------------
 
 short CAnalysis::CatMatGak(short pos, unsigned char mode, unsigned char mask) {
-  if (m_pCatMng1 == nullptr || m_pCatMng2 == nullptr || m_pKyoBuf == nullptr) return kNone;
+  if (m_pCatMng1 == nullptr || m_pCatMng2 == nullptr || m_pKyoBuf == nullptr) return kCatNoMatch;
   const bool side1 = m_nCatMatSide == 1;
   const CCatMng* partner = side1 ? m_pCatMng2 : m_pCatMng1;
   const short rowNo = side1 ? m_nKyoRow2 : m_nKyoRow1;
   const KHSUB* k = partner->pKoho;
-  if (k == nullptr || rowNo < 0 || rowNo >= kKyoBufRows) return kNone;
+  if (k == nullptr || rowNo < 0 || rowNo >= kKyoBufRows) return kCatNoMatch;
   const KYO_TBL& row = m_pKyoBuf[rowNo];
 
   // The partner as the learned entries name it: its reading, the row's
@@ -277,17 +275,17 @@ short CAnalysis::CatMatGak(short pos, unsigned char mode, unsigned char mask) {
 
   if (m_nCatPass == 8) m_dwCatExactHit = 0;
   short r = CatMatGakChkTango(yomi, hyoki, vec, pos, mode, mask);
-  if (r != kNone) return r;
+  if (r != kCatNoMatch) return r;
 
   // The word's segmentation information may name the word it stands for.
-  if (!(vec[7] & 0x40)) return kNone;
+  if (!(vec[7] & 0x40)) return kCatNoMatch;
   std::memcpy(m_szLookYomi, yomi, sizeof yomi);
   std::memcpy(m_wzHyoki, hyoki, sizeof hyoki);
   std::memcpy(m_byKkrHin, vec, kKkrHinLen);
   m_dwWordInfo = row.dwWordInfo;
   m_nLookMode = 12;
-  if (DicGet() != 1 || m_nHyokiLen < 1 || m_nHyokiLen > kHyokiMax) return kNone;
-  if (!(m_byKugiriInfo & (side1 ? 0x80 : 0x40))) return kNone;
+  if (DicGet() != 1 || m_nHyokiLen < 1 || m_nHyokiLen > kHyokiMax) return kCatNoMatch;
+  if (!(m_byKugiriInfo & (side1 ? 0x80 : 0x40))) return kCatNoMatch;
   m_szLookYomi[kLookYomiMax] = 0;
   std::memcpy(yomi, m_szLookYomi, kLookYomiMax + 1);
   std::memset(hyoki, 0, sizeof hyoki);
@@ -320,7 +318,7 @@ short CAnalysis::CatMatGakChkTango(const unsigned char* yomi, const WCHAR* hyoki
                                    const unsigned char* vec, short pos, unsigned char mode,
                                    unsigned char mask) {
   const BYTE* p = CatMatAt(pos);
-  if (p == nullptr || yomi == nullptr || hyoki == nullptr || vec == nullptr) return kNone;
+  if (p == nullptr || yomi == nullptr || hyoki == nullptr || vec == nullptr) return kCatNoMatch;
   const bool pairList = mode == 0x80;
   const bool side1 = m_nCatMatSide == 1;
   int yomiLen = 0;
@@ -363,7 +361,7 @@ short CAnalysis::CatMatGakChkTango(const unsigned char* yomi, const WCHAR* hyoki
     const short kind = pairList ? kCatKindGakList : mask == 0x80 ? kCatKindGakTbl : kCatKindGakWeak;
     m_nCatMatKind = kind;
     const short a = CatGetResult(kind == kCatKindGakWeak ? r : static_cast<short>(r | 0x10));
-    if (a != kNone) return a;
+    if (a != kCatNoMatch) return a;
   }
-  return kNone;
+  return kCatNoMatch;
 }

@@ -21,7 +21,6 @@ using namespace catchk;
 
 namespace {
 
-constexpr short kNone = 2;
 constexpr short kMaxPairRows = 64;
 
 bool Bare(const void* k) { return k != nullptr && L(k) == S(k); }
@@ -57,12 +56,12 @@ short CAnalysis::CatSyllablesAt(short pos, short n) {
 
 short CAnalysis::CatMatMain(short setX, short setY) {
   m_szCatLastYomi[0] = 0;
-  if (CatChkRenzokuMoji() != 1 || m_pCatMng1 == nullptr || m_pCatMng2 == nullptr) return kNone;
+  if (CatChkRenzokuMoji() != 1 || m_pCatMng1 == nullptr || m_pCatMng2 == nullptr) return kCatNoMatch;
   m_pCatMng1->nAnsSet = setX;
   m_pCatMng2->nAnsSet = setY;
   short list[kSlotCount + 1];
   CatMatSetSel(list);
-  short result = kNone;
+  short result = kCatNoMatch;
   const bool henMode1 = m_pEngine != nullptr && m_pEngine->HenMode == 1;
   for (const short* g = list; *g != -1; ++g) {
     const short slot = *g;
@@ -88,8 +87,8 @@ short CAnalysis::CatMatMain(short setX, short setY) {
     // Outside the clause 2-3 pair the first slot of the route that starts
     // the later clause 3 is left to the name rules.
     const short skip = GetYomiPos(ANS_ROW, 4) > GetYomiPos(ANS_ROW, 0) ? 4 : 0;
-    short r = setY != ANS_ROW && slot == skip ? kNone : CatMatXY(slot);
-    if (r == kNone) {
+    short r = setY != ANS_ROW && slot == skip ? kCatNoMatch : CatMatXY(slot);
+    if (r == kCatNoMatch) {
       if (henMode1) continue;
       if (CatPrpSeiMei(slot, 0) != 1) continue;
       r = 1;
@@ -193,7 +192,7 @@ short CAnalysis::CatMatXY(short g) {
   const short X = m_pCatMng1->nAnsSet, Y = m_pCatMng2->nAnsSet;
   const short e = CatGetCatEnable(Y, g);
   const CKohoCommon* A = GetAns(X, g);
-  short result = kNone;
+  short result = kCatNoMatch;
   if (A == nullptr) return result;
   const CAT_KH* held = m_pCatKh1 != nullptr && m_pCatKh1->pTng != nullptr ? m_pCatKh1 : nullptr;
   for (short j = 0;; ++j) {
@@ -249,7 +248,7 @@ short CAnalysis::CatMatXY(short g) {
 
     CatBufFix(0);
     const short v = CatMat(g);
-    if (v != kNone) {
+    if (v != kCatNoMatch) {
       result = v;
       if (X == ANS_B && Y == ANS_ROW && g / kRouteSlots != m_nSelSlot[0] / kRouteSlots &&
           CatPostAfterChk() != 1) {
@@ -263,7 +262,7 @@ short CAnalysis::CatMatXY(short g) {
           clear(GetCat(ANS_ROW, g));
           if (v == 1) clear(GetCat(ANS_B, g));
         }
-        result = kNone;
+        result = kCatNoMatch;
       }
     }
     CatBufRemovable(0);
@@ -277,7 +276,7 @@ short CAnalysis::CatMat(short g) {
   const KHSUB* x = m_pCatMng1->pKoho;
   const CKohoCommon* Bans = GetAns(Y, g);
   m_nCatBun = g;
-  short result = kNone;
+  short result = kCatNoMatch;
   if (Bans == nullptr) return result;
   const short sel = m_nSelSlot[0];
   const CAT_KH* held = m_pCatKh2 != nullptr && m_pCatKh2->pTng != nullptr ? m_pCatKh2 : nullptr;
@@ -341,7 +340,7 @@ short CAnalysis::CatMat(short g) {
     if (found != 1) continue;
     m_pCatMng2->nKyoRowFirst = CatBufSideRow(1);
     const short m = CatMatBunsetu();
-    if (m != kNone) result = m;
+    if (m != kCatNoMatch) result = m;
     if (m_nCatResult == 3) return result;
   }
   return result;
@@ -399,7 +398,7 @@ short CAnalysis::CatMatChkShort(short g, const KHSUB* x, const KHSUB* y) {
 
 short CAnalysis::CatMatBunsetu() {
   m_nCatMatKind = 0;
-  short result = kNone;
+  short result = kCatNoMatch;
   if (m_pKyoBuf == nullptr) return result;
   // The outer rows are the second side's table when the first word
   // conjugates.
@@ -425,7 +424,7 @@ short CAnalysis::CatMatBunsetu() {
       m_nKyoRow1 = yOuter ? i : e;
       m_nKyoRow2 = yOuter ? e : i;
       const short r = CatMatHyoki(&m_CatLoc1, &m_CatLoc2);
-      if (r != kNone) result = r;
+      if (r != kCatNoMatch) result = r;
       if (m_nCatResult == 3) return result;
     }
   }
@@ -437,19 +436,19 @@ short CAnalysis::CatMatHyoki(CAT_LOC* first, CAT_LOC* second) {
   m_nCatPreLen = 0;
   m_dwCatExactHit = 0;
   if (m_pAgnCat != nullptr) m_pAgnCat->m_lMatHit = 0;
-  if (first == nullptr || second == nullptr || m_pKyoBuf == nullptr) return kNone;
+  if (first == nullptr || second == nullptr || m_pKyoBuf == nullptr) return kCatNoMatch;
   if (m_nKyoRow1 < 0 || m_nKyoRow1 >= kKyoBufRows || m_nKyoRow2 < 0 || m_nKyoRow2 >= kKyoBufRows)
-    return kNone;
+    return kCatNoMatch;
   const bool a = CatChkRinsetu() == 1;
   if (!a && CatChkJojutu(m_pKyoBuf[m_nKyoRow1].abyHin, m_pKyoBuf[m_nKyoRow2].abyHin) != 1)
-    return kNone;
+    return kCatNoMatch;
 
   const CAT_LOC& F = *first;
   const CAT_LOC& S2 = *second;
-  short r = kNone;
+  short r = kCatNoMatch;
   // Each try names its side and runs only when its blocks are present.
   const auto tryMatch = [&](bool present, short side, auto&& call) {
-    if (!present || r != kNone) return;
+    if (!present || r != kCatNoMatch) return;
     m_nCatMatSide = side;
     r = call();
   };
@@ -459,8 +458,8 @@ short CAnalysis::CatMatHyoki(CAT_LOC* first, CAT_LOC* second) {
   tryMatch(S2.wGakTbl, 2, [&] { return CatMatGak(S2.wGakTbl, 0x40, 0x80); });
   tryMatch(F.wGakList, 1, [&] { return CatMatGak(F.wGakList, 0x80, 0); });
   tryMatch(S2.wGakList, 2, [&] { return CatMatGak(S2.wGakList, 0x80, 0); });
-  if (r != kNone) return r;
-  if (m_nCatResult == 2) return kNone;
+  if (r != kCatNoMatch) return r;
+  if (m_nCatResult == 2) return kCatNoMatch;
 
   m_nCatMatLevel = 2;
   tryMatch(F.wSpKey && S2.wSpList, 1, [&] { return CatMatSp(F.wSpKey, S2.wSpList); });
@@ -468,8 +467,8 @@ short CAnalysis::CatMatHyoki(CAT_LOC* first, CAT_LOC* second) {
   tryMatch(S2.wStKey && F.wStList, 2, [&] { return CatMatSt(S2.wStKey, F.wStList); });
   tryMatch(F.wSyKey && S2.wSyList && a, 1, [&] { return CatMatSy(F.wSyKey, S2.wSyList); });
   tryMatch(S2.wSyKey && F.wSyList && a, 2, [&] { return CatMatSy(S2.wSyKey, F.wSyList); });
-  if (r != kNone) return r;
-  if (m_nCatResult == 1) return kNone;
+  if (r != kCatNoMatch) return r;
+  if (m_nCatResult == 1) return kCatNoMatch;
 
   m_nCatMatLevel = 1;
   tryMatch(F.wGakTbl, 1, [&] { return CatMatGak(F.wGakTbl, 0x40, 0x40); });
@@ -481,8 +480,8 @@ short CAnalysis::CatMatHyoki(CAT_LOC* first, CAT_LOC* second) {
   tryMatch(S2.wYogenZokList && F.wImi, 2, [&] { return CatMatYogenZok(S2.wYogenZokList, F.wImi); });
   tryMatch(F.wYogenZokList && S2.wImi, 1, [&] { return CatMatYogenZok(F.wYogenZokList, S2.wImi); });
   tryMatch(F.wImi && S2.wImi, 1, [&] { return CatMatHeiretuZok(F.wImi, S2.wImi); });
-  if (r != kNone) return r;
-  if (!a) return kNone;
+  if (r != kCatNoMatch) return r;
+  if (!a) return kCatNoMatch;
   tryMatch(F.wMeisiKey && S2.wMeisiList, 1, [&] { return CatMatMeisi(F.wMeisiKey, S2.wMeisiList); });
   tryMatch(S2.wMeisiKey && F.wMeisiList, 2, [&] { return CatMatMeisi(S2.wMeisiKey, F.wMeisiList); });
   tryMatch(F.wMeisiKey2 && S2.wMeisiList2, 1,
@@ -495,7 +494,7 @@ short CAnalysis::CatMatHyoki(CAT_LOC* first, CAT_LOC* second) {
 short CAnalysis::CatMatPC(short g) {
   const short X = m_pCatMng1->nAnsSet;
   CKohoCommon* rec = GetKoho(X, g, 0);
-  if (rec == nullptr || m_pPreKaku == nullptr) return kNone;
+  if (rec == nullptr || m_pPreKaku == nullptr) return kCatNoMatch;
   KHSUB* k = AsKhsub(rec);
   m_pCatMng1->pKoho = k;
   m_nCatSide = 0;
@@ -506,15 +505,15 @@ short CAnalysis::CatMatPC(short g) {
   const CatYomi clause = ClauseYomi(*this, X, g);
   if (CatChkLenDicGet() != 1 ||
       CatChkYomiRejectX(clause.at(S(k) - 1), m_pYomi != nullptr ? m_pYomi[0] : 0, k) != 1)
-    return kNone;
+    return kCatNoMatch;
   m_pCatKoho = k;
   std::memcpy(m_wzHyokiMatch, m_pPreKaku->wzHyoki, sizeof m_pPreKaku->wzHyoki);
   m_wzHyokiMatch[kHyokiMax] = 0;
   m_dwCatTango = m_pPreKaku->dwInfo;
-  if (CatDicTango() != 1) return kNone;
+  if (CatDicTango() != 1) return kCatNoMatch;
   if (m_nCatSelState == 0x14) {
     const BYTE v15 = V(k, 15), v16 = V(k, 16);
-    if ((v15 > 3 || v16 > 7 || (v15 & 3) || (v16 & 3)) && !(B(k, 35) & 0x38)) return kNone;
+    if ((v15 > 3 || v16 > 7 || (v15 & 3) || (v16 & 3)) && !(B(k, 35) & 0x38)) return kCatNoMatch;
   }
   CatBufFix(0);
   const short r = CatMat(g);

@@ -12,7 +12,6 @@ using namespace catchk;
 
 namespace {
 
-constexpr short kNone = 2;
 constexpr short kSuffixNext = 16;  // the suffix follows on the next clause
 constexpr short kSuffixShi = 5;
 
@@ -138,7 +137,7 @@ short CAnalysis::CatPrpSeiMei(short slot, short reuse) {
   const bool N = Y <= ANS_B && CatPrpChkNinsyoSetubi(static_cast<short>(Y + 1), slot) != 0;
   if (!N && ((X == ANS_A && Y == ANS_B && slot == 0) ||
              (X == ANS_CUR && Y == ANS_A && slot / kRouteSlots == 0)))
-    return kNone;
+    return kCatNoMatch;
   if (h == 0 && N) h = kSuffixNext;
 
   // A family name and a given name before the suffix confirm it; ｼ alone
@@ -198,15 +197,15 @@ short CAnalysis::CatPrpSeiMei(short slot, short reuse) {
     const short o = m_pCatMng2->GetPeakCntKoho(slot, 1);
     const CKohoCommon* AX = GetAns(X, slot);
     const CKohoCommon* AY = GetAns(Y, slot);
-    if (m != 1 && o != 1) return kNone;
+    if (m != 1 && o != 1) return kCatNoMatch;
     if (m < 1 || o < 1 || ((V(AX, 13) & 0x08) && Bare(AX)) || (V(AY, 13) & 0x08) ||
         (B(AX, 42) == 8 && (B(AX, 1) & 0x20)) || IsTotalHinHukusi(X, slot))
-      return kNone;
-    if (B(AX, 34) & 0x60) return kNone;
+      return kCatNoMatch;
+    if (B(AX, 34) & 0x60) return kCatNoMatch;
     const BYTE* vy = GetTngVec(Y, slot);
     const bool family = m == 1 && Bare(AX) && AX != nullptr && IsHinJinmeiSei(Vec(AX));
     const bool given = o == 1 && vy != nullptr && IsHinJinmeiMei(vy);
-    if (!family && !given) return kNone;
+    if (!family && !given) return kCatNoMatch;
   }
   return CatPrpSeiMeiBC(h, slot, reuse);
 }
@@ -214,7 +213,7 @@ short CAnalysis::CatPrpSeiMei(short slot, short reuse) {
 short CAnalysis::CatPrpSeiMeiBC(short kind, short slot, short reuse) {
   const short X = m_pCatMng1->nAnsSet;
   const CKohoCommon* A = GetAns(X, slot);
-  if (A == nullptr) return kNone;
+  if (A == nullptr) return kCatNoMatch;
   const CAT_KH* held = m_pCatKh1;
   const bool mustMatch =
       held != nullptr && (held->nKind != 0 || (m_nCatKh1Mode == 1 && held->pTng != nullptr));
@@ -240,7 +239,7 @@ short CAnalysis::CatPrpSeiMeiBC(short kind, short slot, short reuse) {
       continue;
     found = k;
   }
-  if (found == nullptr) return kNone;
+  if (found == nullptr) return kCatNoMatch;
 
   m_pCatMng1->pKoho = found;
   m_pCatKoho = found;
@@ -254,13 +253,13 @@ short CAnalysis::CatPrpSeiMeiBC(short kind, short slot, short reuse) {
     if ((m_nCatSelState & 0x41) == 0x41) CatGetTmpTngNum(slot);
   }
   m_pCatMng1->nKyoRowFirst = CatBufSideRow(0);
-  return look == 1 && CatPrpSeiMeiC(slot, kind) == 1 ? 1 : kNone;
+  return look == 1 && CatPrpSeiMeiC(slot, kind) == 1 ? 1 : kCatNoMatch;
 }
 
 short CAnalysis::CatPrpSeiMeiC(short slot, short kind) {
   const short X = m_pCatMng1->nAnsSet, Y = m_pCatMng2->nAnsSet;
   const CKohoCommon* AY = GetAns(Y, slot);
-  if (AY == nullptr || m_pKyoBuf == nullptr) return kNone;
+  if (AY == nullptr || m_pKyoBuf == nullptr) return kCatNoMatch;
   for (short j = 0;; ++j) {
     CKohoCommon* rec = GetKoho(Y, slot, j);
     if (rec == nullptr) break;
@@ -336,5 +335,5 @@ short CAnalysis::CatPrpSeiMeiC(short slot, short kind) {
     }
     m_nCatSelState = 0x22;
   }
-  return kNone;
+  return kCatNoMatch;
 }

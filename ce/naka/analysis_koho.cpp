@@ -13,8 +13,6 @@ namespace {
 // ﾍｲｾｲ, ﾏﾝ, ﾒｲｼﾞ and ﾔｸ, by their index 1 to 9.
 constexpr BYTE kSettouYomiLen[9] = {4, 5, 4, 5, 3, 4, 2, 4, 2};
 
-constexpr int kNumeralMode = 0xF0;   // high nibble of the affix state
-
 // Row classes.
 constexpr unsigned char kClassInflect = 0x20;
 constexpr unsigned char kClassStem = 0x30;

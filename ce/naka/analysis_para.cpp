@@ -17,7 +17,6 @@ using namespace yomi;
 
 constexpr short kMaxPhrase = 60;   // reading a phrase looks at
 constexpr short kNameLimit = 100;  // length limit of a pick without a third trial
-constexpr int kNumeralMode = 0xF0;
 
 // Variants of the retry of KaiBun: after the stop flag, at the end.
 enum class Retry { kStop, kEnd };

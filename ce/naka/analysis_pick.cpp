@@ -25,7 +25,6 @@ using Codes = std::initializer_list<unsigned char>;
 constexpr int kClassCount = 16;
 constexpr int kLevelCount = 6;
 constexpr int kTrials = 10;
-constexpr int kNumeralMode = 0xF0;
 constexpr short kPlainClassMax = 11;  // classes above it only after a relaxation
 constexpr short kNoKey = 100;         // the sort key of a row without a stem
 
@@ -55,7 +54,9 @@ bool Meets(const BYTE* a, const BYTE* b) {
   return (a[13] & b[13]) || (a[14] & b[14]) || (a[15] & b[15]) || (a[16] & b[16]);
 }
 
-bool HasNumeral(const KHTBL& row) { return (row.bySettouCode & kNumeralMode) == kNumeralMode; }
+bool HasNumeral(const KHTBL& row) {
+  return (row.bySettouCode & CAnalysis::kNumeralMode) == CAnalysis::kNumeralMode;
+}
 int WordStart(const KHTBL& row) { return row.bySettouLen + row.bySuusiLen; }
 
 // A word with no prefix or numeral: its stem opens the stretch.
@@ -90,7 +91,6 @@ bool Begins(const unsigned char* t, int n, Codes codes) {
 }
 
 constexpr auto kAfterWord = ancprice::Opening::kAfterWord;
-
 
 }  // namespace
 

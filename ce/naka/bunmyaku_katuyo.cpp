@@ -27,7 +27,7 @@ struct Form {
   BYTE code;
 };
 
-constexpr BYTE kNone = 0xFF;
+constexpr BYTE kNoForm = 0xFF;  // no form code fits
 
 bool Has(BYTE b, BYTE bits) { return (b & bits) != 0; }
 
@@ -102,14 +102,14 @@ BYTE Godan(const BYTE* p, Reading& r) {
     if (Match(r, 2, kBaRow, &code)) return code;
     if (r.d() == 0) {
       r.Group(0);
-      return kNone;
+      return kNoForm;
     }
     r.Group(1);
     if (r.at(0) == kN) return 0x82;
   }
   if (r.d() == 0) {
     r.Group(0);
-    return kNone;
+    return kNoForm;
   }
   r.Group(1);
   const BYTE c = r.at(0);
@@ -136,7 +136,7 @@ BYTE Godan(const BYTE* p, Reading& r) {
   }
   if (Has(p[18], 0x40) && r.Match(kHaRow, 4, &code)) return code;
   r.Group(0);
-  return kNone;
+  return kNoForm;
 }
 
 BYTE Ichidan(Reading& r) {
@@ -155,7 +155,7 @@ BYTE Ichidan(Reading& r) {
                  BYTE{kNu}, BYTE{kRa}}) {
     if (c == e) return 0xC0;
   }
-  return kNone;
+  return kNoForm;
 }
 
 // The first byte of a sa-row syllable (ｻ to ｿ).
@@ -172,7 +172,7 @@ BYTE Sahen(BYTE* p, Reading& r) {
     p[15] = static_cast<BYTE>(p[15] & ~0x20);
     return 0;
   }
-  return kNone;
+  return kNoForm;
 }
 
 BYTE Zahen(BYTE* p, Reading& r) {
@@ -186,14 +186,14 @@ BYTE Zahen(BYTE* p, Reading& r) {
     p[15] = static_cast<BYTE>(p[15] & ~0x10);
     return 0;
   }
-  return kNone;
+  return kNoForm;
 }
 
 // A one-byte stem of the sa-row irregular class (する written as its stem).
 BYTE SaIrregular(const unsigned char* stem, short stemLen, Reading& r) {
   using namespace yomi;
   if (stemLen != 1 || !(stem[0] == kSa || stem[0] == kSi || stem[0] == kSu || stem[0] == kSe))
-    return kNone;
+    return kNoForm;
   const BYTE s = stem[0], c = r.at(0);
   r.Group(1);
   if (r.d() >= 1) {
@@ -222,7 +222,7 @@ BYTE Kahen(const unsigned char* stem, short stemLen, Reading& r) {
   r.Group(0);
   if (last == kKi) return 0x40;
   if (last == kKo) return 0x80;
-  return kNone;
+  return kNoForm;
 }
 
 BYTE Adjective(Reading& r) {
@@ -231,7 +231,7 @@ BYTE Adjective(Reading& r) {
   BYTE code = 0;
   if (Match(r, 2, kTwo, &code) || Match(r, 1, kOne, &code)) return code;
   r.Group(0);
-  return kNone;
+  return kNoForm;
 }
 
 BYTE AdjectivalNoun(BYTE* p, Reading& r) {
@@ -255,7 +255,7 @@ BYTE AdjectivalNoun(BYTE* p, Reading& r) {
     p[14] = static_cast<BYTE>(p[14] & ~0x02);
     return 0;
   }
-  return kNone;
+  return kNoForm;
 }
 
 BYTE TaruAdjectivalNoun(Reading& r) {
@@ -264,7 +264,7 @@ BYTE TaruAdjectivalNoun(Reading& r) {
   BYTE code = 0;
   if (Match(r, 2, kTwo, &code) || Match(r, 1, kOne, &code)) return code;
   r.Group(0);
-  return kNone;
+  return kNoForm;
 }
 
 }  // namespace
@@ -274,10 +274,10 @@ BYTE CBunmyaku::RepCommonGetKatuyo(BYTE* pos, const unsigned char* reading, shor
   short unused = 0;
   if (ending == nullptr) ending = &unused;
   *ending = 0;
-  if (pos == nullptr || reading == nullptr || stemLen < 0 || fuzoLen < 0) return kNone;
+  if (pos == nullptr || reading == nullptr || stemLen < 0 || fuzoLen < 0) return kNoForm;
   if (!IsPredicate(pos)) return 0;
   Reading r(reading + stemLen, fuzoLen, ending);
-  BYTE code = kNone;
+  BYTE code = kNoForm;
   if (Has(pos[15], 0x80)) {
     code = Godan(pos, r);
   } else if (Has(pos[15], 0x40)) {
@@ -293,13 +293,13 @@ BYTE CBunmyaku::RepCommonGetKatuyo(BYTE* pos, const unsigned char* reading, shor
   } else if (Has(pos[15], 0x02)) {
     code = Adjective(r);
   } else if (Has(pos[15], 0x01)) {
-    code = kNone;  // the u-adjective class has no form of its own
+    code = kNoForm;  // the u-adjective class has no form of its own
   } else if (Has(pos[14], 0x02)) {
     code = AdjectivalNoun(pos, r);
   } else if (Has(pos[14], 0x01)) {
     code = TaruAdjectivalNoun(r);
   }
-  if (code == kNone) *ending = 0;
+  if (code == kNoForm) *ending = 0;
   return code;
 }
 
@@ -329,7 +329,7 @@ int CBunmyaku::RepCommonChkRensetu(BUN_PAR_INFO* clause, const JIKOHO_TBL* cand)
   short ending = 0;
   const BYTE form = RepCommonGetKatuyo(vec, clause->pucParYomi, n, rest, &ending);
   if (form == 0) return 1;
-  if (form == kNone) return 0;
+  if (form == kNoForm) return 0;
   // The candidate in the clause's word information for one parse.
   const HTBL2 saved = *w;
   w->FuzoYomiLen = static_cast<BYTE>(rest);

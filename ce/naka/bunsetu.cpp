@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kReadingBytes = CE_MAX_KANA;
-constexpr BYTE kFixedInput = 0x10;
 
 short DecidedCount(const CConvertEngine* ce) {
   if (ce == nullptr || ce->PreKakuFlg == 0 || ce->KAI_WordInfo == nullptr) return 0;
@@ -150,7 +149,7 @@ int CBunsetu::IsReplacable(short i) const {
   const unsigned char* attr = GetKanaAttribute(i);
   const short n = GetKanaLen(i);
   for (int k = 0; attr != nullptr && k < n; ++k) {
-    if (attr[k] & kFixedInput) return 0;
+    if (attr[k] & kAttrFixed) return 0;
   }
   return 1;
 }

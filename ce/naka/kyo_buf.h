@@ -9,6 +9,7 @@
 constexpr int kKyoBufCount = 12;
 constexpr int kKyoBufRows = 192;    // rows of the shared row store
 constexpr int kKyoWorkRows = 64;    // rows of the work store
+constexpr short kGoverningRows = 64;  // the governing side's first row in the work store
 constexpr int kCatBufLSize = 8192;  // the shared data area
 constexpr int kCatBufSSize = 4096;  // the work data area
 

@@ -10,7 +10,7 @@ namespace {
 
 using namespace yomi;
 
-constexpr int kNone = -1;
+constexpr int kNoVowel = -1;
 constexpr int kMaxPlainRun = 4;  // morae without a foreign mark in a row
 constexpr int kMaxLead = 3;      // morae before the first foreign mark
 
@@ -30,7 +30,7 @@ struct Syllable {
 bool IsBase(unsigned char c) { return c == kWo || (c >= kA && c <= kN); }
 bool IsSmall(unsigned char c) { return c >= kSmallA && c <= kSmallYo; }
 
-// The vowel of a kana (0 a, 1 i, 2 u, 3 e, 4 o), kNone for ン.
+// The vowel of a kana (0 a, 1 i, 2 u, 3 e, 4 o), kNoVowel for ン.
 int VowelOf(unsigned char c) {
   if (c >= kA && c <= kMo) return (c - kA) % 5;
   if (c >= kRa && c <= kRo) return (c - kRa) % 5;
@@ -44,7 +44,7 @@ int VowelOf(unsigned char c) {
     case kWo:
       return 4;
     default:
-      return kNone;
+      return kNoVowel;
   }
 }
 
@@ -123,7 +123,7 @@ bool Syllables(const unsigned char* codes, int len, std::vector<Syllable>& out) 
       small = true;
       const unsigned char code = codes[i];
       const int vowel = VowelOf(c);
-      if (vowel == kNone) return false;
+      if (vowel == kNoVowel) return false;
       if (code >= kSmallA && code <= kSmallO) {
         // The same vowel again stretches the syllable (ねぇ, すごぉい).
         if (code - kSmallA == vowel) return false;
@@ -142,12 +142,12 @@ bool Syllables(const unsigned char* codes, int len, std::vector<Syllable>& out) 
 }
 
 // The marks and runs of a span: false where no loanword can hold it.
-// Fills the first foreign syllable (index, kNone for none) and the end of
+// Fills the first foreign syllable (index, kNoVowel for none) and the end of
 // the last one (0 none). With lastMayGrow a plain last kana is not counted.
 bool Scan(const std::vector<Syllable>& syl, int& first, int& lastForeignEnd,
           bool lastMayGrow = false) {
   int plain = 0;
-  first = kNone;
+  first = kNoVowel;
   lastForeignEnd = 0;
   for (std::size_t at = 0; at < syl.size(); ++at) {
     const Syllable& s = syl[at];
@@ -162,12 +162,12 @@ bool Scan(const std::vector<Syllable>& syl, int& first, int& lastForeignEnd,
         return false;
     }
     if (s.foreign) {
-      if (first == kNone) first = static_cast<int>(at);
+      if (first == kNoVowel) first = static_cast<int>(at);
       plain = 0;
       lastForeignEnd = s.end;
     } else if (lastMayGrow && at + 1 == syl.size() && s.base != 0) {
       break;
-    } else if (++plain > (first == kNone ? kMaxLead : kMaxPlainRun)) {
+    } else if (++plain > (first == kNoVowel ? kMaxLead : kMaxPlainRun)) {
       return false;
     }
   }
@@ -179,7 +179,7 @@ bool Scan(const std::vector<Syllable>& syl, int& first, int& lastForeignEnd,
 bool MayBeginLoanword(const unsigned char* codes, int len) {
   if (codes == nullptr || len <= 0) return false;
   std::vector<Syllable> syl;
-  int first = kNone, lastForeignEnd = 0;
+  int first = kNoVowel, lastForeignEnd = 0;
   // A plain kana at the end may yet take a small kana (テ of ティ).
   return Syllables(codes, len, syl) && Scan(syl, first, lastForeignEnd, true);
 }
@@ -214,9 +214,9 @@ bool ReadsAsLoanword(const unsigned char* codes, int len, int total,
   } else if (last.base != 0 && !last.foreign && EndsSentence(last.base, last.mark)) {
     return false;
   }
-  int first = kNone, lastForeignEnd = 0;
+  int first = kNoVowel, lastForeignEnd = 0;
   if (!Scan(syl, first, lastForeignEnd)) return false;
-  if (first == kNone) return false;
+  if (first == kNoVowel) return false;
   // Without a particle after it, a long plain tail is more likely native
   // words (すごーくおそい, ルールから); so it is before する (渡される).
   if (open || suru) {

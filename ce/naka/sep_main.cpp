@@ -25,8 +25,6 @@
 namespace {
 
 constexpr short kStepMax = 100;     // phrase and rule steps of one kernel call
-constexpr short kCatReset = 0x1000;
-constexpr short kCatPreKaku = 0x1014;
 
 int Route(short slot) { return slot / kRouteSlots; }
 

@@ -14,12 +14,6 @@
 #include "ce/naka/recover.h"
 #include "ce/naka/session_link.h"
 
-namespace {
-
-constexpr short kCatReset = 0x1000;            // phrase state right after a reset
-
-}  // namespace
-
 short CAnalysis::SepRecNewYomi(CRecover& rec) {
   if (m_pEngine == nullptr || rec.pRecChg == nullptr) return 0;
   CConvertEngine& ce = *m_pEngine;

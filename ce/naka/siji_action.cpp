@@ -31,7 +31,6 @@ constexpr WORD kCityFirst = 0xA0C8, kCityLast = 0xA0CB;
 constexpr int kDicHitsMax = 256;     // hits of one reading a test looks at
 constexpr short kSubYomiRoom = 60;
 constexpr short kSubHyokiRoom = 202;
-constexpr short kGoverningRows = 64;  // the governing side's first co-occurrence entry
 
 WORD CodeAt(const BYTE* p) { return static_cast<WORD>(p[0] << 8 | p[1]); }
 

@@ -94,9 +94,7 @@ class CManager : private cmanager::SessionData {
   static constexpr int kDicNoMax = 10;  // dictionary slots of a set
   static constexpr int kInputMaxLow = 30;
   static constexpr int kInputMaxHigh = 100;
-  static constexpr int kMarkLen = cmanager::kMarkLen;
   static constexpr int kZorvetItems = 11;
-  static constexpr int kAutoAlphaMax = cmanager::kAutoAlphaMax;
   static constexpr int kDrmHistoryCount = 30;
 
   // A manager with no session behind it until Init: the copy of the path
@@ -295,15 +293,6 @@ class CManager : private cmanager::SessionData {
   friend class CAbbrev;
   friend class CDicFwdMatch;  // the session's punctuation for dictionary hits
 
-  static constexpr int kCompMax = cmanager::kCompMax;
-  static constexpr int kClauseEntries = cmanager::kClauseEntries;
-  static constexpr int kModeCells = cmanager::kModeCells;
-  static constexpr int kGuideCells = cmanager::kGuideCells;
-  static constexpr int kDisplayCells = cmanager::kDisplayCells;
-  static constexpr int kIbufSize = cmanager::kIbufSize;
-  static constexpr int kStageSize = cmanager::kStageSize;
-  static constexpr short kNoOffset = cmanager::kNoOffset;
-  static constexpr int kGuideCandItems = cmanager::kGuideCandItems;
   using CompositionSnapshot = cmanager::CompositionSnapshot;
 
   // ---- Construction (cmanager.cpp) -------------------------------------------

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kUnits = 100;        // notation units of a completion
 constexpr int kRomajiRoom = 300;   // typed keys handed to the search
-constexpr short kApplyCompletion = 1, kApplyRedo = 2, kApplySnapshot = 7;
-constexpr short kAskForHistories = 17;  // result kind: the host answers with request 294
 constexpr DWORD kDateWord = BYWAY_DATE;
 // Attribute bits of a reading byte and the width groups they set.
 constexpr BYTE kAttrHalf = 0x08, kAttrKata = 0x02, kAttrAlnum = 0x04,
@@ -183,7 +181,7 @@ void CManager::GetSnapShotHistory() {
     return;
   }
   setDecHisApplyMode(kApplySnapshot);
-  m_resultKind = kAskForHistories;
+  m_resultKind = kResultDecisionData;
 }
 
 void CManager::ClearAutoAbbrevString() {

@@ -15,7 +15,6 @@ using quibtext::IsLowSurrogate;
 
 namespace {
 
-constexpr int kCatValBytes = 200;    // the co-occurrence text buffer of the clauses
 constexpr int kCatLastIndex = 98;    // the tables' last entry a record is taken from
 constexpr DWORD kCutNotation = 0x84000000;    // a candidate cut at the notation limit
 constexpr DWORD kChosenInList = 5;            // KohoSrc of a candidate chosen in the list

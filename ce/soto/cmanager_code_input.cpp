@@ -58,9 +58,6 @@ constexpr int kKutenMax = 20000;
 constexpr WORD kReturnToKanji = 0x8000;
 constexpr WORD kFromCodeInput = 2;
 
-constexpr short kNoFunction = -2;
-constexpr short kCharacter = -1;
-
 bool Enabled(WORD c) {
   for (const SjisRange& r : kSjisRanges) {
     if (r.enabled && c >= r.low && c <= r.high) return true;

@@ -17,9 +17,6 @@
 namespace {
 
 constexpr DWORD kCompletionKinds = 0x700000;
-constexpr short kResultDecisionData = 17;
-constexpr short kApplyCnvPrev = 4;
-constexpr short kApplyCnvZCand = 5;
 
 }  // namespace
 

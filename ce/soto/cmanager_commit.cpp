@@ -29,8 +29,6 @@ constexpr WORD kKindDecisionData = 4;   // added: decision data of a postal-code
 constexpr short kBubunReadingMax = 60;  // what a partial commit of the reading reports
 constexpr short kBubunRomaMax = 100;    // a longer one cannot be undone
 constexpr int kSepLoopCalls = 99;
-constexpr short kSepaClause = 0x02;
-constexpr short kSepaFinished = 0x20;
 constexpr LONG kKomagireFragment = 2;
 
 // A kana byte of the kind that may follow a fixed reading, or at the very
@@ -318,12 +316,12 @@ int CManager::OneClauseOfReading(bool joinedOnly) {
   for (int pass = 0;; ++pass) {
     if (pass > kSepLoopCalls) return 0;
     r = SepamainCall(1, 0);
-    if (r & kSepaClause) break;
-    if (r & kSepaFinished) return 0;
+    if (r & CAnalysis::kSepaClause) break;
+    if (r & CAnalysis::kSepaFinished) return 0;
   }
   // The one clause covers the whole reading, and its notation is the
   // reading as typed.
-  if (!(r & kSepaFinished)) return 0;
+  if (!(r & CAnalysis::kSepaFinished)) return 0;
   WCHAR text[2 * CE_MAX_ROMA + 2] = {};
   int units = 0;
   ce->inhyget_w(0, ce->CurKanaLen, text, &units);

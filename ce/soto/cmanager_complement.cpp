@@ -21,11 +21,8 @@
 
 namespace {
 
-constexpr short kApplyCompletion = 1;
-constexpr short kAskForHistories = 17;  // result kind: the host answers with request 294
-constexpr short kRefused = 0x2019;       // the side candidate could not be taken
+constexpr short kSideCandRefused = 0x2019;  // the side candidate could not be taken
 constexpr short kShowAgain = static_cast<short>(0x8010);
-constexpr WORD kDecoShown = 2;  // the decoration's list is the one shown
 constexpr BYTE kAttrAlnum = 0x04;
 constexpr int kCorrectionUnits = 1000;  // the correction text buffer, 2,002 bytes
 constexpr int kIncreReadingRoom = 200, kIncrePendingRoom = 100;
@@ -45,7 +42,7 @@ void CManager::CnvComplPreProc() {
   }
   if (m_editState == kEditReading) {
     setDecHisApplyMode(kApplyCompletion);
-    m_resultKind = kAskForHistories;
+    m_resultKind = kResultDecisionData;
     m_spellDecoration = 0;
     m_kohoDecoStr[0] = 0;
     return;
@@ -89,7 +86,7 @@ void CManager::DecisionAutoabbrevProc() {
   CBywayCandidateMgr* list = m_pBywayCandidateMgr;
   m_abbrevBywaySel = -1;
   auto refuse = [&] {
-    m_wndRequest = kRefused;
+    m_wndRequest = kSideCandRefused;
     SaveDicPtrCnt();
     m_abbrevBywaySel = -1;
   };
@@ -233,9 +230,9 @@ int CManager::MakeIncrementalKoho(int narrow, unsigned long dicNo, int funcMode,
   // is put back afterwards.
   const short savedLen = ce->CurKanaLen, savedRoma = ce->CurRomaLen, savedCount = m_pendingRoma,
               savedPos = m_ibufPos, savedCursor = m_yomiCsr, savedSift = m_bstSiftReq;
-  std::vector<unsigned char> ibuf(m_ibuf, m_ibuf + kIbufSize), ibufAttr(m_ibufAttr,
-                                                                         m_ibufAttr + kIbufSize),
-      ibufSrc(m_ibufSrc, m_ibufSrc + kIbufSize);
+  std::vector<unsigned char> ibuf(m_ibuf, m_ibuf + cmanager::kIbufSize), ibufAttr(m_ibufAttr,
+                                                                         m_ibufAttr + cmanager::kIbufSize),
+      ibufSrc(m_ibufSrc, m_ibufSrc + cmanager::kIbufSize);
   std::memset(m_increYomi, 0, sizeof m_increYomi);
   std::memcpy(m_increYomi, ce->pKanaString, len);
   m_increYomiLen = static_cast<short>(len);
@@ -316,9 +313,9 @@ int CManager::MakeIncrementalKoho(int narrow, unsigned long dicNo, int funcMode,
   m_ibufPos = savedPos;
   m_yomiCsr = savedCursor;
   m_bstSiftReq = savedSift;
-  std::memcpy(m_ibuf, ibuf.data(), kIbufSize);
-  std::memcpy(m_ibufAttr, ibufAttr.data(), kIbufSize);
-  std::memcpy(m_ibufSrc, ibufSrc.data(), kIbufSize);
+  std::memcpy(m_ibuf, ibuf.data(), cmanager::kIbufSize);
+  std::memcpy(m_ibufAttr, ibufAttr.data(), cmanager::kIbufSize);
+  std::memcpy(m_ibufSrc, ibufSrc.data(), cmanager::kIbufSize);
   setDecHisApplyMode(0);
   ce->Knblst = ce->Knyest = 0;
   ce->CurBunsetuNum = 0;

@@ -98,7 +98,7 @@ void CManager::SetCompositionSet(QUIBCEPACKET* /*packet*/, unsigned short /*a*/)
 short CManager::SetReadString(short length, const unsigned char* bytes) {
   // A string longer than the input buffer is refused before anything is
   // staged: it would not fit the buffers a string passes through.
-  if (bytes == nullptr || length <= 0 || length > kIbufSize) return -1;
+  if (bytes == nullptr || length <= 0 || length > cmanager::kIbufSize) return -1;
   for (short i = 0; i < length; ++i) {
     if (BadReadingByte(bytes[i])) return -1;
   }
@@ -111,20 +111,20 @@ short CManager::SetReadString(short length, const unsigned char* bytes) {
 }
 
 short CManager::SetCompString(short length, const unsigned char* bytes) {
-  if (bytes == nullptr || length <= 0 || length > kIbufSize) return -1;
+  if (bytes == nullptr || length <= 0 || length > cmanager::kIbufSize) return -1;
   const BYTE mode = m_fixedMode != 0 ? static_cast<BYTE>(m_fixedMode | 0x10)
                                      : m_pConvertEngine->InputAttr;
   return SetStrMention(length, bytes, mode);
 }
 
 void CManager::SetOneChar(unsigned char c, unsigned char attribute, short k) {
-  if (k < 0 || k >= kStageSize) return;
+  if (k < 0 || k >= cmanager::kStageSize) return;
   m_stageOffset[0] = 0;
   m_stageKana[k] = c;
-  if (k < kIbufSize) m_ibuf[k] = c;
+  if (k < cmanager::kIbufSize) m_ibuf[k] = c;
   m_stageAttr[k] = attribute;
   m_stageOffset[k + 1] = static_cast<short>(m_stageOffset[k] + 1);
-  if (k != 0 && dakschk(m_stageKana[k - 1], c)) m_stageOffset[k] = kNoOffset;
+  if (k != 0 && dakschk(m_stageKana[k - 1], c)) m_stageOffset[k] = cmanager::kNoOffset;
 }
 
 short CManager::SetStrAlphabet(short length, const unsigned char* bytes, BYTE mode) {
@@ -164,7 +164,7 @@ short CManager::SetStrKana(short length, const unsigned char* bytes, BYTE mode) 
   short kana = 0, used = 0;
   RomKanEx(bytes, m_ibufAttr, m_ibufSrc, length, m_stageKana, m_stageAttr, m_stageFlags, &kana,
            &used, m_stageOffset);
-  if (kana < 0 || kana >= kStageSize) kana = 0;
+  if (kana < 0 || kana >= cmanager::kStageSize) kana = 0;
   if (used < 0 || used > length) used = 0;
   for (short j = 1; j < kana; ++j) m_stageKana[j] = CharReplace(m_stageKana[j - 1], m_stageKana[j]);
   const short rest = static_cast<short>(length - used);
@@ -181,7 +181,7 @@ short CManager::SetStrKana(short length, const unsigned char* bytes, BYTE mode) 
 short CManager::SetStrMention(short length, const unsigned char* bytes, BYTE mode) {
   CConvertEngine* ce = m_pConvertEngine;
   short k = 0;
-  for (short i = 0; i < length && k + 1 < kStageSize;) {
+  for (short i = 0; i < length && k + 1 < cmanager::kStageSize;) {
     const unsigned char b = bytes[i];
     if (SjisLead(b)) {
       if (i + 1 >= length) break;  // a lead byte without its trail
@@ -245,7 +245,7 @@ short CManager::InsKana(const unsigned char* kana, const unsigned char* attribut
   std::memcpy(roma + q, typed, u);
   for (short j = 0; j <= n; ++j) {
     const short o = offsets[j];
-    map[p + j] = o == kNoOffset || o < 0 ? -1 : static_cast<short>(q + o);
+    map[p + j] = o == cmanager::kNoOffset || o < 0 ? -1 : static_cast<short>(q + o);
   }
   ce->CurKanaLen = static_cast<short>(len + n);
   ce->CurRomaLen = static_cast<short>(romaLen + u);

@@ -18,8 +18,6 @@
 namespace {
 
 constexpr DWORD kCompletionKinds = 0x700000;  // completion words
-constexpr short kResultDecisionData = 17;     // the answer asks the host for decision data
-constexpr short kApplyCnvMain = 3;
 
 }  // namespace
 

@@ -28,14 +28,11 @@ using quibtext::IsHighSurrogate;
 namespace {
 
 // Result bits of one segmentation call.
-constexpr short kSepaClause = 0x02;
 constexpr short kSepaReplace = 0x08;
-constexpr short kSepaFinished = 0x20;
 constexpr short kSepaRecover = 0x40;
 constexpr short kSepaAgain = 0x80;
 
 constexpr int kLoopCalls = 100;  // segmentation calls of one conversion at most
-constexpr int kCatValBytes = 200;
 constexpr int kOutHyokiBytes = 2 * 101;
 constexpr DWORD kPlainClause = 0x84000000;  // a clause made by the editing code
 
@@ -124,8 +121,8 @@ void CManager::LoopStc(short n) {
   if (recover != nullptr) recover->RecSetAutoBstctr(m_editState);
   for (int calls = 0; calls < kLoopCalls; ++calls) {
     const short r = SepamainCall(1, 0);
-    if (r & kSepaClause) Xxstc();
-    if (r & kSepaFinished) CapReadingAtLastClause(false);
+    if (r & CAnalysis::kSepaClause) Xxstc();
+    if (r & CAnalysis::kSepaFinished) CapReadingAtLastClause(false);
     if (r & kSepaRecover) {
       CapReadingAtLastClause(true);
       ce->RecMode = 1;
@@ -148,7 +145,7 @@ void CManager::LoopStc(short n) {
       m_pAnalysis->m_pBunmyaku->m_nMgrState = m_editState;
       m_pAnalysis->m_pBunmyaku->SepBunyaCall();
     }
-    if (r & kSepaFinished) break;
+    if (r & CAnalysis::kSepaFinished) break;
     if (ce->PreBunsetuNum + ce->CurBunsetuNum >= CE_MAX_BUNSETU) {
       // A full clause table ends the conversion: the reading behind the
       // last clause it holds is given up.
@@ -196,8 +193,8 @@ void CManager::Sorenari() {
     ce->SepaYomiEnd = ce->CurKanaLen;
     for (int i = 0; i < 4; ++i) {
       const short r = SepamainCall(0, 0);
-      if (r & kSepaClause) Xxstc();
-      if (r & (kSepaClause | kSepaFinished)) break;
+      if (r & CAnalysis::kSepaClause) Xxstc();
+      if (r & (CAnalysis::kSepaClause | CAnalysis::kSepaFinished)) break;
     }
     if (m_useThreadMode) WaitSepaThread();
     if (ce->CurBunsetuNum > 0 && PreCheckOverflowSysDisp()) BstSift(e);
@@ -213,7 +210,7 @@ short CManager::S_Sepam() {
   const bool inPlace = m_useThreadMode == 0 || m_incrementalMode == 1;
   if (inPlace) ce->SepaYomiEnd = ce->CurKanaLen;
   const short r = SepamainCall(0, 1);
-  if (inPlace && (r & kSepaClause)) TakeStepClause();
+  if (inPlace && (r & CAnalysis::kSepaClause)) TakeStepClause();
   return 0;
 }
 
@@ -229,7 +226,7 @@ void CManager::SepamainBackGroundCall() {
   ce->SepaYomiEnd = ce->CurKanaLen;
   ce->m_nSepKind = 0;
   const short r = CallSepamain();
-  if (r & kSepaClause) TakeStepClause();
+  if (r & CAnalysis::kSepaClause) TakeStepClause();
 }
 
 void CManager::SetHentbl2(HTBL2* entry) {

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr short kRecFindError = 3;  // the recovery finds the next reading error
-constexpr short kApplyReplay = 2;   // the replica redoes a decision
 
 }  // namespace
 
@@ -211,7 +210,7 @@ void CManager::ToJyflg1_2(short whole, short noRevert) {
   CConvertEngine* ce = m_pConvertEngine;
   if (!ReadingReady()) return;
   // 1. A replayed decision whose first clause is a lone space ends here.
-  if (m_decHisReplicaFlg && m_decHisApplyMode == kApplyReplay && ce->CurBunsetuNum > 0 &&
+  if (m_decHisReplicaFlg && m_decHisApplyMode == kApplyRedo && ce->CurBunsetuNum > 0 &&
       ce->pKanaStopTbl[1] == 1 && ce->pKanaString[0] == ' ') {
     VlInit();
     m_editState = kEditEmpty;

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr DWORD kBitOff = 0x100000;
-
 // The input state of each input machine 1 to 4.
 constexpr short rTOsTable[] = {1, 3, 6, 4};
 

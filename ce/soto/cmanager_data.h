@@ -56,7 +56,7 @@ constexpr WORD kGuideError = 0x8000;
 
 namespace cmanager {
 
-// Sizes of the rooms' arrays (CManager names them too).
+// Sizes of the rooms' arrays.
 constexpr int kFuncDisableCount = QUIBOP_FUNC_DISABLE;
 constexpr int kMarkLen = 7;  // comment marks: characters without the terminator
 constexpr int kAutoAlphaMax = QUIBOP_AUTO_ALPHA_MAX;
@@ -73,6 +73,8 @@ constexpr int kErrorTextCells = 64;
 constexpr int kIbufSize = 101;
 constexpr int kStageSize = 301;
 constexpr short kNoOffset = 0xFF;
+// A romaji-kana map entry that continues the typed unit before it.
+constexpr short kMapInUnit = 0xFF;
 // Candidates of one page of the guide line.
 constexpr int kGuideCandItems = 9;
 // Candidate copies for the host: a reading of 32 bytes, a notation of 127
@@ -295,7 +297,8 @@ struct Candidates {
   WORD m_kohoSortKind = 0;
   WORD m_kohoSorted = 0;
   WORD m_kohoRebuilding = 0;
-  WORD m_spellDecoration = 0;
+  WORD m_spellDecoration = 0;  // kDecoShown: the decoration's list is the one shown
+  static constexpr WORD kDecoShown = 2;
   WORD m_abbrevDecoration = 0;
   WORD m_decHisCand = 0;  // decision-history candidates in force
   WORD m_assocShown = 0;  // association candidates shown in place of the clause's own
@@ -356,8 +359,25 @@ struct Candidates {
 
 // The kanji-mode key machine (cmanager_key.cpp, cmanager_fkey.cpp).
 struct KeyMachine {
+  // The result kind that asks the host for decision data (it answers with
+  // request 294).
+  static constexpr short kResultDecisionData = 17;
+  // m_fno of a character key and of a key with no function.
+  static constexpr short kCharacter = -1;
+  static constexpr short kNoFunction = -2;
+  // The commands that may wait for the host's decision data
+  // (m_decHisApplyMode).
+  enum : short {
+    kApplyCompletion = 1,
+    kApplyRedo = 2,  // the replica redoes a decision
+    kApplyCnvMain = 3,
+    kApplyCnvPrev = 4,
+    kApplyCnvZCand = 5,
+    kApplyCnvDic = 6,
+    kApplySnapshot = 7,
+  };
   short m_resultKind = 0;   // result kind for the writers (PackKind in the editing code)
-  short m_fno = -2;         // function number of the key; -1 a character, -2 none
+  short m_fno = kNoFunction;  // function number of the key
   WORD m_keyCode = 0;       // the key without the kana-lock bit
   WORD m_origKeyCode = 0;   // the key as it came
   short m_wndRequest = kWndNone;  // window or menu asked of the host (wnd_request.h)
@@ -413,8 +433,8 @@ struct KeyMachine {
 // their steps. The reading itself lives in the engine's buffers. Where the
 // editing code's own name differs, it follows the member's comment.
 struct Editing {
-  static constexpr int kIbufSize = cmanager::kIbufSize;  // waiting characters
   static constexpr int kDspUnits = 101;    // in-line display: 200 bytes and a terminator
+  static constexpr int kDspBytes = 2 * (kDspUnits - 1);
   static constexpr int kRkSize = 301;      // one romaji-kana step
   static constexpr int kTargetText = 301;  // typed text an alphabet target is matched on
 

@@ -32,7 +32,6 @@ constexpr DWORD kDictionaryCompletion = 0x80000;
 constexpr DWORD kRoundClause = 0x84000000;
 constexpr unsigned long kKohoSrcHistory = 0x10;
 constexpr BYTE kOwnReading = 0x40;  // a candidate with a reading of its own
-constexpr short kApplyCompletion = 1, kApplyRedo = 2;
 constexpr int kRomajiRoom = 300;  // typed keys handed to the completion search
 // The candidate table and text buffer a completion list may fill, and
 // their larger sizes once the list was expanded.

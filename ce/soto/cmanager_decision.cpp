@@ -20,11 +20,8 @@ namespace {
 
 constexpr int kReadingBytes = CE_MAX_KANA;
 constexpr int kRomaBytes = CE_MAX_ROMA;
-constexpr int kCatTextBytes = 200;
-constexpr int kFixedInput = 0x10;           // attribute: typed in a fixed input mode
 constexpr DWORD kBareFragment = 0x80000000;
 constexpr short kUnitInside = -1;          // a romaji offset inside a typed unit
-constexpr short kRomaFlags = static_cast<short>(0xF000);
 
 bool Digit(unsigned char b) { return b >= '0' && b <= '9'; }
 
@@ -94,9 +91,9 @@ void CManager::KbstcSet18(short from, short to) {
   short i = std::max<short>(from, 0);
   while (i < to && m_resultClauseCount < CE_MAX_BUNSETU) {
     // A run of reading bytes typed alike (in a fixed input mode or not).
-    const bool fixed = (attr[i] & kFixedInput) != 0;
+    const bool fixed = (attr[i] & kAttrFixed) != 0;
     short end = static_cast<short>(i + 1);
-    while (end < to && ((attr[end] & kFixedInput) != 0) == fixed) {
+    while (end < to && ((attr[end] & kAttrFixed) != 0) == fixed) {
       if (m_editState == kEditKugiri && end == m_yomiCsr && i != m_yomiCsr) break;
       ++end;
     }
@@ -260,7 +257,7 @@ void CManager::Set_DecisionBuf(short n) {
     ce->DEC_CatOthLentbl[i] = ce->CatOthLentbl[i];
     if (i < n && ce->CatStatetbl[i]) {
       const int sum = text + ce->CatOwnLentbl[i] + ce->CatOthLentbl[i];
-      if (sum <= kCatTextBytes) text = sum;
+      if (sum <= kCatValBytes) text = sum;
     }
   }
   std::memcpy(ce->DEC_CatValbuf, ce->CatValbuf, text);
@@ -312,9 +309,9 @@ void CManager::Set_KAIDecisionBuf(short keep) {
   for (int i = first; i < dec; ++i) {
     if (!ce->DEC_CatStatetbl[i]) continue;
     const int sum = added + ce->DEC_CatOwnLentbl[i] + ce->DEC_CatOthLentbl[i];
-    if (sum <= kCatTextBytes) added = sum;
+    if (sum <= kCatValBytes) added = sum;
   }
-  if (ce->KaiBunsetuCnt > 0 && added + kaiText() > kCatTextBytes) ce->KaiBunsetuCnt = 0;
+  if (ce->KaiBunsetuCnt > 0 && added + kaiText() > kCatValBytes) ce->KaiBunsetuCnt = 0;
 
   // 5. The first clause joined to the last clause of the sentence: that
   // clause is replaced by the joined one and the fragment is not appended.
@@ -376,7 +373,7 @@ void CManager::Set_KAIDecisionBuf(short keep) {
     // A text is kept at its offset plus the sentence's texts, when it fits.
     const int own = ce->DEC_CatOwnptbl[s], oth = ce->DEC_CatOthptbl[s];
     const int ownEnd = own + ce->DEC_CatOwnLentbl[s], othEnd = oth + ce->DEC_CatOthLentbl[s];
-    if (std::max(ownEnd, othEnd) > kCatTextBytes || textBase + std::max(ownEnd, othEnd) > kCatTextBytes)
+    if (std::max(ownEnd, othEnd) > kCatValBytes || textBase + std::max(ownEnd, othEnd) > kCatValBytes)
       continue;
     ce->KAI_CatStatetbl[t] = ce->DEC_CatStatetbl[s];
     ce->KAI_CatPostbl[t] = ce->DEC_CatPostbl[s];

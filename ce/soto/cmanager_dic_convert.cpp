@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr short kApplyCnvDic = 6;
-constexpr short kResultDecisionData = 17;
 constexpr short kFirstDicFunction = 17;
 constexpr WCHAR kPersonName[] = {0x4EBA, 0x540D, 0};  // 人名
 constexpr WCHAR kAddress[] = {0x4F4F, 0x6240, 0};     // 住所

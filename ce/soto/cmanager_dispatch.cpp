@@ -48,9 +48,7 @@ struct CManager::Request {
 
 namespace {
 
-constexpr DWORD kBitOff = 0x100000;
 constexpr DWORD kStateInputControl = 0x10000000;
-constexpr DWORD kStateSibling = 0x20000000;
 constexpr int kFuncDisableNumbers = CManager::kFuncDisableCount;  // numbers 0 to 239
 
 using Request = CManager::Request;

@@ -276,7 +276,7 @@ void CManager::FillTexts(QUIBCEPACKET* packet) {
   packet->wCompLen = static_cast<WORD>(packet->wCompLen / 2);
   packet->wHighlightStart = static_cast<WORD>(packet->wHighlightStart / 2);
   packet->wCursorPos = static_cast<WORD>(packet->wCursorPos / 2);
-  m_compText[packet->wCompLen < kCompMax ? packet->wCompLen : kCompMax] = 0;
+  m_compText[packet->wCompLen < cmanager::kCompMax ? packet->wCompLen : cmanager::kCompMax] = 0;
 
   // 15. Shift watch and mode text.
   packet->wShiftWatch = m_shiftWatch;
@@ -451,7 +451,7 @@ void CManager::CompositionInfoSet(QUIBCEPACKET* packet) {
     // the rest of it), then the clauses still converted behind it, whose
     // reading boundaries count from the end of the delimited reading.
     next = CompositionInfoSetSub(0, pre, 0, 0, 0);
-    if (pre >= 0 && pre < CE_MAX_BUNSETU && next + 2 < kClauseEntries) {
+    if (pre >= 0 && pre < CE_MAX_BUNSETU && next + 2 < cmanager::kClauseEntries) {
       const int start = ce->PreKanaLen;
       const int henLen = std::clamp<int>(m_henYomiLen, 0, ce->CurKanaLen);
       const int cut = start + std::clamp<int>(m_yomiCsr, 0, henLen);
@@ -482,7 +482,7 @@ void CManager::CompositionInfoSet(QUIBCEPACKET* packet) {
     // Typed input not yet shown as clauses forms one more clause.
     const int e = ce->PreKanaLen + ce->CurKanaLen + m_pendingRoma;
     const int reached = static_cast<int>(m_compReadClause[next]);
-    if (reached < e && next + 1 < kClauseEntries) {
+    if (reached < e && next + 1 < cmanager::kClauseEntries) {
       m_compClause[next + 1] = m_compLen / 2;
       m_compReadClause[next + 1] = static_cast<DWORD>(ce->PreKanaLen + ce->CurKanaLen);
       for (int b = reached; b < ce->PreKanaLen + ce->CurKanaLen && b < CE_MAX_KANA; ++b) {
@@ -501,9 +501,9 @@ short CManager::CompositionInfoSetSub(short first, short end, short slot, short 
   // editing code and are clipped to them.
   if (first < 0) first = 0;
   if (end > CE_MAX_BUNSETU) end = CE_MAX_BUNSETU;
-  for (short i = first; i < end && slot + 1 < kClauseEntries; ++i, ++slot) {
+  for (short i = first; i < end && slot + 1 < cmanager::kClauseEntries; ++i, ++slot) {
     const int charStart = static_cast<int>(m_compClause[slot]);
-    const BYTE attr = static_cast<BYTE>(charStart < kCompMax ? m_compAttr[charStart] : 0);
+    const BYTE attr = static_cast<BYTE>(charStart < cmanager::kCompMax ? m_compAttr[charStart] : 0);
     // The tables count from the focus; the composition from its start.
     const int from = ce->KanaStopTbl[i] + ce->PreKanaLen + byteBase;
     const int to = ce->KanaStopTbl[i + 1] + ce->PreKanaLen + byteBase;
@@ -545,7 +545,7 @@ void CManager::DfCompositionInfoSet(QUIBCEPACKET* packet) {
 short CManager::DispClmToCtr(short columns, const WCHAR* text) {
   short n = 0;
   int room = columns;
-  for (; n < kGuideCells && text[n] != 0; ++n) {
+  for (; n < cmanager::kGuideCells && text[n] != 0; ++n) {
     const WCHAR c = text[n];
     const int width = (c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
     if (width > room) break;
@@ -566,7 +566,7 @@ void CManager::FillGuideRecord() {
   if (m_guideInfoKind != 1 || m_inputMachine != 4) return;
   record.dwCodeKind = 1;
   const int digits = m_codeStep < QUIBCE_GUIDE_CELLS - 1 ? m_codeStep : QUIBCE_GUIDE_CELLS - 1;
-  for (int i = 0; i < digits && i < kIbufSize; ++i) record.wzCode[i] = m_ibuf[i];
+  for (int i = 0; i < digits && i < cmanager::kIbufSize; ++i) record.wzCode[i] = m_ibuf[i];
   if (digits > 0) record.dwFlags |= QUIBCE_GUIDE_SHOWCODE;
   if (m_codePreview != 0) {
     record.wzCells[0] = m_codePreview;

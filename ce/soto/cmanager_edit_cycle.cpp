@@ -12,8 +12,6 @@
 namespace {
 
 constexpr short kFnoUndo = 32;
-constexpr unsigned char kSpace = 0x20;
-constexpr unsigned char kBackslash = 0x5C;
 constexpr WCHAR kIdeographicSpace = 0x3000;
 
 // Function numbers that keep the alphabet shift: character keys, deletion,
@@ -67,20 +65,20 @@ void CManager::EditMojiProc() {
 
 int CManager::MojiUnchangeCheck(unsigned short key) {
   const CConvertEngine* ce = m_pConvertEngine;
-  if ((key & 0xFF) == kSpace) {
+  if ((key & 0xFF) == ' ') {
     if (key & 0x3000) return 1;
     const BYTE attr = m_fixedMode != 0 ? m_fixedMode : (ce != nullptr ? ce->InputAttr : 0);
     const BYTE kind = (key & 0x400) ? m_shiftSpaceResultMode : m_spaceFnc;
     return CheckAttrKind(attr, kind) ? 0 : 1;
   }
-  if (m_shiftEisuMode && m_shiftEisuDirect && (key & 0x200) && (key & 0xFF) != kBackslash) return 1;
+  if (m_shiftEisuMode && m_shiftEisuDirect && (key & 0x200) && (key & 0xFF) != '\\') return 1;
   return 0;
 }
 
 void CManager::Main1MojiProc() {
   CConvertEngine* ce = m_pConvertEngine;
   if (MojiUnchangeCheck(m_keyCodeSave) == 0) {
-    if ((m_keyCode & 0xFF) == kSpace) {
+    if ((m_keyCode & 0xFF) == ' ') {
       DBCrtn(kIdeographicSpace);
       return;
     }

@@ -45,7 +45,6 @@ constexpr BitGroup FngStateBitToFkeyIndexTbl[] = {
     {0x200000, 2}, {0xFFFFFFFF, 0xFFFF},
 };
 
-constexpr DWORD kBitOff = 0x100000;
 constexpr DWORD kBitReading = 0x2;
 constexpr DWORD kBitConverted = 0x4;
 constexpr DWORD kBitFocus = 0x8;

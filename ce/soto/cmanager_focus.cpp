@@ -21,13 +21,11 @@
 
 namespace {
 
-constexpr short kRomaFlags = static_cast<short>(0xF000);  // romaji offsets keep 12 bits
 constexpr short kNextClause = static_cast<short>(0x8000);
 constexpr short kPrevClause = static_cast<short>(0x8001);
 constexpr short kLastClause = static_cast<short>(0x8002);
 constexpr short kFirstClause = static_cast<short>(0x8003);
 constexpr short kMoveKeepsBits = 0x0C83;  // learning bits a focus move clears
-constexpr int kCatValBytes = 200;        // the co-occurrence text buffer of the clauses
 
 }  // namespace
 

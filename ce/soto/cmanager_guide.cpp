@@ -117,7 +117,7 @@ void CManager::AplMessage(unsigned short kind, short position, const WCHAR* text
     const short pos = position < 0 ? 0 : position;
     setmodl_w(pos, text, attributes != nullptr ? attributes[0] : SysLineBackCol,
               static_cast<short>(len));
-    m_modeTextLen = static_cast<WORD>(pos + len > kModeCells ? kModeCells : pos + len);
+    m_modeTextLen = static_cast<WORD>(pos + len > cmanager::kModeCells ? cmanager::kModeCells : pos + len);
     return;
   }
   if (m_guideMsgWord & kGuideError) {
@@ -170,7 +170,7 @@ void CManager::AplMessage(unsigned short kind, short position, const WCHAR* text
   // The display line, which the packet shows as the composition. The
   // highlight starts behind the cells that did not change.
   const short cell = static_cast<short>(position < 0 ? 0 : position / 2);
-  const int n = cell + len > kDisplayCells ? kDisplayCells - cell : len;
+  const int n = cell + len > cmanager::kDisplayCells ? cmanager::kDisplayCells - cell : len;
   if (n < 0) return;
   if (m_highlightStart == 0) {
     m_highlightStart =
@@ -186,13 +186,13 @@ void CManager::AplMessage(unsigned short kind, short position, const WCHAR* text
 }
 
 void CManager::meseg(unsigned short kind, short position, const WCHAR* text, short attribute) {
-  WORD attrs[kGuideCells + 1];
+  WORD attrs[cmanager::kGuideCells + 1];
   const int len = Length(text);
-  for (int i = 0; i <= len && i <= kGuideCells; ++i) attrs[i] = static_cast<WORD>(attribute);
-  if (len > kGuideCells) {
-    WCHAR cut[kGuideCells + 1];
-    std::memcpy(cut, text, kGuideCells * sizeof(WCHAR));
-    cut[kGuideCells] = 0;
+  for (int i = 0; i <= len && i <= cmanager::kGuideCells; ++i) attrs[i] = static_cast<WORD>(attribute);
+  if (len > cmanager::kGuideCells) {
+    WCHAR cut[cmanager::kGuideCells + 1];
+    std::memcpy(cut, text, cmanager::kGuideCells * sizeof(WCHAR));
+    cut[cmanager::kGuideCells] = 0;
     AplMessage(kind, position, cut, attrs);
     return;
   }
@@ -200,7 +200,7 @@ void CManager::meseg(unsigned short kind, short position, const WCHAR* text, sho
 }
 
 void CManager::setmodl_w(short position, const WCHAR* text, WORD attribute, short count) {
-  for (int i = 0; i < count && position + i < kModeCells; ++i) {
+  for (int i = 0; i < count && position + i < cmanager::kModeCells; ++i) {
     m_modeText[position + i] = text[i];
     m_modeAttr[position + i] = attribute;
   }
@@ -208,13 +208,13 @@ void CManager::setmodl_w(short position, const WCHAR* text, WORD attribute, shor
 
 void CManager::setsysl_w(short position, const WCHAR* text, const WORD* attributes, short count) {
   if (position < 0) position = 0;
-  if (position >= kGuideCells) return;
+  if (position >= cmanager::kGuideCells) return;
   // Cells between the end of the line and the position are blank.
   for (int i = m_guideLen; i < position; ++i) {
     m_guideText[i] = u' ';
     m_guideAttr[i] = SysLineBackCol;
   }
-  const int n = position + count > kGuideCells ? kGuideCells - position : count;
+  const int n = position + count > cmanager::kGuideCells ? cmanager::kGuideCells - position : count;
   for (int i = 0; i < n; ++i) {
     m_guideText[position + i] = text[i];
     m_guideAttr[position + i] = attributes != nullptr ? attributes[i] : SysLineBackCol;
@@ -225,7 +225,7 @@ void CManager::setsysl_w(short position, const WCHAR* text, const WORD* attribut
 
 void CManager::setdspl_w(short position, const WCHAR* text, const WORD* attributes, short count) {
   const int cell = position < 0 ? 0 : position / 2;
-  for (int i = 0; i < count && cell + i < kDisplayCells; ++i) {
+  for (int i = 0; i < count && cell + i < cmanager::kDisplayCells; ++i) {
     m_dspLine[cell + i] = text[i];
     m_dspAttr[cell + i] = attributes != nullptr ? attributes[i] : InputHenCol;
   }
@@ -243,8 +243,8 @@ void CManager::SetGuideInfoExtra(unsigned long kind, unsigned long flags) {
 
 void CManager::sysclrs(short n) {
   if (n < 0) n = 0;
-  if (n > kGuideCells) n = kGuideCells;
-  WCHAR spaces[kGuideCells + 1];
+  if (n > cmanager::kGuideCells) n = cmanager::kGuideCells;
+  WCHAR spaces[cmanager::kGuideCells + 1];
   for (int i = 0; i < n; ++i) spaces[i] = u' ';
   spaces[n] = 0;
   m_guideCommentPos = 0;
@@ -262,7 +262,7 @@ void CManager::emeseg(short n) {
   const WCHAR* text = n >= 0 && n < kErrorCount ? ErrorTextOf(n) : u"";
   const int len = Length(text);
   if (len == 0) return;
-  const int kept = len < kGuideCells ? len : kGuideCells;
+  const int kept = len < cmanager::kGuideCells ? len : cmanager::kGuideCells;
   std::memcpy(m_errText, text, kept * sizeof(WCHAR));
   m_errText[kept] = 0;
   m_errLen = static_cast<WORD>(kept);
@@ -284,9 +284,9 @@ int CManager::PostSepErrMesEvent(short n) {
 }
 
 void CManager::modmsg() {
-  WCHAR blank[kModeCells + 1];
-  for (int i = 0; i < kModeCells; ++i) blank[i] = u' ';
-  blank[kModeCells] = 0;
+  WCHAR blank[cmanager::kModeCells + 1];
+  for (int i = 0; i < cmanager::kModeCells; ++i) blank[i] = u' ';
+  blank[cmanager::kModeCells] = 0;
   const WORD back = SysLineBackCol;
   AplMessage(ap_mod, 0, blank, &back);
   m_modeTextLen = 0;
@@ -360,7 +360,7 @@ void CManager::CommentGuideDisp(short len, const WCHAR* text) {
   const short pos = m_guideCommentPos;
   if (pos >= end || len <= 0 || text == nullptr) return;
   const short n = pos + len > end ? static_cast<short>(end - pos) : len;
-  WCHAR cut[kGuideCells + 1];
+  WCHAR cut[cmanager::kGuideCells + 1];
   std::memcpy(cut, text, n * sizeof(WCHAR));
   cut[n] = 0;
   meseg(ap_sysprof, pos, cut, CommentCol);
@@ -376,16 +376,16 @@ void CManager::SyslKohoDisp() {
   const short countAt = static_cast<short>(width - kCountFromEnd);
   // The page the candidate procedures keep; without one, the page of the
   // current candidate.
-  const int perPage = m_guideLayout[4] > 0 && m_guideLayout[4] <= kGuideCandItems
+  const int perPage = m_guideLayout[4] > 0 && m_guideLayout[4] <= cmanager::kGuideCandItems
                           ? m_guideLayout[4]
-                          : kGuideCandItems;
+                          : cmanager::kGuideCandItems;
   int top = m_kohoPageTop, end = m_kohoPageEnd;
   if (end <= top) {
     top = m_kohoCurrent / perPage * perPage;
     end = top + perPage;
   }
   if (end > ce->KohoCount) end = ce->KohoCount;
-  if (end - top > kGuideCandItems) end = top + kGuideCandItems;
+  if (end - top > cmanager::kGuideCandItems) end = top + cmanager::kGuideCandItems;
   // A text is cut to the line's width less 4 bytes, an even count.
   const int maxUnits = ((width - 4) & ~1) / 2;
   short pos = 0;
@@ -393,7 +393,7 @@ void CManager::SyslKohoDisp() {
     const HTBL& row = ce->KohoTable[i];
     int units = row.WordHyoLen / 2;
     if (units > maxUnits) units = maxUnits;
-    WCHAR item[kGuideCells + 1];
+    WCHAR item[cmanager::kGuideCells + 1];
     item[0] = static_cast<WCHAR>(u'1' + (i - top));
     item[1] = u'.';
     if (row.HyokiPos + units * 2 <= ce->KohoBufMax) {
@@ -475,11 +475,11 @@ short CManager::CommentPhraseDisp(short position, short clause, short focus) {
   // With comments in the guide line the composition shows only where one
   // is; the host takes the focused clause's text from the packet.
   if (m_proofCmntPos == 1) return PutDisplay(position, m_cmntIndexMark, m_cmntIndexMarkLen, attribute);
-  WCHAR text[kMarkLen * 2 + kCommentMax];
+  WCHAR text[cmanager::kMarkLen * 2 + kCommentMax];
   int n = 0;
-  for (int k = 0; k < m_cmntMarkLen[0] && k < kMarkLen; ++k) text[n++] = m_cmntMark[0][k];
+  for (int k = 0; k < m_cmntMarkLen[0] && k < cmanager::kMarkLen; ++k) text[n++] = m_cmntMark[0][k];
   for (int k = 0; k < len; ++k) text[n++] = comment[k] == 0x000A ? kCommentLineMark : comment[k];
-  for (int k = 0; k < m_cmntMarkLen[1] && k < kMarkLen; ++k) text[n++] = m_cmntMark[1][k];
+  for (int k = 0; k < m_cmntMarkLen[1] && k < cmanager::kMarkLen; ++k) text[n++] = m_cmntMark[1][k];
   return PutDisplay(position, text, n, attribute);
 }
 
@@ -572,10 +572,12 @@ short CManager::ReadingPhraseDisp(short position, short* cursor) {
   };
   runs(0, csr, false);
   // Typed characters not yet kana, shown in the width of the input mode.
-  const int pending = m_pendingRoma < 0 ? 0 : m_pendingRoma > kIbufSize ? kIbufSize : m_pendingRoma;
+  const int pending = m_pendingRoma < 0                   ? 0
+                      : m_pendingRoma > cmanager::kIbufSize ? cmanager::kIbufSize
+                                                            : m_pendingRoma;
   short insertion = position;
   if (pending > 0) {
-    WCHAR text[2 * kIbufSize + 1];
+    WCHAR text[2 * cmanager::kIbufSize + 1];
     const int units = (ce->InputAttr & 0x08) ? ce->HanCvts_w(m_ibuf, pending, text)
                                              : ce->hkcvt_w(1, m_ibuf, pending, text);
     // Letters taken back from the reading are edited where the insertion
@@ -613,7 +615,8 @@ void CManager::SysDisp() {
       position = ReadingPhraseDisp(position, &cursor);
     }
   }
-  m_dspLen = static_cast<short>(position / 2 > kDisplayCells ? kDisplayCells : position / 2);
+  m_dspLen =
+      static_cast<short>(position / 2 > cmanager::kDisplayCells ? cmanager::kDisplayCells : position / 2);
   m_dspLine[m_dspLen] = 0;
   if (cursor / 2 > m_dspLen) cursor = static_cast<short>(2 * m_dspLen);
   m_cursor = static_cast<WORD>(cursor);
@@ -638,7 +641,7 @@ short CManager::PreCheckOverflowSysDisp() {
     cells += 2 * ReadingDisplay(static_cast<short>(ce->PreKanaLen + csr),
                                 static_cast<short>(ce->CurKanaLen - csr), text);
   }
-  return cells > kDisplayCells ? 1 : 0;
+  return cells > cmanager::kDisplayCells ? 1 : 0;
 }
 
 void CManager::MakeDsp(unsigned char* dst, unsigned char* attr, const unsigned char* src,

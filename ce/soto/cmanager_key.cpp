@@ -19,9 +19,6 @@
 namespace {
 
 constexpr WORD kKeyCommitAll = QUIBCE_KEY_FUNCTION | 29;  // the virtual function key of number 29
-constexpr DWORD kStateSibling = 0x20000000;
-constexpr short kNoFunction = -2;
-constexpr short kCharacter = -1;
 
 // The function numbers that become a user-interface command for the host.
 bool IsLaunchNumber(short n) {

@@ -29,12 +29,10 @@ constexpr short kAtHenHalfWidth = 6;
 constexpr short kAtHenHalfAsTyped = 7;  // the first step of half-width no-conversion
 
 // Decision-history apply modes of the other-candidates switch.
-constexpr short kApplyCompletion = 1;
 constexpr short kApplyNormal = 3;
 
 // The kinds of the list the switch toggles between.
 constexpr WORD kDecoOffered = 1;
-constexpr WORD kDecoShown = 2;
 
 }  // namespace
 

@@ -25,7 +25,7 @@ namespace {
 // Character types and their classes 0 to 5 (hiragana, katakana, half-width
 // katakana, full-width and half-width alphanumerics, none).
 constexpr BYTE kHira = 1, kKata = 2, kHalfKata = 10, kFullAlnum = 4, kHalfAlnum = 12;
-constexpr int kNone = 5;
+constexpr int kNoTypeClass = 5;
 constexpr BYTE atrcnvb1[16] = {5, 0, 1, 5, 3, 5, 5, 5, 5, 5, 2, 5, 4, 5, 5, 5};
 constexpr BYTE atrcnvb2[6] = {kHira, kKata, kHalfKata, kFullAlnum, kHalfAlnum, 0};
 
@@ -279,7 +279,7 @@ void CManager::SwtchKoteAlphProc() {
 
 void CManager::SwtchKoteAllProc() {
   const int c = ClassOf(m_fixedMode);
-  koteixcProc(atrcnvb2[c >= kNone ? 0 : c + 1]);
+  koteixcProc(atrcnvb2[c >= kNoTypeClass ? 0 : c + 1]);
 }
 
 void CManager::kandspxcProc(BYTE type) {
@@ -320,13 +320,13 @@ void CManager::ToIndspHanProc() { kandspxcProc(kHalfAlnum); }
 void CManager::SwtchKanaIndspProc() {
   if (m_fixedMode != 0 || m_pConvertEngine == nullptr) return;
   const int next = AtrCnvKana2[ClassOf(m_pConvertEngine->InputAttr)];
-  kandspxcProc(atrcnvb2[next >= kNone ? 0 : next]);
+  kandspxcProc(atrcnvb2[next >= kNoTypeClass ? 0 : next]);
 }
 
 void CManager::SwtchAlphIndspProc() {
   if (m_fixedMode != 0 || m_pConvertEngine == nullptr) return;
   const int next = AtrCnvAlph[ClassOf(m_pConvertEngine->InputAttr)];
-  kandspxcProc(atrcnvb2[next >= kNone ? 3 : next]);
+  kandspxcProc(atrcnvb2[next >= kNoTypeClass ? 3 : next]);
 }
 
 void CManager::SwtchAllIndspProc() {
@@ -351,8 +351,8 @@ void CManager::SwitchMojiByTable(const BYTE* next) {
   }
   // No next type: the kana type chosen last; no class: hiragana.
   const int c = next[ClassOf(current)];
-  BYTE type = c >= kNone ? (fixed ? m_fixedKanaKind : m_kanaKind) : atrcnvb2[c];
-  if (ClassOf(type) >= kNone) type = kHira;
+  BYTE type = c >= kNoTypeClass ? (fixed ? m_fixedKanaKind : m_kanaKind) : atrcnvb2[c];
+  if (ClassOf(type) >= kNoTypeClass) type = kHira;
   if (fixed) {
     koteixcProc(type);
   } else {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr unsigned char kSpace = 0x20;
-constexpr unsigned char kBackslash = 0x5C;
 constexpr int kTargetMin = 2;
 constexpr int kTargetMax = 32;
 constexpr BYTE kTargetAttr = 0x2C;    // letters typed as a target: alphanumeric, half width
@@ -114,7 +112,7 @@ void CManager::MojiProc() {
   }
   // 5-7. Attribute and source of the character.
   BYTE attr = m_fixedMode != 0 ? static_cast<BYTE>(m_fixedMode | 0x10) : ce->InputAttr;
-  if ((m_keyCode & 0xFF) == kSpace && !(m_keyCodeSave & 0x1000)) {
+  if ((m_keyCode & 0xFF) == ' ' && !(m_keyCodeSave & 0x1000)) {
     attr = MojiUnchangeCheck(m_keyCodeSave) ? static_cast<BYTE>(attr | 0x08)
                                             : static_cast<BYTE>(attr & ~0x08);
   }
@@ -144,7 +142,7 @@ void CManager::MojiProc() {
     source |= 0x60;
   }
   // 11. Shifted letters.
-  if ((m_keyCode & 0xFF) == kBackslash) {
+  if ((m_keyCode & 0xFF) == '\\') {
     if (m_shiftMoji) {
       source |= 0x08;
       m_shiftMoji = 0;
@@ -201,7 +199,7 @@ void CManager::MojiProc() {
 }
 
 void CManager::PutPending(unsigned char ch, BYTE attr, BYTE source) {
-  if (m_pendingRoma >= cmanager::Editing::kIbufSize || m_ibufPos > m_pendingRoma) return;
+  if (m_pendingRoma >= cmanager::kIbufSize || m_ibufPos > m_pendingRoma) return;
   m_ibuf[m_ibufPos] = ch;
   m_ibufAttr[m_ibufPos] = attr;
   m_ibufSrc[m_ibufPos] = source;
@@ -348,10 +346,10 @@ int CManager::TargetStrToEiji(BYTE* outAttr, BYTE* outSource) {
   const short* adjust = ce->pRomaAdjust;
   const short clauseEnd = ce->CurBunsetuNum > 0 ? ce->pKanaStopTbl[ce->CurBunsetuNum] : 0;
   const bool afterClauses = ce->HenMode == 2 && ce->CurBunsetuNum > 0;
-  for (int i = 0; i < kAutoAlphaMax; ++i) {
+  for (int i = 0; i < cmanager::kAutoAlphaMax; ++i) {
     const WORD index = m_autoAlphaOrder[i];
     if (index == 0xFFFF) return 0;
-    const AUTO_ALPHAINPUT_DATA* entry = index < kAutoAlphaMax ? m_autoAlpha[index] : nullptr;
+    const AUTO_ALPHAINPUT_DATA* entry = index < cmanager::kAutoAlphaMax ? m_autoAlpha[index] : nullptr;
     if (entry == nullptr) continue;
     const DWORD kind = entry->dwValue1;
     const int len = static_cast<int>(strnlen(entry->szText, sizeof entry->szText));

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr unsigned short kFirstEvent = 4096, kEventCount = 32;
-constexpr unsigned short kNone = 0xFFFF;
+constexpr unsigned short kNoSlot = 0xFFFF;  // an action or range slot not in use
 constexpr int kMaskBytes = 5;
 constexpr unsigned short kEvMenu = 4096, kEvCursor = 4097, kEvClause = 4098, kEvBoundary = 4099,
                          kEvConvert = 4100, kEvFallbackFirst = 4112, kEvFallbackLast = 4115;
@@ -27,15 +27,15 @@ struct EventRow {
   unsigned short event, actions[2], range[2], fno;
 };
 constexpr EventRow kEvents[] = {
-    {kEvMenu, {0x11, kNone}, {0, 0xFFFF}, 85},
-    {kEvCursor, {0x01, kNone}, {0, 0xFFFF}, 4097},
-    {kEvClause, {0x01, kNone}, {0, 0xFFFF}, 4098},
-    {kEvBoundary, {0x04, kNone}, {0, 0xFFFF}, 4099},
-    {kEvConvert, {0x02, kNone}, {0, 0xFFFF}, 8},
-    {4112, {0x03, kNone}, {0, 0xFFFF}, 8},
-    {4113, {kNone, kNone}, {kNone, kNone}, 27},
-    {4114, {kNone, kNone}, {kNone, kNone}, 50},
-    {4115, {kNone, kNone}, {kNone, kNone}, 30},
+    {kEvMenu, {0x11, kNoSlot}, {0, 0xFFFF}, 85},
+    {kEvCursor, {0x01, kNoSlot}, {0, 0xFFFF}, 4097},
+    {kEvClause, {0x01, kNoSlot}, {0, 0xFFFF}, 4098},
+    {kEvBoundary, {0x04, kNoSlot}, {0, 0xFFFF}, 4099},
+    {kEvConvert, {0x02, kNoSlot}, {0, 0xFFFF}, 8},
+    {4112, {0x03, kNoSlot}, {0, 0xFFFF}, 8},
+    {4113, {kNoSlot, kNoSlot}, {kNoSlot, kNoSlot}, 27},
+    {4114, {kNoSlot, kNoSlot}, {kNoSlot, kNoSlot}, 50},
+    {4115, {kNoSlot, kNoSlot}, {kNoSlot, kNoSlot}, 30},
 };
 
 const EventRow* RowOf(unsigned short event) {
@@ -78,7 +78,7 @@ int CManager::ChkMcPosEv(unsigned short event) {
   if (row == nullptr || !FMVget(event)) return 1;
   const unsigned short action = static_cast<unsigned short>(m_mouse[0].kind);
   if (row->actions[0] != action && row->actions[1] != action) return 1;
-  if (row->range[0] == kNone || m_mcPos < row->range[0] || m_mcPos > row->range[1]) return 1;
+  if (row->range[0] == kNoSlot || m_mcPos < row->range[0] || m_mcPos > row->range[1]) return 1;
   return 0;
 }
 

@@ -387,7 +387,7 @@ void CManager::setRmRcvMode(QUIBCEPACKET* packet, unsigned short a) {
 
 namespace {
 
-// A mark text of at most CManager::kMarkLen characters: argument 0 sets it
+// A mark text of at most cmanager::kMarkLen characters: argument 0 sets it
 // from the packet's first pointer (a longer text is ignored), the query
 // copies it out, anything else is refused.
 void MarkRequest(QUIBCEPACKET* packet, unsigned short a, WCHAR* mark, WORD* length) {
@@ -395,15 +395,15 @@ void MarkRequest(QUIBCEPACKET* packet, unsigned short a, WCHAR* mark, WORD* leng
   if (a == 0) {
     if (text == nullptr) return;
     size_t n = 0;
-    while (n <= CManager::kMarkLen && text[n] != 0) ++n;
-    if (n > CManager::kMarkLen) return;
+    while (n <= cmanager::kMarkLen && text[n] != 0) ++n;
+    if (n > cmanager::kMarkLen) return;
     std::memcpy(mark, text, n * sizeof(WCHAR));
     mark[n] = 0;
     *length = static_cast<WORD>(n);
   } else if (a == QUIBCE_ARG_QUERY) {
     if (text == nullptr) return;
     size_t n = 0;
-    while (n < CManager::kMarkLen && mark[n] != 0) ++n;
+    while (n < cmanager::kMarkLen && mark[n] != 0) ++n;
     std::memcpy(text, mark, n * sizeof(WCHAR));
     text[n] = 0;
   } else {
@@ -563,7 +563,7 @@ void CManager::setAutoAlphaInputList(QUIBCEPACKET* packet, unsigned short a) {
     return;
   }
   if (list == nullptr) return;
-  for (int i = 0; i < kAutoAlphaMax && m_autoAlpha[i] != nullptr && list[i] != nullptr; ++i) {
+  for (int i = 0; i < cmanager::kAutoAlphaMax && m_autoAlpha[i] != nullptr && list[i] != nullptr; ++i) {
     *list[i] = *m_autoAlpha[i];
   }
 }
@@ -575,9 +575,9 @@ void CManager::setAutoAlphaInputList(AUTO_ALPHAINPUT_DATA** list) {
   }
   for (WORD& order : m_autoAlphaOrder) order = 0xFFFF;
   if (list == nullptr) return;
-  size_t lengths[kAutoAlphaMax] = {};
+  size_t lengths[cmanager::kAutoAlphaMax] = {};
   int count = 0;
-  for (; count < kAutoAlphaMax; ++count) {
+  for (; count < cmanager::kAutoAlphaMax; ++count) {
     const AUTO_ALPHAINPUT_DATA* src = list[count];
     if (src == nullptr || src->szText[0] == 0) break;
     auto* copy = new (std::nothrow) AUTO_ALPHAINPUT_DATA();

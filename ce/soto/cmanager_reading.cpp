@@ -21,11 +21,7 @@
 
 namespace {
 
-constexpr short kMapInUnit = 0xFF;  // the same in a romaji-kana map
 constexpr int kMaxRoma = CE_MAX_ROMA;
-
-// Bytes of the in-line display (DspBuf holds 100 units and a terminator).
-constexpr int kDspBytes = 2 * (cmanager::Editing::kDspUnits - 1);
 
 }  // namespace
 
@@ -116,7 +112,7 @@ int CManager::KanaStrInsert(short count, short romaCount, const unsigned char* k
   ce->CurRomaLen = static_cast<short>(ce->CurRomaLen + romaCount);
   if (inside) AdjustShiftRight(c, count, romaCount);
   for (short j = 0; j < count; ++j) {
-    const bool inUnit = adjust[j] == kMapInUnit || adjust[j] < 0;
+    const bool inUnit = adjust[j] == cmanager::kMapInUnit || adjust[j] < 0;
     ce->pRomaAdjust[c + j] = inUnit ? kRomaInUnit : static_cast<short>(r + adjust[j]);
   }
   if (!inside) ce->pRomaAdjust[c + count] = ce->CurRomaLen;
@@ -165,8 +161,7 @@ int CManager::KanaStrDelete(short from, short to) {
 
 void CManager::IbufMov(short to, short from, short count) {
   if (count <= 0 || to < 0 || from < 0) return;
-  constexpr short kSize = cmanager::Editing::kIbufSize;
-  if (to + count > kSize || from + count > kSize) return;
+  if (to + count > cmanager::kIbufSize || from + count > cmanager::kIbufSize) return;
   std::memmove(m_ibuf + to, m_ibuf + from, count);
   std::memmove(m_ibufAttr + to, m_ibufAttr + from, count);
   std::memmove(m_ibufSrc + to, m_ibufSrc + from, count);

@@ -342,7 +342,7 @@ void CManager::CnvReadAxK(short kind) {
     unsigned char kana[CE_MAX_KANA], attr[CE_MAX_KANA], source[CE_MAX_KANA];
     unsigned char roma[CE_MAX_ROMA + 1];
     short adjust[CE_MAX_KANA + 1];
-    unsigned char ibuf[kIbufSize], ibufAttr[kIbufSize], ibufSrc[kIbufSize];
+    unsigned char ibuf[cmanager::kIbufSize], ibufAttr[cmanager::kIbufSize], ibufSrc[cmanager::kIbufSize];
     short kanaLen, romaLen, csr, pending, ibufPos;
   };
   const bool reading = m_editState == kEditReading;
@@ -357,9 +357,9 @@ void CManager::CnvReadAxK(short kind) {
     std::memcpy(kept->source, ce->pKanaReadSource, kept->kanaLen);
     std::memcpy(kept->roma, ce->pRomaString, kept->romaLen);
     std::memcpy(kept->adjust, ce->pRomaAdjust, sizeof(short) * (kept->kanaLen + 1));
-    std::memcpy(kept->ibuf, m_ibuf, kIbufSize);
-    std::memcpy(kept->ibufAttr, m_ibufAttr, kIbufSize);
-    std::memcpy(kept->ibufSrc, m_ibufSrc, kIbufSize);
+    std::memcpy(kept->ibuf, m_ibuf, cmanager::kIbufSize);
+    std::memcpy(kept->ibufAttr, m_ibufAttr, cmanager::kIbufSize);
+    std::memcpy(kept->ibufSrc, m_ibufSrc, cmanager::kIbufSize);
     kept->csr = m_yomiCsr;
     kept->pending = m_pendingRoma;
     kept->ibufPos = m_ibufPos;
@@ -390,9 +390,9 @@ void CManager::CnvReadAxK(short kind) {
     std::memcpy(ce->pKanaReadSource, kept->source, kept->kanaLen);
     std::memcpy(ce->pRomaString, kept->roma, kept->romaLen);
     std::memcpy(ce->pRomaAdjust, kept->adjust, sizeof(short) * (kept->kanaLen + 1));
-    std::memcpy(m_ibuf, kept->ibuf, kIbufSize);
-    std::memcpy(m_ibufAttr, kept->ibufAttr, kIbufSize);
-    std::memcpy(m_ibufSrc, kept->ibufSrc, kIbufSize);
+    std::memcpy(m_ibuf, kept->ibuf, cmanager::kIbufSize);
+    std::memcpy(m_ibufAttr, kept->ibufAttr, cmanager::kIbufSize);
+    std::memcpy(m_ibufSrc, kept->ibufSrc, cmanager::kIbufSize);
     ce->CurKanaLen = kept->kanaLen;
     ce->CurRomaLen = kept->romaLen;
     m_yomiCsr = kept->csr;

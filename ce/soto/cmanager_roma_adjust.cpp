@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr short kMapInUnit = 0xFF;    // the same in the converter's table
 constexpr short kRomaOffset = 0x0FFF;  // an offset without its flag bits
 constexpr unsigned short kFinish = 0x8000;  // the converter ends pending letters too
 constexpr int kRomaMax = 300;          // romaji bytes the converter takes per call
@@ -49,7 +48,7 @@ bool CManager::RomaConvert(short from, short count, const unsigned char* attr,
            out->attr, out->source, &made, &used, map);
   made = std::clamp<short>(made, 0, CE_MAX_KANA);
   used = std::clamp<short>(used, 0, count);
-  for (short i = 0; i < made; ++i) out->offset[i] = map[i] == kMapInUnit ? kRomaInUnit : map[i];
+  for (short i = 0; i < made; ++i) out->offset[i] = map[i] == cmanager::kMapInUnit ? kRomaInUnit : map[i];
   // Letters the converter left stand as they are, one byte each.
   for (short r = used; r < count && made < CE_MAX_KANA; ++r, ++made) {
     out->kana[made] = ce->pRomaString[from + r];

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr short kMapInUnit = 0xFF;  // a map entry that continues the unit before it
 constexpr int kRomKanInputMax = 300;
 constexpr int kRomKanOutputMax = CE_MAX_KANA;
 constexpr unsigned short kCountMask = 0x3FFF;
@@ -94,7 +93,7 @@ short CManager::RomKanEx(const unsigned char* src, const unsigned char* attr,
         kanaAttr[produced] = a;
         kanaFlags[produced] = flags[i];
         if (offsets != nullptr) {
-          offsets[produced] = joins ? kMapInUnit : static_cast<short>(i);
+          offsets[produced] = joins ? cmanager::kMapInUnit : static_cast<short>(i);
           offsets[produced + 1] = static_cast<short>(i + 1);
         }
         ++produced;
@@ -143,7 +142,7 @@ short CManager::RomKanEx(const unsigned char* src, const unsigned char* attr,
       }
       if (c >= '0' && c <= '9') kanaAttr[at] = static_cast<unsigned char>(kanaAttr[at] | kAttrDigit);
       if (offsets != nullptr) {
-        offsets[at] = joins ? kMapInUnit : static_cast<short>(p + std::max<int>(0, positions[k]));
+        offsets[at] = joins ? cmanager::kMapInUnit : static_cast<short>(p + std::max<int>(0, positions[k]));
       }
     }
     produced = static_cast<short>(produced + made);
@@ -282,8 +281,7 @@ void CManager::UpdateInlineDisplay(short c, short k) {
   CConvertEngine* ce = m_pConvertEngine;
   if (!m_dspBufValid || !m_inlineDsp || m_dspIns != m_dspPrev) return;
   if (c < ce->CurKanaLen && dakchk(ce->pKanaString[c])) return;
-  constexpr int kBytes = 2 * (cmanager::Editing::kDspUnits - 1);
-  if (m_dspBase < 0 || m_dspIns < m_dspBase || m_dspBufLen < m_dspIns || m_dspBufLen > kBytes) return;
+  if (m_dspBase < 0 || m_dspIns < m_dspBase || m_dspBufLen < m_dspIns || m_dspBufLen > kDspBytes) return;
   unsigned char* buf = reinterpret_cast<unsigned char*>(m_dspBuf);
   // The text the last step showed for its kana and pending characters goes.
   const short tail = static_cast<short>(m_dspBufLen - m_dspIns);
@@ -298,15 +296,15 @@ void CManager::UpdateInlineDisplay(short c, short k) {
   if (k > 0) ce->inhyget_w(c, k, text, &units);
   const short base = m_dspBase;
   SetDspBuf(0, static_cast<short>(2 * units), tail, text);
-  if (k > 0) katrset(c, k, m_dspBufAttr + base, static_cast<short>(kBytes - base));
+  if (k > 0) katrset(c, k, m_dspBufAttr + base, static_cast<short>(kDspBytes - base));
   m_dspBase = m_dspIns;
   // ...and what still waits behind them.
   if (m_pendingRoma > 0) {
-    WCHAR pending[2 * cmanager::Editing::kIbufSize + 2];
+    WCHAR pending[2 * cmanager::kIbufSize + 2];
     int n = (m_ibufAttr[0] & 0x08) ? ce->HanCvts_w(m_ibuf, m_pendingRoma, pending)
                                      : ce->hkcvt_w(0, m_ibuf, m_pendingRoma, pending);
     if (ce->ZnhnUnityType != 0) {
-      WCHAR unified[2 * cmanager::Editing::kIbufSize + 2];
+      WCHAR unified[2 * cmanager::kIbufSize + 2];
       short len = 0;
       const short take = static_cast<short>(std::min(n, 100));
       if (ce->UCSZenOrHanUnityString(pending, take, unified, &len, 100, 0) >= 0 && len <= 100) {

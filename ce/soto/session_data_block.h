@@ -42,6 +42,11 @@ typedef struct tagKEYTOPDATA {
 } KEYTOPDATA;
 static_assert(sizeof(KEYTOPDATA) == 4, "a key-top entry is four bytes");
 
+// Bits of a function's FKeyState mask: the function may run while
+// conversion is off; it is one of the sibling functions 144 to 159.
+constexpr DWORD kBitOff = 0x100000;
+constexpr DWORD kStateSibling = 0x20000000;
+
 typedef struct tag_SessionDataBlock {
   WORD wShareCount;  // 0: sessions sharing a mapped block
   // 2: assignment groups; the end of the last group (offset 64) is the
