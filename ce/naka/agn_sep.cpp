@@ -15,11 +15,11 @@
 namespace {
 
 constexpr BYTE kScopeBoundary = 0xCF;  // every boundary bit but the two commas
-constexpr DWORD kJosiCase = 0xFF600000;  // the case particles, は and も
+constexpr DWORD kJosiCaseMo = 0xFF600000;  // the case particles, は and も
 constexpr DWORD kJosiWo = 0x40000000;
 constexpr DWORD kJosiTo = 0x08000000;
 constexpr DWORD kJosiHa = 0x00400000;
-constexpr short kTotenMax = 10;  // entries before the closing -1
+constexpr short kTotenEntries = 10;  // entries before the closing -1
 constexpr BYTE kModifiesNext = 8;  // dependency kind of a word that modifies the next word
 constexpr unsigned char kDakuten = 0xDE;
 constexpr BYTE kHumanClass = 0x10;
@@ -130,10 +130,10 @@ short CAgnCat::AgnSetTotenPos(short top, short end) {
               i != end && nounish(static_cast<short>(i + 1)));
     }
     if (!add) continue;
-    if (n >= kTotenMax - 1) return 0;
+    if (n >= kTotenEntries - 1) return 0;
     m_asToten[n++] = i;
   }
-  if (n == kTotenMax - 1 && m_asToten[n - 1] != end) return 0;
+  if (n == kTotenEntries - 1 && m_asToten[n - 1] != end) return 0;
   if (n == 0 || m_asToten[n - 1] != end) m_asToten[n++] = end;
   m_asToten[n] = -1;
   return 1;
@@ -177,7 +177,7 @@ short CAgnCat::AgnSetYogenPos(short* first, short* second, short top, short end)
 
 short CAgnCat::AgnKkrMain() {
   short result = 0;
-  for (short t = 0; t < kTotenMax && m_asToten[t] != -1; ++t) {
+  for (short t = 0; t < kTotenEntries && m_asToten[t] != -1; ++t) {
     m_sLocalTop = t == 0 ? m_sScopeTop : static_cast<short>(m_asToten[t - 1] + 1);
     m_sLocalEnd = m_asToten[t];
     if (m_sLocalEnd < m_sCnvTop || m_sLocalEnd - m_sLocalTop + 1 < 3) continue;
@@ -213,14 +213,14 @@ short CAgnCat::AgnKkrLocal() {
 short CAgnCat::AgnKkrGlobal() {
   if (!AgnSetYogenPos(&m_sYogen1, &m_sYogen2, m_sScopeTop, m_sScopeEnd)) return 0;
   short k = -1;
-  for (short t = 0; t < kTotenMax && m_asToten[t] != -1; ++t) {
+  for (short t = 0; t < kTotenEntries && m_asToten[t] != -1; ++t) {
     if (m_asToten[t] < m_sScopeEnd) k = m_asToten[t];
   }
   if (k < 0) return 0;
   if (k > 0 && (m_aBunInfo[k].byKugiri & kKugiriLoneComma) && m_aBunInfo[k - 1].byKugiri == 0) --k;
   if (m_sYogen1 - k < 2 ||
       !AgnChkKkrJosi(static_cast<short>(k + 1), static_cast<short>(m_sYogen1 - 1),
-                     m_aBunInfo[k].ulJosi & kJosiCase) ||
+                     m_aBunInfo[k].ulJosi & kJosiCaseMo) ||
       !(m_aBunInfo[k].byKakari & 0x44))
     return 0;
   const AGN_BUN_INFO& p = m_aBunInfo[m_sYogen1];
@@ -230,7 +230,7 @@ short CAgnCat::AgnKkrGlobal() {
 short CAgnCat::AgnKkrChkLocal(short k, short u) {
   if (u - k < 2) return 0;
   const DWORD josi = m_aBunInfo[k].ulJosi;
-  if (!AgnChkKkrJosi(static_cast<short>(k + 1), static_cast<short>(u - 1), josi & kJosiCase) ||
+  if (!AgnChkKkrJosi(static_cast<short>(k + 1), static_cast<short>(u - 1), josi & kJosiCaseMo) ||
       !AgnChkDosiNotRentai(k, u) || !AgnChkNextWord(k, u))
     return 0;
   // No は after the first verb between them.
@@ -260,7 +260,7 @@ short CAgnCat::AgnKkrChkLocal(short k, short u) {
 short CAgnCat::AgnChkKkrJosi(short first, short last, DWORD bits) {
   for (short i = first; i <= last; ++i) {
     const DWORD j = m_aBunInfo[i].ulJosi;
-    if (!(j & kJosiCase & bits)) continue;
+    if (!(j & kJosiCaseMo & bits)) continue;
     // A を phrase with its own verb right after it is no conflict.
     if (!((j & kJosiWo) && i < last && IsVerb(static_cast<short>(i + 1)))) return 0;
   }

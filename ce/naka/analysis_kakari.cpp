@@ -160,7 +160,7 @@ short CAnalysis::PassKakari(short c, short level) {
   // 8. The ancillary words: a rule that marks fails the row.
   const unsigned char a1 = y(I + 1);
   auto rules = [&]() -> Mark {
-    const Mark kMarked = Mark::kMarked, kEnd = Mark::kNone;
+    const Mark kMarked = Mark::kMarked, kUnmarked = Mark::kNone;
     // 1, 2.
     if (d >= 2 && y.At(I, {kSmallTu, kTe}) && (P13 > 63 || (P13 & 0x20))) return kMarked;
     if (d > 3 && y.At(I, {kNa, kKa, kDakuten, kRa}) && !(P15 & (0x04 | 0x08 | 0x40 | 0x80)))
@@ -171,7 +171,7 @@ short CAnalysis::PassKakari(short c, short level) {
                           (S == 1 && y.Starts({kE}) && I == 2 && y(S) == kRu) ||
                           (L - I > 1 && a1 == kSmallYa) ||
                           (L >= 5 && I == 4 && y.Starts({kHa, kDakuten, kRe, kRu}));
-      return spared ? kEnd : kMarked;
+      return spared ? kUnmarked : kMarked;
     }
     // 4: none. A verb that goes on with a conjunctive or adnominal
     // ancillary word (読ん + で, 見る + と, 来た + から) is a predicate after
@@ -203,7 +203,7 @@ short CAnalysis::PassKakari(short c, short level) {
         return kMarked;
       if (S == 3 && y.Starts({kHo, kHandakuten, kSu}) && verbalNoun) return kMarked;
       if (colloquial && S == 3 && y.Starts({kTe, kDakuten, kChoon}) && verbalNoun) return kMarked;
-      return kEnd;
+      return kUnmarked;
     }
     // 9.
     if (y.At(I, {kTo, kSu}) && d > 1 && S == 2 && y.Starts({kMi, kO}) && P13 >= 64) return kMarked;
@@ -287,11 +287,11 @@ short CAnalysis::PassKakari(short c, short level) {
     // 21: a final "no" after an adjective ends the list either way.
     if (L - I == 1 && y(I) == kNo && adjectival && (U13 & 0xCC)) {
       const bool spared = L == 4 && (y.Starts({kSa, kMu}) || y.Starts({kSe, kMa})) && y(S) == kI;
-      return spared ? kEnd : kMarked;
+      return spared ? kUnmarked : kMarked;
     }
     // 22 and 23: "n" after a verb.
     if (y(I) == kN && (P15 >= 4 || P16 >= 8) && U13 != 0) {
-      if ((style == 0x1008 || style == 0x1010 || style == 0x1020) && y.Starts({kSe})) return kEnd;
+      if ((style == 0x1008 || style == 0x1010 || style == 0x1020) && y.Starts({kSe})) return kUnmarked;
       const bool western = style == 0x1010 || style == 0x1008;
       const bool spared = (L >= 4 && S >= 2 && y.Starts({kTo, kO}) && y(S) == kRa) ||
                           (western && L - I >= 5 && y.At(I + 1, {kKa, kSmallTu, kTa, kRa})) ||
@@ -345,7 +345,7 @@ short CAnalysis::PassKakari(short c, short level) {
       const bool plain = P15 < 4 && P16 < 8 && !((P15 | P16) & 0x03) && !(P14 & 0x02);
       if (!plain && (U13 & 0x80) && (form & 0x04)) return kMarked;
     }
-    return kEnd;
+    return kUnmarked;
   };
   bool marked = rules() == Mark::kMarked;
 

@@ -34,7 +34,7 @@ constexpr Jyoshi JyoshiData[] = {
 };
 constexpr WORD CHK_JYOSHI_NUM = 4;
 static_assert(sizeof JyoshiData / sizeof JyoshiData[0] == CHK_JYOSHI_NUM);
-constexpr short kGa = 2;
+constexpr short kGaIndex = 2;  // the row of が in JyoshiData
 
 bool At(const unsigned char* y, int n, int k, const Literal& r) {
   return y != nullptr && k >= 0 && k + r.n <= n && StartsY(y + k, r.n, r);
@@ -49,12 +49,12 @@ short CAnalysis::Chk1Jyoshi(const CBunsetu& clause, short index) const {
   if (w == nullptr || y == nullptr || index < 0 || index >= CHK_JYOSHI_NUM) return 0;
   const Jyoshi& r = JyoshiData[index];
   const bool plainNoun = IsMeishi(clause) && !IsKeishikiMeishi(clause, 1);
-  if (index != kGa && !plainNoun) return 0;
+  if (index != kGaIndex && !plainNoun) return 0;
   const int fuzo = w->FuzoYomiLen;
   if (fuzo < r.yomi.n) return 0;
   const int from = n - fuzo;  // where the ancillary part starts
   bool gaFirst = false;
-  if (index == kGa) {
+  if (index == kGaIndex) {
     // が may also stand first in the ancillary part (がの, がが): a run of
     // が counts both.
     if (plainNoun || (w->HinsiInfo[19] & 0x10) != 0) gaFirst = At(y, n, from, r.yomi);
@@ -65,7 +65,7 @@ short CAnalysis::Chk1Jyoshi(const CBunsetu& clause, short index) const {
     const Literal& ex = r.excluded[k];
     if (fuzo >= r.yomi.n + ex.n && At(y, n, n - r.yomi.n - ex.n, ex)) return 0;
   }
-  return index == kGa && gaFirst ? 2 : 1;
+  return index == kGaIndex && gaFirst ? 2 : 1;
 }
 
 short CAnalysis::PrfIsJyoshi(const CBunsetu& clause, short, const tag_KEITAISO*) const {

@@ -25,7 +25,7 @@ using namespace yomi;
 
 constexpr int kPlaces = 13;              // decimal places of a kana numeral
 constexpr int kDigitsMax = 13;           // longest number typed as digits with every kind
-constexpr unsigned char kSpokenOne = 11;  // a place holding a one read aloud
+constexpr unsigned char kSpokenOneDigit = 11;  // a place holding a one read aloud
 constexpr short kModeProbe = 1;
 constexpr short kModeNochkNext = 8;
 constexpr int kKanaLastKind = 7;
@@ -181,7 +181,7 @@ short CAnalysis::SuusiYomi(unsigned char* digits, const unsigned char* yomi) {
     const NumeralWord& word = kWords[found];
     if (!word.unit) {
       std::memset(w, 0, sizeof w);
-      w[0] = found == kRowIt || found == kRowIti ? kSpokenOne : static_cast<unsigned char>(word.value);
+      w[0] = found == kRowIt || found == kRowIti ? kSpokenOneDigit : static_cast<unsigned char>(word.value);
     } else {
       const int k = word.value;
       if (prev < 0 || !kWords[prev].unit || kWords[prev].value <= k) {
@@ -210,7 +210,7 @@ short CAnalysis::SuusiYomi(unsigned char* digits, const unsigned char* yomi) {
     AddInto(d, w);
     int n = 0;
     for (int i = Top(d); i >= 0; --i)
-      digits[n++] = d[i] == kSpokenOne ? ';' : static_cast<unsigned char>('0' + d[i]);
+      digits[n++] = d[i] == kSpokenOneDigit ? ';' : static_cast<unsigned char>('0' + d[i]);
     if (n == 0) result = -1;
   }
   if (m_nLookMode == kModeProbe) {

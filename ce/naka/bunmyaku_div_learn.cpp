@@ -25,7 +25,7 @@ constexpr WORD kGakuReplacementFirst = 0x0400;
 constexpr WORD kGakuNoAuxFml = 0x0100;
 constexpr WORD kAuxHighest = 9;
 constexpr WORD kFmlHighest = 11;
-constexpr int kLastClause = 99;
+constexpr int kLastClauseIndex = 99;
 constexpr int kRowUnits = 255;  // a row notation passed through the kana filter, at most
 
 // Coupled auxiliary-verb positions: a flag set on one is set on the other.
@@ -262,7 +262,7 @@ int CBunmyaku::RepLrnIsConnectableHyoki(short clause) {
   const bool nFirst = CarriesKind(n, kDivFirst) || CarriesKind(n, kUserSplitFirst);
   const bool nSecond = CarriesKind(n, kDivSecond) || CarriesKind(n, kUserSplitSecond);
   if (cFirst && nFirst && nSecond) return 1;
-  if (next > kLastClause) return 1;
+  if (next > kLastClauseIndex) return 1;
   RepCommonInitSpdData();
   const WCHAR* notation = reinterpret_cast<const WCHAR*>(BunGetParHyoki(next));
   if (RepLrnIsDivisibleHyoki(&n, notation, KindOf(n)) != 1) return 0;
@@ -285,7 +285,7 @@ int CBunmyaku::RepLrnIsConnectableHyoki(short clause) {
 int CBunmyaku::RepLrnCanGakuKugiOff(short clause, WORD learningType) {
   m_nPassKind = kPassDivide;
   CConvertEngine* ce = m_pEngine;
-  if (ce == nullptr || m_pnParNum == nullptr || clause < 0 || clause >= kLastClause + 1) return 0;
+  if (ce == nullptr || m_pnParNum == nullptr || clause < 0 || clause >= kLastClauseIndex + 1) return 0;
   RepLrnIsConnectableHyoki(clause);
   const HTBL2& c = ce->WordInfo[clause];
   if (!(learningType & kGakuReplacementFirst) || !CarriesKind(c, kJoinable)) return 0;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr WORD kEnumAllowed = 0x0008;  // the stem is not in the enumeration cancel list
 constexpr int kUndecided = 50;  // ids in elements 0-49, their positions in 50-99
-constexpr int kGroupMax = 50;
+constexpr int kEnumHistoryMax = 50;
 constexpr int kConfirmedMax = 50;
 // A confirmed entry is kept while its stamp is at most this far behind.
 constexpr int kConfirmedAge = 32;
@@ -181,7 +181,7 @@ int CBunmyaku::EnumMatchBunnoDef2() {
   const BUN_BUNYA_DATA& m = *m_pBunyaData;
   // The newest group that holds ids decides alone.
   for (int g = 0; g < 3; ++g) {
-    const int n = std::min<int>(m.asEnumRirekiNum[g], kGroupMax);
+    const int n = std::min<int>(m.asEnumRirekiNum[g], kEnumHistoryMax);
     if (n <= 0) continue;
     for (int i = 0; i < n; ++i) {
       if (EnumMatchBunnoCore(data, m.ausEnumRireki[g][i], 1)) return 1;
@@ -198,7 +198,7 @@ int CBunmyaku::EnumMatchBunnoDef() {
   const BUN_DATA& data = m_apParInfo[0]->pWordInfo->BunData;
   const BUN_BUNYA_DATA& m = *m_pBunyaData;
   for (int g = 0; g < 3; ++g) {
-    for (int i = 0; i < std::min<int>(m.asEnumRirekiNum[g], kGroupMax); ++i) {
+    for (int i = 0; i < std::min<int>(m.asEnumRirekiNum[g], kEnumHistoryMax); ++i) {
       if (EnumMatchBunnoCore(data, m.ausEnumRireki[g][i], 1)) return 1;
     }
   }
@@ -214,7 +214,7 @@ int CBunmyaku::EnumRirAruziv(BUN_PAR_INFO* cur) {
   const BUN_BUNYA_DATA& m = *m_pBunyaData;
   for (int g = 0; g < 3; ++g) {
     for (short c = 0; c < count; ++c) {
-      for (int i = 0; i < std::min<int>(m.asEnumRirekiNum[g], kGroupMax); ++i) {
+      for (int i = 0; i < std::min<int>(m.asEnumRirekiNum[g], kEnumHistoryMax); ++i) {
         if (EnumMatchBunnoCore(cur->pJikoho[c].data, m.ausEnumRireki[g][i], 1)) {
           cur->nMatchKoho = c;
           return BunDicChgJikoho(cur);
@@ -281,7 +281,7 @@ void CBunmyaku::EnumSetRireki2(short pos) {
 
 void CBunmyaku::EnumSetRirekiSub(WORD id) {
   BUN_BUNYA_DATA& m = *m_pBunyaData;
-  if (m.asEnumRirekiNum[0] < 0 || m.asEnumRirekiNum[0] >= kGroupMax) return;
+  if (m.asEnumRirekiNum[0] < 0 || m.asEnumRirekiNum[0] >= kEnumHistoryMax) return;
   m.ausEnumRireki[0][m.asEnumRirekiNum[0]++] = id;
 }
 

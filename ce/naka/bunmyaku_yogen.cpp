@@ -13,7 +13,7 @@
 namespace {
 
 constexpr WORD kYogenAllowed = 0x0010;  // the stem is not in the predicate cancel list
-constexpr int kGroupMax = 100;
+constexpr int kYogenHistoryMax = 100;
 constexpr int kMatched = 100;  // the element of m_anEnumWork that holds the matched id
 
 // Reading bytes (half-width kana).
@@ -89,7 +89,7 @@ int CBunmyaku::YogenMatchDefCand() {
   const BUN_PAR_INFO* rec = m_apParInfo[0];
   const BUN_BUNYA_DATA& m = *m_pBunyaData;
   for (int g = 0; g < 3; ++g) {
-    for (int i = 0; i < std::min<int>(m.asYogenRirekiNum[g], kGroupMax); ++i) {
+    for (int i = 0; i < std::min<int>(m.asYogenRirekiNum[g], kYogenHistoryMax); ++i) {
       const WORD id = m.ausYogenRireki[g][i];
       if (YogenChkRirekiNo(id, rec->pWordInfo->BunData, nullptr)) {
         m_anEnumWork[kMatched] = id;
@@ -127,7 +127,7 @@ int CBunmyaku::YogenMatchNextCand() {
   if (rec->pJikoho == nullptr) return 0;
   for (short c = 0; c < std::min<short>(rec->nJikohoNum, kJikohoMax); ++c) {
     for (int g = 0; g < 3; ++g) {
-      for (int i = 0; i < std::min<int>(m.asYogenRirekiNum[g], kGroupMax); ++i) {
+      for (int i = 0; i < std::min<int>(m.asYogenRirekiNum[g], kYogenHistoryMax); ++i) {
         const WORD id = m.ausYogenRireki[g][i];
         if (!YogenChkRirekiNo(id, rec->pJikoho[c].data, nullptr)) continue;
         rec->nMatchKoho = c;
@@ -175,7 +175,7 @@ void CBunmyaku::YogenSetRireki(short clause) {
 
 void CBunmyaku::YogenSetRirekiSub(WORD id) {
   BUN_BUNYA_DATA& m = *m_pBunyaData;
-  if (m.asYogenRirekiNum[0] < 0 || m.asYogenRirekiNum[0] >= kGroupMax) return;
+  if (m.asYogenRirekiNum[0] < 0 || m.asYogenRirekiNum[0] >= kYogenHistoryMax) return;
   m.ausYogenRireki[0][m.asYogenRirekiNum[0]++] = id;
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 constexpr BYTE kNounBit = 0x80;     // byte 13 of the part-of-speech vector
 constexpr BYTE kCounterBit = 0x04;  // the same byte
-constexpr BYTE kCounterClass = 16;  // a numeral-class byte from here on marks a counter
+constexpr BYTE kFirstCounterClass = 16;  // a numeral-class byte from here on marks a counter
 constexpr size_t kImiBytes = 2 * (Clause::IMI_VALUES_SIZE - 1);
 
 // Nouns that stand for a counted amount as a whole word: they count as
@@ -220,7 +220,7 @@ bool CBunmyakuAdaptor::isClauseJosushi(const Clause& cls) const {
   const HTBL2* e = cls.getBunParInfo()->pWordInfo;
   CWA_CHECK(e);
   const BYTE pos13 = e->HinsiInfo[13];
-  if (e->Settogo >= kCounterClass && (pos13 & kCounterBit) != 0) return true;
+  if (e->Settogo >= kFirstCounterClass && (pos13 & kCounterBit) != 0) return true;
   if ((pos13 & kNounBit) == 0) return false;
   const auto* stem = reinterpret_cast<const char16_t*>(cls.getStemSurface());
   return std::any_of(std::begin(kCounterNouns), std::end(kCounterNouns),

@@ -24,7 +24,7 @@ const char16_t* const kMeisiStems[] = {u"これ", u"これら", u"それ", u"そ
 
 constexpr SHORT kSono = 0x5D;     // その: every action, the substitute takes ﾉ
 constexpr SHORT kSoreraNo = 0x1D;
-constexpr SHORT kRentai = 0x15;
+constexpr SHORT kRentaiType = 0x15;
 constexpr SHORT kMeisi = 0x28;
 
 bool Equals(const CPUChar& v, const char16_t* w) {
@@ -189,7 +189,7 @@ int CSiji::GetSijisiType(const CPUChar& stem, const CPUChar& ancillary) {
   if (series == 0) return 0;
   for (int i = 0; i < 5; ++i) {
     if (!Equals(stem, kRentaiStems[5 * (series - 1) + i]) || !Equals(ancillary, kRentaiAncillary[i])) continue;
-    m_sSijiType = series == 2 && i == 0 ? kSono : series == 2 && i == 1 ? kSoreraNo : kRentai;
+    m_sSijiType = series == 2 && i == 0 ? kSono : series == 2 && i == 1 ? kSoreraNo : kRentaiType;
     return 1;
   }
   if (ancillary.nLen < 1 || ancillary.nLen > 3 || Equals(ancillary, "\xC3\xDE")) return 0;  // ﾃﾞ
