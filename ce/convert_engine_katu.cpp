@@ -18,6 +18,7 @@
 #include "ce/convert_engine.h"
 #include "ce/katu_tables.h"
 #include "common/minor_hinsi.h"
+#include "dic/dic_set.h"
 
 namespace {
 
@@ -98,7 +99,6 @@ bool ConjugatingTable(const unsigned char* t) {
 }
 
 // The longest dictionary form GetSyuusikeiHyoki writes (units).
-constexpr int kMaxHyokiUnits = 100;
 
 bool IsKanaByte(unsigned char c) { return c >= 0xA6 && c <= 0xE4; }
 bool IsSmallKanaOrMark(unsigned char c) {

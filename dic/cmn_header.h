@@ -12,6 +12,10 @@
 constexpr DWORD kCmnHeaderSize = kCmnImageSize;
 constexpr size_t kCmnHeaderIdSize = kCmnImageIdSize;
 constexpr size_t kCmnHeaderCommentSize = kCmnImageCommentSize;
+// The version bytes of the two formats a dictionary file is written in: the
+// standard one and the plain (text) one.
+constexpr BYTE kVersionStandard = 15;
+constexpr BYTE kVersionPlain = 160;
 
 class CCmnHeader : public CDicData {
  public:

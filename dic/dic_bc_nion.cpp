@@ -10,7 +10,7 @@
 
 namespace {
 // The table's sizes are 16-bit words of the dictionary header.
-constexpr DWORD kMaxBufferSize = 0xFFFC;
+constexpr DWORD kMaxTableSize = 0xFFFC;
 constexpr DWORD kEmptySize = 3 * kDicBcNodeSize;
 }  // namespace
 
@@ -21,13 +21,13 @@ CDicBcNion::~CDicBcNion() = default;
 int CDicBcNion::Init(DWORD size) {
   if (size == 0) return CDicBc::Init(0);
   if (size < kEmptySize) size = kEmptySize;
-  if (size > kMaxBufferSize) size = kMaxBufferSize;
+  if (size > kMaxTableSize) size = kMaxTableSize;
   return CDicBc::Init(size);
 }
 
 int CDicBcNion::Expand() {
   DWORD size = m_dwSize + kDicBcNionGrowStep;
-  if (m_pData == nullptr || size > kMaxBufferSize) return 0;
+  if (m_pData == nullptr || size > kMaxTableSize) return 0;
   BYTE* grown = new (std::nothrow) BYTE[size];
   if (grown == nullptr) return 0;
   memcpy(grown, m_pData, m_dwSize);
@@ -52,7 +52,7 @@ int CDicBcNion::ReadBcSize(CQuibFile& file, DWORD offset, DWORD& size) {
   BYTE header[2];
   if (!file.Seek(offset) || !file.Read(header, sizeof header)) return 0;
   int maxNode = static_cast<short>(Byte2Word_BE(header));
-  if (maxNode < 1 || static_cast<DWORD>(maxNode + 1) * kDicBcNodeSize > kMaxBufferSize) {
+  if (maxNode < 1 || static_cast<DWORD>(maxNode + 1) * kDicBcNodeSize > kMaxTableSize) {
     FailDamaged();
     return 0;
   }
@@ -62,7 +62,7 @@ int CDicBcNion::ReadBcSize(CQuibFile& file, DWORD offset, DWORD& size) {
 
 int CDicBcNion::ReadNodes(CQuibFile& file, DWORD offset, DWORD size, DWORD bufferSize) {
   if (bufferSize < size) bufferSize = size;
-  if (bufferSize > kMaxBufferSize) bufferSize = kMaxBufferSize;
+  if (bufferSize > kMaxTableSize) bufferSize = kMaxTableSize;
   if (!CDicBc::Init(bufferSize)) {
     dSetLastError(DICERR_NO_MEMORY);
     return 0;

@@ -8,10 +8,10 @@
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/quib_file.h"
+#include "dic/dic_header.h"
 
 namespace {
 constexpr DWORD kMinAreaSize = kDicBtLinkSize;
-constexpr DWORD kMaxAreaSize = 0xFFFF;
 constexpr size_t kOffFlag = 1;
 constexpr size_t kOffHinOrNo = 2;
 constexpr size_t kOffContAddr = 4;

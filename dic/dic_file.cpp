@@ -8,6 +8,8 @@
 #include "dic/dic_bytes.h"
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
+#include "dic/cmn_header.h"
+#include "dic/dic_header.h"
 
 namespace {
 
@@ -20,10 +22,6 @@ constexpr size_t kOffBatch = 20;
 // Words of the dictionary header the kind test reads (byte offsets).
 constexpr size_t kOffUserFlag = 44;
 constexpr size_t kOffSysDicType = 46;
-constexpr size_t kOffUpdateFlag = 90;
-// Versions of the common header that open here.
-constexpr BYTE kVersionStandard = 15;
-constexpr BYTE kVersionPlain = 160;
 // The tables lie behind the headers.
 constexpr DWORD kFirstTableOffset = kDicHeaderOffset + kDicHeaderSize;
 // The smallest block areas a block object can work with.

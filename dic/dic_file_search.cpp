@@ -10,6 +10,7 @@
 #include "dic/dic_error.h"
 #include "dic/dic_file.h"
 #include "dic/dic_lib_unix.h"
+#include "platform/kana_tables.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ constexpr BYTE kFirstReadingByte = 0x21;
 constexpr DWORD kFlagBits = 0x1F;
 constexpr int kPercent = 100;
 // Voiced and semi-voiced marks, and the highest kana, of the reading code.
-constexpr BYTE kVoicedMark = 0xDE;
-constexpr BYTE kSemiVoicedMark = 0xDF;
 constexpr BYTE kLastKana = 0xDD;
 // A listing of co-occurrence data takes every word kind and only words with
 // user co-occurrence data.
@@ -267,9 +266,9 @@ int CDicFile::MakeLastYomi(BYTE* key) {
   // those readings sort after it.
   if (n < kBlockKeySize) {
     if (last == 0xB4 || (last >= 0xB7 && last <= 0xC5)) {
-      key[n++] = kVoicedMark;
+      key[n++] = kDakuten;
     } else if (last >= 0xCB && last <= 0xCF) {
-      key[n++] = kSemiVoicedMark;
+      key[n++] = kHandakuten;
     }
   }
   while (n < kBlockKeySize) key[n++] = kLastKana;

@@ -14,17 +14,16 @@
 #include "dic/dic_lib_unix.h"
 #include "dic/dic_old.h"
 #include "dic/dic_resource.h"
+#include "dic/cmn_header.h"
 
 namespace {
 
-constexpr BYTE kVersionStandard = 15;
-constexpr BYTE kVersionPlain = 160;
 constexpr BYTE kVersionOldText1 = 7;
 constexpr BYTE kVersionOldText2 = 8;
 constexpr BYTE kFirstRotatedVersion = 9;
 // Versions above this one carry the permission bits.
 constexpr BYTE kLastVersionWithoutPermissions = 12;
-constexpr DWORD kTitleMax = 128;
+constexpr DWORD kDicTitleMax = 128;
 constexpr WORD kPermitNoMigrate = 0x01;
 constexpr WORD kPermitNoRegChange = 0x02;
 // The layout of a new plain system dictionary.
@@ -134,8 +133,8 @@ int CDicFile::GetDicTitle(char* out) {
 }
 
 int CDicFile::SetDicTitle(const char* text) {
-  size_t length = text != nullptr ? strnlen(text, kTitleMax + 1) : 0;
-  if (length == 0 || length > kTitleMax) return FailWith(DICERR_BAD_ARGUMENT);
+  size_t length = text != nullptr ? strnlen(text, kDicTitleMax + 1) : 0;
+  if (length == 0 || length > kDicTitleMax) return FailWith(DICERR_BAD_ARGUMENT);
   CloseOnReturn closer(*this);
   bool opened = false;
   if (!OpenForText(DIC_ACCESS_READWRITE, true, opened)) return 0;
@@ -332,7 +331,7 @@ int CDicFile::WriteNewDic(const tagNEWDIC& newDic) {
   cmn.SetDate(now.wYear, now.wMonth, now.wDay);
   BYTE title[kCmnHeaderCommentSize] = {};
   if (newDic.pComment != nullptr) {
-    size_t length = strnlen(reinterpret_cast<const char*>(newDic.pComment), kTitleMax);
+    size_t length = strnlen(reinterpret_cast<const char*>(newDic.pComment), kDicTitleMax);
     memcpy(title, newDic.pComment, FitSjis(newDic.pComment, length, kCmnHeaderCommentSize));
   }
   cmn.SetComment(title);
@@ -429,7 +428,7 @@ int CDicFile::ConvertDic(const BYTE* comment) {
   m_CmnHeader.SetDate(now.wYear, now.wMonth, now.wDay);
   BYTE title[kCmnHeaderCommentSize] = {};
   if (comment != nullptr) {
-    size_t length = strnlen(reinterpret_cast<const char*>(comment), kTitleMax);
+    size_t length = strnlen(reinterpret_cast<const char*>(comment), kDicTitleMax);
     memcpy(title, comment, FitSjis(comment, length, kCmnHeaderCommentSize));
   }
   m_CmnHeader.SetComment(title);

@@ -18,7 +18,6 @@ constexpr size_t kOffTailSizeMax = 76;
 constexpr size_t kOffTimeInfo = 78;
 constexpr size_t kOffDicTime1 = 82;
 constexpr size_t kOffDicTime2 = 86;
-constexpr size_t kOffUpdateFlag = 90;
 constexpr size_t kOffNionDaSize = 92;
 constexpr size_t kOffNionKosu = 94;
 constexpr size_t kOffReserved = 96;

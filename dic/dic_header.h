@@ -32,6 +32,13 @@
 
 #include "dic/dic_data.h"
 
+// The update flag's offset in the image, which a store sets without writing
+// the whole header.
+constexpr size_t kOffUpdateFlag = 90;
+// The largest double-array, BT-link or tail area: the header keeps each
+// size in a 16-bit word.
+constexpr DWORD kMaxAreaSize = 0xFFFF;
+
 constexpr DWORD kDicHeaderOffset = 768;
 constexpr DWORD kDicHeader13Offset = 256;
 constexpr DWORD kDicHeaderSize = 256;

@@ -22,11 +22,6 @@ namespace {
 constexpr DWORD kKindRead = 0;
 constexpr DWORD kKindWrite = 2;
 
-// Host open modes of the three accesses.
-constexpr int kModeRead = NSIO_OPEN_READ;
-constexpr int kModeWrite = NSIO_OPEN_WRITE;
-constexpr int kModeReadWrite = NSIO_OPEN_READWRITE;
-
 // Lock types of the host's lock record.
 constexpr int16_t kLockShared = NSIO_LOCK_READ;
 constexpr int16_t kLockExclusive = NSIO_LOCK_WRITE;
@@ -227,11 +222,11 @@ enum class OpenAttempt { kOpened, kFailed, kLockedElsewhere };
 // `mode`, or answers why not; the descriptor stays open either way. Called
 // with g_listMutex held.
 OpenAttempt ListAndLock(const char* path, int mode, int fd, NSIO_MNG* mng) {
-  DWORD kind = mode == kModeRead ? kKindRead : kKindWrite;
+  DWORD kind = mode == NSIO_OPEN_READ ? kKindRead : kKindWrite;
   PathEntry* entry = FindOrAppendPath(path, kind);
   if (entry == nullptr) return OpenAttempt::kFailed;
   // Readers share a path; a writer is alone.
-  if (entry->count > 0 && !(entry->kind == kKindRead && mode == kModeRead)) {
+  if (entry->count > 0 && !(entry->kind == kKindRead && mode == NSIO_OPEN_READ)) {
     return OpenAttempt::kFailed;
   }
   if (entry->count <= 0) {
@@ -241,7 +236,7 @@ OpenAttempt ListAndLock(const char* path, int mode, int fd, NSIO_MNG* mng) {
   // Every handle holds its own lock, so the file stays locked against other
   // processes until the last handle of the path is closed.
   errno = 0;
-  if (LockWholeFile(mng, fd, mode == kModeRead ? kLockShared : kLockExclusive) < 0) {
+  if (LockWholeFile(mng, fd, mode == NSIO_OPEN_READ ? kLockShared : kLockExclusive) < 0) {
     // The host's descriptors are the process's own, and so is its errno.
     const bool elsewhere = errno == EAGAIN || errno == EACCES;
     DropIfUnused(entry);
@@ -260,7 +255,7 @@ OpenAttempt TryOpen(const char* path, int mode, const CheckedFile& checked, cons
   std::lock_guard<std::mutex> lock(g_listMutex);
   int fd = nsio::Open(mng, checked.flag, checked.name.c_str(), mode, 0);
   if (fd == 0 || fd == -1) return OpenAttempt::kFailed;
-  if (!VerifyOpenedFile(fd, checked, folder, mode != kModeRead)) {
+  if (!VerifyOpenedFile(fd, checked, folder, mode != NSIO_OPEN_READ)) {
     nsio::Close(mng, fd);
     DenyAccess();
     return OpenAttempt::kFailed;
@@ -277,9 +272,9 @@ OpenAttempt TryOpen(const char* path, int mode, const CheckedFile& checked, cons
 }
 
 int ModeOf(DWORD access) {
-  return access == DIC_ACCESS_WRITE       ? kModeWrite
-         : access == DIC_ACCESS_READWRITE ? kModeReadWrite
-                                          : kModeRead;
+  return access == DIC_ACCESS_WRITE       ? NSIO_OPEN_WRITE
+         : access == DIC_ACCESS_READWRITE ? NSIO_OPEN_READWRITE
+                                          : NSIO_OPEN_READ;
 }
 
 // Takes the handle out of the list; false when it is not there. Called
@@ -317,8 +312,8 @@ int dOpenFile(const char* path, DWORD access, DWORD /*share*/, HANDLE* handle, c
   if (handle != nullptr) *handle = INVALID_HANDLE_VALUE;
   if (path == nullptr || handle == nullptr) return DenyAccess();
   int mode = ModeOf(access);
-  mode_t need = mode == kModeRead    ? kOwnerRead
-                : mode == kModeWrite ? kOwnerWrite
+  mode_t need = mode == NSIO_OPEN_READ    ? kOwnerRead
+                : mode == NSIO_OPEN_WRITE ? kOwnerWrite
                                      : (kOwnerRead | kOwnerWrite);
   CheckedFile checked;
   if (!CheckFile(path, folder ? folder : "", mng, flag, &checked)) return DenyAccess();
@@ -372,7 +367,7 @@ int dCreateFile(const char* path, HANDLE* handle, const char* folder, NSIO_MNG* 
   // to be the checked file and this handle holds the exclusive lock, so a
   // dictionary that another process holds is never emptied under it.
   int fd =
-      nsio::Open(mng, flag, canonical.c_str(), kModeWrite | NSIO_OPEN_CREATE, kCreatePermission);
+      nsio::Open(mng, flag, canonical.c_str(), NSIO_OPEN_WRITE | NSIO_OPEN_CREATE, kCreatePermission);
   if (fd == 0 || fd == -1) {
     DropIfUnused(entry);
     return 0;

@@ -18,13 +18,11 @@ const unsigned char cszYomiTo[] = {0xE5, 0};
 
 namespace {
 
-// Longest path of a user dictionary.
-constexpr size_t kUserPathMax = 260;
 // Type bits of the kind test that mark a system dictionary other than a
 // main one.
 constexpr DWORD kNotMainTypeBits = 0xF0;
 // A dictionary title in the common header: 64 bytes.
-constexpr size_t kTitleBytes = 65;
+constexpr size_t kDicTitleBytes = 65;
 
 bool IsEmpty(const unsigned char* s) { return s == nullptr || s[0] == 0; }
 
@@ -458,7 +456,7 @@ int CDicSet::DisableSharedMemory() {
 
 int CDicSet::GetDicTitle(tagDICTITLESET* titles) {
   if (titles == nullptr) return 0;
-  unsigned char title[kTitleBytes + 1] = {};
+  unsigned char title[kDicTitleBytes + 1] = {};
   if (m_apDic[kDicSlotUser] != nullptr) {
     if (!m_apDic[kDicSlotUser]->GetDicTitle(reinterpret_cast<char*>(title))) return 0;
     TitleToWide(titles->pwzUserTitle, title);

@@ -60,6 +60,8 @@ constexpr DWORD kLineupWordMax = 1024;
 constexpr WORD kUserRecordMax = 512;
 // Room of a notation without its terminator.
 constexpr int kMaxHyokiUnits = 100;
+// Longest path of a user dictionary.
+constexpr size_t kUserPathMax = 260;
 // A record's class value: the low five bits of its flag byte. A class word
 // with the top bit set gives a record its class value without stamping the
 // word stored.

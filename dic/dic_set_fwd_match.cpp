@@ -14,10 +14,9 @@
 #include "dic/dic_lib_unix.h"
 #include "dic/dic_property.h"
 #include "dic/dic_record.h"
+#include "dic/dic_set.h"
 
 namespace {
-
-constexpr size_t kUserPathMax = 260;
 
 bool IsEmpty(const unsigned char* s) { return s == nullptr || s[0] == 0; }
 

@@ -6,10 +6,7 @@
 #include "dic/dic_error.h"
 #include "dic/dic_lib_unix.h"
 #include "dic/quib_file.h"
-
-namespace {
-constexpr DWORD kMaxAreaSize = 0xFFFF;
-}
+#include "dic/dic_header.h"
 
 CDicTail::CDicTail()
     : m_dwTailAddress(0), m_bNotLoaded(1), m_abyCont(), m_pLargeCont(nullptr), m_dwLargeSize(0) {}

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr DWORD kOffMark = 0;
-constexpr DWORD kOffEntries = 2;
+constexpr DWORD kKyokiOffMark = 0;
+constexpr DWORD kKyokiOffEntries = 2;
 constexpr DWORD kSizeField = 2;
 
 size_t Units(const WCHAR* text) {
@@ -55,8 +55,8 @@ int CKyokiBuf::Empty() {
     m_pEntry = nullptr;
     return 0;
   }
-  m_pData[kOffMark] = kKyokiBufMark;
-  m_pEntry = m_pData + kOffEntries;
+  m_pData[kKyokiOffMark] = kKyokiBufMark;
+  m_pEntry = m_pData + kKyokiOffEntries;
   m_bChanged = 0;
   return 1;
 }
@@ -69,7 +69,7 @@ int CKyokiBuf::Read(CQuibFile& file, DWORD offset, DWORD size) {
     Empty();
     return 0;
   }
-  if (m_pData[kOffMark] != kKyokiBufMark) {
+  if (m_pData[kKyokiOffMark] != kKyokiBufMark) {
     Empty();
     m_bChanged = 1;
   }

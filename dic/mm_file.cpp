@@ -14,7 +14,7 @@ namespace {
 constexpr DWORD kNoSerial = 0xFFFFFFFFu;
 constexpr DWORD kGrowStep = 0x8000;
 constexpr DWORD kMinimumStep = 0x20000;
-constexpr size_t kNameLimit = 260;
+constexpr size_t kPathLimit = 260;
 constexpr size_t kNameReserve = 14;  // "_" and the serial part, and room
 
 // The files this process shares, each once. Guarded by the named list
@@ -79,7 +79,7 @@ CShareName::CShareName(const char* prefix) : m_szName(), m_dwSerial(kNoSerial) {
 int CShareName::Set(const char* path, DWORD serial) {
   if (!path) return 0;
   const size_t prefix = std::strlen(m_szName);
-  if (prefix + std::strlen(path) + kNameReserve > kNameLimit) return 0;
+  if (prefix + std::strlen(path) + kNameReserve > kPathLimit) return 0;
   size_t n = prefix;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(path); *p; ++p) {
     if (IsLead(*p) && p[1]) {

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr DWORD kOffMark = 0;
-constexpr DWORD kOffNext = 1;
-constexpr DWORD kOffEntries = 2;
+constexpr DWORD kRecoverOffMark = 0;
+constexpr DWORD kRecoverOffNext = 1;
+constexpr DWORD kRecoverOffEntries = 2;
 // The kind whose entries keep all four byte pairs of the record.
 constexpr BYTE kKindFourPairs = 5;
 
@@ -39,8 +39,8 @@ int CRecoverBuf::Empty() {
     m_pEntry = nullptr;
     return 0;
   }
-  m_pData[kOffMark] = kRecoverBufMark;
-  m_pEntry = m_pData + kOffEntries;
+  m_pData[kRecoverOffMark] = kRecoverBufMark;
+  m_pEntry = m_pData + kRecoverOffEntries;
   m_bChanged = 0;
   return 1;
 }
@@ -53,12 +53,12 @@ int CRecoverBuf::Read(CQuibFile& file, DWORD offset, DWORD size) {
     Empty();
     return 0;
   }
-  if (m_pData[kOffMark] != kRecoverBufMark) {
+  if (m_pData[kRecoverOffMark] != kRecoverBufMark) {
     Empty();
     m_bChanged = 1;
     return 1;
   }
-  m_nNext = m_pData[kOffNext];
+  m_nNext = m_pData[kRecoverOffNext];
   // The position comes from the file; one past the ring would write past
   // the buffer.
   if (m_nNext >= m_nCapacity) m_nNext = 0;
@@ -67,7 +67,7 @@ int CRecoverBuf::Read(CQuibFile& file, DWORD offset, DWORD size) {
 
 int CRecoverBuf::Write(CQuibFile& file, DWORD offset, DWORD size) {
   if (m_pData == nullptr) return 0;
-  m_pData[kOffNext] = static_cast<BYTE>(m_nNext >= 0 && m_nNext < m_nCapacity ? m_nNext : 0);
+  m_pData[kRecoverOffNext] = static_cast<BYTE>(m_nNext >= 0 && m_nNext < m_nCapacity ? m_nNext : 0);
   if (size > kRecoverBufSize) size = kRecoverBufSize;
   if (!file.Seek(offset) || !file.Write(m_pData, size)) return 0;
   m_bChanged = 0;

@@ -50,7 +50,7 @@ DWORD WLen(const WCHAR* s) {
 }
 
 // Notations longer than this cannot have their size code stored.
-constexpr DWORD kHyokiUnitsMax = kMaxShortNumber / 2;
+constexpr DWORD kSizedHyokiUnitsMax = kMaxShortNumber / 2;
 
 // Fills a part of the record made on first need; a part made for this call
 // and left unfilled by a refusal goes again. -1: no memory for it.
@@ -443,7 +443,7 @@ int CTangoInfoEdit::ApplyHyoki(const BYTE* reading, const WCHAR* notation, bool 
   }
   DWORD units = WLen(notation);
   DWORD yomiLen = static_cast<DWORD>(strlen(reinterpret_cast<const char*>(reading)));
-  if (units > kHyokiUnitsMax) {
+  if (units > kSizedHyokiUnitsMax) {
     dSetLastError(DICERR_HYOKI_TOO_LONG);
     return 0;
   }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr BYTE kRemoved = 0x01;
+constexpr BYTE kRemovedBit = 0x01;
 constexpr BYTE kKakariMark = 0x80;
 constexpr BYTE kYomiLenMask = 0x7F;
 constexpr BYTE kWithKugiri = 0x80;
@@ -39,9 +39,9 @@ WORD CTmpAutoData::SetRecord(WORD length, const BYTE* bytes) {
 int CTmpAutoData::Kill(WORD offset) {
   if (offset >= kTmpRingSize || !IsLive(offset)) return 0;
   BYTE* ring = m_pBlock->abyRing;
-  WORD length = ring[offset] & static_cast<BYTE>(~kRemoved);
+  WORD length = ring[offset] & static_cast<BYTE>(~kRemovedBit);
   if (length < 2 || offset + length > kTmpRingSize) return 0;
-  ring[offset] |= kRemoved;
+  ring[offset] |= kRemovedBit;
   if (offset + length == m_pBlock->wTail) {
     m_pBlock->wTail = static_cast<WORD>(m_pBlock->wTail - length);
   } else if (offset == m_pBlock->wHead) {
@@ -55,8 +55,8 @@ int CTmpAutoData::KillOldest(WORD& offset) {
   // Fillers and removed records at the head are no records to drop.
   const BYTE* ring = m_pBlock->abyRing;
   while (m_pBlock->wHead != m_pBlock->wTail && m_pBlock->wHead < kTmpRingSize &&
-         (ring[m_pBlock->wHead] & kRemoved) != 0) {
-    WORD length = ring[m_pBlock->wHead] & static_cast<BYTE>(~kRemoved);
+         (ring[m_pBlock->wHead] & kRemovedBit) != 0) {
+    WORD length = ring[m_pBlock->wHead] & static_cast<BYTE>(~kRemovedBit);
     if (length < 2) return 0;
     WORD head = static_cast<WORD>(m_pBlock->wHead + length);
     m_pBlock->wHead = head >= kTmpRingSize ? 0 : head;
@@ -75,8 +75,8 @@ int CTmpAutoData::CheckRest(WORD length) {
     tail = 0;
   }
   // Removed records at the head give their room back.
-  while (tail != head && (ring[head] & kRemoved) != 0) {
-    WORD skip = ring[head] & static_cast<BYTE>(~kRemoved);
+  while (tail != head && (ring[head] & kRemovedBit) != 0) {
+    WORD skip = ring[head] & static_cast<BYTE>(~kRemovedBit);
     if (skip < 2) break;
     head = static_cast<WORD>(head + skip);
     if (head >= kTmpRingSize) head = 0;
@@ -85,7 +85,7 @@ int CTmpAutoData::CheckRest(WORD length) {
   if (tail + length <= kTmpRingSize - 1) return 1;
   // The record does not fit before the end: the rest of the ring becomes a
   // removed filler and writing goes on at the start.
-  ring[tail] = static_cast<BYTE>((kTmpRingSize - tail) | kRemoved);
+  ring[tail] = static_cast<BYTE>((kTmpRingSize - tail) | kRemovedBit);
   if (head == 0) {
     tail = kTmpRingSize;
     return 0;
@@ -104,7 +104,7 @@ void CTmpAutoData::Recovery() {
 bool CTmpAutoData::Parse(WORD offset, View& view) const {
   if (offset >= kTmpRingSize) return false;
   const BYTE* ring = m_pBlock->abyRing;
-  view.length = ring[offset] & static_cast<BYTE>(~kRemoved);
+  view.length = ring[offset] & static_cast<BYTE>(~kRemovedBit);
   if (view.length < 2 || offset + view.length > kTmpRingSize) return false;
   const BYTE* p = ring + offset;
   const BYTE* end = p + view.length;

@@ -7,7 +7,7 @@
 #include "dic/dic_bytes.h"
 
 namespace {
-constexpr DWORD kHeaderSize = 16;
+constexpr DWORD kYoureiHeaderSize = 16;
 constexpr DWORD kBufferStep = 1024;
 constexpr BYTE kFormat = 13;
 }  // namespace
@@ -40,11 +40,11 @@ void CYoureiData::Free() {
 
 int CYoureiData::InitYoureiCmntData(const BYTE* block, DWORD available) {
   Free();
-  if (block == nullptr || available < kHeaderSize) return 0;
+  if (block == nullptr || available < kYoureiHeaderSize) return 0;
   DWORD size = Byte2Dword_BE(block);
   // The block's own size word is outside input: it must lie within what the
   // table holds and cover the fixed header.
-  if (size < kHeaderSize || size > available) return 0;
+  if (size < kYoureiHeaderSize || size > available) return 0;
   DWORD bufferSize = size / kBufferStep * kBufferStep + kBufferStep;
   // Held as units, so that the texts handed out are UTF-16 strings.
   WCHAR* units = new (std::nothrow) WCHAR[bufferSize / 2]();
@@ -60,11 +60,11 @@ int CYoureiData::InitYoureiCmntData(const BYTE* block, DWORD available) {
   m_dwText = Byte2Dword_BE(m_pData + 8);
   m_wFirst = Byte2Word_BE(m_pData + 12);
   m_wLast = Byte2Word_BE(m_pData + 14);
-  m_dwIndex = kHeaderSize;
+  m_dwIndex = kYoureiHeaderSize;
   if ((m_wFormat >> 8) != kFormat || m_wFirst == 0 || m_wFirst >= m_wLast) return 0;
   DWORD indexEnd = m_dwIndex + 4u * (static_cast<DWORD>(m_wLast - m_wFirst) + 2);
   // The texts are handed out as UTF-16 strings: the area starts on a unit.
-  if (indexEnd > size || m_dwText < kHeaderSize || m_dwText > size || m_dwText % 2 != 0) {
+  if (indexEnd > size || m_dwText < kYoureiHeaderSize || m_dwText > size || m_dwText % 2 != 0) {
     return 0;
   }
   m_dwTextUnits = (size - m_dwText) / 2;

@@ -48,11 +48,10 @@ constexpr WORD kBell = 0x0001;
 // Request 824 writes its list into buffers that come without a size: 100
 // units per candidate, one length and one information byte per candidate,
 // for as many candidates as the candidate table may hold (400 rows).
-constexpr int kListRows = 512;
-constexpr int kListUnits = 100;
+constexpr int kCandidateRows = 512;
+constexpr int kCandidateUnits = 100;
 
-constexpr DWORD kUseDictionary = 1;  // use flag of a set's dictionary
-constexpr size_t kReadingBytes = 200;  // a composition's reading at most
+constexpr size_t kCompReadingBytes = 200;  // a composition's reading at most
 // A symbol list of the width unification: the unifiable symbols, at most 38,
 // and its end.
 constexpr size_t kSymbolList = 40;
@@ -657,9 +656,7 @@ bool ConvertSession::OpenDesktop(const std::string& folder, std::string* error) 
   while (desktopFolder_.size() > 1 && desktopFolder_.back() == '/') desktopFolder_.pop_back();
   desktopOpened_ = CoarseNow();
   damagedReported_.clear();
-  // Both histories kept and saved, as for an ordinary input context.
-  const int kSaveBoth = 3;
-  desktop_ = core.OpenDesktop(folder.c_str(), host_.FileManager(), kSaveBoth);
+  desktop_ = core.OpenDesktop(folder.c_str(), host_.FileManager(), kSaveBothHistories);
   if (!desktop_) {
     *error = "cannot open a desktop on " + folder;
     return false;
@@ -736,9 +733,9 @@ bool ConvertSession::HalfWidthLettersAndDigits(std::string* error) {
 }
 
 bool ConvertSession::KanaCandidates(std::string* error) {
-  const WORD kHiragana = 0x01, kKatakana = 0x02;
+  const WORD kAddHiragana = 0x01, kAddKatakana = 0x02;
   QUIBCEPACKET packet = {};
-  packet.wArg[0] = kHiragana | kKatakana;
+  packet.wArg[0] = kAddHiragana | kAddKatakana;
   if (!Request(QUIBCE_REQ_SET_KOHO_ATHEN_ADD_MODE, &packet) || packet.wArg[0] == QUIBCE_ARG_REFUSED) {
     *error = "the session refused the kana candidates";
     return false;
@@ -813,7 +810,7 @@ bool ConvertSession::IsRomaji(const std::u16string& letters) {
   bool kana = sent && packet.wDisplayValid && packet.pCompReading != nullptr;
   if (kana) {
     const auto* reading = static_cast<const unsigned char*>(packet.pCompReading);
-    for (size_t i = 0; i < std::min<size_t>(packet.wCompReadLen, kReadingBytes); ++i) {
+    for (size_t i = 0; i < std::min<size_t>(packet.wCompReadLen, kCompReadingBytes); ++i) {
       if (reading[i] < 0x80 && IsLetter(reading[i])) kana = false;
     }
   }
@@ -968,8 +965,8 @@ bool ConvertSession::CandidateList(std::vector<std::u16string>* candidates, int*
                                    std::vector<int>* endings) {
   candidates->clear();
   if (endings) endings->clear();
-  std::vector<WCHAR> text(kListRows * kListUnits);
-  std::vector<BYTE> lengths(kListRows), infos(kListRows);
+  std::vector<WCHAR> text(kCandidateRows * kCandidateUnits);
+  std::vector<BYTE> lengths(kCandidateRows), infos(kCandidateRows);
   QUIBCEPACKET packet = {};
   packet.wArg[0] = QUIBCE_ARG_QUERY;
   packet.pArg[1] = text.data();
@@ -977,10 +974,10 @@ bool ConvertSession::CandidateList(std::vector<std::u16string>* candidates, int*
   packet.pArg[3] = infos.data();
   if (!Request(QUIBCE_REQ_SET_KOHO_NO_EXT_ML_DATA_EX, &packet)) return false;
   if (current) *current = packet.wArg[0];
-  const int count = std::min<int>(packet.wArg[3], kListRows);
+  const int count = std::min<int>(packet.wArg[3], kCandidateRows);
   size_t at = 0;
   for (int i = 0; i < count; ++i) {
-    const size_t n = std::min<size_t>(lengths[i], kListUnits);
+    const size_t n = std::min<size_t>(lengths[i], kCandidateUnits);
     if (at + n > text.size()) break;
     candidates->emplace_back(reinterpret_cast<const char16_t*>(text.data() + at), n);
     if (endings) endings->push_back(infos[i]);

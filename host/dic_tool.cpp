@@ -13,6 +13,7 @@
 #include "host/quibhost.h"
 #include "modules/api/reading_code.h"
 #include "platform/cm_functable.h"
+#include "dic/quib_file.h"
 
 namespace quibhost {
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr DWORD kOpenRead = 0x80000000u;
 constexpr DWORD kOpenReadWrite = 0xC0000000u;
-constexpr DWORD kDicVersionStandard = 20;  // the version a utility open asks for
-constexpr DWORD kUseDictionary = 1;  // use flag of a set's dictionary
 
 // One path in a path buffer of the records.
 struct PathBuffer {
@@ -497,19 +496,19 @@ struct StemEnding {
   const char16_t* kana;
   unsigned char stemLast;  // 0 for any
 };
-constexpr BYTE kGodan = 0x80, kIchidan = 0x40, kSahen = 0x20, kZahen = 0x10, kSuru = 0x08,
-               kKahen = 0x04, kAdjective = 0x02;
+constexpr BYTE kRowGodan = 0x80, kRowIchidan = 0x40, kRowSahen = 0x20, kRowZahen = 0x10, kRowSuru = 0x08,
+               kRowKahen = 0x04, kRowAdjective = 0x02;
 const StemEnding kStemEndings[] = {
-    {kGodan, 17, 0x80, "\xB3", u"う", 0},     {kGodan, 17, 0x40, "\xB8", u"く", 0},
-    {kGodan, 17, 0x20, "\xB8\xDE", u"ぐ", 0}, {kGodan, 17, 0x10, "\xBD", u"す", 0},
-    {kGodan, 17, 0x08, "\xC2", u"つ", 0},     {kGodan, 17, 0x04, "\xC7", u"ぬ", 0},
-    {kGodan, 17, 0x02, "\xCC\xDE", u"ぶ", 0}, {kGodan, 17, 0x01, "\xD1", u"む", 0},
-    {kGodan, 18, 0x80, "\xD9", u"る", 0},     {kGodan, 18, 0x40, "\xCC", u"ふ", 0},
-    {kGodan, 18, 0x20, "\xB3", u"う", 0},     {kGodan, 18, 0x10, "\xB8", u"く", 0},
-    {kGodan, 18, 0x08, "\xD9", u"る", 0},     {kIchidan, 0, 0, "\xD9", u"る", 0},
-    {kSahen, 0, 0, "\xBD\xD9", u"する", 0},   {kZahen, 0, 0, "\xBD\xDE\xD9", u"ずる", 0},
-    {kAdjective, 0, 0, "\xB2", u"い", 0},     {kKahen, 0, 0, "\xD9", u"る", 0xB8},
-    {kSuru, 0, 0, "\xD9", u"る", 0xBD},
+    {kRowGodan, 17, 0x80, "\xB3", u"う", 0},     {kRowGodan, 17, 0x40, "\xB8", u"く", 0},
+    {kRowGodan, 17, 0x20, "\xB8\xDE", u"ぐ", 0}, {kRowGodan, 17, 0x10, "\xBD", u"す", 0},
+    {kRowGodan, 17, 0x08, "\xC2", u"つ", 0},     {kRowGodan, 17, 0x04, "\xC7", u"ぬ", 0},
+    {kRowGodan, 17, 0x02, "\xCC\xDE", u"ぶ", 0}, {kRowGodan, 17, 0x01, "\xD1", u"む", 0},
+    {kRowGodan, 18, 0x80, "\xD9", u"る", 0},     {kRowGodan, 18, 0x40, "\xCC", u"ふ", 0},
+    {kRowGodan, 18, 0x20, "\xB3", u"う", 0},     {kRowGodan, 18, 0x10, "\xB8", u"く", 0},
+    {kRowGodan, 18, 0x08, "\xD9", u"る", 0},     {kRowIchidan, 0, 0, "\xD9", u"る", 0},
+    {kRowSahen, 0, 0, "\xBD\xD9", u"する", 0},   {kRowZahen, 0, 0, "\xBD\xDE\xD9", u"ずる", 0},
+    {kRowAdjective, 0, 0, "\xB2", u"い", 0},     {kRowKahen, 0, 0, "\xD9", u"る", 0xB8},
+    {kRowSuru, 0, 0, "\xD9", u"る", 0xBD},
 };
 
 }  // namespace
@@ -519,7 +518,7 @@ bool DicTool::LookupStems(const std::string& reading, std::vector<DicWord>* word
   words->clear();
   // Only inflecting classes pass.
   BYTE filter[kHinsiAnlSize] = {};
-  filter[15] = kGodan | kIchidan | kSahen | kZahen | kSuru | kKahen | kAdjective;
+  filter[15] = kRowGodan | kRowIchidan | kRowSahen | kRowZahen | kRowSuru | kRowKahen | kRowAdjective;
   for (size_t length = 3; length >= 1; --length) {
     if (reading.size() <= length) continue;
     const std::string stem = reading.substr(0, reading.size() - length);

@@ -20,6 +20,9 @@
 
 namespace quibhost {
 
+// The use flag of a set's dictionary.
+constexpr DWORD kUseDictionary = 1;
+
 class Host;
 
 // Checks the dictionaries a session is to open the way `quib dic` checks

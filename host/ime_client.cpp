@@ -19,14 +19,6 @@ namespace {
 constexpr uint32_t kShiftKey = 0x10;
 constexpr uint32_t kControlKey = 0x11;
 
-// Composition indexes of the manager's string query.
-constexpr uint32_t kCompReadString = 0x0001;
-constexpr uint32_t kCompString = 0x0008;
-constexpr uint32_t kCompAttributes = 0x0010;
-constexpr uint32_t kCompClauses = 0x0020;
-constexpr uint32_t kCursor = 0x0080;
-constexpr uint32_t kResultString = 0x0800;
-
 uint32_t Word(const std::vector<unsigned char>& bytes, size_t at) {
   if (at + 4 > bytes.size()) return 0;
   uint32_t w;
@@ -172,13 +164,13 @@ ImeComposition ImeClient::Composition() {
     if (!s.empty()) std::memcpy(&s[0], b.data(), s.size() * 2);
     return s;
   };
-  c.text = text(kCompString);
-  c.reading = text(kCompReadString);
-  c.result = text(kResultString);
-  c.attributes = bytes(kCompAttributes);
-  const std::vector<unsigned char> clauses = bytes(kCompClauses);
+  c.text = text(GCS_COMPSTR);
+  c.reading = text(GCS_COMPREADSTR);
+  c.result = text(GCS_RESULTSTR);
+  c.attributes = bytes(GCS_COMPATTR);
+  const std::vector<unsigned char> clauses = bytes(GCS_COMPCLAUSE);
   for (size_t at = 0; at + 4 <= clauses.size(); at += 4) c.clauses.push_back(Word(clauses, at));
-  c.cursor = exports_.ReadString(client_, kCursor, nullptr, 0);
+  c.cursor = exports_.ReadString(client_, GCS_CURSORPOS, nullptr, 0);
   return c;
 }
 

@@ -24,7 +24,7 @@ namespace {
 // the integers and the NUL-terminated UTF-16 strings.
 const uint32_t kByteOrderMark = 0x12345678u;
 const uint32_t kMagic = 0x51425832u;  // "QBX2"
-const uint32_t kHeaderSize = 128;
+const uint32_t kDaemonHeaderSize = 128;
 const uint32_t kMaxDataSize = 0x2000000;
 const uint32_t kRelayMark = 0x49494D31u;  // messages for or from the input method
 enum Word { kOrder = 0, kMagicWord = 1, kHeaderWord = 2, kMarkWord = 3, kFormat = 4, kFormat2 = 5,
@@ -84,7 +84,7 @@ bool Send(int fd, const Message& m) {
   uint32_t header[32] = {};
   header[kOrder] = kByteOrderMark;
   header[kMagicWord] = kMagic;
-  header[kHeaderWord] = kHeaderSize;
+  header[kHeaderWord] = kDaemonHeaderSize;
   header[kMarkWord] = m.relayed ? kRelayMark : 0;
   header[kFormat] = header[kFormat2] = 0x10000;
   header[kCounter] = counter++;
@@ -105,7 +105,7 @@ bool Receive(int fd, Message* m, std::string* error) {
     *error = "the palette closed its pipe";
     return false;
   }
-  if (header[kOrder] != kByteOrderMark || header[kMagicWord] != kMagic || header[kHeaderWord] != kHeaderSize ||
+  if (header[kOrder] != kByteOrderMark || header[kMagicWord] != kMagic || header[kHeaderWord] != kDaemonHeaderSize ||
       header[kDataSize] > kMaxDataSize || header[kIntCount] * 4ull > header[kDataSize]) {
     *error = "the palette sent a message without a valid header";
     return false;

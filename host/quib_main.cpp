@@ -148,9 +148,7 @@ int SessionCheck(VerbContext& context) {
     return kExitFailure;
   }
 
-  // Both histories are kept, as a desktop of an ordinary input context does.
-  const int kSaveBoth = 3;
-  DesktopData* desktop = core.OpenDesktop(folder.c_str(), host.FileManager(), kSaveBoth);
+  DesktopData* desktop = core.OpenDesktop(folder.c_str(), host.FileManager(), quibhost::kSaveBothHistories);
   if (!desktop) {
     fprintf(stderr, "quib session-check: OpenDesktop(%s) failed\n", folder.c_str());
     return kExitFailure;

@@ -41,6 +41,10 @@ namespace quibhost {
 // side-candidate lists are opaque handles; history copies are released
 // with free, side-candidate texts by the host's wide-string allocator (free
 // as well).
+// OpenDesktop's history-save mode that keeps and saves both histories, as
+// a desktop of an ordinary input context does.
+constexpr int kSaveBothHistories = 3;
+
 struct CoreExports {
   int (*SizeOfFKEYASSIGNDATA)() = nullptr;
   int (*SizeOfVFKEYASSIGNDATA)() = nullptr;

@@ -9,6 +9,7 @@
 #include "common/win_type.h"
 #include "host/host_registry.h"
 #include "platform/cm_functable.h"
+#include "platform/winreg.h"
 
 namespace quibhost {
 
@@ -17,12 +18,8 @@ namespace {
 // The key and value names the core's registry list reads.
 const char kOwnListKey[] = "Software\\Morvane\\QUIB\\DRT\\1.0";
 const char kSearchAppKey[] = "Software\\Morvane\\RirAruziv\\2.0\\USER\\Dictionary";
-constexpr DWORD kReadAccess = 0x20019;
-constexpr DWORD kWriteAccess = 0x2001F;
-constexpr DWORD kTypeText = 1;
-constexpr DWORD kTypeNumber = 4;
 // The list holds at most 30 dictionaries.
-constexpr DWORD kMaxEntries = 30;
+constexpr DWORD kMaxListedDics = 30;
 // A Japanese list's dictionary is registered as kind 1, an English one as 0.
 DWORD KindOf(const RegisteredReference& d) { return d.english ? 0 : 1; }
 
@@ -41,7 +38,7 @@ class Key {
     return table_->open_key(HKEY_CURRENT_USER, path.c_str(), 0, access, &key_, nullptr, nullptr);
   }
   LONG Create(const std::string& path = kOwnListKey) {
-    return table_->create_key(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, kWriteAccess, nullptr,
+    return table_->create_key(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
                               &key_, nullptr, nullptr);
   }
   bool Text(const std::string& name, std::string* out) const {
@@ -49,7 +46,7 @@ class Key {
     DWORD type = 0, size = sizeof value - 1;
     if (table_->query_value(key_, name.c_str(), nullptr, &type,
                             reinterpret_cast<BYTE*>(value), &size, nullptr) != 0 ||
-        type != kTypeText) {
+        type != REG_SZ) {
       return false;
     }
     *out = std::string(value, strnlen(value, size));
@@ -59,15 +56,15 @@ class Key {
     DWORD type = 0, size = sizeof *out;
     return table_->query_value(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(out),
                                &size, nullptr) == 0 &&
-           type == kTypeNumber && size == sizeof *out;
+           type == REG_DWORD && size == sizeof *out;
   }
   LONG SetText(const std::string& name, const std::string& value) {
-    return table_->set_value(key_, name.c_str(), 0, kTypeText,
+    return table_->set_value(key_, name.c_str(), 0, REG_SZ,
                              reinterpret_cast<const BYTE*>(value.c_str()),
                              static_cast<DWORD>(value.size() + 1), nullptr);
   }
   LONG SetNumber(const std::string& name, DWORD value) {
-    return table_->set_value(key_, name.c_str(), 0, kTypeNumber,
+    return table_->set_value(key_, name.c_str(), 0, REG_DWORD,
                              reinterpret_cast<const BYTE*>(&value), sizeof value, nullptr);
   }
 
@@ -92,16 +89,16 @@ std::string Failed(const char* what, LONG rc) {
 // each with DicPath, IdxPath and Name.
 bool RegisterRecordDictionary(tagWINREG_FUNCTBL* table, const RegisteredReference& d,
                               std::string* error) {
-  DWORD free = kMaxEntries;
+  DWORD free = kMaxListedDics;
   // The same dictionary installed elsewhere before (its title): its entry
   // is taken over, as an installer moves a dictionary, rather than the list
   // growing by one for every checkout of a build.
-  DWORD reuse = kMaxEntries;
+  DWORD reuse = kMaxListedDics;
   bool matched = false;
-  for (DWORD n = 0; n < kMaxEntries; ++n) {
+  for (DWORD n = 0; n < kMaxListedDics; ++n) {
     Key key(table);
     const std::string path = std::string(kSearchAppKey) + "\\" + Numbered("Dictionary", n);
-    const LONG rc = key.Open(kReadAccess, path);
+    const LONG rc = key.Open(KEY_READ, path);
     if (rc == 2) {
       free = n;
       break;
@@ -112,7 +109,7 @@ bool RegisterRecordDictionary(tagWINREG_FUNCTBL* table, const RegisteredReferenc
     }
     std::string data, index, title;
     if (!key.Text("DicPath", &data) || strcasecmp(data.c_str(), d.file.c_str()) != 0) {
-      if (reuse == kMaxEntries && key.Text("Name", &title) && title == d.title) reuse = n;
+      if (reuse == kMaxListedDics && key.Text("Name", &title) && title == d.title) reuse = n;
       continue;
     }
     if (key.Text("IdxPath", &index) && index == d.index && key.Text("Name", &title) &&
@@ -123,8 +120,8 @@ bool RegisterRecordDictionary(tagWINREG_FUNCTBL* table, const RegisteredReferenc
     matched = true;
     break;
   }
-  if (!matched && reuse != kMaxEntries) free = reuse;
-  if (free == kMaxEntries) {
+  if (!matched && reuse != kMaxListedDics) free = reuse;
+  if (free == kMaxListedDics) {
     *error = "the registry's list of record/index dictionaries is full";
     return false;
   }
@@ -154,37 +151,37 @@ bool RegisterReferenceDictionaries(const std::vector<RegisteredReference>& given
       return false;
     }
   }
-  // Where each dictionary stands in the list now (kMaxEntries: not there),
+  // Where each dictionary stands in the list now (kMaxListedDics: not there),
   // and whether its entry says what it should.
-  std::vector<DWORD> at(dictionaries.size(), kMaxEntries);
+  std::vector<DWORD> at(dictionaries.size(), kMaxListedDics);
   std::vector<bool> current(dictionaries.size(), false);
   // For a dictionary not in the list: an entry of the same title and kind,
   // the same dictionary installed elsewhere before, which it takes over
   // rather than growing the list (each checkout of a build installs its
   // own copies under the same titles).
-  std::vector<DWORD> sameTitle(dictionaries.size(), kMaxEntries);
+  std::vector<DWORD> sameTitle(dictionaries.size(), kMaxListedDics);
   DWORD count = 0;
   {
     Key key(table);
-    const LONG rc = key.Open(kReadAccess);
+    const LONG rc = key.Open(KEY_READ);
     if (rc != 0 && rc != 2) {
       *error = Failed("read", rc);
       return false;
     }
-    if (rc == 0 && key.Number("Count", &count) && count > kMaxEntries) count = kMaxEntries;
+    if (rc == 0 && key.Number("Count", &count) && count > kMaxListedDics) count = kMaxListedDics;
     for (DWORD i = 0; rc == 0 && i < count; ++i) {
       std::string file, title;
       DWORD kind = 0;
       if (!key.Text(Numbered("File", i), &file)) continue;
       const bool titled = key.Text(Numbered("Title", i), &title) && key.Number(Numbered("Type", i), &kind);
       for (size_t d = 0; d < dictionaries.size(); ++d) {
-        if (titled && sameTitle[d] == kMaxEntries && title == dictionaries[d].title &&
+        if (titled && sameTitle[d] == kMaxListedDics && title == dictionaries[d].title &&
             kind == KindOf(dictionaries[d])) {
           sameTitle[d] = i;
         }
       }
       for (size_t d = 0; d < dictionaries.size(); ++d) {
-        if (at[d] != kMaxEntries || strcasecmp(file.c_str(), dictionaries[d].file.c_str()) != 0) {
+        if (at[d] != kMaxListedDics || strcasecmp(file.c_str(), dictionaries[d].file.c_str()) != 0) {
           continue;
         }
         at[d] = i;
@@ -201,11 +198,11 @@ bool RegisterReferenceDictionaries(const std::vector<RegisteredReference>& given
   LONG rc = key.Create();
   for (size_t d = 0; rc == 0 && d < dictionaries.size(); ++d) {
     if (current[d]) continue;
-    if (at[d] == kMaxEntries) {
+    if (at[d] == kMaxListedDics) {
       const bool taken = std::find(at.begin(), at.end(), sameTitle[d]) != at.end();
-      if (sameTitle[d] != kMaxEntries && !taken) {
+      if (sameTitle[d] != kMaxListedDics && !taken) {
         at[d] = sameTitle[d];
-      } else if (count >= kMaxEntries) {
+      } else if (count >= kMaxListedDics) {
         *error = "the registry's list of reference dictionaries is full";
         return false;
       } else {

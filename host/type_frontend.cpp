@@ -16,6 +16,7 @@
 
 #include "host/keys_report.h"
 #include "host/terminal_keys.h"
+#include "platform/imm.h"
 
 namespace quibhost {
 
@@ -537,10 +538,9 @@ int TypeScreen::PageStart() const {
 
 void TypeScreen::Update(ImeClient& client, const std::vector<QbImeMessage>& messages) {
   constexpr uint32_t kChar = 0x0102, kComposition = 0x010F;
-  constexpr int64_t kResultString = 0x0800;
   const ImeComposition c = client.Composition();
   for (const QbImeMessage& m : messages) {
-    if (m.message == kComposition && (m.lParam & kResultString)) {
+    if (m.message == kComposition && (m.lParam & GCS_RESULTSTR)) {
       committed += c.result;
     } else if (m.message == kChar && m.toUIWindow == 0 && m.wParam >= 0x20 && m.wParam < 0x7F) {
       // A key the input method leaves types into the window as it is.

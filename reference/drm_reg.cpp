@@ -16,8 +16,6 @@ namespace {
 const char kOwnKey[] = "Software\\Morvane\\QUIB\\DRT\\1.0";
 const char kSearchAppKey[] = "Software\\Morvane\\RirAruziv\\2.0\\USER\\Dictionary";
 const char kAutoSwitchKey[] = "Software\\Morvane\\RirAruziv\\2.0\\USER\\AutoSwitch";
-constexpr DWORD kReadAccess = 0x20019;
-constexpr DWORD kWriteAccess = 0x2001F;
 const char kMachineKey[] = "Software\\Morvane";
 // Numbered values looked at below a "Count": the lists hold at most 30
 // dictionaries, and a damaged count must not make a reader or writer walk
@@ -82,10 +80,10 @@ HKEY CDrmReg::OpenKey(HKEY root, const char* path, DWORD access) {
 HKEY CDrmReg::CreateKey(HKEY root, const char* path) {
   // The root is opened first so that the key is made in the user folder's
   // registry, as the reading side finds it.
-  HKEY base = OpenKey(root, "", kWriteAccess);
+  HKEY base = OpenKey(root, "", KEY_READ | KEY_WRITE);
   if (!base) return nullptr;
   HKEY key = nullptr;
-  const LONG rc = RegCreateKeyEx(base, path, 0, nullptr, REG_OPTION_NON_VOLATILE, kWriteAccess,
+  const LONG rc = RegCreateKeyEx(base, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
                                  nullptr, &key, nullptr, m_pMng, g_pWinRegFuncTbl);
   CloseKey(base);
   return rc == ERROR_SUCCESS ? key : nullptr;
@@ -367,7 +365,7 @@ void CDrmReg::ClearDrmDic(int ownOnly) {
 void CDrmReg::ClearOrderInfo(int english) { DeleteAll(Order(english)); }
 
 int CDrmReg::CanWriteLocalMachineReg() {
-  HKEY key = OpenKey(HKEY_LOCAL_MACHINE, kMachineKey, kWriteAccess);
+  HKEY key = OpenKey(HKEY_LOCAL_MACHINE, kMachineKey, KEY_READ | KEY_WRITE);
   CloseKey(key);
   return key ? 1 : 0;
 }

@@ -9,8 +9,8 @@ namespace association {
 
 namespace {
 
-constexpr size_t kMaxNotation = 100;   // the session's notation buffers hold 100 units
-constexpr size_t kMaxReading = 32;     // and 32 reading bytes
+constexpr size_t kSessionNotationUnits = 100;   // the session's notation buffers hold 100 units
+constexpr size_t kSessionReadingBytes = 32;     // and 32 reading bytes
 constexpr size_t kMaxTerm = 64;
 
 std::vector<std::string> SplitTabs(const std::string& line) {
@@ -78,7 +78,7 @@ std::string ReadingCode(const std::u16string& kana) {
     out.push_back(static_cast<char>(code & 0xFF));
     if (code >> 8) out.push_back(static_cast<char>(code >> 8));
   }
-  return out.size() <= kMaxReading ? out : std::string();
+  return out.size() <= kSessionReadingBytes ? out : std::string();
 }
 
 void Thesaurus::Clear() {
@@ -115,7 +115,7 @@ bool Thesaurus::Parse(const std::string& text) {
     Word w;
     std::u16string reading;
     if (!Utf8ToUtf16(f[0], &w.notation) || w.notation.empty() ||
-        w.notation.size() > kMaxNotation || !Utf8ToUtf16(f[1], &reading)) {
+        w.notation.size() > kSessionNotationUnits || !Utf8ToUtf16(f[1], &reading)) {
       continue;
     }
     w.reading = ReadingCode(reading);

@@ -16,9 +16,9 @@ namespace recordmgr {
 namespace {
 
 const char kMagic[4] = {'Q', 'R', 'M', 'F'};
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kRecordFileVersion = 1;
 constexpr int kCrcOffset = 60;
-constexpr int kRecordHead = 8;
+constexpr int kRecordFileHead = 8;
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t Get32(const uint8_t* p) {
@@ -116,7 +116,7 @@ int DescribeFile(const uint8_t* fileDesc, int keyCount, const uint8_t* keyDescs,
 int ParseFile(const std::string& image, RecordFile* out) {
   const auto* p = reinterpret_cast<const uint8_t*>(image.data());
   const size_t size = image.size();
-  if (size < kHeaderSize || std::memcmp(p, kMagic, 4) != 0 || Get16(p + 4) != kVersion) {
+  if (size < kHeaderSize || std::memcmp(p, kMagic, 4) != 0 || Get16(p + 4) != kRecordFileVersion) {
     return kErrDamaged;
   }
   uint32_t crc = Crc32(p, kCrcOffset);
@@ -145,15 +145,15 @@ int ParseFile(const std::string& image, RecordFile* out) {
   }
   // Every record must lie within the file; the count is checked against
   // what is left before anything is reserved for it.
-  if (count > (size - at) / kRecordHead) return kErrDamaged;
+  if (count > (size - at) / kRecordFileHead) return kErrDamaged;
   file.records.reserve(count);
   uint32_t last = 0;
   for (uint32_t r = 0; r < count; ++r) {
-    if (size - at < kRecordHead) return kErrDamaged;
+    if (size - at < kRecordFileHead) return kErrDamaged;
     Record record;
     record.position = Get32(p + at);
     const uint32_t length = Get32(p + at + 4);
-    at += kRecordHead;
+    at += kRecordFileHead;
     if (record.position <= last || record.position >= file.nextPosition || length > size - at ||
         !RecordFits(file, length)) {
       return kErrDamaged;
@@ -170,7 +170,7 @@ int ParseFile(const std::string& image, RecordFile* out) {
 
 std::string FormatFile(const RecordFile& file) {
   std::string out(kMagic, 4);
-  Put16(&out, kVersion);
+  Put16(&out, kRecordFileVersion);
   Put16(&out, file.fixedLength);
   Put16(&out, file.pageSize);
   Put16(&out, file.fileFlags);

@@ -50,7 +50,7 @@ struct Kept {
   struct stat st;
   std::string header;
 };
-constexpr size_t kKeptFiles = 8;
+constexpr size_t kKeptRecordFiles = 8;
 
 std::mutex g_mutex;
 std::map<short, Handle> g_handles;
@@ -283,7 +283,7 @@ RM_EXPORT int RM_Close(short handle) {
       if (it->second != s) continue;
       Kept k{s, {}, HeaderOf(s->path.c_str())};
       if (error == kErrNone && stat(s->path.c_str(), &k.st) == 0 && !k.header.empty()) {
-        if (g_kept.size() >= kKeptFiles) g_kept.erase(g_kept.begin());
+        if (g_kept.size() >= kKeptRecordFiles) g_kept.erase(g_kept.begin());
         g_kept[it->first] = k;
       }
       g_files.erase(it);

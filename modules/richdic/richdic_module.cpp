@@ -44,7 +44,7 @@ struct Kept {
   std::vector<uint8_t> header;
   std::shared_ptr<const OpenDic> dic;
 };
-constexpr size_t kKeptFiles = 8;
+constexpr size_t kKeptDicFiles = 8;
 
 std::mutex g_lock;
 std::vector<Kept>& KeptFiles() {
@@ -110,7 +110,7 @@ std::shared_ptr<const OpenDic> ReadDic(const MV_FILEREF* file) {
   auto& kept = KeptFiles();
   kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.path == file->path; }),
              kept.end());
-  if (kept.size() >= kKeptFiles) kept.erase(kept.begin());
+  if (kept.size() >= kKeptDicFiles) kept.erase(kept.begin());
   kept.push_back(Kept{file->path, st, std::vector<uint8_t>(bytes.begin(), bytes.begin() + richdic::kHeaderSize), dic});
   return dic;
 }

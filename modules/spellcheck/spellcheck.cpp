@@ -22,7 +22,7 @@
 namespace {
 
 constexpr WORD kCorrect = 1, kMisspelled = 2, kNotChecked = 0xFFFF;
-constexpr size_t kMaxText = 255;     // bytes of a checked paragraph
+constexpr size_t kMaxParagraphBytes = 255;     // bytes of a checked paragraph
 constexpr size_t kMaxWord = 100;     // bytes of a kept word
 constexpr int kMaxCandidates = SPELL_MAX_CANDIDATES;
 
@@ -63,7 +63,7 @@ bool PlainWord(const char* word) {
 
 bool PlainText(const char* text) {
   const size_t n = text != nullptr ? std::strlen(text) : 0;
-  if (n == 0 || n > kMaxText) return false;
+  if (n == 0 || n > kMaxParagraphBytes) return false;
   for (size_t i = 0; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x20 || c >= 0x7F) return false;

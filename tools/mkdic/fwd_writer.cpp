@@ -15,9 +15,6 @@
 namespace mkdic {
 namespace {
 
-// The version byte of the files the engine opens for writing.
-constexpr WORD kVersionStandard = 15;
-
 std::string EngineError(const std::string& what) {
   return what + " (engine error " + std::to_string(dGetLastError()) + ")";
 }
