@@ -3,10 +3,9 @@
 #include <cstring>
 #include <new>
 
-namespace {
+#include "platform/kana_tables.h"
 
-constexpr BYTE kVoicedMark = 0xDE;
-constexpr BYTE kSemiVoicedMark = 0xDF;
+namespace {
 
 // A record matches when its typed reading is a prefix of the reading and
 // does not end between a kana and the voiced or semi-voiced mark after it.
@@ -15,7 +14,7 @@ bool Matches(const CCorrectHistory::tag_Record& record, const unsigned char* rea
   const size_t a = record.strYomi.size();
   if (a == 0 || a > size_t(length)) return false;
   if (std::memcmp(record.strYomi.data(), reading, a) != 0) return false;
-  return a == size_t(length) || (reading[a] != kVoicedMark && reading[a] != kSemiVoicedMark);
+  return a == size_t(length) || (reading[a] != kDakuten && reading[a] != kHandakuten);
 }
 
 bool SameStoredFields(const CCorrectHistory::tag_Record& x, const CCorrectHistory::tag_Record& y) {

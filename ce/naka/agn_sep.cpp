@@ -21,7 +21,6 @@ constexpr DWORD kJosiTo = 0x08000000;
 constexpr DWORD kJosiHa = 0x00400000;
 constexpr short kTotenEntries = 10;  // entries before the closing -1
 constexpr BYTE kModifiesNext = 8;  // dependency kind of a word that modifies the next word
-constexpr unsigned char kDakuten = 0xDE;
 constexpr BYTE kHumanClass = 0x10;
 
 bool AsciiSymbol(unsigned char c) {
@@ -160,7 +159,7 @@ short CAgnCat::AgnSetYogenPos(short* first, short* second, short top, short end)
       const HTBL2* w = AgnGetWordInfo(static_cast<short>(i - 1));
       const BYTE p15 = w != nullptr ? HinsiView(w->HinsiInfo).VerbClass() : 0;
       if (((p15 & 0x40) && anc == 0) ||
-          ((p15 & 0x80) && (anc == 1 || (anc == 2 && r != nullptr && r[n - 1] == kDakuten)))) {
+          ((p15 & 0x80) && (anc == 1 || (anc == 2 && r != nullptr && r[n - 1] == yomi::kDakuten)))) {
         *first = static_cast<short>(i - 1);
         return 1;
       }

@@ -30,15 +30,15 @@ constexpr DWORD kConfirmedInSentence = 0x04000000;
 constexpr DWORD kUnregisteredWord = 0x80000000;  // the clause's word is none of a dictionary's
 
 // The part-of-speech numbers the checks give (the user numbering).
-constexpr BYTE kSahenNoun = 9;
-constexpr BYTE kAdverb = 14;
-constexpr BYTE kPrefix = 19;
-constexpr BYTE kSuffix = 21;
-constexpr BYTE kCounter = 22;
-constexpr BYTE kIchidan = 33;
-constexpr BYTE kFinalParticle = 42;
-constexpr BYTE kAnyNoun = 254;
-constexpr BYTE kGodan = 255;
+constexpr BYTE kUserSahenNoun = 9;
+constexpr BYTE kUserAdverb = 14;
+constexpr BYTE kUserPrefix = 19;
+constexpr BYTE kUserSuffix = 21;
+constexpr BYTE kUserCounter = 22;
+constexpr BYTE kUserIchidan = 33;
+constexpr BYTE kUserFinalParticle = 42;
+constexpr BYTE kUserAnyNoun = 254;
+constexpr BYTE kUserGodan = 255;
 
 // The reading lists by their speed index.
 enum HinList : int {
@@ -167,23 +167,23 @@ int CBunmyaku::RepHinChkTypeMain() {
 int CBunmyaku::RepHinChkIsHinsiSame(BYTE number, const BYTE* pos) {
   if (pos == nullptr) return 0;
   switch (number) {
-    case kSahenNoun:
+    case kUserSahenNoun:
       return Has(pos[13], 0x40) || Has(pos[15], 0x20) ? 1 : 0;
-    case kAdverb:
+    case kUserAdverb:
       return Has(pos[14], 0x80) ? 1 : 0;
-    case kPrefix:
+    case kUserPrefix:
       return Has(pos[13], 0x02) ? 1 : 0;
-    case kSuffix:
+    case kUserSuffix:
       return Has(pos[13], 0x08) ? 1 : 0;
-    case kCounter:
+    case kUserCounter:
       return Has(pos[13], 0x04) ? 1 : 0;
-    case kIchidan:
+    case kUserIchidan:
       return Has(pos[15], 0x40) ? 1 : 0;
-    case kFinalParticle:
+    case kUserFinalParticle:
       return Has(pos[14], 0x04) ? 1 : 0;
-    case kAnyNoun:
+    case kUserAnyNoun:
       return pos[13] != 0 ? 1 : 0;
-    case kGodan:
+    case kUserGodan:
       return Has(pos[15], 0x80) ? 1 : 0;
     default:
       return 0;
@@ -219,15 +219,15 @@ int CBunmyaku::RepHinChkToSyujosi() {
     const BYTE b = p->pucParYomi[0];
     if (b == '(' || b == '[' || b == '{' || b == kOpenKagi) return 0;
   }
-  if (t->nFuzoYomiLen == 1 && t->pucFuzoYomi != nullptr && Punct(t->pucFuzoYomi[0])) return kFinalParticle;
+  if (t->nFuzoYomiLen == 1 && t->pucFuzoYomi != nullptr && Punct(t->pucFuzoYomi[0])) return kUserFinalParticle;
   const bool last = m_pnParNum != nullptr && m_nCurPar + 1 == m_nTopPar + *m_pnParNum;
-  return t->nFuzoYomiLen == 0 && last ? kFinalParticle : 0;
+  return t->nFuzoYomiLen == 0 && last ? kUserFinalParticle : 0;
 }
 
 int CBunmyaku::RepHinChkNounToMeisa() {
   const BUN_PAR_INFO* t = m_apParInfo[0];
   return NounClass(Pos(t)) && RepCommonChkWosuru() == 1 && RepHinIsYomiInclConstYomi(kListNounToMeisa)
-             ? kSahenNoun
+             ? kUserSahenNoun
              : 0;
 }
 
@@ -255,7 +255,7 @@ int CBunmyaku::RepHinChkMeisiSetubi() {
   if (pre && p->pucParYomi != nullptr && t->pucParYomi != nullptr && p->nStemYomiLen == t->nStemYomiLen &&
       std::memcmp(p->pucParYomi, t->pucParYomi, t->nStemYomiLen) == 0)
     return 0;
-  return RepHinIsYomiInclConstYomi(kListNounSetubiNG) ? 0 : kSuffix;
+  return RepHinIsYomiInclConstYomi(kListNounSetubiNG) ? 0 : kUserSuffix;
 }
 
 int CBunmyaku::RepHinChkNounToVerb() {
@@ -275,9 +275,9 @@ int CBunmyaku::RepHinChkNounToVerb() {
   godan[18] = 0x98;
   if (RepCommonChkHinsi(Pos(t), godan) == 1) {
     m_bHinChkHit = 1;
-    return kGodan;
+    return kUserGodan;
   }
-  return NounClass(Pos(t)) ? kGodan : 0;
+  return NounClass(Pos(t)) ? kUserGodan : 0;
 }
 
 int CBunmyaku::RepHinChkAdvToMeisa() {
@@ -287,13 +287,13 @@ int CBunmyaku::RepHinChkAdvToMeisa() {
   const BYTE* tp = Pos(t);
   if (Has(tp[15], 0x20)) {
     m_bHinChkHit = 1;
-    return kSahenNoun;
+    return kUserSahenNoun;
   }
   if (Has(tp[13], 0x40) && (CarriesKind(t, kRuleIds[0]) || CarriesKind(t, kRuleIds[1]))) {
     m_bHinChkHit = 1;
-    return kSahenNoun;
+    return kUserSahenNoun;
   }
-  return Has(tp[14], 0x80) ? kSahenNoun : 0;
+  return Has(tp[14], 0x80) ? kUserSahenNoun : 0;
 }
 
 int CBunmyaku::RepHinChkNounToSettou() {
@@ -309,14 +309,14 @@ int CBunmyaku::RepHinChkNounToSettou() {
   if (!RepCommonChkNextValid()) return 0;
   const BUN_PAR_INFO* n = m_apParInfo[5];
   if (!Has(Pos(n)[13], 0xC0) || n->nStemYomiLen == 1 || n->nStemHyokiLen == 2) return 0;
-  return RepHinIsYomiInclConstYomi(kListNounToSettou) ? kPrefix : 0;
+  return RepHinIsYomiInclConstYomi(kListNounToSettou) ? kUserPrefix : 0;
 }
 
 int CBunmyaku::RepHinChkToAdv() {
   const BUN_PAR_INFO* t = m_apParInfo[0];
   if (t->nFuzoYomiLen != 0 || RepCommonChkConnectionWithPre() != 1) return 0;
   if (!RepHinIsYomiInclConstYomi(kListToAdv) || !RepCommonChkNextValid()) return 0;
-  return Predicate(Pos(m_apParInfo[5])) ? kAdverb : 0;
+  return Predicate(Pos(m_apParInfo[5])) ? kUserAdverb : 0;
 }
 
 int CBunmyaku::RepHinChkToJosusi() {
@@ -335,13 +335,13 @@ int CBunmyaku::RepHinChkToJosusi() {
     answers = true;
   if (!answers) return 0;
   if (Has(tp[13], 0x04) || t->pWordInfo->Settogo >= 16) m_bHinChkHit = 1;
-  return kCounter;
+  return kUserCounter;
 }
 
 int CBunmyaku::RepHinChkNounToMeisa2() {
   const BUN_PAR_INFO* t = m_apParInfo[0];
   return NounClass(Pos(t)) && RepCommonChkHasuru() == 1 && RepHinIsYomiInclConstYomi(kListNounToMeisa2)
-             ? kSahenNoun
+             ? kUserSahenNoun
              : 0;
 }
 
@@ -353,7 +353,7 @@ int CBunmyaku::RepHinChkNounToMeisa3() {
   if (!Has(Pos(n)[13], 0x08) || n->nStemHyokiLen != 2 || n->pucParHyoki == nullptr) return 0;
   WCHAR first = 0;
   std::memcpy(&first, n->pucParHyoki, sizeof first);
-  return first == 0x524D || first == 0x5F8C || first == 0x6642 ? kSahenNoun : 0;
+  return first == 0x524D || first == 0x5F8C || first == 0x6642 ? kUserSahenNoun : 0;
 }
 
 int CBunmyaku::RepHinChkSyujosiToTaigen() {
@@ -361,9 +361,9 @@ int CBunmyaku::RepHinChkSyujosiToTaigen() {
   if (Has(tp[11], 0x01)) return 0;
   if (NounClass(tp)) {
     m_bHinChkHit = 1;
-    return kAnyNoun;
+    return kUserAnyNoun;
   }
-  return Has(tp[14], 0x04) ? kAnyNoun : 0;
+  return Has(tp[14], 0x04) ? kUserAnyNoun : 0;
 }
 
 int CBunmyaku::RepHinChkNounToMeisa4() {
@@ -376,7 +376,7 @@ int CBunmyaku::RepHinChkNounToMeisa4() {
     --t->pucFuzoYomi;
     --t->nStemYomiLen;
     ++t->nFuzoYomiLen;
-    return kSahenNoun;
+    return kUserSahenNoun;
   }
   if (Has(tp[15], 0x20) && FuzoBegins(t, {kSi, kNa, kKa, kDakuten, kRa})) {
     ++t->nStemYomiLen;
@@ -384,7 +384,7 @@ int CBunmyaku::RepHinChkNounToMeisa4() {
     --t->nStemYomiLen;
     if (listed) {
       m_bHinChkHit = 1;
-      return kSahenNoun;
+      return kUserSahenNoun;
     }
   }
   return 0;
@@ -398,9 +398,9 @@ int CBunmyaku::RepHinChkNounToItidan() {
   const BYTE* tp = Pos(t);
   if (Has(tp[15], 0x40)) {
     m_bHinChkHit = 1;
-    return kIchidan;
+    return kUserIchidan;
   }
-  return Has(tp[15], 0x80) && Has(tp[18], 0x80) ? kIchidan : 0;
+  return Has(tp[15], 0x80) && Has(tp[18], 0x80) ? kUserIchidan : 0;
 }
 
 // ---- The exchange ------------------------------------------------------------------------

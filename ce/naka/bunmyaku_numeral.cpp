@@ -18,8 +18,8 @@ namespace {
 constexpr WORD kNoDigit = 0x0002;
 
 // Types of a record.
-constexpr BYTE kNumeral = 0x20;
-constexpr BYTE kCounter = 0x04;
+constexpr BYTE kTypeNumeral = 0x20;
+constexpr BYTE kTypeCounter = 0x04;
 constexpr BYTE kNumData = 0xC0;  // a word with numeral entries (一回, 二階)
 constexpr BYTE kNumeralCounter = 0x24;
 
@@ -84,14 +84,14 @@ int CBunmyaku::BunNumChkElseProp(BUN_PAR_INFO* r, BYTE type) {
   const HTBL2* w = r->pWordInfo;
   r->byNumType = type;
   r->byNumMask = static_cast<BYTE>(w->HinsiInfo[13] & 0xE4);
-  if (r->byNumMask == 0 && CounterClass(w)) r->byNumMask = kCounter;
+  if (r->byNumMask == 0 && CounterClass(w)) r->byNumMask = kTypeCounter;
   const short stemKind = BunNumGetSuusishu(r->pucParHyoki, r->nStemHyokiLen);
   switch (type) {
-    case kNumeral:
-      r->nNumKind = (r->byNumMask & kNumeral) ? stemKind : 0;
+    case kTypeNumeral:
+      r->nNumKind = (r->byNumMask & kTypeNumeral) ? stemKind : 0;
       r->wNumId = 0;
       return 1;
-    case kCounter:
+    case kTypeCounter:
     case kNumData: {
       r->nNumKind = type == kNumData && (r->byNumMask & kNumData) ? stemKind : 0;
       short pos = 0;
@@ -112,29 +112,29 @@ BYTE CBunmyaku::BunNumChkHinsi(BUN_PAR_INFO* r) {
   const bool numEntries = HasNumEntries(d);
   r->byNumProp = 0;
   if (r->nParKind == 1) {
-    if (HAS_HOMO1_21(d)) r->byNumProp |= kNumeral;
+    if (HAS_HOMO1_21(d)) r->byNumProp |= kTypeNumeral;
     if (HAS_HOMO1_22(d)) r->byNumProp |= kNumData;
-    if (HAS_HOMO1_43(d)) r->byNumProp |= kCounter;
+    if (HAS_HOMO1_43(d)) r->byNumProp |= kTypeCounter;
     // ﾆ and a comma: the numeral 二 read alone.
     const unsigned char* y = r->pucParYomi;
     if (r->nParYomiLen == 2 && y != nullptr && y[0] == 0xC6 && (y[1] == yomi::kTen || y[1] == ','))
-      r->byNumProp |= kNumeral;
+      r->byNumProp |= kTypeNumeral;
   } else if (r->nParKind == 2) {
-    if (HAS_HOMO1_21(d) && (b13 & kNumeral)) r->byNumProp |= kNumeral;
+    if (HAS_HOMO1_21(d) && (b13 & kTypeNumeral)) r->byNumProp |= kTypeNumeral;
     if (HAS_HOMO1_22(d) && numEntries) r->byNumProp |= kNumData;
-    if (HAS_HOMO1_43(d) && ((b13 & kCounter) || CounterClass(w))) r->byNumProp |= kCounter;
+    if (HAS_HOMO1_43(d) && ((b13 & kTypeCounter) || CounterClass(w))) r->byNumProp |= kTypeCounter;
   }
   BYTE type = 0;
-  if (kakari == 0x10 || (b13 & kNumeral))
-    type = kNumeral;
-  else if (HAS_HOMO1_43(d) && (kakari == 0x16 || CounterClass(w) || (b13 & kCounter)))
-    type = kCounter;
+  if (kakari == 0x10 || (b13 & kTypeNumeral))
+    type = kTypeNumeral;
+  else if (HAS_HOMO1_43(d) && (kakari == 0x16 || CounterClass(w) || (b13 & kTypeCounter)))
+    type = kTypeCounter;
   else if (HAS_HOMO1_22(d) && numEntries)
     type = kNumData;
-  else if (r->byNumProp & kNumeral)
-    type = kNumeral;
-  else if (r->byNumProp & kCounter)
-    type = kCounter;
+  else if (r->byNumProp & kTypeNumeral)
+    type = kTypeNumeral;
+  else if (r->byNumProp & kTypeCounter)
+    type = kTypeCounter;
   else if (r->byNumProp & kNumData)
     type = kNumData;
   return BunNumChkElseProp(r, type) ? type : 0;
@@ -166,13 +166,13 @@ int CBunmyaku::BunNumChkApplicable() {
   if (!Valid(r0)) return 0;
   BYTE a = BunNumChkHinsi(r0);
   if (a == 0) return 0;
-  if (a == kNumeral) {
+  if (a == kTypeNumeral) {
     // A numeral right before its counter clause is the counter's.
     BUN_PAR_INFO* next = m_apParInfo[5];
-    if (Valid(next) && BunNumChkHinsi(next) == kCounter && r0->nFuzoYomiLen == 0) return 0;
-  } else if (a == kCounter) {
+    if (Valid(next) && BunNumChkHinsi(next) == kTypeCounter && r0->nFuzoYomiLen == 0) return 0;
+  } else if (a == kTypeCounter) {
     BUN_PAR_INFO* prev = before(1);
-    if (Valid(prev) && BunNumChkHinsi(prev) == kNumeral && prev->nFuzoYomiLen == 0) {
+    if (Valid(prev) && BunNumChkHinsi(prev) == kTypeNumeral && prev->nFuzoYomiLen == 0) {
       m_nGroupParNum = 1;
       a = kNumeralCounter;
     }
@@ -192,35 +192,35 @@ int CBunmyaku::BunNumChkApplicable() {
   if (!Valid(n)) return 0;
   BYTE d = BunNumChkHinsi(n);
   if (d == 0) return 0;
-  if (d == kCounter) {
+  if (d == kTypeCounter) {
     BUN_PAR_INFO* further = before(m_nGroupParNum + 1);
-    if (Valid(further) && BunNumChkHinsi(further) == kNumeral && further->nFuzoYomiLen == 0) {
+    if (Valid(further) && BunNumChkHinsi(further) == kTypeNumeral && further->nFuzoYomiLen == 0) {
       ++m_nGroupParNum;
       d = kNumeralCounter;
     }
   }
   ++m_nGroupParNum;
-  if (d == kCounter) {
-    d = static_cast<BYTE>(n->byNumProp & ~kCounter);
+  if (d == kTypeCounter) {
+    d = static_cast<BYTE>(n->byNumProp & ~kTypeCounter);
     if (!BunNumChkElseProp(n, d)) return 0;
   }
-  if (a == kCounter) {
-    a = static_cast<BYTE>(r0->byNumProp & ~kCounter);
+  if (a == kTypeCounter) {
+    a = static_cast<BYTE>(r0->byNumProp & ~kTypeCounter);
     if (!BunNumChkElseProp(r0, a)) return 0;
   }
   if (c == kRoleFraction) {
-    if (d == kNumeral) {
-      d = static_cast<BYTE>(n->byNumProp & ~kNumeral);
+    if (d == kTypeNumeral) {
+      d = static_cast<BYTE>(n->byNumProp & ~kTypeNumeral);
       if (!BunNumChkElseProp(n, d)) return 0;
     }
-    if (a != kNumeral) {
-      a = static_cast<BYTE>(r0->byNumProp & ~kNumeral);
+    if (a != kTypeNumeral) {
+      a = static_cast<BYTE>(r0->byNumProp & ~kTypeNumeral);
       if (!BunNumChkElseProp(r0, a)) return 0;
     }
     m_nNumDecided = 1;
     m_nNumBunya = 1;
-  } else if (d == kNumData && a == kNumeral) {
-    const BYTE as = static_cast<BYTE>(n->byNumProp & kNumeral);
+  } else if (d == kNumData && a == kTypeNumeral) {
+    const BYTE as = static_cast<BYTE>(n->byNumProp & kTypeNumeral);
     if (BunNumChkElseProp(n, as)) {
       d = as;
     } else {
@@ -228,10 +228,10 @@ int CBunmyaku::BunNumChkApplicable() {
       if (!BunNumChkElseProp(r0, other)) return 0;
       a = other;
     }
-  } else if (d == kNumeral && a == kNumData) {
-    const BYTE as = static_cast<BYTE>(r0->byNumProp & kNumeral);
+  } else if (d == kTypeNumeral && a == kNumData) {
+    const BYTE as = static_cast<BYTE>(r0->byNumProp & kTypeNumeral);
     if (BunNumChkElseProp(r0, as)) a = as;
-  } else if (a == kNumeral && d != kNumeral) {
+  } else if (a == kTypeNumeral && d != kTypeNumeral) {
     return 0;
   }
   if (m_nGroupParNum > 5) return 0;
@@ -253,7 +253,7 @@ short CBunmyaku::BunNumDecideSuusishu() {
     BUN_PAR_INFO* r = m_apParInfo[i];
     if (!(r->wParFlags & kNoDigit)) return 0;
     if (r->nNumSep) continue;
-    if (r->nParKind != 1 && (r->byNumMask & kNumeral) && r->nNumKind != kKindKanji) {
+    if (r->nParKind != 1 && (r->byNumMask & kTypeNumeral) && r->nNumKind != kKindKanji) {
       m_nNumKindForced = 1;
       return r->nNumKind;
     }
@@ -311,8 +311,8 @@ static bool NumIdFits(WORD group, bool current, WORD id) {
 int CBunmyaku::BunNumMatchDefaultEach(BUN_PAR_INFO* r) {
   if (!(r->byNumType & r->byNumMask)) return 0;
   const BYTE type = r->byNumType;
-  if ((type == kNumeral || type == kNumData) && r->nNumKind != m_nNumKind) return 0;
-  if (type != kCounter && type != kNumData) return 1;
+  if ((type == kTypeNumeral || type == kNumData) && r->nNumKind != m_nNumKind) return 0;
+  if (type != kTypeCounter && type != kNumData) return 1;
   if (m_nNumBunya == 0 || r->pWordInfo == nullptr || !HasNumEntries(r->pWordInfo->BunData)) return 0;
   return NumIdFits(m_nNumBunya, r == m_apParInfo[0], r->wNumId) ? 1 : 0;
 }
@@ -343,17 +343,17 @@ int CBunmyaku::BunNumMatchJikohoEach(BUN_PAR_INFO* r) {
     JIKOHO_TBL& cand = r->pJikoho[i];
     bool match = false;
     switch (r->byNumType) {
-      case kNumeral:
-        match = (cand.aucHinsi[13] & kNumeral) && BunNumGetSuusishu(cand.aucHyoki, cand.nHyokiLen) == m_nNumKind;
+      case kTypeNumeral:
+        match = (cand.aucHinsi[13] & kTypeNumeral) && BunNumGetSuusishu(cand.aucHyoki, cand.nHyokiLen) == m_nNumKind;
         break;
-      case kCounter:
+      case kTypeCounter:
       case kNumData: {
         if (m_nNumBunya == 0) return 0;
         WORD id = 0;
         BYTE flags = 0;
         short pos = 0;
         if (!BunDicGetNum(cand.data, &id, &flags, &pos)) return 0;
-        if (r->byNumType == kCounter && !(cand.aucHinsi[13] & kCounter)) return 0;
+        if (r->byNumType == kTypeCounter && !(cand.aucHinsi[13] & kTypeCounter)) return 0;
         if (r->byNumType == kNumData && BunNumGetSuusishu(cand.aucHyoki, cand.nHyokiLen) != m_nNumKind)
           break;
         match = NumIdFits(m_nNumBunya, current, id);
@@ -442,7 +442,7 @@ void CBunmyaku::BunNumDecide() {
     DWORD id = kRepNumeral + m_nNumBunya;
     if (r->nNumSep)
       id = kRepSeparator;
-    else if (r->byNumMask & kNumeral)
+    else if (r->byNumMask & kTypeNumeral)
       id = kRepNumeral;
     if (r->pWordInfo != nullptr) r->pWordInfo->BunRep.Ids.push_back(id);
     r->nParKind = 2;

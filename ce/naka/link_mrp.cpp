@@ -6,6 +6,7 @@
 #include "ce/naka/analysis.h"
 #include "ce/naka/bunmyaku.h"
 #include "common/minor_hinsi.h"
+#include "platform/kana_tables.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ bool IsFuzo(int c) { return c >= 151 && c <= 379; }
 bool IsKigou(int c) { return c >= 392 && c <= 414; }
 bool IsKutou(int c) { return c == 393 || c == 394 || c == 399; }
 bool IsGobiFuzo(int c) { return IsGobi(c) || IsFuzo(c); }
-constexpr int kNumeral = 23;
+constexpr int kUserNumeral = 23;
 constexpr int kTeinei = 33;
 constexpr int kNounLikeLast = 22;
 
@@ -27,7 +28,6 @@ constexpr WCHAR wcPercent2[] = {0xFF05, 0};
 constexpr int kNotationMax = 100;  // units of the independent morpheme
 constexpr int kReadingMax = 32;    // bytes of its reading, and of the ancillary part
 
-constexpr unsigned char kDakuten = 0xDE, kHandakuten = 0xDF;
 constexpr unsigned char kI = 0xB2, kU = 0xB3, kKu = 0xB8, kSu = 0xBD, kTa = 0xC0, kTsu = 0xC2,
                         kNa = 0xC5, kNu = 0xC7, kFu = 0xCC, kMu = 0xD1, kRu = 0xD9;
 
@@ -81,7 +81,7 @@ int CLinkMrp::AddBunsetu(const Input& in, int p) const {
   const int sign = forward ? p + 1 : p;
   if ((forward ? p + 2 < in.count : p + 1 < in.count) &&
       (TextIs(in.notation, in.no, sign, wcPercent1) || TextIs(in.notation, in.no, sign, wcPercent2)) &&
-      left == kNumeral)
+      left == kUserNumeral)
     return forward ? 1 : 0;
   if (IsKutou(right)) return forward ? 0 : 1;
   if (left == kTeinei && IsJiritu(right)) return forward ? 1 : 0;

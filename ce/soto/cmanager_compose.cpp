@@ -15,12 +15,10 @@
 #include "ce/convert_engine.h"
 #include "ce/soto/cmanager.h"
 #include "common/minor_hinsi.h"
+#include "platform/imm.h"
 
 namespace {
 
-// Attribute values of a Windows composition.
-constexpr unsigned char kAttrTarget = 1;
-constexpr unsigned char kAttrConverted = 2;
 constexpr int kKindReading = 0;
 constexpr int kKindNotation = 1;
 constexpr int kNotationMax = 100;  // units of a dictionary form
@@ -271,7 +269,7 @@ short CManager::ClauseBoundary(int position, int kind) {
 }
 
 short CManager::ChkAtrbufSet(short length, const unsigned char* attributes, int kind) {
-  unsigned char previous = kAttrConverted;
+  unsigned char previous = ATTR_CONVERTED;
   int step = 0;  // 0 before the target, 1 in it, 2 after it
   short result = 0;
   for (short i = 0; i < length; ++i) {
@@ -279,10 +277,10 @@ short CManager::ChkAtrbufSet(short length, const unsigned char* attributes, int 
     if (v == previous) continue;
     const short at = ClauseBoundary(i, kind);
     if (at == 0) return 0;
-    if (step == 0 && v == kAttrTarget) {
+    if (step == 0 && v == ATTR_TARGET_CONVERTED) {
       result = at;
       step = 1;
-    } else if (step == 1 && v == kAttrConverted) {
+    } else if (step == 1 && v == ATTR_CONVERTED) {
       step = 2;
     } else {
       return 0;

@@ -23,7 +23,6 @@ constexpr int kMaxEntries = 400;     // entries read per lookup
 constexpr size_t kMaxCache = 500;    // results kept per dictionary set
 constexpr int kCheckEntries = 9;     // entries of the reading the proposal must not be among
 constexpr int kHyokiBufUnits = 102;  // notation buffer of a lookup
-constexpr int kDicSets = 10;
 // The name and the place dictionaries, each at the front of a set of its
 // own: a word found there gets that entry's part of speech.
 constexpr char kNamesDic[] = "quib20_names.dic";
@@ -142,7 +141,7 @@ int ChangeActiveDicSet(CQuibDic* dic, int set) {
 int FindDicSetByFileName(CQuibDic* dic, const char* fileName) {
   if (dic == nullptr || fileName == nullptr) return -1;
   const size_t want = std::strlen(fileName);
-  for (int set = 0; set < kDicSets; ++set) {
+  for (int set = 0; set < kDicSetCount; ++set) {
     char user[kDicPathBufferSize] = {};
     char paths[kDicSetFileCount][kDicPathBufferSize] = {};
     tagDICFILESET names = {};
